@@ -1,0 +1,3 @@
+#include "score/fonts/CScScoreFontCode.h"
+
+CScScoreFontCode::~CScScoreFontCode() = default;
