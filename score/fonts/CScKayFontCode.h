@@ -36,7 +36,6 @@ public:
     QChar GetDoubleSharp() const override;
     // The single flat: a note's plain double flat draws it twice side by side.
     QChar GetDoubleFlat() const override;
-    QChar GetAccidental(int kind) const override;
     QChar GetSharpInBrackets() const override;
     QChar GetFlatInBrackets() const override;
     QChar GetNaturalInBrackets() const override;

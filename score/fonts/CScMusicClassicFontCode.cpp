@@ -119,23 +119,6 @@ QChar CScMusicClassicFontCode::GetDoubleFlat() const
     return Glyph(0xF0BA);
 }
 
-QChar CScMusicClassicFontCode::GetAccidental(int kind) const
-{
-    switch (kind) {
-    case 1:
-        return GetSharp();
-    case 2:
-        return GetFlat();
-    case 3:
-        return GetNatural();
-    case 4:
-        return GetDoubleSharp();
-    case 5:
-        return GetDoubleFlat();
-    default:
-        return QChar(0);
-    }
-}
 
 QChar CScMusicClassicFontCode::GetSharpInBrackets() const
 {

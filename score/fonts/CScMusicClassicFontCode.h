@@ -32,7 +32,6 @@ public:
     QChar GetNatural() const override;
     QChar GetDoubleSharp() const override;
     QChar GetDoubleFlat() const override;
-    QChar GetAccidental(int kind) const override;
     QChar GetSharpInBrackets() const override;
     QChar GetFlatInBrackets() const override;
     QChar GetNaturalInBrackets() const override;

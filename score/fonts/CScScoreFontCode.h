@@ -50,7 +50,7 @@ public:
     virtual QChar GetNatural() const = 0;
     virtual QChar GetDoubleSharp() const = 0;
     virtual QChar GetDoubleFlat() const = 0;
-    virtual QChar GetAccidental(int kind) const = 0;
+    virtual QChar GetAccidental(int kind) const;
     virtual QChar GetSharpInBrackets() const = 0;
     virtual QChar GetFlatInBrackets() const = 0;
     virtual QChar GetNaturalInBrackets() const = 0;
