@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// Writes the recognition model in the layout the engine reads at stage 00: seven sections at fixed
+// offsets, each masked as DescrambleModelSection expects. A new writer holds a structurally valid
+// model with empty template sets, no letter classes and a flat letter n-gram model, so that the
+// engine runs before any model is trained; training tools add their records before writing.
+class ModelWriter
+{
+public:
+    ModelWriter();
+
+    void AddSymbolTemplate(const uint8_t* pRecord); // 260 bytes
+    void AddHeadTemplate(const uint8_t* pRecord);   // 204 bytes
+    // Replaces the plain bytes of a section; false when they do not fit before the next section.
+    bool SetSection(int nKind, const std::vector<uint8_t>& bytes);
+    const std::vector<uint8_t>& GetSection(int nKind) const;
+
+    int GetSymbolTemplateCount() const { return m_nSymbolTemplates; }
+    int GetHeadTemplateCount() const { return m_nHeadTemplates; }
+
+    // The whole model, masked; false when the templates overflow their section.
+    bool Build(std::vector<uint8_t>* pModel) const;
+    // Writes the model through a temporary file that replaces pszPath only when complete.
+    bool Write(const char* pszPath) const;
+
+private:
+    std::vector<uint8_t> TemplateSection() const;
+
+    std::vector<std::vector<uint8_t>> m_sections;
+    std::vector<uint8_t> m_symbolTemplates;
+    std::vector<uint8_t> m_headTemplates;
+    int m_nSymbolTemplates = 0;
+    int m_nHeadTemplates = 0;
+};
