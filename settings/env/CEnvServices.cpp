@@ -1,0 +1,28 @@
+#include "settings/env/CEnvServices.h"
+
+#include "settings/prefs/DefaultTieSlurWidths.h"
+
+namespace {
+
+CEnvServices gNeutralServices;
+CEnvServices* gServices = nullptr;
+
+} // namespace
+
+CEnvServices::~CEnvServices() = default;
+
+CEnvServices* CEnvServices::Get()
+{
+    return gServices ? gServices : &gNeutralServices;
+}
+
+void CEnvServices::Set(CEnvServices* services)
+{
+    gServices = services;
+}
+
+void CEnvServices::InitNoteMarkOffsets()
+{
+    // The note-mark tables belong to the score model, which overrides this; the widths live here.
+    DefaultTieSlurWidths::Reset();
+}

@@ -1,0 +1,3 @@
+#include "settings/prefs/CScTupletDefInfo.h"
+
+CScTupletDefInfo::CScTupletDefInfo() = default;
