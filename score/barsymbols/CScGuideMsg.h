@@ -1,0 +1,17 @@
+#pragma once
+
+#include "score/core/CScObject.h"
+
+// A symbol that belongs to a whole bar column (kind "GMsg"): stored once as a child of the column and shown
+// in the bars through aliases ("GMAs"). The share the object core needs: finding the alias of the symbol in a
+// bar. Alias upkeep, drawing and the leaf symbols are completed with the bar-level symbols.
+class CScGuideMsg : public CScObject
+{
+    Q_OBJECT
+
+public:
+    Q_INVOKABLE explicit CScGuideMsg(CScObject* superObject = nullptr);
+
+    // The first "GMAs" sub-object of the bar that stands for this symbol; null when none or for a null bar.
+    CScObject* FindAliasIn(CScObject* bar);
+};

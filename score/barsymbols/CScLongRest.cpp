@@ -1,0 +1,24 @@
+#include "score/barsymbols/CScLongRest.h"
+
+#include "score/core/CScTypedChangeAction.h"
+#include "score/core/KindCode.h"
+
+CScLongRest::CScLongRest(CScObject* superObject) : CScGuideMsg(superObject)
+{
+    SetObjectKind(MakeKindCode("LRST"));
+}
+
+void CScLongRest::SetBarCount(short count)
+{
+    ChangeObject<short>(this, kPropBarCount, m_nBarCount, count);
+    m_nBarCount = count;
+}
+
+void CScLongRest::SetProperty(int id, const void* value)
+{
+    if (id == kPropBarCount) {
+        m_nBarCount = *static_cast<const short*>(value);
+        return;
+    }
+    CScGuideMsg::SetProperty(id, value);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "score/barsymbols/CScGuideMsg.h"
+
+// A multi-bar rest (kind "LRST"): the bar-level symbol in the column where the rest starts; the columns it
+// covers after that one are hidden. The share the object core needs: the number of columns it covers.
+class CScLongRest : public CScGuideMsg
+{
+    Q_OBJECT
+
+public:
+    enum Property
+    {
+        kPropBarCount = 70,
+    };
+
+    Q_INVOKABLE explicit CScLongRest(CScObject* superObject = nullptr);
+
+    // Columns covered, its own included.
+    short GetBarCount() const { return m_nBarCount; }
+    // Recorded.
+    void SetBarCount(short count);
+
+    void SetProperty(int id, const void* value) override;
+
+private:
+    short m_nBarCount = 2;
+};

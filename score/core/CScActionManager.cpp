@@ -1,0 +1,364 @@
+#include "score/core/CScActionManager.h"
+
+#include "score/core/ACTION_INFO.h"
+#include "score/core/CScAction.h"
+#include "score/core/CScChangeLanguageAction.h"
+#include "score/core/CScObject.h"
+#include "score/core/CScSetNewScoreAction.h"
+#include "score/core/RelatedScores.h"
+#include "score/parts/CScScoreHeadVoice.h"
+#include "score/root/CScScore.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
+
+#include "foundation/strings/CMStringList.h"
+
+#include <QTime>
+
+namespace {
+
+short CurrentTimeStamp()
+{
+    const QTime now = QTime::currentTime();
+    return static_cast<short>(now.hour() * 256 + now.minute());
+}
+
+// Names the undo step of a score swap.
+constexpr int kSetNewScoreNameTable = 7;
+constexpr int kSetNewScoreNameId = 268;
+
+} // namespace
+
+CScActionManager::CScActionManager(CScScore* score) : m_pScore(score) {}
+
+CScActionManager::~CScActionManager()
+{
+    DiscardUndoneActions();
+    DiscardDoneActions();
+}
+
+void CScActionManager::StartAction(const CMString& name, bool modifying)
+{
+    if (!m_bRecordable)
+        return;
+    if (m_bOpen) {
+        ++m_nNestingDepth;
+        return;
+    }
+    DiscardUndoneActions();
+    m_pendingName = name;
+    m_bOpen = true;
+    m_pLastAction = nullptr;
+    m_bModifying = modifying;
+}
+
+void CScActionManager::EndAction()
+{
+    if (!m_bRecordable)
+        return;
+    if (m_nNestingDepth > 0) {
+        --m_nNestingDepth;
+        return;
+    }
+    if (!m_bOpen)
+        return;
+    m_bOpen = false;
+    if (m_nPosition == GetActionCount())
+        return; // nothing was recorded
+    ACTION_INFO* info = m_actionInfos.GetAt(m_nPosition);
+    if (m_pScore) {
+        info->pPageAfter = m_pScore->GetCurrentPage(false);
+        info->pBarAfter = m_pScore->GetCurrentBar(false);
+        info->nCaretXAfter = m_pScore->GetCaretTimeSlice(false);
+        info->pEditTargetAfter = m_pScore->GetLastEditTarget();
+    }
+    if (info->bModifying) {
+        m_nSavedMark = -1;
+        m_nBackupMark = -1;
+        m_nKind2Mark = -1;
+    }
+    ++m_nPosition;
+}
+
+void CScActionManager::AddAction(CScAction* record)
+{
+    if (!record)
+        return;
+    if (!m_bRecordable || !m_bOpen) {
+        delete record;
+        return;
+    }
+    if (m_nPosition == GetActionCount()) {
+        record->SetNextAction(nullptr);
+        record->SetPrevAction(nullptr);
+        m_actionChains.Add(record);
+        auto* info = new ACTION_INFO;
+        info->name = m_pendingName;
+        info->nTime = CurrentTimeStamp();
+        info->bModifying = m_bModifying;
+        FillViewBefore(info);
+        m_actionInfos.Add(info);
+    } else {
+        CScAction* last = m_actionChains.GetAt(m_nPosition);
+        last->SetNextAction(record);
+        record->SetPrevAction(last);
+        record->SetNextAction(nullptr);
+        m_actionChains.SetAt(m_nPosition, record);
+    }
+    m_pLastAction = record;
+}
+
+void CScActionManager::FillViewBefore(ACTION_INFO* info)
+{
+    if (!m_pScore)
+        return;
+    if (CScScoreHeadVoice* voice = m_pScore->GetHeadVoice())
+        info->nVoice = voice->GetCurrentVoice();
+    info->pPageBefore = m_pScore->GetCurrentPage(false);
+    info->pBarBefore = m_pScore->GetCurrentBar(false);
+    info->nCaretXBefore = m_pScore->GetCaretTimeSlice(false);
+    info->pEditTargetBefore = m_pScore->GetLastEditTarget();
+}
+
+void CScActionManager::SetActionName(const CMString& name)
+{
+    if (!m_bRecordable || !m_bOpen)
+        return;
+    if (m_nPosition == GetActionCount())
+        m_pendingName = name;
+    else
+        m_actionInfos.GetAt(m_nPosition)->name = name;
+}
+
+bool CScActionManager::CanUndo() const
+{
+    return !m_bOpen && GetActionCount() > 0 && m_nPosition > 0;
+}
+
+bool CScActionManager::CanRedo() const
+{
+    return !m_bOpen && GetActionCount() > 0 && m_nPosition < GetActionCount();
+}
+
+CScActionManager::UndoResult CScActionManager::Undo()
+{
+    if (!CanUndo())
+        return kNothingToDo;
+    --m_nPosition;
+    bool allApplied = true;
+    CScAction* record = m_actionChains.GetAt(m_nPosition);
+    while (record) {
+        m_actionChains.SetAt(m_nPosition, record);
+        if (!record->DoAction(true, true))
+            allApplied = false;
+        record = record->GetPrevAction();
+    }
+    RestoreView(m_actionInfos.GetAt(m_nPosition), true);
+    if (m_pScore) {
+        SyncCaretToRelatedScores(m_pScore);
+        if (CScScoreHeadVoice* voice = m_pScore->GetHeadVoice()) {
+            // The voice in which the last action that is still done was made.
+            voice->SetCurrentVoice(m_nPosition > 0 ? m_actionInfos.GetAt(m_nPosition - 1)->nVoice : 0);
+            SyncVoiceToRelatedScores(m_pScore);
+        }
+    }
+    return allApplied ? kDone : kRecordsFailed;
+}
+
+CScActionManager::UndoResult CScActionManager::Redo()
+{
+    if (!CanRedo())
+        return kNothingToDo;
+    bool allApplied = true;
+    CScAction* record = m_actionChains.GetAt(m_nPosition);
+    while (record) {
+        m_actionChains.SetAt(m_nPosition, record);
+        if (!record->DoAction(false, true))
+            allApplied = false;
+        record = record->GetNextAction();
+    }
+    ACTION_INFO* info = m_actionInfos.GetAt(m_nPosition);
+    RestoreView(info, false);
+    if (m_pScore) {
+        SyncCaretToRelatedScores(m_pScore);
+        if (CScScoreHeadVoice* voice = m_pScore->GetHeadVoice()) {
+            voice->SetCurrentVoice(info->nVoice);
+            SyncVoiceToRelatedScores(m_pScore);
+        }
+    }
+    ++m_nPosition;
+    return allApplied ? kDone : kRecordsFailed;
+}
+
+void CScActionManager::RestoreView(ACTION_INFO* info, bool before)
+{
+    if (!m_pScore || !info)
+        return;
+    m_pScore->SetCurrentPage(before ? info->pPageBefore.data() : info->pPageAfter.data());
+    m_pScore->SetCaretBar(before ? info->pBarBefore.data() : info->pBarAfter.data());
+    m_pScore->SetCaretPos(before ? info->nCaretXBefore : info->nCaretXAfter);
+    m_pScore->SetEditTargetOf(before ? info->pEditTargetBefore.data() : info->pEditTargetAfter.data());
+}
+
+void CScActionManager::Reset()
+{
+    DiscardUndoneActions();
+    DiscardDoneActions();
+    m_nSavedMark = -1;
+    m_nBackupMark = -1;
+    m_nKind2Mark = -1;
+    m_pLastAction = nullptr;
+    if (m_pScore)
+        m_pScore->SetEditTarget(nullptr, true);
+}
+
+void CScActionManager::DiscardUndoneActions()
+{
+    while (m_nPosition < GetActionCount()) {
+        // An undone chain entry points to its first record.
+        CScAction* record = m_actionChains.GetAt(m_nPosition);
+        while (record && record->GetPrevAction())
+            record = record->GetPrevAction();
+        while (record) {
+            CScAction* next = record->GetNextAction();
+            if (record->GetRecordType() == CScAction::kCreated) {
+                if (CScObject* object = record->GetObject())
+                    object->DestroyObject();
+            }
+            if (record == m_pLastAction)
+                m_pLastAction = nullptr;
+            delete record;
+            record = next;
+        }
+        m_actionChains.RemoveAt(m_nPosition);
+        delete m_actionInfos.GetAt(m_nPosition);
+        m_actionInfos.RemoveAt(m_nPosition);
+    }
+}
+
+void CScActionManager::DiscardDoneActions()
+{
+    while (m_nPosition > 0) {
+        --m_nPosition;
+        // A done chain entry points to its last record.
+        CScAction* record = m_actionChains.GetAt(m_nPosition);
+        while (record && record->GetNextAction())
+            record = record->GetNextAction();
+        while (record) {
+            CScAction* prev = record->GetPrevAction();
+            if (CScObject* object = record->GetObject()) {
+                if (record->GetRecordType() == CScAction::kDeleted)
+                    object->DestroyObject();
+                else if (record->GetRecordType() == CScAction::kRemoved)
+                    delete object;
+            }
+            if (record == m_pLastAction)
+                m_pLastAction = nullptr;
+            delete record;
+            record = prev;
+        }
+        m_actionChains.RemoveAt(m_nPosition);
+        delete m_actionInfos.GetAt(m_nPosition);
+        m_actionInfos.RemoveAt(m_nPosition);
+    }
+}
+
+void CScActionManager::SetBaseName(const CMString& name)
+{
+    m_baseName = name;
+    m_nBaseTime = CurrentTimeStamp();
+}
+
+bool CScActionManager::IsModifiedSince(int mark) const
+{
+    if (mark < 0)
+        return true;
+    if (mark == m_nPosition)
+        return false;
+    const int first = mark < m_nPosition ? mark : m_nPosition;
+    const int end = mark < m_nPosition ? m_nPosition : mark;
+    for (int i = first; i < end && i < GetActionCount(); ++i) {
+        if (m_actionInfos.GetAt(i)->bModifying)
+            return true;
+    }
+    return false;
+}
+
+void CScActionManager::AddObjectRecord(CScObject* object, short recordType)
+{
+    AddAction(new CScAction(object, recordType));
+}
+
+void CScActionManager::AddCreateAction(CScObject* object)
+{
+    if (!object || !m_bRecordable || !m_bOpen)
+        return;
+    AddObjectRecord(object, CScAction::kCreated);
+}
+
+void CScActionManager::AddDeleteAction(CScObject* object)
+{
+    if (!object)
+        return;
+    if (!m_bRecordable || !m_bOpen) {
+        delete object;
+        return;
+    }
+    AddObjectRecord(object, CScAction::kDeleted);
+}
+
+void CScActionManager::AddRemoveAction(CScObject* object)
+{
+    if (!object)
+        return;
+    if (!m_bRecordable || !m_bOpen) {
+        delete object;
+        return;
+    }
+    AddObjectRecord(object, CScAction::kRemoved);
+}
+
+void CScActionManager::AddChangeLanguageAction(int previousKind)
+{
+    if (!m_bRecordable || !m_bOpen)
+        return;
+    AddAction(new CScChangeLanguageAction(previousKind));
+}
+
+void CScActionManager::AddSetNewScoreAction(CScObject* book, CScObject* redoScore, CScObject* undoScore)
+{
+    const bool recordable = m_bRecordable;
+    m_bRecordable = true;
+    StartAction(LoadTableString(kSetNewScoreNameTable, kSetNewScoreNameId), true);
+    AddAction(new CScSetNewScoreAction(book, redoScore, undoScore));
+    EndAction();
+    m_bRecordable = recordable;
+}
+
+void CScActionManager::StepPositionBack()
+{
+    if (m_nPosition > 0)
+        --m_nPosition;
+}
+
+void CScActionManager::StepPositionForward()
+{
+    if (m_nPosition < GetActionCount())
+        ++m_nPosition;
+}
+
+CMString CScActionManager::GetUndoName(int n) const
+{
+    if (n == 0)
+        return m_baseName;
+    if (n >= 1 && n <= m_nPosition)
+        return m_actionInfos.GetAt(n - 1)->name;
+    return CMString();
+}
+
+CMString CScActionManager::GetRedoName(int n) const
+{
+    if (n >= 0 && n < GetRedoCount())
+        return m_actionInfos.GetAt(m_nPosition + n)->name;
+    return CMString();
+}

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "foundation/containers/CMTypedPtrArray.h"
+#include "foundation/core/CMString.h"
+
+#include <QPointer>
+
+class CScAction;
+class CScObject;
+class CScScore;
+struct ACTION_INFO;
+
+// The undo history of one score (a part score uses its main score's). An action is everything recorded
+// between one StartAction and its matching EndAction: a chain of records plus one ACTION_INFO with its name,
+// time and the view before and after it. The position divides the actions into done ones (below it, undone by
+// Undo) and undone ones (from it on, redone by Redo); starting a new action discards the undone ones. The
+// manager owns its records, and through the records of created, deleted and removed objects it decides when
+// those objects are destroyed:
+//
+//   record     discarded while done        discarded while undone
+//   created    stays (in the score)        destroyed (undo took it out)
+//   deleted    destroyed (DestroyObject)   stays (undo put it back)
+//   removed    destroyed (destructor)      stays
+//
+// The history has no depth limit: actions leave it only when a new action discards the undone ones, through
+// Reset and through the destructor. Used by the one thread that edits the score.
+class CScActionManager
+{
+public:
+    // What Undo and Redo achieved. A record that failed has been reported to the debug output; the other
+    // records of the action were still applied, so the score may be partly restored.
+    enum UndoResult
+    {
+        kNothingToDo = 0,
+        kDone = 1,
+        kRecordsFailed = 2,
+    };
+
+    explicit CScActionManager(CScScore* score);
+    virtual ~CScActionManager();
+    CScActionManager(const CScActionManager&) = delete;
+    CScActionManager& operator=(const CScActionManager&) = delete;
+
+    // Opens an action, or deepens the nesting of the open one (the inner name and flag are then ignored).
+    void StartAction(const CMString& name, bool modifying);
+    // Closes one nesting level; at the outermost level ends the action. An action without records leaves no
+    // history entry.
+    void EndAction();
+    // Appends a record to the open action; the manager owns it from then on. Callers test that an action is
+    // open; without recording the record is destroyed.
+    void AddAction(CScAction* record);
+    // The record added last; kept until the next outermost StartAction.
+    CScAction* GetLastAction() const { return m_pLastAction; }
+    bool IsActionOpen() const { return m_bOpen; }
+    int GetNestingDepth() const { return m_nNestingDepth; }
+    void SetActionName(const CMString& name);
+
+    // Neither while an action is open: undoing under a half-recorded action would cut its chain.
+    bool CanUndo() const;
+    bool CanRedo() const;
+    UndoResult Undo();
+    UndoResult Redo();
+    // Discards the whole history; the score counts as modified afterwards.
+    void Reset();
+
+    bool GetActionRecordable() const { return m_bRecordable; }
+    void SetActionRecordable(bool on) { m_bRecordable = on; }
+
+    // The history entry for the state before the first action, named when a score is created or read.
+    void SetBaseName(const CMString& name);
+    CMString GetBaseName() const { return m_baseName; }
+
+    // Marks of the last save of each kind; -1 means changed whatever the position.
+    void MarkSaved() { m_nSavedMark = m_nPosition; }
+    void SetSavedMark(int mark) { m_nSavedMark = mark; }
+    bool IsModified() const { return IsModifiedSince(m_nSavedMark); }
+    void MarkBackedUp() { m_nBackupMark = m_nPosition; }
+    bool IsModifiedSinceBackup() const { return IsModifiedSince(m_nBackupMark); }
+    void MarkSavedKind2() { m_nKind2Mark = m_nPosition; }
+    bool IsModifiedSinceKind2() const { return IsModifiedSince(m_nKind2Mark); }
+
+    // Records of objects created in, or taken out of the score by, the open action. Without an open recorded
+    // action a created object is simply not recorded, and a deleted or removed one is destroyed at once.
+    void AddCreateAction(CScObject* object);
+    void AddDeleteAction(CScObject* object);
+    void AddRemoveAction(CScObject* object);
+    void AddChangeLanguageAction(int previousKind);
+    // A complete one-record action that swaps the score of a book; recorded even while recording is off.
+    void AddSetNewScoreAction(CScObject* book, CScObject* redoScore, CScObject* undoScore);
+
+    // Moves the position over one action without running its records (the other half of a score swap).
+    void StepPositionBack();
+    void StepPositionForward();
+
+    // History: entry 0 is the base state, entry n the action n - 1.
+    int GetActionCount() const { return m_actionChains.GetSize(); }
+    int GetPosition() const { return m_nPosition; }
+    int GetEntryCount() const { return GetActionCount() + 1; }
+    int GetCurrentEntry() const { return m_nPosition + 1; }
+    int GetRedoCount() const { return GetActionCount() - m_nPosition; }
+    // n = 0: the base name; 1 <= n <= position: the name of action n - 1; otherwise empty.
+    CMString GetUndoName(int n) const;
+    // The name of the action that the n-th redo from now would redo; empty beyond the undone actions.
+    CMString GetRedoName(int n) const;
+
+private:
+    bool IsModifiedSince(int mark) const;
+    void AddObjectRecord(CScObject* object, short recordType);
+    void DiscardUndoneActions();
+    void DiscardDoneActions();
+    void FillViewBefore(ACTION_INFO* info);
+    void RestoreView(ACTION_INFO* info, bool before);
+
+    using ActionArray = CMTypedPtrArray<CMPtrArray, CScAction*>;
+    using InfoArray = CMTypedPtrArray<CMPtrArray, ACTION_INFO*>;
+
+    QPointer<CScScore> m_pScore;
+    int m_nPosition = 0;
+    int m_nSavedMark = 0;
+    int m_nBackupMark = 0;
+    int m_nKind2Mark = 0;
+    bool m_bOpen = false;
+    int m_nNestingDepth = 0;
+    bool m_bRecordable = true;
+    bool m_bModifying = true;
+    CMString m_pendingName;
+    CScAction* m_pLastAction = nullptr;
+    CMString m_baseName;
+    short m_nBaseTime = 0;
+    // One entry per action: the chain's last record while the action is done, its first while undone.
+    ActionArray m_actionChains;
+    InfoArray m_actionInfos;
+};

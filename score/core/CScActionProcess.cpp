@@ -1,0 +1,158 @@
+#include "score/core/CScActionProcess.h"
+
+#include "score/core/CScActionManager.h"
+#include "score/core/CScObject.h"
+#include "score/core/CScObjectIDManager.h"
+#include "score/core/RelatedScores.h"
+#include "score/core/ScEditThread.h"
+#include "score/parts/CScPartScore.h"
+#include "score/root/CScScore.h"
+
+#include "foundation/containers/CMPtrArray.h"
+
+#include <QPointer>
+
+namespace {
+
+struct ProcessState
+{
+    bool bProcessing = false;
+    int nDepth = 0;
+    QPointer<CScScore> pScore;
+    int nActionCode = 0;
+    CMString actionName;
+    bool bModifying = true;
+};
+
+// The one transaction of the process, owned by the score edit thread.
+ProcessState& State()
+{
+    static ProcessState gActionProcess;
+    return gActionProcess;
+}
+
+const char* const kUnknownActionName = "UnKnown Action";
+
+// Repeats the action in every related score, from the last to the first. True when that recorded anything.
+bool CompleteInRelatedScores(CScScore* score, CScActionManager* manager, int code, CScObject* target,
+                             void* data, bool mapTarget)
+{
+    CMPtrArray related;
+    CollectRelatedScores(score, &related);
+    CScAction* last = manager ? manager->GetLastAction() : nullptr;
+    for (int i = related.GetSize() - 1; i >= 0; --i) {
+        auto* other = static_cast<CScScore*>(related.GetAt(i));
+        CScObject* mapped = mapTarget ? FindSameObjectInScore(other, target) : target;
+        if (!mapped)
+            continue;
+        void* prepared = mapped->PrepareActionData(code, data);
+        // A score for which the given data cannot be prepared is left without completion.
+        if (prepared || !data)
+            mapped->CompleteAction(code, prepared);
+        if (prepared && prepared != data)
+            mapped->FreeActionData(code, prepared);
+    }
+    return !manager || manager->GetLastAction() != last;
+}
+
+} // namespace
+
+bool CScActionProcess::StartProcess(int actionCode, CScObject* scoreObject, CMString* name, bool modifying)
+{
+    if (!IsScoreEditThread())
+        return false;
+    ProcessState& state = State();
+    if (state.bProcessing) {
+        ++state.nDepth;
+        return true;
+    }
+    auto* score = qobject_cast<CScScore*>(scoreObject);
+    if (!score)
+        return false;
+    state.actionName = (name && !name->IsEmpty()) ? *name : CMString(kUnknownActionName);
+    state.pScore = score;
+    state.nActionCode = actionCode;
+    state.bModifying = modifying;
+    state.bProcessing = true;
+    state.nDepth = 0;
+    SyncCaretToRelatedScores(score);
+    if (CScActionManager* manager = score->GetActionManager())
+        manager->StartAction(state.actionName, modifying);
+    CScObjectIDManager::Begin(score);
+    ClearObjectLocators();
+    return true;
+}
+
+void CScActionProcess::EndProcess(bool complete, CScObject* target, void* data, bool mapTarget)
+{
+    if (!IsScoreEditThread())
+        return;
+    ProcessState& state = State();
+    if (!state.bProcessing)
+        return;
+    if (state.nDepth > 0) {
+        --state.nDepth;
+        return;
+    }
+    CScScore* score = state.pScore.data();
+    CScActionManager* manager = score ? score->GetActionManager() : nullptr;
+    CScObjectIDManager::SetActiveFlag(false);
+    bool recordedInRelated = false;
+    if (complete && score)
+        recordedInRelated =
+            CompleteInRelatedScores(score, manager, state.nActionCode, target, data, mapTarget);
+    CScObjectIDManager::Finish();
+    state.bProcessing = false;
+    // A part score edited by itself (not only through its main score) is saved on its own.
+    if (score && score->IsPartScore() && (!complete || !recordedInRelated))
+        score->SetFlag(CScPartScore::kFlagOwnEdit, true, true);
+    ClearObjectLocators();
+    if (manager)
+        manager->EndAction();
+    state.pScore = nullptr;
+    state.nActionCode = 0;
+}
+
+void CScActionProcess::SetActionName(const CMString& name)
+{
+    ProcessState& state = State();
+    if (!IsScoreEditThread() || !state.bProcessing || !state.pScore)
+        return;
+    if (CScActionManager* manager = state.pScore->GetActionManager())
+        manager->SetActionName(name);
+    state.actionName = name;
+}
+
+bool CScActionProcess::GetActionProcessingFlag()
+{
+    return IsScoreEditThread() && State().bProcessing;
+}
+
+int CScActionProcess::GetNestingDepth()
+{
+    return IsScoreEditThread() ? State().nDepth : 0;
+}
+
+CScScore* CScActionProcess::GetProcessScore()
+{
+    return IsScoreEditThread() ? State().pScore.data() : nullptr;
+}
+
+int CScActionProcess::GetActionCode()
+{
+    return IsScoreEditThread() ? State().nActionCode : 0;
+}
+
+CMString CScActionProcess::GetActionName()
+{
+    return IsScoreEditThread() ? State().actionName : CMString();
+}
+
+void CScActionProcess::Reset()
+{
+    if (!IsScoreEditThread())
+        return;
+    State() = ProcessState();
+    CScObjectIDManager::Reset();
+    ClearObjectLocators();
+}

@@ -1,0 +1,280 @@
+#pragma once
+
+#include "foundation/core/CMColorRef.h"
+#include "foundation/core/CMPoint.h"
+#include "foundation/core/CMRect.h"
+#include "foundation/core/CMString.h"
+
+#include <QObject>
+#include <QPointer>
+
+class QIODevice;
+class QMenu;
+class QPoint;
+class CMDC;
+class CMRectArray;
+class CScActionManager;
+class CScBaseEffect;
+class CScGuideBar;
+struct CScHitTestSurface;
+class CScScore;
+class CScSelect;
+
+// The base of every object of the score model: a node of one tree (super object, previous and next sibling),
+// a four-character kind code, a flag word, a colour, a position anchored to musical time and staff step, an
+// optional playback effect and an object id. Every persistent change goes through a recorded setter, which
+// hands old and new value to the score's undo manager under a numbered property id; undo writes the old value
+// back through SetProperty. Derived classes number their own properties (and stream tags) from 50 up and call
+// the base for the rest.
+//
+// Objects are not QObject children of each other: the tree is the object's own links, and ownership follows
+// the object lists (a list deletes its sub-objects) and the undo records (which keep deleted objects alive).
+class CScObject : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Property ids of the base. 3 is the first sub-object of an object list; 16 to 49 are free.
+    enum Property
+    {
+        kPropSuperObject = 0,
+        kPropPrevObject = 1,
+        kPropNextObject = 2,
+        kPropFirstSubObject = 3,
+        kPropPosX = 4,
+        kPropPosY = 5,
+        kPropColor = 6,
+        kPropFlags = 7,
+        kPropTimePosition = 8,
+        kPropTimeSliceOffsetX = 9,
+        kPropStaffStep = 10,
+        kPropStaffStepOffsetY = 11,
+        kPropObjectID = 12,
+        kPropMaxSubObjectID = 13,
+        kPropBracketKind = 14,
+        kPropEffect = 15,
+        kFirstDerivedProperty = 50,
+    };
+
+    // Flag bits of the base; derived classes use bit 8 and up.
+    enum Flag : unsigned int
+    {
+        kFlagVisible = 0x01,
+        kFlagEditStarted = 0x02,
+        kFlagSelected = 0x04,
+        kFlagNoUndoable = 0x08,
+        kFlagDeleted = 0x10,
+    };
+
+    Q_INVOKABLE explicit CScObject(CScObject* superObject = nullptr);
+    ~CScObject() override;
+
+    // Copying.
+    virtual void CopyBaseData(CScObject* other);
+    virtual void CopyData(CScObject* other);
+    virtual void CopyFrom(CScObject* other);
+    // Writes one property by id without recording (undo and redo use it); ids the class does not know change
+    // nothing.
+    virtual void SetProperty(int id, const void* value);
+
+    // Tagged stream.
+    virtual bool ReadObject(QIODevice* device, int length, void* context);
+    virtual bool ReadBody(QIODevice* device, void* context);
+    virtual bool WriteObject(QIODevice* device, void* context);
+    virtual bool WriteBody(QIODevice* device, void* context);
+    virtual bool ReadProperty(QIODevice* device, char tag, void* context);
+    virtual bool WriteProperties(QIODevice* device, void* context);
+
+    virtual CScObject* Clone(CScObject* super);
+    virtual bool HasValidLinks();
+    virtual CMString GetKindName();
+    virtual unsigned short GetObjectID();
+    virtual CMColorRef GetColor();
+    virtual void SetColor(const CMColorRef& color, bool record);
+    virtual unsigned char GetBracketKind();
+    virtual void SetBracketKind(unsigned char kind);
+
+    // Position in the owner's frame. Inside a bar x follows the time position and y the staff step.
+    virtual CMPoint GetOffsetPoint();
+    virtual void SetOffsetPoint(int x, int y);
+    virtual int GetPosX();
+    virtual int GetPosY();
+    virtual void SetPosX(int x);
+    virtual void SetPosY(int y);
+    virtual int GetTimePosition();
+    virtual void SetStaffStep(short step);
+    virtual void SetStaffStepOffsetY(short offset);
+
+    virtual void SetSelected(bool on);
+    virtual void SetNoUndoable(bool on);
+    virtual bool IsDrawable();
+    virtual void Delete(bool invalidate);
+    virtual bool OnDelete(bool invalidate);
+    virtual void DestroyObject();
+
+    // Tree queries.
+    virtual CScScore* GetScore();
+    virtual CScObject* GetSuperObjectOfKind(int kind);
+    virtual CScSelect* GetSelect();
+    virtual CScActionManager* GetActionManager();
+
+    // Geometry and hit tests (base behaviour; the editor-facing parts are completed with the object
+    // interaction of the editor).
+    virtual CMPoint GetAbsolutePos();
+    virtual CMRect GetAbsoluteRect();
+    virtual CMRect GetBoundRect();
+    virtual void CollectRects(CMRectArray* rects);
+    virtual CMRect GetCachedRect();
+    virtual CMRect GetTotalBoundRect();
+    virtual CMRect GetAnchorLineRect();
+    virtual CMRect GetFrameRect();
+    virtual void ResetCachedRect();
+    virtual void SetCachedRect(const CMRect& rect);
+    virtual CScObject* HitTest(CMDC* dc, QPoint* point);
+    virtual CScObject* HitTestKind(CMDC* dc, QPoint* point, int kind);
+
+    // Completion of edit actions in related scores.
+    virtual void CompleteAction(int code, void* data);
+    virtual void* PrepareActionData(int code, void* data);
+    virtual void FreeActionData(int code, void* data);
+
+    virtual void Draw(CMDC* dc, CScScore* score);
+
+    // Mouse protocol: the point is in this object's frame; true means handled.
+    virtual bool SetMouseCursor(CMDC* dc, QPoint* point, int modifiers);
+    virtual bool MouseDown(CMDC* dc, QPoint* point, int modifiers);
+    virtual bool MouseUp(CMDC* dc, QPoint* point, int modifiers);
+    virtual bool MouseMove(CMDC* dc, QPoint* point, int modifiers);
+    virtual bool MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers);
+    virtual bool AddContextMenuItems(QMenu* menu);
+
+    virtual short HitPart(CMDC* dc, QPoint* point);
+    virtual bool HitTestLocal(CMPoint point, CMPoint* local);
+    virtual void Invalidate();
+
+    virtual int GetSizePercent();
+    virtual int GetLineWidth();
+    virtual void IntersectsRect(CMRect rect);
+    virtual int SetAttribute(int code, int value, void* data);
+    virtual void DoCommand(CScObject* select, int code, int kind);
+    virtual void RenumberObjectID(short id, bool clear);
+    virtual bool HasDuplicateObjectIDs();
+    virtual unsigned char GetVoice();
+
+    // Kind and links.
+    int GetObjectKind() const { return m_nObjectKind; }
+    void SetObjectKind(int kind) { m_nObjectKind = kind; }
+    bool IsKindOf(int kind) const { return m_nObjectKind == kind; }
+    CScObject* GetSuperObject() const { return m_pSuperObject.data(); }
+    CScObject* GetPrevObject() const { return m_pPrevObject.data(); }
+    CScObject* GetNextObject() const { return m_pNextObject.data(); }
+    void SetSuperObject(CScObject* object);
+    void SetPrevObject(CScObject* object);
+    void SetNextObject(CScObject* object);
+
+    // Flags.
+    unsigned int GetFlag() const { return m_nFlags; }
+    bool GetFlag(unsigned int bit) const { return (m_nFlags & bit) != 0; }
+    void SetFlags(int flags, bool record);
+    void SetFlag(unsigned int bit, bool on, bool record);
+    bool IsVisible() const { return GetFlag(kFlagVisible); }
+    void SetVisible(bool on);
+    bool IsEditStarted() const { return GetFlag(kFlagEditStarted); }
+    void SetEditStarted(bool on);
+    bool IsSelected() const { return GetFlag(kFlagSelected); }
+    bool IsNoUndoable() const { return GetFlag(kFlagNoUndoable); }
+    bool IsDeleted() const { return GetFlag(kFlagDeleted); }
+    void SetDeleted(bool on);
+
+    // Stored position and musical anchor.
+    int GetBasePosX() const { return m_nPosX; }
+    void SetBasePosX(int x) { m_nPosX = x; }
+    int GetBasePosY() const { return m_nPosY; }
+    int GetStoredTimePosition() const { return m_nTimePosition; }
+    void SetTimePosition(int time);
+    short GetTimeSliceOffsetX() const { return m_nTimeSliceOffsetX; }
+    void SetTimeSliceOffsetX(short offset);
+    short GetStaffStep() const { return m_nStaffStep; }
+    short GetStaffStepOffsetY() const { return m_nStaffStepOffsetY; }
+    void SetOffsetPoint(const CMPoint& point) { SetOffsetPoint(point.x(), point.y()); }
+
+    // Object ids.
+    void SetObjectID(short id);
+    unsigned short GetMaxSubObjectID() const { return m_nMaxSubObjectID; }
+    void SetMaxSubObjectID(unsigned short id);
+
+    // Playback effect, owned by the object.
+    CScBaseEffect* GetEffect() const { return m_pEffect; }
+    void SetEffect(CScBaseEffect* effect);
+    void DeleteEffect();
+
+    // Hit and drag bookkeeping, never recorded.
+    short GetHitPartID() const { return m_nHitPartID; }
+    void SetHitPartID(short id) { m_nHitPartID = id; }
+    CMPoint GetPosDragOrigin() const { return m_ptDragOrigin; }
+    void SetPosDragOrigin(CMPoint point) { m_ptDragOrigin = point; }
+    bool IsDragStart() const { return m_bDragStart; }
+    void SetDragStart(bool on) { m_bDragStart = on; }
+
+    // Sibling walks.
+    CScObject* GetPrevObjectOfKind(int kind);
+    CScObject* GetNextObjectOfKind(int kind);
+    CScObject* FindPrevObjectAtSameTime(int kind);
+    CScObject* FindNextObjectAtSameTime(int kind);
+    int GetIndexInSuper();
+
+    CScGuideBar* GetGuideBar();
+    int GetLineSpace();
+    bool IsPageAnchored();
+    bool IsBarAnchored();
+    bool IsScanMode();
+    bool IsInVoice(unsigned char voice);
+    bool IsInCurrentVoice();
+
+    // The object that last took a mouse press or double click (process-wide, GUI thread only).
+    static CScObject* GetCurrentEditObject();
+    static void SetCurrentEditObject(CScObject* object);
+
+    // The shared surface of pixel hit tests: created once when the score module starts (nothing when it
+    // exists), freed when it ends (also the reset between tests).
+    static void InitHitTestDC();
+    static void FreeHitTestDC();
+    static CScHitTestSurface* GetHitTestSurface();
+
+protected:
+    // Called on the owner whenever a link of one of its sub-objects (or its own first sub-object link)
+    // changes, whoever changes it: an undo writing a link back, a setter called from outside the list. A list
+    // drops what it caches about its chain; the base does nothing.
+    virtual void OnSubObjectChainChanged() {}
+    // Reads tagged properties until length bytes from the current position are used. Fails when a tag is
+    // unknown or unreadable, when the length exceeds what the device holds, or when the last property runs
+    // past the end of the body.
+    bool ReadProperties(QIODevice* device, int length, void* context);
+
+private:
+    // The stored x, y of the base; the virtual positions are derived from these and from the anchor.
+    void StoreRecordedPosX(int x);
+    void StoreRecordedPosY(int y);
+    void ReplaceEffectFromBuffer(const void* bufferValue);
+
+    int m_nObjectKind = 0;
+    QPointer<CScObject> m_pSuperObject;
+    QPointer<CScObject> m_pPrevObject;
+    QPointer<CScObject> m_pNextObject;
+    unsigned int m_nFlags = kFlagVisible;
+    CMColorRef m_color = CMColorRef(0, 0, 0);
+    unsigned char m_nBracketKind = 0;
+    int m_nPosX = 0;
+    int m_nPosY = 0;
+    int m_nTimePosition = 0;
+    short m_nTimeSliceOffsetX = 0;
+    short m_nStaffStep = 0;
+    short m_nStaffStepOffsetY = 0;
+    CScBaseEffect* m_pEffect = nullptr;
+    short m_nHitPartID = -1;
+    CMRect m_rcCached;
+    CMPoint m_ptDragOrigin;
+    bool m_bDragStart = false;
+    unsigned short m_nObjectID = 0;
+    unsigned short m_nMaxSubObjectID = 0;
+};

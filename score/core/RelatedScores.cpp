@@ -1,0 +1,261 @@
+#include "score/core/RelatedScores.h"
+
+#include "score/barsymbols/CScGuideMsg.h"
+#include "score/barsymbols/CScGuideMsgAlias.h"
+#include "score/core/CScObject.h"
+#include "score/core/CScObjectList.h"
+#include "score/core/KindCode.h"
+#include "score/core/ScEditThread.h"
+#include "score/parts/CScDefPartScoreList.h"
+#include "score/parts/CScPartList.h"
+#include "score/parts/CScScoreHeadVoice.h"
+#include "score/parts/CScUsrPartScoreList.h"
+#include "score/root/CScScore.h"
+#include "score/selection/CScSelect.h"
+#include "score/structure/CScBar.h"
+#include "score/texts/CScTextMsg.h"
+
+#include "foundation/containers/CMPtrArray.h"
+
+#include <QPointer>
+#include <QVector>
+
+namespace {
+
+constexpr int kText = MakeKindCode("TEXT");
+
+constexpr int kLinkedKinds[] = {
+    MakeKindCode("TIE "), MakeKindCode("BAR "), MakeKindCode("HPE1"), MakeKindCode("HPE2"),
+    MakeKindCode("MLBA"), MakeKindCode("CODA"), MakeKindCode("DYNA"), MakeKindCode("GSTA"),
+    MakeKindCode("8VAB"), MakeKindCode("SDOC"), MakeKindCode("NHED"), MakeKindCode("MUND"),
+    MakeKindCode("ARPE"), MakeKindCode("STAI"), MakeKindCode("ENDI"), MakeKindCode("OTLI"),
+    MakeKindCode("LYRI"), MakeKindCode("STGL"), MakeKindCode("TRIL"), MakeKindCode("TUPL"),
+    MakeKindCode("INSL"), MakeKindCode("ObjL"), MakeKindCode("BEAM"), MakeKindCode("STEM"),
+    MakeKindCode("SRTM"), MakeKindCode("RhsM"), MakeKindCode("TRMO"), MakeKindCode("BREP"),
+    MakeKindCode("TEMP"), MakeKindCode("GBAR"), MakeKindCode("MFER"), MakeKindCode("SLUR"),
+    MakeKindCode("CRES"), MakeKindCode("GLIS"), MakeKindCode("BARS"), MakeKindCode("BATS"),
+    MakeKindCode("HILT"), MakeKindCode("REST"), MakeKindCode("INST"), MakeKindCode("MDEV"),
+    MakeKindCode("Atic"), MakeKindCode("GMsg"), MakeKindCode("PSdo"),
+};
+
+struct ObjectLocator
+{
+    QPointer<CScObject> pSuper;
+    int nKind;
+    unsigned short nObjectID;
+};
+
+// Process-wide, owned by the score edit thread; emptied at the start and end of every transaction.
+QVector<ObjectLocator>& Locators()
+{
+    static QVector<ObjectLocator> gObjectLocators;
+    return gObjectLocators;
+}
+
+CScObject* FindInChain(CScObject* first, int kind, unsigned short id)
+{
+    for (CScObject* sub = first; sub; sub = sub->GetNextObject()) {
+        if (sub->GetObjectKind() == kind && sub->GetObjectID() == id)
+            return sub;
+    }
+    return nullptr;
+}
+
+// The child of current with that kind and id. The part list also owns its guide staff beside its parts.
+// (A staff's bar list and a part's multi-node list lead their owner's sub-object chains, so the plain chain
+// search covers them.)
+CScObject* FindChild(CScObject* current, int kind, unsigned short id)
+{
+    auto* list = qobject_cast<CScObjectList*>(current);
+    if (!list)
+        return nullptr;
+    if (CScObject* found = FindInChain(list->GetFirstSubObject(), kind, id))
+        return found;
+    if (auto* partList = qobject_cast<CScPartList*>(current)) {
+        CScObject* guideStaff = partList->GetGuideStaff();
+        if (guideStaff && guideStaff->GetObjectKind() == kind && guideStaff->GetObjectID() == id)
+            return guideStaff;
+    }
+    return nullptr;
+}
+
+CScObject* MapGuideMsgAlias(CScObject* score, CScObject* object)
+{
+    auto* alias = qobject_cast<CScGuideMsgAlias*>(object);
+    CScObject* symbol = alias ? alias->GetOriginalMsg() : nullptr;
+    CScObject* bar = object->GetSuperObjectOfKind(ScKind::kBar);
+    if (!symbol || !bar)
+        return nullptr;
+    auto* mappedSymbol = qobject_cast<CScGuideMsg*>(FindSameObjectInScore(score, symbol));
+    CScObject* mappedBar = FindSameObjectInScore(score, bar);
+    if (!mappedSymbol || !mappedBar)
+        return nullptr;
+    return mappedSymbol->FindAliasIn(mappedBar);
+}
+
+void CollectRelatedScoresInto(CScScore* score, QVector<CScScore*>* scores)
+{
+    CMPtrArray list;
+    CollectRelatedScores(score, &list);
+    for (int i = 0; i < list.GetSize(); ++i)
+        scores->append(static_cast<CScScore*>(list.GetAt(i)));
+}
+
+void AppendPartScores(CScPartScoreList* list, CScScore* except, CMPtrArray* out)
+{
+    if (!list)
+        return;
+    const int count = list->GetPartScoreCount();
+    for (int i = 0; i < count; ++i) {
+        auto* partScore = qobject_cast<CScScore*>(list->GetPartScoreAt(i));
+        if (partScore && partScore != except)
+            out->Add(partScore);
+    }
+}
+
+} // namespace
+
+bool IsPartScoreLinkedKind(CScObject* object)
+{
+    if (!object)
+        return false;
+    const int kind = object->GetObjectKind();
+    if (kind == kText) {
+        auto* text = qobject_cast<CScTextMsg*>(object);
+        if (text && text->GetKind() == CScTextMsg::kMirroredKind)
+            return true;
+        CScObject* super = object->GetSuperObject();
+        return super && super->GetObjectKind() == ScKind::kGuideBar;
+    }
+    for (int linked : kLinkedKinds) {
+        if (linked == kind)
+            return true;
+    }
+    return false;
+}
+
+void CollectRelatedScores(CScScore* score, CMPtrArray* list)
+{
+    if (!score || !list)
+        return;
+    CScScore* main = score->IsPartScore() ? score->GetParentScore() : score;
+    if (!main)
+        return;
+    if (main != score)
+        list->Add(main);
+    AppendPartScores(main->GetDefPartScoreList(), score, list);
+    AppendPartScores(main->GetUsrPartScoreList(), score, list);
+}
+
+CScObject* FindSameObjectInScore(CScObject* scoreObject, CScObject* object)
+{
+    auto* score = qobject_cast<CScScore*>(scoreObject);
+    if (!score || !object)
+        return nullptr;
+    if (object->GetSuperObjectOfKind(ScKind::kOssiaSystem))
+        return nullptr;
+    const int kind = object->GetObjectKind();
+    // A bar's alias of a bar-level symbol is found through its symbol and its bar, which both map.
+    if (kind == CScGuideMsgAlias::kKind)
+        return MapGuideMsgAlias(score, object);
+    if (!IsPartScoreLinkedKind(object))
+        return nullptr;
+    if (kind == ScKind::kObjectList)
+        return score->GetSelect();
+    if (kind == ScKind::kScore || kind == ScKind::kPartScore)
+        return score;
+
+    QVector<CScObject*> path;
+    for (CScObject* step = object; step; step = step->GetSuperObject()) {
+        const int stepKind = step->GetObjectKind();
+        if (stepKind == ScKind::kScore || stepKind == ScKind::kPartScore || stepKind == ScKind::kPartList)
+            break;
+        path.append(step);
+    }
+    CScObject* current = score->GetPartList();
+    while (!path.isEmpty() && current) {
+        CScObject* step = path.takeLast();
+        current = FindChild(current, step->GetObjectKind(), step->GetObjectID());
+    }
+    return path.isEmpty() ? current : nullptr;
+}
+
+void CollectSameObjects(CScObject* object, CMPtrArray* list)
+{
+    if (!object || !list)
+        return;
+    CScScore* score = object->GetScore();
+    if (!score)
+        return;
+    QVector<CScScore*> related;
+    CollectRelatedScoresInto(score, &related);
+    for (int i = related.size() - 1; i >= 0; --i) {
+        if (CScObject* same = FindSameObjectInScore(related[i], object))
+            list->Add(same);
+    }
+}
+
+int AddObjectLocator(CScObject* object)
+{
+    if (!object || object->GetObjectID() == 0 || !object->GetSuperObject() || !IsScoreEditThread())
+        return -1;
+    Locators().append({object->GetSuperObject(), object->GetObjectKind(), object->GetObjectID()});
+    return Locators().size() - 1;
+}
+
+CScObject* FindLocatedObject(int index, CScObject* score)
+{
+    if (!score || !IsScoreEditThread() || index < 0 || index >= Locators().size())
+        return nullptr;
+    const ObjectLocator& locator = Locators().at(index);
+    auto* super = qobject_cast<CScObjectList*>(FindSameObjectInScore(score, locator.pSuper.data()));
+    return super ? FindInChain(super->GetFirstSubObject(), locator.nKind, locator.nObjectID) : nullptr;
+}
+
+void ClearObjectLocators()
+{
+    if (IsScoreEditThread())
+        Locators().clear();
+}
+
+int GetObjectLocatorCount()
+{
+    return IsScoreEditThread() ? Locators().size() : 0;
+}
+
+void SyncCaretToRelatedScores(CScScore* score)
+{
+    if (!score)
+        return;
+    QVector<CScScore*> related;
+    CollectRelatedScoresInto(score, &related);
+    if (related.isEmpty())
+        return;
+    CScBar* currentBar = score->GetCurrentBar(false);
+    const short time = score->GetCaretTime();
+    for (CScScore* other : related)
+        other->SetCaretBarAndTime(qobject_cast<CScBar*>(FindSameObjectInScore(other, currentBar)), time);
+}
+
+void SyncVoiceToRelatedScores(CScScore* score)
+{
+    if (!score || !score->GetHeadVoice())
+        return;
+    const unsigned char voice = score->GetHeadVoice()->GetCurrentVoice();
+    QVector<CScScore*> related;
+    CollectRelatedScoresInto(score, &related);
+    for (CScScore* other : related) {
+        if (CScScoreHeadVoice* headVoice = other->GetHeadVoice())
+            headVoice->SetCurrentVoice(voice);
+    }
+}
+
+void ClearEditTargetOfRelatedScores(CScScore* score)
+{
+    if (!score)
+        return;
+    QVector<CScScore*> related;
+    CollectRelatedScoresInto(score, &related);
+    for (CScScore* other : related)
+        other->SetEditTarget(nullptr, false);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+class CMPtrArray;
+class CScObject;
+class CScScore;
+
+// Related scores: a main score and the part scores extracted from it (its default and user part-score lists).
+// They hold copies of the same musical objects, paired not by pointer but by their place in the tree: the
+// chain of (kind code, object id) pairs from the score's part list down to the object. An edit made in one of
+// them is repeated in the others by the edit transaction.
+
+// True for objects of the kinds that part scores mirror. Texts count when their text kind is the mirrored one
+// or when they hang directly under a column.
+bool IsPartScoreLinkedKind(CScObject* object);
+
+// Appends the related scores of the score: for a part score its main score first; then the part scores of the
+// main score's default list and of its user list, in list order. Never the score itself.
+void CollectRelatedScores(CScScore* score, CMPtrArray* list);
+
+// The object of score that stands for object (object may lie in any related score), or null: for unlinked
+// kinds, for objects in an ossia system, and when some step of the object's path has no counterpart. A score
+// maps to score itself, a plain object list (the selection) to score's selection.
+CScObject* FindSameObjectInScore(CScObject* score, CScObject* object);
+
+// Appends the same object of every related score of the object's score (from the last related score to the
+// first), leaving out scores without a counterpart.
+void CollectSameObjects(CScObject* object, CMPtrArray* list);
+
+// Object locators: an object referred to by (super object, kind, object id), by its index in a process-wide
+// list that the edit transaction empties at its start and end. -1 for a null object, one without id or
+// without super object.
+int AddObjectLocator(CScObject* object);
+// The located object in score: the locator's super object mapped into score, then its first sub-object of the
+// locator's kind and id. Null for an index outside the list or a null score.
+CScObject* FindLocatedObject(int index, CScObject* score);
+void ClearObjectLocators();
+int GetObjectLocatorCount();
+
+// Every related score gets the score's caret: the same bar and the score's caret time.
+void SyncCaretToRelatedScores(CScScore* score);
+// Every related score gets the score's current input voice.
+void SyncVoiceToRelatedScores(CScScore* score);
+// SetEditTarget(null, false) on every related score.
+void ClearEditTargetOfRelatedScores(CScScore* score);

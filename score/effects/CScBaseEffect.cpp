@@ -1,0 +1,88 @@
+#include "score/effects/CScBaseEffect.h"
+
+#include "foundation/io/CMMemBuffer.h"
+#include "score/effects/CScDynamicEffect.h"
+
+#include <QBuffer>
+#include <memory>
+
+namespace {
+
+CScBaseEffect* CreateEffectOfKind(unsigned char kind)
+{
+    switch (kind) {
+    case CScDynamicEffect::kKind:
+        return new CScDynamicEffect;
+    default:
+        // The other effect classes arrive with playback; their kinds yield no effect until then.
+        return nullptr;
+    }
+}
+
+} // namespace
+
+bool CScBaseEffect::Load(QIODevice* device, void* context)
+{
+    while (!device->atEnd()) {
+        char tag = 0;
+        if (!device->getChar(&tag))
+            return false;
+        if (!ReadTag(device, static_cast<unsigned char>(tag), context))
+            return false;
+    }
+    return true;
+}
+
+bool CScBaseEffect::Save(QIODevice* device, void* context)
+{
+    if (!device->putChar(static_cast<char>(m_nKind)))
+        return false;
+    return WriteTags(device, context);
+}
+
+bool CScBaseEffect::ReadTag(QIODevice* device, unsigned char tag, void*)
+{
+    if (tag != kTagSpare)
+        return false;
+    char value = 0;
+    if (!device->getChar(&value))
+        return false;
+    m_nSpare = static_cast<unsigned char>(value);
+    return true;
+}
+
+bool CScBaseEffect::WriteTags(QIODevice* device, void*)
+{
+    if (m_nSpare == 0)
+        return true;
+    return device->putChar(static_cast<char>(kTagSpare)) && device->putChar(static_cast<char>(m_nSpare));
+}
+
+void CScBaseEffect::WriteToBuffer(CMMemBuffer* buffer) const
+{
+    if (!buffer)
+        return;
+    QByteArray bytes;
+    QBuffer device(&bytes);
+    device.open(QIODevice::WriteOnly);
+    // Save does not change the effect; it is not const only because classes may override it freely.
+    const_cast<CScBaseEffect*>(this)->Save(&device, nullptr);
+    device.close();
+    *buffer = CMMemBuffer(bytes);
+}
+
+CScBaseEffect* CScBaseEffect::CreateFromBuffer(CMMemBuffer* buffer, void* context)
+{
+    if (!buffer || buffer->GetBufferSize() <= 0)
+        return nullptr;
+    QByteArray bytes(reinterpret_cast<const char*>(buffer->GetBuffer()), buffer->GetBufferSize());
+    std::unique_ptr<CScBaseEffect> effect(CreateEffectOfKind(static_cast<unsigned char>(bytes.at(0))));
+    if (!effect)
+        return nullptr;
+    QBuffer device(&bytes);
+    device.open(QIODevice::ReadOnly);
+    device.seek(1);
+    if (!effect->Load(&device, context))
+        return nullptr;
+    return effect.release();
+}

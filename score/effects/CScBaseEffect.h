@@ -1,0 +1,48 @@
+#pragma once
+
+class QIODevice;
+class CMMemBuffer;
+
+// A playback effect: a small value object that a notation object owns to say how it sounds. Its stream block
+// is one kind byte (1 to 20) followed by tagged fixed-width values up to the end of the block; tag 2 (one
+// byte, the spare byte) is the base's, the classes use tags 8 to 12. A tag a class does not know fails the
+// whole effect.
+class CScBaseEffect
+{
+public:
+    static constexpr unsigned char kTagSpare = 2;
+
+    CScBaseEffect() = default;
+    virtual ~CScBaseEffect() = default;
+    CScBaseEffect(const CScBaseEffect&) = default;
+    CScBaseEffect& operator=(const CScBaseEffect&) = default;
+
+    unsigned char GetKind() const { return m_nKind; }
+    unsigned char GetSpare() const { return m_nSpare; }
+    void SetSpare(unsigned char spare) { m_nSpare = spare; }
+    bool IsRetain() const { return m_bRetain; }
+    bool IsApplyed() const { return m_bApplied; }
+    void SetApplyed(bool on) { m_bApplied = on; }
+
+    // Reads tagged values from the device position to its end.
+    virtual bool Load(QIODevice* device, void* context);
+    // Writes the kind byte, then the tags.
+    virtual bool Save(QIODevice* device, void* context);
+    virtual bool ReadTag(QIODevice* device, unsigned char tag, void* context);
+    virtual bool WriteTags(QIODevice* device, void* context);
+
+    // Replaces the buffer's content by this effect's stream block.
+    void WriteToBuffer(CMMemBuffer* buffer) const;
+    // A new effect from a stream block: null for a missing or empty buffer, a kind without a class or a
+    // failed read. The context is the reader's stream context, null for undo and copies.
+    static CScBaseEffect* CreateFromBuffer(CMMemBuffer* buffer, void* context);
+
+protected:
+    explicit CScBaseEffect(unsigned char kind) : m_nKind(kind) {}
+
+private:
+    unsigned char m_nKind = 0;
+    unsigned char m_nSpare = 0;
+    bool m_bApplied = false;
+    bool m_bRetain = true;
+};

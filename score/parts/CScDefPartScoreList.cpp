@@ -1,0 +1,3 @@
+#include "score/parts/CScDefPartScoreList.h"
+
+CScDefPartScoreList::CScDefPartScoreList(CScObject* superObject) : CScPartScoreList(superObject) {}

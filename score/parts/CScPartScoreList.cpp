@@ -1,0 +1,3 @@
+#include "score/parts/CScPartScoreList.h"
+
+CScPartScoreList::CScPartScoreList(CScObject* superObject) : CScObjectList(superObject) {}

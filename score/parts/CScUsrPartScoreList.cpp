@@ -1,0 +1,3 @@
+#include "score/parts/CScUsrPartScoreList.h"
+
+CScUsrPartScoreList::CScUsrPartScoreList(CScObject* superObject) : CScPartScoreList(superObject) {}

@@ -1,0 +1,3 @@
+#include "score/selection/CScSelect.h"
+
+CScSelect::CScSelect(CScObject* superObject) : CScObjectList(superObject) {}
