@@ -6,6 +6,7 @@
 #include "recognition/engine/EngineMemory.h"
 #include "recognition/engine/EngineNumeric.h"
 #include "recognition/engine/ImagePieces.h"
+#include "recognition/engine/LinkPool.h"
 #include "recognition/engine/StaffTable.h"
 #include "recognition/engine/SymbolTemplates.h"
 #include "recognition/engine/VerticalRuns.h"
@@ -57,4 +58,5 @@ void ReleaseEngineBuffers()
     FreeVerticalRuns();
     FreeBarInfos();
     FreePageSymbolLists();
+    FreeBLLinks();
 }

@@ -1,0 +1,122 @@
+#pragma once
+
+// The engine's one clustering facility. A caller puts its records into the black-line link pool,
+// and MergeBLLinks joins them bottom-up, always the globally closest pair first, until the closest
+// remaining pair is no closer than a limit. What "close" means, how two clusters become one and
+// where a node's neighbours may lie are the caller's callbacks; the pool knows nothing of what the
+// records are (runs, staff samples, curve pieces, symbols ...).
+//
+// Neighbour candidates come from the spatial grid gpstSegments; pending pairs wait in a binary
+// min-heap over the neighbour records. Only one pool exists at a time, and every user runs the
+// whole cycle before the next one starts:
+//   InitBLLinks -> AddBLLink / NewBLLink ... -> MergeBLLinks (or PrepareBLLinkMerge, then
+//   RunBLLinkMerge, possibly RecomputeAllNearest and RunBLLinkMerge again) -> reading with
+//   ForEachBLLink and friends -> FreeBLLinks.
+// Broken preconditions raise OCRException; a failed allocation raises EngineMemoryError. In both
+// cases FreeBLLinks (called by the engine-wide release) frees whatever was built.
+
+#include "foundation/core/CMPoint.h"
+#include "foundation/core/CMRect.h"
+
+#include <climits>
+
+constexpr int kBLLinkNever = INT_MAX;     // distance of a pair that must never be joined
+constexpr int kBLLinkPoolGrowth = 5000;   // pool slots added when the pool is full
+constexpr int kBLLinkCandidateMax = 3000; // grid candidates examined per neighbour search
+
+// A node of the clustered pool. A node is live (heads a cluster) exactly when pTail is not null;
+// its cluster is the chain from it along pNext, and its record stands for the whole cluster.
+struct BLLINK
+{
+    void* pRecord;
+    BLLINK* pNext;
+    BLLINK* pTail;
+};
+
+// A node's nearest neighbour and its place in the heap. The reverse list holds the nodes that chose
+// this node as their nearest; it is only ever appended to, so it may hold stale entries and repeats.
+struct CONTNBR
+{
+    int nNearest;         // node number, -1 for none
+    int nDistance;        // kBLLinkNever when there is none
+    int* pnReverse;       // ended by -1, null when empty
+    int nHeapPos;         // index in gpnPqArray, -1 when not queued
+    int nReverseCount;    // entries before the -1
+    int nReverseCapacity; // ints allocated, the -1 included
+};
+
+// How far B is from A (smaller is closer); A is the node whose nearest neighbour is sought. Must stay
+// above INT_MIN; kBLLinkNever means never to be joined. May be asymmetric.
+typedef int (*BLLinkDistanceFunc)(BLLINK* pA, BLLINK* pB);
+// Called once per join, before the chains are joined: A survives, B disappears. The callback makes
+// A's record stand for the union. Its result is not used.
+typedef int (*BLLinkMergeFunc)(BLLINK* pA, BLLINK* pB);
+// A node's position for the grid, row in x and column in y, never negative. It must not change while
+// the node is registered (it may change in the merge callback, which runs while it is not).
+typedef CMPoint (*BLLinkCenterFunc)(BLLINK* pNode);
+// The rectangle (page pixels, right and bottom exclusive) in which the node's nearest neighbour's
+// centre is sought.
+typedef void (*BLLinkSearchRectFunc)(tagRECT* pRect, BLLINK* pNode);
+// Order of two records (negative, zero, positive). With one, every chain stays sorted, and the
+// distance callback must not offer a pair whose first records are out of order.
+typedef int (*BLLinkCompareFunc)(void* pRecordA, void* pRecordB);
+// For FilterBLLinks: 0 drops the cluster.
+typedef int (*BLLinkKeepFunc)(BLLINK* pNode);
+typedef void (*BLLinkVisitFunc)(BLLINK* pNode);
+
+// Before the merge
+extern void** gppBLLinkPool;
+extern int gnBLLinkPoolMax;
+extern int gnBLLinkPoolNum;
+extern bool gbBLLinkPoolOwns; // the pool frees the records (set by NewBLLink)
+extern int* gpnSegCandidates; // kBLLinkCandidateMax grid candidates of one search
+
+// From the merge on
+extern BLLINK* gpstBLLinks;
+extern int gnBLLinkTotal;     // nodes, one per pool entry in pool order
+extern int gnBLLinkNum;       // live nodes (clusters)
+extern CONTNBR* gpstContNbrs; // gnPqArrayNum + 1 records, the last one the heap's sentinel
+extern int gnPqArrayNum;
+extern int* gpnPqArray; // [0] the sentinel, [1 .. gnPqHeapSize] node numbers in heap order
+extern int gnPqHeapSize;
+
+// Starts an empty pool; a pool still in use raises OCRException.
+void InitBLLinks();
+// Appends a caller-owned record.
+void AddBLLink(void* pRecord);
+// Appends a zero-filled record of nBytes that the pool owns and frees, and returns it.
+void* NewBLLink(int nBytes);
+
+// The whole clustering: PrepareBLLinkMerge, then RunBLLinkMerge. pfnCompare may be null. Returns the
+// smallest distance left in the queue (kBLLinkNever when it is empty).
+int MergeBLLinks(BLLinkDistanceFunc pfnDistance, BLLinkMergeFunc pfnMerge, BLLinkCenterFunc pfnCenter,
+                 BLLinkSearchRectFunc pfnSearchRect, BLLinkCompareFunc pfnCompare, int nCellWidth,
+                 int nCellHeight, int nLimit);
+// Makes one node per pool entry, registers them in gpstSegments, finds every node's nearest
+// neighbour and queues it. The pool array is released: the nodes hold the records from now on.
+void PrepareBLLinkMerge(BLLinkDistanceFunc pfnDistance, BLLinkCenterFunc pfnCenter,
+                        BLLinkSearchRectFunc pfnSearchRect, int nCellWidth, int nCellHeight);
+// Joins the closest pair while its distance is strictly below nLimit. Returns the smallest distance
+// left in the queue (not below nLimit; kBLLinkNever when the queue is empty).
+int RunBLLinkMerge(BLLinkDistanceFunc pfnDistance, BLLinkMergeFunc pfnMerge,
+                   BLLinkSearchRectFunc pfnSearchRect, BLLinkCompareFunc pfnCompare, int nLimit);
+// Searches every live node's nearest neighbour again, for example with a wider search rectangle
+// before a second joining loop.
+void RecomputeAllNearest(BLLinkDistanceFunc pfnDistance, BLLinkSearchRectFunc pfnSearchRect);
+
+// Calls pfnVisit with every live node, in node order.
+void ForEachBLLink(BLLinkVisitFunc pfnVisit);
+// Number of live nodes; raises OCRException when it differs from gnBLLinkNum.
+int CountBLLinks();
+// Writes the numbers of the live nodes in increasing order and returns how many it wrote. pnOut
+// needs room for CountBLLinks() entries.
+int ListLiveBLLinks(int* pnOut);
+// Drops every live node for which pfnKeep returns 0. Its grid and heap entries stay; a later
+// joining loop never joins it.
+void FilterBLLinks(BLLinkKeepFunc pfnKeep);
+// Number of nodes from pNode along the chain (the cluster size for a head).
+int CountChainRecords(const BLLINK* pNode);
+
+// Releases the pool, the nodes (and the records when the pool owns them), the neighbour records,
+// the heap and gpstSegments. Harmless when parts or all of them are missing.
+void FreeBLLinks();

@@ -1,0 +1,75 @@
+#pragma once
+
+// A bucket grid over page pixels that finds the items whose centre lies in a rectangle without
+// scanning every item. Cells have power-of-two sides so that a cell number is two shifts and a
+// multiply. Items are plain numbers; the grid asks a centre callback for an item's position
+// whenever it registers, removes or tests it, so an item's centre must not change while the item
+// is registered.
+//
+// Entries 0 .. cells - 1 are the list heads of the cells (value kSegEmptyHead, next = first entry
+// of the cell); every later entry holds one registered item. Entries are never reused: removing an
+// item only unlinks its entry, so m_nCurrentSegCount never goes down.
+
+#include "foundation/core/CMPoint.h"
+#include "foundation/core/CMRect.h"
+
+#include <climits>
+
+constexpr int kSegEmptyHead = INT_MIN; // value of every cell head
+constexpr int kSegGridGrowth = 10000;  // entries added when the entry array is full
+
+// The centre of an item as a point whose x holds the row and y the column (page pixels).
+typedef CMPoint (*SegCenterFunc)(int nItem);
+
+struct SEGENTRY
+{
+    int nValue; // item number, kSegEmptyHead for a cell head
+    int nNext;  // entry number of the next entry in the same cell, -1 at the end
+};
+
+struct SEGGRID
+{
+    int m_nSegWidth;     // columns covered, 0 .. m_nSegWidth - 1
+    int m_nSegHeight;    // rows covered, 0 .. m_nSegHeight - 1
+    int m_nHoriSegBits;  // log2 of the cell width in pixels
+    int m_nVertSegBits;  // log2 of the cell height in pixels
+    int m_nHoriSegCount; // cells across
+    int m_nVertSegCount; // cells down
+    SegCenterFunc m_pfnCenter;
+    int m_nCurrentSegCount;   // entries in use
+    int m_nAllocatedSegCount; // entries allocated
+    SEGENTRY* m_pstEntries;
+};
+
+extern SEGGRID* gpstSegments; // the grid of the link pool
+extern SEGGRID* gpstSegInfo;  // the grid of the object position registry
+
+// Builds a grid over nWidth x nHeight pixels into *ppGrid, which must be empty. The cell sides are
+// rounded by SegGridBitsFor; a page narrower (or lower) than one cell uses cells of about half its
+// size instead. All four numbers must be positive. A failed allocation throws EngineMemoryError and
+// leaves *ppGrid null.
+void CreateSegGrid(SEGGRID** ppGrid, SegCenterFunc pfnCenter, int nCellWidth, int nCellHeight, int nWidth,
+                   int nHeight);
+// Frees the grid (null allowed) and nulls the variable.
+void FreeSegGrid(SEGGRID** ppGrid);
+
+// log2 of the cell side used for a requested side of n pixels: 1 -> 0, 2 -> 1, 3 to 5 -> 2, else the
+// smallest b with 2^b >= (11n + 8) / 16, which rounds n down by about a third before taking the
+// next power of two.
+int SegGridBitsFor(int n);
+
+// Registers an item at the centre its callback gives now; the centre must lie inside the grid.
+void AddToSegGrid(SEGGRID* pGrid, int nItem);
+// Registers items 0 .. n - 1 in order.
+void AddAllToSegGrid(SEGGRID* pGrid, int n);
+// Unlinks the first entry of the item's cell that holds the item; nothing happens when there is
+// none. The centre must be the one the item had when it was added.
+void RemoveFromSegGrid(SEGGRID* pGrid, int nItem);
+
+// Writes the items whose centre lies in *pRect (right and bottom exclusive) to pnOut and returns
+// their number, in order of column cell, then row cell, and within a cell the most recently
+// registered first. When more than nMax items are due the result is nMax + 1 and pnOut holds the
+// first nMax. A rectangle far outside the grid (more than 1,000 pixels before the origin, more
+// than 2,500 columns beyond the right edge or 1,000 rows below the bottom) yields nothing; any
+// other one is clamped to the grid in place.
+int QuerySegGrid(SEGGRID* pGrid, tagRECT* pRect, int* pnOut, int nMax);
