@@ -301,6 +301,16 @@ void CScObjectList::InsertSubObjectAfter(CScObject* after, CScObject* object)
     AssignSubObjectID(object);
 }
 
+CScObject* CScObjectList::AdoptRun(CScObject* run, int* runCount)
+{
+    CScObject* runLast = LastOfRun(run, runCount);
+    for (CScObject* object = run; object; object = object->GetNextObject()) {
+        object->SetSuperObject(this);
+        AssignSubObjectID(object);
+    }
+    return runLast;
+}
+
 void CScObjectList::AddSubObjectChain(CScObject* run)
 {
     if (!run)
@@ -308,11 +318,7 @@ void CScObjectList::AddSubObjectChain(CScObject* run)
     CScObject* last = GetLastSubObject();
     const int count = GetSubObjectCount();
     int runCount = 0;
-    CScObject* runLast = LastOfRun(run, &runCount);
-    for (CScObject* object = run; object; object = object->GetNextObject()) {
-        object->SetSuperObject(this);
-        AssignSubObjectID(object);
-    }
+    CScObject* runLast = AdoptRun(run, &runCount);
     if (last) {
         last->SetNextObject(run);
         run->SetPrevObject(last);
@@ -344,11 +350,7 @@ void CScObjectList::InsertSubObjectChainBefore(CScObject* before, CScObject* run
     CScObject* last = GetLastSubObject();
     const int count = GetSubObjectCount();
     int runCount = 0;
-    CScObject* runLast = LastOfRun(run, &runCount);
-    for (CScObject* object = run; object; object = object->GetNextObject()) {
-        object->SetSuperObject(this);
-        AssignSubObjectID(object);
-    }
+    CScObject* runLast = AdoptRun(run, &runCount);
     CScObject* prev = before->GetPrevObject();
     if (prev) {
         prev->SetNextObject(run);
@@ -372,11 +374,7 @@ void CScObjectList::InsertSubObjectChainAfter(CScObject* after, CScObject* run)
     CScObject* last = GetLastSubObject();
     const int count = GetSubObjectCount();
     int runCount = 0;
-    CScObject* runLast = LastOfRun(run, &runCount);
-    for (CScObject* object = run; object; object = object->GetNextObject()) {
-        object->SetSuperObject(this);
-        AssignSubObjectID(object);
-    }
+    CScObject* runLast = AdoptRun(run, &runCount);
     CScObject* next = after->GetNextObject();
     after->SetNextObject(run);
     run->SetPrevObject(after);

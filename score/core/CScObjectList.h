@@ -80,6 +80,9 @@ public:
     // Deletes every sub-object at once (no records) and clears the head directly.
     void DeleteAllSubObjects();
     void AssignSubObjectID(CScObject* object);
+    // Makes every object of a detached run a sub-object of this list (super link and id); answers the
+    // run's last object and, through runCount, its length.
+    CScObject* AdoptRun(CScObject* run, int* runCount);
 
 protected:
     void OnSubObjectChainChanged() override;
