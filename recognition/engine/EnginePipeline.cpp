@@ -2,14 +2,23 @@
 
 #include "recognition/engine/BarLines.h"
 #include "recognition/engine/BitmapPieces.h"
+#include "recognition/engine/BlackLineLinks.h"
 #include "recognition/engine/EngineChecks.h"
 #include "recognition/engine/EngineNumeric.h"
 #include "recognition/engine/EngineOptions.h"
 #include "recognition/engine/EngineTables.h"
+#include "recognition/engine/ImagePieceStage.h"
 #include "recognition/engine/ImagePieces.h"
 #include "recognition/engine/PageBitmap.h"
+#include "recognition/engine/PageReduction.h"
+#include "recognition/engine/PageSlant.h"
 #include "recognition/engine/Progress.h"
+#include "recognition/engine/ResultTree.h"
+#include "recognition/engine/RunRescan.h"
+#include "recognition/engine/StaffCandidates.h"
+#include "recognition/engine/StaffFinish.h"
 #include "recognition/engine/StaffLineRemoval.h"
+#include "recognition/engine/StaffStructures.h"
 #include "recognition/engine/StaffTable.h"
 #include "recognition/engine/SymbolTemplates.h"
 #include "recognition/engine/VerticalRuns.h"
@@ -143,16 +152,95 @@ const char* RunStages()
     if (const char* pszResult = ReadPageBitmap())
         return pszResult;
 
+    // A page whose staff space is beyond what the analysis covers is reduced first.
+    ReducePageForStaffSpace();
+
     if (CheckProgressStop(2))
         return kEngineUserStop;
     if (const char* pszResult = ScanVerticalRuns())
         return pszResult;
 
-    // The staff search (stages 03 to 23) follows here. Until the engine has it no page yields a
-    // staff, and a page without staves ends as such: its page images are freed and the page is
-    // unusable for the later stages.
+    if (CheckProgressStop(3))
+        return kEngineUserStop;
+    if (FindBlackLineLinks() != 0)
+        return kEngineUserStop;
+    LinkShortVerticalRuns();
+
+    if (CheckProgressStop(10))
+        return kEngineUserStop;
+    FindStaffCandidates(); // a stop requested meanwhile is seen at check 15
+
+    if (CheckProgressStop(15))
+        return kEngineUserStop;
+    if (MakeStaffStructures() != 0)
+        return kEngineUserStop;
+
+    if (CheckProgressStop(19))
+        return kEngineUserStop;
+    if (AddStaffInformation() != 0)
+        return kEngineUserStop;
+
+    if (CheckProgressStop(22))
+        return kEngineUserStop;
+    const char* pszFinish = FinishStaffs();
+    RescanRunsOnStaves();
+    if (pszFinish) {
+        // The only early exit that frees the page's images: the page is unusable from here on.
+        FreePageImages();
+        return pszFinish;
+    }
+
+    if (CheckProgressStop(24))
+        return kEngineUserStop;
+    CalcGlobalSlant();
+
+    // Ledger lines and the component tables (stages 25 to 28) are not built yet.
+    if (CheckProgressStop(25))
+        return kEngineUserStop;
+
+    if (CheckProgressStop(29))
+        return kEngineUserStop;
+    if (FindBarlines() != 0)
+        return kEngineUserStop;
+
+    // Note heads (stages 32 to 39) are not built yet.
+    if (CheckProgressStop(32))
+        return kEngineUserStop;
+    if (FindLinkRectangles() != 0)
+        return kEngineUserStop;
+
+    // The text reader (stages 42 to 51) is not built yet.
+    if (CheckProgressStop(42))
+        return kEngineUserStop;
+    if (CheckProgressStop(52))
+        return kEngineUserStop;
+    RemoveStaffLinesAndResegment();
+    if (CheckProgressStop(53))
+        return kEngineUserStop;
+    if (CheckProgressStop(54))
+        return kEngineUserStop;
+    FreeImagePieces();
+
+    // Column bars, beam lines, curves, linking, whitening and other symbols (stages 55 to 97)
+    // follow here as they are built; their driver checks already run.
+    static const int kLaterChecks[] = {55, 62, 70, 74, 79, 80, 83, 89, 94, 95, 96, 97};
+    for (int n : kLaterChecks) {
+        if (CheckProgressStop(n))
+            return kEngineUserStop;
+    }
+
+    // Stage 98: the result tree of the page, its systems and staves from the staff table.
+    if (CheckProgressStop(98))
+        return kEngineUserStop;
+    InitOcrMusicData("");
+    AddOcrMusicPage("");
+
+    for (int n : {99, 100}) {
+        if (CheckProgressStop(n))
+            return kEngineUserStop;
+    }
     FreePageImages();
-    return kEngineError;
+    return nullptr;
 }
 
 } // namespace
@@ -209,6 +297,13 @@ void ResetRecognitionEngine()
     gnPageStaffSpacing = 0;
     gnMaxStaffSpacing = 0;
     gnGlobalSlant = 0;
+    gnAvgLinkHeight = 0;
+    gnLinkHeightDev = 0;
+    gnLinkSlant = 0;
+    NumOfStaff = 0;
+    gnStaffPieceNum = 0;
+    std::memset(gnSpacingVotes, 0, sizeof gnSpacingVotes);
+    ResetPageReduction();
     gpImagePieces = nullptr;
     gpImagePiecesCount = 0;
     gnRectMinX = 0;

@@ -7,6 +7,7 @@
 #include "recognition/engine/EngineNumeric.h"
 #include "recognition/engine/ImagePieces.h"
 #include "recognition/engine/LinkPool.h"
+#include "recognition/engine/ResultTree.h"
 #include "recognition/engine/StaffTable.h"
 #include "recognition/engine/SymbolTemplates.h"
 #include "recognition/engine/VerticalRuns.h"
@@ -51,6 +52,7 @@ void InitEngineTables()
 // release in its place here.
 void ReleaseEngineBuffers()
 {
+    ResetOcrMusicData();
     FreeImagePieces();
     FreeStaffTable();
     FreeSymbolTemplates();

@@ -5,8 +5,9 @@
 // Positions are page pixels (row y downward, column x rightward); values marked 22.10 are fixed
 // point with 10 fraction bits.
 //
-// This module holds the records and the read accessors the analysis stages need. The staff search
-// itself fills the table; until it exists, tests fill the records directly.
+// The staff search (BlackLineLinks, StaffCandidates, StaffStructures, StaffLineRebuild,
+// StaffSystems, StaffFinish) fills the table; every later stage only reads it through the
+// accessors below.
 
 #include <cstdint>
 
@@ -27,6 +28,7 @@ struct STAFF
 
 extern STAFF* gpstStaff;
 extern int gnStaffNum;
+extern int gnStaffCapacity;    // records allocated for gpstStaff (0 when the table was built by hand)
 extern int gnPageStaffSpacing; // 22.10, 0 until the staves are finished
 extern int gnMaxStaffSpacing;  // 22.10
 extern int gnGlobalSlant;      // change of y per column of the page, 1/1024 pixel
@@ -38,7 +40,10 @@ int GetStaffThicknessDeviation(int nStaff);
 int GetStaffLeft(int nStaff);
 int GetStaffRight(int nStaff);
 int GetStaffSystem(int nStaff);
+int GetStaffSlant(int nStaff);
 int GetPageStaffSpacing();
+// Mean height of the black-line links (22.10): the page's typical staff-line thickness.
+int GetAverageLinkHeight();
 void SetPageStaffSpacing(int nSpacing);
 void SetMaxStaffSpacing(int nSpacing);
 int GetGlobalSlant();
@@ -50,6 +55,20 @@ int GetStaffLineY(int nStaff, int nLine, int x);
 int GetStaffLineYFix(int nStaff, int nLine, int x);
 int GetStaffMiddleLineY(int nStaff, int x);
 
+// Staff steps count half staff spaces from the middle line, downwards positive (-4 top line,
+// 0 middle line, 4 bottom line).
+struct StaffStepPos
+{
+    int nStaff;
+    int nStep;
+    int nOffset; // pixels from the step to the row
+};
+// y of a step at column x, 22.10; x clamped to the staff's extent.
+int GetStaffStepY(int nStaff, int nStep, int x);
+// The step nearest to row y at column x and how far y lies from it.
+StaffStepPos GetStaffStepPos(int y, int x, int nStaff);
+int GetStaffStep(int y, int x, int nStaff);
+
 // Highest staff whose middle line lies strictly above y at column x, -1 when none.
 int GetStaffAbove(int y, int x);
 // The staff whose middle line is nearest; a point exactly halfway belongs to the lower staff.
@@ -59,11 +78,34 @@ int GetSystemCount();
 int GetSystemStaffCount(int nSystem);
 int GetSystemStaff(int nSystem, int k);
 int GetStaffIndexInSystem(int nStaff);
+// Corner points of staff k of a system, each packed with x in the upper and y in the lower 32
+// bits: top-left, bottom-left, top-right, bottom-right (x = nRight for the right ones).
+void GetStaffCorners(int nSystem, int k, int64_t pnCorners[4]);
+// The same for a whole system: the first staff's top points and the last staff's bottom points.
+void GetSystemCorners(int nSystem, int64_t pnCorners[4]);
+inline int64_t PackCornerPoint(int x, int y)
+{
+    return static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) |
+                                static_cast<uint32_t>(y));
+}
 
-// n / 100 of the 22.10 value v in whole pixels, rounded, with the sign of n.
+// n / 100 of the 22.10 value v in whole pixels, rounded, with the sign of n. The product is taken
+// in 64 bits, so large staff spaces and large percentages cannot overflow the ruler.
 int PercentOfFixed(int n, int v);
 int ScaleByStaffSpace(int n);
 int ScaleByStaffSpaceOf(int nStaff, int n);
+int ScaleByNearestStaffSpace(int y, int x, int n);
+int ScaleByMaxStaffSpace(int n);
+// n hundredths of the page's staff space as a 22.10 value; n >= 0.
+int ScaleFixedByStaffSpace(int n);
+double StaffSpaceToPixels(int n);
 
-// Frees every record's column arrays and the table.
+// y in pixels of line 2 of the record at its centre column.
+int GetStaffCentreMiddleY(const STAFF* pStaff);
+// Moves the last record up into top-to-bottom order (after a one-line staff was appended).
+void SortInLastStaff();
+
+// Frees every record's column arrays and the records.
+void FreeStaffRecords();
+// Frees the staff search's work buffers, every record's column arrays and the table.
 void FreeStaffTable();

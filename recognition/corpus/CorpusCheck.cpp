@@ -1,0 +1,426 @@
+#include "recognition/corpus/CorpusCheck.h"
+
+#include "platform/imaging/CxImage.h"
+#include "recognition/engine/EngineChecks.h"
+#include "recognition/engine/EngineModel.h"
+#include "recognition/engine/EnginePipeline.h"
+#include "recognition/engine/EngineTables.h"
+#include "recognition/engine/ModelWriter.h"
+#include "recognition/engine/StaffTable.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// Truth columns are continuous, the engine's are pixel indices (see the header).
+constexpr double kColumnShift = 0.5;
+
+struct ReportColumn
+{
+    const char* pszHeader;
+    int nWidth;
+};
+
+// The report's columns in order; later measures append theirs.
+const ReportColumn kColumns[] = {
+    {"page", 58},  {"engine", 9},  {"staves", 7}, {"matched", 8}, {"line err", 9},
+    {"1-line", 7}, {"systems", 8}, {"slant", 12}, {"time", 7},    {"verdict", 7},
+};
+
+bool ReadNumber(const QJsonValue& value, double* pNumber)
+{
+    if (!value.isDouble())
+        return false;
+    *pNumber = value.toDouble();
+    return std::isfinite(*pNumber);
+}
+
+bool ReadInt(const QJsonObject& object, const char* pszKey, int* pValue)
+{
+    double d = 0;
+    if (!ReadNumber(object.value(QLatin1String(pszKey)), &d) || d != std::floor(d) || std::fabs(d) > 1e9)
+        return false;
+    *pValue = static_cast<int>(d);
+    return true;
+}
+
+bool ReadTruthLine(const QJsonValue& value, TruthLine* pLine)
+{
+    QJsonArray a = value.toArray();
+    if (!value.isArray() || a.size() != 4)
+        return false;
+    return ReadNumber(a[0], &pLine->x0) && ReadNumber(a[1], &pLine->y0) && ReadNumber(a[2], &pLine->x1) &&
+           ReadNumber(a[3], &pLine->y1);
+}
+
+bool ReadTruthStaff(const QJsonValue& value, int nSystems, TruthStaff* pStaff, QString* pWhy)
+{
+    QJsonObject object = value.toObject();
+    if (!value.isObject()) {
+        *pWhy = QStringLiteral("is not an object");
+        return false;
+    }
+    if (!ReadInt(object, "system", &pStaff->nSystem) || pStaff->nSystem < 0 || pStaff->nSystem >= nSystems) {
+        *pWhy = QStringLiteral("has no system index below the system count");
+        return false;
+    }
+    QJsonArray lines = object.value(QStringLiteral("lines")).toArray();
+    if (lines.size() != 5 && lines.size() != 1) {
+        *pWhy = QStringLiteral("has neither five lines nor one");
+        return false;
+    }
+    for (const QJsonValue& lineValue : lines) {
+        TruthLine line;
+        if (!ReadTruthLine(lineValue, &line)) {
+            *pWhy = QStringLiteral("has a line that is not four numbers");
+            return false;
+        }
+        pStaff->lines.append(line);
+    }
+    double dSpace = 0;
+    if (object.contains(QStringLiteral("space")) &&
+        !ReadNumber(object.value(QStringLiteral("space")), &dSpace)) {
+        *pWhy = QStringLiteral("has a space that is not a number");
+        return false;
+    }
+    pStaff->dSpace = dSpace;
+    return true;
+}
+
+double EngineLineY(int nStaff, int nLine, int x)
+{
+    return GetStaffLineYFix(nStaff, nLine, x) / 1024.0;
+}
+
+int EngineColumn(double x)
+{
+    return static_cast<int>(std::lround(x - kColumnShift));
+}
+
+// Middle-line distance in pixels between a truth staff and an engine staff at the truth's centre.
+double MiddleLineDistance(const TruthStaff& truth, int nStaff)
+{
+    const TruthLine& middle = truth.MiddleLine();
+    int x = EngineColumn((middle.x0 + middle.x1) / 2);
+    double dTruth = middle.YAt(x + kColumnShift);
+    return std::fabs(EngineLineY(nStaff, 2, x) - dTruth);
+}
+
+// Largest line distance of a pair at both ends of every truth line. Staves of different kinds are
+// compared on their middle lines only.
+double PairLineError(const TruthStaff& truth, int nStaff, bool bSameKind)
+{
+    double dMax = 0;
+    int nLines = truth.lines.size();
+    for (int k = 0; k < nLines; ++k) {
+        int nEngineLine = nLines == 1 ? 2 : k;
+        if (!bSameKind && nEngineLine != 2)
+            continue;
+        const TruthLine& line = truth.lines[k];
+        for (double xEnd : {line.x0, line.x1}) {
+            int x = EngineColumn(xEnd);
+            double dTruth = line.YAt(x + kColumnShift);
+            dMax = std::max(dMax, std::fabs(EngineLineY(nStaff, nEngineLine, x) - dTruth));
+        }
+    }
+    return dMax;
+}
+
+QString Ratio(int a, int b)
+{
+    return QStringLiteral("%1/%2").arg(a).arg(b);
+}
+
+} // namespace
+
+double TruthLine::YAt(double x) const
+{
+    if (x1 == x0)
+        return (y0 + y1) / 2;
+    return y0 + (y1 - y0) * (x - x0) / (x1 - x0);
+}
+
+double PageTruth::Slant() const
+{
+    double dWeighted = 0;
+    double dLength = 0;
+    for (const TruthStaff& staff : staves) {
+        for (const TruthLine& line : staff.lines) {
+            double dx = line.x1 - line.x0;
+            if (dx <= 0)
+                continue;
+            dWeighted += (line.y1 - line.y0) / dx * 1024.0 * dx;
+            dLength += dx;
+        }
+    }
+    return dLength > 0 ? dWeighted / dLength : 0;
+}
+
+bool StaffComparison::Passed() const
+{
+    return nFound == nExpected && nMatched == nExpected && nOneLineFound == nOneLineExpected && bSystemsAgree;
+}
+
+bool CorpusPageResult::Passed() const
+{
+    return problem.isEmpty() && staves.Passed();
+}
+
+bool CorpusCheck::ReadPageTruth(const QString& path, PageTruth* pTruth, QString* pError)
+{
+    *pTruth = PageTruth();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *pError = QStringLiteral("cannot read %1").arg(path);
+        return false;
+    }
+    QJsonParseError parseError;
+    QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
+    if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
+        *pError = QStringLiteral("%1 is not a JSON object").arg(path);
+        return false;
+    }
+    QJsonObject root = document.object();
+    if (!ReadInt(root, "dpi", &pTruth->nDpi) || !ReadInt(root, "width", &pTruth->nWidth) ||
+        !ReadInt(root, "height", &pTruth->nHeight) || !ReadInt(root, "systems", &pTruth->nSystems) ||
+        pTruth->nSystems < 0 || !root.value(QStringLiteral("staves")).isArray()) {
+        *pError = QStringLiteral("%1 lacks dpi, width, height, systems or staves").arg(path);
+        return false;
+    }
+    const QJsonArray staves = root.value(QStringLiteral("staves")).toArray();
+    for (int i = 0; i < staves.size(); ++i) {
+        TruthStaff staff;
+        QString why;
+        if (!ReadTruthStaff(staves[i], pTruth->nSystems, &staff, &why)) {
+            *pError = QStringLiteral("%1: staff %2 %3").arg(path).arg(i).arg(why);
+            *pTruth = PageTruth();
+            return false;
+        }
+        pTruth->staves.append(staff);
+    }
+    return true;
+}
+
+StaffComparison CorpusCheck::CompareStaves(const PageTruth& truth)
+{
+    StaffComparison c;
+    c.nFound = GetStaffCount();
+    c.nExpected = truth.staves.size();
+    c.nSystemsExpected = truth.nSystems;
+    c.nSystemsFound = c.nFound > 0 ? GetSystemCount() : 0;
+    c.nSlant = GetGlobalSlant();
+    c.dTruthSlant = truth.Slant();
+    c.dMaxLineError = -1;
+    for (int s = 0; s < c.nFound; ++s)
+        c.nOneLineFound += gpstStaff[s].bOneLine ? 1 : 0;
+
+    std::vector<bool> used(static_cast<size_t>(c.nFound), false);
+    bool bSystemsOfPairsAgree = true;
+    for (const TruthStaff& staff : truth.staves) {
+        c.nOneLineExpected += staff.IsOneLine() ? 1 : 0;
+        // The nearest unused engine staff within half a staff space of the truth's middle line.
+        double dReach = std::max(staff.dSpace / 2, 2.0);
+        int nBest = -1;
+        double dBest = dReach;
+        for (int s = 0; s < c.nFound; ++s) {
+            if (used[static_cast<size_t>(s)])
+                continue;
+            double d = MiddleLineDistance(staff, s);
+            if (d < dBest) {
+                dBest = d;
+                nBest = s;
+            }
+        }
+        if (nBest < 0)
+            continue;
+        used[static_cast<size_t>(nBest)] = true;
+        c.nPaired += 1;
+        bool bSameKind = (gpstStaff[nBest].bOneLine != 0) == staff.IsOneLine();
+        double dError = PairLineError(staff, nBest, bSameKind);
+        c.dMaxLineError = std::max(c.dMaxLineError, dError);
+        if (bSameKind && dError <= kLineTolerance)
+            c.nMatched += 1;
+        if (gpstStaff[nBest].nSystem != staff.nSystem)
+            bSystemsOfPairsAgree = false;
+    }
+    // Every system must also hold as many staves as its truth.
+    bool bSameSizes = true;
+    for (int nSystem = 0; nSystem < truth.nSystems; ++nSystem) {
+        int nTruth = 0;
+        int nEngine = 0;
+        for (const TruthStaff& staff : truth.staves)
+            nTruth += staff.nSystem == nSystem ? 1 : 0;
+        for (int s = 0; s < c.nFound; ++s)
+            nEngine += gpstStaff[s].nSystem == nSystem ? 1 : 0;
+        bSameSizes = bSameSizes && nTruth == nEngine;
+    }
+    c.bSystemsAgree = c.nSystemsFound == c.nSystemsExpected && bSystemsOfPairsAgree && bSameSizes;
+    return c;
+}
+
+bool CorpusCheck::EnsureEngineModel()
+{
+    if (IsOcrModelLoaded())
+        return true;
+    ModelWriter writer;
+    std::vector<uint8_t> model;
+    return writer.Build(&model) && SetOcrModelData(model.data(), static_cast<int>(model.size()));
+}
+
+CorpusPageResult CorpusCheck::CheckPage(const QString& imagePath, const QString& truthPath)
+{
+    CorpusPageResult result;
+    result.page = QFileInfo(imagePath).completeBaseName();
+    QElapsedTimer timer;
+    timer.start();
+
+    PageTruth truth;
+    QString error;
+    if (!ReadPageTruth(truthPath, &truth, &error)) {
+        result.problem = error;
+        return result;
+    }
+    auto* pImage = new CxImage;
+    QByteArray path = QFile::encodeName(imagePath);
+    // The recognition run hands the engine a one-bit page: gray levels below mid-gray become black.
+    if (!pImage->Load(path.constData(), CXIMAGE_FORMAT_UNKNOWN) || !pImage->DecreaseBpp(1, false)) {
+        delete pImage;
+        result.problem = QStringLiteral("cannot read %1").arg(imagePath);
+        return result;
+    }
+
+    FreePageImages();
+    gPageWorkImage = pImage;
+    gPageWorkImageCopy = new CxImage(*pImage);
+    try {
+        int nRan = RunRecognitionEngine();
+        const char* pszResult = GetLastEngineResult();
+        result.engineResult =
+            nRan ? QStringLiteral("ok") : QString::fromLatin1(pszResult ? pszResult : "stopped");
+        result.staves = CompareStaves(truth);
+    } catch (const OCRException&) {
+        result.engineResult = QStringLiteral("exception");
+        result.staves = StaffComparison();
+        result.staves.nExpected = truth.staves.size();
+        result.staves.nSystemsExpected = truth.nSystems;
+        result.staves.dMaxLineError = -1;
+    }
+    ResetRecognitionEngine();
+    FreePageImages();
+    result.dSeconds = timer.nsecsElapsed() / 1e9;
+    return result;
+}
+
+QStringList CorpusCheck::ListPages(const QString& folder, const QStringList& patterns)
+{
+    QDir pages(QDir(folder).filePath(QStringLiteral("pages")));
+    QStringList names = pages.entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
+    QVector<QRegularExpression> filters;
+    for (const QString& pattern : patterns)
+        filters.append(QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern)));
+    QStringList paths;
+    for (const QString& name : names) {
+        QString base = QFileInfo(name).completeBaseName();
+        bool bWanted = filters.isEmpty();
+        for (const QRegularExpression& filter : filters)
+            bWanted = bWanted || filter.match(base).hasMatch();
+        if (bWanted)
+            paths.append(pages.filePath(name));
+    }
+    return paths;
+}
+
+QString CorpusCheck::TruthPathFor(const QString& folder, const QString& imagePath)
+{
+    return QDir(folder).filePath(
+        QStringLiteral("truth/%1.json").arg(QFileInfo(imagePath).completeBaseName()));
+}
+
+QStringList CorpusCheck::RowHeaders()
+{
+    QStringList headers;
+    for (const ReportColumn& column : kColumns)
+        headers.append(QString::fromLatin1(column.pszHeader));
+    return headers;
+}
+
+QStringList CorpusCheck::RowCells(const CorpusPageResult& result)
+{
+    const StaffComparison& c = result.staves;
+    QStringList cells;
+    cells << result.page;
+    if (!result.problem.isEmpty()) {
+        cells << QStringLiteral("-") << QStringLiteral("-") << QStringLiteral("-") << QStringLiteral("-")
+              << QStringLiteral("-") << QStringLiteral("-") << QStringLiteral("-")
+              << QString::number(result.dSeconds, 'f', 2) << QStringLiteral("FAIL: ") + result.problem;
+        return cells;
+    }
+    cells << result.engineResult << Ratio(c.nFound, c.nExpected) << Ratio(c.nMatched, c.nExpected)
+          << (c.dMaxLineError < 0 ? QStringLiteral("-") : QString::number(c.dMaxLineError, 'f', 2))
+          << Ratio(c.nOneLineFound, c.nOneLineExpected)
+          << Ratio(c.nSystemsFound, c.nSystemsExpected) + (c.bSystemsAgree ? QString() : QStringLiteral("!"))
+          << QStringLiteral("%1/%2").arg(c.nSlant).arg(std::lround(c.dTruthSlant))
+          << QString::number(result.dSeconds, 'f', 2)
+          << (result.Passed() ? QStringLiteral("ok") : QStringLiteral("FAIL"));
+    return cells;
+}
+
+QString CorpusCheck::FormatRow(const QStringList& cells)
+{
+    QString row;
+    int nColumns = static_cast<int>(sizeof kColumns / sizeof kColumns[0]);
+    for (int i = 0; i < cells.size(); ++i) {
+        int nWidth = i < nColumns ? kColumns[i].nWidth : 0;
+        if (i == 0)
+            row += cells[i].leftJustified(nWidth);
+        else
+            row += QLatin1Char(' ') + cells[i].rightJustified(nWidth);
+    }
+    return row;
+}
+
+QString CorpusCheck::SummaryLine(const QVector<CorpusPageResult>& results, double dSeconds)
+{
+    int nPassed = 0;
+    int nFound = 0;
+    int nExpected = 0;
+    int nMatched = 0;
+    int nSystemsRight = 0;
+    int nProblems = 0;
+    double dMaxError = -1;
+    for (const CorpusPageResult& result : results) {
+        nPassed += result.Passed() ? 1 : 0;
+        if (!result.problem.isEmpty()) {
+            nProblems += 1;
+            continue;
+        }
+        nFound += result.staves.nFound;
+        nExpected += result.staves.nExpected;
+        nMatched += result.staves.nMatched;
+        nSystemsRight += result.staves.bSystemsAgree ? 1 : 0;
+        dMaxError = std::max(dMaxError, result.staves.dMaxLineError);
+    }
+    QString line =
+        QStringLiteral("pages %1, passed %2; staves matched %3 (found %4); largest line error %5 px; "
+                       "systems right on %6 pages")
+            .arg(results.size())
+            .arg(nPassed)
+            .arg(Ratio(nMatched, nExpected))
+            .arg(nFound)
+            .arg(dMaxError < 0 ? QStringLiteral("-") : QString::number(dMaxError, 'f', 2))
+            .arg(Ratio(nSystemsRight, results.size() - nProblems));
+    if (nProblems > 0)
+        line += QStringLiteral("; %1 not measured").arg(nProblems);
+    return line + QStringLiteral("; %1 s").arg(dSeconds, 0, 'f', 1);
+}
