@@ -24,6 +24,7 @@ void CMFont::InstallTextFontSubstitutes()
         QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
         QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
         QFont::insertSubstitution(QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans"));
+        QFont::insertSubstitution(QStringLiteral("Calibri"), QStringLiteral("Carlito"));
         return true;
     }();
     (void)installed;
