@@ -33,16 +33,24 @@ public:
     bool IsToNoteHead_Visible() const { return m_bToNoteHeadVisible; }
     void SetTupletViewString(const CMString& text) { m_strTupletViewString = text; }
     CMString GetTupletViewString() const { return m_strTupletViewString; }
+    void SetUserVisible(bool visible) { m_bUserVisible = visible; }
+    bool IsUserVisible() const { return m_bUserVisible; }
+    // 0 applies every default; otherwise the one property an inspector edit changes ("TuVs", "TuBD", ...),
+    // set back to 0 after that edit.
+    void SetActionProcessKind(int kind) { m_nActionProcessKind = kind; }
+    int GetActionProcessKind() const { return m_nActionProcessKind; }
 
 private:
     int m_nTupletType = 0;
-    int m_nStandardTupletType = 0;
+    int m_nStandardTupletType = 1;
     int m_nNoneStandardValue1 = 3;
     int m_nNoneStandardValue2 = 2;
     bool m_bTupletVisible = true;
-    int m_nBraceDispType = 0;
+    int m_nBraceDispType = 4; // number only
     int m_nNumDispType = 0;
     bool m_bSecondNumVisible = false;
     bool m_bToNoteHeadVisible = false;
+    bool m_bUserVisible = false;
     CMString m_strTupletViewString;
+    int m_nActionProcessKind = 0;
 };
