@@ -6,8 +6,8 @@
 #include "score/core/CScObject.h"
 #include "score/core/CScSetNewScoreAction.h"
 #include "score/core/RelatedScores.h"
-#include "score/parts/CScScoreHeadVoice.h"
 #include "score/root/CScScore.h"
+#include "score/settings/CScScoreHeadVoice.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
 

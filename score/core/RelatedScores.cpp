@@ -8,10 +8,11 @@
 #include "score/core/ScEditThread.h"
 #include "score/parts/CScDefPartScoreList.h"
 #include "score/parts/CScPartList.h"
-#include "score/parts/CScScoreHeadVoice.h"
+#include "score/parts/CScPartScore.h"
 #include "score/parts/CScUsrPartScoreList.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelect.h"
+#include "score/settings/CScScoreHeadVoice.h"
 #include "score/structure/CScBar.h"
 #include "score/texts/CScTextMsg.h"
 

@@ -1,26 +1,50 @@
 #include "score/barsymbols/CScGuideMsg.h"
 #include "score/barsymbols/CScGuideMsgAlias.h"
 #include "score/barsymbols/CScLongRest.h"
+#include "score/barsymbols/CScMultiNodeList.h"
+#include "score/barsymbols/CScSerialTempoMsg.h"
+#include "score/barsymbols/CScTempoMsg.h"
 #include "score/core/CScObjectAlias.h"
 #include "score/core/CScObjectList.h"
 #include "score/core/KindCode.h"
 #include "score/core/VRObjectClassTable.h"
+#include "score/defaults/CScScoreDefNoteSpace.h"
+#include "score/headers/CScHeaderFooter.h"
 #include "score/notes/CScBaseNote.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScRest.h"
 #include "score/notes/CScStem.h"
 #include "score/parts/CScDefPartScoreList.h"
+#include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
 #include "score/parts/CScPartScore.h"
-#include "score/parts/CScScoreHeadSize.h"
-#include "score/parts/CScScoreHeadVoice.h"
 #include "score/parts/CScUsrPartScoreList.h"
+#include "score/root/CScBook.h"
 #include "score/root/CScScore.h"
+#include "score/settings/CScDrumTable.h"
+#include "score/settings/CScScoreHeadFont.h"
+#include "score/settings/CScScoreHeadInfo.h"
+#include "score/settings/CScScoreHeadPlay.h"
+#include "score/settings/CScScoreHeadSize.h"
+#include "score/settings/CScScoreHeadSpacing.h"
+#include "score/settings/CScScoreHeadView.h"
+#include "score/settings/CScScoreHeadVoice.h"
 #include "score/spacing/CScGuideBar.h"
+#include "score/spacing/CScGuideStaff.h"
+#include "score/spacing/CScLayoutMarkMsg.h"
 #include "score/spacing/CScTimeSlice.h"
+#include "score/staves/CScBarList.h"
+#include "score/staves/CScPercInfo.h"
+#include "score/staves/CScPercInfoList.h"
+#include "score/staves/CScStaff.h"
+#include "score/staves/CScStaffNameAliasMsg.h"
+#include "score/staves/CScStaffNameList.h"
+#include "score/staves/CScStaffNameMsg.h"
+#include "score/structure/CScAutoBeamData.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScOssiaSystem.h"
 #include "score/structure/CScPage.h"
+#include "score/structure/CScPageList.h"
 #include "score/structure/CScSystem.h"
 #include "score/structure/CScSystemStaff.h"
 #include "score/texts/CScTextMsg.h"
@@ -46,35 +70,35 @@ void VRObjectClassTable::RegisterAll()
 {
     RegisterClass<CScObjectList, MakeKindCode("ObjL")>();       // 0
     RegisterClass<CScObjectAlias, MakeKindCode("ObjA")>();      // 1
-    ReserveKind(MakeKindCode("SBOK"));                          // 2 CScBook
+    RegisterClass<CScBook, MakeKindCode("SBOK")>();             // 2
     RegisterClass<CScScore, MakeKindCode("SDOC")>();            // 3
-    ReserveKind(MakeKindCode("HdFt"));                          // 4 CScHeaderFooter
-    ReserveKind(MakeKindCode("SHDI"));                          // 5 CScScoreHeadInfo
-    ReserveKind(MakeKindCode("SHDD"));                          // 6 CScScoreHeadView
+    RegisterClass<CScHeaderFooter, MakeKindCode("HdFt")>();     // 4
+    RegisterClass<CScScoreHeadInfo, MakeKindCode("SHDI")>();    // 5
+    RegisterClass<CScScoreHeadView, MakeKindCode("SHDD")>();    // 6
     RegisterClass<CScScoreHeadVoice, MakeKindCode("SHDV")>();   // 7
-    ReserveKind(MakeKindCode("SHDF"));                          // 8 CScScoreHeadFont
+    RegisterClass<CScScoreHeadFont, MakeKindCode("SHDF")>();    // 8
     RegisterClass<CScScoreHeadSize, MakeKindCode("SHDR")>();    // 9
-    ReserveKind(MakeKindCode("SHDS"));                          // 10 CScScoreHeadSpacing
-    ReserveKind(MakeKindCode("SHDP"));                          // 11 CScScoreHeadPlay
-    ReserveKind(MakeKindCode("SHNS"));                          // 12 CScScoreDefNoteSpace
+    RegisterClass<CScScoreHeadSpacing, MakeKindCode("SHDS")>(); // 10
+    RegisterClass<CScScoreHeadPlay, MakeKindCode("SHDP")>();    // 11
+    RegisterClass<CScScoreDefNoteSpace, MakeKindCode("SHNS")>(); // 12
     RegisterClass<CScDefPartScoreList, MakeKindCode("PSCD")>(); // 13
     RegisterClass<CScUsrPartScoreList, MakeKindCode("PSCU")>(); // 14
     RegisterClass<CScPartScore, MakeKindCode("PSdo")>();        // 15
-    ReserveKind(MakeKindCode("GSTA"));                          // 16 CScGuideStaff
+    RegisterClass<CScGuideStaff, MakeKindCode("GSTA")>();       // 16
     RegisterClass<CScGuideBar, MakeKindCode("GBAR")>();         // 17
     RegisterClass<CScTimeSlice, MakeKindCode("TiSl")>();        // 18
-    ReserveKind(MakeKindCode("LyMk"));                          // 19 CScLayoutMarkMsg
+    RegisterClass<CScLayoutMarkMsg, MakeKindCode("LyMk")>();    // 19
     RegisterClass<CScPartList, MakeKindCode("INSL")>();         // 20
-    ReserveKind(MakeKindCode("INST"));                          // 21 CScPart
-    ReserveKind(MakeKindCode("STAI"));                          // 22 CScStaff
-    ReserveKind(MakeKindCode("BARS"));                          // 23 CScBarList
-    ReserveKind(MakeKindCode("Drum"));                          // 24 CScDrumTable
-    ReserveKind(MakeKindCode("STNM"));                          // 25 CScStaffNameMsg
-    ReserveKind(MakeKindCode("STNS"));                          // 26 CScStaffNameList
-    ReserveKind(MakeKindCode("STNA"));                          // 27 CScStaffNameAliasMsg
-    ReserveKind(MakeKindCode("PERC"));                          // 28 CScPercInfo
-    ReserveKind(MakeKindCode("PERL"));                          // 29 CScPercInfoList
-    ReserveKind(MakeKindCode("PAGL"));                          // 30 CScPageList
+    RegisterClass<CScPart, MakeKindCode("INST")>();             // 21
+    RegisterClass<CScStaff, MakeKindCode("STAI")>();            // 22
+    RegisterClass<CScBarList, MakeKindCode("BARS")>();          // 23
+    RegisterClass<CScDrumTable, MakeKindCode("Drum")>();        // 24
+    RegisterClass<CScStaffNameMsg, MakeKindCode("STNM")>();     // 25
+    RegisterClass<CScStaffNameList, MakeKindCode("STNS")>();    // 26
+    RegisterClass<CScStaffNameAliasMsg, MakeKindCode("STNA")>(); // 27
+    RegisterClass<CScPercInfo, MakeKindCode("PERC")>();         // 28
+    RegisterClass<CScPercInfoList, MakeKindCode("PERL")>();     // 29
+    RegisterClass<CScPageList, MakeKindCode("PAGL")>();         // 30
     RegisterClass<CScPage, MakeKindCode("PAGE")>();             // 31
     RegisterClass<CScSystem, MakeKindCode("NSYS")>();           // 32
     RegisterClass<CScOssiaSystem, MakeKindCode("OSYS")>();      // 33
@@ -98,8 +122,8 @@ void VRObjectClassTable::RegisterAll()
     ReserveKind(MakeKindCode("SLUR"));                          // 51 CScSlur
     ReserveKind(MakeKindCode("VARI"));                          // 52 CScVarietyMsg
     ReserveKind(MakeKindCode("MFER"));                          // 53 CScMultiFermata
-    ReserveKind(MakeKindCode("MUND"));                          // 54 CScMultiNodeList
-    ReserveKind(MakeKindCode("ABDA"));                          // 55 CScAutoBeamData
+    RegisterClass<CScMultiNodeList, MakeKindCode("MUND")>();    // 54
+    RegisterClass<CScAutoBeamData, MakeKindCode("ABDA")>();     // 55
     ReserveKind(MakeKindCode("MSPT"));                          // 56 CScMeasSplitMsg
     ReserveKind(MakeKindCode("ARPE"));                          // 57 CScArpeggioMsg
     ReserveKind(MakeKindCode("BEBR"));                          // 58 CScBezierBraceMsg
@@ -148,8 +172,8 @@ void VRObjectClassTable::RegisterAll()
     ReserveKind(MakeKindCode("REPT"));                          // 101 CScRepeatMsg
     ReserveKind(MakeKindCode("GPLR"));                          // 102 CScGraphicLongRest
     ReserveKind(MakeKindCode("RhsM"));                          // 103 CScRehearsalMark
-    ReserveKind(MakeKindCode("TEMP"));                          // 104 CScTempoMsg
-    ReserveKind(MakeKindCode("SRTM"));                          // 105 CScSerialTempoMsg
+    RegisterClass<CScTempoMsg, MakeKindCode("TEMP")>();         // 104
+    RegisterClass<CScSerialTempoMsg, MakeKindCode("SRTM")>();   // 105
     ReserveKind(MakeKindCode("SELO"));                          // 106 CScSelectObjectItem
     ReserveKind(MakeKindCode("SELR"));                          // 107 CScSelectRangeItem
     ReserveKind(MakeKindCode("SERE"));                          // 108 CScSelectRectItem

@@ -1,21 +1,34 @@
 #include "score/root/CScScore.h"
 
+#include "foundation/containers/CMPtrArray.h"
 #include "score/core/CScActionManager.h"
 #include "score/core/CScObjectList.h"
 #include "score/core/KindCode.h"
 #include "score/core/RelatedScores.h"
 #include "score/core/VRObjectClassTable.h"
+#include "score/defaults/CScScoreDefNoteSpace.h"
+#include "score/headers/CScHeaderFooter.h"
 #include "score/parts/CScDefPartScoreList.h"
 #include "score/parts/CScPartList.h"
-#include "score/parts/CScScoreHeadSize.h"
-#include "score/parts/CScScoreHeadVoice.h"
 #include "score/parts/CScUsrPartScoreList.h"
 #include "score/root/ActionData.h"
 #include "score/selection/CScSelect.h"
 #include "score/services/ScApplicationMode.h"
+#include "score/settings/CScScoreHeadFont.h"
+#include "score/settings/CScScoreHeadInfo.h"
+#include "score/settings/CScScoreHeadPlay.h"
+#include "score/settings/CScScoreHeadSize.h"
+#include "score/settings/CScScoreHeadSpacing.h"
+#include "score/settings/CScScoreHeadView.h"
+#include "score/settings/CScScoreHeadVoice.h"
 #include "score/spacing/CScGuideBar.h"
+#include "score/spacing/CScGuideStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
+#include "score/structure/CScPageList.h"
+#include "score/time/NoteTicks.h"
+#include "score/time/ScoreUnits.h"
+#include "score/time/TempoLookup.h"
 
 namespace {
 constexpr int kActionCreateCopy = MakeActionCode("MgCr");
@@ -26,9 +39,21 @@ CScScore::CScScore(CScObject* superObject)
 {
     SetObjectKind(ScKind::kScore);
     m_pSelect = new CScSelect(this);
-    m_pHeadSize = new CScScoreHeadSize(this);
+    // The settings objects in the order the score declares them.
+    m_pHeadInfo = new CScScoreHeadInfo(this);
+    m_pHeadView = new CScScoreHeadView(this);
     m_pHeadVoice = new CScScoreHeadVoice(this);
+    m_pHeadSize = new CScScoreHeadSize(this);
+    m_pHeadSpacing = new CScScoreHeadSpacing(this);
+    m_pHeadPlay = new CScScoreHeadPlay(this);
+    m_pNoteSpaceInfo = new CScScoreDefNoteSpace(this);
+    m_pHeadFont = new CScScoreHeadFont(this);
+    for (int i = 0; i < kHeaderFooterCount; ++i) {
+        m_pHeaderFooters[i] = new CScHeaderFooter(this);
+        m_pHeaderFooters[i]->SetIdentity(static_cast<unsigned char>(CScHeaderFooter::kHeader1 + i));
+    }
     m_pPartList = new CScPartList(this);
+    m_pPageList = new CScPageList(this);
     m_pDefPartScoreList = new CScDefPartScoreList(this);
     m_pDefPartScoreList->SetObjectKind(ScKind::kDefPartScoreList);
     m_pUsrPartScoreList = new CScUsrPartScoreList(this);
@@ -42,8 +67,18 @@ CScScore::~CScScore()
     m_pActionManager.reset();
     delete m_pUsrPartScoreList;
     delete m_pDefPartScoreList;
+    delete m_pPageList;
     delete m_pPartList;
+    for (int i = kHeaderFooterCount - 1; i >= 0; --i)
+        delete m_pHeaderFooters[i];
+    delete m_pHeadFont;
+    delete m_pNoteSpaceInfo;
+    delete m_pHeadPlay;
+    delete m_pHeadSpacing;
     delete m_pHeadVoice;
+    delete m_pHeadView;
+    delete m_pHeadInfo;
+    DeleteTempArrays();
     delete m_pHeadSize;
     delete m_pSelect;
 }
@@ -86,6 +121,182 @@ CScScore* CScScore::GetMainScore()
 {
     CScScore* main = GetParentScore();
     return main ? main : this;
+}
+
+CScHeaderFooter* CScScore::GetHeaderFooter(int identity) const
+{
+    if (identity < CScHeaderFooter::kHeader1 || identity > CScHeaderFooter::kFooter2)
+        return nullptr;
+    return m_pHeaderFooters[identity - CScHeaderFooter::kHeader1];
+}
+
+int CScScore::GetPageCount() const
+{
+    return m_pPageList->GetSubObjectCount();
+}
+
+CScPage* CScScore::GetPage(int index) const
+{
+    CScObject* sub = m_pPageList->GetSubObjectAt(index);
+    if (!sub || sub->GetObjectKind() != ScKind::kPage)
+        return nullptr;
+    return qobject_cast<CScPage*>(sub);
+}
+
+bool CScScore::IsScoreLocked() const
+{
+    if (IsPartScore()) {
+        if (CScScore* main = const_cast<CScScore*>(this)->GetParentScore())
+            return main->IsScoreLocked();
+    }
+    return m_bLockedAtLoad || m_pHeadInfo->IsLocked();
+}
+
+void CScScore::SetScoreLocked(bool locked)
+{
+    if (IsPartScore()) {
+        if (CScScore* main = GetParentScore()) {
+            main->SetScoreLocked(locked);
+            return;
+        }
+    }
+    m_pHeadInfo->SetLocked(locked);
+}
+
+void CScScore::CreateTempArrays()
+{
+    DeleteTempArrays();
+    m_pTempAllNotes = new CMPtrArray;
+    m_pTempNoteHeads = new CMPtrArray;
+    m_pTempRests = new CMPtrArray;
+    m_pTempTexts = new CMPtrArray;
+}
+
+void CScScore::DeleteTempArrays()
+{
+    // The arrays only point into the tree; the objects stay.
+    for (CMPtrArray** array : {&m_pTempNoteHeads, &m_pTempRests, &m_pTempAllNotes, &m_pTempTexts}) {
+        delete *array;
+        *array = nullptr;
+    }
+}
+
+bool CScScore::IsLockedAtLoad() const
+{
+    if (IsPartScore()) {
+        if (CScScore* main = const_cast<CScScore*>(this)->GetParentScore())
+            return main->IsLockedAtLoad();
+    }
+    return m_bLockedAtLoad;
+}
+
+void CScScore::SetLockedAtLoad(bool locked)
+{
+    if (IsPartScore()) {
+        if (CScScore* main = GetParentScore()) {
+            main->SetLockedAtLoad(locked);
+            return;
+        }
+    }
+    m_bLockedAtLoad = locked;
+}
+
+void CScScore::SetEditedInOCR(bool on)
+{
+    SetFlag(kFlagEditedInOCR, on, true);
+}
+
+void CScScore::SetModified(bool modified)
+{
+    CScActionManager* manager = GetActionManager();
+    if (modified)
+        manager->SetSavedMark(-1);
+    else
+        manager->MarkSaved();
+}
+
+bool CScScore::IsModified()
+{
+    if (GetActionManager()->IsModified())
+        return true;
+    if (IsPartScore())
+        return false;
+    CScObjectList* lists[] = {m_pDefPartScoreList, m_pUsrPartScoreList};
+    for (CScObjectList* list : lists) {
+        for (CScObject* sub = list->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            auto* partScore = qobject_cast<CScScore*>(sub);
+            if (partScore && partScore->IsModified())
+                return true;
+        }
+    }
+    return false;
+}
+
+int CScScore::GetQuarterTicks() const
+{
+    return static_cast<int>(m_pHeadPlay->GetQuarterDeltaTime());
+}
+
+int CScScore::GetWholeNoteTicks() const
+{
+    return GetQuarterTicks() * 4;
+}
+
+int CScScore::GetNoteTicks(unsigned char code, char dots) const
+{
+    return GetNoteTicksAt(GetQuarterTicks(), code, dots);
+}
+
+void CScScore::GetDurationCodeForTicks(int ticks, unsigned char* code, unsigned char* dots)
+{
+    CScScore* score = GetScore();
+    const int quarterTicks = (score ? score : this)->GetQuarterTicks();
+    GetDurationCodeForTicksAt(quarterTicks, ticks, code, dots);
+}
+
+int CScScore::GetTempoAt(int barIndex, int ticks)
+{
+    return GetTempoInColumns(m_pPartList->GetGuideStaff(), barIndex, ticks, GetQuarterTicks());
+}
+
+CScObject* CScScore::GetTempoMarkAt(int barIndex, int ticks)
+{
+    return GetTempoMarkInColumns(m_pPartList->GetGuideStaff(), barIndex, ticks);
+}
+
+int CScScore::ConvertMMToUnits(double mm) const
+{
+    return ConvertMMToUnitsAt(mm, m_pHeadSize->GetViewportStaffSizeMM(), m_pHeadSize->GetPrintStaffSize());
+}
+
+double CScScore::CalcAutoStaffSize()
+{
+    return CalcAutoStaffSizeFor(GetStaffCount(), m_pHeadSize->GetPrintPaperHeight(),
+                                m_pHeadSize->GetPrintPaperMarginT(), m_pHeadSize->GetSystemFirstTopGapMM(),
+                                m_pHeadSize->GetPrintPaperMarginB(), m_pHeadSize->GetSystemBottomGapMM());
+}
+
+CScStaff* CScScore::GetStaffAt(int index)
+{
+    return m_pPartList->GetStaffAt(index);
+}
+
+int CScScore::GetStaffCount()
+{
+    return m_pPartList->GetStaffCount();
+}
+
+int CScScore::GetBarCount()
+{
+    return m_pPartList->GetBarCount();
+}
+
+void CScScore::SetRefreshRect(const CMRect* rect)
+{
+    if (rect)
+        m_rcRefresh = *rect;
+    else
+        m_rcRefresh.SetRectEmpty();
 }
 
 bool CScScore::IsScanAppMode() const

@@ -1,28 +1,43 @@
 #pragma once
 
 #include "score/core/CScObject.h"
+#include "score/defaults/CScGraceNoteDefInfo.h"
+#include "score/structure/CScPageList.h"
 
 #include <QPointer>
+#include <QStringList>
 #include <memory>
+#include <vector>
 
 class CScActionManager;
 class CScBar;
 class CScDefPartScoreList;
+class CMPtrArray;
+class CScHeaderFooter;
+class CScObjectList;
 class CScPage;
 class CScPartList;
+class CScScoreDefNoteSpace;
+class CScScoreHeadFont;
+class CScScoreHeadInfo;
+class CScScoreHeadPlay;
 class CScScoreHeadSize;
+class CScScoreHeadSpacing;
+class CScScoreHeadView;
 class CScScoreHeadVoice;
 class CScSelect;
+class CScStaff;
+class CScSystem;
+class CScSystemStaff;
 class CScUsrPartScoreList;
 
 // The root of one score (kind "SDOC"). It owns the score's undo manager, selection, settings objects, part
 // list and the two lists of its part scores, and keeps the caret and the note-input target. A part score
 // (CScPartScore, "PSdo") is a score too; it records its edits in its main score's undo manager.
 //
-// This is the share of the score root that the object core, the undo manager and the edit transaction need:
-// the caret is kept by bar and time without note search, there is no in-place editor yet (the input target is
+// The caret is kept by bar and time without note search, there is no in-place editor yet (the input target is
 // stored directly), and the completion of edit actions knows the codes whose work the core can do itself.
-// Chunk, pages, drawing and the score-wide edit operations are completed with the score root.
+// The chunk, page layout, drawing and the score-wide edit operations come with their own classes.
 class CScScore : public CScObject
 {
     Q_OBJECT
@@ -35,9 +50,29 @@ public:
     // its own.
     CScActionManager* GetActionManager() override;
     CScSelect* GetSelect() override;
+    // The settings objects.
+    CScScoreHeadInfo* GetHeadInfo() const { return m_pHeadInfo; }
+    CScScoreHeadView* GetHeadView() const { return m_pHeadView; }
     CScScoreHeadSize* GetHeadSize() const { return m_pHeadSize; }
+    CScScoreHeadSpacing* GetHeadSpacing() const { return m_pHeadSpacing; }
+    CScScoreHeadFont* GetHeadFont() const { return m_pHeadFont; }
+    CScScoreDefNoteSpace* GetNoteSpaceInfo() const { return m_pNoteSpaceInfo; }
+    CScGraceNoteDefInfo* GetGraceDefInfo() { return &m_graceDefInfo; }
     CScScoreHeadVoice* GetHeadVoice() const { return m_pHeadVoice; }
+    CScScoreHeadPlay* GetHeadPlay() const { return m_pHeadPlay; }
+    CScHeaderFooter* GetHeader1() const { return m_pHeaderFooters[0]; }
+    CScHeaderFooter* GetHeader2() const { return m_pHeaderFooters[1]; }
+    CScHeaderFooter* GetFooter1() const { return m_pHeaderFooters[2]; }
+    CScHeaderFooter* GetFooter2() const { return m_pHeaderFooters[3]; }
+    // The header or footer of an identity 1 to 4 (header 1, header 2, footer 1, footer 2); null otherwise.
+    CScHeaderFooter* GetHeaderFooter(int identity) const;
     CScPartList* GetPartList() const { return m_pPartList; }
+    // The page list ("PAGL"): its sub-objects are the pages.
+    CScPageList* GetPageList() const { return m_pPageList; }
+    // Sub-objects of the page list, pages or not.
+    int GetPageCount() const;
+    // The i-th sub-object of the page list when it is a page, else null.
+    CScPage* GetPage(int index) const;
     CScDefPartScoreList* GetDefPartScoreList() const { return m_pDefPartScoreList; }
     CScUsrPartScoreList* GetUsrPartScoreList() const { return m_pUsrPartScoreList; }
     // "INSL" answers the score's own part list; other kinds as for any object.
@@ -50,7 +85,82 @@ public:
 
     // Application mode 2: the scan layout, in which objects keep their stored x.
     bool IsScanAppMode() const;
-    bool IsScoreLocked() const { return false; }
+    // A part score answers for its main score. A score is locked when it was opened locked (the run-time lock
+    // the project reader sets) or its information settings say so.
+    bool IsScoreLocked() const;
+    // Changes the lock of the information settings (recorded); a part score locks its main score.
+    void SetScoreLocked(bool locked);
+    bool IsLockedAtLoad() const;
+    void SetLockedAtLoad(bool locked);
+
+    // Flag bit 8 of the score: it came out of a recognition project. Recorded.
+    bool IsEditedInOCR() const { return GetFlag(kFlagEditedInOCR); }
+    void SetEditedInOCR(bool on);
+
+    // Unsaved changes. SetModified(true) makes the score count as changed until the next save; false marks
+    // the present state as saved. A main score is modified when its history says so or any of its part
+    // scores is; a part score answers with the history it records into (its main score's).
+    void SetModified(bool modified);
+    bool IsModified();
+
+    // Durations. The score's resolution is its playback settings' ticks per quarter note.
+    int GetQuarterTicks() const;
+    int GetWholeNoteTicks() const;
+    // Ticks of a dotted note value (see NoteTicks.h); 32-bit, so no value wraps.
+    int GetNoteTicks(unsigned char code, char dots) const;
+    // The note value a tick length stands for, at the resolution of the score of the object asked.
+    void GetDurationCodeForTicks(int ticks, unsigned char* code, unsigned char* dots);
+    // The tempo in force at ticks from the start of bar column barIndex (0-based), and the tempo mark or
+    // gradual change that sets it (null where the default tempo holds).
+    int GetTempoAt(int barIndex, int ticks);
+    CScObject* GetTempoMarkAt(int barIndex, int ticks);
+
+    // Model units of a length in millimetres at the score's viewport and print staff sizes.
+    int ConvertMMToUnits(double mm) const;
+    // The print staff size (millimetres) at which the score's staves fill the printable height of its paper.
+    double CalcAutoStaffSize();
+
+    // Numbers the parts' automatic MIDI channels over portCount blocks of 16 channels: drum parts get channel
+    // 9 of a block, the other parts the remaining fifteen of each block in order; when they are too many,
+    // parts of the same program share a channel and then the rest share the last one. With one block every
+    // staff takes its part's channel (recorded). Answers portCount.
+    unsigned char SetAutoChannels(unsigned char portCount);
+    // Every part's automatic channel becomes "none" (255).
+    void ResetAutoChannels();
+
+    // Walkers over the part list: staves counted over all parts in order (null out of range), bar columns.
+    CScStaff* GetStaffAt(int index);
+    int GetStaffCount();
+    int GetBarCount();
+
+    short GetPageViewMode() const { return m_nPageViewMode; }
+    bool IsAbleToRefresh() const { return m_bAbleToRefresh; }
+    void SetAbleToRefresh(bool able) { m_bAbleToRefresh = able; }
+    bool GetPagesReset() const { return m_bPagesReset; }
+    void SetPagesReset(bool reset) { m_bPagesReset = reset; }
+    CMRect GetRefreshRect() const { return m_rcRefresh; }
+    // A null rectangle empties the refresh area.
+    void SetRefreshRect(const CMRect* rect);
+    // x of the last double click that the selection handed to a page; -1 before any.
+    int GetLastDoubleClickX() const { return m_nLastDoubleClickX; }
+    void SetLastDoubleClickX(int x) { m_nLastDoubleClickX = x; }
+    bool GetRehearsalMarkUseLetters() const { return m_bRehearsalMarkUseLetters; }
+    void SetRehearsalMarkUseLetters(bool letters) { m_bRehearsalMarkUseLetters = letters; }
+    // Objects collected while a score is read, for the repairs after loading; null outside loading.
+    CMPtrArray* GetTempAllNotesArray() const { return m_pTempAllNotes; }
+    CMPtrArray* GetTempNoteHeadArray() const { return m_pTempNoteHeads; }
+    CMPtrArray* GetTempRestArray() const { return m_pTempRests; }
+    CMPtrArray* GetTempTextArray() const { return m_pTempTexts; }
+    // Creates the four arrays (empty) for a read; drops them afterwards, the objects they point to stay.
+    void CreateTempArrays();
+    void DeleteTempArrays();
+    bool IsSharedNoteMode() const { return m_bSharedNoteMode; }
+    void SetSharedNoteMode(bool shared) { m_bSharedNoteMode = shared; }
+    CMString GetSearchLyricString() const { return m_searchLyricString; }
+    void SetSearchLyricString(const CMString& text) { m_searchLyricString = text; }
+    // The staff-name abbreviations the staff-name dialogs offer.
+    QStringList GetAbbreviationNames() const { return m_abbreviationNames; }
+    void SetAbbreviationNames(const QStringList& names) { m_abbreviationNames = names; }
 
     // Drawing support for object lists. The score keeps no clip rectangles and no refresh area yet, so there
     // is nothing to move and every object lies in the area to draw.
@@ -90,17 +200,94 @@ public:
     void CompleteAction(int code, void* data) override;
     void FreeActionData(int code, void* data) override;
 
+    // ---- Score chunk, new-score set-up, pages and systems (CScScore_Chunk.cpp, CScScore_NewScore.cpp,
+    // CScScore_Pages.cpp; the chunk's layout is in docs/score-chunk.md).
+
+    // The score chunk (see ScoreChunk.h): the writer fails on any failed write inside the chunk and only then
+    // leaves the history unmarked; the reader fills a freshly constructed score.
+    bool ReadObject(QIODevice* device, int length, void* context) override;
+    bool WriteObject(QIODevice* device, void* context) override;
+    bool WriteAbbreviationNames(QIODevice* device, void* context);
+    bool ReadAbbreviationNames(QIODevice* device, int length);
+    int CountSavablePartScores();
+
+    // Turns a freshly constructed score into a usable one: header information and paper copied when given,
+    // the parts of the given part list copied, an empty title page when asked, a first page whose first
+    // system has barCount bars, clefs reset, systems laid out and fitted onto pages, a final bar line on the
+    // last bar, alternating margins and the caret on the first bar.
+    void InitializeScore(CScObject* partList, CScScoreHeadInfo* headInfo, CScScoreHeadSize* headSize,
+                         bool titlePage, int barCount);
+    void AddEmptyTitlePage();
+    // The first page's first system at twice the left margin and ten line spaces below the top margin,
+    // reaching to the right margin.
+    void PlaceFirstSystem();
+    // Fits systems onto pages from a page or a system (null: the first page); any other object changes
+    // nothing. a, b, c go to the page layout step.
+    void FitPagesFrom(CScObject* start, bool a, int b, bool c, bool continueAll, bool allSystems);
+    // With the odd/even flip on and different left and right margins, even pages swap them.
+    void ApplyFlippedMargins();
+    // The caret on bar 0 of the first staff; nothing without a staff.
+    void MoveCaretToFirstBar();
+
+    // Pages. Every change of the page list sets pages-reset.
+    void AddPage(CScPage* page);
+    void InsertPageAt(int index, CScPage* page);
+    // Before page (first when page is null) / after page.
+    void InsertPageBefore(CScPage* page, CScPage* newPage);
+    void InsertPageAfter(CScPage* page, CScPage* newPage);
+    // Points are in the drawing plane; out receives the point in the found page's coordinates.
+    CScPage* GetPageAtPoint(QPoint* point, QPoint* out);
+    CScPage* GetNearestPage(QPoint* point, QPoint* out);
+    CScPage* GetNearestPageCentre(QPoint* point, QPoint* out, bool skipEmpty);
+    CScPage* GetFirstPageWithSystem();
+    // Index of the page that shows bar n of the first staff, -1 when none.
+    int GetPageIndexOfBar(int barIndex);
+    // Print width of the first page; 1 without pages.
+    int GetPrintWidth();
+    CScSystem* GetSystemWithMostStaves();
+    CScSystem* GetSystemByNo(int number);
+    int GetMaxStaffId();
+    std::vector<CScSystemStaff*> CollectSystemStavesWithId(CScSystem* system, int staffNo);
+    void ShiftSystemStaves(bool up);
+    void DeleteEmptyPages();
+    void RefitPages(int systemsPerPage, int firstPage, int lastPage);
+    void CalcViewBarCounts(CScSystem* system);
+    void UpdateLeftLayoutMarks(CScObject* start);
+    // currentOnly: the current page only; -1 keeps a margin.
+    void SetPageMargins(bool currentOnly, int left, int top, int right, int bottom);
+    bool IsMagneticStaffPos();
+    // The page under the point is asked with the point in its coordinates; null on no page.
+    CScObject* HitTest(CMDC* dc, QPoint* point) override;
+
+    // ---- end of the chunk, set-up and pages block
+
 signals:
     void caretBarChanged(int nIndex);
+    void firstTempoBarChanged(int nTempo);
+    void noSpaceForNotes();
+    void instrumentChanged();
+    void systemStaffSelected(int nIndex);
 
 private:
+    static constexpr unsigned int kFlagEditedInOCR = 1u << 8;
+    static constexpr int kHeaderFooterCount = 4;
+
     CScScore* GetMainScore();
 
     std::unique_ptr<CScActionManager> m_pActionManager;
     CScSelect* m_pSelect = nullptr;
     CScScoreHeadSize* m_pHeadSize = nullptr;
+    CScScoreHeadInfo* m_pHeadInfo = nullptr;
+    CScScoreHeadView* m_pHeadView = nullptr;
     CScScoreHeadVoice* m_pHeadVoice = nullptr;
+    CScScoreHeadSpacing* m_pHeadSpacing = nullptr;
+    CScScoreDefNoteSpace* m_pNoteSpaceInfo = nullptr;
+    CScScoreHeadFont* m_pHeadFont = nullptr;
+    CScGraceNoteDefInfo m_graceDefInfo;
+    CScScoreHeadPlay* m_pHeadPlay = nullptr;
+    CScHeaderFooter* m_pHeaderFooters[kHeaderFooterCount] = {nullptr, nullptr, nullptr, nullptr};
     CScPartList* m_pPartList = nullptr;
+    CScPageList* m_pPageList = nullptr;
     CScDefPartScoreList* m_pDefPartScoreList = nullptr;
     CScUsrPartScoreList* m_pUsrPartScoreList = nullptr;
     QPointer<CScPage> m_pCurrentPage;
@@ -110,4 +297,18 @@ private:
     int m_nCaretOffset = 0;
     QPointer<CScObject> m_pEditTarget;
     QPointer<CScObject> m_pLastEditTarget;
+    short m_nPageViewMode = 3;
+    CMRect m_rcRefresh;
+    bool m_bPagesReset = false;
+    bool m_bAbleToRefresh = true;
+    bool m_bLockedAtLoad = false;
+    int m_nLastDoubleClickX = -1;
+    CMPtrArray* m_pTempAllNotes = nullptr;
+    CMPtrArray* m_pTempNoteHeads = nullptr;
+    CMPtrArray* m_pTempRests = nullptr;
+    CMPtrArray* m_pTempTexts = nullptr;
+    bool m_bSharedNoteMode = false;
+    bool m_bRehearsalMarkUseLetters = false;
+    CMString m_searchLyricString;
+    QStringList m_abbreviationNames;
 };

@@ -2,6 +2,8 @@
 
 #include "score/core/CScObjectList.h"
 
+class CScLongRest;
+class CScPartList;
 class CScTimeSlice;
 
 // One column (kind "GBAR"): the bar of one number across all staves, with the time slices that map musical
@@ -15,7 +17,35 @@ class CScGuideBar : public CScObjectList
     Q_OBJECT
 
 public:
+    // Object flags of a column: 8 it starts a long rest or is covered by one.
+    static constexpr unsigned int kFlagLongRest = 1u << 8;
+
     Q_INVOKABLE explicit CScGuideBar(CScObject* superObject);
+
+    // Place of the column in its guide staff; -1 outside one.
+    int GetBarIndex();
+    CScGuideBar* GetNextBar() const;
+    CScGuideBar* GetPrevBar() const;
+    CScPartList* GetPartList();
+
+    // Layout mark of the column (kind "LyMk"): 0 none, 1 system break, 2 page break. Setting a kind creates
+    // the mark when missing; both recorded.
+    CScObject* GetLayoutMark();
+    unsigned char GetLayoutMarkKind();
+    void SetLayoutMarkKind(unsigned char kind);
+    unsigned char GetPrevLayoutMarkKind();
+
+    // Long rests. The column of a long rest holds the rest and flag 8; the columns it covers after it are
+    // hidden and carry flag 8 too.
+    bool IsLongRestBar() const { return GetFlag(kFlagLongRest); }
+    CScLongRest* GetLongRest();
+    // Bars of the long rest that starts here; 0 when none.
+    int GetLongRestBarCount();
+    // Gives the column a long rest of count bars (an existing rest takes the new count) and hides the columns
+    // it covers.
+    void SetLongRest(int count, bool flag);
+    // False without a long rest; else deletes it and shows its covered columns again.
+    bool RemoveLongRest();
 
     int GetNoteStart() const { return m_nNoteStart; }
     void SetNoteStart(int x) { m_nNoteStart = x; }

@@ -4,30 +4,180 @@
 #include "score/spacing/CScGuideBar.h"
 #include "score/structure/CScSystemStaff.h"
 
-// One bar of one staff (kind "BAR "). It belongs to a column (the same bar number across all staves) and is
-// shown by a system staff. The share the object core needs; notes, attributes and drawing are completed with
-// the bars.
+#include <QList>
+
+class CScStaff;
+
+// One bar of one staff (kind "BAR "), a sub-object of its staff's bar list: bar i of every staff belongs to
+// column i (its guide bar) and is shown by a system staff. Its sub-objects are the bar's notes, rests, clefs,
+// symbols, lyrics, texts and aliases; its key and time signatures are owned members outside the chain.
+//
+// Stream form: tags 50, 51, 52, 55, 58, 59, 60 and the key and time signatures as nested bodies (53, 54),
+// then the base tags; sub-objects in chain order except, in a staff's bar, plain aliases ("ObjA"), which are
+// views of objects of other staves and are made again after loading. The column and system-staff links are
+// not stored: the part list and the systems link the bars again after loading.
 class CScBar : public CScObjectList
 {
     Q_OBJECT
 
 public:
+    enum Property
+    {
+        kPropStartBarLineKind = 50,
+        kPropEndBarLineKind = 51,
+        kPropClefType = 52,
+        kPropKeySign = 53,
+        kPropTimeSign = 54,
+        kPropStaffLineKind = 55,
+        kPropGuideBar = 56,    // run-time link, never stored
+        kPropSystemStaff = 57, // run-time link, never stored
+        kPropViewAttributes = 58,
+        kPropNoDurationAdjust = 59,
+        kPropImplicitBarType = 60,
+    };
+
     // Flag bits of a bar.
     static constexpr unsigned int kFlagAuxiliaryBar = 1u << 8; // insertion order kept, page-anchored contents
     static constexpr unsigned int kFlagRedraw = 1u << 9;
+    static constexpr unsigned int kFlagFreeTime = 1u << 10;
+
+    static constexpr unsigned char kDefaultStaffLineKind = 6; // five lines
+    static constexpr unsigned char kDefaultEndBarLineKind = 1;
+    static constexpr int kVoiceCount = 8;
 
     Q_INVOKABLE explicit CScBar(CScObject* superObject);
+    ~CScBar() override;
 
+    // Links.
     CScGuideBar* GetSuperGuideBar() const { return m_pGuideBar.data(); }
     void SetGuideBar(CScGuideBar* column) { m_pGuideBar = column; }
     CScSystemStaff* GetSuperSystemStaff() const { return m_pSystemStaff.data(); }
     void SetSystemStaff(CScSystemStaff* systemStaff) { m_pSystemStaff = systemStaff; }
-
+    // The nearest "STAI" ancestor, or null.
+    CScStaff* GetStaff();
     // A bar lives in its staff's bar list but is shown in a system: "GBAR" answers its column, "BLST" its
     // system staff, "NSYS" and "PAGE" that system staff's system and page (null when no system shows it).
     CScObject* GetSuperObjectOfKind(int kind) override;
 
+    // Numbering and neighbours. The bar number is score-wide and 0-based: index in its system + the system's
+    // first bar number, or the index in the bar list when no system shows the bar.
+    int GetBarNo();
+    // Index in the showing system, -1 when not shown or outside the system's bars.
+    int GetBarIndexInSystem();
+    CScBar* GetNextBar();
+    CScBar* GetPrevBar();
+    // The next bar of the staff while it lies in the same system (null after the system's last bar).
+    CScBar* GetNextBarInSystem();
+    // The next bar with implicit bar type 0.
+    CScBar* GetNextRegularBar();
+    // The bar with the same number in the next / previous staff in score order, across parts.
+    CScBar* GetBarInNextStaff();
+    CScBar* GetBarInPrevStaff();
+    // The same within the staff's part; null at the part's last staff.
+    CScBar* GetBarInNextStaffOfPart();
+
+    // Attributes (recorded setters).
+    unsigned char GetStartBarLineKind() const { return m_nStartBarLineKind; }
+    void SetStartBarLineKind(int kind);
+    unsigned char GetEndBarLineKind() const { return m_nEndBarLineKind; }
+    void SetEndBarLineKind(int kind);
+    unsigned char GetClefType() const { return m_nClefType; }
+    void SetClefType(int clef);
+    unsigned char GetStaffLineKind() const { return m_nStaffLineKind; }
+    void SetStaffLineKind(int kind);
+    char GetImplicitBarType() const { return m_nImplicitBarType; }
+    void SetImplicitBarType(char type);
+    bool IsFreeTimeFlag() const { return GetFlag(kFlagFreeTime); }
+    void SetFreeTimeFlag(bool on) { SetFlag(kFlagFreeTime, on, true); }
+    // The redraw mark, never recorded.
+    void SetFlagBit9(bool on) { SetFlag(kFlagRedraw, on, false); }
+    // While set the scan layout neither adjusts durations nor fills the bar with hidden rests (one field, two
+    // names). Not recorded: the scan layout sets and clears it around its own work.
+    bool IsAutoFillSuppressed() const { return m_nNoDurationAdjust != 0; }
+    void SetAutoFillSuppressed(bool on) { m_nNoDurationAdjust = on ? 1 : 0; }
+    void SetNoDurationAdjust(bool on) { SetAutoFillSuppressed(on); }
+
+    // View attributes (property 58), each setter one recorded change. Bits 16-19 naturals mode, 20-23 time
+    // signature mode, 24-27 key signature mode, 28-31 clef view mode; bit 7 clear = key-change warning.
+    unsigned int GetViewAttributes() const { return m_nViewAttributes; }
+    void SetViewAttributes(unsigned int attributes);
+    int GetViewAttrField16() const { return (m_nViewAttributes >> 16) & 0xF; }
+    void SetViewAttrField16(int mode);
+    int GetViewAttrField24() const { return (m_nViewAttributes >> 24) & 0xF; }
+    int GetKeySignMode() const { return GetViewAttrField24(); }
+    void SetKeySignMode(int mode);
+    int GetTimeSignMode() const { return (m_nViewAttributes >> 20) & 0xF; }
+    void SetTimeSignMode(int mode);
+    int GetClefViewMode() const { return (m_nViewAttributes >> 28) & 0xF; }
+    void SetClefViewMode(int mode);
+    bool IsViewAttrFlag7() const { return (m_nViewAttributes & (1u << 7)) == 0; }
+    bool GetViewAttrFlag7() const { return IsViewAttrFlag7(); }
+    void SetViewAttrFlag7(bool on);
+    bool IsViewAttrFlag8() const { return (m_nViewAttributes & (1u << 8)) != 0; }
+    void SetViewAttrFlag8(bool on);
+    bool IsViewAttrFlag9() const { return (m_nViewAttributes & (1u << 9)) != 0; }
+    bool IsViewAttrFlag10() const { return (m_nViewAttributes & (1u << 10)) != 0; }
+    void SetViewAttrFlags(bool bit10, bool bit9);
+
+    // The owned key and time signatures (null while this build has no class for them).
+    CScObject* GetKeySign() const { return m_pKeySign.data(); }
+    CScObject* GetTimeSign() const { return m_pTimeSign.data(); }
+
+    // View attributes, bar lines, clef, key and time signature and staff-line kind of the other bar.
+    void CopyAttributes(CScBar* other);
+
+    // Per-voice states of voices 1..8 (0 outside).
+    unsigned char GetVoiceInfo(unsigned char voice) const;
+    void SetVoiceInfo(unsigned char voice, unsigned char state);
+    void ClearVoiceInfo();
+    unsigned char GetMaxVoiceInfo() const;
+    // First voice whose state equals the value, 0 when none.
+    unsigned char FindVoiceWithInfo(unsigned char state) const;
+
+    // Durations and widths from the column.
+    int GetNominalDuration();
+    // Ticks from the score start: the column durations of all earlier bars of the staff.
+    int GetStartTime();
+    int GetBarRealWidth();
+
+    // Notes.
+    bool HasMultipleVoices();
+    CScObject* GetFirstNote();
+    // First chord or rest at the time (16-bit compare) in the voice (0 any).
+    CScObject* FindNoteAt(int time, int voice);
+    // Appends the lyric sub-objects of the verse (all for -1).
+    void GetLyrics(QList<CScObject*>* list, char verse);
+    // Keeps the notes in time order (stable).
+    void SortNotesByTime();
+
+    // CScObject and CScObjectList operations.
+    // With flag 8 appends; in the notation layout before the first child with a greater x; otherwise before
+    // the first child with a greater time (or the same time and a greater time-slice offset).
+    void AddSubObject(CScObject* object) override;
+    void CopyData(CScObject* other) override;
+    void SetProperty(int id, const void* value) override;
+    bool ReadProperty(QIODevice* device, char tag, void* context) override;
+    bool WriteProperties(QIODevice* device, void* context) override;
+    bool WriteSubObject(QIODevice* device, CScObject* sub, void* context) override;
+    // A read keeps the stream's order: it is the order the writer had.
+    bool ReadSubObjects(QIODevice* device, int length, void* context) override;
+    unsigned char GetVoice() override { return 0; }
+
 private:
+    template <typename T> void SetRecorded(int id, T* field, T value);
+    void SetViewAttrBits(unsigned int mask, unsigned int bits);
+
     QPointer<CScGuideBar> m_pGuideBar;
     QPointer<CScSystemStaff> m_pSystemStaff;
+    QPointer<CScObject> m_pKeySign;
+    QPointer<CScObject> m_pTimeSign;
+    unsigned char m_nStartBarLineKind = 0;
+    unsigned char m_nEndBarLineKind = kDefaultEndBarLineKind;
+    unsigned char m_nClefType = 0;
+    unsigned char m_nStaffLineKind = kDefaultStaffLineKind;
+    unsigned int m_nViewAttributes = 0;
+    unsigned char m_nNoDurationAdjust = 0;
+    char m_nImplicitBarType = 0;
+    unsigned char m_nVoiceInfo[kVoiceCount] = {0, 0, 0, 0, 0, 0, 0, 0};
+    bool m_bKeepOrder = false;
 };

@@ -1,18 +1,36 @@
 #include "score/structure/CScPage.h"
 
+#include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
+#include "score/core/VRObjectClassTable.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/CScOssiaSystem.h"
 #include "score/structure/CScSystem.h"
 #include "score/structure/CScSystemStaff.h"
+#include "score/structure/TaggedValue.h"
+
+#include <QIODevice>
 
 CScPage::CScPage(CScObject* superObject) : CScObjectList(superObject)
 {
     SetObjectKind(ScKind::kPage);
+    CreateAuxiSystem();
 }
 
 CScPage::~CScPage()
 {
     delete m_pAuxiSystem.data();
+}
+
+void CScPage::CreateAuxiSystem()
+{
+    auto* system = new CScOssiaSystem(this);
+    system->SetWidth(GetPrintWidth());
+    system->CreateStaffWithBars(1, 0);
+    auto* systemStaff = system->GetSystemStaffAt(0);
+    if (CScBar* holder = systemStaff ? systemStaff->GetFirstBar() : nullptr)
+        holder->SetFlag(CScBar::kFlagAuxiliaryBar, true, false);
+    m_pAuxiSystem = system;
 }
 
 void CScPage::SetAuxiSystem(CScSystem* system)
@@ -23,6 +41,62 @@ void CScPage::SetAuxiSystem(CScSystem* system)
     m_pAuxiSystem = system;
 }
 
+template <typename T> void CScPage::SetRecorded(int id, T* field, T value)
+{
+    if (*field == value)
+        return;
+    ChangeObject<T>(this, id, *field, value);
+    *field = value;
+}
+
+// ---- navigation
+// ----------------------------------------------------------------------------------------------------
+
+int CScPage::GetPageNo()
+{
+    auto* list = qobject_cast<CScObjectList*>(GetSuperObject());
+    return list ? list->GetSubObjectIndex(this) : -1;
+}
+
+CScPage* CScPage::GetNextPage()
+{
+    for (CScObject* next = GetNextObject(); next; next = next->GetNextObject()) {
+        if (next->IsKindOf(ScKind::kPage))
+            return qobject_cast<CScPage*>(next);
+    }
+    return nullptr;
+}
+
+CScPage* CScPage::GetPrevPage()
+{
+    for (CScObject* prev = GetPrevObject(); prev; prev = prev->GetPrevObject()) {
+        if (prev->IsKindOf(ScKind::kPage))
+            return qobject_cast<CScPage*>(prev);
+    }
+    return nullptr;
+}
+
+// ---- systems
+// -------------------------------------------------------------------------------------------------------
+
+int CScPage::GetSystemCount()
+{
+    int count = 0;
+    for (CScObject* sub = GetFirstSubObject(); sub; sub = sub->GetNextObject())
+        count += sub->IsKindOf(ScKind::kSystem) ? 1 : 0;
+    return count;
+}
+
+CScSystem* CScPage::GetSystemAt(int index)
+{
+    return qobject_cast<CScSystem*>(GetSubObjectOfKindAt(index, ScKind::kSystem));
+}
+
+CScOssiaSystem* CScPage::GetOssiaSystemAt(int index)
+{
+    return qobject_cast<CScOssiaSystem*>(GetSubObjectOfKindAt(index, ScKind::kOssiaSystem));
+}
+
 CScBar* CScPage::GetAuxiSystemFirstBar()
 {
     CScSystem* system = m_pAuxiSystem.data();
@@ -30,4 +104,363 @@ CScBar* CScPage::GetAuxiSystemFirstBar()
         return nullptr;
     auto* systemStaff = qobject_cast<CScSystemStaff*>(system->FindSubObject(ScKind::kSystemStaff));
     return systemStaff ? systemStaff->GetFirstBar() : nullptr;
+}
+
+bool CScPage::IsAuxiSystemUsed()
+{
+    if (!m_pAuxiSystem || IsUserEmptyPage() || !IsEmpty())
+        return false;
+    CScBar* holder = GetAuxiSystemFirstBar();
+    return !holder || holder->IsEmpty();
+}
+
+int CScPage::GetFirstBarNo()
+{
+    CScSystem* first = GetSystemAt(0);
+    return first ? first->GetFirstBarNo() : -1;
+}
+
+int CScPage::GetBarCount()
+{
+    int count = 0;
+    for (CScSystem* system = GetSystemAt(0); system; system = system->GetNextSystemInPage())
+        count += system->GetBarCount();
+    return count;
+}
+
+int CScPage::GetFirstSystemY()
+{
+    CScSystem* first = GetSystemAt(0);
+    return first ? first->GetPosY() : 0;
+}
+
+// ---- size and margins
+// ----------------------------------------------------------------------------------------------
+
+void CScPage::SetWidth(int width)
+{
+    SetRecorded<unsigned short>(kPropWidth, &m_nWidth, static_cast<unsigned short>(qBound(0, width, 0xFFFF)));
+}
+
+void CScPage::SetHeight(int height)
+{
+    SetRecorded<unsigned short>(kPropHeight, &m_nHeight,
+                                static_cast<unsigned short>(qBound(0, height, 0xFFFF)));
+}
+
+void CScPage::SetLeftMargin(int margin)
+{
+    SetRecorded<int>(kPropLeftMargin, &m_nLeftMargin, margin);
+}
+
+void CScPage::SetRightMargin(int margin)
+{
+    SetRecorded<int>(kPropRightMargin, &m_nRightMargin, margin);
+}
+
+void CScPage::SetTopMargin(int margin)
+{
+    SetRecorded<int>(kPropTopMargin, &m_nTopMargin, margin);
+}
+
+void CScPage::SetBottomMargin(int margin)
+{
+    SetRecorded<int>(kPropBottomMargin, &m_nBottomMargin, margin);
+}
+
+CMRect CScPage::GetPageRect() const
+{
+    return CMRect(GetBasePosX(), GetBasePosY(), GetBasePosX() + m_nWidth, GetBasePosY() + m_nHeight);
+}
+
+CMSize CScPage::GetRecognizedPageSize() const
+{
+    return CMSize(m_nRecognizedWidth, m_nRecognizedHeight);
+}
+
+void CScPage::ChangeWidth(int width)
+{
+    const int delta = width - m_nWidth;
+    SetWidth(width);
+    for (CScSystem* system = GetSystemAt(0); system; system = system->GetNextSystemInPage())
+        system->ChangeWidth(static_cast<short>(system->GetWidth() + delta), true, true);
+}
+
+void CScPage::ChangeLeftMargin(int margin)
+{
+    const int delta = margin - m_nLeftMargin;
+    SetLeftMargin(margin);
+    for (CScObject* sub = GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (sub->IsKindOf(ScKind::kSystem) || sub->IsKindOf(ScKind::kOssiaSystem))
+            sub->SetPosX(sub->GetPosX() + delta);
+    }
+}
+
+void CScPage::ChangeRightMargin(int margin)
+{
+    const int delta = margin - m_nRightMargin;
+    SetRightMargin(margin);
+    for (CScObject* sub = GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (auto* system = qobject_cast<CScSystem*>(sub))
+            system->ChangeWidth(static_cast<short>(system->GetWidth() - delta), false, true);
+    }
+    if (CScSystem* auxiliary = m_pAuxiSystem.data())
+        auxiliary->ChangeWidth(static_cast<short>(auxiliary->GetWidth() - delta), false, true);
+}
+
+void CScPage::ChangeTopMargin(int margin)
+{
+    const int delta = margin - m_nTopMargin;
+    SetTopMargin(margin);
+    for (CScObject* sub = GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (sub->IsKindOf(ScKind::kSystem) || sub->IsKindOf(ScKind::kOssiaSystem))
+            sub->SetPosY(sub->GetPosY() + delta);
+    }
+}
+
+void CScPage::ChangeBottomMargin(int margin)
+{
+    // The systems hang from the top margin: a new bottom margin only changes the room left below them.
+    SetBottomMargin(margin);
+}
+
+// ---- vertical arrangement
+// ------------------------------------------------------------------------------------------
+
+void CScPage::PlaceSystem(CScSystem* system)
+{
+    if (!system)
+        return;
+    CScSystem* last = nullptr;
+    for (CScSystem* other = GetSystemAt(0); other; other = other->GetNextSystemInPage()) {
+        if (other != system)
+            last = other;
+    }
+    if (last)
+        system->SetOffsetPoint(m_nLeftMargin, last->GetPosY() + last->GetHeight() + system->GetAboveSpace());
+    else
+        system->SetOffsetPoint(m_nLeftMargin, m_nTopMargin);
+}
+
+void CScPage::ArrangeSystemsVertically()
+{
+    CScSystem* prev = GetSystemAt(0);
+    if (!prev)
+        return;
+    for (CScSystem* system = prev->GetNextSystemInPage(); system; system = system->GetNextSystemInPage()) {
+        system->SetPosY(prev->GetPosY() + prev->GetHeight() + system->GetAboveSpace());
+        prev = system;
+    }
+}
+
+void CScPage::SetSystemsAboveSpace(CScSystem* start, int space, bool resetStaves)
+{
+    for (CScSystem* system = start ? start : GetSystemAt(0); system; system = system->GetNextSystemInPage()) {
+        if (space != -2)
+            system->SetAboveSpaceDeltaY(space);
+        if (resetStaves) {
+            for (int i = 0; i < system->GetSystemStaffCount(); ++i)
+                system->GetSystemStaffAt(i)->SetAboveSpaceDeltaY(-1);
+        }
+    }
+    Invalidate();
+}
+
+CScSystem* CScPage::InsertSystemAfter(CScSystem* system, int firstBar, int count)
+{
+    auto* inserted = static_cast<CScSystem*>(CreateScObject(&CScSystem::staticMetaObject, this));
+    InsertSubObjectAfter(system, inserted);
+    inserted->SetFirstBarNo(firstBar, true, false);
+    inserted->InitBars(0);
+    inserted->SetFirstBarNo(firstBar, true, false);
+    inserted->SetBarCount(count, true, false);
+    if (system) {
+        for (int i = 0; i < inserted->GetSystemStaffCount(); ++i) {
+            CScSystemStaff* model = system->GetSystemStaffAt(i);
+            if (!model)
+                break;
+            inserted->GetSystemStaffAt(i)->SetVisible(model->IsVisible());
+        }
+        inserted->SetAboveSpaceDeltaY(system->GetAboveSpaceDeltaY());
+        inserted->SetOffsetPoint(system->GetPosX(),
+                                 system->GetPosY() + system->GetHeight() + inserted->GetAboveSpace());
+    } else {
+        PlaceSystem(inserted);
+    }
+    inserted->SetWidth(m_nWidth - m_nRightMargin - inserted->GetPosX());
+    inserted->UpdateStaffBars(true, true);
+    return inserted;
+}
+
+// ---- hit tests
+// -----------------------------------------------------------------------------------------------------
+
+CScSystemStaff* CScPage::FindNearestSystemStaff(CMPoint point, bool below)
+{
+    CScSystemStaff* best = nullptr;
+    int bestDistance = 0;
+    for (CScSystem* system = GetSystemAt(0); system; system = system->GetNextSystemInPage()) {
+        for (CScSystemStaff* staff = system->GetFirstVisibleSystemStaff(); staff;
+             staff = staff->GetNextVisibleSystemStaff()) {
+            const int left = system->GetPosX() + staff->GetPosX();
+            const int top = system->GetPosY() + staff->GetPosY();
+            const int bottom = top + staff->GetStaffHeight();
+            const int right = left + system->GetWidth();
+            if (point.x() >= left && point.x() <= right && point.y() >= top && point.y() <= bottom)
+                return staff;
+            const int distance = below ? point.y() - bottom : top - point.y();
+            if (distance > 0 && (!best || distance < bestDistance)) {
+                best = staff;
+                bestDistance = distance;
+            }
+        }
+    }
+    return best;
+}
+
+void CScPage::SetTempSystemStaff(CScSystemStaff* systemStaff)
+{
+    m_pTempSystemStaff = systemStaff;
+}
+
+CScSystemStaff* CScPage::GetTempSystemStaff() const
+{
+    return qobject_cast<CScSystemStaff*>(m_pTempSystemStaff.data());
+}
+
+// ---- copying, properties, stream
+// -----------------------------------------------------------------------------------
+
+void CScPage::CopyData(CScObject* other)
+{
+    auto* source = qobject_cast<CScPage*>(other);
+    if (source && source != this) {
+        CopyBaseData(source);
+        m_nWidth = source->m_nWidth;
+        m_nHeight = source->m_nHeight;
+        m_nLeftMargin = source->m_nLeftMargin;
+        m_nRightMargin = source->m_nRightMargin;
+        m_nTopMargin = source->m_nTopMargin;
+        m_nBottomMargin = source->m_nBottomMargin;
+        m_nSemDpi = source->m_nSemDpi;
+        m_fSemZoom = source->m_fSemZoom;
+        m_nRecognizedWidth = source->m_nRecognizedWidth;
+        m_nRecognizedHeight = source->m_nRecognizedHeight;
+        m_nMaxSystemCountForInsert = source->m_nMaxSystemCountForInsert;
+        if (source->m_pAuxiSystem) {
+            auto* auxiliary = new CScOssiaSystem(this);
+            auxiliary->CopyData(source->m_pAuxiSystem);
+            SetAuxiSystem(auxiliary);
+        }
+    }
+    CScObjectList::CopyData(other);
+}
+
+void CScPage::SetProperty(int id, const void* value)
+{
+    if (!value) {
+        CScObjectList::SetProperty(id, value);
+        return;
+    }
+    switch (id) {
+    case kPropWidth:
+        m_nWidth = *static_cast<const unsigned short*>(value);
+        return;
+    case kPropHeight:
+        m_nHeight = *static_cast<const unsigned short*>(value);
+        return;
+    case kPropLeftMargin:
+        m_nLeftMargin = *static_cast<const int*>(value);
+        return;
+    case kPropRightMargin:
+        m_nRightMargin = *static_cast<const int*>(value);
+        return;
+    case kPropTopMargin:
+        m_nTopMargin = *static_cast<const int*>(value);
+        return;
+    case kPropBottomMargin:
+        m_nBottomMargin = *static_cast<const int*>(value);
+        return;
+    default:
+        CScObjectList::SetProperty(id, value);
+    }
+}
+
+bool CScPage::WriteProperties(QIODevice* device, void* context)
+{
+    using ScTagged::Write;
+    if (!Write<quint16>(device, kPropWidth, m_nWidth) || !Write<quint16>(device, kPropHeight, m_nHeight) ||
+        !Write<qint32>(device, kPropLeftMargin, m_nLeftMargin) ||
+        !Write<qint32>(device, kPropRightMargin, m_nRightMargin) ||
+        !Write<qint32>(device, kPropTopMargin, m_nTopMargin) ||
+        !Write<qint32>(device, kPropBottomMargin, m_nBottomMargin))
+        return false;
+    if (m_nSemDpi != 0 && !Write<qint32>(device, kPropSemDpi, m_nSemDpi))
+        return false;
+    if (m_fSemZoom != 0.0f && !Write<float>(device, kPropSemZoom, m_fSemZoom))
+        return false;
+    if (m_nRecognizedWidth != 0 && !Write<quint16>(device, kPropRecognizedWidth, m_nRecognizedWidth))
+        return false;
+    if (m_nRecognizedHeight != 0 && !Write<quint16>(device, kPropRecognizedHeight, m_nRecognizedHeight))
+        return false;
+    if (m_nMaxSystemCountForInsert != -1 &&
+        !Write<qint32>(device, kPropMaxSystemCountForInsert, m_nMaxSystemCountForInsert))
+        return false;
+    if (CScSystem* auxiliary = m_pAuxiSystem.data()) {
+        if (!device->putChar(static_cast<char>(kPropAuxiSystem)) || !auxiliary->WriteObject(device, context))
+            return false;
+    }
+    return CScObjectList::WriteProperties(device, context);
+}
+
+bool CScPage::ReadProperty(QIODevice* device, char tag, void* context)
+{
+    switch (static_cast<unsigned char>(tag)) {
+    case kPropWidth:
+        return ScStreamReadValue<quint16>(device, &m_nWidth);
+    case kPropHeight:
+        return ScStreamReadValue<quint16>(device, &m_nHeight);
+    case kPropLeftMargin:
+        return ScStreamReadValue<qint32>(device, &m_nLeftMargin);
+    case kPropRightMargin:
+        return ScStreamReadValue<qint32>(device, &m_nRightMargin);
+    case kPropTopMargin:
+        return ScStreamReadValue<qint32>(device, &m_nTopMargin);
+    case kPropBottomMargin:
+        return ScStreamReadValue<qint32>(device, &m_nBottomMargin);
+    case kPropSemDpi:
+        return ScStreamReadValue<qint32>(device, &m_nSemDpi);
+    case kPropSemZoom: {
+        float zoom = 0.0f;
+        if (!ScStreamReadValue<float>(device, &zoom))
+            return false;
+        // NaN or infinity would poison every scaled coordinate of the page: read as "no zoom".
+        m_fSemZoom = qIsFinite(zoom) ? zoom : 0.0f;
+        return true;
+    }
+    case kPropRecognizedWidth:
+        return ScStreamReadValue<quint16>(device, &m_nRecognizedWidth);
+    case kPropRecognizedHeight:
+        return ScStreamReadValue<quint16>(device, &m_nRecognizedHeight);
+    case kPropMaxSystemCountForInsert:
+        return ScStreamReadValue<qint32>(device, &m_nMaxSystemCountForInsert);
+    case kPropAuxiSystem: {
+        const int kind = ReadObjectKind(device, context);
+        qint32 length = 0;
+        if (kind != ScKind::kOssiaSystem || !ScStreamReadValue<qint32>(device, &length) || length < 0 ||
+            length > ScStreamBytesLeft(device))
+            return false;
+        // Read into a bare system (no part of its own yet); it replaces the one the constructor made only
+        // when it reads whole.
+        auto* auxiliary = new CScOssiaSystem(this);
+        if (!auxiliary->ReadObject(device, length, context)) {
+            delete auxiliary;
+            return false;
+        }
+        SetAuxiSystem(auxiliary);
+        return true;
+    }
+    default:
+        return CScObjectList::ReadProperty(device, tag, context);
+    }
 }

@@ -1,26 +1,166 @@
 #pragma once
 
+#include "foundation/core/CMSize.h"
 #include "score/core/CScObjectList.h"
 #include "score/structure/CScSystem.h"
 
-class CScBar;
+#include <QVector>
 
-// One page of a score (kind "PAGE"): its systems and the objects anchored to the page. The share the object
-// core needs; page layout and drawing are completed with pages and systems.
+class CScBar;
+class CScOssiaSystem;
+class CScSystemStaff;
+
+// One page of a score (kind "PAGE"): its normal systems ("NSYS"), ossia systems ("OSYS") and objects anchored
+// directly to the page, in one chain. Beside the chain it owns its auxiliary system, an ossia-kind system of
+// one staff and one bar whose bar holds the page-anchored symbols; every page is created with one.
+//
+// Stream form: tags 50, 51 size (uint16), 52-55 margins (int32), 56 scan resolution (int32), 57 scan zoom
+// (float), 58, 59 recognised size (uint16), 60 max system count for inserting (int32), 61 the auxiliary
+// system (its object form: kind, length, body, sub-objects), then the base tags; sub-objects in chain order.
 class CScPage : public CScObjectList
 {
     Q_OBJECT
 
 public:
+    enum Property
+    {
+        kPropWidth = 50,
+        kPropHeight = 51,
+        kPropLeftMargin = 52,
+        kPropRightMargin = 53,
+        kPropTopMargin = 54,
+        kPropBottomMargin = 55,
+        kPropSemDpi = 56,
+        kPropSemZoom = 57,
+        kPropRecognizedWidth = 58,
+        kPropRecognizedHeight = 59,
+        kPropMaxSystemCountForInsert = 60,
+        kPropAuxiSystem = 61,
+    };
+
+    static constexpr unsigned int kFlagUserEmptyPage = 1u << 9;
+    // A4 at 288 units per inch, 10 mm margins.
+    static constexpr int kDefaultWidth = 2381;
+    static constexpr int kDefaultHeight = 3368;
+    static constexpr int kDefaultMargin = 113;
+
     Q_INVOKABLE explicit CScPage(CScObject* superObject);
     ~CScPage() override;
 
-    // The auxiliary system holds the page-anchored objects in the first bar of its first system staff. The
-    // page owns it; it is not one of the page's sub-objects.
+    // Navigation.
+    // 0-based index in the page list, -1 when not in one.
+    int GetPageNo();
+    CScPage* GetNextPage();
+    CScPage* GetPrevPage();
+
+    // Systems: normal ones only (ossia systems and other children skipped).
+    int GetSystemCount();
+    CScSystem* GetSystemAt(int index);
+    CScOssiaSystem* GetOssiaSystemAt(int index);
+    // The auxiliary system; the page owns it, it is not one of the page's sub-objects.
     CScSystem* GetAuxiSystem() const { return m_pAuxiSystem.data(); }
     void SetAuxiSystem(CScSystem* system);
     CScBar* GetAuxiSystemFirstBar();
+    // True when the page is empty: not kept empty by the user, no sub-objects, and nothing in the holder bar
+    // of its auxiliary system. False without an auxiliary system.
+    bool IsAuxiSystemUsed();
+    // Bar number of the first system's first bar, -1 without systems.
+    int GetFirstBarNo();
+    // Bars on the page, summed over its systems.
+    int GetBarCount();
+    int GetFirstSystemY();
+
+    // Size and margins in model units (recorded setters).
+    int GetWidth() const { return m_nWidth; }
+    int GetHeight() const { return m_nHeight; }
+    void SetWidth(int width);
+    void SetHeight(int height);
+    int GetPrintWidth() const { return m_nWidth - m_nLeftMargin - m_nRightMargin; }
+    int GetLeftMargin() const { return m_nLeftMargin; }
+    int GetRightMargin() const { return m_nRightMargin; }
+    int GetTopMargin() const { return m_nTopMargin; }
+    int GetBottomMargin() const { return m_nBottomMargin; }
+    void SetLeftMargin(int margin);
+    void SetRightMargin(int margin);
+    void SetTopMargin(int margin);
+    void SetBottomMargin(int margin);
+    // Resizes every system by the width difference.
+    void ChangeWidth(int width);
+    // Sets the margin and moves every system by the difference.
+    void ChangeLeftMargin(int margin);
+    // Sets the margin and changes the width of every system and of the auxiliary system by the difference.
+    void ChangeRightMargin(int margin);
+    // Sets the margin and moves the systems by the difference.
+    void ChangeTopMargin(int margin);
+    void ChangeBottomMargin(int margin);
+    static int GetDefaultMargin10mm(bool mm) { return mm ? 10 : 113; }
+    static int GetDefaultMargin10mmB(bool mm) { return mm ? 10 : 113; }
+    static int GetDefaultMargin15mm(bool mm) { return mm ? 15 : 170; }
+    // The page rectangle in the score's drawing plane.
+    CMRect GetPageRect() const;
+
+    // Scan data (plain setters: the recognition builder writes them).
+    unsigned short GetRecognizedPageWidth() const { return m_nRecognizedWidth; }
+    unsigned short GetRecognizedPageHeight() const { return m_nRecognizedHeight; }
+    void SetRecognizedPageWidth(unsigned short width) { m_nRecognizedWidth = width; }
+    void SetRecognizedPageHeight(unsigned short height) { m_nRecognizedHeight = height; }
+    CMSize GetRecognizedPageSize() const;
+    int GetSemDpi() const { return m_nSemDpi; }
+    void SetSemDpi(int dpi) { m_nSemDpi = dpi; }
+    float GetSemZoom() const { return m_fSemZoom; }
+    void SetSemZoom(float zoom) { m_fSemZoom = zoom; }
+    bool IsUserEmptyPage() const { return GetFlag(kFlagUserEmptyPage); }
+    void SetUserEmptyPage(bool on) { SetFlag(kFlagUserEmptyPage, on, true); }
+    int GetMaxSystemCountForInsertValue() const { return m_nMaxSystemCountForInsert; }
+    void SetMaxSystemCountForInsertValue(int count) { m_nMaxSystemCountForInsert = count; }
+    // Systems per page, -1 automatic; stored by the page fitting, never recorded.
+    int GetSystemsPerPage() const { return m_nSystemsPerPage; }
+    void SetSystemsPerPage(int count) { m_nSystemsPerPage = count; }
+
+    // Vertical arrangement. The default space above a system is 10 line spaces.
+    // Puts a system below the page's last other system (its space above apart), or at the top margin when it
+    // is the first.
+    void PlaceSystem(CScSystem* system);
+    // Keeps the first system where it is and places each following one after its space above.
+    void ArrangeSystemsVertically();
+    // From the start system (null: the first) to the last, each system's space above (-1 default, -2 keeps
+    // it); with resetStaves each system staff's space above becomes -1.
+    void SetSystemsAboveSpace(CScSystem* start, int space, bool resetStaves);
+    // A new system right after the given one (recorded) starting at firstBar with count bars, with the given
+    // system's system-staff visibility and space above, placed below it and as wide as the page allows.
+    CScSystem* InsertSystemAfter(CScSystem* system, int firstBar, int count);
+
+    // Hit tests in page coordinates.
+    // The visible system staff whose rectangle contains the point; else with below the nearest one whose
+    // bottom lies above the point, without it the nearest one whose top lies below the point; null.
+    CScSystemStaff* FindNearestSystemStaff(CMPoint point, bool below);
+    void SetTempSystemStaff(CScSystemStaff* systemStaff);
+    CScSystemStaff* GetTempSystemStaff() const;
+    QVector<CMRect>* GetSearchLyricRectArray() { return &m_searchLyricRects; }
+
+    // CScObject operations.
+    void CopyData(CScObject* other) override;
+    void SetProperty(int id, const void* value) override;
+    bool ReadProperty(QIODevice* device, char tag, void* context) override;
+    bool WriteProperties(QIODevice* device, void* context) override;
 
 private:
+    template <typename T> void SetRecorded(int id, T* field, T value);
+    void CreateAuxiSystem();
+
     QPointer<CScSystem> m_pAuxiSystem;
+    QPointer<CScObject> m_pTempSystemStaff;
+    unsigned short m_nWidth = kDefaultWidth;
+    unsigned short m_nHeight = kDefaultHeight;
+    int m_nLeftMargin = kDefaultMargin;
+    int m_nRightMargin = kDefaultMargin;
+    int m_nTopMargin = kDefaultMargin;
+    int m_nBottomMargin = kDefaultMargin;
+    int m_nSemDpi = 0;
+    float m_fSemZoom = 0.0f;
+    unsigned short m_nRecognizedWidth = 0;
+    unsigned short m_nRecognizedHeight = 0;
+    int m_nMaxSystemCountForInsert = -1;
+    int m_nSystemsPerPage = -1;
+    QVector<CMRect> m_searchLyricRects;
 };

@@ -2,12 +2,169 @@
 
 #include "score/core/CScObjectList.h"
 
-// One system of a page (kind "NSYS"): a row of system staves. The share the object core needs; the system's
-// layout is completed with pages and systems.
+class CScBar;
+class CScGuideBar;
+class CScPage;
+class CScPartList;
+class CScStaff;
+class CScSystemStaff;
+
+// One system of a page (kind "NSYS"): a row of system staves, one per staff of its part list in score-wide
+// staff order (hidden ones included), showing the bars [first bar number, first + bar count). x and y are its
+// place on the page; width in model units.
+//
+// Stream form: tags 50 first bar number (int32), 51 bar count (uint16), 52 width (int16), 53 and 54 space
+// above and below (int32), 55 view bar count (uint16), 56 left layout mark (byte), 57 stored indent (int16),
+// then the base tags; sub-objects its system staves.
 class CScSystem : public CScObjectList
 {
     Q_OBJECT
 
 public:
+    enum Property
+    {
+        kPropFirstBarNo = 50,
+        kPropBarCount = 51,
+        kPropWidth = 52,
+        kPropAboveSpaceDeltaY = 53,
+        kPropBelowSpaceDeltaY = 54,
+        kPropViewBarCount = 55,
+        kPropViewLayoutMarkLeft = 56,
+        kPropIndent = 57,
+    };
+
     Q_INVOKABLE explicit CScSystem(CScObject* superObject);
+
+    CScPage* GetPage() const;
+    // The part list whose staves the system shows: the score's; an ossia system answers its own.
+    virtual CScPartList* GetPartList();
+    // The guide staff of that part list (null without one).
+    CScObjectList* GetGuideStaff();
+
+    // Bars of the system.
+    int GetFirstBarNo() const { return m_nFirstBarNo; }
+    // Recorded. Unless onlyThis, the following systems are renumbered after this one (with update each
+    // relinks its bars).
+    void SetFirstBarNo(int number, bool onlyThis, bool update);
+    unsigned short GetBarCount() const { return m_nBarCount; }
+    // Limited to the columns left from the first bar (when the part list has a guide staff). Recorded.
+    // Unless onlyThis the following systems are renumbered; with update this system relinks its bars.
+    void SetBarCount(int count, bool onlyThis, bool update);
+    unsigned short GetViewBarCount() const { return m_nViewBarCount; }
+    void SetViewBarCount(unsigned short count) { m_nViewBarCount = count; }
+    // The column of the system's i-th bar; null out of range.
+    CScGuideBar* GetBarColumn(int index);
+    // Every bar's x in every system staff = the sum of the view widths of the columns before it.
+    void UpdateBarPositions();
+    // Links every shown bar to its system staff and column; with justify spreads the system width over the
+    // visible columns in proportion to their widths (the last visible column takes the rounding rest); with
+    // place recomputes the bar positions.
+    virtual void UpdateStaffBars(bool justify, bool place);
+    void UpdateSystemStaffBars(bool justify, bool place) { UpdateStaffBars(justify, place); }
+    void RelinkBars(bool justify, bool place) { UpdateStaffBars(justify, place); }
+    // A new system: first bar after the previous system, the bar count, one system staff per staff of the
+    // part list, width to the page's right margin; with count > 0 also UpdateStaffBars(true, true).
+    void InitBars(int count);
+
+    // Width, indent, spaces.
+    int GetWidth() const { return m_nWidth; }
+    void SetWidth(int width);
+    // Sets the width (recorded), limited by the page's right margin, and spreads the bars.
+    void ChangeWidth(short width, bool justify, bool place);
+    int GetIndent() const { return m_nIndent; }
+    void SetIndent(int indent) { m_nIndent = static_cast<short>(indent); }
+    // Own value, or 10 line spaces when -1.
+    int GetAboveSpace();
+    int GetAboveSpaceDeltaY() const { return m_nAboveSpaceDeltaY; }
+    void SetAboveSpaceDeltaY(int space);
+    // Own value when not -1, else 113.
+    int GetBelowSpace();
+    int GetBelowSpaceDeltaY() const { return m_nBelowSpaceDeltaY; }
+    void SetBelowSpaceDeltaY(int space);
+    int GetRemainSpace() const { return m_nRemainSpace; }
+    void SetRemainSpace(int space) { m_nRemainSpace = space; }
+    // y of the last visible system staff, 0 when none.
+    int GetLastVisibleStaffY();
+    // The system's height: from its top to the bottom line of its last visible system staff.
+    int GetHeight();
+
+    // Navigation over normal systems; ossia systems answer null.
+    CScSystem* GetNextSystem();
+    CScSystem* GetPrevSystem();
+    CScSystem* GetNextSystemInPage();
+    CScSystem* GetPrevSystemInPage();
+    // The next system that bars flow into, stopping before a page the user keeps empty.
+    CScSystem* GetNextFlowSystem();
+    int GetSystemNoInScore();
+    int GetIndexInPage();
+
+    // System staves.
+    int GetSystemStaffCount();
+    CScSystemStaff* GetSystemStaffAt(int index);
+    int GetVisibleSystemStaffCount();
+    CScSystemStaff* GetVisibleSystemStaffAt(int index);
+    CScSystemStaff* GetFirstVisibleSystemStaff();
+    CScSystemStaff* GetLastVisibleSystemStaff();
+    CScSystemStaff* FindSystemStaff(CScStaff* staff);
+    CScSystemStaff* FindSystemStaffByNo(int number, bool visibleOnly);
+    // Creates the staff's system staff after the last one (recorded): with placeBelow at the last one's y +
+    // its height + 6 line spaces, else at the last one's y; in an empty system 4 line spaces down. It gets
+    // the part's ID as its number and its bars are linked.
+    CScSystemStaff* AddSystemStaff(CScStaff* staff, bool placeBelow);
+    // Inserts at an index (recorded): index 0 at the top, else at the previous one's y (with placeBelow that
+    // y
+    // + its height + 6 line spaces); with placeBelow the following ones move down by the new height + 6 line
+    // spaces.
+    CScSystemStaff* InsertSystemStaff(int index, CScStaff* staff, bool placeBelow);
+    // Removes and deletes the staff's system staff (recorded). When it was visible the following ones move up
+    // by the distance to the next; when no visible one remains the first is shown at (0, 0).
+    void RemoveSystemStaff(CScStaff* staff);
+    // Exchanges the staff's system staff with the visible one above / below (positions and chain places).
+    void MoveSystemStaffUp(CScStaff* staff);
+    void MoveStaffUpOnePlace(CScStaff* staff) { MoveSystemStaffUp(staff); }
+    void MoveSystemStaffDown(CScStaff* staff);
+    // Visibility and space above of the previous system's system staves.
+    void CopyStaffLayoutFromPrevious();
+
+    // Staff names: none without show; the first name with fullNames; otherwise the name its extra-name mode
+    // asks for on later systems.
+    void ResetStaffNames(bool show, bool fullNames);
+    bool GetStaffNameResetFlag() const { return m_bStaffNameReset; }
+    void SetStaffNameResetFlag(bool on) { m_bStaffNameReset = on; }
+
+    unsigned char GetViewLayoutMark_Left() const { return m_nViewLayoutMarkLeft; }
+    void SetViewLayoutMark_Left(unsigned char mark) { m_nViewLayoutMarkLeft = mark; }
+    bool IsHighlightVisible() const { return m_bHighlight; }
+    void SetHighlightVisible(bool on) { m_bHighlight = on; }
+
+    // CScObject operations.
+    void CopyData(CScObject* other) override;
+    void SetProperty(int id, const void* value) override;
+    bool ReadProperty(QIODevice* device, char tag, void* context) override;
+    bool WriteProperties(QIODevice* device, void* context) override;
+    bool ReadSubObject(QIODevice* device, int kind, int length, void* context) override;
+    bool ReadObject(QIODevice* device, int length, void* context) override;
+
+protected:
+    // The staves of the part list in score-wide order.
+    QVector<CScStaff*> CollectStaves();
+    // Links the read system staves to the staves and parts of the part list again.
+    void RelinkSystemStaves();
+
+private:
+    int LineSpace();
+    template <typename T> void SetRecorded(int id, T* field, T value);
+    CScSystemStaff* NewSystemStaff(CScStaff* staff);
+
+    int m_nFirstBarNo = 0;
+    unsigned short m_nBarCount = 0;
+    short m_nWidth = 0;
+    int m_nAboveSpaceDeltaY = -1;
+    int m_nBelowSpaceDeltaY = -1;
+    unsigned short m_nViewBarCount = 0;
+    unsigned char m_nViewLayoutMarkLeft = 0;
+    short m_nIndent = 0;
+    int m_nRemainSpace = 0;
+    bool m_bStaffNameReset = true;
+    bool m_bHighlight = false;
 };

@@ -3,26 +3,111 @@
 #include "score/core/CScObjectList.h"
 
 class CScBar;
+class CScPart;
+class CScStaff;
+class CScStaffNameAliasMsg;
 class CScSystem;
 
-// One staff in one system (kind "BLST"). It shows bars that stay owned by their staff's bar list. The share
-// the object core needs; names, lyrics and layout are completed with pages and systems.
+// One staff in one system (kind "BLST"). It shows the bars of its staff from the system's first bar number,
+// as many as the system has bars; the bars stay owned by the staff's bar list and point back to it. Its
+// number (property 52) is the part ID of the part whose staff it shows, and its part link points to that
+// part. Its only sub-object is the staff-name alias it shows at its left edge.
+//
+// Stream form: tags 51, 52, 53 (the linked part's part ID), then the base tags; sub-object the "STNA" alias.
+// The staff link is not stored: system staff k of a system shows staff k of the system's part list.
 class CScSystemStaff : public CScObjectList
 {
     Q_OBJECT
 
 public:
+    enum Property
+    {
+        kPropAboveSpaceDeltaY = 51,
+        kPropStaffNo = 52,
+        kPropPartID = 53,
+    };
+
     Q_INVOKABLE explicit CScSystemStaff(CScObject* superObject);
+
+    // Links.
+    CScStaff* GetStaff() const;
+    void SetStaff(CScStaff* staff);
+    CScPart* GetPart() const;
+    // Direct link, not recorded.
+    void SetPart(CScPart* part);
+    // The part ID stored with the part link (read from a stream before the part is linked again).
+    short GetStoredPartID() const { return m_nPartID; }
+    // The first staff of the first part (of the system's part list) whose part ID equals the staff number.
+    CScStaff* FindPartFirstStaff();
+    CScStaff* FindPart() { return FindPartFirstStaff(); }
+    short GetStaffNo() const { return m_nStaffNo; }
+    // Recorded.
+    void SetStaffNo(short number);
 
     // The system that holds this system staff (normal or ossia), or null.
     CScSystem* GetSystem();
-    // The distance of two staff lines in logical units: 0 outside a system, 24 in a page's auxiliary system,
-    // otherwise the score's line space (staves with their own size arrive with the staff).
-    int GetStaffHeightPt();
-    // The first bar shown. Until staves exist the system staff keeps a guarded link to it.
+    CScSystem* GetSuperSystem() { return GetSystem(); }
+    // Index among all system staves of the nearest normal system ("NSYS"); 0 without one (also in an ossia
+    // system); -1 when not found.
+    int GetIndexInSystem();
+    CScSystemStaff* GetNextSystemStaff();
+    CScSystemStaff* GetPrevSystemStaff();
+    CScSystemStaff* GetNextVisibleSystemStaff();
+    CScSystemStaff* GetPrevVisibleSystemStaff();
+
+    // Bars shown. The first is the staff's bar at the system's first bar number; without a staff the link set
+    // with SetFirstBar.
     CScBar* GetFirstBar();
     void SetFirstBar(CScBar* bar);
+    // Bar i of the system (0-based), null outside the system's bars.
+    CScBar* GetBarAt(int index);
+    int GetBarCount();
+
+    // Geometry. The line space: the staff's value at the system's first bar; 24 in a page's auxiliary
+    // system; 0 outside a system.
+    int GetStaffHeightPt();
+    // Bottom line to top line: four line spaces.
+    int GetStaffHeight();
+    int GetStaffSizePercent();
+    // Own value, or 6 line spaces when -1.
+    int GetAboveSpace();
+    int GetAboveSpaceDeltaY() const { return m_nAboveSpaceDeltaY; }
+    void SetAboveSpaceDeltaY(int space);
+    int GetRemainSpace() const { return m_nRemainSpace; }
+    void SetRemainSpace(int space) { m_nRemainSpace = space; }
+    // The bar under a point in this system staff's frame (else the nearest one by x); the point rewritten
+    // relative to the bar when out is given. Null without bars.
+    CScBar* FindBarAtPoint(CMPoint point, CMPoint* out);
+
+    // Staff names.
+    CScStaffNameAliasMsg* GetStaffNameAlias();
+    // With a staff-name object: creates the alias when missing (at -5 and -1 line spaces) and points it at
+    // the name; with null deletes the alias. Recorded.
+    void SetStaffNameAlias(CScObject* staffName);
+    // The abbreviation in effect: of the alias's name, else of the staff's first name; else empty.
+    CMString GetStaffNameText();
+    // The alias's full name, else the staff's first name's, else "Staff n" when the part has several staves.
+    CMString GetDisplayStaffName();
+    // Links a read alias to its staff's name again (by the stored index).
+    void RelinkStaffNameAlias();
+
+    bool IsHighlightVisible() const { return m_bHighlight; }
+    void SetHighlightVisible(bool on) { m_bHighlight = on; }
+
+    // CScObject operations.
+    void CopyData(CScObject* other) override;
+    void SetProperty(int id, const void* value) override;
+    bool ReadProperty(QIODevice* device, char tag, void* context) override;
+    bool WriteProperties(QIODevice* device, void* context) override;
+    bool ReadSubObject(QIODevice* device, int kind, int length, void* context) override;
 
 private:
     QPointer<CScObject> m_pFirstBar;
+    QPointer<CScObject> m_pStaff;
+    QPointer<CScObject> m_pPart;
+    int m_nAboveSpaceDeltaY = -1;
+    short m_nStaffNo = -1;
+    short m_nPartID = -1;
+    int m_nRemainSpace = 0;
+    bool m_bHighlight = false;
 };

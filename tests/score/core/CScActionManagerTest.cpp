@@ -5,7 +5,7 @@
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/ScEditorHost.h"
 #include "score/core/VRObjectClassTable.h"
-#include "score/parts/CScScoreHeadVoice.h"
+#include "score/settings/CScScoreHeadVoice.h"
 
 #include "foundation/strings/CMStringList.h"
 #include "settings/strings/StringTables.h"

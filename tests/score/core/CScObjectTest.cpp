@@ -11,10 +11,10 @@
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScRest.h"
 #include "score/notes/CScStem.h"
-#include "score/parts/CScScoreHeadSize.h"
-#include "score/parts/CScScoreHeadVoice.h"
 #include "score/root/CScScore.h"
 #include "score/services/ScApplicationMode.h"
+#include "score/settings/CScScoreHeadSize.h"
+#include "score/settings/CScScoreHeadVoice.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spacing/CScTimeSlice.h"
 #include "score/structure/CScBar.h"
@@ -331,7 +331,9 @@ TEST_F(CScObjectTest, SetPosYSplitsIntoStaffStepAndRemainder)
 TEST_F(CScObjectTest, LineSpaceBelowTwoKeepsTheWholeYAsRemainder)
 {
     ScoreTree tree;
-    tree.score.GetHeadSize()->SetStaffHeightPt(1);
+    // A staff size of 0 gives a staff space of 0 dots.
+    tree.score.GetHeadSize()->SetStaffSize(0);
+    ASSERT_LT(tree.score.GetHeadSize()->GetStaffHeightPt(), 2);
     auto* mark = new CScObject(tree.bar);
     tree.bar->AddSubObject(mark);
     mark->SetPosY(17);
@@ -356,7 +358,10 @@ TEST_F(CScObjectTest, NoteHeadsPlaceByTheirSystemStaffAndStoreNoOffset)
 TEST_F(CScObjectTest, LineSpaceAndAnchoringFollowTheBar)
 {
     ScoreTree tree;
-    tree.score.GetHeadSize()->SetStaffHeightPt(30);
+    // Staff size 11 at 96 dpi: ten dots per staff space, 30 model units.
+    tree.score.GetHeadSize()->SetViewportResolution(96);
+    tree.score.GetHeadSize()->SetStaffSize(11);
+    ASSERT_EQ(tree.score.GetHeadSize()->GetStaffHeightPt(), 30);
     auto* mark = new CScObject(tree.bar);
     tree.bar->AddSubObject(mark);
     EXPECT_EQ(mark->GetLineSpace(), 30);

@@ -3,10 +3,11 @@
 #include "score/barsymbols/CScGuideMsg.h"
 #include "score/barsymbols/CScGuideMsgAlias.h"
 #include "score/core/RelatedScores.h"
-#include "score/parts/CScScoreHeadVoice.h"
 #include "score/parts/CScUsrPartScoreList.h"
 #include "score/selection/CScSelect.h"
+#include "score/settings/CScScoreHeadVoice.h"
 #include "score/spacing/CScGuideBar.h"
+#include "score/spacing/CScGuideStaff.h"
 #include "score/texts/CScTextMsg.h"
 
 #include "foundation/containers/CMPtrArray.h"
@@ -30,9 +31,7 @@ protected:
     // The part list's guide staff with one column (id 1), as the column side of both scores.
     static CScGuideBar* AddColumn(CScScore* score)
     {
-        auto* guideStaff = new CScObjectList;
-        guideStaff->SetObjectKind(ScKind::kGuideStaff);
-        score->GetPartList()->SetGuideStaff(guideStaff);
+        auto* guideStaff = score->GetPartList()->GetGuideStaff();
         auto* column = new CScGuideBar(guideStaff);
         column->SetObjectKind(ScKind::kGuideBar);
         column->SetObjectID(1);

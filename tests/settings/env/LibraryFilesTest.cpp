@@ -51,6 +51,9 @@ TEST_F(LibraryFilesTest, ChordLibraryIsCreatedFromTheBuiltInDefinitions)
 
 TEST_F(LibraryFilesTest, DrumTablesRoundTripPerInstrument)
 {
+    // A default kit of empty entries, so that the saved file holds exactly the keys set below.
+    for (int key = 0; key < DefaultDrumTable::kKeyCount; ++key)
+        DefaultDrumTable::SetEntry(key, CDrumInfo());
     CDrumInfo builtIn;
     builtIn.m_nHead = 9;
     DefaultDrumTable::SetEntry(36, builtIn);

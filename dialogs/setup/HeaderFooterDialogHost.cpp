@@ -1,0 +1,23 @@
+#include "dialogs/setup/HeaderFooterDialogHost.h"
+
+#include "dialogs/setup/CDlgEditHeaderFooter.h"
+
+#include <utility>
+
+HeaderFooterDialogHost::HeaderFooterDialogHost(ParentFunction parent, RedrawFunction redraw)
+    : m_parent(std::move(parent)), m_redraw(std::move(redraw))
+{
+}
+
+bool HeaderFooterDialogHost::EditHeaderFooter(CScScore* score, int identity)
+{
+    CDlgEditHeaderFooter dialog(m_parent ? m_parent() : nullptr);
+    dialog.SetHeaderFooter(score, identity);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void HeaderFooterDialogHost::RedrawScoreWithLayout(CScScore* score)
+{
+    if (m_redraw)
+        m_redraw(score);
+}

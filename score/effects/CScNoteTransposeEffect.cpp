@@ -1,0 +1,24 @@
+#include "score/effects/CScNoteTransposeEffect.h"
+
+#include "score/core/ObjectStream.h"
+
+#include <QIODevice>
+#include <algorithm>
+
+int CScNoteTransposeEffect::ApplyToKey(int key) const
+{
+    return std::clamp(key + m_nTranspose, 0, 127);
+}
+
+bool CScNoteTransposeEffect::ReadTag(QIODevice* device, unsigned char tag, void* context)
+{
+    if (tag == kTagTranspose)
+        return ScStreamReadValue<qint16>(device, &m_nTranspose);
+    return CScBaseEffect::ReadTag(device, tag, context);
+}
+
+bool CScNoteTransposeEffect::WriteTags(QIODevice* device, void* context)
+{
+    return device->putChar(static_cast<char>(kTagTranspose)) &&
+           ScStreamWriteValue<qint16>(device, m_nTranspose) && CScBaseEffect::WriteTags(device, context);
+}

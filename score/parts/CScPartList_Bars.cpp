@@ -1,0 +1,259 @@
+#include "score/parts/CScPartList.h"
+
+#include "score/barsymbols/CScLongRest.h"
+#include "score/core/KindCode.h"
+#include "score/core/VRObjectClassTable.h"
+#include "score/parts/CScPart.h"
+#include "score/root/CScScore.h"
+#include "score/services/ScApplicationMode.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/spacing/CScGuideStaff.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr unsigned char kFinalBarLine = 4;
+constexpr unsigned char kSystemBreak = 1;
+constexpr unsigned char kPageBreak = 2;
+// A system that grows by appended bars shows at least this many.
+constexpr int kMinimumBarsOfGrownSystem = 4;
+
+CScSystem* SystemOfBar(CScBar* bar)
+{
+    CScSystemStaff* systemStaff = bar ? bar->GetSuperSystemStaff() : nullptr;
+    return systemStaff ? systemStaff->GetSystem() : nullptr;
+}
+
+bool IsOssia(CScSystem* system)
+{
+    return system && system->IsKindOf(ScKind::kOssiaSystem);
+}
+
+// Re-lays out the systems of the system's page from the system on. The page re-flow belongs to the page
+// layout; until it is there the system that holds the changed bars keeps them by growing to the bars that
+// follow it up to the next system.
+void ReflowFrom(CScSystem* system)
+{
+    if (!system)
+        return;
+    CScSystem* next = system->GetNextSystem();
+    const int end = next ? next->GetFirstBarNo() : -1;
+    if (end >= 0)
+        system->SetBarCount(end - system->GetFirstBarNo(), true, true);
+    else if (CScPartList* partList = system->GetPartList())
+        system->SetBarCount(partList->GetBarCount() - system->GetFirstBarNo(), true, true);
+}
+
+} // namespace
+
+// ---- adding and inserting
+// --------------------------------------------------------------------------------------
+
+void CScPartList::AddBars(int count, bool createPage)
+{
+    if (count <= 0)
+        return;
+    CScStaff* staff0 = GetStaffAt(0);
+    CScSystem* system = SystemOfBar(staff0 ? staff0->GetBarAt(GetBarCount() - 1) : nullptr);
+    m_pGuideStaff->AddGuideBars(count);
+    for (int s = 0; s < GetStaffCount(); ++s)
+        GetStaffAt(s)->AddBars(count);
+    if (system) {
+        if (IsOssia(system)) {
+            system->SetBarCount(system->GetBarCount() + count, false, true);
+            if (CScPage* page = system->GetPage())
+                system->ChangeWidth(static_cast<short>(page->GetWidth()), false, true);
+            system->UpdateStaffBars(false, true);
+        } else {
+            if (system->GetBarCount() < kMinimumBarsOfGrownSystem)
+                system->SetBarCount(kMinimumBarsOfGrownSystem, false, false);
+            ReflowFrom(system);
+        }
+    } else if (createPage) {
+        CreateFirstPage(count);
+    }
+}
+
+void CScPartList::CreateFirstPage(int count)
+{
+    CScScore* score = qobject_cast<CScScore*>(GetSuperObject());
+    if (!score || !score->GetPageList())
+        return;
+    auto* page = qobject_cast<CScPage*>(CreateScObject(&CScPage::staticMetaObject, score->GetPageList()));
+    if (!page)
+        return;
+    auto* system = qobject_cast<CScSystem*>(CreateScObject(&CScSystem::staticMetaObject, page));
+    if (!system) {
+        delete page;
+        return;
+    }
+    system->SetPosX(page->GetLeftMargin());
+    page->AddSubObject(system);
+    system->InitBars(0);
+    system->SetBarCount(count, false, true);
+    system->UpdateStaffBars(false, true);
+    page->PlaceSystem(system);
+    score->GetPageList()->AddSubObject(page);
+    score->SetPagesReset(true);
+    ReflowFrom(system);
+    if (count > 0) {
+        for (int s = 0; s < GetStaffCount(); ++s) {
+            if (CScBar* bar = GetStaffAt(s)->GetBarAt(count - 1))
+                bar->SetEndBarLineKind(kFinalBarLine);
+        }
+    }
+}
+
+void CScPartList::InsertBars(int index, int count, bool createPage, bool afterPrevious)
+{
+    InsertBarsAt(index, count, createPage, afterPrevious, false);
+}
+
+void CScPartList::InsertBarsInSystem(int index, int count, bool createPage, bool afterPrevious)
+{
+    InsertBarsAt(index, count, createPage, afterPrevious, true);
+}
+
+void CScPartList::InsertBarsAt(int index, int count, bool createPage, bool afterPrevious, bool keepInSystem)
+{
+    if (count <= 0)
+        return;
+    index = std::clamp(index, 0, GetBarCount());
+    CScStaff* staff0 = GetStaffAt(0);
+    CScBar* reference = nullptr;
+    if (staff0) {
+        reference = (index > 0 && afterPrevious) ? staff0->GetBarAt(index - 1) : staff0->GetBarAt(index);
+        // Bars inserted at the end join the system of the last bar.
+        if (!reference && index > 0)
+            reference = staff0->GetBarAt(index - 1);
+    }
+    CScSystem* system = SystemOfBar(reference);
+    // A system that does not reach the last bar keeps its last column with a system break while the new bars
+    // flow in, so that they stay in it.
+    CScGuideBar* keptLast = nullptr;
+    if (keepInSystem && system && staff0 &&
+        system->GetFirstBarNo() + system->GetBarCount() < staff0->GetBarCount())
+        keptLast = GetGuideBarAt(system->GetFirstBarNo() + system->GetBarCount() - 1);
+
+    m_pGuideStaff->InsertGuideBars(index, count, afterPrevious);
+    for (int s = 0; s < GetStaffCount(); ++s)
+        GetStaffAt(s)->InsertBars(index, count, afterPrevious);
+
+    if (!system) {
+        if (createPage)
+            CreateFirstPage(count);
+        return;
+    }
+    if (IsOssia(system)) {
+        system->SetBarCount(system->GetBarCount() + count, true, false);
+        if (CScPage* page = system->GetPage())
+            system->ChangeWidth(static_cast<short>(page->GetWidth()), false, true);
+        system->UpdateStaffBars(false, true);
+        return;
+    }
+    const int bars = system->GetBarCount();
+    // Grown by the new bars, the following systems are renumbered behind them.
+    system->SetBarCount(bars + count, false, true);
+    bool markedBreak = false;
+    if (keptLast && keptLast->GetLayoutMarkKind() == 0) {
+        keptLast->SetLayoutMarkKind(kSystemBreak);
+        markedBreak = true;
+    }
+    ReflowFrom(system);
+    if (markedBreak)
+        keptLast->SetLayoutMarkKind(0);
+}
+
+// ---- deleting
+// --------------------------------------------------------------------------------------------------
+
+void CScPartList::DeleteBars(int index, int count)
+{
+    const int columns = GetBarCount();
+    if (count <= 0 || index < 0 || index >= columns)
+        return;
+    count = std::min(count, columns - index);
+    // A long rest that covers a deleted column is broken first, so that no rest counts columns that are gone.
+    for (int i = index; i < index + count; ++i) {
+        for (int start = i; start >= 0; --start) {
+            CScGuideBar* column = GetGuideBarAt(start);
+            const int restBars = column ? column->GetLongRestBarCount() : 0;
+            if (restBars > 0) {
+                if (start + restBars > i)
+                    BreakLongRest(column, restBars, false);
+                break;
+            }
+        }
+    }
+    m_pGuideStaff->DeleteGuideBars(index, count);
+    for (int s = 0; s < GetStaffCount(); ++s)
+        GetStaffAt(s)->DeleteBars(index, count);
+}
+
+int CScPartList::FindLayoutBreakBar(int index, bool pageBreaksOnly)
+{
+    const int columns = GetBarCount();
+    for (int i = std::max(index, 0); i < columns; ++i) {
+        const unsigned char mark = GetGuideBarAt(i)->GetLayoutMarkKind();
+        if (mark == kPageBreak || (!pageBreaksOnly && mark != 0))
+            return i;
+    }
+    return columns - 1;
+}
+
+// ---- long rests
+// ------------------------------------------------------------------------------------------------
+
+void CScPartList::MakeLongRest(CScGuideBar* column, int count, bool flag, bool refit)
+{
+    if (!column || count <= 0)
+        return;
+    const int d = column->GetBarIndex();
+    if (d < 0)
+        return;
+    // A long rest never runs past the next page break.
+    count = std::min(count, FindLayoutBreakBar(d, true) - d + 1);
+    column->SetLongRest(count, flag);
+    if (refit && ScApplicationMode::Get() != ScApplicationMode::kScan)
+        RefitLongRestSystem(d, count);
+}
+
+void CScPartList::RefitLongRestSystem(int index, int count)
+{
+    CScStaff* staff0 = GetStaffAt(0);
+    CScSystem* system = SystemOfBar(staff0 ? staff0->GetBarAt(index) : nullptr);
+    if (!system)
+        return;
+    system->SetBarCount(system->GetBarCount() + count - 1, true, false);
+    ReflowFrom(system);
+}
+
+void CScPartList::BreakLongRest(CScGuideBar* column, int count, bool refit)
+{
+    if (!column || count <= 0)
+        return;
+    if (!column->RemoveLongRest())
+        return;
+    if (!refit || ScApplicationMode::Get() == ScApplicationMode::kScan)
+        return;
+    CScStaff* staff0 = GetStaffAt(0);
+    CScSystem* system = SystemOfBar(staff0 ? staff0->GetBarAt(column->GetBarIndex()) : nullptr);
+    if (!system)
+        return;
+    system->SetBarCount(std::max(system->GetBarCount() - count + 1, 1), false, true);
+    ReflowFrom(system);
+}
+
+void CScPartList::BreakLongRestOf(CScObject* longRest)
+{
+    auto* rest = qobject_cast<CScLongRest*>(longRest);
+    if (!rest)
+        return;
+    BreakLongRest(qobject_cast<CScGuideBar*>(rest->GetSuperObject()), rest->GetBarCount(), true);
+}

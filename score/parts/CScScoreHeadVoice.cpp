@@ -1,8 +1,0 @@
-#include "score/parts/CScScoreHeadVoice.h"
-
-#include "score/core/KindCode.h"
-
-CScScoreHeadVoice::CScScoreHeadVoice(CScObject* superObject) : CScObject(superObject)
-{
-    SetObjectKind(MakeKindCode("SHDV"));
-}

@@ -1,0 +1,30 @@
+#pragma once
+
+class QString;
+
+// The player's synthesizer devices as a part needs them: the device in use and the device patch of a sound.
+// The player belongs to the playback library, a higher layer, which registers itself here once the player
+// exists; without a provider there is no player, and parts have no patch and MIDI program 0.
+class IScSynthDevices
+{
+public:
+    virtual ~IScSynthDevices() = default;
+    // Index of the device definition the player uses (0 the General MIDI definition).
+    virtual int GetCurrentDeviceIndex() const = 0;
+    // False when the device definition at the index is not a synthesizer device.
+    virtual bool IsSynthDevice(int device) const = 0;
+    // The device's patch for a sound, looked up by sound index or by sound-ID text; with allCategories false
+    // only the device's last category is searched. Null when the device has none.
+    virtual const void* GetPatchBySoundIndex(int device, int soundIndex, bool allCategories) const = 0;
+    virtual const void* GetPatchBySoundID(int device, const QString& soundId, bool allCategories) const = 0;
+    // The MIDI program of a patch as the device counts it; -1 when it is no MIDI patch or has none.
+    virtual int GetPatchMidiProgram(const void* patch) const = 0;
+    // The first program number of the device (0 or 1).
+    virtual int GetProgramsRelativeTo(int device) const = 0;
+};
+
+namespace ScSynthDevices {
+// The provider is not owned; null means there is no player.
+void SetProvider(const IScSynthDevices* provider);
+const IScSynthDevices* Get();
+} // namespace ScSynthDevices

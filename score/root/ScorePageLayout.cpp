@@ -1,0 +1,355 @@
+#include "score/root/ScorePageLayout.h"
+
+#include "score/core/KindCode.h"
+#include "score/core/VRObjectClassTable.h"
+#include "score/defaults/CScScoreDefNoteSpace.h"
+#include "score/parts/CScPartList.h"
+#include "score/root/CScScore.h"
+#include "score/settings/CScScoreHeadSize.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/structure/CScPage.h"
+#include "score/structure/CScPageList.h"
+#include "score/structure/CScSystem.h"
+#include "settings/prefs/CDlgPreference_General.h"
+
+#include <QtGlobal>
+
+namespace {
+
+constexpr unsigned char kLayoutMarkNone = 0;
+constexpr unsigned char kLayoutMarkPageBreak = 2;
+constexpr int kDefaultNewBarCount = 4;
+
+int MillimetresToUnits(int mm)
+{
+    return static_cast<int>(mm * 72.0 / 25.4 * 4.0);
+}
+
+// The lowest y a page's systems may reach: the bottom margin and the paper settings' gap below the last
+// system are kept free.
+int SystemBottomLimit(CScPage* page)
+{
+    CScScore* score = page->GetScore();
+    const int gap =
+        score && score->GetHeadSize() ? MillimetresToUnits(score->GetHeadSize()->GetSystemBottomGapMM()) : 0;
+    return page->GetHeight() - page->GetBottomMargin() - gap;
+}
+
+// Height of the page's systems stacked from the first one's y, each after its own space above.
+int StackedBottom(CScPage* page, CScSystem* extra)
+{
+    CScSystem* first = page->GetSystemAt(0);
+    if (!first)
+        return extra ? page->GetTopMargin() + extra->GetHeight() : 0;
+    int bottom = first->GetPosY() + first->GetHeight();
+    for (CScSystem* system = first->GetNextSystemInPage(); system; system = system->GetNextSystemInPage())
+        bottom += system->GetAboveSpace() + system->GetHeight();
+    if (extra)
+        bottom += extra->GetAboveSpace() + extra->GetHeight();
+    return bottom;
+}
+
+bool Overflows(CScPage* page)
+{
+    CScSystem* first = page->GetSystemAt(0);
+    if (!first)
+        return false;
+    const int limit = SystemBottomLimit(page);
+    const int bottom = StackedBottom(page, nullptr);
+    if (!CDlgPreference_General::GetState_MagneticStaffPos())
+        return bottom > limit;
+    // With snapping staves a page may run a fifth over the height below its first system.
+    const int available = limit - first->GetPosY();
+    return bottom - first->GetPosY() > available * 12 / 10;
+}
+
+CScSystem* LastSystem(CScPage* page)
+{
+    const int count = page->GetSystemCount();
+    return count > 0 ? page->GetSystemAt(count - 1) : nullptr;
+}
+
+CScGuideBar* ColumnAt(CScPartList* partList, int index)
+{
+    return partList ? partList->GetGuideBarAt(index) : nullptr;
+}
+
+// True when the column just before the system's first bar ends a page.
+bool StartsAfterPageBreak(CScSystem* system)
+{
+    CScGuideBar* before = ColumnAt(system->GetPartList(), system->GetFirstBarNo() - 1);
+    return before && before->GetLayoutMarkKind() == kLayoutMarkPageBreak;
+}
+
+bool EndsWithPageBreak(CScSystem* system)
+{
+    CScGuideBar* last = ColumnAt(system->GetPartList(), system->GetFirstBarNo() + system->GetBarCount() - 1);
+    return system->GetBarCount() > 0 && last && last->GetLayoutMarkKind() == kLayoutMarkPageBreak;
+}
+
+CScPage* NewPageAfter(CScPage* page)
+{
+    CScScore* score = page->GetScore();
+    if (!score || !score->GetPageList())
+        return nullptr;
+    auto* next = qobject_cast<CScPage*>(CreateScObject(&CScPage::staticMetaObject, score->GetPageList()));
+    if (!next)
+        return nullptr;
+    next->SetWidth(page->GetWidth());
+    next->SetHeight(page->GetHeight());
+    next->SetLeftMargin(page->GetLeftMargin());
+    next->SetRightMargin(page->GetRightMargin());
+    next->SetTopMargin(page->GetTopMargin());
+    next->SetBottomMargin(page->GetBottomMargin());
+    score->InsertPageAfter(page, next);
+    return next;
+}
+
+// The page that takes systems pushed off a page: the page of the next flow system, else the next page that
+// the user does not keep empty, else a new one.
+CScPage* PageForPushedSystems(CScPage* page)
+{
+    CScSystem* last = LastSystem(page);
+    CScSystem* nextFlow = last ? last->GetNextFlowSystem() : nullptr;
+    if (nextFlow && nextFlow->GetPage() != page)
+        return nextFlow->GetPage();
+    CScPage* next = page->GetNextPage();
+    if (next && !next->IsUserEmptyPage())
+        return next;
+    return NewPageAfter(page);
+}
+
+void MoveSystemToTop(CScSystem* system, CScPage* target)
+{
+    CScPage* source = system->GetPage();
+    if (source)
+        source->RemoveSubObject(system, false);
+    target->InsertSubObjectAt(0, system);
+    system->SetOffsetPoint(system->GetPosX(), target->GetTopMargin());
+}
+
+void MoveSystemToEnd(CScSystem* system, CScPage* target)
+{
+    CScPage* source = system->GetPage();
+    CScSystem* last = LastSystem(target);
+    if (source)
+        source->RemoveSubObject(system, false);
+    if (last)
+        target->InsertSubObjectAfter(last, system);
+    else
+        target->InsertSubObjectAt(0, system);
+    target->PlaceSystem(system);
+}
+
+// The number of bars a system takes from start: as many as fit its width at the minimum column width (at
+// least one), never past a system or page break and never past the last bar.
+int FittingBarCount(CScSystem* system, CScPartList* partList, int start, int lastBar, int lineSpace)
+{
+    const int columnWidth = kMinimumColumnLines * qMax(1, lineSpace);
+    const int fitting = qMax(1, system->GetWidth() / columnWidth);
+    int count = 0;
+    while (count < fitting && start + count <= lastBar) {
+        ++count;
+        CScGuideBar* column = ColumnAt(partList, start + count - 1);
+        if (column && column->GetLayoutMarkKind() != kLayoutMarkNone)
+            break;
+    }
+    return qMax(1, count);
+}
+
+int KeptBarCount(CScSystem* system, CScPartList* partList, int start, int lastBar)
+{
+    int count = 0;
+    const int wanted = qMax(1, static_cast<int>(system->GetBarCount()));
+    while (count < wanted && start + count <= lastBar) {
+        ++count;
+        CScGuideBar* column = ColumnAt(partList, start + count - 1);
+        if (column && column->GetLayoutMarkKind() != kLayoutMarkNone)
+            break;
+    }
+    return qMax(1, count);
+}
+
+} // namespace
+
+void InitPage(CScPage* page, bool emptyPage, int barCount)
+{
+    if (!page)
+        return;
+    CScScore* score = page->GetScore();
+    CScScoreHeadSize* headSize = score ? score->GetHeadSize() : nullptr;
+    if (headSize) {
+        if (headSize->GetPageWidth() == 0 || headSize->GetPageHeight() == 0)
+            headSize->UpdatePageSize();
+        if (headSize->GetPageWidth() > 0 && headSize->GetPageHeight() > 0) {
+            page->SetWidth(headSize->GetPageWidth());
+            page->SetHeight(headSize->GetPageHeight());
+        }
+    }
+    if (CScPage* prev = page->GetPrevPage()) {
+        page->SetLeftMargin(prev->GetLeftMargin());
+        page->SetRightMargin(prev->GetRightMargin());
+        page->SetTopMargin(prev->GetTopMargin());
+        page->SetBottomMargin(prev->GetBottomMargin());
+    } else if (headSize) {
+        page->SetLeftMargin(headSize->GetPageMarginL());
+        page->SetRightMargin(headSize->GetPageMarginR());
+        page->SetTopMargin(headSize->GetPageMarginT());
+        page->SetBottomMargin(headSize->GetPageMarginB());
+    }
+    if (emptyPage || barCount <= 0 || !score)
+        return;
+
+    CScPartList* partList = score->GetPartList();
+    // The system continues after the last system of the score so far.
+    int firstBar = 0;
+    for (CScPage* prev = page->GetPrevPage(); prev; prev = prev->GetPrevPage()) {
+        if (CScSystem* last = LastSystem(prev)) {
+            firstBar = last->GetFirstBarNo() + last->GetBarCount();
+            break;
+        }
+    }
+    if (partList && partList->GetBarCount() < firstBar + barCount)
+        partList->AddBars(firstBar + barCount - partList->GetBarCount(), false);
+    auto* system = qobject_cast<CScSystem*>(CreateScObject(&CScSystem::staticMetaObject, page));
+    if (!system)
+        return;
+    page->AddSubObject(system);
+    system->SetOffsetPoint(page->GetLeftMargin(), page->GetTopMargin());
+    system->InitBars(barCount);
+    page->PlaceSystem(system);
+}
+
+void ReflowSystems(CScPage* page, CScSystem* S, int blockChoice, int widthChoice, bool toLast,
+                   int newBarCount, bool repaginate)
+{
+    Q_UNUSED(widthChoice);
+    if (!page)
+        return;
+    if (!S)
+        S = page->GetSystemAt(0);
+    // Ossia systems keep their own bars; only normal systems flow.
+    if (!S || !S->IsKindOf(ScKind::kSystem))
+        return;
+    CScScore* score = page->GetScore();
+    CScPartList* partList = S->GetPartList();
+    if (!score || !partList)
+        return;
+    if (blockChoice == -1) {
+        CScScoreDefNoteSpace* noteSpace = score->GetNoteSpaceInfo();
+        blockChoice = noteSpace && noteSpace->IsChangeBlockMeasCount() ? 1 : 0;
+    }
+    if (newBarCount < 0)
+        newBarCount = kDefaultNewBarCount;
+    const int total = partList->GetBarCount();
+    CScSystem* prev = S->GetPrevSystem();
+    int start = prev ? prev->GetFirstBarNo() + prev->GetBarCount() : 0;
+    int lastBar = total - 1;
+    if (!toLast) {
+        for (int i = start; i < total; ++i) {
+            CScGuideBar* column = ColumnAt(partList, i);
+            if (column && column->GetLayoutMarkKind() == kLayoutMarkPageBreak) {
+                lastBar = i;
+                break;
+            }
+        }
+    }
+
+    const int lineSpace = score->GetHeadSize() ? score->GetHeadSize()->GetStaffHeightPt() : 24;
+    CScSystem* system = S;
+    while (system && start <= lastBar) {
+        system->Invalidate();
+        const int count = blockChoice ? FittingBarCount(system, partList, start, lastBar, lineSpace)
+                                      : KeptBarCount(system, partList, start, lastBar);
+        system->SetFirstBarNo(start, true, false);
+        system->SetBarCount(count, true, false);
+        system->UpdateStaffBars(true, true);
+        start += count;
+        if (start > lastBar)
+            break;
+        CScSystem* following = system->GetNextSystem();
+        if (!toLast && following && following->GetFirstBarNo() == start)
+            break;
+        if (!following) {
+            CScPage* systemPage = system->GetPage();
+            following = systemPage ? systemPage->InsertSystemAfter(system, start, newBarCount) : nullptr;
+        }
+        system = following;
+    }
+
+    // Systems that start at or beyond the last bar are no longer needed; the others show their bars again.
+    CScSystem* first = page->GetSystemAt(0);
+    for (CScSystem* current = first ? first : S; current;) {
+        CScSystem* next = current->GetNextSystem();
+        if (current->GetFirstBarNo() >= total && current != first) {
+            current->Delete(true);
+        } else {
+            current->UpdateStaffBars(false, false);
+        }
+        current = next;
+    }
+    for (CScSystem* before = first ? first->GetPrevSystem() : nullptr; before;
+         before = before->GetPrevSystem())
+        before->UpdateStaffBars(false, false);
+    if (repaginate) {
+        CScPage* from = S->GetPage() ? S->GetPage() : page;
+        score->RefitPages(-1, from->GetPageNo(), score->GetPageCount() - 1);
+    }
+}
+
+CScPage* FitSystems(CScPage* page, CScSystem* start, int place, int space, int replace, int systemsPerPage)
+{
+    Q_UNUSED(start);
+    Q_UNUSED(place);
+    Q_UNUSED(space);
+    Q_UNUSED(replace);
+    if (!page)
+        return nullptr;
+    bool moved = false;
+    // (a) Systems after a page break leave the page, last first; then systems leave while there are too many
+    // or they overflow, always keeping one.
+    for (CScSystem* system = page->GetSystemAt(0); system; system = system->GetNextSystemInPage()) {
+        if (!EndsWithPageBreak(system))
+            continue;
+        while (LastSystem(page) != system) {
+            CScPage* target = PageForPushedSystems(page);
+            if (!target)
+                break;
+            MoveSystemToTop(LastSystem(page), target);
+            moved = true;
+        }
+        break;
+    }
+    page->ArrangeSystemsVertically();
+    while (page->GetSystemCount() > 1) {
+        const int count = page->GetSystemCount();
+        if (systemsPerPage != -1 && count < systemsPerPage)
+            break;
+        const bool tooMany = systemsPerPage != -1 && count > systemsPerPage;
+        if (!tooMany && !Overflows(page))
+            break;
+        CScPage* target = PageForPushedSystems(page);
+        if (!target)
+            break;
+        MoveSystemToTop(LastSystem(page), target);
+        moved = true;
+    }
+    // (b) With room left, following systems come up while they fit.
+    if (!moved && !page->IsUserEmptyPage()) {
+        while (systemsPerPage == -1 || page->GetSystemCount() < systemsPerPage) {
+            CScSystem* last = LastSystem(page);
+            CScSystem* next = last ? last->GetNextFlowSystem() : nullptr;
+            if (!next || next->GetPage() == page || StartsAfterPageBreak(next) || EndsWithPageBreak(last))
+                break;
+            if (StackedBottom(page, next) > SystemBottomLimit(page))
+                break;
+            MoveSystemToEnd(next, page);
+            moved = true;
+        }
+    }
+    // (c)
+    page->SetSystemsPerPage(systemsPerPage);
+    page->ArrangeSystemsVertically();
+    page->Invalidate();
+    return moved ? page->GetNextPage() : nullptr;
+}

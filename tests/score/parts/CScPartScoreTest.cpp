@@ -1,0 +1,151 @@
+#include "../core/ScoreCoreFixture.h"
+
+#include "kit/Bytes.h"
+#include "score/core/CScActionProcess.h"
+#include "score/core/KindCode.h"
+#include "score/core/ObjectStream.h"
+#include "score/parts/CScDefPartScoreList.h"
+#include "score/parts/CScPart.h"
+#include "score/parts/CScPartList.h"
+#include "score/parts/CScPartScore.h"
+#include "score/parts/CScUsrPartScoreList.h"
+#include "score/root/CScScore.h"
+#include "score/staves/CScStaff.h"
+
+#include <memory>
+
+namespace {
+
+CScPartScore* AddPartScore(CScObjectList* list, const char* partName, bool generated, bool edited)
+{
+    auto* partScore = new CScPartScore(list);
+    list->AddSubObject(partScore);
+    partScore->GetPartList()->AddBars(3, false);
+    partScore->GetPartList()->AddPart()->SetPartName(CMString(partName));
+    partScore->SetGenerated(generated);
+    partScore->SetEdited(edited);
+    return partScore;
+}
+
+} // namespace
+
+class CScPartScoreTest : public ScoreCoreTest
+{
+protected:
+    void SetUp() override
+    {
+        ScoreCoreTest::SetUp();
+        CScActionProcess::Reset();
+    }
+    void TearDown() override
+    {
+        CScActionProcess::Reset();
+        ScoreCoreTest::TearDown();
+    }
+};
+
+TEST_F(CScPartScoreTest, OnlyAnUntouchedGeneratedPartScoreOutsideTheUserListIsNotSavable)
+{
+    struct Case
+    {
+        bool userList, generated, edited, savable;
+    };
+    const Case cases[] = {
+        {false, true, false, false}, {false, true, true, true}, {false, false, false, true},
+        {true, true, false, true},   {true, false, true, true},
+    };
+    for (const Case& c : cases) {
+        CScScore main;
+        CScObjectList* list = c.userList ? static_cast<CScObjectList*>(main.GetUsrPartScoreList())
+                                         : static_cast<CScObjectList*>(main.GetDefPartScoreList());
+        CScPartScore* partScore = AddPartScore(list, "Flute", c.generated, c.edited);
+        EXPECT_EQ(partScore->IsSavable(), c.savable)
+            << "user list " << c.userList << ", generated " << c.generated << ", edited " << c.edited;
+    }
+}
+
+TEST_F(CScPartScoreTest, AnUnsavablePartScoreWritesNothingAndSaysSo)
+{
+    CScScore main;
+    CScPartScore* partScore = AddPartScore(main.GetDefPartScoreList(), "Flute", true, false);
+    bool ok = true;
+    const QByteArray bytes =
+        kit::Written([&](QIODevice* device) { return partScore->WriteObject(device, nullptr); }, &ok);
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(bytes.isEmpty());
+}
+
+TEST_F(CScPartScoreTest, PartScoreChunkRoundTrip)
+{
+    CScScore main;
+    CScPartScore* partScore = AddPartScore(main.GetUsrPartScoreList(), "Oboe", true, false);
+    CScStreamContext context;
+    bool ok = false;
+    const QByteArray bytes =
+        kit::Written([&](QIODevice* device) { return partScore->WriteObject(device, &context); }, &ok);
+    ASSERT_TRUE(ok);
+
+    kit::ReadDevice device(bytes);
+    ASSERT_EQ(ReadObjectKind(device.get(), &context), ScKind::kPartScore);
+    qint32 length = 0;
+    ASSERT_TRUE(ScStreamReadValue<qint32>(device.get(), &length));
+    EXPECT_EQ(length, device.remaining());
+    CScPartScore read;
+    ASSERT_TRUE(read.ReadObject(device.get(), length, &context));
+    ASSERT_EQ(read.GetPartList()->GetPartCount(), 1);
+    EXPECT_EQ(read.GetPartList()->GetPartAt(0)->GetPartName(), CMString("Oboe"));
+    EXPECT_EQ(read.GetPartList()->GetBarCount(), 3);
+    EXPECT_EQ(read.GetPartList()->GetStaffAt(0)->GetBarCount(), 3);
+}
+
+TEST_F(CScPartScoreTest, UnknownObjectsInAPartScoreChunkAreSkipped)
+{
+    // An object of a kind the chunk does not take ("ZZZZ", two bytes of body), then nothing else.
+    const QByteArray bytes = kit::FromHex("5A 5A 5A 5A 02 00 00 00 01 02");
+    kit::ReadDevice device(bytes);
+    CScPartScore read;
+    ASSERT_TRUE(read.ReadObject(device.get(), bytes.size(), nullptr));
+    EXPECT_EQ(device.remaining(), 0);
+    // A length that runs past the chunk fails the read.
+    const QByteArray damaged = kit::FromHex("5A 5A 5A 5A 09 00 00 00 01 02");
+    kit::ReadDevice damagedDevice(damaged);
+    CScPartScore other;
+    EXPECT_FALSE(other.ReadObject(damagedDevice.get(), damaged.size(), nullptr));
+}
+
+// Writing a part-score list never loses the part scores after one that is not stored: the untouched
+// generated one is left out (it is built again from the main score), the edited one after it is written.
+TEST_F(CScPartScoreTest, PartScoresAfterAnUnsavableOneAreStillWritten)
+{
+    CScScore main;
+    CScObjectList* list = main.GetDefPartScoreList();
+    AddPartScore(list, "Flute", true, false);
+    AddPartScore(list, "Oboe", true, true);
+    CScStreamContext context;
+    bool ok = false;
+    const QByteArray bytes =
+        kit::Written([&](QIODevice* device) { return list->WriteObject(device, &context); }, &ok);
+    ASSERT_TRUE(ok);
+
+    CScScore other;
+    kit::ReadDevice device(bytes);
+    ASSERT_EQ(ReadObjectKind(device.get(), &context), ScKind::kDefPartScoreList);
+    qint32 length = 0;
+    ASSERT_TRUE(ScStreamReadValue<qint32>(device.get(), &length));
+    CScObjectList* read = other.GetDefPartScoreList();
+    ASSERT_TRUE(read->ReadObject(device.get(), length, &context));
+    ASSERT_EQ(read->GetSubObjectCount(), 1);
+    auto* partScore = qobject_cast<CScPartScore*>(read->GetFirstSubObject());
+    ASSERT_NE(partScore, nullptr);
+    EXPECT_EQ(partScore->GetPartList()->GetPartAt(0)->GetPartName(), CMString("Oboe"));
+}
+
+TEST_F(CScPartScoreTest, APartScoreIsTheScoreOfEverythingInIt)
+{
+    CScScore main;
+    CScPartScore* partScore = AddPartScore(main.GetDefPartScoreList(), "Flute", true, false);
+    CScStaff* staff = partScore->GetPartList()->GetStaffAt(0);
+    ASSERT_NE(staff, nullptr);
+    EXPECT_EQ(staff->GetScore(), partScore);
+    EXPECT_EQ(staff->GetSuperObjectOfKind(ScKind::kScore), partScore);
+}

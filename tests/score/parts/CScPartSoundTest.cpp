@@ -1,0 +1,162 @@
+#include "../core/ScoreCoreFixture.h"
+
+#include "foundation/strings/CMStringList.h"
+#include "score/core/KindCode.h"
+#include "score/parts/CScPart.h"
+#include "score/parts/CScPartList.h"
+#include "score/parts/ScSoundCatalogue.h"
+#include "score/parts/ScSynthDevices.h"
+#include "score/root/CScScore.h"
+#include "score/staves/CScStaff.h"
+#include "score/staves/CScStaffNameMsg.h"
+#include "settings/strings/StringTables.h"
+
+#include <QMap>
+#include <QString>
+
+namespace {
+
+// A player with one device whose patches are named by what found them, so a test sees which lookup ran.
+class FakeDevices : public IScSynthDevices
+{
+public:
+    int nDevice = 0;
+    int nProgramBase = 0;
+    QMap<int, int> midiPrograms; // sound index -> MIDI program of its patch
+    mutable QString lastLookup;
+
+    int GetCurrentDeviceIndex() const override { return nDevice; }
+    bool IsSynthDevice(int) const override { return true; }
+    const void* GetPatchBySoundIndex(int, int soundIndex, bool) const override
+    {
+        lastLookup = QStringLiteral("index %1").arg(soundIndex);
+        auto it = midiPrograms.find(soundIndex);
+        return it == midiPrograms.end() ? nullptr : &it.value();
+    }
+    const void* GetPatchBySoundID(int, const QString& soundId, bool) const override
+    {
+        lastLookup = QStringLiteral("text ") + soundId;
+        return &nProgramBase;
+    }
+    int GetPatchMidiProgram(const void* patch) const override
+    {
+        return patch == &nProgramBase ? -1 : *static_cast<const int*>(patch);
+    }
+    int GetProgramsRelativeTo(int) const override { return nProgramBase; }
+};
+
+} // namespace
+
+class CScPartSoundTest : public ScoreCoreTest
+{
+protected:
+    void SetUp() override
+    {
+        ScoreCoreTest::SetUp();
+        CreateStringTableRegistry();
+    }
+    void TearDown() override
+    {
+        CMStringList::DeleteGlobal();
+        ScSynthDevices::SetProvider(nullptr);
+        ScoreCoreTest::TearDown();
+    }
+};
+
+TEST_F(CScPartSoundTest, WithoutAPlayerThereIsNoPatchAndProgramZero)
+{
+    CScPart part(nullptr);
+    EXPECT_EQ(part.GetSynthPatch(), nullptr);
+    EXPECT_EQ(part.GetSynthProgram(), 0);
+}
+
+TEST_F(CScPartSoundTest, ThePatchIsLookedUpByTextAndAgainForANewDevice)
+{
+    FakeDevices devices;
+    ScSynthDevices::SetProvider(&devices);
+    CScPart part(nullptr);
+    part.SetProgramNo(600);
+    EXPECT_EQ(devices.lastLookup, QStringLiteral("text wind.reed.clarinet.b-flat"));
+    // The same device needs no second lookup.
+    devices.lastLookup.clear();
+    EXPECT_NE(part.GetSynthPatch(), nullptr);
+    EXPECT_TRUE(devices.lastLookup.isEmpty());
+    devices.nDevice = 1;
+    part.GetSynthPatch();
+    EXPECT_FALSE(devices.lastLookup.isEmpty());
+}
+
+TEST_F(CScPartSoundTest, MidiProgramCountsFromTheDevicesBaseAndStaysInRange)
+{
+    FakeDevices devices;
+    ScSynthDevices::SetProvider(&devices);
+    CScPart part(nullptr);
+    struct Case
+    {
+        int midiProgram, base, expected;
+    };
+    for (const Case& c : {Case{1, 1, 0}, Case{200, 0, 127}, Case{41, 1, 40}, Case{-1, 0, 0}}) {
+        devices.midiPrograms[part.GetProgramNo()] = c.midiProgram;
+        devices.nProgramBase = c.base;
+        EXPECT_EQ(part.GetSynthProgram(), c.expected) << c.midiProgram << " from " << c.base;
+    }
+    part.SetProgramNo(-1);
+    devices.midiPrograms[-1] = 5;
+    EXPECT_EQ(part.GetSynthProgram(), 0);
+}
+
+TEST_F(CScPartSoundTest, InstrumentNameFillsTheLinesOfTheFirstStaffName)
+{
+    CScScore score;
+    score.GetPartList()->AddBars(2, false);
+    CScPart* part = score.GetPartList()->AddPart();
+    CScStaff* staff = part->GetStaffAt(0);
+    ASSERT_NE(staff, nullptr);
+    // Without a staff name and without create nothing changes.
+    EXPECT_FALSE(part->ApplyInstrumentName(CMString("Flute"), false));
+    EXPECT_EQ(staff->GetStaffNameAt(0), nullptr);
+
+    staff->AddStaffName(CMString(), CMString(), CMString(), CMString(), 0, 0, CMString(), 0);
+    struct Case
+    {
+        const char* text;
+        const char* lines[4];
+    };
+    const Case cases[] = {
+        {"Clarinet Bb", {"Clarinet", "Bb", "", ""}},
+        {"A  B", {"A", "", "B", ""}},
+        {"1 2 3 4 5", {"1", "2", "3", "4"}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(part->ApplyInstrumentName(CMString(c.text), false));
+        CScStaffNameMsg* name = staff->GetStaffNameAt(0);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(name->GetStringLine(i), CMString(c.lines[i])) << c.text << " line " << i;
+    }
+}
+
+TEST_F(CScPartSoundTest, InstrumentIdIsMatchedFromTheNamesOrTheSound)
+{
+    CScScore score;
+    CScPart* part = score.GetPartList()->AddPart();
+    // The part name without spaces is compared; the translated name becomes the English one first.
+    part->SetPartName(CMString("Vio lin"));
+    part->MatchInstrumentID();
+    EXPECT_EQ(ScSoundCatalogue::Get().GetInstrument(part->GetInstrumentID())->strStaffName,
+              CMString("Violin"));
+    part->SetPartName(CMString("Violino"));
+    part->SetInstrumentID(-1);
+    part->MatchInstrumentID();
+    EXPECT_EQ(ScSoundCatalogue::Get().GetInstrument(part->GetInstrumentID())->strStaffName,
+              CMString("Violin"));
+    // An unknown name falls back to the instrument of the part's sound (the piano preset).
+    part->SetPartName(CMString("Something"));
+    part->MatchInstrumentID();
+    EXPECT_EQ(ScSoundCatalogue::Get().GetInstrument(part->GetInstrumentID())->strStaffName,
+              CMString("Piano"));
+    // A sound of no preset leaves the id alone.
+    part->SetInstrumentID(5);
+    part->SetProgramNo(203);
+    part->MatchInstrumentID();
+    EXPECT_EQ(part->GetInstrumentID(), 5);
+}

@@ -1,0 +1,510 @@
+#include "ScoreFixture.h"
+
+#include "foundation/strings/CMStringList.h"
+#include "kit/Bytes.h"
+#include "score/core/CScActionManager.h"
+#include "score/core/KindCode.h"
+#include "score/core/ObjectStream.h"
+#include "score/defaults/CScScoreDefNoteSpace.h"
+#include "score/headers/CScHeaderFooter.h"
+#include "score/parts/CScDefPartScoreList.h"
+#include "score/parts/CScPartScore.h"
+#include "score/parts/CScUsrPartScoreList.h"
+#include "score/root/ScoreChunk.h"
+#include "score/settings/CScScoreHeadFont.h"
+#include "score/settings/CScScoreHeadPlay.h"
+#include "score/settings/CScScoreHeadSpacing.h"
+#include "score/settings/CScScoreHeadView.h"
+#include "score/settings/CScScoreHeadVoice.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
+#include "score/structure/CScPageList.h"
+#include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
+
+#include <QBuffer>
+#include <QVector>
+#include <QtEndian>
+#include <functional>
+
+namespace {
+
+// A buffer with room for `limit` bytes: a write that would reach past them fails (a full disk).
+class FailingDevice : public QBuffer
+{
+public:
+    explicit FailingDevice(qint64 limit) : m_limit(limit) { open(QIODevice::ReadWrite); }
+
+protected:
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        if (pos() + size > m_limit)
+            return -1;
+        return QBuffer::writeData(data, size);
+    }
+
+private:
+    qint64 m_limit;
+};
+
+QByteArray ChunkOf(CScScore* score, void* context = nullptr)
+{
+    bool ok = false;
+    QByteArray bytes =
+        kit::Written([&](QIODevice* device) { return score->WriteObject(device, context); }, &ok);
+    EXPECT_TRUE(ok);
+    return bytes;
+}
+
+// Reads a chunk as the project reader does: kind and length first, then the score's reader.
+bool ReadChunk(const QByteArray& bytes, CScScore* score)
+{
+    kit::ReadDevice device(bytes);
+    qint32 kind = 0;
+    qint32 length = 0;
+    if (!ScStreamReadValue<qint32>(device.get(), &kind) || !ScStreamReadValue<qint32>(device.get(), &length))
+        return false;
+    return kind == ScKind::kScore && score->ReadObject(device.get(), length, nullptr);
+}
+
+// The layout side of a score as text: every page, system, system staff and shown bar with the links between
+// them, so that two trees compare by their walks.
+QString DescribeLayout(CScScore* score)
+{
+    QString text;
+    for (int p = 0; p < score->GetPageCount(); ++p) {
+        CScPage* page = score->GetPage(p);
+        text += QStringLiteral("page %1 %2x%3 m%4,%5,%6,%7 flags %8\n")
+                    .arg(p)
+                    .arg(page->GetWidth())
+                    .arg(page->GetHeight())
+                    .arg(page->GetLeftMargin())
+                    .arg(page->GetTopMargin())
+                    .arg(page->GetRightMargin())
+                    .arg(page->GetBottomMargin())
+                    .arg(page->GetFlag());
+        for (int s = 0; s < page->GetSystemCount(); ++s) {
+            CScSystem* system = page->GetSystemAt(s);
+            text += QStringLiteral(" system (%1,%2) w%3 bars %4+%5\n")
+                        .arg(system->GetPosX())
+                        .arg(system->GetPosY())
+                        .arg(system->GetWidth())
+                        .arg(system->GetFirstBarNo())
+                        .arg(system->GetBarCount());
+            for (int k = 0; k < system->GetSystemStaffCount(); ++k) {
+                CScSystemStaff* systemStaff = system->GetSystemStaffAt(k);
+                CScStaff* staff = systemStaff->GetStaff();
+                text += QStringLiteral("  staff %1 no %2 y %3 vis %4:")
+                            .arg(staff ? staff->GetStaffNo() : -1)
+                            .arg(systemStaff->GetStaffNo())
+                            .arg(systemStaff->GetPosY())
+                            .arg(systemStaff->IsVisible());
+                for (int b = 0; b < systemStaff->GetBarCount(); ++b) {
+                    CScBar* bar = systemStaff->GetBarAt(b);
+                    text += QStringLiteral(" [%1 x%2 end%3 clef%4 %5]")
+                                .arg(bar ? bar->GetBarNo() : -1)
+                                .arg(bar ? bar->GetPosX() : 0)
+                                .arg(bar ? bar->GetEndBarLineKind() : -1)
+                                .arg(bar ? bar->GetClefType() : -1)
+                                .arg(bar && bar->GetSuperSystemStaff() == systemStaff ? "linked" : "loose");
+                }
+                text += QLatin1Char('\n');
+            }
+        }
+    }
+    return text;
+}
+
+// The stored form of each object of the chunk, in the writer's order, written without compact kinds.
+constexpr int kHeadFontIndex = 3;
+QVector<QByteArray> ObjectBytes(CScScore* score)
+{
+    const QVector<CScObject*> objects = {
+        score->GetHeadInfo(), score->GetHeadView(),    score->GetHeadVoice(), score->GetHeadFont(),
+        score->GetHeadSize(), score->GetHeadSpacing(), score->GetHeadPlay(),  score->GetNoteSpaceInfo(),
+        score->GetHeader1(),  score->GetHeader2(),     score->GetFooter1(),   score->GetFooter2(),
+        score->GetPartList(), score->GetPageList()};
+    QVector<QByteArray> bytes;
+    for (CScObject* object : objects) {
+        CScStreamContext plain;
+        bytes.append(kit::Written([&](QIODevice* device) { return object->WriteObject(device, &plain); }));
+    }
+    return bytes;
+}
+
+QString DescribeParts(CScScore* score)
+{
+    QString text;
+    CScPartList* partList = score->GetPartList();
+    for (int i = 0; i < partList->GetPartCount(); ++i) {
+        CScPart* part = partList->GetPartAt(i);
+        text += QStringLiteral("part %1 '%2' '%3' id %4 staves %5\n")
+                    .arg(i)
+                    .arg(part->GetPartName(), part->GetAbbrevName())
+                    .arg(part->GetPartID())
+                    .arg(part->GetStaffCount());
+    }
+    text += QStringLiteral("columns %1\n").arg(partList->GetBarCount());
+    return text;
+}
+
+} // namespace
+
+class ScoreChunkTest : public ScoreTest
+{
+};
+
+TEST_F(ScoreChunkTest, ANewScoreReadBackIsTheSameTreeWithAFreshHistory)
+{
+    auto original = MakeNewScore({"Flute", "Oboe", "Violin", "Cello"}, 16);
+    original->SetAbbreviationNames({QStringLiteral("Fl."), QStringLiteral("Vc.")});
+    original->SetRehearsalMarkUseLetters(true);
+    const QByteArray chunk = ChunkOf(original.get());
+
+    CScScore copy;
+    ASSERT_TRUE(ReadChunk(chunk, &copy));
+
+    EXPECT_EQ(DescribeParts(&copy), DescribeParts(original.get()));
+    EXPECT_EQ(DescribeLayout(&copy), DescribeLayout(original.get()));
+    EXPECT_EQ(copy.GetHeadInfo()->GetTitle(), QStringLiteral("Sonata"));
+    EXPECT_EQ(copy.GetAbbreviationNames(), original->GetAbbreviationNames());
+    EXPECT_TRUE(copy.GetRehearsalMarkUseLetters());
+    // Every object writes the same bytes again, settings, headers and footers included. The one exception is
+    // by design: a text font without a family reads back as Verdana, so the fonts settle after one trip.
+    const QVector<QByteArray> originalObjects = ObjectBytes(original.get());
+    const QVector<QByteArray> copiedObjects = ObjectBytes(&copy);
+    ASSERT_EQ(originalObjects.size(), copiedObjects.size());
+    for (int i = 0; i < originalObjects.size(); ++i) {
+        if (i != kHeadFontIndex)
+            EXPECT_EQ(kit::Hex(copiedObjects[i]).toStdString(), kit::Hex(originalObjects[i]).toStdString())
+                << i;
+    }
+    CScScore secondCopy;
+    ASSERT_TRUE(ReadChunk(ChunkOf(&copy), &secondCopy));
+    EXPECT_EQ(kit::Hex(ChunkOf(&secondCopy)).toStdString(), kit::Hex(ChunkOf(&copy)).toStdString());
+
+    CScActionManager* manager = copy.GetActionManager();
+    EXPECT_EQ(manager->GetActionCount(), 0);
+    EXPECT_EQ(manager->GetBaseName(), LoadTableString(4, 319));
+    EXPECT_FALSE(copy.IsModified());
+    EXPECT_EQ(copy.GetTempAllNotesArray(), nullptr);
+}
+
+TEST_F(ScoreChunkTest, TheHeaderConfiguresTheStream)
+{
+    auto score = MakeNewScore({"Piano"}, 2);
+    const QByteArray compact = ChunkOf(score.get());
+    // "SDOC", length, flags 1, version 1041, header bytes 1 1 0 0, then the class table.
+    EXPECT_EQ(kit::Hex(compact.left(4)), kit::Hex(QByteArray("SDOC")));
+    EXPECT_EQ(qFromLittleEndian<qint32>(compact.constData() + 4), compact.size() - 8);
+    EXPECT_EQ(kit::Hex(compact.mid(8, 7)), QStringLiteral("01 11 04 01 01 00 00"));
+    const int tableCount = static_cast<unsigned char>(compact.at(15));
+    EXPECT_EQ(tableCount, VRObjectClassTable::GetCount());
+    // No abbreviations: the letters section follows the table at once.
+    EXPECT_EQ(compact.mid(16 + 4 * tableCount, 4), QByteArray("rmul"));
+
+    CScStreamContext plain;
+    const QByteArray wide = ChunkOf(score.get(), &plain);
+    EXPECT_EQ(kit::Hex(wide.mid(8, 7)), QStringLiteral("00 11 04 01 01 00 00"));
+    EXPECT_EQ(wide.mid(15, 4), QByteArray("rmul"));
+    CScScore copy;
+    ASSERT_TRUE(ReadChunk(wide, &copy));
+    EXPECT_EQ(DescribeLayout(&copy), DescribeLayout(score.get()));
+
+    CScStreamContext probe;
+    kit::ReadDevice device(compact.mid(8));
+    ASSERT_TRUE(ReadScoreChunkHeader(device.get(), &probe));
+    EXPECT_TRUE(probe.IsCompact());
+    EXPECT_EQ(probe.nVersion, 1041);
+    EXPECT_EQ(probe.nHeaderBytes[1], 1);
+    EXPECT_EQ(probe.pClassTable, nullptr);
+    EXPECT_FALSE(ReadScoreChunkHeader(device.get(), nullptr));
+}
+
+TEST_F(ScoreChunkTest, AChunkOfOnlyAHeaderReadsIntoAnEmptyScore)
+{
+    CScScore score;
+    EXPECT_TRUE(ReadChunk(kit::FromHex("53 44 4F 43 07 00 00 00 00 11 04 01 01 00 00"), &score));
+    EXPECT_EQ(score.GetPageCount(), 0);
+    EXPECT_FALSE(score.GetRehearsalMarkUseLetters());
+    EXPECT_EQ(score.GetActionManager()->GetBaseName(), LoadTableString(4, 319));
+}
+
+TEST_F(ScoreChunkTest, UnknownObjectsAreSkippedByTheirLength)
+{
+    auto score = MakeNewScore({"Piano"}, 3);
+    CScStreamContext plain;
+    QByteArray chunk = ChunkOf(score.get(), &plain);
+    // An object of a kind nobody knows, put right after the letters section, before the settings objects.
+    const int objects = chunk.indexOf("rmul") + 9;
+    const QByteArray unknown = kit::FromHex("5A 5A 5A 5A 03 00 00 00 01 02 03");
+    chunk.insert(objects, unknown);
+    qToLittleEndian<qint32>(chunk.size() - 8, chunk.data() + 4);
+    CScScore copy;
+    ASSERT_TRUE(ReadChunk(chunk, &copy));
+    EXPECT_EQ(DescribeLayout(&copy), DescribeLayout(score.get()));
+}
+
+TEST_F(ScoreChunkTest, DamagedChunksFailAndLeaveTheOpenScoreAlone)
+{
+    auto open = MakeNewScore({"Flute", "Cello"}, 8);
+    const QByteArray openBefore = ChunkOf(open.get());
+    open->SetModified(true);
+    const QByteArray good = ChunkOf(MakeNewScore({"Violin", "Viola"}, 6).get());
+    const int tableEnd = 16 + 4 * static_cast<unsigned char>(good.at(15));
+
+    struct Damage
+    {
+        const char* name;
+        std::function<QByteArray(QByteArray)> apply;
+    };
+    const Damage damages[] = {
+        {"cut inside the header", [](QByteArray b) { return b.left(11); }},
+        {"cut inside the class table", [](QByteArray b) { return b.left(40); }},
+        {"cut inside an object", [](QByteArray b) { return b.left(b.size() - 7); }},
+        {"length beyond the device",
+         [](QByteArray b) {
+             qToLittleEndian<qint32>(b.size(), b.data() + 4);
+             return b;
+         }},
+        {"negative length",
+         [](QByteArray b) {
+             qToLittleEndian<qint32>(-5, b.data() + 4);
+             return b;
+         }},
+        {"object longer than the chunk",
+         [tableEnd](QByteArray b) {
+             // The first object's length, after the 9-byte letters section and its one-byte kind.
+             qToLittleEndian<qint32>(0x7FFFFFF0, b.data() + tableEnd + 9 + 1);
+             return b;
+         }},
+        {"letters section longer than the chunk",
+         [tableEnd](QByteArray b) {
+             qToLittleEndian<qint32>(0x7FFFFFF0, b.data() + tableEnd + 4);
+             return b;
+         }},
+        {"garbage after the sections",
+         [tableEnd](QByteArray b) {
+             for (int i = tableEnd + 9; i < b.size(); ++i)
+                 b[i] = static_cast<char>(0xFF);
+             return b;
+         }},
+    };
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        CScScore target;
+        EXPECT_FALSE(ReadChunk(damage.apply(good), &target));
+    }
+    EXPECT_EQ(kit::Hex(ChunkOf(open.get())).toStdString(), kit::Hex(openBefore).toStdString());
+}
+
+TEST_F(ScoreChunkTest, EveryCutOfAChunkIsRejected)
+{
+    const QByteArray good = ChunkOf(MakeNewScore({"Violin", "Viola"}, 4).get());
+    // A chunk whose length still claims the whole body but whose device ends early, at every possible place.
+    for (int size = 8; size < good.size(); size += 3) {
+        CScScore target;
+        EXPECT_FALSE(ReadChunk(good.left(size), &target)) << "cut at " << size;
+    }
+}
+
+TEST_F(ScoreChunkTest, AFailedWriteAnywhereReportsFailureAndKeepsTheScoreUnsaved)
+{
+    auto score = MakeNewScore({"Flute", "Oboe", "Violin", "Cello"}, 8);
+    score->SetAbbreviationNames({QStringLiteral("Fl.")});
+    const QByteArray whole = ChunkOf(score.get());
+    const int tableEnd = 16 + 4 * static_cast<unsigned char>(whole.at(15));
+    // Cuts in the header, the class table, the sections, the first settings object, the part list's bars
+    // and the last page: every one must fail the chunk.
+    const qint64 limits[] = {0,
+                             6,
+                             9,
+                             20,
+                             tableEnd + 2,
+                             tableEnd + 20,
+                             tableEnd + 40,
+                             whole.size() / 2,
+                             whole.size() - 30,
+                             whole.size() - 1};
+    for (qint64 limit : limits) {
+        score->SetModified(true);
+        FailingDevice device(limit);
+        EXPECT_FALSE(score->WriteObject(&device, nullptr)) << "limit " << limit;
+        EXPECT_TRUE(score->IsModified()) << "limit " << limit;
+    }
+    FailingDevice roomy(whole.size());
+    EXPECT_TRUE(score->WriteObject(&roomy, nullptr));
+    EXPECT_FALSE(score->IsModified());
+}
+
+TEST_F(ScoreChunkTest, OnlyTheSavedMarkingMarksTheHistorySaved)
+{
+    auto score = MakeNewScore({"Piano"}, 2);
+    // 0 marks saved; 1 and 2 are the backup and third marks, any other value marks nothing.
+    for (unsigned char marking : {0, 1, 2, 7}) {
+        score->SetModified(true);
+        CScStreamContext context;
+        context.nFlags = CScStreamContext::kCompactKinds;
+        context.nSavedMarking = marking;
+        ChunkOf(score.get(), &context);
+        EXPECT_EQ(score->IsModified(), marking != 0) << int(marking);
+    }
+}
+
+TEST_F(ScoreChunkTest, PartScoresAfterOneThatIsNotStoredAreKept)
+{
+    auto score = MakeNewScore({"Flute", "Oboe"}, 4);
+    CScObjectList* list = score->GetDefPartScoreList();
+    // A generated, never edited part score is not stored; an edited one after it must be.
+    auto* generated = new CScPartScore(list);
+    generated->SetGenerated(true);
+    list->AddSubObject(generated);
+    auto* edited = new CScPartScore(list);
+    edited->SetGenerated(true);
+    edited->SetEdited(true);
+    edited->GetHeadPlay()->SetQuarterDeltaTime(960);
+    list->AddSubObject(edited);
+    EXPECT_EQ(score->CountSavablePartScores(), 1);
+
+    const QByteArray chunk = ChunkOf(score.get());
+    CScScore copy;
+    ASSERT_TRUE(ReadChunk(chunk, &copy));
+    ASSERT_EQ(copy.GetDefPartScoreList()->GetSubObjectCount(), 1);
+    auto* read = qobject_cast<CScPartScore*>(copy.GetDefPartScoreList()->GetFirstSubObject());
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetHeadPlay()->GetQuarterDeltaTime(), 960);
+    EXPECT_TRUE(copy.GetUsrPartScoreList()->IsEmpty());
+}
+
+TEST_F(ScoreChunkTest, AnUnreadablePartScoreListCostsOnlyThePartScores)
+{
+    auto score = MakeNewScore({"Flute", "Oboe"}, 4);
+    auto* edited = new CScPartScore(score->GetUsrPartScoreList());
+    score->GetUsrPartScoreList()->AddSubObject(edited);
+    CScStreamContext plain;
+    QByteArray chunk = ChunkOf(score.get(), &plain);
+    // The part score's own length inside the list claims far more than the list holds.
+    const int list = chunk.indexOf("PSCU");
+    const int partScore = chunk.indexOf("PSdo", list);
+    ASSERT_GT(list, 0);
+    ASSERT_GT(partScore, list);
+    qToLittleEndian<qint32>(0x7FFFFFF0, chunk.data() + partScore + 4);
+
+    CScScore copy;
+    ASSERT_TRUE(ReadChunk(chunk, &copy));
+    EXPECT_TRUE(copy.GetUsrPartScoreList()->IsEmpty());
+    EXPECT_EQ(DescribeLayout(&copy), DescribeLayout(score.get()));
+}
+
+TEST_F(ScoreChunkTest, EmptyPartScoreListsAreNotWritten)
+{
+    auto score = MakeNewScore({"Flute"}, 2);
+    const QByteArray chunk = ChunkOf(score.get(), nullptr);
+    // In a compact chunk the lists would appear as their one-byte registry indexes followed by a length; a
+    // chunk without part scores ends with the page list, so re-reading it leaves both lists empty.
+    CScScore copy;
+    ASSERT_TRUE(ReadChunk(chunk, &copy));
+    EXPECT_TRUE(copy.GetDefPartScoreList()->IsEmpty());
+    EXPECT_TRUE(copy.GetUsrPartScoreList()->IsEmpty());
+    EXPECT_EQ(score->CountSavablePartScores(), 0);
+}
+
+TEST_F(ScoreChunkTest, AbbreviationSectionBoundsItsStrings)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray body; // count, then (length, bytes) pairs
+        bool readable;
+        QStringList names;
+    };
+    auto string = [](const QByteArray& bytes) {
+        QByteArray out(4, '\0');
+        qToLittleEndian<qint32>(bytes.size(), out.data());
+        return out + bytes;
+    };
+    auto count = [](qint32 n) {
+        QByteArray out(4, '\0');
+        qToLittleEndian<qint32>(n, out.data());
+        return out;
+    };
+    const Case cases[] = {
+        {"two names",
+         count(2) + string("Vl.") + string(QString::fromUtf8("Vc.\xC2\xB9").toUtf8()),
+         true,
+         {QStringLiteral("Vl."), QString::fromUtf8("Vc.\xC2\xB9")}},
+        {"an empty name", count(1) + string(""), true, {QString()}},
+        {"1024 bytes", count(1) + string(QByteArray(1024, 'a')), true, {QString(1024, QLatin1Char('a'))}},
+        {"1025 bytes", count(1) + string(QByteArray(1025, 'a')), false, {}},
+        {"a huge count", count(0x7FFFFFFF) + string("x"), false, {}},
+        {"a negative length", count(1) + count(-1), false, {}},
+        {"a string past the section", count(1) + count(50) + QByteArray("abc"), false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CScScore score;
+        score.SetAbbreviationNames({QStringLiteral("kept")});
+        kit::ReadDevice device(c.body);
+        EXPECT_EQ(score.ReadAbbreviationNames(device.get(), c.body.size()), c.readable);
+        EXPECT_EQ(score.GetAbbreviationNames(), c.readable ? c.names : QStringList{QStringLiteral("kept")});
+    }
+}
+
+TEST_F(ScoreChunkTest, AnUnreadableAbbreviationSectionCostsOnlyTheList)
+{
+    auto score = MakeNewScore({"Flute"}, 2);
+    score->SetAbbreviationNames({QString(1025, QLatin1Char('a'))});
+    for (bool compact : {true, false}) {
+        CScStreamContext context;
+        context.nFlags = compact ? CScStreamContext::kCompactKinds : 0;
+        context.nSavedMarking = 0xFF;
+        const QByteArray chunk = ChunkOf(score.get(), &context);
+        CScScore copy;
+        ASSERT_TRUE(ReadChunk(chunk, &copy)) << compact;
+        EXPECT_TRUE(copy.GetAbbreviationNames().isEmpty());
+        EXPECT_EQ(DescribeLayout(&copy), DescribeLayout(score.get()));
+    }
+}
+
+TEST_F(ScoreChunkTest, ThePreviewReadsTitleCreditsYearAndPagesWithoutAScore)
+{
+    struct Case
+    {
+        const char* writer;
+        const char* composer;
+        const char* arranger;
+        QString credits;
+    };
+    const Case cases[] = {
+        {"Anon", "J. Doe", "", QStringLiteral("Words:Anon/Music:J. Doe")},
+        {"", "", "R. Roe", QStringLiteral("Arranged:R. Roe")},
+        {"Anon", "J. Doe", "R. Roe", QStringLiteral("Words:Anon/Music:J. Doe/Arranged:R. Roe")},
+    };
+    QStringList names;
+    for (int i = 0; i < 12; ++i)
+        names << QStringLiteral("P%1").arg(i);
+    auto score = MakeNewScore(names, 40);
+    ASSERT_GT(score->GetPageCount(), 1);
+    for (const Case& c : cases) {
+        score->GetHeadInfo()->SetWriter(QString::fromUtf8(c.writer));
+        score->GetHeadInfo()->SetComposer(QString::fromUtf8(c.composer));
+        score->GetHeadInfo()->SetArranger(QString::fromUtf8(c.arranger));
+        const QByteArray chunk = ChunkOf(score.get());
+        kit::ReadDevice device(chunk.mid(8));
+        short pages = 0;
+        CMString title, credits, year;
+        ASSERT_TRUE(ReadScoreChunkPreview(device.get(), chunk.size() - 8, &pages, &title, &credits, &year));
+        EXPECT_EQ(pages, score->GetPageCount());
+        EXPECT_EQ(title, QStringLiteral("Sonata"));
+        EXPECT_EQ(year, QStringLiteral("1801"));
+        EXPECT_EQ(credits, c.credits);
+    }
+    // Out-places may be left out, and a cut chunk fails.
+    const QByteArray chunk = ChunkOf(score.get());
+    kit::ReadDevice device(chunk.mid(8));
+    EXPECT_TRUE(ReadScoreChunkPreview(device.get(), chunk.size() - 8, nullptr, nullptr, nullptr, nullptr));
+    kit::ReadDevice cut(chunk.mid(8, chunk.size() / 2));
+    short pages = 0;
+    EXPECT_FALSE(ReadScoreChunkPreview(cut.get(), chunk.size() - 8, &pages, nullptr, nullptr, nullptr));
+}
