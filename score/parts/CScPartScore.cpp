@@ -67,9 +67,10 @@ bool CScPartScore::WriteScoreChunk(QIODevice* device, void* context)
         return false;
     }
     // The settings objects in the order of the chunk, then headers and footers, part list and page list.
-    const QVector<CScObject*> objects = {GetHeadVoice(), GetHeadSize(), GetHeadPlay(),
-                                         GetHeader1(),   GetHeader2(),  GetFooter1(),
-                                         GetFooter2(),   partList,      GetPageList()};
+    const QVector<CScObject*> objects = {GetHeadInfo(),  GetHeadView(),     GetHeadVoice(), GetHeadFont(),
+                                         GetHeadSize(),  GetHeadSpacing(),  GetHeadPlay(),  GetNoteSpaceInfo(),
+                                         GetHeader1(),   GetHeader2(),      GetFooter1(),   GetFooter2(),
+                                         partList,       GetPageList()};
     for (CScObject* object : objects) {
         if (object && !object->WriteObject(&buffer, context))
             return false;

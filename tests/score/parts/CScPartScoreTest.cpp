@@ -10,6 +10,7 @@
 #include "score/parts/CScPartScore.h"
 #include "score/parts/CScUsrPartScoreList.h"
 #include "score/root/CScScore.h"
+#include "score/settings/CScScoreHeadInfo.h"
 #include "score/staves/CScStaff.h"
 
 #include <memory>
@@ -79,6 +80,8 @@ TEST_F(CScPartScoreTest, PartScoreChunkRoundTrip)
 {
     CScScore main;
     CScPartScore* partScore = AddPartScore(main.GetUsrPartScoreList(), "Oboe", true, false);
+    // Every settings object travels with the part score, its own title among them.
+    partScore->GetHeadInfo()->SetTitle(CMString("Oboe part"));
     CScStreamContext context;
     bool ok = false;
     const QByteArray bytes =
@@ -96,6 +99,7 @@ TEST_F(CScPartScoreTest, PartScoreChunkRoundTrip)
     EXPECT_EQ(read.GetPartList()->GetPartAt(0)->GetPartName(), CMString("Oboe"));
     EXPECT_EQ(read.GetPartList()->GetBarCount(), 3);
     EXPECT_EQ(read.GetPartList()->GetStaffAt(0)->GetBarCount(), 3);
+    EXPECT_EQ(read.GetHeadInfo()->GetTitle(), CMString("Oboe part"));
 }
 
 TEST_F(CScPartScoreTest, UnknownObjectsInAPartScoreChunkAreSkipped)
