@@ -2,7 +2,7 @@
 
 #include "recognition/engine/EngineChecks.h"
 #include "recognition/engine/EngineMemory.h"
-#include "recognition/engine/ImagePieces.h"
+#include "recognition/engine/ImageComponents.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include "platform/imaging/CxImage.h"
 #include "recognition/engine/BarLines.h"
-#include "recognition/engine/BitmapPieces.h"
+#include "recognition/engine/Segmentation.h"
 #include "recognition/engine/EngineMemory.h"
 #include "recognition/engine/EngineNumeric.h"
-#include "recognition/engine/ImagePieces.h"
+#include "recognition/engine/ImageComponents.h"
 #include "recognition/engine/LinkPool.h"
 #include "recognition/engine/ResultTree.h"
 #include "recognition/engine/StaffTable.h"

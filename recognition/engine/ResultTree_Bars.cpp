@@ -1,11 +1,11 @@
 // Bars of the result tree and their messages: chords and rests, clefs, key and time signatures,
 // barlines, and the closing of a bar.
 
-#include "recognition/engine/BitmapPieces.h"
+#include "recognition/engine/Segmentation.h"
 #include "recognition/engine/EngineChecks.h"
 #include "recognition/engine/EngineMemory.h"
 #include "recognition/engine/EngineNumeric.h"
-#include "recognition/engine/PieceListOps.h"
+#include "recognition/engine/SegmentListOps.h"
 #include "recognition/engine/ResultTree.h"
 #include "recognition/engine/StaffTable.h"
 

@@ -3,7 +3,7 @@
 #include "recognition/engine/BitStrings.h"
 #include "recognition/engine/EngineChecks.h"
 #include "recognition/engine/EngineMemory.h"
-#include "recognition/engine/ImagePieces.h"
+#include "recognition/engine/ImageComponents.h"
 #include "recognition/engine/StaffTable.h"
 
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "recognition/engine/StaffConnections.h"
 
-#include "recognition/engine/BitmapPieces.h"
+#include "recognition/engine/Segmentation.h"
 #include "recognition/engine/EngineChecks.h"
 #include "recognition/engine/EngineMemory.h"
 #include "recognition/engine/EngineTables.h"

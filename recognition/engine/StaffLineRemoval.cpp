@@ -1,11 +1,11 @@
 #include "recognition/engine/StaffLineRemoval.h"
 
 #include "platform/imaging/CxImage.h"
-#include "recognition/engine/BitmapPieces.h"
+#include "recognition/engine/Segmentation.h"
 #include "recognition/engine/EngineChecks.h"
 #include "recognition/engine/EngineMemory.h"
 #include "recognition/engine/EngineTables.h"
-#include "recognition/engine/ImagePieces.h"
+#include "recognition/engine/ImageComponents.h"
 #include "recognition/engine/PageBitmap.h"
 #include "recognition/engine/StaffConnections.h"
 #include "recognition/engine/StaffTable.h"

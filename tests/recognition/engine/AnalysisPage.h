@@ -4,7 +4,7 @@
 // bitmap, and hand-made staff tables with straight staves.
 
 #include "recognition/engine/BarLines.h"
-#include "recognition/engine/BitmapPieces.h"
+#include "recognition/engine/Segmentation.h"
 #include "recognition/engine/EngineMemory.h"
 #include "recognition/engine/EnginePipeline.h"
 #include "recognition/engine/EngineTables.h"

@@ -1,7 +1,7 @@
 #include "recognition/engine/BitStrings.h"
 #include "recognition/engine/EngineChecks.h"
 #include "recognition/engine/EngineMemory.h"
-#include "recognition/engine/ImagePieces.h"
+#include "recognition/engine/ImageComponents.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "recognition/engine/SeamSplit.h"
 
 #include "AnalysisPage.h"
-#include "recognition/engine/ImagePieces.h"
+#include "recognition/engine/ImageComponents.h"
 
 #include <algorithm>
 #include <tuple>

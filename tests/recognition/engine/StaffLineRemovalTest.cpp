@@ -2,7 +2,7 @@
 
 #include "AnalysisPage.h"
 #include "kit/TempFolder.h"
-#include "recognition/engine/ImagePieces.h"
+#include "recognition/engine/ImageComponents.h"
 #include "recognition/engine/StaffConnections.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
-#include "recognition/engine/BitmapPieces.h"
+#include "recognition/engine/Segmentation.h"
 
 #include "recognition/engine/BitStrings.h"
 #include "recognition/engine/EngineChecks.h"
 #include "recognition/engine/EngineMemory.h"
-#include "recognition/engine/ImagePieces.h"
+#include "recognition/engine/ImageComponents.h"
 #include "recognition/engine/StaffConnections.h"
 #include "recognition/engine/StaffLineRemoval.h"
 #include "recognition/engine/StaffTable.h"

@@ -1,10 +1,10 @@
-#include "recognition/engine/PieceListOps.h"
+#include "recognition/engine/SegmentListOps.h"
 
 #include "platform/imaging/CxImage.h"
-#include "recognition/engine/BitmapPieces.h"
+#include "recognition/engine/Segmentation.h"
 #include "recognition/engine/EngineChecks.h"
 #include "recognition/engine/EngineMemory.h"
-#include "recognition/engine/ImagePieces.h"
+#include "recognition/engine/ImageComponents.h"
 #include "recognition/engine/StaffTable.h"
 
 #include <cstring>

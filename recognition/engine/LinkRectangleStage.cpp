@@ -1,7 +1,7 @@
-#include "recognition/engine/ImagePieceStage.h"
+#include "recognition/engine/LinkRectangleStage.h"
 
-#include "recognition/engine/BitmapPieces.h"
-#include "recognition/engine/ImagePieces.h"
+#include "recognition/engine/Segmentation.h"
+#include "recognition/engine/ImageComponents.h"
 #include "recognition/engine/PageBitmap.h"
 #include "recognition/engine/Progress.h"
 #include "recognition/engine/StaffLineRemoval.h"

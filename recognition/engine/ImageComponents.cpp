@@ -1,4 +1,4 @@
-#include "recognition/engine/ImagePieces.h"
+#include "recognition/engine/ImageComponents.h"
 
 #include "recognition/engine/BitStrings.h"
 #include "recognition/engine/EngineChecks.h"

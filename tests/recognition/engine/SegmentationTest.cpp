@@ -1,8 +1,8 @@
-#include "recognition/engine/BitmapPieces.h"
+#include "recognition/engine/Segmentation.h"
 
 #include "AnalysisPage.h"
 #include "recognition/engine/BitStrings.h"
-#include "recognition/engine/ImagePieces.h"
+#include "recognition/engine/ImageComponents.h"
 #include "recognition/engine/StaffConnections.h"
 
 #include <vector>
