@@ -10,10 +10,10 @@
 
 class QAction;
 
-// What the environment files need of the layers above settings: the application mode, the main window's
+// What the environment files need of the layers above settings: the main window's
 // tool bar and tool windows, the theme of the score view, the MIDI player, the chord-suffix table and the
 // command tables. The application registers one implementation at start-up; until then (and in tests that
-// register nothing) every answer is the neutral one written here: mode 0, no window, no theme, no player,
+// register nothing) every answer is the neutral one written here: no window, no theme, no player,
 // empty tables.
 class CEnvServices
 {
@@ -30,9 +30,6 @@ public:
     static CEnvServices* Get();
     // Registers the services (not owned); null returns to the neutral ones.
     static void Set(CEnvServices* services);
-
-    // 0 none, 1 notation layout, 2 scan layout, 3 a further mode.
-    virtual int GetApplicationMode() const { return 0; }
 
     // The score view's background theme.
     virtual bool HasTheme() const { return false; }

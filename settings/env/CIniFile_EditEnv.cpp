@@ -3,6 +3,7 @@
 #include "foundation/io/CMFile.h"
 #include "foundation/io/CMFileFind.h"
 #include "foundation/strings/CMStringList.h"
+#include "foundation/ui/CMAppServices.h"
 #include "settings/drums/DefaultDrumTable.h"
 #include "settings/env/CEnvServices.h"
 #include "settings/env/CIniFile_Drum.h"
@@ -59,7 +60,7 @@ CMString Key(const char* format, int index)
 
 CIniFile_EditEnv::CIniFile_EditEnv()
 {
-    const int mode = CEnvServices::Get()->GetApplicationMode();
+    const int mode = CMAppServices::GetApplicationMode();
     if (mode >= 1 && mode <= 3)
         SetEnvFolder(QStringLiteral("/KelEnv") + LoadTableString(1, kEditFileNameId), false);
 }
@@ -107,7 +108,7 @@ void CIniFile_EditEnv::LoadEditEnv()
         Pref::SetState_MIDIDeviceName(device);
     const int playMode = GetInt(kGeneral, QStringLiteral("PlayMode"), -2);
     Pref::SetState_UsingDeviceID(playMode);
-    if (services->GetApplicationMode() == 1 && services->HasMidiPlayer())
+    if (CMAppServices::GetApplicationMode() == 1 && services->HasMidiPlayer())
         services->CheckSynthMode(playMode);
 
     // Resetting the working tables would also put back the built-in tie and slur widths; the widths just
@@ -310,7 +311,7 @@ void CIniFile_EditEnv::SaveEditEnv()
     CEnvServices* services = CEnvServices::Get();
     AddString(kGeneral, QStringLiteral("MIDIDeviceName"), Pref::GetState_MIDIDeviceName());
     int playMode = Pref::GetState_UsingDeviceID();
-    if (services->GetApplicationMode() == 1 && services->HasMidiPlayer())
+    if (CMAppServices::GetApplicationMode() == 1 && services->HasMidiPlayer())
         playMode = services->GetSynthMode();
     AddInt(kGeneral, QStringLiteral("PlayMode"), playMode);
 }

@@ -28,15 +28,6 @@
 
 namespace {
 
-class FixedAppMode : public IScApplicationMode
-{
-public:
-    explicit FixedAppMode(int mode) : m_nMode(mode) {}
-    int IsVrcApp() const override { return m_nMode; }
-
-private:
-    int m_nMode;
-};
 
 // A score with one page and one system whose system staff shows one bar of one column. The column's note
 // area runs from x 100 to x 1060 over 1920 ticks, with slices at 0 (x 0) and 480 (x 200).
@@ -270,10 +261,9 @@ TEST_F(CScObjectTest, ObjectInABarTakesItsXFromTheColumnUnlessInScanMode)
     EXPECT_EQ(tree.column->GetPosXAtTime(480, 0), 300);
     EXPECT_EQ(mark->GetPosX(), 312);
 
-    FixedAppMode scan(ScApplicationMode::kScan);
-    ScApplicationMode::SetProvider(&scan);
+    CMAppServices::SetApplicationMode(ScApplicationMode::kScan);
     EXPECT_EQ(mark->GetPosX(), 5000);
-    ScApplicationMode::SetProvider(nullptr);
+    CMAppServices::Reset();
 
     // Outside a bar the stored x is the answer.
     CScObject loose;

@@ -1,5 +1,6 @@
 #include "EnvFixture.h"
 
+#include "foundation/ui/CMAppServices.h"
 #include "settings/env/CIniFile_ViewEnv.h"
 #include "settings/prefs/CDlgPreference_General.h"
 
@@ -17,7 +18,7 @@ protected:
     void SetUp() override
     {
         EnvTest::SetUp();
-        m_Services.m_nMode = 1;
+        CMAppServices::SetApplicationMode(CMAppServices::kModeNotation);
     }
 };
 

@@ -1,6 +1,7 @@
 #include "EnvFixture.h"
 
 #include "foundation/strings/CMStringList.h"
+#include "foundation/ui/CMAppServices.h"
 #include "settings/drums/DefaultDrumTable.h"
 #include "settings/env/CIniFile.h"
 #include "settings/env/CIniFile_ViewEnv.h"
@@ -56,11 +57,14 @@ void EnvTest::SetUp()
     DefaultDrumTable::Reset();
     CIniFile_ViewEnv::SetViewEnvOverride(CMString(), CMString());
     CEnvServices::Set(&m_Services);
+    // The environment files are those of the notation layout unless a test says otherwise.
+    CMAppServices::SetApplicationMode(CMAppServices::kModeNotation);
 }
 
 void EnvTest::TearDown()
 {
     CEnvServices::Set(nullptr);
+    CMAppServices::Reset();
     CIniFile_ViewEnv::SetViewEnvOverride(CMString(), CMString());
     CDlgPreference_General::ResetStates();
     DefaultTieSlurWidths::Reset();

@@ -14,8 +14,6 @@ namespace envtest {
 class FakeEnvServices : public CEnvServices
 {
 public:
-    int GetApplicationMode() const override { return m_nMode; }
-
     bool HasTheme() const override { return m_bTheme; }
     CMString GetBackgroundImageName(Background which) const override { return m_strImage[which]; }
     CMColorRef GetBackgroundColor(Background which) const override { return m_Color[which]; }
@@ -65,7 +63,6 @@ public:
         return m_Commands[kind].count(commandId);
     }
 
-    int m_nMode = 1;
     bool m_bTheme = false;
     CMString m_strImage[2];
     CMColorRef m_Color[2] = {CMColorRef(255, 255, 255), CMColorRef(255, 255, 255)};
