@@ -10,8 +10,7 @@ CScLongRest::CScLongRest(CScObject* superObject) : CScGuideMsg(superObject)
 
 void CScLongRest::SetBarCount(short count)
 {
-    ChangeObject<short>(this, kPropBarCount, m_nBarCount, count);
-    m_nBarCount = count;
+    ChangeMember<short>(this, kPropBarCount, m_nBarCount, count);
 }
 
 void CScLongRest::SetProperty(int id, const void* value)

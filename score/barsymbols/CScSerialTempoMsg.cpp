@@ -24,16 +24,14 @@ void CScSerialTempoMsg::SetStartTempo(short tempo)
 {
     if (tempo == m_nStartTempo)
         return;
-    ChangeObject<short>(this, kPropStartTempo, m_nStartTempo, tempo);
-    m_nStartTempo = tempo;
+    ChangeMember<short>(this, kPropStartTempo, m_nStartTempo, tempo);
 }
 
 void CScSerialTempoMsg::SetEndTempo(short tempo)
 {
     if (tempo == m_nEndTempo)
         return;
-    ChangeObject<short>(this, kPropEndTempo, m_nEndTempo, tempo);
-    m_nEndTempo = tempo;
+    ChangeMember<short>(this, kPropEndTempo, m_nEndTempo, tempo);
 }
 
 void CScSerialTempoMsg::SetProperty(int id, const void* value)

@@ -15,8 +15,7 @@ void CScTempoMsg::SetPlayValue(short tempo)
 {
     if (tempo == m_nPlayValue)
         return;
-    ChangeObject<short>(this, kPropPlayValue, m_nPlayValue, tempo);
-    m_nPlayValue = tempo;
+    ChangeMember<short>(this, kPropPlayValue, m_nPlayValue, tempo);
     ResetCachedRect();
 }
 

@@ -324,45 +324,38 @@ unsigned char CScObject::GetBracketKind()
 
 void CScObject::SetBracketKind(unsigned char kind)
 {
-    ChangeObject<unsigned char>(this, kPropBracketKind, m_nBracketKind, kind);
-    m_nBracketKind = kind;
+    ChangeMember<unsigned char>(this, kPropBracketKind, m_nBracketKind, kind);
 }
 
 void CScObject::SetTimePosition(int time)
 {
-    ChangeObject<int>(this, kPropTimePosition, m_nTimePosition, time);
-    m_nTimePosition = time;
+    ChangeMember<int>(this, kPropTimePosition, m_nTimePosition, time);
 }
 
 void CScObject::SetTimeSliceOffsetX(short offset)
 {
-    ChangeObject<short>(this, kPropTimeSliceOffsetX, m_nTimeSliceOffsetX, offset);
-    m_nTimeSliceOffsetX = offset;
+    ChangeMember<short>(this, kPropTimeSliceOffsetX, m_nTimeSliceOffsetX, offset);
 }
 
 void CScObject::SetStaffStep(short step)
 {
-    ChangeObject<short>(this, kPropStaffStep, m_nStaffStep, step);
-    m_nStaffStep = step;
+    ChangeMember<short>(this, kPropStaffStep, m_nStaffStep, step);
 }
 
 void CScObject::SetStaffStepOffsetY(short offset)
 {
-    ChangeObject<short>(this, kPropStaffStepOffsetY, m_nStaffStepOffsetY, offset);
-    m_nStaffStepOffsetY = offset;
+    ChangeMember<short>(this, kPropStaffStepOffsetY, m_nStaffStepOffsetY, offset);
 }
 
 void CScObject::SetObjectID(short id)
 {
     const unsigned short newID = static_cast<unsigned short>(id);
-    ChangeObject<unsigned short>(this, kPropObjectID, m_nObjectID, newID);
-    m_nObjectID = newID;
+    ChangeMember<unsigned short>(this, kPropObjectID, m_nObjectID, newID);
 }
 
 void CScObject::SetMaxSubObjectID(unsigned short id)
 {
-    ChangeObject<unsigned short>(this, kPropMaxSubObjectID, m_nMaxSubObjectID, id);
-    m_nMaxSubObjectID = id;
+    ChangeMember<unsigned short>(this, kPropMaxSubObjectID, m_nMaxSubObjectID, id);
 }
 
 void CScObject::SetEffect(CScBaseEffect* effect)
@@ -388,14 +381,12 @@ void CScObject::DeleteEffect()
 
 void CScObject::StoreRecordedPosX(int x)
 {
-    ChangeObject<int>(this, kPropPosX, m_nPosX, x);
-    m_nPosX = x;
+    ChangeMember<int>(this, kPropPosX, m_nPosX, x);
 }
 
 void CScObject::StoreRecordedPosY(int y)
 {
-    ChangeObject<int>(this, kPropPosY, m_nPosY, y);
-    m_nPosY = y;
+    ChangeMember<int>(this, kPropPosY, m_nPosY, y);
 }
 
 // ---- position

@@ -5,6 +5,8 @@
 #include "score/core/CScObject.h"
 #include "score/core/CScObjectChangeAction.h"
 
+#include <utility>
+
 // Recording of property changes. A recorded setter calls ChangeObject with the object, the property id, the
 // value the property has now and the value it is about to store, and stores the new value itself whatever the
 // answer. Undo and redo write a stored value back through the object's SetProperty, which reads the untyped
@@ -115,4 +117,11 @@ template <typename T> bool ChangeObject(CScObject* object, int propertyId, T old
     if (!manager)
         return true;
     return AddChangeAction<T>(manager, object, propertyId, std::move(oldValue), std::move(newValue));
+}
+
+// The common recorded setter: records the change of a member, then stores the new value in it.
+template <typename T> void ChangeMember(CScObject* object, int propertyId, T& member, T newValue)
+{
+    ChangeObject<T>(object, propertyId, member, newValue);
+    member = std::move(newValue);
 }

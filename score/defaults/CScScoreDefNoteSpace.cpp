@@ -38,16 +38,14 @@ void CScScoreDefNoteSpace::SetNoteSpaceSetDefVal(bool on)
 {
     if (on == m_bNoteSpaceSetDefVal)
         return;
-    ChangeObject<bool>(this, kPropNoteSpaceSetDefVal, m_bNoteSpaceSetDefVal, on);
-    m_bNoteSpaceSetDefVal = on;
+    ChangeMember<bool>(this, kPropNoteSpaceSetDefVal, m_bNoteSpaceSetDefVal, on);
 }
 
 void CScScoreDefNoteSpace::SetAutoSpacing(bool on)
 {
     if (on == m_bAutoSpacing)
         return;
-    ChangeObject<bool>(this, kPropAutoSpacing, m_bAutoSpacing, on);
-    m_bAutoSpacing = on;
+    ChangeMember<bool>(this, kPropAutoSpacing, m_bAutoSpacing, on);
 }
 
 bool CScScoreDefNoteSpace::IsChangeMeasWidth() const
@@ -69,8 +67,7 @@ void CScScoreDefNoteSpace::SetFactorSet(unsigned char set)
 {
     if (set > kUserFactorSet || set == m_nFactorSet)
         return;
-    ChangeObject<unsigned char>(this, kPropFactorSet, m_nFactorSet, set);
-    m_nFactorSet = set;
+    ChangeMember<unsigned char>(this, kPropFactorSet, m_nFactorSet, set);
 }
 
 short CScScoreDefNoteSpace::GetUserFactor(int kind, int durationIndex) const

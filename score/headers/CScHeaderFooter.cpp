@@ -59,38 +59,32 @@ void CScHeaderFooter::SetFont(const QFont& font)
 
 void CScHeaderFooter::SetAlign(unsigned char align)
 {
-    ChangeObject<unsigned char>(this, kPropAlign, m_nAlign, align);
-    m_nAlign = align;
+    ChangeMember<unsigned char>(this, kPropAlign, m_nAlign, align);
 }
 
 void CScHeaderFooter::SetFlipOddEven(unsigned char flip)
 {
-    ChangeObject<unsigned char>(this, kPropFlipOddEven, m_nFlipOddEven, flip);
-    m_nFlipOddEven = flip;
+    ChangeMember<unsigned char>(this, kPropFlipOddEven, m_nFlipOddEven, flip);
 }
 
 void CScHeaderFooter::SetTitlePageCount(unsigned short count)
 {
-    ChangeObject<unsigned short>(this, kPropTitlePageCount, m_nTitlePageCount, count);
-    m_nTitlePageCount = count;
+    ChangeMember<unsigned short>(this, kPropTitlePageCount, m_nTitlePageCount, count);
 }
 
 void CScHeaderFooter::SetStartPageNo(unsigned short number)
 {
-    ChangeObject<unsigned short>(this, kPropStartPageNo, m_nStartPageNo, number);
-    m_nStartPageNo = number;
+    ChangeMember<unsigned short>(this, kPropStartPageNo, m_nStartPageNo, number);
 }
 
 void CScHeaderFooter::SetFontSize(unsigned short size)
 {
-    ChangeObject<unsigned short>(this, kPropFontSize, m_nFontSize, size);
-    m_nFontSize = size;
+    ChangeMember<unsigned short>(this, kPropFontSize, m_nFontSize, size);
 }
 
 void CScHeaderFooter::SetText(const CMString& text)
 {
-    ChangeObject<CMString>(this, kPropText, m_text, text);
-    m_text = text;
+    ChangeMember<CMString>(this, kPropText, m_text, text);
 }
 
 void CScHeaderFooter::AssignFrom(CScHeaderFooter* other)

@@ -76,93 +76,78 @@ CScPart::~CScPart()
 
 void CScPart::SetPartName(const CMString& name)
 {
-    ChangeObject<CMString>(this, kPropPartName, m_strPartName, name);
-    m_strPartName = name;
+    ChangeMember<CMString>(this, kPropPartName, m_strPartName, name);
 }
 
 void CScPart::SetAbbrevName(const CMString& name)
 {
-    ChangeObject<CMString>(this, kPropAbbrevName, m_strAbbrevName, name);
-    m_strAbbrevName = name;
+    ChangeMember<CMString>(this, kPropAbbrevName, m_strAbbrevName, name);
 }
 
 void CScPart::SetPartOption(unsigned char option)
 {
-    ChangeObject<unsigned char>(this, kPropPartOption, m_nPartOption, option);
-    m_nPartOption = option;
+    ChangeMember<unsigned char>(this, kPropPartOption, m_nPartOption, option);
 }
 
 void CScPart::SetProgramNo(short program)
 {
     if (program == m_nProgramNo)
         return;
-    ChangeObject<short>(this, kPropProgramNo, m_nProgramNo, program);
-    m_nProgramNo = program;
+    ChangeMember<short>(this, kPropProgramNo, m_nProgramNo, program);
     UpdateSynthPatch();
 }
 
 void CScPart::SetPartTranspose(char semitones)
 {
-    ChangeObject<char>(this, kPropPartTranspose, m_nPartTranspose, semitones);
-    m_nPartTranspose = semitones;
+    ChangeMember<char>(this, kPropPartTranspose, m_nPartTranspose, semitones);
 }
 
 void CScPart::SetMidiKeyRange(int lowest, int highest)
 {
     const auto low = static_cast<unsigned char>(lowest);
     const auto high = static_cast<unsigned char>(highest);
-    ChangeObject<unsigned char>(this, kPropLowestMidiKey, m_nLowestMidiKey, low);
-    m_nLowestMidiKey = low;
-    ChangeObject<unsigned char>(this, kPropHighestMidiKey, m_nHighestMidiKey, high);
-    m_nHighestMidiKey = high;
+    ChangeMember<unsigned char>(this, kPropLowestMidiKey, m_nLowestMidiKey, low);
+    ChangeMember<unsigned char>(this, kPropHighestMidiKey, m_nHighestMidiKey, high);
 }
 
 void CScPart::SetInstrumentID(short id)
 {
-    ChangeObject<short>(this, kPropInstrumentID, m_nInstrumentID, id);
-    m_nInstrumentID = id;
+    ChangeMember<short>(this, kPropInstrumentID, m_nInstrumentID, id);
 }
 
 void CScPart::SetBracketGroupID(unsigned char group)
 {
-    ChangeObject<unsigned char>(this, kPropBracketGroupID, m_nBracketGroupID, group);
-    m_nBracketGroupID = group;
+    ChangeMember<unsigned char>(this, kPropBracketGroupID, m_nBracketGroupID, group);
 }
 
 void CScPart::SetPartDiat(char steps)
 {
-    ChangeObject<char>(this, kPropPartDiat, m_nPartDiat, steps);
-    m_nPartDiat = steps;
+    ChangeMember<char>(this, kPropPartDiat, m_nPartDiat, steps);
 }
 
 void CScPart::SetScoreTranspose(char semitones)
 {
-    ChangeObject<char>(this, kPropScoreTranspose, m_nScoreTranspose, semitones);
-    m_nScoreTranspose = semitones;
+    ChangeMember<char>(this, kPropScoreTranspose, m_nScoreTranspose, semitones);
 }
 
 void CScPart::SetScoreDiat(char steps)
 {
-    ChangeObject<char>(this, kPropScoreDiat, m_nScoreDiat, steps);
-    m_nScoreDiat = steps;
+    ChangeMember<char>(this, kPropScoreDiat, m_nScoreDiat, steps);
 }
 
 void CScPart::SetScannedName(const CMString& name)
 {
-    ChangeObject<CMString>(this, kPropScannedName, m_strScannedName, name);
-    m_strScannedName = name;
+    ChangeMember<CMString>(this, kPropScannedName, m_strScannedName, name);
 }
 
 void CScPart::SetInstrumentName(const CMString& name)
 {
-    ChangeObject<CMString>(this, kPropInstrumentName, m_strInstrumentName, name);
-    m_strInstrumentName = name;
+    ChangeMember<CMString>(this, kPropInstrumentName, m_strInstrumentName, name);
 }
 
 void CScPart::SetPartID(short id)
 {
-    ChangeObject<short>(this, kPropPartID, m_nPartID, id);
-    m_nPartID = id;
+    ChangeMember<short>(this, kPropPartID, m_nPartID, id);
 }
 
 void CScPart::SetColor(const CMColorRef& color, bool record)
@@ -174,8 +159,7 @@ void CScPart::SetColor(const CMColorRef& color, bool record)
 
 void CScPart::SetNoteTransposeEffect(const CScNoteTransposeEffect& effect)
 {
-    ChangeObject<CScNoteTransposeEffect>(this, kPropNoteTransposeEffect, m_noteTransposeEffect, effect);
-    m_noteTransposeEffect = effect;
+    ChangeMember<CScNoteTransposeEffect>(this, kPropNoteTransposeEffect, m_noteTransposeEffect, effect);
 }
 
 void CScPart::SetNoneKeySignPart(bool on)

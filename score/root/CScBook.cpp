@@ -96,26 +96,22 @@ CMString* CScBook::TextOf(int id)
 
 void CScBook::SetTitle(const CMString& text)
 {
-    ChangeObject<CMString>(this, kPropTitle, m_title, text);
-    m_title = text;
+    ChangeMember<CMString>(this, kPropTitle, m_title, text);
 }
 
 void CScBook::SetCredits(const CMString& text)
 {
-    ChangeObject<CMString>(this, kPropCredits, m_credits, text);
-    m_credits = text;
+    ChangeMember<CMString>(this, kPropCredits, m_credits, text);
 }
 
 void CScBook::SetYear(const CMString& text)
 {
-    ChangeObject<CMString>(this, kPropYear, m_year, text);
-    m_year = text;
+    ChangeMember<CMString>(this, kPropYear, m_year, text);
 }
 
 void CScBook::SetExtraText(const CMString& text)
 {
-    ChangeObject<CMString>(this, kPropExtraText, m_extraText, text);
-    m_extraText = text;
+    ChangeMember<CMString>(this, kPropExtraText, m_extraText, text);
 }
 
 int CScBook::GetPageCount()

@@ -56,8 +56,7 @@ void CScScoreHeadInfo::SetText(int id, const CMString& text)
 
 void CScScoreHeadInfo::SetVersion(unsigned short version)
 {
-    ChangeObject<unsigned short>(this, kPropVersion, m_nVersion, version);
-    m_nVersion = version;
+    ChangeMember<unsigned short>(this, kPropVersion, m_nVersion, version);
 }
 
 void CScScoreHeadInfo::SetTitle(const CMString& text)
@@ -102,8 +101,7 @@ void CScScoreHeadInfo::SetPartScoreName(const CMString& text)
 
 void CScScoreHeadInfo::SetPrintCount(unsigned short count)
 {
-    ChangeObject<unsigned short>(this, kPropPrintCount, m_nPrintCount, count);
-    m_nPrintCount = count;
+    ChangeMember<unsigned short>(this, kPropPrintCount, m_nPrintCount, count);
 }
 
 void CScScoreHeadInfo::SetLocked(bool locked)

@@ -78,14 +78,12 @@ void CScScoreHeadPlay::SetRhythmVolume(unsigned char volume)
 
 void CScScoreHeadPlay::SetReverbMode(unsigned char mode)
 {
-    ChangeObject<unsigned char>(this, kPropReverbMode, m_nReverbMode, mode);
-    m_nReverbMode = mode;
+    ChangeMember<unsigned char>(this, kPropReverbMode, m_nReverbMode, mode);
 }
 
 void CScScoreHeadPlay::SetDeviceID(unsigned char id)
 {
-    ChangeObject<unsigned char>(this, kPropDeviceID, m_nDeviceID, id);
-    m_nDeviceID = id;
+    ChangeMember<unsigned char>(this, kPropDeviceID, m_nDeviceID, id);
 }
 
 unsigned char CScScoreHeadPlay::GetDynamicValue(int index) const

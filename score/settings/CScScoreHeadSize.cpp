@@ -82,46 +82,39 @@ CScScoreHeadSize::CScScoreHeadSize(CScObject* superObject) : CScObject(superObje
 
 void CScScoreHeadSize::SetPageWidth(unsigned short width)
 {
-    ChangeObject<unsigned short>(this, kPropPageWidth, m_nPageWidth, width);
-    m_nPageWidth = width;
+    ChangeMember<unsigned short>(this, kPropPageWidth, m_nPageWidth, width);
 }
 
 void CScScoreHeadSize::SetPageHeight(unsigned short height)
 {
-    ChangeObject<unsigned short>(this, kPropPageHeight, m_nPageHeight, height);
-    m_nPageHeight = height;
+    ChangeMember<unsigned short>(this, kPropPageHeight, m_nPageHeight, height);
 }
 
 void CScScoreHeadSize::SetPaperKind(unsigned char kind)
 {
-    ChangeObject<unsigned char>(this, kPropPaperKind, m_nPaperKind, kind);
-    m_nPaperKind = kind;
+    ChangeMember<unsigned char>(this, kPropPaperKind, m_nPaperKind, kind);
 }
 
 void CScScoreHeadSize::SetPaperPercent(unsigned char percent)
 {
-    ChangeObject<unsigned char>(this, kPropPaperPercent, m_nPaperPercent, percent);
-    m_nPaperPercent = percent;
+    ChangeMember<unsigned char>(this, kPropPaperPercent, m_nPaperPercent, percent);
 }
 
 void CScScoreHeadSize::SetStaffSize(unsigned char size)
 {
-    ChangeObject<unsigned char>(this, kPropStaffSize, m_nStaffSize, size);
-    m_nStaffSize = size;
+    ChangeMember<unsigned char>(this, kPropStaffSize, m_nStaffSize, size);
 }
 
 void CScScoreHeadSize::SetPrintPaperWidth(int widthMM)
 {
     const auto value = static_cast<unsigned short>(widthMM);
-    ChangeObject<unsigned short>(this, kPropPrintPaperWidth, m_nPrintPaperWidth, value);
-    m_nPrintPaperWidth = value;
+    ChangeMember<unsigned short>(this, kPropPrintPaperWidth, m_nPrintPaperWidth, value);
 }
 
 void CScScoreHeadSize::SetPrintPaperHeight(int heightMM)
 {
     const auto value = static_cast<unsigned short>(heightMM);
-    ChangeObject<unsigned short>(this, kPropPrintPaperHeight, m_nPrintPaperHeight, value);
-    m_nPrintPaperHeight = value;
+    ChangeMember<unsigned short>(this, kPropPrintPaperHeight, m_nPrintPaperHeight, value);
 }
 
 void CScScoreHeadSize::SetPrintStaffSize(float sizeMM)
@@ -129,66 +122,56 @@ void CScScoreHeadSize::SetPrintStaffSize(float sizeMM)
     // Single precision throughout, so a value on a boundary snaps as the stored float says (6.45 gives 6.5).
     const float scaled = (sizeMM + 0.05f) * 10.0f;
     const float snapped = static_cast<float>(static_cast<int>(scaled)) / 10.0f;
-    ChangeObject<float>(this, kPropPrintStaffSize, m_fPrintStaffSize, snapped);
-    m_fPrintStaffSize = snapped;
+    ChangeMember<float>(this, kPropPrintStaffSize, m_fPrintStaffSize, snapped);
 }
 
 void CScScoreHeadSize::SetPrintPaperMarginL(int marginMM)
 {
     const auto value = static_cast<unsigned short>(marginMM);
-    ChangeObject<unsigned short>(this, kPropPrintPaperMarginL, m_nPrintPaperMarginL, value);
-    m_nPrintPaperMarginL = value;
+    ChangeMember<unsigned short>(this, kPropPrintPaperMarginL, m_nPrintPaperMarginL, value);
 }
 
 void CScScoreHeadSize::SetPrintPaperMarginR(int marginMM)
 {
     const auto value = static_cast<unsigned short>(marginMM);
-    ChangeObject<unsigned short>(this, kPropPrintPaperMarginR, m_nPrintPaperMarginR, value);
-    m_nPrintPaperMarginR = value;
+    ChangeMember<unsigned short>(this, kPropPrintPaperMarginR, m_nPrintPaperMarginR, value);
 }
 
 void CScScoreHeadSize::SetPrintPaperMarginT(int marginMM)
 {
     const auto value = static_cast<unsigned short>(marginMM);
-    ChangeObject<unsigned short>(this, kPropPrintPaperMarginT, m_nPrintPaperMarginT, value);
-    m_nPrintPaperMarginT = value;
+    ChangeMember<unsigned short>(this, kPropPrintPaperMarginT, m_nPrintPaperMarginT, value);
 }
 
 void CScScoreHeadSize::SetPrintPaperMarginB(int marginMM)
 {
     const auto value = static_cast<unsigned short>(marginMM);
-    ChangeObject<unsigned short>(this, kPropPrintPaperMarginB, m_nPrintPaperMarginB, value);
-    m_nPrintPaperMarginB = value;
+    ChangeMember<unsigned short>(this, kPropPrintPaperMarginB, m_nPrintPaperMarginB, value);
 }
 
 void CScScoreHeadSize::SetFlipOddEven(bool flip)
 {
-    ChangeObject<bool>(this, kPropFlipOddEven, m_bFlipOddEven, flip);
-    m_bFlipOddEven = flip;
+    ChangeMember<bool>(this, kPropFlipOddEven, m_bFlipOddEven, flip);
 }
 
 void CScScoreHeadSize::SetViewportResolution(unsigned char dpi)
 {
-    ChangeObject<unsigned char>(this, kPropViewportResolution, m_nViewportResolution, dpi);
-    m_nViewportResolution = dpi;
+    ChangeMember<unsigned char>(this, kPropViewportResolution, m_nViewportResolution, dpi);
 }
 
 void CScScoreHeadSize::SetSystemFirstTopGapMM(unsigned short gapMM)
 {
-    ChangeObject<unsigned short>(this, kPropSystemFirstTopGap, m_nSystemFirstTopGap, gapMM);
-    m_nSystemFirstTopGap = gapMM;
+    ChangeMember<unsigned short>(this, kPropSystemFirstTopGap, m_nSystemFirstTopGap, gapMM);
 }
 
 void CScScoreHeadSize::SetSystemSecondTopGapMM(unsigned short gapMM)
 {
-    ChangeObject<unsigned short>(this, kPropSystemSecondTopGap, m_nSystemSecondTopGap, gapMM);
-    m_nSystemSecondTopGap = gapMM;
+    ChangeMember<unsigned short>(this, kPropSystemSecondTopGap, m_nSystemSecondTopGap, gapMM);
 }
 
 void CScScoreHeadSize::SetSystemBottomGapMM(unsigned short gapMM)
 {
-    ChangeObject<unsigned short>(this, kPropSystemBottomGap, m_nSystemBottomGap, gapMM);
-    m_nSystemBottomGap = gapMM;
+    ChangeMember<unsigned short>(this, kPropSystemBottomGap, m_nSystemBottomGap, gapMM);
 }
 
 void CScScoreHeadSize::CopySettings(CScScoreHeadSize* other)

@@ -19,52 +19,44 @@ CScScoreHeadView::CScScoreHeadView(CScObject* superObject) : CScObject(superObje
 
 void CScScoreHeadView::SetShowSystemBar(unsigned char show)
 {
-    ChangeObject<unsigned char>(this, kPropShowSystemBar, m_nShowSystemBar, show);
-    m_nShowSystemBar = show;
+    ChangeMember<unsigned char>(this, kPropShowSystemBar, m_nShowSystemBar, show);
 }
 
 void CScScoreHeadView::SetShowStaffName(unsigned char mode)
 {
-    ChangeObject<unsigned char>(this, kPropShowStaffName, m_nShowStaffName, mode);
-    m_nShowStaffName = mode;
+    ChangeMember<unsigned char>(this, kPropShowStaffName, m_nShowStaffName, mode);
 }
 
 void CScScoreHeadView::SetShowNatural(unsigned char mode)
 {
-    ChangeObject<unsigned char>(this, kPropShowNatural, m_nShowNatural, mode);
-    m_nShowNatural = mode;
+    ChangeMember<unsigned char>(this, kPropShowNatural, m_nShowNatural, mode);
 }
 
 void CScScoreHeadView::SetShowPreChange(unsigned char bits)
 {
-    ChangeObject<unsigned char>(this, kPropShowPreChange, m_nShowPreChange, bits);
-    m_nShowPreChange = bits;
+    ChangeMember<unsigned char>(this, kPropShowPreChange, m_nShowPreChange, bits);
 }
 
 void CScScoreHeadView::SetViewByte(unsigned char frame)
 {
-    ChangeObject<unsigned char>(this, kPropViewByte, m_nViewByte, frame);
-    m_nViewByte = frame;
+    ChangeMember<unsigned char>(this, kPropViewByte, m_nViewByte, frame);
 }
 
 void CScScoreHeadView::SetViewValue(short interval)
 {
-    ChangeObject<short>(this, kPropViewValue, m_nViewValue, interval);
-    m_nViewValue = interval;
+    ChangeMember<short>(this, kPropViewValue, m_nViewValue, interval);
 }
 
 void CScScoreHeadView::SetViewTransScore(bool transposed)
 {
     const unsigned char value = transposed ? 1 : 0;
-    ChangeObject<unsigned char>(this, kPropViewTransScore, m_nViewTransScore, value);
-    m_nViewTransScore = value;
+    ChangeMember<unsigned char>(this, kPropViewTransScore, m_nViewTransScore, value);
 }
 
 void CScScoreHeadView::SetViewFlagBit(unsigned char bit, bool on)
 {
     const auto flags = static_cast<unsigned char>(on ? (m_nViewFlags | bit) : (m_nViewFlags & ~bit));
-    ChangeObject<unsigned char>(this, kPropViewFlags, m_nViewFlags, flags);
-    m_nViewFlags = flags;
+    ChangeMember<unsigned char>(this, kPropViewFlags, m_nViewFlags, flags);
 }
 
 void CScScoreHeadView::CopySettings(CScScoreHeadView* other)

@@ -20,8 +20,7 @@ CScScoreHeadVoice::CScScoreHeadVoice(CScObject* superObject) : CScObject(superOb
 
 void CScScoreHeadVoice::SetAutoStemDirection(bool on)
 {
-    ChangeObject<bool>(this, kPropAutoStemDirection, m_bAutoStemDirection, on);
-    m_bAutoStemDirection = on;
+    ChangeMember<bool>(this, kPropAutoStemDirection, m_bAutoStemDirection, on);
 }
 
 CMColorRef CScScoreHeadVoice::GetVoiceColor(unsigned char voice) const

@@ -13,8 +13,7 @@ CScLayoutMarkMsg::CScLayoutMarkMsg(CScObject* superObject) : CScObject(superObje
 
 void CScLayoutMarkMsg::SetKind(unsigned char kind)
 {
-    ChangeObject<unsigned char>(this, kPropKind, m_nKind, kind);
-    m_nKind = kind;
+    ChangeMember<unsigned char>(this, kPropKind, m_nKind, kind);
 }
 
 void CScLayoutMarkMsg::CopyData(CScObject* other)

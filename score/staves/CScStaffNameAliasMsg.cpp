@@ -28,8 +28,7 @@ void CScStaffNameAliasMsg::SetShownText(unsigned char shown)
 {
     if (shown > kShowAbbreviation || shown == m_nShownText)
         return;
-    ChangeObject<unsigned char>(this, kPropShownText, m_nShownText, shown);
-    m_nShownText = shown;
+    ChangeMember<unsigned char>(this, kPropShownText, m_nShownText, shown);
 }
 
 CMString CScStaffNameAliasMsg::GetDisplayText() const

@@ -28,32 +28,28 @@ void CScStaffNameMsg::SetAlignType(short align)
 {
     if (m_nAlignType == align)
         return;
-    ChangeObject<short>(this, kPropAlignType, m_nAlignType, align);
-    m_nAlignType = align;
+    ChangeMember<short>(this, kPropAlignType, m_nAlignType, align);
 }
 
 void CScStaffNameMsg::SetLineGap(short gap)
 {
     if (m_nLineGap == gap)
         return;
-    ChangeObject<short>(this, kPropLineGap, m_nLineGap, gap);
-    m_nLineGap = gap;
+    ChangeMember<short>(this, kPropLineGap, m_nLineGap, gap);
 }
 
 void CScStaffNameMsg::SetAbbrevName(const CMString& text)
 {
     if (m_abbrevName == text)
         return;
-    ChangeObject<CMString>(this, kPropAbbrevName, m_abbrevName, text);
-    m_abbrevName = text;
+    ChangeMember<CMString>(this, kPropAbbrevName, m_abbrevName, text);
 }
 
 void CScStaffNameMsg::SetExtraNameMode(short mode)
 {
     if (m_nExtraNameMode == mode)
         return;
-    ChangeObject<short>(this, kPropExtraNameMode, m_nExtraNameMode, mode);
-    m_nExtraNameMode = mode;
+    ChangeMember<short>(this, kPropExtraNameMode, m_nExtraNameMode, mode);
 }
 
 CMString CScStaffNameMsg::GetFullName(int separator) const

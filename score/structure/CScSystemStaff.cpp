@@ -81,8 +81,7 @@ void CScSystemStaff::SetStaffNo(short number)
 {
     if (number == m_nStaffNo)
         return;
-    ChangeObject<short>(this, kPropStaffNo, m_nStaffNo, number);
-    m_nStaffNo = number;
+    ChangeMember<short>(this, kPropStaffNo, m_nStaffNo, number);
 }
 
 CScSystem* CScSystemStaff::GetSystem()
@@ -211,8 +210,7 @@ void CScSystemStaff::SetAboveSpaceDeltaY(int space)
 {
     if (space == m_nAboveSpaceDeltaY)
         return;
-    ChangeObject<int>(this, kPropAboveSpaceDeltaY, m_nAboveSpaceDeltaY, space);
-    m_nAboveSpaceDeltaY = space;
+    ChangeMember<int>(this, kPropAboveSpaceDeltaY, m_nAboveSpaceDeltaY, space);
 }
 
 CScBar* CScSystemStaff::FindBarAtPoint(CMPoint point, CMPoint* out)

@@ -12,8 +12,7 @@ void CScTextMsg::SetKind(unsigned char kind)
 {
     if (kind == m_nKind)
         return;
-    ChangeObject<unsigned char>(this, kPropKind, m_nKind, kind);
-    m_nKind = kind;
+    ChangeMember<unsigned char>(this, kPropKind, m_nKind, kind);
 }
 
 void CScTextMsg::SetProperty(int id, const void* value)
