@@ -347,17 +347,16 @@ void CScObjectList::InsertSubObjectChainBefore(CScObject* before, CScObject* run
         AddSubObjectChain(run);
         return;
     }
+    // Before an object is after its predecessor; only the front of the chain needs linking of its own.
+    if (CScObject* prev = before->GetPrevObject()) {
+        InsertSubObjectChainAfter(prev, run);
+        return;
+    }
     CScObject* last = GetLastSubObject();
     const int count = GetSubObjectCount();
     int runCount = 0;
     CScObject* runLast = AdoptRun(run, &runCount);
-    CScObject* prev = before->GetPrevObject();
-    if (prev) {
-        prev->SetNextObject(run);
-        run->SetPrevObject(prev);
-    } else {
-        SetFirstSubObject(run);
-    }
+    SetFirstSubObject(run);
     runLast->SetNextObject(before);
     before->SetPrevObject(runLast);
     KeepChainCache(last, count + runCount);

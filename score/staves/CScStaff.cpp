@@ -109,14 +109,6 @@ CScStaff::~CScStaff()
     delete m_pBarList;
 }
 
-template <typename T> void CScStaff::SetRecorded(int id, T* field, T value)
-{
-    if (*field == value)
-        return;
-    ChangeObject<T>(this, id, *field, value);
-    *field = value;
-}
-
 // ---- tree and numbering
 // ----------------------------------------------------------------------------------------
 
@@ -347,7 +339,7 @@ void CScStaff::CopyBarAttributes(CScStaff* other)
 void CScStaff::SetStaffType(unsigned char type, bool setChannel)
 {
     const unsigned char old = m_nStaffType;
-    SetRecorded<unsigned char>(kPropStaffType, &m_nStaffType, type);
+    ChangeMember<unsigned char>(this, kPropStaffType, m_nStaffType, type);
     if (!setChannel)
         return;
     if (IsDrumType(type))
@@ -424,7 +416,7 @@ void CScStaff::SetViewMode(unsigned char mode, bool on)
 
 void CScStaff::SetStaffValue61(int rate)
 {
-    SetRecorded<short>(kPropDisplayRate, &m_nDisplayRate, static_cast<short>(rate));
+    ChangeMember<short>(this, kPropDisplayRate, m_nDisplayRate, static_cast<short>(rate));
 }
 
 int CScStaff::GetSizePercent()
@@ -461,7 +453,7 @@ void CScStaff::SetAllClefs(int clef)
 
 void CScStaff::SetClefTypeNewScore(unsigned char clef)
 {
-    SetRecorded<unsigned char>(kPropClefTypeNewScore, &m_nClefTypeNewScore, clef);
+    ChangeMember<unsigned char>(this, kPropClefTypeNewScore, m_nClefTypeNewScore, clef);
 }
 
 // ---- connections
@@ -481,8 +473,8 @@ void CScStaff::SetStaffConnection(int index, int value)
 {
     if (index < 0 || index >= kConnectionCount || value < kConnectNone || value > kConnectSingle)
         return;
-    SetRecorded<unsigned char>(ConnectionProperty(index), &m_nConnections[index],
-                               static_cast<unsigned char>(value));
+    ChangeMember<unsigned char>(this, ConnectionProperty(index), m_nConnections[index],
+                                static_cast<unsigned char>(value));
 }
 
 void CScStaff::DetachConnections()
@@ -540,7 +532,7 @@ void CScStaff::RepairConnections()
 void CScStaff::SetStaffChannelNo(unsigned char channel, bool record)
 {
     if (record) {
-        SetRecorded<unsigned char>(kPropChannel, &m_nChannel, channel);
+        ChangeMember<unsigned char>(this, kPropChannel, m_nChannel, channel);
         return;
     }
     m_nChannel = channel;
@@ -548,34 +540,35 @@ void CScStaff::SetStaffChannelNo(unsigned char channel, bool record)
 
 void CScStaff::SetVolume(int volume)
 {
-    SetRecorded<unsigned char>(kPropVolume, &m_nVolume, static_cast<unsigned char>(qBound(0, volume, 127)));
+    ChangeMember<unsigned char>(this, kPropVolume, m_nVolume,
+                                static_cast<unsigned char>(qBound(0, volume, 127)));
 }
 
 void CScStaff::SetPan(int pan)
 {
-    SetRecorded<signed char>(kPropPan, &m_nPan, static_cast<signed char>(qBound(-64, pan, 63)));
+    ChangeMember<signed char>(this, kPropPan, m_nPan, static_cast<signed char>(qBound(-64, pan, 63)));
 }
 
 void CScStaff::SetChannelByte2(unsigned char value)
 {
-    SetRecorded<unsigned char>(kPropChannelByte2, &m_nChannelByte2, value);
+    ChangeMember<unsigned char>(this, kPropChannelByte2, m_nChannelByte2, value);
 }
 
 void CScStaff::SetChannelByte3(unsigned char value)
 {
-    SetRecorded<unsigned char>(kPropChannelByte3, &m_nChannelByte3, value);
+    ChangeMember<unsigned char>(this, kPropChannelByte3, m_nChannelByte3, value);
 }
 
 void CScStaff::SetSpecialMode(unsigned char mode)
 {
     if (mode > 2)
         return;
-    SetRecorded<unsigned char>(kPropSpecialMode, &m_nSpecialMode, mode);
+    ChangeMember<unsigned char>(this, kPropSpecialMode, m_nSpecialMode, mode);
 }
 
 void CScStaff::SetMuteFlag(bool on)
 {
-    SetRecorded<bool>(kPropMuteFlag, &m_bMuteFlag, on);
+    ChangeMember<bool>(this, kPropMuteFlag, m_bMuteFlag, on);
 }
 
 // ---- staff names

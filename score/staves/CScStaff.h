@@ -205,7 +205,6 @@ public:
 
 private:
     static int ConnectionProperty(int index);
-    template <typename T> void SetRecorded(int id, T* field, T value);
 
     CScBarList* m_pBarList = nullptr;
     CScStaffNameList* m_pStaffNameList = nullptr;

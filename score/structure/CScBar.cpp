@@ -55,14 +55,6 @@ CScBar::~CScBar()
     delete m_pTimeSign.data();
 }
 
-template <typename T> void CScBar::SetRecorded(int id, T* field, T value)
-{
-    if (*field == value)
-        return;
-    ChangeObject<T>(this, id, *field, value);
-    *field = value;
-}
-
 // ---- links and numbering
 // -------------------------------------------------------------------------------------------
 
@@ -192,32 +184,34 @@ CScBar* CScBar::GetBarInNextStaffOfPart()
 
 void CScBar::SetStartBarLineKind(int kind)
 {
-    SetRecorded<unsigned char>(kPropStartBarLineKind, &m_nStartBarLineKind, static_cast<unsigned char>(kind));
+    ChangeMember<unsigned char>(this, kPropStartBarLineKind, m_nStartBarLineKind,
+                                static_cast<unsigned char>(kind));
 }
 
 void CScBar::SetEndBarLineKind(int kind)
 {
-    SetRecorded<unsigned char>(kPropEndBarLineKind, &m_nEndBarLineKind, static_cast<unsigned char>(kind));
+    ChangeMember<unsigned char>(this, kPropEndBarLineKind, m_nEndBarLineKind,
+                                static_cast<unsigned char>(kind));
 }
 
 void CScBar::SetClefType(int clef)
 {
-    SetRecorded<unsigned char>(kPropClefType, &m_nClefType, static_cast<unsigned char>(clef));
+    ChangeMember<unsigned char>(this, kPropClefType, m_nClefType, static_cast<unsigned char>(clef));
 }
 
 void CScBar::SetStaffLineKind(int kind)
 {
-    SetRecorded<unsigned char>(kPropStaffLineKind, &m_nStaffLineKind, static_cast<unsigned char>(kind));
+    ChangeMember<unsigned char>(this, kPropStaffLineKind, m_nStaffLineKind, static_cast<unsigned char>(kind));
 }
 
 void CScBar::SetImplicitBarType(char type)
 {
-    SetRecorded<char>(kPropImplicitBarType, &m_nImplicitBarType, type);
+    ChangeMember<char>(this, kPropImplicitBarType, m_nImplicitBarType, type);
 }
 
 void CScBar::SetViewAttributes(unsigned int attributes)
 {
-    SetRecorded<unsigned int>(kPropViewAttributes, &m_nViewAttributes, attributes);
+    ChangeMember<unsigned int>(this, kPropViewAttributes, m_nViewAttributes, attributes);
 }
 
 void CScBar::SetViewAttrBits(unsigned int mask, unsigned int bits)

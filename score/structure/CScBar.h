@@ -164,7 +164,6 @@ public:
     unsigned char GetVoice() override { return 0; }
 
 private:
-    template <typename T> void SetRecorded(int id, T* field, T value);
     void SetViewAttrBits(unsigned int mask, unsigned int bits);
 
     QPointer<CScGuideBar> m_pGuideBar;

@@ -41,14 +41,6 @@ void CScPage::SetAuxiSystem(CScSystem* system)
     m_pAuxiSystem = system;
 }
 
-template <typename T> void CScPage::SetRecorded(int id, T* field, T value)
-{
-    if (*field == value)
-        return;
-    ChangeObject<T>(this, id, *field, value);
-    *field = value;
-}
-
 // ---- navigation
 // ----------------------------------------------------------------------------------------------------
 
@@ -139,33 +131,34 @@ int CScPage::GetFirstSystemY()
 
 void CScPage::SetWidth(int width)
 {
-    SetRecorded<unsigned short>(kPropWidth, &m_nWidth, static_cast<unsigned short>(qBound(0, width, 0xFFFF)));
+    ChangeMember<unsigned short>(this, kPropWidth, m_nWidth,
+                                 static_cast<unsigned short>(qBound(0, width, 0xFFFF)));
 }
 
 void CScPage::SetHeight(int height)
 {
-    SetRecorded<unsigned short>(kPropHeight, &m_nHeight,
-                                static_cast<unsigned short>(qBound(0, height, 0xFFFF)));
+    ChangeMember<unsigned short>(this, kPropHeight, m_nHeight,
+                                 static_cast<unsigned short>(qBound(0, height, 0xFFFF)));
 }
 
 void CScPage::SetLeftMargin(int margin)
 {
-    SetRecorded<int>(kPropLeftMargin, &m_nLeftMargin, margin);
+    ChangeMember<int>(this, kPropLeftMargin, m_nLeftMargin, margin);
 }
 
 void CScPage::SetRightMargin(int margin)
 {
-    SetRecorded<int>(kPropRightMargin, &m_nRightMargin, margin);
+    ChangeMember<int>(this, kPropRightMargin, m_nRightMargin, margin);
 }
 
 void CScPage::SetTopMargin(int margin)
 {
-    SetRecorded<int>(kPropTopMargin, &m_nTopMargin, margin);
+    ChangeMember<int>(this, kPropTopMargin, m_nTopMargin, margin);
 }
 
 void CScPage::SetBottomMargin(int margin)
 {
-    SetRecorded<int>(kPropBottomMargin, &m_nBottomMargin, margin);
+    ChangeMember<int>(this, kPropBottomMargin, m_nBottomMargin, margin);
 }
 
 CMRect CScPage::GetPageRect() const

@@ -145,7 +145,6 @@ public:
     bool WriteProperties(QIODevice* device, void* context) override;
 
 private:
-    template <typename T> void SetRecorded(int id, T* field, T value);
     void CreateAuxiSystem();
 
     QPointer<CScSystem> m_pAuxiSystem;

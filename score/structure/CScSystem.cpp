@@ -53,19 +53,25 @@ CScObject* NeighbourPage(CScObject* page, bool forward)
     return nullptr;
 }
 
+// The first system (forward) or the last system (backward) of the nearest page beyond the given one that has
+// systems. With stopAtUserEmpty a page the user keeps empty ends the search: bars never flow across it.
+CScSystem* SystemOnNeighbourPages(CScObject* page, bool forward, bool stopAtUserEmpty)
+{
+    for (CScObject* other = page ? NeighbourPage(page, forward) : nullptr; other;
+         other = NeighbourPage(other, forward)) {
+        if (stopAtUserEmpty && static_cast<CScPage*>(other)->IsUserEmptyPage())
+            return nullptr;
+        if (CScSystem* system = FirstSystemOf(other, !forward))
+            return system;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 CScSystem::CScSystem(CScObject* superObject) : CScObjectList(superObject)
 {
     SetObjectKind(ScKind::kSystem);
-}
-
-template <typename T> void CScSystem::SetRecorded(int id, T* field, T value)
-{
-    if (*field == value)
-        return;
-    ChangeObject<T>(this, id, *field, value);
-    *field = value;
 }
 
 CScPage* CScSystem::GetPage() const
@@ -119,7 +125,7 @@ void CScSystem::SetFirstBarNo(int number, bool onlyThis, bool update)
 {
     if (number == m_nFirstBarNo)
         return;
-    SetRecorded<int>(kPropFirstBarNo, &m_nFirstBarNo, number);
+    ChangeMember<int>(this, kPropFirstBarNo, m_nFirstBarNo, number);
     if (onlyThis)
         return;
     if (update)
@@ -134,7 +140,7 @@ void CScSystem::SetBarCount(int count, bool onlyThis, bool update)
     if (CScObjectList* guide = GetGuideStaff())
         count = qMin(count, qMax(0, guide->GetSubObjectCount() - m_nFirstBarNo));
     count = qMin(count, 0xFFFF);
-    SetRecorded<unsigned short>(kPropBarCount, &m_nBarCount, static_cast<unsigned short>(count));
+    ChangeMember<unsigned short>(this, kPropBarCount, m_nBarCount, static_cast<unsigned short>(count));
     if (onlyThis)
         return;
     if (update)
@@ -226,7 +232,7 @@ void CScSystem::InitBars(int count)
 
 void CScSystem::SetWidth(int width)
 {
-    SetRecorded<short>(kPropWidth, &m_nWidth, static_cast<short>(qBound(0, width, 0x7FFF)));
+    ChangeMember<short>(this, kPropWidth, m_nWidth, static_cast<short>(qBound(0, width, 0x7FFF)));
 }
 
 void CScSystem::ChangeWidth(short width, bool justify, bool place)
@@ -245,7 +251,7 @@ int CScSystem::GetAboveSpace()
 
 void CScSystem::SetAboveSpaceDeltaY(int space)
 {
-    SetRecorded<int>(kPropAboveSpaceDeltaY, &m_nAboveSpaceDeltaY, space);
+    ChangeMember<int>(this, kPropAboveSpaceDeltaY, m_nAboveSpaceDeltaY, space);
 }
 
 int CScSystem::GetBelowSpace()
@@ -255,7 +261,7 @@ int CScSystem::GetBelowSpace()
 
 void CScSystem::SetBelowSpaceDeltaY(int space)
 {
-    SetRecorded<int>(kPropBelowSpaceDeltaY, &m_nBelowSpaceDeltaY, space);
+    ChangeMember<int>(this, kPropBelowSpaceDeltaY, m_nBelowSpaceDeltaY, space);
 }
 
 int CScSystem::GetLastVisibleStaffY()
@@ -301,13 +307,7 @@ CScSystem* CScSystem::GetNextSystem()
         return nullptr;
     if (CScSystem* next = GetNextSystemInPage())
         return next;
-    CScPage* page = GetPage();
-    for (CScObject* other = page ? NeighbourPage(page, true) : nullptr; other;
-         other = NeighbourPage(other, true)) {
-        if (CScSystem* first = FirstSystemOf(other, false))
-            return first;
-    }
-    return nullptr;
+    return SystemOnNeighbourPages(GetPage(), true, false);
 }
 
 CScSystem* CScSystem::GetPrevSystem()
@@ -316,13 +316,7 @@ CScSystem* CScSystem::GetPrevSystem()
         return nullptr;
     if (CScSystem* prev = GetPrevSystemInPage())
         return prev;
-    CScPage* page = GetPage();
-    for (CScObject* other = page ? NeighbourPage(page, false) : nullptr; other;
-         other = NeighbourPage(other, false)) {
-        if (CScSystem* last = FirstSystemOf(other, true))
-            return last;
-    }
-    return nullptr;
+    return SystemOnNeighbourPages(GetPage(), false, false);
 }
 
 CScSystem* CScSystem::GetNextFlowSystem()
@@ -331,16 +325,7 @@ CScSystem* CScSystem::GetNextFlowSystem()
         return nullptr;
     if (CScSystem* next = GetNextSystemInPage())
         return next;
-    CScPage* page = GetPage();
-    for (CScObject* other = page ? NeighbourPage(page, true) : nullptr; other;
-         other = NeighbourPage(other, true)) {
-        // Bars never flow across a page the user keeps empty.
-        if (static_cast<CScPage*>(other)->IsUserEmptyPage())
-            return nullptr;
-        if (CScSystem* first = FirstSystemOf(other, false))
-            return first;
-    }
-    return nullptr;
+    return SystemOnNeighbourPages(GetPage(), true, true);
 }
 
 int CScSystem::GetIndexInPage()

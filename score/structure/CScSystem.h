@@ -153,7 +153,6 @@ protected:
 
 private:
     int LineSpace();
-    template <typename T> void SetRecorded(int id, T* field, T value);
     CScSystemStaff* NewSystemStaff(CScStaff* staff);
 
     int m_nFirstBarNo = 0;
