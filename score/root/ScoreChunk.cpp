@@ -13,7 +13,7 @@
 #include "score/parts/CScPartScore.h"
 #include "score/parts/CScUsrPartScoreList.h"
 #include "score/root/CScScore.h"
-#include "score/services/ScApplicationMode.h"
+#include "foundation/services/ApplicationMode.h"
 #include "score/settings/CScScoreHeadFont.h"
 #include "score/settings/CScScoreHeadInfo.h"
 #include "score/settings/CScScoreHeadPlay.h"
@@ -277,7 +277,7 @@ void MarkSaved(CScScore* score, unsigned char marking)
         return;
     switch (marking) {
     case kMarkSaved:
-        if (ScApplicationMode::Get() != 3)
+        if (ApplicationMode::Get() != ApplicationMode::kNotationAlternate)
             manager->MarkSaved();
         break;
     case kMarkBackedUp:

@@ -8,7 +8,7 @@
 #include <QRect>
 #include <QSize>
 
-class QAction;
+class QObject;
 
 // What the environment files need of the layers above settings: the main window's
 // tool bar and tool windows, the theme of the score view, the MIDI player, the chord-suffix table and the
@@ -50,7 +50,7 @@ public:
 
     // The main window's custom tool bar; its actions in tool-bar order.
     virtual bool HasCustomToolBar() const { return false; }
-    virtual QList<QAction*> GetCustomToolBarActions() const { return {}; }
+    virtual QList<QObject*> GetCustomToolBarActions() const { return {}; }
 
     // The floating tool window of a kind 0..27: false when there is none.
     virtual bool GetToolWindow(int kind, QRect* frame, bool* visible) const { return false; }

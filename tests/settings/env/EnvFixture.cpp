@@ -1,7 +1,7 @@
 #include "EnvFixture.h"
 
 #include "foundation/strings/CMStringList.h"
-#include "foundation/ui/CMAppServices.h"
+#include "foundation/services/CMAppServices.h"
 #include "settings/drums/DefaultDrumTable.h"
 #include "settings/env/CIniFile.h"
 #include "settings/env/CIniFile_ViewEnv.h"
@@ -58,7 +58,7 @@ void EnvTest::SetUp()
     CIniFile_ViewEnv::SetViewEnvOverride(CMString(), CMString());
     CEnvServices::Set(&m_Services);
     // The environment files are those of the notation layout unless a test says otherwise.
-    CMAppServices::SetApplicationMode(CMAppServices::kModeNotation);
+    ApplicationMode::Set(ApplicationMode::kNotation);
 }
 
 void EnvTest::TearDown()
