@@ -26,7 +26,7 @@ void CMQuickDrawImage::DeleteInstance()
 CMQuickDrawImage::CMQuickDrawImage()
 {
     // The theme folder belongs to the environment files above foundation; without one there are no images.
-    const CMString themeFolder = CMAppServices::Get().GetThemeFolder();
+    const CMString themeFolder = CMAppServices::Get()->GetThemeFolder();
     if (IsNotationLayout() && !themeFolder.isEmpty()) {
         SetDesktopImage(themeFolder + QStringLiteral("/NatureImage") + QStringLiteral("/01.jpg"));
         SetPaperImage(themeFolder + QStringLiteral("/TileImage") + QStringLiteral("/1.jpg"));

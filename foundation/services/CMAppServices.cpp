@@ -9,9 +9,9 @@ CMAppServices* gpAppServices = nullptr;
 
 CMAppServices::~CMAppServices() = default;
 
-CMAppServices& CMAppServices::Get()
+CMAppServices* CMAppServices::Get()
 {
-    return gpAppServices ? *gpAppServices : gNeutralAppServices;
+    return gpAppServices ? gpAppServices : &gNeutralAppServices;
 }
 
 void CMAppServices::Register(CMAppServices* pServices)

@@ -11,14 +11,15 @@ class QWidget;
 // here: no window, no theme folder. GUI thread only; the application mode, which the worker reads too, is
 // kept apart in ApplicationMode.
 //
-// Every library's upward services follow this form: a class whose virtual functions answer neutrally,
-// Register (not owned; null returns to the neutral answers), Get (never null) and Reset for tests.
+// Every library's upward services follow this form, in the library's services/ folder: a class whose virtual
+// functions answer neutrally, Register (not owned; null returns to the neutral answers), Get (the registered
+// services or the neutral ones; never null) and Reset (the neutral ones again; tests).
 class CMAppServices
 {
 public:
     virtual ~CMAppServices();
 
-    static CMAppServices& Get();
+    static CMAppServices* Get();
     static void Register(CMAppServices* pServices);
     // The neutral services and application mode kNone, as before start-up.
     static void Reset();

@@ -1,11 +1,11 @@
 #include "score/parts/CScPartList.h"
 
+#include "foundation/services/ApplicationMode.h"
 #include "score/barsymbols/CScLongRest.h"
 #include "score/core/KindCode.h"
 #include "score/core/VRObjectClassTable.h"
 #include "score/parts/CScPart.h"
 #include "score/root/CScScore.h"
-#include "foundation/services/ApplicationMode.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spacing/CScGuideStaff.h"
 #include "score/staves/CScStaff.h"

@@ -1,5 +1,6 @@
 #include "score/root/ScoreChunk.h"
 
+#include "foundation/services/ApplicationMode.h"
 #include "foundation/strings/CMStringList.h"
 #include "score/core/CScActionManager.h"
 #include "score/core/KindCode.h"
@@ -13,7 +14,6 @@
 #include "score/parts/CScPartScore.h"
 #include "score/parts/CScUsrPartScoreList.h"
 #include "score/root/CScScore.h"
-#include "foundation/services/ApplicationMode.h"
 #include "score/settings/CScScoreHeadFont.h"
 #include "score/settings/CScScoreHeadInfo.h"
 #include "score/settings/CScScoreHeadPlay.h"

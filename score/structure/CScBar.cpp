@@ -1,9 +1,9 @@
 #include "score/structure/CScBar.h"
 
+#include "foundation/services/ApplicationMode.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
 #include "score/core/VRObjectClassTable.h"
-#include "foundation/services/ApplicationMode.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScSystem.h"

@@ -2,18 +2,18 @@
 
 #include "foundation/io/CMFile.h"
 #include "foundation/io/CMFileFind.h"
-#include "foundation/strings/CMStringList.h"
 #include "foundation/services/ApplicationMode.h"
+#include "foundation/strings/CMStringList.h"
 #include "settings/drums/DefaultDrumTable.h"
-#include "settings/env/CEnvServices.h"
 #include "settings/env/CIniFile_Drum.h"
 #include "settings/prefs/CDlgPreference_General.h"
 #include "settings/prefs/CScTupletDefInfo.h"
 #include "settings/prefs/DefaultTieSlurWidths.h"
+#include "settings/services/CEnvServices.h"
 
-#include <QObject>
 #include <QDir>
 #include <QFileInfo>
+#include <QObject>
 
 namespace {
 

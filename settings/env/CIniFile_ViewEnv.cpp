@@ -1,9 +1,9 @@
 #include "settings/env/CIniFile_ViewEnv.h"
 
-#include "foundation/strings/CMStringList.h"
 #include "foundation/services/ApplicationMode.h"
-#include "settings/env/CEnvServices.h"
+#include "foundation/strings/CMStringList.h"
 #include "settings/prefs/CDlgPreference_General.h"
+#include "settings/services/CEnvServices.h"
 
 namespace {
 

@@ -131,7 +131,7 @@ TEST_F(InteractionHelpersTest, CursorCallsWithoutMainWindowDoNothing)
 {
     window->setCursor(Qt::CrossCursor);
     window.reset(); // the guarded pointer lets go with the window
-    EXPECT_EQ(CMAppServices::Get().GetMainWindow(), nullptr);
+    EXPECT_EQ(CMAppServices::Get()->GetMainWindow(), nullptr);
     SetBusyCursor(3);
     RestoreCursor();
     SetPixmapCursor(QStringLiteral("/nonexistent.png"), CMPoint(0, 0));

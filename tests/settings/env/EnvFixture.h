@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/core/CMString.h"
-#include "settings/env/CEnvServices.h"
+#include "settings/services/CEnvServices.h"
 
 #include <QByteArray>
 #include <QMap>
