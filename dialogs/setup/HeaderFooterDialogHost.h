@@ -1,6 +1,6 @@
 #pragma once
 
-#include "score/headers/ScHeaderFooterHost.h"
+#include "score/services/ScHeaderFooterHost.h"
 
 #include <functional>
 
@@ -8,8 +8,8 @@ class QWidget;
 
 // The editor side of a double click on a header or footer: runs CDlgEditHeaderFooter over the main window
 // and hands the redraw of the score to the function the main window gives (its frame refreshes the score view
-// and lays the score out again). The application registers one with ScHeaderFooterHost::SetProvider.
-class HeaderFooterDialogHost : public IScHeaderFooterHost
+// and lays the score out again). The application registers one with ScHeaderFooterHost::Register.
+class HeaderFooterDialogHost : public ScHeaderFooterHost
 {
 public:
     using ParentFunction = std::function<QWidget*()>;

@@ -2,17 +2,11 @@
 
 #include "foundation/core/Colors.h"
 #include "foundation/draw/CMDC.h"
-#include "foundation/io/CMFile.h"
-#include "foundation/ui/CMAppServices.h"
+#include "foundation/services/CMAppServices.h"
 
 namespace {
 
 CMQuickDrawImage* gpQuickDrawImage = nullptr;
-
-CMString ThemeFolder()
-{
-    return CMFile::GetSystemFolder(4, false) + QStringLiteral("/KelEnv") + QStringLiteral("/Theme");
-}
 
 } // namespace
 
@@ -31,9 +25,11 @@ void CMQuickDrawImage::DeleteInstance()
 
 CMQuickDrawImage::CMQuickDrawImage()
 {
-    if (IsNotationLayout()) {
-        SetDesktopImage(ThemeFolder() + QStringLiteral("/NatureImage") + QStringLiteral("/01.jpg"));
-        SetPaperImage(ThemeFolder() + QStringLiteral("/TileImage") + QStringLiteral("/1.jpg"));
+    // The theme folder belongs to the environment files above foundation; without one there are no images.
+    const CMString themeFolder = CMAppServices::Get()->GetThemeFolder();
+    if (IsNotationLayout() && !themeFolder.isEmpty()) {
+        SetDesktopImage(themeFolder + QStringLiteral("/NatureImage") + QStringLiteral("/01.jpg"));
+        SetPaperImage(themeFolder + QStringLiteral("/TileImage") + QStringLiteral("/1.jpg"));
     } else {
         SetDesktopColor(gColorDimGray);
         SetPaperColor(gColorWhite);
@@ -42,8 +38,7 @@ CMQuickDrawImage::CMQuickDrawImage()
 
 bool CMQuickDrawImage::IsNotationLayout()
 {
-    const int nMode = CMAppServices::GetApplicationMode();
-    return nMode == 1 || nMode == 3;
+    return ApplicationMode::IsNotationLayout();
 }
 
 // ---------------------------------------------------------------------------------------------------------

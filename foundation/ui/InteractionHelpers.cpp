@@ -1,7 +1,7 @@
 #include "foundation/ui/InteractionHelpers.h"
 
+#include "foundation/services/CMAppServices.h"
 #include "foundation/strings/CMStringList.h"
-#include "foundation/ui/CMAppServices.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -78,7 +78,7 @@ void SetBusyCursor(int nShape)
         RestoreCursor();
         return;
     }
-    QWidget* pWindow = CMAppServices::GetMainWindow();
+    QWidget* pWindow = CMAppServices::Get()->GetMainWindow();
     if (!pWindow)
         return;
     const bool bKnown = nShape > 0 && nShape <= Qt::LastCursor;
@@ -87,13 +87,13 @@ void SetBusyCursor(int nShape)
 
 void RestoreCursor()
 {
-    if (QWidget* pWindow = CMAppServices::GetMainWindow())
+    if (QWidget* pWindow = CMAppServices::Get()->GetMainWindow())
         pWindow->setCursor(QCursor(Qt::ArrowCursor));
 }
 
 void SetPixmapCursor(const QString& path, CMPoint ptHotSpot)
 {
-    if (QWidget* pWindow = CMAppServices::GetMainWindow())
+    if (QWidget* pWindow = CMAppServices::Get()->GetMainWindow())
         pWindow->setCursor(QCursor(QPixmap(path), ptHotSpot.x(), ptHotSpot.y()));
 }
 
@@ -178,7 +178,7 @@ void ShowWarningMessage(const CMString& message, int)
 {
     RestoreCursor();
     QMessageBox box(QMessageBox::Warning, QString(), BoxText(message), QMessageBox::Ok,
-                    CMAppServices::GetMainWindow());
+                    CMAppServices::Get()->GetMainWindow());
     box.setDefaultButton(QMessageBox::Ok);
     box.exec();
 }

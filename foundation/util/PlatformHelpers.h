@@ -4,11 +4,6 @@
 
 // Small services of the desktop, and placeholders whose fixed results callers test.
 
-// Plays the desktop's alert sound.
-void Beep();
-// Plays the sound file named by the number in decimal ("12" for 12), relative to the working folder, without
-// waiting for it. Returns false when the file is missing or no sound player could be started.
-bool PlaySoundFile(int nSound);
 // The display name of the documents location, a name for users and not a path.
 CMString GetDocumentsFolderName();
 

@@ -1,6 +1,6 @@
 #include "score/core/CScChangeLanguageAction.h"
 
-#include "score/core/ScEditorHost.h"
+#include "score/services/ScEditorHost.h"
 
 CScChangeLanguageAction::CScChangeLanguageAction(int previousKind)
     : CScAction(nullptr, kChanged), m_nPreviousKind(previousKind)
@@ -9,9 +9,6 @@ CScChangeLanguageAction::CScChangeLanguageAction(int previousKind)
 
 bool CScChangeLanguageAction::DoAction(bool undo, bool)
 {
-    IScEditorHost* host = ScEditorHost::Get();
-    if (!host)
-        return true;
-    host->OnCmd_LanguageKind(undo ? m_nPreviousKind : (m_nPreviousKind == 0 ? 1 : 0), false);
+    ScEditorHost::Get()->OnCmd_LanguageKind(undo ? m_nPreviousKind : (m_nPreviousKind == 0 ? 1 : 0), false);
     return true;
 }

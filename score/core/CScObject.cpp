@@ -486,7 +486,7 @@ int CScObject::GetTimePosition()
 
 bool CScObject::IsDrawable()
 {
-    return IsVisible() || ScPreferenceStates::IsHiddenObjectVisible();
+    return IsVisible() || ScPreferenceStates::Get()->GetState_HidenObjectVisible();
 }
 
 // ---- lifecycle

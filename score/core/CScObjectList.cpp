@@ -41,7 +41,7 @@ CScObject* LastOfRun(CScObject* run, int* count)
 // A sub-object is drawn (and reached by the mouse) when visible, or while hidden objects are shown.
 bool IsShownSubObject(CScObject* sub)
 {
-    return sub->IsVisible() || ScPreferenceStates::IsHiddenObjectVisible();
+    return sub->IsVisible() || ScPreferenceStates::Get()->GetState_HidenObjectVisible();
 }
 
 QPoint PointInSubObject(const QPoint* point, CScObject* sub)
@@ -742,7 +742,7 @@ void CScObjectList::Draw(CMDC* dc, CScScore* score)
     const bool locked = score && score->IsScoreLocked();
     for (CScObject* sub = GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
         const bool hidden = !sub->IsVisible();
-        if (hidden && (!ScPreferenceStates::IsHiddenObjectVisible() || locked))
+        if (hidden && (!ScPreferenceStates::Get()->GetState_HidenObjectVisible() || locked))
             continue;
         const CMColorRef savedColor = sub->GetColor();
         if (hidden)
@@ -781,7 +781,7 @@ void CScObjectList::DrawContents(CMDC* dc, CScScore* score)
         if (!subList)
             continue;
         const bool hidden = !sub->IsVisible();
-        if (hidden && (!ScPreferenceStates::IsHiddenObjectVisible() || locked))
+        if (hidden && (!ScPreferenceStates::Get()->GetState_HidenObjectVisible() || locked))
             continue;
         const CMColorRef savedColor = sub->GetColor();
         if (hidden)

@@ -1,8 +1,8 @@
 #include "score/core/CScSetNewScoreAction.h"
 
 #include "score/core/CScActionManager.h"
-#include "score/core/ScEditorHost.h"
 #include "score/root/CScScore.h"
+#include "score/services/ScEditorHost.h"
 
 CScSetNewScoreAction::CScSetNewScoreAction(CScObject* book, CScObject* redoScore, CScObject* undoScore)
     : CScAction(redoScore, kChanged), m_pBook(book), m_pRedoScore(redoScore), m_pUndoScore(undoScore)
@@ -11,12 +11,10 @@ CScSetNewScoreAction::CScSetNewScoreAction(CScObject* book, CScObject* redoScore
 
 bool CScSetNewScoreAction::DoAction(bool undo, bool)
 {
-    IScEditorHost* host = ScEditorHost::Get();
     CScObject* score = undo ? m_pUndoScore : m_pRedoScore;
     if (!score)
         return true;
-    if (host)
-        host->ReplaceScore(m_pBook, score);
+    ScEditorHost::Get()->ReplaceScore(m_pBook, score);
     CScActionManager* manager = score->GetActionManager();
     if (manager) {
         if (undo)

@@ -2,8 +2,8 @@
 
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
+#include "score/services/ScPreferenceStates.h"
 #include "score/structure/TaggedValue.h"
-#include "settings/prefs/CDlgPreference_General.h"
 
 #include <algorithm>
 
@@ -50,17 +50,17 @@ void CScScoreDefNoteSpace::SetAutoSpacing(bool on)
 
 bool CScScoreDefNoteSpace::IsChangeMeasWidth() const
 {
-    return CDlgPreference_General::GetState_ChangeMeasWidth();
+    return ScPreferenceStates::Get()->GetState_ChangeMeasWidth();
 }
 
 bool CScScoreDefNoteSpace::IsChangeBlockMeasCount() const
 {
-    return CDlgPreference_General::GetState_ChangeBlockMeasCount();
+    return ScPreferenceStates::Get()->GetState_ChangeBlockMeasCount();
 }
 
 bool CScScoreDefNoteSpace::IsChangeBlockNum() const
 {
-    return CDlgPreference_General::GetState_ChangeBlockNum();
+    return ScPreferenceStates::Get()->GetState_ChangeBlockNum();
 }
 
 void CScScoreDefNoteSpace::SetFactorSet(unsigned char set)

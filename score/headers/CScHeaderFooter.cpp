@@ -5,8 +5,8 @@
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
 #include "score/core/ObjectStream.h"
-#include "score/headers/ScHeaderFooterHost.h"
 #include "score/root/CScScore.h"
+#include "score/services/ScHeaderFooterHost.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScPageList.h"
 
@@ -287,9 +287,9 @@ bool CScHeaderFooter::OnDoubleClick(CMDC* dc, QPoint* point, int pageIndex, cons
 {
     if (HitTestOnPage(dc, point, pageIndex, page) != 0)
         return false;
-    IScHeaderFooterHost* host = ScHeaderFooterHost::Get();
+    ScHeaderFooterHost* host = ScHeaderFooterHost::Get();
     CScScore* score = GetScore();
-    if (!host || !score)
+    if (!score)
         return false;
     if (host->EditHeaderFooter(score, m_nIdentity))
         host->RedrawScoreWithLayout(score);

@@ -7,8 +7,8 @@
 #include "score/core/ObjectStream.h"
 #include "score/core/VRObjectClassTable.h"
 #include "score/parts/CScPartList.h"
-#include "score/parts/ScSoundCatalogue.h"
 #include "score/root/CScScore.h"
+#include "score/services/ScSoundCatalogue.h"
 #include "score/settings/CScScoreHeadView.h"
 
 #include <QIODevice>
@@ -388,7 +388,7 @@ bool CScPart::WriteProperties(QIODevice* device, void* context)
         return false;
     if (m_nInstrumentID != -1 &&
         !WriteTaggedString(device, kPropInstrumentID,
-                           ScSoundCatalogue::Get().GetInstrumentIDText(m_nInstrumentID)))
+                           ScSoundCatalogue::Get()->GetInstrumentIDText(m_nInstrumentID)))
         return false;
     if (m_nBracketGroupID != 0 &&
         !WriteTaggedString(device, kPropBracketGroupID,
@@ -441,7 +441,7 @@ bool CScPart::ReadProperty(QIODevice* device, char tag, void* context)
             } else {
                 // A preset the dictionary lacks (also any byte above 128) gives the fallback sound and no
                 // name.
-                const ScInstrumentDef* def = ScSoundCatalogue::Get().GetPresetInstrument(preset);
+                const ScInstrumentDef* def = ScSoundCatalogue::Get()->GetPresetInstrument(preset);
                 m_nProgramNo = static_cast<short>(def ? def->nPatchId : ScSoundCatalogue::kFallbackProgram);
                 if (def && m_strPartName.isEmpty())
                     m_strPartName = def->strStaffName;
@@ -467,10 +467,10 @@ bool CScPart::ReadProperty(QIODevice* device, char tag, void* context)
         if (!text.Read(device, StringEncodingKind(context)))
             return false;
         if (textForm) {
-            m_nInstrumentID = static_cast<short>(ScSoundCatalogue::Get().FindInstrumentIDIndex(text));
+            m_nInstrumentID = static_cast<short>(ScSoundCatalogue::Get()->FindInstrumentIDIndex(text));
         } else {
             const int index = ScSoundCatalogue::FindInstrumentByLongName(text);
-            const ScInstrumentDef* def = ScSoundCatalogue::Get().GetInstrument(index);
+            const ScInstrumentDef* def = ScSoundCatalogue::Get()->GetInstrument(index);
             m_nInstrumentID = def ? def->nId : -1;
         }
         return true;

@@ -1,11 +1,11 @@
 #include "score/parts/CScPartList.h"
 
+#include "foundation/services/ApplicationMode.h"
 #include "score/barsymbols/CScLongRest.h"
 #include "score/core/KindCode.h"
 #include "score/core/VRObjectClassTable.h"
 #include "score/parts/CScPart.h"
 #include "score/root/CScScore.h"
-#include "score/services/ScApplicationMode.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spacing/CScGuideStaff.h"
 #include "score/staves/CScStaff.h"
@@ -220,7 +220,7 @@ void CScPartList::MakeLongRest(CScGuideBar* column, int count, bool flag, bool r
     // A long rest never runs past the next page break.
     count = std::min(count, FindLayoutBreakBar(d, true) - d + 1);
     column->SetLongRest(count, flag);
-    if (refit && ScApplicationMode::Get() != ScApplicationMode::kScan)
+    if (refit && ApplicationMode::Get() != ApplicationMode::kScan)
         RefitLongRestSystem(d, count);
 }
 
@@ -240,7 +240,7 @@ void CScPartList::BreakLongRest(CScGuideBar* column, int count, bool refit)
         return;
     if (!column->RemoveLongRest())
         return;
-    if (!refit || ScApplicationMode::Get() == ScApplicationMode::kScan)
+    if (!refit || ApplicationMode::Get() == ApplicationMode::kScan)
         return;
     CScStaff* staff0 = GetStaffAt(0);
     CScSystem* system = SystemOfBar(staff0 ? staff0->GetBarAt(column->GetBarIndex()) : nullptr);

@@ -2,8 +2,8 @@
 
 #include "score/core/KindCode.h"
 #include "score/notes/CScStem.h"
-#include "score/parts/ScSoundCatalogue.h"
-#include "score/parts/ScSynthDevices.h"
+#include "score/services/ScSoundCatalogue.h"
+#include "score/services/ScSynthDevices.h"
 #include "score/staves/CScStaff.h"
 #include "score/staves/CScStaffNameMsg.h"
 #include "score/structure/CScBar.h"
@@ -24,14 +24,14 @@ const char* const kNativePitchedPercussion = "pitched percussion.native.";
 
 void CScPart::UpdateSynthPatch()
 {
-    const IScSynthDevices* devices = ScSynthDevices::Get();
-    if (!devices)
+    const ScSynthDevices* devices = ScSynthDevices::Get();
+    if (!devices->HasPlayer())
         return;
     const int device = devices->GetCurrentDeviceIndex();
     m_nSynthDeviceIndex = device;
     if (!devices->IsSynthDevice(device))
         return;
-    const CMString soundId = ScSoundCatalogue::Get().GetSoundID(m_nProgramNo);
+    const CMString soundId = ScSoundCatalogue::Get()->GetSoundID(m_nProgramNo);
     const bool allCategories = m_nProgramNo != -1;
     if (soundId.contains(QLatin1String(kNativePitchedPercussion), Qt::CaseInsensitive))
         m_pSynthPatch = devices->GetPatchBySoundIndex(device, m_nProgramNo, allCategories);
@@ -41,8 +41,8 @@ void CScPart::UpdateSynthPatch()
 
 const void* CScPart::GetSynthPatch()
 {
-    const IScSynthDevices* devices = ScSynthDevices::Get();
-    if (!devices)
+    const ScSynthDevices* devices = ScSynthDevices::Get();
+    if (!devices->HasPlayer())
         return nullptr;
     if (devices->GetCurrentDeviceIndex() != m_nSynthDeviceIndex)
         UpdateSynthPatch();
@@ -51,8 +51,8 @@ const void* CScPart::GetSynthPatch()
 
 int CScPart::GetSynthProgram()
 {
-    const IScSynthDevices* devices = ScSynthDevices::Get();
-    if (!devices || m_nProgramNo == -1)
+    const ScSynthDevices* devices = ScSynthDevices::Get();
+    if (!devices->HasPlayer() || m_nProgramNo == -1)
         return 0;
     const int device = devices->GetCurrentDeviceIndex();
     const void* patch = devices->GetPatchBySoundIndex(device, m_nProgramNo, true);
@@ -82,11 +82,11 @@ void CScPart::SetSynthSound(const ScInstrumentDef* instrument)
 
 void CScPart::MatchInstrumentID()
 {
-    const IScSoundCatalogue& catalogue = ScSoundCatalogue::Get();
+    const ScSoundCatalogue* catalogue = ScSoundCatalogue::Get();
     const int preset = ScSoundCatalogue::FindPresetInstrumentByPatchID(m_nProgramNo);
     if (preset < 0)
         return;
-    const ScInstrumentDef* presetDef = catalogue.GetPresetInstrument(preset);
+    const ScInstrumentDef* presetDef = catalogue->GetPresetInstrument(preset);
     if (!presetDef)
         return;
     auto normalised = [](QString text) {
@@ -100,8 +100,8 @@ void CScPart::MatchInstrumentID()
     int byPartName = -1;
     int byStaffName = -1;
     int byPreset = -1;
-    for (int i = 0; i < catalogue.GetInstrumentCount(); ++i) {
-        const CMString text = catalogue.GetInstrument(i)->strStaffName;
+    for (int i = 0; i < catalogue->GetInstrumentCount(); ++i) {
+        const CMString text = catalogue->GetInstrument(i)->strStaffName;
         if (byPartName < 0 && text == partName)
             byPartName = i;
         if (byStaffName < 0 && text == staffName)
@@ -116,7 +116,7 @@ void CScPart::MatchInstrumentID()
         chosen = byStaffName;
     else if (byPreset >= 0)
         chosen = byPreset;
-    if (const ScInstrumentDef* def = catalogue.GetInstrument(chosen))
+    if (const ScInstrumentDef* def = catalogue->GetInstrument(chosen))
         m_nInstrumentID = def->nId;
 }
 

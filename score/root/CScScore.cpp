@@ -1,6 +1,7 @@
 #include "score/root/CScScore.h"
 
 #include "foundation/containers/CMPtrArray.h"
+#include "foundation/services/ApplicationMode.h"
 #include "score/core/CScActionManager.h"
 #include "score/core/CScObjectList.h"
 #include "score/core/KindCode.h"
@@ -13,7 +14,6 @@
 #include "score/parts/CScUsrPartScoreList.h"
 #include "score/root/ActionData.h"
 #include "score/selection/CScSelect.h"
-#include "score/services/ScApplicationMode.h"
 #include "score/settings/CScScoreHeadFont.h"
 #include "score/settings/CScScoreHeadInfo.h"
 #include "score/settings/CScScoreHeadPlay.h"
@@ -301,7 +301,7 @@ void CScScore::SetRefreshRect(const CMRect* rect)
 
 bool CScScore::IsScanAppMode() const
 {
-    return ScApplicationMode::Get() == ScApplicationMode::kScan;
+    return ApplicationMode::Get() == ApplicationMode::kScan;
 }
 
 void CScScore::OffsetClipRects(int, int) {}

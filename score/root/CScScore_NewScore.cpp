@@ -5,6 +5,7 @@
 #include "score/defaults/CScScoreDefNoteSpace.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/ScorePageLayout.h"
+#include "score/services/ScPreferenceStates.h"
 #include "score/settings/CScScoreHeadInfo.h"
 #include "score/settings/CScScoreHeadSize.h"
 #include "score/settings/CScScoreHeadView.h"
@@ -13,7 +14,6 @@
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
-#include "settings/prefs/CDlgPreference_General.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ void CScScore::InitializeScore(CScObject* partList, CScScoreHeadInfo* headInfo, 
 {
     if (headInfo)
         GetHeadInfo()->CopySettings(headInfo);
-    GetNoteSpaceInfo()->SetNoteSpaceSetDefVal(CDlgPreference_General::GetState_Edit_NoteSpaceSetDefVal() !=
+    GetNoteSpaceInfo()->SetNoteSpaceSetDefVal(ScPreferenceStates::Get()->GetState_Edit_NoteSpaceSetDefVal() !=
                                               0);
     if (headSize)
         GetHeadSize()->CopySettings(headSize);

@@ -3,13 +3,13 @@
 #include "score/core/KindCode.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/ScorePageLayout.h"
+#include "score/services/ScPreferenceStates.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
 #include "score/structure/CScSystemStaff.h"
-#include "settings/prefs/CDlgPreference_General.h"
 
 #include <QPoint>
 #include <cmath>
@@ -346,7 +346,7 @@ void CScScore::SetPageMargins(bool currentOnly, int left, int top, int right, in
 
 bool CScScore::IsMagneticStaffPos()
 {
-    return CDlgPreference_General::GetState_MagneticStaffPos();
+    return ScPreferenceStates::Get()->GetState_MagneticStaffPos();
 }
 
 CScObject* CScScore::HitTest(CMDC* dc, QPoint* point)

@@ -1,5 +1,6 @@
 #include "score/root/ScoreChunk.h"
 
+#include "foundation/services/ApplicationMode.h"
 #include "foundation/strings/CMStringList.h"
 #include "score/core/CScActionManager.h"
 #include "score/core/KindCode.h"
@@ -13,7 +14,6 @@
 #include "score/parts/CScPartScore.h"
 #include "score/parts/CScUsrPartScoreList.h"
 #include "score/root/CScScore.h"
-#include "score/services/ScApplicationMode.h"
 #include "score/settings/CScScoreHeadFont.h"
 #include "score/settings/CScScoreHeadInfo.h"
 #include "score/settings/CScScoreHeadPlay.h"
@@ -277,7 +277,7 @@ void MarkSaved(CScScore* score, unsigned char marking)
         return;
     switch (marking) {
     case kMarkSaved:
-        if (ScApplicationMode::Get() != 3)
+        if (ApplicationMode::Get() != ApplicationMode::kNotationAlternate)
             manager->MarkSaved();
         break;
     case kMarkBackedUp:

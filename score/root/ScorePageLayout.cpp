@@ -5,12 +5,12 @@
 #include "score/defaults/CScScoreDefNoteSpace.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
+#include "score/services/ScPreferenceStates.h"
 #include "score/settings/CScScoreHeadSize.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScPageList.h"
 #include "score/structure/CScSystem.h"
-#include "settings/prefs/CDlgPreference_General.h"
 
 #include <QtGlobal>
 
@@ -56,7 +56,7 @@ bool Overflows(CScPage* page)
         return false;
     const int limit = SystemBottomLimit(page);
     const int bottom = StackedBottom(page, nullptr);
-    if (!CDlgPreference_General::GetState_MagneticStaffPos())
+    if (!ScPreferenceStates::Get()->GetState_MagneticStaffPos())
         return bottom > limit;
     // With snapping staves a page may run a fifth over the height below its first system.
     const int available = limit - first->GetPosY();

@@ -1,15 +1,23 @@
 #include "score/services/ScPreferenceStates.h"
 
 namespace {
-const IScPreferenceStates* gPreferenceProvider = nullptr;
+ScPreferenceStates gNeutralPreferenceStates;
+ScPreferenceStates* gpPreferenceStates = nullptr;
 } // namespace
 
-void ScPreferenceStates::SetProvider(const IScPreferenceStates* provider)
+ScPreferenceStates::~ScPreferenceStates() = default;
+
+ScPreferenceStates* ScPreferenceStates::Get()
 {
-    gPreferenceProvider = provider;
+    return gpPreferenceStates ? gpPreferenceStates : &gNeutralPreferenceStates;
 }
 
-bool ScPreferenceStates::IsHiddenObjectVisible()
+void ScPreferenceStates::Register(ScPreferenceStates* states)
 {
-    return gPreferenceProvider && gPreferenceProvider->GetState_HidenObjectVisible();
+    gpPreferenceStates = states;
+}
+
+void ScPreferenceStates::Reset()
+{
+    gpPreferenceStates = nullptr;
 }

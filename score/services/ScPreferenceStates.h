@@ -1,17 +1,26 @@
 #pragma once
 
-// The general preferences that the score model reads belong to the preference dialogs, a higher layer. They
-// register a provider at start-up; without one every state has its default.
-class IScPreferenceStates
+// The general preferences that the score model reads. They belong to the preference dialogs and the
+// environment files above the score model; the application registers states that read them at start-up.
+// Until then every state has the value the preferences start with. The form is that of every library's
+// upward services (see CMAppServices).
+class ScPreferenceStates
 {
 public:
-    virtual ~IScPreferenceStates() = default;
-    // Hidden objects are shown (lists then draw, hit-test and pass mouse events to hidden sub-objects too).
-    virtual bool GetState_HidenObjectVisible() const = 0;
-};
+    virtual ~ScPreferenceStates();
 
-namespace ScPreferenceStates {
-// The provider is not owned; null restores the defaults.
-void SetProvider(const IScPreferenceStates* provider);
-bool IsHiddenObjectVisible();
-} // namespace ScPreferenceStates
+    static ScPreferenceStates* Get();
+    static void Register(ScPreferenceStates* states);
+    static void Reset();
+
+    // Hidden objects are shown (lists then draw, hit-test and pass mouse events to hidden sub-objects too).
+    virtual bool GetState_HidenObjectVisible() const { return false; }
+    // Staves snap to each other's positions when dragged.
+    virtual bool GetState_MagneticStaffPos() const { return false; }
+    // The note-spacing choices a new score and the layout take over.
+    virtual bool GetState_ChangeMeasWidth() const { return false; }
+    virtual bool GetState_ChangeBlockMeasCount() const { return false; }
+    virtual bool GetState_ChangeBlockNum() const { return true; }
+    // 0 or 1: whether a new score's note spacing starts from the default values.
+    virtual int GetState_Edit_NoteSpaceSetDefVal() const { return 1; }
+};

@@ -1,9 +1,9 @@
 #include "score/structure/CScBar.h"
 
+#include "foundation/services/ApplicationMode.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
 #include "score/core/VRObjectClassTable.h"
-#include "score/services/ScApplicationMode.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScSystem.h"
@@ -404,7 +404,7 @@ void CScBar::AddSubObject(CScObject* object)
         return;
     }
     CScObject* before = nullptr;
-    if (ScApplicationMode::Get() == ScApplicationMode::kNotation) {
+    if (ApplicationMode::Get() == ApplicationMode::kNotation) {
         const int x = object->GetPosX();
         for (CScObject* sub = GetFirstSubObject(); sub && !before; sub = sub->GetNextObject()) {
             if (sub->GetPosX() > x)

@@ -1,7 +1,7 @@
 #include "settings/env/CIniFile_Chord.h"
 
 #include "foundation/io/CMFile.h"
-#include "settings/env/CEnvServices.h"
+#include "settings/services/CEnvServices.h"
 
 #include <QDir>
 

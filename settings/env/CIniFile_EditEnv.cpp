@@ -2,18 +2,18 @@
 
 #include "foundation/io/CMFile.h"
 #include "foundation/io/CMFileFind.h"
+#include "foundation/services/ApplicationMode.h"
 #include "foundation/strings/CMStringList.h"
-#include "foundation/ui/CMAppServices.h"
 #include "settings/drums/DefaultDrumTable.h"
-#include "settings/env/CEnvServices.h"
 #include "settings/env/CIniFile_Drum.h"
 #include "settings/prefs/CDlgPreference_General.h"
 #include "settings/prefs/CScTupletDefInfo.h"
 #include "settings/prefs/DefaultTieSlurWidths.h"
+#include "settings/services/CEnvServices.h"
 
-#include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QObject>
 
 namespace {
 
@@ -60,7 +60,7 @@ CMString Key(const char* format, int index)
 
 CIniFile_EditEnv::CIniFile_EditEnv()
 {
-    const int mode = CMAppServices::GetApplicationMode();
+    const int mode = ApplicationMode::Get();
     if (mode >= 1 && mode <= 3)
         SetEnvFolder(QStringLiteral("/KelEnv") + LoadTableString(1, kEditFileNameId), false);
 }
@@ -108,7 +108,7 @@ void CIniFile_EditEnv::LoadEditEnv()
         Pref::SetState_MIDIDeviceName(device);
     const int playMode = GetInt(kGeneral, QStringLiteral("PlayMode"), -2);
     Pref::SetState_UsingDeviceID(playMode);
-    if (CMAppServices::GetApplicationMode() == 1 && services->HasMidiPlayer())
+    if (ApplicationMode::Get() == ApplicationMode::kNotation && services->HasMidiPlayer())
         services->CheckSynthMode(playMode);
 
     // Resetting the working tables would also put back the built-in tie and slur widths; the widths just
@@ -311,7 +311,7 @@ void CIniFile_EditEnv::SaveEditEnv()
     CEnvServices* services = CEnvServices::Get();
     AddString(kGeneral, QStringLiteral("MIDIDeviceName"), Pref::GetState_MIDIDeviceName());
     int playMode = Pref::GetState_UsingDeviceID();
-    if (CMAppServices::GetApplicationMode() == 1 && services->HasMidiPlayer())
+    if (ApplicationMode::Get() == ApplicationMode::kNotation && services->HasMidiPlayer())
         playMode = services->GetSynthMode();
     AddInt(kGeneral, QStringLiteral("PlayMode"), playMode);
 }
@@ -390,10 +390,10 @@ void CIniFile_EditEnv::SaveCustomToolBar()
         return;
     RemoveSection(kToolBar);
     AddInt(kToolBar, QStringLiteral("Count"), 0);
-    const QList<QAction*> actions = services->GetCustomToolBarActions();
+    const QList<QObject*> actions = services->GetCustomToolBarActions();
     int written = 0;
     for (int position = 0; position < actions.size() && position < kMaxToolBarButtons; ++position) {
-        QAction* action = actions.at(position);
+        QObject* action = actions.at(position);
         if (!action)
             continue;
         AddString(kToolBar, Key("ButtonCommand%d", written), action->objectName());

@@ -1,7 +1,7 @@
 #include "settings/env/CIniFile_EditEnvShortkey.h"
 
-#include "settings/env/CEnvServices.h"
 #include "settings/prefs/CDlgPreference_General.h"
+#include "settings/services/CEnvServices.h"
 
 namespace {
 

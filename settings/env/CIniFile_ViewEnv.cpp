@@ -1,9 +1,9 @@
 #include "settings/env/CIniFile_ViewEnv.h"
 
+#include "foundation/services/ApplicationMode.h"
 #include "foundation/strings/CMStringList.h"
-#include "foundation/ui/CMAppServices.h"
-#include "settings/env/CEnvServices.h"
 #include "settings/prefs/CDlgPreference_General.h"
+#include "settings/services/CEnvServices.h"
 
 namespace {
 
@@ -114,7 +114,7 @@ void CIniFile_ViewEnv::LoadFloatingPos()
         const int width = GetInt(kFloating, Key("Kind%d_Width", kind), -1);
         const int height = GetInt(kFloating, Key("Kind%d_Height", kind), -1);
         int shown = GetInt(kFloating, Key("Kind%d_SHMode", kind), -1);
-        if (CMAppServices::GetApplicationMode() == 0)
+        if (ApplicationMode::Get() == ApplicationMode::kNone)
             shown = 1;
         if (x != -1 && y != -1 && kind != 0) {
             services->MoveToolWindow(kind, QPoint(x, y));

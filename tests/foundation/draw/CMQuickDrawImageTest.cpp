@@ -4,9 +4,11 @@
 #include "foundation/draw/CMDC.h"
 #include "foundation/draw/CMDCState.h"
 #include "foundation/draw/CMQuickDrawImage.h"
-#include "foundation/ui/CMAppServices.h"
+#include "foundation/services/CMAppServices.h"
 #include "kit/TempFolder.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPainter>
 #include <gtest/gtest.h>
 #include <vector>
@@ -75,7 +77,7 @@ protected:
     // The theme in the notation layout, with no theme files installed.
     CMQuickDrawImage* NotationTheme()
     {
-        CMAppServices::SetApplicationMode(CMAppServices::kModeNotation);
+        ApplicationMode::Set(ApplicationMode::kNotation);
         return CMQuickDrawImage::GetInstance();
     }
 
@@ -95,7 +97,7 @@ TEST_F(QuickDrawImageTest, WithoutThemeFilesEveryModePaintsTheColours)
 {
     for (int nMode : {0, 1, 2, 3}) {
         CMQuickDrawImage::DeleteInstance();
-        CMAppServices::SetApplicationMode(nMode);
+        ApplicationMode::Set(nMode);
         CMQuickDrawImage* theme = CMQuickDrawImage::GetInstance();
         EXPECT_TRUE(theme->GetDesktopImageName().IsEmpty()) << "mode " << nMode;
         EXPECT_TRUE(theme->GetPaperImageName().IsEmpty()) << "mode " << nMode;
@@ -111,6 +113,39 @@ TEST_F(QuickDrawImageTest, WithoutThemeFilesEveryModePaintsTheColours)
         EXPECT_EQ(ColourCount(image, kDimGray), 60 * 40) << "mode " << nMode;
         EXPECT_EQ(ColourCount(image, kWhite), 40 * 30) << "mode " << nMode;
     }
+}
+
+// The theme folder comes from the services above foundation; its images are used in the notation layouts only.
+TEST_F(QuickDrawImageTest, ThemeImagesComeFromTheRegisteredThemeFolder)
+{
+    struct ThemeServices : CMAppServices
+    {
+        CMString folder;
+        CMString GetThemeFolder() const override { return folder; }
+    } services;
+    services.folder = CMString(folder.path());
+    ASSERT_TRUE(QDir().mkpath(folder.file("NatureImage")) && QDir().mkpath(folder.file("TileImage")));
+    ASSERT_TRUE(QFile::copy(folder.file("tile.png"), folder.file("NatureImage/01.jpg")));
+    ASSERT_TRUE(QFile::copy(folder.file("halves.png"), folder.file("TileImage/1.jpg")));
+    CMAppServices::Register(&services);
+
+    struct Case
+    {
+        int nMode;
+        bool bImages;
+    };
+    for (const Case& c : {Case{0, false}, Case{1, true}, Case{2, false}, Case{3, true}}) {
+        CMQuickDrawImage::DeleteInstance();
+        ApplicationMode::Set(c.nMode);
+        CMQuickDrawImage* theme = CMQuickDrawImage::GetInstance();
+        EXPECT_EQ(theme->GetDesktopImageName(),
+                  c.bImages ? CMString(folder.file("NatureImage/01.jpg")) : CMString())
+            << "mode " << c.nMode;
+        EXPECT_EQ(theme->GetPaperImageName(), c.bImages ? CMString(folder.file("TileImage/1.jpg")) : CMString())
+            << "mode " << c.nMode;
+    }
+    CMQuickDrawImage::DeleteInstance();
+    CMAppServices::Reset();
 }
 
 TEST_F(QuickDrawImageTest, ImagesThatDoNotLoadFallBackToTheirColours)
@@ -236,7 +271,7 @@ TEST_F(QuickDrawImageTest, ApplicationModeIsReadOnEveryPaint)
 {
     CMQuickDrawImage* theme = NotationTheme();
     theme->SetDesktopImage(CMString(folder.file("halves.png")));
-    CMAppServices::SetApplicationMode(CMAppServices::kModeScan);
+    ApplicationMode::Set(ApplicationMode::kScan);
     Canvas canvas(100, 100);
     PixelMapping(canvas.dc);
     theme->DrawDesktop(&canvas.dc, Inclusive(0, 0, 39, 39));

@@ -1,7 +1,7 @@
 #include "foundation/ui/CMUserInterface.h"
 #include "ModalDriver.h"
 #include "foundation/strings/CMStringList.h"
-#include "foundation/ui/CMAppServices.h"
+#include "WindowServices.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -454,7 +454,7 @@ TEST_F(UserInterfaceTest, RangeCheckWarnsAndFocusesTheControl)
     CMStringList::SetTableSource(gTables, 6);
     CMStringList::CreateGlobal();
     QMainWindow mainWindow;
-    CMAppServices::RegisterMainWindow(&mainWindow);
+    uitest::WindowServices services(&mainWindow);
 
     SampleDialog dialog;
     auto* other = new QLineEdit(&dialog);
@@ -478,7 +478,6 @@ TEST_F(UserInterfaceTest, RangeCheckWarnsAndFocusesTheControl)
     EXPECT_EQ(dialog.focusWidget(), bars);
     EXPECT_EQ(bars->selectedText(), QStringLiteral("13"));
 
-    CMAppServices::Reset();
     CMStringList::DeleteGlobal();
     CMStringList::SetTableSource(nullptr, 0);
 }

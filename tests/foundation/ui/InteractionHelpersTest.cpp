@@ -1,7 +1,7 @@
 #include "foundation/ui/InteractionHelpers.h"
 #include "ModalDriver.h"
 #include "foundation/strings/CMStringList.h"
-#include "foundation/ui/CMAppServices.h"
+#include "WindowServices.h"
 #include "kit/TempFolder.h"
 
 #include <QApplication>
@@ -40,16 +40,17 @@ protected:
     void SetUp() override
     {
         window = std::make_unique<QMainWindow>();
-        CMAppServices::RegisterMainWindow(window.get());
+        services = std::make_unique<uitest::WindowServices>(window.get());
         gMouseButtonHeld = 0;
     }
     void TearDown() override
     {
-        CMAppServices::Reset();
+        services.reset();
         gMouseButtonHeld = 0;
     }
 
     std::unique_ptr<QMainWindow> window;
+    std::unique_ptr<uitest::WindowServices> services;
 };
 
 // A shown window through which synthetic input reaches the application state: buttons change through
@@ -130,7 +131,7 @@ TEST_F(InteractionHelpersTest, CursorCallsWithoutMainWindowDoNothing)
 {
     window->setCursor(Qt::CrossCursor);
     window.reset(); // the guarded pointer lets go with the window
-    EXPECT_EQ(CMAppServices::GetMainWindow(), nullptr);
+    EXPECT_EQ(CMAppServices::Get()->GetMainWindow(), nullptr);
     SetBusyCursor(3);
     RestoreCursor();
     SetPixmapCursor(QStringLiteral("/nonexistent.png"), CMPoint(0, 0));

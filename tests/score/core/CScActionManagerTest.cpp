@@ -3,7 +3,7 @@
 #include "score/core/CScActionManager.h"
 #include "score/core/CScActionRecorder.h"
 #include "score/core/CScTypedChangeAction.h"
-#include "score/core/ScEditorHost.h"
+#include "score/services/ScEditorHost.h"
 #include "score/core/VRObjectClassTable.h"
 #include "score/settings/CScScoreHeadVoice.h"
 
@@ -261,7 +261,7 @@ TEST_F(CScActionManagerTest, RecorderKeepsOneActionOpenForItsLifetime)
 }
 
 // A main window stand-in that remembers what the records asked of it.
-class RecordingHost : public IScEditorHost
+class RecordingHost : public ScEditorHost
 {
 public:
     void OnCmd_LanguageKind(int kind, bool record) override
@@ -283,7 +283,7 @@ public:
 TEST_F(CScActionManagerTest, LanguageChangeUndoesToThePreviousKindAndRedoesToTheOther)
 {
     RecordingHost host;
-    ScEditorHost::SetProvider(&host);
+    ScEditorHost::Register(&host);
     m_manager->StartAction(CMString("Language"), true);
     m_manager->AddChangeLanguageAction(0);
     m_manager->EndAction();
@@ -293,14 +293,14 @@ TEST_F(CScActionManagerTest, LanguageChangeUndoesToThePreviousKindAndRedoesToThe
     EXPECT_FALSE(host.bRecorded);
     m_manager->Redo();
     EXPECT_EQ(host.nLanguage, 1);
-    ScEditorHost::SetProvider(nullptr);
+    ScEditorHost::Reset();
 }
 
 TEST_F(CScActionManagerTest, ScoreSwapHistoriesContinueEachOther)
 {
     CreateStringTableRegistry();
     RecordingHost host;
-    ScEditorHost::SetProvider(&host);
+    ScEditorHost::Register(&host);
     CScObject book;
     CScScore& oldScore = *m_score;
     CScScore newScore;
@@ -321,7 +321,7 @@ TEST_F(CScActionManagerTest, ScoreSwapHistoriesContinueEachOther)
     oldScore.GetActionManager()->Redo();
     EXPECT_EQ(host.pScore, &newScore);
     EXPECT_EQ(newManager->GetPosition(), 1);
-    ScEditorHost::SetProvider(nullptr);
+    ScEditorHost::Reset();
     CMStringList::DeleteGlobal();
 }
 

@@ -283,7 +283,7 @@ TEST_F(CScObjectListTest, CopySubObjectsReplacesTheChainWithCopies)
     EXPECT_EQ(Chain(undoableCopy), QVector<int>({10, 11, 12, 0}));
 }
 
-class ShowHidden : public IScPreferenceStates
+class ShowHidden : public ScPreferenceStates
 {
 public:
     bool GetState_HidenObjectVisible() const override { return true; }
@@ -310,9 +310,9 @@ TEST_F(CScObjectListTest, HiddenSubObjectsAreDrawnGreyOnlyWhileHiddenObjectsAreS
     EXPECT_TRUE(probe->drawnColours.isEmpty());
 
     ShowHidden show;
-    ScPreferenceStates::SetProvider(&show);
+    ScPreferenceStates::Register(&show);
     list.Draw(nullptr, nullptr);
-    ScPreferenceStates::SetProvider(nullptr);
+    ScPreferenceStates::Reset();
     ASSERT_EQ(probe->drawnColours.size(), 1);
     EXPECT_EQ(probe->drawnColours[0], gColorHidden);
     EXPECT_EQ(probe->GetColor(), CMColorRef(0, 0, 255));

@@ -12,7 +12,7 @@
 #include "score/notes/CScRest.h"
 #include "score/notes/CScStem.h"
 #include "score/root/CScScore.h"
-#include "score/services/ScApplicationMode.h"
+#include "foundation/services/ApplicationMode.h"
 #include "score/settings/CScScoreHeadSize.h"
 #include "score/settings/CScScoreHeadVoice.h"
 #include "score/spacing/CScGuideBar.h"
@@ -261,9 +261,9 @@ TEST_F(CScObjectTest, ObjectInABarTakesItsXFromTheColumnUnlessInScanMode)
     EXPECT_EQ(tree.column->GetPosXAtTime(480, 0), 300);
     EXPECT_EQ(mark->GetPosX(), 312);
 
-    CMAppServices::SetApplicationMode(ScApplicationMode::kScan);
+    ApplicationMode::Set(ApplicationMode::kScan);
     EXPECT_EQ(mark->GetPosX(), 5000);
-    CMAppServices::Reset();
+    ApplicationMode::Reset();
 
     // Outside a bar the stored x is the answer.
     CScObject loose;

@@ -5,7 +5,7 @@
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
 #include "score/core/ObjectStream.h"
-#include "score/headers/ScHeaderFooterHost.h"
+#include "score/services/ScHeaderFooterHost.h"
 #include "score/root/CScScore.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScPageList.h"
@@ -321,7 +321,7 @@ TEST(CScHeaderFooterTest, DrawsOnPagesAfterTheTitlePagesAndHitsItsBox)
     EXPECT_EQ(footer.GetCachedRect(), box);
 }
 
-class RecordingHost : public IScHeaderFooterHost
+class RecordingHost : public ScHeaderFooterHost
 {
 public:
     bool EditHeaderFooter(CScScore* score, int identity) override
@@ -349,7 +349,7 @@ TEST(CScHeaderFooterTest, DoubleClickOnTheTextOpensTheDialogAndRedrawsWhenAccept
     const CMPoint anchor = header->GetAnchor(0, frame, nullptr);
 
     RecordingHost host;
-    ScHeaderFooterHost::SetProvider(&host);
+    ScHeaderFooterHost::Register(&host);
     QPoint miss(anchor.x() - 50, anchor.y());
     EXPECT_FALSE(header->OnDoubleClick(nullptr, &miss, 0, frame));
     EXPECT_EQ(host.m_pEditedScore, nullptr);
@@ -364,7 +364,7 @@ TEST(CScHeaderFooterTest, DoubleClickOnTheTextOpensTheDialogAndRedrawsWhenAccept
     host.m_bAccept = true;
     EXPECT_FALSE(header->OnDoubleClick(nullptr, &hit, 0, frame)); // the page goes on with its own handling
     EXPECT_EQ(host.m_pRedrawn, &score);
-    ScHeaderFooterHost::SetProvider(nullptr);
+    ScHeaderFooterHost::Reset();
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 #include "score/core/ObjectStream.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
-#include "score/parts/ScSoundCatalogue.h"
+#include "score/services/ScSoundCatalogue.h"
 #include "score/root/CScScore.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spacing/CScGuideStaff.h"

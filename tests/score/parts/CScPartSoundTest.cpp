@@ -4,8 +4,8 @@
 #include "score/core/KindCode.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
-#include "score/parts/ScSoundCatalogue.h"
-#include "score/parts/ScSynthDevices.h"
+#include "score/services/ScSoundCatalogue.h"
+#include "score/services/ScSynthDevices.h"
 #include "score/root/CScScore.h"
 #include "score/staves/CScStaff.h"
 #include "score/staves/CScStaffNameMsg.h"
@@ -17,9 +17,10 @@
 namespace {
 
 // A player with one device whose patches are named by what found them, so a test sees which lookup ran.
-class FakeDevices : public IScSynthDevices
+class FakeDevices : public ScSynthDevices
 {
 public:
+    bool HasPlayer() const override { return true; }
     int nDevice = 0;
     int nProgramBase = 0;
     QMap<int, int> midiPrograms; // sound index -> MIDI program of its patch
@@ -58,7 +59,7 @@ protected:
     void TearDown() override
     {
         CMStringList::DeleteGlobal();
-        ScSynthDevices::SetProvider(nullptr);
+        ScSynthDevices::Reset();
         ScoreCoreTest::TearDown();
     }
 };
@@ -73,7 +74,7 @@ TEST_F(CScPartSoundTest, WithoutAPlayerThereIsNoPatchAndProgramZero)
 TEST_F(CScPartSoundTest, ThePatchIsLookedUpByTextAndAgainForANewDevice)
 {
     FakeDevices devices;
-    ScSynthDevices::SetProvider(&devices);
+    ScSynthDevices::Register(&devices);
     CScPart part(nullptr);
     part.SetProgramNo(600);
     EXPECT_EQ(devices.lastLookup, QStringLiteral("text wind.reed.clarinet.b-flat"));
@@ -89,7 +90,7 @@ TEST_F(CScPartSoundTest, ThePatchIsLookedUpByTextAndAgainForANewDevice)
 TEST_F(CScPartSoundTest, MidiProgramCountsFromTheDevicesBaseAndStaysInRange)
 {
     FakeDevices devices;
-    ScSynthDevices::SetProvider(&devices);
+    ScSynthDevices::Register(&devices);
     CScPart part(nullptr);
     struct Case
     {
@@ -142,17 +143,17 @@ TEST_F(CScPartSoundTest, InstrumentIdIsMatchedFromTheNamesOrTheSound)
     // The part name without spaces is compared; the translated name becomes the English one first.
     part->SetPartName(CMString("Vio lin"));
     part->MatchInstrumentID();
-    EXPECT_EQ(ScSoundCatalogue::Get().GetInstrument(part->GetInstrumentID())->strStaffName,
+    EXPECT_EQ(ScSoundCatalogue::Get()->GetInstrument(part->GetInstrumentID())->strStaffName,
               CMString("Violin"));
     part->SetPartName(CMString("Violino"));
     part->SetInstrumentID(-1);
     part->MatchInstrumentID();
-    EXPECT_EQ(ScSoundCatalogue::Get().GetInstrument(part->GetInstrumentID())->strStaffName,
+    EXPECT_EQ(ScSoundCatalogue::Get()->GetInstrument(part->GetInstrumentID())->strStaffName,
               CMString("Violin"));
     // An unknown name falls back to the instrument of the part's sound (the piano preset).
     part->SetPartName(CMString("Something"));
     part->MatchInstrumentID();
-    EXPECT_EQ(ScSoundCatalogue::Get().GetInstrument(part->GetInstrumentID())->strStaffName,
+    EXPECT_EQ(ScSoundCatalogue::Get()->GetInstrument(part->GetInstrumentID())->strStaffName,
               CMString("Piano"));
     // A sound of no preset leaves the id alone.
     part->SetInstrumentID(5);

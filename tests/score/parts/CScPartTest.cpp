@@ -10,7 +10,7 @@
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
 #include "score/parts/CScPartScore.h"
-#include "score/parts/ScSoundCatalogue.h"
+#include "score/services/ScSoundCatalogue.h"
 #include "score/root/CScScore.h"
 #include "score/settings/CScScoreHeadView.h"
 #include "score/staves/CScStaff.h"
@@ -24,10 +24,10 @@ namespace {
 
 const ScInstrumentDef* FindInstrument(const char* staffName)
 {
-    const IScSoundCatalogue& catalogue = ScSoundCatalogue::Get();
-    for (int i = 0; i < catalogue.GetInstrumentCount(); ++i) {
-        if (catalogue.GetInstrument(i)->strStaffName == QLatin1String(staffName))
-            return catalogue.GetInstrument(i);
+    const ScSoundCatalogue* catalogue = ScSoundCatalogue::Get();
+    for (int i = 0; i < catalogue->GetInstrumentCount(); ++i) {
+        if (catalogue->GetInstrument(i)->strStaffName == QLatin1String(staffName))
+            return catalogue->GetInstrument(i);
     }
     return nullptr;
 }
@@ -108,7 +108,7 @@ TEST_F(CScPartTest, NewPartHasThePianoSoundAndWritesOnlyItsTransposition)
 {
     CScPart part(nullptr);
     EXPECT_EQ(part.GetProgramNo(), 202);
-    EXPECT_EQ(ScSoundCatalogue::Get().GetSoundID(202), CMString("keyboard.piano.grand"));
+    EXPECT_EQ(ScSoundCatalogue::Get()->GetSoundID(202), CMString("keyboard.piano.grand"));
     EXPECT_EQ(part.GetPartID(), -1);
     EXPECT_EQ(part.GetAutoChannelNo(), 255);
     ASSERT_NE(part.GetMultiNodeList(), nullptr);

@@ -1,6 +1,6 @@
 #include "EnvFixture.h"
 
-#include "foundation/ui/CMAppServices.h"
+#include "foundation/services/CMAppServices.h"
 #include "settings/drums/DefaultDrumTable.h"
 #include "settings/env/CIniFileSection.h"
 #include "settings/env/CIniFile_EditEnv.h"
@@ -249,7 +249,7 @@ TEST_F(CIniFile_EditEnvTest, CustomToolBarWritesAtMostOneHundredButtons)
 
 TEST_F(CIniFile_EditEnvTest, ApplicationModeZeroKeepsNoEditorFile)
 {
-    CMAppServices::SetApplicationMode(CMAppServices::kModeNone);
+    ApplicationMode::Set(ApplicationMode::kNone);
     CIniFile_EditEnv file;
     EXPECT_TRUE(file.GetPath().isEmpty());
     EXPECT_FALSE(CIniFile_EditEnv::SaveAtExit());

@@ -1,6 +1,6 @@
 #include "EnvFixture.h"
 
-#include "foundation/ui/CMAppServices.h"
+#include "foundation/services/CMAppServices.h"
 #include "settings/env/CIniFile_ViewEnv.h"
 #include "settings/prefs/CDlgPreference_General.h"
 
@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         EnvTest::SetUp();
-        CMAppServices::SetApplicationMode(CMAppServices::kModeNotation);
+        ApplicationMode::Set(ApplicationMode::kNotation);
     }
 };
 

@@ -1,7 +1,7 @@
 #include "EnvFixture.h"
 
 #include "foundation/strings/CMStringList.h"
-#include "foundation/ui/CMAppServices.h"
+#include "foundation/services/CMAppServices.h"
 #include "settings/drums/DefaultDrumTable.h"
 #include "settings/env/CIniFile.h"
 #include "settings/env/CIniFile_ViewEnv.h"
@@ -56,14 +56,14 @@ void EnvTest::SetUp()
     DefaultTieSlurWidths::Reset();
     DefaultDrumTable::Reset();
     CIniFile_ViewEnv::SetViewEnvOverride(CMString(), CMString());
-    CEnvServices::Set(&m_Services);
+    CEnvServices::Register(&m_Services);
     // The environment files are those of the notation layout unless a test says otherwise.
-    CMAppServices::SetApplicationMode(CMAppServices::kModeNotation);
+    ApplicationMode::Set(ApplicationMode::kNotation);
 }
 
 void EnvTest::TearDown()
 {
-    CEnvServices::Set(nullptr);
+    CEnvServices::Reset();
     CMAppServices::Reset();
     CIniFile_ViewEnv::SetViewEnvOverride(CMString(), CMString());
     CDlgPreference_General::ResetStates();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/core/CMString.h"
-#include "settings/env/CEnvServices.h"
+#include "settings/services/CEnvServices.h"
 
 #include <QByteArray>
 #include <QMap>
@@ -31,7 +31,7 @@ public:
     void SetMasterVolume(int volume) override { m_nVolume = volume; }
 
     bool HasCustomToolBar() const override { return !m_ToolBar.isEmpty(); }
-    QList<QAction*> GetCustomToolBarActions() const override { return m_ToolBar; }
+    QList<QObject*> GetCustomToolBarActions() const override { return m_ToolBar; }
 
     bool GetToolWindow(int kind, QRect* frame, bool* visible) const override
     {
@@ -69,7 +69,7 @@ public:
     int m_nDrawMode[2] = {0, 0};
     bool m_bPlayer = false;
     int m_nVolume = 0;
-    QList<QAction*> m_ToolBar;
+    QList<QObject*> m_ToolBar;
     QMap<int, QRect> m_Windows;
     QMap<int, bool> m_Visible;
     QMap<int, int> m_ShowState;

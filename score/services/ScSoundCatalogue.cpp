@@ -1,4 +1,4 @@
-#include "score/parts/ScSoundCatalogue.h"
+#include "score/services/ScSoundCatalogue.h"
 
 #include "foundation/strings/CMStringList.h"
 
@@ -10,7 +10,7 @@ namespace {
 // The built-in catalogue. The sound-ID list is sparse: only the sounds of the built-in instruments are named,
 // at fixed indexes, with the grand piano at 202 where the shipped dictionary has it. Indexes are what a part
 // stores in memory; streams carry the texts, so files stay valid whichever dictionary reads them.
-class BuiltInSoundCatalogue : public IScSoundCatalogue
+class BuiltInSoundCatalogue
 {
 public:
     BuiltInSoundCatalogue()
@@ -57,8 +57,8 @@ public:
         m_presets = {{0, 0}, {71, 1}, {128, 2}, {40, 3}, {56, 4}, {73, 5}, {42, 6}, {52, 7}};
     }
 
-    CMString GetSoundID(int index) const override { return m_sounds.value(index); }
-    int GetSoundIDIndex(const QString& text) const override
+    CMString GetSoundID(int index) const { return m_sounds.value(index); }
+    int GetSoundIDIndex(const QString& text) const
     {
         for (auto it = m_sounds.cbegin(); it != m_sounds.cend(); ++it) {
             if (it.value() == text)
@@ -66,12 +66,12 @@ public:
         }
         return -1;
     }
-    CMString GetInstrumentIDText(int index) const override
+    CMString GetInstrumentIDText(int index) const
     {
         return index >= 0 && index < static_cast<int>(m_instrumentIDs.size()) ? m_instrumentIDs[index]
                                                                               : CMString();
     }
-    int FindInstrumentIDIndex(const QString& text) const override
+    int FindInstrumentIDIndex(const QString& text) const
     {
         for (int i = 0; i < static_cast<int>(m_instrumentIDs.size()); ++i) {
             if (m_instrumentIDs[i] == text)
@@ -79,12 +79,12 @@ public:
         }
         return -1;
     }
-    int GetInstrumentCount() const override { return static_cast<int>(m_instruments.size()); }
-    const ScInstrumentDef* GetInstrument(int index) const override
+    int GetInstrumentCount() const { return static_cast<int>(m_instruments.size()); }
+    const ScInstrumentDef* GetInstrument(int index) const
     {
         return index >= 0 && index < GetInstrumentCount() ? &m_instruments[index] : nullptr;
     }
-    const ScInstrumentDef* GetPresetInstrument(int preset) const override
+    const ScInstrumentDef* GetPresetInstrument(int preset) const
     {
         const auto it = m_presets.find(preset);
         return it == m_presets.cend() ? nullptr : GetInstrument(it.value());
@@ -123,7 +123,8 @@ const BuiltInSoundCatalogue& BuiltIn()
     return catalogue;
 }
 
-const IScSoundCatalogue* g_pSoundCatalogue = nullptr;
+ScSoundCatalogue gNeutralSoundCatalogue;
+ScSoundCatalogue* g_pSoundCatalogue = nullptr;
 
 const char* const kBracketGroupNames[ScSoundCatalogue::kBracketGroupCount] = {
     "WoodwindBracket", "BrassBracket",  "TimpaniBracket", "PercussionBracket", "SingerBracket",
@@ -152,62 +153,103 @@ const char* const kEnglishInstrumentNames[] = {"Acoustic Guitar",
 
 } // namespace
 
-namespace ScSoundCatalogue {
+const char* const ScSoundCatalogue::kPercussionKitSoundID = "percussion.kit";
 
-const char* const kPercussionKitSoundID = "percussion.kit";
+ScSoundCatalogue::~ScSoundCatalogue() = default;
 
-void SetProvider(const IScSoundCatalogue* provider)
+ScSoundCatalogue* ScSoundCatalogue::Get()
 {
-    g_pSoundCatalogue = provider;
+    return g_pSoundCatalogue ? g_pSoundCatalogue : &gNeutralSoundCatalogue;
 }
 
-const IScSoundCatalogue& Get()
+void ScSoundCatalogue::Register(ScSoundCatalogue* catalogue)
 {
-    return g_pSoundCatalogue ? *g_pSoundCatalogue : BuiltIn();
+    g_pSoundCatalogue = catalogue;
 }
 
-CMString GetSoundIDOfProgram(int program)
+void ScSoundCatalogue::Reset()
+{
+    g_pSoundCatalogue = nullptr;
+}
+
+// Until the dictionary registers itself the built-in catalogue answers.
+CMString ScSoundCatalogue::GetSoundID(int index) const
+{
+    return BuiltIn().GetSoundID(index);
+}
+
+int ScSoundCatalogue::GetSoundIDIndex(const QString& text) const
+{
+    return BuiltIn().GetSoundIDIndex(text);
+}
+
+CMString ScSoundCatalogue::GetInstrumentIDText(int index) const
+{
+    return BuiltIn().GetInstrumentIDText(index);
+}
+
+int ScSoundCatalogue::FindInstrumentIDIndex(const QString& text) const
+{
+    return BuiltIn().FindInstrumentIDIndex(text);
+}
+
+int ScSoundCatalogue::GetInstrumentCount() const
+{
+    return BuiltIn().GetInstrumentCount();
+}
+
+const ScInstrumentDef* ScSoundCatalogue::GetInstrument(int index) const
+{
+    return BuiltIn().GetInstrument(index);
+}
+
+const ScInstrumentDef* ScSoundCatalogue::GetPresetInstrument(int preset) const
+{
+    return BuiltIn().GetPresetInstrument(preset);
+}
+
+CMString ScSoundCatalogue::GetSoundIDOfProgram(int program)
 {
     if (program == kPercussionProgram)
         return CMString(kPercussionKitSoundID);
-    return Get().GetSoundID(program);
+    return Get()->GetSoundID(program);
 }
 
-int GetProgramOfSoundID(const QString& text)
+int ScSoundCatalogue::GetProgramOfSoundID(const QString& text)
 {
     if (text == QLatin1String(kPercussionKitSoundID))
         return kPercussionProgram;
-    const int index = Get().GetSoundIDIndex(text);
+    const int index = Get()->GetSoundIDIndex(text);
     return index >= 0 && !text.isEmpty() ? index : kFallbackProgram;
 }
 
-int GetPresetPatchID(int preset)
+int ScSoundCatalogue::GetPresetPatchID(int preset)
 {
-    const ScInstrumentDef* def = Get().GetPresetInstrument(preset);
+    const ScInstrumentDef* def = Get()->GetPresetInstrument(preset);
     return def ? def->nPatchId : kFallbackProgram;
 }
 
-int FindPresetInstrumentByPatchID(int patchId)
+int ScSoundCatalogue::FindPresetInstrumentByPatchID(int patchId)
 {
     for (int preset = 0; preset < 128; ++preset) {
-        const ScInstrumentDef* def = Get().GetPresetInstrument(preset);
+        const ScInstrumentDef* def = Get()->GetPresetInstrument(preset);
         if (def && def->nPatchId == patchId)
             return preset;
     }
     return -1;
 }
 
-int FindInstrumentByLongName(const QString& text)
+int ScSoundCatalogue::FindInstrumentByLongName(const QString& text)
 {
-    const IScSoundCatalogue& catalogue = Get();
-    for (int i = 0; i < catalogue.GetInstrumentCount(); ++i) {
-        if (catalogue.GetInstrument(i)->strLongName == text)
+    const ScSoundCatalogue* catalogue = Get();
+    for (int i = 0; i < catalogue->GetInstrumentCount(); ++i) {
+        if (catalogue->GetInstrument(i)->strLongName == text)
             return i;
     }
     return -1;
 }
 
-int GetBracketGroupIndex(const QString& name)
+int ScSoundCatalogue::GetBracketGroupIndex(const QString& name)
 {
     for (int i = 0; i < kBracketGroupCount; ++i) {
         if (name == QLatin1String(kBracketGroupNames[i]))
@@ -216,12 +258,12 @@ int GetBracketGroupIndex(const QString& name)
     return 0;
 }
 
-CMString GetBracketGroupName(int index)
+CMString ScSoundCatalogue::GetBracketGroupName(int index)
 {
     return index >= 0 && index < kBracketGroupCount ? CMString(kBracketGroupNames[index]) : CMString();
 }
 
-CMString GetCanonicalInstrumentName(const QString& text)
+CMString ScSoundCatalogue::GetCanonicalInstrumentName(const QString& text)
 {
     const int count = static_cast<int>(sizeof(kEnglishInstrumentNames) / sizeof(kEnglishInstrumentNames[0]));
     for (int i = 0; i < count; ++i) {
@@ -231,8 +273,6 @@ CMString GetCanonicalInstrumentName(const QString& text)
     }
     return CMString(text);
 }
-
-} // namespace ScSoundCatalogue
 
 int ChromaticToDiatonic(int semitones)
 {

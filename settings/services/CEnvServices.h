@@ -8,9 +8,10 @@
 #include <QRect>
 #include <QSize>
 
-class QAction;
+class QObject;
 
-// What the environment files need of the layers above settings: the main window's
+// What the environment files need of the layers above settings (in the form every library's upward services
+// take, see CMAppServices): the main window's
 // tool bar and tool windows, the theme of the score view, the MIDI player, the chord-suffix table and the
 // command tables. The application registers one implementation at start-up; until then (and in tests that
 // register nothing) every answer is the neutral one written here: no window, no theme, no player,
@@ -29,7 +30,9 @@ public:
     // The registered services, or the neutral ones; never null.
     static CEnvServices* Get();
     // Registers the services (not owned); null returns to the neutral ones.
-    static void Set(CEnvServices* services);
+    static void Register(CEnvServices* services);
+    // The neutral services again (tests).
+    static void Reset();
 
     // The score view's background theme.
     virtual bool HasTheme() const { return false; }
@@ -50,7 +53,7 @@ public:
 
     // The main window's custom tool bar; its actions in tool-bar order.
     virtual bool HasCustomToolBar() const { return false; }
-    virtual QList<QAction*> GetCustomToolBarActions() const { return {}; }
+    virtual QList<QObject*> GetCustomToolBarActions() const { return {}; }
 
     // The floating tool window of a kind 0..27: false when there is none.
     virtual bool GetToolWindow(int kind, QRect* frame, bool* visible) const { return false; }

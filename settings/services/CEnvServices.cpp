@@ -1,4 +1,4 @@
-#include "settings/env/CEnvServices.h"
+#include "settings/services/CEnvServices.h"
 
 #include "settings/prefs/DefaultTieSlurWidths.h"
 
@@ -16,9 +16,14 @@ CEnvServices* CEnvServices::Get()
     return gServices ? gServices : &gNeutralServices;
 }
 
-void CEnvServices::Set(CEnvServices* services)
+void CEnvServices::Register(CEnvServices* services)
 {
     gServices = services;
+}
+
+void CEnvServices::Reset()
+{
+    gServices = nullptr;
 }
 
 void CEnvServices::InitNoteMarkOffsets()

@@ -1,0 +1,33 @@
+#include "dialogs/prefs/GeneralPreferenceStates.h"
+
+#include "settings/prefs/CDlgPreference_General.h"
+
+bool GeneralPreferenceStates::GetState_HidenObjectVisible() const
+{
+    return CDlgPreference_General::GetState_HidenObjectVisible();
+}
+
+bool GeneralPreferenceStates::GetState_MagneticStaffPos() const
+{
+    return CDlgPreference_General::GetState_MagneticStaffPos();
+}
+
+bool GeneralPreferenceStates::GetState_ChangeMeasWidth() const
+{
+    return CDlgPreference_General::GetState_ChangeMeasWidth();
+}
+
+bool GeneralPreferenceStates::GetState_ChangeBlockMeasCount() const
+{
+    return CDlgPreference_General::GetState_ChangeBlockMeasCount();
+}
+
+bool GeneralPreferenceStates::GetState_ChangeBlockNum() const
+{
+    return CDlgPreference_General::GetState_ChangeBlockNum();
+}
+
+int GeneralPreferenceStates::GetState_Edit_NoteSpaceSetDefVal() const
+{
+    return CDlgPreference_General::GetState_Edit_NoteSpaceSetDefVal();
+}

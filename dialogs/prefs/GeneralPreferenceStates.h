@@ -1,0 +1,16 @@
+#pragma once
+
+#include "score/services/ScPreferenceStates.h"
+
+// The score model's view of the general preferences, read from where the preference dialog and the editor
+// environment file keep them. The application registers one with ScPreferenceStates::Register at start-up.
+class GeneralPreferenceStates : public ScPreferenceStates
+{
+public:
+    bool GetState_HidenObjectVisible() const override;
+    bool GetState_MagneticStaffPos() const override;
+    bool GetState_ChangeMeasWidth() const override;
+    bool GetState_ChangeBlockMeasCount() const override;
+    bool GetState_ChangeBlockNum() const override;
+    int GetState_Edit_NoteSpaceSetDefVal() const override;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+class CScObject;
+
+// What undo records ask of the main window, a higher layer than the score model. The main window registers
+// its services at start-up; until then the requests do nothing (a score edited without a window, as in tests
+// and batch conversion, has no language switch and no book whose score could be swapped). The form is that
+// of every library's upward services (see CMAppServices).
+class ScEditorHost
+{
+public:
+    virtual ~ScEditorHost();
+
+    static ScEditorHost* Get();
+    static void Register(ScEditorHost* host);
+    static void Reset();
+
+    // Sets the user-interface language kind (0 or 1); with record false nothing is recorded for undo.
+    virtual void OnCmd_LanguageKind(int kind, bool record) {}
+    // Puts the score in place of the book's current score and rebinds the document and views to it.
+    virtual void ReplaceScore(CScObject* book, CScObject* score) {}
+};

@@ -1,0 +1,78 @@
+#include "dialogs/prefs/GeneralPreferenceStates.h"
+
+#include "settings/prefs/CDlgPreference_General.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Pref = CDlgPreference_General;
+
+struct StateCase
+{
+    const char* name;
+    int (*stored)();
+    int (*seen)(const ScPreferenceStates&);
+    void (*flip)();
+};
+
+int Bool(bool value)
+{
+    return value ? 1 : 0;
+}
+
+const StateCase kStates[] = {
+    {"HidenObjectVisible", [] { return Bool(Pref::GetState_HidenObjectVisible()); },
+     [](const ScPreferenceStates& s) { return Bool(s.GetState_HidenObjectVisible()); },
+     [] { Pref::SetState_HidenObjectVisible(!Pref::GetState_HidenObjectVisible()); }},
+    {"MagneticStaffPos", [] { return Bool(Pref::GetState_MagneticStaffPos()); },
+     [](const ScPreferenceStates& s) { return Bool(s.GetState_MagneticStaffPos()); },
+     [] { Pref::SetState_MagneticStaffPos(!Pref::GetState_MagneticStaffPos()); }},
+    {"ChangeMeasWidth", [] { return Bool(Pref::GetState_ChangeMeasWidth()); },
+     [](const ScPreferenceStates& s) { return Bool(s.GetState_ChangeMeasWidth()); },
+     [] { Pref::SetState_ChangeMeasWidth(!Pref::GetState_ChangeMeasWidth()); }},
+    {"ChangeBlockMeasCount", [] { return Bool(Pref::GetState_ChangeBlockMeasCount()); },
+     [](const ScPreferenceStates& s) { return Bool(s.GetState_ChangeBlockMeasCount()); },
+     [] { Pref::SetState_ChangeBlockMeasCount(!Pref::GetState_ChangeBlockMeasCount()); }},
+    {"ChangeBlockNum", [] { return Bool(Pref::GetState_ChangeBlockNum()); },
+     [](const ScPreferenceStates& s) { return Bool(s.GetState_ChangeBlockNum()); },
+     [] { Pref::SetState_ChangeBlockNum(!Pref::GetState_ChangeBlockNum()); }},
+    {"Edit_NoteSpaceSetDefVal", [] { return Pref::GetState_Edit_NoteSpaceSetDefVal(); },
+     [](const ScPreferenceStates& s) { return s.GetState_Edit_NoteSpaceSetDefVal(); },
+     [] { Pref::SetState_Edit_NoteSpaceSetDefVal(1 - Pref::GetState_Edit_NoteSpaceSetDefVal()); }},
+};
+
+class GeneralPreferenceStatesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { Pref::ResetStates(); }
+    void TearDown() override
+    {
+        ScPreferenceStates::Reset();
+        Pref::ResetStates();
+    }
+};
+
+// Before the application registers anything the score sees what the preferences start with, so the
+// registration changes nothing until a preference changes.
+TEST_F(GeneralPreferenceStatesTest, NeutralStatesAreThePreferencesStartValues)
+{
+    for (const StateCase& c : kStates)
+        EXPECT_EQ(c.seen(*ScPreferenceStates::Get()), c.stored()) << c.name;
+}
+
+TEST_F(GeneralPreferenceStatesTest, RegisteredStatesFollowTheStoredPreferences)
+{
+    GeneralPreferenceStates states;
+    ScPreferenceStates::Register(&states);
+    for (const StateCase& c : kStates) {
+        c.flip();
+        EXPECT_EQ(c.seen(*ScPreferenceStates::Get()), c.stored()) << c.name;
+        // The neutral states do not follow.
+        ScPreferenceStates::Reset();
+        EXPECT_NE(c.seen(*ScPreferenceStates::Get()), c.stored()) << c.name;
+        ScPreferenceStates::Register(&states);
+    }
+}
+
+} // namespace

@@ -1,0 +1,180 @@
+#!/usr/bin/env python3
+"""Fails when an #include runs against the order of the libraries.
+
+Every library is one top folder and may include only its own headers and those of the libraries below it.
+Test code is not checked against the order (a test includes what it tests), but no library includes test
+code. Inside a library a few folders have rules of their own, listed in SUB_RULES.
+
+Usage: check_layers.py [SOURCE_ROOT]    (default: the folder two levels above this script)
+Prints every offending file:line with the rule it breaks; exit status 1 when there is one.
+"""
+import os
+import re
+import sys
+
+# Library -> the libraries it may include (itself always allowed). platform stands beside foundation: it uses
+# foundation, and everything from settings up may reach it; foundation never includes platform.
+BELOW = {
+    "resources": [],
+    "foundation": [],
+    "platform": ["foundation"],
+    "settings": ["foundation", "platform"],
+    "score": ["settings", "foundation", "platform"],
+    "recognition": ["score", "settings", "foundation", "platform"],
+    "sound": ["score", "settings", "foundation", "platform"],
+    "musicxml": ["score", "settings", "foundation", "platform"],
+    "editor": ["recognition", "sound", "musicxml", "score", "settings", "foundation", "platform"],
+    "dialogs": ["editor", "recognition", "sound", "musicxml", "score", "settings", "foundation", "platform"],
+    "app": ["dialogs", "editor", "recognition", "sound", "musicxml", "score", "settings", "foundation",
+            "platform"],
+    # Programs beside the application: they may use any library but not the application itself.
+    "tools": ["recognition", "sound", "musicxml", "score", "settings", "foundation", "platform"],
+    "bench": ["recognition", "sound", "musicxml", "score", "settings", "foundation", "platform"],
+    "fuzz": ["recognition", "sound", "musicxml", "score", "settings", "foundation", "platform"],
+}
+LIBRARIES = set(BELOW)
+TEST_FOLDER = "tests"
+SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".inc")
+SKIP_FOLDERS = {".git", "build", "docs", "scripts", ".ci"}
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
+
+
+def engine_stage_rule(src, dst):
+    """The engine's stage files sit in sub-folders of recognition/engine/; only the engine reaches them. Its
+    public headers (the entry point and the result types) sit directly in recognition/engine/."""
+    if not dst.startswith("recognition/engine/") or dst.count("/") < 3:
+        return None
+    if src.startswith("recognition/engine/"):
+        return None
+    return "only files in recognition/engine/ include the engine's stage headers (recognition/engine/<stage>/)"
+
+
+def foundation_ui_rule(src, dst):
+    """foundation/ui is foundation's widget part, a target of its own above the rest: draw (and everything
+    else in foundation) must not include it; ui may use draw."""
+    if not dst.startswith("foundation/ui/"):
+        return None
+    if not src.startswith("foundation/") or src.startswith("foundation/ui/"):
+        return None
+    return "foundation/ui may use the rest of foundation, never the other way round"
+
+
+# Inside recognition the engine is at the bottom; diagnostics, the builder, the page run and the corpus check
+# sit above it in this order. Folders not listed here are not ordered.
+RECOGNITION_ORDER = ["engine", "diag", "builder", "run", "corpus"]
+
+
+def recognition_order_rule(src, dst):
+    if not (src.startswith("recognition/") and dst.startswith("recognition/")):
+        return None
+    src_parts, dst_parts = src.split("/"), dst.split("/")
+    if len(src_parts) < 3 or len(dst_parts) < 3:
+        return None
+    src_folder, dst_folder = src_parts[1], dst_parts[1]
+    if src_folder not in RECOGNITION_ORDER or dst_folder not in RECOGNITION_ORDER:
+        return None
+    if RECOGNITION_ORDER.index(dst_folder) > RECOGNITION_ORDER.index(src_folder):
+        return "inside recognition the order is %s: %s must not include %s" % (
+            " -> ".join(RECOGNITION_ORDER), src_folder, dst_folder)
+    return None
+
+
+SUB_RULES = [engine_stage_rule, foundation_ui_rule, recognition_order_rule]
+
+# Breaks that another change on its way mends; listed so that the check holds everything else meanwhile.
+# An entry that no longer occurs is reported so that it can go.
+PENDING = {
+    ("recognition/engine/OutlierStaves.cpp", "recognition/run/OutlierFilter.h"),
+    ("recognition/diag/DiagLog.cpp", "recognition/builder/InstrumentDefinition.h"),
+}
+
+
+def top_folder(path):
+    return path.split("/", 1)[0]
+
+
+def resolve(root, src, quote, name):
+    """Root-relative path of an included project file, or None for a system or Qt header. A quoted include is
+    first looked up beside the including file, then from the source root."""
+    candidates = []
+    if quote == '"':
+        candidates.append(os.path.normpath(os.path.join(os.path.dirname(src), name)))
+    candidates.append(os.path.normpath(name))
+    for candidate in candidates:
+        if candidate.startswith(".."):
+            continue
+        if os.path.isfile(os.path.join(root, candidate)):
+            return candidate.replace(os.sep, "/")
+    # A root-relative name into a project folder that does not exist (yet) still counts by its folder.
+    if quote == '"' and top_folder(name) in LIBRARIES | {TEST_FOLDER} and "/" in name:
+        return os.path.normpath(name).replace(os.sep, "/")
+    return None
+
+
+def check_include(src, dst):
+    """Every rule the include from src to dst breaks."""
+    broken = []
+    src_lib, dst_lib = top_folder(src), top_folder(dst)
+    if src_lib == TEST_FOLDER:
+        return broken
+    if dst_lib == TEST_FOLDER:
+        broken.append("library code never includes test code (%s)" % dst_lib)
+        return broken
+    if src_lib in LIBRARIES and dst_lib in LIBRARIES and dst_lib != src_lib:
+        if dst_lib not in BELOW[src_lib]:
+            broken.append("%s may include only %s" % (src_lib, ", ".join([src_lib] + BELOW[src_lib])))
+    for rule in SUB_RULES:
+        message = rule(src, dst)
+        if message:
+            broken.append(message)
+    return broken
+
+
+def source_files(root):
+    for folder, subfolders, files in os.walk(root):
+        rel_folder = os.path.relpath(folder, root).replace(os.sep, "/")
+        if rel_folder == ".":
+            subfolders[:] = sorted(d for d in subfolders if d not in SKIP_FOLDERS and not d.startswith("build"))
+            continue
+        subfolders.sort()
+        for name in sorted(files):
+            if name.endswith(SOURCE_SUFFIXES):
+                yield rel_folder + "/" + name
+
+
+def main(argv):
+    root = os.path.abspath(argv[1] if len(argv) > 1 else os.path.join(os.path.dirname(__file__), "..", ".."))
+    offences = 0
+    checked = 0
+    pending_seen = set()
+    for src in source_files(root):
+        if top_folder(src) not in LIBRARIES | {TEST_FOLDER}:
+            continue
+        with open(os.path.join(root, src), encoding="utf-8", errors="replace") as handle:
+            for number, line in enumerate(handle, 1):
+                match = INCLUDE.match(line)
+                if not match:
+                    continue
+                dst = resolve(root, src, match.group(1), match.group(2))
+                if dst is None:
+                    continue
+                checked += 1
+                broken = check_include(src, dst)
+                if broken and (src, dst) in PENDING:
+                    pending_seen.add((src, dst))
+                    continue
+                for message in broken:
+                    offences += 1
+                    print("%s:%d: includes %s: %s" % (src, number, dst, message))
+    for src, dst in sorted(PENDING - pending_seen):
+        print("note: %s no longer includes %s; drop it from PENDING" % (src, dst))
+    if offences:
+        print("%d include(s) break the layer order" % offences)
+        return 1
+    print("%d project includes follow the layer order" % checked)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
