@@ -163,7 +163,7 @@ TEST_F(ObjectStreamTest, CompactIndexesAreMappedThroughTheStreamsOwnTable)
     EXPECT_EQ(kit::Hex(bytes), "23 04 00 00 00 00 00 00 00");
 
     // A reader whose own registry has another order still finds "BAR " through the writer's table.
-    VRObjectClassTable::Unregister(MakeKindCode("SBOK"));
+    VRObjectClassTable::Unregister(ScKind::kBook);
     ASSERT_EQ(VRObjectClassTable::GetIndex(ScKind::kBar), 34);
     int table[36] = {};
     table[35] = ScKind::kBar;
