@@ -180,6 +180,16 @@ bool CScBook::ReadDocument(QIODevice* device, void* context)
     return score->ReadObject(device, length, context);
 }
 
+CMReadResult CScBook::GetReadResult()
+{
+    CMReadResult result;
+    for (int i = 0; i < GetScoreCount(); ++i) {
+        if (CScScore* score = GetScoreAt(i))
+            result.Merge(score->GetReadResult());
+    }
+    return result;
+}
+
 void CScBook::SetProperty(int id, const void* value)
 {
     if (CMString* text = TextOf(id)) {
