@@ -6,7 +6,7 @@
 
 CScGuideMsg::CScGuideMsg(CScObject* superObject) : CScObject(superObject)
 {
-    SetObjectKind(MakeKindCode("GMsg"));
+    SetObjectKind(ScKind::kGuideMsg);
 }
 
 CScObject* CScGuideMsg::FindAliasIn(CScObject* bar)

@@ -12,7 +12,7 @@ class CScGuideMsgAlias : public CScObject
     Q_OBJECT
 
 public:
-    static constexpr int kKind = MakeKindCode("GMAs");
+    static constexpr int kKind = ScKind::kGuideMsgAlias;
     enum Property
     {
         kPropOriginalMsg = 50,

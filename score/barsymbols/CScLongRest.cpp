@@ -5,7 +5,7 @@
 
 CScLongRest::CScLongRest(CScObject* superObject) : CScGuideMsg(superObject)
 {
-    SetObjectKind(MakeKindCode("LRST"));
+    SetObjectKind(ScKind::kLongRest);
 }
 
 void CScLongRest::SetBarCount(short count)

@@ -17,7 +17,7 @@ bool WriteTempo(QIODevice* device, int tag, short tempo)
 
 CScSerialTempoMsg::CScSerialTempoMsg(CScObject* superObject) : CScObject(superObject)
 {
-    SetObjectKind(MakeKindCode("SRTM"));
+    SetObjectKind(ScKind::kSerialTempo);
 }
 
 void CScSerialTempoMsg::SetStartTempo(short tempo)

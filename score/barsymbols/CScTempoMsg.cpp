@@ -8,7 +8,7 @@
 
 CScTempoMsg::CScTempoMsg(CScObject* superObject) : CScGuideMsg(superObject)
 {
-    SetObjectKind(MakeKindCode("TEMP"));
+    SetObjectKind(ScKind::kTempo);
 }
 
 void CScTempoMsg::SetPlayValue(short tempo)

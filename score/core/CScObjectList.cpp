@@ -620,17 +620,8 @@ bool CScObjectList::WriteObject(QIODevice* device, void* context)
 {
     if (!WriteObjectKind(device, context, GetObjectKind()))
         return false;
-    const qint64 start = device->pos();
-    if (!ScStreamWriteValue<qint32>(device, 0))
-        return false;
-    if (!WriteBody(device, context) || !WriteSubObjects(device, context))
-        return false;
-    const qint64 end = device->pos();
-    const qint64 length = end - start - 4;
-    if (length > 0x7FFFFFFF)
-        return false;
-    return device->seek(start) && ScStreamWriteValue<qint32>(device, static_cast<qint32>(length)) &&
-           device->seek(end);
+    return ScStreamWriteLengthPrefixed(
+        device, [&] { return WriteBody(device, context) && WriteSubObjects(device, context); });
 }
 
 bool CScObjectList::WriteSubObjects(QIODevice* device, void* context)
@@ -685,19 +676,11 @@ bool CScObjectList::ReadSubObjectsGuarded(QIODevice* device, int length, void* c
 {
     if (!device || length < 0 || length > ScStreamBytesLeft(device))
         return false;
-    const qint64 end = device->pos() + length;
-    while (device->pos() < end) {
-        const int kind = ReadObjectKind(device, context);
-        qint32 subLength = 0;
-        if (!ScStreamReadValue<qint32>(device, &subLength))
-            return false;
-        // A sub-object must lie wholly inside its list.
-        if (subLength < 0 || subLength > end - device->pos())
-            return false;
-        if (!ReadSubObject(device, kind, subLength, context))
-            return false;
-    }
-    return device->pos() == end;
+    return ScWalkStreamRecords(device, device->pos() + length, context, ScRecordEnd::kExact,
+                               [&](const ScStreamRecord& record) {
+                                   return ReadSubObject(device, record.nKind, record.nLength, context);
+                               })
+        .IsOk();
 }
 
 bool CScObjectList::ReadSubObject(QIODevice* device, int kind, int length, void* context)
@@ -707,9 +690,7 @@ bool CScObjectList::ReadSubObject(QIODevice* device, int kind, int length, void*
     CScObject* object = kind != 0 ? VRObjectClassTable::CreateObject(kind, this) : nullptr;
     if (!object) {
         // A kind this program does not know is skipped whole.
-        if (device->isSequential())
-            return device->skip(length) == length;
-        return device->seek(device->pos() + length);
+        return ScStreamSkipTo(device, device->pos() + length);
     }
     if (!object->ReadObject(device, length, context)) {
         delete object;

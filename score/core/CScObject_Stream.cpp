@@ -36,17 +36,7 @@ bool CScObject::WriteObject(QIODevice* device, void* context)
 
 bool CScObject::WriteBody(QIODevice* device, void* context)
 {
-    const qint64 start = device->pos();
-    if (!ScStreamWriteValue<qint32>(device, 0))
-        return false;
-    if (!WriteProperties(device, context))
-        return false;
-    const qint64 end = device->pos();
-    const qint64 length = end - start - 4;
-    if (length > 0x7FFFFFFF)
-        return false;
-    return device->seek(start) && ScStreamWriteValue<qint32>(device, static_cast<qint32>(length)) &&
-           device->seek(end);
+    return ScStreamWriteLengthPrefixed(device, [&] { return WriteProperties(device, context); });
 }
 
 bool CScObject::WriteProperties(QIODevice* device, void* context)

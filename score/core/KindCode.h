@@ -36,29 +36,17 @@ inline QString KindCodeText(int kind)
     return text;
 }
 
-// The kind codes the object core itself tests.
+// Every kind code of the score model, named after its class (score/core/ObjectKinds.inc holds the list).
 namespace ScKind {
-constexpr int kObjectList = MakeKindCode("ObjL");
-constexpr int kAlias = MakeKindCode("ObjA");
-constexpr int kScore = MakeKindCode("SDOC");
-constexpr int kPartScore = MakeKindCode("PSdo");
-constexpr int kPage = MakeKindCode("PAGE");
-constexpr int kBar = MakeKindCode("BAR ");
-constexpr int kGuideBar = MakeKindCode("GBAR");
-constexpr int kGuideStaff = MakeKindCode("GSTA");
-constexpr int kSystemStaff = MakeKindCode("BLST");
-constexpr int kSystem = MakeKindCode("NSYS");
-constexpr int kOssiaSystem = MakeKindCode("OSYS");
-constexpr int kTimeSlice = MakeKindCode("TiSl");
-constexpr int kStem = MakeKindCode("STEM");
-constexpr int kRest = MakeKindCode("REST");
-constexpr int kNoteHead = MakeKindCode("NHED");
-constexpr int kNoteMark = MakeKindCode("Atic");
-constexpr int kMultiNodeList = MakeKindCode("MUND");
-constexpr int kStaff = MakeKindCode("STAI");
-constexpr int kPartList = MakeKindCode("INSL");
-constexpr int kPart = MakeKindCode("INST");
-constexpr int kBarList = MakeKindCode("BARS");
-constexpr int kDefPartScoreList = MakeKindCode("PSCD");
-constexpr int kUsrPartScoreList = MakeKindCode("PSCU");
+#define SC_KIND_CLASS(constant, code, cls, nameEntry) constexpr int constant = MakeKindCode(code);
+#define SC_KIND_RESERVED(constant, code, cls, nameEntry) constexpr int constant = MakeKindCode(code);
+#define SC_KIND_CODE(constant, code) constexpr int constant = MakeKindCode(code);
+#include "score/core/ObjectKinds.inc"
+
+// Kinds of the class registry, reserved ones included.
+constexpr int kRegisteredCount = 0
+#define SC_KIND_CLASS(constant, code, cls, nameEntry) +1
+#define SC_KIND_RESERVED(constant, code, cls, nameEntry) +1
+#include "score/core/ObjectKinds.inc"
+    ;
 } // namespace ScKind

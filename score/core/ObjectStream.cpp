@@ -79,3 +79,68 @@ CScStreamDepthGuard::~CScStreamDepthGuard()
 {
     --tStreamDepth;
 }
+
+bool ScStreamSkipTo(QIODevice* device, qint64 position)
+{
+    if (!device)
+        return false;
+    const qint64 distance = position - device->pos();
+    if (distance < 0 || distance > ScStreamBytesLeft(device))
+        return false;
+    if (distance == 0)
+        return true;
+    if (device->isSequential())
+        return device->skip(distance) == distance;
+    return device->seek(position);
+}
+
+CMReadResult ScWalkStreamRecordsWith(QIODevice* device, qint64 end, void* context, ScRecordEnd policy,
+                                     ScRecordVisitor visitor, void* closure)
+{
+    if (!device || !visitor)
+        return CMReadResult::Failed(QStringLiteral("no stream to read"));
+    const qint64 walkStart = device->pos();
+    if (end < walkStart || end - walkStart > ScStreamBytesLeft(device))
+        return CMReadResult::Failed(QStringLiteral("records reach past the end of the data"), walkStart);
+    while (device->pos() < end) {
+        ScStreamRecord record;
+        record.nStart = device->pos();
+        record.nKind = ReadObjectKind(device, context);
+        if (!ScStreamReadValue<qint32>(device, &record.nLength))
+            return CMReadResult::Failed(QStringLiteral("record length unreadable"), record.nStart);
+        record.nBodyStart = device->pos();
+        // A record must lie wholly inside its run.
+        if (record.nLength < 0 || record.nLength > end - record.nBodyStart)
+            return CMReadResult::Failed(QStringLiteral("record length outside its list"), record.nStart);
+        if (!visitor(closure, record))
+            return CMReadResult::Failed(QStringLiteral("record unreadable"), record.nStart);
+        const qint64 at = device->pos();
+        if (at == record.GetBodyEnd())
+            continue;
+        if (policy == ScRecordEnd::kExact || at > record.GetBodyEnd() ||
+            !ScStreamSkipTo(device, record.GetBodyEnd()))
+            return CMReadResult::Failed(QStringLiteral("record read past its length"), record.nStart);
+    }
+    if (device->pos() != end)
+        return CMReadResult::Failed(QStringLiteral("records reach past the end of their list"),
+                                    device->pos());
+    return CMReadResult::Ok();
+}
+
+bool ScStreamBeginLength(QIODevice* device, qint64* lengthPosition)
+{
+    if (!device || !lengthPosition)
+        return false;
+    *lengthPosition = device->pos();
+    return ScStreamWriteValue<qint32>(device, 0);
+}
+
+bool ScStreamEndLength(QIODevice* device, qint64 lengthPosition)
+{
+    const qint64 end = device->pos();
+    const qint64 length = end - lengthPosition - 4;
+    if (length < 0 || length > 0x7FFFFFFF)
+        return false;
+    return device->seek(lengthPosition) && ScStreamWriteValue<qint32>(device, static_cast<qint32>(length)) &&
+           device->seek(end);
+}

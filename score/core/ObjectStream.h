@@ -1,6 +1,9 @@
 #pragma once
 
+#include "foundation/io/CMReadResult.h"
+
 #include <QtGlobal>
+#include <type_traits>
 
 class QIODevice;
 
@@ -68,3 +71,68 @@ public:
 private:
     bool m_bWithinBound;
 };
+
+// ---- records
+//
+// Below a tagged object every sub-object is a record: its kind (as WriteObjectKind writes it), an int32 body
+// length, then the body. Every reader of such a run of records walks it with ScWalkStreamRecords, so that the
+// checks against damaged input live in one place: a length that is negative or reaches past the run's end, a
+// kind or length that cannot be read, a record reader that overran its body.
+
+struct ScStreamRecord
+{
+    int nKind = 0;         // 0 when the kind could not be read or a compact index lies outside the table
+    qint32 nLength = 0;    // body bytes, checked to lie inside the run
+    qint64 nStart = 0;     // device position of the record's kind
+    qint64 nBodyStart = 0; // device position of the body's first byte
+
+    qint64 GetBodyEnd() const { return nBodyStart + nLength; }
+};
+
+enum class ScRecordEnd
+{
+    // A record's reader must stop exactly at its body's end; stopping anywhere else is damage. Object lists
+    // walk this way, so that what was read writes back to the same bytes.
+    kExact,
+    // The walk goes on at the body's end whatever the reader consumed (at most the body). Readers that pass a
+    // record over, or take only the front of it, walk this way.
+    kSkipRest,
+};
+
+using ScRecordVisitor = bool (*)(void* closure, const ScStreamRecord& record);
+
+// Walks the records from the device's position to the absolute position end, calling the visitor once per
+// record with the device at the record's body. The visitor answers false when the record could not be read;
+// the walk then fails at that record. Failed for an end outside the device, an unreadable or out-of-bounds
+// record, or a walk that does not land on end exactly; the offset is the position of the damaged record.
+CMReadResult ScWalkStreamRecordsWith(QIODevice* device, qint64 end, void* context, ScRecordEnd policy,
+                                     ScRecordVisitor visitor, void* closure);
+
+template <typename Visit>
+CMReadResult ScWalkStreamRecords(QIODevice* device, qint64 end, void* context, ScRecordEnd policy,
+                                 Visit&& visit)
+{
+    using VisitType = std::remove_reference_t<Visit>;
+    return ScWalkStreamRecordsWith(
+        device, end, context, policy,
+        [](void* closure, const ScStreamRecord& record) {
+            return (*static_cast<VisitType*>(closure))(record);
+        },
+        const_cast<void*>(static_cast<const void*>(&visit)));
+}
+
+// Moves the device forward to an absolute position inside what it holds; false for a position behind the
+// device's position or past its end. Sequential devices are read over.
+bool ScStreamSkipTo(QIODevice* device, qint64 position);
+
+// Writes an int32 length, then the body through writeBody, then puts the body's byte count into the length.
+// False when any byte could not be written, the body writer failed or the body is longer than an int32.
+// The device must be able to seek back over the body.
+bool ScStreamBeginLength(QIODevice* device, qint64* lengthPosition);
+bool ScStreamEndLength(QIODevice* device, qint64 lengthPosition);
+template <typename WriteBody> bool ScStreamWriteLengthPrefixed(QIODevice* device, WriteBody&& writeBody)
+{
+    qint64 lengthPosition = 0;
+    return ScStreamBeginLength(device, &lengthPosition) && writeBody() &&
+           ScStreamEndLength(device, lengthPosition);
+}

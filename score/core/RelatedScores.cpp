@@ -23,20 +23,22 @@
 
 namespace {
 
-constexpr int kText = MakeKindCode("TEXT");
-
 constexpr int kLinkedKinds[] = {
-    MakeKindCode("TIE "), MakeKindCode("BAR "), MakeKindCode("HPE1"), MakeKindCode("HPE2"),
-    MakeKindCode("MLBA"), MakeKindCode("CODA"), MakeKindCode("DYNA"), MakeKindCode("GSTA"),
-    MakeKindCode("8VAB"), MakeKindCode("SDOC"), MakeKindCode("NHED"), MakeKindCode("MUND"),
-    MakeKindCode("ARPE"), MakeKindCode("STAI"), MakeKindCode("ENDI"), MakeKindCode("OTLI"),
-    MakeKindCode("LYRI"), MakeKindCode("STGL"), MakeKindCode("TRIL"), MakeKindCode("TUPL"),
-    MakeKindCode("INSL"), MakeKindCode("ObjL"), MakeKindCode("BEAM"), MakeKindCode("STEM"),
-    MakeKindCode("SRTM"), MakeKindCode("RhsM"), MakeKindCode("TRMO"), MakeKindCode("BREP"),
-    MakeKindCode("TEMP"), MakeKindCode("GBAR"), MakeKindCode("MFER"), MakeKindCode("SLUR"),
-    MakeKindCode("CRES"), MakeKindCode("GLIS"), MakeKindCode("BARS"), MakeKindCode("BATS"),
-    MakeKindCode("HILT"), MakeKindCode("REST"), MakeKindCode("INST"), MakeKindCode("MDEV"),
-    MakeKindCode("Atic"), MakeKindCode("GMsg"), MakeKindCode("PSdo"),
+    ScKind::kTie,          ScKind::kBar,           ScKind::kHalfPedal1,
+    ScKind::kHalfPedal2,   ScKind::kMultiBar,      ScKind::kCoda,
+    ScKind::kDynamic,      ScKind::kGuideStaff,    ScKind::k8VAB,
+    ScKind::kScore,        ScKind::kNoteHead,      ScKind::kMultiNodeList,
+    ScKind::kArpeggio,     ScKind::kStaff,         ScKind::kEnding,
+    ScKind::kOtherLine,    ScKind::kLyric,         ScKind::kStaffGraphicLine,
+    ScKind::kTrill,        ScKind::kTuplet,        ScKind::kPartList,
+    ScKind::kObjectList,   ScKind::kBeam,          ScKind::kStem,
+    ScKind::kSerialTempo,  ScKind::kRehearsalMark, ScKind::kTremolo,
+    ScKind::kMeasReprize,  ScKind::kTempo,         ScKind::kGuideBar,
+    ScKind::kMultiFermata, ScKind::kSlur,          ScKind::kCrescendo,
+    ScKind::kGlissando,    ScKind::kBarList,       ScKind::kBaseTieSlur,
+    ScKind::kHighlight,    ScKind::kRest,          ScKind::kPart,
+    ScKind::kMIDIEvent,    ScKind::kNoteMark,      ScKind::kGuideMsg,
+    ScKind::kPartScore,
 };
 
 struct ObjectLocator
@@ -121,7 +123,7 @@ bool IsPartScoreLinkedKind(CScObject* object)
     if (!object)
         return false;
     const int kind = object->GetObjectKind();
-    if (kind == kText) {
+    if (kind == ScKind::kText) {
         auto* text = qobject_cast<CScTextMsg*>(object);
         if (text && text->GetKind() == CScTextMsg::kMirroredKind)
             return true;

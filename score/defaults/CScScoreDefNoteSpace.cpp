@@ -26,7 +26,7 @@ int FactorProperty(int kind, int durationIndex)
 
 CScScoreDefNoteSpace::CScScoreDefNoteSpace(CScObject* superObject) : CScObject(superObject)
 {
-    SetObjectKind(MakeKindCode("SHNS"));
+    SetObjectKind(ScKind::kScoreDefNoteSpace);
     // The user's set starts as the first built-in one, in percent.
     for (int kind = 0; kind < kKindCount; ++kind) {
         for (int d = 0; d < kDurationCount; ++d)

@@ -46,7 +46,7 @@ int TextScaleFor(int musicScale)
 
 CScHeaderFooter::CScHeaderFooter(CScObject* superObject) : CScObject(superObject)
 {
-    SetObjectKind(MakeKindCode("HdFt"));
+    SetObjectKind(ScKind::kHeaderFooter);
 }
 
 CScHeaderFooter::~CScHeaderFooter() = default;

@@ -4,7 +4,7 @@
 
 CScBaseNote::CScBaseNote(CScObject* superObject) : CScObjectList(superObject)
 {
-    SetObjectKind(MakeKindCode("BNOT"));
+    SetObjectKind(ScKind::kBaseNote);
 }
 
 bool CScBaseNote::IsVoiceMember(int voice) const

@@ -520,27 +520,18 @@ bool CScPart::ReadSubObjects(QIODevice* device, int length, void* context)
     CScStreamDepthGuard depth;
     if (!depth.IsWithinBound() || !device || length < 0 || length > ScStreamBytesLeft(device))
         return false;
-    const qint64 end = device->pos() + length;
-    while (device->pos() < end) {
-        const int kind = ReadObjectKind(device, context);
-        qint32 subLength = 0;
-        if (!ScStreamReadValue<qint32>(device, &subLength))
-            return false;
-        if (subLength < 0 || subLength > end - device->pos())
-            return false;
-        if (kind == ScKind::kMultiNodeList) {
-            if (!m_pMultiNodeList->ReadObject(device, subLength, context))
-                return false;
-        } else if (kind != ScKind::kStaff) {
-            // A part's chain holds staves only: every staff walk relies on it, so anything else a damaged or
-            // newer file puts there is passed over by its length.
-            if (!device->seek(device->pos() + subLength))
-                return false;
-        } else if (!ReadSubObject(device, kind, subLength, context)) {
-            return false;
-        }
-    }
-    return device->pos() == end;
+    return ScWalkStreamRecords(device, device->pos() + length, context, ScRecordEnd::kExact,
+                               [&](const ScStreamRecord& record) {
+                                   if (record.nKind == ScKind::kMultiNodeList)
+                                       return m_pMultiNodeList->ReadObject(device, record.nLength, context);
+                                   // A part's chain holds staves only: every staff walk relies on it, so
+                                   // anything else a damaged or newer file puts there is passed over by its
+                                   // length.
+                                   if (record.nKind != ScKind::kStaff)
+                                       return ScStreamSkipTo(device, record.GetBodyEnd());
+                                   return ReadSubObject(device, record.nKind, record.nLength, context);
+                               })
+        .IsOk();
 }
 
 // ---- object ids

@@ -382,25 +382,15 @@ bool CScPartList::ReadSubObjects(QIODevice* device, int length, void* context)
     CScStreamDepthGuard depth;
     if (!depth.IsWithinBound() || !device || length < 0 || length > ScStreamBytesLeft(device))
         return false;
-    const qint64 end = device->pos() + length;
-    while (device->pos() < end) {
-        const int kind = ReadObjectKind(device, context);
-        qint32 subLength = 0;
-        if (!ScStreamReadValue<qint32>(device, &subLength))
-            return false;
-        if (subLength < 0 || subLength > end - device->pos())
-            return false;
-        bool read = false;
-        if (kind == ScKind::kGuideStaff)
-            read = m_pGuideStaff->ReadObject(device, subLength, context);
-        else if (kind == CScIdManager::kKind)
-            read = m_idManager.Read(device, subLength, this);
-        else
-            read = ReadSubObject(device, kind, subLength, context);
-        if (!read)
-            return false;
-    }
-    if (device->pos() != end)
+    const CMReadResult walk = ScWalkStreamRecords(
+        device, device->pos() + length, context, ScRecordEnd::kExact, [&](const ScStreamRecord& record) {
+            if (record.nKind == ScKind::kGuideStaff)
+                return m_pGuideStaff->ReadObject(device, record.nLength, context);
+            if (record.nKind == CScIdManager::kKind)
+                return m_idManager.Read(device, record.nLength, this);
+            return ReadSubObject(device, record.nKind, record.nLength, context);
+        });
+    if (!walk.IsOk())
         return false;
     // Every staff has one bar per column: a staff stored with fewer bars gets the missing ones, and every bar
     // is linked to its column again.

@@ -9,8 +9,8 @@ namespace {
 // The kinds that live in a multi-node list, each joining two or more notes.
 bool IsMultiNodeKind(int kind)
 {
-    return kind == MakeKindCode("TIE ") || kind == MakeKindCode("SLUR") || kind == MakeKindCode("BEAM") ||
-           kind == MakeKindCode("TUPL") || kind == MakeKindCode("TRMO") || kind == MakeKindCode("MFER");
+    return kind == ScKind::kTie || kind == ScKind::kSlur || kind == ScKind::kBeam ||
+           kind == ScKind::kTuplet || kind == ScKind::kTremolo || kind == ScKind::kMultiFermata;
 }
 
 // Deletes, without refresh, every multi-node object that lost one of the notes it joins: each class answers

@@ -10,9 +10,7 @@
 
 namespace {
 
-constexpr int kBookKind = MakeKindCode("SBOK");
 // The header that opens the project entry of a recognition project; the score follows it.
-constexpr int kProjectHeaderKind = MakeKindCode("OMCD");
 
 int StringKindOf(void* context)
 {
@@ -33,7 +31,7 @@ bool SkipBytes(QIODevice* device, qint32 length)
 
 CScBook::CScBook(CScObject* superObject) : CScObjectList(superObject)
 {
-    SetObjectKind(kBookKind);
+    SetObjectKind(ScKind::kBook);
 }
 
 CScBook::~CScBook()
@@ -150,11 +148,11 @@ bool CScBook::ReadDocument(QIODevice* device, void* context)
     ScStreamReadValue<qint32>(device, &kind);
     ScStreamReadValue<qint32>(device, &length);
 
-    if (kind == kBookKind)
+    if (kind == ScKind::kBook)
         return CScObjectList::ReadObject(device, length, context);
 
     bool fromProject = false;
-    if (kind == kProjectHeaderKind) {
+    if (kind == ScKind::kProjectHeader) {
         // The project header carries the recognition project's pages, which the notation side does not use.
         if (!SkipBytes(device, length)) {
             device->seek(start);
@@ -180,6 +178,16 @@ bool CScBook::ReadDocument(QIODevice* device, void* context)
     if (fromProject)
         score->SetEditedInOCR(true);
     return score->ReadObject(device, length, context);
+}
+
+CMReadResult CScBook::GetReadResult()
+{
+    CMReadResult result;
+    for (int i = 0; i < GetScoreCount(); ++i) {
+        if (CScScore* score = GetScoreAt(i))
+            result.Merge(score->GetReadResult());
+    }
+    return result;
 }
 
 void CScBook::SetProperty(int id, const void* value)

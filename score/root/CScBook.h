@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/io/CMReadResult.h"
 #include "score/core/CScObjectList.h"
 
 class CScPage;
@@ -57,6 +58,9 @@ public:
     // edited in the recognition editor. Any other first object leaves the device where it was and answers
     // false; a failed read leaves what was read for the caller to discard.
     virtual bool ReadDocument(QIODevice* device, void* context);
+    // What the reads of the book's scores dropped, in score order: ok when every score was read whole (or
+    // none was read), partial when a score lost a part; for the message the user is shown after loading.
+    CMReadResult GetReadResult();
 
     void SetProperty(int id, const void* value) override;
     bool ReadProperty(QIODevice* device, char tag, void* context) override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/io/CMReadResult.h"
 #include "score/core/CScObject.h"
 #include "score/defaults/CScGraceNoteDefInfo.h"
 #include "score/structure/CScPageList.h"
@@ -204,12 +205,18 @@ public:
     // CScScore_Pages.cpp; the chunk's layout is in docs/score-chunk.md).
 
     // The score chunk (see ScoreChunk.h): the writer fails on any failed write inside the chunk and only then
-    // leaves the history unmarked; the reader fills a freshly constructed score.
+    // leaves the history unmarked; the reader fills a freshly constructed score. ReadObject answers true for
+    // a whole or partial read; GetReadResult then says what, if anything, was dropped, so that the load can
+    // tell the user.
     bool ReadObject(QIODevice* device, int length, void* context) override;
+    const CMReadResult& GetReadResult() const { return m_readResult; }
     bool WriteObject(QIODevice* device, void* context) override;
     bool WriteAbbreviationNames(QIODevice* device, void* context);
     bool ReadAbbreviationNames(QIODevice* device, int length);
     int CountSavablePartScores();
+    // The object a chunk reads into place for a kind: a settings object, the part list or the page list; null
+    // for every other kind.
+    CScObject* GetChunkObjectOfKind(int kind);
 
     // Turns a freshly constructed score into a usable one: header information and paper copied when given,
     // the parts of the given part list copied, an empty title page when asked, a first page whose first
@@ -274,6 +281,7 @@ private:
 
     CScScore* GetMainScore();
 
+    CMReadResult m_readResult; // of the last ReadObject
     std::unique_ptr<CScActionManager> m_pActionManager;
     CScSelect* m_pSelect = nullptr;
     CScScoreHeadSize* m_pHeadSize = nullptr;

@@ -29,21 +29,6 @@
 
 namespace {
 
-constexpr int kKindAbbreviations = MakeKindCode("rabn");
-constexpr int kKindLetters = MakeKindCode("rmul");
-constexpr int kKindHeadInfo = MakeKindCode("SHDI");
-constexpr int kKindHeadView = MakeKindCode("SHDD");
-constexpr int kKindHeadVoice = MakeKindCode("SHDV");
-constexpr int kKindHeadFont = MakeKindCode("SHDF");
-constexpr int kKindHeadSize = MakeKindCode("SHDR");
-constexpr int kKindHeadSpacing = MakeKindCode("SHDS");
-constexpr int kKindHeadPlay = MakeKindCode("SHDP");
-constexpr int kKindNoteSpace = MakeKindCode("SHNS");
-constexpr int kKindHeaderFooter = MakeKindCode("HdFt");
-constexpr int kKindPageList = MakeKindCode("PAGL");
-constexpr int kKindDefPartScores = MakeKindCode("PSCD");
-constexpr int kKindUsrPartScores = MakeKindCode("PSCU");
-
 // A staff-name abbreviation longer than this is no abbreviation; the bound keeps a damaged length from
 // allocating.
 constexpr int kMaxAbbreviationBytes = 1024;
@@ -120,41 +105,88 @@ bool ReadSectionTag(QIODevice* device, int expected, bool* matched)
     return SeekTo(device, start);
 }
 
-// Reads the optional "rabn" and "rmul" sections after the header. A section is passed over by its own length
-// whatever its body holds, so that an unreadable list of abbreviations costs the list and never makes the
-// reader take section bytes for objects. With a null score the sections are only passed over.
-bool ReadSections(CScScore* score, QIODevice* device, qint64 chunkEnd)
+// The length of an optional section whose tag has been read; it must lie inside the chunk.
+bool ReadSectionLength(QIODevice* device, qint64 chunkEnd, int minimum, qint32* length)
 {
+    return ScStreamReadValue<qint32>(device, length) && *length >= minimum &&
+           *length <= chunkEnd - device->pos();
+}
+
+// Reads the optional "rabn" and "rmul" sections after the header. A section is passed over by its own length
+// whatever its body holds, so that an unreadable list of abbreviations costs the list (a partial result) and
+// never makes the reader take section bytes for objects. With a null score the sections are only passed over.
+CMReadResult ReadSections(CScScore* score, QIODevice* device, qint64 chunkEnd)
+{
+    CMReadResult result;
     bool matched = false;
-    if (!ReadSectionTag(device, kKindAbbreviations, &matched))
-        return false;
+    if (!ReadSectionTag(device, ScKind::kAbbreviationSection, &matched))
+        return CMReadResult::Failed(QStringLiteral("chunk sections unreadable"), device->pos());
     if (matched) {
+        const qint64 start = device->pos() - 4;
         qint32 length = 0;
-        if (!ScStreamReadValue<qint32>(device, &length) || length < 0 || length > chunkEnd - device->pos())
-            return false;
+        if (!ReadSectionLength(device, chunkEnd, 0, &length))
+            return CMReadResult::Failed(QStringLiteral("abbreviation section length outside the chunk"),
+                                        start);
         const qint64 sectionEnd = device->pos() + length;
-        if (score)
-            ReadAbbreviationNames(score, device, length);
+        if (score && !ReadAbbreviationNames(score, device, length))
+            result.Merge(CMReadResult::Partial(QStringLiteral("staff-name abbreviations dropped"), start));
         if (!SeekTo(device, sectionEnd))
-            return false;
+            return CMReadResult::Failed(QStringLiteral("chunk sections unreadable"), start);
     }
-    if (!ReadSectionTag(device, kKindLetters, &matched))
-        return false;
+    if (!ReadSectionTag(device, ScKind::kRehearsalLettersSection, &matched))
+        return CMReadResult::Failed(QStringLiteral("chunk sections unreadable"), device->pos());
     if (matched) {
+        const qint64 start = device->pos() - 4;
         qint32 length = 0;
-        if (!ScStreamReadValue<qint32>(device, &length) || length < kLettersLength ||
-            length > chunkEnd - device->pos())
-            return false;
+        if (!ReadSectionLength(device, chunkEnd, kLettersLength, &length))
+            return CMReadResult::Failed(QStringLiteral("rehearsal-mark section length outside the chunk"),
+                                        start);
         const qint64 sectionEnd = device->pos() + length;
         quint8 letters = 0;
         if (!ScStreamReadValue<quint8>(device, &letters))
-            return false;
+            return CMReadResult::Failed(QStringLiteral("chunk sections unreadable"), start);
         if (score)
             score->SetRehearsalMarkUseLetters((letters & 1) != 0);
         if (!SeekTo(device, sectionEnd))
-            return false;
+            return CMReadResult::Failed(QStringLiteral("chunk sections unreadable"), start);
     }
-    return true;
+    return result;
+}
+
+// What the opening of a chunk sets up for the objects after it. Not copyable: the stream context points into
+// the class table.
+struct ChunkOpening
+{
+    ChunkOpening() = default;
+    ChunkOpening(const ChunkOpening&) = delete;
+    ChunkOpening& operator=(const ChunkOpening&) = delete;
+
+    CScStreamContext stream;
+    QVector<int> classTable;
+    qint64 nChunkEnd = 0;
+};
+
+// Reads the opening of a chunk body (the device after kind and length): the header, the class table of a
+// compact chunk and the optional sections, which go into the score when one is given. Failed for a length
+// outside the device or anything unreadable before the first object; partial when a section was dropped.
+CMReadResult ReadChunkOpening(CScScore* score, QIODevice* device, int length, ChunkOpening* opening)
+{
+    if (!device || length < 0 || length > ScStreamBytesLeft(device))
+        return CMReadResult::Failed(QStringLiteral("chunk length outside the data"),
+                                    device ? device->pos() : -1);
+    const qint64 start = device->pos();
+    opening->nChunkEnd = start + length;
+    if (!ReadHeader(device, &opening->stream))
+        return CMReadResult::Failed(QStringLiteral("chunk header unreadable"), start);
+    if (opening->stream.IsCompact()) {
+        if (!ReadClassTable(device, &opening->classTable))
+            return CMReadResult::Failed(QStringLiteral("class table unreadable"), start);
+        opening->stream.pClassTable = opening->classTable.constData();
+        opening->stream.nClassTableCount = static_cast<unsigned short>(opening->classTable.size());
+    }
+    if (device->pos() > opening->nChunkEnd)
+        return CMReadResult::Failed(QStringLiteral("chunk header reaches past the chunk"), start);
+    return ReadSections(score, device, opening->nChunkEnd);
 }
 
 // The part-score lists, when a main score has them.
@@ -193,71 +225,41 @@ void RepairAfterLoad(CScScore* score, const CScStreamContext& context)
     score->DeleteTempArrays();
 }
 
-// The object read into place by kind, or null for the kinds the reader treats apart or skips.
-CScObject* EmbeddedObjectOfKind(CScScore* score, int kind)
+// Reads the objects after the opening. A part-score list that cannot be read costs the part scores, not the
+// score: the walk passes it over by its length and the result says so.
+CMReadResult ReadChunkObjects(CScScore* score, QIODevice* device, ChunkOpening* opening,
+                              bool* partScoresFailed)
 {
-    switch (kind) {
-    case kKindHeadInfo:
-        return score->GetHeadInfo();
-    case kKindHeadView:
-        return score->GetHeadView();
-    case kKindHeadVoice:
-        return score->GetHeadVoice();
-    case kKindHeadFont:
-        return score->GetHeadFont();
-    case kKindHeadSize:
-        return score->GetHeadSize();
-    case kKindHeadSpacing:
-        return score->GetHeadSpacing();
-    case kKindHeadPlay:
-        return score->GetHeadPlay();
-    case kKindNoteSpace:
-        return score->GetNoteSpaceInfo();
-    case ScKind::kPartList:
-        return score->GetPartList();
-    case kKindPageList:
-        return score->GetPageList();
-    default:
-        return nullptr;
-    }
-}
-
-bool ReadChunkObjects(CScScore* score, QIODevice* device, qint64 chunkEnd, CScStreamContext* context,
-                      bool* partScoresFailed)
-{
-    while (device->pos() < chunkEnd) {
-        const int kind = ReadObjectKind(device, context);
-        qint32 length = 0;
-        if (!ScStreamReadValue<qint32>(device, &length))
-            return false;
-        // An object must lie wholly inside the chunk.
-        if (length < 0 || length > chunkEnd - device->pos())
-            return false;
-        const qint64 objectEnd = device->pos() + length;
-        if (CScObject* target = EmbeddedObjectOfKind(score, kind)) {
-            if (!target->ReadObject(device, length, context))
-                return false;
-        } else if (kind == kKindHeaderFooter) {
-            // Its identity comes with it and says which of the four it replaces; others are dropped.
-            auto temporary = std::make_unique<CScHeaderFooter>(nullptr);
-            if (!temporary->ReadObject(device, length, context))
-                return false;
-            if (CScHeaderFooter* headerFooter = score->GetHeaderFooter(temporary->GetIdentity()))
-                headerFooter->AssignFrom(temporary.get());
-        } else if (kind == kKindDefPartScores || kind == kKindUsrPartScores) {
-            CScObject* list = kind == kKindDefPartScores
-                                  ? static_cast<CScObject*>(score->GetDefPartScoreList())
-                                  : static_cast<CScObject*>(score->GetUsrPartScoreList());
-            if (!list || !list->ReadObject(device, length, context))
-                *partScoresFailed = true;
-        }
-        // Whatever an object's reader consumed, the next object starts where this one's length says; a
-        // list of part scores that failed half-way is passed over the same way. Unknown kinds (also a compact
-        // index outside the class table) are skipped by their length.
-        if (!SeekTo(device, objectEnd))
-            return false;
-    }
-    return device->pos() == chunkEnd;
+    CScStreamContext* context = &opening->stream;
+    CMReadResult dropped;
+    CMReadResult walk = ScWalkStreamRecords(
+        device, opening->nChunkEnd, context, ScRecordEnd::kSkipRest, [&](const ScStreamRecord& record) {
+            if (CScObject* target = score->GetChunkObjectOfKind(record.nKind))
+                return target->ReadObject(device, record.nLength, context);
+            if (record.nKind == ScKind::kHeaderFooter) {
+                // Its identity comes with it and says which of the four it replaces; others are dropped.
+                auto temporary = std::make_unique<CScHeaderFooter>(nullptr);
+                if (!temporary->ReadObject(device, record.nLength, context))
+                    return false;
+                if (CScHeaderFooter* headerFooter = score->GetHeaderFooter(temporary->GetIdentity()))
+                    headerFooter->AssignFrom(temporary.get());
+                return true;
+            }
+            if (record.nKind == ScKind::kDefPartScoreList || record.nKind == ScKind::kUsrPartScoreList) {
+                CScObject* list = record.nKind == ScKind::kDefPartScoreList
+                                      ? static_cast<CScObject*>(score->GetDefPartScoreList())
+                                      : static_cast<CScObject*>(score->GetUsrPartScoreList());
+                if (!list || !list->ReadObject(device, record.nLength, context)) {
+                    if (!*partScoresFailed)
+                        dropped = CMReadResult::Partial(QStringLiteral("part scores dropped"), record.nStart);
+                    *partScoresFailed = true;
+                }
+            }
+            // Unknown kinds (also a compact index outside the class table) are passed over by their length.
+            return true;
+        });
+    walk.Merge(dropped);
+    return walk;
 }
 
 // A credit label of string table 7 ("Music:%s") with its one "%s" filled once.
@@ -313,22 +315,20 @@ bool WriteAbbreviationNames(CScScore* score, QIODevice* device, void*)
     const QStringList names = score->GetAbbreviationNames();
     if (names.isEmpty())
         return true;
-    if (!WriteTag(device, kKindAbbreviations))
+    if (!WriteTag(device, ScKind::kAbbreviationSection))
         return false;
-    const qint64 lengthPosition = device->pos();
-    if (!ScStreamWriteValue<qint32>(device, 0) || !ScStreamWriteValue<qint32>(device, names.size()))
-        return false;
-    for (const QString& name : names) {
-        const QByteArray bytes = name.toUtf8();
-        if (!ScStreamWriteValue<qint32>(device, bytes.size()))
+    return ScStreamWriteLengthPrefixed(device, [&] {
+        if (!ScStreamWriteValue<qint32>(device, names.size()))
             return false;
-        if (!bytes.isEmpty() && device->write(bytes) != bytes.size())
-            return false;
-    }
-    const qint64 end = device->pos();
-    return SeekTo(device, lengthPosition) &&
-           ScStreamWriteValue<qint32>(device, static_cast<qint32>(end - lengthPosition - 4)) &&
-           SeekTo(device, end);
+        for (const QString& name : names) {
+            const QByteArray bytes = name.toUtf8();
+            if (!ScStreamWriteValue<qint32>(device, bytes.size()))
+                return false;
+            if (!bytes.isEmpty() && device->write(bytes) != bytes.size())
+                return false;
+        }
+        return true;
+    });
 }
 
 bool ReadAbbreviationNames(CScScore* score, QIODevice* device, int length)
@@ -359,41 +359,19 @@ bool ReadAbbreviationNames(CScScore* score, QIODevice* device, int length)
     return true;
 }
 
-bool WriteScoreChunk(CScScore* score, QIODevice* device, void* context)
+namespace {
+
+// Everything of a chunk after its length: header, class table, sections and objects.
+bool WriteChunkBody(CScScore* score, QIODevice* device, CScStreamContext* stream)
 {
-    if (!score || !device)
+    if (!ScStreamWriteValue<quint8>(device, stream->nFlags) ||
+        !ScStreamWriteValue<quint16>(device, stream->nVersion))
         return false;
-    if (CScPartList* partList = score->GetPartList()) {
-        for (int i = 0; i < partList->GetPartCount(); ++i) {
-            if (CScPart* part = partList->GetPartAt(i))
-                part->CleanUpMultiNodes();
-        }
-    }
-    if (!WriteTag(device, score->GetObjectKind()))
-        return false;
-    const qint64 lengthPosition = device->pos();
-    if (!ScStreamWriteValue<qint32>(device, 0))
-        return false;
-
-    CScStreamContext stream;
-    stream.nFlags = CScStreamContext::kCompactKinds;
-    stream.nVersion = CScStreamContext::kWriteVersion;
-    stream.nHeaderBytes[0] = kHeaderByte1;
-    stream.nHeaderBytes[1] = kStringEncodingUtf16;
-    stream.nObjectIDs = CountSavablePartScores(score) > 0 ? CScStreamContext::kWriteObjectIDs : 0;
-    if (const auto* caller = static_cast<const CScStreamContext*>(context)) {
-        stream.nFlags = caller->nFlags & CScStreamContext::kCompactKinds;
-        stream.nSavedMarking = caller->nSavedMarking;
-    }
-
-    if (!ScStreamWriteValue<quint8>(device, stream.nFlags) ||
-        !ScStreamWriteValue<quint16>(device, stream.nVersion))
-        return false;
-    for (unsigned char byte : stream.nHeaderBytes) {
+    for (unsigned char byte : stream->nHeaderBytes) {
         if (!ScStreamWriteValue<quint8>(device, byte))
             return false;
     }
-    if (stream.IsCompact()) {
+    if (stream->IsCompact()) {
         const qint64 before = device->pos();
         VRObjectClassTable::WriteTable(device);
         // The table writer reports nothing: a table that did not reach the device is one byte count plus four
@@ -402,9 +380,10 @@ bool WriteScoreChunk(CScScore* score, QIODevice* device, void* context)
             VRObjectClassTable::GetCount() == 0)
             return false;
     }
-    if (!WriteAbbreviationNames(score, device, &stream))
+    if (!WriteAbbreviationNames(score, device, stream))
         return false;
-    if (!WriteTag(device, kKindLetters) || !ScStreamWriteValue<qint32>(device, kLettersLength) ||
+    if (!WriteTag(device, ScKind::kRehearsalLettersSection) ||
+        !ScStreamWriteValue<qint32>(device, kLettersLength) ||
         !ScStreamWriteValue<quint8>(device, score->GetRehearsalMarkUseLetters() ? 1 : 0))
         return false;
 
@@ -418,51 +397,68 @@ bool WriteScoreChunk(CScScore* score, QIODevice* device, void* context)
             objects.append(list);
     }
     for (CScObject* object : objects) {
-        if (object && !object->WriteObject(device, &stream))
+        if (object && !object->WriteObject(device, stream))
             return false;
     }
+    return true;
+}
 
-    const qint64 end = device->pos();
-    const qint64 length = end - lengthPosition - 4;
-    if (length > 0x7FFFFFFF)
+} // namespace
+
+bool WriteScoreChunk(CScScore* score, QIODevice* device, void* context)
+{
+    if (!score || !device)
         return false;
-    if (!SeekTo(device, lengthPosition) || !ScStreamWriteValue<qint32>(device, static_cast<qint32>(length)) ||
-        !SeekTo(device, end))
+    if (CScPartList* partList = score->GetPartList()) {
+        for (int i = 0; i < partList->GetPartCount(); ++i) {
+            if (CScPart* part = partList->GetPartAt(i))
+                part->CleanUpMultiNodes();
+        }
+    }
+    if (!WriteTag(device, score->GetObjectKind()))
+        return false;
+
+    CScStreamContext stream;
+    stream.nFlags = CScStreamContext::kCompactKinds;
+    stream.nVersion = CScStreamContext::kWriteVersion;
+    stream.nHeaderBytes[0] = kHeaderByte1;
+    stream.nHeaderBytes[1] = kStringEncodingUtf16;
+    stream.nObjectIDs = CountSavablePartScores(score) > 0 ? CScStreamContext::kWriteObjectIDs : 0;
+    if (const auto* caller = static_cast<const CScStreamContext*>(context)) {
+        stream.nFlags = caller->nFlags & CScStreamContext::kCompactKinds;
+        stream.nSavedMarking = caller->nSavedMarking;
+    }
+
+    const bool written =
+        ScStreamWriteLengthPrefixed(device, [&] { return WriteChunkBody(score, device, &stream); });
+    if (!written)
         return false;
     MarkSaved(score, stream.nSavedMarking);
     return true;
 }
 
-bool ReadScoreChunk(CScScore* score, QIODevice* device, int length, void*)
+CMReadResult ReadScoreChunk(CScScore* score, QIODevice* device, int length, void*)
 {
-    if (!score || !device || length < 0 || length > ScStreamBytesLeft(device))
-        return false;
-    const qint64 chunkEnd = device->pos() + length;
-    CScStreamContext stream;
-    if (!ReadHeader(device, &stream))
-        return false;
-    QVector<int> classTable;
-    if (stream.IsCompact()) {
-        if (!ReadClassTable(device, &classTable))
-            return false;
-        stream.pClassTable = classTable.constData();
-        stream.nClassTableCount = static_cast<unsigned short>(classTable.size());
-    }
-    if (device->pos() > chunkEnd || !ReadSections(score, device, chunkEnd))
-        return false;
+    if (!score)
+        return CMReadResult::Failed(QStringLiteral("no score to read into"));
+    ChunkOpening opening;
+    CMReadResult result = ReadChunkOpening(score, device, length, &opening);
+    if (result.IsFailed())
+        return result;
 
     score->CreateTempArrays();
     bool partScoresFailed = false;
-    if (!ReadChunkObjects(score, device, chunkEnd, &stream, &partScoresFailed)) {
+    result.Merge(ReadChunkObjects(score, device, &opening, &partScoresFailed));
+    if (result.IsFailed()) {
         score->DeleteTempArrays();
-        return false;
+        return result;
     }
     if (partScoresFailed)
         DiscardPartScoresAfterFailedRead(score);
-    RepairAfterLoad(score, stream);
+    RepairAfterLoad(score, opening.stream);
     if (CScActionManager* manager = score->GetActionManager())
         manager->SetBaseName(LoadTableString(4, 319));
-    return true;
+    return result;
 }
 
 bool ReadScoreChunkHeader(QIODevice* device, CScStreamContext* record)
@@ -475,72 +471,54 @@ bool ReadScoreChunkHeader(QIODevice* device, CScStreamContext* record)
 bool ReadScoreChunkPreview(QIODevice* device, int length, short* pageCount, CMString* title,
                            CMString* credits, CMString* year)
 {
-    if (!device || length < 0 || length > ScStreamBytesLeft(device))
+    ChunkOpening opening;
+    if (ReadChunkOpening(nullptr, device, length, &opening).IsFailed())
         return false;
-    const qint64 chunkEnd = device->pos() + length;
-    CScStreamContext stream;
-    if (!ReadHeader(device, &stream))
-        return false;
-    QVector<int> classTable;
-    if (stream.IsCompact()) {
-        if (!ReadClassTable(device, &classTable))
-            return false;
-        stream.pClassTable = classTable.constData();
-        stream.nClassTableCount = static_cast<unsigned short>(classTable.size());
-    }
-    if (device->pos() > chunkEnd || !ReadSections(nullptr, device, chunkEnd))
-        return false;
-
-    while (device->pos() < chunkEnd) {
-        const int kind = ReadObjectKind(device, &stream);
-        qint32 objectLength = 0;
-        if (!ScStreamReadValue<qint32>(device, &objectLength))
-            return false;
-        if (objectLength < 0 || objectLength > chunkEnd - device->pos())
-            return false;
-        const qint64 objectEnd = device->pos() + objectLength;
-        if (kind == kKindHeadInfo) {
-            CScScoreHeadInfo info(nullptr);
-            if (!info.ReadObject(device, objectLength, &stream))
-                return false;
-            if (title)
-                *title = info.GetTitle();
-            if (year)
-                *year = info.GetMadeYear();
-            if (credits) {
-                if (!info.GetWriter().isEmpty())
-                    *credits = FillLabel(36, info.GetWriter());
-                const CMString more[2] = {info.GetComposer(), info.GetArranger()};
-                const int labels[2] = {37, 38};
-                for (int i = 0; i < 2; ++i) {
-                    if (more[i].isEmpty())
-                        continue;
-                    if (!credits->isEmpty())
-                        *credits += QStringLiteral("/");
-                    *credits += FillLabel(labels[i], more[i]);
-                }
-            }
-        } else if (kind == kKindPageList) {
-            // The list's own body comes first, then its sub-objects: count the pages among them.
-            qint32 bodyLength = 0;
-            if (!ScStreamReadValue<qint32>(device, &bodyLength) || bodyLength < 0 ||
-                bodyLength > objectEnd - device->pos() || !SeekTo(device, device->pos() + bodyLength))
-                return false;
-            short pages = 0;
-            while (device->pos() < objectEnd) {
-                const int subKind = ReadObjectKind(device, &stream);
-                qint32 subLength = 0;
-                if (!ScStreamReadValue<qint32>(device, &subLength) || subLength < 0 ||
-                    subLength > objectEnd - device->pos() || !SeekTo(device, device->pos() + subLength))
+    CScStreamContext* stream = &opening.stream;
+    const CMReadResult walk = ScWalkStreamRecords(
+        device, opening.nChunkEnd, stream, ScRecordEnd::kSkipRest, [&](const ScStreamRecord& record) {
+            if (record.nKind == ScKind::kScoreHeadInfo) {
+                CScScoreHeadInfo info(nullptr);
+                if (!info.ReadObject(device, record.nLength, stream))
                     return false;
-                if (subKind == ScKind::kPage && pages < 0x7FFF)
-                    ++pages;
+                if (title)
+                    *title = info.GetTitle();
+                if (year)
+                    *year = info.GetMadeYear();
+                if (credits) {
+                    if (!info.GetWriter().isEmpty())
+                        *credits = FillLabel(36, info.GetWriter());
+                    const CMString more[2] = {info.GetComposer(), info.GetArranger()};
+                    const int labels[2] = {37, 38};
+                    for (int i = 0; i < 2; ++i) {
+                        if (more[i].isEmpty())
+                            continue;
+                        if (!credits->isEmpty())
+                            *credits += QStringLiteral("/");
+                        *credits += FillLabel(labels[i], more[i]);
+                    }
+                }
+            } else if (record.nKind == ScKind::kPageList) {
+                // The list's own body comes first, then its sub-objects: count the pages among them.
+                qint32 bodyLength = 0;
+                if (!ScStreamReadValue<qint32>(device, &bodyLength) || bodyLength < 0 ||
+                    bodyLength > record.GetBodyEnd() - device->pos() ||
+                    !SeekTo(device, device->pos() + bodyLength))
+                    return false;
+                short pages = 0;
+                const CMReadResult subWalk =
+                    ScWalkStreamRecords(device, record.GetBodyEnd(), stream, ScRecordEnd::kSkipRest,
+                                        [&](const ScStreamRecord& sub) {
+                                            if (sub.nKind == ScKind::kPage && pages < 0x7FFF)
+                                                ++pages;
+                                            return true;
+                                        });
+                if (subWalk.IsFailed())
+                    return false;
+                if (pageCount)
+                    *pageCount = pages;
             }
-            if (pageCount)
-                *pageCount = pages;
-        }
-        if (!SeekTo(device, objectEnd))
-            return false;
-    }
-    return true;
+            return true;
+        });
+    return walk.IsUsable();
 }

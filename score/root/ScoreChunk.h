@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/core/CMString.h"
+#include "foundation/io/CMReadResult.h"
 
 class QIODevice;
 class CScScore;
@@ -21,10 +22,13 @@ struct CScStreamContext;
 // is compact and marks the history saved.
 bool WriteScoreChunk(CScScore* score, QIODevice* device, void* context);
 // Reads a chunk body (the device stands after kind and length) into a freshly constructed score, then runs
-// the repairs after loading and names the history's base entry. False for any damage: a length outside the
-// chunk or the device, an unreadable header, class table or object, a list nested too deep. Objects read
-// before the damage stay in the score; the caller discards it.
-bool ReadScoreChunk(CScScore* score, QIODevice* device, int length, void* context);
+// the repairs after loading and names the history's base entry. Failed for any damage to the score itself: a
+// length outside the chunk or the device, an unreadable header, class table or object, a list nested too
+// deep; objects read before the damage stay in the score and the caller discards it. Partial when the score
+// is whole but a part of it was dropped: an unreadable abbreviation list ("staff-name abbreviations
+// dropped") or part-score list ("part scores dropped", every part score goes). The offset is the device
+// position of the damaged record.
+CMReadResult ReadScoreChunk(CScScore* score, QIODevice* device, int length, void* context);
 
 // The "rabn" section; nothing is written for an empty list.
 bool WriteAbbreviationNames(CScScore* score, QIODevice* device, void* context);

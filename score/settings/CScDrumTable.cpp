@@ -21,7 +21,7 @@ bool IsKey(int key)
 CScDrumTable::CScDrumTable(CScObject* superObject) : CScObject(superObject)
 {
     // The kind is set here as well as by the registry, so a table made directly is written under its kind.
-    SetObjectKind(MakeKindCode("Drum"));
+    SetObjectKind(ScKind::kDrumTable);
     for (int key = 0; key < kKeyCount; ++key)
         m_entries[key] = DefaultDrumTable::GetEntry(key);
 }

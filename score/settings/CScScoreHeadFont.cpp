@@ -134,7 +134,7 @@ void TakeFontInto(CMFontProperty* property, const CMFont& font)
 
 CScScoreHeadFont::CScScoreHeadFont(CScObject* superObject) : CScObject(superObject)
 {
-    SetObjectKind(MakeKindCode("SHDF"));
+    SetObjectKind(ScKind::kScoreHeadFont);
     for (int kind = 0; kind < kTextKindCount; ++kind) {
         m_fonts[kind] = MakeFont(kTextKinds[kind].initial);
         m_colors[kind] = gColorBlack;

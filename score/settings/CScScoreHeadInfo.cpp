@@ -20,7 +20,7 @@ constexpr unsigned short kVersionWithLockedPageIndex = 768;
 
 CScScoreHeadInfo::CScScoreHeadInfo(CScObject* superObject) : CScObject(superObject)
 {
-    SetObjectKind(MakeKindCode("SHDI"));
+    SetObjectKind(ScKind::kScoreHeadInfo);
 }
 
 CMString* CScScoreHeadInfo::TextField(int id)

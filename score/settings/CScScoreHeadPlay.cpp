@@ -46,7 +46,7 @@ template <typename T> bool ReadCountedValues(QIODevice* device, T* values, int c
 
 CScScoreHeadPlay::CScScoreHeadPlay(CScObject* superObject) : CScObject(superObject)
 {
-    SetObjectKind(MakeKindCode("SHDP"));
+    SetObjectKind(ScKind::kScoreHeadPlay);
     for (unsigned int bit : {kFlagPlayAutoAccompaniment, kFlagPlayDynamicMsg, kFlagPlayTempoMsg,
                              kFlagPlayArticMsg, kFlagPlayFermataMsg})
         SetFlag(bit, true, false);

@@ -70,7 +70,7 @@ bool IsUsablePrintStaffSize(float sizeMM)
 
 CScScoreHeadSize::CScScoreHeadSize(CScObject* superObject) : CScObject(superObject)
 {
-    SetObjectKind(MakeKindCode("SHDR"));
+    SetObjectKind(ScKind::kScoreHeadSize);
     int width = 0;
     int height = 0;
     GetPaperSize(kPaperKindA4, kDefaultPaperPercent, &width, &height, 1);

@@ -42,7 +42,7 @@ CScScoreHeadSpacing::CScScoreHeadSpacing(CScObject* superObject)
       m_nRDownMargin(GetDefaultRDownMargin()), m_nRLeftMargin(GetDefaultRLeftMargin()),
       m_nRRightMargin(GetDefaultRRightMargin()), m_nRFrameThick(GetDefaultRFrameThick())
 {
-    SetObjectKind(MakeKindCode("SHDS"));
+    SetObjectKind(ScKind::kScoreHeadSpacing);
 }
 
 unsigned char* CScScoreHeadSpacing::ByteField(int id)

@@ -10,7 +10,7 @@ using namespace ScSettingsStream;
 
 CScScoreHeadView::CScScoreHeadView(CScObject* superObject) : CScObject(superObject)
 {
-    SetObjectKind(MakeKindCode("SHDD"));
+    SetObjectKind(ScKind::kScoreHeadView);
     m_nShowSystemBar = GetDefaultShowSystemBar();
     m_nShowStaffName = GetDefaultShowStaffName();
     m_nShowNatural = GetDefaultShowNatural();

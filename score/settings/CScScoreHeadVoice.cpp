@@ -11,7 +11,7 @@ using namespace ScSettingsStream;
 
 CScScoreHeadVoice::CScScoreHeadVoice(CScObject* superObject) : CScObject(superObject)
 {
-    SetObjectKind(MakeKindCode("SHDV"));
+    SetObjectKind(ScKind::kScoreHeadVoice);
     for (CMColorRef& color : m_voiceColors)
         color = gColorBlack;
     // Voice 0's colour greys out the other voices while one voice is being edited.

@@ -8,8 +8,6 @@
 #include "score/spacing/CScLayoutMarkMsg.h"
 
 namespace {
-constexpr int kLongRestKind = MakeKindCode("LRST");
-constexpr int kLayoutMarkKind = MakeKindCode("LyMk");
 } // namespace
 
 int CScGuideBar::GetBarIndex()
@@ -36,7 +34,7 @@ CScPartList* CScGuideBar::GetPartList()
 
 CScObject* CScGuideBar::GetLayoutMark()
 {
-    return FindSubObject(kLayoutMarkKind);
+    return FindSubObject(ScKind::kLayoutMark);
 }
 
 unsigned char CScGuideBar::GetLayoutMarkKind()
@@ -67,7 +65,7 @@ unsigned char CScGuideBar::GetPrevLayoutMarkKind()
 
 CScLongRest* CScGuideBar::GetLongRest()
 {
-    return qobject_cast<CScLongRest*>(FindSubObject(kLongRestKind));
+    return qobject_cast<CScLongRest*>(FindSubObject(ScKind::kLongRest));
 }
 
 int CScGuideBar::GetLongRestBarCount()

@@ -8,7 +8,7 @@
 
 CScLayoutMarkMsg::CScLayoutMarkMsg(CScObject* superObject) : CScObject(superObject)
 {
-    SetObjectKind(MakeKindCode("LyMk"));
+    SetObjectKind(ScKind::kLayoutMark);
 }
 
 void CScLayoutMarkMsg::SetKind(unsigned char kind)

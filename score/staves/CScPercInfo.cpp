@@ -5,7 +5,7 @@
 
 CScPercInfo::CScPercInfo(CScObject* superObject) : CScObject(superObject)
 {
-    SetObjectKind(MakeKindCode("PERC"));
+    SetObjectKind(ScKind::kPercInfo);
 }
 
 void CScPercInfo::SetEntry(unsigned char midiKey, unsigned char headType, short staffStep, bool withMouse)

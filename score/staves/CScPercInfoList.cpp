@@ -6,7 +6,7 @@
 
 CScPercInfoList::CScPercInfoList(CScObject* superObject) : CScObjectList(superObject)
 {
-    SetObjectKind(MakeKindCode("PERL"));
+    SetObjectKind(ScKind::kPercInfoList);
 }
 
 int CScPercInfoList::GetPercInfoCount()
@@ -96,7 +96,7 @@ void CScPercInfoList::CopyFrom(CScPercInfoList* other)
 
 bool CScPercInfoList::ReadSubObject(QIODevice* device, int kind, int length, void* context)
 {
-    if (kind != MakeKindCode("PERC"))
+    if (kind != ScKind::kPercInfo)
         return ScTagged::Skip(device, length);
     return CScObjectList::ReadSubObject(device, kind, length, context);
 }

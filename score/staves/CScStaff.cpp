@@ -846,9 +846,9 @@ bool CScStaff::ReadSubObject(QIODevice* device, int kind, int length, void* cont
         m_bBarArrayValid = false;
         return ok;
     }
-    if (kind == MakeKindCode("STNS"))
+    if (kind == ScKind::kStaffNameList)
         return readInto(m_pStaffNameList, &m_bReadNames);
-    if (kind == MakeKindCode("PERL"))
+    if (kind == ScKind::kPercInfoList)
         return readInto(m_pPercInfoList, &m_bReadPerc);
     return CScObjectList::ReadSubObject(device, kind, length, context);
 }

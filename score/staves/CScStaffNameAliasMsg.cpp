@@ -8,7 +8,7 @@
 
 CScStaffNameAliasMsg::CScStaffNameAliasMsg(CScObject* superObject) : CScObjectAlias(superObject)
 {
-    SetObjectKind(MakeKindCode("STNA"));
+    SetObjectKind(ScKind::kStaffNameAlias);
 }
 
 CScStaffNameMsg* CScStaffNameAliasMsg::GetStaffNameMsg() const

@@ -6,7 +6,7 @@
 
 CScStaffNameList::CScStaffNameList(CScObject* superObject) : CScObjectList(superObject)
 {
-    SetObjectKind(MakeKindCode("STNS"));
+    SetObjectKind(ScKind::kStaffNameList);
 }
 
 CScStaffNameMsg* CScStaffNameList::GetStaffNameAt(int index)
@@ -26,7 +26,7 @@ int CScStaffNameList::GetStaffNameIndex(CScObject* name)
 
 bool CScStaffNameList::ReadSubObject(QIODevice* device, int kind, int length, void* context)
 {
-    if (kind != MakeKindCode("STNM"))
+    if (kind != ScKind::kStaffName)
         return ScTagged::Skip(device, length);
     return CScObjectList::ReadSubObject(device, kind, length, context);
 }

@@ -8,7 +8,7 @@
 
 CScStaffNameMsg::CScStaffNameMsg(CScObject* superObject) : CScObject(superObject)
 {
-    SetObjectKind(MakeKindCode("STNM"));
+    SetObjectKind(ScKind::kStaffName);
 }
 
 CMString CScStaffNameMsg::GetStringLine(int index) const

@@ -52,7 +52,7 @@ int GroupOfPart(int rule, int numerator, int denominator)
 
 CScAutoBeamData::CScAutoBeamData(CScObject* superObject) : CScObject(superObject)
 {
-    SetObjectKind(MakeKindCode("ABDA"));
+    SetObjectKind(ScKind::kAutoBeamData);
 }
 
 CMString CScAutoBeamData::GetRule(int index) const

@@ -15,10 +15,6 @@
 
 namespace {
 
-constexpr int kKeySignKind = MakeKindCode("KEYS");
-constexpr int kTimeSignKind = MakeKindCode("TIME");
-constexpr int kLyricKind = MakeKindCode("LYRI");
-
 bool IsNote(CScObject* object)
 {
     return object->IsKindOf(ScKind::kStem) || object->IsKindOf(ScKind::kRest);
@@ -45,8 +41,8 @@ CScBar::CScBar(CScObject* superObject) : CScObjectList(superObject)
 {
     SetObjectKind(ScKind::kBar);
     // The bar owns its key and time signatures outside the chain; they exist once their classes do.
-    m_pKeySign = VRObjectClassTable::CreateObject(kKeySignKind, this);
-    m_pTimeSign = VRObjectClassTable::CreateObject(kTimeSignKind, this);
+    m_pKeySign = VRObjectClassTable::CreateObject(ScKind::kKeySign, this);
+    m_pTimeSign = VRObjectClassTable::CreateObject(ScKind::kTimeSign, this);
 }
 
 CScBar::~CScBar()
@@ -370,7 +366,7 @@ void CScBar::GetLyrics(QList<CScObject*>* list, char verse)
         return;
     for (CScObject* sub = GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
         // A syllable's verse is its voice byte: lyrics keep their verse line where notes keep their voice.
-        if (sub->IsKindOf(kLyricKind) &&
+        if (sub->IsKindOf(ScKind::kLyric) &&
             (verse == -1 || sub->GetVoice() == static_cast<unsigned char>(verse)))
             list->append(sub);
     }

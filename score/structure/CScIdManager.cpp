@@ -151,24 +151,23 @@ bool CScIdManager::Write(QIODevice* device, void* context) const
 {
     if (!device || !WriteObjectKind(device, context, kKind))
         return false;
-    const qint64 start = device->pos();
-    if (!ScStreamWriteValue<qint32>(device, 0) || !ScStreamWriteValue<qint16>(device, m_nNextPartID))
-        return false;
-    QVector<QPair<qint32, qint16>> written;
-    for (const Entry& entry : m_entries) {
-        auto* system = qobject_cast<CScSystem*>(entry.pSystem.data());
-        const int number = system ? system->GetSystemNoInScore() : -1;
-        if (number >= 0)
-            written.append(qMakePair(static_cast<qint32>(number), static_cast<qint16>(entry.nNextID)));
-    }
-    if (!ScStreamWriteValue<qint32>(device, written.size()))
-        return false;
-    for (const auto& item : written) {
-        if (!ScStreamWriteValue<qint32>(device, item.first) ||
-            !ScStreamWriteValue<qint16>(device, item.second))
+    return ScStreamWriteLengthPrefixed(device, [&] {
+        if (!ScStreamWriteValue<qint16>(device, m_nNextPartID))
             return false;
-    }
-    const qint64 end = device->pos();
-    return device->seek(start) && ScStreamWriteValue<qint32>(device, static_cast<qint32>(end - start - 4)) &&
-           device->seek(end);
+        QVector<QPair<qint32, qint16>> written;
+        for (const Entry& entry : m_entries) {
+            auto* system = qobject_cast<CScSystem*>(entry.pSystem.data());
+            const int number = system ? system->GetSystemNoInScore() : -1;
+            if (number >= 0)
+                written.append(qMakePair(static_cast<qint32>(number), static_cast<qint16>(entry.nNextID)));
+        }
+        if (!ScStreamWriteValue<qint32>(device, written.size()))
+            return false;
+        for (const auto& item : written) {
+            if (!ScStreamWriteValue<qint32>(device, item.first) ||
+                !ScStreamWriteValue<qint16>(device, item.second))
+                return false;
+        }
+        return true;
+    });
 }

@@ -21,7 +21,7 @@ class CScPartList;
 class CScIdManager
 {
 public:
-    static constexpr int kKind = MakeKindCode("IDMG");
+    static constexpr int kKind = ScKind::kIdManager;
 
     CScIdManager() = default;
     CScIdManager(const CScIdManager& other) = default;

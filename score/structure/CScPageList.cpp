@@ -5,7 +5,7 @@
 
 CScPageList::CScPageList(CScObject* superObject) : CScObjectList(superObject)
 {
-    SetObjectKind(MakeKindCode("PAGL"));
+    SetObjectKind(ScKind::kPageList);
 }
 
 int CScPageList::GetPageCount()

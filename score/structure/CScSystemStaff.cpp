@@ -22,7 +22,6 @@ constexpr int kAuxiliarySystemLineSpace = 24;
 constexpr int kDefaultAboveSpaceLines = 6;
 constexpr int kStringTableMenus = 7;
 constexpr int kStaffLabelEntry = 54;
-const int kStaffNameAliasKind = MakeKindCode("STNA");
 
 bool IsAuxiliarySystem(CScSystem* system)
 {
@@ -241,7 +240,7 @@ CScBar* CScSystemStaff::FindBarAtPoint(CMPoint point, CMPoint* out)
 
 CScStaffNameAliasMsg* CScSystemStaff::GetStaffNameAlias()
 {
-    return qobject_cast<CScStaffNameAliasMsg*>(FindSubObject(kStaffNameAliasKind));
+    return qobject_cast<CScStaffNameAliasMsg*>(FindSubObject(ScKind::kStaffNameAlias));
 }
 
 void CScSystemStaff::SetStaffNameAlias(CScObject* staffName)
@@ -369,7 +368,7 @@ bool CScSystemStaff::ReadProperty(QIODevice* device, char tag, void* context)
 bool CScSystemStaff::ReadSubObject(QIODevice* device, int kind, int length, void* context)
 {
     // A system staff shows one staff-name alias; anything else in its place is skipped.
-    if (kind != kStaffNameAliasKind || GetStaffNameAlias())
+    if (kind != ScKind::kStaffNameAlias || GetStaffNameAlias())
         return ScTagged::Skip(device, length);
     return CScObjectList::ReadSubObject(device, kind, length, context);
 }

@@ -5,7 +5,7 @@
 
 CScTextMsg::CScTextMsg(CScObject* superObject) : CScObject(superObject)
 {
-    SetObjectKind(MakeKindCode("TEXT"));
+    SetObjectKind(ScKind::kText);
 }
 
 void CScTextMsg::SetKind(unsigned char kind)

@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr int kTempoMarkKind = MakeKindCode("TEMP");
-constexpr int kSerialTempoKind = MakeKindCode("SRTM");
-
 // The length of a column in ticks over which a gradual change runs: the column's nominal duration, the
 // longest bar duration a column can have until bars carry their own durations.
 int GetColumnDuration(CScGuideBar* column)
@@ -30,7 +27,7 @@ CScGuideBar* GetColumnAt(CScObjectList* guideStaff, int barIndex)
 
 CScSerialTempoMsg* FindSerialTempo(CScGuideBar* column)
 {
-    return qobject_cast<CScSerialTempoMsg*>(column->FindSubObject(kSerialTempoKind));
+    return qobject_cast<CScSerialTempoMsg*>(column->FindSubObject(ScKind::kSerialTempo));
 }
 
 // The column's last tempo mark whose time position is not after ticks.
@@ -39,7 +36,7 @@ CScTempoMsg* FindLastTempoMark(CScGuideBar* column, int ticks)
     CScTempoMsg* found = nullptr;
     for (CScObject* sub = column->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
         auto* mark = qobject_cast<CScTempoMsg*>(sub);
-        if (!mark || mark->GetObjectKind() != kTempoMarkKind)
+        if (!mark || mark->GetObjectKind() != ScKind::kTempo)
             continue;
         if (mark->GetTimePosition() > ticks)
             continue;

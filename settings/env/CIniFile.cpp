@@ -25,8 +25,6 @@ CIniFile::CIniFile(const CMString& name)
 
 CIniFile::~CIniFile()
 {
-    if (m_bModified)
-        Save();
     RemoveAll();
 }
 
@@ -102,37 +100,45 @@ void CIniFile::CreateEnvFolders()
         CMFile::CreateFolder(folder);
 }
 
-bool CIniFile::Load()
+CMReadResult CIniFile::Load()
 {
+    m_loadResult = CMReadResult::Failed(QStringLiteral("no file to read"));
     if (m_strPath.isEmpty())
-        return false;
+        return m_loadResult;
     QFile file(m_strPath);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    if (file.size() > kMaxFileBytes)
-        return false;
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_loadResult = CMReadResult::Failed(QStringLiteral("file cannot be opened"));
+        return m_loadResult;
+    }
+    if (file.size() > kMaxFileBytes) {
+        m_loadResult = CMReadResult::Failed(QStringLiteral("file too large"));
+        return m_loadResult;
+    }
     QByteArray bytes = file.readAll();
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
-    ParseText(CMString::Decode8Bit(bytes.constData(), bytes.size()));
-    return true;
+    m_loadResult = ParseText(CMString::Decode8Bit(bytes.constData(), bytes.size()));
+    return m_loadResult;
 }
 
-void CIniFile::ParseText(const CMString& text)
+CMReadResult CIniFile::ParseText(const CMString& text)
 {
+    const auto damaged = [](int at) {
+        return CMReadResult::Partial(QStringLiteral("sections after the damage dropped"), at);
+    };
     int pos = 0;
     while (pos < text.size()) {
         const int open = text.indexOf(QLatin1Char('['), pos);
         if (open < 0)
-            return;
+            return CMReadResult::Ok();
         const int close = text.indexOf(QLatin1Char(']'), open);
         if (close < 0)
-            return;
+            return damaged(open);
         const CMString name = text.mid(open + 1, close - open - 1);
         const CMString marker = QLatin1Char('[') + name + QLatin1String("_End]");
         const int end = text.indexOf(marker, close + 1, Qt::CaseInsensitive);
         if (end < 0)
-            return;
+            return damaged(open);
         // The character behind "]" ends the head line.
         const int bodyStart = close + 2;
         auto* section = new CIniFileSection;
@@ -142,6 +148,7 @@ void CIniFile::ParseText(const CMString& text)
         AppendSection(section);
         pos = end + marker.size() + 1;
     }
+    return CMReadResult::Ok();
 }
 
 CMString CIniFile::ToText() const
@@ -150,6 +157,16 @@ CMString CIniFile::ToText() const
     for (CIniFileSection* section = m_pFirstSection; section; section = section->GetNext())
         text += section->GetHeadLine() + section->GetBody() + section->GetEndLine();
     return text;
+}
+
+bool CIniFile::SaveIfModified()
+{
+    if (!m_bModified)
+        return true;
+    if (!Save())
+        return false;
+    m_bModified = false;
+    return true;
 }
 
 bool CIniFile::Save()

@@ -1,15 +1,16 @@
 #pragma once
 
 #include "foundation/core/CMString.h"
+#include "foundation/io/CMReadResult.h"
 
 class CIniFileSection;
 
 // One environment ini file held in memory as a list of sections, read whole when it is opened and written
-// back whole when the object goes after a change. Text form: per section a head line "[name]", its lines of
-// key "=" value, the end line "[name_End]" and one empty line, each line ended by CR; the bytes are UTF-8.
-// Section names compare exactly, keys and end markers without regard to case. Every file of the environment
-// folder except the fretboard library derives from this class and only maps its records to sections and
-// keys.
+// back whole by an explicit Save (or SaveIfModified) whose result the owner checks. Text form: per section a
+// head line "[name]", its lines of key "=" value, the end line "[name_End]" and one empty line, each line
+// ended by CR; the bytes are UTF-8. Section names compare exactly, keys and end markers without regard to
+// case. Every file of the environment folder except the fretboard library derives from this class and only
+// maps its records to sections and keys.
 class CIniFile
 {
 public:
@@ -19,7 +20,8 @@ public:
     CIniFile();
     // Opens the file of that name below the environment root (SetEnvFolder with user false).
     explicit CIniFile(const CMString& name);
-    // Writes the file when it was changed, then frees the sections.
+    // Frees the sections. Changes not saved by then are lost: a save can fail, and only the owner can tell
+    // the user.
     virtual ~CIniFile();
 
     CIniFile(const CIniFile&) = delete;
@@ -42,14 +44,21 @@ public:
     // True when the path, once cleaned, lies strictly inside the folder.
     static bool IsPathInside(const CMString& path, const CMString& folder);
 
-    // Appends the sections of the file at the path; false when it cannot be opened or is too large.
-    bool Load();
+    // Appends the sections of the file at the path. Failed when it cannot be opened or is too large; partial
+    // when the text is damaged and the sections after the damage were dropped. The result is also kept for
+    // GetLoadResult, so that whoever opened the file through a constructor can tell the user.
+    CMReadResult Load();
+    const CMReadResult& GetLoadResult() const { return m_loadResult; }
     // Appends the sections found in the text; stops at the first "[" without "]" or without its end marker
-    // and keeps what was found before. Does not set the modified flag.
-    void ParseText(const CMString& text);
+    // and keeps what was found before: then partial ("sections after the damage dropped") with the character
+    // offset of that "[". Does not set the modified flag.
+    CMReadResult ParseText(const CMString& text);
     // Writes the whole file through a temporary file that replaces the old one only when every byte was
     // written; false (the old file kept) otherwise. Leaves the modified flag as it was.
     bool Save();
+    // Saves when the file was changed and then clears the modified flag; true when nothing needed saving.
+    // A failed save leaves the flag set, so the owner may try again.
+    bool SaveIfModified();
     // The file's text as Save writes it.
     CMString ToText() const;
 
@@ -88,4 +97,5 @@ private:
     CMString m_strPath;
     CIniFileSection* m_pFirstSection = nullptr;
     bool m_bModified = false;
+    CMReadResult m_loadResult;
 };

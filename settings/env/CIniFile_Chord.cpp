@@ -36,7 +36,8 @@ bool CIniFile_Chord::LoadOrCreate(const CMString& name)
         return false;
     }
     SetPath(QDir::cleanPath(root + name));
-    if (!FileExists()) {
+    const bool create = !FileExists();
+    if (create) {
         CreateEnvFolders();
         CMFile::TestCreate(GetPath());
         RemoveAll();
@@ -46,7 +47,10 @@ bool CIniFile_Chord::LoadOrCreate(const CMString& name)
         for (int i = 0; i < count; ++i)
             AddAllChord(i, services->GetChordDefName(i), services->GetChordDefKeyNum(i));
     }
-    return Load();
+    // The new file is empty until the defaults are saved, so loading it adds nothing to them.
+    if (!Load().IsUsable())
+        return false;
+    return !create || SaveIfModified();
 }
 
 int CIniFile_Chord::GetAllChordCount()

@@ -15,8 +15,9 @@ public:
     ~CIniFile_Chord() override;
 
     // The sections now held are dropped and the file of that name below the environment root is read; a
-    // missing file is created and filled in memory with the built-in definitions, which reach the disk when
-    // the object goes. False when the name leads outside the environment root or the file cannot be read.
+    // missing file is created and filled with the built-in definitions, which are saved at once. False when
+    // the name leads outside the environment root, the file cannot be read or the definitions could not be
+    // saved (they are kept in memory then).
     virtual bool LoadOrCreate(const CMString& name);
 
     int GetAllChordCount();

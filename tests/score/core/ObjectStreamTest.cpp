@@ -163,7 +163,7 @@ TEST_F(ObjectStreamTest, CompactIndexesAreMappedThroughTheStreamsOwnTable)
     EXPECT_EQ(kit::Hex(bytes), "23 04 00 00 00 00 00 00 00");
 
     // A reader whose own registry has another order still finds "BAR " through the writer's table.
-    VRObjectClassTable::Unregister(MakeKindCode("SBOK"));
+    VRObjectClassTable::Unregister(ScKind::kBook);
     ASSERT_EQ(VRObjectClassTable::GetIndex(ScKind::kBar), 34);
     int table[36] = {};
     table[35] = ScKind::kBar;
@@ -433,6 +433,103 @@ TEST_F(ObjectStreamTest, WriteFailsOnADeviceThatRefuses)
     QBuffer readOnly(&store);
     readOnly.open(QIODevice::ReadOnly);
     EXPECT_FALSE(tree->WriteObject(&readOnly, nullptr));
+}
+
+// A full-form record: kind, length, body.
+QByteArray Record(const char (&kind)[5], const QByteArray& body, qint32 length = -2)
+{
+    return kit::Written([&](QIODevice* device) {
+        return ScStreamWriteValue<qint32>(device, MakeKindCode(kind)) &&
+               ScStreamWriteValue<qint32>(device, length == -2 ? qint32(body.size()) : length) &&
+               device->write(body) == body.size();
+    });
+}
+
+TEST(StreamRecordWalkTest, WalksRecordsAndStopsAtTheFirstDamagedOne)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        int consumed; // bytes the visitor reads of each body (-1: all of it)
+        ScRecordEnd policy;
+        bool ok;
+        qint64 offset;     // of the damaged record
+        QStringList kinds; // visited, in order
+    };
+    const QByteArray two = Record("AAAA", "xy") + Record("BBBB", "");
+    const Case cases[] = {
+        {"two whole records", two, -1, ScRecordEnd::kExact, true, -1, {"AAAA", "BBBB"}},
+        {"no records", QByteArray(), -1, ScRecordEnd::kExact, true, -1, {}},
+        {"a reader that stops short is damage when exact", two, 1, ScRecordEnd::kExact, false, 0, {"AAAA"}},
+        {"a reader that stops short is passed on when skipping",
+         two,
+         1,
+         ScRecordEnd::kSkipRest,
+         true,
+         -1,
+         {"AAAA", "BBBB"}},
+        {"a length past the run",
+         Record("AAAA", "xy") + Record("BBBB", "z", 9),
+         -1,
+         ScRecordEnd::kSkipRest,
+         false,
+         10,
+         {"AAAA"}},
+        {"a negative length", Record("AAAA", "", -1), -1, ScRecordEnd::kExact, false, 0, {}},
+        {"a length cut off",
+         Record("AAAA", "xy") + QByteArray("BBBB\x01", 5),
+         -1,
+         ScRecordEnd::kExact,
+         false,
+         10,
+         {"AAAA"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kit::ReadDevice device(c.bytes);
+        QStringList kinds;
+        const CMReadResult result = ScWalkStreamRecords(
+            device.get(), c.bytes.size(), nullptr, c.policy, [&](const ScStreamRecord& record) {
+                kinds << KindCodeText(record.nKind);
+                EXPECT_EQ(device.get()->pos(), record.nBodyStart);
+                const qint64 take =
+                    c.consumed < 0 ? record.nLength : qMin<qint64>(c.consumed, record.nLength);
+                return device.get()->read(take).size() == take;
+            });
+        EXPECT_EQ(result.IsOk(), c.ok);
+        EXPECT_EQ(result.GetOffset(), c.offset);
+        EXPECT_EQ(kinds, c.kinds);
+    }
+}
+
+TEST(StreamRecordWalkTest, AVisitorThatFailsFailsTheWalkAtItsRecord)
+{
+    const QByteArray bytes = Record("AAAA", "xy") + Record("BBBB", "z");
+    kit::ReadDevice device(bytes);
+    const CMReadResult result = ScWalkStreamRecords(
+        device.get(), bytes.size(), nullptr, ScRecordEnd::kSkipRest,
+        [&](const ScStreamRecord& record) { return record.nKind != MakeKindCode("BBBB"); });
+    EXPECT_TRUE(result.IsFailed());
+    EXPECT_EQ(result.GetOffset(), 10);
+}
+
+TEST(StreamRecordWalkTest, TheLengthPrefixedWriterPutsTheBodyLengthFirst)
+{
+    bool ok = false;
+    const QByteArray bytes = kit::Written(
+        [](QIODevice* device) {
+            return ScStreamWriteLengthPrefixed(device, [&] { return device->write("abc", 3) == 3; });
+        },
+        &ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(kit::Hex(bytes), kit::Hex(QByteArray("\x03\x00\x00\x00"
+                                                   "abc",
+                                                   7)));
+
+    const QByteArray failed = kit::Written(
+        [](QIODevice* device) { return ScStreamWriteLengthPrefixed(device, [] { return false; }); }, &ok);
+    EXPECT_FALSE(ok);
 }
 
 } // namespace

@@ -409,7 +409,7 @@ TEST_F(CScPartTest, MultiNodeObjectsMoveBetweenParts)
     CScPart first(nullptr);
     CScPart second(nullptr);
     auto* beam = new CScObject(first.GetMultiNodeList());
-    beam->SetObjectKind(MakeKindCode("BEAM"));
+    beam->SetObjectKind(ScKind::kBeam);
     first.GetMultiNodeList()->AddSubObject(beam);
     EXPECT_EQ(first.GetMultiNodeIndex(beam), 0);
     EXPECT_EQ(first.GetMultiNodeAt(0), beam);

@@ -158,6 +158,38 @@ TEST_F(CScBookTest, DocumentsLedByAScoreOrAProjectHeaderBecomeScores)
     }
 }
 
+TEST_F(CScBookTest, ABookSaysWhatItsScoresDroppedWhenRead)
+{
+    CScBook book;
+    AddScoreWithPages(&book, 1);
+    // A name longer than any abbreviation is written but cannot be read back: the second score loses its
+    // abbreviation list and nothing else.
+    AddScoreWithPages(&book, 1)->SetAbbreviationNames({QString(1025, QLatin1Char('a'))});
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    ASSERT_TRUE(book.WriteObject(&buffer, nullptr));
+
+    buffer.seek(0);
+    CScBook copy;
+    ASSERT_TRUE(copy.ReadDocument(&buffer, nullptr));
+    ASSERT_EQ(copy.GetScoreCount(), 2);
+    EXPECT_TRUE(copy.GetScoreAt(0)->GetReadResult().IsOk());
+    const CMReadResult result = copy.GetReadResult();
+    EXPECT_TRUE(result.IsPartial());
+    EXPECT_EQ(result.GetMessage(), QStringLiteral("staff-name abbreviations dropped"));
+    EXPECT_EQ(copy.GetPageCount(), 2);
+
+    CScBook whole;
+    AddScoreWithPages(&whole, 1);
+    QBuffer wholeBuffer;
+    wholeBuffer.open(QIODevice::ReadWrite);
+    ASSERT_TRUE(whole.WriteObject(&wholeBuffer, nullptr));
+    wholeBuffer.seek(0);
+    CScBook wholeCopy;
+    ASSERT_TRUE(wholeCopy.ReadDocument(&wholeBuffer, nullptr));
+    EXPECT_TRUE(wholeCopy.GetReadResult().IsOk());
+}
+
 TEST_F(CScBookTest, UnreadableDocumentsLeaveTheBookAlone)
 {
     const QByteArray cases[] = {

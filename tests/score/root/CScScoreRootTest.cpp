@@ -49,7 +49,7 @@ TEST_F(CScScoreRootTest, FreshScoreHasItsFourTextsAndDefaults)
     EXPECT_TRUE(score.IsAbleToRefresh());
     EXPECT_EQ(score.GetLastDoubleClickX(), -1);
     EXPECT_EQ(score.GetPageCount(), 0);
-    EXPECT_EQ(score.GetPageList()->GetObjectKind(), MakeKindCode("PAGL"));
+    EXPECT_EQ(score.GetPageList()->GetObjectKind(), ScKind::kPageList);
     EXPECT_EQ(score.GetQuarterTicks(), 480);
     EXPECT_EQ(score.GetWholeNoteTicks(), 1920);
 }

@@ -395,6 +395,17 @@ TEST_F(ScoreChunkTest, AnUnreadablePartScoreListCostsOnlyThePartScores)
     ASSERT_TRUE(ReadChunk(chunk, &copy));
     EXPECT_TRUE(copy.GetUsrPartScoreList()->IsEmpty());
     EXPECT_EQ(DescribeLayout(&copy), DescribeLayout(score.get()));
+    // The load says what it dropped and where, so that the user can be told.
+    const CMReadResult& result = copy.GetReadResult();
+    EXPECT_TRUE(result.IsPartial());
+    EXPECT_EQ(result.GetMessage(), QStringLiteral("part scores dropped"));
+    EXPECT_EQ(result.GetOffset(), list);
+
+    // The same chunk undamaged reads whole.
+    CScScore whole;
+    ASSERT_TRUE(ReadChunk(ChunkOf(score.get(), &plain), &whole));
+    EXPECT_TRUE(whole.GetReadResult().IsOk());
+    EXPECT_EQ(whole.GetUsrPartScoreList()->GetSubObjectCount(), 1);
 }
 
 TEST_F(ScoreChunkTest, EmptyPartScoreListsAreNotWritten)
@@ -464,6 +475,9 @@ TEST_F(ScoreChunkTest, AnUnreadableAbbreviationSectionCostsOnlyTheList)
         ASSERT_TRUE(ReadChunk(chunk, &copy)) << compact;
         EXPECT_TRUE(copy.GetAbbreviationNames().isEmpty());
         EXPECT_EQ(DescribeLayout(&copy), DescribeLayout(score.get()));
+        EXPECT_TRUE(copy.GetReadResult().IsPartial()) << compact;
+        EXPECT_EQ(copy.GetReadResult().GetMessage(), QStringLiteral("staff-name abbreviations dropped"));
+        EXPECT_EQ(copy.GetReadResult().GetOffset(), chunk.indexOf("rabn")) << compact;
     }
 }
 

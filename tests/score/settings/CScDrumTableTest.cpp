@@ -86,7 +86,7 @@ TEST_F(CScDrumTableTest, ABuiltInTableCarriesOnlyItsBaseProperties)
     EXPECT_EQ(static_cast<unsigned char>(object[8]), CScObject::kPropColor);
     EXPECT_EQ(object.size(), 4 + 4 + 1 + 16);
 
-    std::unique_ptr<CScObject> read(VRObjectClassTable::CreateObject(MakeKindCode("Drum"), nullptr));
+    std::unique_ptr<CScObject> read(VRObjectClassTable::CreateObject(ScKind::kDrumTable, nullptr));
     auto* readTable = qobject_cast<CScDrumTable*>(read.get());
     ASSERT_NE(readTable, nullptr);
     kit::ReadDevice device(object.mid(4));

@@ -255,13 +255,6 @@ TEST_F(CScScoreHeadFontTest, VersionFixUpsOfOlderStreams)
     EXPECT_EQ(old.GetFontStaffName()->GetSize(), 17);
 }
 
-TEST_F(CScScoreHeadFontTest, UnknownTagAndShortRecordFailTheRead)
-{
-    CScScoreHeadFont fonts(nullptr);
-    EXPECT_FALSE(Read(&fonts, kit::FromHex("67 00 00 00 00")));
-    EXPECT_FALSE(Read(&fonts, kit::FromHex("32 0E 00 00")));
-}
-
 // The default families name Windows fonts. They stay in the score as the user's file names them; the drawing
 // layer maps them to installed families.
 TEST_F(CScScoreHeadFontTest, WindowsFamiliesAreKeptInTheScoreAndMappedForDrawing)

@@ -101,15 +101,6 @@ TEST_F(CScScoreHeadInfoTest, LockedVersion768FilesOpenOnTheFirstPage)
     }
 }
 
-TEST_F(CScScoreHeadInfoTest, TagsTheObjectDoesNotStoreFailTheRead)
-{
-    for (const char* body : {"33 00 00", "34 00", "35 00", "36 05 00 41 00"}) {
-        CScScoreHeadInfo read(nullptr);
-        CScStreamContext context = Context();
-        EXPECT_FALSE(ReadBody(&read, kit::FromHex(body), &context)) << body;
-    }
-}
-
 TEST_F(CScScoreHeadInfoTest, UndoOfCopySettingsRestoresEveryValueButNotLockOrPage)
 {
     auto* info = new CScScoreHeadInfo(m_score.get());

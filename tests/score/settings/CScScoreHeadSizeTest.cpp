@@ -301,12 +301,4 @@ TEST_F(CScScoreHeadSizeTest, UnusableValuesFromAFileFallBackToTheirDefaults)
     }
 }
 
-TEST_F(CScScoreHeadSizeTest, AShortRecordOrAnUnknownTagFailsTheRead)
-{
-    CScStreamContext context = Context();
-    CScScoreHeadSize read(nullptr);
-    EXPECT_FALSE(ReadBody(&read, kit::FromHex("3A 00 00"), &context));
-    EXPECT_FALSE(ReadBody(&read, kit::FromHex("43 00"), &context));
-}
-
 } // namespace

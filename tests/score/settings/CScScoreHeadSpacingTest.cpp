@@ -125,12 +125,4 @@ TEST_F(CScScoreHeadSpacingTest, CopyAndScalingAreUndoneInOneStep)
     EXPECT_EQ(Written(spacing), before);
 }
 
-TEST_F(CScScoreHeadSpacingTest, UnknownTagFailsTheRead)
-{
-    CScScoreHeadSpacing read(nullptr);
-    CScStreamContext context = Context();
-    EXPECT_FALSE(ReadBody(&read, kit::FromHex("74 01"), &context));
-    EXPECT_FALSE(ReadBody(&read, kit::FromHex("6E 01"), &context));
-}
-
 } // namespace

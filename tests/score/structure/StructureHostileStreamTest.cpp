@@ -76,7 +76,7 @@ TEST_F(StructureHostileStreamTest, CraftedStreamsFailWithoutAnObject)
 TEST_F(StructureHostileStreamTest, ForeignKindsInsideStructureListsAreSkipped)
 {
     // A text where a system staff belongs, and a page where a bar belongs: skipped whole, the rest is read.
-    const QByteArray text = ListObject(MakeKindCode("TEXT"), QByteArray(), QByteArray());
+    const QByteArray text = ListObject(ScKind::kText, QByteArray(), QByteArray());
     const QByteArray page = ListObject(ScKind::kPage, QByteArray(), QByteArray());
     const QByteArray bar = ListObject(ScKind::kBar, QByteArray(), QByteArray());
     const QByteArray bars = ListObject(ScKind::kBarList, QByteArray(), page + bar);

@@ -68,6 +68,7 @@ TEST_F(CIniFileTest, WrittenFileReadsBackWithSectionsKeysAndNonAsciiText)
         file.AddInt("First", "Count", -12);
         file.AddString("First", "Title", text);
         file.AddString("Zweite Größe", "Name", QStringLiteral("ß"));
+        EXPECT_TRUE(file.SaveIfModified());
     }
     const QByteArray bytes = ReadBytes(EnvPath("/KelEnv/RoundTrip.ini"));
     EXPECT_EQ(bytes, QByteArray("[First]\rCount=-12\rTitle=") + text.toUtf8() + "\r[First_End]\r\r" +
@@ -165,20 +166,25 @@ struct ParseCase
     const char* name;
     const char* text;
     QStringList sections;
+    int damageAt; // character offset of the "[" where the reading stopped; -1 for a whole text
 };
 
 TEST_F(CIniFileTest, DamagedTextKeepsTheSectionsBeforeTheFault)
 {
     const ParseCase cases[] = {
-        {"end marker missing", "[A]\rx=1\r[A_End]\r\r[B]\ry=2\r[C]\rz=3\r[C_End]\r\r", {"A"}},
-        {"head without closing bracket", "[A]\rx=1\r[A_End]\r\r[B\ry=2\r", {"A"}},
-        {"no section at all", "x=1\ry=2\r", {}},
-        {"text between sections", "junk\r[A]\r[A_End]\rjunk\r[B]\r[b_end]\r", {"A", "B"}},
-        {"empty text", "", {}},
+        {"end marker missing", "[A]\rx=1\r[A_End]\r\r[B]\ry=2\r[C]\rz=3\r[C_End]\r\r", {"A"}, 17},
+        {"head without closing bracket", "[A]\rx=1\r[A_End]\r\r[B\ry=2\r", {"A"}, 17},
+        {"no section at all", "x=1\ry=2\r", {}, -1},
+        {"text between sections", "junk\r[A]\r[A_End]\rjunk\r[B]\r[b_end]\r", {"A", "B"}, -1},
+        {"empty text", "", {}, -1},
     };
     for (const ParseCase& c : cases) {
         CIniFile file;
-        file.ParseText(QString::fromUtf8(c.text));
+        const CMReadResult result = file.ParseText(QString::fromUtf8(c.text));
+        // A reading that stopped early says so, so that the user can be told the file was damaged.
+        EXPECT_EQ(result.IsPartial(), c.damageAt >= 0) << c.name;
+        EXPECT_EQ(result.IsOk(), c.damageAt < 0) << c.name;
+        EXPECT_EQ(result.GetOffset(), c.damageAt) << c.name;
         QStringList names;
         for (int i = 0; i < file.GetSectionCount(); ++i)
             names << file.GetSectionAt(i)->GetName();
@@ -191,6 +197,8 @@ TEST_F(CIniFileTest, DamagedFileOnDiskStillGivesItsGoodSectionsAndDefaults)
 {
     WriteBytes(EnvPath("/KelEnv/Damaged.ini"), QByteArray("[A]\rx=1\r[A_End]\r\r[B]\ry=2\r\xff\xfe"));
     CIniFile file(QStringLiteral("/KelEnv/Damaged.ini"));
+    EXPECT_TRUE(file.GetLoadResult().IsPartial());
+    EXPECT_EQ(file.GetLoadResult().GetMessage(), QStringLiteral("sections after the damage dropped"));
     EXPECT_EQ(file.GetInt("A", "x", 0), 1);
     EXPECT_EQ(file.GetInt("B", "y", 7), 7);
     EXPECT_EQ(file.GetSectionCount(), 1);
@@ -204,7 +212,9 @@ TEST_F(CIniFileTest, OversizedFileIsRejected)
     ASSERT_TRUE(huge.resize(CIniFile::kMaxFileBytes + 1));
     CIniFile file(QStringLiteral("/KelEnv/Huge.ini"));
     EXPECT_EQ(file.GetSectionCount(), 0);
-    EXPECT_FALSE(file.Load());
+    const CMReadResult result = file.Load();
+    EXPECT_TRUE(result.IsFailed());
+    EXPECT_EQ(file.GetLoadResult(), result);
 }
 
 TEST_F(CIniFileTest, DuplicateSectionsAreLookedUpFirstAndAllWritten)
@@ -225,20 +235,46 @@ TEST_F(CIniFileTest, ChangesReachTheDiskOnlyThroughTheModifiedFlag)
         CIniFile file(QStringLiteral("/KelEnv/Flags.ini"));
         file.GetInt("A", "x", 0);
         file.RemoveSection("NotThere");
+        EXPECT_FALSE(file.IsModified());
+        EXPECT_TRUE(file.SaveIfModified());
     }
     EXPECT_EQ(ReadBytes(path), QByteArray("[A]\rx=1\r[A_End]\r\r"));
     {
         CIniFile file(QStringLiteral("/KelEnv/Flags.ini"));
         // An empty value adds no line but creates the section and marks the file.
         file.AddString("B", "Name", CMString());
+        EXPECT_TRUE(file.SaveIfModified());
+        EXPECT_FALSE(file.IsModified());
     }
     EXPECT_EQ(ReadBytes(path), QByteArray("[A]\rx=1\r[A_End]\r\r[B]\r[B_End]\r\r"));
     {
         CIniFile file(QStringLiteral("/KelEnv/Flags.ini"));
         file.RemoveAll();
+        EXPECT_TRUE(file.SaveIfModified());
     }
     EXPECT_TRUE(QFile::exists(path));
     EXPECT_EQ(ReadBytes(path), QByteArray());
+}
+
+TEST_F(CIniFileTest, AFileThatGoesUnsavedLeavesTheDiskAlone)
+{
+    // Saving is the owner's call, whose result it checks; dropping the object never writes behind its back.
+    const QString path = EnvPath("/KelEnv/Unsaved.ini");
+    WriteBytes(path, "[A]\rx=1\r[A_End]\r\r");
+    {
+        CIniFile file(QStringLiteral("/KelEnv/Unsaved.ini"));
+        file.AddInt("A", "y", 2);
+        EXPECT_TRUE(file.IsModified());
+    }
+    EXPECT_EQ(ReadBytes(path), QByteArray("[A]\rx=1\r[A_End]\r\r"));
+}
+
+TEST_F(CIniFileTest, AFailedSaveIfModifiedKeepsTheFileMarked)
+{
+    CIniFile file(QStringLiteral("/../Escaped.ini"));
+    file.AddInt("A", "x", 1);
+    EXPECT_FALSE(file.SaveIfModified());
+    EXPECT_TRUE(file.IsModified());
 }
 
 TEST_F(CIniFileTest, ANameCannotLeadOutOfTheEnvironmentFolder)

@@ -73,6 +73,7 @@ TEST_F(LibraryFilesTest, DrumTablesRoundTripPerInstrument)
         drums.SaveDrumTable(&kit);
         drums.SaveDrumTable(&piano);
         drums.SaveDrumTable(nullptr);
+        EXPECT_TRUE(drums.SaveIfModified());
     }
     EXPECT_EQ(ReadBytes(DrumFile()),
               QByteArray("[Drum_Rock Kit]\rDrum38_Used=1\rDrum38_Mouse=1\rDrum38_Head=3\r"
@@ -114,6 +115,10 @@ TEST_F(LibraryFilesTest, ExpressionsControllersNoteMarksAndToolBarRoundTrip)
         toolBar.AddToolBarItemCount(1);
         toolBar.AddToolBarItemCommandID(0, 4711);
         toolBar.AddToolBarItemPosition(0, 2);
+        EXPECT_TRUE(express.SaveIfModified());
+        EXPECT_TRUE(controllers.SaveIfModified());
+        EXPECT_TRUE(marks.SaveIfModified());
+        EXPECT_TRUE(toolBar.SaveIfModified());
     }
     CIniFile_Express express;
     CMString text;
@@ -165,6 +170,7 @@ TEST_F(LibraryFilesTest, RhythmGroupsAndPatternsAreRemovedByName)
         rhythm.AddRhythmPattern(QStringLiteral("Swing"), 1, QStringLiteral("B"), CMString());
         rhythm.AddRhythmPattern(QStringLiteral("Swing"), 2, QStringLiteral("C"), QStringLiteral("c.vrc"));
         rhythm.AddRhythmPatternCount(QStringLiteral("Samba"), 1);
+        EXPECT_TRUE(rhythm.SaveIfModified());
     }
     CIniFile_Rhythm rhythm;
     CMString name;
