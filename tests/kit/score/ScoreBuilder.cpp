@@ -3,6 +3,7 @@
 #include "score/ProcessState.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
+#include "score/parts/CScPartScore.h"
 #include "score/root/CScScore.h"
 #include "score/settings/CScScoreHeadInfo.h"
 #include "score/settings/CScScoreHeadSize.h"
@@ -76,6 +77,15 @@ CScSystem* AppendSystem(CScPage* page, int count)
     page->PlaceSystem(system);
     system->InitBars(count);
     return system;
+}
+
+CScPartScore* AddPartScore(CScObjectList* list, const QString& partName, int barCount)
+{
+    auto* partScore = new CScPartScore(list);
+    list->AddSubObject(partScore);
+    partScore->GetPartList()->AddBars(barCount, false);
+    partScore->GetPartList()->AddPart()->SetPartName(partName);
+    return partScore;
 }
 
 QVector<CScStaff*> AllStaves(CScScore* score)

@@ -6,7 +6,9 @@
 
 #include <memory>
 
+class CScObjectList;
 class CScPage;
+class CScPartScore;
 class CScScore;
 class CScStaff;
 class CScSystem;
@@ -35,6 +37,10 @@ CScPage* AppendPage(CScScore* score);
 
 // A normal system after the page's last one, showing the next count bars of every staff.
 CScSystem* AppendSystem(CScPage* page, int count);
+
+// A part score at the end of a main score's part-score list (default or user), holding one part of that name
+// and barCount bars.
+CScPartScore* AddPartScore(CScObjectList* list, const QString& partName, int barCount = 3);
 
 // Every staff of every part, in order.
 QVector<CScStaff*> AllStaves(CScScore* score);
