@@ -2,9 +2,31 @@
 
 #include <QDateTime>
 
+namespace {
+
+// Invalid while the clock is not pinned.
+QDateTime gPinnedMoment;
+
+} // namespace
+
+QDateTime CurrentLocalDateTime()
+{
+    return gPinnedMoment.isValid() ? gPinnedMoment : QDateTime::currentDateTime();
+}
+
+void PinLocalTime(const QDateTime& moment)
+{
+    gPinnedMoment = moment;
+}
+
+void UnpinLocalTime()
+{
+    gPinnedMoment = QDateTime();
+}
+
 void GetCurrentDate(short* pYear, short* pMonth, short* pDay, short* pDayOfWeek)
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = CurrentLocalDateTime().date();
     if (pYear)
         *pYear = static_cast<short>(today.year());
     if (pMonth)
@@ -17,7 +39,7 @@ void GetCurrentDate(short* pYear, short* pMonth, short* pDay, short* pDayOfWeek)
 
 void GetCurrentTime(short* pHour, short* pMinute, short* pSecond)
 {
-    const QTime now = QTime::currentTime();
+    const QTime now = CurrentLocalDateTime().time();
     if (pHour)
         *pHour = static_cast<short>(now.hour());
     if (pMinute)

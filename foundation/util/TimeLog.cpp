@@ -31,3 +31,8 @@ CMString EndTimeLog(const CMString& label)
     std::fflush(stderr);
     return CMString(trace);
 }
+
+void ResetTimeLog()
+{
+    gpTimeLogWatch.reset();
+}

@@ -9,3 +9,6 @@ void StartTimeLog();
 // Nothing (and an empty result) when no stopwatch runs. Otherwise writes the trace "  [label] : --- <ms> \r"
 // with the elapsed milliseconds to the standard error stream, deletes the stopwatch and returns the trace.
 CMString EndTimeLog(const CMString& label);
+
+// Drops a running stopwatch without writing anything; the process-state reset uses it.
+void ResetTimeLog();

@@ -1,6 +1,7 @@
 #include "recognition/diag/DiagLog.h"
 
 #include "foundation/io/CMFile.h"
+#include "foundation/util/LocalTime.h"
 #include "recognition/builder/InstrumentDefinition.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
@@ -40,7 +41,7 @@ DiagLogState& gDiagLog()
 
 QDateTime Now()
 {
-    return gDiagLog().clock ? gDiagLog().clock() : QDateTime::currentDateTime();
+    return gDiagLog().clock ? gDiagLog().clock() : CurrentLocalDateTime();
 }
 
 void WriteLine(const QString& line)

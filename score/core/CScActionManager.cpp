@@ -12,6 +12,7 @@
 #include "score/structure/CScPage.h"
 
 #include "foundation/strings/CMStringList.h"
+#include "foundation/util/LocalTime.h"
 
 #include <QTime>
 
@@ -19,7 +20,7 @@ namespace {
 
 short CurrentTimeStamp()
 {
-    const QTime now = QTime::currentTime();
+    const QTime now = CurrentLocalDateTime().time();
     return static_cast<short>(now.hour() * 256 + now.minute());
 }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/draw/CMDC.h"
 #include "foundation/draw/CMFontSize.h"
+#include "foundation/util/LocalTime.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
 #include "score/core/ObjectStream.h"
@@ -182,7 +183,7 @@ CMPoint CScHeaderFooter::GetAnchor(int pageIndex, CScPage* page, short* alignFla
 
 void CScHeaderFooter::DrawOnPage(CMDC* dc, CScPage* page)
 {
-    DrawOnPage(dc, GetPageIndex(page), GetPageFrame(page), QDateTime::currentDateTime());
+    DrawOnPage(dc, GetPageIndex(page), GetPageFrame(page), CurrentLocalDateTime());
 }
 
 int CScHeaderFooter::HitTestOnPage(CMDC* dc, QPoint* point, CScPage* page)

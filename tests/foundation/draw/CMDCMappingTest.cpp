@@ -1,4 +1,4 @@
-#include "DrawProbe.h"
+#include "kit/InkCanvas.h"
 
 #include "foundation/containers/CMRectArray.h"
 #include "foundation/core/Colors.h"
@@ -10,9 +10,9 @@
 #include <QPixmap>
 #include <gtest/gtest.h>
 
-using drawprobe::Canvas;
-using drawprobe::InkBounds;
-using drawprobe::InkCount;
+using kit::Canvas;
+using kit::InkBounds;
+using kit::InkCount;
 
 namespace {
 
@@ -366,9 +366,9 @@ TEST(CMDCState, ClipOperationsNarrowAndWidenForTheScope)
     // Back to the clip of before the scopes.
     dc.FillSolidRect(Inclusive(160, 0, 399, 39), gColorBlue);
     const QImage& image = canvas.Finish();
-    EXPECT_EQ(drawprobe::ColourCount(image, qRgb(0, 0, 0)), 2 * 11 * 11) << "device 0..10 and 25..35";
-    EXPECT_EQ(drawprobe::ColourCount(image, qRgb(255, 0, 0)), 11 * 11);
-    EXPECT_EQ(drawprobe::ColourCount(image, qRgb(0, 0, 255)), 11 * 11);
+    EXPECT_EQ(kit::ColourCount(image, qRgb(0, 0, 0)), 2 * 11 * 11) << "device 0..10 and 25..35";
+    EXPECT_EQ(kit::ColourCount(image, qRgb(255, 0, 0)), 11 * 11);
+    EXPECT_EQ(kit::ColourCount(image, qRgb(0, 0, 255)), 11 * 11);
 }
 
 TEST(CMDCState, DestroyedAfterEndPaintRestoresNothing)

@@ -1,4 +1,4 @@
-#include "DrawProbe.h"
+#include "kit/InkCanvas.h"
 
 #include "foundation/core/CMBrush.h"
 #include "foundation/core/Colors.h"
@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-using drawprobe::Canvas;
-using drawprobe::ColourCount;
-using drawprobe::InkBounds;
-using drawprobe::InkCount;
+using kit::Canvas;
+using kit::ColourCount;
+using kit::InkBounds;
+using kit::InkCount;
 
 namespace {
 
@@ -358,7 +358,7 @@ TEST(CMDCShapes, DashedThickLineEndsWithAShortDash)
     QVector<int> starts;
     bool bInDash = false;
     for (int x = 0; x < 200; ++x) {
-        const bool bInk = drawprobe::IsInk(image.pixel(x, 50));
+        const bool bInk = kit::IsInk(image.pixel(x, 50));
         if (bInk && !bInDash)
             starts.append(x);
         bInDash = bInk;

@@ -1,4 +1,4 @@
-#include "DrawProbe.h"
+#include "kit/InkCanvas.h"
 
 #include "foundation/core/Colors.h"
 #include "foundation/draw/CMDC.h"
@@ -11,10 +11,10 @@
 #include <QFontMetrics>
 #include <gtest/gtest.h>
 
-using drawprobe::Canvas;
-using drawprobe::ColourCount;
-using drawprobe::InkBounds;
-using drawprobe::InkCount;
+using kit::Canvas;
+using kit::ColourCount;
+using kit::InkBounds;
+using kit::InkCount;
 
 namespace {
 

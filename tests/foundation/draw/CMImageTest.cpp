@@ -1,4 +1,4 @@
-#include "DrawProbe.h"
+#include "kit/InkCanvas.h"
 #include "kit/TempFolder.h"
 
 #include "foundation/core/Colors.h"
@@ -10,9 +10,9 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
-using drawprobe::Canvas;
-using drawprobe::ColourCount;
-using drawprobe::InkBounds;
+using kit::Canvas;
+using kit::ColourCount;
+using kit::InkBounds;
 
 namespace {
 

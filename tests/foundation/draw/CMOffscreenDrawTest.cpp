@@ -1,4 +1,4 @@
-#include "DrawProbe.h"
+#include "kit/InkCanvas.h"
 
 #include "foundation/core/CMBrush.h"
 #include "foundation/core/Colors.h"
@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-using drawprobe::Canvas;
-using drawprobe::InkCount;
+using kit::Canvas;
+using kit::InkCount;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "DrawProbe.h"
+#include "kit/InkCanvas.h"
 
 #include "foundation/core/Colors.h"
 #include "foundation/draw/CMDC.h"
@@ -13,8 +13,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-using drawprobe::Canvas;
-using drawprobe::ColourCount;
+using kit::Canvas;
+using kit::ColourCount;
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "foundation/draw/MusicFonts.h"
 
+#include "kit/SourceTree.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -22,11 +24,7 @@ const int kLastCode = 0xF0FF;
 QMap<int, QString> MappedCodes(const QString& font)
 {
     QMap<int, QString> codes;
-    QString path = QStringLiteral("resources/fonts/glyph-map.tsv");
-    if (!QFile::exists(path))
-        path =
-            QCoreApplication::applicationDirPath() + QStringLiteral("/../../resources/fonts/glyph-map.tsv");
-    QFile file(path);
+    QFile file(kit::SourcePath(QStringLiteral("resources/fonts/glyph-map.tsv")));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return codes;
     QTextStream in(&file);
@@ -138,15 +136,14 @@ TEST_F(MusicFontsTest, TheLicenceShipsBesideTheFonts)
 }
 
 // Every mapped code draws ink and every other code of the symbol range draws none, in both fonts; the sheets
-// are left in the build folder for a look.
+// are left in the test output folder for a look.
 TEST_F(MusicFontsTest, MappedCodesHaveInkAndOthersNone)
 {
     for (const QString& font : {QStringLiteral("Sc"), QStringLiteral("Sce")}) {
         const QString family = QStringLiteral("Neumalis") + font;
         const QMap<int, QString> mapped = MappedCodes(font);
         ASSERT_FALSE(mapped.isEmpty()) << "glyph map not found";
-        SaveSheet(family, mapped,
-                  QCoreApplication::applicationDirPath() + QStringLiteral("/") + family + ".png");
+        SaveSheet(family, mapped, kit::OutputImagePath(family + ".png"));
 
         QFont music(family);
         music.setPixelSize(100);

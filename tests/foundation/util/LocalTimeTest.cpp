@@ -1,5 +1,7 @@
 #include "foundation/util/LocalTime.h"
 
+#include "kit/FixedClock.h"
+
 #include <QDateTime>
 #include <gtest/gtest.h>
 
@@ -41,6 +43,22 @@ TEST(LocalTimeTest, NullOutputsAreSkipped)
     EXPECT_GE(hour, 0);
     EXPECT_LE(hour, 23);
     EXPECT_EQ(minute, -7);
+}
+
+TEST(LocalTimeTest, APinnedClockGivesItsMomentUntilUnpinned)
+{
+    const QDateTime moment(QDate(2024, 2, 29), QTime(23, 59, 58));
+    {
+        kit::FixedClock clock(moment);
+        EXPECT_EQ(CurrentLocalDateTime(), moment);
+        short year = 0, month = 0, day = 0, weekday = 0, hour = -1, minute = -1, second = -1;
+        GetCurrentDate(&year, &month, &day, &weekday);
+        GetCurrentTime(&hour, &minute, &second);
+        EXPECT_EQ(QDate(year, month, day), moment.date());
+        EXPECT_EQ(weekday, 4); // a Thursday
+        EXPECT_EQ(QTime(hour, minute, second), moment.time());
+    }
+    EXPECT_NE(CurrentLocalDateTime(), moment);
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "foundation/util/SettingsValue.h"
 
-#include "PrivateSettingsStore.h"
+#include "kit/PrivateSettingsStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,7 +33,7 @@ class SettingsMigrationTest : public testing::Test
 {
 protected:
     void SetUp() override { ASSERT_TRUE(m_store.IsValid()); }
-    PrivateSettingsStore m_store;
+    kit::PrivateSettingsStore m_store;
 };
 
 TEST_F(SettingsMigrationTest, MarkerKeyIsUnderItsGroup)

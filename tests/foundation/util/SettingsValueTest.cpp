@@ -1,6 +1,6 @@
 #include "foundation/util/SettingsValue.h"
 
-#include "PrivateSettingsStore.h"
+#include "kit/PrivateSettingsStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -72,7 +72,7 @@ TEST(SettingsValueTest, ToBoolAcceptsNumbersAndBooleans)
 // A store left by an earlier run: on Linux its booleans are the words true and false.
 TEST(SettingsValueTest, StoreFileFromAnEarlierRunReadsBack)
 {
-    PrivateSettingsStore store;
+    kit::PrivateSettingsStore store;
     ASSERT_TRUE(store.IsValid());
     ASSERT_TRUE(QDir(store.Path()).mkpath(QStringLiteral("MorvaneHaus")));
     QFile file(store.Path() + QStringLiteral("/MorvaneHaus/Cantivo.conf"));
@@ -97,7 +97,7 @@ TEST(SettingsValueTest, StoreFileFromAnEarlierRunReadsBack)
 
 TEST(SettingsValueTest, ValuesWrittenInThisRunReadBackFromThePrivateStore)
 {
-    PrivateSettingsStore store;
+    kit::PrivateSettingsStore store;
     ASSERT_TRUE(store.IsValid());
     {
         QSettings settings(gSettingsOrganization, gSettingsApplication);

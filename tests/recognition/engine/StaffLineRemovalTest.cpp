@@ -1,6 +1,7 @@
 #include "recognition/engine/StaffLineRemoval.h"
 
 #include "AnalysisPage.h"
+#include "kit/PrivateSettingsStore.h"
 #include "kit/TempFolder.h"
 #include "recognition/engine/ImageComponents.h"
 #include "recognition/engine/StaffConnections.h"
@@ -152,8 +153,7 @@ TEST_F(StaffLineRemovalTest, DebugImagesOnlyWhenTurnedOn)
 
 TEST_F(StaffLineRemovalTest, TuningSettingsAcceptNumbersAndBooleans)
 {
-    kit::TempFolder temp;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, temp.path());
+    kit::PrivateSettingsStore store;
     {
         QSettings settings("MorvaneHaus", "Cantivo");
         settings.setValue("OcrTupletMinSizePercent", 70);

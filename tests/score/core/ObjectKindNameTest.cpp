@@ -11,8 +11,8 @@ namespace {
 class ObjectKindNameTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { CreateStringTableRegistry(); }
-    static void TearDownTestSuite() { CMStringList::DeleteGlobal(); }
+    // Every test registers the tables itself: the process state is reset after each one.
+    void SetUp() override { CreateStringTableRegistry(); }
 };
 
 TEST_F(ObjectKindNameTest, ListedKindsTakeTheirOwnEntry)

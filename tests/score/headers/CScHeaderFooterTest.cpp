@@ -1,6 +1,7 @@
 #include "score/headers/CScHeaderFooter.h"
 
 #include "foundation/draw/CMDC.h"
+#include "kit/InkCanvas.h"
 #include "score/core/CScActionManager.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
@@ -248,35 +249,15 @@ TEST(CScHeaderFooterTest, AssignFromIsOneUndoStepAndKeepsTheIdentity)
 }
 
 // A white page at the default mapping (4 logical units to a pixel).
-class PageCanvas
+class PageCanvas : public kit::Canvas
 {
 public:
-    PageCanvas() : m_image(720, 1020, QImage::Format_RGB32)
-    {
-        m_image.fill(Qt::white);
-        m_dc.BeginPaint(&m_image, CMRect(0, 0, 720, 1020));
-    }
-    ~PageCanvas()
-    {
-        if (m_dc.isActive())
-            m_dc.EndPaint();
-    }
-    CMDC* DC() { return &m_dc; }
+    PageCanvas() : kit::Canvas(720, 1020) {}
     // Non-white pixels in a device rectangle (right and bottom exclusive).
     int InkIn(int left, int top, int right, int bottom)
     {
-        if (m_dc.isActive())
-            m_dc.EndPaint();
-        int count = 0;
-        for (int y = std::max(0, top); y < std::min(bottom, m_image.height()); ++y)
-            for (int x = std::max(0, left); x < std::min(right, m_image.width()); ++x)
-                count += (m_image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
-        return count;
+        return kit::InkCount(Finish(), QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)));
     }
-
-private:
-    QImage m_image;
-    CMDC m_dc;
 };
 
 TEST(CScHeaderFooterTest, DrawsOnPagesAfterTheTitlePagesAndHitsItsBox)

@@ -1,6 +1,7 @@
 #include "../core/ScoreCoreFixture.h"
 
 #include "kit/Bytes.h"
+#include "kit/score/ScoreBuilder.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
 #include "score/core/ObjectStream.h"
@@ -19,10 +20,7 @@ namespace {
 
 CScPartScore* AddPartScore(CScObjectList* list, const char* partName, bool generated, bool edited)
 {
-    auto* partScore = new CScPartScore(list);
-    list->AddSubObject(partScore);
-    partScore->GetPartList()->AddBars(3, false);
-    partScore->GetPartList()->AddPart()->SetPartName(CMString(partName));
+    CScPartScore* partScore = kit::AddPartScore(list, QString::fromLatin1(partName));
     partScore->SetGenerated(generated);
     partScore->SetEdited(edited);
     return partScore;

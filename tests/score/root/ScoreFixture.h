@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/score/ScoreBuilder.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/CScObjectIDManager.h"
 #include "score/core/VRObjectClassTable.h"
@@ -16,47 +17,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-// Tests of whole scores start from the standard registry, the string tables and the start-up state of the
-// process-wide switches, and leave nothing behind.
-class ScoreTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        VRObjectClassTable::FreeTable();
-        VRObjectClassTable::InitTable();
-        CScObjectIDManager::Reset();
-        CScActionProcess::Reset();
-        CDlgPreference_General::ResetStates();
-        CreateStringTableRegistry();
-    }
-    void TearDown() override
-    {
-        CScActionProcess::Reset();
-        CScObjectIDManager::Reset();
-        VRObjectClassTable::FreeTable();
-    }
-};
-
-// A new score as the document's new-score command makes it: the given parts (one staff each, named after the
-// entries), header information with a title and credits, A4 paper and barCount bars.
-inline std::unique_ptr<CScScore> MakeNewScore(const QStringList& partNames, int barCount)
-{
-    CScScore prepared;
-    for (const QString& name : partNames) {
-        CScPart* part = prepared.GetPartList()->AddPart();
-        part->SetPartName(name);
-        part->SetAbbrevName(name.left(3) + QStringLiteral("."));
-    }
-    CScScoreHeadInfo info(nullptr);
-    info.SetTitle(QStringLiteral("Sonata"));
-    info.SetWriter(QStringLiteral("Anon"));
-    info.SetComposer(QStringLiteral("J. Doe"));
-    info.SetMadeYear(QStringLiteral("1801"));
-    CScScoreHeadSize size(nullptr);
-    size.SetPaperKind(CScScoreHeadSize::kPaperKindA4);
-    size.UpdatePageSize();
-    auto score = std::make_unique<CScScore>();
-    score->InitializeScore(prepared.GetPartList(), &info, &size, false, barCount);
-    return score;
-}
+// Tests of whole scores start from the standard registry and the string tables; the process reset after every
+// test leaves nothing behind.
+using ScoreTest = kit::ScoreTest;
+using kit::MakeNewScore;

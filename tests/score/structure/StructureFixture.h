@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/score/ScoreBuilder.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/CScObjectIDManager.h"
 #include "score/core/KindCode.h"
@@ -43,55 +44,10 @@ protected:
     }
 };
 
-// A score whose part list holds one part per entry of staffCounts (part ids 1, 2, ...), each with that many
-// staves, and barCount columns of width 300 with a bar in every staff. Nothing is recorded.
-inline void BuildParts(CScScore* score, const QVector<int>& staffCounts, int barCount)
-{
-    CScPartList* partList = score->GetPartList();
-    partList->GetGuideStaff()->AddGuideBars(barCount);
-    for (int i = 0; i < barCount; ++i)
-        partList->GetGuideStaff()->GetGuideBarAt(i)->SetViewWidth(300);
-    short id = 1;
-    for (int count : staffCounts) {
-        auto* part = new CScPart(partList);
-        part->SetPartID(id++);
-        partList->AddSubObject(part);
-        for (int s = 0; s < count; ++s) {
-            auto* staff = new CScStaff(part);
-            part->AddSubObject(staff);
-            staff->AddBars(barCount);
-        }
-    }
-}
-
-inline CScPage* AppendPage(CScScore* score)
-{
-    auto* page = new CScPage(score->GetPageList());
-    score->GetPageList()->AddSubObject(page);
-    return page;
-}
-
-// A normal system after the page's last one, showing the next count bars of every staff.
-inline CScSystem* AppendSystem(CScPage* page, int count)
-{
-    auto* system = new CScSystem(page);
-    page->AddSubObject(system);
-    page->PlaceSystem(system);
-    system->InitBars(count);
-    return system;
-}
-
-inline QVector<CScStaff*> AllStaves(CScScore* score)
-{
-    QVector<CScStaff*> staves;
-    CScPartList* partList = score->GetPartList();
-    for (int p = 0; p < partList->GetSubObjectCount(); ++p) {
-        auto* part = qobject_cast<CScPart*>(partList->GetSubObjectAt(p));
-        for (int s = 0; part && s < part->GetStaffCount(); ++s)
-            staves.append(part->GetStaffAt(s));
-    }
-    return staves;
-}
+using kit::AllStaves;
+using kit::AppendPage;
+using kit::AppendSystem;
+using kit::BuildParts;
 
 // Stream contexts: the plain form, and the compact form whose kinds are one-byte indexes of the registry.
 struct StreamForm

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "foundation/core/CMString.h"
+#include "kit/PrivateSettingsStore.h"
 #include "settings/services/CEnvServices.h"
 
 #include <QByteArray>
 #include <QMap>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace envtest {
@@ -80,8 +80,8 @@ public:
     QList<int> m_Commands[2];
 };
 
-// Every test runs against a fresh user data folder with the program's own identity, the string tables
-// registered and the process-wide preference tables at their start values.
+// Every test runs against a fresh user data folder and settings store with the program's own identity and the
+// string tables registered; the process reset after every test puts the preference tables back.
 class EnvTest : public ::testing::Test
 {
 protected:
@@ -91,7 +91,7 @@ protected:
     // The environment root and a path below it.
     QString EnvRoot() const;
     QString EnvPath(const QString& name) const;
-    QString DataHome() const { return m_DataHome.path(); }
+    QString DataHome() const { return m_Store.DataHome(); }
 
     static QByteArray ReadBytes(const QString& path);
     static void WriteBytes(const QString& path, const QByteArray& bytes);
@@ -99,11 +99,7 @@ protected:
     FakeEnvServices m_Services;
 
 private:
-    QTemporaryDir m_DataHome;
-    QByteArray m_OldDataHome;
-    QString m_OldOrganization;
-    QString m_OldApplication;
-    bool m_bCreatedStrings = false;
+    kit::PrivateSettingsStore m_Store;
 };
 
 } // namespace envtest

@@ -72,8 +72,8 @@ QString SkeletonFault(const QString& form, const QString& text)
 class StringTablesTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { CreateStringTableRegistry(); }
-    static void TearDownTestSuite() { CMStringList::DeleteGlobal(); }
+    // Every test registers the tables itself: the process state is reset after each one.
+    void SetUp() override { CreateStringTableRegistry(); }
 };
 
 TEST(SkeletonFaultTest, CatchesTheFaultsItIsMeantFor)

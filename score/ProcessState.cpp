@@ -1,0 +1,33 @@
+#include "score/ProcessState.h"
+
+#include "score/core/CScActionProcess.h"
+#include "score/core/CScObject.h"
+#include "score/core/CScObjectIDManager.h"
+#include "score/core/RelatedScores.h"
+#include "score/services/ScEditorHost.h"
+#include "score/core/VRObjectClassTable.h"
+#include "score/services/ScHeaderFooterHost.h"
+#include "score/services/ScSoundCatalogue.h"
+#include "score/services/ScSynthDevices.h"
+#include "score/services/ScPreferenceStates.h"
+#include "settings/ProcessState.h"
+
+void ResetScoreProcessState()
+{
+    CScActionProcess::Reset();
+    ClearObjectLocators();
+    CScObject::SetCurrentEditObject(nullptr);
+    CScObject::FreeHitTestDC();
+    CScObjectIDManager::Reset();
+    // A test that registered or dropped classes leaves the standard registry for the next one.
+    VRObjectClassTable::FreeTable();
+    VRObjectClassTable::InitTable();
+
+    ScEditorHost::Reset();
+    ScHeaderFooterHost::Reset();
+    ScPreferenceStates::Reset();
+    ScSoundCatalogue::Reset();
+    ScSynthDevices::Reset();
+
+    ResetSettingsProcessState();
+}

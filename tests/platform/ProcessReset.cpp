@@ -1,0 +1,4 @@
+#include "foundation/ProcessState.h"
+#include "kit/ProcessReset.h"
+
+CANTIVO_TEST_PROCESS_RESET(ResetFoundationProcessState)

@@ -1,0 +1,4 @@
+#include "score/ProcessState.h"
+#include "kit/ProcessReset.h"
+
+CANTIVO_TEST_PROCESS_RESET(ResetScoreProcessState)
