@@ -3,11 +3,11 @@
 
 #include "platform/imaging/CxImage.h"
 #include "recognition/engine/EngineModel.h"
-#include "recognition/engine/EnginePipeline.h"
-#include "recognition/engine/EngineTables.h"
+#include "recognition/engine/core/EnginePipeline.h"
+#include "recognition/engine/core/EngineTables.h"
 #include "recognition/engine/ModelWriter.h"
 #include "recognition/engine/Progress.h"
-#include "recognition/engine/VerticalRuns.h"
+#include "recognition/engine/image/VerticalRuns.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,12 +1,12 @@
 #include "recognition/corpus/CorpusCheck.h"
 
 #include "platform/imaging/CxImage.h"
-#include "recognition/engine/EngineChecks.h"
+#include "recognition/engine/core/EngineChecks.h"
 #include "recognition/engine/EngineModel.h"
-#include "recognition/engine/EnginePipeline.h"
-#include "recognition/engine/EngineTables.h"
+#include "recognition/engine/core/EnginePipeline.h"
+#include "recognition/engine/core/EngineTables.h"
 #include "recognition/engine/ModelWriter.h"
-#include "recognition/engine/StaffTable.h"
+#include "recognition/engine/staff/StaffTable.h"
 
 #include <QDir>
 #include <QElapsedTimer>

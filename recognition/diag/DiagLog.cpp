@@ -1,7 +1,7 @@
 #include "recognition/diag/DiagLog.h"
 
 #include "foundation/io/CMFile.h"
-#include "recognition/builder/InstrumentDefinition.h"
+#include "recognition/diag/InstrumentDefinition.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"

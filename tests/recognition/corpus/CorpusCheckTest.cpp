@@ -1,9 +1,9 @@
 #include "recognition/corpus/CorpusCheck.h"
 
 #include "kit/TempFolder.h"
-#include "recognition/engine/EngineMemory.h"
+#include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/EngineModel.h"
-#include "recognition/engine/EnginePipeline.h"
+#include "recognition/engine/core/EnginePipeline.h"
 #include "recognition/engine/HandStaffTable.h"
 
 #include <QDir>
