@@ -284,6 +284,7 @@ const char* GetLastEngineResult()
 void ResetRecognitionEngine()
 {
     ReleaseEngineBuffers();
+    ResetProgressState();
 
     gnPageWidth = 0;
     gnPageHeight = 0;
