@@ -1,5 +1,7 @@
 #include "recognition/engine/staff/StaffLineRemoval.h"
 
+#include "foundation/io/CMFile.h"
+#include "foundation/util/SettingsValue.h"
 #include "platform/imaging/CxImage.h"
 #include "recognition/engine/image/Segmentation.h"
 #include "recognition/engine/core/EngineChecks.h"
@@ -13,13 +15,10 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QSettings>
-#include <QStandardPaths>
 
 #include <atomic>
 #include <cstring>
-#include <unistd.h>
 
 int gnOcrTupletMinSizePercent = 60;
 int gnOcrTupletMaxSizePercent = 150;
@@ -32,45 +31,16 @@ bool gbOcrDebugLog = false;
 
 namespace {
 
+// CMFile's kind number of this user's private temporary folder.
+constexpr int kPrivateTempFolder = 2;
+
 // Numbers the cleaned-page images over the whole run of the program.
 std::atomic<int> gnCleanedImageCounter{0};
 
-// Settings written by another build come back as numbers or as "true"/"false".
-double ReadNumber(const QSettings& settings, const char* pszKey, double dDefault)
-{
-    QVariant value = settings.value(QString::fromLatin1(pszKey));
-    if (!value.isValid())
-        return dDefault;
-    QString text = value.toString().trimmed();
-    if (text.compare("true", Qt::CaseInsensitive) == 0)
-        return 1.0;
-    if (text.compare("false", Qt::CaseInsensitive) == 0)
-        return 0.0;
-    bool bOk = false;
-    double d = value.toDouble(&bOk);
-    return bOk ? d : dDefault;
-}
-
-// The per-user folder of the debug images: created 0700 and used only when it is ours.
-QString DebugBaseFolder()
-{
-    QString base = QStandardPaths::writableLocation(QStandardPaths::TempLocation) + "/cantivo-" +
-                   QString::number(getuid());
-    QFileInfo info(base);
-    if (!info.exists()) {
-        if (!QDir().mkpath(base))
-            return QString();
-        QFile::setPermissions(base, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        info.refresh();
-    }
-    if (info.isSymLink() || !info.isDir() || info.ownerId() != getuid())
-        return QString();
-    return base;
-}
-
+// The debug images go below this user's private temporary folder (mode 0700, never a fixed name in /tmp).
 QString DebugFolder(const char* pszName)
 {
-    QString base = DebugBaseFolder();
+    QString base = CMFile::GetSystemFolder(kPrivateTempFolder);
     return base.isEmpty() ? QString() : base + "/" + pszName + "/";
 }
 
@@ -121,14 +91,14 @@ QString GetTupletDebugFolder()
 
 void LoadOcrTuningSettings()
 {
-    QSettings settings("MorvaneHaus", "Cantivo");
-    gnOcrTupletMinSizePercent = static_cast<int>(ReadNumber(settings, "OcrTupletMinSizePercent", 60));
-    gnOcrTupletMaxSizePercent = static_cast<int>(ReadNumber(settings, "OcrTupletMaxSizePercent", 150));
-    gdOcrTupletAspectMin = ReadNumber(settings, "OcrTupletAspectMin", 0.5);
-    gdOcrTupletAspectMax = ReadNumber(settings, "OcrTupletAspectMax", 2.0);
-    gdOcrTupletMaxFillRatio = ReadNumber(settings, "OcrTupletMaxFillRatio", 0.55);
-    gnOcrThinLinePercent = static_cast<int>(ReadNumber(settings, "OcrThinLinePercent", 10));
-    bool bDump = static_cast<int>(ReadNumber(settings, "OcrDebugDumpImages", 0)) > 0;
+    const QSettings settings(gSettingsOrganization, gSettingsApplication);
+    gnOcrTupletMinSizePercent = ReadSettingsInt(settings, QStringLiteral("OcrTupletMinSizePercent"), 60);
+    gnOcrTupletMaxSizePercent = ReadSettingsInt(settings, QStringLiteral("OcrTupletMaxSizePercent"), 150);
+    gdOcrTupletAspectMin = ReadSettingsDouble(settings, QStringLiteral("OcrTupletAspectMin"), 0.5);
+    gdOcrTupletAspectMax = ReadSettingsDouble(settings, QStringLiteral("OcrTupletAspectMax"), 2.0);
+    gdOcrTupletMaxFillRatio = ReadSettingsDouble(settings, QStringLiteral("OcrTupletMaxFillRatio"), 0.55);
+    gnOcrThinLinePercent = ReadSettingsInt(settings, QStringLiteral("OcrThinLinePercent"), 10);
+    bool bDump = ReadSettingsInt(settings, QStringLiteral("OcrDebugDumpImages"), 0) > 0;
     gbOcrDumpImages = bDump;
     gbOcrDebugLog = bDump;
     qDebug().nospace() << "[Label] OCR tuning (engine): thinLine%=" << gnOcrThinLinePercent
