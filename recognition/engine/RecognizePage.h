@@ -55,8 +55,8 @@ using OcrResultTree = std::shared_ptr<const SEMMusicData>;
 struct RecognizePageResult
 {
     RecognizeStatus status = RecognizeStatus::Error;
-    QString message;       // why the page did not run to the end; empty when Ok
-    int nStageReached = -1; // last stage number (0..100) the run reported, -1 when it did not start
+    QString message;               // why the page did not run to the end; empty when Ok
+    int nStageReached = -1;        // last stage number (0..100) the run reported, -1 when it did not start
     RecognizedStaffData staffData; // also kept for UserStop and Error: what the search found so far
     OcrResultTree resultTree;      // the page's result tree; null unless Ok
     bool IsOk() const { return status == RecognizeStatus::Ok; }

@@ -1,16 +1,16 @@
 #include "recognition/engine/core/EngineTables.h"
 
 #include "platform/imaging/CxImage.h"
-#include "recognition/engine/staff/BarLines.h"
-#include "recognition/engine/image/Segmentation.h"
+#include "recognition/engine/ResultTree.h"
 #include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/core/EngineNumeric.h"
-#include "recognition/engine/image/ImageComponents.h"
-#include "recognition/engine/links/LinkPool.h"
-#include "recognition/engine/ResultTree.h"
-#include "recognition/engine/staff/StaffTable.h"
 #include "recognition/engine/core/SymbolTemplates.h"
+#include "recognition/engine/image/ImageComponents.h"
+#include "recognition/engine/image/Segmentation.h"
 #include "recognition/engine/image/VerticalRuns.h"
+#include "recognition/engine/links/LinkPool.h"
+#include "recognition/engine/staff/BarLines.h"
+#include "recognition/engine/staff/StaffTable.h"
 
 EngineBitmap* gpPageBitmap = nullptr;
 int gnPageWidth = 0;

@@ -1,8 +1,8 @@
 #include "recognition/engine/core/SymbolTemplates.h"
 
+#include "recognition/engine/EngineModel.h"
 #include "recognition/engine/core/EngineChecks.h"
 #include "recognition/engine/core/EngineMemory.h"
-#include "recognition/engine/EngineModel.h"
 #include "recognition/engine/core/EngineTables.h"
 
 namespace {

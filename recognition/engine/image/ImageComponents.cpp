@@ -1,9 +1,9 @@
 #include "recognition/engine/image/ImageComponents.h"
 
-#include "recognition/engine/image/BitStrings.h"
 #include "recognition/engine/core/EngineChecks.h"
 #include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/core/EngineTables.h"
+#include "recognition/engine/image/BitStrings.h"
 #include "recognition/engine/image/PageBitmap.h"
 #include "recognition/engine/staff/StaffConnections.h"
 

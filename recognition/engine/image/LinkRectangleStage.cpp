@@ -1,9 +1,9 @@
 #include "recognition/engine/image/LinkRectangleStage.h"
 
-#include "recognition/engine/image/Segmentation.h"
+#include "recognition/engine/Progress.h"
 #include "recognition/engine/image/ImageComponents.h"
 #include "recognition/engine/image/PageBitmap.h"
-#include "recognition/engine/Progress.h"
+#include "recognition/engine/image/Segmentation.h"
 #include "recognition/engine/staff/StaffLineRemoval.h"
 #include "recognition/engine/staff/StaffTable.h"
 

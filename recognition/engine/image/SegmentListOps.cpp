@@ -1,10 +1,10 @@
 #include "recognition/engine/image/SegmentListOps.h"
 
 #include "platform/imaging/CxImage.h"
-#include "recognition/engine/image/Segmentation.h"
 #include "recognition/engine/core/EngineChecks.h"
 #include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/image/ImageComponents.h"
+#include "recognition/engine/image/Segmentation.h"
 #include "recognition/engine/staff/StaffTable.h"
 
 #include <cstring>

@@ -1,8 +1,8 @@
 #include "recognition/engine/image/Segmentation.h"
 
-#include "recognition/engine/image/BitStrings.h"
 #include "recognition/engine/core/EngineChecks.h"
 #include "recognition/engine/core/EngineMemory.h"
+#include "recognition/engine/image/BitStrings.h"
 #include "recognition/engine/image/ImageComponents.h"
 #include "recognition/engine/staff/StaffConnections.h"
 #include "recognition/engine/staff/StaffLineRemoval.h"

@@ -1,12 +1,12 @@
 // Bars of the result tree and their messages: chords and rests, clefs, key and time signatures,
 // barlines, and the closing of a bar.
 
-#include "recognition/engine/image/Segmentation.h"
+#include "recognition/engine/ResultTree.h"
 #include "recognition/engine/core/EngineChecks.h"
 #include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/core/EngineNumeric.h"
 #include "recognition/engine/image/SegmentListOps.h"
-#include "recognition/engine/ResultTree.h"
+#include "recognition/engine/image/Segmentation.h"
 #include "recognition/engine/staff/StaffTable.h"
 
 #include <cstring>

@@ -1,9 +1,9 @@
 #include "recognition/engine/staff/BarLines.h"
 
+#include "recognition/engine/Progress.h"
 #include "recognition/engine/core/EngineChecks.h"
 #include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/image/PageBitmap.h"
-#include "recognition/engine/Progress.h"
 #include "recognition/engine/staff/StaffTable.h"
 
 #include <climits>

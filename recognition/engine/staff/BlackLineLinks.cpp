@@ -1,12 +1,12 @@
 #include "recognition/engine/staff/BlackLineLinks.h"
 
+#include "recognition/engine/Progress.h"
 #include "recognition/engine/core/EngineNumeric.h"
 #include "recognition/engine/core/EngineTables.h"
+#include "recognition/engine/image/VerticalRuns.h"
 #include "recognition/engine/links/LinkPool.h"
 #include "recognition/engine/staff/PageSlant.h"
-#include "recognition/engine/Progress.h"
 #include "recognition/engine/staff/StaffTable.h"
-#include "recognition/engine/image/VerticalRuns.h"
 
 #include <climits>
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "recognition/engine/staff/OutlierStaves.h"
 
+#include "recognition/engine/core/OutlierFilter.h"
 #include "recognition/engine/staff/StaffLineRebuild.h"
 #include "recognition/engine/staff/StaffTable.h"
-#include "recognition/engine/core/OutlierFilter.h"
 
 #include <algorithm>
 

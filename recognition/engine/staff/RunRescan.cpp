@@ -3,9 +3,9 @@
 #include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/core/EngineTables.h"
 #include "recognition/engine/image/PageBitmap.h"
+#include "recognition/engine/image/VerticalRuns.h"
 #include "recognition/engine/staff/StaffTable.h"
 #include "recognition/engine/staff/StaveLineFlags.h"
-#include "recognition/engine/image/VerticalRuns.h"
 
 void LinkShortVerticalRuns()
 {

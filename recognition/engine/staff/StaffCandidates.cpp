@@ -1,14 +1,14 @@
 #include "recognition/engine/staff/StaffCandidates.h"
 
-#include "recognition/engine/staff/BlackLineLinks.h"
+#include "recognition/engine/Progress.h"
 #include "recognition/engine/core/EngineChecks.h"
 #include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/core/EngineNumeric.h"
 #include "recognition/engine/core/EngineTables.h"
-#include "recognition/engine/links/LinkPool.h"
 #include "recognition/engine/image/PageBitmap.h"
-#include "recognition/engine/Progress.h"
 #include "recognition/engine/image/VerticalRuns.h"
+#include "recognition/engine/links/LinkPool.h"
+#include "recognition/engine/staff/BlackLineLinks.h"
 
 #include <climits>
 #include <cstdlib>

@@ -1,10 +1,10 @@
 #include "recognition/engine/staff/StaffConnections.h"
 
-#include "recognition/engine/image/Segmentation.h"
 #include "recognition/engine/core/EngineChecks.h"
 #include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/core/EngineTables.h"
 #include "recognition/engine/image/PageBitmap.h"
+#include "recognition/engine/image/Segmentation.h"
 #include "recognition/engine/staff/StaffTable.h"
 
 #include <cmath>

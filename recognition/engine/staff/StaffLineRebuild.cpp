@@ -4,8 +4,8 @@
 #include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/core/EngineNumeric.h"
 #include "recognition/engine/core/EngineTables.h"
-#include "recognition/engine/staff/OutlierStaves.h"
 #include "recognition/engine/image/Smoothing.h"
+#include "recognition/engine/staff/OutlierStaves.h"
 #include "recognition/engine/staff/StaffTable.h"
 
 #include <cmath>

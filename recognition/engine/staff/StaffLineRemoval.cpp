@@ -3,12 +3,12 @@
 #include "foundation/io/CMFile.h"
 #include "foundation/util/SettingsValue.h"
 #include "platform/imaging/CxImage.h"
-#include "recognition/engine/image/Segmentation.h"
 #include "recognition/engine/core/EngineChecks.h"
 #include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/core/EngineTables.h"
 #include "recognition/engine/image/ImageComponents.h"
 #include "recognition/engine/image/PageBitmap.h"
+#include "recognition/engine/image/Segmentation.h"
 #include "recognition/engine/staff/StaffConnections.h"
 #include "recognition/engine/staff/StaffTable.h"
 

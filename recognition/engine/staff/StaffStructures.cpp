@@ -1,18 +1,18 @@
 #include "recognition/engine/staff/StaffStructures.h"
 
-#include "recognition/engine/staff/BlackLineLinks.h"
+#include "recognition/engine/Progress.h"
 #include "recognition/engine/core/EngineChecks.h"
 #include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/core/EngineNumeric.h"
 #include "recognition/engine/core/EngineTables.h"
-#include "recognition/engine/links/LinkPool.h"
-#include "recognition/engine/Progress.h"
 #include "recognition/engine/image/Smoothing.h"
+#include "recognition/engine/image/VerticalRuns.h"
+#include "recognition/engine/links/LinkPool.h"
+#include "recognition/engine/staff/BlackLineLinks.h"
 #include "recognition/engine/staff/StaffCandidates.h"
 #include "recognition/engine/staff/StaffLineRebuild.h"
 #include "recognition/engine/staff/StaffTable.h"
 #include "recognition/engine/staff/StaveLineFlags.h"
-#include "recognition/engine/image/VerticalRuns.h"
 
 #include <climits>
 #include <cstring>

@@ -1,9 +1,9 @@
 #include "recognition/engine/staff/StaffTable.h"
 
-#include "recognition/engine/staff/BlackLineLinks.h"
 #include "recognition/engine/core/EngineChecks.h"
 #include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/core/EngineNumeric.h"
+#include "recognition/engine/staff/BlackLineLinks.h"
 #include "recognition/engine/staff/StaffCandidates.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "recognition/engine/staff/StaveLineFlags.h"
 
-#include "recognition/engine/staff/StaffTable.h"
 #include "recognition/engine/image/VerticalRuns.h"
+#include "recognition/engine/staff/StaffTable.h"
 
 bool RunStartsInLine(const VertRun* pRun, int y, const STAFF* pStaff, int nTolerance)
 {

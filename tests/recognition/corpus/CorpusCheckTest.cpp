@@ -1,10 +1,10 @@
 #include "recognition/corpus/CorpusCheck.h"
 
 #include "kit/TempFolder.h"
-#include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/EngineModel.h"
-#include "recognition/engine/core/EnginePipeline.h"
 #include "recognition/engine/HandStaffTable.h"
+#include "recognition/engine/core/EngineMemory.h"
+#include "recognition/engine/core/EnginePipeline.h"
 
 #include <QDir>
 #include <QFile>

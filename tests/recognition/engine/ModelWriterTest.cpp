@@ -1,7 +1,7 @@
 #include "recognition/engine/ModelWriter.h"
 #include "kit/TempFolder.h"
-#include "recognition/engine/core/EngineChecks.h"
 #include "recognition/engine/EngineModel.h"
+#include "recognition/engine/core/EngineChecks.h"
 #include "recognition/engine/core/EngineTables.h"
 #include "recognition/engine/core/SymbolTemplates.h"
 

@@ -45,8 +45,8 @@ std::unique_ptr<CxImage> TwoSystemPage(std::vector<double>* pTops = nullptr)
         }
         for (int x = kLeft; x < kRight; x += (kRight - kLeft) / 4) {
             int nBar = std::min(x, kRight - 3);
-            page.FillRect(static_cast<int>(dUpper), nBar, static_cast<int>(dLower) + 4 * kSpace + kThickness + 1,
-                          nBar + 3);
+            page.FillRect(static_cast<int>(dUpper), nBar,
+                          static_cast<int>(dLower) + 4 * kSpace + kThickness + 1, nBar + 3);
         }
         y = dLower + 4 * kSpace + 9.0 * kSpace;
     }
@@ -190,10 +190,12 @@ TEST_F(RecognizePageTest, APageThatCannotBeReadIsAnError)
 {
     auto gray = std::make_unique<CxImage>();
     gray->Create(40, 40, 8);
-    for (auto& page : {std::unique_ptr<CxImage>(), std::unique_ptr<CxImage>(std::move(gray))}) {
-        RecognizePageResult result = RecognizePage(std::unique_ptr<CxImage>(page ? new CxImage(*page) : nullptr));
+    std::unique_ptr<CxImage> pages[2] = {nullptr, std::move(gray)};
+    for (std::unique_ptr<CxImage>& page : pages) {
+        RecognizePageResult result = RecognizePage(std::move(page));
         EXPECT_EQ(result.status, RecognizeStatus::Error);
         EXPECT_FALSE(result.message.isEmpty());
+        EXPECT_TRUE(result.staffData.staves.empty());
         ExpectEngineReset();
     }
 }

@@ -1,18 +1,18 @@
 #include "recognition/engine/EnginePageFixture.h"
 
 #include "kit/TempFolder.h"
-#include "recognition/engine/staff/BarLines.h"
-#include "recognition/engine/image/Segmentation.h"
+#include "recognition/engine/EngineModel.h"
+#include "recognition/engine/ModelWriter.h"
+#include "recognition/engine/Progress.h"
 #include "recognition/engine/core/EngineChecks.h"
 #include "recognition/engine/core/EngineMemory.h"
-#include "recognition/engine/EngineModel.h"
 #include "recognition/engine/core/EnginePipeline.h"
 #include "recognition/engine/core/EngineTables.h"
 #include "recognition/engine/image/ImageComponents.h"
-#include "recognition/engine/ModelWriter.h"
-#include "recognition/engine/Progress.h"
-#include "recognition/engine/staff/StaffTable.h"
+#include "recognition/engine/image/Segmentation.h"
 #include "recognition/engine/image/VerticalRuns.h"
+#include "recognition/engine/staff/BarLines.h"
+#include "recognition/engine/staff/StaffTable.h"
 
 #include <gtest/gtest.h>
 

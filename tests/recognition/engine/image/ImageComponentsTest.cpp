@@ -1,8 +1,8 @@
 #include "recognition/engine/image/ImageComponents.h"
 
 #include "recognition/engine/AnalysisPage.h"
-#include "recognition/engine/image/BitStrings.h"
 #include "recognition/engine/core/EngineChecks.h"
+#include "recognition/engine/image/BitStrings.h"
 
 #include <climits>
 #include <string>

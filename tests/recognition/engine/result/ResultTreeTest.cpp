@@ -1,13 +1,13 @@
 #include "recognition/engine/HandStaffTable.h"
 
-#include "recognition/engine/core/EngineChecks.h"
-#include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/EngineModel.h"
 #include "recognition/engine/EnginePageFixture.h"
-#include "recognition/engine/core/EnginePipeline.h"
 #include "recognition/engine/ModelWriter.h"
 #include "recognition/engine/Progress.h"
 #include "recognition/engine/ResultTree.h"
+#include "recognition/engine/core/EngineChecks.h"
+#include "recognition/engine/core/EngineMemory.h"
+#include "recognition/engine/core/EnginePipeline.h"
 #include "recognition/engine/staff/StaffTable.h"
 
 #include <gtest/gtest.h>

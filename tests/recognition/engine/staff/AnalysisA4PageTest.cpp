@@ -1,12 +1,11 @@
 #include "recognition/engine/AnalysisPage.h"
-#include "recognition/engine/staff/BarLines.h"
 #include "recognition/engine/image/ImageComponents.h"
-#include "recognition/engine/image/SegmentListOps.h"
 #include "recognition/engine/image/SeamSplit.h"
+#include "recognition/engine/image/SegmentListOps.h"
+#include "recognition/engine/image/VerticalRuns.h"
+#include "recognition/engine/staff/BarLines.h"
 #include "recognition/engine/staff/StaffConnections.h"
 #include "recognition/engine/staff/StaffLineRemoval.h"
-#include "recognition/engine/image/VerticalRuns.h"
-
 
 #include <random>
 

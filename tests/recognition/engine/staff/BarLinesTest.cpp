@@ -1,8 +1,8 @@
 #include "recognition/engine/staff/BarLines.h"
 
 #include "recognition/engine/AnalysisPage.h"
-#include "recognition/engine/core/EngineChecks.h"
 #include "recognition/engine/Progress.h"
+#include "recognition/engine/core/EngineChecks.h"
 
 #include <tuple>
 #include <vector>

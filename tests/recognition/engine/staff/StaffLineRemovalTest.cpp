@@ -1,7 +1,7 @@
 #include "recognition/engine/staff/StaffLineRemoval.h"
 
-#include "recognition/engine/AnalysisPage.h"
 #include "kit/TempFolder.h"
+#include "recognition/engine/AnalysisPage.h"
 #include "recognition/engine/image/ImageComponents.h"
 #include "recognition/engine/staff/StaffConnections.h"
 

@@ -1,15 +1,15 @@
 #include "recognition/engine/AnalysisPage.h"
-#include "recognition/engine/staff/BlackLineLinks.h"
 #include "recognition/engine/core/EngineChecks.h"
+#include "recognition/engine/core/OutlierFilter.h"
+#include "recognition/engine/image/VerticalRuns.h"
 #include "recognition/engine/links/LinkPool.h"
+#include "recognition/engine/staff/BlackLineLinks.h"
 #include "recognition/engine/staff/OutlierStaves.h"
 #include "recognition/engine/staff/StaffCandidates.h"
 #include "recognition/engine/staff/StaffLineRebuild.h"
 #include "recognition/engine/staff/StaffStructures.h"
 #include "recognition/engine/staff/StaffSystems.h"
 #include "recognition/engine/staff/StaveLineFlags.h"
-#include "recognition/engine/image/VerticalRuns.h"
-#include "recognition/engine/core/OutlierFilter.h"
 
 #include <vector>
 

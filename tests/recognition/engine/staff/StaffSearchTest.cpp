@@ -1,9 +1,9 @@
 #include "recognition/engine/StaffSearchPage.h"
 
-#include "recognition/engine/staff/BlackLineLinks.h"
 #include "recognition/engine/image/PageReduction.h"
-#include "recognition/engine/staff/StaffTable.h"
 #include "recognition/engine/image/VerticalRuns.h"
+#include "recognition/engine/staff/BlackLineLinks.h"
+#include "recognition/engine/staff/StaffTable.h"
 
 #include <cmath>
 #include <vector>
