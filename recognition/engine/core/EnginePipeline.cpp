@@ -132,7 +132,12 @@ const char* const kStageLabels[101] = {"00_Initializing...",
                                        "99_Formating entire music score...",
                                        "100Finalizing..."};
 
-const char* gpszLastEngineResult = nullptr;
+// What the last page left for its caller.
+struct PipelineState
+{
+    const char* pszLastResult = nullptr;
+};
+PipelineState gPipeline;
 
 inline bool IsUserStop(const char* pszResult)
 {
@@ -257,19 +262,19 @@ const char* RunEnginePipeline()
 
 void ReportEngineError(const char* pszText)
 {
-    gpszLastEngineResult = pszText ? kEngineError : nullptr;
+    gPipeline.pszLastResult = pszText ? kEngineError : nullptr;
 }
 
 int RunRecognitionEngine()
 {
-    gpszLastEngineResult = nullptr;
+    gPipeline.pszLastResult = nullptr;
     SetEngineOptions("");
     LoadOcrTuningSettings();
     const char* pszResult = RunEnginePipeline();
     if (!pszResult)
         return 1;
     if (IsUserStop(pszResult)) {
-        gpszLastEngineResult = kEngineUserStop;
+        gPipeline.pszLastResult = kEngineUserStop;
         return 0;
     }
     ReportEngineError(pszResult);
@@ -278,7 +283,7 @@ int RunRecognitionEngine()
 
 const char* GetLastEngineResult()
 {
-    return gpszLastEngineResult;
+    return gPipeline.pszLastResult;
 }
 
 void ResetRecognitionEngine()
@@ -298,12 +303,8 @@ void ResetRecognitionEngine()
     gnPageStaffSpacing = 0;
     gnMaxStaffSpacing = 0;
     gnGlobalSlant = 0;
-    gnAvgLinkHeight = 0;
-    gnLinkHeightDev = 0;
-    gnLinkSlant = 0;
-    NumOfStaff = 0;
-    gnStaffPieceNum = 0;
-    std::memset(gnSpacingVotes, 0, sizeof gnSpacingVotes);
+    ResetBlackLineLinks();
+    ResetStaffCandidates();
     ResetPageReduction();
     gpImagePieces = nullptr;
     gpImagePiecesCount = 0;

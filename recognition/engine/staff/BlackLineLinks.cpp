@@ -19,10 +19,14 @@ int gnLinkSlant = 0;
 
 namespace {
 
-// Work values of the statistics passes.
-int gaLinkHeightBins[16];
-double gdLinkRise = 0.0;
-double gdLinkLength = 0.0;
+// Work values of the statistics passes; the module's reset assigns a fresh set.
+struct LinkStatsState
+{
+    int anHeightBins[16] = {};
+    double dRise = 0.0;
+    double dLength = 0.0;
+};
+LinkStatsState gLinkStats;
 
 inline const VertRun* HeadRun(const BLLINK* pLink)
 {
@@ -70,7 +74,7 @@ void CountLinkHeights(BLLINK* pLink)
         const VertRun* pRun = static_cast<const VertRun*>(p->pRecord);
         int h = pRun->YBottom - pRun->YTop;
         if (h >= 0 && h < 16)
-            ++gaLinkHeightBins[h];
+            ++gLinkStats.anHeightBins[h];
     }
 }
 
@@ -78,8 +82,8 @@ void SumLinkSlant(BLLINK* pLink)
 {
     const VertRun* pHead = HeadRun(pLink);
     const VertRun* pTail = TailRun(pLink);
-    gdLinkRise += static_cast<double>(pTail->YTop + pTail->YBottom) - (pHead->YTop + pHead->YBottom);
-    gdLinkLength += static_cast<double>(pTail->X) - pHead->X;
+    gLinkStats.dRise += static_cast<double>(pTail->YTop + pTail->YBottom) - (pHead->YTop + pHead->YBottom);
+    gLinkStats.dLength += static_cast<double>(pTail->X) - pHead->X;
 }
 
 } // namespace
@@ -132,11 +136,11 @@ int IsSlantConsistentLink(BLLINK* pLink)
 
 void CalcAverageLinkHeight()
 {
-    std::memset(gaLinkHeightBins, 0, sizeof gaLinkHeightBins);
+    std::memset(gLinkStats.anHeightBins, 0, sizeof gLinkStats.anHeightBins);
     ForEachBLLink(CountLinkHeights);
     int m = 1;
     for (int i = 2; i < 16; ++i) {
-        if (gaLinkHeightBins[i] > gaLinkHeightBins[m])
+        if (gLinkStats.anHeightBins[i] > gLinkStats.anHeightBins[m])
             m = i;
     }
     int n = MinInt((3 * m + 4) / 2, 15);
@@ -144,9 +148,9 @@ void CalcAverageLinkHeight()
     int64_t S1 = 0;
     int64_t S2 = 0;
     for (int i = 1; i <= n; ++i) {
-        S0 += gaLinkHeightBins[i];
-        S1 += static_cast<int64_t>(i) * gaLinkHeightBins[i];
-        S2 += static_cast<int64_t>(i) * i * gaLinkHeightBins[i];
+        S0 += gLinkStats.anHeightBins[i];
+        S1 += static_cast<int64_t>(i) * gLinkStats.anHeightBins[i];
+        S2 += static_cast<int64_t>(i) * i * gLinkStats.anHeightBins[i];
     }
     // A page without any thin link has no line thickness; 0 leaves the staff search without
     // candidates, and the page ends with "error" for want of staves.
@@ -165,11 +169,12 @@ void CalcAverageLinkHeight()
 
 void CalcAverageLinkSlant()
 {
-    gdLinkRise = 0.0;
-    gdLinkLength = 0.0;
+    gLinkStats.dRise = 0.0;
+    gLinkStats.dLength = 0.0;
     ForEachBLLink(SumLinkSlant);
-    gnLinkSlant =
-        gdLinkLength > 0.0 ? static_cast<int>(RoundToInt(1024.0 * gdLinkRise / (2.0 * gdLinkLength))) : 0;
+    gnLinkSlant = gLinkStats.dLength > 0.0
+                      ? static_cast<int>(RoundToInt(1024.0 * gLinkStats.dRise / (2.0 * gLinkStats.dLength)))
+                      : 0;
     SetGlobalSlant(gnLinkSlant);
 }
 
@@ -197,4 +202,12 @@ int FindBlackLineLinks()
     CalcAverageLinkSlant();
     FreeBLLinks();
     return 0;
+}
+
+void ResetBlackLineLinks()
+{
+    gLinkStats = LinkStatsState();
+    gnAvgLinkHeight = 0;
+    gnLinkHeightDev = 0;
+    gnLinkSlant = 0;
 }

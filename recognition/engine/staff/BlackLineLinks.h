@@ -11,6 +11,9 @@ extern int gnAvgLinkHeight; // mean run height of the kept links, 22.10
 extern int gnLinkHeightDev; // spread of those heights, 22.10, at least 512
 extern int gnLinkSlant;     // mean slope of the kept links, 1/1024 pixel per column
 
+// The three measures and the passes' work values back to their initial state (engine reset).
+void ResetBlackLineLinks();
+
 // Stages 03 to 09; 0, or -1 when a stop was requested (the links then stay for the release).
 int FindBlackLineLinks();
 

@@ -35,8 +35,13 @@ int* gpnRunColumnStart = nullptr;
 // Five line traces of page width for the gap evidence of stage 13.
 int* gpnLineTrace[5] = {nullptr, nullptr, nullptr, nullptr, nullptr};
 
-int gnMinRunLength = 0;
-int gnMaxRunLength = 0;
+// The run heights a staff line may have on this page (stage 11 sets them from the link measures).
+struct RunLengthBounds
+{
+    int nMin = 0;
+    int nMax = 0;
+};
+RunLengthBounds gRunBounds;
 
 enum SampleMode
 {
@@ -256,7 +261,7 @@ void FindColumnSamples(int x, SampleMode mode)
     for (int i = gpnRunColumnStart[x]; i < gpnRunColumnStart[x + 1]; ++i) {
         const VertRun& run = gpstVertRun[i];
         int nLength = run.YBottom - run.YTop;
-        if (run.YBottom < nHeight && nLength >= gnMinRunLength && nLength <= gnMaxRunLength) {
+        if (run.YBottom < nHeight && nLength >= gRunBounds.nMin && nLength <= gRunBounds.nMax) {
             gpnColumnRunTop[gnColumnRunNum] = run.YTop;
             gpnColumnRunEnd[gnColumnRunNum] = run.YBottom;
             gpnColumnRunCentre2[gnColumnRunNum] = run.YTop + run.YBottom;
@@ -560,8 +565,8 @@ void TraceStraightLine(int* pnRows, int a, int x1, int b, int x2)
 
 void CollectFivePointSamples()
 {
-    gnMaxRunLength = FixToInt(gnAvgLinkHeight + 3 * gnLinkHeightDev + 512);
-    gnMinRunLength = FixToInt(gnAvgLinkHeight - 3 * gnLinkHeightDev - 512);
+    gRunBounds.nMax = FixToInt(gnAvgLinkHeight + 3 * gnLinkHeightDev + 512);
+    gRunBounds.nMin = FixToInt(gnAvgLinkHeight - 3 * gnLinkHeightDev - 512);
     int nHeight = GetPageHeight();
     int nWidth = GetPageWidth();
     FreeStaffSearchBuffers();
@@ -665,4 +670,12 @@ void FreeStaffSearchBuffers()
     gnSampleCapacity = 0;
     gnColumnRunNum = 0;
     gnStaffPieceNum = 0;
+}
+
+void ResetStaffCandidates()
+{
+    NumOfStaff = 0;
+    gnStaffPieceNum = 0;
+    std::memset(gnSpacingVotes, 0, sizeof gnSpacingVotes);
+    gRunBounds = RunLengthBounds();
 }

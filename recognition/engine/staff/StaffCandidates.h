@@ -58,3 +58,6 @@ void TraceStraightLine(int* pnRows, int a, int x1, int b, int x2);
 
 // Frees the staff search's work buffers (samples, pieces, traces, run lists).
 void FreeStaffSearchBuffers();
+// The counts, votes and run bounds back to their initial state (engine reset; buffers are freed
+// by FreeStaffSearchBuffers).
+void ResetStaffCandidates();

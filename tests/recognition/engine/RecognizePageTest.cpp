@@ -2,6 +2,8 @@
 
 #include "recognition/engine/StaffSearchPage.h"
 #include "recognition/engine/core/EngineChecks.h"
+#include "recognition/engine/staff/BlackLineLinks.h"
+#include "recognition/engine/staff/StaffCandidates.h"
 #include "recognition/engine/staff/StaffTable.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +80,11 @@ protected:
         EXPECT_EQ(gPageWorkImageCopy, nullptr);
         EXPECT_EQ(gOcrMusicData.pPages, nullptr);
         EXPECT_EQ(gpfnOcrProgress.load(), nullptr);
+        // Module states that the reset assigns afresh.
+        EXPECT_EQ(gnAvgLinkHeight, 0);
+        EXPECT_EQ(gnLinkHeightDev, 0);
+        EXPECT_EQ(gnStaffPieceNum, 0);
+        EXPECT_EQ(GetLastReportedStage(), -1);
     }
 
     RecognizePageResult RunWithHook(std::unique_ptr<CxImage> page)
