@@ -1,16 +1,14 @@
 // One A4 page at 300 dpi (2480 x 3508 pixels, ten five-line staves with note-like blobs) through
-// the engine stages that exist: table set-up, page bitmap and vertical runs.
+// the engine's door, RecognizePage: every stage that exists, and the reset after the page.
 
 #include "platform/imaging/CxImage.h"
 #include "recognition/engine/EngineModel.h"
-#include "recognition/engine/EnginePipeline.h"
-#include "recognition/engine/EngineTables.h"
 #include "recognition/engine/ModelWriter.h"
-#include "recognition/engine/Progress.h"
-#include "recognition/engine/VerticalRuns.h"
+#include "recognition/engine/RecognizePage.h"
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -55,18 +53,16 @@ void BM_EngineStages_A4_300dpi(benchmark::State& state)
     std::vector<uint8_t> model;
     ModelWriter().Build(&model);
     SetOcrModelData(model.data(), static_cast<int>(model.size()));
-    gpfnOcrProgress = nullptr;
+    int nStaves = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        ResetRecognitionEngine();
-        FreePageImages();
-        gPageWorkImage = new CxImage(page);
+        auto pPage = std::make_unique<CxImage>(page);
         state.ResumeTiming();
-        benchmark::DoNotOptimize(RunEnginePipeline());
+        RecognizePageResult result = RecognizePage(std::move(pPage));
+        nStaves = static_cast<int>(result.staffData.staves.size());
+        benchmark::DoNotOptimize(result);
     }
-    state.counters["runs"] = gnVertRunNum;
-    ResetRecognitionEngine();
-    FreePageImages();
+    state.counters["staves"] = nStaves;
     FreeOcrModel();
 }
 

@@ -62,6 +62,22 @@ bool SettingsValueToBool(const QVariant& value, bool bDefault)
     return n != 0;
 }
 
+double SettingsValueToDouble(const QVariant& value, double dDefault)
+{
+    if (!value.isValid() || value.isNull())
+        return dDefault;
+    if (value.type() == QVariant::Bool)
+        return value.toBool() ? 1.0 : 0.0;
+    const QString text = value.toString().trimmed();
+    if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return 1.0;
+    if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+        return 0.0;
+    bool bOk = false;
+    const double dValue = text.toDouble(&bOk);
+    return bOk && std::isfinite(dValue) ? dValue : dDefault;
+}
+
 int ReadSettingsInt(const QSettings& settings, const QString& key, int nDefault)
 {
     return SettingsValueToInt(settings.value(key), nDefault);
@@ -70,6 +86,11 @@ int ReadSettingsInt(const QSettings& settings, const QString& key, int nDefault)
 bool ReadSettingsBool(const QSettings& settings, const QString& key, bool bDefault)
 {
     return SettingsValueToBool(settings.value(key), bDefault);
+}
+
+double ReadSettingsDouble(const QSettings& settings, const QString& key, double dDefault)
+{
+    return SettingsValueToDouble(settings.value(key), dDefault);
 }
 
 int ReadSettingsInt(const QString& key, int nDefault)

@@ -18,10 +18,13 @@ inline constexpr const char* gSettingsApplication = "Cantivo";
 // The conversion itself, for a value already read.
 int SettingsValueToInt(const QVariant& value, int nDefault);
 bool SettingsValueToBool(const QVariant& value, bool bDefault);
+// A fractional value (true 1, false 0); a value that is absent, not a number or not finite gives the default.
+double SettingsValueToDouble(const QVariant& value, double dDefault);
 
 // A value of an open settings object.
 int ReadSettingsInt(const QSettings& settings, const QString& key, int nDefault);
 bool ReadSettingsBool(const QSettings& settings, const QString& key, bool bDefault);
+double ReadSettingsDouble(const QSettings& settings, const QString& key, double dDefault);
 
 // The same on the program's own settings store.
 int ReadSettingsInt(const QString& key, int nDefault);

@@ -1,12 +1,8 @@
 #include "recognition/corpus/CorpusCheck.h"
 
 #include "platform/imaging/CxImage.h"
-#include "recognition/engine/EngineChecks.h"
 #include "recognition/engine/EngineModel.h"
-#include "recognition/engine/EnginePipeline.h"
-#include "recognition/engine/EngineTables.h"
 #include "recognition/engine/ModelWriter.h"
-#include "recognition/engine/StaffTable.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -98,9 +94,9 @@ bool ReadTruthStaff(const QJsonValue& value, int nSystems, TruthStaff* pStaff, Q
     return true;
 }
 
-double EngineLineY(int nStaff, int nLine, int x)
+double EngineLineY(const RecognizedStaff& staff, int nLine, int x)
 {
-    return GetStaffLineYFix(nStaff, nLine, x) / 1024.0;
+    return staff.LineYFix(nLine, x) / 1024.0;
 }
 
 int EngineColumn(double x)
@@ -109,17 +105,17 @@ int EngineColumn(double x)
 }
 
 // Middle-line distance in pixels between a truth staff and an engine staff at the truth's centre.
-double MiddleLineDistance(const TruthStaff& truth, int nStaff)
+double MiddleLineDistance(const TruthStaff& truth, const RecognizedStaff& staff)
 {
     const TruthLine& middle = truth.MiddleLine();
     int x = EngineColumn((middle.x0 + middle.x1) / 2);
     double dTruth = middle.YAt(x + kColumnShift);
-    return std::fabs(EngineLineY(nStaff, 2, x) - dTruth);
+    return std::fabs(EngineLineY(staff, 2, x) - dTruth);
 }
 
 // Largest line distance of a pair at both ends of every truth line. Staves of different kinds are
 // compared on their middle lines only.
-double PairLineError(const TruthStaff& truth, int nStaff, bool bSameKind)
+double PairLineError(const TruthStaff& truth, const RecognizedStaff& staff, bool bSameKind)
 {
     double dMax = 0;
     int nLines = truth.lines.size();
@@ -131,7 +127,7 @@ double PairLineError(const TruthStaff& truth, int nStaff, bool bSameKind)
         for (double xEnd : {line.x0, line.x1}) {
             int x = EngineColumn(xEnd);
             double dTruth = line.YAt(x + kColumnShift);
-            dMax = std::max(dMax, std::fabs(EngineLineY(nStaff, nEngineLine, x) - dTruth));
+            dMax = std::max(dMax, std::fabs(EngineLineY(staff, nEngineLine, x) - dTruth));
         }
     }
     return dMax;
@@ -212,18 +208,19 @@ bool CorpusCheck::ReadPageTruth(const QString& path, PageTruth* pTruth, QString*
     return true;
 }
 
-StaffComparison CorpusCheck::CompareStaves(const PageTruth& truth)
+StaffComparison CorpusCheck::CompareStaves(const PageTruth& truth, const RecognizedStaffData& found)
 {
+    const std::vector<RecognizedStaff>& staves = found.staves;
     StaffComparison c;
-    c.nFound = GetStaffCount();
+    c.nFound = static_cast<int>(staves.size());
     c.nExpected = truth.staves.size();
     c.nSystemsExpected = truth.nSystems;
-    c.nSystemsFound = c.nFound > 0 ? GetSystemCount() : 0;
-    c.nSlant = GetGlobalSlant();
+    c.nSystemsFound = found.SystemCount();
+    c.nSlant = found.nGlobalSlant;
     c.dTruthSlant = truth.Slant();
     c.dMaxLineError = -1;
     for (int s = 0; s < c.nFound; ++s)
-        c.nOneLineFound += gpstStaff[s].bOneLine ? 1 : 0;
+        c.nOneLineFound += staves[static_cast<size_t>(s)].bOneLine ? 1 : 0;
 
     std::vector<bool> used(static_cast<size_t>(c.nFound), false);
     bool bSystemsOfPairsAgree = true;
@@ -236,7 +233,7 @@ StaffComparison CorpusCheck::CompareStaves(const PageTruth& truth)
         for (int s = 0; s < c.nFound; ++s) {
             if (used[static_cast<size_t>(s)])
                 continue;
-            double d = MiddleLineDistance(staff, s);
+            double d = MiddleLineDistance(staff, staves[static_cast<size_t>(s)]);
             if (d < dBest) {
                 dBest = d;
                 nBest = s;
@@ -246,12 +243,12 @@ StaffComparison CorpusCheck::CompareStaves(const PageTruth& truth)
             continue;
         used[static_cast<size_t>(nBest)] = true;
         c.nPaired += 1;
-        bool bSameKind = (gpstStaff[nBest].bOneLine != 0) == staff.IsOneLine();
-        double dError = PairLineError(staff, nBest, bSameKind);
+        bool bSameKind = (staves[static_cast<size_t>(nBest)].bOneLine != 0) == staff.IsOneLine();
+        double dError = PairLineError(staff, staves[static_cast<size_t>(nBest)], bSameKind);
         c.dMaxLineError = std::max(c.dMaxLineError, dError);
         if (bSameKind && dError <= kLineTolerance)
             c.nMatched += 1;
-        if (gpstStaff[nBest].nSystem != staff.nSystem)
+        if (staves[static_cast<size_t>(nBest)].nSystem != staff.nSystem)
             bSystemsOfPairsAgree = false;
     }
     // Every system must also hold as many staves as its truth.
@@ -262,7 +259,7 @@ StaffComparison CorpusCheck::CompareStaves(const PageTruth& truth)
         for (const TruthStaff& staff : truth.staves)
             nTruth += staff.nSystem == nSystem ? 1 : 0;
         for (int s = 0; s < c.nFound; ++s)
-            nEngine += gpstStaff[s].nSystem == nSystem ? 1 : 0;
+            nEngine += staves[static_cast<size_t>(s)].nSystem == nSystem ? 1 : 0;
         bSameSizes = bSameSizes && nTruth == nEngine;
     }
     c.bSystemsAgree = c.nSystemsFound == c.nSystemsExpected && bSystemsOfPairsAgree && bSameSizes;
@@ -300,24 +297,16 @@ CorpusPageResult CorpusCheck::CheckPage(const QString& imagePath, const QString&
         return result;
     }
 
-    FreePageImages();
-    gPageWorkImage = pImage;
-    gPageWorkImageCopy = new CxImage(*pImage);
-    try {
-        int nRan = RunRecognitionEngine();
-        const char* pszResult = GetLastEngineResult();
-        result.engineResult =
-            nRan ? QStringLiteral("ok") : QString::fromLatin1(pszResult ? pszResult : "stopped");
-        result.staves = CompareStaves(truth);
-    } catch (const OCRException&) {
-        result.engineResult = QStringLiteral("exception");
+    RecognizePageResult page = RecognizePage(std::unique_ptr<CxImage>(pImage));
+    result.engineResult = QString::fromLatin1(page.StatusText());
+    if (page.status == RecognizeStatus::Exception) {
         result.staves = StaffComparison();
         result.staves.nExpected = truth.staves.size();
         result.staves.nSystemsExpected = truth.nSystems;
         result.staves.dMaxLineError = -1;
+    } else {
+        result.staves = CompareStaves(truth, page.staffData);
     }
-    ResetRecognitionEngine();
-    FreePageImages();
     result.dSeconds = timer.nsecsElapsed() / 1e9;
     return result;
 }

@@ -12,6 +12,8 @@
 // the truth as they stand; its columns are pixel indices, so the line is read at column x - 0.5 and
 // the truth at that column's centre.
 
+#include "recognition/engine/RecognizePage.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -69,7 +71,7 @@ struct CorpusPageResult
 {
     QString page;    // file name without folder and suffix
     QString problem; // why the page could not be measured (unreadable image, bad truth); empty when measured
-    QString engineResult; // "ok", "error", "UserStop" or "exception"
+    QString engineResult; // "ok", "error", "UserStop", "exception" or "busy"
     StaffComparison staves;
     double dSeconds = 0;
     bool Passed() const;
@@ -85,15 +87,15 @@ public:
     // shape (staves with one or five lines of four numbers, system indices within the count).
     static bool ReadPageTruth(const QString& path, PageTruth* pTruth, QString* pError);
 
-    // Compares the engine's current staff table (as the staff search left it) with the truth.
-    static StaffComparison CompareStaves(const PageTruth& truth);
+    // Compares the staff table the engine handed back (as the staff search left it) with the truth.
+    static StaffComparison CompareStaves(const PageTruth& truth, const RecognizedStaffData& found);
 
     // Installs an empty recognition model when none is loaded, so that the engine runs its stages
     // before any model is trained. False when it cannot be built.
     static bool EnsureEngineModel();
 
-    // Runs the engine on one page image and compares the result with its truth. Leaves the engine
-    // reset. The model must be loaded (EnsureEngineModel).
+    // Runs the engine on one page image (through RecognizePage) and compares the result with its
+    // truth. The model must be loaded (EnsureEngineModel).
     static CorpusPageResult CheckPage(const QString& imagePath, const QString& truthPath);
 
     // The page images of a corpus folder (pages/*.png, sorted by name); with patterns, only the

@@ -2,7 +2,7 @@
 
 #include "foundation/io/CMFile.h"
 #include "foundation/util/LocalTime.h"
-#include "recognition/builder/InstrumentDefinition.h"
+#include "recognition/diag/InstrumentDefinition.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"

@@ -1,6 +1,6 @@
 #include "recognition/engine/EngineModel.h"
 
-#include "recognition/engine/EngineChecks.h"
+#include "recognition/engine/core/EngineChecks.h"
 
 #include <cstdio>
 #include <cstring>

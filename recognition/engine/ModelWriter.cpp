@@ -1,7 +1,7 @@
 #include "recognition/engine/ModelWriter.h"
 
 #include "recognition/engine/EngineModel.h"
-#include "recognition/engine/EngineTables.h"
+#include "recognition/engine/core/EngineTables.h"
 
 #include <cstdio>
 #include <cstring>

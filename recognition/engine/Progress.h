@@ -34,3 +34,8 @@ struct OcrProgressCounters
         return 0;
     }
 };
+
+// Last stage number CheckProgressStop was asked about on this page, -1 before the first.
+int GetLastReportedStage();
+// Forgets the last reported stage (part of the engine reset).
+void ResetProgressState();

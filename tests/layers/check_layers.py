@@ -82,14 +82,6 @@ def recognition_order_rule(src, dst):
 
 SUB_RULES = [engine_stage_rule, foundation_ui_rule, recognition_order_rule]
 
-# Breaks that another change on its way mends; listed so that the check holds everything else meanwhile.
-# An entry that no longer occurs is reported so that it can go.
-PENDING = {
-    ("recognition/engine/OutlierStaves.cpp", "recognition/run/OutlierFilter.h"),
-    ("recognition/diag/DiagLog.cpp", "recognition/builder/InstrumentDefinition.h"),
-}
-
-
 def top_folder(path):
     return path.split("/", 1)[0]
 
@@ -147,7 +139,6 @@ def main(argv):
     root = os.path.abspath(argv[1] if len(argv) > 1 else os.path.join(os.path.dirname(__file__), "..", ".."))
     offences = 0
     checked = 0
-    pending_seen = set()
     for src in source_files(root):
         if top_folder(src) not in LIBRARIES | {TEST_FOLDER}:
             continue
@@ -161,14 +152,9 @@ def main(argv):
                     continue
                 checked += 1
                 broken = check_include(src, dst)
-                if broken and (src, dst) in PENDING:
-                    pending_seen.add((src, dst))
-                    continue
                 for message in broken:
                     offences += 1
                     print("%s:%d: includes %s: %s" % (src, number, dst, message))
-    for src, dst in sorted(PENDING - pending_seen):
-        print("note: %s no longer includes %s; drop it from PENDING" % (src, dst))
     if offences:
         print("%d include(s) break the layer order" % offences)
         return 1

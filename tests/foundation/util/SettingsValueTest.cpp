@@ -69,6 +69,27 @@ TEST(SettingsValueTest, ToBoolAcceptsNumbersAndBooleans)
     }
 }
 
+TEST(SettingsValueTest, ToDoubleKeepsFractionsAndAcceptsBooleans)
+{
+    const struct
+    {
+        const char* name;
+        QVariant value;
+        double expected;
+    } cases[] = {
+        {"decimal text", QVariant(QStringLiteral(" 0.55 ")), 0.55},
+        {"double", QVariant(2.5), 2.5},
+        {"int", QVariant(-3), -3.0},
+        {"text true", QVariant(QStringLiteral("TRUE")), 1.0},
+        {"boolean false", QVariant(false), 0.0},
+        {"word", QVariant(QStringLiteral("half")), -9.5},
+        {"not finite", QVariant(QStringLiteral("inf")), -9.5},
+        {"absent", QVariant(), -9.5},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(SettingsValueToDouble(c.value, -9.5), c.expected) << c.name;
+}
+
 // A store left by an earlier run: on Linux its booleans are the words true and false.
 TEST(SettingsValueTest, StoreFileFromAnEarlierRunReadsBack)
 {

@@ -1,10 +1,10 @@
 #include "recognition/corpus/CorpusCheck.h"
 
 #include "kit/TempFolder.h"
-#include "recognition/engine/EngineMemory.h"
 #include "recognition/engine/EngineModel.h"
-#include "recognition/engine/EnginePipeline.h"
 #include "recognition/engine/HandStaffTable.h"
+#include "recognition/engine/core/EngineMemory.h"
+#include "recognition/engine/core/EnginePipeline.h"
 
 #include <QDir>
 #include <QFile>
@@ -150,7 +150,7 @@ TEST_F(CorpusCheckStaves, AStaffTableOnTheTruthPasses)
     PageTruth truth = SmallTruth();
     FillStaffTable(StavesOf(truth), 1000, 800);
     SetGlobalSlant(5);
-    StaffComparison c = CorpusCheck::CompareStaves(truth);
+    StaffComparison c = CorpusCheck::CompareStaves(truth, CaptureStaffData());
     EXPECT_EQ(c.nFound, 3);
     EXPECT_EQ(c.nExpected, 3);
     EXPECT_EQ(c.nMatched, 3);
@@ -200,7 +200,7 @@ TEST_F(CorpusCheckStaves, EachKindOfMissIsCaught)
         std::vector<HandStaff> staves = StavesOf(truth);
         c.pfnSpoil(&staves);
         FillStaffTable(staves, 1000, 800);
-        StaffComparison result = CorpusCheck::CompareStaves(truth);
+        StaffComparison result = CorpusCheck::CompareStaves(truth, CaptureStaffData());
         EXPECT_EQ(result.nFound, c.nFound) << c.pszName;
         EXPECT_EQ(result.nMatched, c.nMatched) << c.pszName;
         EXPECT_GE(result.dMaxLineError, c.dMinError) << c.pszName;
@@ -213,7 +213,7 @@ TEST_F(CorpusCheckStaves, EachKindOfMissIsCaught)
 TEST_F(CorpusCheckStaves, AnEmptyTableFindsNothing)
 {
     PageTruth truth = SmallTruth();
-    StaffComparison c = CorpusCheck::CompareStaves(truth);
+    StaffComparison c = CorpusCheck::CompareStaves(truth, CaptureStaffData());
     EXPECT_EQ(c.nFound, 0);
     EXPECT_EQ(c.nMatched, 0);
     EXPECT_EQ(c.nSystemsFound, 0);
@@ -234,12 +234,12 @@ TEST_F(CorpusCheckStaves, RealTruthAgainstItsOwnStaffTable)
         ASSERT_TRUE(CorpusCheck::ReadPageTruth(path, &truth, &error)) << error.toStdString();
         std::vector<HandStaff> staves = StavesOf(truth);
         FillStaffTable(staves, truth.nWidth, truth.nHeight);
-        StaffComparison c = CorpusCheck::CompareStaves(truth);
+        StaffComparison c = CorpusCheck::CompareStaves(truth, CaptureStaffData());
         EXPECT_TRUE(c.Passed()) << pszPage << " max error " << c.dMaxLineError;
         // Moving one middle staff by a staff space pairs it with nothing or the wrong truth.
         staves[staves.size() / 2].dTopY += truth.staves[0].dSpace;
         FillStaffTable(staves, truth.nWidth, truth.nHeight);
-        EXPECT_FALSE(CorpusCheck::CompareStaves(truth).Passed()) << pszPage;
+        EXPECT_FALSE(CorpusCheck::CompareStaves(truth, CaptureStaffData()).Passed()) << pszPage;
     }
 }
 

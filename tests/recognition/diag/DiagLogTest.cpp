@@ -1,7 +1,7 @@
 #include "recognition/diag/DiagLog.h"
 
 #include "foundation/io/CMFile.h"
-#include "recognition/builder/InstrumentDefinition.h"
+#include "recognition/diag/InstrumentDefinition.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/CScObjectIDManager.h"
 #include "score/core/VRObjectClassTable.h"

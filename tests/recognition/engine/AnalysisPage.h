@@ -3,13 +3,13 @@
 // Synthetic one-bit pages for the image-analysis tests, written straight into the engine's page
 // bitmap, and hand-made staff tables with straight staves.
 
-#include "recognition/engine/BarLines.h"
-#include "recognition/engine/Segmentation.h"
-#include "recognition/engine/EngineMemory.h"
-#include "recognition/engine/EnginePipeline.h"
-#include "recognition/engine/EngineTables.h"
-#include "recognition/engine/PageBitmap.h"
-#include "recognition/engine/StaffTable.h"
+#include "recognition/engine/core/EngineMemory.h"
+#include "recognition/engine/core/EnginePipeline.h"
+#include "recognition/engine/core/EngineTables.h"
+#include "recognition/engine/image/PageBitmap.h"
+#include "recognition/engine/image/Segmentation.h"
+#include "recognition/engine/staff/BarLines.h"
+#include "recognition/engine/staff/StaffTable.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // A staff table filled by hand with real records, for tests of what reads the table (the result
 // tree, the corpus comparison) without running the staff search.
 
-#include "recognition/engine/EngineMemory.h"
-#include "recognition/engine/EngineTables.h"
-#include "recognition/engine/StaffTable.h"
+#include "recognition/engine/core/EngineMemory.h"
+#include "recognition/engine/core/EngineTables.h"
+#include "recognition/engine/staff/StaffTable.h"
 
 #include <cmath>
 #include <vector>

@@ -1,9 +1,9 @@
 #include "recognition/engine/ModelWriter.h"
 #include "kit/TempFolder.h"
-#include "recognition/engine/EngineChecks.h"
 #include "recognition/engine/EngineModel.h"
-#include "recognition/engine/EngineTables.h"
-#include "recognition/engine/SymbolTemplates.h"
+#include "recognition/engine/core/EngineChecks.h"
+#include "recognition/engine/core/EngineTables.h"
+#include "recognition/engine/core/SymbolTemplates.h"
 
 #include <gtest/gtest.h>
 

@@ -4,12 +4,12 @@
 // page image, handed to the engine as the recognition run would, with an empty model installed.
 
 #include "platform/imaging/CxImage.h"
-#include "recognition/engine/EngineMemory.h"
 #include "recognition/engine/EngineModel.h"
-#include "recognition/engine/EnginePipeline.h"
-#include "recognition/engine/EngineTables.h"
 #include "recognition/engine/ModelWriter.h"
 #include "recognition/engine/Progress.h"
+#include "recognition/engine/core/EngineMemory.h"
+#include "recognition/engine/core/EnginePipeline.h"
+#include "recognition/engine/core/EngineTables.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,197 @@
+#include "recognition/engine/RecognizePage.h"
+
+#include "platform/imaging/CxImage.h"
+#include "recognition/engine/EngineModel.h"
+#include "recognition/engine/core/EngineChecks.h"
+#include "recognition/engine/core/EngineMemory.h"
+#include "recognition/engine/core/EnginePipeline.h"
+#include "recognition/engine/core/EngineTables.h"
+#include "recognition/engine/staff/StaffTable.h"
+
+#include <atomic>
+#include <cstring>
+#include <new>
+
+namespace {
+
+// Set while a page runs; the engine's tables are process-wide, so a second page must wait its turn.
+std::atomic<bool> gbEngineBusy{false};
+
+class BusyGuard
+{
+public:
+    BusyGuard() : m_bOwned(!gbEngineBusy.exchange(true, std::memory_order_acq_rel)) {}
+    ~BusyGuard()
+    {
+        if (m_bOwned)
+            gbEngineBusy.store(false, std::memory_order_release);
+    }
+    BusyGuard(const BusyGuard&) = delete;
+    BusyGuard& operator=(const BusyGuard&) = delete;
+    bool Owned() const { return m_bOwned; }
+
+private:
+    bool m_bOwned;
+};
+
+// Installs the request's progress callback for one page and puts the previous one back.
+class ProgressGuard
+{
+public:
+    explicit ProgressGuard(OcrProgressFn pfn) : m_pfnPrevious(gpfnOcrProgress.exchange(pfn)) {}
+    ~ProgressGuard() { gpfnOcrProgress.store(m_pfnPrevious); }
+    ProgressGuard(const ProgressGuard&) = delete;
+    ProgressGuard& operator=(const ProgressGuard&) = delete;
+
+private:
+    OcrProgressFn m_pfnPrevious;
+};
+
+void FreeHandedOverTree(SEMMusicData* pData)
+{
+    FreeOcrMusicData(pData);
+    delete pData;
+}
+
+// Moves the engine's result tree into a block of its own, so that the reset leaves it alone.
+OcrResultTree TakeResultTree()
+{
+    if (!gOcrMusicData.pPages)
+        return nullptr;
+    auto* pData = new SEMMusicData(gOcrMusicData);
+    std::memset(&gOcrMusicData, 0, sizeof gOcrMusicData);
+    return OcrResultTree(pData, FreeHandedOverTree);
+}
+
+// The engine is back in its initial state and holds no page image.
+void ResetEngine()
+{
+    ResetRecognitionEngine();
+    FreePageImages();
+}
+
+void RunPage(std::unique_ptr<CxImage> page, RecognizePageResult* pResult)
+{
+    if (!page || !page->IsValid() || page->GetBpp() != 1) {
+        pResult->status = RecognizeStatus::Error;
+        pResult->message = QStringLiteral("the page is not a one-bit image");
+        return;
+    }
+    gPageWorkImageCopy = new CxImage(*page);
+    gPageWorkImage = page.release();
+
+    int nRan = RunRecognitionEngine();
+    const char* pszResult = GetLastEngineResult();
+    if (nRan) {
+        pResult->status = RecognizeStatus::Ok;
+    } else if (pszResult && std::strcmp(pszResult, kEngineUserStop) == 0) {
+        pResult->status = RecognizeStatus::UserStop;
+        pResult->message = QStringLiteral("stopped by the user");
+    } else {
+        pResult->status = RecognizeStatus::Error;
+        pResult->message = QStringLiteral("the page could not be recognised");
+    }
+    pResult->staffData = CaptureStaffData();
+    if (nRan)
+        pResult->resultTree = TakeResultTree();
+}
+
+} // namespace
+
+int RecognizedStaff::LineYFix(int nLine, int x) const
+{
+    if (nLine < 0 || nLine >= 5 || lineY[nLine].empty())
+        return 0;
+    const std::vector<int>& column = lineY[nLine];
+    int i = x - nLeft;
+    if (i < 0)
+        i = 0;
+    if (i >= static_cast<int>(column.size()))
+        i = static_cast<int>(column.size()) - 1;
+    return column[static_cast<size_t>(i)];
+}
+
+const char* RecognizePageResult::StatusText() const
+{
+    switch (status) {
+    case RecognizeStatus::Ok:
+        return "ok";
+    case RecognizeStatus::UserStop:
+        return "UserStop";
+    case RecognizeStatus::Error:
+        return "error";
+    case RecognizeStatus::Exception:
+        return "exception";
+    case RecognizeStatus::Busy:
+        return "busy";
+    }
+    return "error";
+}
+
+RecognizedStaffData CaptureStaffData()
+{
+    RecognizedStaffData data;
+    data.nGlobalSlant = gnGlobalSlant;
+    data.nPageStaffSpacing = gnPageStaffSpacing;
+    if (!gpstStaff || gnStaffNum <= 0)
+        return data;
+    data.staves.reserve(static_cast<size_t>(gnStaffNum));
+    for (int s = 0; s < gnStaffNum; ++s) {
+        const STAFF& source = gpstStaff[s];
+        RecognizedStaff staff;
+        staff.nLeft = source.nLeft;
+        staff.nRight = source.nRight;
+        staff.nSystem = source.nSystem;
+        staff.bOneLine = source.bOneLine != 0;
+        staff.nSpacing = source.nSpacing;
+        staff.nSlant = source.nSlant;
+        for (int k = 0; k < 5; ++k) {
+            if (source.pnLineY[k] && source.nRight > source.nLeft)
+                staff.lineY[k].assign(source.pnLineY[k] + source.nLeft, source.pnLineY[k] + source.nRight);
+        }
+        data.staves.push_back(std::move(staff));
+    }
+    return data;
+}
+
+RecognizePageResult RecognizePage(std::unique_ptr<CxImage> page, const RecognizePageRequest& request)
+{
+    RecognizePageResult result;
+    BusyGuard busy;
+    if (!busy.Owned()) {
+        result.status = RecognizeStatus::Busy;
+        result.message = QStringLiteral("the recognition engine is busy with another page");
+        return result;
+    }
+    ProgressGuard progress(request.pfnProgress);
+    ResetEngine();
+    try {
+        RunPage(std::move(page), &result);
+    } catch (const EngineMemoryError&) {
+        result = RecognizePageResult();
+        result.status = RecognizeStatus::Error;
+        result.message = QStringLiteral("not enough memory for the page");
+    } catch (const OCRException&) {
+        result = RecognizePageResult();
+        result.status = RecognizeStatus::Exception;
+        result.message = QStringLiteral("the recognition engine failed on the page");
+    } catch (const std::bad_alloc&) {
+        result = RecognizePageResult();
+        result.status = RecognizeStatus::Error;
+        result.message = QStringLiteral("not enough memory for the page");
+    } catch (...) {
+        result = RecognizePageResult();
+        result.status = RecognizeStatus::Exception;
+        result.message = QStringLiteral("the recognition engine failed on the page");
+    }
+    result.nStageReached = GetLastReportedStage();
+    ResetEngine();
+    return result;
+}
+
+void ResetEngineProcessState()
+{
+    ResetRecognitionEngine();
+    FreeOcrModel();
+    SetEngineAllocFailAfter(-1);
+}

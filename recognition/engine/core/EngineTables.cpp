@@ -1,0 +1,64 @@
+#include "recognition/engine/core/EngineTables.h"
+
+#include "platform/imaging/CxImage.h"
+#include "recognition/engine/ResultTree.h"
+#include "recognition/engine/core/EngineMemory.h"
+#include "recognition/engine/core/EngineNumeric.h"
+#include "recognition/engine/core/SymbolTemplates.h"
+#include "recognition/engine/image/ImageComponents.h"
+#include "recognition/engine/image/Segmentation.h"
+#include "recognition/engine/image/VerticalRuns.h"
+#include "recognition/engine/links/LinkPool.h"
+#include "recognition/engine/staff/BarLines.h"
+#include "recognition/engine/staff/StaffTable.h"
+
+EngineBitmap* gpPageBitmap = nullptr;
+int gnPageWidth = 0;
+int gnPageHeight = 0;
+int gnPageRowWords = 0;
+uint32_t* gpdwPageRows = nullptr;
+EngineBitmap* gpSavedPageBitmap = nullptr;
+
+CxImage* gPageWorkImage = nullptr;
+CxImage* gPageWorkImageCopy = nullptr;
+
+int32_t gaLogTable[kLogTableSize];
+int32_t gaPow2Table[kPow2TableSize];
+int32_t gaAtanRadTable[kAtanTableSize];
+int32_t gaAtanDegTable[kAtanTableSize];
+int32_t gaSinQuarterTable[kSinQuarterTableSize];
+int32_t gaSinRadTable[kSinRadTableSize];
+
+uint8_t* gpSymbolTemplates = nullptr;
+uint8_t* gpHeadTemplates = nullptr;
+int32_t gnTemplateHeader[4] = {0, 0, 0, 0};
+
+void FreePageImages()
+{
+    delete gPageWorkImage;
+    gPageWorkImage = nullptr;
+    delete gPageWorkImageCopy;
+    gPageWorkImageCopy = nullptr;
+}
+
+void InitEngineTables()
+{
+    BuildMathTables();
+    LoadSymbolTemplates();
+}
+
+// Each module frees its own buffers; the order follows the modules' dependencies (pieces before
+// the tables they were cut from, the page bitmap late). Modules that later stages add put their
+// release in its place here.
+void ReleaseEngineBuffers()
+{
+    ResetOcrMusicData();
+    FreeImagePieces();
+    FreeStaffTable();
+    FreeSymbolTemplates();
+    ReleasePageBitmap();
+    FreeVerticalRuns();
+    FreeBarInfos();
+    FreePageSymbolLists();
+    FreeBLLinks();
+}

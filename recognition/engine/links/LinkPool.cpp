@@ -1,0 +1,534 @@
+#include "recognition/engine/links/LinkPool.h"
+
+#include "recognition/engine/core/EngineChecks.h"
+#include "recognition/engine/core/EngineMemory.h"
+#include "recognition/engine/links/SpatialGrid.h"
+
+void** gppBLLinkPool = nullptr;
+int gnBLLinkPoolMax = 0;
+int gnBLLinkPoolNum = 0;
+bool gbBLLinkPoolOwns = false;
+int* gpnSegCandidates = nullptr;
+
+BLLINK* gpstBLLinks = nullptr;
+int gnBLLinkTotal = 0;
+int gnBLLinkNum = 0;
+CONTNBR* gpstContNbrs = nullptr;
+int gnPqArrayNum = 0;
+int* gpnPqArray = nullptr;
+int gnPqHeapSize = 0;
+
+namespace {
+
+// The caller's centre callback, kept for the grid, whose items are node numbers.
+BLLinkCenterFunc gpfnBLLinkCenter = nullptr;
+
+// Scratch list of the nodes to search again after one join (the reverse lists of the joined pair).
+// Kept between joins so that a page does not allocate per join, and global so that a join that
+// ends in an exception leaves nothing that FreeBLLinks cannot release.
+int* gpnMergeUnion = nullptr;
+int gnMergeUnionCapacity = 0;
+
+constexpr int kFirstReverseCapacity = 4;
+
+CMPoint NodeCenter(int nNode)
+{
+    return gpfnBLLinkCenter(&gpstBLLinks[nNode]);
+}
+
+bool IsLive(int nNode)
+{
+    return gpstBLLinks[nNode].pTail != nullptr;
+}
+
+int DistanceOf(int nNode)
+{
+    return gpstContNbrs[nNode].nDistance;
+}
+
+void SetHeapAt(int nPos, int nNode)
+{
+    gpnPqArray[nPos] = nNode;
+    gpstContNbrs[nNode].nHeapPos = nPos;
+}
+
+// Ensures room for nCount ints in a growable int list with its capacity.
+void ReserveInts(int** ppnList, int* pnCapacity, int nCount)
+{
+    if (nCount <= *pnCapacity)
+        return;
+    int nNewCapacity = *pnCapacity > 0 ? *pnCapacity : kFirstReverseCapacity;
+    while (nNewCapacity < nCount) {
+        if (nNewCapacity > INT_MAX / 2)
+            ThrowEngineMemoryError();
+        nNewCapacity *= 2;
+    }
+    if (*ppnList)
+        EngineResizeOrThrow(ppnList, *pnCapacity, nNewCapacity, sizeof(int));
+    else
+        EngineAllocOrThrow(ppnList, EngineByteCount(nNewCapacity, sizeof(int)));
+    *pnCapacity = nNewCapacity;
+}
+
+// Appends nNode to the reverse list of nTarget. The list doubles when full instead of growing by one
+// element per append; its contents are the same.
+void AppendReverse(int nTarget, int nNode)
+{
+    CONTNBR& rec = gpstContNbrs[nTarget];
+    ReserveInts(&rec.pnReverse, &rec.nReverseCapacity, rec.nReverseCount + 2);
+    rec.pnReverse[rec.nReverseCount++] = nNode;
+    rec.pnReverse[rec.nReverseCount] = -1;
+}
+
+void ResetNeighbourRecord(int nNode)
+{
+    CONTNBR& rec = gpstContNbrs[nNode];
+    rec.nNearest = -1;
+    rec.nDistance = 0;
+    EngineFree(&rec.pnReverse);
+    rec.nReverseCount = 0;
+    rec.nReverseCapacity = 0;
+    rec.nHeapPos = -1;
+}
+
+// A node rises above parents of equal distance; the sentinel at position 0 (distance INT_MIN,
+// which no callback may return) stops the climb.
+void SiftUp(int nPos)
+{
+    int nNode = gpnPqArray[nPos];
+    int nDistance = DistanceOf(nNode);
+    while (DistanceOf(gpnPqArray[nPos / 2]) >= nDistance) {
+        SetHeapAt(nPos, gpnPqArray[nPos / 2]);
+        nPos /= 2;
+    }
+    SetHeapAt(nPos, nNode);
+}
+
+void SiftDown(int nPos)
+{
+    int nNode = gpnPqArray[nPos];
+    int nDistance = DistanceOf(nNode);
+    while (2 * nPos <= gnPqHeapSize) {
+        int nChild = 2 * nPos;
+        if (nChild + 1 <= gnPqHeapSize && DistanceOf(gpnPqArray[nChild + 1]) < DistanceOf(gpnPqArray[nChild]))
+            ++nChild;
+        if (DistanceOf(gpnPqArray[nChild]) >= nDistance)
+            break;
+        SetHeapAt(nPos, gpnPqArray[nChild]);
+        nPos = nChild;
+    }
+    SetHeapAt(nPos, nNode);
+}
+
+void HeapInsert(int nNode, int nNearest, int nDistance)
+{
+    CONTNBR& rec = gpstContNbrs[nNode];
+    rec.nNearest = nNearest;
+    rec.nDistance = nDistance;
+    if (nNearest >= 0)
+        AppendReverse(nNearest, nNode);
+    OcrAssert(gnPqHeapSize < gnPqArrayNum);
+    ++gnPqHeapSize;
+    SetHeapAt(gnPqHeapSize, nNode);
+    SiftUp(gnPqHeapSize);
+}
+
+int HeapPeek()
+{
+    return gnPqHeapSize > 0 ? DistanceOf(gpnPqArray[1]) : kBLLinkNever;
+}
+
+// Takes the closest node off the heap. Fills the scratch union list with the nodes that chose the
+// node or its nearest neighbour (-1 ended) and returns its length.
+int HeapPop(int* pnNode, int* pnNearest)
+{
+    *pnNode = -1;
+    *pnNearest = -1;
+    if (gnPqHeapSize == 0)
+        return 0;
+    int nNode = gpnPqArray[1];
+    SetHeapAt(1, gpnPqArray[gnPqHeapSize]);
+    --gnPqHeapSize;
+    if (gnPqHeapSize > 0)
+        SiftDown(1);
+
+    int nNearest = gpstContNbrs[nNode].nNearest;
+    const CONTNBR& own = gpstContNbrs[nNode];
+    int nNearestCount = nNearest >= 0 ? gpstContNbrs[nNearest].nReverseCount : 0;
+    long long nTotal = static_cast<long long>(own.nReverseCount) + nNearestCount + 1;
+    if (nTotal > INT_MAX)
+        ThrowEngineMemoryError();
+    ReserveInts(&gpnMergeUnion, &gnMergeUnionCapacity, static_cast<int>(nTotal));
+    int nCount = 0;
+    for (int k = 0; k < own.nReverseCount; ++k)
+        gpnMergeUnion[nCount++] = own.pnReverse[k];
+    for (int k = 0; k < nNearestCount; ++k)
+        gpnMergeUnion[nCount++] = gpstContNbrs[nNearest].pnReverse[k];
+    gpnMergeUnion[nCount] = -1;
+
+    ResetNeighbourRecord(nNode);
+    *pnNode = nNode;
+    *pnNearest = nNearest;
+    return nCount;
+}
+
+void HeapUpdate(int nNode, int nNearest, int nDistance)
+{
+    CONTNBR& rec = gpstContNbrs[nNode];
+    int nOldDistance = rec.nDistance;
+    rec.nNearest = nNearest;
+    if (nNearest >= 0)
+        AppendReverse(nNearest, nNode);
+    rec.nDistance = nDistance;
+    if (rec.nHeapPos >= 0) {
+        if (nOldDistance < nDistance)
+            SiftDown(rec.nHeapPos);
+        else
+            SiftUp(rec.nHeapPos);
+    }
+}
+
+void HeapRemove(int nNode)
+{
+    int nPos = gpstContNbrs[nNode].nHeapPos;
+    if (nPos < 0)
+        return;
+    if (nPos == gnPqHeapSize) {
+        --gnPqHeapSize;
+    } else {
+        int nLast = gpnPqArray[gnPqHeapSize];
+        SetHeapAt(nPos, nLast);
+        --gnPqHeapSize;
+        if (DistanceOf(nNode) < DistanceOf(nLast))
+            SiftDown(nPos);
+        else
+            SiftUp(nPos);
+    }
+    ResetNeighbourRecord(nNode);
+}
+
+// The closest live candidate in the node's search rectangle; the first one in query order wins a
+// tie. Dead nodes (dropped by FilterBLLinks) may still be registered and are never offered.
+void FindNearest(int nNode, BLLinkDistanceFunc pfnDistance, BLLinkSearchRectFunc pfnSearchRect,
+                 int* pnNearest, int* pnDistance)
+{
+    tagRECT rect = {0, 0, 0, 0};
+    pfnSearchRect(&rect, &gpstBLLinks[nNode]);
+    int nCandidates = QuerySegGrid(gpstSegments, &rect, gpnSegCandidates, kBLLinkCandidateMax);
+    if (nCandidates > kBLLinkCandidateMax)
+        nCandidates = kBLLinkCandidateMax;
+    int nBest = kBLLinkNever;
+    int nBestNode = -1;
+    for (int k = 0; k < nCandidates; ++k) {
+        int nCandidate = gpnSegCandidates[k];
+        OcrAssert(nCandidate >= 0 && nCandidate < gnBLLinkTotal);
+        if (nCandidate == nNode || !IsLive(nCandidate))
+            continue;
+        int nDistance = pfnDistance(&gpstBLLinks[nNode], &gpstBLLinks[nCandidate]);
+        OcrAssert(nDistance != INT_MIN);
+        if (nDistance < nBest) {
+            nBest = nDistance;
+            nBestNode = nCandidate;
+        }
+    }
+    *pnNearest = nBestNode;
+    *pnDistance = nBest;
+}
+
+void GrowPoolIfFull()
+{
+    if (gnBLLinkPoolNum < gnBLLinkPoolMax)
+        return;
+    if (gnBLLinkPoolNum > INT_MAX - kBLLinkPoolGrowth - 1)
+        ThrowEngineMemoryError();
+    int nNewMax = gnBLLinkPoolNum + kBLLinkPoolGrowth;
+    EngineResizeOrThrow(&gppBLLinkPool, gnBLLinkPoolMax, nNewMax, sizeof(void*));
+    gnBLLinkPoolMax = nNewMax;
+}
+
+// Joins B's chain to A's. Without an order B's chain simply follows A's tail; with one the two
+// sorted chains are merged in place, and on equal records the element of the other chain goes
+// first, so equal runs alternate between the chains.
+void JoinChains(BLLINK* pA, BLLINK* pB, BLLinkCompareFunc pfnCompare)
+{
+    if (!pfnCompare) {
+        pA->pTail->pNext = pB;
+        pA->pTail = pB->pTail;
+        return;
+    }
+    if (pfnCompare(pA->pRecord, pB->pRecord) > 0)
+        ThrowOcrException();
+    int nTailOrder = pfnCompare(pA->pTail->pRecord, pB->pTail->pRecord);
+    if (nTailOrder < 0)
+        pA->pTail = pB->pTail;
+    BLLINK* q = pA;
+    BLLINK* r = pB;
+    while (r) {
+        if (q->pNext && pfnCompare(q->pNext->pRecord, r->pRecord) < 0) {
+            q = q->pNext;
+        } else {
+            BLLINK* pRest = q->pNext;
+            q->pNext = r;
+            q = r;
+            r = pRest;
+        }
+    }
+    // With equal last records either tail may end the merged chain; the tail must be its real end.
+    if (nTailOrder == 0) {
+        while (q->pNext)
+            q = q->pNext;
+        pA->pTail = q;
+    }
+}
+
+} // namespace
+
+void InitBLLinks()
+{
+    // The candidate buffer lives from here to FreeBLLinks, so it tells a pool still in use even
+    // after the merge has released the pool array.
+    OcrAssert(gppBLLinkPool == nullptr);
+    OcrAssert(gpnSegCandidates == nullptr && gpstBLLinks == nullptr);
+    gnBLLinkPoolNum = 0;
+    gbBLLinkPoolOwns = false;
+    EngineAllocOrThrow(&gppBLLinkPool, EngineByteCount(kBLLinkPoolGrowth, sizeof(void*)));
+    gnBLLinkPoolMax = kBLLinkPoolGrowth;
+    EngineAllocOrThrow(&gpnSegCandidates, EngineByteCount(kBLLinkCandidateMax, sizeof(int)));
+}
+
+void AddBLLink(void* pRecord)
+{
+    OcrAssert(gppBLLinkPool != nullptr);
+    // A pool either owns all its records or none: mixing would free the caller's records or leak
+    // the pool's own.
+    OcrAssert(gnBLLinkPoolNum == 0 || !gbBLLinkPoolOwns);
+    gbBLLinkPoolOwns = false;
+    GrowPoolIfFull();
+    gppBLLinkPool[gnBLLinkPoolNum++] = pRecord;
+}
+
+void* NewBLLink(int nBytes)
+{
+    OcrAssert(gppBLLinkPool != nullptr);
+    OcrAssert(nBytes >= 0);
+    OcrAssert(gnBLLinkPoolNum == 0 || gbBLLinkPoolOwns);
+    gbBLLinkPoolOwns = true;
+    GrowPoolIfFull();
+    EngineAllocOrThrow(&gppBLLinkPool[gnBLLinkPoolNum], nBytes);
+    return gppBLLinkPool[gnBLLinkPoolNum++];
+}
+
+int MergeBLLinks(BLLinkDistanceFunc pfnDistance, BLLinkMergeFunc pfnMerge, BLLinkCenterFunc pfnCenter,
+                 BLLinkSearchRectFunc pfnSearchRect, BLLinkCompareFunc pfnCompare, int nCellWidth,
+                 int nCellHeight, int nLimit)
+{
+    PrepareBLLinkMerge(pfnDistance, pfnCenter, pfnSearchRect, nCellWidth, nCellHeight);
+    return RunBLLinkMerge(pfnDistance, pfnMerge, pfnSearchRect, pfnCompare, nLimit);
+}
+
+void PrepareBLLinkMerge(BLLinkDistanceFunc pfnDistance, BLLinkCenterFunc pfnCenter,
+                        BLLinkSearchRectFunc pfnSearchRect, int nCellWidth, int nCellHeight)
+{
+    OcrAssert(pfnDistance != nullptr && pfnCenter != nullptr && pfnSearchRect != nullptr);
+    OcrAssert(nCellWidth > 0 && nCellHeight > 0);
+    // The pool must have been started and not merged yet.
+    OcrAssert(gppBLLinkPool != nullptr && gpstBLLinks == nullptr);
+
+    int nNodes = gnBLLinkPoolNum;
+    EngineAllocOrThrow(&gpstBLLinks, EngineByteCount(nNodes, sizeof(BLLINK)));
+    for (int i = 0; i < nNodes; ++i) {
+        gpstBLLinks[i].pRecord = gppBLLinkPool[i];
+        gpstBLLinks[i].pNext = nullptr;
+        gpstBLLinks[i].pTail = &gpstBLLinks[i];
+    }
+    gnBLLinkTotal = nNodes;
+    gnBLLinkNum = nNodes;
+
+    gpfnBLLinkCenter = pfnCenter;
+    long long nWidth = 1;
+    long long nHeight = 1;
+    for (int i = 0; i < nNodes; ++i) {
+        CMPoint pt = NodeCenter(i);
+        OcrAssert(pt.x() >= 0 && pt.y() >= 0);
+        if (pt.y() + 1LL > nWidth)
+            nWidth = pt.y() + 1LL;
+        if (pt.x() + 1LL > nHeight)
+            nHeight = pt.x() + 1LL;
+    }
+    OcrAssert(nWidth <= INT_MAX && nHeight <= INT_MAX);
+    CreateSegGrid(&gpstSegments, NodeCenter, nCellWidth, nCellHeight, static_cast<int>(nWidth),
+                  static_cast<int>(nHeight));
+    AddAllToSegGrid(gpstSegments, nNodes);
+
+    EngineAllocOrThrow(&gpstContNbrs, EngineByteCount(nNodes + 1, sizeof(CONTNBR)));
+    EngineAllocOrThrow(&gpnPqArray, EngineByteCount(nNodes + 1, sizeof(int)));
+    gnPqArrayNum = nNodes;
+    for (int i = 0; i <= nNodes; ++i)
+        ResetNeighbourRecord(i);
+    gnPqHeapSize = 0;
+    gpnPqArray[0] = nNodes;
+    gpstContNbrs[nNodes].nDistance = INT_MIN;
+
+    for (int i = 0; i < nNodes; ++i) {
+        int nNearest = -1;
+        int nDistance = kBLLinkNever;
+        FindNearest(i, pfnDistance, pfnSearchRect, &nNearest, &nDistance);
+        HeapInsert(i, nNearest, nDistance);
+    }
+
+    EngineFree(&gppBLLinkPool);
+    gnBLLinkPoolMax = 0;
+    gnBLLinkPoolNum = 0;
+}
+
+int RunBLLinkMerge(BLLinkDistanceFunc pfnDistance, BLLinkMergeFunc pfnMerge,
+                   BLLinkSearchRectFunc pfnSearchRect, BLLinkCompareFunc pfnCompare, int nLimit)
+{
+    OcrAssert(pfnDistance != nullptr && pfnMerge != nullptr && pfnSearchRect != nullptr);
+    OcrAssert(gpstBLLinks != nullptr && gpstContNbrs != nullptr && gpnPqArray != nullptr);
+
+    while (HeapPeek() < nLimit) {
+        int nA = -1;
+        int nB = -1;
+        int nUnion = HeapPop(&nA, &nB);
+        OcrAssert(nA >= 0);
+        OcrAssert(nB >= 0 && nB < gnBLLinkTotal && nB != nA);
+        // A node dropped by FilterBLLinks keeps its queue entry but is never joined: joining it would
+        // lose its chain's end. It leaves the queue when it comes up, and a live node that had chosen
+        // one looks again (the search offers live nodes only).
+        if (!IsLive(nA))
+            continue;
+        int nNearest = -1;
+        int nDistance = kBLLinkNever;
+        if (!IsLive(nB)) {
+            FindNearest(nA, pfnDistance, pfnSearchRect, &nNearest, &nDistance);
+            HeapInsert(nA, nNearest, nDistance);
+            continue;
+        }
+        BLLINK* pA = &gpstBLLinks[nA];
+        BLLINK* pB = &gpstBLLinks[nB];
+
+        RemoveFromSegGrid(gpstSegments, nA);
+        RemoveFromSegGrid(gpstSegments, nB);
+        pfnMerge(pA, pB);
+        JoinChains(pA, pB, pfnCompare);
+        pB->pTail = nullptr;
+        --gnBLLinkNum;
+
+        // The merge may have moved A's centre.
+        AddToSegGrid(gpstSegments, nA);
+        FindNearest(nA, pfnDistance, pfnSearchRect, &nNearest, &nDistance);
+        HeapInsert(nA, nNearest, nDistance);
+        HeapRemove(nB);
+
+        // Only the nodes that had chosen A or B look again; a node whose nearest is some third
+        // node keeps it even when the joined cluster came closer.
+        for (int k = 0; k < nUnion; ++k) {
+            int nNode = gpnMergeUnion[k];
+            if (nNode == nA || nNode == nB || !IsLive(nNode))
+                continue;
+            FindNearest(nNode, pfnDistance, pfnSearchRect, &nNearest, &nDistance);
+            HeapUpdate(nNode, nNearest, nDistance);
+        }
+    }
+    return HeapPeek();
+}
+
+void RecomputeAllNearest(BLLinkDistanceFunc pfnDistance, BLLinkSearchRectFunc pfnSearchRect)
+{
+    OcrAssert(pfnDistance != nullptr && pfnSearchRect != nullptr);
+    OcrAssert(gpstBLLinks != nullptr && gpstContNbrs != nullptr);
+    for (int i = 0; i < gnBLLinkTotal; ++i) {
+        if (!IsLive(i))
+            continue;
+        int nNearest = -1;
+        int nDistance = kBLLinkNever;
+        FindNearest(i, pfnDistance, pfnSearchRect, &nNearest, &nDistance);
+        HeapUpdate(i, nNearest, nDistance);
+    }
+}
+
+void ForEachBLLink(BLLinkVisitFunc pfnVisit)
+{
+    if (!gpstBLLinks)
+        return;
+    for (int i = 0; i < gnBLLinkTotal; ++i)
+        if (IsLive(i))
+            pfnVisit(&gpstBLLinks[i]);
+}
+
+int CountBLLinks()
+{
+    int nLive = 0;
+    if (gpstBLLinks)
+        for (int i = 0; i < gnBLLinkTotal; ++i)
+            if (IsLive(i))
+                ++nLive;
+    OcrAssert(nLive == gnBLLinkNum);
+    return nLive;
+}
+
+int ListLiveBLLinks(int* pnOut)
+{
+    int nCount = 0;
+    if (gpstBLLinks)
+        for (int i = 0; i < gnBLLinkTotal; ++i)
+            if (IsLive(i))
+                pnOut[nCount++] = i;
+    return nCount;
+}
+
+void FilterBLLinks(BLLinkKeepFunc pfnKeep)
+{
+    if (!gpstBLLinks)
+        return;
+    for (int i = 0; i < gnBLLinkTotal; ++i) {
+        if (IsLive(i) && !pfnKeep(&gpstBLLinks[i])) {
+            gpstBLLinks[i].pTail = nullptr;
+            --gnBLLinkNum;
+        }
+    }
+}
+
+int CountChainRecords(const BLLINK* pNode)
+{
+    int nCount = 0;
+    for (; pNode; pNode = pNode->pNext)
+        ++nCount;
+    return nCount;
+}
+
+void FreeBLLinks()
+{
+    if (gpstContNbrs)
+        for (int i = 0; i <= gnPqArrayNum; ++i)
+            EngineFree(&gpstContNbrs[i].pnReverse);
+    EngineFree(&gpstContNbrs);
+    EngineFree(&gpnPqArray);
+    gnPqArrayNum = 0;
+    gnPqHeapSize = 0;
+
+    // Before the merge the pool array holds the owned records; from the merge on the nodes do.
+    if (gpstBLLinks) {
+        if (gbBLLinkPoolOwns)
+            for (int i = 0; i < gnBLLinkTotal; ++i)
+                EngineFree(&gpstBLLinks[i].pRecord);
+    } else if (gppBLLinkPool && gbBLLinkPoolOwns) {
+        for (int i = 0; i < gnBLLinkPoolNum; ++i)
+            EngineFree(&gppBLLinkPool[i]);
+    }
+    EngineFree(&gpstBLLinks);
+    gnBLLinkTotal = 0;
+    gnBLLinkNum = 0;
+
+    EngineFree(&gpnSegCandidates);
+    EngineFree(&gppBLLinkPool);
+    gnBLLinkPoolMax = 0;
+    gnBLLinkPoolNum = 0;
+    gbBLLinkPoolOwns = false;
+
+    FreeSegGrid(&gpstSegments);
+    EngineFree(&gpnMergeUnion);
+    gnMergeUnionCapacity = 0;
+    gpfnBLLinkCenter = nullptr;
+}

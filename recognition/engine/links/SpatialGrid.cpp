@@ -1,0 +1,202 @@
+#include "recognition/engine/links/SpatialGrid.h"
+
+#include "recognition/engine/core/EngineChecks.h"
+#include "recognition/engine/core/EngineMemory.h"
+
+SEGGRID* gpstSegments = nullptr;
+SEGGRID* gpstSegInfo = nullptr;
+
+namespace {
+
+// A query rectangle this far outside the grid is taken as a caller's mistake and yields nothing,
+// even where it still overlaps the grid.
+constexpr int kQueryMarginBefore = 1000;
+constexpr int kQueryMarginRight = 2500;
+constexpr int kQueryMarginBelow = 1000;
+
+int CellCount(int nPixels, int nBits)
+{
+    return static_cast<int>((static_cast<long long>(nPixels) + (1LL << nBits) - 1) >> nBits);
+}
+
+int CellOf(const SEGGRID* pGrid, int nRow, int nColumn)
+{
+    return (nRow >> pGrid->m_nVertSegBits) * pGrid->m_nHoriSegCount + (nColumn >> pGrid->m_nHoriSegBits);
+}
+
+// The centre of an item, checked against the grid: an item outside it has no cell.
+int CellOfItem(const SEGGRID* pGrid, int nItem)
+{
+    CMPoint pt = pGrid->m_pfnCenter(nItem);
+    int nRow = pt.x();
+    int nColumn = pt.y();
+    OcrAssert(nColumn >= 0 && nColumn < pGrid->m_nSegWidth);
+    OcrAssert(nRow >= 0 && nRow < pGrid->m_nSegHeight);
+    return CellOf(pGrid, nRow, nColumn);
+}
+
+} // namespace
+
+int SegGridBitsFor(int n)
+{
+    if (n <= 0)
+        return 0;
+    if (n == 1)
+        return 0;
+    if (n == 2)
+        return 1;
+    if (n <= 5)
+        return 2;
+    long long nTarget = (11LL * n + 8) / 16;
+    int nBits = 0;
+    while ((1LL << nBits) < nTarget)
+        ++nBits;
+    return nBits;
+}
+
+void CreateSegGrid(SEGGRID** ppGrid, SegCenterFunc pfnCenter, int nCellWidth, int nCellHeight, int nWidth,
+                   int nHeight)
+{
+    OcrAssert(*ppGrid == nullptr);
+    OcrAssert(nCellWidth > 0 && nCellHeight > 0 && nWidth > 0 && nHeight > 0);
+
+    int nHoriBits = SegGridBitsFor(nWidth < nCellWidth ? (nWidth + 1) / 2 : nCellWidth);
+    int nVertBits = SegGridBitsFor(nHeight < nCellHeight ? (nHeight + 1) / 2 : nCellHeight);
+    int nHoriCount = CellCount(nWidth, nHoriBits);
+    int nVertCount = CellCount(nHeight, nVertBits);
+    long long nCells = static_cast<long long>(nHoriCount) * nVertCount;
+    // The cell count must leave room for one growth step of entries within an int.
+    if (nCells > INT_MAX - kSegGridGrowth)
+        ThrowEngineMemoryError();
+    int nEntryBytes = EngineByteCount(static_cast<int>(nCells), sizeof(SEGENTRY));
+    if (nEntryBytes < 0)
+        ThrowEngineMemoryError();
+
+    SEGGRID* pGrid = nullptr;
+    EngineAllocOrThrow(&pGrid, sizeof(SEGGRID));
+    if (!EngineAlloc(&pGrid->m_pstEntries, nEntryBytes)) {
+        EngineFree(&pGrid);
+        ThrowEngineMemoryError();
+    }
+    pGrid->m_nSegWidth = nWidth;
+    pGrid->m_nSegHeight = nHeight;
+    pGrid->m_nHoriSegBits = nHoriBits;
+    pGrid->m_nVertSegBits = nVertBits;
+    pGrid->m_nHoriSegCount = nHoriCount;
+    pGrid->m_nVertSegCount = nVertCount;
+    pGrid->m_pfnCenter = pfnCenter;
+    pGrid->m_nCurrentSegCount = static_cast<int>(nCells);
+    pGrid->m_nAllocatedSegCount = static_cast<int>(nCells);
+    for (int k = 0; k < pGrid->m_nCurrentSegCount; ++k) {
+        pGrid->m_pstEntries[k].nValue = kSegEmptyHead;
+        pGrid->m_pstEntries[k].nNext = -1;
+    }
+    *ppGrid = pGrid;
+}
+
+void FreeSegGrid(SEGGRID** ppGrid)
+{
+    if (*ppGrid)
+        EngineFree(&(*ppGrid)->m_pstEntries);
+    EngineFree(ppGrid);
+}
+
+void AddToSegGrid(SEGGRID* pGrid, int nItem)
+{
+    OcrAssert(pGrid != nullptr);
+    if (pGrid->m_nCurrentSegCount == pGrid->m_nAllocatedSegCount) {
+        if (pGrid->m_nAllocatedSegCount > INT_MAX - kSegGridGrowth)
+            ThrowEngineMemoryError();
+        int nNewCount = pGrid->m_nAllocatedSegCount + kSegGridGrowth;
+        EngineResizeOrThrow(&pGrid->m_pstEntries, pGrid->m_nAllocatedSegCount, nNewCount, sizeof(SEGENTRY));
+        pGrid->m_nAllocatedSegCount = nNewCount;
+    }
+    int nCell = CellOfItem(pGrid, nItem);
+    int nEntry = pGrid->m_nCurrentSegCount++;
+    SEGENTRY* pEntries = pGrid->m_pstEntries;
+    pEntries[nEntry].nValue = nItem;
+    pEntries[nEntry].nNext = pEntries[nCell].nNext;
+    pEntries[nCell].nNext = nEntry;
+}
+
+void AddAllToSegGrid(SEGGRID* pGrid, int n)
+{
+    OcrAssert(pGrid != nullptr);
+    for (int nItem = 0; nItem < n; ++nItem)
+        AddToSegGrid(pGrid, nItem);
+}
+
+void RemoveFromSegGrid(SEGGRID* pGrid, int nItem)
+{
+    OcrAssert(pGrid != nullptr);
+    SEGENTRY* pEntries = pGrid->m_pstEntries;
+    int nPrevious = CellOfItem(pGrid, nItem);
+    for (int nEntry = pEntries[nPrevious].nNext; nEntry != -1; nEntry = pEntries[nEntry].nNext) {
+        if (pEntries[nEntry].nValue == nItem) {
+            pEntries[nPrevious].nNext = pEntries[nEntry].nNext;
+            return;
+        }
+        nPrevious = nEntry;
+    }
+}
+
+int QuerySegGrid(SEGGRID* pGrid, tagRECT* pRect, int* pnOut, int nMax)
+{
+    OcrAssert(pGrid != nullptr);
+    OcrAssert(pnOut != nullptr);
+    OcrAssert(nMax > 0);
+
+    tagRECT& r = *pRect;
+    if (r.left >= r.right || r.top >= r.bottom)
+        return 0;
+    if (r.left < -kQueryMarginBefore || r.top < -kQueryMarginBefore)
+        return 0;
+    // Compared in 64 bits: the grid may be close to the int range.
+    if (r.right > static_cast<long long>(pGrid->m_nSegWidth) + kQueryMarginRight ||
+        r.bottom > static_cast<long long>(pGrid->m_nSegHeight) + kQueryMarginBelow)
+        return 0;
+
+    if (r.left < 0)
+        r.left = 0;
+    if (r.top < 0)
+        r.top = 0;
+    if (r.left > pGrid->m_nSegWidth)
+        r.left = pGrid->m_nSegWidth;
+    if (r.right > pGrid->m_nSegWidth)
+        r.right = pGrid->m_nSegWidth;
+    if (r.top > pGrid->m_nSegHeight)
+        r.top = pGrid->m_nSegHeight;
+    if (r.bottom > pGrid->m_nSegHeight)
+        r.bottom = pGrid->m_nSegHeight;
+    if (r.right < 0)
+        r.right = 0;
+    if (r.bottom < 0)
+        r.bottom = 0;
+
+    // Arithmetic shifts: an empty clamped range (right = 0) gives a last cell of -1 and no loop.
+    int nFirstColumnCell = r.left >> pGrid->m_nHoriSegBits;
+    int nLastColumnCell = (r.right - 1) >> pGrid->m_nHoriSegBits;
+    int nFirstRowCell = r.top >> pGrid->m_nVertSegBits;
+    int nLastRowCell = (r.bottom - 1) >> pGrid->m_nVertSegBits;
+    OcrAssert(nLastColumnCell < pGrid->m_nHoriSegCount);
+    OcrAssert(nLastRowCell < pGrid->m_nVertSegCount);
+
+    const SEGENTRY* pEntries = pGrid->m_pstEntries;
+    int nFound = 0;
+    for (int nColumnCell = nFirstColumnCell; nColumnCell <= nLastColumnCell; ++nColumnCell) {
+        for (int nRowCell = nFirstRowCell; nRowCell <= nLastRowCell; ++nRowCell) {
+            int nCell = nRowCell * pGrid->m_nHoriSegCount + nColumnCell;
+            for (int nEntry = pEntries[nCell].nNext; nEntry != -1; nEntry = pEntries[nEntry].nNext) {
+                if (nFound == nMax)
+                    return nMax + 1;
+                int nItem = pEntries[nEntry].nValue;
+                CMPoint pt = pGrid->m_pfnCenter(nItem);
+                int nRow = pt.x();
+                int nColumn = pt.y();
+                if (nColumn >= r.left && nColumn < r.right && nRow >= r.top && nRow < r.bottom)
+                    pnOut[nFound++] = nItem;
+            }
+        }
+    }
+    return nFound;
+}

@@ -1,0 +1,471 @@
+#include "recognition/engine/staff/BarLines.h"
+
+#include "recognition/engine/Progress.h"
+#include "recognition/engine/core/EngineChecks.h"
+#include "recognition/engine/core/EngineMemory.h"
+#include "recognition/engine/image/PageBitmap.h"
+#include "recognition/engine/staff/StaffTable.h"
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+BarInfo* gpBarInfos = nullptr;
+int gnBarInfosCount = 0;
+
+namespace {
+
+constexpr int kTableStep = 1000;
+constexpr int kProfileFields = 6; // four space counts, fill F, change D
+constexpr int kFill = 4;
+constexpr int kChange = 5;
+
+int gnBarInfosCapacity = 0;
+int32_t* gpnProfile = nullptr;
+int gnProfileColumns = 0;
+int gnSpaceHeight = 0; // M: mean height of the four spaces over the staff's region
+
+inline int32_t* Column(int x)
+{
+    return gpnProfile + static_cast<long long>(x) * kProfileFields;
+}
+
+inline int D(int x)
+{
+    return Column(x)[kChange];
+}
+
+inline int F(int x)
+{
+    return Column(x)[kFill];
+}
+
+// Rounded a / b in 64 bits (halves away from zero), limited to the int range.
+int RoundDiv64(long long a, long long b)
+{
+    if (b == 0)
+        return 0;
+    bool bNegative = (a < 0) != (b < 0);
+    long long ua = a < 0 ? -a : a, ub = b < 0 ? -b : b;
+    long long q = (2 * ua + ub) / (2 * ub);
+    if (q > INT_MAX)
+        q = INT_MAX;
+    return static_cast<int>(bNegative ? -q : q);
+}
+
+const BarInfo& Bar(int nIndex)
+{
+    OcrAssert(nIndex >= 0 && nIndex < gnBarInfosCount);
+    return gpBarInfos[nIndex];
+}
+
+void EnsureProfile()
+{
+    int nWidth = GetPageWidth();
+    if (gpnProfile && gnProfileColumns == nWidth)
+        return;
+    EngineFree(&gpnProfile);
+    EngineAllocOrThrow(&gpnProfile,
+                       EngineByteCount(nWidth, kProfileFields * static_cast<int>(sizeof(int32_t))));
+    gnProfileColumns = nWidth;
+}
+
+void MeasureStaff(int s, int nRegionLeft, int nRegionRight)
+{
+    int nWidth = gnProfileColumns;
+    std::memset(gpnProfile, 0, sizeof(int32_t) * kProfileFields * static_cast<size_t>(nWidth));
+    long long nHeightSum = 0;
+    for (int x = nRegionLeft; x < nRegionRight; ++x) {
+        for (int k = 0; k < 4; ++k) {
+            int nColumn, nTop, nBottom;
+            GetSpaceSpan(s, k, x, &nColumn, &nTop, &nBottom);
+            Column(x)[k] = CountBlackInColumn(nColumn, nTop, nBottom);
+            nHeightSum += nBottom - nTop;
+        }
+    }
+    gnSpaceHeight = RoundDiv64(nHeightSum, nRegionRight - nRegionLeft);
+    int M = gnSpaceHeight;
+    for (int x = 1; x < nWidth; ++x) {
+        int32_t* p = Column(x - 1);
+        int32_t* q = Column(x);
+        q[kChange] = (p[0] - q[0]) + (p[1] - q[1]) + (p[2] - q[2]) + (p[3] - q[3]);
+    }
+    int t = RoundDiv(25 * M, 400);
+    for (int x = 0; x < nWidth; ++x) {
+        int32_t* q = Column(x);
+        if (q[0] < t || q[1] < t || q[2] < t || q[3] < t)
+            q[kFill] = 0;
+        else
+            q[kFill] = RoundDiv(100 * (q[0] + q[1] + q[2] + q[3]), M);
+    }
+}
+
+int CompareBarInfos(const void* pA, const void* pB)
+{
+    const BarInfo* a = static_cast<const BarInfo*>(pA);
+    const BarInfo* b = static_cast<const BarInfo*>(pB);
+    if (a->nStaff != b->nStaff)
+        return a->nStaff < b->nStaff ? -1 : 1;
+    if (a->nLeft != b->nLeft)
+        return a->nLeft < b->nLeft ? -1 : 1;
+    if (a->nRight != b->nRight)
+        return a->nRight < b->nRight ? -1 : 1;
+    return 0;
+}
+
+int IsBarRejected(const void* pRecord)
+{
+    return static_cast<const BarInfo*>(pRecord)->bRejected != 0;
+}
+
+} // namespace
+
+int FindBarlines()
+{
+    FindBarlineCandidates();
+    if (CheckProgressStop(30))
+        return -1;
+    PruneBarlines();
+    if (CheckProgressStop(31))
+        return -1;
+    // Stage 31 registers the two ends of every bar line in the object position registry; that
+    // registry belongs to a later stage of the engine and is called from there.
+    return 0;
+}
+
+void PruneBarlines()
+{
+    bool bAnyRejected;
+    do {
+        LinkBarlines();
+        HalveLinkedBarCosts();
+        bAnyRejected = MarkCostlyBars();
+        CompactBarInfos();
+    } while (bAnyRejected);
+}
+
+void FindBarlineCandidates()
+{
+    // The table starts empty on every page, also when the previous page's was not released.
+    gnBarInfosCount = 0;
+    int nWidth = GetPageWidth();
+    if (GetStaffCount() == 0 || nWidth <= 0)
+        return;
+    EnsureProfile();
+    for (int s = 0; s < GetStaffCount(); ++s) {
+        int nOne = ScaleByStaffSpaceOf(s, 100);
+        int nLeft = MaxInt(0, MinInt(GetStaffLeft(s) - nOne, nWidth));
+        int nRight = MaxInt(0, MinInt(GetStaffRight(s) + nOne, nWidth));
+        if (nRight <= nLeft)
+            continue;
+        MeasureStaff(s, nLeft, nRight);
+        for (int x = nLeft; x < nRight; ++x) {
+            if (F(x) < 75)
+                continue;
+            if (!(x == nLeft || F(x - 1) < F(x)) || !(x == nRight - 1 || F(x) >= F(x + 1)))
+                continue;
+            int l, r;
+            FindBarlineEdges(s, x, &l, &r);
+            int nCost = GetBarlineEdgeCost(l, r) + GetBarlineGapCost(s, l, r);
+            int nRoughness = GetBarlineRoughness(s, l, r);
+            if (nCost < 1536 && nRoughness < 400)
+                AddBarInfo(s, l, r, nCost);
+        }
+    }
+    // The profile serves this stage only.
+    EngineFree(&gpnProfile);
+    gnProfileColumns = 0;
+}
+
+void GetSpaceSpan(int nStaff, int k, int x, int* pnColumn, int* pnTop, int* pnBottom)
+{
+    OcrAssert(k >= 0 && k < 4);
+    int e = FixToInt(GetStaffLineSpacing(nStaff) / 16 + GetStaffLineThickness(nStaff) / 2);
+    // The column drifts with the page slant over the height from line 0 to the middle of space k.
+    int nColumn = x - FixToInt(GetGlobalSlant() * ScaleByStaffSpaceOf(nStaff, 50) * (2 * k + 1));
+    *pnColumn = nColumn;
+    *pnTop = GetStaffLineY(nStaff, k, nColumn) + e;
+    *pnBottom = GetStaffLineY(nStaff, k + 1, nColumn) - e;
+}
+
+bool IsRiseEdge(int h)
+{
+    int n = gnProfileColumns;
+    if (h < 0 || h >= n)
+        return false;
+    if (h > 0 && D(h) > D(h - 1))
+        return false;
+    return !(h + 1 < n && D(h) >= D(h + 1));
+}
+
+bool IsFallEdge(int m)
+{
+    int n = gnProfileColumns;
+    if (m < 0 || m >= n)
+        return false;
+    if (m > 0 && D(m) < D(m - 1))
+        return false;
+    return !(m + 1 < n && D(m) <= D(m + 1));
+}
+
+void FindBarlineEdges(int nStaff, int x, int* pnLeft, int* pnRight)
+{
+    int n = gnProfileColumns;
+    int d = ScaleByStaffSpaceOf(nStaff, 20);
+    int i = x;
+    while (i >= 0 && F(i) > 0)
+        --i;
+    // A band that reaches the page's left border has no white column left of it; its edge is then
+    // the border itself rather than a column outside the page.
+    if (i < 0)
+        i = 0;
+    int nBest = 0, l = -1;
+    for (int j = 0; j < d; ++j) {
+        for (int h : {i - j, i + j}) {
+            if (IsRiseEdge(h) && d - j - D(h) > nBest) {
+                nBest = d - j - D(h);
+                l = h;
+            }
+        }
+    }
+    if (l < 0)
+        l = i;
+    int r0 = x;
+    while (r0 < n && F(r0) > 0)
+        ++r0;
+    nBest = 0;
+    int r = -1;
+    for (int j = 0; j < d; ++j) {
+        for (int m : {r0 - j, r0 + j}) {
+            if (IsFallEdge(m) && d - j + D(m) > nBest) {
+                nBest = d - j + D(m);
+                r = m;
+            }
+        }
+    }
+    if (r < 0)
+        r = r0;
+    if (r <= l) {
+        l = i;
+        r = r0 + 1;
+    }
+    OcrAssert(l >= 0);
+    OcrAssert(r >= 0);
+    *pnLeft = l;
+    *pnRight = r;
+}
+
+int GetBarlineEdgeCost(int l, int r)
+{
+    int n = gnProfileColumns;
+    int M = gnSpaceHeight;
+    int rho = MinInt((r - l + ScaleByStaffSpace(24) + 6) / 6, ScaleByStaffSpace(8) + 1);
+    long long nRise = 0, nFall = 0;
+    for (int c = MaxInt(l - rho, 0); c <= l + rho && c < n; ++c)
+        nRise += D(c) < 0 ? -D(c) : 0;
+    for (int c = MaxInt(r - rho, 0); c <= r + rho && c < n; ++c)
+        nFall += D(c) > 0 ? D(c) : 0;
+    int a = RoundDiv64((M - nRise) * 2048, M);
+    int b = RoundDiv64((M - nFall) * 2048, M);
+    int c = RoundDiv64((2LL * M - nRise - nFall) * 3072, 2LL * M);
+    return MaxInt(MaxInt(MaxInt(a, b), c), 0);
+}
+
+int GetBarlineGapCost(int nStaff, int l, int r)
+{
+    long long S = ScaleByStaffSpaceOf(nStaff, 100);
+    int t = MaxInt(0, (r - l) / 2 - 1);
+    int xm = (l + r) / 2;
+    int y0 = GetStaffLineY(nStaff, 0, xm);
+    int y4 = GetStaffLineY(nStaff, 4, xm);
+    long long nCost = 0;
+    int y = y0;
+    while (y < y4) {
+        while (y < y4 && CountBlackInRow(y, l, r) >= t)
+            ++y;
+        long long g = 0;
+        while (y < y4 && CountBlackInRow(y, l, r) < t) {
+            ++g;
+            ++y;
+        }
+        if (g > 0)
+            nCost += RoundDiv64(1000 * g, S) + RoundDiv64(10000 * g * g, S * S);
+    }
+    return nCost > INT_MAX ? INT_MAX : static_cast<int>(nCost);
+}
+
+int GetBarlineRoughness(int nStaff, int l, int r)
+{
+    // Read from the page bitmap: the same pixels as the run's page image, rows counted from the top.
+    int xm = (l + r) >> 1;
+    int y0 = GetStaffLineY(nStaff, 0, xm);
+    int y4 = GetStaffLineY(nStaff, 4, xm);
+    long long nSum = 0;
+    for (int y = y0; y <= y4; ++y) {
+        long long wl = 0, wr = 0;
+        for (int c = l; c <= r && !GetPagePixel(y, c); ++c)
+            ++wl;
+        for (int c = r; c >= l && !GetPagePixel(y, c); --c)
+            ++wr;
+        nSum += wl * wl * wl + wr * wr * wr;
+        if (nSum > INT_MAX)
+            return INT_MAX;
+    }
+    return static_cast<int>(nSum);
+}
+
+void AddBarInfo(int nStaff, int nLeft, int nRight, int nCost)
+{
+    if (gnBarInfosCount > 0) {
+        const BarInfo& last = gpBarInfos[gnBarInfosCount - 1];
+        if (last.nStaff == nStaff && last.nLeft == nLeft && last.nRight == nRight)
+            return;
+    }
+    if (!gpBarInfos) {
+        EngineAllocOrThrow(&gpBarInfos, kTableStep * static_cast<int>(sizeof(BarInfo)));
+        gnBarInfosCapacity = kTableStep;
+    } else if (gnBarInfosCount >= gnBarInfosCapacity) {
+        EngineResizeOrThrow(&gpBarInfos, gnBarInfosCapacity, gnBarInfosCapacity + kTableStep,
+                            static_cast<int>(sizeof(BarInfo)));
+        gnBarInfosCapacity += kTableStep;
+    }
+    gpBarInfos[gnBarInfosCount++] = {nStaff, nLeft, nRight, 0, 0, -1, nCost, 0};
+}
+
+bool GetBarlineLinkCost(int i, int j, int* pnCost)
+{
+    OcrAssert(i < j);
+    *pnCost = INT_MAX;
+    const BarInfo& a = Bar(i);
+    const BarInfo& b = Bar(j);
+    if (a.bRejected || b.bRejected || b.nStaff != a.nStaff + 1 ||
+        GetStaffSystem(a.nStaff) != GetStaffSystem(b.nStaff))
+        return false;
+    int xi = (a.nLeft + a.nRight) / 2;
+    int y0 = GetStaffLineY(a.nStaff, 4, xi);
+    int xj = (b.nLeft + b.nRight) / 2;
+    int y1 = GetStaffLineY(a.nStaff + 1, 0, xj);
+    int nGap = y1 - y0;
+    // Without rows between the staves there is nothing to show a link.
+    if (nGap <= 0)
+        return false;
+    int nShift = FixToInt(nGap * GetGlobalSlant());
+    int pl = a.nLeft - nShift;
+    int pr = a.nRight - nShift;
+    int nOverlap = MinInt(pr - b.nLeft, b.nRight - pl);
+    *pnCost = std::abs(pl + pr - b.nLeft - b.nRight) / 2;
+    if (nOverlap < 0 && -nOverlap * 100 > nGap + ScaleByStaffSpace(1000) + 100)
+        return false;
+    int nCount = 0;
+    for (int y = y0; y < y1; ++y) {
+        int x = xi + RoundDiv((y - y0) * (xj - xi), nGap);
+        if (CountBlackInRow(y, x - 2, x + 2) > 0)
+            ++nCount;
+    }
+    return nCount >= nGap * 3 / 4;
+}
+
+void LinkBarlines()
+{
+    for (int i = 0; i < gnBarInfosCount; ++i) {
+        gpBarInfos[i].bLinkedAbove = 0;
+        gpBarInfos[i].bLinkedBelow = 0;
+        gpBarInfos[i].nLinkBelow = -1;
+    }
+    for (int i = 0; i < gnBarInfosCount; ++i) {
+        int nBest = -1, nBestCost = INT_MAX;
+        for (int j = i + 1; j < gnBarInfosCount && gpBarInfos[j].nStaff <= gpBarInfos[i].nStaff + 1; ++j) {
+            int nCost;
+            if (GetBarlineLinkCost(i, j, &nCost) && (nBest < 0 || nCost < nBestCost)) {
+                nBest = j;
+                nBestCost = nCost;
+            }
+        }
+        if (nBest >= 0) {
+            gpBarInfos[i].bLinkedBelow = 1;
+            gpBarInfos[i].nLinkBelow = nBest;
+            gpBarInfos[nBest].bLinkedAbove = 1;
+        }
+    }
+}
+
+void HalveLinkedBarCosts()
+{
+    for (int i = 0; i < gnBarInfosCount; ++i) {
+        if (gpBarInfos[i].bLinkedAbove || gpBarInfos[i].bLinkedBelow)
+            gpBarInfos[i].nCost /= 2;
+    }
+}
+
+bool CheckBarInfo(int nIndex)
+{
+    OcrAssert(nIndex >= 0 && nIndex < gnBarInfosCount);
+    if (gpBarInfos[nIndex].nCost <= 1024)
+        return false;
+    gpBarInfos[nIndex].bRejected = 1;
+    return true;
+}
+
+bool MarkCostlyBars()
+{
+    bool bAny = false;
+    for (int i = 0; i < gnBarInfosCount; ++i)
+        bAny = CheckBarInfo(i) || bAny;
+    return bAny;
+}
+
+void CompactBarInfos()
+{
+    if (gnBarInfosCount == 0)
+        return;
+    gnBarInfosCount =
+        CompactArray(gpBarInfos, gnBarInfosCount, static_cast<int>(sizeof(BarInfo)), IsBarRejected);
+    MergeSort(gpBarInfos, gnBarInfosCount, static_cast<int>(sizeof(BarInfo)), CompareBarInfos);
+}
+
+EnginePoint GetBarlineTop(int nIndex)
+{
+    const BarInfo& bar = Bar(nIndex);
+    int x = (bar.nLeft + bar.nRight) / 2;
+    return {x, GetStaffLineY(bar.nStaff, 0, x)};
+}
+
+EnginePoint GetBarlineBottom(int nIndex)
+{
+    const BarInfo& bar = Bar(nIndex);
+    int x = (bar.nLeft + bar.nRight) / 2;
+    return {x, GetStaffLineY(bar.nStaff, 4, x)};
+}
+
+int GetBarlineWidth(int nIndex)
+{
+    const BarInfo& bar = Bar(nIndex);
+    return (bar.nRight - bar.nLeft) << 10;
+}
+
+bool IsBarlineLinked(int nIndex)
+{
+    const BarInfo& bar = Bar(nIndex);
+    return bar.bLinkedAbove || bar.bLinkedBelow;
+}
+
+bool IsBarlineThin(int nIndex)
+{
+    const BarInfo& bar = Bar(nIndex);
+    return bar.nRight - bar.nLeft < ScaleByStaffSpace(33);
+}
+
+int GetBarlineCost(int nIndex)
+{
+    return Bar(nIndex).nCost;
+}
+
+void FreeBarInfos()
+{
+    EngineFree(&gpnProfile);
+    gnProfileColumns = 0;
+    EngineFree(&gpBarInfos);
+    gnBarInfosCount = 0;
+    gnBarInfosCapacity = 0;
+    gnSpaceHeight = 0;
+}

@@ -1,0 +1,681 @@
+#include "recognition/engine/staff/StaffCandidates.h"
+
+#include "recognition/engine/Progress.h"
+#include "recognition/engine/core/EngineChecks.h"
+#include "recognition/engine/core/EngineMemory.h"
+#include "recognition/engine/core/EngineNumeric.h"
+#include "recognition/engine/core/EngineTables.h"
+#include "recognition/engine/image/PageBitmap.h"
+#include "recognition/engine/image/VerticalRuns.h"
+#include "recognition/engine/links/LinkPool.h"
+#include "recognition/engine/staff/BlackLineLinks.h"
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+int gnSpacingVotes[kSpacingVoteCount];
+STAFFSAMPLE* gpstStaffSample = nullptr;
+int NumOfStaff = 0;
+STAFFPIECE* gpstStaffPiece = nullptr;
+int gnStaffPieceNum = 0;
+
+namespace {
+
+constexpr int kSampleGrowth = 1000;
+
+int gnSampleCapacity = 0;
+// The thin runs of the column being sampled, top to bottom.
+int* gpnColumnRunTop = nullptr;
+int* gpnColumnRunEnd = nullptr;
+int* gpnColumnRunCentre2 = nullptr; // top + end
+int gnColumnRunNum = 0;
+// Index of every column's first run in the run table (width + 1 entries).
+int* gpnRunColumnStart = nullptr;
+// Five line traces of page width for the gap evidence of stage 13.
+int* gpnLineTrace[5] = {nullptr, nullptr, nullptr, nullptr, nullptr};
+
+// The run heights a staff line may have on this page (stage 11 sets them from the link measures).
+struct RunLengthBounds
+{
+    int nMin = 0;
+    int nMax = 0;
+};
+RunLengthBounds gRunBounds;
+
+enum SampleMode
+{
+    kVote,
+    kSample
+};
+
+const int kColumnPenalty[6] = {15, 27, 50, 90, 165, 300};
+
+inline int Doubled(const STAFFSAMPLE& s, int k)
+{
+    return s.anLine[k][0] + s.anLine[k][1];
+}
+
+inline bool Misses(const STAFFSAMPLE& s, int k)
+{
+    return s.anLine[k][2] != 0;
+}
+
+// The next run below run i whose doubled centre is nearest to i's plus d; none (-1) unless it lies
+// within (D + 12) / 8 of that target.
+int FindNextLineRun(int i, int d, int D)
+{
+    if (i < 0)
+        return -1;
+    int t = gpnColumnRunCentre2[i] + d;
+    int nBest = -1;
+    int nBestError = INT_MAX;
+    for (int j = i + 1; j < gnColumnRunNum; ++j) {
+        int c = gpnColumnRunCentre2[j];
+        int e = std::abs(c - t);
+        if (e < nBestError) {
+            nBestError = e;
+            nBest = j;
+        }
+        if (c > t + 10)
+            break;
+    }
+    return nBest >= 0 && nBestError < (D + 12) / 8 ? nBest : -1;
+}
+
+void AddFivePointSample(int x, const int* pnRuns, int nMissing)
+{
+    if (NumOfStaff >= gnSampleCapacity) {
+        EngineResizeOrThrow(&gpstStaffSample, gnSampleCapacity, gnSampleCapacity + kSampleGrowth,
+                            static_cast<int>(sizeof(STAFFSAMPLE)));
+        gnSampleCapacity += kSampleGrowth;
+    }
+    STAFFSAMPLE& s = gpstStaffSample[NumOfStaff++];
+    std::memset(&s, 0, sizeof s);
+    s.nColumn = x;
+    int t[5] = {0, 0, 0, 0, 0};
+    for (int k = 0; k < 5; ++k) {
+        if (k == nMissing)
+            continue;
+        OcrAssert(pnRuns[k] >= 0);
+        s.anLine[k][0] = gpnColumnRunTop[pnRuns[k]];
+        s.anLine[k][1] = gpnColumnRunEnd[pnRuns[k]];
+        t[k] = s.anLine[k][0];
+    }
+    if (nMissing < 0)
+        return;
+    int nTop = 0;
+    switch (nMissing) {
+    case 0:
+        nTop = RoundDiv(13 * t[1] + 3 * t[2] + 3 * t[3] - 7 * t[4], 12);
+        break;
+    case 1:
+        nTop = RoundDiv(9 * t[0] + 4 * t[2] + 4 * t[3] - t[4], 16);
+        break;
+    case 2:
+        nTop = RoundDiv(t[0] + t[1] + t[3] + t[4], 4);
+        break;
+    case 3:
+        nTop = RoundDiv(4 * t[1] + 4 * t[2] + 9 * t[4] - t[0], 16);
+        break;
+    case 4:
+        nTop = RoundDiv(3 * t[1] + 3 * t[2] + 13 * t[3] - 7 * t[0], 12);
+        break;
+    default:
+        ThrowProgError("AddFivePointSample", __LINE__);
+    }
+    s.anLine[nMissing][0] = nTop;
+    s.anLine[nMissing][1] = nTop + MaxInt(FixToInt(gnAvgLinkHeight), 1);
+    s.anLine[nMissing][2] = 1;
+}
+
+bool RunsAreRegular(const int* pnRuns, int nMissing, int D)
+{
+    int c[5];
+    for (int k = 0; k < 5; ++k)
+        c[k] = k == nMissing ? 0 : gpnColumnRunTop[pnRuns[k]] + gpnColumnRunEnd[pnRuns[k]];
+    return IsRegularFiveLines(c, nMissing, D);
+}
+
+void MatchFiveLines(int x, int s, SampleMode mode)
+{
+    int D = 2 * s;
+    for (int r = 0; r < gnColumnRunNum; ++r) {
+        int l[5] = {r, -1, -1, -1, -1};
+        l[1] = FindNextLineRun(r, D, D);
+        l[2] = FindNextLineRun(l[1], D, D);
+        l[3] = FindNextLineRun(l[2], D, D);
+        l[4] = FindNextLineRun(l[3], D, D);
+        if (l[4] >= 0 && RunsAreRegular(l, -1, D)) {
+            if (mode == kVote)
+                ++gnSpacingVotes[s];
+            else
+                AddFivePointSample(x, l, -1);
+            continue;
+        }
+        if (mode == kVote)
+            continue;
+        // One of the inner lines hidden under a symbol too thick to be a line run: the pixel where
+        // that line should be must still be black.
+        for (int m = 1; m <= 3; ++m) {
+            int g[5] = {r, -1, -1, -1, -1};
+            int nPrev = r;
+            for (int k = 1; k < 5; ++k) {
+                if (k == m)
+                    continue;
+                g[k] = FindNextLineRun(nPrev, k == m + 1 ? 2 * D : D, D);
+                nPrev = g[k];
+            }
+            if (g[4] < 0)
+                continue;
+            int nBefore = g[m - 1];
+            int nRow = (gpnColumnRunTop[nBefore] + gpnColumnRunEnd[nBefore] + D) / 2;
+            if (!GetPagePixel(nRow, x) || !RunsAreRegular(g, m, D))
+                continue;
+            AddFivePointSample(x, g, m);
+            break;
+        }
+    }
+}
+
+int CompareSamples(const void* pA, const void* pB)
+{
+    const STAFFSAMPLE* a = static_cast<const STAFFSAMPLE*>(pA);
+    const STAFFSAMPLE* b = static_cast<const STAFFSAMPLE*>(pB);
+    if (a->nColumn != b->nColumn)
+        return a->nColumn < b->nColumn ? -1 : 1;
+    for (int k = 0; k < 5; ++k) {
+        for (int f = 0; f < 2; ++f) {
+            if (a->anLine[k][f] != b->anLine[k][f])
+                return a->anLine[k][f] < b->anLine[k][f] ? -1 : 1;
+        }
+    }
+    return 0;
+}
+
+bool HasMissingLine(const STAFFSAMPLE& s)
+{
+    for (int k = 0; k < 5; ++k) {
+        if (Misses(s, k))
+            return true;
+    }
+    return false;
+}
+
+bool IsSameStaffSample(const STAFFSAMPLE& a, const STAFFSAMPLE& b)
+{
+    int q = RoundDiv(MaxInt(GetSampleHeight(&a), GetSampleHeight(&b)), 4);
+    return std::abs(a.anLine[0][0] - b.anLine[0][0]) + std::abs(a.anLine[0][1] - b.anLine[0][1]) <= q &&
+           std::abs(a.anLine[4][0] - b.anLine[4][0]) + std::abs(a.anLine[4][1] - b.anLine[4][1]) <= q;
+}
+
+bool RemoveDuplicateSamplesOnce()
+{
+    bool bDeleted = false;
+    for (int i = 0; i < NumOfStaff; ++i) {
+        STAFFSAMPLE& si = gpstStaffSample[i];
+        if (si.bDeleted)
+            continue;
+        for (int j = i - 1; j >= 0; --j) {
+            STAFFSAMPLE& sj = gpstStaffSample[j];
+            if (!sj.bDeleted && IsSameStaffSample(si, sj)) {
+                bool bDone = false;
+                if (HasMissingLine(sj)) {
+                    sj.bDeleted = 1;
+                    bDone = true;
+                }
+                if (HasMissingLine(si)) {
+                    si.bDeleted = 1;
+                    bDone = true;
+                }
+                if (!bDone)
+                    sj.bDeleted = 1;
+                bDeleted = true;
+                break;
+            }
+            if (si.anLine[0][0] - sj.anLine[0][0] > 50)
+                break;
+        }
+    }
+    return bDeleted;
+}
+
+int IsSampleDeleted(const void* p)
+{
+    return static_cast<const STAFFSAMPLE*>(p)->bDeleted;
+}
+
+void RemoveDuplicateSamples()
+{
+    while (RemoveDuplicateSamplesOnce()) {
+    }
+    NumOfStaff =
+        CompactArray(gpstStaffSample, NumOfStaff, static_cast<int>(sizeof(STAFFSAMPLE)), IsSampleDeleted);
+}
+
+void FindColumnSamples(int x, SampleMode mode)
+{
+    gnColumnRunNum = 0;
+    NumOfStaff = 0;
+    int nHeight = GetPageHeight();
+    for (int i = gpnRunColumnStart[x]; i < gpnRunColumnStart[x + 1]; ++i) {
+        const VertRun& run = gpstVertRun[i];
+        int nLength = run.YBottom - run.YTop;
+        if (run.YBottom < nHeight && nLength >= gRunBounds.nMin && nLength <= gRunBounds.nMax) {
+            gpnColumnRunTop[gnColumnRunNum] = run.YTop;
+            gpnColumnRunEnd[gnColumnRunNum] = run.YBottom;
+            gpnColumnRunCentre2[gnColumnRunNum] = run.YTop + run.YBottom;
+            ++gnColumnRunNum;
+        }
+    }
+    if (gnColumnRunNum == 0)
+        return;
+    for (int s = 5; s < kSpacingVoteCount; ++s) {
+        if (mode == kVote)
+            MatchFiveLines(x, s, kVote);
+        else if (10 * gnSpacingVotes[s] >= 4 * s)
+            MatchFiveLines(x, s, kSample);
+    }
+    if (mode == kVote)
+        return;
+    MergeSort(gpstStaffSample, NumOfStaff, static_cast<int>(sizeof(STAFFSAMPLE)), CompareSamples);
+    RemoveDuplicateSamples();
+    for (int i = 0; i < NumOfStaff; ++i) {
+        void* pRecord = NewBLLink(static_cast<int>(sizeof(STAFFSAMPLE)));
+        std::memcpy(pRecord, &gpstStaffSample[i], sizeof(STAFFSAMPLE));
+    }
+}
+
+void BuildRunColumnIndex()
+{
+    int nWidth = GetPageWidth();
+    EngineFree(&gpnRunColumnStart);
+    EngineAllocOrThrow(&gpnRunColumnStart, EngineByteCount(nWidth + 1, static_cast<int>(sizeof(int))));
+    int i = 0;
+    for (int x = 0; x <= nWidth; ++x) {
+        while (i < gnVertRunNum && gpstVertRun[i].X < x)
+            ++i;
+        gpnRunColumnStart[x] = i;
+    }
+}
+
+// Samples --------------------------------------------------------------------------------------
+
+inline const STAFFSAMPLE* FirstSample(const BLLINK* pLink)
+{
+    return static_cast<const STAFFSAMPLE*>(pLink->pRecord);
+}
+
+inline const STAFFSAMPLE* LastSample(const BLLINK* pLink)
+{
+    return static_cast<const STAFFSAMPLE*>(pLink->pTail->pRecord);
+}
+
+int JoinOnly(BLLINK*, BLLINK*)
+{
+    return 0;
+}
+
+int SampleDistance(BLLINK* pA, BLLINK* pB)
+{
+    const STAFFSAMPLE& p = *LastSample(pA);
+    const STAFFSAMPLE& q = *FirstSample(pB);
+    if (q.nColumn != p.nColumn + 1)
+        return INT_MAX;
+    int hp = GetSampleHeight(&p);
+    int hq = GetSampleHeight(&q);
+    if (11 * hp < 10 * hq || 11 * hq < 10 * hp)
+        return INT_MAX;
+    int f = RoundDiv(262144, hp + hq);
+    int nDistance = 0;
+    for (int k = 0; k < 5; ++k) {
+        int d = f * (std::abs(p.anLine[k][0] - q.anLine[k][0]) + std::abs(p.anLine[k][1] - q.anLine[k][1]));
+        if ((Misses(p, k) || Misses(q, k)) && d < 2048)
+            d = 2048;
+        RaiseTo(d, &nDistance);
+    }
+    return nDistance;
+}
+
+CMPoint SamplePosition(BLLINK* pLink)
+{
+    const STAFFSAMPLE* p = FirstSample(pLink);
+    return CMPoint(MaxInt(p->anLine[0][0], 0), p->nColumn);
+}
+
+void SampleSearchRect(tagRECT* pRect, BLLINK* pLink)
+{
+    const STAFFSAMPLE* p = LastSample(pLink);
+    pRect->left = p->nColumn + 1;
+    pRect->right = p->nColumn + 3;
+    pRect->top = p->anLine[0][0] - 6;
+    pRect->bottom = p->anLine[0][0] + 7;
+}
+
+void MakeStaffPiece(BLLINK* pLink)
+{
+    int nCount = CountChainRecords(pLink);
+    if (nCount < 3)
+        return;
+    OcrAssert(gnStaffPieceNum < CountBLLinks());
+    STAFFPIECE& piece = gpstStaffPiece[gnStaffPieceNum++];
+    piece.stFirst = *FirstSample(pLink);
+    piece.stLast = *LastSample(pLink);
+    piece.nSampleCount = nCount;
+    piece.nMissingCount = 0;
+    for (const BLLINK* p = pLink; p; p = p->pNext) {
+        if (HasMissingLine(*static_cast<const STAFFSAMPLE*>(p->pRecord)))
+            ++piece.nMissingCount;
+    }
+}
+
+// Pieces ---------------------------------------------------------------------------------------
+
+inline const STAFFPIECE* PieceOf(const BLLINK* p)
+{
+    return static_cast<const STAFFPIECE*>(p->pRecord);
+}
+
+// Mean height of a chain's first and last sample.
+int ChainHeight(const BLLINK* pLink)
+{
+    return (GetSampleHeight(&PieceOf(pLink)->stFirst) + GetSampleHeight(&PieceOf(pLink->pTail)->stLast)) / 2;
+}
+
+CMPoint PiecePosition(BLLINK* pLink)
+{
+    const STAFFSAMPLE& s = PieceOf(pLink)->stFirst;
+    return CMPoint(MaxInt(s.anLine[0][0], 0), s.nColumn);
+}
+
+void PieceSearchRect(tagRECT* pRect, BLLINK* pLink, int nReach)
+{
+    const STAFFSAMPLE& a = PieceOf(pLink)->stFirst;
+    const STAFFSAMPLE& b = PieceOf(pLink->pTail)->stLast;
+    int ha = GetSampleHeight(&a);
+    int hb = GetSampleHeight(&b);
+    int h = (ha + hb) / 2;
+    int g = (ha + hb) / 8;
+    int y1 = MinInt(a.anLine[0][0], b.anLine[0][0]);
+    int y2 = MaxInt(a.anLine[0][0], b.anLine[0][0]);
+    pRect->left = a.nColumn;
+    pRect->right = MinInt(b.nColumn + nReach * h, GetPageWidth()) + 1;
+    pRect->top = y1 - g;
+    pRect->bottom = y2 + g + 1;
+}
+
+void PieceSearchRectNear(tagRECT* pRect, BLLINK* pLink)
+{
+    PieceSearchRect(pRect, pLink, 1);
+}
+
+void PieceSearchRectFar(tagRECT* pRect, BLLINK* pLink)
+{
+    PieceSearchRect(pRect, pLink, 6);
+}
+
+int ComparePieces(void* pA, void* pB)
+{
+    int a = static_cast<const STAFFPIECE*>(pA)->stFirst.nColumn;
+    int b = static_cast<const STAFFPIECE*>(pB)->stFirst.nColumn;
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
+
+// How well straight lines from the end of one piece to the start of the next are inked.
+int GapLineEvidence(const int* pnFrom, int x1, const int* pnTo, int x2)
+{
+    OcrAssert(x1 >= 0 && x2 >= x1 && x2 < GetPageWidth());
+    for (int k = 0; k < 5; ++k)
+        TraceStraightLine(gpnLineTrace[k], pnFrom[k], x1, pnTo[k], x2);
+    int nSum = 0;
+    int rows[5];
+    for (int x = x1; x < x2; ++x) {
+        for (int k = 0; k < 5; ++k)
+            rows[k] = gpnLineTrace[k][x];
+        nSum += ColumnLinePenalty(rows, x);
+    }
+    return nSum;
+}
+
+int PieceGapCost(const STAFFPIECE& L, const STAFFPIECE& R, int f)
+{
+    const STAFFSAMPLE& p = L.stLast;
+    const STAFFSAMPLE& q = R.stFirst;
+    int g = q.nColumn - p.nColumn;
+    if (g <= 0)
+        return 163840;
+    int nDrift = FixToInt(gnLinkSlant * g);
+    int m = 0;
+    for (int k = 0; k < 5; ++k) {
+        int d;
+        if (Misses(p, k) || Misses(q, k))
+            d = 3276;
+        else
+            d = f * (std::abs(p.anLine[k][0] + nDrift - q.anLine[k][0]) +
+                     std::abs(p.anLine[k][1] + nDrift - q.anLine[k][1]));
+        RaiseTo(d, &m);
+    }
+    if (m >= 16385)
+        return m;
+    int from[5];
+    int to[5];
+    for (int k = 0; k < 5; ++k) {
+        from[k] = Doubled(p, k) - 3;
+        to[k] = Doubled(q, k) - 3;
+    }
+    int64_t e = GapLineEvidence(from, p.nColumn, to, q.nColumn);
+    int64_t nCost = e * f / 1024 + m;
+    return nCost >= INT_MAX ? INT_MAX - 1 : static_cast<int>(nCost);
+}
+
+int PieceChainDistance(BLLINK* pA, BLLINK* pB)
+{
+    if (!(PieceOf(pA)->stFirst.nColumn < PieceOf(pB)->stFirst.nColumn))
+        return INT_MAX;
+    int hA = ChainHeight(pA);
+    int hB = ChainHeight(pB);
+    if (11 * hA < 10 * hB || 11 * hB < 10 * hA)
+        return INT_MAX;
+    int f = RoundDiv(262144, hA + hB);
+    const BLLINK* pLeft = pA;
+    const BLLINK* pRight = pB;
+    int nCost = 0;
+    while (pRight) {
+        while (pLeft->pNext && PieceOf(pLeft->pNext)->stFirst.nColumn < PieceOf(pRight)->stFirst.nColumn)
+            pLeft = pLeft->pNext;
+        RaiseTo(PieceGapCost(*PieceOf(pLeft), *PieceOf(pRight), f), &nCost);
+        const BLLINK* pNextRight = pLeft->pNext;
+        pLeft = pRight;
+        pRight = pNextRight;
+    }
+    return nCost;
+}
+
+} // namespace
+
+int GetSampleHeight(const STAFFSAMPLE* pSample)
+{
+    return Doubled(*pSample, 4) - Doubled(*pSample, 0);
+}
+
+bool IsRegularFiveLines(const int* pnCentres, int nMissing, int D)
+{
+    static const int kWeights[4][4] = {{-9, -1, 3, 7}, {-8, -4, 4, 8}, {-7, -3, 1, 9}};
+    static const int kAll[5] = {-8, -4, 0, 4, 8};
+    int c[5];
+    const int* w;
+    int W;
+    int n = 0;
+    for (int k = 0; k < 5; ++k) {
+        if (k != nMissing)
+            c[n++] = pnCentres[k];
+    }
+    if (nMissing < 0) {
+        w = kAll;
+        W = 160;
+    } else {
+        OcrAssert(nMissing >= 1 && nMissing <= 3);
+        w = kWeights[nMissing - 1];
+        W = nMissing == 2 ? 160 : 140;
+    }
+    int64_t nSum = 0;
+    for (int j = 0; j < n; ++j)
+        nSum += c[j];
+    int64_t S = 0;
+    int64_t T = 0;
+    for (int j = 0; j < n; ++j) {
+        int64_t d = n * static_cast<int64_t>(c[j]) - nSum;
+        S += d * d;
+        T += w[j] * d;
+    }
+    int64_t a = S - T * T / W;
+    int64_t nScaled = n == 4 ? 25 * a / 2 : 8 * a;
+    return nScaled < static_cast<int64_t>(D) * D * n;
+}
+
+int ColumnLinePenalty(const int* pnRows, int x)
+{
+    int j = 0;
+    for (int k = 0; k < 5; ++k) {
+        if (CountBlackInColumn(x, pnRows[k], pnRows[k] + 3) == 0)
+            ++j;
+    }
+    return kColumnPenalty[j];
+}
+
+void TraceStraightLine(int* pnRows, int a, int x1, int b, int x2)
+{
+    int nSpan = x2 - x1;
+    int nRise = std::abs(b - a);
+    int nRow = a / 2;
+    int nTarget = b / 2;
+    int nError = (a % 2 != 0 ? 2 * nSpan : 4 * nSpan) - nRise;
+    for (int x = x1; x < x2; ++x) {
+        pnRows[x] = nRow;
+        nError -= 2 * nRise;
+        if (nError < 0) {
+            if (nRow < nTarget)
+                ++nRow;
+            else if (nRow > nTarget)
+                --nRow;
+            nError += 4 * nSpan;
+        }
+    }
+}
+
+void CollectFivePointSamples()
+{
+    gRunBounds.nMax = FixToInt(gnAvgLinkHeight + 3 * gnLinkHeightDev + 512);
+    gRunBounds.nMin = FixToInt(gnAvgLinkHeight - 3 * gnLinkHeightDev - 512);
+    int nHeight = GetPageHeight();
+    int nWidth = GetPageWidth();
+    FreeStaffSearchBuffers();
+    EngineAllocOrThrow(&gpnColumnRunTop, EngineByteCount(nHeight, static_cast<int>(sizeof(int))));
+    EngineAllocOrThrow(&gpnColumnRunEnd, EngineByteCount(nHeight, static_cast<int>(sizeof(int))));
+    EngineAllocOrThrow(&gpnColumnRunCentre2, EngineByteCount(nHeight, static_cast<int>(sizeof(int))));
+    EngineAllocOrThrow(&gpstStaffSample,
+                       EngineByteCount(kSampleGrowth, static_cast<int>(sizeof(STAFFSAMPLE))));
+    gnSampleCapacity = kSampleGrowth;
+    BuildRunColumnIndex();
+    InitBLLinks();
+    std::memset(gnSpacingVotes, 0, sizeof gnSpacingVotes);
+    for (int x = 0; x < nWidth; x += 2)
+        FindColumnSamples(x, kVote);
+    for (int x = 0; x < nWidth; ++x)
+        FindColumnSamples(x, kSample);
+    NumOfStaff = 0;
+    gnColumnRunNum = 0;
+    gnSampleCapacity = 0;
+    EngineFree(&gpnColumnRunTop);
+    EngineFree(&gpnColumnRunEnd);
+    EngineFree(&gpnColumnRunCentre2);
+    EngineFree(&gpstStaffSample);
+    EngineFree(&gpnRunColumnStart);
+}
+
+void LinkFivePointSamples()
+{
+    MergeBLLinks(SampleDistance, JoinOnly, SamplePosition, SampleSearchRect, nullptr, 4, 32, 3276);
+}
+
+void CollectStaffPieces()
+{
+    int nLinks = CountBLLinks();
+    EngineFree(&gpstStaffPiece);
+    gnStaffPieceNum = 0;
+    EngineAllocOrThrow(&gpstStaffPiece,
+                       EngineByteCount(MaxInt(nLinks, 1), static_cast<int>(sizeof(STAFFPIECE))));
+    ForEachBLLink(MakeStaffPiece);
+    OcrAssert(gnStaffPieceNum <= nLinks);
+    FreeBLLinks();
+    InitBLLinks();
+    for (int i = 0; i < gnStaffPieceNum; ++i)
+        AddBLLink(&gpstStaffPiece[i]);
+}
+
+void LinkStaffPieces()
+{
+    int nWidth = GetPageWidth();
+    for (int k = 0; k < 5; ++k)
+        EngineAllocOrThrow(&gpnLineTrace[k], EngineByteCount(nWidth, static_cast<int>(sizeof(int))));
+    PrepareBLLinkMerge(PieceChainDistance, PiecePosition, PieceSearchRectNear, 32, 8);
+    RunBLLinkMerge(PieceChainDistance, JoinOnly, PieceSearchRectNear, ComparePieces, 2730);
+    RecomputeAllNearest(PieceChainDistance, PieceSearchRectFar);
+    RunBLLinkMerge(PieceChainDistance, JoinOnly, PieceSearchRectFar, ComparePieces, 16384);
+    for (int k = 0; k < 5; ++k)
+        EngineFree(&gpnLineTrace[k]);
+}
+
+int IsStaffChain(BLLINK* pLink)
+{
+    int h = ChainHeight(pLink);
+    int nSpan = PieceOf(pLink->pTail)->stLast.nColumn - PieceOf(pLink)->stFirst.nColumn;
+    if (nSpan < 3 * h)
+        return 0;
+    int nSupport = 0;
+    for (const BLLINK* p = pLink; p; p = p->pNext)
+        nSupport += PieceOf(p)->nSampleCount - PieceOf(p)->nMissingCount;
+    return nSupport >= h;
+}
+
+int FindStaffCandidates()
+{
+    CollectFivePointSamples();
+    if (CheckProgressStop(11))
+        return -1;
+    LinkFivePointSamples();
+    if (CheckProgressStop(12))
+        return -1;
+    CollectStaffPieces();
+    if (CheckProgressStop(13))
+        return -1;
+    LinkStaffPieces();
+    if (CheckProgressStop(14))
+        return -1;
+    FilterBLLinks(IsStaffChain);
+    return 0;
+}
+
+void FreeStaffSearchBuffers()
+{
+    EngineFree(&gpnColumnRunTop);
+    EngineFree(&gpnColumnRunEnd);
+    EngineFree(&gpnColumnRunCentre2);
+    EngineFree(&gpstStaffSample);
+    EngineFree(&gpnRunColumnStart);
+    EngineFree(&gpstStaffPiece);
+    for (int k = 0; k < 5; ++k)
+        EngineFree(&gpnLineTrace[k]);
+    NumOfStaff = 0;
+    gnSampleCapacity = 0;
+    gnColumnRunNum = 0;
+    gnStaffPieceNum = 0;
+}
+
+void ResetStaffCandidates()
+{
+    NumOfStaff = 0;
+    gnStaffPieceNum = 0;
+    std::memset(gnSpacingVotes, 0, sizeof gnSpacingVotes);
+    gRunBounds = RunLengthBounds();
+}

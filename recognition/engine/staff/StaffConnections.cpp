@@ -1,0 +1,311 @@
+#include "recognition/engine/staff/StaffConnections.h"
+
+#include "recognition/engine/core/EngineChecks.h"
+#include "recognition/engine/core/EngineMemory.h"
+#include "recognition/engine/core/EngineTables.h"
+#include "recognition/engine/image/PageBitmap.h"
+#include "recognition/engine/image/Segmentation.h"
+#include "recognition/engine/staff/StaffTable.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+// The connection list while CreatePageSymbolLists builds it.
+STAFFCONNECTION* gpBuildConnections = nullptr;
+int gnBuildConnectionCount = 0;
+int gnBuildConnectionCapacity = 0;
+
+int Sp(int n) // n hundredths of the page's staff space, in pixels
+{
+    return ScaleByStaffSpace(n);
+}
+
+int ClampInt(int v, int lo, int hi)
+{
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+
+// Leftwards from the column: the first column at or left of it whose pixel is black (bBlack) or
+// white (!bBlack), never below the limit; whole words of the other colour are skipped at once.
+int FindColourLeft(int nRow, int nColumn, int nLimit, bool bBlack)
+{
+    if (nLimit < 0)
+        nLimit = 0;
+    if (nColumn >= gnPageWidth) {
+        if (!bBlack)
+            return nColumn; // outside the page counts as white
+        nColumn = gnPageWidth - 1;
+    }
+    if (nColumn <= nLimit)
+        return nColumn < nLimit ? nLimit : nColumn;
+    const uint32_t* pdwRow = GetPageRow(nRow);
+    int w = nColumn >> 5;
+    int b = nColumn & 31;
+    uint32_t dw = bBlack ? pdwRow[w] : ~pdwRow[w];
+    dw &= b == 31 ? 0xFFFFFFFFu : ((2u << b) - 1u);
+    for (;;) {
+        if (dw) {
+            int c = w * 32 + 31 - __builtin_clz(dw);
+            return c < nLimit ? nLimit : c;
+        }
+        if (w * 32 <= nLimit || w == 0)
+            return nLimit;
+        --w;
+        dw = bBlack ? pdwRow[w] : ~pdwRow[w];
+    }
+}
+
+void AppendConnection(int nSystem, int nKind, int bBarline, int nFirst, int nLast)
+{
+    // The list keeps room for the terminator; the bound holds because every group has two staves.
+    OcrAssert(gnBuildConnectionCount < gnBuildConnectionCapacity - 1);
+    gpBuildConnections[gnBuildConnectionCount++] = {nSystem, nKind, bBarline, nFirst, nLast};
+}
+
+int SpacingPixels(int nStaff, int nTimes)
+{
+    return FixToInt(nTimes * GetStaffLineSpacing(nStaff));
+}
+
+} // namespace
+
+int CreatePageSymbolLists()
+{
+    FreePageSymbolLists();
+    EngineFree(&gpBuildConnections);
+    int n = GetStaffCount();
+    gnBuildConnectionCapacity = n + n / 2 + 1;
+    gnBuildConnectionCount = 0;
+    EngineAllocOrThrow(&gpBuildConnections,
+                       EngineByteCount(gnBuildConnectionCapacity, static_cast<int>(sizeof(STAFFCONNECTION))));
+    int nSystems = n > 0 ? GetSystemCount() : 0;
+    for (int s = 0; s < nSystems; ++s)
+        FindBarlineGroups(s);
+    gpBuildConnections[gnBuildConnectionCount] = {-1, 0, 0, 0, 0};
+
+    SEMPageSymbols* pRecord = nullptr;
+    if (!EngineAlloc(&pRecord, static_cast<int>(sizeof(SEMPageSymbols)))) {
+        EngineFree(&gpBuildConnections);
+        ThrowEngineMemoryError();
+    }
+    pRecord->nConnectionCount = gnBuildConnectionCount;
+    pRecord->pConnections = gpBuildConnections;
+    gpSemPageSymbols = pRecord;
+    gpBuildConnections = nullptr;
+    return gnBuildConnectionCount;
+}
+
+void FindBarlineGroups(int nSystem)
+{
+    int n = GetSystemStaffCount(nSystem);
+    int i = 0;
+    while (i < n - 1) {
+        int j = n - 1;
+        for (; j > i; --j) {
+            if (AreStavesJoinedByBarline(GetSystemStaff(nSystem, i), GetSystemStaff(nSystem, j)))
+                break;
+        }
+        if (j > i) {
+            AppendConnection(nSystem, 0, 1, i, j);
+            i = j + 1;
+        } else {
+            ++i;
+        }
+    }
+}
+
+int StaffGap(int i, int j)
+{
+    int x = (GetStaffLeft(i) + GetStaffRight(i) + GetStaffLeft(j) + GetStaffRight(j)) / 4;
+    return GetStaffLineY(j, 4, x) - GetStaffLineY(i, 0, x);
+}
+
+bool AreStavesJoinedByBarline(int nFirst, int nLast)
+{
+    int nStaves = GetStaffCount();
+    if (nFirst < 0 || nFirst >= nStaves - 1 || nLast <= 0 || nLast >= nStaves || nFirst >= nLast)
+        return false;
+    int nWidth = GetPageWidth();
+    int nShift = FixToInt(StaffGap(nFirst, nLast) * GetGlobalSlant());
+    int w = Sp(60) * (nLast - nFirst);
+    int h = Sp(50);
+    int s = Sp(100);
+    int nMin = MaxInt(MinInt(GetStaffLeft(nFirst), GetStaffLeft(nLast)) + Sp(400), 0);
+    int nMax = MinInt(MaxInt(GetStaffRight(nFirst), GetStaffRight(nLast)) + s, nWidth);
+    for (int i = nMax - 1; i >= nMin; --i) {
+        int b = GetStaffLineY(nLast, 4, i);
+        int m = i + nShift;
+        int t = GetStaffLineY(nFirst, 0, ClampInt(m, 0, nWidth - 1));
+        int nMid = (b + t) / 2;
+        int c0 = (m + i - w) / 2;
+        if (CountBlackInRect(nMid, c0, nMid + h, c0 + w) <= 0 ||
+            CountBlackInRect(nMid - h, c0, nMid, c0 + w) <= 0)
+            continue;
+        int nGap = i < GetStaffRight(nLast) - s ? h : s;
+        int jFrom = ClampInt(m - w, 0, nWidth - 1);
+        int jTo = ClampInt(m + w, 0, nWidth);
+        for (int j = jFrom; j < jTo; ++j) {
+            if (IsBlackLineBetween(t, j, b, i, nGap))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool IsBlackLineBetween(int nTopRow, int nTopColumn, int nBottomRow, int nBottomColumn, int nTolerance)
+{
+    int nRows = nBottomRow - nTopRow + 1;
+    if (nRows <= 0)
+        return false;
+    int nMisses = 0;
+    int nConsecutive = 0;
+    for (int y = nTopRow; y <= nBottomRow; ++y) {
+        int x = nTopColumn + RoundDiv((y - nTopRow) * (nBottomColumn - nTopColumn), nBottomRow - nTopRow);
+        if (CountBlackInRow(y, x - 1, x + 1) == 0) {
+            ++nMisses;
+            if (++nConsecutive > nTolerance)
+                return false;
+        } else {
+            nConsecutive = 0;
+        }
+    }
+    return nMisses * 4 < nRows;
+}
+
+int ClassifyStaffConnection(int i, int j)
+{
+    int nMid = (GetStaffLeft(i) + GetStaffLeft(j)) / 2;
+    int nLimit = MaxInt(nMid - Sp(200), 0);
+    int nTol = Sp(10);
+    int nTop = GetStaffLineY(i, 0, nMid);
+    int nBottom = GetStaffLineY(j, 4, nMid);
+    int nMargin = MinInt((nBottom - nTop) / 4, Sp(800));
+    int nFirstRow = nTop + nMargin;
+    int nLastRow = nBottom - nMargin;
+    int n = nLastRow - nFirstRow + 1;
+    if (n <= 0)
+        return 0;
+
+    // Centres of lines 1 and 2 per row; the scan covers at most a few staff heights of rows.
+    double dSum1 = 0, dSum2 = 0;
+    int nCount1 = 0, nCount2 = 0;
+    int* pnCentres1 = nullptr;
+    int* pnCentres2 = nullptr;
+    EngineAllocOrThrow(&pnCentres1, EngineByteCount(n, static_cast<int>(sizeof(int))));
+    if (!EngineAlloc(&pnCentres2, EngineByteCount(n, static_cast<int>(sizeof(int))))) {
+        EngineFree(&pnCentres1);
+        ThrowEngineMemoryError();
+    }
+    bool bCrowded = false;
+    bool bStopped = false;
+    int nEmptyRun = 0;
+    for (int y = nFirstRow; y <= nLastRow && !bStopped && !bCrowded; ++y) {
+        int c = FindRunStartLeft(y, nMid, nLimit); // past the black run under mid
+        if (c <= nLimit && GetPagePixel(y, c)) {
+            nEmptyRun = 0;
+            continue;
+        }
+        int g = FindGapStartLeft(y, c, nLimit);
+        if (!GetPagePixel(y, g)) {
+            // No black left of mid at all.
+            if (++nEmptyRun >= Sp(400))
+                bStopped = true;
+            continue;
+        }
+        nEmptyRun = 0;
+        int s1 = FindRunStartLeft(y, g, nLimit);
+        int nStart1 = GetPagePixel(y, s1) ? s1 : s1 + 1;
+        pnCentres1[nCount1++] = (nStart1 + g) / 2;
+        dSum1 += (nStart1 + g) / 2;
+        if (s1 <= nLimit)
+            continue;
+        int g2 = FindGapStartLeft(y, s1, nLimit);
+        if (!GetPagePixel(y, g2))
+            continue;
+        int s2 = FindRunStartLeft(y, g2, nLimit);
+        int nStart2 = GetPagePixel(y, s2) ? s2 : s2 + 1;
+        pnCentres2[nCount2++] = (nStart2 + g2) / 2;
+        dSum2 += (nStart2 + g2) / 2;
+        if (s2 <= nLimit)
+            continue;
+        int g3 = FindGapStartLeft(y, s2, nLimit);
+        if (GetPagePixel(y, g3))
+            bCrowded = true;
+    }
+
+    int nResult;
+    if (nCount1 < n / 2 || bStopped || bCrowded) {
+        nResult = 0;
+    } else {
+        double dMean1 = dSum1 / nCount1;
+        double dDev1 = 0;
+        for (int k = 0; k < nCount1; ++k)
+            dDev1 += std::fabs(pnCentres1[k] - dMean1);
+        if (dDev1 >= static_cast<double>(nTol) * nCount1) {
+            nResult = 1;
+        } else if (nCount2 < n / 2) {
+            nResult = 2;
+        } else {
+            double dMean2 = dSum2 / nCount2;
+            double dDev2 = 0;
+            for (int k = 0; k < nCount2; ++k)
+                dDev2 += std::fabs(pnCentres2[k] - dMean2);
+            nResult = dDev2 < static_cast<double>(nTol) * nCount2 ? 3 : 2;
+        }
+    }
+    EngineFree(&pnCentres1);
+    EngineFree(&pnCentres2);
+    return nResult;
+}
+
+EngineRect GetAllStavesRect()
+{
+    int n = GetStaffCount();
+    if (n == 0)
+        return {0, 0, 0, 0};
+    int nLeft = 0x7FFFFFFF;
+    int nRight = 0;
+    for (int s = 0; s < n; ++s) {
+        nLeft = MinInt(nLeft, GetStaffLeft(s) - SpacingPixels(s, 4));
+        nRight = MaxInt(nRight, GetStaffRight(s) + SpacingPixels(s, 4));
+    }
+    int nFirstMid = (GetStaffLeft(0) + GetStaffRight(0)) / 2;
+    int nLastMid = (GetStaffLeft(n - 1) + GetStaffRight(n - 1)) / 2;
+    EngineRect rect;
+    rect.left = MaxInt(nLeft, 0);
+    rect.right = MinInt(nRight, GetPageWidth());
+    rect.top = MaxInt(GetStaffLineY(0, 0, nFirstMid) - SpacingPixels(0, 10), 0);
+    rect.bottom = MinInt(GetStaffLineY(n - 1, 4, nLastMid) + SpacingPixels(n - 1, 8), GetPageHeight());
+    return rect;
+}
+
+EngineRect GetResegmentRect()
+{
+    EngineRect rect = GetAllStavesRect();
+    if (GetStaffCount() == 0)
+        return rect;
+    int nFirstMid = (GetStaffLeft(0) + GetStaffRight(0)) / 2;
+    rect.top = MaxInt(GetStaffLineY(0, 0, nFirstMid) - SpacingPixels(0, 16), 0);
+    return rect;
+}
+
+bool IsPointNearStaff(int y, int x, int nMarginPercent)
+{
+    int s = GetNearestStaff(y, x);
+    int e = ScaleByStaffSpace(nMarginPercent);
+    if (y < GetStaffLineY(s, 0, x) - e || y > GetStaffLineY(s, 4, x) + e)
+        return false;
+    return GetStaffLeft(s) <= x && x <= GetStaffRight(s);
+}
+
+int FindRunStartLeft(int nRow, int nColumn, int nLimit)
+{
+    return FindColourLeft(nRow, nColumn, nLimit, false);
+}
+
+int FindGapStartLeft(int nRow, int nColumn, int nLimit)
+{
+    return FindColourLeft(nRow, nColumn, nLimit, true);
+}

@@ -1,0 +1,139 @@
+#include "recognition/engine/staff/BarLines.h"
+
+#include "recognition/engine/AnalysisPage.h"
+#include "recognition/engine/Progress.h"
+#include "recognition/engine/core/EngineChecks.h"
+
+#include <tuple>
+#include <vector>
+
+namespace {
+
+using namespace analysistest;
+
+// staff, left, right, linked above, linked below
+using BarTuple = std::tuple<int, int, int, int, int>;
+
+std::vector<BarTuple> Bars()
+{
+    std::vector<BarTuple> bars;
+    for (int i = 0; i < gnBarInfosCount; ++i) {
+        const BarInfo& bar = gpBarInfos[i];
+        bars.emplace_back(bar.nStaff, bar.nLeft, bar.nRight, bar.bLinkedAbove, bar.bLinkedBelow);
+    }
+    return bars;
+}
+
+class BarLinesTest : public AnalysisTest
+{
+protected:
+    // Staves 0 and 1 form system 0, staff 2 system 1; spacing 10, lines two rows thick.
+    void MakeTwoSystems()
+    {
+        MakePage(400, 320);
+        AddStaff(40, 10, 30, 370, 0);
+        AddStaff(130, 10, 30, 370, 0);
+        AddStaff(220, 10, 30, 370, 1);
+    }
+};
+
+TEST_F(BarLinesTest, BarLinesAreLinkedWithinASystemOnly)
+{
+    MakeTwoSystems();
+    FillRect(40, 100, 172, 103);  // through both staves of system 0
+    FillRect(40, 200, 82, 203);   // staff 0 alone
+    FillRect(130, 200, 172, 203); // staff 1 alone
+    FillRect(130, 300, 262, 303); // from staff 1 into staff 2 of the next system
+    ASSERT_EQ(FindBarlines(), 0);
+    EXPECT_EQ(Bars(), (std::vector<BarTuple>{{0, 100, 103, 0, 1},
+                                             {0, 200, 203, 0, 0},
+                                             {1, 100, 103, 1, 0},
+                                             {1, 200, 203, 0, 0},
+                                             {1, 300, 303, 0, 0},
+                                             {2, 300, 303, 0, 0}}));
+    EXPECT_EQ(gpBarInfos[0].nLinkBelow, 2);
+    EXPECT_EQ(gpBarInfos[1].nLinkBelow, -1);
+    // Clean bar lines cost nothing; the linked ones stay at 0 through the halving.
+    for (int i = 0; i < gnBarInfosCount; ++i)
+        EXPECT_EQ(GetBarlineCost(i), 0) << i;
+
+    EnginePoint top = GetBarlineTop(0);
+    EnginePoint bottom = GetBarlineBottom(0);
+    EXPECT_EQ(top.x, 101);
+    EXPECT_EQ(top.y, 41);
+    EXPECT_EQ(bottom.y, 81);
+    EXPECT_EQ(GetBarlineWidth(0), 3 << 10);
+    EXPECT_TRUE(IsBarlineLinked(2));
+    EXPECT_FALSE(IsBarlineLinked(1));
+    EXPECT_FALSE(IsBarlineThin(0)); // thin is below 0.33 of the 10-pixel space, that is 3 pixels
+    EXPECT_THROW(GetBarlineTop(6), OCRException);
+}
+
+TEST_F(BarLinesTest, StavesWithoutBarLinesGiveAnEmptyTable)
+{
+    MakeTwoSystems();
+    ASSERT_EQ(FindBarlines(), 0);
+    EXPECT_EQ(gnBarInfosCount, 0);
+}
+
+// A candidate above the rejection cost survives only when it is linked: its cost is halved in
+// every round in which it is linked.
+TEST_F(BarLinesTest, CostlyCandidateSurvivesOnlyWhenLinked)
+{
+    MakeTwoSystems();
+    FillRect(40, 100, 172, 103);
+    FillRect(40, 200, 82, 203);
+    AddBarInfo(0, 100, 103, 1300);
+    AddBarInfo(0, 200, 203, 1300);
+    AddBarInfo(0, 200, 203, 1300); // the same as the last record: not appended
+    AddBarInfo(1, 100, 103, 1300);
+    ASSERT_EQ(gnBarInfosCount, 3);
+    PruneBarlines();
+    ASSERT_EQ(Bars(), (std::vector<BarTuple>{{0, 100, 103, 0, 1}, {1, 100, 103, 1, 0}}));
+    EXPECT_EQ(GetBarlineCost(0), 325); // 1300 -> 650 in the first round, 325 in the second
+    EXPECT_EQ(GetBarlineCost(1), 325);
+}
+
+TEST_F(BarLinesTest, LinkIsRefusedBetweenSystemsAndForDistantBars)
+{
+    MakeTwoSystems();
+    FillRect(130, 300, 262, 303);
+    FillRect(40, 100, 172, 103);
+    AddBarInfo(0, 100, 103, 0);
+    AddBarInfo(1, 100, 103, 0);
+    AddBarInfo(1, 300, 303, 0);
+    AddBarInfo(2, 300, 303, 0);
+    int nCost;
+    EXPECT_TRUE(GetBarlineLinkCost(0, 1, &nCost));
+    EXPECT_EQ(nCost, 0);
+    EXPECT_FALSE(GetBarlineLinkCost(0, 2, &nCost)); // 197 pixels aside
+    EXPECT_FALSE(GetBarlineLinkCost(2, 3, &nCost)); // another system, though the ink joins them
+    EXPECT_FALSE(GetBarlineLinkCost(1, 2, &nCost)); // same staff
+}
+
+int StopAt30(int n)
+{
+    return n == 30 ? -1 : 0;
+}
+
+TEST_F(BarLinesTest, UserStopEndsTheStage)
+{
+    MakeTwoSystems();
+    gpfnOcrProgress.store(StopAt30);
+    int nResult = FindBarlines();
+    gpfnOcrProgress.store(nullptr);
+    EXPECT_EQ(nResult, -1);
+}
+
+// A band of ink at the page's left border, seen through a steep page slant, reaches column 0 of
+// the profile: the edge search stops at the border instead of failing the page.
+TEST_F(BarLinesTest, InkAtTheLeftBorderDoesNotEndThePage)
+{
+    MakePage(200, 120);
+    AddStaff(40, 10, 0, 180, 0);
+    gnGlobalSlant = -410; // the four spaces are read 2, 6, 10 and 14 columns further right
+    FillRect(40, 1, 82, 20);
+    EXPECT_NO_THROW(FindBarlines());
+}
+
+} // namespace

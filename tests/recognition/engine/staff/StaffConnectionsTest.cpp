@@ -1,0 +1,153 @@
+#include "recognition/engine/staff/StaffConnections.h"
+
+#include "recognition/engine/AnalysisPage.h"
+
+#include <cmath>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+using namespace analysistest;
+
+// system, kind, bar line, first, last
+using Connection = std::tuple<int, int, int, int, int>;
+
+std::vector<Connection> Connections()
+{
+    std::vector<Connection> list;
+    const SEMPageSymbols* pPage = gpSemPageSymbols;
+    for (int i = 0; i < pPage->nConnectionCount; ++i) {
+        const STAFFCONNECTION& c = pPage->pConnections[i];
+        list.emplace_back(c.nSystem, c.nKind, c.bBarline, c.nFirst, c.nLast);
+    }
+    return list;
+}
+
+class StaffConnectionsTest : public AnalysisTest
+{
+protected:
+    // Four staves of one system, 40 rows tall with 30 rows between them.
+    void MakeFourStaves()
+    {
+        MakePage(300, 400);
+        for (int k = 0; k < 4; ++k)
+            AddStaff(40 + 70 * k, 10, 30, 270, 0);
+    }
+    void DrawBarline(int nFirstStaff, int nLastStaff, int x)
+    {
+        FillRect(40 + 70 * nFirstStaff, x, 40 + 70 * nLastStaff + 42, x + 3);
+    }
+};
+
+TEST_F(StaffConnectionsTest, BarLinesGroupTheStavesTheyJoin)
+{
+    MakeFourStaves();
+    DrawBarline(0, 1, 150);
+    DrawBarline(2, 3, 150);
+    DrawBarline(0, 0, 220); // a bar line of one staff joins nothing
+    EXPECT_EQ(CreatePageSymbolLists(), 2);
+    EXPECT_EQ(Connections(), (std::vector<Connection>{{0, 0, 1, 0, 1}, {0, 0, 1, 2, 3}}));
+    EXPECT_EQ(gpSemPageSymbols->pConnections[2].nSystem, -1);
+    EXPECT_FALSE(AreStavesJoinedByBarline(1, 2));
+    EXPECT_FALSE(AreStavesJoinedByBarline(0, 3));
+    EXPECT_FALSE(AreStavesJoinedByBarline(2, 1));
+    EXPECT_FALSE(AreStavesJoinedByBarline(3, 4));
+}
+
+TEST_F(StaffConnectionsTest, ABarLineThroughAllStavesIsOneGroup)
+{
+    MakeFourStaves();
+    DrawBarline(0, 3, 150);
+    EXPECT_EQ(CreatePageSymbolLists(), 1);
+    EXPECT_EQ(Connections(), (std::vector<Connection>{{0, 0, 1, 0, 3}}));
+}
+
+TEST_F(StaffConnectionsTest, SingleStaffSystemsHaveNoConnection)
+{
+    MakePage(300, 300);
+    AddStaff(40, 10, 30, 270, 0);
+    AddStaff(150, 10, 30, 270, 1);
+    FillRect(40, 150, 192, 153); // ink across both, but they are different systems
+    EXPECT_EQ(CreatePageSymbolLists(), 0);
+    EXPECT_EQ(gpSemPageSymbols->pConnections[0].nSystem, -1);
+}
+
+// The left edge between staves 0 and 1 (staff starts at column 60, rows 68 to 124 examined).
+TEST_F(StaffConnectionsTest, LeftEdgeIsClassifiedAsBraceBracketOrDoubleBracket)
+{
+    struct Case
+    {
+        const char* pszName;
+        void (*pfnDraw)();
+        int nExpected;
+    };
+    const Case kCases[] = {
+        {"nothing", [] {}, 0},
+        {"bracket", [] { FillRect(30, 50, 170, 53); }, 2},
+        {"double bracket",
+         [] {
+             FillRect(30, 50, 170, 53);
+             FillRect(30, 44, 170, 46);
+         },
+         3},
+        {"brace",
+         [] {
+             for (int r = 30; r < 170; ++r) {
+                 int x = 50 + static_cast<int>(std::lround(3 * std::sin(r / 6.0)));
+                 FillRect(r, x, r + 1, x + 3);
+             }
+         },
+         1},
+        {"crowded",
+         [] {
+             FillRect(30, 50, 170, 53);
+             FillRect(30, 46, 170, 47);
+             FillRect(30, 42, 170, 43);
+         },
+         0},
+    };
+    for (const Case& c : kCases) {
+        ResetAnalysis();
+        MakePage(300, 250);
+        AddStaff(40, 10, 60, 270, 0);
+        AddStaff(110, 10, 60, 270, 0);
+        c.pfnDraw();
+        EXPECT_EQ(ClassifyStaffConnection(0, 1), c.nExpected) << c.pszName;
+    }
+}
+
+TEST_F(StaffConnectionsTest, StaffRectanglesAndNearStaffTest)
+{
+    MakePage(400, 600);
+    AddStaff(300, 10, 50, 350, 0); // lines at rows 301 .. 341
+    AddStaff(400, 10, 60, 340, 0); // lines at rows 401 .. 441
+    EngineRect all = GetAllStavesRect();
+    EXPECT_EQ(all.left, 10);
+    EXPECT_EQ(all.right, 390);
+    EXPECT_EQ(all.top, 201);
+    EXPECT_EQ(all.bottom, 521);
+    EngineRect scan = GetResegmentRect();
+    EXPECT_EQ(scan.top, 141);
+    EXPECT_EQ(scan.bottom, 521);
+
+    EXPECT_TRUE(IsPointNearStaff(320, 350, 50)); // exactly on the right column
+    EXPECT_FALSE(IsPointNearStaff(320, 351, 50));
+    EXPECT_TRUE(IsPointNearStaff(296, 100, 50)); // half a space above the top line
+    EXPECT_FALSE(IsPointNearStaff(295, 100, 50));
+}
+
+TEST_F(StaffConnectionsTest, LeftwardSearchesStopAtColourChangesAndTheLimit)
+{
+    MakePage(200, 10);
+    FillRect(5, 20, 6, 90); // black 20 .. 89 across word boundaries
+    EXPECT_EQ(FindRunStartLeft(5, 80, 0), 19);
+    EXPECT_EQ(FindRunStartLeft(5, 80, 40), 40);
+    EXPECT_EQ(FindRunStartLeft(5, 95, 0), 95); // already white
+    EXPECT_EQ(FindGapStartLeft(5, 150, 0), 89);
+    EXPECT_EQ(FindGapStartLeft(5, 150, 100), 100);
+    EXPECT_EQ(FindGapStartLeft(5, 10, -5), 0);
+    EXPECT_EQ(FindGapStartLeft(5, 50, 0), 50); // already black
+}
+
+} // namespace

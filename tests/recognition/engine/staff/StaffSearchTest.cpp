@@ -1,0 +1,241 @@
+#include "recognition/engine/StaffSearchPage.h"
+
+#include "recognition/engine/image/PageReduction.h"
+#include "recognition/engine/image/VerticalRuns.h"
+#include "recognition/engine/staff/BlackLineLinks.h"
+#include "recognition/engine/staff/StaffTable.h"
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+using namespace stafftest;
+
+struct DrawnStaff
+{
+    double dTop; // top edge of line 0 at column x0
+    int nSystem;
+    bool bOneLine;
+};
+
+// Systems of two staves (or a staff and a one-line staff) joined by a line at their left end and
+// by bar lines, drawn with the given staff space, line thickness and slope.
+struct ScorePage
+{
+    int nSpace;
+    int nThickness;
+    double dSlope;
+    int x0;
+    int x1;
+    std::vector<DrawnStaff> staves;
+
+    double Centre(const DrawnStaff& staff, int k, int x) const
+    {
+        return DrawnPage::LineCentre(staff.dTop, nSpace, k, nThickness, dSlope, x0, x);
+    }
+};
+
+ScorePage DrawSystems(DrawnPage* pPage, int nSpace, int nThickness, double dSlope, int nSystems,
+                      bool bOneLineSecond)
+{
+    ScorePage score{nSpace, nThickness, dSlope, 12 * nSpace, pPage->Width() - 12 * nSpace, {}};
+    double y = 10.0 * nSpace;
+    for (int s = 0; s < nSystems; ++s) {
+        bool bOneLine = bOneLineSecond && s == 1;
+        DrawnStaff upper{y, s, false};
+        // A one-line staff sits as far below its partner as a second staff's middle line would.
+        DrawnStaff lower{y + 10.0 * nSpace + (bOneLine ? 2.0 * nSpace : 0.0), s, bOneLine};
+        pPage->Staff(upper.dTop, nSpace, score.x0, score.x1, nThickness, dSlope);
+        if (bOneLine)
+            pPage->HorizontalLine(lower.dTop, score.x0, score.x1, nThickness, dSlope);
+        else
+            pPage->Staff(lower.dTop, nSpace, score.x0, score.x1, nThickness, dSlope);
+        score.staves.push_back(upper);
+        score.staves.push_back(lower);
+        // The system's left line and bar lines through both staves.
+        int nBarWidth = std::max(2, nSpace / 8);
+        double dBottom = bOneLine ? lower.dTop + nThickness : lower.dTop + 4 * nSpace + nThickness;
+        for (int x = score.x0; x < score.x1; x += (score.x1 - score.x0) / 4) {
+            int nBar = std::min(x, score.x1 - nBarWidth);
+            for (int c = nBar; c < nBar + nBarWidth; ++c) {
+                double dShift = dSlope * (c - score.x0);
+                pPage->FillRect(static_cast<int>(upper.dTop + dShift), c,
+                                static_cast<int>(dBottom + dShift) + 1, c + 1);
+            }
+        }
+        if (bOneLine) {
+            // Stems of notes written on the percussion line.
+            for (int x = score.x0 + 3 * nSpace; x < score.x1 - 2 * nSpace; x += 5 * nSpace) {
+                double dRow = lower.dTop + dSlope * (x - score.x0);
+                pPage->FillRect(static_cast<int>(dRow) - 3 * nSpace, x, static_cast<int>(dRow) + nSpace / 2,
+                                x + 2);
+            }
+        }
+        y = lower.dTop + (bOneLine ? 0 : 4 * nSpace) + 9.0 * nSpace;
+    }
+    return score;
+}
+
+// Every drawn staff is found with its lines within one pixel (of the page before any reduction),
+// in its system.
+void ExpectStaves(const ScorePage& score, int nSystems)
+{
+    int f = GetPageReduction();
+    ASSERT_EQ(GetStaffCount(), static_cast<int>(score.staves.size()));
+    EXPECT_EQ(GetSystemCount(), nSystems);
+    for (int s = 0; s < GetStaffCount(); ++s) {
+        const DrawnStaff& drawn = score.staves[static_cast<size_t>(s)];
+        EXPECT_EQ(GetStaffSystem(s), drawn.nSystem) << "staff " << s;
+        EXPECT_EQ(gpstStaff[s].bOneLine != 0, drawn.bOneLine) << "staff " << s;
+        for (int x = score.x0 + 20; x < score.x1 - 20; x += (score.x1 - score.x0) / 7) {
+            for (int k = 0; k < (drawn.bOneLine ? 1 : 5); ++k) {
+                double dEngine = GetStaffLineYFix(s, drawn.bOneLine ? 2 : k, x / f) / 1024.0 * f;
+                EXPECT_NEAR(dEngine, score.Centre(drawn, k, x), 1.0 * f)
+                    << "staff " << s << " line " << k << " x " << x;
+            }
+        }
+        EXPECT_NEAR(GetStaffLeft(s) * f, score.x0, 3 * f) << "staff " << s;
+        EXPECT_NEAR(GetStaffRight(s) * f, score.x1, 3 * f) << "staff " << s;
+    }
+}
+
+class StaffSearch : public StaffSearchTest
+{
+};
+
+struct SpaceCase
+{
+    int nSpace;
+    int nThickness;
+    int nReduction;
+};
+
+TEST_F(StaffSearch, FindsStavesAndSystemsForStaffSpacesFrom8To60Pixels)
+{
+    for (SpaceCase c : {SpaceCase{8, 1, 1}, SpaceCase{12, 2, 1}, SpaceCase{20, 2, 1}, SpaceCase{33, 3, 1},
+                        SpaceCase{45, 4, 2}, SpaceCase{60, 6, 2}}) {
+        SCOPED_TRACE(c.nSpace);
+        int nSystems = c.nSpace >= 45 ? 2 : 3;
+        DrawnPage page(c.nSpace * 110, c.nSpace * (34 * nSystems + 12));
+        ScorePage score = DrawSystems(&page, c.nSpace, c.nThickness, 0.0, nSystems, false);
+        ASSERT_EQ(Run(page), nullptr);
+        EXPECT_EQ(GetPageReduction(), c.nReduction);
+        ExpectStaves(score, nSystems);
+        EXPECT_NEAR(ScaleByStaffSpace(100), c.nSpace / static_cast<double>(c.nReduction), 1.0);
+        EXPECT_EQ(GetGlobalSlant(), 0);
+        ResetRecognitionEngine();
+    }
+}
+
+TEST_F(StaffSearch, ReportsThePageSlantOfARotatedPage)
+{
+    for (double dSlope : {0.0105, -0.021}) {
+        SCOPED_TRACE(dSlope);
+        DrawnPage page(2480, 2000);
+        ScorePage score = DrawSystems(&page, 20, 2, dSlope, 3, false);
+        ASSERT_EQ(Run(page), nullptr);
+        ExpectStaves(score, 3);
+        EXPECT_NEAR(GetGlobalSlant(), dSlope * 1024, 1.0);
+        ResetRecognitionEngine();
+    }
+}
+
+TEST_F(StaffSearch, FindsAOneLineStaffAndNumbersItIntoItsSystem)
+{
+    DrawnPage page(2480, 2200);
+    ScorePage score = DrawSystems(&page, 20, 2, 0.0, 3, true);
+    ASSERT_EQ(Run(page), nullptr);
+    ExpectStaves(score, 3);
+    ASSERT_EQ(GetStaffCount(), 6);
+    const STAFF& one = gpstStaff[3];
+    ASSERT_TRUE(one.bOneLine);
+    int x = (one.nLeft + one.nRight) / 2;
+    // Its pseudo lines lie twice the line thickness apart around the real one.
+    EXPECT_EQ(one.pnLineY[3][x] - one.pnLineY[2][x], 4 * 1024);
+    EXPECT_EQ(one.pnLineY[2][x] - one.pnLineY[0][x], 8 * 1024);
+    EXPECT_EQ(GetSystemStaffCount(1), 2);
+    EXPECT_EQ(GetStaffIndexInSystem(3), 1);
+}
+
+TEST_F(StaffSearch, APageOfTextEndsWithErrorAndFreesItsImages)
+{
+    DrawnPage page(1600, 1200);
+    // Lines of "words": letters of stems, bowls and bars.
+    for (int nLine = 0; nLine < 12; ++nLine) {
+        int y = 100 + nLine * 80;
+        for (int x = 100; x < 1450; x += 24) {
+            if ((x / 24) % 7 == 0)
+                continue;
+            page.FillRect(y, x, y + 28, x + 3);
+            page.FillRect(y + 12, x + 3, y + 15, x + 14);
+            page.FillRect(y + 25, x + 3, y + 28, x + 14);
+            if ((x / 24) % 3 == 0)
+                page.FillRect(y - 10, x + 12, y + 28, x + 15);
+        }
+    }
+    EXPECT_STREQ(Run(page), "error");
+    EXPECT_EQ(GetStaffCount(), 0);
+    EXPECT_EQ(gPageWorkImage, nullptr);
+    EXPECT_GT(gnVertRunNum, 0) << "the page got as far as the staff search";
+}
+
+TEST_F(StaffSearch, ABlankPageEndsWithErrorBeforeTheStaffSearch)
+{
+    DrawnPage page(800, 600);
+    EXPECT_STREQ(Run(page), "error");
+    EXPECT_EQ(gnVertRunNum, 0);
+    EXPECT_EQ(gnAvgLinkHeight, 0);
+}
+
+// What the progress callback saw; from nStopFrom on it answers "stop".
+std::vector<int> gSeen;
+int gnStopFrom = 1000;
+
+int StopFrom(int n)
+{
+    gSeen.push_back(n);
+    return n >= gnStopFrom ? -1 : 0;
+}
+
+TEST_F(StaffSearch, AStopInsideTheCandidateSearchIsAnsweredAtCheck15)
+{
+    DrawnPage page(1200, 900);
+    DrawSystems(&page, 16, 2, 0.0, 2, false);
+    gSeen.clear();
+    gnStopFrom = 12;
+    gpfnOcrProgress = StopFrom;
+    EXPECT_STREQ(Run(page), "UserStop");
+    EXPECT_EQ(gSeen, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 15}));
+    EXPECT_NE(gPageWorkImage, nullptr) << "a later stop frees nothing in the driver";
+}
+
+TEST_F(StaffSearch, AStopAtCheck23FreesThePageImages)
+{
+    DrawnPage page(1200, 900);
+    DrawSystems(&page, 16, 2, 0.0, 2, false);
+    gSeen.clear();
+    gnStopFrom = 23;
+    gpfnOcrProgress = StopFrom;
+    EXPECT_STREQ(Run(page), "UserStop");
+    EXPECT_EQ(gSeen.back(), 23);
+    EXPECT_EQ(gPageWorkImage, nullptr);
+}
+
+TEST_F(StaffSearch, RunsOnStaffLinesAreFlaggedAfterTheSearch)
+{
+    DrawnPage page(1200, 900);
+    ScorePage score = DrawSystems(&page, 16, 2, 0.0, 2, false);
+    ASSERT_EQ(Run(page), nullptr);
+    int x = score.x0 + 100;
+    int y = static_cast<int>(score.Centre(score.staves[0], 1, x));
+    int nLine = FindVerticalRunAt(y, x);
+    ASSERT_GE(nLine, 0);
+    EXPECT_TRUE(IsRunPartOfStaveLine(nLine));
+    // The system's left line crosses every staff line: it is no part of one.
+    int nBar = FindVerticalRunAt(y, score.x0);
+    ASSERT_GE(nBar, 0);
+    EXPECT_FALSE(IsRunPartOfStaveLine(nBar));
+}
+
+} // namespace
