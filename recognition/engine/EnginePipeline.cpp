@@ -1,6 +1,9 @@
 #include "recognition/engine/EnginePipeline.h"
 
 #include "recognition/engine/BarLines.h"
+#include "recognition/engine/BarInfoRegistration.h"
+#include "recognition/engine/LedgerLines.h"
+#include "recognition/engine/ObjectRegistry.h"
 #include "recognition/engine/Segmentation.h"
 #include "recognition/engine/BlackLineLinks.h"
 #include "recognition/engine/EngineChecks.h"
@@ -194,14 +197,18 @@ const char* RunStages()
         return kEngineUserStop;
     CalcGlobalSlant();
 
-    // Ledger lines and the component tables (stages 25 to 28) are not built yet.
+    // Stages 25 to 28: the object position registry, then the ledger lines.
     if (CheckProgressStop(25))
+        return kEngineUserStop;
+    InitLnHeadpts();
+    if (FragmentImage() != 0)
         return kEngineUserStop;
 
     if (CheckProgressStop(29))
         return kEngineUserStop;
     if (FindBarlines() != 0)
         return kEngineUserStop;
+    RegisterBarInfos(); // stage 31, after its progress check
 
     // Note heads (stages 32 to 39) are not built yet.
     if (CheckProgressStop(32))
