@@ -2,6 +2,16 @@
 
 #include "platform/imaging/CxImage.h"
 #include "recognition/engine/BarLines.h"
+#include "recognition/engine/BeamLineRecords.h"
+#include "recognition/engine/ChordWork.h"
+#include "recognition/engine/ColumnBars.h"
+#include "recognition/engine/FoundSymbols.h"
+#include "recognition/engine/LedgerLines.h"
+#include "recognition/engine/NoteHeads.h"
+#include "recognition/engine/ObjectRegistry.h"
+#include "recognition/engine/SymbolLinkGraph.h"
+#include "recognition/engine/TextLines.h"
+#include "recognition/engine/TracedCurves.h"
 #include "recognition/engine/Segmentation.h"
 #include "recognition/engine/EngineMemory.h"
 #include "recognition/engine/EngineNumeric.h"
@@ -53,6 +63,18 @@ void InitEngineTables()
 void ReleaseEngineBuffers()
 {
     ResetOcrMusicData();
+    ResetChordWork();
+    // The link graph names objects of the tables below, so it goes first; the registry indexes
+    // them, so it goes with them.
+    FreeDistinctAll();
+    FreeFoundSymbols();
+    FreeNoteHeads();
+    FreeColBars();
+    FreeBeamLines();
+    FreeCurves();
+    FreeTextTables();
+    FreeLedgerLines();
+    FreeLnHeadpts();
     FreeImagePieces();
     FreeStaffTable();
     FreeSymbolTemplates();
