@@ -195,8 +195,8 @@ TEST_F(BarPruning, CostsAboveTheLimitGoAndLinkedBarsAreHalvedFirst)
     EXPECT_EQ(Found(8, WholePage()), (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(Found(9, WholePage()), (std::vector<int>{0, 1, 2}));
     // The ends lie on the staff's top and bottom line at the bar's middle column.
-    EXPECT_EQ(Found(8, {301, 100, 302, 101}), std::vector<int>{0});
-    EXPECT_EQ(Found(9, {301, 180, 302, 181}), std::vector<int>{0});
+    EXPECT_EQ(Found(8, {301, 100, 302, 102}), std::vector<int>{0});
+    EXPECT_EQ(Found(9, {301, 180, 302, 182}), std::vector<int>{0});
     UnregisterBarInfo(0);
     EXPECT_EQ(Found(8, WholePage()), (std::vector<int>{1, 2}));
 }
