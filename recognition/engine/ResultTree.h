@@ -433,3 +433,42 @@ bool IsChordAllShape4(const SEMChord& chord);
 bool IsRestShape(const SEMChord& chord);
 // Column by which a message is ordered within its bar (ThrowProgError for an unknown kind).
 int BarMsgColumn(const SEMMsg& msg);
+
+// Staff texts, lyrics, dynamics, endings and slurs ----------------------------------------------
+// The staff argument is a page staff index; its record is found through its system. Positions are
+// page pixels; heights are 22.10 pixels. Every growth is checked: a failed allocation ends the page
+// with the engine exception and leaves the tree freeable.
+
+// A dynamic or an ending as the result passes hand it over (page pixels).
+struct ResultMark
+{
+    int nKind; // dynamics: 0 and 1 the wedges, 2 .. 9 the letter dynamics
+    int nRow;
+    int nColumn;
+    int nLeft;
+    int nRight;
+};
+
+// Appends a lyric line and returns the staff's lyric-line count (the new line is count - 1).
+int AddLyricLine(int nStaff, int nTop, int nLeft, int nBottom, int nRight, int nHeight, int nStyle);
+// Appends a syllable to lyric line nLine of the staff (checked against the count). The text keeps
+// at most 31 characters; the hyphen is appended only when it still fits.
+void AddLyricElement(int nStaff, int nLine, int bExtender, int nLeft, int nRight, const char* pszText, int bHyphen,
+                     int nCentre);
+void AddStaffText(int nStaff, int nRow, int nLeft, int nRight, int nHeight, int nStyle, const char* pszText);
+// Values already in tree units; the text keeps at most 100 characters.
+void PushStaffText(SEMStaff* pStaff, int nAbot, int nC0, int nC1, int nHeight, int nStyle, const char* pszText);
+void AddDynamic(int nStaff, const ResultMark& mark);
+void AddEnding(int nStaff, const ResultMark& mark);
+void AddSlur(int nStaff, int nRow1, int nColumn1, int nRow2, int nColumn2, int nRadius);
+
+void GrowLyricLines(SEMStaff* pStaff);
+void GrowLyricElements(SEMLyricLine* pLine);
+void GrowStaffTexts(SEMStaff* pStaff);
+void GrowDynamics(SEMStaff* pStaff);
+void GrowEndings(SEMStaff* pStaff);
+void GrowRecognizedTexts(SEMStaff* pStaff);
+void GrowSlurs(SEMSystem* pSystem);
+void InitLyricLine(SEMLyricLine* pLine);
+void InitStaffText(SEMText* pText);
+void InitSlurRecord(SEMSlur* pSlur);

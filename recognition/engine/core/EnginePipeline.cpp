@@ -13,8 +13,11 @@
 #include "recognition/engine/image/PageReduction.h"
 #include "recognition/engine/image/Segmentation.h"
 #include "recognition/engine/image/VerticalRuns.h"
+#include "recognition/engine/registry/BarInfoRegistration.h"
+#include "recognition/engine/registry/ObjectRegistry.h"
 #include "recognition/engine/staff/BarLines.h"
 #include "recognition/engine/staff/BlackLineLinks.h"
+#include "recognition/engine/staff/LedgerLines.h"
 #include "recognition/engine/staff/PageSlant.h"
 #include "recognition/engine/staff/RunRescan.h"
 #include "recognition/engine/staff/StaffCandidates.h"
@@ -199,14 +202,18 @@ const char* RunStages()
         return kEngineUserStop;
     CalcGlobalSlant();
 
-    // Ledger lines and the component tables (stages 25 to 28) are not built yet.
+    // Stages 25 to 28: the object position registry, then the ledger lines.
     if (CheckProgressStop(25))
+        return kEngineUserStop;
+    InitLnHeadpts();
+    if (FragmentImage() != 0)
         return kEngineUserStop;
 
     if (CheckProgressStop(29))
         return kEngineUserStop;
     if (FindBarlines() != 0)
         return kEngineUserStop;
+    RegisterBarInfos(); // stage 31, after its progress check
 
     // Note heads (stages 32 to 39) are not built yet.
     if (CheckProgressStop(32))

@@ -5,12 +5,22 @@
 #include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/core/EngineNumeric.h"
 #include "recognition/engine/core/SymbolTemplates.h"
+#include "recognition/engine/heads/NoteHeads.h"
 #include "recognition/engine/image/ImageComponents.h"
 #include "recognition/engine/image/Segmentation.h"
 #include "recognition/engine/image/VerticalRuns.h"
+#include "recognition/engine/lines/BeamLineRecords.h"
+#include "recognition/engine/lines/ColumnBars.h"
+#include "recognition/engine/lines/TracedCurves.h"
 #include "recognition/engine/links/LinkPool.h"
+#include "recognition/engine/registry/FoundSymbols.h"
+#include "recognition/engine/registry/ObjectRegistry.h"
+#include "recognition/engine/registry/SymbolLinkGraph.h"
+#include "recognition/engine/result/ChordWork.h"
 #include "recognition/engine/staff/BarLines.h"
+#include "recognition/engine/staff/LedgerLines.h"
 #include "recognition/engine/staff/StaffTable.h"
+#include "recognition/engine/text/TextLines.h"
 
 EngineBitmap* gpPageBitmap = nullptr;
 int gnPageWidth = 0;
@@ -53,6 +63,18 @@ void InitEngineTables()
 void ReleaseEngineBuffers()
 {
     ResetOcrMusicData();
+    ResetChordWork();
+    // The link graph names objects of the tables below, so it goes first; the registry indexes
+    // them, so it goes with them.
+    FreeDistinctAll();
+    FreeFoundSymbols();
+    FreeNoteHeads();
+    FreeColBars();
+    FreeBeamLines();
+    FreeCurves();
+    FreeTextTables();
+    FreeLedgerLines();
+    FreeLnHeadpts();
     FreeImagePieces();
     FreeStaffTable();
     FreeSymbolTemplates();

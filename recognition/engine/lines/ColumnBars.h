@@ -1,0 +1,33 @@
+#pragma once
+
+// Column bars: the thin vertical strokes (stem candidates) of the page, object type 1. Their top
+// and bottom ends are registered in the object position registry (kinds 6 and 7). The column-bar
+// search fills the table; these are the operations the object passes use.
+
+struct ColBar
+{
+    int nTopY;     // top row (inclusive)
+    int nTopX;     // column at the top row
+    int nBottomY;  // bottom row
+    int nBottomX;  // column at the bottom row
+    int nWidth;    // stroke width, 22.10
+    int nBadness;  // lower is better
+    int nMaxGap;   // longest white gap, percent of the local staff space; 2 marks a deleted bar
+};
+
+struct ColBarTable
+{
+    ColBar* pstColBar = nullptr;
+    int nColBarNumTmp_2 = 0;
+};
+extern ColBarTable gColBars;
+
+int GetColBarCount();
+void GetColBarTop(int i, int* pnColumn, int* pnRow);
+void GetColBarBottom(int i, int* pnColumn, int* pnRow);
+int GetColBarBadness(int i);
+void UnregisterColBar(int i);
+// What a deletion from the symbol link graph does to the bar: its points leave the registry and
+// its gap field is set to 2.
+void DeleteColBarObject(int i);
+void FreeColBars();

@@ -1,0 +1,45 @@
+#pragma once
+
+// Traced curves: slur and tie candidates (object type 5). Their two ends are registered in the
+// object position registry (kinds 10 and 11). The curve tracing fills the table; these are the
+// operations the object passes use.
+
+struct CurveColumn
+{
+    int nTop;
+    int nBottom;
+    int bInterpolated;
+};
+
+struct TracedCurve
+{
+    int nColumns;           // end column - start column + 1
+    CurveColumn* pstPoints; // one per column from the start column; owned
+    int nRadius;            // bend radius, pixels
+    int nStartRow;
+    int nStartColumn;
+    int nEndRow;
+    int nEndColumn; // inclusive
+    int nTop;
+    int nBottom;
+    int bBulgesUp;
+    int bDeleted;
+    int nCost; // 0 .. 1023
+    int nColumnCount;
+};
+
+struct TracedCurveTable
+{
+    TracedCurve* pstCurve = nullptr;
+    int nCurveNum = 0;
+    int nCurveAllocated = 0; // records made before pruning; their column points are freed
+};
+extern TracedCurveTable gCurves;
+
+int GetCurveCount();
+// Ends as column and row.
+void GetCurveStart(int i, int* pnColumn, int* pnRow);
+void GetCurveEnd(int i, int* pnColumn, int* pnRow);
+int GetCurveCost(int i);
+void UnregisterCurve(int i);
+void FreeCurves();

@@ -1,0 +1,442 @@
+#include "recognition/engine/result/ChordWork.h"
+
+#include "recognition/engine/core/EngineChecks.h"
+#include "recognition/engine/core/EngineMemory.h"
+#include "recognition/engine/registry/EngineObjectIds.h"
+#include "recognition/engine/registry/FoundSymbols.h"
+#include "recognition/engine/heads/NoteHeads.h"
+#include "recognition/engine/staff/StaffTable.h"
+#include "recognition/engine/registry/SymbolLinkGraph.h"
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+ChordWorkState gChordWork;
+
+namespace {
+
+constexpr int kNoPitch = 100;
+
+int ShapeOfHeadKind(int nKind)
+{
+    switch (nKind) {
+    case 0:
+        return 3;
+    case 1:
+        return 2;
+    case 2:
+        return 1;
+    case 3:
+        return 0;
+    case 4:
+        return 4;
+    default:
+        ThrowProgError("ShapeOfHeadKind", __LINE__);
+    }
+}
+
+// Note k of the record from head h: its staff step, its accidental, its shape, on the normal side.
+void FillNoteFromHead(SEMNote* pNote, int h, int nStaff)
+{
+    NoteHeadInfo info;
+    GetNoteInfo(&info, h);
+    int nOffset = 0;
+    pNote->nAccid = GetNoteAccidental(h, &nOffset);
+    pNote->nAccidPosOffset = nOffset;
+    pNote->nPitchPos = info.nStep;
+    pNote->nStaffOffset = info.nStaff - nStaff;
+    pNote->nShape = ShapeOfHeadKind(GetNoteKind(h));
+    pNote->bNormalSide = 1;
+}
+
+void AddHeadMarks(SEMChord* pChord, int h)
+{
+    pChord->nDotCount += GetNoteDotCount(h);
+    if (GetNoteStaccato(h))
+        pChord->bStaccato = 1;
+    if (GetNoteTenuto(h))
+        pChord->bTenuto = 1;
+    if (GetNotePause(h))
+        pChord->bPause = 1;
+    if (GetNoteAccent(h))
+        pChord->bAccent = 1;
+}
+
+void RemoveEmptyRecords()
+{
+    int nKept = 0;
+    for (int i = 0; i < gChordWork.nChordWorkCount; ++i) {
+        if (gChordWork.aChordWork[i].payload.nNoteCount == 0)
+            continue;
+        if (nKept != i)
+            gChordWork.aChordWork[nKept] = gChordWork.aChordWork[i];
+        ++nKept;
+    }
+    gChordWork.nChordWorkCount = nKept;
+}
+
+int NoteCount(const CHORDWORK& record)
+{
+    return MinInt(MaxInt(record.payload.nNoteCount, 0), kChordNoteSlots);
+}
+
+// Rest symbols: shape and the row their pitch is read at (0 middle, 1 bottom, -1 top).
+struct RestShape
+{
+    int nShape;
+    int nReference;
+};
+
+bool RestShapeOfKind(int nKind, RestShape* pShape)
+{
+    int nBase = nKind;
+    if (nKind >= 700 && nKind <= 727)
+        nBase = 700 + (nKind - 700) % 10;
+    switch (nBase) {
+    case 53:
+    case 705:
+        *pShape = {10, 0};
+        return true;
+    case 54:
+    case 704:
+        *pShape = {9, 0};
+        return true;
+    case 55:
+    case 703:
+        *pShape = {8, 0};
+        return true;
+    case 56:
+    case 702:
+        *pShape = {7, 1};
+        return true;
+    case 57:
+    case 701:
+        *pShape = {6, -1};
+        return true;
+    case 82:
+    case 106:
+    case 706:
+    case 707:
+        *pShape = {11, 0};
+        return true;
+    case 109:
+    case 700:
+        *pShape = {5, 0};
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Dots a rest has gathered: each dot moved its kind one numbering stage on.
+int RestDotCount(int nKind)
+{
+    if (nKind >= 700 && nKind <= 727)
+        return (nKind - 700) / 10 + 1;
+    return 0;
+}
+
+int IsRestSymbol(int nSymbol)
+{
+    return IsRestKind(GetFoundSymbolKind(nSymbol));
+}
+
+// Distance of a box's nearer edge to the staff's middle line at column x.
+int RestDistance(int nStaff, int x, int y1, int y2)
+{
+    int m = GetStaffMiddleLineY(nStaff, x);
+    return MinInt(std::abs(y1 - m), std::abs(y2 - m));
+}
+
+} // namespace
+
+void InitChordWork(CHORDWORK* pRecord)
+{
+    std::memset(pRecord, 0, sizeof *pRecord);
+    SEMChord& chord = pRecord->payload;
+    chord.nVoice = 0;
+    chord.nTupletTransform = static_cast<int32_t>(MakeFraction(1));
+    chord.nTupleID = -1;
+    chord.beam.nNodeCount = 1;
+    chord.nPadding_EC = -1;
+    for (int k = 0; k < kChordNoteSlots; ++k)
+        chord.notes[k].nPitchPos = kNoPitch;
+}
+
+void AddBarHead(int nHead)
+{
+    if (gChordWork.nBarHeadNum < kBarHeadMax)
+        gChordWork.anBarHeads[gChordWork.nBarHeadNum++] = nHead;
+}
+
+void SetFlagCountsFromStems()
+{
+    for (int i = 0; i < gChordWork.nChordWorkCount; ++i) {
+        CHORDWORK& record = gChordWork.aChordWork[i];
+        if (record.stem < 0)
+            continue;
+        int64_t nFlag = GetStemFlag(record.stem);
+        if (nFlag != kNoObjectId)
+            record.payload.nFlagCount = FlagHookCount(ObjectIdType(nFlag));
+    }
+}
+
+void MakeStemlessChords(int nStaff)
+{
+    int nPreviousRight = -100;
+    int nPreviousKind = -1;
+    for (int n = 0; n < gChordWork.nBarHeadNum && gChordWork.nChordWorkCount < kChordWorkMax; ++n) {
+        int h = gChordWork.anBarHeads[n];
+        NoteHeadInfo info;
+        GetNoteInfo(&info, h);
+        int nKind = GetNoteKind(h);
+        if (info.nStaff != nStaff || (nKind != 2 && nKind != 3))
+            continue;
+        int nLeft = GetNoteLeft(h);
+        int nRight = GetNoteRight(h);
+        int nRow = info.nRow;
+
+        CHORDWORK* pRecord = nullptr;
+        bool bNew = true;
+        if (gChordWork.nChordWorkCount > 0 && nLeft < nPreviousRight && nKind == nPreviousKind) {
+            CHORDWORK& last = gChordWork.aChordWork[gChordWork.nChordWorkCount - 1];
+            // A chord has six note places; a seventh overlapping head starts a chord of its own
+            // rather than being written past them or lost.
+            if (NoteCount(last) < kChordNoteSlots) {
+                pRecord = &last;
+                bNew = false;
+                pRecord->top = MinInt(pRecord->top, nRow);
+                pRecord->bottom = MaxInt(pRecord->bottom, nRow);
+                pRecord->left = (nLeft + nRight + 2 * pRecord->left + 2) / 4;
+                pRecord->right = pRecord->left;
+            }
+        }
+        if (bNew) {
+            pRecord = &gChordWork.aChordWork[gChordWork.nChordWorkCount];
+            InitChordWork(pRecord);
+            pRecord->stem = -1;
+            pRecord->payload.bVirtualStem = 1;
+            pRecord->top = nRow;
+            pRecord->bottom = nRow;
+            pRecord->left = (nLeft + nRight) / 2;
+            pRecord->right = pRecord->left;
+            pRecord->payload.beam.nNodeCount = 1;
+            pRecord->payload.beam.nID = gChordWork.nBeamGroupCount;
+            pRecord->payload.nNoteCount = 0;
+        }
+        SEMChord& chord = pRecord->payload;
+        AddHeadMarks(&chord, h);
+        int k = chord.nNoteCount;
+        pRecord->heads[k] = h;
+        FillNoteFromHead(&chord.notes[k], h, nStaff);
+        chord.nNoteCount = k + 1;
+        if (bNew) {
+            gChordWork.nChordWorkCount += 1;
+            gChordWork.nBeamGroupCount += 1;
+        }
+        nPreviousRight = nRight;
+        nPreviousKind = nKind;
+    }
+}
+
+void MakeRests(const EngineRect& box, int nStaff)
+{
+    int* pnRests = nullptr;
+    int nRests = CollectFoundSymbols(IsRestSymbol, &pnRests);
+    int nReach = ScaleByStaffSpace(600);
+    for (int n = 0; n < nRests && gChordWork.nChordWorkCount < kChordWorkMax; ++n) {
+        int nSymbol = pnRests[n];
+        FoundSymbolRect rect = GetFoundSymbolRect(nSymbol);
+        int x1 = rect.nLeft;
+        int y1 = rect.nTop;
+        int x2 = rect.nRight;
+        int y2 = rect.nBottom;
+        int d = RestDistance(nStaff, x1, y1, y2);
+        if (d > nReach)
+            continue;
+        // A rest belongs to the nearest staff; exactly halfway between two it goes to the upper
+        // one only, so that no rest is written into two staves' bars.
+        if (nStaff > 0 && RestDistance(nStaff - 1, x1, y1, y2) <= d)
+            continue;
+        if (nStaff + 1 < GetStaffCount() && RestDistance(nStaff + 1, x1, y1, y2) < d)
+            continue;
+        if (x1 < box.left || x2 > box.right || y1 < box.top || y2 > box.bottom)
+            continue;
+
+        int nKind = GetFoundSymbolKind(nSymbol);
+        RestShape shape;
+        if (!RestShapeOfKind(nKind, &shape)) {
+            EngineFree(&pnRests);
+            ThrowProgError("MakeRests", __LINE__);
+        }
+        CHORDWORK* pRecord = &gChordWork.aChordWork[gChordWork.nChordWorkCount];
+        InitChordWork(pRecord);
+        pRecord->stem = -1;
+        SEMChord& chord = pRecord->payload;
+        chord.bVirtualStem = 1;
+        pRecord->top = y1;
+        pRecord->bottom = y2;
+        pRecord->left = (x1 + x2) / 2;
+        pRecord->right = pRecord->left;
+        chord.beam.nNodeCount = 1;
+        chord.beam.nID = gChordWork.nBeamGroupCount;
+        chord.nDotCount = RestDotCount(nKind);
+        chord.nNoteCount = 1;
+        int nReferenceRow = shape.nReference > 0 ? y2 : shape.nReference < 0 ? y1 : (y1 + y2) / 2;
+        chord.notes[0].nShape = shape.nShape;
+        chord.notes[0].nPitchPos = GetStaffStep(nReferenceRow, (x1 + x2) / 2, nStaff);
+        gChordWork.nChordWorkCount += 1;
+        gChordWork.nBeamGroupCount += 1;
+    }
+    EngineFree(&pnRests);
+}
+
+int IsStemUp(int nRecord)
+{
+    OcrAssert(nRecord >= 0 && nRecord < gChordWork.nChordWorkCount);
+    const CHORDWORK& record = gChordWork.aChordWork[nRecord];
+    int n = NoteCount(record);
+    if (n == 0)
+        return 1;
+    int nHighest = INT_MAX;
+    int nLowest = INT_MIN;
+    for (int k = 0; k < n; ++k) {
+        int r = GetNoteRow(record.heads[k]);
+        nHighest = MinInt(nHighest, r);
+        nLowest = MaxInt(nLowest, r);
+    }
+    return record.top < nHighest && (record.bottom - nLowest) < (nHighest - record.top) ? 1 : 0;
+}
+
+int CompareHeadsByColumn(int nHeadA, int nHeadB)
+{
+    return CompareObjectsByCentre(nHeadA, nHeadB, 2);
+}
+
+int FindOddNote(const CHORDWORK& record)
+{
+    int n = NoteCount(record);
+    if (n <= 1)
+        return -1;
+    int anCount[5] = {0, 0, 0, 0, 0};
+    for (int k = 0; k < n; ++k) {
+        int s = record.payload.notes[k].nShape;
+        if (s < 0 || s > 4)
+            ThrowProgError("FindOddNote", __LINE__);
+        anCount[s] += 1;
+    }
+    int a = 0;
+    for (int c : anCount)
+        a = MaxInt(a, c);
+    // The shape the chord agrees on: the most frequent one, ties going to 3, 2, 1, 0 in turn, and
+    // a chord of mostly small heads keeping its one normal head.
+    int nKeep = a == anCount[3] ? 3 : a == anCount[2] ? 2 : a == anCount[1] ? 1 : a == anCount[0] ? 0 : 3;
+    for (int k = 0; k < n; ++k)
+        if (record.payload.notes[k].nShape != nKeep)
+            return k;
+    return -1;
+}
+
+void RemoveNote(CHORDWORK* pRecord, int k)
+{
+    int n = NoteCount(*pRecord);
+    OcrAssert(k >= 0 && k < n);
+    for (int m = k; m + 1 < n; ++m) {
+        pRecord->payload.notes[m] = pRecord->payload.notes[m + 1];
+        pRecord->heads[m] = pRecord->heads[m + 1];
+    }
+    pRecord->payload.nNoteCount = n - 1;
+}
+
+bool ResolveSharedHead()
+{
+    for (int i = 0; i < gChordWork.nChordWorkCount; ++i) {
+        CHORDWORK& a = gChordWork.aChordWork[i];
+        if (a.payload.bVirtualStem)
+            continue;
+        for (int j = 0; j < NoteCount(a); ++j) {
+            for (int k = i + 1; k < gChordWork.nChordWorkCount; ++k) {
+                CHORDWORK& b = gChordWork.aChordWork[k];
+                if (b.payload.bVirtualStem)
+                    continue;
+                for (int l = 0; l < NoteCount(b); ++l) {
+                    if (a.heads[j] != b.heads[l])
+                        continue;
+                    CHORDWORK* pDrop = nullptr;
+                    int nDrop = -1;
+                    if (!a.payload.notes[j].bNormalSide) {
+                        pDrop = &a;
+                        nDrop = j;
+                    }
+                    if (!b.payload.notes[l].bNormalSide) {
+                        pDrop = &b;
+                        nDrop = l;
+                    }
+                    if (pDrop) {
+                        RemoveNote(pDrop, nDrop);
+                        return true;
+                    }
+                }
+            }
+        }
+    }
+    return false;
+}
+
+void TidyChordWork()
+{
+    for (int i = 0; i < gChordWork.nChordWorkCount; ++i) {
+        SEMChord& chord = gChordWork.aChordWork[i].payload;
+        int n = NoteCount(gChordWork.aChordWork[i]);
+        if (n > 0)
+            chord.nDotCount = MinInt(3, (chord.nDotCount + n - 1) / n);
+    }
+    RemoveEmptyRecords();
+
+    for (int i = 0; i < gChordWork.nChordWorkCount; ++i) {
+        CHORDWORK& record = gChordWork.aChordWork[i];
+        SEMChord& chord = record.payload;
+        if (chord.nFlagCount > 0 && (chord.beam.nCountOfLeft > 0 || chord.beam.nCountOfRight > 0))
+            chord.nFlagCount = 0;
+        chord.beam.nCountOfLeft = MinInt(chord.beam.nCountOfLeft, 4);
+        chord.beam.nCountOfRight = MinInt(chord.beam.nCountOfRight, 4);
+        chord.nFlagCount = MinInt(chord.nFlagCount, 4);
+        for (int k = FindOddNote(record); k >= 0; k = FindOddNote(record))
+            RemoveNote(&record, k);
+    }
+    RemoveEmptyRecords();
+
+    for (int i = 0; i < gChordWork.nChordWorkCount; ++i) {
+        SEMChord& chord = gChordWork.aChordWork[i].payload;
+        if (chord.bVirtualStem) {
+            chord.bStemUp = 1;
+            chord.notes[0].bNormalSide = 1;
+            continue;
+        }
+        chord.bStemUp = static_cast<uint8_t>(IsStemUp(i));
+        if (!chord.bStemUp) {
+            for (int k = 0; k < NoteCount(gChordWork.aChordWork[i]); ++k)
+                chord.notes[k].bNormalSide = chord.notes[k].bNormalSide ? 0 : 1;
+        }
+    }
+
+    while (ResolveSharedHead())
+        RemoveEmptyRecords();
+
+    for (int i = 0; i < gChordWork.nChordWorkCount; ++i) {
+        SEMChord& chord = gChordWork.aChordWork[i].payload;
+        bool bAllSmall = true;
+        for (int k = 0; k < NoteCount(gChordWork.aChordWork[i]); ++k)
+            bAllSmall = bAllSmall && chord.notes[k].nShape == 4;
+        if (bAllSmall && chord.beam.nCountOfLeft == 0 && chord.beam.nCountOfRight == 0 && chord.nFlagCount == 0)
+            chord.nFlagCount = 1;
+    }
+}
+
+void ResetChordWork()
+{
+    gChordWork.nChordWorkCount = 0;
+    gChordWork.nBeamGroupCount = 0;
+    gChordWork.nBarHeadNum = 0;
+}

@@ -1,0 +1,375 @@
+#include "recognition/engine/staff/LedgerLines.h"
+
+#include "recognition/engine/core/EngineChecks.h"
+#include "recognition/engine/core/EngineMemory.h"
+#include "recognition/engine/core/EngineNumeric.h"
+#include "recognition/engine/links/LinkPool.h"
+#include "recognition/engine/registry/ObjectRegistry.h"
+#include "recognition/engine/image/PageBitmap.h"
+#include "recognition/engine/Progress.h"
+#include "recognition/engine/staff/StaffTable.h"
+
+#include <climits>
+#include <cstdlib>
+
+LedgerState gLedger;
+
+namespace {
+
+// One horizontal stretch of ink at one row offset from the expected ledger row.
+struct LedgerInkRun
+{
+    int nOffset;     // rows from the expected ledger row
+    int nFirst;      // first column
+    int nEnd;        // column after the last one
+    int nGrownFirst; // the union of the first runs of merged groups (first run only)
+    int nGrownEnd;
+    int nStaff;
+    int nSide;  // 1 below the staff, -1 above it
+    int nLevel; // 1 for the first ledger line
+};
+
+constexpr int kLedgerMergeCell = 8;
+constexpr int kLedgerMergeLimit = 15; // only runs one row apart (distance 10) are joined
+constexpr int kDeepestLevel = 6;
+
+inline LedgerInkRun* Run(BLLINK* pNode)
+{
+    return static_cast<LedgerInkRun*>(pNode->pRecord);
+}
+
+inline LedgerInkRun* LastRun(BLLINK* pNode)
+{
+    return Run(pNode->pTail ? pNode->pTail : pNode);
+}
+
+inline int LedgerInkAt(int nRow, int x)
+{
+    return 2 * GetPagePixel(nRow, x) + GetPagePixel(nRow - 1, x) + GetPagePixel(nRow + 1, x);
+}
+
+int LedgerCandidateDistance(BLLINK* pA, BLLINK* pB)
+{
+    const LedgerInkRun* p = LastRun(pA);
+    const LedgerInkRun* q = Run(pB);
+    if (p->nOffset < q->nOffset && p->nGrownFirst <= q->nGrownEnd && q->nGrownFirst <= p->nGrownEnd)
+        return 10 * (q->nOffset - p->nOffset);
+    return kBLLinkNever;
+}
+
+int MergeLedgerCandidates(BLLINK* pA, BLLINK* pB)
+{
+    LedgerInkRun* a = Run(pA);
+    const LedgerInkRun* b = Run(pB);
+    a->nGrownFirst = MinInt(a->nGrownFirst, b->nGrownFirst);
+    a->nGrownEnd = MaxInt(a->nGrownEnd, b->nGrownEnd);
+    return 0;
+}
+
+CMPoint LedgerCandidateCentre(BLLINK* pNode)
+{
+    const LedgerInkRun* p = Run(pNode);
+    return CMPoint(p->nOffset + gLedger.nLedgOffsetRange, (p->nFirst + p->nEnd) / 2);
+}
+
+void LedgerCandidateSearchRect(tagRECT* pRect, BLLINK* pNode)
+{
+    const LedgerInkRun* p = LastRun(pNode);
+    int nMid = (p->nFirst + p->nEnd) / 2;
+    int nRow = p->nOffset + gLedger.nLedgOffsetRange;
+    pRect->left = MaxInt(0, nMid - gLedger.nLedgReach);
+    pRect->right = nMid + gLedger.nLedgReach + 1;
+    pRect->top = nRow;
+    pRect->bottom = nRow + gLedger.nLedgRowReach + 1;
+}
+
+// Weighted mean offset of the group's runs whose chosen edge lies within a tenth of a staff space
+// of the group's edge; bLeft picks the first columns, otherwise the end columns.
+int WeightedLedgerOffset(BLLINK* pNode, int nEdge, int f, bool bLeft)
+{
+    long long nSum = 0;
+    long long nWeights = 0;
+    for (BLLINK* p = pNode; p; p = p->pNext) {
+        const LedgerInkRun* pRun = Run(p);
+        int w = f - std::abs((bLeft ? pRun->nFirst : pRun->nEnd) - nEdge);
+        if (w <= 0)
+            continue;
+        nSum += static_cast<long long>(w) * pRun->nOffset;
+        nWeights += w;
+    }
+    OcrAssert(nWeights > 0);
+    OcrAssert(nWeights <= INT_MAX && nSum <= INT_MAX && nSum >= INT_MIN);
+    return RoundDiv(static_cast<int>(nSum), static_cast<int>(nWeights));
+}
+
+void AppendLedgerLine(const LedgerLine& line)
+{
+    if (gLedger.nLedgNum == gLedger.nLedgMax) {
+        OcrAssert(gLedger.nLedgMax <= INT_MAX - kLedgerGrowth);
+        int nNew = gLedger.nLedgMax + kLedgerGrowth;
+        if (!gLedger.pstLedgLine)
+            EngineAllocOrThrow(&gLedger.pstLedgLine, nNew * static_cast<int>(sizeof(LedgerLine)));
+        else
+            EngineResizeOrThrow(&gLedger.pstLedgLine, gLedger.nLedgMax, nNew, static_cast<int>(sizeof(LedgerLine)));
+        gLedger.nLedgMax = nNew;
+    }
+    gLedger.pstLedgLine[gLedger.nLedgNum++] = line;
+}
+
+void EvaluateLedgerCandidate(BLLINK* pNode)
+{
+    const LedgerInkRun* pFirst = Run(pNode);
+    int nStaff = pFirst->nStaff;
+    int nSide = pFirst->nSide;
+    int nLevel = pFirst->nLevel;
+    int c = pFirst->nGrownFirst;
+    int d = pFirst->nGrownEnd;
+    int nMid = (c + d) / 2;
+    int f = ScaleByStaffSpaceOf(nStaff, 10);
+    int nExpected = LedgerRowAt(nStaff, nSide, nLevel, nMid);
+
+    int nRow1 = WeightedLedgerOffset(pNode, c, f, true) + nExpected;
+    int s1 = LedgerProfileScore(nRow1, c, d, nStaff);
+    int nRow2 = WeightedLedgerOffset(pNode, d, f, false) + nExpected;
+    int s2 = LedgerProfileScore(nRow2, c, d, nStaff);
+    if (s1 < 0 && s2 < 0)
+        return;
+
+    LedgerLine line;
+    line.nY = s1 < s2 ? nRow2 : nRow1;
+    line.nLeft = c;
+    line.nRight = d;
+    line.nCost = kLedgerCost;
+    line.nStaff = nStaff;
+    line.nStep = nSide > 0 ? 2 * nLevel + 4 : -2 * nLevel - 4;
+    AppendLedgerLine(line);
+}
+
+void FindLedgerLinesNear(int nStaff, int nSide)
+{
+    FindLedgerCandidates(nStaff, nSide, 1, GetStaffLeft(nStaff), GetStaffRight(nStaff));
+}
+
+const LedgerLine& Ledger(int i)
+{
+    OcrAssert(i >= 0 && i < gLedger.nLedgNum);
+    return gLedger.pstLedgLine[i];
+}
+
+} // namespace
+
+int LedgerRowAt(int nStaff, int nSide, int nLevel, int x)
+{
+    return GetStaffLineY(nStaff, nSide <= 0 ? 0 : 4, x) + nSide * ScaleByStaffSpaceOf(nStaff, nLevel * 100);
+}
+
+void FindLedgerCandidates(int nStaff, int nSide, int nLevel, int nFirst, int nEnd)
+{
+    nFirst = MaxInt(nFirst, 0);
+    nEnd = MinInt(nEnd, GetPageWidth());
+    int nMinLength = ScaleByStaffSpace(100);
+    int nRange = gLedger.nLedgOffsetRange;
+    InitBLLinks();
+    for (int o = -nRange; o <= nRange; ++o) {
+        int k = nFirst;
+        while (k < nEnd) {
+            int r = LedgerRowAt(nStaff, nSide, nLevel, k);
+            if (LedgerInkAt(r + o, k) == 0) {
+                ++k;
+                continue;
+            }
+            int j = k;
+            while (j < nEnd && LedgerInkAt(LedgerRowAt(nStaff, nSide, nLevel, j) + o, j) > 0)
+                ++j;
+            if (j - k >= nMinLength) {
+                auto* pRun = static_cast<LedgerInkRun*>(NewBLLink(static_cast<int>(sizeof(LedgerInkRun))));
+                *pRun = {o, k, j, k, j, nStaff, nSide, nLevel};
+            }
+            k = j;
+        }
+    }
+    if (gnBLLinkPoolNum > 0) {
+        MergeBLLinks(LedgerCandidateDistance, MergeLedgerCandidates, LedgerCandidateCentre, LedgerCandidateSearchRect,
+                     nullptr, kLedgerMergeCell, kLedgerMergeCell, kLedgerMergeLimit);
+        ForEachBLLink(EvaluateLedgerCandidate);
+    }
+    FreeBLLinks();
+}
+
+int LedgerProfileScore(int y, int x0, int x1, int nStaff)
+{
+    const int R = MinInt(ScaleByStaffSpaceOf(nStaff, 16) + 2, 12);
+    int anTop[12 + 3] = {0};
+    int anBottom[12 + 3] = {0};
+    int nIsolated = 0;
+    for (int x = x0; x < x1; ++x) {
+        for (int d = 0; d <= R; ++d) {
+            if (GetPagePixel(y - d, x) && !GetPagePixel(y - d - 1, x)) {
+                anTop[d] += 1;
+                anTop[d + 1] += 2;
+                anTop[d + 2] += 1;
+            }
+            if (GetPagePixel(y + d, x) && !GetPagePixel(y + d + 1, x)) {
+                anBottom[d] += 1;
+                anBottom[d + 1] += 2;
+                anBottom[d + 2] += 1;
+            }
+        }
+        // start -> white seen -> black after white -> white after black (final)
+        int nState = 0;
+        for (int r = y - R; r <= y + R && nState < 3; ++r) {
+            int bBlack = GetPagePixel(r, x);
+            if (nState == 0 && !bBlack)
+                nState = 1;
+            else if (nState == 1 && bBlack)
+                nState = 2;
+            else if (nState == 2 && !bBlack)
+                nState = 3;
+        }
+        if (nState == 3)
+            ++nIsolated;
+    }
+    int nTopPeak = 0;
+    int nBottomPeak = 0;
+    for (int b = 0; b <= R + 1; ++b) {
+        nTopPeak = MaxInt(nTopPeak, anTop[b]);
+        nBottomPeak = MaxInt(nBottomPeak, anBottom[b]);
+    }
+    return MinInt(2 * (nIsolated - ScaleByStaffSpaceOf(nStaff, 20)),
+                  nTopPeak + nBottomPeak - ScaleByStaffSpaceOf(nStaff, 70));
+}
+
+void FindMoreLedgerLines()
+{
+    int nMargin = ScaleByStaffSpace(13);
+    // Lines appended inside the loop are followed too.
+    for (int i = 0; i < gLedger.nLedgNum; ++i) {
+        LedgerLine line = gLedger.pstLedgLine[i];
+        if (line.nStep < -14 || line.nStep > 14)
+            continue;
+        int nSide = line.nStep <= 0 ? -1 : 1;
+        int nLevel = (std::abs(line.nStep) - 4) / 2;
+        if (nLevel + 1 > kDeepestLevel)
+            continue;
+        FindLedgerCandidates(line.nStaff, nSide, nLevel + 1, MaxInt(line.nLeft - nMargin, 0),
+                             MinInt(GetPageWidth(), line.nRight + nMargin));
+    }
+}
+
+void RegisterLedgerLines()
+{
+    for (int i = 0; i < gLedger.nLedgNum; ++i) {
+        const LedgerLine& line = gLedger.pstLedgLine[i];
+        RegisterObjectPoint(2, i, line.nY, line.nLeft);
+        RegisterObjectPoint(3, i, line.nY, line.nRight);
+    }
+}
+
+int FragmentImage()
+{
+    gLedger.nLedgNum = 0;
+    gLedger.nLedgReach = ScaleByStaffSpace(400);
+    gLedger.nLedgRowReach = ScaleByStaffSpace(60);
+    gLedger.nLedgOffsetRange = ScaleByStaffSpace(30);
+    if (CheckProgressStop(26))
+        return -1;
+    for (int s = 0; s < GetStaffCount(); ++s) {
+        FindLedgerLinesNear(s, 1);
+        FindLedgerLinesNear(s, -1);
+    }
+    if (CheckProgressStop(27))
+        return -1;
+    FindMoreLedgerLines();
+    if (CheckProgressStop(28))
+        return -1;
+    RegisterLedgerLines();
+    return 0;
+}
+
+int GetLedgerCount()
+{
+    return gLedger.nLedgNum;
+}
+
+int GetLedgerY(int i)
+{
+    return Ledger(i).nY;
+}
+
+int GetLedgerLeft(int i)
+{
+    return Ledger(i).nLeft;
+}
+
+int GetLedgerRight(int i)
+{
+    return Ledger(i).nRight;
+}
+
+int GetLedgerCost(int i)
+{
+    return Ledger(i).nCost;
+}
+
+LedgerInfo GetLedgerInfo(int i)
+{
+    const LedgerLine& line = Ledger(i);
+    return {line.nY, line.nStaff, line.nStep};
+}
+
+void GetLedgerCentre(int i, int* pnColumn, int* pnRow)
+{
+    const LedgerLine& line = Ledger(i);
+    *pnColumn = (line.nLeft + line.nRight) / 2;
+    *pnRow = line.nY;
+}
+
+void UnregisterLedgerLine(int i)
+{
+    Ledger(i);
+    UnregisterObjectPoints(2, i);
+    UnregisterObjectPoints(3, i);
+}
+
+void EraseLedgerLine(int i)
+{
+    const LedgerLine line = Ledger(i);
+    int y = line.nY;
+    int d = FixToInt(ScaleByStaffSpace(27648) / 2);
+    int nLow = MaxInt(y - d - 3, 0);
+    int nHigh = MinInt(GetPageHeight(), y + d + 3);
+    if (y < 0 || y >= GetPageHeight())
+        return;
+    int nFrom = MaxInt(line.nLeft, 0);
+    int nTo = MinInt(line.nRight, GetPageWidth());
+    for (int x = nFrom; x < nTo; ++x) {
+        int nTop;
+        int nEnd;
+        if (GetPagePixel(y, x)) {
+            nTop = FindBlackRunTop(y, x, nLow);
+            nEnd = FindBlackRunBottom(y, x, nHigh);
+        } else {
+            nTop = FindWhiteRunTop(y, x, nLow);
+            if (nTop > nLow)
+                nTop = FindBlackRunTop(nTop - 1, x, nLow);
+            nEnd = FindNextBlackBelow(y, x, nHigh);
+            if (nEnd < nHigh)
+                nEnd = FindBlackRunBottom(nEnd, x, nHigh);
+        }
+        // A stroke that leaves the window on one side is kept on that side.
+        if (nEnd < nHigh && nEnd - y <= d + 2) {
+            for (int r = y; r < nEnd; ++r)
+                ClearPagePixel(r, x);
+        }
+        if (nTop > nLow && y - nTop <= d + 2) {
+            for (int r = nTop; r < y; ++r)
+                ClearPagePixel(r, x);
+        }
+    }
+}
+
+void FreeLedgerLines()
+{
+    EngineFree(&gLedger.pstLedgLine);
+    gLedger = LedgerState{};
+}

@@ -1,0 +1,241 @@
+// The chords and rests of one bar on hand-filled note heads, symbols and chord work lists.
+
+#include "recognition/engine/AnalysisPage.h"
+
+#include "recognition/engine/result/ChordWork.h"
+#include "recognition/engine/core/EngineChecks.h"
+#include "recognition/engine/registry/FoundSymbols.h"
+#include "recognition/engine/heads/NoteHeads.h"
+#include "recognition/engine/staff/StaffTable.h"
+#include "recognition/engine/registry/SymbolLinkGraph.h"
+
+#include <algorithm>
+#include <vector>
+
+using namespace analysistest;
+
+namespace {
+
+class ChordWork : public AnalysisTest
+{
+protected:
+    void SetUp() override
+    {
+        AnalysisTest::SetUp();
+        ResetChordWork();
+        MakePage(1000, 600);
+        AddStaff(100, 20, 50, 950, 0, 2, false);
+        AddStaff(300, 20, 50, 950, 0, 2, false);
+    }
+    void TearDown() override
+    {
+        ResetChordWork();
+        AnalysisTest::TearDown();
+    }
+    // Heads of staff 0 as (left, right, row, kind); the bar pass's head list in that order.
+    void SetHeads(const std::vector<NoteHead>& heads)
+    {
+        ASSERT_EQ(EngineAlloc(&gNoteHeads.pstNote, static_cast<int>(heads.size() * sizeof(NoteHead)) + 1), 1);
+        std::copy(heads.begin(), heads.end(), gNoteHeads.pstNote);
+        gNoteHeads.nNoteNum = static_cast<int>(heads.size());
+        for (int i = 0; i < gNoteHeads.nNoteNum; ++i)
+            AddBarHead(i);
+    }
+    static NoteHead Head(int nLeft, int nRow, int nKind, int nStaff = 0)
+    {
+        NoteHead head = {};
+        head.nLeft = nLeft;
+        head.nRight = nLeft + 26;
+        head.nRow = nRow;
+        head.nStaff = nStaff;
+        head.nKind = nKind;
+        return head;
+    }
+    // A record holding notes of the given shapes (heads 0, 1, ...), without a found stem.
+    static CHORDWORK Record(const std::vector<int>& shapes, int nDots = 0)
+    {
+        CHORDWORK record;
+        InitChordWork(&record);
+        record.stem = -1;
+        record.payload.bVirtualStem = 1;
+        record.payload.nDotCount = nDots;
+        record.payload.nNoteCount = static_cast<int>(shapes.size());
+        for (size_t k = 0; k < shapes.size(); ++k) {
+            record.payload.notes[k].nShape = shapes[k];
+            record.payload.notes[k].bNormalSide = 1;
+            record.heads[k] = static_cast<int>(k);
+        }
+        return record;
+    }
+    static void SetRecords(const std::vector<CHORDWORK>& records)
+    {
+        std::copy(records.begin(), records.end(), gChordWork.aChordWork);
+        gChordWork.nChordWorkCount = static_cast<int>(records.size());
+    }
+    static std::vector<int> Shapes(int i)
+    {
+        std::vector<int> shapes;
+        const SEMChord& chord = gChordWork.aChordWork[i].payload;
+        for (int k = 0; k < chord.nNoteCount; ++k)
+            shapes.push_back(chord.notes[k].nShape);
+        return shapes;
+    }
+};
+
+TEST_F(ChordWork, OverlappingWholeHeadsOfOneKindMakeOneChord)
+{
+    // Two whole heads a third apart, then an overlapping head of the other whole kind, then one
+    // apart, and a black head (never stemless).
+    SetHeads({Head(200, 150, 2), Head(205, 130, 2), Head(210, 110, 3), Head(400, 150, 2), Head(600, 150, 0)});
+    MakeStemlessChords(0);
+    ASSERT_EQ(gChordWork.nChordWorkCount, 3);
+    EXPECT_EQ(gChordWork.aChordWork[0].payload.nNoteCount, 2);
+    EXPECT_EQ(Shapes(0), (std::vector<int>{1, 1}));
+    EXPECT_EQ(gChordWork.aChordWork[0].top, 130);
+    EXPECT_EQ(gChordWork.aChordWork[0].bottom, 150);
+    EXPECT_EQ(gChordWork.aChordWork[0].stem, -1);
+    EXPECT_EQ(gChordWork.aChordWork[0].payload.bVirtualStem, 1);
+    EXPECT_EQ(Shapes(1), std::vector<int>{0});
+    EXPECT_EQ(gChordWork.aChordWork[2].payload.beam.nID, 2);
+    EXPECT_EQ(gChordWork.nBeamGroupCount, 3);
+}
+
+TEST_F(ChordWork, ASeventhHeadOfAChordStartsANewOneAndNoHeadIsLost)
+{
+    std::vector<NoteHead> heads;
+    for (int k = 0; k < 7; ++k)
+        heads.push_back(Head(200 + k, 180 - 10 * k, 2));
+    SetHeads(heads);
+    MakeStemlessChords(0);
+    ASSERT_EQ(gChordWork.nChordWorkCount, 2);
+    EXPECT_EQ(gChordWork.aChordWork[0].payload.nNoteCount, 6);
+    EXPECT_EQ(gChordWork.aChordWork[1].payload.nNoteCount, 1);
+    EXPECT_EQ(gChordWork.aChordWork[1].heads[0], 6);
+    EXPECT_EQ(gChordWork.aChordWork[1].payload.notes[1].nPitchPos, 100) << "the next place is untouched";
+}
+
+TEST_F(ChordWork, OddShapesLeaveTheChord)
+{
+    SetRecords({Record({3, 3, 0}), Record({4, 4, 3}), Record({2, 1, 2, 1})});
+    TidyChordWork();
+    ASSERT_EQ(gChordWork.nChordWorkCount, 3);
+    EXPECT_EQ(Shapes(0), (std::vector<int>{3, 3}));
+    EXPECT_EQ(Shapes(1), std::vector<int>{3});
+    EXPECT_EQ(Shapes(2), (std::vector<int>{2, 2})) << "a tie between shapes keeps the higher code";
+}
+
+TEST_F(ChordWork, DotsAreAveragedPerNoteRoundedUpToAtMostThree)
+{
+    SetRecords({Record({3, 3}, 3), Record({3}, 7), Record({3, 3, 3}, 0), Record({}, 2)});
+    TidyChordWork();
+    ASSERT_EQ(gChordWork.nChordWorkCount, 3) << "the record without notes is gone";
+    EXPECT_EQ(gChordWork.aChordWork[0].payload.nDotCount, 2);
+    EXPECT_EQ(gChordWork.aChordWork[1].payload.nDotCount, 3);
+    EXPECT_EQ(gChordWork.aChordWork[2].payload.nDotCount, 0);
+}
+
+TEST_F(ChordWork, AFlaggedStemThatABeamReachesKeepsNoFlag)
+{
+    SetHeads({Head(200, 150, 0), Head(300, 150, 0), Head(400, 150, 4)});
+    CHORDWORK beamed = Record({3});
+    beamed.stem = 0;
+    beamed.payload.bVirtualStem = 0;
+    beamed.top = 80; // stem up from the head at row 150
+    beamed.bottom = 150;
+    beamed.payload.nFlagCount = 2;
+    beamed.payload.beam.nCountOfRight = 6;
+    CHORDWORK flagged = beamed;
+    flagged.heads[0] = 1;
+    flagged.payload.beam.nCountOfRight = 0;
+    CHORDWORK small = Record({4});
+    small.heads[0] = 2;
+    SetRecords({beamed, flagged, small});
+    TidyChordWork();
+    EXPECT_EQ(gChordWork.aChordWork[0].payload.nFlagCount, 0);
+    EXPECT_EQ(gChordWork.aChordWork[0].payload.beam.nCountOfRight, 4);
+    EXPECT_EQ(gChordWork.aChordWork[0].payload.bStemUp, 1);
+    EXPECT_EQ(gChordWork.aChordWork[1].payload.nFlagCount, 2);
+    EXPECT_EQ(gChordWork.aChordWork[2].payload.nFlagCount, 1) << "an unbeamed small head gets one flag";
+}
+
+TEST_F(ChordWork, AHeadOnTwoStemsStaysWithTheStemItIsNormalTo)
+{
+    SetHeads({Head(200, 150, 0), Head(200, 170, 0)});
+    CHORDWORK up = Record({3, 3});
+    up.stem = 0;
+    up.payload.bVirtualStem = 0;
+    up.top = 80;
+    up.bottom = 170;
+    CHORDWORK down = Record({3});
+    down.heads[0] = 1;
+    down.stem = 1;
+    down.payload.bVirtualStem = 0;
+    down.top = 170;
+    down.bottom = 240;
+    SetRecords({up, down});
+    TidyChordWork();
+    // The down-stem's head is on its abnormal side and leaves it; the record, now empty, goes.
+    ASSERT_EQ(gChordWork.nChordWorkCount, 1);
+    EXPECT_EQ(gChordWork.aChordWork[0].payload.nNoteCount, 2);
+}
+
+TEST_F(ChordWork, RestsGoToTheNearestStaffAndATieToTheUpperOne)
+{
+    const EngineRect box = {50, 0, 950, 600};
+    int m0 = GetStaffMiddleLineY(0, 500);
+    int m1 = GetStaffMiddleLineY(1, 500);
+    AddFoundSymbol(500, m0 + 30, 510, m0 + 60, 54, 10, m0 + 45); // near staff 0
+    int nHalf = (m1 - m0) / 2;
+    AddFoundSymbol(600, m0 + nHalf - 10, 610, m1 - nHalf + 10, 705, 10, m0 + nHalf); // exactly between
+    AddFoundSymbol(700, m1 - 20, 710, m1 + 10, 56, 10, m1);                          // on staff 1
+    ASSERT_EQ((m0 + nHalf - 10) - m0, m1 - (m1 - nHalf + 10)) << "the second rest is equally far from both";
+
+    MakeRests(box, 0);
+    ASSERT_EQ(gChordWork.nChordWorkCount, 2);
+    EXPECT_EQ(gChordWork.aChordWork[0].left, 505);
+    EXPECT_EQ(gChordWork.aChordWork[0].payload.notes[0].nShape, 9);
+    EXPECT_EQ(gChordWork.aChordWork[1].payload.notes[0].nShape, 10);
+    EXPECT_EQ(gChordWork.aChordWork[1].payload.nDotCount, 1);
+
+    ResetChordWork();
+    MakeRests(box, 1);
+    ASSERT_EQ(gChordWork.nChordWorkCount, 1) << "the tie is not taken by the lower staff too";
+    EXPECT_EQ(gChordWork.aChordWork[0].payload.notes[0].nShape, 7);
+    EXPECT_EQ(gChordWork.aChordWork[0].payload.notes[0].nPitchPos, GetStaffStep(m1 + 10, 705, 1))
+        << "a half rest is read at its bottom";
+
+    ResetChordWork();
+    MakeRests({50, 0, 650, 600}, 0);
+    EXPECT_EQ(gChordWork.nChordWorkCount, 2) << "outside the bar box: only the first two";
+    ResetChordWork();
+    MakeRests({50, 0, 550, 600}, 0);
+    EXPECT_EQ(gChordWork.nChordWorkCount, 1);
+}
+
+TEST_F(ChordWork, TheListStopsAtAHundredRecords)
+{
+    SetHeads({Head(200, 150, 2), Head(400, 150, 2), Head(600, 150, 2)});
+    for (int i = 0; i < kChordWorkMax - 2; ++i)
+        gChordWork.aChordWork[i] = Record({3});
+    gChordWork.nChordWorkCount = kChordWorkMax - 2;
+    MakeStemlessChords(0);
+    EXPECT_EQ(gChordWork.nChordWorkCount, kChordWorkMax);
+    int m0 = GetStaffMiddleLineY(0, 500);
+    AddFoundSymbol(500, m0 - 10, 510, m0 + 10, 54, 10, m0);
+    MakeRests({50, 0, 950, 600}, 0);
+    EXPECT_EQ(gChordWork.nChordWorkCount, kChordWorkMax);
+}
+
+TEST_F(ChordWork, AStemsFlagGivesItsHookCount)
+{
+    SetRecords({Record({3}), Record({3})});
+    gChordWork.aChordWork[0].stem = 0;
+    AddDistinctObject(1, 0);
+    AddDistinctObject(69, 0);
+    LinkObjects(1, 0, 2, 69, 0, 2, 30);
+    SetFlagCountsFromStems();
+    EXPECT_EQ(gChordWork.aChordWork[0].payload.nFlagCount, 4);
+    EXPECT_EQ(gChordWork.aChordWork[1].payload.nFlagCount, 0);
+}
+
+} // namespace

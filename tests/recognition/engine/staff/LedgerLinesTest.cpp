@@ -1,0 +1,132 @@
+// Ledger lines on one-bit pages drawn with QPainter over a hand-made staff.
+
+#include "recognition/engine/AnalysisPage.h"
+
+#include "recognition/engine/core/EngineChecks.h"
+#include "recognition/engine/staff/LedgerLines.h"
+#include "recognition/engine/registry/ObjectRegistry.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <vector>
+
+using namespace analysistest;
+
+namespace {
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 400;
+constexpr int kTopLine = 200; // rows 200-201; the staff space is 20 px
+
+// Copies the drawing's dark pixels onto the engine page.
+void CopyToPage(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                SetPagePixel(y, x, 1);
+}
+
+QImage WhiteImage()
+{
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
+std::vector<int> Found(int nKind)
+{
+    tagRECT rect = {0, 0, GetPageWidth(), GetPageHeight()};
+    int* pnOut = nullptr;
+    int n = FindObjectsInRect(nKind, &rect, &pnOut);
+    std::vector<int> result(pnOut, pnOut + n);
+    EngineFree(&pnOut);
+    std::sort(result.begin(), result.end());
+    return result;
+}
+
+class LedgerLines : public AnalysisTest
+{
+protected:
+    void SetUp() override
+    {
+        AnalysisTest::SetUp();
+        MakePage(kWidth, kHeight);
+        AddStaff(kTopLine, 20, 100, 700, 0);
+    }
+};
+
+TEST_F(LedgerLines, ANoteTwoLedgerLinesAboveTheStaffGivesTwoRegisteredLines)
+{
+    QImage image = WhiteImage();
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::black);
+        // Ledger lines one and two staff spaces above the top line, 2.5 staff spaces long.
+        painter.drawRect(300, kTopLine - 21, 50, 3);
+        painter.drawRect(300, kTopLine - 41, 50, 3);
+        // A head on the upper one with its stem down into the staff.
+        painter.drawEllipse(QPoint(325, kTopLine - 40), 13, 10);
+        painter.drawRect(336, kTopLine - 40, 2, 75);
+        // 15 pixels of ink where a ledger line would be: too short for one.
+        painter.drawRect(500, kTopLine - 21, 15, 3);
+    }
+    CopyToPage(image);
+    InitLnHeadpts();
+    ASSERT_EQ(FragmentImage(), 0);
+
+    ASSERT_EQ(GetLedgerCount(), 2);
+    std::vector<int> steps;
+    for (int i = 0; i < 2; ++i) {
+        LedgerInfo info = GetLedgerInfo(i);
+        EXPECT_EQ(info.nStaff, 0);
+        steps.push_back(info.nStep);
+        EXPECT_NEAR(GetLedgerLeft(i), 300, 1);
+        EXPECT_NEAR(GetLedgerRight(i), 350, 1);
+        EXPECT_NEAR(info.nRow, info.nStep == -6 ? kTopLine - 20 : kTopLine - 40, 1);
+        EXPECT_EQ(GetLedgerCost(i), kLedgerCost);
+    }
+    std::sort(steps.begin(), steps.end());
+    EXPECT_EQ(steps, (std::vector<int>{-8, -6}));
+    EXPECT_EQ(Found(2), (std::vector<int>{0, 1}));
+    EXPECT_EQ(Found(3), (std::vector<int>{0, 1}));
+
+    UnregisterLedgerLine(0);
+    EXPECT_EQ(Found(2), std::vector<int>{1});
+    EXPECT_THROW(GetLedgerY(2), OCRException);
+}
+
+TEST_F(LedgerLines, ErasingALineKeepsTheStrokesThatCrossIt)
+{
+    QImage image = WhiteImage();
+    {
+        QPainter painter(&image);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::black);
+        painter.drawRect(300, kTopLine + 99, 50, 3); // the first ledger line below the staff
+        painter.drawRect(320, kTopLine + 70, 2, 60); // a stem through it
+    }
+    CopyToPage(image);
+    InitLnHeadpts();
+    ASSERT_EQ(FragmentImage(), 0);
+    ASSERT_EQ(GetLedgerCount(), 1);
+    EXPECT_EQ(GetLedgerInfo(0).nStep, 6);
+    EraseLedgerLine(0);
+    EXPECT_EQ(CountBlackInRect(kTopLine + 95, 300, kTopLine + 105, 320), 0);
+    EXPECT_EQ(CountBlackInRect(kTopLine + 95, 322, kTopLine + 105, 350), 0);
+    EXPECT_EQ(CountBlackInRect(kTopLine + 70, 320, kTopLine + 130, 322), 120) << "the stem stays whole";
+}
+
+TEST_F(LedgerLines, AStaffWithoutLedgerLinesRegistersNothing)
+{
+    InitLnHeadpts();
+    ASSERT_EQ(FragmentImage(), 0);
+    EXPECT_EQ(GetLedgerCount(), 0);
+    EXPECT_EQ(gLnHeadpt.nLnHeadptCur, 0);
+}
+
+} // namespace
