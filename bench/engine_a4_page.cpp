@@ -1,6 +1,7 @@
 // One A4 page at 300 dpi (2480 x 3508 pixels, ten five-line staves with note-like blobs) through
 // the engine's door, RecognizePage: every stage that exists, and the reset after the page.
 
+#include "QuietLogging.h"
 #include "platform/imaging/CxImage.h"
 #include "recognition/engine/EngineModel.h"
 #include "recognition/engine/ModelWriter.h"

@@ -2,6 +2,7 @@
 // (about 8,000 bars in 50 systems on as many pages), written to memory and read back into a fresh score.
 // The set-up of the score itself is measured too, since every new score and every import runs it.
 
+#include "QuietLogging.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/CScObjectIDManager.h"
 #include "score/core/ObjectStream.h"

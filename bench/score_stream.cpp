@@ -2,6 +2,7 @@
 // list. Each case runs at several sizes and reports its complexity, so a quadratic regression in the chain
 // bookkeeping shows as O(N^2) rather than as a slow number.
 
+#include "QuietLogging.h"
 #include "foundation/core/CMColorRef.h"
 #include "score/core/CScObjectAlias.h"
 #include "score/core/CScObjectList.h"

@@ -1,4 +1,5 @@
 #include "foundation/ui/InteractionHelpers.h"
+#include "foundation/util/FoundationLog.h"
 
 #include "foundation/services/CMAppServices.h"
 #include "foundation/strings/CMStringList.h"
@@ -330,7 +331,7 @@ void ConnectChildSlotsByName(QObject* pSource, QObject* pReceiver)
                    (pReceiverMeta->method(i + 1).attributes() & QMetaMethod::Cloned))
                 ++i;
         } else if (!(slot.attributes() & QMetaMethod::Cloned)) {
-            qWarning("QMetaObject::connectSlotsByName: No matching signal for %s", slotSignature.constData());
+            qCWarning(lcFoundation, "QMetaObject::connectSlotsByName: No matching signal for %s", slotSignature.constData());
         }
     }
 }

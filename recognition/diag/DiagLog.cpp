@@ -1,4 +1,5 @@
 #include "recognition/diag/DiagLog.h"
+#include "recognition/diag/RecognitionLog.h"
 
 #include "foundation/io/CMFile.h"
 #include "foundation/util/LocalTime.h"
@@ -402,7 +403,7 @@ bool DiagLogOpen(const QString& sourcePath)
                                                     now.toString(QStringLiteral("yyyyMMdd_HHmmss"))});
     auto file = std::make_unique<QFile>(state.path);
     if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        qDebug() << "VorlisDiag: cannot open log file" << state.path;
+        qCDebug(lcRecognition) << "VorlisDiag: cannot open log file" << state.path;
         return false;
     }
     state.file = std::move(file);
@@ -413,7 +414,7 @@ bool DiagLogOpen(const QString& sourcePath)
     WriteLine(QStringLiteral("created     : ") + now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     WriteLine(QStringLiteral("source file : ") +
               (sourcePath.isEmpty() ? QStringLiteral("(unknown)") : sourcePath));
-    qDebug() << "VorlisDiag: logging to" << state.path;
+    qCDebug(lcRecognition) << "VorlisDiag: logging to" << state.path;
     return true;
 }
 

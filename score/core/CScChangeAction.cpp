@@ -1,4 +1,5 @@
 #include "score/core/CScChangeAction.h"
+#include "score/core/ScoreLog.h"
 
 #include "score/core/CScObject.h"
 
@@ -17,7 +18,7 @@ bool CScChangeAction::ApplyRecordedValue(CScObject* object, int propertyId, cons
     try {
         object->SetProperty(propertyId, value);
     } catch (...) {
-        qWarning().noquote() << message;
+        qCWarning(lcScore).noquote() << message;
         return false;
     }
     return true;

@@ -1,4 +1,5 @@
 #include "score/parts/CScPartScore.h"
+#include "score/core/ScoreLog.h"
 
 #include "score/core/KindCode.h"
 #include "score/core/ObjectStream.h"
@@ -51,7 +52,7 @@ bool CScPartScore::ReadObject(QIODevice* device, int length, void* context)
 bool CScPartScore::WriteScoreChunk(QIODevice* device, void* context)
 {
     if (!IsSavable()) {
-        qDebug() << "Score can not be saved (IsSavable return false).";
+        qCDebug(lcScore) << "Score can not be saved (IsSavable return false).";
         return false;
     }
     CScPartList* partList = GetPartList();

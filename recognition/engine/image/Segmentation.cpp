@@ -1,4 +1,5 @@
 #include "recognition/engine/image/Segmentation.h"
+#include "recognition/engine/core/EngineLog.h"
 
 #include "recognition/engine/core/EngineChecks.h"
 #include "recognition/engine/core/EngineMemory.h"
@@ -102,12 +103,12 @@ bool TupletCheck(const IMAGEPIECE* pPiece)
     }
     double dFill = PieceFillRatio(pPiece);
     if (dFill > gdOcrTupletMaxFillRatio) {
-        qDebug().nospace() << "[TupletCheck] REJECT density: piece at (" << pPiece->nLeft << ","
+        qCDebug(lcEngine).nospace() << "[TupletCheck] REJECT density: piece at (" << pPiece->nLeft << ","
                            << pPiece->nTop << ") size=" << w << "x" << h << " fill=" << dFill << " (max"
                            << gdOcrTupletMaxFillRatio << ")";
         return false;
     }
-    qDebug().nospace() << "[TupletCheck] ACCEPT: piece at (" << pPiece->nLeft << "," << pPiece->nTop
+    qCDebug(lcEngine).nospace() << "[TupletCheck] ACCEPT: piece at (" << pPiece->nLeft << "," << pPiece->nTop
                        << ") size=" << w << "x" << h << " fill=" << dFill;
     return true;
 }
@@ -122,8 +123,8 @@ bool KeepImagePiece(int nIndex)
 void MakeAllBitmapPieces()
 {
     OcrAssert(gpSemPageSymbols != nullptr);
-    qDebug().nospace() << "[MakeAllBitmapPieces] Starting with gImagePieceCount=" << gpImagePiecesCount;
-    qDebug().nospace() << "[MakeAllBitmapPieces] Tuplet thresholds: size=" << gnOcrTupletMinSizePercent << "-"
+    qCDebug(lcEngine).nospace() << "[MakeAllBitmapPieces] Starting with gImagePieceCount=" << gpImagePiecesCount;
+    qCDebug(lcEngine).nospace() << "[MakeAllBitmapPieces] Tuplet thresholds: size=" << gnOcrTupletMinSizePercent << "-"
                        << gnOcrTupletMaxSizePercent << "%, aspect=" << gdOcrTupletAspectMin << "-"
                        << gdOcrTupletAspectMax;
     SEMPageSymbols* pPage = gpSemPageSymbols;
@@ -167,13 +168,13 @@ void MakeAllBitmapPieces()
         }
         if (bInside) {
             ++nCandidates;
-            qDebug().nospace() << "[MakeAllBitmapPieces] ADDED inside-stave piece as tuplet candidate: ("
+            qCDebug(lcEngine).nospace() << "[MakeAllBitmapPieces] ADDED inside-stave piece as tuplet candidate: ("
                                << pPiece->nLeft << "," << pPiece->nTop << ") size=" << pPiece->nWidth << "x"
                                << pPiece->nHeight;
         }
     }
     pPage->nPieceCount = nKept;
-    qDebug().nospace() << "[MakeAllBitmapPieces] SUMMARY: total=" << gpImagePiecesCount
+    qCDebug(lcEngine).nospace() << "[MakeAllBitmapPieces] SUMMARY: total=" << gpImagePiecesCount
                        << " insideStave=" << nInside << " tupletCandidates=" << nCandidates
                        << " finalBitmapPieces=" << nKept;
 }

@@ -1,4 +1,5 @@
 #include "recognition/engine/staff/StaffLineRemoval.h"
+#include "recognition/engine/core/EngineLog.h"
 
 #include "foundation/io/CMFile.h"
 #include "foundation/util/SettingsValue.h"
@@ -101,7 +102,7 @@ void LoadOcrTuningSettings()
     bool bDump = ReadSettingsInt(settings, QStringLiteral("OcrDebugDumpImages"), 0) > 0;
     gbOcrDumpImages = bDump;
     gbOcrDebugLog = bDump;
-    qDebug().nospace() << "[Label] OCR tuning (engine): thinLine%=" << gnOcrThinLinePercent
+    qCDebug(lcEngine).nospace() << "[Label] OCR tuning (engine): thinLine%=" << gnOcrThinLinePercent
                        << " tuplet=" << gnOcrTupletMinSizePercent << "-" << gnOcrTupletMaxSizePercent
                        << "% aspect=" << gdOcrTupletAspectMin << "-" << gdOcrTupletAspectMax
                        << " maxFill=" << gdOcrTupletMaxFillRatio << " dumpImages=" << (bDump ? 1 : 0);
@@ -112,9 +113,9 @@ void RemoveStaffLines()
     int nWidth = GetPageWidth();
     int nHeight = GetPageHeight();
     if (gbOcrDebugLog) {
-        qDebug() << "[RemoveStaffLines] Starting staff line removal...";
-        qDebug().nospace() << "[RemoveStaffLines] Image size:" << nWidth << "x" << nHeight;
-        qDebug().nospace() << "[RemoveStaffLines] Stave count:" << GetStaffCount();
+        qCDebug(lcEngine) << "[RemoveStaffLines] Starting staff line removal...";
+        qCDebug(lcEngine).nospace() << "[RemoveStaffLines] Image size:" << nWidth << "x" << nHeight;
+        qCDebug(lcEngine).nospace() << "[RemoveStaffLines] Stave count:" << GetStaffCount();
     }
     long long nWhitened = 0;
     for (int s = 0; s < GetStaffCount(); ++s) {
@@ -123,7 +124,7 @@ void RemoveStaffLines()
         int nLeft = MaxInt(GetStaffLeft(s), 0);
         int nRight = MinInt(GetStaffRight(s), nWidth);
         if (gbOcrDebugLog) {
-            qDebug().nospace() << "[RemoveStaffLines] Stave" << s << ": lineHeightK=" << K
+            qCDebug(lcEngine).nospace() << "[RemoveStaffLines] Stave" << s << ": lineHeightK=" << K
                                << " (pixels:" << FixToInt(K) << ")"
                                << " X range:" << GetStaffLeft(s) << "-" << GetStaffRight(s);
         }
@@ -140,8 +141,8 @@ void RemoveStaffLines()
         }
     }
     if (gbOcrDebugLog) {
-        qDebug() << "[RemoveStaffLines] Total pixels set to white:" << nWhitened;
-        qDebug() << "[RemoveStaffLines] Done";
+        qCDebug(lcEngine) << "[RemoveStaffLines] Total pixels set to white:" << nWhitened;
+        qCDebug(lcEngine) << "[RemoveStaffLines] Done";
     }
 }
 
@@ -152,8 +153,8 @@ void FillGaps()
     int t = FixToInt(GetStaffLineThickness(0));
     int g = t + 6;
     if (gbOcrDebugLog) {
-        qDebug() << "[FillGaps] Starting symbol gap filling...";
-        qDebug().nospace() << "[FillGaps] Staff line thickness:" << t << "px, max gap to fill:" << g << "px";
+        qCDebug(lcEngine) << "[FillGaps] Starting symbol gap filling...";
+        qCDebug(lcEngine).nospace() << "[FillGaps] Staff line thickness:" << t << "px, max gap to fill:" << g << "px";
     }
     int nWidth = GetPageWidth();
     int nHeight = GetPageHeight();
@@ -183,17 +184,17 @@ void FillGaps()
         }
     }
     if (gbOcrDebugLog) {
-        qDebug() << "[FillGaps] Filled" << nGaps << "gaps," << nPixels << "pixels total";
-        qDebug() << "[FillGaps] Done";
+        qCDebug(lcEngine) << "[FillGaps] Filled" << nGaps << "gaps," << nPixels << "pixels total";
+        qCDebug(lcEngine) << "[FillGaps] Done";
     }
 }
 
 void RemoveStaffLinesAndResegment()
 {
     if (gbOcrDebugLog) {
-        qDebug() << kRule;
-        qDebug() << "[RemoveStaffLinesAndResegment] Starting";
-        qDebug() << kRule;
+        qCDebug(lcEngine) << kRule;
+        qCDebug(lcEngine) << "[RemoveStaffLinesAndResegment] Starting";
+        qCDebug(lcEngine) << kRule;
     }
     {
         CleanedPageCopy copy;
@@ -205,12 +206,12 @@ void RemoveStaffLinesAndResegment()
         }
         int nOriginal = GetImagePieceCount();
         if (gbOcrDebugLog) {
-            qDebug() << "[Phase2] Starting re-segmentation. Original pieces:" << nOriginal
+            qCDebug(lcEngine) << "[Phase2] Starting re-segmentation. Original pieces:" << nOriginal
                      << " BitmapPieces:" << (gpSemPageSymbols ? gpSemPageSymbols->nPieceCount : 0);
         }
         ExtractImagePieces(5000, 500, 500);
         if (gbOcrDebugLog) {
-            qDebug() << "[Phase2] After re-scan: pieces=" << GetImagePieceCount()
+            qCDebug(lcEngine) << "[Phase2] After re-scan: pieces=" << GetImagePieceCount()
                      << " (new:" << GetImagePieceCount() - nOriginal << ")";
         }
         int nAdded = 0, nSkipped = 0;
@@ -227,7 +228,7 @@ void RemoveStaffLinesAndResegment()
                 ++nSkipped;
                 if (gbOcrDebugLog) {
                     const IMAGEPIECE& other = gpImagePieces[nCollision];
-                    qDebug().nospace() << "[Phase3] SKIP collision - new (" << piece.nLeft << ","
+                    qCDebug(lcEngine).nospace() << "[Phase3] SKIP collision - new (" << piece.nLeft << ","
                                        << piece.nTop << " " << piece.nWidth << "x" << piece.nHeight
                                        << ") overlaps original (" << other.nLeft << "," << other.nTop << ")";
                 }
@@ -236,7 +237,7 @@ void RemoveStaffLinesAndResegment()
             AppendBitmapPieceFromImagePiece(&piece);
             ++nAdded;
             if (gbOcrDebugLog) {
-                qDebug().nospace() << "[Phase3] ADDED piece at (" << piece.nLeft << "," << piece.nTop
+                qCDebug(lcEngine).nospace() << "[Phase3] ADDED piece at (" << piece.nLeft << "," << piece.nTop
                                    << ") size=" << piece.nWidth << "x" << piece.nHeight;
             }
             if (gbOcrDumpImages) {
@@ -250,22 +251,22 @@ void RemoveStaffLinesAndResegment()
             }
         }
         if (gbOcrDebugLog) {
-            qDebug() << "[Phase3] New pieces added:" << nAdded << ", collisions skipped:" << nSkipped;
-            qDebug() << "[Phase3] Total BitmapPieces now:"
+            qCDebug(lcEngine) << "[Phase3] New pieces added:" << nAdded << ", collisions skipped:" << nSkipped;
+            qCDebug(lcEngine) << "[Phase3] Total BitmapPieces now:"
                      << (gpSemPageSymbols ? gpSemPageSymbols->nPieceCount : 0);
         }
     }
     if (gbOcrDebugLog) {
-        qDebug() << kRule;
-        qDebug() << "[RemoveStaffLinesAndResegment] Complete";
-        qDebug() << "Check" << GetAllPiecesDebugFolder() << "for StaffLinesRemoved.bmp";
-        qDebug() << kRule;
+        qCDebug(lcEngine) << kRule;
+        qCDebug(lcEngine) << "[RemoveStaffLinesAndResegment] Complete";
+        qCDebug(lcEngine) << "Check" << GetAllPiecesDebugFolder() << "for StaffLinesRemoved.bmp";
+        qCDebug(lcEngine) << kRule;
     }
 }
 
 void SaveCleanedImage(const QString& name)
 {
-    qDebug() << "[SaveCleanedImage] Creating 8-bit grayscale debug image...";
+    qCDebug(lcEngine) << "[SaveCleanedImage] Creating 8-bit grayscale debug image...";
     int nWidth = GetPageWidth();
     int nHeight = GetPageHeight();
     uint8_t* pBytes = nullptr;
@@ -283,10 +284,10 @@ void SaveCleanedImage(const QString& name)
     if (bMade && !folder.isEmpty() && QDir().mkpath(folder)) {
         QString path = QDir::toNativeSeparators(folder + name + ".png");
         image.Save(QFile::encodeName(path).constData(), CXIMAGE_FORMAT_PNG);
-        qDebug() << "[SaveCleanedImage] Saved PNG:" << path;
+        qCDebug(lcEngine) << "[SaveCleanedImage] Saved PNG:" << path;
     }
     SaveAllPiecesDebugImage(bMade ? &image : nullptr, name);
-    qDebug() << "[SaveCleanedImage] Done";
+    qCDebug(lcEngine) << "[SaveCleanedImage] Done";
 }
 
 void SaveDebugImage(const CxImage* pImage, const QString& name, const QString& folder)
@@ -298,7 +299,7 @@ void SaveDebugImage(const CxImage* pImage, const QString& name, const QString& f
     QString path = QDir::toNativeSeparators(folder + name + ".bmp");
     if (pImage && !path.isEmpty()) {
         pImage->Save(QFile::encodeName(path).constData(), CXIMAGE_FORMAT_BMP);
-        qDebug() << "[SaveDebugImage] Saved:" << path;
+        qCDebug(lcEngine) << "[SaveDebugImage] Saved:" << path;
     }
 }
 

@@ -1,0 +1,3 @@
+#include "foundation/util/FoundationLog.h"
+
+Q_LOGGING_CATEGORY(lcFoundation, "cantivo.foundation")

@@ -1,0 +1,3 @@
+#include "score/core/ScoreLog.h"
+
+Q_LOGGING_CATEGORY(lcScore, "cantivo.score")
