@@ -1,9 +1,16 @@
+#include "score/barattributes/CScKeySignMsg.h"
 #include "score/barsymbols/CScGuideMsg.h"
 #include "score/barsymbols/CScGuideMsgAlias.h"
 #include "score/barsymbols/CScLongRest.h"
 #include "score/barsymbols/CScMultiNodeList.h"
 #include "score/barsymbols/CScSerialTempoMsg.h"
 #include "score/barsymbols/CScTempoMsg.h"
+#include "score/connectors/CScBeam.h"
+#include "score/connectors/CScMultiFermata.h"
+#include "score/connectors/CScSlur.h"
+#include "score/connectors/CScTie.h"
+#include "score/connectors/CScTremolo.h"
+#include "score/connectors/CScTuplet.h"
 #include "score/core/CScObjectAlias.h"
 #include "score/core/CScObjectList.h"
 #include "score/core/KindCode.h"
@@ -106,7 +113,7 @@ void VRObjectClassTable::RegisterAll()
     RegisterClass<CScBar, MakeKindCode("BAR ")>();              // 35
     ReserveKind(MakeKindCode("BARL"));                          // 36 CScBarLine
     ReserveKind(MakeKindCode("CLEF"));                          // 37 CScClefMsg
-    ReserveKind(MakeKindCode("KEYS"));                          // 38 CScKeySignMsg
+    RegisterClass<CScKeySignMsg, MakeKindCode("KEYS")>();       // 38
     ReserveKind(MakeKindCode("SLKC"));                          // 39 CScStaffLineKind
     ReserveKind(MakeKindCode("TIME"));                          // 40 CScTimeSignMsg
     RegisterClass<CScBaseNote, MakeKindCode("BNOT")>();         // 41
@@ -114,14 +121,14 @@ void VRObjectClassTable::RegisterAll()
     RegisterClass<CScNoteHead, MakeKindCode("NHED")>();         // 43
     ReserveKind(MakeKindCode("RecN"));                          // 44 CScRecordNoteMsg
     RegisterClass<CScRest, MakeKindCode("REST")>();             // 45
-    ReserveKind(MakeKindCode("TUPL"));                          // 46 CScTuplet
-    ReserveKind(MakeKindCode("BEAM"));                          // 47 CScBeam
-    ReserveKind(MakeKindCode("TRMO"));                          // 48 CScTremolo
+    RegisterClass<CScTuplet, MakeKindCode("TUPL")>();           // 46
+    RegisterClass<CScBeam, MakeKindCode("BEAM")>();             // 47
+    RegisterClass<CScTremolo, MakeKindCode("TRMO")>();          // 48
     ReserveKind(MakeKindCode("BATS"));                          // 49 CScBaseTieSlur
-    ReserveKind(MakeKindCode("TIE "));                          // 50 CScTie
-    ReserveKind(MakeKindCode("SLUR"));                          // 51 CScSlur
+    RegisterClass<CScTie, MakeKindCode("TIE ")>();              // 50
+    RegisterClass<CScSlur, MakeKindCode("SLUR")>();             // 51
     ReserveKind(MakeKindCode("VARI"));                          // 52 CScVarietyMsg
-    ReserveKind(MakeKindCode("MFER"));                          // 53 CScMultiFermata
+    RegisterClass<CScMultiFermata, MakeKindCode("MFER")>();     // 53
     RegisterClass<CScMultiNodeList, MakeKindCode("MUND")>();    // 54
     RegisterClass<CScAutoBeamData, MakeKindCode("ABDA")>();     // 55
     ReserveKind(MakeKindCode("MSPT"));                          // 56 CScMeasSplitMsg

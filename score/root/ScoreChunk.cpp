@@ -1,5 +1,7 @@
 #include "score/root/ScoreChunk.h"
 
+#include "score/notes/CScNoteHead.h"
+
 #include "foundation/strings/CMStringList.h"
 #include "score/core/CScActionManager.h"
 #include "score/core/KindCode.h"
@@ -190,6 +192,7 @@ void RepairAfterLoad(CScScore* score, const CScStreamContext& context)
         partList->RegisterObjectID();
         partList->RebuildBarArrays();
     }
+    CScNoteHead::ResolveViewBarsAfterRead(score, context.nVersion);
     score->DeleteTempArrays();
 }
 

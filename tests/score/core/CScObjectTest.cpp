@@ -388,7 +388,7 @@ TEST_F(CScObjectTest, VoiceTestsFollowVoiceMaps)
     auto* chord = new CScStem(tree.bar);
     tree.bar->AddSubObject(chord);
     chord->SetVoice(1);
-    chord->SetVoiceMap(0x02); // also voice 2
+    chord->SetVoiceMapState(2, 0); // also voice 2
     auto* head = new CScNoteHead(chord);
     chord->AddSubObject(head);
     CScObject plain;
