@@ -152,6 +152,9 @@ public:
 
     // Durations and widths from the column.
     int GetNominalDuration();
+    // The end of the last note of the bar in ticks (time position + written duration of its chords and
+    // rests); 0 for an empty bar.
+    int GetFilledDuration();
     // Ticks from the score start: the column durations of all earlier bars of the staff.
     int GetStartTime();
     int GetBarRealWidth();

@@ -7,6 +7,7 @@
 #include "score/core/KindCode.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
+#include "score/root/CScScore.h"
 #include "score/services/ScApplicationMode.h"
 #include "score/staves/CScStaff.h"
 
@@ -184,4 +185,22 @@ void CScBar::RefreshInVrcMode()
         head->UpdateMIDIKey();
         head->SetViewVarietyKind(-1);
     }
+}
+
+int CScBar::GetFilledDuration()
+{
+    CScScore* score = GetScore();
+    if (!score)
+        return 0;
+    int end = 0;
+    for (CScObject* sub = GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (!sub->IsKindOf(ScKind::kStem) && !sub->IsKindOf(ScKind::kRest))
+            continue;
+        auto* note = static_cast<CScBaseNote*>(sub);
+        if (note->IsGrace())
+            continue;
+        const int ticks = score->GetNoteTicks(note->GetNoteType(), static_cast<char>(note->GetDotCount()));
+        end = std::max(end, note->GetTimePosition() + ticks);
+    }
+    return end;
 }

@@ -48,6 +48,7 @@ public:
         column->SetNoteStart(100);
         column->SetViewWidth(1100);
         column->SetWidthPreview(40);
+        column->SetIdealNoteViewWidth(960); // slices are stored at the shown scale
         column->SetBarDuration(1920);
         AddSlice(0, 0);
         AddSlice(480, 200);
