@@ -919,7 +919,7 @@ CMRect CScNoteHead::GetVarietyRect()
 {
     const short kind = CalcVarietyKind(true);
     if (kind == 0)
-        return CMRect(0, 0, -1, -1);
+        return EmptyNoteRect();
     int percent = m_nSizePercent;
     const int lineSpace = GetStaffSize();
     int extra = 0;
@@ -940,7 +940,7 @@ CMRect CScNoteHead::GetVarietyRect()
 CMRect CScNoteHead::GetVarietyRectInChord()
 {
     CMRect rect = GetVarietyRect();
-    if (rect.IsRectNull())
+    if (rect.IsRectEmpty())
         return rect;
     rect.OffsetRect(GetPosX(), GetPosY());
     rect.OffsetRect(-GetOffsetX(), -GetHeadPosY());
@@ -952,13 +952,13 @@ CMRect CScNoteHead::GetBoundRect()
     CScBar* bar = GetViewBar();
     CScScore* score = ScoreOf(this);
     if (!bar && !score)
-        return CMRect(0, 0, -1, -1);
+        return EmptyNoteRect();
     CScSystemStaff* systemStaff = bar ? bar->GetSuperSystemStaff() : nullptr;
     int lineSpace = systemStaff ? systemStaff->GetStaffHeightPt() : 0;
     if (lineSpace == 0)
         lineSpace = DefaultLineSpace(score);
     if (!GetSuperStem())
-        return CMRect(0, 0, -1, -1);
+        return EmptyNoteRect();
     const int dy = GetViewBarOffset().y();
     const int half = lineSpace * m_nSizePercent / 100 * 5 / 8;
     CMRect rect(-1, -half + dy, CalcHeadSize() + 1, half + dy + 1);

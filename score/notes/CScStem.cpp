@@ -822,7 +822,7 @@ namespace {
 
 CMRect EmptyRect()
 {
-    return CMRect(0, 0, -1, -1);
+    return EmptyNoteRect();
 }
 
 void Include(CMRect* rect, int x, int y)
@@ -974,7 +974,7 @@ CMRect CScStem::GetDotsRect()
     for (int y : GetDotHeights()) {
         CMRect rect = glyph;
         rect.OffsetRect(GetDotPosX(), y);
-        united = united.IsRectNull() ? rect : united.united(rect);
+        united = united.IsRectEmpty() ? rect : united.united(rect);
     }
     return united;
 }
@@ -988,16 +988,16 @@ void CScStem::CollectRects(CMRectArray* rects)
         return;
     }
     for (const CMRect& rect : {GetStemRect(), GetFlagRect(), GetDotsRect()}) {
-        if (!rect.IsRectNull())
+        if (!rect.IsRectEmpty())
             rects->Add(rect);
     }
     for (CScNoteHead* head = GetFirstNoteHead(); head; head = head->GetNextNoteHead()) {
         CMRect body = head->GetBoundRect();
         body.OffsetRect(head->GetHeadPos());
-        if (!body.IsRectNull())
+        if (!body.IsRectEmpty())
             rects->Add(body);
         CMRect accidental = head->GetVarietyRectInChord();
-        if (!accidental.IsRectNull()) {
+        if (!accidental.IsRectEmpty()) {
             accidental.OffsetRect(head->GetHeadPos());
             rects->Add(accidental);
         }

@@ -30,7 +30,7 @@ constexpr Box kBoxes[] = {
 CMRect GetBox(Glyph glyph, int em)
 {
     if (glyph == kNone || glyph < 0 || glyph > kFlag)
-        return CMRect(0, 0, -1, -1);
+        return EmptyNoteRect();
     const Box& box = kBoxes[glyph];
     auto scale = [em](int value) { return static_cast<int>(static_cast<long long>(value) * em / 1000); };
     return CMRect(scale(box.left), scale(box.top), scale(box.right), scale(box.bottom));

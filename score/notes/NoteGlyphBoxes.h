@@ -5,6 +5,14 @@
 // Boxes of the note glyphs that note geometry measures (accidentals, dots, flags), relative to the glyph's
 // origin at a font size of em model units. The music font's own metric table is not part of the score model
 // yet; these are the proportions of its glyphs in thousandths of an em (one em spans four line spaces).
+// The empty rectangle of note geometry (0, 0, -1, -1).
+inline CMRect EmptyNoteRect()
+{
+    CMRect rect;
+    rect.SetRectEmpty();
+    return rect;
+}
+
 namespace NoteGlyphBoxes {
 
 enum Glyph
