@@ -1239,3 +1239,71 @@ void CScNoteHead::ResolveViewBarsAfterRead(CScScore* score, int version)
         }
     }
 }
+
+// ---- key arithmetic -------------------------------------------------------------------------------------------
+
+int GetKeyTonicSemitone(unsigned char kind, unsigned char count)
+{
+    return ((kind == 2 ? -7 : 7) * count + 84) % 12;
+}
+
+int GetKeyTonicStep(unsigned char kind, unsigned char count)
+{
+    return ((kind == 2 ? -4 : 4) * count + 350) % 7;
+}
+
+void TransposeKeySign(short semitones, short steps, short* kind, short* count)
+{
+    if (!kind || !count || semitones == 0)
+        return;
+    const unsigned char fromKind = *kind == 2 ? 2 : 1;
+    const unsigned char fromCount = static_cast<unsigned char>(std::min<int>(std::max<int>(*count, 0), 7));
+    const int t = (GetKeyTonicSemitone(fromKind, fromCount) - semitones + 1200) % 12;
+    const int u = (GetKeyTonicStep(fromKind, fromCount) - steps + 700) % 7;
+    struct Key
+    {
+        short kind;
+        short count;
+    };
+    QVector<Key> candidates;
+    if (t == 0)
+        candidates.append({1, 0});
+    for (short n = 1; n <= 7; ++n) {
+        for (short k : {short(1), short(2)}) {
+            if (GetKeyTonicSemitone(static_cast<unsigned char>(k), static_cast<unsigned char>(n)) == t)
+                candidates.append({k, n});
+        }
+    }
+    if (candidates.isEmpty())
+        return;
+    const Key* chosen = nullptr;
+    for (const Key& key : candidates) {
+        if (GetKeyTonicStep(static_cast<unsigned char>(key.kind), static_cast<unsigned char>(key.count)) == u)
+            chosen = &key;
+    }
+    if (!chosen) {
+        chosen = &candidates.first();
+        for (const Key& key : candidates) {
+            if (key.count < chosen->count)
+                chosen = &key;
+        }
+    }
+    *kind = chosen->count == 0 ? 0 : chosen->kind;
+    *count = chosen->count;
+}
+
+void CalcKeySignInterval(unsigned char fromKind, unsigned char fromCount, unsigned char toKind, unsigned char toCount,
+                         char* direction, short* steps, short* semitones)
+{
+    const int l = (GetKeyTonicStep(toKind, toCount) - GetKeyTonicStep(fromKind, fromCount) + 7) % 7;
+    const int m = (GetKeyTonicSemitone(toKind, toCount) - GetKeyTonicSemitone(fromKind, fromCount) + 12) % 12;
+    char dir = direction ? *direction : 0;
+    if (dir == 0)
+        dir = (l > 3 || (l == 0 && m > 5)) ? 2 : 1;
+    if (direction)
+        *direction = dir;
+    if (steps)
+        *steps = static_cast<short>(dir == 1 ? l : (7 - l) % 7);
+    if (semitones)
+        *semitones = static_cast<short>(dir == 1 ? m : (12 - m) % 12);
+}
