@@ -4,9 +4,9 @@
 
 class CScBaseNote;
 
-// A beam (kind "BEAM") in its part's multi-node list, joining a run of notes of one voice. The share the notes
-// need: its first and last note (each note of the run links back through its beam link) and its size. Beam
-// layout, drawing and editing are completed with beams.
+// A beam (kind "BEAM") in its part's multi-node list, joining a run of notes of one voice. The share the
+// notes need: its first and last note (each note of the run links back through its beam link) and its size.
+// Beam layout, drawing and editing are completed with beams.
 class CScBeam : public CScObject
 {
     Q_OBJECT

@@ -46,7 +46,8 @@ CScMultiFermata* CScBaseNote::GetMultiFermata() const
     return qobject_cast<CScMultiFermata*>(m_pMultiFermata.data());
 }
 
-// ---- recorded setters ----------------------------------------------------------------------------------------
+// ---- recorded setters
+// ----------------------------------------------------------------------------------------
 
 void CScBaseNote::SetLinePosYStep(short step)
 {
@@ -157,7 +158,8 @@ void CScBaseNote::StepFlags16to18(unsigned char mode)
     }
 }
 
-// ---- voice map ------------------------------------------------------------------------------------------------
+// ---- voice map
+// ------------------------------------------------------------------------------------------------
 
 void CScBaseNote::SetVoiceMap(const VoiceMap& map)
 {
@@ -177,7 +179,8 @@ bool CScBaseNote::IsVoiceMember(int voice) const
     return found != m_voiceMap.constEnd() && (found.value() == 0 || found.value() == 1);
 }
 
-// ---- tuplets --------------------------------------------------------------------------------------------------
+// ---- tuplets
+// --------------------------------------------------------------------------------------------------
 
 int CScBaseNote::GetTupletCount() const
 {
@@ -202,7 +205,8 @@ void CScBaseNote::AddTuplet(CScObject* tuplet)
             return;
         SetTupletList(list);
     }
-    auto* alias = qobject_cast<CScObjectAlias*>(CreateScObject(&CScObjectAlias::staticMetaObject, m_pTupletList));
+    auto* alias =
+        qobject_cast<CScObjectAlias*>(CreateScObject(&CScObjectAlias::staticMetaObject, m_pTupletList));
     if (!alias)
         return;
     alias->SetOriginalObject(tuplet);
@@ -236,7 +240,8 @@ unsigned char CScBaseNote::GetTupletRole(CScTuplet* tuplet) const
     return first && last ? kRoleBoth : first ? kRoleFirst : last ? kRoleLast : kRoleInside;
 }
 
-// ---- context --------------------------------------------------------------------------------------------------
+// ---- context
+// --------------------------------------------------------------------------------------------------
 
 CScBar* CScBaseNote::GetSuperBar() const
 {
@@ -314,7 +319,8 @@ void CScBaseNote::UpdateAttachedObjects()
         fermata->UpdateFermataCurve(false);
 }
 
-// ---- copies ---------------------------------------------------------------------------------------------------
+// ---- copies
+// ---------------------------------------------------------------------------------------------------
 
 void CScBaseNote::CopyNote(CScBaseNote* other)
 {
@@ -420,7 +426,8 @@ void CScBaseNote::SetProperty(int id, const void* value)
     }
 }
 
-// ---- stream ---------------------------------------------------------------------------------------------------
+// ---- stream
+// ---------------------------------------------------------------------------------------------------
 
 bool CScBaseNote::WriteProperties(QIODevice* device, void* context)
 {
@@ -449,7 +456,8 @@ bool CScBaseNote::WriteProperties(QIODevice* device, void* context)
         const quint8 role = beam->GetFirstNoteInBeam() == this  ? kRoleFirst
                             : beam->GetLastNoteInBeam() == this ? kRoleLast
                                                                 : kRoleInside;
-        if (!Write<qint16>(device, kTagBeamIndex, indexOf(beam)) || !Write<quint8>(device, kTagBeamRole, role))
+        if (!Write<qint16>(device, kTagBeamIndex, indexOf(beam)) ||
+            !Write<quint8>(device, kTagBeamRole, role))
             return false;
     }
     for (int i = 0; i < GetTupletCount(); ++i) {
@@ -471,7 +479,8 @@ bool CScBaseNote::WriteProperties(QIODevice* device, void* context)
         if (!Write<qint32>(device, kPropVoiceMap, m_voiceMap.size()))
             return false;
         for (auto it = m_voiceMap.constBegin(); it != m_voiceMap.constEnd(); ++it) {
-            if (!ScStreamWriteValue<qint32>(device, it.key()) || !ScStreamWriteValue<qint32>(device, it.value()))
+            if (!ScStreamWriteValue<qint32>(device, it.key()) ||
+                !ScStreamWriteValue<qint32>(device, it.value()))
                 return false;
         }
     }
@@ -592,7 +601,8 @@ bool CScBaseNote::ReadProperty(QIODevice* device, char tag, void* context)
     }
 }
 
-// ---- deletion -------------------------------------------------------------------------------------------------
+// ---- deletion
+// -------------------------------------------------------------------------------------------------
 
 bool CScBaseNote::OnDelete(bool invalidate)
 {

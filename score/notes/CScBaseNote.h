@@ -10,14 +10,14 @@ class CScMultiFermata;
 class CScPart;
 class CScTuplet;
 
-// The base of chords and rests (kind "BNOT"): the written note value (type in the high nibble, dots in the low
-// one), the voice, the vertical line position, the dot offset, the beam state of both sides, the links to the
-// note's beam, tuplets and multi-note fermata (those live in the part's multi-node list and point back), and
-// the voice map through which the note serves other voices.
+// The base of chords and rests (kind "BNOT"): the written note value (type in the high nibble, dots in the
+// low one), the voice, the vertical line position, the dot offset, the beam state of both sides, the links to
+// the note's beam, tuplets and multi-note fermata (those live in the part's multi-node list and point back),
+// and the voice map through which the note serves other voices.
 //
 // Property ids are also the stream tags, except the links: the beam is written as tags 60/61, each tuplet as
-// 62/63 and the fermata as 65/66 (an index into the part's multi-node list and the note's role); 58, 59 and 64
-// are undo ids only.
+// 62/63 and the fermata as 65/66 (an index into the part's multi-node list and the note's role); 58, 59 and
+// 64 are undo ids only.
 class CScBaseNote : public CScObjectList
 {
     Q_OBJECT

@@ -5,8 +5,8 @@
 #include "score/core/CScObjectAlias.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
-#include "score/core/VRObjectClassTable.h"
 #include "score/core/ObjectStream.h"
+#include "score/core/VRObjectClassTable.h"
 #include "score/notes/CScStem.h"
 #include "score/notes/NoteGlyphBoxes.h"
 #include "score/parts/CScPart.h"
@@ -105,7 +105,8 @@ CScBar* CScNoteHead::GetViewBarInStaffStep() const
     return qobject_cast<CScBar*>(m_pViewBar.data());
 }
 
-// ---- recorded setters ----------------------------------------------------------------------------------------
+// ---- recorded setters
+// ----------------------------------------------------------------------------------------
 
 void CScNoteHead::SetHeadType(unsigned char type)
 {
@@ -169,7 +170,8 @@ void CScNoteHead::SetViewBarInStaffStep(CScObject* bar)
     m_pViewBar = bar;
 }
 
-// ---- chord and neighbours -------------------------------------------------------------------------------------
+// ---- chord and neighbours
+// -------------------------------------------------------------------------------------
 
 CScStem* CScNoteHead::GetSuperStem() const
 {
@@ -226,7 +228,8 @@ unsigned char CScNoteHead::GetVoice()
     return stem ? stem->GetVoice() : 0;
 }
 
-// ---- ties -----------------------------------------------------------------------------------------------------
+// ---- ties
+// -----------------------------------------------------------------------------------------------------
 
 int CScNoteHead::GetTieCount() const
 {
@@ -263,7 +266,8 @@ void CScNoteHead::RemoveTie(CScObject* tie)
 {
     CScObjectAlias* found = nullptr;
     if (m_pTieAliasList) {
-        for (CScObject* sub = m_pTieAliasList->GetFirstSubObject(); sub && !found; sub = sub->GetNextObject()) {
+        for (CScObject* sub = m_pTieAliasList->GetFirstSubObject(); sub && !found;
+             sub = sub->GetNextObject()) {
             auto* alias = qobject_cast<CScObjectAlias*>(sub);
             if (alias && alias->GetOriginalObject() == tie)
                 found = alias;
@@ -342,7 +346,8 @@ bool CScNoteHead::RemoveInvalidTies()
     for (CScTie* tie : ties) {
         if (!tie)
             continue;
-        CScNoteHead* other = tie->GetStartNoteHead() == this ? tie->GetEndNoteHead() : tie->GetStartNoteHead();
+        CScNoteHead* other =
+            tie->GetStartNoteHead() == this ? tie->GetEndNoteHead() : tie->GetStartNoteHead();
         const bool valid = other && other->GetMIDIKey() == m_nMIDIKey &&
                            std::abs(other->GetHeadPosY() - GetHeadPosY()) < std::max(quarter, 1);
         if (!valid) {
@@ -367,7 +372,8 @@ CScNoteHead* CScNoteHead::GetFirstSelectedTiedHead()
     }
 }
 
-// ---- view bar -------------------------------------------------------------------------------------------------
+// ---- view bar
+// -------------------------------------------------------------------------------------------------
 
 CScBar* CScNoteHead::GetViewBar() const
 {
@@ -454,7 +460,8 @@ void CScNoteHead::SetViewStaff(unsigned char mode)
         ownBar->UpdateAccidentalVisibility();
 }
 
-// ---- pitch ----------------------------------------------------------------------------------------------------
+// ---- pitch
+// ----------------------------------------------------------------------------------------------------
 
 int CScNoteHead::GetNaturalSemitone(int step)
 {
@@ -643,7 +650,8 @@ void CScNoteHead::UpdateVariety()
         SetVarietyShow(false);
         return;
     }
-    SetDiatWithTranspose(ChooseDiatForKey(GetViewBar(), static_cast<short>(GetWrittenMIDIKey()), m_nViewVarietyKind));
+    SetDiatWithTranspose(
+        ChooseDiatForKey(GetViewBar(), static_cast<short>(GetWrittenMIDIKey()), m_nViewVarietyKind));
 }
 
 void CScNoteHead::UpdateMIDIKey()
@@ -715,9 +723,10 @@ void CScNoteHead::MoveDiatonic(short steps)
 
 void CScNoteHead::TransposeByInterval(bool up, short quality, short number, short octaves)
 {
-    static constexpr int kSemitones[8][4] = {{0, 0, 0, 1},  {0, 1, 2, 3},   {2, 3, 4, 5},   {4, 0, 5, 6},
-                                             {6, 0, 7, 8},  {7, 8, 9, 10},  {9, 10, 11, 12}, {11, 0, 12, 0}};
-    int semitones = number >= 0 && number <= 7 && quality >= 1 && quality <= 4 ? kSemitones[number][quality - 1] : 0;
+    static constexpr int kSemitones[8][4] = {{0, 0, 0, 1}, {0, 1, 2, 3},  {2, 3, 4, 5},    {4, 0, 5, 6},
+                                             {6, 0, 7, 8}, {7, 8, 9, 10}, {9, 10, 11, 12}, {11, 0, 12, 0}};
+    int semitones =
+        number >= 0 && number <= 7 && quality >= 1 && quality <= 4 ? kSemitones[number][quality - 1] : 0;
     int steps = number;
     if (octaves > 0) {
         steps += 7 * octaves;
@@ -778,7 +787,8 @@ bool CScNoteHead::IsInInstrumentRange()
     return m_nMIDIKey >= part->GetLowestMidiKey() && m_nMIDIKey <= part->GetHighestMidiKey();
 }
 
-// ---- position and size ----------------------------------------------------------------------------------------
+// ---- position and size
+// ----------------------------------------------------------------------------------------
 
 int CScNoteHead::GetClefStepOffset(unsigned char clef)
 {
@@ -929,7 +939,8 @@ CMRect CScNoteHead::GetVarietyRect()
         extra = -GetHeadPosY() - lineSpace * 5 * graced / 200 + (chord->IsGrace() ? GetGraceOffsetY() : 0);
         percent = graced;
     }
-    CMRect rect = NoteGlyphBoxes::GetBox(NoteGlyphBoxes::AccidentalGlyph(kind), lineSpace * 4 * percent / 100);
+    CMRect rect =
+        NoteGlyphBoxes::GetBox(NoteGlyphBoxes::AccidentalGlyph(kind), lineSpace * 4 * percent / 100);
     rect.OffsetRect(-rect.Width(), 0);
     rect.OffsetRect(m_nVarietyPosX, 0);
     rect.OffsetRect(-GetPosX(), -GetPosY());
@@ -966,7 +977,8 @@ CMRect CScNoteHead::GetBoundRect()
     return rect;
 }
 
-// ---- copies ---------------------------------------------------------------------------------------------------
+// ---- copies
+// ---------------------------------------------------------------------------------------------------
 
 void CScNoteHead::CopyNoteHead(CScNoteHead* other)
 {
@@ -1067,7 +1079,8 @@ void CScNoteHead::SetProperty(int id, const void* value)
     }
 }
 
-// ---- deletion -------------------------------------------------------------------------------------------------
+// ---- deletion
+// -------------------------------------------------------------------------------------------------
 
 bool CScNoteHead::OnDelete(bool invalidate)
 {
@@ -1088,7 +1101,8 @@ void CScNoteHead::DestroyObject()
     CScObjectList::DestroyObject();
 }
 
-// ---- stream ---------------------------------------------------------------------------------------------------
+// ---- stream
+// ---------------------------------------------------------------------------------------------------
 
 bool CScNoteHead::WriteProperties(QIODevice* device, void* context)
 {
@@ -1122,7 +1136,9 @@ bool CScNoteHead::WriteProperties(QIODevice* device, void* context)
     for (int i = 0; i < GetTieCount(); ++i) {
         CScTie* tie = GetTie(static_cast<short>(i));
         const qint16 index = static_cast<qint16>(part && tie ? part->GetMultiNodeIndex(tie) : -1);
-        const quint8 role = tie && tie->GetStartNoteHead() == this ? 1 : tie && tie->GetEndNoteHead() == this ? 2 : 0;
+        const quint8 role = tie && tie->GetStartNoteHead() == this ? 1
+                            : tie && tie->GetEndNoteHead() == this ? 2
+                                                                   : 0;
         if (!Write<qint16>(device, kTagTieIndex, index) || !Write<quint8>(device, kTagTieRole, role))
             return false;
     }
@@ -1240,7 +1256,8 @@ void CScNoteHead::ResolveViewBarsAfterRead(CScScore* score, int version)
     }
 }
 
-// ---- key arithmetic -------------------------------------------------------------------------------------------
+// ---- key arithmetic
+// -------------------------------------------------------------------------------------------
 
 int GetKeyTonicSemitone(unsigned char kind, unsigned char count)
 {
@@ -1292,8 +1309,8 @@ void TransposeKeySign(short semitones, short steps, short* kind, short* count)
     *count = chosen->count;
 }
 
-void CalcKeySignInterval(unsigned char fromKind, unsigned char fromCount, unsigned char toKind, unsigned char toCount,
-                         char* direction, short* steps, short* semitones)
+void CalcKeySignInterval(unsigned char fromKind, unsigned char fromCount, unsigned char toKind,
+                         unsigned char toCount, char* direction, short* steps, short* semitones)
 {
     const int l = (GetKeyTonicStep(toKind, toCount) - GetKeyTonicStep(fromKind, fromCount) + 7) % 7;
     const int m = (GetKeyTonicSemitone(toKind, toCount) - GetKeyTonicSemitone(fromKind, fromCount) + 12) % 12;

@@ -127,7 +127,8 @@ public:
     // 0 back to the own staff, 1 the staff above, 2 the staff below.
     void SetViewStaff(unsigned char mode);
 
-    // ---- pitch ----------------------------------------------------------------------------------------------
+    // ---- pitch
+    // ----------------------------------------------------------------------------------------------
     static int GetNaturalSemitone(int step);
     // The accidental a step needs to spell a key: 1 sharp, 2 flat, 3 natural, 4 double sharp, 5 double flat;
     // -1 when the step cannot spell the key.
@@ -158,7 +159,8 @@ public:
     bool Respell(unsigned char mode);
     bool IsInInstrumentRange();
 
-    // ---- position and size ----------------------------------------------------------------------------------
+    // ---- position and size
+    // ----------------------------------------------------------------------------------
     static int GetClefStepOffset(unsigned char clef);
     static short CalcDiatAtPosY(CScBar* bar, short x, int y);
     bool UpdatePosY(bool updateAccidentals, bool arrange, bool explicitStem);
@@ -215,5 +217,5 @@ private:
 int GetKeyTonicSemitone(unsigned char kind, unsigned char count);
 int GetKeyTonicStep(unsigned char kind, unsigned char count);
 void TransposeKeySign(short semitones, short steps, short* kind, short* count);
-void CalcKeySignInterval(unsigned char fromKind, unsigned char fromCount, unsigned char toKind, unsigned char toCount,
-                         char* direction, short* steps, short* semitones);
+void CalcKeySignInterval(unsigned char fromKind, unsigned char fromCount, unsigned char toKind,
+                         unsigned char toCount, char* direction, short* steps, short* semitones);

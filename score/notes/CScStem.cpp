@@ -9,8 +9,8 @@
 #include "score/core/CScObjectIDManager.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
-#include "score/core/VRObjectClassTable.h"
 #include "score/core/ObjectStream.h"
+#include "score/core/VRObjectClassTable.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/NoteGlyphBoxes.h"
 #include "score/parts/CScPart.h"
@@ -79,7 +79,8 @@ bool CScStem::IsTremoloEnd() const
     return tremolo && tremolo->GetLastStem() == this;
 }
 
-// ---- heads ----------------------------------------------------------------------------------------------------
+// ---- heads
+// ----------------------------------------------------------------------------------------------------
 
 CScNoteHead* CScStem::GetFirstNoteHead() const
 {
@@ -180,7 +181,8 @@ void CScStem::SetHeadsRealDurRatio(short ratio)
         head->SetRealDurRatio(ratio);
 }
 
-// ---- slurs ----------------------------------------------------------------------------------------------------
+// ---- slurs
+// ----------------------------------------------------------------------------------------------------
 
 int CScStem::GetSlurCount() const
 {
@@ -236,7 +238,8 @@ void CScStem::RemoveSlur(CScSlur* slur)
     }
 }
 
-// ---- navigation -----------------------------------------------------------------------------------------------
+// ---- navigation
+// -----------------------------------------------------------------------------------------------
 
 namespace {
 
@@ -273,7 +276,8 @@ CScStem* CScStem::GetPrevStem(bool currentVoice, bool sameGrace)
     return nullptr;
 }
 
-// ---- layout ---------------------------------------------------------------------------------------------------
+// ---- layout
+// ---------------------------------------------------------------------------------------------------
 
 int CScStem::GetHeadY(CScNoteHead* head)
 {
@@ -576,8 +580,8 @@ int CScStem::CalcDotPosX()
     int flagRoom = 0;
     if (GetAutoStemType() == 1) {
         CScTremolo* tremolo = GetTremolo();
-        const bool flag = tremolo ? (tremolo->IsDrawStemTail() && GetNoteType() > 4)
-                                  : (!GetBeam() && GetNoteType() >= 4);
+        const bool flag =
+            tremolo ? (tremolo->IsDrawStemTail() && GetNoteType() > 4) : (!GetBeam() && GetNoteType() >= 4);
         if (flag)
             flagRoom = s * percent / 200;
     }
@@ -633,7 +637,8 @@ void CScStem::UpdateAttachedObjects()
     CScBaseNote::UpdateAttachedObjects();
 }
 
-// ---- geometry queries -----------------------------------------------------------------------------------------
+// ---- geometry queries
+// -----------------------------------------------------------------------------------------
 
 int CScStem::GetSizePercent()
 {
@@ -802,7 +807,8 @@ bool CScStem::HasCrossStaffHead() const
     return false;
 }
 
-// ---- geometry -------------------------------------------------------------------------------------------------
+// ---- geometry
+// -------------------------------------------------------------------------------------------------
 
 int CScStem::GetEffectiveNoteType() const
 {
@@ -960,7 +966,8 @@ CMRect CScStem::GetDotsRect()
     const bool plain = IsOnNumberStaff() || GetFlag(kFlag13);
     if (plain)
         q = IsGrace() ? 75 : 100;
-    CMRect glyph = NoteGlyphBoxes::GetBox(dots == 2 ? NoteGlyphBoxes::kDoubleDot : NoteGlyphBoxes::kDot, s * q * 4 / 100);
+    CMRect glyph = NoteGlyphBoxes::GetBox(dots == 2 ? NoteGlyphBoxes::kDoubleDot : NoteGlyphBoxes::kDot,
+                                          s * q * 4 / 100);
     if (dots == 3)
         glyph.setRight(glyph.right() + s);
     if (plain) {
@@ -1004,7 +1011,8 @@ void CScStem::CollectRects(CMRectArray* rects)
     }
 }
 
-// ---- copies and stream ----------------------------------------------------------------------------------------
+// ---- copies and stream
+// ----------------------------------------------------------------------------------------
 
 void CScStem::CopyStem(CScStem* other)
 {
@@ -1069,7 +1077,9 @@ bool CScStem::WriteProperties(QIODevice* device, void* context)
     for (int i = 0; i < GetSlurCount(); ++i) {
         CScSlur* slur = GetSlur(static_cast<short>(i));
         const qint16 index = static_cast<qint16>(part && slur ? part->GetMultiNodeIndex(slur) : -1);
-        const quint8 role = slur && slur->GetEndStem() == this ? 2 : slur && slur->GetStartStem() == this ? 1 : 0;
+        const quint8 role = slur && slur->GetEndStem() == this     ? 2
+                            : slur && slur->GetStartStem() == this ? 1
+                                                                   : 0;
         if (!Write<qint16>(device, kTagSlurIndex, index) || !Write<quint8>(device, kTagSlurRole, role))
             return false;
     }
@@ -1136,7 +1146,8 @@ bool CScStem::ReadProperty(QIODevice* device, char tag, void* context)
     }
 }
 
-// ---- deletion -------------------------------------------------------------------------------------------------
+// ---- deletion
+// -------------------------------------------------------------------------------------------------
 
 bool CScStem::OnDelete(bool invalidate)
 {

@@ -78,7 +78,8 @@ public:
     CScStem* GetNextStem(bool currentVoice, bool sameGrace);
     CScStem* GetPrevStem(bool currentVoice, bool sameGrace);
 
-    // ---- layout ---------------------------------------------------------------------------------------------
+    // ---- layout
+    // ---------------------------------------------------------------------------------------------
     unsigned char GetAutoStemType();
     int GetStemLength(bool ignoreMarks);
     int GetStemLengthNow();
@@ -98,7 +99,8 @@ public:
     // The voice rule of the chord's voice (0 automatic); the voice walkers arrive with note navigation.
     unsigned char GetDefaultStemDirection() { return 0; }
 
-    // ---- geometry queries -----------------------------------------------------------------------------------
+    // ---- geometry queries
+    // -----------------------------------------------------------------------------------
     int GetSizePercent() override;
     void SetStemEndY(int y) override;
     bool IsInActiveVoice();
@@ -114,8 +116,9 @@ public:
     int CountHeadsAtY(int y);
     bool HasCrossStaffHead() const;
 
-    // ---- geometry -------------------------------------------------------------------------------------------
-    // The note type the stem and flag count with: a tremolo takes one level off.
+    // ---- geometry
+    // ------------------------------------------------------------------------------------------- The note
+    // type the stem and flag count with: a tremolo takes one level off.
     int GetEffectiveNoteType() const;
     bool HasFlag() const;
     CMRect GetBoundRect() override;

@@ -14,15 +14,15 @@ struct Box
 
 // Thousandths of an em, y downward from the baseline on which the glyph's anchor sits.
 constexpr Box kBoxes[] = {
-    {0, 0, 0, 0},         // none
-    {0, -350, 250, 350},  // sharp
-    {0, -440, 220, 130},  // flat
-    {0, -340, 170, 340},  // natural
-    {0, -125, 250, 125},  // double sharp
-    {0, -440, 400, 130},  // double flat
-    {0, -50, 100, 50},    // dot
-    {0, -50, 250, 50},    // two dots
-    {0, 0, 270, 800},     // flag, hanging from the stem end
+    {0, 0, 0, 0},        // none
+    {0, -350, 250, 350}, // sharp
+    {0, -440, 220, 130}, // flat
+    {0, -340, 170, 340}, // natural
+    {0, -125, 250, 125}, // double sharp
+    {0, -440, 400, 130}, // double flat
+    {0, -50, 100, 50},   // dot
+    {0, -50, 250, 50},   // two dots
+    {0, 0, 270, 800},    // flag, hanging from the stem end
 };
 
 } // namespace

@@ -228,7 +228,8 @@ void CScGuideBar::MoveTimeSlice(int time, int dx, unsigned char kind)
         const double half = d > 0 ? -0.5 : 0.5;
         for (int i = index; i < slices.size(); ++i) {
             CScObject* s = slices[i];
-            const int move = static_cast<int>((width - s->GetBasePosX()) * static_cast<double>(d) / span + half);
+            const int move =
+                static_cast<int>((width - s->GetBasePosX()) * static_cast<double>(d) / span + half);
             s->SetPosX(s->GetBasePosX() + move);
         }
     } else if (kind == 1) {
@@ -324,7 +325,8 @@ bool CScGuideBar::UpdateTimeSlicesFromBar(CScBar* bar)
             if (!slice->GetUseFlag()) {
                 slice->Delete(false);
             } else if (pak != 0) {
-                const double shift = static_cast<double>(m_nIdealNoteViewWidth) / pak * slice->GetProvisionalValue();
+                const double shift =
+                    static_cast<double>(m_nIdealNoteViewWidth) / pak * slice->GetProvisionalValue();
                 slice->SetPosX(slice->GetBasePosX() + static_cast<int>(shift));
             }
         }
@@ -353,7 +355,8 @@ bool CScGuideBar::UpdateTimeSlicesFromBar(CScBar* bar)
 int CScGuideBar::GetProportionalSliceX(int time)
 {
     const int duration = GetBarDuration();
-    return duration == 0 ? 0 : static_cast<int>(static_cast<long long>(time) * m_nIdealNoteViewWidth / duration);
+    return duration == 0 ? 0
+                         : static_cast<int>(static_cast<long long>(time) * m_nIdealNoteViewWidth / duration);
 }
 
 void CScGuideBar::ReinterpolateTimeSlice(CScTimeSlice* slice)
@@ -394,8 +397,10 @@ void CScGuideBar::RepairTimeSliceOrder()
         if (!b)
             continue;
         if (a && b->GetBasePosX() < a->GetBasePosX()) {
-            const int distanceA = std::abs(a->GetBasePosX() - GetProportionalSliceX(a->GetStoredTimePosition()));
-            const int distanceB = std::abs(b->GetBasePosX() - GetProportionalSliceX(b->GetStoredTimePosition()));
+            const int distanceA =
+                std::abs(a->GetBasePosX() - GetProportionalSliceX(a->GetStoredTimePosition()));
+            const int distanceB =
+                std::abs(b->GetBasePosX() - GetProportionalSliceX(b->GetStoredTimePosition()));
             ReinterpolateTimeSlice(distanceB < distanceA ? a : b);
         }
         a = b;

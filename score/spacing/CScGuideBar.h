@@ -45,8 +45,9 @@ public:
     Q_INVOKABLE explicit CScGuideBar(CScObject* superObject);
     ~CScGuideBar() override;
 
-    // ---- navigation and context -----------------------------------------------------------------------------
-    // Place of the column in its guide staff; -1 outside one.
+    // ---- navigation and context
+    // ----------------------------------------------------------------------------- Place of the column in
+    // its guide staff; -1 outside one.
     int GetBarIndex();
     CScGuideBar* GetNextBar() const;
     CScGuideBar* GetPrevBar() const;
@@ -54,7 +55,8 @@ public:
     // The column's bar in the first visible staff of the system that shows it; null when any step fails.
     CScBar* GetFirstVisibleBar();
 
-    // ---- time -----------------------------------------------------------------------------------------------
+    // ---- time
+    // -----------------------------------------------------------------------------------------------
     CMFraction GetBarTime() const { return m_barTime; }
     // Recorded. With recheck every staff's bar of this index has its completeness judged again.
     void SetBarTime(const CMFraction& time, bool recheck);
@@ -75,16 +77,19 @@ public:
     void SetUpbeatBar(bool on);
     void SetFreeTimeBar(bool on);
 
-    // ---- passes and repeats ---------------------------------------------------------------------------------
+    // ---- passes and repeats
+    // ---------------------------------------------------------------------------------
     int GetPlayPassMask() const { return m_nPlayPassMask; }
     bool IsPlayPass(int pass) const { return pass >= 0 && pass < 32 && (m_nPlayPassMask & (1 << pass)) != 0; }
     void SetPlayPassMask(int mask);
     int GetRepeatBarLine() const { return m_nRepeatBarLine; }
     void SetRepeatBarLine(int bits);
-    // Place in a run of neighbouring columns with the same mask: 0 mask 0, 1 start, 3 middle, 2 end, 4 single.
+    // Place in a run of neighbouring columns with the same mask: 0 mask 0, 1 start, 3 middle, 2 end, 4
+    // single.
     int GetPassMaskRunPos() const;
 
-    // ---- tempo, widths, spacing state -----------------------------------------------------------------------
+    // ---- tempo, widths, spacing state
+    // -----------------------------------------------------------------------
     short GetTempo() const { return m_nTempo; }
     // Recorded; a negative tempo becomes -1 (none), one above 400 becomes 400.
     void SetTempo(short tempo);
@@ -119,19 +124,22 @@ public:
     int GetNoteHeadWidth();
     void SetNoteHeadWidth(int width) { m_nNoteHeadWidth = width; }
 
-    // ---- auto-beam data -------------------------------------------------------------------------------------
+    // ---- auto-beam data
+    // -------------------------------------------------------------------------------------
     CScAutoBeamData* GetAutoBeamData() const;
     // The column keeps its own copy of the source; null deletes the column's data.
     void SetAutoBeamData(CScAutoBeamData* source);
 
-    // ---- layout mark ----------------------------------------------------------------------------------------
-    // Kind "LyMk": 0 none, 1 system break, 2 page break. Setting a kind creates the mark when missing.
+    // ---- layout mark
+    // ---------------------------------------------------------------------------------------- Kind "LyMk": 0
+    // none, 1 system break, 2 page break. Setting a kind creates the mark when missing.
     CScObject* GetLayoutMark();
     unsigned char GetLayoutMarkKind();
     void SetLayoutMarkKind(unsigned char kind);
     unsigned char GetPrevLayoutMarkKind();
 
-    // ---- long rests -----------------------------------------------------------------------------------------
+    // ---- long rests
+    // -----------------------------------------------------------------------------------------
     bool IsLongRestBar() const { return GetFlag(kFlagLongRest); }
     CScLongRest* GetLongRest();
     // Bars of the long rest that starts here; 0 when none (a covered column answers 0).
@@ -147,8 +155,9 @@ public:
     // False without a long rest; else deletes it and shows its covered columns again.
     bool RemoveLongRest();
 
-    // ---- time slices ----------------------------------------------------------------------------------------
-    // The first slice with that time, or null.
+    // ---- time slices
+    // ---------------------------------------------------------------------------------------- The first
+    // slice with that time, or null.
     CScTimeSlice* FindTimeSlice(int time);
     // The shown x of a slice: note start + x scaled from ideal to pak width, 16-bit.
     int GetTimeSlicePosX(CScObject* slice) const;
@@ -173,8 +182,9 @@ public:
     void RepairTimeSliceOrder();
     void ShiftBarObjects(int dx);
 
-    // ---- CScObject operations -------------------------------------------------------------------------------
-    // Inserts before the first child with a greater time position (children of equal time keep their order).
+    // ---- CScObject operations
+    // ------------------------------------------------------------------------------- Inserts before the
+    // first child with a greater time position (children of equal time keep their order).
     void AddSubObject(CScObject* object) override;
     void CopyColumnValues(CScGuideBar* other);
     void CopyData(CScObject* other) override;

@@ -38,7 +38,8 @@ CScGuideBar::~CScGuideBar()
     delete m_pAutoBeamData.data();
 }
 
-// ---- navigation -----------------------------------------------------------------------------------------------
+// ---- navigation
+// -----------------------------------------------------------------------------------------------
 
 int CScGuideBar::GetBarIndex()
 {
@@ -89,7 +90,8 @@ CScBar* CScGuideBar::GetFirstVisibleBar()
     return staff ? staff->GetBarAt(index) : nullptr;
 }
 
-// ---- time -----------------------------------------------------------------------------------------------------
+// ---- time
+// -----------------------------------------------------------------------------------------------------
 
 void CScGuideBar::SetBarTime(const CMFraction& time, bool recheck)
 {
@@ -174,7 +176,8 @@ void CScGuideBar::SetFreeTimeBar(bool on)
     SetFlags(static_cast<int>(flags), true);
 }
 
-// ---- passes, tempo, widths ------------------------------------------------------------------------------------
+// ---- passes, tempo, widths
+// ------------------------------------------------------------------------------------
 
 void CScGuideBar::SetPlayPassMask(int mask)
 {
@@ -237,7 +240,8 @@ void CScGuideBar::SetResetSpaceState(bool on)
     ChangeMember<bool>(this, kPropResetSpaceState, m_bResetSpaceState, on);
 }
 
-// ---- auto-beam data -------------------------------------------------------------------------------------------
+// ---- auto-beam data
+// -------------------------------------------------------------------------------------------
 
 CScAutoBeamData* CScGuideBar::GetAutoBeamData() const
 {
@@ -261,7 +265,8 @@ void CScGuideBar::SetAutoBeamData(CScAutoBeamData* source)
     own->CopyFrom(source);
 }
 
-// ---- layout mark ----------------------------------------------------------------------------------------------
+// ---- layout mark
+// ----------------------------------------------------------------------------------------------
 
 CScObject* CScGuideBar::GetLayoutMark()
 {
@@ -294,7 +299,8 @@ unsigned char CScGuideBar::GetPrevLayoutMarkKind()
     return prev ? prev->GetLayoutMarkKind() : 0;
 }
 
-// ---- long rests -----------------------------------------------------------------------------------------------
+// ---- long rests
+// -----------------------------------------------------------------------------------------------
 
 CScLongRest* CScGuideBar::GetLongRest()
 {
@@ -335,7 +341,8 @@ void CScGuideBar::ClearColumnContent(bool keepOthers, bool deleteContent)
     for (CScBar* bar : GetBarsOfColumn()) {
         for (CScObject* sub = bar->GetFirstSubObject(); sub;) {
             CScObject* next = sub->GetNextObject();
-            if (sub->IsKindOf(ScKind::kLyric) || sub->IsKindOf(ScKind::kStem) || sub->IsKindOf(ScKind::kRest)) {
+            if (sub->IsKindOf(ScKind::kLyric) || sub->IsKindOf(ScKind::kStem) ||
+                sub->IsKindOf(ScKind::kRest)) {
                 sub->Delete(true);
             } else if (sub->IsKindOf(kSpannerAliasKind)) {
                 // spanners stay
@@ -396,7 +403,8 @@ bool CScGuideBar::RemoveLongRest()
     return true;
 }
 
-// ---- CScObject operations -------------------------------------------------------------------------------------
+// ---- CScObject operations
+// -------------------------------------------------------------------------------------
 
 void CScGuideBar::AddSubObject(CScObject* object)
 {
@@ -524,7 +532,8 @@ bool CScGuideBar::ReadProperty(QIODevice* device, char tag, void* context)
     case kPropBarTime: {
         qint32 numerator = 0;
         qint32 denominator = 0;
-        if (!ScStreamReadValue<qint32>(device, &numerator) || !ScStreamReadValue<qint32>(device, &denominator))
+        if (!ScStreamReadValue<qint32>(device, &numerator) ||
+            !ScStreamReadValue<qint32>(device, &denominator))
             return false;
         m_barTime = CMFraction(numerator, denominator);
         return true;

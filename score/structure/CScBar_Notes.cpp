@@ -112,7 +112,8 @@ void CScBar::CollectHeadsAndClefsByX(QList<CScObject*>* list)
             entries.append({sub->GetPosX(), sub});
         }
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.x < b.x; });
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.x < b.x; });
     for (const Entry& entry : entries)
         list->append(entry.object);
 }

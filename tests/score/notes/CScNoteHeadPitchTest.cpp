@@ -78,7 +78,7 @@ TEST_F(CScNoteHeadPitchTest, ScanLayoutShowsAccidentalsFromTheStoredKeys)
 {
     CMAppServices::SetApplicationMode(ScApplicationMode::kScan);
     Bar(0)->SetKeySign(1, 1);
-    CScStem* first = AddChord(Bar(0), 0, 3, {38});  // F natural against the key's F sharp
+    CScStem* first = AddChord(Bar(0), 0, 3, {38});    // F natural against the key's F sharp
     CScStem* second = AddChord(Bar(0), 480, 3, {38}); // the natural still holds
     CScStem* octave = AddChord(Bar(0), 960, 3, {45}); // another octave: shown again
     CScStem* sharp = AddChord(Bar(0), 1440, 3, {39}); // G natural, nothing to show
@@ -133,7 +133,8 @@ TEST_F(CScNoteHeadPitchTest, TranspositionsAndRespelling)
         int step;
     };
     // C4 (60, 35) up a major third, down a perfect fifth, up an augmented unison, diatonically up a second.
-    const Case cases[] = {{true, 3, 2, 64, 37}, {false, 3, 4, 53, 31}, {true, 4, 0, 61, 35}, {true, 0, 1, 62, 36}};
+    const Case cases[] = {
+        {true, 3, 2, 64, 37}, {false, 3, 4, 53, 31}, {true, 4, 0, 61, 35}, {true, 0, 1, 62, 36}};
     for (const Case& c : cases) {
         CScStem* chord = AddChord(Bar(1), 0, 3, {35});
         CScNoteHead* head = chord->GetFirstNoteHead();

@@ -105,7 +105,7 @@ TEST_P(CScStemLayoutTest, DotOfALineHeadBelowASpaceHeadGoesOneSpaceLower)
     const QVector<int> dots = chord->GetDotHeights();
     ASSERT_EQ(dots.size(), 2);
     EXPECT_EQ(dots[0], chord->GetFirstNoteHead()->GetHeadPosY()); // a space keeps its dot
-    EXPECT_EQ(dots[1], dots[0] + s);                               // the next space down
+    EXPECT_EQ(dots[1], dots[0] + s);                              // the next space down
     EXPECT_GT(chord->GetDotPosX(), chord->GetFirstNoteHead()->CalcHeadSize());
 
     // A single head on a line puts its dot into the space above.

@@ -60,8 +60,7 @@ TEST_F(NoteStreamTest, VoiceMapIsWrittenInAscendingVoiceOrder)
     auto* note = new CScBaseNote(Bar(0));
     note->SetVoiceMapState(3, 0);
     note->SetVoiceMapState(1, 1);
-    EXPECT_EQ(kit::Hex(Properties(note)),
-              "43 02 00 00 00 01 00 00 00 01 00 00 00 03 00 00 00 00 00 00 00");
+    EXPECT_EQ(kit::Hex(Properties(note)), "43 02 00 00 00 01 00 00 00 01 00 00 00 03 00 00 00 00 00 00 00");
     auto* back = new CScBaseNote(Bar(0));
     ASSERT_TRUE(ReadBodyInto(back, Body(note)));
     EXPECT_EQ(back->GetVoiceMap(), note->GetVoiceMap());
@@ -212,7 +211,8 @@ TEST_F(NoteStreamTest, FinalDestructionFreesTheOwnedLists)
     auto* tie = qobject_cast<CScTie*>(part->CreateMultiNodeObject(MakeKindCode("TIE ")));
     tie->Connect(a->GetFirstNoteHead(), b->GetFirstNoteHead(), true);
     QPointer<CScObjectList> tuplets = a->GetTupletList();
-    QPointer<CScObject> ties = a->GetFirstNoteHead()->GetTie(0) ? a->GetFirstNoteHead()->GetFirstSubObject() : nullptr;
+    QPointer<CScObject> ties =
+        a->GetFirstNoteHead()->GetTie(0) ? a->GetFirstNoteHead()->GetFirstSubObject() : nullptr;
     ASSERT_FALSE(tuplets.isNull());
 
     Bar(0)->RemoveSubObject(a, false);

@@ -40,7 +40,8 @@ protected:
 
     // A chord of the note type at the time with one head per written step (keys spelled from the steps with
     // no accidental), laid out as the bar would.
-    CScStem* AddChord(CScBar* bar, int time, unsigned char type, const QVector<int>& steps, unsigned char dots = 0)
+    CScStem* AddChord(CScBar* bar, int time, unsigned char type, const QVector<int>& steps,
+                      unsigned char dots = 0)
     {
         auto* chord = new CScStem(bar);
         chord->SetTimePosition(time);

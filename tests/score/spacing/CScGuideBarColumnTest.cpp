@@ -56,7 +56,8 @@ TEST_F(CScGuideBarColumnTest, BarTimesComeBackAsTheyWere)
         const QByteArray bytes = Properties(&column);
         EXPECT_EQ(bytes.startsWith('\x36'), c.written) << c.numerator << "/" << c.denominator;
         CScGuideBar back(nullptr);
-        kit::ReadDevice in(kit::Written([&](QIODevice* device) { return column.WriteBody(device, nullptr); }));
+        kit::ReadDevice in(
+            kit::Written([&](QIODevice* device) { return column.WriteBody(device, nullptr); }));
         ASSERT_TRUE(back.ReadBody(in.get(), nullptr));
         EXPECT_EQ(back.GetBarTime().GetNumerator(), c.numerator);
         EXPECT_EQ(back.GetBarTime().GetDenominator(), c.denominator);
