@@ -240,6 +240,59 @@ unsigned char CScBaseNote::GetTupletRole(CScTuplet* tuplet) const
     return first && last ? kRoleBoth : first ? kRoleFirst : last ? kRoleLast : kRoleInside;
 }
 
+// ---- walkers
+
+namespace {
+
+bool Qualifies(CScObject* candidate, int voice, bool withGrace, bool byMap)
+{
+    const bool chord = candidate->IsKindOf(ScKind::kStem);
+    if (!chord && !candidate->IsKindOf(ScKind::kRest))
+        return false;
+    auto* note = static_cast<CScBaseNote*>(candidate);
+    if (chord && !withGrace && note->IsGrace())
+        return false;
+    return voice == 0 || note->GetVoice() == voice || (byMap && note->IsVoiceMember(voice));
+}
+
+} // namespace
+
+CScBaseNote* CScBaseNote::GetNextNote(bool across, bool sameVoice, bool withGrace)
+{
+    const int voice = sameVoice ? m_nVoice : 0;
+    CScBar* bar = GetSuperBar();
+    CScObject* candidate = GetNextObject();
+    for (;;) {
+        while (!candidate) {
+            bar = across && bar ? bar->GetNextBar() : nullptr;
+            if (!bar)
+                return nullptr;
+            candidate = bar->GetFirstSubObject();
+        }
+        if (Qualifies(candidate, voice, withGrace, true))
+            return static_cast<CScBaseNote*>(candidate);
+        candidate = candidate->GetNextObject();
+    }
+}
+
+CScBaseNote* CScBaseNote::GetPrevNote(bool across, bool sameVoice, bool withGrace)
+{
+    const int voice = sameVoice ? m_nVoice : 0;
+    CScBar* bar = GetSuperBar();
+    CScObject* candidate = GetPrevObject();
+    for (;;) {
+        while (!candidate) {
+            bar = across && bar ? bar->GetPrevBar() : nullptr;
+            if (!bar)
+                return nullptr;
+            candidate = bar->GetLastSubObject();
+        }
+        if (Qualifies(candidate, voice, withGrace, false))
+            return static_cast<CScBaseNote*>(candidate);
+        candidate = candidate->GetPrevObject();
+    }
+}
+
 // ---- context
 // --------------------------------------------------------------------------------------------------
 

@@ -128,6 +128,12 @@ public:
     void RemoveTuplet(CScObject* tuplet);
     CScObjectList* GetTupletList() const { return m_pTupletList.data(); }
 
+    // Walkers among the chords and rests of a staff (the least form of note navigation): across continues
+    // into the neighbouring bars, sameVoice keeps to the note's voice (forward also through voice maps),
+    // withGrace lets grace chords qualify.
+    CScBaseNote* GetNextNote(bool across, bool sameVoice, bool withGrace);
+    CScBaseNote* GetPrevNote(bool across, bool sameVoice, bool withGrace);
+
     // Context.
     CScBar* GetSuperBar() const;
     CScPart* GetPart();

@@ -662,7 +662,7 @@ void CScNoteHead::UpdateMIDIKey()
         if (!list)
             return;
         const int step = GetWrittenDiat();
-        CScPercInfo* entry = list->FindByHeadTypeAndDiat(m_nHeadType, step);
+        CScPercInfo* entry = list->FindByHeadTypeAndDiat(GetBasicHeadType(), step);
         if (!entry)
             entry = list->FindByDiat(step);
         // A position the drum map does not name keeps the head's key: silence (key 0) would lose it.
@@ -1323,4 +1323,169 @@ void CalcKeySignInterval(unsigned char fromKind, unsigned char fromCount, unsign
         *steps = static_cast<short>(dir == 1 ? l : (7 - l) % 7);
     if (semitones)
         *semitones = static_cast<short>(dir == 1 ? m : (12 - m) % 12);
+}
+
+// ---- ties to neighbouring chords ------------------------------------------------------------------------------
+
+namespace {
+
+CScStem* NextChordOf(CScNoteHead* head)
+{
+    CScStem* chord = head->GetSuperStem();
+    CScBaseNote* next = chord ? chord->GetNextNote(true, true, true) : nullptr;
+    return next && next->IsKindOf(ScKind::kStem) ? static_cast<CScStem*>(next) : nullptr;
+}
+
+CScTie* TieBetween(CScNoteHead* start, CScNoteHead* end)
+{
+    for (int i = 0; i < start->GetTieCount(); ++i) {
+        CScTie* tie = start->GetTie(static_cast<short>(i));
+        if (tie && tie->GetStartNoteHead() == start && tie->GetEndNoteHead() == end)
+            return tie;
+    }
+    return nullptr;
+}
+
+CScTie* NewTie(CScNoteHead* start, CScNoteHead* end)
+{
+    auto* part = qobject_cast<CScPart*>(start->GetSuperObjectOfKind(ScKind::kPart));
+    auto* tie = part ? qobject_cast<CScTie*>(part->CreateMultiNodeObject(ScKind::kTie)) : nullptr;
+    if (!tie)
+        return nullptr;
+    tie->Connect(start, end, true);
+    tie->Invalidate();
+    return tie;
+}
+
+} // namespace
+
+CScTie* CScNoteHead::TieToNextChord(bool add, bool* removed)
+{
+    if (!ScoreOf(this))
+        return nullptr;
+    CScStem* next = NextChordOf(this);
+    if (!next)
+        return nullptr;
+    const bool otherBar = next->GetSuperObject() != GetSuperBar();
+    for (CScNoteHead* other = next->GetFirstNoteHead(); other; other = other->GetNextNoteHead()) {
+        const bool sameKey = other->GetMIDIKey() == m_nMIDIKey;
+        const bool sameHeight =
+            other->GetHeadPosY() == GetHeadPosY() && otherBar && other->CalcVarietyKind(true) == 0;
+        if (!(sameKey || sameHeight) || !other->IsSelected())
+            continue;
+        if (CScTie* existing = TieBetween(this, other)) {
+            if (!add) {
+                existing->Invalidate();
+                existing->Delete(true);
+                if (removed)
+                    *removed = true;
+            }
+            continue;
+        }
+        if (!add)
+            continue;
+        CScTie* tie = NewTie(this, other);
+        if (!tie || sameKey)
+            return tie;
+        other->SetViewVarietyKind(CalcVarietyKind(false));
+        other->UpdateMIDIKey();
+        other->SetViewVarietyKind(-1);
+        if (CScBar* bar = other->GetSuperBar())
+            bar->UpdateAccidentalVisibility();
+        return tie;
+    }
+    return nullptr;
+}
+
+CScTie* CScNoteHead::ToggleTieToNext(bool remove)
+{
+    CScStem* next = NextChordOf(this);
+    for (CScNoteHead* other = next ? next->GetFirstNoteHead() : nullptr; other; other = other->GetNextNoteHead()) {
+        if (other->GetMIDIKey() != m_nMIDIKey)
+            continue;
+        CScTie* existing = TieBetween(this, other);
+        if (!existing)
+            return NewTie(this, other);
+        if (remove) {
+            existing->Invalidate();
+            existing->Delete(true);
+            return nullptr;
+        }
+    }
+    return nullptr;
+}
+
+CScTie* CScNoteHead::TieFromPrevChord()
+{
+    CScStem* chord = GetSuperStem();
+    CScBaseNote* prev = chord ? chord->GetPrevNote(true, true, true) : nullptr;
+    if (!prev || !prev->IsKindOf(ScKind::kStem))
+        return nullptr;
+    for (CScNoteHead* other = static_cast<CScStem*>(prev)->GetFirstNoteHead(); other;
+         other = other->GetNextNoteHead()) {
+        if (other->GetMIDIKey() == m_nMIDIKey && !TieBetween(other, this))
+            return NewTie(other, this);
+    }
+    return nullptr;
+}
+
+bool CScNoteHead::CanTieToNextChord()
+{
+    CScStem* next = NextChordOf(this);
+    for (CScNoteHead* other = next ? next->GetFirstNoteHead() : nullptr; other; other = other->GetNextNoteHead()) {
+        if (other->GetMIDIKey() == m_nMIDIKey && other->GetHeadPosY() == GetHeadPosY())
+            return true;
+    }
+    return false;
+}
+
+bool CScNoteHead::CanTieTo(CScNoteHead* other)
+{
+    CScStem* chord = GetSuperStem();
+    CScBaseNote* next = chord ? chord->GetNextNote(true, true, false) : nullptr;
+    return other && next && other->GetSuperStem() == next && other->GetMIDIKey() == m_nMIDIKey &&
+           other->GetHeadPosY() == GetHeadPosY();
+}
+
+// ---- range, key changes, head types ---------------------------------------------------------------------------
+
+bool CScNoteHead::CheckInstrumentRange()
+{
+    CScScore* score = ScoreOf(this);
+    if (!score || score->IsScoreLocked())
+        return true;
+    CScStem* chord = GetSuperStem();
+    if (!IsVisible() || (chord && !chord->IsVisible()))
+        return true;
+    return IsInInstrumentRange();
+}
+
+void CScNoteHead::TransposeToKey(char direction, short keyKind, short keyCount, bool skipPartTranspose)
+{
+    CScBar* bar = GetSuperBar();
+    if (!bar)
+        return;
+    if (!skipPartTranspose) {
+        if (auto* part = qobject_cast<CScPart*>(GetSuperObjectOfKind(ScKind::kPart)))
+            TransposeKeySign(part->GetCurrentTranspose(), part->GetCurrentDiat(), &keyKind, &keyCount);
+    }
+    short steps = 0;
+    short semitones = 0;
+    CalcKeySignInterval(bar->GetKeyAcciKind(), bar->GetKeyAcciCount(), static_cast<unsigned char>(keyKind),
+                        static_cast<unsigned char>(keyCount), &direction, &steps, &semitones);
+    if (direction == 1)
+        MoveChromatic(semitones, steps);
+    else if (direction == 2)
+        MoveChromatic(static_cast<short>(-semitones), static_cast<short>(-steps));
+}
+
+unsigned char CScNoteHead::GetBasicHeadType()
+{
+    CScStem* chord = GetSuperStem();
+    const int glyph = GetHeadGlyphKind(chord ? chord->GetNoteType() : 3);
+    for (int type = 0; type <= 21; ++type) {
+        if (kHeadGlyph[type][0] == glyph)
+            return static_cast<unsigned char>(type);
+    }
+    return 1;
 }

@@ -118,6 +118,16 @@ public:
     // in y. True when one was deleted.
     bool RemoveInvalidTies();
     CScNoteHead* GetFirstSelectedTiedHead();
+    // The next chord of the voice (across bars, grace chords included): ties each selected head of the same
+    // key (or of the same height in another bar without an accidental of its own) to this head when add is
+    // set, or removes such ties (removed tells). The new tie, or null.
+    CScTie* TieToNextChord(bool add, bool* removed);
+    // A tie to the first head of the next chord with this key, created when missing; with remove an existing
+    // one is deleted instead. The new tie, or null.
+    CScTie* ToggleTieToNext(bool remove);
+    CScTie* TieFromPrevChord();
+    bool CanTieToNextChord();
+    bool CanTieTo(CScNoteHead* other);
 
     // View bar (cross-staff heads).
     CScBar* GetViewBar() const;
@@ -158,6 +168,14 @@ public:
     void TransposeByInterval(bool up, short quality, short number, short octaves);
     bool Respell(unsigned char mode);
     bool IsInInstrumentRange();
+    // What the drawing asks before colouring a head out of range: true (no complaint) without a score, in a
+    // locked score and for a hidden head or chord.
+    bool CheckInstrumentRange();
+    // Follows a key change of its bar: the target key is first moved by the part's transposition unless
+    // told to skip it; direction 0 chooses the nearer way.
+    void TransposeToKey(char direction, short keyKind, short keyCount, bool skipPartTranspose);
+    // The head type 0..21 whose ordinary glyph is the head's present glyph; 1 when none is.
+    unsigned char GetBasicHeadType();
 
     // ---- position and size
     // ----------------------------------------------------------------------------------

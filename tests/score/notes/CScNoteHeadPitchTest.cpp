@@ -218,3 +218,65 @@ TEST_F(CScNoteHeadPitchTest, TieChainsCarryThePitchAndStopAtALoop)
 }
 
 } // namespace
+
+namespace {
+
+using CScNoteHeadTieTest = NotesTest;
+
+TEST_F(CScNoteHeadTieTest, TiesToTheNextChordOfTheVoiceAcrossTheBarLine)
+{
+    CScStem* last = AddChord(Bar(0), 1440, 3, {38});
+    CScStem* grace = AddChord(Bar(1), 0, 4, {40});
+    grace->SetGrace(true);
+    CScStem* next = AddChord(Bar(1), 0, 3, {38, 40});
+    Bar(1)->SortNotesByTime();
+    // The walk includes grace chords: the grace chord comes first.
+    ASSERT_EQ(last->GetNextNote(true, true, true), grace);
+    ASSERT_EQ(last->GetNextNote(true, true, false), next);
+    EXPECT_EQ(next->GetPrevNote(true, true, false), last);
+
+    CScNoteHead* head = last->GetFirstNoteHead();
+    EXPECT_EQ(head->ToggleTieToNext(false), nullptr); // the grace chord has no F
+    grace->Delete(false);
+    EXPECT_TRUE(head->CanTieToNextChord());
+    CScTie* tie = head->ToggleTieToNext(false);
+    ASSERT_NE(tie, nullptr);
+    EXPECT_EQ(tie->GetEndNoteHead(), next->GetLastNoteHead());
+    EXPECT_TRUE(head->CanTieTo(next->GetLastNoteHead()));
+    EXPECT_FALSE(head->CanTieTo(next->GetFirstNoteHead()));
+    EXPECT_EQ(head->ToggleTieToNext(true), nullptr);
+    EXPECT_EQ(head->GetTieCount(), 0);
+
+    // Tying a selected head of the same height in the next bar gives it this head's pitch.
+    CScNoteHead* target = next->GetLastNoteHead();
+    head->SetMIDIKey(66);
+    target->SetSelected(true);
+    bool removed = false;
+    CScTie* bound = head->TieToNextChord(true, &removed);
+    ASSERT_NE(bound, nullptr);
+    EXPECT_EQ(target->GetMIDIKey(), 66);
+    EXPECT_FALSE(removed);
+    head->TieToNextChord(false, &removed);
+    EXPECT_TRUE(removed);
+}
+
+TEST_F(CScNoteHeadTieTest, HeadFollowsAKeyChangeOfItsBar)
+{
+    struct Case
+    {
+        char direction;
+        int key;
+        int step;
+    };
+    // C4 in C major following a change to two sharps: up a major second, or down a minor seventh.
+    const Case cases[] = {{0, 62, 36}, {2, 50, 29}};
+    for (const Case& c : cases) {
+        CScStem* chord = AddChord(Bar(0), 0, 3, {35});
+        CScNoteHead* head = chord->GetFirstNoteHead();
+        head->TransposeToKey(c.direction, 1, 2, true);
+        EXPECT_EQ(head->GetMIDIKey(), c.key) << int(c.direction);
+        EXPECT_EQ(head->GetDiat(), c.step) << int(c.direction);
+    }
+}
+
+} // namespace
