@@ -77,6 +77,15 @@ bool CScTuplet::ReleaseNote(CScBaseNote* note)
     return true;
 }
 
+void CScTuplet::CopyData(CScObject* other)
+{
+    CScObject::CopyData(other);
+    if (auto* source = qobject_cast<CScTuplet*>(other)) {
+        m_nKindA = source->m_nKindA;
+        m_nKindB = source->m_nKindB;
+    }
+}
+
 void CScTuplet::SetProperty(int id, const void* value)
 {
     switch (id) {

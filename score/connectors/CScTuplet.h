@@ -35,6 +35,8 @@ public:
     bool ReleaseNote(CScBaseNote* note);
     void UpdateLayout() {}
 
+    // Ratio only: the notes of a copy are linked by the copied notes.
+    void CopyData(CScObject* other) override;
     void SetProperty(int id, const void* value) override;
     bool HasValidLinks() override;
     bool OnDelete(bool invalidate) override;

@@ -10,6 +10,7 @@
 #include "score/core/VRObjectClassTable.h"
 #include "score/parts/CScPart.h"
 #include "score/root/CScScore.h"
+#include "score/selection/CPtrConvertor.h"
 #include "score/settings/CScScoreHeadSize.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
@@ -420,10 +421,81 @@ void CScBaseNote::CopyFrom(CScObject* other)
 
 CScObject* CScBaseNote::Clone(CScObject* super)
 {
-    CScObject* copy = CreateScObject(metaObject(), super);
-    if (copy)
-        copy->CopyData(this);
+    return Clone(super, nullptr);
+}
+
+CScObject* CScBaseNote::Clone(CScObject* super, void* copyMap)
+{
+    auto* copy = qobject_cast<CScBaseNote*>(CreateScObject(metaObject(), super));
+    if (!copy)
+        return nullptr;
+    copy->CopyData(this);
+    CPtrConvertor ownMap;
+    copy->CopyLinks(this, copyMap ? copyMap : &ownMap);
     return copy;
+}
+
+CScObject* CScBaseNote::GetLinkCopy(CScObject* linked, CScObject* bar, void* copyMap)
+{
+    auto* map = static_cast<CPtrConvertor*>(copyMap);
+    if (!linked || !map)
+        return nullptr;
+    if (CScObject* known = map->GetNewObject(linked))
+        return known;
+    auto* part = bar ? qobject_cast<CScPart*>(bar->GetSuperObjectOfKind(ScKind::kPart)) : nullptr;
+    CScObject* copy = part ? part->CreateMultiNodeObject(linked->GetObjectKind()) : nullptr;
+    if (!copy)
+        return nullptr;
+    copy->CopyData(linked);
+    map->AddPair(linked, copy);
+    return copy;
+}
+
+void CScBaseNote::CopyLinks(CScBaseNote* source, void* copyMap)
+{
+    if (!source)
+        return;
+    CScObject* bar = GetSuperObject();
+    if (CScBeam* beam = source->GetBeam()) {
+        if (auto* copy = qobject_cast<CScBeam*>(GetLinkCopy(beam, bar, copyMap))) {
+            SetBeam(copy);
+            if (beam->GetFirstNoteInBeam() == source)
+                copy->SetFirstNote(this);
+            if (beam->GetLastNoteInBeam() == source)
+                copy->SetLastNote(this);
+        }
+    }
+    for (int i = 0; i < source->GetTupletCount(); ++i) {
+        CScTuplet* tuplet = source->GetTuplet(static_cast<short>(i));
+        auto* copy = qobject_cast<CScTuplet*>(GetLinkCopy(tuplet, bar, copyMap));
+        if (!copy)
+            continue;
+        AddTuplet(copy);
+        if (tuplet->GetFirstNote() == source || !copy->GetFirstNote())
+            copy->SetFirstNote(this);
+        // Notes are copied in order: the latest copied note ends the copy.
+        copy->SetLastNote(this);
+    }
+    if (CScMultiFermata* fermata = source->GetMultiFermata()) {
+        if (auto* copy = qobject_cast<CScMultiFermata*>(GetLinkCopy(fermata, bar, copyMap))) {
+            SetMultiFermata(copy);
+            if (fermata->GetStartNote() == source)
+                copy->SetStartNote(this);
+            if (fermata->GetEndNote() == source)
+                copy->SetEndNote(this);
+        }
+    }
+}
+
+void CScBaseNote::MoveLinksToPart()
+{
+    CScPart* part = GetPart();
+    if (!part)
+        return;
+    part->AdoptMultiNode(GetBeam());
+    for (int i = 0; i < GetTupletCount(); ++i)
+        part->AdoptMultiNode(GetTuplet(static_cast<short>(i)));
+    part->AdoptMultiNode(GetMultiFermata());
 }
 
 void CScBaseNote::SetProperty(int id, const void* value)

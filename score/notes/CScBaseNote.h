@@ -157,6 +157,17 @@ public:
     virtual void UpdateDotPosX() {}
     virtual void UpdateAttachedObjects();
     virtual void CopyNote(CScBaseNote* other);
+    // On a fresh copy of source: links the copy to the copies (made once through the copy map, a
+    // CPtrConvertor) of the source's beam, tuplets and multi-note fermata, with the source's roles.
+    virtual void CopyLinks(CScBaseNote* source, void* copyMap);
+    // The copy of a linked object: the one the map holds, else a new object of its kind in the part of the
+    // bar, filled by a plain copy and recorded in the map. Null for null.
+    CScObject* GetLinkCopy(CScObject* linked, CScObject* bar, void* copyMap);
+    // After the note moved into another part: its beam, tuplets and fermata follow into that part's list.
+    virtual void MoveLinksToPart();
+    // A copy of the note under super with its links copied through the map (which may be null: the links
+    // are then copied for this note alone).
+    virtual CScObject* Clone(CScObject* super, void* copyMap);
 
     // CScObject operations.
     void CopyData(CScObject* other) override;

@@ -1024,6 +1024,67 @@ void CScStem::CopyStem(CScStem* other)
     m_nStemEndPointIncludeBar = other->m_nStemEndPointIncludeBar;
 }
 
+void CScStem::CopyLinks(CScBaseNote* source, void* copyMap)
+{
+    CScBaseNote::CopyLinks(source, copyMap);
+    auto* chord = qobject_cast<CScStem*>(source);
+    if (!chord)
+        return;
+    CScObject* bar = GetSuperObject();
+    if (CScTremolo* tremolo = chord->GetTremolo()) {
+        if (auto* copy = qobject_cast<CScTremolo*>(GetLinkCopy(tremolo, bar, copyMap))) {
+            SetTremolo(copy);
+            if (tremolo->GetStartStem() == chord)
+                copy->SetStartStem(this);
+            if (tremolo->GetLastStem() == chord)
+                copy->SetLastStem(this);
+        }
+    }
+    for (int i = 0; i < chord->GetSlurCount(); ++i) {
+        CScSlur* slur = chord->GetSlur(static_cast<short>(i));
+        auto* copy = qobject_cast<CScSlur*>(GetLinkCopy(slur, bar, copyMap));
+        if (!copy)
+            continue;
+        AddSlur(copy);
+        if (slur->GetStartStem() == chord)
+            copy->SetStartStem(this);
+        if (slur->GetEndStem() == chord)
+            copy->SetEndStem(this);
+    }
+    CScNoteHead* own = GetFirstNoteHead();
+    for (CScNoteHead* original = chord->GetFirstNoteHead(); original && own;
+         original = original->GetNextNoteHead(), own = own->GetNextNoteHead()) {
+        if (original->GetMIDIKey() != own->GetMIDIKey())
+            continue;
+        for (int i = 0; i < original->GetTieCount(); ++i) {
+            CScTie* tie = original->GetTie(static_cast<short>(i));
+            auto* copy = qobject_cast<CScTie*>(GetLinkCopy(tie, bar, copyMap));
+            if (!tie || !copy)
+                continue;
+            own->AddTie(copy);
+            if (tie->GetStartNoteHead() == original)
+                copy->SetStartNoteHead(own);
+            if (tie->GetEndNoteHead() == original)
+                copy->SetEndNoteHead(own);
+        }
+    }
+}
+
+void CScStem::MoveLinksToPart()
+{
+    CScPart* part = GetPart();
+    if (!part)
+        return;
+    part->AdoptMultiNode(GetTremolo());
+    for (int i = 0; i < GetSlurCount(); ++i)
+        part->AdoptMultiNode(GetSlur(static_cast<short>(i)));
+    for (CScNoteHead* head = GetFirstNoteHead(); head; head = head->GetNextNoteHead()) {
+        for (int i = 0; i < head->GetTieCount(); ++i)
+            part->AdoptMultiNode(head->GetTie(static_cast<short>(i)));
+    }
+    CScBaseNote::MoveLinksToPart();
+}
+
 void CScStem::CopyData(CScObject* other)
 {
     CopyStem(qobject_cast<CScStem*>(other));

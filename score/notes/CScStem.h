@@ -132,6 +132,11 @@ public:
     QVector<int> GetDotHeights();
     void CollectRects(CMRectArray* rects) override;
 
+    // Links of a fresh copy: the base note's, then tremolo, slurs and the ties of heads of equal keys
+    // (heads walked in step), each copied once through the copy map.
+    void CopyLinks(CScBaseNote* source, void* copyMap) override;
+    void MoveLinksToPart() override;
+
     // CScObject operations.
     void CopyStem(CScStem* other);
     void CopyData(CScObject* other) override;
