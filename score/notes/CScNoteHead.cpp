@@ -1,5 +1,6 @@
 #include "score/notes/CScNoteHead.h"
 
+#include "foundation/outline/CMRectsBound.h"
 #include "score/connectors/CScTie.h"
 #include "score/connectors/CScTremolo.h"
 #include "score/core/CScObjectAlias.h"
@@ -1488,4 +1489,109 @@ unsigned char CScNoteHead::GetBasicHeadType()
             return static_cast<unsigned char>(type);
     }
     return 1;
+}
+
+// ---- total rectangles and outlines ----------------------------------------------------------------------------
+
+CMPoint CScNoteHead::GetViewPos()
+{
+    CScStem* chord = GetSuperStem();
+    if (GetViewBarInStaffStep() && chord) {
+        CMPoint position = chord->GetAbsolutePos();
+        const CMPoint head = GetHeadPos();
+        position.Offset(head.x(), head.y());
+        return position;
+    }
+    return GetAbsolutePos();
+}
+
+CMRect CScNoteHead::GetBracketRect()
+{
+    CScStem* chord = GetSuperStem();
+    if (!chord || (chord->GetBracketKind() != 0 && chord->GetNoteHeadCount() > 1))
+        return EmptyNoteRect();
+    const int lineSpace = GetStaffSize();
+    CMRect rect = GetBoundRect();
+    rect.InflateRect(lineSpace / 2, lineSpace / 4);
+    if (IsShowVariety() || IsForcedShowVariety()) {
+        const CMRect accidental = GetVarietyRect();
+        if (!accidental.IsRectEmpty())
+            rect = rect.united(accidental);
+    }
+    if (chord->GetDotCount() > 0) {
+        const int dotEnd = chord->GetDotCount() * lineSpace * m_nSizePercent / 200 + chord->GetDotPosX();
+        if (dotEnd > rect.right())
+            rect.setRight(dotEnd);
+    }
+    return rect;
+}
+
+CMRect CScNoteHead::GetTotalBoundRect()
+{
+    CMRect rect = CScObjectList::GetTotalBoundRect();
+    CScBar* viewBar = GetViewBar();
+    CScSystemStaff* systemStaff = viewBar ? viewBar->GetSuperSystemStaff() : nullptr;
+    const int lineSpace = systemStaff ? systemStaff->GetStaffHeightPt() : DefaultLineSpace(ScoreOf(this));
+    const int y = GetPosY();
+    auto include = [&rect](int px, int py) {
+        if (rect.IsRectEmpty())
+            rect = CMRect(px, py, px + 1, py + 1);
+        else
+            rect.IncludePoint(CMPoint(px, py));
+    };
+    CScBar* ownBar = GetSuperBar();
+    if (ownBar && viewBar && ownBar != viewBar) {
+        include(0, GetHeadPosY() - 2 * y);
+    } else {
+        include(0, -y);
+        include(0, -y - 4 * lineSpace);
+    }
+    if (IsShowVariety() || IsForcedShowVariety()) {
+        CMRect accidental = GetVarietyRect();
+        if (!accidental.IsRectEmpty()) {
+            accidental.InflateRect(4, 4);
+            rect = rect.united(accidental);
+        }
+    }
+    const int x = GetPosX();
+    const int width = CalcHeadSize();
+    const int dy = GetViewBarOffset().y();
+    const int half = lineSpace * m_nSizePercent / 100;
+    rect = rect.united(CMRect(x - width / 2, -half + dy, x + width * 3 / 2, half + dy + 1));
+    const CMPoint absolute = GetAbsolutePos();
+    for (int i = 0; i < GetTieCount(); ++i) {
+        if (CScTie* tie = GetTie(static_cast<short>(i))) {
+            CMRect tieRect = tie->GetTotalBoundRect();
+            if (!tieRect.IsRectEmpty()) {
+                tieRect.OffsetRect(-absolute.x(), -absolute.y());
+                rect = rect.united(tieRect);
+            }
+        }
+    }
+    if (GetBracketKind() != 0) {
+        CMRect bracket = GetBracketRect();
+        if (!bracket.IsRectEmpty()) {
+            bracket.InflateRect(bracket.Height() / 4 + lineSpace / 2, lineSpace / 2);
+            rect = rect.united(bracket);
+        }
+    }
+    rect.NormalizeRect();
+    return rect;
+}
+
+void CScNoteHead::AddToRectsBound(CMRectsBound* outline, CMPoint origin, bool flag)
+{
+    Q_UNUSED(flag);
+    if (!outline || !IsVisible() || GetViewBarInStaffStep())
+        return;
+    CMRect accidental = GetVarietyRect();
+    if (!accidental.IsRectEmpty()) {
+        accidental.OffsetRect(origin);
+        outline->AddRect(accidental);
+    }
+    CMRect body = GetBoundRect();
+    if (!body.IsRectEmpty()) {
+        body.OffsetRect(origin);
+        outline->AddRect(body);
+    }
 }

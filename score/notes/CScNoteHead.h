@@ -5,6 +5,7 @@
 
 #include <QVector>
 
+class CMRectsBound;
 class CScBar;
 class CScScore;
 class CScScoreFontCode;
@@ -191,6 +192,16 @@ public:
     int GetGraceOffsetY();
     CMRect GetVarietyRect();
     CMRect GetVarietyRectInChord();
+    // With a view bar the chord's absolute position plus the head position, else the absolute position.
+    CMPoint GetViewPos();
+    // The rectangle the head's own brackets enclose; empty without a chord or when the chord brackets itself.
+    CMRect GetBracketRect();
+    // What the head occupies for invalidation and selection: its staff's lines (or its place in the other
+    // staff), accidental, head box, ties and brackets.
+    CMRect GetTotalBoundRect() override;
+    // Adds the accidental and the head to an outline, moved by origin; nothing for a hidden head or one shown
+    // in another staff.
+    void AddToRectsBound(CMRectsBound* outline, CMPoint origin, bool flag);
 
     // Post-read: resolves the pending staff numbers of tag 61 of the heads the score collected, and applies
     // the accidental clean-up of version 768 to them.

@@ -1,6 +1,7 @@
 #include "score/notes/CScStem.h"
 
 #include "foundation/containers/CMRectArray.h"
+#include "foundation/outline/CMRectsBound.h"
 #include "score/connectors/CScBeam.h"
 #include "score/connectors/CScSlur.h"
 #include "score/connectors/CScTie.h"
@@ -805,6 +806,190 @@ bool CScStem::HasCrossStaffHead() const
             return true;
     }
     return false;
+}
+
+CMRect CScStem::GetRectWithHeads()
+{
+    CMRect rect = GetBoundRect();
+    for (CScNoteHead* head = GetFirstNoteHead(); head; head = head->GetNextNoteHead()) {
+        const CMRect body = head->GetBoundRect();
+        if (!body.IsRectEmpty())
+            rect = rect.IsRectEmpty() ? body : CMRect(rect.united(body));
+    }
+    return rect;
+}
+
+CMRect CScStem::GetHeadsRect()
+{
+    CMRect rect;
+    rect.SetRectEmpty();
+    const int s = GetStaffSize();
+    auto unite = [&rect](const CMRect& part) {
+        if (!part.IsRectEmpty())
+            rect = rect.IsRectEmpty() ? part : CMRect(rect.united(part));
+    };
+    for (CScNoteHead* head = GetFirstNoteHead(); head; head = head->GetNextNoteHead()) {
+        CMRect body = head->GetBoundRect();
+        body.InflateRect(s / 2, s / 4);
+        body.OffsetRect(head->GetOffsetPoint());
+        unite(body);
+        if (head->CalcVarietyKind(true) != 0) {
+            CMRect accidental = head->GetVarietyRect();
+            accidental.OffsetRect(head->GetOffsetPoint());
+            unite(accidental);
+        }
+    }
+    if (GetDotCount() > 0 && !rect.IsRectEmpty()) {
+        const int dotEnd = GetDotPosX() + GetDotCount() * s * GetSizePercent() / 200;
+        if (dotEnd > rect.right())
+            rect.setRight(dotEnd);
+    }
+    return rect;
+}
+
+namespace {
+
+CMRect ChordAndHeadsRect(CScStem* chord)
+{
+    CMRect rect = chord->GetBoundRect();
+    for (CScNoteHead* head = chord->GetFirstNoteHead(); head; head = head->GetNextNoteHead()) {
+        CMRect body = head->GetBoundRect();
+        body.OffsetRect(head->GetOffsetPoint());
+        if (!body.IsRectEmpty())
+            rect = rect.IsRectEmpty() ? body : CMRect(rect.united(body));
+    }
+    return rect;
+}
+
+// The previous chord of the voice with the same grace state, in this bar or the one before.
+CScStem* PreviousChordNearby(CScStem* chord)
+{
+    CScBar* bar = chord->GetSuperBar();
+    CScBar* before = bar ? bar->GetPrevBar() : nullptr;
+    for (CScBaseNote* note = chord->GetPrevNote(true, true, true); note;
+         note = note->GetPrevNote(true, true, true)) {
+        if (note->GetSuperObject() != bar && note->GetSuperObject() != before)
+            return nullptr;
+        if (note->IsGrace() != chord->IsGrace())
+            continue;
+        if (note->IsKindOf(ScKind::kStem))
+            return static_cast<CScStem*>(note);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+int CScStem::GetLeftX()
+{
+    return ChordAndHeadsRect(this).left();
+}
+
+int CScStem::GetRightX()
+{
+    return ChordAndHeadsRect(this).right();
+}
+
+CMPoint CScStem::GetSlurSidePoint(unsigned char side)
+{
+    if (side != 1 && side != 2)
+        return CMPoint(0, 0);
+    CMPoint point = side == 1 ? GetTopPoint() : GetBottomPoint();
+    for (CScObject* sub = GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        CMRect rect;
+        if (sub->IsKindOf(ScKind::kNoteHead)) {
+            auto* head = static_cast<CScNoteHead*>(sub);
+            if (head->CalcVarietyKind(true) == 0)
+                continue;
+            rect = head->GetVarietyRect();
+        } else if (sub->IsKindOf(ScKind::kNoteMark)) {
+            rect = sub->GetBoundRect();
+        } else {
+            continue;
+        }
+        if (rect.IsRectEmpty())
+            continue;
+        if (side == 1 && sub->GetPosY() + rect.top() < point.y())
+            point = CMPoint(sub->GetPosX() + rect.left(), sub->GetPosY() + rect.top());
+        else if (side == 2 && sub->GetPosY() + rect.bottom() > point.y())
+            point = CMPoint(sub->GetPosX() + rect.right(), sub->GetPosY() + rect.bottom());
+    }
+    return point;
+}
+
+bool CScStem::IsRisingFromPrevious()
+{
+    // An undecided comparison asks the chord before, as far back as the repetition goes.
+    for (CScStem* current = this;;) {
+        CScStem* previous = PreviousChordNearby(current);
+        if (!previous)
+            return true;
+        for (int i = 0; i < previous->GetNoteHeadCount(); ++i) {
+            CScNoteHead* before = previous->GetNoteHead(i);
+            CScNoteHead* now = current->GetNoteHead(i);
+            if (!before || !now)
+                break;
+            if (before->GetMIDIKey() > now->GetMIDIKey())
+                return false;
+            if (before->GetMIDIKey() < now->GetMIDIKey())
+                return true;
+        }
+        current = previous;
+    }
+}
+
+CMRect CScStem::GetUpdateRect()
+{
+    CScNoteHead* first = GetFirstNoteHead();
+    if (!first)
+        return EmptyNoteRect();
+    const int s = GetStaffSize();
+    CMRect rect = GetChordRect(false, true, true);
+    if (!IsOnNumberStaff()) {
+        if (GetDotCount() > 0)
+            rect.IncludePoint(CMPoint(GetDotPosX() + first->CalcHeadSize() * 3 / 2, GetHeadY(first)));
+        if (GetBeam()) {
+            rect.IncludePoint(CMPoint(rect.left(), GetLinePosY() - s * 3 / 5));
+            rect.IncludePoint(CMPoint(rect.left(), GetLinePosY() + s * 3 / 5));
+        }
+    }
+    const CMPoint absolute = GetAbsolutePos();
+    for (int i = 0; i < GetSlurCount(); ++i) {
+        CScSlur* slur = GetSlur(static_cast<short>(i));
+        CMRect slurRect = slur ? slur->GetTotalBoundRect() : EmptyNoteRect();
+        if (!slurRect.IsRectEmpty()) {
+            slurRect.OffsetRect(-absolute.x(), -absolute.y());
+            rect = rect.united(slurRect);
+        }
+    }
+    rect.NormalizeRect();
+    return rect;
+}
+
+void CScStem::AddToRectsBound(CMRectsBound* outline, CMPoint origin, bool flag)
+{
+    if (!outline || HasCrossStaffHead())
+        return;
+    const int s = GetStaffSize();
+    if (GetBeam()) {
+        const int stemX = GetStemPosX();
+        const int end = GetLinePosY();
+        CMRect square(stemX - s / 4, end - s / 2, stemX + s / 4, end + s / 2);
+        square.OffsetRect(origin);
+        outline->AddRect(square);
+    }
+    if (!IsVisible())
+        return;
+    for (CScNoteHead* head = GetFirstNoteHead(); head; head = head->GetNextNoteHead()) {
+        CMPoint at = origin;
+        at.Offset(head->GetPosX(), head->GetPosY());
+        head->AddToRectsBound(outline, at, flag);
+    }
+    CMRect own = GetBoundRect();
+    if (!own.IsRectEmpty()) {
+        own.OffsetRect(origin);
+        outline->AddRect(own);
+    }
 }
 
 // ---- geometry

@@ -5,6 +5,7 @@
 
 #include <QVector>
 
+class CMRectsBound;
 class CScNoteHead;
 class CScSlur;
 class CScSystemStaff;
@@ -114,6 +115,24 @@ public:
     void SetLinePosY(int y) override;
     int GetMiddleLinePosY(unsigned char anchor);
     int CountHeadsAtY(int y);
+    // The bounding rectangle united with each head's rectangle as the head reports it.
+    CMRect GetRectWithHeads();
+    // Heads (inflated by half a space across and a quarter space up and down), their needed accidentals and
+    // the dots.
+    CMRect GetHeadsRect();
+    int GetLeftX();
+    int GetRightX();
+    // The point above (side 1) or below (side 2) the chord where a slur attaches, cleared of accidentals
+    // and marks; (0, 0) for any other side.
+    CMPoint GetSlurSidePoint(unsigned char side);
+    // Whether the melody rises into this chord from the previous chord of the voice (heads compared by index,
+    // a tie decided by the chord before); true without a previous chord.
+    bool IsRisingFromPrevious();
+    // What to refresh when the chord changes.
+    CMRect GetUpdateRect();
+    // Adds the chord's share to an outline moved by origin: nothing when a head is shown in another staff;
+    // the stem end of a beamed chord; then the heads and the chord's own rectangle.
+    void AddToRectsBound(CMRectsBound* outline, CMPoint origin, bool flag);
     bool HasCrossStaffHead() const;
 
     // ---- geometry
