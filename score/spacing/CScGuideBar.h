@@ -4,6 +4,9 @@
 #include "score/core/CScObjectList.h"
 
 class CScAutoBeamData;
+class CScGuideMsg;
+class CScLayoutMarkMsg;
+class CScTempoMsg;
 class CScBar;
 class CScLongRest;
 class CScPartList;
@@ -137,6 +140,20 @@ public:
     unsigned char GetLayoutMarkKind();
     void SetLayoutMarkKind(unsigned char kind);
     unsigned char GetPrevLayoutMarkKind();
+    // Gives an existing mark to this column; a page break of the column's own mark is never lost.
+    void TakeLayoutMark(CScLayoutMarkMsg* mark);
+
+    // ---- guide symbols --------------------------------------------------------------------------------------
+    // Numbers the guide symbols 0, 1, 2 ... in child order (done before writing).
+    void NumberGuideMsgs();
+    CScGuideMsg* FindGuideMsgByID(int id);
+    void OnGuideMsgMoved(CScObject*) {}
+    // Creates a tempo mark of tempo (quarter notes per minute) in the column, shown in the note unit of the
+    // preferences, from a source mark (copied, with its aliases' places) or visible as asked. Null when the
+    // source lies in no column.
+    CScTempoMsg* AddTempoMsg(CScTempoMsg* source, int tempo, bool visible);
+    // Where line spanners that begin at the column's start begin: before the first note's space.
+    int GetPosBeforeNoteStart();
 
     // ---- long rests
     // -----------------------------------------------------------------------------------------
@@ -154,6 +171,9 @@ public:
     void SetLongRest(int count, bool deleteContent) { MakeLongRest(count, deleteContent); }
     // False without a long rest; else deletes it and shows its covered columns again.
     bool RemoveLongRest();
+    // Takes the settings of a source rest (creating the column's rest when missing) and covers the columns of
+    // its bar count.
+    void UpdateLongRest(CScLongRest* source, bool deleteContent);
 
     // ---- time slices
     // ---------------------------------------------------------------------------------------- The first
@@ -192,6 +212,10 @@ public:
     void SetProperty(int id, const void* value) override;
     bool ReadProperty(QIODevice* device, char tag, void* context) override;
     bool WriteProperties(QIODevice* device, void* context) override;
+    // The absolute position of the column's bar in the first visible staff of its system.
+    CMPoint GetAbsolutePos() override;
+    // The column has no area: its bars in visible system staves are invalidated.
+    void Invalidate() override;
     void CompleteAction(int, void*) override {}
     void* PrepareActionData(int, void* data) override { return data; }
     void FreeActionData(int, void*) override {}

@@ -1,13 +1,18 @@
 // The column as a data object: time, passes, widths, stream form, copies, and its column-level symbols.
 #include "score/spacing/CScGuideBar.h"
 
+#include "score/barsymbols/CScGuideMsgAlias.h"
 #include "score/barsymbols/CScLongRest.h"
+#include "score/barsymbols/CScTempoMsg.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
 #include "score/core/VRObjectClassTable.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
 #include "score/services/ScApplicationMode.h"
+#include "score/services/ScPreferenceStates.h"
+#include "score/settings/CScScoreHeadSize.h"
+#include "score/settings/CScScoreHeadSpacing.h"
 #include "score/spacing/CScGuideStaff.h"
 #include "score/spacing/CScLayoutMarkMsg.h"
 #include "score/staves/CScStaff.h"
@@ -339,19 +344,28 @@ void CScGuideBar::ClearColumnContent(bool keepOthers, bool deleteContent)
     if (!deleteContent)
         return;
     for (CScBar* bar : GetBarsOfColumn()) {
-        for (CScObject* sub = bar->GetFirstSubObject(); sub;) {
-            CScObject* next = sub->GetNextObject();
+        // Deleting a symbol may take its aliases with it: walk a guarded copy of the chain.
+        QVector<QPointer<CScObject>> children;
+        for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject())
+            children.append(sub);
+        for (const QPointer<CScObject>& child : children) {
+            CScObject* sub = child.data();
+            if (!sub || sub->IsDeleted() || sub->GetSuperObject() != bar)
+                continue;
             if (sub->IsKindOf(ScKind::kLyric) || sub->IsKindOf(ScKind::kStem) ||
                 sub->IsKindOf(ScKind::kRest)) {
                 sub->Delete(true);
             } else if (sub->IsKindOf(kSpannerAliasKind)) {
                 // spanners stay
             } else if (sub->IsKindOf(kGuideMsgAliasKind)) {
-                // The alias goes with its symbol (a long rest's alias stays with the rest's own handling).
+                // Clearing other symbols removes the symbol an alias stands for; a long rest stays.
+                auto* alias = qobject_cast<CScGuideMsgAlias*>(sub);
+                CScGuideMsg* symbol = alias ? alias->GetOriginalMsg() : nullptr;
+                if (!keepOthers && symbol && !symbol->IsKindOf(kLongRestKind))
+                    symbol->Delete(true);
             } else if (!keepOthers) {
                 sub->Delete(true);
             }
-            sub = next;
         }
     }
 }
@@ -499,6 +513,7 @@ void CScGuideBar::SetProperty(int id, const void* value)
 
 bool CScGuideBar::WriteProperties(QIODevice* device, void* context)
 {
+    NumberGuideMsgs();
     using ScTagged::Write;
     if (m_nPlayPassMask != 0 && !Write<qint32>(device, kPropPlayPassMask, m_nPlayPassMask))
         return false;
@@ -551,5 +566,144 @@ bool CScGuideBar::ReadProperty(QIODevice* device, char tag, void* context)
     }
     default:
         return CScObjectList::ReadProperty(device, tag, context);
+    }
+}
+
+// ---- layout marks, guide symbols, tempo marks -----------------------------------------------------------------
+
+void CScGuideBar::TakeLayoutMark(CScLayoutMarkMsg* mark)
+{
+    if (!mark)
+        return;
+    if (auto* own = qobject_cast<CScLayoutMarkMsg*>(GetLayoutMark())) {
+        if (own->GetKind() == 2)
+            mark->SetKind(2);
+        own->Delete(true);
+    }
+    AddSubObject(mark);
+}
+
+void CScGuideBar::NumberGuideMsgs()
+{
+    int id = 0;
+    for (CScObject* sub = GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (auto* symbol = qobject_cast<CScGuideMsg*>(sub))
+            symbol->SetGuideMsgID(id++);
+    }
+}
+
+CScGuideMsg* CScGuideBar::FindGuideMsgByID(int id)
+{
+    for (CScObject* sub = GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* symbol = qobject_cast<CScGuideMsg*>(sub);
+        if (symbol && symbol->GetGuideMsgID() == id)
+            return symbol;
+    }
+    return nullptr;
+}
+
+CScTempoMsg* CScGuideBar::AddTempoMsg(CScTempoMsg* source, int tempo, bool visible)
+{
+    CScGuideBar* sourceColumn = nullptr;
+    if (source) {
+        sourceColumn = qobject_cast<CScGuideBar*>(source->GetSuperObjectOfKind(ScKind::kGuideBar));
+        if (!sourceColumn)
+            return nullptr;
+    }
+    auto* mark = qobject_cast<CScTempoMsg*>(CreateScObject(&CScTempoMsg::staticMetaObject, this));
+    if (!mark)
+        return nullptr;
+    if (source) {
+        mark->SetFlags(static_cast<int>(source->GetFlag()), true);
+        mark->CopyData(source);
+    } else {
+        mark->SetVisible(visible);
+    }
+    mark->SetPlayValue(static_cast<short>(tempo));
+    // Unit lengths in thirty-seconds: whole, half, quarter, eighth, sixteenth, then the dotted half, quarter,
+    // eighth and sixteenth.
+    static constexpr int kUnitLength[9] = {32, 16, 8, 4, 2, 24, 12, 6, 3};
+    const int preference = ScPreferenceStates::GetPlaySetNoteUnit();
+    const int unit = preference >= 1 && preference <= 9 ? preference - 1 : 2;
+    mark->SetTempoValueString(CMString::number(tempo * 8 / kUnitLength[unit]));
+    mark->SetPlayNoteType(static_cast<short>(unit));
+    if (source && sourceColumn != this) {
+        mark->SetLabelVisible(false);
+        mark->SetSymbolVisible(true);
+        mark->SetLabel(CMString());
+    }
+    mark->SetTimePosition(0);
+    mark->SetTimeSliceOffsetX(0);
+    AddSubObject(mark);
+    const int index = GetBarIndex();
+    const int sourceIndex = sourceColumn ? sourceColumn->GetBarIndex() : -1;
+    CScPartList* partList = GetPartList();
+    for (int i = 0; partList && i < partList->GetStaffCount(); ++i) {
+        CScStaff* staff = partList->GetStaffAt(i);
+        CScBar* bar = staff ? staff->GetBarAt(index) : nullptr;
+        CScObject* alias = bar ? mark->FindAliasIn(bar) : nullptr;
+        if (!alias)
+            continue;
+        alias->SetStaffStep(-12);
+        CScBar* sourceBar = source ? staff->GetBarAt(sourceIndex) : nullptr;
+        CScObject* sourceAlias = sourceBar ? source->FindAliasIn(sourceBar) : nullptr;
+        if (sourceAlias && sourceAlias->IsVisible()) {
+            alias->SetStaffStep(sourceAlias->GetStaffStep());
+            alias->SetStaffStepOffsetY(sourceAlias->GetStaffStepOffsetY());
+            alias->SetColor(sourceAlias->GetColor(), true);
+        }
+    }
+    return mark;
+}
+
+int CScGuideBar::GetPosBeforeNoteStart()
+{
+    CScScore* score = GetSuperObject() ? GetScore() : nullptr;
+    CScBar* bar = score ? GetFirstVisibleBar() : nullptr;
+    if (!bar || !score->GetHeadSize() || !score->GetHeadSpacing())
+        return m_nNoteStart;
+    const bool firstOfSystem = bar->GetBarIndexInSystem() == 0 && bar->GetStartBarLineKind() != 2;
+    const int space = firstOfSystem ? score->GetHeadSpacing()->GetSpaceBeforeNoteInFirstBar()
+                                    : score->GetHeadSpacing()->GetSpaceBeforeNote();
+    return m_nNoteStart - score->GetHeadSize()->GetStaffHeightPt() * space / 4;
+}
+
+void CScGuideBar::UpdateLongRest(CScLongRest* source, bool deleteContent)
+{
+    if (!source)
+        return;
+    CScLongRest* rest = GetLongRest();
+    if (rest) {
+        ShowCoveredColumns(rest->GetBarCount(), true);
+        rest->SetFlag(1u << 16, source->GetFlag(1u << 16), true);
+        rest->SetBarCount(source->GetBarCount());
+        rest->SetMergedBarCount(source->GetMergedBarCount());
+        rest->Invalidate();
+    } else {
+        SetFlag(kFlagLongRest, true, true);
+        ClearColumnContent(true, deleteContent);
+        rest = qobject_cast<CScLongRest*>(CreateScObject(&CScLongRest::staticMetaObject, this));
+        if (!rest)
+            return;
+        rest->CopyData(source);
+        AddSubObject(rest);
+        rest->Invalidate();
+    }
+    ShowCoveredColumns(rest->GetBarCount(), false);
+}
+
+CMPoint CScGuideBar::GetAbsolutePos()
+{
+    if (CScBar* bar = GetFirstVisibleBar())
+        return bar->GetAbsolutePos();
+    return CScObjectList::GetAbsolutePos();
+}
+
+void CScGuideBar::Invalidate()
+{
+    for (CScBar* bar : GetBarsOfColumn()) {
+        CScSystemStaff* systemStaff = bar->GetSuperSystemStaff();
+        if (systemStaff && bar->IsVisible() && systemStaff->IsVisible())
+            bar->Invalidate();
     }
 }

@@ -2,6 +2,9 @@
 
 #include "kit/Bytes.h"
 #include "score/barsymbols/CScLongRest.h"
+#include "score/barsymbols/CScTempoMsg.h"
+#include "score/services/ScPreferenceStates.h"
+#include "score/spacing/CScLayoutMarkMsg.h"
 #include "score/core/CScActionManager.h"
 #include "score/spacing/CScTimeSlice.h"
 
@@ -204,6 +207,72 @@ TEST_F(CScGuideBarColumnTest, SlicesFollowTheNotesAndDragsStoreOffsets)
     EXPECT_EQ(slice->GetBasePosX(), 260);
     column->StoreTimeSliceOffsets();
     EXPECT_EQ(slice->GetTimeSliceOffsetX(), 150);
+}
+
+} // namespace
+
+namespace {
+
+class NoteUnitPreference : public IScPreferenceStates
+{
+public:
+    explicit NoteUnitPreference(int unit) : m_nUnit(unit) {}
+    bool GetState_HidenObjectVisible() const override { return false; }
+    int GetState_PlaySet_NoteUnit() const override { return m_nUnit; }
+
+private:
+    int m_nUnit;
+};
+
+using CScGuideBarSymbolTest = NotesTest;
+
+TEST_F(CScGuideBarSymbolTest, TempoMarksShowTheirValueInThePreferredUnit)
+{
+    struct Case
+    {
+        int preference;
+        const char* text;
+        short type;
+    };
+    // Dotted quarter (index 6): 96 quarters are 64 dotted quarters; values outside 1..9 mean the quarter.
+    const Case cases[] = {{7, "64", 6}, {0, "96", 2}, {10, "96", 2}, {2, "48", 1}};
+    for (const Case& c : cases) {
+        NoteUnitPreference preference(c.preference);
+        ScPreferenceStates::SetProvider(&preference);
+        CScTempoMsg* mark = Column(&score, 1)->AddTempoMsg(nullptr, 96, true);
+        ScPreferenceStates::SetProvider(nullptr);
+        ASSERT_NE(mark, nullptr);
+        EXPECT_EQ(mark->GetTempoValueString(), CMString(c.text)) << c.preference;
+        EXPECT_EQ(mark->GetPlayNoteType(), c.type) << c.preference;
+        EXPECT_EQ(mark->GetPlayValue(), 96);
+        EXPECT_EQ(mark->GetSuperObject(), Column(&score, 1));
+    }
+}
+
+TEST_F(CScGuideBarSymbolTest, LayoutMarksAndLongRestsMoveBetweenColumns)
+{
+    Column(&score, 0)->SetLayoutMarkKind(2);
+    Column(&score, 1)->SetLayoutMarkKind(1);
+    auto* mark = qobject_cast<CScLayoutMarkMsg*>(Column(&score, 1)->GetLayoutMark());
+    Column(&score, 1)->RemoveSubObject(mark, false);
+    Column(&score, 0)->TakeLayoutMark(mark);
+    EXPECT_EQ(Column(&score, 0)->GetLayoutMark(), mark);
+    EXPECT_EQ(mark->GetKind(), 2); // a page break is never lost
+
+    // Reducing a rest of three bars to two shows the last covered column again.
+    Column(&score, 0)->MakeLongRest(3, false);
+    EXPECT_FALSE(Column(&score, 2)->IsVisible());
+    CScLongRest source;
+    source.SetBarCount(2);
+    source.SetMergedBarCount(5);
+    Column(&score, 0)->UpdateLongRest(&source, false);
+    EXPECT_EQ(Column(&score, 0)->GetLongRestBarCount(), 2);
+    EXPECT_EQ(Column(&score, 0)->GetLongRest()->GetMergedBarCount(), 5);
+    EXPECT_FALSE(Column(&score, 1)->IsVisible());
+    EXPECT_TRUE(Column(&score, 2)->IsVisible());
+    EXPECT_TRUE(Column(&score, 0)->RemoveLongRest());
+    EXPECT_TRUE(Column(&score, 1)->IsVisible());
+    EXPECT_FALSE(Column(&score, 1)->IsLongRestBar());
 }
 
 } // namespace
