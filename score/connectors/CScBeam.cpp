@@ -3,6 +3,7 @@
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
 #include "score/notes/CScBaseNote.h"
+#include "score/notes/CScStem.h"
 
 CScBeam::CScBeam(CScObject* superObject) : CScObject(superObject)
 {
@@ -77,6 +78,14 @@ void CScBeam::RemoveNote(CScBaseNote* note)
     }
     if (!GetFirstNoteInBeam() || !GetLastNoteInBeam())
         Delete(true);
+}
+
+void CScBeam::UpdateBeamLayout(int direction)
+{
+    for (CScBaseNote* note = GetFirstNoteInBeam(); note; note = GetNextNoteInBeam(note)) {
+        if (auto* chord = qobject_cast<CScStem*>(note))
+            chord->UpdateStemDirection(static_cast<unsigned char>(direction), true);
+    }
 }
 
 void CScBeam::SetSizePercent(short percent)

@@ -33,6 +33,9 @@ public:
     // is deleted.
     void RemoveNote(CScBaseNote* note);
     void SetSizePercent(short percent);
+    // Lays out the beam's chords in one direction (0 each by its own rule). The common beam line arrives
+    // with beam layout; until then each chord keeps its standard stem.
+    void UpdateBeamLayout(int direction);
     int GetSizePercent() override { return m_nSizePercent; }
 
     void SetProperty(int id, const void* value) override;

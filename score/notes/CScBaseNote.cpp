@@ -12,6 +12,7 @@
 #include "score/root/CScScore.h"
 #include "score/selection/CPtrConvertor.h"
 #include "score/settings/CScScoreHeadSize.h"
+#include "score/settings/CScScoreHeadVoice.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScSystemStaff.h"
@@ -178,6 +179,17 @@ bool CScBaseNote::IsVoiceMember(int voice) const
 {
     auto found = m_voiceMap.constFind(voice);
     return found != m_voiceMap.constEnd() && (found.value() == 0 || found.value() == 1);
+}
+
+bool CScBaseNote::IsEditableInCurrentVoice()
+{
+    CScScore* score = GetSuperObject() ? GetScore() : nullptr;
+    int current = score && score->GetHeadVoice() ? score->GetHeadVoice()->GetCurrentVoice() : 0;
+    if (current == 0)
+        current = m_nVoice;
+    if (current != m_nVoice && IsVoiceMember(current))
+        current = m_nVoice;
+    return current == m_nVoice;
 }
 
 // ---- tuplets

@@ -120,6 +120,9 @@ public:
     void SetVoiceMap(const VoiceMap& map);
     void SetVoiceMapState(int voice, int state);
     bool IsVoiceMember(int voice) const;
+    // Whether the score's current voice (the note's own when none is current) is the note's voice, directly
+    // or through the voice map.
+    bool IsEditableInCurrentVoice();
 
     // Tuplets, outermost first; each is held through an alias in the note's own tuplet list.
     int GetTupletCount() const;

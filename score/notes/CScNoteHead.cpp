@@ -926,6 +926,22 @@ int CScNoteHead::GetGraceOffsetY()
     return IsGrace() ? -4 * GetStaffSize() : 0;
 }
 
+CMRect CScNoteHead::GetHeadGlyphRect()
+{
+    CScStem* chord = GetSuperStem();
+    if (!chord || !ScoreOf(this))
+        return EmptyNoteRect();
+    const int lineSpace = GetStaffSize() * m_nSizePercent / 100;
+    const int width = CalcHeadSize();
+    CMRect rect(0, -lineSpace / 2, width, lineSpace / 2);
+    int type = chord->GetNoteType();
+    if (chord->GetTremolo() && type != 0)
+        --type;
+    if (GetHeadGlyphKind(static_cast<short>(type)) == 5)
+        rect.OffsetRect(width / 2, GetStaffSize());
+    return rect;
+}
+
 CMRect CScNoteHead::GetVarietyRect()
 {
     const short kind = CalcVarietyKind(true);

@@ -190,6 +190,9 @@ public:
     int CalcHeadSize();
     int GetStaffSize();
     int GetGraceOffsetY();
+    // The rectangle of the head glyph in the head's frame: the head's width, a line space high; a slashed
+    // head (glyph 5) sits half a width further right and a line space lower.
+    CMRect GetHeadGlyphRect();
     CMRect GetVarietyRect();
     CMRect GetVarietyRectInChord();
     // With a view bar the chord's absolute position plus the head position, else the absolute position.

@@ -430,12 +430,23 @@ int CScStem::UpdateAutoStem()
         direction = GetAutoStemType();
     else
         direction = IsGrace() ? 1 : GetDefaultStemDirection();
-    UpdateStemDirection(direction, true);
+    if (CScBeam* beam = GetBeam())
+        beam->UpdateBeamLayout(direction);
+    else
+        UpdateStemDirection(direction, true);
     return GetLinePosY();
 }
 
 void CScStem::SetStemDirectionByUser(unsigned char direction)
 {
+    if (CScBeam* beam = GetBeam()) {
+        beam->Invalidate();
+        beam->UpdateBeamLayout(direction);
+        beam->Invalidate();
+        for (CScBaseNote* note = beam->GetFirstNoteInBeam(); note; note = beam->GetNextNoteInBeam(note))
+            note->SetUserStemDirection(true);
+        return;
+    }
     Invalidate();
     UpdateStemDirection(direction, false);
     Invalidate();
@@ -445,9 +456,15 @@ void CScStem::SetStemDirectionByUser(unsigned char direction)
 int CScStem::UpdateStemLayout()
 {
     const unsigned char direction = IsGrace() ? 1 : GetDefaultStemDirection();
-    UpdateStemDirection(direction, true);
+    auto applyDirection = [this, direction]() {
+        if (CScBeam* beam = GetBeam())
+            beam->UpdateBeamLayout(direction);
+        else
+            UpdateStemDirection(direction, true);
+    };
+    applyDirection();
     RemoveAllSubObjects();
-    UpdateStemDirection(direction, true);
+    applyDirection();
     ArrangeNoteHeads(true);
     return GetLinePosY();
 }
@@ -667,7 +684,7 @@ bool CScStem::IsInActiveVoice()
     const unsigned char voice = GetVoice();
     if ((current == 0 || current != voice) && !score->GetHeadVoice()->IsVoiceFlag7(voice))
         return false;
-    return IsInCurrentVoice();
+    return IsEditableInCurrentVoice();
 }
 
 int CScStem::GetStemPosX()
@@ -1184,7 +1201,7 @@ void CScStem::CollectRects(CMRectArray* rects)
             rects->Add(rect);
     }
     for (CScNoteHead* head = GetFirstNoteHead(); head; head = head->GetNextNoteHead()) {
-        CMRect body = head->GetBoundRect();
+        CMRect body = head->GetHeadGlyphRect();
         body.OffsetRect(head->GetHeadPos());
         if (!body.IsRectEmpty())
             rects->Add(body);
@@ -1390,6 +1407,19 @@ bool CScStem::ReadProperty(QIODevice* device, char tag, void* context)
     default:
         return CScBaseNote::ReadProperty(device, tag, context);
     }
+}
+
+bool CScStem::ReadObject(QIODevice* device, int length, void* context)
+{
+    if (!CScBaseNote::ReadObject(device, length, context))
+        return false;
+    auto* streamContext = static_cast<CScStreamContext*>(context);
+    CScBeam* beam = GetBeam();
+    CScNoteHead* first = GetFirstNoteHead();
+    if (streamContext && streamContext->nVersion == 768 && beam && beam->GetFirstNoteInBeam() == this &&
+        !(first && first->GetViewBarInStaffStep()))
+        beam->SetSizePercent(static_cast<short>(GetSizePercent()));
+    return true;
 }
 
 // ---- deletion

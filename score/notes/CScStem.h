@@ -162,6 +162,8 @@ public:
     void CopyFrom(CScObject* other) override;
     void SetProperty(int id, const void* value) override;
     bool ReadProperty(QIODevice* device, char tag, void* context) override;
+    // Files of version 768 kept a beam's size on its first chord: the beam takes it over.
+    bool ReadObject(QIODevice* device, int length, void* context) override;
     bool WriteProperties(QIODevice* device, void* context) override;
     bool OnDelete(bool invalidate) override;
     void DestroyObject() override;

@@ -3,6 +3,7 @@
 #include "foundation/outline/CMRectsBound.h"
 #include "score/connectors/CScBeam.h"
 #include "score/parts/CScPart.h"
+#include "score/settings/CScScoreHeadVoice.h"
 
 namespace {
 
@@ -58,6 +59,48 @@ TEST_F(CScStemQueriesTest, OutlinesAndEdgesOfAPlainChord)
     const CMRect total = head->GetTotalBoundRect();
     EXPECT_LE(total.top(), -head->GetPosY() - 4 * LineSpace());
     EXPECT_GE(total.bottom(), -head->GetPosY());
+}
+
+} // namespace
+
+namespace {
+
+using CScStemBeamTest = NotesTest;
+
+TEST_F(CScStemBeamTest, UserDirectionOfABeamedChordReachesEveryNoteOfTheBeam)
+{
+    CScStem* a = AddChord(Bar(0), 0, 4, {40});
+    CScStem* b = AddChord(Bar(0), 240, 4, {40});
+    ASSERT_EQ(a->GetAutoStemType(), 1);
+    auto* beam = qobject_cast<CScBeam*>(upper->GetPart()->CreateMultiNodeObject(ScKind::kBeam));
+    beam->SetFirstNote(a);
+    beam->SetLastNote(b);
+    a->SetBeam(beam);
+    b->SetBeam(beam);
+    EXPECT_EQ(beam->GetNextNoteInBeam(a), b);
+    a->SetStemDirectionByUser(2);
+    EXPECT_EQ(a->GetAutoStemType(), 2);
+    EXPECT_EQ(b->GetAutoStemType(), 2);
+    EXPECT_TRUE(b->IsUserStemDirection());
+
+    // Taking a note out of a beam of two leaves no beam.
+    beam->RemoveNote(b);
+    EXPECT_EQ(a->GetBeam(), nullptr);
+    EXPECT_EQ(b->GetBeam(), nullptr);
+}
+
+TEST_F(CScStemBeamTest, CurrentVoiceDecidesWhatMayBeEdited)
+{
+    CScStem* chord = AddChord(Bar(0), 0, 3, {40});
+    chord->SetVoice(2);
+    score.GetHeadVoice()->SetCurrentVoice(0);
+    EXPECT_TRUE(chord->IsEditableInCurrentVoice());
+    score.GetHeadVoice()->SetCurrentVoice(1);
+    EXPECT_FALSE(chord->IsEditableInCurrentVoice());
+    chord->SetVoiceMapState(1, 1);
+    EXPECT_TRUE(chord->IsEditableInCurrentVoice());
+    chord->SetVoiceMapState(1, 3); // kept out by the user
+    EXPECT_FALSE(chord->IsEditableInCurrentVoice());
 }
 
 } // namespace
