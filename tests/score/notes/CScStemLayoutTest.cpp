@@ -139,3 +139,57 @@ TEST_P(CScStemLayoutTest, QueriesOfAChordWithoutHeads)
 }
 
 } // namespace
+
+namespace {
+
+class CScStemArrangeTest : public CScStemLayoutTest
+{
+};
+
+INSTANTIATE_TEST_SUITE_P(BothLayouts, CScStemArrangeTest,
+                         ::testing::Values(ScApplicationMode::kNotation, ScApplicationMode::kScan));
+
+// Sharps on every head of a chord, shown.
+void Sharpen(CScStem* chord)
+{
+    for (CScNoteHead* head = chord->GetFirstNoteHead(); head; head = head->GetNextNoteHead()) {
+        head->SetMIDIKey(static_cast<unsigned char>(CScNoteHead::CalcMIDIKeyOf(head->GetDiat(), 1)));
+        head->SetVarietyShow(true);
+    }
+    chord->ArrangeVarieties();
+}
+
+TEST_P(CScStemArrangeTest, AccidentalsShareAColumnOnlyWhenTheyDoNotMeet)
+{
+    CScStem* octave = AddChord(Bar(0), 0, 3, {35, 42});
+    Sharpen(octave);
+    EXPECT_EQ(octave->GetFirstNoteHead()->GetVarietyPosX(), octave->GetLastNoteHead()->GetVarietyPosX());
+    EXPECT_LT(octave->GetFirstNoteHead()->GetVarietyPosX(), 0); // left of the heads
+
+    CScStem* third = AddChord(Bar(1), 0, 3, {35, 37});
+    Sharpen(third);
+    EXPECT_NE(third->GetFirstNoteHead()->GetVarietyPosX(), third->GetLastNoteHead()->GetVarietyPosX());
+
+    // Three accidentals, the middle one meeting both others: the first column takes the top and the bottom,
+    // the middle one goes further left.
+    CScStem* cluster = AddChord(Bar(2), 0, 3, {35, 38, 42});
+    Sharpen(cluster);
+    CScNoteHead* top = cluster->GetNoteHead(0);
+    CScNoteHead* middle = cluster->GetNoteHead(1);
+    CScNoteHead* bottom = cluster->GetNoteHead(2);
+    EXPECT_EQ(top->GetVarietyPosX(), bottom->GetVarietyPosX());
+    EXPECT_LT(middle->GetVarietyPosX(), top->GetVarietyPosX());
+}
+
+TEST_P(CScStemArrangeTest, DotsOfChordsAtOneTimeAndPlaceAlign)
+{
+    CScStem* upperVoice = AddChord(Bar(0), 480, 3, {42}, 1);
+    CScStem* lowerVoice = AddChord(Bar(0), 480, 2, {35, 36}, 2);
+    lowerVoice->SetVoice(2);
+    upperVoice->ArrangeDots();
+    EXPECT_EQ(upperVoice->GetDotPosX(), lowerVoice->GetDotPosX());
+    EXPECT_GE(upperVoice->GetDotPosX(), lowerVoice->CalcDotPosX());
+    EXPECT_GE(upperVoice->GetDotPosX(), upperVoice->CalcDotPosX());
+}
+
+} // namespace
