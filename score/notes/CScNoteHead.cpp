@@ -867,7 +867,8 @@ bool CScNoteHead::UpdatePosY(bool updateAccidentals, bool arrange, bool explicit
 
 CMPoint CScNoteHead::GetHeadPos()
 {
-    CMPoint position = GetOffsetPoint();
+    // A head's x is never derived from a column (its owner is a chord, not a bar): the stored x is its x.
+    CMPoint position(GetBasePosX(), GetPosY());
     if (GetViewBarInStaffStep())
         position.Offset(0, GetViewBarOffset().y());
     return position;

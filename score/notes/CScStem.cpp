@@ -496,19 +496,21 @@ void CScStem::ArrangeNoteHeads(bool withDots)
             const int stemX = GetStemPosX();
             const bool up = GetAutoStemType() == 1;
             int side = 0;
-            CScNoteHead* previous = nullptr;
+            bool havePrevious = false;
+            int previousY = 0;
             for (CScNoteHead* head = up ? last : first; head;
                  head = up ? head->GetPrevNoteHead() : head->GetNextNoteHead()) {
                 if (head->IsStretch())
                     continue;
                 const int y = GetHeadY(head);
-                const int gap = previous ? std::abs(GetHeadY(previous) - y) - s / 4 : s;
+                const int gap = havePrevious ? std::abs(previousY - y) - s / 4 : s;
                 if (gap > s / 2)
                     side = end > y ? 2 : 1;
                 else
                     side = side == 1 ? 2 : 1;
                 setX(head, side == 1 ? stemX - head->CalcHeadSize() : stemX);
-                previous = head;
+                havePrevious = true;
+                previousY = y;
             }
         }
     }
