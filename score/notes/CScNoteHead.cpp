@@ -682,7 +682,13 @@ void CScNoteHead::UpdateMIDIKey()
 void CScNoteHead::UpdatePitch(bool keepStep)
 {
     if (IsOnDrumStaff()) {
-        UpdateMIDIKey();
+        // The drum map names the instrument at the written step; a step it does not name keeps the key.
+        CScStaff* staff = GetStaff();
+        CScPercInfoList* list = staff ? staff->GetPercInfoList() : nullptr;
+        if (CScPercInfo* entry = list ? list->FindByDiat(GetWrittenDiat()) : nullptr) {
+            SetHeadType(entry->GetHeadType());
+            SetMIDIKey(entry->GetMIDIKey());
+        }
     } else if (keepStep) {
         // The view variety kind -1 means "none": the accidental in force decides, as in UpdateMIDIKey.
         UpdateMIDIKey();

@@ -280,3 +280,30 @@ TEST_F(CScNoteHeadTieTest, HeadFollowsAKeyChangeOfItsBar)
 }
 
 } // namespace
+
+namespace {
+
+using CScNoteHeadDrumTest = NotesTest;
+
+TEST_F(CScNoteHeadDrumTest, DrumMapNamesKeyHeadAndStep)
+{
+    upper->SetStaffType(CScStaff::kTypeDrum1, false);
+    CScPercInfoList* list = upper->GetPercInfoList();
+    ASSERT_NE(list, nullptr);
+    // An entry's staff step s lies at written step 35 - s + 2.
+    list->AddPercInfo(38, 5, -1, true);
+    CScStem* chord = AddChord(Bar(0), 0, 3, {38});
+    CScNoteHead* head = chord->GetFirstNoteHead();
+    head->UpdateMIDIKey();
+    EXPECT_EQ(head->GetMIDIKey(), 38);
+    EXPECT_EQ(head->GetHeadType(), 5);
+    EXPECT_EQ(head->CalcVarietyKind(false), 0); // drum heads show no accidentals
+
+    head->SetMIDIKey(38);
+    head->SetDiat(30);
+    head->UpdateVariety();
+    EXPECT_EQ(head->GetDiat(), 38);
+    EXPECT_FALSE(head->IsShowVariety());
+}
+
+} // namespace

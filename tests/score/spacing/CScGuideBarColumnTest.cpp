@@ -7,6 +7,7 @@
 #include "score/spacing/CScLayoutMarkMsg.h"
 #include "score/core/CScActionManager.h"
 #include "score/spacing/CScTimeSlice.h"
+#include "score/structure/CScAutoBeamData.h"
 
 namespace {
 
@@ -273,6 +274,28 @@ TEST_F(CScGuideBarSymbolTest, LayoutMarksAndLongRestsMoveBetweenColumns)
     EXPECT_TRUE(Column(&score, 0)->RemoveLongRest());
     EXPECT_TRUE(Column(&score, 1)->IsVisible());
     EXPECT_FALSE(Column(&score, 1)->IsLongRestBar());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CScGuideBarSymbolTest, AutoBeamDataTravelsAsTheColumnsOwnBody)
+{
+    CScGuideBar column(nullptr);
+    CScAutoBeamData rules;
+    rules.SetRule(0, CMString("2+2+2"));
+    column.SetAutoBeamData(&rules);
+    ASSERT_NE(column.GetAutoBeamData(), nullptr);
+    EXPECT_NE(column.GetAutoBeamData(), &rules); // the column keeps its own copy
+    const QByteArray body = kit::Written([&](QIODevice* device) { return column.WriteBody(device, nullptr); });
+    CScGuideBar back(nullptr);
+    kit::ReadDevice in(body);
+    ASSERT_TRUE(back.ReadBody(in.get(), nullptr));
+    ASSERT_NE(back.GetAutoBeamData(), nullptr);
+    EXPECT_EQ(back.GetAutoBeamData()->GetRule(0), CMString("2+2+2"));
+    back.SetAutoBeamData(nullptr);
+    EXPECT_EQ(back.GetAutoBeamData(), nullptr);
 }
 
 } // namespace
