@@ -8,6 +8,8 @@
 #include "score/settings/CScScoreHeadSize.h"
 #include "score/spacing/CScTimeSlice.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
 
 #include <QVector>
 #include <cmath>
@@ -405,6 +407,24 @@ void CScGuideBar::RepairTimeSliceOrder()
         }
         a = b;
     }
+}
+
+void CScGuideBar::RelayoutSystemBars()
+{
+    CScBar* first = GetFirstVisibleBar();
+    auto* system = first ? qobject_cast<CScSystem*>(first->GetSuperObjectOfKind(ScKind::kSystem)) : nullptr;
+    const int index = first ? first->GetBarIndexInSystem() : -1;
+    if (system && index >= 0) {
+        for (int i = 0; i < system->GetSystemStaffCount(); ++i) {
+            CScSystemStaff* systemStaff = system->GetSystemStaffAt(i);
+            CScBar* bar = systemStaff ? systemStaff->GetFirstBar() : nullptr;
+            for (int step = 0; bar && step < index; ++step)
+                bar = bar->GetNextBarInSystem();
+            if (bar)
+                bar->UpdateLayout(0, false);
+        }
+    }
+    RepairTimeSliceOrder();
 }
 
 void CScGuideBar::ShiftBarObjects(int dx)

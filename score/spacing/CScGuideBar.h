@@ -200,6 +200,9 @@ public:
     int GetProportionalSliceX(int time);
     void ReinterpolateTimeSlice(CScTimeSlice* slice);
     void RepairTimeSliceOrder();
+    // Lays out again the bars at this column's place in every staff of the system that shows it, then
+    // repairs the slice order.
+    void RelayoutSystemBars();
     void ShiftBarObjects(int dx);
 
     // ---- CScObject operations

@@ -138,6 +138,9 @@ public:
     // in the other mode.
     void UpdateAccidentalVisibility();
     void RefreshInVrcMode();
+    // The bar's layout after its notes changed (the share the notes have so far): the two accidental walks,
+    // every chord's stem and heads, and a request to the column to space its springs anew.
+    void UpdateLayout(unsigned char mode, bool deferrable);
 
     // View attributes, bar lines, clef, key and time signature and staff-line kind of the other bar.
     void CopyAttributes(CScBar* other);

@@ -205,3 +205,17 @@ int CScBar::GetFilledDuration()
     }
     return end;
 }
+
+void CScBar::UpdateLayout(unsigned char mode, bool deferrable)
+{
+    Q_UNUSED(mode);
+    Q_UNUSED(deferrable);
+    RefreshInVrcMode();
+    UpdateAccidentalVisibility();
+    for (CScObject* sub = GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (sub->IsKindOf(ScKind::kStem))
+            static_cast<CScStem*>(sub)->UpdateStemLayout();
+    }
+    if (CScGuideBar* column = GetSuperGuideBar())
+        column->SetResetSpaceState(true);
+}

@@ -299,3 +299,29 @@ TEST_F(CScGuideBarSymbolTest, AutoBeamDataTravelsAsTheColumnsOwnBody)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CScGuideBarSymbolTest, SlicesOutOfOrderAreRepairedAfterTheBarsAreLaidOut)
+{
+    CScGuideBar* column = Column(&score, 1);
+    column->SetIdealNoteViewWidth(400);
+    const QPoint slices[] = {QPoint(0, 0), QPoint(480, 300), QPoint(960, 200)};
+    for (const QPoint& timeAndX : slices) {
+        auto* slice = new CScTimeSlice(column);
+        slice->SetTimePosition(timeAndX.x());
+        slice->SetBasePosX(timeAndX.y());
+        column->AddSubObject(slice);
+    }
+    CScStem* chord = AddChord(Bar(1), 480, 3, {40});
+    chord->SetLinePosYStep(0); // a stale stem end
+    column->SetResetSpaceState(false);
+    column->RelayoutSystemBars();
+    // 480 lay 200 away from its proportional place (100), 960 none: 480 is placed between its neighbours.
+    EXPECT_EQ(column->FindTimeSlice(480)->GetBasePosX(), 100);
+    EXPECT_EQ(column->FindTimeSlice(960)->GetBasePosX(), 200);
+    EXPECT_TRUE(column->GetResetSpaceState());
+    EXPECT_EQ(chord->GetStemLengthNow(), LineSpace() * 7 / 2);
+}
+
+} // namespace
