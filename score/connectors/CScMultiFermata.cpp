@@ -4,7 +4,7 @@
 #include "score/core/KindCode.h"
 #include "score/notes/CScBaseNote.h"
 
-CScMultiFermata::CScMultiFermata(CScObject* superObject) : CScObject(superObject)
+CScMultiFermata::CScMultiFermata(CScObject* superObject) : CScBaseTieSlur(superObject)
 {
     SetObjectKind(ScKind::kMultiFermata);
 }
@@ -41,7 +41,7 @@ void CScMultiFermata::SetProperty(int id, const void* value)
         m_pEndNote = *static_cast<CScObject* const*>(value);
         return;
     default:
-        CScObject::SetProperty(id, value);
+        CScBaseTieSlur::SetProperty(id, value);
     }
 }
 
@@ -56,5 +56,5 @@ bool CScMultiFermata::OnDelete(bool invalidate)
         if (note && note->GetMultiFermata() == this)
             note->SetMultiFermata(nullptr);
     }
-    return CScObject::OnDelete(invalidate);
+    return CScBaseTieSlur::OnDelete(invalidate);
 }

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "score/core/CScObject.h"
+#include "score/connectors/CScBaseTieSlur.h"
 
 class CScBaseNote;
 
 // A fermata arc over a run of notes (kind "MFER") in its part's multi-node list. The share the notes need:
 // its start and end note, which point back through their multi-fermata link. Its curve is completed with the
 // other curves.
-class CScMultiFermata : public CScObject
+class CScMultiFermata : public CScBaseTieSlur
 {
     Q_OBJECT
 

@@ -4,7 +4,7 @@
 #include "score/core/KindCode.h"
 #include "score/notes/CScStem.h"
 
-CScSlur::CScSlur(CScObject* superObject) : CScObject(superObject)
+CScSlur::CScSlur(CScObject* superObject) : CScBaseTieSlur(superObject)
 {
     SetObjectKind(ScKind::kSlur);
 }
@@ -41,7 +41,7 @@ void CScSlur::SetProperty(int id, const void* value)
         m_pEndStem = *static_cast<CScObject* const*>(value);
         return;
     default:
-        CScObject::SetProperty(id, value);
+        CScBaseTieSlur::SetProperty(id, value);
     }
 }
 
@@ -58,5 +58,5 @@ bool CScSlur::OnDelete(bool invalidate)
         start->RemoveSlur(this);
     if (end && end != start)
         end->RemoveSlur(this);
-    return CScObject::OnDelete(invalidate);
+    return CScBaseTieSlur::OnDelete(invalidate);
 }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "score/core/CScObject.h"
+#include "score/connectors/CScBaseTieSlur.h"
 
 class CScStem;
 
 // A slur (kind "SLUR") in its part's multi-node list, from one chord to another; both chords list it. The
 // share the chords need: its start and end chord. Its curve is completed with the other curves.
-class CScSlur : public CScObject
+class CScSlur : public CScBaseTieSlur
 {
     Q_OBJECT
 

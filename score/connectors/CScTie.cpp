@@ -21,7 +21,7 @@ std::tuple<int, int, int> ReadingPlace(CScNoteHead* head)
 
 } // namespace
 
-CScTie::CScTie(CScObject* superObject) : CScObject(superObject)
+CScTie::CScTie(CScObject* superObject) : CScBaseTieSlur(superObject)
 {
     SetObjectKind(ScKind::kTie);
 }
@@ -71,7 +71,7 @@ void CScTie::SetProperty(int id, const void* value)
         m_pEndNoteHead = *static_cast<CScObject* const*>(value);
         return;
     default:
-        CScObject::SetProperty(id, value);
+        CScBaseTieSlur::SetProperty(id, value);
     }
 }
 
@@ -88,5 +88,5 @@ bool CScTie::OnDelete(bool invalidate)
         start->RemoveTie(this);
     if (end && end != start)
         end->RemoveTie(this);
-    return CScObject::OnDelete(invalidate);
+    return CScBaseTieSlur::OnDelete(invalidate);
 }

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "score/core/CScObject.h"
+#include "score/connectors/CScBaseTieSlur.h"
 
 class CScNoteHead;
 
 // A tie (kind "TIE ") in its part's multi-node list, joining two note heads of one pitch; both heads list it
 // in their tie-alias lists. The share the heads need: its start and end head and the binding of two heads.
 // Its curve is completed with the other curves.
-class CScTie : public CScObject
+class CScTie : public CScBaseTieSlur
 {
     Q_OBJECT
 

@@ -33,6 +33,18 @@ void CScTuplet::SetKind(short a, short b)
     ChangeMember<short>(this, kPropKindB, m_nKindB, b);
 }
 
+void CScTuplet::SetStartOffset(int x, int y)
+{
+    ChangeMember<short>(this, kPropStartOffsetX, m_nStartOffsetX, static_cast<short>(x));
+    ChangeMember<short>(this, kPropStartOffsetY, m_nStartOffsetY, static_cast<short>(y));
+}
+
+void CScTuplet::SetEndOffset(int x, int y)
+{
+    ChangeMember<short>(this, kPropEndOffsetX, m_nEndOffsetX, static_cast<short>(x));
+    ChangeMember<short>(this, kPropEndOffsetY, m_nEndOffsetY, static_cast<short>(y));
+}
+
 CScBaseNote* CScTuplet::GetFirstNote() const
 {
     return qobject_cast<CScBaseNote*>(m_pFirstNote.data());
@@ -83,6 +95,10 @@ void CScTuplet::CopyData(CScObject* other)
     if (auto* source = qobject_cast<CScTuplet*>(other)) {
         m_nKindA = source->m_nKindA;
         m_nKindB = source->m_nKindB;
+        m_nStartOffsetX = source->m_nStartOffsetX;
+        m_nStartOffsetY = source->m_nStartOffsetY;
+        m_nEndOffsetX = source->m_nEndOffsetX;
+        m_nEndOffsetY = source->m_nEndOffsetY;
     }
 }
 
@@ -100,6 +116,18 @@ void CScTuplet::SetProperty(int id, const void* value)
         return;
     case kPropKindB:
         m_nKindB = *static_cast<const short*>(value);
+        return;
+    case kPropStartOffsetX:
+        m_nStartOffsetX = *static_cast<const short*>(value);
+        return;
+    case kPropStartOffsetY:
+        m_nStartOffsetY = *static_cast<const short*>(value);
+        return;
+    case kPropEndOffsetX:
+        m_nEndOffsetX = *static_cast<const short*>(value);
+        return;
+    case kPropEndOffsetY:
+        m_nEndOffsetY = *static_cast<const short*>(value);
         return;
     default:
         CScObject::SetProperty(id, value);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/core/CMPoint.h"
 #include "score/core/CScObject.h"
 
 class CScBaseNote;
@@ -16,8 +17,12 @@ public:
     {
         kPropFirstNote = 50,
         kPropLastNote = 51,
-        kPropKindA = 52,
-        kPropKindB = 53,
+        kPropKindA = 53,
+        kPropKindB = 54,
+        kPropStartOffsetX = 55,
+        kPropStartOffsetY = 56,
+        kPropEndOffsetX = 57,
+        kPropEndOffsetY = 58,
     };
 
     Q_INVOKABLE explicit CScTuplet(CScObject* superObject = nullptr);
@@ -34,6 +39,11 @@ public:
     // neighbour (the caller then deletes the tuplet).
     bool ReleaseNote(CScBaseNote* note);
     void UpdateLayout() {}
+    CMPoint GetStartOffset() const { return CMPoint(m_nStartOffsetX, m_nStartOffsetY); }
+    CMPoint GetEndOffset() const { return CMPoint(m_nEndOffsetX, m_nEndOffsetY); }
+    // Recorded.
+    void SetStartOffset(int x, int y);
+    void SetEndOffset(int x, int y);
 
     // Ratio only: the notes of a copy are linked by the copied notes.
     void CopyData(CScObject* other) override;
@@ -46,4 +56,8 @@ private:
     QPointer<CScObject> m_pLastNote;
     short m_nKindA = 3;
     short m_nKindB = 2;
+    short m_nStartOffsetX = 0;
+    short m_nStartOffsetY = 0;
+    short m_nEndOffsetX = 0;
+    short m_nEndOffsetY = 0;
 };

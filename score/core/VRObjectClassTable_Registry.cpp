@@ -5,6 +5,7 @@
 #include "score/barsymbols/CScMultiNodeList.h"
 #include "score/barsymbols/CScSerialTempoMsg.h"
 #include "score/barsymbols/CScTempoMsg.h"
+#include "score/connectors/CScBaseTieSlur.h"
 #include "score/connectors/CScBeam.h"
 #include "score/connectors/CScMultiFermata.h"
 #include "score/connectors/CScSlur.h"
@@ -124,7 +125,7 @@ void VRObjectClassTable::RegisterAll()
     RegisterClass<CScTuplet, MakeKindCode("TUPL")>();           // 46
     RegisterClass<CScBeam, MakeKindCode("BEAM")>();             // 47
     RegisterClass<CScTremolo, MakeKindCode("TRMO")>();          // 48
-    ReserveKind(MakeKindCode("BATS"));                          // 49 CScBaseTieSlur
+    RegisterClass<CScBaseTieSlur, MakeKindCode("BATS")>();      // 49
     RegisterClass<CScTie, MakeKindCode("TIE ")>();              // 50
     RegisterClass<CScSlur, MakeKindCode("SLUR")>();             // 51
     ReserveKind(MakeKindCode("VARI"));                          // 52 CScVarietyMsg

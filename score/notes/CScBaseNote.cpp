@@ -212,6 +212,10 @@ void CScBaseNote::AddTuplet(CScObject* tuplet)
 {
     if (!tuplet)
         return;
+    for (int i = 0; i < GetTupletCount(); ++i) {
+        if (GetTuplet(static_cast<short>(i)) == tuplet)
+            return;
+    }
     if (!m_pTupletList) {
         auto* list = qobject_cast<CScObjectList*>(CreateScObject(&CScObjectList::staticMetaObject, this));
         if (!list)

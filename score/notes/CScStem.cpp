@@ -3,6 +3,8 @@
 #include "foundation/containers/CMRectArray.h"
 #include "foundation/outline/CMRectsBound.h"
 #include "score/connectors/CScBeam.h"
+#include "score/connectors/CScMultiFermata.h"
+#include "score/connectors/CScTuplet.h"
 #include "score/connectors/CScSlur.h"
 #include "score/connectors/CScTie.h"
 #include "score/connectors/CScTremolo.h"
@@ -1272,6 +1274,37 @@ void CScStem::CopyLinks(CScBaseNote* source, void* copyMap)
                 copy->SetEndNoteHead(own);
         }
     }
+}
+
+void CScStem::ShiftAttachedOffsets(CScObject* formerBar)
+{
+    CScBar* bar = GetSuperBar();
+    if (!bar || !formerBar)
+        return;
+    const int d = formerBar->GetAbsolutePos().y() - bar->GetAbsolutePos().y();
+    for (int i = 0; i < GetTupletCount(); ++i) {
+        CScTuplet* tuplet = GetTuplet(static_cast<short>(i));
+        if (!tuplet)
+            continue;
+        if (tuplet->GetFirstNote() == this)
+            tuplet->SetStartOffset(tuplet->GetStartOffset().x(), tuplet->GetStartOffset().y() + d);
+        else if (tuplet->GetLastNote() == this)
+            tuplet->SetEndOffset(tuplet->GetEndOffset().x(), tuplet->GetEndOffset().y() + d);
+    }
+    auto shiftCurve = [this, d](CScBaseTieSlur* curve, bool start, bool end) {
+        if (start)
+            curve->SetStartOffset(static_cast<short>(curve->GetStartOffset().x()),
+                                  static_cast<short>(curve->GetStartOffset().y() + d));
+        else if (end)
+            curve->SetEndOffset(static_cast<short>(curve->GetEndOffset().x()),
+                                static_cast<short>(curve->GetEndOffset().y() + d));
+    };
+    for (int i = 0; i < GetSlurCount(); ++i) {
+        if (CScSlur* slur = GetSlur(static_cast<short>(i)))
+            shiftCurve(slur, slur->GetStartStem() == this, slur->GetEndStem() == this);
+    }
+    if (CScMultiFermata* fermata = GetMultiFermata())
+        shiftCurve(fermata, fermata->GetStartNote() == this, fermata->GetEndNote() == this);
 }
 
 void CScStem::MoveLinksToPart()

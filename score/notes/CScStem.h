@@ -155,6 +155,10 @@ public:
     // (heads walked in step), each copied once through the copy map.
     void CopyLinks(CScBaseNote* source, void* copyMap) override;
     void MoveLinksToPart() override;
+    // After the chord moved from a former bar into its present one: the ends of its tuplets, slurs and
+    // multi-note fermata that it carries move by the difference of the two bars' heights, so that they stay
+    // where they were on the page.
+    void ShiftAttachedOffsets(CScObject* formerBar);
 
     // CScObject operations.
     void CopyStem(CScStem* other);

@@ -106,3 +106,36 @@ TEST_F(CScStemLinksTest, DeletingAChordTakesItsSlursTiesAndFermataWithIt)
 }
 
 } // namespace
+
+namespace {
+
+using CScStemMoveTest = NotesTest;
+
+TEST_F(CScStemMoveTest, CurvesAndTupletsStayOnThePageWhenAChordChangesBar)
+{
+    CScPart* part = upper->GetPart();
+    CScStem* chord = AddChord(Bar(0, upper), 0, 3, {37});
+    CScStem* other = AddChord(Bar(0, upper), 480, 3, {37});
+    auto* slur = qobject_cast<CScSlur*>(part->CreateMultiNodeObject(ScKind::kSlur));
+    slur->SetStartStem(chord);
+    slur->SetEndStem(other);
+    chord->AddSlur(slur);
+    auto* tuplet = qobject_cast<CScTuplet*>(part->CreateMultiNodeObject(ScKind::kTuplet));
+    tuplet->SetFirstNote(other);
+    tuplet->SetLastNote(chord);
+    chord->AddTuplet(tuplet);
+    slur->SetStartOffset(3, 10);
+
+    lower->SetPosY(300); // the lower staff lies further down the page
+    const int d = Bar(0, upper)->GetAbsolutePos().y() - Bar(0, lower)->GetAbsolutePos().y();
+    ASSERT_NE(d, 0);
+    Bar(0, upper)->RemoveSubObject(chord, false);
+    Bar(0, lower)->AddSubObject(chord);
+    chord->ShiftAttachedOffsets(Bar(0, upper));
+    EXPECT_EQ(slur->GetStartOffset(), CMPoint(3, 10 + d));
+    EXPECT_EQ(slur->GetEndOffset(), CMPoint(0, 0));
+    EXPECT_EQ(tuplet->GetEndOffset(), CMPoint(0, d));
+    EXPECT_EQ(tuplet->GetStartOffset(), CMPoint(0, 0));
+}
+
+} // namespace
