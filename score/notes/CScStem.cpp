@@ -9,6 +9,7 @@
 #include "score/connectors/CScTie.h"
 #include "score/connectors/CScTremolo.h"
 #include "score/core/CScObjectAlias.h"
+#include "score/effects/CScBaseEffect.h"
 #include "score/core/CScObjectIDManager.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
@@ -818,6 +819,36 @@ int CScStem::CountHeadsAtY(int y)
     for (CScNoteHead* head = GetFirstNoteHead(); head; head = head->GetNextNoteHead())
         count += std::abs(GetHeadY(head) - y) < quarter ? 1 : 0;
     return count;
+}
+
+namespace {
+
+CScObject* MarkWithEffect(CScObject* first, char kind, int time, bool atTimeOnly)
+{
+    for (CScObject* sub = first; sub; sub = sub->GetNextObject()) {
+        if (!sub->IsKindOf(ScKind::kNoteMark) || (atTimeOnly && sub->GetTimePosition() != time))
+            continue;
+        CScBaseEffect* effect = sub->GetEffect();
+        if (effect && effect->GetKind() == static_cast<unsigned char>(kind))
+            return sub;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+CScObject* CScStem::FindMarkWithEffect(char kind)
+{
+    if (CScObject* own = MarkWithEffect(GetFirstSubObject(), kind, 0, false))
+        return own;
+    CScBar* bar = GetSuperBar();
+    return bar ? MarkWithEffect(bar->GetFirstSubObject(), kind, GetTimePosition(), true) : nullptr;
+}
+
+CScBaseEffect* CScStem::GetMarkEffect(char kind)
+{
+    CScObject* mark = FindMarkWithEffect(kind);
+    return mark ? mark->GetEffect() : nullptr;
 }
 
 bool CScStem::HasCrossStaffHead() const

@@ -6,6 +6,7 @@
 #include <QVector>
 
 class CMRectsBound;
+class CScBaseEffect;
 class CScNoteHead;
 class CScSlur;
 class CScSystemStaff;
@@ -134,6 +135,10 @@ public:
     // the stem end of a beamed chord; then the heads and the chord's own rectangle.
     void AddToRectsBound(CMRectsBound* outline, CMPoint origin, bool flag);
     bool HasCrossStaffHead() const;
+    // The first note mark of the chord whose playback effect has the kind, else the first note mark at the
+    // chord's time in its bar with one; null when none. GetMarkEffect answers that mark's effect.
+    CScObject* FindMarkWithEffect(char kind);
+    CScBaseEffect* GetMarkEffect(char kind);
 
     // ---- geometry
     // ------------------------------------------------------------------------------------------- The note

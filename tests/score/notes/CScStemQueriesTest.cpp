@@ -2,6 +2,7 @@
 
 #include "foundation/outline/CMRectsBound.h"
 #include "score/connectors/CScBeam.h"
+#include "score/effects/CScDynamicEffect.h"
 #include "score/parts/CScPart.h"
 #include "score/settings/CScScoreHeadVoice.h"
 
@@ -101,6 +102,34 @@ TEST_F(CScStemBeamTest, CurrentVoiceDecidesWhatMayBeEdited)
     EXPECT_TRUE(chord->IsEditableInCurrentVoice());
     chord->SetVoiceMapState(1, 3); // kept out by the user
     EXPECT_FALSE(chord->IsEditableInCurrentVoice());
+}
+
+} // namespace
+
+namespace {
+
+using CScStemMarkTest = NotesTest;
+
+TEST_F(CScStemMarkTest, MarksWithAnEffectAreFoundOnTheChordOrAtItsTime)
+{
+    CScStem* chord = AddChord(Bar(0), 480, 3, {40});
+    EXPECT_EQ(chord->FindMarkWithEffect(CScDynamicEffect::kKind), nullptr);
+
+    // A mark of the bar at the chord's time counts when the chord has none of its own.
+    auto* barMark = new CScObject(Bar(0));
+    barMark->SetObjectKind(ScKind::kNoteMark);
+    barMark->SetTimePosition(480);
+    barMark->SetEffect(new CScDynamicEffect);
+    Bar(0)->AddSubObject(barMark);
+    EXPECT_EQ(chord->FindMarkWithEffect(CScDynamicEffect::kKind), barMark);
+
+    auto* ownMark = new CScObject(chord);
+    ownMark->SetObjectKind(ScKind::kNoteMark);
+    ownMark->SetEffect(new CScDynamicEffect);
+    chord->AddSubObject(ownMark);
+    EXPECT_EQ(chord->FindMarkWithEffect(CScDynamicEffect::kKind), ownMark);
+    EXPECT_EQ(chord->GetMarkEffect(CScDynamicEffect::kKind), ownMark->GetEffect());
+    EXPECT_EQ(chord->FindMarkWithEffect(static_cast<char>(CScDynamicEffect::kKind + 1)), nullptr);
 }
 
 } // namespace
