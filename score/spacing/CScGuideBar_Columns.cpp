@@ -100,7 +100,11 @@ CScBar* CScGuideBar::GetFirstVisibleBar()
 
 void CScGuideBar::SetBarTime(const CMFraction& time, bool recheck)
 {
-    ChangeMember<CMFraction>(this, kPropBarTime, m_barTime, time);
+    // Recorded as numerator and denominator: 2/2 and 4/4 are equal fractions but different bar times.
+    using Terms = QPair<int, int>;
+    ChangeObject<Terms>(this, kPropBarTime, Terms(m_barTime.GetNumerator(), m_barTime.GetDenominator()),
+                        Terms(time.GetNumerator(), time.GetDenominator()));
+    m_barTime = time;
     if (!recheck)
         return;
     for (CScBar* bar : GetBarsOfColumn())
@@ -481,9 +485,11 @@ void CScGuideBar::SetProperty(int id, const void* value)
     case kPropRepeatBarLine:
         m_nRepeatBarLine = *static_cast<const unsigned char*>(value);
         return;
-    case kPropBarTime:
-        m_barTime = *static_cast<const CMFraction*>(value);
+    case kPropBarTime: {
+        const auto* terms = static_cast<const QPair<int, int>*>(value);
+        m_barTime = CMFraction(terms->first, terms->second);
         return;
+    }
     case kPropViewWidth:
         m_nViewWidth = *static_cast<const int*>(value);
         return;

@@ -325,3 +325,22 @@ TEST_F(CScGuideBarSymbolTest, SlicesOutOfOrderAreRepairedAfterTheBarsAreLaidOut)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CScGuideBarSymbolTest, UndoRestoresABarTimeOfEqualValue)
+{
+    CScGuideBar* column = Column(&score, 0);
+    CScActionManager* manager = score.GetActionManager();
+    manager->StartAction(CMString("Alla breve"), true);
+    column->SetBarTime(CMFraction(2, 2), true);
+    manager->EndAction();
+    EXPECT_EQ(column->GetBarTime().GetDenominator(), 2);
+    manager->Undo();
+    EXPECT_EQ(column->GetBarTime().GetNumerator(), 4);
+    EXPECT_EQ(column->GetBarTime().GetDenominator(), 4);
+    manager->Redo();
+    EXPECT_EQ(column->GetBarTime().GetDenominator(), 2);
+}
+
+} // namespace
