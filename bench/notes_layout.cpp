@@ -67,7 +67,8 @@ std::unique_ptr<CScScore> MakeScore(int barCount)
                 for (int step : {low, low + (n == 1 ? 1 : 2)}) {
                     auto* head = new CScNoteHead(chord);
                     head->SetDiat(static_cast<unsigned char>(step));
-                    head->SetMIDIKey(static_cast<unsigned char>(CScNoteHead::CalcMIDIKeyOf(static_cast<short>(step), 0)));
+                    head->SetMIDIKey(
+                        static_cast<unsigned char>(CScNoteHead::CalcMIDIKeyOf(static_cast<short>(step), 0)));
                     head->UpdatePosY(false, false, false);
                     chord->InsertNoteHead(head);
                 }
@@ -108,7 +109,12 @@ void BM_LayOutChordsAndAccidentals(benchmark::State& state)
     state.SetComplexityN(state.range(0));
     CMAppServices::Reset();
 }
-BENCHMARK(BM_LayOutChordsAndAccidentals)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_LayOutChordsAndAccidentals)
+    ->Arg(100)
+    ->Arg(200)
+    ->Arg(400)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 } // namespace
 

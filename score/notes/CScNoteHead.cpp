@@ -1349,7 +1349,8 @@ void CalcKeySignInterval(unsigned char fromKind, unsigned char fromCount, unsign
         *semitones = static_cast<short>(dir == 1 ? m : (12 - m) % 12);
 }
 
-// ---- ties to neighbouring chords ------------------------------------------------------------------------------
+// ---- ties to neighbouring chords
+// ------------------------------------------------------------------------------
 
 namespace {
 
@@ -1424,7 +1425,8 @@ CScTie* CScNoteHead::TieToNextChord(bool add, bool* removed)
 CScTie* CScNoteHead::ToggleTieToNext(bool remove)
 {
     CScStem* next = NextChordOf(this);
-    for (CScNoteHead* other = next ? next->GetFirstNoteHead() : nullptr; other; other = other->GetNextNoteHead()) {
+    for (CScNoteHead* other = next ? next->GetFirstNoteHead() : nullptr; other;
+         other = other->GetNextNoteHead()) {
         if (other->GetMIDIKey() != m_nMIDIKey)
             continue;
         CScTie* existing = TieBetween(this, other);
@@ -1456,7 +1458,8 @@ CScTie* CScNoteHead::TieFromPrevChord()
 bool CScNoteHead::CanTieToNextChord()
 {
     CScStem* next = NextChordOf(this);
-    for (CScNoteHead* other = next ? next->GetFirstNoteHead() : nullptr; other; other = other->GetNextNoteHead()) {
+    for (CScNoteHead* other = next ? next->GetFirstNoteHead() : nullptr; other;
+         other = other->GetNextNoteHead()) {
         if (other->GetMIDIKey() == m_nMIDIKey && other->GetHeadPosY() == GetHeadPosY())
             return true;
     }
@@ -1471,7 +1474,8 @@ bool CScNoteHead::CanTieTo(CScNoteHead* other)
            other->GetHeadPosY() == GetHeadPosY();
 }
 
-// ---- range, key changes, head types ---------------------------------------------------------------------------
+// ---- range, key changes, head types
+// ---------------------------------------------------------------------------
 
 bool CScNoteHead::CheckInstrumentRange()
 {
@@ -1514,7 +1518,8 @@ unsigned char CScNoteHead::GetBasicHeadType()
     return 1;
 }
 
-// ---- total rectangles and outlines ----------------------------------------------------------------------------
+// ---- total rectangles and outlines
+// ----------------------------------------------------------------------------
 
 CMPoint CScNoteHead::GetViewPos()
 {

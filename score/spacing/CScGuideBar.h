@@ -143,8 +143,9 @@ public:
     // Gives an existing mark to this column; a page break of the column's own mark is never lost.
     void TakeLayoutMark(CScLayoutMarkMsg* mark);
 
-    // ---- guide symbols --------------------------------------------------------------------------------------
-    // Numbers the guide symbols 0, 1, 2 ... in child order (done before writing).
+    // ---- guide symbols
+    // -------------------------------------------------------------------------------------- Numbers the
+    // guide symbols 0, 1, 2 ... in child order (done before writing).
     void NumberGuideMsgs();
     CScGuideMsg* FindGuideMsgByID(int id);
     void OnGuideMsgMoved(CScObject*) {}

@@ -575,7 +575,8 @@ bool CScGuideBar::ReadProperty(QIODevice* device, char tag, void* context)
     }
 }
 
-// ---- layout marks, guide symbols, tempo marks -----------------------------------------------------------------
+// ---- layout marks, guide symbols, tempo marks
+// -----------------------------------------------------------------
 
 void CScGuideBar::TakeLayoutMark(CScLayoutMarkMsg* mark)
 {

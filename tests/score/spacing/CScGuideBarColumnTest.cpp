@@ -3,9 +3,9 @@
 #include "kit/Bytes.h"
 #include "score/barsymbols/CScLongRest.h"
 #include "score/barsymbols/CScTempoMsg.h"
+#include "score/core/CScActionManager.h"
 #include "score/services/ScPreferenceStates.h"
 #include "score/spacing/CScLayoutMarkMsg.h"
-#include "score/core/CScActionManager.h"
 #include "score/spacing/CScTimeSlice.h"
 #include "score/structure/CScAutoBeamData.h"
 
@@ -288,7 +288,8 @@ TEST_F(CScGuideBarSymbolTest, AutoBeamDataTravelsAsTheColumnsOwnBody)
     column.SetAutoBeamData(&rules);
     ASSERT_NE(column.GetAutoBeamData(), nullptr);
     EXPECT_NE(column.GetAutoBeamData(), &rules); // the column keeps its own copy
-    const QByteArray body = kit::Written([&](QIODevice* device) { return column.WriteBody(device, nullptr); });
+    const QByteArray body =
+        kit::Written([&](QIODevice* device) { return column.WriteBody(device, nullptr); });
     CScGuideBar back(nullptr);
     kit::ReadDevice in(body);
     ASSERT_TRUE(back.ReadBody(in.get(), nullptr));
