@@ -31,3 +31,8 @@ int GeneralPreferenceStates::GetState_Edit_NoteSpaceSetDefVal() const
 {
     return CDlgPreference_General::GetState_Edit_NoteSpaceSetDefVal();
 }
+
+int GeneralPreferenceStates::GetState_PlaySet_NoteUnit() const
+{
+    return CDlgPreference_General::GetState_PlaySet_NoteUnit();
+}

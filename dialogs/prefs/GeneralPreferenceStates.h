@@ -13,4 +13,5 @@ public:
     bool GetState_ChangeBlockMeasCount() const override;
     bool GetState_ChangeBlockNum() const override;
     int GetState_Edit_NoteSpaceSetDefVal() const override;
+    int GetState_PlaySet_NoteUnit() const override;
 };

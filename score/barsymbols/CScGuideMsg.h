@@ -14,4 +14,10 @@ public:
 
     // The first "GMAs" sub-object of the bar that stands for this symbol; null when none or for a null bar.
     CScObject* FindAliasIn(CScObject* bar);
+    // The number its column gives it before writing, by which the per-staff aliases find it again.
+    int GetGuideMsgID() const { return m_nGuideMsgID; }
+    void SetGuideMsgID(int id) { m_nGuideMsgID = id; }
+
+private:
+    int m_nGuideMsgID = 0;
 };

@@ -13,8 +13,17 @@ void CScLongRest::SetBarCount(short count)
     ChangeMember<short>(this, kPropBarCount, m_nBarCount, count);
 }
 
+void CScLongRest::SetMergedBarCount(short count)
+{
+    ChangeMember<short>(this, kPropMergedBarCount, m_nMergedBarCount, count);
+}
+
 void CScLongRest::SetProperty(int id, const void* value)
 {
+    if (id == kPropMergedBarCount) {
+        m_nMergedBarCount = *static_cast<const short*>(value);
+        return;
+    }
     if (id == kPropBarCount) {
         m_nBarCount = *static_cast<const short*>(value);
         return;

@@ -12,6 +12,7 @@ public:
     enum Property
     {
         kPropBarCount = 70,
+        kPropMergedBarCount = 75,
     };
 
     Q_INVOKABLE explicit CScLongRest(CScObject* superObject = nullptr);
@@ -20,9 +21,13 @@ public:
     short GetBarCount() const { return m_nBarCount; }
     // Recorded.
     void SetBarCount(short count);
+    // The bars the scan layout merged into this rest: its column's durations count them all. Recorded.
+    short GetMergedBarCount() const { return m_nMergedBarCount; }
+    void SetMergedBarCount(short count);
 
     void SetProperty(int id, const void* value) override;
 
 private:
     short m_nBarCount = 2;
+    short m_nMergedBarCount = 1;
 };

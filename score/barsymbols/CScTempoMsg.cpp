@@ -3,6 +3,7 @@
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
 #include "score/core/ObjectStream.h"
+#include "score/structure/TaggedValue.h"
 
 #include <QIODevice>
 
@@ -19,10 +20,48 @@ void CScTempoMsg::SetPlayValue(short tempo)
     ResetCachedRect();
 }
 
+void CScTempoMsg::SetPlayNoteType(short type)
+{
+    ChangeMember<short>(this, kPropPlayNoteType, m_nPlayNoteType, type);
+}
+
+void CScTempoMsg::SetLabel(const CMString& label)
+{
+    ChangeMember<CMString>(this, kPropLabel, m_label, label);
+}
+
+void CScTempoMsg::SetTempoValueString(const CMString& text)
+{
+    ChangeMember<CMString>(this, kPropTempoValueString, m_tempoValue, text);
+}
+
+void CScTempoMsg::CopyData(CScObject* other)
+{
+    CScGuideMsg::CopyData(other);
+    if (auto* source = qobject_cast<CScTempoMsg*>(other)) {
+        m_nPlayValue = source->m_nPlayValue;
+        m_nPlayNoteType = source->m_nPlayNoteType;
+        m_label = source->m_label;
+        m_tempoValue = source->m_tempoValue;
+    }
+}
+
 void CScTempoMsg::SetProperty(int id, const void* value)
 {
     if (id == kPropPlayValue) {
         m_nPlayValue = *static_cast<const short*>(value);
+        return;
+    }
+    if (id == kPropPlayNoteType) {
+        m_nPlayNoteType = *static_cast<const short*>(value);
+        return;
+    }
+    if (id == kPropLabel) {
+        m_label = *static_cast<const CMString*>(value);
+        return;
+    }
+    if (id == kPropTempoValueString) {
+        m_tempoValue = *static_cast<const CMString*>(value);
         return;
     }
     CScGuideMsg::SetProperty(id, value);
@@ -30,8 +69,18 @@ void CScTempoMsg::SetProperty(int id, const void* value)
 
 bool CScTempoMsg::ReadProperty(QIODevice* device, char tag, void* context)
 {
-    if (static_cast<unsigned char>(tag) == kPropPlayValue)
+    switch (static_cast<unsigned char>(tag)) {
+    case kPropPlayValue:
         return ScStreamReadValue<qint16>(device, &m_nPlayValue);
+    case kPropPlayNoteType:
+        return ScStreamReadValue<qint16>(device, &m_nPlayNoteType);
+    case kPropLabel:
+        return m_label.Read(device, ScTagged::StringKind(context));
+    case kPropTempoValueString:
+        return m_tempoValue.Read(device, ScTagged::StringKind(context));
+    default:
+        break;
+    }
     return CScGuideMsg::ReadProperty(device, tag, context);
 }
 
@@ -39,6 +88,12 @@ bool CScTempoMsg::WriteProperties(QIODevice* device, void* context)
 {
     if (!device->putChar(static_cast<char>(kPropPlayValue)) ||
         !ScStreamWriteValue<qint16>(device, m_nPlayValue))
+        return false;
+    if (m_nPlayNoteType != 2 && !ScTagged::Write<qint16>(device, kPropPlayNoteType, m_nPlayNoteType))
+        return false;
+    if (!m_label.IsEmpty() && !ScTagged::WriteString(device, kPropLabel, m_label))
+        return false;
+    if (!m_tempoValue.IsEmpty() && !ScTagged::WriteString(device, kPropTempoValueString, m_tempoValue))
         return false;
     return CScGuideMsg::WriteProperties(device, context);
 }

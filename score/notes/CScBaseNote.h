@@ -2,24 +2,207 @@
 
 #include "score/core/CScObjectList.h"
 
-// The base of chords and rests (kind "BNOT"): a note value that belongs to a voice and may be shared with
-// further voices through its voice map. The share the object core needs; durations, beams and tuplets are
-// completed with notes, rests and chords.
+#include <QMap>
+
+class CScBar;
+class CScBeam;
+class CScMultiFermata;
+class CScPart;
+class CScTuplet;
+
+// The base of chords and rests (kind "BNOT"): the written note value (type in the high nibble, dots in the
+// low one), the voice, the vertical line position, the dot offset, the beam state of both sides, the links to
+// the note's beam, tuplets and multi-note fermata (those live in the part's multi-node list and point back),
+// and the voice map through which the note serves other voices.
+//
+// Property ids are also the stream tags, except the links: the beam is written as tags 60/61, each tuplet as
+// 62/63 and the fermata as 65/66 (an index into the part's multi-node list and the note's role); 58, 59 and
+// 64 are undo ids only.
 class CScBaseNote : public CScObjectList
 {
     Q_OBJECT
 
 public:
-    Q_INVOKABLE explicit CScBaseNote(CScObject* superObject);
+    enum Property
+    {
+        kPropLinePosYStep = 50,
+        kPropLinePosYOffset = 51,
+        kPropVoice = 52,
+        kPropLogicDuration = 53,
+        kPropDotPosX = 54,
+        kPropLeftBeam = 55,
+        kPropRightBeam = 56,
+        kPropBeamBreakOffsetX = 57,
+        kPropBeam = 58,
+        kPropTupletList = 59,
+        kTagBeamIndex = 60,
+        kTagBeamRole = 61,
+        kTagTupletIndex = 62,
+        kTagTupletRole = 63,
+        kPropMultiFermata = 64,
+        kTagFermataIndex = 65,
+        kTagFermataRole = 66,
+        kPropVoiceMap = 67,
+        kPropUserStemDirection = 68,
+        kPropBeamBreakMark = 69,
+        kPropBeamGroupMark = 70,
+    };
 
+    // Object flags of notes.
+    static constexpr unsigned int kFlagGrace = 1u << 8;
+    static constexpr unsigned int kFlag10 = 1u << 10;
+    static constexpr unsigned int kFlag11 = 1u << 11;
+    static constexpr unsigned int kFlag13 = 1u << 13;
+    static constexpr unsigned int kFlagTailHidden = 1u << 14;
+    static constexpr unsigned int kFlag16 = 1u << 16;
+    static constexpr unsigned int kFlag17 = 1u << 17;
+    static constexpr unsigned int kFlag18 = 1u << 18;
+
+    // Roles of a note in a link as the stream writes them.
+    static constexpr unsigned char kRoleInside = 0;
+    static constexpr unsigned char kRoleFirst = 1;
+    static constexpr unsigned char kRoleLast = 2;
+    static constexpr unsigned char kRoleBoth = 3;
+
+    using VoiceMap = QMap<int, int>;
+
+    Q_INVOKABLE explicit CScBaseNote(CScObject* superObject);
+    ~CScBaseNote() override;
+
+    // Plain accessors.
+    short GetLinePosYStep() const { return m_nLinePosYStep; }
+    short GetLinePosYOffset() const { return m_nLinePosYOffset; }
+    unsigned char GetLogicDuration() const { return m_nLogicDuration; }
+    unsigned char GetNoteType() const { return m_nLogicDuration >> 4; }
+    unsigned char GetDotCount() const { return m_nLogicDuration & 0x0F; }
+    short GetDotPosX() const { return m_nDotPosX; }
+    unsigned char GetLeftBeamJoined() const { return m_nLeftBeam >> 4; }
+    unsigned char GetLeftBeamStubs() const { return m_nLeftBeam & 0x0F; }
+    unsigned char GetRightBeamJoined() const { return m_nRightBeam >> 4; }
+    unsigned char GetRightBeamStubs() const { return m_nRightBeam & 0x0F; }
+    // The x of the beam's run-in or run-out where a system break cuts the beam at this note.
+    short GetBeamBreakOffsetX() const { return m_nBeamBreakOffsetX; }
+    CScBeam* GetBeam() const;
+    CScMultiFermata* GetMultiFermata() const;
+    bool IsUserStemDirection() const { return (m_nUserStemDirection & 1) != 0; }
+    bool IsBeamBreakMark() const { return (m_nBeamBreakMark & 1) != 0; }
+    bool IsBeamGroupMark() const { return (m_nBeamGroupMark & 1) != 0; }
+    bool IsGrace() const { return GetFlag(kFlagGrace); }
+    bool IsTailHidden() const { return GetFlag(kFlagTailHidden); }
     unsigned char GetVoice() override { return m_nVoice; }
-    void SetVoice(unsigned char voice) { m_nVoice = voice; }
-    // Bit v - 1 set: the note also stands in voice v (1 to 8).
-    unsigned char GetVoiceMap() const { return m_nVoiceMap; }
-    void SetVoiceMap(unsigned char map) { m_nVoiceMap = map; }
+
+    // Recorded setters.
+    void SetLinePosYStep(short step);
+    void SetLinePosYOffset(short offset);
+    void SetVoice(unsigned char voice);
+    void SetNoteDuration(unsigned char type, unsigned char dots);
+    void SetDotPosX(short x);
+    void SetLeftBeam(unsigned char joined, unsigned char stubs);
+    void SetRightBeam(unsigned char joined, unsigned char stubs);
+    void SetBeamBreakOffsetX(short x);
+    void SetBeam(CScBeam* beam);
+    void SetTupletList(CScObjectList* list);
+    void SetMultiFermata(CScObject* fermata);
+    void SetUserStemDirection(bool on);
+    // Record and store only when bit 0 changes.
+    void SetBeamBreakMark(bool on);
+    void SetBeamGroupMark(bool on);
+    void SetGrace(bool on);
+
+    // Flags 16 to 18: transient states, never recorded, cleared by every copy. Mode 0 clears 16 and 17, 1
+    // inverts 16 and clears 17, 2 clears 16 and inverts 17, 3 sets 18 when 16 or 17 is set; 18 is cleared
+    // first in every mode.
+    void StepFlags16to18(unsigned char mode);
+
+    // Voice map: other voices this note serves. States: 0 shared automatically, 1 shared by the user, 2 kept
+    // out automatically, 3 kept out by the user. Each change records the whole map.
+    const VoiceMap& GetVoiceMap() const { return m_voiceMap; }
+    void SetVoiceMap(const VoiceMap& map);
+    void SetVoiceMapState(int voice, int state);
     bool IsVoiceMember(int voice) const;
+    // Whether the score's current voice (the note's own when none is current) is the note's voice, directly
+    // or through the voice map.
+    bool IsEditableInCurrentVoice();
+
+    // Tuplets, outermost first; each is held through an alias in the note's own tuplet list.
+    int GetTupletCount() const;
+    CScTuplet* GetTuplet(short index) const;
+    void AddTuplet(CScObject* tuplet);
+    void RemoveTuplet(CScObject* tuplet);
+    CScObjectList* GetTupletList() const { return m_pTupletList.data(); }
+
+    // Walkers among the chords and rests of a staff (the least form of note navigation): across continues
+    // into the neighbouring bars, sameVoice keeps to the note's voice (forward also through voice maps),
+    // withGrace lets grace chords qualify.
+    CScBaseNote* GetNextNote(bool across, bool sameVoice, bool withGrace);
+    CScBaseNote* GetPrevNote(bool across, bool sameVoice, bool withGrace);
+
+    // Context.
+    CScBar* GetSuperBar() const;
+    CScPart* GetPart();
+    // The line space the note is drawn with (model units): its bar's system staff's, 1 when the bar has none;
+    // outside a bar the score's default; 1 without a score.
+    int GetStaffSize();
+    // The chord's staff has staff type 4 (number notation).
+    bool IsOnNumberStaff();
+
+    // Vertical line position: half line spaces plus a remainder. With a half line space of 0 the step is 0
+    // and the whole y is kept as the remainder.
+    virtual short GetLinePosY();
+    virtual void SetLinePosY(int y);
+
+    // Operations chords and rests refine.
+    virtual unsigned char ApplyAutoDirection() { return 0; }
+    virtual short SetStemDirection(unsigned char direction, bool ignoreMarks);
+    virtual void SetStemEndY(int y) { SetLinePosY(y); }
+    virtual int GetStemPosX() { return 0; }
+    virtual int GetCenterPosX() { return 0; }
+    virtual void UpdateDotPosX() {}
+    virtual void UpdateAttachedObjects();
+    virtual void CopyNote(CScBaseNote* other);
+    // On a fresh copy of source: links the copy to the copies (made once through the copy map, a
+    // CPtrConvertor) of the source's beam, tuplets and multi-note fermata, with the source's roles.
+    virtual void CopyLinks(CScBaseNote* source, void* copyMap);
+    // The copy of a linked object: the one the map holds, else a new object of its kind in the part of the
+    // bar, filled by a plain copy and recorded in the map. Null for null.
+    CScObject* GetLinkCopy(CScObject* linked, CScObject* bar, void* copyMap);
+    // After the note moved into another part: its beam, tuplets and fermata follow into that part's list.
+    virtual void MoveLinksToPart();
+    // A copy of the note under super with its links copied through the map (which may be null: the links
+    // are then copied for this note alone).
+    virtual CScObject* Clone(CScObject* super, void* copyMap);
+
+    // CScObject operations.
+    void CopyData(CScObject* other) override;
+    void CopyFrom(CScObject* other) override;
+    void SetProperty(int id, const void* value) override;
+    bool ReadProperty(QIODevice* device, char tag, void* context) override;
+    bool WriteProperties(QIODevice* device, void* context) override;
+    CScObject* Clone(CScObject* super) override;
+    bool OnDelete(bool invalidate) override;
+    void DestroyObject() override;
+    int GetSizePercent() override { return 100; }
+
+protected:
+    // Half the line space the line position counts in; 0 when neither a system staff nor a score gives one.
+    int GetHalfLineSpace();
+    // The role byte of this note in a tuplet (first, last, both or inside).
+    unsigned char GetTupletRole(CScTuplet* tuplet) const;
 
 private:
+    short m_nLinePosYStep = 0;
+    short m_nLinePosYOffset = 0;
+    unsigned char m_nBeamBreakMark = 0;
+    unsigned char m_nBeamGroupMark = 0;
+    unsigned char m_nUserStemDirection = 0;
     unsigned char m_nVoice = 1;
-    unsigned char m_nVoiceMap = 0;
+    unsigned char m_nLogicDuration = 0;
+    short m_nDotPosX = 0;
+    unsigned char m_nLeftBeam = 0;
+    unsigned char m_nRightBeam = 0;
+    short m_nBeamBreakOffsetX = 0;
+    QPointer<CScObject> m_pBeam;
+    QPointer<CScObjectList> m_pTupletList;
+    QPointer<CScObject> m_pMultiFermata;
+    VoiceMap m_voiceMap;
 };

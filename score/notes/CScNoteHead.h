@@ -1,19 +1,253 @@
 #pragma once
 
+#include "foundation/core/CMPoint.h"
 #include "score/core/CScObjectList.h"
 
-class CScStem;
+#include <QVector>
 
-// One note head of a chord (kind "NHED"). Its voice is its chord's. Note heads sit exactly on staff steps:
-// any staff-step offset they are given is stored as 0.
+class CMRectsBound;
+class CScBar;
+class CScScore;
+class CScScoreFontCode;
+class CScStaff;
+class CScStem;
+class CScTie;
+
+// One note head of a chord (kind "NHED"): one pitch with its spelling, accidental settings, head shape,
+// playback values, the ties that start or end at it, and an optional view bar (the bar of another staff in
+// which the head is drawn).
+//
+// Pitch: the head stores the sounding MIDI key and the sounding diatonic step (0..74, step 35 is the C of key
+// 60) independently; the written values subtract the part's transposition and, on number staves, the offset
+// of the bar's tonic. The accidental follows from the difference of key and step. Heads sit exactly on staff
+// steps: any staff-step offset they are given is stored as 0.
 class CScNoteHead : public CScObjectList
 {
     Q_OBJECT
 
 public:
-    Q_INVOKABLE explicit CScNoteHead(CScObject* superObject);
+    enum Property
+    {
+        kPropHeadType = 50,
+        kPropSizePercent = 51,
+        kPropVarietyInfo = 52,
+        kPropVarietyPosX = 53,
+        kPropMIDIKey = 54,
+        kPropRealDurRatio = 55,
+        kPropOffsetTimeRatio = 56,
+        kPropVelocity = 57,
+        kPropRelease = 58,
+        kPropTieAliasList = 60,
+        kPropViewBar = 61,
+        kTagTieIndex = 62,
+        kTagTieRole = 63,
+        kPropDiat = 64,
+    };
 
-    CScStem* GetSuperStem();
-    unsigned char GetVoice() override;
+    static constexpr unsigned int kFlagShowVariety = 1u << 8;
+    static constexpr unsigned int kFlagForcedShowVariety = 1u << 9;
+    static constexpr unsigned int kFlagStretch = 1u << 10;
+    static constexpr unsigned int kFlagResetPosYInPaste = 1u << 11;
+
+    static constexpr unsigned char kDefaultHeadType = 22;
+    static constexpr int kMaxDiat = 74;
+
+    Q_INVOKABLE explicit CScNoteHead(CScObject* superObject);
+    ~CScNoteHead() override;
+
+    static short GetDefaultDiat() { return 35; }
+
+    // Plain accessors.
+    unsigned char GetHeadType() const { return m_nHeadType; }
+    unsigned char GetVarietyInfo() const { return m_nVarietyInfo; }
+    unsigned char GetVarietyStyle() const { return m_nVarietyInfo >> 6; }
+    short GetVarietyPosX() const { return m_nVarietyPosX; }
+    unsigned char GetMIDIKey() const { return m_nMIDIKey; }
+    unsigned char GetDiat() const { return m_nDiat; }
+    short GetRealDurRatio() const { return m_nRealDurRatio; }
+    short GetOffsetTimeRatio() const { return m_nOffsetTimeRatio; }
+    unsigned char GetVelocity() const { return m_nVelocity; }
+    unsigned char GetRelease() const { return m_nRelease; }
+    CScBar* GetViewBarInStaffStep() const;
+    short GetViewVarietyKind() const { return m_nViewVarietyKind; }
+    bool IsShowVariety() const { return GetFlag(kFlagShowVariety); }
+    bool IsForcedShowVariety() const { return GetFlag(kFlagForcedShowVariety); }
+    bool IsStretch() const { return GetFlag(kFlagStretch); }
+    bool IsResetPosYInPaste() const { return GetFlag(kFlagResetPosYInPaste); }
+
+    // Recorded setters (nothing is recorded for an unchanged value).
+    void SetHeadType(unsigned char type);
+    void SetSizePercent(short percent);
+    void SetVarietyInfo(unsigned char info);
+    void SetVarietyPosX(short x);
+    void SetMIDIKey(unsigned char key);
+    void SetDiat(unsigned char step);
+    void SetRealDurRatio(short ratio);
+    void SetOffsetTimeRatio(short ratio);
+    void SetVelocity(unsigned char velocity);
+    void SetRelease(unsigned char release);
+    void SetTieAliasList(CScObjectList* list);
+    void SetViewBarInStaffStep(CScObject* bar);
+    void SetViewVarietyKind(short kind) { m_nViewVarietyKind = kind; }
+    void SetVarietyShow(bool on) { SetFlag(kFlagShowVariety, on, true); }
+    void SetVarietyForcedShow(bool on) { SetFlag(kFlagForcedShowVariety, on, true); }
+    void SetStretch(bool on) { SetFlag(kFlagStretch, on, true); }
+    void SetResetPosYInPaste(bool on) { SetFlag(kFlagResetPosYInPaste, on, true); }
+
+    // Chord and neighbours.
+    CScStem* GetSuperStem() const;
+    CScBar* GetSuperBar() const;
+    CScNoteHead* GetNextNoteHead() const;
+    CScNoteHead* GetPrevNoteHead() const;
+    bool IsGrace() const;
+    CScStaff* GetStaff() const;
+    bool IsOnDrumStaff() const;
+
+    // Ties.
+    int GetTieCount() const;
+    CScTie* GetTie(short index) const;
+    void AddTie(CScObject* tie);
+    void RemoveTie(CScObject* tie);
+    CScTie* GetTieStartingHere() const;
+    CScTie* GetTieEndingHere() const;
+    bool IsTieStart() const { return GetTieStartingHere() != nullptr; }
+    bool IsTieEnd() const { return GetTieEndingHere() != nullptr; }
+    // Gives every other head of this head's tie chain this head's key and step. A chain that comes back to a
+    // head already met (a damaged file) is walked once.
+    void UpdateTiedHeads();
+    // Deletes the ties whose other head is gone, has another key or lies a quarter staff size or more away
+    // in y. True when one was deleted.
+    bool RemoveInvalidTies();
+    CScNoteHead* GetFirstSelectedTiedHead();
+    // The next chord of the voice (across bars, grace chords included): ties each selected head of the same
+    // key (or of the same height in another bar without an accidental of its own) to this head when add is
+    // set, or removes such ties (removed tells). The new tie, or null.
+    CScTie* TieToNextChord(bool add, bool* removed);
+    // A tie to the first head of the next chord with this key, created when missing; with remove an existing
+    // one is deleted instead. The new tie, or null.
+    CScTie* ToggleTieToNext(bool remove);
+    CScTie* TieFromPrevChord();
+    bool CanTieToNextChord();
+    bool CanTieTo(CScNoteHead* other);
+
+    // View bar (cross-staff heads).
+    CScBar* GetViewBar() const;
+    CMPoint GetViewBarOffset();
+    void AddViewBarAlias();
+    void RemoveViewBarAlias();
+    // 0 back to the own staff, 1 the staff above, 2 the staff below.
+    void SetViewStaff(unsigned char mode);
+
+    // ---- pitch
+    // ----------------------------------------------------------------------------------------------
+    static int GetNaturalSemitone(int step);
+    // The accidental a step needs to spell a key: 1 sharp, 2 flat, 3 natural, 4 double sharp, 5 double flat;
+    // -1 when the step cannot spell the key.
+    static short CalcVarietyKindOf(short key, short step);
+    static short CalcMIDIKeyOf(short step, short kind);
+    // The written step for a written key in a bar, preferring an accidental kind (-1 or 0: none).
+    static short ChooseDiatForKey(CScBar* bar, short key, short preferredKind);
+    // Candidate spellings (step, kind) in increasing step order.
+    static QVector<QPoint> CollectSpellings(short key);
+    static short PickSpelling(const QVector<QPoint>& candidates, bool preferSharps, short preferredKind);
+    static short GetSpellingRank(short kind, bool preferSharps);
+
+    int GetWrittenMIDIKey();
+    int GetWrittenDiat();
+    void SetMIDIKeyWithTranspose(short written);
+    void SetDiatWithTranspose(short written);
+    // The accidental the spelling implies; with onlyShown, 0 unless shown or forced. 0 on drum staves.
+    short CalcVarietyKind(bool onlyShown);
+    // The accidental in force at a written step of the view bar just before this head (own step unless
+    // useGivenStep).
+    short CalcCurrentVarietyKind(short step, bool useGivenStep);
+    void UpdateVariety();
+    void UpdateMIDIKey();
+    void UpdatePitch(bool keepStep);
+    void MoveChromatic(short semitones, short steps);
+    void MoveDiatonic(short steps);
+    void TransposeByInterval(bool up, short quality, short number, short octaves);
+    bool Respell(unsigned char mode);
+    bool IsInInstrumentRange();
+    // What the drawing asks before colouring a head out of range: true (no complaint) without a score, in a
+    // locked score and for a hidden head or chord.
+    bool CheckInstrumentRange();
+    // Follows a key change of its bar: the target key is first moved by the part's transposition unless
+    // told to skip it; direction 0 chooses the nearer way.
+    void TransposeToKey(char direction, short keyKind, short keyCount, bool skipPartTranspose);
+    // The head type 0..21 whose ordinary glyph is the head's present glyph; 1 when none is.
+    unsigned char GetBasicHeadType();
+
+    // ---- position and size
+    // ----------------------------------------------------------------------------------
+    static int GetClefStepOffset(unsigned char clef);
+    static short CalcDiatAtPosY(CScBar* bar, short x, int y);
+    bool UpdatePosY(bool updateAccidentals, bool arrange, bool explicitStem);
+    CMPoint GetHeadPos();
+    int GetHeadPosY() { return GetHeadPos().y(); }
+    int GetOffsetX() { return GetOffsetPoint().x(); }
+    int GetHeadGlyphKind(short noteType) const;
+    int CalcHeadSize();
+    int GetStaffSize();
+    int GetGraceOffsetY();
+    // The rectangle of the head glyph in the head's frame: the head's width, a line space high; a slashed
+    // head (glyph 5) sits half a width further right and a line space lower.
+    CMRect GetHeadGlyphRect();
+    CMRect GetVarietyRect();
+    CMRect GetVarietyRectInChord();
+    // With a view bar the chord's absolute position plus the head position, else the absolute position.
+    CMPoint GetViewPos();
+    // The rectangle the head's own brackets enclose; empty without a chord or when the chord brackets itself.
+    CMRect GetBracketRect();
+    // What the head occupies for invalidation and selection: its staff's lines (or its place in the other
+    // staff), accidental, head box, ties and brackets.
+    CMRect GetTotalBoundRect() override;
+    // Adds the accidental and the head to an outline, moved by origin; nothing for a hidden head or one shown
+    // in another staff.
+    void AddToRectsBound(CMRectsBound* outline, CMPoint origin, bool flag);
+
+    // Post-read: resolves the pending staff numbers of tag 61 of the heads the score collected, and applies
+    // the accidental clean-up of version 768 to them.
+    static void ResolveViewBarsAfterRead(CScScore* score, int version);
+    bool HasPendingViewStaff() const { return m_nPendingViewStaffNo >= 0; }
+
+    // CScObject operations.
+    void CopyNoteHead(CScNoteHead* other);
+    void CopyData(CScObject* other) override;
+    void CopyFrom(CScObject* other) override;
+    void SetProperty(int id, const void* value) override;
+    bool ReadObject(QIODevice* device, int length, void* context) override;
+    bool ReadProperty(QIODevice* device, char tag, void* context) override;
+    bool WriteProperties(QIODevice* device, void* context) override;
+    CScObject* Clone(CScObject* super) override;
     void SetStaffStepOffsetY(short offset) override;
+    bool OnDelete(bool invalidate) override;
+    void DestroyObject() override;
+    CMRect GetBoundRect() override;
+    int GetSizePercent() override { return m_nSizePercent; }
+    unsigned char GetVoice() override;
+
+private:
+    unsigned char m_nHeadType = kDefaultHeadType;
+    short m_nSizePercent = 100;
+    unsigned char m_nVarietyInfo = 0;
+    short m_nVarietyPosX = 0;
+    unsigned char m_nMIDIKey = 0;
+    unsigned char m_nDiat = 0;
+    short m_nRealDurRatio = 100;
+    short m_nOffsetTimeRatio = 0;
+    unsigned char m_nVelocity = 127;
+    unsigned char m_nRelease = 0;
+    QPointer<CScObjectList> m_pTieAliasList;
+    QPointer<CScObject> m_pViewBar;
+    short m_nViewVarietyKind = -1;
+    // The score-wide staff number of tag 61 until the post-read pass resolves it; -1 none.
+    int m_nPendingViewStaffNo = -1;
 };
+
+// Key arithmetic of key signatures (kind 0 none, 1 sharps, 2 flats; count 0..7).
+int GetKeyTonicSemitone(unsigned char kind, unsigned char count);
+int GetKeyTonicStep(unsigned char kind, unsigned char count);
+void TransposeKeySign(short semitones, short steps, short* kind, short* count);
+void CalcKeySignInterval(unsigned char fromKind, unsigned char fromCount, unsigned char toKind,
+                         unsigned char toCount, char* direction, short* steps, short* semitones);

@@ -1,12 +1,189 @@
 #pragma once
 
+#include "foundation/core/CMPoint.h"
 #include "score/notes/CScBaseNote.h"
 
-// A chord (kind "STEM"): its note heads are its sub-objects.
+#include <QVector>
+
+class CMRectsBound;
+class CScBaseEffect;
+class CScNoteHead;
+class CScSlur;
+class CScSystemStaff;
+class CScTremolo;
+
+// A chord (kind "STEM"): one rhythmic event of one voice with its note heads on a common stem. Its heads are
+// sub-objects kept in height order (the first is the highest), other children keep their order. It adds a
+// stem style, a stem join type, the staff its stem end is measured in, a tremolo link and its slur list.
+//
+// Layout: the stem end height is the base note's line position (relative to the chord, y downward from the
+// staff's bottom line; the middle line lies at -2 line spaces). Stem directions: 0 automatic, 1 up, 2 down.
 class CScStem : public CScBaseNote
 {
     Q_OBJECT
 
 public:
+    enum Property
+    {
+        kPropStemType = 100,
+        kPropStemJoinType = 101,
+        kPropTremolo = 102,
+        kPropSlurAliasList = 103,
+        kTagSlurIndex = 104,
+        kTagSlurRole = 105,
+        kTagTremoloIndex = 106,
+        kTagTremoloRole = 107,
+        kPropStemEndPointIncludeBar = 108,
+    };
+
+    static constexpr unsigned int kFlagCommandApplied = 1u << 20;
+    static constexpr unsigned int kFlagHideGraceSlash = 1u << 21;
+
     Q_INVOKABLE explicit CScStem(CScObject* superObject);
+    ~CScStem() override;
+
+    unsigned char GetStemType() const { return m_nStemType; }
+    unsigned char GetStemJoinType() const { return m_nStemJoinType; }
+    unsigned char GetStemEndPointIncludeBar() const { return m_nStemEndPointIncludeBar; }
+    CScTremolo* GetTremolo() const;
+    void SetStemType(unsigned char type);
+    void SetStemJoinType(unsigned char type);
+    void SetStemEndPointIncludeBar(unsigned char bar);
+    void SetTremolo(CScTremolo* tremolo);
+    void SetSlurAliasList(CScObjectList* list);
+    void SetCommandApplied(bool on) { SetFlag(kFlagCommandApplied, on, false); }
+    bool IsHideSlantLineOfGrace() const { return GetFlag(kFlagHideGraceSlash); }
+    void SetHideSlantLineOfGrace(bool on) { SetFlag(kFlagHideGraceSlash, on, true); }
+    bool IsTremoloStart() const;
+    bool IsTremoloEnd() const;
+
+    // Heads.
+    CScNoteHead* GetFirstNoteHead() const;
+    CScNoteHead* GetLastNoteHead() const;
+    int GetNoteHeadCount() const;
+    CScNoteHead* GetNoteHead(int index) const;
+    void InsertNoteHead(CScNoteHead* head);
+    void RemoveNoteHead(CScNoteHead* head);
+    void ReinsertNoteHead(CScNoteHead* head);
+    // Puts every child back in order (heads by height, others appended in their order); deletes nothing.
+    void RemoveAllSubObjects();
+    void SetHeadsRealDurRatio(short ratio);
+
+    // Slurs.
+    int GetSlurCount() const;
+    CScSlur* GetSlur(short index) const;
+    // A slur already listed is not listed again.
+    void AddSlur(CScSlur* slur);
+    void RemoveSlur(CScSlur* slur);
+
+    // Chords of the same bar (current voice only, same grace state only).
+    CScStem* GetNextStem(bool currentVoice, bool sameGrace);
+    CScStem* GetPrevStem(bool currentVoice, bool sameGrace);
+
+    // ---- layout
+    // ---------------------------------------------------------------------------------------------
+    unsigned char GetAutoStemType();
+    int GetStemLength(bool ignoreMarks);
+    int GetStemLengthNow();
+    int SetStemLength(short length, unsigned char direction);
+    int SetStemEndMinLength(short y);
+    short SetStemDirection(unsigned char direction, bool ignoreMarks) override;
+    void UpdateStemDirection(unsigned char direction, bool force);
+    int UpdateAutoStem();
+    unsigned char ApplyAutoDirection() override { return static_cast<unsigned char>(UpdateAutoStem()); }
+    void SetStemDirectionByUser(unsigned char direction);
+    int UpdateStemLayout();
+    void ArrangeNoteHeads(bool withDots);
+    void ArrangeVarieties();
+    int CalcDotPosX();
+    void ArrangeDots();
+    void UpdateAttachedObjects() override;
+    // The voice rule of the chord's voice (0 automatic); the voice walkers arrive with note navigation.
+    unsigned char GetDefaultStemDirection() { return 0; }
+
+    // ---- geometry queries
+    // -----------------------------------------------------------------------------------
+    int GetSizePercent() override;
+    void SetStemEndY(int y) override;
+    bool IsInActiveVoice();
+    int GetStemPosX() override;
+    int GetCenterPosX() override;
+    bool IsFlagged() const;
+    int GetStemMiddleY();
+    CMPoint GetTopPoint();
+    CMPoint GetBottomPoint();
+    short GetLinePosY() override;
+    void SetLinePosY(int y) override;
+    int GetMiddleLinePosY(unsigned char anchor);
+    int CountHeadsAtY(int y);
+    // The bounding rectangle united with each head's rectangle as the head reports it.
+    CMRect GetRectWithHeads();
+    // Heads (inflated by half a space across and a quarter space up and down), their needed accidentals and
+    // the dots.
+    CMRect GetHeadsRect();
+    int GetLeftX();
+    int GetRightX();
+    // The point above (side 1) or below (side 2) the chord where a slur attaches, cleared of accidentals
+    // and marks; (0, 0) for any other side.
+    CMPoint GetSlurSidePoint(unsigned char side);
+    // Whether the melody rises into this chord from the previous chord of the voice (heads compared by index,
+    // a tie decided by the chord before); true without a previous chord.
+    bool IsRisingFromPrevious();
+    // What to refresh when the chord changes.
+    CMRect GetUpdateRect();
+    // Adds the chord's share to an outline moved by origin: nothing when a head is shown in another staff;
+    // the stem end of a beamed chord; then the heads and the chord's own rectangle.
+    void AddToRectsBound(CMRectsBound* outline, CMPoint origin, bool flag);
+    bool HasCrossStaffHead() const;
+    // The first note mark of the chord whose playback effect has the kind, else the first note mark at the
+    // chord's time in its bar with one; null when none. GetMarkEffect answers that mark's effect.
+    CScObject* FindMarkWithEffect(char kind);
+    CScBaseEffect* GetMarkEffect(char kind);
+
+    // ---- geometry
+    // ------------------------------------------------------------------------------------------- The note
+    // type the stem and flag count with: a tremolo takes one level off.
+    int GetEffectiveNoteType() const;
+    bool HasFlag() const;
+    CMRect GetBoundRect() override;
+    CMRect GetChordRect(bool noStem, bool heads, bool dots);
+    CMRect GetStemRect();
+    CMRect GetFlagRect();
+    CMRect GetDotsRect();
+    CMPoint GetFlagPos();
+    // The heights of the augmentation dots, one per head in head order: a head on a line puts its dot into
+    // the space above, and a dot that would share a space with the one above goes to the space below.
+    QVector<int> GetDotHeights();
+    void CollectRects(CMRectArray* rects) override;
+
+    // Links of a fresh copy: the base note's, then tremolo, slurs and the ties of heads of equal keys
+    // (heads walked in step), each copied once through the copy map.
+    void CopyLinks(CScBaseNote* source, void* copyMap) override;
+    void MoveLinksToPart() override;
+    // After the chord moved from a former bar into its present one: the ends of its tuplets, slurs and
+    // multi-note fermata that it carries move by the difference of the two bars' heights, so that they stay
+    // where they were on the page.
+    void ShiftAttachedOffsets(CScObject* formerBar);
+
+    // CScObject operations.
+    void CopyStem(CScStem* other);
+    void CopyData(CScObject* other) override;
+    void CopyFrom(CScObject* other) override;
+    void SetProperty(int id, const void* value) override;
+    bool ReadProperty(QIODevice* device, char tag, void* context) override;
+    // Files of version 768 kept a beam's size on its first chord: the beam takes it over.
+    bool ReadObject(QIODevice* device, int length, void* context) override;
+    bool WriteProperties(QIODevice* device, void* context) override;
+    bool OnDelete(bool invalidate) override;
+    void DestroyObject() override;
+
+private:
+    int GetHeadY(CScNoteHead* head);
+    CScSystemStaff* GetOwnSystemStaff() const;
+
+    unsigned char m_nStemType = 0;
+    unsigned char m_nStemJoinType = 0;
+    QPointer<CScObject> m_pTremolo;
+    QPointer<CScObjectList> m_pSlurAliasList;
+    unsigned char m_nStemEndPointIncludeBar = 3;
 };

@@ -1,6 +1,8 @@
 #include "score/root/ScoreChunk.h"
 
 #include "foundation/services/ApplicationMode.h"
+#include "score/notes/CScNoteHead.h"
+
 #include "foundation/strings/CMStringList.h"
 #include "score/core/CScActionManager.h"
 #include "score/core/KindCode.h"
@@ -222,6 +224,7 @@ void RepairAfterLoad(CScScore* score, const CScStreamContext& context)
         partList->RegisterObjectID();
         partList->RebuildBarArrays();
     }
+    CScNoteHead::ResolveViewBarsAfterRead(score, context.nVersion);
     score->DeleteTempArrays();
 }
 

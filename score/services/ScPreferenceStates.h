@@ -23,4 +23,6 @@ public:
     virtual bool GetState_ChangeBlockNum() const { return true; }
     // 0 or 1: whether a new score's note spacing starts from the default values.
     virtual int GetState_Edit_NoteSpaceSetDefVal() const { return 1; }
+    // The note unit (1 to 9) of new tempo marks; other values mean the quarter note.
+    virtual int GetState_PlaySet_NoteUnit() const { return 0; }
 };

@@ -51,11 +51,11 @@ int CScGuideStaff::GetGuideBarIndex(CScGuideBar* column)
     return m_arColumns.indexOf(column);
 }
 
-CScGuideBar* CScGuideStaff::CreateColumn(const CScGuideBar* model)
+CScGuideBar* CScGuideStaff::CreateColumn(CScGuideBar* model)
 {
     auto* column = qobject_cast<CScGuideBar*>(CreateScObject(&CScGuideBar::staticMetaObject, this));
     if (column && model)
-        column->SetBarDuration(model->GetBarDuration());
+        column->SetBarTime(model->GetBarTime(), false);
     return column;
 }
 
@@ -90,7 +90,7 @@ void CScGuideStaff::InsertGuideBars(int index, int count, bool afterPrevious)
     index = std::clamp(index, 0, columns);
     CScGuideBar* before = GetGuideBarAt(index - 1);
     CScGuideBar* after = GetGuideBarAt(index);
-    const CScGuideBar* model = (afterPrevious || !after) ? before : after;
+    CScGuideBar* model = (afterPrevious || !after) ? before : after;
     if (!model)
         model = after;
     for (int i = 0; i < count; ++i) {

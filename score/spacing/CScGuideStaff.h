@@ -35,7 +35,7 @@ protected:
     void OnSubObjectChainChanged() override;
 
 private:
-    CScGuideBar* CreateColumn(const CScGuideBar* model);
+    CScGuideBar* CreateColumn(CScGuideBar* model);
     void EnsureArray();
 
     QVector<CScGuideBar*> m_arColumns;

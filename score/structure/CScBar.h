@@ -123,6 +123,25 @@ public:
     CScObject* GetKeySign() const { return m_pKeySign.data(); }
     CScObject* GetTimeSign() const { return m_pTimeSign.data(); }
 
+    // Key signature in force at the bar start: kind 0 none, 1 sharps, 2 flats; count 0..7.
+    unsigned char GetKeyAcciKind() const;
+    unsigned char GetKeyAcciCount() const;
+    void SetKeySign(unsigned char kind, unsigned char count);
+    // The clef at an x of the bar: staff types 1, 2 and 7 give 13, type 4 gives 16, type 5 gives 15; else
+    // the bar's clef.
+    unsigned char GetClefTypeAtX(int x);
+    // The note heads drawn in this bar (its own, and those of other staves shown here) in x order, a head's
+    // x counting its chord's; ties in x keep chain order.
+    void CollectHeadsAndClefsByX(QList<CScObject*>* list);
+    // The two accidental walks. Scan layout: the stored keys rule and the walk decides which accidentals are
+    // shown. Notation layout: the written notation rules and the walk recomputes the keys. Each does nothing
+    // in the other mode.
+    void UpdateAccidentalVisibility();
+    void RefreshInVrcMode();
+    // The bar's layout after its notes changed (the share the notes have so far): the two accidental walks,
+    // every chord's stem and heads, and a request to the column to space its springs anew.
+    void UpdateLayout(unsigned char mode, bool deferrable);
+
     // View attributes, bar lines, clef, key and time signature and staff-line kind of the other bar.
     void CopyAttributes(CScBar* other);
 
@@ -136,6 +155,9 @@ public:
 
     // Durations and widths from the column.
     int GetNominalDuration();
+    // The end of the last note of the bar in ticks (time position + written duration of its chords and
+    // rests); 0 for an empty bar.
+    int GetFilledDuration();
     // Ticks from the score start: the column durations of all earlier bars of the staff.
     int GetStartTime();
     int GetBarRealWidth();

@@ -40,6 +40,9 @@ const StateCase kStates[] = {
     {"Edit_NoteSpaceSetDefVal", [] { return Pref::GetState_Edit_NoteSpaceSetDefVal(); },
      [](const ScPreferenceStates& s) { return s.GetState_Edit_NoteSpaceSetDefVal(); },
      [] { Pref::SetState_Edit_NoteSpaceSetDefVal(1 - Pref::GetState_Edit_NoteSpaceSetDefVal()); }},
+    {"PlaySet_NoteUnit", [] { return Pref::GetState_PlaySet_NoteUnit(); },
+     [](const ScPreferenceStates& s) { return s.GetState_PlaySet_NoteUnit(); },
+     [] { Pref::SetState_PlaySet_NoteUnit(Pref::GetState_PlaySet_NoteUnit() + 3); }},
 };
 
 class GeneralPreferenceStatesTest : public ::testing::Test

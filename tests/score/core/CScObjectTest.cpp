@@ -48,6 +48,7 @@ public:
         column->SetNoteStart(100);
         column->SetViewWidth(1100);
         column->SetWidthPreview(40);
+        column->SetIdealNoteViewWidth(960); // slices are stored at the shown scale
         column->SetBarDuration(1920);
         AddSlice(0, 0);
         AddSlice(480, 200);
@@ -388,7 +389,7 @@ TEST_F(CScObjectTest, VoiceTestsFollowVoiceMaps)
     auto* chord = new CScStem(tree.bar);
     tree.bar->AddSubObject(chord);
     chord->SetVoice(1);
-    chord->SetVoiceMap(0x02); // also voice 2
+    chord->SetVoiceMapState(2, 0); // also voice 2
     auto* head = new CScNoteHead(chord);
     chord->AddSubObject(head);
     CScObject plain;

@@ -15,6 +15,7 @@ protected:
         column.SetNoteStart(100);
         column.SetViewWidth(1100);
         column.SetWidthPreview(40);
+        column.SetIdealNoteViewWidth(960); // slices are stored at the shown scale
         column.SetBarDuration(1920);
         column.SetNoteHeadWidth(30);
         AddSlice(0, 0);

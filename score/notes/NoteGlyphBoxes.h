@@ -1,0 +1,37 @@
+#pragma once
+
+#include "foundation/core/CMRect.h"
+
+// Boxes of the note glyphs that note geometry measures (accidentals, dots, flags), relative to the glyph's
+// origin at a font size of em model units. The music font's own metric table is not part of the score model
+// yet; these are the proportions of its glyphs in thousandths of an em (one em spans four line spaces).
+// The empty rectangle of note geometry (0, 0, -1, -1).
+inline CMRect EmptyNoteRect()
+{
+    CMRect rect;
+    rect.SetRectEmpty();
+    return rect;
+}
+
+namespace NoteGlyphBoxes {
+
+enum Glyph
+{
+    kNone,
+    kSharp,
+    kFlat,
+    kNatural,
+    kDoubleSharp,
+    kDoubleFlat,
+    kDot,
+    kDoubleDot,
+    kFlag,
+};
+
+// The box of a glyph at font size em; empty for kNone.
+CMRect GetBox(Glyph glyph, int em);
+
+// The glyph of an accidental kind (1 sharp, 2 flat, 3 natural, 4 double sharp, 5 double flat); kNone else.
+Glyph AccidentalGlyph(int kind);
+
+} // namespace NoteGlyphBoxes
