@@ -5,6 +5,8 @@
 #include "score/spacing/CScSpaceForceFunc.h"
 #include "score/spacing/CScSpring.h"
 
+#include <algorithm>
+
 CScSpaceState::~CScSpaceState() { Reset(); }
 
 void CScSpaceState::Reset()
@@ -13,6 +15,8 @@ void CScSpaceState::Reset()
     m_pShortRods = nullptr;
     delete m_pLongRods;
     m_pLongRods = nullptr;
+    m_pShortRodsByFirst.reset();
+    m_pLongRodsByFirst.reset();
 }
 
 void CScSpaceState::InitSprings(CMPtrArray* pSprings, int nWholeNoteTicks, int nColumnDurationTicks)
@@ -22,6 +26,8 @@ void CScSpaceState::InitSprings(CMPtrArray* pSprings, int nWholeNoteTicks, int n
     m_nColumnDuration = nColumnDurationTicks;
     m_pShortRods = new KF_IPointerList<CScRod>(1);
     m_pLongRods = new KF_IPointerList<CScRod>(1);
+    m_pShortRodsByFirst = std::make_unique<KF_Vector<void*>>(nullptr);
+    m_pLongRodsByFirst = std::make_unique<KF_Vector<void*>>(nullptr);
     m_pSprings = pSprings;
 }
 
@@ -132,15 +138,26 @@ void CScSpaceState::AddRod(CScRod* pRod)
 {
     if (!pRod)
         return;
-    KF_IPointerList<CScRod>* pList = pRod->spansOne() ? m_pShortRods : m_pLongRods;
-    if (!pList) {
+    const bool bShort = pRod->spansOne();
+    KF_IPointerList<CScRod>* pList = bShort ? m_pShortRods : m_pLongRods;
+    KF_Vector<void*>* pFirstAt = bShort ? m_pShortRodsByFirst.get() : m_pLongRodsByFirst.get();
+    if (!pList || !pFirstAt) {
         delete pRod;
         return;
     }
-    if (!pList->IsEmpty() && rodpcomp(pList->GetTail(), pRod) == 1)
-        pList->InsertSortedBackward(pRod, rodpcomp);
-    else
-        pList->AddTail(pRod);
+    const int nFirst = pRod->getSpr1();
+    if (!pList->IsEmpty() && rodpcomp(pList->GetTail(), pRod) == 1) {
+        // Out of order: after the last rod that starts earlier, so ahead of the rods with the same first
+        // spring. The tail starts later, so some rod starts at nFirst or later.
+        void* pBefore = nullptr;
+        for (int j = std::max(nFirst, pFirstAt->GetMinimum()); !pBefore && j <= pFirstAt->GetMaximum(); ++j)
+            pBefore = pFirstAt->Get(j);
+        pFirstAt->Set(nFirst, pList->AddElementAt(pBefore, pRod));
+    } else {
+        void* pos = pList->AddTail(pRod);
+        if (!pFirstAt->Get(nFirst))
+            pFirstAt->Set(nFirst, pos);
+    }
 }
 
 void CScSpaceState::SolveRods()

@@ -2,6 +2,9 @@
 
 #include "foundation/core/CMFraction.h"
 #include "score/spacing/KF_IPointerList.h"
+#include "score/spacing/KF_Vector.h"
+
+#include <memory>
 
 class CMPtrArray;
 class CScRod;
@@ -82,5 +85,10 @@ private:
     int m_nColumnDuration = 0;
     KF_IPointerList<CScRod>* m_pShortRods = nullptr;
     KF_IPointerList<CScRod>* m_pLongRods = nullptr;
+    // Per rod list, the position of the first rod with each first spring. Within one list rods compare by
+    // first spring alone, so a rod that arrives out of order belongs just before the first rod whose first
+    // spring is at least its own; the index finds that place without walking the list back from its tail.
+    std::unique_ptr<KF_Vector<void*>> m_pShortRodsByFirst;
+    std::unique_ptr<KF_Vector<void*>> m_pLongRodsByFirst;
     CMPtrArray* m_pSprings = nullptr;
 };

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <random>
 #include <vector>
 
 namespace {
@@ -109,6 +111,40 @@ TEST(CScSpaceState, RodsAreFiledByKindAndFirstSpring)
     CScSpaceState idle; // no rod lists: the rod is not kept
     idle.AddRod(new CScRod(0, 1, 1));
     EXPECT_EQ(idle.GetShortRods(), nullptr);
+}
+
+// Filing rods in arbitrary order gives the order of placing each out-of-order rod by a backward sorted
+// insertion (after the last rod that compares smaller), which the filing reaches through its index instead.
+TEST(CScSpaceState, RodFilingMatchesBackwardSortedInsertion)
+{
+    std::mt19937 random(11);
+    for (int nRound = 0; nRound < 100; ++nRound) {
+        SpringArray springs;
+        CScSpaceState state;
+        state.InitSprings(&springs.array, 1920, 1920);
+        KF_IPointerList<CScRod> expectedShort(0), expectedLong(0);
+        for (int i = 0; i < 60; ++i) {
+            const int nFirst = int(random() % 12) - 2;
+            const int nEnd = nFirst + 1 + int(random() % 3);
+            auto* pRod = new CScRod(nFirst, nEnd, 1);
+            KF_IPointerList<CScRod>& expected = pRod->spansOne() ? expectedShort : expectedLong;
+            if (!expected.IsEmpty() && rodpcomp(expected.GetTail(), pRod) == 1)
+                expected.InsertSortedBackward(pRod, rodpcomp);
+            else
+                expected.AddTail(pRod);
+            state.AddRod(pRod);
+        }
+        auto same = [](KF_IPointerList<CScRod>& a, KF_IPointerList<CScRod>* b) {
+            if (a.GetCount() != b->GetCount())
+                return false;
+            for (void *p = a.GetHeadPosition(), *q = b->GetHeadPosition(); p;)
+                if (a.GetNext(p) != b->GetNext(q))
+                    return false;
+            return true;
+        };
+        ASSERT_TRUE(same(expectedShort, state.GetShortRods())) << "round " << nRound;
+        ASSERT_TRUE(same(expectedLong, state.GetLongRods())) << "round " << nRound;
+    }
 }
 
 // Springs of constant 1 between two fixed boundary springs; the inner ones have the given extents.
