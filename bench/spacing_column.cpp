@@ -1,8 +1,8 @@
 // The spring model of one bar column without its notes: a column of a 20-staff score whose staves hold
-// sixteenths, eighths, quarters and half notes, so that its springs carry rods of every span. Measured are the
-// rebuild an edit triggers (springs, rods, solver) and the width questions the system layout asks of every
-// column (a working copy, its force function, a force for a width). Each case runs at several onset counts
-// and reports its complexity, so a quadratic walk shows as O(N^2).
+// sixteenths, eighths, quarters and half notes, so that its springs carry rods of every span. Measured are
+// the rebuild an edit triggers (springs, rods, solver) and the width questions the system layout asks of
+// every column (a working copy, its force function, a force for a width). Each case runs at several onset
+// counts and reports its complexity, so a quadratic walk shows as O(N^2).
 
 #include "QuietLogging.h"
 #include "foundation/containers/CMPtrArray.h"
@@ -60,7 +60,11 @@ void BM_RebuildColumn_20Staves(benchmark::State& benchState)
     }
     benchState.SetComplexityN(nOnsets);
 }
-BENCHMARK(BM_RebuildColumn_20Staves)->RangeMultiplier(2)->Range(8, 128)->Complexity()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RebuildColumn_20Staves)
+    ->RangeMultiplier(2)
+    ->Range(8, 128)
+    ->Complexity()
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_ColumnWidthQuestions_20Staves(benchmark::State& benchState)
 {
@@ -81,7 +85,11 @@ void BM_ColumnWidthQuestions_20Staves(benchmark::State& benchState)
     state.Reset();
     DeleteSprings(springs);
 }
-BENCHMARK(BM_ColumnWidthQuestions_20Staves)->RangeMultiplier(2)->Range(8, 128)->Complexity()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ColumnWidthQuestions_20Staves)
+    ->RangeMultiplier(2)
+    ->Range(8, 128)
+    ->Complexity()
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

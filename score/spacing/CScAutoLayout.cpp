@@ -9,8 +9,17 @@ int gnLayoutForce = CScAutoLayout::kDefaultLayoutForce;
 
 } // namespace
 
-int CScAutoLayout::GetLayoutForce() { return std::clamp(gnLayoutForce, kMinLayoutForce, kMaxLayoutForce); }
+int CScAutoLayout::GetLayoutForce()
+{
+    return std::clamp(gnLayoutForce, kMinLayoutForce, kMaxLayoutForce);
+}
 
-void CScAutoLayout::SetLayoutForce(int nForce) { gnLayoutForce = nForce; }
+void CScAutoLayout::SetLayoutForce(int nForce)
+{
+    gnLayoutForce = nForce;
+}
 
-void CScAutoLayout::ResetLayoutForce() { gnLayoutForce = kDefaultLayoutForce; }
+void CScAutoLayout::ResetLayoutForce()
+{
+    gnLayoutForce = kDefaultLayoutForce;
+}

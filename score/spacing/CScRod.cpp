@@ -2,11 +2,20 @@
 
 #include "foundation/containers/CMPtrArray.h"
 #include "score/spacing/CScSpaceForceFunc.h"
+#include "score/spacing/CScSpaceState.h"
 #include "score/spacing/CScSpring.h"
 
 CScRod::CScRod(int nFirstSpring, int nEndSpring, float fLength)
     : m_nFirstSpring(nFirstSpring), m_nEndSpring(nEndSpring), m_fLength(fLength)
 {
+}
+
+CScRod::CScRod(CScSpaceState* pState, CScObject* pLeft, CScObject* pRight, int nFallbackEnd, float fLength)
+    : m_nFirstSpring(pState ? pState->GetSpringIndex(pLeft) : -1),
+      m_nEndSpring(pState ? pState->GetSpringIndex(pRight) : -1), m_fLength(fLength)
+{
+    if (m_nEndSpring < 0)
+        m_nEndSpring = nFallbackEnd;
 }
 
 float CScRod::getForce(CMPtrArray* pSprings)

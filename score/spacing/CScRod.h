@@ -3,6 +3,8 @@
 #include "score/spacing/KF_NodePool.h"
 
 class CMPtrArray;
+class CScObject;
+class CScSpaceState;
 
 // A minimum length over a run of consecutive springs of a column: the springs first .. end - 1 together must
 // be at least the rod's length (spring units) long, because an object at the left end reaches so far right,
@@ -14,6 +16,9 @@ public:
     KF_POOLED_ALLOCATION
 
     CScRod(int nFirstSpring, int nEndSpring, float fLength);
+    // From the left object's spring to the right object's spring (the fallback when the right object has
+    // none), with the given length.
+    CScRod(CScSpaceState* pState, CScObject* pLeft, CScObject* pRight, int nFallbackEnd, float fLength);
     CScRod(const CScRod&) = delete;
     CScRod& operator=(const CScRod&) = delete;
     virtual ~CScRod() = default;
@@ -34,8 +39,8 @@ public:
     // extents) reach its length; 0 when they already do. Cached: a second call answers the same value even if
     // the springs changed, until resetForceIfOverlaps clears it.
     float getForce(CMPtrArray* pSprings);
-    // Stretches the rod's springs that start to stretch below the force to it. Fixed springs stay, except that
-    // a rod of nothing but fixed springs stretches its last one (and leaves it fixed).
+    // Stretches the rod's springs that start to stretch below the force to it. Fixed springs stay, except
+    // that a rod of nothing but fixed springs stretches its last one (and leaves it fixed).
     void applyForce(CMPtrArray* pSprings, float fForce);
     // Forgets the cached force when the other rod shares a spring with this one; true when it did. Rods that
     // only touch at an end share nothing.

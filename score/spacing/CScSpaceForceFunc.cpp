@@ -27,8 +27,9 @@ void CScSpaceForceFunc::AddSpring(CScSpring* pSpring)
     if (!pSpring)
         return;
     m_fTotalExtent += pSpring->getExtent();
-    m_fCombinedConstant = m_entries.IsEmpty() ? pSpring->getConstant()
-                                              : CalcSpringConstant(m_fCombinedConstant, pSpring->getConstant());
+    m_fCombinedConstant = m_entries.IsEmpty()
+                              ? pSpring->getConstant()
+                              : CalcSpringConstant(m_fCombinedConstant, pSpring->getConstant());
     auto* pEntry = new CScSpringForceIndex;
     pEntry->pSpring = pSpring;
     pEntry->fStartForce = pSpring->getForce();

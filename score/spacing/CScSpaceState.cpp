@@ -1,13 +1,17 @@
 #include "score/spacing/CScSpaceState.h"
 
 #include "foundation/containers/CMPtrArray.h"
+#include "score/core/CScObject.h"
 #include "score/spacing/CScRod.h"
 #include "score/spacing/CScSpaceForceFunc.h"
 #include "score/spacing/CScSpring.h"
 
 #include <algorithm>
 
-CScSpaceState::~CScSpaceState() { Reset(); }
+CScSpaceState::~CScSpaceState()
+{
+    Reset();
+}
 
 void CScSpaceState::Reset()
 {
@@ -36,7 +40,10 @@ CScSpring* CScSpaceState::GetSpringAt(int nIndex) const
     return m_pSprings ? static_cast<CScSpring*>(m_pSprings->GetAt(nIndex)) : nullptr;
 }
 
-int CScSpaceState::GetSpringCount() const { return m_pSprings ? m_pSprings->GetSize() : 0; }
+int CScSpaceState::GetSpringCount() const
+{
+    return m_pSprings ? m_pSprings->GetSize() : 0;
+}
 
 int CScSpaceState::FractionToTicks(const CMFraction& time, int nWholeNoteTicks)
 {
@@ -81,8 +88,9 @@ CScSpring* CScSpaceState::FindOrAddSpring(int nTicks, bool bVoiceEnd)
     const int nCount = GetSpringCount();
     const int nOrdered = OrderedSpringCount();
     int nAt = LowerBound(time, nOrdered);
-    // Past the ordered springs only a misplaced bar-end spring can remain; it is taken as it stands: the answer
-    // when it starts at the time, the place to insert before when it starts later, else the new spring goes last.
+    // Past the ordered springs only a misplaced bar-end spring can remain; it is taken as it stands: the
+    // answer when it starts at the time, the place to insert before when it starts later, else the new spring
+    // goes last.
     if (nAt == nOrdered && nOrdered < nCount && GetSpringAt(nOrdered)->getStartTime() < time)
         nAt = nCount;
     if (nAt < nCount) {
@@ -108,6 +116,11 @@ int CScSpaceState::GetSpringIndexAtTime(int nTicks) const
             return pSpring->getID();
     }
     return -1;
+}
+
+int CScSpaceState::GetSpringIndex(CScObject* pObject) const
+{
+    return pObject ? GetSpringIndexAtTime(pObject->GetTimePosition()) : -1;
 }
 
 void CScSpaceState::FinishSpringArray()
@@ -274,4 +287,7 @@ CScSpaceForceFunc* CScSpaceState::CreateForceFunc(CMPtrArray* pSprings)
     return pForceFunc;
 }
 
-void CScSpaceState::DeleteForceFunc(CScSpaceForceFunc* pForceFunc) { delete pForceFunc; }
+void CScSpaceState::DeleteForceFunc(CScSpaceForceFunc* pForceFunc)
+{
+    delete pForceFunc;
+}

@@ -7,6 +7,7 @@
 #include <memory>
 
 class CMPtrArray;
+class CScObject;
 class CScRod;
 class CScSpaceForceFunc;
 class CScSpring;
@@ -53,9 +54,12 @@ public:
     CScSpring* FindOrAddSpring(int nTicks, bool bVoiceEnd);
     // The id of the first spring that is not fixed and starts at the time; -1 when none.
     int GetSpringIndexAtTime(int nTicks) const;
+    // The spring index of an object: that of its time position; -1 for null or when no spring starts there.
+    int GetSpringIndex(CScObject* pObject) const;
     // Closes the array once every onset and voice end has its spring: a fixed bar-start spring (time 0) at
-    // index 0, a fixed bar-end spring at the column duration, ids equal to the indexes, and every inner spring
-    // given the duration up to the next one's start (the boundary springs keep duration 0 and constant 20).
+    // index 0, a fixed bar-end spring at the column duration, ids equal to the indexes, and every inner
+    // spring given the duration up to the next one's start (the boundary springs keep duration 0 and constant
+    // 20).
     void FinishSpringArray();
 
     // Files a rod in the short list (it spans one spring) or the long list, keeping each in rodpcomp order; a
@@ -63,8 +67,8 @@ public:
     // ownership; without rod lists (no InitSprings) the rod is deleted.
     void AddRod(CScRod* pRod);
     // Makes every rod hold with the least force: short rods raise their spring's extent; long rods are served
-    // in descending order of the force they need, and after each the rods sharing springs with it are measured
-    // again (and dropped when they no longer need force).
+    // in descending order of the force they need, and after each the rods sharing springs with it are
+    // measured again (and dropped when they no longer need force).
     void SolveRods();
 
     // A working copy of a spring array (new springs equal to the old ones), and its disposal.

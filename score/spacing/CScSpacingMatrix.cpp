@@ -4,7 +4,10 @@
 
 CScSpacingMatrix::CScSpacingMatrix() : m_pValues(new double[kRowCount * 50]()) {}
 
-CScSpacingMatrix::~CScSpacingMatrix() { delete[] m_pValues; }
+CScSpacingMatrix::~CScSpacingMatrix()
+{
+    delete[] m_pValues;
+}
 
 void CScSpacingMatrix::SetSize(int nSize)
 {

@@ -36,15 +36,24 @@ int FromSpringUnits(float fSpringUnits)
     return static_cast<int>(static_cast<float>(dQuarterPoints));
 }
 
-float RoundSpring3(double dValue) { return RoundTo(dValue, 1000.0, 1000.0f); }
-float RoundSpring5(double dValue) { return RoundTo(dValue, 100000.0, 100000.0f); }
+float RoundSpring3(double dValue)
+{
+    return RoundTo(dValue, 1000.0, 1000.0f);
+}
+float RoundSpring5(double dValue)
+{
+    return RoundTo(dValue, 100000.0, 100000.0f);
+}
 
 CScSpring::CScSpring(const CMFraction& startTime, const CMFraction& duration)
     : m_startTime(startTime), m_duration(duration), m_fConstant(calcConstant(duration))
 {
 }
 
-CScSpring::~CScSpring() { delete m_pCollider; }
+CScSpring::~CScSpring()
+{
+    delete m_pCollider;
+}
 
 float CScSpring::calcConstant(const CMFraction& duration)
 {
@@ -96,7 +105,10 @@ float CScSpring::applyForce(float fForce)
     return setForce(fForce);
 }
 
-float CScSpring::getLengthAtForce(float fForce) const { return m_bFixed ? m_fExtent : fForce / m_fConstant; }
+float CScSpring::getLengthAtForce(float fForce) const
+{
+    return m_bFixed ? m_fExtent : fForce / m_fConstant;
+}
 
 float CScSpring::setExtent(float fExtent)
 {

@@ -70,7 +70,8 @@ public:
     virtual float setExtent(float fExtent);
     // Force := R3(F), extent := R3(force / constant); returns the extent.
     virtual float setForce(float fForce);
-    // Constant := R5(k), extent := R5(force / constant) with the force kept; returns the extent. k must not be 0.
+    // Constant := R5(k), extent := R5(force / constant) with the force kept; returns the extent. k must not
+    // be 0.
     virtual float setConstant(float fConstant);
     // Stores a duration that differs in value from the present one and is not negative, with the constant
     // that belongs to it (force and extent unchanged); returns the constant.

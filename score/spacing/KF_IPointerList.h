@@ -5,8 +5,7 @@
 // A KF_List of pointers to T that can own the objects it points to. With auto-delete set, removing an element
 // (RemoveAt, RemoveAll, the destructor) deletes the object first; null pointers are never deleted.
 // Comparison functions take two element pointers and answer -1, 0 or 1.
-template <class T>
-class KF_IPointerList : public KF_List<T*>
+template <class T> class KF_IPointerList : public KF_List<T*>
 {
     using Base = KF_List<T*>;
     using Node = typename Base::Node;

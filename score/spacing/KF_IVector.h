@@ -5,8 +5,7 @@
 // A KF_Vector of pointers to T (default null) that can own its objects: with auto-delete set, clearing an
 // entry through RemoveAt and destroying the vector delete the objects pointed to. Set does not delete what it
 // overwrites; callers that replace an owned entry remove it first.
-template <class T>
-class KF_IVector : public KF_Vector<T*>
+template <class T> class KF_IVector : public KF_Vector<T*>
 {
     using Base = KF_Vector<T*>;
 
@@ -37,8 +36,8 @@ public:
         pOut = new KF_IVector<T>(m_nAutoDelete);
         this->MoveEntriesAbove(i, *pOut);
     }
-    // The set entries from the minimum up to and including i move into a new vector with this one's flag; this
-    // vector's minimum becomes the first set index above i.
+    // The set entries from the minimum up to and including i move into a new vector with this one's flag;
+    // this vector's minimum becomes the first set index above i.
     virtual void SplitBeforeOwned(int i, KF_IVector<T>*& pOut)
     {
         pOut = new KF_IVector<T>(m_nAutoDelete);

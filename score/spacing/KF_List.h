@@ -3,13 +3,12 @@
 #include "score/spacing/KF_NodePool.h"
 
 // A doubly linked list of values of T for the spacing engine. Elements are addressed through positions: the
-// opaque address of a node, null meaning "none" (past either end, or an empty list). Positions stay valid until
-// their node is removed. The list never looks at what its values point to; KF_IPointerList adds ownership.
-// Invariants: the head's previous and the tail's next link are null, and the count equals the nodes from head
-// to tail. Nodes come from KF_NodePool, so building and dropping lists in the spacing loops costs no heap call.
-// Positions handed to GetNext, GetPrev, GetAt and SetAt must not be null.
-template <class T>
-class KF_List
+// opaque address of a node, null meaning "none" (past either end, or an empty list). Positions stay valid
+// until their node is removed. The list never looks at what its values point to; KF_IPointerList adds
+// ownership. Invariants: the head's previous and the tail's next link are null, and the count equals the
+// nodes from head to tail. Nodes come from KF_NodePool, so building and dropping lists in the spacing loops
+// costs no heap call. Positions handed to GetNext, GetPrev, GetAt and SetAt must not be null.
+template <class T> class KF_List
 {
 protected:
     struct Node
@@ -225,8 +224,7 @@ protected:
     }
     // Stable merge sort of the nodes: a node of the right run goes first only when fnGreater(left, right)
     // holds, which is the order the bubble passes produce, in n log n steps.
-    template <class Greater>
-    void MergeSortNodes(Greater fnGreater)
+    template <class Greater> void MergeSortNodes(Greater fnGreater)
     {
         if (m_nCount < 2)
             return;

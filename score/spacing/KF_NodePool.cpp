@@ -35,7 +35,10 @@ struct BlockCache
 
 thread_local BlockCache tCache;
 
-std::size_t ClassOf(std::size_t nBytes) { return (nBytes + kGranule - 1) / kGranule - 1; }
+std::size_t ClassOf(std::size_t nBytes)
+{
+    return (nBytes + kGranule - 1) / kGranule - 1;
+}
 
 } // namespace
 
@@ -74,7 +77,10 @@ void Free(void* pBlock, std::size_t nBytes)
     ++tCache.counts[nClass];
 }
 
-void ReleaseCache() { tCache.Release(); }
+void ReleaseCache()
+{
+    tCache.Release();
+}
 
 std::size_t GetCachedBlockCount()
 {

@@ -10,8 +10,7 @@
 // Index i lives in array slot i - base. The array grows by a step table with spare slots on both sides, so a
 // run of Sets that walks outward moves the entries only a few times. A new vector has capacity 10 and base 0;
 // its array is made on the first Set, so an unused vector costs no allocation.
-template <class T>
-class KF_Vector
+template <class T> class KF_Vector
 {
     static_assert(std::is_trivially_copyable<T>::value, "KF_Vector moves its entries as plain bytes");
 

@@ -1,8 +1,8 @@
 #include "score/spacing/CScRod.h"
 
 #include "foundation/containers/CMPtrArray.h"
-#include "score/spacing/CScSpring.h"
 #include "score/spacing/CScSpacingMatrix.h"
+#include "score/spacing/CScSpring.h"
 
 #include <gtest/gtest.h>
 
@@ -40,11 +40,9 @@ TEST(CScRod, RodpcompPutsOneSpringRodsFirstThenByFirstSpring)
         int nExpected;
     };
     const Case cases[] = {
-        {3, 4, 1, 5, -1}, // one spring before several
-        {1, 5, 3, 4, 1},
-        {2, 3, 3, 4, -1}, // both one spring: by first spring
-        {2, 5, 2, 7, 0},
-        {4, 6, 2, 7, 1},
+        {3, 4, 1, 5, -1},                   // one spring before several
+        {1, 5, 3, 4, 1},  {2, 3, 3, 4, -1}, // both one spring: by first spring
+        {2, 5, 2, 7, 0},  {4, 6, 2, 7, 1},
     };
     for (const Case& c : cases) {
         CScRod first(c.a1, c.a2, 1), second(c.b1, c.b2, 1);
@@ -70,11 +68,9 @@ TEST(CScRod, OverlapClearsTheCachedForceOnlyWhenSpringsAreShared)
     };
     const Case cases[] = {
         {0, 2, 2, 4, false}, // touching at an end
-        {2, 4, 0, 2, false},
-        {0, 3, 2, 4, true},
-        {2, 4, 0, 3, true},
-        {0, 4, 1, 2, true}, // the other lies inside
-        {1, 2, 0, 4, true}, // the other covers this one
+        {2, 4, 0, 2, false}, {0, 3, 2, 4, true},
+        {2, 4, 0, 3, true},  {0, 4, 1, 2, true}, // the other lies inside
+        {1, 2, 0, 4, true},                      // the other covers this one
         {0, 1, 5, 6, false},
     };
     Springs springs{10, 10, 10, 10, 10, 10};

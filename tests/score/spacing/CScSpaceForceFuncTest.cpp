@@ -32,12 +32,20 @@ TEST(CScSpaceForceFunc, WidthAndForceAnswerEachOther)
         const char* name;
         std::vector<SpringSpec> springs;
         float fCombined;
-        std::vector<std::pair<float, float>> widthAtForce; // force -> width
+        std::vector<std::pair<float, float>> widthAtForce;  // force -> width
         std::vector<std::pair<float, float>> forceForWidth; // width -> force
     };
     const Case cases[] = {
-        {"common start force 20", {{10, 2}, {20, 1}}, 2.0f / 3, {{10, 30}, {20, 30}, {40, 60}}, {{30, 0}, {20, 0}, {60, 40}}},
-        {"corners at 10 and 40", {{10, 1}, {10, 4}}, 0.8f, {{5, 20}, {20, 30}, {40, 50}, {48, 60}}, {{30, 20}, {50, 40}, {60, 48}}},
+        {"common start force 20",
+         {{10, 2}, {20, 1}},
+         2.0f / 3,
+         {{10, 30}, {20, 30}, {40, 60}},
+         {{30, 0}, {20, 0}, {60, 40}}},
+        {"corners at 10 and 40",
+         {{10, 1}, {10, 4}},
+         0.8f,
+         {{5, 20}, {20, 30}, {40, 50}, {48, 60}},
+         {{30, 20}, {50, 40}, {60, 48}}},
     };
     for (const Case& c : cases) {
         std::vector<std::unique_ptr<CScSpring>> springs;
@@ -71,8 +79,8 @@ TEST(CScSpaceForceFunc, FixedSpringKeepsItsExtentUntilReleased)
     forceFunc.AddSpring(pHard.get());
     forceFunc.FixSpring(pSoft.get());
     EXPECT_TRUE(pSoft->isFixed());
-    EXPECT_FLOAT_EQ(forceFunc.GetWidthAtForce(20), 20);   // neither stretches yet
-    EXPECT_FLOAT_EQ(forceFunc.GetWidthAtForce(80), 30);   // only the hard one: 10 + 80 / 4
+    EXPECT_FLOAT_EQ(forceFunc.GetWidthAtForce(20), 20); // neither stretches yet
+    EXPECT_FLOAT_EQ(forceFunc.GetWidthAtForce(80), 30); // only the hard one: 10 + 80 / 4
     EXPECT_FLOAT_EQ(forceFunc.GetForceForWidth(30), 80);
     forceFunc.UnfixSpring(pSoft.get());
     EXPECT_FALSE(pSoft->isFixed());
@@ -85,11 +93,11 @@ TEST(CScSpaceForceFunc, FixedSpringKeepsItsExtentUntilReleased)
 TEST(CScSpaceForceFunc, EntriesStandInOrderOfStartForce)
 {
     std::vector<std::unique_ptr<CScSpring>> springs;
-    springs.push_back(MakeSpring(10, 3));  // 30
-    springs.push_back(MakeSpring(10, 1));  // 10
-    springs.push_back(MakeSpring(5, 6));   // 30
-    springs.push_back(MakeSpring(20, 2));  // 40
-    springs.push_back(MakeSpring(15, 2));  // 30
+    springs.push_back(MakeSpring(10, 3)); // 30
+    springs.push_back(MakeSpring(10, 1)); // 10
+    springs.push_back(MakeSpring(5, 6));  // 30
+    springs.push_back(MakeSpring(20, 2)); // 40
+    springs.push_back(MakeSpring(15, 2)); // 30
     CScSpaceForceFunc forceFunc;
     for (auto& p : springs)
         forceFunc.AddSpring(p.get());

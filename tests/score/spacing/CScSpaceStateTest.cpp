@@ -2,6 +2,7 @@
 
 #include "foundation/containers/CMPtrArray.h"
 #include "score/ProcessState.h"
+#include "score/core/CScObject.h"
 #include "score/spacing/CScAutoLayout.h"
 #include "score/spacing/CScRod.h"
 #include "score/spacing/CScSpaceForceFunc.h"
@@ -71,6 +72,33 @@ TEST(CScSpaceState, OnsetsAndBoundariesMakeTheSpringsWhateverTheTickResolution)
     }
 }
 
+// Objects find their spring by time position; a rod between two objects falls back to the given end when the
+// right one has no spring.
+TEST(CScSpaceState, ObjectsFindTheirSpringsByTime)
+{
+    SpringArray springs;
+    CScSpaceState state;
+    state.InitSprings(&springs.array, 3840, 1920);
+    BuildFiveSprings(state, 2);
+    CScObject at240(nullptr), at960(nullptr), atNothing(nullptr);
+    at240.SetTimePosition(480); // 240 at 480 per quarter
+    at960.SetTimePosition(1920);
+    atNothing.SetTimePosition(100);
+    EXPECT_EQ(state.GetSpringIndex(&at240), 2);
+    EXPECT_EQ(state.GetSpringIndex(&atNothing), -1);
+    EXPECT_EQ(state.GetSpringIndex(nullptr), -1);
+
+    CScRod rod(&state, &at240, &at960, 0, 12.5f);
+    EXPECT_EQ(rod.getSpr1(), 2);
+    EXPECT_EQ(rod.getSpr2(), 0); // the bar end's spring is fixed: the fallback
+    EXPECT_FLOAT_EQ(rod.getLength(), 12.5f);
+    CScObject at480(nullptr);
+    at480.SetTimePosition(960);
+    CScRod inner(&state, &at240, &at480, 0, 1);
+    EXPECT_EQ(inner.getSpr2(), 3);
+    EXPECT_EQ(inner.getCachedForce(), -1.0f);
+}
+
 TEST(CScSpaceState, VoiceEndWithoutOnsetSplitsTheInterval)
 {
     SpringArray springs;
@@ -106,7 +134,8 @@ TEST(CScSpaceState, RodsAreFiledByKindAndFirstSpring)
     };
     EXPECT_EQ(order(state.GetShortRods()), (std::vector<CScRod*>{rods[1], rods[2], rods[0]}));
     // (1, 3) arrived in order and follows (1, 4); (1, 6) arrived late and goes ahead of both.
-    EXPECT_EQ(order(state.GetLongRods()), (std::vector<CScRod*>{rods[5], rods[7], rods[3], rods[4], rods[6]}));
+    EXPECT_EQ(order(state.GetLongRods()),
+              (std::vector<CScRod*>{rods[5], rods[7], rods[3], rods[4], rods[6]}));
 
     CScSpaceState idle; // no rod lists: the rod is not kept
     idle.AddRod(new CScRod(0, 1, 1));
@@ -183,8 +212,8 @@ TEST_F(SolverTest, ShortRodsRaiseTheirSpringToTheLongestRod)
     state.AddRod(new CScRod(1, 2, 30));
     state.AddRod(new CScRod(1, 2, 20));
     state.AddRod(new CScRod(2, 3, 15));
-    state.AddRod(new CScRod(0, 1, 12)); // the lead-in room on the bar-start spring
-    state.AddRod(new CScRod(4, 5, 50)); // past the bar-end spring: ignored
+    state.AddRod(new CScRod(0, 1, 12));  // the lead-in room on the bar-start spring
+    state.AddRod(new CScRod(4, 5, 50));  // past the bar-end spring: ignored
     state.AddRod(new CScRod(-1, 0, 99)); // its object has no spring: ends the walk
     state.SolveRods();
     EXPECT_EQ(Extents(), (std::vector<float>{12, 30, 15, 0, 0}));

@@ -19,8 +19,9 @@ TEST(CScSpring, ConstantsFallLogarithmicallyWithTheDuration)
         float fConstant;
     };
     const Case cases[] = {
-        {"sixteenth", 120, 6.413f}, {"eighth", 240, 4.693f}, {"quarter", 480, 3.14f},
-        {"dotted quarter", 720, 2.417f}, {"half", 960, 1.997f}, {"whole", 1920, 1.268f},
+        {"sixteenth", 120, 6.413f}, {"eighth", 240, 4.693f},
+        {"quarter", 480, 3.14f},    {"dotted quarter", 720, 2.417f},
+        {"half", 960, 1.997f},      {"whole", 1920, 1.268f},
         {"none", 0, 20.0f},
     };
     for (const Case& c : cases) {

@@ -193,7 +193,8 @@ TEST(KF_IPointerList, AppendMovesAllNodesAndCopyShares)
     delete pTail;
 }
 
-// The merge sort the spacing queues use must give exactly the order of the bubble passes, equal keys included.
+// The merge sort the spacing queues use must give exactly the order of the bubble passes, equal keys
+// included.
 TEST(KF_IPointerList, StableSortMatchesTheBubbleSort)
 {
     std::mt19937 random(7);

@@ -29,11 +29,11 @@ TEST(KF_Vector, GrowthFollowsTheStepTable)
         int nBase;
     };
     const Case cases[] = {
-        {9, 10, 0},       // fits
-        {-3, 32, -9},     // downward: spare 6, index -3 lands in slot 6
-        {12, 32, -6},     // upward: old slots move up by 6
-        {-20, 240, -40},  // two steps down: 32 leaves too little margin, 240 with spare 20
-        {30, 240, -20},   // 32 and 60 leave too little margin, 240 with spare 20
+        {9, 10, 0},        // fits
+        {-3, 32, -9},      // downward: spare 6, index -3 lands in slot 6
+        {12, 32, -6},      // upward: old slots move up by 6
+        {-20, 240, -40},   // two steps down: 32 leaves too little margin, 240 with spare 20
+        {30, 240, -20},    // 32 and 60 leave too little margin, 240 with spare 20
         {1000, 1680, -60}, // 240, 560, 1120 and 1680 (+560 each above 500, spare 60)
     };
     for (const Case& c : cases) {
