@@ -10,6 +10,8 @@
 #include "score/services/ScSoundCatalogue.h"
 #include "score/services/ScSynthDevices.h"
 #include "score/services/ScPreferenceStates.h"
+#include "score/spacing/CScAutoLayout.h"
+#include "score/spacing/KF_NodePool.h"
 #include "settings/ProcessState.h"
 
 void ResetScoreProcessState()
@@ -22,6 +24,8 @@ void ResetScoreProcessState()
     // A test that registered or dropped classes leaves the standard registry for the next one.
     VRObjectClassTable::FreeTable();
     VRObjectClassTable::InitTable();
+    CScAutoLayout::ResetLayoutForce();
+    KF_NodePool::ReleaseCache();
 
     ScEditorHost::Reset();
     ScHeaderFooterHost::Reset();
