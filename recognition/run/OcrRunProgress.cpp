@@ -46,14 +46,27 @@ int OcrProgressCallback(int nStage)
     return 0;
 }
 
+namespace {
+void AnswerPendingQuestion()
+{
+    QMutexLocker lock(&gPendingMutex);
+    if (gpPendingQuestion)
+        gpPendingQuestion->Answer(gpPendingQuestion->StopAnswer());
+}
+} // namespace
+
 void RequestOcrStop(bool bNow)
 {
     g_bOcrStopAfterPage = true;
     if (bNow)
         g_bOcrStopNow = true;
-    QMutexLocker lock(&gPendingMutex);
-    if (gpPendingQuestion)
-        gpPendingQuestion->Answer(gpPendingQuestion->StopAnswer());
+    AnswerPendingQuestion();
+}
+
+void RequestOcrStopNow()
+{
+    g_bOcrStopNow = true;
+    AnswerPendingQuestion();
 }
 
 void ClearOcrStopFlags()

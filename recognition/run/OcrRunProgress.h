@@ -57,9 +57,12 @@ private:
 // answers 0. Two atomic stores: it runs in the engine's inner loop.
 int OcrProgressCallback(int nStage);
 
-// GUI thread: sets the stop flags (bNow: at the engine's next stage; always: after this page, with no
-// further question) and answers a question the worker waits on with its stop answer.
+// GUI thread, "Stop here": the run ends (the page being recognised is not built, nothing more is asked) and
+// the engine stops at its next stage check; a question the worker waits on gets its stop answer.
 void RequestOcrStop(bool bNow);
+// GUI thread: only the engine stops at its next stage check (the page is then given up); a question the
+// worker waits on gets its stop answer.
+void RequestOcrStopNow();
 // Clears both stop flags (the main window after a stopped run; a new progress dialog).
 void ClearOcrStopFlags();
 
