@@ -422,9 +422,10 @@ TEST_F(RecognizeFilesTest, AStopAnswersTheQuestionTheWorkerWaitsOn)
 TEST_F(RecognizeFilesTest, ACorpusPageThroughTheRealEngine)
 {
     QByteArray corpus = qgetenv("CANTIVO_CORPUS");
-    QString page = QString::fromLocal8Bit(corpus) +
-                   QStringLiteral("/pages/Abbott__Jane_Bingham_Just_for_Today-1-200dpi.png");
-    if (corpus.isEmpty() || !QFileInfo::exists(page))
+    QString folder = corpus.isEmpty() ? QStringLiteral("../shared/corpus") : QString::fromLocal8Bit(corpus);
+    QString page = QDir(folder).absoluteFilePath(
+        QStringLiteral("pages/Abbott__Jane_Bingham_Just_for_Today-1-200dpi.png"));
+    if (!QFileInfo::exists(page))
         GTEST_SKIP() << "no corpus (CANTIVO_CORPUS)";
     std::vector<uint8_t> model;
     ASSERT_TRUE(ModelWriter().Build(&model));
