@@ -94,6 +94,7 @@ void ResetOcrRunProgress()
 {
     ClearOcrStopFlags();
     OcrRunProgress::Get()->ResetCounters();
+    OcrRunProgress::Get()->disconnect();
     QMutexLocker lock(&gPendingMutex);
     gpPendingQuestion.reset();
 }

@@ -70,5 +70,5 @@ void ClearOcrStopFlags();
 // asked, and the status on entry comes back, when the worker or the user has asked to stop.
 int AskOcrQuestion(const CMThread* pWorker, const std::shared_ptr<OcrQuestion>& pQuestion, int nStatus);
 
-// The process reset: flags cleared, counters zeroed, no pending question.
+// The process reset: flags cleared, counters zeroed, no pending question, nobody listening to the run.
 void ResetOcrRunProgress();
