@@ -304,15 +304,15 @@ void CDlgOCRProgress::AskQuestion(const std::shared_ptr<OcrQuestion>& pQuestion)
     if (pQuestion->IsAnswered())
         return;
     if (pQuestion->Kind() == OcrQuestionKind::FailedPage) {
-        QString text = QCoreApplication::translate("VorlisScanClass", "msg_OCRFailedPageP1") +
+        QString text = OcrMessageText("msg_OCRFailedPageP1") +
                        QString::number(pQuestion->PageIndex() + 1) +
-                       QCoreApplication::translate("VorlisScanClass", "msg_OCRFailedPageP2");
+                       OcrMessageText("msg_OCRFailedPageP2");
         int nAnswer = ShowQuestionBox(QString(), text, QMessageBox::Ok | QMessageBox::Cancel);
         pQuestion->Answer(nAnswer);
         if (nAnswer == QMessageBox::Cancel)
             reject();
     } else if (pQuestion->Kind() == OcrQuestionKind::PageRotation) {
-        QString text = QCoreApplication::translate("VorlisScanClass", "msg_Asking_Page_Rotation_During_Recognize");
+        QString text = OcrMessageText("msg_Asking_Page_Rotation_During_Recognize");
         text.replace(QLatin1Char('%'), QString::number(pQuestion->StatusOnEntry()));
         int nAnswer = ShowQuestionBox(QCoreApplication::translate("VorlisScanClass", "Rotate Page"), text,
                                       QMessageBox::Yes | QMessageBox::No);

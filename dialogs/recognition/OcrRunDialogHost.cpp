@@ -2,6 +2,7 @@
 
 #include "dialogs/recognition/CDlgOCRProgress.h"
 #include "recognition/run/OcrRunProgress.h"
+#include "recognition/run/RecognitionUtilities.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
@@ -57,7 +58,7 @@ void OcrRunDialogHost::FinishRun()
     CloseProgress();
     if (g_bOcrStopAfterPage.load()) {
         ClearOcrStopFlags();
-        ShowWarning(QCoreApplication::translate("VorlisScanClass", "msg_OCRStopped"));
+        ShowWarning(OcrMessageText("msg_OCRStopped"));
     } else if (!m_failure.isEmpty()) {
         ShowWarning(m_failure);
     }

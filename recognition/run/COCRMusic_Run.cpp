@@ -229,11 +229,11 @@ bool COCRMusic::RecognizeFiles(CMThread* pWorker)
     if (bGaveUp && !g_bOcrStopAfterPage) {
         if (nFailureAnswer != kOcrAnswerOk)
             OcrRunHost::Get()->ReportRunFailure(
-                QCoreApplication::translate("VorlisScanClass", "msg_OCRFailed"));
+                OcrMessageText("msg_OCRFailed"));
         return false;
     }
     if (bCannotRead && !g_bOcrStopAfterPage) {
-        OcrRunHost::Get()->ReportRunFailure(QCoreApplication::translate("VorlisScanClass", "msg_CantReadImageFile"));
+        OcrRunHost::Get()->ReportRunFailure(OcrMessageText("msg_CantReadImageFile"));
         return false;
     }
     if (!m_pScore) {

@@ -1,5 +1,6 @@
 #include "recognition/run/RecognitionUtilities.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMutex>
@@ -168,6 +169,34 @@ const TempoWordMap& GetTempoExpressionWords()
         return words;
     }();
     return kWords;
+}
+
+QString OcrMessageText(const char* pszId)
+{
+    static const struct
+    {
+        const char* pszId;
+        const char* pszEnglish;
+    } kEnglish[] = {
+        {"msg_OCRFailed", "Sorry, I could not recognize the notation on the image. Please check the image alignment "
+                          "and whether the correct section has been selected (you can activate the extended scan "
+                          "dialogue in the preferences)."},
+        {"msg_CantReadImageFile", "Cannot open image file."},
+        {"msg_OCRStopped", "Scanning process has been stopped."},
+        {"msg_OCRFailedPageP1", "Cantivo couldn't recognize any element on page "},
+        {"msg_OCRFailedPageP2", ". Do you want to skip this page?"},
+        {"msg_Asking_Page_Rotation_During_Recognize",
+         "Page % was not recognized and image rotation will be used to continue the recognition process. Do you "
+         "want to continue the process of recognizing this page?"},
+    };
+    QString text = QCoreApplication::translate("VorlisScanClass", pszId);
+    if (text != QLatin1String(pszId))
+        return text;
+    for (const auto& entry : kEnglish) {
+        if (qstrcmp(entry.pszId, pszId) == 0)
+            return QString::fromLatin1(entry.pszEnglish);
+    }
+    return text;
 }
 
 uint64_t GetTickCount()

@@ -54,6 +54,12 @@ const TempoWordMap& GetTempoWords();
 // Tempo expressions without a value (each maps to -1).
 const TempoWordMap& GetTempoExpressionWords();
 
+// ---- Messages ----------------------------------------------------------------------------------------
+
+// A message of the recognition by its translation id (context "VorlisScanClass"): the translation of the
+// current language, else the English text, so an id never reaches the user.
+QString OcrMessageText(const char* pszId);
+
 // ---- Clock ----------------------------------------------------------------------------------------
 
 // Milliseconds of the system's monotonic clock; only differences mean anything.

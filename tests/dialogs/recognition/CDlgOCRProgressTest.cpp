@@ -181,7 +181,7 @@ TEST_F(CDlgOCRProgressTest, StopHereDuringPageTwoEndsTheRunAndTellsTheUser)
     EXPECT_EQ(nPagesSeen.load(), 2);
     ASSERT_NE(m_ocr.GetScore(), nullptr);
     EXPECT_EQ(m_ocr.GetScore()->GetPageCount(), 1);
-    EXPECT_EQ(messages, QStringList{QStringLiteral("msg_OCRStopped")});
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Scanning process has been stopped.")});
     EXPECT_FALSE(g_bOcrStopAfterPage.load());
     EXPECT_FALSE(g_bOcrStopNow.load());
     delete m_pDialog;
@@ -201,13 +201,16 @@ TEST_F(CDlgOCRProgressTest, TheQuestionsOfAPageNothingIsFoundOn)
     EXPECT_FALSE(RunOnWorker());
     EXPECT_EQ(nAttempts.load(), 4);
     ASSERT_EQ(m_pDialog->shown.size(), 2);
-    EXPECT_EQ(m_pDialog->shown[0],
-              QStringLiteral("Rotate Page|msg_Asking_Page_Rotation_During_Recognize"));
-    EXPECT_EQ(m_pDialog->shown[1], QStringLiteral("|msg_OCRFailedPageP11msg_OCRFailedPageP2"));
+    EXPECT_TRUE(m_pDialog->shown[0].startsWith(
+        QStringLiteral("Rotate Page|Page 1 was not recognized and image rotation will be used")))
+        << m_pDialog->shown[0].toStdString();
+    EXPECT_EQ(m_pDialog->shown[1],
+              QStringLiteral("|Cantivo couldn't recognize any element on page 1. Do you want to skip this page?"));
     // Cancel closed the dialog and stopped the engine; the run told why it failed.
     EXPECT_EQ(m_pDialog->result(), QDialog::Rejected);
     EXPECT_TRUE(g_bOcrStopNow.load());
-    EXPECT_EQ(messages, QStringList{QStringLiteral("msg_OCRFailed")});
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Sorry, I could not recognize the notation")));
     delete m_pDialog;
 }
 

@@ -338,7 +338,7 @@ TEST_F(RecognizeFilesTest, AnUnreadablePageBecomesAnEmptyPageAndTheRunReportsIt)
     EXPECT_EQ(attempts.size(), 2u);
     EXPECT_EQ(CountEmptyPages(), 1);
     EXPECT_EQ(m_ocr.GetScore()->GetPageCount(), 3);
-    EXPECT_EQ(m_host.failures, QStringList{QStringLiteral("msg_CantReadImageFile")});
+    EXPECT_EQ(m_host.failures, QStringList{QStringLiteral("Cannot open image file.")});
 }
 
 TEST_F(RecognizeFilesTest, StopHereDuringPageTwoKeepsPageOneAndEndsTheRun)
