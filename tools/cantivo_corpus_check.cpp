@@ -1,7 +1,7 @@
 // cantivo-corpus-check FOLDER [PATTERN...]: recognises every page image of a corpus folder through the
-// application's recognition run (FOLDER/pages/*.png with FOLDER/truth/*.json) and prints one row per page and a
-// summary line. PATTERNs (wildcards on the page name) restrict the run to some pages. Exit status:
-// 0 when every page passed, 1 when some did not, 2 when the folder holds no pages.
+// application's recognition run (FOLDER/pages/*.png with FOLDER/truth/*.json) and prints one row per page and
+// a summary line. PATTERNs (wildcards on the page name) restrict the run to some pages. Exit status: 0 when
+// every page passed, 1 when some did not, 2 when the folder holds no pages.
 
 #include "recognition/corpus/CorpusCheck.h"
 #include "recognition/engine/EngineModel.h"

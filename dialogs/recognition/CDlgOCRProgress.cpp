@@ -24,12 +24,14 @@ CDlgOCRProgress::CDlgOCRProgress(QWidget* pParent) : QDialog(pParent)
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
     OcrRunProgress* pProgress = OcrRunProgress::Get();
-    connect(pProgress, &OcrRunProgress::resetControls, this, &CDlgOCRProgress::ResetControls, Qt::QueuedConnection);
-    connect(pProgress, &OcrRunProgress::updateIndicesForOneFile, this, &CDlgOCRProgress::UpdateIndicesForOneFile,
+    connect(pProgress, &OcrRunProgress::resetControls, this, &CDlgOCRProgress::ResetControls,
             Qt::QueuedConnection);
+    connect(pProgress, &OcrRunProgress::updateIndicesForOneFile, this,
+            &CDlgOCRProgress::UpdateIndicesForOneFile, Qt::QueuedConnection);
     connect(pProgress, &OcrRunProgress::pageNumberChanged, this, &CDlgOCRProgress::SetPageNumber,
             Qt::QueuedConnection);
-    connect(pProgress, &OcrRunProgress::fileNameChanged, this, &CDlgOCRProgress::SetFileName, Qt::QueuedConnection);
+    connect(pProgress, &OcrRunProgress::fileNameChanged, this, &CDlgOCRProgress::SetFileName,
+            Qt::QueuedConnection);
     connect(pProgress, &OcrRunProgress::pageDone, this, &CDlgOCRProgress::OnPageDone, Qt::QueuedConnection);
 
     ClearOcrStopFlags();
@@ -123,8 +125,8 @@ void CDlgOCRProgress::BuildForm()
     m_pProgressOne = makeBar("progress_one");
     pGrid->addWidget(m_pProgressOne, 4, 0, 1, 3);
     pGrid->setRowStretch(5, 1);
-    pGrid->addLayout(makePercentRow("horizontalLayout_FileName", "label_FileName", tr("File name"), "label_total",
-                                    &m_pFileNameLabel, &m_pTotalPercentLabel),
+    pGrid->addLayout(makePercentRow("horizontalLayout_FileName", "label_FileName", tr("File name"),
+                                    "label_total", &m_pFileNameLabel, &m_pTotalPercentLabel),
                      6, 0, 1, 3);
     m_pProgressTotal = makeBar("progress_total");
     pGrid->addWidget(m_pProgressTotal, 8, 0, 1, 3);
@@ -160,7 +162,8 @@ QString CDlgOCRProgress::GetCountingWord() const
 
 void CDlgOCRProgress::SetFileName(const QString& aFileName)
 {
-    QString elided = m_pFileNameLabel->fontMetrics().elidedText(aFileName, Qt::ElideMiddle, m_pFileNameLabel->width());
+    QString elided =
+        m_pFileNameLabel->fontMetrics().elidedText(aFileName, Qt::ElideMiddle, m_pFileNameLabel->width());
     m_pFileNameLabel->setToolTip(elided != aFileName ? aFileName : QString());
     m_pFileNameLabel->setText(elided);
 }
@@ -210,7 +213,8 @@ void CDlgOCRProgress::OnPageDone(int nNextSameFile)
 
 void CDlgOCRProgress::UpdateCompletedLabel()
 {
-    int nShown = m_nCurrentFileIndex < m_nSameFilePages ? m_nCurrentFileIndex : m_nCurrentFileIndex - m_nSameFilePages;
+    int nShown =
+        m_nCurrentFileIndex < m_nSameFilePages ? m_nCurrentFileIndex : m_nCurrentFileIndex - m_nSameFilePages;
     m_pCompletedCountLabel->setText(QStringLiteral("%1/%2").arg(nShown).arg(m_nTotalFileCount));
     update();
 }
@@ -272,8 +276,8 @@ void CDlgOCRProgress::SetPageProgress(int nValue)
 {
     int nCurrent = m_pProgressOne->value();
     double dNow = static_cast<double>(GetTickCount());
-    if (nValue != nCurrent &&
-        (nValue == 0 || nValue == 100 || std::abs(nValue - nCurrent) > 20 || dNow - m_dLastPageUpdate > 0.2)) {
+    if (nValue != nCurrent && (nValue == 0 || nValue == 100 || std::abs(nValue - nCurrent) > 20 ||
+                               dNow - m_dLastPageUpdate > 0.2)) {
         m_pProgressOne->setValue(nValue);
         m_pProgressOne->repaint();
         m_dLastPageUpdate = dNow;
@@ -293,7 +297,8 @@ void CDlgOCRProgress::SetTotalProgress(int nValue)
     }
 }
 
-int CDlgOCRProgress::ShowQuestionBox(const QString& title, const QString& text, QMessageBox::StandardButtons buttons)
+int CDlgOCRProgress::ShowQuestionBox(const QString& title, const QString& text,
+                                     QMessageBox::StandardButtons buttons)
 {
     QMessageBox box(QMessageBox::Question, title, text, buttons, parentWidget());
     return box.exec();
@@ -304,8 +309,7 @@ void CDlgOCRProgress::AskQuestion(const std::shared_ptr<OcrQuestion>& pQuestion)
     if (pQuestion->IsAnswered())
         return;
     if (pQuestion->Kind() == OcrQuestionKind::FailedPage) {
-        QString text = OcrMessageText("msg_OCRFailedPageP1") +
-                       QString::number(pQuestion->PageIndex() + 1) +
+        QString text = OcrMessageText("msg_OCRFailedPageP1") + QString::number(pQuestion->PageIndex() + 1) +
                        OcrMessageText("msg_OCRFailedPageP2");
         int nAnswer = ShowQuestionBox(QString(), text, QMessageBox::Ok | QMessageBox::Cancel);
         pQuestion->Answer(nAnswer);

@@ -65,7 +65,8 @@ protected:
     void timerEvent(QTimerEvent* pEvent) override;
     void closeEvent(QCloseEvent* pEvent) override;
     // The message box of a question; the clicked standard button comes back. Tests answer in its place.
-    virtual int ShowQuestionBox(const QString& title, const QString& text, QMessageBox::StandardButtons buttons);
+    virtual int ShowQuestionBox(const QString& title, const QString& text,
+                                QMessageBox::StandardButtons buttons);
 
 private:
     void BuildForm();

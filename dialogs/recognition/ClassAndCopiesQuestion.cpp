@@ -22,6 +22,7 @@ std::pair<int, int> RunOnGuiThreadBlocking(std::pair<int, int> pair)
         AskClassAndCopies(&pair);
         return pair;
     }
-    QMetaObject::invokeMethod(qApp, [&pair] { AskClassAndCopies(&pair); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [&pair] { AskClassAndCopies(&pair); }, Qt::BlockingQueuedConnection);
     return pair;
 }

@@ -11,7 +11,8 @@ OcrRunDialogHost::OcrRunDialogHost(QObject* pParent) : QObject(pParent) {}
 
 void OcrRunDialogHost::PostQuestion(const std::shared_ptr<OcrQuestion>& pQuestion)
 {
-    QMetaObject::invokeMethod(this, [this, pQuestion] { AnswerOnGuiThread(pQuestion); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, pQuestion] { AnswerOnGuiThread(pQuestion); }, Qt::QueuedConnection);
 }
 
 void OcrRunDialogHost::AnswerOnGuiThread(const std::shared_ptr<OcrQuestion>& pQuestion)
@@ -32,7 +33,8 @@ void OcrRunDialogHost::AnswerOnGuiThread(const std::shared_ptr<OcrQuestion>& pQu
 
 void OcrRunDialogHost::ReportRunFailure(const QString& message)
 {
-    QMetaObject::invokeMethod(this, [this, message] { m_failure = message; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, message] { m_failure = message; }, Qt::QueuedConnection);
 }
 
 void OcrRunDialogHost::ShowWarning(const QString& message)

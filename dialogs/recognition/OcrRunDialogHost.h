@@ -30,7 +30,10 @@ public:
         m_replaceFilePath = std::move(handler);
     }
     // Shows a message to the user; a warning box over the dialog's parent when none is set.
-    void SetMessageHandler(std::function<void(const QString&)> handler) { m_showMessage = std::move(handler); }
+    void SetMessageHandler(std::function<void(const QString&)> handler)
+    {
+        m_showMessage = std::move(handler);
+    }
 
     // GUI thread, once the worker has finished: closes the dialog, then tells why the run ended: the stop
     // message after the user's stop (and the stop flags are cleared), else the run's failure, if any.

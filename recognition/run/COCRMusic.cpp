@@ -136,7 +136,7 @@ void COCRMusic::SetPageInfo(int i, const int32_t* pValues)
     OCRPageRecord* pRecord = GetPageAt(i);
     if (!pRecord || !pValues)
         return;
-    int32_t* pFields[8] = {&pRecord->nWidth,     &pRecord->nHeight,    &pRecord->nOrigWidth,
+    int32_t* pFields[8] = {&pRecord->nWidth,      &pRecord->nHeight,    &pRecord->nOrigWidth,
                            &pRecord->nOrigHeight, &pRecord->nSkewAngle, &pRecord->nRowOffset,
                            &pRecord->nColOffset,  &pRecord->nSpacing};
     for (int k = 0; k < 8; ++k)

@@ -33,9 +33,9 @@ struct OCRPageRecord
     int32_t nRowOffset = 0;
     int32_t nColOffset = 0;
     int32_t nSpacing = 0;
-    int32_t m_nPageId = 0;      // id of the page's item in the main window's page list
-    CMString m_strImagePath;    // absolute path of the page image
-    CMString m_strSourceName;   // file name of the source; the pages of one multi-page source share it
+    int32_t m_nPageId = 0;    // id of the page's item in the main window's page list
+    CMString m_strImagePath;  // absolute path of the page image
+    CMString m_strSourceName; // file name of the source; the pages of one multi-page source share it
 };
 
 // Index of the first page the next run recognises: 0 for a new project, the pages already recognised when

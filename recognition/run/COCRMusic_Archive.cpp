@@ -82,8 +82,8 @@ QuaZipNewInfo DeflatedEntry(const QString& name)
 
 bool OpenEntryForWriting(QuaZipFile* pEntry, const QString& name)
 {
-    return pEntry->open(QIODevice::WriteOnly, DeflatedEntry(name), nullptr, 0, Z_DEFLATED, Z_DEFAULT_COMPRESSION,
-                        false, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY);
+    return pEntry->open(QIODevice::WriteOnly, DeflatedEntry(name), nullptr, 0, Z_DEFLATED,
+                        Z_DEFAULT_COMPRESSION, false, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY);
 }
 
 // The current entry of an open archive, read whole; false when it is damaged or longer than the limit.
@@ -208,7 +208,7 @@ bool COCRMusic::SaveProjectArchive(const CMString& path)
     std::vector<std::pair<QString, QString>> images; // image path, entry name
     for (int i = 0; i < nPages; ++i) {
         const OCRPageRecord* pRecord = GetPageAt(i);
-        const int32_t values[8] = {pRecord->nWidth,     pRecord->nHeight,    pRecord->nOrigWidth,
+        const int32_t values[8] = {pRecord->nWidth,      pRecord->nHeight,    pRecord->nOrigWidth,
                                    pRecord->nOrigHeight, pRecord->nSkewAngle, pRecord->nRowOffset,
                                    pRecord->nColOffset,  pRecord->nSpacing};
         for (int32_t value : values) {
@@ -253,7 +253,8 @@ bool COCRMusic::SaveProjectArchive(const CMString& path)
             // open with a page that has no image.
             QuaZipFile imageEntry(&zip);
             if (!OpenEntryForWriting(&imageEntry, image.second))
-                return fail(QStringLiteral("Unable to create file: %1 in zip archive: %2").arg(image.second, path));
+                return fail(
+                    QStringLiteral("Unable to create file: %1 in zip archive: %2").arg(image.second, path));
             char block[4096];
             for (;;) {
                 qint64 n = source.read(block, sizeof block);
@@ -362,8 +363,8 @@ bool COCRMusic::ReadProjectArchive(const CMString& path)
     m_bExternalSource = project.bExternalSource;
     m_strExternalSource = project.externalSource;
     for (ReadPage& page : project.pages) {
-        OCRPageRecord* pRecord = AddPage(CMString(QDir(pFolder->path()).filePath(page.entryName)),
-                                         page.record.m_strSourceName);
+        OCRPageRecord* pRecord =
+            AddPage(CMString(QDir(pFolder->path()).filePath(page.entryName)), page.record.m_strSourceName);
         const OCRPageRecord& read = page.record;
         const int32_t values[8] = {read.nWidth,     read.nHeight,    read.nOrigWidth, read.nOrigHeight,
                                    read.nSkewAngle, read.nRowOffset, read.nColOffset, read.nSpacing};

@@ -148,8 +148,10 @@ bool COCRMusic::RecognizeFiles(CMThread* pWorker)
             }
             if (a >= 1) {
                 SetOcrPageImages(*pBinary);
-                emit pProgress->pageNumberChanged(
-                    QStringLiteral("%1 %2 %3").arg(tr("Page")).arg(i + 1).arg(QLatin1String(kAttemptMarks[a])));
+                emit pProgress->pageNumberChanged(QStringLiteral("%1 %2 %3")
+                                                      .arg(tr("Page"))
+                                                      .arg(i + 1)
+                                                      .arg(QLatin1String(kAttemptMarks[a])));
             }
 
             int nXDpi = 300;
@@ -179,12 +181,13 @@ bool COCRMusic::RecognizeFiles(CMThread* pWorker)
                 }
                 if (page.resultTree && page.resultTree->pPages) {
                     const SEMPage& measured = page.resultTree->pPages[0];
-                    const int32_t values[8] = {measured.nWidth,     measured.nHeight,    measured.nOrigWidth,
+                    const int32_t values[8] = {measured.nWidth,      measured.nHeight,    measured.nOrigWidth,
                                                measured.nOrigHeight, measured.nSkewAngle, measured.nRowOffset,
                                                measured.nColOffset,  measured.nSpacing};
                     SetPageInfo(i, values);
                 }
-                BuildPageScore(page, CDlgOcrPreference::GetState_UnrecogWithImage(), nXDpi, nYDpi, pBinary.get());
+                BuildPageScore(page, CDlgOcrPreference::GetState_UnrecogWithImage(), nXDpi, nYDpi,
+                               pBinary.get());
                 if (IsRunStopRequested(pWorker)) {
                     // The page is in the score; the run ends here.
                     bStopped = true;
@@ -228,8 +231,7 @@ bool COCRMusic::RecognizeFiles(CMThread* pWorker)
 
     if (bGaveUp && !g_bOcrStopAfterPage) {
         if (nFailureAnswer != kOcrAnswerOk)
-            OcrRunHost::Get()->ReportRunFailure(
-                OcrMessageText("msg_OCRFailed"));
+            OcrRunHost::Get()->ReportRunFailure(OcrMessageText("msg_OCRFailed"));
         return false;
     }
     if (bCannotRead && !g_bOcrStopAfterPage) {

@@ -120,8 +120,8 @@ int GetImageTypeFromExtension(const CMString& extension)
     {
         const char* pszExtension;
         int nType;
-    } kTypes[] = {{"bmp", 1},  {"jpg", 3},  {"jpeg", 3}, {"gif", 2},  {"png", 4}, {"ico", 5}, {"tiff", 6},
-                  {"tif", 6},  {"tga", 7},  {"pcx", 8},  {"wbmp", 9}, {"wmf", 10}, {"emf", 10}};
+    } kTypes[] = {{"bmp", 1}, {"jpg", 3}, {"jpeg", 3}, {"gif", 2},  {"png", 4},  {"ico", 5}, {"tiff", 6},
+                  {"tif", 6}, {"tga", 7}, {"pcx", 8},  {"wbmp", 9}, {"wmf", 10}, {"emf", 10}};
     for (const auto& entry : kTypes) {
         if (extension == QLatin1String(entry.pszExtension))
             return entry.nType;
@@ -131,38 +131,92 @@ int GetImageTypeFromExtension(const CMString& extension)
 
 const TempoWordMap& GetTempoWords()
 {
-    static const TempoWordMap kWords = {
-        {QStringLiteral("Larghissimo"), 10},      {QStringLiteral("Adagissimo"), 24},
-        {QStringLiteral("Grave"), 24},            {QStringLiteral("Largo"), 40},
-        {QStringLiteral("Larghetto"), 44},        {QStringLiteral("Adagio"), 44},
-        {QStringLiteral("Adagietto"), 46},        {QStringLiteral("Lento"), 52},
-        {QStringLiteral("Andante"), 56},          {QStringLiteral("Andantino"), 80},
-        {QStringLiteral("Marcia moderato"), 66},  {QStringLiteral("Andante moderato"), 66},
-        {QStringLiteral("Moderato"), 86},         {QStringLiteral("Allegretto"), 76},
-        {QStringLiteral("Allegro moderato"), 96}, {QStringLiteral("Allegro"), 110},
-        {QStringLiteral("Molto Allegro"), 124},   {QStringLiteral("Allegro vivace"), 124},
-        {QStringLiteral("Vivace"), 136},          {QStringLiteral("Vivacissimo"), 160},
-        {QStringLiteral("Allegrissimo"), 160},    {QStringLiteral("Presto"), 168},
-        {QStringLiteral("Prestissimo"), 200}};
+    static const TempoWordMap kWords = {{QStringLiteral("Larghissimo"), 10},
+                                        {QStringLiteral("Adagissimo"), 24},
+                                        {QStringLiteral("Grave"), 24},
+                                        {QStringLiteral("Largo"), 40},
+                                        {QStringLiteral("Larghetto"), 44},
+                                        {QStringLiteral("Adagio"), 44},
+                                        {QStringLiteral("Adagietto"), 46},
+                                        {QStringLiteral("Lento"), 52},
+                                        {QStringLiteral("Andante"), 56},
+                                        {QStringLiteral("Andantino"), 80},
+                                        {QStringLiteral("Marcia moderato"), 66},
+                                        {QStringLiteral("Andante moderato"), 66},
+                                        {QStringLiteral("Moderato"), 86},
+                                        {QStringLiteral("Allegretto"), 76},
+                                        {QStringLiteral("Allegro moderato"), 96},
+                                        {QStringLiteral("Allegro"), 110},
+                                        {QStringLiteral("Molto Allegro"), 124},
+                                        {QStringLiteral("Allegro vivace"), 124},
+                                        {QStringLiteral("Vivace"), 136},
+                                        {QStringLiteral("Vivacissimo"), 160},
+                                        {QStringLiteral("Allegrissimo"), 160},
+                                        {QStringLiteral("Presto"), 168},
+                                        {QStringLiteral("Prestissimo"), 200}};
     return kWords;
 }
 
 const TempoWordMap& GetTempoExpressionWords()
 {
     static const TempoWordMap kWords = [] {
-        const char* const kNames[] = {
-            "a tempo",        "accelerando",    "Adagio",       "allargando",     "Allegreto Vivace",
-            "Allegreto de capo", "Allegretto",  "Allegro",      "Andante",        "Andantino",
-            "Ballad",         "Bewegt",         "Con brio",     "Con moto",       "Entrainant",
-            "Fast",           "Grave",          "Langsam",      "Larghetto",      "Largo",
-            "Lebhaft",        "Lent",           "Lento",        "Lively",         "Maestoso",
-            "Moderate",       "Moderato",       "Prestissimo",  "Presto",         "presto agitato",
-            "Rapide",         "ralentando",     "Regulier",     "ritardando",     "ritenuto",
-            "Schnell",        "Slow",           "stringendo",   "Tempo di marcia", "Tempo di valse",
-            "Tempo",          "Very fast",      "Very slow",    "Vif",            "Vite",
-            "Vivace",         "Vivacimo",       "Vivement",     "Vivo",           "With movement",
-            "accel.",         "rall.",          "ritard.",      "rit.",           "meno mosso",
-            "rubato",         "freely"};
+        const char* const kNames[] = {"a tempo",
+                                      "accelerando",
+                                      "Adagio",
+                                      "allargando",
+                                      "Allegreto Vivace",
+                                      "Allegreto de capo",
+                                      "Allegretto",
+                                      "Allegro",
+                                      "Andante",
+                                      "Andantino",
+                                      "Ballad",
+                                      "Bewegt",
+                                      "Con brio",
+                                      "Con moto",
+                                      "Entrainant",
+                                      "Fast",
+                                      "Grave",
+                                      "Langsam",
+                                      "Larghetto",
+                                      "Largo",
+                                      "Lebhaft",
+                                      "Lent",
+                                      "Lento",
+                                      "Lively",
+                                      "Maestoso",
+                                      "Moderate",
+                                      "Moderato",
+                                      "Prestissimo",
+                                      "Presto",
+                                      "presto agitato",
+                                      "Rapide",
+                                      "ralentando",
+                                      "Regulier",
+                                      "ritardando",
+                                      "ritenuto",
+                                      "Schnell",
+                                      "Slow",
+                                      "stringendo",
+                                      "Tempo di marcia",
+                                      "Tempo di valse",
+                                      "Tempo",
+                                      "Very fast",
+                                      "Very slow",
+                                      "Vif",
+                                      "Vite",
+                                      "Vivace",
+                                      "Vivacimo",
+                                      "Vivement",
+                                      "Vivo",
+                                      "With movement",
+                                      "accel.",
+                                      "rall.",
+                                      "ritard.",
+                                      "rit.",
+                                      "meno mosso",
+                                      "rubato",
+                                      "freely"};
         TempoWordMap words;
         for (const char* pszName : kNames)
             words.emplace(QString::fromLatin1(pszName), -1);
@@ -178,15 +232,17 @@ QString OcrMessageText(const char* pszId)
         const char* pszId;
         const char* pszEnglish;
     } kEnglish[] = {
-        {"msg_OCRFailed", "Sorry, I could not recognize the notation on the image. Please check the image alignment "
-                          "and whether the correct section has been selected (you can activate the extended scan "
-                          "dialogue in the preferences)."},
+        {"msg_OCRFailed",
+         "Sorry, I could not recognize the notation on the image. Please check the image alignment "
+         "and whether the correct section has been selected (you can activate the extended scan "
+         "dialogue in the preferences)."},
         {"msg_CantReadImageFile", "Cannot open image file."},
         {"msg_OCRStopped", "Scanning process has been stopped."},
         {"msg_OCRFailedPageP1", "Cantivo couldn't recognize any element on page "},
         {"msg_OCRFailedPageP2", ". Do you want to skip this page?"},
         {"msg_Asking_Page_Rotation_During_Recognize",
-         "Page % was not recognized and image rotation will be used to continue the recognition process. Do you "
+         "Page % was not recognized and image rotation will be used to continue the recognition process. Do "
+         "you "
          "want to continue the process of recognizing this page?"},
     };
     QString text = QCoreApplication::translate("VorlisScanClass", pszId);

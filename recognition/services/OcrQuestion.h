@@ -38,7 +38,10 @@ public:
     const QString& NewPath() const { return m_newPath; }
 
     // The answer when nobody can be asked: go on (Yes, Ok, Ok).
-    int DefaultAnswer() const { return m_kind == OcrQuestionKind::PageRotation ? kOcrAnswerYes : kOcrAnswerOk; }
+    int DefaultAnswer() const
+    {
+        return m_kind == OcrQuestionKind::PageRotation ? kOcrAnswerYes : kOcrAnswerOk;
+    }
     // The answer a stop gives: give the page up and end (No, Cancel, Ok).
     int StopAnswer() const
     {

@@ -1,5 +1,5 @@
-#include "foundation/ui/InteractionHelpers.h"
 #include "kit/ProcessReset.h"
+#include "foundation/ui/InteractionHelpers.h"
 #include "recognition/ProcessState.h"
 
 namespace {

@@ -24,12 +24,13 @@ class ScriptedProgressDialog : public CDlgOCRProgress
 {
 public:
     using CDlgOCRProgress::CDlgOCRProgress;
-    int nAnswer = QMessageBox::Ok;         // of the failed-page question
+    int nAnswer = QMessageBox::Ok;          // of the failed-page question
     int nRotationAnswer = QMessageBox::Yes; // of the rotation question
     QStringList shown;
 
 protected:
-    int ShowQuestionBox(const QString& title, const QString& text, QMessageBox::StandardButtons buttons) override
+    int ShowQuestionBox(const QString& title, const QString& text,
+                        QMessageBox::StandardButtons buttons) override
     {
         shown.append(title + QLatin1Char('|') + text);
         return buttons.testFlag(QMessageBox::Yes) ? nRotationAnswer : nAnswer;
@@ -44,10 +45,11 @@ protected:
         kit::ScoreTest::SetUp();
         OcrRunHost::Register(&m_host);
         m_host.SetMessageHandler([this](const QString& message) { messages.append(message); });
-        m_ocr.SetPageBuilder([](CScScore* pScore, const OcrPageBuildInput&, std::vector<int>*, std::vector<int>*) {
-            kit::AppendPage(pScore);
-            return true;
-        });
+        m_ocr.SetPageBuilder(
+            [](CScScore* pScore, const OcrPageBuildInput&, std::vector<int>*, std::vector<int>*) {
+                kit::AppendPage(pScore);
+                return true;
+            });
     }
     void TearDown() override
     {
@@ -66,10 +68,12 @@ protected:
         m_pDialog->UpdateCountingWord();
         m_pDialog->ShowProgress();
         // The completed count as it stands after each counter change of the run.
-        QObject::connect(OcrRunProgress::Get(), &OcrRunProgress::updateIndicesForOneFile, m_pDialog,
-                         [this] { counts.append(m_pDialog->GetCompletedText()); }, Qt::QueuedConnection);
-        QObject::connect(OcrRunProgress::Get(), &OcrRunProgress::pageDone, m_pDialog,
-                         [this] { counts.append(m_pDialog->GetCompletedText()); }, Qt::QueuedConnection);
+        QObject::connect(
+            OcrRunProgress::Get(), &OcrRunProgress::updateIndicesForOneFile, m_pDialog,
+            [this] { counts.append(m_pDialog->GetCompletedText()); }, Qt::QueuedConnection);
+        QObject::connect(
+            OcrRunProgress::Get(), &OcrRunProgress::pageDone, m_pDialog,
+            [this] { counts.append(m_pDialog->GetCompletedText()); }, Qt::QueuedConnection);
     }
 
     void AddPages(const QStringList& sources)
@@ -128,9 +132,8 @@ RecognizePageResult Recognised(const CxImage& image)
 TEST_F(CDlgOCRProgressTest, OneFileOfFivePagesCountsPages)
 {
     AddPages({"book.pdf", "book.pdf", "book.pdf", "book.pdf", "book.pdf"});
-    m_ocr.SetPageRecognizer([](std::unique_ptr<CxImage> pImage, const RecognizePageRequest&) {
-        return Recognised(*pImage);
-    });
+    m_ocr.SetPageRecognizer(
+        [](std::unique_ptr<CxImage> pImage, const RecognizePageRequest&) { return Recognised(*pImage); });
     OpenDialog(1);
     EXPECT_EQ(m_pDialog->GetCountingWord(), QStringLiteral("Pages"));
     EXPECT_TRUE(RunOnWorker());
@@ -143,9 +146,8 @@ TEST_F(CDlgOCRProgressTest, OneFileOfFivePagesCountsPages)
 TEST_F(CDlgOCRProgressTest, TwoFilesCountFiles)
 {
     AddPages({"a.pdf", "a.pdf", "a.pdf", "b.png"});
-    m_ocr.SetPageRecognizer([](std::unique_ptr<CxImage> pImage, const RecognizePageRequest&) {
-        return Recognised(*pImage);
-    });
+    m_ocr.SetPageRecognizer(
+        [](std::unique_ptr<CxImage> pImage, const RecognizePageRequest&) { return Recognised(*pImage); });
     OpenDialog(2);
     EXPECT_EQ(m_pDialog->GetCountingWord(), QStringLiteral("Files"));
     EXPECT_TRUE(RunOnWorker());
@@ -204,8 +206,9 @@ TEST_F(CDlgOCRProgressTest, TheQuestionsOfAPageNothingIsFoundOn)
     EXPECT_TRUE(m_pDialog->shown[0].startsWith(
         QStringLiteral("Rotate Page|Page 1 was not recognized and image rotation will be used")))
         << m_pDialog->shown[0].toStdString();
-    EXPECT_EQ(m_pDialog->shown[1],
-              QStringLiteral("|Cantivo couldn't recognize any element on page 1. Do you want to skip this page?"));
+    EXPECT_EQ(
+        m_pDialog->shown[1],
+        QStringLiteral("|Cantivo couldn't recognize any element on page 1. Do you want to skip this page?"));
     // Cancel closed the dialog and stopped the engine; the run told why it failed.
     EXPECT_EQ(m_pDialog->result(), QDialog::Rejected);
     EXPECT_TRUE(g_bOcrStopNow.load());

@@ -24,7 +24,8 @@ QString Names(const COCRMusic& ocr)
 void AddPages(COCRMusic* pOcr, const char* pszNames)
 {
     for (const char* p = pszNames; *p; ++p)
-        pOcr->AddPage(CMString(QStringLiteral("/p/%1.png").arg(QLatin1Char(*p))), CMString(QString(QLatin1Char(*p))));
+        pOcr->AddPage(CMString(QStringLiteral("/p/%1.png").arg(QLatin1Char(*p))),
+                      CMString(QString(QLatin1Char(*p))));
 }
 
 } // namespace
@@ -54,8 +55,8 @@ TEST_F(COCRMusicTest, MovesInsertBeforeTheyRemoveWhenMovingDown)
         int nTo;
         int nCount;
         const char* pszExpected;
-    } cases[] = {{"ABCD", 1, 3, 1, "ACBD"},    {"ABCD", 3, 1, 1, "ADBC"}, {"ABCDEF", 1, 4, 2, "ADBCEF"},
-                 {"ABCD", 2, 2, 1, "ABCD"},    {"ABCD", 0, 4, 1, "BCDA"}, {"ABCD", 3, 9, 1, "ABCD"}};
+    } cases[] = {{"ABCD", 1, 3, 1, "ACBD"}, {"ABCD", 3, 1, 1, "ADBC"}, {"ABCDEF", 1, 4, 2, "ADBCEF"},
+                 {"ABCD", 2, 2, 1, "ABCD"}, {"ABCD", 0, 4, 1, "BCDA"}, {"ABCD", 3, 9, 1, "ABCD"}};
     for (const Case& c : cases) {
         COCRMusic ocr;
         AddPages(&ocr, c.pszPages);
@@ -63,7 +64,8 @@ TEST_F(COCRMusicTest, MovesInsertBeforeTheyRemoveWhenMovingDown)
             ocr.MovePage(c.nFrom, c.nTo);
         else
             ocr.MovePages(c.nFrom, c.nTo, c.nCount);
-        EXPECT_EQ(Names(ocr), QString::fromLatin1(c.pszExpected)) << c.pszPages << " " << c.nFrom << "->" << c.nTo;
+        EXPECT_EQ(Names(ocr), QString::fromLatin1(c.pszExpected))
+            << c.pszPages << " " << c.nFrom << "->" << c.nTo;
     }
 }
 

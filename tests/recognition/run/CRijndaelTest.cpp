@@ -109,10 +109,12 @@ TEST(CRijndaelTest, LargerBlocksTakeTheirRoundsAndRoundTrip)
         EXPECT_EQ(cipher.GetRounds(), c.nRounds);
         std::vector<uint8_t> plain = Counting(c.nBlock * 3);
         std::vector<uint8_t> out(plain.size());
-        ASSERT_TRUE(cipher.EncryptData(plain.data(), out.data(), static_cast<int>(plain.size()), CRijndael::ECB));
+        ASSERT_TRUE(
+            cipher.EncryptData(plain.data(), out.data(), static_cast<int>(plain.size()), CRijndael::ECB));
         EXPECT_NE(out, plain);
         std::vector<uint8_t> back(plain.size());
-        ASSERT_TRUE(cipher.DecryptData(out.data(), back.data(), static_cast<int>(out.size()), CRijndael::ECB));
+        ASSERT_TRUE(
+            cipher.DecryptData(out.data(), back.data(), static_cast<int>(out.size()), CRijndael::ECB));
         EXPECT_EQ(back, plain);
     }
 }

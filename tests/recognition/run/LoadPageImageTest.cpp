@@ -55,12 +55,20 @@ void WriteGrayTiff(const QString& path, const std::vector<uint8_t>& grays)
 {
     QByteArray bytes("II*\0", 4);
     auto u16 = [&bytes](int v) { bytes.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); };
-    auto u32 = [&](int v) { u16(v & 0xFFFF); u16((v >> 16) & 0xFFFF); };
+    auto u32 = [&](int v) {
+        u16(v & 0xFFFF);
+        u16((v >> 16) & 0xFFFF);
+    };
     const int nEntries = 8;
     const int nPixelOffset = 8 + 2 + nEntries * 12 + 4;
     u32(8);
     u16(nEntries);
-    auto entry = [&](int tag, int type, int value) { u16(tag); u16(type); u32(1); u32(value); };
+    auto entry = [&](int tag, int type, int value) {
+        u16(tag);
+        u16(type);
+        u32(1);
+        u32(value);
+    };
     entry(256, 3, static_cast<int>(grays.size())); // width
     entry(257, 3, 1);                              // height
     entry(258, 3, 8);                              // bits per sample
@@ -99,8 +107,8 @@ TEST_F(LoadPageImageTest, DefaultGammaPutsTheThresholdBetween180And181AndTranspa
 TEST_F(LoadPageImageTest, GammaOneThresholdsAtMidGrayByTheSumOfChannels)
 {
     SetGamma(1.0);
-    QString path = Save(QStringLiteral("page.png"),
-                        {Gray(127), Gray(128), qRgb(255, 0, 0), qRgb(255, 255, 0)});
+    QString path =
+        Save(QStringLiteral("page.png"), {Gray(127), Gray(128), qRgb(255, 0, 0), qRgb(255, 255, 0)});
     std::unique_ptr<CxImage> page = m_ocr.LoadPageImage(CMString(path));
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(Row(*page), "BWBW");

@@ -35,8 +35,9 @@ TEST(OcrModelSetupTest, TheClassAndCopiesAnswer)
         const char* pszText;
         bool bAccepted;
         std::pair<int, int> expected;
-    } cases[] = {{"3,5", true, {3, 5}},   {"3, 5", true, {3, 5}},   {"3;5", true, {0, 1}}, {"", true, {-1, -1}},
-                 {"3,5", false, {-1, -1}}, {"x, 7", true, {0, 7}}, {"1,2,3", true, {0, 1}}};
+    } cases[] = {{"3,5", true, {3, 5}},  {"3, 5", true, {3, 5}},   {"3;5", true, {0, 1}},
+                 {"", true, {-1, -1}},   {"3,5", false, {-1, -1}}, {"x, 7", true, {0, 7}},
+                 {"1,2,3", true, {0, 1}}};
     for (const Case& c : cases) {
         std::pair<int, int> pair{0, 1};
         ApplyClassAndCopiesAnswer(QString::fromLatin1(c.pszText), c.bAccepted, &pair);

@@ -103,7 +103,8 @@ protected:
                 values[v] = 100 * (k + 1) + v - 3;
             m_saved.SetPageInfo(k, values);
         }
-        m_saved.SetScore(kit::MakeNewScore({QStringLiteral("Flute"), QStringLiteral("Oboe")}, 4).release(), true);
+        m_saved.SetScore(kit::MakeNewScore({QStringLiteral("Flute"), QStringLiteral("Oboe")}, 4).release(),
+                         true);
     }
 
     kit::TempFolder m_folder;
@@ -147,7 +148,8 @@ TEST_F(ProjectArchiveTest, ATwoPageProjectComesBackWhole)
         EXPECT_EQ(pRead->m_nPageId, k);
         EXPECT_EQ(pRead->m_strSourceName, QStringLiteral("book.pdf"));
         const int32_t* a = &pRead->nWidth;
-        EXPECT_EQ(std::vector<int32_t>(a, a + 8), std::vector<int32_t>(&pWritten->nWidth, &pWritten->nWidth + 8));
+        EXPECT_EQ(std::vector<int32_t>(a, a + 8),
+                  std::vector<int32_t>(&pWritten->nWidth, &pWritten->nWidth + 8));
         EXPECT_EQ(ReadFile(pRead->m_strImagePath), ReadFile(pWritten->m_strImagePath));
     }
     EXPECT_NE(m_opened.GetPagePath(0), m_opened.GetPagePath(1));

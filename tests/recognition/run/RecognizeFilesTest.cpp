@@ -93,8 +93,8 @@ protected:
             return StubRecognize(std::move(pImage), request);
         });
         // One score page per built page, so the tests can count what the run put into the score.
-        m_ocr.SetPageBuilder([this](CScScore* pScore, const OcrPageBuildInput& input, std::vector<int>* pWidths,
-                                    std::vector<int>* pHeights) {
+        m_ocr.SetPageBuilder([this](CScScore* pScore, const OcrPageBuildInput& input,
+                                    std::vector<int>* pWidths, std::vector<int>* pHeights) {
             builtDpi.push_back(input.nXDpi);
             kit::AppendPage(pScore);
             pWidths->push_back(100);
@@ -132,7 +132,8 @@ protected:
                 return result;
             }
         }
-        Outcome outcome = outcomeOf ? outcomeOf(nPage, static_cast<int>(attempts.size())) : Outcome::Recognised;
+        Outcome outcome =
+            outcomeOf ? outcomeOf(nPage, static_cast<int>(attempts.size())) : Outcome::Recognised;
         if (outcome == Outcome::Exception) {
             result.status = RecognizeStatus::Exception;
             return result;
