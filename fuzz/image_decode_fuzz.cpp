@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to one decoder of the imaging layer (the format is fixed per target by
-// CANTIVO_FUZZ_IMAGE_FORMAT): page images come from users. A decoded image must be consistent (a size, a depth
-// the layer knows, rows that fill its pixel buffer), and small ones go on through what page loading does
-// with them: transparency flattened, gamma, reduction to one bit.
+// CANTIVO_FUZZ_IMAGE_FORMAT): page images come from users. A decoded image must be consistent (a size, a
+// depth the layer knows, rows that fill its pixel buffer), and small ones go on through what page loading
+// does with them: transparency flattened, gamma, reduction to one bit.
 
 #include "platform/imaging/CxImage.h"
 
@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         return 0;
     }
     const int nBpp = image.GetBpp();
-    if (image.GetWidth() <= 0 || image.GetHeight() <= 0 || (nBpp != 1 && nBpp != 4 && nBpp != 8 && nBpp != 24))
+    if (image.GetWidth() <= 0 || image.GetHeight() <= 0 ||
+        (nBpp != 1 && nBpp != 4 && nBpp != 8 && nBpp != 24))
         std::abort();
     if (static_cast<int64_t>(image.GetEffWidth()) * image.GetHeight() != image.GetSize() ||
         image.GetEffWidth() * 8 < image.GetWidth() * nBpp)

@@ -75,7 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     ocr.AddPage(CMString(QStringLiteral("/nowhere/kept.png")), CMString(QStringLiteral("kept.png")));
     if (!ocr.ReadProjectArchive(CMString(path))) {
         // Refused: the open project is untouched.
-        if (ocr.GetPageCount() != 1 || ocr.GetPagePath(0) != QStringLiteral("/nowhere/kept.png") || ocr.GetScore())
+        if (ocr.GetPageCount() != 1 || ocr.GetPagePath(0) != QStringLiteral("/nowhere/kept.png") ||
+            ocr.GetScore())
             std::abort();
         return 0;
     }
