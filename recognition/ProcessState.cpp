@@ -2,6 +2,11 @@
 
 #include "recognition/diag/DiagLog.h"
 #include "recognition/engine/RecognizePage.h"
+#include "recognition/run/CDlgOcrPreference.h"
+#include "recognition/run/COCRMusic.h"
+#include "recognition/run/OcrRunProgress.h"
+#include "recognition/run/RecognitionUtilities.h"
+#include "recognition/services/OcrRunHost.h"
 #include "score/ProcessState.h"
 
 void ResetRecognitionProcessState()
@@ -9,5 +14,11 @@ void ResetRecognitionProcessState()
     DiagLogClose();
     DiagLogSetClock(nullptr);
     ResetEngineProcessState();
+    ResetOcrRunProgress();
+    FreeOcrPageImages();
+    g_nOcrStartPage = 0;
+    CDlgOcrPreference::ResetStates();
+    OcrRunHost::Reset();
+    ClearRecognitionTempFolders();
     ResetScoreProcessState();
 }

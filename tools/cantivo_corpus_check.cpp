@@ -1,7 +1,7 @@
-// cantivo-corpus-check FOLDER [PATTERN...]: runs the recognition engine on every page image of a
-// corpus folder (FOLDER/pages/*.png with FOLDER/truth/*.json) and prints one row per page and a
-// summary line. PATTERNs (wildcards on the page name) restrict the run to some pages. Exit status:
-// 0 when every page passed, 1 when some did not, 2 when the folder holds no pages.
+// cantivo-corpus-check FOLDER [PATTERN...]: recognises every page image of a corpus folder through the
+// application's recognition run (FOLDER/pages/*.png with FOLDER/truth/*.json) and prints one row per page and
+// a summary line. PATTERNs (wildcards on the page name) restrict the run to some pages. Exit status: 0 when
+// every page passed, 1 when some did not, 2 when the folder holds no pages.
 
 #include "recognition/corpus/CorpusCheck.h"
 #include "recognition/engine/EngineModel.h"
@@ -12,6 +12,8 @@
 #include <QTextStream>
 
 #include <cstdio>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -59,7 +61,11 @@ int main(int argc, char** argv)
         out.flush();
         results.append(result);
     }
-    out << CorpusCheck::SummaryLine(results, timer.nsecsElapsed() / 1e9) << "\n";
+    // Peak resident memory of the whole check, which recognises one page at a time.
+    struct rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    out << CorpusCheck::SummaryLine(results, timer.nsecsElapsed() / 1e9)
+        << QStringLiteral("; peak memory %1 MB").arg(usage.ru_maxrss / 1024) << "\n";
     FreeOcrModel();
 
     for (const CorpusPageResult& result : results)

@@ -4,6 +4,8 @@
 #include <csetjmp>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <new>
 
 #include <jpeglib.h>
 #include <png.h>
@@ -15,6 +17,8 @@ namespace {
 // keeps every row and size computation far from integer overflow.
 constexpr int kMaxSide = 65535;
 constexpr size_t kMaxBytes = size_t(1) << 31;
+// The largest page image taken: beyond A3 at 1000 dpi, so every real page fits.
+constexpr uint64_t kMaxPixels = 150000000;
 
 int RowBytes(int nWidth, int nBpp)
 {
@@ -172,6 +176,8 @@ CxImage& CxImage::operator=(const CxImage& src) = default;
 bool CxImage::Allocate(int nWidth, int nHeight, int nBpp)
 {
     if (nWidth <= 0 || nHeight <= 0 || nWidth > kMaxSide || nHeight > kMaxSide)
+        return false;
+    if (static_cast<uint64_t>(nWidth) * static_cast<uint64_t>(nHeight) > kMaxPixels)
         return false;
     if (nBpp != 1 && nBpp != 4 && nBpp != 8 && nBpp != 24)
         return false;
@@ -762,21 +768,25 @@ bool CxImage::DecodeBuffer(const std::vector<uint8_t>& data, int nFormat)
 {
     auto tryFormat = [this, &data](int f) {
         bool bOk = false;
-        switch (f) {
-        case CXIMAGE_FORMAT_BMP:
-            bOk = DecodeBmp(data);
-            break;
-        case CXIMAGE_FORMAT_PNG:
-            bOk = DecodePng(data);
-            break;
-        case CXIMAGE_FORMAT_JPG:
-            bOk = DecodeJpeg(data);
-            break;
-        case CXIMAGE_FORMAT_TIF:
-            bOk = DecodeTiff(data);
-            break;
-        default:
-            break;
+        try {
+            switch (f) {
+            case CXIMAGE_FORMAT_BMP:
+                bOk = DecodeBmp(data);
+                break;
+            case CXIMAGE_FORMAT_PNG:
+                bOk = DecodePng(data);
+                break;
+            case CXIMAGE_FORMAT_JPG:
+                bOk = DecodeJpeg(data);
+                break;
+            case CXIMAGE_FORMAT_TIF:
+                bOk = DecodeTiff(data);
+                break;
+            default:
+                break;
+            }
+        } catch (const std::bad_alloc&) {
+            bOk = false; // a picture larger than the memory there is: not an image we can read
         }
         if (bOk)
             m_nType = f;
@@ -808,11 +818,16 @@ bool CxImage::DecodeBmp(const std::vector<uint8_t>& data)
     int nXPelsPerMeter = static_cast<int32_t>(ReadLe32(p + 38));
     int nYPelsPerMeter = static_cast<int32_t>(ReadLe32(p + 42));
     bool bTopDown = nHeight < 0;
-    if (bTopDown)
+    if (bTopDown && nHeight != INT32_MIN)
         nHeight = -nHeight;
-    if (nCompression != 0 || nWidth <= 0 || nHeight <= 0)
+    if (nCompression != 0 || nWidth <= 0 || nHeight <= 0 || nWidth > kMaxSide || nHeight > kMaxSide)
         return false; // only uncompressed bitmaps
     if (nBpp != 1 && nBpp != 4 && nBpp != 8 && nBpp != 24 && nBpp != 32)
+        return false;
+    // The file must hold every row before anything is allocated: a few header bytes must not make us
+    // reserve memory for a picture that is not there.
+    size_t nSourceRow = static_cast<size_t>(RowBytes(nWidth, nBpp));
+    if (nOffBits > n || nSourceRow * static_cast<size_t>(nHeight) > n - nOffBits)
         return false;
     int nStoredBpp = nBpp == 32 ? 24 : nBpp;
     if (!Allocate(nWidth, nHeight, nStoredBpp))
@@ -831,9 +846,6 @@ bool CxImage::DecodeBmp(const std::vector<uint8_t>& data)
         for (uint32_t i = nColors; i < nMax; ++i)
             m_palette[i] = RGBQUAD{0, 0, 0, 0};
     }
-    size_t nSourceRow = static_cast<size_t>(RowBytes(nWidth, nBpp));
-    if (nOffBits > n || nSourceRow * static_cast<size_t>(nHeight) > n - nOffBits)
-        return false;
     for (int y = 0; y < nHeight; ++y) {
         int nStored = bTopDown ? nHeight - 1 - y : y;
         const uint8_t* pSource = p + nOffBits + nSourceRow * static_cast<size_t>(y);
@@ -865,8 +877,16 @@ bool CxImage::DecodePng(const std::vector<uint8_t>& data)
         return false;
     }
     MemoryReader reader{data.data(), data.size(), 0};
-    std::vector<png_bytep> rows;
-    std::vector<uint8_t> pixels;
+    // libpng reports errors by longjmp, which skips destructors and leaves locals changed after setjmp
+    // undefined: the row buffers live on the heap behind a pointer that is set before it and never changed.
+    struct PngBuffers
+    {
+        std::vector<png_bytep> rows;
+        std::vector<uint8_t> pixels;
+    };
+    const std::unique_ptr<PngBuffers> pBuffers = std::make_unique<PngBuffers>();
+    std::vector<png_bytep>& rows = pBuffers->rows;
+    std::vector<uint8_t>& pixels = pBuffers->pixels;
     if (setjmp(png_jmpbuf(pPng))) {
         png_destroy_read_struct(&pPng, &pInfo, nullptr);
         Destroy();
@@ -910,6 +930,8 @@ bool CxImage::DecodePng(const std::vector<uint8_t>& data)
     }
     png_read_update_info(pPng, pInfo);
     size_t nRowBytes = png_get_rowbytes(pPng, pInfo);
+    if (nRowBytes * nHeight >= kMaxBytes)
+        png_error(pPng, "size");
     pixels.assign(nRowBytes * nHeight, 0);
     rows.resize(nHeight);
     for (png_uint_32 y = 0; y < nHeight; ++y)
@@ -1003,6 +1025,14 @@ bool CxImage::DecodeJpeg(const std::vector<uint8_t>& data)
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, const_cast<unsigned char*>(data.data()), static_cast<unsigned long>(data.size()));
     jpeg_read_header(&info, TRUE);
+    // Even a blank page costs a few bits per 8 x 8 block; a header that promises far more pixels than the
+    // data could ever fill is refused before the library reserves memory for them.
+    if (static_cast<uint64_t>(info.image_width) * info.image_height > static_cast<uint64_t>(data.size()) * 4096 ||
+        static_cast<uint64_t>(info.image_width) * info.image_height > kMaxPixels) {
+        jpeg_destroy_decompress(&info);
+        Destroy();
+        return false;
+    }
     bool bGray = info.jpeg_color_space == JCS_GRAYSCALE;
     info.out_color_space = bGray ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_start_decompress(&info);
@@ -1062,8 +1092,13 @@ bool CxImage::DecodeTiff(const std::vector<uint8_t>& data)
     TIFFGetFieldDefaulted(pTiff, TIFFTAG_BITSPERSAMPLE, &nBits);
     TIFFGetFieldDefaulted(pTiff, TIFFTAG_SAMPLESPERPIXEL, &nSamples);
     TIFFGetField(pTiff, TIFFTAG_PHOTOMETRIC, &nPhotometric);
+    uint16_t nCompression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(pTiff, TIFFTAG_COMPRESSION, &nCompression);
+    // Uncompressed pixels must all be in the file before memory is reserved for them.
+    const uint64_t nStoredBytes = (static_cast<uint64_t>(nWidth) * nBits * nSamples + 7) / 8 * nHeight;
+    bool bPlausible = nCompression != COMPRESSION_NONE || nStoredBytes <= data.size();
     bool bOk = false;
-    if (nWidth > 0 && nHeight > 0 && nWidth <= static_cast<uint32_t>(kMaxSide) &&
+    if (bPlausible && nWidth > 0 && nHeight > 0 && nWidth <= static_cast<uint32_t>(kMaxSide) &&
         nHeight <= static_cast<uint32_t>(kMaxSide)) {
         bool bBilevel = nBits == 1 && nSamples == 1 && !TIFFIsTiled(pTiff) &&
                         (nPhotometric == PHOTOMETRIC_MINISWHITE || nPhotometric == PHOTOMETRIC_MINISBLACK);

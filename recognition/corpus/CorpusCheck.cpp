@@ -3,6 +3,7 @@
 #include "platform/imaging/CxImage.h"
 #include "recognition/engine/EngineModel.h"
 #include "recognition/engine/ModelWriter.h"
+#include "recognition/run/COCRMusic.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -288,24 +289,44 @@ CorpusPageResult CorpusCheck::CheckPage(const QString& imagePath, const QString&
         result.problem = error;
         return result;
     }
-    auto* pImage = new CxImage;
-    QByteArray path = QFile::encodeName(imagePath);
-    // The recognition run hands the engine a one-bit page: gray levels below mid-gray become black.
-    if (!pImage->Load(path.constData(), CXIMAGE_FORMAT_UNKNOWN) || !pImage->DecreaseBpp(1, false)) {
-        delete pImage;
+
+    // The page goes the way every page of the application goes: a one-page scan project recognised by the
+    // run (loading with the gamma setting, reduction to one bit, the orientation attempts, the builder). The
+    // engine's answer for the attempt that recognised the page (else the first) is what is measured.
+    COCRMusic ocr;
+    ocr.AddPage(CMString(imagePath), CMString(QFileInfo(imagePath).fileName()));
+    std::vector<RecognizePageResult> attempts;
+    ocr.SetPageRecognizer([&attempts](std::unique_ptr<CxImage> pImage, const RecognizePageRequest& request) {
+        RecognizePageResult page = RecognizePage(std::move(pImage), request);
+        RecognizePageResult kept;
+        kept.status = page.status;
+        kept.staffData = page.staffData;
+        attempts.push_back(std::move(kept));
+        return page;
+    });
+    const int nStartPage = g_nOcrStartPage.exchange(0);
+    ocr.RecognizeFiles(nullptr);
+    g_nOcrStartPage = nStartPage;
+    ocr.DeleteScore();
+    if (attempts.empty()) {
         result.problem = QStringLiteral("cannot read %1").arg(imagePath);
         return result;
     }
-
-    RecognizePageResult page = RecognizePage(std::unique_ptr<CxImage>(pImage));
-    result.engineResult = QString::fromLatin1(page.StatusText());
-    if (page.status == RecognizeStatus::Exception) {
+    const RecognizePageResult* pPage = &attempts.front();
+    for (const RecognizePageResult& attempt : attempts) {
+        if (attempt.IsOk()) {
+            pPage = &attempt;
+            break;
+        }
+    }
+    result.engineResult = QString::fromLatin1(pPage->StatusText());
+    if (pPage->status == RecognizeStatus::Exception) {
         result.staves = StaffComparison();
         result.staves.nExpected = truth.staves.size();
         result.staves.nSystemsExpected = truth.nSystems;
         result.staves.dMaxLineError = -1;
     } else {
-        result.staves = CompareStaves(truth, page.staffData);
+        result.staves = CompareStaves(truth, pPage->staffData);
     }
     result.dSeconds = timer.nsecsElapsed() / 1e9;
     return result;

@@ -2,10 +2,10 @@
 
 // Measures the recognition engine against a corpus of rendered pages with their ground truth:
 // FOLDER/pages/NAME.png (8-bit gray) beside FOLDER/truth/NAME.json. Each page goes through the
-// engine as the recognition run would hand it over (reduced to one bit at mid-gray), and what the
-// engine found is compared with the truth. One row per page, one summary line per corpus; the row
-// is a list of cells so that later measures (symbols, whole scores) add columns without changing
-// the ones here.
+// recognition run of the application (page loading with the gamma setting, reduction to one bit, the
+// orientation attempts, the builder), and what the engine found is compared with the truth. One row per page,
+// one summary line per corpus; the row is a list of cells so that later measures (symbols, whole scores) add
+// columns without changing the ones here.
 //
 // Truth coordinates are continuous (pixel row r covers r .. r + 1). The engine's staff-line rows are
 // too (a line lies at the centre of its runs, top row to first white row), so they are compared with
@@ -94,7 +94,7 @@ public:
     // before any model is trained. False when it cannot be built.
     static bool EnsureEngineModel();
 
-    // Runs the engine on one page image (through RecognizePage) and compares the result with its
+    // Recognises one page image through the recognition run and compares what the engine found with its
     // truth. The model must be loaded (EnsureEngineModel).
     static CorpusPageResult CheckPage(const QString& imagePath, const QString& truthPath);
 

@@ -1,14 +1,14 @@
-#include "foundation/ui/InteractionHelpers.h"
 #include "kit/ProcessReset.h"
-#include "score/ProcessState.h"
+#include "foundation/ui/InteractionHelpers.h"
+#include "recognition/ProcessState.h"
 
 namespace {
 
-// The dialogs stand on the widget layer as well as on the score.
+// The dialogs stand on the widget layer as well as on recognition and the score.
 void ResetDialogsTestState()
 {
     gMouseButtonHeld = 0;
-    ResetScoreProcessState();
+    ResetRecognitionProcessState();
 }
 
 } // namespace

@@ -245,9 +245,13 @@ bool IsCrossedAt(int y, int x)
 {
     int nTop = MaxInt(y - g.S, 0);
     int nBottom = MinInt(y + g.S, gnPageHeight - 1);
-    if (CountBlackInColumn(x, nTop, y - g.T) <= 0)
+    // What crosses a one-line staff (bar lines, note heads on the line) reaches a third of a space beyond
+    // it on both sides. The edges of a line drawn thicker than the staff lines (a pedal or bracket line on
+    // a darkened page, whose notches and hooks rise from it) do not.
+    int nReach = MaxInt(g.T, g.S / 3);
+    if (CountBlackInColumn(x, nTop, y - nReach) <= 0)
         return false;
-    if (CountBlackInColumn(x, y + g.T + 1, nBottom + 1) <= 0)
+    if (CountBlackInColumn(x, y + MaxInt(g.T + 1, g.S / 3), nBottom + 1) <= 0)
         return false;
     return CountBlackInColumn(x, nTop, nBottom + 1) + 2 >= MaxInt(g.S / 2, 4);
 }

@@ -158,6 +158,24 @@ TEST_F(StaffSearch, FindsAOneLineStaffAndNumbersItIntoItsSystem)
     EXPECT_EQ(GetStaffIndexInSystem(3), 1);
 }
 
+TEST_F(StaffSearch, AThickPedalLineUnderTheLastSystemIsNoStaff)
+{
+    // Darkened by the page gamma, a pedal line comes out three times as thick as the staff lines; its
+    // notches and its end hook rise from it, nothing crosses it.
+    DrawnPage page(2480, 2000);
+    ScorePage score = DrawSystems(&page, 20, 2, 0.0, 3, false);
+    const double dLine = score.staves.back().dTop + 4 * 20 + 3 * 20;
+    page.HorizontalLine(dLine, score.x0 + 40, score.x1 - 40, 6, 0.0);
+    for (int x : {score.x0 + 200, score.x0 + 900, score.x1 - 44}) {
+        int nTop = static_cast<int>(dLine) - 25;
+        page.FillRect(nTop, x, static_cast<int>(dLine) + 6, x + 4);
+    }
+    ASSERT_EQ(Run(page), nullptr);
+    ExpectStaves(score, 3);
+    for (int s = 0; s < GetStaffCount(); ++s)
+        EXPECT_FALSE(gpstStaff[s].bOneLine) << s;
+}
+
 TEST_F(StaffSearch, APageOfTextEndsWithErrorAndFreesItsImages)
 {
     DrawnPage page(1600, 1200);

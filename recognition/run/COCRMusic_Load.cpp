@@ -1,0 +1,55 @@
+// Page loading: a page image file becomes the one-bit page the engine reads.
+
+#include "recognition/run/COCRMusic.h"
+
+#include "foundation/util/SettingsValue.h"
+#include "platform/imaging/CxImage.h"
+#include "recognition/run/RecognitionUtilities.h"
+
+#include <QFile>
+#include <QSettings>
+
+void SetOcrPageImages(const CxImage& page);
+
+std::unique_ptr<CxImage> COCRMusic::GetPageImage(int i)
+{
+    return LoadPageImage(GetPagePath(i));
+}
+
+std::unique_ptr<CxImage> COCRMusic::LoadPageImage(const CMString& path)
+{
+    CMString extension = GetFileExtension(path);
+    if (extension.isEmpty())
+        return nullptr;
+    int nType = GetImageTypeFromExtension(CMString(extension.toLower()));
+    if (nType == 0)
+        return nullptr;
+    QByteArray encoded = QFile::encodeName(path);
+    auto pImage = std::make_unique<CxImage>(encoded.constData(), nType);
+    if (!pImage->IsValid())
+        return nullptr;
+
+    // Transparent parts are paper: white before anything is measured.
+    int nTransIndex = pImage->GetTransIndex();
+    if (nTransIndex >= 0)
+        pImage->SetPaletteColor(nTransIndex, 255, 255, 255);
+    pImage->SetBkColor(RGBQUAD{255, 255, 255, 0});
+    if (pImage->AlphaIsValid() || pImage->AlphaPaletteIsValid())
+        pImage->AlphaStrip();
+
+    SetOcrPageImages(*pImage);
+
+    const QSettings settings(gSettingsOrganization, gSettingsApplication);
+    double dGamma = ReadSettingsDouble(settings, QStringLiteral("OcrGamma"), 0.5);
+    qCDebug(lcOcrRun) << "[Label] OCR tuning (image): gamma=" << dGamma;
+    // A gamma below 1 darkens the grays, so faint print stays black after the reduction.
+    pImage->Gamma(dGamma);
+    static const RGBQUAD kBlackWhite[2] = {{0, 0, 0, 0}, {255, 255, 255, 0}};
+    if (pImage->GetBpp() != 1 && !pImage->DecreaseBpp(1, false, kBlackWhite))
+        return nullptr;
+    if (m_bExternalSource) {
+        pImage->SetXDPI(m_nExternalDpi);
+        pImage->SetYDPI(m_nExternalDpi);
+    }
+    return pImage;
+}

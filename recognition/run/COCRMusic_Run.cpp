@@ -1,0 +1,287 @@
+// The recognition run over the pages of the scan project, on the recognition worker thread.
+
+#include "recognition/run/COCRMusic.h"
+
+#include "foundation/strings/CMStringList.h"
+#include "foundation/thread/CMThread.h"
+#include "platform/imaging/CxImage.h"
+#include "recognition/builder/PageBuilder.h"
+#include "recognition/run/CDlgOcrPreference.h"
+#include "recognition/run/OcrRunProgress.h"
+#include "recognition/run/RecognitionUtilities.h"
+#include "recognition/services/OcrRunHost.h"
+#include "score/root/CScScore.h"
+#include "score/settings/CScScoreHeadSize.h"
+#include "score/structure/CScPage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+void SetOcrPageImages(const CxImage& page);
+
+namespace {
+
+// Marks of the four orientations: as loaded, turned right, turned left, upside down.
+const char* const kAttemptMarks[4] = {"", "(R)", "(L)", "(Z)"};
+
+bool IsRunStopRequested(const CMThread* pWorker)
+{
+    return (pWorker && pWorker->IsStopRequested()) || g_bOcrStopNow.load() || g_bOcrStopAfterPage.load();
+}
+
+// The page's resolution from its size against A4 at 300 dpi (turned for a landscape page); the larger of
+// the two directions counts for both.
+void EstimateResolution(const CxImage& image, int* pXDpi, int* pYDpi)
+{
+    double dRefWidth = 2480.0;
+    double dRefHeight = 3508.0;
+    if (image.GetWidth() > image.GetHeight())
+        std::swap(dRefWidth, dRefHeight);
+    int nX = static_cast<int>(image.GetWidth() / dRefWidth * 300.0);
+    int nY = static_cast<int>(image.GetHeight() / dRefHeight * 300.0);
+    *pXDpi = *pYDpi = std::max(nX, nY);
+}
+
+} // namespace
+
+int COCRMusic::AskPageRotation(CMThread* pWorker, int nStatus, int nPageIndex)
+{
+    auto pQuestion = std::make_shared<OcrQuestion>(OcrQuestionKind::PageRotation, nPageIndex, nStatus);
+    return AskOcrQuestion(pWorker, pQuestion, nStatus);
+}
+
+int COCRMusic::AskFailedPage(CMThread* pWorker, int nStatus, int nPageIndex)
+{
+    auto pQuestion = std::make_shared<OcrQuestion>(OcrQuestionKind::FailedPage, nPageIndex, nStatus);
+    int nAnswer = AskOcrQuestion(pWorker, pQuestion, nStatus);
+    if (nAnswer == kOcrAnswerCancel)
+        g_bOcrStopNow = true;
+    return nAnswer;
+}
+
+void COCRMusic::AskReplaceFilePath(CMThread* pWorker, const CMString& oldPath, const CMString& newPath)
+{
+    auto pQuestion =
+        std::make_shared<OcrQuestion>(OcrQuestionKind::ReplaceFilePath, -1, kOcrAnswerOk, oldPath, newPath);
+    AskOcrQuestion(pWorker, pQuestion, kOcrAnswerOk);
+}
+
+// The turned page in the run's private folder, named after its source and the attempt's mark; a name that
+// another page of the project already uses gets the page number, so no page replaces another's image.
+CMString COCRMusic::SaveTurnedPage(int nPage, int nAttempt, const CxImage& image)
+{
+    CMString folder = GetOcrTempFolder();
+    if (folder.isEmpty())
+        return CMString();
+    CMString source = GetPageSource(nPage);
+    QString base = source.left(std::max(0, source.length() - 4));
+    QString mark = QString::fromLatin1(kAttemptMarks[nAttempt]);
+    QString target = QDir(folder).filePath(base + mark + QStringLiteral(".bmp"));
+    for (int k = 0; k < GetPageCount(); ++k) {
+        if (k != nPage && GetPagePath(k) == target) {
+            target = QDir(folder).filePath(QStringLiteral("%1_%2%3.bmp").arg(base).arg(nPage + 1).arg(mark));
+            break;
+        }
+    }
+    QFile::remove(target);
+    if (!image.Save(QFile::encodeName(target).constData(), CXIMAGE_FORMAT_BMP))
+        return CMString();
+    return CMString(target);
+}
+
+bool COCRMusic::RecognizeFiles(CMThread* pWorker)
+{
+    if (pWorker && pWorker->IsStopRequested())
+        return false;
+    PreparePaper();
+    const int nCount = GetPageCount();
+    const int nStart = g_nOcrStartPage.load();
+    if (nStart < 0 || nCount - nStart <= 0)
+        return false;
+
+    OcrRunProgress* pProgress = OcrRunProgress::Get();
+    pProgress->nCompletedPages = 0;
+    emit pProgress->resetControls(nCount - nStart);
+
+    m_bNewScore = false;
+    m_aPageWidths.clear();
+    m_aPageHeights.clear();
+    int nFailureAnswer = kOcrAnswerOk;
+    bool bCannotRead = false;
+    bool bGaveUp = false;
+
+    for (int i = nStart; i < GetPageCount(); ++i) {
+        bGaveUp = false;
+        const CMString path = GetPagePath(i);
+        pProgress->nCompletedPages = i - nStart;
+        emit pProgress->updateIndicesForOneFile(i - nStart, GetPageCount() - nStart);
+        const QString pageText = QStringLiteral("%1 %2").arg(tr("Page")).arg(i + 1);
+        emit pProgress->pageNumberChanged(pageText);
+        emit pProgress->fileNameChanged(GetPageSource(i));
+
+        std::unique_ptr<CxImage> pPage;
+        std::unique_ptr<CxImage> pBinary;
+        int nResult = 0;
+        bool bStopped = false;
+        int a = 0;
+        for (; a < 4; ++a) {
+            if (a == 0) {
+                pPage = GetPageImage(i);
+                if (!pPage) {
+                    bCannotRead = true;
+                    break;
+                }
+                pBinary = std::make_unique<CxImage>(*pPage);
+            } else if (a == 1) {
+                if (AskPageRotation(pWorker, i + 1, i) == kOcrAnswerNo) {
+                    bGaveUp = true;
+                    break;
+                }
+                pBinary->RotateRight();
+            } else if (a == 2) {
+                pBinary = std::make_unique<CxImage>();
+                pPage->RotateLeft(pBinary.get());
+            } else {
+                pBinary = std::make_unique<CxImage>();
+                pPage->Rotate180(pBinary.get());
+            }
+            if (a >= 1) {
+                SetOcrPageImages(*pBinary);
+                emit pProgress->pageNumberChanged(QStringLiteral("%1 %2 %3")
+                                                      .arg(tr("Page"))
+                                                      .arg(i + 1)
+                                                      .arg(QLatin1String(kAttemptMarks[a])));
+            }
+
+            int nXDpi = 300;
+            int nYDpi = 300;
+            EstimateResolution(*pBinary, &nXDpi, &nYDpi);
+            RecognizePageRequest request;
+            request.pfnProgress = &OcrProgressCallback;
+            RecognizePageResult page = m_recognizer(std::make_unique<CxImage>(*pBinary), request);
+            nResult = page.IsOk() ? 1 : 0;
+
+            if (IsRunStopRequested(pWorker)) {
+                nResult = 0;
+                bStopped = true;
+                if (g_bOcrStopAfterPage) {
+                    nFailureAnswer = kOcrAnswerCancel;
+                    g_bOcrStopNow = true;
+                }
+                break;
+            }
+            if (nResult == 1) {
+                if (a >= 1 && !g_bOcrStopAfterPage && page.resultTree && page.resultTree->pPages) {
+                    CMString target = SaveTurnedPage(i, a, *pBinary);
+                    if (!target.isEmpty() && GetPageAt(i)) {
+                        AskReplaceFilePath(pWorker, GetPageAt(i)->m_strImagePath, target);
+                        GetPageAt(i)->m_strImagePath = target;
+                    }
+                }
+                if (page.resultTree && page.resultTree->pPages) {
+                    const SEMPage& measured = page.resultTree->pPages[0];
+                    const int32_t values[8] = {measured.nWidth,      measured.nHeight,    measured.nOrigWidth,
+                                               measured.nOrigHeight, measured.nSkewAngle, measured.nRowOffset,
+                                               measured.nColOffset,  measured.nSpacing};
+                    SetPageInfo(i, values);
+                }
+                BuildPageScore(page, CDlgOcrPreference::GetState_UnrecogWithImage(), nXDpi, nYDpi,
+                               pBinary.get());
+                if (IsRunStopRequested(pWorker)) {
+                    // The page is in the score; the run ends here.
+                    bStopped = true;
+                    if (g_bOcrStopAfterPage) {
+                        nFailureAnswer = kOcrAnswerCancel;
+                        g_bOcrStopNow = true;
+                    }
+                }
+                break;
+            }
+            if (page.status == RecognizeStatus::Exception && a >= 3) {
+                // The engine failed on the last orientation: ask right away.
+                bGaveUp = true;
+                nFailureAnswer = AskFailedPage(pWorker, nFailureAnswer, i);
+                break;
+            }
+            FreeOcrPageImages();
+        }
+
+        if (nResult == 0 && !g_bOcrStopAfterPage)
+            AddEmptyPage(path, pBinary.get());
+        if ((a >= 4 || bStopped) && nResult == 0 && !bGaveUp) {
+            bGaveUp = true;
+            nFailureAnswer = AskFailedPage(pWorker, nFailureAnswer, i);
+        }
+        pBinary.reset();
+        pPage.reset();
+        FreeOcrPageImages();
+
+        if (bGaveUp && nFailureAnswer == kOcrAnswerCancel)
+            break;
+        if (bStopped || IsRunStopRequested(pWorker))
+            break;
+        int nNextSameFile = -1;
+        CMString next = GetPageSource(i + 1);
+        if (!next.isEmpty())
+            nNextSameFile = next == GetPageSource(i) ? 1 : 0;
+        pProgress->nCompletedPages = i - nStart + 1;
+        emit pProgress->pageDone(nNextSameFile);
+    }
+
+    if (bGaveUp && !g_bOcrStopAfterPage) {
+        if (nFailureAnswer != kOcrAnswerOk)
+            OcrRunHost::Get()->ReportRunFailure(OcrMessageText("msg_OCRFailed"));
+        return false;
+    }
+    if (bCannotRead && !g_bOcrStopAfterPage) {
+        OcrRunHost::Get()->ReportRunFailure(OcrMessageText("msg_CantReadImageFile"));
+        return false;
+    }
+    if (!m_pScore) {
+        if (!g_bOcrStopAfterPage)
+            OcrRunHost::Get()->ReportRunFailure(LoadTableString(5, 69));
+        return false;
+    }
+    g_nOcrStartPage = nCount;
+    return true;
+}
+
+void COCRMusic::BuildPageScore(const RecognizePageResult& result, bool bKeep, int nXDpi, int nYDpi,
+                               const CxImage* pBinaryImage)
+{
+    OcrPageBuildInput input;
+    input.pResult = result.resultTree.get();
+    input.bKeepUnrecognised = bKeep;
+    input.nXDpi = nXDpi;
+    input.nYDpi = nYDpi;
+    input.pBinaryImage = pBinaryImage;
+    if (!m_bScoreStarted) {
+        DeleteScore();
+        NewScore();
+        input.bNewScore = true;
+        m_bScoreStarted = true;
+    } else {
+        input.bNewScore = m_bNewScore;
+        m_bNewScore = false;
+    }
+    m_builder(m_pScore, input, &m_aPageWidths, &m_aPageHeights);
+    m_pScore->SetAutoChannels(1);
+}
+
+void COCRMusic::AddEmptyPage(const CMString& path, const CxImage* pBinaryImage)
+{
+    if (!m_bScoreStarted) {
+        DeleteScore();
+        NewScore();
+        m_bScoreStarted = true;
+        m_bNewScore = true;
+    }
+    auto* pPage = new CScPage(m_pScore->GetPageList());
+    m_pScore->AddPage(pPage);
+    pPage->SetUserEmptyPage(true);
+    if (CScScoreHeadSize* pHeadSize = m_pScore->GetHeadSize()) {
+        pPage->SetWidth(pHeadSize->GetPageWidth());
+        pPage->SetHeight(pHeadSize->GetPageHeight());
+    }
+}

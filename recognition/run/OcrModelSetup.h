@@ -1,0 +1,21 @@
+#pragma once
+
+// The recognition model and the classifier's set-up at the start of the application. The model ships
+// unenciphered in the resource folder (ocr/OCRBinary), so it is loaded as it stands; there is no
+// deciphering step.
+
+#include "foundation/core/CMString.h"
+
+#include <utility>
+
+// ocr/OCRBinary in the application's resource folder.
+CMString GetOcrModelResourcePath();
+// Loads the model file (the resource's by default) for the engine; false, and no model, when it cannot
+// be read or is shorter than the model's layout.
+bool LoadOcrModelResource(const CMString& path = GetOcrModelResourcePath());
+
+// The answer of the classifier's question "Outlayer(ID), Num. Copies:" (the text the user typed, or
+// bAccepted false when the question was cancelled), applied to the (class id, copies) pair: two numbers
+// separated by a comma set both (surrounding blanks ignored, a part that is no number counts 0); any other
+// number of parts leaves the pair; a cancelled question or an empty text gives (-1, -1).
+void ApplyClassAndCopiesAnswer(const QString& text, bool bAccepted, std::pair<int, int>* pPair);
