@@ -550,13 +550,14 @@ bool CScBaseNote::IsOnNumberStaff()
 
 int CScBaseNote::GetHalfLineSpace()
 {
+    // Where a line space exists, a line space below 2 still counts in units of one.
     if (CScBar* bar = GetSuperBar()) {
         if (CScSystemStaff* systemStaff = bar->GetSuperSystemStaff())
-            return systemStaff->GetStaffHeightPt() / 2;
+            return std::max(1, systemStaff->GetStaffHeightPt() / 2);
     }
     CScScore* score = GetSuperObject() ? GetScore() : nullptr;
     if (score && score->GetHeadSize())
-        return score->GetHeadSize()->GetStaffHeightPt() / 2;
+        return std::max(1, score->GetHeadSize()->GetStaffHeightPt() / 2);
     return 0;
 }
 
