@@ -69,7 +69,7 @@ QChar CScClefMsg::GetClefGlyph(unsigned char type, int s, int* offsetY) const
     case 14:
     case 17:
     case 18:
-        glyph = type == 14 ? table->GetDoubleGClef()
+        glyph = type == 14   ? table->GetDoubleGClef()
                 : type == 17 ? table->GetGClefVariantA()
                 : type == 18 ? table->GetGClefVariantB()
                              : table->GetGClef();
@@ -316,7 +316,8 @@ bool CScClefMsg::ReadProperty(QIODevice* device, char tag, void* context)
 bool CScClefMsg::WriteProperties(QIODevice* device, void* context)
 {
     using ScTagged::Write;
-    if (!Write<quint8>(device, kPropClefType, m_nClefType) || !Write<quint8>(device, kPropClefSize, m_nClefSize) ||
+    if (!Write<quint8>(device, kPropClefType, m_nClefType) ||
+        !Write<quint8>(device, kPropClefSize, m_nClefSize) ||
         !Write<quint8>(device, kPropStaffLineKind, m_nStaffLineKind))
         return false;
     return CScObject::WriteProperties(device, context);

@@ -187,7 +187,10 @@ int CScRest::GetVoiceOffsetY(int placement)
         static const int kSingle[9] = {0, 2, 0, -1, -1, -3, -3, -5, -5};
         static const int kUpper[9] = {0, 0, -1, -3, -3, -5, -5, -7, -7};
         static const int kLower[9] = {2, 3, 2, 4, 3, 3, 5, 5, 7};
-        const int* row = placement == 0 ? kSingle : placement == 1 ? kUpper : placement == 2 ? kLower : nullptr;
+        const int* row = placement == 0   ? kSingle
+                         : placement == 1 ? kUpper
+                         : placement == 2 ? kLower
+                                          : nullptr;
         return row ? row[type] * s / 2 : 0;
     }
     default:
@@ -282,7 +285,8 @@ void CScRest::UpdateDotPosX()
     CScScore* score = ScoreOfRest(this);
     if (!score || !score->GetHeadSpacing())
         return;
-    SetDotPosX(static_cast<short>(GetRestWidth() + GetStaffSize() * score->GetHeadSpacing()->GetGapNoteAndDot() / 4));
+    SetDotPosX(static_cast<short>(GetRestWidth() +
+                                  GetStaffSize() * score->GetHeadSpacing()->GetGapNoteAndDot() / 4));
 }
 
 // ---- copies and stream

@@ -1,6 +1,7 @@
 // The bar's share of note pitch: key and clef in force, the x-ordered heads, and the two accidental walks.
 #include "score/structure/CScBar.h"
 
+#include "foundation/services/ApplicationMode.h"
 #include "score/barattributes/CScClefMsg.h"
 #include "score/barattributes/CScKeySignMsg.h"
 #include "score/barattributes/CScStaffLineKind.h"
@@ -10,7 +11,6 @@
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
 #include "score/root/CScScore.h"
-#include "foundation/services/ApplicationMode.h"
 #include "score/staves/CScStaff.h"
 
 #include <algorithm>

@@ -63,10 +63,10 @@ TEST_F(CScClefMsgTest, GlyphOriginsAndFontSize)
         int origin; // at s = 24
     };
     const Case cases[] = {
-        {1, 100, 0xF026, 0},  {2, 100, 0xF024, 0},   {2, 75, 0xF024, -18}, {3, 100, 0xF025, 48},
-        {4, 100, 0xF025, 24}, {5, 100, 0xF025, 0},   {6, 100, 0xF025, -24}, {13, 100, 0xF023, -24},
-        {13, 75, 0xF023, -24}, {14, 100, 0xF08A, 0}, {0, 100, 0, 0},       {15, 100, 0, 0},
-        {16, 100, 0, 0},      {40, 100, 0, 0},
+        {1, 100, 0xF026, 0},   {2, 100, 0xF024, 0},  {2, 75, 0xF024, -18},  {3, 100, 0xF025, 48},
+        {4, 100, 0xF025, 24},  {5, 100, 0xF025, 0},  {6, 100, 0xF025, -24}, {13, 100, 0xF023, -24},
+        {13, 75, 0xF023, -24}, {14, 100, 0xF08A, 0}, {0, 100, 0, 0},        {15, 100, 0, 0},
+        {16, 100, 0, 0},       {40, 100, 0, 0},
     };
     for (const Case& c : cases) {
         clef->SetClefSize(static_cast<char>(c.size));
@@ -104,8 +104,8 @@ TEST_F(CScClefMsgTest, HeadHeightsFollowTheClefInForce)
         int y; // in half line spaces
     };
     const Case cases[] = {
-        {1, 37, 0}, {1, 41, -4}, {2, 25, 0}, {2, 29, -4}, {3, 35, 0}, {5, 31, 0}, {5, 35, -4},
-        {6, 29, 0}, {9, 44, 0},  {10, 30, 0}, {12, 18, 0}, {13, 37, 0},
+        {1, 37, 0},  {1, 41, -4}, {2, 25, 0}, {2, 29, -4}, {3, 35, 0},  {5, 31, 0},
+        {5, 35, -4}, {6, 29, 0},  {9, 44, 0}, {10, 30, 0}, {12, 18, 0}, {13, 37, 0},
     };
     const int s = LineSpace();
     for (const Case& c : cases) {
@@ -118,7 +118,8 @@ TEST_F(CScClefMsgTest, HeadHeightsFollowTheClefInForce)
         CScStem* chord = AddChord(bar, 480, 3, {c.step});
         EXPECT_EQ(bar->GetClefTypeAtX(chord->GetPosX()), c.clef);
         EXPECT_EQ(chord->GetFirstNoteHead()->GetPosY(), c.y * s / 2) << int(c.clef) << " " << c.step;
-        EXPECT_EQ(CScNoteHead::CalcDiatAtPosY(bar, static_cast<short>(chord->GetPosX()), c.y * s / 2), c.step);
+        EXPECT_EQ(CScNoteHead::CalcDiatAtPosY(bar, static_cast<short>(chord->GetPosX()), c.y * s / 2),
+                  c.step);
         chord->Delete(false);
         clef->Delete(false);
     }

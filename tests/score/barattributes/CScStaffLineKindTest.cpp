@@ -68,7 +68,7 @@ TEST_F(CScStaffLineKindTest, DeletingTheLastChangeOfABarGivesTheFollowingBarsThe
     CScStaffLineKind* change = AddChange(Bar(0), 480, 2);
     for (int i = 1; i < 4; ++i)
         Bar(i)->SetStaffLineKind(2);
-    AddChange(Bar(2), 0, 6); // a change of the kind coming back: deleted as redundant, walk goes on
+    AddChange(Bar(2), 0, 6);   // a change of the kind coming back: deleted as redundant, walk goes on
     AddChange(Bar(2), 960, 3); // another kind: the walk ends in this bar
 
     CScActionManager* manager = score.GetActionManager();

@@ -12,7 +12,8 @@ namespace {
 class CScRestTest : public NotesTest
 {
 protected:
-    CScRest* AddRest(CScBar* bar, int time, unsigned char type, unsigned char voice = 1, unsigned char dots = 0)
+    CScRest* AddRest(CScBar* bar, int time, unsigned char type, unsigned char voice = 1,
+                     unsigned char dots = 0)
     {
         auto* rest = new CScRest(bar);
         rest->SetTimePosition(time);
@@ -91,7 +92,9 @@ TEST_F(CScRestTest, GlyphOffsetsByNoteTypeAndRestType)
         int offset = 12345;
         const QChar glyph = rest->GetRestGlyph(&offset);
         EXPECT_EQ(offset, expected[type]) << type;
-        EXPECT_EQ(glyph.unicode(), type == 1 || type == 2 ? 0xF0B4 : type >= 3 && type <= 8 ? 0xF0B3 + type : 0xF0B3);
+        EXPECT_EQ(glyph.unicode(), type == 1 || type == 2   ? 0xF0B4
+                                   : type >= 3 && type <= 8 ? 0xF0B3 + type
+                                                            : 0xF0B3);
     }
     rest->SetRestType(1);
     int offset = 0;

@@ -90,7 +90,7 @@ TEST_F(NoteNavigationTest, AutomaticSharingNeverOverridesTheUser)
         int after; // -1: no entry
     };
     const Case cases[] = {
-        {-1, false, true, 0}, {2, false, true, 0},  {1, false, true, 1},   {3, false, true, 3},
+        {-1, false, true, 0}, {2, false, true, 0},  {1, false, true, 1},    {3, false, true, 3},
         {3, true, true, 1},   {0, false, false, 2}, {-1, false, false, -1}, {1, false, false, 1},
         {-1, true, false, 3}, {0, true, false, 3},
     };
