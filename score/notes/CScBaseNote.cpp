@@ -358,6 +358,28 @@ CScBaseNote* CScBaseNote::GetPrevBeamableNote()
     return note && note->IsBeamable() ? note : nullptr;
 }
 
+void CScBaseNote::UpdatePartialBeams(unsigned char mode)
+{
+    Q_UNUSED(mode); // the beam modes of note beaming choose other sides once they exist
+    CScBeam* beam = GetBeam();
+    const int own = GetNoteType() > 3 ? GetNoteType() - 3 : 0;
+    const int left = GetLeftBeamJoined();
+    const int right = GetRightBeamJoined();
+    const int extra = std::max(0, own - std::max(left, right));
+    bool onLeft = false;
+    if (beam && beam->GetLastNoteInBeam() == this)
+        onLeft = true;
+    else if (beam && beam->GetFirstNoteInBeam() == this)
+        onLeft = false;
+    else {
+        CScScore* score = GetSuperObject() ? GetScore() : nullptr;
+        const int beat = score ? score->GetNoteTicks(3, 0) : 480;
+        onLeft = beat > 0 && GetTimePosition() % beat != 0;
+    }
+    SetLeftBeam(static_cast<unsigned char>(left), static_cast<unsigned char>(onLeft ? extra : 0));
+    SetRightBeam(static_cast<unsigned char>(right), static_cast<unsigned char>(onLeft ? 0 : extra));
+}
+
 // ---- voices
 // ---------------------------------------------------------------------------------------------------
 

@@ -80,6 +80,12 @@ public:
     unsigned char GetLeftBeamStubs() const { return m_nLeftBeam & 0x0F; }
     unsigned char GetRightBeamJoined() const { return m_nRightBeam >> 4; }
     unsigned char GetRightBeamStubs() const { return m_nRightBeam & 0x0F; }
+    // The same counts by the names the beam uses: full lines continue to the neighbour, partial ones end
+    // here.
+    unsigned char GetLeftBeamCount() const { return GetLeftBeamJoined(); }
+    unsigned char GetLeftPartialBeamCount() const { return GetLeftBeamStubs(); }
+    unsigned char GetRightBeamCount() const { return GetRightBeamJoined(); }
+    unsigned char GetRightPartialBeamCount() const { return GetRightBeamStubs(); }
     // The x of the beam's run-in or run-out where a system break cuts the beam at this note.
     short GetBeamBreakOffsetX() const { return m_nBeamBreakOffsetX; }
     CScBeam* GetBeam() const;
@@ -99,6 +105,12 @@ public:
     void SetDotPosX(short x);
     void SetLeftBeam(unsigned char joined, unsigned char stubs);
     void SetRightBeam(unsigned char joined, unsigned char stubs);
+    void SetLeftBeamCount(unsigned char full, unsigned char partial) { SetLeftBeam(full, partial); }
+    void SetRightBeamCount(unsigned char full, unsigned char partial) { SetRightBeam(full, partial); }
+    // The lines the note value needs beyond the full ones become partial lines: on the right at the beam's
+    // first note, on the left at its last, in between on the left when the note starts off the beat (the
+    // second sixteenth of a beat points back), else on the right. The argument is the beam mode (0 plain).
+    void UpdatePartialBeams(unsigned char mode);
     void SetBeamBreakOffsetX(short x);
     void SetBeam(CScBeam* beam);
     void SetTupletList(CScObjectList* list);
