@@ -519,9 +519,9 @@ bool CScBaseNote::OverlapsInTime(CScBaseNote* other)
     CScGuideBar* column = bar->GetSuperGuideBar();
     if (!column)
         return false;
-    const int a = column->GetTimeFromPosX(GetBasePosX(), 0, nullptr);
+    const int a = column->GetTimeFromPosX(GetPosX(), 0, nullptr);
     const int b = GetDurationWithTuplets();
-    const int c = column->GetTimeFromPosX(other->GetBasePosX(), 0, nullptr);
+    const int c = column->GetTimeFromPosX(other->GetPosX(), 0, nullptr);
     const int d = other->GetDurationWithTuplets();
     auto inside = [a, b](int t) { return t >= a + 100 && t <= a + b; };
     return inside(c) || inside(c + d);

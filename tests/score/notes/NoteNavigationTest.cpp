@@ -177,6 +177,33 @@ TEST_F(NoteNavigationTest, ScoreOrderAndClasses)
     EXPECT_EQ(AddChord(Bar(2), 480, 3, {35, 37, 39, 41})->GetNoteClass(), 3);
 }
 
+TEST_F(NoteNavigationTest, OverlapInTimeCountsFromAHundredTicksIn)
+{
+    CScStem* half = AddChord(Bar(0), 0, 2, {41});
+    CScStem* inside = AddChord(Bar(0), 480, 3, {37});
+    CScStem* atEnd = AddChord(Bar(0), 960, 3, {37});
+    CScStem* after = AddChord(Bar(0), 1440, 3, {37});
+    CScStem* sameStart = AddChord(Bar(0), 0, 3, {37});
+    CScStem* otherBar = AddChord(Bar(1), 0, 3, {37});
+    EXPECT_TRUE(half->OverlapsInTime(inside));
+    EXPECT_TRUE(half->OverlapsInTime(atEnd));
+    EXPECT_FALSE(half->OverlapsInTime(after));
+    EXPECT_TRUE(half->OverlapsInTime(sameStart)) << "it ends inside the half";
+    EXPECT_FALSE(half->OverlapsInTime(otherBar));
+    EXPECT_FALSE(half->OverlapsInTime(nullptr));
+}
+
+TEST_F(NoteNavigationTest, MultiVoiceDirectionOnlyWithAVoiceOfTheOtherParity)
+{
+    CScStem* one = Chord(0, 0, 1);
+    Chord(0, 480, 3);
+    EXPECT_EQ(one->GetMultiVoiceStemDirection(), 0);
+    Chord(0, 960, 2);
+    EXPECT_EQ(one->GetMultiVoiceStemDirection(), one->GetAutoStemType());
+    CScStem* grace = Chord(1, 0, 1, true);
+    EXPECT_EQ(grace->GetMultiVoiceStemDirection(), 1);
+}
+
 TEST_F(NoteNavigationTest, CurrentVoiceDecidesEditability)
 {
     CScStem* chord = Chord(0, 0, 2);
