@@ -4,9 +4,17 @@
 
 class CScBaseNote;
 
-// A beam (kind "BEAM") in its part's multi-node list, joining a run of notes of one voice. The share the
-// notes need: its first and last note (each note of the run links back through its beam link) and its size.
-// Beam layout, drawing and editing are completed with beams.
+// A beam (kind "BEAM") in its part's multi-node list, joining a run of eighth or shorter notes of one voice,
+// across bar lines and system breaks. It owns no notes: it names its first and last note, and every note in
+// between links back to it with its beam-line counts on each side. Everything seen of a beam (stem ends,
+// slope) is held by the notes and set by the beam layout; the beam itself stores two horizontal extensions,
+// two reserved bytes and a size in percent.
+//
+// Stream: tags 50 and 51 (int16 extensions) when not 0, 52 and 53 (bytes) when not 0, 56 (int16 size) when
+// not 100. The notes are not in the beam's stream: each note names its beam and its role.
+//
+// Units are model units; heights grow downward, 0 on the bottom staff line, the middle line at -2 S.
+// Directions: 0 automatic, 1 stems up (beam above), 2 stems down (beam below).
 class CScBeam : public CScObject
 {
     Q_OBJECT
@@ -14,37 +22,115 @@ class CScBeam : public CScObject
 public:
     enum Property
     {
+        kPropLeftExtension = 50,
+        kPropRightExtension = 51,
+        kPropReserved52 = 52,
+        kPropReserved53 = 53,
         kPropFirstNote = 54,
         kPropLastNote = 55,
         kPropSizePercent = 56,
     };
+    // Object flag a chord keeps during layout: its stem pointed up before.
+    static constexpr unsigned int kFlagStemWasUp = 1u << 15;
+    static constexpr int kMaxBeamLines = 5;
 
     Q_INVOKABLE explicit CScBeam(CScObject* superObject = nullptr);
 
+    // ---- the object
     CScBaseNote* GetFirstNoteInBeam() const;
     CScBaseNote* GetLastNoteInBeam() const;
-    void SetFirstNote(CScBaseNote* note);
-    void SetLastNote(CScBaseNote* note);
-    // The next note after note (a sibling in its bar, or the first of the next bar's children) that belongs
-    // to this beam; null after the last note.
-    CScBaseNote* GetNextNoteInBeam(CScBaseNote* note) const;
-    // Takes a note out of the beam: the note loses its link and beam counts; a first or last note hands its
-    // role to its neighbour in the beam. A beam left with fewer than two notes lets its last note go too and
-    // is deleted.
-    void RemoveNote(CScBaseNote* note);
+    void SetFirstNoteInBeam(CScBaseNote* note);
+    void SetLastNoteInBeam(CScBaseNote* note);
+    void SetFirstNote(CScBaseNote* note) { SetFirstNoteInBeam(note); }
+    void SetLastNote(CScBaseNote* note) { SetLastNoteInBeam(note); }
+    short GetLeftExtensionLenX() const { return m_nLeftExtensionLenX; }
+    short GetRightExtensionLenX() const { return m_nRightExtensionLenX; }
+    unsigned char GetReserved52() const { return m_nReserved52; }
+    unsigned char GetReserved53() const { return m_nReserved53; }
+    void SetLeftExtensionLenX(short x);
+    void SetRightExtensionLenX(short x);
+    void SetReserved52(unsigned char value);
+    void SetReserved53(unsigned char value);
     void SetSizePercent(short percent);
-    // Lays out the beam's chords in one direction (0 each by its own rule). The common beam line arrives
-    // with beam layout; until then each chord keeps its standard stem.
-    void UpdateBeamLayout(int direction);
     int GetSizePercent() override { return m_nSizePercent; }
 
+    // The next (previous) note of the voice, across bars, that belongs to this beam; null for a note not in
+    // the beam and after the last (before the first) note.
+    CScBaseNote* GetNextNoteInBeam(CScBaseNote* note) const;
+    CScBaseNote* GetPrevNoteInBeam(CScBaseNote* note) const;
+    // Whether a system break lies between the note and its neighbour in the beam.
+    bool IsSystemBreakBefore(CScBaseNote* note) const;
+    bool IsSystemBreakAfter(CScBaseNote* note) const;
+    bool HasVisibleNote() const;
+    void ShowBeam() { SetVisible(true); }
+
+    // Gives the beam the notes from..to (same voice, across bars). Refused (false) for a missing note, for a
+    // note beamed to itself (its stem is laid out alone) and when a quarter or longer lies on the way.
+    bool SetBeamNotes(CScBaseNote* from, CScBaseNote* to, bool layout);
+    // Links the notes and counts the lines between neighbouring chords: the smallest count of the two chords
+    // and of every rest between them; the lines a chord needs beyond those become partial lines.
+    void ConnectNotes();
+    // Every note of the beam loses its link and counts and lays its stem out alone; the beam keeps no notes.
+    void UnlinkNotes();
+    // Takes one note out: a first or last note hands its role to its neighbour; a beam left with fewer than
+    // two notes lets the last one go and is deleted.
+    void RemoveNote(CScBaseNote* note);
+    // Cuts the beam at every bar line it crosses: the notes of each bar keep a beam of their own (this beam
+    // for the first bar), a bar with a single note leaves it unbeamed.
+    void SplitAtBarLines();
+
+    // ---- layout
+    int GetStaffSize() const;
+    int GetBeamThickness() const;
+    int GetBeamLinePitch() const;
+    short GetBreakExtensionLenX() const;
+    double GetEndPosY(CScBaseNote* note) const;
+    double GetFirstEndPosY() const { return GetEndPosY(GetFirstNoteInBeam()); }
+    double GetLastEndPosY() const { return GetEndPosY(GetLastNoteInBeam()); }
+    int GetStemPosX(CScBaseNote* note) const;
+    int GetFirstStemPosX() const { return GetStemPosX(GetFirstNoteInBeam()); }
+    int GetLastStemPosX() const { return GetStemPosX(GetLastNoteInBeam()); }
+    // A negative direction takes the first user direction of a chord, else the first note's voice rule.
+    void UpdateBeamLayout(int direction);
+    void CalcBeamLayout(unsigned char direction, bool ignoreTremoloMarks);
+    // Puts the inner stem ends on the line between the two end stems (a line crossing a chord's first head
+    // stops at the head's height).
+    void UpdateInnerStems(bool update);
+    static int CalcStemLength(unsigned char maxType, short staffSize, bool ignoreTremoloMarks,
+                              CScBaseNote* chord);
+    // The horizontal distance from a's stem to b's stem through the drawn widths of the bars between them;
+    // 0 for the same note, -1 when either is no chord or rest or b's bar does not follow a's.
+    static int GetStemDistanceX(CScBaseNote* a, CScBaseNote* b);
+    static double InterpolateY(int x0, int dx, int x, double y0, double y1);
+    int GetBeamSide(CScBaseNote* note) const;
+    int GetBeamPosYAt(CScBaseNote* note) const;
+    int GetStemEndOffsetY(CScBaseNote* note) const;
+
+    // ---- CScObject operations
+    void CopyBeam(CScBeam* other);
+    // The plain copy: no records, no notes.
+    void CopyData(CScObject* other) override;
+    // The undoable copy: each changed field recorded, so an undo brings the old beam back; no notes.
+    void CopyFrom(CScObject* other) override;
     void SetProperty(int id, const void* value) override;
+    bool ReadProperty(QIODevice* device, char tag, void* context) override;
+    bool WriteProperties(QIODevice* device, void* context) override;
+    // Only answers: a beam needs its first and last note.
     bool HasValidLinks() override;
+    bool IsLinked() { return HasValidLinks(); }
+    bool OnDelete(bool invalidate) override;
+    CMPoint GetAbsolutePos() override { return CMPoint(0, 0); }
 
 private:
-    CScBaseNote* GetPrevNoteInBeam(CScBaseNote* note) const;
+    void SetNoteCounts(CScBaseNote* note, bool left, unsigned char full, unsigned char partial);
 
+    short m_nLeftExtensionLenX = 0;
+    short m_nRightExtensionLenX = 0;
+    unsigned char m_nReserved52 = 0;
+    unsigned char m_nReserved53 = 0;
+    short m_nSizePercent = 100;
     QPointer<CScObject> m_pFirstNote;
     QPointer<CScObject> m_pLastNote;
-    short m_nSizePercent = 100;
+    int m_nLineStartX[kMaxBeamLines] = {0, 0, 0, 0, 0};
+    QPointer<CScObject> m_pHandleNote;
 };

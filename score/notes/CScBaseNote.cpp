@@ -1,5 +1,8 @@
 #include "score/notes/CScBaseNote.h"
 
+#include "score/notes/CScStem.h"
+#include "score/spacing/CScGuideBar.h"
+
 #include "score/connectors/CScBeam.h"
 #include "score/connectors/CScMultiFermata.h"
 #include "score/connectors/CScTuplet.h"
@@ -17,6 +20,9 @@
 #include "score/structure/CScBar.h"
 #include "score/structure/CScSystemStaff.h"
 #include "score/structure/TaggedValue.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -310,6 +316,227 @@ CScBaseNote* CScBaseNote::GetPrevNote(bool across, bool sameVoice, bool withGrac
     }
 }
 
+CScBaseNote* CScBaseNote::GetNextSameVoiceNote(bool across)
+{
+    CScBar* bar = GetSuperBar();
+    if (!bar)
+        return nullptr;
+    const bool grace = IsGrace();
+    CScBaseNote* note = GetNextNote(across, true, grace);
+    while (note && note->IsGrace() != grace)
+        note = note->GetNextNote(across, true, grace);
+    if (!note)
+        return nullptr;
+    CScBar* found = note->GetSuperBar();
+    return found == bar || found == bar->GetNextBar() ? note : nullptr;
+}
+
+CScBaseNote* CScBaseNote::GetPrevSameVoiceNote(bool across)
+{
+    CScBar* bar = GetSuperBar();
+    if (!bar)
+        return nullptr;
+    const bool grace = IsGrace();
+    CScBaseNote* note = GetPrevNote(across, true, grace);
+    while (note && note->IsGrace() != grace)
+        note = note->GetPrevNote(across, true, grace);
+    if (!note)
+        return nullptr;
+    CScBar* found = note->GetSuperBar();
+    return found == bar || found == bar->GetPrevBar() ? note : nullptr;
+}
+
+CScBaseNote* CScBaseNote::GetNextBeamableNote()
+{
+    CScBaseNote* note = GetNextSameVoiceNote(true);
+    return note && note->IsBeamable() ? note : nullptr;
+}
+
+CScBaseNote* CScBaseNote::GetPrevBeamableNote()
+{
+    CScBaseNote* note = GetPrevSameVoiceNote(true);
+    return note && note->IsBeamable() ? note : nullptr;
+}
+
+void CScBaseNote::UpdatePartialBeams(unsigned char mode)
+{
+    Q_UNUSED(mode); // the beam modes of note beaming choose other sides once they exist
+    CScBeam* beam = GetBeam();
+    const int own = GetNoteType() > 3 ? GetNoteType() - 3 : 0;
+    const int left = GetLeftBeamJoined();
+    const int right = GetRightBeamJoined();
+    const int extra = std::max(0, own - std::max(left, right));
+    bool onLeft = false;
+    if (beam && beam->GetLastNoteInBeam() == this)
+        onLeft = true;
+    else if (beam && beam->GetFirstNoteInBeam() == this)
+        onLeft = false;
+    else {
+        CScScore* score = GetSuperObject() ? GetScore() : nullptr;
+        const int beat = score ? score->GetNoteTicks(3, 0) : 480;
+        onLeft = beat > 0 && GetTimePosition() % beat != 0;
+    }
+    SetLeftBeam(static_cast<unsigned char>(left), static_cast<unsigned char>(onLeft ? extra : 0));
+    SetRightBeam(static_cast<unsigned char>(right), static_cast<unsigned char>(onLeft ? 0 : extra));
+}
+
+// ---- voices
+// ---------------------------------------------------------------------------------------------------
+
+bool CScBaseNote::IsSharedWithAnyVoice() const
+{
+    for (int state : m_voiceMap) {
+        if (state == 0 || state == 1)
+            return true;
+    }
+    return false;
+}
+
+void CScBaseNote::ShareWithVoice(int voice, bool byUser)
+{
+    VoiceMap map = m_voiceMap;
+    if (byUser) {
+        map.insert(voice, 1);
+        SetUserStemDirection(false);
+    } else {
+        const int state = map.value(voice, -1);
+        if (state != -1 && state != 2)
+            return;
+        map.insert(voice, 0);
+    }
+    SetVoiceMap(map);
+}
+
+void CScBaseNote::UnshareWithVoice(int voice, bool byUser)
+{
+    VoiceMap map = m_voiceMap;
+    if (byUser) {
+        map.insert(voice, 3);
+    } else {
+        if (map.value(voice, -1) != 0)
+            return;
+        map.insert(voice, 2);
+    }
+    SetVoiceMap(map);
+}
+
+void CScBaseNote::ClearVoiceShares(bool byUser)
+{
+    for (auto it = m_voiceMap.begin(); it != m_voiceMap.end();) {
+        const bool user = it.value() == 1 || it.value() == 3;
+        it = user == byUser ? m_voiceMap.erase(it) : std::next(it);
+    }
+}
+
+void CScBaseNote::ClearAutoVoiceShares()
+{
+    ClearVoiceShares(false);
+}
+
+void CScBaseNote::ClearVoiceMap()
+{
+    m_voiceMap.clear();
+}
+
+unsigned char CScBaseNote::GetVoiceStemDirection()
+{
+    CScScore* score = GetSuperObject() ? GetScore() : nullptr;
+    CScScoreHeadVoice* voices = score ? score->GetHeadVoice() : nullptr;
+    if (!voices)
+        return 0;
+    if (IsGrace())
+        return 1;
+    if (!voices->IsAutoStemDirection())
+        return voices->GetStemDirection(m_nVoice);
+    CScBar* bar = GetSuperBar();
+    if (bar && bar->GetFirstNote())
+        return (m_nVoice % 2) ? 1 : 2;
+    return 0;
+}
+
+unsigned char CScBaseNote::GetMultiVoiceStemDirection()
+{
+    auto* chord = qobject_cast<CScStem*>(this);
+    if (!chord)
+        return GetVoiceStemDirection();
+    CScScore* score = GetSuperObject() ? GetScore() : nullptr;
+    if (!score || !score->GetHeadVoice())
+        return 0;
+    if (IsGrace())
+        return 1;
+    CScBar* bar = GetSuperBar();
+    if (!bar)
+        return 0;
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (!sub->IsKindOf(ScKind::kStem) && !sub->IsKindOf(ScKind::kRest))
+            continue;
+        if ((sub->GetVoice() % 2) != (m_nVoice % 2))
+            return chord->GetAutoStemType();
+    }
+    return 0;
+}
+
+bool CScBaseNote::IsBefore(CScBaseNote* other)
+{
+    if (!other)
+        return false;
+    CScBar* ownBar = GetSuperBar();
+    CScBar* otherBar = other->GetSuperBar();
+    CScStaff* ownStaff = ownBar ? ownBar->GetStaff() : nullptr;
+    CScStaff* otherStaff = otherBar ? otherBar->GetStaff() : nullptr;
+    const int ownStaffNo = ownStaff ? ownStaff->GetStaffNo() : -1;
+    const int otherStaffNo = otherStaff ? otherStaff->GetStaffNo() : -1;
+    if (ownStaffNo != otherStaffNo)
+        return ownStaffNo < otherStaffNo;
+    const int ownBarNo = ownBar ? ownBar->GetBarNo() : -1;
+    const int otherBarNo = otherBar ? otherBar->GetBarNo() : -1;
+    if (ownBarNo != otherBarNo)
+        return ownBarNo < otherBarNo;
+    if (GetTimePosition() != other->GetTimePosition())
+        return GetTimePosition() < other->GetTimePosition();
+    return other->GetPosX() >= GetPosX();
+}
+
+int CScBaseNote::GetDurationWithTuplets()
+{
+    CScScore* score = GetSuperObject() ? GetScore() : nullptr;
+    if (!score)
+        return 0;
+    qint64 ticks = score->GetNoteTicks(GetNoteType(), static_cast<char>(GetDotCount()));
+    for (int i = 0; i < GetTupletCount(); ++i) {
+        CScTuplet* tuplet = GetTuplet(static_cast<short>(i));
+        if (tuplet && tuplet->GetKindA() > 0)
+            ticks = ticks * tuplet->GetKindB() / tuplet->GetKindA();
+    }
+    return static_cast<int>(ticks);
+}
+
+bool CScBaseNote::OverlapsInTime(CScBaseNote* other)
+{
+    CScBar* bar = GetSuperBar();
+    if (!other || !bar || other->GetSuperBar() != bar)
+        return false;
+    CScGuideBar* column = bar->GetSuperGuideBar();
+    if (!column)
+        return false;
+    const int a = column->GetTimeFromPosX(GetPosX(), 0, nullptr);
+    const int b = GetDurationWithTuplets();
+    const int c = column->GetTimeFromPosX(other->GetPosX(), 0, nullptr);
+    const int d = other->GetDurationWithTuplets();
+    auto inside = [a, b](int t) { return t >= a + 100 && t <= a + b; };
+    return inside(c) || inside(c + d);
+}
+
+int CScBaseNote::GetNoteClass()
+{
+    if (IsKindOf(ScKind::kRest))
+        return 4;
+    auto* chord = qobject_cast<CScStem*>(this);
+    if (!chord || chord->GetNoteHeadCount() == 0)
+        return -1;
+    return std::min(chord->GetNoteHeadCount(), 3);
+}
+
 // ---- context
 // --------------------------------------------------------------------------------------------------
 
@@ -345,13 +572,14 @@ bool CScBaseNote::IsOnNumberStaff()
 
 int CScBaseNote::GetHalfLineSpace()
 {
+    // Where a line space exists, a line space below 2 still counts in units of one.
     if (CScBar* bar = GetSuperBar()) {
         if (CScSystemStaff* systemStaff = bar->GetSuperSystemStaff())
-            return systemStaff->GetStaffHeightPt() / 2;
+            return std::max(1, systemStaff->GetStaffHeightPt() / 2);
     }
     CScScore* score = GetSuperObject() ? GetScore() : nullptr;
     if (score && score->GetHeadSize())
-        return score->GetHeadSize()->GetStaffHeightPt() / 2;
+        return std::max(1, score->GetHeadSize()->GetStaffHeightPt() / 2);
     return 0;
 }
 

@@ -80,6 +80,12 @@ public:
     unsigned char GetLeftBeamStubs() const { return m_nLeftBeam & 0x0F; }
     unsigned char GetRightBeamJoined() const { return m_nRightBeam >> 4; }
     unsigned char GetRightBeamStubs() const { return m_nRightBeam & 0x0F; }
+    // The same counts by the names the beam uses: full lines continue to the neighbour, partial ones end
+    // here.
+    unsigned char GetLeftBeamCount() const { return GetLeftBeamJoined(); }
+    unsigned char GetLeftPartialBeamCount() const { return GetLeftBeamStubs(); }
+    unsigned char GetRightBeamCount() const { return GetRightBeamJoined(); }
+    unsigned char GetRightPartialBeamCount() const { return GetRightBeamStubs(); }
     // The x of the beam's run-in or run-out where a system break cuts the beam at this note.
     short GetBeamBreakOffsetX() const { return m_nBeamBreakOffsetX; }
     CScBeam* GetBeam() const;
@@ -99,6 +105,12 @@ public:
     void SetDotPosX(short x);
     void SetLeftBeam(unsigned char joined, unsigned char stubs);
     void SetRightBeam(unsigned char joined, unsigned char stubs);
+    void SetLeftBeamCount(unsigned char full, unsigned char partial) { SetLeftBeam(full, partial); }
+    void SetRightBeamCount(unsigned char full, unsigned char partial) { SetRightBeam(full, partial); }
+    // The lines the note value needs beyond the full ones become partial lines: on the right at the beam's
+    // first note, on the left at its last, in between on the left when the note starts off the beat (the
+    // second sixteenth of a beat points back), else on the right. The argument is the beam mode (0 plain).
+    void UpdatePartialBeams(unsigned char mode);
     void SetBeamBreakOffsetX(short x);
     void SetBeam(CScBeam* beam);
     void SetTupletList(CScObjectList* list);
@@ -120,9 +132,23 @@ public:
     void SetVoiceMap(const VoiceMap& map);
     void SetVoiceMapState(int voice, int state);
     bool IsVoiceMember(int voice) const;
+    bool IsAutoSharedVoice(int voice) const { return VoiceState(voice) == 0; }
+    bool IsUserSharedVoice(int voice) const { return VoiceState(voice) == 1; }
+    bool IsAutoUnsharedVoice(int voice) const { return VoiceState(voice) == 2; }
+    bool IsUserUnsharedVoice(int voice) const { return VoiceState(voice) == 3; }
+    bool IsSharedWithAnyVoice() const;
+    // The user's share (state 1) wins over automatic sharing and clears the user stem-direction mark; an
+    // automatic share only fills a missing or automatically withdrawn entry.
+    void ShareWithVoice(int voice, bool byUser);
+    // The user's exclusion (state 3) always lands; an automatic one only withdraws an automatic share.
+    void UnshareWithVoice(int voice, bool byUser);
+    // Not recorded: the user's entries (1, 3) with the flag, the automatic ones (0, 2) without.
+    void ClearVoiceShares(bool byUser);
+    void ClearAutoVoiceShares();
+    void ClearVoiceMap();
     // Whether the score's current voice (the note's own when none is current) is the note's voice, directly
     // or through the voice map.
-    bool IsEditableInCurrentVoice();
+    virtual bool IsEditableInCurrentVoice();
 
     // Tuplets, outermost first; each is held through an alias in the note's own tuplet list.
     int GetTupletCount() const;
@@ -136,6 +162,31 @@ public:
     // withGrace lets grace chords qualify.
     CScBaseNote* GetNextNote(bool across, bool sameVoice, bool withGrace);
     CScBaseNote* GetPrevNote(bool across, bool sameVoice, bool withGrace);
+    // The neighbour of the same voice and the same grace state, only in this bar or the next (previous) one.
+    CScBaseNote* GetNextSameVoiceNote(bool across);
+    CScBaseNote* GetPrevSameVoiceNote(bool across);
+    // The same-voice neighbour across bars when it can be beamed.
+    CScBaseNote* GetNextBeamableNote();
+    CScBaseNote* GetPrevBeamableNote();
+    // Eighths and shorter can carry a beam.
+    virtual bool IsBeamable() { return GetNoteType() >= 4; }
+
+    // Stem direction from the voice settings: 0 free, 1 up, 2 down.
+    unsigned char GetVoiceStemDirection();
+    unsigned char GetDefaultStemDirection() { return GetVoiceStemDirection(); }
+    // For marks placed by stem side: a chord follows its own direction only when a voice of the other
+    // parity shares its bar.
+    unsigned char GetMultiVoiceStemDirection();
+    // Score order: staff number, bar number, time, then x (equal notes come before each other both ways).
+    bool IsBefore(CScBaseNote* other);
+    // Whether the other note of the same bar starts or ends inside this one's sounding time (ticks, the
+    // first 100 ticks excepted).
+    bool OverlapsInTime(CScBaseNote* other);
+    // 4 rest; chords 1, 2 or 3 by head count (3 for more); -1 otherwise.
+    int GetNoteClass();
+    // Written length in ticks with every tuplet's ratio applied; 0 without a score.
+    int GetDurationWithTuplets();
+    bool IsStaffType4() { return IsOnNumberStaff(); }
 
     // Context.
     CScBar* GetSuperBar() const;
@@ -184,6 +235,7 @@ public:
     int GetSizePercent() override { return 100; }
 
 protected:
+    int VoiceState(int voice) const { return m_voiceMap.value(voice, -1); }
     // Half the line space the line position counts in; 0 when neither a system staff nor a score gives one.
     int GetHalfLineSpace();
     // The role byte of this note in a tuplet (first, last, both or inside).

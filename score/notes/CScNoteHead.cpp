@@ -832,9 +832,9 @@ short CScNoteHead::CalcDiatAtPosY(CScBar* bar, short x, int y)
     if (!bar)
         return GetDefaultDiat();
     CScSystemStaff* systemStaff = bar->GetSuperSystemStaff();
-    const int half = (systemStaff ? systemStaff->GetStaffHeightPt() : DefaultLineSpace(bar->GetScore())) / 2;
-    if (half == 0)
-        return GetDefaultDiat();
+    // A line space below 2 still counts in steps of one unit rather than dividing by zero.
+    const int half =
+        std::max(1, (systemStaff ? systemStaff->GetStaffHeightPt() : DefaultLineSpace(bar->GetScore())) / 2);
     const int offset = GetClefStepOffset(bar->GetClefTypeAtX(x));
     return static_cast<short>(35 + (offset * half - y) / half);
 }

@@ -1,12 +1,93 @@
 #pragma once
 
+#include "foundation/core/CMPoint.h"
+#include "foundation/core/CMRect.h"
 #include "score/notes/CScBaseNote.h"
 
-// A rest (kind "REST").
+class CScScore;
+
+// A rest (kind "REST"): a note without heads. On top of the note base it keeps a size in percent, a rest type
+// (0 normal, 1 rhythm slash), the cached drawn width and the view bar: a bar of another staff in which the
+// rest is shown (that bar then holds an alias standing for it).
+//
+// Own stream tags, written before the note base's and only when not at their default: 101 type, 100 size,
+// 102 the score-wide number of the view bar's staff. While a score is read that number waits in its own
+// member until every staff exists; the view-bar link only ever holds a bar.
 class CScRest : public CScBaseNote
 {
     Q_OBJECT
 
 public:
+    enum Property
+    {
+        kPropSizePercent = 100,
+        kPropRestType = 101,
+        kPropViewBar = 102,
+    };
+    // A whole-bar rest in the source of a copy (the paste turns it back into one).
+    static constexpr unsigned int kFlagMeasRestInCopy = 1u << 20;
+
     Q_INVOKABLE explicit CScRest(CScObject* superObject);
+
+    unsigned char GetRestType() const { return m_nRestType; }
+    void SetRestType(unsigned char type);
+    int GetSizePercent() override { return m_nSizePercent; }
+    void SetSizePercent(short percent);
+    CScBar* GetViewBarInStaffStep() const;
+    void SetViewBarInStaffStep(CScObject* bar);
+    // The view bar when set, else the rest's own bar.
+    CScBar* GetShownBar() const;
+    bool HasPendingViewStaff() const { return m_nPendingViewStaffNo >= 0; }
+
+    void SetRestWidth(int width) { m_nRestWidth = width; }
+    // The cached width, measured from the glyph box first when nothing is cached.
+    int GetRestWidth();
+
+    bool IsMeasRestInCopy() const { return GetFlag(kFlagMeasRestInCopy); }
+    void SetMeasRestInCopy(bool on) { SetFlag(kFlagMeasRestInCopy, on, true); }
+
+    // A whole rest without dots, alone in its voice in its bar, outside the scan layout.
+    bool IsMeasureRest();
+    // The glyph of the rest and through offsetY (when given) the vertical offset of its origin.
+    QChar GetRestGlyph(int* offsetY);
+    // How far the drawing moves from the rest's own position: whole-bar centring and the view bar.
+    CMPoint GetDrawOffset();
+    // The default y for a voice placement (1 upper, 2 lower, 0 single; negative: the voice's direction),
+    // by the staff-line kind at the bar start and the note type.
+    int GetVoiceOffsetY(int placement);
+    // 2 below the reference, 1 above, 0 at it.
+    int GetOffsetSide();
+
+    // Puts the view-bar alias into the view bar, or takes it out and clears the view bar (recorded).
+    void AddViewBarAlias();
+    void RemoveViewBarAlias();
+    // After a score chunk is read: the staff numbers waiting in the score's rest list become view bars (the
+    // bar of the same number in that staff); a number naming no staff or bar leaves the rest in its own bar.
+    static void ResolveViewBarsAfterRead(CScScore* score);
+
+    // CScBaseNote operations.
+    bool IsEditableInCurrentVoice() override;
+    unsigned char ApplyAutoDirection() override;
+    void UpdateDotPosX() override;
+
+    // CScObject operations.
+    void CopyRestFields(CScRest* other);
+    void CopyData(CScObject* other) override;
+    void CopyFrom(CScObject* other) override;
+    void SetProperty(int id, const void* value) override;
+    bool ReadProperty(QIODevice* device, char tag, void* context) override;
+    bool ReadObject(QIODevice* device, int length, void* context) override;
+    bool WriteProperties(QIODevice* device, void* context) override;
+    // Also takes the rest's alias out of the bar that shows it, so no bar keeps a view of a deleted rest.
+    bool OnDelete(bool invalidate) override;
+    CMRect GetBoundRect() override;
+
+private:
+    int GetFontSize();
+
+    short m_nSizePercent = 100;
+    unsigned char m_nRestType = 0;
+    QPointer<CScObject> m_pViewBar;
+    int m_nRestWidth = 0;
+    int m_nPendingViewStaffNo = -1;
 };

@@ -774,7 +774,7 @@ short CScStem::GetLinePosY()
     CScSystemStaff* own = GetOwnSystemStaff();
     if (CScSystemStaff* other = CrossStaffSystemStaff(anchor, own)) {
         return static_cast<short>(SystemStaffY(other) + GetLinePosYOffset() +
-                                  other->GetStaffHeightPt() / 2 * GetLinePosYStep() - SystemStaffY(own));
+                                  std::max(1, other->GetStaffHeightPt() / 2) * GetLinePosYStep() - SystemStaffY(own));
     }
     return CScBaseNote::GetLinePosY();
 }
@@ -791,13 +791,11 @@ void CScStem::SetLinePosY(int y)
     CScSystemStaff* own = GetOwnSystemStaff();
     if (CScSystemStaff* other = CrossStaffSystemStaff(anchor, own)) {
         const int e = y + SystemStaffY(own) - SystemStaffY(other);
-        const int half = other->GetStaffHeightPt() / 2;
-        if (half != 0) {
-            SetLinePosYStep(static_cast<short>(e / half));
-            SetLinePosYOffset(static_cast<short>(e % half));
-            SetStemEndPointIncludeBar(anchorNumber);
-            return;
-        }
+        const int half = std::max(1, other->GetStaffHeightPt() / 2);
+        SetLinePosYStep(static_cast<short>(e / half));
+        SetLinePosYOffset(static_cast<short>(e % half));
+        SetStemEndPointIncludeBar(anchorNumber);
+        return;
     }
     CScBaseNote::SetLinePosY(y);
     SetStemEndPointIncludeBar(3);

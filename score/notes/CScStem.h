@@ -98,8 +98,6 @@ public:
     int CalcDotPosX();
     void ArrangeDots();
     void UpdateAttachedObjects() override;
-    // The voice rule of the chord's voice (0 automatic); the voice walkers arrive with note navigation.
-    unsigned char GetDefaultStemDirection() { return 0; }
 
     // ---- geometry queries
     // -----------------------------------------------------------------------------------

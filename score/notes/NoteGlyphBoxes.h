@@ -34,4 +34,13 @@ CMRect GetBox(Glyph glyph, int em);
 // The glyph of an accidental kind (1 sharp, 2 flat, 3 natural, 4 double sharp, 5 double flat); kNone else.
 Glyph AccidentalGlyph(int kind);
 
+// The box of a music-font glyph by its code point (U+F020 to U+F0FF) in hundredths of the font size, y
+// downward from the origin, measured from the generated music font's outlines. Glyphs without an entry (and
+// code 0) give (0, 0, 0, 0).
+tagRECT GetGlyphBoxRect(unsigned short code);
+
+// The box of a code scaled to a font size in model units, each edge rounded away from the box's inside (the
+// right and bottom edges exclusive).
+CMRect GetScaledGlyphBox(unsigned short code, int fontSize);
+
 } // namespace NoteGlyphBoxes

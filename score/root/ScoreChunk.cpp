@@ -2,6 +2,7 @@
 
 #include "foundation/services/ApplicationMode.h"
 #include "score/notes/CScNoteHead.h"
+#include "score/notes/CScRest.h"
 
 #include "foundation/strings/CMStringList.h"
 #include "score/core/CScActionManager.h"
@@ -225,6 +226,7 @@ void RepairAfterLoad(CScScore* score, const CScStreamContext& context)
         partList->RebuildBarArrays();
     }
     CScNoteHead::ResolveViewBarsAfterRead(score, context.nVersion);
+    CScRest::ResolveViewBarsAfterRead(score);
     score->DeleteTempArrays();
 }
 

@@ -14,6 +14,10 @@ public:
     // Null when no copy was recorded.
     CScObject* GetNewObject(CScObject* oldObject) const;
     int GetCount() const { return m_pairs.size(); }
+    // After a paste or a read, inside the caller's transaction: every new connecting object (beam, tremolo,
+    // tie, slur, tuplet) that lacks its linked ends is deleted, and every beam that now crosses a bar line is
+    // cut there. Answers how many objects were deleted.
+    int DeleteUnlinkedObjects();
 
 private:
     QHash<CScObject*, CScObject*> m_pairs;

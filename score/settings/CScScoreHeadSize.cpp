@@ -272,13 +272,21 @@ float CScScoreHeadSize::UpdatePageSize()
 
 int CScScoreHeadSize::GetStaffHeightPt() const
 {
+    // Every head and stem asks for the line space: the answer is kept for the two values it comes from, so
+    // any change of either (setter, undo, read, copy) is seen at the next call.
+    if (m_nCachedForStaffSize == m_nStaffSize && m_nCachedForResolution == m_nViewportResolution &&
+        m_nCachedStaffHeightPt >= 0)
+        return m_nCachedStaffHeightPt;
     const int dpi = m_nViewportResolution ? m_nViewportResolution : kDefaultViewportResolution;
     // Staff size (mm) to points is 2.83; one staff space is a quarter of the staff, in dots at the viewport
     // resolution, rounded to whole dots and given back in model units.
     float dots = static_cast<float>(m_nStaffSize * 2.83);
     dots = dots * static_cast<float>(dpi) / 72.0f / 4.0f;
     const int wholeDots = static_cast<int>(dots + 0.5f);
-    return wholeDots * 4 * 72 / dpi;
+    m_nCachedStaffHeightPt = wholeDots * 4 * 72 / dpi;
+    m_nCachedForStaffSize = m_nStaffSize;
+    m_nCachedForResolution = m_nViewportResolution;
+    return m_nCachedStaffHeightPt;
 }
 
 int CScScoreHeadSize::MarginToUnits(unsigned short marginMM) const

@@ -141,4 +141,8 @@ private:
     unsigned short m_nSystemFirstTopGap = 25;
     unsigned short m_nSystemSecondTopGap = 15;
     unsigned short m_nSystemBottomGap = 10;
+    // The line space last computed and the staff size and resolution it was computed for.
+    mutable int m_nCachedStaffHeightPt = -1;
+    mutable unsigned char m_nCachedForStaffSize = 0;
+    mutable unsigned char m_nCachedForResolution = 0;
 };

@@ -127,9 +127,13 @@ public:
     unsigned char GetKeyAcciKind() const;
     unsigned char GetKeyAcciCount() const;
     void SetKeySign(unsigned char kind, unsigned char count);
-    // The clef at an x of the bar: staff types 1, 2 and 7 give 13, type 4 gives 16, type 5 gives 15; else
-    // the bar's clef.
+    // The clef at an x of the bar: staff types 1, 2 and 7 give 13, type 4 gives 16, type 5 gives 15.
+    // Clef changes of the bar left of x replace the bar's clef.
     unsigned char GetClefTypeAtX(int x);
+    // The staff-line kind in force at an x: the bar's own, replaced in child order by each clef and each
+    // line-kind change left of x. The variant by time stops at the first clef or change after the time.
+    unsigned char GetStaffLineKindAt(int x);
+    unsigned char GetStaffLineKindAtTime(short time);
     // The note heads drawn in this bar (its own, and those of other staves shown here) in x order, a head's
     // x counting its chord's; ties in x keep chain order.
     void CollectHeadsAndClefsByX(QList<CScObject*>* list);

@@ -1,14 +1,16 @@
 // The bar's share of note pitch: key and clef in force, the x-ordered heads, and the two accidental walks.
 #include "score/structure/CScBar.h"
 
+#include "foundation/services/ApplicationMode.h"
+#include "score/barattributes/CScClefMsg.h"
 #include "score/barattributes/CScKeySignMsg.h"
+#include "score/barattributes/CScStaffLineKind.h"
 #include "score/connectors/CScTie.h"
 #include "score/core/CScObjectAlias.h"
 #include "score/core/KindCode.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
 #include "score/root/CScScore.h"
-#include "foundation/services/ApplicationMode.h"
 #include "score/staves/CScStaff.h"
 
 #include <algorithm>
@@ -65,7 +67,6 @@ void CScBar::SetKeySign(unsigned char kind, unsigned char count)
 
 unsigned char CScBar::GetClefTypeAtX(int x)
 {
-    Q_UNUSED(x); // clef changes inside a bar arrive with the clef symbols
     if (CScStaff* staff = GetStaff()) {
         switch (staff->GetStaffType()) {
         case CScStaff::kTypeDrum1:
@@ -80,7 +81,44 @@ unsigned char CScBar::GetClefTypeAtX(int x)
             break;
         }
     }
-    return GetClefType();
+    // The bar's own clef, replaced by each clef change that stands left of x.
+    unsigned char clef = GetClefType();
+    for (CScObject* sub = GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* change = qobject_cast<CScClefMsg*>(sub);
+        if (change && change->GetPosX() < x)
+            clef = change->GetClefType();
+    }
+    return clef;
+}
+
+unsigned char CScBar::GetStaffLineKindAt(int x)
+{
+    unsigned char kind = GetStaffLineKind();
+    for (CScObject* sub = GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (auto* clef = qobject_cast<CScClefMsg*>(sub)) {
+            if (clef->GetPosX() < x)
+                kind = clef->GetStaffLineKind();
+        } else if (auto* change = qobject_cast<CScStaffLineKind*>(sub)) {
+            if (change->GetPosX() < x)
+                kind = change->GetStaffLineKind();
+        }
+    }
+    return kind;
+}
+
+unsigned char CScBar::GetStaffLineKindAtTime(short time)
+{
+    unsigned char kind = GetStaffLineKind();
+    for (CScObject* sub = GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* clef = qobject_cast<CScClefMsg*>(sub);
+        auto* change = qobject_cast<CScStaffLineKind*>(sub);
+        if (!clef && !change)
+            continue;
+        if (sub->GetTimePosition() > time)
+            break;
+        kind = clef ? clef->GetStaffLineKind() : change->GetStaffLineKind();
+    }
+    return kind;
 }
 
 void CScBar::CollectHeadsAndClefsByX(QList<CScObject*>* list)

@@ -302,3 +302,30 @@ TEST_F(CScScoreHeadSizeTest, UnusableValuesFromAFileFallBackToTheirDefaults)
 }
 
 } // namespace
+
+namespace {
+
+// The line space is kept between calls: every way the staff size or the resolution changes must show.
+TEST_F(CScScoreHeadSizeTest, LineSpaceFollowsEveryChangeOfItsInputs)
+{
+    ASSERT_EQ(Size()->GetStaffHeightPt(), 24);
+    BeginEdit();
+    Size()->SetStaffSize(16);
+    EndEdit();
+    const int larger = Size()->GetStaffHeightPt();
+    EXPECT_GT(larger, 24);
+    EXPECT_EQ(Manager()->Undo(), CScActionManager::kDone);
+    EXPECT_EQ(Size()->GetStaffHeightPt(), 24);
+    EXPECT_EQ(Manager()->Redo(), CScActionManager::kDone);
+    EXPECT_EQ(Size()->GetStaffHeightPt(), larger);
+    Size()->SetViewportResolution(144);
+    EXPECT_NE(Size()->GetStaffHeightPt(), larger);
+
+    CScStreamContext context = Context();
+    CScScoreHeadSize read(nullptr);
+    ASSERT_NE(read.GetStaffHeightPt(), Size()->GetStaffHeightPt()) << "the value kept before the read";
+    ASSERT_TRUE(ReadBody(&read, Body(Size(), &context), &context));
+    EXPECT_EQ(read.GetStaffHeightPt(), Size()->GetStaffHeightPt());
+}
+
+} // namespace

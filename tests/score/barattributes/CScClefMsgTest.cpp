@@ -1,0 +1,143 @@
+#include "../notes/NotesFixture.h"
+
+#include "kit/Bytes.h"
+#include "score/barattributes/CScClefMsg.h"
+#include "score/notes/NoteGlyphBoxes.h"
+#include "score/settings/CScScoreHeadSize.h"
+
+namespace {
+
+using CScClefMsgTest = NotesTest;
+
+QByteArray Properties(CScObject* object)
+{
+    return kit::Written([&](QIODevice* device) { return object->WriteProperties(device, nullptr); });
+}
+
+TEST_F(CScClefMsgTest, AClefAlwaysWritesItsThreeTagsAndReadsBack)
+{
+    auto* clef = new CScClefMsg(Bar(0));
+    Bar(0)->AddSubObject(clef);
+    EXPECT_EQ(kit::Hex(Properties(clef)).left(17), "32 01 33 64 34 06");
+    clef->SetClefType(15);
+    clef->SetClefSize(75);
+    clef->SetTimePosition(960);
+
+    StreamContextHolder context(false);
+    CScObject* back = ReadObjectBytes(WriteObjectBytes(clef, context.Get()), Bar(1), context.Get());
+    auto* read = qobject_cast<CScClefMsg*>(back);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetClefType(), 15);
+    EXPECT_EQ(read->GetClefSize(), 75);
+    EXPECT_EQ(read->GetStaffLineKind(), 7);
+    EXPECT_EQ(read->GetStoredTimePosition(), 960);
+    delete back;
+}
+
+TEST_F(CScClefMsgTest, TypeBringsItsLineKind)
+{
+    auto* clef = new CScClefMsg(nullptr);
+    for (int type = 0; type < 25; ++type) {
+        clef->SetStaffLineKind(3);
+        clef->SetClefType(static_cast<unsigned char>(type));
+        const int expected = type == 15 ? 7 : (type == 0 || type == 16) ? 0 : 6;
+        EXPECT_EQ(clef->GetStaffLineKind(), expected) << type;
+    }
+    delete clef;
+}
+
+TEST_F(CScClefMsgTest, GlyphOriginsAndFontSize)
+{
+    auto* clef = new CScClefMsg(nullptr);
+    clef->SetClefSize(75);
+    int origin = 0;
+    EXPECT_EQ(clef->GetClefGlyph(1, 24, &origin).unicode(), 0xF026);
+    EXPECT_EQ(origin, -12);
+    EXPECT_EQ(clef->GetClefFontSize(24), 72);
+
+    struct Case
+    {
+        unsigned char type;
+        int size;
+        ushort glyph;
+        int origin; // at s = 24
+    };
+    const Case cases[] = {
+        {1, 100, 0xF026, 0},   {2, 100, 0xF024, 0},  {2, 75, 0xF024, -18},  {3, 100, 0xF025, 48},
+        {4, 100, 0xF025, 24},  {5, 100, 0xF025, 0},  {6, 100, 0xF025, -24}, {13, 100, 0xF023, -24},
+        {13, 75, 0xF023, -24}, {14, 100, 0xF08A, 0}, {0, 100, 0, 0},        {15, 100, 0, 0},
+        {16, 100, 0, 0},       {40, 100, 0, 0},
+    };
+    for (const Case& c : cases) {
+        clef->SetClefSize(static_cast<char>(c.size));
+        origin = 99;
+        EXPECT_EQ(clef->GetClefGlyph(c.type, 24, &origin).unicode(), c.glyph) << int(c.type);
+        EXPECT_EQ(origin, c.origin) << int(c.type) << " at " << c.size;
+    }
+    delete clef;
+}
+
+TEST_F(CScClefMsgTest, BoundRectangleFromTheGlyphBoxWithTheOctaveDigit)
+{
+    const int s = LineSpace();
+    auto* clef = new CScClefMsg(Bar(0));
+    Bar(0)->AddSubObject(clef);
+    CMRect treble = NoteGlyphBoxes::GetScaledGlyphBox(0xF026, 4 * s);
+    EXPECT_EQ(clef->GetBoundRect(), treble);
+    clef->SetClefType(9);
+    CMRect up = treble;
+    up.setTop(up.top() - 2 * s);
+    EXPECT_EQ(clef->GetBoundRect(), up);
+    for (unsigned char empty : {0, 15, 16}) {
+        clef->SetClefType(empty);
+        EXPECT_EQ(clef->GetBoundRect().Width(), 0) << int(empty);
+    }
+}
+
+// The y of a head for (clef, written step, line space): the bar's clef, or a clef change left of the chord.
+TEST_F(CScClefMsgTest, HeadHeightsFollowTheClefInForce)
+{
+    struct Case
+    {
+        unsigned char clef;
+        int step;
+        int y; // in half line spaces
+    };
+    const Case cases[] = {
+        {1, 37, 0},  {1, 41, -4}, {2, 25, 0}, {2, 29, -4}, {3, 35, 0},  {5, 31, 0},
+        {5, 35, -4}, {6, 29, 0},  {9, 44, 0}, {10, 30, 0}, {12, 18, 0}, {13, 37, 0},
+    };
+    const int s = LineSpace();
+    for (const Case& c : cases) {
+        CScBar* bar = Bar(1);
+        auto* clef = new CScClefMsg(bar);
+        clef->SetClefType(c.clef);
+        clef->SetTimePosition(0);
+        clef->SetTimeSliceOffsetX(-10);
+        bar->AddSubObject(clef);
+        CScStem* chord = AddChord(bar, 480, 3, {c.step});
+        EXPECT_EQ(bar->GetClefTypeAtX(chord->GetPosX()), c.clef);
+        EXPECT_EQ(chord->GetFirstNoteHead()->GetPosY(), c.y * s / 2) << int(c.clef) << " " << c.step;
+        EXPECT_EQ(CScNoteHead::CalcDiatAtPosY(bar, static_cast<short>(chord->GetPosX()), c.y * s / 2),
+                  c.step);
+        chord->Delete(false);
+        clef->Delete(false);
+    }
+    // Left of the change the bar's own clef holds.
+    EXPECT_EQ(Bar(1)->GetClefTypeAtX(-100), 1);
+}
+
+TEST_F(CScClefMsgTest, ATinyLineSpaceStillGivesAStep)
+{
+    CScScore tiny;
+    BuildParts(&tiny, {1}, 1);
+    tiny.GetHeadSize()->SetStaffSize(0);
+    ASSERT_LT(tiny.GetHeadSize()->GetStaffHeightPt(), 2);
+    CScBar* bar = AllStaves(&tiny)[0]->GetBarAt(0);
+    bar->SetClefType(1);
+    ASSERT_EQ(bar->GetSuperSystemStaff(), nullptr);
+    EXPECT_EQ(CScNoteHead::CalcDiatAtPosY(bar, 0, 0), 37);
+    EXPECT_EQ(CScNoteHead::CalcDiatAtPosY(bar, 0, -3), 40);
+}
+
+} // namespace

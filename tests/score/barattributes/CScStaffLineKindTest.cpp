@@ -1,0 +1,137 @@
+#include "../notes/NotesFixture.h"
+
+#include "kit/Bytes.h"
+#include "score/barattributes/CScClefMsg.h"
+#include "score/barattributes/CScStaffLineKind.h"
+#include "score/core/CScActionManager.h"
+
+namespace {
+
+class CScStaffLineKindTest : public NotesTest
+{
+protected:
+    CScStaffLineKind* AddChange(CScBar* bar, int time, unsigned char kind)
+    {
+        auto* change = new CScStaffLineKind(bar);
+        change->SetTimePosition(time);
+        change->SetStaffLineKind(kind);
+        bar->AddSubObject(change);
+        return change;
+    }
+    CScClefMsg* AddClef(CScBar* bar, int time, unsigned char type)
+    {
+        auto* clef = new CScClefMsg(bar);
+        clef->SetTimePosition(time);
+        clef->SetClefType(type);
+        bar->AddSubObject(clef);
+        return clef;
+    }
+    QVector<int> Kinds()
+    {
+        QVector<int> kinds;
+        for (int i = 0; i < 4; ++i)
+            kinds.append(Bar(i)->GetStaffLineKind());
+        return kinds;
+    }
+    int ChangeCount(CScBar* bar)
+    {
+        int count = 0;
+        for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject())
+            count += qobject_cast<CScStaffLineKind*>(sub) ? 1 : 0;
+        return count;
+    }
+};
+
+QByteArray Properties(CScObject* object)
+{
+    return kit::Written([&](QIODevice* device) { return object->WriteProperties(device, nullptr); });
+}
+
+TEST_F(CScStaffLineKindTest, KindIsWrittenOnlyWhenNotFiveLinesAndReadsBack)
+{
+    CScStaffLineKind* change = AddChange(Bar(0), 480, 6);
+    EXPECT_FALSE(kit::Hex(Properties(change)).startsWith("32"));
+    change->SetStaffLineKind(2);
+    EXPECT_TRUE(kit::Hex(Properties(change)).startsWith("32 02"));
+
+    StreamContextHolder context(true);
+    CScObject* back = ReadObjectBytes(WriteObjectBytes(change, context.Get()), Bar(1), context.Get());
+    ASSERT_NE(qobject_cast<CScStaffLineKind*>(back), nullptr);
+    EXPECT_EQ(qobject_cast<CScStaffLineKind*>(back)->GetStaffLineKind(), 2);
+    EXPECT_EQ(back->GetStoredTimePosition(), 480);
+    delete back;
+}
+
+TEST_F(CScStaffLineKindTest, DeletingTheLastChangeOfABarGivesTheFollowingBarsTheirKindBackAndUndoRestoresIt)
+{
+    // The change made bars 1 to 3 one-line bars; bar 3 also carries a redundant change and another one.
+    CScStaffLineKind* change = AddChange(Bar(0), 480, 2);
+    for (int i = 1; i < 4; ++i)
+        Bar(i)->SetStaffLineKind(2);
+    AddChange(Bar(2), 0, 6);   // a change of the kind coming back: deleted as redundant, walk goes on
+    AddChange(Bar(2), 960, 3); // another kind: the walk ends in this bar
+
+    CScActionManager* manager = score.GetActionManager();
+    manager->StartAction(CMString("Delete"), true);
+    change->Delete(true);
+    manager->EndAction();
+    EXPECT_EQ(Kinds(), (QVector<int>{6, 6, 6, 2}));
+    EXPECT_EQ(ChangeCount(Bar(0)), 0);
+    EXPECT_EQ(ChangeCount(Bar(2)), 1);
+
+    manager->Undo();
+    EXPECT_EQ(Kinds(), (QVector<int>{6, 2, 2, 2}));
+    EXPECT_EQ(change->GetSuperObject(), Bar(0));
+    EXPECT_EQ(change->GetStaffLineKind(), 2);
+    EXPECT_EQ(ChangeCount(Bar(2)), 2);
+}
+
+TEST_F(CScStaffLineKindTest, PropagationStopsBeforeABarOfAnotherClef)
+{
+    CScStaffLineKind* change = AddChange(Bar(0), 480, 2);
+    for (int i = 1; i < 4; ++i)
+        Bar(i)->SetStaffLineKind(2);
+    Bar(2)->SetClefType(2);
+    change->Delete(true);
+    EXPECT_EQ(Kinds(), (QVector<int>{6, 6, 2, 2}));
+}
+
+TEST_F(CScStaffLineKindTest, AChangeFollowedByAClefInItsBarOrEqualToTheKindBeforeItChangesNoOtherBar)
+{
+    CScStaffLineKind* change = AddChange(Bar(0), 480, 2);
+    AddClef(Bar(0), 960, 1);
+    for (int i = 1; i < 4; ++i)
+        Bar(i)->SetStaffLineKind(2);
+    change->Delete(true);
+    EXPECT_EQ(Kinds(), (QVector<int>{6, 2, 2, 2}));
+
+    CScStaffLineKind* same = AddChange(Bar(1), 480, 2);
+    same->Delete(true);
+    EXPECT_EQ(Kinds(), (QVector<int>{6, 2, 2, 2}));
+}
+
+TEST_F(CScStaffLineKindTest, KindInForceAtTimeAndX)
+{
+    AddChange(Bar(0), 480, 2);
+    AddClef(Bar(0), 960, 15);
+    EXPECT_EQ(Bar(0)->GetStaffLineKindAtTime(0), 6);
+    EXPECT_EQ(Bar(0)->GetStaffLineKindAtTime(480), 2);
+    EXPECT_EQ(Bar(0)->GetStaffLineKindAtTime(1200), 7);
+    const int x480 = Bar(0)->GetSuperGuideBar()->GetPosXAtTime(480, 0);
+    EXPECT_EQ(Bar(0)->GetStaffLineKindAt(x480), 6) << "a change counts only left of the x";
+    EXPECT_EQ(Bar(0)->GetStaffLineKindAt(x480 + 1), 2);
+}
+
+TEST_F(CScStaffLineKindTest, MarkerRectangleSpansTheStaff)
+{
+    CScStaffLineKind* change = AddChange(Bar(0), 0, 6);
+    const int v = upper->GetStaffHeightPt(-1);
+    CMRect expected(-v, -4 * v - v / 2, v, v / 2);
+    expected.InflateRect(4, 4);
+    EXPECT_EQ(change->GetBoundRect(), expected);
+    auto* loose = new CScStaffLineKind(nullptr);
+    EXPECT_TRUE(loose->GetBoundRect().IsRectNull());
+    delete loose;
+}
+
+} // namespace
