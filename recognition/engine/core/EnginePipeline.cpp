@@ -7,6 +7,7 @@
 #include "recognition/engine/core/EngineOptions.h"
 #include "recognition/engine/core/EngineTables.h"
 #include "recognition/engine/core/SymbolTemplates.h"
+#include "recognition/engine/heads/NoteHeadSearch.h"
 #include "recognition/engine/image/ImageComponents.h"
 #include "recognition/engine/image/LinkRectangleStage.h"
 #include "recognition/engine/image/PageBitmap.h"
@@ -25,6 +26,7 @@
 #include "recognition/engine/staff/StaffLineRemoval.h"
 #include "recognition/engine/staff/StaffStructures.h"
 #include "recognition/engine/staff/StaffTable.h"
+#include "recognition/engine/special/GapClosing.h"
 
 #include <cstring>
 
@@ -215,9 +217,18 @@ const char* RunStages()
         return kEngineUserStop;
     RegisterBarInfos(); // stage 31, after its progress check
 
-    // Note heads (stages 32 to 39) are not built yet.
+    // Stages 32 to 39: note heads, on a page whose thin cracks are closed for the search.
     if (CheckProgressStop(32))
         return kEngineUserStop;
+    CloseThinWhiteGaps();
+    RescanVerticalRuns();
+    int nHeads = FindNoteHeads();
+    if (nHeads == kNoHeadModels)
+        return kEngineError;
+    if (nHeads != 0)
+        return kEngineUserStop;
+    RestoreBitmapAfterHeads();
+    RescanVerticalRuns();
     if (FindLinkRectangles() != 0)
         return kEngineUserStop;
 

@@ -5,7 +5,7 @@
 #include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/core/EngineNumeric.h"
 #include "recognition/engine/core/SymbolTemplates.h"
-#include "recognition/engine/heads/NoteHeads.h"
+#include "recognition/engine/heads/NoteHeadSearch.h"
 #include "recognition/engine/image/ImageComponents.h"
 #include "recognition/engine/image/Segmentation.h"
 #include "recognition/engine/image/VerticalRuns.h"
@@ -16,6 +16,7 @@
 #include "recognition/engine/registry/FoundSymbols.h"
 #include "recognition/engine/registry/ObjectRegistry.h"
 #include "recognition/engine/registry/SymbolLinkGraph.h"
+#include "recognition/engine/special/GapClosing.h"
 #include "recognition/engine/result/ChordWork.h"
 #include "recognition/engine/staff/BarLines.h"
 #include "recognition/engine/staff/LedgerLines.h"
@@ -68,7 +69,7 @@ void ReleaseEngineBuffers()
     // them, so it goes with them.
     FreeDistinctAll();
     FreeFoundSymbols();
-    FreeNoteHeads();
+    FreeNoteHeadBuffers();
     FreeColBars();
     FreeBeamLines();
     FreeCurves();
@@ -78,6 +79,7 @@ void ReleaseEngineBuffers()
     FreeImagePieces();
     FreeStaffTable();
     FreeSymbolTemplates();
+    FreeGapClosingCopies();
     ReleasePageBitmap();
     FreeVerticalRuns();
     FreeBarInfos();

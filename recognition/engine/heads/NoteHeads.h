@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+struct ObjectShape;
+
 struct NoteHead
 {
     int32_t nLeft;   // first column
@@ -43,6 +45,7 @@ struct NoteHeadTable
 {
     NoteHead* pstNote = nullptr;
     int nNoteNum = 0;
+    int nNoteRoom = 0; // records allocated
 };
 extern NoteHeadTable gNoteHeads;
 
@@ -65,8 +68,31 @@ void AddNoteDot(int i, int nDotRow);
 void SetNoteArticulation(int i, int nSymbolKind);
 // Centre (column, row): the midpoint of the left and right column at the centre row.
 void GetNoteCentre(int i, int* pnColumn, int* pnRow);
-// The head's match cost for the object passes (22.10, lower is better).
+// The head's match cost for the object passes: its validity ratio (22.10, lower is better).
 int GetNoteMatchCost(int i);
 void UnregisterNoteHead(int i);
+
+// Appends a head (growing the table by 100 records when it is full) and returns its index.
+int AppendNoteHead(const NoteHead& head);
+// Removes head i, moving every later head one place down.
+void RemoveNoteHeadAt(int i);
+// Registers the left and right edge of every head at its centre row (kinds 4 and 5); before the
+// linking stages.
+void RegisterNoteHeadPoints();
+
+// The head's outline as a fan of 14 triangles from its centre (object shapes); returns 15, the
+// outline's point count.
+int GetNoteOutline(int i, ObjectShape* pShape);
+int GetNoteOutlinePointCount();
+// Offsets of outline point k, 22.10: rows for a 22.10 line spacing, columns for a width in pixels.
+int GetOutlineRowOffset(int k, int nSpacing, int nKind);
+int GetOutlineColumnOffset(int k, int nWidth, int nKind);
+// The head's validity relative to its kind's range (22.10): 0 at or below the kind's floor, 1024
+// at the edge of what the kind accepts.
+int GetNoteValidityRatio(int i);
+int GetHeadValidityScale(int nKind);
+int GetHeadValidityFloor(int nKind);
+// One eighth of the allowance the width statistics gave the kind's candidates.
+int GetHeadAllowance(int nKind);
 // Frees the table and leaves the module empty.
 void FreeNoteHeads();

@@ -2,6 +2,8 @@
 
 #include "recognition/engine/core/EngineChecks.h"
 #include "recognition/engine/core/EngineMemory.h"
+#include "recognition/engine/core/EngineNumeric.h"
+#include "recognition/engine/image/ObjectShapes.h"
 #include "recognition/engine/registry/ObjectRegistry.h"
 
 ColBarTable gColBars;
@@ -51,6 +53,19 @@ void DeleteColBarObject(int i)
 {
     UnregisterColBar(i);
     Bar(i).nMaxGap = 2;
+}
+
+void BuildColBarShape(int i, ObjectShape* pShape)
+{
+    const ColBar& bar = Bar(i);
+    int h = FixToInt(bar.nWidth / 2);
+    ShapePoint a = {bar.nTopY - 1, bar.nTopX - h - 1};
+    ShapePoint b = {bar.nTopY - 1, bar.nTopX + h + 1};
+    ShapePoint c = {bar.nBottomY + 1, bar.nBottomX - h - 1};
+    ShapePoint d = {bar.nBottomY + 1, bar.nBottomX + h + 1};
+    AllocShapeTriangles(pShape, 2);
+    pShape->pstTriangles[0] = {{a, b, c}};
+    pShape->pstTriangles[1] = {{d, b, c}};
 }
 
 void FreeColBars()

@@ -4,6 +4,8 @@
 // and bottom ends are registered in the object position registry (kinds 6 and 7). The column-bar
 // search fills the table; these are the operations the object passes use.
 
+struct ObjectShape;
+
 struct ColBar
 {
     int nTopY;     // top row (inclusive)
@@ -30,4 +32,7 @@ void UnregisterColBar(int i);
 // What a deletion from the symbol link graph does to the bar: its points leave the registry and
 // its gap field is set to 2.
 void DeleteColBarObject(int i);
+// The bar's outline for the object shapes: two triangles over its slanted quadrilateral, widened by
+// half its width and one pixel on each side and one row at each end.
+void BuildColBarShape(int i, ObjectShape* pShape);
 void FreeColBars();

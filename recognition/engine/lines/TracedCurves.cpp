@@ -2,6 +2,7 @@
 
 #include "recognition/engine/core/EngineChecks.h"
 #include "recognition/engine/core/EngineMemory.h"
+#include "recognition/engine/image/ObjectShapes.h"
 #include "recognition/engine/registry/ObjectRegistry.h"
 
 TracedCurveTable gCurves;
@@ -45,6 +46,24 @@ void UnregisterCurve(int i)
     Curve(i);
     UnregisterObjectPoints(10, i);
     UnregisterObjectPoints(11, i);
+}
+
+void BuildCurveShape(int i, ObjectShape* pShape)
+{
+    const TracedCurve& curve = Curve(i);
+    int n = 0;
+    for (int k = 0; k < curve.nColumns; ++k)
+        n += !curve.pstPoints[k].bInterpolated;
+    EngineFree(&pShape->pstSegments);
+    pShape->nSegmentCount = 0;
+    if (n == 0)
+        return;
+    EngineAllocOrThrow(&pShape->pstSegments, n * static_cast<int>(sizeof(ShapeSegment)));
+    for (int k = 0; k < curve.nColumns; ++k) {
+        const CurveColumn& column = curve.pstPoints[k];
+        if (!column.bInterpolated)
+            pShape->pstSegments[pShape->nSegmentCount++] = {curve.nStartColumn + k, column.nTop, column.nBottom + 1};
+    }
 }
 
 void FreeCurves()

@@ -4,6 +4,8 @@
 // object position registry (kinds 10 and 11). The curve tracing fills the table; these are the
 // operations the object passes use.
 
+struct ObjectShape;
+
 struct CurveColumn
 {
     int nTop;
@@ -42,4 +44,6 @@ void GetCurveStart(int i, int* pnColumn, int* pnRow);
 void GetCurveEnd(int i, int* pnColumn, int* pnRow);
 int GetCurveCost(int i);
 void UnregisterCurve(int i);
+// The curve as one one-column segment per traced (not interpolated) column, for the object shapes.
+void BuildCurveShape(int i, ObjectShape* pShape);
 void FreeCurves();
