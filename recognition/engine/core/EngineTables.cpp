@@ -11,6 +11,8 @@
 #include "recognition/engine/image/VerticalRuns.h"
 #include "recognition/engine/lines/BeamLineRecords.h"
 #include "recognition/engine/lines/ColumnBars.h"
+#include "recognition/engine/lines/Hairpins.h"
+#include "recognition/engine/staff/StaffLinePixels.h"
 #include "recognition/engine/lines/TracedCurves.h"
 #include "recognition/engine/links/LinkPool.h"
 #include "recognition/engine/registry/FoundSymbols.h"
@@ -71,8 +73,11 @@ void ReleaseEngineBuffers()
     FreeFoundSymbols();
     FreeNoteHeadBuffers();
     FreeColBars();
-    FreeBeamLines();
+    FreeBeamLineBuffers();
     FreeCurves();
+    FreeHairpins();
+    FreeEndings();
+    FreeLinePixelMap();
     FreeTextTables();
     FreeLedgerLines();
     FreeLnHeadpts();

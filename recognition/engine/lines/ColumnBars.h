@@ -21,6 +21,7 @@ struct ColBarTable
 {
     ColBar* pstColBar = nullptr;
     int nColBarNumTmp_2 = 0;
+    int nColBarRoom = 0; // records allocated
 };
 extern ColBarTable gColBars;
 
@@ -28,6 +29,15 @@ int GetColBarCount();
 void GetColBarTop(int i, int* pnColumn, int* pnRow);
 void GetColBarBottom(int i, int* pnColumn, int* pnRow);
 int GetColBarBadness(int i);
+int GetColBarWidth(int i); // 22.10
+// A bar whose longest white gap is below 16 % of the local staff space.
+bool IsColBarSolid(int i);
+// Appends the two parts of bar i split after row nRow (the first ends at nRow, the second starts at
+// nRow + 1), registers their ends and returns their indices; bar i stays for the caller to remove.
+void SplitColBar(int i, int nRow, int* pnFirst, int* pnSecond);
+// Moves the bottom (top) end to nRow when it lies strictly inside the bar.
+void CutColBarBottom(int i, int nRow);
+void CutColBarTop(int i, int nRow);
 void UnregisterColBar(int i);
 // What a deletion from the symbol link graph does to the bar: its points leave the registry and
 // its gap field is set to 2.
