@@ -23,6 +23,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -126,22 +127,36 @@ inline void PutInt(std::vector<uint8_t>& record, int nOffset, int32_t v)
     std::memcpy(record.data() + nOffset, &v, sizeof v);
 }
 
-// A head template from the page pixels around a head: the box the scoring crops, its features as
-// values, all of weight nWeight.
-inline std::vector<uint8_t> MeasureHeadTemplate(int nKind, int nCentreYFixed, int nLeft, int nRight, int nSpacing,
-                                                int nWeight = 128)
+// A head template from the page pixels around a head: the box the scoring crops, measured with the
+// centre row up to half a pixel off and the right edge a pixel short, as a search finds them; each
+// byte's value is the mean, its weight falls with the spread.
+inline std::vector<uint8_t> MeasureHeadTemplate(int nKind, int nCentreYFixed, int nLeft, int nRight, int nSpacing)
 {
     std::vector<uint8_t> grid(kHeadGridPixels);
-    int nWidth = 0, nHeight = 0;
-    EXPECT_TRUE(CropHeadBox(grid.data(), &nWidth, &nHeight, nCentreYFixed, nLeft, nRight, nKind, nSpacing));
-    uint8_t features[kFeatureGridBytes];
-    ComputeHeadFeatures(features, grid.data(), nWidth, nHeight);
+    std::vector<std::vector<int>> samples;
+    for (int dy : {-512, 0, 512})
+        for (int dl : {0})
+            for (int dr : {-1, 0}) {
+                int nWidth = 0, nHeight = 0;
+                EXPECT_TRUE(CropHeadBox(grid.data(), &nWidth, &nHeight, nCentreYFixed + dy, nLeft + dl, nRight + dr,
+                                        nKind, nSpacing));
+                uint8_t features[kFeatureGridBytes];
+                ComputeHeadFeatures(features, grid.data(), nWidth, nHeight);
+                samples.emplace_back(features, features + kFeatureGridBytes);
+            }
     std::vector<uint8_t> record(kHeadTemplateBytes, 0);
     PutInt(record, 0, nKind);
     PutInt(record, 8, 0);
     for (int i = 0; i < kFeatureGridBytes; ++i) {
-        record[24 + 2 * i] = features[i];
-        record[25 + 2 * i] = static_cast<uint8_t>(nWeight);
+        int nSum = 0;
+        for (const auto& sample : samples)
+            nSum += sample[i];
+        int nMean = (nSum + static_cast<int>(samples.size()) / 2) / static_cast<int>(samples.size());
+        int nSpread = 0;
+        for (const auto& sample : samples)
+            nSpread = std::max(nSpread, std::abs(sample[i] - nMean));
+        record[24 + 2 * i] = static_cast<uint8_t>(nMean);
+        record[25 + 2 * i] = static_cast<uint8_t>(std::clamp(200 - 3 * nSpread, 8, 200));
     }
     return record;
 }
@@ -169,23 +184,33 @@ const HeadKindGlyph kHeadGlyphs[] = {
     {0, kBlackHead, 1.0}, {1, kOpenHead, 1.0}, {2, kWholeHead, 1.0}, {4, kBlackHead, 0.65}};
 
 // Templates of the four kinds measured on heads drawn on a line, in a space and in the spaces just
-// outside a staff of
-// spacing nSpace (lines a tenth of a space thick), on a page of their own.
+// outside a staff of spacing nSpace (lines a tenth of a space thick), on a page of their own; heads
+// that carry stems are measured without a stem, with one up on the right and with one down on the
+// left.
 inline std::vector<std::vector<uint8_t>> MeasureHeadTemplates(int nSpace = 20)
 {
     std::vector<std::vector<uint8_t>> templates;
     for (const HeadKindGlyph& glyph : kHeadGlyphs) {
-        for (int nStep : {0, -3, 5, -5}) {
-            ResetAnalysis();
-            MakePage(50 * nSpace, 25 * nSpace);
-            AddStaff(10 * nSpace, nSpace, 5 * nSpace, 45 * nSpace, 0, nSpace / 10);
-            MusicCanvas canvas(50 * nSpace, 25 * nSpace, nSpace);
-            int x = 20 * nSpace;
-            int nCentre = FixToInt(GetStaffStepY(0, nStep, x));
-            InkBox box = canvas.DrawHead(glyph.nCode, x, nCentre, glyph.dScale);
-            canvas.CopyToPage();
-            templates.push_back(MeasureHeadTemplate(glyph.nKind, GetStaffStepY(0, nStep, x), box.nLeft, box.nRight,
-                                                    GetStaffLineSpacing(0)));
+        const int nStems = glyph.nKind == 2 ? 1 : 3;
+        for (int nStem = 0; nStem < nStems; ++nStem) {
+            for (int nStep : {0, -3, 5, -5}) {
+                ResetAnalysis();
+                MakePage(50 * nSpace, 25 * nSpace);
+                AddStaff(10 * nSpace, nSpace, 5 * nSpace, 45 * nSpace, 0, nSpace / 10);
+                MusicCanvas canvas(50 * nSpace, 25 * nSpace, nSpace);
+                int x = 20 * nSpace;
+                int nCentre = FixToInt(GetStaffStepY(0, nStep, x));
+                InkBox box = canvas.DrawHead(glyph.nCode, x, nCentre, glyph.dScale);
+                const int nStemWidth = std::max(2, nSpace * 3 / 20);
+                const int nStemLength = nSpace * 7 / 2;
+                if (nStem == 1)
+                    canvas.FillRect(nCentre - nStemLength, box.nRight - nStemWidth, nCentre, box.nRight);
+                else if (nStem == 2)
+                    canvas.FillRect(nCentre, box.nLeft, nCentre + nStemLength, box.nLeft + nStemWidth);
+                canvas.CopyToPage();
+                templates.push_back(MeasureHeadTemplate(glyph.nKind, GetStaffStepY(0, nStep, x), box.nLeft,
+                                                        box.nRight, GetStaffLineSpacing(0)));
+            }
         }
     }
     ResetAnalysis();

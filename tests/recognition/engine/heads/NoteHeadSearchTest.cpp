@@ -132,7 +132,7 @@ void CaptureMessage(QtMsgType, const QMessageLogContext&, const QString& message
 TEST_F(NoteHeadSearchTest, AModelWithoutTemplatesForSomeKindsEndsThePageBeforeAnyRating)
 {
     // Only black-head templates: the candidates of the other kinds cannot be rated.
-    InstallHeadModel({m_templates[0], m_templates[1]});
+    InstallHeadModel({m_templates[0], m_templates[1], m_templates[4]});
     MusicCanvas canvas = StartPage();
     canvas.DrawHead(kOpenHead, 300, FixToInt(GetStaffStepY(0, -1, 300)));
     canvas.DrawHead(kWholeHead, 500, FixToInt(GetStaffStepY(0, 2, 500)));
