@@ -104,6 +104,57 @@ TEST_F(LineSymbolsTest, ABarIsKeptUpToItsBadnessLimit)
     EXPECT_FALSE(IsColBarBadnessAccepted(1380));
 }
 
+TEST_F(LineSymbolsTest, BarsAreSplitAndCutInPlace)
+{
+    InitLnHeadpts();
+    ASSERT_EQ(EngineAlloc(&gColBars.pstColBar, 2 * static_cast<int>(sizeof(ColBar))), 1);
+    gColBars.nColBarRoom = 2;
+    gColBars.pstColBar[0] = {100, 300, 200, 310, 2 << 10, 500, 15};
+    gColBars.pstColBar[1] = {100, 400, 200, 400, 2 << 10, 500, 16};
+    gColBars.nColBarNumTmp_2 = 2;
+    EXPECT_TRUE(IsColBarSolid(0));
+    EXPECT_FALSE(IsColBarSolid(1));
+
+    int nFirst = -1, nSecond = -1;
+    SplitColBar(0, 149, &nFirst, &nSecond);
+    ASSERT_EQ(GetColBarCount(), 4);
+    int x, y;
+    GetColBarBottom(nFirst, &x, &y);
+    EXPECT_EQ(y, 149);
+    EXPECT_EQ(x, 305); // 49 rows down a slope of 0.1, rounded
+    GetColBarTop(nSecond, &x, &y);
+    EXPECT_EQ(y, 150);
+    EXPECT_EQ(x, 305);
+    tagRECT page = {0, 0, GetPageWidth(), GetPageHeight()};
+    int* pnFound = nullptr;
+    EXPECT_EQ(FindObjectsInRect(6, &page, &pnFound), 2);
+    EngineFree(&pnFound);
+
+    CutColBarTop(1, 100); // at the end itself: nothing changes
+    CutColBarBottom(1, 200);
+    GetColBarTop(1, &x, &y);
+    EXPECT_EQ(y, 100);
+    GetColBarBottom(1, &x, &y);
+    EXPECT_EQ(y, 200);
+    CutColBarBottom(1, 180);
+    GetColBarBottom(1, &x, &y);
+    EXPECT_EQ(y, 180);
+    EXPECT_THROW(GetColBarWidth(4), OCRException);
+}
+
+TEST_F(LineSymbolsTest, WhiteningABeamAtThePageEdgeStaysOnThePage)
+{
+    FillRect(0, 0, 30, 60);
+    ASSERT_EQ(EngineAlloc(&gBeamLines.pstBeamLine, static_cast<int>(sizeof(BeamLine))), 1);
+    gBeamLines.pstBeamLine[0] = {0, 40, 5, 5, 6 << 10, 100, 0};
+    gBeamLines.nBeamlineNum = 1;
+    WhitenBeamLine(0);
+    // The band: rows 5 - 3 - 4 .. 5 + 3 + 4, columns up to 42.
+    EXPECT_EQ(CountBlackInRect(0, 0, 12, 42), 0);
+    EXPECT_EQ(CountBlackInRect(13, 0, 30, 60), 17 * 60);
+    EXPECT_EQ(CountBlackInRect(0, 43, 12, 60), 12 * 17);
+}
+
 TEST_F(LineSymbolsTest, TwoBeamedEighthsGiveOneBeamLineStoredAsPartialAndFull)
 {
     MusicCanvas canvas(1100, 500, kSpace);
