@@ -572,6 +572,7 @@ int FindNoteHeads()
     FreeNoteHeads();
     EngineAllocOrThrow(&gNoteHeads.pstNote, MaxInt(nValid, 1) * static_cast<int>(sizeof(NoteHead)));
     gNoteHeads.nNoteNum = 0;
+    gNoteHeads.nNoteRoom = MaxInt(nValid, 1);
     if (CheckProgressStop(38))
         return -1;
 
