@@ -111,7 +111,7 @@ void MeasureHeadWidths(int nKind, int* pnBand, int* pnAmount)
             }
         }
     }
-    int nPeak = ArgMaxFirst(aBins, 1, kWidthBins);
+    int nPeak = ArgMaxFirst(aBins, 1, kWidthBins - 1); // bins 1 .. 95, both included
     int nHalf = aBins[nPeak] / 2;
     int nLower = nPeak;
     for (int i = 0; i < nPeak; ++i)
