@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-constexpr int kFeatureGridBytes = 90;   // density grid: 9 rows of 10 cells
+constexpr int kFeatureGridBytes = 90; // density grid: 9 rows of 10 cells
 constexpr int kFeatureGridRows = 9;
 constexpr int kFeatureGridColumns = 10;
 constexpr int kSymbolFeatureBytes = 94; // grid, aspect, log width, log height, 0

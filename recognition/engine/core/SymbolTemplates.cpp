@@ -192,7 +192,8 @@ bool SymbolTemplateSizeFits(int nWidth, int nHeight, int nSpacing, int t)
 int SymbolTemplateDistance(const uint8_t* pFeatures, int t)
 {
     const uint8_t* p = SymbolRecord(t);
-    return FeatureDistance(pFeatures, p + 56, kFeatureGridBytes) + 8 * FeatureDistance(pFeatures + 90, p + 236, 4);
+    return FeatureDistance(pFeatures, p + 56, kFeatureGridBytes) +
+           8 * FeatureDistance(pFeatures + 90, p + 236, 4);
 }
 
 int HeadTemplateDistance(const uint8_t* pGrid, int t)

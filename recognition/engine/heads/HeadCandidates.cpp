@@ -237,7 +237,8 @@ void RateHeadCandidates(HeadCandidateList* pList, int nKind)
 
 void SortHeadCandidateList(HeadCandidateList* pList)
 {
-    MergeSort(pList->pstRecords, pList->nCount, static_cast<int>(sizeof(HeadCandidate)), CompareHeadCandidates);
+    MergeSort(pList->pstRecords, pList->nCount, static_cast<int>(sizeof(HeadCandidate)),
+              CompareHeadCandidates);
     int n = 0;
     while (n < pList->nCount && pList->pstRecords[n].nValidity < kHeadRejected)
         ++n;

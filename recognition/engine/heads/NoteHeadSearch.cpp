@@ -28,7 +28,7 @@ constexpr long long kRunEndCapacityMax = 1 << 24;
 const int kProfileGrid[kProfileLength] = {-512, -448, -384, -320, -256, -192, -128, -64, 0,
                                           64,   128,  192,  256,  320,  384,  448,  512};
 // How far the boundary lies inward from the head's extreme column, per row, in 1/1024 staff space.
-const int kTiltedLeftProfile[kProfileLength] = {570, 440, 320, 230, 170, 80, 50, 20, 10,
+const int kTiltedLeftProfile[kProfileLength] = {570, 440, 320, 230, 170, 80, 50,  20, 10,
                                                 0,   15,  30,  40,  50,  90, 170, 360};
 const int kSymmetricLeftProfile[kProfileLength] = {570, 400, 250, 160, 80,  40,  20,  10, 0,
                                                    10,  20,  40,  80,  160, 250, 400, 570};
@@ -69,7 +69,8 @@ int* RowWeights(HeadTemplate* pTemplate, int nRowIndex)
     return pTemplate->pnWeights + static_cast<size_t>(nRowIndex) * 2 * pTemplate->nHalfColumns;
 }
 
-void AddProfileRow(HeadTemplate* pTemplate, int nRowIndex, const int* pnProfile, int u, int nSpace, bool bPrimary)
+void AddProfileRow(HeadTemplate* pTemplate, int nRowIndex, const int* pnProfile, int u, int nSpace,
+                   bool bPrimary)
 {
     HeadTemplateRow& row = pTemplate->pstRows[nRowIndex];
     int v = Interpolate(kProfileGrid, pnProfile, kProfileLength, u);
@@ -150,8 +151,9 @@ void RunEndReach(const HeadTemplateRow& row, const RunEnd& end, int s, bool bLef
 }
 
 // Votes of one side (left or right run ends) into that side's summed score and support count.
-void AccumulateEdgeVotes(const HeadPositionLine& line, HeadTemplate* pTemplate, const RunEnd* pEnds, int nCount,
-                         int* pnRowVotes, int* pnRowSupport, int* pnScore, int* pnSupport, bool bLeft)
+void AccumulateEdgeVotes(const HeadPositionLine& line, HeadTemplate* pTemplate, const RunEnd* pEnds,
+                         int nCount, int* pnRowVotes, int* pnRowSupport, int* pnScore, int* pnSupport,
+                         bool bLeft)
 {
     const int nLeft = line.nLeft;
     const int nRight = line.nRight;
@@ -262,8 +264,8 @@ void KeepEdgePeaks(const HeadPositionLine& line, int* pnPeaks, const int* pnScor
 void ScoreHeadEdges(const HeadPositionLine& line, HeadTemplate* pLeft, HeadTemplate* pRight)
 {
     NoteHeadSearch& h = gHeadSearch;
-    AccumulateEdgeVotes(line, pLeft, h.pstLeftEnds, h.nLeftEndNum, Column(kLeftRowVotes), Column(kLeftRowSupport),
-                        Column(kLeftScore), Column(kLeftSupport), true);
+    AccumulateEdgeVotes(line, pLeft, h.pstLeftEnds, h.nLeftEndNum, Column(kLeftRowVotes),
+                        Column(kLeftRowSupport), Column(kLeftScore), Column(kLeftSupport), true);
     AccumulateEdgeVotes(line, pRight, h.pstRightEnds, h.nRightEndNum, Column(kRightRowVotes),
                         Column(kRightRowSupport), Column(kRightScore), Column(kRightSupport), false);
     int nReach = ScaleByStaffSpaceOf(line.nStaff, 60);
@@ -444,8 +446,9 @@ void BuildHeadPositionLines()
         on = {nLeft, nRight, info.nStaff, info.nStep, 1, info.nRow};
         HeadPositionLine& beyond = h.pstLines[n++];
         bool bAbove = info.nStep < 0;
-        beyond = {nLeft, nRight, info.nStaff, info.nStep + (bAbove ? -1 : 1), 1,
-                  info.nRow + (bAbove ? -nHalf : nHalf)};
+        beyond = {nLeft,       nRight,
+                  info.nStaff, info.nStep + (bAbove ? -1 : 1),
+                  1,           info.nRow + (bAbove ? -nHalf : nHalf)};
     }
     OcrAssert(n == nLines);
     h.nLineNum = n;

@@ -75,11 +75,11 @@ struct HeadTemplateRow
 // wider vote range rather than writing past a fixed table.
 struct HeadTemplate
 {
-    int nFirstRow; // row offset of the first row
-    int nEndRow;   // row offset after the last row
-    int nStaff;    // staff the rows were computed for, -1 before the first use
-    int nRowRoom;      // rows allocated
-    int nHalfColumns;  // column offsets -nHalfColumns .. nHalfColumns - 1
+    int nFirstRow;    // row offset of the first row
+    int nEndRow;      // row offset after the last row
+    int nStaff;       // staff the rows were computed for, -1 before the first use
+    int nRowRoom;     // rows allocated
+    int nHalfColumns; // column offsets -nHalfColumns .. nHalfColumns - 1
     HeadTemplateRow* pstRows;
     int* pnWeights; // nRowRoom rows of 2 * nHalfColumns weights
 };

@@ -29,9 +29,9 @@ const double kTiltedOutline[kOutlinePoints][2] = {
     {-0.4, 0.61},  {-0.25, 0.68},  {0.0, 0.69},    {0.25, 0.52},   {0.42, 0.23},
     {0.49, -0.12}, {0.48, -0.45},  {0.4, -0.61},   {0.25, -0.68},  {0.0, -0.69}};
 const double kSymmetricOutline[kOutlinePoints][2] = {
-    {0.0, -0.69}, {-0.25, -0.63}, {-0.41, -0.48}, {-0.5, -0.3},  {-0.5, 0.3},
-    {-0.41, 0.48}, {-0.25, 0.63}, {0.0, 0.69},    {0.25, 0.63},  {0.41, 0.48},
-    {0.5, 0.3},    {0.5, -0.3},   {0.41, -0.48},  {0.25, -0.63}, {0.0, -0.69}};
+    {0.0, -0.69},  {-0.25, -0.63}, {-0.41, -0.48}, {-0.5, -0.3},  {-0.5, 0.3},
+    {-0.41, 0.48}, {-0.25, 0.63},  {0.0, 0.69},    {0.25, 0.63},  {0.41, 0.48},
+    {0.5, 0.3},    {0.5, -0.3},    {0.41, -0.48},  {0.25, -0.63}, {0.0, -0.69}};
 
 const double (*OutlineOf(int nKind))[2]
 {
@@ -214,7 +214,8 @@ void RemoveNoteHeadAt(int i)
 {
     Head(i);
     NoteHeadTable& t = gNoteHeads;
-    std::memmove(t.pstNote + i, t.pstNote + i + 1, static_cast<size_t>(t.nNoteNum - i - 1) * sizeof(NoteHead));
+    std::memmove(t.pstNote + i, t.pstNote + i + 1,
+                 static_cast<size_t>(t.nNoteNum - i - 1) * sizeof(NoteHead));
     --t.nNoteNum;
 }
 

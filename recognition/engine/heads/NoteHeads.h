@@ -14,13 +14,13 @@ struct ObjectShape;
 
 struct NoteHead
 {
-    int32_t nLeft;   // first column
-    int32_t nRight;  // column after the head
-    int32_t nRow;    // centre row
+    int32_t nLeft;  // first column
+    int32_t nRight; // column after the head
+    int32_t nRow;   // centre row
     int32_t nStaff;
-    int32_t nStep;   // staff step of the centre
-    int32_t nKind;   // 0 black, 1 open, 2 whole, 3 (shares the whole-note list), 4 small
-    int32_t nValidity; // distance to the closest head model, lower is better
+    int32_t nStep;             // staff step of the centre
+    int32_t nKind;             // 0 black, 1 open, 2 whole, 3 (shares the whole-note list), 4 small
+    int32_t nValidity;         // distance to the closest head model, lower is better
     int32_t nAccidental;       // 0 none, 1 sharp, 2 flat, 3 natural, 4 .. 7 combined codes
     int32_t nAccidentalOffset; // accidental centre column minus the head's left column
     uint8_t nDotsAbove;        // dots at or above the centre row

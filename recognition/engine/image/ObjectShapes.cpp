@@ -98,7 +98,8 @@ void ApplyShapeSpan(int nRow, int nFrom, int nTo, ShapeOp* pOp)
     case kShapeCut: {
         OcrAssert(nRow >= pOp->nMinRow && nRow < pOp->nMaxRow && nFrom >= pOp->nMinColumn &&
                   nTo <= pOp->nMaxColumn);
-        int nPosition = (nRow - pOp->nMinRow) * (pOp->nMaxColumn - pOp->nMinColumn) + (nFrom - pOp->nMinColumn);
+        int nPosition =
+            (nRow - pOp->nMinRow) * (pOp->nMaxColumn - pOp->nMinColumn) + (nFrom - pOp->nMinColumn);
         CopyBits(GetPageRow(nRow), nFrom, pOp->pdwPieceBits, nPosition, nTo - nFrom);
         ClearPageRowRange(nRow, nFrom, nTo);
         break;
@@ -323,8 +324,8 @@ ObjectPiece CutObjectPiece(int nKind, int nIndex)
     return piece;
 }
 
-int64_t CountObjectOnMask(int nKind, int nIndex, const uint8_t* pMask, int nMaskLeft, int nMaskTop, int nMaskRight,
-                          int nMaskBottom)
+int64_t CountObjectOnMask(int nKind, int nIndex, const uint8_t* pMask, int nMaskLeft, int nMaskTop,
+                          int nMaskRight, int nMaskBottom)
 {
     ObjectShape shape = {};
     BuildObjectShape(nKind, nIndex, &shape);

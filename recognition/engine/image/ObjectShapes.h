@@ -49,8 +49,8 @@ struct ShapeOp
     unsigned nKind;
     int nMinColumn; // bounds: start at the largest int
     int nMinRow;
-    int nMaxColumn; // span end; start at the smallest int
-    int nMaxRow;    // last row + 1
+    int nMaxColumn;         // span end; start at the smallest int
+    int nMaxRow;            // last row + 1
     uint32_t* pdwPieceBits; // cut: the bits being filled, (max row - min row) x (max column - min column)
     const uint8_t* pMask;   // count: one byte per mask pixel, row after row
     int nMaskLeft;
@@ -87,8 +87,8 @@ void GetCutMinSize(int nKind, int* pnMinWidth, int* pnMinHeight);
 ObjectPiece CutShapePiece(ObjectShape* pShape, int nMinWidth, int nMinHeight);
 ObjectPiece CutObjectPiece(int nKind, int nIndex);
 // Total shape pixels in the upper 32 bits, those on a non-zero mask byte in the lower 32 bits.
-int64_t CountObjectOnMask(int nKind, int nIndex, const uint8_t* pMask, int nMaskLeft, int nMaskTop, int nMaskRight,
-                          int nMaskBottom);
+int64_t CountObjectOnMask(int nKind, int nIndex, const uint8_t* pMask, int nMaskLeft, int nMaskTop,
+                          int nMaskRight, int nMaskBottom);
 // The outline of a bar info for kind 6.
 void BuildBarLineShape(int nIndex, ObjectShape* pShape);
 // Allocates the shape's triangles (zero-filled); the count is set.

@@ -74,8 +74,10 @@ void WhitenBeamLine(int i)
     int h = FixToInt(beam.nThickness / 2);
     ObjectShape shape = {};
     AllocShapeTriangles(&shape, 2);
-    shape.pstTriangles[0] = {{{beam.y1 - h - 4, beam.x1 - 2}, {beam.y1 + h + 4, beam.x1 - 2}, {beam.y2 - h - 4, beam.x2 + 2}}};
-    shape.pstTriangles[1] = {{{beam.y2 + h + 4, beam.x2 + 2}, {beam.y1 + h + 4, beam.x1 - 2}, {beam.y2 - h - 4, beam.x2 + 2}}};
+    shape.pstTriangles[0] = {
+        {{beam.y1 - h - 4, beam.x1 - 2}, {beam.y1 + h + 4, beam.x1 - 2}, {beam.y2 - h - 4, beam.x2 + 2}}};
+    shape.pstTriangles[1] = {
+        {{beam.y2 + h + 4, beam.x2 + 2}, {beam.y1 + h + 4, beam.x1 - 2}, {beam.y2 - h - 4, beam.x2 + 2}}};
     WhitenShape(&shape);
     FreeObjectShape(&shape);
 }

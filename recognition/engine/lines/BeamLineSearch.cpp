@@ -311,7 +311,8 @@ int BeamSlopeCost(const BeamLineFit& fit)
     double w = std::exp(-0.05 * fit.dCount);
     double e = StaffSpaceToPixels(5);
     double dSpread = fit.dCount > 0 && e > 0 ? fit.dVariance / (fit.dCount * e * e) : 0.0;
-    return static_cast<int>(RoundToInt(std::fabs(fit.dSlope) * 250) + RoundToInt(75 * (w + (1 - w) * dSpread)));
+    return static_cast<int>(RoundToInt(std::fabs(fit.dSlope) * 250) +
+                            RoundToInt(75 * (w + (1 - w) * dSpread)));
 }
 
 int CountEdgeColumns(int nRow1, int x1, int nRow2, int x2, bool bTop)
@@ -359,9 +360,11 @@ int BeamEndCost(int x1, int y1, int x2, int y2, int nThickness)
     int k = ScaleByStaffSpace(8);
     int nLeft = INT_MIN, nRight = INT_MIN;
     for (int c = x1 - s; c < x1 + s; ++c)
-        nLeft = MaxInt(nLeft, CountBlackInColumn(c, y1 - v, y1 + v) - CountBlackInColumn(c - k, y1 - v, y1 + v));
+        nLeft =
+            MaxInt(nLeft, CountBlackInColumn(c, y1 - v, y1 + v) - CountBlackInColumn(c - k, y1 - v, y1 + v));
     for (int c = x2 - s; c < x2 + s; ++c)
-        nRight = MaxInt(nRight, CountBlackInColumn(c, y2 - v, y2 + v) - CountBlackInColumn(c + k, y2 - v, y2 + v));
+        nRight =
+            MaxInt(nRight, CountBlackInColumn(c, y2 - v, y2 + v) - CountBlackInColumn(c + k, y2 - v, y2 + v));
     int T = FixToInt(nThickness);
     int nCost = 0;
     for (int D : {nLeft, nRight}) {
@@ -487,8 +490,8 @@ int BuildBeamLines()
     for (int i = 0; i < st.nPieceNum; ++i)
         AddBLLink(&st.pstPieces[i]);
     // 5.
-    MergeBLLinks(BeamPieceDistance, BeamPieceMerge, BeamPieceCentre, BeamPieceSearchRect, CompareBeamPieces, 8, 8,
-                 ScaleByStaffSpace(1500));
+    MergeBLLinks(BeamPieceDistance, BeamPieceMerge, BeamPieceCentre, BeamPieceSearchRect, CompareBeamPieces,
+                 8, 8, ScaleByStaffSpace(1500));
     st.nCapacity = 0;
     if (CheckProgressStop(66))
         return -1;

@@ -25,7 +25,7 @@ struct BeamPiece
 
 struct BeamLineFit
 {
-    double dSlope;    // rows per column
+    double dSlope; // rows per column
     double dIntercept;
     double dVariance; // of the residuals, pixels squared
     double dCount;
@@ -38,5 +38,5 @@ int GetBeamRunMaxHeight();
 int GetBeamRunMinHeight();
 int BeamLineFitError(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
 int BeamGapCost(const BeamPiece& p, const BeamPiece& q);
-// Rates a line from (x1 - 1, y1) to (x2, y2) of thickness (22.10) fitted to nRuns runs.
+// Rates a line from (x1 - 1, y1) to (x2, y2) of the given thickness (22.10); lower is better.
 int RateBeamLine(const BeamLineFit& fit, int x1, int y1, int x2, int y2, int nThickness);

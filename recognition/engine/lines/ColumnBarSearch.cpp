@@ -41,7 +41,6 @@ int64_t RoundDiv64(int64_t a, int64_t b)
     return a >= 0 ? (a + b / 2) / b : -((-a + b / 2) / b);
 }
 
-
 const ColBarSlice* Slice(const BLLINK* p)
 {
     return static_cast<const ColBarSlice*>(p->pRecord);
@@ -130,8 +129,8 @@ int MergeColPieces(BLLINK* pA, BLLINK* pB)
     ColBarPiece* a = Piece(pA);
     const ColBarPiece* b = Piece(pB);
     int nSum = a->nWeight + b->nWeight;
-    a->nWidth = static_cast<int>(
-        RoundDiv64(static_cast<int64_t>(a->nWidth) * a->nWeight + static_cast<int64_t>(b->nWidth) * b->nWeight, nSum));
+    a->nWidth = static_cast<int>(RoundDiv64(
+        static_cast<int64_t>(a->nWidth) * a->nWeight + static_cast<int64_t>(b->nWidth) * b->nWeight, nSum));
     a->nWeight = nSum;
     return 0;
 }
@@ -254,7 +253,8 @@ void VerifyAndStoreColBar(BLLINK* pNode)
     int nBottomX = PathColumn(nEnd);
     ClampTo(0, &nTopX, nWidth - 1);
     ClampTo(0, &nBottomX, nWidth - 1);
-    int nPenalty2 = static_cast<int>(1477.0 * std::log(1.0 + std::exp(-2.0 * (static_cast<double>(nEnd - nTop) / g - 1.5))));
+    int nPenalty2 = static_cast<int>(
+        1477.0 * std::log(1.0 + std::exp(-2.0 * (static_cast<double>(nEnd - nTop) / g - 1.5))));
     int nBadness = MaxInt(nPenalty1, nPenalty2);
     if (!IsColBarBadnessAccepted(nBadness))
         return;
@@ -312,7 +312,8 @@ int ColSliceDistance(BLLINK* pA, BLLINK* pB)
     const ColBarSlice* b = Slice(pB);
     if (b->nTop != Slice(pA->pTail)->nBottom)
         return INT_MAX;
-    int64_t d = 2LL * std::llabs(static_cast<int64_t>(a->nCentre) - b->nCentre) + std::llabs(static_cast<int64_t>(a->nWidth) - b->nWidth);
+    int64_t d = 2LL * std::llabs(static_cast<int64_t>(a->nCentre) - b->nCentre) +
+                std::llabs(static_cast<int64_t>(a->nWidth) - b->nWidth);
     return d >= INT_MAX ? INT_MAX - 1 : static_cast<int>(d);
 }
 
@@ -431,8 +432,9 @@ int BuildColBars()
         pSlice->nBottom = nBottom;
         pSlice->nHeight = nBottom - nTop;
         pSlice->nWidth = (a[2] - a[1]) * 1024;
-        pSlice->nCentre = static_cast<int>(
-            ((static_cast<int64_t>(a[1]) + a[2]) * 1024 + static_cast<int64_t>(st.nSlant) * (nTop + nBottom)) / 2);
+        pSlice->nCentre = static_cast<int>(((static_cast<int64_t>(a[1]) + a[2]) * 1024 +
+                                            static_cast<int64_t>(st.nSlant) * (nTop + nBottom)) /
+                                           2);
         i = j;
     }
     EngineFree(&st.pnRuns);
@@ -453,7 +455,8 @@ int BuildColBars()
     InitBLLinks();
     for (int i = 0; i < st.nPieceNum; ++i)
         AddBLLink(&st.pstPieces[i]);
-    MergeBLLinks(ColPieceDistance, MergeColPieces, ColPieceCentre, ColPieceSearchRect, CompareColPieceTops, 8, 8, 3072);
+    MergeBLLinks(ColPieceDistance, MergeColPieces, ColPieceCentre, ColPieceSearchRect, CompareColPieceTops, 8,
+                 8, 3072);
     if (CheckProgressStop(59))
         return -1;
 

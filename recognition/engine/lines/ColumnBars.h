@@ -8,13 +8,13 @@ struct ObjectShape;
 
 struct ColBar
 {
-    int nTopY;     // top row (inclusive)
-    int nTopX;     // column at the top row
-    int nBottomY;  // bottom row
-    int nBottomX;  // column at the bottom row
-    int nWidth;    // stroke width, 22.10
-    int nBadness;  // lower is better
-    int nMaxGap;   // longest white gap, percent of the local staff space; 2 marks a deleted bar
+    int nTopY;    // top row (inclusive)
+    int nTopX;    // column at the top row
+    int nBottomY; // bottom row
+    int nBottomX; // column at the bottom row
+    int nWidth;   // stroke width, 22.10
+    int nBadness; // lower is better
+    int nMaxGap;  // longest white gap, percent of the local staff space; 2 marks a deleted bar
 };
 
 struct ColBarTable

@@ -222,7 +222,8 @@ void CollectCurveRuns()
         const VertRun* r = GetVerticalRun(i);
         if (r->X < area.left || r->X > area.right)
             continue;
-        if (!(r->YTop >= area.top || r->YBottom >= area.top) || r->YTop > area.bottom || r->YBottom > area.bottom)
+        if (!(r->YTop >= area.top || r->YBottom >= area.top) || r->YTop > area.bottom ||
+            r->YBottom > area.bottom)
             continue;
         int h = r->YBottom - r->YTop;
         if (IsRunPartOfStaveLine(i) || h < nMin || h > nMax)
@@ -381,14 +382,16 @@ void PruneCurves()
     t.nCurveAllocated = t.nCurveNum;
     for (int i = 0; i < t.nCurveNum; ++i)
         for (int j = i + 1; j < t.nCurveNum; ++j)
-            if (!t.pstCurve[i].bDeleted && !t.pstCurve[j].bDeleted && CurvesCross(t.pstCurve[i], t.pstCurve[j]))
+            if (!t.pstCurve[i].bDeleted && !t.pstCurve[j].bDeleted &&
+                CurvesCross(t.pstCurve[i], t.pstCurve[j]))
                 MarkShorterCurve(i, j);
     const int S150 = ScaleByStaffSpace(150);
     for (int i = 0; i < t.nCurveNum; ++i)
         if (t.pstCurve[i].nColumns <= S150)
             t.pstCurve[i].bDeleted = 1;
     if (t.nCurveNum > 0)
-        t.nCurveNum = CompactArray(t.pstCurve, t.nCurveNum, static_cast<int>(sizeof(TracedCurve)), IsCurveDeleted);
+        t.nCurveNum =
+            CompactArray(t.pstCurve, t.nCurveNum, static_cast<int>(sizeof(TracedCurve)), IsCurveDeleted);
     RegisterCurves();
 }
 

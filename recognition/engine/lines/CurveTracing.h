@@ -16,9 +16,9 @@ struct CurveTraceColumn
 struct CurveTraceState
 {
     CurveTraceColumn* pstColumns = nullptr; // one per page column
-    int nCurveRunSum = 0;   // summed run heights of the curve being traced
-    int nCurveRunCount = 0; // and their number
-    int* pnFitX = nullptr;  // page-width work arrays of the line fit
+    int nCurveRunSum = 0;                   // summed run heights of the curve being traced
+    int nCurveRunCount = 0;                 // and their number
+    int* pnFitX = nullptr;                  // page-width work arrays of the line fit
     int* pnFitY = nullptr;
 };
 extern CurveTraceState gCurveTrace;

@@ -25,7 +25,8 @@ void Append(HairpinList* pList, const HairpinRecord& record)
     if (!pList->pstRecords || pList->nCount >= pList->nRoom) {
         int nRoom = pList->nRoom + kHairpinGrowth;
         if (pList->pstRecords)
-            EngineResizeOrThrow(&pList->pstRecords, pList->nRoom, nRoom, static_cast<int>(sizeof(HairpinRecord)));
+            EngineResizeOrThrow(&pList->pstRecords, pList->nRoom, nRoom,
+                                static_cast<int>(sizeof(HairpinRecord)));
         else
             EngineAllocOrThrow(&pList->pstRecords, nRoom * static_cast<int>(sizeof(HairpinRecord)));
         pList->nRoom = nRoom;
@@ -100,8 +101,8 @@ int MeasureHairpin(const IMAGEPIECE& piece)
 {
     const int nWidth = piece.nWidth;
     const int nHeight = piece.nHeight;
-    if (nHeight < ScaleByStaffSpace(100) || nHeight > ScaleByStaffSpace(300) || nWidth < ScaleByStaffSpace(500) ||
-        !piece.pdwBits)
+    if (nHeight < ScaleByStaffSpace(100) || nHeight > ScaleByStaffSpace(300) ||
+        nWidth < ScaleByStaffSpace(500) || !piece.pdwBits)
         return 0;
     std::vector<PieceColumn> columns(static_cast<size_t>(nWidth));
     int nTotal = 0;
@@ -148,7 +149,8 @@ int MeasureHairpin(const IMAGEPIECE& piece)
 
 void AddHairpin(const IMAGEPIECE& piece, int bOpensRight)
 {
-    Append(&gHairpins, {bOpensRight, piece.nTop + piece.nHeight / 2, piece.nLeft, piece.nLeft + piece.nWidth});
+    Append(&gHairpins,
+           {bOpensRight, piece.nTop + piece.nHeight / 2, piece.nLeft, piece.nLeft + piece.nWidth});
 }
 
 void FindHairpins()

@@ -111,7 +111,8 @@ void BuildCurveShape(int i, ObjectShape* pShape)
     for (int k = 0; k < curve.nColumns; ++k) {
         const CurveColumn& column = curve.pstPoints[k];
         if (!column.bInterpolated)
-            pShape->pstSegments[pShape->nSegmentCount++] = {curve.nStartColumn + k, column.nTop, column.nBottom};
+            pShape->pstSegments[pShape->nSegmentCount++] = {curve.nStartColumn + k, column.nTop,
+                                                            column.nBottom};
     }
 }
 

@@ -28,7 +28,8 @@ void KeepPageCopy(EngineBitmap** ppCopy)
 
 void PutPageCopyBack(EngineBitmap** ppCopy)
 {
-    OcrAssert(gpPageBitmap != nullptr && *ppCopy != nullptr && (*ppCopy)->nByteSize == gpPageBitmap->nByteSize);
+    OcrAssert(gpPageBitmap != nullptr && *ppCopy != nullptr &&
+              (*ppCopy)->nByteSize == gpPageBitmap->nByteSize);
     std::memcpy(gpPageBitmap, *ppCopy, static_cast<size_t>(gpPageBitmap->nByteSize));
     EngineFree(ppCopy);
 }

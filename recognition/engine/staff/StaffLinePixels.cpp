@@ -56,7 +56,8 @@ void MakeLinePixelMap()
     gstLinePixelMap.nRows = GetPageHeight();
     gstLinePixelMap.nColumns = GetPageWidth();
     MakeByteGrid(&gstLinePixelMap);
-    const size_t n = static_cast<size_t>(gstLinePixelMap.nRows) * static_cast<size_t>(gstLinePixelMap.nColumns);
+    const size_t n =
+        static_cast<size_t>(gstLinePixelMap.nRows) * static_cast<size_t>(gstLinePixelMap.nColumns);
     uint8_t* p = gstLinePixelMap.pBytes;
     for (size_t i = 0; i < n; ++i)
         p[i] = p[i] ? kBlackByte : kWhiteByte;

@@ -127,10 +127,11 @@ TEST_F(SymbolTemplatesTest, AWidthOrHeightAtATemplatesLimitFits)
         int nWidth, nHeight;
         bool bFits;
     };
-    const Case cases[] = {{10, 16, true}, {30, 60, true}, {9, 30, false}, {31, 30, false},
-                          {20, 15, false}, {20, 61, false}};
+    const Case cases[] = {{10, 16, true},  {30, 60, true},  {9, 30, false},
+                          {31, 30, false}, {20, 15, false}, {20, 61, false}};
     for (const Case& c : cases)
-        EXPECT_EQ(SymbolTemplateSizeFits(c.nWidth, c.nHeight, nSpacing, 0), c.bFits) << c.nWidth << " x " << c.nHeight;
+        EXPECT_EQ(SymbolTemplateSizeFits(c.nWidth, c.nHeight, nSpacing, 0), c.bFits)
+            << c.nWidth << " x " << c.nHeight;
     // Large spacings do not overflow the products.
     EXPECT_TRUE(SymbolTemplateSizeFits(300, 500, 200 << 10, 0));
 }

@@ -59,7 +59,8 @@ inline InkBox FindInk(const QImage& image)
 class MusicCanvas
 {
 public:
-    MusicCanvas(int nWidth, int nHeight, int nSpace) : m_image(nWidth, nHeight, QImage::Format_RGB32), m_nSpace(nSpace)
+    MusicCanvas(int nWidth, int nHeight, int nSpace)
+        : m_image(nWidth, nHeight, QImage::Format_RGB32), m_nSpace(nSpace)
     {
         m_image.fill(Qt::white);
     }
@@ -130,7 +131,8 @@ inline void PutInt(std::vector<uint8_t>& record, int nOffset, int32_t v)
 // A head template from the page pixels around a head: the box the scoring crops, measured with the
 // centre row up to half a pixel off and the right edge a pixel short, as a search finds them; each
 // byte's value is the mean, its weight falls with the spread.
-inline std::vector<uint8_t> MeasureHeadTemplate(int nKind, int nCentreYFixed, int nLeft, int nRight, int nSpacing)
+inline std::vector<uint8_t> MeasureHeadTemplate(int nKind, int nCentreYFixed, int nLeft, int nRight,
+                                                int nSpacing)
 {
     std::vector<uint8_t> grid(kHeadGridPixels);
     std::vector<std::vector<int>> samples;
@@ -138,8 +140,8 @@ inline std::vector<uint8_t> MeasureHeadTemplate(int nKind, int nCentreYFixed, in
         for (int dl : {0})
             for (int dr : {-1, 0}) {
                 int nWidth = 0, nHeight = 0;
-                EXPECT_TRUE(CropHeadBox(grid.data(), &nWidth, &nHeight, nCentreYFixed + dy, nLeft + dl, nRight + dr,
-                                        nKind, nSpacing));
+                EXPECT_TRUE(CropHeadBox(grid.data(), &nWidth, &nHeight, nCentreYFixed + dy, nLeft + dl,
+                                        nRight + dr, nKind, nSpacing));
                 uint8_t features[kFeatureGridBytes];
                 ComputeHeadFeatures(features, grid.data(), nWidth, nHeight);
                 samples.emplace_back(features, features + kFeatureGridBytes);

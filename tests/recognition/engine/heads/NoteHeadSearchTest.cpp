@@ -56,7 +56,8 @@ std::vector<FoundHead> FoundHeads()
         GetNoteInfo(&info, i);
         heads.push_back({info.nStep, GetNoteKind(i), GetNoteLeft(i)});
     }
-    std::sort(heads.begin(), heads.end(), [](const FoundHead& a, const FoundHead& b) { return a.nLeft < b.nLeft; });
+    std::sort(heads.begin(), heads.end(),
+              [](const FoundHead& a, const FoundHead& b) { return a.nLeft < b.nLeft; });
     return heads;
 }
 

@@ -332,7 +332,7 @@ TEST_F(LineSymbolsTest, WedgesAreHairpinsWithTheirOpeningSide)
     IMAGEPIECE right = MakeWedge(100, 300, 140, 40, true);
     IMAGEPIECE left = MakeWedge(100, 300, 140, 40, false);
     IMAGEPIECE closed = MakeWedge(100, 300, 140, 40, true, true);
-    IMAGEPIECE low = MakeWedge(100, 300, 140, 19, true); // below one staff space
+    IMAGEPIECE low = MakeWedge(100, 300, 140, 19, true);       // below one staff space
     IMAGEPIECE shortPiece = MakeWedge(100, 300, 99, 40, true); // below five staff spaces
     EXPECT_EQ(MeasureHairpin(right), 1);
     EXPECT_EQ(MeasureHairpin(left), -1);
