@@ -252,13 +252,13 @@ const char* RunStages()
     // Stages 55 to 73: column bars, beam lines (on a page with its cracks closed) and curves.
     if (CheckProgressStop(55))
         return kEngineUserStop;
-    if (FindBeamlines() != 0)
+    if (BuildColumnBars() != 0)
         return kEngineUserStop;
     CloseGapsBeforeBeams();
     RescanVerticalRuns();
     if (CheckProgressStop(62))
         return kEngineUserStop;
-    if (FindStems() != 0)
+    if (BuildBeamLines() != 0)
         return kEngineUserStop;
     RestoreBitmapAfterStems();
     RescanVerticalRuns();

@@ -8,7 +8,7 @@
 #include "recognition/engine/heads/NoteHeadSearch.h"
 #include "recognition/engine/heads/NoteHeads.h"
 #include "recognition/engine/image/PageBitmap.h"
-#include "recognition/engine/special/HeadInk.h"
+#include "recognition/engine/special/InkAcrossHead.h"
 #include "recognition/engine/staff/StaffTable.h"
 
 #include <QStringList>
@@ -340,7 +340,7 @@ void ExtractHeadCandidates(HeadCandidateList* pList, int nKind)
         head.nStep = c.nStep;
         head.nKind = nKind;
         head.nValidity = c.nValidity;
-        if (HasHeadInk(head))
+        if (HasInkAcrossHead(head))
             AppendNoteHead(head);
     }
 }

@@ -440,7 +440,7 @@ int RateBeamLine(const BeamLineFit& fit, int x1, int y1, int x2, int y2, int nTh
     return nSum > INT_MAX ? INT_MAX : static_cast<int>(nSum);
 }
 
-int BuildBeamLines()
+int RunBeamLineSearch()
 {
     BeamSearchState& st = gBeamSearch;
     FreeBeamLineBuffers();

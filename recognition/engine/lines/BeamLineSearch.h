@@ -32,7 +32,7 @@ struct BeamLineFit
 };
 
 // The whole search with its checks 63 to 69; 0, or -1 on a stop.
-int BuildBeamLines();
+int RunBeamLineSearch();
 
 int GetBeamRunMaxHeight();
 int GetBeamRunMinHeight();

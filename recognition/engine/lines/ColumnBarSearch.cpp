@@ -393,7 +393,7 @@ double StemRowProbability(int r, int nWide, int nNarrow, int nSlant)
     return 1.0 / (1.167 * std::exp(-(2302.0 - t) / 1000.0) + 0.833);
 }
 
-int BuildColBars()
+int RunColumnBarSearch()
 {
     ColBarSearchState& st = gColSearch;
     FreeColBarSearch();

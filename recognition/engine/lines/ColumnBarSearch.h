@@ -34,7 +34,7 @@ struct ColBarPiece
 constexpr int kColBarMaxBadness = 1379;
 
 // The construction with its progress checks 56 to 61; 0, or -1 on a stop.
-int BuildColBars();
+int RunColumnBarSearch();
 
 // Short runs of the staves' rectangle: counts them and, with a capacity, writes (row, start, end).
 int CollectShortRowRuns(int nCapacity, int nMinLength, int nMaxLength, int* pnOut);

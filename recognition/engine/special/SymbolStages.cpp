@@ -7,14 +7,14 @@
 #include "recognition/engine/lines/TracedCurves.h"
 #include "recognition/engine/links/LinkPool.h"
 
-int FindBeamlines()
+int BuildColumnBars()
 {
-    return BuildColBars();
+    return RunColumnBarSearch();
 }
 
-int FindStems()
+int BuildBeamLines()
 {
-    return BuildBeamLines();
+    return RunBeamLineSearch();
 }
 
 int FindSlurs()

@@ -4,8 +4,8 @@
 // of its progress checks asked to stop.
 
 // Stages 56 to 61: the column bars (stem candidates).
-int FindBeamlines();
+int BuildColumnBars();
 // Stages 63 to 69: the beam lines.
-int FindStems();
+int BuildBeamLines();
 // Stages 71 to 73: the traced curves (slurs and ties).
 int FindSlurs();

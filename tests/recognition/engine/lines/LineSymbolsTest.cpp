@@ -74,7 +74,7 @@ TEST_F(LineSymbolsTest, StemsOfAScaleBecomeEightLongColumnBars)
     canvas.FillRect(Row(6, 300) - 1, 290, Row(6, 300) + 1, 338); // C4's ledger line
     Finish(canvas);
 
-    ASSERT_EQ(FindBeamlines(), 0);
+    ASSERT_EQ(BuildColumnBars(), 0);
     ASSERT_EQ(GetColBarCount(), 8);
     std::vector<int> columns;
     for (int i = 0; i < 8; ++i) {
@@ -167,7 +167,7 @@ TEST_F(LineSymbolsTest, TwoBeamedEighthsGiveOneBeamLineStoredAsPartialAndFull)
     canvas.FillRect(170, nLeftStem, 178, nRightStem);
     Finish(canvas);
 
-    ASSERT_EQ(FindStems(), 0);
+    ASSERT_EQ(BuildBeamLines(), 0);
     // Black heads are thick blobs too and may give beam-line candidates of their own (the linking
     // stages judge them); at the beam's rows there is exactly one line, stored twice.
     std::vector<int> beams;
@@ -222,7 +222,7 @@ TEST_F(LineSymbolsTest, BeamWidthDecidesWhichCopiesAreStored)
         MusicCanvas canvas(1100, 500, kSpace);
         canvas.FillRect(160, 500, 168, 500 + c.nWidth);
         Finish(canvas);
-        ASSERT_EQ(FindStems(), 0);
+        ASSERT_EQ(BuildBeamLines(), 0);
         std::vector<int> flags;
         for (int i = 0; i < GetBeamLineCount(); ++i)
             flags.push_back(GetBeamLinePartialFlag(i));

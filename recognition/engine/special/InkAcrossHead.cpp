@@ -1,10 +1,10 @@
-#include "recognition/engine/special/HeadInk.h"
+#include "recognition/engine/special/InkAcrossHead.h"
 
 #include "recognition/engine/heads/NoteHeads.h"
 #include "recognition/engine/image/PageBitmap.h"
 #include "recognition/engine/staff/StaffTable.h"
 
-int HasHeadInk(const NoteHead& head)
+int HasInkAcrossHead(const NoteHead& head)
 {
     const int nHalf = ScaleByStaffSpace(40);
     const int nHeight = ScaleByStaffSpace(80);
