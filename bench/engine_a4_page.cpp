@@ -55,15 +55,18 @@ void BM_EngineStages_A4_300dpi(benchmark::State& state)
     ModelWriter().Build(&model);
     SetOcrModelData(model.data(), static_cast<int>(model.size()));
     int nStaves = 0;
+    int bOk = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto pPage = std::make_unique<CxImage>(page);
         state.ResumeTiming();
         RecognizePageResult result = RecognizePage(std::move(pPage));
         nStaves = static_cast<int>(result.staffData.staves.size());
+        bOk = result.status == RecognizeStatus::Ok;
         benchmark::DoNotOptimize(result);
     }
     state.counters["staves"] = nStaves;
+    state.counters["ok"] = bOk; // 1 when the page went through every stage
     FreeOcrModel();
 }
 

@@ -1,6 +1,9 @@
 #include "recognition/engine/EngineModel.h"
 
 #include "recognition/engine/core/EngineChecks.h"
+#include "recognition/engine/core/SymbolTemplates.h"
+
+#include <QLoggingCategory>
 
 #include <cstdio>
 #include <cstring>
@@ -13,6 +16,8 @@ const uint8_t kOcrModelMask[kOcrModelMaskSize] = {
     0x0C, 0xCD, 0x2C, 0x51, 0xAA, 0xA5, 0x31, 0xDB, 0x08, 0xD9, 0xB4, 0x1A, 0xEF, 0x7E, 0x7F, 0x92,
     0x12, 0xB5, 0x0A, 0x74, 0x95, 0x4F, 0xA8, 0xCB, 0x07, 0x8F, 0x3E, 0x61, 0xF5, 0x92, 0x66, 0x17,
     0xD8, 0x67, 0xE5, 0xA5, 0xC6, 0xDD, 0xC9, 0xF3, 0x48, 0xC1, 0xDF, 0xA6, 0x51, 0x40, 0x65, 0xE2};
+
+Q_LOGGING_CATEGORY(lcEngineModel, "cantivo.engine.model")
 
 uint8_t* g_pOcrModel = nullptr;
 int g_nOcrModelSize = 0;
@@ -32,6 +37,11 @@ bool SetOcrModelData(const uint8_t* pData, int nSize)
     FreeOcrModel();
     if (!pData || nSize < kOcrModelSize)
         return false;
+    // A damaged template section is refused here, once, rather than on every page.
+    if (const char* pszProblem = CheckTemplateSection(pData, nSize)) {
+        qCWarning(lcEngineModel) << "recognition model refused:" << pszProblem;
+        return false;
+    }
     g_pOcrModel = new uint8_t[static_cast<size_t>(nSize)];
     std::memcpy(g_pOcrModel, pData, static_cast<size_t>(nSize));
     g_nOcrModelSize = nSize;

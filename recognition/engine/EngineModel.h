@@ -19,6 +19,11 @@ constexpr int kModelDirectionTableBytes = 131072; // section 1
 constexpr int kModelDistanceTableBytes = 10240;   // section 4
 constexpr int kModelNgramAlphabet = 27;           // section 3 header
 constexpr int kModelNgramBytes = 4 + 256 + 27 + 27 * 27 + 27 * 27 * 27;
+// The 256 x 256 weighted-difference table of the template distances fills the last 65,536 bytes of
+// section 0; the letter records at the start of that section must end before it.
+constexpr int kModelWeightTableSection = 0;
+constexpr int kModelWeightTableBytes = 256 * 256;
+constexpr int kModelWeightTablePosition = 514688 - kModelWeightTableBytes;
 
 extern uint8_t* g_pOcrModel; // null before loading
 extern int g_nOcrModelSize;
@@ -27,6 +32,8 @@ extern int g_nOcrModelSize;
 // shorter than the model layout.
 bool LoadOcrModelFile(const char* pszPath);
 // Takes a copy of an in-memory model of the model layout; false when it is too short.
+// Both refuse a model whose template section is damaged (the reason goes to the engine's log) and
+// leave no model loaded then.
 bool SetOcrModelData(const uint8_t* pData, int nSize);
 void FreeOcrModel();
 bool IsOcrModelLoaded();

@@ -1,8 +1,10 @@
 #include "recognition/engine/ModelWriter.h"
 
 #include "recognition/engine/EngineModel.h"
+#include "recognition/engine/TemplateFeatures.h"
 #include "recognition/engine/core/EngineTables.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -35,7 +37,74 @@ std::vector<uint8_t> FlatNgramSection()
     return section;
 }
 
+// An ideal head drawn into the box the head scoring crops around a candidate, at a staff space of
+// 20 pixels: an ellipse of the given size (staff spaces) and tilt, with an optional hole.
+struct IdealHead
+{
+    int nKind;
+    double dWidth, dHeight, dTilt;             // outer ellipse: full width and height, tilt (degrees)
+    double dHoleWidth, dHoleHeight, dHoleTilt; // 0 for a filled head
+    double dWidthFactor, dHeightFactor;        // the scoring's box widening per kind
+};
+
+bool InsideEllipse(double x, double y, double dWidth, double dHeight, double dTilt)
+{
+    if (dWidth <= 0 || dHeight <= 0)
+        return false;
+    double a = dTilt * 3.14159265358979 / 180.0;
+    double u = x * std::cos(a) + y * std::sin(a);
+    double v = -x * std::sin(a) + y * std::cos(a);
+    double p = u / (dWidth / 2);
+    double q = v / (dHeight / 2);
+    return p * p + q * q <= 1.0;
+}
+
+std::vector<uint8_t> IdealHeadRecord(const IdealHead& head)
+{
+    const double s = 20.0;
+    int nHeadWidth = static_cast<int>(std::lround(head.dWidth * s));
+    int nBoxLeft = static_cast<int>(std::lround(-head.dWidthFactor * nHeadWidth));
+    int nWidth = static_cast<int>(std::lround(nHeadWidth + head.dWidthFactor * nHeadWidth)) - nBoxLeft;
+    int g = static_cast<int>(std::lround(head.dHeightFactor * s));
+    int nHeight = 2 * g;
+    std::vector<uint8_t> image(static_cast<size_t>(nWidth * nHeight), 0);
+    for (int r = 0; r < nHeight; ++r)
+        for (int c = 0; c < nWidth; ++c) {
+            double x = (nBoxLeft + c + 0.5 - nHeadWidth / 2.0) / s;
+            double y = (r + 0.5 - g) / s;
+            bool bInk = InsideEllipse(x, y, head.dWidth, head.dHeight, head.dTilt) &&
+                        !InsideEllipse(x, y, head.dHoleWidth, head.dHoleHeight, head.dHoleTilt);
+            image[static_cast<size_t>(r * nWidth + c)] = bInk ? 1 : 0;
+        }
+    uint8_t features[kFeatureGridBytes];
+    ComputeHeadFeatures(features, image.data(), nWidth, nHeight);
+    std::vector<uint8_t> record(static_cast<size_t>(kHeadTemplateBytes), 0);
+    PutInt32(record, 0, head.nKind);
+    PutInt32(record, 8, 0);
+    for (int i = 0; i < kFeatureGridBytes; ++i) {
+        record[static_cast<size_t>(24 + 2 * i)] = features[i];
+        record[static_cast<size_t>(25 + 2 * i)] = 128;
+    }
+    return record;
+}
+
 } // namespace
+
+std::vector<uint8_t> ModelWriter::StarterHeadTemplates()
+{
+    static const IdealHead kHeads[] = {
+        {0, 1.30, 1.00, -20, 0, 0, 0, 0.105, 0.62},
+        {1, 1.35, 1.00, -20, 0.95, 0.40, -35, 0.105, 0.62},
+        {2, 1.75, 1.05, 0, 0.75, 0.55, 45, 0.105, 0.66},
+        {4, 0.85, 0.65, -20, 0, 0, 0, 0.07, 0.41},
+    };
+    std::vector<uint8_t> records;
+    for (const IdealHead& head : kHeads) {
+        std::vector<uint8_t> record = IdealHeadRecord(head);
+        records.insert(records.end(), record.begin(), record.end());
+    }
+    return records;
+}
 
 ModelWriter::ModelWriter() : m_sections(kOcrModelSectionCount)
 {
@@ -43,6 +112,13 @@ ModelWriter::ModelWriter() : m_sections(kOcrModelSectionCount)
     m_sections[1].assign(kModelDirectionTableBytes, 0);
     m_sections[kNgramSection] = FlatNgramSection();
     m_sections[4].assign(kModelDistanceTableBytes, 0);
+    m_weightTable.assign(static_cast<size_t>(kModelWeightTableBytes), 0);
+    MakeMonotoneWeightTable(m_weightTable.data());
+}
+
+void ModelWriter::SetWeightedDifferenceTable(const uint8_t* pTable)
+{
+    m_weightTable.assign(pTable, pTable + kModelWeightTableBytes);
 }
 
 void ModelWriter::AddSymbolTemplate(const uint8_t* pRecord)
@@ -75,11 +151,12 @@ const std::vector<uint8_t>& ModelWriter::GetSection(int nKind) const
 std::vector<uint8_t> ModelWriter::TemplateSection() const
 {
     // Header of four ints: [1] symbol templates, [3] head templates; then both record sets.
+    std::vector<uint8_t> heads = m_nHeadTemplates > 0 ? m_headTemplates : StarterHeadTemplates();
     std::vector<uint8_t> section(16, 0);
     PutInt32(section, 4, m_nSymbolTemplates);
-    PutInt32(section, 12, m_nHeadTemplates);
+    PutInt32(section, 12, static_cast<int32_t>(heads.size() / kHeadTemplateBytes));
     section.insert(section.end(), m_symbolTemplates.begin(), m_symbolTemplates.end());
-    section.insert(section.end(), m_headTemplates.begin(), m_headTemplates.end());
+    section.insert(section.end(), heads.begin(), heads.end());
     return section;
 }
 
@@ -90,6 +167,12 @@ bool ModelWriter::Build(std::vector<uint8_t>* pModel) const
     for (int nKind = 0; nKind < kOcrModelSectionCount; ++nKind) {
         std::vector<uint8_t> plain =
             nKind == kTemplateSection ? TemplateSection() : m_sections[static_cast<size_t>(nKind)];
+        if (nKind == kModelWeightTableSection) {
+            if (static_cast<long long>(plain.size()) > kModelWeightTablePosition)
+                return false;
+            plain.resize(static_cast<size_t>(kModelWeightTablePosition), 0);
+            plain.insert(plain.end(), m_weightTable.begin(), m_weightTable.end());
+        }
         int nBase = kOcrModelSectionBase[nKind];
         if (static_cast<long long>(plain.size()) > GetModelSectionEnd(nKind) - nBase)
             return false;

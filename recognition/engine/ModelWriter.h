@@ -5,8 +5,11 @@
 
 // Writes the recognition model in the layout the engine reads at stage 00: seven sections at fixed
 // offsets, each masked as DescrambleModelSection expects. A new writer holds a structurally valid
-// model with empty template sets, no letter classes and a flat letter n-gram model, so that the
+// model with no symbol templates, no letter classes and a flat letter n-gram model, so that the
 // engine runs before any model is trained; training tools add their records before writing.
+// A writer to which no head template was added writes a starter set (one template for each head
+// kind, measured on ideal head shapes), because the engine cannot read a page with note heads
+// without head templates.
 class ModelWriter
 {
 public:
@@ -14,6 +17,11 @@ public:
 
     void AddSymbolTemplate(const uint8_t* pRecord); // 260 bytes
     void AddHeadTemplate(const uint8_t* pRecord);   // 204 bytes
+    // The 256 x 256 weighted-difference table of the template distances (a monotone one until
+    // replaced); it is written at the end of section 0.
+    void SetWeightedDifferenceTable(const uint8_t* pTable);
+    // The starter head templates (kinds 0, 1, 2, 4, condition 0), 204 bytes each.
+    static std::vector<uint8_t> StarterHeadTemplates();
     // Replaces the plain bytes of a section; false when they do not fit before the next section.
     bool SetSection(int nKind, const std::vector<uint8_t>& bytes);
     const std::vector<uint8_t>& GetSection(int nKind) const;
@@ -21,7 +29,8 @@ public:
     int GetSymbolTemplateCount() const { return m_nSymbolTemplates; }
     int GetHeadTemplateCount() const { return m_nHeadTemplates; }
 
-    // The whole model, masked; false when the templates overflow their section.
+    // The whole model, masked; false when the templates overflow their section or the bytes of
+    // section 0 reach into the weighted-difference table.
     bool Build(std::vector<uint8_t>* pModel) const;
     // Writes the model through a temporary file that replaces pszPath only when complete.
     bool Write(const char* pszPath) const;
@@ -32,6 +41,7 @@ private:
     std::vector<std::vector<uint8_t>> m_sections;
     std::vector<uint8_t> m_symbolTemplates;
     std::vector<uint8_t> m_headTemplates;
+    std::vector<uint8_t> m_weightTable;
     int m_nSymbolTemplates = 0;
     int m_nHeadTemplates = 0;
 };

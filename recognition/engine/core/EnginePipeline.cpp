@@ -7,14 +7,19 @@
 #include "recognition/engine/core/EngineOptions.h"
 #include "recognition/engine/core/EngineTables.h"
 #include "recognition/engine/core/SymbolTemplates.h"
+#include "recognition/engine/heads/NoteHeadSearch.h"
+#include "recognition/engine/heads/NoteHeads.h"
 #include "recognition/engine/image/ImageComponents.h"
 #include "recognition/engine/image/LinkRectangleStage.h"
 #include "recognition/engine/image/PageBitmap.h"
 #include "recognition/engine/image/PageReduction.h"
 #include "recognition/engine/image/Segmentation.h"
 #include "recognition/engine/image/VerticalRuns.h"
+#include "recognition/engine/lines/Hairpins.h"
 #include "recognition/engine/registry/BarInfoRegistration.h"
 #include "recognition/engine/registry/ObjectRegistry.h"
+#include "recognition/engine/special/GapClosing.h"
+#include "recognition/engine/special/SymbolStages.h"
 #include "recognition/engine/staff/BarLines.h"
 #include "recognition/engine/staff/BlackLineLinks.h"
 #include "recognition/engine/staff/LedgerLines.h"
@@ -22,6 +27,7 @@
 #include "recognition/engine/staff/RunRescan.h"
 #include "recognition/engine/staff/StaffCandidates.h"
 #include "recognition/engine/staff/StaffFinish.h"
+#include "recognition/engine/staff/StaffLinePixels.h"
 #include "recognition/engine/staff/StaffLineRemoval.h"
 #include "recognition/engine/staff/StaffStructures.h"
 #include "recognition/engine/staff/StaffTable.h"
@@ -215,9 +221,18 @@ const char* RunStages()
         return kEngineUserStop;
     RegisterBarInfos(); // stage 31, after its progress check
 
-    // Note heads (stages 32 to 39) are not built yet.
+    // Stages 32 to 39: note heads, on a page whose thin cracks are closed for the search.
     if (CheckProgressStop(32))
         return kEngineUserStop;
+    CloseThinWhiteGaps();
+    RescanVerticalRuns();
+    int nHeads = FindNoteHeads();
+    if (nHeads == kNoHeadModels)
+        return kEngineError;
+    if (nHeads != 0)
+        return kEngineUserStop;
+    RestoreBitmapAfterHeads();
+    RescanVerticalRuns();
     if (FindLinkRectangles() != 0)
         return kEngineUserStop;
 
@@ -229,14 +244,48 @@ const char* RunStages()
     RemoveStaffLinesAndResegment();
     if (CheckProgressStop(53))
         return kEngineUserStop;
+    FindHairpins();
     if (CheckProgressStop(54))
         return kEngineUserStop;
     FreeImagePieces();
 
-    // Column bars, beam lines, curves, linking, whitening and other symbols (stages 55 to 97)
-    // follow here as they are built; their driver checks already run.
-    static const int kLaterChecks[] = {55, 62, 70, 74, 79, 80, 83, 89, 94, 95, 96, 97};
-    for (int n : kLaterChecks) {
+    // Stages 55 to 73: column bars, beam lines (on a page with its cracks closed) and curves.
+    if (CheckProgressStop(55))
+        return kEngineUserStop;
+    if (BuildColumnBars() != 0)
+        return kEngineUserStop;
+    CloseGapsBeforeBeams();
+    RescanVerticalRuns();
+    if (CheckProgressStop(62))
+        return kEngineUserStop;
+    if (BuildBeamLines() != 0)
+        return kEngineUserStop;
+    RestoreBitmapAfterStems();
+    RescanVerticalRuns();
+    if (CheckProgressStop(70))
+        return kEngineUserStop;
+    if (FindSlurs() != 0)
+        return kEngineUserStop;
+    RegisterNoteHeadPoints();
+
+    // Linking (74 to 79) follows here as it is built.
+    for (int n : {74, 79}) {
+        if (CheckProgressStop(n))
+            return kEngineUserStop;
+    }
+    // Stages 80 to 82: the staff lines leave a copy of the page that the other-symbol stages read.
+    if (CheckProgressStop(80))
+        return kEngineUserStop;
+    SavePageBitmap();
+    if (WhitenSymbolPoints() != 0)
+        return kEngineUserStop;
+    // Whitening of objects and the other symbols (83 to 97) follow here as they are built.
+    for (int n : {83, 89}) {
+        if (CheckProgressStop(n))
+            return kEngineUserStop;
+    }
+    RestorePageBitmap();
+    for (int n : {94, 95, 96, 97}) {
         if (CheckProgressStop(n))
             return kEngineUserStop;
     }

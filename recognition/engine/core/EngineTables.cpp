@@ -5,20 +5,23 @@
 #include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/core/EngineNumeric.h"
 #include "recognition/engine/core/SymbolTemplates.h"
-#include "recognition/engine/heads/NoteHeads.h"
+#include "recognition/engine/heads/NoteHeadSearch.h"
 #include "recognition/engine/image/ImageComponents.h"
 #include "recognition/engine/image/Segmentation.h"
 #include "recognition/engine/image/VerticalRuns.h"
 #include "recognition/engine/lines/BeamLineRecords.h"
 #include "recognition/engine/lines/ColumnBars.h"
+#include "recognition/engine/lines/Hairpins.h"
 #include "recognition/engine/lines/TracedCurves.h"
 #include "recognition/engine/links/LinkPool.h"
 #include "recognition/engine/registry/FoundSymbols.h"
 #include "recognition/engine/registry/ObjectRegistry.h"
 #include "recognition/engine/registry/SymbolLinkGraph.h"
 #include "recognition/engine/result/ChordWork.h"
+#include "recognition/engine/special/GapClosing.h"
 #include "recognition/engine/staff/BarLines.h"
 #include "recognition/engine/staff/LedgerLines.h"
+#include "recognition/engine/staff/StaffLinePixels.h"
 #include "recognition/engine/staff/StaffTable.h"
 #include "recognition/engine/text/TextLines.h"
 
@@ -68,16 +71,20 @@ void ReleaseEngineBuffers()
     // them, so it goes with them.
     FreeDistinctAll();
     FreeFoundSymbols();
-    FreeNoteHeads();
+    FreeNoteHeadBuffers();
     FreeColBars();
-    FreeBeamLines();
+    FreeBeamLineBuffers();
     FreeCurves();
+    FreeHairpins();
+    FreeEndings();
+    FreeLinePixelMap();
     FreeTextTables();
     FreeLedgerLines();
     FreeLnHeadpts();
     FreeImagePieces();
     FreeStaffTable();
     FreeSymbolTemplates();
+    FreeGapClosingCopies();
     ReleasePageBitmap();
     FreeVerticalRuns();
     FreeBarInfos();

@@ -2,6 +2,8 @@
 
 #include "recognition/engine/core/EngineChecks.h"
 #include "recognition/engine/core/EngineMemory.h"
+#include "recognition/engine/core/EngineNumeric.h"
+#include "recognition/engine/image/ObjectShapes.h"
 #include "recognition/engine/registry/ObjectRegistry.h"
 
 BeamLineTable gBeamLines;
@@ -55,6 +57,36 @@ void UnregisterBeamLine(int i)
     Beam(i);
     UnregisterObjectPoints(0, i);
     UnregisterObjectPoints(1, i);
+}
+
+void RegisterBeamLines()
+{
+    for (int i = 0; i < gBeamLines.nBeamlineNum; ++i) {
+        const BeamLine& beam = gBeamLines.pstBeamLine[i];
+        RegisterObjectPoint(0, i, beam.y1, beam.x1);
+        RegisterObjectPoint(1, i, beam.y2, beam.x2);
+    }
+}
+
+void WhitenBeamLine(int i)
+{
+    const BeamLine& beam = Beam(i);
+    int h = FixToInt(beam.nThickness / 2);
+    ObjectShape shape = {};
+    AllocShapeTriangles(&shape, 2);
+    shape.pstTriangles[0] = {
+        {{beam.y1 - h - 4, beam.x1 - 2}, {beam.y1 + h + 4, beam.x1 - 2}, {beam.y2 - h - 4, beam.x2 + 2}}};
+    shape.pstTriangles[1] = {
+        {{beam.y2 + h + 4, beam.x2 + 2}, {beam.y1 + h + 4, beam.x1 - 2}, {beam.y2 - h - 4, beam.x2 + 2}}};
+    WhitenShape(&shape);
+    FreeObjectShape(&shape);
+}
+
+void FreeBeamLineBuffers()
+{
+    FreeBeamPieces();
+    FreeBeamLines();
+    FreeBeamFitArrays();
 }
 
 void DeleteBeamLineObject(int i)

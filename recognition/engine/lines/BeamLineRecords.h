@@ -30,6 +30,14 @@ int GetBeamLineThickness(int i);
 int GetBeamLineScore(int i);
 int GetBeamLinePartialFlag(int i);
 void UnregisterBeamLine(int i);
+// Registers both ends of every line (kinds 0 and 1), in index order.
+void RegisterBeamLines();
+// Whitens the band of the line, 4 rows above and below and 2 columns beyond each end.
+void WhitenBeamLine(int i);
 // A deletion from the link graph: the points leave the registry and the state becomes 2.
 void DeleteBeamLineObject(int i);
 void FreeBeamLines();
+// The search's pieces, and everything of the module (pieces, lines, fit arrays).
+void FreeBeamPieces();
+void FreeBeamFitArrays();
+void FreeBeamLineBuffers();

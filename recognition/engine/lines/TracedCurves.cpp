@@ -2,6 +2,8 @@
 
 #include "recognition/engine/core/EngineChecks.h"
 #include "recognition/engine/core/EngineMemory.h"
+#include "recognition/engine/image/ObjectShapes.h"
+#include "recognition/engine/lines/CurveTracing.h"
 #include "recognition/engine/registry/ObjectRegistry.h"
 
 TracedCurveTable gCurves;
@@ -40,6 +42,54 @@ int GetCurveCost(int i)
     return Curve(i).nCost;
 }
 
+int GetCurveRadius(int i)
+{
+    return Curve(i).nRadius;
+}
+
+int GetCurveBulgesUp(int i)
+{
+    return Curve(i).bBulgesUp;
+}
+
+int GetCurveRowAt(int i, int nColumn)
+{
+    const TracedCurve& curve = Curve(i);
+    OcrAssert(nColumn >= curve.nStartColumn && nColumn <= curve.nEndColumn);
+    const CurveColumn& c = curve.pstPoints[nColumn - curve.nStartColumn];
+    return (c.nTop + c.nBottom) / 2;
+}
+
+int GetCurvePoints(int i, int** ppnOut)
+{
+    const TracedCurve& curve = Curve(i);
+    int n = 0;
+    for (int k = 0; k < curve.nColumns; ++k)
+        n += !curve.pstPoints[k].bInterpolated;
+    *ppnOut = nullptr;
+    EngineAllocOrThrow(ppnOut, (n > 0 ? n : 1) * 3 * static_cast<int>(sizeof(int)));
+    int m = 0;
+    for (int k = 0; k < curve.nColumns; ++k) {
+        const CurveColumn& c = curve.pstPoints[k];
+        if (c.bInterpolated)
+            continue;
+        (*ppnOut)[3 * m] = curve.nStartColumn + k;
+        (*ppnOut)[3 * m + 1] = c.nTop;
+        (*ppnOut)[3 * m + 2] = c.nBottom;
+        ++m;
+    }
+    return n;
+}
+
+void RegisterCurves()
+{
+    for (int i = 0; i < gCurves.nCurveNum; ++i) {
+        const TracedCurve& curve = gCurves.pstCurve[i];
+        RegisterObjectPoint(10, i, curve.nStartRow, curve.nStartColumn);
+        RegisterObjectPoint(11, i, curve.nEndRow, curve.nEndColumn);
+    }
+}
+
 void UnregisterCurve(int i)
 {
     Curve(i);
@@ -47,8 +97,28 @@ void UnregisterCurve(int i)
     UnregisterObjectPoints(11, i);
 }
 
+void BuildCurveShape(int i, ObjectShape* pShape)
+{
+    const TracedCurve& curve = Curve(i);
+    int n = 0;
+    for (int k = 0; k < curve.nColumns; ++k)
+        n += !curve.pstPoints[k].bInterpolated;
+    EngineFree(&pShape->pstSegments);
+    pShape->nSegmentCount = 0;
+    if (n == 0)
+        return;
+    EngineAllocOrThrow(&pShape->pstSegments, n * static_cast<int>(sizeof(ShapeSegment)));
+    for (int k = 0; k < curve.nColumns; ++k) {
+        const CurveColumn& column = curve.pstPoints[k];
+        if (!column.bInterpolated)
+            pShape->pstSegments[pShape->nSegmentCount++] = {curve.nStartColumn + k, column.nTop,
+                                                            column.nBottom};
+    }
+}
+
 void FreeCurves()
 {
+    FreeCurveTraceBuffers();
     if (gCurves.pstCurve) {
         int n = gCurves.nCurveAllocated > gCurves.nCurveNum ? gCurves.nCurveAllocated : gCurves.nCurveNum;
         for (int i = 0; i < n; ++i)

@@ -4,10 +4,12 @@
 // object position registry (kinds 10 and 11). The curve tracing fills the table; these are the
 // operations the object passes use.
 
+struct ObjectShape;
+
 struct CurveColumn
 {
     int nTop;
-    int nBottom;
+    int nBottom; // exclusive
     int bInterpolated;
 };
 
@@ -33,6 +35,7 @@ struct TracedCurveTable
     TracedCurve* pstCurve = nullptr;
     int nCurveNum = 0;
     int nCurveAllocated = 0; // records made before pruning; their column points are freed
+    int nCurveRoom = 0;      // records allocated
 };
 extern TracedCurveTable gCurves;
 
@@ -41,5 +44,16 @@ int GetCurveCount();
 void GetCurveStart(int i, int* pnColumn, int* pnRow);
 void GetCurveEnd(int i, int* pnColumn, int* pnRow);
 int GetCurveCost(int i);
+int GetCurveRadius(int i);
+int GetCurveBulgesUp(int i);
+// Centre row (top + bottom) / 2 at a column of the curve (checked).
+int GetCurveRowAt(int i, int nColumn);
+// The traced (not interpolated) columns as (column, top, bottom) triples in a new engine block the
+// caller frees; returns how many.
+int GetCurvePoints(int i, int** ppnOut);
+// Registers both ends of every curve (kinds 10 and 11).
+void RegisterCurves();
 void UnregisterCurve(int i);
+// The curve as one one-column segment per traced (not interpolated) column, for the object shapes.
+void BuildCurveShape(int i, ObjectShape* pShape);
 void FreeCurves();

@@ -30,23 +30,45 @@ protected:
     kit::TempFolder folder;
 };
 
+void PutInt(std::vector<uint8_t>& record, int nOffset, int32_t v)
+{
+    std::memcpy(record.data() + nOffset, &v, sizeof v);
+}
+
+// A record of varied bytes whose fields the template check reads are sound: a head template of
+// kind 0, condition 0; a symbol template with ordered size limits.
 std::vector<uint8_t> Record(int nBytes, uint8_t nSeed)
 {
     std::vector<uint8_t> record(static_cast<size_t>(nBytes));
     for (int i = 0; i < nBytes; ++i)
         record[static_cast<size_t>(i)] = static_cast<uint8_t>(nSeed + i * 7);
+    if (nBytes == kHeadTemplateBytes) {
+        PutInt(record, 0, 0);
+        PutInt(record, 8, 0);
+    } else {
+        PutInt(record, 244, 50);
+        PutInt(record, 248, 150);
+        PutInt(record, 252, 80);
+        PutInt(record, 256, 300);
+    }
     return record;
 }
 
 } // namespace
 
-TEST_F(ModelWriterTest, AnEmptyModelLoadsWithNoTemplatesAndAValidLetterHeader)
+TEST_F(ModelWriterTest, AnEmptyModelLoadsWithStarterHeadsAndAValidLetterHeader)
 {
     ASSERT_TRUE(WriteAndLoad(ModelWriter()));
     EXPECT_EQ(g_nOcrModelSize, kOcrModelSize);
     LoadSymbolTemplates();
     EXPECT_EQ(GetSymbolTemplateCount(), 0);
-    EXPECT_EQ(GetHeadTemplateCount(), 0);
+    // Without head templates of its own the writer gives one usable starter template per kind.
+    ASSERT_EQ(GetHeadTemplateCount(), 4);
+    const int kKinds[4] = {0, 1, 2, 4};
+    for (int t = 0; t < 4; ++t) {
+        EXPECT_EQ(GetHeadTemplateKind(t), kKinds[t]);
+        EXPECT_EQ(GetHeadTemplateCondition(t), 0);
+    }
 
     int nPosition = 0;
     int32_t nAlphabet = 0;

@@ -1,0 +1,351 @@
+#include "recognition/engine/heads/HeadCandidates.h"
+
+#include "recognition/engine/TemplateFeatures.h"
+#include "recognition/engine/core/EngineChecks.h"
+#include "recognition/engine/core/EngineMemory.h"
+#include "recognition/engine/core/EngineNumeric.h"
+#include "recognition/engine/core/SymbolTemplates.h"
+#include "recognition/engine/heads/NoteHeadSearch.h"
+#include "recognition/engine/heads/NoteHeads.h"
+#include "recognition/engine/image/PageBitmap.h"
+#include "recognition/engine/special/InkAcrossHead.h"
+#include "recognition/engine/staff/StaffTable.h"
+
+#include <QStringList>
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr int kWidthBins = 96;
+
+struct HeadScoring
+{
+    uint8_t aGrid[kHeadGridPixels];
+    HeadCandidateList position; // the candidates of all four lists at one staff position
+};
+HeadScoring gScoring;
+
+const int kKindsInListOrder[4] = {0, 1, 2, 4};
+
+int CompareHeadCandidates(const void* pA, const void* pB)
+{
+    const HeadCandidate* a = static_cast<const HeadCandidate*>(pA);
+    const HeadCandidate* b = static_cast<const HeadCandidate*>(pB);
+    bool bValidA = a->nValidity < kHeadRejected;
+    bool bValidB = b->nValidity < kHeadRejected;
+    if (bValidA != bValidB)
+        return bValidA ? -1 : 1;
+    const int aa[4] = {a->nStaff, a->nStep, a->nLeft, a->nRight};
+    const int bb[4] = {b->nStaff, b->nStep, b->nLeft, b->nRight};
+    for (int k = 0; k < 4; ++k)
+        if (aa[k] != bb[k])
+            return aa[k] < bb[k] ? -1 : 1;
+    return 0;
+}
+
+bool HasUsableHeadTemplate(int nKind)
+{
+    int n = GetHeadTemplateCount();
+    for (int t = 0; t < n; ++t)
+        if (GetHeadTemplateKind(t) == nKind && IsHeadTemplateUsable(t))
+            return true;
+    return false;
+}
+
+void CollectHeadsAtPosition(int nStaff, int nStep)
+{
+    HeadCandidateList& position = gScoring.position;
+    position.nCount = 0;
+    for (int k = 0; k < 4; ++k) {
+        const HeadCandidateList* pList = GetHeadCandidateList(kKindsInListOrder[k]);
+        for (int i = 0; i < pList->nCount; ++i) {
+            const HeadCandidate& c = pList->pstRecords[i];
+            if (c.nStaff != nStaff || c.nStep != nStep || c.nValidity >= kHeadRejected)
+                continue;
+            ReserveHeadCandidates(&position, 1);
+            HeadCandidate& copy = position.pstRecords[position.nCount++];
+            copy = c;
+            copy.nKind = kKindsInListOrder[k];
+        }
+    }
+    SortHeadCandidateList(&position);
+}
+
+int HeadCandidateWeight(int j, int nKind)
+{
+    const HeadCandidateList& position = gScoring.position;
+    const HeadCandidate& cj = position.pstRecords[j];
+    const int v = cj.nValidity;
+    const int b = GetHeadValidityScale(nKind);
+    const int c = GetHeadValidityFloor(nKind);
+    if (cj.nKind != nKind || v >= b)
+        return 0;
+    for (int i = MaxInt(0, j - 10); i <= MinInt(position.nCount - 1, j + 10); ++i) {
+        const HeadCandidate& ci = position.pstRecords[i];
+        if (cj.nLeft < ci.nRight && ci.nLeft < cj.nRight &&
+            ci.nValidity - GetHeadValidityFloor(ci.nKind) < v - c)
+            return 0; // a relatively better head covers the same place
+    }
+    return RoundDiv(RoundDiv((b - v) * (b - v), b) * 300, b);
+}
+
+// The typical width of a kind: w is twice the centre of the width band (1/32 staff space), A how
+// much the page's heads of that kind say about it.
+void MeasureHeadWidths(int nKind, int* pnBand, int* pnAmount)
+{
+    int aBins[kWidthBins] = {};
+    const int nStaves = GetStaffCount();
+    for (int s = 0; s < nStaves; ++s) {
+        for (int p = -15; p <= 15; ++p) {
+            CollectHeadsAtPosition(s, p);
+            const HeadCandidateList& position = gScoring.position;
+            for (int j = 0; j < position.nCount; ++j) {
+                int c = HeadCandidateWeight(j, nKind);
+                if (c <= 0)
+                    continue;
+                int d = GetHeadWidth32(position.pstRecords[j]);
+                OcrAssert(d > 0 && d < kWidthBins && c >= 0 && c <= 1000);
+                aBins[d] += c;
+            }
+        }
+    }
+    int nPeak = ArgMaxFirst(aBins, 1, kWidthBins - 1); // bins 1 .. 95, both included
+    int nHalf = aBins[nPeak] / 2;
+    int nLower = nPeak;
+    for (int i = 0; i < nPeak; ++i)
+        if (aBins[i] >= nHalf) {
+            nLower = i;
+            break;
+        }
+    int nUpper = nPeak;
+    for (int i = kWidthBins - 1; i > nPeak; --i)
+        if (aBins[i] >= nHalf) {
+            nUpper = i;
+            break;
+        }
+    int nMass = 0;
+    for (int j = -3; j <= 3; ++j)
+        if (nPeak + j > 0 && nPeak + j < kWidthBins)
+            nMass += aBins[nPeak + j] * (4 - (j < 0 ? -j : j));
+    nMass /= 32;
+    double d = 1.0 - 3.0 * (nUpper - nLower) / nPeak;
+    *pnAmount = d > 0 && nMass > 200 ? static_cast<int>((nMass - 200) * d) : 0;
+    *pnBand = nLower + nUpper;
+}
+
+} // namespace
+
+bool CropHeadBox(uint8_t* pGrid, int* pnWidth, int* pnHeight, int nCentreY, int nLeft, int nRight, int nKind,
+                 int nSpacing)
+{
+    double f = 0;
+    double e = 0;
+    switch (nKind) {
+    case 0:
+    case 1:
+        f = 0.105;
+        e = 0.62;
+        break;
+    case 2:
+        f = 0.105;
+        e = 0.66;
+        break;
+    case 4:
+        f = 0.07;
+        e = 0.41;
+        break;
+    default:
+        break;
+    }
+    int g = static_cast<int>(RoundToInt(nSpacing * e));
+    int nTop = FixToInt(nCentreY - g);
+    int nHeight = FixToInt(nCentreY + g) - nTop;
+    int nBoxLeft = static_cast<int>(RoundToInt(nLeft - f * (nRight - nLeft)));
+    int nWidth = static_cast<int>(RoundToInt(nRight + f * (nRight - nLeft))) - nBoxLeft;
+    // The feature grid needs both sides below its limit as well.
+    if (nWidth <= 0 || nHeight <= 0 || nWidth >= kFeatureImageLimit || nHeight >= kFeatureImageLimit ||
+        nWidth * nHeight > kHeadGridPixels)
+        return false;
+    UnpackPageRect(pGrid, nTop, nBoxLeft, nHeight, nWidth);
+    FillPinholes(pGrid, nHeight, nWidth);
+    *pnWidth = nWidth;
+    *pnHeight = nHeight;
+    return true;
+}
+
+bool HaveHeadModelsForCandidates()
+{
+    QStringList missing;
+    for (int k = 0; k < 4; ++k) {
+        int nKind = kKindsInListOrder[k];
+        if (GetHeadCandidateList(nKind)->nCount > 0 && !HasUsableHeadTemplate(nKind))
+            missing << QString::number(nKind);
+    }
+    if (missing.isEmpty())
+        return true;
+    qCWarning(lcEngineHeads).noquote() << "the recognition model has no usable head template of kind"
+                                       << missing.join(QStringLiteral(", ")) << "- the page cannot be read";
+    return false;
+}
+
+int GetHeadKindLimit(int nKind)
+{
+    OcrAssert(nKind == 0 || nKind == 1 || nKind == 2 || nKind == 4);
+    return nKind == 0 ? 3400 : nKind == 1 ? 3200 : 3000;
+}
+
+int RateHeadCandidate(const HeadCandidate& candidate, int nKind, int* pnAcceptedKind)
+{
+    *pnAcceptedKind = -1;
+    int nWidth = 0;
+    int nHeight = 0;
+    if (!CropHeadBox(gScoring.aGrid, &nWidth, &nHeight, candidate.nCentreY, candidate.nLeft, candidate.nRight,
+                     nKind, GetStaffLineSpacing(candidate.nStaff)))
+        return kHeadRejected;
+    uint8_t features[kFeatureGridBytes];
+    ComputeHeadFeatures(features, gScoring.aGrid, nWidth, nHeight);
+    int nBest = -1;
+    int nBestDistance = 0;
+    const int n = GetHeadTemplateCount();
+    for (int t = 0; t < n; ++t) {
+        if (GetHeadTemplateKind(t) != nKind || !IsHeadTemplateUsable(t))
+            continue;
+        int d = HeadTemplateDistance(features, t);
+        if (nBest < 0 || d < nBestDistance) {
+            nBest = t;
+            nBestDistance = d;
+        }
+    }
+    OcrAssert(nBest >= 0);
+    int nModelKind = GetHeadTemplateKind(nBest);
+    if (GetHeadKindLimit(nModelKind) >= nBestDistance)
+        *pnAcceptedKind = nModelKind;
+    return nBestDistance;
+}
+
+void RateHeadCandidates(HeadCandidateList* pList, int nKind)
+{
+    for (int i = 0; i < pList->nCount; ++i) {
+        HeadCandidate& c = pList->pstRecords[i];
+        int nAccepted;
+        int d = RateHeadCandidate(c, nKind, &nAccepted);
+        c.nValidity = nAccepted < 0 ? kHeadRejected : d;
+    }
+}
+
+void SortHeadCandidateList(HeadCandidateList* pList)
+{
+    MergeSort(pList->pstRecords, pList->nCount, static_cast<int>(sizeof(HeadCandidate)),
+              CompareHeadCandidates);
+    int n = 0;
+    while (n < pList->nCount && pList->pstRecords[n].nValidity < kHeadRejected)
+        ++n;
+    pList->nCount = n;
+}
+
+void SortHeadCandidateLists()
+{
+    for (int k = 0; k < 4; ++k)
+        SortHeadCandidateList(GetHeadCandidateList(kKindsInListOrder[k]));
+}
+
+int GetHeadWidth32(const HeadCandidate& candidate)
+{
+    return RoundDiv((candidate.nRight - candidate.nLeft) * 320, ScaleByStaffSpaceOf(candidate.nStaff, 1000));
+}
+
+void PenaliseHeadWidths(HeadCandidateList* pList, int nAmount, int nLow, int nMid, int nHigh)
+{
+    pList->nAllowance += nAmount;
+    for (int i = 0; i < pList->nCount; ++i) {
+        HeadCandidate& c = pList->pstRecords[i];
+        int e = 200 * GetHeadWidth32(c);
+        double x = 0;
+        if (nLow > 0 && e < nMid)
+            x = static_cast<double>(nMid - e) / (nMid - nLow);
+        else if (nHigh > 0 && e > nMid)
+            x = static_cast<double>(e - nMid) / (nHigh - nMid);
+        c.nValidity += static_cast<int>(nAmount * x * x);
+    }
+}
+
+void AdjustHeadValidities()
+{
+    HeadCandidateList* pList0 = GetHeadCandidateList(0);
+    HeadCandidateList* pList1 = GetHeadCandidateList(1);
+    HeadCandidateList* pList2 = GetHeadCandidateList(2);
+    HeadCandidateList* pList4 = GetHeadCandidateList(4);
+    for (int k = 0; k < 4; ++k)
+        GetHeadCandidateList(kKindsInListOrder[k])->nAllowance = 0;
+    InitHeadCandidateList(&gScoring.position);
+
+    int w0, a0, w4, a4, w1, a1, w2, a2;
+    MeasureHeadWidths(0, &w0, &a0);
+    MeasureHeadWidths(4, &w4, &a4);
+    MeasureHeadWidths(1, &w1, &a1);
+    MeasureHeadWidths(2, &w2, &a2);
+
+    int f = a0 + a4;
+    ClampTo(0, &f, 2000);
+    if (f > 0) {
+        int t = RoundDiv(a0 * 80 * w0 + a4 * 125 * w4, a0 + a4);
+        for (int i = 0; i < pList4->nCount; ++i)
+            if (200 * GetHeadWidth32(pList4->pstRecords[i]) > t)
+                pList4->pstRecords[i].nValidity += f;
+        for (int i = 0; i < pList0->nCount; ++i)
+            if (200 * GetHeadWidth32(pList0->pstRecords[i]) < t)
+                pList0->pstRecords[i].nValidity += f;
+    }
+    ClampTo(0, &a0, 1000);
+    ClampTo(0, &a4, 1000);
+    ClampTo(0, &a1, 1000);
+    ClampTo(0, &a2, 1000);
+    if (a0 > 0)
+        PenaliseHeadWidths(pList0, a0, 80 * w0, 100 * w0, 125 * w0);
+    if (a4 > 0)
+        PenaliseHeadWidths(pList4, a4, 80 * w4, 100 * w4, 125 * w4);
+    if (a1 > 0)
+        PenaliseHeadWidths(pList1, a1, 80 * w1, 100 * w1, 125 * w1);
+    if (a2 > 0)
+        PenaliseHeadWidths(pList2, a2, 80 * w2, 100 * w2, 125 * w2);
+    // Open and whole heads without statistics of their own are judged by the black heads' width.
+    if (a0 > 0 && a1 < 1)
+        PenaliseHeadWidths(pList1, a0 / 2, 80 * w0, 110 * w0, 170 * w0);
+    if (a0 > 0 && a2 < 1)
+        PenaliseHeadWidths(pList2, a0 / 2, 90 * w0, 120 * w0, 210 * w0);
+}
+
+int CountValidHeadCandidates(const HeadCandidateList* pList)
+{
+    int n = 0;
+    for (int i = 0; i < pList->nCount; ++i)
+        n += pList->pstRecords[i].nValidity < kHeadRejected;
+    return n;
+}
+
+void ExtractHeadCandidates(HeadCandidateList* pList, int nKind)
+{
+    const int nLimit = GetHeadKindLimit(nKind) + GetHeadAllowance(nKind);
+    for (int i = 0; i < pList->nCount; ++i) {
+        const HeadCandidate& c = pList->pstRecords[i];
+        if (c.nValidity >= nLimit)
+            continue;
+        NoteHead head = {};
+        head.nLeft = c.nLeft;
+        head.nRight = c.nRight;
+        head.nRow = FixToInt(c.nCentreY);
+        head.nStaff = c.nStaff;
+        head.nStep = c.nStep;
+        head.nKind = nKind;
+        head.nValidity = c.nValidity;
+        if (HasInkAcrossHead(head))
+            AppendNoteHead(head);
+    }
+}
+
+void FreeHeadScoringBuffers()
+{
+    FreeHeadCandidateList(&gScoring.position);
+}

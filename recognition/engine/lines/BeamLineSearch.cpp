@@ -1,0 +1,534 @@
+#include "recognition/engine/lines/BeamLineSearch.h"
+
+#include "recognition/engine/Progress.h"
+#include "recognition/engine/core/EngineChecks.h"
+#include "recognition/engine/core/EngineMemory.h"
+#include "recognition/engine/core/EngineNumeric.h"
+#include "recognition/engine/image/PageBitmap.h"
+#include "recognition/engine/image/VerticalRuns.h"
+#include "recognition/engine/lines/BeamLineRecords.h"
+#include "recognition/engine/links/LinkPool.h"
+#include "recognition/engine/staff/StaffConnections.h"
+#include "recognition/engine/staff/StaffTable.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+// The link record of the first clustering: one selected vertical run.
+struct BeamRun
+{
+    int nColumn;
+    int nTop;
+    int nBottom;
+    int nRunCount; // of the cluster, in its first record
+    int nHeightSum;
+};
+
+inline int Never()
+{
+    return INT_MAX;
+}
+
+BeamRun* Run(BLLINK* p)
+{
+    return static_cast<BeamRun*>(p->pRecord);
+}
+
+BeamPiece* PieceOf(BLLINK* p)
+{
+    return static_cast<BeamPiece*>(p->pRecord);
+}
+
+inline int MeanHeight16(int nHeightSum, int nLength)
+{
+    return nLength > 0 ? nHeightSum * 16 / nLength : 0;
+}
+
+int GetBeamRunTolerance()
+{
+    return ScaleByStaffSpace(5) + 1;
+}
+
+int GetBeamHeightTolerance()
+{
+    return ScaleByStaffSpace(20) + 1;
+}
+
+int BeamRunDistance(BLLINK* pA, BLLINK* pB)
+{
+    const BeamRun* a = Run(pA->pTail);
+    const BeamRun* b = Run(pB);
+    if (b->nColumn != a->nColumn + 1 || std::abs((b->nTop + b->nBottom) - (a->nTop + a->nBottom)) > 2)
+        return Never();
+    int h = std::abs(MeanHeight16(Run(pA)->nHeightSum, Run(pA)->nRunCount) -
+                     MeanHeight16(b->nHeightSum, b->nRunCount));
+    return RoundDiv(h * 4 * h, 256);
+}
+
+int BeamRunMerge(BLLINK* pA, BLLINK* pB)
+{
+    Run(pA)->nRunCount += Run(pB)->nRunCount;
+    Run(pA)->nHeightSum += Run(pB)->nHeightSum;
+    return 0;
+}
+
+CMPoint BeamRunCentre(BLLINK* pNode)
+{
+    const BeamRun* r = Run(pNode);
+    return CMPoint((r->nTop + r->nBottom) / 2, r->nColumn);
+}
+
+void BeamRunSearchRect(tagRECT* pRect, BLLINK* pNode)
+{
+    const BeamRun* r = Run(pNode->pTail);
+    int c = (r->nTop + r->nBottom) / 2;
+    pRect->left = r->nColumn;
+    pRect->right = r->nColumn + 2;
+    pRect->top = MaxInt(0, c - 4);
+    pRect->bottom = c + 4;
+}
+
+struct BeamSearchState
+{
+    BeamPiece* pstPieces = nullptr;
+    int nPieceNum = 0;
+    int nPieceRoom = 0;
+    int* pnFitColumns = nullptr;
+    int* pnFitRows = nullptr; // twice the run centres
+    int nFitRoom = 0;
+    int nReach = 0;
+    int nMargin = 0;
+    int nCapacity = 0;
+};
+BeamSearchState gBeamSearch;
+
+void CollectBeamPiece(BLLINK* pNode)
+{
+    BeamSearchState& st = gBeamSearch;
+    OcrAssert(st.nPieceNum < st.nPieceRoom);
+    BeamPiece& piece = st.pstPieces[st.nPieceNum++];
+    const BeamRun* first = Run(pNode);
+    piece.nLength = first->nRunCount;
+    piece.nRunCount = first->nRunCount;
+    piece.nHeightSum = first->nHeightSum;
+    EngineAllocOrThrow(&piece.pstRuns, MaxInt(piece.nRunCount, 1) * static_cast<int>(sizeof(BeamPieceRun)));
+    int n = 0;
+    for (BLLINK* p = pNode; p; p = p->pNext) {
+        OcrAssert(n < piece.nRunCount);
+        piece.pstRuns[n++] = {Run(p)->nColumn, Run(p)->nTop, Run(p)->nBottom};
+    }
+    OcrAssert(n == piece.nRunCount);
+}
+
+inline int CentreRow(const BeamPieceRun& r)
+{
+    return (r.nTop + r.nBottom) / 2;
+}
+
+const BeamPieceRun& FirstRun(const BeamPiece& p)
+{
+    return p.pstRuns[0];
+}
+
+const BeamPieceRun& LastRun(const BeamPiece& p)
+{
+    return p.pstRuns[p.nRunCount - 1];
+}
+
+int CompareBeamPieces(void* pA, void* pB)
+{
+    return FirstRun(*static_cast<BeamPiece*>(pA)).nColumn - FirstRun(*static_cast<BeamPiece*>(pB)).nColumn;
+}
+
+int BeamPieceDistance(BLLINK* pA, BLLINK* pB)
+{
+    const BeamPiece& a1 = *PieceOf(pA);
+    const BeamPiece& b1 = *PieceOf(pB);
+    if (CompareBeamPieces(pA->pRecord, pB->pRecord) >= 0)
+        return Never();
+    const BeamPiece& a2 = *PieceOf(pA->pTail);
+    const BeamPiece& b2 = *PieceOf(pB->pTail);
+    int64_t nFit = BeamLineFitError(FirstRun(a1).nColumn, CentreRow(FirstRun(a1)), LastRun(a2).nColumn,
+                                    CentreRow(LastRun(a2)), FirstRun(b1).nColumn, CentreRow(FirstRun(b1)),
+                                    LastRun(b2).nColumn, CentreRow(LastRun(b2)));
+    int d = std::abs(MeanHeight16(a1.nHeightSum, a1.nLength) - MeanHeight16(b1.nHeightSum, b1.nLength));
+    if (d > GetBeamHeightTolerance() * 16)
+        return Never();
+    int64_t nHeightCost = RoundDiv(d * 4 * d, MaxInt(ScaleByStaffSpace(100) * 16, 1));
+    // The gaps where the two chains hand over to each other in column order.
+    int64_t nGapCost = 0;
+    BLLINK* p = pA;
+    BLLINK* q = pB;
+    const BeamPiece* pPrevious = nullptr;
+    BLLINK* pPreviousChain = nullptr;
+    while (p || q) {
+        BLLINK* pTake;
+        BLLINK* pChain;
+        if (!q || (p && CompareBeamPieces(p->pRecord, q->pRecord) <= 0)) {
+            pTake = p;
+            pChain = pA;
+            p = p->pNext;
+        } else {
+            pTake = q;
+            pChain = pB;
+            q = q->pNext;
+        }
+        if (pPrevious && pPreviousChain != pChain)
+            nGapCost += BeamGapCost(*pPrevious, *PieceOf(pTake));
+        pPrevious = PieceOf(pTake);
+        pPreviousChain = pChain;
+    }
+    int64_t nDistance = nFit + nHeightCost + nGapCost;
+    return nDistance >= INT_MAX ? INT_MAX - 1 : static_cast<int>(nDistance);
+}
+
+int BeamPieceMerge(BLLINK* pA, BLLINK* pB)
+{
+    PieceOf(pA)->nLength += PieceOf(pB)->nLength;
+    PieceOf(pA)->nHeightSum += PieceOf(pB)->nHeightSum;
+    return 0;
+}
+
+CMPoint BeamPieceCentre(BLLINK* pNode)
+{
+    const BeamPieceRun& r = FirstRun(*PieceOf(pNode));
+    return CMPoint(CentreRow(r), r.nColumn);
+}
+
+void BeamPieceSearchRect(tagRECT* pRect, BLLINK* pNode)
+{
+    const BeamPieceRun& f = FirstRun(*PieceOf(pNode));
+    const BeamPieceRun& l = LastRun(*PieceOf(pNode->pTail));
+    pRect->left = f.nColumn;
+    pRect->right = l.nColumn + gBeamSearch.nReach;
+    pRect->top = MaxInt(0, MinInt(f.nTop, l.nTop) - gBeamSearch.nMargin);
+    pRect->bottom = MaxInt(f.nBottom, l.nBottom) + gBeamSearch.nMargin;
+}
+
+bool IsLongBeamPiece(const BeamPiece& p)
+{
+    return p.nLength > ScaleByStaffSpace(50);
+}
+
+void CountBeamLineSlots(BLLINK* pNode)
+{
+    if (IsLongBeamPiece(*PieceOf(pNode)))
+        gBeamSearch.nCapacity += 2;
+}
+
+// False when the cluster holds more runs than the fit arrays (one page width) have room for.
+bool FitBeamLine(BLLINK* pNode, BeamLineFit* pFit)
+{
+    BeamSearchState& st = gBeamSearch;
+    int n = 0;
+    for (BLLINK* p = pNode; p; p = p->pNext) {
+        const BeamPiece& piece = *PieceOf(p);
+        if (n + piece.nRunCount > st.nFitRoom)
+            return false;
+        for (int i = 0; i < piece.nRunCount; ++i) {
+            st.pnFitColumns[n] = piece.pstRuns[i].nColumn;
+            st.pnFitRows[n] = piece.pstRuns[i].nTop + piece.pstRuns[i].nBottom;
+            ++n;
+        }
+    }
+    if (n == 0)
+        return false;
+    LineFitResult result;
+    LineFit(&result, st.pnFitColumns, st.pnFitRows, n);
+    pFit->dSlope = result.dSlope / 2;
+    pFit->dIntercept = result.dIntercept / 2;
+    pFit->dVariance = result.dResidual / 4;
+    pFit->dCount = result.dCount;
+    return true;
+}
+
+int GetBeamThickness(BLLINK* pNode)
+{
+    int64_t nSum = 0;
+    int nRuns = 0;
+    for (BLLINK* p = pNode; p; p = p->pNext) {
+        const BeamPiece& piece = *PieceOf(p);
+        for (int i = 0; i < piece.nRunCount; ++i)
+            nSum += piece.pstRuns[i].nBottom - piece.pstRuns[i].nTop;
+        nRuns += piece.nRunCount;
+    }
+    return nRuns > 0 ? static_cast<int>((nSum * 1024 + nRuns / 2) / nRuns) : 0;
+}
+
+int CountBandBlack(int x, int y, int t6, int t3)
+{
+    return GetPagePixel(y, x) + GetPagePixel(y + t6, x) + GetPagePixel(y + t3, x) + GetPagePixel(y - t6, x) +
+           GetPagePixel(y - t3, x);
+}
+
+void StoreBeamLine(int x1, int y1, int x2, int y2, int nThickness, int nScore, int nPartial)
+{
+    BeamLineTable& t = gBeamLines;
+    OcrAssert(t.nBeamlineNum < gBeamSearch.nCapacity);
+    t.pstBeamLine[t.nBeamlineNum++] = {x1, x2, y1, y2, nThickness, nScore, nPartial};
+}
+
+void MakeBeamLines(BLLINK* pNode)
+{
+    const BeamPiece& first = *PieceOf(pNode);
+    if (!IsLongBeamPiece(first))
+        return;
+    int f = FirstRun(first).nColumn;
+    int l = LastRun(*PieceOf(pNode->pTail)).nColumn;
+    if (first.nLength < (l - f) / 2)
+        return;
+    BeamLineFit fit;
+    if (!FitBeamLine(pNode, &fit))
+        return; // too many runs for the fit arrays
+    int t = GetBeamThickness(pNode);
+    int t6 = FixToInt(t / 6);
+    int t3 = FixToInt(t / 3);
+    auto RowAt = [&fit](int x) { return static_cast<int>(RoundToInt(fit.dSlope * x + fit.dIntercept)); };
+    int x = f - 1;
+    while (x >= 0 && CountBandBlack(x, RowAt(x), t6, t3) > 3)
+        --x;
+    int x1 = x + 1;
+    x = l + 1;
+    const int nWidth = GetPageWidth();
+    while (x < nWidth && CountBandBlack(x, RowAt(x), t6, t3) > 3)
+        ++x;
+    int x2 = x;
+    int y1 = static_cast<int>(fit.dSlope * (x1 - 1) + fit.dIntercept);
+    int y2 = static_cast<int>(fit.dSlope * x2 + fit.dIntercept);
+    int nScore = RateBeamLine(fit, x1, y1, x2, y2, t);
+    int w = x2 - (x1 - 1);
+    if (w <= ScaleByStaffSpace(300) && nScore < 1200)
+        StoreBeamLine(x1, y1, x2, y2, t, nScore, 1);
+    if (w >= ScaleByStaffSpace(100) && nScore < 1400)
+        StoreBeamLine(x1, y1, x2, y2, t, nScore, 0);
+}
+
+int BeamSlopeCost(const BeamLineFit& fit)
+{
+    double w = std::exp(-0.05 * fit.dCount);
+    double e = StaffSpaceToPixels(5);
+    double dSpread = fit.dCount > 0 && e > 0 ? fit.dVariance / (fit.dCount * e * e) : 0.0;
+    return static_cast<int>(RoundToInt(std::fabs(fit.dSlope) * 250) +
+                            RoundToInt(75 * (w + (1 - w) * dSpread)));
+}
+
+int CountEdgeColumns(int nRow1, int x1, int nRow2, int x2, bool bTop)
+{
+    const double e = StaffSpaceToPixels(5);
+    int n = 0;
+    for (int x = x1; x < x2; ++x) {
+        double f = static_cast<double>(nRow2 - nRow1) / (x2 - x1) * (x - x1) + nRow1;
+        int g = static_cast<int>(RoundToInt(f - e));
+        int h = static_cast<int>(RoundToInt(f));
+        int nOuter = GetPagePixel(g, x);
+        int nInner = GetPagePixel(h + 1, x);
+        if (bTop ? (!nOuter && nInner) : (nOuter && !nInner))
+            ++n;
+    }
+    return n;
+}
+
+int BeamEdgeCost(int x1, int y1, int x2, int y2, int nThickness)
+{
+    if (x2 <= x1)
+        return 0;
+    int half = FixToInt(nThickness / 2);
+    int r = FixToInt(GetAverageLinkHeight() + ScaleFixedByStaffSpace(10) + 1500);
+    int nTop = 0, nBottom = 0;
+    for (int i = -r; i <= r; ++i)
+        for (int j = -r; j <= r; ++j) {
+            nTop = MaxInt(nTop, CountEdgeColumns(y1 - half + i, x1, y2 - half + j, x2, true));
+            nBottom = MaxInt(nBottom, CountEdgeColumns(y1 + half + i, x1, y2 + half + j, x2, false));
+        }
+    int o = 2 * (x2 - x1);
+    if (o > ScaleByStaffSpace(300))
+        o = (o + ScaleByStaffSpace(300)) / 2;
+    if (nTop + nBottom >= o)
+        return 0;
+    int q = ((o - nTop - nBottom) * 1024) / o;
+    return (q * q / 1024) * 2;
+}
+
+int BeamEndCost(int x1, int y1, int x2, int y2, int nThickness)
+{
+    int half = FixToInt(nThickness / 2);
+    int v = half + ScaleByStaffSpace(30);
+    int s = ScaleByStaffSpace(15);
+    int k = ScaleByStaffSpace(8);
+    int nLeft = INT_MIN, nRight = INT_MIN;
+    for (int c = x1 - s; c < x1 + s; ++c)
+        nLeft =
+            MaxInt(nLeft, CountBlackInColumn(c, y1 - v, y1 + v) - CountBlackInColumn(c - k, y1 - v, y1 + v));
+    for (int c = x2 - s; c < x2 + s; ++c)
+        nRight =
+            MaxInt(nRight, CountBlackInColumn(c, y2 - v, y2 + v) - CountBlackInColumn(c + k, y2 - v, y2 + v));
+    int T = FixToInt(nThickness);
+    int nCost = 0;
+    for (int D : {nLeft, nRight}) {
+        if (T > 0 && D < T) {
+            int u = ((T - D) * 1024) / T;
+            nCost += (u * u) / 1024;
+        }
+    }
+    return nCost;
+}
+
+int BeamBreakCost(int x1, int y1, int x2, int y2)
+{
+    if (x2 <= x1)
+        return 0;
+    double g = CountLineGaps(y1, x1, y2, x2);
+    double r = g / (x2 - x1);
+    return static_cast<int>(10000 * r * r);
+}
+
+} // namespace
+
+int GetBeamRunMaxHeight()
+{
+    return ScaleByStaffSpace(80) + 2;
+}
+
+int GetBeamRunMinHeight()
+{
+    return FixToInt(GetAverageLinkHeight());
+}
+
+int BeamLineFitError(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
+{
+    const int nNever = ScaleByStaffSpace(1500) + 1;
+    int dx = x4 - x1;
+    if (dx <= 0)
+        return nNever;
+    int e2 = std::abs(y1 + RoundDiv((x2 - x1) * (y4 - y1), dx) - y2);
+    int e3 = std::abs(y1 + RoundDiv((x3 - x1) * (y4 - y1), dx) - y3);
+    if (e2 > 100 || e3 > 100)
+        return nNever;
+    return RoundDiv((e2 * e2 + e3 * e3) * 100, MaxInt(ScaleByStaffSpace(100), 1));
+}
+
+int BeamGapCost(const BeamPiece& p, const BeamPiece& q)
+{
+    const BeamPieceRun& a = LastRun(p);
+    const BeamPieceRun& b = FirstRun(q);
+    int Px = a.nColumn, Py = CentreRow(a);
+    int dx = b.nColumn - Px;
+    int dy = CentreRow(b) - Py;
+    if (dx <= 0)
+        return ScaleByStaffSpace(1500) + 1;
+    int nSteep = std::abs(dy) > dx ? (std::abs(dy) - dx) * 48 : 0;
+    int m = GetBeamRunMinHeight();
+    int nWhite = 0;
+    for (int x = Px + 1; x < b.nColumn; ++x) {
+        int y = Py + RoundDiv(dy * (x - Px), dx);
+        for (int o : {0, -m / 2, m / 2, -m / 4, m / 4})
+            nWhite += !GetPagePixel(y + o, x);
+    }
+    return nSteep + dx + std::abs(dy) + 16 * nWhite;
+}
+
+int RateBeamLine(const BeamLineFit& fit, int x1, int y1, int x2, int y2, int nThickness)
+{
+    int64_t nSum = BeamSlopeCost(fit) + BeamEdgeCost(x1, y1, x2, y2, nThickness) +
+                   BeamEndCost(x1, y1, x2, y2, nThickness) + BeamBreakCost(x1, y1, x2, y2);
+    int nWide = ScaleByStaffSpace(400);
+    if (x2 - x1 > nWide)
+        nSum = nSum * nWide / (x2 - x1);
+    return nSum > INT_MAX ? INT_MAX : static_cast<int>(nSum);
+}
+
+int RunBeamLineSearch()
+{
+    BeamSearchState& st = gBeamSearch;
+    FreeBeamLineBuffers();
+    // 1.
+    EngineRect area = GetAllStavesRect();
+    const int nWidth = MaxInt(GetPageWidth(), 1);
+    EngineAllocOrThrow(&st.pnFitColumns, nWidth * static_cast<int>(sizeof(int)));
+    EngineAllocOrThrow(&st.pnFitRows, nWidth * static_cast<int>(sizeof(int)));
+    st.nFitRoom = nWidth;
+    const int nMin = GetBeamRunMinHeight();
+    const int nMax = GetBeamRunMaxHeight();
+    st.nReach = ScaleByStaffSpace(400);
+    st.nMargin = ScaleByStaffSpace(200);
+    InitBLLinks();
+    // 2. The runs a beam cut by a column would give.
+    const int nRuns = GetVerticalRunCount();
+    for (int i = 0; i < nRuns; ++i) {
+        const VertRun* r = GetVerticalRun(i);
+        if (r->X < area.left || r->X > area.right)
+            continue;
+        if (r->YTop < area.top && r->YBottom < area.top)
+            continue;
+        if (r->YTop > area.bottom || r->YBottom > area.bottom || IsRunPartOfStaveLine(i))
+            continue;
+        int h = r->YBottom - r->YTop;
+        if (h < nMin || h > nMax)
+            continue;
+        auto* pRun = static_cast<BeamRun*>(NewBLLink(static_cast<int>(sizeof(BeamRun))));
+        *pRun = {r->X, r->YTop, r->YBottom, 1, h};
+    }
+    if (CheckProgressStop(63))
+        return -1;
+    // 3.
+    const int nRunLimit = 4 * GetBeamRunTolerance() * GetBeamRunTolerance();
+    MergeBLLinks(BeamRunDistance, BeamRunMerge, BeamRunCentre, BeamRunSearchRect, nullptr, 8, 8, nRunLimit);
+    st.nPieceRoom = MaxInt(CountBLLinks(), 1);
+    EngineAllocOrThrow(&st.pstPieces, st.nPieceRoom * static_cast<int>(sizeof(BeamPiece)));
+    st.nPieceNum = 0;
+    if (CheckProgressStop(64))
+        return -1;
+    // 4.
+    ForEachBLLink(CollectBeamPiece);
+    FreeBLLinks();
+    InitBLLinks();
+    if (CheckProgressStop(65))
+        return -1;
+    for (int i = 0; i < st.nPieceNum; ++i)
+        AddBLLink(&st.pstPieces[i]);
+    // 5.
+    MergeBLLinks(BeamPieceDistance, BeamPieceMerge, BeamPieceCentre, BeamPieceSearchRect, CompareBeamPieces,
+                 8, 8, ScaleByStaffSpace(1500));
+    st.nCapacity = 0;
+    if (CheckProgressStop(66))
+        return -1;
+    // 6.
+    ForEachBLLink(CountBeamLineSlots);
+    if (CheckProgressStop(67))
+        return -1;
+    // 7.
+    EngineAllocOrThrow(&gBeamLines.pstBeamLine, MaxInt(st.nCapacity, 1) * static_cast<int>(sizeof(BeamLine)));
+    gBeamLines.nBeamlineNum = 0;
+    if (CheckProgressStop(68))
+        return -1;
+    // 8.
+    ForEachBLLink(MakeBeamLines);
+    if (CheckProgressStop(69))
+        return -1;
+    // 9.
+    RegisterBeamLines();
+    FreeBLLinks();
+    FreeBeamPieces();
+    return 0;
+}
+
+void FreeBeamPieces()
+{
+    BeamSearchState& st = gBeamSearch;
+    if (st.pstPieces)
+        for (int i = 0; i < st.nPieceNum; ++i)
+            EngineFree(&st.pstPieces[i].pstRuns);
+    EngineFree(&st.pstPieces);
+    st.nPieceNum = 0;
+    st.nPieceRoom = 0;
+}
+
+void FreeBeamFitArrays()
+{
+    EngineFree(&gBeamSearch.pnFitColumns);
+    EngineFree(&gBeamSearch.pnFitRows);
+    gBeamSearch = BeamSearchState{};
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+// The beam-line search (stages 63 to 69): vertical black runs about as tall as a beam is thick are
+// chained, column by column, into pieces; pieces that continue one another along a straight line
+// are clustered; each long enough cluster is fitted with a line, extended to its true ends, rated
+// and stored as a beam line (BeamLineRecords.h), once as a partial and once as a full beam when it
+// qualifies as both.
+
+struct BLLINK;
+
+struct BeamPieceRun
+{
+    int nColumn;
+    int nTop;
+    int nBottom;
+};
+
+struct BeamPiece
+{
+    int nLength;    // runs; sums of lengths once pieces are joined
+    int nHeightSum; // summed run heights
+    int nRunCount;  // runs in this piece's own list
+    BeamPieceRun* pstRuns;
+};
+
+struct BeamLineFit
+{
+    double dSlope; // rows per column
+    double dIntercept;
+    double dVariance; // of the residuals, pixels squared
+    double dCount;
+};
+
+// The whole search with its checks 63 to 69; 0, or -1 on a stop.
+int RunBeamLineSearch();
+
+int GetBeamRunMaxHeight();
+int GetBeamRunMinHeight();
+int BeamLineFitError(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
+int BeamGapCost(const BeamPiece& p, const BeamPiece& q);
+// Rates a line from (x1 - 1, y1) to (x2, y2) of the given thickness (22.10); lower is better.
+int RateBeamLine(const BeamLineFit& fit, int x1, int y1, int x2, int y2, int nThickness);

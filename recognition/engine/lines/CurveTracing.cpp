@@ -1,0 +1,409 @@
+#include "recognition/engine/lines/CurveTracing.h"
+
+#include "recognition/engine/core/EngineChecks.h"
+#include "recognition/engine/core/EngineMemory.h"
+#include "recognition/engine/core/EngineNumeric.h"
+#include "recognition/engine/image/PageBitmap.h"
+#include "recognition/engine/image/VerticalRuns.h"
+#include "recognition/engine/lines/TracedCurves.h"
+#include "recognition/engine/links/LinkPool.h"
+#include "recognition/engine/staff/StaffConnections.h"
+#include "recognition/engine/staff/StaffTable.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+CurveTraceState gCurveTrace;
+
+namespace {
+
+constexpr int kCurveGrowth = 100;
+
+struct CurveRun
+{
+    int nColumn;
+    int nTop;
+    int nBottom;
+};
+
+CurveRun* RunOf(BLLINK* p)
+{
+    return static_cast<CurveRun*>(p->pRecord);
+}
+
+int CurveRunDistance(BLLINK* pA, BLLINK* pB)
+{
+    const CurveRun* a = RunOf(pA->pTail);
+    const CurveRun* b = RunOf(pB);
+    if (b->nColumn != a->nColumn + 1)
+        return INT_MAX;
+    return std::abs(a->nTop - b->nTop) + std::abs(a->nBottom - b->nBottom);
+}
+
+int CurveRunMerge(BLLINK*, BLLINK*)
+{
+    return 0; // only the chains are joined
+}
+
+CMPoint CurveRunPosition(BLLINK* pNode)
+{
+    return CMPoint(RunOf(pNode)->nTop, RunOf(pNode)->nColumn);
+}
+
+void CurveRunSearchRect(tagRECT* pRect, BLLINK* pNode)
+{
+    const CurveRun* r = RunOf(pNode->pTail);
+    pRect->left = r->nColumn + 1;
+    pRect->right = r->nColumn + 2;
+    pRect->top = MaxInt(0, r->nTop - 16);
+    pRect->bottom = r->nTop + 16;
+}
+
+int CountChain(BLLINK* pNode)
+{
+    int n = 0;
+    for (BLLINK* p = pNode; p; p = p->pNext)
+        ++n;
+    return n;
+}
+
+inline int ColumnSum(int x)
+{
+    return gCurveTrace.pstColumns[x].nTop + gCurveTrace.pstColumns[x].nBottom;
+}
+
+double MeanRowOver(int f, int e)
+{
+    if (e <= f)
+        return 0.0;
+    double dSum = 0;
+    for (int x = f; x < e; ++x)
+        dSum += ColumnSum(x);
+    return dSum / (2.0 * (e - f));
+}
+
+double SlopeOver(int f, int e)
+{
+    int m = (f + e) / 2;
+    if (m <= f || e <= m)
+        return 0.0;
+    return 2.0 * (MeanRowOver(m, e) - MeanRowOver(f, m)) / (e - f);
+}
+
+double CurvatureOver(int f, int e)
+{
+    int q1 = (e + 3 * f) / 4;
+    int q3 = (f + 3 * e) / 4;
+    if (q1 <= f || q3 <= q1 || e <= q3)
+        return 0.0;
+    double d = e - f;
+    return 4.0 * (MeanRowOver(q3, e) + MeanRowOver(f, q1) - 2.0 * MeanRowOver(q1, q3)) / (d * d);
+}
+
+// The window of n columns that ends at b (or starts at b) without passing the other end a.
+void EndWindow(int a, int b, int n, int* pnFirst, int* pnEnd)
+{
+    if (a < b) {
+        *pnEnd = b + 1;
+        *pnFirst = MaxInt(a, b + 1 - n);
+    } else {
+        *pnFirst = b;
+        *pnEnd = MinInt(a + 1, b + n);
+    }
+}
+
+// The vertical run of column x whose centre lies nearest to row y, within nReach rows, of curve
+// thickness; -1 when none.
+int FindCurveRunNear(int x, int y, int nReach, int nMinHeight, int nMaxHeight)
+{
+    const int n = GetVerticalRunCount();
+    int lo = 0, hi = n;
+    while (lo < hi) {
+        int mid = (lo + hi) / 2;
+        if (GetVerticalRun(mid)->X < x)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    int nBest = -1;
+    int nBestDistance = INT_MAX;
+    for (int i = lo; i < n && GetVerticalRun(i)->X == x; ++i) {
+        const VertRun* r = GetVerticalRun(i);
+        int h = r->YBottom - r->YTop;
+        if (h < nMinHeight || h > nMaxHeight)
+            continue;
+        int d = std::abs((r->YTop + r->YBottom) / 2 - y);
+        if (d <= nReach && d < nBestDistance) {
+            nBest = i;
+            nBestDistance = d;
+        }
+    }
+    return nBest;
+}
+
+// Follows the curve from column nFrom (seen) in direction nStep while runs continue near the
+// predicted row; returns the last column seen.
+int ExtendCurve(int nOther, int nFrom, int nStep)
+{
+    const int nWidth = GetPageWidth();
+    const int nMaxGap = MaxInt(ScaleByStaffSpace(50), 2);
+    const int nReach = MaxInt(ScaleByStaffSpace(25), 2);
+    const int nMinHeight = MaxInt(ScaleByStaffSpace(10), 1);
+    const int nMaxHeight = ScaleByStaffSpace(120);
+    int nLast = nFrom;
+    for (int x = nFrom + nStep; x >= 0 && x < nWidth && std::abs(x - nLast) <= nMaxGap; x += nStep) {
+        double dSlope, dIntercept;
+        FitCurveEnd(nOther, nLast, &dSlope, &dIntercept);
+        int y = static_cast<int>(RoundToInt(x * dSlope + dIntercept));
+        int i = FindCurveRunNear(x, y, nReach, nMinHeight, nMaxHeight);
+        if (i < 0)
+            continue;
+        const VertRun* r = GetVerticalRun(i);
+        gCurveTrace.pstColumns[x] = {r->YTop, r->YBottom, 0};
+        gCurveTrace.nCurveRunSum += r->YBottom - r->YTop;
+        gCurveTrace.nCurveRunCount += 1;
+        BridgeCurveGap(nLast, x);
+        nLast = x;
+    }
+    return nLast;
+}
+
+void TraceCurveChain(BLLINK* pNode)
+{
+    if (CountChain(pNode) <= ScaleByStaffSpace(100))
+        return;
+    CurveTraceState& st = gCurveTrace;
+    int nLeft = RunOf(pNode)->nColumn;
+    int nRight = RunOf(pNode->pTail)->nColumn;
+    st.nCurveRunSum = 0;
+    st.nCurveRunCount = 0;
+    for (BLLINK* p = pNode; p; p = p->pNext) {
+        const CurveRun* r = RunOf(p);
+        st.pstColumns[r->nColumn] = {r->nTop, r->nBottom, 0};
+        st.nCurveRunSum += r->nBottom - r->nTop;
+        st.nCurveRunCount += 1;
+    }
+    nRight = ExtendCurve(nLeft, nRight, 1);
+    nLeft = ExtendCurve(nRight, nLeft, -1);
+    MakeCurveRecord(nLeft, nRight + 1);
+    std::memset(st.pstColumns + nLeft, 0, static_cast<size_t>(nRight + 1 - nLeft) * sizeof(CurveTraceColumn));
+}
+
+bool CurvesCross(const TracedCurve& a, const TracedCurve& b)
+{
+    int nFrom = MaxInt(a.nStartColumn, b.nStartColumn);
+    int nTo = MinInt(a.nEndColumn, b.nEndColumn);
+    for (int x = nFrom; x <= nTo; ++x) {
+        const CurveColumn& ca = a.pstPoints[x - a.nStartColumn];
+        const CurveColumn& cb = b.pstPoints[x - b.nStartColumn];
+        if (ca.nTop < cb.nBottom && cb.nTop < ca.nBottom)
+            return true;
+    }
+    return false;
+}
+
+int IsCurveDeleted(const void* pRecord)
+{
+    return static_cast<const TracedCurve*>(pRecord)->bDeleted;
+}
+
+} // namespace
+
+void CollectCurveRuns()
+{
+    InitBLLinks();
+    EngineRect area = GetAllStavesRect();
+    const int nMin = ScaleByStaffSpace(10);
+    const int nMax = ScaleByStaffSpace(120);
+    const int n = GetVerticalRunCount();
+    for (int i = 0; i < n; ++i) {
+        const VertRun* r = GetVerticalRun(i);
+        if (r->X < area.left || r->X > area.right)
+            continue;
+        if (!(r->YTop >= area.top || r->YBottom >= area.top) || r->YTop > area.bottom ||
+            r->YBottom > area.bottom)
+            continue;
+        int h = r->YBottom - r->YTop;
+        if (IsRunPartOfStaveLine(i) || h < nMin || h > nMax)
+            continue;
+        auto* p = static_cast<CurveRun*>(NewBLLink(static_cast<int>(sizeof(CurveRun))));
+        *p = {r->X, r->YTop, r->YBottom};
+    }
+    MergeBLLinks(CurveRunDistance, CurveRunMerge, CurveRunPosition, CurveRunSearchRect, nullptr, 4, 32,
+                 ScaleByStaffSpace(10) + 2);
+}
+
+void AllocCurveTraceBuffers()
+{
+    CurveTraceState& st = gCurveTrace;
+    FreeCurveTraceBuffers();
+    const int nWidth = MaxInt(GetPageWidth(), 1);
+    EngineAllocOrThrow(&st.pstColumns, nWidth * static_cast<int>(sizeof(CurveTraceColumn)));
+    EngineAllocOrThrow(&st.pnFitX, nWidth * static_cast<int>(sizeof(int)));
+    EngineAllocOrThrow(&st.pnFitY, nWidth * static_cast<int>(sizeof(int)));
+}
+
+void FitCurveEnd(int nOther, int nEnd, double* pdSlope, double* pdIntercept)
+{
+    int f3, e3, f1, e1, f0, e0;
+    EndWindow(nOther, nEnd, ScaleByStaffSpace(300), &f3, &e3);
+    EndWindow(nOther, nEnd, ScaleByStaffSpace(133), &f1, &e1);
+    EndWindow(nOther, nEnd, ScaleByStaffSpace(50), &f0, &e0);
+    if (e0 <= f0 || ScaleByStaffSpace(300) <= 0 || ScaleByStaffSpace(133) <= 0) {
+        // No window to measure on (a tiny staff space): continue level from the end column's row.
+        *pdSlope = 0.0;
+        *pdIntercept = ColumnSum(nEnd) / 2.0;
+        return;
+    }
+    double k = CurvatureOver(f3, e3);
+    double s1 = SlopeOver(f1, e1);
+    double h = (nOther < nEnd ? 1 : -1) * (e1 - f1) / 2.0;
+    double r0 = MeanRowOver(f0, e0);
+    double dSlope = (e1 - f1) * ((e3 - f3) * k / ScaleByStaffSpace(300) * h + s1) / ScaleByStaffSpace(133);
+    *pdSlope = dSlope;
+    *pdIntercept = r0 - (f0 + e0) * dSlope / 2.0;
+}
+
+void BridgeCurveGap(int a, int b)
+{
+    if (a > b) {
+        int t = a;
+        a = b;
+        b = t;
+    }
+    CurveTraceColumn* c = gCurveTrace.pstColumns;
+    for (int x = a + 1; x < b; ++x) {
+        c[x].nTop = c[a].nTop + RoundDiv((c[b].nTop - c[a].nTop) * (x - a), b - a);
+        c[x].nBottom = c[a].nBottom + RoundDiv((c[b].nBottom - c[a].nBottom) * (x - a), b - a);
+        c[x].bInterpolated = 1;
+    }
+}
+
+int RateCurve(int a, int b)
+{
+    const int n = b - a;
+    if (n <= 0)
+        return 3000;
+    CurveTraceState& st = gCurveTrace;
+    for (int i = 0; i < n; ++i) {
+        st.pnFitX[i] = i;
+        st.pnFitY[i] = ColumnSum(a + i);
+    }
+    LineFitResult fit;
+    LineFit(&fit, st.pnFitX, st.pnFitY, n);
+    double dev = std::sqrt(std::fmax(fit.dResidual, 0.0) / n) / 2;
+    double t = std::fmin(0.02 * n, 0.25 * ScaleByStaffSpace(100));
+    if (t > dev)
+        return 3000; // too straight to be a curve
+    int nCost = MaxInt(0, RoundDiv(2500 * st.nCurveRunSum, MaxInt(st.nCurveRunCount * n, 1)) - 250);
+    int64_t A = 0, B = 0;
+    const int v0 = ColumnSum(a);
+    const int v1 = ColumnSum(b - 1);
+    for (int x = a; x < b; ++x) {
+        int c = v0 + RoundDiv((x - a) * (v1 - v0), n);
+        int v = ColumnSum(x);
+        if (v >= c)
+            A += v - c;
+        else
+            B += c - v;
+    }
+    nCost += static_cast<int>((2000 * (A < B ? A : B) + n / 2) / n);
+    const int S150 = ScaleByStaffSpace(150);
+    const int S400 = ScaleByStaffSpace(400);
+    if (nCost < 1024 && S150 < n && n < S400)
+        nCost = RoundDiv((n - S150) * nCost + (S400 + S150 - n) * 1023, S400);
+    if (n <= S150)
+        nCost = MaxInt(nCost, 1023);
+    return nCost;
+}
+
+bool MakeCurveRecord(int a, int b)
+{
+    int nCost = RateCurve(a, b);
+    if (nCost >= 1024)
+        return false;
+    TracedCurveTable& t = gCurves;
+    if (!t.pstCurve || t.nCurveNum >= t.nCurveRoom) {
+        int nRoom = t.nCurveRoom + kCurveGrowth;
+        if (t.pstCurve)
+            EngineResizeOrThrow(&t.pstCurve, t.nCurveRoom, nRoom, static_cast<int>(sizeof(TracedCurve)));
+        else
+            EngineAllocOrThrow(&t.pstCurve, nRoom * static_cast<int>(sizeof(TracedCurve)));
+        t.nCurveRoom = nRoom;
+    }
+    TracedCurve& curve = t.pstCurve[t.nCurveNum];
+    curve = TracedCurve{};
+    const int n = b - a;
+    EngineAllocOrThrow(&curve.pstPoints, n * static_cast<int>(sizeof(CurveColumn)));
+    ++t.nCurveNum; // the record owns its points from here on
+    curve.nColumns = n;
+    curve.nColumnCount = n;
+    curve.nTop = INT_MAX;
+    curve.nBottom = INT_MIN;
+    for (int i = 0; i < n; ++i) {
+        const CurveTraceColumn& c = gCurveTrace.pstColumns[a + i];
+        curve.pstPoints[i] = {c.nTop, c.nBottom, c.bInterpolated};
+        curve.nTop = MinInt(curve.nTop, c.nTop);
+        curve.nBottom = MaxInt(curve.nBottom, c.nBottom);
+    }
+    curve.nStartColumn = a;
+    curve.nStartRow = ColumnSum(a) / 2;
+    curve.nEndColumn = b - 1;
+    curve.nEndRow = ColumnSum(b - 1) / 2;
+    int half = IntDistance(curve.nStartColumn - curve.nEndColumn, curve.nStartRow - curve.nEndRow) / 2;
+    EnginePoint chord = RectCentre(curve.nStartRow, curve.nStartColumn, curve.nEndRow, curve.nEndColumn);
+    int nMiddleColumn = (a + b) / 2;
+    int nMiddleRow = ColumnSum(nMiddleColumn) / 2;
+    int q = IntDistance(nMiddleColumn - chord.x, nMiddleRow - chord.y);
+    int nRadius = RoundDiv(q * q + half * half, 2 * q + 1);
+    ClampTo(half * 9 / 8, &nRadius, half * 8);
+    curve.nRadius = nRadius;
+    curve.bBulgesUp = nMiddleRow < chord.y ? 1 : 0;
+    curve.bDeleted = 0;
+    curve.nCost = nCost;
+    return true;
+}
+
+void MarkShorterCurve(int i, int j)
+{
+    TracedCurve& a = gCurves.pstCurve[i];
+    TracedCurve& b = gCurves.pstCurve[j];
+    if (a.nEndColumn - a.nStartColumn < b.nEndColumn - b.nStartColumn)
+        a.bDeleted = 1;
+    else
+        b.bDeleted = 1;
+}
+
+void PruneCurves()
+{
+    TracedCurveTable& t = gCurves;
+    t.nCurveAllocated = t.nCurveNum;
+    for (int i = 0; i < t.nCurveNum; ++i)
+        for (int j = i + 1; j < t.nCurveNum; ++j)
+            if (!t.pstCurve[i].bDeleted && !t.pstCurve[j].bDeleted &&
+                CurvesCross(t.pstCurve[i], t.pstCurve[j]))
+                MarkShorterCurve(i, j);
+    const int S150 = ScaleByStaffSpace(150);
+    for (int i = 0; i < t.nCurveNum; ++i)
+        if (t.pstCurve[i].nColumns <= S150)
+            t.pstCurve[i].bDeleted = 1;
+    if (t.nCurveNum > 0)
+        t.nCurveNum =
+            CompactArray(t.pstCurve, t.nCurveNum, static_cast<int>(sizeof(TracedCurve)), IsCurveDeleted);
+    RegisterCurves();
+}
+
+void TraceCurveChains()
+{
+    ForEachBLLink(TraceCurveChain);
+}
+
+void FreeCurveTraceBuffers()
+{
+    EngineFree(&gCurveTrace.pstColumns);
+    EngineFree(&gCurveTrace.pnFitX);
+    EngineFree(&gCurveTrace.pnFitY);
+    gCurveTrace = CurveTraceState{};
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+// Tracing of slurs and ties (stages 71 to 73): vertical runs of curve thickness are chained column by
+// column, every long chain is followed beyond its ends along its own bend, and the traced column
+// range is rated as a curve and stored in the traced-curve table (TracedCurves.h).
+
+// Per page column while a chain is traced: the curve's top and bottom row there (bottom exclusive)
+// and whether the column was bridged rather than seen.
+struct CurveTraceColumn
+{
+    int nTop;
+    int nBottom;
+    int bInterpolated;
+};
+
+struct CurveTraceState
+{
+    CurveTraceColumn* pstColumns = nullptr; // one per page column
+    int nCurveRunSum = 0;                   // summed run heights of the curve being traced
+    int nCurveRunCount = 0;                 // and their number
+    int* pnFitX = nullptr;                  // page-width work arrays of the line fit
+    int* pnFitY = nullptr;
+};
+extern CurveTraceState gCurveTrace;
+
+// Stage 71: the curve runs, chained in a link pool.
+void CollectCurveRuns();
+// Allocates the page-width work arrays.
+void AllocCurveTraceBuffers();
+// Traces every chain of the pool with more than S(100) runs and stores the curves it accepts.
+void TraceCurveChains();
+// The straight continuation at column nEnd of the curve whose other end is nOther: rows per column.
+void FitCurveEnd(int nOther, int nEnd, double* pdSlope, double* pdIntercept);
+// Columns strictly between a and b get top and bottom interpolated and are marked interpolated.
+void BridgeCurveGap(int a, int b);
+// Cost (0 .. 1023 kept, 3000 for a range too straight to be a curve) of the traced range [a, b).
+int RateCurve(int a, int b);
+// Rates and, when the cost is below 1024, stores the traced range [a, b); true when stored.
+bool MakeCurveRecord(int a, int b);
+// Of two curves the one with fewer columns is deleted; on equal lengths j.
+void MarkShorterCurve(int i, int j);
+// Deletes the shorter of every two curves that cross at a shared column and every curve of at most
+// S(150) columns, compacts the table and registers the ends.
+void PruneCurves();
+void FreeCurveTraceBuffers();

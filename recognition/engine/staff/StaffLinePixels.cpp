@@ -1,0 +1,165 @@
+#include "recognition/engine/staff/StaffLinePixels.h"
+
+#include "recognition/engine/Progress.h"
+#include "recognition/engine/core/EngineChecks.h"
+#include "recognition/engine/core/EngineMemory.h"
+#include "recognition/engine/core/EngineNumeric.h"
+#include "recognition/engine/staff/StaffTable.h"
+
+#include <cmath>
+#include <memory>
+
+ByteGrid gstLinePixelMap = {};
+
+namespace {
+
+constexpr uint8_t kWhiteByte = 64;
+constexpr uint8_t kBlackByte = 224;
+
+inline uint8_t& MapByte(int r, int c)
+{
+    return gstLinePixelMap.ppRows[r][c];
+}
+
+void ScoreLinePixel(int nRow, int nColumn, int nRadius)
+{
+    int nScore = 0;
+    for (int d : {0, 1, -1})
+        nScore = MaxInt(nScore, MeasureStrokeThrough(nRow, nColumn, d, nRadius));
+    OcrAssert(nScore >= 0 && nScore < 64);
+    MapByte(nRow, nColumn) = static_cast<uint8_t>(nScore);
+}
+
+void MarkSymbolPixel(int r, int c, const LineKernel& kernel)
+{
+    const int nRows = gstLinePixelMap.nRows;
+    const int nColumns = gstLinePixelMap.nColumns;
+    int64_t a = 0;
+    for (int k = 0; k < kernel.nCount; ++k) {
+        const LineKernelEntry& e = kernel.aEntries[k];
+        int rr = r + e.nRow;
+        int cc = c + e.nColumn;
+        if (rr >= 0 && rr < nRows && cc >= 0 && cc < nColumns)
+            a += static_cast<int64_t>(e.nWeight) * (MapByte(rr, cc) & 63);
+    }
+    if (static_cast<int64_t>(kernel.nWeightSum) * 32 < a * 2)
+        MapByte(r, c) |= 0x80;
+}
+
+} // namespace
+
+void MakeLinePixelMap()
+{
+    FreeLinePixelMap();
+    gstLinePixelMap.nTop = 0;
+    gstLinePixelMap.nLeft = 0;
+    gstLinePixelMap.nRows = GetPageHeight();
+    gstLinePixelMap.nColumns = GetPageWidth();
+    MakeByteGrid(&gstLinePixelMap);
+    const size_t n =
+        static_cast<size_t>(gstLinePixelMap.nRows) * static_cast<size_t>(gstLinePixelMap.nColumns);
+    uint8_t* p = gstLinePixelMap.pBytes;
+    for (size_t i = 0; i < n; ++i)
+        p[i] = p[i] ? kBlackByte : kWhiteByte;
+}
+
+int MeasureStrokeThrough(int nRow, int nColumn, int d, int r)
+{
+    const int c0 = nColumn - d;
+    int k = 0;
+    for (int y = nRow - 1; y >= nRow - r && GetPagePixel(y, c0); --y)
+        ++k;
+    int nUp = RoundDiv((2 * (k + 1) - 1) * 32, 2 * r + 2);
+    const int c1 = nColumn - k * d + d;
+    int m = 0;
+    for (int y = nRow + 1; y <= nRow + r && GetPagePixel(y, c1); ++y)
+        ++m;
+    int nDown = RoundDiv((2 * (m + 1) - 1) * 32, 2 * r + 2);
+    return MinInt(32, RoundDiv(nUp * nDown, 32));
+}
+
+void ScoreLinePixels(int nStaff, int k)
+{
+    const STAFF& staff = gpstStaff[nStaff];
+    const int a = 2 * staff.nThickDev;
+    const int r = FixToInt(a + staff.nSpacing / 10);
+    const int h = staff.nLineThick / 2;
+    const int nLeft = MaxInt(staff.nLeft, 0);
+    const int nRight = MinInt(staff.nRight, GetPageWidth());
+    const int nHeight = GetPageHeight();
+    for (int x = nLeft; x < nRight; ++x) {
+        const int y = staff.pnLineY[k][x];
+        const int nFrom = MaxInt(FixToInt(y - h - a), 0);
+        const int nTo = MinInt(FixToInt(y + h + a), nHeight);
+        for (int row = nFrom; row < nTo; ++row)
+            if (GetPagePixel(row, x))
+                ScoreLinePixel(row, x, r);
+    }
+}
+
+void ScoreStaffLinePixels()
+{
+    for (int s = 0; s < GetStaffCount(); ++s)
+        for (int k = 0; k < 5; ++k)
+            ScoreLinePixels(s, k);
+}
+
+double GaussWeight(int di, int dj, double s)
+{
+    return 1.0 / (std::sqrt(6.2831852) * s) * std::exp(-(di * di + dj * dj) / (2.0 * s * s));
+}
+
+void MakeGaussKernel(LineKernel* pKernel, double dSigma)
+{
+    pKernel->nCount = 0;
+    pKernel->nWeightSum = 0;
+    if (!(dSigma > 0))
+        return;
+    // A line so thick that the radius would pass the list's room keeps the largest radius that fits.
+    int R = static_cast<int>(3.0 * dSigma);
+    R = MinInt(R, kLineKernelMaxRadius);
+    for (int i = -R; i <= R; ++i)
+        for (int j = -R; j <= R; ++j) {
+            int w = static_cast<int>(std::floor(GaussWeight(i, j, dSigma) * 1024.0 + 0.5));
+            if (w <= 0)
+                continue;
+            OcrAssert(pKernel->nCount < kLineKernelCapacity);
+            pKernel->aEntries[pKernel->nCount++] = {i, j, w};
+            pKernel->nWeightSum += w;
+        }
+}
+
+void RemoveStaffLinePixels()
+{
+    auto pKernel = std::make_unique<LineKernel>();
+    MakeGaussKernel(pKernel.get(), GetAverageLinkHeight() * 0.0004);
+    const int nRows = gstLinePixelMap.nRows;
+    const int nColumns = gstLinePixelMap.nColumns;
+    for (int r = 0; r < nRows; ++r)
+        for (int c = 0; c < nColumns; ++c)
+            if (!(MapByte(r, c) & 0x40))
+                MarkSymbolPixel(r, c, *pKernel);
+    for (int r = 0; r < nRows; ++r)
+        for (int c = 0; c < nColumns; ++c)
+            if (!(MapByte(r, c) & 0xC0))
+                SetPagePixel(r, c, 0);
+}
+
+int WhitenSymbolPoints()
+{
+    MakeLinePixelMap();
+    if (CheckProgressStop(81))
+        return -1;
+    ScoreStaffLinePixels();
+    if (CheckProgressStop(82))
+        return -1;
+    RemoveStaffLinePixels();
+    FreeLinePixelMap();
+    return 0;
+}
+
+void FreeLinePixelMap()
+{
+    FreeByteGrid(&gstLinePixelMap);
+    gstLinePixelMap = ByteGrid{};
+}

@@ -1,0 +1,213 @@
+// Symbol and head templates: the time-signature codes, the feature bytes, the size test, and the
+// check of the model's template section when a model is loaded.
+
+#include "recognition/engine/core/SymbolTemplates.h"
+
+#include "recognition/engine/EngineModel.h"
+#include "recognition/engine/ModelWriter.h"
+#include "recognition/engine/TemplateFeatures.h"
+#include "recognition/engine/core/EngineChecks.h"
+#include "recognition/engine/core/EngineNumeric.h"
+#include "recognition/engine/core/EngineTables.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+class SymbolTemplatesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { BuildMathTables(); }
+    void TearDown() override
+    {
+        FreeSymbolTemplates();
+        FreeOcrModel();
+    }
+};
+
+void PutInt(std::vector<uint8_t>& record, int nOffset, int32_t v)
+{
+    std::memcpy(record.data() + nOffset, &v, sizeof v);
+}
+
+std::vector<uint8_t> SymbolRecord(int nCode, int nMinWidth, int nMaxWidth, int nMinHeight, int nMaxHeight)
+{
+    std::vector<uint8_t> record(kSymbolTemplateBytes, 0);
+    PutInt(record, 40, nCode);
+    PutInt(record, 244, nMinWidth);
+    PutInt(record, 248, nMaxWidth);
+    PutInt(record, 252, nMinHeight);
+    PutInt(record, 256, nMaxHeight);
+    return record;
+}
+
+std::vector<uint8_t> HeadRecord(int nKind, int nCondition)
+{
+    std::vector<uint8_t> record(kHeadTemplateBytes, 0);
+    PutInt(record, 0, nKind);
+    PutInt(record, 8, nCondition);
+    return record;
+}
+
+bool LoadModel(ModelWriter& writer, std::vector<uint8_t>* pModel = nullptr)
+{
+    std::vector<uint8_t> model;
+    if (!writer.Build(&model))
+        return false;
+    if (pModel)
+        *pModel = model;
+    return SetOcrModelData(model.data(), static_cast<int>(model.size()));
+}
+
+// Writes a plain int into the masked template section of a built model.
+void PatchSection2(std::vector<uint8_t>& model, int nPosition, int32_t v)
+{
+    uint8_t bytes[4];
+    std::memcpy(bytes, &v, 4);
+    for (int i = 0; i < 4; ++i)
+        model[static_cast<size_t>(kOcrModelSectionBase[2] + nPosition + i)] =
+            bytes[i] ^ kOcrModelMask[(nPosition + i) % kOcrModelMaskSize];
+}
+
+TEST_F(SymbolTemplatesTest, TimeSignatureCodes)
+{
+    struct Case
+    {
+        int nNumerator, nDenominator, nCode;
+    };
+    const Case cases[] = {{403, 404, 1032}, {406, 408, 1063}, {402, 402, 1021}, {404, 404, 1042},
+                          {409, 416, 1094}, {412, 408, 1123}, {407, 404, 1072}};
+    for (const Case& c : cases) {
+        EXPECT_TRUE(IsTimeSigNumerator(c.nNumerator));
+        EXPECT_TRUE(IsTimeSigDenominator(c.nDenominator));
+        EXPECT_EQ(MakeTimeSigCode(c.nNumerator, c.nDenominator), c.nCode);
+    }
+    for (int nCode : {401, 408, 410, 411, 416, 490})
+        EXPECT_FALSE(IsTimeSigNumerator(nCode)) << nCode;
+    for (int nCode : {401, 403, 406, 412})
+        EXPECT_FALSE(IsTimeSigDenominator(nCode)) << nCode;
+    EXPECT_THROW(MakeTimeSigCode(408, 404), OCRException);
+    EXPECT_THROW(MakeTimeSigCode(404, 403), OCRException);
+}
+
+TEST_F(SymbolTemplatesTest, ShapeBytes)
+{
+    struct Case
+    {
+        int nWidth, nHeight, nAspect;
+    };
+    // 0 thin and vertical, 127 square, up to 255 flat.
+    const Case aspects[] = {{0, 10, 0}, {10, 10, 127}, {40, 40, 127}, {10, 0, 255}};
+    for (const Case& c : aspects)
+        EXPECT_EQ(AspectByte(c.nWidth, c.nHeight), c.nAspect) << c.nWidth << " x " << c.nHeight;
+    EXPECT_LT(AspectByte(1, 20), AspectByte(20, 20));
+    EXPECT_GT(AspectByte(20, 1), AspectByte(20, 20));
+    // 64 ln(1 + 4 a / s): one staff space gives 103, none 0, a size beyond 1 + 4a/s = e^4 the top.
+    const int nSpacing = 20 << 10;
+    EXPECT_EQ(LogSizeByte(20, nSpacing), 103);
+    EXPECT_EQ(LogSizeByte(0, nSpacing), 0);
+    EXPECT_EQ(LogSizeByte(10, nSpacing), 70);
+    EXPECT_EQ(LogSizeByte(499, 1 << 10), 255);
+}
+
+TEST_F(SymbolTemplatesTest, AWidthOrHeightAtATemplatesLimitFits)
+{
+    ModelWriter writer;
+    writer.AddSymbolTemplate(SymbolRecord(34, 50, 150, 80, 300).data());
+    ASSERT_TRUE(LoadModel(writer));
+    LoadSymbolTemplates();
+    ASSERT_EQ(GetSymbolTemplateCount(), 1);
+    EXPECT_EQ(GetSymbolTemplateKind(0), 34);
+    const int nSpacing = 20 << 10; // 20 pixels: 50 hundredths are 10 pixels
+    struct Case
+    {
+        int nWidth, nHeight;
+        bool bFits;
+    };
+    const Case cases[] = {{10, 16, true},  {30, 60, true},  {9, 30, false},
+                          {31, 30, false}, {20, 15, false}, {20, 61, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(SymbolTemplateSizeFits(c.nWidth, c.nHeight, nSpacing, 0), c.bFits)
+            << c.nWidth << " x " << c.nHeight;
+    // Large spacings do not overflow the products.
+    EXPECT_TRUE(SymbolTemplateSizeFits(300, 500, 200 << 10, 0));
+}
+
+TEST_F(SymbolTemplatesTest, FeatureDistanceSumsTheTableOverWeightAndDifference)
+{
+    std::vector<uint8_t> table(kWeightedDifferenceTableBytes);
+    MakeMonotoneWeightTable(table.data());
+    gpWeightedDifferenceTable = table.data();
+    const uint8_t bytes[4] = {10, 200, 0, 255};
+    const uint8_t pairs[8] = {10, 255, 100, 63, 255, 255, 0, 0};
+    // (255 + 1) * 0 / 64, (63 + 1) * 100 / 64, capped 255, (0 + 1) * 255 / 64.
+    EXPECT_EQ(FeatureDistance(bytes, pairs, 4), 0 + 100 + 255 + 3);
+    EXPECT_THROW(FeatureDistance(bytes, pairs, 3), OCRException);
+    gpWeightedDifferenceTable = nullptr;
+}
+
+TEST_F(SymbolTemplatesTest, ADamagedTemplateSectionIsRefusedAtLoad)
+{
+    struct Case
+    {
+        const char* pszWhat;
+        int nPosition;
+        int32_t nValue;
+    };
+    // With two symbol templates and one head template; symbols at 16, heads at 16 + 520.
+    const Case cases[] = {
+        {"negative symbol count", 4, -1},
+        {"negative head count", 12, -5},
+        {"symbol count past the section", 4, 1000000},
+        {"head count past the section", 12, 300},
+        {"head kind 3", 16 + 520, 3},
+        {"head kind 5", 16 + 520, 5},
+        {"head condition 3", 16 + 520 + 8, 3},
+        {"head condition -1", 16 + 520 + 8, -1},
+        {"widths out of order", 16 + 244, 200},
+        {"negative height", 16 + 260 + 252, -1},
+        {"height beyond the bound", 16 + 260 + 256, kTemplateSizeLimitMax + 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        ModelWriter writer;
+        writer.AddSymbolTemplate(SymbolRecord(34, 50, 150, 80, 300).data());
+        writer.AddSymbolTemplate(SymbolRecord(41, 0, 100, 0, 100).data());
+        writer.AddHeadTemplate(HeadRecord(2, 1).data());
+        std::vector<uint8_t> model;
+        ASSERT_TRUE(LoadModel(writer, &model));
+        PatchSection2(model, c.nPosition, c.nValue);
+        EXPECT_NE(CheckTemplateSection(model.data(), static_cast<int>(model.size())), nullptr);
+        EXPECT_FALSE(SetOcrModelData(model.data(), static_cast<int>(model.size())));
+        EXPECT_FALSE(IsOcrModelLoaded());
+    }
+}
+
+TEST_F(SymbolTemplatesTest, AReloadWithOtherCountsReadsEveryRecord)
+{
+    ModelWriter small;
+    small.AddHeadTemplate(HeadRecord(0, 0).data());
+    ASSERT_TRUE(LoadModel(small));
+    LoadSymbolTemplates();
+    ASSERT_EQ(GetHeadTemplateCount(), 1);
+
+    ModelWriter large;
+    for (int nKind : {0, 1, 2, 4, 4})
+        large.AddHeadTemplate(HeadRecord(nKind, nKind == 4 ? 2 : 0).data());
+    large.AddSymbolTemplate(SymbolRecord(401, 0, 10, 0, 10).data());
+    ASSERT_TRUE(LoadModel(large));
+    LoadSymbolTemplates(); // the tables were sized for one record; they must grow
+    ASSERT_EQ(GetHeadTemplateCount(), 5);
+    ASSERT_EQ(GetSymbolTemplateCount(), 1);
+    EXPECT_EQ(GetHeadTemplateKind(4), 4);
+    EXPECT_EQ(GetHeadTemplateCondition(4), 2);
+    EXPECT_EQ(GetSymbolTemplateKind(0), 401);
+    ASSERT_NE(gpWeightedDifferenceTable, nullptr);
+    EXPECT_EQ(gpWeightedDifferenceTable[255 * 256 + 255], 255);
+    EXPECT_EQ(gpWeightedDifferenceTable[0], 0);
+}
+
+} // namespace

@@ -1,0 +1,222 @@
+#pragma once
+
+// Pages with note heads drawn in the music font over a hand-made staff (staff space 20 px, one em =
+// one staff height), and a head-template set measured on such heads with the engine's own feature
+// functions, installed as the recognition model.
+
+#include "recognition/engine/AnalysisPage.h"
+#include "recognition/engine/core/EngineNumeric.h"
+#include "recognition/engine/staff/StaffConnections.h"
+
+#include "foundation/draw/MusicFonts.h"
+#include "recognition/engine/EngineModel.h"
+#include "recognition/engine/ModelWriter.h"
+#include "recognition/engine/TemplateFeatures.h"
+#include "recognition/engine/core/SymbolTemplates.h"
+#include "recognition/engine/heads/HeadCandidates.h"
+#include "recognition/engine/heads/NoteHeadSearch.h"
+#include "recognition/engine/heads/NoteHeads.h"
+#include "recognition/engine/registry/ObjectRegistry.h"
+#include "recognition/engine/staff/LedgerLines.h"
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace headtest {
+
+using namespace analysistest;
+
+constexpr ushort kBlackHead = 0xF0D9;
+constexpr ushort kOpenHead = 0xF0D8;
+constexpr ushort kWholeHead = 0xF0D7;
+
+struct InkBox
+{
+    int nLeft = 0, nTop = 0, nRight = 0, nBottom = 0; // right and bottom exclusive
+};
+
+inline InkBox FindInk(const QImage& image)
+{
+    InkBox box{image.width(), image.height(), 0, 0};
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128) {
+                box.nLeft = std::min(box.nLeft, x);
+                box.nTop = std::min(box.nTop, y);
+                box.nRight = std::max(box.nRight, x + 1);
+                box.nBottom = std::max(box.nBottom, y + 1);
+            }
+    return box;
+}
+
+// A canvas the size of the engine page on which glyphs and lines are drawn, then copied onto the
+// page (dark pixels black).
+class MusicCanvas
+{
+public:
+    MusicCanvas(int nWidth, int nHeight, int nSpace)
+        : m_image(nWidth, nHeight, QImage::Format_RGB32), m_nSpace(nSpace)
+    {
+        m_image.fill(Qt::white);
+    }
+
+    QFont Font(double dScale = 1.0) const
+    {
+        QFont font(QStringLiteral("NeumalisSc"));
+        font.setPixelSize(static_cast<int>(4 * m_nSpace * dScale + 0.5));
+        return font;
+    }
+
+    // The ink box of a glyph drawn alone with its origin at (0, baseline 0): offsets from the origin.
+    InkBox GlyphInk(ushort nCode, double dScale = 1.0) const
+    {
+        QImage probe(12 * m_nSpace, 12 * m_nSpace, QImage::Format_RGB32);
+        probe.fill(Qt::white);
+        QPainter painter(&probe);
+        painter.setFont(Font(dScale));
+        painter.setPen(Qt::black);
+        painter.drawText(QPointF(2 * m_nSpace, 6 * m_nSpace), QString(QChar(nCode)));
+        painter.end();
+        InkBox box = FindInk(probe);
+        box.nLeft -= 2 * m_nSpace;
+        box.nRight -= 2 * m_nSpace;
+        box.nTop -= 6 * m_nSpace;
+        box.nBottom -= 6 * m_nSpace;
+        return box;
+    }
+
+    // Draws a glyph whose ink starts at column x and is centred on row y; returns its ink columns.
+    InkBox DrawHead(ushort nCode, int x, int y, double dScale = 1.0)
+    {
+        InkBox ink = GlyphInk(nCode, dScale);
+        int nBaseline = y - (ink.nTop + ink.nBottom) / 2;
+        QPainter painter(&m_image);
+        painter.setFont(Font(dScale));
+        painter.setPen(Qt::black);
+        painter.drawText(QPointF(x - ink.nLeft, nBaseline), QString(QChar(nCode)));
+        return {x, nBaseline + ink.nTop, x + ink.nRight - ink.nLeft, nBaseline + ink.nBottom};
+    }
+
+    void FillRect(int nTop, int nLeft, int nBottom, int nRight)
+    {
+        QPainter painter(&m_image);
+        painter.fillRect(QRect(nLeft, nTop, nRight - nLeft, nBottom - nTop), Qt::black);
+    }
+
+    QImage& Image() { return m_image; }
+
+    void CopyToPage() const
+    {
+        for (int y = 0; y < m_image.height(); ++y)
+            for (int x = 0; x < m_image.width(); ++x)
+                if (qGray(m_image.pixel(x, y)) < 128)
+                    SetPagePixel(y, x, 1);
+    }
+
+private:
+    QImage m_image;
+    int m_nSpace;
+};
+
+inline void PutInt(std::vector<uint8_t>& record, int nOffset, int32_t v)
+{
+    std::memcpy(record.data() + nOffset, &v, sizeof v);
+}
+
+// A head template from the page pixels around a head: the box the scoring crops, measured with the
+// centre row up to half a pixel off and the right edge a pixel short, as a search finds them; each
+// byte's value is the mean, its weight falls with the spread.
+inline std::vector<uint8_t> MeasureHeadTemplate(int nKind, int nCentreYFixed, int nLeft, int nRight,
+                                                int nSpacing)
+{
+    std::vector<uint8_t> grid(kHeadGridPixels);
+    std::vector<std::vector<int>> samples;
+    for (int dy : {-512, 0, 512})
+        for (int dl : {0})
+            for (int dr : {-1, 0}) {
+                int nWidth = 0, nHeight = 0;
+                EXPECT_TRUE(CropHeadBox(grid.data(), &nWidth, &nHeight, nCentreYFixed + dy, nLeft + dl,
+                                        nRight + dr, nKind, nSpacing));
+                uint8_t features[kFeatureGridBytes];
+                ComputeHeadFeatures(features, grid.data(), nWidth, nHeight);
+                samples.emplace_back(features, features + kFeatureGridBytes);
+            }
+    std::vector<uint8_t> record(kHeadTemplateBytes, 0);
+    PutInt(record, 0, nKind);
+    PutInt(record, 8, 0);
+    for (int i = 0; i < kFeatureGridBytes; ++i) {
+        int nSum = 0;
+        for (const auto& sample : samples)
+            nSum += sample[i];
+        int nMean = (nSum + static_cast<int>(samples.size()) / 2) / static_cast<int>(samples.size());
+        int nSpread = 0;
+        for (const auto& sample : samples)
+            nSpread = std::max(nSpread, std::abs(sample[i] - nMean));
+        record[24 + 2 * i] = static_cast<uint8_t>(nMean);
+        record[25 + 2 * i] = static_cast<uint8_t>(std::clamp(200 - 3 * nSpread, 8, 200));
+    }
+    return record;
+}
+
+// Installs a model with the given head templates and the monotone weighted-difference table, and
+// loads its tables as stage 00 does.
+inline void InstallHeadModel(const std::vector<std::vector<uint8_t>>& heads)
+{
+    ModelWriter writer;
+    for (const auto& head : heads)
+        writer.AddHeadTemplate(head.data());
+    std::vector<uint8_t> model;
+    ASSERT_TRUE(writer.Build(&model));
+    ASSERT_TRUE(SetOcrModelData(model.data(), static_cast<int>(model.size())));
+    InitEngineTables();
+}
+
+struct HeadKindGlyph
+{
+    int nKind;
+    ushort nCode;
+    double dScale;
+};
+const HeadKindGlyph kHeadGlyphs[] = {
+    {0, kBlackHead, 1.0}, {1, kOpenHead, 1.0}, {2, kWholeHead, 1.0}, {4, kBlackHead, 0.65}};
+
+// Templates of the four kinds measured on heads drawn on a line, in a space and in the spaces just
+// outside a staff of spacing nSpace (lines a tenth of a space thick), on a page of their own; heads
+// that carry stems are measured without a stem, with one up on the right and with one down on the
+// left.
+inline std::vector<std::vector<uint8_t>> MeasureHeadTemplates(int nSpace = 20)
+{
+    std::vector<std::vector<uint8_t>> templates;
+    for (const HeadKindGlyph& glyph : kHeadGlyphs) {
+        const int nStems = glyph.nKind == 2 ? 1 : 3;
+        for (int nStem = 0; nStem < nStems; ++nStem) {
+            for (int nStep : {0, -3, 5, -5}) {
+                ResetAnalysis();
+                MakePage(50 * nSpace, 25 * nSpace);
+                AddStaff(10 * nSpace, nSpace, 5 * nSpace, 45 * nSpace, 0, nSpace / 10);
+                MusicCanvas canvas(50 * nSpace, 25 * nSpace, nSpace);
+                int x = 20 * nSpace;
+                int nCentre = FixToInt(GetStaffStepY(0, nStep, x));
+                InkBox box = canvas.DrawHead(glyph.nCode, x, nCentre, glyph.dScale);
+                const int nStemWidth = std::max(2, nSpace * 3 / 20);
+                const int nStemLength = nSpace * 7 / 2;
+                if (nStem == 1)
+                    canvas.FillRect(nCentre - nStemLength, box.nRight - nStemWidth, nCentre, box.nRight);
+                else if (nStem == 2)
+                    canvas.FillRect(nCentre, box.nLeft, nCentre + nStemLength, box.nLeft + nStemWidth);
+                canvas.CopyToPage();
+                templates.push_back(MeasureHeadTemplate(glyph.nKind, GetStaffStepY(0, nStep, x), box.nLeft,
+                                                        box.nRight, GetStaffLineSpacing(0)));
+            }
+        }
+    }
+    ResetAnalysis();
+    return templates;
+}
+
+} // namespace headtest

@@ -1,0 +1,110 @@
+// Note heads through the whole pipeline: a drawn page handed to the engine as the recognition run
+// hands it over.
+
+#include "recognition/engine/heads/HeadPage.h"
+
+#include "platform/imaging/CxImage.h"
+#include "recognition/engine/core/EngineChecks.h"
+#include "recognition/engine/core/EngineMemory.h"
+#include "recognition/engine/lines/ColumnBars.h"
+
+#include <algorithm>
+#include <cstring>
+
+using namespace headtest;
+
+namespace {
+
+class HeadPipelineTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(RegisterMusicFonts());
+        ResetRecognitionEngine();
+        FreePageImages();
+        m_templates = MeasureHeadTemplates();
+        m_nBaseBlocks = GetEngineBlockCount();
+    }
+    void TearDown() override
+    {
+        ResetRecognitionEngine();
+        FreePageImages();
+        FreeOcrModel();
+        EXPECT_EQ(GetEngineBlockCount(), m_nBaseBlocks);
+    }
+
+    // A staff of five two-pixel lines (space 20) at rows 200.. with a scale of quarters from C4.
+    static CxImage* ScalePage()
+    {
+        const int nWidth = 1400, nHeight = 600;
+        MusicCanvas canvas(nWidth, nHeight, 20);
+        for (int k = 0; k < 5; ++k)
+            canvas.FillRect(200 + 20 * k, 100, 202 + 20 * k, 1300);
+        for (int i = 0; i < 8; ++i) {
+            int x = 400 + 100 * i;
+            int y = 240 + 10 * (6 - i); // the middle line's centre is row 240.5
+            InkBox box = canvas.DrawHead(kBlackHead, x, y);
+            canvas.FillRect(y - 70, box.nRight - 3, y, box.nRight);
+        }
+        canvas.FillRect(299, 392, 302, 432); // C4's ledger line
+        const QImage& image = canvas.Image();
+        auto* pImage = new CxImage;
+        pImage->Create(nWidth, nHeight, 1);
+        pImage->SetPaletteColor(0, 0, 0, 0);
+        pImage->SetPaletteColor(1, 255, 255, 255);
+        for (int y = 0; y < nHeight; ++y) {
+            uint8_t* pRow = pImage->GetBits(nHeight - 1 - y);
+            std::memset(pRow, 0xFF, static_cast<size_t>(pImage->GetEffWidth()));
+            for (int x = 0; x < nWidth; ++x)
+                if (qGray(image.pixel(x, y)) < 128)
+                    pRow[x >> 3] = static_cast<uint8_t>(pRow[x >> 3] & ~(0x80u >> (x & 7)));
+        }
+        return pImage;
+    }
+
+    static void InstallPage(CxImage* pImage)
+    {
+        FreePageImages();
+        gPageWorkImage = pImage;
+        gPageWorkImageCopy = new CxImage(*pImage);
+    }
+
+    std::vector<std::vector<uint8_t>> m_templates;
+    int m_nBaseBlocks = 0;
+};
+
+TEST_F(HeadPipelineTest, AScaleWithStemsGivesItsHeadsAndStems)
+{
+    InstallHeadModel(m_templates);
+    ResetRecognitionEngine();
+    InstallPage(ScalePage());
+    ASSERT_EQ(RunRecognitionEngine(), 1) << (GetLastEngineResult() ? GetLastEngineResult() : "");
+    ASSERT_EQ(GetStaffCount(), 1);
+    std::vector<std::pair<int, int>> heads; // (left column, step) of the black heads
+    for (int i = 0; i < GetNoteCount(); ++i) {
+        NoteHeadInfo info;
+        heads.push_back({GetNoteLeft(i), GetNoteInfo(&info, i)->nStep});
+        EXPECT_EQ(GetNoteKind(i), 0);
+    }
+    std::sort(heads.begin(), heads.end());
+    ASSERT_EQ(heads.size(), 8u);
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_NEAR(heads[i].first, 400 + 100 * i, 2);
+        EXPECT_EQ(heads[i].second, 6 - i);
+    }
+    EXPECT_EQ(GetColBarCount(), 8);
+}
+
+TEST_F(HeadPipelineTest, AModelWithoutHeadTemplatesOfAKindEndsThePageWithAnError)
+{
+    InstallHeadModel({m_templates[0], m_templates[4]}); // black heads only
+    ResetRecognitionEngine();
+    InstallPage(ScalePage());
+    EXPECT_EQ(RunRecognitionEngine(), 0);
+    ASSERT_NE(GetLastEngineResult(), nullptr);
+    EXPECT_STREQ(GetLastEngineResult(), "error");
+    EXPECT_EQ(GetNoteCount(), 0);
+}
+
+} // namespace

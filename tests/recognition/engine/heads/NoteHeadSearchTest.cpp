@@ -1,0 +1,264 @@
+// The note-head search on pages drawn in the music font, with a head-template set measured on the
+// same font by the engine's own feature functions.
+
+#include "recognition/engine/heads/HeadPage.h"
+
+#include "recognition/engine/core/EngineChecks.h"
+#include "recognition/engine/core/EngineNumeric.h"
+
+#include <QtGlobal>
+
+#include <algorithm>
+
+using namespace analysistest;
+using namespace headtest;
+
+namespace {
+
+class NoteHeadSearchTest : public AnalysisTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(RegisterMusicFonts());
+        AnalysisTest::SetUp();
+        m_templates = MeasureHeadTemplates();
+    }
+    void TearDown() override
+    {
+        AnalysisTest::TearDown();
+        FreeOcrModel();
+    }
+
+    // A treble staff at rows 200.. (space 20) over columns 100 .. 1000 of a 1100 x 500 page.
+    MusicCanvas StartPage()
+    {
+        MakePage(1100, 500);
+        AddStaff(200, 20, 100, 1000, 0);
+        return MusicCanvas(1100, 500, 20);
+    }
+
+    std::vector<std::vector<uint8_t>> m_templates;
+};
+
+struct FoundHead
+{
+    int nStep;
+    int nKind;
+    int nLeft;
+};
+
+std::vector<FoundHead> FoundHeads()
+{
+    std::vector<FoundHead> heads;
+    for (int i = 0; i < GetNoteCount(); ++i) {
+        NoteHeadInfo info;
+        GetNoteInfo(&info, i);
+        heads.push_back({info.nStep, GetNoteKind(i), GetNoteLeft(i)});
+    }
+    std::sort(heads.begin(), heads.end(),
+              [](const FoundHead& a, const FoundHead& b) { return a.nLeft < b.nLeft; });
+    return heads;
+}
+
+TEST_F(NoteHeadSearchTest, AScaleOfFilledHeadsFromMiddleCGivesEightBlackHeadsOnTheirSteps)
+{
+    InstallHeadModel(m_templates);
+    MusicCanvas canvas = StartPage();
+    // C4 sits on the first ledger line below the treble staff (step 6); the scale rises to C5.
+    for (int i = 0; i < 8; ++i) {
+        int nStep = 6 - i;
+        int x = 300 + 80 * i;
+        canvas.DrawHead(kBlackHead, x, FixToInt(GetStaffStepY(0, nStep, x)));
+    }
+    canvas.FillRect(FixToInt(GetStaffStepY(0, 6, 300)) - 1, 290, FixToInt(GetStaffStepY(0, 6, 300)) + 1, 338);
+    canvas.CopyToPage();
+    InitLnHeadpts();
+    ASSERT_EQ(FragmentImage(), 0);
+    ASSERT_EQ(GetLedgerCount(), 1);
+
+    ASSERT_EQ(FindNoteHeads(), 0);
+    EXPECT_EQ(gHeadSearch.nLineNum, 11 + 2);
+    std::vector<FoundHead> heads = FoundHeads();
+    ASSERT_EQ(heads.size(), 8u);
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(heads[i].nStep, 6 - i);
+        EXPECT_EQ(heads[i].nKind, 0);
+        EXPECT_NEAR(heads[i].nLeft, 300 + 80 * i, 2);
+    }
+}
+
+TEST_F(NoteHeadSearchTest, APageWithoutLedgerLinesHasElevenHeadLinesPerStaff)
+{
+    InstallHeadModel(m_templates);
+    MakePage(1100, 800);
+    AddStaff(200, 20, 100, 1000, 0);
+    AddStaff(500, 20, 100, 1000, 0);
+    InitLnHeadpts();
+    ASSERT_EQ(FragmentImage(), 0);
+    ASSERT_EQ(FindNoteHeads(), 0);
+    EXPECT_EQ(gHeadSearch.nLineNum, 2 * 11);
+    EXPECT_EQ(GetNoteCount(), 0);
+}
+
+TEST_F(NoteHeadSearchTest, OpenWholeAndSmallHeadsKeepTheirKinds)
+{
+    InstallHeadModel(m_templates);
+    MusicCanvas canvas = StartPage();
+    canvas.DrawHead(kOpenHead, 300, FixToInt(GetStaffStepY(0, -1, 300)));
+    canvas.DrawHead(kWholeHead, 500, FixToInt(GetStaffStepY(0, 2, 500)));
+    canvas.DrawHead(kBlackHead, 700, FixToInt(GetStaffStepY(0, 1, 700)), 0.65);
+    canvas.CopyToPage();
+    InitLnHeadpts();
+    ASSERT_EQ(FragmentImage(), 0);
+    ASSERT_EQ(FindNoteHeads(), 0);
+    std::vector<FoundHead> heads = FoundHeads();
+    ASSERT_EQ(heads.size(), 3u);
+    EXPECT_EQ(heads[0].nKind, 1);
+    EXPECT_EQ(heads[0].nStep, -1);
+    EXPECT_EQ(heads[1].nKind, 2);
+    EXPECT_EQ(heads[1].nStep, 2);
+    EXPECT_EQ(heads[2].nKind, 4);
+    EXPECT_EQ(heads[2].nStep, 1);
+}
+
+// A capturing message handler for the engine's log lines.
+QStringList gMessages;
+void CaptureMessage(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    gMessages << message;
+}
+
+TEST_F(NoteHeadSearchTest, AModelWithoutTemplatesForSomeKindsEndsThePageBeforeAnyRating)
+{
+    // Only black-head templates: the candidates of the other kinds cannot be rated.
+    InstallHeadModel({m_templates[0], m_templates[1], m_templates[4]});
+    MusicCanvas canvas = StartPage();
+    canvas.DrawHead(kOpenHead, 300, FixToInt(GetStaffStepY(0, -1, 300)));
+    canvas.DrawHead(kWholeHead, 500, FixToInt(GetStaffStepY(0, 2, 500)));
+    canvas.CopyToPage();
+    InitLnHeadpts();
+    ASSERT_EQ(FragmentImage(), 0);
+    gMessages.clear();
+    QtMessageHandler previous = qInstallMessageHandler(CaptureMessage);
+    int nResult = FindNoteHeads();
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(nResult, kNoHeadModels);
+    EXPECT_EQ(GetNoteCount(), 0);
+    ASSERT_EQ(gMessages.size(), 1);
+    EXPECT_TRUE(gMessages[0].contains(QStringLiteral("no usable head template of kind")));
+    EXPECT_TRUE(gMessages[0].contains(QStringLiteral("2"))) << gMessages[0].toStdString();
+    EXPECT_FALSE(gMessages[0].contains(QStringLiteral("kind 0"))) << gMessages[0].toStdString();
+}
+
+TEST_F(NoteHeadSearchTest, TheRatingAcceptsABlackHeadUpToItsLimit)
+{
+    // A white box has feature bytes 0; with weight 1 and a table that counts the difference, the
+    // distance is the sum of the template's values.
+    for (int nSum : {3400, 3401}) {
+        SCOPED_TRACE(nSum);
+        std::vector<uint8_t> record(kHeadTemplateBytes, 0);
+        int nLeft = nSum;
+        for (int i = 0; i < kFeatureGridBytes; ++i) {
+            int v = std::min(nLeft, 255);
+            record[24 + 2 * i] = static_cast<uint8_t>(v);
+            record[25 + 2 * i] = 1;
+            nLeft -= v;
+        }
+        ASSERT_EQ(nLeft, 0);
+        std::vector<uint8_t> table(kWeightedDifferenceTableBytes, 255);
+        for (int d = 0; d < 256; ++d)
+            table[256 + d] = static_cast<uint8_t>(d);
+        ModelWriter writer;
+        writer.AddHeadTemplate(record.data());
+        writer.SetWeightedDifferenceTable(table.data());
+        std::vector<uint8_t> model;
+        ASSERT_TRUE(writer.Build(&model));
+        ASSERT_TRUE(SetOcrModelData(model.data(), static_cast<int>(model.size())));
+        InitEngineTables();
+        MakePage(400, 300);
+        AddStaff(100, 20, 20, 380, 0, 2, false);
+        HeadCandidate candidate = {0, 1, 200, 225, GetStaffStepY(0, 1, 212), 0, 0};
+        int nKind = 0;
+        EXPECT_EQ(RateHeadCandidate(candidate, 0, &nKind), nSum);
+        EXPECT_EQ(nKind, nSum <= 3400 ? 0 : -1);
+        ResetAnalysis();
+    }
+}
+
+TEST_F(NoteHeadSearchTest, ABoxLargerThanTheHeadGridIsRefused)
+{
+    InstallHeadModel(m_templates);
+    MakePage(600, 400);
+    AddStaff(100, 20, 20, 580, 0);
+    // 0.105 wider on each side and 1.24 spaces high: 401 columns make a box of more than 10000 pixels.
+    HeadCandidate candidate = {0, 1, 100, 501, GetStaffStepY(0, 1, 300), 0, 0};
+    int nKind = 0;
+    EXPECT_EQ(RateHeadCandidate(candidate, 0, &nKind), kHeadRejected);
+    EXPECT_EQ(nKind, -1);
+}
+
+// Large staff spaces: the edge templates are sized for the staff instead of a fixed table (run
+// under AddressSanitizer to see that nothing is written past them).
+TEST_F(NoteHeadSearchTest, LargeStaffSpacesAreSearchedWithinTheirTemplates)
+{
+    for (int nSpace : {60, 80}) {
+        SCOPED_TRACE(nSpace);
+        // At 80 pixels a head's box no longer fits the head grid, so templates are measured at 60.
+        std::vector<std::vector<uint8_t>> templates = MeasureHeadTemplates(60);
+        InstallHeadModel(templates);
+        MakePage(20 * nSpace, 10 * nSpace);
+        AddStaff(3 * nSpace, nSpace, nSpace, 19 * nSpace, 0, nSpace / 10);
+        MusicCanvas canvas(20 * nSpace, 10 * nSpace, nSpace);
+        canvas.DrawHead(kBlackHead, 8 * nSpace, FixToInt(GetStaffStepY(0, 1, 8 * nSpace)));
+        canvas.CopyToPage();
+        InitLnHeadpts();
+        ASSERT_EQ(FragmentImage(), 0);
+        ASSERT_EQ(FindNoteHeads(), 0);
+        EXPECT_GE(gHeadSearch.aTemplates[kTiltedLeft].nEndRow, ScaleByStaffSpaceOf(0, 45) + 1);
+        if (nSpace == 60) {
+            // The head box still fits the head grid: the head is found.
+            std::vector<FoundHead> heads = FoundHeads();
+            ASSERT_EQ(heads.size(), 1u);
+            EXPECT_EQ(heads[0].nStep, 1);
+            EXPECT_EQ(heads[0].nKind, 0);
+        }
+        ResetAnalysis();
+    }
+}
+
+TEST_F(NoteHeadSearchTest, ARunReachingTheStaffAreaEdgeIsNoHorizontalRun)
+{
+    MakePage(400, 300);
+    AddStaff(100, 20, 100, 300, 0, 2, false);
+    EngineRect area = GetAllStavesRect();
+    FillRect(150, area.left + 10, 151, area.left + 30);   // inside the area
+    FillRect(160, area.right - 20, 161, area.right + 10); // reaches the area's right edge
+    std::vector<HorizontalRun> runs(ScanHorizontalRuns(nullptr));
+    ASSERT_EQ(ScanHorizontalRuns(runs.data()), 1);
+    EXPECT_EQ(runs[0].nRow, 150);
+    EXPECT_EQ(runs[0].nStart, area.left + 10);
+    EXPECT_EQ(runs[0].nEnd, area.left + 30);
+}
+
+TEST_F(NoteHeadSearchTest, EdgePeaksAreStrictLocalMaxima)
+{
+    MakePage(200, 200);
+    AddStaff(50, 20, 0, 200, 0, 2, false);
+    HeadPositionLine line = {10, 60, 0, 0, 0, 0};
+    std::vector<int> score(200, 0), peaks(200, 0);
+    score[20] = 19; // below 20: never a peak
+    score[30] = 50; // two equal neighbours: only the left one
+    score[31] = 50;
+    score[40] = 60; // a strong neighbour within reach hides a weaker column
+    score[43] = 100;
+    KeepEdgePeaks(line, peaks.data(), score.data(), 12);
+    EXPECT_EQ(peaks[20], 0);
+    EXPECT_EQ(peaks[30], 50) << "of two equal neighbours the left one";
+    EXPECT_EQ(peaks[31], 0) << "the column before it is as high";
+    EXPECT_EQ(peaks[40], 0);
+    EXPECT_EQ(peaks[43], 100);
+}
+
+} // namespace

@@ -1,0 +1,110 @@
+// Staff-line pixel removal: the lines go, the symbols that cross them stay, pixel for pixel.
+
+#include "recognition/engine/staff/StaffLinePixels.h"
+
+#include "recognition/engine/AnalysisPage.h"
+#include "recognition/engine/core/EngineChecks.h"
+#include "recognition/engine/staff/BlackLineLinks.h"
+
+#include <memory>
+#include <vector>
+
+using namespace analysistest;
+
+namespace {
+
+class StaffLinePixelsTest : public AnalysisTest
+{
+protected:
+    void SetUp() override
+    {
+        AnalysisTest::SetUp();
+        gnAvgLinkHeight = 2 << 10;
+    }
+};
+
+// The page's pixels as rows of bytes.
+std::vector<uint8_t> Snapshot()
+{
+    std::vector<uint8_t> pixels(static_cast<size_t>(GetPageWidth()) * GetPageHeight());
+    for (int r = 0; r < GetPageHeight(); ++r)
+        for (int c = 0; c < GetPageWidth(); ++c)
+            pixels[static_cast<size_t>(r) * GetPageWidth() + c] = static_cast<uint8_t>(GetPagePixel(r, c));
+    return pixels;
+}
+
+// A stem three pixels wide through the whole staff and a filled head on the middle line.
+void DrawSymbols()
+{
+    FillRect(30, 150, 125, 153);
+    // An ellipse 25 by 19 pixels centred between the two rows of the middle line.
+    for (int r = 70; r <= 91; ++r)
+        for (int c = 236; c <= 264; ++c) {
+            double y = (r + 0.5 - 81.0) / 9.5;
+            double x = (c + 0.5 - 250.5) / 12.5;
+            if (x * x + y * y < 1.0)
+                SetBlack(r, c);
+        }
+}
+
+TEST_F(StaffLinePixelsTest, LinesAreWhiteExceptWhereAStemOrHeadCrossesThem)
+{
+    // The expected page: the symbols alone.
+    MakePage(400, 160);
+    DrawSymbols();
+    std::vector<uint8_t> expected = Snapshot();
+    ResetAnalysis();
+    gnAvgLinkHeight = 2 << 10;
+
+    MakePage(400, 160);
+    AddStaff(40, 20, 40, 360, 0); // lines at rows 40, 60, 80, 100, 120, two pixels thick
+    DrawSymbols();
+    ASSERT_EQ(WhitenSymbolPoints(), 0);
+    std::vector<uint8_t> actual = Snapshot();
+    int nDifferent = 0;
+    for (size_t i = 0; i < actual.size(); ++i)
+        if (actual[i] != expected[i]) {
+            if (nDifferent < 10)
+                ADD_FAILURE() << "pixel row " << i / 400 << " column " << i % 400 << " is " << int(actual[i]);
+            ++nDifferent;
+        }
+    EXPECT_EQ(nDifferent, 0);
+    EXPECT_EQ(gstLinePixelMap.pBytes, nullptr) << "the map is freed after the stage";
+}
+
+TEST_F(StaffLinePixelsTest, APageWithoutStavesIsLeftAlone)
+{
+    MakePage(200, 100);
+    FillRect(10, 10, 12, 190);
+    DrawRows(40, 40, {"#####", "#...#", "#####"});
+    std::vector<uint8_t> before = Snapshot();
+    ASSERT_EQ(WhitenSymbolPoints(), 0);
+    EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(StaffLinePixelsTest, TheKernelNeverOutgrowsItsList)
+{
+    auto pKernel = std::make_unique<LineKernel>();
+    MakeGaussKernel(pKernel.get(), 0.8);
+    EXPECT_EQ(pKernel->nCount, 25); // radius 2
+    EXPECT_GT(pKernel->nWeightSum, 2000);
+    MakeGaussKernel(pKernel.get(), 40.0); // radius 120 would need 58,081 entries
+    EXPECT_LE(pKernel->nCount, kLineKernelCapacity);
+    EXPECT_GT(pKernel->nCount, 0);
+}
+
+TEST_F(StaffLinePixelsTest, StrokeScoresGrowWithTheRunThroughThePixel)
+{
+    MakePage(100, 100);
+    FillRect(50, 10, 52, 90); // a bare line two pixels thick
+    FillRect(30, 60, 70, 62); // a stroke through it
+    // Radius 3: one row of black below a line pixel gives up 4, down 12, score 2.
+    EXPECT_EQ(MeasureStrokeThrough(50, 30, 0, 3), 2);
+    // On the stroke: three rows above and below are black, 28 each way, score 25.
+    EXPECT_EQ(MeasureStrokeThrough(50, 60, 0, 3), 25);
+    // Beside the stroke, direction 1 looks up the column to the left, which is the stroke's.
+    EXPECT_EQ(MeasureStrokeThrough(50, 62, 0, 3), 2);
+    EXPECT_GT(MeasureStrokeThrough(50, 62, 1, 3), 2);
+}
+
+} // namespace
