@@ -1,3 +1,4 @@
+#include "recognition/engine/result/EngineStateDump.h"
 #include "recognition/engine/RecognizePage.h"
 
 #include "platform/imaging/CxImage.h"
@@ -194,4 +195,5 @@ void ResetEngineProcessState()
     ResetRecognitionEngine();
     FreeOcrModel();
     SetEngineAllocFailAfter(-1);
+    ResetEngineDumpState();
 }

@@ -13,6 +13,7 @@
 #include "recognition/engine/image/PageReduction.h"
 #include "recognition/engine/image/Segmentation.h"
 #include "recognition/engine/image/VerticalRuns.h"
+#include "recognition/engine/lines/Hairpins.h"
 #include "recognition/engine/registry/BarInfoRegistration.h"
 #include "recognition/engine/registry/ObjectRegistry.h"
 #include "recognition/engine/staff/BarLines.h"
@@ -25,6 +26,10 @@
 #include "recognition/engine/staff/StaffLineRemoval.h"
 #include "recognition/engine/staff/StaffStructures.h"
 #include "recognition/engine/staff/StaffTable.h"
+#include "recognition/engine/result/FinalResultPasses.h"
+#include "recognition/engine/text/ChordTexts.h"
+#include "recognition/engine/text/TextAreas.h"
+#include "recognition/engine/text/TextReadAsNotes.h"
 
 #include <cstring>
 
@@ -221,14 +226,16 @@ const char* RunStages()
     if (FindLinkRectangles() != 0)
         return kEngineUserStop;
 
-    // The text reader (stages 42 to 51) is not built yet.
+    // Stage 42 reads the texts; its stages 43 to 51 are never announced.
     if (CheckProgressStop(42))
         return kEngineUserStop;
+    RecognizeTextAreas(GetTextRecogFlag1(), GetTextRecogFlag2());
     if (CheckProgressStop(52))
         return kEngineUserStop;
     RemoveStaffLinesAndResegment();
     if (CheckProgressStop(53))
         return kEngineUserStop;
+    FindHairpins();
     if (CheckProgressStop(54))
         return kEngineUserStop;
     FreeImagePieces();
@@ -239,6 +246,8 @@ const char* RunStages()
     for (int n : kLaterChecks) {
         if (CheckProgressStop(n))
             return kEngineUserStop;
+        if (n == 70)
+            RemoveTextReadAsNotes(); // after the curves, before the heads are registered
     }
 
     // Stage 98: the result tree of the page, its systems and staves from the staff table.
@@ -246,11 +255,16 @@ const char* RunStages()
         return kEngineUserStop;
     InitOcrMusicData("");
     AddOcrMusicPage("");
+    WriteSlurs();
+    WriteLyricLines();
 
-    for (int n : {99, 100}) {
-        if (CheckProgressStop(n))
-            return kEngineUserStop;
-    }
+    if (CheckProgressStop(99))
+        return kEngineUserStop;
+    WriteStaffTexts();
+    WriteDynamics();
+    WriteEndings();
+    if (CheckProgressStop(100))
+        return kEngineUserStop;
     FreePageImages();
     return nullptr;
 }
@@ -319,6 +333,7 @@ void ResetRecognitionEngine()
     gnRectMinY = 0;
     gnRectMaxX = 0;
     gnRectMaxY = 0;
+    ResetActualTextRects();
 
     std::memset(gnTemplateHeader, 0, sizeof gnTemplateHeader);
     std::memset(gaLogTable, 0, sizeof gaLogTable);

@@ -20,7 +20,11 @@
 #include "recognition/engine/staff/BarLines.h"
 #include "recognition/engine/staff/LedgerLines.h"
 #include "recognition/engine/staff/StaffTable.h"
+#include "recognition/engine/lines/Hairpins.h"
+#include "recognition/engine/text/TextAreas.h"
 #include "recognition/engine/text/TextLines.h"
+#include "recognition/engine/text/TextReadAsNotes.h"
+#include "recognition/engine/text/TextReader.h"
 
 EngineBitmap* gpPageBitmap = nullptr;
 int gnPageWidth = 0;
@@ -55,6 +59,7 @@ void InitEngineTables()
 {
     BuildMathTables();
     LoadSymbolTemplates();
+    InitTextReaderTables(); // without usable letter tables the text reading is off for the page
 }
 
 // Each module frees its own buffers; the order follows the modules' dependencies (pieces before
@@ -73,6 +78,12 @@ void ReleaseEngineBuffers()
     FreeBeamLines();
     FreeCurves();
     FreeTextTables();
+    FreeTextPieceLists();
+    FreeTextAreaWork();
+    FreeTextReaderTables();
+    FreeHeadSourceTables();
+    FreeHairpins();
+    FreeEndings();
     FreeLedgerLines();
     FreeLnHeadpts();
     FreeImagePieces();
