@@ -5,9 +5,16 @@
 #include "recognition/engine/EngineModel.h"
 #include "recognition/engine/ModelWriter.h"
 #include "recognition/engine/RecognizePage.h"
+#include "recognition/engine/core/EngineOptions.h"
+
+// The tiny letter model of the text-reader tests, drawn from the same Liberation Sans glyphs.
+#include "../tests/recognition/engine/text/TextTestKit.h"
+
+#include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -66,7 +73,71 @@ void BM_EngineStages_A4_300dpi(benchmark::State& state)
     FreeOcrModel();
 }
 
+// Stage 42's share of the page: from its progress report to the next one (52).
+std::chrono::steady_clock::time_point gStage42Start;
+double gdStage42Ms = 0;
+
+int TimeStage42(int nStage)
+{
+    if (nStage == 42)
+        gStage42Start = std::chrono::steady_clock::now();
+    else if (nStage == 52)
+        gdStage42Ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - gStage42Start).count();
+    return 0;
+}
+
+// The same page with a tempo word and a chord name above every staff, read with a tiny letter
+// model (eight letters of Liberation Sans at 32 px).
+void BM_EngineStages_A4_300dpi_TextOn(benchmark::State& state)
+{
+    CxImage page = MakeScorePage();
+    for (int nStaff = 0; nStaff < 10; ++nStaff) {
+        int nTop = 300 + nStaff * 310;
+        for (const auto& text : {std::make_pair(QStringLiteral("Allegro"), 300), std::make_pair(QStringLiteral("Am7"), 1400)}) {
+            texttest::InkImage ink = texttest::RenderText(text.first, 32, 300, 60, 0, 44);
+            for (int r = 0; r < ink.nHeight; ++r)
+                for (int c = 0; c < ink.nWidth; ++c)
+                    if (ink.At(r, c))
+                        page.SetPixelIndex(text.second + c, kHeight - 1 - (nTop - 110 + r), 0);
+        }
+    }
+    std::vector<uint8_t> model = texttest::BuildTinyLetterModel(QStringLiteral("Alegrom7"), 32);
+    SetOcrModelData(model.data(), static_cast<int>(model.size()));
+    SetTextRecogPreference(true);
+    RecognizePageRequest request;
+    request.pfnProgress = TimeStage42;
+    int nTexts = 0;
+    double dStage42 = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto pPage = std::make_unique<CxImage>(page);
+        state.ResumeTiming();
+        RecognizePageResult result = RecognizePage(std::move(pPage), request);
+        dStage42 += gdStage42Ms;
+        nTexts = 0;
+        if (result.resultTree && result.resultTree->pPages)
+            for (int s = 0; s < result.resultTree->pPages[0].nSystemCount; ++s)
+                for (int j = 0; j < result.resultTree->pPages[0].pSystems[s].nStaffCount; ++j)
+                    nTexts += result.resultTree->pPages[0].pSystems[s].pStaves[j].nTextCount;
+        benchmark::DoNotOptimize(result);
+    }
+    state.counters["stage42_ms"] = dStage42 / static_cast<double>(state.iterations());
+    state.counters["staff_texts"] = nTexts;
+    FreeOcrModel();
+}
+
 } // namespace
 
 BENCHMARK(BM_EngineStages_A4_300dpi)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+BENCHMARK(BM_EngineStages_A4_300dpi_TextOn)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    // Fonts need a GUI application; no window is ever shown.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
