@@ -7,6 +7,8 @@
 // offsets, each masked as DescrambleModelSection expects. A new writer holds a structurally valid
 // model with empty template sets, no letter classes and a flat letter n-gram model, so that the
 // engine runs before any model is trained; training tools add their records before writing.
+// The shape-feature tables of a new writer are the plain ones: direction weights equal to the two
+// gradient magnitudes, and distance rows that cost the plain difference (row 0 costs nothing).
 class ModelWriter
 {
 public:
@@ -14,6 +16,12 @@ public:
 
     void AddSymbolTemplate(const uint8_t* pRecord); // 260 bytes
     void AddHeadTemplate(const uint8_t* pRecord);   // 204 bytes
+    // A letter prototype drawn from one glyph image (nWidth x nHeight bytes, 1 = ink, each side
+    // below 500); its features come from the writer's direction table. Each character becomes a
+    // class whose statistics accept any size and place, all prototypes one cluster. False when
+    // the image is empty or too large.
+    bool AddLetterPrototype(uint8_t nChar, const uint8_t* pGlyph, int nWidth, int nHeight);
+    int GetLetterPrototypeCount() const { return static_cast<int>(m_letterChars.size()); }
     // Replaces the plain bytes of a section; false when they do not fit before the next section.
     bool SetSection(int nKind, const std::vector<uint8_t>& bytes);
     const std::vector<uint8_t>& GetSection(int nKind) const;
@@ -28,10 +36,13 @@ public:
 
 private:
     std::vector<uint8_t> TemplateSection() const;
+    std::vector<uint8_t> LetterSection() const;
 
     std::vector<std::vector<uint8_t>> m_sections;
     std::vector<uint8_t> m_symbolTemplates;
     std::vector<uint8_t> m_headTemplates;
     int m_nSymbolTemplates = 0;
     int m_nHeadTemplates = 0;
+    std::vector<uint8_t> m_letterChars;
+    std::vector<uint8_t> m_letterFeatures; // 96 bytes per prototype
 };

@@ -18,7 +18,6 @@ struct ShapeFeatureTables
 {
     uint8_t* pDirection = nullptr; // 256 x 256 x 2
     uint8_t* pDistance = nullptr;  // 40 x 256
-    uint8_t aCompression[4096];
     // Work areas of one computation.
     uint8_t aGrid[32 * 32];
     int32_t aSmoothed[32 * 32];
@@ -28,6 +27,25 @@ struct ShapeFeatureTables
     uint32_t aHigh[4][64];
 };
 ShapeFeatureTables gShape;
+
+struct CompressionTable
+{
+    uint8_t a[4096];
+    CompressionTable()
+    {
+        for (int i = 0; i < 4096; ++i) {
+            int64_t v = RoundToInt(0.5 * std::pow(static_cast<double>(i), 0.75));
+            a[i] = static_cast<uint8_t>(v > 255 ? 255 : v);
+        }
+    }
+};
+
+// A constant of the feature definition, the same for every model.
+const uint8_t* Compression()
+{
+    static const CompressionTable table;
+    return table.a;
+}
 
 const int kRowBands[9] = {0, 6, 10, 12, 15, 18, 20, 24, 30};
 const int kColBands[9] = {0, 7, 10, 15, 15, 15, 20, 23, 30};
@@ -87,7 +105,7 @@ void BuildGrid(const uint8_t* pGlyph, int nWidth, int nHeight, int nBorder)
     }
 }
 
-void AccumulateZones()
+void AccumulateZones(const uint8_t* pDirection)
 {
     std::memset(gShape.aLow, 0, sizeof gShape.aLow);
     std::memset(gShape.aHigh, 0, sizeof gShape.aHigh);
@@ -103,7 +121,7 @@ void AccumulateZones()
                     int h = std::abs(e) / 16;
                     int nRow = h > 255 ? 255 : h;
                     int nCol = v > 255 ? 255 : v;
-                    const uint8_t* pW = gShape.pDirection + (nRow * 256 + nCol) * 2;
+                    const uint8_t* pW = pDirection + (nRow * 256 + nCol) * 2;
                     uint32_t w0 = pW[0];
                     uint32_t w1 = pW[1];
                     auto addLow = [z](int p, uint32_t w) { gShape.aLow[p][z] += w; };
@@ -155,7 +173,7 @@ void WriteFeatures(uint8_t* p90, uint8_t* p40, uint8_t* p12)
     PoolBlock(a90 + 54, gShape.aHigh[2], kR3, kC3);
     PoolBlock(a90 + 63, gShape.aHigh[3], kR3, kC3);
     for (int i = 0; i < 90; ++i)
-        p90[i] = a90[i] > 4095 ? 255 : gShape.aCompression[a90[i]];
+        p90[i] = a90[i] > 4095 ? 255 : Compression()[a90[i]];
     if (!p40)
         return;
     uint32_t a40[40];
@@ -178,14 +196,14 @@ void WriteFeatures(uint8_t* p90, uint8_t* p40, uint8_t* p12)
 }
 
 void ComputeWithBorder(uint8_t* p90, uint8_t* p40, uint8_t* p12, const uint8_t* pGlyph, int nWidth, int nHeight,
-                       int nBorder)
+                       int nBorder, const uint8_t* pDirection)
 {
-    OcrAssert(gShape.pDirection != nullptr);
+    OcrAssert(pDirection != nullptr);
     OcrAssert(nWidth < kShapeFeatureMaxSide && nHeight < kShapeFeatureMaxSide && nWidth > 0 && nHeight > 0);
     BuildGrid(pGlyph, nWidth, nHeight, nBorder);
     std::memset(gShape.aSmoothed, 0, sizeof gShape.aSmoothed);
     SmoothGlyphGrid(gShape.aSmoothed, gShape.aGrid);
-    AccumulateZones();
+    AccumulateZones(pDirection);
     WriteFeatures(p90, p40, p12);
 }
 
@@ -194,10 +212,6 @@ void ComputeWithBorder(uint8_t* p90, uint8_t* p40, uint8_t* p12, const uint8_t* 
 bool InitShapeFeatureTables()
 {
     OcrAssert(gShape.pDirection == nullptr);
-    for (int i = 0; i < 4096; ++i) {
-        int64_t v = RoundToInt(0.5 * std::pow(static_cast<double>(i), 0.75));
-        gShape.aCompression[i] = static_cast<uint8_t>(v > 255 ? 255 : v);
-    }
     if (!IsOcrModelLoaded())
         return false;
     if (GetModelSectionEnd(kDirectionSection) - kOcrModelSectionBase[kDirectionSection] < kModelDirectionTableBytes ||
@@ -225,12 +239,18 @@ bool HasShapeFeatureTables()
 
 void ComputeShapeFeatures(uint8_t* p90, uint8_t* p40, uint8_t* p12, const uint8_t* pGlyph, int nWidth, int nHeight)
 {
-    ComputeWithBorder(p90, p40, p40 ? p12 : nullptr, pGlyph, nWidth, nHeight, 3);
+    ComputeWithBorder(p90, p40, p40 ? p12 : nullptr, pGlyph, nWidth, nHeight, 3, gShape.pDirection);
 }
 
 void ComputeShapeFeatures90(uint8_t* p90, const uint8_t* pGlyph, int nWidth, int nHeight)
 {
-    ComputeWithBorder(p90, nullptr, nullptr, pGlyph, nWidth, nHeight, 0);
+    ComputeWithBorder(p90, nullptr, nullptr, pGlyph, nWidth, nHeight, 0, gShape.pDirection);
+}
+
+void ComputeShapeFeaturesWithTable(uint8_t* p90, const uint8_t* pGlyph, int nWidth, int nHeight,
+                                   const uint8_t* pDirection)
+{
+    ComputeWithBorder(p90, nullptr, nullptr, pGlyph, nWidth, nHeight, 3, pDirection);
 }
 
 int ShapeFeatureDistance(const uint8_t* pFeatures, const int32_t* pPrototype, int n)
@@ -254,5 +274,5 @@ int ShapeFeatureDistance(const uint8_t* pFeatures, const int32_t* pPrototype, in
 
 int CompressFeatureValue(int nValue)
 {
-    return nValue > 4095 ? 255 : nValue < 0 ? 0 : gShape.aCompression[nValue];
+    return nValue > 4095 ? 255 : nValue < 0 ? 0 : Compression()[nValue];
 }

@@ -21,6 +21,10 @@ bool HasShapeFeatureTables();
 // glyph: width x height bytes, 1 = ink. p40 and p12 may be null (p12 needs p40).
 void ComputeShapeFeatures(uint8_t* p90, uint8_t* p40, uint8_t* p12, const uint8_t* pGlyph, int nWidth, int nHeight);
 void ComputeShapeFeatures90(uint8_t* p90, const uint8_t* pGlyph, int nWidth, int nHeight);
+// The 90 bytes of the full form with a direction table of the caller's (the model writer's, before
+// any model is loaded).
+void ComputeShapeFeaturesWithTable(uint8_t* p90, const uint8_t* pGlyph, int nWidth, int nHeight,
+                                   const uint8_t* pDirection);
 // Prototype: one int32 per feature pair, bytes (reference 1, row 1, reference 2, row 2).
 int ShapeFeatureDistance(const uint8_t* pFeatures, const int32_t* pPrototype, int n);
 // The compression of a pooled value (entry i = min(255, round(0.5 i^0.75))).

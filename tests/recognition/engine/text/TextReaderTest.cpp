@@ -1,9 +1,10 @@
-#include "TextTestKit.h"
+#include "TextBitmapKit.h"
 
 #include "recognition/engine/core/EngineChecks.h"
 #include "recognition/engine/core/EngineNumeric.h"
 #include "recognition/engine/core/EnginePipeline.h"
 #include "recognition/engine/text/CellCache.h"
+#include "recognition/engine/text/LetterClassifier.h"
 #include "recognition/engine/text/TextReader.h"
 #include "recognition/engine/text/TextSegmentation.h"
 
