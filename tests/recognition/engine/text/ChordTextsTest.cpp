@@ -4,7 +4,11 @@
 #include "recognition/engine/text/TextAreas.h"
 #include "recognition/engine/text/TextLines.h"
 
+#include "foundation/core/CMString.h"
+
 #include <gtest/gtest.h>
+
+#include <thread>
 
 #include <cstring>
 #include <string>
@@ -103,6 +107,23 @@ TEST_F(ChordTextsTest, TheLineOwnReadingIsTriedWithMForM)
     EXPECT_STREQ(text, "Am7");
     EXPECT_EQ(nIndividual, 0);
     EXPECT_EQ(gnActualTextNum, 1);
+}
+
+TEST_F(ChordTextsTest, ReadingOnTheWorkerLeavesTheGuiThreadsLatin1BufferAlone)
+{
+    CMString gui(QStringLiteral("gui text"));
+    const char* pszGui = gui.GetLatin1Buffer();
+    Install({"C", "rn", "7"}, {"x"});
+    char text[kChordTextRoom] = "";
+    bool bAccepted = false;
+    std::thread worker([&] {
+        int nIndividual = -1;
+        bAccepted = CorrectChordText(0, text, &nIndividual);
+    });
+    worker.join();
+    EXPECT_TRUE(bAccepted);
+    EXPECT_STREQ(text, "Cm7");
+    EXPECT_STREQ(pszGui, "gui text");
 }
 
 TEST_F(ChordTextsTest, TheRectangleTableNeverOverflows)
