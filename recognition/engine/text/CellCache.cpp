@@ -41,6 +41,7 @@ void FreeCellCache()
 {
     EngineFree(&gCells.pRecords);
     ResetCellCache();
+    gCells.nCostScale = 9;
 }
 
 int GetCachedCellCount()

@@ -604,6 +604,7 @@ void FreeTextReader()
     EngineFree(&gpWordStore);
     gnWordStoreRoom = 0;
     EngineFree(&gpReadings);
+    FreeWordReadingBuffers();
     FreePieceRuns();
     FreeSpanTable();
     FreeCellCache();

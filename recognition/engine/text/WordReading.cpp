@@ -199,6 +199,12 @@ void PenaliseSplitPairs()
 
 } // namespace
 
+void FreeWordReadingBuffers()
+{
+    EngineFree(&gWord.pSpans);
+    gWord.nSegments = 0;
+}
+
 int LanguageCost(const char* pszText, int nKind)
 {
     if (std::strlen(pszText) >= 32)

@@ -38,5 +38,7 @@ void GetLetterStyleScores(const WordReading* pReading, int16_t anOut[12]);
 using SpanCostFn = int (*)(int);
 void RereadWord(SegmentPaths* pPaths, WordReading* pReading, SpanCostFn pfnWidth, SpanCostFn pfnLeadingGap,
                 SpanCostFn pfnInnerGap, int nScale, int nKind);
+// Frees the span table of a re-reading that an engine exception interrupted.
+void FreeWordReadingBuffers();
 bool IsBetterReading(const WordReading* a, const WordReading* b);
 bool IsGoodEnoughReading(const WordReading* pBest, int nNewLetters, int nAlternatives, bool bRelaxed);
