@@ -6,6 +6,7 @@
 #include "recognition/engine/StaffSearchPage.h"
 
 #include "recognition/engine/ResultTree.h"
+#include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/core/EngineOptions.h"
 #include "recognition/engine/text/ChordTexts.h"
 #include "recognition/engine/text/TextLines.h"
@@ -93,6 +94,21 @@ TEST_F(TextPageTest, AChordNameAboveAStaffIsReadAsAChordText)
         EXPECT_LE(gaAcutualTextRect[i].nRight, word.nRight + 1);
     }
     EXPECT_EQ(StaffTexts(0), std::vector<std::string>{"Am7"});
+}
+
+TEST_F(TextPageTest, AFailedAllocationWhileReadingEndsThePageAndTheResetFreesEverything)
+{
+    // The page takes some 45,000 allocations; the failures fall over all of its stages.
+    stafftest::DrawnPage page = MakePage({{QStringLiteral("Allegro"), 200}, {QStringLiteral("Am7"), 700}});
+    for (int n : {500, 4000, 12000, 20000, 26000, 30000, 34000, 38000, 42000, 46000}) {
+        SetEngineAllocFailAfter(n);
+        const char* pszResult = nullptr;
+        EXPECT_NO_THROW(pszResult = Run(page)) << n;
+        SetEngineAllocFailAfter(-1);
+        ResetRecognitionEngine();
+        FreePageImages();
+        EXPECT_EQ(GetEngineBlockCount(), 0) << n << " " << (pszResult ? pszResult : "ok");
+    }
 }
 
 TEST_F(TextPageTest, WithTextReadingOffStage42ReadsNothing)
