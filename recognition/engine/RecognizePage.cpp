@@ -1,4 +1,5 @@
 #include "recognition/engine/result/EngineStateDump.h"
+#include "recognition/engine/text/TextReader.h"
 #include "recognition/engine/RecognizePage.h"
 
 #include "platform/imaging/CxImage.h"
@@ -196,4 +197,5 @@ void ResetEngineProcessState()
     FreeOcrModel();
     SetEngineAllocFailAfter(-1);
     ResetEngineDumpState();
+    ResetTextReaderProcessState();
 }

@@ -22,6 +22,11 @@ Q_LOGGING_CATEGORY(lcEngineText, "cantivo.engine.text")
 TextReaderState gTextReader;
 
 namespace {
+// The missing letter tables are reported once per process, not on every page.
+bool gbReportedNoLetterTables = false;
+} // namespace
+
+namespace {
 
 constexpr int kEndMark = 1073741823;
 constexpr int kMaxLetterSpan = 14;
@@ -560,7 +565,9 @@ bool InitTextReaderTables()
     bool bLetters = bShapes && LoadCharPrototypes();
     bool bNgrams = bLetters && LoadLetterNgrams();
     if (!bNgrams) {
-        qCWarning(lcEngineText) << "The recognition model has no usable letter tables; the engine's own text reading is off";
+        if (!gbReportedNoLetterTables)
+            qCWarning(lcEngineText) << "The recognition model has no usable letter tables; the engine's own text reading is off";
+        gbReportedNoLetterTables = true;
         FreeTextReaderTables();
         return false;
     }
@@ -571,6 +578,11 @@ bool InitTextReaderTables()
     }
     gTextReader.bAvailable = true;
     return true;
+}
+
+void ResetTextReaderProcessState()
+{
+    gbReportedNoLetterTables = false;
 }
 
 bool IsTextReaderAvailable()

@@ -91,6 +91,8 @@ extern TextReaderState gTextReader;
 
 bool InitTextReaderTables();
 bool IsTextReaderAvailable();
+// Forgets that the missing letter tables were reported (the process reset).
+void ResetTextReaderProcessState();
 void FreeTextReader();
 // Frees the letter model tables as well (the engine's release).
 void FreeTextReaderTables();
