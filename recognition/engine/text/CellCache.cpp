@@ -134,7 +134,7 @@ int GetCellCharScore(const CellRecord* pRecord, int nChar)
     return CostToScore(GetCellCharCost(pRecord, nChar));
 }
 
-void RemoveCellCandidate(CellRecord* pRecord, int k)
+void RemoveCandidate(CellRecord* pRecord, int k)
 {
     OcrAssert(k >= 0 && k < pRecord->nCount);
     for (int i = k; i + 1 < pRecord->nCount; ++i) {

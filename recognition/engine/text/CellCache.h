@@ -55,7 +55,7 @@ int GetCellCharCost(const CellRecord* pRecord, int nChar);
 int GetCellCharScore(const CellRecord* pRecord, int nChar);
 // Index of the character among the candidates, -1 when absent.
 int FindCellCandidate(const CellRecord* pRecord, int nChar);
-void RemoveCellCandidate(CellRecord* pRecord, int k);
+void RemoveCandidate(CellRecord* pRecord, int k);
 
 int CostToScore(int nCost);
 int CostToProbability(int nCost);

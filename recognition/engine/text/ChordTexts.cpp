@@ -73,11 +73,6 @@ void CorrectChordPieceText(char* t)
         std::strcpy(t, "7");
 }
 
-bool IsChordSymbolText(const char* pszText)
-{
-    return IsChordName(QString::fromLatin1(pszText));
-}
-
 void AppendActualTextRect(int nLeft, int nTop, int nRight, int nBottom)
 {
     if (gnActualTextNum >= kActualTextRectRoom)
@@ -114,7 +109,7 @@ bool CorrectChordText(int nLine, char* pszText, int* pnIndividual)
         AppendText(s, t);
     }
     bool bAccepted = false;
-    if (IsChordSymbolText(s)) {
+    if (IsChordName(QString::fromLatin1(s))) {
         HandBack(pszText, s);
         for (int k = 0; k < nPieces; ++k) {
             int p = cluster.pnPieces[k];
@@ -135,7 +130,7 @@ bool CorrectChordText(int nLine, char* pszText, int* pnIndividual)
         for (char* q = s2; *q; ++q)
             if (*q == 'M')
                 *q = 'm';
-        if (IsChordSymbolText(s2)) {
+        if (IsChordName(QString::fromLatin1(s2))) {
             HandBack(pszText, s2);
             for (int k = 0; k < nPieces; ++k) {
                 int p = cluster.pnPieces[k];

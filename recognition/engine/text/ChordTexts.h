@@ -24,7 +24,6 @@ constexpr int kChordTextRoom = 101; // a text of at most 100 characters and a NU
 bool CorrectChordText(int nLine, char* pszText, int* pnIndividual);
 // The corrections of one piece's text, in place (a buffer of at least 4 bytes).
 void CorrectChordPieceText(char* pszText);
-bool IsChordSymbolText(const char* pszText);
 // Appends a rectangle; a full table keeps what it has (the append is dropped).
 void AppendActualTextRect(int nLeft, int nTop, int nRight, int nBottom);
 void ResetActualTextRects();

@@ -73,7 +73,8 @@ int CandidateWeights(const CellRecord* p, int anWeight[kMaxCellCandidates])
     if (!p || p->nCount == 0)
         return 1024;
     int c0 = CandidateCostOf(p, 0);
-    int nP0 = LetterBeliefOf(9 * MinInt(c0, kNoCandidateCost));
+    // A cost below the reference distance is the surest belief there is.
+    int nP0 = CostToProbability(MaxInt(0, 9 * MinInt(c0, kNoCandidateCost)));
     if (IsThinClassChar(p->acChar[0]))
         nP0 /= 2;
     OcrAssert(nP0 <= 1024);
@@ -112,7 +113,7 @@ void PruneAbove(CellRecord* p, int nLimit)
         return;
     for (int k = p->nCount - 1; k >= 0; --k)
         if (p->anPosition[k] >= nLimit)
-            RemoveCellCandidate(p, k);
+            RemoveCandidate(p, k);
 }
 
 // Size estimate from the letters' votes; returns the peak bin.
@@ -128,7 +129,7 @@ int EstimateSize(const SegmentPath* pPath, bool bWidth, int* pnEstimate, int* pn
         LetterBox box = BoxOf(pPath, k);
         int nSize = bWidth ? box.nRight - box.nLeft : box.nBottom - box.nTop;
         std::memset(V, 0, sizeof V);
-        const CellRecord* p = LetterRecordOf(pPath, k);
+        const CellRecord* p = FindCellEntry(pPath, k);
         int anWeight[kMaxCellCandidates];
         int nRemainder = CandidateWeights(p, anWeight);
         for (int c = 0; p && c < p->nCount; ++c) {
@@ -176,7 +177,7 @@ void EstimateLine(const SegmentPath* pPath, int t, int mb)
         int h = box.nBottom - box.nTop;
         int V[kLineBins];
         std::memset(V, 0, sizeof V);
-        const CellRecord* p = LetterRecordOf(pPath, k);
+        const CellRecord* p = FindCellEntry(pPath, k);
         int anWeight[kMaxCellCandidates];
         int nRemainder = CandidateWeights(p, anWeight);
         for (int c = 0; p && c < p->nCount; ++c) {
@@ -298,11 +299,6 @@ bool IsVoteKernelBuilt()
     return gLine.bKernelBuilt;
 }
 
-int LetterBeliefOf(int nScaledCost)
-{
-    return CostToProbability(nScaledCost > 0 ? nScaledCost : 0);
-}
-
 void AddKernelVotes(int* pnHistogram, int nCentre, int nSpread, int nWeight, int nBins)
 {
     OcrAssert(gLine.bKernelBuilt && nSpread > 0 && nWeight >= 0 && nWeight < 1024);
@@ -369,7 +365,7 @@ int PeakConfidence(const int* pnValues, int nFrom, int nEnd, int nPeak)
 void BuildLineModel(const SegmentPath* pPath, int nTextSize)
 {
     FreeLineModel();
-    if (pPath->nSpans <= 0 || !LetterRecordOf(pPath, 0))
+    if (pPath->nSpans <= 0 || !FindCellEntry(pPath, 0))
         return;
     int n = pPath->nSpans;
     gLine.S = nTextSize > 0 ? nTextSize : 1;
@@ -386,9 +382,9 @@ void BuildLineModel(const SegmentPath* pPath, int nTextSize)
     EstimateSize(pPath, true, &gLine.nWidth, &gLine.nWidthConfidence);
     LetterLines none{};
     for (int k = 0; k < n; ++k)
-        ScorePosition(LetterRecordOf(pPath, k), BoxOf(pPath, k), none, true, false, false);
+        ScorePosition(FindCellEntry(pPath, k), BoxOf(pPath, k), none, true, false, false);
     for (int k = 0; k < n; ++k)
-        PruneAbove(LetterRecordOf(pPath, k), 1000);
+        PruneAbove(FindCellEntry(pPath, k), 1000);
 
     long long nBottoms = 0;
     for (int k = 0; k < n; ++k) {
@@ -401,11 +397,11 @@ void BuildLineModel(const SegmentPath* pPath, int nTextSize)
     for (int t = 0; t < 3; ++t)
         EstimateLine(pPath, t, mb);
     for (int k = 0; k < n; ++k)
-        ScorePosition(LetterRecordOf(pPath, k), BoxOf(pPath, k), gLine.pLetters[k], false, true, true);
+        ScorePosition(FindCellEntry(pPath, k), BoxOf(pPath, k), gLine.pLetters[k], false, true, true);
     for (int k = 0; k < n; ++k)
-        PruneAbove(LetterRecordOf(pPath, k), 2000);
+        PruneAbove(FindCellEntry(pPath, k), 2000);
     for (int k = 0; k < n; ++k)
-        if (CellRecord* p = LetterRecordOf(pPath, k))
+        if (CellRecord* p = FindCellEntry(pPath, k))
             SortAndPruneCandidates(p);
     gLine.bReady = true;
 }
@@ -472,6 +468,6 @@ void SortAndPruneCandidates(CellRecord* p)
     for (int k = p->nCount - 1; k >= 0; --k) {
         long long v = 9LL * (p->anDistance[k] - p->anReference[k]) + 9LL * p->anPosition[k];
         if (v > 25000 || v - nBase > 9000)
-            RemoveCellCandidate(p, k);
+            RemoveCandidate(p, k);
     }
 }

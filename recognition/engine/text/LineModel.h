@@ -29,5 +29,3 @@ void AddKernelVotes(int* pnHistogram, int nCentre, int nSpread, int nWeight, int
 void AddUniformVotes(int* pnHistogram, int nWeight, int nBins);
 int ArgMaxInt(const int* pnValues, int nFrom, int nEnd, int nLimit);
 int PeakConfidence(const int* pnValues, int nFrom, int nEnd, int nPeak);
-// Belief in a letter's best candidate, 0 .. 1024, from its scaled cost.
-int LetterBeliefOf(int nScaledCost);

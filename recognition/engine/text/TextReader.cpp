@@ -223,7 +223,7 @@ void EstimateCharWidthScale()
         gTextReader.nLeadingFactor = MaxInt(256, 1024 * (900 - m) / 450);
 }
 
-void GroupLettersIntoWords()
+void BuildCellLattice()
 {
     gTextReader.wordPath.nFound = 0;
     if (!IsLineModelReady() || gTextReader.letterPath.nFound == 0)
@@ -295,9 +295,9 @@ void SegmentAndClassifyText()
     long long nAcc = 333;
     long long n = 1;
     for (int k = 0; k < path.nSpans; ++k) {
-        if (ClassifyLetter(&path, k) < 0)
+        if (AddCellCacheEntry(&path, k) < 0)
             continue;
-        const CellRecord* pRecord = LetterRecordOf(&path, k);
+        const CellRecord* pRecord = FindCellEntry(&path, k);
         if (!pRecord || pRecord->nCount == 0)
             continue;
         // A best distance at or below the reference distance is the surest letter there is: it
@@ -309,7 +309,7 @@ void SegmentAndClassifyText()
     long long nMean = nAcc / n;
     gTextReader.nLetterDistanceScale = static_cast<int>(100000 / (nMean > 0 ? nMean : 1));
     BuildLineModel(&path, seg.nTextSize);
-    GroupLettersIntoWords();
+    BuildCellLattice();
 }
 
 void MakeTextWord(TextReadingWord* pWord, const WordReading& reading)
@@ -325,7 +325,7 @@ void MakeTextWord(TextReadingWord* pWord, const WordReading& reading)
     pWord->nMeanLetterCost = static_cast<int>(nMean);
     std::memset(pWord->szText, 0, sizeof pWord->szText);
     std::strncpy(pWord->szText, reading.szText, 31);
-    GetLetterStyleScores(&reading, pWord->anStyle);
+    ComputeStyleScores(&reading, pWord->anStyle);
 }
 
 void ReadWordsAndWrite(int nKind)
@@ -489,7 +489,7 @@ void GetSegmentsBox(int nFirst, int nEnd, int* pnTop, int* pnBottom, int* pnLeft
     }
 }
 
-int ClassifyLetter(const SegmentPath* pPath, int k)
+int AddCellCacheEntry(const SegmentPath* pPath, int k)
 {
     OcrAssert(k >= 0 && k < pPath->nSpans);
     int nFirst = pPath->pnBoundaries[k];
@@ -520,7 +520,7 @@ int ClassifyLetter(const SegmentPath* pPath, int k)
     return 1;
 }
 
-CellRecord* LetterRecordOf(const SegmentPath* pPath, int k)
+CellRecord* FindCellEntry(const SegmentPath* pPath, int k)
 {
     OcrAssert(k >= 0 && k <= pPath->nSpans);
     if (k == pPath->nSpans)

@@ -107,10 +107,11 @@ void FreeSegmentPaths(SegmentPaths* pPaths);
 void FindBestSegmentation(SegmentPaths* pPaths, const SpanRecord* pTable, int c, int w, int k, int L);
 
 // Letters ----------------------------------------------------------------------------------------
-// -1 when the cache is full, 0 when letter k of the path was classified before, 1 when it was
-// classified now.
-int ClassifyLetter(const SegmentPath* pPath, int k);
-CellRecord* LetterRecordOf(const SegmentPath* pPath, int k);
+// The letter cache entry of letter k of the path: -1 when the cache is full, 0 when the letter was
+// classified before, 1 when it was classified now (drawn from its segments and compared with the
+// letter models).
+int AddCellCacheEntry(const SegmentPath* pPath, int k);
+CellRecord* FindCellEntry(const SegmentPath* pPath, int k);
 // Box of the segments [first, end) of the segment table.
 void GetSegmentsBox(int nFirst, int nEnd, int* pnTop, int* pnBottom, int* pnLeft, int* pnRight);
 int CharWidthCost(int w, int S);

@@ -84,7 +84,7 @@ void ChooseWordReading(WordReading* r, const BeamEntry* pBeam, int nKind)
 {
     long long nBest = LLONG_MAX;
     for (int i = 0; i < kBeamRoom && pBeam[i].nCost < kBeamEnd; ++i) {
-        int nLanguage = LanguageCost(pBeam[i].szText, nKind);
+        int nLanguage = WordCost(pBeam[i].szText, nKind);
         long long nTotal = nLanguage + 9LL * pBeam[i].nCost;
         if (nTotal < nBest) {
             nBest = nTotal;
@@ -133,7 +133,7 @@ bool RunRereadPass(SegmentPaths* pPaths, int k, int nKind)
         bool bHaveBest = gWord.best.szText[0] != '\0';
         if (!bHaveBest || !bRejected) {
             for (int l = 0; l < path.nSpans; ++l) {
-                int nResult = ClassifyLetter(&path, l);
+                int nResult = AddCellCacheEntry(&path, l);
                 if (nResult < 0)
                     return true;
                 gWord.nNewLetters += nResult;
@@ -203,13 +203,6 @@ void FreeWordReadingBuffers()
 {
     EngineFree(&gWord.pSpans);
     gWord.nSegments = 0;
-}
-
-int LanguageCost(const char* pszText, int nKind)
-{
-    if (std::strlen(pszText) >= 32)
-        return (10 + 40 * 32) * 102;
-    return WordCost(pszText, nKind);
 }
 
 bool IsPlausibleWordShape(const char* pszText)
@@ -415,7 +408,7 @@ int WordInnerGapCost(int g)
     return g <= 0 ? v : v + gWord.nInnerFactor / 10;
 }
 
-void GetLetterStyleScores(const WordReading* r, int16_t anOut[12])
+void ComputeStyleScores(const WordReading* r, int16_t anOut[12])
 {
     long long anSum[12] = {};
     for (int k = 0; k < r->nLetterCount; ++k) {

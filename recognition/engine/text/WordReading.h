@@ -24,7 +24,6 @@ struct WordReading
     char szText[32];
 };
 
-int LanguageCost(const char* pszText, int nKind);
 void ReadWord(const SegmentPath* pPath, int nFirst, int nEnd, int nBeam, WordReading* pReading, int nKind);
 bool IsPlausibleWordShape(const char* pszText);
 void RateWordReading(WordReading* pReading, int nKind);
@@ -33,7 +32,7 @@ int WordCharWidthCost(int w);
 int WordLeadingGapCost(int g);
 int WordInnerGapCost(int g);
 // Twelve style scores of a word from its letters' candidates.
-void GetLetterStyleScores(const WordReading* pReading, int16_t anOut[12]);
+void ComputeStyleScores(const WordReading* pReading, int16_t anOut[12]);
 
 using SpanCostFn = int (*)(int);
 void RereadWord(SegmentPaths* pPaths, WordReading* pReading, SpanCostFn pfnWidth, SpanCostFn pfnLeadingGap,
