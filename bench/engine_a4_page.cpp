@@ -114,7 +114,8 @@ std::vector<uint8_t> TinyLetterModel(const QString& alphabet, int nPixelSize)
         for (int r = top; r <= bottom; ++r)
             for (int c = left; c <= right; ++c)
                 glyph.push_back(ink[static_cast<size_t>(r) * n + c]);
-        writer.AddLetterPrototype(static_cast<uint8_t>(ch.toLatin1()), glyph.data(), right - left + 1, bottom - top + 1);
+        writer.AddLetterPrototype(static_cast<uint8_t>(ch.toLatin1()), glyph.data(), right - left + 1,
+                                  bottom - top + 1);
     }
     std::vector<uint8_t> model;
     writer.Build(&model);
@@ -130,7 +131,9 @@ int TimeStage42(int nStage)
     if (nStage == 42)
         gStage42Start = std::chrono::steady_clock::now();
     else if (nStage == 52)
-        gdStage42Ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - gStage42Start).count();
+        gdStage42Ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - gStage42Start)
+                .count();
     return 0;
 }
 
@@ -141,7 +144,8 @@ void BM_EngineStages_A4_300dpi_TextOn(benchmark::State& state)
     CxImage page = MakeScorePage();
     for (int nStaff = 0; nStaff < 10; ++nStaff) {
         int nTop = 300 + nStaff * 310;
-        for (const auto& text : {std::make_pair(QStringLiteral("Allegro"), 300), std::make_pair(QStringLiteral("Am7"), 1400)}) {
+        for (const auto& text :
+             {std::make_pair(QStringLiteral("Allegro"), 300), std::make_pair(QStringLiteral("Am7"), 1400)}) {
             std::vector<uint8_t> ink = DrawText(text.first, 32, 300, 60, 44);
             for (int r = 0; r < 60; ++r)
                 for (int c = 0; c < 300; ++c)

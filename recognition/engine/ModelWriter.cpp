@@ -82,7 +82,8 @@ void ModelWriter::AddHeadTemplate(const uint8_t* pRecord)
 
 bool ModelWriter::AddLetterPrototype(uint8_t nChar, const uint8_t* pGlyph, int nWidth, int nHeight)
 {
-    if (!pGlyph || nWidth <= 0 || nHeight <= 0 || nWidth >= kShapeFeatureMaxSide || nHeight >= kShapeFeatureMaxSide ||
+    if (!pGlyph || nWidth <= 0 || nHeight <= 0 || nWidth >= kShapeFeatureMaxSide ||
+        nHeight >= kShapeFeatureMaxSide ||
         m_sections[1].size() != static_cast<size_t>(kModelDirectionTableBytes))
         return false;
     uint8_t aFeatures[96];
@@ -179,8 +180,9 @@ bool ModelWriter::Build(std::vector<uint8_t>* pModel) const
     model.assign(static_cast<size_t>(kOcrModelSize), 0);
     for (int nKind = 0; nKind < kOcrModelSectionCount; ++nKind) {
         std::vector<uint8_t> plain = nKind == kTemplateSection ? TemplateSection()
-                                     : nKind == 0 && !m_letterChars.empty() ? LetterSection()
-                                                                            : m_sections[static_cast<size_t>(nKind)];
+                                     : nKind == 0 && !m_letterChars.empty()
+                                         ? LetterSection()
+                                         : m_sections[static_cast<size_t>(nKind)];
         int nBase = kOcrModelSectionBase[nKind];
         if (static_cast<long long>(plain.size()) > GetModelSectionEnd(nKind) - nBase)
             return false;

@@ -4,8 +4,8 @@
 
 namespace {
 
-const char* const kKeyNames[18] = {"C",  "C#", "Db", "D",  "D#", "Eb", "E",  "F",  "F#",
-                                   "Gb", "G",  "G#", "Ab", "A",  "A#", "Bb", "B",  "Cb"};
+const char* const kKeyNames[18] = {"C",  "C#", "Db", "D",  "D#", "Eb", "E",  "F", "F#",
+                                   "Gb", "G",  "G#", "Ab", "A",  "A#", "Bb", "B", "Cb"};
 
 QString ChordNamePattern()
 {
@@ -22,8 +22,8 @@ QString ChordNamePattern()
     const QString add = QStringLiteral("(?:add[b#]?(?:2|4|6|7|9|11|13))");
     const QString bass = "(?:/" + root + ")";
     const QString end = QStringLiteral("(?=$| )");
-    return root + "(?:" + fifth + "|" + dim + "|" + "(?:" + minor + "?(?:" + ext + "|" + major + "?" + majext +
-           ")?)" + altp + "*" + sus + "?" + altp + "*" + add + "?)" + bass + "?" + end;
+    return root + "(?:" + fifth + "|" + dim + "|" + "(?:" + minor + "?(?:" + ext + "|" + major + "?" +
+           majext + ")?)" + altp + "*" + sus + "?" + altp + "*" + add + "?)" + bass + "?" + end;
 }
 
 const QRegularExpression& ChordNameRegex()

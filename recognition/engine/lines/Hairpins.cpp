@@ -146,11 +146,11 @@ int GetHairpinCount()
     return gHairpins.nHairpinNum;
 }
 
-#define HAIRPIN_FIELD(name, field)                                                                          \
-    int name(int i)                                                                                       \
-    {                                                                                                     \
-        OcrAssert(i >= 0 && i < gHairpins.nHairpinNum);                                                   \
-        return gHairpins.pHairpins[i].field;                                                              \
+#define HAIRPIN_FIELD(name, field)                                                                           \
+    int name(int i)                                                                                          \
+    {                                                                                                        \
+        OcrAssert(i >= 0 && i < gHairpins.nHairpinNum);                                                      \
+        return gHairpins.pHairpins[i].field;                                                                 \
     }
 HAIRPIN_FIELD(GetHairpinOpensRight, bOpensRight)
 HAIRPIN_FIELD(GetHairpinRow, nRow)
@@ -169,11 +169,11 @@ int GetEndingCount()
     return gHairpins.nEndingNum;
 }
 
-#define ENDING_FIELD(name, field)                                                                           \
-    int name(int i)                                                                                       \
-    {                                                                                                     \
-        OcrAssert(i >= 0 && i < gHairpins.nEndingNum);                                                    \
-        return gHairpins.pEndings[i].field;                                                               \
+#define ENDING_FIELD(name, field)                                                                            \
+    int name(int i)                                                                                          \
+    {                                                                                                        \
+        OcrAssert(i >= 0 && i < gHairpins.nEndingNum);                                                       \
+        return gHairpins.pEndings[i].field;                                                                  \
     }
 ENDING_FIELD(GetEndingFlag, bOpensRight)
 ENDING_FIELD(GetEndingRow, nRow)

@@ -38,7 +38,8 @@ DumpState gDump;
 
 QString FindProjectFolder()
 {
-    QString start = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
+    QString start =
+        QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
     QDir dir(start);
     for (;;) {
         if (QFileInfo::exists(dir.filePath(QStringLiteral("CMakeLists.txt"))))
@@ -72,11 +73,12 @@ void DumpGrid(FILE* f, const SEGGRID* pGrid, bool bSecond)
             std::fputs("gpstSegInfo == NULL\n", f);
         return;
     }
-    std::fprintf(f, "m_nSegWidth: %d\nm_nSegHeight: %d\nm_nHoriSegBits: %d\nm_nVertSegBits: %d\n", pGrid->m_nSegWidth,
-                 pGrid->m_nSegHeight, pGrid->m_nHoriSegBits, pGrid->m_nVertSegBits);
-    std::fprintf(f, "m_nHoriSegCount: %d\nm_nVertSegCount: %d\nm_nCurrentSegCount: %d\nm_nAllocatedSegCount: %d\n",
-                 pGrid->m_nHoriSegCount, pGrid->m_nVertSegCount, pGrid->m_nCurrentSegCount + 6,
-                 pGrid->m_nAllocatedSegCount + 6);
+    std::fprintf(f, "m_nSegWidth: %d\nm_nSegHeight: %d\nm_nHoriSegBits: %d\nm_nVertSegBits: %d\n",
+                 pGrid->m_nSegWidth, pGrid->m_nSegHeight, pGrid->m_nHoriSegBits, pGrid->m_nVertSegBits);
+    std::fprintf(
+        f, "m_nHoriSegCount: %d\nm_nVertSegCount: %d\nm_nCurrentSegCount: %d\nm_nAllocatedSegCount: %d\n",
+        pGrid->m_nHoriSegCount, pGrid->m_nVertSegCount, pGrid->m_nCurrentSegCount + 6,
+        pGrid->m_nAllocatedSegCount + 6);
     for (int k = 0; k < pGrid->m_nCurrentSegCount && pGrid->m_pstEntries; ++k) {
         int b = pGrid->m_pstEntries[k].nNext;
         std::fprintf(f, "%d, %d, %d\n", k, pGrid->m_pstEntries[k].nValue, b == -1 ? b : b + 6);
@@ -90,9 +92,10 @@ void DumpSymbolArrays(FILE* f)
     std::fprintf(f, "gnNoteNum: %d\ngpstNote\n", gNoteHeads.nNoteNum);
     for (int i = 0; i < gNoteHeads.nNoteNum && gNoteHeads.pstNote; ++i) {
         const NoteHead& n = gNoteHeads.pstNote[i];
-        std::fprintf(f, "%d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d\n", n.nLeft, n.nRight, n.nRow, n.nStaff,
-                     n.nStep, n.nKind, n.nValidity, n.nAccidental, n.nAccidentalOffset, n.nDotsAbove, n.nReserved,
-                     n.nDotsBelow, n.nDotCount, n.bStaccato, n.bTenuto, n.bPause, n.bAccent, n.bTaken);
+        std::fprintf(f, "%d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d\n", n.nLeft, n.nRight, n.nRow,
+                     n.nStaff, n.nStep, n.nKind, n.nValidity, n.nAccidental, n.nAccidentalOffset,
+                     n.nDotsAbove, n.nReserved, n.nDotsBelow, n.nDotCount, n.bStaccato, n.bTenuto, n.bPause,
+                     n.bAccent, n.bTaken);
     }
     Separator(f);
     std::fprintf(f, "gnColBarNumTmp_2: %d\ngpstColBar\n", gColBars.nColBarNumTmp_2);
@@ -118,8 +121,8 @@ void DumpSymbolArrays(FILE* f)
             std::fputs("0 ", f);
         for (int k = 0; d.pLinks && k < d.nLinkCount; ++k)
             std::fprintf(f, "%d %d %d ", d.pLinks[k].nTarget, d.pLinks[k].nRole, d.pLinks[k].nValue);
-        std::fprintf(f, "%d %d %d %d %d %u\n", d.nLinkCount, d.bMarkA ? 1 : 0, d.bMarkB ? 1 : 0, d.abReserved[0],
-                     d.abReserved[1], d.nDeleted);
+        std::fprintf(f, "%d %d %d %d %d %u\n", d.nLinkCount, d.bMarkA ? 1 : 0, d.bMarkB ? 1 : 0,
+                     d.abReserved[0], d.abReserved[1], d.nDeleted);
     }
     Separator(f);
     std::fprintf(f, "gnBeamlineNum: %d\ngpstBeamLine\n", gBeamLines.nBeamlineNum);
@@ -157,26 +160,31 @@ void DumpTexts(FILE* f)
 void DumpChord(FILE* f, const SEMChord& c)
 {
     const char* p = "          ";
-    std::fprintf(f, "%snType: Chord\n%snVoice: %d\n%sunkMember_4: %u\n%snTupletTransform: %d\n%snTupleID: %d\n", p, p,
-                 c.nVoice, p, c.unkMember_4, p, c.nTupletTransform, p, c.nTupleID);
-    std::fprintf(f, "%sbStaccato: %d\n%sbTenuto: %d\n%sbPause: %d\n%sbAccent: %d\n%snDotCount: %d\n%snNoteCount: %d\n",
-                 p, c.bStaccato, p, c.bTenuto, p, c.bPause, p, c.bAccent, p, c.nDotCount, p, c.nNoteCount);
+    std::fprintf(f,
+                 "%snType: Chord\n%snVoice: %d\n%sunkMember_4: %u\n%snTupletTransform: %d\n%snTupleID: %d\n",
+                 p, p, c.nVoice, p, c.unkMember_4, p, c.nTupletTransform, p, c.nTupleID);
+    std::fprintf(
+        f, "%sbStaccato: %d\n%sbTenuto: %d\n%sbPause: %d\n%sbAccent: %d\n%snDotCount: %d\n%snNoteCount: %d\n",
+        p, c.bStaccato, p, c.bTenuto, p, c.bPause, p, c.bAccent, p, c.nDotCount, p, c.nNoteCount);
     for (int k = 0; k < kChordNoteSlots; ++k) {
         const SEMNote& n = c.notes[k];
         std::fprintf(f, "%sNote #%d\n", p, k);
-        std::fprintf(f, "            nStaffOffset: %d\n            nPitchPos: %d\n            nAccid: %d\n", n.nStaffOffset,
-                     n.nPitchPos, n.nAccid);
-        std::fprintf(f, "            nAccidPosOffset: %d\n            unkMember_10: %u\n            nShape: %d\n",
-                     n.nAccidPosOffset, n.unkMember_10, n.nShape);
+        std::fprintf(f, "            nStaffOffset: %d\n            nPitchPos: %d\n            nAccid: %d\n",
+                     n.nStaffOffset, n.nPitchPos, n.nAccid);
+        std::fprintf(
+            f, "            nAccidPosOffset: %d\n            unkMember_10: %u\n            nShape: %d\n",
+            n.nAccidPosOffset, n.unkMember_10, n.nShape);
         std::fprintf(f, "            bNormalSide: %d\n", n.bNormalSide & 1);
     }
     std::fprintf(f, "%snFlagCount: %d\n%sbeam.nID: %d\n%sbeam.nNodeCount: %d\n%sbeam.nCountOfLeft: %d\n", p,
                  c.nFlagCount, p, c.beam.nID, p, c.beam.nNodeCount, p, c.beam.nCountOfLeft);
-    std::fprintf(f, "%sbeam.nCountOfRight: %d\n%sFlagPos: %d %d\n%snHeadPos: %d\n%sbVirtualStem: %d\n%sbStemUp: %d\n",
-                 p, c.beam.nCountOfRight, p, c.FlagPos.x, c.FlagPos.y, p, c.nHeadPos, p, c.bVirtualStem & 1, p,
-                 c.bStemUp & 1);
-    std::fprintf(f, "%snPadding_EC: %d\n%snPadding_F0: %d\n%sbMarcato: %d\n%sbStaccatissimo: %d\n%sbUpBow: %d\n", p,
-                 c.nPadding_EC, p, c.nPadding_F0, p, c.bMarcato, p, c.bStaccatissimo, p, c.bUpBow);
+    std::fprintf(
+        f, "%sbeam.nCountOfRight: %d\n%sFlagPos: %d %d\n%snHeadPos: %d\n%sbVirtualStem: %d\n%sbStemUp: %d\n",
+        p, c.beam.nCountOfRight, p, c.FlagPos.x, c.FlagPos.y, p, c.nHeadPos, p, c.bVirtualStem & 1, p,
+        c.bStemUp & 1);
+    std::fprintf(f,
+                 "%snPadding_EC: %d\n%snPadding_F0: %d\n%sbMarcato: %d\n%sbStaccatissimo: %d\n%sbUpBow: %d\n",
+                 p, c.nPadding_EC, p, c.nPadding_F0, p, c.bMarcato, p, c.bStaccatissimo, p, c.bUpBow);
     std::fprintf(f, "%sbDownBow: %d\n%sbTrill: %d\n%sbMordent: %d\n%sbInvmordent: %d\n%sbPadding_FB: %d\n", p,
                  c.bDownBow, p, c.bTrill, p, c.bMordent, p, c.bInvmordent, p, c.bPadding_FB);
 }
@@ -199,16 +207,20 @@ void DumpMsg(FILE* f, const SEMMsg& m)
                      m.payload.keySign.posCentre.x, m.payload.keySign.posCentre.y);
         break;
     case kMsgTimeSign:
-        std::fprintf(f, "%snType: timeSign\n%sbShowAsAlpha: %d\n%snTopNumber: %d\n%snBottomNumber: %d\n%sposCentre: %d %d\n",
+        std::fprintf(f,
+                     "%snType: timeSign\n%sbShowAsAlpha: %d\n%snTopNumber: %d\n%snBottomNumber: "
+                     "%d\n%sposCentre: %d %d\n",
                      p, p, m.payload.timeSign.bShowAsAlpha & 1, p, m.payload.timeSign.nTopNumber, p,
                      m.payload.timeSign.nBottomNumber, p, m.payload.timeSign.posCentre.x,
                      m.payload.timeSign.posCentre.y);
         break;
     case kMsgBarline:
-        std::fprintf(f, "%snType: barline\n%snType: %d\n%sposOrigCentre: %d %d\n%snLeftPos: %d\n%snRightPos: %d\n%sbInvented: %d\n",
+        std::fprintf(f,
+                     "%snType: barline\n%snType: %d\n%sposOrigCentre: %d %d\n%snLeftPos: %d\n%snRightPos: "
+                     "%d\n%sbInvented: %d\n",
                      p, p, m.payload.barline.nType, p, m.payload.barline.posOrigCentre.x,
-                     m.payload.barline.posOrigCentre.y, p, m.payload.barline.nLeftPos, p, m.payload.barline.nRightPos, p,
-                     m.payload.barline.bInvented);
+                     m.payload.barline.posOrigCentre.y, p, m.payload.barline.nLeftPos, p,
+                     m.payload.barline.nRightPos, p, m.payload.barline.bInvented);
         break;
     default:
         break;
@@ -225,16 +237,20 @@ void DumpReserved(FILE* f, const uint8_t* p)
 
 void DumpStaff(FILE* f, const SEMStaff& s)
 {
-    std::fprintf(f, "      bVoicesSplit: %d\n      bJoinedToBelow: %d\n      nStaveLink: %d\n      unkMember_C: %u\n",
-                 s.bVoicesSplit & 1, s.bJoinedToBelow & 1, s.nStaveLink, s.unkMember_C);
-    std::fprintf(f, "      nTop: %d\n      nLeft: %d\n      nWidth: %d\n      nStaffSize: %d\n      nBarCount: %d\n",
-                 s.nTop, s.nLeft, s.nWidth, s.nStaffSize, s.nBarCount);
+    std::fprintf(
+        f, "      bVoicesSplit: %d\n      bJoinedToBelow: %d\n      nStaveLink: %d\n      unkMember_C: %u\n",
+        s.bVoicesSplit & 1, s.bJoinedToBelow & 1, s.nStaveLink, s.unkMember_C);
+    std::fprintf(
+        f, "      nTop: %d\n      nLeft: %d\n      nWidth: %d\n      nStaffSize: %d\n      nBarCount: %d\n",
+        s.nTop, s.nLeft, s.nWidth, s.nStaffSize, s.nBarCount);
     std::fprintf(f, "      nBarArraySize: %u\n", s.nBarArraySize);
     for (int b = 0; b < s.nBarCount && s.pBars; ++b) {
         const SEMBar& bar = s.pBars[b];
-        std::fprintf(f, "      Bar #%d\n        unkMember_0: %u\n        nUnkMem_4: %d\n        unkMember_8: %u\n", b,
-                     bar.unkMember_0, bar.nUnkMem_4, bar.unkMember_8);
-        std::fprintf(f, "        nMsgCount: %d\n        nMsgArraySize: %u\n", bar.nMsgCount, bar.nMsgArraySize);
+        std::fprintf(
+            f, "      Bar #%d\n        unkMember_0: %u\n        nUnkMem_4: %d\n        unkMember_8: %u\n", b,
+            bar.unkMember_0, bar.nUnkMem_4, bar.unkMember_8);
+        std::fprintf(f, "        nMsgCount: %d\n        nMsgArraySize: %u\n", bar.nMsgCount,
+                     bar.nMsgArraySize);
         for (int m = 0; m < bar.nMsgCount && bar.pMsgs; ++m) {
             std::fprintf(f, "        Msg #%d\n", m);
             DumpMsg(f, bar.pMsgs[m]);
@@ -243,42 +259,56 @@ void DumpStaff(FILE* f, const SEMStaff& s)
     std::fprintf(f, "      nLyricLineCount: %d\n", s.nLyricLineCount);
     for (int n = 0; n < s.nLyricLineCount && s.pLyricLines; ++n) {
         const SEMLyricLine& l = s.pLyricLines[n];
-        std::fprintf(f, "      Lyric #%d\n        nAbot: %d\n        nHeight: %d\n        nStyle: %d\n        nElementCount: %d\n",
+        std::fprintf(f,
+                     "      Lyric #%d\n        nAbot: %d\n        nHeight: %d\n        nStyle: %d\n        "
+                     "nElementCount: %d\n",
                      n, l.nAbot, l.nHeight, l.nStyle, l.nElementCount);
         for (int e = 0; e < l.nElementCount && l.pElements; ++e) {
             const SEMLyricElement& el = l.pElements[e];
-            std::fprintf(f, "        LyricElement #%d\n          bExtender: %d\n          nC0: %d\n          nC1: %d\n", e,
-                         el.bExtender & 1, el.nC0, el.nC1);
-            std::fprintf(f, "          szText: %s\n          nMidc_2C: %d\n          unkMember_30: %u\n          unkMember_34: %u\n",
+            std::fprintf(
+                f,
+                "        LyricElement #%d\n          bExtender: %d\n          nC0: %d\n          nC1: %d\n",
+                e, el.bExtender & 1, el.nC0, el.nC1);
+            std::fprintf(f,
+                         "          szText: %s\n          nMidc_2C: %d\n          unkMember_30: %u\n         "
+                         " unkMember_34: %u\n",
                          el.szText, el.nMidc_2C, el.unkMember_30, el.unkMember_34);
         }
     }
     std::fprintf(f, "      nTextCount: %d\n", s.nTextCount);
     for (int n = 0; n < s.nTextCount && s.pTexts; ++n) {
         const SEMText& t = s.pTexts[n];
-        std::fprintf(f, "      Text #%d\n        nAbot: %d\n        nC0: %d\n        nC1: %d\n        nHeight: %d\n", n,
-                     t.nAbot, t.nC0, t.nC1, t.nHeight);
-        std::fprintf(f, "        nStyle: %d\n        byUnkMem_14: %d\n        UnkMember_18: %u\n        szText: %s\n",
-                     t.nStyle, t.byUnkMem_14, t.UnkMember_18, t.szText);
+        std::fprintf(
+            f, "      Text #%d\n        nAbot: %d\n        nC0: %d\n        nC1: %d\n        nHeight: %d\n",
+            n, t.nAbot, t.nC0, t.nC1, t.nHeight);
+        std::fprintf(
+            f, "        nStyle: %d\n        byUnkMem_14: %d\n        UnkMember_18: %u\n        szText: %s\n",
+            t.nStyle, t.byUnkMem_14, t.UnkMember_18, t.szText);
     }
     std::fprintf(f, "      nDynamicCount: %d\n", s.nDynamicCount);
     for (int n = 0; n < s.nDynamicCount && s.pDynamics; ++n) {
         const SEMDynamic& d = s.pDynamics[n];
-        std::fprintf(f, "      Dynamic #%d\n        nType: %d\n        nR: %d\n        nC: %d\n        nC0: %d\n        nC1: %d\n",
+        std::fprintf(f,
+                     "      Dynamic #%d\n        nType: %d\n        nR: %d\n        nC: %d\n        nC0: "
+                     "%d\n        nC1: %d\n",
                      n, d.nType, d.nR, d.nC, d.nC0, d.nC1);
         DumpReserved(f, d.abReserved);
     }
     std::fprintf(f, "      nEndingCount: %d\n", s.nEndingCount);
     for (int n = 0; n < s.nEndingCount && s.pEndings; ++n) {
         const SEMEnding& d = s.pEndings[n];
-        std::fprintf(f, "      Ending #%d\n        nType: %d\n        nR: %d\n        nR1: %d\n        nC: %d\n        nC0: %d\n        nC1: %d\n",
+        std::fprintf(f,
+                     "      Ending #%d\n        nType: %d\n        nR: %d\n        nR1: %d\n        nC: %d\n "
+                     "       nC0: %d\n        nC1: %d\n",
                      n, d.nType, d.nR, d.nR1, d.nC, d.nC0, d.nC1);
         DumpReserved(f, d.abReserved);
     }
     std::fprintf(f, "      nRecognizedTextCount: %d\n", s.nRecognizedTextCount);
     for (int n = 0; n < s.nRecognizedTextCount && s.pRecognizedTexts; ++n) {
         const SEMRecognizedText& r = s.pRecognizedTexts[n];
-        std::fprintf(f, "      RecognizedText #%d\n        nX1: %d\n        nY1: %d\n        nX2: %d\n        nY2: %d\n        pText: %s\n",
+        std::fprintf(f,
+                     "      RecognizedText #%d\n        nX1: %d\n        nY1: %d\n        nX2: %d\n        "
+                     "nY2: %d\n        pText: %s\n",
                      n, r.nX1, r.nY1, r.nX2, r.nY2, r.pText ? r.pText : "");
     }
 }
@@ -288,44 +318,61 @@ void DumpResultTree(FILE* f)
     const SEMMusicData& d = gOcrMusicData;
     std::fprintf(f, "gOcrMusicData\nm_nPageCount: %d\nm_szScoreTitle: %s\nm_nPreedit: %d\nm_nMiditempo: %d\n",
                  d.m_nPageCount, d.m_szScoreTitle, d.m_nPreedit, d.m_nMiditempo);
-    std::fprintf(f, "m_nMidivelocity: %d\nm_nMidirepeats: %d\nm_nMidilyrics: %d\n", d.m_nMidivelocity, d.m_nMidirepeats,
-                 d.m_nMidilyrics);
+    std::fprintf(f, "m_nMidivelocity: %d\nm_nMidirepeats: %d\nm_nMidilyrics: %d\n", d.m_nMidivelocity,
+                 d.m_nMidirepeats, d.m_nMidilyrics);
     for (int p = 0; p < d.m_nPageCount && d.pPages; ++p) {
         const SEMPage& page = d.pPages[p];
-        std::fprintf(f, "Page #%d\n  nWidth: %d\n  nHeight: %d\n  nOrigWidth: %d\n  nOrigHeight: %d\n  nSkewAngle: %d\n", p,
-                     page.nWidth, page.nHeight, page.nOrigWidth, page.nOrigHeight, page.nSkewAngle);
-        std::fprintf(f, "  nRowOffset: %d\n  nColOffset: %d\n  nSpacing: %d\n  nSystemCount: %d\n  szImagefPath: %s\n",
-                     page.nRowOffset, page.nColOffset, page.nSpacing, page.nSystemCount, page.szImagefPath);
+        std::fprintf(
+            f,
+            "Page #%d\n  nWidth: %d\n  nHeight: %d\n  nOrigWidth: %d\n  nOrigHeight: %d\n  nSkewAngle: %d\n",
+            p, page.nWidth, page.nHeight, page.nOrigWidth, page.nOrigHeight, page.nSkewAngle);
+        std::fprintf(
+            f, "  nRowOffset: %d\n  nColOffset: %d\n  nSpacing: %d\n  nSystemCount: %d\n  szImagefPath: %s\n",
+            page.nRowOffset, page.nColOffset, page.nSpacing, page.nSystemCount, page.szImagefPath);
         for (int s = 0; s < page.nSystemCount && page.pSystems; ++s) {
             const SEMSystem& sys = page.pSystems[s];
-            std::fprintf(f, "  System #%d\n    nTop: %d\n    nLeft: %d\n    nWidth: %d\n    nHeight: %d\n    nStaffCount: %d\n",
+            std::fprintf(f,
+                         "  System #%d\n    nTop: %d\n    nLeft: %d\n    nWidth: %d\n    nHeight: %d\n    "
+                         "nStaffCount: %d\n",
                          s, sys.nTop, sys.nLeft, sys.nWidth, sys.nHeight, sys.nStaffCount);
             for (int t = 0; t < sys.nStaffCount && sys.pStaves; ++t) {
                 std::fprintf(f, "    Staff #%d\n", t);
                 DumpStaff(f, sys.pStaves[t]);
             }
-            std::fprintf(f, "    nSlurArraySize: %d\n    nSlurCount: %d\n", sys.nSlurArraySize, sys.nSlurCount);
+            std::fprintf(f, "    nSlurArraySize: %d\n    nSlurCount: %d\n", sys.nSlurArraySize,
+                         sys.nSlurCount);
             for (int n = 0; n < sys.nSlurCount && sys.pSlurs; ++n) {
                 const SEMSlur& r = sys.pSlurs[n];
-                std::fprintf(f, "    Slur #%d\n      m_ptLeftPos: %d %d\n      m_ptRightPos: %d %d\n      nRadius_10: %d\n", n,
-                             r.m_ptLeftPos.x, r.m_ptLeftPos.y, r.m_ptRightPos.x, r.m_ptRightPos.y, r.nRadius_10);
-                std::fprintf(f, "      nUnkMem_14: %d\n      unkMember_18: %u\n      unkMember_1C: %u\n      unkMember_20: %u\n",
+                std::fprintf(f,
+                             "    Slur #%d\n      m_ptLeftPos: %d %d\n      m_ptRightPos: %d %d\n      "
+                             "nRadius_10: %d\n",
+                             n, r.m_ptLeftPos.x, r.m_ptLeftPos.y, r.m_ptRightPos.x, r.m_ptRightPos.y,
+                             r.nRadius_10);
+                std::fprintf(f,
+                             "      nUnkMem_14: %d\n      unkMember_18: %u\n      unkMember_1C: %u\n      "
+                             "unkMember_20: %u\n",
                              r.nUnkMem_14, r.unkMember_18, r.unkMember_1C, r.unkMember_20);
-                std::fprintf(f, "      unkMember_24: %u\n      unkMember_28: %u\n      unkMember_2C: %u\n      unkMember_30: %u\n",
+                std::fprintf(f,
+                             "      unkMember_24: %u\n      unkMember_28: %u\n      unkMember_2C: %u\n      "
+                             "unkMember_30: %u\n",
                              r.unkMember_24, r.unkMember_28, r.unkMember_2C, r.unkMember_30);
-                std::fprintf(f, "      nUnkMem_34: %d\n      nUnkMem_38: %d\n      nUnkMem_3C: %d\n", r.nUnkMem_34,
-                             r.nUnkMem_38, r.nUnkMem_3C);
+                std::fprintf(f, "      nUnkMem_34: %d\n      nUnkMem_38: %d\n      nUnkMem_3C: %d\n",
+                             r.nUnkMem_34, r.nUnkMem_38, r.nUnkMem_3C);
             }
-            std::fprintf(f, "    nTremolArraySize: %d\n    nTremolCount: %d\n", sys.nTremolArraySize, sys.nTremolCount);
+            std::fprintf(f, "    nTremolArraySize: %d\n    nTremolCount: %d\n", sys.nTremolArraySize,
+                         sys.nTremolCount);
             for (int n = 0; n < sys.nTremolCount && sys.pTremols; ++n) {
                 const SEMTremol& r = sys.pTremols[n];
-                std::fprintf(f, "    Tremol #%d\n      ptLeftPos: %d %d\n      ptRightPos: %d %d\n      ptOriLeftPos: %d %d\n",
-                             n, r.ptLeftPos.x, r.ptLeftPos.y, r.ptRightPos.x, r.ptRightPos.y, r.ptOriLeftPos.x,
-                             r.ptOriLeftPos.y);
-                std::fprintf(f, "      ptOriRightPos: %d %d\n      nIdx: %d\n      nKind: %d\n      nStaffNo: %d\n",
-                             r.ptOriRightPos.x, r.ptOriRightPos.y, r.nIdx, r.nKind, r.nStaffNo);
-                std::fprintf(f, "      nThick: %d\n      nFamilyCount: %d\n      nDirect: %d\n", r.nThick, r.nFamilyCount,
-                             r.nDirect);
+                std::fprintf(f,
+                             "    Tremol #%d\n      ptLeftPos: %d %d\n      ptRightPos: %d %d\n      "
+                             "ptOriLeftPos: %d %d\n",
+                             n, r.ptLeftPos.x, r.ptLeftPos.y, r.ptRightPos.x, r.ptRightPos.y,
+                             r.ptOriLeftPos.x, r.ptOriLeftPos.y);
+                std::fprintf(
+                    f, "      ptOriRightPos: %d %d\n      nIdx: %d\n      nKind: %d\n      nStaffNo: %d\n",
+                    r.ptOriRightPos.x, r.ptOriRightPos.y, r.nIdx, r.nKind, r.nStaffNo);
+                std::fprintf(f, "      nThick: %d\n      nFamilyCount: %d\n      nDirect: %d\n", r.nThick,
+                             r.nFamilyCount, r.nDirect);
             }
         }
     }
@@ -355,7 +402,8 @@ void DumpEngineState(const char* pszSourceFile, int nLine, const char* pszFuncti
         qCWarning(lcEngineDump).noquote() << "Can not open dump file: " + QString::fromLatin1(name);
         return;
     }
-    QString source = QDir(gDump.projectFolder).relativeFilePath(QString::fromLocal8Bit(pszSourceFile ? pszSourceFile : ""));
+    QString source = QDir(gDump.projectFolder)
+                         .relativeFilePath(QString::fromLocal8Bit(pszSourceFile ? pszSourceFile : ""));
     std::fprintf(f, "Filename: %s\n", name.constData());
     std::fprintf(f, "Location: %s:%d\n", source.toLocal8Bit().constData(), nLine);
     std::fprintf(f, "Function: %s\n", pszFunction ? pszFunction : "");
@@ -369,8 +417,8 @@ void DumpEngineState(const char* pszSourceFile, int nLine, const char* pszFuncti
             std::fputs("gpstContNbrs\n", f);
             for (int i = 0; i < gnPqArrayNum; ++i) {
                 const CONTNBR& c = gpstContNbrs[i];
-                std::fprintf(f, "%d %u %d %d %d\n", i, static_cast<unsigned>(gpnPqArray[i]), c.nNearest, c.nDistance,
-                             c.nHeapPos);
+                std::fprintf(f, "%d %u %d %d %d\n", i, static_cast<unsigned>(gpnPqArray[i]), c.nNearest,
+                             c.nDistance, c.nHeapPos);
                 for (int k = 0; c.pnReverse && k < c.nReverseCount; ++k)
                     std::fprintf(f, "%u ", static_cast<unsigned>(c.pnReverse[k]));
                 std::fputs(c.pnReverse && c.nReverseCount ? "-1\n" : "\n", f);
@@ -416,7 +464,8 @@ void DumpEngineState(const char* pszSourceFile, int nLine, const char* pszFuncti
             int a[6] = {p.nTop, p.nLeft, p.nHeight, p.nWidth, p.nKind, p.nSeq};
             Ints(f, a, 6);
         }
-        std::fprintf(f, "gnRectMinX/Y: %d %d\ngnRectMaxX/Y: %d %d\n", gnRectMinX, gnRectMinY, gnRectMaxX, gnRectMaxY);
+        std::fprintf(f, "gnRectMinX/Y: %d %d\ngnRectMaxX/Y: %d %d\n", gnRectMinX, gnRectMinY, gnRectMaxX,
+                     gnRectMaxY);
     }
     if (nSections & kDumpSymbolArrays) {
         Separator(f);
@@ -439,15 +488,18 @@ void DumpVerticalRuns(const char* pszPath)
         gDump.projectFolder = FindProjectFolder();
     FILE* f = pszPath ? std::fopen(pszPath, "w") : nullptr;
     if (!f) {
-        qCWarning(lcEngineDump).noquote() << "Can not open dump file: " + QString::fromLocal8Bit(pszPath ? pszPath : "");
+        qCWarning(lcEngineDump).noquote()
+            << "Can not open dump file: " + QString::fromLocal8Bit(pszPath ? pszPath : "");
         return;
     }
     for (int i = 0; i < GetVerticalRunCount(); ++i) {
         const VertRun* p = GetVerticalRun(i);
-        std::fprintf(f, "%d  X: %d  Y Top: %d  Y Bottom: %d  StartsInStaveLineFlag: %d  EndsInStaveLineFlag: %d  "
-                        "PartOfStaveLineFlag: %d  ExtendedFlag: %d\n",
-                     i, p->X, p->YTop, p->YBottom, p->StartsInStaveLineFlag, p->EndsInStaveLineFlag,
-                     p->PartOfStaveLineFlag, p->ExtendedFlag);
+        std::fprintf(
+            f,
+            "%d  X: %d  Y Top: %d  Y Bottom: %d  StartsInStaveLineFlag: %d  EndsInStaveLineFlag: %d  "
+            "PartOfStaveLineFlag: %d  ExtendedFlag: %d\n",
+            i, p->X, p->YTop, p->YBottom, p->StartsInStaveLineFlag, p->EndsInStaveLineFlag,
+            p->PartOfStaveLineFlag, p->ExtendedFlag);
     }
     std::fclose(f);
 }

@@ -20,7 +20,8 @@ enum EngineDumpSections
     kDumpTexts = 0x100,
 };
 
-void DumpEngineState(const char* pszSourceFile, int nLine, const char* pszFunction, int nValue, int nSections);
+void DumpEngineState(const char* pszSourceFile, int nLine, const char* pszFunction, int nValue,
+                     int nSections);
 void DumpVerticalRuns(const char* pszPath);
 void LogHexBytes(const uint8_t* pData, int nLength);
 // The name the next dump gets.

@@ -56,7 +56,8 @@ int NoteCentreColumn(int nNote)
 void StaffsAround(int r, int x, int* pnAbove, int* pnBelow, long long* pdAbove, long long* pdBelow)
 {
     int nAbove = GetStaffAbove(r, x);
-    int nBelow = nAbove == -1 ? (GetStaffCount() > 0 ? 0 : -1) : (nAbove + 1 < GetStaffCount() ? nAbove + 1 : -1);
+    int nBelow =
+        nAbove == -1 ? (GetStaffCount() > 0 ? 0 : -1) : (nAbove + 1 < GetStaffCount() ? nAbove + 1 : -1);
     *pnAbove = nAbove;
     *pnBelow = nBelow;
     *pdAbove = nAbove >= 0 ? std::llabs(static_cast<long long>(r) - GetStaffLineY(nAbove, 4, x)) : LLONG_MAX;
@@ -190,7 +191,8 @@ void WriteLyricLines()
             bAnyText = bAnyText || line.pstWord[w].szText[0] != '\0';
         if (nStaff < 0 || !bAnyText)
             continue;
-        int nLine = AddLyricLine(nStaff, nTop, line.nFirstX, nBottom, line.nLastX, line.nHeight, line.nStyle) - 1;
+        int nLine =
+            AddLyricLine(nStaff, nTop, line.nFirstX, nBottom, line.nLastX, line.nHeight, line.nStyle) - 1;
         for (int w = 0; w < line.nWordNum;) {
             const TextWord& word = line.pstWord[w];
             int nNext = w + 1;
@@ -320,8 +322,8 @@ void WriteDynamics()
     }
     EngineFree(&pMarks);
     for (int i = 0; i < GetHairpinCount(); ++i) {
-        ResultMark mark{GetHairpinOpensRight(i) ? 1 : 0, GetHairpinRow(i), (GetHairpinLeft(i) + GetHairpinRight(i)) / 2,
-                        GetHairpinLeft(i), GetHairpinRight(i)};
+        ResultMark mark{GetHairpinOpensRight(i) ? 1 : 0, GetHairpinRow(i),
+                        (GetHairpinLeft(i) + GetHairpinRight(i)) / 2, GetHairpinLeft(i), GetHairpinRight(i)};
         int nStaff = ChooseDynamicStaff(mark.nRow, mark.nColumn);
         if (nStaff >= 0)
             AddDynamic(nStaff, mark);

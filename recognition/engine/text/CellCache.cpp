@@ -10,7 +10,7 @@ namespace {
 
 struct CellCache
 {
-    CellRecord* pRecords = nullptr; // kCellCacheMaxRecords, allocated on first use
+    CellRecord* pRecords = nullptr;  // kCellCacheMaxRecords, allocated on first use
     int16_t anSlot[kCellCacheSlots]; // record index + 1, 0 = empty
     int nCount = 0;
     int nCostScale = 9;
@@ -18,7 +18,8 @@ struct CellCache
 };
 CellCache gCells;
 
-const int kScoreXs[14] = {0, 3000, 4500, 6000, 7500, 9000, 10500, 12000, 13500, 15000, 18000, 24000, 36000, 72000};
+const int kScoreXs[14] = {0,     3000,  4500,  6000,  7500,  9000,  10500,
+                          12000, 13500, 15000, 18000, 24000, 36000, 72000};
 const int kScoreYs[14] = {10, 46, 97, 199, 390, 710, 1178, 1775, 2460, 3197, 4736, 7877, 14178, 58289};
 const int kProbabilityYs[14] = {1014, 979, 931, 843, 700, 512, 324, 181, 93, 45, 10, 0, 0, 0};
 

@@ -19,8 +19,8 @@ struct CellRecord
     int32_t nTop;
     int32_t nBottom; // exclusive
     int32_t nLeft;
-    int32_t nRight; // exclusive
-    int32_t nCount; // candidates, 0 .. 10
+    int32_t nRight;                          // exclusive
+    int32_t nCount;                          // candidates, 0 .. 10
     int32_t anDistance[kMaxCellCandidates];  // shape distance
     int32_t anPosition[kMaxCellCandidates];  // position cost of the line model (0 from the classifier)
     int32_t anReference[kMaxCellCandidates]; // the prototype's base (reference) distance

@@ -27,8 +27,8 @@ bool IsIn(int c, const char* pszMembers, std::initializer_list<int> extra = {})
 CharClassTable::CharClassTable()
 {
     for (int c = 0; c < 256; ++c) {
-        bool bUpper = (c >= 'A' && c <= 'Z') || (c >= 192 && c <= 223 && c != 215) || c == 129 || c == 133 ||
-                      c == 154;
+        bool bUpper =
+            (c >= 'A' && c <= 'Z') || (c >= 192 && c <= 223 && c != 215) || c == 129 || c == 133 || c == 154;
         bool bLower = (c >= 'a' && c <= 'z') || (c >= 224 && c <= 255 && c != 247) || c == 130 || c == 134 ||
                       c == 155 || c == 158 || c == 159;
         bool bLetter = bUpper || bLower;
@@ -82,8 +82,8 @@ CharClassTable::CharClassTable()
     auto add = [this](int c) { adwEngineSet[c / 32] |= 1u << (31 - c % 32); };
     for (int c = 33; c <= 126; ++c)
         add(c);
-    for (int c : {144, 145, 148, 149, 162, 163, 165, 167, 168, 171, 172, 175, 176, 177, 181, 182, 183, 184, 187,
-                  215, 247})
+    for (int c : {144, 145, 148, 149, 162, 163, 165, 167, 168, 171, 172,
+                  175, 176, 177, 181, 182, 183, 184, 187, 215, 247})
         add(c);
 }
 
@@ -95,14 +95,72 @@ const CharClassTable& Table()
 
 // Entries of up to four characters; code 132 is the engine's low double quote.
 const char kConfusable[12][kSequenceEntryBytes] = {"IJ", "IN", "IV", "LI", "NI", "U",
-                                                    "cl", "d",  "m",  "rn", "t'", "w"};
-const char kSuspicious[63][kSequenceEntryBytes] = {
-    "!\x84", "''",   "'T",   "'m",   "'\x84", "()",   "(]",   ",\x84", "-\x84", ".\x84", "1)",
-    "1,",    "1\x84", "7o",  ":\x84", ";\x84", "I)",   "I,",   "IJ",    "IN",    "IV",    "I\x84",
-    "LI",    "NI",   "T'",   "VV",   "V\x84", "[)",   "[)",   "[]",    "cl",    "d",     "f\x84",
-    "i\x84", "j\x84", "l)",  "l,",   "l\x84", "m",    "n\x84", "rn",    "t'",    "t\x84", "v\x84",
-    "\x84!", "\x84'", "\x84,", "\x84-", "\x84.", "\x84" "1", "\x84:", "\x84;", "\x84I", "\x84V", "\x84" "f",
-    "\x84i", "\x84j", "\x84l", "\x84n", "\x84t", "\x84v", "\x9e",  "\x9f"};
+                                                   "cl", "d",  "m",  "rn", "t'", "w"};
+const char kSuspicious[63][kSequenceEntryBytes] = {"!\x84",
+                                                   "''",
+                                                   "'T",
+                                                   "'m",
+                                                   "'\x84",
+                                                   "()",
+                                                   "(]",
+                                                   ",\x84",
+                                                   "-\x84",
+                                                   ".\x84",
+                                                   "1)",
+                                                   "1,",
+                                                   "1\x84",
+                                                   "7o",
+                                                   ":\x84",
+                                                   ";\x84",
+                                                   "I)",
+                                                   "I,",
+                                                   "IJ",
+                                                   "IN",
+                                                   "IV",
+                                                   "I\x84",
+                                                   "LI",
+                                                   "NI",
+                                                   "T'",
+                                                   "VV",
+                                                   "V\x84",
+                                                   "[)",
+                                                   "[)",
+                                                   "[]",
+                                                   "cl",
+                                                   "d",
+                                                   "f\x84",
+                                                   "i\x84",
+                                                   "j\x84",
+                                                   "l)",
+                                                   "l,",
+                                                   "l\x84",
+                                                   "m",
+                                                   "n\x84",
+                                                   "rn",
+                                                   "t'",
+                                                   "t\x84",
+                                                   "v\x84",
+                                                   "\x84!",
+                                                   "\x84'",
+                                                   "\x84,",
+                                                   "\x84-",
+                                                   "\x84.",
+                                                   "\x84"
+                                                   "1",
+                                                   "\x84:",
+                                                   "\x84;",
+                                                   "\x84I",
+                                                   "\x84V",
+                                                   "\x84"
+                                                   "f",
+                                                   "\x84i",
+                                                   "\x84j",
+                                                   "\x84l",
+                                                   "\x84n",
+                                                   "\x84t",
+                                                   "\x84v",
+                                                   "\x9e",
+                                                   "\x9f"};
 
 } // namespace
 

@@ -10,13 +10,13 @@
 enum CharClassBits : uint32_t
 {
     kClassLetter = 0x1 | 0x2 | 0x100,
-    kClassWordChar = 0x4,        // letters, apostrophe, hyphen
-    kClassNumberStart = 0x8,     // + - 0-9
-    kClassDigit = 0x10,          // 0-9
-    kClassNumberChar = 0x20,     // 0-9 * + , - . / : =
-    kClassSignedDigit = 0x200,   // + 0-9
-    kClassDashSlash = 0x400,     // - /
-    kClassDash = 0x800,          // - and 152
+    kClassWordChar = 0x4,      // letters, apostrophe, hyphen
+    kClassNumberStart = 0x8,   // + - 0-9
+    kClassDigit = 0x10,        // 0-9
+    kClassNumberChar = 0x20,   // 0-9 * + , - . / : =
+    kClassSignedDigit = 0x200, // + 0-9
+    kClassDashSlash = 0x400,   // - /
+    kClassDash = 0x800,        // - and 152
     kClassAlnumCurrency = 0x1000,
     kClassAlnumCurrencyOps = 0x2000,
     kClassLeadingMark = 0x4000,

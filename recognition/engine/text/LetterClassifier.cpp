@@ -138,9 +138,11 @@ bool LoadCharPrototypes()
     EngineAllocOrThrow(&gLetters.pList2, (nClusters + 1) * 4);
     EngineAllocOrThrow(&gLetters.pList3, (nPrototypes + 1) * 4);
     DescrambleModelSection(gLetters.pClasses, kCharClassBytes, nClasses, kLetterSection, &nPosition);
-    DescrambleModelSection(gLetters.pPrototypes, kCharPrototypeBytes, nPrototypes, kLetterSection, &nPosition);
+    DescrambleModelSection(gLetters.pPrototypes, kCharPrototypeBytes, nPrototypes, kLetterSection,
+                           &nPosition);
     DescrambleModelSection(gLetters.pClusters, kCharClusterBytes, nClusters, kLetterSection, &nPosition);
-    DescrambleModelSection(gLetters.pSuperClusters, kCharSuperClusterBytes, nSuper, kLetterSection, &nPosition);
+    DescrambleModelSection(gLetters.pSuperClusters, kCharSuperClusterBytes, nSuper, kLetterSection,
+                           &nPosition);
     gLetters.nClasses = nClasses;
     gLetters.nPrototypes = nPrototypes;
     gLetters.nClusters = nClusters;
@@ -343,7 +345,8 @@ int ClassMeasureDistance(int nClass, const int32_t anObserved[10])
         GetClassMeasureGroup(nClass, g + 1, anGroup);
         // A deviation of 0 in the model would divide by zero: it reads as the narrowest spread.
         long long nDeviation = anGroup[3] > 0 ? anGroup[3] : 1;
-        long long dev = std::llabs(static_cast<long long>(anObserved[2 * g]) - anGroup[2]) * 1024 / nDeviation;
+        long long dev =
+            std::llabs(static_cast<long long>(anObserved[2 * g]) - anGroup[2]) * 1024 / nDeviation;
         dev = dev < 6000 ? dev : 6000;
         nSum += anObserved[2 * g + 1] * (dev * dev / 1024);
     }
@@ -363,7 +366,8 @@ void DarknessDeviation(int nValue, int nClass, int* pnDev1, int* pnDev2)
         int32_t nDeviation;
         std::memcpy(&nMean, pRecord + 84 + 8 * m, 4);
         std::memcpy(&nDeviation, pRecord + 88 + 8 * m, 4);
-        long long t = std::llabs(static_cast<long long>(nValue) - nMean) * 1024 / (nDeviation > 0 ? nDeviation : 1);
+        long long t =
+            std::llabs(static_cast<long long>(nValue) - nMean) * 1024 / (nDeviation > 0 ? nDeviation : 1);
         long long v = t * t / 1024;
         *apOut[m] = static_cast<int>(v > INT_MAX ? INT_MAX : v);
     }

@@ -252,7 +252,8 @@ void EstimateLine(const SegmentPath* pPath, int t, int mb)
     }
 }
 
-void ScorePosition(CellRecord* p, const LetterBox& box, const LetterLines& lines, bool bSize, bool bLines, bool bAdd)
+void ScorePosition(CellRecord* p, const LetterBox& box, const LetterLines& lines, bool bSize, bool bLines,
+                   bool bAdd)
 {
     if (!p)
         return;

@@ -195,8 +195,8 @@ void WriteFeatures(uint8_t* p90, uint8_t* p40, uint8_t* p12)
     }
 }
 
-void ComputeWithBorder(uint8_t* p90, uint8_t* p40, uint8_t* p12, const uint8_t* pGlyph, int nWidth, int nHeight,
-                       int nBorder, const uint8_t* pDirection)
+void ComputeWithBorder(uint8_t* p90, uint8_t* p40, uint8_t* p12, const uint8_t* pGlyph, int nWidth,
+                       int nHeight, int nBorder, const uint8_t* pDirection)
 {
     OcrAssert(pDirection != nullptr);
     OcrAssert(nWidth < kShapeFeatureMaxSide && nHeight < kShapeFeatureMaxSide && nWidth > 0 && nHeight > 0);
@@ -214,8 +214,10 @@ bool InitShapeFeatureTables()
     OcrAssert(gShape.pDirection == nullptr);
     if (!IsOcrModelLoaded())
         return false;
-    if (GetModelSectionEnd(kDirectionSection) - kOcrModelSectionBase[kDirectionSection] < kModelDirectionTableBytes ||
-        GetModelSectionEnd(kDistanceSection) - kOcrModelSectionBase[kDistanceSection] < kModelDistanceTableBytes)
+    if (GetModelSectionEnd(kDirectionSection) - kOcrModelSectionBase[kDirectionSection] <
+            kModelDirectionTableBytes ||
+        GetModelSectionEnd(kDistanceSection) - kOcrModelSectionBase[kDistanceSection] <
+            kModelDistanceTableBytes)
         return false;
     EngineAllocOrThrow(&gShape.pDirection, kModelDirectionTableBytes);
     EngineAllocOrThrow(&gShape.pDistance, kModelDistanceTableBytes);
@@ -237,7 +239,8 @@ bool HasShapeFeatureTables()
     return gShape.pDirection != nullptr;
 }
 
-void ComputeShapeFeatures(uint8_t* p90, uint8_t* p40, uint8_t* p12, const uint8_t* pGlyph, int nWidth, int nHeight)
+void ComputeShapeFeatures(uint8_t* p90, uint8_t* p40, uint8_t* p12, const uint8_t* pGlyph, int nWidth,
+                          int nHeight)
 {
     ComputeWithBorder(p90, p40, p40 ? p12 : nullptr, pGlyph, nWidth, nHeight, 3, gShape.pDirection);
 }

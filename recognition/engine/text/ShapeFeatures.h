@@ -19,7 +19,8 @@ void FreeShapeFeatureTables();
 bool HasShapeFeatureTables();
 
 // glyph: width x height bytes, 1 = ink. p40 and p12 may be null (p12 needs p40).
-void ComputeShapeFeatures(uint8_t* p90, uint8_t* p40, uint8_t* p12, const uint8_t* pGlyph, int nWidth, int nHeight);
+void ComputeShapeFeatures(uint8_t* p90, uint8_t* p40, uint8_t* p12, const uint8_t* pGlyph, int nWidth,
+                          int nHeight);
 void ComputeShapeFeatures90(uint8_t* p90, const uint8_t* pGlyph, int nWidth, int nHeight);
 // The 90 bytes of the full form with a direction table of the caller's (the model writer's, before
 // any model is loaded).

@@ -238,7 +238,8 @@ bool AbsorbClustersAbove(int i, const EngineRect& B, int nTolerance)
         if (j == i || other.nPieceCount == 0)
             continue;
         EngineRect Bj = DeskewedPiecesRect(other);
-        if (Bj.left >= B.left && Bj.right <= B.right && Bj.bottom <= B.bottom && Bj.top >= B.top - nTolerance) {
+        if (Bj.left >= B.left && Bj.right <= B.right && Bj.bottom <= B.bottom &&
+            Bj.top >= B.top - nTolerance) {
             EngineResizeOrThrow(&target.pnPieces, target.nPieceCount, target.nPieceCount + other.nPieceCount,
                                 sizeof(int));
             std::memcpy(target.pnPieces + target.nPieceCount, other.pnPieces,
@@ -310,8 +311,11 @@ void MakeTextLine(TextLine* pOut, const TextResult& r)
         NormalizeWordText(out.szText, in.szText);
         int n = 0;
         for (const char* p = out.szText; *p; ++p)
-            n += IsLetterClassChar(static_cast<uint8_t>(*p)) || IsDigitClassChar(static_cast<uint8_t>(*p)) ? 1 : 0;
-        out.nScore = n == 0 ? in.nScore * 2 : static_cast<int>(in.nScore * std::pow(static_cast<double>(n), -0.3));
+            n += IsLetterClassChar(static_cast<uint8_t>(*p)) || IsDigitClassChar(static_cast<uint8_t>(*p))
+                     ? 1
+                     : 0;
+        out.nScore =
+            n == 0 ? in.nScore * 2 : static_cast<int>(in.nScore * std::pow(static_cast<double>(n), -0.3));
     }
 }
 
@@ -334,9 +338,11 @@ void KeepClusters(TextClusterTable* pKept)
     for (int i = 0; i < n; ++i) {
         const TextCluster& c = gArea.clusters.pClusters[i];
         pKept->pClusters[i].nPieceCount = c.nPieceCount;
-        EngineAllocOrThrow(&pKept->pClusters[i].pnPieces, MaxInt(1, c.nPieceCount) * static_cast<int>(sizeof(int)));
+        EngineAllocOrThrow(&pKept->pClusters[i].pnPieces,
+                           MaxInt(1, c.nPieceCount) * static_cast<int>(sizeof(int)));
         if (c.nPieceCount > 0)
-            std::memcpy(pKept->pClusters[i].pnPieces, c.pnPieces, static_cast<size_t>(c.nPieceCount) * sizeof(int));
+            std::memcpy(pKept->pClusters[i].pnPieces, c.pnPieces,
+                        static_cast<size_t>(c.nPieceCount) * sizeof(int));
     }
 }
 

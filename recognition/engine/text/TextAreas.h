@@ -19,7 +19,7 @@ struct TextClusterTable
     TextCluster* pClusters = nullptr;
     int nCount = 0;
 };
-extern TextClusterTable gTextLineClusters;  // the pieces of each text line, kept after the stage
+extern TextClusterTable gTextLineClusters;   // the pieces of each text line, kept after the stage
 extern TextClusterTable gIndividualClusters; // one piece per entry
 
 void RecognizeTextAreas(int bWanted, int bEnabled);

@@ -27,7 +27,8 @@ int HeadLineY(const HeadPositionLine& line, int x)
 
 bool Contains(const TextWord& word, const HeadSourceRect& r)
 {
-    return r.nLeft >= word.nLeft && r.nRight <= word.nRight && r.nTop >= word.nTop && r.nBottom <= word.nBottom;
+    return r.nLeft >= word.nLeft && r.nRight <= word.nRight && r.nTop >= word.nTop &&
+           r.nBottom <= word.nBottom;
 }
 
 void RemoveNoteHeadAt(int nIndex)
@@ -66,7 +67,8 @@ HeadSourceRect FindHeadComponentRect(int nHead)
         for (int j = i + 1; j < comps.nCount && result.bNull; ++j) {
             const ComponentBox& a = comps.pBoxes[i];
             const ComponentBox& b = comps.pBoxes[j];
-            if (BoxHorizontalGap(a, b) > ScaleByStaffSpace(70) || BoxVerticalGap(a, b) > ScaleByStaffSpace(30))
+            if (BoxHorizontalGap(a, b) > ScaleByStaffSpace(70) ||
+                BoxVerticalGap(a, b) > ScaleByStaffSpace(30))
                 continue;
             int l = MinInt(a.nLeft, b.nLeft);
             int r = MaxInt(a.nRight, b.nRight);
@@ -75,7 +77,8 @@ HeadSourceRect FindHeadComponentRect(int nHead)
             int nBest = -1;
             long long nBestDistance = LLONG_MAX;
             for (int k = 0; k < gHeadPositionLines.nCount; ++k) {
-                long long d = std::llabs(static_cast<long long>(HeadLineY(gHeadPositionLines.pLines[k], c)) - nCentreRow);
+                long long d = std::llabs(static_cast<long long>(HeadLineY(gHeadPositionLines.pLines[k], c)) -
+                                         nCentreRow);
                 if (d < nBestDistance) {
                     nBestDistance = d;
                     nBest = k;
@@ -86,8 +89,8 @@ HeadSourceRect FindHeadComponentRect(int nHead)
             const HeadPositionLine& line = gHeadPositionLines.pLines[nBest];
             if (l < line.nLeft || r > line.nRight)
                 continue;
-            if (nHeadLeft == l && nHeadRight == r && info.nRow == HeadLineY(line, c) && info.nStaff == line.nStaff &&
-                info.nStep == line.nStep)
+            if (nHeadLeft == l && nHeadRight == r && info.nRow == HeadLineY(line, c) &&
+                info.nStaff == line.nStaff && info.nStep == line.nStep)
                 result = HeadSourceRect{a.nLeft, a.nTop, a.nRight, a.nBottom, false};
         }
     }
@@ -105,8 +108,9 @@ void RemoveTextReadAsNotes()
                 const TextWord& word = line.pstWord[w];
                 if (!word.szText[0] || !Contains(word, rect))
                     continue;
-                qCDebug(lcEngineText).noquote() << "It is likely that the text: " + QString::fromLatin1(word.szText) +
-                                                       " was recognized as a note. This note will be deleted!";
+                qCDebug(lcEngineText).noquote()
+                    << "It is likely that the text: " + QString::fromLatin1(word.szText) +
+                           " was recognized as a note. This note will be deleted!";
                 RemoveNoteHeadAt(n);
                 bRemoved = true;
                 break;

@@ -243,7 +243,8 @@ void BuildCellLattice()
             SpanRecord& s = pTable[SpanIndex(l, p, n)];
             int q = p + l - 1;
             int nTop, nBottom, nLeft, nRight;
-            GetSegmentsBox(letters.pnBoundaries[q], letters.pnBoundaries[q + 1], &nTop, &nBottom, &nLeft, &nRight);
+            GetSegmentsBox(letters.pnBoundaries[q], letters.pnBoundaries[q + 1], &nTop, &nBottom, &nLeft,
+                           &nRight);
             if (l == 1) {
                 s.nTop = nTop;
                 s.nBottom = nBottom;
@@ -288,7 +289,8 @@ void SegmentAndClassifyText()
     BuildSegmentSpanBoxes(kMaxLetterSpan);
     EstimateCharWidthScale();
     SetSegmentSpanCosts(false);
-    FindBestSegmentation(&gTextReader.letterPath, gTextReader.pSpans, seg.nSegmentCount, kMaxLetterSpan, 1, 300);
+    FindBestSegmentation(&gTextReader.letterPath, gTextReader.pSpans, seg.nSegmentCount, kMaxLetterSpan, 1,
+                         300);
     if (gTextReader.letterPath.nFound == 0)
         return;
     const SegmentPath& path = gTextReader.letterPath.pPaths[0];
@@ -321,7 +323,8 @@ void MakeTextWord(TextReadingWord* pWord, const WordReading& reading)
     int nRight = gSegments.pSegments[nEnd - 1].nRight;
     pWord->nBaseline = GetBaselineAt((nLeft + nRight) / 2);
     int nLetters = reading.nLetterCount > 0 ? reading.nLetterCount : 1;
-    long long nMean = (static_cast<long long>(reading.nLetterCost) + reading.nLanguageCost) / (10LL * nLetters);
+    long long nMean =
+        (static_cast<long long>(reading.nLetterCost) + reading.nLanguageCost) / (10LL * nLetters);
     pWord->nMeanLetterCost = static_cast<int>(nMean);
     std::memset(pWord->szText, 0, sizeof pWord->szText);
     std::strncpy(pWord->szText, reading.szText, 31);
@@ -345,8 +348,8 @@ void ReadWordsAndWrite(int nKind)
         WordReading& reading = gpReadings[j];
         ReadWord(&letters, nFirst, nEnd, 100, &reading, nKind);
         if (reading.nBadness > 300)
-            RereadWord(&gTextReader.wordLetters, &reading, WordCharWidthCost, WordLeadingGapCost, WordInnerGapCost,
-                       9 * gTextReader.nLetterDistanceScale, nKind);
+            RereadWord(&gTextReader.wordLetters, &reading, WordCharWidthCost, WordLeadingGapCost,
+                       WordInnerGapCost, 9 * gTextReader.nLetterDistanceScale, nKind);
     }
     if (gnWordStoreRoom < nWords) {
         EngineFree(&gpWordStore);
@@ -462,7 +465,8 @@ void FindBestSegmentation(SegmentPaths* pPaths, const SpanRecord* pTable, int c,
         path.nCost = cell(c, t).nCost;
         path.nSpans = nSpans;
         int nStart = 0;
-        path.pnBoundaries[0] = static_cast<int16_t>(pTable[SpanIndex(gSearch.anLengths[nSpans - 1], 0, c)].nFirst);
+        path.pnBoundaries[0] =
+            static_cast<int16_t>(pTable[SpanIndex(gSearch.anLengths[nSpans - 1], 0, c)].nFirst);
         for (int j = 0; j < nSpans; ++j) {
             int nLength = gSearch.anLengths[nSpans - 1 - j];
             path.pnBoundaries[j + 1] = static_cast<int16_t>(pTable[SpanIndex(nLength, nStart, c)].nEnd);
@@ -566,13 +570,16 @@ bool InitTextReaderTables()
     bool bNgrams = bLetters && LoadLetterNgrams();
     if (!bNgrams) {
         if (!gbReportedNoLetterTables)
-            qCWarning(lcEngineText) << "The recognition model has no usable letter tables; the engine's own text reading is off";
+            qCWarning(lcEngineText)
+                << "The recognition model has no usable letter tables; the engine's own text reading is off";
         gbReportedNoLetterTables = true;
         FreeTextReaderTables();
         return false;
     }
-    if (!InitSegmentPaths(&gTextReader.letterPath, 300, 1) || !InitSegmentPaths(&gTextReader.scalePath, 300, 1) ||
-        !InitSegmentPaths(&gTextReader.wordPath, 100, 1) || !InitSegmentPaths(&gTextReader.wordLetters, 32, 400)) {
+    if (!InitSegmentPaths(&gTextReader.letterPath, 300, 1) ||
+        !InitSegmentPaths(&gTextReader.scalePath, 300, 1) ||
+        !InitSegmentPaths(&gTextReader.wordPath, 100, 1) ||
+        !InitSegmentPaths(&gTextReader.wordLetters, 32, 400)) {
         FreeTextReaderTables();
         ThrowEngineMemoryError();
     }

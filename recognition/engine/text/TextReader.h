@@ -73,17 +73,17 @@ struct TextReading
 
 struct TextReaderState
 {
-    SegmentPaths letterPath; // 300 spans, 1 path
-    SegmentPaths scalePath;  // 300, 1
-    SegmentPaths wordPath;   // 100, 1
-    SegmentPaths wordLetters; // 32, 400
+    SegmentPaths letterPath;      // 300 spans, 1 path
+    SegmentPaths scalePath;       // 300, 1
+    SegmentPaths wordPath;        // 100, 1
+    SegmentPaths wordLetters;     // 32, 400
     SpanRecord* pSpans = nullptr; // letter span table of the piece
     int nSpanElements = 0;
     int nSpanMax = 0;
-    int nTextSize = 0;          // S of the segmentation
+    int nTextSize = 0; // S of the segmentation
     int nLetterDistanceScale = 0;
-    int nLeadingFactor = 1024;  // F1
-    int nInnerFactor = 2560;    // F2
+    int nLeadingFactor = 1024; // F1
+    int nInnerFactor = 2560;   // F2
     TextReading reading{0, 0, nullptr};
     bool bAvailable = false;
 };

@@ -17,8 +17,8 @@ namespace {
 struct SegmentationWork
 {
     int* pnExtent = nullptr;
-    int* pnWeight = nullptr;   // 22.10
-    int* pnSmoothed = nullptr; // 22.10
+    int* pnWeight = nullptr;      // 22.10
+    int* pnSmoothed = nullptr;    // 22.10
     int* pnColumnStart = nullptr; // first run of each column, width + 1 entries
     CutCandidate* pCandidates = nullptr;
     int nCandidates = 0;
@@ -455,7 +455,8 @@ void ApplySegmentOrder(int L)
 int GetBoundaryCloseness(int i)
 {
     OcrAssert(i > 0);
-    int v = RoundDiv(static_cast<int>(static_cast<long long>(GetSegmentCloseness(i - 1, i)) * 1024 / 1), 2 * gWork.S) +
+    int v = RoundDiv(static_cast<int>(static_cast<long long>(GetSegmentCloseness(i - 1, i)) * 1024 / 1),
+                     2 * gWork.S) +
             gSegments.pSegments[i].nCrossing / 5;
     return v > 0 ? v : 0;
 }

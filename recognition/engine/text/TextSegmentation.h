@@ -16,7 +16,7 @@ struct PieceRun
 {
     int32_t nColumn;
     int32_t nTop;
-    int32_t nEnd; // one past the last black row
+    int32_t nEnd;     // one past the last black row
     int32_t nSegment; // 0 = none; labels start at 1
     int32_t bCut;     // a chosen cut separates this run from the previous column
 };
@@ -29,7 +29,7 @@ struct TextSegment
     int32_t nTop;
     int32_t nBottom; // exclusive
     int32_t nLeft;
-    int32_t nRight; // exclusive
+    int32_t nRight;     // exclusive
     int32_t nLinkCount; // -1 once merged into another
     int32_t nLinkOffset;
     int32_t nCrossing; // link weight crossing the boundary in front of it
@@ -77,7 +77,7 @@ extern SegmentTable gSegments;
 struct SegmentationResult
 {
     int nSegmentCount;
-    int nBlack; // B
+    int nBlack;       // B
     int nInkColumns2; // N2
     int nTextSize;    // S
 };

@@ -28,7 +28,7 @@ struct BeamEntry
 struct WordWork
 {
     BeamEntry aBeams[2][kBeamRoom];
-    int anWidth[7];  // X0 .. X6
+    int anWidth[7];            // X0 .. X6
     int nLeadingFactor = 1024; // G1
     int nInnerFactor = 2560;   // G2
     int nLetterWidth = 1;      // W
@@ -185,7 +185,8 @@ void PenaliseSplitPairs()
     for (int i = 0; i < nLength && i < best.nLetterCount; ++i) {
         for (int s = 0; s < nCount; ++s) {
             int nPair = static_cast<int>(std::strlen(pList[s]));
-            if (nPair == 0 || i + nPair > best.nLetterCount || std::strncmp(best.szText + i, pList[s], nPair) != 0)
+            if (nPair == 0 || i + nPair > best.nLetterCount ||
+                std::strncmp(best.szText + i, pList[s], nPair) != 0)
                 continue;
             for (int l = i; l < i + nPair; ++l) {
                 int j = best.anBoundaries[l] - gWord.nFirstSegment;
@@ -266,12 +267,14 @@ void RateWordReading(WordReading* r, int nKind)
     }
     a = a < 0.00001 ? 0.00001 : a > 0.99999 ? 0.99999 : a;
     b = b < 0.00001 ? 0.00001 : b > 0.99999 ? 0.99999 : b;
-    r->nBadness = static_cast<int>(RoundToInt(1024.0 * std::log(1.0 + std::sqrt((1 - a) * (1 - b) / (a * b)))));
+    r->nBadness =
+        static_cast<int>(RoundToInt(1024.0 * std::log(1.0 + std::sqrt((1 - a) * (1 - b) / (a * b)))));
 }
 
 void ReadWord(const SegmentPath* pPath, int nFirst, int nEnd, int nBeam, WordReading* r, int nKind)
 {
-    OcrAssert(nFirst >= 0 && nEnd <= pPath->nSpans && nEnd - nFirst <= kWordReadingMaxLetters - 1 && nEnd > nFirst);
+    OcrAssert(nFirst >= 0 && nEnd <= pPath->nSpans && nEnd - nFirst <= kWordReadingMaxLetters - 1 &&
+              nEnd > nFirst);
     OcrAssert(nBeam > 0 && nBeam < kBeamRoom);
     std::memset(r, 0, sizeof *r);
     r->nLetterCount = nEnd - nFirst;
@@ -309,9 +312,9 @@ void ReadWord(const SegmentPath* pPath, int nFirst, int nEnd, int nBeam, WordRea
         for (int k = 0; k < nc; ++k)
             anOrder[k] = k;
         auto nextTotal = [&](int k) -> long long {
-            return pOld[anRank[k]].nCost >= kBeamEnd ? LLONG_MAX
-                                                     : static_cast<long long>(pOld[anRank[k]].nCost) +
-                                                           CandidateBeamCost(p, k);
+            return pOld[anRank[k]].nCost >= kBeamEnd
+                       ? LLONG_MAX
+                       : static_cast<long long>(pOld[anRank[k]].nCost) + CandidateBeamCost(p, k);
         };
         int nAccepted = 0;
         while (nAccepted < nBeam && nc > 0) {
@@ -447,8 +450,9 @@ bool IsBetterReading(const WordReading* a, const WordReading* b)
 
 bool IsGoodEnoughReading(const WordReading* pBest, int nNewLetters, int nAlternatives, bool bRelaxed)
 {
-    long long nLimit = ((nNewLetters * 30LL + nAlternatives * 10LL) / (pBest->nLetterCount + 1)) * 9000 / 1024 +
-                       (bRelaxed ? 400 : 300);
+    long long nLimit =
+        ((nNewLetters * 30LL + nAlternatives * 10LL) / (pBest->nLetterCount + 1)) * 9000 / 1024 +
+        (bRelaxed ? 400 : 300);
     return pBest->nBadness < nLimit;
 }
 

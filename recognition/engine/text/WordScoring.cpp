@@ -49,14 +49,14 @@ const int kLengthCosts[10] = {0, 19, 14, 14, 19, 23, 32, 37, 42, 46};
 // Acceptable trailing and leading punctuation, sorted for a binary search on the first three
 // characters.
 const char* const kTrailing[] = {
-    "!",    "!!",   "!!!", "!\"",   "!\",", "!'",   "!',", "!)",  "!?",  "\"",  "\"!", "\"'", "\"',", "\"'.",
-    "\")",  "\"))", "\").", "\",",  "\".",  "\".)", "\"?", "\"]", "'",   "'!",  "'\"", "'\")", "'\",",
-    "'\".", "')",   "'))", "').",   "',",   "'.",   "'?",  "']",  ")",   ")!",  ")\"", ")'",  "))",  ")).",
-    "),",   ").",   "):",  ");",    ")?",   ")]",   ",",   ",\"", ",'",  ",)",  ".",   ".\"", ".\"'",
-    ".\")", ".'",   ".'\"", ".')",  ".)",   ".))",  ".,",  "...", ":",   ":-",  ";",   "?",   "?!",
-    "?\"",  "?\",", "?'",  "?',",   "?)",   "??",   "???", "]",   "])",  "],",  "].",  "}"};
-const char* const kLeading[] = {"\"",  "\"'", "\"(",  "'",   "'\"", "'(", "(",   "(\"", "(\"'", "('",
-                                "('\"", "((", "((\"", "(('", "([",  "[",  "[\"", "['",  "[(",   "{"};
+    "!",    "!!",   "!!!",  "!\"", "!\",", "!'",   "!',", "!)",  "!?", "\"",  "\"!", "\"'",  "\"',", "\"'.",
+    "\")",  "\"))", "\").", "\",", "\".",  "\".)", "\"?", "\"]", "'",  "'!",  "'\"", "'\")", "'\",", "'\".",
+    "')",   "'))",  "').",  "',",  "'.",   "'?",   "']",  ")",   ")!", ")\"", ")'",  "))",   ")).",  "),",
+    ").",   "):",   ");",   ")?",  ")]",   ",",    ",\"", ",'",  ",)", ".",   ".\"", ".\"'", ".\")", ".'",
+    ".'\"", ".')",  ".)",   ".))", ".,",   "...",  ":",   ":-",  ";",  "?",   "?!",  "?\"",  "?\",", "?'",
+    "?',",  "?)",   "??",   "???", "]",    "])",   "],",  "].",  "}"};
+const char* const kLeading[] = {"\"",   "\"'", "\"(",  "'",   "'\"", "'(", "(",   "(\"", "(\"'", "('",
+                                "('\"", "((",  "((\"", "(('", "([",  "[",  "[\"", "['",  "[(",   "{"};
 
 int CompareFirstThree(const char* a, const char* b)
 {
@@ -107,8 +107,8 @@ bool LoadLetterNgrams()
     DescrambleModelSection(gNgrams.pBytes, 256, 1, kNgramSection, &nPosition);
     DescrambleModelSection(gNgrams.pBytes + 256, kNgramAlphabet, 1, kNgramSection, &nPosition);
     DescrambleModelSection(gNgrams.pBytes + 256 + kNgramAlphabet, kBigramCount, 1, kNgramSection, &nPosition);
-    DescrambleModelSection(gNgrams.pBytes + 256 + kNgramAlphabet + kBigramCount, kTrigramCount, 1, kNgramSection,
-                           &nPosition);
+    DescrambleModelSection(gNgrams.pBytes + 256 + kNgramAlphabet + kBigramCount, kTrigramCount, 1,
+                           kNgramSection, &nPosition);
     // A map entry must be a letter index or "none"; anything else would index past the tables.
     for (int c = 0; c < 256; ++c) {
         if (gNgrams.pBytes[c] >= kNgramAlphabet && gNgrams.pBytes[c] != 255) {
@@ -153,7 +153,8 @@ int SplitAffixes(const char* pszWord, char* pszPrefix, char* pszSuffix, char* ps
 {
     int nLength = static_cast<int>(std::strlen(pszWord));
     int nLead = 0;
-    while (nLead < 3 && nLead < nLength && HasCharClass(static_cast<uint8_t>(pszWord[nLead]), kClassLeadingMark))
+    while (nLead < 3 && nLead < nLength &&
+           HasCharClass(static_cast<uint8_t>(pszWord[nLead]), kClassLeadingMark))
         ++nLead;
     int nTrail = 0;
     while (nTrail < 3 && nLength - nTrail - 1 >= nLead &&
@@ -253,8 +254,8 @@ int NgramCost(const char* s, int n)
             int c = LetterIndex(s[k + 2]);
             bool bOutside = (IsLowerClassChar(ca) && IsUpperClassChar(cb)) ||
                             (IsLowerClassChar(cb) && IsUpperClassChar(cc)) ||
-                            (IsUpperClassChar(ca) && IsUpperClassChar(cb) && IsLowerClassChar(cc)) || a == 255 ||
-                            b == 255 || c == 255;
+                            (IsUpperClassChar(ca) && IsUpperClassChar(cb) && IsLowerClassChar(cc)) ||
+                            a == 255 || b == 255 || c == 255;
             nSum += bOutside ? kNgramOutsideCost : Trigrams()[(a * kNgramAlphabet + b) * kNgramAlphabet + c];
         }
         nCost = static_cast<int>(n * nSum / ((n - 2) * 3));
@@ -266,7 +267,8 @@ int AffixCost(const char* pszPrefix, const char* pszSuffix)
 {
     int nCost = 0;
     int nSuffix = static_cast<int>(std::strlen(pszSuffix));
-    if (nSuffix == 0 || IsListed(pszSuffix, kTrailing, static_cast<int>(sizeof kTrailing / sizeof *kTrailing))) {
+    if (nSuffix == 0 ||
+        IsListed(pszSuffix, kTrailing, static_cast<int>(sizeof kTrailing / sizeof *kTrailing))) {
         nCost += 20 * nSuffix;
     } else {
         bool bClosing = true;
@@ -328,8 +330,8 @@ int WordCost(const char* pszWord, int nMode)
     if (nMode == 0) {
         // Only the first three characters of the suffix count, without trailing "_" and "-".
         acSuffix[3] = '\0';
-        for (int i = static_cast<int>(std::strlen(acSuffix)) - 1; i >= 0 && (acSuffix[i] == '_' || acSuffix[i] == '-');
-             --i)
+        for (int i = static_cast<int>(std::strlen(acSuffix)) - 1;
+             i >= 0 && (acSuffix[i] == '_' || acSuffix[i] == '-'); --i)
             acSuffix[i] = '\0';
         nCost = NgramCost(acCore, nCore) + AffixCost(acPrefix, acSuffix);
     } else if (nMode == 1) {

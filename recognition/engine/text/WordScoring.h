@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-constexpr int kMaxWordChars = 31;   // a word text holds at most 31 characters and a NUL
+constexpr int kMaxWordChars = 31; // a word text holds at most 31 characters and a NUL
 constexpr int kNormalizedWordMax = 30;
 constexpr int kNgramAlphabet = 27;
 constexpr int kNgramOutsideCost = 180;

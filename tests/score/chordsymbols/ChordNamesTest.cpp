@@ -11,9 +11,10 @@ TEST(ChordNamesTest, RecognisedTextsThatAreChordNames)
         const char* psz;
         bool bChord;
     };
-    for (Case c : {Case{"Am7", true}, Case{"Cm7", true}, Case{"F#", true}, Case{"C 7", true}, Case{"Bbm7/F", true},
-                   Case{"C6/9", true}, Case{"G(a)", true}, Case{"H7", false}, Case{"hm7", false},
-                   Case{"Cm(maj7)", false}, Case{"Allegro", false}, Case{"", false}, Case{"am7", false}})
+    for (Case c :
+         {Case{"Am7", true}, Case{"Cm7", true}, Case{"F#", true}, Case{"C 7", true}, Case{"Bbm7/F", true},
+          Case{"C6/9", true}, Case{"G(a)", true}, Case{"H7", false}, Case{"hm7", false},
+          Case{"Cm(maj7)", false}, Case{"Allegro", false}, Case{"", false}, Case{"am7", false}})
         EXPECT_EQ(IsChordName(QString::fromLatin1(c.psz)), c.bChord) << c.psz;
 }
 

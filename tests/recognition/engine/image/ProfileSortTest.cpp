@@ -27,9 +27,9 @@ TEST(ProfileSortTest, QuickSortOrdersArraysOfEverySize)
         for (int i = 0; i < n; ++i)
             items.push_back(Item{(i * 7919) % 97 - 40, i});
         QuickSortArray(items.data(), static_cast<unsigned>(n), sizeof(Item), ByKey);
-        EXPECT_TRUE(std::is_sorted(items.begin(), items.end(),
-                                   [](const Item& a, const Item& b) { return a.nKey < b.nKey; }))
-            << n;
+        EXPECT_TRUE(std::is_sorted(items.begin(), items.end(), [](const Item& a, const Item& b) {
+            return a.nKey < b.nKey;
+        })) << n;
     }
 }
 

@@ -53,7 +53,8 @@ protected:
     IMAGEPIECE Wedge(int w, int h, bool bOpensRight)
     {
         return Piece(w, h, [w, h, bOpensRight](int r, int c) {
-            double t = bOpensRight ? static_cast<double>(c) / (w - 1) : static_cast<double>(w - 1 - c) / (w - 1);
+            double t =
+                bOpensRight ? static_cast<double>(c) / (w - 1) : static_cast<double>(w - 1 - c) / (w - 1);
             double mid = (h - 1) / 2.0;
             double upper = mid - t * mid;
             double lower = mid + t * mid;

@@ -1,6 +1,6 @@
+#include "recognition/engine/text/ChordTexts.h"
 #include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/core/EnginePipeline.h"
-#include "recognition/engine/text/ChordTexts.h"
 #include "recognition/engine/text/TextAreas.h"
 #include "recognition/engine/text/TextLines.h"
 
@@ -141,8 +141,8 @@ TEST_F(ChordTextsTest, PieceCorrections)
         const char* pszIn;
         const char* pszOut;
     };
-    for (Case c : {Case{"RN", "m"}, Case{"0", "o"}, Case{"O", "o"}, Case{"K", "b"}, Case{"k'", "b"}, Case{"S", "s"},
-                   Case{"I", "i"}, Case{"M", "m"}, Case{"?", "7"}, Case{"x", "x"}}) {
+    for (Case c : {Case{"RN", "m"}, Case{"0", "o"}, Case{"O", "o"}, Case{"K", "b"}, Case{"k'", "b"},
+                   Case{"S", "s"}, Case{"I", "i"}, Case{"M", "m"}, Case{"?", "7"}, Case{"x", "x"}}) {
         char t[8];
         std::strcpy(t, c.pszIn);
         CorrectChordPieceText(t);

@@ -39,8 +39,8 @@ inline QFont TextFont(int nPixelSize, bool bSerif = false)
 }
 
 // The text drawn with its baseline at nBaseline in an image of the given size.
-inline InkImage RenderText(const QString& text, int nPixelSize, int nWidth, int nHeight, int nLeft, int nBaseline,
-                           bool bSerif = false)
+inline InkImage RenderText(const QString& text, int nPixelSize, int nWidth, int nHeight, int nLeft,
+                           int nBaseline, bool bSerif = false)
 {
     QImage image(nWidth, nHeight, QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -89,7 +89,8 @@ inline InkImage RenderGlyph(QChar c, int nPixelSize, bool bSerif = false)
 
 // Letter prototypes of the given characters drawn at nPixelSize (Liberation Sans, and also
 // Liberation Serif when asked), written by the model writer.
-inline std::vector<uint8_t> BuildTinyLetterModel(const QString& alphabet, int nPixelSize, bool bWithSerif = false)
+inline std::vector<uint8_t> BuildTinyLetterModel(const QString& alphabet, int nPixelSize,
+                                                 bool bWithSerif = false)
 {
     ModelWriter writer;
     for (int serif = 0; serif <= (bWithSerif ? 1 : 0); ++serif)

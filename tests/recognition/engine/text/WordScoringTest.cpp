@@ -1,3 +1,4 @@
+#include "recognition/engine/text/WordScoring.h"
 #include "recognition/engine/EngineModel.h"
 #include "recognition/engine/ModelWriter.h"
 #include "recognition/engine/core/EngineNumeric.h"
@@ -6,7 +7,6 @@
 #include "recognition/engine/text/CharClasses.h"
 #include "recognition/engine/text/LineModel.h"
 #include "recognition/engine/text/WordReading.h"
-#include "recognition/engine/text/WordScoring.h"
 
 #include <gtest/gtest.h>
 
@@ -109,7 +109,7 @@ TEST_F(WordScoringTest, GapAndCellCosts)
     EXPECT_EQ(SplitCost(&gaps, -1), 16000);
     EXPECT_EQ(JoinCost(&gaps, 30), 1200);
     EXPECT_EQ(CellShapeCost(1000, 10, 30), 30000); // 30000 > 24000
-    EXPECT_EQ(CellShapeCost(50, 20, 30), 0);        // 1500
+    EXPECT_EQ(CellShapeCost(50, 20, 30), 0);       // 1500
     // 150 on the first segment (3200), and a small cell's extra cost (350 - 150) x 30 + 3000.
     EXPECT_EQ(CellShapeCost(5, 5, 30), 3200 + 9000);
 }
