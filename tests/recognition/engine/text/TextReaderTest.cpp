@@ -40,6 +40,8 @@ protected:
     }
 };
 
+// Every letter matches its prototype at distance 0, its reference distance: the letter distance
+// scale must not divide by their difference.
 TEST_F(TextReaderTest, ReadsAWordDrawnInTheFontOfItsPrototypes)
 {
     InstallTinyLetterModel(QStringLiteral("Alegrom7"), 32);
