@@ -2,9 +2,13 @@
 
 #include "recognition/engine/EngineModel.h"
 #include "recognition/engine/TemplateFeatures.h"
+#include "recognition/engine/core/EngineNumeric.h"
 #include "recognition/engine/core/EngineTables.h"
+#include "recognition/engine/text/LetterClassifier.h"
+#include "recognition/engine/text/ShapeFeatures.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -13,7 +17,6 @@ namespace {
 
 constexpr int kTemplateSection = 2;
 constexpr int kNgramSection = 3;
-constexpr int kCharClassHeaderBytes = 104;
 // A uniform cost for every letter, pair and triple: no sequence is preferred over another.
 constexpr uint8_t kFlatNgramCost = 128;
 
@@ -88,6 +91,26 @@ std::vector<uint8_t> IdealHeadRecord(const IdealHead& head)
     return record;
 }
 
+std::vector<uint8_t> PlainDirectionTable()
+{
+    std::vector<uint8_t> table(static_cast<size_t>(kModelDirectionTableBytes));
+    for (int h = 0; h < 256; ++h)
+        for (int v = 0; v < 256; ++v) {
+            table[(static_cast<size_t>(h) * 256 + v) * 2] = static_cast<uint8_t>(h);
+            table[(static_cast<size_t>(h) * 256 + v) * 2 + 1] = static_cast<uint8_t>(v);
+        }
+    return table;
+}
+
+std::vector<uint8_t> PlainDistanceTable()
+{
+    std::vector<uint8_t> table(static_cast<size_t>(kModelDistanceTableBytes), 0);
+    for (int r = 1; r < kDistanceTableRows; ++r)
+        for (int d = 0; d < 256; ++d)
+            table[static_cast<size_t>(r) * 256 + d] = static_cast<uint8_t>(d);
+    return table;
+}
+
 } // namespace
 
 std::vector<uint8_t> ModelWriter::StarterHeadTemplates()
@@ -109,9 +132,9 @@ std::vector<uint8_t> ModelWriter::StarterHeadTemplates()
 ModelWriter::ModelWriter() : m_sections(kOcrModelSectionCount)
 {
     m_sections[0].assign(kCharClassHeaderBytes, 0);
-    m_sections[1].assign(kModelDirectionTableBytes, 0);
+    m_sections[1] = PlainDirectionTable();
     m_sections[kNgramSection] = FlatNgramSection();
-    m_sections[4].assign(kModelDistanceTableBytes, 0);
+    m_sections[4] = PlainDistanceTable();
     m_weightTable.assign(static_cast<size_t>(kModelWeightTableBytes), 0);
     MakeMonotoneWeightTable(m_weightTable.data());
 }
@@ -131,6 +154,74 @@ void ModelWriter::AddHeadTemplate(const uint8_t* pRecord)
 {
     m_headTemplates.insert(m_headTemplates.end(), pRecord, pRecord + kHeadTemplateBytes);
     ++m_nHeadTemplates;
+}
+
+bool ModelWriter::AddLetterPrototype(uint8_t nChar, const uint8_t* pGlyph, int nWidth, int nHeight)
+{
+    if (!pGlyph || nWidth <= 0 || nHeight <= 0 || nWidth >= kShapeFeatureMaxSide ||
+        nHeight >= kShapeFeatureMaxSide ||
+        m_sections[1].size() != static_cast<size_t>(kModelDirectionTableBytes))
+        return false;
+    uint8_t aFeatures[96];
+    ComputeShapeFeaturesWithTable(aFeatures, pGlyph, nWidth, nHeight, m_sections[1].data());
+    BuildMathTables(); // the aspect feature is a fixed-point angle
+    AspectFeature(aFeatures, nWidth, nHeight);
+    m_letterChars.push_back(nChar);
+    m_letterFeatures.insert(m_letterFeatures.end(), aFeatures, aFeatures + 96);
+    return true;
+}
+
+std::vector<uint8_t> ModelWriter::LetterSection() const
+{
+    std::vector<uint8_t> classes;
+    for (uint8_t c : m_letterChars)
+        if (std::find(classes.begin(), classes.end(), c) == classes.end())
+            classes.push_back(c);
+    int nClasses = static_cast<int>(classes.size());
+    int nProtos = static_cast<int>(m_letterChars.size());
+    std::vector<uint8_t> section(static_cast<size_t>(kCharClassHeaderBytes + nClasses * kCharClassBytes +
+                                                     nProtos * kCharPrototypeBytes + kCharClusterBytes +
+                                                     kCharSuperClusterBytes),
+                                 0);
+    PutInt32(section, 4, nClasses);
+    PutInt32(section, 12, nProtos);
+    PutInt32(section, 16, 1);
+    PutInt32(section, 20, 1);
+    size_t o = kCharClassHeaderBytes;
+    for (uint8_t c : classes) {
+        section[o] = c;
+        for (int g = 0; g < kCharMeasureGroups; ++g) {
+            // Size votes at the letter's own size; angle deviations so wide that no place costs.
+            PutInt32(section, o + 4 + 16 * g, g < 2 ? 1024 : 0);
+            PutInt32(section, o + 4 + 16 * g + 4, 128);
+            PutInt32(section, o + 4 + 16 * g + 12, 1 << 24);
+        }
+        PutInt32(section, o + 88, 1 << 24);
+        PutInt32(section, o + 96, 1 << 24);
+        o += kCharClassBytes;
+    }
+    for (int p = 0; p < nProtos; ++p) {
+        section[o + 8] = m_letterChars[static_cast<size_t>(p)];
+        PutInt32(section, o + 24, 1); // style 0
+        const uint8_t* pFeatures = m_letterFeatures.data() + static_cast<size_t>(p) * 96;
+        for (int k = 0; k < 48; ++k) {
+            // Reference values with distance row 1 (the plain difference).
+            section[o + 48 + 4 * k] = pFeatures[2 * k];
+            section[o + 48 + 4 * k + 1] = 1;
+            section[o + 48 + 4 * k + 2] = pFeatures[2 * k + 1];
+            section[o + 48 + 4 * k + 3] = 1;
+        }
+        PutInt32(section, o + 240, 1);
+        o += kCharPrototypeBytes;
+    }
+    // One cluster and one super-cluster over everything, accepting every glyph; their prototypes
+    // use row 0, which costs nothing.
+    PutInt32(section, o + 4, nProtos);
+    PutInt32(section, o + 8, 1 << 20);
+    o += kCharClusterBytes;
+    PutInt32(section, o + 4, 1);
+    PutInt32(section, o + 8, 1 << 20);
+    return section;
 }
 
 bool ModelWriter::SetSection(int nKind, const std::vector<uint8_t>& bytes)
@@ -165,8 +256,10 @@ bool ModelWriter::Build(std::vector<uint8_t>* pModel) const
     std::vector<uint8_t>& model = *pModel;
     model.assign(static_cast<size_t>(kOcrModelSize), 0);
     for (int nKind = 0; nKind < kOcrModelSectionCount; ++nKind) {
-        std::vector<uint8_t> plain =
-            nKind == kTemplateSection ? TemplateSection() : m_sections[static_cast<size_t>(nKind)];
+        std::vector<uint8_t> plain = nKind == kTemplateSection ? TemplateSection()
+                                     : nKind == 0 && !m_letterChars.empty()
+                                         ? LetterSection()
+                                         : m_sections[static_cast<size_t>(nKind)];
         if (nKind == kModelWeightTableSection) {
             if (static_cast<long long>(plain.size()) > kModelWeightTablePosition)
                 return false;

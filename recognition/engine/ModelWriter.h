@@ -10,6 +10,8 @@
 // A writer to which no head template was added writes a starter set (one template for each head
 // kind, measured on ideal head shapes), because the engine cannot read a page with note heads
 // without head templates.
+// The shape-feature tables of a new writer are the plain ones: direction weights equal to the two
+// gradient magnitudes, and distance rows that cost the plain difference (row 0 costs nothing).
 class ModelWriter
 {
 public:
@@ -22,6 +24,12 @@ public:
     void SetWeightedDifferenceTable(const uint8_t* pTable);
     // The starter head templates (kinds 0, 1, 2, 4, condition 0), 204 bytes each.
     static std::vector<uint8_t> StarterHeadTemplates();
+    // A letter prototype drawn from one glyph image (nWidth x nHeight bytes, 1 = ink, each side
+    // below 500); its features come from the writer's direction table. Each character becomes a
+    // class whose statistics accept any size and place, all prototypes one cluster. False when
+    // the image is empty or too large.
+    bool AddLetterPrototype(uint8_t nChar, const uint8_t* pGlyph, int nWidth, int nHeight);
+    int GetLetterPrototypeCount() const { return static_cast<int>(m_letterChars.size()); }
     // Replaces the plain bytes of a section; false when they do not fit before the next section.
     bool SetSection(int nKind, const std::vector<uint8_t>& bytes);
     const std::vector<uint8_t>& GetSection(int nKind) const;
@@ -37,6 +45,7 @@ public:
 
 private:
     std::vector<uint8_t> TemplateSection() const;
+    std::vector<uint8_t> LetterSection() const;
 
     std::vector<std::vector<uint8_t>> m_sections;
     std::vector<uint8_t> m_symbolTemplates;
@@ -44,4 +53,6 @@ private:
     std::vector<uint8_t> m_weightTable;
     int m_nSymbolTemplates = 0;
     int m_nHeadTemplates = 0;
+    std::vector<uint8_t> m_letterChars;
+    std::vector<uint8_t> m_letterFeatures; // 96 bytes per prototype
 };

@@ -1,3 +1,5 @@
+#include "recognition/engine/result/EngineStateDump.h"
+#include "recognition/engine/text/TextReader.h"
 #include "recognition/engine/RecognizePage.h"
 
 #include "platform/imaging/CxImage.h"
@@ -194,4 +196,6 @@ void ResetEngineProcessState()
     ResetRecognitionEngine();
     FreeOcrModel();
     SetEngineAllocFailAfter(-1);
+    ResetEngineDumpState();
+    ResetTextReaderProcessState();
 }

@@ -31,6 +31,10 @@
 #include "recognition/engine/staff/StaffLineRemoval.h"
 #include "recognition/engine/staff/StaffStructures.h"
 #include "recognition/engine/staff/StaffTable.h"
+#include "recognition/engine/result/FinalResultPasses.h"
+#include "recognition/engine/text/ChordTexts.h"
+#include "recognition/engine/text/TextAreas.h"
+#include "recognition/engine/text/TextReadAsNotes.h"
 
 #include <cstring>
 
@@ -236,9 +240,10 @@ const char* RunStages()
     if (FindLinkRectangles() != 0)
         return kEngineUserStop;
 
-    // The text reader (stages 42 to 51) is not built yet.
+    // Stage 42 reads the texts; its stages 43 to 51 are never announced.
     if (CheckProgressStop(42))
         return kEngineUserStop;
+    RecognizeTextAreas(GetTextRecogFlag1(), GetTextRecogFlag2());
     if (CheckProgressStop(52))
         return kEngineUserStop;
     RemoveStaffLinesAndResegment();
@@ -288,6 +293,8 @@ const char* RunStages()
     for (int n : {94, 95, 96, 97}) {
         if (CheckProgressStop(n))
             return kEngineUserStop;
+        if (n == 70)
+            RemoveTextReadAsNotes(); // after the curves, before the heads are registered
     }
 
     // Stage 98: the result tree of the page, its systems and staves from the staff table.
@@ -295,11 +302,16 @@ const char* RunStages()
         return kEngineUserStop;
     InitOcrMusicData("");
     AddOcrMusicPage("");
+    WriteSlurs();
+    WriteLyricLines();
 
-    for (int n : {99, 100}) {
-        if (CheckProgressStop(n))
-            return kEngineUserStop;
-    }
+    if (CheckProgressStop(99))
+        return kEngineUserStop;
+    WriteStaffTexts();
+    WriteDynamics();
+    WriteEndings();
+    if (CheckProgressStop(100))
+        return kEngineUserStop;
     FreePageImages();
     return nullptr;
 }
@@ -368,6 +380,7 @@ void ResetRecognitionEngine()
     gnRectMinY = 0;
     gnRectMaxX = 0;
     gnRectMaxY = 0;
+    ResetActualTextRects();
 
     std::memset(gnTemplateHeader, 0, sizeof gnTemplateHeader);
     std::memset(gaLogTable, 0, sizeof gaLogTable);

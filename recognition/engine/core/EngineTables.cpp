@@ -23,7 +23,11 @@
 #include "recognition/engine/staff/LedgerLines.h"
 #include "recognition/engine/staff/StaffLinePixels.h"
 #include "recognition/engine/staff/StaffTable.h"
+#include "recognition/engine/lines/Hairpins.h"
+#include "recognition/engine/text/TextAreas.h"
 #include "recognition/engine/text/TextLines.h"
+#include "recognition/engine/text/TextReadAsNotes.h"
+#include "recognition/engine/text/TextReader.h"
 
 EngineBitmap* gpPageBitmap = nullptr;
 int gnPageWidth = 0;
@@ -58,6 +62,7 @@ void InitEngineTables()
 {
     BuildMathTables();
     LoadSymbolTemplates();
+    InitTextReaderTables(); // without usable letter tables the text reading is off for the page
 }
 
 // Each module frees its own buffers; the order follows the modules' dependencies (pieces before
@@ -79,6 +84,12 @@ void ReleaseEngineBuffers()
     FreeEndings();
     FreeLinePixelMap();
     FreeTextTables();
+    FreeTextPieceLists();
+    FreeTextAreaWork();
+    FreeTextReaderTables();
+    FreeHeadSourceTables();
+    FreeHairpins();
+    FreeEndings();
     FreeLedgerLines();
     FreeLnHeadpts();
     FreeImagePieces();

@@ -1,0 +1,281 @@
+#include "recognition/engine/text/ShapeFeatures.h"
+
+#include "recognition/engine/EngineModel.h"
+#include "recognition/engine/core/EngineChecks.h"
+#include "recognition/engine/core/EngineMemory.h"
+#include "recognition/engine/core/EngineNumeric.h"
+#include "recognition/engine/image/Smoothing.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr int kDirectionSection = 1;
+constexpr int kDistanceSection = 4;
+
+struct ShapeFeatureTables
+{
+    uint8_t* pDirection = nullptr; // 256 x 256 x 2
+    uint8_t* pDistance = nullptr;  // 40 x 256
+    // Work areas of one computation.
+    uint8_t aGrid[32 * 32];
+    int32_t aSmoothed[32 * 32];
+    // Per plane and zone the two sums (w0, w1) kept apart, so that a large sum cannot carry
+    // into its neighbour.
+    uint32_t aLow[4][64];
+    uint32_t aHigh[4][64];
+};
+ShapeFeatureTables gShape;
+
+struct CompressionTable
+{
+    uint8_t a[4096];
+    CompressionTable()
+    {
+        for (int i = 0; i < 4096; ++i) {
+            int64_t v = RoundToInt(0.5 * std::pow(static_cast<double>(i), 0.75));
+            a[i] = static_cast<uint8_t>(v > 255 ? 255 : v);
+        }
+    }
+};
+
+// A constant of the feature definition, the same for every model.
+const uint8_t* Compression()
+{
+    static const CompressionTable table;
+    return table.a;
+}
+
+const int kRowBands[9] = {0, 6, 10, 12, 15, 18, 20, 24, 30};
+const int kColBands[9] = {0, 7, 10, 15, 15, 15, 20, 23, 30};
+
+struct Group
+{
+    int nFirst;
+    int nLast;
+};
+
+uint32_t Pool(const uint32_t* pZones, Group rows, Group cols)
+{
+    uint32_t v = 0;
+    for (int r = rows.nFirst; r <= rows.nLast; ++r)
+        for (int c = cols.nFirst; c <= cols.nLast; ++c)
+            v += pZones[r * 8 + c];
+    return v;
+}
+
+template <int R, int C>
+void PoolBlock(uint32_t* pOut, const uint32_t* pZones, const Group (&rows)[R], const Group (&cols)[C])
+{
+    int k = 0;
+    for (int r = 0; r < R; ++r)
+        for (int c = 0; c < C; ++c)
+            pOut[k++] = Pool(pZones, rows[r], cols[c]);
+}
+
+void BuildGrid(const uint8_t* pGlyph, int nWidth, int nHeight, int nBorder)
+{
+    std::memset(gShape.aGrid, 0, sizeof gShape.aGrid);
+    int n = 32 - 2 * nBorder;
+    int64_t nRowStep = (static_cast<int64_t>(nHeight) << 22) / n;
+    int64_t nColStep = (static_cast<int64_t>(nWidth) << 22) / n;
+    int64_t nRowThird = nRowStep / 3;
+    int64_t nColThird = nColStep / 3;
+    for (int i = nBorder; i <= 31 - nBorder; ++i) {
+        int64_t nRowCentre = nRowStep / 2 + (i - nBorder) * nRowStep;
+        if (((nRowCentre - nRowThird) >> 22) >= nHeight)
+            break;
+        for (int j = nBorder; j <= 31 - nBorder; ++j) {
+            int64_t nColCentre = nColStep / 2 + (j - nBorder) * nColStep;
+            int nSum = 0;
+            for (int dr = -1; dr <= 1; ++dr) {
+                int64_t y = (nRowCentre + dr * nRowThird) >> 22;
+                if (y < 0 || y >= nHeight)
+                    continue;
+                for (int dc = -1; dc <= 1; ++dc) {
+                    int64_t x = (nColCentre + dc * nColThird) >> 22;
+                    if (x < 0 || x >= nWidth)
+                        continue;
+                    nSum += pGlyph[y * nWidth + x] ? 1 : 0;
+                }
+            }
+            gShape.aGrid[i * 32 + j] = static_cast<uint8_t>(nSum);
+        }
+    }
+}
+
+void AccumulateZones(const uint8_t* pDirection)
+{
+    std::memset(gShape.aLow, 0, sizeof gShape.aLow);
+    std::memset(gShape.aHigh, 0, sizeof gShape.aHigh);
+    const int32_t* M = gShape.aSmoothed;
+    for (int rb = 0; rb < 8; ++rb) {
+        for (int cb = 0; cb < 8; ++cb) {
+            int z = rb * 8 + cb;
+            for (int r = kRowBands[rb]; r < kRowBands[rb + 1]; ++r) {
+                for (int c = kColBands[cb]; c < kColBands[cb + 1]; ++c) {
+                    int f = M[r * 32 + c] + M[r * 32 + c + 2] - M[(r + 2) * 32 + c] - M[(r + 2) * 32 + c + 2];
+                    int e = M[r * 32 + c] + M[(r + 2) * 32 + c] - M[r * 32 + c + 2] - M[(r + 2) * 32 + c + 2];
+                    int v = std::abs(f) / 16;
+                    int h = std::abs(e) / 16;
+                    int nRow = h > 255 ? 255 : h;
+                    int nCol = v > 255 ? 255 : v;
+                    const uint8_t* pW = pDirection + (nRow * 256 + nCol) * 2;
+                    uint32_t w0 = pW[0];
+                    uint32_t w1 = pW[1];
+                    auto addLow = [z](int p, uint32_t w) { gShape.aLow[p][z] += w; };
+                    auto addHigh = [z](int p, uint32_t w) { gShape.aHigh[p][z] += w; };
+                    if (f < 0 && e < 0) {
+                        if (v < h) {
+                            addLow(3, w0);
+                            addHigh(3, w1);
+                        } else {
+                            addHigh(3, w1);
+                            addLow(1, w0);
+                        }
+                    } else if (f < 0) {
+                        if (v < h) {
+                            addLow(2, w0);
+                            addHigh(1, w1);
+                        } else {
+                            addLow(1, w0);
+                            addHigh(1, w1);
+                        }
+                    } else if (e < 0) {
+                        addLow(v < h ? 3 : 0, w0);
+                        addHigh(0, w1);
+                    } else {
+                        addLow(v < h ? 2 : 0, w0);
+                        addHigh(2, w1);
+                    }
+                }
+            }
+        }
+    }
+}
+
+void WriteFeatures(uint8_t* p90, uint8_t* p40, uint8_t* p12)
+{
+    static const Group kR5[5] = {{0, 0}, {1, 2}, {3, 4}, {5, 6}, {7, 7}};
+    static const Group kR3[3] = {{0, 1}, {2, 5}, {6, 7}};
+    static const Group kC3[3] = {{0, 1}, {2, 5}, {6, 7}};
+    static const Group kC4[4] = {{0, 0}, {1, 2}, {5, 6}, {7, 7}};
+    static const Group kR2[2] = {{0, 3}, {4, 7}};
+    static const Group kC2[2] = {{0, 3}, {4, 7}};
+    uint32_t a90[90];
+    PoolBlock(a90 + 0, gShape.aLow[0], kR5, kC3);
+    PoolBlock(a90 + 15, gShape.aLow[1], kR5, kC3);
+    PoolBlock(a90 + 30, gShape.aLow[2], kR3, kC4);
+    PoolBlock(a90 + 42, gShape.aLow[3], kR3, kC4);
+    PoolBlock(a90 + 72, gShape.aHigh[0], kR3, kC3);
+    PoolBlock(a90 + 81, gShape.aHigh[1], kR3, kC3);
+    PoolBlock(a90 + 54, gShape.aHigh[2], kR3, kC3);
+    PoolBlock(a90 + 63, gShape.aHigh[3], kR3, kC3);
+    for (int i = 0; i < 90; ++i)
+        p90[i] = a90[i] > 4095 ? 255 : Compression()[a90[i]];
+    if (!p40)
+        return;
+    uint32_t a40[40];
+    PoolBlock(a40 + 0, gShape.aLow[0], kR3, kC2);
+    PoolBlock(a40 + 6, gShape.aLow[1], kR3, kC2);
+    PoolBlock(a40 + 12, gShape.aLow[2], kR2, kC3);
+    PoolBlock(a40 + 18, gShape.aLow[3], kR2, kC3);
+    PoolBlock(a40 + 32, gShape.aHigh[0], kR2, kC2);
+    PoolBlock(a40 + 36, gShape.aHigh[1], kR2, kC2);
+    PoolBlock(a40 + 24, gShape.aHigh[2], kR2, kC2);
+    PoolBlock(a40 + 28, gShape.aHigh[3], kR2, kC2);
+    for (int i = 0; i < 40; ++i)
+        p40[i] = a40[i] > 8159 ? 255 : static_cast<uint8_t>(a40[i] / 32);
+    if (!p12)
+        return;
+    for (int k = 0; k < 6; ++k) {
+        p12[k] = static_cast<uint8_t>((p40[k] + p40[k + 6]) / 2);
+        p12[6 + k] = static_cast<uint8_t>((p40[12 + k] + p40[18 + k]) / 2);
+    }
+}
+
+void ComputeWithBorder(uint8_t* p90, uint8_t* p40, uint8_t* p12, const uint8_t* pGlyph, int nWidth,
+                       int nHeight, int nBorder, const uint8_t* pDirection)
+{
+    OcrAssert(pDirection != nullptr);
+    OcrAssert(nWidth < kShapeFeatureMaxSide && nHeight < kShapeFeatureMaxSide && nWidth > 0 && nHeight > 0);
+    BuildGrid(pGlyph, nWidth, nHeight, nBorder);
+    std::memset(gShape.aSmoothed, 0, sizeof gShape.aSmoothed);
+    SmoothGlyphGrid(gShape.aSmoothed, gShape.aGrid);
+    AccumulateZones(pDirection);
+    WriteFeatures(p90, p40, p12);
+}
+
+} // namespace
+
+bool InitShapeFeatureTables()
+{
+    OcrAssert(gShape.pDirection == nullptr);
+    if (!IsOcrModelLoaded())
+        return false;
+    if (GetModelSectionEnd(kDirectionSection) - kOcrModelSectionBase[kDirectionSection] <
+            kModelDirectionTableBytes ||
+        GetModelSectionEnd(kDistanceSection) - kOcrModelSectionBase[kDistanceSection] <
+            kModelDistanceTableBytes)
+        return false;
+    EngineAllocOrThrow(&gShape.pDirection, kModelDirectionTableBytes);
+    EngineAllocOrThrow(&gShape.pDistance, kModelDistanceTableBytes);
+    int nPosition = 0;
+    DescrambleModelSection(gShape.pDirection, kModelDirectionTableBytes, 1, kDirectionSection, &nPosition);
+    nPosition = 0;
+    DescrambleModelSection(gShape.pDistance, kModelDistanceTableBytes, 1, kDistanceSection, &nPosition);
+    return true;
+}
+
+void FreeShapeFeatureTables()
+{
+    EngineFree(&gShape.pDirection);
+    EngineFree(&gShape.pDistance);
+}
+
+bool HasShapeFeatureTables()
+{
+    return gShape.pDirection != nullptr;
+}
+
+void ComputeShapeFeatures(uint8_t* p90, uint8_t* p40, uint8_t* p12, const uint8_t* pGlyph, int nWidth,
+                          int nHeight)
+{
+    ComputeWithBorder(p90, p40, p40 ? p12 : nullptr, pGlyph, nWidth, nHeight, 3, gShape.pDirection);
+}
+
+void ComputeShapeFeatures90(uint8_t* p90, const uint8_t* pGlyph, int nWidth, int nHeight)
+{
+    ComputeWithBorder(p90, nullptr, nullptr, pGlyph, nWidth, nHeight, 0, gShape.pDirection);
+}
+
+void ComputeShapeFeaturesWithTable(uint8_t* p90, const uint8_t* pGlyph, int nWidth, int nHeight,
+                                   const uint8_t* pDirection)
+{
+    ComputeWithBorder(p90, nullptr, nullptr, pGlyph, nWidth, nHeight, 3, pDirection);
+}
+
+int ShapeFeatureDistance(const uint8_t* pFeatures, const int32_t* pPrototype, int n)
+{
+    OcrAssert(n % 2 == 0 && gShape.pDistance != nullptr);
+    int nSum = 0;
+    for (int p = 0; p < n / 2; ++p) {
+        uint32_t d = static_cast<uint32_t>(pPrototype[p]);
+        int nRef1 = d & 0xFF;
+        int nRow1 = (d >> 8) & 0xFF;
+        int nRef2 = (d >> 16) & 0xFF;
+        int nRow2 = (d >> 24) & 0xFF;
+        // A row byte beyond the table's 40 rows comes from a damaged model; it reads the last row.
+        nRow1 = nRow1 < kDistanceTableRows ? nRow1 : kDistanceTableRows - 1;
+        nRow2 = nRow2 < kDistanceTableRows ? nRow2 : kDistanceTableRows - 1;
+        nSum += gShape.pDistance[nRow1 * 256 + std::abs(pFeatures[2 * p] - nRef1)];
+        nSum += gShape.pDistance[nRow2 * 256 + std::abs(pFeatures[2 * p + 1] - nRef2)];
+    }
+    return nSum;
+}
+
+int CompressFeatureValue(int nValue)
+{
+    return nValue > 4095 ? 255 : nValue < 0 ? 0 : Compression()[nValue];
+}

@@ -1,0 +1,134 @@
+// Whole pages through the pipeline with a tiny letter model: texts drawn with QPainter in
+// Liberation Sans above the first of two staves (staff space 20 px).
+
+#include "TextTestKit.h"
+
+#include "recognition/engine/StaffSearchPage.h"
+
+#include "recognition/engine/ResultTree.h"
+#include "recognition/engine/core/EngineMemory.h"
+#include "recognition/engine/core/EngineOptions.h"
+#include "recognition/engine/text/ChordTexts.h"
+#include "recognition/engine/text/TextLines.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace texttest;
+
+constexpr int kSpace = 20;
+constexpr int kTextSize = 32;
+
+class TextPageTest : public stafftest::StaffSearchTest
+{
+protected:
+    void SetUp() override
+    {
+        StaffSearchTest::SetUp();
+        InstallTinyLetterModel(QStringLiteral("Alegrom7"), kTextSize);
+    }
+    void TearDown() override
+    {
+        SetTextRecogPreference(true);
+        SetEngineOptions("");
+        StaffSearchTest::TearDown();
+    }
+
+    static stafftest::DrawnPage MakePage(const std::vector<std::pair<QString, int>>& texts)
+    {
+        stafftest::DrawnPage page(1600, 900);
+        page.Staff(300, kSpace, 100, 1500, 2);
+        page.Staff(600, kSpace, 100, 1500, 2);
+        for (const auto& text : texts) {
+            InkImage ink = RenderText(text.first, kTextSize, 300, 60, 0, 44);
+            for (int r = 0; r < ink.nHeight; ++r)
+                for (int c = 0; c < ink.nWidth; ++c)
+                    if (ink.At(r, c))
+                        page.Set(206 + r, text.second + c); // baseline at row 250
+        }
+        return page;
+    }
+
+    // Texts of the page's staff k (the two staves are two systems of one staff each).
+    static std::vector<std::string> StaffTexts(int k)
+    {
+        std::vector<std::string> texts;
+        const SEMPage* pPage = GetLastOcrPage();
+        if (!pPage || k >= pPage->nSystemCount)
+            return texts;
+        const SEMStaff* pStaff = GetOcrStaff(k, 0);
+        for (int i = 0; pStaff && i < pStaff->nTextCount; ++i)
+            texts.emplace_back(pStaff->pTexts[i].szText);
+        return texts;
+    }
+};
+
+TEST_F(TextPageTest, AWordAboveTheFirstStaffBecomesOneStaffTextOfThatStaff)
+{
+    ASSERT_EQ(Run(MakePage({{QStringLiteral("Allegro"), 200}})), nullptr);
+    ASSERT_EQ(GetLastOcrPage()->nSystemCount, 2);
+    EXPECT_EQ(StaffTexts(0), std::vector<std::string>{"Allegro"});
+    EXPECT_TRUE(StaffTexts(1).empty());
+    EXPECT_EQ(gnActualTextNum, 0); // no chord name
+}
+
+TEST_F(TextPageTest, AChordNameAboveAStaffIsReadAsAChordText)
+{
+    ASSERT_EQ(Run(MakePage({{QStringLiteral("Am7"), 700}})), nullptr);
+    ASSERT_EQ(gTextLines.nLineNum, 1);
+    char text[kChordTextRoom];
+    int nIndividual = -1;
+    ResetActualTextRects();
+    ASSERT_TRUE(CorrectChordText(0, text, &nIndividual));
+    EXPECT_STREQ(text, "Am7");
+    EXPECT_GE(nIndividual, 0);
+    // One rectangle per letter piece, each inside the line's word.
+    ASSERT_EQ(gnActualTextNum, 3);
+    const TextWord& word = gTextLines.pstLines[0].pstWord[0];
+    for (int i = 0; i < gnActualTextNum; ++i) {
+        EXPECT_GE(gaAcutualTextRect[i].nLeft, word.nLeft - 1);
+        EXPECT_LE(gaAcutualTextRect[i].nRight, word.nRight + 1);
+    }
+    EXPECT_EQ(StaffTexts(0), std::vector<std::string>{"Am7"});
+}
+
+TEST_F(TextPageTest, AFailedAllocationWhileReadingEndsThePageAndTheResetFreesEverything)
+{
+    // The page takes some 45,000 allocations; the failures fall over all of its stages.
+    stafftest::DrawnPage page = MakePage({{QStringLiteral("Allegro"), 200}, {QStringLiteral("Am7"), 700}});
+    for (int n : {500, 4000, 12000, 20000, 26000, 30000, 34000, 38000, 42000, 46000}) {
+        SetEngineAllocFailAfter(n);
+        const char* pszResult = nullptr;
+        EXPECT_NO_THROW(pszResult = Run(page)) << n;
+        SetEngineAllocFailAfter(-1);
+        ResetRecognitionEngine();
+        FreePageImages();
+        EXPECT_EQ(GetEngineBlockCount(), 0) << n << " " << (pszResult ? pszResult : "ok");
+    }
+}
+
+TEST_F(TextPageTest, WithTextReadingOffStage42ReadsNothing)
+{
+    SetTextRecogPreference(false);
+    SetEngineOptions("");
+    ASSERT_EQ(Run(MakePage({{QStringLiteral("Allegro"), 200}})), nullptr);
+    EXPECT_EQ(gTextLines.nLineNum, 0);
+    EXPECT_EQ(gIndividuals.nLineNum, 0);
+    EXPECT_TRUE(StaffTexts(0).empty());
+}
+
+TEST_F(TextPageTest, AModelWithoutLettersLeavesTheTextReadingOffAndThePageRuns)
+{
+    std::vector<uint8_t> model;
+    ModelWriter().Build(&model);
+    SetOcrModelData(model.data(), static_cast<int>(model.size()));
+    ASSERT_EQ(Run(MakePage({{QStringLiteral("Allegro"), 200}})), nullptr);
+    EXPECT_EQ(gTextLines.nLineNum, 0);
+    EXPECT_TRUE(StaffTexts(0).empty());
+}
+
+} // namespace
