@@ -17,6 +17,14 @@ void ApplyThreshold(_AxANNRecogResults& result, double threshold)
         result.nClassID = kUnknownClassID;
 }
 
+// A local answer becomes a class id by an offset; "no answer" (-1, a network without prototypes) stays
+// no answer rather than turning into some neighbouring class.
+void AddOffset(_AxANNRecogResults& result, int offset)
+{
+    if (result.nClassID >= 0)
+        result.nClassID += offset;
+}
+
 } // namespace
 
 AxMusicSymbolRecognizer::AxMusicSymbolRecognizer() = default;
@@ -111,11 +119,11 @@ _AxANNRecogResults AxMusicSymbolRecognizer::ClassifyDigit(int, const AxVector<do
         result = RunNetwork(6, features);
         if (result.nClassID == 10) {
             result = RunNetwork(47, features);
-            result.nClassID += 10;
+            AddOffset(result, 10);
         }
     } else if (result.nClassID == 1) {
         result = RunNetwork(7, features);
-        result.nClassID += 12;
+        AddOffset(result, 12);
     }
     ApplyThreshold(result, 0.007032);
     return result;
@@ -132,11 +140,11 @@ _AxANNRecogResults AxMusicSymbolRecognizer::ClassifyCharacter(int, const AxVecto
         const int letter = result.nClassID;
         if (letter >= 0 && letter <= 25) {
             result = RunNetwork(20 + letter, features);
-            result.nClassID += 24 + 3 * letter;
+            AddOffset(result, 24 + 3 * letter);
         }
     } else if (answer >= 1 && answer <= 4) {
         result = RunNetwork(kNetworks[answer], features);
-        result.nClassID += kOffsets[answer];
+        AddOffset(result, kOffsets[answer]);
     }
     ApplyThreshold(result, 0.003012);
     return result;
@@ -150,12 +158,12 @@ _AxANNRecogResults AxMusicSymbolRecognizer::ClassifyMusicText(int, const AxVecto
         result.nClassID = a + 143;
     } else if (a == 16) {
         result = RunNetwork(13, features);
-        result.nClassID += 159;
+        AddOffset(result, 159);
     } else if (a >= 17 && a <= 24) {
         result.nClassID = a + 145;
     } else if (a == 25) {
         result = RunNetwork(14, features);
-        result.nClassID += 170;
+        AddOffset(result, 170);
     } else if (a >= 26 && a <= 37) {
         result.nClassID = a + 148;
     }
@@ -189,11 +197,11 @@ _AxANNRecogResults AxMusicSymbolRecognizer::ClassifyUnknown(int, const AxVector<
         break;
     case 1:
         result = RunNetwork(17, features);
-        result.nClassID += 458;
+        AddOffset(result, 458);
         break;
     case 2:
         result = RunNetwork(18, features);
-        result.nClassID += 460;
+        AddOffset(result, 460);
         break;
     case 3: {
         result = RunNetwork(19, features);
@@ -202,12 +210,12 @@ _AxANNRecogResults AxMusicSymbolRecognizer::ClassifyUnknown(int, const AxVector<
             result.nClassID = 464;
         } else if (a == 1) {
             result = RunNetwork(65, features);
-            result.nClassID += 465;
+            AddOffset(result, 465);
         } else if (a >= 2 && a <= 4) {
             result.nClassID = 466 + a;
         } else if (a == 5) {
             result = RunNetwork(66, features);
-            result.nClassID += 471;
+            AddOffset(result, 471);
         } else if (a >= 6 && a <= 9) {
             result.nClassID = a + 468;
         }
@@ -228,7 +236,7 @@ _AxANNRecogResults AxMusicSymbolRecognizer::ClassifyInsideStavesSymbol(int type,
     _AxANNRecogResults result = RunNetwork(15, features);
     const auto run = [&](int network, int offset) {
         result = RunNetwork(network, features);
-        result.nClassID += offset;
+        AddOffset(result, offset);
     };
     switch (result.nClassID) {
     case 0: result.nClassID = 186; break;
@@ -269,7 +277,7 @@ _AxANNRecogResults AxMusicSymbolRecognizer::ClassifyOutsideStavesSymbol(int type
                           << "BestClassID    " << group << "Score " << result.dScore;
     const auto run = [&](int network, int offset) {
         result = RunNetwork(network, features);
-        result.nClassID += offset;
+        AddOffset(result, offset);
     };
     switch (group) {
     case 0: {
@@ -322,7 +330,7 @@ _AxANNRecogResults AxMusicSymbolRecognizer::ClassifyChord(int, const AxVector<do
     const int a = result.nClassID;
     const auto run = [&](int network, int offset) {
         result = RunNetwork(network, features);
-        result.nClassID += offset;
+        AddOffset(result, offset);
     };
     if (a >= 0 && a <= 6)
         run(79 + a, kRootOffsets[a]);
@@ -347,14 +355,14 @@ void AxMusicSymbolRecognizer::RefinePlet(int, const AxVector<double>& features, 
     if (k < 0 || k > 8)
         return;
     result = RunNetwork(67 + k, features);
-    result.nClassID += kOffsets[k];
+    AddOffset(result, kOffsets[k]);
 }
 
 void AxMusicSymbolRecognizer::RefinePedal(int, const AxVector<double>& features, _AxANNRecogResults& result)
 {
     const auto run = [&](int network, int offset) {
         result = RunNetwork(network, features);
-        result.nClassID += offset;
+        AddOffset(result, offset);
     };
     if (result.nClassID == 0) {
         result.nClassID = 426;
@@ -386,14 +394,14 @@ _AxANNRecogResults AxMusicSymbolRecognizer::ClassifyAtStep(int type, const AxVec
     _AxANNRecogResults result = RunNetwork(network, features);
     switch (network) {
     case 52: RefinePlet(type, features, result); break;
-    case 53: result.nClassID += 248; break;
-    case 57: result.nClassID += 406; break;
-    case 58: result.nClassID += 415; break;
-    case 59: result.nClassID += 417; break;
-    case 60: result.nClassID += 422; break;
+    case 53: AddOffset(result, 248); break;
+    case 57: AddOffset(result, 406); break;
+    case 58: AddOffset(result, 415); break;
+    case 59: AddOffset(result, 417); break;
+    case 60: AddOffset(result, 422); break;
     case 61: RefinePedal(type, features, result); break;
-    case 62: result.nClassID += 441; break;
-    case 63: result.nClassID += 447; break;
+    case 62: AddOffset(result, 441); break;
+    case 63: AddOffset(result, 447); break;
     default: break;
     }
     return result;

@@ -156,6 +156,20 @@ TEST(AxMusicSymbolRecognizerTest, ClassifyAtStepRunsOneNetworkAndItsRefinement)
     }
 }
 
+TEST(AxMusicSymbolRecognizerTest, ANetworkWithoutPrototypesGivesNoClassNotANeighbour)
+{
+    ScriptedModels models;
+    models.Write(models.ModelFolder(), {{0, {3, 0.0}}, {4, {1, 0.0}}, {16, {2, 0.0}}});
+    ASSERT_TRUE(WriteFile(models.ModelFolder() + "/" + GetNetworkName(57) + ".dat",
+                          "[RCE]\nInLayerCount = 21\nClassCount = 9\nMidLayerCount = 0\nOutLayerCount = 0\nSteps = 0\n"
+                          "Diff = 0.005\nEta = 0.03\n[OutLayers]\n[MidLayers]\n"));
+    AxMusicSymbolRecognizer recognizer;
+    ASSERT_TRUE(recognizer.Initialize(7, true));
+    const AxVector<double> probe = Probe();
+    EXPECT_EQ(recognizer.ClassifyAtStep(7, probe, 57).nClassID, -1);
+    EXPECT_EQ(recognizer.Classify(7, probe).nClassID, -1);
+}
+
 TEST(AxMusicSymbolRecognizerTest, RootPackagePathLiesUnderTheEnvironmentFolder)
 {
     ScriptedModels models;
