@@ -249,8 +249,9 @@ TEST(AxRCENetworkTest, InsertedSamplesRaiseThePrototypeCountAndZeroCopiesInsertN
         AxRCENetwork reloaded;
         ASSERT_TRUE(reloaded.Load(path)) << copies;
         EXPECT_EQ(reloaded.GetMidLayerCount(), before + std::max(0, copies)) << copies;
-        if (copies <= 0)
+        if (copies <= 0) {
             EXPECT_EQ(ReadFile(path), original);
+        }
         // No old prototype was pushed out.
         AxVector<int> ids;
         reloaded.ExportPrototypeClassIds(ids);

@@ -125,8 +125,9 @@ TEST(PreClassifierTest, FailedTrainingsReportAndWriteNothing)
     };
     for (const auto& c : cases) {
         QFile::remove(folders.DatasetPath());
-        if (!c.dataset.isEmpty())
+        if (!c.dataset.isEmpty()) {
             ASSERT_TRUE(WriteDataset(folders, c.dataset));
+        }
         AxDataLoader loader;
         QString error;
         EXPECT_FALSE(loader.TrainModel(&error, PreClassifierTrainOptions{2, 10, 1})) << c.name;
