@@ -4,6 +4,8 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <cstdio>
 #include <clocale>
 #include <gtest/gtest.h>
 #include <random>
@@ -217,8 +219,19 @@ TEST(AxRCENetworkTest, FilesUseADecimalPointWhateverTheLocale)
     kit::TempFolder folder;
     const char* previous = std::setlocale(LC_NUMERIC, nullptr);
     const std::string saved = previous ? previous : "C";
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
-        GTEST_SKIP() << "no locale with a decimal comma is installed";
+    // A locale with a decimal comma; when none is installed, one is made in the test's own folder.
+    const QByteArray oldLocPath = qgetenv("LOCPATH");
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) {
+        QProcess::execute("localedef", {"-i", "de_DE", "-f", "UTF-8", folder.file("de_DE.UTF-8")});
+        qputenv("LOCPATH", folder.path().toLocal8Bit());
+    }
+    const bool haveComma = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+    qputenv("LOCPATH", oldLocPath);
+    if (!haveComma)
+        GTEST_SKIP() << "no locale with a decimal comma can be had";
+    char printed[16];
+    std::snprintf(printed, sizeof printed, "%.1f", 0.5);
+    ASSERT_STREQ(printed, "0,5");
     const QString path = folder.file("locale.dat");
     AxRCENetwork trained;
     Trained(trained, path);
