@@ -123,6 +123,10 @@ void AxRCENetwork::Train(AxVectorArray<double>* features, AxVector<int>* classId
     m_bRunning = false;
     Save(modelPath);
     WriteMetrics(modelPath);
+    // The set and the progress record belong to the caller and may be gone after this call.
+    m_pTrainFeatures = nullptr;
+    m_pTrainClassIds = nullptr;
+    m_pProgress = nullptr;
 }
 
 void AxRCENetwork::InitClassRadii()
@@ -352,6 +356,10 @@ const double* AxRCENetwork::FindBestPrototype(AxVector<double>& v) const
 
 void AxRCENetwork::InsertPrototypeBefore(const AxRCEMidLayer& prototype, const AxVector<double>& v, const double* w)
 {
+    // Prediction measures in-layer-count values of every prototype, so a shorter one cannot join, and a
+    // prototype needs an out layer to vote for.
+    if (v.GetSize() < static_cast<unsigned int>(m_nInLayerCount) || !prototype.pOutLayer)
+        return;
     auto mid = std::make_unique<AxRCEMidLayer>();
     mid->weights.assign(v.GetPtr(), v.GetPtr() + v.GetSize());
     mid->dRadius = prototype.dRadius;
