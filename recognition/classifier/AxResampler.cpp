@@ -103,6 +103,53 @@ int AxResampler::FirOrNewton(const short* x, int i, int f, int n)
     return Clamp16(static_cast<long long>(static_cast<float>(x[first]) + acc));
 }
 
+int AxResampler::Newton(const short* x, int i, int f, int n)
+{
+    const int r = n - i - 1;
+    const int w = std::min(2 * r - 1, 2 * i + 1);
+    if (w < 11) {
+        // Near the ends: the lower odd degree through the difference table, in doubles.
+        BuildTables();
+        m_pLastBuffer = nullptr;
+        m_nLastIndex = -1;
+        m_nLastDegree = 0;
+        const int degree = std::max(1, w);
+        const int first = i - degree / 2;
+        if (first < 0 || first + degree >= n)
+            return Linear(x, i, f, n * kPhases);
+        const double u = degree / 2 + f / 4096.0;
+        double acc = 0.0;
+        for (int j = degree; j >= 1; --j) {
+            double difference = 0.0;
+            for (int k = 0; k <= j; ++k)
+                difference += m_Difference[static_cast<size_t>(j) * kDifferenceOrder + k] * static_cast<double>(x[first + k]);
+            acc = (acc + difference) * (u - (j - 1));
+        }
+        return Clamp16(static_cast<long long>(x[first] + acc));
+    }
+    int degree = 11;
+    if (x == m_pLastBuffer && i == m_nLastIndex)
+        degree = m_nLastDegree;
+    else if (x == m_pLastBuffer && i == m_nLastIndex + 1 && m_nLastDegree == 11)
+        degree = 13;
+    m_pLastBuffer = x;
+    m_nLastIndex = i;
+    m_nLastDegree = degree;
+    const int before = degree / 2; // 5 or 6 samples before x_i
+    double d[14];
+    for (int k = 0; k <= degree; ++k)
+        d[k] = x[std::min(n - 1, i - before + k)]; // past the end the last sample stands in
+    // Level j holds the j-th forward difference over j!, computed in place from the top.
+    for (int j = 1; j <= degree; ++j)
+        for (int k = degree; k >= j; --k)
+            d[k] = (d[k] - d[k - 1]) / j;
+    const double u = before + f / 4096.0;
+    double acc = d[degree];
+    for (int j = degree - 1; j >= 0; --j)
+        acc = d[j] + (u - j) * acc;
+    return Clamp16(static_cast<long long>(acc));
+}
+
 int AxResampler::Interpolate(const short* x, int position, int start, int end)
 {
     const int i = position >> 12;
@@ -129,6 +176,8 @@ int AxResampler::Interpolate(const short* x, int position, int start, int end)
     }
     case 2:
         return FirOrNewton(x, i, f, end / kPhases);
+    case 3:
+        return Newton(x, i, f, end / kPhases);
     case 4:
         return Linear(x, i, f, end);
     default:

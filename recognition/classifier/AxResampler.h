@@ -36,6 +36,7 @@ private:
     void BuildTables();
     int Linear(const short* x, int i, int f, int end) const;
     int FirOrNewton(const short* x, int i, int f, int n);
+    int Newton(const short* x, int i, int f, int n);
 
     int m_nMinValue = -32768;
     int m_nMaxValue = 32767;
@@ -43,4 +44,9 @@ private:
     std::vector<float> m_Fir;       // 4096 phases x 26 coefficients
     std::vector<float> m_Difference; // 58 x 58 forward-difference coefficients
     int m_nMode = 5;
+    // Mode 3 continues a computation one sample further with two more samples (degree 13) once, right
+    // after a fresh one (degree 11); these remember where the last one stood.
+    const short* m_pLastBuffer = nullptr;
+    int m_nLastIndex = -1;
+    int m_nLastDegree = 0;
 };

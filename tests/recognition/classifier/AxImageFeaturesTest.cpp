@@ -161,6 +161,25 @@ TEST(AxResamplerTest, DecimationAndCopyingResample)
         EXPECT_EQ(doubled[20], signal[10]) << mode;
         EXPECT_EQ(doubled[21], (signal[10] + signal[11]) / 2) << mode;
     }
+    // The high-order modes reproduce a quadratic between its samples; values beyond 16 bits are clamped.
+    AxVector<short> curve(200);
+    for (unsigned int i = 0; i < 200; ++i)
+        curve[i] = static_cast<short>(std::min(32767.0, 2.0 * (i - 100.0) * (i - 100.0)));
+    for (int mode : {2, 3}) {
+        resampler.Resample(mode, curve, doubled, 2.0);
+        ASSERT_EQ(doubled.GetSize(), 400u);
+        for (unsigned int k = 61; k < 340; k += 2) {
+            const double t = k / 2.0 - 100.0;
+            EXPECT_NEAR(doubled[k], 2.0 * t * t, 1.5) << "mode " << mode << " at " << k;
+        }
+    }
+    // The cubic through 0, 32767, 32767, 0 rises above the 16-bit range between the peaks: clamped, not wrapped.
+    AxVector<short> loud(8);
+    loud[3] = loud[4] = 32767;
+    resampler.Resample(1, loud, doubled, 4.0);
+    ASSERT_EQ(doubled.GetSize(), 32u);
+    for (unsigned int k = 13; k < 16; ++k)
+        EXPECT_EQ(doubled[k], 32767) << k;
 }
 
 } // namespace
