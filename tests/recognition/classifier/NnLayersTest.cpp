@@ -112,6 +112,34 @@ TEST(NnLayersTest, HostileArchivesAreRefusedAndLeaveTheNetworkAsItWas)
     }
 }
 
+TEST(NnLayersTest, AHandWrittenArchiveInTheDocumentedFormLoads)
+{
+    // Input 6 x 6, a convolution of 2 maps (3 x 3), pooling to 2 x 2 x 2, a linear layer of 3 outputs.
+    std::string xml = "<?xml version=\"1.0\"?><cereal><model_multi><input_width>6</input_width>"
+                      "<input_height>6</input_height><input_maps>1</input_maps><layers size=\"dynamic\">";
+    const int layers[5][4] = {{1, 2, 3, 0}, {2, 0, 0, 0}, {3, 0, 2, 2}, {5, 3, 0, 0}, {6, 0, 0, 0}};
+    for (int i = 0; i < 5; ++i)
+        xml += "<value" + std::to_string(i) + "><kind>" + std::to_string(layers[i][0]) + "</kind><maps>" +
+               std::to_string(layers[i][1]) + "</maps><kernel>" + std::to_string(layers[i][2]) + "</kernel><stride>" +
+               std::to_string(layers[i][3]) + "</stride><value>0.03</value></value" + std::to_string(i) + ">";
+    xml += "</layers><parameters size=\"dynamic\">";
+    for (int i = 0; i < 20 + 27; ++i)
+        xml += "<value" + std::to_string(i) + ">0.01</value" + std::to_string(i) + ">";
+    xml += "</parameters></model_multi></cereal>";
+    nn::FFN net;
+    ASSERT_TRUE(net.LoadXmlFromString(xml, "model_multi")) << net.Error().toStdString();
+    EXPECT_EQ(net.InputSize(), 36u);
+    EXPECT_EQ(net.OutputSize(), 3u);
+    arma::mat output;
+    ASSERT_TRUE(net.Predict(arma::mat(36, 2, arma::fill::ones), output));
+    EXPECT_NEAR(arma::accu(arma::exp(output.col(0))), 1.0, 1e-12);
+    // One parameter short: refused.
+    const size_t last = xml.rfind("<value46>");
+    std::string shortXml = xml;
+    shortXml.erase(last, std::string("<value46>0.01</value46>").size());
+    EXPECT_FALSE(net.LoadXmlFromString(shortXml, "model_multi"));
+}
+
 TEST(NnLayersTest, CsvReaderQuirks)
 {
     arma::mat m;
