@@ -1,4 +1,5 @@
 #include "recognition/ProcessState.h"
+#include "recognition/services/AskClassAndCopies.h"
 
 #include "recognition/diag/DiagLog.h"
 #include "recognition/engine/RecognizePage.h"
@@ -19,6 +20,7 @@ void ResetRecognitionProcessState()
     g_nOcrStartPage = 0;
     CDlgOcrPreference::ResetStates();
     OcrRunHost::Reset();
+    SetClassAndCopiesAsker(nullptr);
     ClearRecognitionTempFolders();
     ResetScoreProcessState();
 }

@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QStringList>
 
 CMString GetOcrModelResourcePath()
 {
@@ -16,17 +15,4 @@ bool LoadOcrModelResource(const CMString& path)
 {
     QByteArray encoded = QFile::encodeName(path);
     return LoadOcrModelFile(encoded.constData());
-}
-
-void ApplyClassAndCopiesAnswer(const QString& text, bool bAccepted, std::pair<int, int>* pPair)
-{
-    if (!bAccepted || text.isEmpty()) {
-        *pPair = {-1, -1};
-        return;
-    }
-    const QStringList parts = text.split(QLatin1Char(','), Qt::KeepEmptyParts);
-    if (parts.size() != 2)
-        return;
-    // toInt gives 0 for a part that is no number.
-    *pPair = {parts[0].trimmed().toInt(), parts[1].trimmed().toInt()};
 }

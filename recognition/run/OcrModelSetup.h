@@ -14,8 +14,3 @@ CMString GetOcrModelResourcePath();
 // be read or is shorter than the model's layout.
 bool LoadOcrModelResource(const CMString& path = GetOcrModelResourcePath());
 
-// The answer of the classifier's question "Outlayer(ID), Num. Copies:" (the text the user typed, or
-// bAccepted false when the question was cancelled), applied to the (class id, copies) pair: two numbers
-// separated by a comma set both (surrounding blanks ignored, a part that is no number counts 0); any other
-// number of parts leaves the pair; a cancelled question or an empty text gives (-1, -1).
-void ApplyClassAndCopiesAnswer(const QString& text, bool bAccepted, std::pair<int, int>* pPair);

@@ -27,20 +27,3 @@ TEST(OcrModelSetupTest, TheModelFileLoadsAsItStands)
     EXPECT_FALSE(LoadOcrModelResource(CMString(folder.file(QStringLiteral("missing")))));
     EXPECT_TRUE(GetOcrModelResourcePath().endsWith(QStringLiteral("/share/cantivo/ocr/OCRBinary")));
 }
-
-TEST(OcrModelSetupTest, TheClassAndCopiesAnswer)
-{
-    struct Case
-    {
-        const char* pszText;
-        bool bAccepted;
-        std::pair<int, int> expected;
-    } cases[] = {{"3,5", true, {3, 5}},  {"3, 5", true, {3, 5}},   {"3;5", true, {0, 1}},
-                 {"", true, {-1, -1}},   {"3,5", false, {-1, -1}}, {"x, 7", true, {0, 7}},
-                 {"1,2,3", true, {0, 1}}};
-    for (const Case& c : cases) {
-        std::pair<int, int> pair{0, 1};
-        ApplyClassAndCopiesAnswer(QString::fromLatin1(c.pszText), c.bAccepted, &pair);
-        EXPECT_EQ(pair, c.expected) << c.pszText << " " << c.bAccepted;
-    }
-}

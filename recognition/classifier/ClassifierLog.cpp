@@ -1,0 +1,3 @@
+#include "recognition/classifier/ClassifierLog.h"
+
+Q_LOGGING_CATEGORY(lcClassifier, "cantivo.classifier")

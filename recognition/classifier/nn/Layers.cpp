@@ -1,0 +1,322 @@
+#include "recognition/classifier/nn/Layers.h"
+
+#include <cmath>
+#include <limits>
+
+namespace nn {
+
+namespace {
+
+// Settings outside these bounds are no networks of ours; refusing them keeps a damaged archive from asking
+// for absurd amounts of memory.
+constexpr int kMaxMaps = 4096;
+constexpr int kMaxKernel = 64;
+
+void GlorotNormal(double* weights, size_t n, size_t fanIn, size_t fanOut, arma::arma_rng::seed_type seed)
+{
+    std::mt19937 random(static_cast<unsigned int>(seed));
+    std::normal_distribution<double> normal(0.0, std::sqrt(2.0 / static_cast<double>(fanIn + fanOut)));
+    for (size_t i = 0; i < n; ++i)
+        weights[i] = normal(random);
+}
+
+} // namespace
+
+// Convolution ----------------------------------------------------------------------------------------------
+
+bool Convolution::Setup(const Shape& input, Shape& output)
+{
+    if (m_nMaps < 1 || m_nMaps > kMaxMaps || m_nKernel < 1 || m_nKernel > kMaxKernel || input.width < m_nKernel ||
+        input.height < m_nKernel || input.maps < 1)
+        return false;
+    m_In = input;
+    m_Out = Shape{input.width - m_nKernel + 1, input.height - m_nKernel + 1, m_nMaps};
+    output = m_Out;
+    return true;
+}
+
+size_t Convolution::ParameterCount() const
+{
+    return PatchLength() * static_cast<size_t>(m_nMaps) + static_cast<size_t>(m_nMaps);
+}
+
+void Convolution::Bind(double* parameters, double* gradient)
+{
+    m_pWeights = parameters;
+    m_pGradient = gradient;
+}
+
+void Convolution::Initialize(arma::arma_rng::seed_type seed)
+{
+    const size_t k2 = static_cast<size_t>(m_nKernel) * m_nKernel;
+    GlorotNormal(m_pWeights, PatchLength() * m_nMaps, k2 * m_In.maps, k2 * m_nMaps, seed);
+    std::fill(m_pWeights + PatchLength() * m_nMaps, m_pWeights + ParameterCount(), 0.0);
+}
+
+void Convolution::Unroll(const double* sample, arma::mat& patches) const
+{
+    // patches(p, r): output position p = oy * outW + ox, patch element r = (c * k + ky) * k + kx.
+    const int k = m_nKernel;
+    patches.set_size(static_cast<arma::uword>(m_Out.width) * m_Out.height, PatchLength());
+    for (int c = 0; c < m_In.maps; ++c)
+        for (int ky = 0; ky < k; ++ky)
+            for (int kx = 0; kx < k; ++kx) {
+                const arma::uword r = static_cast<arma::uword>((c * k + ky) * k + kx);
+                double* column = patches.colptr(r);
+                const double* plane = sample + static_cast<size_t>(c) * m_In.width * m_In.height;
+                for (int oy = 0; oy < m_Out.height; ++oy) {
+                    const double* row = plane + static_cast<size_t>(oy + ky) * m_In.width + kx;
+                    std::copy(row, row + m_Out.width, column + static_cast<size_t>(oy) * m_Out.width);
+                }
+            }
+}
+
+void Convolution::Forward(const arma::mat& input, arma::mat& output, bool)
+{
+    const arma::uword positions = static_cast<arma::uword>(m_Out.width) * m_Out.height;
+    const arma::mat weights(m_pWeights, PatchLength(), static_cast<arma::uword>(m_nMaps), false, true);
+    const double* bias = m_pWeights + PatchLength() * m_nMaps;
+    output.set_size(m_Out.Size(), input.n_cols);
+    arma::mat patches;
+    for (arma::uword j = 0; j < input.n_cols; ++j) {
+        Unroll(input.colptr(j), patches);
+        arma::mat result(output.colptr(j), positions, static_cast<arma::uword>(m_nMaps), false, true);
+        result = patches * weights;
+        for (int m = 0; m < m_nMaps; ++m)
+            result.col(static_cast<arma::uword>(m)) += bias[m];
+    }
+}
+
+void Convolution::Backward(const arma::mat& input, const arma::mat&, const arma::mat& gy, arma::mat& gx)
+{
+    const int k = m_nKernel;
+    const arma::uword positions = static_cast<arma::uword>(m_Out.width) * m_Out.height;
+    const arma::mat weights(m_pWeights, PatchLength(), static_cast<arma::uword>(m_nMaps), false, true);
+    arma::mat gWeights(m_pGradient, PatchLength(), static_cast<arma::uword>(m_nMaps), false, true);
+    double* gBias = m_pGradient + PatchLength() * m_nMaps;
+    gx.zeros(m_In.Size(), input.n_cols);
+    arma::mat patches;
+    for (arma::uword j = 0; j < input.n_cols; ++j) {
+        Unroll(input.colptr(j), patches);
+        const arma::mat g(const_cast<double*>(gy.colptr(j)), positions, static_cast<arma::uword>(m_nMaps), false, true);
+        gWeights += patches.t() * g;
+        for (int m = 0; m < m_nMaps; ++m)
+            gBias[m] += arma::accu(g.col(static_cast<arma::uword>(m)));
+        const arma::mat gPatches = g * weights.t();
+        double* sample = gx.colptr(j);
+        for (int c = 0; c < m_In.maps; ++c)
+            for (int ky = 0; ky < k; ++ky)
+                for (int kx = 0; kx < k; ++kx) {
+                    const double* column = gPatches.colptr(static_cast<arma::uword>((c * k + ky) * k + kx));
+                    double* plane = sample + static_cast<size_t>(c) * m_In.width * m_In.height;
+                    for (int oy = 0; oy < m_Out.height; ++oy) {
+                        double* row = plane + static_cast<size_t>(oy + ky) * m_In.width + kx;
+                        const double* from = column + static_cast<size_t>(oy) * m_Out.width;
+                        for (int ox = 0; ox < m_Out.width; ++ox)
+                            row[ox] += from[ox];
+                    }
+                }
+    }
+}
+
+// LeakyReLU ------------------------------------------------------------------------------------------------
+
+bool LeakyReLU::Setup(const Shape& input, Shape& output)
+{
+    output = input;
+    return std::isfinite(m_dSlope);
+}
+
+void LeakyReLU::Forward(const arma::mat& input, arma::mat& output, bool)
+{
+    output = input;
+    output.transform([this](double v) { return v > 0.0 ? v : m_dSlope * v; });
+}
+
+void LeakyReLU::Backward(const arma::mat& input, const arma::mat&, const arma::mat& gy, arma::mat& gx)
+{
+    gx = gy;
+    const double* in = input.memptr();
+    double* g = gx.memptr();
+    for (arma::uword i = 0; i < gx.n_elem; ++i)
+        if (!(in[i] > 0.0))
+            g[i] *= m_dSlope;
+}
+
+// MaxPooling -----------------------------------------------------------------------------------------------
+
+bool MaxPooling::Setup(const Shape& input, Shape& output)
+{
+    if (m_nWindow < 1 || m_nWindow > kMaxKernel || m_nStride < 1 || m_nStride > kMaxKernel || input.width < m_nWindow ||
+        input.height < m_nWindow)
+        return false;
+    m_In = input;
+    m_Out = Shape{(input.width - m_nWindow) / m_nStride + 1, (input.height - m_nWindow) / m_nStride + 1, input.maps};
+    output = m_Out;
+    return true;
+}
+
+void MaxPooling::Forward(const arma::mat& input, arma::mat& output, bool)
+{
+    output.set_size(m_Out.Size(), input.n_cols);
+    m_Winners.set_size(m_Out.Size(), input.n_cols);
+    const size_t inPlane = static_cast<size_t>(m_In.width) * m_In.height;
+    for (arma::uword j = 0; j < input.n_cols; ++j) {
+        const double* sample = input.colptr(j);
+        double* out = output.colptr(j);
+        arma::uword* winners = m_Winners.colptr(j);
+        size_t o = 0;
+        for (int c = 0; c < m_Out.maps; ++c)
+            for (int oy = 0; oy < m_Out.height; ++oy)
+                for (int ox = 0; ox < m_Out.width; ++ox, ++o) {
+                    size_t best = c * inPlane + static_cast<size_t>(oy * m_nStride) * m_In.width + ox * m_nStride;
+                    for (int wy = 0; wy < m_nWindow; ++wy)
+                        for (int wx = 0; wx < m_nWindow; ++wx) {
+                            const size_t at = c * inPlane + static_cast<size_t>(oy * m_nStride + wy) * m_In.width +
+                                              static_cast<size_t>(ox * m_nStride + wx);
+                            if (sample[at] > sample[best])
+                                best = at;
+                        }
+                    out[o] = sample[best];
+                    winners[o] = best;
+                }
+    }
+}
+
+void MaxPooling::Backward(const arma::mat& input, const arma::mat&, const arma::mat& gy, arma::mat& gx)
+{
+    gx.zeros(input.n_rows, input.n_cols);
+    for (arma::uword j = 0; j < gy.n_cols; ++j)
+        for (arma::uword o = 0; o < gy.n_rows; ++o)
+            gx(m_Winners(o, j), j) += gy(o, j);
+}
+
+// Dropout --------------------------------------------------------------------------------------------------
+
+bool Dropout::Setup(const Shape& input, Shape& output)
+{
+    output = input;
+    return m_dRatio >= 0.0 && m_dRatio < 1.0;
+}
+
+void Dropout::Forward(const arma::mat& input, arma::mat& output, bool training)
+{
+    if (!training || m_dRatio == 0.0) {
+        output = input;
+        m_Mask.ones(input.n_rows, input.n_cols);
+        return;
+    }
+    std::bernoulli_distribution keep(1.0 - m_dRatio);
+    const double scale = 1.0 / (1.0 - m_dRatio);
+    m_Mask.set_size(input.n_rows, input.n_cols);
+    for (arma::uword i = 0; i < m_Mask.n_elem; ++i)
+        m_Mask[i] = keep(m_Random) ? scale : 0.0;
+    output = input % m_Mask;
+}
+
+void Dropout::Backward(const arma::mat&, const arma::mat&, const arma::mat& gy, arma::mat& gx)
+{
+    gx = gy % m_Mask;
+}
+
+// Linear ---------------------------------------------------------------------------------------------------
+
+bool Linear::Setup(const Shape& input, Shape& output)
+{
+    if (m_nOutputs < 1 || m_nOutputs > (1 << 20) || input.Size() == 0 || input.Size() > (1u << 24))
+        return false;
+    m_nInputs = input.Size();
+    output = Shape{m_nOutputs, 1, 1};
+    return true;
+}
+
+size_t Linear::ParameterCount() const
+{
+    return static_cast<size_t>(m_nOutputs) * m_nInputs + static_cast<size_t>(m_nOutputs);
+}
+
+void Linear::Bind(double* parameters, double* gradient)
+{
+    m_pWeights = parameters;
+    m_pGradient = gradient;
+}
+
+void Linear::Initialize(arma::arma_rng::seed_type seed)
+{
+    GlorotNormal(m_pWeights, static_cast<size_t>(m_nOutputs) * m_nInputs, m_nInputs, static_cast<size_t>(m_nOutputs), seed);
+    std::fill(m_pWeights + static_cast<size_t>(m_nOutputs) * m_nInputs, m_pWeights + ParameterCount(), 0.0);
+}
+
+void Linear::Forward(const arma::mat& input, arma::mat& output, bool)
+{
+    const arma::mat weights(m_pWeights, static_cast<arma::uword>(m_nOutputs), m_nInputs, false, true);
+    const arma::vec bias(m_pWeights + static_cast<size_t>(m_nOutputs) * m_nInputs, static_cast<arma::uword>(m_nOutputs),
+                         false, true);
+    output = weights * input;
+    output.each_col() += bias;
+}
+
+void Linear::Backward(const arma::mat& input, const arma::mat&, const arma::mat& gy, arma::mat& gx)
+{
+    const arma::mat weights(m_pWeights, static_cast<arma::uword>(m_nOutputs), m_nInputs, false, true);
+    arma::mat gWeights(m_pGradient, static_cast<arma::uword>(m_nOutputs), m_nInputs, false, true);
+    arma::vec gBias(m_pGradient + static_cast<size_t>(m_nOutputs) * m_nInputs, static_cast<arma::uword>(m_nOutputs),
+                    false, true);
+    gWeights += gy * input.t();
+    gBias += arma::sum(gy, 1);
+    gx = weights.t() * gy;
+}
+
+// LogSoftMax -----------------------------------------------------------------------------------------------
+
+bool LogSoftMax::Setup(const Shape& input, Shape& output)
+{
+    output = input;
+    return input.Size() > 0;
+}
+
+void LogSoftMax::Forward(const arma::mat& input, arma::mat& output, bool)
+{
+    output.set_size(input.n_rows, input.n_cols);
+    for (arma::uword j = 0; j < input.n_cols; ++j) {
+        const double top = input.col(j).max();
+        const double logSum = top + std::log(arma::accu(arma::exp(input.col(j) - top)));
+        output.col(j) = input.col(j) - logSum;
+    }
+}
+
+void LogSoftMax::Backward(const arma::mat&, const arma::mat& output, const arma::mat& gy, arma::mat& gx)
+{
+    gx = gy - arma::exp(output).eval().each_row() % arma::sum(gy, 0);
+}
+
+std::unique_ptr<Layer> MakeLayer(const LayerSpec& spec)
+{
+    switch (static_cast<LayerKind>(spec.kind)) {
+    case LayerKind::Convolution:
+        if (spec.maps < 1 || spec.maps > kMaxMaps || spec.kernel < 1 || spec.kernel > kMaxKernel)
+            return nullptr;
+        return std::make_unique<Convolution>(spec.maps, spec.kernel);
+    case LayerKind::LeakyReLU:
+        if (!std::isfinite(spec.value))
+            return nullptr;
+        return std::make_unique<LeakyReLU>(spec.value);
+    case LayerKind::MaxPooling:
+        if (spec.kernel < 1 || spec.kernel > kMaxKernel || spec.stride < 1 || spec.stride > kMaxKernel)
+            return nullptr;
+        return std::make_unique<MaxPooling>(spec.kernel, spec.stride);
+    case LayerKind::Dropout:
+        if (!(spec.value >= 0.0 && spec.value < 1.0))
+            return nullptr;
+        return std::make_unique<Dropout>(spec.value);
+    case LayerKind::Linear:
+        if (spec.maps < 1 || spec.maps > (1 << 20))
+            return nullptr;
+        return std::make_unique<Linear>(spec.maps);
+    case LayerKind::LogSoftMax:
+        return std::make_unique<LogSoftMax>();
+    }
+    return nullptr;
+}
+
+} // namespace nn
