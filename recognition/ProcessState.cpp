@@ -1,4 +1,5 @@
 #include "recognition/ProcessState.h"
+#include "recognition/classifier/ClassifierFolders.h"
 #include "recognition/services/AskClassAndCopies.h"
 
 #include "recognition/diag/DiagLog.h"
@@ -21,6 +22,7 @@ void ResetRecognitionProcessState()
     CDlgOcrPreference::ResetStates();
     OcrRunHost::Reset();
     SetClassAndCopiesAsker(nullptr);
+    ResetClassifierFolders();
     ClearRecognitionTempFolders();
     ResetScoreProcessState();
 }
