@@ -147,7 +147,7 @@ const BarForm kBars[] = {{kBarThin, "bar.single"},          {kBarDouble, "bar.do
 // What one step of a staff draws. Fields left at kChance are chosen when the item is drawn.
 constexpr int kChance = -100;
 enum ItemKind { kNoteItem, kBeamItem, kRestItem, kChordItem, kTieItem, kGraceItem, kDynamicItem, kHairpinItem,
-                kTextItem, kSignItem, kBarItem, kItemKinds };
+                kTextItem, kSignItem, kBarItem, kClefItem, kTimeItem, kItemKinds };
 struct ItemSpec
 {
     ItemKind kind = kNoteItem;
@@ -242,8 +242,9 @@ private:
     // A curve from a to b, bulging by dHeight (down when positive), thickest in the middle.
     QPainterPath Curve(QPointF a, QPointF b, double dHeight, double dThickness) const;
 
+    // dThinnest: the narrowest stroke of the element in pixels (0: that of a music glyph).
     void Add(const char* pszLabel, const QString& cls, const QPainterPath& path, const QString& descriptor,
-             bool bGrowable = true);
+             double dThinnest = 0);
     void AddGlyph(const char* pszLabel, const QString& cls, ushort nCode, QPointF origin, double dScale = 1.0,
                   double dScaleX = 1.0);
 
@@ -315,14 +316,15 @@ QPainterPath Composer::Curve(QPointF a, QPointF b, double dHeight, double dThick
 }
 
 void Composer::Add(const char* pszLabel, const QString& cls, const QPainterPath& path, const QString& descriptor,
-                   bool bGrowable)
+                   double dThinnest)
 {
     SampleElement element;
     element.label = QString::fromLatin1(pszLabel);
     element.cls = cls;
     element.path = path;
     element.shape = ShapeKey(element.label + QLatin1Char('|') + descriptor + QLatin1Char('|') + m_styleKey);
-    element.bGrowable = bGrowable;
+    // The hairlines of the music font are about a tenth of a space wide.
+    element.dThinnest = dThinnest > 0 ? dThinnest : 0.1 * m_dSpace;
     m_page.elements.append(element);
 }
 
@@ -354,12 +356,12 @@ void Composer::Ledgers(const StaffFrame& staff, double x0, double x1, int nPosit
     for (int q = -2; q >= nPosition; q -= 2) {
         double y = Y(staff, q);
         Add("ledger", QStringLiteral("LedgerLine"), Rect(x0, y - dHalf, x1, y + dHalf),
-            QStringLiteral("%1").arg(x1 - x0, 0, 'f', 2));
+            QStringLiteral("%1").arg(x1 - x0, 0, 'f', 2), m_dLineWidth);
     }
     for (int q = 10; q <= nPosition; q += 2) {
         double y = Y(staff, q);
         Add("ledger", QStringLiteral("LedgerLine"), Rect(x0, y - dHalf, x1, y + dHalf),
-            QStringLiteral("%1").arg(x1 - x0, 0, 'f', 2));
+            QStringLiteral("%1").arg(x1 - x0, 0, 'f', 2), m_dLineWidth);
     }
 }
 
@@ -398,7 +400,7 @@ Composer::NoteResult Composer::Note(StaffFrame& staff, double x, int nHead, QVec
                  dHeadScaleX);
 
     // Stem, flag and (for grace notes) the slash.
-    double dStemWidth = std::max(1.0, std::round(m_dStemWidth * (bSmall ? 0.8 : 1.0)));
+    double dStemWidth = std::max(2.0, std::round(m_dStemWidth * (bSmall ? 0.8 : 1.0)));
     if (nHead != kWhole && nStem != 0) {
         bool bUp = nStem > 0;
         int nFlagValue = std::max(0, nFlag);
@@ -413,7 +415,7 @@ Composer::NoteResult Composer::Note(StaffFrame& staff, double x, int nHead, QVec
             yTip = bUp ? std::min(yTip, dMiddle) : std::max(yTip, dMiddle);
         yTip = SnapY(yTip);
         Add(bUp ? "stem.up" : "stem.down", QStringLiteral("Stem"), Rect(xs, yFrom, xs + dStemWidth, yTip),
-            QStringLiteral("%1x%2").arg(dStemWidth).arg(std::fabs(yTip - yFrom), 0, 'f', 2));
+            QStringLiteral("%1x%2").arg(dStemWidth).arg(std::fabs(yTip - yFrom), 0, 'f', 2), dStemWidth);
         result.dTop = std::min(result.dTop, yTip);
         result.dBottom = std::max(result.dBottom, yTip);
         if (nFlagValue > 0) {
@@ -516,7 +518,8 @@ double Composer::Beam(StaffFrame& staff, double x, int nLevels, int nTuplet, int
         double yTip = edge(stemX[i] + m_dStemWidth / 2.0);
         Add(bUp ? "stem.up" : "stem.down", QStringLiteral("Stem"),
             Rect(stemX[i], Y(staff, positions[i]), stemX[i] + m_dStemWidth, yTip + (bUp ? 1 : -1) * 0.5),
-            QStringLiteral("%1x%2").arg(m_dStemWidth).arg(std::fabs(yTip - Y(staff, positions[i])), 0, 'f', 2));
+            QStringLiteral("%1x%2").arg(m_dStemWidth).arg(std::fabs(yTip - Y(staff, positions[i])), 0, 'f', 2),
+            m_dStemWidth);
     }
     double xa = stemX.first();
     double xb = stemX.last() + m_dStemWidth;
@@ -533,7 +536,7 @@ double Composer::Beam(StaffFrame& staff, double x, int nLevels, int nTuplet, int
     }
     QString label = QStringLiteral("beam.%1").arg(nLevels);
     Add(label.toLatin1().constData(), QStringLiteral("Beam"), beams,
-        QStringLiteral("%1:%2:%3").arg(xb - xa, 0, 'f', 2).arg(dSlope, 0, 'f', 4).arg(nLevels));
+        QStringLiteral("%1:%2:%3").arg(xb - xa, 0, 'f', 2).arg(dSlope, 0, 'f', 4).arg(nLevels), dBeam);
 
     double dTop = bUp ? std::min(edge(xa), edge(xb)) : Y(staff, *std::max_element(positions.begin(), positions.end())) - 0.6 * m_dSpace;
     double dBottom = bUp ? Y(staff, *std::min_element(positions.begin(), positions.end())) + 0.6 * m_dSpace
@@ -559,7 +562,7 @@ double Composer::Beam(StaffFrame& staff, double x, int nLevels, int nTuplet, int
             line.lineTo(xb, yLine);
             line.lineTo(xb, yLine + dHook);
             Add("tuplet.bracket", QStringLiteral("Tuplet"), Stroke(line, m_dLineWidth),
-                QStringLiteral("%1:%2").arg(xb - xa, 0, 'f', 2).arg(bUp));
+                QStringLiteral("%1:%2").arg(xb - xa, 0, 'f', 2).arg(bUp), m_dLineWidth);
         }
         if (bUp)
             dTop = origin.y() + box.top();
@@ -678,8 +681,8 @@ double Composer::BarLine(StaffFrame& staff, double x, int nForm)
     if (staff.bOneLine) {
         double y = Y(staff, 4);
         Add("bar.single", QStringLiteral("BarLine"),
-            Rect(x, SnapY(y - m_dSpace), x + std::max(1.0, std::round(0.16 * m_dSpace)), SnapY(y + m_dSpace)),
-            QStringLiteral("one-line"));
+            Rect(x, SnapY(y - m_dSpace), x + std::max(2.0, std::round(0.16 * m_dSpace)), SnapY(y + m_dSpace)),
+            QStringLiteral("one-line"), std::max(2.0, std::round(0.16 * m_dSpace)));
         return x + 0.16 * m_dSpace;
     }
     const BarForm& bar = kBars[nForm];
@@ -718,7 +721,8 @@ double Composer::Hairpin(StaffFrame& staff, double x, bool bCrescendo)
     line.lineTo(xApex, yc);
     line.lineTo(xMouth, yc + dOpen);
     Add(bCrescendo ? "hairpin.cresc" : "hairpin.dim", QStringLiteral("HairpinSegment"),
-        Stroke(line, std::max(1.0, 0.12 * m_dSpace)), QStringLiteral("%1:%2").arg(x1 - x0).arg(dOpen, 0, 'f', 2));
+        Stroke(line, std::max(2.0, 0.12 * m_dSpace)), QStringLiteral("%1:%2").arg(x1 - x0).arg(dOpen, 0, 'f', 2),
+        std::max(2.0, 0.12 * m_dSpace));
     staff.dBelowFree = x1 + m_dSpace;
     return x1;
 }
@@ -737,7 +741,7 @@ double Composer::Text(StaffFrame& staff, double x, bool bLyrics)
     QPainterPath path = transform.map(m_glyphs.Word(nFamily, nWord));
     path.setFillRule(Qt::WindingFill);
     Add("text", bLyrics ? QStringLiteral("Lyrics") : QStringLiteral("Text"), path,
-        QStringLiteral("w%1:%2:%3").arg(nFamily).arg(nWord).arg(dEm, 0, 'f', 2));
+        QStringLiteral("w%1:%2:%3").arg(nFamily).arg(nWord).arg(dEm, 0, 'f', 2), 0.08 * dEm);
     double dRight = path.boundingRect().right() + m_dSpace;
     if (bLyrics)
         staff.dBelowFree = dRight;
@@ -802,7 +806,7 @@ void Composer::SettleOutsideMarks(int nStaffFirst)
 ItemSpec Composer::ChanceItem()
 {
     // Weights of the item kinds when a page fills up after its coverage list.
-    static const int kWeights[kItemKinds] = {30, 18, 12, 6, 5, 4, 6, 3, 5, 3, 8};
+    static const int kWeights[kItemKinds] = {30, 18, 12, 6, 5, 4, 6, 3, 5, 3, 8, 1, 1};
     int nTotal = 0;
     for (int w : kWeights)
         nTotal += w;
@@ -852,6 +856,8 @@ void Composer::Resolve(ItemSpec& item, const StaffFrame& staff)
         case kDynamicItem: item.nIndex = m_random.Int(0, kDynamicCount - 1); break;
         case kSignItem: item.nIndex = m_random.Int(0, kSignCount - 1); break;
         case kHairpinItem: item.nIndex = m_random.Int(0, 1); break;
+        case kClefItem: item.nIndex = m_random.Int(0, kClefCount - 1); break;
+        case kTimeItem: item.nIndex = m_random.Int(0, kTimeCount - 1); break;
         case kTextItem: item.nIndex = m_random.Chance(0.5) ? 1 : 0; break;
         default: item.nIndex = 0; break;
         }
@@ -932,6 +938,9 @@ double Composer::Place(const ItemSpec& item, StaffFrame& staff, double x)
         return dEnd;
     }
     case kBarItem: return BarLine(staff, x, item.nIndex);
+    // Changes of clef and time within a staff.
+    case kClefItem: return Clef(staff, x, staff.bOneLine ? 4 : item.nIndex);
+    case kTimeItem: return TimeSignature(staff, x, item.nIndex);
     case kItemKinds: break;
     }
     return x;
@@ -1009,6 +1018,18 @@ QVector<ItemSpec> Composer::CoverageList()
         item.nIndex = nSign;
         list << item;
     }
+    for (int nClef = 0; nClef < kClefCount; ++nClef) {
+        ItemSpec item;
+        item.kind = kClefItem;
+        item.nIndex = nClef;
+        list << item;
+    }
+    for (int nTime = 0; nTime < kTimeCount; ++nTime) {
+        ItemSpec item;
+        item.kind = kTimeItem;
+        item.nIndex = nTime;
+        list << item;
+    }
     for (int nBar = 1; nBar < 6; ++nBar) {
         ItemSpec item;
         item.kind = kBarItem;
@@ -1044,8 +1065,9 @@ ComposedPage Composer::Run(int nDpi, int nWidth, int nHeight, double dSpace)
     style.dSpacing = m_random.Uniform(0.85, 1.4);
     style.dBeamWidth = m_random.Uniform(0.4, 0.55);
     style.nTextFamily = m_random.Int(0, m_glyphs.TextFamilies().size() - 1);
-    m_dLineWidth = std::max(1.0, std::round(style.dLineWidth * dSpace));
-    m_dStemWidth = std::max(1.0, std::round(style.dStemWidth * dSpace));
+    // Lines of one pixel break up once the page is turned and binarised; printed lines are at least two.
+    m_dLineWidth = std::max(2.0, std::round(style.dLineWidth * dSpace));
+    m_dStemWidth = std::max(2.0, std::round(style.dStemWidth * dSpace));
     // A line of odd width has its middle on a pixel's centre; every staff position shares that fraction.
     m_dFraction = static_cast<int>(m_dLineWidth) % 2 == 1 ? 0.5 : 0.0;
     m_styleKey = QStringLiteral("%1:%2:%3:%4")
@@ -1123,7 +1145,7 @@ ComposedPage Composer::Run(int nDpi, int nWidth, int nHeight, double dSpace)
                 if (nSinceBar >= nBarEvery) {
                     item.kind = kBarItem;
                     item.nIndex = 0;
-                } else if (nNextCoverage < coverage.size() && m_random.Chance(0.6)) {
+                } else if (nNextCoverage < coverage.size() && m_random.Chance(0.8)) {
                     item = coverage[nNextCoverage];
                     bFromCoverage = true;
                 } else {
@@ -1148,18 +1170,18 @@ ComposedPage Composer::Run(int nDpi, int nWidth, int nHeight, double dSpace)
             }
             // The closing bar line ends the staff.
             int nEndForm = m_random.Chance(0.6) ? 0 : m_random.Pick(std::vector<int>{1, 2, 4});
-            double dBarWidth = staff.bOneLine ? std::max(1.0, std::round(0.16 * dSpace)) : GlyphBox(kBars[nEndForm].nCode).right();
+            double dBarWidth = staff.bOneLine ? std::max(2.0, std::round(0.16 * dSpace)) : GlyphBox(kBars[nEndForm].nCode).right();
             BarLine(staff, staff.dRight - dBarWidth, nEndForm);
             SettleOutsideMarks(nStaffFirst);
         }
         if (nStaves > 1) {
             // One bar from the first staff's top line to the last staff's bottom line.
-            double dWidth = std::max(1.0, std::round(0.16 * dSpace));
+            double dWidth = std::max(2.0, std::round(0.16 * dSpace));
             double xs = std::round(dLeft);
             double yTop = staffTops.first() - m_dLineWidth / 2.0;
             double yBottom = m_page.staves.last().lines.last().y1() + m_dLineWidth / 2.0;
             Add("bar.system", QStringLiteral("BarLine"), Rect(xs, yTop, xs + dWidth, yBottom),
-                QStringLiteral("%1x%2").arg(dWidth).arg(yBottom - yTop, 0, 'f', 2));
+                QStringLiteral("%1x%2").arg(dWidth).arg(yBottom - yTop, 0, 'f', 2), dWidth);
         }
         y += dSystemHeight + m_random.Uniform(13.0, 17.0) * dSpace;
         ++nSystem;

@@ -31,6 +31,7 @@ struct SampleElement
     QString shape;  // key equal for equal outlines at equal size
     QPainterPath path;
     bool bGrowable = true; // the stroke weight of the style and of the degradations applies
+    double dThinnest = 0;  // its narrowest stroke, pixels: thinning never takes it below a pixel and a half
 };
 
 struct ComposedStaff

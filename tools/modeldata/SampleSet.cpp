@@ -66,7 +66,7 @@ QVector<SamplePagePlan> SampleSet::Plan(const SampleSetOptions& options)
         double dNoisyRotation = random.Uniform(0.3, 1.5) * (random.Chance(0.5) ? 1 : -1);
         double dNoise = random.Uniform(0.0005, 0.003);
         uint64_t nNoiseSeed = random.Next();
-        int nOtherDpi = kResolutions[random.Int(0, static_cast<int>(std::size(kResolutions)) - 1)];
+        int nOtherResolution = random.Int(0, static_cast<int>(std::size(kResolutions)) - 1);
         bool bThick = random.Chance(0.5);
         double dInk = random.Uniform(0.3, 0.9);
 
@@ -87,13 +87,17 @@ QVector<SamplePagePlan> SampleSet::Plan(const SampleSetOptions& options)
                 variant.suffix = QStringLiteral("-rot") + Signed(variant.dAngle) + QStringLiteral("-noise");
                 break;
             case SampleCopy::Resolution: {
-                // Another resolution at which the staff space stays within 10 to 40 pixels.
-                int nDpi = nOtherDpi;
-                double dScaled = base.dSpace * nDpi / base.nDpi;
-                if (nDpi == base.nDpi || dScaled < 10.0 || dScaled > 40.0)
-                    nDpi = base.dSpace * 200 / base.nDpi >= 10.0 && base.nDpi != 200 ? 200 : 600;
-                dScaled = base.dSpace * nDpi / base.nDpi;
-                if (nDpi == base.nDpi || dScaled < 10.0 || dScaled > 40.0)
+                // Another resolution at which the staff space stays within 10 to 40 pixels, and at most a
+                // quarter lower, so that the thinnest lines (two pixels) keep a pixel and a half.
+                int nDpi = 0;
+                for (int i = 0; i < static_cast<int>(std::size(kResolutions)) && nDpi == 0; ++i) {
+                    int nCandidate = kResolutions[(nOtherResolution + i) % std::size(kResolutions)];
+                    double dScaled = base.dSpace * nCandidate / base.nDpi;
+                    if (nCandidate != base.nDpi && nCandidate * 4 >= base.nDpi * 3 && dScaled >= 10.0 &&
+                        dScaled <= 40.0)
+                        nDpi = nCandidate;
+                }
+                if (nDpi == 0)
                     continue;
                 variant.nDpi = nDpi;
                 variant.suffix = QStringLiteral("-%1dpi").arg(nDpi);
