@@ -12,20 +12,60 @@
 namespace {
 
 // Music-font code points (see resources/fonts/glyph-map.tsv).
-enum : ushort {
-    kPercussionClef = 0xF023, kFClef = 0xF024, kCClef = 0xF025, kGClef = 0xF026,
-    kTenuto = 0xF02C, kTimeDigit0 = 0xF030, kCutTime = 0xF03A, kCommonTime = 0xF03B,
-    kBarThin = 0xF03E, kBarDouble = 0xF040, kBarFinal = 0xF041, kBarRepeatStart = 0xF042,
-    kBarRepeatEnd = 0xF043, kBarRepeatBoth = 0xF044,
-    kStaccato = 0xF04E, kStaccatissimo = 0xF050, kAccent = 0xF055, kUpBow = 0xF05C,
-    kMarcatoDown = 0xF05D, kMarcatoUp = 0xF05E, kFermataUp = 0xF063, kFermataDown = 0xF064,
-    kDownBow = 0xF065, kPedal = 0xF06B, kPedalStar = 0xF06C, kTrill = 0xF073, kMordent = 0xF077,
-    kMordentLower = 0xF079, kTurn = 0xF07D, kTupletDigit1 = 0xF080, kCoda = 0xF08B, kOttava = 0xF08C,
-    kSegno = 0xF08E, kDot = 0xF0A7, kSharp = 0xF0A9, kFlat = 0xF0AA, kNatural = 0xF0AB,
-    kDoubleSharp = 0xF0AC, kDoubleFlat = 0xF0AD, kRestBreve = 0xF0B3, kRestHalf = 0xF0B4,
-    kRestWhole = 0xF0B5, kRestQuarter = 0xF0B6, kGraceSlash = 0xF0BD, kFlagUp8 = 0xF0BF,
-    kFlagDown8 = 0xF0C5, kFingerDigit0 = 0xF0D0, kHeadWhole = 0xF0D7, kHeadHalf = 0xF0D8,
-    kHeadBlack = 0xF0D9, kOctaveEight = 0xF0F7, kOctaveFifteen = 0xF0F8,
+enum : ushort
+{
+    kPercussionClef = 0xF023,
+    kFClef = 0xF024,
+    kCClef = 0xF025,
+    kGClef = 0xF026,
+    kTenuto = 0xF02C,
+    kTimeDigit0 = 0xF030,
+    kCutTime = 0xF03A,
+    kCommonTime = 0xF03B,
+    kBarThin = 0xF03E,
+    kBarDouble = 0xF040,
+    kBarFinal = 0xF041,
+    kBarRepeatStart = 0xF042,
+    kBarRepeatEnd = 0xF043,
+    kBarRepeatBoth = 0xF044,
+    kStaccato = 0xF04E,
+    kStaccatissimo = 0xF050,
+    kAccent = 0xF055,
+    kUpBow = 0xF05C,
+    kMarcatoDown = 0xF05D,
+    kMarcatoUp = 0xF05E,
+    kFermataUp = 0xF063,
+    kFermataDown = 0xF064,
+    kDownBow = 0xF065,
+    kPedal = 0xF06B,
+    kPedalStar = 0xF06C,
+    kTrill = 0xF073,
+    kMordent = 0xF077,
+    kMordentLower = 0xF079,
+    kTurn = 0xF07D,
+    kTupletDigit1 = 0xF080,
+    kCoda = 0xF08B,
+    kOttava = 0xF08C,
+    kSegno = 0xF08E,
+    kDot = 0xF0A7,
+    kSharp = 0xF0A9,
+    kFlat = 0xF0AA,
+    kNatural = 0xF0AB,
+    kDoubleSharp = 0xF0AC,
+    kDoubleFlat = 0xF0AD,
+    kRestBreve = 0xF0B3,
+    kRestHalf = 0xF0B4,
+    kRestWhole = 0xF0B5,
+    kRestQuarter = 0xF0B6,
+    kGraceSlash = 0xF0BD,
+    kFlagUp8 = 0xF0BF,
+    kFlagDown8 = 0xF0C5,
+    kFingerDigit0 = 0xF0D0,
+    kHeadWhole = 0xF0D7,
+    kHeadHalf = 0xF0D8,
+    kHeadBlack = 0xF0D9,
+    kOctaveEight = 0xF0F7,
+    kOctaveFifteen = 0xF0F8,
 };
 
 // Dynamic letters and their code points.
@@ -37,11 +77,20 @@ struct DynamicLetter
 const DynamicLetter kDynamicLetters[] = {{QLatin1Char('z'), 0xF0F1}, {QLatin1Char('p'), 0xF0F2},
                                          {QLatin1Char('m'), 0xF0F3}, {QLatin1Char('s'), 0xF0F4},
                                          {QLatin1Char('f'), 0xF0F5}, {QLatin1Char('r'), 0xF0F6}};
-const char* const kDynamics[] = {"p", "pp", "ppp", "mp", "mf", "f", "ff", "fff", "sf", "sfz", "fz", "rfz", "sfp", "fp", "rf"};
+const char* const kDynamics[] = {"p",  "pp",  "ppp", "mp",  "mf",  "f",  "ff", "fff",
+                                 "sf", "sfz", "fz",  "rfz", "sfp", "fp", "rf"};
 constexpr int kDynamicCount = sizeof(kDynamics) / sizeof(kDynamics[0]);
 
 // Head kinds.
-enum HeadKind { kFilled, kOpen, kWhole, kSmall, kSmallOpen, kHeadKinds };
+enum HeadKind
+{
+    kFilled,
+    kOpen,
+    kWhole,
+    kSmall,
+    kSmallOpen,
+    kHeadKinds
+};
 const char* const kHeadLabels[kHeadKinds] = {"head.filled", "head.open", "head.whole", "head.small",
                                              "head.small.open"};
 constexpr double kSmallScale = 0.7; // grace and cue notes
@@ -64,11 +113,10 @@ struct RestForm
     const char* pszLabel;
     int nPosition;
 };
-const RestForm kRests[] = {{kRestBreve, "rest.breve", 4},  {kRestWhole, "rest.whole", 6},
-                           {kRestHalf, "rest.half", 4},    {kRestQuarter, "rest.quarter", 4},
-                           {0xF0B7, "rest.8th", 4},        {0xF0B8, "rest.16th", 2},
-                           {0xF0B9, "rest.32nd", 2},       {0xF0BA, "rest.64th", 0},
-                           {0xF0BB, "rest.128th", 0}};
+const RestForm kRests[] = {
+    {kRestBreve, "rest.breve", 4},     {kRestWhole, "rest.whole", 6}, {kRestHalf, "rest.half", 4},
+    {kRestQuarter, "rest.quarter", 4}, {0xF0B7, "rest.8th", 4},       {0xF0B8, "rest.16th", 2},
+    {0xF0B9, "rest.32nd", 2},          {0xF0BA, "rest.64th", 0},      {0xF0BB, "rest.128th", 0}};
 constexpr int kRestCount = sizeof(kRests) / sizeof(kRests[0]);
 
 // Marks at a note: code, label and side (+1 above, -1 below, 0 opposite the stem).
@@ -79,14 +127,20 @@ struct NoteMark
     const char* pszClass;
     int nSide;
 };
-const NoteMark kMarks[] = {
-    {kStaccato, "art.staccato", "Articulation", 0},          {kStaccatissimo, "art.staccatissimo", "Articulation", 1},
-    {kAccent, "art.accent", "Articulation", 0},              {kTenuto, "art.tenuto", "Articulation", 0},
-    {kMarcatoUp, "art.marcato.up", "Articulation", 1},       {kMarcatoDown, "art.marcato.down", "Articulation", -1},
-    {kUpBow, "art.upbow", "Articulation", 1},                {kDownBow, "art.downbow", "Articulation", 1},
-    {kFermataUp, "fermata.up", "Fermata", 1},                {kFermataDown, "fermata.down", "Fermata", -1},
-    {kTrill, "orn.trill", "Articulation", 1},                {kTurn, "orn.turn", "Articulation", 1},
-    {kMordent, "orn.mordent", "Articulation", 1},            {kMordentLower, "orn.mordent.lower", "Articulation", 1}};
+const NoteMark kMarks[] = {{kStaccato, "art.staccato", "Articulation", 0},
+                           {kStaccatissimo, "art.staccatissimo", "Articulation", 1},
+                           {kAccent, "art.accent", "Articulation", 0},
+                           {kTenuto, "art.tenuto", "Articulation", 0},
+                           {kMarcatoUp, "art.marcato.up", "Articulation", 1},
+                           {kMarcatoDown, "art.marcato.down", "Articulation", -1},
+                           {kUpBow, "art.upbow", "Articulation", 1},
+                           {kDownBow, "art.downbow", "Articulation", 1},
+                           {kFermataUp, "fermata.up", "Fermata", 1},
+                           {kFermataDown, "fermata.down", "Fermata", -1},
+                           {kTrill, "orn.trill", "Articulation", 1},
+                           {kTurn, "orn.turn", "Articulation", 1},
+                           {kMordent, "orn.mordent", "Articulation", 1},
+                           {kMordentLower, "orn.mordent.lower", "Articulation", 1}};
 constexpr int kMarkCount = sizeof(kMarks) / sizeof(kMarks[0]);
 
 // Signs above or below the staff, on their own.
@@ -97,8 +151,10 @@ struct StaffSign
     const char* pszClass;
     bool bBelow;
 };
-const StaffSign kSigns[] = {{kCoda, "sign.coda", "Marker", false},      {kSegno, "sign.segno", "Marker", false},
-                            {kOttava, "octave.8va", "OttavaSegment", false}, {kPedal, "pedal.ped", "PedalSegment", true},
+const StaffSign kSigns[] = {{kCoda, "sign.coda", "Marker", false},
+                            {kSegno, "sign.segno", "Marker", false},
+                            {kOttava, "octave.8va", "OttavaSegment", false},
+                            {kPedal, "pedal.ped", "PedalSegment", true},
                             {kPedalStar, "pedal.star", "PedalSegment", true}};
 constexpr int kSignCount = sizeof(kSigns) / sizeof(kSigns[0]);
 
@@ -112,11 +168,15 @@ struct ClefForm
     bool bOctaveAbove;
     int nKeyShift; // staff positions of the key signature relative to the G clef's
 };
-const ClefForm kClefs[] = {{kGClef, "clef.treble", 0, 0, false, 0},       {kFClef, "clef.bass", 0, 0, false, -2},
-                           {kCClef, "clef.alto", 0, 0, false, -1},        {kCClef, "clef.tenor", 2, 0, false, 1},
+const ClefForm kClefs[] = {{kGClef, "clef.treble", 0, 0, false, 0},
+                           {kFClef, "clef.bass", 0, 0, false, -2},
+                           {kCClef, "clef.alto", 0, 0, false, -1},
+                           {kCClef, "clef.tenor", 2, 0, false, 1},
                            {kPercussionClef, "clef.percussion", 0, 0, false, 0},
-                           {kGClef, "clef.treble.8vb", 0, 8, false, 0},   {kGClef, "clef.treble.8va", 0, 8, true, 0},
-                           {kGClef, "clef.treble.15ma", 0, 15, true, 0},  {kFClef, "clef.bass.8vb", 0, 8, false, -2},
+                           {kGClef, "clef.treble.8vb", 0, 8, false, 0},
+                           {kGClef, "clef.treble.8va", 0, 8, true, 0},
+                           {kGClef, "clef.treble.15ma", 0, 15, true, 0},
+                           {kFClef, "clef.bass.8vb", 0, 8, false, -2},
                            {kFClef, "clef.bass.8va", 0, 8, true, -2}};
 constexpr int kClefCount = sizeof(kClefs) / sizeof(kClefs[0]);
 
@@ -130,8 +190,8 @@ struct TimeForm
     int nTop;
     int nBottom;
 };
-const TimeForm kTimes[] = {{4, 4}, {3, 4}, {2, 4}, {6, 8}, {0, 0}, {0, 1}, {3, 8}, {2, 2}, {5, 4}, {7, 8},
-                           {9, 8}, {12, 8}, {3, 2}, {6, 4}, {5, 8}, {12, 16}, {10, 4}, {1, 4}};
+const TimeForm kTimes[] = {{4, 4}, {3, 4}, {2, 4},  {6, 8}, {0, 0}, {0, 1}, {3, 8},   {2, 2},  {5, 4},
+                           {7, 8}, {9, 8}, {12, 8}, {3, 2}, {6, 4}, {5, 8}, {12, 16}, {10, 4}, {1, 4}};
 constexpr int kTimeCount = sizeof(kTimes) / sizeof(kTimes[0]);
 
 // Bar lines and their labels.
@@ -146,8 +206,23 @@ const BarForm kBars[] = {{kBarThin, "bar.single"},          {kBarDouble, "bar.do
 
 // What one step of a staff draws. Fields left at kChance are chosen when the item is drawn.
 constexpr int kChance = -100;
-enum ItemKind { kNoteItem, kBeamItem, kRestItem, kChordItem, kTieItem, kGraceItem, kDynamicItem, kHairpinItem,
-                kTextItem, kSignItem, kBarItem, kClefItem, kTimeItem, kItemKinds };
+enum ItemKind
+{
+    kNoteItem,
+    kBeamItem,
+    kRestItem,
+    kChordItem,
+    kTieItem,
+    kGraceItem,
+    kDynamicItem,
+    kHairpinItem,
+    kTextItem,
+    kSignItem,
+    kBarItem,
+    kClefItem,
+    kTimeItem,
+    kItemKinds
+};
 struct ItemSpec
 {
     ItemKind kind = kNoteItem;
@@ -155,13 +230,13 @@ struct ItemSpec
     int nFlag = kChance;
     int nAccidental = kChance; // -1 none
     int nDots = kChance;
-    int nMark = kChance;       // -1 none
-    int nFinger = kChance;     // -1 none
+    int nMark = kChance;   // -1 none
+    int nFinger = kChance; // -1 none
     int nPosition = kChance;
-    int nStem = kChance;       // 1 up, -1 down
+    int nStem = kChance; // 1 up, -1 down
     int nLevels = kChance;
-    int nTuplet = kChance;     // 0 none
-    int nIndex = kChance;      // rest, dynamic, sign, bar form; hairpin 0 cresc, 1 dim
+    int nTuplet = kChance; // 0 none
+    int nIndex = kChance;  // rest, dynamic, sign, bar form; hairpin 0 cresc, 1 dim
 };
 
 QString ShapeKey(const QString& descriptor)
@@ -226,7 +301,8 @@ private:
     {
         QPainterPath path;
         path.setFillRule(Qt::WindingFill);
-        path.addRect(QRectF(QPointF(std::min(x0, x1), std::min(y0, y1)), QPointF(std::max(x0, x1), std::max(y0, y1))));
+        path.addRect(
+            QRectF(QPointF(std::min(x0, x1), std::min(y0, y1)), QPointF(std::max(x0, x1), std::max(y0, y1))));
         return path;
     }
     QPainterPath Stroke(const QPainterPath& line, double dWidth, Qt::PenCapStyle cap = Qt::FlatCap) const
@@ -291,8 +367,8 @@ private:
     SampleRandom m_random;
     ComposedPage m_page;
     double m_dSpace = 0;
-    double m_dUnit = 0;     // pixels per glyph unit (1000 per staff height)
-    double m_dFraction = 0; // fractional pixel of every staff position
+    double m_dUnit = 0;      // pixels per glyph unit (1000 per staff height)
+    double m_dFraction = 0;  // fractional pixel of every staff position
     double m_dLineWidth = 1; // whole pixels
     double m_dStemWidth = 1;
     QString m_styleKey;
@@ -315,14 +391,21 @@ QPainterPath Composer::Curve(QPointF a, QPointF b, double dHeight, double dThick
     return path;
 }
 
-void Composer::Add(const char* pszLabel, const QString& cls, const QPainterPath& path, const QString& descriptor,
-                   double dThinnest)
+void Composer::Add(const char* pszLabel, const QString& cls, const QPainterPath& path,
+                   const QString& descriptor, double dThinnest)
 {
     SampleElement element;
     element.label = QString::fromLatin1(pszLabel);
     element.cls = cls;
     element.path = path;
-    element.shape = ShapeKey(element.label + QLatin1Char('|') + descriptor + QLatin1Char('|') + m_styleKey);
+    // The outline's position within its pixel decides its raster; glyphs all stand on one phase, drawn lines
+    // (beams, stems under a sloping beam) on many.
+    QPointF corner = path.controlPointRect().topLeft();
+    QString phase = QStringLiteral("%1,%2")
+                        .arg(corner.x() - std::floor(corner.x()), 0, 'f', 3)
+                        .arg(corner.y() - std::floor(corner.y()), 0, 'f', 3);
+    element.shape = ShapeKey(element.label + QLatin1Char('|') + descriptor + QLatin1Char('|') + phase +
+                             QLatin1Char('|') + m_styleKey);
     // The hairlines of the music font are about a tenth of a space wide.
     element.dThinnest = dThinnest > 0 ? dThinnest : 0.1 * m_dSpace;
     m_page.elements.append(element);
@@ -372,7 +455,9 @@ Composer::NoteResult Composer::Note(StaffFrame& staff, double x, int nHead, QVec
     std::sort(positions.begin(), positions.end());
     bool bSmall = nHead == kSmall || nHead == kSmallOpen;
     double dScale = bSmall ? kSmallScale : 1.0;
-    ushort nHeadCode = nHead == kWhole ? kHeadWhole : (nHead == kOpen || nHead == kSmallOpen) ? kHeadHalf : kHeadBlack;
+    ushort nHeadCode = nHead == kWhole                           ? kHeadWhole
+                       : (nHead == kOpen || nHead == kSmallOpen) ? kHeadHalf
+                                                                 : kHeadBlack;
     double dHeadScaleX = m_page.style.dHeadScale;
     x = SnapX(x);
 
@@ -396,16 +481,17 @@ Composer::NoteResult Composer::Note(StaffFrame& staff, double x, int nHead, QVec
     Ledgers(staff, dHeadLeft - dLedgerOut, dHeadLeft + dHeadWidth + dLedgerOut, positions.first());
     Ledgers(staff, dHeadLeft - dLedgerOut, dHeadLeft + dHeadWidth + dLedgerOut, positions.last());
     for (int nPosition : positions)
-        AddGlyph(kHeadLabels[nHead], QStringLiteral("Note"), nHeadCode, QPointF(x, Y(staff, nPosition)), dScale,
-                 dHeadScaleX);
+        AddGlyph(kHeadLabels[nHead], QStringLiteral("Note"), nHeadCode, QPointF(x, Y(staff, nPosition)),
+                 dScale, dHeadScaleX);
 
     // Stem, flag and (for grace notes) the slash.
     double dStemWidth = std::max(2.0, std::round(m_dStemWidth * (bSmall ? 0.8 : 1.0)));
     if (nHead != kWhole && nStem != 0) {
         bool bUp = nStem > 0;
         int nFlagValue = std::max(0, nFlag);
-        double dLength = (nFlagValue > 0 ? (bUp ? kFlagUpOffset[nFlagValue] : kFlagDownOffset[nFlagValue]) : 875) *
-                         m_dUnit * dScale;
+        double dLength =
+            (nFlagValue > 0 ? (bUp ? kFlagUpOffset[nFlagValue] : kFlagDownOffset[nFlagValue]) : 875) *
+            m_dUnit * dScale;
         double dMiddle = Y(staff, 4);
         double xs = bUp ? SnapX(dHeadLeft + dHeadWidth - dStemWidth) : SnapX(dHeadLeft);
         double yFrom = bUp ? Y(staff, positions.first()) : Y(staff, positions.last());
@@ -423,11 +509,12 @@ Composer::NoteResult Composer::Note(StaffFrame& staff, double x, int nHead, QVec
             ushort nCode = static_cast<ushort>((bUp ? kFlagUp8 : kFlagDown8) + nFlagValue - 1);
             double yOrigin = bUp ? yTip + kFlagUpOffset[nFlagValue] * m_dUnit * dScale
                                  : yTip - kFlagDownOffset[nFlagValue] * m_dUnit * dScale;
-            QString label = bSmall ? QStringLiteral("flag.small.%1.up").arg(QLatin1String(kFlagNames[nFlagValue]))
-                                   : QStringLiteral("flag.%1.%2").arg(QLatin1String(kFlagNames[nFlagValue]),
-                                                                     QLatin1String(bUp ? "up" : "down"));
-            AddGlyph(label.toLatin1().constData(), QStringLiteral("Hook"), nCode, QPointF(xOrigin, SnapY(yOrigin)),
-                     dScale);
+            QString label =
+                bSmall ? QStringLiteral("flag.small.%1.up").arg(QLatin1String(kFlagNames[nFlagValue]))
+                       : QStringLiteral("flag.%1.%2")
+                             .arg(QLatin1String(kFlagNames[nFlagValue]), QLatin1String(bUp ? "up" : "down"));
+            AddGlyph(label.toLatin1().constData(), QStringLiteral("Hook"), nCode,
+                     QPointF(xOrigin, SnapY(yOrigin)), dScale);
             QRectF flagBox = GlyphBox(nCode, dScale);
             result.dRight = std::max(result.dRight, xOrigin + flagBox.right());
             if (bSmall && bUp)
@@ -456,8 +543,9 @@ Composer::NoteResult Composer::Note(StaffFrame& staff, double x, int nHead, QVec
         QRectF box = GlyphBox(mark.nCode);
         double cy = bAbove ? result.dTop - 0.6 * m_dSpace - box.height() / 2.0
                            : result.dBottom + 0.6 * m_dSpace + box.height() / 2.0;
-        if (mark.nCode == kFermataUp || mark.nCode == kTrill || mark.nCode == kTurn || mark.nCode == kMordent ||
-            mark.nCode == kMordentLower || mark.nCode == kUpBow || mark.nCode == kDownBow)
+        if (mark.nCode == kFermataUp || mark.nCode == kTrill || mark.nCode == kTurn ||
+            mark.nCode == kMordent || mark.nCode == kMordentLower || mark.nCode == kUpBow ||
+            mark.nCode == kDownBow)
             cy = std::min(cy, Y(staff, 10) - box.height() / 2.0);
         if (mark.nCode == kFermataDown)
             cy = std::max(cy, Y(staff, -2) + box.height() / 2.0);
@@ -473,12 +561,14 @@ Composer::NoteResult Composer::Note(StaffFrame& staff, double x, int nHead, QVec
         QRectF box = GlyphBox(nCode);
         double cy = std::min(result.dTop, Y(staff, 8)) - 0.5 * m_dSpace - box.height() / 2.0;
         QString label = QStringLiteral("finger.%1").arg(nFinger);
-        AddGlyph(label.toLatin1().constData(), QStringLiteral("Fingering"), nCode, CentredOrigin(nCode, xCentre, cy));
+        AddGlyph(label.toLatin1().constData(), QStringLiteral("Fingering"), nCode,
+                 CentredOrigin(nCode, xCentre, cy));
     }
     return result;
 }
 
-double Composer::Beam(StaffFrame& staff, double x, int nLevels, int nTuplet, int nStem, int nCount, bool bSlur)
+double Composer::Beam(StaffFrame& staff, double x, int nLevels, int nTuplet, int nStem, int nCount,
+                      bool bSlur)
 {
     QVector<int> positions;
     int nLow = staff.bOneLine ? 4 : m_random.Int(-2, 6);
@@ -498,7 +588,10 @@ double Composer::Beam(StaffFrame& staff, double x, int nLevels, int nTuplet, int
                       : SnapX(xh + headBox.left() * m_page.style.dHeadScale));
     }
     double dRun = stemX.last() - stemX.first();
-    double dSlope = dRun > 0 ? std::clamp((Y(staff, positions.last()) - Y(staff, positions.first())) / dRun, -0.3, 0.3) * 0.5 : 0;
+    double dSlope =
+        dRun > 0
+            ? std::clamp((Y(staff, positions.last()) - Y(staff, positions.first())) / dRun, -0.3, 0.3) * 0.5
+            : 0;
     // The beam's outer edge: every stem at least 2.5 spaces long below the innermost beam.
     double dInner = 2.5 * m_dSpace + (nLevels - 1) * dPitch + dBeam;
     double y0 = bUp ? 1e9 : -1e9;
@@ -508,17 +601,21 @@ double Composer::Beam(StaffFrame& staff, double x, int nLevels, int nTuplet, int
     }
     if (!staff.bOneLine)
         y0 = bUp ? std::min(y0, Y(staff, 4) - 0.5 * m_dSpace) : std::max(y0, Y(staff, 4) + 0.5 * m_dSpace);
+    // On the pixel grid of the staff positions, so equal beams rasterise alike.
+    y0 = SnapY(y0);
     auto edge = [&](double xAt) { return y0 + dSlope * (xAt - stemX.first()); };
 
     for (int i = 0; i < nCount; ++i) {
-        Ledgers(staff, heads[i] + headBox.left() - 0.3 * m_dSpace, heads[i] + headBox.left() + dHeadWidth + 0.3 * m_dSpace,
-                positions[i]);
-        AddGlyph("head.filled", QStringLiteral("Note"), kHeadBlack, QPointF(heads[i], Y(staff, positions[i])), 1.0,
-                 m_page.style.dHeadScale);
+        Ledgers(staff, heads[i] + headBox.left() - 0.3 * m_dSpace,
+                heads[i] + headBox.left() + dHeadWidth + 0.3 * m_dSpace, positions[i]);
+        AddGlyph("head.filled", QStringLiteral("Note"), kHeadBlack, QPointF(heads[i], Y(staff, positions[i])),
+                 1.0, m_page.style.dHeadScale);
         double yTip = edge(stemX[i] + m_dStemWidth / 2.0);
         Add(bUp ? "stem.up" : "stem.down", QStringLiteral("Stem"),
             Rect(stemX[i], Y(staff, positions[i]), stemX[i] + m_dStemWidth, yTip + (bUp ? 1 : -1) * 0.5),
-            QStringLiteral("%1x%2").arg(m_dStemWidth).arg(std::fabs(yTip - Y(staff, positions[i])), 0, 'f', 2),
+            QStringLiteral("%1x%2")
+                .arg(m_dStemWidth)
+                .arg(std::fabs(yTip - Y(staff, positions[i])), 0, 'f', 4),
             m_dStemWidth);
     }
     double xa = stemX.first();
@@ -536,16 +633,18 @@ double Composer::Beam(StaffFrame& staff, double x, int nLevels, int nTuplet, int
     }
     QString label = QStringLiteral("beam.%1").arg(nLevels);
     Add(label.toLatin1().constData(), QStringLiteral("Beam"), beams,
-        QStringLiteral("%1:%2:%3").arg(xb - xa, 0, 'f', 2).arg(dSlope, 0, 'f', 4).arg(nLevels), dBeam);
+        QStringLiteral("%1:%2:%3").arg(xb - xa, 0, 'f', 2).arg(dSlope, 0, 'g', 12).arg(nLevels), dBeam);
 
-    double dTop = bUp ? std::min(edge(xa), edge(xb)) : Y(staff, *std::max_element(positions.begin(), positions.end())) - 0.6 * m_dSpace;
+    double dTop = bUp ? std::min(edge(xa), edge(xb))
+                      : Y(staff, *std::max_element(positions.begin(), positions.end())) - 0.6 * m_dSpace;
     double dBottom = bUp ? Y(staff, *std::min_element(positions.begin(), positions.end())) + 0.6 * m_dSpace
                          : std::max(edge(xa), edge(xb));
     double xMiddle = (xa + xb) / 2.0;
     if (nTuplet > 0) {
         ushort nCode = static_cast<ushort>(kTupletDigit1 + nTuplet - 1);
         QRectF box = GlyphBox(nCode);
-        double cy = bUp ? dTop - 0.4 * m_dSpace - box.height() / 2.0 : dBottom + 0.4 * m_dSpace + box.height() / 2.0;
+        double cy =
+            bUp ? dTop - 0.4 * m_dSpace - box.height() / 2.0 : dBottom + 0.4 * m_dSpace + box.height() / 2.0;
         QPointF origin = CentredOrigin(nCode, xMiddle, cy);
         QString tuplet = QStringLiteral("tuplet.%1").arg(nTuplet);
         AddGlyph(tuplet.toLatin1().constData(), QStringLiteral("Tuplet"), nCode, origin);
@@ -660,7 +759,8 @@ double Composer::TimeSignature(StaffFrame& staff, double x, int nTime)
     }
     for (int k = 0; k < 2; ++k) {
         QString digits = QString::number(numbers[k]);
-        double cy = staff.bOneLine ? Y(staff, 4) + (k == 0 ? -1.0 : 1.0) * m_dSpace : Y(staff, k == 0 ? 6 : 2);
+        double cy =
+            staff.bOneLine ? Y(staff, 4) + (k == 0 ? -1.0 : 1.0) * m_dSpace : Y(staff, k == 0 ? 6 : 2);
         double xd = x + (dWidest - widths[k]) / 2.0;
         for (QChar c : digits) {
             ushort nCode = static_cast<ushort>(kTimeDigit0 + c.digitValue());
@@ -721,8 +821,8 @@ double Composer::Hairpin(StaffFrame& staff, double x, bool bCrescendo)
     line.lineTo(xApex, yc);
     line.lineTo(xMouth, yc + dOpen);
     Add(bCrescendo ? "hairpin.cresc" : "hairpin.dim", QStringLiteral("HairpinSegment"),
-        Stroke(line, std::max(2.0, 0.12 * m_dSpace)), QStringLiteral("%1:%2").arg(x1 - x0).arg(dOpen, 0, 'f', 2),
-        std::max(2.0, 0.12 * m_dSpace));
+        Stroke(line, std::max(2.0, 0.12 * m_dSpace)),
+        QStringLiteral("%1:%2").arg(x1 - x0).arg(dOpen, 0, 'f', 2), std::max(2.0, 0.12 * m_dSpace));
     staff.dBelowFree = x1 + m_dSpace;
     return x1;
 }
@@ -852,14 +952,30 @@ void Composer::Resolve(ItemSpec& item, const StaffFrame& staff)
         item.nTuplet = m_random.Chance(0.2) ? m_random.Int(2, 9) : 0;
     if (item.nIndex == kChance) {
         switch (item.kind) {
-        case kRestItem: item.nIndex = m_random.Int(0, kRestCount - 1); break;
-        case kDynamicItem: item.nIndex = m_random.Int(0, kDynamicCount - 1); break;
-        case kSignItem: item.nIndex = m_random.Int(0, kSignCount - 1); break;
-        case kHairpinItem: item.nIndex = m_random.Int(0, 1); break;
-        case kClefItem: item.nIndex = m_random.Int(0, kClefCount - 1); break;
-        case kTimeItem: item.nIndex = m_random.Int(0, kTimeCount - 1); break;
-        case kTextItem: item.nIndex = m_random.Chance(0.5) ? 1 : 0; break;
-        default: item.nIndex = 0; break;
+        case kRestItem:
+            item.nIndex = m_random.Int(0, kRestCount - 1);
+            break;
+        case kDynamicItem:
+            item.nIndex = m_random.Int(0, kDynamicCount - 1);
+            break;
+        case kSignItem:
+            item.nIndex = m_random.Int(0, kSignCount - 1);
+            break;
+        case kHairpinItem:
+            item.nIndex = m_random.Int(0, 1);
+            break;
+        case kClefItem:
+            item.nIndex = m_random.Int(0, kClefCount - 1);
+            break;
+        case kTimeItem:
+            item.nIndex = m_random.Int(0, kTimeCount - 1);
+            break;
+        case kTextItem:
+            item.nIndex = m_random.Chance(0.5) ? 1 : 0;
+            break;
+        default:
+            item.nIndex = 0;
+            break;
         }
     }
 }
@@ -874,8 +990,8 @@ double Composer::Place(const ItemSpec& item, StaffFrame& staff, double x)
         int nStem = bSmall && nFlag > 0 ? 1 : item.nStem;
         if (bSmall && nFlag > 0)
             nFlag = 1; // grace notes: an eighth flag with a slash
-        NoteResult note = Note(staff, x + (item.nAccidental >= 0 ? 1.3 * s : 0), item.nHead, {item.nPosition}, nStem,
-                               nFlag, item.nAccidental, item.nDots, item.nMark, item.nFinger);
+        NoteResult note = Note(staff, x + (item.nAccidental >= 0 ? 1.3 * s : 0), item.nHead, {item.nPosition},
+                               nStem, nFlag, item.nAccidental, item.nDots, item.nMark, item.nFinger);
         return note.dRight;
     }
     case kChordItem: {
@@ -891,7 +1007,8 @@ double Composer::Place(const ItemSpec& item, StaffFrame& staff, double x)
     }
     case kGraceItem: {
         NoteResult grace = Note(staff, x, kSmall, {item.nPosition}, 1, 1, -1, 0, -1, -1);
-        return Note(staff, grace.dRight + 0.6 * s, kFilled, {item.nPosition}, item.nStem, 0, -1, 0, -1, -1).dRight;
+        return Note(staff, grace.dRight + 0.6 * s, kFilled, {item.nPosition}, item.nStem, 0, -1, 0, -1, -1)
+            .dRight;
     }
     case kTieItem: {
         int nHead = item.nHead == kWhole ? kWhole : kFilled;
@@ -909,8 +1026,10 @@ double Composer::Place(const ItemSpec& item, StaffFrame& staff, double x)
         return second.dRight;
     }
     case kBeamItem:
-        return Beam(staff, x, item.nLevels, item.nTuplet, item.nStem, m_random.Int(2, 4), m_random.Chance(0.25));
-    case kRestItem: return Rest(staff, x, item.nIndex);
+        return Beam(staff, x, item.nLevels, item.nTuplet, item.nStem, m_random.Int(2, 4),
+                    m_random.Chance(0.25));
+    case kRestItem:
+        return Rest(staff, x, item.nIndex);
     case kDynamicItem: {
         int nFirst = m_page.elements.size();
         double dEnd = Dynamic(staff, std::max(x, staff.dBelowFree), item.nIndex) - 2.0 * s;
@@ -926,22 +1045,28 @@ double Composer::Place(const ItemSpec& item, StaffFrame& staff, double x)
     case kTextItem: {
         int nFirst = m_page.elements.size();
         bool bLyrics = item.nIndex == 1;
-        double dEnd = Text(staff, std::max(x, bLyrics ? staff.dBelowFree : staff.dAboveFree), bLyrics) - 3.0 * s;
+        double dEnd =
+            Text(staff, std::max(x, bLyrics ? staff.dBelowFree : staff.dAboveFree), bLyrics) - 3.0 * s;
         m_outside << OutsideMark{nFirst, static_cast<int>(m_page.elements.size()), bLyrics};
         return dEnd;
     }
     case kSignItem: {
         int nFirst = m_page.elements.size();
         bool bBelow = kSigns[item.nIndex].bBelow;
-        double dEnd = Sign(staff, std::max(x, bBelow ? staff.dBelowFree : staff.dAboveFree), item.nIndex) - 1.0 * s;
+        double dEnd =
+            Sign(staff, std::max(x, bBelow ? staff.dBelowFree : staff.dAboveFree), item.nIndex) - 1.0 * s;
         m_outside << OutsideMark{nFirst, static_cast<int>(m_page.elements.size()), bBelow};
         return dEnd;
     }
-    case kBarItem: return BarLine(staff, x, item.nIndex);
+    case kBarItem:
+        return BarLine(staff, x, item.nIndex);
     // Changes of clef and time within a staff.
-    case kClefItem: return Clef(staff, x, staff.bOneLine ? 4 : item.nIndex);
-    case kTimeItem: return TimeSignature(staff, x, item.nIndex);
-    case kItemKinds: break;
+    case kClefItem:
+        return Clef(staff, x, staff.bOneLine ? 4 : item.nIndex);
+    case kTimeItem:
+        return TimeSignature(staff, x, item.nIndex);
+    case kItemKinds:
+        break;
     }
     return x;
 }
@@ -1129,7 +1254,8 @@ ComposedPage Composer::Run(int nDpi, int nWidth, int nHeight, double dSpace)
             if (!bOneLine && nClef != 4) {
                 int nKey = nKeyCycle++ % 15; // 0 none, 1..7 sharps, 8..14 flats
                 if (nKey > 0)
-                    x = KeySignature(staff, x, nKey <= 7 ? nKey : nKey - 7, nKey <= 7, kClefs[nClef].nKeyShift) +
+                    x = KeySignature(staff, x, nKey <= 7 ? nKey : nKey - 7, nKey <= 7,
+                                     kClefs[nClef].nKeyShift) +
                         0.8 * dSpace;
             }
             if (staff.nIndex % 2 == 0 || m_random.Chance(0.4))
@@ -1152,9 +1278,12 @@ ComposedPage Composer::Run(int nDpi, int nWidth, int nHeight, double dSpace)
                     item = ChanceItem();
                 }
                 Resolve(item, staff);
-                // Items that need room to their right end the staff; an unplaced coverage item waits for the next.
-                double dNeed = item.kind == kBeamItem ? 14 * dSpace : item.kind == kTieItem ? 9 * dSpace
-                             : item.kind == kHairpinItem || item.kind == kTextItem ? 12 * dSpace : 5 * dSpace;
+                // Items that need room to their right end the staff; an unplaced coverage item waits for the
+                // next.
+                double dNeed = item.kind == kBeamItem                                ? 14 * dSpace
+                               : item.kind == kTieItem                               ? 9 * dSpace
+                               : item.kind == kHairpinItem || item.kind == kTextItem ? 12 * dSpace
+                                                                                     : 5 * dSpace;
                 if (x + dNeed > staff.dRight - dEndRoom)
                     break;
                 double dEnd = Place(item, staff, x);
@@ -1170,7 +1299,8 @@ ComposedPage Composer::Run(int nDpi, int nWidth, int nHeight, double dSpace)
             }
             // The closing bar line ends the staff.
             int nEndForm = m_random.Chance(0.6) ? 0 : m_random.Pick(std::vector<int>{1, 2, 4});
-            double dBarWidth = staff.bOneLine ? std::max(2.0, std::round(0.16 * dSpace)) : GlyphBox(kBars[nEndForm].nCode).right();
+            double dBarWidth = staff.bOneLine ? std::max(2.0, std::round(0.16 * dSpace))
+                                              : GlyphBox(kBars[nEndForm].nCode).right();
             BarLine(staff, staff.dRight - dBarWidth, nEndForm);
             SettleOutsideMarks(nStaffFirst);
         }

@@ -22,12 +22,13 @@ struct PageBuffer
     std::vector<uint8_t> gray;
 };
 
-// Rasterises one element into the page (darkest value wins) and returns its ink box; an empty rectangle when it
-// leaves no pixel of half black.
+// Rasterises one element into the page (darkest value wins) and returns its ink box; an empty rectangle when
+// it leaves no pixel of half black.
 QRectF DrawElement(PageBuffer& buffer, const QPainterPath& devicePath, double dStrokePixels)
 {
-    QRectF bounds = devicePath.boundingRect().adjusted(-std::fabs(dStrokePixels) - 2, -std::fabs(dStrokePixels) - 2,
-                                                       std::fabs(dStrokePixels) + 2, std::fabs(dStrokePixels) + 2);
+    QRectF bounds =
+        devicePath.boundingRect().adjusted(-std::fabs(dStrokePixels) - 2, -std::fabs(dStrokePixels) - 2,
+                                           std::fabs(dStrokePixels) + 2, std::fabs(dStrokePixels) + 2);
     int x0 = std::max(0, static_cast<int>(std::floor(bounds.left())));
     int y0 = std::max(0, static_cast<int>(std::floor(bounds.top())));
     int x1 = std::min(buffer.nWidth, static_cast<int>(std::ceil(bounds.right())));

@@ -17,8 +17,14 @@ namespace {
 const int kResolutions[] = {200, 240, 300, 360, 400, 500, 600};
 
 // A4, in pixels at nDpi.
-int A4Width(int nDpi) { return static_cast<int>(std::lround(8.27 * nDpi)); }
-int A4Height(int nDpi) { return static_cast<int>(std::lround(11.69 * nDpi)); }
+int A4Width(int nDpi)
+{
+    return static_cast<int>(std::lround(8.27 * nDpi));
+}
+int A4Height(int nDpi)
+{
+    return static_cast<int>(std::lround(11.69 * nDpi));
+}
 
 // The range of staff spaces printed music has (1.2 to 2.2 mm) at nDpi, kept within 10 to 40 pixels.
 void SpaceRange(int nDpi, double* pLow, double* pHigh)
@@ -60,8 +66,8 @@ QVector<SamplePagePlan> SampleSet::Plan(const SampleSetOptions& options)
         base.dSpace = std::round(random.Uniform(dLow, dHigh) * 100.0) / 100.0;
         base.name = QStringLiteral("s%1").arg(n, 4, 10, QLatin1Char('0'));
 
-        // Every copy's numbers are drawn whether or not the copy is written, so leaving a copy out changes none
-        // of the others.
+        // Every copy's numbers are drawn whether or not the copy is written, so leaving a copy out changes
+        // none of the others.
         double dRotation = random.Uniform(0.3, 1.5) * (random.Chance(0.5) ? 1 : -1);
         double dNoisyRotation = random.Uniform(0.3, 1.5) * (random.Chance(0.5) ? 1 : -1);
         double dNoise = random.Uniform(0.0005, 0.003);
@@ -74,7 +80,8 @@ QVector<SamplePagePlan> SampleSet::Plan(const SampleSetOptions& options)
             SamplePagePlan plan = base;
             SampleVariant& variant = plan.variant;
             switch (copy) {
-            case SampleCopy::Clean: break;
+            case SampleCopy::Clean:
+                break;
             case SampleCopy::Rotated:
                 variant.dAngle = std::round(dRotation * 10.0) / 10.0;
                 variant.suffix = QStringLiteral("-rot") + Signed(variant.dAngle);
@@ -104,8 +111,10 @@ QVector<SamplePagePlan> SampleSet::Plan(const SampleSetOptions& options)
                 break;
             }
             case SampleCopy::Ink:
-                // Thinner strokes stop short of erasing the thinnest lines (a stem of one pixel at the least).
-                variant.dStrokePixels = bThick ? dInk * base.dSpace / 20.0 : -std::min(0.35, dInk * base.dSpace / 60.0);
+                // Thinner strokes stop short of erasing the thinnest lines (a stem of one pixel at the
+                // least).
+                variant.dStrokePixels =
+                    bThick ? dInk * base.dSpace / 20.0 : -std::min(0.35, dInk * base.dSpace / 60.0);
                 variant.suffix = bThick ? QStringLiteral("-thick") : QStringLiteral("-thin");
                 break;
             }
@@ -116,10 +125,11 @@ QVector<SamplePagePlan> SampleSet::Plan(const SampleSetOptions& options)
     return plans;
 }
 
-RenderedPage SampleSet::Make(const SampleGlyphs& glyphs, const SamplePagePlan& plan, const QStringList& labelPrefixes)
+RenderedPage SampleSet::Make(const SampleGlyphs& glyphs, const SamplePagePlan& plan,
+                             const QStringList& labelPrefixes)
 {
-    ComposedPage page = SamplePageComposer::Compose(glyphs, plan.nSeed, plan.nDpi, plan.nWidth, plan.nHeight,
-                                                    plan.dSpace);
+    ComposedPage page =
+        SamplePageComposer::Compose(glyphs, plan.nSeed, plan.nDpi, plan.nWidth, plan.nHeight, plan.dSpace);
     if (!labelPrefixes.isEmpty()) {
         QVector<SampleElement> kept;
         for (const SampleElement& element : page.elements) {
@@ -134,7 +144,8 @@ RenderedPage SampleSet::Make(const SampleGlyphs& glyphs, const SamplePagePlan& p
     return SamplePageRenderer::Render(page, plan.variant);
 }
 
-SampleSetResult SampleSet::Write(const SampleGlyphs& glyphs, const SampleSetOptions& options, const QString& folder)
+SampleSetResult SampleSet::Write(const SampleGlyphs& glyphs, const SampleSetOptions& options,
+                                 const QString& folder)
 {
     SampleSetResult result;
     QDir root(folder);

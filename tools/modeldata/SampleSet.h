@@ -10,16 +10,23 @@
 #include <cstdint>
 
 // The degraded copies a composed page can get besides its clean print.
-enum class SampleCopy { Clean, Rotated, Noisy, Resolution, Ink };
+enum class SampleCopy
+{
+    Clean,
+    Rotated,
+    Noisy,
+    Resolution,
+    Ink
+};
 
 struct SampleSetOptions
 {
     uint64_t nSeed = 1;
     int nPages = 60; // compositions; each is written once per copy kind
-    QVector<SampleCopy> copies = {SampleCopy::Clean, SampleCopy::Rotated, SampleCopy::Noisy, SampleCopy::Resolution,
-                                  SampleCopy::Ink};
-    // When not empty, only elements whose label starts with one of these stay on the pages (staff lines always
-    // do): pages for a few classes.
+    QVector<SampleCopy> copies = {SampleCopy::Clean, SampleCopy::Rotated, SampleCopy::Noisy,
+                                  SampleCopy::Resolution, SampleCopy::Ink};
+    // When not empty, only elements whose label starts with one of these stay on the pages (staff lines
+    // always do): pages for a few classes.
     QStringList labelPrefixes;
     int nJobs = 1;
 };
@@ -58,9 +65,11 @@ public:
     static QVector<SamplePagePlan> Plan(const SampleSetOptions& options);
 
     // Composes and renders one planned page, keeping only the labels of the options.
-    static RenderedPage Make(const SampleGlyphs& glyphs, const SamplePagePlan& plan, const QStringList& labelPrefixes);
+    static RenderedPage Make(const SampleGlyphs& glyphs, const SamplePagePlan& plan,
+                             const QStringList& labelPrefixes);
 
     // Writes every planned page into folder (created when missing). Fails when the folder cannot be made or a
     // file cannot be written; pages already written stay.
-    static SampleSetResult Write(const SampleGlyphs& glyphs, const SampleSetOptions& options, const QString& folder);
+    static SampleSetResult Write(const SampleGlyphs& glyphs, const SampleSetOptions& options,
+                                 const QString& folder);
 };

@@ -8,13 +8,13 @@
 
 // The truth of one generated page, in the format of the rendered corpus's truth files, so that the code that
 // measures recognition against the corpus reads it unchanged: the page's dpi and size, the staves with every
-// line as a segment along its middle (top line first) and the line distance, the number of systems, the bar-line
-// boxes, and the symbols with class, box and shape key. Each symbol also carries its "label", our own name for
-// the drawn form (see SampleLabels.h).
+// line as a segment along its middle (top line first) and the line distance, the number of systems, the
+// bar-line boxes, and the symbols with class, box and shape key. Each symbol also carries its "label", our
+// own name for the drawn form (see SampleLabels.h).
 //
-// Coordinates are the page image's pixels, continuous: pixel column c covers c .. c + 1. A symbol's box is the
-// smallest box around the pixels its own drawing darkens to at least half black, which is what a binarisation at
-// the middle gray keeps of it.
+// Coordinates are the page image's pixels, continuous: pixel column c covers c .. c + 1. A symbol's box is
+// the smallest box around the pixels its own drawing darkens to at least half black, which is what a
+// binarisation at the middle gray keeps of it.
 struct SampleStaffTruth
 {
     int nSystem = 0;
