@@ -926,7 +926,8 @@ ItemSpec Composer::ChanceItem()
 
 void Composer::Resolve(ItemSpec& item, const StaffFrame& staff)
 {
-    if (item.nPosition == kChance)
+    // A one-line staff holds its notes on its line.
+    if (item.nPosition == kChance || staff.bOneLine)
         item.nPosition = ChancePosition(staff);
     if (item.nHead == kChance) {
         double d = m_random.Unit();
