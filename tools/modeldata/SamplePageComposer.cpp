@@ -223,7 +223,7 @@ enum ItemKind
     kTimeItem,
     kItemKinds
 };
-struct ItemSpec
+struct ItemPlan
 {
     ItemKind kind = kNoteItem;
     int nHead = kChance;
@@ -325,9 +325,9 @@ private:
                   double dScaleX = 1.0);
 
     // Items ---------------------------------------------------------------------------------------------
-    ItemSpec ChanceItem();
-    void Resolve(ItemSpec& item, const StaffFrame& staff);
-    double Place(const ItemSpec& item, StaffFrame& staff, double x);
+    ItemPlan ChanceItem();
+    void Resolve(ItemPlan& item, const StaffFrame& staff);
+    double Place(const ItemPlan& item, StaffFrame& staff, double x);
     double Clef(StaffFrame& staff, double x, int nClef);
     double KeySignature(StaffFrame& staff, double x, int nCount, bool bSharps, int nShift);
     double TimeSignature(StaffFrame& staff, double x, int nTime);
@@ -361,7 +361,7 @@ private:
         bool bBelow;
     };
     QVector<OutsideMark> m_outside;
-    QVector<ItemSpec> CoverageList();
+    QVector<ItemPlan> CoverageList();
 
     const SampleGlyphs& m_glyphs;
     SampleRandom m_random;
@@ -903,7 +903,7 @@ void Composer::SettleOutsideMarks(int nStaffFirst)
     m_outside.clear();
 }
 
-ItemSpec Composer::ChanceItem()
+ItemPlan Composer::ChanceItem()
 {
     // Weights of the item kinds when a page fills up after its coverage list.
     static const int kWeights[kItemKinds] = {30, 18, 12, 6, 5, 4, 6, 3, 5, 3, 8, 1, 1};
@@ -911,7 +911,7 @@ ItemSpec Composer::ChanceItem()
     for (int w : kWeights)
         nTotal += w;
     int nPick = m_random.Int(0, nTotal - 1);
-    ItemSpec item;
+    ItemPlan item;
     for (int k = 0; k < kItemKinds; ++k) {
         if (nPick < kWeights[k]) {
             item.kind = static_cast<ItemKind>(k);
@@ -924,7 +924,7 @@ ItemSpec Composer::ChanceItem()
     return item;
 }
 
-void Composer::Resolve(ItemSpec& item, const StaffFrame& staff)
+void Composer::Resolve(ItemPlan& item, const StaffFrame& staff)
 {
     // A one-line staff holds its notes on its line.
     if (item.nPosition == kChance || staff.bOneLine)
@@ -981,7 +981,7 @@ void Composer::Resolve(ItemSpec& item, const StaffFrame& staff)
     }
 }
 
-double Composer::Place(const ItemSpec& item, StaffFrame& staff, double x)
+double Composer::Place(const ItemPlan& item, StaffFrame& staff, double x)
 {
     double s = m_dSpace;
     switch (item.kind) {
@@ -1072,11 +1072,11 @@ double Composer::Place(const ItemSpec& item, StaffFrame& staff, double x)
     return x;
 }
 
-QVector<ItemSpec> Composer::CoverageList()
+QVector<ItemPlan> Composer::CoverageList()
 {
-    QVector<ItemSpec> list;
+    QVector<ItemPlan> list;
     auto note = [&](int nHead, int nFlag, int nStem) {
-        ItemSpec item;
+        ItemPlan item;
         item.kind = kNoteItem;
         item.nHead = nHead;
         item.nFlag = nFlag;
@@ -1085,7 +1085,7 @@ QVector<ItemSpec> Composer::CoverageList()
     };
     for (int nHead = 0; nHead < kHeadKinds; ++nHead)
         for (int nPosition : {-4, -1, 0, 3, 4, 7, 8, 9, 12}) {
-            ItemSpec item = note(nHead, 0, kChance);
+            ItemPlan item = note(nHead, 0, kChance);
             item.nPosition = nPosition;
             list << item;
         }
@@ -1093,78 +1093,78 @@ QVector<ItemSpec> Composer::CoverageList()
         for (int nStem : {1, -1})
             list << note(kFilled, nFlag, nStem);
     for (int nAccidental = 0; nAccidental < kAccidentalCount; ++nAccidental) {
-        ItemSpec item = note(kChance, kChance, kChance);
+        ItemPlan item = note(kChance, kChance, kChance);
         item.nAccidental = nAccidental;
         list << item;
     }
     for (int nMark = 0; nMark < kMarkCount; ++nMark) {
-        ItemSpec item = note(kChance, kChance, kChance);
+        ItemPlan item = note(kChance, kChance, kChance);
         item.nMark = nMark;
         list << item;
     }
     for (int nFinger = 0; nFinger <= 5; ++nFinger) {
-        ItemSpec item = note(kChance, kChance, kChance);
+        ItemPlan item = note(kChance, kChance, kChance);
         item.nFinger = nFinger;
         list << item;
     }
     for (int nDots = 1; nDots <= 2; ++nDots) {
-        ItemSpec item = note(kChance, kChance, kChance);
+        ItemPlan item = note(kChance, kChance, kChance);
         item.nDots = nDots;
         list << item;
     }
     for (int nLevels = 1; nLevels <= 4; ++nLevels)
         for (int nStem : {1, -1}) {
-            ItemSpec item;
+            ItemPlan item;
             item.kind = kBeamItem;
             item.nLevels = nLevels;
             item.nStem = nStem;
             list << item;
         }
     for (int nTuplet = 2; nTuplet <= 9; ++nTuplet) {
-        ItemSpec item;
+        ItemPlan item;
         item.kind = kBeamItem;
         item.nTuplet = nTuplet;
         list << item;
     }
     for (int nRest = 0; nRest < kRestCount; ++nRest) {
-        ItemSpec item;
+        ItemPlan item;
         item.kind = kRestItem;
         item.nIndex = nRest;
         list << item;
     }
     for (int nDynamic = 0; nDynamic < kDynamicCount; ++nDynamic) {
-        ItemSpec item;
+        ItemPlan item;
         item.kind = kDynamicItem;
         item.nIndex = nDynamic;
         list << item;
     }
     for (int nSign = 0; nSign < kSignCount; ++nSign) {
-        ItemSpec item;
+        ItemPlan item;
         item.kind = kSignItem;
         item.nIndex = nSign;
         list << item;
     }
     for (int nClef = 0; nClef < kClefCount; ++nClef) {
-        ItemSpec item;
+        ItemPlan item;
         item.kind = kClefItem;
         item.nIndex = nClef;
         list << item;
     }
     for (int nTime = 0; nTime < kTimeCount; ++nTime) {
-        ItemSpec item;
+        ItemPlan item;
         item.kind = kTimeItem;
         item.nIndex = nTime;
         list << item;
     }
     for (int nBar = 1; nBar < 6; ++nBar) {
-        ItemSpec item;
+        ItemPlan item;
         item.kind = kBarItem;
         item.nIndex = nBar;
         list << item;
     }
     for (ItemKind kind : {kChordItem, kTieItem, kTieItem, kGraceItem, kGraceItem, kHairpinItem, kHairpinItem,
                           kTextItem, kTextItem, kTextItem}) {
-        ItemSpec item;
+        ItemPlan item;
         item.kind = kind;
         if (kind == kHairpinItem)
             item.nIndex = list.size() % 2;
@@ -1202,7 +1202,7 @@ ComposedPage Composer::Run(int nDpi, int nWidth, int nHeight, double dSpace)
                      .arg(style.dStrokeSpaces, 0, 'f', 4)
                      .arg(m_dStemWidth);
 
-    QVector<ItemSpec> coverage = CoverageList();
+    QVector<ItemPlan> coverage = CoverageList();
     int nNextCoverage = 0;
     int nClefCycle = m_random.Int(0, kClefCount - 1);
     int nTimeCycle = m_random.Int(0, kTimeCount - 1);
@@ -1267,7 +1267,7 @@ ComposedPage Composer::Run(int nDpi, int nWidth, int nHeight, double dSpace)
             int nBarEvery = m_random.Int(3, 6);
             double dEndRoom = 5.0 * dSpace;
             while (true) {
-                ItemSpec item;
+                ItemPlan item;
                 bool bFromCoverage = false;
                 if (nSinceBar >= nBarEvery) {
                     item.kind = kBarItem;
