@@ -1,0 +1,396 @@
+#include "tools/modeldata/SampleSet.h"
+#include "tools/modeldata/SampleLabels.h"
+
+#include "kit/TempFolder.h"
+#include "platform/imaging/CxImage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTransform>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+class SampleSetTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QString error;
+        ASSERT_TRUE(m_glyphs.Load(&error)) << error.toStdString();
+    }
+
+    // The plan of the default set's first compositions, with the given copies.
+    static QVector<SamplePagePlan> PlanOf(int nPages, QVector<SampleCopy> copies, uint64_t nSeed = 1)
+    {
+        SampleSetOptions options;
+        options.nSeed = nSeed;
+        options.nPages = nPages;
+        options.copies = copies;
+        return SampleSet::Plan(options);
+    }
+
+    SampleGlyphs m_glyphs;
+};
+
+int DarkPixels(const QImage& image, const QRectF& box)
+{
+    int nDark = 0;
+    for (int y = std::max(0, int(box.top())); y < std::min(image.height(), int(std::ceil(box.bottom()))); ++y)
+        for (int x = std::max(0, int(box.left())); x < std::min(image.width(), int(std::ceil(box.right())));
+             ++x)
+            nDark += qGray(image.pixel(x, y)) < 128;
+    return nDark;
+}
+
+// Ink on every edge row and column of the box: the box is tight.
+bool IsTight(const QImage& image, const QRectF& box)
+{
+    int x0 = int(box.left()), y0 = int(box.top()), x1 = int(box.right()) - 1, y1 = int(box.bottom()) - 1;
+    return DarkPixels(image, QRectF(x0, y0, x1 - x0 + 1, 1)) > 0 &&
+           DarkPixels(image, QRectF(x0, y1, x1 - x0 + 1, 1)) > 0 &&
+           DarkPixels(image, QRectF(x0, y0, 1, y1 - y0 + 1)) > 0 &&
+           DarkPixels(image, QRectF(x1, y0, 1, y1 - y0 + 1)) > 0;
+}
+
+QString ClassOf(const QString& label)
+{
+    for (const SampleLabel& entry : SampleLabels())
+        if (label == QLatin1String(entry.pszLabel))
+            return QString::fromLatin1(entry.pszClass);
+    return QString();
+}
+
+// The middle of the dark run that crosses row y in column x, or NaN when the column is light there or the run
+// is longer than a staff line (a symbol crosses it).
+double RunMiddle(const QImage& image, int x, double y, int nLongest)
+{
+    int y0 = int(std::floor(y));
+    int yDark = -1;
+    for (int d = 0; d <= 2 && yDark < 0; ++d)
+        for (int candidate : {y0 - d, y0 + d})
+            if (yDark < 0 && candidate >= 0 && candidate < image.height() &&
+                qGray(image.pixel(x, candidate)) < 128)
+                yDark = candidate;
+    if (yDark < 0)
+        return std::nan("");
+    int nTop = yDark, nBottom = yDark;
+    while (nTop > 0 && qGray(image.pixel(x, nTop - 1)) < 128)
+        --nTop;
+    while (nBottom + 1 < image.height() && qGray(image.pixel(x, nBottom + 1)) < 128)
+        ++nBottom;
+    if (nBottom - nTop + 1 > nLongest)
+        return std::nan("");
+    return (nTop + nBottom + 1) / 2.0;
+}
+
+TEST(SampleLabelsTest, LabelsAreUniqueAndEachHasAClass)
+{
+    QSet<QString> seen;
+    for (const SampleLabel& entry : SampleLabels()) {
+        QString label = QString::fromLatin1(entry.pszLabel);
+        EXPECT_FALSE(seen.contains(label)) << entry.pszLabel;
+        seen.insert(label);
+        EXPECT_FALSE(QString::fromLatin1(entry.pszClass).isEmpty()) << entry.pszLabel;
+    }
+    EXPECT_TRUE(IsSampleLabel(QStringLiteral("head.filled")));
+    EXPECT_FALSE(IsSampleLabel(QStringLiteral("head")));
+}
+
+// A few compositions of the default set draw every label of the list, each in its role's class (the sharps
+// and flats of key signatures as KeySig).
+TEST_F(SampleSetTest, FirstCompositionsDrawEveryLabelInItsClass)
+{
+    QSet<QString> drawn;
+    for (const SamplePagePlan& plan : PlanOf(6, {SampleCopy::Clean})) {
+        ComposedPage page = SamplePageComposer::Compose(m_glyphs, plan.nSeed, plan.nDpi, plan.nWidth,
+                                                        plan.nHeight, plan.dSpace);
+        for (const SampleElement& element : page.elements) {
+            if (element.label.isEmpty())
+                continue;
+            ASSERT_TRUE(IsSampleLabel(element.label)) << element.label.toStdString();
+            bool bKeySignature =
+                element.cls == QLatin1String("KeySig") &&
+                (element.label == QLatin1String("acc.sharp") || element.label == QLatin1String("acc.flat"));
+            bool bLyrics = element.cls == QLatin1String("Lyrics") && element.label == QLatin1String("text");
+            if (!bKeySignature && !bLyrics) {
+                EXPECT_EQ(element.cls, ClassOf(element.label)) << element.label.toStdString();
+            }
+            drawn.insert(element.label);
+        }
+    }
+    for (const SampleLabel& entry : SampleLabels())
+        EXPECT_TRUE(drawn.contains(QString::fromLatin1(entry.pszLabel))) << "never drawn: " << entry.pszLabel;
+}
+
+// The whole way through files: a few pages with three classes only, read back as a consumer reads them.
+TEST_F(SampleSetTest, FewClassesEndToEnd)
+{
+    kit::TempFolder folder;
+    SampleSetOptions options;
+    options.nPages = 2;
+    options.copies = {SampleCopy::Clean, SampleCopy::Rotated, SampleCopy::Noisy};
+    options.labelPrefixes =
+        QStringList{QStringLiteral("head."), QStringLiteral("rest."), QStringLiteral("clef.")};
+    options.nJobs = 2;
+    SampleSetResult result = SampleSet::Write(m_glyphs, options, folder.path());
+    ASSERT_TRUE(result.bOk) << result.message.toStdString();
+    EXPECT_EQ(result.nPages, 6);
+    EXPECT_EQ(result.nDropped, 0);
+
+    const QStringList truths =
+        QDir(folder.file(QStringLiteral("truth"))).entryList({QStringLiteral("*.json")}, QDir::Files);
+    ASSERT_EQ(truths.size(), 6);
+    QSet<QString> classes;
+    for (const QString& name : truths) {
+        SCOPED_TRACE(name.toStdString());
+        QString base = name.chopped(5);
+        QFile file(folder.file(QStringLiteral("truth/") + name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QJsonParseError error;
+        QJsonObject truth = QJsonDocument::fromJson(file.readAll(), &error).object();
+        ASSERT_EQ(error.error, QJsonParseError::NoError);
+
+        QString pngPath = folder.file(QStringLiteral("pages/") + base + QStringLiteral(".png"));
+        QImage image(pngPath);
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(image.format(), QImage::Format_Grayscale8);
+        EXPECT_EQ(image.width(), truth.value(QStringLiteral("width")).toInt());
+        EXPECT_EQ(image.height(), truth.value(QStringLiteral("height")).toInt());
+        // The recognition's own loader reads the page and its resolution.
+        CxImage loaded(pngPath.toLocal8Bit().constData(), CXIMAGE_FORMAT_PNG);
+        ASSERT_TRUE(loaded.IsValid());
+        EXPECT_EQ(loaded.GetWidth(), image.width());
+        EXPECT_EQ(loaded.GetXDPI(), truth.value(QStringLiteral("dpi")).toInt());
+
+        int nSystems = truth.value(QStringLiteral("systems")).toInt();
+        const QJsonArray staves = truth.value(QStringLiteral("staves")).toArray();
+        ASSERT_GT(staves.size(), 0);
+        for (const QJsonValue& value : staves) {
+            QJsonObject staff = value.toObject();
+            int nLines = staff.value(QStringLiteral("lines")).toArray().size();
+            EXPECT_TRUE(nLines == 5 || nLines == 1);
+            EXPECT_LT(staff.value(QStringLiteral("system")).toInt(), nSystems);
+            double dSpace = staff.value(QStringLiteral("space")).toDouble();
+            EXPECT_GE(dSpace, 9.5);
+            EXPECT_LE(dSpace, 40.5);
+        }
+
+        bool bClean = !base.contains(QLatin1String("noise"));
+        const QJsonArray symbols = truth.value(QStringLiteral("symbols")).toArray();
+        ASSERT_GT(symbols.size(), 20);
+        for (const QJsonValue& value : symbols) {
+            QJsonObject symbol = value.toObject();
+            QString label = symbol.value(QStringLiteral("label")).toString();
+            QString cls = symbol.value(QStringLiteral("class")).toString();
+            ASSERT_TRUE(label.startsWith(QLatin1String("head.")) ||
+                        label.startsWith(QLatin1String("rest.")) || label.startsWith(QLatin1String("clef.")))
+                << label.toStdString();
+            EXPECT_EQ(cls, ClassOf(label));
+            EXPECT_EQ(symbol.value(QStringLiteral("shape")).toString().size(), 10);
+            classes.insert(cls);
+            QJsonArray b = symbol.value(QStringLiteral("box")).toArray();
+            ASSERT_EQ(b.size(), 4);
+            QRectF box(QPointF(b[0].toDouble(), b[1].toDouble()), QPointF(b[2].toDouble(), b[3].toDouble()));
+            ASSERT_TRUE(box.isValid());
+            EXPECT_GT(DarkPixels(image, box), 0) << label.toStdString();
+            // Without blur and noise, ink touches every side of the box.
+            if (bClean) {
+                EXPECT_TRUE(IsTight(image, box)) << label.toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(classes,
+              (QSet<QString>{QStringLiteral("Note"), QStringLiteral("Rest"), QStringLiteral("Clef")}));
+}
+
+// On an upright page the same glyph at the same size lies on the same pixels, so equal shape keys have equal
+// boxes.
+TEST_F(SampleSetTest, EqualShapeKeysHaveEqualBoxes)
+{
+    SamplePagePlan plan = PlanOf(1, {SampleCopy::Clean}).first();
+    RenderedPage page = SampleSet::Make(m_glyphs, plan, {});
+    QMap<QString, QSizeF> sizes;
+    QMap<QString, int> counts;
+    for (const SampleSymbolTruth& symbol : page.truth.symbols) {
+        if (sizes.contains(symbol.shape)) {
+            EXPECT_EQ(sizes.value(symbol.shape), symbol.box.size()) << symbol.label.toStdString();
+        }
+        sizes.insert(symbol.shape, symbol.box.size());
+        ++counts[symbol.shape];
+    }
+    int nRepeated = 0;
+    for (int n : counts)
+        nRepeated += n > 1;
+    EXPECT_GT(nRepeated, 30);
+}
+
+// The truth's staff lines run along the middle of the lines in the image, upright and turned.
+TEST_F(SampleSetTest, StaffLinesLieOnTheDrawnLines)
+{
+    for (const SamplePagePlan& plan : PlanOf(2, {SampleCopy::Clean, SampleCopy::Rotated})) {
+        SCOPED_TRACE(plan.name.toStdString());
+        RenderedPage page = SampleSet::Make(m_glyphs, plan, {QStringLiteral("rest.")});
+        for (const SampleStaffTruth& staff : page.truth.staves) {
+            int nLongest = int(std::ceil(0.5 * staff.dSpace));
+            for (const QLineF& line : staff.lines) {
+                int nMeasured = 0;
+                for (int i = 0; i < 16; ++i) {
+                    double x = line.x1() + 3 + (line.x2() - line.x1() - 6) * i / 15.0;
+                    int c = int(std::floor(x));
+                    double dAt =
+                        line.y1() + (line.y2() - line.y1()) * (c + 0.5 - line.x1()) / (line.x2() - line.x1());
+                    double dMiddle = RunMiddle(page.image, c, dAt, nLongest);
+                    if (std::isnan(dMiddle))
+                        continue;
+                    ++nMeasured;
+                    EXPECT_LE(std::fabs(dMiddle - dAt), 1.0) << "column " << c;
+                }
+                EXPECT_GE(nMeasured, 12);
+            }
+        }
+    }
+}
+
+// The turned copy's boxes are the upright boxes turned with the page.
+TEST_F(SampleSetTest, TurnedBoxesFollowTheTurn)
+{
+    QVector<SamplePagePlan> plans = PlanOf(1, {SampleCopy::Clean, SampleCopy::Rotated});
+    ASSERT_EQ(plans.size(), 2);
+    const QStringList prefixes = {QStringLiteral("head."), QStringLiteral("rest."), QStringLiteral("clef."),
+                                  QStringLiteral("acc.")};
+    RenderedPage upright = SampleSet::Make(m_glyphs, plans[0], prefixes);
+    RenderedPage turned = SampleSet::Make(m_glyphs, plans[1], prefixes);
+    double dAngle = plans[1].variant.dAngle;
+    ASSERT_GE(std::fabs(dAngle), 0.3);
+    ASSERT_EQ(upright.truth.symbols.size(), turned.truth.symbols.size());
+    QTransform turn;
+    turn.translate(upright.truth.nWidth / 2.0, upright.truth.nHeight / 2.0);
+    turn.rotate(-dAngle);
+    turn.translate(-upright.truth.nWidth / 2.0, -upright.truth.nHeight / 2.0);
+    double dRadians = std::fabs(dAngle) * M_PI / 180.0;
+    double dFarthest = 0;
+    for (int i = 0; i < upright.truth.symbols.size(); ++i) {
+        const SampleSymbolTruth& before = upright.truth.symbols[i];
+        const SampleSymbolTruth& after = turned.truth.symbols[i];
+        ASSERT_EQ(before.label, after.label);
+        EXPECT_EQ(before.shape, after.shape);
+        QPointF expected = turn.map(before.box.center());
+        EXPECT_LE(QLineF(expected, after.box.center()).length(), 1.5) << before.label.toStdString();
+        // A turned outline's width lies between w cos a - h sin a and w cos a + h sin a (give or take the
+        // pixels).
+        double dWidth = before.box.width() * std::cos(dRadians);
+        double dSpread = before.box.height() * std::sin(dRadians) + 1.5;
+        EXPECT_LE(std::fabs(after.box.width() - dWidth), dSpread) << before.label.toStdString();
+        dFarthest = std::max(dFarthest, QLineF(before.box.center(), after.box.center()).length());
+    }
+    EXPECT_GT(dFarthest, 5.0); // the turn did move the symbols
+}
+
+// Thinner print keeps every symbol: no stroke is thinned away.
+TEST_F(SampleSetTest, ThinCopyKeepsEverySymbol)
+{
+    int nChecked = 0;
+    for (const SamplePagePlan& plan : PlanOf(8, {SampleCopy::Ink})) {
+        if (!plan.name.endsWith(QLatin1String("-thin")) || nChecked == 2)
+            continue;
+        SamplePagePlan clean = plan;
+        clean.variant = SampleVariant();
+        RenderedPage thin = SampleSet::Make(m_glyphs, plan, {});
+        EXPECT_EQ(thin.nDropped, 0) << plan.name.toStdString();
+        EXPECT_EQ(thin.truth.symbols.size(), SampleSet::Make(m_glyphs, clean, {}).truth.symbols.size());
+        ++nChecked;
+    }
+    EXPECT_EQ(nChecked, 2);
+}
+
+TEST_F(SampleSetTest, SameSeedWritesTheSameBytes)
+{
+    SampleSetOptions options;
+    options.nPages = 1;
+    options.copies = {SampleCopy::Clean, SampleCopy::Noisy};
+    options.labelPrefixes = QStringList{QStringLiteral("head."), QStringLiteral("acc.")};
+    kit::TempFolder first, second, other;
+    options.nJobs = 1;
+    ASSERT_TRUE(SampleSet::Write(m_glyphs, options, first.path()).bOk);
+    options.nJobs = 3;
+    ASSERT_TRUE(SampleSet::Write(m_glyphs, options, second.path()).bOk);
+    options.nSeed = 2;
+    ASSERT_TRUE(SampleSet::Write(m_glyphs, options, other.path()).bOk);
+
+    auto read = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    int nCompared = 0;
+    for (const QString& sub : {QStringLiteral("pages"), QStringLiteral("truth")}) {
+        QStringList names = QDir(first.file(sub)).entryList(QDir::Files, QDir::Name);
+        EXPECT_EQ(names, QDir(second.file(sub)).entryList(QDir::Files, QDir::Name));
+        for (const QString& name : names) {
+            QByteArray bytes = read(first.file(sub + QLatin1Char('/') + name));
+            ASSERT_FALSE(bytes.isEmpty());
+            EXPECT_EQ(bytes, read(second.file(sub + QLatin1Char('/') + name))) << name.toStdString();
+            ++nCompared;
+        }
+    }
+    EXPECT_EQ(nCompared, 4);
+    EXPECT_NE(read(first.file(QStringLiteral("pages/s0000.png"))),
+              read(other.file(QStringLiteral("pages/s0000.png"))));
+}
+
+// Every copy of a large plan stays within the ranges the recognition must handle, named as the corpus names
+// them.
+TEST_F(SampleSetTest, PlannedCopiesStayInRange)
+{
+    QVector<SamplePagePlan> plans = PlanOf(200, {SampleCopy::Clean, SampleCopy::Rotated, SampleCopy::Noisy,
+                                                 SampleCopy::Resolution, SampleCopy::Ink});
+    QRegularExpression name(QStringLiteral("^s\\d{4}(-rot[+-]\\d\\.\\d(-noise)?|-\\d{3}dpi|-thick|-thin)?$"));
+    QSet<QString> names;
+    int nResolutionCopies = 0;
+    for (const SamplePagePlan& plan : plans) {
+        SCOPED_TRACE(plan.name.toStdString());
+        EXPECT_TRUE(name.match(plan.name).hasMatch());
+        EXPECT_FALSE(names.contains(plan.name));
+        names.insert(plan.name);
+        int nDpi = plan.variant.nDpi > 0 ? plan.variant.nDpi : plan.nDpi;
+        EXPECT_GE(nDpi, 200);
+        EXPECT_LE(nDpi, 600);
+        double dSpace = plan.dSpace * nDpi / plan.nDpi;
+        EXPECT_GE(dSpace, 10.0);
+        EXPECT_LE(dSpace, 40.0);
+        if (plan.name.contains(QLatin1String("-rot"))) {
+            EXPECT_GE(std::fabs(plan.variant.dAngle), 0.3);
+            EXPECT_LE(std::fabs(plan.variant.dAngle), 1.5);
+        }
+        EXPECT_EQ(plan.variant.bBlur, plan.name.endsWith(QLatin1String("-noise")));
+        EXPECT_EQ(plan.variant.dNoise > 0, plan.name.endsWith(QLatin1String("-noise")));
+        nResolutionCopies += plan.variant.nDpi > 0;
+    }
+    EXPECT_GT(nResolutionCopies, 150);
+}
+
+TEST_F(SampleSetTest, UnwritableFolderIsAnError)
+{
+    kit::TempFolder folder;
+    QFile blocker(folder.file(QStringLiteral("file")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    SampleSetOptions options;
+    options.nPages = 1;
+    options.copies = {SampleCopy::Clean};
+    SampleSetResult result = SampleSet::Write(m_glyphs, options, folder.file(QStringLiteral("file/sub")));
+    EXPECT_FALSE(result.bOk);
+    EXPECT_FALSE(result.message.isEmpty());
+    EXPECT_EQ(result.nPages, 0);
+}
+
+} // namespace

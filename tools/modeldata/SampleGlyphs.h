@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QHash>
+#include <QPainterPath>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+// The outlines the generator draws from: the music font's glyphs and the words of the text fonts, taken once
+// from the fonts at a size of 1000 pixels to the em. In the music font one em is one staff height, so a glyph
+// outline in these units is scaled by staff height / 1000; y grows downward and the origin is the glyph's
+// baseline point, as the score draws it.
+//
+// Built in the thread that owns the application object; afterwards read-only, so page workers share it.
+class SampleGlyphs
+{
+public:
+    // Loads the music font and the text fonts that are installed. False with a message when the music font
+    // cannot be registered or lacks a glyph the generator draws.
+    bool Load(QString* pError);
+
+    // The outline of music-font code point nCode (0xF020 .. 0xF0FF); empty when not loaded.
+    QPainterPath Music(ushort nCode) const { return m_music.value(nCode); }
+    // The ink box of a music glyph, in the same units.
+    QRectF MusicBox(ushort nCode) const { return m_musicBoxes.value(nCode); }
+
+    // Text fonts that were found (family names), and the words drawn with them.
+    const QStringList& TextFamilies() const { return m_families; }
+    const QStringList& Words() const { return m_words; }
+    // The outline of word nWord in text font nFamily (1000 pixels to the em, baseline at y = 0).
+    QPainterPath Word(int nFamily, int nWord) const;
+
+private:
+    QHash<ushort, QPainterPath> m_music;
+    QHash<ushort, QRectF> m_musicBoxes;
+    QStringList m_families;
+    QStringList m_words;
+    QVector<QVector<QPainterPath>> m_wordPaths; // [family][word]
+};

@@ -1,0 +1,1331 @@
+#include "SamplePageComposer.h"
+
+#include "SampleRandom.h"
+
+#include <QPainterPathStroker>
+#include <QPolygonF>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Music-font code points (see resources/fonts/glyph-map.tsv).
+enum : ushort
+{
+    kPercussionClef = 0xF023,
+    kFClef = 0xF024,
+    kCClef = 0xF025,
+    kGClef = 0xF026,
+    kTenuto = 0xF02C,
+    kTimeDigit0 = 0xF030,
+    kCutTime = 0xF03A,
+    kCommonTime = 0xF03B,
+    kBarThin = 0xF03E,
+    kBarDouble = 0xF040,
+    kBarFinal = 0xF041,
+    kBarRepeatStart = 0xF042,
+    kBarRepeatEnd = 0xF043,
+    kBarRepeatBoth = 0xF044,
+    kStaccato = 0xF04E,
+    kStaccatissimo = 0xF050,
+    kAccent = 0xF055,
+    kUpBow = 0xF05C,
+    kMarcatoDown = 0xF05D,
+    kMarcatoUp = 0xF05E,
+    kFermataUp = 0xF063,
+    kFermataDown = 0xF064,
+    kDownBow = 0xF065,
+    kPedal = 0xF06B,
+    kPedalStar = 0xF06C,
+    kTrill = 0xF073,
+    kMordent = 0xF077,
+    kMordentLower = 0xF079,
+    kTurn = 0xF07D,
+    kTupletDigit1 = 0xF080,
+    kCoda = 0xF08B,
+    kOttava = 0xF08C,
+    kSegno = 0xF08E,
+    kDot = 0xF0A7,
+    kSharp = 0xF0A9,
+    kFlat = 0xF0AA,
+    kNatural = 0xF0AB,
+    kDoubleSharp = 0xF0AC,
+    kDoubleFlat = 0xF0AD,
+    kRestBreve = 0xF0B3,
+    kRestHalf = 0xF0B4,
+    kRestWhole = 0xF0B5,
+    kRestQuarter = 0xF0B6,
+    kGraceSlash = 0xF0BD,
+    kFlagUp8 = 0xF0BF,
+    kFlagDown8 = 0xF0C5,
+    kFingerDigit0 = 0xF0D0,
+    kHeadWhole = 0xF0D7,
+    kHeadHalf = 0xF0D8,
+    kHeadBlack = 0xF0D9,
+    kOctaveEight = 0xF0F7,
+    kOctaveFifteen = 0xF0F8,
+};
+
+// Dynamic letters and their code points.
+struct DynamicLetter
+{
+    QChar letter;
+    ushort nCode;
+};
+const DynamicLetter kDynamicLetters[] = {{QLatin1Char('z'), 0xF0F1}, {QLatin1Char('p'), 0xF0F2},
+                                         {QLatin1Char('m'), 0xF0F3}, {QLatin1Char('s'), 0xF0F4},
+                                         {QLatin1Char('f'), 0xF0F5}, {QLatin1Char('r'), 0xF0F6}};
+const char* const kDynamics[] = {"p",  "pp",  "ppp", "mp",  "mf",  "f",  "ff", "fff",
+                                 "sf", "sfz", "fz",  "rfz", "sfp", "fp", "rf"};
+constexpr int kDynamicCount = sizeof(kDynamics) / sizeof(kDynamics[0]);
+
+// Head kinds.
+enum HeadKind
+{
+    kFilled,
+    kOpen,
+    kWhole,
+    kSmall,
+    kSmallOpen,
+    kHeadKinds
+};
+const char* const kHeadLabels[kHeadKinds] = {"head.filled", "head.open", "head.whole", "head.small",
+                                             "head.small.open"};
+constexpr double kSmallScale = 0.7; // grace and cue notes
+
+// Flag values 1 (8th) .. 5 (128th): name, and where the flag glyph's origin lies from the stem tip, in glyph
+// units (one staff height = 1000), for up and down stems.
+const char* const kFlagNames[6] = {"", "8th", "16th", "32nd", "64th", "128th"};
+const int kFlagUpOffset[6] = {0, 875, 875, 1000, 1250, 1375};
+const int kFlagDownOffset[6] = {0, 875, 875, 1125, 1375, 1500};
+
+// Accidentals.
+const ushort kAccidentalCodes[] = {kSharp, kFlat, kNatural, kDoubleSharp, kDoubleFlat};
+const char* const kAccidentalLabels[] = {"acc.sharp", "acc.flat", "acc.natural", "acc.dsharp", "acc.dflat"};
+constexpr int kAccidentalCount = 5;
+
+// Rests: code, label, and the staff position (half spaces above the bottom line) of the glyph's origin.
+struct RestForm
+{
+    ushort nCode;
+    const char* pszLabel;
+    int nPosition;
+};
+const RestForm kRests[] = {
+    {kRestBreve, "rest.breve", 4},     {kRestWhole, "rest.whole", 6}, {kRestHalf, "rest.half", 4},
+    {kRestQuarter, "rest.quarter", 4}, {0xF0B7, "rest.8th", 4},       {0xF0B8, "rest.16th", 2},
+    {0xF0B9, "rest.32nd", 2},          {0xF0BA, "rest.64th", 0},      {0xF0BB, "rest.128th", 0}};
+constexpr int kRestCount = sizeof(kRests) / sizeof(kRests[0]);
+
+// Marks at a note: code, label and side (+1 above, -1 below, 0 opposite the stem).
+struct NoteMark
+{
+    ushort nCode;
+    const char* pszLabel;
+    const char* pszClass;
+    int nSide;
+};
+const NoteMark kMarks[] = {{kStaccato, "art.staccato", "Articulation", 0},
+                           {kStaccatissimo, "art.staccatissimo", "Articulation", 1},
+                           {kAccent, "art.accent", "Articulation", 0},
+                           {kTenuto, "art.tenuto", "Articulation", 0},
+                           {kMarcatoUp, "art.marcato.up", "Articulation", 1},
+                           {kMarcatoDown, "art.marcato.down", "Articulation", -1},
+                           {kUpBow, "art.upbow", "Articulation", 1},
+                           {kDownBow, "art.downbow", "Articulation", 1},
+                           {kFermataUp, "fermata.up", "Fermata", 1},
+                           {kFermataDown, "fermata.down", "Fermata", -1},
+                           {kTrill, "orn.trill", "Articulation", 1},
+                           {kTurn, "orn.turn", "Articulation", 1},
+                           {kMordent, "orn.mordent", "Articulation", 1},
+                           {kMordentLower, "orn.mordent.lower", "Articulation", 1}};
+constexpr int kMarkCount = sizeof(kMarks) / sizeof(kMarks[0]);
+
+// Signs above or below the staff, on their own.
+struct StaffSign
+{
+    ushort nCode;
+    const char* pszLabel;
+    const char* pszClass;
+    bool bBelow;
+};
+const StaffSign kSigns[] = {{kCoda, "sign.coda", "Marker", false},
+                            {kSegno, "sign.segno", "Marker", false},
+                            {kOttava, "octave.8va", "OttavaSegment", false},
+                            {kPedal, "pedal.ped", "PedalSegment", true},
+                            {kPedalStar, "pedal.star", "PedalSegment", true}};
+constexpr int kSignCount = sizeof(kSigns) / sizeof(kSigns[0]);
+
+// Clefs: glyph, label, staff position of the glyph's origin, octave figure (0 none, 8 or 15) and its side.
+struct ClefForm
+{
+    ushort nCode;
+    const char* pszLabel;
+    int nOriginPosition;
+    int nOctave;
+    bool bOctaveAbove;
+    int nKeyShift; // staff positions of the key signature relative to the G clef's
+};
+const ClefForm kClefs[] = {{kGClef, "clef.treble", 0, 0, false, 0},
+                           {kFClef, "clef.bass", 0, 0, false, -2},
+                           {kCClef, "clef.alto", 0, 0, false, -1},
+                           {kCClef, "clef.tenor", 2, 0, false, 1},
+                           {kPercussionClef, "clef.percussion", 0, 0, false, 0},
+                           {kGClef, "clef.treble.8vb", 0, 8, false, 0},
+                           {kGClef, "clef.treble.8va", 0, 8, true, 0},
+                           {kGClef, "clef.treble.15ma", 0, 15, true, 0},
+                           {kFClef, "clef.bass.8vb", 0, 8, false, -2},
+                           {kFClef, "clef.bass.8va", 0, 8, true, -2}};
+constexpr int kClefCount = sizeof(kClefs) / sizeof(kClefs[0]);
+
+// Key signatures on the G clef: staff positions of the sharps and the flats in order.
+const int kSharpPositions[7] = {8, 5, 9, 6, 3, 7, 4};
+const int kFlatPositions[7] = {4, 7, 3, 6, 2, 5, 1};
+
+// Time signatures: numerator, denominator (0/0 common time, 0/1 alla breve).
+struct TimeForm
+{
+    int nTop;
+    int nBottom;
+};
+const TimeForm kTimes[] = {{4, 4}, {3, 4}, {2, 4},  {6, 8}, {0, 0}, {0, 1}, {3, 8},   {2, 2},  {5, 4},
+                           {7, 8}, {9, 8}, {12, 8}, {3, 2}, {6, 4}, {5, 8}, {12, 16}, {10, 4}, {1, 4}};
+constexpr int kTimeCount = sizeof(kTimes) / sizeof(kTimes[0]);
+
+// Bar lines and their labels.
+struct BarForm
+{
+    ushort nCode;
+    const char* pszLabel;
+};
+const BarForm kBars[] = {{kBarThin, "bar.single"},          {kBarDouble, "bar.double"},
+                         {kBarFinal, "bar.final"},          {kBarRepeatStart, "bar.repeat.start"},
+                         {kBarRepeatEnd, "bar.repeat.end"}, {kBarRepeatBoth, "bar.repeat.both"}};
+
+// What one step of a staff draws. Fields left at kChance are chosen when the item is drawn.
+constexpr int kChance = -100;
+enum ItemKind
+{
+    kNoteItem,
+    kBeamItem,
+    kRestItem,
+    kChordItem,
+    kTieItem,
+    kGraceItem,
+    kDynamicItem,
+    kHairpinItem,
+    kTextItem,
+    kSignItem,
+    kBarItem,
+    kClefItem,
+    kTimeItem,
+    kItemKinds
+};
+struct ItemPlan
+{
+    ItemKind kind = kNoteItem;
+    int nHead = kChance;
+    int nFlag = kChance;
+    int nAccidental = kChance; // -1 none
+    int nDots = kChance;
+    int nMark = kChance;   // -1 none
+    int nFinger = kChance; // -1 none
+    int nPosition = kChance;
+    int nStem = kChance; // 1 up, -1 down
+    int nLevels = kChance;
+    int nTuplet = kChance; // 0 none
+    int nIndex = kChance;  // rest, dynamic, sign, bar form; hairpin 0 cresc, 1 dim
+};
+
+QString ShapeKey(const QString& descriptor)
+{
+    // FNV-1a, 64 bits; ten hex digits as the corpus uses.
+    uint64_t nHash = 0xCBF29CE484222325ULL;
+    for (char c : descriptor.toUtf8()) {
+        nHash ^= static_cast<uint8_t>(c);
+        nHash *= 0x100000001B3ULL;
+    }
+    return QString::number(nHash >> 24, 16).rightJustified(10, QLatin1Char('0')).right(10);
+}
+
+struct StaffFrame
+{
+    int nIndex = 0;
+    bool bOneLine = false;
+    double dBottom = 0; // staff position 0 (the bottom line; for a one-line staff two spaces below its line)
+    double dLeft = 0;
+    double dRight = 0;
+    double dAboveFree = 0; // x from which the room above / below the staff is free
+    double dBelowFree = 0;
+};
+
+class Composer
+{
+public:
+    Composer(const SampleGlyphs& glyphs, uint64_t nSeed) : m_glyphs(glyphs), m_random(nSeed) {}
+
+    ComposedPage Run(int nDpi, int nWidth, int nHeight, double dSpace);
+
+private:
+    // Geometry ------------------------------------------------------------------------------------------
+    double Y(const StaffFrame& staff, int nPosition) const
+    {
+        return staff.dBottom - std::round(nPosition * m_dSpace / 2.0);
+    }
+    double SnapX(double x) const { return std::round(x); }
+    double SnapY(double y) const { return m_dFraction + std::round(y - m_dFraction); }
+    QRectF GlyphBox(ushort nCode, double dScale = 1.0) const
+    {
+        QRectF box = m_glyphs.MusicBox(nCode);
+        double k = m_dUnit * dScale;
+        return QRectF(box.left() * k, box.top() * k, box.width() * k, box.height() * k);
+    }
+    QPainterPath Glyph(ushort nCode, double x, double y, double dScale = 1.0, double dScaleX = 1.0) const
+    {
+        QTransform transform;
+        transform.translate(x, y);
+        transform.scale(m_dUnit * dScale * dScaleX, m_dUnit * dScale);
+        QPainterPath path = transform.map(m_glyphs.Music(nCode));
+        path.setFillRule(Qt::WindingFill);
+        return path;
+    }
+    // The origin that puts the glyph's ink centre at (cx, cy), on the pixel grid.
+    QPointF CentredOrigin(ushort nCode, double cx, double cy, double dScale = 1.0) const
+    {
+        QRectF box = GlyphBox(nCode, dScale);
+        return QPointF(SnapX(cx - box.center().x()), SnapY(cy - box.center().y()));
+    }
+    static QPainterPath Rect(double x0, double y0, double x1, double y1)
+    {
+        QPainterPath path;
+        path.setFillRule(Qt::WindingFill);
+        path.addRect(
+            QRectF(QPointF(std::min(x0, x1), std::min(y0, y1)), QPointF(std::max(x0, x1), std::max(y0, y1))));
+        return path;
+    }
+    QPainterPath Stroke(const QPainterPath& line, double dWidth, Qt::PenCapStyle cap = Qt::FlatCap) const
+    {
+        QPainterPathStroker stroker;
+        stroker.setWidth(dWidth);
+        stroker.setCapStyle(cap);
+        stroker.setJoinStyle(Qt::MiterJoin);
+        QPainterPath path = stroker.createStroke(line);
+        path.setFillRule(Qt::WindingFill);
+        return path;
+    }
+    // A curve from a to b, bulging by dHeight (down when positive), thickest in the middle.
+    QPainterPath Curve(QPointF a, QPointF b, double dHeight, double dThickness) const;
+
+    // dThinnest: the narrowest stroke of the element in pixels (0: that of a music glyph).
+    void Add(const char* pszLabel, const QString& cls, const QPainterPath& path, const QString& descriptor,
+             double dThinnest = 0);
+    void AddGlyph(const char* pszLabel, const QString& cls, ushort nCode, QPointF origin, double dScale = 1.0,
+                  double dScaleX = 1.0);
+
+    // Items ---------------------------------------------------------------------------------------------
+    ItemPlan ChanceItem();
+    void Resolve(ItemPlan& item, const StaffFrame& staff);
+    double Place(const ItemPlan& item, StaffFrame& staff, double x);
+    double Clef(StaffFrame& staff, double x, int nClef);
+    double KeySignature(StaffFrame& staff, double x, int nCount, bool bSharps, int nShift);
+    double TimeSignature(StaffFrame& staff, double x, int nTime);
+    double BarLine(StaffFrame& staff, double x, int nForm);
+    // One note or chord. Returns the right end of what it drew; fills the stem end and head box.
+    struct NoteResult
+    {
+        double dRight = 0;
+        double dHeadLeft = 0;
+        double dHeadWidth = 0;
+        double dTop = 0;    // highest ink of head and stem
+        double dBottom = 0; // lowest
+    };
+    NoteResult Note(StaffFrame& staff, double x, int nHead, QVector<int> positions, int nStem, int nFlag,
+                    int nAccidental, int nDots, int nMark, int nFinger);
+    double Beam(StaffFrame& staff, double x, int nLevels, int nTuplet, int nStem, int nCount, bool bSlur);
+    double Rest(StaffFrame& staff, double x, int nRest);
+    double Dynamic(StaffFrame& staff, double x, int nDynamic);
+    double Hairpin(StaffFrame& staff, double x, bool bCrescendo);
+    double Text(StaffFrame& staff, double x, bool bLyrics);
+    double Sign(StaffFrame& staff, double x, int nSign);
+    void Ledgers(const StaffFrame& staff, double x0, double x1, int nPosition);
+    int ChancePosition(const StaffFrame& staff);
+    // Moves the marks set above or below the staff (dynamics, hairpins, words, signs) clear of the notes they
+    // stand over or under, by whole pixels so their rasters do not change.
+    void SettleOutsideMarks(int nStaffFirst);
+    struct OutsideMark
+    {
+        int nFirst;
+        int nEnd;
+        bool bBelow;
+    };
+    QVector<OutsideMark> m_outside;
+    QVector<ItemPlan> CoverageList();
+
+    const SampleGlyphs& m_glyphs;
+    SampleRandom m_random;
+    ComposedPage m_page;
+    double m_dSpace = 0;
+    double m_dUnit = 0;      // pixels per glyph unit (1000 per staff height)
+    double m_dFraction = 0;  // fractional pixel of every staff position
+    double m_dLineWidth = 1; // whole pixels
+    double m_dStemWidth = 1;
+    QString m_styleKey;
+};
+
+QPainterPath Composer::Curve(QPointF a, QPointF b, double dHeight, double dThickness) const
+{
+    QPointF d = b - a;
+    QPointF outer1 = a + d * 0.25 + QPointF(0, dHeight * 4.0 / 3.0);
+    QPointF outer2 = a + d * 0.75 + QPointF(0, dHeight * 4.0 / 3.0);
+    double dInner = dHeight - (dHeight > 0 ? dThickness : -dThickness);
+    QPointF inner1 = a + d * 0.25 + QPointF(0, dInner * 4.0 / 3.0);
+    QPointF inner2 = a + d * 0.75 + QPointF(0, dInner * 4.0 / 3.0);
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    path.moveTo(a);
+    path.cubicTo(outer1, outer2, b);
+    path.cubicTo(inner2, inner1, a);
+    path.closeSubpath();
+    return path;
+}
+
+void Composer::Add(const char* pszLabel, const QString& cls, const QPainterPath& path,
+                   const QString& descriptor, double dThinnest)
+{
+    SampleElement element;
+    element.label = QString::fromLatin1(pszLabel);
+    element.cls = cls;
+    element.path = path;
+    // The outline's position within its pixel decides its raster; glyphs all stand on one phase, drawn lines
+    // (beams, stems under a sloping beam) on many.
+    QPointF corner = path.controlPointRect().topLeft();
+    QString phase = QStringLiteral("%1,%2")
+                        .arg(corner.x() - std::floor(corner.x()), 0, 'f', 3)
+                        .arg(corner.y() - std::floor(corner.y()), 0, 'f', 3);
+    element.shape = ShapeKey(element.label + QLatin1Char('|') + descriptor + QLatin1Char('|') + phase +
+                             QLatin1Char('|') + m_styleKey);
+    // The hairlines of the music font are about a tenth of a space wide.
+    element.dThinnest = dThinnest > 0 ? dThinnest : 0.1 * m_dSpace;
+    m_page.elements.append(element);
+}
+
+void Composer::AddGlyph(const char* pszLabel, const QString& cls, ushort nCode, QPointF origin, double dScale,
+                        double dScaleX)
+{
+    Add(pszLabel, cls, Glyph(nCode, origin.x(), origin.y(), dScale, dScaleX),
+        QStringLiteral("g%1*%2*%3").arg(nCode, 0, 16).arg(dScale, 0, 'f', 3).arg(dScaleX, 0, 'f', 3));
+}
+
+int Composer::ChancePosition(const StaffFrame& staff)
+{
+    if (staff.bOneLine)
+        return 4;
+    // Mostly inside the staff, a share on ledger lines above and below.
+    double d = m_random.Unit();
+    if (d < 0.12)
+        return m_random.Int(-6, -1);
+    if (d < 0.24)
+        return m_random.Int(9, 14);
+    return m_random.Int(0, 8);
+}
+
+void Composer::Ledgers(const StaffFrame& staff, double x0, double x1, int nPosition)
+{
+    if (staff.bOneLine)
+        return;
+    double dHalf = m_dLineWidth / 2.0;
+    for (int q = -2; q >= nPosition; q -= 2) {
+        double y = Y(staff, q);
+        Add("ledger", QStringLiteral("LedgerLine"), Rect(x0, y - dHalf, x1, y + dHalf),
+            QStringLiteral("%1").arg(x1 - x0, 0, 'f', 2), m_dLineWidth);
+    }
+    for (int q = 10; q <= nPosition; q += 2) {
+        double y = Y(staff, q);
+        Add("ledger", QStringLiteral("LedgerLine"), Rect(x0, y - dHalf, x1, y + dHalf),
+            QStringLiteral("%1").arg(x1 - x0, 0, 'f', 2), m_dLineWidth);
+    }
+}
+
+Composer::NoteResult Composer::Note(StaffFrame& staff, double x, int nHead, QVector<int> positions, int nStem,
+                                    int nFlag, int nAccidental, int nDots, int nMark, int nFinger)
+{
+    NoteResult result;
+    std::sort(positions.begin(), positions.end());
+    bool bSmall = nHead == kSmall || nHead == kSmallOpen;
+    double dScale = bSmall ? kSmallScale : 1.0;
+    ushort nHeadCode = nHead == kWhole                           ? kHeadWhole
+                       : (nHead == kOpen || nHead == kSmallOpen) ? kHeadHalf
+                                                                 : kHeadBlack;
+    double dHeadScaleX = m_page.style.dHeadScale;
+    x = SnapX(x);
+
+    // Accidental before the lowest head.
+    if (nAccidental >= 0) {
+        ushort nCode = kAccidentalCodes[nAccidental];
+        QRectF box = GlyphBox(nCode, dScale);
+        double xa = SnapX(x - box.right() - 0.25 * m_dSpace * dScale);
+        AddGlyph(kAccidentalLabels[nAccidental], QStringLiteral("Accidental"), nCode,
+                 QPointF(xa, SnapY(Y(staff, positions.first()))), dScale);
+    }
+
+    QRectF headBox = GlyphBox(nHeadCode, dScale);
+    double dHeadWidth = headBox.width() * dHeadScaleX;
+    double dHeadLeft = x + headBox.left() * dHeadScaleX;
+    result.dHeadLeft = dHeadLeft;
+    result.dHeadWidth = dHeadWidth;
+    result.dTop = Y(staff, positions.last()) - headBox.height() / 2;
+    result.dBottom = Y(staff, positions.first()) + headBox.height() / 2;
+    double dLedgerOut = 0.3 * m_dSpace * dScale;
+    Ledgers(staff, dHeadLeft - dLedgerOut, dHeadLeft + dHeadWidth + dLedgerOut, positions.first());
+    Ledgers(staff, dHeadLeft - dLedgerOut, dHeadLeft + dHeadWidth + dLedgerOut, positions.last());
+    for (int nPosition : positions)
+        AddGlyph(kHeadLabels[nHead], QStringLiteral("Note"), nHeadCode, QPointF(x, Y(staff, nPosition)),
+                 dScale, dHeadScaleX);
+
+    // Stem, flag and (for grace notes) the slash.
+    double dStemWidth = std::max(2.0, std::round(m_dStemWidth * (bSmall ? 0.8 : 1.0)));
+    if (nHead != kWhole && nStem != 0) {
+        bool bUp = nStem > 0;
+        int nFlagValue = std::max(0, nFlag);
+        double dLength =
+            (nFlagValue > 0 ? (bUp ? kFlagUpOffset[nFlagValue] : kFlagDownOffset[nFlagValue]) : 875) *
+            m_dUnit * dScale;
+        double dMiddle = Y(staff, 4);
+        double xs = bUp ? SnapX(dHeadLeft + dHeadWidth - dStemWidth) : SnapX(dHeadLeft);
+        double yFrom = bUp ? Y(staff, positions.first()) : Y(staff, positions.last());
+        double yTip = bUp ? Y(staff, positions.last()) - dLength : Y(staff, positions.first()) + dLength;
+        // Notes far outside the staff reach its middle line.
+        if (!bSmall && !staff.bOneLine)
+            yTip = bUp ? std::min(yTip, dMiddle) : std::max(yTip, dMiddle);
+        yTip = SnapY(yTip);
+        Add(bUp ? "stem.up" : "stem.down", QStringLiteral("Stem"), Rect(xs, yFrom, xs + dStemWidth, yTip),
+            QStringLiteral("%1x%2").arg(dStemWidth).arg(std::fabs(yTip - yFrom), 0, 'f', 2), dStemWidth);
+        result.dTop = std::min(result.dTop, yTip);
+        result.dBottom = std::max(result.dBottom, yTip);
+        if (nFlagValue > 0) {
+            double xOrigin = SnapX(xs + dStemWidth / 2.0 - 16 * m_dUnit * dScale);
+            ushort nCode = static_cast<ushort>((bUp ? kFlagUp8 : kFlagDown8) + nFlagValue - 1);
+            double yOrigin = bUp ? yTip + kFlagUpOffset[nFlagValue] * m_dUnit * dScale
+                                 : yTip - kFlagDownOffset[nFlagValue] * m_dUnit * dScale;
+            QString label =
+                bSmall ? QStringLiteral("flag.small.%1.up").arg(QLatin1String(kFlagNames[nFlagValue]))
+                       : QStringLiteral("flag.%1.%2")
+                             .arg(QLatin1String(kFlagNames[nFlagValue]), QLatin1String(bUp ? "up" : "down"));
+            AddGlyph(label.toLatin1().constData(), QStringLiteral("Hook"), nCode,
+                     QPointF(xOrigin, SnapY(yOrigin)), dScale);
+            QRectF flagBox = GlyphBox(nCode, dScale);
+            result.dRight = std::max(result.dRight, xOrigin + flagBox.right());
+            if (bSmall && bUp)
+                AddGlyph("grace.slash", QStringLiteral("StemSlash"), kGraceSlash,
+                         QPointF(xOrigin, SnapY(yTip + 875 * m_dUnit * dScale)), dScale);
+        }
+    }
+    result.dRight = std::max(result.dRight, dHeadLeft + dHeadWidth);
+
+    // Augmentation dots beside the highest head, in a space.
+    if (nDots > 0) {
+        int nDotPosition = positions.last() % 2 == 0 ? positions.last() + 1 : positions.last();
+        double xd = SnapX(result.dRight + 0.35 * m_dSpace);
+        for (int i = 0; i < nDots; ++i) {
+            QPointF origin = CentredOrigin(kDot, xd + i * 0.55 * m_dSpace, Y(staff, nDotPosition), dScale);
+            AddGlyph("dot", QStringLiteral("NoteDot"), kDot, origin, dScale);
+            result.dRight = std::max(result.dRight, origin.x() + GlyphBox(kDot, dScale).right());
+        }
+    }
+
+    // A mark above or below the notes.
+    double xCentre = dHeadLeft + dHeadWidth / 2.0;
+    if (nMark >= 0) {
+        const NoteMark& mark = kMarks[nMark];
+        bool bAbove = mark.nSide > 0 || (mark.nSide == 0 && nStem <= 0);
+        QRectF box = GlyphBox(mark.nCode);
+        double cy = bAbove ? result.dTop - 0.6 * m_dSpace - box.height() / 2.0
+                           : result.dBottom + 0.6 * m_dSpace + box.height() / 2.0;
+        if (mark.nCode == kFermataUp || mark.nCode == kTrill || mark.nCode == kTurn ||
+            mark.nCode == kMordent || mark.nCode == kMordentLower || mark.nCode == kUpBow ||
+            mark.nCode == kDownBow)
+            cy = std::min(cy, Y(staff, 10) - box.height() / 2.0);
+        if (mark.nCode == kFermataDown)
+            cy = std::max(cy, Y(staff, -2) + box.height() / 2.0);
+        QPointF origin = CentredOrigin(mark.nCode, xCentre, cy);
+        AddGlyph(mark.pszLabel, QString::fromLatin1(mark.pszClass), mark.nCode, origin);
+        if (bAbove)
+            result.dTop = origin.y() + box.top();
+        else
+            result.dBottom = origin.y() + box.bottom();
+    }
+    if (nFinger >= 0) {
+        ushort nCode = static_cast<ushort>(kFingerDigit0 + nFinger);
+        QRectF box = GlyphBox(nCode);
+        double cy = std::min(result.dTop, Y(staff, 8)) - 0.5 * m_dSpace - box.height() / 2.0;
+        QString label = QStringLiteral("finger.%1").arg(nFinger);
+        AddGlyph(label.toLatin1().constData(), QStringLiteral("Fingering"), nCode,
+                 CentredOrigin(nCode, xCentre, cy));
+    }
+    return result;
+}
+
+double Composer::Beam(StaffFrame& staff, double x, int nLevels, int nTuplet, int nStem, int nCount,
+                      bool bSlur)
+{
+    QVector<int> positions;
+    int nLow = staff.bOneLine ? 4 : m_random.Int(-2, 6);
+    for (int i = 0; i < nCount; ++i)
+        positions << (staff.bOneLine ? 4 : std::clamp(nLow + m_random.Int(-2, 4), -3, 11));
+    bool bUp = nStem > 0;
+    double dBeam = m_page.style.dBeamWidth * m_dSpace;
+    double dPitch = dBeam + 0.27 * m_dSpace;
+    double dStep = (2.1 + 0.4 * nLevels) * m_dSpace * m_page.style.dSpacing;
+    QRectF headBox = GlyphBox(kHeadBlack);
+    double dHeadWidth = headBox.width() * m_page.style.dHeadScale;
+    QVector<double> stemX, heads;
+    for (int i = 0; i < nCount; ++i) {
+        double xh = SnapX(x + i * dStep);
+        heads << xh;
+        stemX << (bUp ? SnapX(xh + headBox.left() * m_page.style.dHeadScale + dHeadWidth - m_dStemWidth)
+                      : SnapX(xh + headBox.left() * m_page.style.dHeadScale));
+    }
+    double dRun = stemX.last() - stemX.first();
+    double dSlope =
+        dRun > 0
+            ? std::clamp((Y(staff, positions.last()) - Y(staff, positions.first())) / dRun, -0.3, 0.3) * 0.5
+            : 0;
+    // The beam's outer edge: every stem at least 2.5 spaces long below the innermost beam.
+    double dInner = 2.5 * m_dSpace + (nLevels - 1) * dPitch + dBeam;
+    double y0 = bUp ? 1e9 : -1e9;
+    for (int i = 0; i < nCount; ++i) {
+        double dAt = Y(staff, positions[i]) + (bUp ? -dInner : dInner) - dSlope * (stemX[i] - stemX.first());
+        y0 = bUp ? std::min(y0, dAt) : std::max(y0, dAt);
+    }
+    if (!staff.bOneLine)
+        y0 = bUp ? std::min(y0, Y(staff, 4) - 0.5 * m_dSpace) : std::max(y0, Y(staff, 4) + 0.5 * m_dSpace);
+    // On the pixel grid of the staff positions, so equal beams rasterise alike.
+    y0 = SnapY(y0);
+    auto edge = [&](double xAt) { return y0 + dSlope * (xAt - stemX.first()); };
+
+    for (int i = 0; i < nCount; ++i) {
+        Ledgers(staff, heads[i] + headBox.left() - 0.3 * m_dSpace,
+                heads[i] + headBox.left() + dHeadWidth + 0.3 * m_dSpace, positions[i]);
+        AddGlyph("head.filled", QStringLiteral("Note"), kHeadBlack, QPointF(heads[i], Y(staff, positions[i])),
+                 1.0, m_page.style.dHeadScale);
+        double yTip = edge(stemX[i] + m_dStemWidth / 2.0);
+        Add(bUp ? "stem.up" : "stem.down", QStringLiteral("Stem"),
+            Rect(stemX[i], Y(staff, positions[i]), stemX[i] + m_dStemWidth, yTip + (bUp ? 1 : -1) * 0.5),
+            QStringLiteral("%1x%2")
+                .arg(m_dStemWidth)
+                .arg(std::fabs(yTip - Y(staff, positions[i])), 0, 'f', 4),
+            m_dStemWidth);
+    }
+    double xa = stemX.first();
+    double xb = stemX.last() + m_dStemWidth;
+    QPainterPath beams;
+    beams.setFillRule(Qt::WindingFill);
+    for (int k = 0; k < nLevels; ++k) {
+        double dOffset = (bUp ? 1 : -1) * k * dPitch;
+        double dThick = bUp ? dBeam : -dBeam;
+        QPolygonF polygon;
+        polygon << QPointF(xa, edge(xa) + dOffset) << QPointF(xb, edge(xb) + dOffset)
+                << QPointF(xb, edge(xb) + dOffset + dThick) << QPointF(xa, edge(xa) + dOffset + dThick);
+        beams.addPolygon(polygon);
+        beams.closeSubpath();
+    }
+    QString label = QStringLiteral("beam.%1").arg(nLevels);
+    Add(label.toLatin1().constData(), QStringLiteral("Beam"), beams,
+        QStringLiteral("%1:%2:%3").arg(xb - xa, 0, 'f', 2).arg(dSlope, 0, 'g', 12).arg(nLevels), dBeam);
+
+    double dTop = bUp ? std::min(edge(xa), edge(xb))
+                      : Y(staff, *std::max_element(positions.begin(), positions.end())) - 0.6 * m_dSpace;
+    double dBottom = bUp ? Y(staff, *std::min_element(positions.begin(), positions.end())) + 0.6 * m_dSpace
+                         : std::max(edge(xa), edge(xb));
+    double xMiddle = (xa + xb) / 2.0;
+    if (nTuplet > 0) {
+        ushort nCode = static_cast<ushort>(kTupletDigit1 + nTuplet - 1);
+        QRectF box = GlyphBox(nCode);
+        double cy =
+            bUp ? dTop - 0.4 * m_dSpace - box.height() / 2.0 : dBottom + 0.4 * m_dSpace + box.height() / 2.0;
+        QPointF origin = CentredOrigin(nCode, xMiddle, cy);
+        QString tuplet = QStringLiteral("tuplet.%1").arg(nTuplet);
+        AddGlyph(tuplet.toLatin1().constData(), QStringLiteral("Tuplet"), nCode, origin);
+        if (m_random.Chance(0.4)) {
+            // A bracket at the number's height, open around it, with hooks towards the notes.
+            double yLine = SnapY(cy);
+            double dHook = (bUp ? 1 : -1) * 0.6 * m_dSpace;
+            double dGap = box.width() / 2.0 + 0.3 * m_dSpace;
+            QPainterPath line;
+            line.moveTo(xa, yLine + dHook);
+            line.lineTo(xa, yLine);
+            line.lineTo(xMiddle - dGap, yLine);
+            line.moveTo(xMiddle + dGap, yLine);
+            line.lineTo(xb, yLine);
+            line.lineTo(xb, yLine + dHook);
+            Add("tuplet.bracket", QStringLiteral("Tuplet"), Stroke(line, m_dLineWidth),
+                QStringLiteral("%1:%2").arg(xb - xa, 0, 'f', 2).arg(bUp), m_dLineWidth);
+        }
+        if (bUp)
+            dTop = origin.y() + box.top();
+        else
+            dBottom = origin.y() + box.bottom();
+    }
+    if (bSlur && nCount >= 2) {
+        // On the heads' side, from the first head to the last.
+        double dHeight = m_random.Uniform(0.8, 1.6) * m_dSpace;
+        double xFrom = heads.first() + dHeadWidth / 2.0;
+        double xTo = heads.last() + dHeadWidth / 2.0;
+        if (bUp) {
+            double yEnd = dBottom + 0.3 * m_dSpace;
+            Add("slur", QStringLiteral("SlurSegment"),
+                Curve(QPointF(xFrom, yEnd), QPointF(xTo, yEnd), dHeight, 0.16 * m_dSpace),
+                QStringLiteral("%1:%2").arg(xTo - xFrom, 0, 'f', 2).arg(dHeight, 0, 'f', 2));
+        } else {
+            double yEnd = dTop - 0.3 * m_dSpace;
+            Add("slur", QStringLiteral("SlurSegment"),
+                Curve(QPointF(xFrom, yEnd), QPointF(xTo, yEnd), -dHeight, 0.16 * m_dSpace),
+                QStringLiteral("%1:%2").arg(xTo - xFrom, 0, 'f', 2).arg(-dHeight, 0, 'f', 2));
+        }
+    }
+    return xb;
+}
+
+double Composer::Rest(StaffFrame& staff, double x, int nRest)
+{
+    const RestForm& rest = kRests[nRest];
+    double y = Y(staff, rest.nPosition);
+    x = SnapX(x);
+    AddGlyph(rest.pszLabel, QStringLiteral("Rest"), rest.nCode, QPointF(x, SnapY(y)));
+    return x + GlyphBox(rest.nCode).right();
+}
+
+double Composer::Clef(StaffFrame& staff, double x, int nClef)
+{
+    const ClefForm& clef = kClefs[nClef];
+    x = SnapX(x);
+    double y = Y(staff, clef.nOriginPosition);
+    QPainterPath path = Glyph(clef.nCode, x, y);
+    QRectF box = path.boundingRect();
+    if (clef.nOctave > 0) {
+        ushort nCode = clef.nOctave == 8 ? kOctaveEight : kOctaveFifteen;
+        QRectF figure = GlyphBox(nCode, 0.8);
+        double cy = clef.bOctaveAbove ? box.top() - figure.height() / 2.0 - 0.1 * m_dSpace
+                                      : box.bottom() + figure.height() / 2.0 + 0.1 * m_dSpace;
+        QPointF origin = CentredOrigin(nCode, box.center().x(), cy, 0.8);
+        path.addPath(Glyph(nCode, origin.x(), origin.y(), 0.8));
+    }
+    Add(clef.pszLabel, QStringLiteral("Clef"), path, QStringLiteral("clef%1").arg(nClef));
+    return box.right();
+}
+
+double Composer::KeySignature(StaffFrame& staff, double x, int nCount, bool bSharps, int nShift)
+{
+    ushort nCode = bSharps ? kSharp : kFlat;
+    double dRight = x;
+    for (int i = 0; i < nCount; ++i) {
+        int nPosition = (bSharps ? kSharpPositions[i] : kFlatPositions[i]) + nShift;
+        if (nPosition > 9)
+            nPosition -= 7;
+        if (nPosition < 0)
+            nPosition += 7;
+        QPointF origin(SnapX(x + i * GlyphBox(nCode).width() * 1.1), SnapY(Y(staff, nPosition)));
+        AddGlyph(bSharps ? "acc.sharp" : "acc.flat", QStringLiteral("KeySig"), nCode, origin);
+        dRight = origin.x() + GlyphBox(nCode).right();
+    }
+    return dRight;
+}
+
+double Composer::TimeSignature(StaffFrame& staff, double x, int nTime)
+{
+    const TimeForm& time = kTimes[nTime];
+    x = SnapX(x);
+    if (time.nTop == 0) {
+        ushort nCode = time.nBottom == 0 ? kCommonTime : kCutTime;
+        QRectF box = GlyphBox(nCode);
+        AddGlyph(time.nBottom == 0 ? "time.common" : "time.cut", QStringLiteral("TimeSig"), nCode,
+                 CentredOrigin(nCode, x + box.width() / 2.0, Y(staff, 4)));
+        return x + box.width();
+    }
+    // Each number centred on its half of the staff; numbers of two digits side by side.
+    double dRight = x;
+    const int numbers[2] = {time.nTop, time.nBottom};
+    QVector<double> widths;
+    double dWidest = 0;
+    for (int n : numbers) {
+        QString digits = QString::number(n);
+        double w = 0;
+        for (QChar c : digits)
+            w += GlyphBox(static_cast<ushort>(kTimeDigit0 + c.digitValue())).width() + 0.05 * m_dSpace;
+        widths << w;
+        dWidest = std::max(dWidest, w);
+    }
+    for (int k = 0; k < 2; ++k) {
+        QString digits = QString::number(numbers[k]);
+        double cy =
+            staff.bOneLine ? Y(staff, 4) + (k == 0 ? -1.0 : 1.0) * m_dSpace : Y(staff, k == 0 ? 6 : 2);
+        double xd = x + (dWidest - widths[k]) / 2.0;
+        for (QChar c : digits) {
+            ushort nCode = static_cast<ushort>(kTimeDigit0 + c.digitValue());
+            QRectF box = GlyphBox(nCode);
+            QString label = QStringLiteral("time.%1").arg(c);
+            AddGlyph(label.toLatin1().constData(), QStringLiteral("TimeSig"), nCode,
+                     CentredOrigin(nCode, xd + box.width() / 2.0, cy));
+            xd += box.width() + 0.05 * m_dSpace;
+            dRight = std::max(dRight, xd);
+        }
+    }
+    return dRight;
+}
+
+double Composer::BarLine(StaffFrame& staff, double x, int nForm)
+{
+    x = SnapX(x);
+    if (staff.bOneLine) {
+        double y = Y(staff, 4);
+        Add("bar.single", QStringLiteral("BarLine"),
+            Rect(x, SnapY(y - m_dSpace), x + std::max(2.0, std::round(0.16 * m_dSpace)), SnapY(y + m_dSpace)),
+            QStringLiteral("one-line"), std::max(2.0, std::round(0.16 * m_dSpace)));
+        return x + 0.16 * m_dSpace;
+    }
+    const BarForm& bar = kBars[nForm];
+    AddGlyph(bar.pszLabel, QStringLiteral("BarLine"), bar.nCode, QPointF(x, Y(staff, 0)));
+    return x + GlyphBox(bar.nCode).right();
+}
+
+double Composer::Dynamic(StaffFrame& staff, double x, int nDynamic)
+{
+    double y = SnapY(staff.bOneLine ? Y(staff, 4) + 2.5 * m_dSpace : Y(staff, -5));
+    double xc = SnapX(x);
+    for (QChar c : QString::fromLatin1(kDynamics[nDynamic])) {
+        for (const DynamicLetter& letter : kDynamicLetters) {
+            if (letter.letter != c)
+                continue;
+            QString label = QStringLiteral("dyn.%1").arg(c);
+            AddGlyph(label.toLatin1().constData(), QStringLiteral("Dynamic"), letter.nCode, QPointF(xc, y));
+            xc = SnapX(xc + GlyphBox(letter.nCode).right() + 0.06 * m_dSpace);
+        }
+    }
+    staff.dBelowFree = xc + m_dSpace;
+    return xc;
+}
+
+double Composer::Hairpin(StaffFrame& staff, double x, bool bCrescendo)
+{
+    double yc = staff.bOneLine ? Y(staff, 4) + 2.2 * m_dSpace : Y(staff, -5) - 0.4 * m_dSpace;
+    double dLength = m_random.Uniform(4.0, 9.0) * m_dSpace;
+    double dOpen = m_random.Uniform(0.35, 0.55) * m_dSpace;
+    double x0 = SnapX(x);
+    double x1 = SnapX(x + dLength);
+    double xApex = bCrescendo ? x0 : x1;
+    double xMouth = bCrescendo ? x1 : x0;
+    QPainterPath line;
+    line.moveTo(xMouth, yc - dOpen);
+    line.lineTo(xApex, yc);
+    line.lineTo(xMouth, yc + dOpen);
+    Add(bCrescendo ? "hairpin.cresc" : "hairpin.dim", QStringLiteral("HairpinSegment"),
+        Stroke(line, std::max(2.0, 0.12 * m_dSpace)),
+        QStringLiteral("%1:%2").arg(x1 - x0).arg(dOpen, 0, 'f', 2), std::max(2.0, 0.12 * m_dSpace));
+    staff.dBelowFree = x1 + m_dSpace;
+    return x1;
+}
+
+double Composer::Text(StaffFrame& staff, double x, bool bLyrics)
+{
+    int nFamily = m_page.style.nTextFamily;
+    int nWord = m_random.Int(0, m_glyphs.Words().size() - 1);
+    double dEm = m_random.Uniform(1.5, 2.4) * m_dSpace;
+    double dScale = dEm / 1000.0;
+    double y = SnapY(bLyrics ? (staff.bOneLine ? Y(staff, 4) + 4.5 * m_dSpace : Y(staff, -9))
+                             : (staff.bOneLine ? Y(staff, 4) - 3.5 * m_dSpace : Y(staff, 15)));
+    QTransform transform;
+    transform.translate(SnapX(x), y);
+    transform.scale(dScale, dScale);
+    QPainterPath path = transform.map(m_glyphs.Word(nFamily, nWord));
+    path.setFillRule(Qt::WindingFill);
+    Add("text", bLyrics ? QStringLiteral("Lyrics") : QStringLiteral("Text"), path,
+        QStringLiteral("w%1:%2:%3").arg(nFamily).arg(nWord).arg(dEm, 0, 'f', 2), 0.08 * dEm);
+    double dRight = path.boundingRect().right() + m_dSpace;
+    if (bLyrics)
+        staff.dBelowFree = dRight;
+    else
+        staff.dAboveFree = dRight;
+    return dRight;
+}
+
+double Composer::Sign(StaffFrame& staff, double x, int nSign)
+{
+    const StaffSign& sign = kSigns[nSign];
+    QRectF box = GlyphBox(sign.nCode);
+    double cy = sign.bBelow ? (staff.bOneLine ? Y(staff, 4) + 3 * m_dSpace : Y(staff, -7))
+                            : (staff.bOneLine ? Y(staff, 4) - 3 * m_dSpace : Y(staff, 14));
+    QPointF origin = CentredOrigin(sign.nCode, x + box.width() / 2.0, cy);
+    AddGlyph(sign.pszLabel, QString::fromLatin1(sign.pszClass), sign.nCode, origin);
+    double dRight = origin.x() + box.right() + m_dSpace;
+    if (sign.bBelow)
+        staff.dBelowFree = dRight;
+    else
+        staff.dAboveFree = dRight;
+    return origin.x() + box.right();
+}
+
+void Composer::SettleOutsideMarks(int nStaffFirst)
+{
+    int nEnd = m_page.elements.size();
+    QVector<QRectF> boxes(nEnd - nStaffFirst);
+    QVector<bool> outside(nEnd - nStaffFirst, false);
+    for (const OutsideMark& mark : m_outside)
+        for (int i = mark.nFirst; i < mark.nEnd; ++i)
+            outside[i - nStaffFirst] = true;
+    for (int i = nStaffFirst; i < nEnd; ++i)
+        boxes[i - nStaffFirst] = m_page.elements[i].path.controlPointRect();
+    double dGap = 0.6 * m_dSpace;
+    for (const OutsideMark& mark : m_outside) {
+        QRectF own;
+        for (int i = mark.nFirst; i < mark.nEnd; ++i)
+            own = own.united(boxes[i - nStaffFirst]);
+        double dShift = 0;
+        for (int i = nStaffFirst; i < nEnd; ++i) {
+            const QRectF& other = boxes[i - nStaffFirst];
+            if (outside[i - nStaffFirst] || m_page.elements[i].label.isEmpty() ||
+                other.right() < own.left() - dGap || other.left() > own.right() + dGap)
+                continue;
+            if (mark.bBelow)
+                dShift = std::max(dShift, other.bottom() + dGap - own.top());
+            else
+                dShift = std::min(dShift, other.top() - dGap - own.bottom());
+        }
+        dShift = mark.bBelow ? std::ceil(dShift) : std::floor(dShift);
+        if (dShift == 0)
+            continue;
+        for (int i = mark.nFirst; i < mark.nEnd; ++i) {
+            m_page.elements[i].path.translate(0, dShift);
+            boxes[i - nStaffFirst].translate(0, dShift);
+        }
+    }
+    m_outside.clear();
+}
+
+ItemPlan Composer::ChanceItem()
+{
+    // Weights of the item kinds when a page fills up after its coverage list.
+    static const int kWeights[kItemKinds] = {30, 18, 12, 6, 5, 4, 6, 3, 5, 3, 8, 1, 1};
+    int nTotal = 0;
+    for (int w : kWeights)
+        nTotal += w;
+    int nPick = m_random.Int(0, nTotal - 1);
+    ItemPlan item;
+    for (int k = 0; k < kItemKinds; ++k) {
+        if (nPick < kWeights[k]) {
+            item.kind = static_cast<ItemKind>(k);
+            break;
+        }
+        nPick -= kWeights[k];
+    }
+    if (item.kind == kBarItem)
+        item.nIndex = m_random.Chance(0.85) ? 0 : m_random.Int(1, 5);
+    return item;
+}
+
+void Composer::Resolve(ItemPlan& item, const StaffFrame& staff)
+{
+    // A one-line staff holds its notes on its line.
+    if (item.nPosition == kChance || staff.bOneLine)
+        item.nPosition = ChancePosition(staff);
+    if (item.nHead == kChance) {
+        double d = m_random.Unit();
+        item.nHead = d < 0.6 ? kFilled : d < 0.8 ? kOpen : d < 0.92 ? kWhole : d < 0.97 ? kSmall : kSmallOpen;
+    }
+    if (item.nFlag == kChance)
+        item.nFlag = (item.nHead == kFilled && m_random.Chance(0.35)) ? m_random.Int(1, 5) : 0;
+    if (item.nStem == kChance)
+        item.nStem = (item.nPosition < 4 ? 1 : -1) * (m_random.Chance(0.1) ? -1 : 1);
+    if (item.nAccidental == kChance)
+        item.nAccidental = m_random.Chance(0.25) ? m_random.Int(0, kAccidentalCount - 1) : -1;
+    if (item.nDots == kChance)
+        item.nDots = m_random.Chance(0.15) ? m_random.Int(1, 2) : 0;
+    if (item.nMark == kChance)
+        item.nMark = m_random.Chance(0.2) ? m_random.Int(0, kMarkCount - 1) : -1;
+    if (item.nFinger == kChance)
+        item.nFinger = m_random.Chance(0.05) ? m_random.Int(0, 5) : -1;
+    if (item.nLevels == kChance) {
+        double d = m_random.Unit();
+        item.nLevels = d < 0.5 ? 1 : d < 0.8 ? 2 : d < 0.93 ? 3 : 4;
+    }
+    if (item.nTuplet == kChance)
+        item.nTuplet = m_random.Chance(0.2) ? m_random.Int(2, 9) : 0;
+    if (item.nIndex == kChance) {
+        switch (item.kind) {
+        case kRestItem:
+            item.nIndex = m_random.Int(0, kRestCount - 1);
+            break;
+        case kDynamicItem:
+            item.nIndex = m_random.Int(0, kDynamicCount - 1);
+            break;
+        case kSignItem:
+            item.nIndex = m_random.Int(0, kSignCount - 1);
+            break;
+        case kHairpinItem:
+            item.nIndex = m_random.Int(0, 1);
+            break;
+        case kClefItem:
+            item.nIndex = m_random.Int(0, kClefCount - 1);
+            break;
+        case kTimeItem:
+            item.nIndex = m_random.Int(0, kTimeCount - 1);
+            break;
+        case kTextItem:
+            item.nIndex = m_random.Chance(0.5) ? 1 : 0;
+            break;
+        default:
+            item.nIndex = 0;
+            break;
+        }
+    }
+}
+
+double Composer::Place(const ItemPlan& item, StaffFrame& staff, double x)
+{
+    double s = m_dSpace;
+    switch (item.kind) {
+    case kNoteItem: {
+        bool bSmall = item.nHead == kSmall || item.nHead == kSmallOpen;
+        int nFlag = (item.nHead == kFilled || item.nHead == kSmall) ? item.nFlag : 0;
+        int nStem = bSmall && nFlag > 0 ? 1 : item.nStem;
+        if (bSmall && nFlag > 0)
+            nFlag = 1; // grace notes: an eighth flag with a slash
+        NoteResult note = Note(staff, x + (item.nAccidental >= 0 ? 1.3 * s : 0), item.nHead, {item.nPosition},
+                               nStem, nFlag, item.nAccidental, item.nDots, item.nMark, item.nFinger);
+        return note.dRight;
+    }
+    case kChordItem: {
+        QVector<int> positions;
+        int nLow = staff.bOneLine ? 4 : std::clamp(item.nPosition, -4, 6);
+        int nCount = staff.bOneLine ? 1 : m_random.Int(2, 3);
+        for (int i = 0; i < nCount; ++i)
+            positions << nLow + 2 * i;
+        int nHead = item.nHead == kSmall || item.nHead == kSmallOpen ? kFilled : item.nHead;
+        return Note(staff, x + (item.nAccidental >= 0 ? 1.3 * s : 0), nHead, positions, item.nStem,
+                    nHead == kFilled ? item.nFlag : 0, item.nAccidental, item.nDots, -1, -1)
+            .dRight;
+    }
+    case kGraceItem: {
+        NoteResult grace = Note(staff, x, kSmall, {item.nPosition}, 1, 1, -1, 0, -1, -1);
+        return Note(staff, grace.dRight + 0.6 * s, kFilled, {item.nPosition}, item.nStem, 0, -1, 0, -1, -1)
+            .dRight;
+    }
+    case kTieItem: {
+        int nHead = item.nHead == kWhole ? kWhole : kFilled;
+        NoteResult first = Note(staff, x, nHead, {item.nPosition}, item.nStem, 0, -1, 0, -1, -1);
+        double x2 = first.dRight + m_random.Uniform(2.0, 3.5) * s;
+        NoteResult second = Note(staff, x2, nHead, {item.nPosition}, item.nStem, 0, -1, 0, -1, -1);
+        // Away from the stems, between the heads.
+        bool bBelow = item.nStem > 0;
+        double y = Y(staff, item.nPosition) + (bBelow ? 0.55 : -0.55) * s;
+        double dHeight = (bBelow ? 1 : -1) * m_random.Uniform(0.35, 0.6) * s;
+        QPointF a(first.dHeadLeft + first.dHeadWidth * 0.75, y);
+        QPointF b(second.dHeadLeft + second.dHeadWidth * 0.25, y);
+        Add("tie", QStringLiteral("TieSegment"), Curve(a, b, dHeight, 0.14 * s),
+            QStringLiteral("%1:%2").arg(b.x() - a.x(), 0, 'f', 2).arg(dHeight, 0, 'f', 2));
+        return second.dRight;
+    }
+    case kBeamItem:
+        return Beam(staff, x, item.nLevels, item.nTuplet, item.nStem, m_random.Int(2, 4),
+                    m_random.Chance(0.25));
+    case kRestItem:
+        return Rest(staff, x, item.nIndex);
+    case kDynamicItem: {
+        int nFirst = m_page.elements.size();
+        double dEnd = Dynamic(staff, std::max(x, staff.dBelowFree), item.nIndex) - 2.0 * s;
+        m_outside << OutsideMark{nFirst, static_cast<int>(m_page.elements.size()), true};
+        return dEnd;
+    }
+    case kHairpinItem: {
+        int nFirst = m_page.elements.size();
+        double dEnd = Hairpin(staff, std::max(x, staff.dBelowFree), item.nIndex == 0) - 4.0 * s;
+        m_outside << OutsideMark{nFirst, static_cast<int>(m_page.elements.size()), true};
+        return dEnd;
+    }
+    case kTextItem: {
+        int nFirst = m_page.elements.size();
+        bool bLyrics = item.nIndex == 1;
+        double dEnd =
+            Text(staff, std::max(x, bLyrics ? staff.dBelowFree : staff.dAboveFree), bLyrics) - 3.0 * s;
+        m_outside << OutsideMark{nFirst, static_cast<int>(m_page.elements.size()), bLyrics};
+        return dEnd;
+    }
+    case kSignItem: {
+        int nFirst = m_page.elements.size();
+        bool bBelow = kSigns[item.nIndex].bBelow;
+        double dEnd =
+            Sign(staff, std::max(x, bBelow ? staff.dBelowFree : staff.dAboveFree), item.nIndex) - 1.0 * s;
+        m_outside << OutsideMark{nFirst, static_cast<int>(m_page.elements.size()), bBelow};
+        return dEnd;
+    }
+    case kBarItem:
+        return BarLine(staff, x, item.nIndex);
+    // Changes of clef and time within a staff.
+    case kClefItem:
+        return Clef(staff, x, staff.bOneLine ? 4 : item.nIndex);
+    case kTimeItem:
+        return TimeSignature(staff, x, item.nIndex);
+    case kItemKinds:
+        break;
+    }
+    return x;
+}
+
+QVector<ItemPlan> Composer::CoverageList()
+{
+    QVector<ItemPlan> list;
+    auto note = [&](int nHead, int nFlag, int nStem) {
+        ItemPlan item;
+        item.kind = kNoteItem;
+        item.nHead = nHead;
+        item.nFlag = nFlag;
+        item.nStem = nStem;
+        return item;
+    };
+    for (int nHead = 0; nHead < kHeadKinds; ++nHead)
+        for (int nPosition : {-4, -1, 0, 3, 4, 7, 8, 9, 12}) {
+            ItemPlan item = note(nHead, 0, kChance);
+            item.nPosition = nPosition;
+            list << item;
+        }
+    for (int nFlag = 1; nFlag <= 5; ++nFlag)
+        for (int nStem : {1, -1})
+            list << note(kFilled, nFlag, nStem);
+    for (int nAccidental = 0; nAccidental < kAccidentalCount; ++nAccidental) {
+        ItemPlan item = note(kChance, kChance, kChance);
+        item.nAccidental = nAccidental;
+        list << item;
+    }
+    for (int nMark = 0; nMark < kMarkCount; ++nMark) {
+        ItemPlan item = note(kChance, kChance, kChance);
+        item.nMark = nMark;
+        list << item;
+    }
+    for (int nFinger = 0; nFinger <= 5; ++nFinger) {
+        ItemPlan item = note(kChance, kChance, kChance);
+        item.nFinger = nFinger;
+        list << item;
+    }
+    for (int nDots = 1; nDots <= 2; ++nDots) {
+        ItemPlan item = note(kChance, kChance, kChance);
+        item.nDots = nDots;
+        list << item;
+    }
+    for (int nLevels = 1; nLevels <= 4; ++nLevels)
+        for (int nStem : {1, -1}) {
+            ItemPlan item;
+            item.kind = kBeamItem;
+            item.nLevels = nLevels;
+            item.nStem = nStem;
+            list << item;
+        }
+    for (int nTuplet = 2; nTuplet <= 9; ++nTuplet) {
+        ItemPlan item;
+        item.kind = kBeamItem;
+        item.nTuplet = nTuplet;
+        list << item;
+    }
+    for (int nRest = 0; nRest < kRestCount; ++nRest) {
+        ItemPlan item;
+        item.kind = kRestItem;
+        item.nIndex = nRest;
+        list << item;
+    }
+    for (int nDynamic = 0; nDynamic < kDynamicCount; ++nDynamic) {
+        ItemPlan item;
+        item.kind = kDynamicItem;
+        item.nIndex = nDynamic;
+        list << item;
+    }
+    for (int nSign = 0; nSign < kSignCount; ++nSign) {
+        ItemPlan item;
+        item.kind = kSignItem;
+        item.nIndex = nSign;
+        list << item;
+    }
+    for (int nClef = 0; nClef < kClefCount; ++nClef) {
+        ItemPlan item;
+        item.kind = kClefItem;
+        item.nIndex = nClef;
+        list << item;
+    }
+    for (int nTime = 0; nTime < kTimeCount; ++nTime) {
+        ItemPlan item;
+        item.kind = kTimeItem;
+        item.nIndex = nTime;
+        list << item;
+    }
+    for (int nBar = 1; nBar < 6; ++nBar) {
+        ItemPlan item;
+        item.kind = kBarItem;
+        item.nIndex = nBar;
+        list << item;
+    }
+    for (ItemKind kind : {kChordItem, kTieItem, kTieItem, kGraceItem, kGraceItem, kHairpinItem, kHairpinItem,
+                          kTextItem, kTextItem, kTextItem}) {
+        ItemPlan item;
+        item.kind = kind;
+        if (kind == kHairpinItem)
+            item.nIndex = list.size() % 2;
+        list << item;
+    }
+    m_random.Shuffle(list);
+    return list;
+}
+
+ComposedPage Composer::Run(int nDpi, int nWidth, int nHeight, double dSpace)
+{
+    m_page.nDpi = nDpi;
+    m_page.nWidth = nWidth;
+    m_page.nHeight = nHeight;
+    m_dSpace = dSpace;
+    m_dUnit = 4.0 * dSpace / 1000.0;
+    m_page.dSpace = dSpace;
+
+    SampleStyle& style = m_page.style;
+    style.dLineWidth = m_random.Uniform(0.07, 0.14);
+    style.dStemWidth = m_random.Uniform(0.08, 0.15);
+    style.dHeadScale = m_random.Uniform(0.9, 1.15);
+    style.dStrokeSpaces = m_random.Uniform(-0.03, 0.05);
+    style.dSpacing = m_random.Uniform(0.85, 1.4);
+    style.dBeamWidth = m_random.Uniform(0.4, 0.55);
+    style.nTextFamily = m_random.Int(0, m_glyphs.TextFamilies().size() - 1);
+    // Lines of one pixel break up once the page is turned and binarised; printed lines are at least two.
+    m_dLineWidth = std::max(2.0, std::round(style.dLineWidth * dSpace));
+    m_dStemWidth = std::max(2.0, std::round(style.dStemWidth * dSpace));
+    // A line of odd width has its middle on a pixel's centre; every staff position shares that fraction.
+    m_dFraction = static_cast<int>(m_dLineWidth) % 2 == 1 ? 0.5 : 0.0;
+    m_styleKey = QStringLiteral("%1:%2:%3:%4")
+                     .arg(dSpace, 0, 'f', 3)
+                     .arg(style.dHeadScale, 0, 'f', 4)
+                     .arg(style.dStrokeSpaces, 0, 'f', 4)
+                     .arg(m_dStemWidth);
+
+    QVector<ItemPlan> coverage = CoverageList();
+    int nNextCoverage = 0;
+    int nClefCycle = m_random.Int(0, kClefCount - 1);
+    int nTimeCycle = m_random.Int(0, kTimeCount - 1);
+    int nKeyCycle = m_random.Int(0, 14);
+
+    double dMarginX = std::round(0.07 * nWidth);
+    double dTopMargin = std::round(0.05 * nHeight);
+    double y = dTopMargin + 7.5 * dSpace;
+    int nSystem = 0;
+    while (true) {
+        int nStaves = m_random.Chance(0.3) ? 2 : 1;
+        bool bOneLine = nStaves == 1 && m_random.Chance(0.12);
+        double dSystemHeight = nStaves * 4 * dSpace + (nStaves - 1) * 11 * dSpace;
+        if (y + dSystemHeight + 8 * dSpace > nHeight - dTopMargin)
+            break;
+        double dLeft = dMarginX + (m_random.Chance(0.3) ? 3 * dSpace : 0);
+        double dRight = nWidth - dMarginX - std::round(m_random.Uniform(0, 4) * dSpace);
+        QVector<double> staffTops;
+        for (int k = 0; k < nStaves; ++k) {
+            StaffFrame staff;
+            int nStaffFirst = m_page.elements.size();
+            staff.nIndex = m_page.staves.size();
+            staff.bOneLine = bOneLine;
+            double dTop = y + k * 15 * dSpace;
+            staff.dBottom = m_dFraction + std::round(dTop + (bOneLine ? 2 : 4) * dSpace);
+            staff.dLeft = std::round(dLeft);
+            staff.dRight = std::round(dRight);
+            staff.dAboveFree = staff.dLeft;
+            staff.dBelowFree = staff.dLeft;
+
+            ComposedStaff composed;
+            composed.nSystem = nSystem;
+            QVector<int> linePositions = bOneLine ? QVector<int>{4} : QVector<int>{8, 6, 4, 2, 0};
+            for (int nPosition : linePositions) {
+                double yc = Y(staff, nPosition);
+                composed.lines << QLineF(staff.dLeft, yc, staff.dRight, yc);
+                SampleElement line;
+                line.path = Rect(staff.dLeft, yc - m_dLineWidth / 2.0, staff.dRight, yc + m_dLineWidth / 2.0);
+                line.bGrowable = false;
+                m_page.elements.append(line);
+            }
+            composed.dSpace = bOneLine ? dSpace : (Y(staff, 0) - Y(staff, 8)) / 4.0;
+            m_page.staves.append(composed);
+            staffTops << Y(staff, bOneLine ? 4 : 8);
+
+            // Clef, key and time signature.
+            double x = staff.dLeft + 0.6 * dSpace;
+            int nClef = bOneLine ? 4 : nClefCycle++ % kClefCount;
+            x = Clef(staff, x, nClef) + 0.8 * dSpace;
+            if (!bOneLine && nClef != 4) {
+                int nKey = nKeyCycle++ % 15; // 0 none, 1..7 sharps, 8..14 flats
+                if (nKey > 0)
+                    x = KeySignature(staff, x, nKey <= 7 ? nKey : nKey - 7, nKey <= 7,
+                                     kClefs[nClef].nKeyShift) +
+                        0.8 * dSpace;
+            }
+            if (staff.nIndex % 2 == 0 || m_random.Chance(0.4))
+                x = TimeSignature(staff, x, nTimeCycle++ % kTimeCount) + 1.2 * dSpace;
+
+            // Items up to the end, with bar lines in between and one at the end.
+            int nSinceBar = 0;
+            int nBarEvery = m_random.Int(3, 6);
+            double dEndRoom = 5.0 * dSpace;
+            while (true) {
+                ItemPlan item;
+                bool bFromCoverage = false;
+                if (nSinceBar >= nBarEvery) {
+                    item.kind = kBarItem;
+                    item.nIndex = 0;
+                } else if (nNextCoverage < coverage.size() && m_random.Chance(0.8)) {
+                    item = coverage[nNextCoverage];
+                    bFromCoverage = true;
+                } else {
+                    item = ChanceItem();
+                }
+                Resolve(item, staff);
+                // Items that need room to their right end the staff; an unplaced coverage item waits for the
+                // next.
+                double dNeed = item.kind == kBeamItem                                ? 14 * dSpace
+                               : item.kind == kTieItem                               ? 9 * dSpace
+                               : item.kind == kHairpinItem || item.kind == kTextItem ? 12 * dSpace
+                                                                                     : 5 * dSpace;
+                if (x + dNeed > staff.dRight - dEndRoom)
+                    break;
+                double dEnd = Place(item, staff, x);
+                if (bFromCoverage)
+                    ++nNextCoverage;
+                if (item.kind == kBarItem) {
+                    nSinceBar = 0;
+                    nBarEvery = m_random.Int(3, 6);
+                } else {
+                    ++nSinceBar;
+                }
+                x = std::max(x + 0.5 * dSpace, dEnd) + m_random.Uniform(1.2, 2.2) * dSpace * style.dSpacing;
+            }
+            // The closing bar line ends the staff.
+            int nEndForm = m_random.Chance(0.6) ? 0 : m_random.Pick(std::vector<int>{1, 2, 4});
+            double dBarWidth = staff.bOneLine ? std::max(2.0, std::round(0.16 * dSpace))
+                                              : GlyphBox(kBars[nEndForm].nCode).right();
+            BarLine(staff, staff.dRight - dBarWidth, nEndForm);
+            SettleOutsideMarks(nStaffFirst);
+        }
+        if (nStaves > 1) {
+            // One bar from the first staff's top line to the last staff's bottom line.
+            double dWidth = std::max(2.0, std::round(0.16 * dSpace));
+            double xs = std::round(dLeft);
+            double yTop = staffTops.first() - m_dLineWidth / 2.0;
+            double yBottom = m_page.staves.last().lines.last().y1() + m_dLineWidth / 2.0;
+            Add("bar.system", QStringLiteral("BarLine"), Rect(xs, yTop, xs + dWidth, yBottom),
+                QStringLiteral("%1x%2").arg(dWidth).arg(yBottom - yTop, 0, 'f', 2), dWidth);
+        }
+        y += dSystemHeight + m_random.Uniform(13.0, 17.0) * dSpace;
+        ++nSystem;
+    }
+    m_page.nSystems = nSystem;
+    return m_page;
+}
+
+} // namespace
+
+ComposedPage SamplePageComposer::Compose(const SampleGlyphs& glyphs, uint64_t nSeed, int nDpi, int nWidth,
+                                         int nHeight, double dSpace)
+{
+    Composer composer(glyphs, nSeed);
+    return composer.Run(nDpi, nWidth, nHeight, dSpace);
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "SampleGlyphs.h"
+
+#include <QLineF>
+#include <QPainterPath>
+#include <QString>
+#include <QVector>
+
+#include <cstdint>
+
+// The engraving style of one composed page, drawn from its seed. Widths are in staff spaces unless named
+// otherwise.
+struct SampleStyle
+{
+    double dLineWidth = 0.11; // staff and ledger lines
+    double dStemWidth = 0.12;
+    double dHeadScale = 1.0;  // horizontal scale of note heads
+    double dStrokeSpaces = 0; // glyph outlines grown (> 0) or shrunk (< 0) by this much on every side
+    double dSpacing = 1.0;    // distance between items
+    double dBeamWidth = 0.5;  // thickness of one beam
+    int nTextFamily = 0;      // index into SampleGlyphs::TextFamilies()
+};
+
+// One drawn element: its filled outline in page pixels (before any page rotation) and its truth. Staff lines
+// are elements too, so that the page image is exactly the union of its elements; they carry no label.
+struct SampleElement
+{
+    QString label; // empty for staff lines
+    QString cls;   // the corpus class of its role
+    QString shape; // key equal for equal outlines at equal size
+    QPainterPath path;
+    bool bGrowable = true; // the stroke weight of the style and of the degradations applies
+    double dThinnest = 0;  // its narrowest stroke, pixels: thinning never takes it below a pixel and a half
+};
+
+struct ComposedStaff
+{
+    int nSystem = 0;
+    QVector<QLineF> lines; // along the middle of each drawn line, top first
+    double dSpace = 0;     // mean distance of neighbouring lines (for a one-line staff: the drawing space)
+};
+
+// A page in page pixels: its size and resolution, its staves and everything drawn on it.
+struct ComposedPage
+{
+    int nDpi = 0;
+    int nWidth = 0;
+    int nHeight = 0;
+    double dSpace = 0;
+    SampleStyle style;
+    int nSystems = 0;
+    QVector<ComposedStaff> staves;
+    QVector<SampleElement> elements;
+};
+
+// Composes pages of staves filled with every symbol the recognition's templates and classifier must know: at
+// the start of each staff a clef, a key and a time signature; then notes of every head kind at every height
+// (ledger lines included) with stems, flags, accidentals, dots and articulations, beamed groups of one to
+// four levels with tuplet numbers and slurs, chords, ties, grace notes, rests of every value, dynamics,
+// hairpins, signs and words of text, with bar lines of every kind. Each page works through a list that holds
+// every form at least once before it fills up with chance items, so even a single page covers the label set.
+//
+// Glyph origins sit on whole pixels (and staff positions on one fraction of a pixel), so the same glyph at
+// the same size rasterises to the same pixels wherever it stands: equal shape keys have equal boxes on an
+// upright page.
+class SamplePageComposer
+{
+public:
+    // A page of nWidth x nHeight pixels at nDpi with a staff space of dSpace pixels, from nSeed.
+    static ComposedPage Compose(const SampleGlyphs& glyphs, uint64_t nSeed, int nDpi, int nWidth, int nHeight,
+                                double dSpace);
+};

@@ -1,0 +1,180 @@
+#include "SamplePageRenderer.h"
+
+#include "SampleRandom.h"
+
+#include <QPainter>
+#include <QPainterPathStroker>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// Gray values at or below this count as ink: what a binarisation at the middle gray keeps.
+constexpr int kInkCoverage = 128;
+
+struct PageBuffer
+{
+    int nWidth = 0;
+    int nHeight = 0;
+    std::vector<uint8_t> gray;
+};
+
+// Rasterises one element into the page (darkest value wins) and returns its ink box; an empty rectangle when
+// it leaves no pixel of half black.
+QRectF DrawElement(PageBuffer& buffer, const QPainterPath& devicePath, double dStrokePixels)
+{
+    QRectF bounds =
+        devicePath.boundingRect().adjusted(-std::fabs(dStrokePixels) - 2, -std::fabs(dStrokePixels) - 2,
+                                           std::fabs(dStrokePixels) + 2, std::fabs(dStrokePixels) + 2);
+    int x0 = std::max(0, static_cast<int>(std::floor(bounds.left())));
+    int y0 = std::max(0, static_cast<int>(std::floor(bounds.top())));
+    int x1 = std::min(buffer.nWidth, static_cast<int>(std::ceil(bounds.right())));
+    int y1 = std::min(buffer.nHeight, static_cast<int>(std::ceil(bounds.bottom())));
+    if (x1 <= x0 || y1 <= y0)
+        return QRectF();
+    QImage canvas(x1 - x0, y1 - y0, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    {
+        QPainter painter(&canvas);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.translate(-x0, -y0);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::black);
+        painter.drawPath(devicePath);
+        if (dStrokePixels != 0) {
+            QPainterPathStroker stroker;
+            stroker.setWidth(2.0 * std::fabs(dStrokePixels));
+            stroker.setJoinStyle(Qt::RoundJoin);
+            stroker.setCapStyle(Qt::RoundCap);
+            QPainterPath band = stroker.createStroke(devicePath);
+            // Growing paints the band around every outline; shrinking clears it.
+            if (dStrokePixels < 0)
+                painter.setCompositionMode(QPainter::CompositionMode_Clear);
+            painter.drawPath(band);
+        }
+    }
+    int nLeft = INT32_MAX, nTop = INT32_MAX, nRight = -1, nBottom = -1;
+    for (int y = 0; y < canvas.height(); ++y) {
+        const QRgb* pRow = reinterpret_cast<const QRgb*>(canvas.constScanLine(y));
+        uint8_t* pPage = buffer.gray.data() + static_cast<size_t>(y + y0) * buffer.nWidth + x0;
+        for (int x = 0; x < canvas.width(); ++x) {
+            int nAlpha = qAlpha(pRow[x]);
+            if (nAlpha == 0)
+                continue;
+            uint8_t nGray = static_cast<uint8_t>(255 - nAlpha);
+            if (nGray < pPage[x])
+                pPage[x] = nGray;
+            if (nAlpha >= kInkCoverage) {
+                nLeft = std::min(nLeft, x);
+                nRight = std::max(nRight, x);
+                nTop = std::min(nTop, y);
+                nBottom = std::max(nBottom, y);
+            }
+        }
+    }
+    if (nRight < 0)
+        return QRectF();
+    return QRectF(QPointF(x0 + nLeft, y0 + nTop), QPointF(x0 + nRight + 1, y0 + nBottom + 1));
+}
+
+void Blur(PageBuffer& buffer)
+{
+    // Binomial 1-2-1 in each direction, edges repeated.
+    std::vector<uint16_t> rows(buffer.gray.size());
+    int w = buffer.nWidth, h = buffer.nHeight;
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* p = buffer.gray.data() + static_cast<size_t>(y) * w;
+        uint16_t* q = rows.data() + static_cast<size_t>(y) * w;
+        for (int x = 0; x < w; ++x)
+            q[x] = static_cast<uint16_t>(p[std::max(0, x - 1)] + 2 * p[x] + p[std::min(w - 1, x + 1)]);
+    }
+    for (int y = 0; y < h; ++y) {
+        const uint16_t* above = rows.data() + static_cast<size_t>(std::max(0, y - 1)) * w;
+        const uint16_t* row = rows.data() + static_cast<size_t>(y) * w;
+        const uint16_t* below = rows.data() + static_cast<size_t>(std::min(h - 1, y + 1)) * w;
+        uint8_t* out = buffer.gray.data() + static_cast<size_t>(y) * w;
+        for (int x = 0; x < w; ++x)
+            out[x] = static_cast<uint8_t>((above[x] + 2 * row[x] + below[x] + 8) / 16);
+    }
+}
+
+void SaltAndPepper(PageBuffer& buffer, double dShare, uint64_t nSeed)
+{
+    SampleRandom random(nSeed);
+    size_t nCount = static_cast<size_t>(dShare * static_cast<double>(buffer.gray.size()));
+    for (size_t i = 0; i < nCount; ++i) {
+        uint64_t n = random.Next();
+        buffer.gray[(n >> 1) % buffer.gray.size()] = (n & 1) ? 255 : 0;
+    }
+}
+
+} // namespace
+
+RenderedPage SamplePageRenderer::Render(const ComposedPage& page, const SampleVariant& variant)
+{
+    RenderedPage rendered;
+    int nDpi = variant.nDpi > 0 ? variant.nDpi : page.nDpi;
+    double k = static_cast<double>(nDpi) / page.nDpi;
+    PageBuffer buffer;
+    buffer.nWidth = static_cast<int>(std::lround(page.nWidth * k));
+    buffer.nHeight = static_cast<int>(std::lround(page.nHeight * k));
+    buffer.gray.assign(static_cast<size_t>(buffer.nWidth) * buffer.nHeight, 255);
+
+    // Scale to the printed resolution and turn about the page's centre.
+    QTransform transform;
+    transform.translate(buffer.nWidth / 2.0, buffer.nHeight / 2.0);
+    transform.rotate(-variant.dAngle);
+    transform.scale(k, k);
+    transform.translate(-page.nWidth / 2.0, -page.nHeight / 2.0);
+
+    SampleTruth& truth = rendered.truth;
+    truth.nDpi = nDpi;
+    truth.nWidth = buffer.nWidth;
+    truth.nHeight = buffer.nHeight;
+    truth.nSystems = page.nSystems;
+    for (const ComposedStaff& staff : page.staves) {
+        SampleStaffTruth staffTruth;
+        staffTruth.nSystem = staff.nSystem;
+        staffTruth.dSpace = staff.dSpace * k;
+        for (const QLineF& line : staff.lines)
+            staffTruth.lines << transform.map(line);
+        truth.staves << staffTruth;
+    }
+
+    double dStyleStroke = page.style.dStrokeSpaces * page.dSpace * k;
+    for (const SampleElement& element : page.elements) {
+        QPainterPath devicePath = transform.map(element.path);
+        devicePath.setFillRule(Qt::WindingFill);
+        double dStroke = element.bGrowable ? dStyleStroke + variant.dStrokePixels : 0;
+        // Thinner print, but no stroke thinned away.
+        if (dStroke < 0)
+            dStroke = std::max(dStroke, -std::max(0.0, element.dThinnest * k - 1.5) / 2.0);
+        QRectF box = DrawElement(buffer, devicePath, dStroke);
+        if (element.label.isEmpty())
+            continue;
+        if (box.isEmpty()) {
+            ++rendered.nDropped;
+            continue;
+        }
+        truth.symbols << SampleSymbolTruth{element.cls, element.label, box, element.shape};
+        if (element.cls == QLatin1String("BarLine"))
+            truth.barlines << box;
+    }
+
+    if (variant.bBlur)
+        Blur(buffer);
+    if (variant.dNoise > 0)
+        SaltAndPepper(buffer, variant.dNoise, variant.nNoiseSeed);
+
+    rendered.image = QImage(buffer.nWidth, buffer.nHeight, QImage::Format_Grayscale8);
+    for (int y = 0; y < buffer.nHeight; ++y)
+        std::copy_n(buffer.gray.data() + static_cast<size_t>(y) * buffer.nWidth, buffer.nWidth,
+                    rendered.image.scanLine(y));
+    int nDotsPerMeter = static_cast<int>(std::lround(nDpi / 0.0254));
+    rendered.image.setDotsPerMeterX(nDotsPerMeter);
+    rendered.image.setDotsPerMeterY(nDotsPerMeter);
+    return rendered;
+}

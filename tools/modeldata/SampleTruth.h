@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <QLineF>
+#include <QRectF>
+#include <QString>
+#include <QVector>
+
+// The truth of one generated page, in the format of the rendered corpus's truth files, so that the code that
+// measures recognition against the corpus reads it unchanged: the page's dpi and size, the staves with every
+// line as a segment along its middle (top line first) and the line distance, the number of systems, the
+// bar-line boxes, and the symbols with class, box and shape key. Each symbol also carries its "label", our
+// own name for the drawn form (see SampleLabels.h).
+//
+// Coordinates are the page image's pixels, continuous: pixel column c covers c .. c + 1. A symbol's box is
+// the smallest box around the pixels its own drawing darkens to at least half black, which is what a
+// binarisation at the middle gray keeps of it.
+struct SampleStaffTruth
+{
+    int nSystem = 0;
+    QVector<QLineF> lines; // five, top first, or one
+    double dSpace = 0.0;
+};
+
+struct SampleSymbolTruth
+{
+    QString cls;
+    QString label;
+    QRectF box;
+    QString shape; // equal for equal outlines at equal size on the pages of one composition
+};
+
+struct SampleTruth
+{
+    int nDpi = 0;
+    int nWidth = 0;
+    int nHeight = 0;
+    QVector<SampleStaffTruth> staves;
+    int nSystems = 0;
+    QVector<QRectF> barlines;
+    QVector<SampleSymbolTruth> symbols;
+
+    // The truth file's bytes: compact JSON, numbers to 1/100 pixel, the same bytes for the same truth.
+    QByteArray ToJson() const;
+};

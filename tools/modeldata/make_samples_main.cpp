@@ -1,0 +1,122 @@
+// cantivo-make-samples OUTPUT [options]: writes labelled sample pages for the recognition's model data:
+// OUTPUT/pages/NAME.png (8-bit gray) and OUTPUT/truth/NAME.json (the corpus truth format plus a label per
+// symbol). Drawn by our own code with the application's music font and the installed text fonts.
+
+#include "SampleLabels.h"
+#include "SampleSet.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QTextStream>
+
+#include <thread>
+
+namespace {
+
+const char kUsage[] =
+    "usage: cantivo-make-samples OUTPUT [--seed N] [--pages N] [--copies LIST] [--labels PREFIXES] [--jobs "
+    "N]\n"
+    "       cantivo-make-samples --list-labels\n"
+    "  OUTPUT          folder for pages/ and truth/ (created; must be named, the working folder is refused)\n"
+    "  --seed N        seed of the whole set (default 1)\n"
+    "  --pages N       compositions (default 60); each is written once per copy\n"
+    "  --copies LIST   comma-separated copies: clean,rot,noise,dpi,ink (default all)\n"
+    "  --labels LIST   comma-separated label prefixes; only those symbols are drawn (default all)\n"
+    "  --jobs N        pages rendered at once (default: all cores)\n";
+
+bool ParseCopies(const QString& text, QVector<SampleCopy>* pCopies)
+{
+    pCopies->clear();
+    for (const QString& name : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        if (name == QLatin1String("clean"))
+            *pCopies << SampleCopy::Clean;
+        else if (name == QLatin1String("rot"))
+            *pCopies << SampleCopy::Rotated;
+        else if (name == QLatin1String("noise"))
+            *pCopies << SampleCopy::Noisy;
+        else if (name == QLatin1String("dpi"))
+            *pCopies << SampleCopy::Resolution;
+        else if (name == QLatin1String("ink"))
+            *pCopies << SampleCopy::Ink;
+        else
+            return false;
+    }
+    return !pCopies->isEmpty();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Fonts need a GUI application; no window is ever shown.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    QStringList args = app.arguments().mid(1);
+
+    if (args.value(0) == QLatin1String("--list-labels")) {
+        for (const SampleLabel& label : SampleLabels())
+            out << label.pszLabel << '\t' << label.pszClass << '\t' << label.pszDescription << '\n';
+        return 0;
+    }
+    if (args.isEmpty() || args.first().startsWith(QLatin1Char('-'))) {
+        err << kUsage;
+        return 2;
+    }
+    QString folder = args.takeFirst();
+    if (QDir(folder).absolutePath() == QDir::currentPath()) {
+        err << "the output folder must not be the working folder\n" << kUsage;
+        return 2;
+    }
+    SampleSetOptions options;
+    options.nJobs = std::max(1u, std::thread::hardware_concurrency());
+    while (!args.isEmpty()) {
+        QString option = args.takeFirst();
+        if (args.isEmpty()) {
+            err << "missing value after " << option << "\n" << kUsage;
+            return 2;
+        }
+        QString value = args.takeFirst();
+        bool bOk = true;
+        if (option == QLatin1String("--seed"))
+            options.nSeed = value.toULongLong(&bOk);
+        else if (option == QLatin1String("--pages"))
+            options.nPages = value.toInt(&bOk);
+        else if (option == QLatin1String("--jobs"))
+            options.nJobs = value.toInt(&bOk);
+        else if (option == QLatin1String("--copies"))
+            bOk = ParseCopies(value, &options.copies);
+        else if (option == QLatin1String("--labels"))
+            options.labelPrefixes = value.split(QLatin1Char(','), Qt::SkipEmptyParts);
+        else
+            bOk = false;
+        if (!bOk || options.nPages < 0 || options.nPages > 100000 || options.nJobs < 1) {
+            err << "bad option " << option << " " << value << "\n" << kUsage;
+            return 2;
+        }
+    }
+
+    SampleGlyphs glyphs;
+    QString error;
+    if (!glyphs.Load(&error)) {
+        err << "cantivo-make-samples: " << error << "\n";
+        return 1;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    SampleSetResult result = SampleSet::Write(glyphs, options, folder);
+    if (!result.bOk) {
+        err << "cantivo-make-samples: " << result.message << "\n";
+        return 1;
+    }
+    out << QStringLiteral("%1 pages, %2 labelled symbols, %3 MB, %4 s (%5 symbols too thin to keep)\n")
+               .arg(result.nPages)
+               .arg(result.nSymbols)
+               .arg(result.nBytes / 1048576.0, 0, 'f', 1)
+               .arg(timer.elapsed() / 1000.0, 0, 'f', 1)
+               .arg(result.nDropped);
+    return 0;
+}
