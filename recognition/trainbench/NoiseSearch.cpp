@@ -131,6 +131,8 @@ void AugmentSampleFolders(TrainBench& bench, QStringList& processed, double leve
             const QString path = QDir(folder).filePath(file);
             CxImage source, white, black;
             LoadSampleImage(path, source);
+            if (!source.IsValid())
+                continue; // no picture: no copies, and no distances to spoil the class's means
             LoadSampleImage(path, white);
             LoadSampleImage(path, black);
             AddPixelNoise(&white, false, level, bench.random);

@@ -23,8 +23,8 @@ int TrainCascadeNetworks(const QString& samplesRoot, const QString& networkFolde
 bool ReloadBenchClassifier(TrainBench& bench);
 
 // One augmentation pass: noisy copies (white and black) at the level of every clean sample of every class
-// folder of the table that is not done, with the four mean distances appended to the class's record. The
-// names of the classes processed are appended to processed.
+// folder of the table that is not done, with the four mean distances appended to the class's record (a sample
+// that does not load is left out of both). The names of the classes processed are appended to processed.
 void AugmentSampleFolders(TrainBench& bench, QStringList& processed, double level);
 
 // The white and black noisy copies of every clean sample of one class folder, without features.
