@@ -1,4 +1,5 @@
 #include "BenchFixture.h"
+#include "foundation/thread/CMThread.h"
 #include "recognition/classifier/AxClassTables.h"
 #include "recognition/classifier/AxMusicSymbolRecognizer.h"
 #include "recognition/trainbench/NoiseSearch.h"
@@ -118,6 +119,30 @@ TEST_F(NoiseSearchTest, NetworksAreTrainedOnlyWhereSamplesReachThem)
     EXPECT_FALSE(QFile::exists(stale));
     EXPECT_TRUE(QFile::exists(bench.networkFolder + "/" + CascadeNetworkFile(63)));
     EXPECT_EQ(TrainCascadeNetworks(bench.trainingSamplesFolder, QString()), 0);
+}
+
+// A worker asked to stop before the search begins ends it before anything is written.
+TEST_F(NoiseSearchTest, AStopRequestedBeforeTheFirstPassEndsTheSearch)
+{
+    AddSamples(bench.trainingSamplesFolder, "Trill", kTrill, {40});
+    class Worker : public CMThread
+    {
+    public:
+        explicit Worker(TrainBench& b) : bench(b) {}
+        ~Worker() override { wait(); }
+        void ThreadProc() override
+        {
+            RequestStop();
+            outcome = FindBestAugmentationLevel(bench);
+        }
+        TrainBench& bench;
+        NoiseSearchOutcome outcome = NoiseSearchOutcome::Measured;
+    } worker(bench);
+    worker.Start();
+    ASSERT_TRUE(worker.wait(60000));
+    EXPECT_EQ(worker.outcome, NoiseSearchOutcome::Stopped);
+    EXPECT_TRUE(Copies("Trill").isEmpty());
+    EXPECT_TRUE(bench.results.isEmpty());
 }
 
 // "Train ML Model" with the networks missing (no classifier at all, or one whose networks did not all load)
