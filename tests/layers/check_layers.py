@@ -60,9 +60,9 @@ def foundation_ui_rule(src, dst):
     return "foundation/ui may use the rest of foundation, never the other way round"
 
 
-# Inside recognition the engine is at the bottom; the classifier, diagnostics, the builder, the page run and the corpus check
-# sit above it in this order. Folders not listed here are not ordered.
-RECOGNITION_ORDER = ["engine", "classifier", "diag", "builder", "run", "corpus"]
+# Inside recognition the engine is at the bottom; the classifier, diagnostics, the builder, the page run, the corpus check
+# and the classifier's training bench sit above it in this order. Folders not listed here are not ordered.
+RECOGNITION_ORDER = ["engine", "classifier", "diag", "builder", "run", "corpus", "trainbench"]
 
 
 def recognition_order_rule(src, dst):

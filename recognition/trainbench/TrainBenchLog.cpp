@@ -1,0 +1,3 @@
+#include "recognition/trainbench/TrainBenchLog.h"
+
+Q_LOGGING_CATEGORY(lcTrainBench, "cantivo.trainbench")
