@@ -128,8 +128,9 @@ void CLoadSem::MakeBarBeams(CScBar* bar)
             if (chord && chord->GetAutoStemType() == 2)
                 chord->SetStemEndY(chord->GetLinePosY() - lineSpace / 2);
         }
-        // The end stems keep the ends the engine saw; only the beam line and the inner stems follow them.
-        beam->UpdateInnerStems(true);
+        // The end stems keep the ends the engine saw, also through the bar layouts that follow; only the
+        // inner stems follow the line between them.
+        beam->UpdateLayout(false);
         for (CScStem* chord : {firstChord, lastChord}) {
             if (chord) {
                 chord->ArrangeNoteHeads(true);
@@ -362,7 +363,8 @@ void CLoadSem::FitBeamsToBarInk(SEMSystem* pSystem, CScSystem* system, int nStaf
                 auto* memberChord = qobject_cast<CScStem*>(member);
                 if (memberChord && memberChord->GetBeam() == beam && !members.contains(memberChord)) {
                     members.append(memberChord);
-                    const int e1 = barOrigin.y() + memberChord->GetPosY();
+                    // The beam's main line at the member: the end stems' own ends, the line between them inside.
+                    const int e1 = barOrigin.y() + memberChord->GetPosY() + beam->GetBeamPosYAt(memberChord);
                     const int e2 = e1 + ExtraBeamHeight(memberChord, lineSpace);
                     const int h = qMax(1, lineSpace / 4);
                     const int top = qMin(e1, e2) - h;
@@ -384,7 +386,7 @@ void CLoadSem::FitBeamsToBarInk(SEMSystem* pSystem, CScSystem* system, int nStaf
             if (shift <= 0)
                 continue;
             for (CScStem* member : members) {
-                const int length = qMax(minimum, member->GetStemLength(false) - shift);
+                const int length = qMax(minimum, member->GetStemLengthNow() - shift);
                 member->SetStemLength(static_cast<short>(length), member->GetAutoStemType());
             }
             beam->Invalidate();
