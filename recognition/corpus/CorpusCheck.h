@@ -131,9 +131,11 @@ public:
     // before any model is trained. False when it cannot be built.
     static bool EnsureEngineModel();
 
-    // Recognises one page image through the recognition run and compares what the engine found with its
-    // truth. The model must be loaded (EnsureEngineModel).
-    static CorpusPageResult CheckPage(const QString& imagePath, const QString& truthPath);
+    // Recognises one page image through the recognition run, which also builds its score, and compares the
+    // staves the engine found with the truth; with pFound, the built score's symbols mapped back into
+    // page-image pixels (none when no page was built). The model must be loaded (EnsureEngineModel).
+    static CorpusPageResult CheckPage(const QString& imagePath, const QString& truthPath,
+                                      QVector<FoundSymbol>* pFound = nullptr);
 
     // The page images of a corpus folder (pages/*.png, sorted by name); with patterns, only the
     // names (without suffix) that match one of the wildcard patterns.
@@ -163,8 +165,7 @@ public:
     // the clefs, keys and times a bar shows at its start.
     static QVector<FoundSymbol> CollectScoreSymbols(const CLoadSem& builder, const SEMPage& enginePage,
                                                     CScPage* page);
-    // The engine, then a fresh score built from the page as a recognition run builds it, compared with the
-    // truth by staves and by symbols.
+    // CheckPage, with the score the run built from the page compared with the truth by symbols.
     static CorpusPageResult CheckPageSymbols(const QString& imagePath, const QString& truthPath);
     // The page resolution a run estimates from the image size (A4 at 300 dpi, turned for a landscape image).
     static int EstimateResolution(int nWidth, int nHeight);

@@ -425,55 +425,21 @@ int CorpusCheck::EstimateResolution(int nWidth, int nHeight)
 
 CorpusPageResult CorpusCheck::CheckPageSymbols(const QString& imagePath, const QString& truthPath)
 {
-    CorpusPageResult result;
-    result.page = QFileInfo(imagePath).completeBaseName();
     QElapsedTimer timer;
     timer.start();
-
     PageTruth truth;
     QString error;
     QVector<TruthSymbol> expected;
     if (!ReadPageTruth(truthPath, &truth, &error) || !ReadSymbolTruth(truthPath, truth, &expected, &error)) {
+        CorpusPageResult result;
+        result.page = QFileInfo(imagePath).completeBaseName();
         result.problem = error;
         return result;
     }
-    SemPageServices services;
-    services.pageBitmap = QImage(imagePath).convertToFormat(QImage::Format_Grayscale8);
-    auto* pImage = new CxImage;
-    const QByteArray path = QFile::encodeName(imagePath);
-    if (services.pageBitmap.isNull() || !pImage->Load(path.constData(), CXIMAGE_FORMAT_UNKNOWN) ||
-        !pImage->DecreaseBpp(1, false)) {
-        delete pImage;
-        result.problem = QStringLiteral("cannot read %1").arg(imagePath);
-        return result;
-    }
-    RecognizePageResult page = RecognizePage(std::unique_ptr<CxImage>(pImage));
-    result.engineResult = QString::fromLatin1(page.StatusText());
-    result.staves = CompareStaves(truth, page.staffData);
-    if (page.status == RecognizeStatus::Exception)
-        result.staves = StaffComparison();
-    result.staves.nExpected = truth.staves.size();
-
     QVector<FoundSymbol> found;
-    // The builder numbers voices in the tree it reads; this page's tree has no other reader.
-    if (page.IsOk() && page.resultTree && page.resultTree.use_count() == 1 && page.resultTree->pPages) {
-        auto* data = const_cast<SEMMusicData*>(page.resultTree.get());
-        VRObjectClassTable::InitTable();
-        CreateStringTableRegistry();
-        CScScore score;
-        score.GetHeadSize()->SetPrintPaperWidth(210);
-        score.GetHeadSize()->SetPrintPaperHeight(297);
-        services.staffData = page.staffData;
-        const int resolution = EstimateResolution(services.pageBitmap.width(), services.pageBitmap.height());
-        CMDWordArray widths;
-        CMDWordArray heights;
-        {
-            CLoadSem builder(&score, resolution, resolution);
-            builder.ApplySettings(0, true, true);
-            builder.Load(data, &widths, &heights, &services);
-            found = CollectScoreSymbols(builder, *data->pPages, builder.GetPage());
-        }
-    }
+    CorpusPageResult result = CheckPage(imagePath, truthPath, &found);
+    if (!result.problem.isEmpty())
+        return result;
     result.symbols = CompareSymbols(truth, expected, found, result.staves);
     result.bSymbolsMeasured = true;
     result.dSeconds = timer.nsecsElapsed() / 1e9;
