@@ -1,7 +1,10 @@
-// cantivo-corpus-check FOLDER [PATTERN...]: recognises every page image of a corpus folder through the
-// application's recognition run (FOLDER/pages/*.png with FOLDER/truth/*.json) and prints one row per page and
-// a summary line. PATTERNs (wildcards on the page name) restrict the run to some pages. Exit status: 0 when
-// every page passed, 1 when some did not, 2 when the folder holds no pages.
+// cantivo-corpus-check FOLDER [PATTERN...] [--json FILE]: recognises every page image of a corpus folder
+// through the application's recognition run and the score builder (FOLDER/pages/*.png with
+// FOLDER/truth/*.json) and prints one row per page with its staves, a line per page with its symbols by class
+// (matched / expected + extra), a summary line with the peak memory and the symbol table of the whole run,
+// also by page variant. PATTERNs (wildcards on the page name) restrict the run to some pages; --json writes
+// the symbol counts per page and in sum to FILE. Exit status (the staves alone decide): 0 when every page
+// passed, 1 when some did not, 2 when the folder holds no pages or the report cannot be written.
 
 #include "recognition/corpus/CorpusCheck.h"
 #include "recognition/engine/EngineModel.h"
@@ -9,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTextStream>
 
 #include <cstdio>
@@ -39,6 +43,17 @@ int main(int argc, char** argv)
         return 2;
     }
     QString folder = args.takeFirst();
+    QString jsonPath;
+    const int jsonAt = args.indexOf(QStringLiteral("--json"));
+    if (jsonAt >= 0) {
+        if (jsonAt + 1 >= args.size()) {
+            err << "--json needs a file name\n";
+            return 2;
+        }
+        jsonPath = args.at(jsonAt + 1);
+        args.removeAt(jsonAt + 1);
+        args.removeAt(jsonAt);
+    }
     QStringList pages = CorpusCheck::ListPages(folder, args);
     if (pages.isEmpty()) {
         err << "no page images in " << QDir(folder).filePath(QStringLiteral("pages")) << "\n";
@@ -56,17 +71,32 @@ int main(int argc, char** argv)
     out.flush();
     QVector<CorpusPageResult> results;
     for (const QString& page : pages) {
-        CorpusPageResult result = CorpusCheck::CheckPage(page, CorpusCheck::TruthPathFor(folder, page));
+        CorpusPageResult result =
+            CorpusCheck::CheckPageSymbols(page, CorpusCheck::TruthPathFor(folder, page));
         out << CorpusCheck::FormatRow(CorpusCheck::RowCells(result)) << "\n";
+        if (result.bSymbolsMeasured)
+            out << CorpusCheck::SymbolLine(result) << "\n";
         out.flush();
         results.append(result);
     }
+    const double dSeconds = timer.nsecsElapsed() / 1e9;
     // Peak resident memory of the whole check, which recognises one page at a time.
     struct rusage usage;
     getrusage(RUSAGE_SELF, &usage);
-    out << CorpusCheck::SummaryLine(results, timer.nsecsElapsed() / 1e9)
+    out << CorpusCheck::SummaryLine(results, dSeconds)
         << QStringLiteral("; peak memory %1 MB").arg(usage.ru_maxrss / 1024) << "\n";
+    for (const QString& line : CorpusCheck::SymbolSummaryLines(results))
+        out << line << "\n";
+    out.flush();
     FreeOcrModel();
+    if (!jsonPath.isEmpty()) {
+        QFile json(jsonPath);
+        const QByteArray report = CorpusCheck::SymbolJson(results, dSeconds);
+        if (!json.open(QIODevice::WriteOnly | QIODevice::Truncate) || json.write(report) != report.size()) {
+            err << "cannot write " << jsonPath << "\n";
+            return 2;
+        }
+    }
 
     for (const CorpusPageResult& result : results)
         if (!result.Passed())

@@ -1,9 +1,70 @@
 #include "recognition/builder/PageBuilder.h"
 
-// The result-to-score builder (CLoadSem) is not part of the program yet: until it is, a recognised page
-// adds no score objects, and the run keeps the engine's page measurements only.
+#include "foundation/containers/CMDWordArray.h"
+#include "platform/imaging/CxImage.h"
+#include "recognition/builder/CLoadSem.h"
+#include "recognition/builder/SemPageServices.h"
+#include "score/root/CScScore.h"
+
+#include <QImage>
+
+QImage OcrPageBitmap(const CxImage* pImage)
+{
+    if (!pImage || !pImage->IsValid() || pImage->GetWidth() <= 0 || pImage->GetHeight() <= 0)
+        return QImage();
+    const int w = pImage->GetWidth();
+    const int h = pImage->GetHeight();
+    QImage bitmap(w, h, QImage::Format_Grayscale8);
+    if (bitmap.isNull())
+        return QImage();
+    // The image keeps its rows bottom first; the builder counts rows from the top.
+    for (int row = 0; row < h; ++row) {
+        uchar* line = bitmap.scanLine(row);
+        for (int x = 0; x < w; ++x)
+            line[x] = pImage->GetPixelGray(x, h - 1 - row);
+    }
+    return bitmap;
+}
+
 bool BuildOcrPage(CScScore* pScore, const OcrPageBuildInput& input, std::vector<int>* pPageWidths,
                   std::vector<int>* pPageHeights)
 {
-    return pScore && input.pResult;
+    if (!pScore || !input.pResult)
+        return false;
+    SemPageServices services;
+    if (input.pStaffData)
+        services.staffData = *input.pStaffData;
+    services.pageBitmap = OcrPageBitmap(input.pBinaryImage);
+
+    CMDWordArray widths;
+    CMDWordArray heights;
+    if (pPageWidths) {
+        for (int width : *pPageWidths)
+            widths.Add(static_cast<unsigned int>(width));
+    }
+    if (pPageHeights) {
+        for (int height : *pPageHeights)
+            heights.Add(static_cast<unsigned int>(height));
+    }
+    const int nKnownWidths = widths.GetSize();
+    const int nKnownHeights = heights.GetSize();
+    {
+        // One builder per page, released before the next page: it keeps nothing after its page.
+        CLoadSem builder(pScore, input.nXDpi, input.nYDpi);
+        builder.ApplySettings(pScore->GetPageCount(), input.bNewScore, input.bKeepUnrecognised);
+        // The builder numbers the voices in the tree it reads; the run hands over the page's own tree,
+        // which nothing reads after its page is built.
+        builder.Load(const_cast<SEMMusicData*>(input.pResult), &widths, &heights, &services);
+        if (input.onBuilt)
+            input.onBuilt(builder);
+    }
+    if (pPageWidths) {
+        for (int i = nKnownWidths; i < widths.GetSize(); ++i)
+            pPageWidths->push_back(static_cast<int>(widths.GetAt(i)));
+    }
+    if (pPageHeights) {
+        for (int i = nKnownHeights; i < heights.GetSize(); ++i)
+            pPageHeights->push_back(static_cast<int>(heights.GetAt(i)));
+    }
+    return true;
 }

@@ -3,10 +3,15 @@
 // The door between a recognised page and the score: the run hands every recognised page to BuildOcrPage,
 // which turns the page's result tree into score objects (pages, systems, bars, notes, texts).
 
+#include "recognition/engine/RecognizePage.h"
 #include "recognition/engine/ResultTree.h"
 
+#include <QImage>
+
+#include <functional>
 #include <vector>
 
+class CLoadSem;
 class CScScore;
 class CxImage;
 
@@ -17,10 +22,17 @@ struct OcrPageBuildInput
     bool bKeepUnrecognised = true;         // lyrics and unrecognised regions go into the score
     int nXDpi = 300;                       // estimated resolution of the page image
     int nYDpi = 300;
-    const CxImage* pBinaryImage = nullptr; // the one-bit page as the engine saw it
+    const CxImage* pBinaryImage = nullptr;          // the one-bit page as the engine saw it
+    const RecognizedStaffData* pStaffData = nullptr; // the engine's staff table of the page
+    // Called with the page's builder after its page is built and before the builder is released: a check
+    // that maps the built page back into the page image reads the page scale through it.
+    std::function<void(const CLoadSem&)> onBuilt;
 };
 
 // Builds the recognised page into the score after its existing pages and appends the built page's width
-// and height (model units) to the two lists. False when the page could not be built.
+// and height (model units) to the two lists. False when there is no score or no result tree.
 bool BuildOcrPage(CScScore* pScore, const OcrPageBuildInput& input, std::vector<int>* pPageWidths,
                   std::vector<int>* pPageHeights);
+
+// The page image as the builder reads it (grey, ink dark); a null image for a missing or empty one.
+QImage OcrPageBitmap(const CxImage* pImage);

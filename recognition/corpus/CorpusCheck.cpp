@@ -3,7 +3,11 @@
 #include "platform/imaging/CxImage.h"
 #include "recognition/engine/EngineModel.h"
 #include "recognition/engine/ModelWriter.h"
+#include "recognition/builder/CLoadSem.h"
+#include "recognition/builder/PageBuilder.h"
 #include "recognition/run/COCRMusic.h"
+#include "score/core/VRObjectClassTable.h"
+#include "settings/strings/StringTables.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -276,12 +280,15 @@ bool CorpusCheck::EnsureEngineModel()
     return writer.Build(&model) && SetOcrModelData(model.data(), static_cast<int>(model.size()));
 }
 
-CorpusPageResult CorpusCheck::CheckPage(const QString& imagePath, const QString& truthPath)
+CorpusPageResult CorpusCheck::CheckPage(const QString& imagePath, const QString& truthPath,
+                                        QVector<FoundSymbol>* pFound)
 {
     CorpusPageResult result;
     result.page = QFileInfo(imagePath).completeBaseName();
     QElapsedTimer timer;
     timer.start();
+    if (pFound)
+        pFound->clear();
 
     PageTruth truth;
     QString error;
@@ -292,7 +299,10 @@ CorpusPageResult CorpusCheck::CheckPage(const QString& imagePath, const QString&
 
     // The page goes the way every page of the application goes: a one-page scan project recognised by the
     // run (loading with the gamma setting, reduction to one bit, the orientation attempts, the builder). The
-    // engine's answer for the attempt that recognised the page (else the first) is what is measured.
+    // engine's answer for the attempt that recognised the page (else the first) is what is measured, and
+    // the score the run built from it.
+    VRObjectClassTable::InitTable();
+    CreateStringTableRegistry();
     COCRMusic ocr;
     ocr.AddPage(CMString(imagePath), CMString(QFileInfo(imagePath).fileName()));
     std::vector<RecognizePageResult> attempts;
@@ -303,6 +313,20 @@ CorpusPageResult CorpusCheck::CheckPage(const QString& imagePath, const QString&
         kept.staffData = page.staffData;
         attempts.push_back(std::move(kept));
         return page;
+    });
+    ocr.SetPageBuilder([pFound](CScScore* pScore, const OcrPageBuildInput& input, std::vector<int>* pWidths,
+                                std::vector<int>* pHeights) {
+        OcrPageBuildInput observed = input;
+        if (pFound && input.pResult && input.pResult->pPages) {
+            // The score is read back through the page's builder, which alone knows the page's scale.
+            const SEMPage& enginePage = *input.pResult->pPages;
+            observed.onBuilt = [pFound, &enginePage, &input](const CLoadSem& builder) {
+                if (input.onBuilt)
+                    input.onBuilt(builder);
+                *pFound = CollectScoreSymbols(builder, enginePage, builder.GetPage());
+            };
+        }
+        return BuildOcrPage(pScore, observed, pWidths, pHeights);
     });
     const int nStartPage = g_nOcrStartPage.exchange(0);
     ocr.RecognizeFiles(nullptr);

@@ -14,9 +14,13 @@
 
 #include "recognition/engine/RecognizePage.h"
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVector>
+
+class CLoadSem;
+class CScPage;
 
 struct TruthLine
 {
@@ -67,6 +71,37 @@ struct StaffComparison
     bool Passed() const;
 };
 
+// Symbols of one page by class: the truth's boxes, what the score built from the page shows, and how many
+// of those found lie in a box of their class. Classes: staff, head, head_step (a matched head on the truth's
+// staff step), rest, clef, accidental, keysig, timesig, barline, beam.
+struct SymbolClassCount
+{
+    int nExpected = 0;
+    int nFound = 0;
+    int nMatched = 0;
+};
+using SymbolComparison = QMap<QString, SymbolClassCount>;
+
+// A box of the truth in page-image pixels (continuous coordinates).
+struct TruthSymbol
+{
+    QString cls; // one of the classes above
+    double x0 = 0;
+    double y0 = 0;
+    double x1 = 0;
+    double y1 = 0;
+};
+
+// A symbol of the built score mapped back into page-image pixels: its centre and, for a head, its staff step
+// (half staff spaces below the top line) and the index of its staff on the page.
+struct FoundSymbol
+{
+    QString cls;
+    double x = 0;
+    double y = 0;
+    int nStep = 0;
+};
+
 struct CorpusPageResult
 {
     QString page;    // file name without folder and suffix
@@ -74,6 +109,8 @@ struct CorpusPageResult
     QString engineResult; // "ok", "error", "UserStop", "exception" or "busy"
     StaffComparison staves;
     double dSeconds = 0;
+    bool bSymbolsMeasured = false; // the score was built and compared by symbol
+    SymbolComparison symbols;
     bool Passed() const;
 };
 
@@ -94,9 +131,11 @@ public:
     // before any model is trained. False when it cannot be built.
     static bool EnsureEngineModel();
 
-    // Recognises one page image through the recognition run and compares what the engine found with its
-    // truth. The model must be loaded (EnsureEngineModel).
-    static CorpusPageResult CheckPage(const QString& imagePath, const QString& truthPath);
+    // Recognises one page image through the recognition run, which also builds its score, and compares the
+    // staves the engine found with the truth; with pFound, the built score's symbols mapped back into
+    // page-image pixels (none when no page was built). The model must be loaded (EnsureEngineModel).
+    static CorpusPageResult CheckPage(const QString& imagePath, const QString& truthPath,
+                                      QVector<FoundSymbol>* pFound = nullptr);
 
     // The page images of a corpus folder (pages/*.png, sorted by name); with patterns, only the
     // names (without suffix) that match one of the wildcard patterns.
@@ -109,4 +148,29 @@ public:
     static QStringList RowCells(const CorpusPageResult& result);
     static QString FormatRow(const QStringList& cells);
     static QString SummaryLine(const QVector<CorpusPageResult>& results, double dSeconds);
+
+    // The symbol classes in report order.
+    static QStringList SymbolClasses();
+    // The truth's symbols of the compared classes: note heads, rests, clefs, accidentals, beams, bar lines,
+    // and key and time signatures with the boxes of one signature grouped into one.
+    static bool ReadSymbolTruth(const QString& path, const PageTruth& truth, QVector<TruthSymbol>* pSymbols,
+                                QString* pError);
+    // Every found symbol matches the nearest unmatched truth box of its class that, grown by half a staff
+    // space, holds its centre; a head on the step the truth's staff lines give its box also counts as a
+    // head_step match. The staff class is taken from the staff comparison.
+    static SymbolComparison CompareSymbols(const PageTruth& truth, const QVector<TruthSymbol>& expected,
+                                           const QVector<FoundSymbol>& found, const StaffComparison& staves);
+    // The symbols of a built score page mapped back into page-image pixels through the builder's scale and
+    // the engine page's deskewing: heads (with their steps), accidentals shown, rests, bar lines, beams, and
+    // the clefs, keys and times a bar shows at its start.
+    static QVector<FoundSymbol> CollectScoreSymbols(const CLoadSem& builder, const SEMPage& enginePage,
+                                                    CScPage* page);
+    // CheckPage, with the score the run built from the page compared with the truth by symbols.
+    static CorpusPageResult CheckPageSymbols(const QString& imagePath, const QString& truthPath);
+    // The page resolution a run estimates from the image size (A4 at 300 dpi, turned for a landscape image).
+    static int EstimateResolution(int nWidth, int nHeight);
+    // Symbol report: a line per class for a page, the corpus summary, and the JSON report.
+    static QString SymbolLine(const CorpusPageResult& result);
+    static QStringList SymbolSummaryLines(const QVector<CorpusPageResult>& results);
+    static QByteArray SymbolJson(const QVector<CorpusPageResult>& results, double dSeconds);
 };

@@ -256,6 +256,7 @@ void COCRMusic::BuildPageScore(const RecognizePageResult& result, bool bKeep, in
     input.nXDpi = nXDpi;
     input.nYDpi = nYDpi;
     input.pBinaryImage = pBinaryImage;
+    input.pStaffData = &result.staffData;
     if (!m_bScoreStarted) {
         DeleteScore();
         NewScore();

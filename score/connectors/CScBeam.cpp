@@ -245,6 +245,7 @@ void CScBeam::UnlinkNotes()
     }
     SetFirstNoteInBeam(nullptr);
     SetLastNoteInBeam(nullptr);
+    m_bFixedEnds = false;
 }
 
 void CScBeam::RemoveNote(CScBaseNote* note)
@@ -438,6 +439,10 @@ void CScBeam::UpdateBeamLayout(int direction)
     CScBaseNote* first = GetFirstNoteInBeam();
     if (!first || !GetLastNoteInBeam())
         return;
+    if (m_bFixedEnds) {
+        UpdateInnerStems(true);
+        return;
+    }
     if (direction < 0) {
         direction = -1;
         for (CScBaseNote* note = first; note; note = GetNextNoteInBeam(note)) {
@@ -451,6 +456,19 @@ void CScBeam::UpdateBeamLayout(int direction)
             direction = first->GetDefaultStemDirection();
     }
     CalcBeamLayout(static_cast<unsigned char>(direction), false);
+}
+
+void CScBeam::UpdateLayout(bool byRules)
+{
+    if (byRules) {
+        m_bFixedEnds = false;
+        UpdateBeamLayout(-1);
+        return;
+    }
+    if (!GetFirstNoteInBeam() || !GetLastNoteInBeam())
+        return;
+    m_bFixedEnds = true;
+    UpdateInnerStems(true);
 }
 
 int CScBeam::CalcStemLength(unsigned char maxType, short staffSize, bool ignoreTremoloMarks,
@@ -482,6 +500,7 @@ void CScBeam::CalcBeamLayout(unsigned char direction, bool ignoreTremoloMarks)
     CScBaseNote* last = GetLastNoteInBeam();
     if (!first || !last)
         return;
+    m_bFixedEnds = false;
     QList<CScBaseNote*> notes;
     for (CScBaseNote* note = first; note; note = GetNextNoteInBeam(note))
         notes.append(note);

@@ -91,8 +91,16 @@ public:
     int GetFirstStemPosX() const { return GetStemPosX(GetFirstNoteInBeam()); }
     int GetLastStemPosX() const { return GetStemPosX(GetLastNoteInBeam()); }
     // A negative direction takes the first user direction of a chord, else the first note's voice rule.
+    // A beam whose end stems are fixed keeps them: only its inner stems follow the line between them.
     void UpdateBeamLayout(int direction);
+    // The layout by the rules (side, stem lengths, slope, clearance); the end stems are no longer fixed.
     void CalcBeamLayout(unsigned char direction, bool ignoreTremoloMarks);
+    // Recomputes the beam's geometry. With byRules, the whole layout by the rules (the end stems no longer
+    // fixed). Without, the end stems stay where they stand and are fixed from then on, so that later chord
+    // and bar layouts keep them (a recognised page gives the ends it saw printed); the inner stems go on the
+    // line between them.
+    void UpdateLayout(bool byRules);
+    bool HasFixedEnds() const { return m_bFixedEnds; }
     // Puts the inner stem ends on the line between the two end stems (a line crossing a chord's first head
     // stops at the head's height).
     void UpdateInnerStems(bool update);
@@ -133,4 +141,7 @@ private:
     QPointer<CScObject> m_pLastNote;
     int m_nLineStartX[kMaxBeamLines] = {0, 0, 0, 0, 0};
     QPointer<CScObject> m_pHandleNote;
+    // The end stems were given (not computed) and are kept by the automatic layouts. Not stored: a beam
+    // read from a file is laid out by the rules when one of its chords changes.
+    bool m_bFixedEnds = false;
 };

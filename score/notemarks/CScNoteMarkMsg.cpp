@@ -2,7 +2,29 @@
 
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
+#include "score/notes/CScBaseNote.h"
+#include "score/notes/CScStem.h"
 #include "score/structure/TaggedValue.h"
+
+namespace {
+
+// Marks printed above the staff whatever the stem direction.
+bool AlwaysAbove(short kind)
+{
+    switch (kind) {
+    case CScNoteMarkMsg::kFermata:
+    case CScNoteMarkMsg::kUpBow:
+    case CScNoteMarkMsg::kDownBow:
+    case CScNoteMarkMsg::kTrill:
+    case CScNoteMarkMsg::kMordentMark:
+    case CScNoteMarkMsg::kMordent:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
 
 CScNoteMarkMsg::CScNoteMarkMsg(CScObject* superObject) : CScObject(superObject)
 {
@@ -24,6 +46,39 @@ void CScNoteMarkMsg::SetVoice(unsigned char voice)
     ChangeMember<unsigned char>(this, kPropVoice, m_nVoice, voice);
 }
 
+void CScNoteMarkMsg::SetPlacement(unsigned char placement)
+{
+    ChangeMember<unsigned char>(this, kPropPlacement, m_nPlacement, placement);
+}
+
+void CScNoteMarkMsg::PlaceAtNote(CScBaseNote* note, bool headSide)
+{
+    m_bHeadSide = headSide;
+    if (m_nKind == kFermataInverted) {
+        SetPlacement(kBelow);
+        return;
+    }
+    if (AlwaysAbove(m_nKind) || !note) {
+        SetPlacement(kAbove);
+        return;
+    }
+    // A stem-up chord has its heads below: the head side is below, the stem side above. Rests have no stem
+    // and take their marks above.
+    bool stemUp = true;
+    if (auto* chord = qobject_cast<CScStem*>(note))
+        stemUp = chord->GetAutoStemType() != 2;
+    else
+        headSide = false;
+    const bool below = headSide ? stemUp : !stemUp;
+    SetPlacement(below ? kBelow : kAbove);
+}
+
+void CScNoteMarkMsg::ApplyToNote(bool /*record*/, unsigned long /*flags*/)
+{
+    if (auto* note = qobject_cast<CScBaseNote*>(GetSuperObject()))
+        PlaceAtNote(note, m_bHeadSide);
+}
+
 void CScNoteMarkMsg::CopyData(CScObject* other)
 {
     CScObject::CopyData(other);
@@ -31,6 +86,8 @@ void CScNoteMarkMsg::CopyData(CScObject* other)
         m_nKind = source->m_nKind;
         m_nSizePercent = source->m_nSizePercent;
         m_nVoice = source->m_nVoice;
+        m_nPlacement = source->m_nPlacement;
+        m_bHeadSide = source->m_bHeadSide;
     }
 }
 
@@ -39,13 +96,16 @@ void CScNoteMarkMsg::SetProperty(int id, const void* value)
     switch (id) {
     case kPropKind:
         m_nKind = *static_cast<const short*>(value);
-        return;
+        break;
     case kPropSizePercent:
         m_nSizePercent = *static_cast<const short*>(value);
-        return;
+        break;
     case kPropVoice:
         m_nVoice = *static_cast<const unsigned char*>(value);
-        return;
+        break;
+    case kPropPlacement:
+        m_nPlacement = *static_cast<const unsigned char*>(value);
+        break;
     default:
         CScObject::SetProperty(id, value);
     }
@@ -60,6 +120,10 @@ bool CScNoteMarkMsg::ReadProperty(QIODevice* device, char tag, void* context)
         return ScStreamReadValue<qint16>(device, &m_nSizePercent);
     case kPropVoice:
         return ScStreamReadValue<quint8>(device, &m_nVoice);
+    case kPropPlacement:
+        if (!ScStreamReadValue<quint8>(device, &m_nPlacement))
+            return false;
+        return m_nPlacement <= kBelow;
     default:
         return CScObject::ReadProperty(device, tag, context);
     }
@@ -68,11 +132,10 @@ bool CScNoteMarkMsg::ReadProperty(QIODevice* device, char tag, void* context)
 bool CScNoteMarkMsg::WriteProperties(QIODevice* device, void* context)
 {
     using ScTagged::Write;
-    if (m_nKind != 0 && !Write<qint16>(device, kPropKind, m_nKind))
-        return false;
-    if (m_nSizePercent != 100 && !Write<qint16>(device, kPropSizePercent, m_nSizePercent))
-        return false;
-    if (m_nVoice != 0 && !Write<quint8>(device, kPropVoice, m_nVoice))
+    if ((m_nKind != 0 && !Write<qint16>(device, kPropKind, m_nKind)) ||
+        (m_nSizePercent != 100 && !Write<qint16>(device, kPropSizePercent, m_nSizePercent)) ||
+        (m_nVoice != 0 && !Write<quint8>(device, kPropVoice, m_nVoice)) ||
+        (m_nPlacement != kUnplaced && !Write<quint8>(device, kPropPlacement, m_nPlacement)))
         return false;
     return CScObject::WriteProperties(device, context);
 }

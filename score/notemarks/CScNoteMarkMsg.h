@@ -2,11 +2,15 @@
 
 #include "score/core/CScObject.h"
 
-// A note mark on a chord or rest (kind "Atic"): an articulation, ornament or stroke by its kind. The share
-// beams and chords need so far: the kind (20 to 23 are tremolo strokes on one stem), its size and voice.
-// Placement, drawing and the mark families arrive with the note marks.
+class CScBaseNote;
+
+// A mark on a chord or rest (kind "Atic"): accents, staccato, tenuto, fermatas, bowings, ornaments and the
+// rest of the articulation kinds, with its size and voice and the side of the note it stands on. The share
+// the recognised notes need: what the mark is and where it goes; drawing, playback effects and the palette
+// come with the note marks' own work.
 //
-// Stream: tags 50 kind (int16) when not 0, 51 size (int16) when not 100, 52 voice (byte) when not 0.
+// Stream: tags 50 kind (int16) when not 0, 51 size (int16) when not 100, 52 voice (byte) when not 0,
+// 53 placement (byte) when placed.
 class CScNoteMarkMsg : public CScObject
 {
     Q_OBJECT
@@ -17,19 +21,53 @@ public:
         kPropKind = 50,
         kPropSizePercent = 51,
         kPropVoice = 52,
+        kPropPlacement = 53,
+    };
+
+    // Kinds the recognition makes (meanings as the MusicXML export writes them).
+    enum Kind : short
+    {
+        kMarcato = 1,
+        kStaccatissimo = 15,
+        kFermata = 18,
+        kFermataInverted = 19,
+        kTenuto = 25,
+        kUpBow = 28,
+        kAccent = 29,
+        kDownBow = 30,
+        kStaccato = 31,
+        kTrill = 32,
+        kMordentMark = 44,
+        kMordent = 45,
+    };
+
+    // Placement: 0 not yet placed, 1 above the note, 2 below it.
+    enum Placement : unsigned char
+    {
+        kUnplaced = 0,
+        kAbove = 1,
+        kBelow = 2,
     };
 
     Q_INVOKABLE explicit CScNoteMarkMsg(CScObject* superObject = nullptr);
 
     short GetKind() const { return m_nKind; }
-    // Recorded.
+    int GetSizePercent() override { return m_nSizePercent; }
+    unsigned char GetVoice() override { return m_nVoice; }
+    unsigned char GetPlacement() const { return m_nPlacement; }
+    // Kinds 20 to 23: one to four tremolo strokes across the stem.
+    bool IsTremoloStroke() const { return m_nKind >= 20 && m_nKind <= 23; }
+    // Recorded setters.
     void SetKind(short kind);
     void SetSizePercent(short percent);
     void SetVoice(unsigned char voice);
-    int GetSizePercent() override { return m_nSizePercent; }
-    unsigned char GetVoice() override { return m_nVoice; }
-    // Kinds 20 to 23: one to four tremolo strokes across the stem.
-    bool IsTremoloStroke() const { return m_nKind >= 20 && m_nKind <= 23; }
+    void SetPlacement(unsigned char placement);
+
+    // Fermatas, bowings and ornaments stand above the staff whatever the stem; the other marks stand at the
+    // head, opposite the stem. headSide chooses the head side for the marks that may stand on either.
+    void PlaceAtNote(CScBaseNote* note, bool headSide);
+    // Places the mark again at its note (its super object).
+    void ApplyToNote(bool record, unsigned long flags);
 
     void CopyData(CScObject* other) override;
     void SetProperty(int id, const void* value) override;
@@ -40,4 +78,6 @@ private:
     short m_nKind = 0;
     short m_nSizePercent = 100;
     unsigned char m_nVoice = 0;
+    unsigned char m_nPlacement = kUnplaced;
+    bool m_bHeadSide = true;
 };

@@ -444,7 +444,8 @@ void CScStem::SetStemDirectionByUser(unsigned char direction)
 {
     if (CScBeam* beam = GetBeam()) {
         beam->Invalidate();
-        beam->UpdateBeamLayout(direction);
+        // The user's flip lays the beam out anew, also one whose ends were fixed.
+        beam->CalcBeamLayout(direction, false);
         beam->Invalidate();
         for (CScBaseNote* note = beam->GetFirstNoteInBeam(); note; note = beam->GetNextNoteInBeam(note))
             note->SetUserStemDirection(true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/core/CMFraction.h"
 #include "score/core/CScObjectList.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/structure/CScSystemStaff.h"
@@ -175,6 +176,32 @@ public:
     void GetLyrics(QList<CScObject*>* list, char verse);
     // Keeps the notes in time order (stable).
     void SortNotesByTime();
+
+    // What the recognition builder asks of a bar (CScBar_Builder.cpp).
+    // The bar time of the bar's time signature (4/4 without one).
+    CMFraction GetTimeSignFraction() const;
+    // Ticks of the voice's non-grace chords and rests (0 for voice 0); a note without a voice counts as
+    // voice 1.
+    int GetVoiceDuration(unsigned char voice, bool hiddenRestsToo);
+    // The voice's (0: every voice) non-grace chords and rests in child order.
+    void GetVoiceNotes(unsigned char voice, QList<CScObject*>* notes, bool hiddenRestsToo);
+    // The longest filled duration of the bars of this bar's column in visible system staves (the bar's own
+    // without a column).
+    int GetGuideBarMaxDuration();
+    // The largest voice duration of this bar.
+    int GetLongestVoiceDuration();
+    // Re-derives the steps of the heads right of x (-1: the whole bar, which then takes the new clef as its
+    // own) for a clef change from prevClef to newClef, the heads keeping their places on the staff. False,
+    // for the caller to stop carrying the change on, for the clef types without pitches (13, 15, 16) and
+    // when a later clef change stands in the bar.
+    bool ApplyClefChange(unsigned char newClef, unsigned char prevClef, short x, int mode);
+    // Notes of a one-line staff: the bar takes the one-line staff-line kind.
+    void ConvertToStaffType(int type);
+    // The chord or rest (grace notes excluded) whose offset point lies nearest to x; the first wins ties.
+    CScObject* FindNoteAtPosX(int x);
+    // The chord or rest nearest to a point of the bar (squared distance of offset points) and, in pHead, the
+    // head of a chord nearest in y; null without notes.
+    CScObject* FindInsertPosAtPoint(CMPoint point, CScObject** pHead);
 
     // CScObject and CScObjectList operations.
     // With flag 8 appends; in the notation layout before the first child with a greater x; otherwise before

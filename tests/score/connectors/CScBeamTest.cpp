@@ -161,6 +161,46 @@ TEST_P(CScBeamTest, ARisingScaleIsHeldToHalfASpaceOfSlope)
     }
 }
 
+TEST_P(CScBeamTest, GivenEndStemsAreKeptByTheBarLayoutUntilTheUserFlipsTheBeam)
+{
+    // Four eighths on the middle line, their end stems given longer than the rules make them (a printed
+    // page's beam): the inner stems follow the line between the given ends, and the chords' and the bar's
+    // layouts keep them.
+    QVector<CScBaseNote*> notes = Run(Bar(0), {4, 4, 4, 4}, {41});
+    CScBeam* beam = NewBeam();
+    ASSERT_TRUE(beam->SetBeamNotes(notes.first(), notes.last(), true));
+    ASSERT_EQ(StemLength(notes.first()), 84 - 6);
+    ASSERT_FALSE(beam->HasFixedEnds());
+    const int firstEnd = notes.first()->GetLinePosY() + 30;
+    const int lastEnd = notes.last()->GetLinePosY() + 18;
+    notes.first()->SetStemEndY(firstEnd);
+    notes.last()->SetStemEndY(lastEnd);
+    beam->UpdateLayout(false);
+    EXPECT_TRUE(beam->HasFixedEnds());
+    auto check = [&](const char* after) {
+        EXPECT_EQ(notes.first()->GetLinePosY(), firstEnd) << after;
+        EXPECT_EQ(notes.last()->GetLinePosY(), lastEnd) << after;
+        for (int i = 1; i < 3; ++i) {
+            EXPECT_EQ(notes[i]->GetLinePosY(), beam->GetBeamPosYAt(notes[i])) << after << " " << i;
+            EXPECT_GT(StemLength(notes[i]), 84 - 6 + 18) << after << " " << i;
+        }
+    };
+    check("the beam's own layout");
+    qobject_cast<CScStem*>(notes[1])->UpdateAutoStem();
+    check("a chord's automatic layout");
+    Bar(0)->UpdateLayout(0, false);
+    check("the bar's layout");
+
+    // The user's flip and the layout by the rules lay the beam out anew.
+    qobject_cast<CScStem*>(notes.first())->SetStemDirectionByUser(1);
+    EXPECT_FALSE(beam->HasFixedEnds());
+    EXPECT_EQ(StemLength(notes.first()), 84 - 6);
+    beam->UpdateLayout(false);
+    beam->UpdateLayout(true);
+    EXPECT_FALSE(beam->HasFixedEnds());
+    EXPECT_EQ(StemLength(notes.last()), 84 - 6);
+}
+
 TEST_P(CScBeamTest, AStemsDownBeamOverHighNotesReachesTheMiddleLine)
 {
     // Two ledger lines above the staff: the stems go down, and the end nearer the staff is taken down to

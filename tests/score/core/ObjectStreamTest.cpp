@@ -159,9 +159,9 @@ TEST_F(ObjectStreamTest, CompactIndexesAreMappedThroughTheStreamsOwnTable)
     writer.nFlags = CScStreamContext::kCompactKinds;
     CScBar bar(nullptr);
     const QByteArray bytes = WriteObject(bar, &writer);
-    // Index 35, outer length 9, own body length 5 (the key signature's empty nested body, tag 53), no
-    // sub-objects.
-    EXPECT_EQ(kit::Hex(bytes), "23 09 00 00 00 05 00 00 00 35 00 00 00 00");
+    // Index 35, outer length 14, own body length 10 (the key and time signatures' empty nested bodies, tags
+    // 53 and 54), no sub-objects.
+    EXPECT_EQ(kit::Hex(bytes), "23 0E 00 00 00 0A 00 00 00 35 00 00 00 00 36 00 00 00 00");
 
     // A reader whose own registry has another order still finds "BAR " through the writer's table.
     VRObjectClassTable::Unregister(ScKind::kBook);

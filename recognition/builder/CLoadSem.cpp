@@ -1,0 +1,115 @@
+#include "recognition/builder/CLoadSem.h"
+
+#include "foundation/thread/CMThread.h"
+#include "foundation/util/SettingsValue.h"
+#include "score/root/CScScore.h"
+
+#include <QThread>
+
+namespace {
+
+// Hyphen-minus, en dash, em dash and superscript minus, one or more: the marks that cut lyric syllables.
+QRegExp MakeDashPattern()
+{
+    QString pattern = QString::fromUtf8("[-\u2013");
+    pattern += QChar(0x2014);
+    pattern += QChar(0x207B);
+    pattern += QStringLiteral("]+");
+    return QRegExp(pattern, Qt::CaseSensitive, QRegExp::RegExp);
+}
+
+} // namespace
+
+void SemBox::Unite(const SemBox& other)
+{
+    if (!other.IsValid())
+        return;
+    if (!IsValid()) {
+        *this = other;
+        return;
+    }
+    left = qMin(left, other.left);
+    top = qMin(top, other.top);
+    right = qMax(right, other.right);
+    bottom = qMax(bottom, other.bottom);
+}
+
+CLoadSem::CLoadSem(CScScore* score, int nResolutionX, int nResolutionY)
+    : m_pScore(score), m_nResolutionX(nResolutionX), m_nResolutionY(nResolutionY),
+      m_dashPattern(MakeDashPattern())
+{
+}
+
+CLoadSem::~CLoadSem() = default;
+
+void CLoadSem::ApplySettings(int /*nPageCount*/, bool /*bNewScore*/, bool bRecognizeLyrics)
+{
+    m_bRecognizeLyrics = bRecognizeLyrics;
+    m_bRecognizeChords = ReadSettingsInt(QStringLiteral("PreferenceRecognizeChords"), 1) > 0;
+    m_bSplitVoices = ReadSettingsBool(QStringLiteral("AutomaticallySplitVoices"), true);
+    m_bSharedNotes = ReadSettingsBool(QStringLiteral("EnableSharedNotes"), true);
+}
+
+bool CLoadSem::IsStopRequested()
+{
+    // Off a worker (a test, a tool) nothing can ask for a stop, so the page is always built whole.
+    auto* worker = dynamic_cast<CMThread*>(QThread::currentThread());
+    return worker && worker->IsStopRequested();
+}
+
+const SEMPage* CLoadSem::EnginePage() const
+{
+    if (!m_pData || m_pData->m_nPageCount < 1)
+        return nullptr;
+    return m_pData->pPages;
+}
+
+int CLoadSem::SystemIndexOf(const SEMSystem* pSystem) const
+{
+    const SEMPage* page = EnginePage();
+    if (!page || !pSystem || !page->pSystems)
+        return -1;
+    for (int i = 0; i < page->nSystemCount; ++i) {
+        if (&page->pSystems[i] == pSystem)
+            return i;
+    }
+    return -1;
+}
+
+void CLoadSem::Load(SEMMusicData* pData, CMDWordArray* pPageWidths, CMDWordArray* pPageHeights,
+                    const SemPageServices* pServices)
+{
+    if (IsStopRequested())
+        return;
+    m_pData = pData;
+    m_pServices = pServices;
+    const SEMPage* page = EnginePage();
+    // The page scale reads the first staff of the first system; the engine hands over no page without one,
+    // but a result read from elsewhere is checked rather than trusted.
+    if (!m_pScore || !page || page->nSystemCount < 1 || !page->pSystems ||
+        page->pSystems[0].nStaffCount < 1 || !page->pSystems[0].pStaves)
+        return;
+    SetupPageScale(pPageWidths, pPageHeights);
+    MapPrintedStaves();
+    ApplyStaffConnections();
+    LoadSystems();
+    FixPageBars();
+    LoadStaves();
+    LoadArpeggios();
+    FixShortBars();
+    ClassifyPieces();
+    ClassifyRemainingPieces();
+    if (IsStopRequested())
+        return;
+    RecognizeTexts(m_bRecognizeLyrics);
+    if (IsStopRequested())
+        return;
+    // The columns' space ratio comes with the spacing ratios of the columns, which this build lacks.
+    m_pScore->MoveCaretToFirstBar();
+    RemoveWholeNotesInOverfullVoices();
+    FillShortVoices();
+    if (!m_bSplitVoices)
+        MergeVoices();
+    m_pScore->SetSharedNoteMode(m_bSharedNotes);
+    // Staff names are prepared by the staff-name work of the text passes, which is not part of this build.
+}

@@ -1,0 +1,178 @@
+#include "recognition/builder/CLoadSem.h"
+
+#include "score/core/KindCode.h"
+#include "score/core/VRObjectClassTable.h"
+#include "score/notemarks/CScNoteMarkMsg.h"
+#include "score/notes/CScBaseNote.h"
+#include "score/root/CScScore.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
+
+#include <algorithm>
+
+void CLoadSem::LoadSystems()
+{
+    const SEMPage* page = EnginePage();
+    if (!page || !page->pSystems || !m_pPage)
+        return;
+    for (int i = 0; i < page->nSystemCount; ++i) {
+        CScSystem* system = m_pPage->GetSystemAt(i);
+        if (system)
+            LoadSystem(&page->pSystems[i], system);
+    }
+}
+
+void CLoadSem::LoadSystem(SEMSystem* pSystem, CScSystem* system)
+{
+    if (!pSystem || !system || !m_pScore || !pSystem->pStaves)
+        return;
+    const QVector<int>* order = FindStaveMap(system);
+    for (int i = 0; i < pSystem->nStaffCount; ++i) {
+        int index = i;
+        if (order && order->size() > i)
+            index = order->at(i);
+        if (index < 0)
+            continue;
+        CScStaff* staff = m_pScore->GetStaffAt(index);
+        if (!staff)
+            continue;
+        LoadStaffBars(&pSystem->pStaves[i], staff, system);
+        FitBeamsToBarInk(pSystem, system, i, staff);
+    }
+}
+
+void CLoadSem::LoadStaffBars(SEMStaff* pStaff, CScStaff* staff, CScSystem* system)
+{
+    if (!pStaff || !staff || !system || !pStaff->pBars)
+        return;
+    for (int j = 0; j < SemBarCount(*pStaff); ++j) {
+        if (CScBar* bar = staff->GetBarAt(system->GetFirstBarNo() + j))
+            LoadBar(bar, &pStaff->pBars[j], pStaff, system);
+    }
+}
+
+int CLoadSem::GetPrevBarLineRight(const SEMStaff* pStaff, int nBar)
+{
+    if (!pStaff || !pStaff->pBars || nBar <= 0 || nBar > SemBarCount(*pStaff))
+        return 0;
+    const SEMBar& previous = pStaff->pBars[nBar - 1];
+    if (SemMsgCount(previous) <= 0)
+        return 0;
+    const SEMMsg& last = previous.pMsgs[SemMsgCount(previous) - 1];
+    return last.nType == kMsgBarline ? last.payload.barline.nRightPos : 0;
+}
+
+void CLoadSem::LoadBar(CScBar* bar, SEMBar* pBar, SEMStaff* pStaff, CScSystem* system)
+{
+    if (!bar || !pBar || !pStaff || !system)
+        return;
+    if (CScGuideBar* column = bar->GetSuperGuideBar())
+        column->SetBarTime(bar->GetTimeSignFraction(), true);
+    AssignBarVoices(bar, pBar);
+    const int index = static_cast<int>(pBar - pStaff->pBars);
+    const int previousX = GetPrevBarLineRight(pStaff, index);
+    LoadBarMessages(bar, system, pStaff, index, previousX);
+    MakeBarBeams(bar);
+    bar->UpdateLayout(0, false);
+    bar->UpdateAccidentalVisibility();
+    ReinsertBarNoteMarks(bar);
+    if (pStaff->bOneLine) {
+        bar->ConvertToStaffType(2);
+        QList<CScObject*> notes;
+        bar->GetVoiceNotes(0, &notes, true);
+        if (notes.size() == 1 && notes[0]->IsKindOf(ScKind::kRest) &&
+            static_cast<CScBaseNote*>(notes[0])->GetNoteType() == 2)
+            notes[0]->Delete(true);
+    }
+}
+
+void CLoadSem::LoadBarMessages(CScBar* bar, CScSystem* system, SEMStaff* pStaff, int nBar, int nPrevBarLineX)
+{
+    if (!pStaff || !pStaff->pBars || nBar < 0 || nBar >= SemBarCount(*pStaff))
+        return;
+    SEMBar& engineBar = pStaff->pBars[nBar];
+    if (!engineBar.pMsgs)
+        return;
+    for (int m = 0; m < SemMsgCount(engineBar); ++m) {
+        if (engineBar.pMsgs[m].nType == kMsgChord)
+            LoadChord(bar, system, engineBar.pMsgs[m].payload.chord);
+    }
+    // Clef changes come after the bar's notes: the change re-pitches the notes right of it, which must
+    // exist by then (a clef change carries no pitch rule of its own for notes made after it).
+    for (int m = 0; m < SemMsgCount(engineBar); ++m) {
+        if (engineBar.pMsgs[m].nType == kMsgClef)
+            AddClefChange(bar, engineBar.pMsgs[m].payload.clef, nPrevBarLineX, nBar);
+    }
+}
+
+void CLoadSem::LoadChord(CScBar* bar, CScSystem* system, const SEMChord& chord)
+{
+    QList<SemCrossStaffHead> crossStaff;
+    CScBaseNote* note = CreateNoteRest(system, bar, &crossStaff, chord);
+    if (!note)
+        return;
+    bar->AddSubObject(note);
+    MoveCrossStaffHeads(bar, note, crossStaff);
+    CollectBeamNote(bar, note, chord);
+    AddArticulations(bar, note, chord);
+}
+
+void CLoadSem::AddClefChange(CScBar* bar, const SEMClef& clef, int nPrevBarLineX, int /*nBar*/)
+{
+    if (!bar)
+        return;
+    const int x = clef.posCentre.x;
+    if (PixelToModel(x - nPrevBarLineX) < 8 * ScoreStaffHeightPt())
+        return;
+    const int clefType = ClefTypeFromShape(clef.nShape, clef.nPitchPos);
+    const unsigned char previousClef = bar->GetClefType();
+    const int clefX = PixelToModel(x - nPrevBarLineX - 16);
+    // The clef object itself comes with the clef class; until then the change lives in the pitches it gives.
+    if (CScObject* object = VRObjectClassTable::CreateObject(ScKind::kClef, bar)) {
+        const unsigned char type = static_cast<unsigned char>(clefType);
+        const unsigned char lineKind = bar->GetStaffLineKind();
+        const unsigned char size = 75;
+        object->SetProperty(50, &type);
+        object->SetProperty(52, &lineKind);
+        object->SetProperty(51, &size);
+        object->SetPosX(clefX);
+        object->SetPosY(0);
+        bar->AddSubObject(object);
+        object->Invalidate();
+    }
+    bool carryOn = bar->ApplyClefChange(static_cast<unsigned char>(clefType), previousClef,
+                                        static_cast<short>(clefX), -1);
+    for (CScBar* next = bar->GetNextBar(); carryOn && next && !m_barsWithOwnClef.contains(next);
+         next = next->GetNextBar())
+        carryOn = next->ApplyClefChange(static_cast<unsigned char>(clefType), previousClef, -1, -1);
+    bar->UpdateLayout(0, true);
+}
+
+void CLoadSem::ReinsertBarNoteMarks(CScBar* bar)
+{
+    if (!bar)
+        return;
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* note = qobject_cast<CScBaseNote*>(sub);
+        if (!note)
+            continue;
+        // Marks stand in kind order below their note, so the layout meets them as it stacks them.
+        QList<CScNoteMarkMsg*> marks;
+        for (CScObject* child = note->GetFirstSubObject(); child; child = child->GetNextObject()) {
+            if (auto* mark = qobject_cast<CScNoteMarkMsg*>(child))
+                marks.append(mark);
+        }
+        if (marks.size() < 2)
+            continue;
+        std::stable_sort(marks.begin(), marks.end(),
+                         [](CScNoteMarkMsg* a, CScNoteMarkMsg* b) { return a->GetKind() < b->GetKind(); });
+        for (CScNoteMarkMsg* mark : marks) {
+            note->RemoveSubObject(mark, false);
+            note->AddSubObject(mark);
+            mark->ApplyToNote(false, static_cast<unsigned long>(-1));
+        }
+    }
+}

@@ -1,0 +1,483 @@
+#include "recognition/builder/CLoadSem.h"
+
+#include "recognition/diag/DiagLog.h"
+#include "score/core/VRObjectClassTable.h"
+#include "score/parts/CScPart.h"
+#include "score/parts/CScPartList.h"
+#include "score/root/CScScore.h"
+#include "score/spacing/CScGuideStaff.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
+
+using StaveMapping::Fingerprint;
+using StaveMapping::Group;
+
+namespace {
+
+QString PairName(int kind)
+{
+    switch (kind) {
+    case 1:
+        return QStringLiteral("brace");
+    case 2:
+        return QStringLiteral("bracket");
+    case 3:
+        return QStringLiteral("d-bracket");
+    case 9:
+        return QStringLiteral("barline");
+    default:
+        return QStringLiteral("-");
+    }
+}
+
+QString GroupKindName(int kind)
+{
+    return kind >= 1 && kind <= 3 ? PairName(kind) : QStringLiteral("barline");
+}
+
+QString OrNone(const QString& text)
+{
+    return text.isEmpty() ? QStringLiteral("(none)") : text;
+}
+
+} // namespace
+
+int CLoadSem::ClefTypeFromShape(int nShape, int nPitchPos)
+{
+    switch (nShape) {
+    case 0:
+        return 1;
+    case 1:
+        return 2;
+    case 2:
+        return nPitchPos == -2 ? 6 : 5;
+    case 3:
+        return 9;
+    case 4:
+        return 10;
+    default:
+        return 1;
+    }
+}
+
+QVector<Fingerprint> CLoadSem::GetPrintedFingerprints(const SEMSystem* pSystem)
+{
+    QVector<Fingerprint> result;
+    if (!pSystem || !pSystem->pStaves || pSystem->nStaffCount <= 0)
+        return result;
+    for (int i = 0; i < pSystem->nStaffCount; ++i) {
+        const SEMStaff& staff = pSystem->pStaves[i];
+        Fingerprint fingerprint;
+        fingerprint.lineKind = staff.bOneLine ? 2 : 6;
+        if (SemBarCount(staff) > 0) {
+            const SEMBar& bar = staff.pBars[0];
+            for (int m = 0; m < SemMsgCount(bar); ++m) {
+                const SEMMsg& msg = bar.pMsgs[m];
+                if (msg.nType == kMsgClef) {
+                    fingerprint.clef = ClefTypeFromShape(msg.payload.clef.nShape, msg.payload.clef.nPitchPos);
+                } else if (msg.nType == kMsgKeySign) {
+                    const int key = msg.payload.keySign.nKey;
+                    fingerprint.keyKind = key > 0 ? 1 : key < 0 ? 2 : 0;
+                    fingerprint.keyCount = key > 0 ? key : -key;
+                }
+            }
+        }
+        result.append(fingerprint);
+    }
+    return result;
+}
+
+QString CLoadSem::FingerprintText(const QVector<Fingerprint>& fingerprints)
+{
+    QString text;
+    for (int i = 0; i < fingerprints.size(); ++i) {
+        const Fingerprint& f = fingerprints[i];
+        QString clef;
+        switch (f.clef) {
+        case 1:
+            clef = QStringLiteral("G");
+            break;
+        case 2:
+            clef = QStringLiteral("F");
+            break;
+        case 5:
+            clef = QStringLiteral("Cb");
+            break;
+        case 6:
+            clef = QStringLiteral("Cd");
+            break;
+        case 9:
+            clef = QStringLiteral("G8up");
+            break;
+        case 10:
+            clef = QStringLiteral("G8dn");
+            break;
+        default:
+            clef = QStringLiteral(".");
+        }
+        QString key = f.keyKind == 1   ? QStringLiteral("%1#").arg(f.keyCount)
+                      : f.keyKind == 2 ? QStringLiteral("%1b").arg(f.keyCount)
+                      : f.keyKind == 0 ? QStringLiteral("0")
+                                       : QStringLiteral(".");
+        QString line = f.lineKind < 0 ? QStringLiteral(".") : QString::number(f.lineKind);
+        QString group;
+        switch (f.group) {
+        case 0:
+            group = QStringLiteral("alone");
+            break;
+        case 1:
+            group = QStringLiteral("brace");
+            break;
+        case 2:
+            group = QStringLiteral("bracket");
+            break;
+        case 3:
+            group = QStringLiteral("dbracket");
+            break;
+        case 9:
+            group = QStringLiteral("barline");
+            break;
+        default:
+            group = QStringLiteral(".");
+        }
+        text += QStringLiteral("[%1 %2:%3:%4:%5] ").arg(i).arg(clef, key, line, group);
+    }
+    return text;
+}
+
+QVector<Group> CLoadSem::GetSystemGroups(int n)
+{
+    QVector<Group> groups;
+    if (!m_pServices)
+        return groups;
+    const int m = m_pServices->GetSystemStaffCount(n);
+    if (m < 2)
+        return groups;
+    QVector<int> pair(m - 1, 0);
+    QString pairsText;
+    for (int i = 0; i + 1 < m; ++i) {
+        const int a = m_pServices->GetSystemStaff(n, i);
+        const int b = m_pServices->GetSystemStaff(n, i + 1);
+        pair[i] = m_pServices->GetStaffPairBracket(a, b);
+        if (pair[i] == 0 && m_pServices->AreStavesBarlineJoined(a, b))
+            pair[i] = 9;
+        pairsText += QStringLiteral("%1|%2:%3 ").arg(i).arg(i + 1).arg(PairName(pair[i]));
+    }
+    int j = 0;
+    while (j + 1 < m) {
+        if (pair[j] == 0) {
+            ++j;
+            continue;
+        }
+        Group group;
+        group.first = j;
+        group.kind = 9;
+        int k = j;
+        while (k + 1 < m && pair[k] != 0) {
+            if (pair[k] != 9)
+                group.kind = pair[k];
+            ++k;
+        }
+        group.last = k;
+        groups.append(group);
+        j = k;
+    }
+    QString groupsText;
+    for (const Group& group : groups)
+        groupsText +=
+            QStringLiteral("%1-%2:%3 ").arg(group.first).arg(group.last).arg(GroupKindName(group.kind));
+    DiagLogWrite(QStringLiteral("system %1 : pairs %2").arg(n).arg(OrNone(pairsText)));
+    DiagLogWrite(QStringLiteral("system %1 : groups %2").arg(n).arg(OrNone(groupsText)));
+    return groups;
+}
+
+void CLoadSem::SetStaffConnection(int kind, int first, int last)
+{
+    if (!m_pScore)
+        return;
+    for (int i = first; i <= last; ++i) {
+        CScStaff* staff = m_pScore->GetStaffAt(i);
+        if (!staff)
+            continue;
+        staff->SetConnection(kind, i == first ? 1 : i == last ? 3 : 2);
+    }
+}
+
+void CLoadSem::ApplyStaffConnections()
+{
+    if (!m_pServices)
+        return;
+    int reference = -1;
+    int mostStaves = -1;
+    for (const SystemStaveMap& entry : m_staveOrders) {
+        if (entry.nPrintedStaves > mostStaves) {
+            mostStaves = entry.nPrintedStaves;
+            reference = entry.nSystemIndex;
+        }
+    }
+    const QVector<int>* order = nullptr;
+    for (const SystemStaveMap& entry : m_staveOrders) {
+        if (entry.nSystemIndex == reference) {
+            order = &entry.order;
+            break;
+        }
+    }
+    for (const SemStaffConnection& record : m_pServices->staffConnections) {
+        int first = record.nFirstStave;
+        int last = record.nLastStave;
+        if (reference >= 0) {
+            if (record.nSystem != reference)
+                continue;
+            if (order) {
+                if (first < 0 || last < 0 || first >= order->size() || last >= order->size())
+                    continue;
+                first = order->at(first);
+                last = order->at(last);
+            }
+        }
+        if (record.nBracketKind > 0) {
+            const int kind = record.nBracketKind == 1   ? 2
+                             : record.nBracketKind == 2 ? 1
+                             : record.nBracketKind == 3 ? 3
+                                                        : 0;
+            SetStaffConnection(kind, first, last);
+        }
+        if (record.nBarlineFlag > 0)
+            SetStaffConnection(0, first, last);
+    }
+}
+
+CScSystem* CLoadSem::FindReferenceSystem(CScScore* score, CScSystem* leaveOut)
+{
+    if (!score)
+        return nullptr;
+    CScSystem* best = nullptr;
+    int bestCount = -1;
+    for (int p = 0; p < score->GetPageCount(); ++p) {
+        CScPage* page = score->GetPage(p);
+        if (!page)
+            continue;
+        for (int s = 0; s < page->GetSystemCount(); ++s) {
+            CScSystem* system = page->GetSystemAt(s);
+            if (!system || system == leaveOut)
+                continue;
+            const int count = system->GetVisibleSystemStaffCount();
+            if (count > bestCount) {
+                best = system;
+                bestCount = count;
+            }
+        }
+    }
+    return best;
+}
+
+const QVector<int>* CLoadSem::FindStaveMap(CScSystem* system) const
+{
+    for (const SystemStaveMap& entry : m_staveOrders) {
+        if (entry.system == system)
+            return &entry.order;
+    }
+    return nullptr;
+}
+
+QVector<int> CLoadSem::GetSystemStaveOrder(const SEMSystem* pSystem, int n, int nSlots, CScSystem* system,
+                                           const SEMSystem* pFullest, int nFullest)
+{
+    if (!pSystem || !m_pScore)
+        return {};
+    const int printedCount = pSystem->nStaffCount;
+    if (printedCount == nSlots) {
+        DiagLogWrite(QStringLiteral("system %1 : prints all %2 staves, plain order kept").arg(n).arg(nSlots));
+        return StaveMapping::IdentityOrder(printedCount);
+    }
+    QVector<Fingerprint> reference;
+    CScSystem* referenceSystem = FindReferenceSystem(m_pScore, system);
+    if (referenceSystem && referenceSystem->GetVisibleSystemStaffCount() >= nSlots) {
+        reference = StaveMapping::ScoreFingerprints(referenceSystem);
+        for (const SystemStaveMap& entry : m_staveOrders) {
+            if (entry.system == referenceSystem) {
+                StaveMapping::ApplyGroups(&reference, GetSystemGroups(entry.nSystemIndex));
+                break;
+            }
+        }
+    } else if (pFullest && pFullest != pSystem && pFullest->nStaffCount == nSlots) {
+        reference = GetPrintedFingerprints(pFullest);
+        StaveMapping::ApplyGroups(&reference, GetSystemGroups(nFullest));
+        DiagLogWrite(
+            QStringLiteral("system %1 : no built reference yet, using the fullest system of the page")
+                .arg(n));
+    } else {
+        DiagLogWrite(
+            QStringLiteral("system %1 : no usable reference (%2 printed staves, %3 slots) - keeping the "
+                           "positional order")
+                .arg(n)
+                .arg(printedCount)
+                .arg(nSlots));
+        return {};
+    }
+    if (reference.size() != nSlots) {
+        DiagLogWrite(
+            QStringLiteral("system %1 : reference has %2 prints for %3 slots - keeping the positional order")
+                .arg(n)
+                .arg(reference.size())
+                .arg(nSlots));
+        return {};
+    }
+    const QVector<Group> groups = GetSystemGroups(n);
+    QVector<Fingerprint> printed = GetPrintedFingerprints(pSystem);
+    StaveMapping::ApplyGroups(&printed, groups);
+    const QVector<bool> joined = StaveMapping::JoinedToPrevious(printedCount, groups);
+    DiagLogWrite(QStringLiteral("system %1 : reference %2").arg(n).arg(FingerprintText(reference)));
+    DiagLogWrite(QStringLiteral("system %1 : printed   %2").arg(n).arg(FingerprintText(printed)));
+    QString joinedText;
+    for (bool flag : joined)
+        joinedText += flag ? QLatin1Char('J') : QLatin1Char('-');
+    DiagLogWrite(QStringLiteral("system %1 : groups %2, joined-to-previous %3")
+                     .arg(n)
+                     .arg(groups.size())
+                     .arg(OrNone(joinedText)));
+    int average = 0;
+    int verdict = 0;
+    const QVector<int> order = StaveMapping::Align(printed, reference, joined, &average, &verdict);
+    if (order.isEmpty()) {
+        DiagLogWrite(
+            QStringLiteral("system %1 : REJECTED (%2), average score %3 - keeping the positional order")
+                .arg(n)
+                .arg(StaveMapping::VerdictText(verdict))
+                .arg(average));
+        return {};
+    }
+    if (!StaveMapping::GroupsStayContiguous(order, groups)) {
+        DiagLogWrite(
+            QStringLiteral("system %1 : alignment broke a barline group - keeping the positional order")
+                .arg(n));
+        return {};
+    }
+    QString pairs;
+    for (int i = 0; i < order.size(); ++i)
+        pairs += QStringLiteral("%1->%2 ").arg(i).arg(order[i]);
+    DiagLogWrite(QStringLiteral("system %1 : mapped %2staves, average score %3, groups %4")
+                     .arg(n)
+                     .arg(pairs)
+                     .arg(average)
+                     .arg(groups.size()));
+    return order;
+}
+
+void CLoadSem::MapPrintedStaves()
+{
+    const SEMPage* page = EnginePage();
+    if (!m_pScore || !page || !m_pPage)
+        return;
+    CScPartList* partList = m_pScore->GetPartList();
+    if (!partList)
+        return;
+    const int systemCount = page->pSystems ? page->nSystemCount : 0;
+    int needed = m_pScore->GetStaffCount();
+    const int old = needed;
+    for (int i = 0; i < systemCount; ++i)
+        needed = qMax(needed, page->pSystems[i].nStaffCount);
+    if (old < needed) {
+        for (int i = old; i < needed; ++i) {
+            if (CScPart* part = partList->InsertPart(i))
+                part->SetPartName(QStringLiteral("Piano"));
+        }
+        if (old > 0) {
+            // The staves just added stay hidden in the systems that existed before this page.
+            CScStaff* first = m_pScore->GetStaffAt(0);
+            CScBar* bar = first ? first->GetBarAt(0) : nullptr;
+            CScSystemStaff* systemStaff = bar ? bar->GetSuperSystemStaff() : nullptr;
+            for (CScSystem* system = systemStaff ? systemStaff->GetSystem() : nullptr; system;
+                 system = system->GetNextSystem()) {
+                for (int k = old; k < system->GetSystemStaffCount(); ++k) {
+                    if (CScSystemStaff* hidden = system->GetSystemStaffAt(k))
+                        hidden->SetVisible(false);
+                }
+            }
+        }
+    }
+    DiagLogSection(QStringLiteral("StaveMapping - printed staves to score slots"));
+    DiagLogWrite(QStringLiteral("score staves : %1   systems on page : %2")
+                     .arg(m_pScore->GetStaffCount())
+                     .arg(page->nSystemCount));
+
+    const SEMSystem* fullest = nullptr;
+    int fullestIndex = -1;
+    for (int i = 0; i < systemCount; ++i) {
+        if (!fullest || page->pSystems[i].nStaffCount > fullest->nStaffCount) {
+            fullest = &page->pSystems[i];
+            fullestIndex = i;
+        }
+    }
+
+    int barCount = 0;
+    const int lineSpacePt = ScoreStaffHeightPt();
+    for (int i = 0; i < systemCount; ++i) {
+        SEMSystem* printed = &page->pSystems[i];
+        for (int k = 0; k < printed->nStaffCount && printed->pStaves; ++k) {
+            if (SemBarCount(printed->pStaves[k]) > 0) {
+                barCount = SemBarCount(printed->pStaves[k]);
+                break;
+            }
+        }
+        auto* system = qobject_cast<CScSystem*>(CreateScObject(&CScSystem::staticMetaObject, m_pPage));
+        if (!system)
+            continue;
+        m_pPage->AddSubObject(system);
+        if (barCount == 0)
+            continue;
+        if (CScSystem* previous = system->GetPrevSystem())
+            system->SetFirstBarNo(previous->GetFirstBarNo() + previous->GetBarCount(), false, true);
+        if (CScGuideStaff* guideStaff = partList->GetGuideStaff())
+            guideStaff->AddGuideBars(barCount);
+        for (int p = 0; p < partList->GetPartCount(); ++p) {
+            CScPart* part = partList->GetPartAt(p);
+            for (int s = 0; part && s < part->GetStaffCount(); ++s) {
+                CScStaff* staff = part->GetStaffAt(s);
+                if (!staff)
+                    continue;
+                staff->AddBars(barCount);
+                system->AddSystemStaff(staff, true);
+            }
+        }
+        system->SetBarCount(barCount, false, true);
+        system->ChangeWidth(static_cast<short>(PixelToModel(printed->nWidth)), false, false);
+        system->SetPosX(PixelToModel(printed->nLeft));
+        system->SetPosY(PixelToModel(printed->nTop));
+        system->RelinkBars(true, true);
+
+        QVector<int> order =
+            GetSystemStaveOrder(printed, i, system->GetSystemStaffCount(), system, fullest, fullestIndex);
+        if (order.isEmpty())
+            order = StaveMapping::IdentityOrder(printed->nStaffCount);
+        SystemStaveMap entry;
+        entry.system = system;
+        entry.nSystemIndex = i;
+        entry.nPrintedStaves = printed->nStaffCount;
+        entry.order = order;
+        m_staveOrders.append(entry);
+
+        for (int j = 0; j < system->GetSystemStaffCount(); ++j) {
+            CScSystemStaff* systemStaff = system->GetSystemStaffAt(j);
+            if (!systemStaff)
+                continue;
+            const int p = StaveMapping::PrintedIndexOfSlot(order, j);
+            if (p < 0 || p >= printed->nStaffCount || !printed->pStaves) {
+                systemStaff->SetVisible(false);
+                continue;
+            }
+            CScStaff* staff = systemStaff->GetStaff();
+            const int heightPt = staff ? staff->GetStaffHeightPt(-1) : lineSpacePt;
+            const bool oneLine = printed->pStaves[p].bOneLine != 0;
+            const int y = PixelToModel(printed->pStaves[p].nTop) - system->GetOffsetPoint().y() +
+                          (oneLine ? 2 : 4) * heightPt;
+            systemStaff->SetPosX(0);
+            systemStaff->SetPosY(y);
+        }
+        SetupSystemBars(system, printed);
+        system->UpdateBarPositions();
+    }
+}

@@ -1,0 +1,246 @@
+#include "recognition/builder/CLoadSem.h"
+
+#include "score/barattributes/CScTimeSignMsg.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
+
+namespace {
+
+CScTimeSignMsg* TimeSignOf(CScBar* bar)
+{
+    return bar ? qobject_cast<CScTimeSignMsg*>(bar->GetTimeSign()) : nullptr;
+}
+
+// The time signature takes over another's terms and flags but stays its own bar's.
+void TakeTimeSign(CScBar* bar, CScTimeSignMsg* source)
+{
+    CScTimeSignMsg* own = TimeSignOf(bar);
+    if (!own || !source || own == source)
+        return;
+    CScObject* parent = own->GetSuperObject();
+    own->CopyData(source);
+    own->SetSuperObject(parent);
+}
+
+} // namespace
+
+void CLoadSem::SetupSystemBars(CScSystem* system, SEMSystem* pSystem)
+{
+    if (!system || !pSystem || pSystem->nStaffCount <= 0 || !pSystem->pStaves)
+        return;
+    const int F = system->GetFirstBarNo();
+    const int n = SemBarCount(pSystem->pStaves[0]);
+    const QVector<int>* order = FindStaveMap(system);
+    const int staffHeightPt = ScoreStaffHeightPt();
+    bool startRepeat = false;
+    CScStaff* lastStaff = nullptr;
+    int firstSlot = -1;
+
+    for (int b = 0; b < n; ++b) {
+        for (int s = 0; s < system->GetSystemStaffCount(); ++s) {
+            const int p = order ? StaveMapping::PrintedIndexOfSlot(*order, s) : s;
+            if (p < 0)
+                continue;
+            CScSystemStaff* systemStaff = system->GetSystemStaffAt(s);
+            CScStaff* staff = systemStaff ? systemStaff->GetStaff() : nullptr;
+            if (!systemStaff || p >= pSystem->nStaffCount || !staff)
+                continue;
+            SEMStaff& printed = pSystem->pStaves[p];
+            if (b >= SemBarCount(printed))
+                continue;
+            CScBar* bar = staff->GetBarAt(F + b);
+            if (!bar)
+                break;
+            lastStaff = staff;
+            if (firstSlot < 0)
+                firstSlot = s;
+            if (F + b > 0) {
+                if (CScBar* prev = staff->GetBarAt(F + b - 1)) {
+                    // Key signatures are printed again on every system: a system's first bar has the key it
+                    // shows, none when it shows none.
+                    if (b > 0)
+                        bar->SetKeySign(prev->GetKeyAcciKind(), prev->GetKeyAcciCount());
+                    else
+                        bar->SetKeySign(0, 0);
+                    TakeTimeSign(bar, TimeSignOf(prev));
+                    bar->SetClefType(prev->GetClefType());
+                }
+                if (p == 0) {
+                    bar->SetEndBarLineKind(16);
+                    if (!startRepeat)
+                        bar->SetStartBarLineKind(16);
+                }
+                startRepeat = false;
+            }
+            int x = 0;
+            if (b > 0) {
+                const SEMBar& before = printed.pBars[b - 1];
+                for (int m = 0; m < SemMsgCount(before); ++m) {
+                    const SEMMsg& msg = before.pMsgs[m];
+                    if (msg.nType != kMsgBarline)
+                        continue;
+                    // A start-repeat sign is printed before the bar it opens: the bar starts at its dots.
+                    x = msg.payload.barline.nType == 3
+                            ? PixelToModel(msg.payload.barline.nRightPos) - PixelToModel(12)
+                            : PixelToModel(msg.payload.barline.nRightPos);
+                    break;
+                }
+            }
+            bar->SetPosX(x);
+
+            bool timeSeen = false;
+            SEMBar& engineBar = printed.pBars[b];
+            for (int m = 0; m < SemMsgCount(engineBar); ++m) {
+                const SEMMsg& msg = engineBar.pMsgs[m];
+                switch (msg.nType) {
+                case kMsgClef:
+                    // Measured from the bar's start, as a clef change inside the bar is: a clef at the
+                    // start of a later bar lies far from the staff's left end but opens its bar all the same.
+                    if (PixelToModel(msg.payload.clef.posCentre.x - GetPrevBarLineRight(&printed, b)) <
+                        8 * staffHeightPt) {
+                        bar->SetClefType(
+                            ClefTypeFromShape(msg.payload.clef.nShape, msg.payload.clef.nPitchPos));
+                        m_barsWithOwnClef.insert(bar);
+                    }
+                    break;
+                case kMsgKeySign: {
+                    const int key = msg.payload.keySign.nKey;
+                    bar->SetKeySign(key > 0   ? 1
+                                    : key < 0 ? 2
+                                              : 0,
+                                    static_cast<unsigned char>(key > 0 ? key : -key));
+                    break;
+                }
+                case kMsgTimeSign:
+                    if (CScTimeSignMsg* time = TimeSignOf(bar)) {
+                        const SEMTimeSign& sign = msg.payload.timeSign;
+                        time->SetRecognizedTimeSignature(true);
+                        time->SetStyleFlag0(true);
+                        time->SetStyleFlag1(false);
+                        if ((sign.bShowAsAlpha & 1) && ((sign.nTopNumber == 4 && sign.nBottomNumber == 4) ||
+                                                        (sign.nTopNumber == 2 && sign.nBottomNumber == 2)))
+                            time->SetStyleFlag1(true);
+                        time->SetTimeText(QString::asprintf("%d", sign.nTopNumber));
+                        time->SetTimeUp(static_cast<unsigned char>(sign.nTopNumber));
+                        time->SetTimeDn(static_cast<unsigned char>(sign.nBottomNumber));
+                        timeSeen = true;
+                    }
+                    break;
+                case kMsgBarline: {
+                    CScGuideBar* column = bar->GetSuperGuideBar();
+                    CScBar* next = staff->GetBarAt(F + b + 1);
+                    const bool nextExists = b + 1 < SemBarCount(printed) && next;
+                    switch (msg.payload.barline.nType) {
+                    case 0:
+                        bar->SetEndBarLineKind(1);
+                        break;
+                    case 1:
+                        bar->SetEndBarLineKind(5);
+                        break;
+                    case 2:
+                        if (column)
+                            column->SetRepeatBarLine(column->GetRepeatBarLine() | 2);
+                        bar->SetEndBarLineKind(3);
+                        break;
+                    case 3:
+                        if (engineBar.unkMember_0 == 1) {
+                            engineBar.unkMember_0 = 0;
+                            if (column)
+                                column->SetRepeatBarLine(column->GetRepeatBarLine() | 1);
+                            bar->SetStartBarLineKind(2);
+                        } else if (nextExists) {
+                            if (CScGuideBar* nextColumn = next->GetSuperGuideBar())
+                                nextColumn->SetRepeatBarLine(nextColumn->GetRepeatBarLine() | 1);
+                            next->SetStartBarLineKind(2);
+                            startRepeat = true;
+                        }
+                        break;
+                    case 4:
+                        if (column)
+                            column->SetRepeatBarLine(column->GetRepeatBarLine() | 2);
+                        bar->SetEndBarLineKind(3);
+                        if (nextExists) {
+                            if (CScGuideBar* nextColumn = next->GetSuperGuideBar())
+                                nextColumn->SetRepeatBarLine(nextColumn->GetRepeatBarLine() | 1);
+                            next->SetStartBarLineKind(2);
+                            startRepeat = true;
+                        }
+                        break;
+                    case 5:
+                        bar->SetEndBarLineKind(4);
+                        break;
+                    case 6:
+                        bar->SetEndBarLineKind(0);
+                        break;
+                    case 7:
+                        bar->SetStartBarLineKind(2);
+                        break;
+                    default:
+                        break;
+                    }
+                    break;
+                }
+                default:
+                    break;
+                }
+            }
+            if (!timeSeen) {
+                if (CScTimeSignMsg* time = TimeSignOf(bar))
+                    time->SetStyleFlag0(false);
+            }
+        }
+
+        // One reference time signature per column: the first one the page printed in a visible staff.
+        CScSystemStaff* firstSystemStaff = system->GetSystemStaffAt(0);
+        CScStaff* columnStaff = firstSystemStaff ? firstSystemStaff->GetStaff() : lastStaff;
+        if (!columnStaff)
+            return;
+        CScBar* first = columnStaff->GetBarAt(F + b);
+        CScTimeSignMsg* reference = nullptr;
+        for (CScBar* bar = first; bar; bar = bar->GetBarInNextStaff()) {
+            CScTimeSignMsg* time = TimeSignOf(bar);
+            CScSystemStaff* shown = bar->GetSuperSystemStaff();
+            if (time && time->IsStyleFlag0() && shown && shown->IsVisible()) {
+                reference = time;
+                break;
+            }
+        }
+        if (!reference)
+            reference = TimeSignOf(first);
+        bool eighths = false;
+        if (reference) {
+            reference->SetStyleFlag0(true);
+            eighths = reference->GetTimeDn() == 8;
+        }
+        for (CScBar* bar = first; bar; bar = bar->GetBarInNextStaff()) {
+            CScTimeSignMsg* time = TimeSignOf(bar);
+            if (!time || time->IsStyleFlag0())
+                continue;
+            if (eighths)
+                m_wholeNoteCheckBars.append(bar);
+            TakeTimeSign(bar, reference);
+        }
+        if (first) {
+            if (CScGuideBar* column = first->GetSuperGuideBar())
+                column->SetBarTime(first->GetTimeSignFraction(), true);
+        }
+    }
+
+    // Column widths follow the printed bar lines.
+    CScSystemStaff* widthSystemStaff = system->GetSystemStaffAt(qMax(0, firstSlot));
+    CScStaff* widthStaff = widthSystemStaff ? widthSystemStaff->GetStaff() : nullptr;
+    if (!widthStaff)
+        return;
+    for (int b = 0; b < n; ++b) {
+        CScBar* bar = widthStaff->GetBarAt(F + b);
+        CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
+        if (!column)
+            break;
+        CScBar* next = b + 1 < n ? widthStaff->GetBarAt(F + b + 1) : nullptr;
+        const int nextX = next ? next->GetPosX() : system->GetWidth();
+        column->SetViewWidth(nextX - bar->GetPosX());
+    }
+}

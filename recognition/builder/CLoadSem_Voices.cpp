@@ -1,0 +1,252 @@
+#include "recognition/builder/CLoadSem.h"
+
+#include "score/connectors/CScBeam.h"
+#include "score/core/KindCode.h"
+#include "score/notes/CScBaseNote.h"
+#include "score/parts/CScPartList.h"
+#include "score/root/CScScore.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+// Every bar of every staff of the score, in score order.
+template <class Visit> void ForEachScoreBar(CScScore* score, Visit visit)
+{
+    CScPartList* partList = score ? score->GetPartList() : nullptr;
+    if (!partList)
+        return;
+    for (int s = 0; s < partList->GetStaffCount(); ++s) {
+        CScStaff* staff = partList->GetStaffAt(s);
+        for (int b = 0; staff && b < staff->GetBarCount(); ++b) {
+            if (CScBar* bar = staff->GetBarAt(b))
+                visit(bar);
+        }
+    }
+}
+
+int NoteTicks(CScScore* score, CScBaseNote* note)
+{
+    return score->GetNoteTicks(note->GetNoteType(), static_cast<char>(note->GetDotCount()));
+}
+
+} // namespace
+
+int CLoadSem::GetChordClass(const SEMChord& chord)
+{
+    if (chord.notes[0].nShape > 4)
+        return 3;
+    return (chord.bVirtualStem || chord.bStemUp) ? 1 : 2;
+}
+
+int CLoadSem::GetChordSide(const SEMChord& chord)
+{
+    if (chord.notes[0].nShape > 4) {
+        int p = chord.notes[0].nPitchPos;
+        if (chord.notes[0].nShape == 10)
+            p -= 1;
+        else if (chord.notes[0].nShape == 6)
+            p += 1;
+        return p <= 0 ? 1 : 2;
+    }
+    return (chord.bVirtualStem || chord.bStemUp) ? 1 : 2;
+}
+
+void CLoadSem::AssignBarVoices(CScBar* bar, SEMBar* pBar)
+{
+    if (!bar || !pBar || !pBar->pMsgs)
+        return;
+    const int T = ModelToPixel(bar->GetLineSpace());
+    bool close = false;
+    QList<SEMChord*> sorted;
+    for (int m = 0; m < SemMsgCount(*pBar); ++m) {
+        SEMMsg& msg = pBar->pMsgs[m];
+        if (msg.nType != kMsgChord)
+            continue;
+        SEMChord& chord = msg.payload.chord;
+        if (chord.notes[0].nShape == 6 && chord.notes[0].nPitchPos != -2)
+            continue;
+        const int c = GetChordClass(chord);
+        // Up stems stand right of their heads and rests are centred: both move to their heads' left edge.
+        if (c == 1)
+            chord.FlagPos.x -= T + T / 3;
+        else if (c == 3)
+            chord.FlagPos.x -= T / 2;
+        const int x = chord.FlagPos.x;
+        int position = 0;
+        for (int q = sorted.size() - 1; q >= 0; --q) {
+            const SEMChord* listed = sorted[q];
+            if (std::abs(x - listed->FlagPos.x) < T)
+                close = true;
+            if (listed->FlagPos.x < x) {
+                position = q + 1;
+                break;
+            }
+            if (listed->FlagPos.x == x) {
+                close = true;
+                const int e = GetChordClass(*listed);
+                if (e == 1 || (e == 3 && (c == 3 || c == 2)) || (e == 2 && c == 2)) {
+                    position = q + 1;
+                    break;
+                }
+            }
+        }
+        sorted.insert(position, &chord);
+    }
+
+    QList<SemMake_Beam> beams;
+    for (SEMChord* chord : sorted) {
+        if (chord->beam.nNodeCount <= 1)
+            continue;
+        int found = -1;
+        for (int r = beams.size() - 1; r >= 0; --r) {
+            if (static_cast<int>(beams[r].nBeamNo) == chord->beam.nID) {
+                found = r;
+                break;
+            }
+        }
+        if (found < 0) {
+            SemMake_Beam record;
+            record.nBeamNo = static_cast<short>(chord->beam.nID);
+            record.pFirst = chord;
+            record.pLast = chord;
+            beams.append(record);
+        } else {
+            beams[found].pLast = chord;
+        }
+    }
+
+    QList<QList<SEMChord*>> columns;
+    for (int i = 0; i < sorted.size(); ++i) {
+        if (i == 0 || sorted[i]->FlagPos.x - sorted[i - 1]->FlagPos.x >= T)
+            columns.append(QList<SEMChord*>());
+        columns.last().append(sorted[i]);
+    }
+    for (QList<SEMChord*>& column : columns) {
+        if (close && column.size() == 1) {
+            column[0]->nVoice = GetChordSide(*column[0]);
+            continue;
+        }
+        int counter = 1;
+        for (SEMChord* chord : column) {
+            if (GetChordSide(*chord) == 1)
+                chord->nVoice = counter++;
+        }
+        for (SEMChord* chord : column) {
+            if (chord->nVoice == 0)
+                chord->nVoice = counter++;
+        }
+    }
+    for (SEMChord* chord : sorted) {
+        for (const SemMake_Beam& record : beams) {
+            if (static_cast<int>(record.nBeamNo) == chord->beam.nID && record.pFirst != chord) {
+                chord->nVoice = static_cast<SEMChord*>(record.pFirst)->nVoice;
+                break;
+            }
+        }
+    }
+}
+
+void CLoadSem::RemoveWholeNotesInOverfullVoices()
+{
+    ForEachScoreBar(m_pScore, [](CScBar* bar) {
+        const int longest = bar->GetGuideBarMaxDuration();
+        for (unsigned char voice = 1; voice <= CScBar::kVoiceCount; ++voice) {
+            const int duration = bar->GetVoiceDuration(voice, true);
+            if (!(longest < duration && duration > 0))
+                continue;
+            QList<CScObject*> notes;
+            bar->GetVoiceNotes(voice, &notes, true);
+            bool deleted = false;
+            for (CScObject* object : notes) {
+                if (static_cast<CScBaseNote*>(object)->GetNoteType() == 1) {
+                    object->Delete(false);
+                    deleted = true;
+                }
+            }
+            if (deleted)
+                bar->UpdateLayout(voice, false);
+        }
+    });
+}
+
+void CLoadSem::FillShortVoices()
+{
+    CScScore* score = m_pScore;
+    if (!score)
+        return;
+    ForEachScoreBar(score, [this, score](CScBar* bar) {
+        if (!bar->HasMultipleVoices() || bar->FindVoiceWithInfo(1) == 0)
+            return;
+        const int T = ModelToPixel(bar->GetLineSpace());
+        const int longest = bar->GetGuideBarMaxDuration();
+        for (unsigned char v = 1; v <= CScBar::kVoiceCount; ++v) {
+            const int duration = bar->GetVoiceDuration(v, true);
+            if (!(0 < duration && duration < longest))
+                continue;
+            QList<CScObject*> own;
+            bar->GetVoiceNotes(v, &own, true);
+            int gap = longest - duration;
+            auto overlaps = [&own, T](CScObject* note) {
+                for (CScObject* mine : own) {
+                    if (std::abs(mine->GetBasePosX() - note->GetBasePosX()) < T)
+                        return true;
+                }
+                return false;
+            };
+            for (unsigned char w = static_cast<unsigned char>(v + 1); w <= CScBar::kVoiceCount && gap > 0;
+                 ++w) {
+                QList<CScObject*> seen;
+                QList<CScObject*> higher;
+                bar->GetVoiceNotes(w, &higher, true);
+                for (CScObject* object : higher) {
+                    if (seen.contains(object))
+                        continue;
+                    auto* note = static_cast<CScBaseNote*>(object);
+                    if (CScBeam* beam = note->GetBeam()) {
+                        bool overlap = false;
+                        int total = 0;
+                        QList<CScBaseNote*> members;
+                        for (CScBaseNote* member = beam->GetFirstNoteInBeam(); member;
+                             member = beam->GetNextNoteInBeam(member)) {
+                            if (members.contains(member))
+                                break;
+                            overlap = overlap || overlaps(member);
+                            total += NoteTicks(score, member);
+                            seen.append(member);
+                            members.append(member);
+                        }
+                        if (gap >= total && !overlap) {
+                            for (CScBaseNote* member : members)
+                                member->SetVoice(v);
+                            gap -= total;
+                        }
+                    } else {
+                        const bool overlap = overlaps(note);
+                        seen.append(note);
+                        const int ticks = NoteTicks(score, note);
+                        if (gap >= ticks && !overlap) {
+                            note->SetVoice(v);
+                            gap -= ticks;
+                        }
+                    }
+                }
+            }
+        }
+    });
+}
+
+void CLoadSem::MergeVoices()
+{
+    ForEachScoreBar(m_pScore, [](CScBar* bar) {
+        for (unsigned char voice = 1; voice <= CScBar::kVoiceCount; ++voice) {
+            QList<CScObject*> notes;
+            bar->GetVoiceNotes(voice, &notes, true);
+            for (CScObject* object : notes)
+                static_cast<CScBaseNote*>(object)->SetVoice(1);
+        }
+    });
+}

@@ -1,0 +1,525 @@
+#include "recognition/corpus/CorpusCheck.h"
+
+#include "platform/imaging/CxImage.h"
+#include "recognition/builder/CLoadSem.h"
+#include "score/barattributes/CScTimeSignMsg.h"
+#include "score/connectors/CScBeam.h"
+#include "score/core/KindCode.h"
+#include "score/core/VRObjectClassTable.h"
+#include "score/notes/CScNoteHead.h"
+#include "score/notes/CScStem.h"
+#include "score/root/CScScore.h"
+#include "score/settings/CScScoreHeadSize.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
+#include "settings/strings/StringTables.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const char* const kSymbolClasses[] = {"staff",      "head",   "head_step", "rest",    "clef",
+                                      "accidental", "keysig", "timesig",   "barline", "beam"};
+
+// The engine reports its own class names; the check compares these.
+QString ClassOfTruth(const QString& engraverClass)
+{
+    if (engraverClass == QLatin1String("Note"))
+        return QStringLiteral("head");
+    if (engraverClass == QLatin1String("Rest"))
+        return QStringLiteral("rest");
+    if (engraverClass == QLatin1String("Clef"))
+        return QStringLiteral("clef");
+    if (engraverClass == QLatin1String("Accidental"))
+        return QStringLiteral("accidental");
+    if (engraverClass == QLatin1String("KeySig"))
+        return QStringLiteral("keysig");
+    if (engraverClass == QLatin1String("TimeSig"))
+        return QStringLiteral("timesig");
+    if (engraverClass == QLatin1String("Beam"))
+        return QStringLiteral("beam");
+    return QString();
+}
+
+bool ReadBox(const QJsonValue& value, TruthSymbol* pSymbol)
+{
+    const QJsonArray a = value.toArray();
+    if (!value.isArray() || a.size() != 4)
+        return false;
+    for (int i = 0; i < 4; ++i) {
+        if (!a[i].isDouble() || !std::isfinite(a[i].toDouble()))
+            return false;
+    }
+    pSymbol->x0 = std::min(a[0].toDouble(), a[2].toDouble());
+    pSymbol->y0 = std::min(a[1].toDouble(), a[3].toDouble());
+    pSymbol->x1 = std::max(a[0].toDouble(), a[2].toDouble());
+    pSymbol->y1 = std::max(a[1].toDouble(), a[3].toDouble());
+    return true;
+}
+
+// The truth staff whose middle line lies nearest to a point, -1 when the page has none.
+int NearestTruthStaff(const PageTruth& truth, double x, double y)
+{
+    int best = -1;
+    double bestDistance = 0;
+    for (int i = 0; i < truth.staves.size(); ++i) {
+        const double d = std::fabs(truth.staves[i].MiddleLine().YAt(x) - y);
+        if (best < 0 || d < bestDistance) {
+            best = i;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+double StaffSpaceNear(const PageTruth& truth, double x, double y)
+{
+    const int staff = NearestTruthStaff(truth, x, y);
+    if (staff >= 0 && truth.staves[staff].dSpace > 0)
+        return truth.staves[staff].dSpace;
+    return truth.nDpi > 0 ? truth.nDpi / 300.0 * 20.0 : 20.0;
+}
+
+// Half staff spaces below the top line of the nearest truth staff (a one-line staff counts its line as the
+// middle line).
+int TruthStep(const PageTruth& truth, double x, double y, int* pStaff)
+{
+    const int staff = NearestTruthStaff(truth, x, y);
+    *pStaff = staff;
+    if (staff < 0 || truth.staves[staff].dSpace <= 0)
+        return 0;
+    const TruthStaff& s = truth.staves[staff];
+    const double top = s.MiddleLine().YAt(x) - 2 * s.dSpace;
+    return static_cast<int>(std::lround((y - top) / (s.dSpace / 2)));
+}
+
+// Boxes of one signature (the accidentals of a key, the digits of a time) lie side by side on one staff:
+// a box within a staff space of the group's right edge on the same staff joins it.
+QVector<TruthSymbol> GroupSignatureBoxes(const PageTruth& truth, QVector<TruthSymbol> boxes)
+{
+    std::sort(boxes.begin(), boxes.end(),
+              [](const TruthSymbol& a, const TruthSymbol& b) { return a.x0 < b.x0; });
+    QVector<TruthSymbol> groups;
+    QVector<int> groupStaves;
+    for (const TruthSymbol& box : boxes) {
+        const double cx = (box.x0 + box.x1) / 2;
+        const double cy = (box.y0 + box.y1) / 2;
+        const int staff = NearestTruthStaff(truth, cx, cy);
+        const double space = StaffSpaceNear(truth, cx, cy);
+        bool joined = false;
+        for (int g = 0; g < groups.size(); ++g) {
+            if (groupStaves[g] == staff && box.x0 <= groups[g].x1 + space && box.x1 >= groups[g].x0 - space) {
+                groups[g].x0 = std::min(groups[g].x0, box.x0);
+                groups[g].y0 = std::min(groups[g].y0, box.y0);
+                groups[g].x1 = std::max(groups[g].x1, box.x1);
+                groups[g].y1 = std::max(groups[g].y1, box.y1);
+                joined = true;
+                break;
+            }
+        }
+        if (!joined) {
+            groups.append(box);
+            groupStaves.append(staff);
+        }
+    }
+    return groups;
+}
+
+// Maps the score's page back into page-image pixels: model units to engine units, then out of the engine's
+// deskewed frame.
+class PageBackMapping
+{
+public:
+    PageBackMapping(const CLoadSem& builder, const SEMPage& page, CScPage* scorePage)
+        : m_builder(builder), m_page(page), m_origin(scorePage ? scorePage->GetAbsolutePos() : CMPoint())
+    {
+    }
+    void Map(CMPoint model, double* pX, double* pY) const
+    {
+        int y = m_builder.ModelToPixel(model.y() - m_origin.y());
+        int x = m_builder.ModelToPixel(model.x() - m_origin.x());
+        MapToSourceImage(&y, &x, m_page.nSkewAngle, m_page.nRowOffset, m_page.nColOffset, m_page.nSpacing);
+        *pX = x;
+        *pY = y;
+    }
+
+private:
+    const CLoadSem& m_builder;
+    const SEMPage& m_page;
+    CMPoint m_origin;
+};
+
+} // namespace
+
+QVector<FoundSymbol> CorpusCheck::CollectScoreSymbols(const CLoadSem& builder, const SEMPage& enginePage,
+                                                      CScPage* page)
+{
+    QVector<FoundSymbol> found;
+    if (!page)
+        return found;
+    const PageBackMapping mapping(builder, enginePage, page);
+    auto add = [&](const char* cls, CMPoint model, int step = 0) {
+        FoundSymbol symbol;
+        symbol.cls = QString::fromLatin1(cls);
+        mapping.Map(model, &symbol.x, &symbol.y);
+        symbol.nStep = step;
+        found.append(symbol);
+    };
+    QSet<CScBeam*> beams;
+    for (int s = 0; s < page->GetSystemCount(); ++s) {
+        CScSystem* system = page->GetSystemAt(s);
+        for (int k = 0; system && k < system->GetSystemStaffCount(); ++k) {
+            CScSystemStaff* systemStaff = system->GetSystemStaffAt(k);
+            if (!systemStaff || !systemStaff->IsVisible())
+                continue;
+            const int lineSpace = systemStaff->GetStaffHeightPt();
+            const int half = std::max(1, lineSpace / 2);
+            CScBar* previous = nullptr;
+            for (int b = 0; b < systemStaff->GetBarCount(); ++b) {
+                CScBar* bar = systemStaff->GetBarAt(b);
+                if (!bar)
+                    continue;
+                const CMPoint origin = CLoadSem::GetBarOrigin(bar);
+                CScGuideBar* column = bar->GetSuperGuideBar();
+                const int width = column ? column->GetViewWidth() : 0;
+                const CMPoint middle(origin.x(), origin.y() - 2 * lineSpace);
+                // Bar attributes stand at the bar's start: the clef, then the key, then the time.
+                int attributeX = origin.x() + lineSpace;
+                const bool clefShown = b == 0 || !previous || previous->GetClefType() != bar->GetClefType();
+                if (clefShown && bar->GetClefType() != 0) {
+                    add("clef", CMPoint(attributeX + lineSpace, middle.y()));
+                    attributeX += 3 * lineSpace;
+                }
+                const bool keyChanged = !previous || previous->GetKeyAcciKind() != bar->GetKeyAcciKind() ||
+                                        previous->GetKeyAcciCount() != bar->GetKeyAcciCount();
+                if ((b == 0 || keyChanged) && bar->GetKeyAcciCount() > 0) {
+                    const int keyWidth = bar->GetKeyAcciCount() * lineSpace;
+                    add("keysig", CMPoint(attributeX + keyWidth / 2, middle.y()));
+                    attributeX += keyWidth + lineSpace;
+                }
+                auto* time = qobject_cast<CScTimeSignMsg*>(bar->GetTimeSign());
+                auto* previousTime =
+                    previous ? qobject_cast<CScTimeSignMsg*>(previous->GetTimeSign()) : nullptr;
+                const bool timeShown =
+                    time && (bar->GetBarNo() == 0
+                                 ? time->IsRecognizedTimeSignature()
+                                 : (previousTime && (previousTime->GetTimeUp() != time->GetTimeUp() ||
+                                                     previousTime->GetTimeDn() != time->GetTimeDn())));
+                if (timeShown)
+                    add("timesig", CMPoint(attributeX + lineSpace, middle.y()));
+                if (bar->GetEndBarLineKind() != 0 && width > 0)
+                    add("barline", CMPoint(origin.x() + width, middle.y()));
+
+                for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+                    if (sub->IsKindOf(ScKind::kRest)) {
+                        const CMPoint at(origin.x() + sub->GetPosX(), origin.y() + sub->GetPosY());
+                        add("rest", CMPoint(at.x() + half, at.y() - lineSpace));
+                        continue;
+                    }
+                    auto* chord = qobject_cast<CScStem*>(sub);
+                    if (!chord)
+                        continue;
+                    if (CScBeam* beam = chord->GetBeam())
+                        beams.insert(beam);
+                    for (int h = 0; h < chord->GetNoteHeadCount(); ++h) {
+                        CScNoteHead* head = chord->GetNoteHead(h);
+                        if (!head)
+                            continue;
+                        const CMPoint at(origin.x() + chord->GetPosX() + head->GetPosX(),
+                                         origin.y() + head->GetPosY());
+                        const int headWidth = std::max(lineSpace, head->CalcHeadSize());
+                        const int y = head->GetPosY();
+                        // y is measured from the bottom line (0) upward negative: steps below the top line.
+                        const int step = 8 + (y >= 0 ? (y + half / 2) / half : -((-y + half / 2) / half));
+                        add("head", CMPoint(at.x() + headWidth / 2, at.y()), step);
+                        if (head->IsShowVariety())
+                            add("accidental",
+                                CMPoint(at.x() + head->GetVarietyPosX() - lineSpace / 2, at.y()));
+                    }
+                }
+                previous = bar;
+            }
+        }
+    }
+    for (CScBeam* beam : beams) {
+        CScBaseNote* first = beam->GetFirstNoteInBeam();
+        CScBaseNote* last = beam->GetLastNoteInBeam();
+        if (!first || !last)
+            continue;
+        const CMPoint firstOrigin = CLoadSem::GetBarOrigin(first->GetSuperBar());
+        const CMPoint lastOrigin = CLoadSem::GetBarOrigin(last->GetSuperBar());
+        const CMPoint a(firstOrigin.x() + first->GetPosX(), firstOrigin.y() + first->GetPosY());
+        const CMPoint b(lastOrigin.x() + last->GetPosX(), lastOrigin.y() + last->GetPosY());
+        add("beam", CMPoint((a.x() + b.x()) / 2, (a.y() + b.y()) / 2));
+    }
+    return found;
+}
+
+namespace {
+
+QJsonObject ClassesJson(const SymbolComparison& classes)
+{
+    QJsonObject object;
+    for (auto it = classes.constBegin(); it != classes.constEnd(); ++it) {
+        QJsonObject counts;
+        counts.insert(QStringLiteral("expected"), it.value().nExpected);
+        counts.insert(QStringLiteral("found"), it.value().nFound);
+        counts.insert(QStringLiteral("matched"), it.value().nMatched);
+        object.insert(it.key(), counts);
+    }
+    return object;
+}
+
+SymbolComparison SumClasses(const QVector<CorpusPageResult>& results)
+{
+    SymbolComparison sum;
+    for (const QString& cls : CorpusCheck::SymbolClasses())
+        sum.insert(cls, SymbolClassCount());
+    for (const CorpusPageResult& result : results) {
+        for (auto it = result.symbols.constBegin(); it != result.symbols.constEnd(); ++it) {
+            SymbolClassCount& total = sum[it.key()];
+            total.nExpected += it.value().nExpected;
+            total.nFound += it.value().nFound;
+            total.nMatched += it.value().nMatched;
+        }
+    }
+    return sum;
+}
+
+} // namespace
+
+QStringList CorpusCheck::SymbolClasses()
+{
+    QStringList classes;
+    for (const char* cls : kSymbolClasses)
+        classes.append(QString::fromLatin1(cls));
+    return classes;
+}
+
+bool CorpusCheck::ReadSymbolTruth(const QString& path, const PageTruth& truth, QVector<TruthSymbol>* pSymbols,
+                                  QString* pError)
+{
+    pSymbols->clear();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *pError = QStringLiteral("cannot read %1").arg(path);
+        return false;
+    }
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    if (!document.isObject()) {
+        *pError = QStringLiteral("%1 is not a JSON object").arg(path);
+        return false;
+    }
+    const QJsonObject root = document.object();
+    QVector<TruthSymbol> keys;
+    QVector<TruthSymbol> times;
+    const QJsonArray symbols = root.value(QStringLiteral("symbols")).toArray();
+    for (int i = 0; i < symbols.size(); ++i) {
+        const QJsonObject object = symbols[i].toObject();
+        TruthSymbol symbol;
+        symbol.cls = ClassOfTruth(object.value(QStringLiteral("class")).toString());
+        if (symbol.cls.isEmpty())
+            continue;
+        if (!ReadBox(object.value(QStringLiteral("box")), &symbol)) {
+            *pError = QStringLiteral("%1: symbol %2 has no box of four numbers").arg(path).arg(i);
+            return false;
+        }
+        if (symbol.cls == QLatin1String("keysig"))
+            keys.append(symbol);
+        else if (symbol.cls == QLatin1String("timesig"))
+            times.append(symbol);
+        else
+            pSymbols->append(symbol);
+    }
+    *pSymbols += GroupSignatureBoxes(truth, keys);
+    *pSymbols += GroupSignatureBoxes(truth, times);
+    const QJsonArray barlines = root.value(QStringLiteral("barlines")).toArray();
+    for (int i = 0; i < barlines.size(); ++i) {
+        TruthSymbol symbol;
+        symbol.cls = QStringLiteral("barline");
+        if (!ReadBox(barlines[i], &symbol)) {
+            *pError = QStringLiteral("%1: bar line %2 is not a box of four numbers").arg(path).arg(i);
+            return false;
+        }
+        pSymbols->append(symbol);
+    }
+    return true;
+}
+
+SymbolComparison CorpusCheck::CompareSymbols(const PageTruth& truth, const QVector<TruthSymbol>& expected,
+                                             const QVector<FoundSymbol>& found, const StaffComparison& staves)
+{
+    SymbolComparison result;
+    for (const QString& cls : SymbolClasses())
+        result.insert(cls, SymbolClassCount());
+    result[QStringLiteral("staff")] = SymbolClassCount{staves.nExpected, staves.nFound, staves.nMatched};
+    for (const TruthSymbol& symbol : expected) {
+        result[symbol.cls].nExpected += 1;
+        if (symbol.cls == QLatin1String("head"))
+            result[QStringLiteral("head_step")].nExpected += 1;
+    }
+    QVector<bool> used(expected.size(), false);
+    for (const FoundSymbol& symbol : found) {
+        result[symbol.cls].nFound += 1;
+        if (symbol.cls == QLatin1String("head"))
+            result[QStringLiteral("head_step")].nFound += 1;
+        const double reach = StaffSpaceNear(truth, symbol.x, symbol.y) / 2;
+        int best = -1;
+        double bestDistance = 0;
+        for (int i = 0; i < expected.size(); ++i) {
+            const TruthSymbol& box = expected[i];
+            if (used[i] || box.cls != symbol.cls)
+                continue;
+            if (symbol.x < box.x0 - reach || symbol.x > box.x1 + reach || symbol.y < box.y0 - reach ||
+                symbol.y > box.y1 + reach)
+                continue;
+            const double dx = symbol.x - (box.x0 + box.x1) / 2;
+            const double dy = symbol.y - (box.y0 + box.y1) / 2;
+            const double distance = dx * dx + dy * dy;
+            if (best < 0 || distance < bestDistance) {
+                best = i;
+                bestDistance = distance;
+            }
+        }
+        if (best < 0)
+            continue;
+        used[best] = true;
+        result[symbol.cls].nMatched += 1;
+        if (symbol.cls == QLatin1String("head")) {
+            const TruthSymbol& box = expected[best];
+            int truthStaff = -1;
+            int foundStaff = -1;
+            const int step = TruthStep(truth, (box.x0 + box.x1) / 2, (box.y0 + box.y1) / 2, &truthStaff);
+            TruthStep(truth, symbol.x, symbol.y, &foundStaff);
+            if (step == symbol.nStep && truthStaff == foundStaff)
+                result[QStringLiteral("head_step")].nMatched += 1;
+        }
+    }
+    return result;
+}
+
+int CorpusCheck::EstimateResolution(int nWidth, int nHeight)
+{
+    int a4Width = 2480;
+    int a4Height = 3508;
+    if (nWidth > nHeight)
+        std::swap(a4Width, a4Height);
+    const int byWidth = static_cast<int>(static_cast<double>(nWidth) / a4Width * 300);
+    const int byHeight = static_cast<int>(static_cast<double>(nHeight) / a4Height * 300);
+    return std::max(byWidth, byHeight);
+}
+
+CorpusPageResult CorpusCheck::CheckPageSymbols(const QString& imagePath, const QString& truthPath)
+{
+    QElapsedTimer timer;
+    timer.start();
+    PageTruth truth;
+    QString error;
+    QVector<TruthSymbol> expected;
+    if (!ReadPageTruth(truthPath, &truth, &error) || !ReadSymbolTruth(truthPath, truth, &expected, &error)) {
+        CorpusPageResult result;
+        result.page = QFileInfo(imagePath).completeBaseName();
+        result.problem = error;
+        return result;
+    }
+    QVector<FoundSymbol> found;
+    CorpusPageResult result = CheckPage(imagePath, truthPath, &found);
+    if (!result.problem.isEmpty())
+        return result;
+    result.symbols = CompareSymbols(truth, expected, found, result.staves);
+    result.bSymbolsMeasured = true;
+    result.dSeconds = timer.nsecsElapsed() / 1e9;
+    return result;
+}
+
+QString CorpusCheck::SymbolLine(const CorpusPageResult& result)
+{
+    QString line = QStringLiteral("  %1:").arg(result.page);
+    for (const QString& cls : SymbolClasses()) {
+        const SymbolClassCount c = result.symbols.value(cls);
+        line += QStringLiteral(" %1 %2/%3+%4")
+                    .arg(cls)
+                    .arg(c.nMatched)
+                    .arg(c.nExpected)
+                    .arg(c.nFound - c.nMatched);
+    }
+    return line;
+}
+
+QStringList CorpusCheck::SymbolSummaryLines(const QVector<CorpusPageResult>& results)
+{
+    QStringList lines;
+    lines << QStringLiteral("%1 %2 %3 %4 %5")
+                 .arg(QStringLiteral("class"), -11)
+                 .arg(QStringLiteral("expected"), 9)
+                 .arg(QStringLiteral("found"), 9)
+                 .arg(QStringLiteral("matched"), 9)
+                 .arg(QStringLiteral("extra"), 9);
+    const SymbolComparison sum = SumClasses(results);
+    for (const QString& cls : SymbolClasses()) {
+        const SymbolClassCount c = sum.value(cls);
+        lines << QStringLiteral("%1 %2 %3 %4 %5")
+                     .arg(cls, -11)
+                     .arg(c.nExpected, 9)
+                     .arg(c.nFound, 9)
+                     .arg(c.nMatched, 9)
+                     .arg(c.nFound - c.nMatched, 9);
+    }
+    // By page variant: the clean pages and each degraded copy (NAME-P, NAME-P-VARIANT).
+    QMap<QString, QVector<CorpusPageResult>> variants;
+    const QRegularExpression variantPattern(QStringLiteral("-\\d+(?:-(.+))?$"));
+    for (const CorpusPageResult& result : results) {
+        const QRegularExpressionMatch match = variantPattern.match(result.page);
+        const QString variant =
+            match.hasMatch() && !match.captured(1).isEmpty() ? match.captured(1) : QStringLiteral("clean");
+        variants[variant].append(result);
+    }
+    for (auto it = variants.constBegin(); it != variants.constEnd(); ++it) {
+        QString line = QStringLiteral("variant %1 (%2 pages):").arg(it.key()).arg(it.value().size());
+        const SymbolComparison variantSum = SumClasses(it.value());
+        for (const QString& cls : SymbolClasses()) {
+            const SymbolClassCount c = variantSum.value(cls);
+            line += QStringLiteral(" %1 %2/%3+%4")
+                        .arg(cls)
+                        .arg(c.nMatched)
+                        .arg(c.nExpected)
+                        .arg(c.nFound - c.nMatched);
+        }
+        lines << line;
+    }
+    return lines;
+}
+
+QByteArray CorpusCheck::SymbolJson(const QVector<CorpusPageResult>& results, double dSeconds)
+{
+    QJsonArray pages;
+    for (const CorpusPageResult& result : results) {
+        QJsonObject page;
+        page.insert(QStringLiteral("page"), result.page);
+        page.insert(QStringLiteral("seconds"), result.dSeconds);
+        page.insert(QStringLiteral("classes"), ClassesJson(result.symbols));
+        pages.append(page);
+    }
+    QJsonObject summary;
+    summary.insert(QStringLiteral("pages"), results.size());
+    summary.insert(QStringLiteral("seconds"), dSeconds);
+    summary.insert(QStringLiteral("classes"), ClassesJson(SumClasses(results)));
+    QJsonObject root;
+    root.insert(QStringLiteral("pages"), pages);
+    root.insert(QStringLiteral("summary"), summary);
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}

@@ -1,0 +1,344 @@
+#include "BuilderFixture.h"
+
+namespace {
+
+using NotesTest = BuilderTest;
+
+TEST_F(NotesTest, ShapesFlagsAndBeamCountsGiveNoteValues)
+{
+    struct Case
+    {
+        int shape;
+        int flags;
+        int left;
+        int right;
+        int kind; // kStem or kRest
+        int type;
+        bool grace;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0, ScKind::kStem, 0, false},  {1, 0, 0, 0, ScKind::kStem, 1, false},
+        {2, 0, 0, 0, ScKind::kStem, 2, false},  {3, 0, 0, 0, ScKind::kStem, 3, false},
+        {3, 0, 2, 1, ScKind::kStem, 5, false},  {3, 1, 3, 3, ScKind::kStem, 4, false},
+        {4, 2, 0, 0, ScKind::kStem, 5, true},   {5, 0, 0, 0, ScKind::kRest, 0, false},
+        {7, 0, 0, 0, ScKind::kRest, 2, false},  {8, 0, 0, 0, ScKind::kRest, 3, false},
+        {10, 0, 0, 0, ScKind::kRest, 5, false}, {13, 0, 0, 0, ScKind::kRest, 8, false},
+        {40, 0, 0, 0, ScKind::kStem, 3, false},
+    };
+    for (const Case& c : cases) {
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        SEMMsg msg = semkit::Chord(40, true, c.shape, {0}, c.flags);
+        msg.payload.chord.beam.nCountOfLeft = c.left;
+        msg.payload.chord.beam.nCountOfRight = c.right;
+        OneSystem(tree, {100}, {{msg, semkit::Barline(400)}});
+        Build(tree);
+        const QList<CScBaseNote*> notes = Notes(Bar(0, 0));
+        ASSERT_EQ(notes.size(), 1) << c.shape;
+        EXPECT_TRUE(notes[0]->IsKindOf(c.kind)) << c.shape;
+        EXPECT_EQ(notes[0]->GetNoteType(), c.type) << c.shape << " flags " << c.flags;
+        EXPECT_EQ(notes[0]->IsGrace(), c.grace) << c.shape;
+    }
+}
+
+TEST_F(NotesTest, RestsStandAtTheirPitchPositions)
+{
+    struct Case
+    {
+        int shape;
+        int pitch;
+        bool made;
+        int y; // in line spaces / 2
+    };
+    // Whole rests hang a line space lower, sixteenth rests half a space higher.
+    const Case cases[] = {
+        {6, -2, true, 0}, {6, 0, false, 0}, {7, 0, true, 0}, {8, 2, true, 2}, {10, 2, true, 1}};
+    for (const Case& c : cases) {
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        OneSystem(tree, {100}, {{semkit::Rest(40, c.shape, c.pitch), semkit::Barline(400)}});
+        Build(tree);
+        const QList<CScBaseNote*> notes = Notes(Bar(0, 0));
+        ASSERT_EQ(notes.size(), c.made ? 1 : 0) << c.shape << " at " << c.pitch;
+        if (c.made) {
+            const int half = Bar(0, 0)->GetLineSpace() / 2;
+            EXPECT_EQ(notes[0]->GetPosY(), c.y * half) << c.shape << " at " << c.pitch;
+        }
+    }
+}
+
+TEST_F(NotesTest, ChordHeadsPitchesAccidentalsDotsAndVoices)
+{
+    semkit::SemTree tree = DefaultTree();
+    SEMMsg chord = semkit::Chord(40, false, 2, {4, 0, -1});
+    chord.payload.chord.notes[1].nAccid = 6; // a sharp (under its other code) on the middle line
+    chord.payload.chord.nDotCount = 1;
+    chord.payload.chord.nVoice = 258;
+    SEMMsg many = semkit::Chord(120, false, 2, {0, 1, 2, 3, 4, 5});
+    many.payload.chord.nNoteCount = 9;
+    many.payload.chord.nDotCount = 4;
+    OneSystem(tree, {100}, {{semkit::Clef(2, 0), chord, many, semkit::Barline(400)}});
+    Build(tree);
+    const QList<CScBaseNote*> notes = Notes(Bar(0, 0));
+    ASSERT_EQ(notes.size(), 2);
+    auto* stem = qobject_cast<CScStem*>(notes[0]);
+    ASSERT_NE(stem, nullptr);
+    ASSERT_EQ(stem->GetNoteHeadCount(), 3);
+    EXPECT_EQ(stem->GetVoice(), 2); // the low byte of 258
+    EXPECT_EQ(stem->GetDotCount(), 1);
+    // Treble clef: the bottom line (step 4) is E4, the middle line B4 (here B sharp), the step above C5.
+    QList<int> keys;
+    for (int i = 0; i < stem->GetNoteHeadCount(); ++i)
+        keys.append(stem->GetNoteHead(i)->GetMIDIKey());
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(keys, QList<int>({64, 72, 72}));
+    const int lineSpace = Bar(0, 0)->GetLineSpace();
+    for (int i = 0; i < stem->GetNoteHeadCount(); ++i) {
+        CScNoteHead* head = stem->GetNoteHead(i);
+        const bool middle = head->GetPosY() == -2 * lineSpace;
+        EXPECT_EQ(head->IsShowVariety(), middle);
+        if (middle)
+            EXPECT_LT(head->GetVarietyPosX(), 0);
+        if (head->GetMIDIKey() == 64)
+            EXPECT_EQ(head->GetPosY(), 0);
+    }
+    auto* clamped = qobject_cast<CScStem*>(notes[1]);
+    ASSERT_NE(clamped, nullptr);
+    EXPECT_EQ(clamped->GetNoteHeadCount(), 6);
+    EXPECT_EQ(clamped->GetDotCount(), 0); // four dots are no dots
+    EXPECT_EQ(clamped->GetVoice(), 1);
+}
+
+TEST_F(NotesTest, ArticulationFlagsBecomeTheirMarks)
+{
+    struct Case
+    {
+        uint8_t SEMChord::*flag;
+        int shape;
+        bool stemUp;
+        short kind;
+    };
+    const Case cases[] = {
+        {&SEMChord::bUpBow, 2, true, CScNoteMarkMsg::kUpBow},
+        {&SEMChord::bDownBow, 2, false, CScNoteMarkMsg::kDownBow},
+        {&SEMChord::bAccent, 1, true, CScNoteMarkMsg::kAccent}, // an accent on a whole note stays one
+        {&SEMChord::bAccent, 2, false, CScNoteMarkMsg::kAccent},
+        {&SEMChord::bStaccato, 2, false, CScNoteMarkMsg::kStaccato},
+        {&SEMChord::bPause, 2, false, CScNoteMarkMsg::kFermata},
+        {&SEMChord::bMarcato, 2, false, CScNoteMarkMsg::kMarcato},
+        {&SEMChord::bTenuto, 2, false, CScNoteMarkMsg::kTenuto},
+        {&SEMChord::bTrill, 2, false, CScNoteMarkMsg::kTrill},
+    };
+    for (const Case& c : cases) {
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        SEMMsg msg = semkit::Chord(40, c.stemUp, c.shape, {0});
+        msg.payload.chord.*(c.flag) = 1;
+        OneSystem(tree, {100}, {{msg, semkit::Barline(400)}});
+        Build(tree);
+        const QList<CScBaseNote*> notes = Notes(Bar(0, 0));
+        ASSERT_EQ(notes.size(), 1);
+        EXPECT_EQ(MarkKinds(notes[0]), QList<short>({c.kind})) << c.kind;
+    }
+}
+
+TEST_F(NotesTest, ThreeChordsOfOneBeamNumberMakeOneBeamInTheFirstChordsVoice)
+{
+    semkit::SemTree tree = DefaultTree();
+    SEMMsg a = semkit::Beamed(semkit::Chord(40, false, 3, {0}), 5, 3, 0, 1);
+    SEMMsg b = semkit::Beamed(semkit::Chord(80, false, 3, {1}), 5, 3, 1, 1);
+    SEMMsg c = semkit::Beamed(semkit::Chord(120, false, 3, {2}), 5, 3, 1, 0);
+    a.payload.chord.nVoice = 2;
+    c.payload.chord.nVoice = 3;
+    // Stored out of x order: the beam still runs from the leftmost to the rightmost chord.
+    OneSystem(tree, {100}, {{c, a, b, semkit::Barline(400)}});
+    Build(tree);
+    const QList<CScBaseNote*> notes = Notes(Bar(0, 0));
+    ASSERT_EQ(notes.size(), 3);
+    CScBeam* beam = notes[0]->GetBeam();
+    ASSERT_NE(beam, nullptr);
+    for (CScBaseNote* note : notes) {
+        EXPECT_EQ(note->GetBeam(), beam);
+        EXPECT_EQ(note->GetNoteType(), 4);
+    }
+    CScBaseNote* leftmost = notes[0];
+    CScBaseNote* rightmost = notes[0];
+    for (CScBaseNote* note : notes) {
+        if (note->GetPosX() < leftmost->GetPosX())
+            leftmost = note;
+        if (note->GetPosX() > rightmost->GetPosX())
+            rightmost = note;
+    }
+    EXPECT_EQ(beam->GetFirstNoteInBeam(), leftmost);
+    EXPECT_EQ(beam->GetLastNoteInBeam(), rightmost);
+    EXPECT_EQ(builder->GetBeamRecordCount(), 0);
+    // Before the page's voice passes every chord took the voice its first chord was given; the passes
+    // leave one voice.
+    for (CScBaseNote* note : notes)
+        EXPECT_EQ(note->GetVoice(), leftmost->GetVoice());
+}
+
+TEST_F(NotesTest, AnUnusableBeamRecordIsSkippedAndTheBarsOtherBeamsAreMade)
+{
+    semkit::SemTree tree = DefaultTree();
+    // Beam 1: two plain eighths. Beam 2: a grace note and a plain note, unusable. Beam 2 is taken first
+    // (records are taken from the end), so it must not stop beam 1.
+    SEMMsg a = semkit::Beamed(semkit::Chord(40, false, 3, {0}), 1, 2, 0, 1);
+    SEMMsg b = semkit::Beamed(semkit::Chord(80, false, 3, {0}), 1, 2, 1, 0);
+    SEMMsg grace = semkit::Beamed(semkit::Chord(120, false, 4, {0}), 2, 2, 0, 1);
+    SEMMsg plain = semkit::Beamed(semkit::Chord(160, false, 3, {0}), 2, 2, 1, 0);
+    OneSystem(tree, {100}, {{a, b, grace, plain, semkit::Barline(400)}});
+    Build(tree);
+    const QList<CScBaseNote*> notes = Notes(Bar(0, 0));
+    ASSERT_EQ(notes.size(), 4);
+    int beamed = 0;
+    for (CScBaseNote* note : notes)
+        beamed += note->GetBeam() ? 1 : 0;
+    EXPECT_EQ(beamed, 2);
+    for (CScBaseNote* note : notes) {
+        if (note->GetBeam())
+            EXPECT_FALSE(note->IsGrace());
+    }
+}
+
+TEST_F(NotesTest, AClefFarIntoTheBarRepitchesUpToTheNextBarWithItsOwnClef)
+{
+    semkit::SemTree tree = DefaultTree();
+    const int system = tree.AddSystem(100, 40, 400, 64);
+    tree.AddStaff(system, 100, kStaffSize);
+    // Treble clef at the start; a bass clef 8 staff heights (8 x 24 / 4 = 48 engine units) into bar 0,
+    // after a note; bar 1 carries on; bar 2 has a treble clef of its own at its start.
+    tree.AddBar(system, 0,
+                {semkit::Clef(2, 0), semkit::Chord(20, false, 2, {0}), semkit::Clef(60, 1),
+                 semkit::Chord(80, false, 2, {0}), semkit::Barline(100)});
+    tree.AddBar(system, 0, {semkit::Chord(120, false, 2, {0}), semkit::Barline(200)});
+    tree.AddBar(system, 0, {semkit::Clef(202, 0), semkit::Chord(240, false, 2, {0}), semkit::Barline(300)});
+    // A clef closer than 8 staff heights to the bar line is the bar's own clef, not a change inside it.
+    tree.AddBar(system, 0, {semkit::Clef(310, 1), semkit::Chord(340, false, 2, {0}), semkit::Barline(400)});
+    Build(tree);
+    auto key = [this](int bar, int index) {
+        return qobject_cast<CScStem*>(Notes(Bar(0, bar))[index])->GetNoteHead(0)->GetMIDIKey();
+    };
+    EXPECT_EQ(key(0, 0), 71); // B4 on the middle line before the change
+    EXPECT_EQ(key(0, 1), 50); // D3 on the middle line after it
+    EXPECT_EQ(Bar(0, 0)->GetClefType(), 1);
+    EXPECT_EQ(key(1, 0), 50);
+    EXPECT_EQ(Bar(0, 1)->GetClefType(), 2);
+    EXPECT_EQ(key(2, 0), 71);
+    EXPECT_EQ(key(3, 0), 50);
+    EXPECT_EQ(Bar(0, 3)->GetClefType(), 2);
+}
+
+TEST_F(NotesTest, WithoutVoiceSplittingEveryNoteAndRestEndsInVoiceOne)
+{
+    kit::PrivateSettingsStore store;
+    QSettings().setValue(QStringLiteral("AutomaticallySplitVoices"), false);
+    semkit::SemTree tree = DefaultTree();
+    SEMMsg up = semkit::Chord(40, true, 2, {-2});
+    SEMMsg down = semkit::Chord(44, false, 2, {3});
+    SEMMsg rest = semkit::Rest(120, 7, 4);
+    SEMMsg grace = semkit::Chord(150, true, 4, {0});
+    OneSystem(tree, {100}, {{up, down, rest, grace, semkit::Barline(400)}});
+    Build(tree);
+    ASSERT_FALSE(builder->IsSplitVoices());
+    int plain = 0;
+    for (CScBaseNote* note : Notes(Bar(0, 0))) {
+        if (note->IsGrace())
+            continue;
+        ++plain;
+        EXPECT_EQ(note->GetVoice(), 1);
+    }
+    EXPECT_EQ(plain, 3);
+}
+
+TEST_F(NotesTest, VoicesAreNumberedByColumnsOfTheBar)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<SEMMsg> msgs;
+        std::vector<int> voices; // per message, in stored order
+    };
+    auto withVoice = [](SEMMsg msg, int voice) {
+        msg.payload.chord.nVoice = voice;
+        return msg;
+    };
+    // T is a line space in engine units: 24 model units are 6. Up stems move left by T + T / 3 = 8.
+    const Case cases[] = {
+        {"a lone down chord", {semkit::Chord(40, false, 2, {0})}, {1}},
+        {"a lone down chord keeps an engine voice", {withVoice(semkit::Chord(40, false, 2, {0}), 3)}, {3}},
+        {"up and down chords in one column",
+         {semkit::Chord(50, false, 2, {2}), semkit::Chord(54 + 8, true, 2, {-2})},
+         {2, 1}},
+        {"a rest alone in a close bar goes by its side",
+         {semkit::Chord(40, true, 2, {0}), semkit::Chord(34, false, 2, {0}), semkit::Rest(120, 8, 0),
+          semkit::Rest(200, 8, 5), semkit::Rest(280, 6, -2)},
+         {1, 2, 1, 2, 1}},
+    };
+    for (const Case& c : cases) {
+        semkit::SemTree tree = DefaultTree();
+        std::vector<SEMMsg> msgs = c.msgs;
+        msgs.push_back(semkit::Barline(400));
+        OneSystem(tree, {100}, {msgs});
+        MakeBuilder();
+        SEMMusicData* data = tree.Finish();
+        SEMBar* bar = &data->pPages->pSystems[0].pStaves[0].pBars[0];
+        // Voices are numbered on the engine's messages, before any note exists.
+        score = std::make_unique<CScScore>();
+        builder = std::make_unique<CLoadSem>(score.get(), kResolution, kResolution);
+        builder->Load(data, &widths, &heights);
+        for (size_t i = 0; i < c.voices.size(); ++i)
+            EXPECT_EQ(bar->pMsgs[i].payload.chord.nVoice, c.voices[i]) << c.name << " #" << i;
+    }
+}
+
+TEST_F(NotesTest, ChordClassesSidesAndNoteTypes)
+{
+    SEMMsg rest = semkit::Rest(0, 10, 1);
+    EXPECT_EQ(CLoadSem::GetChordClass(rest.payload.chord), 3);
+    EXPECT_EQ(CLoadSem::GetChordSide(rest.payload.chord), 1); // a sixteenth rest counts one step higher
+    SEMMsg whole = semkit::Rest(0, 6, 0);
+    EXPECT_EQ(CLoadSem::GetChordSide(whole.payload.chord), 2); // a whole rest one step lower
+    SEMMsg virtualStem = semkit::Chord(0, false, 3, {0});
+    virtualStem.payload.chord.bVirtualStem = 1;
+    EXPECT_EQ(CLoadSem::GetChordClass(virtualStem.payload.chord), 1);
+    EXPECT_EQ(CLoadSem::GetChordClass(semkit::Chord(0, false, 3, {0}).payload.chord), 2);
+    EXPECT_EQ(CLoadSem::GetNoteTypeFromFlags(semkit::Chord(0, false, 3, {0}, 2).payload.chord), 5);
+}
+
+TEST_F(NotesTest, CountsBeyondTheArraysPresentAreCutToTheArrays)
+{
+    semkit::SemTree tree = DefaultTree();
+    OneSystem(tree, {100},
+              {{semkit::Chord(40, false, 2, {0}), semkit::Chord(80, false, 2, {1}), semkit::Barline(400)}});
+    SEMMusicData* data = tree.Finish();
+    SEMStaff& staff = data->pPages->pSystems[0].pStaves[0];
+    staff.pBars[0].nMsgCount = 100000; // the array holds 3
+    staff.nBarCount = 500;             // the array holds 1
+    MakeBuilder();
+    builder->Load(data, &widths, &heights);
+    EXPECT_EQ(Notes(Bar(0, 0)).size(), 2);
+    EXPECT_EQ(score->GetPage(0)->GetSystemAt(0)->GetBarCount(), 1);
+    EXPECT_EQ(SemMsgCount(staff.pBars[0]), 3);
+    EXPECT_EQ(SemBarCount(staff), 1);
+    staff.pBars[0].nMsgCount = -4;
+    EXPECT_EQ(SemMsgCount(staff.pBars[0]), 0);
+}
+
+TEST_F(NotesTest, AnEngineStaffMappedNowhereLoadsNothingAndBrokenCountsAreSkipped)
+{
+    semkit::SemTree tree = DefaultTree();
+    OneSystem(tree, {100}, {{semkit::Chord(40, false, 2, {0}), semkit::Barline(400)}});
+    SEMMusicData* data = tree.Finish();
+    // A bar that claims messages it does not have, and a staff that claims bars it does not have.
+    SEMStaff& staff = data->pPages->pSystems[0].pStaves[0];
+    staff.pBars[0].pMsgs = nullptr;
+    MakeBuilder();
+    builder->Load(data, &widths, &heights);
+    EXPECT_TRUE(Notes(Bar(0, 0)).isEmpty());
+    staff.pBars = nullptr;
+    builder->LoadStaffBars(&staff, score->GetStaffAt(0), score->GetPage(0)->GetSystemAt(0));
+    EXPECT_TRUE(Notes(Bar(0, 0)).isEmpty());
+}
+
+} // namespace

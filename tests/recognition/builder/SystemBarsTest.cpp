@@ -1,0 +1,120 @@
+#include "BuilderFixture.h"
+
+namespace {
+
+using SystemBarsTest = BuilderTest;
+
+CScTimeSignMsg* TimeOf(CScBar* bar)
+{
+    return qobject_cast<CScTimeSignMsg*>(bar->GetTimeSign());
+}
+
+TEST_F(SystemBarsTest, RecognisedTimeSignaturesShowTheCommonTimeSymbolOnlyFor4Over4And2Over2)
+{
+    struct Case
+    {
+        int up;
+        int down;
+        bool alpha;
+        bool symbol;
+    };
+    const Case cases[] = {{4, 4, true, true}, {2, 2, true, true}, {3, 4, true, false}, {4, 4, false, false}};
+    for (const Case& c : cases) {
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        OneSystem(tree, {100},
+                  {{semkit::Time(c.up, c.down, c.alpha), semkit::Barline(200)}, {semkit::Barline(400)}});
+        Build(tree);
+        CScTimeSignMsg* time = TimeOf(Bar(0, 0));
+        ASSERT_NE(time, nullptr);
+        EXPECT_EQ(time->IsStyleFlag1(), c.symbol) << c.up << "/" << c.down;
+        EXPECT_TRUE(time->IsStyleFlag0());
+        EXPECT_TRUE(time->IsRecognizedTimeSignature());
+        EXPECT_EQ(time->GetTimeText(), QString::number(c.up));
+        EXPECT_EQ(time->GetTimeUp(), c.up);
+        EXPECT_EQ(time->GetTimeDn(), c.down);
+        // The next bar takes the signature over; the column takes its bar time.
+        EXPECT_EQ(TimeOf(Bar(0, 1))->GetTimeUp(), c.up);
+        EXPECT_EQ(Bar(0, 1)->GetSuperGuideBar()->GetBarTime(), CMFraction(c.up, c.down));
+    }
+}
+
+TEST_F(SystemBarsTest, BarsStartAtThePreviousBarLineAndBeforeAStartRepeat)
+{
+    semkit::SemTree tree = DefaultTree();
+    OneSystem(tree, {100}, {{semkit::Barline(100, 3)}, {semkit::Barline(250, 0)}, {semkit::Barline(400, 5)}});
+    Build(tree);
+    // A start-repeat sign opens the next bar: that bar starts 12 engine units (48 model units) before it.
+    EXPECT_EQ(Bar(0, 0)->GetPosX(), 0);
+    EXPECT_EQ(Bar(0, 1)->GetPosX(), 400 - 48);
+    EXPECT_EQ(Bar(0, 2)->GetPosX(), 1000);
+    EXPECT_EQ(Bar(0, 1)->GetStartBarLineKind(), 2);
+    EXPECT_EQ(Bar(0, 1)->GetSuperGuideBar()->GetRepeatBarLine() & 1, 1);
+    EXPECT_EQ(Bar(0, 2)->GetEndBarLineKind(), 4);
+    // Column widths follow the bar starts; the last one reaches the system's width.
+    EXPECT_EQ(Bar(0, 0)->GetSuperGuideBar()->GetViewWidth(), 352);
+    EXPECT_EQ(Bar(0, 1)->GetSuperGuideBar()->GetViewWidth(), 648);
+    EXPECT_EQ(Bar(0, 2)->GetSuperGuideBar()->GetViewWidth(), 1600 - 1000);
+}
+
+TEST_F(SystemBarsTest, BarLineKindsAndRepeatBits)
+{
+    struct Case
+    {
+        int engineKind;
+        int endKind;
+        int repeatBits;
+        int nextStartKind;
+    };
+    const Case cases[] = {{0, 1, 0, 16}, {1, 5, 0, 16}, {2, 3, 2, 16},
+                          {4, 3, 2, 2},  {5, 4, 0, 16}, {6, 0, 0, 16}};
+    for (const Case& c : cases) {
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        OneSystem(tree, {100}, {{semkit::Barline(200, c.engineKind)}, {semkit::Barline(400)}});
+        Build(tree);
+        EXPECT_EQ(Bar(0, 0)->GetEndBarLineKind(), c.endKind) << c.engineKind;
+        EXPECT_EQ(Bar(0, 0)->GetSuperGuideBar()->GetRepeatBarLine(), c.repeatBits) << c.engineKind;
+        EXPECT_EQ(Bar(0, 1)->GetStartBarLineKind(), c.nextStartKind) << c.engineKind;
+    }
+}
+
+TEST_F(SystemBarsTest, ClefKeyAndTimeCarryOnButKeysStartAgainOnANewSystem)
+{
+    semkit::SemTree tree = DefaultTree();
+    const int first = tree.AddSystem(100, 40, 400, 64);
+    tree.AddStaff(first, 100, kStaffSize);
+    tree.AddBar(first, 0,
+                {semkit::Clef(4, 1), semkit::Key(-2), semkit::Time(3, 4, false), semkit::Barline(200)});
+    tree.AddBar(first, 0, {semkit::Barline(400)});
+    const int second = tree.AddSystem(300, 40, 400, 64);
+    tree.AddStaff(second, 300, kStaffSize);
+    // A clef 8 staff heights or more into the bar does not change the bar's clef.
+    tree.AddBar(second, 0, {semkit::Clef(60, 0), semkit::Barline(400)});
+    Build(tree);
+    EXPECT_EQ(Bar(0, 1)->GetClefType(), 2);
+    EXPECT_EQ(Bar(0, 1)->GetKeyAcciKind(), 2);
+    EXPECT_EQ(Bar(0, 1)->GetKeyAcciCount(), 2);
+    EXPECT_EQ(Bar(0, 2)->GetClefType(), 2);
+    EXPECT_EQ(Bar(0, 2)->GetKeyAcciKind(), 0);
+    EXPECT_EQ(TimeOf(Bar(0, 2))->GetTimeUp(), 3);
+    EXPECT_EQ(score->GetPage(0)->GetSystemAt(1)->GetFirstBarNo(), 2);
+}
+
+TEST_F(SystemBarsTest, AnEighthsColumnListsItsBarsWithoutASignatureForTheWholeNoteCheck)
+{
+    semkit::SemTree tree = DefaultTree();
+    const int system = tree.AddSystem(100, 40, 400, 124);
+    tree.AddStaff(system, 100, kStaffSize);
+    tree.AddStaff(system, 160, kStaffSize);
+    tree.AddBar(system, 0, {semkit::Time(6, 8, false), semkit::Barline(400)});
+    tree.AddBar(system, 1, {semkit::Barline(400)});
+    Build(tree);
+    // The lower staff's bar printed no signature: it takes the upper one's and is listed.
+    ASSERT_EQ(builder->GetWholeNoteCheckBars().size(), 1);
+    EXPECT_EQ(builder->GetWholeNoteCheckBars().first(), Bar(1, 0));
+    EXPECT_EQ(TimeOf(Bar(1, 0))->GetTimeUp(), 6);
+    EXPECT_EQ(TimeOf(Bar(1, 0))->GetTimeDn(), 8);
+}
+
+} // namespace

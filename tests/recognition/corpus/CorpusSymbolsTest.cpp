@@ -1,0 +1,208 @@
+#include "../builder/BuilderFixture.h"
+
+#include "kit/TempFolder.h"
+#include "recognition/corpus/CorpusCheck.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+// A page of one five-line staff: lines 10 pixels apart from y 100, x 50 to 950.
+PageTruth OneStaffTruth()
+{
+    PageTruth truth;
+    truth.nDpi = 300;
+    truth.nWidth = 1000;
+    truth.nHeight = 1000;
+    truth.nSystems = 1;
+    TruthStaff staff;
+    staff.dSpace = 10;
+    for (int i = 0; i < 5; ++i)
+        staff.lines.append(TruthLine{50, 100.0 + 10 * i, 950, 100.0 + 10 * i});
+    truth.staves.append(staff);
+    return truth;
+}
+
+TruthSymbol Box(const char* cls, double x0, double y0, double x1, double y1)
+{
+    TruthSymbol box;
+    box.cls = QString::fromLatin1(cls);
+    box.x0 = x0;
+    box.y0 = y0;
+    box.x1 = x1;
+    box.y1 = y1;
+    return box;
+}
+
+FoundSymbol Found(const char* cls, double x, double y, int step = 0)
+{
+    FoundSymbol symbol;
+    symbol.cls = QString::fromLatin1(cls);
+    symbol.x = x;
+    symbol.y = y;
+    symbol.nStep = step;
+    return symbol;
+}
+
+TEST(CorpusSymbols, FoundSymbolsMatchTheNearestUnmatchedBoxOfTheirClass)
+{
+    const PageTruth truth = OneStaffTruth();
+    // Two heads side by side on the middle line (step 4) and one on the top line (step 0); a rest.
+    const QVector<TruthSymbol> expected = {Box("head", 100, 115, 112, 125), Box("head", 114, 115, 126, 125),
+                                           Box("head", 300, 95, 312, 105), Box("rest", 400, 110, 408, 130)};
+    const QVector<FoundSymbol> found = {
+        Found("head", 113, 120, 4), // between the two: the nearer (first) box
+        Found("head", 113, 121, 4), // the second box, the first being taken
+        Found("head", 306, 108, 1), // in reach of the top-line head, one step too low
+        Found("head", 500, 120, 4), // far from every head
+        Found("rest", 404, 134),    // within half a space below the rest's box
+        Found("clef", 404, 120),    // a clef matches no rest
+    };
+    StaffComparison staves;
+    staves.nExpected = 1;
+    staves.nFound = 2;
+    staves.nMatched = 1;
+    const SymbolComparison c = CorpusCheck::CompareSymbols(truth, expected, found, staves);
+    auto counts = [&c](const char* cls) {
+        const SymbolClassCount n = c.value(QString::fromLatin1(cls));
+        return std::vector<int>{n.nExpected, n.nFound, n.nMatched};
+    };
+    EXPECT_EQ(counts("head"), (std::vector<int>{3, 4, 3}));
+    EXPECT_EQ(counts("head_step"), (std::vector<int>{3, 4, 2}));
+    EXPECT_EQ(counts("rest"), (std::vector<int>{1, 1, 1}));
+    EXPECT_EQ(counts("clef"), (std::vector<int>{0, 1, 0}));
+    EXPECT_EQ(counts("staff"), (std::vector<int>{1, 2, 1}));
+    EXPECT_EQ(c.size(), CorpusCheck::SymbolClasses().size());
+}
+
+TEST(CorpusSymbols, TruthSignaturesAreGroupedAndOtherClassesLeftOut)
+{
+    kit::TempFolder folder;
+    const QString path = folder.path() + QStringLiteral("/page.json");
+    QJsonArray symbols;
+    auto add = [&symbols](const char* cls, double x0, double y0, double x1, double y1) {
+        QJsonObject object;
+        object.insert(QStringLiteral("class"), QString::fromLatin1(cls));
+        object.insert(QStringLiteral("box"), QJsonArray{x0, y0, x1, y1});
+        object.insert(QStringLiteral("shape"), QStringLiteral("x"));
+        symbols.append(object);
+    };
+    add("KeySig", 100, 95, 108, 125); // three sharps of one key
+    add("KeySig", 110, 100, 118, 130);
+    add("KeySig", 120, 92, 128, 122);
+    add("KeySig", 400, 95, 408, 125); // a key change further on
+    add("TimeSig", 140, 100, 150, 110);
+    add("TimeSig", 140, 110, 150, 120);
+    add("Stem", 200, 80, 201, 120);
+    add("Note", 196, 115, 206, 125);
+    QJsonObject root;
+    root.insert(QStringLiteral("symbols"), symbols);
+    root.insert(QStringLiteral("barlines"), QJsonArray{QJsonArray{500, 100, 500, 140}});
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QJsonDocument(root).toJson());
+    file.close();
+
+    QVector<TruthSymbol> boxes;
+    QString error;
+    ASSERT_TRUE(CorpusCheck::ReadSymbolTruth(path, OneStaffTruth(), &boxes, &error)) << error.toStdString();
+    QMap<QString, int> perClass;
+    for (const TruthSymbol& box : boxes)
+        perClass[box.cls] += 1;
+    EXPECT_EQ(perClass.value(QStringLiteral("keysig")), 2);
+    EXPECT_EQ(perClass.value(QStringLiteral("timesig")), 1);
+    EXPECT_EQ(perClass.value(QStringLiteral("head")), 1);
+    EXPECT_EQ(perClass.value(QStringLiteral("barline")), 1);
+    EXPECT_EQ(boxes.size(), 5);
+    for (const TruthSymbol& box : boxes) {
+        if (box.cls == QLatin1String("keysig") && box.x0 < 300) {
+            EXPECT_EQ(box.x1, 128);
+            EXPECT_EQ(box.y0, 92);
+            EXPECT_EQ(box.y1, 130);
+        }
+    }
+    QFile broken(folder.path() + QStringLiteral("/broken.json"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write(R"({"symbols": [{"class": "Note", "box": [1, 2, 3]}]})");
+    broken.close();
+    EXPECT_FALSE(CorpusCheck::ReadSymbolTruth(broken.fileName(), OneStaffTruth(), &boxes, &error));
+}
+
+TEST(CorpusSymbols, JsonReportHoldsPagesAndTheSum)
+{
+    CorpusPageResult a;
+    a.page = QStringLiteral("Song-1");
+    a.dSeconds = 0.5;
+    a.symbols[QStringLiteral("head")] = SymbolClassCount{10, 8, 7};
+    CorpusPageResult b;
+    b.page = QStringLiteral("Song-1-200dpi");
+    b.dSeconds = 0.25;
+    b.symbols[QStringLiteral("head")] = SymbolClassCount{10, 12, 9};
+    const QJsonObject root = QJsonDocument::fromJson(CorpusCheck::SymbolJson({a, b}, 0.75)).object();
+    const QJsonArray pages = root.value(QStringLiteral("pages")).toArray();
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_EQ(pages[1].toObject().value(QStringLiteral("page")).toString(), QStringLiteral("Song-1-200dpi"));
+    const QJsonObject summary = root.value(QStringLiteral("summary")).toObject();
+    EXPECT_EQ(summary.value(QStringLiteral("pages")).toInt(), 2);
+    EXPECT_DOUBLE_EQ(summary.value(QStringLiteral("seconds")).toDouble(), 0.75);
+    const QJsonObject head =
+        summary.value(QStringLiteral("classes")).toObject().value(QStringLiteral("head")).toObject();
+    EXPECT_EQ(head.value(QStringLiteral("expected")).toInt(), 20);
+    EXPECT_EQ(head.value(QStringLiteral("found")).toInt(), 20);
+    EXPECT_EQ(head.value(QStringLiteral("matched")).toInt(), 16);
+    const QStringList lines = CorpusCheck::SymbolSummaryLines({a, b});
+    EXPECT_TRUE(lines.filter(QStringLiteral("variant 200dpi (1 pages)")).size() == 1);
+    EXPECT_TRUE(lines.filter(QStringLiteral("variant clean (1 pages)")).size() == 1);
+}
+
+TEST(CorpusSymbols, ResolutionIsEstimatedFromAnA4Page)
+{
+    EXPECT_EQ(CorpusCheck::EstimateResolution(2480, 3508), 300);
+    EXPECT_EQ(CorpusCheck::EstimateResolution(1654, 2339), 200);
+    EXPECT_EQ(CorpusCheck::EstimateResolution(3508, 2480), 300); // landscape
+    EXPECT_EQ(CorpusCheck::EstimateResolution(2480, 3000), 300); // the larger of the two
+}
+
+using CorpusSymbolsBuilt = BuilderTest;
+
+TEST_F(CorpusSymbolsBuilt, BuiltSymbolsMapBackToWhereTheEnginePutThem)
+{
+    // One engine unit is one page pixel here (spacing 16384) and four model units (the default scale).
+    semkit::SemTree tree = DefaultTree();
+    const int system = tree.AddSystem(100, 40, 400, 25);
+    tree.AddStaff(system, 100, kStaffSize);
+    SEMMsg chord = semkit::Chord(100, false, 2, {0});
+    chord.payload.chord.notes[0].nAccid = 2;
+    tree.AddBar(system, 0, {semkit::Clef(4, 0), semkit::Key(2), chord, semkit::Barline(200)});
+    tree.AddBar(system, 0, {semkit::Rest(60 + 200, 8, 0), semkit::Barline(400)});
+    Build(tree);
+    const QVector<FoundSymbol> found =
+        CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage());
+    auto first = [&found](const char* cls) {
+        for (const FoundSymbol& symbol : found) {
+            if (symbol.cls == QLatin1String(cls))
+                return symbol;
+        }
+        return FoundSymbol();
+    };
+    int heads = 0;
+    for (const FoundSymbol& symbol : found)
+        heads += symbol.cls == QLatin1String("head") ? 1 : 0;
+    EXPECT_EQ(heads, 1);
+    // The head on the middle line: x at the chord's column (left of the staff 40 + 100), y at the middle line
+    // (top 100 + two spaces of 6).
+    const FoundSymbol head = first("head");
+    EXPECT_NEAR(head.x, 140, 8);
+    EXPECT_NEAR(head.y, 112, 3);
+    EXPECT_EQ(head.nStep, 4);
+    EXPECT_LT(first("accidental").x, head.x);
+    EXPECT_EQ(first("clef").cls, QStringLiteral("clef"));
+    EXPECT_EQ(first("keysig").cls, QStringLiteral("keysig"));
+    EXPECT_NEAR(first("barline").x, 240, 3); // the first bar ends at its bar line
+    EXPECT_NEAR(first("rest").x, 40 + 260 - 3, 8);
+}
+
+} // namespace

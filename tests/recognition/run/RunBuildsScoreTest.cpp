@@ -1,0 +1,84 @@
+#include "recognition/run/COCRMusic.h"
+
+#include "../engine/StaffSearchPage.h"
+#include "kit/TempFolder.h"
+#include "kit/score/ScoreBuilder.h"
+#include "platform/imaging/CxImage.h"
+#include "recognition/engine/EngineModel.h"
+#include "recognition/engine/ModelWriter.h"
+#include "score/root/CScScore.h"
+#include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// The run with the real engine and the real builder: a recognised page becomes a score page.
+class RunBuildsScoreTest : public kit::ScoreTest
+{
+protected:
+    void SetUp() override
+    {
+        kit::ScoreTest::SetUp();
+        std::vector<uint8_t> model;
+        ASSERT_TRUE(ModelWriter().Build(&model));
+        ASSERT_TRUE(SetOcrModelData(model.data(), static_cast<int>(model.size())));
+    }
+    void TearDown() override
+    {
+        FreeOcrModel();
+        kit::ScoreTest::TearDown();
+    }
+    kit::TempFolder folder;
+};
+
+TEST_F(RunBuildsScoreTest, ARecognisedPageOfTwoStavesBecomesAScorePageWithTwoStavesAndItsSystem)
+{
+    // An A4 page at 300 dpi: two five-line staves joined by bar lines into one system of four bars.
+    constexpr int kSpace = 20;
+    constexpr int kLeft = 240;
+    constexpr int kRight = 2240;
+    stafftest::DrawnPage page(2480, 3508);
+    const int upper = 400;
+    const int lower = upper + 10 * kSpace;
+    page.Staff(upper, kSpace, kLeft, kRight, 2);
+    page.Staff(lower, kSpace, kLeft, kRight, 2);
+    for (int x = kLeft; x < kRight; x += (kRight - kLeft) / 4) {
+        const int bar = std::min(x, kRight - 3);
+        page.FillRect(upper, bar, lower + 4 * kSpace + 3, bar + 3);
+    }
+    std::unique_ptr<CxImage> image(page.MakeImage());
+    const QString path = folder.file(QStringLiteral("page.bmp"));
+    ASSERT_TRUE(image->Save(QFile::encodeName(path).constData(), CXIMAGE_FORMAT_BMP));
+
+    COCRMusic ocr;
+    ocr.AddPage(CMString(path), CMString(QStringLiteral("page.bmp")));
+    const int start = g_nOcrStartPage.exchange(0);
+    const bool done = ocr.RecognizeFiles(nullptr);
+    g_nOcrStartPage = start;
+    ASSERT_TRUE(done);
+    CScScore* built = ocr.GetScore();
+    ASSERT_NE(built, nullptr);
+    ASSERT_EQ(built->GetPageCount(), 1);
+    CScPage* scorePage = built->GetPage(0);
+    ASSERT_NE(scorePage, nullptr);
+    EXPECT_FALSE(scorePage->IsUserEmptyPage()) << "the page was built, not added empty";
+    // One score staff per printed staff, and the printed system. The engine hands over no bars yet, and a
+    // system without bars stays empty of staves and bars.
+    EXPECT_EQ(built->GetStaffCount(), 2);
+    ASSERT_EQ(scorePage->GetSystemCount(), 1);
+    CScSystem* system = scorePage->GetSystemAt(0);
+    ASSERT_NE(system, nullptr);
+    if (system->GetBarCount() > 0) {
+        ASSERT_EQ(system->GetSystemStaffCount(), 2);
+        EXPECT_LT(system->GetSystemStaffAt(0)->GetAbsolutePos().y(),
+                  system->GetSystemStaffAt(1)->GetAbsolutePos().y());
+    }
+    ocr.DeleteScore();
+}
+
+} // namespace
