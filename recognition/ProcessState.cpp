@@ -1,5 +1,6 @@
 #include "recognition/ProcessState.h"
 #include "recognition/classifier/ClassifierFolders.h"
+#include "recognition/run/OcrModelSetup.h"
 #include "recognition/services/AskClassAndCopies.h"
 
 #include "recognition/diag/DiagLog.h"
@@ -23,6 +24,7 @@ void ResetRecognitionProcessState()
     OcrRunHost::Reset();
     SetClassAndCopiesAsker(nullptr);
     ResetClassifierFolders();
+    ReleaseSymbolRecognizer();
     ClearRecognitionTempFolders();
     ResetScoreProcessState();
 }

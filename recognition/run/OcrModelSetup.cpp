@@ -1,10 +1,17 @@
 #include "recognition/run/OcrModelSetup.h"
 
 #include "foundation/util/ResourceFolder.h"
+#include "recognition/classifier/AxMusicSymbolRecognizer.h"
 #include "recognition/engine/EngineModel.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <memory>
+
+namespace {
+std::unique_ptr<AxMusicSymbolRecognizer> gpSymbolRecognizer;
+} // namespace
 
 CMString GetOcrModelResourcePath()
 {
@@ -15,4 +22,24 @@ bool LoadOcrModelResource(const CMString& path)
 {
     QByteArray encoded = QFile::encodeName(path);
     return LoadOcrModelFile(encoded.constData());
+}
+
+bool CreateSymbolRecognizer()
+{
+    gpSymbolRecognizer = std::make_unique<AxMusicSymbolRecognizer>();
+    // Classifier type 7 is the network tree; its files come from the model folder.
+    const bool bOk = gpSymbolRecognizer->Initialize(7, true);
+    if (!bOk)
+        ReleaseSymbolRecognizer();
+    return bOk;
+}
+
+void ReleaseSymbolRecognizer()
+{
+    gpSymbolRecognizer.reset();
+}
+
+AxMusicSymbolRecognizer* GetSymbolRecognizer()
+{
+    return gpSymbolRecognizer.get();
 }

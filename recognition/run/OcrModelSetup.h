@@ -14,3 +14,12 @@ CMString GetOcrModelResourcePath();
 // be read or is shorter than the model's layout.
 bool LoadOcrModelResource(const CMString& path = GetOcrModelResourcePath());
 
+
+class AxMusicSymbolRecognizer;
+
+// The one symbol classifier of the process, which the builder classifies bitmap pieces with. Created and
+// released on the GUI thread when the main window is made and destroyed; null before, after, and when its
+// networks could not all be read (nothing is shown to the user then).
+bool CreateSymbolRecognizer();
+void ReleaseSymbolRecognizer();
+AxMusicSymbolRecognizer* GetSymbolRecognizer();
