@@ -220,6 +220,99 @@ TEST_F(ColumnSpacingTest, AnArpeggioStandsBeforeTheChordsItSpansAndWidensTheirRe
     delete slanted;
 }
 
+// The simple placement: base = 4 x trunc(head width x 2.5 x factor), at least 400; a bar longer than a whole
+// note widens in proportion; onsets stand in proportion to their times.
+TEST_F(ColumnSpacingTest, SimplePlacementSpreadsOnsetsOverTheBarsWidth)
+{
+    struct Case
+    {
+        const char* pName;
+        int nDuration;
+        int nFactorPercent;
+        int nWidth;
+    };
+    const Case cases[] = {
+        {"3/4 at factor 2", 1440, 200, 1200},
+        {"6/4 at factor 2", 2880, 200, 1800},
+        {"3/4 at a small factor", 1440, 50, 400},
+    };
+    SetSpringMode(false);
+    CScScoreDefNoteSpace* noteSpace = score.GetNoteSpaceInfo();
+    noteSpace->SetFactorSet(CScScoreDefNoteSpace::kUserFactorSet);
+    for (const Case& c : cases) {
+        noteSpace->SetUserFactor(0, 3, static_cast<short>(c.nFactorPercent));
+        CScGuideBar* column = Column(1);
+        column->SetNoteHeadWidth(60);
+        column->SetBarDuration(c.nDuration);
+        CScBar* bar = Bar(1);
+        while (CScObject* sub = bar->GetFirstSubObject())
+            bar->RemoveSubObject(sub, true);
+        for (int t = 0; t < c.nDuration; t += 480)
+            AddChord(bar, t, kQuarter, {37});
+        ASSERT_TRUE(column->CalcSpacing()) << c.pName;
+        EXPECT_EQ(column->GetIdealNoteViewWidth(), c.nWidth) << c.pName;
+        const QMap<int, int> xs = SliceXs(column);
+        ASSERT_EQ(xs.size(), c.nDuration / 480) << c.pName;
+        for (auto it = xs.begin(); it != xs.end(); ++it)
+            EXPECT_EQ(it.value(), it.key() * c.nWidth / c.nDuration) << c.pName << " time " << it.key();
+    }
+    // A column without notes keeps no slices.
+    CScBar* bar = Bar(1);
+    while (CScObject* sub = bar->GetFirstSubObject())
+        bar->RemoveSubObject(sub, true);
+    Column(1)->CalcSpacing();
+    EXPECT_TRUE(SliceXs(Column(1)).isEmpty());
+}
+
+TEST_F(ColumnSpacingTest, UserOffsetsMoveSlicesRightButNeverPastTheNext)
+{
+    CScGuideBar* column = Column(3);
+    column->SetIdealNoteViewWidth(1000);
+    const int slices[][3] = {{0, 300, 50}, {480, 340, 0}};
+    for (const auto& slice : slices) {
+        auto* made = new CScTimeSlice(column);
+        made->SetTimePosition(slice[0]);
+        made->SetBasePosX(slice[1]);
+        made->SetTimeSliceOffsetX(static_cast<short>(slice[2]));
+        column->AddSubObject(made);
+    }
+    column->ApplyTimeSliceOffsets();
+    // 300 + 1000 x 50 / 1000 = 350 runs past 340 and is pulled back before it.
+    EXPECT_EQ(column->FindTimeSlice(0)->GetBasePosX(), 339);
+    EXPECT_EQ(column->FindTimeSlice(480)->GetBasePosX(), 340);
+}
+
+TEST_F(ColumnSpacingTest, ColumnMeasuresTakeTheSpringsInSeries)
+{
+    EXPECT_FLOAT_EQ(CScSpaceState::GetColumnConstant(Column(2)), 1.0f) << "a column without springs";
+    AddChord(Bar(2), 0, 1, {37});
+    Column(2)->RebuildSpringArray();
+    ASSERT_EQ(Column(2)->GetSpringArray()->GetSize(), 3);
+    const float constants[] = {2, 2, 4};
+    for (int i = 0; i < 3; ++i)
+        SpringAt(Column(2), i)->setConstant(constants[i]);
+    EXPECT_NEAR(CScSpaceState::GetColumnConstant(Column(2)), 0.8f, 1e-6);
+    EXPECT_EQ(CScSpaceState::GetColumnWidthAtForce(nullptr, 400), 848);
+    // Wider under a larger force, never narrower than at rest.
+    EXPECT_GE(CScSpaceState::GetColumnWidthAtForce(Column(2), 800),
+              CScSpaceState::GetColumnWidthAtForce(Column(2), 100));
+}
+
+TEST_F(ColumnSpacingTest, SlicesWaitWhileTheColumnsSpringsAreToBeRebuilt)
+{
+    AddChord(Bar(1), 0, kQuarter, {37});
+    AddChord(Bar(1), 480, kQuarter, {37});
+    CScGuideBar* column = Column(1);
+    column->RecalcSpacing();
+    const QMap<int, int> placed = SliceXs(column);
+    const int ideal = column->GetIdealNoteViewWidth();
+    column->SetResetSpaceState(true);
+    column->SetViewWidth(column->GetViewWidth() * 2);
+    CScSpaceState::PlaceTimeSlices(column);
+    EXPECT_EQ(SliceXs(column), placed);
+    EXPECT_EQ(column->GetIdealNoteViewWidth(), ideal);
+}
+
 // ---- system layout ---------------------------------------------------------------------------------------
 
 class SystemLayoutTest : public ColumnSpacingTest, public ::testing::WithParamInterface<bool>
@@ -258,6 +351,14 @@ TEST_P(SystemLayoutTest, JustifiedColumnsFillTheSystemAndTheBarsFollowEachOther)
         system->SetBarCount(count, true, true);
         CScAutoLayout::JustifySystem(system, true);
         EXPECT_EQ(VisibleWidthSum(), system->GetWidth()) << count;
+        if (!GetParam()) {
+            // Plain mode: equal shares of what the heads and tails leave; the last takes the rounding rest.
+            const int share0 =
+                Column(0)->GetViewWidth() - system->GetBarHeadWidth(0) - system->GetBarTailWidth(0);
+            for (int i = 1; i + 1 < count; ++i)
+                EXPECT_EQ(Column(i)->GetViewWidth() - system->GetBarHeadWidth(i) - system->GetBarTailWidth(i),
+                          share0);
+        }
         int x = 0;
         for (int i = 0; i < count; ++i) {
             EXPECT_EQ(upper->GetBarAt(i)->GetBasePosX(), x) << count << " bar " << i;
@@ -265,6 +366,13 @@ TEST_P(SystemLayoutTest, JustifiedColumnsFillTheSystemAndTheBarsFollowEachOther)
             x += Column(i)->GetViewWidth();
         }
     }
+}
+
+TEST_P(SystemLayoutTest, ASystemTooNarrowForOneBarStillTakesOne)
+{
+    system->SetWidth(60);
+    CScAutoLayout::LayoutSystem(system, true, true, 0);
+    EXPECT_EQ(system->GetBarCount(), 1);
 }
 
 TEST_P(SystemLayoutTest, ABreakMarkOnTheThirdColumnLimitsTheSystemToThreeBars)
