@@ -3,6 +3,7 @@
 #include "../notes/NotesFixture.h"
 
 #include "foundation/containers/CMPtrArray.h"
+#include "score/barattributes/CScClefMsg.h"
 #include "score/core/CScActionManager.h"
 #include "score/defaults/CScScoreDefNoteSpace.h"
 #include "score/notemarks/CScArpeggioMsg.h"
@@ -10,6 +11,7 @@
 #include "score/settings/CScScoreHeadPlay.h"
 #include "score/spacing/BarArrangement.h"
 #include "score/spacing/CScAutoLayout.h"
+#include "score/spacing/CScRod.h"
 #include "score/spacing/CScSpaceState.h"
 #include "score/spacing/CScSpring.h"
 #include "score/spacing/CScTimeSlice.h"
@@ -311,6 +313,67 @@ TEST_F(ColumnSpacingTest, SlicesWaitWhileTheColumnsSpringsAreToBeRebuilt)
     CScSpaceState::PlaceTimeSlices(column);
     EXPECT_EQ(SliceXs(column), placed);
     EXPECT_EQ(column->GetIdealNoteViewWidth(), ideal);
+}
+
+// A clef inside a bar takes the time halfway between its neighbouring notes; after the last note, within an
+// eighth of the bar's end, it goes to the end with its right edge there; earlier it stays between.
+TEST_F(ColumnSpacingTest, AClefInsideABarIsTimedBetweenItsNeighboursOrAtTheEnd)
+{
+    CScBar* bar = Bar(3);
+    for (int t = 0; t < 1920; t += 480)
+        AddChord(bar, t, kQuarter, {37});
+    Column(3)->SetViewWidth(4000);
+    const struct
+    {
+        int nTime;
+        int nPlaced;
+        bool bAtEnd;
+    } cases[] = {{700, 720, false}, {1500, 1680, false}, {1800, 1920, true}};
+    for (const auto& c : cases) {
+        auto* clef = new CScClefMsg(bar);
+        clef->SetClefType(2);
+        clef->SetTimePosition(c.nTime);
+        bar->AddSubObject(clef);
+        PlaceBarClef(clef);
+        EXPECT_EQ(clef->GetTimePosition(), c.nPlaced) << c.nTime;
+        EXPECT_EQ(clef->GetTimeSliceOffsetX(), c.bAtEnd ? -clef->GetBoundRect().Width() : 0) << c.nTime;
+        bar->RemoveSubObject(clef, true);
+    }
+}
+
+// Rods of one bar: the voice's chain (lead-in, one rod per neighbouring pair, the tail to where the last note
+// ends) and a collision rod where a rest of another voice meets a chord at the next onset.
+TEST_F(ColumnSpacingTest, VoiceChainsAndCollisionsBecomeRods)
+{
+    CScBar* bar = Bar(2);
+    CScStem* first = AddChord(bar, 0, kQuarter, {37});
+    CScStem* second = AddChord(bar, 480, kHalf, {37});
+    CScRest* rest = AddRest(bar, 480, kQuarter, 2);
+    CScGuideBar* column = Column(2);
+    // A state of its own over the column's (emptied) spring array, so that its rods can be counted.
+    column->RebuildSpringArray();
+    column->ClearSpringArray();
+    CScSpaceState state;
+    state.Init(column, score.GetWholeNoteTicks());
+    state.BuildSprings();
+    state.AddVoiceRods(bar, 1);
+    // Lead-in (bar start to 0), 0 to 480 and the tail from 480 to where the half note ends.
+    EXPECT_EQ(state.GetShortRods()->GetCount() + state.GetLongRods()->GetCount(), 3);
+    CScRod pair(&state, first, second, 0);
+    EXPECT_FLOAT_EQ(pair.getLength(),
+                    ToSpringUnits(GetObjectRightExtent(first)) + ToSpringUnits(GetObjectLeftExtent(second)));
+    EXPECT_GE(pair.getLength(), 2 * ToSpringUnits(0));
+
+    const int before = state.GetShortRods()->GetCount() + state.GetLongRods()->GetCount();
+    state.AddCollisionRods(bar);
+    const int overlap = GetObjectsOverlap(first, rest, true);
+    ASSERT_GE(overlap, 1) << "the rest must reach into the chord's height";
+    const int added = state.GetShortRods()->GetCount() + state.GetLongRods()->GetCount() - before;
+    EXPECT_EQ(added, 1);
+    rest->SetVoice(1);
+    state.AddCollisionRods(bar);
+    EXPECT_EQ(state.GetShortRods()->GetCount() + state.GetLongRods()->GetCount() - before, added)
+        << "objects of one voice never collide";
 }
 
 // ---- system layout ---------------------------------------------------------------------------------------
