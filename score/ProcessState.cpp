@@ -12,6 +12,7 @@
 #include "score/services/ScPreferenceStates.h"
 #include "score/spacing/CScAutoLayout.h"
 #include "score/spacing/KF_NodePool.h"
+#include "score/spacing/ObjectExtents.h"
 #include "settings/ProcessState.h"
 
 void ResetScoreProcessState()
@@ -25,6 +26,7 @@ void ResetScoreProcessState()
     VRObjectClassTable::FreeTable();
     VRObjectClassTable::InitTable();
     CScAutoLayout::ResetLayoutForce();
+    ClearArpeggioCache();
     KF_NodePool::ReleaseCache();
 
     ScEditorHost::Reset();

@@ -21,6 +21,7 @@
 #include "score/core/VRObjectClassTable.h"
 #include "score/defaults/CScScoreDefNoteSpace.h"
 #include "score/headers/CScHeaderFooter.h"
+#include "score/notemarks/CScArpeggioMsg.h"
 #include "score/notemarks/CScNoteMarkMsg.h"
 #include "score/notes/CScBaseNote.h"
 #include "score/notes/CScNoteHead.h"

@@ -143,20 +143,6 @@ void MoveSystemToEnd(CScSystem* system, CScPage* target)
 
 // The number of bars a system takes from start: as many as fit its width at the minimum column width (at
 // least one), never past a system or page break and never past the last bar.
-int FittingBarCount(CScSystem* system, CScPartList* partList, int start, int lastBar, int lineSpace)
-{
-    const int columnWidth = kMinimumColumnLines * qMax(1, lineSpace);
-    const int fitting = qMax(1, system->GetWidth() / columnWidth);
-    int count = 0;
-    while (count < fitting && start + count <= lastBar) {
-        ++count;
-        CScGuideBar* column = ColumnAt(partList, start + count - 1);
-        if (column && column->GetLayoutMarkKind() != kLayoutMarkNone)
-            break;
-    }
-    return qMax(1, count);
-}
-
 int KeptBarCount(CScSystem* system, CScPartList* partList, int start, int lastBar)
 {
     int count = 0;
@@ -223,7 +209,6 @@ void InitPage(CScPage* page, bool emptyPage, int barCount)
 void ReflowSystems(CScPage* page, CScSystem* S, int blockChoice, int widthChoice, bool toLast,
                    int newBarCount, bool repaginate)
 {
-    Q_UNUSED(widthChoice);
     if (!page)
         return;
     if (!S)
@@ -238,6 +223,10 @@ void ReflowSystems(CScPage* page, CScSystem* S, int blockChoice, int widthChoice
     if (blockChoice == -1) {
         CScScoreDefNoteSpace* noteSpace = score->GetNoteSpaceInfo();
         blockChoice = noteSpace && noteSpace->IsChangeBlockMeasCount() ? 1 : 0;
+    }
+    if (widthChoice == -1) {
+        CScScoreDefNoteSpace* noteSpace = score->GetNoteSpaceInfo();
+        widthChoice = noteSpace && noteSpace->IsChangeMeasWidth() ? 1 : 0;
     }
     if (newBarCount < 0)
         newBarCount = kDefaultNewBarCount;
@@ -255,15 +244,13 @@ void ReflowSystems(CScPage* page, CScSystem* S, int blockChoice, int widthChoice
         }
     }
 
-    const int lineSpace = score->GetHeadSize() ? score->GetHeadSize()->GetStaffHeightPt() : 24;
     CScSystem* system = S;
     while (system && start <= lastBar) {
         system->Invalidate();
-        const int count = blockChoice ? FittingBarCount(system, partList, start, lastBar, lineSpace)
-                                      : KeptBarCount(system, partList, start, lastBar);
-        system->SetFirstBarNo(start, true, false);
-        system->SetBarCount(count, true, false);
-        system->UpdateStaffBars(true, true);
+        if (system->GetBarCount() == 0 && !blockChoice)
+            system->SetBarCount(KeptBarCount(system, partList, start, lastBar), true, false);
+        system->AutoLayout(blockChoice != 0, widthChoice != 0, start);
+        const int count = qMax(1, static_cast<int>(system->GetBarCount()));
         start += count;
         if (start > lastBar)
             break;

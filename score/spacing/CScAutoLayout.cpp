@@ -1,5 +1,19 @@
 #include "score/spacing/CScAutoLayout.h"
 
+#include "foundation/containers/CMPtrArray.h"
+#include "score/defaults/CScScoreDefNoteSpace.h"
+#include "score/parts/CScPartList.h"
+#include "score/root/CScScore.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/spacing/CScGuideStaff.h"
+#include "score/spacing/CScSpaceState.h"
+#include "score/spacing/CScSpring.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScSystem.h"
+
+#include <QVector>
+
 #include <algorithm>
 
 namespace {
@@ -22,4 +36,230 @@ void CScAutoLayout::SetLayoutForce(int nForce)
 void CScAutoLayout::ResetLayoutForce()
 {
     gnLayoutForce = kDefaultLayoutForce;
+}
+
+// ---- system layout
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+bool IsSpringMode(CScScore* score)
+{
+    CScScoreDefNoteSpace* noteSpace = score ? score->GetNoteSpaceInfo() : nullptr;
+    return noteSpace && noteSpace->IsNoteSpaceSetDefVal();
+}
+
+bool HasSprings(CScGuideBar* column)
+{
+    CMPtrArray* springs = column->GetSpringArray();
+    return springs && springs->GetSize() > 0;
+}
+
+float SeriesConstant(float combined, float k, bool first)
+{
+    return first ? k : 1.0f / (1.0f / combined + 1.0f / k);
+}
+
+CScGuideStaff* GuideStaffOf(CScSystem* system)
+{
+    return qobject_cast<CScGuideStaff*>(system->GetGuideStaff());
+}
+
+} // namespace
+
+void CScAutoLayout::LayoutSystem(CScSystem* system, bool fillByWidth, bool widthsMayChange, int firstBar)
+{
+    if (!system || !system->GetScore() || !system->GetGuideStaff())
+        return;
+    system->SetFirstBarNo(firstBar, false, false);
+    FillSystem(system, fillByWidth);
+    system->UpdateStaffBars(false, true);
+    JustifySystem(system, widthsMayChange);
+    system->Invalidate();
+}
+
+int CScAutoLayout::MeasureBarHead(CScSystem* system, int barNo, bool atSystemStart)
+{
+    if (!system)
+        return 0;
+    // As the second bar of a system unless asked for the start, or when it is the score's first bar.
+    return system->MeasureBarHeadWidth(barNo, atSystemStart || barNo <= 0);
+}
+
+int CScAutoLayout::MeasureBarTail(CScSystem* system, int barNo, bool atSystemEnd)
+{
+    CScGuideStaff* guide = system ? GuideStaffOf(system) : nullptr;
+    if (!guide)
+        return 0;
+    // Followed by another bar of the same system, as far as the score has one.
+    return system->MeasureBarTailWidth(barNo, atSystemEnd || barNo + 1 >= guide->GetGuideBarCount());
+}
+
+void CScAutoLayout::FillSystem(CScSystem* system, bool fillByWidth)
+{
+    CScGuideStaff* guide = system ? GuideStaffOf(system) : nullptr;
+    CScScore* score = system ? system->GetScore() : nullptr;
+    if (!guide || !score)
+        return;
+    const int f = system->GetFirstBarNo();
+    const int columns = guide->GetGuideBarCount();
+    int n = system->GetBarCount();
+
+    if (!fillByWidth) {
+        // The present count stands.
+    } else if (!IsSpringMode(score)) {
+        const long long limit = static_cast<long long>(system->GetWidth()) * 11 / 10;
+        long long sum = 0;
+        n = 0;
+        for (int c = f; c < columns; ++c) {
+            CScGuideBar* column = guide->GetGuideBarAt(c);
+            if (!column)
+                break;
+            if (column->IsVisible()) {
+                sum += column->GetIdealWidth();
+                if (sum > limit)
+                    break;
+            }
+            ++n;
+        }
+    } else {
+        const float L = static_cast<float>(GetLayoutForce());
+        // Heads and constants of the trial system f..c grow column by column; only the last column's tail is
+        // measured at the system end, so the inner tails are summed as the walk goes.
+        long long heads = 0;
+        long long innerTails = 0;
+        float K = 0;
+        bool haveK = false;
+        int lastVisible = -1;
+        n = 0;
+        for (int c = f; c < columns; ++c) {
+            CScGuideBar* column = guide->GetGuideBarAt(c);
+            if (!column)
+                break;
+            if (!column->IsVisible()) {
+                ++n;
+                continue;
+            }
+            if (lastVisible >= 0)
+                innerTails += MeasureBarTail(system, lastVisible, false);
+            heads += MeasureBarHead(system, c, c == f);
+            if (!HasSprings(column))
+                column->RebuildSpringArray();
+            K = SeriesConstant(K, CScSpaceState::GetColumnConstant(column), !haveK);
+            haveK = true;
+            lastVisible = c;
+            const long long A = system->GetWidth() - heads - innerTails - MeasureBarTail(system, c, true);
+            const float F = ToSpringUnits(static_cast<int>(A)) * K - L;
+            if ((F > 0 && F < 1.3f * L) || (F > -0.5f * L && F < 0)) {
+                ++n;
+                break;
+            }
+            if (F < -0.5f * L)
+                break;
+            ++n;
+        }
+    }
+
+    CScPartList* partList = system->GetPartList();
+    const int b = partList ? partList->FindLayoutBreakBar(f, false) : columns - 1;
+    if (static_cast<unsigned int>(n) > static_cast<unsigned int>(b - f + 1))
+        n = b - f + 1;
+    n = std::max(n, 1);
+
+    int e = f + n - 1;
+    CScGuideBar* endColumn = guide->GetGuideBarAt(e);
+    while (endColumn && !endColumn->IsVisible() && e > f)
+        endColumn = guide->GetGuideBarAt(--e);
+    if (endColumn && endColumn->IsLongRestBar()) {
+        e = e + endColumn->GetLongRestBarCount() - 1;
+        if (e > f + n - 1)
+            n = e - f + 1;
+    }
+    system->SetBarCount(n, false, false);
+}
+
+void CScAutoLayout::JustifySystem(CScSystem* system, bool widthsMayChange)
+{
+    Q_UNUSED(widthsMayChange); // every call recomputes all widths
+    CScGuideStaff* guide = system ? GuideStaffOf(system) : nullptr;
+    CScScore* score = system ? system->GetScore() : nullptr;
+    if (!guide || !score)
+        return;
+    const bool springMode = IsSpringMode(score);
+    const int f = system->GetFirstBarNo();
+    const int n = system->GetBarCount();
+    QVector<CScGuideBar*> columns;
+    for (int i = 0; i < n; ++i) {
+        CScGuideBar* column = guide->GetGuideBarAt(f + i);
+        if (!column)
+            break;
+        columns.append(column);
+    }
+    bool allSprings = true;
+    for (CScGuideBar* column : columns) {
+        if (springMode && !HasSprings(column))
+            column->RebuildSpringArray();
+        allSprings = allSprings && HasSprings(column);
+    }
+
+    QVector<int> fixed(columns.size(), 0);
+    long long A = system->GetWidth();
+    float K = 0;
+    bool haveK = false;
+    for (int i = 0; i < columns.size(); ++i) {
+        if (!columns[i]->IsVisible())
+            continue;
+        fixed[i] = system->GetBarHeadWidth(i) + system->GetBarTailWidth(i);
+        A -= fixed[i];
+        K = SeriesConstant(K, CScSpaceState::GetColumnConstant(columns[i]), !haveK);
+        haveK = true;
+    }
+    const double F = static_cast<double>(ToSpringUnits(static_cast<int>(A)) * K);
+
+    QVector<long long> weights(columns.size(), 0);
+    long long S = 0;
+    for (int i = 0; i < columns.size(); ++i) {
+        if (!columns[i]->IsVisible())
+            continue;
+        long long weight = 1;
+        if (springMode && allSprings)
+            weight = FromSpringUnits(static_cast<float>(CScSpaceState::GetColumnWidthAtForce(columns[i], F)));
+        else if (springMode)
+            weight = columns[i]->GetIdealNoteViewWidth();
+        weights[i] = std::max<long long>(weight, 1);
+        S += weights[i];
+    }
+
+    long long shares = 0;
+    int lastVisible = -1;
+    for (int i = 0; i < columns.size(); ++i) {
+        if (!columns[i]->IsVisible()) {
+            if (lastVisible >= 0)
+                columns[i]->SetViewWidth(columns[lastVisible]->GetViewWidth());
+            continue;
+        }
+        const long long share = S > 0 ? weights[i] * A / S : 0;
+        shares += share;
+        columns[i]->SetViewWidth(static_cast<int>(share + fixed[i]));
+        lastVisible = i;
+    }
+    if (lastVisible >= 0 && shares != A)
+        columns[lastVisible]->SetViewWidth(columns[lastVisible]->GetViewWidth() +
+                                           static_cast<int>(A - shares));
+
+    if (springMode)
+        for (CScGuideBar* column : columns)
+            if (column->IsVisible())
+                CScSpaceState::PlaceTimeSlices(column);
+
+    CScPartList* partList = system->GetPartList();
+    int x = 0;
+    for (CScGuideBar* column : columns) {
+        const int index = column->GetBarIndex();
+        for (CScStaff* staff = partList ? partList->GetStaffAt(0) : nullptr; staff;
+             staff = staff->GetNextStaff())
+            if (CScBar* bar = staff->GetBarAt(index))
+                bar->SetPosX(x);
+        x += column->GetViewWidth();
+    }
 }

@@ -3,6 +3,9 @@
 #include "foundation/core/CMFraction.h"
 #include "score/core/CScObjectList.h"
 
+#include <memory>
+
+class CMPtrArray;
 class CScAutoBeamData;
 class CScGuideMsg;
 class CScLayoutMarkMsg;
@@ -127,6 +130,30 @@ public:
     int GetNoteHeadWidth();
     void SetNoteHeadWidth(int width) { m_nNoteHeadWidth = width; }
 
+    // ---- spacing
+    // --------------------------------------------------------------------------------------------
+    // Invalidates the column, spaces it and invalidates it again (old and new areas).
+    void RecalcSpacing();
+    // The spring model or the simple placement, as the score's note-space settings choose; false without a
+    // score or its settings.
+    bool CalcSpacing();
+    // Every onset proportionally to its time over a width that grows with the bar's length.
+    bool CalcSimpleSpacing();
+    // Rebuilds the springs while the reset flag asks for it, clears the user offsets and the flag, and places
+    // the slices for the present pak width.
+    bool CalcSpringSpacing();
+    int GetNoteSpaceWidth(unsigned char kind, unsigned char durationIndex);
+    // The column's springs at rest (owned; built by RebuildSpringArray).
+    CMPtrArray* GetSpringArray() { return m_pSpringArray.get(); }
+    void ClearSpringArray();
+    void RebuildSpringArray();
+    // Every slice's user offset back to 0 (recorded).
+    void ClearTimeSliceOffsets();
+    // Moves each slice with a positive user offset (per mille of the ideal note view width) to the right,
+    // never past the slice after it.
+    void ApplyTimeSliceOffsets();
+    int CalcPakWidth() const { return GetPakWidth(); }
+
     // ---- auto-beam data
     // -------------------------------------------------------------------------------------
     CScAutoBeamData* GetAutoBeamData() const;
@@ -250,4 +277,9 @@ private:
     int m_nNoteHeadWidth = 0;
     int m_nSavedIdealWidth = 0;
     bool m_bResetSpaceState = true;
+    struct SpringArrayDeleter
+    {
+        void operator()(CMPtrArray* springs) const;
+    };
+    std::unique_ptr<CMPtrArray, SpringArrayDeleter> m_pSpringArray;
 };

@@ -93,13 +93,23 @@ void CScGuideStaff::InsertGuideBars(int index, int count, bool afterPrevious)
     CScGuideBar* model = (afterPrevious || !after) ? before : after;
     if (!model)
         model = after;
+    // Inserted after the neighbour on the left, the run takes over its break: the break keeps standing after
+    // the same music.
+    CScGuideBar* markOwner = afterPrevious ? GetGuideBarAt(std::max(index - 1, 0)) : nullptr;
+    const unsigned char mark = markOwner ? markOwner->GetLayoutMarkKind() : 0;
+    CScGuideBar* lastInserted = nullptr;
     for (int i = 0; i < count; ++i) {
         CScGuideBar* column = CreateColumn(model);
         if (!column)
             break;
         InsertSubObjectAt(index + i, column);
+        lastInserted = column;
     }
     RebuildGuideBarArray();
+    if (mark != 0 && lastInserted) {
+        markOwner->SetLayoutMarkKind(0);
+        lastInserted->SetLayoutMarkKind(mark);
+    }
 }
 
 void CScGuideStaff::DeleteGuideBars(int index, int count)
@@ -111,7 +121,8 @@ void CScGuideStaff::DeleteGuideBars(int index, int count)
     CScGuideBar* lastDeleted = GetGuideBarAt(index + count - 1);
     CScGuideBar* before = GetGuideBarAt(index - 1);
     const unsigned char mark = lastDeleted ? lastDeleted->GetLayoutMarkKind() : 0;
-    if (mark != 0 && before)
+    // When two breaks meet, the page break wins.
+    if (mark != 0 && before && before->GetLayoutMarkKind() < mark)
         before->SetLayoutMarkKind(mark);
     QVector<CScGuideBar*> doomed;
     for (int i = 0; i < count; ++i)
@@ -121,4 +132,39 @@ void CScGuideStaff::DeleteGuideBars(int index, int count)
             column->Delete(false);
     }
     RebuildGuideBarArray();
+}
+
+void CScGuideStaff::RenumberGuideBars()
+{
+    const int count = GetGuideBarCount();
+    for (int i = 0; i < count; ++i)
+        GetGuideBarAt(i)->SetObjectID(static_cast<short>(i + 1));
+    SetMaxSubObjectID(static_cast<unsigned short>(count));
+}
+
+QString CScGuideStaff::GetRehearsalLabel(int number, bool letters)
+{
+    number = std::max(number, 1);
+    if (!letters)
+        return QString::number(number);
+    QString label;
+    while (number > 0) {
+        label.prepend(QChar('A' + (number - 1) % 26));
+        number = (number - 1) / 26;
+    }
+    return label;
+}
+
+bool CScGuideStaff::ParseRehearsalNumber(const QString& text, int* number)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return false;
+    bool ok = false;
+    const int value = trimmed.toInt(&ok, 10);
+    if (!ok || value <= 0)
+        return false;
+    if (number)
+        *number = value;
+    return true;
 }

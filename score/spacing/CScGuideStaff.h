@@ -2,6 +2,7 @@
 
 #include "score/core/CScObjectList.h"
 
+#include <QString>
 #include <QVector>
 
 class CScGuideBar;
@@ -30,6 +31,13 @@ public:
     // the column before the range, or is dropped when there is none.
     void DeleteGuideBars(int index, int count);
     void RebuildGuideBarArray();
+    // Object ids 1 .. n in column order (recorded), and n as the highest sub-object id.
+    void RenumberGuideBars();
+    // A rehearsal mark's label for a number (below 1 counts as 1): capital letters counted A .. Z, AA .. ZZ,
+    // AAA ..., or the number in decimal.
+    static QString GetRehearsalLabel(int number, bool letters);
+    // A positive decimal integer after trimming; false for anything else.
+    static bool ParseRehearsalNumber(const QString& text, int* number);
 
 protected:
     void OnSubObjectChainChanged() override;

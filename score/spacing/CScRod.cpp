@@ -4,6 +4,7 @@
 #include "score/spacing/CScSpaceForceFunc.h"
 #include "score/spacing/CScSpaceState.h"
 #include "score/spacing/CScSpring.h"
+#include "score/spacing/ObjectExtents.h"
 
 CScRod::CScRod(int nFirstSpring, int nEndSpring, float fLength)
     : m_nFirstSpring(nFirstSpring), m_nEndSpring(nEndSpring), m_fLength(fLength)
@@ -16,6 +17,12 @@ CScRod::CScRod(CScSpaceState* pState, CScObject* pLeft, CScObject* pRight, int n
 {
     if (m_nEndSpring < 0)
         m_nEndSpring = nFallbackEnd;
+}
+
+CScRod::CScRod(CScSpaceState* pState, CScObject* pLeft, CScObject* pRight, int nFallbackEnd)
+    : CScRod(pState, pLeft, pRight, nFallbackEnd,
+             ToSpringUnits(GetObjectRightExtent(pLeft)) + ToSpringUnits(GetObjectLeftExtent(pRight)))
+{
 }
 
 float CScRod::getForce(CMPtrArray* pSprings)

@@ -19,6 +19,9 @@ public:
     // From the left object's spring to the right object's spring (the fallback when the right object has
     // none), with the given length.
     CScRod(CScSpaceState* pState, CScObject* pLeft, CScObject* pRight, int nFallbackEnd, float fLength);
+    // As above, as long as the left object reaches right plus the right object reaches left (each converted
+    // on its own, so never shorter than a millimetre).
+    CScRod(CScSpaceState* pState, CScObject* pLeft, CScObject* pRight, int nFallbackEnd);
     CScRod(const CScRod&) = delete;
     CScRod& operator=(const CScRod&) = delete;
     virtual ~CScRod() = default;

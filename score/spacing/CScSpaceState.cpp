@@ -5,12 +5,14 @@
 #include "score/spacing/CScRod.h"
 #include "score/spacing/CScSpaceForceFunc.h"
 #include "score/spacing/CScSpring.h"
+#include "score/spacing/ObjectExtents.h"
 
 #include <algorithm>
 
 CScSpaceState::~CScSpaceState()
 {
     Reset();
+    ClearArpeggioCache();
 }
 
 void CScSpaceState::Reset()

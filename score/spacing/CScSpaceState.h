@@ -4,13 +4,30 @@
 #include "score/spacing/KF_IPointerList.h"
 #include "score/spacing/KF_Vector.h"
 
+#include <QVector>
+
 #include <memory>
 
 class CMPtrArray;
+class CScBar;
+class CScGuideBar;
 class CScObject;
+class CScPartList;
+class CScSpacingMatrix;
 class CScRod;
 class CScSpaceForceFunc;
 class CScSpring;
+
+// One group of a bar's objects that start at the same time (ticks), in the order they were found; lives only
+// while the collision rods of one bar are made.
+class CTSSpaceInfo
+{
+public:
+    CTSSpaceInfo() = default;
+    virtual ~CTSSpaceInfo() = default;
+    int nTime = 0;
+    QVector<CScObject*> objects;
+};
 
 // The short-lived worker that rebuilds the spring model of one bar column: it keeps the column's spring array
 // (owned by the column), files the rods that the column's objects need and stretches the springs until every
@@ -40,6 +57,44 @@ public:
     int GetColumnDuration() const { return m_nColumnDuration; }
     KF_IPointerList<CScRod>* GetShortRods() const { return m_pShortRods; }
     KF_IPointerList<CScRod>* GetLongRods() const { return m_pLongRods; }
+    // InitSprings with the column's spring array, the ticks and the column's whole-bar-rest duration; then
+    // builds the arpeggio cache of the column's bar index.
+    void Init(CScGuideBar* pColumn, int nWholeNoteTicks);
+    CScGuideBar* GetColumn() const { return m_pColumn; }
+    // The column's part list (null without a column) and bar index (-1 without one).
+    CScPartList* GetPartList() const;
+    int GetBarIndex() const;
+
+    // A chord or rest that is not a grace note and (unless voice is 0) of that voice, or a clef in any voice.
+    static bool IsSpacingObject(CScObject* pObject, unsigned char nVoice);
+    // Ticks where the object ends: its time, plus a chord's or rest's duration; a whole-bar rest ends at its
+    // column's whole-bar-rest duration. 0 for null.
+    int GetNoteEndTime(CScObject* pObject) const;
+    // The spring of the next spacing object of the voice after the object in its bar; else the spring where
+    // the object ends; else the bar-end spring.
+    int GetNextSpringIndex(CScObject* pObject, unsigned char nVoice) const;
+    // One spring per onset of every staff's bar at the column's index, one per voice end, and the two fixed
+    // boundary springs; numbered with their durations.
+    void BuildSprings();
+    // Note rates, voice and collision rods of every staff's bar, spring constants from the shortest note over
+    // each spring, then the solver.
+    void BuildRodsAndSolve();
+    void CollectNoteRates(CScBar* pBar, int nVoice, CScSpacingMatrix* pMatrix);
+    void AddVoiceRods(CScBar* pBar, int nVoice);
+    void AddCollisionRods(CScBar* pBar);
+    // The bar's counted objects grouped by exact time, ascending; the caller owns the groups.
+    static void GroupByTime(QVector<CTSSpaceInfo*>* pGroups, CScBar* pBar);
+
+    // Puts every onset's time slice of the column at the left end of its spring, stretched to the column's
+    // pak width, and sets the ideal note view width; nothing while the column's springs wait for a rebuild.
+    static void PlaceTimeSlices(CScGuideBar* pColumn);
+    // The score's space before the first note in quarter points; 0 when the column's bar lies in no system.
+    static int GetSpaceBeforeNote(CScGuideBar* pColumn);
+    // The width of the column's springs under a force (848 for no column).
+    static int GetColumnWidthAtForce(CScGuideBar* pColumn, double dForce);
+    // All of the column's springs in series; 1 when that is 0.
+    static float GetColumnConstant(CScGuideBar* pColumn);
+
     CScSpring* GetSpringAt(int nIndex) const;
     int GetSpringCount() const;
 
@@ -85,6 +140,10 @@ private:
     // The first index in [0, nCount) whose spring starts at or after the time; nCount when none.
     int LowerBound(const CMFraction& time, int nCount) const;
 
+    // Every staff's bar at the column's index, from the first staff, up to the first staff without one.
+    QVector<CScBar*> CollectBars() const;
+
+    CScGuideBar* m_pColumn = nullptr;
     int m_nWholeNoteTicks = kDefaultWholeNoteTicks;
     int m_nColumnDuration = 0;
     KF_IPointerList<CScRod>* m_pShortRods = nullptr;

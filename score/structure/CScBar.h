@@ -145,7 +145,11 @@ public:
     void RefreshInVrcMode();
     // The bar's layout after its notes changed (the share the notes have so far): the two accidental walks,
     // every chord's stem and heads, and a request to the column to space its springs anew.
+    // Also places the bar's objects within the bar (grace notes, clefs, colliding voices, arpeggios).
     void UpdateLayout(unsigned char mode, bool deferrable);
+    // What a change of the bar's notes ends in: the bar's layout, then the spacing of its column alone and
+    // the justification of the system that shows it.
+    void UpdateLayoutAndSpacing(unsigned char mode);
 
     // View attributes, bar lines, clef, key and time signature and staff-line kind of the other bar.
     void CopyAttributes(CScBar* other);

@@ -1,6 +1,10 @@
 // The bar's share of note pitch: key and clef in force, the x-ordered heads, and the two accidental walks.
 #include "score/structure/CScBar.h"
 
+#include "score/spacing/BarArrangement.h"
+#include "score/spacing/CScAutoLayout.h"
+#include "score/structure/CScSystem.h"
+
 #include "foundation/services/ApplicationMode.h"
 #include "score/barattributes/CScClefMsg.h"
 #include "score/barattributes/CScKeySignMsg.h"
@@ -256,4 +260,18 @@ void CScBar::UpdateLayout(unsigned char mode, bool deferrable)
     }
     if (CScGuideBar* column = GetSuperGuideBar())
         column->SetResetSpaceState(true);
+    ArrangeBarObjects(this);
+}
+
+void CScBar::UpdateLayoutAndSpacing(unsigned char mode)
+{
+    UpdateLayout(mode, false);
+    CScGuideBar* column = GetSuperGuideBar();
+    if (!column)
+        return;
+    // The layout set the column's reset flag: its springs are rebuilt from the notes as they now stand. Only
+    // this column is spaced again; the system then shares its width anew.
+    column->RecalcSpacing();
+    if (auto* system = qobject_cast<CScSystem*>(GetSuperObjectOfKind(ScKind::kSystem)))
+        CScAutoLayout::JustifySystem(system, true);
 }

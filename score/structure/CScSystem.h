@@ -66,6 +66,19 @@ public:
     // part list, width to the page's right margin; with count > 0 also UpdateStaffBars(true, true).
     void InitBars(int count);
 
+    // The automatic layout from a first bar: with fillByWidth as many bars as fit the width, else the present
+    // count; the bars are then laid out across the width.
+    virtual void AutoLayout(bool fillByWidth, bool widthsMayChange, int firstBar);
+    // The width of the leading attributes of the system's i-th bar (clef, key and time signature with their
+    // spaces) and of its trailing ones (bar line and the courtesy changes at the system's end); 0 without a
+    // score.
+    int GetBarHeadWidth(int index);
+    int GetBarTailWidth(int index);
+    // The same for a score-wide bar number as it would stand at the start (end) of a system or inside one,
+    // measured from the bars themselves: nothing in any system changes.
+    int MeasureBarHeadWidth(int barNo, bool atSystemStart);
+    int MeasureBarTailWidth(int barNo, bool atSystemEnd);
+
     // Width, indent, spaces.
     int GetWidth() const { return m_nWidth; }
     void SetWidth(int width);

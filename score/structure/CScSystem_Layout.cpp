@@ -1,0 +1,123 @@
+// The system's share of the automatic layout: the entry the re-flow calls, and the widths of the attributes
+// that stand before and after a bar's notes.
+#include "score/structure/CScSystem.h"
+
+#include "score/parts/CScPartList.h"
+#include "score/root/CScScore.h"
+#include "score/settings/CScScoreHeadSize.h"
+#include "score/spacing/CScAutoLayout.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr unsigned char kBarLineNone = 0;
+constexpr unsigned char kBarLineFinal = 4;
+constexpr unsigned char kBarLineDouble = 5;
+
+int StaffSpace(CScScore* score)
+{
+    return score->GetHeadSize() ? score->GetHeadSize()->GetStaffHeightPt()
+                                : CScScoreHeadSize::kDefaultStaffHeightPt;
+}
+
+// Key signature width: one accidental a staff space wide each, and half a space after them.
+int KeyWidth(int count, int s)
+{
+    return count > 0 ? count * s + s / 2 : 0;
+}
+
+} // namespace
+
+void CScSystem::AutoLayout(bool fillByWidth, bool widthsMayChange, int firstBar)
+{
+    CScAutoLayout::LayoutSystem(this, fillByWidth, widthsMayChange, firstBar);
+}
+
+int CScSystem::GetBarHeadWidth(int index)
+{
+    return MeasureBarHeadWidth(m_nFirstBarNo + index, index == 0);
+}
+
+int CScSystem::GetBarTailWidth(int index)
+{
+    return MeasureBarTailWidth(m_nFirstBarNo + index, index == m_nBarCount - 1);
+}
+
+int CScSystem::MeasureBarHeadWidth(int barNo, bool atSystemStart)
+{
+    CScScore* score = GetScore();
+    CScPartList* partList = GetPartList();
+    if (!score || !partList || barNo < 0)
+        return 0;
+    const int s = StaffSpace(score);
+    CScGuideBar* column = partList->GetGuideBarAt(barNo);
+    CScGuideBar* prevColumn = barNo > 0 ? partList->GetGuideBarAt(barNo - 1) : nullptr;
+    // A time signature stands where the bar time changes, and at the score's start.
+    const bool timeShown = column && (!prevColumn || prevColumn->GetBarTime() != column->GetBarTime());
+    int widest = 0;
+    for (CScStaff* staff = partList->GetStaffAt(0); staff; staff = staff->GetNextStaff()) {
+        CScBar* bar = staff->GetBarAt(barNo);
+        if (!bar)
+            break;
+        CScBar* prev = barNo > 0 ? staff->GetBarAt(barNo - 1) : nullptr;
+        int width = 0;
+        if (atSystemStart && bar->GetClefType() != 0)
+            width += 3 * s;
+        if (bar->GetClefType() != 0) {
+            const bool keyChanged = !prev || prev->GetKeyAcciKind() != bar->GetKeyAcciKind() ||
+                                    prev->GetKeyAcciCount() != bar->GetKeyAcciCount();
+            if (atSystemStart || keyChanged)
+                width += KeyWidth(bar->GetKeyAcciCount(), s);
+        }
+        if (timeShown)
+            width += 2 * s + s / 2;
+        widest = std::max(widest, width);
+    }
+    return widest > 0 ? widest + s / 2 : 0;
+}
+
+int CScSystem::MeasureBarTailWidth(int barNo, bool atSystemEnd)
+{
+    CScScore* score = GetScore();
+    CScPartList* partList = GetPartList();
+    if (!score || !partList || barNo < 0)
+        return 0;
+    const int s = StaffSpace(score);
+    CScGuideBar* column = partList->GetGuideBarAt(barNo);
+    CScGuideBar* nextColumn = partList->GetGuideBarAt(barNo + 1);
+    // At a system's end the changes of the next bar are announced.
+    const bool courtesyTime =
+        atSystemEnd && column && nextColumn && nextColumn->GetBarTime() != column->GetBarTime();
+    int widest = 0;
+    for (CScStaff* staff = partList->GetStaffAt(0); staff; staff = staff->GetNextStaff()) {
+        CScBar* bar = staff->GetBarAt(barNo);
+        if (!bar)
+            break;
+        int width = 0;
+        switch (bar->GetEndBarLineKind()) {
+        case kBarLineNone:
+            break;
+        case kBarLineFinal:
+            width += s;
+            break;
+        case kBarLineDouble:
+            width += s / 2;
+            break;
+        default:
+            width += s / 4;
+        }
+        CScBar* next = staff->GetBarAt(barNo + 1);
+        if (atSystemEnd && next && next->GetClefType() != 0 &&
+            (next->GetKeyAcciKind() != bar->GetKeyAcciKind() ||
+             next->GetKeyAcciCount() != bar->GetKeyAcciCount()))
+            width += KeyWidth(next->GetKeyAcciCount(), s);
+        if (courtesyTime)
+            width += 2 * s + s / 2;
+        widest = std::max(widest, width);
+    }
+    return widest;
+}
