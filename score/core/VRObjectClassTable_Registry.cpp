@@ -1,6 +1,7 @@
 #include "score/barattributes/CScClefMsg.h"
 #include "score/barattributes/CScKeySignMsg.h"
 #include "score/barattributes/CScStaffLineKind.h"
+#include "score/barattributes/CScTimeSignMsg.h"
 #include "score/barsymbols/CScGuideMsg.h"
 #include "score/barsymbols/CScGuideMsgAlias.h"
 #include "score/barsymbols/CScLongRest.h"
