@@ -1,3 +1,4 @@
+#include "score/barattributes/CScBarLine.h"
 #include "score/barattributes/CScClefMsg.h"
 #include "score/barattributes/CScKeySignMsg.h"
 #include "score/barattributes/CScStaffLineKind.h"
