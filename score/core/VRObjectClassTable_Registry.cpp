@@ -4,6 +4,7 @@
 #include "score/barattributes/CScStaffLineKind.h"
 #include "score/barattributes/CScTimeSignMsg.h"
 #include "score/barsymbols/CScGuideMsg.h"
+#include "score/chordsymbols/CScChordSymbolMsg.h"
 #include "score/barsymbols/CScGuideMsgAlias.h"
 #include "score/barsymbols/CScLongRest.h"
 #include "score/barsymbols/CScMultiNodeList.h"
