@@ -183,7 +183,8 @@ void ChangeKeySign(CScBar* bar, CScKeySignMsg* keyTemplate, bool transposeNotes,
         char dir = direction;
         short steps = 0;
         short semitones = 0;
-        CalcKeySignInterval(oldKind, oldCount, key->GetAcciKind(), key->GetAcciCount(), &dir, &steps, &semitones);
+        CalcKeySignInterval(oldKind, oldCount, key->GetAcciKind(), key->GetAcciCount(), &dir, &steps,
+                            &semitones);
         if (semitones != 0 || steps != 0)
             TransposeBarNotes(bar, dir == 1, steps, semitones);
         if (transposeChords && semitones != 0)
@@ -317,7 +318,10 @@ void SetBarLineKind(CScBar* bar, unsigned char kind, bool thisBarOnly)
     if (parts && (!thisBarOnly || parts->GetStaffCount() == 1)) {
         if (CScGuideBar* column = parts->GetGuideBarAt(number)) {
             const int bits = column->GetRepeatBarLine();
-            column->SetRepeatBarLine(kind == 1 ? 0 : kind == 2 ? (bits | 1) : kind == 3 ? (bits | 2) : (bits & 1));
+            column->SetRepeatBarLine(kind == 1   ? 0
+                                     : kind == 2 ? (bits | 1)
+                                     : kind == 3 ? (bits | 2)
+                                                 : (bits & 1));
         }
     }
     QList<CScBar*> bars;

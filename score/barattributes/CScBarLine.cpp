@@ -30,7 +30,8 @@ int CScBarLine::GetKindOfCommand(int command)
     return command >= 1450 && command <= 1459 ? kKinds[command - 1450] : -1;
 }
 
-void CScBarLine::DrawThickBarLine(CMDC* dc, int x, int top, int bottom, int thickness, const CMColorRef& color)
+void CScBarLine::DrawThickBarLine(CMDC* dc, int x, int top, int bottom, int thickness,
+                                  const CMColorRef& color)
 {
     const CMColorRef fill = dc->GetBlendColor(std::abs(thickness), color);
     QBrush brush(fill);
@@ -71,7 +72,8 @@ void DrawDashes(CMDC* dc, int x, int y1, int y2, int dash, int gap, const CMColo
 
 } // namespace
 
-void CScBarLine::DrawDashedBarLineLeft(CMDC* dc, int x, int y1, int y2, int dash, int gap, const CMColorRef& color)
+void CScBarLine::DrawDashedBarLineLeft(CMDC* dc, int x, int y1, int y2, int dash, int gap,
+                                       const CMColorRef& color)
 {
     DrawDashes(dc, x, y1, y2, dash, gap, color, &CScBarLine::DrawThinBarLineLeft);
 }
@@ -82,8 +84,8 @@ void CScBarLine::DrawDashedBarLineRight(CMDC* dc, int x, int y1, int y2, int das
     DrawDashes(dc, x, y1, y2, dash, gap, color, &CScBarLine::DrawThinBarLineRight);
 }
 
-int CScBarLine::DrawBarLine(CMDC* dc, const CScScoreFontCode* table, unsigned char kind, const CMColorRef& color,
-                            int s, int x, int y1, int y2, bool draw)
+int CScBarLine::DrawBarLine(CMDC* dc, const CScScoreFontCode* table, unsigned char kind,
+                            const CMColorRef& color, int s, int x, int y1, int y2, bool draw)
 {
     if (!dc)
         return 0;

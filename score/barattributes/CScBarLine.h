@@ -40,17 +40,19 @@ public:
     // between y1 and y2 in either order, with line space s and the repeat dots of the current font. Answers
     // its width: 4 for single lines, ⌊s/2⌋ for double ones, s for the final line, s + ⌊d/2⌋ for a start
     // repeat and s + ⌊s/2⌋ + ⌊d/2⌋ for an end repeat (d the repeat dot's width).
-    static int DrawBarLine(CMDC* dc, const CScScoreFontCode* table, unsigned char kind, const CMColorRef& color,
-                           int s, int x, int y1, int y2, bool draw);
+    static int DrawBarLine(CMDC* dc, const CScScoreFontCode* table, unsigned char kind,
+                           const CMColorRef& color, int s, int x, int y1, int y2, bool draw);
 
     // Line primitives: vertical bands between top and bottom at x, left of x for a negative thickness and
     // right of it for a positive one, in the line colour lightened for thin device widths.
-    static void DrawThickBarLine(CMDC* dc, int x, int top, int bottom, int thickness, const CMColorRef& color);
+    static void DrawThickBarLine(CMDC* dc, int x, int top, int bottom, int thickness,
+                                 const CMColorRef& color);
     static void DrawThinBarLineLeft(CMDC* dc, int x, int top, int bottom, const CMColorRef& color);
     static void DrawThinBarLineRight(CMDC* dc, int x, int top, int bottom, const CMColorRef& color);
     // Dashes of the given length and gap from the upper end down; the last piece may be shorter and ends at
     // the lower end. Nothing when the ends are equal.
-    static void DrawDashedBarLineLeft(CMDC* dc, int x, int y1, int y2, int dash, int gap, const CMColorRef& color);
+    static void DrawDashedBarLineLeft(CMDC* dc, int x, int y1, int y2, int dash, int gap,
+                                      const CMColorRef& color);
     static void DrawDashedBarLineRight(CMDC* dc, int x, int y1, int y2, int dash, int gap,
                                        const CMColorRef& color);
 

@@ -257,8 +257,9 @@ bool CScClefMsg::IsEndOfBarClef()
     int time = GetTimePosition();
     if (GetTimeSliceOffsetX() >= 1)
         time = std::max(time, column->GetTimeFromPosX(GetPosX(), 0, nullptr));
-    const bool behindNotes = !latest || latest->GetTimePosition() < time ||
-                             (latest->GetTimePosition() == time && latest->GetTimeSliceOffsetX() < GetTimeSliceOffsetX());
+    const bool behindNotes =
+        !latest || latest->GetTimePosition() < time ||
+        (latest->GetTimePosition() == time && latest->GetTimeSliceOffsetX() < GetTimeSliceOffsetX());
     if (!behindNotes)
         return false;
     CScScore* score = GetScore();

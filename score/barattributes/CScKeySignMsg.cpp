@@ -88,8 +88,8 @@ unsigned char ShowNaturalSetting(CScScore* score)
 
 // Which of the previous key's accidentals (1-based, first..last) a change to the new key cancels; an empty
 // range when none.
-void CancelledRange(unsigned char oldKind, unsigned char oldCount, unsigned char newKind, unsigned char newCount,
-                    int* first, int* last)
+void CancelledRange(unsigned char oldKind, unsigned char oldCount, unsigned char newKind,
+                    unsigned char newCount, int* first, int* last)
 {
     *first = 1;
     *last = 0;
@@ -166,7 +166,8 @@ int CScKeySignMsg::DrawKeySign(CMDC* dc, CScScore* score, CScSystemStaff* system
     const CMColorRef oldColor = dc->SetTextColor(staff->GetColor());
 
     if (staff->GetStaffType() == CScStaff::kTypeNumber) {
-        const bool same = prevKey && prevKey->m_nAcciKind == m_nAcciKind && prevKey->m_nAcciCount == m_nAcciCount;
+        const bool same =
+            prevKey && prevKey->m_nAcciKind == m_nAcciKind && prevKey->m_nAcciCount == m_nAcciCount;
         if (draw && !(same && bar->GetViewAttrField24() == 1)) {
             CMFont font;
             if (score && score->GetHeadFont())
@@ -205,11 +206,12 @@ int CScKeySignMsg::DrawKeySign(CMDC* dc, CScScore* score, CScSystemStaff* system
         if (placement == 3) {
             int first = 0;
             int last = 0;
-            CancelledRange(prevKey->m_nAcciKind, prevKey->m_nAcciCount, m_nAcciKind, m_nAcciCount, &first, &last);
+            CancelledRange(prevKey->m_nAcciKind, prevKey->m_nAcciCount, m_nAcciKind, m_nAcciCount, &first,
+                           &last);
             for (int i = first; i <= last; ++i) {
                 if (draw)
-                    dc->DrawChar(x, GetAcciStep(clef, prevKey->m_nAcciKind, i - 1) * s / 2, table->GetNatural(),
-                                 false);
+                    dc->DrawChar(x, GetAcciStep(clef, prevKey->m_nAcciKind, i - 1) * s / 2,
+                                 table->GetNatural(), false);
                 x += advance;
             }
         }

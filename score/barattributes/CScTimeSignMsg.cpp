@@ -245,8 +245,8 @@ void CScTimeSignMsg::DrawBracket(CMDC* dc, const CScScoreFontCode* table, int* x
     *x += w;
 }
 
-void CScTimeSignMsg::DrawFraction(CMDC* dc, int x, int y, int s, int width, const CMString& upper, int upperWidth,
-                                  const CMString& lower, int lowerWidth)
+void CScTimeSignMsg::DrawFraction(CMDC* dc, int x, int y, int s, int width, const CMString& upper,
+                                  int upperWidth, const CMString& lower, int lowerWidth)
 {
     const bool numberStaff = IsOnNumberStaff();
     const int gap = numberStaff ? 8 : 0;

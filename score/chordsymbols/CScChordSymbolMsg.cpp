@@ -157,7 +157,8 @@ void SpellSemitone(int semitone, char* letter, char* acci, unsigned char keyKind
 {
     static const char kSharpLetters[12] = {'C', 'C', 'D', 'D', 'E', 'F', 'F', 'G', 'G', 'A', 'A', 'B'};
     static const char kFlatLetters[12] = {'C', 'D', 'D', 'E', 'E', 'F', 'G', 'G', 'A', 'A', 'B', 'B'};
-    static const bool kBlack[12] = {false, true, false, true, false, false, true, false, true, false, true, false};
+    static const bool kBlack[12] = {false, true,  false, true,  false, false,
+                                    true,  false, true,  false, true,  false};
     const int i = ((semitone % 12) + 12) % 12;
     const bool sharps = keyKind == 1;
     if (letter)

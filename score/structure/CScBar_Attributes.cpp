@@ -5,8 +5,8 @@
 
 #include <climits>
 
-void CScBar::ChangeKeySign(CScKeySignMsg* keyTemplate, bool transposeNotes, char direction, bool transposeChords,
-                           bool soundingKey)
+void CScBar::ChangeKeySign(CScKeySignMsg* keyTemplate, bool transposeNotes, char direction,
+                           bool transposeChords, bool soundingKey)
 {
     ::ChangeKeySign(this, keyTemplate, transposeNotes, direction, transposeChords, soundingKey);
 }

@@ -33,7 +33,8 @@ TEST_F(CScBarLineTest, StreamIsTheKindByteOnly)
 {
     CScBarLine line(nullptr);
     line.SetPosX(100);
-    EXPECT_EQ(kit::Hex(kit::Written([&](QIODevice* d) { return line.WriteProperties(d, nullptr); })), "32 01");
+    EXPECT_EQ(kit::Hex(kit::Written([&](QIODevice* d) { return line.WriteProperties(d, nullptr); })),
+              "32 01");
     line.SetKind(3);
     StreamContextHolder context(false);
     CScObject* back = ReadObjectBytes(WriteObjectBytes(&line, context.Get()), nullptr, context.Get());
@@ -53,12 +54,12 @@ TEST_F(CScBarLineTest, WidthsOfEveryKind)
     {
         int kind;
         int width;
-    } cases[] = {{0, 4},  {1, 4},  {2, 29}, {3, 41}, {4, 24}, {5, 12},  {6, 4},  {7, 12},
+    } cases[] = {{0, 4},  {1, 4},  {2, 29}, {3, 41}, {4, 24}, {5, 12}, {6, 4},  {7, 12},
                  {8, 12}, {9, 12}, {16, 4}, {10, 4}, {15, 4}, {17, 4}, {255, 4}};
     for (const auto& c : cases) {
         for (bool draw : {false, true})
-            EXPECT_EQ(CScBarLine::DrawBarLine(canvas.DC(), table, static_cast<unsigned char>(c.kind), CMColorRef(0, 0, 0),
-                                              24, 200, 0, -96, draw),
+            EXPECT_EQ(CScBarLine::DrawBarLine(canvas.DC(), table, static_cast<unsigned char>(c.kind),
+                                              CMColorRef(0, 0, 0), 24, 200, 0, -96, draw),
                       c.width)
                 << "kind " << c.kind << (draw ? " drawn" : " measured");
     }
@@ -78,8 +79,8 @@ TEST_F(CScBarLineTest, LinesStandOnTheirSideOfTheReferenceX)
     const Case cases[] = {{1, -4, 0}, {4, -24, 0}, {5, -16, 0}};
     for (const Case& c : cases) {
         SignatureCanvas canvas(24);
-        CScBarLine::DrawBarLine(canvas.DC(), CScKayFontCode::GetInstance(), static_cast<unsigned char>(c.kind),
-                                CMColorRef(0, 0, 0), 24, x, 0, -96, true);
+        CScBarLine::DrawBarLine(canvas.DC(), CScKayFontCode::GetInstance(),
+                                static_cast<unsigned char>(c.kind), CMColorRef(0, 0, 0), 24, x, 0, -96, true);
         const QRect bounds = kit::InkBounds(canvas.Finish());
         EXPECT_EQ(bounds.left(), left + c.inkFrom) << "kind " << c.kind;
         EXPECT_EQ(bounds.right() + 1, left + c.inkTo) << "kind " << c.kind;
@@ -88,10 +89,12 @@ TEST_F(CScBarLineTest, LinesStandOnTheirSideOfTheReferenceX)
     }
     // A start repeat's dots stand right of its lines, an end repeat's left of them.
     SignatureCanvas start(24);
-    CScBarLine::DrawBarLine(start.DC(), CScKayFontCode::GetInstance(), 2, CMColorRef(0, 0, 0), 24, x, 0, -96, true);
+    CScBarLine::DrawBarLine(start.DC(), CScKayFontCode::GetInstance(), 2, CMColorRef(0, 0, 0), 24, x, 0, -96,
+                            true);
     EXPECT_GT(start.InkInColumns(left + 14, left + 40), 0);
     SignatureCanvas end(24);
-    CScBarLine::DrawBarLine(end.DC(), CScKayFontCode::GetInstance(), 3, CMColorRef(0, 0, 0), 24, x, -96, 0, true);
+    CScBarLine::DrawBarLine(end.DC(), CScKayFontCode::GetInstance(), 3, CMColorRef(0, 0, 0), 24, x, -96, 0,
+                            true);
     EXPECT_GT(end.InkInColumns(left - 60, left - 28), 0);
     EXPECT_EQ(end.InkInColumns(left, left + 40), 0);
 }

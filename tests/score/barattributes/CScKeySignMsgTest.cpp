@@ -75,7 +75,7 @@ TEST_F(CScKeySignMsgTest, AccidentalStepsPerClefFamily)
         std::vector<int> steps;
     };
     const Row rows[] = {
-        {1, 1, {-8, -5, -9, -6, -3, -7, -4}}, {1, 2, {-4, -7, -3, -6, -2, -5, -1}},
+        {1, 1, {-8, -5, -9, -6, -3, -7, -4}},  {1, 2, {-4, -7, -3, -6, -2, -5, -1}},
         {13, 1, {-8, -5, -9, -6, -3, -7, -4}}, {2, 1, {-6, -3, -7, -4, -1, -5, -2}},
         {12, 2, {-2, -5, -1, -4, 0, -3, 1}},   {3, 1, {-3, -7, -4, -8, -5, -9, -6}},
         {4, 2, {-8, -4, -7, -3, -6, -2, -5}},  {7, 1, {-7, -4, -8, -5, -2, -6, -3}},
@@ -110,8 +110,9 @@ TEST_F(CScKeySignMsgTest, AccidentalsAreDrawnOnTheirSteps)
         const double centre = GlyphCentreY(glyph, s);
         SignatureCanvas canvas(s);
         const int advance = Advance(canvas);
-        const int width = Key(0, c.staff)->DrawKeySign(canvas.DC(), &score,
-                                                       Bar(0, c.staff)->GetSuperSystemStaff(), false, true);
+        const int width =
+            Key(0, c.staff)
+                ->DrawKeySign(canvas.DC(), &score, Bar(0, c.staff)->GetSuperSystemStaff(), false, true);
         EXPECT_EQ(width, int(c.steps.size()) * advance - Gap());
         for (size_t i = 0; i < c.steps.size(); ++i) {
             const int x1 = SignatureCanvas::kOriginX + int(i) * advance;

@@ -45,7 +45,8 @@ TEST_F(CScTimeSignMsgTest, NewSignatureIsFourFourAndStreamsItsTerms)
     EXPECT_EQ(time.GetStyleFlags(), 1);
     EXPECT_EQ(time.GetTimeText(), CMString("4"));
     EXPECT_EQ(time.GetFraction(), CMFraction(4, 4));
-    EXPECT_EQ(kit::Hex(Properties(&time)), "32 01 00 33 01 00 34 00 34 04 35 04 36 00 00 00 00 37 00 00 00 00");
+    EXPECT_EQ(kit::Hex(Properties(&time)),
+              "32 01 00 33 01 00 34 00 34 04 35 04 36 00 00 00 00 37 00 00 00 00");
     time.SetTimeText(CMString());
     EXPECT_EQ(kit::Hex(Properties(&time)), "32 01 00 34 04 35 04 36 00 00 00 00 37 00 00 00 00");
 
@@ -122,7 +123,8 @@ TEST_F(CScTimeSignMsgTest, EqualityComparesWhatIsShown)
 TEST_F(CScTimeSignMsgTest, GlyphStrings)
 {
     const CScScoreFontCode* t = CScKayFontCode::GetInstance();
-    EXPECT_EQ(CScTimeSignMsg::NumberToGlyphs(t, 12), CMString(QString(t->GetTimeDigit(1)) + t->GetTimeDigit(2)));
+    EXPECT_EQ(CScTimeSignMsg::NumberToGlyphs(t, 12),
+              CMString(QString(t->GetTimeDigit(1)) + t->GetTimeDigit(2)));
     EXPECT_TRUE(CScTimeSignMsg::NumberToGlyphs(t, 0).IsEmpty());
     EXPECT_EQ(CScTimeSignMsg::TextToGlyphs(t, CMString("3+2")),
               CMString(QString(t->GetTimeDigit(3)) + t->GetTimePlus() + t->GetTimeDigit(2)));

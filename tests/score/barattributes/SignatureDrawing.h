@@ -28,7 +28,10 @@ public:
     }
 
     // Pixels with ink in the device columns [x1, x2).
-    int InkInColumns(int x1, int x2) { return kit::InkCount(Finish(), QRect(x1, 0, x2 - x1, image.height())); }
+    int InkInColumns(int x1, int x2)
+    {
+        return kit::InkCount(Finish(), QRect(x1, 0, x2 - x1, image.height()));
+    }
     // The vertical centre of the ink in the device columns [x1, x2), in model units from the bottom line;
     // a large value when there is none.
     double InkCentreY(int x1, int x2)

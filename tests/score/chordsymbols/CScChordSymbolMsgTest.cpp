@@ -13,8 +13,9 @@ TEST(ChordKeysTest, SemitonesOfLettersAndAccidentals)
         char letter;
         char acci;
         int semitone;
-    } cases[] = {{'C', 0, 0}, {'D', 0, 2}, {'E', 0, 4}, {'F', 0, 5}, {'G', 0, 7}, {'A', 0, 9}, {'B', 0, 11},
-                 {'H', 0, 11}, {'X', 0, 0}, {'C', 1, 1}, {'C', 2, 11}, {'B', 1, 0}, {'C', 5, 10}, {'A', 4, 11}};
+    } cases[] = {{'C', 0, 0},  {'D', 0, 2},  {'E', 0, 4},  {'F', 0, 5}, {'G', 0, 7},
+                 {'A', 0, 9},  {'B', 0, 11}, {'H', 0, 11}, {'X', 0, 0}, {'C', 1, 1},
+                 {'C', 2, 11}, {'B', 1, 0},  {'C', 5, 10}, {'A', 4, 11}};
     for (const auto& c : cases)
         EXPECT_EQ(GetKeyCharSemitone(c.letter, c.acci), c.semitone) << c.letter << int(c.acci);
 }
