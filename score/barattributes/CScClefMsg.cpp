@@ -238,6 +238,38 @@ void CScClefMsg::Draw(CMDC* dc, CScScore* score)
     DrawClef(dc, score, staff, color, true);
 }
 
+bool CScClefMsg::IsEndOfBarClef()
+{
+    auto* bar = qobject_cast<CScBar*>(GetSuperObjectOfKind(ScKind::kBar));
+    CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
+    if (!column)
+        return false;
+    CScObject* latest = nullptr;
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        CScObject* note = sub;
+        if (sub->IsKindOf(ScKind::kNoteHead))
+            note = sub->GetSuperObject(); // a head shown here from another staff stands for its chord
+        if (!note || (!note->IsKindOf(ScKind::kStem) && !note->IsKindOf(ScKind::kRest)))
+            continue;
+        if (!latest || note->GetTimePosition() >= latest->GetTimePosition())
+            latest = note;
+    }
+    int time = GetTimePosition();
+    if (GetTimeSliceOffsetX() >= 1)
+        time = std::max(time, column->GetTimeFromPosX(GetPosX(), 0, nullptr));
+    const bool behindNotes =
+        !latest || latest->GetTimePosition() < time ||
+        (latest->GetTimePosition() == time && latest->GetTimeSliceOffsetX() < GetTimeSliceOffsetX());
+    if (!behindNotes)
+        return false;
+    CScScore* score = GetScore();
+    const int margin = score ? score->GetWholeNoteTicks() / 8 : 25;
+    if (time < column->GetMaxVisibleBarDuration() - margin)
+        return GetPosX() + GetBoundRect().right() + column->GetWidthPreview() + 2 * column->GetLineSpace() >
+               column->GetViewWidth();
+    return true;
+}
+
 void CScClefMsg::MoveToX(int x)
 {
     Invalidate();

@@ -50,6 +50,9 @@ public:
     // Draws (or with draw false only measures) the clef at its origin with the staff's line space; answers
     // the width of the main glyph and keeps the drawn rectangle as the cached one.
     int DrawClef(CMDC* dc, CScScore* score, CScStaff* staff, const CMColorRef& color, bool draw);
+    // A courtesy clef at the end of its bar: behind the bar's last chord or rest and, unless it stands within
+    // an eighth of the bar's end, reaching into the bar's right margin.
+    bool IsEndOfBarClef();
     // Moves the clef to an x of its bar and places the bar's heads for the clef now in force.
     void MoveToX(int x);
 

@@ -186,6 +186,30 @@ public:
     int GetNoteClass();
     // Written length in ticks with every tuplet's ratio applied; 0 without a score.
     int GetDurationWithTuplets();
+
+    // ---- durations
+    // The length in ticks: whole-note ticks halved per note type (type 0 twice a whole), the dots' 3/2, 7/4
+    // or 15/8, each tuplet's B/A when asked, and a bar written in another time than its column stretched
+    // to the column. 0 without a score.
+    double GetDurationExact(bool withTuplets);
+    // The same truncated (32-bit: long values do not wrap).
+    int GetDuration(bool withTuplets) { return static_cast<int>(GetDurationExact(withTuplets)); }
+    // How long the note sounds: up to the next note of its voice in the bar, else cut at the end of a regular
+    // bar (at least 1 tick); a grace note its written length.
+    int GetSoundingDuration();
+    // Ticks to the next later chord or rest of the bar, else the sounding length.
+    int GetTimeToNextOnset();
+    // Changes the note value; without force only when the voice has room for a longer value. 1 when changed.
+    int ChangeDuration(unsigned char type, unsigned char dots, bool force);
+    // 0 to 3 dots (recorded); anything else is ignored.
+    void SetDotCount(short dots);
+    // Re-notates the note to a tick length: the note takes the longest value that fits, further notes of the
+    // same kind make up the rest of the length, tied to each other head to head so that the length sounds
+    // once; the time the note no longer covers is filled with untied copies.
+    void SetDurationTicks(int ticks);
+    // The rests that would fill the voice after this note, its last in the bar, up to the next beat (never
+    // past the column's length): their count, their values (type x 16 + dots) appended to out when given.
+    int GetFillRestValues(QByteArray* out);
     bool IsStaffType4() { return IsOnNumberStaff(); }
 
     // Context.

@@ -7,6 +7,7 @@
 
 #include <QList>
 
+class CScKeySignMsg;
 class CScStaff;
 
 // One bar of one staff (kind "BAR "), a sub-object of its staff's bar list: bar i of every staff belongs to
@@ -153,6 +154,15 @@ public:
 
     // View attributes, bar lines, clef, key and time signature and staff-line kind of the other bar.
     void CopyAttributes(CScBar* other);
+
+    // Changes from this bar on (inside the caller's transaction); see BarAttributeChanges.h.
+    void ChangeKeySign(CScKeySignMsg* keyTemplate, bool transposeNotes, char direction, bool transposeChords,
+                       bool soundingKey);
+    void SetBarLineKind(unsigned char kind, bool thisBarOnly);
+    void ChangeClef(int clef, int mode);
+    // The clef in force at the bar's end: the clef object with the largest x, else the bar's clef (drum,
+    // number and tablature staves answer their own clef).
+    unsigned char GetEndClefType();
 
     // Per-voice states of voices 1..8 (0 outside).
     unsigned char GetVoiceInfo(unsigned char voice) const;

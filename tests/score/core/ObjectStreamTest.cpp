@@ -159,9 +159,12 @@ TEST_F(ObjectStreamTest, CompactIndexesAreMappedThroughTheStreamsOwnTable)
     writer.nFlags = CScStreamContext::kCompactKinds;
     CScBar bar(nullptr);
     const QByteArray bytes = WriteObject(bar, &writer);
-    // Index 35, outer length 14, own body length 10 (the key and time signatures' empty nested bodies, tags
-    // 53 and 54), no sub-objects.
-    EXPECT_EQ(kit::Hex(bytes), "23 0E 00 00 00 0A 00 00 00 35 00 00 00 00 36 00 00 00 00");
+    // Index 35, outer length 42, own body length 38: the key and time signatures' nested bodies (tags 53 and
+    // 54), which always carry their terms; no sub-objects.
+    EXPECT_EQ(kit::Hex(bytes), "23 2A 00 00 00 26 00 00 00 "
+                               "35 06 00 00 00 32 00 33 00 34 01 "
+                               "36 16 00 00 00 32 01 00 33 01 00 34 00 34 04 35 04 "
+                               "36 00 00 00 00 37 00 00 00 00");
 
     // A reader whose own registry has another order still finds "BAR " through the writer's table.
     VRObjectClassTable::Unregister(ScKind::kBook);

@@ -1,0 +1,61 @@
+#include "../structure/StructureFixture.h"
+
+#include "score/chordsymbols/CScChordSymbolMsg.h"
+
+namespace {
+
+using CScChordSymbolMsgTest = StructureTest;
+
+TEST(ChordKeysTest, SemitonesOfLettersAndAccidentals)
+{
+    const struct
+    {
+        char letter;
+        char acci;
+        int semitone;
+    } cases[] = {{'C', 0, 0},  {'D', 0, 2},  {'E', 0, 4},  {'F', 0, 5}, {'G', 0, 7},
+                 {'A', 0, 9},  {'B', 0, 11}, {'H', 0, 11}, {'X', 0, 0}, {'C', 1, 1},
+                 {'C', 2, 11}, {'B', 1, 0},  {'C', 5, 10}, {'A', 4, 11}};
+    for (const auto& c : cases)
+        EXPECT_EQ(GetKeyCharSemitone(c.letter, c.acci), c.semitone) << c.letter << int(c.acci);
+}
+
+TEST(ChordKeysTest, SpellingBySharpsOrFlats)
+{
+    const char* sharps[12] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
+    const char* flats[12] = {"C", "Db", "D", "Eb", "E", "F", "Gb", "G", "Ab", "A", "Bb", "B"};
+    for (int i = 0; i < 12; ++i) {
+        for (unsigned char kind : {1, 2, 0}) {
+            char letter = 0;
+            char acci = 0;
+            SpellSemitone(i, &letter, &acci, kind);
+            std::string spelled(1, letter);
+            if (acci)
+                spelled += acci == 1 ? "#" : "b";
+            EXPECT_EQ(spelled, kind == 1 ? sharps[i] : flats[i]) << i << " kind " << int(kind);
+        }
+    }
+}
+
+TEST_F(CScChordSymbolMsgTest, RootsRoundTripAndDamagedLettersAreRefused)
+{
+    CScChordSymbolMsg symbol(nullptr);
+    symbol.SetRootKeyChar('B');
+    symbol.SetRootAcci(2);
+    symbol.SetBaseKeyChar('F');
+    StreamContextHolder context(false);
+    QByteArray bytes = WriteObjectBytes(&symbol, context.Get());
+    CScObject* back = ReadObjectBytes(bytes, nullptr, context.Get());
+    auto* read = qobject_cast<CScChordSymbolMsg*>(back);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetRootKeyChar(), 'B');
+    EXPECT_EQ(read->GetRootAcci(), 2);
+    EXPECT_EQ(read->GetBaseKeyChar(), 'F');
+    EXPECT_EQ(read->GetBaseAcci(), 0);
+    delete back;
+
+    bytes.replace(bytes.indexOf("\x32\x42"), 2, QByteArray("\x32\x5A", 2)); // root letter 'Z'
+    EXPECT_EQ(ReadObjectBytes(bytes, nullptr, context.Get()), nullptr);
+}
+
+} // namespace

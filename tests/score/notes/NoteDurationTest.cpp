@@ -1,0 +1,178 @@
+#include "NotesFixture.h"
+
+#include "score/barattributes/CScTimeSignMsg.h"
+#include "score/connectors/CScTie.h"
+#include "score/connectors/CScTuplet.h"
+#include "score/core/CScActionManager.h"
+#include "score/settings/CScScoreHeadPlay.h"
+#include "score/spacing/CScGuideBar.h"
+
+namespace {
+
+class NoteDurationTest : public NotesTest
+{
+protected:
+    CScTuplet* Triplet(CScBaseNote* note)
+    {
+        auto* tuplet = qobject_cast<CScTuplet*>(note->GetPart()->CreateMultiNodeObject(ScKind::kTuplet));
+        tuplet->SetKind(3, 2);
+        tuplet->SetFirstNote(note);
+        tuplet->SetLastNote(note);
+        note->AddTuplet(tuplet);
+        return tuplet;
+    }
+    QVector<CScBaseNote*> Notes(CScBar* bar)
+    {
+        QVector<CScBaseNote*> notes;
+        for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            if (auto* note = qobject_cast<CScBaseNote*>(sub); note && !note->IsDeleted())
+                notes.append(note);
+        }
+        return notes;
+    }
+    static bool Tied(CScStem* a, CScStem* b)
+    {
+        CScTie* tie = a->GetFirstNoteHead()->GetTieStartingHere();
+        return tie && b->GetFirstNoteHead()->GetTieEndingHere() == tie;
+    }
+};
+
+TEST_F(NoteDurationTest, LengthsOfTypesDotsAndTuplets)
+{
+    struct Case
+    {
+        unsigned char type;
+        unsigned char dots;
+        int tuplets;
+        int ticks;
+    };
+    const Case cases[] = {{3, 0, 0, 480}, {4, 0, 0, 240}, {0, 0, 0, 3840}, {1, 0, 0, 1920},
+                          {3, 1, 0, 720}, {3, 2, 0, 840}, {3, 3, 0, 900},  {3, 0, 1, 320},
+                          {3, 0, 2, 213}, {7, 0, 0, 30},  {9, 0, 0, 7}};
+    for (const Case& c : cases) {
+        CScStem* chord = AddChord(Bar(0), 0, c.type, {35}, c.dots);
+        for (int i = 0; i < c.tuplets; ++i)
+            Triplet(chord);
+        EXPECT_EQ(chord->GetDuration(true), c.ticks)
+            << int(c.type) << "." << int(c.dots) << " x" << c.tuplets;
+        if (c.tuplets)
+            EXPECT_GT(chord->GetDuration(false), c.ticks);
+        chord->Delete(false);
+    }
+}
+
+TEST_F(NoteDurationTest, ABarWrittenInAnotherTimeIsStretchedToItsColumn)
+{
+    CScGuideBar* column = Bar(0)->GetSuperGuideBar();
+    column->SetBarTime(CMFraction(3, 4), false);
+    auto* time = qobject_cast<CScTimeSignMsg*>(Bar(0)->GetTimeSign());
+    CScStem* quarter = AddChord(Bar(0), 0, 3, {35});
+    time->SetTimeUp(2);
+    EXPECT_EQ(quarter->GetDuration(true), 720);
+    time->SetTimeUp(6);
+    time->SetTimeDn(8); // 6/8 is the same length as 3/4
+    EXPECT_EQ(quarter->GetDuration(true), 480);
+}
+
+TEST_F(NoteDurationTest, DotCountsOutsideZeroToThreeAreIgnored)
+{
+    CScStem* chord = AddChord(Bar(0), 0, 3, {35}, 1);
+    chord->SetDotCount(4);
+    chord->SetDotCount(-1);
+    EXPECT_EQ(chord->GetDotCount(), 1);
+    chord->SetDotCount(2);
+    EXPECT_EQ(chord->GetDotCount(), 2);
+}
+
+TEST_F(NoteDurationTest, RoomCheckCountsLengthsExactlyAtAnyTickRate)
+{
+    score.GetHeadPlay()->SetQuarterDeltaTime(500);        // a whole note of 2000 ticks, not a multiple of 128
+    AddChord(Bar(0), 0, 2, {35}, 1);                      // 1500
+    CScStem* sixteenth = AddChord(Bar(0), 1500, 5, {35}); // 125
+    AddChord(Bar(0), 1625, 8, {35});                      // 15: 360 ticks left in the voice
+    // A quarter needs 500, 375 more than the sixteenth: no room. (Counted as 480 it would seem to fit.)
+    EXPECT_EQ(sixteenth->ChangeDuration(3, 0, false), 0);
+    EXPECT_EQ(sixteenth->GetNoteType(), 5);
+    // A dotted eighth needs 375, 250 more: it fits.
+    EXPECT_EQ(sixteenth->ChangeDuration(4, 1, false), 1);
+    EXPECT_EQ(sixteenth->GetDuration(true), 375);
+    // Forced, the check is skipped; the same value again changes nothing.
+    EXPECT_EQ(sixteenth->ChangeDuration(1, 0, true), 1);
+    EXPECT_EQ(sixteenth->ChangeDuration(1, 0, false), 0);
+}
+
+TEST_F(NoteDurationTest, SoundingLengthAndFillRests)
+{
+    CScStem* first = AddChord(Bar(0), 0, 3, {35});
+    CScStem* eighth = AddChord(Bar(0), 480, 4, {35});
+    EXPECT_EQ(first->GetSoundingDuration(), 480);
+    EXPECT_EQ(first->GetTimeToNextOnset(), 480);
+    // The eighth ends off the beat: one eighth rest fills the voice up to the next beat.
+    QByteArray values;
+    EXPECT_EQ(eighth->GetFillRestValues(&values), 1);
+    EXPECT_EQ(values, QByteArray(1, char(0x40)));
+    EXPECT_EQ(first->GetFillRestValues(nullptr), 0); // not the last of its voice
+    // A note ending on a beat has none.
+    CScStem* quarter = AddChord(Bar(1), 0, 3, {35});
+    EXPECT_EQ(quarter->GetFillRestValues(nullptr), 0);
+    // The last note of a voice that starts one tick before the end of a regular bar sounds one tick.
+    CScStem* late = AddChord(Bar(2), 1919, 3, {35});
+    EXPECT_EQ(late->GetSoundingDuration(), 1);
+}
+
+class NoteDurationModesTest : public NoteDurationTest, public ::testing::WithParamInterface<int>
+{
+protected:
+    void SetUp() override
+    {
+        NoteDurationTest::SetUp();
+        ApplicationMode::Set(GetParam());
+    }
+};
+
+// 600 ticks from a half note: a quarter and a sixteenth tied head to head (one sound), and a dotted eighth
+// filling the 360 ticks the note gave up.
+TEST_P(NoteDurationModesTest, SetDurationTicksTiesThePiecesOfTheNewLength)
+{
+    CScStem* half = AddChord(Bar(0), 0, 2, {37});
+    CScActionManager* manager = score.GetActionManager();
+    manager->StartAction(CMString("Length"), true);
+    half->SetDurationTicks(600);
+    manager->EndAction();
+
+    const QVector<CScBaseNote*> notes = Notes(Bar(0));
+    ASSERT_EQ(notes.size(), 3);
+    struct Expected
+    {
+        int time;
+        unsigned char type;
+        unsigned char dots;
+    };
+    const Expected expected[3] = {{0, 3, 0}, {480, 5, 0}, {600, 4, 1}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(notes[i]->GetTimePosition(), expected[i].time) << i;
+        EXPECT_EQ(notes[i]->GetNoteType(), expected[i].type) << i;
+        EXPECT_EQ(notes[i]->GetDotCount(), expected[i].dots) << i;
+    }
+    EXPECT_EQ(notes[0], half);
+    auto* a = qobject_cast<CScStem*>(notes[0]);
+    auto* b = qobject_cast<CScStem*>(notes[1]);
+    auto* c = qobject_cast<CScStem*>(notes[2]);
+    ASSERT_TRUE(a && b && c);
+    EXPECT_EQ(b->GetFirstNoteHead()->GetMIDIKey(), 64);
+    EXPECT_TRUE(Tied(a, b));
+    EXPECT_FALSE(Tied(b, c));
+
+    manager->Undo();
+    EXPECT_EQ(Notes(Bar(0)).size(), 1);
+    EXPECT_EQ(half->GetNoteType(), 2);
+    EXPECT_EQ(half->GetFirstNoteHead()->GetTieStartingHere(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, NoteDurationModesTest,
+                         ::testing::Values(int(ApplicationMode::kNotation), int(ApplicationMode::kScan)),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param == ApplicationMode::kNotation ? "Notation" : "Scan";
+                         });
+
+} // namespace
