@@ -1,3 +1,7 @@
+#include "recognition/engine/linking/ConflictResolution.h"
+#include "recognition/engine/result/BarContents.h"
+#include "recognition/engine/result/SystemBars.h"
+#include "recognition/engine/special/BarChecks.h"
 #include "recognition/engine/core/EngineTables.h"
 
 #include "platform/imaging/CxImage.h"
@@ -72,6 +76,10 @@ void ReleaseEngineBuffers()
 {
     ResetOcrMusicData();
     ResetChordWork();
+    ResetBarContents();
+    FreeSystemBarBuffers();
+    FreeBarRects();
+    ResetConflicts();
     // The link graph names objects of the tables below, so it goes first; the registry indexes
     // them, so it goes with them.
     FreeDistinctAll();
