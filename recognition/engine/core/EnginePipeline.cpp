@@ -19,6 +19,7 @@
 #include "recognition/engine/linking/ConflictResolution.h"
 #include "recognition/engine/linking/FinalCleanup.h"
 #include "recognition/engine/linking/ObjectLinking.h"
+#include "recognition/engine/linking/SymbolLinking.h"
 #include "recognition/engine/result/SystemBars.h"
 #include "recognition/engine/special/BarChecks.h"
 #include "recognition/engine/registry/BarInfoRegistration.h"
@@ -302,6 +303,8 @@ const char* RunStages()
     RestorePageBitmap();
     if (CheckProgressStop(94))
         return kEngineUserStop;
+    LinkFoundSymbolsToObjects();
+    GroupKeySignatures();
     if (CheckProgressStop(95))
         return kEngineUserStop;
     ResolveConflicts(1);

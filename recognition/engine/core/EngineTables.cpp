@@ -1,4 +1,5 @@
 #include "recognition/engine/linking/ConflictResolution.h"
+#include "recognition/engine/linking/SymbolLinking.h"
 #include "recognition/engine/result/BarContents.h"
 #include "recognition/engine/result/SystemBars.h"
 #include "recognition/engine/special/BarChecks.h"
@@ -80,6 +81,7 @@ void ReleaseEngineBuffers()
     FreeSystemBarBuffers();
     FreeBarRects();
     ResetConflicts();
+    FreeKeyAccidentals();
     // The link graph names objects of the tables below, so it goes first; the registry indexes
     // them, so it goes with them.
     FreeDistinctAll();
