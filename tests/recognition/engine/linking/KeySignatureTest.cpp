@@ -3,6 +3,8 @@
 #include "recognition/engine/AnalysisPage.h"
 
 #include "recognition/engine/ResultTree.h"
+#include "recognition/engine/heads/NoteHeads.h"
+#include "recognition/engine/lines/ColumnBars.h"
 #include "recognition/engine/linking/ConflictResolution.h"
 #include "recognition/engine/linking/SymbolLinking.h"
 #include "recognition/engine/registry/EngineObjectIds.h"
@@ -108,6 +110,53 @@ TEST_F(KeySignatures, SharpsJoinOnlyInTheirPattern)
             nSignatures += !IsFoundSymbolDeleted(i) && IsKeySig(GetFoundSymbolKind(i)) ? 1 : 0;
         EXPECT_EQ(nSignatures, c.nSignatures) << c.nFirstStep << " " << c.nSecondStep << " " << c.nSecondKind;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(KeySignatures, AnAccidentalADotAndAStaccatoReachTheirChord)
+{
+    int nRow = RowOfStep(0, 0);
+    NoteHead head{};
+    head.nLeft = 300;
+    head.nRight = 324;
+    head.nRow = nRow;
+    head.nStep = 0;
+    int h = AppendNoteHead(head);
+    RegisterObjectPoint(4, h, nRow, 300);
+    RegisterObjectPoint(5, h, nRow, 324);
+    AddDistinctObject(2, h);
+    ASSERT_EQ(EngineAlloc(&gColBars.pstColBar, 4 * static_cast<int>(sizeof(ColBar))), 1);
+    gColBars.nColBarRoom = 4;
+    gColBars.nColBarNumTmp_2 = 1;
+    gColBars.pstColBar[0] = {nRow - 70, 322, nRow, 322, 2048, 0, 0};
+    RegisterObjectPoint(6, 0, nRow - 70, 322);
+    RegisterObjectPoint(7, 0, nRow, 322);
+    AddDistinctObject(1, 0);
+    LinkObjects(2, h, 6, 1, 0, 10, 100);
+
+    AddSymbol(275, nRow, 12, 15, 46);     // a sharp before the head
+    AddSymbol(330, nRow - 4, 7, 3, 48);   // a dot after it, in the space above
+    AddSymbol(309, nRow + 20, 7, 3, 49);  // a staccato dot below it
+    LinkFoundSymbolsToObjects();
+
+    InitOcrMusicData("");
+    AddOcrMusicPage("");
+    FormatScoreSystems();
+    const SEMStaff* pStaff = GetOcrStaff(0, 0);
+    ASSERT_GE(pStaff->nBarCount, 1);
+    const SEMChord* pChord = nullptr;
+    for (int m = 0; m < pStaff->pBars[0].nMsgCount; ++m) {
+        if (pStaff->pBars[0].pMsgs[m].nType == kMsgChord)
+            pChord = &pStaff->pBars[0].pMsgs[m].payload.chord;
+    }
+    ASSERT_NE(pChord, nullptr);
+    ASSERT_EQ(pChord->nNoteCount, 1);
+    EXPECT_EQ(pChord->notes[0].nAccid, 1);
+    EXPECT_EQ(pChord->nDotCount, 1);
+    EXPECT_EQ(pChord->bStaccato, 1);
 }
 
 } // namespace
