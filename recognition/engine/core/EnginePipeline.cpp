@@ -22,6 +22,9 @@
 #include "recognition/engine/linking/SymbolLinking.h"
 #include "recognition/engine/result/SystemBars.h"
 #include "recognition/engine/special/BarChecks.h"
+#include "recognition/engine/symbols/ObjectWhitening.h"
+#include "recognition/engine/symbols/OtherSymbols.h"
+#include "recognition/engine/symbols/SymbolGrouping.h"
 #include "recognition/engine/registry/BarInfoRegistration.h"
 #include "recognition/engine/registry/ObjectRegistry.h"
 #include "recognition/engine/special/GapClosing.h"
@@ -295,12 +298,19 @@ const char* RunStages()
     SavePageBitmap();
     if (WhitenSymbolPoints() != 0)
         return kEngineUserStop;
-    // Whitening of objects and the other symbols (83 to 97) follow here as they are built.
-    for (int n : {83, 89}) {
-        if (CheckProgressStop(n))
-            return kEngineUserStop;
-    }
+    // Stages 83 to 93: certain objects leave the page, uncertain ones and the remaining ink are
+    // cut into pieces, grouped and read as other symbols on the restored page.
+    if (CheckProgressStop(83))
+        return kEngineUserStop;
+    if (WhitenObjectPoints() != 0)
+        return kEngineUserStop;
+    if (CheckProgressStop(89))
+        return kEngineUserStop;
+    if (ExtractOtherSymbolRects() != 0)
+        return kEngineUserStop;
     RestorePageBitmap();
+    if (FindOtherSymbols() != 0)
+        return kEngineUserStop;
     if (CheckProgressStop(94))
         return kEngineUserStop;
     LinkFoundSymbolsToObjects();

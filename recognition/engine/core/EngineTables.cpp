@@ -3,6 +3,9 @@
 #include "recognition/engine/result/BarContents.h"
 #include "recognition/engine/result/SystemBars.h"
 #include "recognition/engine/special/BarChecks.h"
+#include "recognition/engine/symbols/ObjectWhitening.h"
+#include "recognition/engine/symbols/OtherSymbols.h"
+#include "recognition/engine/symbols/SymbolGrouping.h"
 #include "recognition/engine/core/EngineTables.h"
 
 #include "platform/imaging/CxImage.h"
@@ -82,6 +85,9 @@ void ReleaseEngineBuffers()
     FreeBarRects();
     ResetConflicts();
     FreeKeyAccidentals();
+    FreeStemHeadPairs();
+    FreeOtherSymbols();
+    FreeSymbolGrouping();
     // The link graph names objects of the tables below, so it goes first; the registry indexes
     // them, so it goes with them.
     FreeDistinctAll();
