@@ -98,7 +98,8 @@ void BM_Engine_A4_300dpi_CorpusPage(benchmark::State& state)
     ModelWriter().Build(&model);
     SetOcrModelData(model.data(), static_cast<int>(model.size()));
     gStageClock = StageClock();
-    gpfnOcrProgress.store(TimeStage);
+    RecognizePageRequest request;
+    request.pfnProgress = TimeStage;
     int bOk = 0;
     int nBars = 0;
     for (auto _ : state) {
@@ -106,7 +107,7 @@ void BM_Engine_A4_300dpi_CorpusPage(benchmark::State& state)
         auto pPage = std::make_unique<CxImage>(page);
         state.ResumeTiming();
         gStageClock.nLast = -1;
-        RecognizePageResult result = RecognizePage(std::move(pPage));
+        RecognizePageResult result = RecognizePage(std::move(pPage), request);
         TimeStage(101); // the reset after stage 100 is charged to it
         bOk = result.status == RecognizeStatus::Ok;
         nBars = 0;
@@ -118,7 +119,6 @@ void BM_Engine_A4_300dpi_CorpusPage(benchmark::State& state)
         }
         benchmark::DoNotOptimize(result);
     }
-    gpfnOcrProgress.store(nullptr);
     for (const StageGroup& group : kGroups) {
         double d = 0;
         for (int n = group.nFirst; n <= group.nLast; ++n)
