@@ -37,7 +37,8 @@ int TimeStage(int n)
 {
     Clock::time_point now = Clock::now();
     if (gStageClock.nLast >= 0 && gStageClock.nLast <= 100)
-        gStageClock.adMs[gStageClock.nLast] += std::chrono::duration<double, std::milli>(now - gStageClock.last).count();
+        gStageClock.adMs[gStageClock.nLast] +=
+            std::chrono::duration<double, std::milli>(now - gStageClock.last).count();
     gStageClock.nLast = n;
     gStageClock.last = now;
     return 0;
@@ -80,9 +81,9 @@ struct StageGroup
     int nLast;
 };
 const StageGroup kGroups[] = {
-    {"s00_24_staves_ms", 0, 24},     {"s25_31_ledgers_bars_ms", 25, 31}, {"s32_41_heads_ms", 32, 41},
-    {"s42_54_texts_ms", 42, 54},     {"s55_69_stems_beams_ms", 55, 69}, {"s70_73_curves_ms", 70, 73},
-    {"s74_79_linking_ms", 74, 79},   {"s80_93_whitening_ms", 80, 93},   {"s94_97_cleanup_ms", 94, 97},
+    {"s00_24_staves_ms", 0, 24},         {"s25_31_ledgers_bars_ms", 25, 31}, {"s32_41_heads_ms", 32, 41},
+    {"s42_54_texts_ms", 42, 54},         {"s55_69_stems_beams_ms", 55, 69},  {"s70_73_curves_ms", 70, 73},
+    {"s74_79_linking_ms", 74, 79},       {"s80_93_whitening_ms", 80, 93},    {"s94_97_cleanup_ms", 94, 97},
     {"s98_100_bars_result_ms", 98, 100},
 };
 

@@ -20,13 +20,12 @@
 #include "recognition/engine/linking/FinalCleanup.h"
 #include "recognition/engine/linking/ObjectLinking.h"
 #include "recognition/engine/linking/SymbolLinking.h"
-#include "recognition/engine/result/SystemBars.h"
-#include "recognition/engine/special/BarChecks.h"
-#include "recognition/engine/symbols/ObjectWhitening.h"
-#include "recognition/engine/symbols/OtherSymbols.h"
-#include "recognition/engine/symbols/SymbolGrouping.h"
 #include "recognition/engine/registry/BarInfoRegistration.h"
 #include "recognition/engine/registry/ObjectRegistry.h"
+#include "recognition/engine/result/FinalResultPasses.h"
+#include "recognition/engine/result/SystemBars.h"
+#include "recognition/engine/special/ArpeggioList.h"
+#include "recognition/engine/special/BarChecks.h"
 #include "recognition/engine/special/GapClosing.h"
 #include "recognition/engine/special/SymbolStages.h"
 #include "recognition/engine/staff/BarLines.h"
@@ -40,7 +39,9 @@
 #include "recognition/engine/staff/StaffLineRemoval.h"
 #include "recognition/engine/staff/StaffStructures.h"
 #include "recognition/engine/staff/StaffTable.h"
-#include "recognition/engine/result/FinalResultPasses.h"
+#include "recognition/engine/symbols/ObjectWhitening.h"
+#include "recognition/engine/symbols/OtherSymbols.h"
+#include "recognition/engine/symbols/SymbolGrouping.h"
 #include "recognition/engine/text/ChordTexts.h"
 #include "recognition/engine/text/TextAreas.h"
 #include "recognition/engine/text/TextReadAsNotes.h"
@@ -309,6 +310,7 @@ const char* RunStages()
     if (ExtractOtherSymbolRects() != 0)
         return kEngineUserStop;
     RestorePageBitmap();
+    PrepareArpeggioList();
     if (FindOtherSymbols() != 0)
         return kEngineUserStop;
     if (CheckProgressStop(94))

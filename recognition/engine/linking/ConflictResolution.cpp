@@ -62,7 +62,7 @@ void BarEnds(int nBar, int* pnTopColumn, int* pnTopRow, int* pnBottomColumn, int
     GetColBarBottom(nBar, pnBottomColumn, pnBottomRow);
 }
 
-}
+} // namespace
 
 bool IsPairAcross(int nBar, int nHeadA, int nHeadB)
 {
@@ -280,7 +280,8 @@ bool KeepNode(int nNode)
                HasPositiveLinkOfType(nNode, IsRepeatDots, kAnyRole);
     default:
         if (IsNoteMark(nType))
-            return HasPositiveLinkOfType(nNode, IsHead, kAnyRole) || HasPositiveLinkOfType(nNode, IsBar, kAnyRole);
+            return HasPositiveLinkOfType(nNode, IsHead, kAnyRole) ||
+                   HasPositiveLinkOfType(nNode, IsBar, kAnyRole);
         return true;
     }
 }
@@ -362,7 +363,8 @@ void CollectBarConflicts(int nNode, void*)
     for (int i = 0; i < n; ++i) {
         int nRow = GetNoteRow(list[i].nHead);
         for (int k = 0; k < nBeams; ++k) {
-            if (std::abs(BeamRowAtColumn(anBeams[k], nMean) - nRow) < ScaleByNearestStaffSpace(nRow, nMean, 125))
+            if (std::abs(BeamRowAtColumn(anBeams[k], nMean) - nRow) <
+                ScaleByNearestStaffSpace(nRow, nMean, 125))
                 AddConflict(FindDistinctObject(2, list[i].nHead), FindDistinctObject(3, anBeams[k]));
         }
     }

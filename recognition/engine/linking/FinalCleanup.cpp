@@ -33,7 +33,8 @@ void Append(NodeList* pList, int nIndex)
 {
     if (pList->nCount >= pList->nMax) {
         if (!pList->pnNodes)
-            EngineAllocOrThrowRaw(reinterpret_cast<void**>(&pList->pnNodes), 256 * static_cast<int>(sizeof(int)));
+            EngineAllocOrThrowRaw(reinterpret_cast<void**>(&pList->pnNodes),
+                                  256 * static_cast<int>(sizeof(int)));
         else
             EngineResizeOrThrowRaw(reinterpret_cast<void**>(&pList->pnNodes), pList->nMax, pList->nMax + 256,
                                    sizeof(int));

@@ -152,7 +152,8 @@ int StemEndRelation(int nTopRow, int nBottomRow, int nRow, int nStaff)
     return 3;
 }
 
-int CrossesBarAtRow(int nRow, int nFirstColumn, int nLastColumn, const EnginePoint& top, const EnginePoint& bottom)
+int CrossesBarAtRow(int nRow, int nFirstColumn, int nLastColumn, const EnginePoint& top,
+                    const EnginePoint& bottom)
 {
     if (nRow < top.y || nRow > bottom.y)
         return 0;
@@ -290,7 +291,8 @@ LinkVerdict JudgeLedgerPair(int nLedgerA, int nLedgerB)
         return kNoLink;
     if (!((a.nStep <= 0 && b.nStep <= 0) || (a.nStep >= 0 && b.nStep >= 0)))
         return kNoLink;
-    if (GetLedgerLeft(nLedgerA) > GetLedgerRight(nLedgerB) || GetLedgerLeft(nLedgerB) > GetLedgerRight(nLedgerA))
+    if (GetLedgerLeft(nLedgerA) > GetLedgerRight(nLedgerB) ||
+        GetLedgerLeft(nLedgerB) > GetLedgerRight(nLedgerA))
         return kNoLink;
     if (std::abs(a.nStep - b.nStep) != 2)
         return kNoLink;
@@ -322,7 +324,8 @@ LinkVerdict JudgeDotNote(int nDot, int nHead)
     int nHeadRight = GetNoteRight(nHead);
     if (d.CentreColumn() < nHeadRight)
         return kNoLink;
-    int c = GaussPairCost(GetNoteRow(nHead) - d.CentreRow(), S(80), S(70) + nHeadRight - d.CentreColumn(), S(200));
+    int c = GaussPairCost(GetNoteRow(nHead) - d.CentreRow(), S(80), S(70) + nHeadRight - d.CentreColumn(),
+                          S(200));
     return c <= 1024 ? Verdict(11, 11, c) : kNoLink;
 }
 
@@ -365,8 +368,8 @@ LinkVerdict JudgeMarkNote(int nMark, int nHead)
         nCost = GaussPairCost(v, T(100), e, T(40));
         break;
     case 51:
-        nCost = MinInt(GaussPairCost(v, T(100), e, T(40)),
-                       MinInt(GaussPairCost(nAbove, T(150), e, T(40)), GaussPairCost(nBelow, T(150), e, T(40))));
+        nCost = MinInt(GaussPairCost(v, T(100), e, T(40)), MinInt(GaussPairCost(nAbove, T(150), e, T(40)),
+                                                                  GaussPairCost(nBelow, T(150), e, T(40))));
         break;
     case 52:
         nCost = MinInt(GaussPairCost(v, T(200), e, T(40)), GaussPairCost(nAbove, T(150), e, T(40)));

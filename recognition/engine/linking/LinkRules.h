@@ -36,7 +36,8 @@ int FlagBarCost(int nRow, int nColumn, int nBar);
 int BarLineOffset(int nRow, int nColumn, int nBar);
 // 1 at the top end, 3 at the bottom end, 11 in between (one staff space of nStaff from an end).
 int StemEndRelation(int nTopRow, int nBottomRow, int nRow, int nStaff);
-int CrossesBarAtRow(int nRow, int nFirstColumn, int nLastColumn, const EnginePoint& top, const EnginePoint& bottom);
+int CrossesBarAtRow(int nRow, int nFirstColumn, int nLastColumn, const EnginePoint& top,
+                    const EnginePoint& bottom);
 
 // The staff and step of a found symbol's anchor row at its centre column; (-1, 10, 0) off staff.
 struct SymbolStaffPos

@@ -149,7 +149,8 @@ void ConflictsOfBeam(int a)
     }
     EngineFree(&pnList);
     int t = FixToInt(beam.nThickness / 2);
-    n = Query(4, beam.x1 - S(250) - 1, nTop - t - S(80) - 1, beam.x2 + S(50) + 1, nBottom + t + S(80) + 1, &pnList);
+    n = Query(4, beam.x1 - S(250) - 1, nTop - t - S(80) - 1, beam.x2 + S(50) + 1, nBottom + t + S(80) + 1,
+              &pnList);
     for (int i = 0; i < n; ++i) {
         if (HeadOnBeam(pnList[i], a))
             LinkPlain(3, a, 2, pnList[i]);
@@ -163,7 +164,8 @@ void ConflictsOfCurve(int c)
     GetCurveStart(c, &x1, &y1);
     GetCurveEnd(c, &x2, &y2);
     int* pnList = nullptr;
-    int n = Query(4, x1 - S(250) - 1, MinInt(y1, y2) - S(200), x2 + S(50) + 1, MaxInt(y1, y2) + S(200), &pnList);
+    int n =
+        Query(4, x1 - S(250) - 1, MinInt(y1, y2) - S(200), x2 + S(50) + 1, MaxInt(y1, y2) + S(200), &pnList);
     for (int i = 0; i < n; ++i) {
         if (CurveInHead(pnList[i], c))
             LinkPlain(5, c, 2, pnList[i]);
@@ -390,7 +392,8 @@ bool BeamsClose(int a, int b)
     if (g > h)
         return false;
     int t = FixToInt((A.nThickness + B.nThickness) / 2);
-    LowerTo(&t, ScaleByNearestStaffSpace((A.y1 + A.y2 + B.y1 + B.y2) / 4, (A.x1 + A.x2 + B.x1 + B.x2) / 4, 50));
+    LowerTo(&t,
+            ScaleByNearestStaffSpace((A.y1 + A.y2 + B.y1 + B.y2) / 4, (A.x1 + A.x2 + B.x1 + B.x2) / 4, 50));
     if (std::abs(BeamRowAt(A, g) - BeamRowAt(B, g)) < t)
         return true;
     return std::abs(BeamRowAt(A, h) - BeamRowAt(B, h)) < t;

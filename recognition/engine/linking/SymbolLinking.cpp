@@ -3,9 +3,9 @@
 #include "recognition/engine/core/EngineChecks.h"
 #include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/core/EngineNumeric.h"
-#include "recognition/engine/links/LinkPool.h"
 #include "recognition/engine/linking/LinkRules.h"
 #include "recognition/engine/linking/ObjectLinking.h"
+#include "recognition/engine/links/LinkPool.h"
 #include "recognition/engine/registry/EngineObjectIds.h"
 #include "recognition/engine/registry/FoundSymbols.h"
 #include "recognition/engine/registry/ObjectRegistry.h"
@@ -262,9 +262,11 @@ void LinkFlags()
         int f = pnList[k];
         Box b = SymbolBox(f);
         if (IsFlagUp(b.nKind))
-            JudgeKindInRect(6, b.l - S(100), b.t - S(200), b.l + S(100), b.t + S(200), b.nKind, f, JudgeFlagStem);
+            JudgeKindInRect(6, b.l - S(100), b.t - S(200), b.l + S(100), b.t + S(200), b.nKind, f,
+                            JudgeFlagStem);
         else
-            JudgeKindInRect(7, b.l - S(100), b.b - S(200), b.l + S(100), b.b + S(200), b.nKind, f, JudgeFlagStem);
+            JudgeKindInRect(7, b.l - S(100), b.b - S(200), b.l + S(100), b.b + S(200), b.nKind, f,
+                            JudgeFlagStem);
     }
     EngineFree(&pnList);
 }

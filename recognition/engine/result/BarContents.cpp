@@ -176,7 +176,8 @@ void AttachAccidentals()
         int h = FindBestLinked(nKind, a, 2, kAnyRole);
         if (h >= 0) {
             FoundSymbolRect r = GetFoundSymbolRect(a);
-            AddNoteAccidental(h, AccidentalCode(nKind), static_cast<int>(r.nLeft + r.nRight) / 2 - GetNoteLeft(h));
+            AddNoteAccidental(h, AccidentalCode(nKind),
+                              static_cast<int>(r.nLeft + r.nRight) / 2 - GetNoteLeft(h));
         }
     }
     EngineFree(&pnList);
@@ -445,7 +446,7 @@ void FillBar(int i, int j, int x1, int x2)
     area.right = x2;
     area.top = s > 0 ? GetStaffLineY(s - 1, 4, mid) + S(50) : MaxInt(0, GetStaffLineY(s, 0, mid) - S(1000));
     area.bottom = s < GetStaffCount() - 1 ? GetStaffLineY(s + 1, 0, mid) - S(50)
-                                           : MinInt(GetPageHeight(), GetStaffLineY(s, 0, mid) + S(1000));
+                                          : MinInt(GetPageHeight(), GetStaffLineY(s, 0, mid) + S(1000));
     RecordBarArea(i, j, area);
     gChordWork.nBarHeadNum = 0;
     gBarContents.nBarStemNum = 0;

@@ -333,9 +333,9 @@ void FindSystemBars(int i, const int* pnBarInfos, int nBarInfos)
             nKind = 7;
         nPrev = c;
         gSystemBars.pstBarGroup[k] = copy;
-        gSystemBars.pstSystemBarline[k] =
-            BarlineRecord{nKind, -1, c + GetStaffLeft(nReferenceStaff), c - nMeanWidth / 2,
-                          c - nMeanWidth / 2 + nMeanWidth, 0, 0};
+        gSystemBars.pstSystemBarline[k] = BarlineRecord{
+            nKind, -1, c + GetStaffLeft(nReferenceStaff), c - nMeanWidth / 2, c - nMeanWidth / 2 + nMeanWidth,
+            0,     0};
         k += 1;
     }
     gSystemBars.nSystemBarlineNum = k;

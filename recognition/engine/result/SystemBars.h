@@ -14,7 +14,7 @@ constexpr int kSystemStaffMax = 50;
 
 struct BarlineGroup
 {
-    int nLines; // 1 .. 4
+    int nLines;       // 1 .. 4
     int anLine[4][2]; // (column, thick flag), left to right
 };
 

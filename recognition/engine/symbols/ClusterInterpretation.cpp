@@ -132,14 +132,15 @@ void DeleteCutObject(int nMember)
     DeleteDistinctObject(p.nKind, p.nSeq, true);
 }
 
-void AddNeighbours(int nRegKind, int nType, const EngineRect& area, const EngineRect& u, int64_t* pnIds, int* pnCount)
+void AddNeighbours(int nRegKind, int nType, const EngineRect& area, const EngineRect& u, int64_t* pnIds,
+                   int* pnCount)
 {
     tagRECT rect{area.left, area.top, area.right, area.bottom};
     int* pnList = nullptr;
     int n = FindObjectsInRect(nRegKind, &rect, &pnList);
     for (int k = 0; k < n && *pnCount < kMaxNeighbours; ++k) {
-        int64_t nCounts = CountObjectOnMask(nType, pnList[k], gSymbolGrouping.pbOtherSymbolMask, u.left, u.top, u.right,
-                                            u.bottom);
+        int64_t nCounts = CountObjectOnMask(nType, pnList[k], gSymbolGrouping.pbOtherSymbolMask, u.left,
+                                            u.top, u.right, u.bottom);
         int nTotal = static_cast<int>(nCounts >> 32);
         int nOnMask = static_cast<int>(nCounts & 0xffffffff);
         if (nOnMask > nTotal / 8)
@@ -153,11 +154,14 @@ void MakeSymbols(const int* pnMembers, int nMask, const SymbolCandidate& candida
     EngineRect u = DrawSubset(pnMembers, nMask);
     int64_t anIds[kMaxNeighbours];
     int nIds = 0;
-    AddNeighbours(4, 2, EngineRect{u.left - S(300), u.top - S(100), u.right, u.bottom + S(100)}, u, anIds, &nIds);
-    AddNeighbours(8, 6, EngineRect{u.left - S(50), u.top - S(400), u.right + S(50), u.bottom}, u, anIds, &nIds);
-    AddNeighbours(6, 1, EngineRect{u.left - S(100), u.top - S(1000), u.right + S(100), u.bottom}, u, anIds, &nIds);
-    AddNeighbours(10, 5, EngineRect{u.left - S(400), u.top - S(1000), u.right + S(400), u.bottom + S(1000)}, u, anIds,
+    AddNeighbours(4, 2, EngineRect{u.left - S(300), u.top - S(100), u.right, u.bottom + S(100)}, u, anIds,
                   &nIds);
+    AddNeighbours(8, 6, EngineRect{u.left - S(50), u.top - S(400), u.right + S(50), u.bottom}, u, anIds,
+                  &nIds);
+    AddNeighbours(6, 1, EngineRect{u.left - S(100), u.top - S(1000), u.right + S(100), u.bottom}, u, anIds,
+                  &nIds);
+    AddNeighbours(10, 5, EngineRect{u.left - S(400), u.top - S(1000), u.right + S(400), u.bottom + S(1000)},
+                  u, anIds, &nIds);
     int anMade[kMaxSymbolReadings];
     int nMade = 0;
     for (int k = 0; k < candidate.readings.nCount; ++k) {
@@ -201,8 +205,8 @@ void OtherSymbolSearchRect(tagRECT* pRect, BLLINK* pNode)
     pRect->bottom = u.top + gSymbolGrouping.nMaskHeight;
 }
 
-void ScanGroupSeparation(int nStartRow, int nStartColumn, int nEndRow, int nEndColumn, int nRowStep, int nColumnStep,
-                         int* pnGap12, int* pnGap21)
+void ScanGroupSeparation(int nStartRow, int nStartColumn, int nEndRow, int nEndColumn, int nRowStep,
+                         int nColumnStep, int* pnGap12, int* pnGap21)
 {
     *pnGap12 = 7;
     *pnGap21 = 7;

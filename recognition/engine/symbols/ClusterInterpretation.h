@@ -25,8 +25,8 @@ void OtherSymbolSearchRect(tagRECT* pRect, BLLINK* pNode);
 void InterpretOtherSymbolCluster(BLLINK* pNode);
 // The smallest gaps (in cells, at most 7) from a first-group cell to a following second-group
 // cell and back, along one line of the contact grid from the start cell up to the end cell.
-void ScanGroupSeparation(int nStartRow, int nStartColumn, int nEndRow, int nEndColumn, int nRowStep, int nColumnStep,
-                         int* pnGap12, int* pnGap21);
+void ScanGroupSeparation(int nStartRow, int nStartColumn, int nEndRow, int nEndColumn, int nRowStep,
+                         int nColumnStep, int* pnGap12, int* pnGap21);
 // The reading filters, open for the tests.
 bool PassesStaffLineTest(int nKind, int nTop, int nBottom, int nLeft, int nRight);
 bool PassesRepeatDotTest(int nTop, int nBottom, int nLeft, int nRight);

@@ -281,7 +281,8 @@ bool IsConfidentStem(int nBar, int nEndKind)
         return true;
     for (int i = 0; i < GetLinkCount(nNode); ++i) {
         int nTarget = GetLinkedObject(nNode, i);
-        if (KeyType(nTarget) == 3 && GetLinkValue(nNode, i) > 0 && GetBeamLinePartialFlag(KeyIndex(nTarget)) == 0)
+        if (KeyType(nTarget) == 3 && GetLinkValue(nNode, i) > 0 &&
+            GetBeamLinePartialFlag(KeyIndex(nTarget)) == 0)
             return true;
     }
     double pK = GetBaseProbability(1, nBar);

@@ -51,8 +51,10 @@ void MarkSet(const int* pnSet, int n, uint8_t bValue, const EngineRect& box, int
             int c1 = FixToInt(c / 2 + c * j);
             for (int k = 0; k < n; ++k) {
                 int s = pnSet[k];
-                if (PieceInkAt(s, box.top + r0, box.left + c0) || PieceInkAt(s, box.top + r1, box.left + c0) ||
-                    PieceInkAt(s, box.top + r0, box.left + c1) || PieceInkAt(s, box.top + r1, box.left + c1)) {
+                if (PieceInkAt(s, box.top + r0, box.left + c0) ||
+                    PieceInkAt(s, box.top + r1, box.left + c0) ||
+                    PieceInkAt(s, box.top + r0, box.left + c1) ||
+                    PieceInkAt(s, box.top + r1, box.left + c1)) {
                     gSymbolGrouping.abContactGrid[i][j] = bValue;
                     *pnMaxRow = MaxInt(*pnMaxRow, i);
                     *pnMaxColumn = MaxInt(*pnMaxColumn, j);
@@ -148,9 +150,11 @@ int OtherSymbolDistance(BLLINK* pA, BLLINK* pB)
     return nPenalty + MeasurePairCompactness(anA, nA, anB, nB, u);
 }
 
-int MeasurePairCompactness(const int* pnFirst, int nFirst, const int* pnSecond, int nSecond, const EngineRect& box)
+int MeasurePairCompactness(const int* pnFirst, int nFirst, const int* pnSecond, int nSecond,
+                           const EngineRect& box)
 {
-    std::fill(&gSymbolGrouping.abContactGrid[0][0], &gSymbolGrouping.abContactGrid[0][0] + kContactGridRows * kContactGridColumns,
+    std::fill(&gSymbolGrouping.abContactGrid[0][0],
+              &gSymbolGrouping.abContactGrid[0][0] + kContactGridRows * kContactGridColumns,
               static_cast<uint8_t>(0));
     int nMaxRow = 0, nMaxColumn = 0;
     MarkSet(pnFirst, nFirst, 1, box, &nMaxRow, &nMaxColumn);
@@ -234,8 +238,8 @@ void GroupOtherSymbols()
             *static_cast<int*>(NewBLLink(sizeof(int))) = i;
     }
     if (gnBLLinkPoolNum > 0) {
-        MergeBLLinks(OtherSymbolDistance, OtherSymbolMergeNop, OtherSymbolCentre, OtherSymbolSearchRect, nullptr, 8, 8,
-                     600);
+        MergeBLLinks(OtherSymbolDistance, OtherSymbolMergeNop, OtherSymbolCentre, OtherSymbolSearchRect,
+                     nullptr, 8, 8, 600);
         ForEachBLLink(InterpretOtherSymbolCluster);
     }
     FreeBLLinks();

@@ -50,7 +50,8 @@ void GroupOtherSymbols();
 int OtherSymbolDistance(BLLINK* pA, BLLINK* pB);
 EngineRect GetClusterRect(BLLINK* pNode);
 int ListClusterMembers(BLLINK* pNode, int* pnOut);
-int MeasurePairCompactness(const int* pnFirst, int nFirst, const int* pnSecond, int nSecond, const EngineRect& box);
+int MeasurePairCompactness(const int* pnFirst, int nFirst, const int* pnSecond, int nSecond,
+                           const EngineRect& box);
 int ScoreGridContacts(int nColumns, int nRows);
 PartitionResult EnumerateSymbolPartitions(const uint8_t* pMatrix, int n, int nLimit);
 

@@ -234,7 +234,8 @@ int CountProfileHooks(const int* v, int nStaff)
     for (size_t i = 0; i < kept.size(); ++i)
         if (!dropped[i])
             rest.push_back(kept[i]);
-    std::stable_sort(rest.begin(), rest.end(), [](const Peak& a, const Peak& b) { return a.nPosition < b.nPosition; });
+    std::stable_sort(rest.begin(), rest.end(),
+                     [](const Peak& a, const Peak& b) { return a.nPosition < b.nPosition; });
     if (rest.size() <= 1)
         return static_cast<int>(rest.size());
     int nLow = ScaleByStaffSpaceOf(nStaff, 40);

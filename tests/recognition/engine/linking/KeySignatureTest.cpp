@@ -31,14 +31,12 @@ protected:
     }
 
     // Row of a staff step (half spaces from the middle line, down positive).
-    static int RowOfStep(int nStaff, int nStep)
-    {
-        return GetStaffMiddleLineY(nStaff, 100) + 10 * nStep;
-    }
+    static int RowOfStep(int nStaff, int nStep) { return GetStaffMiddleLineY(nStaff, 100) + 10 * nStep; }
 
     static int AddSymbol(int nLeft, int nRow, int nWidth, int nHalfHeight, int nKind, int nCost = 100)
     {
-        int n = AddFoundSymbol(nLeft, nRow - nHalfHeight, nLeft + nWidth, nRow + nHalfHeight + 1, nKind, nCost, nRow);
+        int n = AddFoundSymbol(nLeft, nRow - nHalfHeight, nLeft + nWidth, nRow + nHalfHeight + 1, nKind,
+                               nCost, nRow);
         AddDistinctObject(nKind, n);
         return n;
     }
@@ -55,7 +53,7 @@ protected:
 TEST_F(KeySignatures, TwoSharpsOnEachStaffOfABracedPairGiveTwoSharpsOnBoth)
 {
     for (int s = 0; s < 2; ++s) {
-        AddSymbol(60, RowOfStep(s, 2), 28, 50, 58); // a treble clef around its G line
+        AddSymbol(60, RowOfStep(s, 2), 28, 50, 58);   // a treble clef around its G line
         AddSymbol(100, RowOfStep(s, -4), 10, 15, 46); // F5
         AddSymbol(122, RowOfStep(s, -1), 10, 15, 46); // C5, a gap of 12 px
     }
@@ -137,9 +135,9 @@ TEST_F(KeySignatures, AnAccidentalADotAndAStaccatoReachTheirChord)
     AddDistinctObject(1, 0);
     LinkObjects(2, h, 6, 1, 0, 10, 100);
 
-    AddSymbol(275, nRow, 12, 15, 46);     // a sharp before the head
-    AddSymbol(330, nRow - 4, 7, 3, 48);   // a dot after it, in the space above
-    AddSymbol(309, nRow + 20, 7, 3, 49);  // a staccato dot below it
+    AddSymbol(275, nRow, 12, 15, 46);    // a sharp before the head
+    AddSymbol(330, nRow - 4, 7, 3, 48);  // a dot after it, in the space above
+    AddSymbol(309, nRow + 20, 7, 3, 49); // a staccato dot below it
     LinkFoundSymbolsToObjects();
 
     InitOcrMusicData("");

@@ -114,11 +114,11 @@ TEST_F(Linking, AFlatKeyLinksToAnAltoAndATenorClef)
     {
         int nClefStep, nKeyStep, nKind, bLinked;
     } cases[] = {
-        {0, 1, 511, 1},  // alto, one flat on B3
+        {0, 1, 511, 1},   // alto, one flat on B3
         {-2, -1, 511, 1}, // tenor, one flat on B3
-        {0, -1, 511, 0}, // alto with the tenor's position
-        {0, -3, 501, 1}, // alto, one sharp on F4
-        {-2, 2, 501, 1}, // tenor, one sharp on F3
+        {0, -1, 511, 0},  // alto with the tenor's position
+        {0, -3, 501, 1},  // alto, one sharp on F4
+        {-2, 2, 501, 1},  // tenor, one sharp on F3
     };
     for (const Case& c : cases) {
         int nClefRow = rowOfStep(c.nClefStep);
@@ -134,7 +134,7 @@ TEST_F(Linking, AFlatKeyLinksToAnAltoAndATenorClef)
 
 TEST_F(Linking, AHeadBesideTheLowerEndOfAStemIsLinkedOnItsRight)
 {
-    int nHead = AddHead(100, 190, 5);  // right edge at 124
+    int nHead = AddHead(100, 190, 5); // right edge at 124
     int nBar = AddBar(124, 120, 190); // the stem rises from the head's right edge
     LinkVerdict v = JudgeNoteStem(nHead, nBar);
     EXPECT_EQ(v.nRoleA, 6);
@@ -194,15 +194,15 @@ TEST_F(Linking, TheLessProbableOfTwoConflictingReadingsIsDeleted)
 
 TEST_F(Linking, PruningRemovesWhatLacksItsPartner)
 {
-    int nStemless = AddHead(100, 150, 0, 0);      // a black head with no stem
-    int nWhole = AddHead(300, 150, 0, 2);         // a whole note needs none
-    int nAlong = AddHead(500, 160, 1, 0);         // a head along a bar, far from its ends
+    int nStemless = AddHead(100, 150, 0, 0); // a black head with no stem
+    int nWhole = AddHead(300, 150, 0, 2);    // a whole note needs none
+    int nAlong = AddHead(500, 160, 1, 0);    // a head along a bar, far from its ends
     int nBar = AddBar(524, 100, 220);
     LinkObjects(2, nAlong, 6, 1, nBar, 11, 300);
-    int nFoot = AddHead(700, 190, 5, 0);          // a head at the lower end of its stem
+    int nFoot = AddHead(700, 190, 5, 0); // a head at the lower end of its stem
     int nStem = AddBar(724, 120, 190);
     LinkObjects(2, nFoot, 6, 1, nStem, 10, 100);
-    gColBars.pstColBar[nStem].nMaxGap = 50;       // not solid: it never condemns anything
+    gColBars.pstColBar[nStem].nMaxGap = 50; // not solid: it never condemns anything
 
     PruneUnsupportedObjects(0);
     auto alive = [](int nType, int nIndex) {

@@ -5,8 +5,8 @@
 #include "platform/imaging/CxImage.h"
 #include "recognition/engine/ResultTree.h"
 #include "recognition/engine/core/EngineMemory.h"
-#include "recognition/engine/core/SymbolTemplates.h"
 #include "recognition/engine/core/EngineNumeric.h"
+#include "recognition/engine/core/SymbolTemplates.h"
 
 #include <cstring>
 
@@ -88,7 +88,8 @@ std::vector<uint8_t> MeasureSymbolTemplate(int nId, int nKind, ushort nCode, int
     std::vector<uint8_t> bytes(static_cast<size_t>(w) * h, 0);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            bytes[static_cast<size_t>(y) * w + x] = qGray(image.pixel(ink.nLeft + x, ink.nTop + y)) < 128 ? 1 : 0;
+            bytes[static_cast<size_t>(y) * w + x] =
+                qGray(image.pixel(ink.nLeft + x, ink.nTop + y)) < 128 ? 1 : 0;
     uint8_t features[kSymbolFeatureBytes];
     MakeSymbolFeatures(features, bytes.data(), w, h, nSpace << 10);
     std::vector<uint8_t> record(260, 0);

@@ -26,10 +26,7 @@ protected:
     }
 
     // A thin bar line of staff k centred on column x.
-    static void AddLine(int k, int x)
-    {
-        AddBarInfo(k, x - 1, x + 2, 100);
-    }
+    static void AddLine(int k, int x) { AddBarInfo(k, x - 1, x + 2, 100); }
 
     static int AcceptedBarlines()
     {

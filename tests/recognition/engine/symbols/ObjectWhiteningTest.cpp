@@ -56,7 +56,8 @@ protected:
         std::vector<std::tuple<int, int, int, int, int, int>> picture;
         for (int n = 0; n < gDistinct.nDistincptNum; ++n) {
             const DistinctNode& node = gDistinct.pstDistincpt[n];
-            picture.emplace_back(node.nType, node.nIndex, static_cast<int>(node.nDeleted), -1, -1, node.nLinkCount);
+            picture.emplace_back(node.nType, node.nIndex, static_cast<int>(node.nDeleted), -1, -1,
+                                 node.nLinkCount);
             for (int i = 0; i < node.nLinkCount; ++i)
                 picture.emplace_back(node.nType, node.nIndex, node.pLinks[i].nTarget, node.pLinks[i].nRole,
                                      node.pLinks[i].nValue, GetBackLinkRole(n, i));
@@ -68,7 +69,7 @@ protected:
 TEST_F(ObjectWhitening, TheGraphLeavesThePassAsItCameIn)
 {
     int h0, k0, h1, k1;
-    AddStemmedHead(300, 160, 0, 100, &h0, &k0);        // certain: whitened
+    AddStemmedHead(300, 160, 0, 100, &h0, &k0);     // certain: whitened
     AddStemmedHead(500, 160, 2048, 1000, &h1, &k1); // a doubtful stem: cut as a pair with its head
     NoteHead whole{};
     whole.nLeft = 302;

@@ -38,8 +38,8 @@ TEST_F(TemplateReading, ThresholdsAndCostsByKind)
     struct Case
     {
         int nKind, nThreshold;
-    } cases[] = {{48, 3500}, {49, 3500}, {118, 3200}, {41, 4200}, {58, 4200}, {46, 4700},
-                 {404, 4700}, {401, 3700}, {56, 3950}, {53, 3700}, {73, 4000}};
+    } cases[] = {{48, 3500},  {49, 3500},  {118, 3200}, {41, 4200}, {58, 4200}, {46, 4700},
+                 {404, 4700}, {401, 3700}, {56, 3950},  {53, 3700}, {73, 4000}};
     for (const Case& c : cases)
         EXPECT_EQ(TemplateThreshold(c.nKind), c.nThreshold) << c.nKind;
     EXPECT_EQ(TemplateCost(46, 1500), 0);
