@@ -14,6 +14,7 @@
 #include "recognition/engine/lines/Hairpins.h"
 #include "recognition/engine/lines/TracedCurves.h"
 #include "recognition/engine/linking/ConflictResolution.h"
+#include "recognition/engine/linking/FinalCleanup.h"
 #include "recognition/engine/linking/SymbolLinking.h"
 #include "recognition/engine/links/LinkPool.h"
 #include "recognition/engine/registry/FoundSymbols.h"
@@ -84,6 +85,7 @@ void ReleaseEngineBuffers()
     FreeBarRects();
     ResetConflicts();
     FreeKeyAccidentals();
+    FreeSplitSweepLists();
     FreeStemHeadPairs();
     FreeOtherSymbols();
     FreeSymbolGrouping();

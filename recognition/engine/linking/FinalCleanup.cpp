@@ -202,9 +202,15 @@ void SplitSharedHead(int nHead)
     }
 }
 
+// The sweep lists live outside the sweep so that a page ended by an engine exception halfway
+// through still has them freed by the release of the engine's buffers.
+NodeList gSweepBars;
+NodeList gSweepHeads;
+
 void SplitSharedStems()
 {
-    NodeList bars;
+    FreeSplitSweepLists();
+    NodeList& bars = gSweepBars;
     CollectType collect{&bars, 1};
     ForEachDistinctObject(CollectVisit, &collect);
     for (int k = 0; k < bars.nCount; ++k) {
@@ -217,15 +223,22 @@ void SplitSharedStems()
         for (int i = nFirstNew; i < GetColBarCount(); ++i)
             Append(&bars, i);
     }
-    EngineFree(&bars.pnNodes);
-
-    NodeList heads;
+    NodeList& heads = gSweepHeads;
     collect = CollectType{&heads, 2};
     ForEachDistinctObject(CollectVisit, &collect);
     for (int k = 0; k < heads.nCount; ++k)
         SplitSharedHead(heads.pnNodes[k]);
-    EngineFree(&heads.pnNodes);
+    FreeSplitSweepLists();
 
     gConflicts.bAfterStemSplit = 1;
     ResolveConflicts(1);
+}
+
+void FreeSplitSweepLists()
+{
+    for (NodeList* pList : {&gSweepBars, &gSweepHeads}) {
+        EngineFree(&pList->pnNodes);
+        pList->nCount = 0;
+        pList->nMax = 0;
+    }
 }

@@ -12,3 +12,5 @@ void SplitSharedStems();
 // The two splits, open for the tests.
 void SplitBarWithPairAcross(int nBar);
 void SplitSharedHead(int nHead);
+
+void FreeSplitSweepLists();
