@@ -16,8 +16,16 @@
 #include "recognition/engine/image/Segmentation.h"
 #include "recognition/engine/image/VerticalRuns.h"
 #include "recognition/engine/lines/Hairpins.h"
+#include "recognition/engine/linking/ConflictResolution.h"
+#include "recognition/engine/linking/FinalCleanup.h"
+#include "recognition/engine/linking/ObjectLinking.h"
+#include "recognition/engine/linking/SymbolLinking.h"
 #include "recognition/engine/registry/BarInfoRegistration.h"
 #include "recognition/engine/registry/ObjectRegistry.h"
+#include "recognition/engine/result/FinalResultPasses.h"
+#include "recognition/engine/result/SystemBars.h"
+#include "recognition/engine/special/ArpeggioList.h"
+#include "recognition/engine/special/BarChecks.h"
 #include "recognition/engine/special/GapClosing.h"
 #include "recognition/engine/special/SymbolStages.h"
 #include "recognition/engine/staff/BarLines.h"
@@ -31,7 +39,9 @@
 #include "recognition/engine/staff/StaffLineRemoval.h"
 #include "recognition/engine/staff/StaffStructures.h"
 #include "recognition/engine/staff/StaffTable.h"
-#include "recognition/engine/result/FinalResultPasses.h"
+#include "recognition/engine/symbols/ObjectWhitening.h"
+#include "recognition/engine/symbols/OtherSymbols.h"
+#include "recognition/engine/symbols/SymbolGrouping.h"
 #include "recognition/engine/text/ChordTexts.h"
 #include "recognition/engine/text/TextAreas.h"
 #include "recognition/engine/text/TextReadAsNotes.h"
@@ -246,6 +256,7 @@ const char* RunStages()
     RecognizeTextAreas(GetTextRecogFlag1(), GetTextRecogFlag2());
     if (CheckProgressStop(52))
         return kEngineUserStop;
+    AddTextItemObjects();
     RemoveStaffLinesAndResegment();
     if (CheckProgressStop(53))
         return kEngineUserStop;
@@ -271,37 +282,58 @@ const char* RunStages()
         return kEngineUserStop;
     if (FindSlurs() != 0)
         return kEngineUserStop;
+    RemoveTextReadAsNotes();
     RegisterNoteHeadPoints();
 
-    // Linking (74 to 79) follows here as it is built.
-    for (int n : {74, 79}) {
-        if (CheckProgressStop(n))
-            return kEngineUserStop;
-    }
+    // Stages 74 to 79: the found objects enter the link graph; what lacks support leaves it.
+    if (CheckProgressStop(74))
+        return kEngineUserStop;
+    if (LinkFoundSymbols() != 0)
+        return kEngineUserStop;
+    if (CheckProgressStop(79))
+        return kEngineUserStop;
+    PruneUnsupportedObjects(1);
     // Stages 80 to 82: the staff lines leave a copy of the page that the other-symbol stages read.
     if (CheckProgressStop(80))
         return kEngineUserStop;
     SavePageBitmap();
     if (WhitenSymbolPoints() != 0)
         return kEngineUserStop;
-    // Whitening of objects and the other symbols (83 to 97) follow here as they are built.
-    for (int n : {83, 89}) {
-        if (CheckProgressStop(n))
-            return kEngineUserStop;
-    }
+    // Stages 83 to 93: certain objects leave the page, uncertain ones and the remaining ink are
+    // cut into pieces, grouped and read as other symbols on the restored page.
+    if (CheckProgressStop(83))
+        return kEngineUserStop;
+    if (WhitenObjectPoints() != 0)
+        return kEngineUserStop;
+    if (CheckProgressStop(89))
+        return kEngineUserStop;
+    if (ExtractOtherSymbolRects() != 0)
+        return kEngineUserStop;
     RestorePageBitmap();
-    for (int n : {94, 95, 96, 97}) {
-        if (CheckProgressStop(n))
-            return kEngineUserStop;
-        if (n == 70)
-            RemoveTextReadAsNotes(); // after the curves, before the heads are registered
-    }
+    PrepareArpeggioList();
+    if (FindOtherSymbols() != 0)
+        return kEngineUserStop;
+    if (CheckProgressStop(94))
+        return kEngineUserStop;
+    LinkFoundSymbolsToObjects();
+    GroupKeySignatures();
+    if (CheckProgressStop(95))
+        return kEngineUserStop;
+    ResolveConflicts(1);
+    if (CheckProgressStop(96))
+        return kEngineUserStop;
+    RemoveImprobableObjects();
+    if (CheckProgressStop(97))
+        return kEngineUserStop;
+    SplitSharedStems();
 
     // Stage 98: the result tree of the page, its systems and staves from the staff table.
     if (CheckProgressStop(98))
         return kEngineUserStop;
     InitOcrMusicData("");
     AddOcrMusicPage("");
+    AllocPostProcessBuffer();
+    FormatScoreSystems();
     WriteSlurs();
     WriteLyricLines();
 

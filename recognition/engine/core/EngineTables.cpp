@@ -13,17 +13,25 @@
 #include "recognition/engine/lines/ColumnBars.h"
 #include "recognition/engine/lines/Hairpins.h"
 #include "recognition/engine/lines/TracedCurves.h"
+#include "recognition/engine/linking/ConflictResolution.h"
+#include "recognition/engine/linking/FinalCleanup.h"
+#include "recognition/engine/linking/SymbolLinking.h"
 #include "recognition/engine/links/LinkPool.h"
 #include "recognition/engine/registry/FoundSymbols.h"
 #include "recognition/engine/registry/ObjectRegistry.h"
 #include "recognition/engine/registry/SymbolLinkGraph.h"
+#include "recognition/engine/result/BarContents.h"
 #include "recognition/engine/result/ChordWork.h"
+#include "recognition/engine/result/SystemBars.h"
+#include "recognition/engine/special/BarChecks.h"
 #include "recognition/engine/special/GapClosing.h"
 #include "recognition/engine/staff/BarLines.h"
 #include "recognition/engine/staff/LedgerLines.h"
 #include "recognition/engine/staff/StaffLinePixels.h"
 #include "recognition/engine/staff/StaffTable.h"
-#include "recognition/engine/lines/Hairpins.h"
+#include "recognition/engine/symbols/ObjectWhitening.h"
+#include "recognition/engine/symbols/OtherSymbols.h"
+#include "recognition/engine/symbols/SymbolGrouping.h"
 #include "recognition/engine/text/TextAreas.h"
 #include "recognition/engine/text/TextLines.h"
 #include "recognition/engine/text/TextReadAsNotes.h"
@@ -72,6 +80,15 @@ void ReleaseEngineBuffers()
 {
     ResetOcrMusicData();
     ResetChordWork();
+    ResetBarContents();
+    FreeSystemBarBuffers();
+    FreeBarRects();
+    ResetConflicts();
+    FreeKeyAccidentals();
+    FreeSplitSweepLists();
+    FreeStemHeadPairs();
+    FreeOtherSymbols();
+    FreeSymbolGrouping();
     // The link graph names objects of the tables below, so it goes first; the registry indexes
     // them, so it goes with them.
     FreeDistinctAll();

@@ -1,0 +1,56 @@
+#pragma once
+
+// Removes what cannot be right. Pruning deletes candidates that lack the partner their kind needs
+// (a stem without a head at an end, a stemmed head without its stem, a beam without stems, an
+// articulation with nothing to sit on); conflict resolution deletes the less probable of two
+// candidates that exclude each other, strongest contrasts first. Both run until nothing changes.
+//
+// The conflict list grows in steps of 1000 (a failed allocation raises EngineMemoryError); it is
+// released with the engine's buffers and cleared with the engine reset, as are the two flags.
+
+#include <cstdint>
+
+struct DistinctNode;
+
+struct BarHeadEntry
+{
+    int nHead;
+    int nBarRole;  // the role the bar gives the head: 9 top end, 10 bottom end, 11 along
+    int nHeadRole; // the role the head gives the bar: 4 stem on its left, 6 on its right
+    int nValue;
+};
+constexpr int kBarHeadListMax = 30;
+
+struct ConflictEntry
+{
+    int nVictimNode;
+    double dScore;
+};
+
+struct ConflictState
+{
+    ConflictEntry* pstConflict = nullptr;
+    int nConflictNum = 0;
+    int nConflictAlloc = 0;
+    int bPruneChanged = 0;
+    int bAfterStemSplit = 0;
+};
+extern ConflictState gConflicts;
+
+void PruneUnsupportedObjects(int bDeleteElements);
+void ResolveConflicts(int bDeleteElements);
+// Scores the pair and appends the loser (A on equal probabilities).
+void AddConflict(int nNodeA, int nNodeB);
+
+// The bar's linked heads (positive value), sorted by centre row, top first; returns the count.
+int GetBarHeadList(int nBar, BarHeadEntry* pList);
+// Two heads of the bar on either side of it, a unison or a second apart (a chord with a second
+// across the stem), and no head at either end of the bar.
+bool CarriesPairAcross(int nBar);
+// Head A left of the bar and head B right of it, at the same step or B one step further.
+bool IsPairAcross(int nBar, int nHeadA, int nHeadB);
+// 1 when the head at row y hangs from the bar's bottom end, 0 from its top.
+int GetBarHeadEnd(int nBar, int y);
+
+void FreeConflicts();
+void ResetConflicts();

@@ -1,0 +1,510 @@
+#include "recognition/engine/result/BarContents.h"
+
+#include "recognition/engine/ResultTree.h"
+#include "recognition/engine/core/EngineChecks.h"
+#include "recognition/engine/core/EngineMemory.h"
+#include "recognition/engine/heads/NoteHeads.h"
+#include "recognition/engine/image/PageBitmap.h"
+#include "recognition/engine/lines/BeamLineRecords.h"
+#include "recognition/engine/lines/ColumnBars.h"
+#include "recognition/engine/registry/EngineObjectIds.h"
+#include "recognition/engine/registry/FoundSymbols.h"
+#include "recognition/engine/registry/ObjectRegistry.h"
+#include "recognition/engine/registry/SymbolLinkGraph.h"
+#include "recognition/engine/result/ChordWork.h"
+#include "recognition/engine/special/BarChecks.h"
+#include "recognition/engine/staff/StaffTable.h"
+
+#include <climits>
+#include <cstring>
+
+BarContentsState gBarContents;
+
+namespace {
+
+inline int S(int n)
+{
+    return ScaleByStaffSpace(n);
+}
+
+int CompareHeadIndices(const void* a, const void* b)
+{
+    return CompareObjectsByCentre(*static_cast<const int*>(a), *static_cast<const int*>(b), 2);
+}
+
+int CompareSymbolsByColumn(const void* a, const void* b)
+{
+    FoundSymbolRect ra = GetFoundSymbolRect(*static_cast<const int*>(a));
+    FoundSymbolRect rb = GetFoundSymbolRect(*static_cast<const int*>(b));
+    int ka = static_cast<int>(ra.nLeft + ra.nRight);
+    int kb = static_cast<int>(rb.nLeft + rb.nRight);
+    return ka < kb ? -1 : ka > kb ? 1 : 0;
+}
+
+int CompareNoteGroups(const void* a, const void* b)
+{
+    const CHORDWORK* ga = static_cast<const CHORDWORK*>(a);
+    const CHORDWORK* gb = static_cast<const CHORDWORK*>(b);
+    if (ga->payload.beam.nID != gb->payload.beam.nID)
+        return ga->payload.beam.nID < gb->payload.beam.nID ? -1 : 1;
+    int ka = ga->left + ga->right;
+    int kb = gb->left + gb->right;
+    return ka < kb ? -1 : ka > kb ? 1 : 0;
+}
+
+int FindStem(int nStem)
+{
+    for (int k = 0; k < gBarContents.nBarStemNum; ++k) {
+        if (gBarContents.aBarStems[k].nStem == nStem)
+            return k;
+    }
+    return -1;
+}
+
+void AddStem(int nStem)
+{
+    if (nStem < 0 || FindStem(nStem) >= 0 || gBarContents.nBarStemNum >= kBarStemMax)
+        return;
+    gBarContents.aBarStems[gBarContents.nBarStemNum++] = BarStem{nStem, -1, 0};
+}
+
+void AddBeam(int nBeam)
+{
+    for (int k = 0; k < gBarContents.nBarBeamNum; ++k) {
+        if (gBarContents.anBarBeams[k] == nBeam)
+            return;
+    }
+    if (gBarContents.nBarBeamNum < kBarBeamMax)
+        gBarContents.anBarBeams[gBarContents.nBarBeamNum++] = nBeam;
+}
+
+void TakeHead(int nHead)
+{
+    if (IsNoteTaken(nHead))
+        return;
+    MarkNoteTaken(nHead);
+    AddBarHead(nHead);
+}
+
+void FillNoteEntry(int a, int nSide, int o, SEMNote* pNote, int nHead)
+{
+    NoteHeadInfo info;
+    GetNoteInfo(&info, nHead);
+    pNote->nPitchPos = info.nStep;
+    int nOffset = 0;
+    pNote->nAccid = GetNoteAccidental(nHead, &nOffset);
+    pNote->nAccidPosOffset = nOffset;
+    pNote->nStaffOffset = o;
+    pNote->bNormalSide = (a != 0 || nSide != 0) ? 1 : 0;
+    switch (GetNoteKind(nHead)) {
+    case 0:
+        pNote->nShape = 3;
+        break;
+    case 1:
+        pNote->nShape = 2;
+        break;
+    case 2:
+        pNote->nShape = 1;
+        break;
+    case 3:
+        pNote->nShape = 0;
+        break;
+    case 4:
+        pNote->nShape = 4;
+        break;
+    default:
+        ThrowProgError("FillNoteEntry", __LINE__);
+    }
+}
+
+void AccumulateHeadMarks(CHORDWORK* pGroup, int nHead)
+{
+    SEMChord& chord = pGroup->payload;
+    chord.nDotCount += GetNoteDotCount(nHead);
+    if (GetNoteStaccato(nHead))
+        chord.bStaccato = 1;
+    if (GetNoteTenuto(nHead))
+        chord.bTenuto = 1;
+    if (GetNotePause(nHead))
+        chord.bPause = 1;
+    if (GetNoteAccent(nHead))
+        chord.bAccent = 1;
+}
+
+void AddHeadToGroup(int nStem, int nSide, int o, int nHead)
+{
+    for (int g = 0; g < gChordWork.nChordWorkCount; ++g) {
+        CHORDWORK* pGroup = &gChordWork.aChordWork[g];
+        if (pGroup->stem != nStem)
+            continue;
+        int n = pGroup->payload.nNoteCount;
+        if (n <= 5) {
+            FillNoteEntry(0, nSide, o, &pGroup->payload.notes[n], nHead);
+            pGroup->heads[n] = nHead;
+            pGroup->payload.nNoteCount = n + 1;
+            AccumulateHeadMarks(pGroup, nHead);
+        }
+        return;
+    }
+}
+
+int BeamRowAt(int x1, int y1, int x2, int y2, int x)
+{
+    return y1 + RoundDiv((x - x1) * (y2 - y1), x2 - x1);
+}
+
+EngineRect SymbolRect(int nSymbol)
+{
+    FoundSymbolRect r = GetFoundSymbolRect(nSymbol);
+    return EngineRect{r.nLeft, r.nTop, r.nRight, r.nBottom};
+}
+
+SEMRect ToSemRect(const EngineRect& r)
+{
+    return SEMRect{r.left, r.top, r.right, r.bottom};
+}
+
+} // namespace
+
+void AttachAccidentals()
+{
+    int* pnList = nullptr;
+    int n = CollectFoundSymbols(FoundIsAccidental, &pnList);
+    for (int k = 0; k < n; ++k) {
+        int a = pnList[k];
+        int nKind = GetFoundSymbolKind(a);
+        int h = FindBestLinked(nKind, a, 2, kAnyRole);
+        if (h >= 0) {
+            FoundSymbolRect r = GetFoundSymbolRect(a);
+            AddNoteAccidental(h, AccidentalCode(nKind),
+                              static_cast<int>(r.nLeft + r.nRight) / 2 - GetNoteLeft(h));
+        }
+    }
+    EngineFree(&pnList);
+}
+
+void AttachNoteMarks()
+{
+    int* pnList = nullptr;
+    int n = CollectFoundSymbols(FoundIsNoteMark, &pnList);
+    for (int k = 0; k < n; ++k) {
+        int m = pnList[k];
+        int nKind = GetFoundSymbolKind(m);
+        int h = FindBestLinked(nKind, m, 2, kAnyRole);
+        if (h < 0) {
+            int nStem = FindBestLinked(nKind, m, 1, kAnyRole);
+            if (nStem >= 0)
+                h = FindBestLinked(1, nStem, 2, kAnyRole);
+        }
+        if (h >= 0)
+            SetNoteArticulation(h, nKind);
+    }
+    EngineFree(&pnList);
+}
+
+void AttachDots()
+{
+    int* pnList = nullptr;
+    int n = CollectFoundSymbols(FoundIsDot, &pnList);
+    for (int k = 0; k < n; ++k) {
+        int d = pnList[k];
+        int64_t nOwner = GetLinkedNoteLike(48, d);
+        if (nOwner == kNoObjectId || ObjectIdIndex(nOwner) < 0)
+            continue;
+        if (ObjectIdType(nOwner) == 2) {
+            FoundSymbolRect r = GetFoundSymbolRect(d);
+            AddNoteDot(ObjectIdIndex(nOwner), static_cast<int>(r.nTop + r.nBottom) / 2);
+        } else {
+            AdvanceFoundSymbolKind(ObjectIdIndex(nOwner));
+        }
+    }
+    EngineFree(&pnList);
+}
+
+void MakeStemGroups()
+{
+    BarContentsState& b = gBarContents;
+    for (int k = 0; k < b.nBarStemNum; ++k)
+        b.aBarStems[k].nGroup = -1;
+    for (int k = 0; k < b.nBarStemNum; ++k) {
+        if (b.aBarStems[k].nGroup != -1)
+            continue;
+        int g = gChordWork.nBeamGroupCount;
+        b.aBarStems[k].nGroup = g;
+        // Three sweeps reach stems joined through a chain of beams.
+        for (int nSweep = 0; nSweep < 3; ++nSweep) {
+            for (int m = 0; m < b.nBarStemNum; ++m) {
+                if (b.aBarStems[m].nGroup != g)
+                    continue;
+                int anBeams[10];
+                int nBeams = GetStemBeams(b.aBarStems[m].nStem, anBeams);
+                for (int q = 0; q < nBeams; ++q) {
+                    int anStems[40];
+                    int nStems = GetBeamStems(anBeams[q], anStems);
+                    for (int r = 0; r < nStems; ++r) {
+                        int f = FindStem(anStems[r]);
+                        if (f >= 0)
+                            b.aBarStems[f].nGroup = g;
+                    }
+                }
+            }
+        }
+        int nSize = 0;
+        for (int m = 0; m < b.nBarStemNum; ++m)
+            nSize += b.aBarStems[m].nGroup == g ? 1 : 0;
+        for (int m = 0; m < b.nBarStemNum; ++m) {
+            if (b.aBarStems[m].nGroup == g)
+                b.aBarStems[m].nGroupSize = nSize;
+        }
+        gChordWork.nBeamGroupCount += 1;
+    }
+    for (int k = 0; k < b.nBarStemNum && gChordWork.nChordWorkCount < kChordWorkMax; ++k) {
+        CHORDWORK* pGroup = &gChordWork.aChordWork[gChordWork.nChordWorkCount++];
+        InitChordWork(pGroup);
+        pGroup->stem = b.aBarStems[k].nStem;
+        pGroup->payload.bVirtualStem = 0;
+        pGroup->payload.beam.nNodeCount = b.aBarStems[k].nGroupSize;
+        pGroup->payload.beam.nID = b.aBarStems[k].nGroup;
+        GetColBarTop(pGroup->stem, &pGroup->left, &pGroup->top);
+        GetColBarBottom(pGroup->stem, &pGroup->right, &pGroup->bottom);
+    }
+    MergeSort(gChordWork.aChordWork, gChordWork.nChordWorkCount, sizeof(CHORDWORK), CompareNoteGroups);
+}
+
+void MakeChordNotes(int nStaff)
+{
+    for (int k = 0; k < gChordWork.nBarHeadNum; ++k) {
+        int h = gChordWork.anBarHeads[k];
+        NoteHeadInfo info;
+        GetNoteInfo(&info, h);
+        int o = info.nStaff - nStaff;
+        int l = GetNoteStem(h, false);
+        int r = GetNoteStem(h, true);
+        if (l >= 0)
+            AddHeadToGroup(l, 0, o, h);
+        if (r >= 0)
+            AddHeadToGroup(r, 1, o, h);
+    }
+}
+
+void FitStemsToBeam(int nGroup)
+{
+    int f = -1, e = -1;
+    for (int k = 0; k < gChordWork.nChordWorkCount; ++k) {
+        const SEMBeamInfo& beam = gChordWork.aChordWork[k].payload.beam;
+        if (beam.nID == nGroup && beam.nNodeCount > 2) {
+            if (f < 0)
+                f = k;
+            e = k;
+        }
+    }
+    if (f < 0 || gChordWork.aChordWork[f].stem < 0)
+        return;
+    int bUp = IsStemUp(f);
+    if (bUp != IsStemUp(e))
+        return;
+    int anBeams[10];
+    int nBeams = GetStemBeams(gChordWork.aChordWork[f].stem, anBeams);
+    int nBest = -1, nBestRow = 0;
+    for (int q = 0; q < nBeams; ++q) {
+        int x, y;
+        GetBeamLineStart(anBeams[q], &x, &y);
+        if (nBest < 0 || (bUp ? y < nBestRow : y > nBestRow)) {
+            nBest = anBeams[q];
+            nBestRow = y;
+        }
+    }
+    if (nBest < 0)
+        return;
+    int t = FixToInt(GetBeamLineThickness(nBest) / 2);
+    int lx, ly, rx, ry;
+    GetBeamLineStart(nBest, &lx, &ly);
+    GetBeamLineEnd(nBest, &rx, &ry);
+    int dy = ry - ly;
+    CHORDWORK* aGroups = gChordWork.aChordWork;
+    int dx = aGroups[e].left - aGroups[f].left;
+    for (int k = f; k <= e; ++k) {
+        int nShift = RoundDiv((aGroups[k].left - aGroups[f].left) * dy, dx);
+        if (bUp)
+            aGroups[k].top = ly - t + nShift;
+        else
+            aGroups[k].bottom = ly + t + nShift;
+    }
+}
+
+void CountBeamsAtStems(const EngineRect& area)
+{
+    if (gChordWork.nChordWorkCount == 0)
+        return;
+    int nLast = gChordWork.aChordWork[gChordWork.nChordWorkCount - 1].payload.beam.nID;
+    for (int g = 0; g <= nLast; ++g)
+        FitStemsToBeam(g);
+    tagRECT rect{area.left, area.top, area.right, area.bottom};
+    int* pnBeams = nullptr;
+    int nBeams = FindObjectsInRect(0, &rect, &pnBeams);
+    for (int q = 0; q < nBeams; ++q) {
+        int lx, ly, rx, ry;
+        GetBeamLineStart(pnBeams[q], &lx, &ly);
+        GetBeamLineEnd(pnBeams[q], &rx, &ry);
+        for (int k = 0; k < gChordWork.nChordWorkCount; ++k) {
+            CHORDWORK& group = gChordWork.aChordWork[k];
+            int c = (group.left + group.right) / 2;
+            int y = BeamRowAt(lx, ly, rx, ry, c);
+            if (group.top < y && y < group.bottom && lx - S(25) <= c && c <= rx + S(25)) {
+                if (lx < c - S(50))
+                    group.payload.beam.nCountOfLeft += 1;
+                if (c + S(50) < rx)
+                    group.payload.beam.nCountOfRight += 1;
+            }
+        }
+    }
+    EngineFree(&pnBeams);
+}
+
+int GetMusicStartColumn()
+{
+    int m = INT_MAX;
+    for (int s = 0; s < GetStaffCount(); ++s)
+        m = MinInt(m, GetStaffLeft(s));
+    int nLimit = INT_MAX;
+    for (int k = 0; k < gChordWork.nChordWorkCount; ++k) {
+        const CHORDWORK& group = gChordWork.aChordWork[k];
+        int c = (group.left + group.right) / 2;
+        if (!group.payload.bVirtualStem)
+            c += IsStemUp(k) ? -S(60) : S(60);
+        if (c >= m + S(1050) && c < nLimit)
+            nLimit = c;
+    }
+    return nLimit;
+}
+
+void PlaceBarSigns(int i, int j, const EngineRect& area)
+{
+    int nLimit = GetMusicStartColumn();
+    int* pnList = nullptr;
+    int n = CollectFoundSymbols(FoundIsSignature, &pnList);
+    MergeSort(pnList, n, sizeof(int), CompareSymbolsByColumn);
+    bool bKey = false, bTime = false;
+    SEMKeySign key;
+    std::memset(&key, 0, sizeof key);
+    EngineRect keyRect{0, 0, 0, 0};
+    for (int k = 0; k < n; ++k) {
+        int s = pnList[k];
+        int nKind = GetFoundSymbolKind(s);
+        EngineRect r = SymbolRect(s);
+        int cx = (r.left + r.right) / 2;
+        int cy = (r.top + r.bottom) / 2;
+        if (!(area.left < cx && cx < area.right && area.top < cy && cy < area.bottom))
+            continue;
+        if (IsKeySig(nKind) && cx < nLimit && cx - area.left < S(1200)) {
+            int nCount = KeySigCount(nKind);
+            if (!bKey) {
+                bKey = true;
+                key.nKey = nCount;
+                key.posCentre = SEMPoint{cy, cx};
+                keyRect = r;
+            } else if ((nCount > 0) == (key.nKey > 0) && r.left - keyRect.right <= S(300)) {
+                key.nKey += nCount;
+                keyRect = RectUnion(keyRect, r);
+            }
+        } else if (IsTimeSig(nKind) && cx < nLimit && !bTime) {
+            SEMTimeSign time;
+            std::memset(&time, 0, sizeof time);
+            int nNumerator = 0, nDenominator = 0, bSign = 0;
+            DecodeTimeSigKind(nKind, &nNumerator, &nDenominator, &bSign);
+            time.bShowAsAlpha = static_cast<uint8_t>(bSign);
+            time.nTopNumber = nNumerator;
+            time.nBottomNumber = nDenominator;
+            time.posCentre = SEMPoint{cy, cx};
+            time.rect = ToSemRect(r);
+            AddTimeSignMsg(i, j, time);
+            bTime = true;
+        } else if (IsClef(nKind)) {
+            SEMClef clef;
+            std::memset(&clef, 0, sizeof clef);
+            clef.nShape = ClefCode(nKind);
+            clef.posCentre = SEMPoint{cy, cx};
+            clef.nPitchPos = GetClefReference(s).nStep;
+            clef.rect = ToSemRect(r);
+            AddClefMsg(i, j, clef);
+        }
+    }
+    EngineFree(&pnList);
+    if (bKey) {
+        key.rect = ToSemRect(keyRect);
+        AddKeySignMsg(i, j, key);
+    }
+}
+
+void FillBar(int i, int j, int x1, int x2)
+{
+    gChordWork.nChordWorkCount = 0;
+    int s = GetSystemStaff(i, j);
+    int mid = (x1 + x2) / 2;
+    EngineRect area;
+    area.left = x1;
+    area.right = x2;
+    area.top = s > 0 ? GetStaffLineY(s - 1, 4, mid) + S(50) : MaxInt(0, GetStaffLineY(s, 0, mid) - S(1000));
+    area.bottom = s < GetStaffCount() - 1 ? GetStaffLineY(s + 1, 0, mid) - S(50)
+                                          : MinInt(GetPageHeight(), GetStaffLineY(s, 0, mid) + S(1000));
+    RecordBarArea(i, j, area);
+    gChordWork.nBarHeadNum = 0;
+    gBarContents.nBarStemNum = 0;
+    gBarContents.nBarBeamNum = 0;
+
+    tagRECT rect{area.left, area.top, area.right, area.bottom};
+    int* pnHeads = nullptr;
+    int nHeads = FindObjectsInRect(4, &rect, &pnHeads);
+    MergeSort(pnHeads, nHeads, sizeof(int), CompareHeadIndices);
+    for (int k = 0; k < nHeads && k < kBarHeadMax; ++k) {
+        NoteHeadInfo info;
+        GetNoteInfo(&info, pnHeads[k]);
+        if (info.nStaff == s)
+            TakeHead(pnHeads[k]);
+    }
+    EngineFree(&pnHeads);
+
+    for (int k = 0; k < gChordWork.nBarHeadNum; ++k) {
+        AddStem(GetNoteStem(gChordWork.anBarHeads[k], true));
+        AddStem(GetNoteStem(gChordWork.anBarHeads[k], false));
+    }
+    for (int k = 0; k < gBarContents.nBarStemNum; ++k) {
+        int anBeams[10];
+        int n = GetStemBeams(gBarContents.aBarStems[k].nStem, anBeams);
+        for (int q = 0; q < n; ++q)
+            AddBeam(anBeams[q]);
+    }
+    for (int k = 0; k < gBarContents.nBarBeamNum; ++k) {
+        int anStems[40];
+        int n = GetBeamStems(gBarContents.anBarBeams[k], anStems);
+        for (int q = 0; q < n; ++q)
+            AddStem(anStems[q]);
+    }
+    for (int k = 0; k < gBarContents.nBarStemNum; ++k) {
+        int anNotes[6];
+        int n = GetStemNotes(gBarContents.aBarStems[k].nStem, anNotes);
+        for (int q = 0; q < n; ++q)
+            TakeHead(anNotes[q]);
+    }
+    CheckBarHeads();
+
+    MakeStemGroups();
+    MakeChordNotes(s);
+    CountBeamsAtStems(area);
+    SetFlagCountsFromStems();
+    MakeStemlessChords(s);
+    MakeRests(area, s);
+    TidyChordWork();
+
+    EngineRect signs = area;
+    signs.top = GetStaffLineY(s, 0, mid) - S(100);
+    signs.bottom = GetStaffLineY(s, 4, mid) + S(100);
+    PlaceBarSigns(i, j, signs);
+    AddChordMsgs(i, j, gChordWork.aChordWork, gChordWork.nChordWorkCount);
+}
+
+void ResetBarContents()
+{
+    gBarContents.nBarStemNum = 0;
+    gBarContents.nBarBeamNum = 0;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+// The contents of one bar of one staff: the note heads between its two barlines, their stems and
+// the beams across the stems become chords (one per stem, heads without stem and rests after them),
+// and the clefs, key and time signatures in the bar become messages of their own. Before the first
+// bar, three passes copy the accidentals, articulations and dots the link graph found to the heads.
+//
+// The work lists are bounded (600 heads, 200 stems, 500 beams, 100 chords); what does not fit is
+// left out. A head kind outside 0 to 4 or a clef kind the tree has no code for raises the program
+// error.
+
+#include "recognition/engine/core/EngineNumeric.h"
+
+constexpr int kBarStemMax = 200;
+constexpr int kBarBeamMax = 500;
+
+struct BarStem
+{
+    int nStem;
+    int nGroup;
+    int nGroupSize;
+};
+
+struct BarContentsState
+{
+    BarStem aBarStems[kBarStemMax];
+    int nBarStemNum = 0;
+    int anBarBeams[kBarBeamMax];
+    int nBarBeamNum = 0;
+};
+extern BarContentsState gBarContents;
+
+void AttachAccidentals();
+void AttachNoteMarks();
+void AttachDots();
+
+// Fills the current bar of staff j of system i, which runs from page column x1 to x2.
+void FillBar(int i, int j, int x1, int x2);
+
+// Steps of FillBar, open for the tests.
+void MakeStemGroups();
+void MakeChordNotes(int nStaff);
+void CountBeamsAtStems(const EngineRect& area);
+void FitStemsToBeam(int nGroup);
+void PlaceBarSigns(int i, int j, const EngineRect& area);
+int GetMusicStartColumn();
+
+void ResetBarContents();

@@ -1,0 +1,416 @@
+#include "recognition/engine/result/SystemBars.h"
+
+#include "recognition/engine/core/EngineChecks.h"
+#include "recognition/engine/core/EngineMemory.h"
+#include "recognition/engine/core/EngineNumeric.h"
+#include "recognition/engine/registry/EngineObjectIds.h"
+#include "recognition/engine/registry/FoundSymbols.h"
+#include "recognition/engine/registry/ObjectRegistry.h"
+#include "recognition/engine/result/BarContents.h"
+#include "recognition/engine/result/ChordWork.h"
+#include "recognition/engine/special/BarChecks.h"
+#include "recognition/engine/staff/BarLines.h"
+#include "recognition/engine/staff/PageSlant.h"
+#include "recognition/engine/staff/StaffTable.h"
+
+#include <cstdlib>
+#include <cstring>
+
+SystemBarState gSystemBars;
+
+namespace {
+
+inline int S(int n)
+{
+    return ScaleByStaffSpace(n);
+}
+
+int CompareBarInfos(const void* a, const void* b)
+{
+    return CompareObjectsByCentre(*static_cast<const int*>(a), *static_cast<const int*>(b), 6);
+}
+
+int CompareGroups(const void* a, const void* b)
+{
+    int ca = static_cast<const BarlineGroup*>(a)->anLine[0][0];
+    int cb = static_cast<const BarlineGroup*>(b)->anLine[0][0];
+    return ca < cb ? -1 : ca > cb ? 1 : 0;
+}
+
+void AppendGroup(StaffBarlineGroups* pList, const BarlineGroup& group)
+{
+    if (pList->nCount < pList->nMax)
+        pList->pGroups[pList->nCount++] = group;
+}
+
+BarlineGroup OneLine(int x, int bThick)
+{
+    BarlineGroup group;
+    std::memset(&group, 0, sizeof group);
+    group.nLines = 1;
+    group.anLine[0][0] = x;
+    group.anLine[0][1] = bThick;
+    return group;
+}
+
+int LastColumn(const BarlineGroup& group)
+{
+    return group.anLine[group.nLines - 1][0];
+}
+
+int CornerX(int64_t v)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v) >> 32));
+}
+
+int CornerY(int64_t v)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v)));
+}
+
+int DeskewedCentre(int nStaff, int nCentre)
+{
+    int64_t corners[4];
+    GetStaffCorners(GetStaffSystem(nStaff), GetStaffIndexInSystem(nStaff), corners);
+    // The top-left corner's row stands for the staff's row.
+    return UnpackColumn(DeskewPagePoint(CornerY(corners[0]), nCentre));
+}
+
+int MatchStaffBarline(int i, int j, int nReferenceStaff, const BarlineGroup& group)
+{
+    int nStaff = GetSystemStaff(i, j);
+    int nTarget = DeskewedCentre(nReferenceStaff, BarlineGroupCentre(group));
+    const StaffBarlineGroups& list = gSystemBars.aStaff[j];
+    for (int k = 0; k < list.nCount; ++k) {
+        if (std::abs(DeskewedCentre(nStaff, BarlineGroupCentre(list.pGroups[k])) - nTarget) < S(200))
+            return k;
+    }
+    return -1;
+}
+
+void FindRepeatDots(int i, int j, const BarlineGroup& group, bool* pbLeft, bool* pbRight)
+{
+    *pbLeft = false;
+    *pbRight = false;
+    int nStaff = GetSystemStaff(i, j);
+    int f = group.anLine[0][0];
+    int l = LastColumn(group);
+    int nTop = GetStaffLineY(nStaff, 0, f);
+    int nBottom = GetStaffLineY(nStaff, 4, f);
+    int s = S(100);
+    int* pnList = nullptr;
+    int n = CollectFoundSymbols(FoundIsRepeatDots, &pnList);
+    for (int k = 0; k < n; ++k) {
+        FoundSymbolRect r = GetFoundSymbolRect(pnList[k]);
+        int nLeft = r.nLeft, nRight = r.nRight;
+        if (!(nTop < static_cast<int>(r.nTop) && static_cast<int>(r.nBottom) < nBottom))
+            continue;
+        if (nLeft < f && f - nRight < s)
+            *pbLeft = true;
+        if (l < nRight && nLeft - l < s)
+            *pbRight = true;
+    }
+    EngineFree(&pnList);
+}
+
+void NeedsClosingBarline(int i, int* pbClose, int* pnWidth)
+{
+    int n = GetSystemStaffCount(i);
+    int nSum = 0;
+    for (int j = 0; j < n; ++j) {
+        int s = GetSystemStaff(i, j);
+        nSum += GetStaffRight(s) - GetStaffLeft(s);
+    }
+    *pnWidth = n > 0 ? nSum / n : 0;
+    int k = gSystemBars.nSystemBarlineNum;
+    *pbClose = k == 0 || LastColumn(gSystemBars.pstBarGroup[k - 1]) + S(200) < *pnWidth ? 1 : 0;
+}
+
+// The start barline enters the staff's first bar converted like every other barline message.
+void AddStartBarline(int i, int j, const BarlineRecord& record)
+{
+    SEMStaff* pStaff = GetOcrStaff(i, j);
+    if (!pStaff || pStaff->nBarCount == 0)
+        return;
+    int s = GetSystemStaff(i, j);
+    SEMMsg msg;
+    std::memset(&msg, 0, sizeof msg);
+    msg.nType = kMsgBarline;
+    SEMBarline& barline = msg.payload.barline;
+    barline.nType = record.nType;
+    barline.nReserved = record.nReserved;
+    barline.bInvented = record.bInvented;
+    barline.posOrigCentre.y = GetStaffMiddleLineY(s, record.nColumn);
+    barline.posOrigCentre.x = record.nColumn;
+    barline.nLeftPos = PixelsToResult(MaxInt(0, record.nLeft));
+    barline.nRightPos = PixelsToResult(MaxInt(0, record.nRight));
+    AppendMsgCopy(&pStaff->pBars[0], msg);
+}
+
+void BuildStaffBars(int i, int j, int bClose, int nWidth)
+{
+    int L = GetStaffLeft(GetSystemStaff(i, j));
+    int nPrevX = L;
+    int nStart = -1;
+    for (int k = 0; k < gSystemBars.nSystemBarlineNum; ++k) {
+        const BarlineRecord& record = gSystemBars.pstSystemBarline[k];
+        if (record.nType == 7) {
+            nStart = k;
+            continue;
+        }
+        int nCentre = BarlineGroupCentre(gSystemBars.pstBarGroup[k]);
+        if (IsFalseBarline(i, record.nType, nCentre)) {
+            bClose = 0;
+            continue;
+        }
+        int x = L + nCentre;
+        gChordWork.nBeamGroupCount = 0;
+        AddBar(i, j);
+        FillBar(i, j, nPrevX, x);
+        AddBarlineMsg(i, j, record);
+        FinishBar(i, j);
+        nPrevX = x;
+    }
+    if (nStart >= 0)
+        AddStartBarline(i, j, gSystemBars.pstSystemBarline[nStart]);
+    if (bClose) {
+        BarlineRecord closing{0, -1, L + nWidth, nWidth, nWidth, 0, 1};
+        gChordWork.nBeamGroupCount = 0;
+        AddBar(i, j);
+        FillBar(i, j, nPrevX, L + nWidth);
+        AddBarlineMsg(i, j, closing);
+        FinishBar(i, j);
+    }
+}
+
+} // namespace
+
+int BarlineGroupCentre(const BarlineGroup& group)
+{
+    return (group.anLine[0][0] + LastColumn(group)) / 2;
+}
+
+int BarlineGroupWidth(const BarlineGroup& group)
+{
+    return LastColumn(group) - group.anLine[0][0];
+}
+
+int BarInfoColumnAtMiddleLine(int nStaff, int nBarInfo)
+{
+    EnginePoint t = GetBarlineTop(nBarInfo);
+    EnginePoint b = GetBarlineBottom(nBarInfo);
+    int m = GetStaffMiddleLineY(nStaff, (t.x + b.x) / 2);
+    if (t.y < m && m < b.y)
+        return t.x + RoundDiv((m - t.y) * (b.x - t.x), b.y - t.y);
+    return -1;
+}
+
+void CollectStaffBarlines(int i, int j, const int* pnBarInfos, int nBarInfos)
+{
+    int nStaff = GetSystemStaff(i, j);
+    int L = GetStaffLeft(nStaff);
+    StaffBarlineGroups& list = gSystemBars.aStaff[j];
+    list.nCount = 0;
+    for (int k = 0; k < nBarInfos; ++k) {
+        int b = pnBarInfos[k];
+        int x = BarInfoColumnAtMiddleLine(nStaff, b);
+        if (x < L + S(200))
+            continue;
+        int bThick = IsBarlineThin(b) ? 0 : 1;
+        int w = gpBarInfos[b].nRight - gpBarInfos[b].nLeft;
+        if (w < S(95) || w >= S(110)) {
+            if (list.nCount > 0 && x - LastColumn(list.pGroups[list.nCount - 1]) < S(200)) {
+                BarlineGroup& last = list.pGroups[list.nCount - 1];
+                if (last.nLines < 4) {
+                    last.anLine[last.nLines][0] = x;
+                    last.anLine[last.nLines][1] = bThick;
+                    last.nLines += 1;
+                }
+            } else {
+                AppendGroup(&list, OneLine(x, bThick));
+            }
+        } else {
+            // A line about a staff space wide is a double barline whose two lines ran together.
+            BarlineGroup group = OneLine(gpBarInfos[b].nLeft + RoundDiv(w, 5), bThick);
+            group.nLines = 2;
+            group.anLine[1][0] = gpBarInfos[b].nRight - RoundDiv(w, 5);
+            group.anLine[1][1] = bThick;
+            AppendGroup(&list, group);
+        }
+    }
+    for (int k = 0; k < gVerticalBarCandidates.nCandidateNum; ++k) {
+        const VerticalBarCandidate& c = gVerticalBarCandidates.pstCandidate[k];
+        if (c.nSystem != i)
+            continue;
+        int x = (c.nLeft + c.nRight) / 2;
+        if (x < L + S(200))
+            continue;
+        bool bNear = false;
+        for (int g = 0; g < list.nCount && !bNear; ++g)
+            bNear = std::abs(x - list.pGroups[g].anLine[0][0]) < S(200);
+        if (!bNear)
+            AppendGroup(&list, OneLine(x, 1));
+    }
+    MergeSort(list.pGroups, list.nCount, sizeof(BarlineGroup), CompareGroups);
+}
+
+int ClassifyBarline(int i, int j, const BarlineGroup& group)
+{
+    bool bLeft = false, bRight = false;
+    FindRepeatDots(i, j, group, &bLeft, &bRight);
+    if (bLeft && bRight)
+        return 4;
+    if (bLeft)
+        return 2;
+    if (bRight)
+        return 3;
+    if (group.nLines == 1)
+        return 0;
+    return group.anLine[0][1] || !group.anLine[1][1] ? 1 : 5;
+}
+
+void FindSystemBars(int i, const int* pnBarInfos, int nBarInfos)
+{
+    int n = MinInt(GetSystemStaffCount(i), kSystemStaffMax);
+    for (int j = 0; j < n; ++j)
+        CollectStaffBarlines(i, j, pnBarInfos, nBarInfos);
+    int h = n / 2;
+    int r = 0;
+    for (int j = 1; j < n; ++j) {
+        int nCount = gSystemBars.aStaff[j].nCount;
+        int nBest = gSystemBars.aStaff[r].nCount;
+        if (nCount > nBest || (nCount == nBest && std::abs(j - h) < std::abs(r - h)))
+            r = j;
+    }
+    int nReferenceStaff = GetSystemStaff(i, r);
+    int nPrev = 0;
+    int k = 0;
+    const StaffBarlineGroups& reference = gSystemBars.aStaff[r];
+    for (int g = 0; g < reference.nCount && k < gSystemBars.nRoom; ++g) {
+        const BarlineGroup& G = reference.pGroups[g];
+        int m = 0, nWidthSum = 0, nPositionSum = 0;
+        int anKinds[6] = {0, 0, 0, 0, 0, 0};
+        for (int j = 0; j < n; ++j) {
+            int f = MatchStaffBarline(i, j, nReferenceStaff, G);
+            if (f < 0)
+                continue;
+            const BarlineGroup& found = gSystemBars.aStaff[j].pGroups[f];
+            m += 1;
+            nWidthSum += BarlineGroupWidth(found);
+            nPositionSum += BarlineGroupCentre(found) - GetStaffLeft(GetSystemStaff(i, j));
+            int nKind = ClassifyBarline(i, j, found);
+            if (nKind < 0 || nKind > 5)
+                ThrowProgError("FindSystemBars", __LINE__);
+            anKinds[nKind] += 1;
+        }
+        if (m <= h)
+            continue;
+        int nMeanWidth = RoundDiv(nWidthSum, m);
+        int nMeanPosition = RoundDiv(nPositionSum, m);
+        BarlineGroup copy = G;
+        int nShift = nMeanPosition - BarlineGroupCentre(G);
+        for (int l = 0; l < copy.nLines; ++l)
+            copy.anLine[l][0] += nShift;
+        int c = BarlineGroupCentre(copy);
+        if (static_cast<unsigned>(c - nPrev) < static_cast<unsigned>(S(600)))
+            continue;
+        int nKind = anKinds[1] > anKinds[0] ? 1 : 0;
+        int nBest = anKinds[nKind];
+        if (anKinds[2] > nBest) {
+            nKind = 2;
+            nBest = anKinds[2];
+        }
+        if (anKinds[3] > nBest) {
+            nKind = 3;
+            nBest = anKinds[3];
+        }
+        int nBestPlain = nBest;
+        if (anKinds[4] > nBestPlain)
+            nKind = 4;
+        if (anKinds[5] > nBestPlain)
+            nKind = 5;
+        if (nPrev == 0 && c < S(700))
+            nKind = 7;
+        nPrev = c;
+        gSystemBars.pstBarGroup[k] = copy;
+        gSystemBars.pstSystemBarline[k] = BarlineRecord{
+            nKind, -1, c + GetStaffLeft(nReferenceStaff), c - nMeanWidth / 2, c - nMeanWidth / 2 + nMeanWidth,
+            0,     0};
+        k += 1;
+    }
+    gSystemBars.nSystemBarlineNum = k;
+}
+
+void BuildSystemStaffBars(int i)
+{
+    int bClose = 0, nWidth = 0;
+    NeedsClosingBarline(i, &bClose, &nWidth);
+    for (int j = 0; j < GetSystemStaffCount(i); ++j)
+        BuildStaffBars(i, j, bClose, nWidth);
+}
+
+void AllocSystemBarBuffers(int nRoom)
+{
+    FreeSystemBarBuffers();
+    nRoom = MaxInt(nRoom, 1);
+    int nBytes = EngineByteCount(nRoom, sizeof(BarlineGroup));
+    if (nBytes < 0)
+        ThrowEngineMemoryError();
+    for (int j = 0; j < kSystemStaffMax; ++j) {
+        EngineAllocOrThrowRaw(reinterpret_cast<void**>(&gSystemBars.aStaff[j].pGroups), nBytes);
+        gSystemBars.aStaff[j].nMax = nRoom;
+        gSystemBars.aStaff[j].nCount = 0;
+    }
+    EngineAllocOrThrowRaw(reinterpret_cast<void**>(&gSystemBars.pstBarGroup), nBytes);
+    EngineAllocOrThrowRaw(reinterpret_cast<void**>(&gSystemBars.pstSystemBarline),
+                          EngineByteCount(nRoom, sizeof(BarlineRecord)));
+    gSystemBars.nRoom = nRoom;
+    gSystemBars.nSystemBarlineNum = 0;
+}
+
+void FreeSystemBarBuffers()
+{
+    for (int j = 0; j < kSystemStaffMax; ++j) {
+        EngineFree(&gSystemBars.aStaff[j].pGroups);
+        gSystemBars.aStaff[j].nCount = 0;
+        gSystemBars.aStaff[j].nMax = 0;
+    }
+    EngineFree(&gSystemBars.pstBarGroup);
+    EngineFree(&gSystemBars.pstSystemBarline);
+    gSystemBars.nSystemBarlineNum = 0;
+    gSystemBars.nRoom = 0;
+}
+
+void FormatScoreSystems()
+{
+    AttachAccidentals();
+    AttachNoteMarks();
+    AttachDots();
+    for (int i = 0; i < GetSystemCount(); ++i) {
+        int64_t corners[4];
+        GetSystemCorners(i, corners);
+        int s = S(100);
+        // Corners: top-left, bottom-left, top-right, bottom-right.
+        int nLeft = MinInt(CornerX(corners[0]), CornerX(corners[1])) - s;
+        int nRight = MaxInt(CornerX(corners[2]), CornerX(corners[3])) + s;
+        int nTop = MinInt(CornerY(corners[0]), CornerY(corners[2])) - s;
+        int nBottom = MaxInt(CornerY(corners[1]), CornerY(corners[3])) + s;
+        tagRECT box{nLeft, nTop, nRight, nBottom};
+        int* pnBarInfos = nullptr;
+        int nBarInfos = FindObjectsInRect(8, &box, &pnBarInfos);
+        MergeSort(pnBarInfos, nBarInfos, sizeof(int), CompareBarInfos);
+        int nCandidates = 0;
+        for (int k = 0; k < gVerticalBarCandidates.nCandidateNum; ++k)
+            nCandidates += gVerticalBarCandidates.pstCandidate[k].nSystem == i ? 1 : 0;
+        AllocSystemBarBuffers(nBarInfos + nCandidates);
+        FindSystemBars(i, pnBarInfos, nBarInfos);
+        for (int j = 0; j < kSystemStaffMax; ++j) {
+            EngineFree(&gSystemBars.aStaff[j].pGroups);
+            gSystemBars.aStaff[j].nCount = 0;
+            gSystemBars.aStaff[j].nMax = 0;
+        }
+        BuildSystemStaffBars(i);
+        FreeSystemBarBuffers();
+        EngineFree(&pnBarInfos);
+    }
+}

@@ -1,0 +1,327 @@
+#include "recognition/engine/symbols/ObjectWhitening.h"
+
+#include "recognition/engine/Progress.h"
+#include "recognition/engine/core/EngineChecks.h"
+#include "recognition/engine/core/EngineMemory.h"
+#include "recognition/engine/heads/NoteHeads.h"
+#include "recognition/engine/image/BitStrings.h"
+#include "recognition/engine/image/ObjectShapes.h"
+#include "recognition/engine/lines/BeamLineRecords.h"
+#include "recognition/engine/lines/TracedCurves.h"
+#include "recognition/engine/linking/ConflictResolution.h"
+#include "recognition/engine/linking/ObjectProbability.h"
+#include "recognition/engine/registry/EngineObjectIds.h"
+#include "recognition/engine/registry/SymbolLinkGraph.h"
+#include "recognition/engine/staff/BarLines.h"
+#include "recognition/engine/staff/LedgerLines.h"
+#include "recognition/engine/staff/StaffTable.h"
+#include "recognition/engine/symbols/OtherSymbols.h"
+
+#include <climits>
+#include <cstdlib>
+
+StemHeadPairState gStemHeadPairs;
+
+namespace {
+
+constexpr int kPairCost = 50000;
+
+int KeyType(int nNode)
+{
+    return GetDistinctKey(nNode).y();
+}
+int KeyIndex(int nNode)
+{
+    return GetDistinctKey(nNode).x();
+}
+
+IMAGEPIECE ToImagePiece(const ObjectPiece& p)
+{
+    IMAGEPIECE piece;
+    piece.nTop = p.nTop;
+    piece.nLeft = p.nLeft;
+    piece.nHeight = p.nHeight;
+    piece.nWidth = p.nWidth;
+    piece.pdwBits = p.pdwBits;
+    piece.nKind = p.nKind; // the object's type and index travel with the piece
+    piece.nSeq = p.nIndex;
+    return piece;
+}
+
+void MarkUncertain(int nNode, void*)
+{
+    int nType = KeyType(nNode);
+    int nIndex = KeyIndex(nNode);
+    bool bUncertain = false;
+    switch (nType) {
+    case 2:
+        bUncertain = GetBaseProbability(2, nIndex) < 0.9;
+        break;
+    case 5: {
+        int x1, y1, x2, y2;
+        GetCurveStart(nIndex, &x1, &y1);
+        GetCurveEnd(nIndex, &x2, &y2);
+        bUncertain = ScaleByStaffSpace(300) >= std::abs(x2 - x1);
+        break;
+    }
+    case 6:
+        bUncertain = !IsBarlineLinked(nIndex);
+        break;
+    case 1:
+    case 3:
+    case 4:
+    case 7:
+    case 29:
+    case 30:
+        break;
+    default:
+        ThrowProgError("MarkUncertainObject", __LINE__);
+    }
+    if (bUncertain)
+        SetMarkA(nNode);
+    else
+        ClearMarkA(nNode);
+}
+
+void CountBars(int nNode, void* pUser)
+{
+    if (KeyType(nNode) == 1)
+        *static_cast<int*>(pUser) += 1;
+}
+
+void PairStemsWithHeads(int nNode, void*)
+{
+    if (KeyType(nNode) != 1)
+        return;
+    int nBar = KeyIndex(nNode);
+    int nEndKind = GetBarEndShape(nBar);
+    bool bCertain = IsConfidentStem(nBar, nEndKind);
+    for (int i = 0; i < GetLinkCount(nNode); ++i) {
+        int nHeadNode = GetLinkedObject(nNode, i);
+        if (KeyType(nHeadNode) != 2 || GetNoteKind(KeyIndex(nHeadNode)) != nEndKind)
+            continue;
+        if (bCertain) {
+            ClearMarkA(nHeadNode);
+            continue;
+        }
+        SetMarkA(nNode);
+        SetMarkA(nHeadNode);
+        StemHeadPairState& s = gStemHeadPairs;
+        if (s.nStemHeadPairNum >= s.nStemHeadPairAlloc)
+            ThrowProgError("WhitenObjectPoints", __LINE__);
+        s.pstStemHeadPair[s.nStemHeadPairNum++] = StemHeadPair{nNode, nHeadNode};
+    }
+}
+
+void WhitenCertain(int nNode, void*)
+{
+    if (IsMarkA(nNode))
+        return;
+    int nType = KeyType(nNode);
+    int nIndex = KeyIndex(nNode);
+    switch (nType) {
+    case 1:
+    case 2:
+    case 5:
+    case 6:
+        WhitenObjectShape(nType, nIndex);
+        break;
+    case 3:
+        WhitenBeamLine(nIndex);
+        break;
+    case 7:
+        EraseLedgerLine(nIndex);
+        break;
+    case 4:
+    case 29:
+    case 30:
+        break;
+    default:
+        ThrowProgError("WhitenObjectPoints", __LINE__);
+    }
+}
+
+void ShapeBounds(int nType, int nIndex, ShapeOp* pOp)
+{
+    ObjectShape shape{};
+    BuildObjectShape(nType, nIndex, &shape);
+    WalkObjectShape(&shape, pOp);
+    FreeObjectShape(&shape);
+}
+
+void AddPieceAlone(const ObjectPiece& piece, int nCost)
+{
+    if (piece.pdwBits)
+        AddOtherSymbol(ToImagePiece(piece), nCost, 1);
+}
+
+void CutStemHeadPairs()
+{
+    for (int k = 0; k < gStemHeadPairs.nStemHeadPairNum; ++k) {
+        int K = KeyIndex(gStemHeadPairs.pstStemHeadPair[k].nBarNode);
+        int H = KeyIndex(gStemHeadPairs.pstStemHeadPair[k].nHeadNode);
+        ShapeOp bounds = MakeShapeOp(kShapeBounds);
+        ShapeBounds(1, K, &bounds);
+        ShapeBounds(2, H, &bounds);
+        if (IsBoxInStaffStart(bounds.nMinColumn, bounds.nMinRow, bounds.nMaxColumn, bounds.nMaxRow))
+            continue;
+        ObjectPiece pk = CutObjectPiece(1, K);
+        ObjectPiece ph = CutObjectPiece(2, H);
+        if (pk.pdwBits && ph.pdwBits) {
+            int a = AddOtherSymbol(ToImagePiece(pk), kPairCost, 2);
+            int b = AddOtherSymbol(ToImagePiece(ph), kPairCost, 2);
+            AddSymbolPair(a, b, (GetObjectMatchCost(2, H) + GetObjectMatchCost(1, K)) / 2);
+        } else {
+            AddPieceAlone(pk, GetObjectMatchCost(1, K));
+            AddPieceAlone(ph, GetObjectMatchCost(2, H));
+        }
+    }
+}
+
+void ExtractMarkedObject(int nNode, void*)
+{
+    if (!IsMarkA(nNode))
+        return;
+    int nType = KeyType(nNode);
+    int nIndex = KeyIndex(nNode);
+    switch (nType) {
+    case 2: {
+        ShapeOp bounds = MakeShapeOp(kShapeBounds);
+        ShapeBounds(2, nIndex, &bounds);
+        if (IsBoxInStaffStart(bounds.nMinColumn, bounds.nMinRow, bounds.nMaxColumn, bounds.nMaxRow))
+            return;
+        ObjectPiece p = CutObjectPiece(2, nIndex);
+        if (!p.pdwBits)
+            return;
+        IMAGEPIECE whole = ToImagePiece(p);
+        IMAGEPIECE left{}, right{};
+        if (SplitPieceAtGap(&whole, &left, &right)) {
+            // A head with a white column through it may be two symbols side by side.
+            left.nKind = right.nKind = whole.nKind;
+            left.nSeq = right.nSeq = whole.nSeq;
+            int a = AddOtherSymbol(left, kPairCost, 2);
+            int b = AddOtherSymbol(right, kPairCost, 2);
+            AddSymbolPair(a, b, GetObjectMatchCost(2, nIndex));
+            EngineFree(&whole.pdwBits);
+        } else {
+            AddOtherSymbol(whole, GetObjectMatchCost(2, nIndex), 1);
+        }
+        break;
+    }
+    case 5:
+    case 6:
+        AddPieceAlone(CutObjectPiece(nType, nIndex), GetObjectMatchCost(nType, nIndex));
+        break;
+    case 1:
+    case 3:
+    case 4:
+    case 7:
+    case 29:
+    case 30:
+        break;
+    default:
+        ThrowProgError("ExtractMarkedObject", __LINE__);
+    }
+}
+
+} // namespace
+
+int GetBarEndShape(int nBar)
+{
+    BarHeadEntry list[kBarHeadListMax];
+    int n = GetBarHeadList(nBar, list);
+    int nBestEnd = -1, nBestEndCost = INT_MAX, nBest = -1, nBestCost = INT_MAX;
+    for (int i = 0; i < n; ++i) {
+        int nCost = GetNoteMatchCost(list[i].nHead);
+        if ((list[i].nBarRole == 9 || list[i].nBarRole == 10) && nCost < nBestEndCost) {
+            nBestEndCost = nCost;
+            nBestEnd = list[i].nHead;
+        }
+        if (nCost < nBestCost) {
+            nBestCost = nCost;
+            nBest = list[i].nHead;
+        }
+    }
+    if (nBestEnd >= 0)
+        return GetNoteKind(nBestEnd);
+    return nBest >= 0 ? GetNoteKind(nBest) : -1;
+}
+
+bool IsConfidentStem(int nBar, int nEndKind)
+{
+    if (CarriesPairAcross(nBar))
+        return true;
+    int nNode = FindDistinctObject(1, nBar);
+    int anHeads[kBarHeadListMax];
+    int anValues[kBarHeadListMax];
+    int nHeads = 0;
+    for (int i = 0; i < GetLinkCount(nNode) && nHeads < kBarHeadListMax; ++i) {
+        int nTarget = GetLinkedObject(nNode, i);
+        if (KeyType(nTarget) == 2 && GetNoteKind(KeyIndex(nTarget)) == nEndKind) {
+            anHeads[nHeads] = KeyIndex(nTarget);
+            anValues[nHeads++] = GetLinkValue(nNode, i);
+        }
+    }
+    if (nHeads == 0)
+        ThrowProgError("IsConfidentStem", __LINE__);
+    // Heads that exclude each other (linked other than by a conflict) count once.
+    int nCount = 1;
+    int nFirstNode = FindDistinctObject(2, anHeads[0]);
+    for (int k = 1; k < nHeads; ++k) {
+        bool bLinked = false;
+        for (int i = 0; i < GetLinkCount(nFirstNode); ++i) {
+            CMPoint key = GetDistinctKey(GetLinkedObject(nFirstNode, i));
+            if (key.y() == 2 && key.x() == anHeads[k] && GetLinkRole(nFirstNode, i) != -1)
+                bLinked = true;
+        }
+        if (!bLinked)
+            ++nCount;
+    }
+    if (nCount > 1)
+        return true;
+    for (int i = 0; i < GetLinkCount(nNode); ++i) {
+        int nTarget = GetLinkedObject(nNode, i);
+        if (KeyType(nTarget) == 3 && GetLinkValue(nNode, i) > 0 &&
+            GetBeamLinePartialFlag(KeyIndex(nTarget)) == 0)
+            return true;
+    }
+    double pK = GetBaseProbability(1, nBar);
+    double pH = GetBaseProbability(2, anHeads[0]);
+    return ApplySupport(pK, pH, anValues[0]) > 0.9;
+}
+
+int WhitenObjectPoints()
+{
+    SaveDistinctSnapshot();
+    ResolveConflicts(0);
+    if (CheckProgressStop(84))
+        return -1;
+    ForEachDistinctObject(MarkUncertain, nullptr);
+    if (CheckProgressStop(85))
+        return -1;
+    int nBars = 0;
+    ForEachDistinctObject(CountBars, &nBars);
+    if (CheckProgressStop(86))
+        return -1;
+    FreeStemHeadPairs();
+    EngineAllocOrThrowRaw(reinterpret_cast<void**>(&gStemHeadPairs.pstStemHeadPair),
+                          MaxInt(nBars, 1) * static_cast<int>(sizeof(StemHeadPair)));
+    gStemHeadPairs.nStemHeadPairAlloc = nBars;
+    ForEachDistinctObject(PairStemsWithHeads, nullptr);
+    if (CheckProgressStop(87))
+        return -1;
+    ForEachDistinctObject(WhitenCertain, nullptr);
+    CutStemHeadPairs();
+    if (CheckProgressStop(88))
+        return -1;
+    ForEachDistinctObject(ExtractMarkedObject, nullptr);
+    RestoreDistinctSnapshot();
+    return 0;
+}
+
+void FreeStemHeadPairs()
+{
+    EngineFree(&gStemHeadPairs.pstStemHeadPair);
+    gStemHeadPairs.nStemHeadPairNum = 0;
+    gStemHeadPairs.nStemHeadPairAlloc = 0;
+}

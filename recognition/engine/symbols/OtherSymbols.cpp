@@ -1,0 +1,154 @@
+#include "recognition/engine/symbols/OtherSymbols.h"
+
+#include "recognition/engine/Progress.h"
+#include "recognition/engine/core/EngineChecks.h"
+#include "recognition/engine/core/EngineMemory.h"
+#include "recognition/engine/image/BitStrings.h"
+#include "recognition/engine/staff/StaffTable.h"
+
+OtherSymbolState gOtherSymbols;
+
+namespace {
+
+constexpr int kGrowth = 1000;
+
+template <typename T> void Reserve(T** ppArray, int nCount, int* pnMax)
+{
+    if (nCount < *pnMax)
+        return;
+    if (!*ppArray)
+        EngineAllocOrThrowRaw(reinterpret_cast<void**>(ppArray), kGrowth * static_cast<int>(sizeof(T)));
+    else
+        EngineResizeOrThrowRaw(reinterpret_cast<void**>(ppArray), *pnMax, *pnMax + kGrowth, sizeof(T));
+    *pnMax += kGrowth;
+}
+
+int ComparePairs(const void* a, const void* b)
+{
+    const SymbolPair* p = static_cast<const SymbolPair*>(a);
+    const SymbolPair* q = static_cast<const SymbolPair*>(b);
+    if (p->nFirst != q->nFirst)
+        return p->nFirst < q->nFirst ? -1 : 1;
+    return p->nSecond < q->nSecond ? -1 : p->nSecond > q->nSecond ? 1 : 0;
+}
+
+int FindSymbolPair(int nFirst, int nSecond)
+{
+    OtherSymbolState& s = gOtherSymbols;
+    if (!s.bSymbolPairsSorted) {
+        MergeSort(s.pstSymbolPair, s.nSymbolPairNum, sizeof(SymbolPair), ComparePairs);
+        s.bSymbolPairsSorted = true;
+    }
+    int lo = 0, hi = s.nSymbolPairNum - 1;
+    SymbolPair key{nFirst, nSecond, 0};
+    while (lo <= hi) {
+        int mid = (lo + hi) / 2;
+        int c = ComparePairs(&s.pstSymbolPair[mid], &key);
+        if (c == 0)
+            return mid;
+        if (c < 0)
+            lo = mid + 1;
+        else
+            hi = mid - 1;
+    }
+    return -1;
+}
+
+} // namespace
+
+int IsOtherSymbolSpeck(const IMAGEPIECE* pPiece)
+{
+    int h = pPiece->nHeight;
+    int w = pPiece->nWidth;
+    if (h < ScaleByStaffSpace(8) || w < ScaleByStaffSpace(8))
+        return 1;
+    if (h > ScaleByStaffSpace(100) || w > ScaleByStaffSpace(100))
+        return 0;
+    int d = RoundDiv(ScaleByStaffSpace(173) * ScaleByStaffSpace(173), 100);
+    if (h * w < d)
+        return 1;
+    int nInk = pPiece->pdwBits && h * w > 0 ? CountBits(pPiece->pdwBits, 0, h * w) : 0;
+    return nInk < d ? 1 : 0;
+}
+
+int ExtractOtherSymbolRects()
+{
+    ResetImagePieces();
+    ExtractImagePieces(500, 900, 1600);
+    if (CheckProgressStop(90))
+        return -1;
+    FilterImagePieces(IsOtherSymbolSpeck);
+    return 0;
+}
+
+int AddOtherSymbol(const IMAGEPIECE& piece, int nCost, int nOrigin)
+{
+    OtherSymbolState& s = gOtherSymbols;
+    Reserve(&s.pstOtherSymbol, s.nOtherSymbolNum, &s.nOtherSymbolMax);
+    int i = s.nOtherSymbolNum++;
+    s.pstOtherSymbol[i] = OtherSymbol{piece, nCost, nOrigin, i};
+    return i;
+}
+
+void CollectOtherSymbols()
+{
+    for (int i = 0; i < GetImagePieceCount(); ++i) {
+        IMAGEPIECE piece;
+        GetImagePiece(i, &piece);
+        AddOtherSymbol(piece, -1, 0);
+        gpImagePieces[i].pdwBits = nullptr; // the list owns the bits now
+    }
+    FreeImagePieces();
+}
+
+int GetOtherSymbolCount()
+{
+    return gOtherSymbols.nOtherSymbolNum;
+}
+
+const OtherSymbol& GetOtherSymbol(int i)
+{
+    OcrAssert(i >= 0 && i < gOtherSymbols.nOtherSymbolNum);
+    return gOtherSymbols.pstOtherSymbol[i];
+}
+
+EngineRect GetOtherSymbolRect(int i)
+{
+    const IMAGEPIECE& p = GetOtherSymbol(i).piece;
+    return EngineRect{p.nLeft, p.nTop, p.nLeft + p.nWidth, p.nTop + p.nHeight};
+}
+
+bool IsOtherSymbolFromObject(int i)
+{
+    return GetOtherSymbol(i).nOrigin == 1;
+}
+
+void AddSymbolPair(int nFirst, int nSecond, int nValue)
+{
+    OtherSymbolState& s = gOtherSymbols;
+    Reserve(&s.pstSymbolPair, s.nSymbolPairNum, &s.nSymbolPairMax);
+    s.pstSymbolPair[s.nSymbolPairNum++] = SymbolPair{nFirst, nSecond, nValue};
+    s.bSymbolPairsSorted = false;
+}
+
+bool HasSymbolPair(int nFirst, int nSecond)
+{
+    return FindSymbolPair(nFirst, nSecond) >= 0;
+}
+
+int GetSymbolPairValue(int nFirst, int nSecond)
+{
+    int k = FindSymbolPair(nFirst, nSecond);
+    OcrAssert(k >= 0);
+    return gOtherSymbols.pstSymbolPair[k].nValue;
+}
+
+void FreeOtherSymbols()
+{
+    OtherSymbolState& s = gOtherSymbols;
+    for (int i = 0; i < s.nOtherSymbolNum && s.pstOtherSymbol; ++i)
+        EngineFree(&s.pstOtherSymbol[i].piece.pdwBits);
+    EngineFree(&s.pstOtherSymbol);
+    EngineFree(&s.pstSymbolPair);
+    s = OtherSymbolState();
+}

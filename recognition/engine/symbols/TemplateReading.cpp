@@ -1,0 +1,333 @@
+#include "recognition/engine/symbols/TemplateReading.h"
+
+#include "recognition/engine/TemplateFeatures.h"
+#include "recognition/engine/core/EngineChecks.h"
+#include "recognition/engine/core/EngineNumeric.h"
+#include "recognition/engine/core/SymbolTemplates.h"
+#include "recognition/engine/registry/EngineObjectIds.h"
+#include "recognition/engine/staff/StaffTable.h"
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+struct TemplateHit
+{
+    int nDistance;
+    int nTemplate;
+    int nKind;
+};
+
+int CompareHits(const void* a, const void* b)
+{
+    int da = static_cast<const TemplateHit*>(a)->nDistance;
+    int db = static_cast<const TemplateHit*>(b)->nDistance;
+    return da < db ? -1 : da > db ? 1 : 0;
+}
+
+bool IsDigitWithWideExtra(int nKind)
+{
+    return (nKind >= 402 && nKind <= 409) || nKind == 412 || nKind == 416;
+}
+
+const double kShears[10] = {0.4, 0.52, 0.64, 0.78, 0.9, 1.02, 1.14, 1.26, 1.38, 1.52};
+
+struct Peak
+{
+    int nPosition;
+    int nStrength;
+};
+
+// The rows [first, first + rows) cropped to their inked columns.
+int CropToInk(std::vector<uint8_t>* pOut, const uint8_t* pImage, int nFirstRow, int nRows, int nWidth)
+{
+    int nLeft = nWidth, nRight = -1;
+    for (int y = nFirstRow; y < nFirstRow + nRows; ++y)
+        for (int x = 0; x < nWidth; ++x)
+            if (pImage[y * nWidth + x]) {
+                nLeft = MinInt(nLeft, x);
+                nRight = MaxInt(nRight, x);
+            }
+    if (nRight < 0)
+        return 0;
+    int w = nRight - nLeft + 1;
+    pOut->assign(static_cast<size_t>(w) * nRows, 0);
+    for (int y = 0; y < nRows; ++y)
+        for (int x = 0; x < w; ++x)
+            (*pOut)[static_cast<size_t>(y) * w + x] = pImage[(nFirstRow + y) * nWidth + nLeft + x];
+    return w;
+}
+
+} // namespace
+
+int TemplateBase(int nKind)
+{
+    return nKind == 48 || nKind == 49 || nKind == 118 ? 3200 : 3700;
+}
+
+int TemplateThreshold(int nKind)
+{
+    int nExtra = 0;
+    if ((nKind >= 41 && nKind <= 44) || (nKind >= 58 && nKind <= 60) || (nKind >= 68 && nKind <= 71) ||
+        (nKind >= 75 && nKind <= 117))
+        nExtra = 500;
+    else if (nKind == 45 || nKind == 46 || IsDigitWithWideExtra(nKind))
+        nExtra = 1000;
+    else if ((nKind >= 47 && nKind <= 52) || nKind == 73 || nKind == 74)
+        nExtra = 300;
+    else if (nKind == 56 || nKind == 57)
+        nExtra = 250;
+    return TemplateBase(nKind) + nExtra;
+}
+
+int TemplateCost(int nKind, int nDistance)
+{
+    return RoundDiv(MaxInt(nDistance - 1500, 0) * 1024, TemplateBase(nKind) - 1500);
+}
+
+bool LooksLikeTimeSig(const SymbolImageRect& rect, int nStaff)
+{
+    int c = (rect.nLeft + rect.nRight) / 2;
+    int nLine0 = GetStaffLineY(nStaff, 0, c);
+    int nLine4 = GetStaffLineY(nStaff, 4, c);
+    int s25 = ScaleByStaffSpaceOf(nStaff, 25);
+    return std::abs(rect.nTop - nLine0) <= s25 && std::abs(rect.nBottom - nLine4) <= s25 &&
+           rect.nRight - rect.nLeft >= ScaleByStaffSpaceOf(nStaff, 80);
+}
+
+SymbolCandidates MatchTemplates(const uint8_t* pImage, int nWidth, int nHeight, int nStaff)
+{
+    SymbolCandidates out{};
+    if (nWidth <= 0 || nHeight <= 0 || nWidth >= kFeatureImageLimit || nHeight >= kFeatureImageLimit)
+        return out;
+    int nSpacing = GetStaffLineSpacing(nStaff);
+    uint8_t abFeatures[kSymbolFeatureBytes];
+    MakeSymbolFeatures(abFeatures, pImage, nWidth, nHeight, nSpacing);
+    int nTemplates = GetSymbolTemplateCount();
+    std::vector<TemplateHit> hits;
+    hits.reserve(static_cast<size_t>(nTemplates));
+    for (int t = 0; t < nTemplates; ++t) {
+        int nKind = GetSymbolTemplateKind(t);
+        if (!SymbolTemplateSizeFits(nWidth, nHeight, nSpacing, t))
+            continue;
+        int d = SymbolTemplateDistance(abFeatures, t);
+        if (d <= TemplateThreshold(nKind) + 300)
+            hits.push_back(TemplateHit{d, t, nKind});
+    }
+    for (TemplateHit& hit : hits) {
+        if (!IsFlagUp(hit.nKind) && !IsFlagDown(hit.nKind))
+            continue;
+        bool bUp = IsFlagUp(hit.nKind);
+        int h = CountFlagHooks(pImage, nWidth, nHeight, nStaff, bUp);
+        static const int kUp[5] = {0, 41, 42, 68, 69};
+        static const int kDown[5] = {0, 43, 44, 70, 71};
+        if (h >= 1 && h <= 4)
+            hit.nKind = bUp ? kUp[h] : kDown[h];
+        hit.nDistance = MaxInt(hit.nDistance - 300, 0);
+    }
+    MergeSort(hits.data(), static_cast<int>(hits.size()), sizeof(TemplateHit), CompareHits);
+    for (const TemplateHit& hit : hits) {
+        if (out.nCount >= kMaxSymbolReadings)
+            break;
+        if (hit.nDistance >= TemplateThreshold(hit.nKind))
+            continue;
+        bool bTaken = false;
+        for (int k = 0; k < out.nCount; ++k)
+            bTaken = bTaken || out.anKind[k] == hit.nKind;
+        if (bTaken)
+            continue;
+        out.anKind[out.nCount] = hit.nKind;
+        out.anCost[out.nCount] = TemplateCost(hit.nKind, hit.nDistance);
+        out.nCount += 1;
+    }
+    return out;
+}
+
+SymbolCandidates TimeSigCandidates(const uint8_t* pImage, const SymbolImageRect& rect, int nStaff)
+{
+    SymbolCandidates out{};
+    int w = rect.nRight - rect.nLeft;
+    int h = rect.nBottom - rect.nTop;
+    int c = (rect.nLeft + rect.nRight) / 2;
+    int nLine0 = GetStaffLineY(nStaff, 0, c);
+    int nLine2 = GetStaffLineY(nStaff, 2, c);
+    int nLine4 = GetStaffLineY(nStaff, 4, c);
+    int nSkip = rect.nTop < nLine0 ? nLine0 - rect.nTop : 0;
+    int nUpperRows = MinInt(nLine2 - nLine0 - nSkip, h - nSkip);
+    int nLowerFirst = nLine2 - rect.nTop;
+    int nLowerRows = MinInt(MinInt(rect.nBottom, nLine4) - nLine2, h - nLowerFirst);
+    if (nUpperRows <= 0 || nLowerFirst < 0 || nLowerRows <= 0)
+        return out;
+    std::vector<uint8_t> crop;
+    int nUpperWidth = CropToInk(&crop, pImage, nSkip, nUpperRows, w);
+    if (nUpperWidth == 0)
+        return out;
+    SymbolCandidates upper = MatchTemplates(crop.data(), nUpperWidth, nUpperRows, nStaff);
+    int nLowerWidth = CropToInk(&crop, pImage, nLowerFirst, nLowerRows, w);
+    if (nLowerWidth == 0)
+        return out;
+    SymbolCandidates lower = MatchTemplates(crop.data(), nLowerWidth, nLowerRows, nStaff);
+    if (upper.nCount > 0 && lower.nCount > 0 && IsTimeSigNumerator(upper.anKind[0]) &&
+        IsTimeSigDenominator(lower.anKind[0])) {
+        out.nCount = 1;
+        out.anKind[0] = MakeTimeSigCode(upper.anKind[0], lower.anKind[0]);
+        out.anCost[0] = (upper.anCost[0] + lower.anCost[0]) / 3;
+    }
+    return out;
+}
+
+int ProfileContrast(const int* v)
+{
+    int n = MinInt(v[0], kHookProfileBins);
+    int a = 0, b = 0, c = 0;
+    for (int j = 1; j <= n; ++j)
+        c = MaxInt(c, v[j]);
+    for (int i = 1; i < n; ++i) {
+        for (int j = i + 1; j < n; ++j) {
+            a = MaxInt(a, (v[j] - v[i]) * 3 - (j - i));
+            b = MaxInt(b, (v[i] - v[j]) * 3 - (j - i));
+        }
+    }
+    return a + b + 2 * c;
+}
+
+int CountProfileHooks(const int* v, int nStaff)
+{
+    int n = MinInt(v[0], kHookProfileBins);
+    std::vector<Peak> peaks;
+    int nMinStrength = ScaleByStaffSpaceOf(nStaff, 80);
+    for (int p = 1; p < n - 1; ++p) {
+        if (v[p] < v[p - 1] || v[p] < v[p + 1])
+            continue;
+        int nLimit = 3 * v[p] / 4;
+        int l = p, r = p;
+        while (l > 0 && v[l] > nLimit)
+            --l;
+        while (r < n && v[r] > nLimit)
+            ++r;
+        Peak peak{(l + r) / 2, 3 * v[p]};
+        if (peak.nStrength >= nMinStrength)
+            peaks.push_back(peak);
+    }
+    int nStrongest = 0;
+    for (const Peak& p : peaks)
+        nStrongest = MaxInt(nStrongest, p.nStrength);
+    std::vector<Peak> kept;
+    for (const Peak& p : peaks)
+        if (2 * p.nStrength > nStrongest)
+            kept.push_back(p);
+    int nNear = ScaleByStaffSpaceOf(nStaff, 40);
+    std::vector<bool> dropped(kept.size(), false);
+    for (size_t i = 0; i < kept.size(); ++i) {
+        for (size_t j = i + 1; j < kept.size(); ++j) {
+            if (dropped[i] || dropped[j] || std::abs(kept[i].nPosition - kept[j].nPosition) >= nNear)
+                continue;
+            // The weaker goes; on equal strength the later one.
+            if (kept[j].nStrength <= kept[i].nStrength)
+                dropped[j] = true;
+            else
+                dropped[i] = true;
+        }
+    }
+    std::vector<Peak> rest;
+    for (size_t i = 0; i < kept.size(); ++i)
+        if (!dropped[i])
+            rest.push_back(kept[i]);
+    std::stable_sort(rest.begin(), rest.end(),
+                     [](const Peak& a, const Peak& b) { return a.nPosition < b.nPosition; });
+    if (rest.size() <= 1)
+        return static_cast<int>(rest.size());
+    int nLow = ScaleByStaffSpaceOf(nStaff, 40);
+    int nHigh = ScaleByStaffSpaceOf(nStaff, 110);
+    int nCount = 1;
+    for (size_t i = 0; i + 1 < rest.size() && nCount < 4; ++i) {
+        int g = rest[i + 1].nPosition - rest[i].nPosition;
+        if (g < nLow || g > nHigh)
+            break;
+        ++nCount;
+    }
+    return nCount;
+}
+
+int CountFlagHooks(const uint8_t* pImage, int w, int h, int nStaff, bool bUp)
+{
+    static thread_local int anProfiles[10][kHookProfileBins + 2];
+    for (int k = 0; k < 10; ++k) {
+        // A profile longer than its bins keeps the bins it has.
+        anProfiles[k][0] = MinInt(h + static_cast<int>(RoundToInt(w * kShears[k])), kHookProfileBins);
+        for (int i = 1; i < kHookProfileBins + 2; ++i)
+            anProfiles[k][i] = 0;
+    }
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (!pImage[y * w + x])
+                continue;
+            for (int k = 0; k < 10; ++k) {
+                int s = static_cast<int>(RoundToInt(x * kShears[k]));
+                int r = bUp ? y - s : (h - y) - s;
+                if (r >= 0 && r < kHookProfileBins)
+                    anProfiles[k][r + 1] += 1;
+            }
+        }
+    }
+    int nBest = 0, nBestContrast = -1;
+    for (int k = 0; k < 10; ++k) {
+        int c = ProfileContrast(anProfiles[k]);
+        if (c > nBestContrast) {
+            nBestContrast = c;
+            nBest = k;
+        }
+    }
+    return CountProfileHooks(anProfiles[nBest], nStaff);
+}
+
+int SymbolAnchorRow(const SymbolCandidates& readings, const uint8_t* pImage, const SymbolImageRect& rect)
+{
+    int w = rect.nRight - rect.nLeft;
+    int h = rect.nBottom - rect.nTop;
+    int nCentreRow = (rect.nTop + rect.nBottom) / 2;
+    int nCentreColumn = (rect.nLeft + rect.nRight) / 2;
+    for (int k = 0; k < readings.nCount; ++k) {
+        int nKind = readings.anKind[k];
+        if (nKind == 45 || nKind == 73) {
+            // A flat's pitch is the middle of its bowl, low in the symbol and right of the stem.
+            int d = ScaleByNearestStaffSpace(nCentreRow, nCentreColumn, 150);
+            int64_t nSum = 0, nWeights = 0;
+            for (int y = MaxInt(0, h - d); y < h; ++y) {
+                int nInk = 0;
+                for (int x = w / 3; x < w; ++x)
+                    nInk += pImage[y * w + x] ? 1 : 0;
+                int nWeight = MinInt(nInk, (w + 2) / 4);
+                nSum += static_cast<int64_t>(y) * nWeight;
+                nWeights += nWeight;
+            }
+            if (nWeights > 0)
+                return rect.nTop + static_cast<int>((2 * nSum + nWeights) / (2 * nWeights));
+            return rect.nBottom - ScaleByNearestStaffSpace(nCentreRow, nCentreColumn, 70);
+        }
+        if (nKind == 46 || nKind == 47 || nKind == 74 || nKind == 102) {
+            int64_t nSum = 0, nInk = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    if (pImage[y * w + x]) {
+                        nSum += y;
+                        ++nInk;
+                    }
+            return nInk > 0 ? rect.nTop + static_cast<int>((2 * nSum + nInk) / (2 * nInk)) : rect.nTop;
+        }
+    }
+    return nCentreRow;
+}
+
+void FindSymbolCandidates(SymbolCandidates* pOut, const uint8_t* pImage, const SymbolImageRect& rect,
+                          int* pnAnchorRow)
+{
+    *pOut = SymbolCandidates{};
+    int nStaff = GetNearestStaff((rect.nTop + rect.nBottom) / 2, (rect.nLeft + rect.nRight) / 2);
+    if (nStaff >= 0 && LooksLikeTimeSig(rect, nStaff))
+        *pOut = TimeSigCandidates(pImage, rect, nStaff);
+    if (pOut->nCount == 0 && nStaff >= 0)
+        *pOut = MatchTemplates(pImage, rect.nRight - rect.nLeft, rect.nBottom - rect.nTop, nStaff);
+    *pnAnchorRow = SymbolAnchorRow(*pOut, pImage, rect);
+}

@@ -1,0 +1,160 @@
+// Sharps and flats at the start of a staff become key signatures that reach the result tree.
+
+#include "recognition/engine/AnalysisPage.h"
+
+#include "recognition/engine/ResultTree.h"
+#include "recognition/engine/heads/NoteHeads.h"
+#include "recognition/engine/lines/ColumnBars.h"
+#include "recognition/engine/linking/ConflictResolution.h"
+#include "recognition/engine/linking/SymbolLinking.h"
+#include "recognition/engine/registry/EngineObjectIds.h"
+#include "recognition/engine/registry/FoundSymbols.h"
+#include "recognition/engine/registry/ObjectRegistry.h"
+#include "recognition/engine/registry/SymbolLinkGraph.h"
+#include "recognition/engine/result/SystemBars.h"
+
+using namespace analysistest;
+
+namespace {
+
+class KeySignatures : public AnalysisTest
+{
+protected:
+    // Two staves of one system (a braced pair), space 20 px, columns 50 .. 950.
+    void SetUp() override
+    {
+        AnalysisTest::SetUp();
+        MakePage(1000, 500);
+        AddStaff(100, 20, 50, 950, 0, 2, false);
+        AddStaff(260, 20, 50, 950, 0, 2, false);
+        InitLnHeadpts();
+    }
+
+    // Row of a staff step (half spaces from the middle line, down positive).
+    static int RowOfStep(int nStaff, int nStep) { return GetStaffMiddleLineY(nStaff, 100) + 10 * nStep; }
+
+    static int AddSymbol(int nLeft, int nRow, int nWidth, int nHalfHeight, int nKind, int nCost = 100)
+    {
+        int n = AddFoundSymbol(nLeft, nRow - nHalfHeight, nLeft + nWidth, nRow + nHalfHeight + 1, nKind,
+                               nCost, nRow);
+        AddDistinctObject(nKind, n);
+        return n;
+    }
+
+    static int CountLiveOfKind(int nKind)
+    {
+        int n = 0;
+        for (int i = 0; i < GetFoundSymbolCount(); ++i)
+            n += !IsFoundSymbolDeleted(i) && GetFoundSymbolKind(i) == nKind ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(KeySignatures, TwoSharpsOnEachStaffOfABracedPairGiveTwoSharpsOnBoth)
+{
+    for (int s = 0; s < 2; ++s) {
+        AddSymbol(60, RowOfStep(s, 2), 28, 50, 58);   // a treble clef around its G line
+        AddSymbol(100, RowOfStep(s, -4), 10, 15, 46); // F5
+        AddSymbol(122, RowOfStep(s, -1), 10, 15, 46); // C5, a gap of 12 px
+    }
+    GroupKeySignatures();
+    EXPECT_EQ(CountLiveOfKind(46), 0) << "the sharps became the signatures";
+    EXPECT_EQ(CountLiveOfKind(502), 2);
+    ResolveConflicts(1);
+
+    InitOcrMusicData("");
+    AddOcrMusicPage("");
+    FormatScoreSystems();
+    for (int j = 0; j < 2; ++j) {
+        const SEMStaff* pStaff = GetOcrStaff(0, j);
+        ASSERT_GE(pStaff->nBarCount, 1);
+        const SEMBar& bar = pStaff->pBars[0];
+        int nKeys = 0, nClefs = 0;
+        for (int m = 0; m < bar.nMsgCount; ++m) {
+            if (bar.pMsgs[m].nType == kMsgKeySign) {
+                ++nKeys;
+                EXPECT_EQ(bar.pMsgs[m].payload.keySign.nKey, 2) << "staff " << j;
+            }
+            if (bar.pMsgs[m].nType == kMsgClef) {
+                ++nClefs;
+                EXPECT_EQ(bar.pMsgs[m].payload.clef.nShape, 0);
+            }
+        }
+        EXPECT_EQ(nKeys, 1) << "staff " << j;
+        EXPECT_EQ(nClefs, 1) << "staff " << j;
+    }
+}
+
+TEST_F(KeySignatures, SharpsJoinOnlyInTheirPattern)
+{
+    struct Case
+    {
+        int nFirstStep, nSecondStep, nSecondKind, nSignatures;
+    } cases[] = {
+        {-4, -1, 46, 1}, // down three
+        {-4, -2, 46, 1}, // down two is near enough
+        {-4, -4, 46, 2}, // same step: two signatures of one sharp each
+        {-4, -1, 45, 2}, // a sharp and a flat never join
+    };
+    for (const Case& c : cases) {
+        FreeDistinctAll();
+        FreeFoundSymbols();
+        FreeKeyAccidentals();
+        AddSymbol(100, RowOfStep(0, c.nFirstStep), 10, 15, 46);
+        AddSymbol(122, RowOfStep(0, c.nSecondStep), 10, 15, c.nSecondKind);
+        GroupKeySignatures();
+        int nSignatures = 0;
+        for (int i = 0; i < GetFoundSymbolCount(); ++i)
+            nSignatures += !IsFoundSymbolDeleted(i) && IsKeySig(GetFoundSymbolKind(i)) ? 1 : 0;
+        EXPECT_EQ(nSignatures, c.nSignatures) << c.nFirstStep << " " << c.nSecondStep << " " << c.nSecondKind;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(KeySignatures, AnAccidentalADotAndAStaccatoReachTheirChord)
+{
+    int nRow = RowOfStep(0, 0);
+    NoteHead head{};
+    head.nLeft = 300;
+    head.nRight = 324;
+    head.nRow = nRow;
+    head.nStep = 0;
+    int h = AppendNoteHead(head);
+    RegisterObjectPoint(4, h, nRow, 300);
+    RegisterObjectPoint(5, h, nRow, 324);
+    AddDistinctObject(2, h);
+    ASSERT_EQ(EngineAlloc(&gColBars.pstColBar, 4 * static_cast<int>(sizeof(ColBar))), 1);
+    gColBars.nColBarRoom = 4;
+    gColBars.nColBarNumTmp_2 = 1;
+    gColBars.pstColBar[0] = {nRow - 70, 322, nRow, 322, 2048, 0, 0};
+    RegisterObjectPoint(6, 0, nRow - 70, 322);
+    RegisterObjectPoint(7, 0, nRow, 322);
+    AddDistinctObject(1, 0);
+    LinkObjects(2, h, 6, 1, 0, 10, 100);
+
+    AddSymbol(275, nRow, 12, 15, 46);    // a sharp before the head
+    AddSymbol(330, nRow - 4, 7, 3, 48);  // a dot after it, in the space above
+    AddSymbol(309, nRow + 20, 7, 3, 49); // a staccato dot below it
+    LinkFoundSymbolsToObjects();
+
+    InitOcrMusicData("");
+    AddOcrMusicPage("");
+    FormatScoreSystems();
+    const SEMStaff* pStaff = GetOcrStaff(0, 0);
+    ASSERT_GE(pStaff->nBarCount, 1);
+    const SEMChord* pChord = nullptr;
+    for (int m = 0; m < pStaff->pBars[0].nMsgCount; ++m) {
+        if (pStaff->pBars[0].pMsgs[m].nType == kMsgChord)
+            pChord = &pStaff->pBars[0].pMsgs[m].payload.chord;
+    }
+    ASSERT_NE(pChord, nullptr);
+    ASSERT_EQ(pChord->nNoteCount, 1);
+    EXPECT_EQ(pChord->notes[0].nAccid, 1);
+    EXPECT_EQ(pChord->nDotCount, 1);
+    EXPECT_EQ(pChord->bStaccato, 1);
+}
+
+} // namespace

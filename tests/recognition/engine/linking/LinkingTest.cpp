@@ -1,0 +1,243 @@
+// The linking passes over hand-made tables: pair judges, probabilities, pruning, conflicts and the
+// splitting of stems that carry two voices.
+
+#include "recognition/engine/AnalysisPage.h"
+
+#include "recognition/engine/core/EngineChecks.h"
+#include "recognition/engine/heads/NoteHeads.h"
+#include "recognition/engine/lines/ColumnBars.h"
+#include "recognition/engine/linking/ConflictResolution.h"
+#include "recognition/engine/linking/FinalCleanup.h"
+#include "recognition/engine/linking/LinkRules.h"
+#include "recognition/engine/linking/ObjectProbability.h"
+#include "recognition/engine/registry/FoundSymbols.h"
+#include "recognition/engine/registry/ObjectRegistry.h"
+#include "recognition/engine/registry/SymbolLinkGraph.h"
+
+#include <cmath>
+
+using namespace analysistest;
+
+namespace {
+
+class Linking : public AnalysisTest
+{
+protected:
+    // One staff, space 20 px, top line at row 100, columns 50 .. 950.
+    void SetUp() override
+    {
+        AnalysisTest::SetUp();
+        MakePage(1000, 400);
+        AddStaff(100, 20, 50, 950, 0, 2, false);
+        InitLnHeadpts();
+    }
+
+    static int AddHead(int nLeft, int nRow, int nStep, int nKind = 0)
+    {
+        NoteHead head{};
+        head.nLeft = nLeft;
+        head.nRight = nLeft + 24;
+        head.nRow = nRow;
+        head.nStaff = 0;
+        head.nStep = nStep;
+        head.nKind = nKind;
+        int i = AppendNoteHead(head);
+        AddDistinctObject(2, i);
+        return i;
+    }
+
+    static int AddBar(int nColumn, int nTop, int nBottom)
+    {
+        int n = gColBars.nColBarNumTmp_2;
+        if (!gColBars.pstColBar) {
+            EXPECT_EQ(EngineAlloc(&gColBars.pstColBar, 16 * static_cast<int>(sizeof(ColBar))), 1);
+            gColBars.nColBarRoom = 16;
+        }
+        gColBars.pstColBar[n] = {nTop, nColumn, nBottom, nColumn, 2048, 0, 0};
+        gColBars.nColBarNumTmp_2 = n + 1;
+        AddDistinctObject(1, n);
+        return n;
+    }
+};
+
+// Judges -----------------------------------------------------------------------------------------
+
+TEST_F(Linking, GaussPairCostGrowsTowardsTheEdgeOfItsBox)
+{
+    struct Case
+    {
+        int dx, sx, dy, sy, nCost;
+    } cases[] = {
+        {0, 20, 0, 20, 125},   // a perfect fit, tolerances of one staff space
+        {20, 20, 0, 20, 1025}, // at the edge the factor is 0
+        {21, 20, 0, 20, 1025}, // outside
+        {-10, 20, 0, 20, 177}, // 125 / sqrt(0.5)
+        {0, 40, 0, 40, 250},   // twice the tolerance, half the density
+        {0, 1, 0, 1, 10},      // clamped below
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GaussPairCost(c.dx, c.sx, c.dy, c.sy), c.nCost) << c.dx << " " << c.sx;
+    EXPECT_THROW(GaussPairCost(0, 0, 0, 20), OCRException);
+}
+
+TEST_F(Linking, AStemEndRelationPrefersTheTopEnd)
+{
+    EXPECT_EQ(StemEndRelation(100, 130, 115, 0), 1); // within a space of both ends
+    EXPECT_EQ(StemEndRelation(100, 200, 195, 0), 3);
+    EXPECT_EQ(StemEndRelation(100, 200, 150, 0), 11);
+}
+
+TEST_F(Linking, KeySignaturesAfterACClefFitItsReferenceLine)
+{
+    struct Case
+    {
+        int nReference, nSharp, nFlat;
+    } cases[] = {
+        {0, -3, 1},  // alto: F4 and B3
+        {-2, 2, -1}, // tenor: F3 and B3
+        {2, -1, 3},  // mezzo-soprano
+        {4, 1, -2},  // soprano: B4, inside the staff
+        {-4, 0, -3}, // baritone
+        {1, 99, 99}, // not a line
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CClefFirstSharpStep(c.nReference), c.nSharp) << c.nReference;
+        EXPECT_EQ(CClefFirstFlatStep(c.nReference), c.nFlat) << c.nReference;
+    }
+}
+
+TEST_F(Linking, AFlatKeyLinksToAnAltoAndATenorClef)
+{
+    // Steps are half spaces from the middle line (row 141), down positive: 10 px each.
+    auto rowOfStep = [](int nStep) { return 141 + 10 * nStep; };
+    struct Case
+    {
+        int nClefStep, nKeyStep, nKind, bLinked;
+    } cases[] = {
+        {0, 1, 511, 1},   // alto, one flat on B3
+        {-2, -1, 511, 1}, // tenor, one flat on B3
+        {0, -1, 511, 0},  // alto with the tenor's position
+        {0, -3, 501, 1},  // alto, one sharp on F4
+        {-2, 2, 501, 1},  // tenor, one sharp on F3
+    };
+    for (const Case& c : cases) {
+        int nClefRow = rowOfStep(c.nClefStep);
+        int nClef = AddFoundSymbol(60, nClefRow - 40, 90, nClefRow + 41, 59, 100, nClefRow);
+        int nKeyRow = rowOfStep(c.nKeyStep);
+        int nKey = AddFoundSymbol(100, nKeyRow - 15, 110, nKeyRow + 16, c.nKind, 100, nKeyRow);
+        LinkVerdict v = JudgeKeySigClef(nKey, nClef);
+        EXPECT_EQ(v.nRoleA != 0, c.bLinked != 0) << c.nClefStep << " " << c.nKeyStep;
+        if (c.bLinked)
+            EXPECT_EQ(v.nCost, 400);
+    }
+}
+
+TEST_F(Linking, AHeadBesideTheLowerEndOfAStemIsLinkedOnItsRight)
+{
+    int nHead = AddHead(100, 190, 5); // right edge at 124
+    int nBar = AddBar(124, 120, 190); // the stem rises from the head's right edge
+    LinkVerdict v = JudgeNoteStem(nHead, nBar);
+    EXPECT_EQ(v.nRoleA, 6);
+    EXPECT_EQ(v.nRoleB, 10);
+    EXPECT_EQ(v.nCost, 100) << "a head point exactly at the bar";
+    int nMiddle = AddBar(124, 170, 210); // the head within 1.5 spaces of both ends
+    EXPECT_EQ(JudgeNoteStem(nHead, nMiddle).nRoleA, 0);
+    int nWhole = AddHead(300, 190, 5, 2);
+    EXPECT_EQ(JudgeNoteStem(nWhole, nBar).nRoleA, 0) << "a whole note takes no stem";
+}
+
+// Probabilities and conflicts ---------------------------------------------------------------------
+
+TEST_F(Linking, ProbabilitiesFollowCostPriorAndSupport)
+{
+    double b = std::exp(4.5);
+    EXPECT_NEAR(CostToProbability(0, b), 0.98901, 1e-5);
+    EXPECT_DOUBLE_EQ(CostToProbability(1024, b), 0.5);
+    EXPECT_DOUBLE_EQ(CostToProbability(1024, std::exp(2.5)), 0.5);
+    for (double q : {0.1, 0.5, 0.9})
+        EXPECT_DOUBLE_EQ(ApplySupport(0.3, q, 1024), 0.3);
+    EXPECT_NEAR(ApplySupport(0.3, 0.9, 100), 0.76298, 1e-5);
+    // A head of cost 0 without links: its own prior alone.
+    int nHead = AddHead(100, 150, 0);
+    gNoteHeads.pstNote[nHead].nValidity = -1000000;
+    EXPECT_NEAR(GetObjectProbability(2, nHead), 0.98901, 1e-5);
+}
+
+TEST_F(Linking, TheLessProbableOfTwoConflictingReadingsIsDeleted)
+{
+    // Two bar lines read from one blob; unconfirmed bar lines have the prior e^2.5, so these costs
+    // give them probabilities of about 0.6 and 0.4.
+    AddBarInfo(0, 500, 503, 858);
+    AddBarInfo(0, 501, 504, 1190);
+    AddDistinctObject(6, 0);
+    AddDistinctObject(6, 1);
+    double pA = GetObjectProbability(6, 0);
+    double pB = GetObjectProbability(6, 1);
+    EXPECT_NEAR(pA, 0.6, 1e-3);
+    EXPECT_NEAR(pB, 0.4, 1e-3);
+    LinkPlain(6, 0, 6, 1);
+    AddConflict(FindDistinctObject(6, 0), FindDistinctObject(6, 1));
+    ASSERT_EQ(gConflicts.nConflictNum, 1);
+    EXPECT_EQ(gConflicts.pstConflict[0].nVictimNode, FindDistinctObject(6, 1));
+    EXPECT_NEAR(gConflicts.pstConflict[0].dScore, 2 * std::log(1.5), 2e-3);
+    EXPECT_NEAR(gConflicts.pstConflict[0].dScore, 0.81093, 2e-3);
+    gConflicts.nConflictNum = 0;
+    AddConflict(FindDistinctObject(6, 0), FindDistinctObject(6, 0));
+    EXPECT_EQ(gConflicts.pstConflict[0].nVictimNode, FindDistinctObject(6, 0)) << "equal: the first loses";
+    EXPECT_DOUBLE_EQ(gConflicts.pstConflict[0].dScore, 0.0);
+
+    ResolveConflicts(0);
+    EXPECT_EQ(CountLiveDistinct(), 1);
+    EXPECT_NO_THROW(FindDistinctObject(6, 0));
+    EXPECT_EQ(GetLinkCount(FindDistinctObject(6, 0)), 0);
+}
+
+TEST_F(Linking, PruningRemovesWhatLacksItsPartner)
+{
+    int nStemless = AddHead(100, 150, 0, 0); // a black head with no stem
+    int nWhole = AddHead(300, 150, 0, 2);    // a whole note needs none
+    int nAlong = AddHead(500, 160, 1, 0);    // a head along a bar, far from its ends
+    int nBar = AddBar(524, 100, 220);
+    LinkObjects(2, nAlong, 6, 1, nBar, 11, 300);
+    int nFoot = AddHead(700, 190, 5, 0); // a head at the lower end of its stem
+    int nStem = AddBar(724, 120, 190);
+    LinkObjects(2, nFoot, 6, 1, nStem, 10, 100);
+    gColBars.pstColBar[nStem].nMaxGap = 50; // not solid: it never condemns anything
+
+    PruneUnsupportedObjects(0);
+    auto alive = [](int nType, int nIndex) {
+        return gDistinct.pstDistincpt[FindDistinctObject(nType, nIndex)].nDeleted == 0;
+    };
+    EXPECT_FALSE(alive(2, nStemless));
+    EXPECT_TRUE(alive(2, nWhole));
+    EXPECT_FALSE(alive(1, nBar)) << "its only head sits two spaces from both ends";
+    EXPECT_FALSE(alive(2, nAlong)) << "and the head then has no stem";
+    EXPECT_TRUE(alive(1, nStem));
+    EXPECT_TRUE(alive(2, nFoot));
+}
+
+TEST_F(Linking, AStemWithASecondOnEachSideIsSplitBetweenThem)
+{
+    int nBar = AddBar(200, 100, 200);
+    int nLeft = AddHead(176, 150, 4);  // centre 188, left of the bar
+    int nRight = AddHead(200, 160, 5); // centre 212, right of it, one step below
+    LinkObjects(2, nLeft, 6, 1, nBar, 11, 300);
+    LinkObjects(2, nRight, 4, 1, nBar, 11, 300);
+    ASSERT_TRUE(CarriesPairAcross(nBar));
+    int nBefore = GetColBarCount();
+    SplitBarWithPairAcross(nBar);
+    ASSERT_EQ(GetColBarCount(), nBefore + 2);
+    int x, y;
+    GetColBarBottom(nBefore, &x, &y);
+    EXPECT_EQ(y, 155);
+    GetColBarTop(nBefore + 1, &x, &y);
+    EXPECT_EQ(y, 156);
+    EXPECT_TRUE(gDistinct.pstDistincpt[FindDistinctObject(1, nBar)].nDeleted);
+    EXPECT_FALSE(gDistinct.pstDistincpt[FindDistinctObject(1, nBefore)].nDeleted);
+    EXPECT_FALSE(gDistinct.pstDistincpt[FindDistinctObject(1, nBefore + 1)].nDeleted);
+    // A bar reported as carrying a pair that has none is a fault of the caller.
+    int nLone = AddBar(600, 100, 200);
+    EXPECT_THROW(SplitBarWithPairAcross(nLone), OCRException);
+}
+
+} // namespace

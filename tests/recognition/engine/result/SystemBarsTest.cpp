@@ -1,0 +1,118 @@
+// The bars of a system: barlines are decided over all staves of a system and written to every
+// staff with the bar's contents.
+
+#include "recognition/engine/AnalysisPage.h"
+
+#include "recognition/engine/ResultTree.h"
+#include "recognition/engine/registry/ObjectRegistry.h"
+#include "recognition/engine/result/SystemBars.h"
+
+#include <vector>
+
+using namespace analysistest;
+
+namespace {
+
+class SystemBars : public AnalysisTest
+{
+protected:
+    // nStaves staves of one system, space 20 px, 120 px apart, columns 50 .. 1550.
+    void MakeSystem(int nStaves)
+    {
+        MakePage(1600, 200 + 120 * nStaves);
+        for (int k = 0; k < nStaves; ++k)
+            AddStaff(100 + 120 * k, 20, 50, 1550, 0, 2, false);
+        InitLnHeadpts();
+    }
+
+    // A thin bar line of staff k centred on column x.
+    static void AddLine(int k, int x) { AddBarInfo(k, x - 1, x + 2, 100); }
+
+    static int AcceptedBarlines()
+    {
+        std::vector<int> list;
+        for (int b = 0; b < gnBarInfosCount; ++b)
+            list.push_back(b);
+        AllocSystemBarBuffers(gnBarInfosCount);
+        FindSystemBars(0, list.data(), static_cast<int>(list.size()));
+        int n = gSystemBars.nSystemBarlineNum;
+        FreeSystemBarBuffers();
+        return n;
+    }
+};
+
+TEST_F(SystemBars, ABarlineCountsWhenMoreThanHalfOfTheStavesShowIt)
+{
+    struct Case
+    {
+        int nStaves;
+        int nShowing;
+        int nAccepted;
+    } cases[] = {
+        {3, 1, 0}, {3, 2, 1}, {3, 3, 1}, {4, 2, 0}, {4, 3, 1}, {1, 1, 1}, {2, 1, 0},
+    };
+    for (const Case& c : cases) {
+        ResetAnalysis();
+        MakeSystem(c.nStaves);
+        for (int k = 0; k < c.nShowing; ++k)
+            AddLine(k, 800);
+        AddLine(0, 1200); // on the first staff alone, always
+        int nExpected = c.nAccepted + (c.nStaves == 1 ? 1 : 0);
+        EXPECT_EQ(AcceptedBarlines(), nExpected) << c.nShowing << " of " << c.nStaves;
+    }
+}
+
+TEST_F(SystemBars, LinesCloseTogetherFormOneGroupOfAtMostFourLines)
+{
+    MakeSystem(1);
+    for (int k = 0; k < 5; ++k)
+        AddLine(0, 600 + 30 * k); // 1.5 staff spaces apart
+    std::vector<int> list = {0, 1, 2, 3, 4};
+    AllocSystemBarBuffers(5);
+    CollectStaffBarlines(0, 0, list.data(), 5);
+    ASSERT_EQ(gSystemBars.aStaff[0].nCount, 1);
+    EXPECT_EQ(gSystemBars.aStaff[0].pGroups[0].nLines, 4);
+    EXPECT_EQ(BarlineGroupWidth(gSystemBars.aStaff[0].pGroups[0]), 90);
+    EXPECT_EQ(ClassifyBarline(0, 0, gSystemBars.aStaff[0].pGroups[0]), 1);
+    FreeSystemBarBuffers();
+}
+
+TEST_F(SystemBars, TheStartBarlineEntersTheFirstBarInResultUnits)
+{
+    MakeSystem(1);
+    InitOcrMusicData("");
+    AddOcrMusicPage("");
+    // A start barline 6.5 spaces after the staff start and a single barline in the middle.
+    AllocSystemBarBuffers(2);
+    BarlineGroup start{1, {{130, 0}}};
+    BarlineGroup middle{1, {{800, 0}}};
+    gSystemBars.pstBarGroup[0] = start;
+    gSystemBars.pstBarGroup[1] = middle;
+    gSystemBars.pstSystemBarline[0] = BarlineRecord{7, -1, 50 + 130, 129, 132, 0, 0};
+    gSystemBars.pstSystemBarline[1] = BarlineRecord{0, -1, 50 + 800, 799, 802, 0, 0};
+    gSystemBars.nSystemBarlineNum = 2;
+    BuildSystemStaffBars(0);
+    FreeSystemBarBuffers();
+
+    const SEMStaff* pStaff = GetOcrStaff(0, 0);
+    ASSERT_EQ(pStaff->nBarCount, 2) << "the middle barline and the invented closing one";
+    const SEMBar& first = pStaff->pBars[0];
+    const SEMBarline* pStart = nullptr;
+    const SEMBarline* pMiddle = nullptr;
+    for (int m = 0; m < first.nMsgCount; ++m) {
+        if (first.pMsgs[m].nType != kMsgBarline)
+            continue;
+        const SEMBarline& b = first.pMsgs[m].payload.barline;
+        (b.nType == 7 ? pStart : pMiddle) = &b;
+    }
+    ASSERT_NE(pStart, nullptr);
+    ASSERT_NE(pMiddle, nullptr);
+    EXPECT_EQ(pStart->nLeftPos, PixelsToResult(129));
+    EXPECT_EQ(pStart->nRightPos, PixelsToResult(132));
+    EXPECT_EQ(pMiddle->nLeftPos, PixelsToResult(799));
+    const SEMBar& last = pStaff->pBars[1];
+    ASSERT_GE(last.nMsgCount, 1);
+    EXPECT_EQ(last.pMsgs[last.nMsgCount - 1].payload.barline.bInvented, 1);
+}
+
+} // namespace

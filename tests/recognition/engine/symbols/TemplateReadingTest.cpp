@@ -1,0 +1,123 @@
+// Template reading of symbol images: thresholds and costs, the hook count of flags from their
+// profiles, the anchor row of accidentals and the time-signature test.
+
+#include "recognition/engine/AnalysisPage.h"
+
+#include "recognition/engine/symbols/TemplateReading.h"
+
+#include <vector>
+
+using namespace analysistest;
+
+namespace {
+
+class TemplateReading : public AnalysisTest
+{
+protected:
+    // One staff, space 20 px, top line at row 100.
+    void SetUp() override
+    {
+        AnalysisTest::SetUp();
+        MakePage(600, 300);
+        AddStaff(100, 20, 50, 550, 0, 2, false);
+    }
+
+    // A profile of n bins with peaks of the given height at the given positions, 0 elsewhere.
+    static std::vector<int> Profile(int n, const std::vector<int>& positions, int nHeight)
+    {
+        std::vector<int> v(static_cast<size_t>(kHookProfileBins + 2), 0);
+        v[0] = n;
+        for (int p : positions)
+            v[static_cast<size_t>(p)] = nHeight;
+        return v;
+    }
+};
+
+TEST_F(TemplateReading, ThresholdsAndCostsByKind)
+{
+    struct Case
+    {
+        int nKind, nThreshold;
+    } cases[] = {{48, 3500},  {49, 3500},  {118, 3200}, {41, 4200}, {58, 4200}, {46, 4700},
+                 {404, 4700}, {401, 3700}, {56, 3950},  {53, 3700}, {73, 4000}};
+    for (const Case& c : cases)
+        EXPECT_EQ(TemplateThreshold(c.nKind), c.nThreshold) << c.nKind;
+    EXPECT_EQ(TemplateCost(46, 1500), 0);
+    EXPECT_EQ(TemplateCost(46, 1000), 0);
+    EXPECT_EQ(TemplateCost(46, 3700), 1024);
+    EXPECT_EQ(TemplateCost(48, 3200), 1024);
+    EXPECT_EQ(TemplateCost(48, 2350), 512);
+}
+
+TEST_F(TemplateReading, HooksAreCountedFromEvenlySpacedPeaks)
+{
+    // One staff space is 20 bins; peaks must stand 0.4 to 1.1 spaces apart.
+    struct Case
+    {
+        std::vector<int> positions;
+        int nHooks;
+    } cases[] = {
+        {{}, 0},
+        {{30}, 1},
+        {{20, 35}, 2},
+        {{20, 35, 50}, 3},
+        {{20, 35, 50, 65, 80}, 4}, // five peaks count four hooks
+        {{20, 44}, 1},             // 1.2 spaces apart
+        {{20, 25}, 1},             // closer than 0.4 space: the later one goes
+    };
+    for (const Case& c : cases) {
+        std::vector<int> v = Profile(100, c.positions, 20);
+        EXPECT_EQ(CountProfileHooks(v.data(), 0), c.nHooks) << c.positions.size();
+    }
+    // Weak peaks (below 0.8 space of strength) are no hooks.
+    std::vector<int> weak = Profile(100, {20, 35}, 5);
+    EXPECT_EQ(CountProfileHooks(weak.data(), 0), 0);
+}
+
+TEST_F(TemplateReading, AProfileLongerThanItsBinsIsReadWithinThem)
+{
+    // A tall, wide image makes every sheared profile longer than 452 bins.
+    const int w = 300, h = 400;
+    std::vector<uint8_t> image(static_cast<size_t>(w) * h, 0);
+    for (int y = 0; y < h; y += 16)
+        for (int x = 0; x < w; ++x)
+            image[static_cast<size_t>(y) * w + x] = 1;
+    for (bool bUp : {true, false}) {
+        int n = CountFlagHooks(image.data(), w, h, 0, bUp);
+        EXPECT_GE(n, 0);
+        EXPECT_LE(n, 4);
+    }
+    std::vector<int> v = Profile(kHookProfileBins + 40, {20, 35}, 20);
+    v[0] = kHookProfileBins + 40;
+    EXPECT_EQ(CountProfileHooks(v.data(), 0), 2);
+    EXPECT_GE(ProfileContrast(v.data()), 0);
+}
+
+TEST_F(TemplateReading, ASharpReadingAnywhereDecidesTheAnchorRow)
+{
+    // Ink only in the rows 5 and 30 of a 12 x 40 image at rows 200 ..
+    const int w = 12, h = 40;
+    std::vector<uint8_t> image(static_cast<size_t>(w) * h, 0);
+    for (int x = 0; x < w; ++x) {
+        image[static_cast<size_t>(5) * w + x] = 1;
+        image[static_cast<size_t>(30) * w + x] = 1;
+    }
+    SymbolImageRect rect{100, 200, 100 + w, 200 + h};
+    SymbolCandidates none{};
+    EXPECT_EQ(SymbolAnchorRow(none, image.data(), rect), 220) << "the centre row";
+    SymbolCandidates readings{2, {53, 46}, {0, 0}};
+    EXPECT_EQ(SymbolAnchorRow(readings, image.data(), rect), 218) << "the centroid of the ink, 17.5 rounded";
+    // A flat weighs the rows of its bowl, in the lowest 1.5 spaces, right of its stem.
+    SymbolCandidates flat{2, {53, 45}, {0, 0}};
+    EXPECT_EQ(SymbolAnchorRow(flat, image.data(), rect), 230);
+}
+
+TEST_F(TemplateReading, OnlyASymbolSpanningTheStaffIsTriedAsATimeSignature)
+{
+    // The staff's top line is at about row 100, its bottom line at about row 180.
+    EXPECT_TRUE(LooksLikeTimeSig(SymbolImageRect{300, 100, 316, 181}, 0));
+    EXPECT_FALSE(LooksLikeTimeSig(SymbolImageRect{300, 100, 315, 181}, 0)) << "0.75 space wide";
+    EXPECT_FALSE(LooksLikeTimeSig(SymbolImageRect{300, 120, 316, 181}, 0));
+}
+
+} // namespace
