@@ -6,6 +6,8 @@
 
 class CScBar;
 class CScBeam;
+class CScNoteMarkMsg;
+class CScStem;
 class CScMultiFermata;
 class CScPart;
 class CScTuplet;
@@ -187,6 +189,50 @@ public:
     // Written length in ticks with every tuplet's ratio applied; 0 without a score.
     int GetDurationWithTuplets();
 
+    // ---- beaming around one note
+    // Modes: 1 out of its beam, 2 join the next beamable note, 3 join both neighbours, 4 join the previous
+    // one (extend: past unselected notes), 5 and 6 one joined line on the right (left), 7 and 8 stubs
+    // distributed again preferring the left (right). Quarters and longer ignore every mode.
+    void SetBeamMode(unsigned char mode, bool refresh, bool extend);
+    void BeamOff(bool refresh);
+    void BeamWithNext();
+    void BeamWithBoth();
+    void BeamWithPrev(bool extend);
+    // Side 1 left, 2 right: the joined lines of that side (limited by the notes up to the nearest chord that
+    // way), the other side at its full count when asked; the neighbours up to those chords follow. Returns 0
+    // for an unbeamed note, 1 otherwise.
+    int SetSubBeams(int side, short count, bool full);
+    // Where the lines this note needs beyond the joined ones go; preference 1 left, 2 right, 0 none.
+    void DistributeStubs(int preference);
+    // 1 left, 2 right.
+    int GetStubSideByBeat();
+    int GetGraceStubSide();
+    int ApplySubBeamCommand(unsigned char count);
+    void BeamGraceNote();
+    // With rests not beamed, a rest leaves its beam and a chord left alone at a beam's edge follows its
+    // neighbours.
+    void FixBeamAfterMode(bool restsBeamed);
+    void DeleteBeam(CScBeam* beam);
+    // After the bar placed this note from a template: the beam command the template carried in the high
+    // nibble of its left beam byte is applied once and cleared.
+    virtual void OnInserted(CScBaseNote* templateNote);
+
+    // ---- marks
+    // Adds a mark of the kind, or takes it off when the note already carries it: every mark of the kind's
+    // family goes first. A rest takes only fermatas (18, 19). The modifiers (the pressed keys when not given)
+    // may put the new mark above (the first placing variant) or below (the second). Returns the new mark,
+    // null when the call removed the kind or added nothing.
+    CScNoteMarkMsg* ToggleNoteMark(int kind, bool select);
+    CScNoteMarkMsg* ToggleNoteMark(int kind, bool select, int modifiers);
+    bool RemoveAllNoteMarks();
+    bool HasConflictingMark(int kind);
+    // Takes every mark off and puts it back in its order after the note's other children, each placed again.
+    void ReinsertNoteMarks(unsigned long mode);
+    QVector<CScNoteMarkMsg*> GetNoteMarks();
+    // The palette's completions on a note: "CrMB" attaches the given object from this note to this note,
+    // "Mnmk" toggles the mark kind the data points to.
+    void CompleteAction(int code, void* data) override;
+
     // ---- durations
     // The length in ticks: whole-note ticks halved per note type (type 0 twice a whole), the dots' 3/2, 7/4
     // or 15/8, each tuplet's B/A when asked, and a bar written in another time than its column stretched
@@ -282,3 +328,8 @@ private:
     QPointer<CScObject> m_pMultiFermata;
     VoiceMap m_voiceMap;
 };
+
+// The horizontal offset (model units) at which an object placed on a chord or rest meets the note's main
+// glyph: the glyph's left box edge at the note's size, less one and a half, truncated toward zero. 0 without
+// an object or for a chord without heads.
+int GetNoteGlyphOffset(QObject* object, CScBaseNote* note);
