@@ -65,6 +65,15 @@ public:
     // bar of the same number in that staff); a number naming no staff or bar leaves the rest in its own bar.
     static void ResolveViewBarsAfterRead(CScScore* score);
 
+    // The y of the dots by note type (model units, relative to the rest's position).
+    int GetDotOffsetY();
+    // Hit part 1 is the dot handle.
+    static constexpr short kPartDotHandle = 1;
+    // The dot handle followed to the point's x (the point relative to the rest's bar's page): the dot offset
+    // is the distance from the rest, at least 1 and at most four line spaces at the rest's size, as a
+    // chord's dot handle stops. Recorded; the area is invalidated before and after.
+    void DragDotHandle(int pointX);
+
     // CScBaseNote operations.
     bool IsEditableInCurrentVoice() override;
     unsigned char ApplyAutoDirection() override;
@@ -81,6 +90,9 @@ public:
     // Also takes the rest's alias out of the bar that shows it, so no bar keeps a view of a deleted rest.
     bool OnDelete(bool invalidate) override;
     CMRect GetBoundRect() override;
+    short HitPart(CMDC* dc, QPoint* point) override;
+    // The dot handle's drag (the stored hit part 1); the other drags come with the rest's mouse handling.
+    bool MouseMove(CMDC* dc, QPoint* point, int modifiers) override;
 
 private:
     int GetFontSize();
