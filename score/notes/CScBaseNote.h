@@ -189,6 +189,26 @@ public:
     // Written length in ticks with every tuplet's ratio applied; 0 without a score.
     int GetDurationWithTuplets();
 
+    // ---- links on screen
+    // The names the linked objects' owners use for the same operations.
+    void UpdateLinkedLayout() { UpdateAttachedObjects(); }
+    void MoveLinksToOwnPart() { MoveLinksToPart(); }
+    CScObject* CopyLinkedObject(CScObject* source, CScObject* context, void* copyMap)
+    {
+        return GetLinkCopy(source, context, copyMap);
+    }
+    // Selecting a note selects its tuplets, beam and fermata with it, except while the selection takes
+    // single objects or a rubber band.
+    void SetSelected(bool on) override;
+    // The note with its children, its beam, tuplets and fermata (in the note's coordinates), and the room its
+    // brackets take.
+    CMRect GetTotalBoundRect() override;
+    // The rectangles chords and rests give; empty in the base.
+    virtual CMRect GetHeadRect();
+    virtual CMRect GetSelectionRect();
+    int GetLeftEdge() { return GetBoundRect().left(); }
+    int GetRightEdge() { return GetBoundRect().right(); }
+
     // ---- beaming around one note
     // Modes: 1 out of its beam, 2 join the next beamable note, 3 join both neighbours, 4 join the previous
     // one (extend: past unselected notes), 5 and 6 one joined line on the right (left), 7 and 8 stubs

@@ -90,6 +90,8 @@ public:
     // Also takes the rest's alias out of the bar that shows it, so no bar keeps a view of a deleted rest.
     bool OnDelete(bool invalidate) override;
     CMRect GetBoundRect() override;
+    CMRect GetSelectionRect() override { return GetBoundRect(); }
+    CMRect GetHeadRect() override { return GetBoundRect(); }
     short HitPart(CMDC* dc, QPoint* point) override;
     // The dot handle's drag (the stored hit part 1); the other drags come with the rest's mouse handling.
     bool MouseMove(CMDC* dc, QPoint* point, int modifiers) override;
