@@ -277,6 +277,10 @@ public:
     // past the column's length): their count, their values (type x 16 + dots) appended to out when given.
     int GetFillRestValues(QByteArray* out);
     bool IsStaffType4() { return IsOnNumberStaff(); }
+    // For a paste onto a shorter note: copies of this note filling `ticks` from `time` in the target bar, in
+    // the longest values that fit, and what the note is longer continued from the start of the next bar when
+    // the note reaches the target's end. The note itself keeps its value and place.
+    void CloneSplitIntoBar(int time, int ticks, CScBar* target, void* copyMap);
 
     // Context.
     CScBar* GetSuperBar() const;
@@ -348,6 +352,9 @@ private:
     QPointer<CScObject> m_pMultiFermata;
     VoiceMap m_voiceMap;
 };
+
+// The display name of note value n (0 to 9) from the message table; empty for any other n.
+void GetNoteValueName(CMString* name, int n);
 
 // The horizontal offset (model units) at which an object placed on a chord or rest meets the note's main
 // glyph: the glyph's left box edge at the note's size, less one and a half, truncated toward zero. 0 without
