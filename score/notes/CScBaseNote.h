@@ -189,6 +189,23 @@ public:
     // Written length in ticks with every tuplet's ratio applied; 0 without a score.
     int GetDurationWithTuplets();
 
+    // ---- drawing
+    // The brackets of the bracket kind (0 none, 1 curved both sides, 2 square both, 3/4 curved left/right
+    // only, 5/6 square left/right only, 7 to 12 the same slanted) around the selection rectangle, in the dc's
+    // text colour; their rectangle joins the cached one.
+    void DrawBrackets(CMDC* dc, void* score);
+    // The blue rests that would fill the voice after this note, its last, up to the next beat.
+    void DrawFillRests(CMDC* dc, void* score);
+    // Hit tests and mouse events go to the tuplets, the beam (only from its first note on this system) and the
+    // fermata before the note's own children.
+    CScObject* HitTest(CMDC* dc, QPoint* point) override;
+    bool SetMouseCursor(CMDC* dc, QPoint* point, int modifiers) override;
+    bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
+    bool MouseUp(CMDC* dc, QPoint* point, int modifiers) override;
+    short HitPart(CMDC* dc, QPoint* point) override;
+    // Whether the beam is routed through this note: its first note, or its first note on this system.
+    bool RoutesToBeam();
+
     // ---- links on screen
     // The names the linked objects' owners use for the same operations.
     void UpdateLinkedLayout() { UpdateAttachedObjects(); }
