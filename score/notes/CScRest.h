@@ -65,6 +65,18 @@ public:
     // bar of the same number in that staff); a number naming no staff or bar leaves the rest in its own bar.
     static void ResolveViewBarsAfterRead(CScScore* score);
 
+    // ---- drawing (model units, the rest's own origin)
+    // The glyph (normal staves) with the ledger lines of breve, whole and half rests; the width drawn.
+    int DrawRestGlyph(CMDC* dc);
+    // The lines a breve, whole or half rest needs off the staff lines, each 2 units thick.
+    void DrawLedgerLines(CMDC* dc, int glyphWidth);
+    int GetLedgerLineCount();
+    void DrawDots(CMDC* dc);
+    // Number staves: the digit "0", underlines for eighths and shorter, a dash per further quarter of a
+    // longer rest; the width of the digit.
+    int DrawDigits(CMDC* dc);
+    void Draw(CMDC* dc, CScScore* score) override;
+
     // The y of the dots by note type (model units, relative to the rest's position).
     int GetDotOffsetY();
     // Hit part 1 is the dot handle.
