@@ -254,6 +254,19 @@ public:
     // nibble of its left beam byte is applied once and cleared.
     virtual void OnInserted(CScBaseNote* templateNote);
 
+    // ---- attribute commands and moves
+    // The editor's commands on a note (four-letter codes, a voice, a data record); 0 for the codes handled
+    // here, the base's result for the others. Bar-wide commands act once per bar, through the first selected
+    // note of the bar.
+    int SetAttribute(int code, int value, void* data) override;
+    bool IsFirstSelectedInBar();
+    // Nudges: dx along the bar within the neighbours and the column, dy for rests only (within ten line
+    // spaces). Returns 1 when something moved.
+    int MoveBy(int dx, int dy);
+    int MoveByIfAutoSpacing(int dx);
+    // Grace state on (object flag 8) or off: the note leaves its beam and the tuplets that cannot let it go.
+    int SetGraceNote(bool on);
+
     // ---- marks
     // Adds a mark of the kind, or takes it off when the note already carries it: every mark of the kind's
     // family goes first. A rest takes only fermatas (18, 19). The modifiers (the pressed keys when not given)
