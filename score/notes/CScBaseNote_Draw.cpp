@@ -9,6 +9,7 @@
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScRest.h"
 #include "score/notes/CScStem.h"
+#include "score/notes/NoteBrackets.h"
 #include "score/root/CScScore.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/structure/CScBar.h"
@@ -19,45 +20,6 @@
 
 #include <algorithm>
 #include <cmath>
-
-namespace {
-
-// One bracket side from top to bottom; outward -1 bulges to the left, +1 to the right. Returns its rectangle.
-CMRect DrawBracketSide(CMDC* dc, CMPoint top, CMPoint bottom, int sizePercent, bool square, int outward,
-                       bool slanted)
-{
-    const int height = std::max(1, bottom.y() - top.y());
-    const int depth = std::max(2, height * sizePercent / 100 / 6);
-    // Slanted brackets lean with the top moved outward by a sixth of their height.
-    const int lean = slanted ? outward * height / 6 : 0;
-    QVector<CMPoint> points;
-    if (square) {
-        // The bar stands outside the selection, its hooks reach back to the selection's edge.
-        points = {CMPoint(top.x() + lean, top.y()), CMPoint(top.x() + outward * depth + lean, top.y()),
-                  CMPoint(bottom.x() + outward * depth, bottom.y()), CMPoint(bottom.x(), bottom.y())};
-    } else {
-        constexpr int kSteps = 12;
-        for (int i = 0; i <= kSteps; ++i) {
-            const double t = static_cast<double>(i) / kSteps;
-            const double bulge = std::sin(t * M_PI) * depth;
-            const int x = static_cast<int>(std::lround(top.x() + lean * (1 - t) + outward * bulge));
-            const int y = top.y() + static_cast<int>(std::lround(t * height));
-            points.append(CMPoint(x, y));
-        }
-    }
-    QPen pen(static_cast<QColor>(dc->GetTextColor()));
-    pen.setWidth(std::max(1, depth / 3));
-    const QPen oldPen = *dc->SelectPen(&pen);
-    dc->Polyline(points.data(), points.size());
-    dc->SelectPen(&oldPen);
-    CMRect rect(points[0].x(), points[0].y(), points[0].x() + 1, points[0].y() + 1);
-    for (const CMPoint& point : points)
-        rect = rect.united(CMRect(point.x(), point.y(), point.x() + 1, point.y() + 1));
-    rect.InflateRect(pen.width(), pen.width());
-    return rect;
-}
-
-} // namespace
 
 void CScBaseNote::DrawBrackets(CMDC* dc, void* /*score*/)
 {
@@ -86,11 +48,11 @@ void CScBaseNote::DrawBrackets(CMDC* dc, void* /*score*/)
         drawn = united;
     };
     if (style != 4 && style != 6)
-        add(DrawBracketSide(dc, CMPoint(r.left(), r.top()), CMPoint(r.left(), r.bottom()), size, square, -1,
-                            slanted));
+        add(DrawNoteBracketSide(dc, CMPoint(r.left(), r.top()), CMPoint(r.left(), r.bottom()), size, square,
+                                -1, slanted));
     if (style != 3 && style != 5)
-        add(DrawBracketSide(dc, CMPoint(r.right(), r.top()), CMPoint(r.right(), r.bottom()), size, square, 1,
-                            slanted));
+        add(DrawNoteBracketSide(dc, CMPoint(r.right(), r.top()), CMPoint(r.right(), r.bottom()), size, square,
+                                1, slanted));
     CMRect cached = GetCachedRect();
     CMRect united;
     united.UnionRect(&cached, &drawn, false);
@@ -193,8 +155,7 @@ CScObject* CScBaseNote::HitTest(CMDC* dc, QPoint* point)
 
 namespace {
 
-template <typename Call>
-bool RouteToLinks(CScBaseNote* note, QPoint* point, Call call)
+template <typename Call> bool RouteToLinks(CScBaseNote* note, QPoint* point, Call call)
 {
     QPoint linked = LinkPoint(note, point);
     for (int i = 0; i < note->GetTupletCount(); ++i) {
@@ -214,21 +175,24 @@ bool RouteToLinks(CScBaseNote* note, QPoint* point, Call call)
 
 bool CScBaseNote::SetMouseCursor(CMDC* dc, QPoint* point, int modifiers)
 {
-    if (point && RouteToLinks(this, point, [&](CScObject* o, QPoint* p) { return o->SetMouseCursor(dc, p, modifiers); }))
+    if (point && RouteToLinks(this, point,
+                              [&](CScObject* o, QPoint* p) { return o->SetMouseCursor(dc, p, modifiers); }))
         return true;
     return CScObjectList::SetMouseCursor(dc, point, modifiers);
 }
 
 bool CScBaseNote::MouseDown(CMDC* dc, QPoint* point, int modifiers)
 {
-    if (point && RouteToLinks(this, point, [&](CScObject* o, QPoint* p) { return o->MouseDown(dc, p, modifiers); }))
+    if (point &&
+        RouteToLinks(this, point, [&](CScObject* o, QPoint* p) { return o->MouseDown(dc, p, modifiers); }))
         return true;
     return CScObjectList::MouseDown(dc, point, modifiers);
 }
 
 bool CScBaseNote::MouseUp(CMDC* dc, QPoint* point, int modifiers)
 {
-    return point && RouteToLinks(this, point, [&](CScObject* o, QPoint* p) { return o->MouseUp(dc, p, modifiers); });
+    return point &&
+           RouteToLinks(this, point, [&](CScObject* o, QPoint* p) { return o->MouseUp(dc, p, modifiers); });
 }
 
 short CScBaseNote::HitPart(CMDC*, QPoint*)

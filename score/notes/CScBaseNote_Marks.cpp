@@ -3,14 +3,15 @@
 #include "foundation/shortkeys/CShortKeyPress.h"
 #include "score/core/CScObjectIDManager.h"
 #include "score/core/KindCode.h"
+#include "score/fonts/CScKayFontCode.h"
 #include "score/notemarks/CScNoteMarkMsg.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScRest.h"
 #include "score/notes/CScStem.h"
 #include "score/notes/NoteGlyphBoxes.h"
 #include "score/root/CScScore.h"
-#include "score/settings/CScScoreHeadSize.h"
 #include "score/selection/CScSelect.h"
+#include "score/settings/CScScoreHeadSize.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -171,7 +172,9 @@ int GetNoteGlyphOffset(QObject* object, CScBaseNote* note)
         int type = chord->GetNoteType();
         if (chord->GetTremolo() && type != 0)
             --type;
-        glyph = static_cast<unsigned short>(0xF0D5 + head->GetHeadGlyphKind(static_cast<short>(type)));
+        glyph = CScKayFontCode::GetInstance()
+                    ->GetNoteHead(head->GetHeadGlyphKind(static_cast<short>(type)))
+                    .unicode();
         fontSize = chord->GetStaffSize() * 4.0 * head->GetSizePercent() / 100.0;
     } else if (auto* rest = qobject_cast<CScRest*>(note)) {
         glyph = rest->GetRestGlyph(nullptr).unicode();

@@ -3,6 +3,7 @@
 #include "foundation/shortkeys/CShortKeyPress.h"
 #include "score/core/CScActionManager.h"
 #include "score/core/KindCode.h"
+#include "score/fonts/CScKayFontCode.h"
 #include "score/notemarks/CScNoteMarkMsg.h"
 #include "score/notes/CScRest.h"
 #include "score/notes/NoteGlyphBoxes.h"
@@ -53,12 +54,12 @@ TEST_F(NoteMarksTest, ToggleAddsRemovesAndReplacesWithinAFamily)
         bool replaces;
     };
     const Row rows[] = {
-        {20, 22, true},  // tremolo strokes
-        {14, 15, true},  // the two sides of a staccatissimo
-        {18, 19, true},  // upright and inverted fermata
-        {32, 45, true},  // trill and mordent
-        {24, 26, true},  {57, 63, true}, {59, 66, true}, {63, 66, false},
-        {29, 31, false}, // accent and staccato stand together
+        {20, 22, true}, // tremolo strokes
+        {14, 15, true}, // the two sides of a staccatissimo
+        {18, 19, true}, // upright and inverted fermata
+        {32, 45, true}, // trill and mordent
+        {24, 26, true},  {57, 63, true},  {59, 66, true},
+        {63, 66, false}, {29, 31, false}, // accent and staccato stand together
     };
     for (const Row& row : rows) {
         chord->RemoveAllNoteMarks();
@@ -130,7 +131,8 @@ TEST_F(NoteMarksTest, ReinsertingKeepsTheMarksInOrderAfterTheHeads)
     QVector<int> kinds;
     for (CScObject* sub = chord->GetFirstSubObject(); sub; sub = sub->GetNextObject())
         kinds.append(sub->GetObjectKind());
-    EXPECT_EQ(kinds, (QVector<int>{ScKind::kNoteHead, ScKind::kNoteHead, ScKind::kNoteMark, ScKind::kNoteMark}));
+    EXPECT_EQ(kinds,
+              (QVector<int>{ScKind::kNoteHead, ScKind::kNoteHead, ScKind::kNoteMark, ScKind::kNoteMark}));
     EXPECT_EQ(Kinds(chord), (QVector<short>{31, 29}));
 }
 
@@ -206,7 +208,7 @@ TEST_F(NoteMarksTest, GlyphOffsetIsZeroWithoutAnObjectOrHeads)
     EXPECT_EQ(GetNoteGlyphOffset(&probe, empty), 0);
     CScStem* chord = AddChord(Bar(1), 0, 3, {30});
     const tagRECT box = NoteGlyphBoxes::GetGlyphBoxRect(
-        static_cast<unsigned short>(0xF0D5 + chord->GetFirstNoteHead()->GetHeadGlyphKind(3)));
+        CScKayFontCode::GetInstance()->GetNoteHead(chord->GetFirstNoteHead()->GetHeadGlyphKind(3)).unicode());
     const double f = LineSpace() * 4.0 * chord->GetFirstNoteHead()->GetSizePercent() / 100.0;
     EXPECT_EQ(GetNoteGlyphOffset(&probe, chord), static_cast<int>(box.left * f / 100.0 - 1.5));
 }
