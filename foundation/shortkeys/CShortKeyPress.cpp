@@ -16,9 +16,10 @@ enum Rule
 
 // The rule of each interaction kind 0 to 25.
 constexpr Rule kRuleOfKind[26] = {
-    kNone,     kCtrlAlt,    kShiftOrCtrl, kCtrlAlt,  kAltOnly,    kAltOnly,  kAltShift,    kShiftOrCtrl, kAltShift,
-    kAltShift, kAltOnly,    kBit0Only,    kBit0Shift, kShiftOrCtrl, kCtrlOnly, kCtrlOnly,   kCtrlOnly,    kShiftOrCtrl,
-    kShiftOrCtrl, kCtrlOnly, kCtrlOnly,   kCtrlOnly, kBit0Shift,   kCtrlOnly, kBit0Shift,  kCtrlOnly,
+    kNone,        kCtrlAlt,   kShiftOrCtrl, kCtrlAlt,     kAltOnly,     kAltOnly,   kAltShift,
+    kShiftOrCtrl, kAltShift,  kAltShift,    kAltOnly,     kBit0Only,    kBit0Shift, kShiftOrCtrl,
+    kCtrlOnly,    kCtrlOnly,  kCtrlOnly,    kShiftOrCtrl, kShiftOrCtrl, kCtrlOnly,  kCtrlOnly,
+    kCtrlOnly,    kBit0Shift, kCtrlOnly,    kBit0Shift,   kCtrlOnly,
 };
 
 } // namespace

@@ -196,8 +196,8 @@ public:
     void DrawBrackets(CMDC* dc, void* score);
     // The blue rests that would fill the voice after this note, its last, up to the next beat.
     void DrawFillRests(CMDC* dc, void* score);
-    // Hit tests and mouse events go to the tuplets, the beam (only from its first note on this system) and the
-    // fermata before the note's own children.
+    // Hit tests and mouse events go to the tuplets, the beam (only from its first note on this system) and
+    // the fermata before the note's own children.
     CScObject* HitTest(CMDC* dc, QPoint* point) override;
     bool SetMouseCursor(CMDC* dc, QPoint* point, int modifiers) override;
     bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;

@@ -2,9 +2,9 @@
 
 #include "score/connectors/CScBeam.h"
 #include "score/core/KindCode.h"
+#include "score/notes/CScStem.h"
 #include "score/parts/CScPart.h"
 #include "score/root/CScScore.h"
-#include "score/notes/CScStem.h"
 #include "score/structure/CScBar.h"
 
 #include <algorithm>

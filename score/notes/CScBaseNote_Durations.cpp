@@ -379,5 +379,6 @@ void GetNoteValueName(CMString* name, int n)
         return;
     constexpr int kMessageTable = 7;
     constexpr int kFirstNoteValueName = 64;
-    *name = (n >= 0 && n <= 9) ? CMString(LoadTableString(kMessageTable, kFirstNoteValueName + n)) : CMString();
+    *name =
+        (n >= 0 && n <= 9) ? CMString(LoadTableString(kMessageTable, kFirstNoteValueName + n)) : CMString();
 }

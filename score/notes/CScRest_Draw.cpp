@@ -225,7 +225,8 @@ void CScRest::Draw(CMDC* dc, CScScore* score)
         DrawDots(dc);
     }
     CScSelect* selection = GetSelect();
-    const bool selectionDraws = selection && (selection->IsObjectSelectMode() || selection->IsRectSelectMode());
+    const bool selectionDraws =
+        selection && (selection->IsObjectSelectMode() || selection->IsRectSelectMode());
     if (GetTupletCount() > 0 || GetMultiFermata()) {
         const CMPoint here = dc->GetWindowOrg();
         dc->SetWindowOrg(savedOrigin);

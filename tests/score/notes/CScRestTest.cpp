@@ -282,8 +282,7 @@ TEST_F(CScRestDotHandleTest, DraggingTheDotsStopsAtFourLineSpacesAtTheRestSize)
             int expected;
         };
         const Row rows[] = {
-            {100, 10 * s, 4 * s},  {75, 10 * s, 4 * s * 75 / 100}, {100, s, s},
-            {100, -5, 1},          {100, 0, 0},
+            {100, 10 * s, 4 * s}, {75, 10 * s, 4 * s * 75 / 100}, {100, s, s}, {100, -5, 1}, {100, 0, 0},
         };
         for (const Row& row : rows) {
             CScRest* rest = AddRest(Bar(2), 0, 3, 1, 1);

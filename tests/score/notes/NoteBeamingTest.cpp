@@ -85,9 +85,9 @@ TEST_F(NoteBeamingTest, StubSideOfASixteenthByItsPlaceInTheBeat)
     }
     run[1]->DistributeStubs(0);
     run[2]->DistributeStubs(0);
-    EXPECT_EQ(run[1]->GetLeftBeamStubs(), 1);  // second sixteenth of the beat: points back
+    EXPECT_EQ(run[1]->GetLeftBeamStubs(), 1); // second sixteenth of the beat: points back
     EXPECT_EQ(run[1]->GetRightBeamStubs(), 0);
-    EXPECT_EQ(run[2]->GetLeftBeamStubs(), 0);  // on the eighth: points on
+    EXPECT_EQ(run[2]->GetLeftBeamStubs(), 0); // on the eighth: points on
     EXPECT_EQ(run[2]->GetRightBeamStubs(), 1);
     // A preference decides a tie whatever the beat.
     run[1]->DistributeStubs(2);

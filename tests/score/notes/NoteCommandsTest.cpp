@@ -30,7 +30,8 @@ protected:
         for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
             auto* note = qobject_cast<CScBaseNote*>(sub);
             if (note && !note->IsDeleted() && note->GetVoice() == voice)
-                notes.append({note->IsKindOf(ScKind::kRest) ? 1 : 0, note->GetTimePosition(), note->GetDuration(false)});
+                notes.append({note->IsKindOf(ScKind::kRest) ? 1 : 0, note->GetTimePosition(),
+                              note->GetDuration(false)});
         }
         return notes;
     }

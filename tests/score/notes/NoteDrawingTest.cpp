@@ -66,7 +66,7 @@ TEST_F(NoteDrawingTest, BracketStylesDrawTheirSides)
         bool left;
         bool right;
     };
-    const Row rows[] = {{0, false, false}, {1, true, true}, {2, true, true}, {3, true, false},
+    const Row rows[] = {{0, false, false}, {1, true, true},  {2, true, true},  {3, true, false},
                         {4, false, true},  {5, true, false}, {6, false, true}, {9, true, false}};
     for (const Row& row : rows) {
         chord->SetBracketKind(row.kind);

@@ -171,8 +171,9 @@ TEST_P(NoteDurationModesTest, SetDurationTicksTiesThePiecesOfTheNewLength)
     EXPECT_EQ(half->GetFirstNoteHead()->GetTieStartingHere(), nullptr);
 }
 
-// A half note that runs over its bar's end, pasted as 600 ticks: a quarter and a sixteenth at the paste point,
-// and the 360 ticks it is longer as a dotted eighth at the start of the bar after; the note itself unchanged.
+// A half note that runs over its bar's end, pasted as 600 ticks: a quarter and a sixteenth at the paste
+// point, and the 360 ticks it is longer as a dotted eighth at the start of the bar after; the note itself
+// unchanged.
 TEST_P(NoteDurationModesTest, CloneSplitIntoBarFillsTheLengthAndContinuesInTheNextBar)
 {
     CScStem* half = AddChord(Bar(0), 1440, 2, {37});
