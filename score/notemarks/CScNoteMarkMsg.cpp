@@ -51,6 +51,47 @@ void CScNoteMarkMsg::SetPlacement(unsigned char placement)
     ChangeMember<unsigned char>(this, kPropPlacement, m_nPlacement, placement);
 }
 
+bool CScNoteMarkMsg::ConflictsWithKind(short kind) const
+{
+    const short own = m_nKind;
+    auto in = [](short k, short low, short high) { return k >= low && k <= high; };
+    auto trillFamily = [&](short k) { return in(k, 32, 35) || in(k, 44, 46); };
+    auto wavyFamily = [&](short k) { return in(k, 57, 62) || in(k, 65, 68); };
+    if (kind == own)
+        return true;
+    if (in(own, 20, 23) && in(kind, 20, 23))
+        return true;
+    if ((own == 24 || own == 26) && (kind == 24 || kind == 26))
+        return true;
+    if (in(own, 57, 64) && in(kind, 57, 64))
+        return true;
+    if (wavyFamily(own) && wavyFamily(kind))
+        return true;
+    if (trillFamily(own) && trillFamily(kind))
+        return true;
+    // Kinds 0 to 19 come in pairs that differ only in their side.
+    return in(own, 0, 19) && in(kind, 0, 19) && (own ^ 1) == kind;
+}
+
+void CScNoteMarkMsg::SetFlipped(bool on)
+{
+    if (m_nKind >= 57 && m_nKind <= 68)
+        on = false;
+    SetFlag(kFlagFlipped, on, true);
+}
+
+void CScNoteMarkMsg::PlaceByVoice(QObject* note, bool above)
+{
+    auto* base = qobject_cast<CScBaseNote*>(note);
+    SetFlipped(false);
+    PlaceAtNote(base, m_bHeadSide);
+    const bool ownAbove = m_nPlacement != kBelow;
+    if (ownAbove != above) {
+        SetFlipped(true);
+        SetPlacement(above ? kAbove : kBelow);
+    }
+}
+
 void CScNoteMarkMsg::PlaceAtNote(CScBaseNote* note, bool headSide)
 {
     m_bHeadSide = headSide;
@@ -75,8 +116,13 @@ void CScNoteMarkMsg::PlaceAtNote(CScBaseNote* note, bool headSide)
 
 void CScNoteMarkMsg::ApplyToNote(bool /*record*/, unsigned long /*flags*/)
 {
-    if (auto* note = qobject_cast<CScBaseNote*>(GetSuperObject()))
-        PlaceAtNote(note, m_bHeadSide);
+    auto* note = qobject_cast<CScBaseNote*>(GetSuperObject());
+    if (!note)
+        return;
+    PlaceAtNote(note, m_bHeadSide);
+    // A flipped mark keeps to the other side of the one its rules give.
+    if (IsFlipped() && m_nPlacement != kUnplaced)
+        SetPlacement(m_nPlacement == kAbove ? kBelow : kAbove);
 }
 
 void CScNoteMarkMsg::CopyData(CScObject* other)

@@ -57,6 +57,18 @@ public:
     unsigned char GetPlacement() const { return m_nPlacement; }
     // Kinds 20 to 23: one to four tremolo strokes across the stem.
     bool IsTremoloStroke() const { return m_nKind >= 20 && m_nKind <= 23; }
+    // Whether a mark of the kind may not stand beside this one on a note: the same kind, the other member of
+    // a side pair (0/1 ... 18/19), or the same family (tremolo strokes 20-23; 24 and 26; trills and mordents;
+    // the jazz figures 57-64; the figures and wavy lines 57-62 and 65-68).
+    bool ConflictsWithKind(short kind) const;
+    // Object flag 8: the mark stands on the other side of its note. The drawn figures 57 to 68 have one side
+    // only and never keep the flag.
+    static constexpr unsigned int kFlagFlipped = 1u << 8;
+    bool IsFlipped() const { return GetFlag(kFlagFlipped) && !(m_nKind >= 57 && m_nKind <= 68); }
+    void SetFlipped(bool on);
+    // Places the mark on the note above or below whatever the note's voices would choose: the placement is
+    // set, and the flip flag is set exactly when that side is not the one the mark takes by itself.
+    void PlaceByVoice(QObject* note, bool above);
     // Recorded setters.
     void SetKind(short kind);
     void SetSizePercent(short percent);

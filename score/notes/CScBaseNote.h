@@ -6,6 +6,8 @@
 
 class CScBar;
 class CScBeam;
+class CScNoteMarkMsg;
+class CScStem;
 class CScMultiFermata;
 class CScPart;
 class CScTuplet;
@@ -187,6 +189,100 @@ public:
     // Written length in ticks with every tuplet's ratio applied; 0 without a score.
     int GetDurationWithTuplets();
 
+    // ---- drawing
+    // The brackets of the bracket kind (0 none, 1 curved both sides, 2 square both, 3/4 curved left/right
+    // only, 5/6 square left/right only, 7 to 12 the same slanted) around the selection rectangle, in the dc's
+    // text colour; their rectangle joins the cached one.
+    void DrawBrackets(CMDC* dc, void* score);
+    // The blue rests that would fill the voice after this note, its last, up to the next beat.
+    void DrawFillRests(CMDC* dc, void* score);
+    // Hit tests and mouse events go to the tuplets, the beam (only from its first note on this system) and
+    // the fermata before the note's own children.
+    CScObject* HitTest(CMDC* dc, QPoint* point) override;
+    bool SetMouseCursor(CMDC* dc, QPoint* point, int modifiers) override;
+    bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
+    bool MouseUp(CMDC* dc, QPoint* point, int modifiers) override;
+    short HitPart(CMDC* dc, QPoint* point) override;
+    // Whether the beam is routed through this note: its first note, or its first note on this system.
+    bool RoutesToBeam();
+
+    // ---- links on screen
+    // The names the linked objects' owners use for the same operations.
+    void UpdateLinkedLayout() { UpdateAttachedObjects(); }
+    void MoveLinksToOwnPart() { MoveLinksToPart(); }
+    CScObject* CopyLinkedObject(CScObject* source, CScObject* context, void* copyMap)
+    {
+        return GetLinkCopy(source, context, copyMap);
+    }
+    // Selecting a note selects its tuplets, beam and fermata with it, except while the selection takes
+    // single objects or a rubber band.
+    void SetSelected(bool on) override;
+    // The note with its children, its beam, tuplets and fermata (in the note's coordinates), and the room its
+    // brackets take.
+    CMRect GetTotalBoundRect() override;
+    // The rectangles chords and rests give; empty in the base.
+    virtual CMRect GetHeadRect();
+    virtual CMRect GetSelectionRect();
+    int GetLeftEdge() { return GetBoundRect().left(); }
+    int GetRightEdge() { return GetBoundRect().right(); }
+
+    // ---- beaming around one note
+    // Modes: 1 out of its beam, 2 join the next beamable note, 3 join both neighbours, 4 join the previous
+    // one (extend: past unselected notes), 5 and 6 one joined line on the right (left), 7 and 8 stubs
+    // distributed again preferring the left (right). Quarters and longer ignore every mode.
+    void SetBeamMode(unsigned char mode, bool refresh, bool extend);
+    void BeamOff(bool refresh);
+    void BeamWithNext();
+    void BeamWithBoth();
+    void BeamWithPrev(bool extend);
+    // Side 1 left, 2 right: the joined lines of that side (limited by the notes up to the nearest chord that
+    // way), the other side at its full count when asked; the neighbours up to those chords follow. Returns 0
+    // for an unbeamed note, 1 otherwise.
+    int SetSubBeams(int side, short count, bool full);
+    // Where the lines this note needs beyond the joined ones go; preference 1 left, 2 right, 0 none.
+    void DistributeStubs(int preference);
+    // 1 left, 2 right.
+    int GetStubSideByBeat();
+    int GetGraceStubSide();
+    int ApplySubBeamCommand(unsigned char count);
+    void BeamGraceNote();
+    // With rests not beamed, a rest leaves its beam and a chord left alone at a beam's edge follows its
+    // neighbours.
+    void FixBeamAfterMode(bool restsBeamed);
+    void DeleteBeam(CScBeam* beam);
+    // After the bar placed this note from a template: the beam command the template carried in the high
+    // nibble of its left beam byte is applied once and cleared.
+    virtual void OnInserted(CScBaseNote* templateNote);
+
+    // ---- attribute commands and moves
+    // The editor's commands on a note (four-letter codes, a voice, a data record); 0 for the codes handled
+    // here, the base's result for the others. Bar-wide commands act once per bar, through the first selected
+    // note of the bar.
+    int SetAttribute(int code, int value, void* data) override;
+    bool IsFirstSelectedInBar();
+    // Nudges: dx along the bar within the neighbours and the column, dy for rests only (within ten line
+    // spaces). Returns 1 when something moved.
+    int MoveBy(int dx, int dy);
+    int MoveByIfAutoSpacing(int dx);
+    // Grace state on (object flag 8) or off: the note leaves its beam and the tuplets that cannot let it go.
+    int SetGraceNote(bool on);
+
+    // ---- marks
+    // Adds a mark of the kind, or takes it off when the note already carries it: every mark of the kind's
+    // family goes first. A rest takes only fermatas (18, 19). The modifiers (the pressed keys when not given)
+    // may put the new mark above (the first placing variant) or below (the second). Returns the new mark,
+    // null when the call removed the kind or added nothing.
+    CScNoteMarkMsg* ToggleNoteMark(int kind, bool select);
+    CScNoteMarkMsg* ToggleNoteMark(int kind, bool select, int modifiers);
+    bool RemoveAllNoteMarks();
+    bool HasConflictingMark(int kind);
+    // Takes every mark off and puts it back in its order after the note's other children, each placed again.
+    void ReinsertNoteMarks(unsigned long mode);
+    QVector<CScNoteMarkMsg*> GetNoteMarks();
+    // The palette's completions on a note: "CrMB" attaches the given object from this note to this note,
+    // "Mnmk" toggles the mark kind the data points to.
+    void CompleteAction(int code, void* data) override;
+
     // ---- durations
     // The length in ticks: whole-note ticks halved per note type (type 0 twice a whole), the dots' 3/2, 7/4
     // or 15/8, each tuplet's B/A when asked, and a bar written in another time than its column stretched
@@ -211,6 +307,10 @@ public:
     // past the column's length): their count, their values (type x 16 + dots) appended to out when given.
     int GetFillRestValues(QByteArray* out);
     bool IsStaffType4() { return IsOnNumberStaff(); }
+    // For a paste onto a shorter note: copies of this note filling `ticks` from `time` in the target bar, in
+    // the longest values that fit, and what the note is longer continued from the start of the next bar when
+    // the note reaches the target's end. The note itself keeps its value and place.
+    void CloneSplitIntoBar(int time, int ticks, CScBar* target, void* copyMap);
 
     // Context.
     CScBar* GetSuperBar() const;
@@ -282,3 +382,11 @@ private:
     QPointer<CScObject> m_pMultiFermata;
     VoiceMap m_voiceMap;
 };
+
+// The display name of note value n (0 to 9) from the message table; empty for any other n.
+void GetNoteValueName(CMString* name, int n);
+
+// The horizontal offset (model units) at which an object placed on a chord or rest meets the note's main
+// glyph: the glyph's left box edge at the note's size, less one and a half, truncated toward zero. 0 without
+// an object or for a chord without heads.
+int GetNoteGlyphOffset(QObject* object, CScBaseNote* note);

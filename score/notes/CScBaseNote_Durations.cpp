@@ -12,6 +12,8 @@
 #include "score/spacing/CScGuideBar.h"
 #include "score/structure/CScBar.h"
 
+#include "foundation/strings/CMStringList.h"
+
 #include <QByteArray>
 #include <QVector>
 
@@ -316,4 +318,67 @@ int CScBaseNote::GetFillRestValues(QByteArray* out)
         rest -= length;
     }
     return count;
+}
+
+namespace {
+
+// A copy of the note (with its heads and links through the map) of the note's voice at the time in the bar.
+void CloneIntoBar(CScBaseNote* note, CScBar* bar, int time, void* copyMap)
+{
+    auto* copy = qobject_cast<CScBaseNote*>(note->Clone(bar, copyMap));
+    if (!copy)
+        return;
+    copy->SetSelected(false);
+    copy->SetTimePosition(time);
+    copy->SetVoice(note->GetVoice());
+    bar->AddSubObject(copy);
+}
+
+} // namespace
+
+void CScBaseNote::CloneSplitIntoBar(int time, int ticks, CScBar* target, void* copyMap)
+{
+    CScScore* score = GetScore();
+    if (!score || !target)
+        return;
+    const unsigned char savedType = GetNoteType();
+    const unsigned char savedDots = GetDotCount();
+    int left = GetDuration(true) - ticks;
+    // Pieces shorter than this are rounding remainders, not notes.
+    constexpr int kShortestPieceTicks = 7;
+    auto placePieces = [&](int* remaining) {
+        while (*remaining > kShortestPieceTicks) {
+            unsigned char type = 0;
+            unsigned char dots = 0;
+            score->GetDurationCodeForTicks(*remaining, &type, &dots);
+            SetNoteDuration(type, dots);
+            const int length = GetDuration(true);
+            if (length <= 0)
+                break;
+            CloneIntoBar(this, target, time, copyMap);
+            *remaining -= length;
+            time += length;
+        }
+    };
+    placePieces(&ticks);
+    SetNoteDuration(savedType, savedDots);
+    // A note that reaches past the target's end continues in the next bar.
+    constexpr int kBarEndSlackTicks = 14;
+    if (GetTimePosition() + GetDuration(true) >= target->GetGuideBarMaxDuration() + kBarEndSlackTicks) {
+        target = target->GetNextBar();
+        time = 0;
+        if (target)
+            placePieces(&left);
+    }
+    SetNoteDuration(savedType, savedDots);
+}
+
+void GetNoteValueName(CMString* name, int n)
+{
+    if (!name)
+        return;
+    constexpr int kMessageTable = 7;
+    constexpr int kFirstNoteValueName = 64;
+    *name =
+        (n >= 0 && n <= 9) ? CMString(LoadTableString(kMessageTable, kFirstNoteValueName + n)) : CMString();
 }

@@ -882,7 +882,12 @@ CMPoint CScNoteHead::GetHeadPos()
 
 int CScNoteHead::GetHeadGlyphKind(short noteType) const
 {
-    const int type = m_nHeadType <= 35 ? m_nHeadType : kDefaultHeadType;
+    return HeadGlyphKindOf(m_nHeadType, noteType);
+}
+
+int CScNoteHead::HeadGlyphKindOf(int headType, short noteType)
+{
+    const int type = headType >= 0 && headType <= 35 ? headType : kDefaultHeadType;
     if (type < 21) {
         if (noteType <= 2 && (type == 0 || type == 1))
             return noteType + 1;

@@ -187,6 +187,27 @@ public:
     int GetHeadPosY() { return GetHeadPos().y(); }
     int GetOffsetX() { return GetOffsetPoint().x(); }
     int GetHeadGlyphKind(short noteType) const;
+    static int HeadGlyphKindOf(int headType, short noteType);
+
+    // ---- drawing (model units; the head's own origin unless said otherwise)
+    void Draw(CMDC* dc, CScScore* score) override;
+    // The head glyph at the origin at line space lineSpace; the head width.
+    short DrawHeadGlyph(CMDC* dc, const CScScoreFontCode* table, int lineSpace, int noteType);
+    void DrawInViewBar(CMDC* dc, void* score);
+    // Number staves: the step's degree at the chord's origin, a line per flag, octave dots.
+    void DrawNumbered(CMDC* dc, void* score);
+    // The accidental in front of the head: plain (a double flat in the plain style is two flats), styled,
+    // bracketed, or none (style 1).
+    void DrawVariety(CMDC* dc, const CScScoreFontCode* table, int lineSpace);
+    void DrawBrackets(CMDC* dc, void* score);
+    // The ledger lines the head needs above or below its staff's lines (called by the chord).
+    void DrawLedgerLines(CMDC* dc, void* score, unsigned char noteType);
+    // The staff positions of the ledger lines DrawLedgerLines draws (y grows downward, 0 the bottom line).
+    QVector<int> GetLedgerLinePositions(unsigned char noteType);
+    bool IsVarietyStyled() const { return GetVarietyStyle() != 0; }
+    short GetStemAttachOffsetY();
+    short GetHeadGlyphWidth();
+    unsigned char GetShapeHeadType();
     int CalcHeadSize();
     int GetStaffSize();
     int GetGraceOffsetY();

@@ -18,6 +18,9 @@
 #include "score/structure/CScBar.h"
 #include "score/structure/TaggedValue.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace {
 
 CScScore* ScoreOfRest(CScObject* object)
@@ -418,4 +421,72 @@ CMRect CScRest::GetBoundRect()
     rect.NormalizeRect();
     rect.OffsetRect(GetDrawOffset());
     return rect;
+}
+
+// ---- the dot handle
+// ------------------------------------------------------------------------------------------------
+
+int CScRest::GetDotOffsetY()
+{
+    const int s = GetStaffSize();
+    switch (GetNoteType()) {
+    case 1:
+        return -3 * s;
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+        return (-5 * s) / 2;
+    case 6:
+    case 7:
+        return (-7 * s) / 2;
+    case 8:
+        return (-9 * s) / 2;
+    default:
+        return 0;
+    }
+}
+
+short CScRest::HitPart(CMDC* dc, QPoint* point)
+{
+    if (!point || !IsDrawable() || !IsEditableInCurrentVoice())
+        return -1;
+    const int s = GetStaffSize();
+    const int dots = GetDotCount();
+    const bool digits = IsOnNumberStaff() || GetFlag(kFlag13);
+    if (dots > 0 && (!digits || GetNoteType() >= 3)) {
+        const int halfWidth = dots == 1 ? s / 3 : dots == 2 ? s / 2 : (2 * s) / 3;
+        const int halfHeight = s / 3;
+        const int centreX = GetDotPosX() + halfWidth;
+        const int centreY = digits ? -GetPosY() - s : GetDotOffsetY();
+        if (std::abs(point->x() - centreX) <= halfWidth && std::abs(point->y() - centreY) <= halfHeight)
+            return kPartDotHandle;
+    }
+    short part = CScBaseNote::HitPart(dc, point);
+    if (part < 0 && GetBoundRect().PtInRect(CMPoint(point->x(), point->y())))
+        part = 0;
+    return part;
+}
+
+void CScRest::DragDotHandle(int pointX)
+{
+    const int s = GetStaffSize();
+    // Four line spaces at the rest's size, as the chord's handle stops; a percent taken as a factor would let
+    // the dots run a hundred times as far.
+    const int limit = 4 * s * GetSizePercent() / 100;
+    int x = pointX - GetAbsolutePos().x();
+    if (x < 0)
+        x = 1;
+    x = std::min(x, limit);
+    Invalidate();
+    SetDotPosX(static_cast<short>(x));
+    Invalidate();
+}
+
+bool CScRest::MouseMove(CMDC* dc, QPoint* point, int modifiers)
+{
+    if (!point || GetHitPartID() != kPartDotHandle)
+        return CScBaseNote::MouseMove(dc, point, modifiers);
+    DragDotHandle(point->x());
+    return true;
 }

@@ -65,6 +65,27 @@ public:
     // bar of the same number in that staff); a number naming no staff or bar leaves the rest in its own bar.
     static void ResolveViewBarsAfterRead(CScScore* score);
 
+    // ---- drawing (model units, the rest's own origin)
+    // The glyph (normal staves) with the ledger lines of breve, whole and half rests; the width drawn.
+    int DrawRestGlyph(CMDC* dc);
+    // The lines a breve, whole or half rest needs off the staff lines, each 2 units thick.
+    void DrawLedgerLines(CMDC* dc, int glyphWidth);
+    int GetLedgerLineCount();
+    void DrawDots(CMDC* dc);
+    // Number staves: the digit "0", underlines for eighths and shorter, a dash per further quarter of a
+    // longer rest; the width of the digit.
+    int DrawDigits(CMDC* dc);
+    void Draw(CMDC* dc, CScScore* score) override;
+
+    // The y of the dots by note type (model units, relative to the rest's position).
+    int GetDotOffsetY();
+    // Hit part 1 is the dot handle.
+    static constexpr short kPartDotHandle = 1;
+    // The dot handle followed to the point's x (the point relative to the rest's bar's page): the dot offset
+    // is the distance from the rest, at least 1 and at most four line spaces at the rest's size, as a
+    // chord's dot handle stops. Recorded; the area is invalidated before and after.
+    void DragDotHandle(int pointX);
+
     // CScBaseNote operations.
     bool IsEditableInCurrentVoice() override;
     unsigned char ApplyAutoDirection() override;
@@ -81,6 +102,11 @@ public:
     // Also takes the rest's alias out of the bar that shows it, so no bar keeps a view of a deleted rest.
     bool OnDelete(bool invalidate) override;
     CMRect GetBoundRect() override;
+    CMRect GetSelectionRect() override { return GetBoundRect(); }
+    CMRect GetHeadRect() override { return GetBoundRect(); }
+    short HitPart(CMDC* dc, QPoint* point) override;
+    // The dot handle's drag (the stored hit part 1); the other drags come with the rest's mouse handling.
+    bool MouseMove(CMDC* dc, QPoint* point, int modifiers) override;
 
 private:
     int GetFontSize();

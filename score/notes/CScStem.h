@@ -145,6 +145,8 @@ public:
     bool HasFlag() const;
     CMRect GetBoundRect() override;
     CMRect GetChordRect(bool noStem, bool heads, bool dots);
+    CMRect GetSelectionRect() override { return GetChordRect(false, true, true); }
+    CMRect GetHeadRect() override { return GetHeadsRect(); }
     CMRect GetStemRect();
     CMRect GetFlagRect();
     CMRect GetDotsRect();

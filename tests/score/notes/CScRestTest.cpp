@@ -261,3 +261,52 @@ TEST_F(CScRestTest, BoundRectangleComesFromTheGlyphBox)
 }
 
 } // namespace
+
+namespace {
+
+class CScRestDotHandleTest : public CScRestTest
+{
+};
+
+// The dot handle stops four line spaces at the rest's size from the rest, as a chord's does, in both
+// layouts; left of the rest it keeps the dots just right of the origin.
+TEST_F(CScRestDotHandleTest, DraggingTheDotsStopsAtFourLineSpacesAtTheRestSize)
+{
+    for (auto mode : {ApplicationMode::kNotation, ApplicationMode::kScan}) {
+        ApplicationMode::Set(mode);
+        const int s = LineSpace();
+        struct Row
+        {
+            short percent;
+            int dx;
+            int expected;
+        };
+        const Row rows[] = {
+            {100, 10 * s, 4 * s}, {75, 10 * s, 4 * s * 75 / 100}, {100, s, s}, {100, -5, 1}, {100, 0, 0},
+        };
+        for (const Row& row : rows) {
+            CScRest* rest = AddRest(Bar(2), 0, 3, 1, 1);
+            rest->SetSizePercent(row.percent);
+            rest->DragDotHandle(rest->GetAbsolutePos().x() + row.dx);
+            EXPECT_EQ(rest->GetDotPosX(), row.expected) << "mode " << mode << " dx " << row.dx;
+            Bar(2)->RemoveSubObject(rest, true);
+        }
+    }
+}
+
+TEST_F(CScRestDotHandleTest, TheDotHandleIsHitAroundTheDotsOnly)
+{
+    const int s = LineSpace();
+    CScRest* rest = AddRest(Bar(0), 0, 3, 1, 1);
+    rest->SetDotPosX(static_cast<short>(2 * s));
+    QPoint onDots(2 * s + s / 3, rest->GetDotOffsetY());
+    EXPECT_EQ(rest->HitPart(nullptr, &onDots), CScRest::kPartDotHandle);
+    QPoint offDots(2 * s + s / 3, rest->GetDotOffsetY() + s);
+    EXPECT_NE(rest->HitPart(nullptr, &offDots), CScRest::kPartDotHandle);
+    CScRest* plain = AddRest(Bar(1), 0, 3);
+    plain->SetDotPosX(static_cast<short>(2 * s));
+    EXPECT_NE(plain->HitPart(nullptr, &onDots), CScRest::kPartDotHandle);
+    EXPECT_EQ(rest->GetDotOffsetY(), (-5 * s) / 2);
+}
+
+} // namespace

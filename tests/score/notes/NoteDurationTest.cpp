@@ -1,5 +1,7 @@
 #include "NotesFixture.h"
 
+#include "settings/strings/StringTables.h"
+
 #include "score/barattributes/CScTimeSignMsg.h"
 #include "score/connectors/CScTie.h"
 #include "score/connectors/CScTuplet.h"
@@ -167,6 +169,52 @@ TEST_P(NoteDurationModesTest, SetDurationTicksTiesThePiecesOfTheNewLength)
     EXPECT_EQ(Notes(Bar(0)).size(), 1);
     EXPECT_EQ(half->GetNoteType(), 2);
     EXPECT_EQ(half->GetFirstNoteHead()->GetTieStartingHere(), nullptr);
+}
+
+// A half note that runs over its bar's end, pasted as 600 ticks: a quarter and a sixteenth at the paste
+// point, and the 360 ticks it is longer as a dotted eighth at the start of the bar after; the note itself
+// unchanged.
+TEST_P(NoteDurationModesTest, CloneSplitIntoBarFillsTheLengthAndContinuesInTheNextBar)
+{
+    CScStem* half = AddChord(Bar(0), 1440, 2, {37});
+    half->CloneSplitIntoBar(0, 600, Bar(1), nullptr);
+    struct Expected
+    {
+        int bar;
+        int time;
+        unsigned char type;
+        unsigned char dots;
+    };
+    const Expected expected[] = {{1, 0, 3, 0}, {1, 480, 5, 0}, {2, 0, 4, 1}};
+    ASSERT_EQ(Notes(Bar(1)).size(), 2);
+    ASSERT_EQ(Notes(Bar(2)).size(), 1);
+    int index[3] = {0, 0, 0};
+    for (const Expected& e : expected) {
+        CScBaseNote* note = Notes(Bar(e.bar))[index[e.bar]++];
+        EXPECT_EQ(note->GetTimePosition(), e.time);
+        EXPECT_EQ(note->GetNoteType(), e.type);
+        EXPECT_EQ(note->GetDotCount(), e.dots);
+        ASSERT_NE(qobject_cast<CScStem*>(note)->GetFirstNoteHead(), nullptr);
+    }
+    EXPECT_EQ(half->GetNoteType(), 2);
+    EXPECT_EQ(half->GetTimePosition(), 1440);
+    EXPECT_EQ(Notes(Bar(0)).size(), 1);
+}
+
+TEST_F(NoteDurationTest, NoteValueNamesFromTheMessageTable)
+{
+    CreateStringTableRegistry();
+    CMString name;
+    GetNoteValueName(&name, 0);
+    EXPECT_EQ(QString(name), QStringLiteral("Double Whole"));
+    GetNoteValueName(&name, 3);
+    EXPECT_EQ(QString(name), QStringLiteral("4th"));
+    GetNoteValueName(&name, 9);
+    EXPECT_EQ(QString(name), QStringLiteral("256th"));
+    GetNoteValueName(&name, 10);
+    EXPECT_TRUE(QString(name).isEmpty());
+    GetNoteValueName(&name, -1);
+    EXPECT_TRUE(QString(name).isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, NoteDurationModesTest,

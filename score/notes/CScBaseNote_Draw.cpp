@@ -1,0 +1,201 @@
+#include "score/notes/CScBaseNote.h"
+
+#include "foundation/core/Colors.h"
+#include "foundation/draw/CMDC.h"
+#include "score/connectors/CScBeam.h"
+#include "score/connectors/CScMultiFermata.h"
+#include "score/connectors/CScTuplet.h"
+#include "score/fonts/CScKayFontCode.h"
+#include "score/notes/CScNoteHead.h"
+#include "score/notes/CScRest.h"
+#include "score/notes/CScStem.h"
+#include "score/notes/NoteBrackets.h"
+#include "score/root/CScScore.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/structure/CScBar.h"
+
+#include <QByteArray>
+#include <QFont>
+#include <QPen>
+
+#include <algorithm>
+#include <cmath>
+
+void CScBaseNote::DrawBrackets(CMDC* dc, void* /*score*/)
+{
+    const unsigned char kind = GetBracketKind();
+    if (!dc || kind == 0)
+        return;
+    const CMRect r = GetSelectionRect();
+    if (r.IsRectEmpty())
+        return;
+    int size = GetSizePercent();
+    if (auto* chord = qobject_cast<CScStem*>(this)) {
+        size = 0;
+        for (CScNoteHead* head = chord->GetFirstNoteHead(); head; head = head->GetNextNoteHead())
+            size = std::max(size, head->GetSizePercent());
+        if (size == 0)
+            size = 100;
+    }
+    const bool slanted = kind > 6;
+    const int style = slanted ? kind - 6 : kind;
+    const bool square = style == 2 || style == 5 || style == 6;
+    CMRect drawn;
+    drawn.SetRectEmpty();
+    auto add = [&](const CMRect& side) {
+        CMRect united;
+        united.UnionRect(&drawn, &side, false);
+        drawn = united;
+    };
+    if (style != 4 && style != 6)
+        add(DrawNoteBracketSide(dc, CMPoint(r.left(), r.top()), CMPoint(r.left(), r.bottom()), size, square,
+                                -1, slanted));
+    if (style != 3 && style != 5)
+        add(DrawNoteBracketSide(dc, CMPoint(r.right(), r.top()), CMPoint(r.right(), r.bottom()), size, square,
+                                1, slanted));
+    CMRect cached = GetCachedRect();
+    CMRect united;
+    united.UnionRect(&cached, &drawn, false);
+    SetCachedRect(united);
+}
+
+void CScBaseNote::DrawFillRests(CMDC* dc, void* scoreData)
+{
+    auto* score = static_cast<CScScore*>(scoreData);
+    CScBar* bar = GetSuperBar();
+    CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
+    if (!dc || !score || !column || bar->GetVoiceInfo(GetVoice()) == 2)
+        return;
+    QByteArray values;
+    if (GetFillRestValues(&values) <= 0 || values.isEmpty())
+        return;
+    const int start = GetTimePosition() + GetDuration(true);
+    const int x0 = column->GetPosXAtTime(start, 0);
+    const int end = column->GetViewWidth() - column->GetWidthPreview();
+    const int s = GetStaffSize();
+    QVector<int> xs;
+    int time = start;
+    for (char value : values) {
+        xs.append(column->GetPosXAtTime(time, 0));
+        time += score->GetNoteTicks(static_cast<unsigned char>(value) >> 4, static_cast<char>(value & 0x0F));
+    }
+    // With room before the column's end the hints stand a line space off the note.
+    if (end - x0 >= 2 * s) {
+        for (int& x : xs)
+            x += s;
+    }
+    CScRest hint(bar);
+    hint.SetNoUndoable(true);
+    hint.SetVoice(GetVoice());
+    const CMPoint savedOrigin = dc->GetWindowOrg();
+    dc->OffsetWindowOrg(bar->GetAbsolutePos() - score->GetAbsolutePos());
+    QFont font(CScKayFontCode::GetInstance()->GetMusicFontName());
+    font.setPixelSize(std::max(1, 4 * s));
+    const QFont oldFont = *dc->SelectFont(&font);
+    const int oldAlign = dc->SetTextAlign(65);
+    time = start;
+    for (int i = 0; i < values.size(); ++i) {
+        const auto value = static_cast<unsigned char>(values[i]);
+        hint.SetNoteDuration(value >> 4, value & 0x0F);
+        if (hint.GetDotCount() > 0)
+            hint.UpdateDotPosX();
+        hint.SetTimePosition(time);
+        hint.SetTimeSliceOffsetX(0);
+        hint.SetColor(gColorCerulean, false);
+        const CMPoint here = dc->GetWindowOrg();
+        dc->OffsetWindowOrg(xs[i], hint.GetPosY());
+        hint.Draw(dc, score);
+        dc->SetWindowOrg(here);
+        time += hint.GetDuration(true);
+    }
+    dc->SetTextAlign(oldAlign);
+    dc->SelectFont(&oldFont);
+    dc->SetWindowOrg(savedOrigin);
+}
+
+// ---- hit tests and mouse routing
+// ------------------------------------------------------------------------------------------------
+
+bool CScBaseNote::RoutesToBeam()
+{
+    CScBeam* beam = GetBeam();
+    if (!beam)
+        return false;
+    return beam->GetFirstNoteInBeam() == this || beam->IsSystemBreakBefore(this);
+}
+
+namespace {
+
+// The point in the coordinates the linked objects live in.
+QPoint LinkPoint(CScBaseNote* note, QPoint* point)
+{
+    return *point + note->GetAbsolutePos();
+}
+
+} // namespace
+
+CScObject* CScBaseNote::HitTest(CMDC* dc, QPoint* point)
+{
+    if (!point)
+        return nullptr;
+    QPoint linked = LinkPoint(this, point);
+    for (int i = 0; i < GetTupletCount(); ++i) {
+        if (CScTuplet* tuplet = GetTuplet(static_cast<short>(i)))
+            if (CScObject* hit = tuplet->HitTest(dc, &linked))
+                return hit;
+    }
+    if (CScMultiFermata* fermata = GetMultiFermata())
+        if (CScObject* hit = fermata->HitTest(dc, &linked))
+            return hit;
+    if (RoutesToBeam())
+        if (CScObject* hit = GetBeam()->HitTest(dc, &linked))
+            return hit;
+    return CScObjectList::HitTest(dc, point);
+}
+
+namespace {
+
+template <typename Call> bool RouteToLinks(CScBaseNote* note, QPoint* point, Call call)
+{
+    QPoint linked = LinkPoint(note, point);
+    for (int i = 0; i < note->GetTupletCount(); ++i) {
+        if (CScTuplet* tuplet = note->GetTuplet(static_cast<short>(i)))
+            if (call(tuplet, &linked))
+                return true;
+    }
+    if (note->RoutesToBeam() && call(note->GetBeam(), &linked))
+        return true;
+    if (CScMultiFermata* fermata = note->GetMultiFermata())
+        if (call(fermata, &linked))
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool CScBaseNote::SetMouseCursor(CMDC* dc, QPoint* point, int modifiers)
+{
+    if (point && RouteToLinks(this, point,
+                              [&](CScObject* o, QPoint* p) { return o->SetMouseCursor(dc, p, modifiers); }))
+        return true;
+    return CScObjectList::SetMouseCursor(dc, point, modifiers);
+}
+
+bool CScBaseNote::MouseDown(CMDC* dc, QPoint* point, int modifiers)
+{
+    if (point &&
+        RouteToLinks(this, point, [&](CScObject* o, QPoint* p) { return o->MouseDown(dc, p, modifiers); }))
+        return true;
+    return CScObjectList::MouseDown(dc, point, modifiers);
+}
+
+bool CScBaseNote::MouseUp(CMDC* dc, QPoint* point, int modifiers)
+{
+    return point &&
+           RouteToLinks(this, point, [&](CScObject* o, QPoint* p) { return o->MouseUp(dc, p, modifiers); });
+}
+
+short CScBaseNote::HitPart(CMDC*, QPoint*)
+{
+    return -1;
+}

@@ -1,0 +1,122 @@
+#include "NotesFixture.h"
+
+#include "score/core/KindCode.h"
+#include "score/notes/CScRest.h"
+#include "score/root/CScScore.h"
+#include "score/settings/CScScoreHeadVoice.h"
+
+#include <cstring>
+
+namespace {
+
+class NoteCommandsTest : public NotesTest, public ::testing::WithParamInterface<int>
+{
+protected:
+    void SetUp() override
+    {
+        NotesTest::SetUp();
+        ApplicationMode::Set(GetParam());
+    }
+    CScStem* Chord(CScBar* bar, int time, unsigned char type, unsigned char voice)
+    {
+        CScStem* chord = AddChord(bar, time, type, {30});
+        chord->SetVoice(voice);
+        return chord;
+    }
+    // The notes of the voice in the bar: (kind, time, ticks) in bar order.
+    QVector<QVector<int>> Voice(CScBar* bar, unsigned char voice)
+    {
+        QVector<QVector<int>> notes;
+        for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            auto* note = qobject_cast<CScBaseNote*>(sub);
+            if (note && !note->IsDeleted() && note->GetVoice() == voice)
+                notes.append({note->IsKindOf(ScKind::kRest) ? 1 : 0, note->GetTimePosition(),
+                              note->GetDuration(false)});
+        }
+        return notes;
+    }
+};
+
+TEST_P(NoteCommandsTest, ACommandForAnotherVoiceDoesNothing)
+{
+    CScStem* chord = Chord(Bar(0), 0, 3, 1);
+    int offset = 50;
+    EXPECT_EQ(chord->SetAttribute(MakeActionCode("CNOf"), 2, &offset), 0);
+    EXPECT_EQ(chord->GetTimeSliceOffsetX(), 0);
+    EXPECT_EQ(chord->SetAttribute(MakeActionCode("CNOf"), 0, &offset), 0);
+    EXPECT_EQ(chord->GetTimeSliceOffsetX(), 50);
+}
+
+// The selection hands the command to every selected note; only the bar's first selected note changes the bar.
+TEST_P(NoteCommandsTest, NoteValueCommandActsOncePerBar)
+{
+    QVector<CScStem*> chords;
+    for (int i = 0; i < 3; ++i) {
+        chords.append(Chord(Bar(0), i * 480, 3, 1));
+        chords.last()->SetFlag(CScObject::kFlagSelected, true, false);
+    }
+    struct Record
+    {
+        unsigned char mode = 0;
+        unsigned char type = 4;
+        unsigned char pad[2] = {0, 0};
+        int dots = 0;
+        unsigned char changed = 0;
+    };
+    Record second;
+    chords[1]->SetAttribute(MakeActionCode("CLDu"), 0, &second);
+    EXPECT_EQ(second.changed, 0);
+    EXPECT_EQ(chords[1]->GetNoteType(), 3);
+    Record first;
+    chords[0]->SetAttribute(MakeActionCode("CLDu"), 0, &first);
+    EXPECT_EQ(first.changed, 1);
+    for (CScStem* chord : chords)
+        EXPECT_EQ(chord->GetNoteType(), 4);
+}
+
+TEST_P(NoteCommandsTest, DeletingTheOnlyChordOfAVoiceInAFullBarLeavesRests)
+{
+    for (int i = 0; i < 4; ++i)
+        Chord(Bar(0), i * 480, 3, 1);
+    CScStem* whole = Chord(Bar(0), 0, 1, 2);
+    unsigned char record[20] = {};
+    whole->SetAttribute(MakeActionCode("DelO"), 0, record);
+    EXPECT_EQ(record[16], 1);
+    EXPECT_EQ(Voice(Bar(0), 2), (QVector<QVector<int>>{{1, 0, 1920}}));
+
+    // A rest goes without a trace.
+    CScRest* rest = nullptr;
+    for (CScObject* sub = Bar(0)->GetFirstSubObject(); sub && !rest; sub = sub->GetNextObject())
+        rest = qobject_cast<CScRest*>(sub);
+    ASSERT_NE(rest, nullptr);
+    rest->SetAttribute(MakeActionCode("DelO"), 0, nullptr);
+    EXPECT_TRUE(Voice(Bar(0), 2).isEmpty());
+}
+
+TEST_P(NoteCommandsTest, DeletingFromAnOverFullVoiceInsertsNoRests)
+{
+    for (int i = 0; i < 4; ++i)
+        Chord(Bar(1), i * 480, 3, 1);
+    Chord(Bar(1), 0, 1, 2);
+    CScStem* extra = Chord(Bar(1), 1920, 3, 2);
+    extra->SetAttribute(MakeActionCode("DelO"), 0, nullptr);
+    EXPECT_EQ(Voice(Bar(1), 2), (QVector<QVector<int>>{{0, 0, 1920}}));
+}
+
+TEST_P(NoteCommandsTest, ARestNudgedFarStopsAtTenLineSpaces)
+{
+    auto* rest = new CScRest(Bar(0));
+    rest->SetNoteDuration(3, 0);
+    Bar(0)->AddSubObject(rest);
+    rest->MoveBy(0, -25 * LineSpace());
+    EXPECT_EQ(rest->GetPosY(), -10 * LineSpace());
+    EXPECT_EQ(rest->MoveBy(0, -LineSpace()), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, NoteCommandsTest,
+                         ::testing::Values(int(ApplicationMode::kNotation), int(ApplicationMode::kScan)),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param == ApplicationMode::kNotation ? "Notation" : "Scan";
+                         });
+
+} // namespace

@@ -1,0 +1,78 @@
+#include "NotesFixture.h"
+
+#include "../barattributes/SignatureDrawing.h"
+#include "foundation/core/Colors.h"
+
+namespace {
+
+class NoteHeadDrawingTest : public NotesTest
+{
+protected:
+    void SetUp() override
+    {
+        NotesTest::SetUp();
+        PrepareMusicDrawing();
+    }
+    // The ink of the head's accidental of the kind in the style, drawn alone.
+    QRect AccidentalInk(CScNoteHead* head, short kind, unsigned char style, int* count)
+    {
+        head->SetViewVarietyKind(kind);
+        head->SetVarietyInfo(static_cast<unsigned char>(style << 6));
+        SignatureCanvas canvas(LineSpace(), 600);
+        canvas.DC()->SetTextColor(gColorBlack);
+        canvas.DC()->OffsetWindowOrg(200, 0);
+        head->DrawVariety(canvas.DC(), CScKayFontCode::GetInstance(), LineSpace());
+        const QImage& image = canvas.Finish();
+        *count = kit::InkCount(image);
+        return kit::InkBounds(image);
+    }
+};
+
+TEST_F(NoteHeadDrawingTest, ADoubleFlatInThePlainStyleIsTwoFlats)
+{
+    CScStem* chord = AddChord(Bar(0), 0, 3, {33});
+    CScNoteHead* head = chord->GetFirstNoteHead();
+    int flatInk = 0;
+    int doubleInk = 0;
+    int styledInk = 0;
+    int hiddenInk = 0;
+    const QRect flat = AccidentalInk(head, 2, 0, &flatInk);
+    const QRect twice = AccidentalInk(head, 5, 0, &doubleInk);
+    AccidentalInk(head, 5, 2, &styledInk);
+    AccidentalInk(head, 5, 1, &hiddenInk);
+    ASSERT_GT(flatInk, 0);
+    // Two copies of the flat glyph: twice its ink, a bit less than twice its width (they overlap by half).
+    EXPECT_NEAR(doubleInk, 2 * flatInk, flatInk / 5);
+    EXPECT_GT(twice.width(), flat.width() * 3 / 2 - 2);
+    EXPECT_GT(styledInk, 0);
+    EXPECT_EQ(hiddenInk, 0);
+}
+
+TEST_F(NoteHeadDrawingTest, LedgerLinesBelowTheStaffAndNoneOnIt)
+{
+    const int s = LineSpace();
+    CScStem* chord = AddChord(Bar(0), 0, 3, {33});
+    CScNoteHead* low = chord->GetFirstNoteHead();
+    ASSERT_EQ(low->GetPosY(), 2 * s) << "the head two line spaces below the bottom line";
+    EXPECT_EQ(low->GetLedgerLinePositions(3), (QVector<int>{s, 2 * s}));
+    CScStem* inside = AddChord(Bar(1), 0, 3, {41});
+    EXPECT_TRUE(inside->GetFirstNoteHead()->GetLedgerLinePositions(3).isEmpty());
+}
+
+TEST_F(NoteHeadDrawingTest, ShapeHeadTypeAndStemAttachment)
+{
+    CScStem* chord = AddChord(Bar(0), 0, 3, {30});
+    CScNoteHead* head = chord->GetFirstNoteHead();
+    EXPECT_EQ(head->GetShapeHeadType(), 22);
+    head->SetHeadType(30);
+    EXPECT_EQ(head->GetShapeHeadType(), 30);
+    CScStem* whole = AddChord(Bar(1), 0, 1, {30});
+    EXPECT_EQ(whole->GetFirstNoteHead()->GetShapeHeadType(), 22);
+    // A black head on an up stem attaches a little above its centre, on a down stem below.
+    const short offset = AddChord(Bar(2), 0, 3, {26})->GetFirstNoteHead()->GetStemAttachOffsetY();
+    const short downOffset = AddChord(Bar(3), 0, 3, {46})->GetFirstNoteHead()->GetStemAttachOffsetY();
+    EXPECT_EQ(offset, -LineSpace() * 100 / 800);
+    EXPECT_EQ(downOffset, LineSpace() * 100 / 800);
+}
+
+} // namespace

@@ -1,0 +1,99 @@
+#include "NotesFixture.h"
+
+#include "../barattributes/SignatureDrawing.h"
+#include "foundation/core/Colors.h"
+#include "score/notes/CScRest.h"
+#include "score/staves/CScStaff.h"
+
+namespace {
+
+class RestDrawingTest : public NotesTest
+{
+protected:
+    void SetUp() override
+    {
+        NotesTest::SetUp();
+        PrepareMusicDrawing();
+    }
+    CScRest* AddRest(CScBar* bar, int time, unsigned char type, int y = 0)
+    {
+        auto* rest = new CScRest(bar);
+        rest->SetTimePosition(time);
+        rest->SetNoteDuration(type, 0);
+        rest->SetPosY(y);
+        bar->AddSubObject(rest);
+        return rest;
+    }
+};
+
+TEST_F(RestDrawingTest, LedgerLinesOfLongRestsOffTheStaff)
+{
+    const int s = LineSpace();
+    struct Row
+    {
+        unsigned char type;
+        int y;
+        int lines;
+    };
+    const Row rows[] = {
+        {1, 6 * s, 1}, {1, s, 0}, {0, 6 * s, 2}, {2, 6 * s, 1}, {3, 6 * s, 0},
+    };
+    for (const Row& row : rows) {
+        CScRest* rest = AddRest(Bar(1), 0, row.type, row.y);
+        EXPECT_EQ(rest->GetLedgerLineCount(), row.lines) << int(row.type) << " at " << row.y;
+        Bar(1)->RemoveSubObject(rest, true);
+    }
+}
+
+// The ledger line reaches past the whole rest's glyph on both sides: ink left of the glyph on the line's row
+// exists only where a line is drawn.
+TEST_F(RestDrawingTest, AWholeRestBelowTheStaffDrawsItsLedgerLine)
+{
+    const int s = LineSpace();
+    for (int y : {6 * s, s}) {
+        CScRest* rest = AddRest(Bar(1), 0, 1, y);
+        SignatureCanvas canvas(s);
+        canvas.DC()->SetTextColor(gColorBlack);
+        const int width = canvas.DC()->GetCharWidth(rest->GetRestGlyph(nullptr));
+        rest->DrawLedgerLines(canvas.DC(), width);
+        const int e = s / 3;
+        const int ink = canvas.InkInColumns(SignatureCanvas::kOriginX - e - 2, SignatureCanvas::kOriginX - 1);
+        if (y == 6 * s)
+            EXPECT_GT(ink, 0);
+        else
+            EXPECT_EQ(ink, 0);
+        Bar(1)->RemoveSubObject(rest, true);
+    }
+}
+
+// On a number staff a whole rest of four quarters is "0" and a dash for each further quarter.
+TEST_F(RestDrawingTest, ANumberStaffWholeRestDrawsZeroAndThreeDashes)
+{
+    for (auto mode : {ApplicationMode::kNotation, ApplicationMode::kScan}) {
+        ApplicationMode::Set(mode);
+        upper->SetStaffType(CScStaff::kTypeNumber, false);
+        const int s = LineSpace();
+        CScRest* rest = AddRest(Bar(2), 0, 1);
+        ASSERT_TRUE(rest->IsOnNumberStaff());
+        SignatureCanvas canvas(s, 1200);
+        canvas.DC()->SetTextColor(gColorBlack);
+        const int w = rest->DrawDigits(canvas.DC());
+        ASSERT_GT(w, 0);
+        const QImage& image = canvas.Finish();
+        // The dashes' row, right of the digit.
+        const int row = SignatureCanvas::kOriginY - rest->GetPosY() - 2 * s + std::max(1, s / 8) / 2;
+        int runs = 0;
+        bool inRun = false;
+        for (int x = SignatureCanvas::kOriginX + w + 1; x < image.width(); ++x) {
+            const bool ink = kit::IsInk(image.pixel(x, row));
+            if (ink && !inRun)
+                ++runs;
+            inRun = ink;
+        }
+        EXPECT_EQ(runs, 3) << "mode " << mode;
+        Bar(2)->RemoveSubObject(rest, true);
+        upper->SetStaffType(0, false);
+    }
+}
+
+} // namespace
