@@ -18,8 +18,11 @@
 #include "recognition/engine/lines/Hairpins.h"
 #include "recognition/engine/registry/BarInfoRegistration.h"
 #include "recognition/engine/registry/ObjectRegistry.h"
+#include "recognition/engine/special/AIEngine.h"
 #include "recognition/engine/special/GapClosing.h"
 #include "recognition/engine/special/SymbolStages.h"
+#include "recognition/engine/special/TupletCandidates.h"
+#include "recognition/engine/special/WholeNotes.h"
 #include "recognition/engine/staff/BarLines.h"
 #include "recognition/engine/staff/BlackLineLinks.h"
 #include "recognition/engine/staff/LedgerLines.h"
@@ -161,6 +164,7 @@ inline bool IsUserStop(const char* pszResult)
 // "UserStop"; a stage that returns a text ends it with that text.
 const char* RunStages()
 {
+    EmptySegmentInfos();
     if (CheckProgressStop(0))
         return kEngineUserStop;
     InitEngineTables();
@@ -247,6 +251,9 @@ const char* RunStages()
     if (CheckProgressStop(52))
         return kEngineUserStop;
     RemoveStaffLinesAndResegment();
+    FindTripletCandidatesFromTexts();
+    FindTripletCandidatesFromInsideStavePieces();
+    RemoveNonTripletPiecesFromStaves();
     if (CheckProgressStop(53))
         return kEngineUserStop;
     FindHairpins();
@@ -271,6 +278,7 @@ const char* RunStages()
         return kEngineUserStop;
     if (FindSlurs() != 0)
         return kEngineUserStop;
+    FindWholeNotes(); // before the heads are registered, so that the whole notes are linked too
     RegisterNoteHeadPoints();
 
     // Linking (74 to 79) follows here as it is built.
@@ -356,6 +364,7 @@ const char* GetLastEngineResult()
 
 void ResetRecognitionEngine()
 {
+    FreeAIEngineTables();
     ReleaseEngineBuffers();
     ResetProgressState();
 

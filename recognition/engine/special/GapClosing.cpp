@@ -16,6 +16,7 @@ struct GapClosingState
     EngineBitmap* pHeadCopy = nullptr;
     EngineBitmap* pBeamCopy = nullptr;
     int nCrackLevel = 0;
+    bool bCrackFlag = false;
 };
 GapClosingState gGaps;
 
@@ -112,6 +113,7 @@ void CloseThinWhiteGaps()
     KeepPageCopy(&gGaps.pHeadCopy);
     int nCracks = CloseEnclosedGaps(4, true, false);
     gGaps.nCrackLevel = nCracks > 1000 ? 3 : nCracks <= 500 ? 1 : 2;
+    gGaps.bCrackFlag = nCracks < 10;
     if (gGaps.nCrackLevel < 2)
         return;
     CloseEnclosedGaps(gGaps.nCrackLevel + 1, true, true);
@@ -141,6 +143,16 @@ void RestoreBitmapAfterStems()
 int GetCrackLevel()
 {
     return gGaps.nCrackLevel;
+}
+
+bool GetCrackFlag()
+{
+    return gGaps.bCrackFlag;
+}
+
+void SetCrackFlag(bool bSet)
+{
+    gGaps.bCrackFlag = bSet;
 }
 
 void FreeGapClosingCopies()

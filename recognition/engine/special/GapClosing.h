@@ -19,6 +19,10 @@ void CloseGapsBeforeBeams();
 void RestoreBitmapAfterStems();
 // The crack level measured for the page (0 before the measure).
 int GetCrackLevel();
+// Set when the page showed fewer than 10 cracks (a clean scan); cleared by the whole-note search,
+// read by the per-object pass.
+bool GetCrackFlag();
+void SetCrackFlag(bool bSet);
 // Counts (and with bFill closes) the cracks shorter than nLimit along rows or columns.
 int CloseEnclosedGaps(int nLimit, bool bAlongRows, bool bFill);
 // Frees copies a stopped page left behind; part of the engine release.
