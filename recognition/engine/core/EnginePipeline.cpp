@@ -20,6 +20,8 @@
 #include "recognition/engine/registry/ObjectRegistry.h"
 #include "recognition/engine/special/AIEngine.h"
 #include "recognition/engine/special/GapClosing.h"
+#include "recognition/engine/special/InterpretTables.h"
+#include "recognition/engine/special/PieceTables.h"
 #include "recognition/engine/special/SymbolStages.h"
 #include "recognition/engine/special/TupletCandidates.h"
 #include "recognition/engine/special/WholeNotes.h"
@@ -208,6 +210,7 @@ const char* RunStages()
     RescanRunsOnStaves();
     if (pszFinish) {
         // The only early exit that frees the page's images: the page is unusable from here on.
+        FreePieceTables();
         FreePageImages();
         return pszFinish;
     }
@@ -222,6 +225,7 @@ const char* RunStages()
     InitLnHeadpts();
     if (FragmentImage() != 0)
         return kEngineUserStop;
+    BuildPieceTables();
 
     if (CheckProgressStop(29))
         return kEngineUserStop;
@@ -310,6 +314,7 @@ const char* RunStages()
         return kEngineUserStop;
     InitOcrMusicData("");
     AddOcrMusicPage("");
+    InitBarRectTable();
     WriteSlurs();
     WriteLyricLines();
 
@@ -320,6 +325,7 @@ const char* RunStages()
     WriteEndings();
     if (CheckProgressStop(100))
         return kEngineUserStop;
+    FreePieceTables();
     FreePageImages();
     return nullptr;
 }
@@ -365,6 +371,7 @@ const char* GetLastEngineResult()
 void ResetRecognitionEngine()
 {
     FreeAIEngineTables();
+    FreePieceTables();
     ReleaseEngineBuffers();
     ResetProgressState();
 
