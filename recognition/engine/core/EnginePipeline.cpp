@@ -19,7 +19,7 @@
 #include "recognition/engine/registry/BarInfoRegistration.h"
 #include "recognition/engine/registry/ObjectRegistry.h"
 #include "recognition/engine/special/AIEngine.h"
-#include "recognition/engine/special/GapClosing.h"
+#include "recognition/engine/special/BitmapPreparation.h"
 #include "recognition/engine/special/InterpretTables.h"
 #include "recognition/engine/special/PieceTables.h"
 #include "recognition/engine/special/SymbolStages.h"
@@ -29,7 +29,6 @@
 #include "recognition/engine/staff/BlackLineLinks.h"
 #include "recognition/engine/staff/LedgerLines.h"
 #include "recognition/engine/staff/PageSlant.h"
-#include "recognition/engine/staff/RunRescan.h"
 #include "recognition/engine/staff/StaffCandidates.h"
 #include "recognition/engine/staff/StaffFinish.h"
 #include "recognition/engine/staff/StaffLinePixels.h"
@@ -236,14 +235,14 @@ const char* RunStages()
     // Stages 32 to 39: note heads, on a page whose thin cracks are closed for the search.
     if (CheckProgressStop(32))
         return kEngineUserStop;
-    CloseThinWhiteGaps();
+    FillCracksForNoteHeads();
     RescanVerticalRuns();
     int nHeads = FindNoteHeads();
     if (nHeads == kNoHeadModels)
         return kEngineError;
     if (nHeads != 0)
         return kEngineUserStop;
-    RestoreBitmapAfterHeads();
+    RestoreAfterNoteHeads();
     RescanVerticalRuns();
     if (FindLinkRectangles() != 0)
         return kEngineUserStop;
@@ -270,13 +269,13 @@ const char* RunStages()
         return kEngineUserStop;
     if (BuildColumnBars() != 0)
         return kEngineUserStop;
-    CloseGapsBeforeBeams();
+    PrepareBeamSearch();
     RescanVerticalRuns();
     if (CheckProgressStop(62))
         return kEngineUserStop;
     if (BuildBeamLines() != 0)
         return kEngineUserStop;
-    RestoreBitmapAfterStems();
+    RestoreAfterBeamSearch();
     RescanVerticalRuns();
     if (CheckProgressStop(70))
         return kEngineUserStop;

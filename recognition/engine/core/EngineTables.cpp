@@ -18,7 +18,7 @@
 #include "recognition/engine/registry/ObjectRegistry.h"
 #include "recognition/engine/registry/SymbolLinkGraph.h"
 #include "recognition/engine/result/ChordWork.h"
-#include "recognition/engine/special/GapClosing.h"
+#include "recognition/engine/special/BitmapPreparation.h"
 #include "recognition/engine/staff/BarLines.h"
 #include "recognition/engine/staff/LedgerLines.h"
 #include "recognition/engine/staff/StaffLinePixels.h"

@@ -2,7 +2,7 @@
 
 #include "recognition/engine/ResultTree.h"
 #include "recognition/engine/core/EngineMemory.h"
-#include "recognition/engine/special/GapClosing.h"
+#include "recognition/engine/special/BitmapPreparation.h"
 #include "recognition/engine/special/TupletCandidates.h"
 #include "recognition/engine/special/WholeNotes.h"
 #include "recognition/engine/text/TextAreas.h"

@@ -135,6 +135,9 @@ bool IsRunOnStaffLine(const VerticalRun& run)
         const StaffLineSeg& seg = gpstStaffLineSeg[i];
         if (run.x < seg.nLeftX || run.x > seg.nRightX)
             continue;
+        // Shifted by at most 3 at either end, the line stays within its ends' rows +- 3.
+        if (MaxInt(seg.nLeftY, seg.nRightY) + 3 < run.nFirst || MinInt(seg.nLeftY, seg.nRightY) - 3 >= run.nEnd)
+            continue;
         for (int dl : {-3, 0, 3})
             for (int dr : {-3, 0, 3}) {
                 const double yl = seg.nLeftY + dl;

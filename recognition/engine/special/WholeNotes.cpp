@@ -2,10 +2,11 @@
 
 #include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/core/EngineNumeric.h"
+#include "recognition/engine/core/EngineTables.h"
 #include "recognition/engine/heads/NoteHeadSearch.h"
 #include "recognition/engine/heads/NoteHeads.h"
 #include "recognition/engine/image/PageBitmap.h"
-#include "recognition/engine/special/GapClosing.h"
+#include "recognition/engine/special/BitmapPreparation.h"
 #include "recognition/engine/staff/StaffTable.h"
 
 #include <cstdlib>
@@ -23,9 +24,9 @@ WholeNoteScan gWhole;
 // Rows outside the page read white; columns are the caller's to keep inside.
 inline int TestPagePixel(int x, int y)
 {
-    if (y < 0 || y >= GetPageHeight())
+    if (y < 0 || y >= gnPageHeight)
         return 0;
-    return GetPagePixel(y, x);
+    return static_cast<int>((gpdwPageRows[static_cast<long>(y) * gnPageRowWords + (x >> 5)] >> (x & 31)) & 1u);
 }
 
 struct PixelRun

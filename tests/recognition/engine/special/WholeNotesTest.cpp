@@ -2,7 +2,7 @@
 
 #include "recognition/engine/heads/HeadPage.h"
 
-#include "recognition/engine/special/GapClosing.h"
+#include "recognition/engine/special/BitmapPreparation.h"
 #include "recognition/engine/special/WholeNotes.h"
 
 #include <gtest/gtest.h>
