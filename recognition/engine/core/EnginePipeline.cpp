@@ -23,6 +23,7 @@
 #include "recognition/engine/special/InterpretTables.h"
 #include "recognition/engine/special/PieceTables.h"
 #include "recognition/engine/special/SymbolStages.h"
+#include "recognition/engine/special/Tremolos.h"
 #include "recognition/engine/special/TupletCandidates.h"
 #include "recognition/engine/special/WholeNotes.h"
 #include "recognition/engine/staff/BarLines.h"
@@ -314,6 +315,7 @@ const char* RunStages()
     InitOcrMusicData("");
     AddOcrMusicPage("");
     InitBarRectTable();
+    FindTremolos();
     WriteSlurs();
     WriteLyricLines();
 
