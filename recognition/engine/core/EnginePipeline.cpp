@@ -19,6 +19,7 @@
 #include "recognition/engine/registry/BarInfoRegistration.h"
 #include "recognition/engine/registry/ObjectRegistry.h"
 #include "recognition/engine/special/AIEngine.h"
+#include "recognition/engine/special/BeamGroups.h"
 #include "recognition/engine/special/BitmapPreparation.h"
 #include "recognition/engine/special/InterpretTables.h"
 #include "recognition/engine/special/PieceTables.h"
@@ -258,6 +259,8 @@ const char* RunStages()
     FindTripletCandidatesFromTexts();
     FindTripletCandidatesFromInsideStavePieces();
     RemoveNonTripletPiecesFromStaves();
+    CollectTallComponents();
+    AnalyseBeamGroups();
     if (CheckProgressStop(53))
         return kEngineUserStop;
     FindHairpins();

@@ -1,6 +1,7 @@
 #include "recognition/engine/special/InterpretTables.h"
 
 #include "recognition/engine/core/EngineMemory.h"
+#include "recognition/engine/special/BeamGroups.h"
 #include "recognition/engine/special/PieceTables.h"
 #include "recognition/engine/staff/StaffTable.h"
 
@@ -102,6 +103,7 @@ void FreePieceTables()
     EngineFree(&gpstBarRect);
     gnBarRectNum = 0;
     gBarNumbering = BarNumbering{};
+    FreeBeamGroupTables();
     for (int i = 0; i < gnRecogSymbolNum; ++i)
         EngineFree(&gpstRecogSymbol[i].pText);
     EngineFree(&gpstRecogSymbol);

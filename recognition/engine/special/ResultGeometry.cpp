@@ -141,6 +141,79 @@ bool LocateSymbol(const EngineRect& rect, int* pnSystem, int* pnStaff, int* pnBa
     return false;
 }
 
+namespace {
+
+int NearestStaffLineSeg(int nMid)
+{
+    int nBest = -1;
+    int nBestDistance = GetPageHeight();
+    for (int i = 0; i < gnStaffLineSegNum; ++i) {
+        const StaffLineSeg& seg = gpstStaffLineSeg[i];
+        const int d = std::abs((seg.nLeftY + seg.nRightY) / 2 - nMid);
+        if (d < nBestDistance) {
+            nBestDistance = d;
+            nBest = i;
+        }
+    }
+    return nBest >= 0 && nBestDistance <= ScaleByStaffSpace(500) ? nBest : -1;
+}
+
+} // namespace
+
+bool FindBarOfRect(const EngineRect& rect, int* pnSystem, int* pnStaff, int* pnBar)
+{
+    const int nSeg = NearestStaffLineSeg((rect.top + rect.bottom) / 2);
+    if (nSeg < 0)
+        return false;
+    const StaffLineSeg& seg = gpstStaffLineSeg[nSeg];
+    const int nMidX = (rect.left + rect.right) / 2;
+    for (int i = 0; i < gnBarRectNum; ++i) {
+        const BarRect& r = gpstBarRect[i];
+        if (r.nY1 < MinInt(seg.nLeftY, seg.nRightY) && r.nY2 > MaxInt(seg.nLeftY, seg.nRightY) && r.nX1 <= nMidX &&
+            nMidX <= r.nX2) {
+            *pnSystem = r.nSystem;
+            *pnStaff = r.nStaff;
+            *pnBar = r.nBar;
+            return true;
+        }
+    }
+    return false;
+}
+
+int StaffStepOfRect(const EngineRect& rect, int* pnStaff, int* pnSystem)
+{
+    int nSystem = 0, nStaff = 0, nBar = 0;
+    if (!FindBarOfRect(rect, &nSystem, &nStaff, &nBar))
+        return 255;
+    *pnStaff = nStaff;
+    *pnSystem = nSystem;
+    const int p = GetSystemStaff(nSystem, nStaff);
+    if (p < 0 || p >= GetStaffCount())
+        return 255;
+    const int x = (rect.left + rect.right) / 2;
+    int anLines[5];
+    for (int k = 0; k < 5; ++k)
+        anLines[k] = GetStaffLineY(p, k, x);
+    const int nStep = StaffStepOfY((rect.top + rect.bottom) / 2, anLines);
+    return std::abs(nStep) >= 31 ? 255 : nStep;
+}
+
+bool IsLastSystem(int nSystem)
+{
+    for (int i = 0; i < gnBarRectNum; ++i)
+        if (gpstBarRect[i].nSystem > nSystem)
+            return false;
+    return true;
+}
+
+bool IsFirstSystem(int nSystem)
+{
+    for (int i = 0; i < gnBarRectNum; ++i)
+        if (gpstBarRect[i].nSystem < nSystem)
+            return false;
+    return true;
+}
+
 int StaffStepOfY(int y, const int anLines[5])
 {
     const int t = ScaleByStaffSpace(25);

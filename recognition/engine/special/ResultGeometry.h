@@ -27,6 +27,14 @@ int FindBarEntry(int nSystem, int nStaff, int nBar);
 // The bar whose rectangle holds the symbol's, on the staff line nearest to it (within 5 spaces).
 // False (outputs untouched) when there is none.
 bool LocateSymbol(const EngineRect& rect, int* pnSystem, int* pnStaff, int* pnBar);
+// The bar of a rectangle: on the staff line nearest to its middle row (within 5 spaces), the first
+// bar whose rows hold both ends of that line and whose columns hold the middle column.
+bool FindBarOfRect(const EngineRect& rect, int* pnSystem, int* pnStaff, int* pnBar);
+// Staff step of the rectangle's middle row on the staff of its bar (255 without a bar or beyond 30
+// steps); the bar's system and staff when found.
+int StaffStepOfRect(const EngineRect& rect, int* pnStaff, int* pnSystem);
+bool IsLastSystem(int nSystem);
+bool IsFirstSystem(int nSystem);
 // Staff step of y against the five line ys of a staff (top line first): half spaces from the
 // middle line, downwards positive, even on lines.
 int StaffStepOfY(int y, const int anLines[5]);
