@@ -403,25 +403,8 @@ void LinkShortVerticalRuns()
     MergeBLLinks(FragmentDistance, FragmentJoin, FragmentPosition, FragmentSearchRect, nullptr, 4, 32, 4);
     gnBridgeThickness = t;
     ForEachBLLink(BridgeChain);
-    // Runs as tall as two lines with a gap: the rows where the two would meet are opened.
-    const int d2 = t < 4 ? 3 : t;
-    const int l = t < 4 ? 1 : t / 2;
-    for (int x = kMargin; x <= W - kMargin - 1; ++x) {
-        int r = 0;
-        while (r < H - kMargin) {
-            const int a = NextInColumn(gpPageBitmap, x, r, H - kMargin, true);
-            const int b = NextInColumn(gpPageBitmap, x, a, H, false);
-            if (a >= H - kMargin || b >= H - kMargin)
-                break;
-            if (d2 + 2 < b - a && b - a < 3 * d2 + 6) {
-                const int m = (a + b) / 2;
-                for (int y : {a + t, m - l - 1, m - l + t, b - l - 1})
-                    if (y >= 0 && y < H)
-                        ClearPagePixel(y, x);
-            }
-            r = b;
-        }
-    }
+    // Runs a little taller than a line are left whole: opening them where two lines would meet cut
+    // staff lines that are thicker than the page's mean in places and moved the staves found on them.
     FreeBLLinks();
     FreeVerticalRuns();
     ScanVerticalRuns();

@@ -10,8 +10,7 @@
 // exists, or restoring one that does not, breaks an engine check (OCRException: the page ends as an
 // error); copies a stopped page left behind are freed by the page reset.
 
-// After the line linking of stage 3: keeps the page, fills tiny gaps, bridges broken thin lines and
-// splits runs that look like two lines on top of each other.
+// After the line linking of stage 3: keeps the page, fills tiny gaps and bridges broken thin lines.
 void LinkShortVerticalRuns();
 // Right after the staves are finished: the kept page comes back and the runs are scanned again.
 void RescanRunsOnStaves();
