@@ -21,6 +21,7 @@
 #include "recognition/engine/special/AIEngine.h"
 #include "recognition/engine/special/BeamGroups.h"
 #include "recognition/engine/special/BitmapPreparation.h"
+#include "recognition/engine/special/HeadRecovery.h"
 #include "recognition/engine/special/InterpretTables.h"
 #include "recognition/engine/special/PieceTables.h"
 #include "recognition/engine/special/SymbolStages.h"
@@ -212,6 +213,7 @@ const char* RunStages()
     if (pszFinish) {
         // The only early exit that frees the page's images: the page is unusable from here on.
         FreePieceTables();
+        FreeGroupingTables();
         FreePageImages();
         return pszFinish;
     }
@@ -285,7 +287,14 @@ const char* RunStages()
         return kEngineUserStop;
     if (FindSlurs() != 0)
         return kEngineUserStop;
-    FindWholeNotes(); // before the heads are registered, so that the whole notes are linked too
+    // Heads the search missed or got wrong, from the page's mid-sized components; then the whole
+    // notes. Both before the heads are registered, so that the linking sees them.
+    ClassifyComponentsBySize();
+    FilterNoteHeadFromStemLinks();
+    RecoverHeadsOnStems();
+    RecoverHeadsFromFragments();
+    RecoverHeadsFromMixedPairs();
+    FindWholeNotes();
     RegisterNoteHeadPoints();
 
     // Linking (74 to 79) follows here as it is built.
@@ -330,6 +339,7 @@ const char* RunStages()
     if (CheckProgressStop(100))
         return kEngineUserStop;
     FreePieceTables();
+    FreeGroupingTables();
     FreePageImages();
     return nullptr;
 }
@@ -376,6 +386,7 @@ void ResetRecognitionEngine()
 {
     FreeAIEngineTables();
     FreePieceTables();
+    FreeGroupingTables();
     ReleaseEngineBuffers();
     ResetProgressState();
 
