@@ -71,7 +71,9 @@ int TimeStages(int nStage)
     const Clock::time_point now = Clock::now();
     if (nStage >= 0 && nStage <= 100)
         gaStageStart[nStage] = now;
-    auto since = [&](int n) { return std::chrono::duration<double, std::milli>(now - gaStageStart[n]).count(); };
+    auto since = [&](int n) {
+        return std::chrono::duration<double, std::milli>(now - gaStageStart[n]).count();
+    };
     if (nStage == 29)
         gadStageMs[25] = since(25);
     else if (nStage == 53)

@@ -71,14 +71,14 @@ bool AddTremoloCandidate(const TremoloCandidate& candidate)
 
 bool AddTempTremolo(const TremoloRecord& record)
 {
-    return AppendElement(&gAIEngine.pTempTremolos, &gAIEngine.nTempTremoloNum,
-                         &gAIEngine.nTempTremoloRoom, record);
+    return AppendElement(&gAIEngine.pTempTremolos, &gAIEngine.nTempTremoloNum, &gAIEngine.nTempTremoloRoom,
+                         record);
 }
 
 bool AddNewSegmentInfo(const SegmentInfo& info)
 {
-    return AppendElement(&gAIEngine.pSegmentInfos, &gAIEngine.nSegmentInfoNum,
-                         &gAIEngine.nSegmentInfoRoom, info);
+    return AppendElement(&gAIEngine.pSegmentInfos, &gAIEngine.nSegmentInfoNum, &gAIEngine.nSegmentInfoRoom,
+                         info);
 }
 
 bool AddTremoloToSystemBuffer(SEMSystem* pSystem, const TremoloRecord& record)

@@ -24,11 +24,11 @@ struct TremoloRecord
     int32_t nStrokeY0, nStrokeX0, nStrokeY1, nStrokeX1;
     int32_t nAnchorY0, nAnchorX0, nAnchorY1, nAnchorX1;
     int32_t nCandidate;
-    int32_t nType;   // 1 one-note tremolo, 2 two-note tremolo
-    int32_t nStaff;  // page staff while searched, staff index within the system once stored
-    int32_t nThick;  // pixels
-    int32_t nExtra;  // strokes beyond the first; -1 a removed record
-    int32_t nSide;   // 1 when the stroke lies at or below the centre of its note
+    int32_t nType;  // 1 one-note tremolo, 2 two-note tremolo
+    int32_t nStaff; // page staff while searched, staff index within the system once stored
+    int32_t nThick; // pixels
+    int32_t nExtra; // strokes beyond the first; -1 a removed record
+    int32_t nSide;  // 1 when the stroke lies at or below the centre of its note
 };
 
 // A tremolo candidate taken from the beam lines.

@@ -432,7 +432,8 @@ void RefineStemsAndBlobs(int nHeadWidth, int nJoinStep, int nTouch)
         if (k == runs.size())
             continue;
         size_t d = k;
-        while (d + 1 < runs.size() && runs[d + 1].x == runs[d].x && runs[d + 1].nFirst <= runs[d].nEnd + nJoin)
+        while (d + 1 < runs.size() && runs[d + 1].x == runs[d].x &&
+               runs[d + 1].nFirst <= runs[d].nEnd + nJoin)
             ++d;
         size_t u = k;
         while (u > 0 && runs[u - 1].x == runs[u].x && runs[u - 1].nEnd >= runs[u].nFirst - nJoin)
@@ -582,7 +583,8 @@ bool BuildStemGroups()
     return true;
 }
 
-// Beam segments ----------------------------------------------------------------------------------------------
+// Beam segments
+// ----------------------------------------------------------------------------------------------
 
 int StemDirectionFromBeams(const std::array<int32_t, 4>& stem, const std::vector<BlobBox>& beams)
 {
@@ -706,7 +708,8 @@ void TraceBeamsSameDirection(BeamGroup& g)
         CountBeamsAtStems(g, p, p + 1, &ca, &cb);
         if (ca <= 0 || cb <= 0)
             continue;
-        const int ya = BeamEnd(g.stems[p], g.directions[p]), yb = BeamEnd(g.stems[p + 1], g.directions[p + 1]);
+        const int ya = BeamEnd(g.stems[p], g.directions[p]),
+                  yb = BeamEnd(g.stems[p + 1], g.directions[p + 1]);
         const int xa = g.stems[p][0], xb = g.stems[p + 1][0];
         g.segments.push_back(BeamSegment{ya, xa, yb, xb, MinInt(ca, cb)});
         if (ca != cb) {
@@ -735,7 +738,9 @@ void TraceBeamsMixedDirection(BeamGroup& g, const StemGroup& group)
                 for (int x = MaxInt(b.nLeft, xa); x <= MinInt(b.nRight, xb); ++x)
                     if (IsInk(gCandidate.stemless, x, y))
                         (x <= (xa + xb) / 2 ? nLeft : nRight) += 1;
-        const double D = std::sqrt(static_cast<double>(xb - xa) * (xb - xa) + static_cast<double>(yb - ya) * (yb - ya)) / 2;
+        const double D =
+            std::sqrt(static_cast<double>(xb - xa) * (xb - xa) + static_cast<double>(yb - ya) * (yb - ya)) /
+            2;
         if (D <= 0)
             continue;
         auto beams = [&](long long nInk) {
@@ -807,12 +812,14 @@ void TraceGroupBeams()
             TraceBeamsMixedDirection(g, group);
         else
             TraceBeamsSameDirection(g);
-        g.box = BlobBox{group.box.nLeft + ox, group.box.nTop + oy, group.box.nRight + ox, group.box.nBottom + oy};
+        g.box =
+            BlobBox{group.box.nLeft + ox, group.box.nTop + oy, group.box.nRight + ox, group.box.nBottom + oy};
         gBeamGroupWork.push_back(std::move(g));
     }
 }
 
-// The pass ------------------------------------------------------------------------------------------------------
+// The pass
+// ------------------------------------------------------------------------------------------------------
 
 void CollectTallComponents()
 {
@@ -925,7 +932,8 @@ void FreeBeamGroupTables()
     gBeamGroupNotes.shrink_to_fit();
 }
 
-// Beam groups on staves ----------------------------------------------------------------------------------------
+// Beam groups on staves
+// ----------------------------------------------------------------------------------------
 
 void BuildBeamGroupNotes()
 {
@@ -969,7 +977,8 @@ void BuildBeamGroupNotes()
             for (const BlobBox& h : g.heads) {
                 const bool bSide = (stem.nDirection == 1 && std::abs(h.nRight - x) < r) ||
                                    (stem.nDirection == 0 && std::abs(h.nLeft - x) < r);
-                const bool bSpan = (h.nTop >= nTop && h.nTop <= nBottom) || (h.nBottom >= nTop && h.nBottom <= nBottom);
+                const bool bSpan =
+                    (h.nTop >= nTop && h.nTop <= nBottom) || (h.nBottom >= nTop && h.nBottom <= nBottom);
                 if (!bSide || !bSpan)
                     continue;
                 BeamGroupHead head{};

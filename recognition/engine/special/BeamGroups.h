@@ -47,9 +47,9 @@ struct GroupBlob
 
 struct BeamCandidateState
 {
-    Component work{};       // the candidate's pixels, changed by the erasing steps
-    Component untouched{};  // taken before any erasure
-    Component stemless{};   // horizontal runs under half a space erased
+    Component work{};      // the candidate's pixels, changed by the erasing steps
+    Component untouched{}; // taken before any erasure
+    Component stemless{};  // horizontal runs under half a space erased
     int nOriginX = 0, nOriginY = 0;
     std::vector<StemColumn> stems;
     std::vector<GroupBlob> blobs;
@@ -67,7 +67,7 @@ bool StemTouchesHeadSide(const StemColumn& stem, const BlobBox& box, int nReach)
 // Stem groups of a candidate -----------------------------------------------------------------------
 struct StemGroup
 {
-    int32_t nLabel; // -1 dropped
+    int32_t nLabel;                            // -1 dropped
     std::vector<std::array<int32_t, 4>> stems; // x, top, bottom, spare
     std::vector<BlobBox> heads;                // left, top, right, bottom (right is the blob's)
     std::vector<BlobBox> beams;

@@ -2,13 +2,11 @@
 
 #include "recognition/engine/core/EngineChecks.h"
 #include "recognition/engine/core/EngineMemory.h"
-#include "recognition/engine/core/EngineTables.h"
 #include "recognition/engine/core/EngineNumeric.h"
+#include "recognition/engine/core/EngineTables.h"
 #include "recognition/engine/image/PageBitmap.h"
 #include "recognition/engine/image/VerticalRuns.h"
 #include "recognition/engine/lines/ColumnBars.h"
-#include "recognition/engine/links/LinkPool.h"
-#include "recognition/engine/staff/BlackLineLinks.h"
 #include "recognition/engine/staff/LedgerLines.h"
 #include "recognition/engine/staff/StaffTable.h"
 #include "recognition/engine/staff/StaveLineFlags.h"
@@ -277,84 +275,6 @@ void CutStackedBeams()
     }
 }
 
-// Line-fragment linking of LinkShortVerticalRuns: runs of adjacent columns with nearly the same
-// ends form a chain from left to right.
-const VertRun* HeadRunOf(const BLLINK* p)
-{
-    return static_cast<const VertRun*>(p->pRecord);
-}
-const VertRun* TailRunOf(const BLLINK* p)
-{
-    return static_cast<const VertRun*>(p->pTail->pRecord);
-}
-int FragmentDistance(BLLINK* pA, BLLINK* pB)
-{
-    const VertRun* p = TailRunOf(pA);
-    const VertRun* q = HeadRunOf(pB);
-    if (q->X != p->X + 1)
-        return INT_MAX;
-    return std::abs(p->YTop - q->YTop) + std::abs(p->YBottom - q->YBottom);
-}
-int FragmentJoin(BLLINK*, BLLINK*)
-{
-    return 0;
-}
-CMPoint FragmentPosition(BLLINK* pLink)
-{
-    return CMPoint(HeadRunOf(pLink)->YTop, HeadRunOf(pLink)->X);
-}
-void FragmentSearchRect(tagRECT* pRect, BLLINK* pLink)
-{
-    const VertRun* pTail = TailRunOf(pLink);
-    pRect->left = pTail->X + 1;
-    pRect->right = pTail->X + 3;
-    pRect->top = pTail->YTop - 8;
-    pRect->bottom = pTail->YTop + 9;
-}
-
-int gnBridgeThickness = 0; // the line thickness t, for the bridging callback
-
-void FillRowSpan(int nRow, int nFrom, int nTo)
-{
-    for (int x = MaxInt(nFrom, 0); x < MinInt(nTo, GetPageWidth()); ++x)
-        SetPagePixel(nRow, x, 1);
-}
-
-// A chain of thin runs whose free ends face white is continued by h pixels on those sides, so a
-// staff line broken by a small gap becomes whole again.
-void BridgeChain(BLLINK* pLink)
-{
-    const VertRun* pFirst = HeadRunOf(pLink);
-    const VertRun* pLast = TailRunOf(pLink);
-    long long nSum = 0;
-    int n = 0;
-    for (const BLLINK* p = pLink; p; p = p->pNext) {
-        const VertRun* r = static_cast<const VertRun*>(p->pRecord);
-        nSum += r->YBottom - r->YTop;
-        ++n;
-    }
-    const int t = gnBridgeThickness;
-    const int A = n > 0 ? static_cast<int>(nSum / n) : 0;
-    if (A > t + 1)
-        return;
-    const int h = t < 3 ? 16 : 4;
-    const int nLeftRow = (pFirst->YTop + pFirst->YBottom) / 2;
-    const int nRightRow = (pLast->YTop + pLast->YBottom) / 2;
-    const bool bLeftWhite = pFirst->X - 1 >= 0 && !GetPagePixel(nLeftRow, pFirst->X - 1);
-    const bool bRightWhite = pLast->X + 1 < GetPageWidth() && !GetPagePixel(nRightRow, pLast->X + 1);
-    // Only a gap is bridged: where the line really ends, growing it would lengthen the staff that is
-    // found on it.
-    const bool bLeftGap = bLeftWhite && CountBlackInRow(nLeftRow, MaxInt(pFirst->X - h, 0), pFirst->X) > 0;
-    const bool bRightGap =
-        bRightWhite && CountBlackInRow(nRightRow, pLast->X + 1, MinInt(pLast->X + h, GetPageWidth())) > 0;
-    if (bLeftGap)
-        for (int r = pFirst->YTop; r < pFirst->YBottom; ++r)
-            FillRowSpan(r, pFirst->X - h, pFirst->X);
-    if (bRightGap)
-        for (int r = pLast->YTop; r < pLast->YBottom; ++r)
-            FillRowSpan(r, pLast->X, pLast->X + h);
-}
-
 } // namespace
 
 void LinkShortVerticalRuns()
@@ -389,23 +309,9 @@ void LinkShortVerticalRuns()
             r = e;
         }
     }
-    FreeVerticalRuns();
-    ScanVerticalRuns();
-    const int t = FixToInt(gnAvgLinkHeight);
-    const int d = FixToInt(gnAvgLinkHeight + 3 * gnLinkHeightDev + 512);
-    InitBLLinks();
-    for (int i = 0; i < gnVertRunNum; ++i) {
-        const VertRun& run = gpstVertRun[i];
-        if (run.X > kMargin && run.X < W - kMargin && run.YTop > kMargin && run.YBottom < H - kMargin &&
-            run.YBottom - run.YTop < d)
-            AddBLLink(&gpstVertRun[i]);
-    }
-    MergeBLLinks(FragmentDistance, FragmentJoin, FragmentPosition, FragmentSearchRect, nullptr, 4, 32, 4);
-    gnBridgeThickness = t;
-    ForEachBLLink(BridgeChain);
-    // Runs a little taller than a line are left whole: opening them where two lines would meet cut
-    // staff lines that are thicker than the page's mean in places and moved the staves found on them.
-    FreeBLLinks();
+    // Broken thin lines are not bridged and runs a little taller than a line are not split here:
+    // on real pages both moved the staff lines the search then found (thick lines cut, line ends
+    // grown into their neighbours), and the staff search closes the gaps of a line itself.
     FreeVerticalRuns();
     ScanVerticalRuns();
 }

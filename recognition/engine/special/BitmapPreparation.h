@@ -10,7 +10,8 @@
 // exists, or restoring one that does not, breaks an engine check (OCRException: the page ends as an
 // error); copies a stopped page left behind are freed by the page reset.
 
-// After the line linking of stage 3: keeps the page, fills tiny gaps and bridges broken thin lines.
+// After the line linking of stage 3: keeps the page and fills tiny gaps (white runs of up to two
+// pixels along rows and columns) for the staff search.
 void LinkShortVerticalRuns();
 // Right after the staves are finished: the kept page comes back and the runs are scanned again.
 void RescanRunsOnStaves();

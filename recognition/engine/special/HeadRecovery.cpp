@@ -234,7 +234,8 @@ void ClassifyComponentsBySize()
         } else if (nCode == 6) {
             if (!IsDenseComponent(c, 50))
                 continue;
-            const bool bOnStaff = IsOnStaffOrBeside(c.nTop + 2, c.nLeft) && IsOnStaffOrBeside(c.nBottom - 2, c.nRight);
+            const bool bOnStaff =
+                IsOnStaffOrBeside(c.nTop + 2, c.nLeft) && IsOnStaffOrBeside(c.nBottom - 2, c.nRight);
             if (bOnStaff && ((c.nWidth < c.nHeight && !IsDenseComponent(c, 100)) || c.nHeight > Sp(130)))
                 continue;
             gGrouping.pnHeadFragments[gGrouping.nHeadFragments++] = i;
@@ -408,7 +409,8 @@ void FindHeadBesideStem(const Component& c)
             head.nValidity = 2500;
             const int m = (nL + nR) / 2;
             const int nFull = t * t * 90 / 100;
-            const bool bHollow = CountInk(m - t, y, m + 1, y + t + 1) < nFull || CountInk(m, y - t, m + t + 1, y + 1) < nFull;
+            const bool bHollow =
+                CountInk(m - t, y, m + 1, y + t + 1) < nFull || CountInk(m, y - t, m + t + 1, y + 1) < nFull;
             head.nKind = bHollow ? 1 : 0;
             KeepHeadIfNew(head, false, true);
         }

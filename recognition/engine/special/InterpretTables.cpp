@@ -34,8 +34,10 @@ bool AddRecogSymbol(const char* pszText, int nType, int nX1, int nY1, int nX2, i
     if (gnRecogSymbolNum >= gnRecogSymbolRoom) {
         const int nRoom = gnRecogSymbolRoom + 20;
         const int nOk = gpstRecogSymbol
-                            ? EngineResize(&gpstRecogSymbol, gnRecogSymbolRoom, nRoom, static_cast<int>(sizeof(RecogSymbol)))
-                            : EngineAlloc(&gpstRecogSymbol, EngineByteCount(nRoom, static_cast<int>(sizeof(RecogSymbol))));
+                            ? EngineResize(&gpstRecogSymbol, gnRecogSymbolRoom, nRoom,
+                                           static_cast<int>(sizeof(RecogSymbol)))
+                            : EngineAlloc(&gpstRecogSymbol,
+                                          EngineByteCount(nRoom, static_cast<int>(sizeof(RecogSymbol))));
         if (!nOk)
             return false;
         gnRecogSymbolRoom = nRoom;
@@ -71,7 +73,8 @@ bool AddBarRect(int nSystem, int nStaff, int nLeft, int nTop, int nRight, int nB
             return false;
         gBarNumbering.nRoom = nRoom;
     }
-    gpstBarRect[gnBarRectNum++] = BarRect{nLeft, nTop, nRight, nBottom, nSystem, nStaff, gBarNumbering.nRunningBar};
+    gpstBarRect[gnBarRectNum++] =
+        BarRect{nLeft, nTop, nRight, nBottom, nSystem, nStaff, gBarNumbering.nRunningBar};
     ++gBarNumbering.nRunningBar;
     gBarNumbering.nLastSystem = nSystem;
     gBarNumbering.nLastStaff = nStaff;
@@ -85,7 +88,8 @@ void BuildStaffLineSegments()
     const int nStaves = GetStaffCount();
     if (nStaves <= 0)
         return;
-    EngineAllocOrThrow(&gpstStaffLineSeg, EngineByteCount(nStaves * 5, static_cast<int>(sizeof(StaffLineSeg))));
+    EngineAllocOrThrow(&gpstStaffLineSeg,
+                       EngineByteCount(nStaves * 5, static_cast<int>(sizeof(StaffLineSeg))));
     for (int s = 0; s < nStaves; ++s) {
         const int nLeft = GetStaffLeft(s);
         const int nRight = GetStaffRight(s);

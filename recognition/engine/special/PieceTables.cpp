@@ -136,7 +136,8 @@ bool IsRunOnStaffLine(const VerticalRun& run)
         if (run.x < seg.nLeftX || run.x > seg.nRightX)
             continue;
         // Shifted by at most 3 at either end, the line stays within its ends' rows +- 3.
-        if (MaxInt(seg.nLeftY, seg.nRightY) + 3 < run.nFirst || MinInt(seg.nLeftY, seg.nRightY) - 3 >= run.nEnd)
+        if (MaxInt(seg.nLeftY, seg.nRightY) + 3 < run.nFirst ||
+            MinInt(seg.nLeftY, seg.nRightY) - 3 >= run.nEnd)
             continue;
         for (int dl : {-3, 0, 3})
             for (int dr : {-3, 0, 3}) {
@@ -152,7 +153,8 @@ bool IsRunOnStaffLine(const VerticalRun& run)
     return false;
 }
 
-int FilterRuns(const VerticalRun* pRuns, int nCount, VerticalRun** ppKept, int nThreshold, bool bStaffLineTest)
+int FilterRuns(const VerticalRun* pRuns, int nCount, VerticalRun** ppKept, int nThreshold,
+               bool bStaffLineTest)
 {
     if (!gpstStaffLineSeg)
         BuildStaffLineSegments();
@@ -282,12 +284,14 @@ int MergeComponents(Component** ppComponents, int nCount, Component** ppMerged, 
                     continue;
                 const Component& a = p[i];
                 const Component& b = p[j];
-                const bool bApart = a.nRight + nGapPixels + 1 < b.nLeft || b.nRight + nGapPixels + 1 < a.nLeft;
+                const bool bApart =
+                    a.nRight + nGapPixels + 1 < b.nLeft || b.nRight + nGapPixels + 1 < a.nLeft;
                 if (bApart)
                     continue;
                 bool bMerge;
                 if (!bCentreMode) {
-                    bMerge = a.nBottom + nVerticalPixels + 1 >= b.nTop && b.nBottom + nVerticalPixels + 1 >= a.nTop;
+                    bMerge = a.nBottom + nVerticalPixels + 1 >= b.nTop &&
+                             b.nBottom + nVerticalPixels + 1 >= a.nTop;
                 } else {
                     const int ca = (a.nTop + a.nBottom) / 2, cb = (b.nTop + b.nBottom) / 2;
                     bMerge = ca > b.nTop && ca < b.nBottom && cb > a.nTop && cb < a.nBottom;
@@ -364,7 +368,8 @@ bool AllocComponentBuffers(Component* pRecord, int nPixels, int nVRuns, int nHRu
         pRecord->nVRunCount = nVRuns;
     }
     if (nHRuns > 0) {
-        if (!EngineAlloc(&pRecord->pHRuns, EngineByteCount(nHRuns, static_cast<int>(sizeof(HorizontalRunRec)))))
+        if (!EngineAlloc(&pRecord->pHRuns,
+                         EngineByteCount(nHRuns, static_cast<int>(sizeof(HorizontalRunRec)))))
             return false;
         pRecord->nHRunCount = nHRuns;
     }
@@ -411,7 +416,8 @@ bool CropComponent(Component* pRecord, Component* pTarget, const int* pnBox)
         if (!EngineAlloc(&pPixels, EngineByteCount(w, h)))
             return false;
         for (int y = 0; y < h; ++y)
-            std::memcpy(pPixels + y * w, pRecord->pPixels + (y + t) * pRecord->nWidth + l, static_cast<size_t>(w));
+            std::memcpy(pPixels + y * w, pRecord->pPixels + (y + t) * pRecord->nWidth + l,
+                        static_cast<size_t>(w));
     }
     Component* pOut = pTarget ? pTarget : pRecord;
     const int nLeft = pRecord->nLeft + l, nTop = pRecord->nTop + t;

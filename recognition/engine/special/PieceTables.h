@@ -64,7 +64,8 @@ void ScanVerticalBlackRuns(VerticalRun** ppRuns, int* pnCount);
 bool IsRunOnStaffLine(const VerticalRun& run);
 // With bStaffLineTest a run is dropped only when it is at most nThreshold hundredths of a space long
 // and lies on a staff line; without it a run stays only when it is longer. Returns the count kept.
-int FilterRuns(const VerticalRun* pRuns, int nCount, VerticalRun** ppKept, int nThreshold, bool bStaffLineTest);
+int FilterRuns(const VerticalRun* pRuns, int nCount, VerticalRun** ppKept, int nThreshold,
+               bool bStaffLineTest);
 int BuildComponents(const VerticalRun* pRuns, int nCount, Component** ppComponents);
 // Merges small fragments into touching neighbours, drops what stays small and what is taller than
 // half the page. Takes over and releases the input array.

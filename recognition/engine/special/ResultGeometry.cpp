@@ -169,8 +169,8 @@ bool FindBarOfRect(const EngineRect& rect, int* pnSystem, int* pnStaff, int* pnB
     const int nMidX = (rect.left + rect.right) / 2;
     for (int i = 0; i < gnBarRectNum; ++i) {
         const BarRect& r = gpstBarRect[i];
-        if (r.nY1 < MinInt(seg.nLeftY, seg.nRightY) && r.nY2 > MaxInt(seg.nLeftY, seg.nRightY) && r.nX1 <= nMidX &&
-            nMidX <= r.nX2) {
+        if (r.nY1 < MinInt(seg.nLeftY, seg.nRightY) && r.nY2 > MaxInt(seg.nLeftY, seg.nRightY) &&
+            r.nX1 <= nMidX && nMidX <= r.nX2) {
             *pnSystem = r.nSystem;
             *pnStaff = r.nStaff;
             *pnBar = r.nBar;

@@ -97,8 +97,8 @@ void MergeSlurSegments()
             const bool bRows = a.nTop <= b.nBottom && b.nTop <= a.nBottom;
             if (!bColumns || !bRows)
                 continue;
-            if (a.nStartColumn == b.nStartColumn && a.nEndColumn == b.nEndColumn && a.nStartRow == b.nStartRow &&
-                a.nEndRow == b.nEndRow) {
+            if (a.nStartColumn == b.nStartColumn && a.nEndColumn == b.nEndColumn &&
+                a.nStartRow == b.nStartRow && a.nEndRow == b.nEndRow) {
                 a.bDeleted = 1;
                 break;
             }
@@ -113,7 +113,8 @@ void MergeSlurSegments()
             a.bDeleted = 1;
     }
     if (t.nCurveNum > 0)
-        t.nCurveNum = CompactArray(t.pstCurve, t.nCurveNum, static_cast<int>(sizeof(TracedCurve)), IsSlurSegmentRemoved);
+        t.nCurveNum = CompactArray(t.pstCurve, t.nCurveNum, static_cast<int>(sizeof(TracedCurve)),
+                                   IsSlurSegmentRemoved);
 }
 
 int FindSlurs()

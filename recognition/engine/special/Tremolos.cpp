@@ -211,7 +211,8 @@ void FindTremolos()
         r.nStaff = nStaff;
         if (c.nType == 2) {
             if (x1 - x0 > 3 * s) {
-                const int nBar = GetNearStemFromTremolo(1, 1, nStaff, y0, x0 + s, y1, x1 - s, nullptr, nullptr);
+                const int nBar =
+                    GetNearStemFromTremolo(1, 1, nStaff, y0, x0 + s, y1, x1 - s, nullptr, nullptr);
                 if (nBar >= 0 && IsStemWithNote(nBar))
                     continue; // a beam across a stem
             }
@@ -315,10 +316,12 @@ void UpdateSystemTremoloTypes(SEMSystem* pSystem)
                 continue;
             const bool bSame = std::memcmp(&r.ptOriLeftPos, &s.ptOriLeftPos, sizeof(SEMPoint)) == 0 &&
                                std::memcmp(&r.ptOriRightPos, &s.ptOriRightPos, sizeof(SEMPoint)) == 0;
-            const bool bInside =
-                s.ptOriLeftPos.x >= r.ptOriLeftPos.x - 3 && s.ptOriRightPos.x <= r.ptOriRightPos.x + 3 &&
-                MinInt(s.ptOriLeftPos.y, s.ptOriRightPos.y) >= MinInt(r.ptOriLeftPos.y, r.ptOriRightPos.y) - 3 &&
-                MaxInt(s.ptOriLeftPos.y, s.ptOriRightPos.y) <= MaxInt(r.ptOriLeftPos.y, r.ptOriRightPos.y) + 3;
+            const bool bInside = s.ptOriLeftPos.x >= r.ptOriLeftPos.x - 3 &&
+                                 s.ptOriRightPos.x <= r.ptOriRightPos.x + 3 &&
+                                 MinInt(s.ptOriLeftPos.y, s.ptOriRightPos.y) >=
+                                     MinInt(r.ptOriLeftPos.y, r.ptOriRightPos.y) - 3 &&
+                                 MaxInt(s.ptOriLeftPos.y, s.ptOriRightPos.y) <=
+                                     MaxInt(r.ptOriLeftPos.y, r.ptOriRightPos.y) + 3;
             const int sr = slope(r), ss = slope(s);
             const bool bCrossing =
                 overlapX(r, s) && (std::abs(mid(r) - mid(s)) < 5 || (sr != 0 && ss != 0 && sr != ss));

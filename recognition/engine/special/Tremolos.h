@@ -14,8 +14,8 @@ void FindTremolos();
 void GetTremoloCandidates();
 // The column bar crossing the stroke (kind 1) or nearest to one end (kind 2, bLeftEnd); -1 when
 // none. Kind 2 writes the offsets of the bar from the end.
-int GetNearStemFromTremolo(int nKind, int bLeftEnd, int nStaff, int y0, int x0, int y1, int x1, int* pnOffsetX,
-                           int* pnOffsetY);
+int GetNearStemFromTremolo(int nKind, int bLeftEnd, int nStaff, int y0, int x0, int y1, int x1,
+                           int* pnOffsetX, int* pnOffsetY);
 // A column bar long enough (3.2 spaces) to carry a note.
 bool IsStemWithNote(int nColBar);
 // The head at the top end of the column bar, else at its bottom end; -1 when none.

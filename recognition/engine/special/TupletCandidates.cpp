@@ -12,9 +12,9 @@
 
 namespace {
 
-constexpr int kMinSize = 60;       // hundredths of the nearest staff's space
+constexpr int kMinSize = 60; // hundredths of the nearest staff's space
 constexpr int kMaxSize = 150;
-constexpr int kStaveMargin = 150;  // hundredths of the page's staff space
+constexpr int kStaveMargin = 150;      // hundredths of the page's staff space
 constexpr int kDuplicateDistance = 10; // pixels
 
 struct TripletTables
@@ -60,8 +60,8 @@ bool IsNearStaveWithMargin(int y, int x, int nMargin)
     if (s < 0)
         return false;
     const int nPad = ScaleByStaffSpace(nMargin);
-    return y >= GetStaffLineY(s, 0, x) - nPad && y <= GetStaffLineY(s, 4, x) + nPad &&
-           x >= GetStaffLeft(s) && x <= GetStaffRight(s);
+    return y >= GetStaffLineY(s, 0, x) - nPad && y <= GetStaffLineY(s, 4, x) + nPad && x >= GetStaffLeft(s) &&
+           x <= GetStaffRight(s);
 }
 
 bool IsOnStaffOrBeside(int y, int x)
@@ -164,8 +164,8 @@ void RemoveNonTripletPiecesFromStaves()
         ++nRemoved;
     }
     qCDebug(lcEngine) << "[RemoveNonTripletPiecesFromStaves] before" << nBefore << "candidates"
-                      << gTriplets.nCount << "removed" << nRemoved << "kept" << nKept << "outside"
-                      << nOutside << "after" << gpSemPageSymbols->nPieceCount;
+                      << gTriplets.nCount << "removed" << nRemoved << "kept" << nKept << "outside" << nOutside
+                      << "after" << gpSemPageSymbols->nPieceCount;
 }
 
 const TripletCandidate* GetTripletCandidates()

@@ -26,7 +26,8 @@ inline int TestPagePixel(int x, int y)
 {
     if (y < 0 || y >= gnPageHeight)
         return 0;
-    return static_cast<int>((gpdwPageRows[static_cast<long>(y) * gnPageRowWords + (x >> 5)] >> (x & 31)) & 1u);
+    return static_cast<int>((gpdwPageRows[static_cast<long>(y) * gnPageRowWords + (x >> 5)] >> (x & 31)) &
+                            1u);
 }
 
 struct PixelRun

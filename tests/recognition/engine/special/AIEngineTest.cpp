@@ -119,7 +119,8 @@ TEST_F(AIEngineTest, AFailedGrowthAddsNothing)
 
 TEST_F(AIEngineTest, PedalTemplatesComeFromTheEnvironmentFolderAndACountMustMatchTheFileLength)
 {
-    EXPECT_TRUE(PedalFilePath().startsWith(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)));
+    EXPECT_TRUE(
+        PedalFilePath().startsWith(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)));
     EXPECT_FALSE(PedalFilePath().startsWith(QStringLiteral("/AEnvironment")));
 
     struct Case
@@ -167,19 +168,19 @@ TEST_F(AIEngineTest, ThePedalTestWeighsInkShareAgainstOverlap)
     struct Case
     {
         const char* pszName;
-        int nInk;     // ink cells of the stamp, all within the first cells
-        int nWidth;   // piece size
+        int nInk;   // ink cells of the stamp, all within the first cells
+        int nWidth; // piece size
         int nHeight;
         bool bPedal;
     };
     // A stamp of z ink cells overlaps the template in min(z, 920) cells.
     const Case cases[] = {
-        {"40 % ink, 35 % overlap", 920, 100, 60, true},     // 920 / 2304 = 39.9 %, overlap 39.9 %
+        {"40 % ink, 35 % overlap", 920, 100, 60, true}, // 920 / 2304 = 39.9 %, overlap 39.9 %
         {"width 103 cut to 100", 920, 103, 60, true},
-        {"too wide", 920, 120, 60, false},                  // 120 / 100 = 120 %
-        {"too low", 920, 100, 50, false},                   // 83 %
+        {"too wide", 920, 120, 60, false},                         // 120 / 100 = 120 %
+        {"too low", 920, 100, 50, false},                          // 83 %
         {"ink count far from the template", 1200, 100, 60, false}, // |920 - 1200| / 2304 = 12 %
-        {"30 % ink needs 35 % overlap", 700, 100, 60, false}, // overlap 30 %
+        {"30 % ink needs 35 % overlap", 700, 100, 60, false},      // overlap 30 %
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszName);

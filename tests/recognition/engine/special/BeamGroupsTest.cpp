@@ -198,9 +198,9 @@ TEST_F(BeamGroupsTest, BlobsOfRuns)
 TEST_F(BeamGroupsTest, BeamBlobsCloserThanFourPixelsShareALabel)
 {
     gCandidate.blobs = {
-        {{0, 0, 10, 5}, 3, 3, 0},  {{13, 0, 20, 5}, 3, 3, 0}, // 3 apart: joined
-        {{24, 0, 30, 5}, 3, 3, 0},                             // 4 apart from the second: own label
-        {{40, 0, 50, 5}, 2, 2, 0},                             // a head: never labelled
+        {{0, 0, 10, 5}, 3, 3, 0},    {{13, 0, 20, 5}, 3, 3, 0}, // 3 apart: joined
+        {{24, 0, 30, 5}, 3, 3, 0},                              // 4 apart from the second: own label
+        {{40, 0, 50, 5}, 2, 2, 0},                              // a head: never labelled
         {{100, 0, 110, 5}, 3, 3, 0}, {{60, 0, 99, 5}, 3, 3, 0}, // bridged by a later blob
     };
     LabelBeamBlobs();

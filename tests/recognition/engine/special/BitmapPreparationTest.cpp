@@ -41,7 +41,8 @@ TEST_F(BitmapPreparationTest, TheCrackLevelDecidesWhatIsFilledBeforeTheHeadSearc
         bool bFlag;
         bool bFilled;
     };
-    const Case cases[] = {{0, 1, true, false}, {10, 1, false, false}, {20, 2, false, true}, {40, 3, false, true}};
+    const Case cases[] = {
+        {0, 1, true, false}, {10, 1, false, false}, {20, 2, false, true}, {40, 3, false, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nRows);
         for (int r = 0; r < 300; ++r)
@@ -72,31 +73,33 @@ TEST_F(BitmapPreparationTest, RestoringWithoutACopyOrCopyingTwiceEndsThePage)
     EXPECT_THROW(RestoreAfterBeamSearch(), OCRException);
 }
 
-TEST_F(BitmapPreparationTest, ABrokenThinLineIsBridgedAndItsEndsStay)
+TEST_F(BitmapPreparationTest, TinyGapsAreFilledForTheStaffSearchOnlyAndLinesAreNotGrown)
 {
-    // A line two pixels thick from column 50 to 349 with a gap of 10 pixels at 200..209.
+    // A line two pixels thick from column 50 to 349 with gaps of 2 and 10 pixels.
     FillRect(100, 50, 102, 200);
-    FillRect(100, 210, 102, 350);
+    FillRect(100, 202, 102, 250);
+    FillRect(100, 260, 102, 350);
+    FillRect(20, 100, 22, 120); // a line inside the top margin
+    ClearPagePixel(20, 110);
     ScanVerticalRuns();
-    gnAvgLinkHeight = 2 << 10;
-    gnLinkHeightDev = 512;
     LinkShortVerticalRuns();
-    EXPECT_EQ(CountBlackInRow(100, 200, 210), 10); // bridged
-    EXPECT_EQ(CountBlackInRow(101, 200, 210), 10);
-    EXPECT_EQ(GetPagePixel(100, 49), 0); // the line's ends do not grow
+    EXPECT_EQ(CountBlackInRow(100, 200, 202), 2); // the tiny gap is closed
+    EXPECT_EQ(CountBlackInRow(100, 250, 260), 0); // a real gap stays
+    EXPECT_EQ(GetPagePixel(100, 49), 0);          // the line's ends do not grow
     EXPECT_EQ(GetPagePixel(100, 350), 0);
-    // The staff search saw the bridged page; the later stages see the page as it was read.
+    EXPECT_EQ(GetPagePixel(20, 110), 0); // the margin is left alone
+    // The staff search saw the touched page; the later stages see the page as it was read.
     RescanRunsOnStaves();
-    EXPECT_EQ(CountBlackInRow(100, 200, 210), 0);
+    EXPECT_EQ(CountBlackInRow(100, 200, 202), 0);
 }
 
 TEST_F(BitmapPreparationTest, RunsAsTallAsStackedBeamsAreCutBeforeTheBeamSearch)
 {
     AddStaff(200, 20, 40, 360, 0, 2, false); // staff space 20 (lines not drawn)
-    FillRect(40, 100, 90, 101);  // 2.5 spaces: two merged beams
-    FillRect(40, 150, 124, 151); // 4.2 spaces: a stem
-    FillRect(40, 180, 70, 181);  // 1.5 spaces: one cut
-    FillRect(40, 20, 90, 21);    // inside the left margin: untouched
+    FillRect(40, 100, 90, 101);              // 2.5 spaces: two merged beams
+    FillRect(40, 150, 124, 151);             // 4.2 spaces: a stem
+    FillRect(40, 180, 70, 181);              // 1.5 spaces: one cut
+    FillRect(40, 20, 90, 21);                // inside the left margin: untouched
     PrepareBeamSearch();
     auto runs = [](int x) {
         int n = 0;

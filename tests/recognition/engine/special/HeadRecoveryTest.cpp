@@ -70,14 +70,18 @@ TEST_F(HeadRecoveryTest, AHollowHeadCutByAStaffLineIsOneHeadOfTheWholeKind)
         bool bJoined;
     };
     // 0.7 spaces are 14 pixels, 0.3 spaces 6.
-    const Case cases[] = {{"touching", 0, 0, true},   {"0.7 across", 14, 0, true}, {"0.75 across", 15, 0, false},
-                          {"0.3 down", 4, 6, true},   {"0.35 down", 4, 7, false}};
+    const Case cases[] = {{"touching", 0, 0, true},
+                          {"0.7 across", 14, 0, true},
+                          {"0.75 across", 15, 0, false},
+                          {"0.3 down", 4, 6, true},
+                          {"0.35 down", 4, 7, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszName);
         FreeNoteHeads();
         // The second fragment lies right of the first and lower by the shift: the gaps are the
         // distances between the facing edges.
-        SetFragments({{300, 221, 309, 238}, {309 + c.nGapX, 238 + c.nShiftY, 320 + c.nGapX, 255 + c.nShiftY}});
+        SetFragments(
+            {{300, 221, 309, 238}, {309 + c.nGapX, 238 + c.nShiftY, 320 + c.nGapX, 255 + c.nShiftY}});
         RecoverHeadsFromFragments();
         ASSERT_EQ(GetNoteCount(), c.bJoined ? 1 : 0);
         if (c.bJoined) {
@@ -168,7 +172,8 @@ TEST_F(HeadRecoveryTest, SizeCodes)
         int nWidth, nHeight; // hundredths of a space
         int nCode;
     };
-    const Case cases[] = {{60, 110, 6}, {150, 400, 4}, {70, 400, 7}, {60, 150, 8}, {180, 100, 2}, {100, 300, 1}};
+    const Case cases[] = {{60, 110, 6}, {150, 400, 4}, {70, 400, 7},
+                          {60, 150, 8}, {180, 100, 2}, {100, 300, 1}};
     for (const Case& c : cases)
         EXPECT_EQ(SizeClassCode(ScaleByStaffSpace(c.nWidth), ScaleByStaffSpace(c.nHeight)), c.nCode)
             << c.nWidth << " x " << c.nHeight;

@@ -189,11 +189,17 @@ TEST_F(TremolosTest, StrokeCountingInASystem)
     };
     const Case cases[] = {
         {"two stacked", {{10, 50, 40, 42, 1}, {10, 70, 40, 62, 1}}, {1, -1}},
-        {"five stacked keep counting", {{10, 50, 40, 42, 1}, {10, 62, 40, 54, 1}, {10, 74, 40, 66, 1},
-                                         {10, 86, 40, 78, 1}, {10, 98, 40, 90, 1}},
+        {"five stacked keep counting",
+         {{10, 50, 40, 42, 1},
+          {10, 62, 40, 54, 1},
+          {10, 74, 40, 66, 1},
+          {10, 86, 40, 78, 1},
+          {10, 98, 40, 90, 1}},
          {4, -1, -1, -1, -1}},
         {"opposite slopes", {{10, 50, 40, 42, 1}, {10, 62, 40, 70, 1}}, {0, -1}},
-        {"a lone two-note stroke beside another tremolo", {{10, 50, 40, 42, 1}, {100, 50, 160, 42, 2}}, {0, -1}},
+        {"a lone two-note stroke beside another tremolo",
+         {{10, 50, 40, 42, 1}, {100, 50, 160, 42, 2}},
+         {0, -1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszName);

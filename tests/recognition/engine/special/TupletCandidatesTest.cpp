@@ -6,9 +6,9 @@
 #include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/image/ImageComponents.h"
 #include "recognition/engine/image/Segmentation.h"
-#include "recognition/engine/staff/StaffConnections.h"
 #include "recognition/engine/special/AIEngine.h"
 #include "recognition/engine/special/TupletCandidates.h"
+#include "recognition/engine/staff/StaffConnections.h"
 #include "recognition/engine/text/TextLines.h"
 
 #include <gtest/gtest.h>
@@ -81,8 +81,8 @@ TEST_F(TupletCandidatesTest, ADigitReadAboveABeamedGroupGivesOneCandidateWithIts
     AddPiece(150, 400, 22, 20); // a "3" 2.5 spaces above the top line
     AddPiece(150, 500, 22, 20); // reads "1": no tuplet number
     AddPiece(150, 600, 22, 30); // reads "3" but 1.5 spaces wide
-    SetReadPieces({Word(400, 150, 420, 172, "3"), Word(500, 150, 520, 172, "1"),
-                   Word(600, 150, 630, 172, "3")});
+    SetReadPieces(
+        {Word(400, 150, 420, 172, "3"), Word(500, 150, 520, 172, "1"), Word(600, 150, 630, 172, "3")});
     FindTripletCandidatesFromTexts();
     ASSERT_EQ(GetTripletCandidatesCount(), 1);
     const TripletCandidate& c = GetTripletCandidates()[0];

@@ -36,7 +36,7 @@ TEST_F(WholeNotesTest, ARingBecomesAStemlessWholeNoteHeadAndAFilledBlobDoesNot)
 {
     MusicCanvas canvas(1000, 500, kSpace);
     InkBox ring = canvas.DrawHead(kWholeHead, 400, Row(-1)); // in the top space but one
-    canvas.DrawHead(kBlackHead, 600, Row(1));                 // a filled blob: no ring
+    canvas.DrawHead(kBlackHead, 600, Row(1));                // a filled blob: no ring
     canvas.CopyToPage();
     SetCrackFlag(true);
     FindWholeNotes();
@@ -100,8 +100,16 @@ TEST_F(WholeNotesTest, PruningKeepsOneHeadOfACrowdedPairOrGroup)
 {
     const PruneCase cases[] = {
         {"pair of black heads six steps apart between singles at 2 and 4",
-         {{100, 0, 0}, {200, 2, 0}, {300, -2, 0}, {305, 4, 0}, {400, 4, 0}, {500, 0, 0}, {600, 0, 0},
-          {700, 0, 0}, {800, 0, 0}, {900, 0, 0}},
+         {{100, 0, 0},
+          {200, 2, 0},
+          {300, -2, 0},
+          {305, 4, 0},
+          {400, 4, 0},
+          {500, 0, 0},
+          {600, 0, 0},
+          {700, 0, 0},
+          {800, 0, 0},
+          {900, 0, 0}},
          {0, 1, 3, 4, 5, 6, 7, 8, 9}},
         {"open head two steps from a black head, 3 pixels apart",
          {{100, 0, 0}, {200, 2, 0}, {300, 0, 1}, {303, 2, 0}, {400, 4, 0}, {500, 0, 0}},
@@ -110,8 +118,19 @@ TEST_F(WholeNotesTest, PruningKeepsOneHeadOfACrowdedPairOrGroup)
          {{100, 0, 0}, {200, 2, 0}, {300, 0, 2}, {303, 2, 0}, {400, 4, 0}, {500, 0, 0}},
          {0, 1, 2, 3, 4, 5}},
         {"group of three keeps the step nearest its neighbours",
-         {{100, 0, 0}, {200, 2, 0}, {300, -3, 0}, {305, 3, 0}, {310, 8, 0}, {400, 4, 0}, {500, 0, 0},
-          {600, 0, 0}, {700, 0, 0}, {800, 0, 0}, {900, 0, 0}, {950, 0, 0}, {990, 0, 0}},
+         {{100, 0, 0},
+          {200, 2, 0},
+          {300, -3, 0},
+          {305, 3, 0},
+          {310, 8, 0},
+          {400, 4, 0},
+          {500, 0, 0},
+          {600, 0, 0},
+          {700, 0, 0},
+          {800, 0, 0},
+          {900, 0, 0},
+          {950, 0, 0},
+          {990, 0, 0}},
          {0, 1, 3, 5, 6, 7, 8, 9, 10, 11, 12}},
         {"few single heads: chords stay",
          {{100, 0, 0}, {200, -2, 0}, {205, 4, 0}, {300, 2, 0}, {305, -4, 0}, {400, 0, 0}},
