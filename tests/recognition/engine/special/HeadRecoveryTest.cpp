@@ -32,6 +32,12 @@ protected:
         SetGlobalSlant(0);
         BuildHeadPositionLines();
     }
+    // The stage-25 component tables of the page as drawn, then the size classing.
+    static void ClassifyComponentsBySizeOnPage()
+    {
+        BuildPieceTables();
+        ClassifyComponentsBySize();
+    }
     void TearDown() override
     {
         FreeGroupingTables();
@@ -177,6 +183,56 @@ TEST_F(HeadRecoveryTest, SizeCodes)
     for (const Case& c : cases)
         EXPECT_EQ(SizeClassCode(ScaleByStaffSpace(c.nWidth), ScaleByStaffSpace(c.nHeight)), c.nCode)
             << c.nWidth << " x " << c.nHeight;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HeadRecoveryTest, ComponentsAreSortedIntoTheGroupingListsBySize)
+{
+    // A lone head-sized fragment in a space (code 6), a stem with a head beside it (1.5 x 4 spaces,
+    // code 4), a thin open stroke (0.7 x 4, code 7) and a solid bar of that size (not taken), and a
+    // piece 3.5 spaces wide (never classed).
+    FillRect(221, 300, 240, 313);
+    FillRect(170, 400, 252, 403);
+    FillRect(236, 403, 252, 430);
+    FillRect(170, 500, 252, 502);
+    FillRect(170, 512, 252, 514);
+    FillRect(170, 500, 172, 514);
+    FillRect(170, 600, 252, 614);
+    FillRect(300, 700, 320, 770);
+    ClassifyComponentsBySizeOnPage();
+    auto lefts = [](const int* pn, int n) {
+        std::vector<int> v;
+        for (int i = 0; i < n; ++i)
+            v.push_back(gPieces.pSymbolComps[pn[i]].nLeft);
+        return v;
+    };
+    EXPECT_EQ(lefts(gGrouping.pnHeadFragments, gGrouping.nHeadFragments), std::vector<int>{300});
+    EXPECT_EQ(lefts(gGrouping.pnStemmedPieces, gGrouping.nStemmedPieces), std::vector<int>{400});
+    EXPECT_EQ(lefts(gGrouping.pnStemLikePieces, gGrouping.nStemLikePieces), std::vector<int>{500});
+}
+
+TEST_F(HeadRecoveryTest, AHeadBesideAStemIsFoundOnTheHeadRowsBetweenItsEnds)
+{
+    // A stem over five spaces long with a filled head at its lower left end, in the space below
+    // the middle line (step 1, row 250).
+    const int y = 250;
+    FillRect(150, 420, y + 8, 423);
+    for (int dy = -9; dy <= 9; ++dy)
+        for (int dx = -13; dx <= 13; ++dx)
+            if (dx * dx * 81 + dy * dy * 169 <= 81 * 169)
+                SetBlack(y + dy, 408 + dx);
+    BuildPieceTables();
+    ASSERT_EQ(gPieces.nSymbolCompNum, 1);
+    FindHeadBesideStem(gPieces.pSymbolComps[0]);
+    ASSERT_EQ(GetNoteCount(), 1);
+    const NoteHead& h = gNoteHeads.pstNote[0];
+    EXPECT_EQ(h.nStep, 1);
+    EXPECT_EQ(h.nKind, 0);
+    EXPECT_EQ(h.nRight, 421);
+    EXPECT_EQ(h.nValidity, 2500);
 }
 
 } // namespace
