@@ -117,6 +117,42 @@ TEST_F(GeometryTest, ASymbolIsLocatedInTheBarThatHoldsIt)
     }
 }
 
+TEST_F(GeometryTest, TheBarOfARectangleIsFoundByItsMiddleColumn)
+{
+    struct Case
+    {
+        const char* pszName;
+        EngineRect rect;
+        bool bFound;
+        int nSystem, nBar;
+    };
+    const Case cases[] = {
+        {"inside the first bar", {300, 130, 320, 150}, true, 0, 0},
+        {"across the bar line, middle in the second", {590, 130, 630, 150}, true, 0, 1},
+        {"on the bar line itself", {590, 130, 610, 150}, true, 0, 0}, // columns are inclusive
+        {"second staff, beyond the first line", {700, 380, 720, 392}, true, 1, 1},
+        {"more than 5 spaces from every line", {700, 283, 720, 287}, false, 0, 0},
+        {"left of every bar", {20, 130, 40, 150}, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        int s = -7, k = -7, b = -7;
+        EXPECT_EQ(FindBarOfRect(c.rect, &s, &k, &b), c.bFound);
+        if (c.bFound) {
+            EXPECT_EQ(s, c.nSystem);
+            EXPECT_EQ(k, 0);
+            EXPECT_EQ(b, c.nBar);
+        }
+    }
+    int nStaff = -1, nSystem = -1;
+    EXPECT_EQ(StaffStepOfRect(EngineRect{300, 135, 320, 145}, &nStaff, &nSystem), 0);
+    EXPECT_EQ(nSystem, 0);
+    EXPECT_EQ(StaffStepOfRect(EngineRect{20, 135, 40, 145}, &nStaff, &nSystem), 255);
+    EXPECT_TRUE(IsFirstSystem(0));
+    EXPECT_FALSE(IsLastSystem(0));
+    EXPECT_TRUE(IsLastSystem(1));
+}
+
 TEST_F(GeometryTest, StaffStepsOfRows)
 {
     const int lines[5] = {100, 120, 140, 160, 180};
