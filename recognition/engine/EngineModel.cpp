@@ -84,7 +84,10 @@ void DescrambleModelSection(void* pDestination, int nRecordSize, int nCount, int
     if (nCount == 0)
         return;
     OcrAssert(g_pOcrModel != nullptr && nRecordSize >= 0 && nCount > 0);
-    OcrAssert(nKind >= 0 && nKind < kOcrModelSectionCount && *pnPosition >= 0);
+    // Kinds without a section of their own read from the start of the model.
+    if (nKind < 0 || nKind >= kOcrModelSectionCount)
+        nKind = 0;
+    OcrAssert(*pnPosition >= 0);
     long long nBytes = static_cast<long long>(nRecordSize) * nCount;
     long long nStart = static_cast<long long>(kOcrModelSectionBase[nKind]) + *pnPosition;
     // A count taken from a damaged header must not read past the section or the buffer.

@@ -26,13 +26,20 @@
 #include "recognition/engine/result/SystemBars.h"
 #include "recognition/engine/special/ArpeggioList.h"
 #include "recognition/engine/special/BarChecks.h"
-#include "recognition/engine/special/GapClosing.h"
+#include "recognition/engine/special/AIEngine.h"
+#include "recognition/engine/special/BeamGroups.h"
+#include "recognition/engine/special/BitmapPreparation.h"
+#include "recognition/engine/special/HeadRecovery.h"
+#include "recognition/engine/special/InterpretTables.h"
+#include "recognition/engine/special/PieceTables.h"
 #include "recognition/engine/special/SymbolStages.h"
+#include "recognition/engine/special/Tremolos.h"
+#include "recognition/engine/special/TupletCandidates.h"
+#include "recognition/engine/special/WholeNotes.h"
 #include "recognition/engine/staff/BarLines.h"
 #include "recognition/engine/staff/BlackLineLinks.h"
 #include "recognition/engine/staff/LedgerLines.h"
 #include "recognition/engine/staff/PageSlant.h"
-#include "recognition/engine/staff/RunRescan.h"
 #include "recognition/engine/staff/StaffCandidates.h"
 #include "recognition/engine/staff/StaffFinish.h"
 #include "recognition/engine/staff/StaffLinePixels.h"
@@ -171,6 +178,7 @@ inline bool IsUserStop(const char* pszResult)
 // "UserStop"; a stage that returns a text ends it with that text.
 const char* RunStages()
 {
+    EmptySegmentInfos();
     if (CheckProgressStop(0))
         return kEngineUserStop;
     InitEngineTables();
@@ -214,6 +222,8 @@ const char* RunStages()
     RescanRunsOnStaves();
     if (pszFinish) {
         // The only early exit that frees the page's images: the page is unusable from here on.
+        FreePieceTables();
+        FreeGroupingTables();
         FreePageImages();
         return pszFinish;
     }
@@ -228,6 +238,7 @@ const char* RunStages()
     InitLnHeadpts();
     if (FragmentImage() != 0)
         return kEngineUserStop;
+    BuildPieceTables();
 
     if (CheckProgressStop(29))
         return kEngineUserStop;
@@ -238,14 +249,14 @@ const char* RunStages()
     // Stages 32 to 39: note heads, on a page whose thin cracks are closed for the search.
     if (CheckProgressStop(32))
         return kEngineUserStop;
-    CloseThinWhiteGaps();
+    FillCracksForNoteHeads();
     RescanVerticalRuns();
     int nHeads = FindNoteHeads();
     if (nHeads == kNoHeadModels)
         return kEngineError;
     if (nHeads != 0)
         return kEngineUserStop;
-    RestoreBitmapAfterHeads();
+    RestoreAfterNoteHeads();
     RescanVerticalRuns();
     if (FindLinkRectangles() != 0)
         return kEngineUserStop;
@@ -258,6 +269,11 @@ const char* RunStages()
         return kEngineUserStop;
     AddTextItemObjects();
     RemoveStaffLinesAndResegment();
+    FindTripletCandidatesFromTexts();
+    FindTripletCandidatesFromInsideStavePieces();
+    RemoveNonTripletPiecesFromStaves();
+    CollectTallComponents();
+    AnalyseBeamGroups();
     if (CheckProgressStop(53))
         return kEngineUserStop;
     FindHairpins();
@@ -270,18 +286,26 @@ const char* RunStages()
         return kEngineUserStop;
     if (BuildColumnBars() != 0)
         return kEngineUserStop;
-    CloseGapsBeforeBeams();
+    PrepareBeamSearch();
     RescanVerticalRuns();
     if (CheckProgressStop(62))
         return kEngineUserStop;
     if (BuildBeamLines() != 0)
         return kEngineUserStop;
-    RestoreBitmapAfterStems();
+    RestoreAfterBeamSearch();
     RescanVerticalRuns();
     if (CheckProgressStop(70))
         return kEngineUserStop;
     if (FindSlurs() != 0)
         return kEngineUserStop;
+    // Heads the search missed or got wrong, from the page's mid-sized components; then the whole
+    // notes. Both before the heads are registered, so that the linking sees them.
+    ClassifyComponentsBySize();
+    FilterNoteHeadFromStemLinks();
+    RecoverHeadsOnStems();
+    RecoverHeadsFromFragments();
+    RecoverHeadsFromMixedPairs();
+    FindWholeNotes();
     RemoveTextReadAsNotes();
     RegisterNoteHeadPoints();
 
@@ -334,6 +358,7 @@ const char* RunStages()
     AddOcrMusicPage("");
     AllocPostProcessBuffer();
     FormatScoreSystems();
+    FindTremolos();
     WriteSlurs();
     WriteLyricLines();
 
@@ -344,6 +369,8 @@ const char* RunStages()
     WriteEndings();
     if (CheckProgressStop(100))
         return kEngineUserStop;
+    FreePieceTables();
+    FreeGroupingTables();
     FreePageImages();
     return nullptr;
 }
@@ -388,6 +415,9 @@ const char* GetLastEngineResult()
 
 void ResetRecognitionEngine()
 {
+    FreeAIEngineTables();
+    FreePieceTables();
+    FreeGroupingTables();
     ReleaseEngineBuffers();
     ResetProgressState();
 

@@ -24,7 +24,7 @@
 #include "recognition/engine/result/ChordWork.h"
 #include "recognition/engine/result/SystemBars.h"
 #include "recognition/engine/special/BarChecks.h"
-#include "recognition/engine/special/GapClosing.h"
+#include "recognition/engine/special/BitmapPreparation.h"
 #include "recognition/engine/staff/BarLines.h"
 #include "recognition/engine/staff/LedgerLines.h"
 #include "recognition/engine/staff/StaffLinePixels.h"

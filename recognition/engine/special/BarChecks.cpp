@@ -1,5 +1,8 @@
 #include "recognition/engine/special/BarChecks.h"
 
+#include "recognition/engine/core/EngineChecks.h"
+#include "recognition/engine/special/InterpretTables.h"
+
 #include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/heads/NoteHeads.h"
 #include "recognition/engine/image/PageBitmap.h"
@@ -7,12 +10,9 @@
 #include "recognition/engine/registry/ObjectRegistry.h"
 #include "recognition/engine/staff/StaffTable.h"
 
-BarRectTable gBarRects;
 VerticalBarCandidateTable gVerticalBarCandidates;
 
 namespace {
-
-constexpr int kBarRectGrowth = 200;
 
 int CompareHeads(const void* a, const void* b)
 {
@@ -23,32 +23,15 @@ int CompareHeads(const void* a, const void* b)
 
 void AllocPostProcessBuffer()
 {
-    EngineFree(&gBarRects.pstBarRect);
-    EngineAllocOrThrowRaw(reinterpret_cast<void**>(&gBarRects.pstBarRect),
-                          kBarRectGrowth * static_cast<int>(sizeof(BarRect)));
-    gBarRects.nBarRectMax = kBarRectGrowth;
-    gBarRects.nBarRectNum = 0;
-    gBarRects.nLastSystem = -1;
-    gBarRects.nLastStaff = -1;
-    gBarRects.nRunningBar = 0;
+    InitBarRectTable();
 }
 
 void RecordBarArea(int nSystem, int nStaff, const EngineRect& area)
 {
-    BarRectTable& t = gBarRects;
-    if (!t.pstBarRect)
-        AllocPostProcessBuffer();
-    if (nSystem != t.nLastSystem || nStaff != t.nLastStaff)
-        t.nRunningBar = 0;
-    if (t.nBarRectNum >= t.nBarRectMax) {
-        EngineResizeOrThrowRaw(reinterpret_cast<void**>(&t.pstBarRect), t.nBarRectMax,
-                               t.nBarRectMax + kBarRectGrowth, sizeof(BarRect));
-        t.nBarRectMax += kBarRectGrowth;
-    }
-    t.pstBarRect[t.nBarRectNum++] = BarRect{area, nSystem, nStaff, t.nRunningBar};
-    t.nRunningBar += 1;
-    t.nLastSystem = nSystem;
-    t.nLastStaff = nStaff;
+    if (!gpstBarRect)
+        InitBarRectTable();
+    if (!AddBarRect(nSystem, nStaff, area.left, area.top, area.right, area.bottom))
+        throw EngineMemoryError();
 }
 
 void CheckBarHeads()
@@ -97,8 +80,6 @@ int IsFalseBarline(int nSystem, int nKind, int nColumnOffset)
 
 void FreeBarRects()
 {
-    EngineFree(&gBarRects.pstBarRect);
-    gBarRects = BarRectTable();
     EngineFree(&gVerticalBarCandidates.pstCandidate);
     gVerticalBarCandidates.nCandidateNum = 0;
 }

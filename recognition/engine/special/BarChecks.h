@@ -1,31 +1,11 @@
 #pragma once
 
-// The special-symbol passes' side of the bar formatting: the list of bar areas the formatting
-// writes (one record per bar, numbered per staff), the check of a bar's heads, the false-barline
+// The special-symbol passes' side of the bar formatting: the bar areas the formatting writes go into
+// the one bar table of the interpretation (InterpretTables.h), the check of a bar's heads, the false-barline
 // test (a "barline" whose column is covered by note heads on every staff of the system is a
 // chord's stem line), and the tall components that stand for barlines the bar-line search missed.
 
 #include "recognition/engine/core/EngineNumeric.h"
-
-struct BarRect
-{
-    EngineRect rect;
-    int nSystem;
-    int nStaff;
-    int nBar;
-};
-
-struct BarRectTable
-{
-    BarRect* pstBarRect = nullptr;
-    int nBarRectNum = 0;
-    int nBarRectMax = 0;
-    int nLastSystem = -1;
-    int nLastStaff = -1;
-    int nRunningBar = 0;
-    int bHeadCheckOff = 0; // set by the special-symbol passes to skip CheckBarHeads
-};
-extern BarRectTable gBarRects;
 
 // A tall component crossing staves, taken as a barline candidate of its system.
 struct VerticalBarCandidate
@@ -45,10 +25,10 @@ struct VerticalBarCandidateTable
 };
 extern VerticalBarCandidateTable gVerticalBarCandidates;
 
-// Room for 200 bar records; the table grows by 200 when full. A failed allocation raises
-// EngineMemoryError.
+// The bar table, empty, with room for 200 records (InitBarRectTable).
 void AllocPostProcessBuffer();
-// Appends (area, system, staff, bar number); the number restarts at 0 for every new staff.
+// Appends (area, system, staff, bar number) to the bar table; the number restarts at 0 for every new
+// staff. A record the table has no room for raises EngineMemoryError.
 void RecordBarArea(int nSystem, int nStaff, const EngineRect& area);
 // The check of the current bar's head list; nothing is read back by the caller.
 void CheckBarHeads();

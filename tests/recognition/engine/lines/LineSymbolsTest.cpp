@@ -17,7 +17,7 @@
 #include "recognition/engine/lines/TracedCurves.h"
 #include "recognition/engine/special/SymbolStages.h"
 #include "recognition/engine/staff/BlackLineLinks.h"
-#include "recognition/engine/staff/RunRescan.h"
+#include "recognition/engine/special/BitmapPreparation.h"
 
 #include <QPainterPath>
 

@@ -1,0 +1,44 @@
+#pragma once
+
+// Tuplet-number candidates (stage 52, right after the staff lines are removed and the page is cut
+// into pieces again): digits the text pass read, and digit-sized pieces near the staves. Every
+// classifier piece on a staff that is not at a candidate is noise and is removed. The candidate
+// table stays for the score builder until it frees it after classification (or the page reset).
+
+#include <cstdint>
+
+struct TupletRect
+{
+    int16_t nTop, nLeft, nBottom, nRight; // page pixels
+};
+
+struct TripletCandidate
+{
+    int32_t nNumber; // the digit read, or 3 for a piece found by its size
+    uint8_t bMatched;
+    TupletRect rect;
+    TupletRect rectBracketAbove;
+    TupletRect rectBracketBelow;
+};
+
+constexpr int kTripletCandidateRoom = 500;
+
+// Allocates the candidate table (zero-filled, count 0) and adds candidates from the individually
+// read pieces whose text starts with a digit 2 to 9.
+void FindTripletCandidatesFromTexts();
+// Adds digit-sized pieces (0.6 to 1.5 spaces, aspect 0.5 to 2) near a staff as number 3.
+void FindTripletCandidatesFromInsideStavePieces();
+// Removes every classifier piece that touches a staff and lies at no candidate.
+void RemoveNonTripletPiecesFromStaves();
+
+const TripletCandidate* GetTripletCandidates();
+int GetTripletCandidatesCount();
+// Frees the table (the count stays until the next allocation).
+void FreeTripletCandidates();
+
+// Whether (y, x) lies within nMargin hundredths of a space of its nearest staff's outer lines and
+// between its ends.
+bool IsNearStaveWithMargin(int y, int x, int nMargin);
+// Whether (y, x) lies between its nearest staff's outer lines, or left of its start, or beyond its
+// end by at least the staff's height.
+bool IsOnStaffOrBeside(int y, int x);
