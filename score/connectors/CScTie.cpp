@@ -276,11 +276,15 @@ int CScTie::GetStaffSize()
 
 CMPoint CScTie::GetStartPoint()
 {
+    if (!GetStartNoteHead())
+        return CMPoint();
     return GetHeadPosition(GetStartNoteHead()) + GetStartOffset();
 }
 
 CMPoint CScTie::GetEndPoint()
 {
+    if (!GetEndNoteHead())
+        return CMPoint();
     CMPoint p = GetHeadPosition(GetEndNoteHead()) + GetEndOffset();
     if (!IsCrossSystem())
         p.setY(GetStartPoint().y());
