@@ -3,8 +3,8 @@
 // microseconds per slur.
 
 #include "QuietLogging.h"
-#include "foundation/services/ApplicationMode.h"
 #include "foundation/containers/CMPtrArray.h"
+#include "foundation/services/ApplicationMode.h"
 #include "score/connectors/CScSlur.h"
 #include "score/core/KindCode.h"
 #include "score/core/VRObjectClassTable.h"
@@ -76,7 +76,8 @@ SlurScore MakeScore()
             bar->AddSubObject(chord);
             auto* head = new CScNoteHead(chord);
             head->SetDiat(static_cast<unsigned char>(kSteps[n]));
-            head->SetMIDIKey(static_cast<unsigned char>(CScNoteHead::CalcMIDIKeyOf(static_cast<short>(kSteps[n]), 0)));
+            head->SetMIDIKey(
+                static_cast<unsigned char>(CScNoteHead::CalcMIDIKeyOf(static_cast<short>(kSteps[n]), 0)));
             head->UpdatePosY(false, false, false);
             chord->InsertNoteHead(head);
             chord->UpdateStemLayout();
@@ -108,8 +109,9 @@ void BM_LayOutSlursWithObstacles(benchmark::State& state)
     }
     state.counters["obstructed"] = obstructed;
     state.counters["slurs"] = kSlurs;
-    state.counters["us_per_slur"] = benchmark::Counter(static_cast<double>(kSlurs) * state.iterations(),
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["us_per_slur"] =
+        benchmark::Counter(static_cast<double>(kSlurs) * state.iterations(),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     ApplicationMode::Reset();
 }
 BENCHMARK(BM_LayOutSlursWithObstacles)->Unit(benchmark::kMillisecond);

@@ -160,7 +160,8 @@ void CScBaseTieSlur::SetVector(int selector, int dx, int dy)
 {
     static const int kRatioIds[4] = {kPropStartXVectorRatio, kPropEndXVectorRatio, kPropVirEndXVectorRatio,
                                      kPropVirStartXVectorRatio};
-    static const int kYIds[4] = {kPropStartVectorY, kPropEndVectorY, kPropVirEndVectorY, kPropVirStartVectorY};
+    static const int kYIds[4] = {kPropStartVectorY, kPropEndVectorY, kPropVirEndVectorY,
+                                 kPropVirStartVectorY};
     int length = GetVectorBaseLength(selector);
     if (length < 2)
         length = 1;
@@ -521,7 +522,8 @@ bool CScBaseTieSlur::WriteProperties(QIODevice* device, void* context)
         return false;
     // The shape of a curve broken over a system break is kept: without these the second piece would come
     // back mirrored from the first after a save.
-    if (!writeShort(kPropVirEndOffsetX, m_virEndOffsetX) || !writeShort(kPropVirEndOffsetY, m_virEndOffsetY) ||
+    if (!writeShort(kPropVirEndOffsetX, m_virEndOffsetX) ||
+        !writeShort(kPropVirEndOffsetY, m_virEndOffsetY) ||
         !writeShort(kPropVirStartOffsetX, m_virStartOffsetX) ||
         !writeShort(kPropVirStartOffsetY, m_virStartOffsetY) ||
         !writeShort(kPropVirEndXVectorRatio, m_virEndXVectorRatio) ||

@@ -221,7 +221,8 @@ private:
     void DrawThreePointCurve(CMDC* dc, CMPoint start, CMPoint apexOffset, CMPoint end, CMColorRef color,
                              int thickness, bool dotted);
     void DrawFermataArc(CMDC* dc, CMPoint p[4], CMColorRef color, bool highlight, int thickness);
-    void DrawFermataDot(CMDC* dc, CMPoint start, CMPoint startVector, CMPoint end, CMColorRef color, int size);
+    void DrawFermataDot(CMDC* dc, CMPoint start, CMPoint startVector, CMPoint end, CMColorRef color,
+                        int size);
     void DrawControls(CMDC* dc, CMPoint p[4], bool both);
     bool PixelHit(CMDC* dc, CMPoint point);
 

@@ -41,7 +41,8 @@ float GetLineAngle(CMPoint p1, CMPoint p2)
 // A point pushed across the chord of the curve (angle a with y upwards) by h; negative h pushes inwards.
 CMPoint Push(CMPoint p, float angle, int h)
 {
-    return CMPoint(static_cast<int>(p.x() + h * std::sin(angle)), static_cast<int>(p.y() + h * std::cos(angle)));
+    return CMPoint(static_cast<int>(p.x() + h * std::sin(angle)),
+                   static_cast<int>(p.y() + h * std::cos(angle)));
 }
 
 void SelectSolid(CMDC* dc, const CMColorRef& color, int width, bool fill)
@@ -63,8 +64,9 @@ void DrawHairline(CMDC* dc, CMPoint p[4], const CMColorRef& color)
 void DrawLens(CMDC* dc, CMPoint p[4], int hi, int lo)
 {
     const float angle = GetLineAngle(p[0], p[3]);
-    CMPoint lens[7] = {p[0], Push(p[1], angle, hi), Push(p[2], angle, hi), p[3],
-                       Push(p[2], angle, -lo), Push(p[1], angle, -lo), p[0]};
+    CMPoint lens[7] = {p[0], Push(p[1], angle, hi),  Push(p[2], angle, hi),
+                       p[3], Push(p[2], angle, -lo), Push(p[1], angle, -lo),
+                       p[0]};
     dc->DrawCurve(lens, 7, 1);
 }
 
@@ -247,7 +249,8 @@ void CScBaseTieSlur::DrawControls(CMDC* dc, CMPoint p[4], bool both)
     DrawCtrlPoint(dc, p[3], kEndPointColor);
 }
 
-void CScBaseTieSlur::DrawTieSlurBezier(CMDC* dc, CMPoint p[4], CMColorRef color, bool highlight, int thickness)
+void CScBaseTieSlur::DrawTieSlurBezier(CMDC* dc, CMPoint p[4], CMColorRef color, bool highlight,
+                                       int thickness)
 {
     CMDCState state(dc);
     if (!dc->IsPrinting())
@@ -321,7 +324,8 @@ void CScBaseTieSlur::DrawThreePointCurve(CMDC* dc, CMPoint start, CMPoint apexOf
                                          CMColorRef color, int thickness, bool dotted)
 {
     CMDCState state(dc);
-    const CMPoint apex((start.x() + end.x()) / 2 + apexOffset.x(), (start.y() + end.y()) / 2 + apexOffset.y());
+    const CMPoint apex((start.x() + end.x()) / 2 + apexOffset.x(),
+                       (start.y() + end.y()) / 2 + apexOffset.y());
     const int t3 = 3 * thickness;
     if (dotted) {
         QPen pen(color, std::max(t3 / 8, 1));
@@ -369,8 +373,8 @@ void CScBaseTieSlur::DrawFermataArc(CMDC* dc, CMPoint p[4], CMColorRef color, bo
         DrawControls(dc, p, false);
 }
 
-void CScBaseTieSlur::DrawFermataDot(CMDC* dc, CMPoint start, CMPoint startVector, CMPoint end, CMColorRef color,
-                                    int size)
+void CScBaseTieSlur::DrawFermataDot(CMDC* dc, CMPoint start, CMPoint startVector, CMPoint end,
+                                    CMColorRef color, int size)
 {
     CMDCState state(dc);
     SelectSolid(dc, color, 1, true);

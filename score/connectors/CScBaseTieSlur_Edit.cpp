@@ -12,8 +12,8 @@
 #include "score/core/KindCode.h"
 #include "score/core/OffscreenMDC.h"
 #include "score/root/CScScore.h"
-#include "score/services/ScEditorHost.h"
 #include "score/selection/CScSelect.h"
+#include "score/services/ScEditorHost.h"
 #include "score/services/ScPreferenceStates.h"
 
 #include <algorithm>
@@ -297,7 +297,8 @@ bool CScBaseTieSlur::MouseMove(CMDC*, QPoint* point, int)
                 ChangeMember<short>(this, kPropStartVectorY, m_startVectorY,
                                     static_cast<short>(m_startVectorY + k.y()));
             if (hit == kHitBody || hit == kHitBody2)
-                ChangeMember<short>(this, kPropEndVectorY, m_endVectorY, static_cast<short>(m_endVectorY + k.y()));
+                ChangeMember<short>(this, kPropEndVectorY, m_endVectorY,
+                                    static_cast<short>(m_endVectorY + k.y()));
             if (hit == kHitBody1)
                 ChangeMember<short>(this, kPropVirEndVectorY, m_virEndVectorY,
                                     static_cast<short>(m_virEndVectorY + k.y()));
@@ -319,8 +320,9 @@ bool CScBaseTieSlur::MouseMove(CMDC*, QPoint* point, int)
                     SetVirEndVector(virEndVector.x() + shift,
                                     shift == k.x() ? virEndVector.y() : static_cast<int>(m_virEndVectorY));
                 if (hit == kHitBody2)
-                    SetVirStartVector(virStartVector.x() + shift,
-                                      shift == k.x() ? virStartVector.y() : static_cast<int>(m_virStartVectorY));
+                    SetVirStartVector(virStartVector.x() + shift, shift == k.x()
+                                                                      ? virStartVector.y()
+                                                                      : static_cast<int>(m_virStartVectorY));
             };
             moveBoth(k.x());
             int correction = 0;

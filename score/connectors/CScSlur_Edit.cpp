@@ -12,8 +12,8 @@
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
 #include "score/root/CScScore.h"
-#include "score/services/ScEditorHost.h"
 #include "score/selection/CScSelect.h"
+#include "score/services/ScEditorHost.h"
 #include "score/settings/CScScoreHeadSpacing.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/staves/CScStaff.h"
@@ -41,8 +41,8 @@ void CScSlur::Reshape(unsigned char direction)
 int CScSlur::SetAttribute(int code, int value, void* data)
 {
     if (!GetStartStem() || !GetEndStem()) {
-        if (code == MakeActionCode("BaPl") || code == MakeActionCode("SluD") || code == MakeActionCode("EdFr") ||
-            code == MakeActionCode("EdBk"))
+        if (code == MakeActionCode("BaPl") || code == MakeActionCode("SluD") ||
+            code == MakeActionCode("EdFr") || code == MakeActionCode("EdBk"))
             return 0;
     }
     if (code == MakeActionCode("BaPl")) {
@@ -161,8 +161,7 @@ void CScSlur::AddMiddleSystemCurves()
         CMPoint c1;
         CMPoint c2;
         CalcSlurVectors(p, q, direction, &c1, &c2, 0);
-        auto* curve =
-            qobject_cast<CScBezierMsg*>(CreateScObject(&CScBezierMsg::staticMetaObject, first));
+        auto* curve = qobject_cast<CScBezierMsg*>(CreateScObject(&CScBezierMsg::staticMetaObject, first));
         if (!curve)
             continue;
         curve->SetPoint(0, CMPoint());

@@ -482,6 +482,7 @@ bool CScTie::MouseMove(CMDC* dc, QPoint* point, int modifiers)
         return CScBaseTieSlur::MouseMove(dc, point, modifiers);
     auto* page = qobject_cast<CScPage*>(GetSuperObjectOfKind(ScKind::kPage));
     CScNoteHead* head = point ? page->FindNoteHeadAt(CMPoint(*point)) : nullptr;
-    ScEditorHost::Get()->SetBusyCursor(head && head->CanTieToNextChord() ? kCursorCross : kCursorPointingHand);
+    ScEditorHost::Get()->SetBusyCursor(head && head->CanTieToNextChord() ? kCursorCross
+                                                                         : kCursorPointingHand);
     return true;
 }

@@ -36,7 +36,8 @@ void CScBezierMsg::SetPoint(int index, CMPoint point)
     if (index < 0 || index >= kPointCount || point == GetPoint(index))
         return;
     ChangeMember<short>(this, kPropFirstPoint + 2 * index, m_points[index][0], static_cast<short>(point.x()));
-    ChangeMember<short>(this, kPropFirstPoint + 2 * index + 1, m_points[index][1], static_cast<short>(point.y()));
+    ChangeMember<short>(this, kPropFirstPoint + 2 * index + 1, m_points[index][1],
+                        static_cast<short>(point.y()));
     ResetCachedRect();
 }
 

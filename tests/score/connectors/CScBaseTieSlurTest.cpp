@@ -75,7 +75,8 @@ protected:
         while (!buffer.atEnd()) {
             char tag = 0;
             EXPECT_TRUE(buffer.getChar(&tag));
-            EXPECT_TRUE(copy->ReadProperty(&buffer, tag, nullptr)) << "tag " << int(static_cast<unsigned char>(tag));
+            EXPECT_TRUE(copy->ReadProperty(&buffer, tag, nullptr))
+                << "tag " << int(static_cast<unsigned char>(tag));
         }
         return copy;
     }
@@ -210,7 +211,8 @@ TEST_F(CScBaseTieSlurTest, LineKindChanges)
         EXPECT_EQ(curve->GetLineKind(), step.kind);
         EXPECT_EQ(curve->GetCenterCtrlCount(), step.count) << "kind " << step.kind;
         for (int i = 0; i < 15; ++i)
-            EXPECT_EQ(curve->GetCenterCtrlXRatio(i), step.ratios.value(i, 0)) << "kind " << step.kind << " entry " << i;
+            EXPECT_EQ(curve->GetCenterCtrlXRatio(i), step.ratios.value(i, 0))
+                << "kind " << step.kind << " entry " << i;
     }
 }
 
@@ -284,7 +286,7 @@ TEST_F(CScBaseTieSlurTest, HandleNumbers)
         short expected;
     };
     const Case cases[] = {
-        {CMPoint(100, 400), false, 1},  {CMPoint(700, 400), false, 2}, {CMPoint(200, 250), true, 3},
+        {CMPoint(100, 400), false, 1},  {CMPoint(700, 400), false, 2},  {CMPoint(200, 250), true, 3},
         {CMPoint(600, 250), true, 4},   {CMPoint(200, 250), false, -1}, {CMPoint(400, 288), false, 0},
         {CMPoint(400, 600), false, -1},
     };

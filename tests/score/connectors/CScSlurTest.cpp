@@ -8,8 +8,11 @@
 #include "score/core/CScActionManager.h"
 #include "score/graphics/CScBezierMsg.h"
 #include "score/selection/CScSelect.h"
+#include "score/spacing/BarArrangement.h"
 
 namespace {
+
+const unsigned char kBelow = 2;
 
 // Slurs, ties and multi-note fermatas on a staff of four bars in one system, in both application modes.
 // In the scan layout the chords keep the x the test gives them.
@@ -33,7 +36,10 @@ protected:
         }
         return chords;
     }
-    template <typename T> T* New(int kind) { return qobject_cast<T*>(upper->GetPart()->CreateMultiNodeObject(kind)); }
+    template <typename T> T* New(int kind)
+    {
+        return qobject_cast<T*>(upper->GetPart()->CreateMultiNodeObject(kind));
+    }
     CScSlur* Slur(CScStem* a, CScStem* b)
     {
         auto* slur = New<CScSlur>(ScKind::kSlur);
@@ -113,6 +119,19 @@ TEST_P(CurveTest, TheLiftClearsAnInnerChordOfTheVoice)
     EXPECT_EQ(free->GetStartOffset(), placed);
 }
 
+TEST_P(CurveTest, ASlurBelowDecidesWhichOfTwoCollidingChordsMoves)
+{
+    QVector<CScStem*> chords = Run(Bar(0), {44, 40});
+    CScStem* upperChord = AddChord(Bar(0), score.GetNoteTicks(3, 0), 3, {42});
+    EXPECT_EQ(ChooseShiftedChord(Bar(0), chords[1], upperChord), 1)
+        << "no tie, no slur: the lower chord moves";
+    CScSlur* slur = Slur(chords[1], upperChord);
+    slur->SetAttribute(MakeActionCode("SluD"), 0, const_cast<unsigned char*>(&kBelow));
+    ASSERT_EQ(slur->GetCurveDirection(), 2);
+    // The slur below starts at the upper chord: the upper chord moves.
+    EXPECT_EQ(ChooseShiftedChord(Bar(0), slur->GetStartStem(), slur->GetEndStem()), 2);
+}
+
 TEST_P(CurveTest, RaisingEndsAtOneXDoesNothing)
 {
     QVector<CScStem*> chords = Run(Bar(0), {44, 44});
@@ -151,10 +170,8 @@ TEST_P(CurveTest, SideFlipsAndEndMoves)
 TEST_P(CurveTest, TheSlurToolMakesASlurFromTwoClicksInOneUndoStep)
 {
     QVector<CScStem*> chords = Run(Bar(0), {44, 45, 44});
-    CScPage* page = score.GetPageList() ? qobject_cast<CScPage*>(upper->GetBarAt(0)->GetSuperObjectOfKind(ScKind::kPage)) : nullptr;
-    if (!page)
-        page = qobject_cast<CScPage*>(
-            upper->GetBarAt(0)->GetSuperSystemStaff()->GetSystem()->GetSuperObjectOfKind(ScKind::kPage));
+    auto* page = qobject_cast<CScPage*>(
+        Bar(0)->GetSuperSystemStaff()->GetSystem()->GetSuperObjectOfKind(ScKind::kPage));
     ASSERT_NE(page, nullptr);
     CScSlur tool(page);
     score.SetEditStatusObject(&tool);
@@ -174,6 +191,29 @@ TEST_P(CurveTest, TheSlurToolMakesASlurFromTwoClicksInOneUndoStep)
     score.GetActionManager()->Undo();
     EXPECT_EQ(chords[0]->GetSlurCount(), 0);
     EXPECT_EQ(chords[2]->GetSlurCount(), 0);
+    score.SetEditStatusObject(nullptr);
+}
+
+TEST_P(CurveTest, TheTieToolTiesAClickedHeadInOneUndoStep)
+{
+    QVector<CScStem*> chords = Run(Bar(0), {40, 40});
+    auto* page = qobject_cast<CScPage*>(
+        Bar(0)->GetSuperSystemStaff()->GetSystem()->GetSuperObjectOfKind(ScKind::kPage));
+    ASSERT_NE(page, nullptr);
+    CScTie tool(page);
+    score.SetEditStatusObject(&tool);
+    CScNoteHead* head = chords[0]->GetFirstNoteHead();
+    QPoint point = head->GetAbsolutePos() + CMPoint(head->CalcHeadSize() / 2, 0);
+    EXPECT_TRUE(tool.MouseDown(nullptr, &point, 0));
+    ASSERT_EQ(head->GetTieCount(), 1);
+    EXPECT_EQ(head->GetTie(0)->GetEndNoteHead(), chords[1]->GetFirstNoteHead());
+    score.GetActionManager()->Undo();
+    EXPECT_EQ(head->GetTieCount(), 0);
+    EXPECT_EQ(chords[1]->GetFirstNoteHead()->GetTieCount(), 0);
+    QPoint nowhere(-5000, -5000);
+    EXPECT_TRUE(tool.MouseDown(nullptr, &nowhere, 0))
+        << "a click beside the notes is taken and changes nothing";
+    EXPECT_EQ(head->GetTieCount(), 0);
     score.SetEditStatusObject(nullptr);
 }
 
@@ -260,7 +300,8 @@ TEST_P(CurveTest, AFermataArcLiesAboveTheStaffAtOneHeight)
     EXPECT_LE(fermata->GetStartVector().x(), size / 2);
     fermata->SetAttribute(MakeActionCode("BaPl"), 0, nullptr);
     EXPECT_EQ(fermata->GetCurveDirection(), 2);
-    EXPECT_EQ(fermata->GetStartOffset().y(), size / 2) << "low notes: the arc below sits half a space under the staff";
+    EXPECT_EQ(fermata->GetStartOffset().y(), size / 2)
+        << "low notes: the arc below sits half a space under the staff";
 }
 
 // A staff of six bars over three systems of two bars.

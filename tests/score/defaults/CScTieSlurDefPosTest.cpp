@@ -16,13 +16,13 @@ struct DefPosCase
 
 // First match wins; kind 0 rows match every kind; no match gives the origin.
 const DefPosCase kCases[] = {
-    {false, 3, 1, 2, 1, CMPoint(2, 5)},   // the any-kind row comes first
-    {false, 1, 1, 1, 2, CMPoint(10, 10)}, {false, 3, 1, 1, 2, CMPoint(0, -4)},
-    {false, 0, 1, 1, 2, CMPoint(0, 0)},   // a quarter chord at the stem end: no row
+    {false, 3, 1, 2, 1, CMPoint(2, 5)}, // the any-kind row comes first
+    {false, 1, 1, 1, 2, CMPoint(10, 10)},  {false, 3, 1, 1, 2, CMPoint(0, -4)},
+    {false, 0, 1, 1, 2, CMPoint(0, 0)}, // a quarter chord at the stem end: no row
     {false, 0, 2, 2, 2, CMPoint(-5, -10)}, {false, 3, 2, 2, 2, CMPoint(0, 4)},
-    {false, 2, 2, 1, 1, CMPoint(-2, -5)}, {true, 2, 1, 1, 1, CMPoint(12, 5)},
-    {true, 1, 1, 1, 1, CMPoint(10, 0)},   {true, 1, 2, 2, 2, CMPoint(-10, 0)},
-    {true, 2, 2, 1, 2, CMPoint(-8, -2)},  {true, 1, 3, 1, 1, CMPoint(0, 0)},
+    {false, 2, 2, 1, 1, CMPoint(-2, -5)},  {true, 2, 1, 1, 1, CMPoint(12, 5)},
+    {true, 1, 1, 1, 1, CMPoint(10, 0)},    {true, 1, 2, 2, 2, CMPoint(-10, 0)},
+    {true, 2, 2, 1, 2, CMPoint(-8, -2)},   {true, 1, 3, 1, 1, CMPoint(0, 0)},
 };
 
 TEST(CScTieSlurDefPosTest, DefaultEndOffsetRows)
@@ -34,7 +34,8 @@ TEST(CScTieSlurDefPosTest, DefaultEndOffsetRows)
         const auto fourth = static_cast<unsigned char>(c.fourth);
         const CMPoint found = c.tie ? CScTieSlurDefPos::GetTieDefPos(kind, end, direction, fourth)
                                     : CScTieSlurDefPos::GetSlurDefPos(kind, end, direction, fourth);
-        EXPECT_EQ(found, c.expected) << (c.tie ? "tie " : "slur ") << c.kind << c.end << c.direction << c.fourth;
+        EXPECT_EQ(found, c.expected) << (c.tie ? "tie " : "slur ") << c.kind << c.end << c.direction
+                                     << c.fourth;
     }
 }
 
