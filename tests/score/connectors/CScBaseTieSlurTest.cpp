@@ -36,6 +36,12 @@ public:
     int staffSize = 20;
 };
 
+class ShowHidden : public ScPreferenceStates
+{
+public:
+    bool GetState_HidenObjectVisible() const override { return true; }
+};
+
 class ShowControlPoints : public ScPreferenceStates
 {
 public:
@@ -362,6 +368,60 @@ TEST_F(CScBaseTieSlurTest, APieceNarrowerThanFourUnitsDrawsNothing)
     curve->SetLineKind(0);
     curve->Draw(canvas.DC(), &score);
     EXPECT_GT(kit::InkCount(canvas.Finish()), 0);
+}
+
+TEST_F(CScBaseTieSlurTest, AHiddenCurveIsDrawnOnlyWhenHiddenObjectsAreShownAndNeverPrinted)
+{
+    curve->SetStartVector(100, -150);
+    curve->SetEndVector(-100, -150);
+    curve->SetVisible(false);
+    ShowHidden show;
+    struct Case
+    {
+        bool showHidden;
+        bool printing;
+        bool inked;
+    };
+    for (const Case& c : {Case{false, false, false}, Case{true, false, true}, Case{true, true, false}}) {
+        if (c.showHidden)
+            ScPreferenceStates::Register(&show);
+        else
+            ScPreferenceStates::Reset();
+        kit::Canvas canvas;
+        canvas.DC()->SetPrintingState(c.printing);
+        curve->Draw(canvas.DC(), &score);
+        EXPECT_EQ(kit::InkCount(canvas.Finish()) > 0, c.inked) << c.showHidden << c.printing;
+    }
+    ScPreferenceStates::Reset();
+}
+
+TEST_F(CScBaseTieSlurTest, AShiftedPressOnTheBodyTurnsTheCurveOver)
+{
+    // The base has no side rule of its own: the flip reaches SetAttribute inside its own edit step.
+    struct FlipProbe : FixedCurve
+    {
+        using FixedCurve::FixedCurve;
+        int SetAttribute(int code, int value, void* data) override
+        {
+            if (code == MakeActionCode("SluD"))
+                requested = *static_cast<unsigned char*>(data);
+            return FixedCurve::SetAttribute(code, value, data);
+        }
+        int requested = 0;
+    };
+    FlipProbe probe(&score);
+    probe.start = curve->start;
+    probe.end = curve->end;
+    probe.SetStartVector(100, -150);
+    probe.SetEndVector(-100, -150);
+    kit::Canvas canvas;
+    QPoint body(400, 288);
+    ASSERT_TRUE(probe.MouseDown(canvas.DC(), &body, 1));
+    EXPECT_EQ(probe.requested, 2);
+    QPoint start(100, 400);
+    probe.requested = 0;
+    probe.MouseDown(canvas.DC(), &start, 1);
+    EXPECT_EQ(probe.requested, 0) << "only a press on the body flips";
 }
 
 // Columns of the image between two x (pixels) without any ink.

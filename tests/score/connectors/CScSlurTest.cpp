@@ -304,6 +304,30 @@ TEST_P(CurveTest, AFermataArcLiesAboveTheStaffAtOneHeight)
         << "low notes: the arc below sits half a space under the staff";
 }
 
+TEST_P(CurveTest, DraggingAFermataKeepsItsArcLevel)
+{
+    QVector<CScStem*> chords;
+    for (int i = 0; i < 2; ++i)
+        chords.append(AddChord(Bar(i), 0, 1, {40}));
+    auto* fermata = New<CScMultiFermata>(ScKind::kMultiFermata);
+    ASSERT_TRUE(fermata->Connect(chords[0], chords[1]));
+    kit::Canvas canvas;
+    const CMPoint end = fermata->GetEndPoint();
+    const CMPoint endOffset = fermata->GetEndOffset();
+    QPoint press = end;
+    ASSERT_TRUE(fermata->MouseDown(canvas.DC(), &press, 0));
+    ASSERT_EQ(fermata->GetHitPartID(), 2);
+    QPoint to = end + CMPoint(12, -40);
+    EXPECT_TRUE(fermata->MouseMove(canvas.DC(), &to, 0));
+    fermata->MouseUp(canvas.DC(), &to, 0);
+    EXPECT_EQ(fermata->GetEndOffset(), endOffset + CMPoint(12, 0)) << "the end moves only sideways";
+    EXPECT_EQ(fermata->GetEndPoint().y(), fermata->GetStartPoint().y());
+    EXPECT_EQ(fermata->GetEndVector(),
+              CMPoint(-fermata->GetStartVector().x(), fermata->GetStartVector().y()));
+    score.GetActionManager()->Undo();
+    EXPECT_EQ(fermata->GetEndOffset(), endOffset);
+}
+
 // A staff of six bars over three systems of two bars.
 class CrossSystemTest : public StructureTest
 {
