@@ -466,7 +466,7 @@ TEST_F(CScBaseTieSlurTest, DottedCurvesWithoutAStaffSizeStillEnd)
     curve->SetEndVector(-100, -150);
     curve->ChangeLineKind(1);
     curve->Draw(canvas.DC(), &score);
-    SUCCEED();
+    EXPECT_GT(kit::InkCount(canvas.Finish()), 0) << "the one-unit dashes still draw";
 }
 
 TEST_F(CScBaseTieSlurTest, TheFermataDotSitsInsideItsArc)
