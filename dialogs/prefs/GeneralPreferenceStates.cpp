@@ -7,6 +7,11 @@ bool GeneralPreferenceStates::GetState_HidenObjectVisible() const
     return CDlgPreference_General::GetState_HidenObjectVisible();
 }
 
+bool GeneralPreferenceStates::GetState_CtrlPointVisible() const
+{
+    return CDlgPreference_General::GetState_CtrlPointVisible();
+}
+
 bool GeneralPreferenceStates::GetState_MagneticStaffPos() const
 {
     return CDlgPreference_General::GetState_MagneticStaffPos();

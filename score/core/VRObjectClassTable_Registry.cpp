@@ -22,6 +22,7 @@
 #include "score/core/KindCode.h"
 #include "score/core/VRObjectClassTable.h"
 #include "score/defaults/CScScoreDefNoteSpace.h"
+#include "score/graphics/CScBezierMsg.h"
 #include "score/headers/CScHeaderFooter.h"
 #include "score/notemarks/CScArpeggioMsg.h"
 #include "score/notemarks/CScNoteMarkMsg.h"

@@ -27,7 +27,9 @@ class CScScoreHeadSpacing;
 class CScScoreHeadView;
 class CScScoreHeadVoice;
 class CScSelect;
+class CScSlur;
 class CScStaff;
+class CScStem;
 class CScSystem;
 class CScSystemStaff;
 class CScUsrPartScoreList;
@@ -93,6 +95,17 @@ public:
     void SetScoreLocked(bool locked);
     bool IsLockedAtLoad() const;
     void SetLockedAtLoad(bool locked);
+
+    // Edit status: an object being created (note input, the slur or tie tool) takes the view's mouse events;
+    // the ordinary mouse editing of score objects stands aside meanwhile. Not recorded.
+    bool IsEditStatus() const { return !m_pEditStatusObject.isNull(); }
+    CScObject* GetEditStatusObject() const { return m_pEditStatusObject.data(); }
+    void SetEditStatusObject(CScObject* object) { m_pEditStatusObject = object; }
+    // Clears the selection and selects one object.
+    void SelectSingleObject(CScObject* object);
+    // A slur from one chord to another in the first chord's part; null when a chord is missing or the slur
+    // cannot join them.
+    CScSlur* AddSlur(CScStem* first, CScStem* second);
 
     // Flag bit 8 of the score: it came out of a recognition project. Recorded.
     bool IsEditedInOCR() const { return GetFlag(kFlagEditedInOCR); }
@@ -305,6 +318,7 @@ private:
     int m_nCaretOffset = 0;
     QPointer<CScObject> m_pEditTarget;
     QPointer<CScObject> m_pLastEditTarget;
+    QPointer<CScObject> m_pEditStatusObject;
     short m_nPageViewMode = 3;
     CMRect m_rcRefresh;
     bool m_bPagesReset = false;

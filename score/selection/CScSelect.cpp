@@ -6,13 +6,23 @@
 
 CScSelect::CScSelect(CScObject* superObject) : CScObjectList(superObject) {}
 
-void CScSelect::AddSelectObject(CScObject* object)
+void CScSelect::SelectObject(CScObject* object, int modifiers, bool record)
+{
+    if (modifiers == 0)
+        ClearSelection(record);
+    AddSelectObject(object, false);
+}
+
+void CScSelect::AddSelectObject(CScObject* object, bool force)
 {
     if (!object || IsObjectSelected(object))
+        return;
+    if (!object->IsVisible() && !force)
         return;
     auto* item = new CScObjectAlias(this);
     item->SetOriginalObject(object);
     AddSubObject(item);
+    object->SetSelected(true);
 }
 
 bool CScSelect::RemoveSelectObject(CScObject* object, bool deselect)
@@ -35,12 +45,47 @@ bool CScSelect::RemoveSelectObject(CScObject* object, bool deselect)
     return !items.isEmpty();
 }
 
-bool CScSelect::IsObjectSelected(CScObject* object)
+void CScSelect::ClearSelection(bool)
 {
+    QVector<CScObject*> objects;
+    for (CScObject* sub = GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* alias = qobject_cast<CScObjectAlias*>(sub);
+        if (alias && alias->GetOriginalObject())
+            objects.append(alias->GetOriginalObject());
+    }
+    for (CScObject* object : objects)
+        RemoveSelectObject(object, true);
+}
+
+bool CScSelect::IsObjectSelected(CScObject* object) const
+{
+    if (!object)
+        return false;
     for (CScObject* sub = GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
         auto* alias = qobject_cast<CScObjectAlias*>(sub);
         if (alias && alias->GetOriginalObject() == object)
             return true;
     }
     return false;
+}
+
+int CScSelect::GetSelectedCount() const
+{
+    int count = 0;
+    for (CScObject* sub = GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* alias = qobject_cast<CScObjectAlias*>(sub);
+        count += alias && alias->GetOriginalObject() ? 1 : 0;
+    }
+    return count;
+}
+
+CScObject* CScSelect::GetSelectedObject(int index) const
+{
+    int i = 0;
+    for (CScObject* sub = GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* alias = qobject_cast<CScObjectAlias*>(sub);
+        if (alias && alias->GetOriginalObject() && i++ == index)
+            return alias->GetOriginalObject();
+    }
+    return nullptr;
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "foundation/core/CMPoint.h"
 #include "score/core/CScObjectList.h"
 
-// The selection of a score: a list of selection items, each an alias standing for a selected object. It keeps
-// the plain list kind "ObjL". The share the score objects need: the modes in which a click or a rubber band
-// selects single objects, and taking an object out of the selection; selecting itself comes with the
-// selection's own work.
+// The selection of a score: a list of selection items, each an alias standing for a selected object (the
+// object carries the selected flag while it is selected). It keeps the plain list kind "ObjL". The share the
+// score objects and the curves need: the modes in which a click or a rubber band selects single objects,
+// selecting, adding and taking out objects, whether several are selected, and the last mouse point of a
+// drag; the rest comes with the selection's own work.
 class CScSelect : public CScObjectList
 {
     Q_OBJECT
@@ -26,13 +28,24 @@ public:
     bool IsObjectSelectMode() const { return m_nSelectMode == kModeObject; }
     bool IsRectSelectMode() const { return m_nSelectMode == kModeRect; }
 
-    // Adds an item for the object unless one stands for it already.
-    void AddSelectObject(CScObject* object);
+    // modifiers 0 replaces the selection; any other keeps it and adds the object.
+    void SelectObject(CScObject* object, int modifiers, bool record);
+    // Adds an item for the object unless one stands for it already; a hidden object only when forced.
+    void AddSelectObject(CScObject* object, bool force = false);
     // Removes every item standing for the object; with deselect the object's own selected state is cleared.
     // True when an item was removed.
     bool RemoveSelectObject(CScObject* object, bool deselect);
-    bool IsObjectSelected(CScObject* object);
+    void ClearSelection(bool record);
+    bool IsObjectSelected(CScObject* object) const;
+    bool IsSelectedObject(CScObject* object) const { return IsObjectSelected(object); }
+    bool IsMultiSelected() const { return GetSelectedCount() > 1; }
+    int GetSelectedCount() const;
+    CScObject* GetSelectedObject(int index) const;
+
+    CMPoint GetCurMousePos() const { return m_ptCurMouse; }
+    void SetCurMousePos(CMPoint point) { m_ptCurMouse = point; }
 
 private:
     int m_nSelectMode = kModeNormal;
+    CMPoint m_ptCurMouse;
 };

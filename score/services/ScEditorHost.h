@@ -19,4 +19,7 @@ public:
     virtual void OnCmd_LanguageKind(int kind, bool record) {}
     // Puts the score in place of the book's current score and rebinds the document and views to it.
     virtual void ReplaceScore(CScObject* book, CScObject* score) {}
+    // Sets the main window's mouse cursor to the Qt cursor shape of that number (0 the arrow); score objects
+    // that take the mouse (the curves' handles, the slur and tie tools) show what a press would do.
+    virtual void SetBusyCursor(int shape) {}
 };

@@ -15,6 +15,8 @@ public:
 
     // Hidden objects are shown (lists then draw, hit-test and pass mouse events to hidden sub-objects too).
     virtual bool GetState_HidenObjectVisible() const { return false; }
+    // The control points of curves and their lines are shown (and their handles can be taken).
+    virtual bool GetState_CtrlPointVisible() const { return false; }
     // Staves snap to each other's positions when dragged.
     virtual bool GetState_MagneticStaffPos() const { return false; }
     // The note-spacing choices a new score and the layout take over.

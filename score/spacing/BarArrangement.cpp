@@ -3,6 +3,7 @@
 #include "foundation/containers/CMRectArray.h"
 #include "score/barattributes/CScClefMsg.h"
 #include "score/connectors/CScBeam.h"
+#include "score/connectors/CScSlur.h"
 #include "score/core/CScObjectAlias.h"
 #include "score/core/KindCode.h"
 #include "score/notemarks/CScArpeggioMsg.h"
@@ -115,6 +116,20 @@ CMRect NotesRectInBar(CScBar* bar, CScStem* chord, bool noStem)
 int TieState(CScBar* bar, CScStem* chord, bool upper)
 {
     int state = 0;
+    // A slur below the notes counts as a tie: the first one that ends or starts at the chord.
+    for (int i = 0; i < chord->GetSlurCount(); ++i) {
+        CScSlur* slur = chord->GetSlur(static_cast<short>(i));
+        if (!slur || slur->GetCurveDirection() != 2)
+            continue;
+        if (slur->GetEndStem() == chord) {
+            state = 2;
+            break;
+        }
+        if (slur->GetStartStem() == chord) {
+            state = 1;
+            break;
+        }
+    }
     for (CScNoteHead* head = chord->GetFirstNoteHead(); head; head = head->GetNextNoteHead()) {
         if (head->GetViewBar() != bar)
             continue;

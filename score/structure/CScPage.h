@@ -7,6 +7,7 @@
 #include <QVector>
 
 class CScBar;
+class CScNoteHead;
 class CScOssiaSystem;
 class CScSystemStaff;
 
@@ -66,6 +67,9 @@ public:
     bool IsAuxiSystemUsed();
     // Bar number of the first system's first bar, -1 without systems.
     int GetFirstBarNo();
+    // The note head under a point of the page (absolute model units) among the chords of the current voice
+    // in the page's systems; null when there is none.
+    CScNoteHead* FindNoteHeadAt(CMPoint point);
     // Bars on the page, summed over its systems.
     int GetBarCount();
     int GetFirstSystemY();

@@ -1,0 +1,115 @@
+#include "score/graphics/CScBezierMsg.h"
+
+#include "foundation/draw/CMDC.h"
+#include "foundation/draw/CMDCState.h"
+#include "score/core/CScTypedChangeAction.h"
+#include "score/core/KindCode.h"
+#include "score/structure/TaggedValue.h"
+
+#include <QBrush>
+#include <QPen>
+
+#include <algorithm>
+
+CScBezierMsg::CScBezierMsg(CScObject* superObject) : CScObject(superObject)
+{
+    SetObjectKind(ScKind::kBezier);
+}
+
+CMPoint CScBezierMsg::GetPoint(int index) const
+{
+    if (index < 0 || index >= kPointCount)
+        return CMPoint();
+    return CMPoint(m_points[index][0], m_points[index][1]);
+}
+
+void CScBezierMsg::SetLineWidth(unsigned char width)
+{
+    if (width == m_nLineWidth)
+        return;
+    ChangeMember<unsigned char>(this, kPropLineWidth, m_nLineWidth, width);
+    ResetCachedRect();
+}
+
+void CScBezierMsg::SetPoint(int index, CMPoint point)
+{
+    if (index < 0 || index >= kPointCount || point == GetPoint(index))
+        return;
+    ChangeMember<short>(this, kPropFirstPoint + 2 * index, m_points[index][0], static_cast<short>(point.x()));
+    ChangeMember<short>(this, kPropFirstPoint + 2 * index + 1, m_points[index][1],
+                        static_cast<short>(point.y()));
+    ResetCachedRect();
+}
+
+void CScBezierMsg::Draw(CMDC* dc, CScScore*)
+{
+    if (!dc || !IsVisible())
+        return;
+    const CMPoint origin = GetAbsolutePos();
+    CMPoint points[kPointCount];
+    for (int i = 0; i < kPointCount; ++i)
+        points[i] = GetPoint(i) + origin;
+    CMDCState state(dc);
+    QPen pen(GetColor(), std::max<int>(m_nLineWidth, 1));
+    dc->SelectPen(&pen);
+    QBrush brush(Qt::NoBrush);
+    dc->SelectBrush(&brush);
+    dc->DrawCurve(points, kPointCount, 0);
+}
+
+CMRect CScBezierMsg::GetBoundRect()
+{
+    CMRect rect(m_points[0][0], m_points[0][1], m_points[0][0] + 1, m_points[0][1] + 1);
+    for (int i = 1; i < kPointCount; ++i)
+        rect.IncludePoint(GetPoint(i));
+    rect.InflateRect(m_nLineWidth / 2 + 1, m_nLineWidth / 2 + 1);
+    return rect;
+}
+
+void CScBezierMsg::CopyData(CScObject* other)
+{
+    CScObject::CopyData(other);
+    if (auto* source = qobject_cast<CScBezierMsg*>(other)) {
+        m_nLineWidth = source->m_nLineWidth;
+        std::copy(&source->m_points[0][0], &source->m_points[0][0] + 2 * kPointCount, &m_points[0][0]);
+    }
+}
+
+void CScBezierMsg::SetProperty(int id, const void* value)
+{
+    if (id == kPropLineWidth) {
+        m_nLineWidth = *static_cast<const unsigned char*>(value);
+        return;
+    }
+    if (id >= kPropFirstPoint && id < kPropFirstPoint + 2 * kPointCount) {
+        const int index = id - kPropFirstPoint;
+        m_points[index / 2][index % 2] = *static_cast<const short*>(value);
+        return;
+    }
+    CScObject::SetProperty(id, value);
+}
+
+bool CScBezierMsg::ReadProperty(QIODevice* device, char tag, void* context)
+{
+    const int id = static_cast<unsigned char>(tag);
+    if (id == kPropLineWidth)
+        return ScStreamReadValue<quint8>(device, &m_nLineWidth);
+    if (id >= kPropFirstPoint && id < kPropFirstPoint + 2 * kPointCount) {
+        const int index = id - kPropFirstPoint;
+        return ScStreamReadValue<qint16>(device, &m_points[index / 2][index % 2]);
+    }
+    return CScObject::ReadProperty(device, tag, context);
+}
+
+bool CScBezierMsg::WriteProperties(QIODevice* device, void* context)
+{
+    using ScTagged::Write;
+    if (m_nLineWidth != 0 && !Write<quint8>(device, kPropLineWidth, m_nLineWidth))
+        return false;
+    for (int i = 0; i < 2 * kPointCount; ++i) {
+        const short value = m_points[i / 2][i % 2];
+        if (value != 0 && !Write<qint16>(device, kPropFirstPoint + i, value))
+            return false;
+    }
+    return CScObject::WriteProperties(device, context);
+}
