@@ -225,8 +225,8 @@ public:
     // Piece classification and dispatch. The classifier is the process-wide one the run hands over; without
     // one (or one whose networks did not load) no piece is classified.
     void SetPieceClassifier(SemPieceClassifier* classifier) { m_pClassifier = classifier; }
-    void ClassifyPieces() {}
-    void ClassifyRemainingPieces() {}
+    void ClassifyPieces();
+    void ClassifyRemainingPieces();
     bool PlaceClassifiedPiece(const SemBitmapPiece& piece, int nIndex, _AxANNRecogResults result);
     // Removes the piece; the page's last piece takes its place, and every entry of each list that named the
     // moved piece is rewritten to the freed place.
@@ -284,6 +284,15 @@ public:
     // The bars of a staff within one system, the bar's first and last chord or rest (grace notes left out).
     static CScBaseNote* FirstNoteOfBar(CScBar* bar);
     static CScBaseNote* LastNoteOfBar(CScBar* bar);
+    // A page-image length in the engine's frame.
+    int SourceLengthToEngine(int nPixels) const;
+    // The staff-below step of the marks printed under a staff: the bar of the next visible staff (or the
+    // next system's first) within three piece widths, the point re-expressed against it. False when there
+    // is no staff below on the page.
+    bool MoveToStaffBelow(CScBar** pBar, CMPoint* pRelative, int nPieceWidthModel);
+    // The chord or rest of the bar within 1.55 staff spaces of the point (the first in walk order), with the
+    // placement of a mark at the point (1 below the note, 0 above).
+    CScBaseNote* FindNoteNearPiece(CScBar* bar, CMPoint relative, int* pPlacement);
     // The family of the builder's texts, jump marks and volta labels ("Arial").
     static CMString TextFontFamily();
     // -------------------------------------------------------------------------------------------------------
