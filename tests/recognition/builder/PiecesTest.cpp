@@ -315,9 +315,10 @@ TEST_F(PiecesTest, ABareTripletNumberOverThreeBeamedEighthsMakesOneTriplet)
             MapToSourceImage(&y, &x, c.skew, 0, 0, c.spacing);
             return QPoint(x, y);
         };
-        // The mark over the middle eighth, in the engine's frame, and its number.
-        const QPoint topLeft = toPage(84, 70);
-        const QPoint bottomRight = toPage(108, 84);
+        // The mark over the middle eighth (staff columns start at the system's left edge, 40), in the
+        // engine's frame, and its number.
+        const QPoint topLeft = toPage(124, 70);
+        const QPoint bottomRight = toPage(148, 84);
         SemPageServices services;
         services.pieces = {Piece(topLeft.x(), topLeft.y(), bottomRight.x() - topLeft.x(),
                                  bottomRight.y() - topLeft.y())};
