@@ -30,6 +30,8 @@
 #include <QString>
 #include <QVector>
 
+#include <memory>
+
 class CScBar;
 class CScBaseNote;
 class CScNoteHead;
@@ -42,6 +44,7 @@ class CScTie;
 class CScSystemStaff;
 class CScTuplet;
 class SemPieceClassifier;
+class CTextEditView;
 
 // Leftmost and rightmost member of one beam number of a bar: engine chord messages while voices are
 // numbered, score notes while beams are made.
@@ -219,6 +222,15 @@ public:
     bool RecognizeChordName(const char* pszText);
     bool RecognizeCapoChord(const char* pszText, QString* pChord);
     void SetTextRecognition(bool on) { m_bTextRecognition = on; }
+    // Recognised text blocks.
+    void LoadRecognizedTexts(CScSystem* system, CScStaff* staff, const SEMStaff& record);
+    // 1: x-height text, 2: marks only, 0: anything else.
+    static int ClassifyTextShape(const QString& text);
+    static int ShrinkSizeForDescenders(int nSize, const QString& text);
+    // The layout object text blocks are laid out in; the builder's own when none is given. It is left empty
+    // after every record.
+    void SetTextView(CTextEditView* view) { m_pTextView = view; }
+    CTextEditView* GetTextView();
     // Bar fix-ups.
     void FixPageBars();
     void FixShortBars();
@@ -337,6 +349,8 @@ private:
 
     // ---- Symbols around the notes and from classified pieces ---------------------------------------------
     SemPieceClassifier* m_pClassifier = nullptr;
+    CTextEditView* m_pTextView = nullptr;
+    std::shared_ptr<CTextEditView> m_ownTextView;
     QVector<SemBitmapPiece> m_pieces;
     QList<_AxANNRecogResults> m_PreClassResults;
     bool m_bTextRecognition = true;

@@ -123,6 +123,7 @@ void CLoadSem::LoadStaves()
             LoadLyricLines(system, staff, staffRecord);
             LoadDynamics(system, staff, staffRecord);
             LoadEndings(system, staff, staffRecord);
+            LoadRecognizedTexts(system, staff, staffRecord);
         }
         LoadSlurs(m_pPage, system, &record);
         AddGraceNoteSlurs(m_pPage, system);

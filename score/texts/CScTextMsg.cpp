@@ -72,9 +72,18 @@ void CScTextMsg::SetHeight(int height)
     ChangeMember<int>(this, kPropHeight, m_nHeight, height);
 }
 
+void CScTextMsg::SetBuffer(const QByteArray& block)
+{
+    if (block != m_buffer)
+        ChangeMember<QByteArray>(this, kPropBuffer, m_buffer, block);
+}
+
 void CScTextMsg::SetProperty(int id, const void* value)
 {
     switch (id) {
+    case kPropBuffer:
+        m_buffer = *static_cast<const QByteArray*>(value);
+        break;
     case kPropKind:
         m_nKind = *static_cast<const unsigned char*>(value);
         break;

@@ -3,6 +3,7 @@
 #include "score/core/CScObject.h"
 #include "score/texts/CMTE_FontInfo.h"
 
+#include <QByteArray>
 #include <QFont>
 #include <QStringList>
 
@@ -19,6 +20,7 @@ public:
         kPropKind = 54,
         kPropWidth = 55,
         kPropHeight = 56,
+        kPropBuffer = 57,
     };
     // Texts of this kind exist in every related score.
     static constexpr unsigned char kMirroredKind = 2;
@@ -46,6 +48,9 @@ public:
     int GetHeight() const { return m_nHeight; }
     void SetWidth(int width);
     void SetHeight(int height);
+    // The rich-text block of the text (as CTextEditView::SaveToBuffer writes it), recorded.
+    const QByteArray& GetBuffer() const { return m_buffer; }
+    void SetBuffer(const QByteArray& block);
 
     void SetProperty(int id, const void* value) override;
 
@@ -56,4 +61,5 @@ private:
     QFont m_font;
     int m_nWidth = 0;
     int m_nHeight = 0;
+    QByteArray m_buffer;
 };

@@ -9,6 +9,7 @@
 #include "score/spanners/CScCrescendoMsg.h"
 #include "score/spanners/CScEndingMsg.h"
 #include "score/texts/CScTextMsg.h"
+#include "score/texts/CTextEditView.h"
 
 #include <cstring>
 
@@ -324,6 +325,95 @@ TEST_F(StaffSymbolsTest, BreveRestsGoALoneWholeRestStays)
     const QList<CScBaseNote*> second = Notes(Bar(0, 1));
     ASSERT_EQ(second.size(), 1);
     EXPECT_EQ(second[0]->GetNoteType(), 1);
+}
+
+} // namespace
+
+namespace {
+
+class TextBlocksTest : public BuilderTest
+{
+protected:
+    // One staff at row 100 with one bar; the boxes are read as the staff's recognised texts.
+    QList<CScTextMsg*> Build(std::vector<SEMRecognizedText> boxes, CTextEditView* view = nullptr)
+    {
+        semkit::SemTree tree = DefaultTree();
+        OneSystem(tree, {100}, {{semkit::Barline(400)}});
+        tree.Finish();
+        SEMStaff& staff = tree.Data()->pPages->pSystems[0].pStaves[0];
+        m_boxes = std::move(boxes);
+        staff.pRecognizedTexts = m_boxes.data();
+        staff.nRecognizedTextCount = static_cast<int>(m_boxes.size());
+        MakeBuilder();
+        if (view)
+            builder->SetTextView(view);
+        builder->Load(tree.Data(), &widths, &heights);
+        QList<CScTextMsg*> texts;
+        for (CScObject* sub = Bar(0, 0)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            if (auto* text = qobject_cast<CScTextMsg*>(sub))
+                texts.append(text);
+        }
+        return texts;
+    }
+    static SEMRecognizedText Box(int height, const char* text)
+    {
+        return SEMRecognizedText{60, 50, 120, 50 + height, const_cast<char*>(text)};
+    }
+    std::vector<SEMRecognizedText> m_boxes;
+};
+
+TEST_F(TextBlocksTest, TheSizeFollowsTheBoxHeightAndTheShapesOfTheCharacters)
+{
+    struct Case
+    {
+        int height;
+        const char* text;
+        int size;
+        int yShift; // against the plain box position
+    };
+    // On this page an engine length l is 4 l model units; the estimated size is 4 l / 4.6.
+    const Case cases[] = {{19, "arco", 20, -14}, {20, "arco", 21, -34}, {2, "...", 8, 0},
+                          {26, "Bgy", 20, 0},    {38, "Bgy", 29, 0},    {26, "Bar", 22, 0}};
+    for (const Case& c : cases) {
+        score = std::make_unique<CScScore>();
+        const QList<CScTextMsg*> texts = Build({Box(c.height, c.text)});
+        ASSERT_EQ(texts.size(), 1) << c.text;
+        EXPECT_EQ(texts[0]->GetFont().pointSize(), c.size) << c.text << " " << c.height;
+        EXPECT_EQ(texts[0]->GetPosY(), builder->GetStemEndY(50) - 20 + c.yShift) << c.text;
+        EXPECT_EQ(texts[0]->GetKind(), 0);
+        EXPECT_FALSE(texts[0]->GetBuffer().isEmpty());
+    }
+    score = std::make_unique<CScScore>();
+    const QList<CScTextMsg*> empty = Build({Box(20, "")});
+    ASSERT_EQ(empty.size(), 1);
+    EXPECT_EQ(empty[0]->GetWidth(), 40);
+}
+
+TEST_F(TextBlocksTest, TheTextViewIsLeftEmptyOnEveryWayOut)
+{
+    // A view left with a stale text and no paragraphs cannot lay the staff's texts out; it is emptied all
+    // the same, and the next page's texts lay out in it again.
+    CTextEditView view;
+    view.m_text = CMString("stale");
+    EXPECT_TRUE(Build({Box(20, "dolce"), Box(20, "arco")}, &view).isEmpty());
+    EXPECT_EQ(view.m_text, CMString(QString(QChar(26))));
+    EXPECT_EQ(view.GetParagCount(), 1);
+    score = std::make_unique<CScScore>();
+    EXPECT_EQ(Build({Box(20, "dolce")}, &view).size(), 1);
+    EXPECT_EQ(view.m_text, CMString(QString(QChar(26))));
+    EXPECT_EQ(view.GetParagCount(), 1);
+}
+
+TEST_F(TextBlocksTest, TextShapeClasses)
+{
+    EXPECT_EQ(CLoadSem::ClassifyTextShape(QStringLiteral("arco")), 1);
+    EXPECT_EQ(CLoadSem::ClassifyTextShape(QStringLiteral("...")), 2);
+    EXPECT_EQ(CLoadSem::ClassifyTextShape(QStringLiteral("'-'")), 2);
+    EXPECT_EQ(CLoadSem::ClassifyTextShape(QStringLiteral("dolce")), 0);
+    EXPECT_EQ(CLoadSem::ClassifyTextShape(QString()), 0);
+    EXPECT_EQ(CLoadSem::ShrinkSizeForDescenders(22, QStringLiteral("gy")), 20);
+    EXPECT_EQ(CLoadSem::ShrinkSizeForDescenders(33, QStringLiteral("y")), 29);
+    EXPECT_EQ(CLoadSem::ShrinkSizeForDescenders(33, QStringLiteral("Bar")), 33);
 }
 
 } // namespace
