@@ -18,9 +18,9 @@
 #include "foundation/core/CMPoint.h"
 #include "foundation/core/CMRect.h"
 #include "foundation/core/CMString.h"
-#include "recognition/classifier/AxANNRecogResults.h"
 #include "recognition/builder/SemPageServices.h"
 #include "recognition/builder/StaveMapping.h"
+#include "recognition/classifier/AxANNRecogResults.h"
 #include "recognition/engine/ResultTree.h"
 
 #include <QList>
@@ -250,7 +250,8 @@ public:
     // Tuplets.
     bool DisplayUnknownTuplets(const SemBitmapPiece& piece, _AxANNRecogResults result);
     CScSystemStaff* GetClosestStaffForTuplet(const CMRect& markRect, bool* pMarkAbove);
-    CScBar* GetBarByMultiPointVoting(const CMRect& markRect, CScSystemStaff* systemStaff, bool* pHighConfidence);
+    CScBar* GetBarByMultiPointVoting(const CMRect& markRect, CScSystemStaff* systemStaff,
+                                     bool* pHighConfidence);
     CScBar* GetBarFromSemXY(QPoint point, bool bMarkAbove);
     QString GetTupletText(const CMRect& markRect, CMRect* pNumberRect) const;
     static QString NormalizeTupletText(const QString& text);
@@ -262,17 +263,18 @@ public:
     static bool IsTupletDigitClass(const _AxANNRecogResults& result);
     static void SetupRecognizedTuplet(const QString& text, CScTuplet* tuplet, bool bMarkAbove,
                                       const _AxANNRecogResults& result);
-    int FindTupletNotesImproved(const QString& text, const CMRect& pageRect, CScBar* bar, CScBaseNote** ppFirst,
-                                CScBaseNote** ppLast);
+    int FindTupletNotesImproved(const QString& text, const CMRect& pageRect, CScBar* bar,
+                                CScBaseNote** ppFirst, CScBaseNote** ppLast);
     int ScoreTupletCandidate(CScBaseNote* first, CScBaseNote* last, const CMRect& pageRect, int n);
     static bool IsSameBeamGroup(CScBaseNote* first, CScBaseNote* last);
     static bool HasUniformDurations(CScBaseNote* first, CScBaseNote* last, int count);
-    int GetTupletNotesInRect(const CMRect& pageRect, CScBar* bar, CScBaseNote** ppFirst, CScBaseNote** ppLast);
-    int GetTupletNotesRelation(const QString& text, const CMRect& pageRect, CScBar* bar, CScBaseNote** ppFirst,
-                               CScBaseNote** ppLast);
+    int GetTupletNotesInRect(const CMRect& pageRect, CScBar* bar, CScBaseNote** ppFirst,
+                             CScBaseNote** ppLast);
+    int GetTupletNotesRelation(const QString& text, const CMRect& pageRect, CScBar* bar,
+                               CScBaseNote** ppFirst, CScBaseNote** ppLast);
     static bool ValidateTupletNoteCount(CScBaseNote* first, CScBaseNote* last, int n, int* pCount);
-    int TryExpandTupletSearch(CScBaseNote* first, CScBaseNote* last, int n, CScBar* bar, const CMRect& pageRect,
-                              CScBaseNote** ppFirst, CScBaseNote** ppLast);
+    int TryExpandTupletSearch(CScBaseNote* first, CScBaseNote* last, int n, CScBar* bar,
+                              const CMRect& pageRect, CScBaseNote** ppFirst, CScBaseNote** ppLast);
     static bool ValidateTupletDuration(CScBaseNote* first, CScBaseNote* last, int n);
     static bool IsNoteOrRest(CScObject* object);
     // Tempo and expression words.
@@ -284,7 +286,8 @@ public:
     bool LoadClassifiedSymbol(CMPoint point, const SemBitmapPiece& piece, _AxANNRecogResults result);
     bool LoadUnknownSymbol(CMPoint /*point*/) { return false; }
     bool LoadChordSymbol(int nClass, CScBar* bar, CMPoint relative);
-    bool LoadVolta(_AxANNRecogResults result, const SemBitmapPiece* piece, CMPoint* relativePoint, CScBar* bar);
+    bool LoadVolta(_AxANNRecogResults result, const SemBitmapPiece* piece, CMPoint* relativePoint,
+                   CScBar* bar);
     QString ReadVoltaLabel(const CMRect& searchRect, int* pPassMask) const;
     static QString CleanVoltaLabel(const QString& text);
     // Letters and digits.

@@ -165,7 +165,8 @@ void CLoadSem::FixShortBars()
         CScBar* prev = bar->GetPrevBar();
         if (i > 0 && !prev)
             continue;
-        const bool candidate = i == 0 || HasRepeatBarLine(bar) || bar->GetEndBarLineKind() == kDoubleBarLine ||
+        const bool candidate = i == 0 || HasRepeatBarLine(bar) ||
+                               bar->GetEndBarLineKind() == kDoubleBarLine ||
                                prev->GetEndBarLineKind() == kDoubleBarLine || HasRepeatBarLine(prev);
         if (!candidate || (i > 0 && sign->IsRecognizedTimeSignature()))
             continue;
@@ -182,7 +183,8 @@ void CLoadSem::FixShortBars()
     CScBar* firstBar = firstStaff->GetBarAt(0);
     CScBar* lastBar = count > 0 ? firstStaff->GetBarAt(count - 1) : nullptr;
     auto* lastSign = lastBar ? qobject_cast<CScTimeSignMsg*>(lastBar->GetTimeSign()) : nullptr;
-    if (!firstBar || !lastSign || firstBar->GetImplicitBarType() != 1 || lastSign->IsRecognizedTimeSignature())
+    if (!firstBar || !lastSign || firstBar->GetImplicitBarType() != 1 ||
+        lastSign->IsRecognizedTimeSignature())
         return;
     CScGuideBar* column = lastBar->GetSuperGuideBar();
     if (!column)

@@ -99,10 +99,11 @@ void CLoadSem::ClassifyPieces()
         }
         m_PreClassResults.append(record);
         if (route)
-            qCDebug(lcRecognition) << route->pszLabel << j << " Class:" << answer.first << " Score:" << answer.second;
+            qCDebug(lcRecognition) << route->pszLabel << j << " Class:" << answer.first
+                                   << " Score:" << answer.second;
         else
-            qCDebug(lcRecognition) << "[PRECLASSIFIER DEFAULT] bitmapPiece" << j << answer.first << answer.second
-                                   << " -> routed to Tesseract (NOT RCE).";
+            qCDebug(lcRecognition) << "[PRECLASSIFIER DEFAULT] bitmapPiece" << j << answer.first
+                                   << answer.second << " -> routed to Tesseract (NOT RCE).";
     }
 }
 

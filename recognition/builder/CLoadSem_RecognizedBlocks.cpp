@@ -26,7 +26,8 @@ bool IsXHeight(QChar c)
 {
     const ushort u = c.unicode();
     static const char kShort[] = "acemnorstuvwxz";
-    return u == ',' || u == '-' || u == '.' || u == '_' || u > 'z' || (u < 128 && std::strchr(kShort, u) && u);
+    return u == ',' || u == '-' || u == '.' || u == '_' || u > 'z' ||
+           (u < 128 && std::strchr(kShort, u) && u);
 }
 
 // Empties the view for the next record: no text but its end character with a first style, one paragraph.

@@ -33,7 +33,7 @@ struct DynamicKind
 
 // Engine dynamic types 2 to 18: the mark's kind and, for kind 0, the free text it shows.
 const DynamicKind kDynamicKinds[] = {
-    {1, ""},  {2, ""},  {3, ""},  {4, ""},  {5, ""}, {6, ""}, {7, ""},  {8, ""},      {0, "ffff"},
+    {1, ""},  {2, ""},  {3, ""},  {4, ""}, {5, ""},  {6, ""},  {7, ""},     {8, ""},     {0, "ffff"},
     {11, ""}, {13, ""}, {12, ""}, {9, ""}, {10, ""}, {14, ""}, {0, "sfpp"}, {0, "pppp"},
 };
 
@@ -115,7 +115,7 @@ void CLoadSem::LoadStaves()
             }
             CScSystemStaff* systemStaff = system->GetSystemStaffAt(index);
             CScStaff* staff = systemStaff && systemStaff->GetStaff() ? systemStaff->GetStaff()
-                                                                      : m_pScore->GetStaffAt(index);
+                                                                     : m_pScore->GetStaffAt(index);
             if (!staff)
                 continue;
             const SEMStaff& staffRecord = record.pStaves[j];
@@ -161,7 +161,8 @@ void CLoadSem::LoadDynamics(CScSystem* system, CScStaff* staff, const SEMStaff& 
         if (!end)
             end = start;
         hairpin->SetInversed(dynamic.nType == 0);
-        FinishSpanner(hairpin, start, end, CMPoint(PixelToModel(dynamic.nC1) - end->GetPosX(), hairpin->GetPosY()));
+        FinishSpanner(hairpin, start, end,
+                      CMPoint(PixelToModel(dynamic.nC1) - end->GetPosX(), hairpin->GetPosY()));
         hairpin->SetGapWidth(static_cast<short>((hairpin->GetLineSpace() + 1) / 2));
         start->AddSubObject(hairpin);
         hairpin->CreateAliases(false);
@@ -188,7 +189,8 @@ void CLoadSem::LoadEndings(CScSystem* system, CScStaff* staff, const SEMStaff& r
         CScBar* end = FindBarAtX(system, staff, ending.nC1);
         if (!end)
             end = start;
-        FinishSpanner(bracket, start, end, CMPoint(PixelToModel(ending.nC1) - end->GetPosX(), bracket->GetPosY()));
+        FinishSpanner(bracket, start, end,
+                      CMPoint(PixelToModel(ending.nC1) - end->GetPosX(), bracket->GetPosY()));
         start->AddSubObject(bracket);
         bracket->CreateAliases(false);
     }
@@ -278,7 +280,8 @@ void CLoadSem::LoadSlurs(CScPage* /*page*/, CScSystem* system, const SEMSystem* 
             if (headA->CanTieTo(headB)) {
                 auto* stem = qobject_cast<CScStem*>(chordA);
                 QList<CScNoteHead*> heads;
-                for (CScObject* sub = stem ? stem->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+                for (CScObject* sub = stem ? stem->GetFirstSubObject() : nullptr; sub;
+                     sub = sub->GetNextObject()) {
                     if (auto* head = qobject_cast<CScNoteHead*>(sub))
                         heads.append(head);
                 }

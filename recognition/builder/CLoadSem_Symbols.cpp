@@ -87,7 +87,8 @@ int CLoadSem::ScaleByStaffSpaceOf(int nStaff, int nHundredths) const
     int space = 16;
     const SEMPage* page = EnginePage();
     if (page && page->pSystems && page->nSystemCount > 0 && page->pSystems[0].pStaves &&
-        nStaff < page->pSystems[0].nStaffCount && nStaff >= 0 && page->pSystems[0].pStaves[nStaff].nStaffSize > 0)
+        nStaff < page->pSystems[0].nStaffCount && nStaff >= 0 &&
+        page->pSystems[0].pStaves[nStaff].nStaffSize > 0)
         space = page->pSystems[0].pStaves[nStaff].nStaffSize / 4;
     return space * nHundredths / 100;
 }
@@ -122,11 +123,13 @@ bool CLoadSem::MoveToStaffBelow(CScBar** pBar, CMPoint* pRelative, int nPieceWid
     CScBar* work = start;
     for (CScBar* candidate = start; candidate; candidate = candidate->GetNextBar()) {
         work = candidate;
-        if (!candidate->GetNextBar() || std::abs(GetBarOrigin(candidate).x() - origin.x()) <= 3 * nPieceWidthModel)
+        if (!candidate->GetNextBar() ||
+            std::abs(GetBarOrigin(candidate).x() - origin.x()) <= 3 * nPieceWidthModel)
             break;
     }
     const CMPoint workOrigin = GetBarOrigin(work);
-    *pRelative = CMPoint(pRelative->x() + origin.x() - workOrigin.x(), pRelative->y() + origin.y() - workOrigin.y());
+    *pRelative =
+        CMPoint(pRelative->x() + origin.x() - workOrigin.x(), pRelative->y() + origin.y() - workOrigin.y());
     *pBar = work;
     return true;
 }
@@ -201,7 +204,8 @@ bool CLoadSem::LoadClassifiedSymbol(CMPoint point, const SemBitmapPiece& piece, 
     }
     case SemSymbolAction::Rest: {
         auto* rest = new CScRest(bar);
-        rest->SetNoteDuration(static_cast<unsigned char>(row->nValue), static_cast<unsigned char>(row->nDots));
+        rest->SetNoteDuration(static_cast<unsigned char>(row->nValue),
+                              static_cast<unsigned char>(row->nDots));
         if (row->nDots > 0) {
             CScScoreHeadSpacing* spacing = m_pScore ? m_pScore->GetHeadSpacing() : nullptr;
             const int gap = spacing ? spacing->GetGapNoteAndDot() : 0;
@@ -233,8 +237,8 @@ bool CLoadSem::LoadClassifiedSymbol(CMPoint point, const SemBitmapPiece& piece, 
         hairpin->SetClosed(false);
         hairpin->SetInversed(row->nValue != 0);
         hairpin->SetInterBarNum(end->GetBarNo() - bar->GetBarNo());
-        hairpin->SetEndPoint(end, CMPoint(relative.x() + 4 * width / 3 + bar->GetPosX() - end->GetPosX(),
-                                          hairpin->GetPosY()));
+        hairpin->SetEndPoint(
+            end, CMPoint(relative.x() + 4 * width / 3 + bar->GetPosX() - end->GetPosX(), hairpin->GetPosY()));
         hairpin->SetGapWidth(static_cast<short>((hairpin->GetLineSpace() + 1) / 2));
         bar->AddSubObject(hairpin);
         hairpin->CreateAliases(false);
@@ -419,7 +423,8 @@ bool CLoadSem::LoadVolta(_AxANNRecogResults /*result*/, const SemBitmapPiece* pi
 {
     if (!piece || !bar || !relativePoint)
         return false;
-    CMRect search(piece->x, piece->y, piece->x + piece->image.GetWidth(), piece->y + piece->image.GetHeight());
+    CMRect search(piece->x, piece->y, piece->x + piece->image.GetWidth(),
+                  piece->y + piece->image.GetHeight());
     search.InflateRect(4, 2);
     int mask = 0;
     const QString label = ReadVoltaLabel(search, &mask);

@@ -104,7 +104,8 @@ CMRect SystemStaffPageRect(CScSystemStaff* systemStaff)
     const CMPoint end = CLoadSem::GetBarOrigin(last ? last : first);
     CScGuideBar* column = last ? last->GetSuperGuideBar() : nullptr;
     const int height = 4 * systemStaff->GetStaffHeightPt();
-    return CMRect(origin.x(), origin.y() - height, end.x() + (column ? column->GetViewWidth() : 0), origin.y());
+    return CMRect(origin.x(), origin.y() - height, end.x() + (column ? column->GetViewWidth() : 0),
+                  origin.y());
 }
 
 CMRect BarPageRect(CScBar* bar)
@@ -127,7 +128,7 @@ CScBar* BarOfSystemStaffAt(CScSystemStaff* systemStaff, CMPoint point)
         if (!bar)
             continue;
         const CMRect rect = BarPageRect(bar);
-        const int distance = point.x() < rect.left()    ? rect.left() - point.x()
+        const int distance = point.x() < rect.left()     ? rect.left() - point.x()
                              : point.x() >= rect.right() ? point.x() - rect.right()
                                                          : -1;
         if (distance < 0)
@@ -247,7 +248,8 @@ QString CLoadSem::GetTupletText(const CMRect& markRect, CMRect* pNumberRect) con
     };
     if (m_pServices) {
         for (const SemTextFragment& fragment : m_pServices->textFragments) {
-            if (!fragment.text.isEmpty() && inside(fragment.left, fragment.top, fragment.right, fragment.bottom))
+            if (!fragment.text.isEmpty() &&
+                inside(fragment.left, fragment.top, fragment.right, fragment.bottom))
                 text += QString::fromLatin1(fragment.text);
         }
     }
@@ -458,7 +460,8 @@ bool CLoadSem::DisplayUnknownTuplets(const SemBitmapPiece& piece, _AxANNRecogRes
                 last = newLast;
                 count = n;
             } else if (!ValidateTupletDuration(first, last, n)) {
-                qCDebug(lcRecognition) << "DisplayUnknownTuplets: Rejecting invalid tuplet - count and duration mismatch";
+                qCDebug(lcRecognition)
+                    << "DisplayUnknownTuplets: Rejecting invalid tuplet - count and duration mismatch";
                 count = 0;
             }
         }
@@ -485,8 +488,9 @@ bool CLoadSem::DisplayUnknownTuplets(const SemBitmapPiece& piece, _AxANNRecogRes
         if (note == last)
             break;
     }
-    qCDebug(lcRecognition) << "--------------->>> Added Tuplet Bar N:" << bar->GetBarNo() << "Note count:" << count
-                           << "First note:" << first->GetPosX() << "Last note:" << last->GetPosX();
+    qCDebug(lcRecognition) << "--------------->>> Added Tuplet Bar N:" << bar->GetBarNo()
+                           << "Note count:" << count << "First note:" << first->GetPosX()
+                           << "Last note:" << last->GetPosX();
     const bool above = !(NotePagePos(first).y() < pageRect.top());
     SetupRecognizedTuplet(text, tuplet, above, result);
     return true;
@@ -721,7 +725,8 @@ int CLoadSem::TryExpandTupletSearch(CScBaseNote* first, CScBaseNote* last, int n
     const int width = pageRect.right() - pageRect.left();
     const bool bounded = width >= 1;
     if (!bounded)
-        qCDebug(lcRecognition) << "TryExpandTupletSearch: WARNING - invalid tuplet rect, using unbounded search";
+        qCDebug(lcRecognition)
+            << "TryExpandTupletSearch: WARNING - invalid tuplet rect, using unbounded search";
     const int margin = bounded ? width / 10 : 50;
     auto inRange = [&](CScBaseNote* note) {
         const int x = NotePagePos(note).x();
@@ -736,7 +741,8 @@ int CLoadSem::TryExpandTupletSearch(CScBaseNote* first, CScBaseNote* last, int n
         if (note->GetSuperBar() != bar)
             break;
         if (!inRange(note)) {
-            qCDebug(lcRecognition) << "TryExpandTupletSearch: Skipped note BEFORE, X=" << NotePagePos(note).x();
+            qCDebug(lcRecognition) << "TryExpandTupletSearch: Skipped note BEFORE, X="
+                                   << NotePagePos(note).x();
             break;
         }
         *ppFirst = note;
@@ -768,8 +774,8 @@ bool CLoadSem::ValidateTupletDuration(CScBaseNote* first, CScBaseNote* last, int
     }
     const int expected = d0 * n;
     const bool valid = std::abs(total - expected) <= expected / 2;
-    qCDebug(lcRecognition) << "ValidateTupletDuration: totalDuration=" << total << " expectedDuration=" << expected
-                           << " valid=" << valid;
+    qCDebug(lcRecognition) << "ValidateTupletDuration: totalDuration=" << total
+                           << " expectedDuration=" << expected << " valid=" << valid;
     return valid;
 }
 

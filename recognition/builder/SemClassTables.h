@@ -26,10 +26,10 @@ enum class SemSymbolAction
     Chord,
     OctaveLine, // value: octave-line kind
     Volta,
-    Pedal,     // value: extra y rule
+    Pedal, // value: extra y rule
     JumpMark,
     PedalStar,
-    Bowing,    // kinds in order; no kinds: nothing added, the piece used
+    Bowing, // kinds in order; no kinds: nothing added, the piece used
 };
 
 // What a class of the symbol ranges (186 to 456) makes.

@@ -1,8 +1,8 @@
 #pragma once
 
 // What the builder asks of the symbol classifier for the pieces of a page: whether its networks are loaded,
-// the pre-classifier's (class, confidence) per piece image, and a class from the network tree, either over the
-// whole tree or starting at one network. The run hands the builder the process-wide classifier through
+// the pre-classifier's (class, confidence) per piece image, and a class from the network tree, either over
+// the whole tree or starting at one network. The run hands the builder the process-wide classifier through
 // SemSymbolClassifier; tests give it scripted answers.
 
 #include "recognition/classifier/AxANNRecogResults.h"

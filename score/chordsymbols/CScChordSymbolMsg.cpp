@@ -131,7 +131,8 @@ bool CScChordSymbolMsg::ReadProperty(QIODevice* device, char tag, void* context)
 bool CScChordSymbolMsg::WriteProperties(QIODevice* device, void* context)
 {
     using ScTagged::Write;
-    if (!Write<qint8>(device, kPropRootKey, m_cRootKey) || !Write<qint8>(device, kPropRootAcci, m_nRootAcci) ||
+    if (!Write<qint8>(device, kPropRootKey, m_cRootKey) ||
+        !Write<qint8>(device, kPropRootAcci, m_nRootAcci) ||
         (m_cBaseKey && (!Write<qint8>(device, kPropBaseKey, m_cBaseKey) ||
                         !Write<qint8>(device, kPropBaseAcci, m_nBaseAcci))) ||
         (!m_suffix.IsEmpty() && !ScTagged::WriteString(device, kPropSuffix, m_suffix)) ||

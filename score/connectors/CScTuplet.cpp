@@ -162,7 +162,8 @@ void CScTuplet::SetProperty(int id, const void* value)
         return;
     case kPropNumDispType:
     case kPropBraceDispType:
-        (id == kPropNumDispType ? m_nNumDispType : m_nBraceDispType) = *static_cast<const unsigned char*>(value);
+        (id == kPropNumDispType ? m_nNumDispType : m_nBraceDispType) =
+            *static_cast<const unsigned char*>(value);
         return;
     case kPropViewTwoNumber:
         m_bViewTwoNumber = *static_cast<const bool*>(value);

@@ -97,4 +97,3 @@ void VRObjectClassTable::RegisterAll()
 #define SC_KIND_RESERVED(constant, code, cls, nameEntry) ReserveKind(ScKind::constant);
 #include "score/core/ObjectKinds.inc"
 }
-

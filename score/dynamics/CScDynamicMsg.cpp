@@ -11,8 +11,9 @@ CScDynamicMsg::CScDynamicMsg(CScObject* superObject) : CScObject(superObject)
 
 CMString CScDynamicMsg::GetDisplayText() const
 {
-    static const char* const kNames[kMaxKind + 1] = {"",   "ppp", "pp", "p",  "mp", "mf",  "f",   "ff",  "fff",
-                                                     "sfz", "sffz", "fp", "fz", "sf", "sfp", "sp", "sff", "ffz"};
+    static const char* const kNames[kMaxKind + 1] = {"",   "ppp", "pp",  "p",   "mp",   "mf",
+                                                     "f",  "ff",  "fff", "sfz", "sffz", "fp",
+                                                     "fz", "sf",  "sfp", "sp",  "sff",  "ffz"};
     if (m_nKind <= 0 || m_nKind > kMaxKind)
         return m_text;
     return CMString(QString::fromLatin1(kNames[m_nKind]));

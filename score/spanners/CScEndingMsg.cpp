@@ -108,7 +108,8 @@ bool CScEndingMsg::WriteProperties(QIODevice* device, void* context)
     using ScTagged::Write;
     if (!ScTagged::WriteString(device, kPropLabel, m_label) ||
         (!m_fontName.IsEmpty() && !ScTagged::WriteString(device, kPropFont, m_fontName)) ||
-        !Write<qint16>(device, kPropFontSize, m_nFontSize) || !Write<quint8>(device, kPropFontStyle, m_nFontStyle) ||
+        !Write<qint16>(device, kPropFontSize, m_nFontSize) ||
+        !Write<quint8>(device, kPropFontStyle, m_nFontStyle) ||
         !Write<quint8>(device, kPropLineType, m_nLineType) || !Write<qint32>(device, kPropVerses, m_nVerses))
         return false;
     return CScMultiBarMsg::WriteProperties(device, context);

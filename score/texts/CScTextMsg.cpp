@@ -1,7 +1,7 @@
 #include "score/texts/CScTextMsg.h"
 
-#include "score/core/CScTypedChangeAction.h"
 #include "score/core/CScObjectList.h"
+#include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
 
 #include <QFontMetrics>

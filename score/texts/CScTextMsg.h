@@ -32,8 +32,8 @@ public:
     void SetKind(unsigned char kind);
 
     // Makes a text of the lines in the font (a size below 1 becomes 10), adds it to the parent, gives it the
-    // kind unless the kind is 255, and sizes its frame to the laid-out lines. Null without a parent that holds
-    // objects.
+    // kind unless the kind is 255, and sizes its frame to the laid-out lines. Null without a parent that
+    // holds objects.
     static CScTextMsg* MakeTextMsg(CScObject* parent, const QStringList& lines, const CMTE_FontInfo& font,
                                    unsigned char kind);
 

@@ -78,13 +78,12 @@ TEST_F(ClassSymbolsTest, ChordClassesFollowTheirNamesAndRootlessOnesAreRefused)
         char accidental;
         const char* suffix;
     };
-    const Case cases[] = {{273, 'A', 0, "7"},    {283, 'A', 1, "m5-7"},  {318, 'E', 0, "7"},
-                          {323, 'E', 2, "7b5"},  {330, 'F', 0, "6"},     {340, 'F', 1, "m5-7"},
-                          {343, 'F', 1, "mb5-7"}, {345, 'G', 0, "7-13"}, {354, 'G', 0, "m9-6"},
-                          {357, 'G', 1, "m"},    {361, 'A', 0, "m+7"},   {364, 'B', 2, "7+5"},
-                          {387, 'G', 0, "dim"},  {390, 'C', 2, "maj"},   {405, 'G', 0, "7Sus4"},
-                          {358, 0, 0, ""},       {359, 0, 0, ""},        {398, 0, 0, ""},
-                          {399, 0, 0, ""}};
+    const Case cases[] = {
+        {273, 'A', 0, "7"},    {283, 'A', 1, "m5-7"}, {318, 'E', 0, "7"},     {323, 'E', 2, "7b5"},
+        {330, 'F', 0, "6"},    {340, 'F', 1, "m5-7"}, {343, 'F', 1, "mb5-7"}, {345, 'G', 0, "7-13"},
+        {354, 'G', 0, "m9-6"}, {357, 'G', 1, "m"},    {361, 'A', 0, "m+7"},   {364, 'B', 2, "7+5"},
+        {387, 'G', 0, "dim"},  {390, 'C', 2, "maj"},  {405, 'G', 0, "7Sus4"}, {358, 0, 0, ""},
+        {359, 0, 0, ""},       {398, 0, 0, ""},       {399, 0, 0, ""}};
     for (const Case& c : cases) {
         BuildPage();
         const CMPoint point(250, 80);
@@ -146,9 +145,18 @@ TEST_F(ClassSymbolsTest, NoteMarksGoToTheNoteUnderThePiece)
         QList<short> kinds;
     };
     // Accents on the half note stay accents.
-    const Case cases[] = {{260, {29}},     {261, {6}},      {264, {9}},          {267, {1}},
-                          {415, {18}},     {419, {38, 40}}, {423, {45}},         {446, {25}},
-                          {448, {32, 40}}, {451, {28, 30}}, {455, {28, 30, 28, 30}}, {456, {}}};
+    const Case cases[] = {{260, {29}},
+                          {261, {6}},
+                          {264, {9}},
+                          {267, {1}},
+                          {415, {18}},
+                          {419, {38, 40}},
+                          {423, {45}},
+                          {446, {25}},
+                          {448, {32, 40}},
+                          {451, {28, 30}},
+                          {455, {28, 30, 28, 30}},
+                          {456, {}}};
     for (const Case& c : cases) {
         BuildPage();
         EXPECT_TRUE(builder->LoadClassifiedSymbol(AtHalfNote(80), Piece(), Class(c.id))) << c.id;
@@ -183,8 +191,11 @@ TEST_F(ClassSymbolsTest, PedalMarksStandTwoStaffHeightsBelowTheirPiece)
         int extraY;
     };
     // A piece 25 page pixels wide is 100 model units wide on this page.
-    const Case cases[] = {{426, {{3, 0}}, 0},           {428, {{3, 0}}, 10},      {432, {{3, 0}}, 40},
-                          {429, {{3, 0}, {2, 72}}, 0},  {430, {{2, 0}, {3, 37}}, 0}};
+    const Case cases[] = {{426, {{3, 0}}, 0},
+                          {428, {{3, 0}}, 10},
+                          {432, {{3, 0}}, 40},
+                          {429, {{3, 0}, {2, 72}}, 0},
+                          {430, {{2, 0}, {3, 37}}, 0}};
     for (const Case& c : cases) {
         BuildPage();
         QPoint relative;
@@ -241,16 +252,18 @@ TEST_F(ClassSymbolsTest, LettersAndDigitsByClass)
     {
         int id;
         bool used;
-        const char* text;  // technique text made, or null
-        int rehearsal;     // 0 none, else the expected mark text below
+        const char* text; // technique text made, or null
+        int rehearsal;    // 0 none, else the expected mark text below
         const char* mark;
         char chordRoot;
     };
     const Case cases[] = {
-        {25, true, "a", 0, nullptr, 0},     {26, false, nullptr, 0, nullptr, 0}, {57, false, nullptr, 0, nullptr, 0},
-        {30, true, nullptr, 0, nullptr, 'C'}, {112, true, "L.H.", 0, nullptr, 0}, {108, true, nullptr, 0, nullptr, 0},
-        {104, false, nullptr, 0, nullptr, 0}, {118, true, nullptr, 1, "B", 0},     {7, true, "7", 0, nullptr, 0},
-        {6, false, nullptr, 0, nullptr, 0},  {23, true, nullptr, 1, "12", 0},
+        {25, true, "a", 0, nullptr, 0},       {26, false, nullptr, 0, nullptr, 0},
+        {57, false, nullptr, 0, nullptr, 0},  {30, true, nullptr, 0, nullptr, 'C'},
+        {112, true, "L.H.", 0, nullptr, 0},   {108, true, nullptr, 0, nullptr, 0},
+        {104, false, nullptr, 0, nullptr, 0}, {118, true, nullptr, 1, "B", 0},
+        {7, true, "7", 0, nullptr, 0},        {6, false, nullptr, 0, nullptr, 0},
+        {23, true, nullptr, 1, "12", 0},
     };
     for (const Case& c : cases) {
         BuildPage();
@@ -261,16 +274,19 @@ TEST_F(ClassSymbolsTest, LettersAndDigitsByClass)
         EXPECT_EQ(used, c.used) << c.id;
         const QList<CScExpressionMsg*> texts = Objects<CScExpressionMsg>(bar);
         ASSERT_EQ(texts.size(), c.text ? 1 : 0) << c.id;
-        if (c.text)
+        if (c.text) {
             EXPECT_EQ(texts[0]->GetText(), CMString(c.text)) << c.id;
+        }
         const QList<CScRehearsalMark*> marks = Objects<CScRehearsalMark>(bar->GetSuperGuideBar());
         ASSERT_EQ(marks.size(), c.rehearsal) << c.id;
-        if (c.rehearsal)
+        if (c.rehearsal) {
             EXPECT_EQ(marks[0]->GetText(), CMString(c.mark)) << c.id;
+        }
         const QList<CScChordSymbolMsg*> chords = Objects<CScChordSymbolMsg>(bar);
         ASSERT_EQ(chords.size(), c.chordRoot ? 1 : 0) << c.id;
-        if (c.chordRoot)
+        if (c.chordRoot) {
             EXPECT_EQ(chords[0]->GetRootKeyChar(), c.chordRoot);
+        }
     }
 }
 
@@ -289,12 +305,13 @@ TEST_F(ClassSymbolsTest, PerformanceAndJumpWords)
         bool performance;
         bool jump;
     };
-    const Case cases[] = {{"Allegro", true, false},     {"ALLEGRO", true, false},   {"Allegretto", false, false},
-                          {"Allregretto", true, false}, {"and", true, false},       {"hand", false, false},
-                          {"second", false, false},     {"Con moto", true, false},  {"sometimes", false, false},
-                          {"a tempo", true, false},     {"poco a poco", true, false}, {"cresc.", true, false},
-                          {"To Coda", true, true},      {"Codas", true, false},     {"Segno", false, true},
-                          {"D.C.", false, false},       {"D.C.al Fine", false, true}, {"", false, false}};
+    const Case cases[] = {
+        {"Allegro", true, false},     {"ALLEGRO", true, false},     {"Allegretto", false, false},
+        {"Allregretto", true, false}, {"and", true, false},         {"hand", false, false},
+        {"second", false, false},     {"Con moto", true, false},    {"sometimes", false, false},
+        {"a tempo", true, false},     {"poco a poco", true, false}, {"cresc.", true, false},
+        {"To Coda", true, true},      {"Codas", true, false},       {"Segno", false, true},
+        {"D.C.", false, false},       {"D.C.al Fine", false, true}, {"", false, false}};
     for (const Case& c : cases) {
         EXPECT_EQ(CLoadSem::IsTempoOrExpressionText(QString::fromLatin1(c.text)), c.performance) << c.text;
         EXPECT_EQ(CLoadSem::IsJumpText(QString::fromLatin1(c.text)), c.jump) << c.text;

@@ -139,13 +139,12 @@ TEST_F(PiecesTest, ThePreClassifierRoutesEachClassToTextOrIntoTheTree)
         int classId;
         int startNetwork;
     };
-    const Case cases[] = {{1, false, 0, 0},   {2, false, 0, 0},     {3, true, -1, 52},   {4, false, 0, 0},
-                          {5, true, -1, 57},  {6, true, -1, 57},    {7, true, 426, -1},  {8, true, 426, -1},
-                          {9, true, 430, -1}, {10, true, 445, -1},  {12, true, -1, 63},  {16, true, -1, 59},
-                          {18, true, -1, 52}, {19, true, -1, 52},   {20, true, -1, 60},  {21, true, -1, 57},
-                          {23, true, -1, 62}, {25, true, -1, 53},   {26, true, -1, 58},  {27, true, -1, -1},
-                          {28, false, 0, 0},  {30, false, 0, 0},    {0, false, 0, 0},    {-1, false, 0, 0},
-                          {31, false, 0, 0}};
+    const Case cases[] = {
+        {1, false, 0, 0},   {2, false, 0, 0},   {3, true, -1, 52},  {4, false, 0, 0},   {5, true, -1, 57},
+        {6, true, -1, 57},  {7, true, 426, -1}, {8, true, 426, -1}, {9, true, 430, -1}, {10, true, 445, -1},
+        {12, true, -1, 63}, {16, true, -1, 59}, {18, true, -1, 52}, {19, true, -1, 52}, {20, true, -1, 60},
+        {21, true, -1, 57}, {23, true, -1, 62}, {25, true, -1, 53}, {26, true, -1, 58}, {27, true, -1, -1},
+        {28, false, 0, 0},  {30, false, 0, 0},  {0, false, 0, 0},   {-1, false, 0, 0},  {31, false, 0, 0}};
     for (const Case& c : cases) {
         ScriptedClassifier classifier;
         classifier.preClassByX[10] = c.preClass;
@@ -199,9 +198,9 @@ TEST_F(PiecesTest, TheDispatchHandsEachClassRangeOnOrKeepsItForTheTextReader)
     };
     // A music word and an unplaced tuplet number go to the text reader; composite shapes and ids out of
     // range make nothing.
-    const Case cases[] = {{150, false, true}, {216, false, true}, {208, false, false}, {204, false, false},
-                          {460, false, false}, {478, false, false}, {479, false, false}, {-3, false, false},
-                          {426, true, false}};
+    const Case cases[] = {{150, false, true},  {216, false, true},  {208, false, false},
+                          {204, false, false}, {460, false, false}, {478, false, false},
+                          {479, false, false}, {-3, false, false},  {426, true, false}};
     for (const Case& c : cases) {
         score = std::make_unique<CScScore>();
         SemPageServices services;
@@ -277,7 +276,7 @@ TEST_F(PiecesTest, VoltaLabelsOfRangesAndLists)
         const char* label;
         int mask;
     };
-    const Case cases[] = {{"1.", "1.", 1},  {"2", "2.", 2},       {"1-3", "1-3.", 7}, {"3-1", "1-3.", 7},
+    const Case cases[] = {{"1.", "1.", 1},        {"2", "2.", 2}, {"1-3", "1-3.", 7}, {"3-1", "1-3.", 7},
                           {"1, 2-4", "1-4.", 15}, {"0", "", 0},   {"abc", "", 0}};
     for (const Case& c : cases) {
         SemPageServices services;
@@ -293,7 +292,8 @@ TEST_F(PiecesTest, VoltaLabelsOfRangesAndLists)
         OneSystem(page, {100}, {{semkit::Barline(400)}});
         builder->Load(page.Finish(), &widths, &heights, &services);
         int mask = -1;
-        EXPECT_EQ(builder->ReadVoltaLabel(CMRect(8, 8, 32, 22), &mask), QString::fromLatin1(c.label)) << c.raw;
+        EXPECT_EQ(builder->ReadVoltaLabel(CMRect(8, 8, 32, 22), &mask), QString::fromLatin1(c.label))
+            << c.raw;
         EXPECT_EQ(mask, c.mask) << c.raw;
         // A word sticking out of the search box by more than 2 pixels is not read.
         EXPECT_EQ(builder->ReadVoltaLabel(CMRect(8, 8, 26, 22), &mask), QString()) << c.raw;
@@ -320,8 +320,8 @@ TEST_F(PiecesTest, ABareTripletNumberOverThreeBeamedEighthsMakesOneTriplet)
         const QPoint topLeft = toPage(124, 70);
         const QPoint bottomRight = toPage(148, 84);
         SemPageServices services;
-        services.pieces = {Piece(topLeft.x(), topLeft.y(), bottomRight.x() - topLeft.x(),
-                                 bottomRight.y() - topLeft.y())};
+        services.pieces = {
+            Piece(topLeft.x(), topLeft.y(), bottomRight.x() - topLeft.x(), bottomRight.y() - topLeft.y())};
         SemTextFragment three;
         three.left = topLeft.x() + 4;
         three.top = topLeft.y() + 3;
@@ -334,9 +334,11 @@ TEST_F(PiecesTest, ABareTripletNumberOverThreeBeamedEighthsMakesOneTriplet)
         classifier.treeAnswer = {223, 1.0, 0};
         std::vector<SEMMsg> bar;
         for (int i = 0; i < 3; ++i)
-            bar.push_back(semkit::Beamed(semkit::Chord(72 + 24 * i, false, 3, {0}), 1, 3, i ? 1 : 0, i < 2 ? 1 : 0));
+            bar.push_back(
+                semkit::Beamed(semkit::Chord(72 + 24 * i, false, 3, {0}), 1, 3, i ? 1 : 0, i < 2 ? 1 : 0));
         bar.push_back(semkit::Barline(200));
-        tree = std::make_unique<semkit::SemTree>(BuilderTest::kEngineHeight, BuilderTest::kImageHeight, c.spacing);
+        tree = std::make_unique<semkit::SemTree>(BuilderTest::kEngineHeight, BuilderTest::kImageHeight,
+                                                 c.spacing);
         OneSystem(*tree, {100}, {bar, {semkit::Barline(400)}});
         tree->Finish();
         tree->Page()->nSkewAngle = c.skew;
@@ -373,7 +375,8 @@ TEST_F(PiecesTest, ASecondMarkOverTheSameNotesLeavesTheFirstTupletAsItIs)
     classifier.treeAnswer = {223, 1.0, 0};
     std::vector<SEMMsg> bar;
     for (int i = 0; i < 3; ++i)
-        bar.push_back(semkit::Beamed(semkit::Chord(72 + 24 * i, false, 3, {0}), 1, 3, i ? 1 : 0, i < 2 ? 1 : 0));
+        bar.push_back(
+            semkit::Beamed(semkit::Chord(72 + 24 * i, false, 3, {0}), 1, 3, i ? 1 : 0, i < 2 ? 1 : 0));
     bar.push_back(semkit::Barline(200));
     BuildWith(services, classifier, {bar, {semkit::Barline(400)}});
     const QList<CScBaseNote*> notes = Notes(Bar(0, 0));
@@ -391,8 +394,8 @@ TEST_F(PiecesTest, TupletTextsAreNormalisedToOneOrTwoNumbers)
         const char* text;
         int number;
     };
-    const Case cases[] = {{"3", "3", 3},       {"32", "32", 32}, {"3:2", "3:2", 3}, {"3_2", "3:2", 3},
-                          {"3 2", "3:2", 3},   {"a3b", "3", 3},  {"abc", "", 0},    {"5", "5", 5}};
+    const Case cases[] = {{"3", "3", 3},     {"32", "32", 32}, {"3:2", "3:2", 3}, {"3_2", "3:2", 3},
+                          {"3 2", "3:2", 3}, {"a3b", "3", 3},  {"abc", "", 0},    {"5", "5", 5}};
     for (const Case& c : cases) {
         const QString text = CLoadSem::NormalizeTupletText(QString::fromLatin1(c.raw));
         EXPECT_EQ(text, QString::fromLatin1(c.text)) << c.raw;
@@ -409,8 +412,8 @@ TEST_F(PiecesTest, TupletNumbersAndTheirDisplay)
         int b;
         bool two;
     };
-    const Case cases[] = {{"3:2", 3, 2, true}, {"3", 3, 2, false}, {"12", 3, 2, false},
-                          {"5", 5, 4, false},  {"6", 6, 4, false}, {"2", 2, 3, false}, {"10", 10, 8, false}};
+    const Case cases[] = {{"3:2", 3, 2, true}, {"3", 3, 2, false}, {"12", 3, 2, false}, {"5", 5, 4, false},
+                          {"6", 6, 4, false},  {"2", 2, 3, false}, {"10", 10, 8, false}};
     for (const Case& c : cases) {
         CScTuplet tuplet;
         CLoadSem::SetupRecognizedTuplet(QString::fromLatin1(c.text), &tuplet, true, {217, 1.0, 0});

@@ -1,9 +1,9 @@
 #include "BuilderFixture.h"
 
+#include "score/barsymbols/CScMultiNodeList.h"
 #include "score/chordsymbols/CScChordSymbolMsg.h"
 #include "score/connectors/CScSlur.h"
 #include "score/connectors/CScTie.h"
-#include "score/barsymbols/CScMultiNodeList.h"
 #include "score/core/CScObjectAlias.h"
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/spanners/CScCrescendoMsg.h"
@@ -69,8 +69,8 @@ TEST_F(StaffSymbolsTest, DynamicMarksTakeTheirKindOrFreeTextAndLandInTheBarUnder
         short kind;
         const char* text;
     };
-    const Case cases[] = {{2, 1, ""},   {6, 5, ""},   {9, 8, ""},       {10, 0, "ffff"}, {11, 11, ""},
-                          {12, 13, ""}, {13, 12, ""}, {14, 9, ""},      {15, 10, ""},    {16, 14, ""},
+    const Case cases[] = {{2, 1, ""},      {6, 5, ""},      {9, 8, ""},  {10, 0, "ffff"}, {11, 11, ""},
+                          {12, 13, ""},    {13, 12, ""},    {14, 9, ""}, {15, 10, ""},    {16, 14, ""},
                           {17, 0, "sfpp"}, {18, 0, "pppp"}, {19, 0, ""}, {40, 0, ""}};
     for (const Case& c : cases) {
         score = std::make_unique<CScScore>();
@@ -203,9 +203,9 @@ TEST_F(StaffSymbolsTest, StaffTextsBecomeStyledWordsOrChordSymbols)
         int style;
     };
     const Case cases[] = {
-        {"Allegro.", true, 1, 0, 1},  {"tranquillo.", true, 1, 0, 2}, {"cresc.", false, 1, 0, 3},
-        {"Allegro", true, 0, 0, 0},   {"allegro.", true, 0, 0, 0},    {"Am7", true, 0, 1, 0},
-        {"Am7", false, 0, 0, 0},      {"G(A)", true, 0, 1, 0},
+        {"Allegro.", true, 1, 0, 1}, {"tranquillo.", true, 1, 0, 2}, {"cresc.", false, 1, 0, 3},
+        {"Allegro", true, 0, 0, 0},  {"allegro.", true, 0, 0, 0},    {"Am7", true, 0, 1, 0},
+        {"Am7", false, 0, 0, 0},     {"G(A)", true, 0, 1, 0},
     };
     kit::PrivateSettingsStore store;
     for (const Case& c : cases) {
@@ -229,8 +229,9 @@ TEST_F(StaffSymbolsTest, StaffTextsBecomeStyledWordsOrChordSymbols)
             EXPECT_EQ(texts[0]->GetFontInfo().nStyle, c.style) << c.text;
             EXPECT_GT(texts[0]->GetWidth(), 0);
         }
-        if (c.chords)
+        if (c.chords) {
             EXPECT_TRUE(chords[0]->GetFlag(CScChordSymbolMsg::kFlag8));
+        }
     }
 }
 
@@ -305,7 +306,8 @@ TEST_F(StaffSymbolsTest, APickUpBarIsShortenedToWhatItsNotesFill)
 TEST_F(StaffSymbolsTest, AFullFirstBarIsLeftAlone)
 {
     semkit::SemTree tree = DefaultTree();
-    OneSystem(tree, {100}, {{semkit::Time(4, 4, false), semkit::Chord(80, false, 1, {0}), semkit::Barline(200)}});
+    OneSystem(tree, {100},
+              {{semkit::Time(4, 4, false), semkit::Chord(80, false, 1, {0}), semkit::Barline(200)}});
     Build(tree);
     EXPECT_EQ(Bar(0, 0)->GetSuperGuideBar()->GetBarTime().GetNumerator(), 4);
     EXPECT_EQ(Bar(0, 0)->GetImplicitBarType(), 0);

@@ -107,7 +107,8 @@ TEST_F(SystemBarsTest, AnEighthsColumnListsItsBarsWithoutASignatureForTheWholeNo
     const int system = tree.AddSystem(100, 40, 400, 124);
     tree.AddStaff(system, 100, kStaffSize);
     tree.AddStaff(system, 160, kStaffSize);
-    tree.AddBar(system, 0, {semkit::Time(6, 8, false), semkit::Chord(80, false, 1, {0}), semkit::Barline(400)});
+    tree.AddBar(system, 0,
+                {semkit::Time(6, 8, false), semkit::Chord(80, false, 1, {0}), semkit::Barline(400)});
     tree.AddBar(system, 1, {semkit::Chord(80, false, 1, {0}), semkit::Barline(400)});
     Build(tree);
     // The lower staff's bar printed no signature: it takes the upper one's and is listed, so the bar fix-ups
