@@ -6,6 +6,7 @@
 #include "score/connectors/CScTie.h"
 #include "score/core/CScObjectAlias.h"
 #include "score/dynamics/CScDynamicMsg.h"
+#include "score/graphics/CScArpeggioMsg.h"
 #include "score/spanners/CScCrescendoMsg.h"
 #include "score/spanners/CScEndingMsg.h"
 #include "score/texts/CScTextMsg.h"
@@ -416,6 +417,66 @@ TEST_F(TextBlocksTest, TextShapeClasses)
     EXPECT_EQ(CLoadSem::ShrinkSizeForDescenders(22, QStringLiteral("gy")), 20);
     EXPECT_EQ(CLoadSem::ShrinkSizeForDescenders(33, QStringLiteral("y")), 29);
     EXPECT_EQ(CLoadSem::ShrinkSizeForDescenders(33, QStringLiteral("Bar")), 33);
+}
+
+} // namespace
+
+namespace {
+
+class GraceAndArpeggioTest : public BuilderTest
+{
+protected:
+    QList<CScSlur*> Slurs()
+    {
+        QList<CScSlur*> slurs;
+        CScMultiNodeList* list = score->GetPartList()->GetPartAt(0)->GetMultiNodeList();
+        for (CScObject* sub = list->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            if (auto* slur = qobject_cast<CScSlur*>(sub))
+                slurs.append(slur);
+        }
+        return slurs;
+    }
+};
+
+TEST_F(GraceAndArpeggioTest, AGraceChordIsSlurredToTheChordAfterItUnlessARestOpensTheBar)
+{
+    semkit::SemTree tree = DefaultTree();
+    OneSystem(tree, {100},
+              {{semkit::Chord(60, false, 4, {0}, 2), semkit::Chord(90, false, 3, {0}), semkit::Barline(200)},
+               {semkit::Rest(220, 7, 0), semkit::Chord(260, false, 4, {0}, 2),
+                semkit::Chord(290, false, 3, {0}), semkit::Barline(400)}});
+    Build(tree);
+    const QList<CScBaseNote*> first = Notes(Bar(0, 0));
+    ASSERT_EQ(first.size(), 2);
+    ASSERT_TRUE(first[0]->IsGrace());
+    const QList<CScSlur*> slurs = Slurs();
+    ASSERT_EQ(slurs.size(), 1);
+    EXPECT_EQ(slurs[0]->GetStartStem(), first[0]);
+    EXPECT_EQ(slurs[0]->GetEndStem(), first[1]);
+}
+
+TEST_F(GraceAndArpeggioTest, ArpeggioCandidatesInsideTheirBarBecomeArpeggioLines)
+{
+    SemPageServices services;
+    // Inside the first bar; at the system's left edge (no room before it); far right of the system.
+    services.arpeggioCandidates = {{100, 96, 40}, {40, 96, 40}, {600, 96, 40}};
+    semkit::SemTree tree = DefaultTree();
+    OneSystem(tree, {100}, {{semkit::Chord(80, false, 3, {0}), semkit::Barline(400)}});
+    Build(tree, &services);
+    QList<CScArpeggioMsg*> lines;
+    for (CScObject* sub = Bar(0, 0)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (auto* line = qobject_cast<CScArpeggioMsg*>(sub))
+            lines.append(line);
+    }
+    ASSERT_EQ(lines.size(), 1);
+    QPoint relative;
+    builder->FindBarAtPixel(QPoint(100, 96), &relative, false);
+    EXPECT_EQ(lines[0]->GetPosX(), relative.x());
+    EXPECT_EQ(lines[0]->GetWidth(), 0);
+    // Heights scale by the engine page's width over the image's (a quarter on this page).
+    const SEMPage* page = tree.Page();
+    EXPECT_EQ(lines[0]->GetHeight(),
+              builder->PixelToModel(40 * (page->nWidth * 100 / page->nOrigWidth) / 100));
 }
 
 } // namespace
