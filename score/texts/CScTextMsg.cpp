@@ -3,6 +3,7 @@
 #include "score/core/CScObjectList.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
+#include "score/structure/TaggedValue.h"
 
 #include <QFontMetrics>
 
@@ -99,4 +100,84 @@ void CScTextMsg::SetProperty(int id, const void* value)
     default:
         CScObject::SetProperty(id, value);
     }
+}
+
+void CScTextMsg::CopyData(CScObject* other)
+{
+    CScObject::CopyData(other);
+    if (auto* source = qobject_cast<CScTextMsg*>(other)) {
+        m_nKind = source->m_nKind;
+        m_text = source->m_text;
+        SetFontInfo(source->m_fontInfo);
+        m_font = source->m_font;
+        m_nWidth = source->m_nWidth;
+        m_nHeight = source->m_nHeight;
+        m_buffer = source->m_buffer;
+    }
+}
+
+bool CScTextMsg::ReadProperty(QIODevice* device, char tag, void* context)
+{
+    switch (static_cast<unsigned char>(tag)) {
+    case kPropText:
+        return m_text.Read(device, ScTagged::StringKind(context));
+    case kPropKind:
+        return ScStreamReadValue<quint8>(device, &m_nKind);
+    case kPropWidth:
+        return ScStreamReadValue<qint32>(device, &m_nWidth);
+    case kPropHeight:
+        return ScStreamReadValue<qint32>(device, &m_nHeight);
+    case kPropBuffer: {
+        qint32 length = 0;
+        if (!ScStreamReadValue<qint32>(device, &length) || length < 0 || length > ScStreamBytesLeft(device))
+            return false;
+        m_buffer = device->read(length);
+        return m_buffer.size() == length;
+    }
+    case kPropFontName: {
+        CMTE_FontInfo font = m_fontInfo;
+        if (!font.faceName.Read(device, ScTagged::StringKind(context)))
+            return false;
+        SetFontInfo(font);
+        return true;
+    }
+    case kPropFontSize: {
+        CMTE_FontInfo font = m_fontInfo;
+        if (!ScStreamReadValue<qint16>(device, &font.nSize))
+            return false;
+        SetFontInfo(font);
+        return true;
+    }
+    case kPropFontStyle: {
+        CMTE_FontInfo font = m_fontInfo;
+        if (!ScStreamReadValue<quint8>(device, &font.nStyle))
+            return false;
+        SetFontInfo(font);
+        return true;
+    }
+    default:
+        return CScObject::ReadProperty(device, tag, context);
+    }
+}
+
+bool CScTextMsg::WriteProperties(QIODevice* device, void* context)
+{
+    using ScTagged::Write;
+    if ((!m_text.IsEmpty() && !ScTagged::WriteString(device, kPropText, m_text)) ||
+        (m_nKind != 0 && !Write<quint8>(device, kPropKind, m_nKind)) ||
+        (m_nWidth != 0 && !Write<qint32>(device, kPropWidth, m_nWidth)) ||
+        (m_nHeight != 0 && !Write<qint32>(device, kPropHeight, m_nHeight)))
+        return false;
+    if (!m_buffer.isEmpty()) {
+        if (!Write<qint32>(device, kPropBuffer, static_cast<qint32>(m_buffer.size())) ||
+            device->write(m_buffer) != m_buffer.size())
+            return false;
+    }
+    const CMTE_FontInfo standard;
+    if ((m_fontInfo.faceName != standard.faceName &&
+         !ScTagged::WriteString(device, kPropFontName, m_fontInfo.faceName)) ||
+        (m_fontInfo.nSize != standard.nSize && !Write<qint16>(device, kPropFontSize, m_fontInfo.nSize)) ||
+        (m_fontInfo.nStyle != standard.nStyle && !Write<quint8>(device, kPropFontStyle, m_fontInfo.nStyle)))
+        return false;
+    return CScObject::WriteProperties(device, context);
 }

@@ -21,6 +21,9 @@ public:
         kPropWidth = 55,
         kPropHeight = 56,
         kPropBuffer = 57,
+        kPropFontName = 58,
+        kPropFontSize = 59,
+        kPropFontStyle = 60,
     };
     // Texts of this kind exist in every related score.
     static constexpr unsigned char kMirroredKind = 2;
@@ -52,7 +55,12 @@ public:
     const QByteArray& GetBuffer() const { return m_buffer; }
     void SetBuffer(const QByteArray& block);
 
+    void CopyData(CScObject* other) override;
     void SetProperty(int id, const void* value) override;
+    // Stream: tags 52 text, 54 kind (byte), 55 width and 56 height (int32), 57 rich-text block (int32 length,
+    // then the bytes), 58 font family, 59 font size (int16), 60 font style (byte); each only when set.
+    bool ReadProperty(QIODevice* device, char tag, void* context) override;
+    bool WriteProperties(QIODevice* device, void* context) override;
 
 private:
     unsigned char m_nKind = 0;
