@@ -1,5 +1,6 @@
 #include "recognition/builder/CLoadSem.h"
 
+#include "foundation/strings/CMStringList.h"
 #include "foundation/thread/CMThread.h"
 #include "foundation/util/SettingsValue.h"
 #include "score/root/CScScore.h"
@@ -50,6 +51,13 @@ void CLoadSem::ApplySettings(int /*nPageCount*/, bool /*bNewScore*/, bool bRecog
     m_bSharedNotes = ReadSettingsBool(QStringLiteral("EnableSharedNotes"), true);
 }
 
+CMString CLoadSem::TextFontFamily()
+{
+    // The first entry of the font-name table; the family itself when the tables are not loaded.
+    CMString family = LoadTableString(2, 0);
+    return family.IsEmpty() ? CMString(QStringLiteral("Arial")) : family;
+}
+
 bool CLoadSem::IsStopRequested()
 {
     // Off a worker (a test, a tool) nothing can ask for a stop, so the page is always built whole.
@@ -83,6 +91,9 @@ void CLoadSem::Load(SEMMusicData* pData, CMDWordArray* pPageWidths, CMDWordArray
         return;
     m_pData = pData;
     m_pServices = pServices;
+    m_pieces.clear();
+    if (pServices)
+        m_pieces = pServices->pieces;
     const SEMPage* page = EnginePage();
     // The page scale reads the first staff of the first system; the engine hands over no page without one,
     // but a result read from elsewhere is checked rather than trusted.

@@ -16,8 +16,11 @@
 
 #include "foundation/containers/CMDWordArray.h"
 #include "foundation/core/CMPoint.h"
+#include "foundation/core/CMRect.h"
+#include "foundation/core/CMString.h"
 #include "recognition/builder/SemPageServices.h"
 #include "recognition/builder/StaveMapping.h"
+#include "recognition/classifier/AxANNRecogResults.h"
 #include "recognition/engine/ResultTree.h"
 
 #include <QList>
@@ -26,6 +29,8 @@
 #include <QSet>
 #include <QString>
 #include <QVector>
+
+#include <memory>
 
 class CScBar;
 class CScBaseNote;
@@ -36,6 +41,10 @@ class CScScore;
 class CScStaff;
 class CScSystem;
 class CScTie;
+class CScSystemStaff;
+class CScTuplet;
+class SemPieceClassifier;
+class CTextEditView;
 
 // Leftmost and rightmost member of one beam number of a bar: engine chord messages while voices are
 // numbered, score notes while beams are made.
@@ -194,13 +203,114 @@ public:
     void MergeVoices();
 
     // Steps of a page that later work fills (empty calls).
-    void FixPageBars() {}
-    void LoadStaves() {}
-    void LoadArpeggios() {}
-    void FixShortBars() {}
-    void ClassifyPieces() {}
-    void ClassifyRemainingPieces() {}
     void RecognizeTexts(bool /*bRecognizeLyrics*/) {}
+
+    // ---- Symbols around the notes and from classified pieces ---------------------------------------------
+    // Staff symbols.
+    void LoadStaves();
+    CScBar* FindBarAtX(CScSystem* system, CScStaff* staff, int x, int* pOffset = nullptr);
+    int ScaleByStaffHeight(int v) const;
+    void LoadDynamics(CScSystem* system, CScStaff* staff, const SEMStaff& record);
+    void LoadEndings(CScSystem* system, CScStaff* staff, const SEMStaff& record);
+    void LoadSlurs(CScPage* page, CScSystem* system, const SEMSystem* pSystem);
+    void AddGraceNoteSlurs(CScPage* page, CScSystem* system);
+    void LoadArpeggios();
+    // Staff texts and chord names.
+    void LoadStaffTexts(CScSystem* system, CScStaff* staff, const SEMStaff& record);
+    void LoadLyricLines(CScSystem* system, CScStaff* staff, const SEMStaff& record);
+    static int FindExpressionWord(const char* pszText);
+    bool RecognizeChordName(const char* pszText);
+    bool RecognizeCapoChord(const char* pszText, QString* pChord);
+    void SetTextRecognition(bool on) { m_bTextRecognition = on; }
+    // Recognised text blocks.
+    void LoadRecognizedTexts(CScSystem* system, CScStaff* staff, const SEMStaff& record);
+    // 1: x-height text, 2: marks only, 0: anything else.
+    static int ClassifyTextShape(const QString& text);
+    static int ShrinkSizeForDescenders(int nSize, const QString& text);
+    // The layout object text blocks are laid out in; the builder's own when none is given. It is left empty
+    // after every record.
+    void SetTextView(CTextEditView* view) { m_pTextView = view; }
+    CTextEditView* GetTextView();
+    // Bar fix-ups.
+    void FixPageBars();
+    void FixShortBars();
+    // Piece classification and dispatch. The classifier is the process-wide one the run hands over; without
+    // one (or one whose networks did not load) no piece is classified.
+    void SetPieceClassifier(SemPieceClassifier* classifier) { m_pClassifier = classifier; }
+    void ClassifyPieces();
+    void ClassifyRemainingPieces();
+    bool PlaceClassifiedPiece(const SemBitmapPiece& piece, int nIndex, _AxANNRecogResults result);
+    // Removes the piece; the page's last piece takes its place, and every entry of each list that named the
+    // moved piece is rewritten to the freed place.
+    void RemoveBitmapPieceRemapped(int nIndex, QList<QList<int>*> lists);
+    QVector<SemBitmapPiece>& GetPieces() { return m_pieces; }
+    const QList<int>& GetTextPieces() const { return m_TextPieces; }
+    const QList<int>& GetRcePieces() const { return m_RcePieces; }
+    const QList<_AxANNRecogResults>& GetPreClassResults() const { return m_PreClassResults; }
+    // Tuplets.
+    bool DisplayUnknownTuplets(const SemBitmapPiece& piece, _AxANNRecogResults result);
+    CScSystemStaff* GetClosestStaffForTuplet(const CMRect& markRect, bool* pMarkAbove);
+    CScBar* GetBarByMultiPointVoting(const CMRect& markRect, CScSystemStaff* systemStaff,
+                                     bool* pHighConfidence);
+    CScBar* GetBarFromSemXY(QPoint point, bool bMarkAbove);
+    QString GetTupletText(const CMRect& markRect, CMRect* pNumberRect) const;
+    static QString NormalizeTupletText(const QString& text);
+    static int GetTupletNumber(const QString& text);
+    static CMRect AlignTupletRectToText(const CMRect& markRect, const CMRect& numberRect);
+    CMRect SemRectToPageRect(const CMRect& rect) const;
+    // A page-image point (x, y) in model units of the page, through the page mapping.
+    CMPoint SourcePointToModel(int x, int y) const;
+    static bool IsTupletDigitClass(const _AxANNRecogResults& result);
+    static void SetupRecognizedTuplet(const QString& text, CScTuplet* tuplet, bool bMarkAbove,
+                                      const _AxANNRecogResults& result);
+    int FindTupletNotesImproved(const QString& text, const CMRect& pageRect, CScBar* bar,
+                                CScBaseNote** ppFirst, CScBaseNote** ppLast);
+    int ScoreTupletCandidate(CScBaseNote* first, CScBaseNote* last, const CMRect& pageRect, int n);
+    static bool IsSameBeamGroup(CScBaseNote* first, CScBaseNote* last);
+    static bool HasUniformDurations(CScBaseNote* first, CScBaseNote* last, int count);
+    int GetTupletNotesInRect(const CMRect& pageRect, CScBar* bar, CScBaseNote** ppFirst,
+                             CScBaseNote** ppLast);
+    int GetTupletNotesRelation(const QString& text, const CMRect& pageRect, CScBar* bar,
+                               CScBaseNote** ppFirst, CScBaseNote** ppLast);
+    static bool ValidateTupletNoteCount(CScBaseNote* first, CScBaseNote* last, int n, int* pCount);
+    int TryExpandTupletSearch(CScBaseNote* first, CScBaseNote* last, int n, CScBar* bar,
+                              const CMRect& pageRect, CScBaseNote** ppFirst, CScBaseNote** ppLast);
+    static bool ValidateTupletDuration(CScBaseNote* first, CScBaseNote* last, int n);
+    static bool IsNoteOrRest(CScObject* object);
+    // Tempo and expression words.
+    static bool IsTempoOrExpressionText(const QString& text);
+    static bool IsJumpText(const QString& text);
+    static bool FindNoteHeadAboveText(CScObject* container, int x, int y, int width, long* pOutX);
+    int GetStaffHeightPt() const;
+    // Symbols from classes.
+    bool LoadClassifiedSymbol(CMPoint point, const SemBitmapPiece& piece, _AxANNRecogResults result);
+    bool LoadUnknownSymbol(CMPoint /*point*/) { return false; }
+    bool LoadChordSymbol(int nClass, CScBar* bar, CMPoint relative);
+    bool LoadVolta(_AxANNRecogResults result, const SemBitmapPiece* piece, CMPoint* relativePoint,
+                   CScBar* bar);
+    QString ReadVoltaLabel(const CMRect& searchRect, int* pPassMask) const;
+    static QString CleanVoltaLabel(const QString& text);
+    // Letters and digits.
+    bool AddLetterPiece(CMPoint point, const SemBitmapPiece& piece, _AxANNRecogResults result);
+    bool AddDigitPiece(CMPoint point, const SemBitmapPiece& piece, _AxANNRecogResults result);
+    // The page's staff space in page pixels scaled by hundredths (the first staff's, 16 pixels without a
+    // staff table).
+    int ScaleByStaffSpaceOf(int nStaff, int nHundredths) const;
+    // The bars of a staff within one system, the bar's first and last chord or rest (grace notes left out).
+    static CScBaseNote* FirstNoteOfBar(CScBar* bar);
+    static CScBaseNote* LastNoteOfBar(CScBar* bar);
+    // A page-image length in the engine's frame.
+    int SourceLengthToEngine(int nPixels) const;
+    // The staff-below step of the marks printed under a staff: the bar of the next visible staff (or the
+    // next system's first) within three piece widths, the point re-expressed against it. False when there
+    // is no staff below on the page.
+    bool MoveToStaffBelow(CScBar** pBar, CMPoint* pRelative, int nPieceWidthModel);
+    // The chord or rest of the bar within 1.55 staff spaces of the point (the first in walk order), with the
+    // placement of a mark at the point (1 below the note, 0 above).
+    CScBaseNote* FindNoteNearPiece(CScBar* bar, CMPoint relative, int* pPlacement);
+    // The family of the builder's texts, jump marks and volta labels ("Arial").
+    static CMString TextFontFamily();
+    // -------------------------------------------------------------------------------------------------------
 
     // A bar's origin on the page (model units, the page's drawing plane): its system staff's place plus the
     // bar's x. Objects in the bar stand at this origin plus their own x and y (a head: its chord's x plus its
@@ -239,4 +349,19 @@ private:
     double m_dImageScale = 1.0;
     int m_nStaffHeight = 0;
     QRegExp m_dashPattern;
+
+    // ---- Symbols around the notes and from classified pieces ---------------------------------------------
+    SemPieceClassifier* m_pClassifier = nullptr;
+    CTextEditView* m_pTextView = nullptr;
+    std::shared_ptr<CTextEditView> m_ownTextView;
+    QVector<SemBitmapPiece> m_pieces;
+    QList<_AxANNRecogResults> m_PreClassResults;
+    bool m_bTextRecognition = true;
+    // The parts of the last chord name the parser accepted.
+    char m_cChordRoot = 0;
+    unsigned char m_nChordRootAcci = 0;
+    QString m_chordSuffix;
+    char m_cChordBass = 0;
+    unsigned char m_nChordBassAcci = 0;
+    // -------------------------------------------------------------------------------------------------------
 };

@@ -52,6 +52,8 @@ bool BuildOcrPage(CScScore* pScore, const OcrPageBuildInput& input, std::vector<
         // One builder per page, released before the next page: it keeps nothing after its page.
         CLoadSem builder(pScore, input.nXDpi, input.nYDpi);
         builder.ApplySettings(pScore->GetPageCount(), input.bNewScore, input.bKeepUnrecognised);
+        builder.SetPieceClassifier(input.pClassifier);
+        builder.SetTextRecognition(input.bTextRecognition);
         // The builder numbers the voices in the tree it reads; the run hands over the page's own tree,
         // which nothing reads after its page is built.
         builder.Load(const_cast<SEMMusicData*>(input.pResult), &widths, &heights, &services);

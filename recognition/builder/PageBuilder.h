@@ -12,6 +12,7 @@
 #include <vector>
 
 class CLoadSem;
+class SemPieceClassifier;
 class CScScore;
 class CxImage;
 
@@ -22,8 +23,10 @@ struct OcrPageBuildInput
     bool bKeepUnrecognised = true;         // lyrics and unrecognised regions go into the score
     int nXDpi = 300;                       // estimated resolution of the page image
     int nYDpi = 300;
-    const CxImage* pBinaryImage = nullptr;          // the one-bit page as the engine saw it
+    const CxImage* pBinaryImage = nullptr;           // the one-bit page as the engine saw it
     const RecognizedStaffData* pStaffData = nullptr; // the engine's staff table of the page
+    SemPieceClassifier* pClassifier = nullptr;       // the symbol classifier; none: no piece is classified
+    bool bTextRecognition = true;                    // the recognition preference for texts
     // Called with the page's builder after its page is built and before the builder is released: a check
     // that maps the built page back into the page image reads the page scale through it.
     std::function<void(const CLoadSem&)> onBuilt;

@@ -9,6 +9,7 @@
 // Units: page pixels are rows and columns of the page image the engine was given; result units are the
 // tree's (1/16 of the page's typical staff space, see ResultTree.h).
 
+#include "platform/imaging/CxImage.h"
 #include "recognition/engine/RecognizePage.h"
 
 #include <QImage>
@@ -34,9 +35,54 @@ struct SemStaffPairLink
     bool bBarlineJoined = false;
 };
 
+// A bitmap piece left for classification: its top-left corner in page pixels and its one-bit image (palette
+// index 0 black), stored top row first.
+struct SemBitmapPiece
+{
+    int x = 0;
+    int y = 0;
+    CxImage image;
+};
+
+// A word the engine read inside one of its text areas: the box in page pixels (left-top point, exclusive
+// right-bottom point) and the Latin-1 text.
+struct SemTextFragment
+{
+    int nArea = 0;
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    QByteArray text;
+};
+
+// A triplet number the special-symbol detector saw: its number and its box in page pixels (inclusive).
+struct SemTripletCandidate
+{
+    int nNumber = 3;
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
+// An image piece shaped like an arpeggio line: its top-left corner and height in page pixels.
+struct SemArpeggioCandidate
+{
+    int x = 0;
+    int y = 0;
+    int nHeight = 0;
+};
+
 class SemPageServices
 {
 public:
+    // The page's bitmap pieces, text fragments (in area order), triplet candidates and arpeggio candidates.
+    QVector<SemBitmapPiece> pieces;
+    QVector<SemTextFragment> textFragments;
+    QVector<SemTripletCandidate> tripletCandidates;
+    QVector<SemArpeggioCandidate> arpeggioCandidates;
+
     RecognizedStaffData staffData;
     // The page image as the engine saw it; a pixel darker than mid-grey is ink. May be null.
     QImage pageBitmap;

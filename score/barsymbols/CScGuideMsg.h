@@ -17,6 +17,10 @@ public:
     // The number its column gives it before writing, by which the per-staff aliases find it again.
     int GetGuideMsgID() const { return m_nGuideMsgID; }
     void SetGuideMsgID(int id) { m_nGuideMsgID = id; }
+    // Object flag 8: the symbol acts but is not drawn (recorded).
+    static constexpr unsigned int kFlagUnDrawed = 1u << 8;
+    bool IsUnDrawed() const { return GetFlag(kFlagUnDrawed); }
+    void SetUnDrawed(bool on) { SetFlag(kFlagUnDrawed, on, true); }
 
 private:
     int m_nGuideMsgID = 0;

@@ -1,15 +1,15 @@
 #include "score/chordsymbols/CScChordSymbolMsg.h"
 
+#include "score/chordsymbols/ChordNames.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
 #include "score/structure/TaggedValue.h"
 
 namespace {
 
-// Letters are ASCII "A" to "H"; an accidental is 0..5 (3, the natural, is never stored on a root).
-bool IsKeyChar(char letter, bool orNone)
+QString AccidentalText(char acci)
 {
-    return (orNone && letter == 0) || (letter >= 'A' && letter <= 'H');
+    return acci == 1 ? QStringLiteral("#") : acci == 2 ? QStringLiteral("b") : QString();
 }
 
 } // namespace
@@ -19,9 +19,17 @@ CScChordSymbolMsg::CScChordSymbolMsg(CScObject* superObject) : CScObject(superOb
     SetObjectKind(ScKind::kChordSymbol);
 }
 
-void CScChordSymbolMsg::SetRootKeyChar(char letter)
+CMString CScChordSymbolMsg::GetChordString() const
 {
-    ChangeMember<char>(this, kPropRootKeyChar, m_cRootKeyChar, letter);
+    QString text = QString(QChar::fromLatin1(m_cRootKey)) + AccidentalText(m_nRootAcci) + m_suffix;
+    if (m_cBaseKey)
+        text += QLatin1Char('/') + QString(QChar::fromLatin1(m_cBaseKey)) + AccidentalText(m_nBaseAcci);
+    return CMString(text);
+}
+
+void CScChordSymbolMsg::SetRootKeyChar(char key)
+{
+    ChangeMember<char>(this, kPropRootKey, m_cRootKey, key);
 }
 
 void CScChordSymbolMsg::SetRootAcci(char acci)
@@ -29,9 +37,9 @@ void CScChordSymbolMsg::SetRootAcci(char acci)
     ChangeMember<char>(this, kPropRootAcci, m_nRootAcci, acci);
 }
 
-void CScChordSymbolMsg::SetBaseKeyChar(char letter)
+void CScChordSymbolMsg::SetBaseKeyChar(char key)
 {
-    ChangeMember<char>(this, kPropBaseKeyChar, m_cBaseKeyChar, letter);
+    ChangeMember<char>(this, kPropBaseKey, m_cBaseKey, key);
 }
 
 void CScChordSymbolMsg::SetBaseAcci(char acci)
@@ -39,50 +47,86 @@ void CScChordSymbolMsg::SetBaseAcci(char acci)
     ChangeMember<char>(this, kPropBaseAcci, m_nBaseAcci, acci);
 }
 
+void CScChordSymbolMsg::SetSuffixString(const CMString& suffix)
+{
+    if (suffix != m_suffix)
+        ChangeMember<CMString>(this, kPropSuffix, m_suffix, suffix);
+}
+
+bool CScChordSymbolMsg::SetChordString(const CMString& text)
+{
+    ChordNameParts parts;
+    const QByteArray bytes = text.toLatin1();
+    if (!ParseChordName(bytes.constData(), &parts) || parts.cRoot < 'A' || parts.cRoot > 'G')
+        return false;
+    SetRootKeyChar(parts.cRoot);
+    SetRootAcci(static_cast<char>(parts.nRootAccidental));
+    SetSuffixString(CMString(parts.suffix));
+    SetBaseKeyChar(parts.cBass);
+    SetBaseAcci(static_cast<char>(parts.nBassAccidental));
+    return true;
+}
+
 void CScChordSymbolMsg::CopyData(CScObject* other)
 {
     CScObject::CopyData(other);
     if (auto* source = qobject_cast<CScChordSymbolMsg*>(other)) {
-        m_cRootKeyChar = source->m_cRootKeyChar;
+        m_cRootKey = source->m_cRootKey;
         m_nRootAcci = source->m_nRootAcci;
-        m_cBaseKeyChar = source->m_cBaseKeyChar;
+        m_cBaseKey = source->m_cBaseKey;
         m_nBaseAcci = source->m_nBaseAcci;
+        m_suffix = source->m_suffix;
+        m_bCapo = source->m_bCapo;
     }
 }
 
 void CScChordSymbolMsg::SetProperty(int id, const void* value)
 {
     switch (id) {
-    case kPropRootKeyChar:
-        m_cRootKeyChar = *static_cast<const char*>(value);
+    case kPropRootKey:
+        m_cRootKey = *static_cast<const char*>(value);
         break;
     case kPropRootAcci:
         m_nRootAcci = *static_cast<const char*>(value);
         break;
-    case kPropBaseKeyChar:
-        m_cBaseKeyChar = *static_cast<const char*>(value);
+    case kPropBaseKey:
+        m_cBaseKey = *static_cast<const char*>(value);
         break;
     case kPropBaseAcci:
         m_nBaseAcci = *static_cast<const char*>(value);
+        break;
+    case kPropSuffix:
+        m_suffix = *static_cast<const CMString*>(value);
         break;
     default:
         CScObject::SetProperty(id, value);
     }
 }
 
+namespace {
+
+// A chord letter: "A" to "H" (H is the German B); a bass may also be 0 (none).
+bool IsChordKeyChar(qint8 value, bool zeroAllowed)
+{
+    return (zeroAllowed && value == 0) || (value >= 'A' && value <= 'H');
+}
+
+} // namespace
+
 bool CScChordSymbolMsg::ReadProperty(QIODevice* device, char tag, void* context)
 {
+    // A damaged letter or accidental would spell a chord that cannot be transposed; the object is refused.
     qint8 value = 0;
     switch (static_cast<unsigned char>(tag)) {
-    case kPropRootKeyChar:
-        if (!ScStreamReadValue<qint8>(device, &value) || !IsKeyChar(value, false))
+    case kPropRootKey:
+        if (!ScStreamReadValue<qint8>(device, &value) || !IsChordKeyChar(value, false))
             return false;
-        m_cRootKeyChar = value;
+        m_cRootKey = value;
         return true;
-    case kPropBaseKeyChar:
-        if (!ScStreamReadValue<qint8>(device, &value) || !IsKeyChar(value, true))
+    case kPropBaseKey:
+        if (!ScStreamReadValue<qint8>(device, &value) || !IsChordKeyChar(value, true))
             return false;
-        m_cBaseKeyChar = value;
+        m_cBaseKey = value;
         return true;
     case kPropRootAcci:
     case kPropBaseAcci:
@@ -90,6 +134,15 @@ bool CScChordSymbolMsg::ReadProperty(QIODevice* device, char tag, void* context)
             return false;
         (static_cast<unsigned char>(tag) == kPropRootAcci ? m_nRootAcci : m_nBaseAcci) = value;
         return true;
+    case kPropSuffix:
+        return m_suffix.Read(device, ScTagged::StringKind(context));
+    case kPropCapo: {
+        quint8 capo = 0;
+        if (!ScStreamReadValue<quint8>(device, &capo))
+            return false;
+        m_bCapo = capo != 0;
+        return true;
+    }
     default:
         return CScObject::ReadProperty(device, tag, context);
     }
@@ -98,10 +151,12 @@ bool CScChordSymbolMsg::ReadProperty(QIODevice* device, char tag, void* context)
 bool CScChordSymbolMsg::WriteProperties(QIODevice* device, void* context)
 {
     using ScTagged::Write;
-    if ((m_cRootKeyChar != 0 && !Write<qint8>(device, kPropRootKeyChar, m_cRootKeyChar)) ||
-        (m_nRootAcci != 0 && !Write<qint8>(device, kPropRootAcci, m_nRootAcci)) ||
-        (m_cBaseKeyChar != 0 && !Write<qint8>(device, kPropBaseKeyChar, m_cBaseKeyChar)) ||
-        (m_nBaseAcci != 0 && !Write<qint8>(device, kPropBaseAcci, m_nBaseAcci)))
+    if (!Write<qint8>(device, kPropRootKey, m_cRootKey) ||
+        !Write<qint8>(device, kPropRootAcci, m_nRootAcci) ||
+        (m_cBaseKey && (!Write<qint8>(device, kPropBaseKey, m_cBaseKey) ||
+                        !Write<qint8>(device, kPropBaseAcci, m_nBaseAcci))) ||
+        (!m_suffix.IsEmpty() && !ScTagged::WriteString(device, kPropSuffix, m_suffix)) ||
+        (m_bCapo && !Write<quint8>(device, kPropCapo, 1)))
         return false;
     return CScObject::WriteProperties(device, context);
 }

@@ -2,13 +2,12 @@
 
 #include "score/core/CScObject.h"
 
-// A chord symbol in a bar (kind "ChoS"): its root and, when it has one, its bass note, each a letter "A" to
-// "H" and an accidental (0 none, 1 sharp, 2 flat, 4 double sharp, 5 double flat). The share that key
-// changes need: what the roots are, so a transposition can move them. The chord's kind, its text and its
-// drawing come with the chord symbols' own work.
+// A chord symbol in a bar (kind "ChoS"): root letter and accidental, the quality text after the root, and an
+// optional bass. A capo chord shows the shape chord with the sounding chord beside it. The share recognition
+// needs: the chord's parts; drawing, the fretboard and the entry editor come with the chord symbols' work.
 //
-// Stream: tags 50 root letter, 51 root accidental, 52 bass letter, 53 bass accidental, one byte each, written
-// when not 0; then the base tags.
+// Stream: tags 50 root letter, 51 root accidental, 52 bass letter, 53 bass accidental (bytes), 54 suffix, 55
+// capo (byte, when set).
 class CScChordSymbolMsg : public CScObject
 {
     Q_OBJECT
@@ -16,24 +15,38 @@ class CScChordSymbolMsg : public CScObject
 public:
     enum Property
     {
-        kPropRootKeyChar = 50,
+        kPropRootKey = 50,
         kPropRootAcci = 51,
-        kPropBaseKeyChar = 52,
+        kPropBaseKey = 52,
         kPropBaseAcci = 53,
+        kPropSuffix = 54,
+        kPropCapo = 55,
     };
+    // Object flag 8: the symbol came from recognition.
+    static constexpr unsigned int kFlag8 = 1u << 8;
 
     Q_INVOKABLE explicit CScChordSymbolMsg(CScObject* superObject = nullptr);
 
-    char GetRootKeyChar() const { return m_cRootKeyChar; }
+    char GetRootKeyChar() const { return m_cRootKey; }
     char GetRootAcci() const { return m_nRootAcci; }
-    // 0 when the symbol has no bass note.
-    char GetBaseKeyChar() const { return m_cBaseKeyChar; }
+    char GetBaseKeyChar() const { return m_cBaseKey; }
     char GetBaseAcci() const { return m_nBaseAcci; }
-    // Recorded setters.
-    void SetRootKeyChar(char letter);
+    CMString GetSuffixString() const { return m_suffix; }
+    bool IsCapoChord() const { return m_bCapo; }
+    // The chord as text: root, accidental ("#", "b"), suffix and "/bass".
+    CMString GetChordString() const;
+
+    // Recorded setters. Accidentals: 0 none, 1 sharp, 2 flat.
+    void SetRootKeyChar(char key);
     void SetRootAcci(char acci);
-    void SetBaseKeyChar(char letter);
+    void SetBaseKeyChar(char key);
     void SetBaseAcci(char acci);
+    void SetSuffixString(const CMString& suffix);
+    void SetFlag8(bool on) { SetFlag(kFlag8, on, true); }
+    void SetCapoChord(bool on) { m_bCapo = on; }
+    // Sets root, accidental, suffix and bass from a chord text; false (and nothing changed) when the text is
+    // no chord name. For a capo chord the text is the shape chord.
+    bool SetChordString(const CMString& text);
 
     void CopyData(CScObject* other) override;
     void SetProperty(int id, const void* value) override;
@@ -41,10 +54,12 @@ public:
     bool WriteProperties(QIODevice* device, void* context) override;
 
 private:
-    char m_cRootKeyChar = 'C';
+    char m_cRootKey = 'C';
     char m_nRootAcci = 0;
-    char m_cBaseKeyChar = 0;
+    char m_cBaseKey = 0;
     char m_nBaseAcci = 0;
+    CMString m_suffix;
+    bool m_bCapo = false;
 };
 
 // The semitone 0..11 of a letter and an accidental: C 0, D 2, E 4, F 5, G 7, A 9, B and H 11 (any other

@@ -33,6 +33,32 @@ void CScTuplet::SetKind(short a, short b)
     ChangeMember<short>(this, kPropKindB, m_nKindB, b);
 }
 
+void CScTuplet::SetNumDispType(int type)
+{
+    ChangeMember<unsigned char>(this, kPropNumDispType, m_nNumDispType, static_cast<unsigned char>(type));
+}
+
+void CScTuplet::SetViewTwoNumber(bool on)
+{
+    ChangeMember<bool>(this, kPropViewTwoNumber, m_bViewTwoNumber, on);
+}
+
+void CScTuplet::SetUserText(const CMString& text)
+{
+    if (text != m_userText)
+        ChangeMember<CMString>(this, kPropUserText, m_userText, text);
+}
+
+void CScTuplet::SetBraceDispType(int type)
+{
+    ChangeMember<unsigned char>(this, kPropBraceDispType, m_nBraceDispType, static_cast<unsigned char>(type));
+}
+
+void CScTuplet::SetJoinToNoteHead(bool on)
+{
+    ChangeMember<bool>(this, kPropJoinToNoteHead, m_bJoinToNoteHead, on);
+}
+
 void CScTuplet::SetStartOffset(int x, int y)
 {
     ChangeMember<short>(this, kPropStartOffsetX, m_nStartOffsetX, static_cast<short>(x));
@@ -99,6 +125,11 @@ void CScTuplet::CopyData(CScObject* other)
         m_nStartOffsetY = source->m_nStartOffsetY;
         m_nEndOffsetX = source->m_nEndOffsetX;
         m_nEndOffsetY = source->m_nEndOffsetY;
+        m_nNumDispType = source->m_nNumDispType;
+        m_bViewTwoNumber = source->m_bViewTwoNumber;
+        m_userText = source->m_userText;
+        m_nBraceDispType = source->m_nBraceDispType;
+        m_bJoinToNoteHead = source->m_bJoinToNoteHead;
     }
 }
 
@@ -128,6 +159,20 @@ void CScTuplet::SetProperty(int id, const void* value)
         return;
     case kPropEndOffsetY:
         m_nEndOffsetY = *static_cast<const short*>(value);
+        return;
+    case kPropNumDispType:
+    case kPropBraceDispType:
+        (id == kPropNumDispType ? m_nNumDispType : m_nBraceDispType) =
+            *static_cast<const unsigned char*>(value);
+        return;
+    case kPropViewTwoNumber:
+        m_bViewTwoNumber = *static_cast<const bool*>(value);
+        return;
+    case kPropUserText:
+        m_userText = *static_cast<const CMString*>(value);
+        return;
+    case kPropJoinToNoteHead:
+        m_bJoinToNoteHead = *static_cast<const bool*>(value);
         return;
     default:
         CScObject::SetProperty(id, value);

@@ -23,6 +23,11 @@ public:
         kPropStartOffsetY = 56,
         kPropEndOffsetX = 57,
         kPropEndOffsetY = 58,
+        kPropNumDispType = 59,
+        kPropViewTwoNumber = 60,
+        kPropUserText = 61,
+        kPropBraceDispType = 62,
+        kPropJoinToNoteHead = 63,
     };
 
     Q_INVOKABLE explicit CScTuplet(CScObject* superObject = nullptr);
@@ -44,6 +49,21 @@ public:
     // Recorded.
     void SetStartOffset(int x, int y);
     void SetEndOffset(int x, int y);
+    // How the tuplet shows (recorded): the number display type, both numbers or only the first, a text of
+    // the user's instead of the numbers, the bracket's display type, and the number at the note heads instead
+    // of the stems.
+    int GetNumDispType() const { return m_nNumDispType; }
+    bool IsViewTwoNumber() const { return m_bViewTwoNumber; }
+    CMString GetUserText() const { return m_userText; }
+    int GetBraceDispType() const { return m_nBraceDispType; }
+    bool IsJoinToNoteHead() const { return m_bJoinToNoteHead; }
+    void SetNumDispType(int type);
+    void SetViewTwoNumber(bool on);
+    void SetKindA(unsigned char a) { SetKind(a, m_nKindB); }
+    void SetKindB(unsigned char b) { SetKind(m_nKindA, b); }
+    void SetUserText(const CMString& text);
+    void SetBraceDispType(int type);
+    void SetJoinToNoteHead(bool on);
 
     // Ratio only: the notes of a copy are linked by the copied notes.
     void CopyData(CScObject* other) override;
@@ -60,4 +80,9 @@ private:
     short m_nStartOffsetY = 0;
     short m_nEndOffsetX = 0;
     short m_nEndOffsetY = 0;
+    unsigned char m_nNumDispType = 0;
+    bool m_bViewTwoNumber = false;
+    CMString m_userText;
+    unsigned char m_nBraceDispType = 0;
+    bool m_bJoinToNoteHead = false;
 };

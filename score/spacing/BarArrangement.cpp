@@ -6,7 +6,7 @@
 #include "score/connectors/CScSlur.h"
 #include "score/core/CScObjectAlias.h"
 #include "score/core/KindCode.h"
-#include "score/notemarks/CScArpeggioMsg.h"
+#include "score/graphics/CScArpeggioMsg.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScRest.h"
 #include "score/notes/CScStem.h"

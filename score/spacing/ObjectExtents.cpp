@@ -1,7 +1,7 @@
 #include "score/spacing/ObjectExtents.h"
 
 #include "score/core/KindCode.h"
-#include "score/notemarks/CScArpeggioMsg.h"
+#include "score/graphics/CScArpeggioMsg.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScRest.h"
 #include "score/notes/CScStem.h"

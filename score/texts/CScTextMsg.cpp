@@ -1,7 +1,11 @@
 #include "score/texts/CScTextMsg.h"
 
+#include "score/core/CScObjectList.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
+#include "score/structure/TaggedValue.h"
+
+#include <QFontMetrics>
 
 CScTextMsg::CScTextMsg(CScObject* superObject) : CScObject(superObject)
 {
@@ -15,11 +19,165 @@ void CScTextMsg::SetKind(unsigned char kind)
     ChangeMember<unsigned char>(this, kPropKind, m_nKind, kind);
 }
 
+CScTextMsg* CScTextMsg::MakeTextMsg(CScObject* parent, const QStringList& lines, const CMTE_FontInfo& font,
+                                    unsigned char kind)
+{
+    auto* list = qobject_cast<CScObjectList*>(parent);
+    if (!list)
+        return nullptr;
+    auto* text = new CScTextMsg(parent);
+    CMTE_FontInfo used = font;
+    if (used.nSize < 1)
+        used.nSize = 10;
+    text->SetFontInfo(used);
+    text->SetText(CMString(lines.join(QLatin1Char('\n'))));
+    list->AddSubObject(text);
+    if (kind != 255)
+        text->SetKind(kind);
+    // The frame holds the widest line and every line's height; the font's point size counts as model units
+    // (quarter points at the score's scale of 4).
+    QFont measured = text->m_font;
+    measured.setPointSizeF(used.nSize * 4.0);
+    const QFontMetrics metrics(measured);
+    int width = 0;
+    for (const QString& line : lines)
+        width = qMax(width, metrics.horizontalAdvance(line));
+    text->SetWidth(width);
+    text->SetHeight(metrics.height() * qMax(1, static_cast<int>(lines.size())));
+    return text;
+}
+
+void CScTextMsg::SetText(const CMString& text)
+{
+    if (text != m_text)
+        ChangeMember<CMString>(this, kPropText, m_text, text);
+}
+
+void CScTextMsg::SetFontInfo(const CMTE_FontInfo& font)
+{
+    m_fontInfo = font;
+    m_font = QFont(font.faceName);
+    m_font.setPointSize(qMax(1, static_cast<int>(font.nSize)));
+    m_font.setBold((font.nStyle & 1) != 0);
+    m_font.setItalic((font.nStyle & 2) != 0);
+    m_font.setUnderline((font.nStyle & 4) != 0);
+}
+
+void CScTextMsg::SetWidth(int width)
+{
+    ChangeMember<int>(this, kPropWidth, m_nWidth, width);
+}
+
+void CScTextMsg::SetHeight(int height)
+{
+    ChangeMember<int>(this, kPropHeight, m_nHeight, height);
+}
+
+void CScTextMsg::SetBuffer(const QByteArray& block)
+{
+    if (block != m_buffer)
+        ChangeMember<QByteArray>(this, kPropBuffer, m_buffer, block);
+}
+
 void CScTextMsg::SetProperty(int id, const void* value)
 {
-    if (id == kPropKind) {
+    switch (id) {
+    case kPropBuffer:
+        m_buffer = *static_cast<const QByteArray*>(value);
+        break;
+    case kPropKind:
         m_nKind = *static_cast<const unsigned char*>(value);
-        return;
+        break;
+    case kPropText:
+        m_text = *static_cast<const CMString*>(value);
+        break;
+    case kPropWidth:
+        m_nWidth = *static_cast<const int*>(value);
+        break;
+    case kPropHeight:
+        m_nHeight = *static_cast<const int*>(value);
+        break;
+    default:
+        CScObject::SetProperty(id, value);
     }
-    CScObject::SetProperty(id, value);
+}
+
+void CScTextMsg::CopyData(CScObject* other)
+{
+    CScObject::CopyData(other);
+    if (auto* source = qobject_cast<CScTextMsg*>(other)) {
+        m_nKind = source->m_nKind;
+        m_text = source->m_text;
+        SetFontInfo(source->m_fontInfo);
+        m_font = source->m_font;
+        m_nWidth = source->m_nWidth;
+        m_nHeight = source->m_nHeight;
+        m_buffer = source->m_buffer;
+    }
+}
+
+bool CScTextMsg::ReadProperty(QIODevice* device, char tag, void* context)
+{
+    switch (static_cast<unsigned char>(tag)) {
+    case kPropText:
+        return m_text.Read(device, ScTagged::StringKind(context));
+    case kPropKind:
+        return ScStreamReadValue<quint8>(device, &m_nKind);
+    case kPropWidth:
+        return ScStreamReadValue<qint32>(device, &m_nWidth);
+    case kPropHeight:
+        return ScStreamReadValue<qint32>(device, &m_nHeight);
+    case kPropBuffer: {
+        qint32 length = 0;
+        if (!ScStreamReadValue<qint32>(device, &length) || length < 0 || length > ScStreamBytesLeft(device))
+            return false;
+        m_buffer = device->read(length);
+        return m_buffer.size() == length;
+    }
+    case kPropFontName: {
+        CMTE_FontInfo font = m_fontInfo;
+        if (!font.faceName.Read(device, ScTagged::StringKind(context)))
+            return false;
+        SetFontInfo(font);
+        return true;
+    }
+    case kPropFontSize: {
+        CMTE_FontInfo font = m_fontInfo;
+        if (!ScStreamReadValue<qint16>(device, &font.nSize))
+            return false;
+        SetFontInfo(font);
+        return true;
+    }
+    case kPropFontStyle: {
+        CMTE_FontInfo font = m_fontInfo;
+        if (!ScStreamReadValue<quint8>(device, &font.nStyle))
+            return false;
+        SetFontInfo(font);
+        return true;
+    }
+    default:
+        return CScObject::ReadProperty(device, tag, context);
+    }
+}
+
+bool CScTextMsg::WriteProperties(QIODevice* device, void* context)
+{
+    using ScTagged::Write;
+    if ((!m_text.IsEmpty() && !ScTagged::WriteString(device, kPropText, m_text)) ||
+        (m_nKind != 0 && !Write<quint8>(device, kPropKind, m_nKind)) ||
+        (m_nWidth != 0 && !Write<qint32>(device, kPropWidth, m_nWidth)) ||
+        (m_nHeight != 0 && !Write<qint32>(device, kPropHeight, m_nHeight)))
+        return false;
+    if (!m_buffer.isEmpty()) {
+        if (!Write<qint32>(device, kPropBuffer, static_cast<qint32>(m_buffer.size())) ||
+            device->write(m_buffer) != m_buffer.size())
+            return false;
+    }
+    const CMTE_FontInfo standard;
+    if ((m_fontInfo.faceName != standard.faceName &&
+         !ScTagged::WriteString(device, kPropFontName, m_fontInfo.faceName)) ||
+        (m_fontInfo.nSize != standard.nSize && !Write<qint16>(device, kPropFontSize, m_fontInfo.nSize)) ||
+        (m_fontInfo.nStyle != standard.nStyle && !Write<quint8>(device, kPropFontStyle, m_fontInfo.nStyle)))
+        return false;
+    return CScObject::WriteProperties(device, context);
 }

@@ -1,6 +1,11 @@
 #pragma once
 
 #include "score/core/CScObject.h"
+#include "score/texts/CMTE_FontInfo.h"
+
+#include <QByteArray>
+#include <QFont>
+#include <QStringList>
 
 // A text symbol (kind "TEXT"). The share the object core needs: the text kind, which decides among other
 // things whether part scores mirror the text (kind 2). Content, fonts and editing are completed with texts.
@@ -11,7 +16,14 @@ class CScTextMsg : public CScObject
 public:
     enum Property
     {
+        kPropText = 52,
         kPropKind = 54,
+        kPropWidth = 55,
+        kPropHeight = 56,
+        kPropBuffer = 57,
+        kPropFontName = 58,
+        kPropFontSize = 59,
+        kPropFontStyle = 60,
     };
     // Texts of this kind exist in every related score.
     static constexpr unsigned char kMirroredKind = 2;
@@ -22,8 +34,40 @@ public:
     // Recorded; nothing when unchanged.
     void SetKind(unsigned char kind);
 
+    // Makes a text of the lines in the font (a size below 1 becomes 10), adds it to the parent, gives it the
+    // kind unless the kind is 255, and sizes its frame to the laid-out lines. Null without a parent that
+    // holds objects.
+    static CScTextMsg* MakeTextMsg(CScObject* parent, const QStringList& lines, const CMTE_FontInfo& font,
+                                   unsigned char kind);
+
+    // The text (lines joined by line feeds) and its font.
+    CMString GetText() const { return m_text; }
+    void SetText(const CMString& text);
+    QFont& GetFont() { return m_font; }
+    const CMTE_FontInfo& GetFontInfo() const { return m_fontInfo; }
+    void SetFontInfo(const CMTE_FontInfo& font);
+    // The text frame (model units).
+    int GetWidth() const { return m_nWidth; }
+    int GetHeight() const { return m_nHeight; }
+    void SetWidth(int width);
+    void SetHeight(int height);
+    // The rich-text block of the text (as CTextEditView::SaveToBuffer writes it), recorded.
+    const QByteArray& GetBuffer() const { return m_buffer; }
+    void SetBuffer(const QByteArray& block);
+
+    void CopyData(CScObject* other) override;
     void SetProperty(int id, const void* value) override;
+    // Stream: tags 52 text, 54 kind (byte), 55 width and 56 height (int32), 57 rich-text block (int32 length,
+    // then the bytes), 58 font family, 59 font size (int16), 60 font style (byte); each only when set.
+    bool ReadProperty(QIODevice* device, char tag, void* context) override;
+    bool WriteProperties(QIODevice* device, void* context) override;
 
 private:
     unsigned char m_nKind = 0;
+    CMString m_text;
+    CMTE_FontInfo m_fontInfo;
+    QFont m_font;
+    int m_nWidth = 0;
+    int m_nHeight = 0;
+    QByteArray m_buffer;
 };

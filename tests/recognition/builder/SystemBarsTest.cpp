@@ -107,12 +107,16 @@ TEST_F(SystemBarsTest, AnEighthsColumnListsItsBarsWithoutASignatureForTheWholeNo
     const int system = tree.AddSystem(100, 40, 400, 124);
     tree.AddStaff(system, 100, kStaffSize);
     tree.AddStaff(system, 160, kStaffSize);
-    tree.AddBar(system, 0, {semkit::Time(6, 8, false), semkit::Barline(400)});
-    tree.AddBar(system, 1, {semkit::Barline(400)});
+    tree.AddBar(system, 0,
+                {semkit::Time(6, 8, false), semkit::Chord(80, false, 1, {0}), semkit::Barline(400)});
+    tree.AddBar(system, 1, {semkit::Chord(80, false, 1, {0}), semkit::Barline(400)});
     Build(tree);
-    // The lower staff's bar printed no signature: it takes the upper one's and is listed.
-    ASSERT_EQ(builder->GetWholeNoteCheckBars().size(), 1);
-    EXPECT_EQ(builder->GetWholeNoteCheckBars().first(), Bar(1, 0));
+    // The lower staff's bar printed no signature: it takes the upper one's and is listed, so the bar fix-ups
+    // take its opening whole note for a misread; the upper bar printed its own and keeps its whole note. The
+    // fix-ups empty the list.
+    EXPECT_TRUE(builder->GetWholeNoteCheckBars().isEmpty());
+    EXPECT_EQ(Notes(Bar(0, 0)).size(), 1);
+    EXPECT_TRUE(Notes(Bar(1, 0)).isEmpty());
     EXPECT_EQ(TimeOf(Bar(1, 0))->GetTimeUp(), 6);
     EXPECT_EQ(TimeOf(Bar(1, 0))->GetTimeDn(), 8);
 }

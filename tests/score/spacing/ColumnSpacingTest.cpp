@@ -6,7 +6,7 @@
 #include "score/barattributes/CScClefMsg.h"
 #include "score/core/CScActionManager.h"
 #include "score/defaults/CScScoreDefNoteSpace.h"
-#include "score/notemarks/CScArpeggioMsg.h"
+#include "score/graphics/CScArpeggioMsg.h"
 #include "score/notes/CScRest.h"
 #include "score/settings/CScScoreHeadPlay.h"
 #include "score/spacing/BarArrangement.h"

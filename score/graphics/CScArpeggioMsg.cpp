@@ -1,24 +1,24 @@
-#include "score/notemarks/CScArpeggioMsg.h"
+#include "score/graphics/CScArpeggioMsg.h"
+
+#include <cstdlib>
 
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
 #include "score/structure/TaggedValue.h"
-
-#include <cstdlib>
 
 CScArpeggioMsg::CScArpeggioMsg(CScObject* superObject) : CScObject(superObject)
 {
     SetObjectKind(ScKind::kArpeggio);
 }
 
-void CScArpeggioMsg::SetHeight(short height)
-{
-    ChangeMember<short>(this, kPropHeight, m_nHeight, height);
-}
-
 void CScArpeggioMsg::SetWidth(short width)
 {
     ChangeMember<short>(this, kPropWidth, m_nWidth, width);
+}
+
+void CScArpeggioMsg::SetHeight(short height)
+{
+    ChangeMember<short>(this, kPropHeight, m_nHeight, height);
 }
 
 bool CScArpeggioMsg::IsVertical() const
@@ -38,20 +38,20 @@ void CScArpeggioMsg::CopyData(CScObject* other)
 {
     CScObject::CopyData(other);
     if (auto* source = qobject_cast<CScArpeggioMsg*>(other)) {
-        m_nHeight = source->m_nHeight;
         m_nWidth = source->m_nWidth;
+        m_nHeight = source->m_nHeight;
     }
 }
 
 void CScArpeggioMsg::SetProperty(int id, const void* value)
 {
     switch (id) {
-    case kPropHeight:
-        m_nHeight = *static_cast<const short*>(value);
-        return;
     case kPropWidth:
         m_nWidth = *static_cast<const short*>(value);
-        return;
+        break;
+    case kPropHeight:
+        m_nHeight = *static_cast<const short*>(value);
+        break;
     default:
         CScObject::SetProperty(id, value);
     }
@@ -60,10 +60,10 @@ void CScArpeggioMsg::SetProperty(int id, const void* value)
 bool CScArpeggioMsg::ReadProperty(QIODevice* device, char tag, void* context)
 {
     switch (static_cast<unsigned char>(tag)) {
-    case kPropHeight:
-        return ScStreamReadValue<qint16>(device, &m_nHeight);
     case kPropWidth:
         return ScStreamReadValue<qint16>(device, &m_nWidth);
+    case kPropHeight:
+        return ScStreamReadValue<qint16>(device, &m_nHeight);
     default:
         return CScObject::ReadProperty(device, tag, context);
     }
@@ -71,10 +71,8 @@ bool CScArpeggioMsg::ReadProperty(QIODevice* device, char tag, void* context)
 
 bool CScArpeggioMsg::WriteProperties(QIODevice* device, void* context)
 {
-    using ScTagged::Write;
-    if (m_nHeight != 0 && !Write<qint16>(device, kPropHeight, m_nHeight))
-        return false;
-    if (m_nWidth != 0 && !Write<qint16>(device, kPropWidth, m_nWidth))
+    if (!ScTagged::Write<qint16>(device, kPropWidth, m_nWidth) ||
+        !ScTagged::Write<qint16>(device, kPropHeight, m_nHeight))
         return false;
     return CScObject::WriteProperties(device, context);
 }

@@ -1,0 +1,196 @@
+// Repairs of the loaded bars: before the staff symbols, stray whole notes, objects left of their bar and
+// breve rests go and the clef in force is carried from bar to bar; after the symbols, pick-up bars and the
+// short bars after repeats and double bar lines are shortened to what their notes fill.
+
+#include "recognition/builder/CLoadSem.h"
+
+#include "foundation/core/CMFraction.h"
+#include "score/barattributes/CScClefMsg.h"
+#include "score/barattributes/CScTimeSignMsg.h"
+#include "score/core/KindCode.h"
+#include "score/notes/CScRest.h"
+#include "score/notes/CScStem.h"
+#include "score/root/CScScore.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
+
+namespace {
+
+// The end bar-line kind of a double bar line.
+constexpr int kDoubleBarLine = 5;
+
+bool HasRepeatBarLine(CScBar* bar)
+{
+    CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
+    return column && column->GetRepeatBarLine() != 0;
+}
+
+// The score model draws no rest of its own in a bar left without notes (an empty bar stays empty), so a
+// recognised whole rest that stands alone in its bar is the only full-bar rest the bar would show.
+bool ShowsOwnFullBarRest(CScBar* /*bar*/)
+{
+    return false;
+}
+
+// The largest filled duration of bar index i over every staff whose bar there has a column (16-bit, as
+// the bar times are kept).
+short LongestFilled(CScScore* score, int index, bool lastOfEachStaff)
+{
+    short filled = 0;
+    for (int s = 0; s < score->GetStaffCount(); ++s) {
+        CScStaff* staff = score->GetStaffAt(s);
+        if (!staff)
+            continue;
+        CScBar* bar = staff->GetBarAt(lastOfEachStaff ? staff->GetBarCount() - 1 : index);
+        if (bar && bar->GetSuperGuideBar())
+            filled = qMax(filled, static_cast<short>(bar->GetLongestVoiceDuration()));
+    }
+    return filled;
+}
+
+// Gives the column the bar time the notes fill and writes it into the time signatures of the bar and of
+// the bars of the same number in the following staves.
+void ShortenBar(CScScore* score, CScBar* bar, short filled, char implicitType)
+{
+    CMFraction time(filled, score->GetWholeNoteTicks());
+    time.Reduce();
+    bar->GetSuperGuideBar()->SetBarTime(time, false);
+    for (CScBar* b = bar; b; b = b->GetBarInNextStaff()) {
+        auto* sign = qobject_cast<CScTimeSignMsg*>(b->GetTimeSign());
+        if (!sign)
+            continue;
+        sign->SetTimeText(CMString(QString::number(time.GetNumerator())));
+        sign->SetTimeUp(static_cast<unsigned char>(time.GetNumerator()));
+        sign->SetTimeDn(static_cast<unsigned char>(time.GetDenominator()));
+        b->SetImplicitBarType(implicitType);
+    }
+}
+
+} // namespace
+
+void CLoadSem::FixPageBars()
+{
+    CScStaff* firstStaff = m_pScore ? m_pScore->GetStaffAt(0) : nullptr;
+    CScSystem* firstSystem = m_pPage ? m_pPage->GetSystemAt(0) : nullptr;
+    if (!firstStaff || !firstSystem) {
+        m_wholeNoteCheckBars.clear();
+        return;
+    }
+    CScSystem* lastSystem = firstSystem;
+    while (CScSystem* next = lastSystem->GetNextSystemInPage())
+        lastSystem = next;
+    const int first = firstSystem->GetFirstBarNo();
+    const int last = lastSystem->GetFirstBarNo() + lastSystem->GetBarCount() - 1;
+
+    // A whole note that opens a bar of an eighths metre without a printed time signature is taken for a
+    // misread; only bars that show their time signature lose it.
+    for (int i = m_wholeNoteCheckBars.size() - 1; i >= 0; --i) {
+        CScBar* bar = m_wholeNoteCheckBars.at(i);
+        CScObject* sign = bar ? bar->GetTimeSign() : nullptr;
+        if (sign && sign->IsVisible()) {
+            auto* chord = qobject_cast<CScStem*>(bar->FindSubObject(ScKind::kStem));
+            if (chord && chord->GetNoteType() == 1)
+                chord->Delete(false);
+        }
+        m_wholeNoteCheckBars.removeAt(i);
+    }
+
+    for (int n = first; n <= last; ++n) {
+        CScBar* bar = firstStaff->GetBarAt(n);
+        CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
+        if (!column)
+            continue;
+        column->SetBarTime(bar->GetTimeSignFraction(), true);
+        for (CScBar* b = bar; b; b = b->GetBarInNextStaff()) {
+            QList<CScObject*> doomed;
+            for (CScObject* sub = b->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+                auto* rest = qobject_cast<CScRest*>(sub);
+                if (sub->GetPosX() < 0 || (rest && rest->GetNoteType() == 0))
+                    doomed.append(sub);
+            }
+            for (CScObject* sub : doomed)
+                sub->Delete(true);
+            b->UpdateLayout(0, false);
+        }
+    }
+
+    // The clef in force carries from bar to bar and from one staff into the next until a system's first
+    // bar gives its own.
+    int clef = 1;
+    for (CScStaff* staff = firstStaff; staff; staff = staff->GetNextStaff()) {
+        for (int n = first; n <= last; ++n) {
+            CScBar* bar = staff->GetBarAt(n);
+            if (!bar)
+                continue;
+            auto* system = qobject_cast<CScSystem*>(bar->GetSuperObjectOfKind(ScKind::kSystem));
+            if (system && n == system->GetFirstBarNo())
+                clef = bar->GetClefType();
+            if (bar->GetClefType() != clef) {
+                bar->SetClefType(clef);
+                bar->RefreshInVrcMode();
+            }
+            int notes = 0;
+            CScRest* wholeRest = nullptr;
+            for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+                if (auto* change = qobject_cast<CScClefMsg*>(sub)) {
+                    clef = change->GetClefType();
+                } else if (auto* note = qobject_cast<CScBaseNote*>(sub)) {
+                    ++notes;
+                    auto* rest = qobject_cast<CScRest*>(note);
+                    if (rest && rest->GetNoteType() == 1)
+                        wholeRest = rest;
+                }
+            }
+            if (notes == 1 && wholeRest && ShowsOwnFullBarRest(bar)) {
+                wholeRest->Delete(false);
+                bar->UpdateLayout(0, false);
+            }
+        }
+    }
+}
+
+void CLoadSem::FixShortBars()
+{
+    CScStaff* firstStaff = m_pScore ? m_pScore->GetStaffAt(0) : nullptr;
+    if (!firstStaff || !m_pScore->GetPartList())
+        return;
+    for (int i = 0; i < firstStaff->GetBarCount(); ++i) {
+        CScBar* bar = firstStaff->GetBarAt(i);
+        auto* sign = bar ? qobject_cast<CScTimeSignMsg*>(bar->GetTimeSign()) : nullptr;
+        if (!sign)
+            continue;
+        CScBar* prev = bar->GetPrevBar();
+        if (i > 0 && !prev)
+            continue;
+        const bool candidate = i == 0 || HasRepeatBarLine(bar) ||
+                               bar->GetEndBarLineKind() == kDoubleBarLine ||
+                               prev->GetEndBarLineKind() == kDoubleBarLine || HasRepeatBarLine(prev);
+        if (!candidate || (i > 0 && sign->IsRecognizedTimeSignature()))
+            continue;
+        CScGuideBar* column = bar->GetSuperGuideBar();
+        if (!column)
+            continue;
+        const short nominal = static_cast<short>(column->GetBarDuration());
+        const short filled = LongestFilled(m_pScore, i, false);
+        if (filled > 0 && filled < nominal)
+            ShortenBar(m_pScore, bar, filled, 1);
+    }
+
+    const int count = firstStaff->GetBarCount();
+    CScBar* firstBar = firstStaff->GetBarAt(0);
+    CScBar* lastBar = count > 0 ? firstStaff->GetBarAt(count - 1) : nullptr;
+    auto* lastSign = lastBar ? qobject_cast<CScTimeSignMsg*>(lastBar->GetTimeSign()) : nullptr;
+    if (!firstBar || !lastSign || firstBar->GetImplicitBarType() != 1 ||
+        lastSign->IsRecognizedTimeSignature())
+        return;
+    CScGuideBar* column = lastBar->GetSuperGuideBar();
+    if (!column)
+        return;
+    const short nominal = static_cast<short>(column->GetBarDuration());
+    const short filled = LongestFilled(m_pScore, count - 1, true);
+    if (filled > 0 && filled < nominal)
+        ShortenBar(m_pScore, lastBar, filled, 2);
+}

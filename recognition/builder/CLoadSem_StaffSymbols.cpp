@@ -1,0 +1,369 @@
+// The symbols the engine keeps beside the notes of each staff and system: dynamics and hairpins, volta
+// brackets, slurs and ties, grace-note slurs and arpeggio lines.
+
+#include "recognition/builder/CLoadSem.h"
+
+#include "score/connectors/CScSlur.h"
+#include "score/connectors/CScTie.h"
+#include "score/core/KindCode.h"
+#include "score/dynamics/CScDynamicMsg.h"
+#include "score/graphics/CScArpeggioMsg.h"
+#include "score/notes/CScNoteHead.h"
+#include "score/notes/CScStem.h"
+#include "score/parts/CScPart.h"
+#include "score/root/CScScore.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/spanners/CScCrescendoMsg.h"
+#include "score/spanners/CScEndingMsg.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
+
+#include <cmath>
+
+namespace {
+
+struct DynamicKind
+{
+    short nKind;
+    const char* pszText;
+};
+
+// Engine dynamic types 2 to 18: the mark's kind and, for kind 0, the free text it shows.
+const DynamicKind kDynamicKinds[] = {
+    {1, ""},  {2, ""},  {3, ""},  {4, ""}, {5, ""},  {6, ""},  {7, ""},     {8, ""},     {0, "ffff"},
+    {11, ""}, {13, ""}, {12, ""}, {9, ""}, {10, ""}, {14, ""}, {0, "sfpp"}, {0, "pppp"},
+};
+
+DynamicKind DynamicKindOfType(int nType)
+{
+    const int index = nType - 2;
+    if (index < 0 || index >= static_cast<int>(sizeof kDynamicKinds / sizeof kDynamicKinds[0]))
+        return {0, ""};
+    return kDynamicKinds[index];
+}
+
+// The last bar the staff holds at or before the system's bar index, counting down from it; null when the
+// staff holds none of the system's bars up to there.
+CScBar* LastExistingBar(CScSystem* system, CScStaff* staff, int index)
+{
+    for (int i = index; i >= 0; --i) {
+        if (CScBar* bar = staff->GetBarAt(system->GetFirstBarNo() + i))
+            return bar;
+    }
+    return nullptr;
+}
+
+// A spanner that starts in one bar and ends in another: both ends, its bar count, aliases in the bars
+// between.
+void FinishSpanner(CScMultiBarMsg* spanner, CScBar* start, CScBar* end, CMPoint endPoint)
+{
+    spanner->SetInterBarNum(qMax(0, end->GetBarNo() - start->GetBarNo()));
+    spanner->SetEndPoint(end, endPoint);
+}
+
+} // namespace
+
+int CLoadSem::ScaleByStaffHeight(int v) const
+{
+    const double scaled = v * static_cast<double>(m_fStaffSizeRatio) * m_nStaffHeight / 16.0;
+    const double whole = std::floor(scaled);
+    return static_cast<int>(whole) + (scaled - whole > 0.5 ? 1 : 0);
+}
+
+CScBar* CLoadSem::FindBarAtX(CScSystem* system, CScStaff* staff, int x, int* pOffset)
+{
+    if (!system || !staff)
+        return nullptr;
+    const int X = PixelToModel(x);
+    const int first = system->GetFirstBarNo();
+    const int count = system->GetBarCount();
+    int i = 0;
+    for (; i < count; ++i) {
+        CScBar* bar = staff->GetBarAt(first + i);
+        if (bar && bar->GetPosX() > X)
+            break;
+    }
+    if (i > 0)
+        --i;
+    // A gap in the staff's bars falls back to the last bar before it.
+    CScBar* bar = LastExistingBar(system, staff, qMin(i, count - 1));
+    if (bar && pOffset)
+        *pOffset = X - bar->GetPosX();
+    return bar;
+}
+
+void CLoadSem::LoadStaves()
+{
+    const SEMPage* page = EnginePage();
+    if (!page || !m_pPage || !m_pScore || !page->pSystems)
+        return;
+    for (int i = 0; i < page->nSystemCount; ++i) {
+        CScSystem* system = m_pPage->GetSystemAt(i);
+        if (!system)
+            continue;
+        const SEMSystem& record = page->pSystems[i];
+        const QVector<int>* map = FindStaveMap(system);
+        for (int j = 0; record.pStaves && j < record.nStaffCount; ++j) {
+            int index = j;
+            if (map) {
+                if (j >= map->size() || map->at(j) < 0)
+                    continue;
+                index = map->at(j);
+            }
+            CScSystemStaff* systemStaff = system->GetSystemStaffAt(index);
+            CScStaff* staff = systemStaff && systemStaff->GetStaff() ? systemStaff->GetStaff()
+                                                                     : m_pScore->GetStaffAt(index);
+            if (!staff)
+                continue;
+            const SEMStaff& staffRecord = record.pStaves[j];
+            LoadStaffTexts(system, staff, staffRecord);
+            LoadLyricLines(system, staff, staffRecord);
+            LoadDynamics(system, staff, staffRecord);
+            LoadEndings(system, staff, staffRecord);
+            LoadRecognizedTexts(system, staff, staffRecord);
+        }
+        LoadSlurs(m_pPage, system, &record);
+        AddGraceNoteSlurs(m_pPage, system);
+    }
+}
+
+void CLoadSem::LoadDynamics(CScSystem* system, CScStaff* staff, const SEMStaff& record)
+{
+    if (!record.pDynamics)
+        return;
+    for (int k = 0; k < record.nDynamicCount; ++k) {
+        const SEMDynamic& dynamic = record.pDynamics[k];
+        if (dynamic.nType >= 2) {
+            int offset = 0;
+            CScBar* bar = FindBarAtX(system, staff, dynamic.nC, &offset);
+            if (!bar)
+                continue;
+            const DynamicKind kind = DynamicKindOfType(dynamic.nType);
+            auto* mark = new CScDynamicMsg(bar);
+            mark->SetDynamicKind(kind.nKind);
+            mark->SetDynamicString(CMString(QString::fromLatin1(kind.pszText)));
+            mark->SetPosX(offset);
+            mark->SetPosY(GetStemEndY(dynamic.nR));
+            bar->AddSubObject(mark);
+            continue;
+        }
+        int offset = 0;
+        CScBar* start = FindBarAtX(system, staff, dynamic.nC0, &offset);
+        if (!start)
+            continue;
+        auto* hairpin = new CScCrescendoMsg(start);
+        hairpin->SetPosX(offset);
+        hairpin->SetPosY(GetStemEndY(dynamic.nR));
+        CScBar* end = FindBarAtX(system, staff, dynamic.nC1);
+        if (!end)
+            end = start;
+        hairpin->SetInversed(dynamic.nType == 0);
+        FinishSpanner(hairpin, start, end,
+                      CMPoint(PixelToModel(dynamic.nC1) - end->GetPosX(), hairpin->GetPosY()));
+        hairpin->SetGapWidth(static_cast<short>((hairpin->GetLineSpace() + 1) / 2));
+        start->AddSubObject(hairpin);
+        hairpin->CreateAliases(false);
+    }
+}
+
+void CLoadSem::LoadEndings(CScSystem* system, CScStaff* staff, const SEMStaff& record)
+{
+    if (!record.pEndings)
+        return;
+    for (int k = 0; k < record.nEndingCount; ++k) {
+        const SEMEnding& ending = record.pEndings[k];
+        if (ending.nType > 1)
+            continue;
+        int offset = 0;
+        CScBar* start = FindBarAtX(system, staff, ending.nC0, &offset);
+        if (!start)
+            continue;
+        auto* bracket = new CScEndingMsg(start);
+        bracket->SetLabel(QStringLiteral("1"));
+        bracket->SetLineType(0);
+        bracket->SetPosX(offset);
+        bracket->SetPosY(GetStemEndY(ending.nR));
+        CScBar* end = FindBarAtX(system, staff, ending.nC1);
+        if (!end)
+            end = start;
+        FinishSpanner(bracket, start, end,
+                      CMPoint(PixelToModel(ending.nC1) - end->GetPosX(), bracket->GetPosY()));
+        start->AddSubObject(bracket);
+        bracket->CreateAliases(false);
+    }
+}
+
+namespace {
+
+// The chord's staff among the visible staves of its system (the engine staff of the same place), -1 when
+// the chord is in no shown staff.
+int VisibleStaffIndexOf(CScSystem* system, CScBaseNote* note)
+{
+    CScBar* bar = note ? note->GetSuperBar() : nullptr;
+    CScSystemStaff* own = bar ? bar->GetSuperSystemStaff() : nullptr;
+    int c = 0;
+    for (CScSystemStaff* s = system->GetVisibleSystemStaffAt(0); s; s = s->GetNextVisibleSystemStaff(), ++c) {
+        if (s == own)
+            return c;
+    }
+    return -1;
+}
+
+// Ties the head to the head of the same key in the next chord of its voice (in this bar or the next);
+// null when there is none or the two are tied already.
+CScTie* TieHeadToNextChord(CScNoteHead* head)
+{
+    CScStem* chord = head ? head->GetSuperStem() : nullptr;
+    auto* next = chord ? qobject_cast<CScStem*>(chord->GetNextNote(true, true, false)) : nullptr;
+    CScPart* part = chord ? chord->GetPart() : nullptr;
+    if (!next || !part)
+        return nullptr;
+    for (CScNoteHead* other = next->GetFirstNoteHead(); other; other = other->GetNextNoteHead()) {
+        if (other->GetMIDIKey() != head->GetMIDIKey())
+            continue;
+        if (CScTie* existing = head->GetTieStartingHere())
+            if (existing->GetEndNoteHead() == other)
+                return nullptr;
+        auto* tie = qobject_cast<CScTie*>(part->CreateMultiNodeObject(ScKind::kTie));
+        if (!tie)
+            return nullptr;
+        tie->Connect(head, other, true);
+        tie->Invalidate();
+        return tie;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void CLoadSem::LoadSlurs(CScPage* /*page*/, CScSystem* system, const SEMSystem* pSystem)
+{
+    if (!system || !pSystem || !pSystem->pSlurs)
+        return;
+    const int count = qMin(pSystem->nSlurCount, pSystem->nSlurArraySize);
+    for (int k = 0; k < count; ++k) {
+        const SEMSlur& record = pSystem->pSlurs[k];
+        const QPoint left(record.m_ptLeftPos.x, record.m_ptLeftPos.y);
+        const QPoint right(record.m_ptRightPos.x, record.m_ptRightPos.y);
+        CScNoteHead* headA = nullptr;
+        CScBaseNote* chordA = FindNoteAtPoint(system, left, pSystem, &headA, nullptr);
+        if (!chordA)
+            continue;
+        CScNoteHead* headB = nullptr;
+        CScBaseNote* chordB = FindNoteAtPoint(system, right, pSystem, &headB, chordA);
+        if (!chordB || chordA->IsGrace() || chordB->IsGrace() || chordA->GetVoice() != chordB->GetVoice())
+            continue;
+        if (headA && headB) {
+            // The curve check compares the tie's ends with the record's rows; those are rows of the system
+            // record, which the check wants relative to the bar's origin on the bottom line of the staff.
+            const int c = VisibleStaffIndexOf(system, chordA);
+            int shift = 0;
+            if (c >= 0 && c < pSystem->nStaffCount && pSystem->pStaves) {
+                const SEMStaff& staff = pSystem->pStaves[c];
+                shift = staff.nTop - pSystem->nTop + staff.nStaffSize;
+            }
+            const QPoint p1(left.x(), left.y() - shift);
+            const QPoint p2(right.x(), right.y() - shift);
+            auto tieHead = [&](CScNoteHead* head) {
+                CScTie* tie = TieHeadToNextChord(head);
+                if (tie && !IsTieOnCurve(head->GetSuperBar(), pSystem, tie, p1, p2))
+                    tie->Delete(false);
+                return tie != nullptr;
+            };
+            if (headA == headB) {
+                tieHead(headA);
+                continue;
+            }
+            if (headA->CanTieTo(headB)) {
+                auto* stem = qobject_cast<CScStem*>(chordA);
+                QList<CScNoteHead*> heads;
+                for (CScObject* sub = stem ? stem->GetFirstSubObject() : nullptr; sub;
+                     sub = sub->GetNextObject()) {
+                    if (auto* head = qobject_cast<CScNoteHead*>(sub))
+                        heads.append(head);
+                }
+                if (heads.size() > 1) {
+                    for (CScNoteHead* head : heads)
+                        TieHeadToNextChord(head);
+                    continue;
+                }
+                if (tieHead(headA))
+                    continue;
+            }
+        }
+        auto* stemA = qobject_cast<CScStem*>(chordA);
+        auto* stemB = qobject_cast<CScStem*>(chordB);
+        CScPart* part = chordA->GetPart();
+        if (!stemA || !stemB || !part)
+            continue;
+        if (auto* slur = qobject_cast<CScSlur*>(part->CreateMultiNodeObject(ScKind::kSlur))) {
+            slur->SetStartStem(stemA);
+            slur->SetEndStem(stemB);
+            slur->Invalidate();
+        }
+    }
+}
+
+void CLoadSem::AddGraceNoteSlurs(CScPage* /*page*/, CScSystem* system)
+{
+    CScSystemStaff* systemStaff = system ? system->GetVisibleSystemStaffAt(0) : nullptr;
+    CScStaff* staff = systemStaff ? systemStaff->GetStaff() : nullptr;
+    if (!staff)
+        return;
+    for (int i = 0; i < system->GetBarCount(); ++i) {
+        CScBar* bar = staff->GetBarAt(system->GetFirstBarNo() + i);
+        CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
+        if (!column || !column->IsVisible())
+            continue;
+        CScBaseNote* first = nullptr;
+        for (CScObject* sub = bar->GetFirstSubObject(); sub && !first; sub = sub->GetNextObject())
+            first = qobject_cast<CScBaseNote*>(sub);
+        auto* c = qobject_cast<CScStem*>(first);
+        while (c) {
+            if (c->IsGrace()) {
+                auto* n = qobject_cast<CScStem*>(c->GetNextNote(false, false, false));
+                CScPart* part = c->GetPart();
+                if (n && n != c && part) {
+                    if (auto* slur = qobject_cast<CScSlur*>(part->CreateMultiNodeObject(ScKind::kSlur))) {
+                        slur->SetStartStem(c);
+                        slur->SetEndStem(n);
+                        slur->Invalidate();
+                    }
+                }
+                if (n)
+                    c = n;
+            }
+            c = qobject_cast<CScStem*>(c->GetNextNote(false, false, true));
+        }
+    }
+}
+
+void CLoadSem::LoadArpeggios()
+{
+    const SEMPage* page = EnginePage();
+    if (!page || !m_pServices || !m_pPage || page->nOrigWidth <= 0)
+        return;
+    const int ratio = page->nWidth * 100 / page->nOrigWidth;
+    for (const SemArpeggioCandidate& candidate : m_pServices->arpeggioCandidates) {
+        const int height = PixelToModel(candidate.nHeight * ratio / 100);
+        int y = candidate.y;
+        int x = candidate.x;
+        MapFromSourceImage(&y, &x, page->nSkewAngle, page->nRowOffset, page->nColOffset, page->nSpacing);
+        QPoint relative;
+        CScBar* bar = FindBarAtPixel(QPoint(x, y), &relative, false);
+        if (!bar || relative.x() <= 0)
+            continue;
+        auto* system = qobject_cast<CScSystem*>(bar->GetSuperObjectOfKind(ScKind::kSystem));
+        if (!system || relative.x() + bar->GetPosX() > system->GetWidth())
+            continue;
+        auto* arpeggio = new CScArpeggioMsg(bar);
+        arpeggio->SetPosX(relative.x());
+        arpeggio->SetPosY(relative.y());
+        arpeggio->SetWidth(0);
+        arpeggio->SetHeight(static_cast<short>(height));
+        bar->AddSubObject(arpeggio);
+    }
+}

@@ -1,0 +1,801 @@
+// Tuplet marks the classifier found (a bracket with its number, a bracket half, a bare number): the mark
+// finds its staff and bar, reads its number from the engine's words and triplet candidates, finds the notes
+// it spans and becomes a tuplet over them.
+//
+// Marks come in page-image pixels. Every lookup first maps a point into the engine's page frame (deskewed,
+// in sixteenths of the staff space) and only then converts it to model units, which is the frame the page's
+// bars are laid out in.
+
+#include "recognition/builder/CLoadSem.h"
+
+#include "recognition/diag/RecognitionLog.h"
+#include "score/connectors/CScTuplet.h"
+#include "score/core/KindCode.h"
+#include "score/notes/CScStem.h"
+#include "score/parts/CScPart.h"
+#include "score/root/CScScore.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
+
+#include <QMap>
+#include <QRegularExpression>
+
+#include <cstdlib>
+
+namespace {
+
+// Tuplet marks that are a bare number without a bracket.
+const int kTupletDigitClasses[] = {216, 223, 226, 232, 238, 241, 244, 247};
+
+// The other number a tuplet of a given first number gets (2 to 10); anything else is a triplet.
+struct TupletNumbers
+{
+    int a;
+    int b;
+};
+const TupletNumbers kTupletNumbers[] = {{2, 3}, {3, 2}, {4, 3}, {5, 4}, {6, 4},
+                                        {7, 4}, {8, 6}, {9, 8}, {10, 8}};
+
+CScBaseNote* NextInVoice(CScBaseNote* note)
+{
+    return note ? note->GetNextNote(false, true, false) : nullptr;
+}
+
+CScBaseNote* PrevInVoice(CScBaseNote* note)
+{
+    return note ? note->GetPrevNote(false, true, false) : nullptr;
+}
+
+// The note's place on the page (model units) and its box there: a head's width either side of its x.
+CMPoint NotePagePos(CScBaseNote* note)
+{
+    CScBar* bar = note->GetSuperBar();
+    const CMPoint origin = bar ? CLoadSem::GetBarOrigin(bar) : CMPoint();
+    return CMPoint(origin.x() + note->GetPosX(), origin.y() + note->GetPosY());
+}
+
+CMRect NotePageRect(CScBaseNote* note)
+{
+    const CMPoint pos = NotePagePos(note);
+    const int half = qMax(1, note->GetStaffSize() * 2 / 3);
+    return CMRect(pos.x() - half, pos.y() - half, pos.x() + half, pos.y() + half);
+}
+
+// The written length in ticks, no tuplet applied (a breve is two wholes; each dot adds half the last part).
+int WrittenTicks(CScBaseNote* note)
+{
+    CScScore* score = note ? note->GetScore() : nullptr;
+    const int whole = score ? score->GetWholeNoteTicks() : 1920;
+    const int type = note ? note->GetNoteType() : 0;
+    if (type > 8)
+        return 0;
+    int part = type == 0 ? 2 * whole : whole >> (type - 1);
+    int ticks = part;
+    for (int dot = 0; note && dot < note->GetDotCount(); ++dot) {
+        part /= 2;
+        ticks += part;
+    }
+    return static_cast<short>(ticks);
+}
+
+int CountNotes(CScBaseNote* first, CScBaseNote* last)
+{
+    int count = 0;
+    for (CScBaseNote* note = first; note; note = NextInVoice(note)) {
+        ++count;
+        if (note == last)
+            return count;
+    }
+    return count;
+}
+
+// A system staff's box on the page (model units): from the top line to the bottom line, from its first bar
+// to the end of its last.
+CMRect SystemStaffPageRect(CScSystemStaff* systemStaff)
+{
+    CScBar* first = systemStaff ? systemStaff->GetBarAt(0) : nullptr;
+    if (!first)
+        return CMRect();
+    CScBar* last = systemStaff->GetBarAt(systemStaff->GetBarCount() - 1);
+    const CMPoint origin = CLoadSem::GetBarOrigin(first);
+    const CMPoint end = CLoadSem::GetBarOrigin(last ? last : first);
+    CScGuideBar* column = last ? last->GetSuperGuideBar() : nullptr;
+    const int height = 4 * systemStaff->GetStaffHeightPt();
+    return CMRect(origin.x(), origin.y() - height, end.x() + (column ? column->GetViewWidth() : 0),
+                  origin.y());
+}
+
+CMRect BarPageRect(CScBar* bar)
+{
+    const CMPoint origin = CLoadSem::GetBarOrigin(bar);
+    CScGuideBar* column = bar->GetSuperGuideBar();
+    CScSystemStaff* systemStaff = bar->GetSuperSystemStaff();
+    const int height = systemStaff ? 4 * systemStaff->GetStaffHeightPt() : 0;
+    return CMRect(origin.x(), origin.y() - height, origin.x() + (column ? column->GetViewWidth() : 0),
+                  origin.y());
+}
+
+// The bar of the system staff under a page point: the one whose columns hold its x, else the nearest.
+CScBar* BarOfSystemStaffAt(CScSystemStaff* systemStaff, CMPoint point)
+{
+    CScBar* best = nullptr;
+    int bestDistance = 0;
+    for (int i = 0; systemStaff && i < systemStaff->GetBarCount(); ++i) {
+        CScBar* bar = systemStaff->GetBarAt(i);
+        if (!bar)
+            continue;
+        const CMRect rect = BarPageRect(bar);
+        const int distance = point.x() < rect.left()     ? rect.left() - point.x()
+                             : point.x() >= rect.right() ? point.x() - rect.right()
+                                                         : -1;
+        if (distance < 0)
+            return bar;
+        if (!best || distance < bestDistance) {
+            best = bar;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+// The visible system staff of the page that holds the point, else the nearest one below it (or above it).
+CScSystemStaff* NearestSystemStaff(CScPage* page, CMPoint point, bool below)
+{
+    CScSystemStaff* best = nullptr;
+    int bestDistance = 0;
+    for (int s = 0; page && s < page->GetSystemCount(); ++s) {
+        CScSystem* system = page->GetSystemAt(s);
+        for (CScSystemStaff* staff = system ? system->GetFirstVisibleSystemStaff() : nullptr; staff;
+             staff = staff->GetNextVisibleSystemStaff()) {
+            const CMRect rect = SystemStaffPageRect(staff);
+            if (rect.IsRectNull())
+                continue;
+            if (point.y() >= rect.top() && point.y() <= rect.bottom())
+                return staff;
+            const int distance = below ? rect.top() - point.y() : point.y() - rect.bottom();
+            if (distance > 0 && (!best || distance < bestDistance)) {
+                best = staff;
+                bestDistance = distance;
+            }
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+CMPoint CLoadSem::SourcePointToModel(int x, int y) const
+{
+    const SEMPage* page = EnginePage();
+    if (page)
+        MapFromSourceImage(&y, &x, page->nSkewAngle, page->nRowOffset, page->nColOffset, page->nSpacing);
+    return CMPoint(PixelToModel(x), PixelToModel(y));
+}
+
+CMRect CLoadSem::SemRectToPageRect(const CMRect& rect) const
+{
+    const CMPoint topLeft = SourcePointToModel(rect.left(), rect.top());
+    const CMPoint bottomRight = SourcePointToModel(rect.right(), rect.bottom());
+    return CMRect(topLeft.x(), topLeft.y(), bottomRight.x(), bottomRight.y());
+}
+
+bool CLoadSem::IsTupletDigitClass(const _AxANNRecogResults& result)
+{
+    for (int id : kTupletDigitClasses) {
+        if (id == result.nClassID)
+            return true;
+    }
+    return false;
+}
+
+bool CLoadSem::IsNoteOrRest(CScObject* object)
+{
+    return object && (object->IsKindOf(ScKind::kStem) || object->IsKindOf(ScKind::kRest));
+}
+
+QString CLoadSem::NormalizeTupletText(const QString& text)
+{
+    static const QRegularExpression pattern(QStringLiteral("(\\d+)(?:\\D*(?::|_)\\D*(\\d+))?"));
+    QStringList parts;
+    QRegularExpressionMatchIterator it = pattern.globalMatch(text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        QString part = match.captured(1);
+        if (match.capturedStart(2) >= 0)
+            part += QLatin1Char(':') + match.captured(2);
+        parts.append(part);
+    }
+    if (parts.size() < 2)
+        return parts.value(0);
+    const QString& a = parts.at(0);
+    const QString& b = parts.at(1);
+    if (a.contains(QLatin1Char(':')) || b.contains(QLatin1Char(':')))
+        return a + b;
+    return a + QLatin1Char(':') + b;
+}
+
+int CLoadSem::GetTupletNumber(const QString& text)
+{
+    return text.split(QLatin1Char(':'), Qt::KeepEmptyParts).value(0).toInt();
+}
+
+CMRect CLoadSem::AlignTupletRectToText(const CMRect& markRect, const CMRect& numberRect)
+{
+    const int d = markRect.Width() - numberRect.Width();
+    const int h = d / 2;
+    if (d <= 5)
+        return markRect;
+    CMRect result = markRect;
+    if (std::abs(markRect.left() - numberRect.left()) < 10 && numberRect.right() + h < markRect.right()) {
+        result.setLeft(markRect.left() - d);
+        return result;
+    }
+    if (std::abs(markRect.right() - numberRect.right()) < 10 && markRect.left() < numberRect.left() - h)
+        result.setRight(markRect.right() + d);
+    return result;
+}
+
+QString CLoadSem::GetTupletText(const CMRect& markRect, CMRect* pNumberRect) const
+{
+    QString text;
+    CMRect number;
+    auto inside = [&](int left, int top, int right, int bottom) {
+        return left + 2 >= markRect.left() && top + 2 >= markRect.top() && right - 2 <= markRect.right() &&
+               bottom - 2 <= markRect.bottom();
+    };
+    if (m_pServices) {
+        for (const SemTextFragment& fragment : m_pServices->textFragments) {
+            if (!fragment.text.isEmpty() &&
+                inside(fragment.left, fragment.top, fragment.right, fragment.bottom))
+                text += QString::fromLatin1(fragment.text);
+        }
+    }
+    text = NormalizeTupletText(text);
+    if (m_pServices) {
+        for (const SemTripletCandidate& candidate : m_pServices->tripletCandidates) {
+            if (!inside(candidate.left, candidate.top, candidate.right, candidate.bottom))
+                continue;
+            const CMRect rect(candidate.left, candidate.top, candidate.right, candidate.bottom);
+            if (number.IsRectNull())
+                number = rect;
+            else
+                number.UnionRect(&number, &rect, true);
+            if (text.isEmpty())
+                text = QString::number(candidate.nNumber);
+        }
+    }
+    if (pNumberRect)
+        *pNumberRect = number;
+    return NormalizeTupletText(text);
+}
+
+CScSystemStaff* CLoadSem::GetClosestStaffForTuplet(const CMRect& markRect, bool* pMarkAbove)
+{
+    if (pMarkAbove)
+        *pMarkAbove = false;
+    const CMRect page = SemRectToPageRect(markRect);
+    const int y = (page.top() + page.bottom()) / 2;
+    const CMPoint centre((page.left() + page.right()) / 2, y);
+    CScSystemStaff* above = NearestSystemStaff(m_pPage, centre, false);
+    CScSystemStaff* below = NearestSystemStaff(m_pPage, centre, true);
+    bool markAbove = false;
+    CScSystemStaff* chosen = nullptr;
+    if (!above && !below) {
+        qCDebug(lcRecognition) << "GetClosestStaffForTuplet: No staves found!";
+        return nullptr;
+    }
+    if (!above) {
+        chosen = below;
+        markAbove = true;
+    } else if (below) {
+        const CMRect a = SystemStaffPageRect(above);
+        const CMRect b = SystemStaffPageRect(below);
+        const int middle = (a.bottom() + b.top()) / 2;
+        if (y < middle) {
+            chosen = above;
+            markAbove = false;
+        } else {
+            chosen = below;
+            markAbove = true;
+        }
+    } else {
+        const CMRect a = SystemStaffPageRect(above);
+        chosen = above;
+        markAbove = y < (a.top() + a.bottom()) / 2;
+    }
+    if (pMarkAbove)
+        *pMarkAbove = markAbove;
+    return chosen;
+}
+
+CScBar* CLoadSem::GetBarByMultiPointVoting(const CMRect& markRect, CScSystemStaff* systemStaff,
+                                           bool* pHighConfidence)
+{
+    if (pHighConfidence)
+        *pHighConfidence = false;
+    if (!m_pPage || !systemStaff || !systemStaff->GetStaff())
+        return nullptr;
+    const int w = markRect.Width();
+    const int m = qMin(10, w / 6);
+    const int y = (markRect.top() + markRect.bottom()) / 2;
+    const int xs[5] = {markRect.left() + m, markRect.left() + w / 4, markRect.left() + w / 2,
+                       markRect.left() + 3 * w / 4, markRect.right() - m};
+    QMap<CScBar*, int> votes;
+    for (int x : xs) {
+        if (CScBar* bar = BarOfSystemStaffAt(systemStaff, SourcePointToModel(x, y)))
+            ++votes[bar];
+    }
+    if (votes.isEmpty())
+        return nullptr;
+    int most = 0;
+    for (int count : votes)
+        most = qMax(most, count);
+    QList<CScBar*> leaders;
+    for (auto it = votes.cbegin(); it != votes.cend(); ++it) {
+        if (it.value() == most)
+            leaders.append(it.key());
+    }
+    CScBar* chosen = leaders.first();
+    bool high = most > 5 / 2;
+    if (leaders.size() > 1) {
+        high = false;
+        const CMRect page = SemRectToPageRect(markRect);
+        int bestOverlap = -1;
+        for (CScBar* bar : leaders) {
+            const CMRect rect = BarPageRect(bar);
+            const int overlap = qMax(0, qMin(rect.right(), page.right()) - qMax(rect.left(), page.left()));
+            if (overlap > bestOverlap) {
+                bestOverlap = overlap;
+                chosen = bar;
+            }
+        }
+        qCDebug(lcRecognition) << "GetBarByMultiPointVoting: Tie resolved by overlap, selected bar"
+                               << chosen->GetBarNo();
+    }
+    qCDebug(lcRecognition) << "GetBarByMultiPointVoting: " << 5 << "-point mode, bar" << chosen->GetBarNo()
+                           << " votes=" << most << " confidence=" << (high ? "high" : "low");
+    if (pHighConfidence)
+        *pHighConfidence = high;
+    return chosen;
+}
+
+CScBar* CLoadSem::GetBarFromSemXY(QPoint point, bool bMarkAbove)
+{
+    const SEMPage* page = EnginePage();
+    int y = point.y();
+    int x = point.x();
+    if (page)
+        MapFromSourceImage(&y, &x, page->nSkewAngle, page->nRowOffset, page->nColOffset, page->nSpacing);
+    QPoint relative;
+    CScBar* first = FindBarAtPixel(QPoint(x, y), &relative, bMarkAbove);
+    const CMPoint model(PixelToModel(x), PixelToModel(y));
+    if (CScSystemStaff* systemStaff = NearestSystemStaff(m_pPage, model, bMarkAbove)) {
+        if (CScBar* bar = BarOfSystemStaffAt(systemStaff, model))
+            return bar;
+    }
+    return first;
+}
+
+void CLoadSem::SetupRecognizedTuplet(const QString& text, CScTuplet* tuplet, bool bMarkAbove,
+                                     const _AxANNRecogResults& result)
+{
+    if (!tuplet)
+        return;
+    bool plain = false;
+    int a = text.toInt(&plain);
+    if (!plain)
+        a = 0;
+    bool second = false;
+    const QStringList parts = text.split(QLatin1Char(':'), Qt::KeepEmptyParts);
+    if (parts.size() >= 2 && !parts.at(0).isEmpty() && !parts.at(1).isEmpty()) {
+        a = parts.at(0).toInt();
+        second = true;
+    }
+    TupletNumbers numbers{3, 2};
+    for (const TupletNumbers& row : kTupletNumbers) {
+        if (row.a == a)
+            numbers = row;
+    }
+    tuplet->SetNumDispType(0);
+    tuplet->SetViewTwoNumber(a != 0 && second);
+    tuplet->SetKindA(static_cast<unsigned char>(numbers.a));
+    tuplet->SetKindB(static_cast<unsigned char>(numbers.b));
+    tuplet->SetUserText(CMString());
+    tuplet->SetBraceDispType(IsTupletDigitClass(result) ? 4 : 0);
+    bool above = bMarkAbove;
+    auto* first = qobject_cast<CScStem*>(tuplet->GetFirstNote());
+    auto* last = qobject_cast<CScStem*>(tuplet->GetLastNote());
+    if (first && last && first->GetAutoStemType() == 2 && last->GetAutoStemType() == 2)
+        above = !above;
+    tuplet->SetJoinToNoteHead(!above);
+    tuplet->UpdateLayout();
+}
+
+bool CLoadSem::DisplayUnknownTuplets(const SemBitmapPiece& piece, _AxANNRecogResults result)
+{
+    if (!m_pPage || !piece.image.IsValid())
+        return false;
+    CMRect markRect(piece.x - 2, piece.y, piece.x + piece.image.GetWidth() - 1 + 2,
+                    piece.y + piece.image.GetHeight() - 1);
+    bool markAbove = false;
+    CScSystemStaff* systemStaff = GetClosestStaffForTuplet(markRect, &markAbove);
+    CScBar* bar = nullptr;
+    if (systemStaff) {
+        bool high = false;
+        bar = GetBarByMultiPointVoting(markRect, systemStaff, &high);
+    }
+    if (!bar)
+        bar = GetBarFromSemXY(QPoint(piece.x, piece.y), markAbove);
+    if (!bar || IsStopRequested())
+        return false;
+    CMRect numberRect;
+    const QString text = GetTupletText(markRect, &numberRect);
+    if (text.isEmpty())
+        return false;
+    qCDebug(lcRecognition) << "------->>> Tuplet text:" << text;
+    const bool digit = IsTupletDigitClass(result);
+    if (!digit)
+        markRect = AlignTupletRectToText(markRect, numberRect);
+    const CMRect pageRect = SemRectToPageRect(markRect);
+
+    CScBaseNote* first = nullptr;
+    CScBaseNote* last = nullptr;
+    int count = digit ? FindTupletNotesImproved(text, pageRect, bar, &first, &last)
+                      : GetTupletNotesInRect(pageRect, bar, &first, &last);
+    if (count < 2 && digit) {
+        qCDebug(lcRecognition) << "DisplayUnknownTuplets: Falling back to GetTupletNotesRelation";
+        count = GetTupletNotesRelation(text, pageRect, bar, &first, &last);
+    }
+    const int n = GetTupletNumber(text);
+    if (count >= 2 && n > 0) {
+        int actual = 0;
+        if (!ValidateTupletNoteCount(first, last, n, &actual)) {
+            CScBaseNote* newFirst = first;
+            CScBaseNote* newLast = last;
+            if (TryExpandTupletSearch(first, last, n, bar, pageRect, &newFirst, &newLast) == n) {
+                first = newFirst;
+                last = newLast;
+                count = n;
+            } else if (!ValidateTupletDuration(first, last, n)) {
+                qCDebug(lcRecognition)
+                    << "DisplayUnknownTuplets: Rejecting invalid tuplet - count and duration mismatch";
+                count = 0;
+            }
+        }
+    }
+    if (count < 2 || !first || !last) {
+        qCDebug(lcRecognition) << "--------------->>> Wrong Tuplet" << bar->GetBarNo();
+        return false;
+    }
+    // The notes of a tuplet already made from another mark stay with it.
+    for (CScBaseNote* note = first; note; note = NextInVoice(note)) {
+        if (note->GetTupletCount() > 0)
+            return false;
+        if (note == last)
+            break;
+    }
+    CScPart* part = first->GetPart();
+    auto* tuplet = part ? qobject_cast<CScTuplet*>(part->CreateMultiNodeObject(ScKind::kTuplet)) : nullptr;
+    if (!tuplet)
+        return false;
+    tuplet->SetFirstNote(first);
+    tuplet->SetLastNote(last);
+    for (CScBaseNote* note = first; note; note = NextInVoice(note)) {
+        note->AddTuplet(tuplet);
+        if (note == last)
+            break;
+    }
+    qCDebug(lcRecognition) << "--------------->>> Added Tuplet Bar N:" << bar->GetBarNo()
+                           << "Note count:" << count << "First note:" << first->GetPosX()
+                           << "Last note:" << last->GetPosX();
+    const bool above = !(NotePagePos(first).y() < pageRect.top());
+    SetupRecognizedTuplet(text, tuplet, above, result);
+    return true;
+}
+
+int CLoadSem::ScoreTupletCandidate(CScBaseNote* first, CScBaseNote* last, const CMRect& pageRect, int n)
+{
+    if (!first || !last)
+        return 0;
+    int score = 0;
+    if (IsSameBeamGroup(first, last))
+        score += 10;
+    const int count = CountNotes(first, last);
+    if (count == n)
+        score += 5;
+    if (HasUniformDurations(first, last, count))
+        score += 5;
+    const int middle = (NotePagePos(first).x() + NotePagePos(last).x()) / 2;
+    const int d = std::abs(middle - (pageRect.left() + pageRect.right()) / 2);
+    score += d < 50 ? 5 : d < 100 ? 3 : d < 200 ? 1 : 0;
+    // Grace chords inside the group speak against it.
+    for (CScBaseNote* note = first; note && note != last; note = note->GetNextNote(false, true, true)) {
+        if (note->IsGrace())
+            score -= 3;
+    }
+    return score;
+}
+
+bool CLoadSem::IsSameBeamGroup(CScBaseNote* first, CScBaseNote* last)
+{
+    if (!first || !last || !first->GetBeam())
+        return false;
+    CScBeam* beam = first->GetBeam();
+    for (CScBaseNote* note = first; note; note = NextInVoice(note)) {
+        if (note->GetBeam() != beam)
+            return false;
+        if (note == last)
+            return true;
+    }
+    return false;
+}
+
+bool CLoadSem::HasUniformDurations(CScBaseNote* first, CScBaseNote* last, int count)
+{
+    if (!first || !last || count < 2)
+        return false;
+    const int d0 = WrittenTicks(first);
+    if (d0 == 0)
+        return false;
+    for (CScBaseNote* note = first; note; note = NextInVoice(note)) {
+        if (std::abs(WrittenTicks(note) - d0) > d0 / 3)
+            return false;
+        if (note == last)
+            break;
+    }
+    return true;
+}
+
+int CLoadSem::FindTupletNotesImproved(const QString& text, const CMRect& pageRect, CScBar* bar,
+                                      CScBaseNote** ppFirst, CScBaseNote** ppLast)
+{
+    const int n = GetTupletNumber(text);
+    if (n < 2 || n > 9) {
+        qCDebug(lcRecognition) << "FindTupletNotesImproved: Invalid tuplet number:" << n;
+        return 0;
+    }
+    if (!bar)
+        return 0;
+    const int x = (pageRect.left() + pageRect.right()) / 2 - GetBarOrigin(bar).x();
+    auto* anchor = qobject_cast<CScBaseNote*>(bar->FindNoteAtPosX(x));
+    if (!anchor)
+        anchor = FirstNoteOfBar(bar);
+    if (!anchor) {
+        qCDebug(lcRecognition) << "FindTupletNotesImproved: No notes found in bar";
+        return 0;
+    }
+    struct Candidate
+    {
+        CScBaseNote* first;
+        CScBaseNote* last;
+        int score;
+    };
+    QList<Candidate> candidates;
+    for (int k = 0; k < n; ++k) {
+        CScBaseNote* start = anchor;
+        for (int back = 0; back < k; ++back) {
+            CScBaseNote* prev = PrevInVoice(start);
+            if (!prev)
+                break;
+            start = prev;
+        }
+        CScBaseNote* end = start;
+        int count = 1;
+        while (count < n) {
+            CScBaseNote* next = NextInVoice(end);
+            if (!next || next->GetSuperBar() != bar)
+                break;
+            end = next;
+            ++count;
+        }
+        if (count == n)
+            candidates.append({start, end, ScoreTupletCandidate(start, end, pageRect, n)});
+    }
+    if (CScBeam* beam = anchor->GetBeam()) {
+        CScBaseNote* start = anchor;
+        while (PrevInVoice(start) && PrevInVoice(start)->GetBeam() == beam)
+            start = PrevInVoice(start);
+        int count = 0;
+        CScBaseNote* end = start;
+        for (CScBaseNote* note = start; note && note->GetBeam() == beam; note = NextInVoice(note)) {
+            ++count;
+            end = note;
+        }
+        if (count == n)
+            candidates.append({start, end, ScoreTupletCandidate(start, end, pageRect, n) + 5});
+    }
+    if (candidates.isEmpty()) {
+        qCDebug(lcRecognition) << "FindTupletNotesImproved: No valid candidate groups found";
+        return 0;
+    }
+    const Candidate* best = &candidates.first();
+    for (const Candidate& candidate : candidates) {
+        if (candidate.score > best->score)
+            best = &candidate;
+    }
+    if (best->score < 3) {
+        qCDebug(lcRecognition) << "FindTupletNotesImproved: Best score" << best->score << "below threshold";
+        return 0;
+    }
+    *ppFirst = best->first;
+    *ppLast = best->last;
+    return CountNotes(best->first, best->last);
+}
+
+int CLoadSem::GetTupletNotesInRect(const CMRect& pageRect, CScBar* bar, CScBaseNote** ppFirst,
+                                   CScBaseNote** ppLast)
+{
+    CScBaseNote* first = nullptr;
+    CScBaseNote* last = nullptr;
+    int count = 0;
+    for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+        if (!IsNoteOrRest(sub))
+            continue;
+        auto* note = static_cast<CScBaseNote*>(sub);
+        const CMRect rect = NotePageRect(note);
+        if (rect.left() < pageRect.left() || rect.right() > pageRect.right())
+            continue;
+        ++count;
+        if (!first)
+            first = note;
+        last = note;
+    }
+    if (!first || !last || count < 2 || first == last)
+        return 0;
+    *ppFirst = first;
+    *ppLast = last;
+    return count;
+}
+
+int CLoadSem::GetTupletNotesRelation(const QString& text, const CMRect& pageRect, CScBar* bar,
+                                     CScBaseNote** ppFirst, CScBaseNote** ppLast)
+{
+    if (!bar)
+        return 0;
+    const QStringList parts = text.split(QLatin1Char(':'), Qt::KeepEmptyParts);
+    const int n = parts.size() < 2 ? text.toInt() : parts.at(0).toInt();
+    CMRect search = pageRect;
+    if (n % 2 == 0)
+        search.adjust(-40, 0, 40, 0);
+    auto notesInside = [&](int margin) -> QList<CScBaseNote*> {
+        QList<CScBaseNote*> notes;
+        for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            if (!IsNoteOrRest(sub))
+                continue;
+            auto* note = static_cast<CScBaseNote*>(sub);
+            const CMRect rect = NotePageRect(note);
+            if (rect.left() >= search.left() - margin && rect.right() <= search.right() + margin)
+                notes.append(note);
+        }
+        return notes;
+    };
+    const QList<CScBaseNote*> near = notesInside(10);
+    CScBaseNote* reference = near.value(0);
+    CScBaseNote* stepNote = notesInside(0).value(0);
+    if (!reference || !stepNote || !stepNote->GetNextObject())
+        return 0;
+    const int t0 = stepNote->GetTimePosition();
+    const int t1 = stepNote->GetNextObject()->GetTimePosition();
+    const int step = t1 - t0;
+    const int start = qMax(0, reference->GetTimePosition() - ((n - 1) / 2) * step);
+    const int end = start + step * n;
+    CScBaseNote* first = nullptr;
+    CScBaseNote* last = nullptr;
+    int taken = 0;
+    for (CScObject* sub = bar->GetFirstSubObject(); sub && taken < n; sub = sub->GetNextObject()) {
+        if (!IsNoteOrRest(sub))
+            continue;
+        const int t = sub->GetTimePosition();
+        if (t < start || t > end)
+            continue;
+        auto* note = static_cast<CScBaseNote*>(sub);
+        if (!first)
+            first = note;
+        last = note;
+        ++taken;
+    }
+    if (!first || !last || taken < 2 || first == last)
+        return 0;
+    *ppFirst = first;
+    *ppLast = last;
+    return taken;
+}
+
+bool CLoadSem::ValidateTupletNoteCount(CScBaseNote* first, CScBaseNote* last, int n, int* pCount)
+{
+    if (!first || !last)
+        return false;
+    const int count = CountNotes(first, last);
+    if (pCount)
+        *pCount = count;
+    qCDebug(lcRecognition) << "ValidateTupletNoteCount: expected=" << n << " actual=" << count;
+    return count == n;
+}
+
+int CLoadSem::TryExpandTupletSearch(CScBaseNote* first, CScBaseNote* last, int n, CScBar* bar,
+                                    const CMRect& pageRect, CScBaseNote** ppFirst, CScBaseNote** ppLast)
+{
+    if (!first || !last || !bar)
+        return 0;
+    *ppFirst = first;
+    *ppLast = last;
+    const int width = pageRect.right() - pageRect.left();
+    const bool bounded = width >= 1;
+    if (!bounded)
+        qCDebug(lcRecognition)
+            << "TryExpandTupletSearch: WARNING - invalid tuplet rect, using unbounded search";
+    const int margin = bounded ? width / 10 : 50;
+    auto inRange = [&](CScBaseNote* note) {
+        const int x = NotePagePos(note).x();
+        return !bounded || (x >= pageRect.left() - margin && x <= pageRect.right() + margin);
+    };
+    const int current = CountNotes(first, last);
+    int needed = n - current;
+    if (needed <= 0)
+        return current;
+    int before = 0;
+    for (CScBaseNote* note = PrevInVoice(first); note && before < needed; note = PrevInVoice(note)) {
+        if (note->GetSuperBar() != bar)
+            break;
+        if (!inRange(note)) {
+            qCDebug(lcRecognition) << "TryExpandTupletSearch: Skipped note BEFORE, X="
+                                   << NotePagePos(note).x();
+            break;
+        }
+        *ppFirst = note;
+        ++before;
+    }
+    needed -= before;
+    int after = 0;
+    for (CScBaseNote* note = NextInVoice(last); note && after < needed; note = NextInVoice(note)) {
+        if (note->GetSuperBar() != bar || !inRange(note))
+            break;
+        *ppLast = note;
+        ++after;
+    }
+    return current + before + after;
+}
+
+bool CLoadSem::ValidateTupletDuration(CScBaseNote* first, CScBaseNote* last, int n)
+{
+    if (!first || !last)
+        return false;
+    const int d0 = WrittenTicks(first);
+    if (d0 == 0)
+        return false;
+    short total = 0;
+    for (CScBaseNote* note = first; note; note = NextInVoice(note)) {
+        total = static_cast<short>(total + WrittenTicks(note));
+        if (note == last)
+            break;
+    }
+    const int expected = d0 * n;
+    const bool valid = std::abs(total - expected) <= expected / 2;
+    qCDebug(lcRecognition) << "ValidateTupletDuration: totalDuration=" << total
+                           << " expectedDuration=" << expected << " valid=" << valid;
+    return valid;
+}
+
+CScBaseNote* CLoadSem::FirstNoteOfBar(CScBar* bar)
+{
+    for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+        auto* note = qobject_cast<CScBaseNote*>(sub);
+        if (note && IsNoteOrRest(note) && !note->IsGrace())
+            return note;
+    }
+    return nullptr;
+}
+
+CScBaseNote* CLoadSem::LastNoteOfBar(CScBar* bar)
+{
+    CScBaseNote* last = nullptr;
+    for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+        auto* note = qobject_cast<CScBaseNote*>(sub);
+        if (note && IsNoteOrRest(note) && !note->IsGrace())
+            last = note;
+    }
+    return last;
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "score/barsymbols/CScGuideMsg.h"
+
+class CScBar;
+
+// A jump mark of a bar column (kind "CODA"): segno, coda, "To Coda", D.C., D.S. and their kin, drawn as a
+// glyph or as its label in its own font. The share recognition needs: what the mark is and how it is shown;
+// jumping in playback and drawing come with the bar-level symbols' work.
+//
+// Stream: tags 70 label, 71 symbol kind (int16), 74 font family, 75 font size (int16), 76 font style (byte),
+// 77 left and 78 top (int16), 79 jump kind (byte). Flag 16 drawn as a glyph, flag 17 target counted relative.
+class CScCodaMsg : public CScGuideMsg
+{
+    Q_OBJECT
+
+public:
+    enum Property
+    {
+        kPropLabel = 70,
+        kPropSymbolKind = 71,
+        kPropFontName = 74,
+        kPropFontSize = 75,
+        kPropFontStyle = 76,
+        kPropLeft = 77,
+        kPropTop = 78,
+        kPropCodaKind = 79,
+    };
+    static constexpr unsigned int kFlagSymbolBased = 1u << 16;
+    static constexpr unsigned int kFlagRelatived = 1u << 17;
+    // Jump kinds: 5 D.C., 6 D.S., 7 coda, 8 to coda, 9 segno, 10 a numbered coda.
+    enum CodaKind : unsigned char
+    {
+        kDaCapo = 5,
+        kDalSegno = 6,
+        kCoda = 7,
+        kToCoda = 8,
+        kSegno = 9,
+        kNumberedCoda = 10,
+    };
+
+    Q_INVOKABLE explicit CScCodaMsg(CScObject* superObject = nullptr);
+
+    CMString GetLabelStr() const { return m_label; }
+    short GetSymbolKind() const { return m_nSymbolKind; }
+    CMString GetFontName() const { return m_fontName; }
+    int GetFontSize() const { return m_nFontSize; }
+    unsigned char GetFontStyle() const { return m_nFontStyle; }
+    unsigned char GetCodaKind() const { return m_nCodaKind; }
+    short GetLeft() const { return m_nLeft; }
+    short GetTop() const { return m_nTop; }
+    bool IsSymbolBased() const { return GetFlag(kFlagSymbolBased); }
+    bool IsRelatived() const { return GetFlag(kFlagRelatived); }
+
+    // Recorded setters.
+    void SetLabelStr(const CMString& label);
+    void SetSymbolKind(short kind);
+    void SetFontName(const CMString& name);
+    void SetFontSize(int size);
+    void SetFontStyle(unsigned char style);
+    void SetCodaKind(unsigned char kind);
+    void SetLeft(short left);
+    void SetTop(short top);
+    void SetSymbolBased(bool on) { SetFlag(kFlagSymbolBased, on, true); }
+    void SetRelatived(bool on) { SetFlag(kFlagRelatived, on, true); }
+
+    // Puts a mark built from this template into the bar's column: a numbered coda reuses an equal one of the
+    // column; any other kind takes over the column's first mark that is no numbered coda (its kind, label,
+    // symbol kind and font family become the template's); otherwise a copy of the template is added. Returns
+    // the mark in the column, null without a bar or column; the template stays the caller's.
+    CScCodaMsg* InsertInto(CScBar* bar, CScObject* column = nullptr, CScObject* score = nullptr);
+
+    void CopyData(CScObject* other) override;
+    void SetProperty(int id, const void* value) override;
+    bool ReadProperty(QIODevice* device, char tag, void* context) override;
+    bool WriteProperties(QIODevice* device, void* context) override;
+
+private:
+    CMString m_label;
+    CMString m_fontName;
+    short m_nSymbolKind = 0;
+    short m_nFontSize = 16;
+    unsigned char m_nFontStyle = 0;
+    unsigned char m_nCodaKind = kCoda;
+    short m_nLeft = 0;
+    short m_nTop = 0;
+};

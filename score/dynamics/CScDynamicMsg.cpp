@@ -1,0 +1,75 @@
+#include "score/dynamics/CScDynamicMsg.h"
+
+#include "score/core/CScTypedChangeAction.h"
+#include "score/core/KindCode.h"
+#include "score/structure/TaggedValue.h"
+
+CScDynamicMsg::CScDynamicMsg(CScObject* superObject) : CScObject(superObject)
+{
+    SetObjectKind(ScKind::kDynamic);
+}
+
+CMString CScDynamicMsg::GetDisplayText() const
+{
+    static const char* const kNames[kMaxKind + 1] = {"",   "ppp", "pp",  "p",   "mp",   "mf",
+                                                     "f",  "ff",  "fff", "sfz", "sffz", "fp",
+                                                     "fz", "sf",  "sfp", "sp",  "sff",  "ffz"};
+    if (m_nKind <= 0 || m_nKind > kMaxKind)
+        return m_text;
+    return CMString(QString::fromLatin1(kNames[m_nKind]));
+}
+
+void CScDynamicMsg::SetDynamicKind(short kind)
+{
+    ChangeMember<short>(this, kPropKind, m_nKind, kind);
+}
+
+void CScDynamicMsg::SetDynamicString(const CMString& text)
+{
+    if (text == m_text)
+        return;
+    ChangeMember<CMString>(this, kPropString, m_text, text);
+}
+
+void CScDynamicMsg::CopyData(CScObject* other)
+{
+    CScObject::CopyData(other);
+    if (auto* source = qobject_cast<CScDynamicMsg*>(other)) {
+        m_nKind = source->m_nKind;
+        m_text = source->m_text;
+    }
+}
+
+void CScDynamicMsg::SetProperty(int id, const void* value)
+{
+    switch (id) {
+    case kPropKind:
+        m_nKind = *static_cast<const short*>(value);
+        break;
+    case kPropString:
+        m_text = *static_cast<const CMString*>(value);
+        break;
+    default:
+        CScObject::SetProperty(id, value);
+    }
+}
+
+bool CScDynamicMsg::ReadProperty(QIODevice* device, char tag, void* context)
+{
+    switch (static_cast<unsigned char>(tag)) {
+    case kPropKind:
+        return ScStreamReadValue<qint16>(device, &m_nKind);
+    case kPropString:
+        return m_text.Read(device, ScTagged::StringKind(context));
+    default:
+        return CScObject::ReadProperty(device, tag, context);
+    }
+}
+
+bool CScDynamicMsg::WriteProperties(QIODevice* device, void* context)
+{
+    if ((m_nKind != 0 && !ScTagged::Write<qint16>(device, kPropKind, m_nKind)) ||
+        (!m_text.IsEmpty() && !ScTagged::WriteString(device, kPropString, m_text)))
+        return false;
+    return CScObject::WriteProperties(device, context);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "score/core/CScObject.h"
+
+// A dynamic mark in a bar (kind "DYNA"): one of the fixed marks, or kind 0, which shows its free text. The
+// share recognition needs: what the mark says; drawing and its playback effect come with the dynamics' work.
+//
+// Stream: tags 50 kind (int16) when not 0, 51 free text when not empty.
+class CScDynamicMsg : public CScObject
+{
+    Q_OBJECT
+
+public:
+    enum Property
+    {
+        kPropKind = 50,
+        kPropString = 51,
+    };
+    // Kinds 1 to 17: ppp, pp, p, mp, mf, f, ff, fff, sfz, sffz, fp, fz, sf, sfp, sp, sff, ffz.
+    static constexpr short kMaxKind = 17;
+
+    Q_INVOKABLE explicit CScDynamicMsg(CScObject* superObject = nullptr);
+
+    short GetDynamicKind() const { return m_nKind; }
+    CMString GetDynamicString() const { return m_text; }
+    // The text the mark shows: its free text for kind 0, else the printed letters of its kind.
+    CMString GetDisplayText() const;
+    // Recorded setters; the text is changed only when it differs.
+    void SetDynamicKind(short kind);
+    void SetDynamicString(const CMString& text);
+
+    void CopyData(CScObject* other) override;
+    void SetProperty(int id, const void* value) override;
+    bool ReadProperty(QIODevice* device, char tag, void* context) override;
+    bool WriteProperties(QIODevice* device, void* context) override;
+
+private:
+    short m_nKind = 0;
+    CMString m_text;
+};

@@ -1,0 +1,89 @@
+#include "score/dynamics/CScExpressionMsg.h"
+
+#include "score/core/CScTypedChangeAction.h"
+#include "score/core/KindCode.h"
+#include "score/structure/TaggedValue.h"
+
+CScExpressionMsg::CScExpressionMsg(CScObject* superObject) : CScObject(superObject)
+{
+    SetObjectKind(ScKind::kExpression);
+}
+
+void CScExpressionMsg::SetText(const CMString& text)
+{
+    if (text != m_text)
+        ChangeMember<CMString>(this, kPropText, m_text, text);
+}
+
+void CScExpressionMsg::SetFontName(const CMString& name)
+{
+    if (name != m_fontName)
+        ChangeMember<CMString>(this, kPropFontName, m_fontName, name);
+}
+
+void CScExpressionMsg::SetFontSize(int size)
+{
+    ChangeMember<short>(this, kPropFontSize, m_nFontSize, static_cast<short>(size));
+}
+
+void CScExpressionMsg::SetFontStyle(unsigned char style)
+{
+    ChangeMember<unsigned char>(this, kPropFontStyle, m_nFontStyle, style);
+}
+
+void CScExpressionMsg::CopyData(CScObject* other)
+{
+    CScObject::CopyData(other);
+    if (auto* source = qobject_cast<CScExpressionMsg*>(other)) {
+        m_text = source->m_text;
+        m_fontName = source->m_fontName;
+        m_nFontSize = source->m_nFontSize;
+        m_nFontStyle = source->m_nFontStyle;
+    }
+}
+
+void CScExpressionMsg::SetProperty(int id, const void* value)
+{
+    switch (id) {
+    case kPropText:
+        m_text = *static_cast<const CMString*>(value);
+        break;
+    case kPropFontName:
+        m_fontName = *static_cast<const CMString*>(value);
+        break;
+    case kPropFontSize:
+        m_nFontSize = *static_cast<const short*>(value);
+        break;
+    case kPropFontStyle:
+        m_nFontStyle = *static_cast<const unsigned char*>(value);
+        break;
+    default:
+        CScObject::SetProperty(id, value);
+    }
+}
+
+bool CScExpressionMsg::ReadProperty(QIODevice* device, char tag, void* context)
+{
+    switch (static_cast<unsigned char>(tag)) {
+    case kPropText:
+        return m_text.Read(device, ScTagged::StringKind(context));
+    case kPropFontName:
+        return m_fontName.Read(device, ScTagged::StringKind(context));
+    case kPropFontSize:
+        return ScStreamReadValue<qint16>(device, &m_nFontSize);
+    case kPropFontStyle:
+        return ScStreamReadValue<quint8>(device, &m_nFontStyle);
+    default:
+        return CScObject::ReadProperty(device, tag, context);
+    }
+}
+
+bool CScExpressionMsg::WriteProperties(QIODevice* device, void* context)
+{
+    if (!ScTagged::WriteString(device, kPropText, m_text) ||
+        (!m_fontName.IsEmpty() && !ScTagged::WriteString(device, kPropFontName, m_fontName)) ||
+        !ScTagged::Write<qint16>(device, kPropFontSize, m_nFontSize) ||
+        !ScTagged::Write<quint8>(device, kPropFontStyle, m_nFontStyle))
+        return false;
+    return CScObject::WriteProperties(device, context);
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "score/core/CScObject.h"
+
+// A technique text in a bar (kind "Expr"): a short playing direction ("L.H.", "a", a fingering number) in its
+// own font. The share recognition needs: the text and its font; drawing and editing come with the dynamics'
+// work.
+//
+// Stream: tags 50 text, 51 font family (when not empty), 52 size (int16), 53 style bits (byte).
+class CScExpressionMsg : public CScObject
+{
+    Q_OBJECT
+
+public:
+    enum Property
+    {
+        kPropText = 50,
+        kPropFontName = 51,
+        kPropFontSize = 52,
+        kPropFontStyle = 53,
+    };
+
+    Q_INVOKABLE explicit CScExpressionMsg(CScObject* superObject = nullptr);
+
+    CMString GetText() const { return m_text; }
+    CMString GetFontName() const { return m_fontName; }
+    int GetFontSize() const { return m_nFontSize; }
+    unsigned char GetFontStyle() const { return m_nFontStyle; }
+    // Recorded setters.
+    void SetText(const CMString& text);
+    void SetFontName(const CMString& name);
+    void SetFontSize(int size);
+    void SetFontStyle(unsigned char style);
+
+    void CopyData(CScObject* other) override;
+    void SetProperty(int id, const void* value) override;
+    bool ReadProperty(QIODevice* device, char tag, void* context) override;
+    bool WriteProperties(QIODevice* device, void* context) override;
+
+private:
+    CMString m_text;
+    CMString m_fontName;
+    short m_nFontSize = 12;
+    unsigned char m_nFontStyle = 0;
+};

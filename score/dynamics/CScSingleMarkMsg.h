@@ -1,0 +1,36 @@
+#pragma once
+
+#include "score/core/CScObject.h"
+
+// A single playing mark in a bar (kind "SING"), such as the pedal start (kind 3) and the pedal release
+// (kind 2). The share recognition needs: the kind; drawing and the pedal effect come with the dynamics' work.
+//
+// Stream: tag 50 kind (int16) when not 0.
+class CScSingleMarkMsg : public CScObject
+{
+    Q_OBJECT
+
+public:
+    enum Property
+    {
+        kPropKind = 50,
+    };
+    enum Kind : short
+    {
+        kPedalRelease = 2,
+        kPedalStart = 3,
+    };
+
+    Q_INVOKABLE explicit CScSingleMarkMsg(CScObject* superObject = nullptr);
+
+    short GetKind() const { return m_nKind; }
+    void SetKind(short kind);
+
+    void CopyData(CScObject* other) override;
+    void SetProperty(int id, const void* value) override;
+    bool ReadProperty(QIODevice* device, char tag, void* context) override;
+    bool WriteProperties(QIODevice* device, void* context) override;
+
+private:
+    short m_nKind = 0;
+};

@@ -1,0 +1,122 @@
+#include "score/spanners/CScMultiBarMsg.h"
+
+#include "score/core/CScObjectAlias.h"
+#include "score/core/CScTypedChangeAction.h"
+#include "score/core/KindCode.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScSystemStaff.h"
+#include "score/structure/TaggedValue.h"
+
+CScMultiBarMsg::CScMultiBarMsg(CScObject* superObject) : CScObject(superObject)
+{
+    SetObjectKind(ScKind::kMultiBar);
+}
+
+CScBar* CScMultiBarMsg::GetStartBar() const
+{
+    return qobject_cast<CScBar*>(GetSuperObject());
+}
+
+CScBar* CScMultiBarMsg::GetEndBar()
+{
+    CScBar* bar = GetStartBar();
+    for (int i = 0; bar && i < m_nInterBarNum; ++i)
+        bar = bar->GetNextBar();
+    return bar;
+}
+
+void CScMultiBarMsg::SetInterBarNum(int count)
+{
+    ChangeMember<short>(this, kPropInterBarNum, m_nInterBarNum, static_cast<short>(qMax(0, count)));
+}
+
+void CScMultiBarMsg::SetEndPoint(CScBar* endBar, CMPoint point)
+{
+    ChangeMember<short>(this, kPropEndX, m_nEndX, static_cast<short>(point.x()));
+    CScSystemStaff* systemStaff = endBar ? endBar->GetSuperSystemStaff() : nullptr;
+    const int half = systemStaff ? systemStaff->GetStaffHeight() / 2 : 0;
+    const int step = half > 0 ? point.y() / half : 0;
+    const int offset = half > 0 ? point.y() - step * half : point.y();
+    ChangeMember<short>(this, kPropEndStep, m_nEndStep, static_cast<short>(step));
+    ChangeMember<short>(this, kPropEndStepOffset, m_nEndStepOffset, static_cast<short>(offset));
+}
+
+void CScMultiBarMsg::CreateAliases(bool /*layout*/)
+{
+    CScBar* bar = GetStartBar();
+    for (int i = 0; bar && i < m_nInterBarNum; ++i) {
+        bar = bar->GetNextBar();
+        if (!bar)
+            break;
+        bool present = false;
+        for (CScObject* sub = bar->GetFirstSubObject(); sub && !present; sub = sub->GetNextObject()) {
+            auto* alias = qobject_cast<CScObjectAlias*>(sub);
+            present = alias && alias->GetOriginalObject() == this;
+        }
+        if (present)
+            continue;
+        auto* alias = new CScObjectAlias(bar);
+        alias->SetOriginalObject(this);
+        bar->AddSubObject(alias);
+    }
+}
+
+void CScMultiBarMsg::CopyData(CScObject* other)
+{
+    CScObject::CopyData(other);
+    if (auto* source = qobject_cast<CScMultiBarMsg*>(other)) {
+        m_nEndX = source->m_nEndX;
+        m_nEndStep = source->m_nEndStep;
+        m_nEndStepOffset = source->m_nEndStepOffset;
+        m_nInterBarNum = source->m_nInterBarNum;
+    }
+}
+
+void CScMultiBarMsg::SetProperty(int id, const void* value)
+{
+    switch (id) {
+    case kPropEndX:
+        m_nEndX = *static_cast<const short*>(value);
+        break;
+    case kPropEndStep:
+        m_nEndStep = *static_cast<const short*>(value);
+        break;
+    case kPropEndStepOffset:
+        m_nEndStepOffset = *static_cast<const short*>(value);
+        break;
+    case kPropInterBarNum:
+        m_nInterBarNum = *static_cast<const short*>(value);
+        break;
+    default:
+        CScObject::SetProperty(id, value);
+    }
+}
+
+bool CScMultiBarMsg::ReadProperty(QIODevice* device, char tag, void* context)
+{
+    switch (static_cast<unsigned char>(tag)) {
+    case kPropEndX:
+        return ScStreamReadValue<qint16>(device, &m_nEndX);
+    case kPropEndStep:
+        return ScStreamReadValue<qint16>(device, &m_nEndStep);
+    case kPropEndStepOffset:
+        return ScStreamReadValue<qint16>(device, &m_nEndStepOffset);
+    case kPropInterBarNum:
+        if (!ScStreamReadValue<qint16>(device, &m_nInterBarNum))
+            return false;
+        return m_nInterBarNum >= 0;
+    default:
+        return CScObject::ReadProperty(device, tag, context);
+    }
+}
+
+bool CScMultiBarMsg::WriteProperties(QIODevice* device, void* context)
+{
+    using ScTagged::Write;
+    if ((m_nEndX != 0 && !Write<qint16>(device, kPropEndX, m_nEndX)) ||
+        (m_nEndStep != 0 && !Write<qint16>(device, kPropEndStep, m_nEndStep)) ||
+        (m_nEndStepOffset != 0 && !Write<qint16>(device, kPropEndStepOffset, m_nEndStepOffset)) ||
+        (m_nInterBarNum != 0 && !Write<qint16>(device, kPropInterBarNum, m_nInterBarNum)))
+        return false;
+    return CScObject::WriteProperties(device, context);
+}

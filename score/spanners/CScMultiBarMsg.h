@@ -1,0 +1,59 @@
+#pragma once
+
+#include "score/core/CScObject.h"
+
+class CScBar;
+
+// The base of the symbols that start in one bar and reach into later ones (kind "MLBA"): hairpins, endings,
+// octave lines and the other line spanners. It keeps how many bars it crosses and where it ends in its last
+// bar; the bars it crosses hold aliases of it, so that each bar knows the spanner passing over it. The share
+// recognition needs; drawing and editing come with the line spanners' work.
+//
+// Stream: tags 51 end x, 52 end staff step, 53 end step offset (int16 each, when not 0), 54 bar count
+// (int16, when not 0).
+class CScMultiBarMsg : public CScObject
+{
+    Q_OBJECT
+
+public:
+    enum Property
+    {
+        kPropEndX = 51,
+        kPropEndStep = 52,
+        kPropEndStepOffset = 53,
+        kPropInterBarNum = 54,
+    };
+
+    Q_INVOKABLE explicit CScMultiBarMsg(CScObject* superObject = nullptr);
+
+    int GetInterBarNum() const { return m_nInterBarNum; }
+    int GetEndX() const { return m_nEndX; }
+    int GetEndStep() const { return m_nEndStep; }
+    int GetEndStepOffset() const { return m_nEndStepOffset; }
+    // The bar the spanner ends in: the start bar's staff neighbour the bar count further on (null when the
+    // spanner is in no bar or the staff ends before).
+    CScBar* GetEndBar();
+
+    // Recorded setters.
+    void SetInterBarNum(int count);
+    // The end x relative to the end bar and the staff step of the point's y (half staff heights of the end
+    // bar's system staff, truncated) with its remainder.
+    void SetEndPoint(CScBar* endBar, CMPoint point);
+    // Puts an alias of the spanner into every bar it crosses after its start bar (a bar that already holds
+    // one is left alone). The flag asks for the aliases to be laid out at once; no layout is kept here.
+    void CreateAliases(bool layout);
+
+    void CopyData(CScObject* other) override;
+    void SetProperty(int id, const void* value) override;
+    bool ReadProperty(QIODevice* device, char tag, void* context) override;
+    bool WriteProperties(QIODevice* device, void* context) override;
+
+protected:
+    CScBar* GetStartBar() const;
+
+private:
+    short m_nEndX = 0;
+    short m_nEndStep = 0;
+    short m_nEndStepOffset = 0;
+    short m_nInterBarNum = 0;
+};

@@ -1,0 +1,338 @@
+#include "BuilderFixture.h"
+
+#include "score/barattributes/CScKeySignMsg.h"
+#include "score/barsymbols/CScCodaMsg.h"
+#include "score/barsymbols/CScRehearsalMark.h"
+#include "score/chordsymbols/CScChordSymbolMsg.h"
+#include "score/dynamics/CScExpressionMsg.h"
+#include "score/dynamics/CScSingleMarkMsg.h"
+#include "score/spanners/CScCrescendoMsg.h"
+
+namespace {
+
+SemBitmapPiece Piece(int w = 12, int h = 10)
+{
+    SemBitmapPiece piece;
+    piece.image.Create(w, h, 1);
+    for (int row = 0; row < h; ++row)
+        for (int col = 0; col < w; ++col)
+            piece.image.SetPixelIndex(col, row, 0);
+    return piece;
+}
+
+_AxANNRecogResults Class(int id)
+{
+    return _AxANNRecogResults{id, 1.0, -1};
+}
+
+// A page of one staff (row 100) whose first bar holds a half note at column 80 and whose second bar a
+// quarter at 250; pieces are offered to the builder at engine points.
+class ClassSymbolsTest : public BuilderTest
+{
+protected:
+    void SetUp() override
+    {
+        BuilderTest::SetUp();
+        BuildPage();
+    }
+    void BuildPage(int systems = 1)
+    {
+        score = std::make_unique<CScScore>();
+        tree = std::make_unique<semkit::SemTree>(DefaultTree());
+        for (int s = 0; s < systems; ++s) {
+            const int top = 100 + 200 * s;
+            const int system = tree->AddSystem(top, 40, 400, 64);
+            const int staff = tree->AddStaff(system, top, kStaffSize);
+            tree->AddBar(system, staff, {semkit::Chord(80, false, 2, {0}), semkit::Barline(200)});
+            tree->AddBar(system, staff, {semkit::Chord(250, false, 3, {0}), semkit::Barline(400)});
+        }
+        MakeBuilder()->Load(tree->Finish(), &widths, &heights);
+    }
+    // The page point (engine frame) of the half note's x at a given row: the staff's columns start at the
+    // system's left edge, 40.
+    CMPoint AtHalfNote(int row) { return CMPoint(40 + 80, row); }
+    template <class T> QList<T*> Objects(CScObject* owner)
+    {
+        QList<T*> found;
+        auto* list = qobject_cast<CScObjectList*>(owner);
+        for (CScObject* sub = list ? list->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+            if (auto* object = qobject_cast<T*>(sub))
+                found.append(object);
+        }
+        return found;
+    }
+    CScBar* BarAt(CMPoint point, QPoint* relative = nullptr)
+    {
+        QPoint ignored;
+        return builder->FindBarAtPixel(QPoint(point.x(), point.y()), relative ? relative : &ignored, false);
+    }
+    std::unique_ptr<semkit::SemTree> tree;
+};
+
+TEST_F(ClassSymbolsTest, ChordClassesFollowTheirNamesAndRootlessOnesAreRefused)
+{
+    struct Case
+    {
+        int id;
+        char root;
+        char accidental;
+        const char* suffix;
+    };
+    const Case cases[] = {
+        {273, 'A', 0, "7"},    {283, 'A', 1, "m5-7"}, {318, 'E', 0, "7"},     {323, 'E', 2, "7b5"},
+        {330, 'F', 0, "6"},    {340, 'F', 1, "m5-7"}, {343, 'F', 1, "mb5-7"}, {345, 'G', 0, "7-13"},
+        {354, 'G', 0, "m9-6"}, {357, 'G', 1, "m"},    {361, 'A', 0, "m+7"},   {364, 'B', 2, "7+5"},
+        {387, 'G', 0, "dim"},  {390, 'C', 2, "maj"},  {405, 'G', 0, "7Sus4"}, {358, 0, 0, ""},
+        {359, 0, 0, ""},       {398, 0, 0, ""},       {399, 0, 0, ""}};
+    for (const Case& c : cases) {
+        BuildPage();
+        const CMPoint point(250, 80);
+        const bool made = builder->LoadClassifiedSymbol(point, Piece(), Class(c.id));
+        const QList<CScChordSymbolMsg*> chords = Objects<CScChordSymbolMsg>(BarAt(point));
+        EXPECT_EQ(made, c.root != 0) << c.id;
+        ASSERT_EQ(chords.size(), c.root ? 1 : 0) << c.id;
+        if (!c.root)
+            continue;
+        EXPECT_EQ(chords[0]->GetRootKeyChar(), c.root) << c.id;
+        EXPECT_EQ(chords[0]->GetRootAcci(), c.accidental) << c.id;
+        EXPECT_EQ(chords[0]->GetSuffixString(), CMString(c.suffix)) << c.id;
+        EXPECT_TRUE(chords[0]->GetFlag(CScChordSymbolMsg::kFlag8));
+    }
+}
+
+TEST_F(ClassSymbolsTest, ChordPiecesFarFromTheStaffOrUnderThePagesLastStaffMakeNothing)
+{
+    QPoint relative;
+    CScBar* bar = BarAt(CMPoint(250, 80), &relative);
+    const int s = builder->PixelToModel(builder->ScaleByStaffSpaceOf(0, 1500));
+    EXPECT_FALSE(builder->LoadChordSymbol(296, bar, CMPoint(relative.x(), -s - 1)));
+    EXPECT_TRUE(builder->LoadChordSymbol(296, bar, CMPoint(relative.x(), -s)));
+    EXPECT_FALSE(builder->LoadChordSymbol(296, bar, CMPoint(relative.x(), 10)));
+    // With chord recognition off the classes make nothing.
+    kit::PrivateSettingsStore store;
+    QSettings().setValue(QStringLiteral("PreferenceRecognizeChords"), 0);
+    BuildPage();
+    EXPECT_FALSE(builder->LoadClassifiedSymbol(CMPoint(250, 80), Piece(), Class(296)));
+}
+
+TEST_F(ClassSymbolsTest, RestClassesKeepTheirValues)
+{
+    struct Case
+    {
+        int id;
+        int type;
+        int dots;
+    };
+    const Case cases[] = {{248, 2, 0}, {249, 2, 1}, {250, 4, 0}, {251, 4, 1},
+                          {252, 3, 0}, {253, 3, 1}, {254, 5, 0}};
+    for (const Case& c : cases) {
+        BuildPage();
+        ASSERT_TRUE(builder->LoadClassifiedSymbol(CMPoint(150, 110), Piece(), Class(c.id))) << c.id;
+        CScRest* made = nullptr;
+        for (CScRest* rest : Objects<CScRest>(BarAt(CMPoint(150, 110))))
+            made = rest;
+        ASSERT_NE(made, nullptr) << c.id;
+        EXPECT_EQ(made->GetNoteType(), c.type) << c.id;
+        EXPECT_EQ(made->GetDotCount(), c.dots) << c.id;
+    }
+}
+
+TEST_F(ClassSymbolsTest, NoteMarksGoToTheNoteUnderThePiece)
+{
+    struct Case
+    {
+        int id;
+        QList<short> kinds;
+    };
+    // Accents on the half note stay accents.
+    const Case cases[] = {{260, {29}},
+                          {261, {6}},
+                          {264, {9}},
+                          {267, {1}},
+                          {415, {18}},
+                          {419, {38, 40}},
+                          {423, {45}},
+                          {446, {25}},
+                          {448, {32, 40}},
+                          {451, {28, 30}},
+                          {455, {28, 30, 28, 30}},
+                          {456, {}}};
+    for (const Case& c : cases) {
+        BuildPage();
+        EXPECT_TRUE(builder->LoadClassifiedSymbol(AtHalfNote(80), Piece(), Class(c.id))) << c.id;
+        const QList<CScBaseNote*> notes = Notes(Bar(0, 0));
+        ASSERT_EQ(notes.size(), 1);
+        EXPECT_EQ(notes[0]->GetNoteType(), 2);
+        EXPECT_EQ(MarkKinds(notes[0]), c.kinds) << c.id;
+    }
+    // Nothing near the piece: nothing made.
+    BuildPage();
+    EXPECT_FALSE(builder->LoadClassifiedSymbol(CMPoint(150, 80), Piece(), Class(260)));
+}
+
+TEST_F(ClassSymbolsTest, MarksUnderTheLastStaffOfThePageFindNoStaffBelow)
+{
+    EXPECT_FALSE(builder->LoadClassifiedSymbol(AtHalfNote(140), Piece(), Class(447)));
+    // Under the first of two systems the mark belongs to the next system's staff.
+    BuildPage(2);
+    EXPECT_TRUE(builder->LoadClassifiedSymbol(AtHalfNote(140), Piece(), Class(447)));
+    CScStaff* staff = score->GetStaffAt(0);
+    CScSystem* second = builder->GetPage()->GetSystemAt(1);
+    CScBar* first = staff->GetBarAt(second->GetFirstBarNo());
+    EXPECT_EQ(MarkKinds(Notes(first).value(0)), QList<short>({32}));
+}
+
+TEST_F(ClassSymbolsTest, PedalMarksStandTwoStaffHeightsBelowTheirPiece)
+{
+    struct Case
+    {
+        int id;
+        QList<QPair<short, int>> marks; // kind, x from the piece
+        int extraY;
+    };
+    // A piece 25 page pixels wide is 100 model units wide on this page.
+    const Case cases[] = {{426, {{3, 0}}, 0},
+                          {428, {{3, 0}}, 10},
+                          {432, {{3, 0}}, 40},
+                          {429, {{3, 0}, {2, 72}}, 0},
+                          {430, {{2, 0}, {3, 37}}, 0}};
+    for (const Case& c : cases) {
+        BuildPage();
+        QPoint relative;
+        CScBar* bar = BarAt(CMPoint(120, 60), &relative);
+        ASSERT_TRUE(builder->LoadClassifiedSymbol(CMPoint(120, 60), Piece(25, 10), Class(c.id)));
+        const QList<CScSingleMarkMsg*> marks = Objects<CScSingleMarkMsg>(bar);
+        ASSERT_EQ(marks.size(), c.marks.size()) << c.id;
+        for (int i = 0; i < marks.size(); ++i) {
+            EXPECT_EQ(marks[i]->GetKind(), c.marks[i].first) << c.id;
+            EXPECT_EQ(marks[i]->GetPosX(), relative.x() + c.marks[i].second) << c.id;
+            EXPECT_EQ(marks[i]->GetPosY(), relative.y() + 2 * builder->GetStaffHeightPt() + c.extraY) << c.id;
+        }
+    }
+}
+
+TEST_F(ClassSymbolsTest, JumpMarksGoIntoTheColumnAndASecondOneUpdatesIt)
+{
+    CScBar* bar = BarAt(CMPoint(120, 60));
+    ASSERT_TRUE(builder->LoadClassifiedSymbol(CMPoint(120, 60), Piece(), Class(443)));
+    QList<CScCodaMsg*> marks = Objects<CScCodaMsg>(bar->GetSuperGuideBar());
+    ASSERT_EQ(marks.size(), 1);
+    EXPECT_EQ(marks[0]->GetLabelStr(), CMString("To"));
+    EXPECT_EQ(marks[0]->GetCodaKind(), CScCodaMsg::kToCoda);
+    EXPECT_EQ(marks[0]->GetLeft(), 40);
+    EXPECT_EQ(marks[0]->GetTop(), 3);
+    EXPECT_FALSE(marks[0]->IsSymbolBased());
+    ASSERT_TRUE(builder->LoadClassifiedSymbol(CMPoint(120, 60), Piece(), Class(441)));
+    marks = Objects<CScCodaMsg>(bar->GetSuperGuideBar());
+    ASSERT_EQ(marks.size(), 1);
+    EXPECT_EQ(marks[0]->GetCodaKind(), CScCodaMsg::kSegno);
+    EXPECT_EQ(marks[0]->GetSymbolKind(), 3);
+}
+
+TEST_F(ClassSymbolsTest, HairpinsAndKeysFromClasses)
+{
+    CScBar* bar = BarAt(CMPoint(100, 80));
+    // A wedge wider than the rest of the system ends in the system's last bar.
+    ASSERT_TRUE(builder->LoadClassifiedSymbol(CMPoint(100, 80), Piece(400, 6), Class(271)));
+    const QList<CScCrescendoMsg*> hairpins = Objects<CScCrescendoMsg>(bar);
+    ASSERT_EQ(hairpins.size(), 1);
+    EXPECT_TRUE(hairpins[0]->IsInversed());
+    EXPECT_EQ(hairpins[0]->GetEndBar(), Bar(0, 1));
+    ASSERT_TRUE(builder->LoadClassifiedSymbol(CMPoint(150, 110), Piece(), Class(196)));
+    const QList<CScKeySignMsg*> keys = Objects<CScKeySignMsg>(BarAt(CMPoint(150, 110)));
+    ASSERT_EQ(keys.size(), 1);
+    EXPECT_EQ(keys[0]->GetAcciKind(), 2);
+    EXPECT_EQ(keys[0]->GetAcciCount(), 1);
+    EXPECT_FALSE(builder->LoadClassifiedSymbol(CMPoint(150, 110), Piece(), Class(204)));
+}
+
+TEST_F(ClassSymbolsTest, LettersAndDigitsByClass)
+{
+    struct Case
+    {
+        int id;
+        bool used;
+        const char* text; // technique text made, or null
+        int rehearsal;    // 0 none, else the expected mark text below
+        const char* mark;
+        char chordRoot;
+    };
+    const Case cases[] = {
+        {25, true, "a", 0, nullptr, 0},       {26, false, nullptr, 0, nullptr, 0},
+        {57, false, nullptr, 0, nullptr, 0},  {30, true, nullptr, 0, nullptr, 'C'},
+        {112, true, "L.H.", 0, nullptr, 0},   {108, true, nullptr, 0, nullptr, 0},
+        {104, false, nullptr, 0, nullptr, 0}, {118, true, nullptr, 1, "B", 0},
+        {7, true, "7", 0, nullptr, 0},        {6, false, nullptr, 0, nullptr, 0},
+        {23, true, nullptr, 1, "12", 0},
+    };
+    for (const Case& c : cases) {
+        BuildPage();
+        const CMPoint point(150, 80);
+        CScBar* bar = BarAt(point);
+        const bool used = c.id < 24 ? builder->AddDigitPiece(point, Piece(), Class(c.id))
+                                    : builder->AddLetterPiece(point, Piece(), Class(c.id));
+        EXPECT_EQ(used, c.used) << c.id;
+        const QList<CScExpressionMsg*> texts = Objects<CScExpressionMsg>(bar);
+        ASSERT_EQ(texts.size(), c.text ? 1 : 0) << c.id;
+        if (c.text) {
+            EXPECT_EQ(texts[0]->GetText(), CMString(c.text)) << c.id;
+        }
+        const QList<CScRehearsalMark*> marks = Objects<CScRehearsalMark>(bar->GetSuperGuideBar());
+        ASSERT_EQ(marks.size(), c.rehearsal) << c.id;
+        if (c.rehearsal) {
+            EXPECT_EQ(marks[0]->GetText(), CMString(c.mark)) << c.id;
+        }
+        const QList<CScChordSymbolMsg*> chords = Objects<CScChordSymbolMsg>(bar);
+        ASSERT_EQ(chords.size(), c.chordRoot ? 1 : 0) << c.id;
+        if (c.chordRoot) {
+            EXPECT_EQ(chords[0]->GetRootKeyChar(), c.chordRoot);
+        }
+    }
+}
+
+TEST_F(ClassSymbolsTest, AFingeringDigitMarksTheNoteItStandsBy)
+{
+    ASSERT_TRUE(builder->AddDigitPiece(AtHalfNote(80), Piece(), Class(3)));
+    EXPECT_EQ(MarkKinds(Notes(Bar(0, 0)).value(0)), QList<short>({'3'}));
+    EXPECT_FALSE(builder->AddDigitPiece(CMPoint(150, 80), Piece(), Class(3)));
+}
+
+TEST_F(ClassSymbolsTest, PerformanceAndJumpWords)
+{
+    struct Case
+    {
+        const char* text;
+        bool performance;
+        bool jump;
+    };
+    const Case cases[] = {
+        {"Allegro", true, false},     {"ALLEGRO", true, false},     {"Allegretto", false, false},
+        {"Allregretto", true, false}, {"and", true, false},         {"hand", false, false},
+        {"second", false, false},     {"Con moto", true, false},    {"sometimes", false, false},
+        {"a tempo", true, false},     {"poco a poco", true, false}, {"cresc.", true, false},
+        {"To Coda", true, true},      {"Codas", true, false},       {"Segno", false, true},
+        {"D.C.", false, false},       {"D.C.al Fine", false, true}, {"", false, false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(CLoadSem::IsTempoOrExpressionText(QString::fromLatin1(c.text)), c.performance) << c.text;
+        EXPECT_EQ(CLoadSem::IsJumpText(QString::fromLatin1(c.text)), c.jump) << c.text;
+    }
+}
+
+TEST_F(ClassSymbolsTest, AWordFindsTheNoteHeadAboveIt)
+{
+    CScBar* bar = Bar(0, 0);
+    auto* chord = qobject_cast<CScStem*>(Notes(bar).value(0));
+    ASSERT_NE(chord, nullptr);
+    CScNoteHead* head = chord->GetFirstNoteHead();
+    const CMPoint pos = head->GetViewPos();
+    const int w = head->CalcHeadSize();
+    long x = -1;
+    EXPECT_TRUE(CLoadSem::FindNoteHeadAboveText(bar, pos.x() + w, pos.y() + 10, 40, &x));
+    EXPECT_EQ(x, chord->GetPosX() + 20 - w / 2);
+    // A word level with the head or right of it finds nothing.
+    EXPECT_FALSE(CLoadSem::FindNoteHeadAboveText(bar, pos.x(), pos.y(), 40, &x));
+    EXPECT_EQ(x, 0);
+    EXPECT_FALSE(CLoadSem::FindNoteHeadAboveText(bar, pos.x() + w + 1, pos.y() + 10, 40, &x));
+}
+
+} // namespace

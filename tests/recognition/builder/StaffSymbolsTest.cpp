@@ -1,0 +1,482 @@
+#include "BuilderFixture.h"
+
+#include "score/barsymbols/CScMultiNodeList.h"
+#include "score/chordsymbols/CScChordSymbolMsg.h"
+#include "score/connectors/CScSlur.h"
+#include "score/connectors/CScTie.h"
+#include "score/core/CScObjectAlias.h"
+#include "score/dynamics/CScDynamicMsg.h"
+#include "score/graphics/CScArpeggioMsg.h"
+#include "score/spanners/CScCrescendoMsg.h"
+#include "score/spanners/CScEndingMsg.h"
+#include "score/texts/CScTextMsg.h"
+#include "score/texts/CTextEditView.h"
+
+#include <cstring>
+
+namespace {
+
+class StaffSymbolsTest : public BuilderTest
+{
+protected:
+    template <class T> QList<T*> Objects(CScBar* bar)
+    {
+        QList<T*> found;
+        for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+            if (auto* object = qobject_cast<T*>(sub))
+                found.append(object);
+        }
+        return found;
+    }
+
+    // One staff at row 100 with two bars (the first ends at column 200) holding a quarter at 60 and at 250.
+    static void TwoBars(semkit::SemTree& tree)
+    {
+        OneSystem(tree, {100},
+                  {{semkit::Chord(60, false, 3, {0}), semkit::Barline(200)},
+                   {semkit::Chord(250, false, 3, {0}), semkit::Barline(400)}});
+    }
+    SEMStaff& Staff0(semkit::SemTree& tree) { return tree.Data()->pPages->pSystems[0].pStaves[0]; }
+};
+
+SEMDynamic Dynamic(int type, int row, int column, int c0 = 0, int c1 = 0)
+{
+    SEMDynamic d;
+    std::memset(&d, 0, sizeof d);
+    d.nType = type;
+    d.nR = row;
+    d.nC = column;
+    d.nC0 = c0;
+    d.nC1 = c1;
+    return d;
+}
+
+SEMText StaffText(const char* text, int column)
+{
+    SEMText t;
+    std::memset(&t, 0, sizeof t);
+    t.nAbot = 80;
+    t.nHeight = 10;
+    t.nC0 = column;
+    std::strncpy(t.szText, text, sizeof t.szText - 1);
+    return t;
+}
+
+TEST_F(StaffSymbolsTest, DynamicMarksTakeTheirKindOrFreeTextAndLandInTheBarUnderThem)
+{
+    struct Case
+    {
+        int type;
+        short kind;
+        const char* text;
+    };
+    const Case cases[] = {{2, 1, ""},      {6, 5, ""},      {9, 8, ""},  {10, 0, "ffff"}, {11, 11, ""},
+                          {12, 13, ""},    {13, 12, ""},    {14, 9, ""}, {15, 10, ""},    {16, 14, ""},
+                          {17, 0, "sfpp"}, {18, 0, "pppp"}, {19, 0, ""}, {40, 0, ""}};
+    for (const Case& c : cases) {
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        TwoBars(tree);
+        tree.Finish();
+        SEMDynamic d = Dynamic(c.type, 120, -20);
+        Staff0(tree).pDynamics = &d;
+        Staff0(tree).nDynamicCount = 1;
+        MakeBuilder()->Load(tree.Data(), &widths, &heights);
+        // A mark left of the system's first bar belongs to that bar, before its start.
+        const QList<CScDynamicMsg*> marks = Objects<CScDynamicMsg>(Bar(0, 0));
+        ASSERT_EQ(marks.size(), 1) << c.type;
+        EXPECT_EQ(marks[0]->GetDynamicKind(), c.kind) << c.type;
+        EXPECT_EQ(marks[0]->GetDynamicString(), CMString(QString::fromLatin1(c.text))) << c.type;
+        EXPECT_LT(marks[0]->GetPosX(), 0) << c.type;
+    }
+}
+
+TEST_F(StaffSymbolsTest, HairpinsSpanFromTheirStartBarToTheirEndBar)
+{
+    semkit::SemTree tree = DefaultTree();
+    TwoBars(tree);
+    tree.Finish();
+    SEMDynamic wedges[] = {Dynamic(0, 120, 0, 50, 300), Dynamic(1, 120, 0, 220, 260)};
+    Staff0(tree).pDynamics = wedges;
+    Staff0(tree).nDynamicCount = 2;
+    MakeBuilder()->Load(tree.Data(), &widths, &heights);
+
+    const QList<CScCrescendoMsg*> first = Objects<CScCrescendoMsg>(Bar(0, 0));
+    ASSERT_EQ(first.size(), 1);
+    EXPECT_TRUE(first[0]->IsInversed());
+    EXPECT_EQ(first[0]->GetInterBarNum(), 1);
+    EXPECT_EQ(first[0]->GetEndBar(), Bar(0, 1));
+    EXPECT_EQ(first[0]->GetGapWidth(), (first[0]->GetLineSpace() + 1) / 2);
+    // The bar it reaches into holds its alias.
+    bool aliased = false;
+    for (CScObjectAlias* alias : Objects<CScObjectAlias>(Bar(0, 1)))
+        aliased = aliased || alias->GetOriginalObject() == first[0];
+    EXPECT_TRUE(aliased);
+
+    const QList<CScCrescendoMsg*> second = Objects<CScCrescendoMsg>(Bar(0, 1));
+    ASSERT_EQ(second.size(), 1);
+    EXPECT_FALSE(second[0]->IsInversed());
+    EXPECT_EQ(second[0]->GetInterBarNum(), 0);
+}
+
+TEST_F(StaffSymbolsTest, AHairpinPastTheStaffsLastBarEndsInTheLastBarThatExists)
+{
+    semkit::SemTree tree = DefaultTree();
+    TwoBars(tree);
+    tree.Finish();
+    SEMDynamic wedge = Dynamic(1, 120, 0, 50, 300);
+    Staff0(tree).pDynamics = &wedge;
+    Staff0(tree).nDynamicCount = 1;
+    MakeBuilder();
+    // The staff loses its second bar before the symbols are read: the end column finds no bar there.
+    builder->Load(tree.Data(), &widths, &heights);
+    auto* hairpin = Objects<CScCrescendoMsg>(Bar(0, 0)).value(0);
+    ASSERT_NE(hairpin, nullptr);
+    CScStaff* staff = score->GetStaffAt(0);
+    staff->DeleteBars(1, 1);
+    CScSystem* system = builder->GetPage()->GetSystemAt(0);
+    int offset = 0;
+    CScBar* end = builder->FindBarAtX(system, staff, 300, &offset);
+    EXPECT_EQ(end, Bar(0, 0));
+}
+
+TEST_F(StaffSymbolsTest, EndingRecordsOfTypeOneOrLessMakeBracketsLabelledOne)
+{
+    semkit::SemTree tree = DefaultTree();
+    TwoBars(tree);
+    tree.Finish();
+    SEMEnding endings[3];
+    std::memset(endings, 0, sizeof endings);
+    const int types[3] = {0, 1, 2};
+    for (int i = 0; i < 3; ++i) {
+        endings[i].nType = types[i];
+        endings[i].nR = 60;
+        endings[i].nC0 = 220;
+        endings[i].nC1 = 380;
+    }
+    Staff0(tree).pEndings = endings;
+    Staff0(tree).nEndingCount = 3;
+    MakeBuilder()->Load(tree.Data(), &widths, &heights);
+    const QList<CScEndingMsg*> brackets = Objects<CScEndingMsg>(Bar(0, 1));
+    ASSERT_EQ(brackets.size(), 2);
+    for (CScEndingMsg* bracket : brackets) {
+        EXPECT_EQ(bracket->GetLabel(), CMString("1"));
+        EXPECT_EQ(bracket->GetLineType(), 0);
+        EXPECT_EQ(bracket->GetInterBarNum(), 0);
+    }
+}
+
+TEST_F(StaffSymbolsTest, ASlurWhoseEndsFindOneHeadTiesItToTheNextChord)
+{
+    semkit::SemTree tree = DefaultTree();
+    OneSystem(tree, {100},
+              {{semkit::Chord(60, false, 3, {0}), semkit::Chord(120, false, 3, {0}), semkit::Barline(400)}});
+    tree.Finish();
+    SEMSlur slur;
+    std::memset(&slur, 0, sizeof slur);
+    slur.m_ptLeftPos = {12, 60};
+    slur.m_ptRightPos = {12, 62};
+    slur.nRadius_10 = 5;
+    SEMSystem& system = tree.Data()->pPages->pSystems[0];
+    system.pSlurs = &slur;
+    system.nSlurCount = 1;
+    system.nSlurArraySize = 1;
+    MakeBuilder()->Load(tree.Data(), &widths, &heights);
+
+    const QList<CScBaseNote*> notes = Notes(Bar(0, 0));
+    ASSERT_EQ(notes.size(), 2);
+    auto* head = qobject_cast<CScNoteHead*>(notes[0]->GetFirstSubObject());
+    ASSERT_NE(head, nullptr);
+    CScTie* tie = head->GetTieStartingHere();
+    ASSERT_NE(tie, nullptr);
+    EXPECT_EQ(tie->GetEndNoteHead()->GetSuperStem(), notes[1]);
+    EXPECT_EQ(score->GetPartList()->GetPartAt(0)->GetMultiNodeList()->FindSubObject(ScKind::kSlur), nullptr);
+}
+
+TEST_F(StaffSymbolsTest, StaffTextsBecomeStyledWordsOrChordSymbols)
+{
+    struct Case
+    {
+        const char* text;
+        bool recognizeChords;
+        int texts;
+        int chords;
+        int style;
+    };
+    const Case cases[] = {
+        {"Allegro.", true, 1, 0, 1}, {"tranquillo.", true, 1, 0, 2}, {"cresc.", false, 1, 0, 3},
+        {"Allegro", true, 0, 0, 0},  {"allegro.", true, 0, 0, 0},    {"Am7", true, 0, 1, 0},
+        {"Am7", false, 0, 0, 0},     {"G(A)", true, 0, 1, 0},
+    };
+    kit::PrivateSettingsStore store;
+    for (const Case& c : cases) {
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        TwoBars(tree);
+        tree.Finish();
+        SEMText text = StaffText(c.text, 240);
+        Staff0(tree).pTexts = &text;
+        Staff0(tree).nTextCount = 1;
+        QSettings().setValue(QStringLiteral("PreferenceRecognizeChords"), c.recognizeChords ? 1 : 0);
+        MakeBuilder()->Load(tree.Data(), &widths, &heights);
+        const QList<CScTextMsg*> texts = Objects<CScTextMsg>(Bar(0, 1));
+        const QList<CScChordSymbolMsg*> chords = Objects<CScChordSymbolMsg>(Bar(0, 1));
+        ASSERT_EQ(texts.size(), c.texts) << c.text;
+        ASSERT_EQ(chords.size(), c.chords) << c.text;
+        if (c.texts) {
+            EXPECT_EQ(texts[0]->GetText(), CMString(QString::fromLatin1(c.text)));
+            EXPECT_EQ(texts[0]->GetFontInfo().faceName, CMString("Arial"));
+            EXPECT_EQ(texts[0]->GetFontInfo().nSize, 12);
+            EXPECT_EQ(texts[0]->GetFontInfo().nStyle, c.style) << c.text;
+            EXPECT_GT(texts[0]->GetWidth(), 0);
+        }
+        if (c.chords) {
+            EXPECT_TRUE(chords[0]->GetFlag(CScChordSymbolMsg::kFlag8));
+        }
+    }
+}
+
+TEST_F(StaffSymbolsTest, ChordNamesKeepTheirPartsAndAnEmptySuffixReadsMajor)
+{
+    semkit::SemTree tree = DefaultTree();
+    TwoBars(tree);
+    tree.Finish();
+    SEMText texts[] = {StaffText("F#m7/C#", 240), StaffText("Bb", 300)};
+    Staff0(tree).pTexts = texts;
+    Staff0(tree).nTextCount = 2;
+    MakeBuilder()->Load(tree.Data(), &widths, &heights);
+    const QList<CScChordSymbolMsg*> chords = Objects<CScChordSymbolMsg>(Bar(0, 1));
+    ASSERT_EQ(chords.size(), 2);
+    EXPECT_EQ(chords[0]->GetRootKeyChar(), 'F');
+    EXPECT_EQ(chords[0]->GetRootAcci(), 1);
+    EXPECT_EQ(chords[0]->GetSuffixString(), CMString("m7"));
+    EXPECT_EQ(chords[0]->GetBaseKeyChar(), 'C');
+    EXPECT_EQ(chords[0]->GetBaseAcci(), 1);
+    EXPECT_EQ(chords[1]->GetRootKeyChar(), 'B');
+    EXPECT_EQ(chords[1]->GetRootAcci(), 2);
+    EXPECT_EQ(chords[1]->GetSuffixString(), CMString("(major)"));
+}
+
+TEST_F(StaffSymbolsTest, WithTextRecognitionOffNoStaffTextMakesAnything)
+{
+    semkit::SemTree tree = DefaultTree();
+    TwoBars(tree);
+    tree.Finish();
+    SEMText texts[] = {StaffText("Allegro.", 240), StaffText("C7", 300)};
+    Staff0(tree).pTexts = texts;
+    Staff0(tree).nTextCount = 2;
+    MakeBuilder()->SetTextRecognition(false);
+    builder->Load(tree.Data(), &widths, &heights);
+    EXPECT_TRUE(Objects<CScTextMsg>(Bar(0, 1)).isEmpty());
+    EXPECT_TRUE(Objects<CScChordSymbolMsg>(Bar(0, 1)).isEmpty());
+}
+
+TEST_F(StaffSymbolsTest, ExpressionWordsAreFoundByteForByteInListOrder)
+{
+    EXPECT_EQ(CLoadSem::FindExpressionWord("a tempo."), 0);
+    EXPECT_EQ(CLoadSem::FindExpressionWord("Allegro."), 12);
+    EXPECT_EQ(CLoadSem::FindExpressionWord("decrescendo"), 53);
+    EXPECT_EQ(CLoadSem::FindExpressionWord("Allegro"), -1);
+    EXPECT_EQ(CLoadSem::FindExpressionWord(""), -1);
+    EXPECT_EQ(CLoadSem::FindExpressionWord(nullptr), -1);
+}
+
+TEST_F(StaffSymbolsTest, APickUpBarIsShortenedToWhatItsNotesFill)
+{
+    semkit::SemTree tree = DefaultTree();
+    OneSystem(tree, {100},
+              {{semkit::Time(4, 4, false), semkit::Chord(80, false, 3, {0}), semkit::Barline(200)},
+               {semkit::Chord(220, false, 1, {0}), semkit::Barline(400)}});
+    Build(tree);
+    CScBar* first = Bar(0, 0);
+    ASSERT_NE(first, nullptr);
+    const CMFraction time = first->GetSuperGuideBar()->GetBarTime();
+    EXPECT_EQ(time.GetNumerator(), 1);
+    EXPECT_EQ(time.GetDenominator(), 4);
+    auto* sign = qobject_cast<CScTimeSignMsg*>(first->GetTimeSign());
+    ASSERT_NE(sign, nullptr);
+    EXPECT_EQ(sign->GetTimeText(), CMString("1"));
+    EXPECT_EQ(sign->GetTimeUp(), 1);
+    EXPECT_EQ(sign->GetTimeDn(), 4);
+    EXPECT_EQ(first->GetImplicitBarType(), 1);
+    // The full second bar keeps its time.
+    EXPECT_EQ(Bar(0, 1)->GetSuperGuideBar()->GetBarTime().GetNumerator(), 4);
+    EXPECT_EQ(Bar(0, 1)->GetImplicitBarType(), 0);
+}
+
+TEST_F(StaffSymbolsTest, AFullFirstBarIsLeftAlone)
+{
+    semkit::SemTree tree = DefaultTree();
+    OneSystem(tree, {100},
+              {{semkit::Time(4, 4, false), semkit::Chord(80, false, 1, {0}), semkit::Barline(200)}});
+    Build(tree);
+    EXPECT_EQ(Bar(0, 0)->GetSuperGuideBar()->GetBarTime().GetNumerator(), 4);
+    EXPECT_EQ(Bar(0, 0)->GetImplicitBarType(), 0);
+}
+
+TEST_F(StaffSymbolsTest, BreveRestsGoALoneWholeRestStays)
+{
+    semkit::SemTree tree = DefaultTree();
+    OneSystem(tree, {100},
+              {{semkit::Rest(80, 5, 0), semkit::Chord(120, false, 3, {0}), semkit::Barline(200)},
+               {semkit::Rest(250, 6, -2), semkit::Barline(400)}});
+    Build(tree);
+    const QList<CScBaseNote*> first = Notes(Bar(0, 0));
+    ASSERT_EQ(first.size(), 1);
+    EXPECT_TRUE(first[0]->IsKindOf(ScKind::kStem));
+    // The score shows no rest of its own in an empty bar, so the recognised whole rest is kept.
+    const QList<CScBaseNote*> second = Notes(Bar(0, 1));
+    ASSERT_EQ(second.size(), 1);
+    EXPECT_EQ(second[0]->GetNoteType(), 1);
+}
+
+} // namespace
+
+namespace {
+
+class TextBlocksTest : public BuilderTest
+{
+protected:
+    // One staff at row 100 with one bar; the boxes are read as the staff's recognised texts.
+    QList<CScTextMsg*> Build(std::vector<SEMRecognizedText> boxes, CTextEditView* view = nullptr)
+    {
+        semkit::SemTree tree = DefaultTree();
+        OneSystem(tree, {100}, {{semkit::Barline(400)}});
+        tree.Finish();
+        SEMStaff& staff = tree.Data()->pPages->pSystems[0].pStaves[0];
+        m_boxes = std::move(boxes);
+        staff.pRecognizedTexts = m_boxes.data();
+        staff.nRecognizedTextCount = static_cast<int>(m_boxes.size());
+        MakeBuilder();
+        if (view)
+            builder->SetTextView(view);
+        builder->Load(tree.Data(), &widths, &heights);
+        QList<CScTextMsg*> texts;
+        for (CScObject* sub = Bar(0, 0)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            if (auto* text = qobject_cast<CScTextMsg*>(sub))
+                texts.append(text);
+        }
+        return texts;
+    }
+    static SEMRecognizedText Box(int height, const char* text)
+    {
+        return SEMRecognizedText{60, 50, 120, 50 + height, const_cast<char*>(text)};
+    }
+    std::vector<SEMRecognizedText> m_boxes;
+};
+
+TEST_F(TextBlocksTest, TheSizeFollowsTheBoxHeightAndTheShapesOfTheCharacters)
+{
+    struct Case
+    {
+        int height;
+        const char* text;
+        int size;
+        int yShift; // against the plain box position
+    };
+    // On this page an engine length l is 4 l model units; the estimated size is 4 l / 4.6.
+    const Case cases[] = {{19, "arco", 20, -14}, {20, "arco", 21, -34}, {2, "...", 8, 0},
+                          {26, "Bgy", 20, 0},    {38, "Bgy", 29, 0},    {26, "Bar", 22, 0}};
+    for (const Case& c : cases) {
+        score = std::make_unique<CScScore>();
+        const QList<CScTextMsg*> texts = Build({Box(c.height, c.text)});
+        ASSERT_EQ(texts.size(), 1) << c.text;
+        EXPECT_EQ(texts[0]->GetFont().pointSize(), c.size) << c.text << " " << c.height;
+        EXPECT_EQ(texts[0]->GetPosY(), builder->GetStemEndY(50) - 20 + c.yShift) << c.text;
+        EXPECT_EQ(texts[0]->GetKind(), 0);
+        EXPECT_FALSE(texts[0]->GetBuffer().isEmpty());
+    }
+    score = std::make_unique<CScScore>();
+    const QList<CScTextMsg*> empty = Build({Box(20, "")});
+    ASSERT_EQ(empty.size(), 1);
+    EXPECT_EQ(empty[0]->GetWidth(), 40);
+}
+
+TEST_F(TextBlocksTest, TheTextViewIsLeftEmptyOnEveryWayOut)
+{
+    // A view left with a stale text and no paragraphs cannot lay the staff's texts out; it is emptied all
+    // the same, and the next page's texts lay out in it again.
+    CTextEditView view;
+    view.m_text = CMString("stale");
+    EXPECT_TRUE(Build({Box(20, "dolce"), Box(20, "arco")}, &view).isEmpty());
+    EXPECT_EQ(view.m_text, CMString(QString(QChar(26))));
+    EXPECT_EQ(view.GetParagCount(), 1);
+    score = std::make_unique<CScScore>();
+    EXPECT_EQ(Build({Box(20, "dolce")}, &view).size(), 1);
+    EXPECT_EQ(view.m_text, CMString(QString(QChar(26))));
+    EXPECT_EQ(view.GetParagCount(), 1);
+}
+
+TEST_F(TextBlocksTest, TextShapeClasses)
+{
+    EXPECT_EQ(CLoadSem::ClassifyTextShape(QStringLiteral("arco")), 1);
+    EXPECT_EQ(CLoadSem::ClassifyTextShape(QStringLiteral("...")), 2);
+    EXPECT_EQ(CLoadSem::ClassifyTextShape(QStringLiteral("'-'")), 2);
+    EXPECT_EQ(CLoadSem::ClassifyTextShape(QStringLiteral("dolce")), 0);
+    EXPECT_EQ(CLoadSem::ClassifyTextShape(QString()), 0);
+    EXPECT_EQ(CLoadSem::ShrinkSizeForDescenders(22, QStringLiteral("gy")), 20);
+    EXPECT_EQ(CLoadSem::ShrinkSizeForDescenders(33, QStringLiteral("y")), 29);
+    EXPECT_EQ(CLoadSem::ShrinkSizeForDescenders(33, QStringLiteral("Bar")), 33);
+}
+
+} // namespace
+
+namespace {
+
+class GraceAndArpeggioTest : public BuilderTest
+{
+protected:
+    QList<CScSlur*> Slurs()
+    {
+        QList<CScSlur*> slurs;
+        CScMultiNodeList* list = score->GetPartList()->GetPartAt(0)->GetMultiNodeList();
+        for (CScObject* sub = list->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            if (auto* slur = qobject_cast<CScSlur*>(sub))
+                slurs.append(slur);
+        }
+        return slurs;
+    }
+};
+
+TEST_F(GraceAndArpeggioTest, AGraceChordIsSlurredToTheChordAfterItUnlessARestOpensTheBar)
+{
+    semkit::SemTree tree = DefaultTree();
+    OneSystem(tree, {100},
+              {{semkit::Chord(60, false, 4, {0}, 2), semkit::Chord(90, false, 3, {0}), semkit::Barline(200)},
+               {semkit::Rest(220, 7, 0), semkit::Chord(260, false, 4, {0}, 2),
+                semkit::Chord(290, false, 3, {0}), semkit::Barline(400)}});
+    Build(tree);
+    const QList<CScBaseNote*> first = Notes(Bar(0, 0));
+    ASSERT_EQ(first.size(), 2);
+    ASSERT_TRUE(first[0]->IsGrace());
+    const QList<CScSlur*> slurs = Slurs();
+    ASSERT_EQ(slurs.size(), 1);
+    EXPECT_EQ(slurs[0]->GetStartStem(), first[0]);
+    EXPECT_EQ(slurs[0]->GetEndStem(), first[1]);
+}
+
+TEST_F(GraceAndArpeggioTest, ArpeggioCandidatesInsideTheirBarBecomeArpeggioLines)
+{
+    SemPageServices services;
+    // Inside the first bar; at the system's left edge (no room before it); far right of the system.
+    services.arpeggioCandidates = {{100, 96, 40}, {40, 96, 40}, {600, 96, 40}};
+    semkit::SemTree tree = DefaultTree();
+    OneSystem(tree, {100}, {{semkit::Chord(80, false, 3, {0}), semkit::Barline(400)}});
+    Build(tree, &services);
+    QList<CScArpeggioMsg*> lines;
+    for (CScObject* sub = Bar(0, 0)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (auto* line = qobject_cast<CScArpeggioMsg*>(sub))
+            lines.append(line);
+    }
+    ASSERT_EQ(lines.size(), 1);
+    QPoint relative;
+    builder->FindBarAtPixel(QPoint(100, 96), &relative, false);
+    EXPECT_EQ(lines[0]->GetPosX(), relative.x());
+    EXPECT_EQ(lines[0]->GetWidth(), 0);
+    // Heights scale by the engine page's width over the image's (a quarter on this page).
+    const SEMPage* page = tree.Page();
+    EXPECT_EQ(lines[0]->GetHeight(),
+              builder->PixelToModel(40 * (page->nWidth * 100 / page->nOrigWidth) / 100));
+}
+
+} // namespace
