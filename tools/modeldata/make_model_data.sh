@@ -5,6 +5,8 @@
 #
 # OUTPUT must be named (it is never the working folder or the source tree). What is written:
 #   OUTPUT/samples/pages/NAME.png, OUTPUT/samples/truth/NAME.json   labelled sample pages (cantivo-make-samples)
+#   OUTPUT/pieces/{train,test}/CLASS/NAME.bmp                         the engine's bitmap pieces of those pages,
+#                                                                      labelled by the truth (cantivo-label-pieces)
 # BUILD is the build folder (default: build/ of the source tree); the generator is built there first.
 # The same seed writes the same bytes.
 set -euo pipefail
@@ -44,7 +46,7 @@ if [ "$output" = "$(pwd)" ] || [ "$output" = "$source_dir" ]; then
 fi
 
 echo "== building the generator in $build_dir"
-cmake --build "$build_dir" --parallel "$jobs" --target cantivo_make_samples
+cmake --build "$build_dir" --parallel "$jobs" --target cantivo_make_samples cantivo_label_pieces
 
 # A new run replaces the pages an earlier run wrote (their names only; nothing else in the folder is touched).
 samples="$output/samples"
@@ -57,3 +59,26 @@ done
 
 echo "== labelled sample pages into $samples"
 QT_QPA_PLATFORM=offscreen "$build_dir/bin/cantivo-make-samples" "$samples" --seed "$seed" --pages "$pages" --jobs "$jobs"
+
+# The pieces are labelled afresh: what an earlier run wrote there goes (its folders and files only).
+pieces="$output/pieces"
+mkdir -p "$pieces"
+rm -rf "$pieces/train" "$pieces/test"
+find "$pieces" -maxdepth 1 -type f \( -name 'pieces-*.csv' -o -name 'log-*.txt' \) -delete
+echo "== labelling the engine's pieces into $pieces ($jobs processes)"
+pids=()
+for ((k = 0; k < jobs; k++)); do
+  QT_QPA_PLATFORM=offscreen "$build_dir/bin/cantivo-label-pieces" "$samples" "$pieces" --shard "$k/$jobs" \
+    >"$pieces/log-$k.txt" 2>&1 &
+  pids+=("$!")
+done
+failed=0
+for ((k = 0; k < jobs; k++)); do
+  if ! wait "${pids[$k]}"; then
+    echo "make_model_data.sh: labelling shard $k failed:" >&2
+    cat "$pieces/log-$k.txt" >&2
+    failed=1
+  fi
+done
+[ "$failed" -eq 0 ] || exit 1
+cat "$pieces"/log-*.txt | grep -E '^[0-9]+ pages' || true
