@@ -106,17 +106,20 @@ bool ReadLabelledBoxes(const QString& path, QVector<LabelledBox>* pBoxes, QStrin
     for (const QJsonValue& value : symbols.toArray()) {
         const QJsonObject symbol = value.toObject();
         const QJsonArray box = symbol.value(QStringLiteral("box")).toArray();
-        const QString label = symbol.value(QStringLiteral("label")).toString();
+        // Truth of rendered pages made elsewhere has the role ("class") only; its pieces are labelled by it.
+        QString label = symbol.value(QStringLiteral("label")).toString();
+        if (label.isEmpty() && !symbol.value(QStringLiteral("class")).toString().isEmpty())
+            label = QStringLiteral("class.") + symbol.value(QStringLiteral("class")).toString();
         if (box.size() != 4 || label.isEmpty()) {
-            *pError = QStringLiteral("%1 holds a symbol without a label or a box of four numbers").arg(path);
+            *pError =
+                QStringLiteral("%1 holds a symbol without a label or class, or without a box of four numbers")
+                    .arg(path);
             return false;
         }
         const double x0 = box[0].toDouble(), y0 = box[1].toDouble(), x1 = box[2].toDouble(),
                      y1 = box[3].toDouble();
-        if (!(x1 > x0) || !(y1 > y0)) {
-            *pError = QStringLiteral("%1 holds an empty symbol box").arg(path);
-            return false;
-        }
+        if (!(x1 > x0) || !(y1 > y0))
+            continue; // a box without area (a symbol drawn as a line) labels no piece
         pBoxes->append(LabelledBox{label, QRectF(QPointF(x0, y0), QPointF(x1, y1))});
     }
     return true;

@@ -25,7 +25,8 @@ struct LabelledBox
 // cascade has no class for (they are kept under their own label, see PieceLabeller).
 QString CascadeKeyForLabel(const QString& label);
 
-// Reads the labelled symbol boxes of a generated page's truth file; false with a message when it cannot.
+// Reads the labelled symbol boxes of a generated page's truth file; false with a message when it cannot. A
+// symbol without a label (the truth of the rendered corpus) is labelled "class.<its class>".
 bool ReadLabelledBoxes(const QString& path, QVector<LabelledBox>* pBoxes, QString* pError);
 
 // The box a piece belongs to: the one with the largest overlap, when the overlap covers at least

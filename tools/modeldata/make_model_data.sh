@@ -8,6 +8,9 @@
 #   OUTPUT/pieces/{train,test}/CLASS/NAME.bmp                         the engine's bitmap pieces of those pages,
 #                                                                      labelled by the truth (cantivo-label-pieces)
 #   OUTPUT/modeldata/OCRBinary                                         the engine's model (cantivo-make-engine-model)
+#   OUTPUT/modeldata/MLFiles/, OUTPUT/modeldata/cantivo-ml/data/csv/   the classifier's 97 networks, the
+#                                                                      pre-classifier and its dataset
+#                                                                      (cantivo-train-classifier)
 # With --install the files of OUTPUT/modeldata replace those of resources/modeldata in the source tree, from
 # where the build installs them.
 # BUILD is the build folder (default: build/ of the source tree); the generator is built there first.
@@ -15,7 +18,7 @@
 set -euo pipefail
 
 usage() {
-  sed -n '4,15p' "$0" | sed 's/^# \{0,1\}//' >&2
+  sed -n '4,18p' "$0" | sed 's/^# \{0,1\}//' >&2
   exit 2
 }
 
@@ -56,7 +59,8 @@ if [ "$output" = "$(pwd)" ] || [ "$output" = "$source_dir" ]; then
 fi
 
 echo "== building the generator in $build_dir"
-cmake --build "$build_dir" --parallel "$jobs" --target cantivo_make_samples cantivo_label_pieces cantivo_make_engine_model
+cmake --build "$build_dir" --parallel "$jobs" --target cantivo_make_samples cantivo_label_pieces cantivo_make_engine_model \
+  cantivo_train_classifier
 
 # A new run replaces the pages an earlier run wrote (their names only; nothing else in the folder is touched).
 samples="$output/samples"
@@ -101,8 +105,16 @@ done
 [ "$failed" -eq 0 ] || exit 1
 cat "$pieces"/log-*.txt | grep -E '^[0-9]+ pages' || true
 
+echo "== the classifier's files into $modeldata"
+QT_QPA_PLATFORM=offscreen "$build_dir/bin/cantivo-train-classifier" "$pieces" "$modeldata" --seed "$seed" |
+  tee "$modeldata/classifier.report.txt"
+
 if [ "$install" -eq 1 ]; then
-  echo "== installing into $source_dir/resources/modeldata"
-  mkdir -p "$source_dir/resources/modeldata"
-  cp "$modeldata/OCRBinary" "$modeldata/OCRBinary.report.txt" "$source_dir/resources/modeldata/"
+  target="$source_dir/resources/modeldata"
+  echo "== installing into $target"
+  mkdir -p "$target"
+  rm -rf "$target/MLFiles" "$target/cantivo-ml"
+  cp -r "$modeldata/MLFiles" "$modeldata/cantivo-ml" "$target/"
+  cp "$modeldata/OCRBinary" "$modeldata/OCRBinary.report.txt" "$modeldata/classifier.report.txt" "$target/"
+  du -sh "$target"
 fi

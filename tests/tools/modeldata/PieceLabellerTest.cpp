@@ -178,3 +178,48 @@ TEST(PieceLabellerTest, FermataPagesEndToEnd)
         }
     }
 }
+
+TEST(PieceLabellerTest, ReadsLabelsOrClassesOfTruthFiles)
+{
+    kit::TempFolder folder;
+    struct Case
+    {
+        const char* pszJson;
+        bool bOk;
+        const char* pszFirstLabel;
+    };
+    const Case cases[] = {
+        {R"({"symbols":[{"class":"Fermata","label":"fermata.up","box":[1,2,11,8]}]})", true, "fermata.up"},
+        {R"({"symbols":[{"class":"Rest","box":[1,2,11,8]}]})", true, "class.Rest"},
+        {R"({"symbols":[]})", true, nullptr},
+        {R"({"symbols":[{"class":"Rest","box":[1,2,11]}]})", false, nullptr},
+        {R"({"symbols":[{"class":"Rest","box":[11,2,1,8]}]})", true, nullptr}, // no area: labels nothing
+        {R"({"symbols":[{"box":[1,2,11,8]}]})", false, nullptr},
+        {R"({"staves":[]})", false, nullptr},
+        {R"(not json)", false, nullptr},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszJson);
+        const QString path = folder.file(QStringLiteral("t%1.json").arg(n++));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.pszJson);
+        file.close();
+        QVector<LabelledBox> boxes;
+        QString error;
+        EXPECT_EQ(ReadLabelledBoxes(path, &boxes, &error), c.bOk) << error.toStdString();
+        if (c.bOk && !c.pszFirstLabel)
+            EXPECT_TRUE(boxes.isEmpty());
+        if (c.bOk && c.pszFirstLabel) {
+            ASSERT_EQ(boxes.size(), 1);
+            EXPECT_EQ(boxes[0].label, QString::fromLatin1(c.pszFirstLabel));
+            EXPECT_EQ(boxes[0].box, QRectF(1, 2, 10, 6));
+        }
+        if (!c.bOk)
+            EXPECT_FALSE(error.isEmpty());
+    }
+    QVector<LabelledBox> boxes;
+    QString error;
+    EXPECT_FALSE(ReadLabelledBoxes(folder.file(QStringLiteral("missing.json")), &boxes, &error));
+}
