@@ -1,10 +1,11 @@
 #include "recognition/corpus/CorpusCheck.h"
+#include "recognition/run/OcrModelSetup.h"
 
 #include "platform/imaging/CxImage.h"
-#include "recognition/engine/EngineModel.h"
-#include "recognition/engine/ModelWriter.h"
 #include "recognition/builder/CLoadSem.h"
 #include "recognition/builder/PageBuilder.h"
+#include "recognition/engine/EngineModel.h"
+#include "recognition/engine/ModelWriter.h"
 #include "recognition/run/COCRMusic.h"
 #include "score/core/VRObjectClassTable.h"
 #include "settings/strings/StringTables.h"
@@ -273,7 +274,7 @@ StaffComparison CorpusCheck::CompareStaves(const PageTruth& truth, const Recogni
 
 bool CorpusCheck::EnsureEngineModel()
 {
-    if (IsOcrModelLoaded())
+    if (IsOcrModelLoaded() || LoadOcrModelResource())
         return true;
     ModelWriter writer;
     std::vector<uint8_t> model;

@@ -127,8 +127,9 @@ public:
     // Compares the staff table the engine handed back (as the staff search left it) with the truth.
     static StaffComparison CompareStaves(const PageTruth& truth, const RecognizedStaffData& found);
 
-    // Installs an empty recognition model when none is loaded, so that the engine runs its stages
-    // before any model is trained. False when it cannot be built.
+    // Loads the application's recognition model when none is loaded; without one (a build tree lacking the
+    // resource) installs an empty model, so that the engine still runs its stages. False when neither can be
+    // had.
     static bool EnsureEngineModel();
 
     // Recognises one page image through the recognition run, which also builds its score, and compares the

@@ -1,6 +1,6 @@
+#include "recognition/engine/RecognizePage.h"
 #include "recognition/engine/result/EngineStateDump.h"
 #include "recognition/engine/text/TextReader.h"
-#include "recognition/engine/RecognizePage.h"
 
 #include "platform/imaging/CxImage.h"
 #include "recognition/engine/EngineModel.h"
@@ -8,6 +8,7 @@
 #include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/core/EnginePipeline.h"
 #include "recognition/engine/core/EngineTables.h"
+#include "recognition/engine/image/Segmentation.h"
 #include "recognition/engine/staff/StaffTable.h"
 
 #include <atomic>
@@ -72,7 +73,26 @@ void ResetEngine()
     FreePageImages();
 }
 
-void RunPage(std::unique_ptr<CxImage> page, RecognizePageResult* pResult)
+std::vector<RecognizedBitmapPiece> CopyBitmapPieces()
+{
+    std::vector<RecognizedBitmapPiece> pieces;
+    if (!gpSemPageSymbols || !gpSemPageSymbols->pPieces || gpSemPageSymbols->nPieceCount <= 0)
+        return pieces;
+    pieces.reserve(static_cast<size_t>(gpSemPageSymbols->nPieceCount));
+    for (int i = 0; i < gpSemPageSymbols->nPieceCount; ++i) {
+        const SEMBitmapPiece& source = gpSemPageSymbols->pPieces[i];
+        if (!source.image.IsValid())
+            continue;
+        RecognizedBitmapPiece piece;
+        piece.x = source.x;
+        piece.y = source.y;
+        piece.image = std::make_shared<const CxImage>(source.image);
+        pieces.push_back(std::move(piece));
+    }
+    return pieces;
+}
+
+void RunPage(std::unique_ptr<CxImage> page, const RecognizePageRequest& request, RecognizePageResult* pResult)
 {
     if (!page || !page->IsValid() || page->GetBpp() != 1) {
         pResult->status = RecognizeStatus::Error;
@@ -94,6 +114,8 @@ void RunPage(std::unique_ptr<CxImage> page, RecognizePageResult* pResult)
         pResult->message = QStringLiteral("the page could not be recognised");
     }
     pResult->staffData = CaptureStaffData();
+    if (request.bKeepBitmapPieces)
+        pResult->bitmapPieces = CopyBitmapPieces();
     if (nRan)
         pResult->resultTree = TakeResultTree();
 }
@@ -168,7 +190,7 @@ RecognizePageResult RecognizePage(std::unique_ptr<CxImage> page, const Recognize
     ProgressGuard progress(request.pfnProgress);
     ResetEngine();
     try {
-        RunPage(std::move(page), &result);
+        RunPage(std::move(page), request, &result);
     } catch (const EngineMemoryError&) {
         result = RecognizePageResult();
         result.status = RecognizeStatus::Error;

@@ -49,6 +49,15 @@ struct RecognizedStaffData
     int SystemCount() const { return staves.empty() ? 0 : staves.back().nSystem + 1; }
 };
 
+// One bitmap piece of the page as the engine cut it for the symbol classifier: its top-left page pixel and
+// a one-bit copy (palette index 0 black), first stored row the piece's top row.
+struct RecognizedBitmapPiece
+{
+    int x = 0;
+    int y = 0;
+    std::shared_ptr<const CxImage> image;
+};
+
 // The result tree of one page, handed over by the engine; freed with the last reference.
 using OcrResultTree = std::shared_ptr<const SEMMusicData>;
 
@@ -59,6 +68,9 @@ struct RecognizePageResult
     int nStageReached = -1;        // last stage number (0..100) the run reported, -1 when it did not start
     RecognizedStaffData staffData; // also kept for UserStop and Error: what the search found so far
     OcrResultTree resultTree;      // the page's result tree; null unless Ok
+    // The page's bitmap pieces, when the request asked for them and the engine got as far as cutting them
+    // (also for Error and UserStop); empty otherwise.
+    std::vector<RecognizedBitmapPiece> bitmapPieces;
     bool IsOk() const { return status == RecognizeStatus::Ok; }
     // "ok", "UserStop", "error", "exception" or "busy".
     const char* StatusText() const;
@@ -68,6 +80,8 @@ struct RecognizePageRequest
 {
     // Called with each stage number; a non-zero answer stops the page. Installed for the run only.
     OcrProgressFn pfnProgress = nullptr;
+    // Copy the bitmap pieces out before the engine is reset (the model-data tools label them).
+    bool bKeepBitmapPieces = false;
 };
 
 // Recognises one one-bit page image (palette entry 0 black, entry 1 white). The engine takes the

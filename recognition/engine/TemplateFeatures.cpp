@@ -106,6 +106,11 @@ void MakeSymbolFeatures(uint8_t* pOut, const uint8_t* pImage, int nWidth, int nH
     pOut[93] = 0;
 }
 
+void PrepareSymbolFeatureTables()
+{
+    BuildMathTables();
+}
+
 void MakeMonotoneWeightTable(uint8_t* pTable)
 {
     for (int w = 0; w < 256; ++w)

@@ -36,6 +36,9 @@ int FeatureDistance(const uint8_t* pBytes, const uint8_t* pPairs, int n);
 // The 94 symbol feature bytes: the grid, then AspectByte, the log width and log height relative to
 // the staff space (22.10), and 0. Needs the engine's math tables (BuildMathTables).
 void MakeSymbolFeatures(uint8_t* pOut, const uint8_t* pImage, int nWidth, int nHeight, int nSpacing);
+// Builds the engine's math tables that MakeSymbolFeatures and LogSizeByte read, for a tool that measures
+// images outside a page run (the engine builds them itself at stage 00).
+void PrepareSymbolFeatureTables();
 // 0 for a thin vertical shape, 127 for a square, 255 for a flat one.
 int AspectByte(int nWidth, int nHeight);
 // 64 * ln(1 + 4 a / s), rounded down and limited to 0 .. 255, for a size a (pixels) and a staff

@@ -1,4 +1,6 @@
 #include "kit/ProcessReset.h"
-#include "foundation/ProcessState.h"
+#include "recognition/ProcessState.h"
 
-CANTIVO_TEST_PROCESS_RESET(ResetFoundationProcessState)
+// The tools run the recognition engine over their pages, so recognition's reset (which resets the libraries
+// below it) is theirs.
+CANTIVO_TEST_PROCESS_RESET(ResetRecognitionProcessState)

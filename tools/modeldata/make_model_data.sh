@@ -1,16 +1,24 @@
 #!/usr/bin/env bash
 # Regenerates the recognition's model data from music we draw ourselves.
 #
-#   tools/modeldata/make_model_data.sh OUTPUT [--build BUILD] [--seed N] [--pages N] [--jobs N]
+#   tools/modeldata/make_model_data.sh OUTPUT [--build BUILD] [--seed N] [--pages N] [--jobs N] [--install]
 #
 # OUTPUT must be named (it is never the working folder or the source tree). What is written:
 #   OUTPUT/samples/pages/NAME.png, OUTPUT/samples/truth/NAME.json   labelled sample pages (cantivo-make-samples)
+#   OUTPUT/pieces/{train,test}/CLASS/NAME.bmp                         the engine's bitmap pieces of those pages,
+#                                                                      labelled by the truth (cantivo-label-pieces)
+#   OUTPUT/modeldata/OCRBinary                                         the engine's model (cantivo-make-engine-model)
+#   OUTPUT/modeldata/MLFiles/, OUTPUT/modeldata/cantivo-ml/data/csv/   the classifier's 97 networks, the
+#                                                                      pre-classifier and its dataset
+#                                                                      (cantivo-train-classifier)
+# With --install the files of OUTPUT/modeldata replace those of resources/modeldata in the source tree, from
+# where the build installs them.
 # BUILD is the build folder (default: build/ of the source tree); the generator is built there first.
 # The same seed writes the same bytes.
 set -euo pipefail
 
 usage() {
-  sed -n '4,9p' "$0" | sed 's/^# \{0,1\}//' >&2
+  sed -n '4,18p' "$0" | sed 's/^# \{0,1\}//' >&2
   exit 2
 }
 
@@ -19,12 +27,19 @@ build_dir="$source_dir/build"
 seed=1
 pages=60
 jobs="$(nproc)"
+install=0
+letter_font=/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf
 
 [ $# -ge 1 ] || usage
 case "$1" in -*) usage ;; esac
 output="$1"
 shift
 while [ $# -gt 0 ]; do
+  if [ "$1" = "--install" ]; then
+    install=1
+    shift
+    continue
+  fi
   [ $# -ge 2 ] || usage
   case "$1" in
     --build) build_dir="$2" ;;
@@ -44,7 +59,8 @@ if [ "$output" = "$(pwd)" ] || [ "$output" = "$source_dir" ]; then
 fi
 
 echo "== building the generator in $build_dir"
-cmake --build "$build_dir" --parallel "$jobs" --target cantivo_make_samples
+cmake --build "$build_dir" --parallel "$jobs" --target cantivo_make_samples cantivo_label_pieces cantivo_make_engine_model \
+  cantivo_train_classifier
 
 # A new run replaces the pages an earlier run wrote (their names only; nothing else in the folder is touched).
 samples="$output/samples"
@@ -57,3 +73,48 @@ done
 
 echo "== labelled sample pages into $samples"
 QT_QPA_PLATFORM=offscreen "$build_dir/bin/cantivo-make-samples" "$samples" --seed "$seed" --pages "$pages" --jobs "$jobs"
+
+modeldata="$output/modeldata"
+mkdir -p "$modeldata"
+echo "== the engine's model into $modeldata/OCRBinary"
+QT_QPA_PLATFORM=offscreen "$build_dir/bin/cantivo-make-engine-model" "$samples" "$modeldata/OCRBinary" \
+  --letters "$letter_font" | tee "$modeldata/OCRBinary.report.txt"
+
+
+# The pieces are cut by the engine with the model just made, as recognition will cut them.
+# The pieces are labelled afresh: what an earlier run wrote there goes (its folders and files only).
+pieces="$output/pieces"
+mkdir -p "$pieces"
+rm -rf "$pieces/train" "$pieces/test"
+find "$pieces" -maxdepth 1 -type f \( -name 'pieces-*.csv' -o -name 'log-*.txt' \) -delete
+echo "== labelling the engine's pieces into $pieces ($jobs processes)"
+pids=()
+for ((k = 0; k < jobs; k++)); do
+  QT_QPA_PLATFORM=offscreen "$build_dir/bin/cantivo-label-pieces" "$samples" "$pieces" --shard "$k/$jobs" \
+    --model "$modeldata/OCRBinary" >"$pieces/log-$k.txt" 2>&1 &
+  pids+=("$!")
+done
+failed=0
+for ((k = 0; k < jobs; k++)); do
+  if ! wait "${pids[$k]}"; then
+    echo "make_model_data.sh: labelling shard $k failed:" >&2
+    cat "$pieces/log-$k.txt" >&2
+    failed=1
+  fi
+done
+[ "$failed" -eq 0 ] || exit 1
+cat "$pieces"/log-*.txt | grep -E '^[0-9]+ pages' || true
+
+echo "== the classifier's files into $modeldata"
+QT_QPA_PLATFORM=offscreen "$build_dir/bin/cantivo-train-classifier" "$pieces" "$modeldata" --seed "$seed" |
+  tee "$modeldata/classifier.report.txt"
+
+if [ "$install" -eq 1 ]; then
+  target="$source_dir/resources/modeldata"
+  echo "== installing into $target"
+  mkdir -p "$target"
+  rm -rf "$target/MLFiles" "$target/cantivo-ml"
+  cp -r "$modeldata/MLFiles" "$modeldata/cantivo-ml" "$target/"
+  cp "$modeldata/OCRBinary" "$modeldata/OCRBinary.report.txt" "$modeldata/classifier.report.txt" "$target/"
+  du -sh "$target"
+fi

@@ -1,0 +1,386 @@
+#include "ClassifierData.h"
+
+#include "platform/imaging/CxImage.h"
+#include "recognition/classifier/AxClassTables.h"
+#include "recognition/classifier/AxDataLoader.h"
+#include "recognition/classifier/AxMusicSymbolRecognizer.h"
+#include "recognition/classifier/AxRCENetwork.h"
+#include "recognition/classifier/ClassifierFolders.h"
+#include "recognition/classifier/MlpackModel.h"
+#include "recognition/trainbench/CascadeTable.h"
+#include "recognition/trainbench/NoiseSearch.h"
+#include "recognition/trainbench/SampleImages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+struct FolderLabel
+{
+    const char* pszFolder;
+    int nLabel;
+};
+
+// The routing classes of the pre-classifier that our pieces show: dots, letters, numbers, the octave line,
+// pedal marks, trills, turns, mordents, the coda and segno signs, the two rests, fermatas, lines (slurs and
+// ties) and other symbols.
+const FolderLabel kFolderLabels[] = {
+    {"label.dot", 1},
+    {"label.text", 2},
+    {"label.dyn.p", 2},
+    {"label.dyn.m", 2},
+    {"label.dyn.f", 2},
+    {"label.dyn.s", 2},
+    {"label.dyn.z", 2},
+    {"label.dyn.r", 2},
+    {"2Duplet_Digit", 3},
+    {"3triplet_Digit", 3},
+    {"4Quadruplet_Digit", 3},
+    {"5Quintuplet_Digit", 3},
+    {"6Sixtuplet_Digit", 3},
+    {"7Septuplet_Digit", 3},
+    {"8Octuplet_Digit", 3},
+    {"9Nontuplet_Digit", 3},
+    {"OutsideStavesSymbol_8va", 6},
+    {"Pedal_Pedal", 7},
+    {"Pedal_Star", 10},
+    {"Trill", 11},
+    {"Turn", 14},
+    {"Mordent", 20},
+    {"Mordent_inverted", 20},
+    {"MusicSymbol_coda", 22},
+    {"label.sign.segno", 23},
+    {"InsideStavesSymbol_Rest_a_eighth_rest", 24},
+    {"InsideStavesSymbol_Rest_point_a_quater_rest", 25},
+    {"OutsideStavesSymbol_fermata_up", 26},
+    {"OutsideStavesSymbol_fermata_down", 26},
+    {"e_Unknown_zUnknown", 28},
+};
+constexpr int kOtherLabel = 29;
+
+QStringList SortedSamples(const QString& folder)
+{
+    QStringList files = QDir(folder).entryList({QStringLiteral("*.bmp")}, QDir::Files, QDir::Name);
+    for (QString& file : files)
+        file = QDir(folder).filePath(file);
+    return files;
+}
+
+// n files spread evenly over the sorted list, so that every page and copy contributes.
+QStringList EvenlyTaken(const QStringList& files, int n)
+{
+    if (files.size() <= n)
+        return files;
+    QStringList taken;
+    for (int i = 0; i < n; ++i)
+        taken << files[static_cast<int>(static_cast<long long>(i) * files.size() / n)];
+    return taken;
+}
+
+// Points the classifier at resource (and at a private environment) for the life of the scope.
+class ClassifierFolderScope
+{
+public:
+    explicit ClassifierFolderScope(const QString& resource)
+    {
+        SetClassifierFolders(m_environment.path(), resource);
+    }
+    ~ClassifierFolderScope() { ResetClassifierFolders(); }
+
+private:
+    QTemporaryDir m_environment;
+};
+
+int NetworkOutputs(int network)
+{
+    for (const CascadeNetwork& entry : CascadeNetworks())
+        if (entry.network == network)
+            return entry.outputs;
+    return 1;
+}
+
+QVector<ClassAccuracy> EvaluatePreClassifier(const QString& modelPath, const QString& folder)
+{
+    QVector<ClassAccuracy> accuracies;
+    MlpackModel model;
+    if (!model.LoadModel(QFile::encodeName(modelPath).toStdString(), "model_multi"))
+        return accuracies;
+    QMap<int, ClassAccuracy> byLabel;
+    for (const QString& name : QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        const int nLabel = PreClassifierLabelOfFolder(name);
+        if (nLabel == 0)
+            continue;
+        ClassAccuracy& accuracy = byLabel[nLabel];
+        accuracy.name = QString::number(nLabel);
+        for (const QString& path : EvenlyTaken(SortedSamples(QDir(folder).filePath(name)), 200)) {
+            CxImage piece;
+            LoadSampleImage(path, piece);
+            arma::vec input;
+            if (!piece.IsValid() || !GetPreClassifierInput(piece, input))
+                continue;
+            int nClass = -1;
+            double dConfidence = 0;
+            ++accuracy.nSamples;
+            if (model.PredictWithConfidence(arma::mat(input), nClass, dConfidence) && nClass == nLabel)
+                ++accuracy.nRight;
+        }
+    }
+    for (const ClassAccuracy& accuracy : byLabel)
+        accuracies.append(accuracy);
+    return accuracies;
+}
+
+} // namespace
+
+int PreClassifierLabelOfFolder(const QString& folder)
+{
+    for (const FolderLabel& entry : kFolderLabels)
+        if (folder == QLatin1String(entry.pszFolder))
+            return entry.nLabel;
+    // The other labelled symbols (articulations, clefs, accidentals, fingerings ...) are "other"; staff-bound
+    // shapes that reach the classifier only as fragments are left out.
+    if (folder.startsWith(QLatin1String("label.")) && !folder.startsWith(QLatin1String("label.head.")) &&
+        !folder.startsWith(QLatin1String("label.stem.")) &&
+        !folder.startsWith(QLatin1String("label.beam.")) && !folder.startsWith(QLatin1String("label.bar.")) &&
+        folder != QLatin1String("label.ledger"))
+        return kOtherLabel;
+    return 0;
+}
+
+int WritePlaceholderNetworks(const QString& folder)
+{
+    if (!QDir().mkpath(folder))
+        return -1;
+    int nWritten = 0;
+    for (int n = 0; n < kNetworkCount; ++n) {
+        const QString path = QDir(folder).filePath(GetNetworkName(n) + QStringLiteral(".dat"));
+        if (QFileInfo::exists(path))
+            continue;
+        AxRCENetwork network;
+        network.Init(21, NetworkOutputs(n));
+        if (!network.Save(QFile::encodeName(path).constData()))
+            return -1;
+        ++nWritten;
+    }
+    return nWritten;
+}
+
+int WritePreClassifierDataset(const QString& root, const QString& csvPath, int nPerLabel)
+{
+    QMap<int, QStringList> byLabel;
+    for (const QString& name : QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        const int nLabel = PreClassifierLabelOfFolder(name);
+        if (nLabel > 0)
+            byLabel[nLabel] += SortedSamples(QDir(root).filePath(name));
+    }
+    QDir().mkpath(QFileInfo(csvPath).absolutePath());
+    QSaveFile file(csvPath);
+    if (!file.open(QIODevice::WriteOnly))
+        return -1;
+    QByteArray header;
+    for (int i = 0; i <= 4096; ++i)
+        header += (i ? "," : "") + QByteArray::number(i);
+    file.write(header + '\n');
+    int nRows = 0;
+    for (auto it = byLabel.cbegin(); it != byLabel.cend(); ++it) {
+        for (const QString& path : EvenlyTaken(it.value(), nPerLabel)) {
+            CxImage piece;
+            LoadSampleImage(path, piece);
+            arma::vec input;
+            if (!piece.IsValid() || !GetPreClassifierInput(piece, input) || input.n_elem != 4096)
+                continue;
+            QByteArray row;
+            row.reserve(4096 * 3);
+            for (arma::uword i = 0; i < input.n_elem; ++i) {
+                row += QByteArray::number(input[i], 'g', 4);
+                row += ',';
+            }
+            row += QByteArray::number(it.key());
+            file.write(row + '\n');
+            ++nRows;
+        }
+    }
+    return file.commit() ? nRows : -1;
+}
+
+QVector<ClassAccuracy> EvaluateCascade(const QString& resource, const QString& folder, bool* pInitialized)
+{
+    QVector<ClassAccuracy> accuracies;
+    ClassifierFolderScope scope(resource);
+    auto classifier = std::make_unique<AxMusicSymbolRecognizer>();
+    *pInitialized = classifier->Initialize(7, true);
+    if (!*pInitialized)
+        return accuracies;
+    const CascadeTable& table = ClassifierCascadeTable();
+    for (const QString& name : QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        if (!table.contains(name))
+            continue;
+        const int nExpected = CascadeExpectedClassId(table[name]);
+        ClassAccuracy accuracy;
+        accuracy.name = name;
+        for (const QString& path : SortedSamples(QDir(folder).filePath(name))) {
+            CxImage piece;
+            LoadSampleImage(path, piece);
+            AxVector<double> features;
+            if (!piece.IsValid() || !ExtractSampleFeatures(piece, features))
+                continue;
+            ++accuracy.nSamples;
+            accuracy.nRight += classifier->Classify(7, features).nClassID == nExpected;
+        }
+        accuracies.append(accuracy);
+    }
+    return accuracies;
+}
+
+QStringList ClassifierDataResult::Report() const
+{
+    QStringList lines;
+    lines << QStringLiteral("networks trained %1, written empty %2; pre-classifier rows %3, trained %4; "
+                            "Initialize %5")
+                 .arg(nTrained)
+                 .arg(nPlaceholders)
+                 .arg(nDatasetRows)
+                 .arg(bPreClassifier ? QStringLiteral("yes") : QStringLiteral("no"))
+                 .arg(bInitialized ? QStringLiteral("succeeds") : QStringLiteral("fails"));
+    lines << QStringLiteral("held-out cascade class | samples | right | share");
+    for (const ClassAccuracy& a : cascade)
+        lines << QStringLiteral("%1 | %2 | %3 | %4 %")
+                     .arg(a.name)
+                     .arg(a.nSamples)
+                     .arg(a.nRight)
+                     .arg(100 * a.Share(), 0, 'f', 2);
+    lines << QStringLiteral("held-out pre-classifier label | samples | right | share");
+    for (const ClassAccuracy& a : preClassifier)
+        lines << QStringLiteral("%1 | %2 | %3 | %4 %")
+                     .arg(a.name)
+                     .arg(a.nSamples)
+                     .arg(a.nRight)
+                     .arg(100 * a.Share(), 0, 'f', 2);
+    return lines;
+}
+
+ClassifierDataResult MakeClassifierData(const QString& pieces, const QString& resource,
+                                        const ClassifierDataOptions& options)
+{
+    ClassifierDataResult result;
+    const QString train = QDir(pieces).filePath(QStringLiteral("train"));
+    const QString test = QDir(pieces).filePath(QStringLiteral("test"));
+    const QString networks = QDir(resource).filePath(QStringLiteral("MLFiles"));
+    if (!QDir(train).exists()) {
+        result.message = QStringLiteral("no training pieces in %1").arg(train);
+        return result;
+    }
+    // Every network file is made anew: what a cascade network does not learn here stays empty.
+    QDir(networks).removeRecursively();
+    if (!QDir().mkpath(networks)) {
+        result.message = QStringLiteral("cannot make %1").arg(networks);
+        return result;
+    }
+    result.nTrained = TrainCascadeNetworks(train, networks);
+    result.nPlaceholders = WritePlaceholderNetworks(networks);
+    if (result.nPlaceholders < 0) {
+        result.message = QStringLiteral("cannot write the networks into %1").arg(networks);
+        return result;
+    }
+
+    const QString dataset = QDir(resource).filePath(QStringLiteral("cantivo-ml/data/csv/dataset.csv"));
+    result.nDatasetRows = WritePreClassifierDataset(train, dataset, options.nPerLabel);
+    if (result.nDatasetRows < 0) {
+        result.message = QStringLiteral("cannot write %1").arg(dataset);
+        return result;
+    }
+    const QString preClassifier = QDir(networks).filePath(QStringLiteral("model_multi.xml"));
+    {
+        ClassifierFolderScope scope(resource);
+        MlpackModel model;
+        PreClassifierTrainOptions train;
+        train.maxPasses = options.nPreClassifierPasses;
+        train.seed = options.nSeed;
+        QString error;
+        model.SetTrainPath(QFile::encodeName(preClassifier).toStdString(), "model_multi");
+        result.bPreClassifier = model.PreClassificator(train, &error);
+        if (!result.bPreClassifier) {
+            result.message = QStringLiteral("the pre-classifier was not trained: %1").arg(error);
+            return result;
+        }
+    }
+    if (QDir(test).exists()) {
+        result.cascade = EvaluateCascade(resource, test, &result.bInitialized);
+        result.preClassifier = EvaluatePreClassifier(preClassifier, test);
+    } else {
+        QVector<ClassAccuracy> none = EvaluateCascade(resource, train, &result.bInitialized);
+        Q_UNUSED(none);
+    }
+    result.bOk = true;
+    return result;
+}
+
+namespace {
+
+QString TopAnswers(const QMap<QString, int>& counts, int nTotal)
+{
+    QList<QPair<int, QString>> sorted;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        sorted.append(qMakePair(-it.value(), it.key()));
+    std::sort(sorted.begin(), sorted.end());
+    QStringList parts;
+    for (int i = 0; i < sorted.size() && i < 3; ++i)
+        parts << QStringLiteral("%1 %2 %")
+                     .arg(sorted[i].second)
+                     .arg(100.0 * -sorted[i].first / nTotal, 0, 'f', 1);
+    return parts.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+QStringList PieceAnswerTable(const QString& resource, const QString& folder)
+{
+    QStringList lines;
+    ClassifierFolderScope scope(resource);
+    auto classifier = std::make_unique<AxMusicSymbolRecognizer>();
+    if (!classifier->Initialize(7, true)) {
+        lines << QStringLiteral("the classifier does not initialise from %1").arg(resource);
+        return lines;
+    }
+    MlpackModel model;
+    const bool bPre = model.LoadModel(
+        QFile::encodeName(QDir(resource).filePath(QStringLiteral("MLFiles/model_multi.xml"))).toStdString(),
+        "model_multi");
+    lines << QStringLiteral(
+        "piece folder | pieces | pre-classifier label (share) | whole tree class (share)");
+    for (const QString& name : QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        QMap<QString, int> preAnswers, treeAnswers;
+        int nPieces = 0;
+        for (const QString& path : SortedSamples(QDir(folder).filePath(name))) {
+            CxImage piece;
+            LoadSampleImage(path, piece);
+            AxVector<double> features;
+            if (!piece.IsValid() || !ExtractSampleFeatures(piece, features))
+                continue;
+            ++nPieces;
+            const int nClass = classifier->Classify(7, features).nClassID;
+            ++treeAnswers[nClass >= 0 ? GetClassName(nClass) : QStringLiteral("none")];
+            arma::vec input;
+            int nLabel = -1;
+            double dConfidence = 0;
+            if (bPre && GetPreClassifierInput(piece, input))
+                model.PredictWithConfidence(arma::mat(input), nLabel, dConfidence);
+            ++preAnswers[QString::number(nLabel)];
+        }
+        if (nPieces > 0)
+            lines << QStringLiteral("%1 | %2 | %3 | %4")
+                         .arg(name)
+                         .arg(nPieces)
+                         .arg(TopAnswers(preAnswers, nPieces))
+                         .arg(TopAnswers(treeAnswers, nPieces));
+    }
+    return lines;
+}
