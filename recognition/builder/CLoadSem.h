@@ -17,17 +17,26 @@
 #include "foundation/containers/CMDWordArray.h"
 #include "foundation/core/CMPoint.h"
 #include "recognition/builder/SemPageServices.h"
+#include "recognition/builder/SemPagePieces.h"
 #include "recognition/builder/StaveMapping.h"
 #include "recognition/engine/ResultTree.h"
 
 #include <QList>
+#include <QMap>
 #include <QPoint>
 #include <QRegExp>
 #include <QSet>
 #include <QString>
 #include <QVector>
 
+#include <list>
+#include <memory>
+
 class CScBar;
+class CScLyricMsg;
+class OcrTextReader;
+struct OcrReading;
+class QTemporaryDir;
 class CScBaseNote;
 class CScNoteHead;
 class CScObject;
@@ -200,7 +209,77 @@ public:
     void FixShortBars() {}
     void ClassifyPieces() {}
     void ClassifyRemainingPieces() {}
-    void RecognizeTexts(bool /*bRecognizeLyrics*/) {}
+
+    // ---- Text passes: the page's texts read with Tesseract (lyrics and bar numbers between the staves,
+    // rehearsal marks, titles and outside-stave texts, tempo marks, instrument names) ----
+
+    // One piece of text read between the staves.
+    struct StaveTextItem
+    {
+        int left = 0; // box, page-image pixels
+        int top = 0;
+        int width = 0;
+        int relX = 0; // top-left corner relative to the bar, model units
+        int relY = 0;
+        int modelWidth = 0;
+        int modelHeight = 0;
+        CScBar* bar = nullptr; // not owned; null while unfilled
+        int x = 0; // top-left corner, model units, page coordinates
+        int y = 0;
+        QString text;
+    };
+    // One printed row of lyric syllables: its band in model units and its syllables in filing order.
+    struct LyricLine
+    {
+        int top = 0;
+        int bottom = 0;
+        QList<CScLyricMsg*> syllables; // not owned
+    };
+    // Appending keeps the lines already filed in place.
+    using LyricLines = std::list<LyricLine>;
+
+    // The page's bitmap pieces (the caller's copy) and the indexes of those routed to text reading.
+    void SetPagePieces(const QVector<SemPagePiece>& pieces) { m_pagePieces = pieces; }
+    const QVector<SemPagePiece>& GetPagePieces() const { return m_pagePieces; }
+    void SetTextPieces(const QList<int>& pieces) { m_TextPieces = pieces; }
+
+    // Reads the page's texts with one Tesseract engine, pass by pass.
+    void RecognizeTexts(bool bRecognizeLyrics);
+    // The setting "RecognitionLanguage", "eng" when absent.
+    static QString GetRecognitionLanguage();
+    // The Tesseract data folder: the application's resources, then TESSDATA_PREFIX, then the system's.
+    static QString GetTessdataPath();
+    // The stave area of the page (model units), with room for lyrics under the last system.
+    void CalculateAllStaveBounds(int* pTop, int* pBottom) const;
+    // Top, bottom and left of system i (model units); all 0 for an unknown system.
+    void GetSystemTextBounds(int i, int* pTop, int* pBottom, int* pLeft) const;
+    // Paints the text pieces lying between the stave bounds into a page-size picture and saves it; false
+    // when a stop was requested or no picture could be written.
+    bool CreateStaveTextImage(int nStaveTop, int nStaveBottom, int nSpacing, int nSkew, int nRowOffset,
+                              int nColOffset, QString* pPath);
+    // A picture path in this page's private picture folder, which is emptied first; empty when the folder
+    // cannot be made.
+    QString GetRecognitionImagePath(const QString& name);
+
+    // Stave text words and lyrics.
+    void ReadStaveTextWords(OcrTextReader* engine, LyricLines* pLines, const QString& path, int nScale,
+                            int nSpacing, int nSkew, int nRowOffset, int nColOffset);
+    // The words of a recognition made into syllables and bar numbers.
+    void ReadStaveTextReading(const OcrReading& reading, LyricLines* pLines, int nScale, int nSpacing,
+                              int nSkew, int nRowOffset, int nColOffset);
+    // Fills the item from a box in page-image pixels; false (item unfilled) when no bar is found.
+    bool LocateStaveTextItem(StaveTextItem* pItem, int left, int top, int right, int bottom, int nScale,
+                             int nSpacing, int nSkew, int nRowOffset, int nColOffset);
+    void MakeStaveTextObject(const StaveTextItem& item, LyricLines* pLines);
+    // Files a syllable made from a text at top y with the height (model units) into the rows.
+    static void FileLyricSyllable(LyricLines* pLines, CScLyricMsg* syllable, int nTextTop, int nTextHeight);
+    static void NumberLyricVerses(LyricLines* pLines);
+
+    // Word tests of recognised texts (performance and jump words) and the note head above a text; the
+    // classified-symbol work uses them as well.
+    static bool IsTempoOrExpressionText(const QString& text);
+    static bool IsJumpText(const QString& text);
+    static bool FindNoteHeadAboveText(CScObject* container, int x, int y, int width, long* pOutX);
 
     // A bar's origin on the page (model units, the page's drawing plane): its system staff's place plus the
     // bar's x. Objects in the bar stand at this origin plus their own x and y (a head: its chord's x plus its
@@ -239,4 +318,9 @@ private:
     double m_dImageScale = 1.0;
     int m_nStaffHeight = 0;
     QRegExp m_dashPattern;
+
+    // ---- Text passes ----
+    QVector<SemPagePiece> m_pagePieces;
+    // The page's private picture folder, made on the first picture path and removed with the page.
+    std::unique_ptr<QTemporaryDir> m_pImageFolder;
 };
