@@ -34,6 +34,8 @@
 
 class CScBar;
 class CScLyricMsg;
+struct CMTE_FontInfo;
+class QImage;
 class OcrTextReader;
 struct OcrReading;
 class QTemporaryDir;
@@ -274,6 +276,64 @@ public:
     // Files a syllable made from a text at top y with the height (model units) into the rows.
     static void FileLyricSyllable(LyricLines* pLines, CScLyricMsg* syllable, int nTextTop, int nTextHeight);
     static void NumberLyricVerses(LyricLines* pLines);
+
+    // Text lines of an area picture.
+    // One recognised word (or line) with its bar, place and size in model units and font size in points.
+    struct TextPieceDetails
+    {
+        CScObject* object = nullptr; // the bar at the piece's top-left corner
+        int x = 0;
+        int y = 0;
+        int relX = 0;
+        int relY = 0;
+        int width = 0;
+        int height = 0;
+        int fontSize = 0;
+        unsigned char kind = 0;
+        QString text;
+    };
+    // One printed line: the band of the piece that started it and its pieces by left edge.
+    struct TextLine
+    {
+        int top = 0;
+        int bottom = 0;
+        QMap<int, TextPieceDetails> pieces;
+    };
+    using TextLines = std::list<TextLine>;
+    // One run of close words of a line (model units), filed into blocks of lines one under the other.
+    struct GroupLine
+    {
+        int left = 0;
+        int right = 0;
+        int top = 0;
+        int bottom = 0;
+        int relX = 0;
+        int relY = 0;
+        int fontSize = 0;
+        QString text;
+        signed char kind = 0;
+        CScObject* object = nullptr;
+    };
+    using GroupBlock = QList<GroupLine>;
+    using GroupBlocks = QList<GroupBlock>;
+
+    // Area pictures are 8-bit grey copies of the page image; the rectangles are page-image pixels, clipped.
+    static void PrepareTextAreaImage(QImage* pImage);
+    static void ClearImageRect(QImage* pImage, int left, int top, int right, int bottom);
+    static void KeepImageRect(QImage* pImage, int left, int top, int right, int bottom);
+    void ReadTextLines(OcrTextReader* engine, TextLines* pLines, const QString& path, int nScale, int nSpacing,
+                       int nSkew, int nRowOffset, int nColOffset, unsigned char kind, bool bCleanUp,
+                       bool bLineLevel);
+    void ReadTextLinesFromReading(const OcrReading& reading, TextLines* pLines, int nScale, int nSpacing,
+                                  int nSkew, int nRowOffset, int nColOffset, unsigned char kind, bool bCleanUp);
+    static QString NormalizeApostrophes(const QString& text);
+    static QString CleanInstrumentText(const QString& text);
+    int ConvertFontSize(int size) const;
+    // Group lines and text objects.
+    void BuildGroupLines(const TextLines& lines, GroupBlocks* pBlocks, bool bInstrumentMode) const;
+    static void AddGroupLine(const GroupLine& line, GroupBlocks* pBlocks);
+    void CreateTextObjects(const GroupBlocks& blocks);
+    void ChooseTextFont(CMTE_FontInfo* pFont) const;
 
     // Word tests of recognised texts (performance and jump words) and the note head above a text; the
     // classified-symbol work uses them as well.
