@@ -141,6 +141,8 @@ public:
     int GetStaffHeight() const { return m_nStaffHeight; }
     // The bar nearest an engine point on the page, the point relative to it in pOut; null before the page.
     CScBar* FindBarAtPixel(QPoint point, QPoint* pOut, bool bPreferNotAbove);
+    // The same for a point already in model units (page coordinates).
+    CScBar* FindBarAtModelPoint(QPoint point, QPoint* pOut, bool bPreferNotAbove);
 
     // Stave mapping and system groups.
     void MapPrintedStaves();
@@ -334,6 +336,38 @@ public:
     static void AddGroupLine(const GroupLine& line, GroupBlocks* pBlocks);
     void CreateTextObjects(const GroupBlocks& blocks);
     void ChooseTextFont(CMTE_FontInfo* pFont) const;
+
+    // The values of the engine page every pass that maps page-image pixels needs.
+    struct TextPassPage
+    {
+        int nScale = 100; // engine width x 100 / page-image width
+        int nSpacing = 16384;
+        int nSkew = 0;
+        int nRowOffset = 0;
+        int nColOffset = 0;
+    };
+    TextPassPage GetTextPassPage() const;
+    // A page-size picture (index 0 white, 1 black) with the listed pieces painted in.
+    QImage DrawPiecesPicture(const QList<int>& pieces) const;
+    // An 8-bit grey copy of the page image; null when the page image was not handed over.
+    QImage CopyPageImage() const;
+    // A model y as a row of the page image.
+    int ModelYToImageRow(int y, const TextPassPage& page) const;
+    // Writes the picture under the name in the picture folder; the path, empty when it could not be written.
+    QString SaveTextPicture(const QImage& picture, const QString& name);
+
+    // Page title and texts outside the staves.
+    void RecognizePageTitleTexts(OcrTextReader* engine, QList<int>* pTitlePieces, int nFirstStaffTop,
+                                 const TextPassPage& page);
+    void RecognizeOutsideStaveTopTexts(OcrTextReader* engine, const QList<int>& titlePieces, int nFirstStaffTop,
+                                       const TextPassPage& page);
+    void RecognizeOutsideStaveBottomTexts(OcrTextReader* engine, int nLastStaffBottom, const TextPassPage& page);
+    void ClassifyTitleTexts(GroupBlocks* pBlocks) const;
+    QString FindTitleText(const GroupBlocks& blocks, const QStringList* pExcluded) const;
+    QString FindComposerText(const GroupBlocks& blocks, const QStringList& excluded) const;
+    static QString FindSubtitleText(const GroupBlocks& blocks, const QStringList& excluded);
+    static bool SetGroupTextKind(GroupBlocks* pBlocks, const QString& text, int kind);
+    bool IsTempoOrChordText(const QString& text) const;
 
     // Word tests of recognised texts (performance and jump words) and the note head above a text; the
     // classified-symbol work uses them as well.

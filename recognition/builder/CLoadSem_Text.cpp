@@ -136,6 +136,12 @@ void CLoadSem::RecognizeTexts(bool bRecognizeLyrics)
         }
     }
     engine.SetPageSegMode(OcrTextReader::kSegAuto);
+    const TextPassPage values = GetTextPassPage();
+    // The pieces above the first staff, shared by the title, top-text and tempo passes.
+    QList<int> titlePieces;
+    RecognizePageTitleTexts(&engine, &titlePieces, nStaveTop, values);
+    RecognizeOutsideStaveTopTexts(&engine, titlePieces, nStaveTop, values);
+    RecognizeOutsideStaveBottomTexts(&engine, nStaveBottom, values);
     m_pImageFolder.reset();
 }
 

@@ -6,6 +6,7 @@
 #include "foundation/draw/CMFont.h"
 #include "foundation/io/CMFile.h"
 #include "recognition/builder/OcrTextReader.h"
+#include "recognition/builder/TextPassWords.h"
 #include "score/chordsymbols/ChordNames.h"
 #include "score/core/CScObjectList.h"
 #include "score/core/KindCode.h"
@@ -24,27 +25,6 @@ namespace {
 // A word or line the engine is not sure of keeps the symbols it is sure of, when they are half of it.
 constexpr float kSureElement = 60.0f;
 constexpr float kSureSymbol = 70.0f;
-
-// The expression words a text run must not become a page text as: printed performance words, compared
-// exactly (full stops, capitals and misspellings as printed).
-int ExpressionWordIndex(const QString& text)
-{
-    static const char* const kWords[] = {
-        "a tempo.", "Abnehmend.", "accerlerando.", "ad lib.", "Adagietto.", "Adagio.", "adagissimo.",
-        "agitato.", "Allegreto de capo.", "Allegretto.", "Allegro vivace.", "Allegro manontroppo.", "Allegro.",
-        "Andante.", "arco.", "Attacca subito.", "Be Goofy.", "cresc.", "decresc.", "diminuendo", "dolce.",
-        "espress.", "gliss", "Grave", "Largando", "Larghetto.", "Largo", "Legato.", "leggieramente.", "Lento.",
-        "L.H.", "marcato.", "Moderato.", "molto rit.", "perdendosi.", "piu mosso", "pizz.", "poco a poco.",
-        "prestissimo.", "Presto agitato.", "Presto.", "rit.", "ritardando.", "R.H.", "rubato", "simile con ped",
-        "sotto voce.", "staccato.", "Tempo l.", "tranquillo.", "Vivace.", "Vivo.", "a poco piulente",
-        "decrescendo"};
-    const QByteArray latin = text.toLatin1();
-    for (int i = 0; i < static_cast<int>(sizeof kWords / sizeof kWords[0]); ++i) {
-        if (latin == kWords[i])
-            return i;
-    }
-    return -1;
-}
 
 int SymbolEnd(const OcrReading& reading, int e)
 {
@@ -288,7 +268,7 @@ void CLoadSem::BuildGroupLines(const TextLines& lines, GroupBlocks* pBlocks, boo
                                next.value().x - p.x - p.width > static_cast<int>(2.2 * p.height);
             if (!bEnds)
                 continue;
-            const bool bDropped = !bInstrumentMode && (ExpressionWordIndex(text) >= 0 ||
+            const bool bDropped = !bInstrumentMode && (FindPrintedExpressionWord(text) >= 0 ||
                                                        (m_bRecognizeChords && IsChordName(text)));
             if (!bDropped) {
                 group.fontSize = static_cast<int>(sum / count + 0.5f);
