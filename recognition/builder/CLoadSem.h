@@ -24,6 +24,7 @@
 #include <QList>
 #include <QMap>
 #include <QPoint>
+#include <QRect>
 #include <QRegExp>
 #include <QSet>
 #include <QString>
@@ -33,7 +34,9 @@
 #include <memory>
 
 class CScBar;
+class CScGuideBar;
 class CScLyricMsg;
+class CScTempoMsg;
 struct CMTE_FontInfo;
 class QImage;
 class OcrTextReader;
@@ -368,6 +371,16 @@ public:
     static QString FindSubtitleText(const GroupBlocks& blocks, const QStringList& excluded);
     static bool SetGroupTextKind(GroupBlocks* pBlocks, const QString& text, int kind);
     bool IsTempoOrChordText(const QString& text) const;
+
+    // Tempo marks from the lines above the first staff.
+    void RecognizeTempoTexts(OcrTextReader* engine, const QList<int>& titlePieces, const TextPassPage& page);
+    void CreateTempoMarks(const GroupBlocks& blocks);
+    // The metronome value of a tempo text (-1 when it holds none), its tempo word and whether it has brackets.
+    static int ParseTempoText(const QString& text, QString* pLabel, bool* pBrackets);
+    // Adds a tempo mark to the column; the column's first tempo mark, null without a column.
+    static CScTempoMsg* CreateTempoMsg(CScGuideBar* column, const QString& label, int value, bool bBrackets);
+    // Deletes the texts and lyric syllables of the page whose place lies in the rectangle (model units).
+    void DeleteTextsInRect(const QRect& rect);
 
     // Word tests of recognised texts (performance and jump words) and the note head above a text; the
     // classified-symbol work uses them as well.

@@ -141,6 +141,7 @@ void CLoadSem::RecognizeTexts(bool bRecognizeLyrics)
     QList<int> titlePieces;
     RecognizePageTitleTexts(&engine, &titlePieces, nStaveTop, values);
     RecognizeOutsideStaveTopTexts(&engine, titlePieces, nStaveTop, values);
+    RecognizeTempoTexts(&engine, titlePieces, values);
     RecognizeOutsideStaveBottomTexts(&engine, nStaveBottom, values);
     m_pImageFolder.reset();
 }

@@ -2,6 +2,19 @@
 
 #include <QString>
 
+#include <map>
+
 // The printed performance words (full stops, capitals and misspellings as printed) that the text passes keep
 // out of titles and page texts: the index of the first word equal to the text, -1 when none.
 int FindPrintedExpressionWord(const QString& text);
+
+// Ordered by UTF-16 code units (so upper case sorts before lower case), as the tempo reading walks them.
+struct TempoWordLess
+{
+    bool operator()(const QString& a, const QString& b) const { return QString::compare(a, b) < 0; }
+};
+using TempoWordMap = std::map<QString, int, TempoWordLess>;
+// Words with a metronome value in beats per minute.
+const TempoWordMap& GetTempoWords();
+// Tempo expressions without a value (each maps to -1).
+const TempoWordMap& GetTempoExpressionWords();
