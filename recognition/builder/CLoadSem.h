@@ -382,6 +382,12 @@ public:
     // Deletes the texts and lyric syllables of the page whose place lies in the rectangle (model units).
     void DeleteTextsInRect(const QRect& rect);
 
+    // Rehearsal marks from framed pieces.
+    void RecognizeRehearsalMarks(OcrTextReader* engine, const TextPassPage& page);
+    // The text of a mark from what was read inside its frame: a number 1 to 12 as a numbered mark, other
+    // texts as they are; false for a reading without a letter or digit (no mark).
+    static bool ChooseRehearsalText(const QString& read, QString* pText, bool* pNumbered);
+
     // Word tests of recognised texts (performance and jump words) and the note head above a text; the
     // classified-symbol work uses them as well.
     static bool IsTempoOrExpressionText(const QString& text);

@@ -135,8 +135,9 @@ void CLoadSem::RecognizeTexts(bool bRecognizeLyrics)
             NumberLyricVerses(&lines);
         }
     }
-    engine.SetPageSegMode(OcrTextReader::kSegAuto);
     const TextPassPage values = GetTextPassPage();
+    RecognizeRehearsalMarks(&engine, values);
+    engine.SetPageSegMode(OcrTextReader::kSegAuto);
     // The pieces above the first staff, shared by the title, top-text and tempo passes.
     QList<int> titlePieces;
     RecognizePageTitleTexts(&engine, &titlePieces, nStaveTop, values);

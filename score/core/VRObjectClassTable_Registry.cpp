@@ -6,6 +6,7 @@
 #include "score/barsymbols/CScGuideMsgAlias.h"
 #include "score/barsymbols/CScLongRest.h"
 #include "score/barsymbols/CScMultiNodeList.h"
+#include "score/barsymbols/CScRehearsalMark.h"
 #include "score/barsymbols/CScSerialTempoMsg.h"
 #include "score/barsymbols/CScTempoMsg.h"
 #include "score/connectors/CScBaseTieSlur.h"
