@@ -1,6 +1,8 @@
 #include "recognition/ProcessState.h"
 #include "recognition/classifier/ClassifierFolders.h"
 #include "recognition/services/AskClassAndCopies.h"
+#include "recognition/services/InstrumentCatalogue.h"
+#include "recognition/services/InstrumentQuestion.h"
 
 #include "recognition/diag/DiagLog.h"
 #include "recognition/engine/RecognizePage.h"
@@ -21,6 +23,8 @@ void ResetRecognitionProcessState()
     g_nOcrStartPage = 0;
     CDlgOcrPreference::ResetStates();
     OcrRunHost::Reset();
+    InstrumentCatalogue::Reset();
+    InstrumentQuestion::Reset();
     SetClassAndCopiesAsker(nullptr);
     ResetClassifierFolders();
     ClearRecognitionTempFolders();

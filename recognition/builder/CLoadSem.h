@@ -31,6 +31,7 @@
 #include <QVector>
 
 #include <list>
+#include <vector>
 #include <memory>
 
 class CScBar;
@@ -40,6 +41,7 @@ class CScTempoMsg;
 struct CMTE_FontInfo;
 class QImage;
 class OcrTextReader;
+struct InstrumentDefinition;
 struct OcrReading;
 class QTemporaryDir;
 class CScBaseNote;
@@ -387,6 +389,18 @@ public:
     // The text of a mark from what was read inside its frame: a number 1 to 12 as a numbered mark, other
     // texts as they are; false for a reading without a letter or digit (no mark).
     static bool ChooseRehearsalText(const QString& read, QString* pText, bool* pNumbered);
+
+    // Instrument names left of each system.
+    void RecognizeInstrumentTexts(OcrTextReader* engine, int nTop, int nBottom, int nLeft,
+                                  const TextPassPage& page);
+    void RemoveStrayPieces(TextLines* pLines) const;
+    static void MergeInstrumentGroups(GroupBlocks* pBlocks);
+    void ProcessInstrumentGroups(const GroupBlocks& blocks);
+    // The catalogue record a recognised name names: an exact name, else the most similar name of at least
+    // 60 % similarity; null when none.
+    static const InstrumentDefinition* FindCatalogueInstrument(const QString& text);
+    // Worker thread: puts the staves to the user and waits for the answer.
+    static void AskInstrumentChanges(std::vector<CScStaff*>* pStaves);
 
     // Word tests of recognised texts (performance and jump words) and the note head above a text; the
     // classified-symbol work uses them as well.

@@ -144,6 +144,11 @@ void CLoadSem::RecognizeTexts(bool bRecognizeLyrics)
     RecognizeOutsideStaveTopTexts(&engine, titlePieces, nStaveTop, values);
     RecognizeTempoTexts(&engine, titlePieces, values);
     RecognizeOutsideStaveBottomTexts(&engine, nStaveBottom, values);
+    for (int i = 0; m_pPage && i < m_pPage->GetSystemCount(); ++i) {
+        int top = 0, bottom = 0, left = 0;
+        GetSystemTextBounds(i, &top, &bottom, &left);
+        RecognizeInstrumentTexts(&engine, top, bottom, left, values);
+    }
     m_pImageFolder.reset();
 }
 
