@@ -5,7 +5,9 @@
 #include "score/core/KindCode.h"
 #include "score/core/VRObjectClassTable.h"
 
+#include <QCoreApplication>
 #include <QFont>
+#include <QGuiApplication>
 #include <QFontMetrics>
 
 CScTextMsg::CScTextMsg(CScObject* superObject) : CScObject(superObject)
@@ -42,6 +44,12 @@ CScTextMsg* CScTextMsg::MakeTextMsg(CScObject* parent, const QStringList& lines,
     text->m_font = font;
     if (text->m_font.nSize < 1)
         text->m_font.nSize = 10;
+    list->AddSubObject(text);
+    if (kind != 255)
+        text->m_nKind = kind;
+    // Fonts can be measured only in a GUI application (a command-line tool has none): the frame stays empty.
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return text;
     // The frame: the widest line and the lines' height at the font's point size, in quarter points.
     QFont qfont(text->m_font.strFaceName);
     // A pixel size equal to the point size makes the metrics count in points whatever the screen.
@@ -55,8 +63,5 @@ CScTextMsg* CScTextMsg::MakeTextMsg(CScObject* parent, const QStringList& lines,
     // A point is 4 model units.
     text->m_nWidth = width * 4;
     text->m_nHeight = metrics.lineSpacing() * qMax(1, static_cast<int>(lines.size())) * 4;
-    list->AddSubObject(text);
-    if (kind != 255)
-        text->m_nKind = kind;
     return text;
 }
