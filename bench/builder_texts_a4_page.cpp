@@ -8,12 +8,12 @@
 #include "recognition/builder/CLoadSem.h"
 #include "score/core/VRObjectClassTable.h"
 #include "score/root/CScScore.h"
+#include "score/settings/CScScoreHeadSize.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
 #include "score/texts/CScLyricMsg.h"
 #include "score/texts/CScTextMsg.h"
-#include "score/settings/CScScoreHeadSize.h"
 #include "settings/strings/StringTables.h"
 
 #include <QFont>
@@ -104,7 +104,8 @@ public:
             const int top = StaffTop(s);
             for (int line = 0; line < 5; ++line)
                 painter.drawLine(kLeft, top + line * kSpace, kLeft + kStaffWidth, top + line * kSpace);
-            painter.drawImage(120, top + 10, DrawText(s == 0 ? QStringLiteral("Violin") : QStringLiteral("Vl."), 44));
+            painter.drawImage(120, top + 10,
+                              DrawText(s == 0 ? QStringLiteral("Violin") : QStringLiteral("Vl."), 44));
             const QString rows[2] = {QStringLiteral("Hal-le-lu-jah, sing to the Lord"),
                                      QStringLiteral("Praise him all you peo-ple")};
             for (int r = 0; r < 2; ++r) {
@@ -208,7 +209,8 @@ void BM_TextPassesA4Page_6Systems_Lyrics_Title_Tempo_Rehearsal_Instruments(bench
         for (int i = 0; i < score->GetStaffCount(); ++i) {
             CScStaff* staff = score->GetStaffAt(i);
             for (int b = 0; b < staff->GetBarCount(); ++b)
-                for (CScObject* sub = staff->GetBarAt(b)->GetFirstSubObject(); sub; sub = sub->GetNextObject())
+                for (CScObject* sub = staff->GetBarAt(b)->GetFirstSubObject(); sub;
+                     sub = sub->GetNextObject())
                     syllables += qobject_cast<CScLyricMsg*>(sub) != nullptr;
         }
         pageTexts = 0;

@@ -16,8 +16,8 @@
 
 #include "foundation/containers/CMDWordArray.h"
 #include "foundation/core/CMPoint.h"
-#include "recognition/builder/SemPageServices.h"
 #include "recognition/builder/SemPagePieces.h"
+#include "recognition/builder/SemPageServices.h"
 #include "recognition/builder/StaveMapping.h"
 #include "recognition/engine/ResultTree.h"
 
@@ -31,8 +31,8 @@
 #include <QVector>
 
 #include <list>
-#include <vector>
 #include <memory>
+#include <vector>
 
 class CScBar;
 class CScGuideBar;
@@ -233,7 +233,7 @@ public:
         int modelWidth = 0;
         int modelHeight = 0;
         CScBar* bar = nullptr; // not owned; null while unfilled
-        int x = 0; // top-left corner, model units, page coordinates
+        int x = 0;             // top-left corner, model units, page coordinates
         int y = 0;
         QString text;
     };
@@ -328,11 +328,12 @@ public:
     static void PrepareTextAreaImage(QImage* pImage);
     static void ClearImageRect(QImage* pImage, int left, int top, int right, int bottom);
     static void KeepImageRect(QImage* pImage, int left, int top, int right, int bottom);
-    void ReadTextLines(OcrTextReader* engine, TextLines* pLines, const QString& path, int nScale, int nSpacing,
-                       int nSkew, int nRowOffset, int nColOffset, unsigned char kind, bool bCleanUp,
-                       bool bLineLevel);
+    void ReadTextLines(OcrTextReader* engine, TextLines* pLines, const QString& path, int nScale,
+                       int nSpacing, int nSkew, int nRowOffset, int nColOffset, unsigned char kind,
+                       bool bCleanUp, bool bLineLevel);
     void ReadTextLinesFromReading(const OcrReading& reading, TextLines* pLines, int nScale, int nSpacing,
-                                  int nSkew, int nRowOffset, int nColOffset, unsigned char kind, bool bCleanUp);
+                                  int nSkew, int nRowOffset, int nColOffset, unsigned char kind,
+                                  bool bCleanUp);
     static QString NormalizeApostrophes(const QString& text);
     static QString CleanInstrumentText(const QString& text);
     int ConvertFontSize(int size) const;
@@ -364,9 +365,10 @@ public:
     // Page title and texts outside the staves.
     void RecognizePageTitleTexts(OcrTextReader* engine, QList<int>* pTitlePieces, int nFirstStaffTop,
                                  const TextPassPage& page);
-    void RecognizeOutsideStaveTopTexts(OcrTextReader* engine, const QList<int>& titlePieces, int nFirstStaffTop,
-                                       const TextPassPage& page);
-    void RecognizeOutsideStaveBottomTexts(OcrTextReader* engine, int nLastStaffBottom, const TextPassPage& page);
+    void RecognizeOutsideStaveTopTexts(OcrTextReader* engine, const QList<int>& titlePieces,
+                                       int nFirstStaffTop, const TextPassPage& page);
+    void RecognizeOutsideStaveBottomTexts(OcrTextReader* engine, int nLastStaffBottom,
+                                          const TextPassPage& page);
     void ClassifyTitleTexts(GroupBlocks* pBlocks) const;
     QString FindTitleText(const GroupBlocks& blocks, const QStringList* pExcluded) const;
     QString FindComposerText(const GroupBlocks& blocks, const QStringList& excluded) const;
@@ -377,7 +379,8 @@ public:
     // Tempo marks from the lines above the first staff.
     void RecognizeTempoTexts(OcrTextReader* engine, const QList<int>& titlePieces, const TextPassPage& page);
     void CreateTempoMarks(const GroupBlocks& blocks);
-    // The metronome value of a tempo text (-1 when it holds none), its tempo word and whether it has brackets.
+    // The metronome value of a tempo text (-1 when it holds none), its tempo word and whether it has
+    // brackets.
     static int ParseTempoText(const QString& text, QString* pLabel, bool* pBrackets);
     // Adds a tempo mark to the column; the column's first tempo mark, null without a column.
     static CScTempoMsg* CreateTempoMsg(CScGuideBar* column, const QString& label, int value, bool bBrackets);

@@ -147,7 +147,8 @@ CScBar* CLoadSem::FindBarAtPixel(QPoint point, QPoint* pOut, bool bPreferNotAbov
 {
     if (!m_pPage)
         return nullptr;
-    return FindBarAtModelPoint(QPoint(PixelToModel(point.x()), PixelToModel(point.y())), pOut, bPreferNotAbove);
+    return FindBarAtModelPoint(QPoint(PixelToModel(point.x()), PixelToModel(point.y())), pOut,
+                               bPreferNotAbove);
 }
 
 CScBar* CLoadSem::FindBarAtModelPoint(QPoint point, QPoint* pOut, bool bPreferNotAbove)

@@ -47,7 +47,8 @@ bool GetBarRect(CScBar* bar, BarRect* pRect)
 
 CScBar* FirstBarOfSystem(CScSystem* system)
 {
-    CScSystemStaff* first = system && system->GetSystemStaffCount() > 0 ? system->GetSystemStaffAt(0) : nullptr;
+    CScSystemStaff* first =
+        system && system->GetSystemStaffCount() > 0 ? system->GetSystemStaffAt(0) : nullptr;
     return first && first->GetBarCount() > 0 ? first->GetBarAt(0) : nullptr;
 }
 
@@ -189,8 +190,7 @@ void CLoadSem::CalculateAllStaveBounds(int* pTop, int* pBottom) const
         if (average <= 0) {
             bottom = rect.y + static_cast<int>(rect.height * 2.5);
         } else {
-            const int allowance =
-                maximum > 1.5 * average ? maximum : static_cast<int>(1.2 * average);
+            const int allowance = maximum > 1.5 * average ? maximum : static_cast<int>(1.2 * average);
             bottom = rect.y + rect.height + allowance;
         }
         if (m_pPage && bottom > m_pPage->GetHeight())
@@ -207,7 +207,8 @@ void CLoadSem::GetSystemTextBounds(int i, int* pTop, int* pBottom, int* pLeft) c
     int top = 0;
     int bottom = 0;
     int left = 0;
-    CScSystem* system = m_pPage && i >= 0 && i < m_pPage->GetSystemCount() ? m_pPage->GetSystemAt(i) : nullptr;
+    CScSystem* system =
+        m_pPage && i >= 0 && i < m_pPage->GetSystemCount() ? m_pPage->GetSystemAt(i) : nullptr;
     BarRect rect;
     if (system && GetBarRect(FirstBarOfSystem(system), &rect)) {
         top = rect.y - rect.height;

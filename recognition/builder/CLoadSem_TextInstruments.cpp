@@ -63,8 +63,8 @@ void CLoadSem::RecognizeInstrumentTexts(OcrTextReader* engine, int nTop, int nBo
     if (path.isEmpty())
         return;
     TextLines lines;
-    ReadTextLines(engine, &lines, path, page.nScale, page.nSpacing, page.nSkew, page.nRowOffset, page.nColOffset,
-                  4, true, false);
+    ReadTextLines(engine, &lines, path, page.nScale, page.nSpacing, page.nSkew, page.nRowOffset,
+                  page.nColOffset, 4, true, false);
     RemoveStrayPieces(&lines);
     GroupBlocks blocks;
     BuildGroupLines(lines, &blocks, true);
@@ -80,8 +80,9 @@ void CLoadSem::RemoveStrayPieces(TextLines* pLines) const
     for (auto line = pLines->begin(); line != pLines->end();) {
         for (auto it = line->pieces.begin(); it != line->pieces.end();) {
             const QString& text = it.value().text;
-            const bool bStray = text.isEmpty() ||
-                                (text.size() == 1 && (m_dashPattern.exactMatch(text) || kStrokes.contains(text)));
+            const bool bStray =
+                text.isEmpty() ||
+                (text.size() == 1 && (m_dashPattern.exactMatch(text) || kStrokes.contains(text)));
             it = bStray ? line->pieces.erase(it) : std::next(it);
         }
         line = line->pieces.isEmpty() ? pLines->erase(line) : std::next(line);
@@ -192,8 +193,8 @@ void CLoadSem::ProcessInstrumentGroups(const GroupBlocks& blocks)
                 part->SetPartName(CMString(text));
                 if (firstStaff) {
                     const QStringList& l = entry.textLines;
-                    firstStaff->FindOrAddStaffName(CMString(l.value(0)), CMString(l.value(1)), CMString(l.value(2)),
-                                                   CMString(l.value(3)), 2, 0);
+                    firstStaff->FindOrAddStaffName(CMString(l.value(0)), CMString(l.value(1)),
+                                                   CMString(l.value(2)), CMString(l.value(3)), 2, 0);
                     const int preset = record->nTimbre >= 1 ? record->nTimbre - 1 : 0;
                     if (const ScInstrumentDef* sound = ScSoundCatalogue::Get()->GetPresetInstrument(preset)) {
                         part->SetPartTranspose(0);
@@ -240,7 +241,8 @@ void CLoadSem::ProcessInstrumentGroups(const GroupBlocks& blocks)
 void CLoadSem::AskInstrumentChanges(std::vector<CScStaff*>* pStaves)
 {
     // Only the recognition worker asks, and never once it is stopping.
-    if (!pStaves || pStaves->empty() || IsStopRequested() || !dynamic_cast<CMThread*>(QThread::currentThread()))
+    if (!pStaves || pStaves->empty() || IsStopRequested() ||
+        !dynamic_cast<CMThread*>(QThread::currentThread()))
         return;
     InstrumentQuestion::Get()->Ask(pStaves);
 }

@@ -111,12 +111,13 @@ void CLoadSem::ReadTextLines(OcrTextReader* engine, TextLines* pLines, const QSt
     const int level = bCleanUp || bLineLevel ? OcrTextReader::kLevelTextLine : OcrTextReader::kLevelWord;
     if (!engine->ReadElements(level, &reading))
         return;
-    ReadTextLinesFromReading(reading, pLines, nScale, nSpacing, nSkew, nRowOffset, nColOffset, kind, bCleanUp);
+    ReadTextLinesFromReading(reading, pLines, nScale, nSpacing, nSkew, nRowOffset, nColOffset, kind,
+                             bCleanUp);
 }
 
-void CLoadSem::ReadTextLinesFromReading(const OcrReading& reading, TextLines* pLines, int nScale, int nSpacing,
-                                        int nSkew, int nRowOffset, int nColOffset, unsigned char kind,
-                                        bool bCleanUp)
+void CLoadSem::ReadTextLinesFromReading(const OcrReading& reading, TextLines* pLines, int nScale,
+                                        int nSpacing, int nSkew, int nRowOffset, int nColOffset,
+                                        unsigned char kind, bool bCleanUp)
 {
     if (!pLines)
         return;
@@ -174,7 +175,8 @@ void CLoadSem::ReadTextLinesFromReading(const OcrReading& reading, TextLines* pL
             if (std::abs(pieceCentre - lineCentre) >= static_cast<int>(0.3 * large))
                 continue;
             const TextPieceDetails& last = line.pieces.last();
-            const int gap = last.x < piece.x ? piece.x - (last.x + last.width) : last.x - (piece.x + piece.width);
+            const int gap =
+                last.x < piece.x ? piece.x - (last.x + last.width) : last.x - (piece.x + piece.width);
             if (std::abs(gap) <= 3 * small) {
                 line.pieces.insert(piece.x, piece);
                 bFiled = true;
@@ -351,7 +353,7 @@ void CLoadSem::CreateTextObjects(const GroupBlocks& blocks)
             continue;
         if (IsPageKind(kind)) {
             auto* page = qobject_cast<CScObjectList*>(f.object ? f.object->GetSuperObjectOfKind(ScKind::kPage)
-                                                              : nullptr);
+                                                               : nullptr);
             if (!page)
                 continue;
             QList<CScTextMsg*> existing;

@@ -26,8 +26,8 @@ Q_LOGGING_CATEGORY(lcRehearsal, "cantivo.recognition.rehearsal", QtWarningMsg)
 int StaffOffsetOf(CScBar* bar)
 {
     CScSystemStaff* systemStaff = bar ? bar->GetSuperSystemStaff() : nullptr;
-    CScSystem* system = systemStaff ? qobject_cast<CScSystem*>(systemStaff->GetSuperObjectOfKind(ScKind::kSystem))
-                                    : nullptr;
+    CScSystem* system =
+        systemStaff ? qobject_cast<CScSystem*>(systemStaff->GetSuperObjectOfKind(ScKind::kSystem)) : nullptr;
     if (!system)
         return 0;
     for (int k = 0; k < system->GetSystemStaffCount(); ++k) {
@@ -87,7 +87,7 @@ void CLoadSem::RecognizeRehearsalMarks(OcrTextReader* engine, const TextPassPage
         const int mx = qBound(2, width / 10, 6);
         const int my = qBound(2, height / 10, 6);
         engine->SetPageSegMode(static_cast<double>(width) / height > 1.4 ? OcrTextReader::kSegSingleWord
-                                                                        : OcrTextReader::kSegSingleChar);
+                                                                         : OcrTextReader::kSegSingleChar);
         QString read;
         if (engine->SetImageFile(path)) {
             engine->SetRectangle(mx, my, width - 2 * mx, height - 2 * my);

@@ -43,7 +43,8 @@ bool IsTextOrLyric(CScObject* object)
 
 } // namespace
 
-void CLoadSem::RecognizeTempoTexts(OcrTextReader* engine, const QList<int>& titlePieces, const TextPassPage& page)
+void CLoadSem::RecognizeTempoTexts(OcrTextReader* engine, const QList<int>& titlePieces,
+                                   const TextPassPage& page)
 {
     if (IsStopRequested() || !engine)
         return;
@@ -51,8 +52,8 @@ void CLoadSem::RecognizeTempoTexts(OcrTextReader* engine, const QList<int>& titl
     if (path.isEmpty())
         return;
     TextLines lines;
-    ReadTextLines(engine, &lines, path, page.nScale, page.nSpacing, page.nSkew, page.nRowOffset, page.nColOffset,
-                  0, false, true);
+    ReadTextLines(engine, &lines, path, page.nScale, page.nSpacing, page.nSkew, page.nRowOffset,
+                  page.nColOffset, 0, false, true);
     GroupBlocks blocks;
     BuildGroupLines(lines, &blocks, false);
     CreateTempoMarks(blocks);

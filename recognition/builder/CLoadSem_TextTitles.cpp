@@ -113,12 +113,13 @@ void CLoadSem::RecognizePageTitleTexts(OcrTextReader* engine, QList<int>* pTitle
             ++at;
         pTitlePieces->insert(at, i);
     }
-    const QString path = SaveTextPicture(DrawPiecesPicture(*pTitlePieces), QStringLiteral("PageTitleTexts.bmp"));
+    const QString path =
+        SaveTextPicture(DrawPiecesPicture(*pTitlePieces), QStringLiteral("PageTitleTexts.bmp"));
     if (path.isEmpty())
         return;
     TextLines lines;
-    ReadTextLines(engine, &lines, path, page.nScale, page.nSpacing, page.nSkew, page.nRowOffset, page.nColOffset,
-                  0, false, false);
+    ReadTextLines(engine, &lines, path, page.nScale, page.nSpacing, page.nSkew, page.nRowOffset,
+                  page.nColOffset, 0, false, false);
     GroupBlocks blocks;
     BuildGroupLines(lines, &blocks, false);
     ClassifyTitleTexts(&blocks);
@@ -150,8 +151,8 @@ void CLoadSem::RecognizeOutsideStaveTopTexts(OcrTextReader* engine, const QList<
     if (path.isEmpty())
         return;
     TextLines lines;
-    ReadTextLines(engine, &lines, path, page.nScale, page.nSpacing, page.nSkew, page.nRowOffset, page.nColOffset,
-                  0, false, false);
+    ReadTextLines(engine, &lines, path, page.nScale, page.nSpacing, page.nSkew, page.nRowOffset,
+                  page.nColOffset, 0, false, false);
     GroupBlocks blocks;
     BuildGroupLines(lines, &blocks, false);
     ClassifyTitleTexts(&blocks);
@@ -173,8 +174,8 @@ void CLoadSem::RecognizeOutsideStaveBottomTexts(OcrTextReader* engine, int nLast
     if (path.isEmpty())
         return;
     TextLines lines;
-    ReadTextLines(engine, &lines, path, page.nScale, page.nSpacing, page.nSkew, page.nRowOffset, page.nColOffset,
-                  0, false, false);
+    ReadTextLines(engine, &lines, path, page.nScale, page.nSpacing, page.nSkew, page.nRowOffset,
+                  page.nColOffset, 0, false, false);
     GroupBlocks blocks;
     BuildGroupLines(lines, &blocks, false);
     CreateTextObjects(blocks);
@@ -189,10 +190,12 @@ void CLoadSem::ClassifyTitleTexts(GroupBlocks* pBlocks) const
     if (!title.isEmpty() && !IsTempoOrChordText(title) && SetGroupTextKind(pBlocks, title, kTitleKind))
         used.append(title);
     const QString composer = FindComposerText(*pBlocks, used);
-    if (!composer.isEmpty() && !IsTempoOrChordText(composer) && SetGroupTextKind(pBlocks, composer, kComposerKind))
+    if (!composer.isEmpty() && !IsTempoOrChordText(composer) &&
+        SetGroupTextKind(pBlocks, composer, kComposerKind))
         used.append(composer);
     const QString subtitle = FindSubtitleText(*pBlocks, used);
-    if (!subtitle.isEmpty() && !IsTempoOrChordText(subtitle) && SetGroupTextKind(pBlocks, subtitle, kSubtitleKind))
+    if (!subtitle.isEmpty() && !IsTempoOrChordText(subtitle) &&
+        SetGroupTextKind(pBlocks, subtitle, kSubtitleKind))
         used.append(subtitle);
 }
 

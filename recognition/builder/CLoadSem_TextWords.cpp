@@ -279,10 +279,11 @@ void CLoadSem::NumberLyricVerses(LyricLines* pLines)
 bool CLoadSem::IsTempoOrExpressionText(const QString& text)
 {
     static const char* const kPatterns[] = {
-        "accel\\.", "Acciaccato", "ad lib\\.", "Allegro", "Allregretto", "Alt\\.", "Andantino", "Coda",
-        "Con", "con ped\\.", "cresc\\.", "decresc\\.", "dim\\.", "dolce", "express", "Fast", "gliss\\.",
-        "Largando", "Largo", "legato", "loco", "molto", "pedal", "ped\\.", "poco", "rall\\.", "rit\\.",
-        "ROTA", "sempre", "Slowly", "simile", "stacc\\.", "tempo", "time", "Waltz", "Repeat", "and", "Fade"};
+        "accel\\.", "Acciaccato", "ad lib\\.", "Allegro",    "Allregretto", "Alt\\.", "Andantino", "Coda",
+        "Con",      "con ped\\.", "cresc\\.",  "decresc\\.", "dim\\.",      "dolce",  "express",   "Fast",
+        "gliss\\.", "Largando",   "Largo",     "legato",     "loco",        "molto",  "pedal",     "ped\\.",
+        "poco",     "rall\\.",    "rit\\.",    "ROTA",       "sempre",      "Slowly", "simile",    "stacc\\.",
+        "tempo",    "time",       "Waltz",     "Repeat",     "and",         "Fade"};
     if (text.isEmpty())
         return false;
     for (const char* pattern : kPatterns) {

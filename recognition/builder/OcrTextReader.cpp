@@ -113,7 +113,8 @@ bool OcrTextReader::ReadElements(int level, OcrReading* reading)
             while (element.text.endsWith(QLatin1Char('\n')))
                 element.text.chop(1);
             element.fConfidence = it->Confidence(elementLevel);
-            it->BoundingBox(tesseract::RIL_WORD, &element.left, &element.top, &element.right, &element.bottom);
+            it->BoundingBox(tesseract::RIL_WORD, &element.left, &element.top, &element.right,
+                            &element.bottom);
             bool bold = false, italic = false, underlined = false, monospace = false, serif = false,
                  smallcaps = false;
             // Tesseract 5's LSTM engine leaves the point size unset; the start value says "none".

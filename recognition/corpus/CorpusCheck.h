@@ -197,6 +197,7 @@ public:
     // Lyrics, titles and part names of a run's clean pages against the scores (FOLDER/scores/NAME.musicxml):
     // truth lyric boxes paired in order with the score's lyric texts, titles (case and spacing aside) with
     // the movement or work title, printed part names reduced as instrument names are.
-    static CorpusTextFigures MeasureTextFigures(const QString& folder, const QVector<CorpusPageResult>& results);
+    static CorpusTextFigures MeasureTextFigures(const QString& folder,
+                                                const QVector<CorpusPageResult>& results);
     static QStringList TextFigureLines(const CorpusTextFigures& figures);
 };

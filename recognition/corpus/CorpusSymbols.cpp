@@ -3,25 +3,25 @@
 #include "platform/imaging/CxImage.h"
 #include "recognition/builder/CLoadSem.h"
 #include "score/barattributes/CScTimeSignMsg.h"
+#include "score/barsymbols/CScTempoMsg.h"
 #include "score/connectors/CScBeam.h"
 #include "score/core/KindCode.h"
 #include "score/core/VRObjectClassTable.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
-#include "score/barsymbols/CScTempoMsg.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
-#include "score/staves/CScStaff.h"
-#include "score/staves/CScStaffNameMsg.h"
-#include "score/texts/CScLyricMsg.h"
-#include "score/texts/CScTextMsg.h"
 #include "score/root/CScScore.h"
 #include "score/settings/CScScoreHeadSize.h"
 #include "score/spacing/CScGuideBar.h"
+#include "score/staves/CScStaff.h"
+#include "score/staves/CScStaffNameMsg.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
 #include "score/structure/CScSystemStaff.h"
+#include "score/texts/CScLyricMsg.h"
+#include "score/texts/CScTextMsg.h"
 #include "settings/strings/StringTables.h"
 
 #include <QElapsedTimer>
@@ -39,9 +39,9 @@
 
 namespace {
 
-const char* const kSymbolClasses[] = {"staff",  "head",    "head_step", "rest",   "clef",
-                                      "accidental", "keysig", "timesig", "barline", "beam",
-                                      "lyrics", "text",    "instrument", "tempo", "dynamic"};
+const char* const kSymbolClasses[] = {"staff",      "head",   "head_step",  "rest",    "clef",
+                                      "accidental", "keysig", "timesig",    "barline", "beam",
+                                      "lyrics",     "text",   "instrument", "tempo",   "dynamic"};
 
 // The engine reports its own class names; the check compares these.
 QString ClassOfTruth(const QString& engraverClass)
@@ -329,7 +329,7 @@ void CorpusCheck::CollectScoreTexts(const CLoadSem& builder, const SEMPage& engi
                 // Names stand left of the staff's first bar, about its middle.
                 const CMPoint origin = CLoadSem::GetBarOrigin(systemStaff->GetBarAt(0));
                 const QString shown = s == 0 || name->GetAbbrevName().isEmpty() ? name->GetStringLine1()
-                                                                                  : name->GetAbbrevName();
+                                                                                : name->GetAbbrevName();
                 add("instrument", CMPoint(origin.x() - 6 * lineSpace, origin.y() - 2 * lineSpace), shown);
             }
             for (int b = 0; b < systemStaff->GetBarCount(); ++b) {
@@ -349,7 +349,9 @@ void CorpusCheck::CollectScoreTexts(const CLoadSem& builder, const SEMPage& engi
                 for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
                     if (auto* lyric = qobject_cast<CScLyricMsg*>(sub)) {
                         // The syllable stands on its baseline; its centre about a line space above.
-                        add("lyrics", CMPoint(origin.x() + lyric->GetPosX() + lineSpace, origin.y() + lyric->GetPosY() - lineSpace),
+                        add("lyrics",
+                            CMPoint(origin.x() + lyric->GetPosX() + lineSpace,
+                                    origin.y() + lyric->GetPosY() - lineSpace),
                             lyric->m_strText);
                     } else if (auto* text = qobject_cast<CScTextMsg*>(sub)) {
                         addText(text, CMPoint(origin.x() + text->GetPosX(), origin.y() + text->GetPosY()));

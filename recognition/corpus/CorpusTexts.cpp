@@ -42,7 +42,8 @@ ScoreTexts ReadScoreTexts(const QString& path)
             if (name == QLatin1String("movement-title") || name == QLatin1String("work-title")) {
                 texts.titles.append(xml.readElementText().trimmed());
             } else if (name == QLatin1String("part-name")) {
-                const bool bPrinted = xml.attributes().value(QLatin1String("print-object")) != QLatin1String("no");
+                const bool bPrinted =
+                    xml.attributes().value(QLatin1String("print-object")) != QLatin1String("no");
                 const QString text = xml.readElementText().trimmed();
                 if (bPrinted && !text.isEmpty())
                     texts.partNames.append(text);
@@ -125,7 +126,8 @@ double Correlation(const QVector<double>& a, const QVector<double>& b)
 
 } // namespace
 
-CorpusTextFigures CorpusCheck::MeasureTextFigures(const QString& folder, const QVector<CorpusPageResult>& results)
+CorpusTextFigures CorpusCheck::MeasureTextFigures(const QString& folder,
+                                                  const QVector<CorpusPageResult>& results)
 {
     CorpusTextFigures figures;
     QMap<QString, QMap<int, const CorpusPageResult*>> pagesByScore;
@@ -172,7 +174,8 @@ CorpusTextFigures CorpusCheck::MeasureTextFigures(const QString& folder, const Q
         // Lyrics: every page's boxes in order, the whole score's, paired with the lyric texts in order.
         QVector<QVector<Box>> pageBoxes;
         for (int number = 1;; ++number) {
-            const QString truthPath = QDir(folder).filePath(QStringLiteral("truth/%1-%2.json").arg(it.key()).arg(number));
+            const QString truthPath =
+                QDir(folder).filePath(QStringLiteral("truth/%1-%2.json").arg(it.key()).arg(number));
             if (!QFileInfo::exists(truthPath))
                 break;
             pageBoxes.append(ReadLyricBoxes(truthPath));
@@ -205,8 +208,8 @@ CorpusTextFigures CorpusCheck::MeasureTextFigures(const QString& folder, const Q
                 const double reach = (box.y1 - box.y0) / 2;
                 for (const FoundSymbol& symbol : result->texts) {
                     if (symbol.cls == QLatin1String("lyrics") && symbol.text == truthText &&
-                        symbol.x >= box.x0 - reach && symbol.x <= box.x1 + reach && symbol.y >= box.y0 - reach &&
-                        symbol.y <= box.y1 + reach) {
+                        symbol.x >= box.x0 - reach && symbol.x <= box.x1 + reach &&
+                        symbol.y >= box.y0 - reach && symbol.y <= box.y1 + reach) {
                         ++figures.nLyricsExact;
                         break;
                     }

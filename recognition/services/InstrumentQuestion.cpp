@@ -24,10 +24,9 @@ bool InstrumentQuestion::Connect(QObject* receiver)
     if (!receiver)
         return false;
     qRegisterMetaType<std::vector<CScStaff*>*>("std::vector<CScStaff*>*");
-    question->m_connection =
-        QObject::connect(question, SIGNAL(onOCRChangeInstruments(std::vector<CScStaff*>*)), receiver,
-                         SLOT(cmd_notifyOCRChangeInstruments(std::vector<CScStaff*>*)),
-                         Qt::BlockingQueuedConnection);
+    question->m_connection = QObject::connect(
+        question, SIGNAL(onOCRChangeInstruments(std::vector<CScStaff*>*)), receiver,
+        SLOT(cmd_notifyOCRChangeInstruments(std::vector<CScStaff*>*)), Qt::BlockingQueuedConnection);
     if (!question->m_connection)
         return false;
     question->m_pReceiver = receiver;

@@ -1,14 +1,14 @@
 #include "score/texts/CScTextMsg.h"
 
-#include "score/core/CScTypedChangeAction.h"
 #include "score/core/CScObjectList.h"
+#include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
 #include "score/core/VRObjectClassTable.h"
 
 #include <QCoreApplication>
 #include <QFont>
-#include <QGuiApplication>
 #include <QFontMetrics>
+#include <QGuiApplication>
 
 CScTextMsg::CScTextMsg(CScObject* superObject) : CScObject(superObject)
 {

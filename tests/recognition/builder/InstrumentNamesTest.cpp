@@ -27,8 +27,8 @@ class StubCatalogue : public InstrumentCatalogue
 public:
     StubCatalogue()
     {
-        for (const auto& record : {std::make_pair("Violin", 41), std::make_pair("Viola", 42),
-                                   std::make_pair("Cello", 43)}) {
+        for (const auto& record :
+             {std::make_pair("Violin", 41), std::make_pair("Viola", 42), std::make_pair("Cello", 43)}) {
             InstrumentDefinition definition;
             definition.strTitle = QString::fromLatin1(record.first);
             definition.nTimbre = record.second;
@@ -69,7 +69,7 @@ TEST(CatalogueMatch, ExactOrCloseNamesMatchAndWeakOnesDoNot)
         const char* match; // null: none
     };
     const Case cases[] = {
-        {"Violin", "Violin"}, {"Violn", "Violin"}, {"Cello", "Cello"},
+        {"Violin", "Violin"}, {"Violn", "Violin"},  {"Cello", "Cello"},
         {"Vx", nullptr},      {"Trumpet", nullptr}, // far below 60 % to every name
     };
     for (const Case& c : cases) {

@@ -19,14 +19,14 @@ TEST(RehearsalTexts, NumbersOneToTwelveCountAndNothingLegibleMakesNoMark)
         bool numbered;
     };
     const Case cases[] = {
-        {"7", true, "7", true},  {"07", true, "7", true},    {"12", true, "12", true},
-        {"13", true, "13", false}, {"B", true, "B", false}, {"", false, "", false},
-        {"-", false, "", false},
+        {"7", true, "7", true},  {"07", true, "7", true}, {"12", true, "12", true}, {"13", true, "13", false},
+        {"B", true, "B", false}, {"", false, "", false},  {"-", false, "", false},
     };
     for (const Case& c : cases) {
         QString text;
         bool numbered = true;
-        EXPECT_EQ(CLoadSem::ChooseRehearsalText(QString::fromUtf8(c.read), &text, &numbered), c.made) << c.read;
+        EXPECT_EQ(CLoadSem::ChooseRehearsalText(QString::fromUtf8(c.read), &text, &numbered), c.made)
+            << c.read;
         if (c.made) {
             EXPECT_EQ(text, QString::fromUtf8(c.text)) << c.read;
             EXPECT_EQ(numbered, c.numbered) << c.read;

@@ -75,8 +75,7 @@ TEST_F(StaveTextWordsTest, RenderedLyricsBecomeSyllablesInVersesAndDigitsABarNum
     builder->Load(tree.Finish(), &widths, &heights);
 
     const QList<Syllable> syllables = SyllablesOf(Bar(0, 0));
-    EXPECT_EQ(TextsOfVerse(syllables, 0),
-              (QStringList{"Hal", "-", "le", "-", "lu", "-", "jah"}));
+    EXPECT_EQ(TextsOfVerse(syllables, 0), (QStringList{"Hal", "-", "le", "-", "lu", "-", "jah"}));
     EXPECT_EQ(TextsOfVerse(syllables, 1), (QStringList{"sing", "praise"}));
     EXPECT_EQ(syllables.size(), 9);
 
@@ -155,8 +154,8 @@ TEST_F(StaveTextWordsTest, DashesCutWordsIntoSyllablesWithTheirOwnBoxes)
         MakeBuilder();
         builder->Load(tree.Finish(), &widths, &heights);
         OcrReading reading;
-        reading.elements = {{c.symbols.join(QString()), 95.0f, 200, 520, 200 + 20 * int(c.symbols.size()), 550,
-                             OcrElement::kNoPointSize, 0}};
+        reading.elements = {{c.symbols.join(QString()), 95.0f, 200, 520, 200 + 20 * int(c.symbols.size()),
+                             550, OcrElement::kNoPointSize, 0}};
         for (int i = 0; i < c.symbols.size(); ++i)
             reading.symbols.append({c.symbols[i], 95.0f, 200 + 20 * i, 520, 220 + 20 * i, 550});
         CLoadSem::LyricLines lines;
@@ -195,9 +194,9 @@ TEST(StaveWordTests, PerformanceAndJumpWords)
         bool jump;
     };
     const Case cases[] = {
-        {"", false, false},         {"ALLEGRO", true, false},   {"hand", true, false},
-        {"Allegretto", false, false}, {"To Coda", true, true},  {"Codas", true, false},
-        {"D.C.", false, false},     {"D.C.al Fine", false, true}, {"Segno", false, true},
+        {"", false, false},           {"ALLEGRO", true, false},     {"hand", true, false},
+        {"Allegretto", false, false}, {"To Coda", true, true},      {"Codas", true, false},
+        {"D.C.", false, false},       {"D.C.al Fine", false, true}, {"Segno", false, true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CLoadSem::IsTempoOrExpressionText(QString::fromUtf8(c.text)), c.performance) << c.text;
@@ -261,7 +260,8 @@ TEST_F(StaveTextWordsTest, PicturePathsLieInAPrivateFolderThatKeepsOnlyTheLatest
     EXPECT_FALSE(QFileInfo::exists(first));
     // Another page's builder never shares the folder.
     CLoadSem other(score.get(), kResolution, kResolution);
-    EXPECT_NE(QFileInfo(other.GetRecognitionImagePath(QStringLiteral("a.bmp"))).path(), QFileInfo(first).path());
+    EXPECT_NE(QFileInfo(other.GetRecognitionImagePath(QStringLiteral("a.bmp"))).path(),
+              QFileInfo(first).path());
 }
 
 TEST(TextRecognitionSetUp, DataFolderFallsBackToTheEnvironmentAndTheSystemAndEnglishIsTheDefault)

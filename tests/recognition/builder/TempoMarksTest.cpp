@@ -80,7 +80,8 @@ TEST_F(TempoMarksTest, EachLineMarksTheColumnOfItsOwnBarAndClearsTextsOnlyWhereI
     plain.bottom += 100;
     // Texts another pass made of the same words, and one under a line that is no tempo mark.
     CMTE_FontInfo font;
-    for (const CLoadSem::GroupLine* g : std::initializer_list<const CLoadSem::GroupLine*>{&allegro, &andante, &plain}) {
+    for (const CLoadSem::GroupLine* g :
+         std::initializer_list<const CLoadSem::GroupLine*>{&allegro, &andante, &plain}) {
         CScTextMsg* text = CScTextMsg::MakeTextMsg(builder->GetPage(), {g->text}, font, 0);
         ASSERT_TRUE(text);
         text->SetPosX(g->left + 5);
@@ -115,7 +116,8 @@ TEST_F(TempoMarksTest, RenderedTempoAboveTheFirstStaffBecomesATempoMark)
     const int system = tree.AddSystem(250, 40, 500, 64);
     tree.AddBar(system, tree.AddStaff(system, 250, kStaffSize), {});
     MakeBuilder();
-    builder->SetPagePieces({textkit::MakePiece(textkit::DrawText(QStringLiteral("Allegro (d = 120)"), 50), 250, 800)});
+    builder->SetPagePieces(
+        {textkit::MakePiece(textkit::DrawText(QStringLiteral("Allegro (d = 120)"), 50), 250, 800)});
     builder->Load(tree.Finish(), &widths, &heights);
     CScTempoMsg* mark = TempoOf(Bar(0, 0));
     ASSERT_TRUE(mark);

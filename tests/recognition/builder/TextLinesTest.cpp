@@ -61,16 +61,15 @@ TEST_F(TextLinesTest, WordsFileIntoLinesByCentreAndGapAndRunsSplitAtWideGaps)
     Build(tree);
     // Page-image pixels; scale 100 % and spacing 16384 keep engine units equal to pixels (model = 4 x).
     auto element = [](const char* text, int left, int top, int right, int bottom, int first) {
-        return OcrElement{QString::fromUtf8(text), 90.0f, left, top, right, bottom, OcrElement::kNoPointSize,
-                          first};
+        return OcrElement{QString::fromUtf8(text),  90.0f, left, top, right, bottom,
+                          OcrElement::kNoPointSize, first};
     };
     OcrReading reading;
     reading.elements = {element("Sonata", 100, 100, 160, 120, 0), element("in", 170, 100, 185, 120, 0),
                         // Gap 38 from "in": 2.2 x 20 = 44 allows it in the same run, height 20 x 3 files it.
                         element("C", 223, 100, 235, 120, 0),
                         // Gap 100 > 3 x 20: a line of its own.
-                        element("far", 335, 100, 360, 120, 0),
-                        element("Allegro.", 100, 200, 180, 220, 0)};
+                        element("far", 335, 100, 360, 120, 0), element("Allegro.", 100, 200, 180, 220, 0)};
     reading.symbols = {{QStringLiteral("x"), 90.0f, 0, 0, 1, 1}};
     CLoadSem::TextLines lines;
     builder->ReadTextLinesFromReading(reading, &lines, 100, 16384, 0, 0, 0, 0, false);
@@ -103,9 +102,9 @@ TEST(GroupBlocks, LinesOneUnderTheOtherOfLikeHeightShareABlock)
         return g;
     };
     CLoadSem::GroupBlocks blocks;
-    CLoadSem::AddGroupLine(line(0, 0, 40, 30), &blocks);   // 24 points or more: a block of its own
-    CLoadSem::AddGroupLine(line(0, 40, 40, 12), &blocks);  // joins it below
-    CLoadSem::AddGroupLine(line(0, 84, 10, 12), &blocks);  // too thin next to its neighbours: new block
+    CLoadSem::AddGroupLine(line(0, 0, 40, 30), &blocks);    // 24 points or more: a block of its own
+    CLoadSem::AddGroupLine(line(0, 40, 40, 12), &blocks);   // joins it below
+    CLoadSem::AddGroupLine(line(0, 84, 10, 12), &blocks);   // too thin next to its neighbours: new block
     CLoadSem::AddGroupLine(line(500, 80, 40, 12), &blocks); // no overlap: new block
     ASSERT_EQ(blocks.size(), 3);
     EXPECT_EQ(blocks[0].size(), 2);
