@@ -120,6 +120,81 @@ TEST_F(InstrumentNamesTest, ANamePrintedLeftOfTheFirstSystemNamesThePartAndChoos
     EXPECT_TRUE(log.readAll().contains("RECOGNIZED"));
 }
 
+TEST_F(InstrumentNamesTest, FirstReadingsNameThePartsAndLaterOnesBecomeAbbreviations)
+{
+    StubCatalogue catalogue;
+    InstrumentCatalogue::Register(&catalogue);
+    StubSounds sounds;
+    ScSoundCatalogue::Register(&sounds);
+    semkit::SemTree tree = DefaultTree();
+    OneSystem(tree, {100, 160, 220}, {{}});
+    Build(tree);
+    auto block = [&](const char* text, int staff) {
+        CLoadSem::GroupLine line;
+        line.text = QString::fromUtf8(text);
+        line.object = Bar(staff, 0);
+        return CLoadSem::GroupBlock{line};
+    };
+    // Two names found, one matching nothing: no worker thread here, so nobody is asked.
+    builder->ProcessInstrumentGroups({block("Violin", 0), block("Cello", 1), block("Zither", 2)});
+    CScPart* violin = score->GetStaffAt(0)->GetPart();
+    CScPart* cello = score->GetStaffAt(1)->GetPart();
+    CScPart* third = score->GetStaffAt(2)->GetPart();
+    ASSERT_TRUE(violin && cello && third);
+    EXPECT_EQ(violin->GetInstrumentName(), QStringLiteral("Violin"));
+    EXPECT_EQ(violin->GetProgramNo(), 540);
+    EXPECT_EQ(cello->GetInstrumentName(), QStringLiteral("Cello"));
+    EXPECT_EQ(cello->GetProgramNo(), 542);
+    EXPECT_NE(third->GetInstrumentName(), QStringLiteral("Violin"));
+    EXPECT_EQ(third->GetScannedName(), QStringLiteral("Zither"));
+
+    // A later system's short name is the abbreviation of the staff name.
+    builder->ProcessInstrumentGroups({block("Vl.", 0)});
+    CScStaffNameMsg* name = score->GetStaffAt(0)->GetStaffNameAt(0);
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->GetAbbrevName(), QStringLiteral("Vl."));
+    EXPECT_EQ(violin->GetInstrumentName(), QStringLiteral("Violin"));
+    EXPECT_TRUE(score->GetAbbreviationNames().contains(QStringLiteral("Vl.")));
+}
+
+TEST_F(InstrumentNamesTest, StrayStrokesAreNoNamesAndTwoLinesOfOneStaffMakeOneBlock)
+{
+    semkit::SemTree tree = DefaultTree();
+    OneSystem(tree, {100, 160}, {{}});
+    Build(tree);
+    CLoadSem::TextLines lines(1);
+    for (const char* text : {"|", "-", "Flute", ";"}) {
+        CLoadSem::TextPieceDetails piece;
+        piece.text = QString::fromUtf8(text);
+        piece.x = static_cast<int>(lines.front().pieces.size()) * 100;
+        lines.front().pieces.insert(piece.x, piece);
+    }
+    CLoadSem::TextLines empty(1);
+    CLoadSem::TextPieceDetails stroke;
+    stroke.text = QStringLiteral("/");
+    empty.front().pieces.insert(0, stroke);
+    lines.splice(lines.end(), empty);
+    builder->RemoveStrayPieces(&lines);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines.front().pieces.size(), 1);
+    EXPECT_EQ(lines.front().pieces.first().text, QStringLiteral("Flute"));
+
+    auto block = [&](const char* text, CScObject* bar) {
+        CLoadSem::GroupLine line;
+        line.text = QString::fromUtf8(text);
+        line.object = bar;
+        return CLoadSem::GroupBlock{line};
+    };
+    CLoadSem::GroupBlocks blocks = {block("Clarinet", Bar(0, 0)), block("in B", Bar(0, 0)),
+                                    block("again", Bar(0, 0)), CLoadSem::GroupBlock(),
+                                    block("Horn", Bar(1, 0))};
+    CLoadSem::MergeInstrumentGroups(&blocks);
+    ASSERT_EQ(blocks.size(), 3);
+    EXPECT_EQ(blocks[0].size(), 2); // at most two neighbours join in one step
+    EXPECT_EQ(blocks[1].first().text, QStringLiteral("again"));
+    EXPECT_EQ(blocks[2].first().text, QStringLiteral("Horn"));
+}
+
 class QuestionReceiver : public QObject
 {
     Q_OBJECT

@@ -264,6 +264,20 @@ TEST_F(StaveTextWordsTest, PicturePathsLieInAPrivateFolderThatKeepsOnlyTheLatest
               QFileInfo(first).path());
 }
 
+TEST_F(StaveTextWordsTest, ALanguageTesseractCannotLoadLeavesThePageWithoutTexts)
+{
+    QSettings(QStringLiteral("MorvaneHaus"), QStringLiteral("Cantivo"))
+        .setValue(QStringLiteral("RecognitionLanguage"), QStringLiteral("xx-none"));
+    EXPECT_EQ(CLoadSem::GetRecognitionLanguage(), QStringLiteral("xx-none"));
+    semkit::SemTree tree = TwoSystems();
+    MakeBuilder();
+    builder->SetPagePieces({textkit::MakePiece(textkit::DrawText(QStringLiteral("word"), 40), 200, 520)});
+    builder->SetTextPieces({0});
+    builder->Load(tree.Finish(), &widths, &heights);
+    EXPECT_TRUE(SyllablesOf(Bar(0, 0)).isEmpty());
+    EXPECT_TRUE(Bar(0, 0)); // the rest of the page is built as usual
+}
+
 TEST(TextRecognitionSetUp, DataFolderFallsBackToTheEnvironmentAndTheSystemAndEnglishIsTheDefault)
 {
     const QByteArray saved = qgetenv("TESSDATA_PREFIX");

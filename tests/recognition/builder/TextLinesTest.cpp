@@ -90,6 +90,29 @@ TEST_F(TextLinesTest, WordsFileIntoLinesByCentreAndGapAndRunsSplitAtWideGaps)
     EXPECT_EQ(instrumentBlocks.size(), 3);
 }
 
+TEST_F(TextLinesTest, TheEnginesPointSizeIsBlendedOnlyWhenItGaveOneNearTheEstimate)
+{
+    semkit::SemTree tree = OneBarSystem();
+    Build(tree);
+    // A box 40 pixels high estimates 30 points; 26 points from the engine blend to 28; the start value of an
+    // unset size (-100) and a size far off leave the estimate.
+    struct Case
+    {
+        int pointSize;
+        int estimate;
+    };
+    const Case cases[] = {{26, 28}, {OcrElement::kNoPointSize, 30}, {60, 30}};
+    for (const Case& c : cases) {
+        OcrReading reading;
+        reading.elements = {{QStringLiteral("Word"), 90.0f, 100, 100, 200, 140, c.pointSize, 0}};
+        reading.symbols = {{QStringLiteral("W"), 90.0f, 100, 100, 120, 140}};
+        CLoadSem::TextLines lines;
+        builder->ReadTextLinesFromReading(reading, &lines, 100, 16384, 0, 0, 0, 0, false);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines.front().pieces.first().fontSize, builder->ConvertFontSize(c.estimate)) << c.pointSize;
+    }
+}
+
 TEST(GroupBlocks, LinesOneUnderTheOtherOfLikeHeightShareABlock)
 {
     auto line = [](int left, int top, int height, int size) {
