@@ -266,6 +266,8 @@ TEST_F(StaveTextWordsTest, PicturePathsLieInAPrivateFolderThatKeepsOnlyTheLatest
 
 TEST_F(StaveTextWordsTest, ALanguageTesseractCannotLoadLeavesThePageWithoutTexts)
 {
+    kit::PrivateSettingsStore store;
+    ASSERT_TRUE(store.IsValid());
     QSettings(QStringLiteral("MorvaneHaus"), QStringLiteral("Cantivo"))
         .setValue(QStringLiteral("RecognitionLanguage"), QStringLiteral("xx-none"));
     EXPECT_EQ(CLoadSem::GetRecognitionLanguage(), QStringLiteral("xx-none"));
