@@ -2,6 +2,8 @@
 #include "recognition/classifier/ClassifierFolders.h"
 #include "recognition/run/OcrModelSetup.h"
 #include "recognition/services/AskClassAndCopies.h"
+#include "recognition/services/InstrumentCatalogue.h"
+#include "recognition/services/InstrumentQuestion.h"
 
 #include "recognition/diag/DiagLog.h"
 #include "recognition/engine/RecognizePage.h"
@@ -22,6 +24,8 @@ void ResetRecognitionProcessState()
     g_nOcrStartPage = 0;
     CDlgOcrPreference::ResetStates();
     OcrRunHost::Reset();
+    InstrumentCatalogue::Reset();
+    InstrumentQuestion::Reset();
     SetClassAndCopiesAsker(nullptr);
     ResetClassifierFolders();
     ReleaseSymbolRecognizer();

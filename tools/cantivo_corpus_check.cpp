@@ -2,17 +2,18 @@
 // through the application's recognition run and the score builder (FOLDER/pages/*.png with
 // FOLDER/truth/*.json) and prints one row per page with its staves, a line per page with its symbols by class
 // (matched / expected + extra), a summary line with the peak memory and the symbol table of the whole run,
-// also by page variant. PATTERNs (wildcards on the page name) restrict the run to some pages; --json writes
+// also by page variant, then the text figures (lyrics read exactly, titles, part names) of the clean pages.
+// PATTERNs (wildcards on the page name) restrict the run to some pages; --json writes
 // the symbol counts per page and in sum to FILE. Exit status (the staves alone decide): 0 when every page
 // passed, 1 when some did not, 2 when the folder holds no pages or the report cannot be written.
 
 #include "recognition/corpus/CorpusCheck.h"
 #include "recognition/engine/EngineModel.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QTextStream>
 
 #include <cstdio>
@@ -33,7 +34,10 @@ void QuietDebugMessages(QtMsgType type, const QMessageLogContext&, const QString
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // Texts of the built pages are measured with fonts, which a GUI application provides (offscreen).
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
     QStringList args = app.arguments().mid(1);
@@ -86,6 +90,8 @@ int main(int argc, char** argv)
     out << CorpusCheck::SummaryLine(results, dSeconds)
         << QStringLiteral("; peak memory %1 MB").arg(usage.ru_maxrss / 1024) << "\n";
     for (const QString& line : CorpusCheck::SymbolSummaryLines(results))
+        out << line << "\n";
+    for (const QString& line : CorpusCheck::TextFigureLines(CorpusCheck::MeasureTextFigures(folder, results)))
         out << line << "\n";
     out.flush();
     FreeOcrModel();

@@ -5,6 +5,7 @@
 #include "foundation/util/SettingsValue.h"
 #include "score/root/CScScore.h"
 
+#include <QTemporaryDir>
 #include <QThread>
 
 namespace {

@@ -18,21 +18,35 @@
 #include "foundation/core/CMPoint.h"
 #include "foundation/core/CMRect.h"
 #include "foundation/core/CMString.h"
+#include "recognition/builder/SemPagePieces.h"
 #include "recognition/builder/SemPageServices.h"
 #include "recognition/builder/StaveMapping.h"
 #include "recognition/classifier/AxANNRecogResults.h"
 #include "recognition/engine/ResultTree.h"
 
 #include <QList>
+#include <QMap>
 #include <QPoint>
+#include <QRect>
 #include <QRegExp>
 #include <QSet>
 #include <QString>
 #include <QVector>
 
+#include <list>
 #include <memory>
+#include <vector>
 
 class CScBar;
+class CScGuideBar;
+class CScLyricMsg;
+class CScTempoMsg;
+struct CMTE_FontInfo;
+class QImage;
+class OcrTextReader;
+struct InstrumentDefinition;
+struct OcrReading;
+class QTemporaryDir;
 class CScBaseNote;
 class CScNoteHead;
 class CScObject;
@@ -139,6 +153,8 @@ public:
     int GetStaffHeight() const { return m_nStaffHeight; }
     // The bar nearest an engine point on the page, the point relative to it in pOut; null before the page.
     CScBar* FindBarAtPixel(QPoint point, QPoint* pOut, bool bPreferNotAbove);
+    // The same for a point already in model units (page coordinates).
+    CScBar* FindBarAtModelPoint(QPoint point, QPoint* pOut, bool bPreferNotAbove);
 
     // Stave mapping and system groups.
     void MapPrintedStaves();
@@ -203,7 +219,191 @@ public:
     void MergeVoices();
 
     // Steps of a page that later work fills (empty calls).
-    void RecognizeTexts(bool /*bRecognizeLyrics*/) {}
+    // ---- Text passes: the page's texts read with Tesseract (lyrics and bar numbers between the staves,
+    // rehearsal marks, titles and outside-stave texts, tempo marks, instrument names) ----
+
+    // One piece of text read between the staves.
+    struct StaveTextItem
+    {
+        int left = 0; // box, page-image pixels
+        int top = 0;
+        int width = 0;
+        int relX = 0; // top-left corner relative to the bar, model units
+        int relY = 0;
+        int modelWidth = 0;
+        int modelHeight = 0;
+        CScBar* bar = nullptr; // not owned; null while unfilled
+        int x = 0;             // top-left corner, model units, page coordinates
+        int y = 0;
+        QString text;
+    };
+    // One printed row of lyric syllables: its band in model units and its syllables in filing order.
+    struct LyricLine
+    {
+        int top = 0;
+        int bottom = 0;
+        QList<CScLyricMsg*> syllables; // not owned
+    };
+    // Appending keeps the lines already filed in place.
+    using LyricLines = std::list<LyricLine>;
+
+    // The page's bitmap pieces (the caller's copy) and the indexes of those routed to text reading.
+    void SetPagePieces(const QVector<SemPagePiece>& pieces) { m_pagePieces = pieces; }
+    const QVector<SemPagePiece>& GetPagePieces() const { return m_pagePieces; }
+    void SetTextPieces(const QList<int>& pieces) { m_TextPieces = pieces; }
+
+    // Reads the page's texts with one Tesseract engine, pass by pass.
+    void RecognizeTexts(bool bRecognizeLyrics);
+    // The setting "RecognitionLanguage", "eng" when absent.
+    static QString GetRecognitionLanguage();
+    // The Tesseract data folder: the application's resources, then TESSDATA_PREFIX, then the system's.
+    static QString GetTessdataPath();
+    // The stave area of the page (model units), with room for lyrics under the last system.
+    void CalculateAllStaveBounds(int* pTop, int* pBottom) const;
+    // Top, bottom and left of system i (model units); all 0 for an unknown system.
+    void GetSystemTextBounds(int i, int* pTop, int* pBottom, int* pLeft) const;
+    // Paints the text pieces lying between the stave bounds into a page-size picture and saves it; false
+    // when a stop was requested or no picture could be written.
+    bool CreateStaveTextImage(int nStaveTop, int nStaveBottom, int nSpacing, int nSkew, int nRowOffset,
+                              int nColOffset, QString* pPath);
+    // A picture path in this page's private picture folder, which is emptied first; empty when the folder
+    // cannot be made.
+    QString GetRecognitionImagePath(const QString& name);
+
+    // Stave text words and lyrics.
+    void ReadStaveTextWords(OcrTextReader* engine, LyricLines* pLines, const QString& path, int nScale,
+                            int nSpacing, int nSkew, int nRowOffset, int nColOffset);
+    // The words of a recognition made into syllables and bar numbers.
+    void ReadStaveTextReading(const OcrReading& reading, LyricLines* pLines, int nScale, int nSpacing,
+                              int nSkew, int nRowOffset, int nColOffset);
+    // Fills the item from a box in page-image pixels; false (item unfilled) when no bar is found.
+    bool LocateStaveTextItem(StaveTextItem* pItem, int left, int top, int right, int bottom, int nScale,
+                             int nSpacing, int nSkew, int nRowOffset, int nColOffset);
+    void MakeStaveTextObject(const StaveTextItem& item, LyricLines* pLines);
+    // Files a syllable made from a text at top y with the height (model units) into the rows.
+    static void FileLyricSyllable(LyricLines* pLines, CScLyricMsg* syllable, int nTextTop, int nTextHeight);
+    static void NumberLyricVerses(LyricLines* pLines);
+
+    // Text lines of an area picture.
+    // One recognised word (or line) with its bar, place and size in model units and font size in points.
+    struct TextPieceDetails
+    {
+        CScObject* object = nullptr; // the bar at the piece's top-left corner
+        int x = 0;
+        int y = 0;
+        int relX = 0;
+        int relY = 0;
+        int width = 0;
+        int height = 0;
+        int fontSize = 0;
+        unsigned char kind = 0;
+        QString text;
+    };
+    // One printed line: the band of the piece that started it and its pieces by left edge.
+    struct TextLine
+    {
+        int top = 0;
+        int bottom = 0;
+        QMap<int, TextPieceDetails> pieces;
+    };
+    using TextLines = std::list<TextLine>;
+    // One run of close words of a line (model units), filed into blocks of lines one under the other.
+    struct GroupLine
+    {
+        int left = 0;
+        int right = 0;
+        int top = 0;
+        int bottom = 0;
+        int relX = 0;
+        int relY = 0;
+        int fontSize = 0;
+        QString text;
+        signed char kind = 0;
+        CScObject* object = nullptr;
+    };
+    using GroupBlock = QList<GroupLine>;
+    using GroupBlocks = QList<GroupBlock>;
+
+    // Area pictures are 8-bit grey copies of the page image; the rectangles are page-image pixels, clipped.
+    static void PrepareTextAreaImage(QImage* pImage);
+    static void ClearImageRect(QImage* pImage, int left, int top, int right, int bottom);
+    static void KeepImageRect(QImage* pImage, int left, int top, int right, int bottom);
+    void ReadTextLines(OcrTextReader* engine, TextLines* pLines, const QString& path, int nScale,
+                       int nSpacing, int nSkew, int nRowOffset, int nColOffset, unsigned char kind,
+                       bool bCleanUp, bool bLineLevel);
+    void ReadTextLinesFromReading(const OcrReading& reading, TextLines* pLines, int nScale, int nSpacing,
+                                  int nSkew, int nRowOffset, int nColOffset, unsigned char kind,
+                                  bool bCleanUp);
+    static QString NormalizeApostrophes(const QString& text);
+    static QString CleanInstrumentText(const QString& text);
+    int ConvertFontSize(int size) const;
+    // Group lines and text objects.
+    void BuildGroupLines(const TextLines& lines, GroupBlocks* pBlocks, bool bInstrumentMode) const;
+    static void AddGroupLine(const GroupLine& line, GroupBlocks* pBlocks);
+    void CreateTextObjects(const GroupBlocks& blocks);
+    void ChooseTextFont(CMTE_FontInfo* pFont) const;
+
+    // The values of the engine page every pass that maps page-image pixels needs.
+    struct TextPassPage
+    {
+        int nScale = 100; // engine width x 100 / page-image width
+        int nSpacing = 16384;
+        int nSkew = 0;
+        int nRowOffset = 0;
+        int nColOffset = 0;
+    };
+    TextPassPage GetTextPassPage() const;
+    // A page-size picture (index 0 white, 1 black) with the listed pieces painted in.
+    QImage DrawPiecesPicture(const QList<int>& pieces) const;
+    // An 8-bit grey copy of the page image; null when the page image was not handed over.
+    QImage CopyPageImage() const;
+    // A model y as a row of the page image.
+    int ModelYToImageRow(int y, const TextPassPage& page) const;
+    // Writes the picture under the name in the picture folder; the path, empty when it could not be written.
+    QString SaveTextPicture(const QImage& picture, const QString& name);
+
+    // Page title and texts outside the staves.
+    void RecognizePageTitleTexts(OcrTextReader* engine, QList<int>* pTitlePieces, int nFirstStaffTop,
+                                 const TextPassPage& page);
+    void RecognizeOutsideStaveTopTexts(OcrTextReader* engine, const QList<int>& titlePieces,
+                                       int nFirstStaffTop, const TextPassPage& page);
+    void RecognizeOutsideStaveBottomTexts(OcrTextReader* engine, int nLastStaffBottom,
+                                          const TextPassPage& page);
+    void ClassifyTitleTexts(GroupBlocks* pBlocks) const;
+    QString FindTitleText(const GroupBlocks& blocks, const QStringList* pExcluded) const;
+    QString FindComposerText(const GroupBlocks& blocks, const QStringList& excluded) const;
+    static QString FindSubtitleText(const GroupBlocks& blocks, const QStringList& excluded);
+    static bool SetGroupTextKind(GroupBlocks* pBlocks, const QString& text, int kind);
+    bool IsTempoOrChordText(const QString& text) const;
+
+    // Tempo marks from the lines above the first staff.
+    void RecognizeTempoTexts(OcrTextReader* engine, const QList<int>& titlePieces, const TextPassPage& page);
+    void CreateTempoMarks(const GroupBlocks& blocks);
+    // The metronome value of a tempo text (-1 when it holds none), its tempo word and whether it has
+    // brackets.
+    static int ParseTempoText(const QString& text, QString* pLabel, bool* pBrackets);
+    // Adds a tempo mark to the column; the column's first tempo mark, null without a column.
+    static CScTempoMsg* CreateTempoMsg(CScGuideBar* column, const QString& label, int value, bool bBrackets);
+    // Deletes the texts and lyric syllables of the page whose place lies in the rectangle (model units).
+    void DeleteTextsInRect(const QRect& rect);
+
+    // Rehearsal marks from framed pieces.
+    void RecognizeRehearsalMarks(OcrTextReader* engine, const TextPassPage& page);
+    // The text of a mark from what was read inside its frame: a number 1 to 12 as a numbered mark, other
+    // texts as they are; false for a reading without a letter or digit (no mark).
+    static bool ChooseRehearsalText(const QString& read, QString* pText, bool* pNumbered);
+
+    // Instrument names left of each system.
+    void RecognizeInstrumentTexts(OcrTextReader* engine, int nTop, int nBottom, int nLeft,
+                                  const TextPassPage& page);
+    void RemoveStrayPieces(TextLines* pLines) const;
+    static void MergeInstrumentGroups(GroupBlocks* pBlocks);
+    void ProcessInstrumentGroups(const GroupBlocks& blocks);
+    // The catalogue record a recognised name names: an exact name, else the most similar name of at least
+    // 60 % similarity; null when none.
+    static const InstrumentDefinition* FindCatalogueInstrument(const QString& text);
+    // Worker thread: puts the staves to the user and waits for the answer.
+    static void AskInstrumentChanges(std::vector<CScStaff*>* pStaves);
 
     // ---- Symbols around the notes and from classified pieces ---------------------------------------------
     // Staff symbols.
@@ -364,4 +564,8 @@ private:
     char m_cChordBass = 0;
     unsigned char m_nChordBassAcci = 0;
     // -------------------------------------------------------------------------------------------------------
+    // ---- Text passes ----
+    QVector<SemPagePiece> m_pagePieces;
+    // The page's private picture folder, made on the first picture path and removed with the page.
+    std::unique_ptr<QTemporaryDir> m_pImageFolder;
 };

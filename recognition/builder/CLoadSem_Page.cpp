@@ -147,7 +147,15 @@ CScBar* CLoadSem::FindBarAtPixel(QPoint point, QPoint* pOut, bool bPreferNotAbov
 {
     if (!m_pPage)
         return nullptr;
-    const CMPoint at(PixelToModel(point.x()), PixelToModel(point.y()));
+    return FindBarAtModelPoint(QPoint(PixelToModel(point.x()), PixelToModel(point.y())), pOut,
+                               bPreferNotAbove);
+}
+
+CScBar* CLoadSem::FindBarAtModelPoint(QPoint point, QPoint* pOut, bool bPreferNotAbove)
+{
+    if (!m_pPage)
+        return nullptr;
+    const CMPoint at(point.x(), point.y());
     CScBar* best = nullptr;
     long long bestDistance = 0;
     CScBar* bestBelow = nullptr;

@@ -100,6 +100,20 @@ struct FoundSymbol
     double x = 0;
     double y = 0;
     int nStep = 0;
+    // Texts: what was read (a lyric syllable, a text's lines joined with blanks, a part's scanned name).
+    QString text;
+};
+
+// The text figures of a corpus run, on its clean pages.
+struct CorpusTextFigures
+{
+    int nLyricsExact = 0;      // truth syllables read exactly by a syllable inside their box
+    int nLyricsPaired = 0;     // truth syllables paired with a lyric text of the score
+    QStringList skippedScores; // scores whose box widths do not follow their lyric texts' lengths
+    int nTitlesEqual = 0;      // first pages whose title equals the movement or work title
+    int nTitlePages = 0;       // first pages of scores with such a title
+    int nPartNamesFound = 0;   // printed part names found as scanned part names
+    int nPartNames = 0;
 };
 
 struct CorpusPageResult
@@ -111,6 +125,7 @@ struct CorpusPageResult
     double dSeconds = 0;
     bool bSymbolsMeasured = false; // the score was built and compared by symbol
     SymbolComparison symbols;
+    QVector<FoundSymbol> texts; // the texts the built page shows (lyrics, texts, titles, part names)
     bool Passed() const;
 };
 
@@ -174,4 +189,16 @@ public:
     static QString SymbolLine(const CorpusPageResult& result);
     static QStringList SymbolSummaryLines(const QVector<CorpusPageResult>& results);
     static QByteArray SymbolJson(const QVector<CorpusPageResult>& results, double dSeconds);
+
+    // Texts of a built page: lyric syllables, texts, tempo marks and staff names as symbols of their classes
+    // (lyrics, text, tempo, instrument), and titles (kind 3) and parts' scanned names as "title" and
+    // "part_name", which no class compares.
+    static void CollectScoreTexts(const CLoadSem& builder, const SEMPage& enginePage, CScPage* page,
+                                  QVector<FoundSymbol>* pFound);
+    // Lyrics, titles and part names of a run's clean pages against the scores (FOLDER/scores/NAME.musicxml):
+    // truth lyric boxes paired in order with the score's lyric texts, titles (case and spacing aside) with
+    // the movement or work title, printed part names reduced as instrument names are.
+    static CorpusTextFigures MeasureTextFigures(const QString& folder,
+                                                const QVector<CorpusPageResult>& results);
+    static QStringList TextFigureLines(const CorpusTextFigures& figures);
 };

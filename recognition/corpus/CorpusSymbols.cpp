@@ -3,18 +3,25 @@
 #include "platform/imaging/CxImage.h"
 #include "recognition/builder/CLoadSem.h"
 #include "score/barattributes/CScTimeSignMsg.h"
+#include "score/barsymbols/CScTempoMsg.h"
 #include "score/connectors/CScBeam.h"
 #include "score/core/KindCode.h"
 #include "score/core/VRObjectClassTable.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
+#include "score/parts/CScPart.h"
+#include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
 #include "score/settings/CScScoreHeadSize.h"
 #include "score/spacing/CScGuideBar.h"
+#include "score/staves/CScStaff.h"
+#include "score/staves/CScStaffNameMsg.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
 #include "score/structure/CScSystemStaff.h"
+#include "score/texts/CScLyricMsg.h"
+#include "score/texts/CScTextMsg.h"
 #include "settings/strings/StringTables.h"
 
 #include <QElapsedTimer>
@@ -32,8 +39,9 @@
 
 namespace {
 
-const char* const kSymbolClasses[] = {"staff",      "head",   "head_step", "rest",    "clef",
-                                      "accidental", "keysig", "timesig",   "barline", "beam"};
+const char* const kSymbolClasses[] = {"staff",      "head",   "head_step",  "rest",    "clef",
+                                      "accidental", "keysig", "timesig",    "barline", "beam",
+                                      "lyrics",     "text",   "instrument", "tempo",   "dynamic"};
 
 // The engine reports its own class names; the check compares these.
 QString ClassOfTruth(const QString& engraverClass)
@@ -52,6 +60,16 @@ QString ClassOfTruth(const QString& engraverClass)
         return QStringLiteral("timesig");
     if (engraverClass == QLatin1String("Beam"))
         return QStringLiteral("beam");
+    if (engraverClass == QLatin1String("Lyrics"))
+        return QStringLiteral("lyrics");
+    if (engraverClass == QLatin1String("Text"))
+        return QStringLiteral("text");
+    if (engraverClass == QLatin1String("InstrumentName"))
+        return QStringLiteral("instrument");
+    if (engraverClass == QLatin1String("Tempo"))
+        return QStringLiteral("tempo");
+    if (engraverClass == QLatin1String("Dynamic"))
+        return QStringLiteral("dynamic");
     return QString();
 }
 
@@ -266,7 +284,89 @@ QVector<FoundSymbol> CorpusCheck::CollectScoreSymbols(const CLoadSem& builder, c
         const CMPoint b(lastOrigin.x() + last->GetPosX(), lastOrigin.y() + last->GetPosY());
         add("beam", CMPoint((a.x() + b.x()) / 2, (a.y() + b.y()) / 2));
     }
+    CollectScoreTexts(builder, enginePage, page, &found);
     return found;
+}
+
+void CorpusCheck::CollectScoreTexts(const CLoadSem& builder, const SEMPage& enginePage, CScPage* page,
+                                    QVector<FoundSymbol>* pFound)
+{
+    if (!page || !pFound)
+        return;
+    const PageBackMapping mapping(builder, enginePage, page);
+    auto add = [&](const char* cls, CMPoint model, const QString& text) {
+        FoundSymbol symbol;
+        symbol.cls = QString::fromLatin1(cls);
+        mapping.Map(model, &symbol.x, &symbol.y);
+        symbol.text = text;
+        pFound->append(symbol);
+    };
+    auto addText = [&](CScTextMsg* text, CMPoint at) {
+        const QString joined = text->GetLines().join(QLatin1Char(' '));
+        const CMPoint centre(at.x() + text->GetWidth() / 2, at.y() + text->GetHeight() / 2);
+        // Bar numbers are no texts of the truth; titles are also measured against the scores.
+        if (text->GetKind() != CScTextMsg::kKindBarNumber)
+            add("text", centre, joined);
+        if (text->GetKind() == 3)
+            add("title", centre, joined);
+    };
+    const CMPoint pageOrigin = page->GetAbsolutePos();
+    for (CScObject* sub = page->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (auto* text = qobject_cast<CScTextMsg*>(sub))
+            addText(text, CMPoint(pageOrigin.x() + text->GetPosX(), pageOrigin.y() + text->GetPosY()));
+    }
+    QSet<CScGuideBar*> tempoColumns;
+    for (int s = 0; s < page->GetSystemCount(); ++s) {
+        CScSystem* system = page->GetSystemAt(s);
+        for (int k = 0; system && k < system->GetSystemStaffCount(); ++k) {
+            CScSystemStaff* systemStaff = system->GetSystemStaffAt(k);
+            if (!systemStaff || !systemStaff->IsVisible())
+                continue;
+            const int lineSpace = systemStaff->GetStaffHeightPt();
+            CScStaff* staff = systemStaff->GetStaff();
+            CScStaffNameMsg* name = staff ? staff->GetStaffNameAt(0) : nullptr;
+            if (name && systemStaff->GetBarCount() > 0) {
+                // Names stand left of the staff's first bar, about its middle.
+                const CMPoint origin = CLoadSem::GetBarOrigin(systemStaff->GetBarAt(0));
+                const QString shown = s == 0 || name->GetAbbrevName().isEmpty() ? name->GetStringLine1()
+                                                                                : name->GetAbbrevName();
+                add("instrument", CMPoint(origin.x() - 6 * lineSpace, origin.y() - 2 * lineSpace), shown);
+            }
+            for (int b = 0; b < systemStaff->GetBarCount(); ++b) {
+                CScBar* bar = systemStaff->GetBarAt(b);
+                if (!bar)
+                    continue;
+                const CMPoint origin = CLoadSem::GetBarOrigin(bar);
+                CScGuideBar* column = bar->GetSuperGuideBar();
+                if (column && !tempoColumns.contains(column)) {
+                    tempoColumns.insert(column);
+                    for (int i = 0; i < column->GetSubObjectCount(); ++i) {
+                        if (auto* tempo = qobject_cast<CScTempoMsg*>(column->GetSubObjectAt(i)))
+                            add("tempo", CMPoint(origin.x() + 4 * lineSpace, origin.y() - 7 * lineSpace),
+                                tempo->GetLabel() + QLatin1Char(' ') + tempo->GetTempoValueString());
+                    }
+                }
+                for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+                    if (auto* lyric = qobject_cast<CScLyricMsg*>(sub)) {
+                        // The syllable stands on its baseline; its centre about a line space above.
+                        add("lyrics",
+                            CMPoint(origin.x() + lyric->GetPosX() + lineSpace,
+                                    origin.y() + lyric->GetPosY() - lineSpace),
+                            lyric->m_strText);
+                    } else if (auto* text = qobject_cast<CScTextMsg*>(sub)) {
+                        addText(text, CMPoint(origin.x() + text->GetPosX(), origin.y() + text->GetPosY()));
+                    }
+                }
+            }
+        }
+    }
+    CScScore* score = builder.GetScore();
+    CScPartList* parts = score ? score->GetPartList() : nullptr;
+    for (int i = 0; parts && i < parts->GetPartCount(); ++i) {
+        CScPart* part = parts->GetPartAt(i);
+        if (part && !part->GetScannedName().isEmpty())
+            add("part_name", CMPoint(), part->GetScannedName());
+    }
 }
 
 namespace {
@@ -374,6 +474,9 @@ SymbolComparison CorpusCheck::CompareSymbols(const PageTruth& truth, const QVect
     }
     QVector<bool> used(expected.size(), false);
     for (const FoundSymbol& symbol : found) {
+        // Titles and part names are measured against the scores, not by box.
+        if (!result.contains(symbol.cls))
+            continue;
         result[symbol.cls].nFound += 1;
         if (symbol.cls == QLatin1String("head"))
             result[QStringLiteral("head_step")].nFound += 1;
@@ -442,6 +545,10 @@ CorpusPageResult CorpusCheck::CheckPageSymbols(const QString& imagePath, const Q
         return result;
     result.symbols = CompareSymbols(truth, expected, found, result.staves);
     result.bSymbolsMeasured = true;
+    for (const FoundSymbol& symbol : found) {
+        if (!symbol.text.isEmpty())
+            result.texts.append(symbol);
+    }
     result.dSeconds = timer.nsecsElapsed() / 1e9;
     return result;
 }

@@ -5,6 +5,7 @@
 // tempo text is matched against, and the program's millisecond clock.
 
 #include "foundation/core/CMString.h"
+#include "recognition/builder/TextPassWords.h"
 
 #include <QLoggingCategory>
 
@@ -43,16 +44,7 @@ int GetImageTypeFromExtension(const CMString& extension);
 
 // ---- Tempo words ----------------------------------------------------------------------------------
 
-// Ordered by UTF-16 code units (so upper case sorts before lower case), as the tempo reading walks them.
-struct TempoWordLess
-{
-    bool operator()(const QString& a, const QString& b) const { return QString::compare(a, b) < 0; }
-};
-using TempoWordMap = std::map<QString, int, TempoWordLess>;
-// Words with a metronome value in beats per minute.
-const TempoWordMap& GetTempoWords();
-// Tempo expressions without a value (each maps to -1).
-const TempoWordMap& GetTempoExpressionWords();
+// The tempo word tables live with the text passes that read tempo marks (TextPassWords.h).
 
 // ---- Messages ----------------------------------------------------------------------------------------
 

@@ -13,6 +13,8 @@ CScRehearsalMark::CScRehearsalMark(CScObject* superObject) : CScGuideMsg(superOb
 
 void CScRehearsalMark::SetText(const QString& text, bool record)
 {
+    if (text == m_text)
+        return;
     if (record)
         ChangeMember<CMString>(this, kPropText, m_text, CMString(text));
     else

@@ -43,11 +43,75 @@ void CScTempoMsg::CopyData(CScObject* other)
         m_nPlayNoteType = source->m_nPlayNoteType;
         m_label = source->m_label;
         m_tempoValue = source->m_tempoValue;
+        m_fontName = source->m_fontName;
+        m_nFontSize = source->m_nFontSize;
+        m_valueFontName = source->m_valueFontName;
+        m_nValueFontSize = source->m_nValueFontSize;
+        m_nValueFontStyle = source->m_nValueFontStyle;
+        m_symbolColor = source->m_symbolColor;
     }
+}
+
+void CScTempoMsg::SetFontName(const CMString& name)
+{
+    if (name != m_fontName)
+        ChangeMember<CMString>(this, kPropFontName, m_fontName, name);
+}
+
+void CScTempoMsg::SetFontSize(int size)
+{
+    if (size != m_nFontSize)
+        ChangeMember<int>(this, kPropFontSize, m_nFontSize, size);
+}
+
+void CScTempoMsg::SetTempoValueFontName(const CMString& name)
+{
+    if (name != m_valueFontName)
+        ChangeMember<CMString>(this, kPropTempoValueFontName, m_valueFontName, name);
+}
+
+void CScTempoMsg::SetTempoValueFontSize(int size)
+{
+    if (size != m_nValueFontSize)
+        ChangeMember<int>(this, kPropTempoValueFontSize, m_nValueFontSize, size);
+}
+
+void CScTempoMsg::SetTempoValueFontStyle(unsigned char style)
+{
+    if (style != m_nValueFontStyle)
+        ChangeMember<unsigned char>(this, kPropTempoValueFontStyle, m_nValueFontStyle, style);
+}
+
+void CScTempoMsg::SetSymbolColor(const CMColorRef& color)
+{
+    if (color != m_symbolColor)
+        ChangeMember<CMColorRef>(this, kPropSymbolColor, m_symbolColor, color);
 }
 
 void CScTempoMsg::SetProperty(int id, const void* value)
 {
+    switch (id) {
+    case kPropFontName:
+        m_fontName = *static_cast<const CMString*>(value);
+        return;
+    case kPropFontSize:
+        m_nFontSize = *static_cast<const int*>(value);
+        return;
+    case kPropTempoValueFontName:
+        m_valueFontName = *static_cast<const CMString*>(value);
+        return;
+    case kPropTempoValueFontSize:
+        m_nValueFontSize = *static_cast<const int*>(value);
+        return;
+    case kPropTempoValueFontStyle:
+        m_nValueFontStyle = *static_cast<const unsigned char*>(value);
+        return;
+    case kPropSymbolColor:
+        m_symbolColor = *static_cast<const CMColorRef*>(value);
+        return;
+    default:
+        break;
+    }
     if (id == kPropPlayValue) {
         m_nPlayValue = *static_cast<const short*>(value);
         return;

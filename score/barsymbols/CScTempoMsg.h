@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/core/CMColorRef.h"
 #include "score/barsymbols/CScGuideMsg.h"
 
 // The tempo mark of a bar column (kind "TEMP"): from its time position in the column on, the score plays at
@@ -16,11 +17,18 @@ public:
         kPropPlayNoteType = 70,
         kPropPlayValue = 71,
         kPropLabel = 72,
+        kPropFontName = 73,
+        kPropFontSize = 74,
         kPropTempoValueString = 77,
+        kPropTempoValueFontName = 78,
+        kPropTempoValueFontSize = 79,
+        kPropTempoValueFontStyle = 80,
+        kPropSymbolColor = 81,
     };
-    // Object flags: 16 the label is shown, 17 the metronome symbol is shown.
+    // Object flags: 16 the label is shown, 17 the metronome symbol is shown, 18 the value stands in brackets.
     static constexpr unsigned int kFlagLabelVisible = 1u << 16;
     static constexpr unsigned int kFlagSymbolVisible = 1u << 17;
+    static constexpr unsigned int kFlagBraceVisible = 1u << 18;
     static constexpr short kDefaultPlayValue = 120;
 
     Q_INVOKABLE explicit CScTempoMsg(CScObject* superObject = nullptr);
@@ -40,6 +48,22 @@ public:
     void SetTempoValueString(const CMString& text);
     void SetLabelVisible(bool on) { SetFlag(kFlagLabelVisible, on, true); }
     void SetSymbolVisible(bool on) { SetFlag(kFlagSymbolVisible, on, true); }
+    void SetBraceVisible(bool on) { SetFlag(kFlagBraceVisible, on, true); }
+    bool IsLabelVisible() const { return GetFlag(kFlagLabelVisible); }
+    bool IsBraceVisible() const { return GetFlag(kFlagBraceVisible); }
+    // The label's and the value's fonts and the metronome symbol's colour; each setter is recorded.
+    CMString GetFontName() const { return m_fontName; }
+    void SetFontName(const CMString& name);
+    int GetFontSize() const { return m_nFontSize; }
+    void SetFontSize(int size);
+    CMString GetTempoValueFontName() const { return m_valueFontName; }
+    void SetTempoValueFontName(const CMString& name);
+    int GetTempoValueFontSize() const { return m_nValueFontSize; }
+    void SetTempoValueFontSize(int size);
+    unsigned char GetTempoValueFontStyle() const { return m_nValueFontStyle; }
+    void SetTempoValueFontStyle(unsigned char style);
+    CMColorRef GetSymbolColor() const { return m_symbolColor; }
+    void SetSymbolColor(const CMColorRef& color);
     void CopyData(CScObject* other) override;
 
     void SetProperty(int id, const void* value) override;
@@ -51,4 +75,10 @@ private:
     short m_nPlayNoteType = 2;
     CMString m_label;
     CMString m_tempoValue;
+    CMString m_fontName = CMString(QStringLiteral("Verdana"));
+    int m_nFontSize = 14;
+    CMString m_valueFontName = CMString(QStringLiteral("Verdana"));
+    int m_nValueFontSize = 14;
+    unsigned char m_nValueFontStyle = 0;
+    CMColorRef m_symbolColor = CMColorRef(0, 0, 0);
 };

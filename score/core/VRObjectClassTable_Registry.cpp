@@ -73,6 +73,7 @@
 #include "score/structure/CScPageList.h"
 #include "score/structure/CScSystem.h"
 #include "score/structure/CScSystemStaff.h"
+#include "score/texts/CScLyricMsg.h"
 #include "score/texts/CScTextMsg.h"
 
 namespace {

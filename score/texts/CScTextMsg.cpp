@@ -5,7 +5,9 @@
 #include "score/core/KindCode.h"
 #include "score/structure/TaggedValue.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
+#include <QGuiApplication>
 
 CScTextMsg::CScTextMsg(CScObject* superObject) : CScObject(superObject)
 {
@@ -34,6 +36,9 @@ CScTextMsg* CScTextMsg::MakeTextMsg(CScObject* parent, const QStringList& lines,
     list->AddSubObject(text);
     if (kind != 255)
         text->SetKind(kind);
+    // Fonts can be measured only in a GUI application (a command-line tool has none): the frame stays empty.
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return text;
     // The frame holds the widest line and every line's height; the font's point size counts as model units
     // (quarter points at the score's scale of 4).
     QFont measured = text->m_font;
@@ -45,6 +50,13 @@ CScTextMsg* CScTextMsg::MakeTextMsg(CScObject* parent, const QStringList& lines,
     text->SetWidth(width);
     text->SetHeight(metrics.height() * qMax(1, static_cast<int>(lines.size())));
     return text;
+}
+
+QStringList CScTextMsg::GetLines() const
+{
+    if (m_text.isEmpty())
+        return {};
+    return m_text.split(QLatin1Char('\n'));
 }
 
 void CScTextMsg::SetText(const CMString& text)

@@ -34,17 +34,23 @@ public:
     // Recorded; nothing when unchanged.
     void SetKind(unsigned char kind);
 
+    // Kinds the recognition gives: 0 common text, 1 expression, 2 comment, 3 title, 4 subtitle, 5 and 6
+    // cover-page title and subtitle, 7 composer, 8 cover-page composer, 9 lyric text, 10 bar number.
+    static constexpr unsigned char kKindBarNumber = 10;
     // Makes a text of the lines in the font (a size below 1 becomes 10), adds it to the parent, gives it the
-    // kind unless the kind is 255, and sizes its frame to the laid-out lines. Null without a parent that
-    // holds objects.
+    // kind unless the kind is 255, and sizes its frame to the laid-out lines (left empty where fonts cannot
+    // be measured: in a program without a GUI application). Null without a parent that holds objects.
     static CScTextMsg* MakeTextMsg(CScObject* parent, const QStringList& lines, const CMTE_FontInfo& font,
                                    unsigned char kind);
 
     // The text (lines joined by line feeds) and its font.
     CMString GetText() const { return m_text; }
     void SetText(const CMString& text);
+    // The text's lines (none for an empty text).
+    QStringList GetLines() const;
     QFont& GetFont() { return m_font; }
     const CMTE_FontInfo& GetFontInfo() const { return m_fontInfo; }
+    const CMTE_FontInfo& GetTextProperty() const { return m_fontInfo; }
     void SetFontInfo(const CMTE_FontInfo& font);
     // The text frame (model units).
     int GetWidth() const { return m_nWidth; }

@@ -6,6 +6,7 @@
 // Removing a piece moves the last piece into its place; loops that remove while they walk step
 // back by one and re-read the count.
 
+#include "recognition/engine/PieceShapes.h"
 #include "recognition/engine/core/EngineNumeric.h"
 
 #include <cstdint>
@@ -27,8 +28,6 @@ void RemoveBitmapPiece(int nIndex);
 void RemoveBitmapPieceKeepIndex(int16_t* pnList, int nListCount, int nIndex);
 bool BitmapPieceContains(int nIndex, int x, int y);
 bool IsSmallBitmapPiece(int nIndex);
-// Whether the image is a rectangular frame (dark bands along all four sides).
-bool IsBoxedImage(const CxImage& image);
 bool IsInsideBoxedPiece(int nIndex);
 // Removes every piece that contains both points, except frames and pieces inside frames.
 void RemoveEnclosingPieces(int x1, int y1, int x2, int y2);

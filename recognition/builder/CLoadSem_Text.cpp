@@ -1,0 +1,290 @@
+// The text passes' driver: one Tesseract engine per page, the stave area, the stave text picture and the
+// picture folder the passes share.
+
+#include "recognition/builder/CLoadSem.h"
+
+#include "foundation/io/CMFile.h"
+#include "foundation/util/ResourceFolder.h"
+#include "foundation/util/SettingsValue.h"
+#include "recognition/builder/OcrTextReader.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QLoggingCategory>
+#include <QSettings>
+#include <QTemporaryDir>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcTexts, "cantivo.recognition.texts", QtWarningMsg)
+
+// A bar's rectangle on the page, model units: x its left edge, y the top line, height the staff's height.
+struct BarRect
+{
+    int x = 0;
+    int y = 0;
+    int height = 0;
+};
+
+bool GetBarRect(CScBar* bar, BarRect* pRect)
+{
+    CScSystemStaff* systemStaff = bar ? bar->GetSuperSystemStaff() : nullptr;
+    if (!systemStaff)
+        return false;
+    const CMPoint origin = CLoadSem::GetBarOrigin(bar);
+    // The origin stands on the bottom line; the staff reaches its height above it.
+    pRect->height = 4 * systemStaff->GetStaffHeightPt();
+    pRect->x = origin.x();
+    pRect->y = origin.y() - pRect->height;
+    return true;
+}
+
+CScBar* FirstBarOfSystem(CScSystem* system)
+{
+    CScSystemStaff* first =
+        system && system->GetSystemStaffCount() > 0 ? system->GetSystemStaffAt(0) : nullptr;
+    return first && first->GetBarCount() > 0 ? first->GetBarAt(0) : nullptr;
+}
+
+CScBar* LastBarOfSystem(CScSystem* system)
+{
+    const int count = system ? system->GetSystemStaffCount() : 0;
+    CScSystemStaff* last = count > 0 ? system->GetSystemStaffAt(count - 1) : nullptr;
+    return last && last->GetBarCount() > 0 ? last->GetBarAt(last->GetBarCount() - 1) : nullptr;
+}
+
+// The passes' pictures: one byte per pixel through a two-colour table (index 0 white, 1 black). Tesseract
+// binarises whatever it gets, and a page this way is a quarter of its 32-bit form on disk.
+QImage MakeBlankPicture(int width, int height)
+{
+    QImage picture(width, height, QImage::Format_Indexed8);
+    if (picture.isNull())
+        return picture;
+    picture.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    picture.fill(0);
+    return picture;
+}
+
+bool IsDataFolder(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(path).isDir();
+}
+
+} // namespace
+
+QString CLoadSem::GetTessdataPath()
+{
+    // The data shipped beside the application's resources wins; a user's TESSDATA_PREFIX comes next, then the
+    // folders Debian's tesseract-ocr packages install into.
+    const QString resources = GetResourceFolder();
+    const QStringList candidates = {
+        resources + QStringLiteral("/tessdata"),
+        QString::fromLocal8Bit(qgetenv("TESSDATA_PREFIX")),
+        QStringLiteral("/usr/share/tesseract-ocr/5/tessdata"),
+        QStringLiteral("/usr/share/tesseract-ocr/4.00/tessdata"),
+    };
+    for (const QString& candidate : candidates) {
+        if (IsDataFolder(candidate))
+            return candidate;
+    }
+    qCWarning(lcTexts) << "Tesseract data directory 'tessdata' not found";
+    return resources;
+}
+
+void CLoadSem::RecognizeTexts(bool bRecognizeLyrics)
+{
+    if (IsStopRequested())
+        return;
+    // A page that hands over no pieces and no page image has nothing any pass could read.
+    if (m_pagePieces.isEmpty() && (!m_pServices || m_pServices->pageBitmap.isNull()))
+        return;
+    OcrTextReader engine;
+    if (!engine.Init(GetTessdataPath(), GetRecognitionLanguage())) {
+        qCWarning(lcTexts) << "Could not initialize Tesseract.";
+        return;
+    }
+    int nStaveTop = 0;
+    int nStaveBottom = 0;
+    CalculateAllStaveBounds(&nStaveTop, &nStaveBottom);
+    const SEMPage* page = EnginePage();
+    if (IsStopRequested() || !page)
+        return;
+    const int nScale = page->nOrigWidth > 0 ? page->nWidth * 100 / page->nOrigWidth : 100;
+    const int nSpacing = page->nSpacing;
+    const int nSkew = page->nSkewAngle;
+    const int nRowOffset = page->nRowOffset;
+    const int nColOffset = page->nColOffset;
+
+    if (bRecognizeLyrics) {
+        QString path;
+        const bool bPicture =
+            CreateStaveTextImage(nStaveTop, nStaveBottom, nSpacing, nSkew, nRowOffset, nColOffset, &path);
+        if (IsStopRequested()) {
+            m_pImageFolder.reset();
+            return;
+        }
+        // Without a picture (no text piece, or none could be written) there are no words to read.
+        if (bPicture) {
+            LyricLines lines;
+            ReadStaveTextWords(&engine, &lines, path, nScale, nSpacing, nSkew, nRowOffset, nColOffset);
+            NumberLyricVerses(&lines);
+        }
+    }
+    const TextPassPage values = GetTextPassPage();
+    RecognizeRehearsalMarks(&engine, values);
+    engine.SetPageSegMode(OcrTextReader::kSegAuto);
+    // The pieces above the first staff, shared by the title, top-text and tempo passes.
+    QList<int> titlePieces;
+    RecognizePageTitleTexts(&engine, &titlePieces, nStaveTop, values);
+    RecognizeOutsideStaveTopTexts(&engine, titlePieces, nStaveTop, values);
+    RecognizeTempoTexts(&engine, titlePieces, values);
+    RecognizeOutsideStaveBottomTexts(&engine, nStaveBottom, values);
+    for (int i = 0; m_pPage && i < m_pPage->GetSystemCount(); ++i) {
+        int top = 0, bottom = 0, left = 0;
+        GetSystemTextBounds(i, &top, &bottom, &left);
+        RecognizeInstrumentTexts(&engine, top, bottom, left, values);
+    }
+    m_pImageFolder.reset();
+}
+
+QString CLoadSem::GetRecognitionLanguage()
+{
+    // Passed to Tesseract as it stands; several languages are joined with "+" ("eng+deu").
+    return QSettings(gSettingsOrganization, gSettingsApplication)
+        .value(QStringLiteral("RecognitionLanguage"), QStringLiteral("eng"))
+        .toString();
+}
+
+void CLoadSem::CalculateAllStaveBounds(int* pTop, int* pBottom) const
+{
+    int top = 0;
+    int bottom = m_pPage ? m_pPage->GetHeight() : 0;
+    const int systemCount = m_pPage ? m_pPage->GetSystemCount() : 0;
+    BarRect rect;
+    if (systemCount > 0 && GetBarRect(FirstBarOfSystem(m_pPage->GetSystemAt(0)), &rect))
+        top = rect.y - rect.height;
+    // The free space between systems tells how much room the lyrics under a system take.
+    long long sum = 0;
+    int count = 0;
+    int maximum = 0;
+    for (int i = 0; i + 1 < systemCount; ++i) {
+        BarRect r, n;
+        if (!GetBarRect(LastBarOfSystem(m_pPage->GetSystemAt(i)), &r) ||
+            !GetBarRect(FirstBarOfSystem(m_pPage->GetSystemAt(i + 1)), &n))
+            continue;
+        const int gap = (n.y - n.height) - r.y - 2 * r.height;
+        if (gap < 1)
+            continue;
+        sum += gap;
+        ++count;
+        maximum = qMax(maximum, gap);
+    }
+    const int average = count > 0 ? static_cast<int>(sum / count) : 0;
+    if (systemCount > 0 && GetBarRect(LastBarOfSystem(m_pPage->GetSystemAt(systemCount - 1)), &rect)) {
+        if (average <= 0) {
+            bottom = rect.y + static_cast<int>(rect.height * 2.5);
+        } else {
+            const int allowance = maximum > 1.5 * average ? maximum : static_cast<int>(1.2 * average);
+            bottom = rect.y + rect.height + allowance;
+        }
+        if (m_pPage && bottom > m_pPage->GetHeight())
+            bottom = m_pPage->GetHeight();
+    }
+    if (pTop)
+        *pTop = top;
+    if (pBottom)
+        *pBottom = bottom;
+}
+
+void CLoadSem::GetSystemTextBounds(int i, int* pTop, int* pBottom, int* pLeft) const
+{
+    int top = 0;
+    int bottom = 0;
+    int left = 0;
+    CScSystem* system =
+        m_pPage && i >= 0 && i < m_pPage->GetSystemCount() ? m_pPage->GetSystemAt(i) : nullptr;
+    BarRect rect;
+    if (system && GetBarRect(FirstBarOfSystem(system), &rect)) {
+        top = rect.y - rect.height;
+        left = rect.x;
+    }
+    if (system && GetBarRect(LastBarOfSystem(system), &rect))
+        bottom = rect.y + 2 * rect.height;
+    if (pTop)
+        *pTop = top;
+    if (pBottom)
+        *pBottom = bottom;
+    if (pLeft)
+        *pLeft = left;
+}
+
+bool CLoadSem::CreateStaveTextImage(int nStaveTop, int nStaveBottom, int nSpacing, int nSkew, int nRowOffset,
+                                    int nColOffset, QString* pPath)
+{
+    const SEMPage* page = EnginePage();
+    if (IsStopRequested() || !page || page->nOrigWidth <= 0 || page->nOrigHeight <= 0)
+        return false;
+    if (m_TextPieces.isEmpty())
+        return false;
+    QImage picture = MakeBlankPicture(page->nOrigWidth, page->nOrigHeight);
+    if (picture.isNull())
+        return false;
+    for (int i = 0; i < m_pagePieces.size() && !IsStopRequested(); ++i) {
+        if (!m_TextPieces.contains(i))
+            continue;
+        const SemPagePiece& piece = m_pagePieces[i];
+        int y = piece.y;
+        int x = piece.x;
+        MapFromSourceImage(&y, &x, nSkew, nRowOffset, nColOffset, nSpacing);
+        const int modelY = PixelToModel(y);
+        // Only the top-left corner decides: a piece that starts in the stave area is painted whole.
+        if (modelY < nStaveTop || modelY > nStaveBottom)
+            continue;
+        const int w = piece.image.GetWidth();
+        const int h = piece.image.GetHeight();
+        for (int py = 0; py < h; ++py) {
+            const int row = piece.y + py;
+            if (row < 0 || row >= picture.height())
+                continue;
+            uchar* line = picture.scanLine(row);
+            for (int px = 0; px < w; ++px) {
+                const int column = piece.x + px;
+                if (column >= 0 && column < picture.width() && piece.image.GetPixelIndex(px, py) == 0)
+                    line[column] = 1;
+            }
+        }
+    }
+    if (IsStopRequested())
+        return false;
+    const QString path = GetRecognitionImagePath(QStringLiteral("StaveTexts.bmp"));
+    if (path.isEmpty() || !picture.save(path, "BMP")) {
+        qCDebug(lcTexts) << "stave text picture not written:" << path;
+        return false;
+    }
+    if (pPath)
+        *pPath = path;
+    return true;
+}
+
+QString CLoadSem::GetRecognitionImagePath(const QString& name)
+{
+    // One private folder per page in the user's own temporary folder: nobody else can plant or read the
+    // pictures, and two runs never share a folder.
+    if (!m_pImageFolder) {
+        const QString root = CMFile::GetSystemFolder(CMFile::kFolderTemp);
+        if (root.isEmpty())
+            return QString();
+        m_pImageFolder = std::make_unique<QTemporaryDir>(root + QStringLiteral("/RecognitionImages-XXXXXX"));
+    }
+    if (!m_pImageFolder->isValid())
+        return QString();
+    // The folder holds only the latest pass's picture.
+    CMFile::DeleteFiles(m_pImageFolder->path());
+    return QDir(m_pImageFolder->path()).absoluteFilePath(name);
+}

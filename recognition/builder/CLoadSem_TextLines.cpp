@@ -1,0 +1,386 @@
+// Text areas outside the staves: area pictures, recognised words or lines filed into printed lines, runs of
+// close words grouped into blocks, and blocks made into page or bar texts.
+
+#include "recognition/builder/CLoadSem.h"
+
+#include "foundation/draw/CMFont.h"
+#include "foundation/io/CMFile.h"
+#include "recognition/builder/OcrTextReader.h"
+#include "score/chordsymbols/ChordNames.h"
+#include "score/core/CScObjectList.h"
+#include "score/core/KindCode.h"
+#include "score/root/CScScore.h"
+#include "score/settings/CScScoreHeadFont.h"
+#include "score/structure/CScBar.h"
+#include "score/texts/CScTextMsg.h"
+
+#include <QImage>
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace {
+
+// A word or line the engine is not sure of keeps the symbols it is sure of, when they are half of it.
+constexpr float kSureElement = 60.0f;
+constexpr float kSureSymbol = 70.0f;
+
+int SymbolEnd(const OcrReading& reading, int e)
+{
+    return e + 1 < reading.elements.size() ? reading.elements[e + 1].nFirstSymbol : reading.symbols.size();
+}
+
+void FillRow(QImage* image, int line, int from, int to)
+{
+    if (line < 0 || line >= image->height())
+        return;
+    from = qMax(from, 0);
+    to = qMin(to, image->width() - 1);
+    uchar* row = image->scanLine(line);
+    for (int x = from; x <= to; ++x)
+        row[x] = 0xFF;
+}
+
+bool IsPageKind(int kind)
+{
+    return kind == 0 || (kind >= 3 && kind <= 8) || kind == 10;
+}
+
+} // namespace
+
+void CLoadSem::PrepareTextAreaImage(QImage* pImage)
+{
+    if (!pImage || pImage->isNull())
+        return;
+    // 300 dpi in dots per metre.
+    pImage->setDotsPerMeterX(11811);
+    pImage->setDotsPerMeterY(11811);
+    const int width = pImage->width();
+    const int height = pImage->height();
+    if (width == 2550)
+        return;
+    // The page is brought to the width of a 300 dpi letter page and back, nearest pixel both ways.
+    const int scaledHeight = static_cast<int>(2550.0f / (static_cast<float>(width) / height));
+    if (scaledHeight < 1)
+        return;
+    *pImage = pImage->scaled(2550, scaledHeight, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                  .scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
+void CLoadSem::ClearImageRect(QImage* pImage, int left, int top, int right, int bottom)
+{
+    if (!pImage || pImage->format() != QImage::Format_Grayscale8)
+        return;
+    // From the line above the top down to the bottom line; the picture's first line is never cleared.
+    const int first = qMax(top - 1, 1);
+    const int last = qMin(bottom, pImage->height() - 1);
+    for (int line = first; line <= last; ++line)
+        FillRow(pImage, line, left, right);
+}
+
+void CLoadSem::KeepImageRect(QImage* pImage, int left, int top, int right, int bottom)
+{
+    if (!pImage || pImage->format() != QImage::Format_Grayscale8)
+        return;
+    const int width = pImage->width();
+    const int height = pImage->height();
+    for (int line = 0; line <= top - 2 && line < height; ++line)
+        FillRow(pImage, line, 0, width - 1);
+    for (int line = qMax(bottom + 1, 0); line < height; ++line)
+        FillRow(pImage, line, 0, width - 1);
+    for (int line = qMax(top - 1, 0); line <= bottom && line < height; ++line) {
+        if (left > 0)
+            FillRow(pImage, line, 0, left - 2);
+        if (right < width - 1)
+            FillRow(pImage, line, right + 1, width - 1);
+    }
+}
+
+void CLoadSem::ReadTextLines(OcrTextReader* engine, TextLines* pLines, const QString& path, int nScale,
+                             int nSpacing, int nSkew, int nRowOffset, int nColOffset, unsigned char kind,
+                             bool bCleanUp, bool bLineLevel)
+{
+    if (!engine || !pLines)
+        return;
+    const bool bPicture = engine->SetImageFile(path);
+    CMFile::Remove(path);
+    if (!bPicture || !engine->Recognize())
+        return;
+    OcrReading reading;
+    const int level = bCleanUp || bLineLevel ? OcrTextReader::kLevelTextLine : OcrTextReader::kLevelWord;
+    if (!engine->ReadElements(level, &reading))
+        return;
+    ReadTextLinesFromReading(reading, pLines, nScale, nSpacing, nSkew, nRowOffset, nColOffset, kind,
+                             bCleanUp);
+}
+
+void CLoadSem::ReadTextLinesFromReading(const OcrReading& reading, TextLines* pLines, int nScale,
+                                        int nSpacing, int nSkew, int nRowOffset, int nColOffset,
+                                        unsigned char kind, bool bCleanUp)
+{
+    if (!pLines)
+        return;
+    for (int e = 0; e < reading.elements.size(); ++e) {
+        const OcrElement& element = reading.elements[e];
+        QString text = bCleanUp ? CleanInstrumentText(element.text) : element.text;
+        if (text.isEmpty() || element.fConfidence <= kSureElement) {
+            if (text.size() <= 2)
+                continue;
+            QString kept;
+            int keptCount = 0;
+            const int end = qMin(SymbolEnd(reading, e), element.nFirstSymbol + static_cast<int>(text.size()));
+            for (int k = element.nFirstSymbol; k < end; ++k) {
+                if (reading.symbols[k].fConfidence >= kSureSymbol) {
+                    kept += reading.symbols[k].text;
+                    ++keptCount;
+                }
+            }
+            if (keptCount < text.size() / 2)
+                continue;
+            text = kept;
+        }
+        int h = static_cast<int>((element.bottom - element.top) * 72 / 96.0f + 0.5f);
+        const int p = element.nPointSize;
+        if (p >= h - 20 && p <= h + 20)
+            h = (h + p) / 2;
+        int y = element.top;
+        int x = element.left;
+        MapFromSourceImage(&y, &x, nSkew, nRowOffset, nColOffset, nSpacing);
+        QPoint relative;
+        CScBar* bar = FindBarAtPixel(QPoint(x, y), &relative, false);
+        if (!bar)
+            continue;
+        TextPieceDetails piece;
+        piece.object = bar;
+        piece.x = PixelToModel(x);
+        piece.y = PixelToModel(y);
+        piece.relX = relative.x();
+        piece.relY = relative.y();
+        piece.width = PixelToModel((element.right - element.left) * nScale / 100);
+        piece.height = PixelToModel((element.bottom - element.top) * nScale / 100);
+        piece.fontSize = ConvertFontSize(h);
+        piece.kind = kind;
+        piece.text = NormalizeApostrophes(text);
+
+        bool bFiled = false;
+        for (TextLine& line : *pLines) {
+            if (line.pieces.isEmpty())
+                continue;
+            const int lineHeight = line.bottom - line.top;
+            const int lineCentre = line.top + lineHeight / 2;
+            const int pieceCentre = piece.y + piece.height / 2;
+            const int small = qMin(piece.height, lineHeight);
+            const int large = qMax(piece.height, lineHeight);
+            if (std::abs(pieceCentre - lineCentre) >= static_cast<int>(0.3 * large))
+                continue;
+            const TextPieceDetails& last = line.pieces.last();
+            const int gap =
+                last.x < piece.x ? piece.x - (last.x + last.width) : last.x - (piece.x + piece.width);
+            if (std::abs(gap) <= 3 * small) {
+                line.pieces.insert(piece.x, piece);
+                bFiled = true;
+                break;
+            }
+        }
+        if (!bFiled) {
+            TextLine line;
+            line.top = piece.y;
+            line.bottom = piece.y + piece.height;
+            line.pieces.insert(piece.x, piece);
+            pLines->push_back(line);
+        }
+    }
+}
+
+QString CLoadSem::NormalizeApostrophes(const QString& text)
+{
+    const auto isApostrophe = [](QChar c) { return c == QChar(0x2019) || c == QLatin1Char('\''); };
+    QString result = text;
+    for (int i = 0; i < result.size(); ++i) {
+        if (!isApostrophe(result[i]))
+            continue;
+        int end = i;
+        while (end < result.size() && isApostrophe(result[end]))
+            ++end;
+        // A run of two or more before another character becomes one plain apostrophe.
+        if (end - i >= 2 && end < result.size())
+            result.replace(i, end - i, QStringLiteral("'"));
+        else
+            i = end - 1;
+    }
+    return result;
+}
+
+QString CLoadSem::CleanInstrumentText(const QString& text)
+{
+    static const QStringList kStrokeWords = {"i", "l", "il", "li", "ll", "ii"};
+    static const QRegularExpression kNotLetter(QStringLiteral("[^a-zA-Z]"));
+    QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (int i = words.size() - 1; i >= 0; --i) {
+        words[i].remove(kNotLetter);
+        if (words[i].isEmpty() || kStrokeWords.contains(words[i].toLower()))
+            words.removeAt(i);
+    }
+    return words.join(QLatin1Char(' '));
+}
+
+int CLoadSem::ConvertFontSize(int size) const
+{
+    const double r = m_nResolutionY > 0 ? m_nResolutionY : 300;
+    double b = size <= 0 ? 9 : size;
+    if (r < 280 || r > 320)
+        b = 300.0 / r * b;
+    // The factor by which the image-to-model conversion scales a pixel before it counts quarter points.
+    const double k = m_dImageScale * static_cast<double>(m_fStaffSizeRatio) * 72.0 / r;
+    double v = (b / static_cast<double>(2.54f) * k + 0.5) * 4 * 0.75;
+    if (v < 9)
+        v = 9;
+    return static_cast<int>(std::round(v));
+}
+
+void CLoadSem::BuildGroupLines(const TextLines& lines, GroupBlocks* pBlocks, bool bInstrumentMode) const
+{
+    if (!pBlocks)
+        return;
+    for (const TextLine& line : lines) {
+        if (line.pieces.isEmpty())
+            continue;
+        GroupLine group;
+        group.top = 100000;
+        group.bottom = 0;
+        QString text;
+        float sum = 0.0f;
+        int count = 0;
+        const TextPieceDetails* first = &line.pieces.first();
+        for (auto it = line.pieces.cbegin(); it != line.pieces.cend(); ++it) {
+            const TextPieceDetails& p = it.value();
+            if (text.isEmpty())
+                group.left = p.x;
+            else
+                text += QLatin1Char(' ');
+            group.right = p.x + p.width;
+            group.top = qMin(group.top, p.y);
+            group.bottom = qMax(group.bottom, p.y + p.height);
+            text += p.text;
+            sum += p.fontSize;
+            ++count;
+            auto next = std::next(it);
+            const bool bEnds = next == line.pieces.cend() ||
+                               next.value().x - p.x - p.width > static_cast<int>(2.2 * p.height);
+            if (!bEnds)
+                continue;
+            const bool bDropped = !bInstrumentMode && (FindExpressionWord(text.toLatin1().constData()) >= 0 ||
+                                                       (m_bRecognizeChords && IsChordName(text)));
+            if (!bDropped) {
+                group.fontSize = static_cast<int>(sum / count + 0.5f);
+                group.kind = static_cast<signed char>(first->kind);
+                group.object = first->object;
+                group.relX = first->relX;
+                group.relY = first->relY;
+                group.text = text;
+                AddGroupLine(group, pBlocks);
+            }
+            text.clear();
+            sum = 0.0f;
+            count = 0;
+            if (next != line.pieces.cend())
+                first = &next.value();
+        }
+    }
+}
+
+void CLoadSem::AddGroupLine(const GroupLine& line, GroupBlocks* pBlocks)
+{
+    if (!pBlocks)
+        return;
+    if (line.fontSize < 24) {
+        const int d = static_cast<int>(0.9 * (line.bottom - line.top));
+        for (GroupBlock& block : *pBlocks) {
+            for (const GroupLine& e : block) {
+                const bool bOverlaps = e.left <= line.right && e.right >= line.left;
+                const bool bNextLine = (e.top <= line.bottom + d && e.bottom >= line.top + d) ||
+                                       (e.top <= line.bottom - d && e.bottom >= line.top - d);
+                const double ratio = d != 0 ? static_cast<double>(e.bottom - e.top) / d : -1.0;
+                if (bOverlaps && bNextLine && ratio >= 0.5 && ratio <= 1.5) {
+                    block.append(line);
+                    return;
+                }
+            }
+        }
+    }
+    pBlocks->append(GroupBlock{line});
+}
+
+void CLoadSem::ChooseTextFont(CMTE_FontInfo* pFont) const
+{
+    CScScoreHeadFont* fonts = m_pScore ? m_pScore->GetHeadFont() : nullptr;
+    if (!pFont || !fonts)
+        return;
+    pFont->color = CMColorRef(0, 0, 0);
+    const int s = pFont->nSize;
+    const int T = fonts->GetFontTitle()->GetSize();
+    const int S = fonts->GetFontSubTitle()->GetSize();
+    const int L = fonts->GetFontLyricText()->GetSize();
+    CMFont* chosen = fonts->GetFontText();
+    if (s >= T - 6)
+        chosen = fonts->GetFontTitle();
+    else if (s >= S - 1 && s <= T - 7)
+        chosen = fonts->GetFontSubTitle();
+    else if (s >= 9 && s <= 12)
+        chosen = fonts->GetFontComposer();
+    else if (s >= L - 2 && s <= L + 2)
+        chosen = fonts->GetFontLyricText();
+    pFont->faceName = chosen->GetFaceName();
+    pFont->nStyle = static_cast<unsigned char>(chosen->GetStyle());
+}
+
+void CLoadSem::CreateTextObjects(const GroupBlocks& blocks)
+{
+    for (const GroupBlock& block : blocks) {
+        if (block.isEmpty())
+            continue;
+        const GroupLine& f = block.first();
+        CMTE_FontInfo font;
+        font.nSize = static_cast<short>(f.fontSize);
+        ChooseTextFont(&font);
+        QStringList paragraphs;
+        for (const GroupLine& line : block)
+            paragraphs.append(line.text);
+        const auto kind = static_cast<unsigned char>(f.kind);
+        CScTextMsg* text = CScTextMsg::MakeTextMsg(f.object, paragraphs, font, kind);
+        if (!text)
+            continue;
+        if (IsPageKind(kind)) {
+            auto* page = qobject_cast<CScObjectList*>(f.object ? f.object->GetSuperObjectOfKind(ScKind::kPage)
+                                                               : nullptr);
+            if (!page)
+                continue;
+            QList<CScTextMsg*> existing;
+            if (kind == 3 || kind == 4) {
+                for (int i = 0; i < page->GetSubObjectCount(); ++i) {
+                    auto* other = qobject_cast<CScTextMsg*>(page->GetSubObjectAt(i));
+                    if (other && other->GetKind() == kind)
+                        existing.append(other);
+                }
+            }
+            bool bMove = existing.isEmpty();
+            if (!bMove && kind == 3 && existing.first()->GetTextProperty().nSize < f.fontSize) {
+                // A larger title takes the place of the one found before, which becomes a subtitle.
+                existing.first()->SetKind(4);
+                existing.first()->Invalidate();
+                bMove = true;
+            }
+            if (bMove) {
+                if (auto* bar = qobject_cast<CScObjectList*>(f.object))
+                    bar->RemoveSubObject(text, false);
+                page->AddSubObject(text);
+                text->SetPosX(f.left);
+                text->SetPosY(f.top);
+            }
+        } else {
+            text->SetPosX(f.relX);
+            text->SetPosY(f.relY);
+        }
+        text->Invalidate();
+    }
+}

@@ -1,0 +1,116 @@
+// Rehearsal marks: framed pieces of the page, read one by one, become marks in the column of the bar under
+// them.
+
+#include "recognition/builder/CLoadSem.h"
+
+#include "foundation/io/CMFile.h"
+#include "recognition/builder/OcrTextReader.h"
+#include "recognition/engine/PieceShapes.h"
+#include "score/barsymbols/CScRehearsalMark.h"
+#include "score/core/KindCode.h"
+#include "score/core/VRObjectClassTable.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
+
+#include <QFile>
+#include <QLoggingCategory>
+
+#include <memory>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcRehearsal, "cantivo.recognition.rehearsal", QtWarningMsg)
+
+// The y of the bar's system staff above the system's first shown staff, model units.
+int StaffOffsetOf(CScBar* bar)
+{
+    CScSystemStaff* systemStaff = bar ? bar->GetSuperSystemStaff() : nullptr;
+    CScSystem* system =
+        systemStaff ? qobject_cast<CScSystem*>(systemStaff->GetSuperObjectOfKind(ScKind::kSystem)) : nullptr;
+    if (!system)
+        return 0;
+    for (int k = 0; k < system->GetSystemStaffCount(); ++k) {
+        CScSystemStaff* first = system->GetSystemStaffAt(k);
+        if (first && first->IsVisible())
+            return systemStaff->GetAbsolutePos().y() - first->GetAbsolutePos().y();
+    }
+    return 0;
+}
+
+} // namespace
+
+bool CLoadSem::ChooseRehearsalText(const QString& read, QString* pText, bool* pNumbered)
+{
+    bool ok = false;
+    const int number = read.toInt(&ok, 10);
+    if (ok && number >= 1 && number <= 12) {
+        *pText = QString::number(number);
+        *pNumbered = true;
+        return true;
+    }
+    *pNumbered = false;
+    *pText = read;
+    // A frame with nothing legible inside (an empty box, a boxed word the engine rejects, an unreadable
+    // picture) is no rehearsal mark; marks are letters and numbers, so a stray stroke read in an empty frame
+    // is nothing either.
+    bool bLegible = false;
+    for (const QChar c : read)
+        bLegible = bLegible || c.isLetterOrNumber();
+    return bLegible;
+}
+
+void CLoadSem::RecognizeRehearsalMarks(OcrTextReader* engine, const TextPassPage& page)
+{
+    if (!engine)
+        return;
+    for (const SemPagePiece& piece : m_pagePieces) {
+        // The piece's first stored row is its top; a file keeps its bottom row first, so the copy is turned.
+        CxImage copy(piece.image);
+        copy.Flip();
+        if (!IsBoxedImage(copy))
+            continue;
+        const int width = copy.GetWidth();
+        const int height = copy.GetHeight();
+        // One piece width to the left of the frame, at its lower edge: over the bar the mark belongs to.
+        int y = piece.y + height;
+        int x = piece.x - width;
+        MapFromSourceImage(&y, &x, page.nSkew, page.nRowOffset, page.nColOffset, page.nSpacing);
+        QPoint relative;
+        CScBar* bar = FindBarAtPixel(QPoint(x, y), &relative, false);
+        if (!bar)
+            continue;
+        const int staffOffset = StaffOffsetOf(bar);
+        const QString path = GetRecognitionImagePath(QStringLiteral("rehearsal_piece.bmp"));
+        if (path.isEmpty() || !copy.Save(QFile::encodeName(path).constData(), CXIMAGE_FORMAT_BMP))
+            continue;
+        const int mx = qBound(2, width / 10, 6);
+        const int my = qBound(2, height / 10, 6);
+        engine->SetPageSegMode(static_cast<double>(width) / height > 1.4 ? OcrTextReader::kSegSingleWord
+                                                                         : OcrTextReader::kSegSingleChar);
+        QString read;
+        if (engine->SetImageFile(path)) {
+            engine->SetRectangle(mx, my, width - 2 * mx, height - 2 * my);
+            read = engine->GetUTF8Text().simplified().toUpper();
+        }
+        CMFile::Remove(path);
+        QString text;
+        bool bNumbered = false;
+        if (!ChooseRehearsalText(read, &text, &bNumbered)) {
+            qCDebug(lcRehearsal) << "framed piece without legible text at" << piece.x << piece.y;
+            continue;
+        }
+        CScGuideBar* column = bar->GetSuperGuideBar();
+        std::unique_ptr<CScRehearsalMark> prototype(
+            qobject_cast<CScRehearsalMark*>(CreateScObject(&CScRehearsalMark::staticMetaObject, column)));
+        if (!prototype)
+            continue;
+        prototype->SetUnDrawed(false);
+        prototype->SetPosX(relative.x());
+        prototype->SetPosY(staffOffset);
+        prototype->SetText(text, true);
+        prototype->SetFlag(1u << 16, false, true);
+        prototype->SetFlag(CScRehearsalMark::kFlagNumbers, bNumbered, true);
+        prototype->InsertInto(bar, nullptr, nullptr);
+    }
+}

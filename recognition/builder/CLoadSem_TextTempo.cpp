@@ -1,0 +1,197 @@
+// Tempo marks: the lines above the first staff that carry a metronome value become tempo marks in the
+// column of the bar under them.
+
+#include "recognition/builder/CLoadSem.h"
+
+#include "foundation/util/StringSimilarity.h"
+#include "recognition/builder/OcrTextReader.h"
+#include "recognition/builder/TextPassWords.h"
+#include "score/barsymbols/CScTempoMsg.h"
+#include "score/core/KindCode.h"
+#include "score/core/VRObjectClassTable.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
+
+#include <QLoggingCategory>
+#include <QRegularExpression>
+
+#include <limits>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcTempo, "cantivo.recognition.tempo", QtWarningMsg)
+
+// The digits of a text joined; -1 when there are none, 0 when they do not fit an int.
+int DigitsValue(const QString& text)
+{
+    static const QRegularExpression kNonDigits(QStringLiteral("\\D+"));
+    const QString digits = text.split(kNonDigits, Qt::SkipEmptyParts).join(QString()).trimmed();
+    if (digits.isEmpty())
+        return -1;
+    bool ok = false;
+    const int value = digits.toInt(&ok);
+    return ok ? value : 0;
+}
+
+bool IsTextOrLyric(CScObject* object)
+{
+    return object && (object->GetObjectKind() == ScKind::kText || object->GetObjectKind() == ScKind::kLyric);
+}
+
+} // namespace
+
+void CLoadSem::RecognizeTempoTexts(OcrTextReader* engine, const QList<int>& titlePieces,
+                                   const TextPassPage& page)
+{
+    if (IsStopRequested() || !engine)
+        return;
+    const QString path = SaveTextPicture(DrawPiecesPicture(titlePieces), QStringLiteral("TempoImage.bmp"));
+    if (path.isEmpty())
+        return;
+    TextLines lines;
+    ReadTextLines(engine, &lines, path, page.nScale, page.nSpacing, page.nSkew, page.nRowOffset,
+                  page.nColOffset, 0, false, true);
+    GroupBlocks blocks;
+    BuildGroupLines(lines, &blocks, false);
+    CreateTempoMarks(blocks);
+}
+
+void CLoadSem::CreateTempoMarks(const GroupBlocks& blocks)
+{
+    for (const GroupBlock& block : blocks) {
+        for (const GroupLine& line : block) {
+            if (line.text.isEmpty())
+                continue;
+            QString label;
+            bool bBrackets = false;
+            const int value = ParseTempoText(line.text, &label, &bBrackets);
+            if (value == -1)
+                continue;
+            // The line's corners are model units already.
+            QPoint relative;
+            CScBar* bar = FindBarAtModelPoint(QPoint(line.left, line.top), &relative, false);
+            if (!bar)
+                continue;
+            // The mark belongs to the column of the bar under the line, never to another bar's.
+            if (!CreateTempoMsg(bar->GetSuperGuideBar(), label, value, bBrackets))
+                continue;
+            // What the other passes made of the same words goes; only where a mark was made.
+            const QRect rect(QPoint(line.left, line.top), QPoint(line.right, line.bottom));
+            if (!rect.isEmpty())
+                DeleteTextsInRect(rect);
+        }
+    }
+}
+
+int CLoadSem::ParseTempoText(const QString& text, QString* pLabel, bool* pBrackets)
+{
+    static const QRegularExpression kNameAndValue(QStringLiteral("([^=]+)\\s*=\\s*(.*)"));
+    static const QRegularExpression kNoteSymbol(QStringLiteral("\\s(\\(|\\(\\s)?\\s*d\\s*$"));
+    int value = -1;
+    QString label;
+    const bool bBrackets = text.contains(QLatin1Char('(')) || text.contains(QLatin1Char(')'));
+    const QRegularExpressionMatch match = kNameAndValue.match(text);
+    if (match.hasMatch()) {
+        QString name = match.captured(1).trimmed();
+        const QString rest = match.captured(2).trimmed();
+        if (name.size() > 1) {
+            const QRegularExpressionMatch symbol = kNoteSymbol.match(name);
+            if (symbol.hasMatch()) {
+                name.remove(symbol.capturedStart(), symbol.capturedLength());
+                while (!name.isEmpty() && name.back().isSpace())
+                    name.chop(1);
+            }
+            label = name;
+            int best = 0;
+            QString bestKey;
+            for (const TempoWordMap* table : {&GetTempoWords(), &GetTempoExpressionWords()}) {
+                for (const auto& entry : *table) {
+                    const int similarity = GetStringSimilarity(name, entry.first);
+                    if (similarity > best) {
+                        best = similarity;
+                        bestKey = entry.first;
+                    }
+                }
+            }
+            if (best > 80)
+                label = bestKey;
+        }
+        value = DigitsValue(rest);
+        qCDebug(lcTempo) << "tempo text" << name << value << bBrackets;
+    } else {
+        value = DigitsValue(text);
+        if (value < 20 || value > 350)
+            value = -1;
+    }
+    if (pLabel)
+        *pLabel = label;
+    if (pBrackets)
+        *pBrackets = bBrackets;
+    return value;
+}
+
+CScTempoMsg* CLoadSem::CreateTempoMsg(CScGuideBar* column, const QString& label, int value, bool bBrackets)
+{
+    if (!column)
+        return nullptr;
+    if (value < 20 || value > 350)
+        value = CScTempoMsg::kDefaultPlayValue;
+    auto* tempo = qobject_cast<CScTempoMsg*>(column->FindSubObject(ScKind::kTempo));
+    std::unique_ptr<CScTempoMsg> made;
+    if (!tempo) {
+        made.reset(qobject_cast<CScTempoMsg*>(CreateScObject(&CScTempoMsg::staticMetaObject, column)));
+        tempo = made.get();
+    }
+    if (!tempo)
+        return nullptr;
+    tempo->SetPlayValue(static_cast<short>(value));
+    tempo->SetFontName(CMString(QStringLiteral("Verdana")));
+    tempo->SetFontSize(14);
+    tempo->SetBraceVisible(bBrackets);
+    tempo->SetTempoValueString(CMString::number(value));
+    tempo->SetTempoValueFontName(CMString(QStringLiteral("Verdana")));
+    tempo->SetTempoValueFontSize(14);
+    tempo->SetTempoValueFontStyle(0);
+    tempo->SetColor(CMColorRef(0, 0, 0), true);
+    tempo->SetSymbolColor(CMColorRef(0, 0, 0));
+    if (label.size() > 2) {
+        tempo->SetLabelVisible(true);
+        tempo->SetLabel(CMString(label));
+    }
+    column->AddTempoMsg(tempo, value, true);
+    made.reset();
+    return qobject_cast<CScTempoMsg*>(column->FindSubObject(ScKind::kTempo));
+}
+
+void CLoadSem::DeleteTextsInRect(const QRect& rect)
+{
+    if (!m_pPage)
+        return;
+    QList<CScObject*> doomed;
+    for (int i = 0; i < m_pPage->GetSubObjectCount(); ++i) {
+        CScObject* sub = m_pPage->GetSubObjectAt(i);
+        if (IsTextOrLyric(sub) && rect.contains(sub->GetPosX(), sub->GetPosY()))
+            doomed.append(sub);
+    }
+    for (int s = 0; s < m_pPage->GetSystemCount(); ++s) {
+        CScSystem* system = m_pPage->GetSystemAt(s);
+        for (int k = 0; system && k < system->GetSystemStaffCount(); ++k) {
+            CScSystemStaff* systemStaff = system->GetSystemStaffAt(k);
+            for (int b = 0; systemStaff && b < systemStaff->GetBarCount(); ++b) {
+                CScBar* bar = systemStaff->GetBarAt(b);
+                const CMPoint origin = GetBarOrigin(bar);
+                for (int i = 0; bar && i < bar->GetSubObjectCount(); ++i) {
+                    CScObject* sub = bar->GetSubObjectAt(i);
+                    if (IsTextOrLyric(sub) &&
+                        rect.contains(origin.x() + sub->GetPosX(), origin.y() + sub->GetPosY()))
+                        doomed.append(sub);
+                }
+            }
+        }
+    }
+    for (CScObject* object : doomed)
+        object->Delete(false);
+}

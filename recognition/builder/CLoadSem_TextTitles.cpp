@@ -1,0 +1,316 @@
+// Texts above the first and below the last staff: the title, composer and subtitle chosen among them, the
+// others made page texts; and the pictures and page values the outside-stave passes share.
+
+#include "recognition/builder/CLoadSem.h"
+
+#include "foundation/io/CMFile.h"
+#include "recognition/builder/OcrTextReader.h"
+#include "score/chordsymbols/ChordNames.h"
+#include "score/structure/CScPage.h"
+
+#include <QImage>
+#include <QLoggingCategory>
+
+#include <cstdlib>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcTitles, "cantivo.recognition.titles", QtWarningMsg)
+
+constexpr int kTitleKind = 3;
+constexpr int kSubtitleKind = 4;
+constexpr int kComposerKind = 7;
+
+} // namespace
+
+CLoadSem::TextPassPage CLoadSem::GetTextPassPage() const
+{
+    TextPassPage values;
+    const SEMPage* page = EnginePage();
+    if (!page)
+        return values;
+    values.nScale = page->nOrigWidth > 0 ? page->nWidth * 100 / page->nOrigWidth : 100;
+    values.nSpacing = page->nSpacing;
+    values.nSkew = page->nSkewAngle;
+    values.nRowOffset = page->nRowOffset;
+    values.nColOffset = page->nColOffset;
+    return values;
+}
+
+QImage CLoadSem::DrawPiecesPicture(const QList<int>& pieces) const
+{
+    const SEMPage* page = EnginePage();
+    if (!page || page->nOrigWidth <= 0 || page->nOrigHeight <= 0)
+        return QImage();
+    QImage picture(page->nOrigWidth, page->nOrigHeight, QImage::Format_Indexed8);
+    if (picture.isNull())
+        return picture;
+    picture.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    picture.fill(0);
+    for (int index : pieces) {
+        if (index < 0 || index >= m_pagePieces.size())
+            continue;
+        const SemPagePiece& piece = m_pagePieces[index];
+        const int w = piece.image.GetWidth();
+        const int h = piece.image.GetHeight();
+        for (int py = 0; py < h; ++py) {
+            const int row = piece.y + py;
+            if (row < 0 || row >= picture.height())
+                continue;
+            uchar* line = picture.scanLine(row);
+            for (int px = 0; px < w; ++px) {
+                const int column = piece.x + px;
+                if (column >= 0 && column < picture.width() && piece.image.GetPixelIndex(px, py) == 0)
+                    line[column] = 1;
+            }
+        }
+    }
+    return picture;
+}
+
+QImage CLoadSem::CopyPageImage() const
+{
+    if (!m_pServices || m_pServices->pageBitmap.isNull())
+        return QImage();
+    return m_pServices->pageBitmap.convertToFormat(QImage::Format_Grayscale8);
+}
+
+int CLoadSem::ModelYToImageRow(int y, const TextPassPage& page) const
+{
+    int row = ModelToPixel(y);
+    int column = 0;
+    MapToSourceImage(&row, &column, page.nSkew, page.nRowOffset, page.nColOffset, page.nSpacing);
+    return row;
+}
+
+QString CLoadSem::SaveTextPicture(const QImage& picture, const QString& name)
+{
+    const QString path = GetRecognitionImagePath(name);
+    if (path.isEmpty() || picture.isNull() || !picture.save(path, "BMP")) {
+        qCDebug(lcTitles) << "Can't save picture:" << path;
+        return QString();
+    }
+    return path;
+}
+
+void CLoadSem::RecognizePageTitleTexts(OcrTextReader* engine, QList<int>* pTitlePieces, int nFirstStaffTop,
+                                       const TextPassPage& page)
+{
+    if (IsStopRequested() || !engine || !pTitlePieces)
+        return;
+    for (int i = 0; i < m_pagePieces.size(); ++i) {
+        if (IsStopRequested())
+            return;
+        int y = m_pagePieces[i].y;
+        int x = m_pagePieces[i].x;
+        MapFromSourceImage(&y, &x, page.nSkew, page.nRowOffset, page.nColOffset, page.nSpacing);
+        if (PixelToModel(y) > nFirstStaffTop)
+            continue;
+        // In x order; pieces at the same x keep their scan order.
+        int at = 0;
+        while (at < pTitlePieces->size() && m_pagePieces[pTitlePieces->at(at)].x <= m_pagePieces[i].x)
+            ++at;
+        pTitlePieces->insert(at, i);
+    }
+    const QString path =
+        SaveTextPicture(DrawPiecesPicture(*pTitlePieces), QStringLiteral("PageTitleTexts.bmp"));
+    if (path.isEmpty())
+        return;
+    TextLines lines;
+    ReadTextLines(engine, &lines, path, page.nScale, page.nSpacing, page.nSkew, page.nRowOffset,
+                  page.nColOffset, 0, false, false);
+    GroupBlocks blocks;
+    BuildGroupLines(lines, &blocks, false);
+    ClassifyTitleTexts(&blocks);
+    CreateTextObjects(blocks);
+}
+
+void CLoadSem::RecognizeOutsideStaveTopTexts(OcrTextReader* engine, const QList<int>& titlePieces,
+                                             int nFirstStaffTop, const TextPassPage& page)
+{
+    if (IsStopRequested() || !engine)
+        return;
+    QImage picture = CopyPageImage();
+    if (picture.isNull())
+        return;
+    const int row = ModelYToImageRow(nFirstStaffTop, page);
+    PrepareTextAreaImage(&picture);
+    ClearImageRect(&picture, 0, row, picture.width() - 1, picture.height() - 1);
+    // What the title pass read is not read again.
+    for (int i = 0; i < m_pagePieces.size(); ++i) {
+        if (IsStopRequested())
+            return;
+        if (!titlePieces.contains(i))
+            continue;
+        const SemPagePiece& piece = m_pagePieces[i];
+        ClearImageRect(&picture, piece.x, piece.y, piece.x + piece.image.GetWidth(),
+                       piece.y + piece.image.GetHeight());
+    }
+    const QString path = SaveTextPicture(picture, QStringLiteral("OutsideStaveTopTexts.bmp"));
+    if (path.isEmpty())
+        return;
+    TextLines lines;
+    ReadTextLines(engine, &lines, path, page.nScale, page.nSpacing, page.nSkew, page.nRowOffset,
+                  page.nColOffset, 0, false, false);
+    GroupBlocks blocks;
+    BuildGroupLines(lines, &blocks, false);
+    ClassifyTitleTexts(&blocks);
+    CreateTextObjects(blocks);
+}
+
+void CLoadSem::RecognizeOutsideStaveBottomTexts(OcrTextReader* engine, int nLastStaffBottom,
+                                                const TextPassPage& page)
+{
+    if (IsStopRequested() || !engine)
+        return;
+    QImage picture = CopyPageImage();
+    if (picture.isNull())
+        return;
+    const int row = ModelYToImageRow(nLastStaffBottom, page);
+    PrepareTextAreaImage(&picture);
+    ClearImageRect(&picture, 0, 0, picture.width() - 1, row);
+    const QString path = SaveTextPicture(picture, QStringLiteral("OutsideStaveBottomTexts.bmp"));
+    if (path.isEmpty())
+        return;
+    TextLines lines;
+    ReadTextLines(engine, &lines, path, page.nScale, page.nSpacing, page.nSkew, page.nRowOffset,
+                  page.nColOffset, 0, false, false);
+    GroupBlocks blocks;
+    BuildGroupLines(lines, &blocks, false);
+    CreateTextObjects(blocks);
+}
+
+void CLoadSem::ClassifyTitleTexts(GroupBlocks* pBlocks) const
+{
+    if (!pBlocks)
+        return;
+    QStringList used;
+    const QString title = FindTitleText(*pBlocks, nullptr);
+    if (!title.isEmpty() && !IsTempoOrChordText(title) && SetGroupTextKind(pBlocks, title, kTitleKind))
+        used.append(title);
+    const QString composer = FindComposerText(*pBlocks, used);
+    if (!composer.isEmpty() && !IsTempoOrChordText(composer) &&
+        SetGroupTextKind(pBlocks, composer, kComposerKind))
+        used.append(composer);
+    const QString subtitle = FindSubtitleText(*pBlocks, used);
+    if (!subtitle.isEmpty() && !IsTempoOrChordText(subtitle) &&
+        SetGroupTextKind(pBlocks, subtitle, kSubtitleKind))
+        used.append(subtitle);
+}
+
+QString CLoadSem::FindTitleText(const GroupBlocks& blocks, const QStringList* pExcluded) const
+{
+    // Lines are in model units, and so is the page they are measured against.
+    const int W = m_pPage ? m_pPage->GetWidth() : 0;
+    const int H = m_pPage ? m_pPage->GetHeight() : 0;
+    QList<const GroupLine*> lines;
+    for (const GroupBlock& block : blocks) {
+        for (const GroupLine& line : block) {
+            if (!pExcluded || !pExcluded->contains(line.text))
+                lines.append(&line);
+        }
+    }
+    QString largest, topmost, central;
+    int largestSize = 0;
+    int topmostTop = H;
+    int centralDistance = W;
+    for (const GroupLine* line : lines) {
+        if (line->fontSize > largestSize) {
+            largestSize = line->fontSize;
+            largest = line->text;
+        }
+        if (line->top < topmostTop) {
+            topmostTop = line->top;
+            topmost = line->text;
+        }
+        const int distance = std::abs(W / 2 - (line->left + line->right) / 2);
+        if (distance < centralDistance) {
+            centralDistance = distance;
+            central = line->text;
+        }
+    }
+    QString candidate;
+    int bestVotes = -1;
+    for (const GroupLine* line : lines) {
+        const QString& t = line->text;
+        int votes = 0;
+        votes += t == largest && t == topmost;
+        votes += t == largest && t == central;
+        votes += t == topmost && t == central;
+        votes += line->fontSize > 20;
+        if (votes > bestVotes) {
+            bestVotes = votes;
+            candidate = t;
+        }
+    }
+    QString result = candidate;
+    if (bestVotes < 2)
+        result = largestSize >= 21 ? largest : QString();
+    if (largestSize < 20)
+        result.clear();
+    return result;
+}
+
+QString CLoadSem::FindComposerText(const GroupBlocks& blocks, const QStringList& excluded) const
+{
+    const int W = m_pPage ? m_pPage->GetWidth() : 0;
+    QString result;
+    bool bFound = false;
+    int bestRight = 0;
+    for (const GroupBlock& block : blocks) {
+        for (const GroupLine& line : block) {
+            if (excluded.contains(line.text) || line.right <= W / 2)
+                continue;
+            if (!bFound || line.right > bestRight) {
+                bFound = true;
+                bestRight = line.right;
+                result = line.text;
+            }
+        }
+    }
+    return result;
+}
+
+QString CLoadSem::FindSubtitleText(const GroupBlocks& blocks, const QStringList& excluded)
+{
+    const GroupLine* title = nullptr;
+    for (const GroupBlock& block : blocks) {
+        for (const GroupLine& line : block) {
+            if (!title && line.kind == kTitleKind)
+                title = &line;
+        }
+    }
+    if (!title)
+        return QString();
+    const int limit = title->bottom + 5;
+    for (const GroupBlock& block : blocks) {
+        for (const GroupLine& line : block) {
+            if (!excluded.contains(line.text) && line.kind == 0 && line.bottom > limit)
+                return line.text;
+        }
+    }
+    return QString();
+}
+
+bool CLoadSem::SetGroupTextKind(GroupBlocks* pBlocks, const QString& text, int kind)
+{
+    bool bMatched = false;
+    for (GroupBlock& block : *pBlocks) {
+        bool bHas = false;
+        for (const GroupLine& line : block)
+            bHas = bHas || line.text == text;
+        if (!bHas)
+            continue;
+        bMatched = true;
+        for (GroupLine& line : block)
+            line.kind = static_cast<signed char>(kind);
+    }
+    return bMatched;
+}
+
+bool CLoadSem::IsTempoOrChordText(const QString& text) const
+{
+    if (FindExpressionWord(text.toLatin1().constData()) >= 0)
+        return true;
+    return text.size() <= 10 && m_bRecognizeChords && (IsChordName(text) || IsCapoChordName(text));
+}

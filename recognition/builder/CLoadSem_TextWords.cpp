@@ -1,0 +1,277 @@
+// The words between the staves: lyric syllables cut at dashes, bar-number texts, and the lyric rows
+// numbered as verses.
+
+#include "recognition/builder/CLoadSem.h"
+
+#include "foundation/draw/CMFont.h"
+#include "foundation/io/CMFile.h"
+#include "recognition/builder/OcrTextReader.h"
+#include "score/core/CScObjectList.h"
+#include "score/core/KindCode.h"
+#include "score/core/VRObjectClassTable.h"
+#include "score/notes/CScNoteHead.h"
+#include "score/notes/CScStem.h"
+#include "score/root/CScScore.h"
+#include "score/settings/CScScoreHeadFont.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScSystemStaff.h"
+#include "score/texts/CScLyricMsg.h"
+#include "score/texts/CScTextMsg.h"
+
+#include <QLoggingCategory>
+#include <QRegularExpression>
+
+#include <map>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcStaveWords, "cantivo.recognition.stavewords", QtWarningMsg)
+
+// A word the engine is not sure of is kept only when every one of its symbols is sure.
+constexpr float kSureWord = 60.0f;
+constexpr float kSureSymbol = 60.0f;
+
+// The symbols of element e: from its first symbol up to the next element's first (its word's end).
+int SymbolEnd(const OcrReading& reading, int e)
+{
+    return e + 1 < reading.elements.size() ? reading.elements[e + 1].nFirstSymbol : reading.symbols.size();
+}
+
+// UTF-16 count, then the code units, both little-endian; longer texts are cut at the count's limit.
+void AppendText(QByteArray* block, const QString& text)
+{
+    const int count = qMin(text.size(), 0xFFFF);
+    block->append(static_cast<char>(count & 0xFF));
+    block->append(static_cast<char>((count >> 8) & 0xFF));
+    for (int i = 0; i < count; ++i) {
+        const ushort unit = text.at(i).unicode();
+        block->append(static_cast<char>(unit & 0xFF));
+        block->append(static_cast<char>(unit >> 8));
+    }
+}
+
+} // namespace
+
+void CLoadSem::ReadStaveTextWords(OcrTextReader* engine, LyricLines* pLines, const QString& path, int nScale,
+                                  int nSpacing, int nSkew, int nRowOffset, int nColOffset)
+{
+    if (!engine || !pLines)
+        return;
+    const bool bPicture = engine->SetImageFile(path);
+    CMFile::Remove(path);
+    // A picture Leptonica cannot read would leave the engine with nothing (or an old picture) to read.
+    if (!bPicture)
+        return;
+    engine->Recognize();
+    OcrReading reading;
+    if (!engine->ReadElements(OcrTextReader::kLevelWord, &reading))
+        return;
+    ReadStaveTextReading(reading, pLines, nScale, nSpacing, nSkew, nRowOffset, nColOffset);
+}
+
+void CLoadSem::ReadStaveTextReading(const OcrReading& reading, LyricLines* pLines, int nScale, int nSpacing,
+                                    int nSkew, int nRowOffset, int nColOffset)
+{
+    auto makeItem = [&](const QString& text, int left, int top, int right, int bottom) {
+        StaveTextItem item;
+        if (!LocateStaveTextItem(&item, left, top, right, bottom, nScale, nSpacing, nSkew, nRowOffset,
+                                 nColOffset))
+            return;
+        item.text = text;
+        MakeStaveTextObject(item, pLines);
+    };
+    for (int e = 0; e < reading.elements.size(); ++e) {
+        const OcrElement& element = reading.elements[e];
+        QString word = element.text;
+        const int first = element.nFirstSymbol;
+        const int end = SymbolEnd(reading, e);
+        if (word.isEmpty() || element.fConfidence <= kSureWord) {
+            QString kept;
+            int keptCount = 0;
+            int visited = 0;
+            for (int k = first; k < end; ++k) {
+                const OcrSymbol& symbol = reading.symbols[k];
+                if (!symbol.text.isEmpty() && symbol.fConfidence >= kSureSymbol) {
+                    kept += symbol.text;
+                    ++keptCount;
+                }
+                ++visited;
+                if (visited >= word.size())
+                    break;
+            }
+            if (keptCount != word.size() || word.isEmpty())
+                continue;
+            word = kept;
+        }
+        QString pending;
+        int left = -1, top = -1, right = 0, bottom = 0;
+        for (int k = first; k < end && k - first < word.size(); ++k) {
+            const OcrSymbol& symbol = reading.symbols[k];
+            if (m_dashPattern.indexIn(symbol.text) == 0) {
+                if (!pending.isEmpty()) {
+                    makeItem(pending, left, top, right, bottom);
+                    pending.clear();
+                }
+                // Every dash is written as a hyphen-minus, whichever dash was printed.
+                makeItem(QStringLiteral("-"), symbol.left, symbol.top, symbol.right, symbol.bottom);
+                left = -1;
+                top = -1;
+                right = 0;
+                bottom = 0;
+                continue;
+            }
+            pending += symbol.text;
+            if (left < 0 || symbol.left < left)
+                left = symbol.left;
+            if (top < 0 || symbol.top < top)
+                top = symbol.top;
+            right = qMax(right, symbol.right);
+            bottom = qMax(bottom, symbol.bottom);
+        }
+        if (!pending.isEmpty())
+            makeItem(pending, left, top, right, bottom);
+    }
+}
+
+bool CLoadSem::LocateStaveTextItem(StaveTextItem* pItem, int left, int top, int right, int bottom, int nScale,
+                                   int nSpacing, int nSkew, int nRowOffset, int nColOffset)
+{
+    if (!pItem)
+        return false;
+    int y = top;
+    int x = left;
+    MapFromSourceImage(&y, &x, nSkew, nRowOffset, nColOffset, nSpacing);
+    QPoint relative;
+    CScBar* bar = FindBarAtPixel(QPoint(x, y), &relative, true);
+    if (!bar)
+        return false;
+    pItem->left = left;
+    pItem->top = top;
+    pItem->width = right - left;
+    pItem->modelWidth = PixelToModel((right - left) * nScale / 100);
+    pItem->modelHeight = PixelToModel((bottom - top) * nScale / 100);
+    pItem->bar = bar;
+    pItem->x = PixelToModel(x);
+    pItem->y = PixelToModel(y);
+    pItem->relX = relative.x();
+    pItem->relY = relative.y();
+    return true;
+}
+
+void CLoadSem::MakeStaveTextObject(const StaveTextItem& item, LyricLines* pLines)
+{
+    if (!item.bar || !m_pScore)
+        return;
+    CScScoreHeadFont* headFont = m_pScore->GetHeadFont();
+    bool bDigits = !item.text.isEmpty();
+    for (const QChar c : item.text)
+        bDigits = bDigits && c.isDigit();
+    if (bDigits) {
+        CMTE_FontInfo font;
+        font.faceName = CMString(QStringLiteral("Arial"));
+        if (headFont) {
+            font.nSize = static_cast<short>(headFont->GetFontText()->GetSize());
+            font.nStyle = static_cast<unsigned char>(headFont->GetFontText()->GetStyle());
+        }
+        CScObject* page = item.bar->GetSuperObjectOfKind(ScKind::kPage);
+        if (!page)
+            return;
+        CScTextMsg* text =
+            CScTextMsg::MakeTextMsg(page, QStringList{item.text}, font, CScTextMsg::kKindBarNumber);
+        if (text) {
+            text->SetPosX(item.x);
+            text->SetPosY(item.y);
+            text->Invalidate();
+        }
+        return;
+    }
+    long anchorX = 0;
+    FindNoteHeadAboveText(item.bar, item.x, item.y, item.modelWidth, &anchorX);
+    CMString face(QStringLiteral("Arial"));
+    int size = 12;
+    int style = 0;
+    if (headFont) {
+        face = headFont->GetFontLyric()->GetFaceName();
+        size = headFont->GetFontLyric()->GetSize();
+        style = headFont->GetFontLyric()->GetStyle();
+    }
+    if (IsTempoOrExpressionText(item.text) || IsJumpText(item.text)) {
+        qCDebug(lcStaveWords) << "Matched string: " << item.text;
+        size = 15;
+        style = 2;
+    } else {
+        qCDebug(lcStaveWords) << "Regular string: " << item.text;
+    }
+    QByteArray block;
+    AppendText(&block, face);
+    // The size is the block's one big-endian field.
+    block.append(static_cast<char>((size >> 8) & 0xFF));
+    block.append(static_cast<char>(size & 0xFF));
+    block.append(static_cast<char>(style));
+    // Opaque black as alpha, red, green, blue, least significant byte first.
+    block.append(static_cast<char>(0x00));
+    block.append(static_cast<char>(0x00));
+    block.append(static_cast<char>(0x00));
+    block.append(static_cast<char>(0xFF));
+
+    auto* syllable = qobject_cast<CScLyricMsg*>(CreateScObject(&CScLyricMsg::staticMetaObject, item.bar));
+    if (!syllable)
+        return;
+    syllable->SetPosX(anchorX >= 1 ? static_cast<int>(anchorX) : item.relX);
+    syllable->SetPosY(item.relY + item.modelHeight);
+    item.bar->AddSubObject(syllable);
+    syllable->m_strText = CMString(item.text);
+    AppendText(&block, item.text);
+    syllable->SetTextBlock(reinterpret_cast<const unsigned char*>(block.constData()), block.size());
+    FileLyricSyllable(pLines, syllable, item.y, item.modelHeight);
+}
+
+void CLoadSem::FileLyricSyllable(LyricLines* pLines, CScLyricMsg* syllable, int nTextTop, int nTextHeight)
+{
+    if (!pLines || !syllable)
+        return;
+    const int newTop = nTextTop + 4;
+    const int newBottom = newTop + nTextHeight - 4;
+    for (LyricLine& line : *pLines) {
+        const int t = static_cast<int>(0.4 * (line.bottom - line.top));
+        const bool bStartsInUpperPart = line.top <= newTop && newTop <= line.bottom - t;
+        const bool bEndsInLowerPart = line.top + t <= newBottom && newBottom <= line.bottom;
+        const bool bInside = line.top <= newTop && newBottom <= line.bottom;
+        const bool bCovers = newTop <= line.top && line.bottom <= newBottom;
+        if (bStartsInUpperPart || bEndsInLowerPart || bInside || bCovers) {
+            line.top = qMin(line.top, newTop);
+            line.bottom = qMax(line.bottom, newBottom);
+            line.syllables.append(syllable);
+            return;
+        }
+    }
+    LyricLine line;
+    line.top = newTop;
+    line.bottom = newBottom;
+    line.syllables.append(syllable);
+    pLines->push_back(line);
+}
+
+void CLoadSem::NumberLyricVerses(LyricLines* pLines)
+{
+    if (!pLines)
+        return;
+    // Rows are numbered per system staff from the top; a later row with the same top takes the earlier's
+    // place.
+    std::map<CScSystemStaff*, std::map<int, LyricLine*>> rows;
+    for (LyricLine& line : *pLines) {
+        if (line.syllables.isEmpty())
+            continue;
+        auto* bar = qobject_cast<CScBar*>(line.syllables.first()->GetSuperObjectOfKind(ScKind::kBar));
+        CScSystemStaff* systemStaff = bar ? bar->GetSuperSystemStaff() : nullptr;
+        rows[systemStaff][line.top] = &line;
+    }
+    for (auto& staffRows : rows) {
+        unsigned char verse = 0;
+        for (auto& row : staffRows.second) {
+            for (CScLyricMsg* syllable : row.second->syllables)
+                syllable->SetVerse(verse);
+            ++verse;
+        }
+    }
+}

@@ -1,0 +1,136 @@
+#include "recognition/builder/OcrTextReader.h"
+
+#include <leptonica/allheaders.h>
+#include <tesseract/baseapi.h>
+#include <tesseract/resultiterator.h>
+
+#include <QFile>
+#include <QLoggingCategory>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcOcrText, "cantivo.recognition.ocrtext", QtWarningMsg)
+
+QString TakeText(char* text)
+{
+    QString result = text ? QString::fromUtf8(text) : QString();
+    delete[] text;
+    return result;
+}
+
+} // namespace
+
+OcrTextReader::OcrTextReader() = default;
+
+OcrTextReader::~OcrTextReader()
+{
+    End();
+}
+
+bool OcrTextReader::Init(const QString& dataPath, const QString& language)
+{
+    End();
+    m_api = std::make_unique<tesseract::TessBaseAPI>();
+    m_language = language;
+    const QByteArray path = dataPath.toUtf8();
+    const QByteArray lang = language.toUtf8();
+    if (m_api->Init(path.constData(), lang.constData(), tesseract::OEM_DEFAULT) != 0) {
+        m_api.reset();
+        return false;
+    }
+    m_bReady = true;
+    return true;
+}
+
+void OcrTextReader::End()
+{
+    if (m_api && m_bReady)
+        m_api->End();
+    m_api.reset();
+    m_bReady = false;
+    m_bHasImage = false;
+}
+
+void OcrTextReader::SetPageSegMode(int mode)
+{
+    if (m_bReady)
+        m_api->SetPageSegMode(static_cast<tesseract::PageSegMode>(mode));
+}
+
+bool OcrTextReader::SetImageFile(const QString& path)
+{
+    m_bHasImage = false;
+    if (!m_bReady)
+        return false;
+    Pix* pix = pixRead(QFile::encodeName(path).constData());
+    if (!pix) {
+        qCDebug(lcOcrText) << "picture not readable:" << path;
+        // Without a new picture the engine would read the previous pass's picture again.
+        m_api->Clear();
+        return false;
+    }
+    m_api->SetImage(pix);
+    pixDestroy(&pix);
+    m_bHasImage = true;
+    return true;
+}
+
+void OcrTextReader::SetRectangle(int left, int top, int width, int height)
+{
+    if (m_bReady && m_bHasImage)
+        m_api->SetRectangle(left, top, width, height);
+}
+
+bool OcrTextReader::Recognize()
+{
+    return m_bReady && m_bHasImage && m_api->Recognize(nullptr) == 0;
+}
+
+QString OcrTextReader::GetUTF8Text()
+{
+    if (!m_bReady || !m_bHasImage)
+        return QString();
+    return TakeText(m_api->GetUTF8Text());
+}
+
+bool OcrTextReader::ReadElements(int level, OcrReading* reading)
+{
+    if (!reading || !m_bReady || !m_bHasImage)
+        return false;
+    const auto elementLevel = static_cast<tesseract::PageIteratorLevel>(level);
+    std::unique_ptr<tesseract::ResultIterator> it(m_api->GetIterator());
+    if (!it || it->Empty(tesseract::RIL_WORD))
+        return false;
+    // One walk over the symbols: an element starts where the iterator stands at the beginning of one, so the
+    // elements and their symbols share the engine's reading order.
+    it->Begin();
+    do {
+        if (it->Empty(tesseract::RIL_SYMBOL))
+            continue;
+        if (it->IsAtBeginningOf(elementLevel)) {
+            OcrElement element;
+            element.text = TakeText(it->GetUTF8Text(elementLevel));
+            while (element.text.endsWith(QLatin1Char('\n')))
+                element.text.chop(1);
+            element.fConfidence = it->Confidence(elementLevel);
+            it->BoundingBox(tesseract::RIL_WORD, &element.left, &element.top, &element.right,
+                            &element.bottom);
+            bool bold = false, italic = false, underlined = false, monospace = false, serif = false,
+                 smallcaps = false;
+            // Tesseract 5's LSTM engine leaves the point size unset; the start value says "none".
+            int pointSize = OcrElement::kNoPointSize;
+            int fontId = -1;
+            it->WordFontAttributes(&bold, &italic, &underlined, &monospace, &serif, &smallcaps, &pointSize,
+                                   &fontId);
+            element.nPointSize = pointSize;
+            element.nFirstSymbol = reading->symbols.size();
+            reading->elements.append(element);
+        }
+        OcrSymbol symbol;
+        symbol.text = TakeText(it->GetUTF8Text(tesseract::RIL_SYMBOL));
+        symbol.fConfidence = it->Confidence(tesseract::RIL_SYMBOL);
+        it->BoundingBox(tesseract::RIL_SYMBOL, &symbol.left, &symbol.top, &symbol.right, &symbol.bottom);
+        reading->symbols.append(symbol);
+    } while (it->Next(tesseract::RIL_SYMBOL));
+    return true;
+}

@@ -1,0 +1,104 @@
+#pragma once
+
+// The builder's door to Tesseract: one engine for the text passes of a page. The passes never hold
+// Tesseract's iterators themselves; a recognition is read out at once into plain records (elements at the
+// reading level, every symbol of the page in reading order), so the confidence rules and the cutting of words
+// work on data that tests can also write by hand.
+//
+// Boxes are pixels of the picture handed over, left/top inclusive, right/bottom exclusive (Tesseract's own).
+// Confidences are Tesseract's, 0 to 100.
+
+#include <QString>
+#include <QVector>
+
+#include <memory>
+
+namespace tesseract {
+class TessBaseAPI;
+}
+
+struct OcrSymbol
+{
+    QString text;
+    float fConfidence = 0.0f;
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
+// One word or one text line of a recognition.
+struct OcrElement
+{
+    QString text; // without the line end Tesseract appends to a line
+    float fConfidence = 0.0f;
+    // Box of the word the element starts with (for a word: the word's own box).
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    // The font's point size as the engine estimated it; -100 when it gave none (the LSTM engine never does).
+    int nPointSize = kNoPointSize;
+    // Index of the element's first symbol in OcrReading::symbols; its symbols run on from there in reading
+    // order, across the element's end into the next ones.
+    int nFirstSymbol = 0;
+
+    static constexpr int kNoPointSize = -100;
+};
+
+struct OcrReading
+{
+    QVector<OcrElement> elements;
+    QVector<OcrSymbol> symbols;
+};
+
+class OcrTextReader
+{
+public:
+    // Iterator levels and page segmentation modes as Tesseract numbers them.
+    enum Level
+    {
+        kLevelTextLine = 2,
+        kLevelWord = 3,
+        kLevelSymbol = 4,
+    };
+    enum SegMode
+    {
+        kSegAuto = 3,
+        kSegSingleWord = 8,
+        kSegSingleChar = 10,
+    };
+
+    OcrTextReader();
+    ~OcrTextReader();
+    OcrTextReader(const OcrTextReader&) = delete;
+    OcrTextReader& operator=(const OcrTextReader&) = delete;
+
+    // Starts the engine on a data folder with a language string ("eng", "eng+deu") in the library's default
+    // engine mode. False when Tesseract refuses (missing language data); the reader is then unusable.
+    bool Init(const QString& dataPath, const QString& language);
+    bool IsReady() const { return m_bReady; }
+    const QString& Language() const { return m_language; }
+    // Ends the engine; further calls do nothing.
+    void End();
+
+    void SetPageSegMode(int mode);
+    // Reads a picture file with Leptonica and hands it to the engine. False, and the engine keeps no
+    // picture, when the file cannot be read.
+    bool SetImageFile(const QString& path);
+    // Restricts recognition to a rectangle of the picture (left, top, width, height).
+    void SetRectangle(int left, int top, int width, int height);
+    // True when the recognition ran.
+    bool Recognize();
+    // The text of the last recognition (recognising first when needed); empty without a picture.
+    QString GetUTF8Text();
+    // Reads the last recognition at the word or text-line level. False (and nothing read) when there is no
+    // result or it is empty at the word level.
+    bool ReadElements(int level, OcrReading* reading);
+
+private:
+    std::unique_ptr<tesseract::TessBaseAPI> m_api;
+    bool m_bReady = false;
+    bool m_bHasImage = false;
+    QString m_language;
+};

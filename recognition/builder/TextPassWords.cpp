@@ -1,0 +1,97 @@
+#include "recognition/builder/TextPassWords.h"
+
+const TempoWordMap& GetTempoWords()
+{
+    static const TempoWordMap kWords = {{QStringLiteral("Larghissimo"), 10},
+                                        {QStringLiteral("Adagissimo"), 24},
+                                        {QStringLiteral("Grave"), 24},
+                                        {QStringLiteral("Largo"), 40},
+                                        {QStringLiteral("Larghetto"), 44},
+                                        {QStringLiteral("Adagio"), 44},
+                                        {QStringLiteral("Adagietto"), 46},
+                                        {QStringLiteral("Lento"), 52},
+                                        {QStringLiteral("Andante"), 56},
+                                        {QStringLiteral("Andantino"), 80},
+                                        {QStringLiteral("Marcia moderato"), 66},
+                                        {QStringLiteral("Andante moderato"), 66},
+                                        {QStringLiteral("Moderato"), 86},
+                                        {QStringLiteral("Allegretto"), 76},
+                                        {QStringLiteral("Allegro moderato"), 96},
+                                        {QStringLiteral("Allegro"), 110},
+                                        {QStringLiteral("Molto Allegro"), 124},
+                                        {QStringLiteral("Allegro vivace"), 124},
+                                        {QStringLiteral("Vivace"), 136},
+                                        {QStringLiteral("Vivacissimo"), 160},
+                                        {QStringLiteral("Allegrissimo"), 160},
+                                        {QStringLiteral("Presto"), 168},
+                                        {QStringLiteral("Prestissimo"), 200}};
+    return kWords;
+}
+
+const TempoWordMap& GetTempoExpressionWords()
+{
+    static const TempoWordMap kWords = [] {
+        const char* const kNames[] = {"a tempo",
+                                      "accelerando",
+                                      "Adagio",
+                                      "allargando",
+                                      "Allegreto Vivace",
+                                      "Allegreto de capo",
+                                      "Allegretto",
+                                      "Allegro",
+                                      "Andante",
+                                      "Andantino",
+                                      "Ballad",
+                                      "Bewegt",
+                                      "Con brio",
+                                      "Con moto",
+                                      "Entrainant",
+                                      "Fast",
+                                      "Grave",
+                                      "Langsam",
+                                      "Larghetto",
+                                      "Largo",
+                                      "Lebhaft",
+                                      "Lent",
+                                      "Lento",
+                                      "Lively",
+                                      "Maestoso",
+                                      "Moderate",
+                                      "Moderato",
+                                      "Prestissimo",
+                                      "Presto",
+                                      "presto agitato",
+                                      "Rapide",
+                                      "ralentando",
+                                      "Regulier",
+                                      "ritardando",
+                                      "ritenuto",
+                                      "Schnell",
+                                      "Slow",
+                                      "stringendo",
+                                      "Tempo di marcia",
+                                      "Tempo di valse",
+                                      "Tempo",
+                                      "Very fast",
+                                      "Very slow",
+                                      "Vif",
+                                      "Vite",
+                                      "Vivace",
+                                      "Vivacimo",
+                                      "Vivement",
+                                      "Vivo",
+                                      "With movement",
+                                      "accel.",
+                                      "rall.",
+                                      "ritard.",
+                                      "rit.",
+                                      "meno mosso",
+                                      "rubato",
+                                      "freely"};
+        TempoWordMap words;
+        for (const char* pszName : kNames)
+            words.emplace(QString::fromLatin1(pszName), -1);
+        return words;
+    }();
+    return kWords;
+}

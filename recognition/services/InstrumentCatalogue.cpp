@@ -1,0 +1,104 @@
+#include "recognition/services/InstrumentCatalogue.h"
+
+namespace {
+
+InstrumentCatalogue gBuiltIn;
+InstrumentCatalogue* gpCatalogue = nullptr;
+
+QVector<InstrumentDefinition>& Table()
+{
+    static QVector<InstrumentDefinition> table;
+    return table;
+}
+
+} // namespace
+
+InstrumentCatalogue::~InstrumentCatalogue() = default;
+
+InstrumentCatalogue* InstrumentCatalogue::Get()
+{
+    return gpCatalogue ? gpCatalogue : &gBuiltIn;
+}
+
+void InstrumentCatalogue::Register(InstrumentCatalogue* catalogue)
+{
+    gpCatalogue = catalogue;
+}
+
+void InstrumentCatalogue::Reset()
+{
+    gpCatalogue = nullptr;
+}
+
+int InstrumentCatalogue::GetCount() const
+{
+    InitInstrumentCatalogue();
+    return Table().size();
+}
+
+const InstrumentDefinition* InstrumentCatalogue::GetAt(int index) const
+{
+    InitInstrumentCatalogue();
+    return index >= 0 && index < Table().size() ? &Table()[index] : nullptr;
+}
+
+void InitInstrumentCatalogue()
+{
+    // Names as scores print them, with their General MIDI programs (1-based). The table never changes once
+    // filled, so the worker may read it while the GUI does.
+    static const struct
+    {
+        const char* name;
+        int program;
+    } kRecords[] = {
+        {"Piano", 1},
+        {"Harpsichord", 7},
+        {"Celesta", 9},
+        {"Glockenspiel", 10},
+        {"Vibraphone", 12},
+        {"Marimba", 13},
+        {"Xylophone", 14},
+        {"Organ", 20},
+        {"Accordion", 22},
+        {"Harmonica", 23},
+        {"Guitar", 25},
+        {"Bass", 33},
+        {"Violin", 41},
+        {"Viola", 42},
+        {"Violoncello", 43},
+        {"Cello", 43},
+        {"Contrabass", 44},
+        {"Harp", 47},
+        {"Timpani", 48},
+        {"Soprano", 53},
+        {"Alto", 53},
+        {"Tenor", 53},
+        {"Baritone", 53},
+        {"Voice", 53},
+        {"Trumpet", 57},
+        {"Trombone", 58},
+        {"Tuba", 59},
+        {"Horn", 61},
+        {"Soprano Saxophone", 65},
+        {"Alto Saxophone", 66},
+        {"Tenor Saxophone", 67},
+        {"Baritone Saxophone", 68},
+        {"Oboe", 69},
+        {"English Horn", 70},
+        {"Bassoon", 71},
+        {"Clarinet", 72},
+        {"Piccolo", 73},
+        {"Flute", 74},
+        {"Recorder", 75},
+    };
+    static const bool filled = [] {
+        for (const auto& record : kRecords) {
+            InstrumentDefinition definition;
+            definition.strTitle = QString::fromLatin1(record.name);
+            definition.nTimbre = record.program;
+            Table().append(definition);
+        }
+        return true;
+    }();
+    (void)filled;
+}

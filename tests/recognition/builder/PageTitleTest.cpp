@@ -1,0 +1,96 @@
+#include "BuilderFixture.h"
+#include "TextPassKit.h"
+
+#include "score/texts/CScTextMsg.h"
+
+#include <QPainter>
+
+namespace {
+
+using PageTitleTest = BuilderTest;
+
+constexpr int kPageSpacing = 16384 * BuilderTest::kImageHeight / BuilderTest::kEngineHeight;
+
+QMap<QString, int> PageTexts(CScPage* page)
+{
+    QMap<QString, int> kinds;
+    for (CScObject* sub = page ? page->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+        if (auto* text = qobject_cast<CScTextMsg*>(sub))
+            kinds[text->GetLines().join(QLatin1Char('|'))] = text->GetKind();
+    }
+    return kinds;
+}
+
+CLoadSem::GroupLine Line(const char* text, int left, int right, int top, int size)
+{
+    CLoadSem::GroupLine line;
+    line.text = QString::fromUtf8(text);
+    line.left = left;
+    line.right = right;
+    line.top = top;
+    line.bottom = top + size * 4;
+    line.fontSize = size;
+    return line;
+}
+
+TEST_F(PageTitleTest, PrintedTitleAndComposerAboveTheFirstStaffAreRecognisedAndFootnotesStayCommonTexts)
+{
+    semkit::SemTree tree(kEngineHeight, kImageHeight, kPageSpacing);
+    const int system = tree.AddSystem(250, 40, 500, 64);
+    tree.AddBar(system, tree.AddStaff(system, 250, kStaffSize), {});
+    SemPageServices services;
+    // The page image: first staff at row 985 (engine 250); texts above it and one below.
+    services.pageBitmap = QImage(2450, kImageHeight, QImage::Format_Grayscale8);
+    services.pageBitmap.fill(255);
+    {
+        QPainter painter(&services.pageBitmap);
+        painter.drawImage(650, 300, textkit::DrawText(QStringLiteral("Evening Song"), 110));
+        painter.drawImage(1650, 600, textkit::DrawText(QStringLiteral("Anna Berg"), 45));
+        painter.drawImage(300, 3100, textkit::DrawText(QStringLiteral("Printed in Norway"), 40));
+    }
+    MakeBuilder();
+    // One piece so that the text passes have something to look at besides the page image.
+    builder->SetPagePieces({textkit::MakePiece(textkit::DrawText(QStringLiteral("x"), 10), 10, 3300)});
+    builder->Load(tree.Finish(), &widths, &heights, &services);
+
+    const QMap<QString, int> texts = PageTexts(builder->GetPage());
+    EXPECT_EQ(texts.value("Evening Song", -1), 3) << texts.keys().join(", ").toStdString();
+    EXPECT_EQ(texts.value("Anna Berg", -1), 7) << texts.keys().join(", ").toStdString();
+    EXPECT_EQ(texts.value("Printed in Norway", -1), 0) << texts.keys().join(", ").toStdString();
+}
+
+TEST_F(PageTitleTest, TitleComposerAndSubtitleAreChosenInModelUnitsOfThePage)
+{
+    semkit::SemTree tree = DefaultTree();
+    const int system = tree.AddSystem(300, 40, 400, 64);
+    tree.AddBar(system, tree.AddStaff(system, 300, kStaffSize), {});
+    Build(tree);
+    const int W = builder->GetPage()->GetWidth();
+    // A title over the middle, a subtitle under it, a composer reaching furthest right beyond the middle.
+    CLoadSem::GroupBlocks blocks = {
+        {Line("Sonatina", W / 2 - 300, W / 2 + 300, 200, 24)},
+        {Line("for piano", W / 2 - 150, W / 2 + 150, 400, 14)},
+        {Line("J. Schmidt", W - 700, W - 300, 420, 12)},
+        {Line("Op. 3", W - 500, W - 200, 480, 12)},
+        // Printed expression word: never title, composer or subtitle.
+        {Line("Allegro.", 100, 300, 600, 30)},
+    };
+    builder->ClassifyTitleTexts(&blocks);
+    QMap<QString, int> kinds;
+    for (const CLoadSem::GroupBlock& block : blocks)
+        kinds[block.first().text] = block.first().kind;
+    EXPECT_EQ(kinds["Sonatina"], 3);
+    EXPECT_EQ(kinds["Op. 3"], 7);
+    EXPECT_EQ(kinds["for piano"], 4);
+    EXPECT_EQ(kinds["J. Schmidt"], 0);
+    EXPECT_EQ(kinds["Allegro."], 0);
+
+    // A largest text of 19 points is no title, and without a title there is no subtitle.
+    CLoadSem::GroupBlocks small = {{Line("Small", 100, W / 2 - 10, 200, 19)},
+                                   {Line("below", 100, 200, 400, 12)}};
+    builder->ClassifyTitleTexts(&small);
+    EXPECT_EQ(small[0].first().kind, 0);
+    EXPECT_EQ(small[1].first().kind, 0);
+}
+
+} // namespace

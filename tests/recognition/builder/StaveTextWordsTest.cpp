@@ -1,0 +1,306 @@
+#include "BuilderFixture.h"
+#include "TextPassKit.h"
+
+#include "recognition/builder/OcrTextReader.h"
+#include "score/texts/CScLyricMsg.h"
+#include "score/texts/CScTextMsg.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <algorithm>
+
+namespace {
+
+using StaveTextWordsTest = BuilderTest;
+
+// The page image's pixels map into the engine frame by the same factor as the page's width, as on a real
+// page: spacing = 16384 x image height / engine height.
+constexpr int kPageSpacing = 16384 * BuilderTest::kImageHeight / BuilderTest::kEngineHeight;
+
+// Two systems of one staff (engine tops 100 and 400, page-image rows 394 and 1575), one bar each.
+semkit::SemTree TwoSystems()
+{
+    semkit::SemTree tree(BuilderTest::kEngineHeight, BuilderTest::kImageHeight, kPageSpacing);
+    for (int top : {100, 400}) {
+        const int system = tree.AddSystem(top, 40, 400, 64);
+        const int staff = tree.AddStaff(system, top, BuilderTest::kStaffSize);
+        tree.AddBar(system, staff, {});
+    }
+    return tree;
+}
+
+struct Syllable
+{
+    QString text;
+    int x;
+    short verse;
+};
+
+QList<Syllable> SyllablesOf(CScBar* bar)
+{
+    QList<Syllable> syllables;
+    for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+        if (auto* lyric = qobject_cast<CScLyricMsg*>(sub))
+            syllables.append({lyric->m_strText, lyric->GetPosX(), lyric->GetVerse()});
+    }
+    return syllables;
+}
+
+QStringList TextsOfVerse(QList<Syllable> syllables, short verse)
+{
+    std::stable_sort(syllables.begin(), syllables.end(),
+                     [](const Syllable& a, const Syllable& b) { return a.x < b.x; });
+    QStringList texts;
+    for (const Syllable& s : syllables) {
+        if (s.verse == verse)
+            texts.append(s.text);
+    }
+    return texts;
+}
+
+TEST_F(StaveTextWordsTest, RenderedLyricsBecomeSyllablesInVersesAndDigitsABarNumber)
+{
+    semkit::SemTree tree = TwoSystems();
+    MakeBuilder();
+    builder->SetPagePieces({
+        textkit::MakePiece(textkit::DrawText(QStringLiteral("Hal-le-lu-jah"), 40), 200, 520),
+        textkit::MakePiece(textkit::DrawText(QStringLiteral("12"), 40), 900, 520),
+        textkit::MakePiece(textkit::DrawText(QStringLiteral("sing praise"), 40), 200, 590),
+        // Not routed to text reading: never painted.
+        textkit::MakePiece(textkit::DrawText(QStringLiteral("Ghost"), 40), 200, 660),
+    });
+    builder->SetTextPieces({0, 1, 2});
+    builder->Load(tree.Finish(), &widths, &heights);
+
+    const QList<Syllable> syllables = SyllablesOf(Bar(0, 0));
+    EXPECT_EQ(TextsOfVerse(syllables, 0), (QStringList{"Hal", "-", "le", "-", "lu", "-", "jah"}));
+    EXPECT_EQ(TextsOfVerse(syllables, 1), (QStringList{"sing", "praise"}));
+    EXPECT_EQ(syllables.size(), 9);
+
+    QStringList barNumbers;
+    for (CScObject* sub = builder->GetPage()->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* text = qobject_cast<CScTextMsg*>(sub);
+        if (text && text->GetKind() == CScTextMsg::kKindBarNumber)
+            barNumbers += text->GetLines();
+    }
+    EXPECT_EQ(barNumbers, QStringList{"12"});
+}
+
+TEST_F(StaveTextWordsTest, WithoutTheLyricsFlagNoStaveWordIsRead)
+{
+    semkit::SemTree tree = TwoSystems();
+    builder = std::make_unique<CLoadSem>(score.get(), kResolution, kResolution);
+    builder->ApplySettings(0, true, false);
+    builder->SetPagePieces({textkit::MakePiece(textkit::DrawText(QStringLiteral("word"), 40), 200, 520)});
+    builder->SetTextPieces({0});
+    builder->Load(tree.Finish(), &widths, &heights);
+    EXPECT_TRUE(SyllablesOf(Bar(0, 0)).isEmpty());
+}
+
+TEST_F(StaveTextWordsTest, ConfidenceRescueKeepsOnlyWordsWhoseSymbolsAreAllSure)
+{
+    // A word read "ab" at the given word confidence, its symbols at the given confidences, then a sure
+    // word "c" behind it whose symbol must never be counted as the first word's.
+    struct Case
+    {
+        float word;
+        float a;
+        float b;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {60.5f, 10.0f, 10.0f, {"ab", "c"}}, // above 60: taken as read
+        {60.0f, 60.0f, 60.0f, {"ab", "c"}}, // 60 is rescued, symbols at 60 are sure
+        {55.0f, 90.0f, 59.0f, {"c"}},       // one unsure symbol drops the word
+    };
+    for (const Case& c : cases) {
+        semkit::SemTree tree = TwoSystems();
+        MakeBuilder();
+        builder->Load(tree.Finish(), &widths, &heights);
+        // The reading is given by hand through a picture-free engine: the walk itself is what is tested.
+        OcrReading reading;
+        reading.elements = {{QStringLiteral("ab"), c.word, 200, 520, 240, 550, OcrElement::kNoPointSize, 0},
+                            {QStringLiteral("c"), 95.0f, 300, 520, 320, 550, OcrElement::kNoPointSize, 2}};
+        reading.symbols = {{QStringLiteral("a"), c.a, 200, 520, 220, 550},
+                           {QStringLiteral("b"), c.b, 220, 520, 240, 550},
+                           {QStringLiteral("c"), 95.0f, 300, 520, 320, 550}};
+        CLoadSem::LyricLines lines;
+        builder->ReadStaveTextReading(reading, &lines, 25, kPageSpacing, 0, 0, 0);
+        QStringList texts;
+        for (const Syllable& s : SyllablesOf(Bar(0, 0)))
+            texts.append(s.text);
+        EXPECT_EQ(texts, c.expected) << c.word << " " << c.a << " " << c.b;
+        builder.reset();
+        score = std::make_unique<CScScore>();
+    }
+}
+
+TEST_F(StaveTextWordsTest, DashesCutWordsIntoSyllablesWithTheirOwnBoxes)
+{
+    struct Case
+    {
+        QStringList symbols;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {{"s", "i", "n", "g", QString(QChar(0x2013))}, {"sing", "-"}},
+        {{"-"}, {"-"}},
+        {{"1", "2", "a"}, {"12a"}},
+    };
+    for (const Case& c : cases) {
+        semkit::SemTree tree = TwoSystems();
+        MakeBuilder();
+        builder->Load(tree.Finish(), &widths, &heights);
+        OcrReading reading;
+        reading.elements = {{c.symbols.join(QString()), 95.0f, 200, 520, 200 + 20 * int(c.symbols.size()),
+                             550, OcrElement::kNoPointSize, 0}};
+        for (int i = 0; i < c.symbols.size(); ++i)
+            reading.symbols.append({c.symbols[i], 95.0f, 200 + 20 * i, 520, 220 + 20 * i, 550});
+        CLoadSem::LyricLines lines;
+        builder->ReadStaveTextReading(reading, &lines, 25, kPageSpacing, 0, 0, 0);
+        QStringList texts;
+        for (const Syllable& s : SyllablesOf(Bar(0, 0)))
+            texts.append(s.text);
+        EXPECT_EQ(texts, c.expected) << c.symbols.join(QString()).toStdString();
+        builder.reset();
+        score = std::make_unique<CScScore>();
+    }
+}
+
+TEST(LyricRows, SyllablesJoinTheFirstRowTheyFitAndRowsWidenAsTheyGrow)
+{
+    CScLyricMsg first, joins, apart;
+    CLoadSem::LyricLines lines;
+    // The band is text top + 4 to text top + height.
+    CLoadSem::FileLyricSyllable(&lines, &first, 96, 104);  // band (100, 200), tolerance 40
+    CLoadSem::FileLyricSyllable(&lines, &joins, 146, 114); // (150, 260) starts above 160: joins, widens
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines.front().top, 100);
+    EXPECT_EQ(lines.front().bottom, 260);
+    CLoadSem::LyricLines other;
+    CLoadSem::FileLyricSyllable(&other, &first, 96, 104);
+    CLoadSem::FileLyricSyllable(&other, &apart, 166, 84); // (170, 250): a row of its own
+    EXPECT_EQ(other.size(), 2u);
+}
+
+TEST(StaveWordTests, PerformanceAndJumpWords)
+{
+    struct Case
+    {
+        const char* text;
+        bool performance;
+        bool jump;
+    };
+    const Case cases[] = {
+        {"", false, false},           {"ALLEGRO", true, false},     {"hand", false, false},
+        {"Allegretto", false, false}, {"To Coda", true, true},      {"Codas", true, false},
+        {"D.C.", false, false},       {"D.C.al Fine", false, true}, {"Segno", false, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CLoadSem::IsTempoOrExpressionText(QString::fromUtf8(c.text)), c.performance) << c.text;
+        EXPECT_EQ(CLoadSem::IsJumpText(QString::fromUtf8(c.text)), c.jump) << c.text;
+    }
+}
+
+TEST_F(StaveTextWordsTest, StaveBottomLeavesRoomForLyricsAndStaysOnThePage)
+{
+    struct Case
+    {
+        std::vector<int> tops; // system tops, engine units (model = 4 x)
+        int bottom;            // expected stave bottom, model units
+    };
+    // A system at engine top t has its top line at model 4 t and a staff 96 high (24 points). One
+    // system: bottom = last top line + 2.5 x 96. Gaps are (next top line - 96) - top line - 2 x 96.
+    const Case cases[] = {
+        {{100}, 400 + 240},
+        {{100, 200}, 800 + 96 + 134},       // one gap of 112: trunc(1.2 x 112)
+        {{100, 200, 375}, 1500 + 96 + 412}, // gaps 112 and 412: 412 > 1.5 x 262 gives the maximum
+        {{100, 172}, 688 + 240},            // a gap of 0 is left out: the one-system rule
+    };
+    for (const Case& c : cases) {
+        semkit::SemTree tree = DefaultTree();
+        for (int top : c.tops) {
+            const int system = tree.AddSystem(top, 40, 400, 64);
+            tree.AddBar(system, tree.AddStaff(system, top, kStaffSize), {});
+        }
+        score = std::make_unique<CScScore>();
+        score->GetHeadSize()->SetPrintPaperWidth(210);
+        score->GetHeadSize()->SetPrintPaperHeight(297);
+        Build(tree);
+        int top = 0, bottom = 0;
+        builder->CalculateAllStaveBounds(&top, &bottom);
+        EXPECT_EQ(top, 4 * c.tops.front() - 96) << c.tops.size();
+        EXPECT_EQ(bottom, qMin(c.bottom, builder->GetPage()->GetHeight())) << c.tops.size();
+    }
+    // Far down the page the bottom is clamped to the page height.
+    semkit::SemTree tree = DefaultTree();
+    const int system = tree.AddSystem(850, 40, 400, 64);
+    tree.AddBar(system, tree.AddStaff(system, 850, kStaffSize), {});
+    score = std::make_unique<CScScore>();
+    Build(tree);
+    int top = 0, bottom = 0;
+    builder->CalculateAllStaveBounds(&top, &bottom);
+    EXPECT_EQ(bottom, builder->GetPage()->GetHeight());
+}
+
+TEST_F(StaveTextWordsTest, PicturePathsLieInAPrivateFolderThatKeepsOnlyTheLatestPicture)
+{
+    MakeBuilder();
+    const QString first = builder->GetRecognitionImagePath(QStringLiteral("a.bmp"));
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_FALSE(first.startsWith(QDir::currentPath() + QLatin1Char('/')));
+    EXPECT_EQ(QFileInfo(QFileInfo(first).path()).permissions() & (QFile::ReadOther | QFile::WriteOther), 0);
+    QFile file(first);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString second = builder->GetRecognitionImagePath(QStringLiteral("b.bmp"));
+    EXPECT_EQ(QFileInfo(second).path(), QFileInfo(first).path());
+    EXPECT_FALSE(QFileInfo::exists(first));
+    // Another page's builder never shares the folder.
+    CLoadSem other(score.get(), kResolution, kResolution);
+    EXPECT_NE(QFileInfo(other.GetRecognitionImagePath(QStringLiteral("a.bmp"))).path(),
+              QFileInfo(first).path());
+}
+
+TEST_F(StaveTextWordsTest, ALanguageTesseractCannotLoadLeavesThePageWithoutTexts)
+{
+    kit::PrivateSettingsStore store;
+    ASSERT_TRUE(store.IsValid());
+    QSettings(QStringLiteral("MorvaneHaus"), QStringLiteral("Cantivo"))
+        .setValue(QStringLiteral("RecognitionLanguage"), QStringLiteral("xx-none"));
+    EXPECT_EQ(CLoadSem::GetRecognitionLanguage(), QStringLiteral("xx-none"));
+    semkit::SemTree tree = TwoSystems();
+    MakeBuilder();
+    builder->SetPagePieces({textkit::MakePiece(textkit::DrawText(QStringLiteral("word"), 40), 200, 520)});
+    builder->SetTextPieces({0});
+    builder->Load(tree.Finish(), &widths, &heights);
+    EXPECT_TRUE(SyllablesOf(Bar(0, 0)).isEmpty());
+    EXPECT_TRUE(Bar(0, 0)); // the rest of the page is built as usual
+}
+
+TEST(TextRecognitionSetUp, DataFolderFallsBackToTheEnvironmentAndTheSystemAndEnglishIsTheDefault)
+{
+    const QByteArray saved = qgetenv("TESSDATA_PREFIX");
+    QTemporaryDir own;
+    qputenv("TESSDATA_PREFIX", own.path().toLocal8Bit());
+    EXPECT_EQ(CLoadSem::GetTessdataPath(), own.path());
+    qunsetenv("TESSDATA_PREFIX");
+    const QString system = CLoadSem::GetTessdataPath();
+    EXPECT_TRUE(QFileInfo::exists(system + QStringLiteral("/eng.traineddata"))) << system.toStdString();
+    if (!saved.isEmpty())
+        qputenv("TESSDATA_PREFIX", saved);
+
+    EXPECT_EQ(CLoadSem::GetRecognitionLanguage(), QStringLiteral("eng"));
+    OcrTextReader reader;
+    EXPECT_TRUE(reader.Init(system, CLoadSem::GetRecognitionLanguage()));
+    OcrTextReader missing;
+    EXPECT_FALSE(missing.Init(system, QStringLiteral("xx-no-such")));
+    // An unreadable picture is refused, and nothing is read.
+    EXPECT_FALSE(reader.SetImageFile(QStringLiteral("/nonexistent/picture.bmp")));
+    OcrReading reading;
+    EXPECT_FALSE(reader.ReadElements(OcrTextReader::kLevelWord, &reading));
+}
+
+} // namespace

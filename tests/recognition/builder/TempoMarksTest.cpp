@@ -1,0 +1,130 @@
+#include "BuilderFixture.h"
+#include "TextPassKit.h"
+
+#include "score/barsymbols/CScTempoMsg.h"
+#include "score/texts/CScTextMsg.h"
+
+namespace {
+
+using TempoMarksTest = BuilderTest;
+
+constexpr int kPageSpacing = 16384 * BuilderTest::kImageHeight / BuilderTest::kEngineHeight;
+
+CScTempoMsg* TempoOf(CScBar* bar)
+{
+    CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
+    return column ? qobject_cast<CScTempoMsg*>(column->FindSubObject(ScKind::kTempo)) : nullptr;
+}
+
+int TempoCount(CScBar* bar)
+{
+    CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
+    int count = 0;
+    for (int i = 0; column && i < column->GetSubObjectCount(); ++i)
+        count += column->GetSubObjectAt(i)->GetObjectKind() == ScKind::kTempo;
+    return count;
+}
+
+TEST(TempoTexts, ValueLabelAndBracketsAreParsed)
+{
+    struct Case
+    {
+        const char* text;
+        int value;
+        const char* label;
+        bool brackets;
+    };
+    const Case cases[] = {
+        {"Allegro (d = 120)", 120, "Allegro", true},
+        {"d = 96", 96, "", false},
+        {"120", 120, "", false},
+        {"12", -1, "", false},
+        {"400", -1, "", false},
+        {"Andante = 400", 400, "Andante", false},
+        {"Tempo =", -1, "Tempo", false},
+        {"Allegr0 = 100", 100, "Allegro", false}, // one letter in seven differs: the table word
+        {"= 120", 120, "", false},                // no name before "=": digits alone
+    };
+    for (const Case& c : cases) {
+        QString label;
+        bool brackets = false;
+        EXPECT_EQ(CLoadSem::ParseTempoText(QString::fromUtf8(c.text), &label, &brackets), c.value) << c.text;
+        EXPECT_EQ(label, QString::fromUtf8(c.label)) << c.text;
+        EXPECT_EQ(brackets, c.brackets) << c.text;
+    }
+}
+
+TEST_F(TempoMarksTest, EachLineMarksTheColumnOfItsOwnBarAndClearsTextsOnlyWhereItMadeAMark)
+{
+    semkit::SemTree tree = DefaultTree();
+    OneSystem(tree, {100}, {{semkit::Barline(150)}, {semkit::Barline(400)}});
+    Build(tree);
+    CScBar* first = Bar(0, 0);
+    CScBar* second = Bar(0, 1);
+    ASSERT_TRUE(first && second);
+    const CMPoint firstOrigin = CLoadSem::GetBarOrigin(first);
+    const CMPoint secondOrigin = CLoadSem::GetBarOrigin(second);
+    auto line = [](const char* text, CMPoint origin) {
+        CLoadSem::GroupLine g;
+        g.text = QString::fromUtf8(text);
+        g.left = origin.x() + 20;
+        g.right = origin.x() + 300;
+        g.top = origin.y() - 250;
+        g.bottom = origin.y() - 180;
+        return g;
+    };
+    const CLoadSem::GroupLine allegro = line("Allegro (d = 120)", firstOrigin);
+    const CLoadSem::GroupLine andante = line("Andante = 400", secondOrigin);
+    CLoadSem::GroupLine plain = line("dolce", secondOrigin);
+    plain.top += 100;
+    plain.bottom += 100;
+    // Texts another pass made of the same words, and one under a line that is no tempo mark.
+    CMTE_FontInfo font;
+    for (const CLoadSem::GroupLine* g :
+         std::initializer_list<const CLoadSem::GroupLine*>{&allegro, &andante, &plain}) {
+        CScTextMsg* text = CScTextMsg::MakeTextMsg(builder->GetPage(), {g->text}, font, 0);
+        ASSERT_TRUE(text);
+        text->SetPosX(g->left + 5);
+        text->SetPosY(g->top + 5);
+    }
+    builder->CreateTempoMarks({{allegro}, {andante}, {plain}});
+
+    CScTempoMsg* mark = TempoOf(first);
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(mark->GetPlayValue(), 120);
+    EXPECT_EQ(mark->GetLabel(), QStringLiteral("Allegro"));
+    EXPECT_TRUE(mark->IsBraceVisible());
+    EXPECT_EQ(TempoCount(first), 1);
+    CScTempoMsg* other = TempoOf(second);
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->GetPlayValue(), 120); // 400 is out of range
+    EXPECT_EQ(other->GetLabel(), QStringLiteral("Andante"));
+    EXPECT_FALSE(other->IsBraceVisible());
+
+    QStringList left;
+    for (CScObject* sub = builder->GetPage()->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* text = qobject_cast<CScTextMsg*>(sub);
+        if (text && !text->IsDeleted())
+            left += text->GetLines();
+    }
+    EXPECT_EQ(left, QStringList{"dolce"});
+}
+
+TEST_F(TempoMarksTest, RenderedTempoAboveTheFirstStaffBecomesATempoMark)
+{
+    semkit::SemTree tree(kEngineHeight, kImageHeight, kPageSpacing);
+    const int system = tree.AddSystem(250, 40, 500, 64);
+    tree.AddBar(system, tree.AddStaff(system, 250, kStaffSize), {});
+    MakeBuilder();
+    builder->SetPagePieces(
+        {textkit::MakePiece(textkit::DrawText(QStringLiteral("Allegro (d = 120)"), 50), 250, 800)});
+    builder->Load(tree.Finish(), &widths, &heights);
+    CScTempoMsg* mark = TempoOf(Bar(0, 0));
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(mark->GetPlayValue(), 120);
+    EXPECT_EQ(mark->GetLabel(), QStringLiteral("Allegro"));
+    EXPECT_TRUE(mark->IsLabelVisible());
+    EXPECT_TRUE(mark->IsBraceVisible());
+}
+
+} // namespace

@@ -1,0 +1,183 @@
+#include "BuilderFixture.h"
+
+#include "recognition/builder/OcrTextReader.h"
+#include "score/texts/CScTextMsg.h"
+
+#include <QImage>
+
+namespace {
+
+using TextLinesTest = BuilderTest;
+
+semkit::SemTree OneBarSystem()
+{
+    semkit::SemTree tree = DefaultTree();
+    const int system = tree.AddSystem(300, 40, 400, 64);
+    tree.AddBar(system, tree.AddStaff(system, 300, BuilderTest::kStaffSize), {});
+    return tree;
+}
+
+TEST(TextCleanUps, ApostrophesAndInstrumentTexts)
+{
+    const QString right(QChar(0x2019));
+    EXPECT_EQ(CLoadSem::NormalizeApostrophes("rock" + right + right + "n"), QStringLiteral("rock'n"));
+    EXPECT_EQ(CLoadSem::NormalizeApostrophes("rock" + right + "n"), "rock" + right + "n");
+    EXPECT_EQ(CLoadSem::NormalizeApostrophes("rock" + right + right), "rock" + right + right);
+    EXPECT_EQ(CLoadSem::NormalizeApostrophes(QStringLiteral("a''b''c")), QStringLiteral("a'b'c"));
+
+    EXPECT_EQ(CLoadSem::CleanInstrumentText(QStringLiteral("Violin 1 I")), QStringLiteral("Violin"));
+    EXPECT_EQ(CLoadSem::CleanInstrumentText(QStringLiteral("Il Flauto")), QStringLiteral("Flauto"));
+    EXPECT_EQ(CLoadSem::CleanInstrumentText(QStringLiteral("  Viola,  da  gamba| ")),
+              QStringLiteral("Viola da gamba"));
+}
+
+TEST(AreaPictures, RectanglesAreClippedAndTheFirstLineIsNeverCleared)
+{
+    QImage image(20, 10, QImage::Format_Grayscale8);
+    image.fill(0);
+    CLoadSem::ClearImageRect(&image, -5, -5, 100, 100);
+    EXPECT_EQ(qGray(image.pixel(3, 0)), 0);
+    EXPECT_EQ(qGray(image.pixel(0, 1)), 255);
+    EXPECT_EQ(qGray(image.pixel(19, 9)), 255);
+
+    image.fill(0);
+    // Keeps lines 4 (top - 1) to 7 and columns 4 (left - 1, rounded as the byte rule does) to 12.
+    CLoadSem::KeepImageRect(&image, 6, 5, 12, 7);
+    EXPECT_EQ(qGray(image.pixel(8, 3)), 255);
+    EXPECT_EQ(qGray(image.pixel(8, 4)), 0);
+    EXPECT_EQ(qGray(image.pixel(8, 8)), 255);
+    EXPECT_EQ(qGray(image.pixel(3, 6)), 255);
+    EXPECT_EQ(qGray(image.pixel(12, 6)), 0);
+    EXPECT_EQ(qGray(image.pixel(13, 6)), 255);
+    // Out-of-image values neither crash nor paint outside.
+    image.fill(0);
+    CLoadSem::KeepImageRect(&image, -40, -40, 400, 400);
+    EXPECT_EQ(qGray(image.pixel(0, 0)), 0);
+}
+
+TEST_F(TextLinesTest, WordsFileIntoLinesByCentreAndGapAndRunsSplitAtWideGaps)
+{
+    semkit::SemTree tree = OneBarSystem();
+    Build(tree);
+    // Page-image pixels; scale 100 % and spacing 16384 keep engine units equal to pixels (model = 4 x).
+    auto element = [](const char* text, int left, int top, int right, int bottom, int first) {
+        return OcrElement{QString::fromUtf8(text),  90.0f, left, top, right, bottom,
+                          OcrElement::kNoPointSize, first};
+    };
+    OcrReading reading;
+    reading.elements = {element("Sonata", 100, 100, 160, 120, 0), element("in", 170, 100, 185, 120, 0),
+                        // Gap 38 from "in": 2.2 x 20 = 44 allows it in the same run, height 20 x 3 files it.
+                        element("C", 223, 100, 235, 120, 0),
+                        // Gap 100 > 3 x 20: a line of its own.
+                        element("far", 335, 100, 360, 120, 0), element("Allegro.", 100, 200, 180, 220, 0)};
+    reading.symbols = {{QStringLiteral("x"), 90.0f, 0, 0, 1, 1}};
+    CLoadSem::TextLines lines;
+    builder->ReadTextLinesFromReading(reading, &lines, 100, 16384, 0, 0, 0, 0, false);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines.front().pieces.size(), 3);
+    EXPECT_EQ(lines.front().pieces.first().fontSize, builder->ConvertFontSize(15));
+
+    CLoadSem::GroupBlocks blocks;
+    builder->BuildGroupLines(lines, &blocks, false);
+    QStringList texts;
+    for (const CLoadSem::GroupBlock& block : blocks)
+        for (const CLoadSem::GroupLine& line : block)
+            texts.append(line.text);
+    // "Allegro." is a printed expression word: no page text outside instrument mode.
+    EXPECT_EQ(texts, (QStringList{"Sonata in C", "far"}));
+    CLoadSem::GroupBlocks instrumentBlocks;
+    builder->BuildGroupLines(lines, &instrumentBlocks, true);
+    EXPECT_EQ(instrumentBlocks.size(), 3);
+}
+
+TEST_F(TextLinesTest, TheEnginesPointSizeIsBlendedOnlyWhenItGaveOneNearTheEstimate)
+{
+    semkit::SemTree tree = OneBarSystem();
+    Build(tree);
+    // A box 40 pixels high estimates 30 points; 26 points from the engine blend to 28; the start value of an
+    // unset size (-100) and a size far off leave the estimate.
+    struct Case
+    {
+        int pointSize;
+        int estimate;
+    };
+    const Case cases[] = {{26, 28}, {OcrElement::kNoPointSize, 30}, {60, 30}};
+    for (const Case& c : cases) {
+        OcrReading reading;
+        reading.elements = {{QStringLiteral("Word"), 90.0f, 100, 100, 200, 140, c.pointSize, 0}};
+        reading.symbols = {{QStringLiteral("W"), 90.0f, 100, 100, 120, 140}};
+        CLoadSem::TextLines lines;
+        builder->ReadTextLinesFromReading(reading, &lines, 100, 16384, 0, 0, 0, 0, false);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines.front().pieces.first().fontSize, builder->ConvertFontSize(c.estimate)) << c.pointSize;
+    }
+}
+
+TEST(GroupBlocks, LinesOneUnderTheOtherOfLikeHeightShareABlock)
+{
+    auto line = [](int left, int top, int height, int size) {
+        CLoadSem::GroupLine g;
+        g.left = left;
+        g.right = left + 200;
+        g.top = top;
+        g.bottom = top + height;
+        g.fontSize = size;
+        return g;
+    };
+    CLoadSem::GroupBlocks blocks;
+    CLoadSem::AddGroupLine(line(0, 0, 40, 30), &blocks);    // 24 points or more: a block of its own
+    CLoadSem::AddGroupLine(line(0, 40, 40, 12), &blocks);   // joins it below
+    CLoadSem::AddGroupLine(line(0, 84, 10, 12), &blocks);   // too thin next to its neighbours: new block
+    CLoadSem::AddGroupLine(line(500, 80, 40, 12), &blocks); // no overlap: new block
+    ASSERT_EQ(blocks.size(), 3);
+    EXPECT_EQ(blocks[0].size(), 2);
+}
+
+TEST_F(TextLinesTest, ALargerTitleDemotesTheEarlierTitleAndBarTextsStayInTheirBar)
+{
+    semkit::SemTree tree = OneBarSystem();
+    Build(tree);
+    CScBar* bar = Bar(0, 0);
+    ASSERT_TRUE(bar);
+    auto block = [&](const char* text, int kind, int size) {
+        CLoadSem::GroupLine g;
+        g.left = 100;
+        g.right = 300;
+        g.top = 50;
+        g.bottom = 90;
+        g.relX = 7;
+        g.relY = -30;
+        g.fontSize = size;
+        g.text = QString::fromUtf8(text);
+        g.kind = static_cast<signed char>(kind);
+        g.object = bar;
+        return CLoadSem::GroupBlock{g};
+    };
+    builder->CreateTextObjects({block("Small", 3, 20), block("Large", 3, 30), block("Note", 2, 12)});
+    QMap<QString, int> pageKinds;
+    for (CScObject* sub = builder->GetPage()->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (auto* text = qobject_cast<CScTextMsg*>(sub))
+            pageKinds[text->GetLines().join(QLatin1Char('|'))] = text->GetKind();
+    }
+    EXPECT_EQ(pageKinds.value("Small", -1), 4);
+    EXPECT_EQ(pageKinds.value("Large", -1), 3);
+    EXPECT_FALSE(pageKinds.contains("Note"));
+    CScTextMsg* comment = nullptr;
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject())
+        comment = comment ? comment : qobject_cast<CScTextMsg*>(sub);
+    ASSERT_TRUE(comment);
+    EXPECT_EQ(comment->GetKind(), 2);
+    EXPECT_EQ(comment->GetPosX(), 7);
+}
+
+TEST_F(TextLinesTest, FontSizesFollowTheImageScaleAndNeverFallBelowNine)
+{
+    semkit::SemTree tree = OneBarSystem();
+    Build(tree);
+    // The kit's page converts a pixel to one point (4 model units): v = (b / 2.54 + 0.5) x 3.
+    EXPECT_EQ(builder->ConvertFontSize(0), 12);  // from 9: (3.543 + 0.5) x 3 = 12.13
+    EXPECT_EQ(builder->ConvertFontSize(30), 37); // (11.81 + 0.5) x 3 = 36.93
+    EXPECT_EQ(builder->ConvertFontSize(1), 9);
+}
+
+} // namespace
