@@ -18,7 +18,7 @@
 #include "foundation/core/CMPoint.h"
 #include "foundation/core/CMRect.h"
 #include "foundation/core/CMString.h"
-#include "recognition/builder/SemPagePieces.h"
+#include "recognition/builder/SemPageBitmaps.h"
 #include "recognition/builder/SemPageServices.h"
 #include "recognition/builder/StaveMapping.h"
 #include "recognition/classifier/AxANNRecogResults.h"

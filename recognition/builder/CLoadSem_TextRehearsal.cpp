@@ -5,7 +5,7 @@
 
 #include "foundation/io/CMFile.h"
 #include "recognition/builder/OcrTextReader.h"
-#include "recognition/engine/PieceShapes.h"
+#include "recognition/engine/BitmapShapes.h"
 #include "score/barsymbols/CScRehearsalMark.h"
 #include "score/core/KindCode.h"
 #include "score/core/VRObjectClassTable.h"

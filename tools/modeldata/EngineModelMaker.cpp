@@ -1,6 +1,6 @@
 #include "EngineModelMaker.h"
 
-#include "PieceLabeller.h"
+#include "BitmapLabeller.h"
 
 #include "platform/imaging/CxImage.h"
 #include "recognition/corpus/CorpusCheck.h"

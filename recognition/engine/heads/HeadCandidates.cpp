@@ -8,7 +8,7 @@
 #include "recognition/engine/heads/NoteHeadSearch.h"
 #include "recognition/engine/heads/NoteHeads.h"
 #include "recognition/engine/image/PageBitmap.h"
-#include "recognition/engine/special/InkAcrossHead.h"
+#include "recognition/engine/aiengine/InkAcrossHead.h"
 #include "recognition/engine/staff/StaffTable.h"
 
 #include <QStringList>

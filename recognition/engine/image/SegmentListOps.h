@@ -6,7 +6,7 @@
 // Removing a piece moves the last piece into its place; loops that remove while they walk step
 // back by one and re-read the count.
 
-#include "recognition/engine/PieceShapes.h"
+#include "recognition/engine/BitmapShapes.h"
 #include "recognition/engine/core/EngineNumeric.h"
 
 #include <cstdint>

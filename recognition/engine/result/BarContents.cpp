@@ -12,7 +12,7 @@
 #include "recognition/engine/registry/ObjectRegistry.h"
 #include "recognition/engine/registry/SymbolLinkGraph.h"
 #include "recognition/engine/result/ChordWork.h"
-#include "recognition/engine/special/BarChecks.h"
+#include "recognition/engine/aiengine/BarChecks.h"
 #include "recognition/engine/staff/StaffTable.h"
 
 #include <climits>

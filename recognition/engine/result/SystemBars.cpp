@@ -8,7 +8,7 @@
 #include "recognition/engine/registry/ObjectRegistry.h"
 #include "recognition/engine/result/BarContents.h"
 #include "recognition/engine/result/ChordWork.h"
-#include "recognition/engine/special/BarChecks.h"
+#include "recognition/engine/aiengine/BarChecks.h"
 #include "recognition/engine/staff/BarLines.h"
 #include "recognition/engine/staff/PageSlant.h"
 #include "recognition/engine/staff/StaffTable.h"

@@ -3,7 +3,7 @@
 // Pictures for the text passes' tests: texts drawn with QPainter in a pinned font (Liberation Sans) and
 // turned into one-bit pieces the way the engine cuts them (palette index 0 black, first stored row the top).
 
-#include "recognition/builder/SemPagePieces.h"
+#include "recognition/builder/SemPageBitmaps.h"
 
 #include <QFont>
 #include <QImage>

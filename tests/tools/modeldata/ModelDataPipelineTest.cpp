@@ -1,6 +1,6 @@
 #include "tools/modeldata/ClassifierData.h"
 #include "tools/modeldata/EngineModelMaker.h"
-#include "tools/modeldata/PieceLabeller.h"
+#include "tools/modeldata/BitmapLabeller.h"
 #include "tools/modeldata/SampleSet.h"
 
 #include "kit/TempFolder.h"

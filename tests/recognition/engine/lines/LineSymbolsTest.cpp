@@ -15,9 +15,9 @@
 #include "recognition/engine/lines/CurveTracing.h"
 #include "recognition/engine/lines/Hairpins.h"
 #include "recognition/engine/lines/TracedCurves.h"
-#include "recognition/engine/special/SymbolStages.h"
+#include "recognition/engine/aiengine/SymbolStages.h"
 #include "recognition/engine/staff/BlackLineLinks.h"
-#include "recognition/engine/special/BitmapPreparation.h"
+#include "recognition/engine/aiengine/BitmapPreparation.h"
 
 #include <QPainterPath>
 

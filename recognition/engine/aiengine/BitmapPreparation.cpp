@@ -1,0 +1,400 @@
+#include "recognition/engine/aiengine/BitmapPreparation.h"
+
+#include "recognition/engine/core/EngineChecks.h"
+#include "recognition/engine/core/EngineMemory.h"
+#include "recognition/engine/core/EngineNumeric.h"
+#include "recognition/engine/core/EngineTables.h"
+#include "recognition/engine/image/PageBitmap.h"
+#include "recognition/engine/image/VerticalRuns.h"
+#include "recognition/engine/lines/ColumnBars.h"
+#include "recognition/engine/staff/LedgerLines.h"
+#include "recognition/engine/staff/StaffTable.h"
+#include "recognition/engine/staff/StaveLineFlags.h"
+
+#include <climits>
+#include <cstdlib>
+
+#include <cstring>
+
+namespace {
+
+constexpr int kMargin = 30;
+
+struct GapClosingState
+{
+    EngineBitmap* pCopyA = nullptr;
+    EngineBitmap* pCopyB = nullptr;
+    int nCrackLevel = 0;
+    bool bCrackFlag = false;
+};
+GapClosingState gGaps;
+
+void KeepPageCopy(EngineBitmap** ppCopy)
+{
+    OcrAssert(gpPageBitmap != nullptr && *ppCopy == nullptr);
+    EngineAllocOrThrow(ppCopy, gpPageBitmap->nByteSize);
+    std::memcpy(*ppCopy, gpPageBitmap, static_cast<size_t>(gpPageBitmap->nByteSize));
+}
+
+void PutPageCopyBack(EngineBitmap** ppCopy)
+{
+    OcrAssert(gpPageBitmap != nullptr && *ppCopy != nullptr &&
+              (*ppCopy)->nByteSize == gpPageBitmap->nByteSize);
+    std::memcpy(gpPageBitmap, *ppCopy, static_cast<size_t>(gpPageBitmap->nByteSize));
+    EngineFree(ppCopy);
+}
+
+// Word w of a row shifted so that bit c holds the pixel at c - 1 (bLeft) or c + 1.
+inline uint32_t NeighbourWord(const uint32_t* pRow, int w, int nWords, bool bLeft)
+{
+    if (bLeft)
+        return (pRow[w] << 1) | (w > 0 ? pRow[w - 1] >> 31 : 0u);
+    return (pRow[w] >> 1) | (w + 1 < nWords ? pRow[w + 1] << 31 : 0u);
+}
+
+inline bool IsBlackRange(int nRow, int nFrom, int nTo)
+{
+    return CountBlackInRow(nRow, nFrom, nTo) == nTo - nFrom;
+}
+
+} // namespace
+
+int CloseEnclosedGaps(int nLimit, bool bAlongRows, bool bFill)
+{
+    const int nWidth = GetPageWidth();
+    const int nHeight = GetPageHeight();
+    const int nWords = GetPageRowWords();
+    int nCount = 0;
+    for (int r = kMargin; r <= nHeight - kMargin - 1; ++r) {
+        const uint32_t* pRow = GetPageRow(r);
+        const uint32_t* pAbove = GetPageRow(r - 1);
+        const uint32_t* pBelow = GetPageRow(r + 1);
+        for (int w = 0; w < nWords; ++w) {
+            // Gap starts: white pixels whose predecessor along the direction is black and that
+            // have black on both sides across it.
+            uint32_t dwStarts;
+            if (bAlongRows)
+                dwStarts = ~pRow[w] & pAbove[w] & pBelow[w] & NeighbourWord(pRow, w, nWords, true);
+            else
+                dwStarts = ~pRow[w] & pAbove[w] & NeighbourWord(pRow, w, nWords, true) &
+                           NeighbourWord(pRow, w, nWords, false);
+            while (dwStarts) {
+                int c = (w << 5) + __builtin_ctz(dwStarts);
+                dwStarts &= dwStarts - 1;
+                if (c < kMargin || c > nWidth - kMargin - 1)
+                    continue;
+                if (bAlongRows) {
+                    int e = c;
+                    while (e < nWidth && !GetPagePixel(r, e) && e - c < nLimit)
+                        ++e;
+                    if (e - c >= nLimit || e >= nWidth - kMargin || !GetPagePixel(r, e))
+                        continue;
+                    if (!IsBlackRange(r - 1, c - 1, e + 1) || !IsBlackRange(r + 1, c - 1, e + 1))
+                        continue;
+                    ++nCount;
+                    if (bFill)
+                        for (int x = c; x < e; ++x)
+                            SetPagePixel(r, x, 1);
+                } else {
+                    int e = r;
+                    while (e < nHeight && !GetPagePixel(e, c) && e - r < nLimit)
+                        ++e;
+                    if (e - r >= nLimit || e >= nHeight - kMargin || !GetPagePixel(e, c))
+                        continue;
+                    bool bEnclosed = true;
+                    for (int y = r - 1; y <= e && bEnclosed; ++y)
+                        bEnclosed = GetPagePixel(y, c - 1) && GetPagePixel(y, c + 1);
+                    if (!bEnclosed)
+                        continue;
+                    ++nCount;
+                    if (bFill)
+                        for (int y = r; y < e; ++y)
+                            SetPagePixel(y, c, 1);
+                }
+            }
+        }
+    }
+    return nCount;
+}
+
+namespace {
+
+inline int BitmapPixel(const EngineBitmap* p, int nRow, int nColumn)
+{
+    return static_cast<int>((GetBitmapRow(p, nRow)[nColumn >> 5] >> (nColumn & 31)) & 1u);
+}
+
+inline void SetBitmapPixelBlack(EngineBitmap* p, int nRow, int nColumn)
+{
+    GetBitmapRow(p, nRow)[nColumn >> 5] |= 1u << (nColumn & 31);
+}
+
+inline void ClearBitmapPixel(EngineBitmap* p, int nRow, int nColumn)
+{
+    GetBitmapRow(p, nRow)[nColumn >> 5] &= ~(1u << (nColumn & 31));
+}
+
+// First column at or after nFrom (below nLimit) whose pixel is bBlack; nLimit when none.
+int NextInRow(const EngineBitmap* p, int nRow, int nFrom, int nLimit, bool bBlack)
+{
+    const uint32_t* pRow = GetBitmapRow(p, nRow);
+    const int nWords = GetBitmapRowWords(p);
+    int w = nFrom >> 5;
+    if (nFrom >= nLimit || w >= nWords)
+        return nLimit;
+    uint32_t dw = (bBlack ? pRow[w] : ~pRow[w]) & (~0u << (nFrom & 31));
+    while (!dw) {
+        if (++w >= nWords || (w << 5) >= nLimit)
+            return nLimit;
+        dw = bBlack ? pRow[w] : ~pRow[w];
+    }
+    return MinInt((w << 5) + __builtin_ctz(dw), nLimit);
+}
+
+int NextInColumn(const EngineBitmap* p, int nColumn, int nFrom, int nLimit, bool bBlack)
+{
+    // Column scans walk the rows with one pointer step each: they cover whole pages.
+    const int nWords = GetBitmapRowWords(p);
+    const uint32_t* pWord = GetBitmapRow(p, 0) + (nColumn >> 5) + static_cast<long>(nFrom) * nWords;
+    const uint32_t dwBit = 1u << (nColumn & 31);
+    const uint32_t dwWant = bBlack ? dwBit : 0u;
+    int r = nFrom;
+    while (r < nLimit && (*pWord & dwBit) != dwWant) {
+        ++r;
+        pWord += nWords;
+    }
+    return r;
+}
+
+// Every white run of the reference found from the margin that ends before the far margin and is at
+// most nLevel long is filled black in the page: along rows, then along columns.
+void FillShortWhiteRuns(const EngineBitmap* pReference, int nLevel)
+{
+    const int W = GetPageWidth(), H = GetPageHeight();
+    for (int r = kMargin; r <= H - kMargin - 1; ++r) {
+        int x = kMargin;
+        while (x < W) {
+            const int a = NextInRow(pReference, r, x, W, false);
+            const int e = NextInRow(pReference, r, a, W, true);
+            if (a >= W || e >= W - kMargin)
+                break;
+            if (e - a <= nLevel)
+                for (int c = a; c < e; ++c)
+                    SetPagePixel(r, c, 1);
+            x = e;
+        }
+    }
+    for (int x = kMargin; x <= W - kMargin - 1; ++x) {
+        int r = kMargin;
+        while (r < H) {
+            const int a = NextInColumn(pReference, x, r, H, false);
+            const int e = NextInColumn(pReference, x, a, H, true);
+            if (a >= H || e >= H - kMargin)
+                break;
+            if (e - a <= nLevel)
+                for (int y = a; y <= e; ++y)
+                    SetPagePixel(y, x, 1);
+            r = e;
+        }
+    }
+}
+
+// Clears the five lines of every staff from a copy, d rows to each side of each line's centre.
+void EraseStaffLines(EngineBitmap* pCopy)
+{
+    const int H = GetPageHeight();
+    for (int s = 0; s < GetStaffCount(); ++s) {
+        const int d = ((GetStaffLineThickness(s) + GetStaffThicknessDeviation(s)) >> 11) + 1;
+        for (int j = MaxInt(GetStaffLeft(s), 0); j < MinInt(GetStaffRight(s), GetPageWidth()); ++j)
+            for (int k = 0; k < 5; ++k) {
+                const int y = GetStaffLineYFix(s, k, j) / 1024;
+                for (int r = MaxInt(y - d, 0); r <= MinInt(y + d, H - 1); ++r)
+                    ClearBitmapPixel(pCopy, r, j);
+            }
+    }
+}
+
+void EraseLedgerLines(EngineBitmap* pCopy)
+{
+    const int H = GetPageHeight();
+    for (int i = 0; i < GetLedgerCount(); ++i) {
+        const LedgerInfo info = GetLedgerInfo(i);
+        const int d = (GetStaffLineThickness(info.nStaff) + GetStaffThicknessDeviation(info.nStaff)) >> 11;
+        for (int r = MaxInt(info.nRow - d, 0); r <= MinInt(info.nRow + d, H - 1); ++r)
+            for (int x = MaxInt(GetLedgerLeft(i), 0); x < MinInt(GetLedgerRight(i), GetPageWidth()); ++x)
+                ClearBitmapPixel(pCopy, r, x);
+    }
+}
+
+void EraseColumnBars(EngineBitmap* pCopy)
+{
+    const int W = GetPageWidth(), H = GetPageHeight();
+    for (int i = 0; i < gColBars.nColBarNumTmp_2; ++i) {
+        const ColBar& bar = gColBars.pstColBar[i];
+        const int x = (bar.nTopX + bar.nBottomX) / 2;
+        const int b = (bar.nWidth >> 11) + 1;
+        for (int c = MaxInt(x - b, 0); c <= MinInt(x + b - 1, W - 1); ++c)
+            for (int r = MaxInt(bar.nTopY, 0); r <= MinInt(bar.nBottomY, H - 1); ++r)
+                ClearBitmapPixel(pCopy, r, c);
+    }
+}
+
+void ClearTwoRows(int nRow, int x)
+{
+    ClearPagePixel(nRow, x);
+    if (nRow + 1 < GetPageHeight())
+        ClearPagePixel(nRow + 1, x);
+}
+
+// Runs as tall as two or three beams on top of each other are cut into beam-sized pieces.
+void CutStackedBeams()
+{
+    const int W = GetPageWidth(), H = GetPageHeight();
+    const int s = GetPageStaffSpacing();
+    const int n4 = (4 * s) >> 10, n3 = (3 * s) >> 10, n2 = (2 * s) >> 10, n1 = (s + s / 3) >> 10;
+    for (int x = kMargin; x <= W - kMargin - 1; ++x) {
+        int r = kMargin;
+        while (r < H - kMargin) {
+            const int c = NextInColumn(gpPageBitmap, x, r, H - kMargin, true);
+            const int e = NextInColumn(gpPageBitmap, x, c, H - kMargin, false);
+            if (c >= H - kMargin)
+                break;
+            const int n = e - c;
+            if (n > n4) {
+            } else if (n > n3) {
+                for (int k = 1; k <= 3; ++k)
+                    ClearTwoRows(c + k * (n / 4), x);
+            } else if (n > n2) {
+                for (int k = 1; k <= 2; ++k)
+                    ClearTwoRows(c + k * (n / 3), x);
+            } else if (n > n1) {
+                ClearTwoRows((c + e) / 2, x);
+            }
+            r = e + 1;
+        }
+    }
+}
+
+} // namespace
+
+void LinkShortVerticalRuns()
+{
+    if (gpSavedPageBitmap == nullptr)
+        SavePageBitmap();
+    const int W = GetPageWidth(), H = GetPageHeight();
+    // Tiny gaps: white runs of at most 2 pixels, along rows, then along columns.
+    for (int r = kMargin; r <= H - kMargin - 1; ++r) {
+        int x = kMargin;
+        while (x < W) {
+            const int a = NextInRow(gpPageBitmap, r, x, W, false);
+            const int e = NextInRow(gpPageBitmap, r, a, W, true);
+            if (a >= W || e >= W - kMargin)
+                break;
+            if (e - a <= 2)
+                for (int c = a; c < e; ++c)
+                    SetPagePixel(r, c, 1);
+            x = e;
+        }
+    }
+    for (int x = kMargin; x <= W - kMargin - 1; ++x) {
+        int r = kMargin;
+        while (r < H) {
+            const int a = NextInColumn(gpPageBitmap, x, r, H, false);
+            const int e = NextInColumn(gpPageBitmap, x, a, H, true);
+            if (a >= H || e >= H - kMargin)
+                break;
+            if (e - a <= 2)
+                for (int y = a; y <= e; ++y)
+                    SetPagePixel(y, x, 1);
+            r = e;
+        }
+    }
+    // Broken thin lines are not bridged and runs a little taller than a line are not split here:
+    // on real pages both moved the staff lines the search then found (thick lines cut, line ends
+    // grown into their neighbours), and the staff search closes the gaps of a line itself.
+    FreeVerticalRuns();
+    ScanVerticalRuns();
+}
+
+void RescanRunsOnStaves()
+{
+    if (gpSavedPageBitmap != nullptr)
+        RestorePageBitmap();
+    RescanVerticalRuns();
+}
+
+void RescanVerticalRuns()
+{
+    FreeVerticalRuns();
+    if (ScanVerticalRuns() != nullptr)
+        return; // a page without runs keeps an empty table
+    if (gnStaffNum > 0)
+        MarkRunsOnStaveLines();
+}
+
+void FillCracksForNoteHeads()
+{
+    KeepPageCopy(&gGaps.pCopyA);
+    const int nCracks = CloseEnclosedGaps(4, true, false);
+    gGaps.nCrackLevel = nCracks > 1000 ? 3 : nCracks <= 500 ? 1 : 2;
+    gGaps.bCrackFlag = nCracks < 10;
+    if (gGaps.nCrackLevel < 2)
+        return;
+    KeepPageCopy(&gGaps.pCopyB);
+    if (gGaps.nCrackLevel == 2) {
+        EraseStaffLines(gGaps.pCopyB);
+        EraseLedgerLines(gGaps.pCopyB);
+    }
+    FillShortWhiteRuns(gGaps.pCopyB, gGaps.nCrackLevel);
+    EngineFree(&gGaps.pCopyB);
+    CloseEnclosedGaps(gGaps.nCrackLevel, true, true);
+    CloseEnclosedGaps(gGaps.nCrackLevel, false, true);
+}
+
+void RestoreAfterNoteHeads()
+{
+    PutPageCopyBack(&gGaps.pCopyA);
+}
+
+void PrepareBeamSearch()
+{
+    KeepPageCopy(&gGaps.pCopyB);
+    KeepPageCopy(&gGaps.pCopyA);
+    EraseStaffLines(gGaps.pCopyA);
+    EraseColumnBars(gGaps.pCopyA);
+    if (gGaps.nCrackLevel > 1) {
+        ++gGaps.nCrackLevel;
+        FillShortWhiteRuns(gGaps.pCopyA, gGaps.nCrackLevel);
+        CloseEnclosedGaps(gGaps.nCrackLevel, false, true);
+        CloseEnclosedGaps(gGaps.nCrackLevel, true, true);
+    }
+    CutStackedBeams();
+}
+
+void RestoreAfterBeamSearch()
+{
+    PutPageCopyBack(&gGaps.pCopyB);
+    EngineFree(&gGaps.pCopyA);
+}
+
+int GetCrackLevel()
+{
+    return gGaps.nCrackLevel;
+}
+
+bool GetCrackFlag()
+{
+    return gGaps.bCrackFlag;
+}
+
+void SetCrackFlag(bool bSet)
+{
+    gGaps.bCrackFlag = bSet;
+}
+
+void FreeGapClosingCopies()
+{
+    EngineFree(&gGaps.pCopyA);
+    EngineFree(&gGaps.pCopyB);
+    gGaps = GapClosingState{};
+}

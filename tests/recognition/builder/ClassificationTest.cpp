@@ -1,0 +1,427 @@
+#include "BuilderFixture.h"
+
+#include "recognition/builder/SemSymbolClassifier.h"
+#include "score/connectors/CScTuplet.h"
+#include "score/dynamics/CScSingleMarkMsg.h"
+#include "score/spanners/CScEndingMsg.h"
+
+#include <QSet>
+
+namespace {
+
+// Answers the pre-classifier's class per piece (by piece x) and one tree class; counts what it was asked.
+class ScriptedClassifier : public SemPieceClassifier
+{
+public:
+    bool created = true;
+    QMap<int, int> preClassByX; // piece x -> pre-classifier class
+    QList<int> imageWidths;     // widths of the images asked about, in order
+    _AxANNRecogResults treeAnswer{478, 1.0, 0};
+    QList<int> startNetworks;
+    int wholeTreeCalls = 0;
+    QList<int> piecesX;
+
+    bool IsClassifierCreated() const override { return created; }
+    void PreClassify(QList<QPair<int, double>>& answers, const QList<CxImage>& images) override
+    {
+        answers.clear();
+        for (int i = 0; i < images.size(); ++i)
+            answers.append(qMakePair(preClassByX.value(piecesX.value(i), -1), 0.9));
+    }
+    _AxANNRecogResults Classify(const AxVector<double>&) override
+    {
+        ++wholeTreeCalls;
+        return treeAnswer;
+    }
+    _AxANNRecogResults ClassifyAtStep(const AxVector<double>&, int network) override
+    {
+        startNetworks.append(network);
+        return treeAnswer;
+    }
+};
+
+// A one-bit piece with a filled box of ink.
+SemBitmapPiece Piece(int x, int y, int w = 12, int h = 10)
+{
+    SemBitmapPiece piece;
+    piece.x = x;
+    piece.y = y;
+    piece.image.Create(w, h, 1);
+    for (int row = 0; row < h; ++row)
+        for (int col = 0; col < w; ++col)
+            piece.image.SetPixelIndex(col, row, row > 1 && row < h - 2 && col > 1 && col < w - 2 ? 0 : 1);
+    return piece;
+}
+
+class PiecesTest : public BuilderTest
+{
+protected:
+    // One staff at row 100 with two bars; the first ends at column 200.
+    CLoadSem* BuildWith(SemPageServices& services, ScriptedClassifier& classifier,
+                        std::vector<std::vector<SEMMsg>> bars = {})
+    {
+        if (bars.empty())
+            bars = {{semkit::Chord(60, false, 3, {0}), semkit::Barline(200)},
+                    {semkit::Chord(250, false, 3, {0}), semkit::Barline(400)}};
+        tree = std::make_unique<semkit::SemTree>(DefaultTree());
+        OneSystem(*tree, {100}, bars);
+        for (const SemBitmapPiece& piece : services.pieces)
+            classifier.piecesX.append(piece.x);
+        MakeBuilder()->SetPieceClassifier(&classifier);
+        builder->Load(tree->Finish(), &widths, &heights, &services);
+        return builder.get();
+    }
+    template <class T> QList<T*> Objects(CScBar* bar)
+    {
+        QList<T*> found;
+        for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+            if (auto* object = qobject_cast<T*>(sub))
+                found.append(object);
+        }
+        return found;
+    }
+    std::unique_ptr<semkit::SemTree> tree;
+};
+
+TEST_F(PiecesTest, APedalPieceAboveABarBecomesAPedalStartAndLeavesThePieceList)
+{
+    SemPageServices services;
+    services.pieces = {Piece(120, 60)};
+    ScriptedClassifier classifier;
+    classifier.preClassByX[120] = 7;
+    BuildWith(services, classifier);
+
+    const QList<CScSingleMarkMsg*> marks = Objects<CScSingleMarkMsg>(Bar(0, 0));
+    ASSERT_EQ(marks.size(), 1);
+    EXPECT_EQ(marks[0]->GetKind(), CScSingleMarkMsg::kPedalStart);
+    QPoint relative;
+    EXPECT_EQ(builder->FindBarAtPixel(QPoint(120, 60), &relative, false), Bar(0, 0));
+    EXPECT_EQ(marks[0]->GetPosX(), relative.x());
+    EXPECT_EQ(marks[0]->GetPosY(), relative.y() + 2 * builder->GetStaffHeightPt());
+    // No network was needed for the pedal class.
+    EXPECT_TRUE(classifier.startNetworks.isEmpty());
+    EXPECT_EQ(classifier.wholeTreeCalls, 0);
+    EXPECT_TRUE(builder->GetPieces().isEmpty());
+}
+
+TEST_F(PiecesTest, RemovingConsumedPiecesKeepsTheOthersAndTheirTextIndexes)
+{
+    // Pieces 0 and 4 are pedal marks the builder uses; 1, 2 and 3 go to the text reader.
+    SemPageServices services;
+    for (int i = 0; i < 5; ++i)
+        services.pieces.append(Piece(100 + 20 * i, 60));
+    ScriptedClassifier classifier;
+    classifier.preClassByX = {{100, 7}, {120, 2}, {140, 2}, {160, 2}, {180, 8}};
+    BuildWith(services, classifier);
+
+    QSet<int> left;
+    for (const SemBitmapPiece& piece : builder->GetPieces())
+        left.insert(piece.x);
+    EXPECT_EQ(left, QSet<int>({120, 140, 160}));
+    // Every text index still names a text piece, each one once.
+    QSet<int> named;
+    for (int index : builder->GetTextPieces()) {
+        ASSERT_GE(index, 0);
+        ASSERT_LT(index, builder->GetPieces().size());
+        named.insert(builder->GetPieces().at(index).x);
+    }
+    EXPECT_EQ(named, QSet<int>({120, 140, 160}));
+    EXPECT_EQ(builder->GetTextPieces().size(), 3);
+    EXPECT_EQ(Objects<CScSingleMarkMsg>(Bar(0, 0)).size(), 2);
+}
+
+TEST_F(PiecesTest, ThePreClassifierRoutesEachClassToTextOrIntoTheTree)
+{
+    struct Case
+    {
+        int preClass;
+        bool tree;
+        int classId;
+        int startNetwork;
+    };
+    const Case cases[] = {
+        {1, false, 0, 0},   {2, false, 0, 0},   {3, true, -1, 52},  {4, false, 0, 0},   {5, true, -1, 57},
+        {6, true, -1, 57},  {7, true, 426, -1}, {8, true, 426, -1}, {9, true, 430, -1}, {10, true, 445, -1},
+        {12, true, -1, 63}, {16, true, -1, 59}, {18, true, -1, 52}, {19, true, -1, 52}, {20, true, -1, 60},
+        {21, true, -1, 57}, {23, true, -1, 62}, {25, true, -1, 53}, {26, true, -1, 58}, {27, true, -1, -1},
+        {28, false, 0, 0},  {30, false, 0, 0},  {0, false, 0, 0},   {-1, false, 0, 0},  {31, false, 0, 0}};
+    for (const Case& c : cases) {
+        ScriptedClassifier classifier;
+        classifier.preClassByX[10] = c.preClass;
+        classifier.piecesX = {10};
+        MakeBuilder()->SetPieceClassifier(&classifier);
+        builder->GetPieces() = {Piece(10, 10)};
+        builder->ClassifyPieces();
+        ASSERT_EQ(builder->GetPreClassResults().size(), 1);
+        EXPECT_EQ(builder->GetRcePieces().size(), c.tree ? 1 : 0) << c.preClass;
+        EXPECT_EQ(builder->GetTextPieces().size(), c.tree ? 0 : 1) << c.preClass;
+        if (c.tree) {
+            EXPECT_EQ(builder->GetPreClassResults()[0].nClassID, c.classId) << c.preClass;
+            EXPECT_EQ(builder->GetPreClassResults()[0].nNextNetwork, c.startNetwork) << c.preClass;
+        }
+    }
+}
+
+TEST_F(PiecesTest, WithoutLoadedNetworksNoPieceIsRoutedOrRemoved)
+{
+    SemPageServices services;
+    services.pieces = {Piece(120, 60)};
+    ScriptedClassifier classifier;
+    classifier.created = false;
+    classifier.preClassByX[120] = 7;
+    BuildWith(services, classifier);
+    EXPECT_EQ(builder->GetPieces().size(), 1);
+    EXPECT_TRUE(builder->GetTextPieces().isEmpty());
+    EXPECT_TRUE(Objects<CScSingleMarkMsg>(Bar(0, 0)).isEmpty());
+}
+
+TEST_F(PiecesTest, TheTreeRunsFromTheStartNetworkOrWholeAndItsUnknownClassKeepsThePiece)
+{
+    SemPageServices services;
+    services.pieces = {Piece(120, 60), Piece(140, 60)};
+    ScriptedClassifier classifier;
+    classifier.preClassByX = {{120, 21}, {140, 27}};
+    BuildWith(services, classifier);
+    EXPECT_EQ(classifier.startNetworks, QList<int>({57}));
+    EXPECT_EQ(classifier.wholeTreeCalls, 1);
+    EXPECT_EQ(builder->GetPieces().size(), 2);
+    EXPECT_TRUE(builder->GetTextPieces().isEmpty());
+}
+
+TEST_F(PiecesTest, TheDispatchHandsEachClassRangeOnOrKeepsItForTheTextReader)
+{
+    struct Case
+    {
+        int classId;
+        bool used;
+        bool text;
+    };
+    // A music word and an unplaced tuplet number go to the text reader; composite shapes and ids out of
+    // range make nothing.
+    const Case cases[] = {{150, false, true},  {216, false, true},  {208, false, false},
+                          {204, false, false}, {460, false, false}, {478, false, false},
+                          {479, false, false}, {-3, false, false},  {426, true, false}};
+    for (const Case& c : cases) {
+        score = std::make_unique<CScScore>();
+        SemPageServices services;
+        ScriptedClassifier classifier;
+        BuildWith(services, classifier);
+        const int before = builder->GetTextPieces().size();
+        _AxANNRecogResults result{c.classId, 1.0, -1};
+        EXPECT_EQ(builder->PlaceClassifiedPiece(Piece(120, 60), 7, result), c.used) << c.classId;
+        EXPECT_EQ(builder->GetTextPieces().size() - before, c.text ? 1 : 0) << c.classId;
+    }
+}
+
+TEST_F(PiecesTest, VoltaPiecesReadTheirEndingNumbersFromTheEngineWords)
+{
+    struct Case
+    {
+        std::vector<const char*> fragments;
+        bool made;
+        const char* label;
+        int mask;
+    };
+    const Case cases[] = {{{"1, 2"}, true, "1,2.", 3},
+                          {{"1", "2"}, true, "12.", 2048},
+                          {{"l."}, true, "1.", 1},
+                          {{"Il"}, false, "", 0},
+                          {{"33"}, false, "", 0}};
+    for (const Case& c : cases) {
+        score = std::make_unique<CScScore>();
+        SemPageServices services;
+        services.pieces = {Piece(220, 40, 150, 20)};
+        int left = 230;
+        for (const char* text : c.fragments) {
+            SemTextFragment fragment;
+            fragment.left = left;
+            fragment.top = 44;
+            fragment.right = left + 8;
+            fragment.bottom = 56;
+            fragment.text = text;
+            services.textFragments.append(fragment);
+            left += 10;
+        }
+        ScriptedClassifier classifier;
+        classifier.preClassByX[220] = 21;
+        classifier.treeAnswer = {414, 1.0, 0};
+        BuildWith(services, classifier);
+        QPoint relative;
+        CScBar* under = builder->FindBarAtPixel(QPoint(220, 40), &relative, false);
+        const QList<CScEndingMsg*> endings = Objects<CScEndingMsg>(under);
+        ASSERT_EQ(endings.size(), c.made ? 1 : 0) << c.fragments.front();
+        EXPECT_EQ(builder->GetPieces().size(), c.made ? 0 : 1);
+        if (!c.made)
+            continue;
+        EXPECT_EQ(endings[0]->GetLabel(), CMString(c.label));
+        EXPECT_EQ(endings[0]->GetVerses(), c.mask);
+        EXPECT_EQ(endings[0]->GetFontSize(), 14);
+        // Every column from the bar under the piece's start to the bar under its end plays in those passes.
+        CScBar* end = endings[0]->GetEndBar();
+        ASSERT_NE(end, nullptr);
+        EXPECT_EQ(endings[0]->GetInterBarNum(), end->GetBarNo() - under->GetBarNo());
+        for (CScBar* bar = under;; bar = bar->GetNextBar()) {
+            EXPECT_EQ(bar->GetSuperGuideBar()->GetPlayPassMask(), c.mask);
+            if (bar == end)
+                break;
+        }
+    }
+}
+
+TEST_F(PiecesTest, VoltaLabelsOfRangesAndLists)
+{
+    struct Case
+    {
+        const char* raw;
+        const char* label;
+        int mask;
+    };
+    const Case cases[] = {{"1.", "1.", 1},        {"2", "2.", 2}, {"1-3", "1-3.", 7}, {"3-1", "1-3.", 7},
+                          {"1, 2-4", "1-4.", 15}, {"0", "", 0},   {"abc", "", 0}};
+    for (const Case& c : cases) {
+        SemPageServices services;
+        SemTextFragment fragment;
+        fragment.left = 10;
+        fragment.top = 10;
+        fragment.right = 30;
+        fragment.bottom = 20;
+        fragment.text = c.raw;
+        services.textFragments.append(fragment);
+        MakeBuilder();
+        semkit::SemTree page = DefaultTree();
+        OneSystem(page, {100}, {{semkit::Barline(400)}});
+        builder->Load(page.Finish(), &widths, &heights, &services);
+        int mask = -1;
+        EXPECT_EQ(builder->ReadVoltaLabel(CMRect(8, 8, 32, 22), &mask), QString::fromLatin1(c.label))
+            << c.raw;
+        EXPECT_EQ(mask, c.mask) << c.raw;
+        // A word sticking out of the search box by more than 2 pixels is not read.
+        EXPECT_EQ(builder->ReadVoltaLabel(CMRect(8, 8, 26, 22), &mask), QString()) << c.raw;
+    }
+}
+
+TEST_F(PiecesTest, ABareTripletNumberOverThreeBeamedEighthsMakesOneTriplet)
+{
+    struct Case
+    {
+        int spacing;
+        int skew;
+    };
+    // The page image at the engine's scale and straight, then at twice the scale and slanted.
+    const Case cases[] = {{16384, 0}, {32768, 40}};
+    for (const Case& c : cases) {
+        score = std::make_unique<CScScore>();
+        auto toPage = [&](int x, int y) {
+            MapToSourceImage(&y, &x, c.skew, 0, 0, c.spacing);
+            return QPoint(x, y);
+        };
+        // The mark over the middle eighth (staff columns start at the system's left edge, 40), in the
+        // engine's frame, and its number.
+        const QPoint topLeft = toPage(124, 70);
+        const QPoint bottomRight = toPage(148, 84);
+        SemPageServices services;
+        services.pieces = {
+            Piece(topLeft.x(), topLeft.y(), bottomRight.x() - topLeft.x(), bottomRight.y() - topLeft.y())};
+        SemTextFragment three;
+        three.left = topLeft.x() + 4;
+        three.top = topLeft.y() + 3;
+        three.right = bottomRight.x() - 4;
+        three.bottom = bottomRight.y() - 3;
+        three.text = "3";
+        services.textFragments.append(three);
+        ScriptedClassifier classifier;
+        classifier.preClassByX[topLeft.x()] = 18;
+        classifier.treeAnswer = {223, 1.0, 0};
+        std::vector<SEMMsg> bar;
+        for (int i = 0; i < 3; ++i)
+            bar.push_back(
+                semkit::Beamed(semkit::Chord(72 + 24 * i, false, 3, {0}), 1, 3, i ? 1 : 0, i < 2 ? 1 : 0));
+        bar.push_back(semkit::Barline(200));
+        tree = std::make_unique<semkit::SemTree>(BuilderTest::kEngineHeight, BuilderTest::kImageHeight,
+                                                 c.spacing);
+        OneSystem(*tree, {100}, {bar, {semkit::Barline(400)}});
+        tree->Finish();
+        tree->Page()->nSkewAngle = c.skew;
+        classifier.piecesX = {topLeft.x()};
+        MakeBuilder()->SetPieceClassifier(&classifier);
+        builder->Load(tree->Data(), &widths, &heights, &services);
+
+        const QList<CScBaseNote*> notes = Notes(Bar(0, 0));
+        ASSERT_EQ(notes.size(), 3) << c.spacing;
+        ASSERT_EQ(classifier.startNetworks, QList<int>({52}));
+        for (CScBaseNote* note : notes)
+            ASSERT_EQ(note->GetTupletCount(), 1) << c.spacing;
+        CScTuplet* tuplet = notes[0]->GetTuplet(0);
+        EXPECT_EQ(tuplet->GetFirstNote(), notes[0]);
+        EXPECT_EQ(tuplet->GetLastNote(), notes[2]);
+        EXPECT_EQ(tuplet->GetKindA(), 3);
+        EXPECT_EQ(tuplet->GetKindB(), 2);
+        EXPECT_FALSE(tuplet->IsViewTwoNumber());
+        EXPECT_EQ(tuplet->GetBraceDispType(), 4);
+        // The mark is no consumed piece: it stays, but not for the text reader.
+        EXPECT_EQ(builder->GetPieces().size(), 1);
+        EXPECT_TRUE(builder->GetTextPieces().isEmpty());
+    }
+}
+
+TEST_F(PiecesTest, ASecondMarkOverTheSameNotesLeavesTheFirstTupletAsItIs)
+{
+    SemPageServices services;
+    services.pieces = {Piece(84, 70, 24, 14), Piece(85, 70, 24, 14)};
+    SemTextFragment three{0, 88, 73, 104, 81, "3"};
+    services.textFragments.append(three);
+    ScriptedClassifier classifier;
+    classifier.preClassByX = {{84, 18}, {85, 18}};
+    classifier.treeAnswer = {223, 1.0, 0};
+    std::vector<SEMMsg> bar;
+    for (int i = 0; i < 3; ++i)
+        bar.push_back(
+            semkit::Beamed(semkit::Chord(72 + 24 * i, false, 3, {0}), 1, 3, i ? 1 : 0, i < 2 ? 1 : 0));
+    bar.push_back(semkit::Barline(200));
+    BuildWith(services, classifier, {bar, {semkit::Barline(400)}});
+    const QList<CScBaseNote*> notes = Notes(Bar(0, 0));
+    ASSERT_EQ(notes.size(), 3);
+    EXPECT_EQ(notes[0]->GetTupletCount(), 1);
+    // The refused second mark is left for the text reader.
+    EXPECT_EQ(builder->GetTextPieces().size(), 1);
+}
+
+TEST_F(PiecesTest, TupletTextsAreNormalisedToOneOrTwoNumbers)
+{
+    struct Case
+    {
+        const char* raw;
+        const char* text;
+        int number;
+    };
+    const Case cases[] = {{"3", "3", 3},     {"32", "32", 32}, {"3:2", "3:2", 3}, {"3_2", "3:2", 3},
+                          {"3 2", "3:2", 3}, {"a3b", "3", 3},  {"abc", "", 0},    {"5", "5", 5}};
+    for (const Case& c : cases) {
+        const QString text = CLoadSem::NormalizeTupletText(QString::fromLatin1(c.raw));
+        EXPECT_EQ(text, QString::fromLatin1(c.text)) << c.raw;
+        EXPECT_EQ(CLoadSem::GetTupletNumber(text), c.number) << c.raw;
+    }
+}
+
+TEST_F(PiecesTest, TupletNumbersAndTheirDisplay)
+{
+    struct Case
+    {
+        const char* text;
+        int a;
+        int b;
+        bool two;
+    };
+    const Case cases[] = {{"3:2", 3, 2, true}, {"3", 3, 2, false}, {"12", 3, 2, false}, {"5", 5, 4, false},
+                          {"6", 6, 4, false},  {"2", 2, 3, false}, {"10", 10, 8, false}};
+    for (const Case& c : cases) {
+        CScTuplet tuplet;
+        CLoadSem::SetupRecognizedTuplet(QString::fromLatin1(c.text), &tuplet, true, {217, 1.0, 0});
+        EXPECT_EQ(tuplet.GetKindA(), c.a) << c.text;
+        EXPECT_EQ(tuplet.GetKindB(), c.b) << c.text;
+        EXPECT_EQ(tuplet.IsViewTwoNumber(), c.two) << c.text;
+        EXPECT_EQ(tuplet.GetBraceDispType(), 0) << c.text;
+    }
+}
+
+} // namespace

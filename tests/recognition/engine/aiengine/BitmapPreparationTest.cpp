@@ -1,0 +1,119 @@
+// Touch-ups of the page bitmap around the staff search, the note-head search and the beam search.
+
+#include "recognition/engine/AnalysisPage.h"
+
+#include "recognition/engine/core/EngineChecks.h"
+#include "recognition/engine/image/VerticalRuns.h"
+#include "recognition/engine/aiengine/BitmapPreparation.h"
+#include "recognition/engine/staff/BlackLineLinks.h"
+
+#include <gtest/gtest.h>
+
+using namespace analysistest;
+
+namespace {
+
+class BitmapPreparationTest : public AnalysisTest
+{
+protected:
+    void SetUp() override
+    {
+        AnalysisTest::SetUp();
+        MakePage(400, 300);
+    }
+
+    // A black block with one-pixel holes (cracks) in nRows rows of 30 holes each.
+    static void DrawCrackedBlock(int nRows)
+    {
+        FillRect(40, 40, 40 + 3 * nRows + 2, 170);
+        for (int r = 0; r < nRows; ++r)
+            for (int c = 0; c < 30; ++c)
+                ClearPagePixel(42 + 3 * r, 42 + 4 * c);
+    }
+};
+
+TEST_F(BitmapPreparationTest, TheCrackLevelDecidesWhatIsFilledBeforeTheHeadSearch)
+{
+    struct Case
+    {
+        int nRows;
+        int nLevel;
+        bool bFlag;
+        bool bFilled;
+    };
+    const Case cases[] = {
+        {0, 1, true, false}, {10, 1, false, false}, {20, 2, false, true}, {40, 3, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nRows);
+        for (int r = 0; r < 300; ++r)
+            ClearPageRowRange(r, 0, 400);
+        DrawCrackedBlock(c.nRows);
+        FillRect(40, 200, 50, 260); // a block with a hole of 2 pixels ...
+        ClearPagePixel(45, 220);
+        ClearPagePixel(45, 221);
+        const int nBefore = CountPageBlack();
+        FillCracksForNoteHeads();
+        EXPECT_EQ(GetCrackLevel(), c.nLevel);
+        EXPECT_EQ(GetCrackFlag(), c.bFlag);
+        EXPECT_EQ(GetPagePixel(45, 220) == 1, c.bFilled);
+        if (!c.bFilled)
+            EXPECT_EQ(CountPageBlack(), nBefore);
+        RestoreAfterNoteHeads();
+        EXPECT_EQ(CountPageBlack(), nBefore);
+        EXPECT_EQ(GetPagePixel(45, 220), 0);
+    }
+}
+
+TEST_F(BitmapPreparationTest, RestoringWithoutACopyOrCopyingTwiceEndsThePage)
+{
+    EXPECT_THROW(RestoreAfterNoteHeads(), OCRException);
+    FillCracksForNoteHeads();
+    EXPECT_THROW(FillCracksForNoteHeads(), OCRException);
+    RestoreAfterNoteHeads();
+    EXPECT_THROW(RestoreAfterBeamSearch(), OCRException);
+}
+
+TEST_F(BitmapPreparationTest, TinyGapsAreFilledForTheStaffSearchOnlyAndLinesAreNotGrown)
+{
+    // A line two pixels thick from column 50 to 349 with gaps of 2 and 10 pixels.
+    FillRect(100, 50, 102, 200);
+    FillRect(100, 202, 102, 250);
+    FillRect(100, 260, 102, 350);
+    FillRect(20, 100, 22, 120); // a line inside the top margin
+    ClearPagePixel(20, 110);
+    ScanVerticalRuns();
+    LinkShortVerticalRuns();
+    EXPECT_EQ(CountBlackInRow(100, 200, 202), 2); // the tiny gap is closed
+    EXPECT_EQ(CountBlackInRow(100, 250, 260), 0); // a real gap stays
+    EXPECT_EQ(GetPagePixel(100, 49), 0);          // the line's ends do not grow
+    EXPECT_EQ(GetPagePixel(100, 350), 0);
+    EXPECT_EQ(GetPagePixel(20, 110), 0); // the margin is left alone
+    // The staff search saw the touched page; the later stages see the page as it was read.
+    RescanRunsOnStaves();
+    EXPECT_EQ(CountBlackInRow(100, 200, 202), 0);
+}
+
+TEST_F(BitmapPreparationTest, RunsAsTallAsStackedBeamsAreCutBeforeTheBeamSearch)
+{
+    AddStaff(200, 20, 40, 360, 0, 2, false); // staff space 20 (lines not drawn)
+    FillRect(40, 100, 90, 101);              // 2.5 spaces: two merged beams
+    FillRect(40, 150, 124, 151);             // 4.2 spaces: a stem
+    FillRect(40, 180, 70, 181);              // 1.5 spaces: one cut
+    FillRect(40, 20, 90, 21);                // inside the left margin: untouched
+    PrepareBeamSearch();
+    auto runs = [](int x) {
+        int n = 0;
+        for (int r = 1; r < 300; ++r)
+            n += GetPagePixel(r, x) && !GetPagePixel(r - 1, x);
+        return n;
+    };
+    EXPECT_EQ(runs(100), 3);
+    EXPECT_EQ(runs(150), 1);
+    EXPECT_EQ(runs(180), 2);
+    EXPECT_EQ(runs(20), 1);
+    RestoreAfterBeamSearch();
+    EXPECT_EQ(runs(100), 1);
+    EXPECT_EQ(runs(180), 1);
+}
+
+} // namespace

@@ -1,0 +1,238 @@
+// Stage 70: size classes of components, the note-head filter by stem links and the recovery of
+// heads from fragments.
+
+#include "recognition/engine/AnalysisPage.h"
+
+#include "recognition/engine/core/EngineMemory.h"
+#include "recognition/engine/heads/NoteHeadSearch.h"
+#include "recognition/engine/heads/NoteHeads.h"
+#include "recognition/engine/lines/ColumnBars.h"
+#include "recognition/engine/aiengine/HeadRecovery.h"
+#include "recognition/engine/aiengine/InterpretTables.h"
+#include "recognition/engine/aiengine/ComponentTables.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace analysistest;
+
+namespace {
+
+constexpr int kTop = 200; // staff lines at rows 200 .. 280, space 20
+
+class HeadRecoveryTest : public AnalysisTest
+{
+protected:
+    void SetUp() override
+    {
+        AnalysisTest::SetUp();
+        MakePage(1100, 500);
+        AddStaff(kTop, 20, 100, 1000, 0, 2, false);
+        SetGlobalSlant(0);
+        BuildHeadPositionLines();
+    }
+    // The stage-25 component tables of the page as drawn, then the size classing.
+    static void ClassifyComponentsBySizeOnPage()
+    {
+        BuildPieceTables();
+        ClassifyComponentsBySize();
+    }
+    void TearDown() override
+    {
+        FreeGroupingTables();
+        FreePieceTables();
+        AnalysisTest::TearDown();
+    }
+
+    // Component records with the given rectangles (edges included), listed as head fragments (or,
+    // from index nFirstStemLike on, as stem-like pieces).
+    static void SetFragments(const std::vector<std::array<int, 4>>& rects, int nFirstStemLike = INT_MAX)
+    {
+        FreePieceTables();
+        const int n = static_cast<int>(rects.size());
+        ASSERT_EQ(EngineAlloc(&gPieces.pSymbolComps, n * static_cast<int>(sizeof(Component))), 1);
+        gPieces.nSymbolCompNum = n;
+        ASSERT_TRUE(AllocGroupingTables(n));
+        for (int i = 0; i < n; ++i) {
+            Component& c = gPieces.pSymbolComps[i];
+            c.nLeft = rects[i][0], c.nTop = rects[i][1], c.nRight = rects[i][2], c.nBottom = rects[i][3];
+            c.nWidth = c.nRight - c.nLeft + 1;
+            c.nHeight = c.nBottom - c.nTop + 1;
+            if (i < nFirstStemLike)
+                gGrouping.pnHeadFragments[gGrouping.nHeadFragments++] = i;
+            else
+                gGrouping.pnStemLikePieces[gGrouping.nStemLikePieces++] = i;
+        }
+    }
+};
+
+TEST_F(HeadRecoveryTest, AHollowHeadCutByAStaffLineIsOneHeadOfTheWholeKind)
+{
+    struct Case
+    {
+        const char* pszName;
+        int nGapX, nShiftY;
+        bool bJoined;
+    };
+    // 0.7 spaces are 14 pixels, 0.3 spaces 6.
+    const Case cases[] = {{"touching", 0, 0, true},
+                          {"0.7 across", 14, 0, true},
+                          {"0.75 across", 15, 0, false},
+                          {"0.3 down", 4, 6, true},
+                          {"0.35 down", 4, 7, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        FreeNoteHeads();
+        // The second fragment lies right of the first and lower by the shift: the gaps are the
+        // distances between the facing edges.
+        SetFragments(
+            {{300, 221, 309, 238}, {309 + c.nGapX, 238 + c.nShiftY, 320 + c.nGapX, 255 + c.nShiftY}});
+        RecoverHeadsFromFragments();
+        ASSERT_EQ(GetNoteCount(), c.bJoined ? 1 : 0);
+        if (c.bJoined) {
+            const NoteHead& h = gNoteHeads.pstNote[0];
+            EXPECT_EQ(h.nKind, 2);
+            EXPECT_EQ(h.nLeft, 300);
+            EXPECT_EQ(h.nRight, 320 + c.nGapX);
+            EXPECT_EQ(h.nStaff, 0);
+            EXPECT_EQ(h.nStep, -1); // the head-position row nearest the first fragment's middle
+            EXPECT_EQ(h.nValidity, 500);
+        }
+    }
+    // A second join at the same place is a duplicate.
+    RecoverHeadsFromFragments();
+    EXPECT_EQ(GetNoteCount(), 0);
+}
+
+TEST_F(HeadRecoveryTest, AFragmentAndAStemLikePieceThatOverlapAreNeverJoined)
+{
+    SetFragments({{300, 221, 309, 238}, {305, 221, 312, 300}}, 1);
+    RecoverHeadsFromMixedPairs();
+    EXPECT_EQ(GetNoteCount(), 0);
+}
+
+TEST_F(HeadRecoveryTest, AHeadWhoseNearestStrokeIsTooShortForAStemIsRemoved)
+{
+    auto addHead = [](int nLeft, int nKind) {
+        FillRect(224, nLeft, 238, nLeft + 22); // solid: passes the head-shape test
+        NoteHead head{};
+        head.nLeft = nLeft;
+        head.nRight = nLeft + 22;
+        head.nRow = 231;
+        head.nKind = nKind;
+        AppendNoteHead(head);
+    };
+    auto addBar = [](int x, int nLength) {
+        ColBarTable& t = gColBars;
+        ASSERT_EQ(t.pstColBar ? EngineResize(&t.pstColBar, t.nColBarRoom, t.nColBarRoom + 1, sizeof(ColBar))
+                              : EngineAlloc(&t.pstColBar, sizeof(ColBar)),
+                  1);
+        ++t.nColBarRoom;
+        t.pstColBar[t.nColBarNumTmp_2++] = {231 - nLength, x, 231, x, 2 << 10, 0, 0};
+    };
+    addHead(200, 1);
+    addBar(221, 30); // 1.5 spaces: removed
+    addHead(300, 1);
+    addBar(321, 40); // exactly 2 spaces: kept
+    addHead(400, 0); // no stroke at all: kept by its shape
+    addHead(500, 4); // a small head: from here on one space is enough
+    addBar(521, 25);
+    addHead(600, 1);
+    addBar(621, 30); // 1.5 spaces after a small head: kept
+    FilterNoteHeadFromStemLinks();
+    std::vector<int> lefts;
+    for (int i = 0; i < GetNoteCount(); ++i)
+        lefts.push_back(gNoteHeads.pstNote[i].nLeft);
+    EXPECT_EQ(lefts, (std::vector<int>{300, 400, 500, 600}));
+}
+
+TEST_F(HeadRecoveryTest, HeadShapeAndRingTests)
+{
+    NoteHead head{};
+    head.nLeft = 300;
+    head.nRight = 324;
+    head.nRow = 230;
+    FillRect(221, 300, 240, 324);
+    EXPECT_TRUE(IsHeadShapeSolid(head));
+    // Two bars with a wide white gap between them.
+    head.nLeft = 400;
+    head.nRight = 424;
+    FillRect(221, 400, 240, 403);
+    FillRect(221, 421, 240, 424);
+    EXPECT_FALSE(IsHeadShapeSolid(head));
+    // Ink reaching out less than 0.4 spaces from the middle is too small for a head.
+    head.nLeft = 300;
+    head.nRight = 324;
+    EXPECT_TRUE(HasHeadSizedInk(head));
+    head.nLeft = 500;
+    head.nRight = 524;
+    FillRect(221, 510, 240, 515);
+    EXPECT_FALSE(HasHeadSizedInk(head));
+}
+
+TEST_F(HeadRecoveryTest, SizeCodes)
+{
+    struct Case
+    {
+        int nWidth, nHeight; // hundredths of a space
+        int nCode;
+    };
+    const Case cases[] = {{60, 110, 6}, {150, 400, 4}, {70, 400, 7},
+                          {60, 150, 8}, {180, 100, 2}, {100, 300, 1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(SizeClassCode(ScaleByStaffSpace(c.nWidth), ScaleByStaffSpace(c.nHeight)), c.nCode)
+            << c.nWidth << " x " << c.nHeight;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HeadRecoveryTest, ComponentsAreSortedIntoTheGroupingListsBySize)
+{
+    // A lone head-sized fragment in a space (code 6), a stem with a head beside it (1.5 x 4 spaces,
+    // code 4), a thin open stroke (0.7 x 4, code 7) and a solid bar of that size (not taken), and a
+    // piece 3.5 spaces wide (never classed).
+    FillRect(221, 300, 240, 313);
+    FillRect(170, 400, 252, 403);
+    FillRect(236, 403, 252, 430);
+    FillRect(170, 500, 252, 502);
+    FillRect(170, 512, 252, 514);
+    FillRect(170, 500, 172, 514);
+    FillRect(170, 600, 252, 614);
+    FillRect(300, 700, 320, 770);
+    ClassifyComponentsBySizeOnPage();
+    auto lefts = [](const int* pn, int n) {
+        std::vector<int> v;
+        for (int i = 0; i < n; ++i)
+            v.push_back(gPieces.pSymbolComps[pn[i]].nLeft);
+        return v;
+    };
+    EXPECT_EQ(lefts(gGrouping.pnHeadFragments, gGrouping.nHeadFragments), std::vector<int>{300});
+    EXPECT_EQ(lefts(gGrouping.pnStemmedPieces, gGrouping.nStemmedPieces), std::vector<int>{400});
+    EXPECT_EQ(lefts(gGrouping.pnStemLikePieces, gGrouping.nStemLikePieces), std::vector<int>{500});
+}
+
+TEST_F(HeadRecoveryTest, AHeadBesideAStemIsFoundOnTheHeadRowsBetweenItsEnds)
+{
+    // A stem over five spaces long with a filled head at its lower left end, in the space below
+    // the middle line (step 1, row 250).
+    const int y = 250;
+    FillRect(150, 420, y + 8, 423);
+    for (int dy = -9; dy <= 9; ++dy)
+        for (int dx = -13; dx <= 13; ++dx)
+            if (dx * dx * 81 + dy * dy * 169 <= 81 * 169)
+                SetBlack(y + dy, 408 + dx);
+    BuildPieceTables();
+    ASSERT_EQ(gPieces.nSymbolCompNum, 1);
+    FindHeadBesideStem(gPieces.pSymbolComps[0]);
+    ASSERT_EQ(GetNoteCount(), 1);
+    const NoteHead& h = gNoteHeads.pstNote[0];
+    EXPECT_EQ(h.nStep, 1);
+    EXPECT_EQ(h.nKind, 0);
+    EXPECT_EQ(h.nRight, 421);
+    EXPECT_EQ(h.nValidity, 2500);
+}
+
+} // namespace

@@ -1,0 +1,184 @@
+// The column-bar, beam-line and slur stages as the driver runs them (with the beam preparation in
+// between), the merging of slur segments and the debug image of segment infos.
+
+#include "recognition/engine/heads/HeadPage.h"
+
+#include "recognition/engine/core/EngineMemory.h"
+#include "recognition/engine/image/VerticalRuns.h"
+#include "recognition/engine/lines/BeamLineRecords.h"
+#include "recognition/engine/lines/ColumnBars.h"
+#include "recognition/engine/lines/TracedCurves.h"
+#include "recognition/engine/aiengine/AIEngine.h"
+#include "recognition/engine/aiengine/BitmapPreparation.h"
+#include "recognition/engine/aiengine/SymbolStages.h"
+#include "recognition/engine/staff/BlackLineLinks.h"
+#include "recognition/engine/staff/StaffLineRemoval.h"
+
+#include <QDir>
+#include <QPainterPath>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace analysistest;
+using namespace headtest;
+
+namespace {
+
+constexpr int kTop = 200; // staff space 20
+constexpr int kSpace = 20;
+
+class LineStagesTest : public AnalysisTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(RegisterMusicFonts());
+        AnalysisTest::SetUp();
+        MakePage(1100, 500);
+        AddStaff(kTop, kSpace, 100, 1000, 0);
+        gnAvgLinkHeight = 2 << 10;
+        SetGlobalSlant(0);
+        BuildMathTables();
+    }
+    void TearDown() override
+    {
+        gbOcrDumpImages = false;
+        AnalysisTest::TearDown();
+    }
+    static int Row(int nStep, int x = 500) { return FixToInt(GetStaffStepY(0, nStep, x)); }
+};
+
+// A black head with its stem up to nStemTop; returns the stem's right column (exclusive).
+int DrawStemmedHead(MusicCanvas& canvas, int x, int nStep, int nStemTop)
+{
+    const int y = FixToInt(GetStaffStepY(0, nStep, x));
+    InkBox box = canvas.DrawHead(kBlackHead, x, y);
+    canvas.FillRect(nStemTop, box.nRight - 3, y, box.nRight);
+    return box.nRight;
+}
+
+TEST_F(LineStagesTest, QuartersBeamedEighthsAndASlurGiveOneObjectEach)
+{
+    MusicCanvas canvas(1100, 500, kSpace);
+    DrawStemmedHead(canvas, 250, 1, Row(1, 250) - 70); // two quarters
+    DrawStemmedHead(canvas, 320, 0, Row(0, 320) - 70);
+    const int nLeft = DrawStemmedHead(canvas, 450, 1, 170) - 3; // two beamed eighths
+    const int nRight = DrawStemmedHead(canvas, 490, 0, 170);
+    canvas.FillRect(170, nLeft, 178, nRight);
+    QPainter painter(&canvas.Image()); // a slur over notes further right
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(QPen(Qt::black, 3.0));
+    for (int i = 0; i < 3; ++i)
+        canvas.DrawHead(kBlackHead, 650 + 60 * i, Row(3, 650));
+    QPainterPath path;
+    path.moveTo(650, Row(6));
+    path.quadTo(710, Row(6) + 50, 790, Row(6));
+    painter.drawPath(path);
+    painter.end();
+    canvas.CopyToPage();
+    RescanVerticalRuns();
+    InitLnHeadpts();
+
+    ASSERT_EQ(BuildColumnBars(), 0);
+    EXPECT_EQ(GetColBarCount(), 4);
+    PrepareBeamSearch();
+    RescanVerticalRuns();
+    ASSERT_EQ(BuildBeamLines(), 0);
+    RestoreAfterBeamSearch();
+    RescanVerticalRuns();
+    int nBeamRows = 0;
+    for (int i = 0; i < GetBeamLineCount(); ++i) {
+        int x1, y1;
+        GetBeamLineStart(i, &x1, &y1);
+        nBeamRows += y1 < kTop; // the beam, stored as a partial and a full line (two spaces long)
+    }
+    EXPECT_EQ(nBeamRows, 2);
+    ASSERT_EQ(FindSlurs(), 0);
+    EXPECT_EQ(GetCurveCount(), 1);
+}
+
+// A segment over columns [x0, x1] whose points lie at the rows of a straight line from y0 to y1.
+void AddSegment(int x0, int x1, int y0, int y1)
+{
+    TracedCurveTable& t = gCurves;
+    if (t.nCurveNum == t.nCurveRoom) {
+        ASSERT_EQ(t.pstCurve ? EngineResize(&t.pstCurve, t.nCurveRoom, t.nCurveRoom + 8,
+                                            static_cast<int>(sizeof(TracedCurve)))
+                             : EngineAlloc(&t.pstCurve, 8 * static_cast<int>(sizeof(TracedCurve))),
+                  1);
+        t.nCurveRoom += 8;
+    }
+    TracedCurve& c = t.pstCurve[t.nCurveNum++];
+    c = TracedCurve{};
+    c.nStartColumn = x0;
+    c.nEndColumn = x1;
+    c.nColumns = c.nColumnCount = x1 - x0 + 1;
+    ASSERT_EQ(EngineAlloc(&c.pstPoints, c.nColumns * static_cast<int>(sizeof(CurveColumn))), 1);
+    c.nTop = INT_MAX;
+    c.nBottom = INT_MIN;
+    for (int x = x0; x <= x1; ++x) {
+        const int y = y0 + (y1 - y0) * (x - x0) / std::max(x1 - x0, 1);
+        c.pstPoints[x - x0] = {y - 1, y + 2, 0};
+        c.nTop = std::min(c.nTop, y - 1);
+        c.nBottom = std::max(c.nBottom, y + 2);
+    }
+    c.nStartRow = y0;
+    c.nEndRow = y1;
+    t.nCurveAllocated = t.nCurveNum;
+}
+
+TEST_F(LineStagesTest, SlurSegmentsOfOneArcAreJoinedAndShortOnesDropped)
+{
+    AddSegment(100, 200, 150, 150);
+    AddSegment(180, 300, 150, 150); // shares the points of columns 180 .. 200: joined
+    AddSegment(100, 200, 150, 150); // a copy of the first: removed
+    AddSegment(500, 530, 150, 150); // 1.5 spaces long: dropped
+    AddSegment(600, 640, 150, 150); // 2 spaces: kept
+    AddSegment(610, 700, 160, 160); // overlaps it without a common point: kept apart
+    MergeSlurSegments();
+    ASSERT_EQ(GetCurveCount(), 3);
+    int x0, y0, x1, y1;
+    GetCurveStart(0, &x0, &y0);
+    GetCurveEnd(0, &x1, &y1);
+    EXPECT_EQ(x0, 100);
+    EXPECT_EQ(x1, 300);
+    EXPECT_EQ(GetCurveRowAt(0, 250), 150); // points taken over from the right-hand segment
+    GetCurveStart(1, &x0, &y0);
+    EXPECT_EQ(x0, 600);
+    GetCurveStart(2, &x0, &y0);
+    EXPECT_EQ(x0, 610);
+}
+
+TEST_F(LineStagesTest, TheSegmentImageIsDrawnOnlyWithDebugImagesOnAndIntoTheGivenFolder)
+{
+    AddSegment(100, 200, 150, 150);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QByteArray path = QFile::encodeName(folder.path());
+    gbOcrDumpImages = false;
+    EXPECT_FALSE(SaveSegmentInfoImage(4, path.constData(), "slurs.bmp"));
+    EXPECT_FALSE(QFile::exists(folder.filePath("slurs.bmp")));
+    gbOcrDumpImages = true;
+    EXPECT_TRUE(SaveSegmentInfoImage(4, path.constData(), "slurs.bmp"));
+    EXPECT_TRUE(QFile::exists(folder.filePath("slurs.bmp")));
+    EXPECT_EQ(gAIEngine.nSegmentInfoNum, 0); // emptied after drawing
+    // The stage's own image goes to the private temporary folder.
+    EXPECT_TRUE(GetAllPiecesDebugFolder().startsWith(QDir::tempPath()) ||
+                GetAllPiecesDebugFolder().contains(QStringLiteral("tmp")));
+}
+
+TEST_F(LineStagesTest, SegmentInfosOfEachKind)
+{
+    AddSegment(100, 200, 150, 160);
+    BuildSegmentInfos(4);
+    ASSERT_EQ(gAIEngine.nSegmentInfoNum, 1);
+    EXPECT_EQ(gAIEngine.pSegmentInfos[0].nLeft, 100);
+    EXPECT_EQ(gAIEngine.pSegmentInfos[0].nRight, 200);
+    EXPECT_EQ(gAIEngine.pSegmentInfos[0].nTop, 149);
+    EXPECT_EQ(gAIEngine.pSegmentInfos[0].nBottom, 162);
+    BuildSegmentInfos(2);
+    EXPECT_EQ(gAIEngine.nSegmentInfoNum, 0);
+}
+
+} // namespace

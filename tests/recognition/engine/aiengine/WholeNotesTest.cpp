@@ -1,0 +1,164 @@
+// Whole notes found by their ring shape, and the pruning of crowded head groups.
+
+#include "recognition/engine/heads/HeadPage.h"
+
+#include "recognition/engine/aiengine/BitmapPreparation.h"
+#include "recognition/engine/aiengine/WholeNotes.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <climits>
+
+using namespace analysistest;
+using namespace headtest;
+
+namespace {
+
+constexpr int kTop = 200; // staff space 20; the staff lines are gone by the time the search runs
+constexpr int kSpace = 20;
+
+class WholeNotesTest : public AnalysisTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(RegisterMusicFonts());
+        AnalysisTest::SetUp();
+        MakePage(1000, 500);
+        AddStaff(kTop, kSpace, 100, 900, 0, 2, false);
+        BuildHeadPositionLines();
+    }
+    static int Row(int nStep) { return FixToInt(GetStaffStepY(0, nStep, 500)); }
+};
+
+TEST_F(WholeNotesTest, ARingBecomesAStemlessWholeNoteHeadAndAFilledBlobDoesNot)
+{
+    MusicCanvas canvas(1000, 500, kSpace);
+    InkBox ring = canvas.DrawHead(kWholeHead, 400, Row(-1)); // in the top space but one
+    canvas.DrawHead(kBlackHead, 600, Row(1));                // a filled blob: no ring
+    canvas.CopyToPage();
+    SetCrackFlag(true);
+    FindWholeNotes();
+    EXPECT_FALSE(GetCrackFlag());
+    ASSERT_EQ(GetNoteCount(), 1);
+    const NoteHead& head = gNoteHeads.pstNote[0];
+    EXPECT_EQ(head.nKind, 2); // the stemless kind: linking keeps it as a whole note
+    EXPECT_EQ(head.nStep, -1);
+    EXPECT_EQ(head.nStaff, 0);
+    EXPECT_NEAR(head.nLeft, ring.nLeft, 2);
+    EXPECT_EQ(head.nRight - head.nLeft, ScaleByStaffSpace(155));
+    EXPECT_NEAR(head.nRow, Row(-1), 1);
+}
+
+TEST_F(WholeNotesTest, ExistingHeadsVetoANewOne)
+{
+    const HeadPositionLine line = {200, 800, 0, -1, 0, INT_MIN};
+    NoteHead black{};
+    black.nLeft = 300;
+    black.nRight = 320;
+    black.nStep = 3; // far away in steps, but black
+    AppendNoteHead(black);
+    EXPECT_EQ(AddWholeNoteHead(line, 320, 31, 2), -1);
+
+    NoteHead open{};
+    open.nLeft = 500;
+    open.nRight = 520;
+    open.nKind = 1;
+    open.nStep = 1; // two steps from the line
+    AppendNoteHead(open);
+    EXPECT_EQ(AddWholeNoteHead(line, 510, 31, 2), 2);
+    open.nLeft = 700;
+    open.nStep = 0; // one step
+    AppendNoteHead(open);
+    EXPECT_EQ(AddWholeNoteHead(line, 710, 31, 2), -1);
+}
+
+TEST_F(WholeNotesTest, RingWindowRejectsOpenAreasAndNeedsInkAcrossTopAndBottom)
+{
+    // A 31 x 21 ring with sides 9 pixels thick, as a whole note's are at its middle.
+    for (int r = 0; r < 21; ++r)
+        for (int c = 0; c < 31; ++c)
+            if (r < 3 || r >= 18 || c < 9 || c >= 22)
+                SetBlack(100 + r, 300 + c);
+    EXPECT_TRUE(IsRingWindow(100, 120, 300, 31, true));
+    // The same frame open at its top: no black run across the top row.
+    EXPECT_FALSE(IsRingWindow(103, 120, 300, 31, true));
+    // A wide window: the white beyond the ring is half the window or more.
+    EXPECT_FALSE(IsRingWindow(100, 120, 300, 70, true));
+}
+
+// Heads on one staff given by (left x, step, kind), all on staff 0.
+struct PruneCase
+{
+    const char* pszName;
+    std::vector<std::array<int, 3>> heads;
+    std::vector<int> kept; // indices into heads, in list order
+};
+
+TEST_F(WholeNotesTest, PruningKeepsOneHeadOfACrowdedPairOrGroup)
+{
+    const PruneCase cases[] = {
+        {"pair of black heads six steps apart between singles at 2 and 4",
+         {{100, 0, 0},
+          {200, 2, 0},
+          {300, -2, 0},
+          {305, 4, 0},
+          {400, 4, 0},
+          {500, 0, 0},
+          {600, 0, 0},
+          {700, 0, 0},
+          {800, 0, 0},
+          {900, 0, 0}},
+         {0, 1, 3, 4, 5, 6, 7, 8, 9}},
+        {"open head two steps from a black head, 3 pixels apart",
+         {{100, 0, 0}, {200, 2, 0}, {300, 0, 1}, {303, 2, 0}, {400, 4, 0}, {500, 0, 0}},
+         {0, 1, 3, 4, 5}},
+        {"a whole note beside a black head stays",
+         {{100, 0, 0}, {200, 2, 0}, {300, 0, 2}, {303, 2, 0}, {400, 4, 0}, {500, 0, 0}},
+         {0, 1, 2, 3, 4, 5}},
+        {"group of three keeps the step nearest its neighbours",
+         {{100, 0, 0},
+          {200, 2, 0},
+          {300, -3, 0},
+          {305, 3, 0},
+          {310, 8, 0},
+          {400, 4, 0},
+          {500, 0, 0},
+          {600, 0, 0},
+          {700, 0, 0},
+          {800, 0, 0},
+          {900, 0, 0},
+          {950, 0, 0},
+          {990, 0, 0}},
+         {0, 1, 3, 5, 6, 7, 8, 9, 10, 11, 12}},
+        {"few single heads: chords stay",
+         {{100, 0, 0}, {200, -2, 0}, {205, 4, 0}, {300, 2, 0}, {305, -4, 0}, {400, 0, 0}},
+         {0, 1, 2, 3, 4, 5}},
+    };
+    for (const PruneCase& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        FreeNoteHeads();
+        std::vector<int> list;
+        // The heads enter the table in reverse order, so that list order and table order differ.
+        for (int i = static_cast<int>(c.heads.size()) - 1; i >= 0; --i) {
+            NoteHead head{};
+            head.nLeft = c.heads[i][0];
+            head.nRight = head.nLeft + 20;
+            head.nStep = c.heads[i][1];
+            head.nKind = c.heads[i][2];
+            list.insert(list.begin(), AppendNoteHead(head));
+        }
+        int n = static_cast<int>(list.size());
+        PruneNoteHeadGroups(list.data(), &n);
+        list.resize(n);
+        std::vector<int> kept;
+        for (int index : list)
+            for (size_t i = 0; i < c.heads.size(); ++i)
+                if (gNoteHeads.pstNote[index].nLeft == c.heads[i][0])
+                    kept.push_back(static_cast<int>(i));
+        EXPECT_EQ(kept, c.kept);
+    }
+}
+
+} // namespace
