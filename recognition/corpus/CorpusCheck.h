@@ -14,6 +14,8 @@
 
 #include "recognition/engine/RecognizePage.h"
 
+#include <algorithm>
+
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -79,6 +81,11 @@ struct SymbolClassCount
     int nExpected = 0;
     int nFound = 0;
     int nMatched = 0;
+    // Truth boxes the truth file leaves unplaced (at the page corner or outside the page): they are neither
+    // expected nor matched, and as many unmatched finds are not counted as extra, since they may be the
+    // symbols those boxes stand for.
+    int nUnplaced = 0;
+    int Extra() const { return std::max(0, nFound - nMatched - nUnplaced); }
 };
 using SymbolComparison = QMap<QString, SymbolClassCount>;
 
@@ -90,6 +97,7 @@ struct TruthSymbol
     double y0 = 0;
     double x1 = 0;
     double y1 = 0;
+    bool bUnplaced = false; // see SymbolClassCount::nUnplaced
 };
 
 // A symbol of the built score mapped back into page-image pixels: its centre and, for a head, its staff step

@@ -379,6 +379,7 @@ QJsonObject ClassesJson(const SymbolComparison& classes)
         counts.insert(QStringLiteral("expected"), it.value().nExpected);
         counts.insert(QStringLiteral("found"), it.value().nFound);
         counts.insert(QStringLiteral("matched"), it.value().nMatched);
+        counts.insert(QStringLiteral("unplaced"), it.value().nUnplaced);
         object.insert(it.key(), counts);
     }
     return object;
@@ -395,6 +396,7 @@ SymbolComparison SumClasses(const QVector<CorpusPageResult>& results)
             total.nExpected += it.value().nExpected;
             total.nFound += it.value().nFound;
             total.nMatched += it.value().nMatched;
+            total.nUnplaced += it.value().nUnplaced;
         }
     }
     return sum;
@@ -438,6 +440,14 @@ bool CorpusCheck::ReadSymbolTruth(const QString& path, const PageTruth& truth, Q
             *pError = QStringLiteral("%1: symbol %2 has no box of four numbers").arg(path).arg(i);
             return false;
         }
+        // Some engravers export a symbol they could not place in its own coordinates (a box at the page's
+        // corner, reaching above or left of it); printed music keeps off the page's edges.
+        if (truth.nWidth > 0 && truth.nHeight > 0 &&
+            (symbol.x0 <= 0 || symbol.y0 <= 0 || symbol.x1 > truth.nWidth || symbol.y1 > truth.nHeight)) {
+            symbol.bUnplaced = true;
+            pSymbols->append(symbol);
+            continue;
+        }
         if (symbol.cls == QLatin1String("keysig"))
             keys.append(symbol);
         else if (symbol.cls == QLatin1String("timesig"))
@@ -468,9 +478,10 @@ SymbolComparison CorpusCheck::CompareSymbols(const PageTruth& truth, const QVect
         result.insert(cls, SymbolClassCount());
     result[QStringLiteral("staff")] = SymbolClassCount{staves.nExpected, staves.nFound, staves.nMatched};
     for (const TruthSymbol& symbol : expected) {
-        result[symbol.cls].nExpected += 1;
+        int SymbolClassCount::*count = symbol.bUnplaced ? &SymbolClassCount::nUnplaced : &SymbolClassCount::nExpected;
+        result[symbol.cls].*count += 1;
         if (symbol.cls == QLatin1String("head"))
-            result[QStringLiteral("head_step")].nExpected += 1;
+            result[QStringLiteral("head_step")].*count += 1;
     }
     QVector<bool> used(expected.size(), false);
     for (const FoundSymbol& symbol : found) {
@@ -485,7 +496,7 @@ SymbolComparison CorpusCheck::CompareSymbols(const PageTruth& truth, const QVect
         double bestDistance = 0;
         for (int i = 0; i < expected.size(); ++i) {
             const TruthSymbol& box = expected[i];
-            if (used[i] || box.cls != symbol.cls)
+            if (used[i] || box.bUnplaced || box.cls != symbol.cls)
                 continue;
             if (symbol.x < box.x0 - reach || symbol.x > box.x1 + reach || symbol.y < box.y0 - reach ||
                 symbol.y > box.y1 + reach)
@@ -562,7 +573,7 @@ QString CorpusCheck::SymbolLine(const CorpusPageResult& result)
                     .arg(cls)
                     .arg(c.nMatched)
                     .arg(c.nExpected)
-                    .arg(c.nFound - c.nMatched);
+                    .arg(c.Extra());
     }
     return line;
 }
@@ -570,16 +581,17 @@ QString CorpusCheck::SymbolLine(const CorpusPageResult& result)
 QStringList CorpusCheck::SymbolSummaryLines(const QVector<CorpusPageResult>& results)
 {
     QStringList lines;
-    lines << QStringLiteral("%1 %2 %3 %4 %5")
+    lines << QStringLiteral("%1 %2 %3 %4 %5 %6")
                  .arg(QStringLiteral("class"), -11)
                  .arg(QStringLiteral("expected"), 9)
                  .arg(QStringLiteral("found"), 9)
                  .arg(QStringLiteral("matched"), 9)
-                 .arg(QStringLiteral("extra"), 9);
+                 .arg(QStringLiteral("extra"), 9)
+                 .arg(QStringLiteral("unplaced"), 9);
     const SymbolComparison sum = SumClasses(results);
     for (const QString& cls : SymbolClasses()) {
         const SymbolClassCount c = sum.value(cls);
-        lines << QStringLiteral("%1 %2 %3 %4 %5")
+        lines << QStringLiteral("%1 %2 %3 %4 %5 %6")
                      .arg(cls, -11)
                      .arg(c.nExpected, 9)
                      .arg(c.nFound, 9)
@@ -604,7 +616,7 @@ QStringList CorpusCheck::SymbolSummaryLines(const QVector<CorpusPageResult>& res
                         .arg(cls)
                         .arg(c.nMatched)
                         .arg(c.nExpected)
-                        .arg(c.nFound - c.nMatched);
+                        .arg(c.Extra());
         }
         lines << line;
     }

@@ -78,6 +78,39 @@ TEST(CorpusSymbols, FoundSymbolsMatchTheNearestUnmatchedBoxOfTheirClass)
     EXPECT_EQ(c.size(), CorpusCheck::SymbolClasses().size());
 }
 
+TEST(CorpusSymbols, UnplacedTruthBoxesAreNeitherExpectedNorCountedAgainstTheFinds)
+{
+    kit::TempFolder folder;
+    const QString path = folder.path() + QStringLiteral("/unplaced.json");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    // One head on the staff, two heads the engraver left at the page corner, one reaching past the page.
+    file.write(R"({"symbols": [
+        {"class": "Note", "box": [100, 115, 112, 125]},
+        {"class": "Note", "box": [0, -12, 38, 12]},
+        {"class": "Note", "box": [0, -11, 27, 11]},
+        {"class": "Rest", "box": [990, 100, 1010, 130]}], "barlines": []})");
+    file.close();
+    QVector<TruthSymbol> boxes;
+    QString error;
+    ASSERT_TRUE(CorpusCheck::ReadSymbolTruth(path, OneStaffTruth(), &boxes, &error)) << error.toStdString();
+    ASSERT_EQ(boxes.size(), 4);
+
+    // The placed head is found, and three more heads: two may be the unplaced ones, one is extra anyhow.
+    const QVector<FoundSymbol> found = {Found("head", 106, 120, 4), Found("head", 400, 120, 4),
+                                        Found("head", 500, 120, 4), Found("head", 19, 0, 4)};
+    const SymbolComparison c = CorpusCheck::CompareSymbols(OneStaffTruth(), boxes, found, StaffComparison());
+    const SymbolClassCount head = c.value(QStringLiteral("head"));
+    EXPECT_EQ(head.nExpected, 1);
+    EXPECT_EQ(head.nMatched, 1); // the find at the page corner matches no unplaced box
+    EXPECT_EQ(head.nUnplaced, 2);
+    EXPECT_EQ(head.Extra(), 1);
+    const SymbolClassCount rest = c.value(QStringLiteral("rest"));
+    EXPECT_EQ(rest.nExpected, 0);
+    EXPECT_EQ(rest.nUnplaced, 1);
+    EXPECT_EQ(rest.Extra(), 0);
+}
+
 TEST(CorpusSymbols, TruthSignaturesAreGroupedAndOtherClassesLeftOut)
 {
     kit::TempFolder folder;
