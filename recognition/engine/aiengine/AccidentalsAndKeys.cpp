@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+using namespace interpretpass;
+
 namespace {
 
 struct KeyCounter

@@ -16,7 +16,7 @@ struct AccidentalRecord;
 bool ChordNearPoint(SEMPoint point, const SEMBar& bar);
 // The chord's reference point lies inside the accidental's box (pushed out by 0.2 space); a
 // one-note rest-like chord found there is first turned back into a plain chord.
-bool PointInAccidentalBox(const AccidentalRecord& accidental, SEMChord* pChord, StaffRef ref);
+bool PointInAccidentalBox(const AccidentalRecord& accidental, SEMChord* pChord, interpretpass::StaffRef ref);
 // The key that bar 0 of the same staff index shows in the earliest system up to this one; 0 when
 // none shows one.
 int EarliestStaffKey(int nSystem, int nStaff);

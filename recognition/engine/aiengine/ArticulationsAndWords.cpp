@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+using namespace interpretpass;
+
 namespace {
 
 constexpr int kStaffTextMax = 100;

@@ -12,9 +12,9 @@ struct WordRecord;
 // The first chord of the bar whose column lies within half a staff space of the entry's centre
 // receives the entry's articulation flag (names such as "s_Staccato"); names without a flag of
 // their own change nothing.
-void ApplyArticulation(SEMBar* pBar, const RecogSymbol& entry, StaffRef ref);
+void ApplyArticulation(SEMBar* pBar, const RecogSymbol& entry, interpretpass::StaffRef ref);
 // A dynamic of the word's staff or of the staves before and after it on the page overlaps the word.
-bool WordNearDynamics(StaffRef ref, const WordRecord& word);
+bool WordNearDynamics(interpretpass::StaffRef ref, const WordRecord& word);
 // Appends a cleared text (style 5) to the staff and fills it; the text keeps at most 100 characters.
 void AddStaffTextEx(SEMStaff* pStaff, int nRow, int nLeftColumn, int nRightColumn, int nHeight, int nStyle,
                     int nMark, const char* pszText);

@@ -12,7 +12,9 @@
 #include <cstring>
 #include <vector>
 
-Q_LOGGING_CATEGORY(lcEngineInterpret, "cantivo.engine.interpret")
+Q_LOGGING_CATEGORY(lcEngineChordTexts, "cantivo.engine.chordtexts")
+
+using namespace interpretpass;
 
 namespace {
 
@@ -80,7 +82,7 @@ void CompactTexts(SEMStaff* pStaff)
     for (int i = 0; i < pStaff->nTextCount; ++i)
         if (pStaff->pTexts[i].nAbot != kRemovedText)
             pStaff->pTexts[nKept++] = pStaff->pTexts[i];
-    qCDebug(lcEngineInterpret) << "[ChordText] FilterOriginalChordArea: kept" << nKept << "of" << pStaff->nTextCount
+    qCDebug(lcEngineChordTexts) << "[ChordText] FilterOriginalChordArea: kept" << nKept << "of" << pStaff->nTextCount
                                << "stave texts (chord-area overlap filter)";
     pStaff->nTextCount = nKept;
 }
@@ -100,7 +102,7 @@ void FilterOriginalChordArea(const std::vector<EngineRect>& areas)
                     SEMText& text = pStaff->pTexts[i];
                     if (IsChordName(text.szText)) {
                         ++nKept;
-                        qCDebug(lcEngineInterpret) << "[ChordText] kept non-top chord text:" << text.szText << "sys=" << s
+                        qCDebug(lcEngineChordTexts) << "[ChordText] kept non-top chord text:" << text.szText << "sys=" << s
                                                    << "stave=" << k;
                     } else {
                         text.nAbot = kRemovedText;
@@ -108,7 +110,7 @@ void FilterOriginalChordArea(const std::vector<EngineRect>& areas)
                     }
                 }
                 if (nKept > 0)
-                    qCDebug(lcEngineInterpret) << "[ChordText] FilterOriginalChordArea: non-top stave" << k << "kept"
+                    qCDebug(lcEngineChordTexts) << "[ChordText] FilterOriginalChordArea: non-top stave" << k << "kept"
                                                << nKept << "chord text(s), dropped" << pStaff->nTextCount - nKept;
             }
             for (int i = 0; i < pStaff->nTextCount; ++i) {
@@ -121,7 +123,7 @@ void FilterOriginalChordArea(const std::vector<EngineRect>& areas)
                 if (!IsOutsideChordAreas(areas, rect))
                     continue;
                 if (IsChordName(text.szText)) {
-                    qCDebug(lcEngineInterpret) << "[ChordText] chord-area text kept:" << text.szText;
+                    qCDebug(lcEngineChordTexts) << "[ChordText] chord-area text kept:" << text.szText;
                     continue;
                 }
                 text.nAbot = kRemovedText;

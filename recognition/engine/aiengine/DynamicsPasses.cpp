@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+using namespace interpretpass;
+
 namespace {
 
 constexpr const char* kDynamicWords[] = {"ppp", "pp", "p",  "mp", "mf",  "f",    "ff",  "fff",   "ffff",

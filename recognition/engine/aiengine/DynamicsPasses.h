@@ -24,6 +24,6 @@ constexpr int kUnknownDynamicWord = 255;
 // Dynamics code of a lower-case word: 2 "ppp" .. 18 "pppp", else kUnknownDynamicWord.
 int DynamicCodeOfWord(const char* pszLowerCase);
 // One of the staff's dynamics lies within a staff space of the candidate's centre in x and in y.
-bool StaffHasNearDynamic(StaffRef ref, const SEMStaff& staff, const DynamicCandidate& candidate);
+bool StaffHasNearDynamic(interpretpass::StaffRef ref, const SEMStaff& staff, const DynamicCandidate& candidate);
 // A chord of the staff overlaps the candidate's x range and reaches within 0.6 space of its centre.
-bool StaffHasChordAt(StaffRef ref, const SEMStaff& staff, const DynamicCandidate& candidate);
+bool StaffHasChordAt(interpretpass::StaffRef ref, const SEMStaff& staff, const DynamicCandidate& candidate);

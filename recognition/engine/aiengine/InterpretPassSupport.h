@@ -7,6 +7,9 @@
 #include "recognition/engine/ResultTree.h"
 #include "recognition/engine/staff/StaffTable.h"
 
+// In a namespace of their own: the other stage-99 passes have walkers of their own.
+namespace interpretpass {
+
 struct StaffRef
 {
     int nSystem;
@@ -93,3 +96,5 @@ inline int SpaceHundredthsToStaffUnits(int nHundredths)
 {
     return nHundredths * 16 / 100;
 }
+
+} // namespace interpretpass

@@ -142,7 +142,7 @@ TEST_P(AccidentalWindowsTest, TheAccidentalBoxReachesAFifthOfASpaceBeyondItsEdge
     record.nRight = 400 + Space(1) - 1;
     record.nTop = y - Space(1.5);
     record.nBottom = y + Space(1.5) - 1;
-    const StaffRef ref{0, 0};
+    const interpretpass::StaffRef ref{0, 0};
     const int nRightColumn = StaffColumnToResult(0, record.nRight);
     struct Case
     {

@@ -120,6 +120,10 @@ TEST(WordMatcher, OnATieTheRowOfTheCloserLengthWins)
     const WordRecord alegro = MatchTableWord(Word("Alegro"));
     ASSERT_NE(alegro.pszText, nullptr);
     EXPECT_STREQ(alegro.pszText, "Allegro.");
+    // Equal scores and equal distances: the earlier row stays ("a tempo." before "Tempo l.").
+    const WordRecord tempo = MatchTableWord(Word("tempo"));
+    ASSERT_NE(tempo.pszText, nullptr);
+    EXPECT_STREQ(tempo.pszText, "a tempo.");
     // "rit" scores 9 against "molto rit." first in the table, then "rit.", which is nearer in length.
     const WordRecord rit = MatchTableWord(Word("rit"));
     ASSERT_NE(rit.pszText, nullptr);
