@@ -39,6 +39,21 @@ TEST_F(AccidentalsTest, SharpsBeforeTheFirstChordOfBarZeroMakeAKey)
     EXPECT_EQ(ChordIn(0, 0, 0, 0).notes[0].nAccid, 0);
 }
 
+TEST_F(AccidentalsTest, OnlyTheFirstTenSpacesOfBarZeroHoldAKey)
+{
+    // Bar 0 starts at x 100: ten spaces reach x 300.
+    PutSign("#", 250, 130);
+    InterpretAccidentals();
+    EXPECT_EQ(KeysOf(0, 0, 0), Keys{1});
+
+    FreePieceTables();
+    ResetOcrMusicData();
+    BuildPage(20, {{0, 100}});
+    PutSign("#", 350, 130);
+    InterpretAccidentals();
+    EXPECT_EQ(KeysOf(0, 0, 0), Keys{});
+}
+
 TEST_F(AccidentalsTest, AKeyAtLeastAsLargeInBarZeroIsKept)
 {
     Put(0, 0, 0, KeySign(4));
