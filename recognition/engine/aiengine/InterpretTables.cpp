@@ -3,6 +3,7 @@
 #include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/aiengine/BeamGroups.h"
 #include "recognition/engine/aiengine/ComponentTables.h"
+#include "recognition/engine/aiengine/SymbolCollectors.h"
 #include "recognition/engine/staff/StaffTable.h"
 
 #include <cstring>
@@ -113,4 +114,5 @@ void FreePieceTables()
     EngineFree(&gpstRecogSymbol);
     gnRecogSymbolNum = 0;
     gnRecogSymbolRoom = 0;
+    FreeInterpretPassLists();
 }
