@@ -156,7 +156,9 @@ bool CScTuplet::MouseMove(CMDC*, QPoint* point, int modifiers)
         CMPoint pos = m_dragTextPos + off;
         if ((modifiers & kShiftModifier) == 0)
             hit = kHitNumber;
-        else if (hit == kHitNumber)
+        else if (hit == kHitNumber && off != CMPoint(0, 0))
+            // The direction is chosen once the number has left its place; a decision at no offset at all
+            // would always lock the drag to vertical.
             hit = std::abs(off.x()) > std::abs(off.y()) ? kHitNumberHorizontal : kHitNumberVertical;
         SetHitPartID(hit);
         if (hit == kHitNumberHorizontal) {

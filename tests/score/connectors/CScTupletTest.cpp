@@ -7,6 +7,7 @@
 #include "score/fonts/CScKayFontCode.h"
 #include "score/notes/CScRest.h"
 #include "score/parts/CScPart.h"
+#include "score/selection/CScSelect.h"
 #include "score/services/ScEditorHost.h"
 #include "score/services/ScPreferenceStates.h"
 #include "settings/prefs/CScTupletDefInfo.h"
@@ -328,6 +329,51 @@ TEST_F(CScTupletTest, ADoubleClickAsksTheMainWindowForTheTupletDialog)
     EXPECT_TRUE(tuplet->MouseDoubleClick(nullptr, &start, 0));
     EXPECT_EQ(host.opened, tuplet);
     ScEditorHost::Reset();
+}
+
+// A drag of the line's start moves the line and keeps the hook tips where they are, as one undo step.
+TEST_F(CScTupletTest, DraggingTheLineStartMovesTheLineButNotTheHookTips)
+{
+    CScTuplet* tuplet = Over(Run(Bar(0), {4, 4, 4}));
+    tuplet->SetBraceDispType(0);
+    tuplet->UpdateLayout();
+    const CMPoint start = tuplet->GetStartPoint();
+    const CMPoint leftTip(start.x(), start.y() + tuplet->GetHeight());
+    const CMPoint rightTip(tuplet->GetEndPoint().x(), tuplet->GetEndPoint().y() + tuplet->GetHeight());
+    QPoint press = start;
+    ASSERT_EQ(tuplet->HitPart(nullptr, &press), CScTuplet::kHitLineStart);
+    ASSERT_TRUE(tuplet->MouseDown(nullptr, &press, 0));
+    score.GetSelect()->SetCurMousePos(CMPoint(press));
+    QPoint down = press + QPoint(0, 10);
+    EXPECT_TRUE(tuplet->MouseMove(nullptr, &down, 0));
+    EXPECT_TRUE(tuplet->MouseUp(nullptr, &down, 0));
+    EXPECT_EQ(tuplet->GetStartPoint(), start + CMPoint(0, 10));
+    EXPECT_EQ(CMPoint(tuplet->GetStartPoint().x(), tuplet->GetStartPoint().y() + tuplet->GetHeight()), leftTip);
+    EXPECT_EQ(CMPoint(tuplet->GetEndPoint().x(), tuplet->GetEndPoint().y() + tuplet->GetHeight()), rightTip);
+    score.GetActionManager()->Undo();
+    EXPECT_EQ(tuplet->GetStartPoint(), start);
+}
+
+// With Shift a mostly horizontal number drag keeps the number's height; without it the number moves freely.
+TEST_F(CScTupletTest, ShiftLocksANumberDragToOneDirection)
+{
+    CScTuplet* tuplet = Over(Run(Bar(0), {4, 4, 4}));
+    const CMPoint a = tuplet->GetStartPoint();
+    const CMPoint b = tuplet->GetEndPoint();
+    QPoint press((a.x() + b.x()) / 2, (a.y() + b.y()) / 2);
+    ASSERT_EQ(tuplet->HitPart(nullptr, &press), CScTuplet::kHitNumber);
+    ASSERT_TRUE(tuplet->MouseDown(nullptr, &press, 0));
+    score.GetSelect()->SetCurMousePos(CMPoint(press));
+    const int shift = 0x2000000;
+    tuplet->MouseMove(nullptr, &press, shift);
+    QPoint moved = press + QPoint(30, 5);
+    EXPECT_TRUE(tuplet->MouseMove(nullptr, &moved, shift));
+    EXPECT_EQ(tuplet->GetTextPosX(), 30);
+    EXPECT_EQ(tuplet->GetTextPosY(), 0);
+    moved = press + QPoint(30, 20);
+    EXPECT_TRUE(tuplet->MouseMove(nullptr, &moved, 0));
+    EXPECT_EQ(tuplet->GetTextPosY(), 20) << "Shift released: free again";
+    tuplet->MouseUp(nullptr, &moved, 0);
 }
 
 // Drawing at one model unit per pixel with the first note at the canvas origin.
