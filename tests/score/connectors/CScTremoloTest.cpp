@@ -264,4 +264,35 @@ TEST_F(CScTremoloDrawingTest, DraggingTheStrokesMovesBothOffsetsInOneUndoStep)
     EXPECT_EQ(tremolo->GetLastDeltaPosY(), 0);
 }
 
+// In stem-end mode the handles are the stem ends; the whole tremolo drags both.
+TEST_F(CScTremoloDrawingTest, InStemEndModeADragMovesTheStemEnds)
+{
+    CScTremolo* tremolo = Pair(5, 1, 240);
+    ASSERT_TRUE(tremolo->IsStemEndMode());
+    CScStem* a = tremolo->GetStartStem();
+    CScStem* b = tremolo->GetLastStem();
+    QPoint first = tremolo->GetStartPoint();
+    QPoint last = tremolo->GetLastPoint();
+    EXPECT_EQ(tremolo->HitPart(nullptr, &first), CScTremolo::kHitStartStemEnd);
+    EXPECT_EQ(tremolo->HitPart(nullptr, &last), CScTremolo::kHitLastStemEnd);
+    QPoint far(first.x() - 1000, first.y());
+    EXPECT_EQ(tremolo->HitPart(nullptr, &far), -1);
+
+    const int endA = a->GetLinePosY();
+    const int endB = b->GetLinePosY();
+    QPoint body = (first + last) / 2;
+    body.ry() += a->GetAutoStemType() == 1 ? 3 : -3;
+    ASSERT_EQ(tremolo->HitPart(nullptr, &body), CScTremolo::kHitBothStemEnds);
+    ASSERT_TRUE(tremolo->MouseDown(nullptr, &body, 0));
+    score.GetSelect()->SetCurMousePos(CMPoint(body));
+    QPoint moved = body + QPoint(0, -10);
+    tremolo->MouseMove(nullptr, &moved, 0);
+    tremolo->MouseUp(nullptr, &moved, 0);
+    EXPECT_EQ(a->GetLinePosY(), endA - 10);
+    EXPECT_EQ(b->GetLinePosY(), endB - 10);
+    score.GetActionManager()->Undo();
+    EXPECT_EQ(a->GetLinePosY(), endA);
+    EXPECT_EQ(b->GetLinePosY(), endB);
+}
+
 } // namespace
