@@ -8,6 +8,7 @@
 #include "score/notes/CScRest.h"
 #include "score/parts/CScPart.h"
 #include "score/selection/CScSelect.h"
+#include "score/staves/CScStaff.h"
 #include "score/services/ScEditorHost.h"
 #include "score/services/ScPreferenceStates.h"
 #include "settings/prefs/CScTupletDefInfo.h"
@@ -217,6 +218,9 @@ TEST_F(CScTupletTest, LayoutPlacesTheBracketOnTheStemSideOrAtTheHeads)
     EXPECT_EQ(tuplet->GetPlacement(), stemSide);
     tuplet->SetJoinToNoteHead(true);
     EXPECT_EQ(tuplet->GetPlacement(), stemSide == 1 ? 2 : 1);
+    upper->SetStaffType(CScStaff::kTypeNumber, false);
+    EXPECT_EQ(tuplet->GetPlacement(), 1) << "number notation keeps tuplets above";
+    upper->SetStaffType(CScStaff::kTypeNormal, false);
 
     // Above the notes with the link line: the line 1.4 + 0.5 spaces over the anchor, the hooks pointing
     // down a space, the number half a space plus 0.7 of a space above the line.
