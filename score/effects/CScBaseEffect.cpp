@@ -2,6 +2,7 @@
 
 #include "foundation/io/CMMemBuffer.h"
 #include "score/effects/CScDynamicEffect.h"
+#include "score/effects/CScTremoloEffect.h"
 
 #include <QBuffer>
 #include <memory>
@@ -13,6 +14,8 @@ CScBaseEffect* CreateEffectOfKind(unsigned char kind)
     switch (kind) {
     case CScDynamicEffect::kKind:
         return new CScDynamicEffect;
+    case CScTremoloEffect::kKind:
+        return new CScTremoloEffect;
     default:
         // The other effect classes arrive with playback; their kinds yield no effect until then.
         return nullptr;

@@ -22,4 +22,6 @@ public:
     // Sets the main window's mouse cursor to the Qt cursor shape of that number (0 the arrow); score objects
     // that take the mouse (the curves' handles, the slur and tie tools) show what a press would do.
     virtual void SetBusyCursor(int shape) {}
+    // Opens the tuplet dialog for a tuplet of the score (a double click on it).
+    virtual void OpenTupletDialog(CScObject* tuplet) {}
 };

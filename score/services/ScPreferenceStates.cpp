@@ -1,8 +1,11 @@
 #include "score/services/ScPreferenceStates.h"
 
+#include "settings/prefs/CScTupletDefInfo.h"
+
 namespace {
 ScPreferenceStates gNeutralPreferenceStates;
 ScPreferenceStates* gpPreferenceStates = nullptr;
+CScTupletDefInfo gNeutralTupletDefInfo;
 } // namespace
 
 ScPreferenceStates::~ScPreferenceStates() = default;
@@ -20,4 +23,10 @@ void ScPreferenceStates::Register(ScPreferenceStates* states)
 void ScPreferenceStates::Reset()
 {
     gpPreferenceStates = nullptr;
+    gNeutralTupletDefInfo = CScTupletDefInfo();
+}
+
+CScTupletDefInfo* ScPreferenceStates::GetTupletDefInfo() const
+{
+    return &gNeutralTupletDefInfo;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+class CScTupletDefInfo;
+
 // The general preferences that the score model reads. They belong to the preference dialogs and the
 // environment files above the score model; the application registers states that read them at start-up.
 // Until then every state has the value the preferences start with. The form is that of every library's
@@ -27,4 +29,7 @@ public:
     virtual int GetState_Edit_NoteSpaceSetDefVal() const { return 1; }
     // The note unit (1 to 9) of new tempo marks; other values mean the quarter note.
     virtual int GetState_PlaySet_NoteUnit() const { return 0; }
+    // The tuplet defaults that new and restyled tuplets take over; never null. Until states are registered
+    // it is a record of the score model's own, back at its start values after every Reset.
+    virtual CScTupletDefInfo* GetTupletDefInfo() const;
 };
