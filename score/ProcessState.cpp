@@ -7,6 +7,7 @@
 #include "score/services/ScEditorHost.h"
 #include "score/core/VRObjectClassTable.h"
 #include "score/services/ScHeaderFooterHost.h"
+#include "score/services/ScNotePreview.h"
 #include "score/services/ScSoundCatalogue.h"
 #include "score/services/ScSynthDevices.h"
 #include "score/services/ScPreferenceStates.h"
@@ -31,6 +32,7 @@ void ResetScoreProcessState()
 
     ScEditorHost::Reset();
     ScHeaderFooterHost::Reset();
+    ScNotePreview::Reset();
     ScPreferenceStates::Reset();
     ScSoundCatalogue::Reset();
     ScSynthDevices::Reset();

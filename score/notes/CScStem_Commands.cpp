@@ -1,0 +1,342 @@
+// Commands on a chord: splitting heads off into a chord of their own, joining the next chord with a
+// two-chord tremolo, and naming the chord's pitches as a chord symbol. They run inside the transaction of the
+// command that calls them.
+
+#include "score/notes/CScStem.h"
+
+#include "score/chordsymbols/CScChordSymbolMsg.h"
+#include "score/connectors/CScTremolo.h"
+#include "score/connectors/CScTuplet.h"
+#include "score/core/KindCode.h"
+#include "score/notes/CScNoteHead.h"
+#include "score/parts/CScPart.h"
+#include "score/root/CScScore.h"
+#include "settings/env/CIniFile_Chord.h"
+#include "score/structure/CScBar.h"
+
+#include <QByteArray>
+
+#include <type_traits>
+#include <utility>
+
+namespace {
+
+template <typename T, typename = void> struct HasAttachToStem : std::false_type
+{
+};
+template <typename T>
+struct HasAttachToStem<T, std::void_t<decltype(std::declval<T&>().AttachToStem(nullptr, 0))>> : std::true_type
+{
+};
+
+// Joins two chords by the tremolo: through its own attachment where the tremolo has one, else by linking
+// the two chords to it.
+template <typename T> bool AttachTremolo(T* tremolo, CScStem* first, CScStem* next, unsigned char kind)
+{
+    if constexpr (HasAttachToStem<T>::value) {
+        return tremolo->AttachToStem(first, kind);
+    } else {
+        Q_UNUSED(kind);
+        tremolo->SetStartStem(first);
+        tremolo->SetLastStem(next);
+        first->SetTremolo(tremolo);
+        next->SetTremolo(tremolo);
+        return true;
+    }
+}
+
+struct NoteName
+{
+    char cLetter = 'C';
+    char nAccidental = 0; // 0 none, 1 sharp, 2 flat
+};
+
+// The name of a pitch class spelled for the key: sharps in sharp keys, flats otherwise.
+NoteName NameOfPitchClass(int pitchClass, bool sharpKey)
+{
+    static const char kLetters[12] = {'C', 'C', 'D', 'D', 'E', 'F', 'F', 'G', 'G', 'A', 'A', 'B'};
+    static const char kSharpLetters[12] = {'C', 'C', 'D', 'D', 'E', 'F', 'F', 'G', 'G', 'A', 'A', 'B'};
+    static const char kFlatLetters[12] = {'C', 'D', 'D', 'E', 'E', 'F', 'G', 'G', 'A', 'A', 'B', 'B'};
+    static const bool kBlack[12] = {false, true, false, true, false, false, true, false, true, false, true, false};
+    const int pc = ((pitchClass % 12) + 12) % 12;
+    NoteName name;
+    name.cLetter = kLetters[pc];
+    if (kBlack[pc]) {
+        name.cLetter = sharpKey ? kSharpLetters[pc] : kFlatLetters[pc];
+        name.nAccidental = sharpKey ? 1 : 2;
+    }
+    return name;
+}
+
+QString NameText(const NoteName& name)
+{
+    QString text(QLatin1Char(name.cLetter));
+    // The chord-symbol text writes its accidentals as the codes 1 (sharp) and 2 (flat) after the letter.
+    if (name.nAccidental != 0)
+        text += QChar(static_cast<ushort>(name.nAccidental));
+    return text;
+}
+
+struct ChordNaming
+{
+    bool bFound = false;
+    NoteName root;
+    QString type;
+    bool bBass = false;
+    NoteName bass;
+};
+
+} // namespace
+
+// ---- splitting
+// ------------------------------------------------------------------------------------------------
+
+void CScStem::SplitUnselectedHeads(bool keepDirection)
+{
+    if (GetNoteHeadCount() == 0)
+        return;
+    bool allSelected = true;
+    for (CScNoteHead* head = GetFirstNoteHead(); head; head = head->GetNextNoteHead())
+        allSelected = allSelected && head->IsSelected();
+    if (allSelected)
+        return;
+    if (GetBeam())
+        BeamOff(false);
+    for (int i = GetTupletCount() - 1; i >= 0; --i) {
+        if (CScTuplet* tuplet = GetTuplet(static_cast<short>(i)))
+            tuplet->Delete(true);
+    }
+    CScBar* bar = GetSuperBar();
+    if (!bar)
+        return;
+    auto* chord = new CScStem(bar);
+    const unsigned char direction = GetAutoStemType();
+    QVector<CScNoteHead*> moving;
+    for (CScNoteHead* head = GetFirstNoteHead(); head; head = head->GetNextNoteHead()) {
+        if (!head->IsSelected())
+            moving.append(head);
+    }
+    for (CScNoteHead* head : moving) {
+        RemoveSubObject(head, false);
+        chord->InsertNoteHead(head);
+    }
+    chord->SetStemType(m_nStemType);
+    chord->SetStemJoinType(m_nStemJoinType);
+    chord->SetLinePosY(GetLinePosY());
+    chord->SetVoice(GetVoice());
+    chord->SetNoteDuration(GetNoteType(), GetDotCount());
+    chord->SetDotPosX(GetDotPosX());
+    chord->SetTimePosition(GetTimePosition());
+    chord->SetTimeSliceOffsetX(static_cast<short>(GetTimeSliceOffsetX() - GetStaffSize() / 2));
+    bar->AddSubObject(chord);
+    if (keepDirection) {
+        chord->SetStemDirection(direction, false);
+        SetStemDirection(direction, false);
+    } else {
+        chord->UpdateAutoStem();
+        UpdateAutoStem();
+    }
+    chord->Invalidate();
+    Invalidate();
+}
+
+CScStem* CScStem::SplitHeads(const QVector<CScObject*>& heads, bool autoStem)
+{
+    if (heads.isEmpty())
+        return nullptr;
+    const unsigned char direction = GetAutoStemType();
+    CScBar* bar = GetSuperBar();
+    if (!bar)
+        return nullptr;
+    auto* chord = new CScStem(bar);
+    if (GetBeam())
+        BeamOff(false);
+    for (int i = GetTupletCount() - 1; i >= 0; --i) {
+        if (CScTuplet* tuplet = GetTuplet(static_cast<short>(i)))
+            tuplet->Delete(true);
+    }
+    for (CScObject* object : heads) {
+        auto* head = qobject_cast<CScNoteHead*>(object);
+        if (!head || !object->IsKindOf(ScKind::kNoteHead) || head->GetSuperStem() != this)
+            continue;
+        RemoveSubObject(head, false);
+        chord->InsertNoteHead(head);
+    }
+    chord->SetStemType(m_nStemType);
+    chord->SetStemJoinType(m_nStemJoinType);
+    chord->SetLinePosY(GetLinePosY());
+    chord->SetVoice(GetVoice());
+    chord->SetNoteDuration(GetNoteType(), GetDotCount());
+    chord->SetDotPosX(GetDotPosX());
+    chord->SetTimePosition(GetTimePosition());
+    chord->SetTimeSliceOffsetX(GetTimeSliceOffsetX());
+    bar->AddSubObject(chord);
+    for (CScStem* each : {chord, this}) {
+        if (autoStem)
+            each->UpdateAutoStem();
+        else
+            each->SetStemDirection(direction, false);
+        each->Invalidate();
+    }
+    return chord;
+}
+
+// ---- two-chord tremolo
+// ----------------------------------------------------------------------------------------
+
+bool CScStem::AddTremoloToNext(unsigned char kind)
+{
+    auto* next = qobject_cast<CScStem*>(GetNextNote(false, true, false));
+    if (!next || !next->IsSelected() || GetTremolo() || next->GetTremolo() ||
+        next->GetNoteType() != GetNoteType() || next->GetDotCount() != GetDotCount())
+        return false;
+    CScPart* part = GetPart();
+    auto* tremolo = part ? qobject_cast<CScTremolo*>(part->CreateMultiNodeObject(ScKind::kTremolo)) : nullptr;
+    if (!tremolo)
+        return false;
+    if (AttachTremolo(tremolo, this, next, kind))
+        return true;
+    tremolo->Delete(false);
+    return false;
+}
+
+// ---- chord names
+// ----------------------------------------------------------------------------------------------
+
+void CScStem::GetDigits(int value, QByteArray* digits)
+{
+    if (!digits || value <= 0)
+        return;
+    QByteArray reversed;
+    for (; value > 0; value /= 10)
+        reversed.append(static_cast<char>(value % 10));
+    for (int i = reversed.size() - 1; i >= 0; --i)
+        digits->append(reversed[i]);
+}
+
+bool CScStem::HasPitchClassAbove(int key, int index)
+{
+    const int pitchClass = ((key % 12) + 12) % 12;
+    for (int i = 0; i < index && i < GetNoteHeadCount(); ++i) {
+        CScNoteHead* head = GetNoteHead(i);
+        if (head && head->GetMIDIKey() % 12 == pitchClass)
+            return true;
+    }
+    return false;
+}
+
+bool CScStem::MatchesChordIntervals(int keyNum, int index)
+{
+    CScNoteHead* root = GetNoteHead(index);
+    if (!root || keyNum <= 0)
+        return false;
+    QByteArray digits;
+    GetDigits(keyNum, &digits);
+    int sum = 0;
+    for (char digit : digits) {
+        sum += digit;
+        if (!HasPitchClassAbove(root->GetMIDIKey() + sum, index))
+            return false;
+    }
+    return true;
+}
+
+CMString CScStem::GetChordTypeName(int index)
+{
+    CIniFile_Chord table;
+    CMString found;
+    const int count = table.GetAllChordCount();
+    for (int i = 0; i < count; ++i) {
+        CMString name;
+        int keyNum = -1;
+        if (!table.GetAllChord(i, &name, &keyNum) || name.isEmpty() || keyNum == -1)
+            continue;
+        // The last entry that matches names the chord.
+        if (MatchesChordIntervals(keyNum, index))
+            found = name;
+    }
+    return found;
+}
+
+CMString CScStem::GetChordName()
+{
+    const int n = GetNoteHeadCount();
+    if (n == 0)
+        return CMString();
+    CScBar* bar = GetSuperBar();
+    const bool sharpKey = bar && bar->GetKeyAcciKind() == 1;
+    int rootIndex = n - 1;
+    QString type = GetChordTypeName(rootIndex);
+    bool bass = false;
+    for (int i = n - 2; type.isEmpty() && i >= 0; --i) {
+        type = GetChordTypeName(i);
+        if (!type.isEmpty()) {
+            rootIndex = i;
+            bass = true;
+        }
+    }
+    if (type.isEmpty())
+        return CMString();
+    if (type == QStringLiteral("(major)"))
+        type.clear();
+    QString name = NameText(NameOfPitchClass(GetNoteHead(rootIndex)->GetMIDIKey(), sharpKey)) + type;
+    if (bass)
+        name += QLatin1Char('/') + NameText(NameOfPitchClass(GetNoteHead(n - 1)->GetMIDIKey(), sharpKey));
+    return CMString(name);
+}
+
+bool CScStem::AddChordSymbol(CMString* spec)
+{
+    CScScore* score = GetSuperObject() ? GetScore() : nullptr;
+    if (!score || !score->GetPartList() || !spec)
+        return false;
+    const QString text = *spec;
+    const int dash = text.indexOf(QLatin1Char('-'));
+    const int a = (dash < 0 ? text : text.left(dash)).trimmed().toInt();
+    // The beats a chord symbol may stand on, in the score's own ticks: every quarter, every half, or every
+    // dotted quarter.
+    const int quarter = score->GetNoteTicks(3, 0);
+    int interval = 0;
+    if (a == 3)
+        interval = quarter;
+    else if (a == 1)
+        interval = 2 * quarter;
+    else if (a == 2)
+        interval = quarter * 3 / 2;
+    const int t = GetTimePosition();
+    if (!(t == 0 || (interval != 0 && t > 0 && t % interval == 0)))
+        return false;
+    CScBar* bar = GetSuperBar();
+    if (!bar || GetNoteHeadCount() < 3)
+        return false;
+    const CMString name = GetChordName();
+    if (name.isEmpty())
+        return false;
+    // A bar takes one chord symbol at a time.
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (sub->IsKindOf(ScKind::kChordSymbol) && sub->GetTimePosition() == t)
+            return false;
+    }
+    const QString plain = name;
+    auto* symbol = new CScChordSymbolMsg(bar);
+    symbol->SetTimePosition(t);
+    symbol->SetTimeSliceOffsetX(GetTimeSliceOffsetX());
+    symbol->SetPosY(-6 * GetStaffSize());
+    // Root letter and accidental, the type, and the bass after "/".
+    int i = 0;
+    symbol->SetRootKeyChar(plain.at(i++).toLatin1());
+    if (i < plain.size() && plain.at(i).unicode() <= 2)
+        symbol->SetRootAcci(static_cast<char>(plain.at(i++).unicode()));
+    const int slash = plain.indexOf(QLatin1Char('/'), i);
+    symbol->SetSuffixString(CMString(plain.mid(i, slash < 0 ? -1 : slash - i)));
+    if (slash >= 0 && slash + 1 < plain.size()) {
+        symbol->SetBaseKeyChar(plain.at(slash + 1).toLatin1());
+        if (slash + 2 < plain.size() && plain.at(slash + 2).unicode() <= 2)
+            symbol->SetBaseAcci(static_cast<char>(plain.at(slash + 2).unicode()));
+    }
+    bar->Invalidate();
+    symbol->SetFlag8(true);
+    bar->AddSubObject(symbol);
+    bar->Invalidate();
+    return true;
+}
