@@ -9,6 +9,7 @@
 #include "foundation/core/Colors.h"
 #include "foundation/draw/CMDC.h"
 #include "foundation/draw/CMDCState.h"
+#include "foundation/draw/CMFont.h"
 #include "foundation/draw/CMPen.h"
 #include "score/connectors/CScBeam.h"
 #include "score/connectors/CScMultiFermata.h"
@@ -36,10 +37,11 @@ namespace {
 
 constexpr CMColorRef kColorVoiceMember(128, 0, 128);
 
-QFont MusicFont(int size)
+// The music font at a size in model units, made for the context's mapping.
+CMFont MusicFont(CMDC* dc, int size)
 {
-    QFont font(CScKayFontCode::GetInstance()->GetMusicFontName());
-    font.setPixelSize(std::max(1, size));
+    CMFont font;
+    font.SetFontForDC(CScKayFontCode::GetInstance()->GetMusicFontName(), std::max(1, size), dc, 0);
     return font;
 }
 
@@ -401,7 +403,7 @@ void CScStem::DrawStemScreen(CMDC* dc, CScScore*, short x, short from, short to,
     const bool up = to < from;
     const CScScoreFontCode* table = CScKayFontCode::GetInstance();
     CMDCState state(dc);
-    const QFont font = MusicFont(f);
+    const CMFont font = MusicFont(dc, f);
     dc->SelectFont(&font);
     int a = from;
     int b = to;
@@ -421,11 +423,8 @@ void CScStem::DrawStemScreen(CMDC* dc, CScScore*, short x, short from, short to,
         return;
     const float factor = static_cast<float>(std::abs(a - b)) / static_cast<float>(m);
     const QChar glyph = up ? table->GetStemUp() : table->GetStemDown();
-    // The glyph stands on its baseline and grows upward: a stem down is drawn from its lower end.
-    if (up)
-        dc->DrawStretchedGlyph(x, a, glyph, factor);
-    else
-        dc->DrawStretchedGlyph(x, b, glyph, factor);
+    // The up form grows upward from its origin, the down form downward: both start at the head's end.
+    dc->DrawStretchedGlyph(x, a, glyph, factor);
 }
 
 void CScStem::DrawStemPrint(CMDC* dc, CScScore*, short x, short from, short to)
@@ -454,7 +453,7 @@ void CScStem::DrawStemPrint(CMDC* dc, CScScore*, short x, short from, short to)
         glyph = up ? table->GetStemPieceUp() : table->GetStemPieceDown();
     }
     CMDCState state(dc);
-    const QFont font = MusicFont(s * p * 4 / 100);
+    const CMFont font = MusicFont(dc, s * p * 4 / 100);
     dc->SelectFont(&font);
     const int move = std::max(1, advance - 4);
     if (up) {
@@ -483,7 +482,7 @@ void CScStem::DrawStemDashed(CMDC* dc, CScScore*, short x, short from, short to)
         end += step;
     }
     CMDCState state(dc);
-    const QFont font = MusicFont(s * p * 4 / 100);
+    const CMFont font = MusicFont(dc, s * p * 4 / 100);
     dc->SelectFont(&font);
     const int move = std::max(1, step - 4 + s / 2);
     if (up) {
@@ -527,7 +526,7 @@ void CScStem::DrawFlag(CMDC* dc, CScScore*, bool currentFont)
     }
     CMDCState state(dc);
     if (!currentFont) {
-        const QFont font = MusicFont(s * p / 25);
+        const CMFont font = MusicFont(dc, s * p / 25);
         dc->SelectFont(&font);
     }
     dc->DrawChar(x, y, glyph, false);
@@ -579,8 +578,8 @@ void CScStem::DrawNumberNotation(CMDC* dc, CScScore* score)
         return;
     const int s = GetStaffSize();
     CMDCState state(dc);
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(std::max(1, 4 * s));
+    CMFont font;
+    font.SetFontForDC(CMString(QStringLiteral("Liberation Sans")), std::max(1, 4 * s), dc, 0);
     dc->SelectFont(&font);
     const int w = dc->GetTextWidth(CMString(QStringLiteral("0")));
     const int quarter = score->GetNoteTicks(3, 0);
@@ -615,7 +614,7 @@ void CScStem::DrawDots(CMDC* dc, CScScore*)
     const int gap = (s + 1) / 2;
     const int x = GetDotPosX();
     CMDCState state(dc);
-    const QFont font = MusicFont(s * p / 25);
+    const CMFont font = MusicFont(dc, s * p / 25);
     dc->SelectFont(&font);
     auto drawGroup = [&](int y) {
         dc->DrawChar(x, y, glyph, false);
