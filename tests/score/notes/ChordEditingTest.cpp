@@ -1,6 +1,10 @@
 #include "NotesFixture.h"
 
+#include "foundation/strings/CMStringList.h"
+#include "settings/strings/StringTables.h"
 #include "score/chordsymbols/CScChordSymbolMsg.h"
+#include "score/core/CScActionManager.h"
+#include "score/notes/CScVarietyMsg.h"
 #include "score/root/CScScore.h"
 #include "score/services/ScNotePreview.h"
 #include "score/services/ScPreferenceStates.h"
@@ -224,6 +228,93 @@ TEST_F(ChordNamingTest, ChordSymbolsStandOnTheChosenBeatsOfTheScoresOwnTicks)
     Bar(0)->DeleteAllSubObjects();
     CMString spec(QStringLiteral("3-0"));
     EXPECT_FALSE(ChordOfKeys(Bar(0), 0, {60, 64})->AddChordSymbol(&spec));
+}
+
+} // namespace
+
+namespace {
+
+// The accidental glyph of note input on the page of a chord C sharp (a sharp against C major).
+class AccidentalGlyphTest : public NotesTest
+{
+protected:
+    void SetUp() override
+    {
+        NotesTest::SetUp();
+        CreateStringTableRegistry();
+        chord = AddChord(Bar(1), 0, 3, {42});
+        head = chord->GetFirstNoteHead();
+        head->SetMIDIKey(73);
+        head->SetVarietyShow(true);
+        chord->ArrangeVarieties();
+        ASSERT_EQ(head->CalcVarietyKind(true), 1);
+        auto* page = qobject_cast<CScPage*>(Bar(0)->GetSuperObjectOfKind(ScKind::kPage));
+        glyph = new CScVarietyMsg(page);
+        score.SetEditStatusObject(glyph);
+    }
+    void TearDown() override
+    {
+        score.SetEditStatusObject(nullptr);
+        delete glyph;
+        NotesTest::TearDown();
+    }
+    QPoint OnHead()
+    {
+        const CMPoint at = head->GetAbsolutePos() + CMPoint(head->CalcHeadSize() / 2, 0);
+        return QPoint(at.x(), at.y());
+    }
+
+    CScStem* chord = nullptr;
+    CScNoteHead* head = nullptr;
+    CScVarietyMsg* glyph = nullptr;
+};
+
+TEST_F(AccidentalGlyphTest, AClickWithTheAccidentalAHeadShowsTakesItAwayInOneStep)
+{
+    glyph->SetVarietyKind(1);
+    const int undoBefore = score.GetActionManager()->GetActionCount();
+    QPoint at = OnHead();
+    ASSERT_TRUE(glyph->MouseDown(nullptr, &at, 0));
+    EXPECT_EQ(head->CalcVarietyKind(true), 0);
+    EXPECT_EQ(head->GetMIDIKey(), 72) << "the step sounds as C major has it";
+    EXPECT_EQ(score.GetActionManager()->GetActionCount(), undoBefore + 1);
+    ASSERT_FALSE(LoadTableString(4, 37).IsEmpty());
+    EXPECT_EQ(QString(score.GetActionManager()->GetUndoName(undoBefore + 1)), QString(LoadTableString(4, 37)));
+
+    score.GetActionManager()->Undo();
+    EXPECT_EQ(head->GetMIDIKey(), 73);
+    EXPECT_EQ(head->CalcVarietyKind(true), 1);
+
+    // Another accidental replaces it; a click beside every head changes nothing and records nothing.
+    glyph->SetVarietyKind(2);
+    ASSERT_TRUE(glyph->MouseDown(nullptr, &at, 0));
+    EXPECT_EQ(head->GetMIDIKey(), 71);
+    EXPECT_EQ(head->CalcVarietyKind(true), 2);
+    const int count = score.GetActionManager()->GetActionCount();
+    QPoint away = at + QPoint(0, 20 * LineSpace());
+    EXPECT_FALSE(glyph->MouseDown(nullptr, &away, 0));
+    EXPECT_EQ(score.GetActionManager()->GetActionCount(), count);
+}
+
+TEST_F(AccidentalGlyphTest, ADefaultGlyphWritesNoTagsOfItsOwn)
+{
+    CScVarietyMsg plain(nullptr);
+    CScObject base(nullptr);
+    EXPECT_EQ(OwnProperties(&plain), OwnProperties(&base));
+    plain.SetVarietyKind(5);
+    plain.SetVarietyParenthKind(3);
+    const QByteArray bytes = OwnProperties(&plain);
+    CScVarietyMsg read(nullptr);
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    while (!buffer.atEnd()) {
+        char tag = 0;
+        ASSERT_TRUE(buffer.getChar(&tag));
+        ASSERT_TRUE(read.ReadProperty(&buffer, tag, nullptr)) << int(tag);
+    }
+    EXPECT_EQ(read.GetVarietyKind(), 5);
+    EXPECT_EQ(read.GetVarietyParenthKind(), 3);
 }
 
 } // namespace
