@@ -212,6 +212,13 @@ public:
     bool HasPitchClassAbove(int key, int index);
     static void GetDigits(int value, QByteArray* digits);
 
+    // ---- attribute codes
+    // The chord's codes of the property panels and palettes (stem direction, length and style, tail, tremolo,
+    // chord symbol, accidentals, slur scaling); the others go to the base note. 0 always.
+    int SetAttribute(int code, int value, void* data) override;
+    // Unbeamed: the present length scaled; the first chord of a beam moves both end stems toward the heads.
+    void SetStemLengthPercent(int percent);
+
     // CScObject operations.
     void CopyStem(CScStem* other);
     void CopyData(CScObject* other) override;

@@ -5,6 +5,8 @@
 #include "score/notes/CScStem.h"
 
 #include "score/chordsymbols/CScChordSymbolMsg.h"
+#include "score/connectors/CScBeam.h"
+#include "score/connectors/CScSlur.h"
 #include "score/connectors/CScTremolo.h"
 #include "score/connectors/CScTuplet.h"
 #include "score/core/KindCode.h"
@@ -15,6 +17,8 @@
 #include "score/structure/CScBar.h"
 
 #include <QByteArray>
+
+#include <cstring>
 
 #include <type_traits>
 #include <utility>
@@ -339,4 +343,141 @@ bool CScStem::AddChordSymbol(CMString* spec)
     bar->AddSubObject(symbol);
     bar->Invalidate();
     return true;
+}
+
+// ---- attribute codes
+// ------------------------------------------------------------------------------------------
+
+void CScStem::SetStemLengthPercent(int percent)
+{
+    CScBeam* beam = GetBeam();
+    if (!beam) {
+        Invalidate();
+        SetStemLength(static_cast<short>(percent * GetStemLengthNow() / 100), GetAutoStemType());
+        Invalidate();
+        return;
+    }
+    CScBaseNote* first = beam->GetFirstNoteInBeam();
+    CScBaseNote* last = beam->GetLastNoteInBeam();
+    if (first != this || !last)
+        return;
+    beam->Invalidate();
+    int c = GetStemLengthNow() * (100 - percent) / 100;
+    if (GetAutoStemType() == 2)
+        c = -c;
+    first->SetStemEndY(first->GetLinePosY() + c);
+    last->SetStemEndY(last->GetLinePosY() + c);
+    beam->UpdateInnerStems(true);
+    beam->Invalidate();
+}
+
+int CScStem::SetAttribute(int code, int value, void* data)
+{
+    if (!IsInVoice(static_cast<unsigned char>(value)))
+        return 0;
+    auto byteOf = [data]() { return data ? *static_cast<const unsigned char*>(data) : 0; };
+    auto intOf = [data]() {
+        qint32 v = 0;
+        if (data)
+            std::memcpy(&v, data, sizeof v);
+        return v;
+    };
+    const int s = GetStaffSize();
+    switch (code) {
+    case MakeActionCode("BaPl"): {
+        // The record's apply byte follows its two 32-bit values.
+        if (data && (static_cast<const unsigned char*>(data)[8] & 1) == 0)
+            return 0;
+        const unsigned char flipped = GetAutoStemType() == 1 ? 2 : 1;
+        if (CScBeam* beam = GetBeam()) {
+            for (CScBaseNote* prev = beam->GetPrevNoteInBeam(this); prev; prev = beam->GetPrevNoteInBeam(prev)) {
+                if (prev->IsKindOf(ScKind::kStem) && prev->IsSelected())
+                    return CScBaseNote::SetAttribute(code, value, data); // an earlier chord flipped the beam
+            }
+            beam->Invalidate();
+            beam->CalcBeamLayout(flipped, false);
+            beam->Invalidate();
+        } else {
+            Invalidate();
+            UpdateStemDirection(flipped, false);
+            Invalidate();
+        }
+        return CScBaseNote::SetAttribute(code, value, data);
+    }
+    case MakeActionCode("ChSS"): {
+        const int v = intOf();
+        const int oldSize = v / 1000;
+        const int newSize = v % 1000;
+        // A scale from nothing has no factor: the slurs keep their shape.
+        if (oldSize != 0) {
+            for (int i = 0; i < GetSlurCount(); ++i) {
+                CScSlur* slur = GetSlur(static_cast<short>(i));
+                if (!slur || slur->GetStartStem() != this)
+                    continue;
+                const CMPoint a = slur->GetStartOffset();
+                const CMPoint b = slur->GetEndOffset();
+                slur->SetStartOffset(static_cast<short>(a.x()), static_cast<short>(a.y() * newSize / oldSize));
+                slur->SetEndOffset(static_cast<short>(b.x()), static_cast<short>(b.y() * newSize / oldSize));
+            }
+        }
+        ArrangeVarieties();
+        ArrangeNoteHeads(true);
+        return CScBaseNote::SetAttribute(code, value, data);
+    }
+    case MakeActionCode("DsDV"):
+        ArrangeVarieties();
+        return 0;
+    case MakeActionCode("ItCs"):
+        if (data)
+            AddChordSymbol(static_cast<CMString*>(data));
+        return 0;
+    case MakeActionCode("MTrm"):
+        AddTremoloToNext(byteOf());
+        return 0;
+    case MakeActionCode("StCD"):
+        Invalidate();
+        UpdateAutoStem();
+        Invalidate();
+        return 0;
+    case MakeActionCode("StHS"):
+        if (IsGrace()) {
+            Invalidate();
+            SetHideSlantLineOfGrace(byteOf() != 0);
+            Invalidate();
+        }
+        return 0;
+    case MakeActionCode("StSL"):
+        if (!GetBeam()) {
+            Invalidate();
+            SetStemLength(static_cast<short>(s * byteOf() / 2), GetAutoStemType());
+            Invalidate();
+        }
+        return 0;
+    case MakeActionCode("StSP"):
+        SetStemLengthPercent(intOf());
+        return 0;
+    case MakeActionCode("StTH"):
+        if (GetNoteType() >= 4 && !GetBeam()) {
+            Invalidate();
+            SetFlag(kFlagTailHidden, byteOf() != 0, true);
+            Invalidate();
+        }
+        return 0;
+    case MakeActionCode("SteD"):
+        SetStemDirectionByUser(byteOf());
+        return 0;
+    case MakeActionCode("SteJ"):
+        Invalidate();
+        SetStemJoinType(byteOf());
+        ArrangeNoteHeads(true);
+        Invalidate();
+        return 0;
+    case MakeActionCode("SteT"):
+        Invalidate();
+        SetStemType(byteOf());
+        Invalidate();
+        return 0;
+    default:
+        return CScBaseNote::SetAttribute(code, value, data);
+    }
 }
