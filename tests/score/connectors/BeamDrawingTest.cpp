@@ -165,4 +165,52 @@ TEST_F(BeamDrawingTest, SizeIsKeptWithinItsRange)
     }
 }
 
+TEST_F(BeamDrawingTest, ARunOutDraggedLeftOfItsStemStopsAtTheStem)
+{
+    auto* page = qobject_cast<CScPage*>(Bar(0)->GetSuperObjectOfKind(ScKind::kPage));
+    page->GetSystemAt(0)->SetBarCount(2, true, true);
+    kit::AppendSystem(page, 2);
+    CScStem* before = AddChord(Bar(1), 1680, 4, {37});
+    CScStem* after = AddChord(Bar(2), 0, 4, {37});
+    CScBeam* beam = Beam(before, after);
+    const int B = beam->GetBreakExtensionLenX();
+
+    kit::Canvas canvas;
+    const CMPoint stem = before->GetAbsolutePos() + CMPoint(before->GetStemPosX(), before->GetLinePosY());
+    QPoint handle = stem + CMPoint(B, 0);
+    ASSERT_TRUE(beam->MouseDown(canvas.DC(), &handle, 0));
+    ASSERT_EQ(beam->GetHitPartID(), 4);
+    QPoint to = handle + QPoint(LineSpace(), 0);
+    beam->MouseMove(canvas.DC(), &to, 0);
+    EXPECT_EQ(before->GetBeamBreakOffsetX(), LineSpace());
+    to = stem - CMPoint(3 * LineSpace(), 0);
+    beam->MouseMove(canvas.DC(), &to, 0);
+    beam->MouseUp(canvas.DC(), &to, 0);
+    EXPECT_EQ(before->GetBeamBreakOffsetX(), -B) << "the run-out ends at the stem";
+    score.GetActionManager()->Undo();
+    EXPECT_EQ(before->GetBeamBreakOffsetX(), 0);
+}
+
+TEST_F(BeamDrawingTest, ARubberBandSelectsABeamOnlyAroundBothEndStemsAndAFlipTurnsIt)
+{
+    CScStem* a = AddChord(Bar(0), 0, 4, {37});
+    CScStem* b = AddChord(Bar(0), 480, 4, {37});
+    CScBeam* beam = Beam(a, b);
+    const CMPoint p1 = a->GetAbsolutePos() + CMPoint(a->GetStemPosX(), a->GetLinePosY());
+    const CMPoint p2 = b->GetAbsolutePos() + CMPoint(b->GetStemPosX(), b->GetLinePosY());
+    EXPECT_FALSE(beam->SelectInRect(CMRect(p1.x() - 10, p1.y() - 10, p1.x() + 10, p1.y() + 10)));
+    EXPECT_FALSE(beam->IsSelected());
+    EXPECT_TRUE(beam->SelectInRect(CMRect(p1.x() - 10, p1.y() - 10, p2.x() + 10, p2.y() + 10)));
+    EXPECT_TRUE(beam->IsSelected());
+
+    const unsigned char side = a->GetAutoStemType();
+    a->SetSelected(true);
+    beam->SetAttribute(MakeActionCode("BaPl"), 0, nullptr);
+    EXPECT_EQ(a->GetAutoStemType(), side) << "a selected chord flips the beam itself";
+    a->SetSelected(false);
+    beam->SetAttribute(MakeActionCode("BaPl"), 0, nullptr);
+    EXPECT_NE(a->GetAutoStemType(), side);
+    EXPECT_EQ(b->GetAutoStemType(), a->GetAutoStemType());
+}
+
 } // namespace
