@@ -90,3 +90,77 @@ TEST_F(ChordAttributeTest, ScalingTheSlursOfAChordFromSizeZeroChangesNothing)
 }
 
 } // namespace
+
+namespace {
+
+class ChordHandleTest : public ChordAttributeTest
+{
+};
+
+TEST_F(ChordHandleTest, TheDotsHandleStopsAtFourSpacesAndABeamedChordOffersNoStemEnd)
+{
+    const int s = LineSpace();
+    CScStem* dotted = AddChord(Bar(0), 0, 3, {37}, 1);
+    dotted->ArrangeDots();
+    CScStem* a = AddChord(Bar(1), 0, 4, {37});
+    CScStem* b = AddChord(Bar(1), 240, 4, {37});
+    Beam(a, b);
+
+    QPoint end(dotted->GetStemPosX(), dotted->GetLinePosY());
+    EXPECT_EQ(dotted->HitPart(nullptr, &end), 2);
+    QPoint beamedEnd(a->GetStemPosX(), a->GetLinePosY());
+    EXPECT_EQ(a->HitPart(nullptr, &beamedEnd), -1);
+
+    // The dots' row: a head on a line puts its dot in the space above.
+    const int row = dotted->GetDotHeights().value(0);
+    const int c = dotted->GetSizePercent() * s / 300;
+    QPoint dots(dotted->GetDotPosX() + c, row);
+    ASSERT_EQ(dotted->HitPart(nullptr, &dots), 1);
+    dotted->SetHitPartID(1);
+    QPoint far = dots + QPoint(10 * s, 0) + dotted->GetAbsolutePos();
+    dotted->MouseMove(nullptr, &far, 0);
+    EXPECT_EQ(dotted->GetDotPosX(), 4 * s);
+    QPoint left = dotted->GetAbsolutePos() - QPoint(s, 0);
+    dotted->MouseMove(nullptr, &left, 0);
+    EXPECT_EQ(dotted->GetDotPosX(), 1);
+    dotted->MouseUp(nullptr, &left, 0);
+    EXPECT_FALSE(dotted->IsEditStarted());
+}
+
+TEST_F(ChordHandleTest, SplittingTakesTheUnselectedHeadsIntoAChordOfTheirOwn)
+{
+    CScStem* chord = AddChord(Bar(0), 0, 3, {37, 39, 41});
+    for (int i = 0; i < 3; ++i)
+        chord->GetNoteHead(i)->SetSelected(true);
+    chord->SplitUnselectedHeads(true);
+    EXPECT_EQ(chord->GetNoteHeadCount(), 3) << "every head selected: nothing to split";
+
+    chord->GetNoteHead(1)->SetSelected(false);
+    chord->SplitUnselectedHeads(true);
+    EXPECT_EQ(chord->GetNoteHeadCount(), 2);
+    int chords = 0;
+    CScStem* other = nullptr;
+    for (CScObject* sub = Bar(0)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (auto* found = qobject_cast<CScStem*>(sub)) {
+            ++chords;
+            if (found != chord)
+                other = found;
+        }
+    }
+    ASSERT_EQ(chords, 2);
+    ASSERT_TRUE(other);
+    ASSERT_EQ(other->GetNoteHeadCount(), 1);
+    EXPECT_EQ(other->GetFirstNoteHead()->GetDiat(), 39);
+    EXPECT_EQ(other->GetTimePosition(), chord->GetTimePosition());
+    EXPECT_EQ(other->GetNoteType(), 3);
+
+    // Given heads move at the chord's place; nothing given makes nothing.
+    EXPECT_EQ(chord->SplitHeads({}, true), nullptr);
+    CScStem* moved = chord->SplitHeads({chord->GetNoteHead(0)}, true);
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(chord->GetNoteHeadCount(), 1);
+    EXPECT_EQ(moved->GetNoteHeadCount(), 1);
+    EXPECT_EQ(moved->GetPosX(), chord->GetPosX());
+}
+
+} // namespace
