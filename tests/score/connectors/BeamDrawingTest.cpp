@@ -5,6 +5,7 @@
 #include "foundation/draw/CMDCUtils.h"
 #include "score/connectors/CScBeam.h"
 #include "score/core/CScActionManager.h"
+#include "score/notes/CScRest.h"
 #include "score/parts/CScPart.h"
 #include "score/selection/CScSelect.h"
 
@@ -211,6 +212,28 @@ TEST_F(BeamDrawingTest, ARubberBandSelectsABeamOnlyAroundBothEndStemsAndAFlipTur
     beam->SetAttribute(MakeActionCode("BaPl"), 0, nullptr);
     EXPECT_NE(a->GetAutoStemType(), side);
     EXPECT_EQ(b->GetAutoStemType(), a->GetAutoStemType());
+}
+
+TEST_F(BeamDrawingTest, ARestThatOpensABeamDrawsIt)
+{
+    auto* rest = new CScRest(Bar(0));
+    rest->SetTimePosition(0);
+    rest->SetNoteDuration(4, 0);
+    Bar(0)->AddSubObject(rest);
+    CScStem* chord = AddChord(Bar(0), 240, 4, {37});
+    CScBeam* beam = Beam(rest, chord);
+    ASSERT_EQ(beam->GetFirstNoteInBeam(), rest);
+
+    SignatureCanvas canvas(LineSpace(), 800);
+    canvas.DC()->SetWindowOrg(kShift, 0);
+    rest->Draw(canvas.DC(), &score);
+    const QImage image = canvas.Finish();
+    // The beam's line at the chord's stem end, left of the chord's stem.
+    const int t = beam->GetBeamThickness();
+    const int y = chord->GetPosY() + chord->GetLinePosY() - rest->GetPosY();
+    const QPair<int, int> columns = InkColumns(image, y - t / 2 + 1, y + t / 2 - 1);
+    const int stem = chord->GetPosX() - rest->GetPosX() + chord->GetStemPosX();
+    EXPECT_NEAR(columns.second, stem, 3);
 }
 
 } // namespace
