@@ -203,6 +203,11 @@ public:
     // ---- commands
     void SplitUnselectedHeads(bool keepDirection);
     CScStem* SplitHeads(const QVector<CScObject*>& heads, bool autoStem);
+    // Dynamics and arpeggios at the chord's time: an existing one is taken away, else one is added. A
+    // command over several selected heads acts once per time: a chord marked by the command (flag 20) at
+    // the same time stops the others; the command clears the marks when it ends.
+    void ToggleDynamic(short kind);
+    CScObject* ToggleArpeggio(short thick, bool force);
     bool AddTremoloToNext(unsigned char kind);
     // The chord name of the heads' pitch classes against the chord-type table; empty when none matches.
     CMString GetChordName();

@@ -10,6 +10,10 @@
 #include "score/connectors/CScTremolo.h"
 #include "score/connectors/CScTuplet.h"
 #include "score/core/KindCode.h"
+#include "score/dynamics/CScDynamicMsg.h"
+#include "score/graphics/CScArpeggioMsg.h"
+#include "score/selection/CScSelect.h"
+#include "score/spacing/CScGuideBar.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/parts/CScPart.h"
 #include "score/root/CScScore.h"
@@ -183,6 +187,112 @@ CScStem* CScStem::SplitHeads(const QVector<CScObject*>& heads, bool autoStem)
         each->Invalidate();
     }
     return chord;
+}
+
+// ---- dynamics and arpeggios
+// ---------------------------------------------------------------------------------
+
+namespace {
+
+bool IsCommandMarkedAt(CScBar* bar, int time)
+{
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (sub->IsKindOf(ScKind::kStem) && sub->GetTimePosition() == time &&
+            sub->GetFlag(CScStem::kFlagCommandApplied))
+            return true;
+    }
+    return false;
+}
+
+QVector<CScObject*> ObjectsAt(CScBar* bar, int kind, int time)
+{
+    QVector<CScObject*> found;
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (sub->IsKindOf(kind) && sub->GetTimePosition() == time)
+            found.append(sub);
+    }
+    return found;
+}
+
+} // namespace
+
+void CScStem::ToggleDynamic(short kind)
+{
+    CScBar* bar = GetSuperBar();
+    const int time = GetTimePosition();
+    if (!bar || IsCommandMarkedAt(bar, time))
+        return;
+    bar->Invalidate();
+    SetCommandApplied(true);
+    CScScore* score = GetScore();
+    CScSelect* select = score ? score->GetSelect() : nullptr;
+    bool sameKind = false;
+    for (CScObject* object : ObjectsAt(bar, ScKind::kDynamic, time)) {
+        if (auto* dynamic = qobject_cast<CScDynamicMsg*>(object))
+            sameKind = sameKind || dynamic->GetDynamicKind() == kind;
+        if (select)
+            select->RemoveSelectObject(object, false);
+        object->Delete(true);
+    }
+    if (sameKind)
+        return;
+    auto* dynamic = new CScDynamicMsg(bar);
+    dynamic->SetDynamicKind(kind);
+    dynamic->SetColor(GetColor(), true);
+    dynamic->SetTimePosition(time);
+    // Below the staff, under the chord's lowest point.
+    dynamic->SetTimeSliceOffsetX(static_cast<short>(GetTimeSliceOffsetX() + GetBottomPoint().x()));
+    dynamic->SetPosY(3 * GetStaffSize());
+    bar->AddSubObject(dynamic);
+    bar->Invalidate();
+}
+
+CScObject* CScStem::ToggleArpeggio(short thick, bool force)
+{
+    Q_UNUSED(thick); // the arpeggio's line weight comes with the arpeggios' own work
+    CScBar* bar = GetSuperBar();
+    const int time = GetTimePosition();
+    if (!bar || IsCommandMarkedAt(bar, time))
+        return nullptr;
+    bar->Invalidate();
+    SetCommandApplied(true);
+    CScScore* score = GetScore();
+    CScSelect* select = score ? score->GetSelect() : nullptr;
+    const QVector<CScObject*> existing = ObjectsAt(bar, ScKind::kArpeggio, time);
+    for (CScObject* object : existing) {
+        if (select)
+            select->RemoveSelectObject(object, false);
+        object->Delete(true);
+    }
+    if (!existing.isEmpty() || (GetNoteHeadCount() < 2 && !force))
+        return nullptr;
+    CMRect r = GetHeadsRect();
+    r.NormalizeRect();
+    const int s = GetStaffSize();
+    int gap = s / 2;
+    for (CScNoteHead* head = GetFirstNoteHead(); head; head = head->GetNextNoteHead()) {
+        if (head->CalcVarietyKind(true) != 0) {
+            gap += s / 4;
+            break;
+        }
+    }
+    auto* arpeggio = new CScArpeggioMsg(bar);
+    arpeggio->SetPosY(r.top());
+    arpeggio->SetHeight(static_cast<short>(r.Height()));
+    arpeggio->SetWidth(0);
+    arpeggio->SetColor(GetColor(), true);
+    arpeggio->SetTimePosition(time);
+    CScGuideBar* column = bar->GetSuperGuideBar();
+    const int columnX = column ? column->GetPosXAtTime(time, 0) : 0;
+    arpeggio->SetTimeSliceOffsetX(static_cast<short>(r.left() + GetPosX() - columnX - gap));
+    bar->AddSubObject(arpeggio);
+    if (select && !select->IsMultiSelected()) {
+        SetCommandApplied(false);
+        select->ClearSelection(false);
+        select->AddSelectObject(arpeggio, false);
+    }
+    bar->Invalidate();
+    return arpeggio;
 }
 
 // ---- two-chord tremolo
@@ -376,6 +486,12 @@ int CScStem::SetAttribute(int code, int value, void* data)
     if (!IsInVoice(static_cast<unsigned char>(value)))
         return 0;
     auto byteOf = [data]() { return data ? *static_cast<const unsigned char*>(data) : 0; };
+    auto shortOf = [data]() {
+        qint16 v = 0;
+        if (data)
+            std::memcpy(&v, data, sizeof v);
+        return static_cast<short>(v);
+    };
     auto intOf = [data]() {
         qint32 v = 0;
         if (data)
@@ -430,6 +546,12 @@ int CScStem::SetAttribute(int code, int value, void* data)
     case MakeActionCode("ItCs"):
         if (data)
             AddChordSymbol(static_cast<CMString*>(data));
+        return 0;
+    case MakeActionCode("Mnmd"):
+        ToggleDynamic(shortOf());
+        return 0;
+    case MakeActionCode("Mkap"):
+        ToggleArpeggio(shortOf(), false);
         return 0;
     case MakeActionCode("MTrm"):
         AddTremoloToNext(byteOf());

@@ -2,6 +2,8 @@
 
 #include "score/connectors/CScBeam.h"
 #include "score/connectors/CScSlur.h"
+#include "score/dynamics/CScDynamicMsg.h"
+#include "score/graphics/CScArpeggioMsg.h"
 #include "score/parts/CScPart.h"
 
 #include <cstring>
@@ -161,6 +163,73 @@ TEST_F(ChordHandleTest, SplittingTakesTheUnselectedHeadsIntoAChordOfTheirOwn)
     EXPECT_EQ(chord->GetNoteHeadCount(), 1);
     EXPECT_EQ(moved->GetNoteHeadCount(), 1);
     EXPECT_EQ(moved->GetPosX(), chord->GetPosX());
+}
+
+} // namespace
+
+namespace {
+
+class ChordToggleTest : public ChordAttributeTest
+{
+protected:
+    template <typename T> QVector<T*> InBar(CScBar* bar)
+    {
+        QVector<T*> found;
+        for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject())
+            if (auto* object = qobject_cast<T*>(sub))
+                found.append(object);
+        return found;
+    }
+    static void ClearMarks(CScBar* bar)
+    {
+        for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject())
+            if (auto* chord = qobject_cast<CScStem*>(sub))
+                chord->SetCommandApplied(false);
+    }
+};
+
+TEST_F(ChordToggleTest, ADynamicCommandOverSeveralHeadsOfOneChordMakesOneDynamic)
+{
+    CScStem* chord = AddChord(Bar(0), 0, 3, {37, 39, 41, 43});
+    qint16 kind = 5;
+    // One call per selected head, as the command does; without the command's mark four toggles would
+    // cancel out.
+    for (int i = 0; i < 4; ++i)
+        chord->SetAttribute(MakeActionCode("Mnmd"), 0, &kind);
+    ClearMarks(Bar(0));
+    ASSERT_EQ(InBar<CScDynamicMsg>(Bar(0)).size(), 1);
+    EXPECT_EQ(InBar<CScDynamicMsg>(Bar(0)).first()->GetDynamicKind(), 5);
+
+    // Another kind replaces it; the same kind takes it away.
+    chord->ToggleDynamic(7);
+    ClearMarks(Bar(0));
+    ASSERT_EQ(InBar<CScDynamicMsg>(Bar(0)).size(), 1);
+    EXPECT_EQ(InBar<CScDynamicMsg>(Bar(0)).first()->GetDynamicKind(), 7);
+    chord->ToggleDynamic(7);
+    ClearMarks(Bar(0));
+    EXPECT_TRUE(InBar<CScDynamicMsg>(Bar(0)).isEmpty());
+}
+
+TEST_F(ChordToggleTest, AnArpeggioSpansTheHeadsAndASingleHeadTakesOneOnlyWhenForced)
+{
+    CScStem* single = AddChord(Bar(0), 0, 3, {37});
+    EXPECT_EQ(single->ToggleArpeggio(0, false), nullptr);
+    ClearMarks(Bar(0));
+    EXPECT_TRUE(InBar<CScArpeggioMsg>(Bar(0)).isEmpty());
+    EXPECT_NE(single->ToggleArpeggio(0, true), nullptr);
+    ClearMarks(Bar(0));
+
+    CScStem* chord = AddChord(Bar(1), 0, 3, {37, 41});
+    auto* arpeggio = qobject_cast<CScArpeggioMsg*>(chord->ToggleArpeggio(0, false));
+    ASSERT_TRUE(arpeggio);
+    CMRect heads = chord->GetHeadsRect();
+    heads.NormalizeRect();
+    EXPECT_EQ(arpeggio->GetPosY(), heads.top());
+    EXPECT_EQ(arpeggio->GetHeight(), heads.Height());
+    EXPECT_LT(arpeggio->GetPosX(), chord->GetPosX()) << "left of the heads";
+    ClearMarks(Bar(1));
+    EXPECT_EQ(chord->ToggleArpeggio(0, false), nullptr) << "the second toggle takes it away";
+    EXPECT_TRUE(InBar<CScArpeggioMsg>(Bar(1)).isEmpty());
 }
 
 } // namespace
