@@ -89,7 +89,8 @@ public:
     CScSystem* system = nullptr;
 
 private:
-    CScStem* Chord(CScBar* bar, int time, unsigned char type, std::initializer_list<int> steps, unsigned char dots = 0)
+    CScStem* Chord(CScBar* bar, int time, unsigned char type, std::initializer_list<int> steps,
+                   unsigned char dots = 0)
     {
         auto* chord = new CScStem(bar);
         chord->SetTimePosition(time);
@@ -115,7 +116,10 @@ private:
         rest->SetNoteDuration(type, 0);
         bar->AddSubObject(rest);
     }
-    template <typename T> T* Connector(int kind) { return qobject_cast<T*>(part->CreateMultiNodeObject(kind)); }
+    template <typename T> T* Connector(int kind)
+    {
+        return qobject_cast<T*>(part->CreateMultiNodeObject(kind));
+    }
     void Beam(CScBaseNote* from, CScBaseNote* to)
     {
         auto* beam = Connector<CScBeam>(ScKind::kBeam);
@@ -158,7 +162,8 @@ private:
         Beam(eighths.front(), eighths.back());
         Beam(sixteenths.front(), sixteenths.back());
         Beam(triplet.front(), triplet.back());
-        Connector<CScTie>(ScKind::kTie)->Connect(tiedFrom->GetFirstNoteHead(), tiedTo->GetFirstNoteHead(), true);
+        Connector<CScTie>(ScKind::kTie)
+            ->Connect(tiedFrom->GetFirstNoteHead(), tiedTo->GetFirstNoteHead(), true);
         Connector<CScSlur>(ScKind::kSlur)->Connect(triplet.front(), slurEnd);
         auto* tuplet = Connector<CScTuplet>(ScKind::kTuplet);
         tuplet->SetKind(3, 2);
@@ -210,7 +215,8 @@ void BM_DrawPage_Piano3Bars_A4(benchmark::State& state)
     CMDCUtils::CreateCMDCUtils();
     auto page = std::make_unique<PianoPage>();
     const int zoom = static_cast<int>(state.range(0));
-    QImage image(page->page->GetWidth() * zoom / 400, page->page->GetHeight() * zoom / 400, QImage::Format_RGB32);
+    QImage image(page->page->GetWidth() * zoom / 400, page->page->GetHeight() * zoom / 400,
+                 QImage::Format_RGB32);
     qint64 inked = 0;
     for (auto _ : state) {
         image.fill(Qt::white);

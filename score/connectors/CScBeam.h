@@ -124,7 +124,8 @@ public:
     // the note, once per segment: only the segment's first drawn note draws it.
     void DrawBeam(CMDC* dc, CScScore* score, CScBaseNote* drawingNote);
     // The lines that begin, end or stop short at the note at, in the frame of the drawing note.
-    void DrawBeamSegment(CMDC* dc, CScScore* score, CScBaseNote* at, CScBaseNote* drawingNote, CMColorRef color);
+    void DrawBeamSegment(CMDC* dc, CScScore* score, CScBaseNote* at, CScBaseNote* drawingNote,
+                         CMColorRef color);
     void DrawNumberStaffLines(CMDC* dc, CScScore* score, CScBaseNote* at, CScBaseNote* drawingNote,
                               CMColorRef color);
     // Side on which line n + 1 is stacked at the note: 1 below the main line, 2 above.

@@ -177,7 +177,8 @@ void CScBeam::DrawBeam(CMDC* dc, CScScore* score, CScBaseNote* drawingNote)
                   kColorHandle);
 }
 
-void CScBeam::DrawBeamSegment(CMDC* dc, CScScore*, CScBaseNote* at, CScBaseNote* drawingNote, CMColorRef color)
+void CScBeam::DrawBeamSegment(CMDC* dc, CScScore*, CScBaseNote* at, CScBaseNote* drawingNote,
+                              CMColorRef color)
 {
     CScBaseNote* first = GetFirstNoteInBeam();
     CScBaseNote* last = GetLastNoteInBeam();
@@ -275,8 +276,9 @@ void CScBeam::DrawNumberStaffLines(CMDC* dc, CScScore*, CScBaseNote* at, CScBase
             m_nLineStartX[i - 1] = xAt;
         if (fr < i) {
             const int y = a + step * i;
-            dc->FillSolidRect(CMRect(m_nLineStartX[i - 1], y - thickness / 2, xAt + width, y - thickness / 2 + thickness),
-                              color);
+            dc->FillSolidRect(
+                CMRect(m_nLineStartX[i - 1], y - thickness / 2, xAt + width, y - thickness / 2 + thickness),
+                color);
             m_nLineStartX[i - 1] = 0;
         }
     }
@@ -316,8 +318,10 @@ CMRect CScBeam::GetBoundRect()
         CMRect a(p1.x(), p1.y() - h, firstSystem->GetAbsolutePos().x() + firstSystem->GetWidth(), p1.y() + h);
         CMRect b(lastSystem->GetAbsolutePos().x(), p2.y() - h, p2.x(), p2.y() + h);
         // Each end as seen from the other system.
-        const int firstInLast = first->GetPosY() + first->GetLinePosY() + (last->GetAbsolutePos().y() - last->GetPosY());
-        const int lastInFirst = last->GetPosY() + last->GetLinePosY() + (first->GetAbsolutePos().y() - first->GetPosY());
+        const int firstInLast =
+            first->GetPosY() + first->GetLinePosY() + (last->GetAbsolutePos().y() - last->GetPosY());
+        const int lastInFirst =
+            last->GetPosY() + last->GetLinePosY() + (first->GetAbsolutePos().y() - first->GetPosY());
         a.IncludePoint(CMPoint(a.right(), lastInFirst));
         b.IncludePoint(CMPoint(b.left(), firstInLast));
         rect = a.united(b);

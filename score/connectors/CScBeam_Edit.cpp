@@ -145,7 +145,8 @@ bool CScBeam::SetMouseCursor(CMDC* dc, QPoint* point, int)
     SetHitPartID(part);
     if (part == -1)
         return false;
-    ScEditorHost::Get()->SetBusyCursor(part == 3 || part == 4 ? kCursorHorizontalResize : kCursorPointingHand);
+    ScEditorHost::Get()->SetBusyCursor(part == 3 || part == 4 ? kCursorHorizontalResize
+                                                              : kCursorPointingHand);
     return true;
 }
 

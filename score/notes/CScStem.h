@@ -195,7 +195,10 @@ public:
     bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
     bool MouseUp(CMDC* dc, QPoint* point, int modifiers) override;
     bool MouseMove(CMDC* dc, QPoint* point, int modifiers) override;
-    bool MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers) override { return MouseDown(dc, point, modifiers); }
+    bool MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers) override
+    {
+        return MouseDown(dc, point, modifiers);
+    }
     short HitPart(CMDC* dc, QPoint* point) override;
     // Sounds the chord's keys once through the note preview when playing while editing is on.
     void PlayNotesWhenEditing();

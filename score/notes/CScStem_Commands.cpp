@@ -12,13 +12,13 @@
 #include "score/core/KindCode.h"
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/graphics/CScArpeggioMsg.h"
-#include "score/selection/CScSelect.h"
-#include "score/spacing/CScGuideBar.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/parts/CScPart.h"
 #include "score/root/CScScore.h"
-#include "settings/env/CIniFile_Chord.h"
+#include "score/selection/CScSelect.h"
+#include "score/spacing/CScGuideBar.h"
 #include "score/structure/CScBar.h"
+#include "settings/env/CIniFile_Chord.h"
 
 #include <QByteArray>
 
@@ -65,7 +65,8 @@ NoteName NameOfPitchClass(int pitchClass, bool sharpKey)
     static const char kLetters[12] = {'C', 'C', 'D', 'D', 'E', 'F', 'F', 'G', 'G', 'A', 'A', 'B'};
     static const char kSharpLetters[12] = {'C', 'C', 'D', 'D', 'E', 'F', 'F', 'G', 'G', 'A', 'A', 'B'};
     static const char kFlatLetters[12] = {'C', 'D', 'D', 'E', 'E', 'F', 'G', 'G', 'A', 'A', 'B', 'B'};
-    static const bool kBlack[12] = {false, true, false, true, false, false, true, false, true, false, true, false};
+    static const bool kBlack[12] = {false, true,  false, true,  false, false,
+                                    true,  false, true,  false, true,  false};
     const int pc = ((pitchClass % 12) + 12) % 12;
     NoteName name;
     name.cLetter = kLetters[pc];
@@ -506,7 +507,8 @@ int CScStem::SetAttribute(int code, int value, void* data)
             return 0;
         const unsigned char flipped = GetAutoStemType() == 1 ? 2 : 1;
         if (CScBeam* beam = GetBeam()) {
-            for (CScBaseNote* prev = beam->GetPrevNoteInBeam(this); prev; prev = beam->GetPrevNoteInBeam(prev)) {
+            for (CScBaseNote* prev = beam->GetPrevNoteInBeam(this); prev;
+                 prev = beam->GetPrevNoteInBeam(prev)) {
                 if (prev->IsKindOf(ScKind::kStem) && prev->IsSelected())
                     return CScBaseNote::SetAttribute(code, value, data); // an earlier chord flipped the beam
             }
@@ -532,7 +534,8 @@ int CScStem::SetAttribute(int code, int value, void* data)
                     continue;
                 const CMPoint a = slur->GetStartOffset();
                 const CMPoint b = slur->GetEndOffset();
-                slur->SetStartOffset(static_cast<short>(a.x()), static_cast<short>(a.y() * newSize / oldSize));
+                slur->SetStartOffset(static_cast<short>(a.x()),
+                                     static_cast<short>(a.y() * newSize / oldSize));
                 slur->SetEndOffset(static_cast<short>(b.x()), static_cast<short>(b.y() * newSize / oldSize));
             }
         }

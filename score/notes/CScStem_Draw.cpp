@@ -117,7 +117,8 @@ int CScStem::GetStemTopY()
     bool any = false;
     for (CScNoteHead* head = GetFirstNoteHead(); head; head = head->GetNextNoteHead()) {
         const int y = GetHeadY(head);
-        const int value = head->IsStretch() ? (y < end ? y + 2 * s : y - 2 * s) : y + head->GetStemAttachOffsetY();
+        const int value =
+            head->IsStretch() ? (y < end ? y + 2 * s : y - 2 * s) : y + head->GetStemAttachOffsetY();
         top = any ? std::min(top, value) : value;
         any = true;
     }
@@ -132,7 +133,8 @@ int CScStem::GetStemBottomY()
     bool any = false;
     for (CScNoteHead* head = GetFirstNoteHead(); head; head = head->GetNextNoteHead()) {
         const int y = GetHeadY(head);
-        const int value = head->IsStretch() ? (y < end ? y + 2 * s : y - 2 * s) : y + head->GetStemAttachOffsetY();
+        const int value =
+            head->IsStretch() ? (y < end ? y + 2 * s : y - 2 * s) : y + head->GetStemAttachOffsetY();
         bottom = any ? std::max(bottom, value) : value;
         any = true;
     }
@@ -237,7 +239,9 @@ void CScStem::Draw(CMDC* dc, CScScore* score)
     CScSelect* selection = score ? score->GetSelect() : nullptr;
     const bool selectionDraws =
         !printing && selection && (selection->IsObjectSelectMode() || selection->IsRectSelectMode());
-    auto drawnHere = [selectionDraws](CScObject* object) { return !(object->IsSelected() && selectionDraws); };
+    auto drawnHere = [selectionDraws](CScObject* object) {
+        return !(object->IsSelected() && selectionDraws);
+    };
 
     if (tremolo) {
         SetTremoloAnchor(tremolo, this);

@@ -163,8 +163,8 @@ bool CScStem::MouseDown(CMDC* dc, QPoint* point, int modifiers)
             SetSuperObject(parent);
             return false;
         }
-        SetFlag(kFlagInsertWithControl, GetFlag(kFlagControlInsertAllowed) && (modifiers & kControlModifier) != 0,
-                false);
+        SetFlag(kFlagInsertWithControl,
+                GetFlag(kFlagControlInsertAllowed) && (modifiers & kControlModifier) != 0, false);
         SetOffsetPoint(local.x(), 0);
         CScNoteHead* head = GetFirstNoteHead();
         const int s = GetStaffSize();
@@ -243,7 +243,8 @@ bool CScStem::MouseMove(CMDC* dc, QPoint* point, int modifiers)
         return true;
     }
     CScScoreHeadVoice* voices = score ? score->GetHeadVoice() : nullptr;
-    const unsigned char active = voices && voices->GetCurrentVoice() != 0 ? voices->GetCurrentVoice() : GetVoice();
+    const unsigned char active =
+        voices && voices->GetCurrentVoice() != 0 ? voices->GetCurrentVoice() : GetVoice();
     if (active == GetVoice() && !IsEditStarted()) {
         SetEditStarted(true);
         CMString name = LoadTableString(kActionNameTable, 34);

@@ -155,8 +155,8 @@ void CScVarietyMsg::Draw(CMDC* dc, CScScore* score)
         const CMPen pen(0, 3, dc->GetTextColor());
         dc->SelectPen(&pen);
         dc->SetAntialiasing(false);
-        const CMPoint left[4] = {CMPoint(l + d - e2, v - t), CMPoint(l + e1 - e2, v - t), CMPoint(l + e1 - e2, v + t),
-                                 CMPoint(l + d - e2, v + t)};
+        const CMPoint left[4] = {CMPoint(l + d - e2, v - t), CMPoint(l + e1 - e2, v - t),
+                                 CMPoint(l + e1 - e2, v + t), CMPoint(l + d - e2, v + t)};
         const CMPoint right[4] = {CMPoint(e2 - 2 * h - d, v - t), CMPoint(e2 - 2 * h - e1, v - t),
                                   CMPoint(e2 - 2 * h - e1, v + t), CMPoint(e2 - 2 * h - d, v + t)};
         dc->Polyline(left, 4);
@@ -207,7 +207,8 @@ bool CScVarietyMsg::MouseDown(CMDC*, QPoint* point, int modifiers)
     head->SetVarietyForcedShow(forced);
     ApplyAccidental(head, kind);
     head->UpdateTiedHeads();
-    head->SetVarietyInfo(static_cast<unsigned char>((head->GetVarietyInfo() & 0x3F) | ((m_nVarietyParenthKind & 3) << 6)));
+    head->SetVarietyInfo(
+        static_cast<unsigned char>((head->GetVarietyInfo() & 0x3F) | ((m_nVarietyParenthKind & 3) << 6)));
     chord->Invalidate();
     if (head->GetVarietyRect() != before)
         bar->UpdateLayout(0, false);

@@ -22,8 +22,8 @@ public:
     virtual bool HasPlayer() const { return false; }
     // Sounds count keys (at most kMaxKeys) with their velocities on a channel for a duration in milliseconds,
     // after the setup messages (or a change to the program).
-    virtual void PlayNotes(short program, const unsigned char* keys, const unsigned char* velocities, int count,
-                           int durationMs, unsigned char channel, const QVector<void*>* setup)
+    virtual void PlayNotes(short program, const unsigned char* keys, const unsigned char* velocities,
+                           int count, int durationMs, unsigned char channel, const QVector<void*>* setup)
     {
     }
 };

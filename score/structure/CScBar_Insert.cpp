@@ -110,8 +110,12 @@ CScBar* CScPage::FindBarAtPoint(CMPoint* point, CMPoint* local, bool withOssia, 
                 const int right = left + std::max(0, bar->GetBarRealWidth());
                 const int top = origin.y() - 4 * s;
                 const int bottom = origin.y();
-                const long long dx = point->x() < left ? left - point->x() : point->x() > right ? point->x() - right : 0;
-                const long long dy = point->y() < top ? top - point->y() : point->y() > bottom ? point->y() - bottom : 0;
+                const long long dx = point->x() < left    ? left - point->x()
+                                     : point->x() > right ? point->x() - right
+                                                          : 0;
+                const long long dy = point->y() < top      ? top - point->y()
+                                     : point->y() > bottom ? point->y() - bottom
+                                                           : 0;
                 const long long distance = dx * dx + dy * dy;
                 if (!best || distance <= bestDistance) {
                     best = bar;

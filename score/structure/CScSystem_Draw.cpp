@@ -111,7 +111,7 @@ QVector<CMPoint> BraceOutline(int x, int top, int bottom, int s)
     QVector<CMPoint> right;
     for (int i = 0; i <= steps; ++i) {
         const double u = static_cast<double>(i) / steps; // 0 top, 1 bottom
-        const double v = std::abs(2.0 * u - 1.0);         // 1 at the tips, 0 at the point
+        const double v = std::abs(2.0 * u - 1.0);        // 1 at the tips, 0 at the point
         double offset = 0.0;
         double width = 0.0;
         if (v >= 0.1) {
@@ -193,7 +193,8 @@ void CScSystem::Draw(CMDC* dc, CScScore* score)
         // A bar line joined to the next staff runs down to its bottom line.
         int lineBottom = y0;
         const unsigned char joined = systemStaff->GetStaff()->GetStaffConnection(kConnectBarLine);
-        if ((joined == CScStaff::kConnectStart || joined == CScStaff::kConnectPass) && index + 1 < shown.size())
+        if ((joined == CScStaff::kConnectStart || joined == CScStaff::kConnectPass) &&
+            index + 1 < shown.size())
             lineBottom = BottomLineY(shown[index + 1]) - 4 * shown[index + 1]->GetStaffHeightPt();
         for (int i = 0; i < systemStaff->GetBarCount(); ++i) {
             CScBar* bar = systemStaff->GetBarAt(i);
@@ -208,8 +209,8 @@ void CScSystem::Draw(CMDC* dc, CScScore* score)
             if (bar->IsVisible())
                 bar->Draw(dc, score);
             const int right = bar->GetBarRealWidth();
-            CScBarLine::DrawBarLine(dc, table, bar->GetEndBarLineKind(), ink, s, right, -4 * s, lineBottom - y0,
-                                    true);
+            CScBarLine::DrawBarLine(dc, table, bar->GetEndBarLineKind(), ink, s, right, -4 * s,
+                                    lineBottom - y0, true);
             dc->SetWindowOrg(saved);
         }
     }

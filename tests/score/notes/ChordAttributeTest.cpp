@@ -83,7 +83,8 @@ TEST_F(ChordAttributeTest, ScalingTheSlursOfAChordFromSizeZeroChangesNothing)
         CMPoint start;
         CMPoint end;
     };
-    const Case cases[] = {{100100, {10, 40}, {-10, 60}}, {100050, {10, 20}, {-10, 30}}, {50, {10, 20}, {-10, 30}}};
+    const Case cases[] = {
+        {100100, {10, 40}, {-10, 60}}, {100050, {10, 20}, {-10, 30}}, {50, {10, 20}, {-10, 30}}};
     for (const Case& c : cases) {
         Send(a, "ChSS", c.value);
         EXPECT_EQ(slur->GetStartOffset(), c.start) << c.value;

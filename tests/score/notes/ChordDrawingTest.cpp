@@ -71,9 +71,12 @@ TEST_F(ChordDrawingTest, StemsAndFlagsFollowTheValueTheBeamAndTheTremolo)
         bool flag;
     };
     const Case cases[] = {
-        {"whole", 1, false, 0, false, false},          {"half", 2, false, 0, true, false},
-        {"eighth", 4, false, 0, true, true},           {"beamed eighth", 4, true, 0, true, false},
-        {"sixteenth, tremolo", 5, false, 1, true, false}, {"sixteenth, tremolo on the tail", 5, false, 2, true, true},
+        {"whole", 1, false, 0, false, false},
+        {"half", 2, false, 0, true, false},
+        {"eighth", 4, false, 0, true, true},
+        {"beamed eighth", 4, true, 0, true, false},
+        {"sixteenth, tremolo", 5, false, 1, true, false},
+        {"sixteenth, tremolo on the tail", 5, false, 2, true, true},
     };
     for (const Case& c : cases) {
         Bar(0)->DeleteAllSubObjects();
@@ -89,7 +92,8 @@ TEST_F(ChordDrawingTest, StemsAndFlagsFollowTheValueTheBeamAndTheTremolo)
             ASSERT_TRUE(beam->SetBeamNotes(chord, other, true)) << c.name;
         }
         if (c.tremolo) {
-            auto* tremolo = qobject_cast<CScTremolo*>(upper->GetPart()->CreateMultiNodeObject(ScKind::kTremolo));
+            auto* tremolo =
+                qobject_cast<CScTremolo*>(upper->GetPart()->CreateMultiNodeObject(ScKind::kTremolo));
             tremolo->SetStartStem(chord);
             tremolo->SetLastStem(other);
             chord->SetTremolo(tremolo);
@@ -144,7 +148,9 @@ TEST_F(ChordDrawingTest, AHiddenBeamedChordPaintsOnlyItsBeamWhileHiddenObjectsAr
     EXPECT_EQ(kit::InkCount(image, Device(band.left(), band.top(), band.right(), band.bottom())), all)
         << "nothing outside the beam";
     const int head = hidden->GetFirstNoteHead()->GetHeadPosY();
-    EXPECT_EQ(kit::InkCount(image, Device(0, head - LineSpace() / 2, hidden->GetStemPosX() - 2, head + LineSpace() / 2)), 0)
+    EXPECT_EQ(kit::InkCount(image, Device(0, head - LineSpace() / 2, hidden->GetStemPosX() - 2,
+                                          head + LineSpace() / 2)),
+              0)
         << "no head";
 
     // A chord without a beam paints nothing at all when hidden.

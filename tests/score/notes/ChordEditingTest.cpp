@@ -1,7 +1,6 @@
 #include "NotesFixture.h"
 
 #include "foundation/strings/CMStringList.h"
-#include "settings/strings/StringTables.h"
 #include "score/chordsymbols/CScChordSymbolMsg.h"
 #include "score/core/CScActionManager.h"
 #include "score/notes/CScVarietyMsg.h"
@@ -10,6 +9,7 @@
 #include "score/services/ScPreferenceStates.h"
 #include "score/settings/CScScoreHeadPlay.h"
 #include "settings/env/CIniFile_Chord.h"
+#include "settings/strings/StringTables.h"
 
 #include <QFile>
 
@@ -181,7 +181,7 @@ TEST_F(ChordNamingTest, TheLowestHeadThatCarriesTheChordNamesItAndALowerOneIsThe
         QString name;
     };
     const Case cases[] = {
-        {{60, 64, 67}, QStringLiteral("C")},      // C4-E4-G4
+        {{60, 64, 67}, QStringLiteral("C")},       // C4-E4-G4
         {{52, 60, 64, 67}, QStringLiteral("C/E")}, // E3-C4-E4-G4: E does not carry a major chord, C does
         {{64, 72, 79}, QString()},                 // E4-C5-G5: no head has its chord tones above it
         {{60, 63, 67}, QStringLiteral("Cm")},
@@ -279,7 +279,8 @@ TEST_F(AccidentalGlyphTest, AClickWithTheAccidentalAHeadShowsTakesItAwayInOneSte
     EXPECT_EQ(head->GetMIDIKey(), 72) << "the step sounds as C major has it";
     EXPECT_EQ(score.GetActionManager()->GetActionCount(), undoBefore + 1);
     ASSERT_FALSE(LoadTableString(4, 37).IsEmpty());
-    EXPECT_EQ(QString(score.GetActionManager()->GetUndoName(undoBefore + 1)), QString(LoadTableString(4, 37)));
+    EXPECT_EQ(QString(score.GetActionManager()->GetUndoName(undoBefore + 1)),
+              QString(LoadTableString(4, 37)));
 
     score.GetActionManager()->Undo();
     EXPECT_EQ(head->GetMIDIKey(), 73);

@@ -43,8 +43,8 @@ protected:
         StructureTest::TearDown();
     }
 
-    CScStem* Chord(CScBar* bar, int time, unsigned char type, std::initializer_list<std::pair<int, int>> heads,
-                   unsigned char dots = 0)
+    CScStem* Chord(CScBar* bar, int time, unsigned char type,
+                   std::initializer_list<std::pair<int, int>> heads, unsigned char dots = 0)
     {
         auto* chord = new CScStem(bar);
         chord->SetTimePosition(time);
@@ -239,7 +239,8 @@ TEST_F(PageDrawingTest, HeadsStemsBeamsAndBarLinesStandWhereTheLayoutPutThem)
             const QRect box(Device(at + CMPoint(0, -s / 4)), Device(at + CMPoint(w, s / 4)));
             const int filled = kit::InkCount(image, box);
             EXPECT_GT(filled, box.width() * box.height() / 5)
-                << "head of the chord at time " << chord->GetTimePosition() << " in bar " << chord->GetSuperBar()->GetBarNo();
+                << "head of the chord at time " << chord->GetTimePosition() << " in bar "
+                << chord->GetSuperBar()->GetBarNo();
         }
     }
 
@@ -259,14 +260,15 @@ TEST_F(PageDrawingTest, HeadsStemsBeamsAndBarLinesStandWhereTheLayoutPutThem)
         int inked = 0;
         for (int y = top; y <= bottom; ++y, ++rows)
             inked += kit::InkCount(image, QRect(column - 1, y, 3, 1)) > 0 ? 1 : 0;
-        EXPECT_GE(inked * 10, rows * 9) << "stem at time " << chord->GetTimePosition() << " in bar "
-                                       << chord->GetSuperBar()->GetBarNo();
+        EXPECT_GE(inked * 10, rows * 9)
+            << "stem at time " << chord->GetTimePosition() << " in bar " << chord->GetSuperBar()->GetBarNo();
     }
 
     // Every beam: ink on the beam line halfway between each pair of neighbouring stems.
     for (CScBeam* beam : beams) {
         CScBaseNote* first = beam->GetFirstNoteInBeam();
-        for (CScBaseNote* note = first; note && note != beam->GetLastNoteInBeam(); note = beam->GetNextNoteInBeam(note)) {
+        for (CScBaseNote* note = first; note && note != beam->GetLastNoteInBeam();
+             note = beam->GetNextNoteInBeam(note)) {
             CScBaseNote* next = beam->GetNextNoteInBeam(note);
             const CMPoint a = ChordOnPage(note) + CMPoint(note->GetStemPosX(), note->GetLinePosY());
             const CMPoint b = ChordOnPage(next) + CMPoint(next->GetStemPosX(), next->GetLinePosY());
