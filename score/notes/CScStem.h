@@ -214,7 +214,7 @@ public:
     bool AddTremoloToNext(unsigned char kind);
     // The chord name of the heads' pitch classes against the chord-type table; empty when none matches.
     CMString GetChordName();
-    bool AddChordSymbol(CMString* spec);
+    bool AddChordSymbol(CMString* choice);
     CMString GetChordTypeName(int index);
     bool MatchesChordIntervals(int keyNum, int index);
     bool HasPitchClassAbove(int key, int index);

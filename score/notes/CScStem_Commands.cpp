@@ -400,12 +400,12 @@ CMString CScStem::GetChordName()
     return CMString(name);
 }
 
-bool CScStem::AddChordSymbol(CMString* spec)
+bool CScStem::AddChordSymbol(CMString* choice)
 {
     CScScore* score = GetSuperObject() ? GetScore() : nullptr;
-    if (!score || !score->GetPartList() || !spec)
+    if (!score || !score->GetPartList() || !choice)
         return false;
-    const QString text = *spec;
+    const QString text = *choice;
     const int dash = text.indexOf(QLatin1Char('-'));
     const int a = (dash < 0 ? text : text.left(dash)).trimmed().toInt();
     // The beats a chord symbol may stand on, in the score's own ticks: every quarter, every half, or every

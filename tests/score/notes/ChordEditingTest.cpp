@@ -203,7 +203,7 @@ TEST_F(ChordNamingTest, ChordSymbolsStandOnTheChosenBeatsOfTheScoresOwnTicks)
     ASSERT_EQ(quarter, 960);
     struct Case
     {
-        const char* spec;
+        const char* choice;
         int quarters2; // time in half quarters
         bool added;
     };
@@ -213,8 +213,8 @@ TEST_F(ChordNamingTest, ChordSymbolsStandOnTheChosenBeatsOfTheScoresOwnTicks)
     for (const Case& c : cases) {
         Bar(0)->DeleteAllSubObjects();
         CScStem* chord = ChordOfKeys(Bar(0), c.quarters2 * quarter / 2, {60, 64, 67});
-        CMString spec(QString::fromLatin1(c.spec));
-        EXPECT_EQ(chord->AddChordSymbol(&spec), c.added) << c.spec << " at " << c.quarters2;
+        CMString choice(QString::fromLatin1(c.choice));
+        EXPECT_EQ(chord->AddChordSymbol(&choice), c.added) << c.choice << " at " << c.quarters2;
         bool found = false;
         for (CScObject* sub = Bar(0)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
             if (auto* symbol = qobject_cast<CScChordSymbolMsg*>(sub)) {
@@ -226,8 +226,8 @@ TEST_F(ChordNamingTest, ChordSymbolsStandOnTheChosenBeatsOfTheScoresOwnTicks)
     }
     // Two heads never make a chord symbol.
     Bar(0)->DeleteAllSubObjects();
-    CMString spec(QStringLiteral("3-0"));
-    EXPECT_FALSE(ChordOfKeys(Bar(0), 0, {60, 64})->AddChordSymbol(&spec));
+    CMString choice(QStringLiteral("3-0"));
+    EXPECT_FALSE(ChordOfKeys(Bar(0), 0, {60, 64})->AddChordSymbol(&choice));
 }
 
 } // namespace
