@@ -41,3 +41,8 @@ int GeneralPreferenceStates::GetState_PlaySet_NoteUnit() const
 {
     return CDlgPreference_General::GetState_PlaySet_NoteUnit();
 }
+
+bool GeneralPreferenceStates::GetState_EditingNotePlay() const
+{
+    return CDlgPreference_General::GetState_EditingNotePlay();
+}

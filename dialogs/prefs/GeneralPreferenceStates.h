@@ -15,4 +15,5 @@ public:
     bool GetState_ChangeBlockNum() const override;
     int GetState_Edit_NoteSpaceSetDefVal() const override;
     int GetState_PlaySet_NoteUnit() const override;
+    bool GetState_EditingNotePlay() const override;
 };

@@ -2,7 +2,12 @@
 
 #include "score/core/CScObject.h"
 
+#include "foundation/core/CMColorRef.h"
+
+class CMDC;
+class CMRectsBound;
 class CScBaseNote;
+class CScScore;
 
 // A beam (kind "BEAM") in its part's multi-node list, joining a run of eighth or shorter notes of one voice,
 // across bar lines and system breaks. It owns no notes: it names its first and last note, and every note in
@@ -113,6 +118,45 @@ public:
     int GetBeamSide(CScBaseNote* note) const;
     int GetBeamPosYAt(CScBaseNote* note) const;
     int GetStemEndOffsetY(CScBaseNote* note) const;
+
+    // ---- drawing
+    // Draws, in the frame of the drawing note, the segment of the beam (its notes on one system) that holds
+    // the note, once per segment: only the segment's first drawn note draws it.
+    void DrawBeam(CMDC* dc, CScScore* score, CScBaseNote* drawingNote);
+    // The lines that begin, end or stop short at the note at, in the frame of the drawing note.
+    void DrawBeamSegment(CMDC* dc, CScScore* score, CScBaseNote* at, CScBaseNote* drawingNote,
+                         CMColorRef color);
+    void DrawNumberStaffLines(CMDC* dc, CScScore* score, CScBaseNote* at, CScBaseNote* drawingNote,
+                              CMColorRef color);
+    // Side on which line n + 1 is stacked at the note: 1 below the main line, 2 above.
+    int GetLineSide(CScBaseNote* note, short n);
+    // Signed level of line n + 1 at the note (0 the main line, positive below, negative above).
+    int GetLineLevel(CScBaseNote* note, short n);
+    // Absolute rectangles (the beam lives in no bar): the band along the end stems, what to refresh, and the
+    // refresh area of the beam with all its notes.
+    CMRect GetBoundRect() override;
+    CMRect GetUpdateRect();
+    CMRect GetCachedRect() override;
+    // From the first note of a segment: rectangles along the beam line that others keep clear of.
+    int AddOutlineRects(CScBaseNote* note, CMRectsBound* outline, CMPoint offset, bool flag);
+
+    // ---- editing
+    // Hit parts: -1 none, 0 the body, 1 and 2 the first and last stem end, 3 a run-in and 4 a run-out at a
+    // system break. Points are absolute.
+    short HitPart(CMDC* dc, QPoint* point) override;
+    short HitBreakHandle(CMDC* dc, CMPoint* point, CScBaseNote* note);
+    short HitBeamBody(CMDC* dc, CMPoint* point, CScBaseNote* note);
+    bool SetMouseCursor(CMDC* dc, QPoint* point, int modifiers) override;
+    bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
+    // One drag is one undo step: the first move opens the transaction, the release closes it.
+    bool MouseMove(CMDC* dc, QPoint* point, int modifiers) override;
+    bool MouseUp(CMDC* dc, QPoint* point, int modifiers) override;
+    // Rubber band: selected when both end stems lie inside the rectangle.
+    bool SelectInRect(CMRect rect);
+    void IntersectsRect(CMRect rect) override { SelectInRect(rect); }
+    int SetAttribute(int code, int value, void* data) override;
+    void DoCommand(CScObject* select, int code, int kind) override;
+    void FlipBeamPlacement(void* record);
 
     // ---- CScObject operations
     void CopyBeam(CScBeam* other);

@@ -36,6 +36,7 @@
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScRest.h"
 #include "score/notes/CScStem.h"
+#include "score/notes/CScVarietyMsg.h"
 #include "score/parts/CScDefPartScoreList.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"

@@ -2,6 +2,7 @@
 
 #include "foundation/core/Colors.h"
 #include "foundation/draw/CMDC.h"
+#include "score/connectors/CScBeam.h"
 #include "score/connectors/CScMultiFermata.h"
 #include "score/connectors/CScTuplet.h"
 #include "score/fonts/CScKayFontCode.h"
@@ -223,6 +224,13 @@ void CScRest::Draw(CMDC* dc, CScScore* score)
         width = DrawRestGlyph(dc);
         dc->SelectFont(&oldFont);
         DrawDots(dc);
+    }
+    // A beam is drawn by the first note of each of its system segments, a rest as well as a chord.
+    if (CScBeam* beam = GetBeam()) {
+        const CMPoint here = dc->GetWindowOrg();
+        dc->SetWindowOrg(savedOrigin);
+        beam->DrawBeam(dc, score, this);
+        dc->SetWindowOrg(here);
     }
     CScSelect* selection = GetSelect();
     const bool selectionDraws =

@@ -5,6 +5,9 @@
 
 #include <QVector>
 
+class CMDC;
+class CScScore;
+
 class CMRectsBound;
 class CScBaseEffect;
 class CScNoteHead;
@@ -164,6 +167,65 @@ public:
     // multi-note fermata that it carries move by the difference of the two bars' heights, so that they stay
     // where they were on the page.
     void ShiftAttachedOffsets(CScObject* formerBar);
+
+    // ---- drawing
+    // Paints the chord (ledger lines, heads and marks, stem, flag, slash, dots) and the connectors it anchors
+    // (tremolo, beam, slurs, tuplets, multi-note fermata), accumulating its cached rectangle.
+    void Draw(CMDC* dc, CScScore* score) override;
+    // The reduced drawing of a chord placed on a page (also the input preview).
+    void DrawOnPage(CMDC* dc, CScScore* score);
+    void DrawLedgerLines(CMDC* dc, CScScore* score);
+    void DrawStem(CMDC* dc, CScScore* score);
+    void DrawFlag(CMDC* dc, CScScore* score, bool currentFont);
+    void DrawGraceSlashOnBeam(CMDC* dc, CScScore* score);
+    void DrawNumberNotation(CMDC* dc, CScScore* score);
+    void DrawDots(CMDC* dc, CScScore* score);
+    void DrawStemPrint(CMDC* dc, CScScore* score, short x, short from, short to);
+    void DrawStemScreen(CMDC* dc, CScScore* score, short x, short from, short to, bool stretched);
+    void DrawStemDashed(CMDC* dc, CScScore* score, short x, short from, short to);
+    // The stem's vertical extent over the heads, and where its tip lies (on the beam line when beamed).
+    int GetStemTopY();
+    int GetStemBottomY();
+    int GetStemTipY();
+
+    // ---- mouse editing
+    // Hit parts: -1 none, 1 the dots handle, 2 the stem-end handle.
+    CScObject* HitTest(CMDC* dc, QPoint* point) override;
+    bool SetMouseCursor(CMDC* dc, QPoint* point, int modifiers) override;
+    bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
+    bool MouseUp(CMDC* dc, QPoint* point, int modifiers) override;
+    bool MouseMove(CMDC* dc, QPoint* point, int modifiers) override;
+    bool MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers) override
+    {
+        return MouseDown(dc, point, modifiers);
+    }
+    short HitPart(CMDC* dc, QPoint* point) override;
+    // Sounds the chord's keys once through the note preview when playing while editing is on.
+    void PlayNotesWhenEditing();
+
+    // ---- commands
+    void SplitUnselectedHeads(bool keepDirection);
+    CScStem* SplitHeads(const QVector<CScObject*>& heads, bool autoStem);
+    // Dynamics and arpeggios at the chord's time: an existing one is taken away, else one is added. A
+    // command over several selected heads acts once per time: a chord marked by the command (flag 20) at
+    // the same time stops the others; the command clears the marks when it ends.
+    void ToggleDynamic(short kind);
+    CScObject* ToggleArpeggio(short thick, bool force);
+    bool AddTremoloToNext(unsigned char kind);
+    // The chord name of the heads' pitch classes against the chord-type table; empty when none matches.
+    CMString GetChordName();
+    bool AddChordSymbol(CMString* choice);
+    CMString GetChordTypeName(int index);
+    bool MatchesChordIntervals(int keyNum, int index);
+    bool HasPitchClassAbove(int key, int index);
+    static void GetDigits(int value, QByteArray* digits);
+
+    // ---- attribute codes
+    // The chord's codes of the property panels and palettes (stem direction, length and style, tail, tremolo,
+    // chord symbol, accidentals, slur scaling); the others go to the base note. 0 always.
+    int SetAttribute(int code, int value, void* data) override;
+    // Unbeamed: the present length scaled; the first chord of a beam moves both end stems toward the heads.
+    void SetStemLengthPercent(int percent);
 
     // CScObject operations.
     void CopyStem(CScStem* other);

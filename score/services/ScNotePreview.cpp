@@ -4,7 +4,7 @@
 
 namespace {
 // Set once at start-up by the playback library (GUI thread); tests register and reset it.
-ScNotePreview gNeutralNotePreview;
+ScNotePreview gSilentPreview;
 ScNotePreview* gpNotePreview = nullptr;
 } // namespace
 
@@ -12,7 +12,7 @@ ScNotePreview::~ScNotePreview() = default;
 
 ScNotePreview* ScNotePreview::Get()
 {
-    return gpNotePreview ? gpNotePreview : &gNeutralNotePreview;
+    return gpNotePreview ? gpNotePreview : &gSilentPreview;
 }
 
 void ScNotePreview::Register(ScNotePreview* preview)
@@ -25,10 +25,15 @@ void ScNotePreview::Reset()
     gpNotePreview = nullptr;
 }
 
-void ScNotePreview::Play(short channel, const unsigned char* keys, const unsigned char* velocities, int count,
-                         int durationMs, unsigned char program, QVector<void*>* setupEvents)
+QString ScNotePreview::GetSoundID(int) const
+{
+    return QString();
+}
+
+void ScNotePreview::Play(short program, const unsigned char* keys, const unsigned char* velocities, int count,
+                         int durationMs, unsigned char channel, QVector<void*>* channelMessages)
 {
     if (!keys || !velocities || count <= 0)
         return;
-    Get()->PlayNotes(channel, keys, velocities, std::min(count, kMaxKeys), durationMs, program, setupEvents);
+    Get()->PlayNotes(program, keys, velocities, std::min(count, kMaxKeys), durationMs, channel, channelMessages);
 }

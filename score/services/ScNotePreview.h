@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QString>
 #include <QVector>
 
-// The preview sound of notes being entered or changed: a short chord sounded once on the music device. The
-// player belongs to the playback library, a higher layer, which registers its device here once the player
-// exists; until then nothing sounds. The form is that of every library's upward services (see CMAppServices).
+// The sound of notes while they are entered or changed: a short chord sounded once on the music device. The
+// player belongs to the playback library, a higher layer, which registers its device here once it runs; until
+// then (and in tests that register none) editing is silent. The form is that of every library's upward
+// services (see CMAppServices).
 class ScNotePreview
 {
 public:
@@ -14,18 +16,25 @@ public:
     virtual ~ScNotePreview();
 
     static ScNotePreview* Get();
+    // Not owned; null returns to the silent preview.
     static void Register(ScNotePreview* preview);
     static void Reset();
 
-    // Sounds count keys with their velocities on a MIDI channel for a duration in milliseconds, after the
-    // setup messages when given (their owner is the caller), else after a program change to the program.
-    // Callers go through Play, which bounds the count.
-    virtual void PlayNotes(short channel, const unsigned char* keys, const unsigned char* velocities, int count,
-                           int durationMs, unsigned char program, QVector<void*>* setupEvents)
+    // Whether a player with a music device stands behind the preview.
+    virtual bool HasPlayer() const { return false; }
+    // Sounds count keys with their velocities on the program and channel for a duration in milliseconds,
+    // after the channel messages when given (their owner is the caller), else after a program change.
+    // Callers that may hold more keys go through Play, which bounds the count.
+    virtual void PlayNotes(short program, const unsigned char* keys, const unsigned char* velocities, int count,
+                           int durationMs, unsigned char channel, QVector<void*>* channelMessages)
     {
     }
+    // The sound identifier text of a program number ("" when unknown or out of range).
+    virtual QString GetSoundID(int program) const;
+    // Called before a preview sounds, so that a running playback can make way.
+    virtual void PlaybackNotify() {}
 
     // Hands at most kMaxKeys keys to the registered preview; nothing for a count of 0 or less or without keys.
-    static void Play(short channel, const unsigned char* keys, const unsigned char* velocities, int count,
-                     int durationMs, unsigned char program, QVector<void*>* setupEvents);
+    static void Play(short program, const unsigned char* keys, const unsigned char* velocities, int count,
+                     int durationMs, unsigned char channel, QVector<void*>* channelMessages);
 };

@@ -19,6 +19,8 @@ public:
     virtual bool GetState_HidenObjectVisible() const { return false; }
     // The control points of curves and their lines are shown (and their handles can be taken).
     virtual bool GetState_CtrlPointVisible() const { return false; }
+    // Notes sound once through the note preview when they are entered or changed.
+    virtual bool GetState_EditingNotePlay() const { return true; }
     // Staves snap to each other's positions when dragged.
     virtual bool GetState_MagneticStaffPos() const { return false; }
     // The note-spacing choices a new score and the layout take over.

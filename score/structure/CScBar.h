@@ -216,6 +216,10 @@ public:
     // The chord or rest nearest to a point of the bar (squared distance of offset points) and, in pHead, the
     // head of a chord nearest in y; null without notes.
     CScObject* FindInsertPosAtPoint(CMPoint point, CScObject** pHead);
+    // Note entry: a copy of the chord or rest at the time that x falls on (the slices snap within one and a
+    // half note heads). A chord of the same voice already there takes a copy of the template's first head
+    // instead, unless it has a head on that step. Answers the new chord or rest, the added head, or null.
+    CScObject* InsertNote(CScObject* note, int x, int snap, int, int);
 
     // CScObject and CScObjectList operations.
     // With flag 8 appends; in the notation layout before the first child with a greater x; otherwise before

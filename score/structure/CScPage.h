@@ -70,6 +70,12 @@ public:
     // The note head under a point of the page (absolute model units) among the chords of the current voice
     // in the page's systems; null when there is none.
     CScNoteHead* FindNoteHeadAt(CMPoint point);
+    // The bar nearest to a point of the page (0 inside its rectangle, else the gap beside it, a later bar
+    // winning ties) among the visible staves of the page's systems; local receives the point relative to
+    // the bar's origin (its left edge on the staff's bottom line). Null when the page shows no bar.
+    CScBar* FindBarAtPoint(CMPoint* point, CMPoint* local, bool withOssia, bool preferAbove);
+    // The origin of a bar shown on this page, in the page's frame.
+    static CMPoint GetBarOriginOnPage(CScBar* bar);
     // Bars on the page, summed over its systems.
     int GetBarCount();
     int GetFirstSystemY();

@@ -2,6 +2,9 @@
 
 #include "score/core/CScObjectList.h"
 
+#include "foundation/core/CMColorRef.h"
+
+class CMDC;
 class CScBar;
 class CScGuideBar;
 class CScPage;
@@ -151,6 +154,11 @@ public:
     void SetHighlightVisible(bool on) { m_bHighlight = on; }
 
     // CScObject operations.
+    // Draws the system in its own frame: the brace and start line that join its staves, every visible
+    // staff's lines, and each bar with its clef, key and time signature, its notes and its closing bar line.
+    void Draw(CMDC* dc, CScScore* score) override;
+    // A brace from top to bottom whose tips stand at x, bulging to the left.
+    static void DrawBrace(CMDC* dc, int x, int top, int bottom, int lineSpace, const CMColorRef& color);
     void CopyData(CScObject* other) override;
     void SetProperty(int id, const void* value) override;
     bool ReadProperty(QIODevice* device, char tag, void* context) override;

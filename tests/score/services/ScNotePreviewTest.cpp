@@ -7,14 +7,14 @@ namespace {
 
 struct RecordingPreview : ScNotePreview
 {
-    void PlayNotes(short channel, const unsigned char* keys, const unsigned char*, int count, int durationMs,
+    void PlayNotes(short program, const unsigned char* keys, const unsigned char*, int count, int durationMs,
                    unsigned char, QVector<void*>*) override
     {
-        calls.append({channel, QVector<unsigned char>(keys, keys + count), durationMs});
+        calls.append({program, QVector<unsigned char>(keys, keys + count), durationMs});
     }
     struct Call
     {
-        short channel;
+        short program;
         QVector<unsigned char> keys;
         int durationMs;
     };
@@ -43,7 +43,7 @@ TEST(ScNotePreviewTest, SilentUntilRegisteredAndNeverMoreThanSixteenKeys)
     ASSERT_EQ(preview.calls.size(), 2);
     EXPECT_EQ(preview.calls[0].keys.size(), ScNotePreview::kMaxKeys);
     EXPECT_EQ(preview.calls[0].keys.last(), 40 + 15);
-    EXPECT_EQ(preview.calls[1].channel, 3);
+    EXPECT_EQ(preview.calls[1].program, 3);
     EXPECT_EQ(preview.calls[1].keys, (QVector<unsigned char>{40, 41}));
     EXPECT_EQ(preview.calls[1].durationMs, 250);
 }

@@ -1,0 +1,349 @@
+// A chord under the mouse: as the input chord of note entry it follows the mouse and is copied into the bar
+// under each click; as a chord of the score it is selected and its dots and stem end are dragged (one drag,
+// one undo step). Also the audible feedback of editing.
+
+#include "score/notes/CScStem.h"
+
+#include "foundation/draw/CMDC.h"
+#include "foundation/strings/CMStringList.h"
+#include "score/connectors/CScBeam.h"
+#include "score/connectors/CScSlur.h"
+#include "score/connectors/CScTremolo.h"
+#include "score/core/CScActionProcess.h"
+#include "score/core/KindCode.h"
+#include "score/notes/CScNoteHead.h"
+#include "score/parts/CScPart.h"
+#include "score/root/CScScore.h"
+#include "score/selection/CScSelect.h"
+#include "score/services/ScEditorHost.h"
+#include "score/services/ScNotePreview.h"
+#include "score/services/ScPreferenceStates.h"
+#include "score/services/ScSoundCatalogue.h"
+#include "score/settings/CScScoreHeadVoice.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
+#include "score/structure/CScSystemStaff.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kActionNameTable = 4;
+constexpr int kCursorPointingHand = 13;
+constexpr int kCursorHorizontalResize = 6;
+constexpr int kControlModifier = 0x04000000;
+constexpr unsigned int kFlagInsertWithControl = 1u << 10;
+constexpr unsigned int kFlagControlInsertAllowed = 1u << 11;
+
+// Tonic of the key in steps above C for a number staff, by the key's accidental count (sharps, flats).
+constexpr int kNumberStaffTonic[2][8] = {{0, 4, 1, 5, 2, -1, 3, 0}, {0, 3, -1, 2, 5, 1, 4, 0}};
+
+// A bar-relative y snapped to the half-space grid of staff steps.
+int SnapToStep(int y, int s)
+{
+    const int half = std::max(1, s / 2);
+    const int q = y < 0 ? (y - s / 4) / half : (y + s / 4) / half;
+    return s * q / 2;
+}
+
+CScBar* BarUnderMouse(CScObject* parent, QPoint* point, CMPoint* local)
+{
+    auto* page = qobject_cast<CScPage*>(parent);
+    if (!page || !point)
+        return nullptr;
+    CMPoint p(*point);
+    return page->FindBarAtPoint(&p, local, false, false);
+}
+
+} // namespace
+
+// ---- hit tests and cursors
+// ------------------------------------------------------------------------------------
+
+CScObject* CScStem::HitTest(CMDC* dc, QPoint* point)
+{
+    if (!point)
+        return nullptr;
+    QPoint moved = *point + GetAbsolutePos();
+    for (int i = 0; i < GetSlurCount(); ++i) {
+        if (CScSlur* slur = GetSlur(static_cast<short>(i)))
+            if (CScObject* hit = slur->HitTest(dc, &moved))
+                return hit;
+    }
+    if (CScTremolo* tremolo = GetTremolo()) {
+        if (tremolo->GetStartStem() == this)
+            if (CScObject* hit = tremolo->HitTest(dc, &moved))
+                return hit;
+    }
+    return CScBaseNote::HitTest(dc, point);
+}
+
+short CScStem::HitPart(CMDC* dc, QPoint* point)
+{
+    if (!point || !IsDrawable() || !IsInActiveVoice())
+        return -1;
+    const int s = GetStaffSize();
+    const int tolerance = dc ? dc->DPtoLP(3) : 3;
+    const int x = point->x();
+    const int y = point->y();
+    if (!IsOnNumberStaff() && !GetBeam() && GetNoteType() > 1 && std::abs(x - GetStemPosX()) <= tolerance &&
+        std::abs(y - GetLinePosY()) <= tolerance)
+        return 2;
+    const int dots = GetDotCount();
+    if (dots > 0) {
+        int u = GetSizePercent();
+        if (IsOnNumberStaff())
+            u = IsGrace() ? 75 : 100;
+        const int a = u * s;
+        const int b = a / 300;
+        const int c = dots == 1 ? a / 300 : dots == 2 ? a / 200 : a / 150;
+        const int d = GetDotPosX();
+        if (IsOnNumberStaff() || GetFlag(kFlag13)) {
+            CScNoteHead* first = GetFirstNoteHead();
+            if (GetNoteType() > 2 && first && std::abs(x - (d + c)) <= c &&
+                std::abs(y - (-a / 100 + first->GetGraceOffsetY())) <= b)
+                return 1;
+        } else {
+            for (CScNoteHead* head = GetFirstNoteHead(); head; head = head->GetNextNoteHead()) {
+                const int hy = head->GetPosY();
+                const int q = (2 * std::abs(hy) + 1) / std::max(1, s);
+                const int row = q % 2 != 0 ? hy : hy - s / 2;
+                if (std::abs(x - (d + c)) <= c && std::abs(y - row) <= b)
+                    return 1;
+            }
+        }
+    }
+    return -1;
+}
+
+bool CScStem::SetMouseCursor(CMDC* dc, QPoint* point, int modifiers)
+{
+    CScScore* score = GetScore();
+    if (score && score->IsEditStatus()) {
+        ScEditorHost::Get()->SetBusyCursor(kCursorPointingHand);
+        return true;
+    }
+    const short part = HitPart(dc, point);
+    SetHitPartID(part);
+    if (part == 1 || part == 2) {
+        ScEditorHost::Get()->SetBusyCursor(part == 1 ? kCursorHorizontalResize : kCursorPointingHand);
+        return true;
+    }
+    if (point) {
+        QPoint moved = *point + GetAbsolutePos();
+        for (int i = 0; i < GetSlurCount(); ++i) {
+            if (CScSlur* slur = GetSlur(static_cast<short>(i)))
+                if (slur->SetMouseCursor(dc, &moved, modifiers))
+                    return true;
+        }
+        if (CScTremolo* tremolo = GetTremolo())
+            if (tremolo->GetStartStem() == this && tremolo->SetMouseCursor(dc, &moved, modifiers))
+                return true;
+    }
+    return CScBaseNote::SetMouseCursor(dc, point, modifiers);
+}
+
+// ---- the mouse
+// ------------------------------------------------------------------------------------------------
+
+bool CScStem::MouseDown(CMDC* dc, QPoint* point, int modifiers)
+{
+    CScScore* score = GetScore();
+    if (score && score->IsEditStatus()) {
+        CMPoint local;
+        CScObject* parent = GetSuperObject();
+        CScBar* bar = BarUnderMouse(parent, point, &local);
+        if (!bar)
+            return false;
+        SetSuperObject(bar);
+        const bool numberStaff = IsOnNumberStaff();
+        if (numberStaff != GetFlag(kFlag13)) {
+            SetSuperObject(parent);
+            return false;
+        }
+        SetFlag(kFlagInsertWithControl,
+                GetFlag(kFlagControlInsertAllowed) && (modifiers & kControlModifier) != 0, false);
+        SetOffsetPoint(local.x(), 0);
+        CScNoteHead* head = GetFirstNoteHead();
+        const int s = GetStaffSize();
+        if (head)
+            head->SetPosY(SnapToStep(local.y(), s));
+        short d = 0;
+        short r = 0;
+        if (head && numberStaff) {
+            d = static_cast<short>(head->GetDiat());
+            r = d;
+            const int count = bar->GetKeyAcciCount();
+            const int kind = bar->GetKeyAcciKind();
+            if (count > 0 && count < 8 && (kind == 1 || kind == 2))
+                r = static_cast<short>(d - kNumberStaffTonic[kind - 1][count]);
+        } else if (head) {
+            d = CScNoteHead::CalcDiatAtPosY(bar, static_cast<short>(local.x()), head->GetPosY());
+            r = d;
+        }
+        CScObject* inserted = nullptr;
+        if (head) {
+            head->SetDiatWithTranspose(d);
+            inserted = bar->InsertNote(this, local.x(), 1, 1, 1);
+            head->SetViewVarietyKind(0);
+            head->SetDiatWithTranspose(r);
+        }
+        if (inserted) {
+            bar->SetAutoFillSuppressed(false);
+            CScStem* chord = qobject_cast<CScStem*>(inserted);
+            if (!chord)
+                if (auto* newHead = qobject_cast<CScNoteHead*>(inserted))
+                    chord = newHead->GetSuperStem();
+            if (chord) {
+                chord->PlayNotesWhenEditing();
+                chord->SetCachedRect(CMRect());
+                chord->Invalidate();
+            }
+        }
+        SetSuperObject(parent);
+        if (point)
+            SetOffsetPoint(point->x(), point->y());
+        return true;
+    }
+
+    if (IsInActiveVoice() && CScObject::MouseDown(dc, point, modifiers)) {
+        if (CScSelect* select = score ? score->GetSelect() : nullptr)
+            select->SelectObject(this, modifiers, true);
+        return true;
+    }
+    if (point) {
+        QPoint moved = *point + GetAbsolutePos();
+        for (int i = 0; i < GetSlurCount(); ++i) {
+            if (CScSlur* slur = GetSlur(static_cast<short>(i)))
+                if (slur->MouseDown(dc, &moved, modifiers))
+                    return true;
+        }
+        if (CScTremolo* tremolo = GetTremolo())
+            if (tremolo->GetStartStem() == this && tremolo->MouseDown(dc, &moved, modifiers))
+                return true;
+    }
+    return CScBaseNote::MouseDown(dc, point, modifiers);
+}
+
+bool CScStem::MouseMove(CMDC* dc, QPoint* point, int modifiers)
+{
+    Q_UNUSED(dc);
+    Q_UNUSED(modifiers);
+    CScScore* score = GetScore();
+    if (!point)
+        return false;
+    if (score && score->IsEditStatus()) {
+        // The preview follows the mouse in the view's own drawing; here only the place is kept.
+        CMPoint local;
+        if (!BarUnderMouse(GetSuperObject(), point, &local))
+            return false;
+        SetOffsetPoint(point->x(), point->y());
+        return true;
+    }
+    CScScoreHeadVoice* voices = score ? score->GetHeadVoice() : nullptr;
+    const unsigned char active =
+        voices && voices->GetCurrentVoice() != 0 ? voices->GetCurrentVoice() : GetVoice();
+    if (active == GetVoice() && !IsEditStarted()) {
+        SetEditStarted(true);
+        CMString name = LoadTableString(kActionNameTable, 34);
+        CScActionProcess::StartProcess(MakeActionCode("CStI"), score, &name, true);
+        if (score)
+            score->SelectSingleObject(this);
+    }
+    const CMPoint absolute = GetAbsolutePos();
+    const short part = GetHitPartID();
+    if (part == 1) {
+        Invalidate();
+        const int s = GetStaffSize();
+        int offset = point->x() - absolute.x();
+        const int most = 4 * s * GetSizePercent() / 100;
+        if (offset < 0)
+            offset = 1;
+        if (offset > most)
+            offset = most;
+        SetDotPosX(static_cast<short>(offset));
+        if (CScBar* bar = GetSuperBar())
+            bar->Invalidate();
+    } else if (part == 2) {
+        Invalidate();
+        const unsigned char direction = GetAutoStemType();
+        SetStemEndY(point->y() - absolute.y());
+        UpdateAttachedObjects();
+        if (CScBeam* beam = GetBeam())
+            beam->UpdateInnerStems(true);
+        if (direction != GetAutoStemType())
+            ReinsertNoteMarks(static_cast<unsigned long>(-1));
+        Invalidate();
+    }
+    return true;
+}
+
+bool CScStem::MouseUp(CMDC* dc, QPoint* point, int modifiers)
+{
+    CScScore* score = GetScore();
+    if (!(score && score->IsEditStatus())) {
+        if (IsEditStarted()) {
+            SetEditStarted(false);
+            CScActionProcess::EndProcess(false, nullptr, nullptr, true);
+            return true;
+        }
+        return CScBaseNote::MouseUp(dc, point, modifiers);
+    }
+    if (point) {
+        QPoint moved = *point + GetAbsolutePos();
+        for (int i = 0; i < GetSlurCount(); ++i) {
+            if (CScSlur* slur = GetSlur(static_cast<short>(i)))
+                if (slur->MouseUp(dc, &moved, modifiers))
+                    return true;
+        }
+        if (CScTremolo* tremolo = GetTremolo())
+            if (tremolo->MouseUp(dc, &moved, modifiers))
+                return true;
+    }
+    return CScBaseNote::MouseUp(dc, point, modifiers);
+}
+
+// ---- sound
+// ----------------------------------------------------------------------------------------------------
+
+void CScStem::PlayNotesWhenEditing()
+{
+    if (!ScPreferenceStates::Get()->GetState_EditingNotePlay())
+        return;
+    ScNotePreview* preview = ScNotePreview::Get();
+    if (!preview->HasPlayer())
+        return;
+    CScPart* part = GetPart();
+    short program = part ? part->GetProgramNo() : 0;
+    unsigned char channel = 0;
+    CScBar* bar = GetSuperBar();
+    CScStaff* staff = bar ? bar->GetStaff() : nullptr;
+    if (staff) {
+        channel = staff->GetStaffChannelNo();
+        const unsigned char type = staff->GetStaffType();
+        if (type == CScStaff::kTypeDrum1 || type == CScStaff::kTypeDrum2)
+            channel = CScStaff::kDrumChannel;
+    }
+    const int transpose = part ? part->GetNoteTransposeEffect().GetTranspose() : 0;
+    const QString sound = ScSoundCatalogue::GetSoundIDOfProgram(program);
+    const bool nativePitched = sound.contains(QStringLiteral("pitched percussion.native."));
+    // The device takes a fixed number of keys a call; further heads stay silent.
+    unsigned char keys[ScNotePreview::kMaxKeys];
+    unsigned char velocities[ScNotePreview::kMaxKeys];
+    int count = 0;
+    for (CScNoteHead* head = GetFirstNoteHead(); head && count < ScNotePreview::kMaxKeys;
+         head = head->GetNextNoteHead()) {
+        if (head->GetHeadType() == 25 && !nativePitched && channel != CScStaff::kDrumChannel)
+            continue;
+        if (head->GetMIDIKey() == 0 && nativePitched)
+            continue;
+        const int key = channel == CScStaff::kDrumChannel ? program : head->GetMIDIKey() + transpose;
+        keys[count] = static_cast<unsigned char>(std::clamp(key, 0, 127));
+        velocities[count] = head->GetVelocity();
+        ++count;
+    }
+    QVector<void*> setup;
+    preview->PlayNotes(program, keys, velocities, count, 500, channel, &setup);
+}

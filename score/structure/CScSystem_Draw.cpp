@@ -1,0 +1,218 @@
+// Drawing of a system on its page: the brace joining staves, the system's start line, the staff lines, and
+// every bar shown with its clef, key and time signature at its head, its notes and its closing bar line.
+// The system draws in its own frame (x 0 at its left edge); a system staff's y is its bottom line, and a bar
+// draws in a frame whose origin is its left edge on that line.
+
+#include "score/structure/CScSystem.h"
+
+#include "foundation/core/CMBrush.h"
+#include "foundation/core/Colors.h"
+#include "foundation/draw/CMDC.h"
+#include "foundation/draw/CMDCState.h"
+#include "foundation/draw/CMFont.h"
+#include "foundation/draw/CMPen.h"
+#include "score/barattributes/CScBarLine.h"
+#include "score/barattributes/CScClefMsg.h"
+#include "score/barattributes/CScKeySignMsg.h"
+#include "score/barattributes/CScTimeSignMsg.h"
+#include "score/fonts/CScKayFontCode.h"
+#include "score/root/CScScore.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScSystemStaff.h"
+
+#include <QVector>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kConnectBarLine = 0;
+constexpr int kConnectBrace = 2;
+
+// Staff lines are a twelfth of a line space thick, but never thinner than a device pixel.
+int StaffLineThickness(CMDC* dc, int s)
+{
+    return std::max(s / 12, dc->DPtoLP(1));
+}
+
+// The y of a system staff's bottom line in the system's frame.
+int BottomLineY(CScSystemStaff* systemStaff)
+{
+    return systemStaff->GetOffsetPoint().y();
+}
+
+void DrawStaffLines(CMDC* dc, CScSystemStaff* systemStaff, int width, const CMColorRef& color)
+{
+    const int s = systemStaff->GetStaffHeightPt();
+    const int y0 = BottomLineY(systemStaff);
+    const int t = StaffLineThickness(dc, s);
+    for (int line = 0; line < 5; ++line) {
+        const int y = y0 - line * s - t / 2;
+        dc->FillSolidRect(CMRect(0, y, width, y + t), color);
+    }
+}
+
+// The clef, key and time signature at a bar's head, from the bar's left edge; the widths follow the
+// system's measure of the head.
+void DrawBarHead(CMDC* dc, CScScore* score, CScSystemStaff* systemStaff, CScBar* bar, bool atSystemStart,
+                 bool timeShown)
+{
+    CScStaff* staff = systemStaff->GetStaff();
+    if (!staff)
+        return;
+    const int s = systemStaff->GetStaffHeightPt();
+    CMDCState state(dc);
+    CMFont font;
+    font.SetFontForDC(CScKayFontCode::GetInstance()->GetMusicFontName(), std::max(1, 4 * s), dc, 0);
+    dc->SelectFont(&font);
+    dc->SetTextAlign(CMDC::kAlignLeft | CMDC::kAlignBaseline);
+    const CMPoint origin = dc->GetWindowOrg();
+    int x = s / 4;
+    if (atSystemStart && bar->GetClefType() != 0) {
+        CScClefMsg clef(bar);
+        clef.SetClefType(bar->GetClefType());
+        dc->SetWindowOrg(origin + CMPoint(x, 0));
+        clef.DrawClef(dc, score, staff, staff->GetColor(), true);
+        x += 3 * s - s / 4;
+    }
+    if (bar->GetClefType() != 0) {
+        CScBar* prev = bar->GetPrevBar();
+        const bool keyChanged = !prev || prev->GetKeyAcciKind() != bar->GetKeyAcciKind() ||
+                                prev->GetKeyAcciCount() != bar->GetKeyAcciCount();
+        if (auto* key = qobject_cast<CScKeySignMsg*>(bar->GetKeySign())) {
+            if ((atSystemStart || keyChanged) && bar->GetKeyAcciCount() > 0) {
+                dc->SetWindowOrg(origin + CMPoint(x, 0));
+                key->DrawKeySign(dc, score, systemStaff, false, true);
+                x += bar->GetKeyAcciCount() * s + s / 2;
+            }
+        }
+    }
+    if (timeShown) {
+        if (auto* time = qobject_cast<CScTimeSignMsg*>(bar->GetTimeSign())) {
+            dc->SetWindowOrg(origin + CMPoint(x, 0));
+            time->DrawTimeSign(dc, score, systemStaff, true);
+        }
+    }
+    dc->SetWindowOrg(origin);
+}
+
+// Pen-free outline of a brace: the centre line runs from the tips at x to the point at the middle, its
+// width swelling between them.
+QVector<CMPoint> BraceOutline(int x, int top, int bottom, int s)
+{
+    const int height = bottom - top;
+    const double depth = 1.4 * s;
+    const double thick = 0.45 * s;
+    const int steps = 40;
+    QVector<CMPoint> left;
+    QVector<CMPoint> right;
+    for (int i = 0; i <= steps; ++i) {
+        const double u = static_cast<double>(i) / steps; // 0 top, 1 bottom
+        const double v = std::abs(2.0 * u - 1.0);        // 1 at the tips, 0 at the point
+        double offset = 0.0;
+        double width = 0.0;
+        if (v >= 0.1) {
+            // The body stands half the depth out and turns back to the tips ever faster.
+            const double w = (v - 0.1) / 0.9;
+            offset = depth * 0.5 * (1.0 - w * w * w);
+            width = thick * std::max(0.15, std::sin(M_PI * std::min(w, 0.95)));
+        } else {
+            offset = depth * (1.0 - 0.5 * v / 0.1);
+            width = thick * 0.15;
+        }
+        const double cx = x - offset;
+        const int y = top + static_cast<int>(u * height);
+        left.append(CMPoint(static_cast<int>(cx - width / 2), y));
+        right.append(CMPoint(static_cast<int>(cx + width / 2), y));
+    }
+    QVector<CMPoint> outline = left;
+    for (int i = right.size() - 1; i >= 0; --i)
+        outline.append(right[i]);
+    return outline;
+}
+
+} // namespace
+
+void CScSystem::DrawBrace(CMDC* dc, int x, int top, int bottom, int lineSpace, const CMColorRef& color)
+{
+    if (!dc || bottom <= top)
+        return;
+    const QVector<CMPoint> outline = BraceOutline(x, top, bottom, lineSpace);
+    CMDCState state(dc);
+    const CMPen pen(0, 1, color);
+    dc->SelectPen(&pen);
+    const CMBrush brush(color, false);
+    dc->SelectBrush(&brush);
+    dc->FillPolygon(outline.constData(), outline.size(), 1);
+}
+
+void CScSystem::Draw(CMDC* dc, CScScore* score)
+{
+    if (!dc)
+        return;
+    const CMColorRef ink = gColorBlack;
+    QVector<CScSystemStaff*> shown;
+    for (CScSystemStaff* systemStaff = GetSystemStaffAt(0); systemStaff;
+         systemStaff = systemStaff->GetNextSystemStaff()) {
+        if (systemStaff->IsVisible() && systemStaff->GetStaff())
+            shown.append(systemStaff);
+    }
+    if (shown.isEmpty()) {
+        CScObjectList::Draw(dc, score);
+        return;
+    }
+    const int width = m_nWidth;
+    const CScScoreFontCode* table = CScKayFontCode::GetInstance();
+
+    // The staves joined from the first to the last shown one by a start line; braces where the staves ask.
+    const int firstS = shown.first()->GetStaffHeightPt();
+    const int systemTop = BottomLineY(shown.first()) - 4 * firstS;
+    const int systemBottom = BottomLineY(shown.last());
+    if (shown.size() > 1)
+        CScBarLine::DrawBarLine(dc, table, 1, ink, firstS, 0, systemTop, systemBottom, true);
+    int braceTop = -1;
+    for (CScSystemStaff* systemStaff : shown) {
+        const unsigned char mark = systemStaff->GetStaff()->GetStaffConnection(kConnectBrace);
+        const int s = systemStaff->GetStaffHeightPt();
+        if (mark == CScStaff::kConnectStart)
+            braceTop = BottomLineY(systemStaff) - 4 * s;
+        if (mark == CScStaff::kConnectStop && braceTop >= 0) {
+            DrawBrace(dc, -s / 2, braceTop, BottomLineY(systemStaff), s, ink);
+            braceTop = -1;
+        }
+    }
+
+    for (int index = 0; index < shown.size(); ++index) {
+        CScSystemStaff* systemStaff = shown[index];
+        DrawStaffLines(dc, systemStaff, width, ink);
+        const int s = systemStaff->GetStaffHeightPt();
+        const int y0 = BottomLineY(systemStaff);
+        // A bar line joined to the next staff runs down to its bottom line.
+        int lineBottom = y0;
+        const unsigned char joined = systemStaff->GetStaff()->GetStaffConnection(kConnectBarLine);
+        if ((joined == CScStaff::kConnectStart || joined == CScStaff::kConnectPass) &&
+            index + 1 < shown.size())
+            lineBottom = BottomLineY(shown[index + 1]) - 4 * shown[index + 1]->GetStaffHeightPt();
+        for (int i = 0; i < systemStaff->GetBarCount(); ++i) {
+            CScBar* bar = systemStaff->GetBarAt(i);
+            CScGuideBar* column = GetBarColumn(i);
+            if (!bar || !column || column->GetViewWidth() <= 0)
+                continue;
+            const CMPoint saved = dc->GetWindowOrg();
+            dc->OffsetWindowOrg(CMPoint(bar->GetPosX(), y0));
+            CScGuideBar* prevColumn = column->GetPrevBar();
+            const bool timeShown = !prevColumn || prevColumn->GetBarTime() != column->GetBarTime();
+            DrawBarHead(dc, score, systemStaff, bar, i == 0, timeShown);
+            if (bar->IsVisible())
+                bar->Draw(dc, score);
+            const int right = bar->GetBarRealWidth();
+            CScBarLine::DrawBarLine(dc, table, bar->GetEndBarLineKind(), ink, s, right, -4 * s,
+                                    lineBottom - y0, true);
+            dc->SetWindowOrg(saved);
+        }
+    }
+    CScObjectList::Draw(dc, score);
+}

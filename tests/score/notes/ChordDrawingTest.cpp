@@ -1,0 +1,161 @@
+#include "NotesFixture.h"
+
+#include "../barattributes/SignatureDrawing.h"
+#include "foundation/core/Colors.h"
+#include "foundation/draw/CMDCUtils.h"
+#include "score/connectors/CScBeam.h"
+#include "score/connectors/CScTremolo.h"
+#include "score/parts/CScPart.h"
+
+namespace {
+
+// Chords drawn alone in their own frame, one model unit to a pixel (SignatureCanvas: the chord's origin at
+// device (40, 200)); regions are asked of the chord's own geometry.
+class ChordDrawingTest : public NotesTest
+{
+protected:
+    void SetUp() override
+    {
+        NotesTest::SetUp();
+        PrepareMusicDrawing();
+        CMDCUtils::CreateCMDCUtils();
+    }
+    void TearDown() override
+    {
+        CMDCUtils::DeleteCMDCUtils();
+        NotesTest::TearDown();
+    }
+
+    // The device rectangle of a rectangle in the chord's frame.
+    static QRect Device(int left, int top, int right, int bottom)
+    {
+        return QRect(QPoint(left + SignatureCanvas::kOriginX, top + SignatureCanvas::kOriginY),
+                     QPoint(right + SignatureCanvas::kOriginX, bottom + SignatureCanvas::kOriginY));
+    }
+    QImage Draw(CScStem* chord)
+    {
+        SignatureCanvas canvas(LineSpace(), 600);
+        canvas.DC()->SetTextColor(gColorBlack);
+        chord->Draw(canvas.DC(), &score);
+        return canvas.Finish().copy();
+    }
+    // Ink on the stem's line between the heads and the stem end, clear of both.
+    int StemInk(CScStem* chord, const QImage& image)
+    {
+        const int s = LineSpace();
+        const int x = chord->GetStemPosX();
+        const int head = chord->GetFirstNoteHead()->GetHeadPosY();
+        // An up stem the standard length above the head.
+        return kit::InkCount(image, Device(x - 2, head - 3 * s, x + 2, head - s));
+    }
+    // Ink right of the stem, below where a beam would lie and beside the upper half of the stem, where an up
+    // stem's flag hangs.
+    int FlagInk(CScStem* chord, const QImage& image)
+    {
+        const int s = LineSpace();
+        const int x = chord->GetStemPosX();
+        const int head = chord->GetFirstNoteHead()->GetHeadPosY();
+        return kit::InkCount(image, Device(x + 4, head - 3 * s + 2, x + s, head - 2 * s));
+    }
+};
+
+TEST_F(ChordDrawingTest, StemsAndFlagsFollowTheValueTheBeamAndTheTremolo)
+{
+    struct Case
+    {
+        const char* name;
+        unsigned char type;
+        bool beamed;
+        int tremolo; // 0 none, 1 strokes apart from the tail, 2 strokes on the tail
+        bool stem;
+        bool flag;
+    };
+    const Case cases[] = {
+        {"whole", 1, false, 0, false, false},
+        {"half", 2, false, 0, true, false},
+        {"eighth", 4, false, 0, true, true},
+        {"beamed eighth", 4, true, 0, true, false},
+        {"sixteenth, tremolo", 5, false, 1, true, false},
+        {"sixteenth, tremolo on the tail", 5, false, 2, true, true},
+    };
+    for (const Case& c : cases) {
+        Bar(0)->DeleteAllSubObjects();
+        // Low enough in the treble staff that the stem goes up.
+        CScStem* chord = AddChord(Bar(0), 0, c.type, {37});
+        CScStem* other = nullptr;
+        if (c.beamed || c.tremolo) {
+            other = AddChord(Bar(0), 960, c.type, {37});
+            other->SetBasePosX(chord->GetPosX() + 200);
+        }
+        if (c.beamed) {
+            auto* beam = qobject_cast<CScBeam*>(upper->GetPart()->CreateMultiNodeObject(ScKind::kBeam));
+            ASSERT_TRUE(beam->SetBeamNotes(chord, other, true)) << c.name;
+        }
+        if (c.tremolo) {
+            auto* tremolo =
+                qobject_cast<CScTremolo*>(upper->GetPart()->CreateMultiNodeObject(ScKind::kTremolo));
+            tremolo->SetStartStem(chord);
+            tremolo->SetLastStem(other);
+            chord->SetTremolo(tremolo);
+            other->SetTremolo(tremolo);
+            tremolo->SetFlag(CScTremolo::kFlagStemTail, c.tremolo == 2, false);
+            chord->UpdateStemLayout();
+        }
+        ASSERT_EQ(chord->GetAutoStemType(), 1) << c.name;
+        const QImage image = Draw(chord);
+        EXPECT_EQ(StemInk(chord, image) > 0, c.stem) << c.name;
+        EXPECT_EQ(FlagInk(chord, image) > 0, c.flag) << c.name;
+        if (::testing::Test::HasFailure())
+            kit::SaveTestImage(image, c.name);
+    }
+}
+
+TEST_F(ChordDrawingTest, TwoDotsAreTheDoubleDotGlyph)
+{
+    CScStem* chord = AddChord(Bar(0), 0, 3, {37}, 2);
+    chord->ArrangeDots();
+    const QImage image = Draw(chord);
+    const int dotY = chord->GetDotHeights().value(0);
+    const int s = LineSpace();
+    const QRect area = Device(chord->GetDotPosX() - 2, dotY - s, chord->GetDotPosX() + 3 * s, dotY + s / 2);
+
+    // The same place on a canvas that holds nothing but the double-dot glyph at the dot's point.
+    SignatureCanvas glyph(LineSpace(), 600);
+    QFont font(CScKayFontCode::GetInstance()->GetMusicFontName());
+    font.setPixelSize(s * 100 / 25);
+    glyph.DC()->SelectFont(&font);
+    glyph.DC()->DrawChar(chord->GetDotPosX(), dotY, CScKayFontCode::GetInstance()->GetDoubleDot(), false);
+    const QImage expected = glyph.Finish();
+    ASSERT_GT(kit::InkCount(expected, area), 0);
+    EXPECT_EQ(kit::InkCount(image, area), kit::InkCount(expected, area));
+    EXPECT_EQ(kit::InkBounds(image.copy(area)), kit::InkBounds(expected.copy(area)));
+}
+
+TEST_F(ChordDrawingTest, AHiddenBeamedChordPaintsOnlyItsBeamWhileHiddenObjectsAreNotShown)
+{
+    CScStem* hidden = AddChord(Bar(0), 0, 4, {37});
+    CScStem* shown = AddChord(Bar(0), 240, 4, {37});
+    shown->SetBasePosX(hidden->GetPosX() + 200);
+    auto* beam = qobject_cast<CScBeam*>(upper->GetPart()->CreateMultiNodeObject(ScKind::kBeam));
+    ASSERT_TRUE(beam->SetBeamNotes(hidden, shown, true));
+    hidden->SetVisible(false);
+
+    const QImage image = Draw(hidden);
+    CMRect band = beam->GetUpdateRect();
+    band.OffsetRect(-hidden->GetAbsolutePos());
+    const int all = kit::InkCount(image);
+    ASSERT_GT(all, 0) << "the beam is painted";
+    EXPECT_EQ(kit::InkCount(image, Device(band.left(), band.top(), band.right(), band.bottom())), all)
+        << "nothing outside the beam";
+    const int head = hidden->GetFirstNoteHead()->GetHeadPosY();
+    EXPECT_EQ(kit::InkCount(image, Device(0, head - LineSpace() / 2, hidden->GetStemPosX() - 2,
+                                          head + LineSpace() / 2)),
+              0)
+        << "no head";
+
+    // A chord without a beam paints nothing at all when hidden.
+    beam->UnlinkNotes();
+    EXPECT_EQ(kit::InkCount(Draw(hidden)), 0);
+}
+
+} // namespace

@@ -1,0 +1,321 @@
+#include "NotesFixture.h"
+
+#include "foundation/strings/CMStringList.h"
+#include "score/chordsymbols/CScChordSymbolMsg.h"
+#include "score/core/CScActionManager.h"
+#include "score/notes/CScVarietyMsg.h"
+#include "score/root/CScScore.h"
+#include "score/services/ScNotePreview.h"
+#include "score/services/ScPreferenceStates.h"
+#include "score/settings/CScScoreHeadPlay.h"
+#include "settings/env/CIniFile_Chord.h"
+#include "settings/strings/StringTables.h"
+
+#include <QFile>
+
+namespace {
+
+// Keeps what the chords asked to sound.
+class RecordingPreview : public ScNotePreview
+{
+public:
+    bool HasPlayer() const override { return true; }
+    void PlayNotes(short program, const unsigned char* keys, const unsigned char*, int count, int durationMs,
+                   unsigned char channel, QVector<void*>*) override
+    {
+        calls.append(QVector<int>(keys, keys + count));
+        lastProgram = program;
+        lastDuration = durationMs;
+        lastChannel = channel;
+    }
+    QVector<QVector<int>> calls;
+    int lastProgram = -1;
+    int lastDuration = 0;
+    int lastChannel = -1;
+};
+
+class Silent : public ScPreferenceStates
+{
+public:
+    bool GetState_EditingNotePlay() const override { return false; }
+};
+
+class ChordEditingTest : public NotesTest
+{
+protected:
+    void SetUp() override
+    {
+        NotesTest::SetUp();
+        ScNotePreview::Register(&preview);
+    }
+    void TearDown() override
+    {
+        ScNotePreview::Reset();
+        ScPreferenceStates::Reset();
+        NotesTest::TearDown();
+    }
+    CScPage* Page() { return qobject_cast<CScPage*>(Bar(0)->GetSuperObjectOfKind(ScKind::kPage)); }
+    // The input chord of note entry: a quarter with one head, living on the page while the score is in edit
+    // status.
+    CScStem* InputChord()
+    {
+        auto* chord = new CScStem(Page());
+        chord->SetNoteDuration(3, 0);
+        auto* head = new CScNoteHead(chord);
+        head->SetDiat(41);
+        chord->InsertNoteHead(head);
+        score.SetEditStatusObject(chord);
+        return chord;
+    }
+    static CScStem* OnlyChord(CScBar* bar)
+    {
+        CScStem* found = nullptr;
+        for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            if (auto* chord = qobject_cast<CScStem*>(sub)) {
+                EXPECT_EQ(found, nullptr) << "one chord in the bar";
+                found = chord;
+            }
+        }
+        return found;
+    }
+
+    RecordingPreview preview;
+};
+
+TEST_F(ChordEditingTest, TheInputChordInsertsAtTheStepSnappedFromTheMouseAndSoundsIt)
+{
+    std::unique_ptr<CScStem> input(InputChord());
+    const int s = LineSpace();
+    struct Case
+    {
+        int bar;
+        int y;
+        int steps; // above the bottom line
+    };
+    // A quarter space either way of a line snaps to the next step, not to the line.
+    const Case cases[] = {{0, 0, 0}, {1, -s / 4, 1}, {2, s / 4, -1}, {3, -s, 2}};
+    int bottomLine = -1;
+    for (const Case& c : cases) {
+        CScBar* bar = Bar(c.bar);
+        QPoint press = CScPage::GetBarOriginOnPage(bar) + CMPoint(bar->GetBarRealWidth() / 2, c.y);
+        ASSERT_TRUE(input->MouseDown(nullptr, &press, 0)) << c.y;
+        CScStem* inserted = OnlyChord(bar);
+        ASSERT_TRUE(inserted) << c.y;
+        const int diat = inserted->GetFirstNoteHead()->GetDiat();
+        if (bottomLine < 0)
+            bottomLine = diat;
+        EXPECT_EQ(diat, bottomLine + c.steps) << "mouse y " << c.y;
+        EXPECT_EQ(inserted->GetFirstNoteHead()->GetPosY(), -c.steps * s / 2) << "mouse y " << c.y;
+        EXPECT_EQ(input->GetSuperObject(), Page()) << "the input chord goes back to the page";
+    }
+    ASSERT_EQ(preview.calls.size(), 4);
+    EXPECT_EQ(preview.calls[1], QVector<int>{OnlyChord(Bar(1))->GetFirstNoteHead()->GetMIDIKey()});
+    EXPECT_EQ(preview.lastDuration, 500);
+
+    // Playing while editing switched off: silent.
+    Silent silent;
+    ScPreferenceStates::Register(&silent);
+    Bar(0)->DeleteAllSubObjects();
+    QPoint press = CScPage::GetBarOriginOnPage(Bar(0)) + CMPoint(Bar(0)->GetBarRealWidth() / 2, 0);
+    ASSERT_TRUE(input->MouseDown(nullptr, &press, 0));
+    EXPECT_TRUE(OnlyChord(Bar(0)));
+    EXPECT_EQ(preview.calls.size(), 4);
+    score.SetEditStatusObject(nullptr);
+}
+
+TEST_F(ChordEditingTest, ThePreviewSoundsAtMostSixteenKeys)
+{
+    QVector<int> steps;
+    for (int i = 0; i < 20; ++i)
+        steps.append(20 + 2 * i);
+    CScStem* cluster = AddChord(Bar(0), 0, 3, steps);
+    ASSERT_EQ(cluster->GetNoteHeadCount(), 20);
+    cluster->PlayNotesWhenEditing();
+    ASSERT_EQ(preview.calls.size(), 1);
+    EXPECT_EQ(preview.calls[0].size(), ScNotePreview::kMaxKeys);
+}
+
+// The chord-type table holds the plain major chord (and a minor one that matches none of the cases).
+class ChordNamingTest : public ChordEditingTest
+{
+protected:
+    void SetUp() override
+    {
+        ChordEditingTest::SetUp();
+        CIniFile_Chord table;
+        table.RemoveAll();
+        table.AddAllChordCount(2);
+        table.AddAllChord(0, CMString(QStringLiteral("(major)")), 43);
+        table.AddAllChord(1, CMString(QStringLiteral("m")), 34);
+        ASSERT_TRUE(table.Save());
+        path = table.GetPath();
+    }
+    void TearDown() override
+    {
+        QFile::remove(path);
+        ChordEditingTest::TearDown();
+    }
+    // Heads by MIDI key, each on its natural step.
+    CScStem* ChordOfKeys(CScBar* bar, int time, const QVector<int>& keys)
+    {
+        static const int kStepOfPitchClass[12] = {0, 0, 1, 1, 2, 3, 3, 4, 4, 5, 5, 6};
+        auto* chord = new CScStem(bar);
+        chord->SetTimePosition(time);
+        chord->SetNoteDuration(3, 0);
+        bar->AddSubObject(chord);
+        for (int key : keys) {
+            // Middle C (60) is step 35.
+            const int step = 35 + (key / 12 - 5) * 7 + kStepOfPitchClass[key % 12];
+            AddHead(chord, step, key);
+        }
+        return chord;
+    }
+    QString path;
+};
+
+TEST_F(ChordNamingTest, TheLowestHeadThatCarriesTheChordNamesItAndALowerOneIsTheBass)
+{
+    struct Case
+    {
+        QVector<int> keys;
+        QString name;
+    };
+    const Case cases[] = {
+        {{60, 64, 67}, QStringLiteral("C")},       // C4-E4-G4
+        {{52, 60, 64, 67}, QStringLiteral("C/E")}, // E3-C4-E4-G4: E does not carry a major chord, C does
+        {{64, 72, 79}, QString()},                 // E4-C5-G5: no head has its chord tones above it
+        {{60, 63, 67}, QStringLiteral("Cm")},
+    };
+    int time = 0;
+    for (const Case& c : cases) {
+        CScStem* chord = ChordOfKeys(Bar(0), time, c.keys);
+        time += 480;
+        EXPECT_EQ(QString(chord->GetChordName()), c.name);
+    }
+}
+
+TEST_F(ChordNamingTest, ChordSymbolsStandOnTheChosenBeatsOfTheScoresOwnTicks)
+{
+    // A resolution other than 480 to the quarter tells the score's beats from fixed ones.
+    ASSERT_TRUE(CScScoreHeadPlay::IsValidQuarterTicks(960));
+    score.GetHeadPlay()->SetQuarterDeltaTime(960);
+    const int quarter = score.GetNoteTicks(3, 0);
+    ASSERT_EQ(quarter, 960);
+    struct Case
+    {
+        const char* choice;
+        int quarters2; // time in half quarters
+        bool added;
+    };
+    // Every quarter (3), every half (1) or every dotted quarter (2); the bar's start always.
+    const Case cases[] = {{"3-0", 3, false}, {"2-0", 3, true}, {"1-0", 2, false}, {"1-0", 4, true},
+                          {"3-0", 2, true},  {"5-0", 0, true}, {"5-0", 2, false}};
+    for (const Case& c : cases) {
+        Bar(0)->DeleteAllSubObjects();
+        CScStem* chord = ChordOfKeys(Bar(0), c.quarters2 * quarter / 2, {60, 64, 67});
+        CMString choice(QString::fromLatin1(c.choice));
+        EXPECT_EQ(chord->AddChordSymbol(&choice), c.added) << c.choice << " at " << c.quarters2;
+        bool found = false;
+        for (CScObject* sub = Bar(0)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            if (auto* symbol = qobject_cast<CScChordSymbolMsg*>(sub)) {
+                found = true;
+                EXPECT_EQ(symbol->GetRootKeyChar(), 'C');
+            }
+        }
+        EXPECT_EQ(found, c.added);
+    }
+    // Two heads never make a chord symbol.
+    Bar(0)->DeleteAllSubObjects();
+    CMString choice(QStringLiteral("3-0"));
+    EXPECT_FALSE(ChordOfKeys(Bar(0), 0, {60, 64})->AddChordSymbol(&choice));
+}
+
+} // namespace
+
+namespace {
+
+// The accidental glyph of note input on the page of a chord C sharp (a sharp against C major).
+class AccidentalGlyphTest : public NotesTest
+{
+protected:
+    void SetUp() override
+    {
+        NotesTest::SetUp();
+        CreateStringTableRegistry();
+        chord = AddChord(Bar(1), 0, 3, {42});
+        head = chord->GetFirstNoteHead();
+        head->SetMIDIKey(73);
+        head->SetVarietyShow(true);
+        chord->ArrangeVarieties();
+        ASSERT_EQ(head->CalcVarietyKind(true), 1);
+        auto* page = qobject_cast<CScPage*>(Bar(0)->GetSuperObjectOfKind(ScKind::kPage));
+        glyph = new CScVarietyMsg(page);
+        score.SetEditStatusObject(glyph);
+    }
+    void TearDown() override
+    {
+        score.SetEditStatusObject(nullptr);
+        delete glyph;
+        NotesTest::TearDown();
+    }
+    QPoint OnHead()
+    {
+        const CMPoint at = head->GetAbsolutePos() + CMPoint(head->CalcHeadSize() / 2, 0);
+        return QPoint(at.x(), at.y());
+    }
+
+    CScStem* chord = nullptr;
+    CScNoteHead* head = nullptr;
+    CScVarietyMsg* glyph = nullptr;
+};
+
+TEST_F(AccidentalGlyphTest, AClickWithTheAccidentalAHeadShowsTakesItAwayInOneStep)
+{
+    glyph->SetVarietyKind(1);
+    const int undoBefore = score.GetActionManager()->GetActionCount();
+    QPoint at = OnHead();
+    ASSERT_TRUE(glyph->MouseDown(nullptr, &at, 0));
+    EXPECT_EQ(head->CalcVarietyKind(true), 0);
+    EXPECT_EQ(head->GetMIDIKey(), 72) << "the step sounds as C major has it";
+    EXPECT_EQ(score.GetActionManager()->GetActionCount(), undoBefore + 1);
+    ASSERT_FALSE(LoadTableString(4, 37).IsEmpty());
+    EXPECT_EQ(QString(score.GetActionManager()->GetUndoName(undoBefore + 1)),
+              QString(LoadTableString(4, 37)));
+
+    score.GetActionManager()->Undo();
+    EXPECT_EQ(head->GetMIDIKey(), 73);
+    EXPECT_EQ(head->CalcVarietyKind(true), 1);
+
+    // Another accidental replaces it; a click beside every head changes nothing and records nothing.
+    glyph->SetVarietyKind(2);
+    ASSERT_TRUE(glyph->MouseDown(nullptr, &at, 0));
+    EXPECT_EQ(head->GetMIDIKey(), 71);
+    EXPECT_EQ(head->CalcVarietyKind(true), 2);
+    const int count = score.GetActionManager()->GetActionCount();
+    QPoint away = at + QPoint(0, 20 * LineSpace());
+    EXPECT_FALSE(glyph->MouseDown(nullptr, &away, 0));
+    EXPECT_EQ(score.GetActionManager()->GetActionCount(), count);
+}
+
+TEST_F(AccidentalGlyphTest, ADefaultGlyphWritesNoTagsOfItsOwn)
+{
+    CScVarietyMsg plain(nullptr);
+    CScObject base(nullptr);
+    EXPECT_EQ(OwnProperties(&plain), OwnProperties(&base));
+    plain.SetVarietyKind(5);
+    plain.SetVarietyParenthKind(3);
+    const QByteArray bytes = OwnProperties(&plain);
+    CScVarietyMsg read(nullptr);
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    while (!buffer.atEnd()) {
+        char tag = 0;
+        ASSERT_TRUE(buffer.getChar(&tag));
+        ASSERT_TRUE(read.ReadProperty(&buffer, tag, nullptr)) << int(tag);
+    }
+    EXPECT_EQ(read.GetVarietyKind(), 5);
+    EXPECT_EQ(read.GetVarietyParenthKind(), 3);
+}
+
+} // namespace

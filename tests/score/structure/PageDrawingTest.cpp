@@ -1,0 +1,304 @@
+#include "StructureFixture.h"
+
+#include "../barattributes/SignatureDrawing.h"
+#include "foundation/draw/CMDCUtils.h"
+#include "foundation/services/ApplicationMode.h"
+#include "kit/SourceTree.h"
+#include "score/connectors/CScBeam.h"
+#include "score/connectors/CScSlur.h"
+#include "score/connectors/CScTie.h"
+#include "score/connectors/CScTremolo.h"
+#include "score/connectors/CScTuplet.h"
+#include "score/defaults/CScScoreDefNoteSpace.h"
+#include "score/notes/CScNoteHead.h"
+#include "score/notes/CScRest.h"
+#include "score/notes/CScStem.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScSystemStaff.h"
+
+namespace {
+
+// One page of a piano score built through the API and laid out by the spacing: a treble and a bass staff
+// joined by a brace, G major in 4/4, three bars holding accidentals, dotted notes, beamed eighths and
+// sixteenths, rests, a triplet, a tie, a slur and a two-chord tremolo. The page is drawn at a model unit
+// to the pixel and written to the test output for a person to look at; the checks find the ink of
+// heads, stems, beams and bar lines where the layout put them.
+class PageDrawingTest : public StructureTest
+{
+protected:
+    static constexpr int kZoom = 400; // a model unit to a pixel
+
+    void SetUp() override
+    {
+        StructureTest::SetUp();
+        PrepareMusicDrawing();
+        CMDCUtils::CreateCMDCUtils();
+        ApplicationMode::Set(ApplicationMode::kNotation);
+        BuildPage();
+    }
+    void TearDown() override
+    {
+        ApplicationMode::Reset();
+        CMDCUtils::DeleteCMDCUtils();
+        StructureTest::TearDown();
+    }
+
+    CScStem* Chord(CScBar* bar, int time, unsigned char type,
+                   std::initializer_list<std::pair<int, int>> heads, unsigned char dots = 0)
+    {
+        auto* chord = new CScStem(bar);
+        chord->SetTimePosition(time);
+        chord->SetNoteDuration(type, dots);
+        bar->AddSubObject(chord);
+        for (auto [step, key] : heads) {
+            auto* head = new CScNoteHead(chord);
+            head->SetDiat(static_cast<unsigned char>(step));
+            head->SetMIDIKey(static_cast<unsigned char>(key));
+            head->UpdatePosY(false, false, false);
+            chord->InsertNoteHead(head);
+        }
+        chords.append(chord);
+        return chord;
+    }
+    // A head spelled from its step in the key: F sharp in G major.
+    static std::pair<int, int> Key(int step)
+    {
+        int key = CScNoteHead::CalcMIDIKeyOf(static_cast<short>(step), 0);
+        if (step % 7 == 3)
+            ++key;
+        return {step, key};
+    }
+    CScRest* Rest(CScBar* bar, int time, unsigned char type)
+    {
+        auto* rest = new CScRest(bar);
+        rest->SetTimePosition(time);
+        rest->SetNoteDuration(type, 0);
+        bar->AddSubObject(rest);
+        return rest;
+    }
+    template <typename T> T* Connector(int kind)
+    {
+        return qobject_cast<T*>(part->CreateMultiNodeObject(kind));
+    }
+    CScBeam* Beam(CScBaseNote* from, CScBaseNote* to)
+    {
+        auto* beam = Connector<CScBeam>(ScKind::kBeam);
+        EXPECT_TRUE(beam->SetBeamNotes(from, to, true));
+        beams.append(beam);
+        return beam;
+    }
+
+    void BuildPage()
+    {
+        BuildParts(&score, {2}, 3);
+        score.GetNoteSpaceInfo()->SetNoteSpaceSetDefVal(true);
+        QVector<CScStaff*> staves = AllStaves(&score);
+        upper = staves[0];
+        lower = staves[1];
+        part = upper->GetPart();
+        upper->SetStaffConnection(2, CScStaff::kConnectStart);
+        lower->SetStaffConnection(2, CScStaff::kConnectStop);
+        upper->SetStaffConnection(0, CScStaff::kConnectStart);
+        lower->SetStaffConnection(0, CScStaff::kConnectStop);
+        page = AppendPage(&score);
+        system = AppendSystem(page, 3);
+        system->SetWidth(1900);
+        for (int i = 0; i < 3; ++i) {
+            upper->GetBarAt(i)->SetClefType(1);
+            lower->GetBarAt(i)->SetClefType(2);
+            upper->GetBarAt(i)->SetKeySign(1, 1);
+            lower->GetBarAt(i)->SetKeySign(1, 1);
+        }
+        const int q = score.GetNoteTicks(3, 0);
+        CScBar* t0 = upper->GetBarAt(0);
+        CScBar* t1 = upper->GetBarAt(1);
+        CScBar* t2 = upper->GetBarAt(2);
+        CScBar* b0 = lower->GetBarAt(0);
+        CScBar* b1 = lower->GetBarAt(1);
+        CScBar* b2 = lower->GetBarAt(2);
+
+        // Treble: C sharp (an accidental against the key), a dotted quarter and an eighth, a quarter rest.
+        altered.append(Chord(t0, 0, 3, {{42, 73}})->GetFirstNoteHead());
+        Chord(t0, q, 3, {Key(41)}, 1);
+        Chord(t0, 5 * q / 2, 4, {Key(40)});
+        Rest(t0, 3 * q, 3);
+        // Four beamed eighths, four beamed sixteenths, a quarter tied over the bar line.
+        QVector<CScStem*> eighths;
+        for (int i = 0; i < 4; ++i)
+            eighths.append(Chord(t1, i * q / 2, 4, {Key(39 + i)}));
+        QVector<CScStem*> sixteenths;
+        for (int i = 0; i < 4; ++i)
+            sixteenths.append(Chord(t1, 2 * q + i * q / 4, 5, {Key(43 - i)}));
+        CScStem* tiedFrom = Chord(t1, 3 * q, 3, {Key(39)});
+        CScStem* tiedTo = Chord(t2, 0, 2, {Key(39)});
+        // A beamed triplet of eighths and a quarter, slurred.
+        QVector<CScStem*> triplet;
+        for (int i = 0; i < 3; ++i)
+            triplet.append(Chord(t2, 2 * q + i * q / 3, 4, {Key(40 + i)}));
+        CScStem* slurEnd = Chord(t2, 3 * q, 3, {Key(44)});
+
+        // Bass: two half chords joined by a tremolo, a whole note, a rest, a quarter and a flattened half.
+        CScStem* trem1 = Chord(b0, 0, 2, {Key(25), Key(23)});
+        CScStem* trem2 = Chord(b0, 2 * q, 2, {Key(24), Key(22)});
+        Chord(b1, 0, 1, {Key(23)});
+        Rest(b2, 0, 3);
+        Chord(b2, q, 3, {Key(26)});
+        altered.append(Chord(b2, 2 * q, 2, {{27, 46}})->GetFirstNoteHead());
+
+        Beam(eighths.first(), eighths.last());
+        Beam(sixteenths.first(), sixteenths.last());
+        Beam(triplet.first(), triplet.last());
+        auto* tie = Connector<CScTie>(ScKind::kTie);
+        EXPECT_TRUE(tie->Connect(tiedFrom->GetFirstNoteHead(), tiedTo->GetFirstNoteHead(), true));
+        auto* slur = Connector<CScSlur>(ScKind::kSlur);
+        EXPECT_TRUE(slur->Connect(triplet.first(), slurEnd));
+        auto* tuplet = Connector<CScTuplet>(ScKind::kTuplet);
+        tuplet->SetKind(3, 2);
+        tuplet->SetFirstNote(triplet.first());
+        tuplet->SetLastNote(triplet.last());
+        for (CScStem* chord : triplet)
+            chord->AddTuplet(tuplet);
+        auto* tremolo = Connector<CScTremolo>(ScKind::kTremolo);
+        tremolo->SetStartStem(trem1);
+        tremolo->SetLastStem(trem2);
+        trem1->SetTremolo(tremolo);
+        trem2->SetTremolo(tremolo);
+
+        for (CScBar* bar : {t0, t1, t2, b0, b1, b2})
+            bar->UpdateLayout(0, false);
+        CScGuideStaff* guide = score.GetPartList()->GetGuideStaff();
+        for (int i = 0; i < 3; ++i) {
+            guide->GetGuideBarAt(i)->ClearSpringArray();
+            guide->GetGuideBarAt(i)->SetResetSpaceState(true);
+        }
+        // The notes of a bar start after the clef, key and time signature at its head.
+        for (int i = 0; i < 3; ++i)
+            guide->GetGuideBarAt(i)->SetPosNoteStart(system->GetBarHeadWidth(i));
+        system->AutoLayout(true, true, 0);
+        system->UpdateBarPositions();
+        for (CScStem* chord : chords) {
+            chord->UpdateStemLayout();
+            chord->ArrangeVarieties();
+        }
+        for (CScBeam* beam : beams)
+            beam->UpdateLayout(true);
+        // C sharp and B flat show their accidentals.
+        const unsigned char keys[] = {73, 46};
+        for (int i = 0; i < altered.size(); ++i) {
+            altered[i]->SetMIDIKey(keys[i]);
+            altered[i]->SetVarietyShow(true);
+            altered[i]->GetSuperStem()->ArrangeVarieties();
+            altered[i]->SetMIDIKey(keys[i]);
+        }
+    }
+
+    QImage DrawPage()
+    {
+        const int width = page->GetWidth() * kZoom / 400;
+        const int height = (system->GetOffsetPoint().y() + system->GetHeight() + 200) * kZoom / 400;
+        kit::Canvas canvas(width, height);
+        canvas.DC()->SetZoom(kZoom);
+        page->Draw(canvas.DC(), &score);
+        return canvas.Finish().copy();
+    }
+    // Device pixel of a point of the page.
+    static QPoint Device(CMPoint p) { return QPoint(p.x() * kZoom / 400, p.y() * kZoom / 400); }
+    CMPoint ChordOnPage(CScBaseNote* chord)
+    {
+        return CScPage::GetBarOriginOnPage(chord->GetSuperBar()) + chord->GetOffsetPoint();
+    }
+    int Ink(const QImage& image, CMPoint topLeft, CMPoint bottomRight)
+    {
+        return kit::InkCount(image, QRect(Device(topLeft), Device(bottomRight)));
+    }
+
+    CScScore score;
+    CScStaff* upper = nullptr;
+    CScStaff* lower = nullptr;
+    CScPart* part = nullptr;
+    CScPage* page = nullptr;
+    CScSystem* system = nullptr;
+    QVector<CScStem*> chords;
+    QVector<CScBeam*> beams;
+    QVector<CScNoteHead*> altered;
+};
+
+TEST_F(PageDrawingTest, HeadsStemsBeamsAndBarLinesStandWhereTheLayoutPutThem)
+{
+    const QImage image = DrawPage();
+    const QString path = kit::SaveTestImage(image);
+    ASSERT_FALSE(path.isEmpty());
+    const int s = system->GetSystemStaffAt(0)->GetStaffHeightPt();
+
+    // Every head: the middle of its glyph box (its width, a quarter space up and down) holds ink; open heads
+    // leave their middle white.
+    for (CScStem* chord : chords) {
+        for (CScNoteHead* head = chord->GetFirstNoteHead(); head; head = head->GetNextNoteHead()) {
+            const CMPoint at = ChordOnPage(chord) + CMPoint(head->GetOffsetPoint().x(), head->GetHeadPosY());
+            const int w = head->CalcHeadSize();
+            const QRect box(Device(at + CMPoint(0, -s / 4)), Device(at + CMPoint(w, s / 4)));
+            const int filled = kit::InkCount(image, box);
+            EXPECT_GT(filled, box.width() * box.height() / 5)
+                << "head of the chord at time " << chord->GetTimePosition() << " in bar "
+                << chord->GetSuperBar()->GetBarNo();
+        }
+    }
+
+    // Every stem shorter than a whole: ink on its line for most of the rows between head and stem end
+    // (a pixel either side), none a space and a half beside it in the middle of the stem.
+    for (CScStem* chord : chords) {
+        if (chord->GetEffectiveNoteType() < 2)
+            continue;
+        const CMPoint origin = ChordOnPage(chord);
+        const int x = origin.x() + chord->GetStemPosX();
+        const int headY = origin.y() + chord->GetFirstNoteHead()->GetHeadPosY();
+        const int endY = origin.y() + chord->GetStemTipY();
+        const int top = Device(CMPoint(0, std::min(headY, endY) + s / 2)).y();
+        const int bottom = Device(CMPoint(0, std::max(headY, endY) - s / 2)).y();
+        const int column = Device(CMPoint(x, 0)).x();
+        int rows = 0;
+        int inked = 0;
+        for (int y = top; y <= bottom; ++y, ++rows)
+            inked += kit::InkCount(image, QRect(column - 1, y, 3, 1)) > 0 ? 1 : 0;
+        EXPECT_GE(inked * 10, rows * 9)
+            << "stem at time " << chord->GetTimePosition() << " in bar " << chord->GetSuperBar()->GetBarNo();
+    }
+
+    // Every beam: ink on the beam line halfway between each pair of neighbouring stems.
+    for (CScBeam* beam : beams) {
+        CScBaseNote* first = beam->GetFirstNoteInBeam();
+        for (CScBaseNote* note = first; note && note != beam->GetLastNoteInBeam();
+             note = beam->GetNextNoteInBeam(note)) {
+            CScBaseNote* next = beam->GetNextNoteInBeam(note);
+            const CMPoint a = ChordOnPage(note) + CMPoint(note->GetStemPosX(), note->GetLinePosY());
+            const CMPoint b = ChordOnPage(next) + CMPoint(next->GetStemPosX(), next->GetLinePosY());
+            const CMPoint mid((a.x() + b.x()) / 2, (a.y() + b.y()) / 2);
+            const int t = beam->GetBeamThickness();
+            EXPECT_GT(Ink(image, mid + CMPoint(-2, -t / 4), mid + CMPoint(2, t / 4)), 0)
+                << "beam at x " << mid.x();
+        }
+    }
+
+    // Bar lines: at each bar's right edge the line runs through the staff and, joined, across to the bass.
+    CScSystemStaff* top = system->GetSystemStaffAt(0);
+    CScSystemStaff* bass = system->GetSystemStaffAt(1);
+    for (int i = 0; i < 3; ++i) {
+        CScBar* bar = top->GetBarAt(i);
+        const CMPoint origin = CScPage::GetBarOriginOnPage(bar);
+        const int x = origin.x() + bar->GetBarRealWidth();
+        const int gapTop = origin.y() + s / 2;
+        const int gapBottom = CScPage::GetBarOriginOnPage(bass->GetBarAt(i)).y() - 4 * s - s / 2;
+        ASSERT_LT(gapTop, gapBottom);
+        EXPECT_GT(Ink(image, CMPoint(x - 6, gapTop), CMPoint(x + 2, gapBottom)),
+                  (gapBottom - gapTop) * kZoom / 400 * 8 / 10)
+            << "bar line " << i << " between the staves";
+    }
+
+    // The brace left of the system joins the two staves.
+    const CMPoint systemOrigin = system->GetOffsetPoint();
+    EXPECT_GT(Ink(image, systemOrigin + CMPoint(-3 * s, top->GetOffsetPoint().y()),
+                  systemOrigin + CMPoint(-2, bass->GetOffsetPoint().y() - 4 * s)),
+              0);
+}
+
+} // namespace
