@@ -262,7 +262,18 @@ public:
     bool IsFirstSelectedInBar();
     // Nudges: dx along the bar within the neighbours and the column, dy for rests only (within ten line
     // spaces). Returns 1 when something moved.
-    int MoveBy(int dx, int dy);
+    virtual int MoveBy(int dx, int dy);
+    // What a lyric needs to follow its note sideways: the lyric, its x, its time position, the x change.
+    struct LyricMove
+    {
+        CScObject* lyric;
+        int x;
+        int time;
+        int dx;
+    };
+    // Appends a record for every lyric of the note's bar at the note's time; nothing for a change of 0, no
+    // list or no bar.
+    void CollectLyricsAtTime(int dx, QVector<LyricMove>* list);
     int MoveByIfAutoSpacing(int dx);
     // Grace state on (object flag 8) or off: the note leaves its beam and the tuplets that cannot let it go.
     int SetGraceNote(bool on);

@@ -81,10 +81,30 @@ public:
     int GetDotOffsetY();
     // Hit part 1 is the dot handle.
     static constexpr short kPartDotHandle = 1;
+    // The drag directions a body drag settles on: 3 vertical, 4 horizontal.
+    static constexpr short kPartDragVertical = 3;
+    static constexpr short kPartDragHorizontal = 4;
+    // In insertion mode the pointing hand; else the hit part is stored and shown: the body the pointing
+    // hand, the dot handle and the drag directions the horizontal-resize cursor; anything else the base's.
+    bool SetMouseCursor(CMDC* dc, QPoint* point, int modifiers) override;
     // The dot handle followed to the point's x (the point relative to the rest's bar's page): the dot offset
     // is the distance from the rest, at least 1 and at most four line spaces at the rest's size, as a
     // chord's dot handle stops. Recorded; the area is invalidated before and after.
     void DragDotHandle(int pointX);
+
+    // ---- commands (CScRest_Commands.cpp)
+    // Fermata marks, sizes (kept within 1..400), the rest type, visibility, key moves and staff moves before
+    // the note base's commands; codes the rest does not know go to the base and then to every child.
+    int SetAttribute(int code, int value, void* data) override;
+    // "NoEE" repeats a key move in the other scores of the book.
+    void CompleteAction(int code, void* data) override;
+    // Keys 3 and 5 half a line space up, 4 and 6 down, 7 two line spaces up, 8 down; others nothing.
+    void MoveByKey(unsigned char key);
+    // Shows the rest in the bar of the staff above (1) or below (2) the one it is shown in, past hidden
+    // staves; back in its own staff the view bar is cleared. Only between ordinary staves.
+    void MoveToStaff(unsigned char direction);
+    // A whole-bar rest moves sideways by its offset from the time slice; a vertical move re-lays its links.
+    int MoveBy(int dx, int dy) override;
 
     // CScBaseNote operations.
     bool IsEditableInCurrentVoice() override;
@@ -110,6 +130,7 @@ public:
 
 private:
     int GetFontSize();
+    void ForwardToChildren(int code, int value, void* data);
 
     short m_nSizePercent = 100;
     unsigned char m_nRestType = 0;
