@@ -1,0 +1,31 @@
+#pragma once
+
+#include "foundation/core/CMPoint.h"
+
+class CScBar;
+class CScObject;
+class CScScore;
+
+// Where a palette symbol held by the score's in-place editor lands: the bar under a point of the page the
+// symbol hangs on. The point is in the page's frame; the bar is looked for in the visible system staff whose
+// staff band lies nearest the point vertically (inside counts as 0) among the systems that span its x. The
+// point relative to that bar is written to barPoint when given. Null when the symbol is on no page or no
+// system staff spans the point's x.
+CScBar* FindBarUnderPagePoint(CScObject* symbol, CMPoint point, CMPoint* barPoint);
+
+// True while the score is in insertion mode (its in-place editor holds a new symbol).
+bool IsInsertionMode(CScObject* symbol);
+
+// The bar-line change a click of the bar-line palette makes: the staff (score-wide number), the bar number,
+// the kind and whether only that staff changes. The same record is replayed in the other scores of the book.
+struct BarLineKindRecord
+{
+    int staffNo = -1;
+    int barNo = -1;
+    int kind = 0;
+    int thisStaffOnly = 0;
+};
+
+// Finds the staff's bar with the record's number in the score and applies the kind from it. False when the
+// staff or the bar does not exist or the kind is not a bar-line kind.
+bool ApplyBarLineKindRecord(CScScore* score, const BarLineKindRecord& record);
