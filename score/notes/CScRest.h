@@ -125,8 +125,16 @@ public:
     CMRect GetSelectionRect() override { return GetBoundRect(); }
     CMRect GetHeadRect() override { return GetBoundRect(); }
     short HitPart(CMDC* dc, QPoint* point) override;
-    // The dot handle's drag (the stored hit part 1); the other drags come with the rest's mouse handling.
+    // ---- mouse (CScRest_Mouse.cpp); points in the frame the view hands to the rest
+    // A press on the rest selects it with the modifiers; elsewhere the base's handling. The drags measure
+    // from the selection's drag start, which the view sets at the press.
+    bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
+    // A drag, one "CReI" transaction from the first move: the body settles on a vertical drag (in whole
+    // steps, the marks placed again) or a horizontal one (a whole-bar rest shifts, in the scan layout the rest
+    // moves, any other rest drags its column's time slice); the dot handle follows the point's x.
     bool MouseMove(CMDC* dc, QPoint* point, int modifiers) override;
+    // Ends a drag: a dragged time slice keeps its place as an offset, and the transaction closes.
+    bool MouseUp(CMDC* dc, QPoint* point, int modifiers) override;
 
 private:
     int GetFontSize();
@@ -137,4 +145,10 @@ private:
     QPointer<CScObject> m_pViewBar;
     int m_nRestWidth = 0;
     int m_nPendingViewStaffNo = -1;
+    // Drag state, neither stored nor recorded: the transaction is open, the column's slice is being dragged,
+    // and the rest's absolute position when the drag settled on its direction.
+    bool m_bEditStarted = false;
+    bool m_bColumnDrag = false;
+    bool m_bDragOriginSet = false;
+    CMPoint m_dragOrigin;
 };

@@ -48,8 +48,12 @@ public:
 
     CMPoint GetCurMousePos() const { return m_ptCurMouse; }
     void SetCurMousePos(CMPoint point) { m_ptCurMouse = point; }
+    // Where the press that starts a drag happened; drags measure their movement from it.
+    CMPoint GetDragStartPos() const { return m_ptDragStart; }
+    void SetDragStartPos(CMPoint point) { m_ptDragStart = point; }
 
 private:
     int m_nSelectMode = kModeNormal;
     CMPoint m_ptCurMouse;
+    CMPoint m_ptDragStart;
 };
