@@ -203,6 +203,9 @@ public:
     bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
     bool MouseUp(CMDC* dc, QPoint* point, int modifiers) override;
     short HitPart(CMDC* dc, QPoint* point) override;
+    // The rubber band: nothing outside the current voice; else the note's children, then (the band moved by
+    // the note's absolute position) the tuplets the note begins, its beam and its fermata.
+    void IntersectsRect(CMRect rect) override;
     // Whether the beam is routed through this note: its first note, or its first note on this system.
     bool RoutesToBeam();
 

@@ -199,3 +199,24 @@ short CScBaseNote::HitPart(CMDC*, QPoint*)
 {
     return -1;
 }
+
+void CScBaseNote::IntersectsRect(CMRect rect)
+{
+    // A rubber band takes only what the user can edit in the current voice.
+    if (!IsEditableInCurrentVoice())
+        return;
+    CScObjectList::IntersectsRect(rect);
+    // The linked objects live outside the note: the band reaches them in the frame the note's own rectangle
+    // was given in, moved by the note's place.
+    CMRect linked = rect;
+    linked.OffsetRect(GetAbsolutePos());
+    for (int i = 0; i < GetTupletCount(); ++i) {
+        CScTuplet* tuplet = GetTuplet(static_cast<short>(i));
+        if (tuplet && tuplet->GetFirstNote() == this)
+            tuplet->IntersectsRect(linked);
+    }
+    if (CScBeam* beam = GetBeam())
+        beam->IntersectsRect(linked);
+    if (CScMultiFermata* fermata = GetMultiFermata())
+        fermata->IntersectsRect(linked);
+}
