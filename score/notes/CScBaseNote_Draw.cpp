@@ -2,6 +2,7 @@
 
 #include "foundation/core/Colors.h"
 #include "foundation/draw/CMDC.h"
+#include "foundation/outline/CMRectsBound.h"
 #include "score/connectors/CScBeam.h"
 #include "score/connectors/CScMultiFermata.h"
 #include "score/connectors/CScTuplet.h"
@@ -219,4 +220,26 @@ void CScBaseNote::IntersectsRect(CMRect rect)
         beam->IntersectsRect(linked);
     if (CScMultiFermata* fermata = GetMultiFermata())
         fermata->IntersectsRect(linked);
+}
+
+void CScBaseNote::AddToRectsBound(CMRectsBound* outline, CMPoint origin, bool flag)
+{
+    if (!outline || !IsVisible())
+        return;
+    if (CScMultiFermata* fermata = GetMultiFermata())
+        fermata->AddToRectsBound(this, outline, origin, flag);
+    for (CScObject* sub = GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (!sub->IsVisible() || sub->IsDeleted())
+            continue;
+        CMRect rect = sub->GetBoundRect();
+        if (rect.IsRectEmpty())
+            continue;
+        rect.OffsetRect(CMPoint(origin.x() + sub->GetPosX(), origin.y() + sub->GetPosY()));
+        outline->AddRect(rect);
+    }
+    CMRect own = GetBoundRect();
+    if (!own.IsRectEmpty()) {
+        own.OffsetRect(origin);
+        outline->AddRect(own);
+    }
 }
