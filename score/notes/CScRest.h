@@ -126,7 +126,9 @@ public:
     CMRect GetHeadRect() override { return GetBoundRect(); }
     short HitPart(CMDC* dc, QPoint* point) override;
     // ---- mouse (CScRest_Mouse.cpp); points in the frame the view hands to the rest
-    // A press on the rest selects it with the modifiers; elsewhere the base's handling. The drags measure
+    // In insertion mode the palette rest is placed into the bar under the page point (only where its
+    // number-staff flag matches the staff) and stays on the page for the next click; true when placed.
+    // Otherwise a press on the rest selects it with the modifiers; elsewhere the base's handling. The drags measure
     // from the selection's drag start, which the view sets at the press.
     bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
     // A drag, one "CReI" transaction from the first move: the body settles on a vertical drag (in whole
@@ -138,6 +140,7 @@ public:
 
 private:
     int GetFontSize();
+    bool PlaceFromPalette(QPoint point, int modifiers);
     void ForwardToChildren(int code, int value, void* data);
 
     short m_nSizePercent = 100;

@@ -2,12 +2,14 @@
 #include "score/notes/CScRest.h"
 
 #include "foundation/strings/CMStringList.h"
+#include "score/barattributes/InsertionPlacement.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelect.h"
 #include "score/services/ScEditorHost.h"
 #include "score/spacing/CScGuideBar.h"
+#include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 
 #include "foundation/services/ApplicationMode.h"
@@ -28,9 +30,8 @@ bool CScRest::MouseDown(CMDC* dc, QPoint* point, int modifiers)
     if (!point)
         return false;
     CScScore* score = GetScore();
-    // Placing a palette rest inserts it into a bar, which the bar's note insertion does.
     if (score && score->IsEditStatus())
-        return false;
+        return PlaceFromPalette(*point, modifiers);
     if (IsEditableInCurrentVoice() && CScObject::MouseDown(dc, point, modifiers)) {
         if (CScSelect* selection = score->GetSelect())
             selection->SelectObject(this, modifiers, true);
@@ -39,6 +40,30 @@ bool CScRest::MouseDown(CMDC* dc, QPoint* point, int modifiers)
     const CMPoint offset = GetDrawOffset();
     QPoint moved(point->x() - offset.x(), point->y() - offset.y());
     return CScBaseNote::MouseDown(dc, &moved, modifiers);
+}
+
+bool CScRest::PlaceFromPalette(QPoint point, int modifiers)
+{
+    CScObject* home = GetSuperObject();
+    CMPoint inBar;
+    CScBar* bar = FindBarUnderPagePoint(this, CMPoint(point.x(), point.y()), &inBar);
+    if (!bar)
+        return false;
+    // The template visits the bar so that its x turns into the bar's time, and goes back to the page after.
+    SetSuperObject(bar);
+    SetOffsetPoint(inBar);
+    CScStaff* staff = bar->GetStaff();
+    const bool numberStaff = staff && staff->GetStaffType() == CScStaff::kTypeNumber;
+    const bool fits = GetFlag(kFlag13) == numberStaff;
+    if (fits) {
+        SetFlag(kFlag10, GetFlag(kFlag11) && (modifiers & kControlModifier) != 0, true);
+        bar->InsertNote(this, inBar.x());
+        bar->SetNoDurationAdjust(false);
+        bar->UpdateLayout(0, false);
+    }
+    SetSuperObject(home);
+    SetOffsetPoint(point.x(), point.y());
+    return fits;
 }
 
 bool CScRest::MouseMove(CMDC* dc, QPoint* point, int modifiers)

@@ -7,6 +7,7 @@
 
 #include <QList>
 
+class CScBaseNote;
 class CScKeySignMsg;
 class CScStaff;
 
@@ -186,6 +187,10 @@ public:
     // Every chord and rest of the voice (0 all) without a stem direction of the user's takes its automatic
     // direction again.
     void UpdateVoiceStemDirections(unsigned char voice);
+
+    // Places a copy of the template note or rest at the time of an x of the bar (CScBar_Insert.cpp); the copy
+    // then runs its placing (OnInserted). The least form: the neighbours are neither split nor shortened.
+    CScBaseNote* InsertNote(CScBaseNote* templateNote, int x);
 
     // Per-voice states of voices 1..8 (0 outside).
     unsigned char GetVoiceInfo(unsigned char voice) const;

@@ -2,10 +2,13 @@
 
 #include "score/core/CScActionManager.h"
 #include "score/core/CScActionProcess.h"
+#include "score/core/KindCode.h"
 #include "score/notes/CScRest.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelect.h"
 #include "score/settings/CScScoreHeadVoice.h"
+#include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
 
 namespace {
 
@@ -112,6 +115,39 @@ TEST_P(RestMouseTest, AnyOtherRestDragsItsTimeSlice)
     if (GetParam() == ApplicationMode::kNotation)
         EXPECT_EQ(rest->GetTimePosition(), 480);
     EXPECT_EQ(CScActionProcess::GetNestingDepth(), 0);
+}
+
+TEST_P(RestMouseTest, APaletteRestIsPlacedIntoTheBarUnderTheClick)
+{
+    auto* page = qobject_cast<CScPage*>(Bar(1)->GetSuperObjectOfKind(ScKind::kPage));
+    auto* system = qobject_cast<CScSystem*>(Bar(1)->GetSuperObjectOfKind(ScKind::kSystem));
+    CScSystemStaff* staff = Bar(1, lower)->GetSuperSystemStaff();
+    QPoint point(system->GetPosX() + staff->GetPosX() + Bar(1, lower)->GetBasePosX() + 10,
+                 system->GetPosY() + staff->GetPosY() + staff->GetStaffHeight() / 2);
+    auto* palette = new CScRest(page);
+    palette->SetNoteDuration(4, 0);
+    score.SetEditStatusObject(palette);
+    auto rests = [&](CScBar* bar) {
+        QVector<CScRest*> found;
+        for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject())
+            if (auto* rest = qobject_cast<CScRest*>(sub); rest && !rest->IsDeleted())
+                found.append(rest);
+        return found;
+    };
+    EXPECT_TRUE(palette->MouseDown(nullptr, &point, 0));
+    ASSERT_EQ(rests(Bar(1, lower)).size(), 1);
+    EXPECT_NE(rests(Bar(1, lower)).first(), palette);
+    EXPECT_EQ(rests(Bar(1, lower)).first()->GetNoteType(), 4);
+    // The template stays on the page for the next click.
+    EXPECT_EQ(palette->GetSuperObject(), page);
+    EXPECT_EQ(palette->GetOffsetPoint().x(), point.x());
+
+    // A rest meant for number staves is not placed on an ordinary staff.
+    palette->SetFlag(CScBaseNote::kFlag13, true, false);
+    EXPECT_FALSE(palette->MouseDown(nullptr, &point, 0));
+    EXPECT_EQ(rests(Bar(1, lower)).size(), 1);
+    score.SetEditStatusObject(nullptr);
+    delete palette;
 }
 
 TEST_P(RestMouseTest, APressSelectsTheRestOnlyInItsVoice)
