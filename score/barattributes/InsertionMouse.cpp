@@ -66,11 +66,11 @@ bool CScBarLine::MouseDown(CMDC*, QPoint* point, int modifiers)
         return true;
     }
     BarLineKindRecord record;
-    record.staffNo = staff->GetStaffNo();
+    record.staff = staff;
     record.barNo = bar->GetBarNo();
     record.kind = GetKind();
     record.thisStaffOnly = thisStaffOnly ? 1 : 0;
-    ApplyBarLineKindRecord(score, record);
+    score->CompleteAction(MakeActionCode("BaLC"), &record);
     CScActionProcess::EndProcess(true, score, &record, true);
     return true;
 }

@@ -1,6 +1,7 @@
 #include "score/barattributes/InsertionPlacement.h"
 
 #include "score/core/KindCode.h"
+#include "score/core/RelatedScores.h"
 #include "score/root/CScScore.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
@@ -56,14 +57,31 @@ bool IsInsertionMode(CScObject* symbol)
     return score && score->IsEditStatus();
 }
 
-bool ApplyBarLineKindRecord(CScScore* score, const BarLineKindRecord& record)
+bool ApplyBarLineKindRecord(const BarLineKindRecord& record)
 {
-    if (!score || record.kind < 0 || (record.kind > 9 && record.kind != 16))
+    if (record.kind < 0 || (record.kind > 9 && record.kind != 16))
         return false;
-    CScStaff* staff = record.staffNo >= 0 ? score->GetStaffAt(record.staffNo) : nullptr;
+    auto* staff = qobject_cast<CScStaff*>(record.staff);
     CScBar* bar = staff && record.barNo >= 0 ? staff->GetBarAt(record.barNo) : nullptr;
     if (!bar)
         return false;
     bar->SetBarLineKind(static_cast<unsigned char>(record.kind), record.thisStaffOnly != 0);
     return true;
+}
+
+BarLineKindRecord* PrepareBarLineKindRecord(CScScore* score, const BarLineKindRecord* record)
+{
+    if (!score || !record)
+        return nullptr;
+    CScObject* staff = record->staff ? FindSameObjectInScore(score, record->staff) : nullptr;
+    if (!staff)
+        return nullptr;
+    auto* mapped = new BarLineKindRecord(*record);
+    mapped->staff = staff;
+    return mapped;
+}
+
+void FreeBarLineKindRecord(BarLineKindRecord* record)
+{
+    delete record;
 }

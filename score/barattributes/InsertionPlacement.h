@@ -16,16 +16,21 @@ CScBar* FindBarUnderPagePoint(CScObject* symbol, CMPoint point, CMPoint* barPoin
 // True while the score is in insertion mode (its in-place editor holds a new symbol).
 bool IsInsertionMode(CScObject* symbol);
 
-// The bar-line change a click of the bar-line palette makes: the staff (score-wide number), the bar number,
-// the kind and whether only that staff changes. The same record is replayed in the other scores of the book.
+// The bar-line change a click of the bar-line palette makes: the staff, the bar number, the kind and whether
+// only that staff changes. The score applies it and replays it in the other scores of the book, each with its
+// own counterpart of the staff.
 struct BarLineKindRecord
 {
-    int staffNo = -1;
+    CScObject* staff = nullptr;
     int barNo = -1;
     int kind = 0;
     int thisStaffOnly = 0;
 };
 
-// Finds the staff's bar with the record's number in the score and applies the kind from it. False when the
-// staff or the bar does not exist or the kind is not a bar-line kind.
-bool ApplyBarLineKindRecord(CScScore* score, const BarLineKindRecord& record);
+// Finds the staff's bar with the record's number and applies the kind from it. False when there is no such
+// staff or bar or the kind is not a bar-line kind.
+bool ApplyBarLineKindRecord(const BarLineKindRecord& record);
+// The record for another score: a copy whose staff is that score's counterpart; null when the score has none
+// (the part is not in it). Freed with FreeBarLineKindRecord.
+BarLineKindRecord* PrepareBarLineKindRecord(CScScore* score, const BarLineKindRecord* record);
+void FreeBarLineKindRecord(BarLineKindRecord* record);

@@ -7,6 +7,9 @@
 #include "score/core/CScActionManager.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
+#include "score/core/RelatedScores.h"
+#include "score/parts/CScDefPartScoreList.h"
+#include "score/parts/CScPartScore.h"
 #include "score/root/CScScore.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/structure/CScPage.h"
@@ -137,6 +140,27 @@ TEST_P(InsertionMouseTest, SignaturesHangUnderTheBarOnlyWhilePlaced)
     EXPECT_EQ(placed->GetSuperObject(), page);
     delete placed;
     delete time;
+}
+
+TEST_P(InsertionMouseTest, TheBarLineChangeIsReplayedInAPartScoreHoldingTheStaff)
+{
+    CScPartScore* part = kit::AddPartScore(score.GetDefPartScoreList(), "Piano", 4);
+    QVector<CScStaff*> partStaves = kit::AllStaves(part);
+    ASSERT_FALSE(partStaves.isEmpty());
+    ASSERT_EQ(FindSameObjectInScore(part, upper), partStaves[0]);
+
+    CScBarLine* symbol = Template<CScBarLine>();
+    symbol->SetKind(5);
+    QPoint point = PointIn(Bar(1));
+    EXPECT_TRUE(symbol->MouseDown(nullptr, &point, 0));
+    EXPECT_EQ(Bar(1)->GetEndBarLineKind(), 5);
+    EXPECT_EQ(partStaves[0]->GetBarAt(1)->GetEndBarLineKind(), 5);
+    EXPECT_EQ(partStaves[0]->GetBarAt(2)->GetEndBarLineKind(), 1);
+
+    // A staff the part score does not hold prepares no record for it.
+    BarLineKindRecord record;
+    record.staff = nullptr;
+    EXPECT_EQ(PrepareBarLineKindRecord(part, &record), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, InsertionMouseTest,
