@@ -225,4 +225,26 @@ INSTANTIATE_TEST_SUITE_P(Modes, NoteMovesTest,
                              return info.param == ApplicationMode::kNotation ? "Notation" : "Scan";
                          });
 
+class ScanNudgeTest : public NotesTest
+{
+};
+
+// The scan layout keeps the x a note was found at: a nudge past a note of another voice puts the note after
+// it in the bar, as a note found there would be.
+TEST_F(ScanNudgeTest, ANudgePastAnotherVoiceSortsTheNoteAnew)
+{
+    ApplicationMode::Set(ApplicationMode::kScan);
+    CScStem* moved = AddChord(Bar(0), 0, 3, {37});
+    CScStem* other = AddChord(Bar(0), 0, 3, {37});
+    other->SetVoice(2);
+    moved->SetPosX(60);
+    other->SetPosX(120);
+    Bar(0)->SortNotesByTime();
+    ASSERT_LT(Bar(0)->GetSubObjectIndex(moved), Bar(0)->GetSubObjectIndex(other));
+    EXPECT_EQ(moved->MoveBy(100, 0), 1);
+    EXPECT_EQ(moved->GetPosX(), 160);
+    EXPECT_GE(moved->GetTimePosition(), other->GetTimePosition());
+    EXPECT_GT(Bar(0)->GetSubObjectIndex(moved), Bar(0)->GetSubObjectIndex(other));
+}
+
 } // namespace
