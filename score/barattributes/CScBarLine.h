@@ -64,6 +64,12 @@ public:
     bool ReadProperty(QIODevice* device, char tag, void* context) override;
     bool WriteProperties(QIODevice* device, void* context) override;
     void Draw(CMDC* dc, CScScore* score) override;
+    // Insertion mode: the palette's kind goes to the bar under the page point (the last bar of a multi-bar
+    // rest for its first), for every staff or with Shift only this one, as one "BaLC" transaction; true also
+    // when no bar is there. False outside insertion mode.
+    bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
+    // Insertion mode: the template follows the mouse into the bar under it. Always true.
+    bool MouseMove(CMDC* dc, QPoint* point, int modifiers) override;
 
 private:
     unsigned char m_nKind = 1;

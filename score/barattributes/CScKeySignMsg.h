@@ -60,6 +60,9 @@ public:
     void SetProperty(int id, const void* value) override;
     bool ReadProperty(QIODevice* device, char tag, void* context) override;
     bool WriteProperties(QIODevice* device, void* context) override;
+    // Only while the palette places it (insertion mode): hangs under the bar under the page point, at the
+    // point relative to that bar; true also when no bar is there. A placed signature is not clicked: false.
+    bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
 
 private:
     unsigned char m_nAcciKind = 0;

@@ -4,6 +4,7 @@
 
 #include <QMap>
 
+class CMRectsBound;
 class CScBar;
 class CScBeam;
 class CScNoteMarkMsg;
@@ -203,6 +204,13 @@ public:
     bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
     bool MouseUp(CMDC* dc, QPoint* point, int modifiers) override;
     short HitPart(CMDC* dc, QPoint* point) override;
+    // The rubber band: nothing outside the current voice; else the note's children, then (the band moved by
+    // the note's absolute position) the tuplets the note begins, its beam and its fermata.
+    void IntersectsRect(CMRect rect) override;
+    // The note's share of an outline (model units, moved by origin), visible notes only: its fermata's share
+    // (beams and tuplets keep none of their own), each visible child's rectangle at its offset, then the
+    // note's own rectangle. Chords give their own version.
+    virtual void AddToRectsBound(CMRectsBound* outline, CMPoint origin, bool flag);
     // Whether the beam is routed through this note: its first note, or its first note on this system.
     bool RoutesToBeam();
 
@@ -262,7 +270,18 @@ public:
     bool IsFirstSelectedInBar();
     // Nudges: dx along the bar within the neighbours and the column, dy for rests only (within ten line
     // spaces). Returns 1 when something moved.
-    int MoveBy(int dx, int dy);
+    virtual int MoveBy(int dx, int dy);
+    // What a lyric needs to follow its note sideways: the lyric, its x, its time position, the x change.
+    struct LyricMove
+    {
+        CScObject* lyric;
+        int x;
+        int time;
+        int dx;
+    };
+    // Appends a record for every lyric of the note's bar at the note's time; nothing for a change of 0, no
+    // list or no bar.
+    void CollectLyricsAtTime(int dx, QVector<LyricMove>* list);
     int MoveByIfAutoSpacing(int dx);
     // Grace state on (object flag 8) or off: the note leaves its beam and the tuplets that cannot let it go.
     int SetGraceNote(bool on);

@@ -8,6 +8,7 @@
 #include "score/structure/CScBar.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -283,9 +284,30 @@ int CScBaseNote::GetStubSideByBeat()
         unit /= 4;
     if (unit <= 0)
         return 2;
-    // The bar's beat groups are not kept yet: the beat rule below decides.
+    // Within the bar's beat groups a note that opens a group points into it, one that closes a group points
+    // back; an undotted note on an off-beat of its own value points back regardless, on a beat forward.
     const int position = GetTimePosition();
+    const int length = GetDurationWithTuplets();
     int side = 2;
+    unsigned char groups[CScBar::kBeamGroupBytes] = {};
+    const int count = bar->GetBeamGroups(GetNoteType(), CScBar::kBeamGroupBytes, groups);
+    int start = 0;
+    for (int i = 0; count > 0 && i < CScBar::kBeamGroupBytes && groups[i] != 0; ++i) {
+        const int end = start + groups[i] * unit;
+        if (std::abs(start - position) < kBeatSlackTicks) {
+            side = 2;
+            break;
+        }
+        if (std::abs(end - position - length) < kBeatSlackTicks) {
+            side = 1;
+            break;
+        }
+        if (start <= position && position < end) {
+            side = 2;
+            break;
+        }
+        start = end;
+    }
     if (GetDotCount() == 0) {
         if ((position + unit) % (2 * unit) < kBeatSlackTicks)
             side = 1;
@@ -420,4 +442,6 @@ void CScBaseNote::OnInserted(CScBaseNote* templateNote)
         SetBeamMode(pending, true, false);
     else if (IsGrace())
         BeamGraceNote();
+    else if (bar)
+        bar->UpdateBeamGroups(GetVoice());
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/services/ApplicationMode.h"
 #include "score/connectors/CScBeam.h"
+#include "score/connectors/CScMultiFermata.h"
 #include "score/connectors/CScTuplet.h"
 #include "score/core/KindCode.h"
 #include "score/defaults/CScScoreDefNoteSpace.h"
@@ -149,6 +150,50 @@ int CScBaseNote::SetAttribute(int code, int value, void* data)
         }
         return 0;
     }
+    case MakeActionCode("CVoi"):
+        if (bar && IsFirstSelectedInBar())
+            bar->MoveSelectedToVoice(value, RecordByte(data, 0));
+        return 0;
+    case MakeActionCode("IUDS"):
+        if (bar && IsFirstSelectedInBar())
+            bar->MoveSelectedToStaff(RecordByte(data, 0));
+        return 0;
+    case MakeActionCode("ChKn"): {
+        CScSelect* selection = score ? score->GetSelect() : nullptr;
+        if (!selection || (!selection->IsPageSelectMode() && !selection->IsRangeSelectMode()))
+            return 0;
+        for (int i = 0; i < GetTupletCount(); ++i) {
+            CScTuplet* tuplet = GetTuplet(static_cast<short>(i));
+            if (tuplet && tuplet->IsSelected() && tuplet->GetFirstNote() == this)
+                tuplet->SetAttribute(code, value, data);
+        }
+        CScMultiFermata* fermata = GetMultiFermata();
+        if (fermata && fermata->IsSelected() && fermata->GetStartNote() == this)
+            fermata->SetAttribute(code, value, data);
+        return 0;
+    }
+    case MakeActionCode("ChSS"): {
+        // Old size x 1000 + new size, both in percent; a size of 0 has no ratio to scale by.
+        const int sizes = RecordInt(data, 0);
+        const int oldSize = sizes / 1000;
+        const int newSize = sizes % 1000;
+        if (oldSize <= 0 || newSize <= 0)
+            return 0;
+        if (GetDotCount() > 0)
+            UpdateDotPosX();
+        for (int i = 0; i < GetTupletCount(); ++i) {
+            CScTuplet* tuplet = GetTuplet(static_cast<short>(i));
+            if (!tuplet || tuplet->GetFirstNote() != this)
+                continue;
+            const CMPoint start = tuplet->GetStartOffset();
+            const CMPoint end = tuplet->GetEndOffset();
+            tuplet->SetStartOffset(start.x(), start.y() * newSize / oldSize);
+            tuplet->SetEndOffset(end.x(), end.y() * newSize / oldSize);
+        }
+        for (CScNoteMarkMsg* mark : GetNoteMarks())
+            mark->SetAttribute(code, 0, data);
+        return 0;
+    }
     case MakeActionCode("DelO"): {
         if (data)
             static_cast<unsigned char*>(data)[16] = 1;
@@ -174,6 +219,8 @@ int CScBaseNote::SetAttribute(int code, int value, void* data)
         const int fill = longest - remaining;
         if (longest >= length && remaining < longest && fill >= score->GetWholeNoteTicks() / 64)
             InsertFillRests(bar, score, voice, time, x, fill);
+        bar->SortNotesByTime();
+        bar->UpdateVoiceStemDirections(voice);
         if (CScSelect* selection = bar->GetSelect(); selection && selection->IsObjectSelectMode())
             bar->UpdateLayout(voice, false);
         return 0;
@@ -216,6 +263,12 @@ int CScBaseNote::SetAttribute(int code, int value, void* data)
         SetBeamBreakMark(false);
         return 0;
     }
+    case MakeActionCode("MBBB"):
+        if (bar && IsFirstSelectedInBar()) {
+            bar->UpdateBeamGroups(GetVoice());
+            bar->Invalidate();
+        }
+        return 0;
     case MakeActionCode("MSBm"):
         ApplySubBeamCommand(RecordByte(data, 0));
         Invalidate();
@@ -252,7 +305,8 @@ int CScBaseNote::SetAttribute(int code, int value, void* data)
             SetBeamMode(mode, false, false);
             Invalidate();
         }
-        // Mode 0 regroups the voice's beams by the bar's beat groups, which come with the bar's beaming.
+        else if (mode == 0 && bar)
+            bar->UpdateBeamGroups(value == 0 ? 1 : value);
         return 0;
     }
     case MakeActionCode("StCV"): {
@@ -302,6 +356,7 @@ int CScBaseNote::MoveBy(int dx, int dy)
             x = std::min(x, limit);
             if (x != GetPosX()) {
                 SetPosX(x);
+                bar->UpdateLayout(GetVoice(), false);
                 bar->RemoveSubObject(this, false);
                 bar->AddSubObject(this);
                 moved = 1;
@@ -371,4 +426,16 @@ int CScBaseNote::SetGraceNote(bool on)
         if (CScBar* bar = GetSuperBar())
             bar->UpdateLayout(1, true);
     return 1;
+}
+
+void CScBaseNote::CollectLyricsAtTime(int dx, QVector<LyricMove>* list)
+{
+    CScBar* bar = GetSuperBar();
+    if (dx == 0 || !list || !bar)
+        return;
+    const int time = GetTimePosition();
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (sub->IsKindOf(ScKind::kLyric) && !sub->IsDeleted() && sub->GetTimePosition() == time)
+            list->append({sub, sub->GetPosX(), time, dx});
+    }
 }

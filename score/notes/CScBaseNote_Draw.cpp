@@ -2,6 +2,7 @@
 
 #include "foundation/core/Colors.h"
 #include "foundation/draw/CMDC.h"
+#include "foundation/outline/CMRectsBound.h"
 #include "score/connectors/CScBeam.h"
 #include "score/connectors/CScMultiFermata.h"
 #include "score/connectors/CScTuplet.h"
@@ -198,4 +199,47 @@ bool CScBaseNote::MouseUp(CMDC* dc, QPoint* point, int modifiers)
 short CScBaseNote::HitPart(CMDC*, QPoint*)
 {
     return -1;
+}
+
+void CScBaseNote::IntersectsRect(CMRect rect)
+{
+    // A rubber band takes only what the user can edit in the current voice.
+    if (!IsEditableInCurrentVoice())
+        return;
+    CScObjectList::IntersectsRect(rect);
+    // The linked objects live outside the note: the band reaches them in the frame the note's own rectangle
+    // was given in, moved by the note's place.
+    CMRect linked = rect;
+    linked.OffsetRect(GetAbsolutePos());
+    for (int i = 0; i < GetTupletCount(); ++i) {
+        CScTuplet* tuplet = GetTuplet(static_cast<short>(i));
+        if (tuplet && tuplet->GetFirstNote() == this)
+            tuplet->IntersectsRect(linked);
+    }
+    if (CScBeam* beam = GetBeam())
+        beam->IntersectsRect(linked);
+    if (CScMultiFermata* fermata = GetMultiFermata())
+        fermata->IntersectsRect(linked);
+}
+
+void CScBaseNote::AddToRectsBound(CMRectsBound* outline, CMPoint origin, bool flag)
+{
+    if (!outline || !IsVisible())
+        return;
+    if (CScMultiFermata* fermata = GetMultiFermata())
+        fermata->AddToRectsBound(this, outline, origin, flag);
+    for (CScObject* sub = GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (!sub->IsVisible() || sub->IsDeleted())
+            continue;
+        CMRect rect = sub->GetBoundRect();
+        if (rect.IsRectEmpty())
+            continue;
+        rect.OffsetRect(CMPoint(origin.x() + sub->GetPosX(), origin.y() + sub->GetPosY()));
+        outline->AddRect(rect);
+    }
+    CMRect own = GetBoundRect();
+    if (!own.IsRectEmpty()) {
+        own.OffsetRect(origin);
+        outline->AddRect(own);
+    }
 }

@@ -151,7 +151,9 @@ void CScBaseNote::CompleteAction(int code, void* data)
         Invalidate();
         break;
     case MakeActionCode("CrMB"):
-        // Attaching the object to the note is the score's; the note only shows the change.
+        if (data)
+            if (CScScore* score = GetScore())
+                score->AttachSymbolToNotes(static_cast<CScObject*>(data), this, this);
         Invalidate();
         break;
     default:

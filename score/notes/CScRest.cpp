@@ -482,11 +482,3 @@ void CScRest::DragDotHandle(int pointX)
     SetDotPosX(static_cast<short>(x));
     Invalidate();
 }
-
-bool CScRest::MouseMove(CMDC* dc, QPoint* point, int modifiers)
-{
-    if (!point || GetHitPartID() != kPartDotHandle)
-        return CScBaseNote::MouseMove(dc, point, modifiers);
-    DragDotHandle(point->x());
-    return true;
-}

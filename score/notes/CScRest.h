@@ -81,10 +81,30 @@ public:
     int GetDotOffsetY();
     // Hit part 1 is the dot handle.
     static constexpr short kPartDotHandle = 1;
+    // The drag directions a body drag settles on: 3 vertical, 4 horizontal.
+    static constexpr short kPartDragVertical = 3;
+    static constexpr short kPartDragHorizontal = 4;
+    // In insertion mode the pointing hand; else the hit part is stored and shown: the body the pointing
+    // hand, the dot handle and the drag directions the horizontal-resize cursor; anything else the base's.
+    bool SetMouseCursor(CMDC* dc, QPoint* point, int modifiers) override;
     // The dot handle followed to the point's x (the point relative to the rest's bar's page): the dot offset
     // is the distance from the rest, at least 1 and at most four line spaces at the rest's size, as a
     // chord's dot handle stops. Recorded; the area is invalidated before and after.
     void DragDotHandle(int pointX);
+
+    // ---- commands (CScRest_Commands.cpp)
+    // Fermata marks, sizes (kept within 1..400), the rest type, visibility, key moves and staff moves before
+    // the note base's commands; codes the rest does not know go to the base and then to every child.
+    int SetAttribute(int code, int value, void* data) override;
+    // "NoEE" repeats a key move in the other scores of the book.
+    void CompleteAction(int code, void* data) override;
+    // Keys 3 and 5 half a line space up, 4 and 6 down, 7 two line spaces up, 8 down; others nothing.
+    void MoveByKey(unsigned char key);
+    // Shows the rest in the bar of the staff above (1) or below (2) the one it is shown in, past hidden
+    // staves; back in its own staff the view bar is cleared. Only between ordinary staves.
+    void MoveToStaff(unsigned char direction);
+    // A whole-bar rest moves sideways by its offset from the time slice; a vertical move re-lays its links.
+    int MoveBy(int dx, int dy) override;
 
     // CScBaseNote operations.
     bool IsEditableInCurrentVoice() override;
@@ -105,15 +125,33 @@ public:
     CMRect GetSelectionRect() override { return GetBoundRect(); }
     CMRect GetHeadRect() override { return GetBoundRect(); }
     short HitPart(CMDC* dc, QPoint* point) override;
-    // The dot handle's drag (the stored hit part 1); the other drags come with the rest's mouse handling.
+    // ---- mouse (CScRest_Mouse.cpp); points in the frame the view hands to the rest
+    // In insertion mode the palette rest is placed into the bar under the page point (only where its
+    // number-staff flag matches the staff) and stays on the page for the next click; true when placed.
+    // Otherwise a press on the rest selects it with the modifiers; elsewhere the base's handling. The drags measure
+    // from the selection's drag start, which the view sets at the press.
+    bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
+    // A drag, one "CReI" transaction from the first move: the body settles on a vertical drag (in whole
+    // steps, the marks placed again) or a horizontal one (a whole-bar rest shifts, in the scan layout the rest
+    // moves, any other rest drags its column's time slice); the dot handle follows the point's x.
     bool MouseMove(CMDC* dc, QPoint* point, int modifiers) override;
+    // Ends a drag: a dragged time slice keeps its place as an offset, and the transaction closes.
+    bool MouseUp(CMDC* dc, QPoint* point, int modifiers) override;
 
 private:
     int GetFontSize();
+    bool PlaceFromPalette(QPoint point, int modifiers);
+    void ForwardToChildren(int code, int value, void* data);
 
     short m_nSizePercent = 100;
     unsigned char m_nRestType = 0;
     QPointer<CScObject> m_pViewBar;
     int m_nRestWidth = 0;
     int m_nPendingViewStaffNo = -1;
+    // Drag state, neither stored nor recorded: the transaction is open, the column's slice is being dragged,
+    // and the rest's absolute position when the drag settled on its direction.
+    bool m_bEditStarted = false;
+    bool m_bColumnDrag = false;
+    bool m_bDragOriginSet = false;
+    CMPoint m_dragOrigin;
 };

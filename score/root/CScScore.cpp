@@ -2,6 +2,7 @@
 
 #include "foundation/containers/CMPtrArray.h"
 #include "foundation/services/ApplicationMode.h"
+#include "score/barattributes/InsertionPlacement.h"
 #include "score/core/CScActionManager.h"
 #include "score/core/CScObjectList.h"
 #include "score/core/KindCode.h"
@@ -32,6 +33,7 @@
 
 namespace {
 constexpr int kActionCreateCopy = MakeActionCode("MgCr");
+constexpr int kActionBarLineKind = MakeActionCode("BaLC");
 } // namespace
 
 CScScore::CScScore(CScObject* superObject)
@@ -443,6 +445,8 @@ CScObject* CScScore::GetLastEditTarget()
 
 void* CScScore::PrepareActionData(int code, void* data)
 {
+    if (code == kActionBarLineKind)
+        return PrepareBarLineKindRecord(this, static_cast<const BarLineKindRecord*>(data));
     if (code != kActionCreateCopy)
         return data;
     if (!data)
@@ -455,6 +459,8 @@ void* CScScore::PrepareActionData(int code, void* data)
 
 void CScScore::CompleteAction(int code, void* data)
 {
+    if (code == kActionBarLineKind && data)
+        ApplyBarLineKindRecord(*static_cast<const BarLineKindRecord*>(data));
     if (code != kActionCreateCopy || !data)
         return;
     const auto* record = static_cast<const CScContainerActionData*>(data);
@@ -470,6 +476,8 @@ void CScScore::CompleteAction(int code, void* data)
 
 void CScScore::FreeActionData(int code, void* data)
 {
+    if (code == kActionBarLineKind)
+        FreeBarLineKindRecord(static_cast<BarLineKindRecord*>(data));
     if (code == kActionCreateCopy)
         delete static_cast<CScContainerActionData*>(data);
 }

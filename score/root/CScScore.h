@@ -209,6 +209,13 @@ public:
     void SetLastEditTarget(CScObject* object);
     CScObject* GetLastEditTarget();
 
+    // Connects a spanning symbol from one note to another (CScScore_Attach.cpp): the notes are put in score
+    // order (bar number, time; at equal times the one with less time to its next onset first). A slur or a
+    // multi-note fermata joins them from its part's multi-node list; a bar spanner starts in the first note's
+    // bar at its time and ends after the last note. False when a note is not in a bar or the symbol is of
+    // another kind.
+    bool AttachSymbolToNotes(CScObject* symbol, CScObject* first, CScObject* last);
+
     // Completion of edit actions in this score when a transaction on a related score ends.
     void* PrepareActionData(int code, void* data) override;
     void CompleteAction(int code, void* data) override;

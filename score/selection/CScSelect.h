@@ -19,6 +19,8 @@ public:
         kModeNormal = 0,
         kModeObject = 1,
         kModeRect = 2,
+        kModePage = 3,  // the selection starts with a page item
+        kModeRange = 4, // a range of bars
     };
 
     Q_INVOKABLE explicit CScSelect(CScObject* superObject);
@@ -27,6 +29,8 @@ public:
     void SetSelectMode(int mode) { m_nSelectMode = mode; }
     bool IsObjectSelectMode() const { return m_nSelectMode == kModeObject; }
     bool IsRectSelectMode() const { return m_nSelectMode == kModeRect; }
+    bool IsPageSelectMode() const { return m_nSelectMode == kModePage; }
+    bool IsRangeSelectMode() const { return m_nSelectMode == kModeRange; }
 
     // modifiers 0 replaces the selection; any other keeps it and adds the object.
     void SelectObject(CScObject* object, int modifiers, bool record);
@@ -44,8 +48,12 @@ public:
 
     CMPoint GetCurMousePos() const { return m_ptCurMouse; }
     void SetCurMousePos(CMPoint point) { m_ptCurMouse = point; }
+    // Where the press that starts a drag happened; drags measure their movement from it.
+    CMPoint GetDragStartPos() const { return m_ptDragStart; }
+    void SetDragStartPos(CMPoint point) { m_ptDragStart = point; }
 
 private:
     int m_nSelectMode = kModeNormal;
     CMPoint m_ptCurMouse;
+    CMPoint m_ptDragStart;
 };

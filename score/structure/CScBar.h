@@ -7,6 +7,7 @@
 
 #include <QList>
 
+class CScBaseNote;
 class CScKeySignMsg;
 class CScStaff;
 
@@ -163,6 +164,29 @@ public:
     // The clef in force at the bar's end: the clef object with the largest x, else the bar's clef (drum,
     // number and tablature staves answer their own clef).
     unsigned char GetEndClefType();
+
+    // Automatic beaming. The group sizes of a note type (eighths for type 4, sixteenths for 5, thirty-seconds
+    // for 6, eighths again beyond) from the rules of the column of this bar or of the nearest earlier bar
+    // with the same time, else the time signature's default grouping; the pattern is written six times over
+    // into out (at most size bytes, the rest zeroed). Returns the number of groups in one pattern.
+    static constexpr int kBeamGroupBytes = 96;
+    int GetBeamGroups(unsigned char noteType, int size, void* out);
+    // The group ends of a note type in ticks from the bar start, the pattern repeated as above.
+    QVector<int> GetBeamGroupBounds(unsigned char noteType);
+    // Beams the voice (1 for anything outside 1..8) by the groups again: beams the user grouped (group mark)
+    // or that reach into another bar stay; a note with the break mark starts a new beam.
+    void UpdateBeamGroups(int voice);
+
+    // Bar-wide moves, started once per bar (CScBar_NoteMoves.cpp). The selected chords and rests of the
+    // voice (0 any) in the score's current voice take the target voice (1..8), leaving their beams and the
+    // tuplets that cannot let them go; the voices' stems follow. True when a note moved.
+    bool MoveSelectedToVoice(int voice, int target);
+    // The selected chords show their heads one staff further up (1) or down (2), a head back in its own
+    // staff shown there again; selected rests move the same way. True when something moved.
+    bool MoveSelectedToStaff(int direction);
+    // Every chord and rest of the voice (0 all) without a stem direction of the user's takes its automatic
+    // direction again.
+    void UpdateVoiceStemDirections(unsigned char voice);
 
     // Per-voice states of voices 1..8 (0 outside).
     unsigned char GetVoiceInfo(unsigned char voice) const;

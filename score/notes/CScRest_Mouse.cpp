@@ -1,0 +1,171 @@
+// The rest under the mouse: selecting, dragging up and down or sideways, and the dot handle.
+#include "score/notes/CScRest.h"
+
+#include "foundation/strings/CMStringList.h"
+#include "score/barattributes/InsertionPlacement.h"
+#include "score/core/CScActionProcess.h"
+#include "score/core/KindCode.h"
+#include "score/root/CScScore.h"
+#include "score/selection/CScSelect.h"
+#include "score/services/ScEditorHost.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+
+#include "foundation/services/ApplicationMode.h"
+
+#include <cstdlib>
+
+namespace {
+
+constexpr int kCursorCross = 2;
+constexpr int kCursorHorizontalResize = 6;
+constexpr int kControlModifier = 0x04000000;
+constexpr int kShiftModifier = 0x02000000;
+
+} // namespace
+
+bool CScRest::MouseDown(CMDC* dc, QPoint* point, int modifiers)
+{
+    if (!point)
+        return false;
+    CScScore* score = GetScore();
+    if (score && score->IsEditStatus())
+        return PlaceFromPalette(*point, modifiers);
+    if (IsEditableInCurrentVoice() && CScObject::MouseDown(dc, point, modifiers)) {
+        if (CScSelect* selection = score->GetSelect())
+            selection->SelectObject(this, modifiers, true);
+        return true;
+    }
+    const CMPoint offset = GetDrawOffset();
+    QPoint moved(point->x() - offset.x(), point->y() - offset.y());
+    return CScBaseNote::MouseDown(dc, &moved, modifiers);
+}
+
+bool CScRest::PlaceFromPalette(QPoint point, int modifiers)
+{
+    CScObject* home = GetSuperObject();
+    CMPoint inBar;
+    CScBar* bar = FindBarUnderPagePoint(this, CMPoint(point.x(), point.y()), &inBar);
+    if (!bar)
+        return false;
+    // The template visits the bar so that its x turns into the bar's time, and goes back to the page after.
+    SetSuperObject(bar);
+    SetOffsetPoint(inBar);
+    CScStaff* staff = bar->GetStaff();
+    const bool numberStaff = staff && staff->GetStaffType() == CScStaff::kTypeNumber;
+    const bool fits = GetFlag(kFlag13) == numberStaff;
+    if (fits) {
+        SetFlag(kFlag10, GetFlag(kFlag11) && (modifiers & kControlModifier) != 0, true);
+        bar->InsertNote(this, inBar.x(), 1, 1, 1);
+        bar->SetNoDurationAdjust(false);
+        bar->UpdateLayout(0, false);
+    }
+    SetSuperObject(home);
+    SetOffsetPoint(point.x(), point.y());
+    return fits;
+}
+
+bool CScRest::MouseMove(CMDC* dc, QPoint* point, int modifiers)
+{
+    CScScore* score = GetScore();
+    CScSelect* selection = score ? score->GetSelect() : nullptr;
+    if (!point || !selection || score->IsEditStatus())
+        return false;
+    if (!m_bEditStarted) {
+        m_bEditStarted = true;
+        CMString name = LoadTableString(4, 121);
+        CScActionProcess::StartProcess(MakeActionCode("CReI"), score, &name, true);
+        score->SelectSingleObject(this);
+        SetDragStart(true);
+        m_bColumnDrag = false;
+        m_bDragOriginSet = false;
+    }
+    const CMPoint start = selection->GetDragStartPos();
+    const int dx = point->x() - start.x();
+    const int dy = point->y() - start.y();
+    short part = GetHitPartID();
+    if (part == 0 && (dx != 0 || dy != 0)) {
+        part = IsOnNumberStaff() || std::abs(dx) - std::abs(dy) > 0 ? kPartDragHorizontal : kPartDragVertical;
+        SetHitPartID(part);
+        ScEditorHost::Get()->SetBusyCursor(part == kPartDragHorizontal ? kCursorHorizontalResize
+                                                                       : kCursorCross);
+    }
+    const int s = GetStaffSize();
+    switch (part) {
+    case kPartDotHandle:
+        DragDotHandle(point->x());
+        break;
+    case kPartDragVertical: {
+        if (!m_bDragOriginSet) {
+            m_dragOrigin = GetAbsolutePos();
+            m_bDragOriginSet = true;
+        }
+        const int step = GetNoteType() >= 3 ? s / 2 : s;
+        int d = dy + m_dragOrigin.y() - GetAbsolutePos().y();
+        if (step > 0)
+            d = d / step * step;
+        if (d != 0) {
+            MoveBy(0, d);
+            ReinsertNoteMarks(static_cast<unsigned long>(-1));
+        }
+        break;
+    }
+    case kPartDragHorizontal: {
+        CScBar* bar = GetSuperBar();
+        CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
+        if (!m_bDragOriginSet) {
+            m_dragOrigin = GetAbsolutePos();
+            m_bDragOriginSet = true;
+            if (!IsGrace() && column) {
+                m_bColumnDrag = true;
+                column->SaveTimeSlicePositions(true);
+            }
+        }
+        if (dx == 0)
+            break;
+        if (ApplicationMode::Get() == ApplicationMode::kScan) {
+            MoveBy(point->x() - GetAbsolutePos().x(), 0);
+        } else if (IsMeasureRest()) {
+            MoveBy(m_dragOrigin.x() + dx - GetAbsolutePos().x(), 0);
+        } else if (column && m_bColumnDrag) {
+            const unsigned char kind = (modifiers & kControlModifier) ? 1
+                                       : (modifiers & kShiftModifier) ? 2
+                                                                      : 0;
+            column->Invalidate();
+            column->SaveTimeSlicePositions(false);
+            column->MoveTimeSlice(GetTimePosition(), dx, kind);
+            column->Invalidate();
+        }
+        selection->SetCurMousePos(CMPoint(point->x(), point->y()));
+        break;
+    }
+    default:
+        break;
+    }
+    return true;
+}
+
+bool CScRest::MouseUp(CMDC* dc, QPoint* point, int modifiers)
+{
+    CScScore* score = GetScore();
+    if (score && score->IsEditStatus() && point) {
+        const CMPoint offset = GetDrawOffset();
+        QPoint moved(point->x() - offset.x(), point->y() - offset.y());
+        return CScBaseNote::MouseUp(dc, &moved, modifiers);
+    }
+    Invalidate();
+    if (m_bEditStarted) {
+        if (m_bColumnDrag) {
+            CScBar* bar = GetSuperBar();
+            if (CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr)
+                column->StoreTimeSliceOffsets();
+            m_bColumnDrag = false;
+        }
+        m_bEditStarted = false;
+        m_bDragOriginSet = false;
+        SetDragStart(false);
+        CScActionProcess::EndProcess(true, this, nullptr, false);
+    }
+    return true;
+}
