@@ -3,6 +3,7 @@
 #include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/aiengine/BeamGroups.h"
 #include "recognition/engine/aiengine/ComponentTables.h"
+#include "recognition/engine/aiengine/ShapeTests.h"
 #include "recognition/engine/staff/StaffTable.h"
 
 #include <cstring>
@@ -104,6 +105,7 @@ void FreePieceTables()
     EngineFree(&gpstStaffLineSeg);
     gnStaffLineSegNum = 0;
     FreePageComponentTables();
+    FreeHairpinCandidates();
     EngineFree(&gpstBarRect);
     gnBarRectNum = 0;
     gBarNumbering = BarNumbering{};
