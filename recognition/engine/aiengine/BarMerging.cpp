@@ -202,7 +202,8 @@ void MergeFalseBars()
                 const int nLast = LastRecordOf(staff.pBars[k], kMsgBarline);
                 const SEMBarline* pBarline =
                     nLast >= 0 ? &staff.pBars[k].pMsgs[nLast].payload.barline : FindOrMakeBarline(i, j, k);
-                if (!pBarline || (pBarline->nType != kBarlineSingle && pBarline->nType != kBarlineRightRepeat))
+                if (!pBarline ||
+                    (pBarline->nType != kBarlineSingle && pBarline->nType != kBarlineRightRepeat))
                     continue;
                 int nLeft = 0, nRight = 0, nNextLeft = 0, nNextRight = 0;
                 if (!MusicArea(i, j, k, &nLeft, &nRight) || !MusicArea(i, j, k + 1, &nNextLeft, &nNextRight))

@@ -182,7 +182,8 @@ void DetectFlagsFromBeamLines()
                     const int nRight = chord.bStemUp ? rect.right + ScaleByStaffSpace(120) : rect.right;
                     for (int l = 0; l < gBeamLines.nBeamlineNum; ++l) {
                         const BeamLine& line = gBeamLines.pstBeamLine[l];
-                        const bool bRows = line.y1 > nTop && line.y1 < nBottom && line.y2 > nTop && line.y2 < nBottom;
+                        const bool bRows =
+                            line.y1 > nTop && line.y1 < nBottom && line.y2 > nTop && line.y2 < nBottom;
                         const bool bColumns =
                             line.x1 > nLeft && line.x1 < nRight && line.x2 > nLeft && line.x2 < nRight;
                         if (!bRows || !bColumns)

@@ -83,7 +83,8 @@ EngineRect ChordPageRect(int nSystem, int k, const SEMChord& chord)
             const int nRight = chord.nFlagCount != 0 ? x + sp(140) - m : x + r + sp(10) - m;
             return EngineRect{x - sp(140) + m, yf - sp(10), nRight, HalfSpaceY(p, x, g + 1, q) + sp(10)};
         }
-        return EngineRect{x - r - sp(10) + m, HalfSpaceY(p, x, g - 1, q) - sp(10), x + sp(140) - m, yf - sp(10)};
+        return EngineRect{x - r - sp(10) + m, HalfSpaceY(p, x, g - 1, q) - sp(10), x + sp(140) - m,
+                          yf - sp(10)};
     case 5:
     case 6:
     case 7:
@@ -142,7 +143,8 @@ EngineRect GetChordNoteRect(int nSystem, int k, const SEMChord& chord, int nNote
         return EngineRect{0, 0, 0, 0};
     }
     const int q = sp(50);
-    return EngineRect{nLeft, HalfSpaceY(p, x, d - 1, q) - sp(10), nRight, HalfSpaceY(p, x, d + 1, q) + sp(10)};
+    return EngineRect{nLeft, HalfSpaceY(p, x, d - 1, q) - sp(10), nRight,
+                      HalfSpaceY(p, x, d + 1, q) + sp(10)};
 }
 
 EngineRect GetBarlineRect(const SEMBarline& barline)

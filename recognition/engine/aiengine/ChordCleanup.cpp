@@ -108,7 +108,7 @@ EngineRect GetBarHeaderRect(int nSystem, int nBar)
                 const SEMMsg& msg = bar.pMsgs[m];
                 if (msg.nType != nKind)
                     continue;
-                const SEMRect& r = nKind == kMsgClef     ? msg.payload.clef.rect
+                const SEMRect& r = nKind == kMsgClef      ? msg.payload.clef.rect
                                    : nKind == kMsgKeySign ? msg.payload.keySign.rect
                                                           : msg.payload.timeSign.rect;
                 header = bAny ? RectUnion(header, FromSemRect(r)) : FromSemRect(r);
@@ -157,7 +157,8 @@ void RemoveChordsOnBarSymbols()
         std::vector<int> marks(static_cast<size_t>(bar.nMsgCount), 0);
         for (int m = 0; m < bar.nMsgCount; ++m)
             if (IsChordMsg(bar.pMsgs[m]) &&
-                ChordRectHitsAny(i, j, bar.pMsgs[m].payload.chord, obstacles.data(), static_cast<int>(obstacles.size())))
+                ChordRectHitsAny(i, j, bar.pMsgs[m].payload.chord, obstacles.data(),
+                                 static_cast<int>(obstacles.size())))
                 marks[static_cast<size_t>(m)] = kRemoveMark;
         CompactBar(bar, marks);
     });
@@ -316,7 +317,8 @@ void RemoveChordsCrossedByBeams()
                 if (!IsChordMsg(msg) || msg.payload.chord.beam.nID != g)
                     continue;
                 const SEMPoint& end = msg.payload.chord.FlagPos;
-                points.push_back(PagePoint{StaffColumnToPageX(i, j, end.x), StaffRowToPageY(i, j, end.y, end.x)});
+                points.push_back(
+                    PagePoint{StaffColumnToPageX(i, j, end.x), StaffRowToPageY(i, j, end.y, end.x)});
             }
             if (points.size() < 2)
                 continue;
@@ -326,7 +328,8 @@ void RemoveChordsCrossedByBeams()
                         std::swap(points[a], points[b]);
             for (int m = 0; m < bar.nMsgCount; ++m) {
                 const SEMMsg& msg = bar.pMsgs[m];
-                if (!IsChordMsg(msg) || msg.payload.chord.beam.nID == g || msg.payload.chord.beam.nNodeCount >= 2)
+                if (!IsChordMsg(msg) || msg.payload.chord.beam.nID == g ||
+                    msg.payload.chord.beam.nNodeCount >= 2)
                     continue;
                 if (PolylineCrossesBox(points, ChordPageRect(i, j, msg.payload.chord)))
                     marks[static_cast<size_t>(m)] = kRemoveMark;
@@ -360,7 +363,8 @@ void MergeSplitBeamGroups()
                         continue;
                     for (int c : chordsOfId[b.first]) {
                         SEMBeamInfo& beam = bar.pMsgs[c].payload.chord.beam;
-                        if (beam.nNodeCount == nNodesU && nNodesU == a.second + b.second && a.second < b.second)
+                        if (beam.nNodeCount == nNodesU && nNodesU == a.second + b.second &&
+                            a.second < b.second)
                             beam.nID = a.first;
                     }
                 }
@@ -392,7 +396,8 @@ void RemoveChordsOnTimeSignature()
             return;
         int m = 0;
         while (m < bar.nMsgCount) {
-            if (IsChordMsg(bar.pMsgs[m]) && BoxesMeet(ChordPageRect(i, j, bar.pMsgs[m].payload.chord), time)) {
+            if (IsChordMsg(bar.pMsgs[m]) &&
+                BoxesMeet(ChordPageRect(i, j, bar.pMsgs[m].payload.chord), time)) {
                 DeleteMsg(&bar, m);
                 continue;
             }

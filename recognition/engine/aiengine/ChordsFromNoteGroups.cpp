@@ -63,7 +63,8 @@ EngineRect ElementHeadBox(int nGroup, int nStem)
         return EngineRect{0, 0, 0, 0};
     const auto& stem = gpstBeamGroup[nGroup].stems[static_cast<size_t>(nStem)];
     const int x = stem[0], nTop = stem[1], nBottom = stem[2];
-    const int nDirection = gBeamGroupNotes[static_cast<size_t>(nGroup)].stems[static_cast<size_t>(nStem)].nDirection;
+    const int nDirection =
+        gBeamGroupNotes[static_cast<size_t>(nGroup)].stems[static_cast<size_t>(nStem)].nDirection;
     const int w = ScaleByStaffSpace(120);
     if (nDirection == 1)
         return EngineRect{x - w, nTop, x, nBottom};
@@ -87,7 +88,8 @@ int FindOverlappingChord(const EngineRect& box, int nSystem, int nStaff, int nBa
         if (nRight < nLeft || nBottom < nTop)
             continue;
         const long long nOverlap = InclusiveArea(EngineRect{nLeft, nTop, nRight, nBottom});
-        const long long nSmaller = InclusiveArea(r) < InclusiveArea(box) ? InclusiveArea(r) : InclusiveArea(box);
+        const long long nSmaller =
+            InclusiveArea(r) < InclusiveArea(box) ? InclusiveArea(r) : InclusiveArea(box);
         if (nOverlap > nSmaller / 3)
             return m;
     }
@@ -190,9 +192,10 @@ void MergeNoteGroupsIntoChords()
                 // A chord the engine already beamed lends the group its beam; an unbeamed chord's id
                 // is shared by no beam (and may equal other unbeamed chords' ids), so the group
                 // takes a new one.
-                const bool bBeamed =
-                    nOverlap != kNoOverlappingChord && pBar->pMsgs[nOverlap].payload.chord.beam.nNodeCount >= 2;
-                nBeamId = bBeamed ? pBar->pMsgs[nOverlap].payload.chord.beam.nID : MaxBeamId(nSystem, k, nBar) + 1;
+                const bool bBeamed = nOverlap != kNoOverlappingChord &&
+                                     pBar->pMsgs[nOverlap].payload.chord.beam.nNodeCount >= 2;
+                nBeamId =
+                    bBeamed ? pBar->pMsgs[nOverlap].payload.chord.beam.nID : MaxBeamId(nSystem, k, nBar) + 1;
                 bIdChosen = true;
             }
             chord.beam.nID = nBeamId;

@@ -49,7 +49,8 @@ BytePiece MakeBytePiece(int nIndex)
     for (int r = 0; r < source.nHeight; ++r)
         for (int c = 0; c < source.nWidth; ++c)
             if (GetPieceBit(&source, r, c))
-                piece.pixels[static_cast<size_t>(r) * static_cast<size_t>(source.nWidth) + static_cast<size_t>(c)] = 0;
+                piece.pixels[static_cast<size_t>(r) * static_cast<size_t>(source.nWidth) +
+                             static_cast<size_t>(c)] = 0;
     return piece;
 }
 
@@ -58,7 +59,8 @@ std::vector<int> GetRowProfile(const BytePiece& piece)
     std::vector<int> profile(static_cast<size_t>(MaxInt(piece.nHeight, 0)), 0);
     for (int r = 0; r < piece.nHeight; ++r)
         for (int c = 0; c < piece.nWidth; ++c)
-            if (piece.pixels[static_cast<size_t>(r) * static_cast<size_t>(piece.nWidth) + static_cast<size_t>(c)] == 0)
+            if (piece.pixels[static_cast<size_t>(r) * static_cast<size_t>(piece.nWidth) +
+                             static_cast<size_t>(c)] == 0)
                 ++profile[static_cast<size_t>(r)];
     return profile;
 }
@@ -80,7 +82,8 @@ void TestArpeggioPiece(const BytePiece& piece)
             return;
     }
     const int nThinLow = ScaleByStaffSpace(24), nThinHigh = ScaleByStaffSpace(40);
-    if (LongestRowRun(profile, [=](int n) { return n >= nThinLow && n <= nThinHigh; }) >= ScaleByStaffSpace(112))
+    if (LongestRowRun(profile, [=](int n) { return n >= nThinLow && n <= nThinHigh; }) >=
+        ScaleByStaffSpace(112))
         return;
     SEMPageSymbols* pPage = gpSemPageSymbols;
     if (!pPage || !pPage->pArpeggios || pPage->nArpeggioCount >= gnArpeggioRoom)
@@ -117,9 +120,9 @@ void RemoveDuplicateArpeggios()
         bool bLaterTwin = false;
         for (int k = j + 1; k < n && !bLaterTwin; ++k) {
             const SEMArpeggio& b = pPage->pArpeggios[k];
-            bLaterTwin = std::abs(b.nLeft - a.nLeft) <= 1 &&
-                         ((a.nTop >= b.nTop && a.nTop <= b.nTop + b.nHeight - 1) ||
-                          (b.nTop >= a.nTop && b.nTop <= a.nTop + a.nHeight - 1));
+            bLaterTwin =
+                std::abs(b.nLeft - a.nLeft) <= 1 && ((a.nTop >= b.nTop && a.nTop <= b.nTop + b.nHeight - 1) ||
+                                                     (b.nTop >= a.nTop && b.nTop <= a.nTop + a.nHeight - 1));
         }
         if (!bLaterTwin)
             pPage->pArpeggios[nKept++] = a;
@@ -143,7 +146,8 @@ uint8_t HairpinDirection(const CxImage& image)
             continue;
         (x < nWidth / 2 ? nLeftCount : nRightCount) += nLast - nFirst + 1;
     }
-    const long long nDifference = nLeftCount > nRightCount ? nLeftCount - nRightCount : nRightCount - nLeftCount;
+    const long long nDifference =
+        nLeftCount > nRightCount ? nLeftCount - nRightCount : nRightCount - nLeftCount;
     if (nDifference == 0 || nDifference < (static_cast<long long>(nWidth) * nHeight) / 10)
         return kHairpinUndecided;
     return nRightCount < nLeftCount ? kHairpinWiderLeft : kHairpinWiderRight;
@@ -167,12 +171,13 @@ void AnalyseHairpinPieces()
     if (selected.empty())
         return;
     const int nCount = static_cast<int>(selected.size());
-    EngineAllocOrThrow(&gpstHairpinCandidate, EngineByteCount(nCount, static_cast<int>(sizeof(HairpinCandidate))));
+    EngineAllocOrThrow(&gpstHairpinCandidate,
+                       EngineByteCount(nCount, static_cast<int>(sizeof(HairpinCandidate))));
     for (int i : selected) {
         const SEMBitmapPiece& piece = pPage->pPieces[i];
         const int w = piece.image.GetWidth(), h = piece.image.GetHeight();
-        gpstHairpinCandidate[gnHairpinCandidateNum++] =
-            HairpinCandidate{piece.x, piece.y, piece.x + w - 1, piece.y + h - 1, HairpinDirection(piece.image)};
+        gpstHairpinCandidate[gnHairpinCandidateNum++] = HairpinCandidate{
+            piece.x, piece.y, piece.x + w - 1, piece.y + h - 1, HairpinDirection(piece.image)};
     }
 }
 

@@ -42,9 +42,9 @@ TEST_F(ChordCleanupTest, ChordRanks)
     {
         int nFlags, nLeft, nRight, nShape, nRank;
     };
-    const Case cases[] = {{1, 0, 0, 3, 8}, {0, 1, 0, 3, 8}, {0, 0, 2, 3, 7}, {3, 0, 0, 3, 5}, {0, 4, 4, 3, 3},
-                          {5, 0, 0, 3, 1}, {0, 0, 0, 3, 6}, {0, 0, 0, 2, 4}, {0, 0, 0, 1, 2}, {0, 0, 0, 0, 0},
-                          {6, 0, 0, 3, 0}};
+    const Case cases[] = {{1, 0, 0, 3, 8}, {0, 1, 0, 3, 8}, {0, 0, 2, 3, 7}, {3, 0, 0, 3, 5},
+                          {0, 4, 4, 3, 3}, {5, 0, 0, 3, 1}, {0, 0, 0, 3, 6}, {0, 0, 0, 2, 4},
+                          {0, 0, 0, 1, 2}, {0, 0, 0, 0, 0}, {6, 0, 0, 3, 0}};
     for (const Case& c : cases) {
         SEMChord chord;
         InitChordPayload(&chord);
@@ -52,7 +52,8 @@ TEST_F(ChordCleanupTest, ChordRanks)
         chord.beam.nCountOfLeft = c.nLeft;
         chord.beam.nCountOfRight = c.nRight;
         chord.notes[0].nShape = c.nShape;
-        EXPECT_EQ(GetChordRank(chord), c.nRank) << c.nFlags << " " << c.nLeft << " " << c.nRight << " " << c.nShape;
+        EXPECT_EQ(GetChordRank(chord), c.nRank)
+            << c.nFlags << " " << c.nLeft << " " << c.nRight << " " << c.nShape;
     }
 }
 

@@ -32,7 +32,8 @@ protected:
     {
         analysistest::MakePage(1200, 200 + 200 * static_cast<int>(systems.size()));
         for (size_t p = 0; p < systems.size(); ++p)
-            analysistest::AddStaff(TopLine(static_cast<int>(p)), kSpace, kStaffLeft, kStaffRight, systems[p], 2, false);
+            analysistest::AddStaff(TopLine(static_cast<int>(p)), kSpace, kStaffLeft, kStaffRight, systems[p],
+                                   2, false);
         SetGlobalSlant(0);
         BuildStaffLineSegments();
         InitOcrMusicData("");

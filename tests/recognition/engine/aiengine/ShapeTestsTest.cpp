@@ -2,8 +2,8 @@
 
 #include "recognition/engine/AnalysisPage.h"
 
-#include "recognition/engine/aiengine/ShapeTests.h"
 #include "recognition/engine/aiengine/InterpretTables.h"
+#include "recognition/engine/aiengine/ShapeTests.h"
 #include "recognition/engine/image/ImageComponents.h"
 #include "recognition/engine/image/Segmentation.h"
 
@@ -30,7 +30,8 @@ protected:
     }
 
     // An image piece whose row r holds ink in the columns for which ink(r, c) is true.
-    static void AddPiece(int nTop, int nLeft, int nHeight, int nWidth, const std::function<bool(int, int)>& ink)
+    static void AddPiece(int nTop, int nLeft, int nHeight, int nWidth,
+                         const std::function<bool(int, int)>& ink)
     {
         uint32_t* pBits = AddImagePiece(nTop, nLeft, nHeight, nWidth, -1, 0);
         ASSERT_NE(pBits, nullptr);
@@ -43,7 +44,8 @@ protected:
     }
 
     // A bitmap piece of the segmentation result drawn by ink(x, y) (y from the piece's top).
-    static void AddBitmapPiece(int x, int y, int nWidth, int nHeight, const std::function<bool(int, int)>& ink)
+    static void AddBitmapPiece(int x, int y, int nWidth, int nHeight,
+                               const std::function<bool(int, int)>& ink)
     {
         SEMPageSymbols* pPage = gpSemPageSymbols;
         ReserveBitmapPieces(pPage->nPieceCount + 1);
@@ -87,7 +89,8 @@ TEST_F(ShapeTestsTest, OnlyANarrowTallWavyPieceIsAnArpeggio)
 
 TEST_F(ShapeTestsTest, AnArpeggioIsDroppedWhenALaterOneStandsInItsColumnAndOverlapsIt)
 {
-    const SEMArpeggio list[] = {{100, 50, 80}, {101, 60, 80}, {300, 50, 80}, {302, 50, 80}, {500, 50, 10}, {500, 60, 10}};
+    const SEMArpeggio list[] = {{100, 50, 80}, {101, 60, 80}, {300, 50, 80},
+                                {302, 50, 80}, {500, 50, 10}, {500, 60, 10}};
     const int n = static_cast<int>(sizeof list / sizeof list[0]);
     ASSERT_EQ(EngineAlloc(&gpSemPageSymbols->pArpeggios, n * static_cast<int>(sizeof(SEMArpeggio))), 1);
     for (int i = 0; i < n; ++i)
@@ -120,7 +123,8 @@ TEST_F(ShapeTestsTest, HairpinDirectionFollowsTheWiderEnd)
         return OnLine(x, y, 0, 0, w - 1, h / 2) || OnLine(x, y, 0, h - 1, w - 1, h / 2);
     });
     // A rectangle outline spreads alike on both halves.
-    AddBitmapPiece(200, 600, w, h, [=](int x, int y) { return x == 0 || y == 0 || x == w - 1 || y == h - 1; });
+    AddBitmapPiece(200, 600, w, h,
+                   [=](int x, int y) { return x == 0 || y == 0 || x == w - 1 || y == h - 1; });
     // Not examined: exactly 5 spaces wide; exactly 0.8 spaces tall; exactly 5 spaces tall.
     AddBitmapPiece(200, 700, 5 * kSpace, h, [](int, int y) { return y == 0; });
     AddBitmapPiece(200, 750, w, 16, [](int, int y) { return y == 0; });
