@@ -129,6 +129,21 @@ TEST_F(ChordsFromNoteGroupsTest, AGroupMatchingMoreChordsOnTheStaffBelowMovesThe
     EXPECT_EQ(gBeamGroupNotes[0].nStaff, 1);
 }
 
+TEST_F(ChordsFromNoteGroupsTest, AGroupMatchingBothNeighboursAlikeStays)
+{
+    MakePageWithStaves({0, 0, 0});
+    for (int j = 0; j < 3; ++j)
+        AddBarAt(0, j, 100, 1099);
+    // The first stem's heads lie on a chord of the staff above, the second's on one of the staff
+    // below: one hit each, none on the group's own staff.
+    AppendMsgCopy(GetCurrentOcrBar(0, 0), Chord(0, 0, 300, {0}));
+    AppendMsgCopy(GetCurrentOcrBar(0, 2), Chord(0, 2, 360, {0}));
+    MakeGroup(1, {{300, 0, {0}}, {360, 2, {0}}});
+    MergeNoteGroupsIntoChords();
+    EXPECT_EQ(gBeamGroupNotes[0].nStaff, 1);
+    EXPECT_EQ(Bar(0, 1, 0).nMsgCount, 2);
+}
+
 TEST_F(ChordsFromNoteGroupsTest, AStemWithoutHeadsShiftsNoOtherStemsGeometry)
 {
     MakePageWithStaves({0});
