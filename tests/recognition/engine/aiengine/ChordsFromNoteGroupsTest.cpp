@@ -9,7 +9,7 @@ using namespace interprettest;
 
 namespace {
 
-struct StemSpec
+struct StemLayout
 {
     int x;                  // page column of the stem
     int nPageStaff;         // staff whose middle line the stem's heads sit on
@@ -20,7 +20,7 @@ class ChordsFromNoteGroupsTest : public InterpretTest
 {
 protected:
     // One up-stemmed beam group placed on staff nStaff of system 0, bar 0; every head at offset 0.
-    void MakeGroup(int nStaff, const std::vector<StemSpec>& stems)
+    void MakeGroup(int nStaff, const std::vector<StemLayout>& stems)
     {
         gpstBeamGroup = new BeamGroup[1];
         gnBeamGroupNum = 1;
