@@ -66,16 +66,16 @@ bool StaffColumnHasNoteHeads(int nSystem, int k, int nColumnOffset, int nMargin)
     return bFound;
 }
 
-int IsFalseBarline(int nSystem, int nKind, int nColumnOffset)
+bool IsColumnCoveredByNoteHeads(int nSystem, int nKind, int nColumnOffset)
 {
     if (nKind != 0 && nKind != 5)
-        return 0;
+        return false;
     int n = GetSystemStaffCount(nSystem);
     for (int k = 0; k < n; ++k) {
         if (!StaffColumnHasNoteHeads(nSystem, k, nColumnOffset, 50))
-            return 0;
+            return false;
     }
-    return 1;
+    return n > 0;
 }
 
 void FreeBarRects()

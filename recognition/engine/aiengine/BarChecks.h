@@ -32,9 +32,9 @@ void AllocPostProcessBuffer();
 void RecordBarArea(int nSystem, int nStaff, const EngineRect& area);
 // The check of the current bar's head list; nothing is read back by the caller.
 void CheckBarHeads();
-// 1 when the barline's kind is 0 or 5 and every staff of the system has a live note head within
+// True when the barline's kind is 0 or 5 and every staff of the system has a live note head within
 // half a staff space of its column (nColumnOffset: the barline's centre from the staff's left end).
-int IsFalseBarline(int nSystem, int nKind, int nColumnOffset);
+bool IsColumnCoveredByNoteHeads(int nSystem, int nKind, int nColumnOffset);
 // True when a head of staff k of the system lies in the band around the column.
 bool StaffColumnHasNoteHeads(int nSystem, int k, int nColumnOffset, int nMargin);
 

@@ -55,7 +55,7 @@ std::vector<WedgePlacement> CollectWedgeDynamics()
     std::vector<WedgePlacement> placements;
     for (int i = 0; i < gnHairpinCandidateNum; ++i) {
         const HairpinCandidate& hairpin = gpstHairpinCandidate[i];
-        if (hairpin.byKind == 99)
+        if (hairpin.nKind == 99)
             continue;
         int nPageStaff = 0;
         int nFound = -1;
@@ -75,7 +75,7 @@ std::vector<WedgePlacement> CollectWedgeDynamics()
         }
         if (nFound < 0 || hairpin.nTop - nLineY > ScaleByStaffSpace(500))
             continue;
-        const DynamicCandidate candidate{hairpin.byKind, (hairpin.nTop + hairpin.nBottom) / 2,
+        const DynamicCandidate candidate{hairpin.nKind, (hairpin.nTop + hairpin.nBottom) / 2,
                                          (hairpin.nLeft + hairpin.nRight) / 2, hairpin.nLeft, hairpin.nRight};
         placements.push_back(WedgePlacement{candidate, nFound});
     }

@@ -3,6 +3,7 @@
 #include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/aiengine/BeamGroups.h"
 #include "recognition/engine/aiengine/ComponentTables.h"
+#include "recognition/engine/aiengine/ShapeTests.h"
 #include "recognition/engine/aiengine/SymbolCollectors.h"
 #include "recognition/engine/staff/StaffTable.h"
 
@@ -105,6 +106,7 @@ void FreePieceTables()
     EngineFree(&gpstStaffLineSeg);
     gnStaffLineSegNum = 0;
     FreePageComponentTables();
+    FreeHairpinCandidates();
     EngineFree(&gpstBarRect);
     gnBarRectNum = 0;
     gBarNumbering = BarNumbering{};

@@ -24,14 +24,15 @@
 #include "recognition/engine/registry/ObjectRegistry.h"
 #include "recognition/engine/result/FinalResultPasses.h"
 #include "recognition/engine/result/SystemBars.h"
-#include "recognition/engine/aiengine/ArpeggioList.h"
 #include "recognition/engine/aiengine/BarChecks.h"
 #include "recognition/engine/aiengine/AIEngine.h"
 #include "recognition/engine/aiengine/BeamGroups.h"
 #include "recognition/engine/aiengine/BitmapPreparation.h"
 #include "recognition/engine/aiengine/HeadRecovery.h"
+#include "recognition/engine/aiengine/InterpretPass.h"
 #include "recognition/engine/aiengine/InterpretTables.h"
 #include "recognition/engine/aiengine/ComponentTables.h"
+#include "recognition/engine/aiengine/ShapeTests.h"
 #include "recognition/engine/aiengine/SymbolStages.h"
 #include "recognition/engine/aiengine/Tremolos.h"
 #include "recognition/engine/aiengine/TupletCandidates.h"
@@ -272,6 +273,7 @@ const char* RunStages()
     FindTripletCandidatesFromTexts();
     FindTripletCandidatesFromInsideStavePieces();
     RemoveNonTripletPiecesFromStaves();
+    AnalyseHairpinPieces();
     CollectTallComponents();
     AnalyseBeamGroups();
     if (CheckProgressStop(53))
@@ -334,7 +336,7 @@ const char* RunStages()
     if (ExtractOtherSymbolRects() != 0)
         return kEngineUserStop;
     RestorePageBitmap();
-    PrepareArpeggioList();
+    FindArpeggios();
     if (FindOtherSymbols() != 0)
         return kEngineUserStop;
     if (CheckProgressStop(94))
@@ -367,6 +369,7 @@ const char* RunStages()
     WriteStaffTexts();
     WriteDynamics();
     WriteEndings();
+    InterpretRecognizedSymbols();
     if (CheckProgressStop(100))
         return kEngineUserStop;
     FreePieceTables();

@@ -159,7 +159,7 @@ void BuildStaffBars(int i, int j, int bClose, int nWidth)
             continue;
         }
         int nCentre = BarlineGroupCentre(gSystemBars.pstBarGroup[k]);
-        if (IsFalseBarline(i, record.nType, nCentre)) {
+        if (IsColumnCoveredByNoteHeads(i, record.nType, nCentre)) {
             bClose = 0;
             continue;
         }

@@ -1,0 +1,217 @@
+#include "recognition/engine/aiengine/BarSystemCleanup.h"
+
+#include "recognition/engine/ResultTree.h"
+#include "recognition/engine/aiengine/BarMerging.h"
+#include "recognition/engine/aiengine/ChordBoxes.h"
+#include "recognition/engine/aiengine/ChordCleanup.h"
+#include "recognition/engine/aiengine/InterpretTables.h"
+#include "recognition/engine/aiengine/ShapeTests.h"
+#include "recognition/engine/core/EngineNumeric.h"
+#include "recognition/engine/lines/BeamLineRecords.h"
+#include "recognition/engine/staff/StaffTable.h"
+
+#include <climits>
+
+namespace {
+
+SEMPage* CurrentPage()
+{
+    return gOcrMusicData.pPages && gOcrMusicData.m_nPageCount > 0 ? &gOcrMusicData.pPages[0] : nullptr;
+}
+
+void RemoveBarTableEntry(int nIndex)
+{
+    if (nIndex < 0 || nIndex >= gnBarRectNum)
+        return;
+    for (int i = nIndex; i + 1 < gnBarRectNum; ++i)
+        gpstBarRect[i] = gpstBarRect[i + 1];
+    gnBarRectNum -= 1;
+}
+
+void ShiftColumns(SEMMsg& msg, int c)
+{
+    switch (msg.nType) {
+    case kMsgChord:
+        msg.payload.chord.FlagPos.x += c;
+        break;
+    case kMsgClef:
+        msg.payload.clef.posCentre.x += c;
+        break;
+    case kMsgKeySign:
+        msg.payload.keySign.posCentre.x += c;
+        break;
+    case kMsgTimeSign:
+        msg.payload.timeSign.posCentre.x += c;
+        break;
+    case kMsgBarline:
+        // The centre is kept in page pixels and stays where it is on the page; only the columns
+        // measured from the staff's left edge move with it.
+        msg.payload.barline.nLeftPos += c;
+        msg.payload.barline.nRightPos += c;
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+void TrimLastBarsAndWholeNoteDots()
+{
+    SEMPage* pPage = CurrentPage();
+    if (!pPage)
+        return;
+    int e = 0; // follows the bars through the bar table
+    for (int i = 0; i < pPage->nSystemCount; ++i) {
+        SEMSystem& system = pPage->pSystems[i];
+        for (int j = 0; j < system.nStaffCount; ++j) {
+            SEMStaff& staff = system.pStaves[j];
+            for (int k = 0; k < staff.nBarCount; ++k) {
+                SEMBar& bar = staff.pBars[k];
+                const SEMTimeSign* pTime = nullptr;
+                for (int m = 0; m < bar.nMsgCount; ++m) {
+                    SEMMsg& msg = bar.pMsgs[m];
+                    if (msg.nType == kMsgTimeSign)
+                        pTime = &msg.payload.timeSign;
+                    if (msg.nType != kMsgChord || msg.payload.chord.notes[0].nShape != 1)
+                        continue;
+                    int nTop = 4, nBottom = 4;
+                    if (pTime && (pTime->nTopNumber != 0 || pTime->nBottomNumber != 0))
+                        nTop = pTime->nTopNumber, nBottom = pTime->nBottomNumber;
+                    // A dotted whole note needs a bar of at least six halves.
+                    if (nBottom != 0 && static_cast<double>(nTop) / static_cast<double>(nBottom) < 1.5)
+                        msg.payload.chord.nDotCount = 0;
+                }
+                const bool bLast = k == staff.nBarCount - 1;
+                if (bLast && e < gnBarRectNum &&
+                    gpstBarRect[e].nX2 - gpstBarRect[e].nX1 + 1 < ScaleByStaffSpace(700) &&
+                    RemoveBarFromStaff(&staff, &bar)) {
+                    RemoveBarTableEntry(e);
+                    break;
+                }
+                ++e;
+            }
+        }
+    }
+}
+
+void AlignSystemLeftEdges()
+{
+    SEMPage* pPage = CurrentPage();
+    if (!pPage || pPage->nSystemCount <= 0)
+        return;
+    int a = pPage->nWidth;
+    int b = INT_MIN;
+    for (int i = 0; i < pPage->nSystemCount; ++i) {
+        a = MinInt(a, pPage->pSystems[i].nLeft);
+        b = MaxInt(b, pPage->pSystems[i].nLeft + pPage->pSystems[i].nWidth);
+    }
+    for (int i = 0; i < pPage->nSystemCount; ++i) {
+        SEMSystem& system = pPage->pSystems[i];
+        if (system.nLeft <= a || system.nStaffCount <= 0)
+            continue;
+        bool bClef = false;
+        const SEMStaff& first = system.pStaves[0];
+        if (first.nBarCount > 0)
+            for (int m = 0; m < first.pBars[0].nMsgCount; ++m)
+                bClef = bClef || first.pBars[0].pMsgs[m].nType == kMsgClef;
+        if (bClef)
+            continue; // an indented first system with its clef is meant to be indented
+        const int c = system.nLeft - a;
+        system.nLeft = a;
+        for (int s = 0; s < system.nSlurCount; ++s) {
+            system.pSlurs[s].m_ptLeftPos.x += c;
+            system.pSlurs[s].m_ptRightPos.x += c;
+        }
+        for (int j = 0; j < system.nStaffCount; ++j) {
+            SEMStaff& staff = system.pStaves[j];
+            staff.nLeft = a;
+            for (int d = 0; d < staff.nDynamicCount; ++d) {
+                staff.pDynamics[d].nC += c;
+                staff.pDynamics[d].nC0 += c;
+                staff.pDynamics[d].nC1 += c;
+            }
+            for (int t = 0; t < staff.nTextCount; ++t) {
+                staff.pTexts[t].nC0 += c;
+                staff.pTexts[t].nC1 += c;
+            }
+            for (int k = 0; k < staff.nBarCount; ++k)
+                for (int m = 0; m < staff.pBars[k].nMsgCount; ++m)
+                    ShiftColumns(staff.pBars[k].pMsgs[m], c);
+        }
+    }
+    for (int i = 0; i < pPage->nSystemCount; ++i) {
+        SEMSystem& system = pPage->pSystems[i];
+        if (system.nLeft + system.nWidth >= b)
+            continue;
+        system.nWidth = b - system.nLeft;
+        for (int j = 0; j < system.nStaffCount; ++j)
+            system.pStaves[j].nWidth = b - system.pStaves[j].nLeft;
+    }
+}
+
+void DetectFlagsFromBeamLines()
+{
+    SEMPage* pPage = CurrentPage();
+    if (!pPage)
+        return;
+    for (int i = 0; i < pPage->nSystemCount; ++i) {
+        SEMSystem& system = pPage->pSystems[i];
+        for (int j = 0; j < system.nStaffCount; ++j) {
+            SEMStaff& staff = system.pStaves[j];
+            for (int k = 0; k < staff.nBarCount; ++k) {
+                SEMBar& bar = staff.pBars[k];
+                for (int m = 0; m + 1 < bar.nMsgCount; ++m) {
+                    if (bar.pMsgs[m].nType != kMsgChord)
+                        continue;
+                    SEMChord& chord = bar.pMsgs[m].payload.chord;
+                    if (chord.beam.nNodeCount >= 2 || chord.notes[0].nShape != 3 || chord.nFlagCount > 0)
+                        continue;
+                    // An accidental on the next chord looks like a beam fragment; never read a flag from it.
+                    const SEMMsg& next = bar.pMsgs[m + 1];
+                    bool bAccidental = false;
+                    if (next.nType == kMsgChord)
+                        for (int n = 0; n < ChordNoteCount(next.payload.chord); ++n)
+                            bAccidental = bAccidental || next.payload.chord.notes[n].nAccid > 0;
+                    if (bAccidental)
+                        continue;
+                    const EngineRect rect = ChordPageRect(i, j, chord);
+                    const int nTop = MaxInt(0, rect.top - ScaleByStaffSpace(30));
+                    const int nBottom = rect.bottom + ScaleByStaffSpace(30);
+                    const int nLeft = chord.bStemUp ? rect.right : rect.left;
+                    const int nRight = chord.bStemUp ? rect.right + ScaleByStaffSpace(120) : rect.right;
+                    for (int l = 0; l < gBeamLines.nBeamlineNum; ++l) {
+                        const BeamLine& line = gBeamLines.pstBeamLine[l];
+                        const bool bRows =
+                            line.y1 > nTop && line.y1 < nBottom && line.y2 > nTop && line.y2 < nBottom;
+                        const bool bColumns =
+                            line.x1 > nLeft && line.x1 < nRight && line.x2 > nLeft && line.x2 < nRight;
+                        if (!bRows || !bColumns)
+                            continue;
+                        const int nMid = (line.x1 + line.x2) / 2;
+                        if (nRight - nMid < nMid - nLeft) {
+                            chord.nFlagCount = 1;
+                            break;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+void NormalizeBarsAndSystems()
+{
+    TrimLastBarsAndWholeNoteDots();
+    RemoveDuplicateArpeggios();
+    AlignSystemLeftEdges();
+    DetectFlagsFromBeamLines();
+    RemoveChordsOnBarSymbols();
+    RemoveNotesInFlagZone();
+    ResolveOverlappingChords();
+    RemoveDuplicateChords();
+    RemoveChordsCrossedByBeams();
+    MergeSplitBeamGroups();
+    RemoveChordsOnTimeSignature();
+    MergeFalseBars();
+}

@@ -1,0 +1,336 @@
+// The chord clean-up passes, the bar merge and the trimming of the page's bars, on result trees
+// built by hand.
+
+#include "InterpretFixture.h"
+
+#include "recognition/engine/aiengine/BarMerging.h"
+#include "recognition/engine/aiengine/BarSystemCleanup.h"
+#include "recognition/engine/aiengine/ChordBoxes.h"
+#include "recognition/engine/aiengine/ChordCleanup.h"
+
+using namespace interprettest;
+
+namespace {
+
+class ChordCleanupTest : public InterpretTest
+{
+};
+
+TEST_F(ChordCleanupTest, ABoxOfAFlaglessStemUpChordLiesLeftOfItsStem)
+{
+    MakePageWithStaves({0});
+    const SEMMsg msg = Chord(0, 0, 400, {0});
+    const EngineRect box = ChordPageRect(0, 0, msg.payload.chord);
+    const int x = StaffColumnToPageX(0, 0, msg.payload.chord.FlagPos.x);
+    // 1.4 spaces left of the stem plus the 0.2-space margin, to 0.1 space right minus the margin.
+    EXPECT_EQ(box.left, x - 28 + 4);
+    EXPECT_EQ(box.right, x + 2 - 4);
+    // From 0.1 space above the stem end to 0.6 space below the note's line.
+    EXPECT_EQ(box.bottom, GetStaffMiddleLineY(0, x) + 10 + 2);
+    SEMMsg reversed = msg;
+    reversed.payload.chord.notes[0].bNormalSide = 0;
+    EXPECT_EQ(ChordPageRect(0, 0, reversed.payload.chord).right, x + 26 + 2 - 4);
+    // A note drawn on the staff above the page's first staff has no place: the empty box.
+    SEMMsg above = msg;
+    above.payload.chord.notes[0].nStaffOffset = -1;
+    EXPECT_TRUE(IsEmptyBox(ChordPageRect(0, 0, above.payload.chord)));
+}
+
+TEST_F(ChordCleanupTest, ChordRanks)
+{
+    struct Case
+    {
+        int nFlags, nLeft, nRight, nShape, nRank;
+    };
+    const Case cases[] = {{1, 0, 0, 3, 8}, {0, 1, 0, 3, 8}, {0, 0, 2, 3, 7}, {3, 0, 0, 3, 5},
+                          {0, 4, 4, 3, 3}, {5, 0, 0, 3, 1}, {0, 0, 0, 3, 6}, {0, 0, 0, 2, 4},
+                          {0, 0, 0, 1, 2}, {0, 0, 0, 0, 0}, {6, 0, 0, 3, 0}};
+    for (const Case& c : cases) {
+        SEMChord chord;
+        InitChordPayload(&chord);
+        chord.nFlagCount = c.nFlags;
+        chord.beam.nCountOfLeft = c.nLeft;
+        chord.beam.nCountOfRight = c.nRight;
+        chord.notes[0].nShape = c.nShape;
+        EXPECT_EQ(GetChordRank(chord), c.nRank)
+            << c.nFlags << " " << c.nLeft << " " << c.nRight << " " << c.nShape;
+    }
+}
+
+TEST_F(ChordCleanupTest, AChordOnTheBarsClefIsRemovedAndTheOthersKeepTheirOrder)
+{
+    MakePageWithStaves({0});
+    AddBarAt(0, 0, 100, 599);
+    SEMBar* pBar = GetCurrentOcrBar(0, 0);
+    AppendMsgCopy(pBar, SignWithRect(kMsgClef, SEMRect{100, 90, 130, 190}));
+    AppendMsgCopy(pBar, Chord(0, 0, 125, {0}));
+    AppendMsgCopy(pBar, Chord(0, 0, 300, {2}));
+    AppendMsgCopy(pBar, Chord(0, 0, 400, {-2}));
+    RemoveChordsOnBarSymbols();
+    const SEMBar& bar = Bar(0, 0, 0);
+    ASSERT_EQ(Kinds(bar), (std::vector<int>{kMsgClef, kMsgChord, kMsgChord}));
+    EXPECT_EQ(bar.pMsgs[1].payload.chord.notes[0].nPitchPos, 2);
+    EXPECT_EQ(bar.pMsgs[2].payload.chord.notes[0].nPitchPos, -2);
+}
+
+TEST_F(ChordCleanupTest, OfTwoIdenticalChordsOneStays)
+{
+    MakePageWithStaves({0});
+    AddBarAt(0, 0, 100, 599);
+    SEMBar* pBar = GetCurrentOcrBar(0, 0);
+    AppendMsgCopy(pBar, Chord(0, 0, 300, {0, -4}));
+    AppendMsgCopy(pBar, Chord(0, 0, 300, {0, -4}));
+    AppendMsgCopy(pBar, Chord(0, 0, 300, {0, -4}, false)); // the other voice stays
+    AppendMsgCopy(pBar, Chord(0, 0, 450, {0, -4}));        // elsewhere in the bar
+    RemoveDuplicateChords();
+    const SEMBar& bar = Bar(0, 0, 0);
+    ASSERT_EQ(bar.nMsgCount, 3);
+    EXPECT_EQ(bar.pMsgs[0].payload.chord.bStemUp, 1);
+    EXPECT_EQ(bar.pMsgs[1].payload.chord.bStemUp, 0);
+}
+
+TEST_F(ChordCleanupTest, OverlappingChordsKeepTheLikelierReading)
+{
+    struct Case
+    {
+        const char* pszName;
+        bool bSecondUp;
+        int nSecondFlags;
+        std::vector<int> secondSteps;
+        int nExpected; // records left
+    };
+    const Case cases[] = {
+        {"two voices sharing a head", false, 0, {0}, 2},
+        {"same stem, the eighth wins over the quarter", true, 1, {0}, 1},
+        {"same stem and rank", true, 0, {0}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        MakePageWithStaves({0});
+        AddBarAt(0, 0, 100, 599);
+        SEMBar* pBar = GetCurrentOcrBar(0, 0);
+        AppendMsgCopy(pBar, Chord(0, 0, 300, {0}));
+        SEMMsg second = Chord(0, 0, 300, c.secondSteps, c.bSecondUp);
+        second.payload.chord.nFlagCount = c.nSecondFlags;
+        AppendMsgCopy(pBar, second);
+        ResolveOverlappingChords();
+        ASSERT_EQ(Bar(0, 0, 0).nMsgCount, c.nExpected);
+        if (c.nExpected == 1) {
+            EXPECT_EQ(Bar(0, 0, 0).pMsgs[0].payload.chord.nFlagCount, 1);
+        }
+        ResetAnalysis();
+    }
+}
+
+TEST_F(ChordCleanupTest, ARestTouchingAChordIsRemovedWhateverItsRank)
+{
+    MakePageWithStaves({0});
+    AddBarAt(0, 0, 100, 599);
+    SEMBar* pBar = GetCurrentOcrBar(0, 0);
+    AppendMsgCopy(pBar, Chord(0, 0, 300, {0}));
+    SEMMsg rest = Chord(0, 0, 295, {0});
+    rest.payload.chord.notes[0].nShape = 9;
+    rest.payload.chord.FlagPos.y = 32;
+    AppendMsgCopy(pBar, rest);
+    ResolveOverlappingChords();
+    ASSERT_EQ(Bar(0, 0, 0).nMsgCount, 1);
+    EXPECT_EQ(Bar(0, 0, 0).pMsgs[0].payload.chord.notes[0].nShape, 3);
+}
+
+TEST_F(ChordCleanupTest, HeadsInTheFlagZoneOfAStemAreRemoved)
+{
+    MakePageWithStaves({0});
+    AddBarAt(0, 0, 100, 599);
+    SEMBar* pBar = GetCurrentOcrBar(0, 0);
+    // The stem ends 1.5 spaces above the middle line (its flag zone reaches 1.5 spaces from
+    // there): the head half a space above the middle line lies in it, the one two spaces below not.
+    SEMMsg one = Chord(0, 0, 300, {4, -1});
+    one.payload.chord.FlagPos.y = StaffRowToResult(0, GetStaffMiddleLineY(0, 300) - 30, 300);
+    AppendMsgCopy(pBar, one);
+    // Both heads near the end: the chord goes.
+    SEMMsg both = Chord(0, 0, 450, {0, -1});
+    both.payload.chord.FlagPos.y = StaffRowToResult(0, GetStaffMiddleLineY(0, 450) - 15, 450);
+    AppendMsgCopy(pBar, both);
+    // A single note is never examined.
+    SEMMsg single = both;
+    single.payload.chord.nNoteCount = 1;
+    single.payload.chord.FlagPos.x = StaffColumnToResult(0, 500);
+    AppendMsgCopy(pBar, single);
+    RemoveNotesInFlagZone();
+    const SEMBar& bar = Bar(0, 0, 0);
+    ASSERT_EQ(bar.nMsgCount, 2);
+    EXPECT_EQ(bar.pMsgs[1].payload.chord.nNoteCount, 1);
+    ASSERT_EQ(bar.pMsgs[0].payload.chord.nNoteCount, 1);
+    EXPECT_EQ(bar.pMsgs[0].payload.chord.notes[0].nPitchPos, 4);
+    EXPECT_EQ(bar.pMsgs[0].payload.chord.notes[1].nPitchPos, 0); // the freed slot is cleared
+}
+
+TEST_F(ChordCleanupTest, ABeamSplitIntoTwoIdsIsJoinedUnderTheLargerPart)
+{
+    MakePageWithStaves({0});
+    AddBarAt(0, 0, 100, 599);
+    SEMBar* pBar = GetCurrentOcrBar(0, 0);
+    const int ids[] = {5, 6, 6, 6};
+    for (int n = 0; n < 4; ++n) {
+        SEMMsg msg = Chord(0, 0, 200 + 60 * n, {0});
+        msg.payload.chord.beam.nID = ids[n];
+        msg.payload.chord.beam.nNodeCount = 4;
+        AppendMsgCopy(pBar, msg);
+    }
+    MergeSplitBeamGroups();
+    for (int m = 0; m < 4; ++m)
+        EXPECT_EQ(Bar(0, 0, 0).pMsgs[m].payload.chord.beam.nID, 6) << m;
+}
+
+TEST_F(ChordCleanupTest, AChordOnTheUpperStavesTimeSignatureIsRemovedOnTheLowerStaffToo)
+{
+    MakePageWithStaves({0, 0});
+    AddBarAt(0, 0, 100, 599);
+    AddBarAt(0, 1, 100, 599);
+    AppendMsgCopy(GetCurrentOcrBar(0, 0), SignWithRect(kMsgTimeSign, SEMRect{150, 90, 175, 500}));
+    AppendMsgCopy(GetCurrentOcrBar(0, 1), Chord(0, 1, 170, {0}));
+    AppendMsgCopy(GetCurrentOcrBar(0, 1), Chord(0, 1, 400, {0}));
+    RemoveChordsOnTimeSignature();
+    ASSERT_EQ(Bar(0, 1, 0).nMsgCount, 1);
+    EXPECT_EQ(StaffColumnToPageX(0, 1, Bar(0, 1, 0).pMsgs[0].payload.chord.FlagPos.x), 400);
+}
+
+class BarMergeTest : public InterpretTest
+{
+protected:
+    // A two-staff system whose staves have bars [100, 100 + w0), [.., + 300) and the rest; only
+    // the upper staff has bar lines; the second bar holds a chord.
+    void MakeBars(int nFirstWidth)
+    {
+        MakePageWithStaves({0, 0});
+        const int x1 = 100 + nFirstWidth, x2 = x1 + 300;
+        for (int j = 0; j < 2; ++j) {
+            AddBarAt(0, j, 100, x1 - 1);
+            if (j == 0)
+                AppendMsgCopy(GetCurrentOcrBar(0, j), Barline(kBarlineRightRepeat, x1 - 1, 140));
+            AddBarAt(0, j, x1, x2 - 1);
+            AppendMsgCopy(GetCurrentOcrBar(0, j), Chord(0, j, x1 + 150, {0}));
+            if (j == 0)
+                AppendMsgCopy(GetCurrentOcrBar(0, j), Barline(kBarlineSingle, x2 - 1, 140));
+            AddBarAt(0, j, x2, 1099);
+            AppendMsgCopy(GetCurrentOcrBar(0, j), Chord(0, j, x2 + 150, {0}));
+        }
+    }
+};
+
+TEST_F(BarMergeTest, AChordlessBar40PixelsWideBeforeA300PixelBarMergesOnEveryStaff)
+{
+    MakeBars(40);
+    MergeFalseBars();
+    for (int j = 0; j < 2; ++j) {
+        SCOPED_TRACE(j);
+        const SEMStaff& staff = Staff(0, j);
+        ASSERT_EQ(staff.nBarCount, 2);
+        const SEMBar& merged = staff.pBars[0];
+        ASSERT_EQ(Kinds(merged), (std::vector<int>{kMsgChord, kMsgBarline}));
+        // The first bar's kind, the second bar's place.
+        EXPECT_EQ(merged.pMsgs[1].payload.barline.nType, kBarlineRightRepeat);
+        if (j == 0) {
+            EXPECT_EQ(merged.pMsgs[1].payload.barline.posOrigCentre.x, 439);
+        }
+    }
+    // The lower staff had no bar lines: the first bar's came from the upper staff, on the lower
+    // staff's own middle line, so the merged bar is a repeat end there too.
+    const SEMBarline& copied = Staff(0, 1).pBars[0].pMsgs[1].payload.barline;
+    EXPECT_EQ(copied.posOrigCentre.y, GetStaffMiddleLineY(1, copied.posOrigCentre.x));
+}
+
+TEST_F(BarMergeTest, AChordlessBarExactlyASixthAsWideStays)
+{
+    MakeBars(50);
+    MergeFalseBars();
+    EXPECT_EQ(Staff(0, 0).nBarCount, 3);
+    EXPECT_EQ(Staff(0, 1).nBarCount, 3);
+    // Every examined bar of the lower staff received a copied bar line.
+    EXPECT_EQ(Kinds(Staff(0, 1).pBars[0]), (std::vector<int>{kMsgBarline}));
+    EXPECT_EQ(Kinds(Staff(0, 1).pBars[2]), (std::vector<int>{kMsgChord})); // the last bar is never examined
+}
+
+TEST_F(BarMergeTest, ABarWithoutAnyBarLineInTheSystemGetsAnInventedOne)
+{
+    MakePageWithStaves({0});
+    AddBarAt(0, 0, 100, 599);
+    AppendMsgCopy(GetCurrentOcrBar(0, 0), Chord(0, 0, 300, {0}));
+    AddBarAt(0, 0, 600, 1099);
+    MergeFalseBars();
+    const SEMBar& bar = Bar(0, 0, 0);
+    ASSERT_EQ(Kinds(bar), (std::vector<int>{kMsgChord, kMsgBarline}));
+    const SEMBarline& barline = bar.pMsgs[1].payload.barline;
+    EXPECT_EQ(barline.bInvented, 1);
+    EXPECT_EQ(barline.nType, kBarlineSingle);
+    EXPECT_EQ(barline.posOrigCentre.x, 598);
+    EXPECT_EQ(barline.posOrigCentre.y, GetStaffMiddleLineY(0, 598));
+}
+
+TEST_F(BarMergeTest, AStaffKeepsItsOnlyBar)
+{
+    MakePageWithStaves({0});
+    AddBarAt(0, 0, 100, 599);
+    EXPECT_FALSE(RemoveBarFromStaff(&Staff(0, 0), &Bar(0, 0, 0)));
+    EXPECT_EQ(Staff(0, 0).nBarCount, 1);
+}
+
+TEST_F(BarMergeTest, ATooNarrowLastBarGoesWithItsBarTableEntry)
+{
+    struct Case
+    {
+        int nLastWidth;
+        int nBarsLeft;
+    };
+    for (const Case& c : {Case{6 * kSpace, 1}, Case{7 * kSpace, 2}}) {
+        SCOPED_TRACE(c.nLastWidth);
+        MakePageWithStaves({0, 0});
+        for (int j = 0; j < 2; ++j) {
+            AddBarAt(0, j, 100, 599);
+            AddBarAt(0, j, 600, 600 + c.nLastWidth - 1);
+        }
+        TrimLastBarsAndWholeNoteDots();
+        EXPECT_EQ(Staff(0, 0).nBarCount, c.nBarsLeft);
+        EXPECT_EQ(Staff(0, 1).nBarCount, c.nBarsLeft);
+        EXPECT_EQ(gnBarRectNum, 2 * c.nBarsLeft);
+        // The table still follows the bars: the lower staff's first bar is found where it was.
+        EXPECT_EQ(gpstBarRect[FindBarEntry(0, 1, 0)].nY1, TopLine(1) - 2 * kSpace);
+        ResetAnalysis();
+    }
+}
+
+TEST_F(BarMergeTest, AWholeNoteKeepsItsDotOnlyWhereTheBarHoldsIt)
+{
+    struct Case
+    {
+        const char* pszName;
+        bool bTime;
+        int nTop, nBottom;
+        int nDots;
+    };
+    const Case cases[] = {{"no time signature: 4/4", false, 0, 0, 0},
+                          {"4/4", true, 4, 4, 0},
+                          {"3/2", true, 3, 2, 1},
+                          {"0/0 counts as 4/4", true, 0, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        MakePageWithStaves({0});
+        AddBarAt(0, 0, 100, 1099);
+        if (c.bTime) {
+            SEMMsg time = SignWithRect(kMsgTimeSign, SEMRect{110, 100, 130, 180});
+            time.payload.timeSign.nTopNumber = c.nTop;
+            time.payload.timeSign.nBottomNumber = c.nBottom;
+            AppendMsgCopy(GetCurrentOcrBar(0, 0), time);
+        }
+        SEMMsg whole = Chord(0, 0, 400, {0});
+        whole.payload.chord.notes[0].nShape = 1;
+        whole.payload.chord.nDotCount = 1;
+        AppendMsgCopy(GetCurrentOcrBar(0, 0), whole);
+        TrimLastBarsAndWholeNoteDots();
+        const SEMBar& bar = Bar(0, 0, 0);
+        EXPECT_EQ(bar.pMsgs[bar.nMsgCount - 1].payload.chord.nDotCount, c.nDots);
+        ResetAnalysis();
+    }
+}
+
+} // namespace
