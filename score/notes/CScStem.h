@@ -127,6 +127,8 @@ public:
     // Whether the melody rises into this chord from the previous chord of the voice (heads compared by index,
     // a tie decided by the chord before); true without a previous chord.
     bool IsRisingFromPrevious();
+    // Sounds the chord's heads while it is edited (silent unless notes sound while edited).
+    void PlayNotesWhenEditing();
     // What to refresh when the chord changes.
     CMRect GetUpdateRect();
     // Adds the chord's share to an outline moved by origin: nothing when a head is shown in another staff;

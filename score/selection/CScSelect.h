@@ -44,8 +44,12 @@ public:
 
     CMPoint GetCurMousePos() const { return m_ptCurMouse; }
     void SetCurMousePos(CMPoint point) { m_ptCurMouse = point; }
+    // Where the current drag began (the view sets it at the press), in the score's logical coordinates.
+    CMPoint GetDragStartPos() const { return m_ptDragStart; }
+    void SetDragStartPos(CMPoint point) { m_ptDragStart = point; }
 
 private:
     int m_nSelectMode = kModeNormal;
     CMPoint m_ptCurMouse;
+    CMPoint m_ptDragStart;
 };

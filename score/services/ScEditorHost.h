@@ -1,6 +1,7 @@
 #pragma once
 
 class CScObject;
+class QMenu;
 
 // What undo records ask of the main window, a higher layer than the score model. The main window registers
 // its services at start-up; until then the requests do nothing (a score edited without a window, as in tests
@@ -22,4 +23,8 @@ public:
     // Sets the main window's mouse cursor to the Qt cursor shape of that number (0 the arrow); score objects
     // that take the mouse (the curves' handles, the slur and tie tools) show what a press would do.
     virtual void SetBusyCursor(int shape) {}
+    // The entries of a note head's context menu, built by the view (its fillers of the head's submenus and
+    // the custom-drawn ones): the drum-staff variant on drum staves; in the scan layout without the last
+    // group. Without a view the menu stays as it is.
+    virtual void FillNoteHeadContextMenu(QMenu* menu, bool drumStaff, bool scanLayout) {}
 };

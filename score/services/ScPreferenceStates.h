@@ -27,4 +27,8 @@ public:
     virtual int GetState_Edit_NoteSpaceSetDefVal() const { return 1; }
     // The note unit (1 to 9) of new tempo marks; other values mean the quarter note.
     virtual int GetState_PlaySet_NoteUnit() const { return 0; }
+    // Notes sound while they are edited (clicked, dragged, moved by commands).
+    virtual bool GetState_EditingNotePlay() const { return true; }
+    // 1: recorded MIDI keys are taken as written; 0: the part's transposition is taken off them.
+    virtual int GetState_Edit_MIDIInputKind() const { return 0; }
 };
