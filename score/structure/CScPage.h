@@ -70,6 +70,10 @@ public:
     // The note head under a point of the page (absolute model units) among the chords of the current voice
     // in the page's systems; null when there is none.
     CScNoteHead* FindNoteHeadAt(CMPoint point);
+    // The bar of a visible system staff of the page's systems nearest a point of the page (absolute model
+    // units; inside a staff first, then the nearest staff by height, the nearest bar by x); local receives
+    // the point relative to the bar. Null when the page shows no bar.
+    CScBar* FindBarAtPoint(CMPoint point, CMPoint* local);
     // Bars on the page, summed over its systems.
     int GetBarCount();
     int GetFirstSystemY();
