@@ -5,13 +5,13 @@
 
 #include "foundation/services/ApplicationMode.h"
 #include "foundation/strings/CMStringList.h"
-#include "foundation/ui/InteractionHelpers.h"
 #include "score/barattributes/BarAttributeChanges.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
 #include "score/core/VRObjectClassTable.h"
 #include "score/root/CScScore.h"
 #include "score/services/ScClefQuestion.h"
+#include "score/services/ScEditorHost.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
@@ -55,7 +55,7 @@ bool RefuseOnDrumStaff(CScBar* bar)
     const unsigned char kind = bar->GetStaffLineKind();
     if (kind != 1 && kind != 2)
         return false;
-    ShowWarningMessage(CMString("Cannot insert a clef on a drum staff."));
+    ScEditorHost::Get()->ShowWarning(QStringLiteral("Cannot insert a clef on a drum staff."));
     return true;
 }
 
@@ -88,7 +88,7 @@ bool CScClefMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
     const unsigned char type = GetClefType();
     const int barNo = bar->GetBarNo();
     if (IsPitchlessClef(type) && barNo != 0 && time <= 0) {
-        ShowWarningMessage(LoadTableString(kWarningTable, PitchlessClefWarning(type)));
+        ScEditorHost::Get()->ShowWarning(LoadTableString(kWarningTable, PitchlessClefWarning(type)));
         return true;
     }
     const bool atStart = time == -1 || (column && local.x() <= column->GetPosKeySign());
@@ -134,7 +134,7 @@ bool CScClefMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
     if (RefuseOnDrumStaff(bar))
         return false;
     if (!staff->CanChangeStaffType(clefStaffType)) {
-        ShowWarningMessage(LoadTableString(kWarningTable, clefStaffType == 4 ? 15 : 16));
+        ScEditorHost::Get()->ShowWarning(LoadTableString(kWarningTable, clefStaffType == 4 ? 15 : 16));
         return true;
     }
     if (!AskChangeClef(&answer))
@@ -158,7 +158,7 @@ void CScClefMsg::InsertClefInBar(CScBar* bar)
     const unsigned char staffType = staff ? staff->GetStaffType() : 0;
     if (IsPitchlessClef(type)) {
         if (staffType != StaffTypeOfClef(type))
-            ShowWarningMessage(LoadTableString(kWarningTable, PitchlessClefWarning(type)));
+            ScEditorHost::Get()->ShowWarning(LoadTableString(kWarningTable, PitchlessClefWarning(type)));
         return;
     }
     if (staffType == 1 || staffType == 2 || staffType == 4 || staffType == 5 || staffType == 7)

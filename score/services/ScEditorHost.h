@@ -2,6 +2,7 @@
 
 class CScObject;
 class QMenu;
+class QString;
 
 // What undo records ask of the main window, a higher layer than the score model. The main window registers
 // its services at start-up; until then the requests do nothing (a score edited without a window, as in tests
@@ -27,4 +28,6 @@ public:
     // the custom-drawn ones): the drum-staff variant on drum staves; in the scan layout without the last
     // group. Without a view the menu stays as it is.
     virtual void FillNoteHeadContextMenu(QMenu* menu, bool drumStaff, bool scanLayout) {}
+    // A warning box over the main window (a refused placement); without a window nothing is shown.
+    virtual void ShowWarning(const QString& message) {}
 };
