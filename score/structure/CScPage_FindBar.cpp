@@ -34,5 +34,9 @@ CScBar* CScPage::FindBarAtPoint(CMPoint point, CMPoint* local)
     if (!nearest)
         return nullptr;
     const CMPoint inStaff = point - nearest->GetAbsolutePos();
-    return nearest->FindBarAtPoint(inStaff, local);
+    CScBar* bar = nearest->FindBarAtPoint(inStaff, nullptr);
+    // Relative to where the bar is drawn, as everything placed in the bar counts its x.
+    if (bar && local)
+        *local = point - bar->GetAbsolutePos();
+    return bar;
 }

@@ -20,7 +20,21 @@ bool CScSystem::SplitBarAtPosX(int barNo, int x)
     if (!column || x < column->GetPosNoteStart() || x >= column->GetViewWidth() - column->GetWidthPreview())
         return false;
     const int duration = column->GetBarDuration();
-    int splitTime = column->FindTimeAtPosX(x, 0, nullptr);
+    const int timeAtX = column->FindTimeAtPosX(x, 0, nullptr);
+    if (timeAtX < 0)
+        return false;
+    // The bar is split before the first note at or behind x in any staff, so that no note is cut.
+    int splitTime = -1;
+    for (int s = 0; s < partList->GetStaffCount(); ++s) {
+        CScStaff* staff = partList->GetStaffAt(s);
+        CScBar* bar = staff ? staff->GetBarAt(barNo) : nullptr;
+        for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+            auto* note = qobject_cast<CScBaseNote*>(sub);
+            const int time = sub->GetStoredTimePosition();
+            if (note && !note->IsGrace() && time >= timeAtX && (splitTime < 0 || time < splitTime))
+                splitTime = time;
+        }
+    }
     if (splitTime <= 0 || splitTime >= duration)
         return false;
 
