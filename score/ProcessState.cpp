@@ -13,6 +13,7 @@
 #include "score/services/ScSoundCatalogue.h"
 #include "score/services/ScSynthDevices.h"
 #include "score/services/ScPreferenceStates.h"
+#include "score/barattributes/CScInstrumentChangeMsg.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/spacing/CScAutoLayout.h"
 #include "score/spacing/KF_NodePool.h"
@@ -32,6 +33,7 @@ void ResetScoreProcessState()
     CScAutoLayout::ResetLayoutForce();
     ClearArpeggioCache();
     CScNoteHead::ResetMouseEditFlags();
+    CScInstrumentChangeMsg::ResetDragState();
     KF_NodePool::ReleaseCache();
 
     ResetDeferredRelayout();
