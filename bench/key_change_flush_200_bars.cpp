@@ -121,8 +121,8 @@ void BM_FlushKeyChange200BarsOf4Staves(benchmark::State& state)
         FlushDeferredRelayout();
     }
     state.counters["bars"] = kBars;
-    state.counters["time_per_bar"] =
-        benchmark::Counter(kBars, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["time_per_bar"] = benchmark::Counter(kBars, benchmark::Counter::kIsIterationInvariantRate |
+                                                                   benchmark::Counter::kInvert);
     ScPreferenceStates::Reset();
     ApplicationMode::Reset();
 }

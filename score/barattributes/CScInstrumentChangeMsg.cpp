@@ -95,7 +95,8 @@ short CScInstrumentChangeMsg::HitPart(CMDC*, QPoint* point)
         return -1;
     const CMRect rect = GetBoundRect();
     const CMPoint p(*point);
-    const bool inside = p.x() >= rect.left() && p.x() <= rect.right() && p.y() >= rect.top() && p.y() <= rect.bottom();
+    const bool inside =
+        p.x() >= rect.left() && p.x() <= rect.right() && p.y() >= rect.top() && p.y() <= rect.bottom();
     return inside ? 0 : -1;
 }
 

@@ -143,7 +143,8 @@ int CScNoteHead::SetAttribute(int code, int voice, void* data)
             if (!tie)
                 continue;
             const CMPoint start = tie->GetStartOffset();
-            tie->SetStartOffset(static_cast<short>(start.x()), static_cast<short>(start.y() * newSize / oldSize));
+            tie->SetStartOffset(static_cast<short>(start.x()),
+                                static_cast<short>(start.y() * newSize / oldSize));
             const CMPoint end = tie->GetEndOffset();
             tie->SetEndOffset(static_cast<short>(end.x()), static_cast<short>(end.y() * newSize / oldSize));
         }

@@ -7,13 +7,13 @@
 
 #include "score/notes/CScStem.h"
 
+#include "score/barattributes/CScKeySignMsg.h"
 #include "score/connectors/CScTie.h"
 #include "score/core/KindCode.h"
 #include "score/core/VRObjectClassTable.h"
-#include "score/barattributes/CScKeySignMsg.h"
+#include "score/notes/ChordEditPreview.h"
 #include "score/parts/CScPart.h"
 #include "score/root/CScScore.h"
-#include "score/notes/ChordEditPreview.h"
 #include "score/services/ScNotePreview.h"
 #include "score/services/ScPreferenceStates.h"
 #include "score/staves/CScStaff.h"
@@ -336,8 +336,8 @@ CScNoteHead* CScNoteHead::AddTransposedCopy(void* data)
     const auto* bytes = static_cast<const unsigned char*>(data);
     qint32 values[3];
     std::memcpy(values, bytes + 4, sizeof(values));
-    copy->TransposeByInterval((bytes[0] & 1) != 0, static_cast<short>(values[0]), static_cast<short>(values[1]),
-                              static_cast<short>(values[2]));
+    copy->TransposeByInterval((bytes[0] & 1) != 0, static_cast<short>(values[0]),
+                              static_cast<short>(values[1]), static_cast<short>(values[2]));
     chord->ArrangeNoteHeads(true);
     return copy;
 }

@@ -145,7 +145,8 @@ bool CScNoteHead::MouseDown(CMDC* dc, QPoint* point, int modifiers)
         if (IsSelected() && (modifiers & CShortKeyPress::kAlt) != 0) {
             // The copy stays with the ties; the clicked head goes where the drag that follows takes it.
             CMString name = LoadTableString(kActionNameTable, 33);
-            const bool opened = CScActionProcess::StartProcess(MakeActionCode("OCNH"), GetScore(), &name, true);
+            const bool opened =
+                CScActionProcess::StartProcess(MakeActionCode("OCNH"), GetScore(), &name, true);
             DuplicateInChord();
             if (chord && chord->IsSelected() && select) {
                 select->RemoveSelectObject(chord, true);
@@ -256,7 +257,8 @@ bool CScNoteHead::MouseMove(CMDC* dc, QPoint* point, int modifiers)
         if (IsStretch() && !chord->IsSelected()) {
             SetPosX(o.x() + dx - chord->GetAbsolutePos().x());
         } else if (!IsScanMode()) {
-            const bool shiftCtrl = (modifiers & CShortKeyPress::kShift) && (modifiers & CShortKeyPress::kControl);
+            const bool shiftCtrl =
+                (modifiers & CShortKeyPress::kShift) && (modifiers & CShortKeyPress::kControl);
             if (chord->IsGrace() || shiftCtrl || !column) {
                 chord->MoveBy(o.x() + dx - GetAbsolutePos().x(), 0);
             } else {

@@ -33,7 +33,6 @@ bool GetEditPreviewSound(CScObject* note, short* program, unsigned char* channel
     return true;
 }
 
-
 void CScStem::PlayNotesWhenEditing()
 {
     short program = 0;

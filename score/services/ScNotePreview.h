@@ -16,8 +16,8 @@ public:
 
     // Sounds count keys at once with their velocities on the program and channel, after the channel
     // messages, and ends them after durationMs milliseconds. The neutral preview plays nothing.
-    virtual void PlayNotes(short program, const unsigned char* keys, const unsigned char* velocities, int count,
-                           int durationMs, unsigned char channel, QVector<void*>* channelMessages)
+    virtual void PlayNotes(short program, const unsigned char* keys, const unsigned char* velocities,
+                           int count, int durationMs, unsigned char channel, QVector<void*>* channelMessages)
     {
     }
     // The sound identifier text of a program number ("" when unknown or out of range).

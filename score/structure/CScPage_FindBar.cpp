@@ -19,7 +19,8 @@ CScBar* CScPage::FindBarAtPoint(CMPoint point, CMPoint* local)
             CScSystemStaff* staff = system->GetVisibleSystemStaffAt(j);
             if (!staff)
                 continue;
-            // y grows downward: the top line lies four line spaces above the staff's origin (its bottom line).
+            // y grows downward: the top line lies four line spaces above the staff's origin (its bottom
+            // line).
             const int bottom = staff->GetAbsolutePos().y();
             const int top = bottom - 4 * staff->GetStaffHeightPt();
             const int y = point.y();

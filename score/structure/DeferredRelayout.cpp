@@ -48,7 +48,8 @@ void ReflowPages(CScStaff* staff, int first, int last)
     while (n <= last) {
         CScBar* bar = staff->GetBarAt(n);
         auto* system = bar ? qobject_cast<CScSystem*>(bar->GetSuperObjectOfKind(ScKind::kSystem)) : nullptr;
-        auto* partList = bar ? qobject_cast<CScPartList*>(bar->GetSuperObjectOfKind(ScKind::kPartList)) : nullptr;
+        auto* partList =
+            bar ? qobject_cast<CScPartList*>(bar->GetSuperObjectOfKind(ScKind::kPartList)) : nullptr;
         CScPage* page = system ? system->GetPage() : nullptr;
         if (!system || !partList || !page)
             return;

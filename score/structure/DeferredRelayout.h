@@ -9,8 +9,8 @@ class CScSystem;
 // The deferred re-layout of a multi-bar edit. An edit that touches many bars (a note insertion that shortens
 // its neighbours across bars, a key or time signature change over a range, the completion of an edit action)
 // brackets its work with BeginDeferredRelayout and FlushDeferredRelayout. Inside the bracket a deferrable bar
-// re-layout (CScBar::UpdateLayout with deferrable true) only queues its bar; the flush lays out each queued bar
-// once, re-spaces each of their columns once and, when bar widths may change, re-flows the pages from the
+// re-layout (CScBar::UpdateLayout with deferrable true) only queues its bar; the flush lays out each queued
+// bar once, re-spaces each of their columns once and, when bar widths may change, re-flows the pages from the
 // system of the lowest queued bar number to the page of the highest.
 //
 // Brackets nest: a depth counter over one shared queue. Only the outermost flush does the work, so an inner

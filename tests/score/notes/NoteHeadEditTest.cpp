@@ -187,6 +187,74 @@ TEST_F(NoteHeadEditTest, AltClickLeavesACopyThatTakesOverTheTies)
     EXPECT_EQ(score.GetActionManager()->GetActionCount(), actions + 1);
 }
 
+TEST_F(NoteHeadEditTest, TheFirstMovementDecidesTheDragAxis)
+{
+    struct Case
+    {
+        int dx;
+        int dy;
+        short part;
+    };
+    for (Case c : {Case{3, 3, 2}, Case{4, 3, 3}, Case{0, -1, 2}, Case{-5, 2, 3}}) {
+        CScStem* chord = AddChord(Bar(1), 0, 3, {30});
+        CScNoteHead* head = chord->GetFirstNoteHead();
+        PressAndDrag(head, c.dx, c.dy);
+        EXPECT_EQ(head->GetHitPartID(), c.part) << c.dx << "," << c.dy;
+        Release(head);
+        chord->Delete(false);
+    }
+}
+
+TEST_F(NoteHeadEditTest, ShiftControlDragMovesTheChordItself)
+{
+    CScStem* chord = AddChord(Bar(1), 480, 3, {30});
+    CScNoteHead* head = chord->GetFirstNoteHead();
+    const int x0 = chord->GetAbsolutePos().x();
+    PressAndDrag(head, 30, 0, CShortKeyPress::kShift | CShortKeyPress::kControl);
+    Release(head);
+    EXPECT_EQ(chord->GetAbsolutePos().x(), x0 + 30);
+}
+
+TEST_F(NoteHeadEditTest, TheAccidentalIsDraggedOnlyToTheLeftWithinTwentyLineSpaces)
+{
+    CScStem* chord = AddChord(Bar(1), 0, 3, {30});
+    CScNoteHead* head = chord->GetFirstNoteHead();
+    const int s = head->GetStaffSize();
+    struct Case
+    {
+        int dx;
+        int x;
+    };
+    for (Case c : {Case{-50, -50}, Case{40, 0}, Case{-100 * s, head->GetPosX() - 20 * s}}) {
+        head->SetHitPartID(4);
+        head->SetDragStart(false);
+        score.GetSelect()->SetDragStartPos(CMPoint(0, 0));
+        head->SetVarietyPosX(0);
+        head->SetPosDragOrigin(CMPoint(0, 0));
+        head->SetEditStarted(true); // the drag is under way
+        QPoint to(c.dx, 0);
+        head->MouseMove(nullptr, &to, 0);
+        EXPECT_EQ(head->GetVarietyPosX(), c.x) << c.dx;
+    }
+    head->SetEditStarted(false);
+}
+
+TEST_F(NoteHeadEditTest, PartScoresRepeatAHeadDragFromItsKey)
+{
+    CScStem* chord = AddChord(Bar(0), 0, 3, {35});
+    CScNoteHead* head = chord->GetFirstNoteHead();
+    unsigned char data[3] = {62, 0, 1};
+    head->CompleteAction(MakeActionCode("CNHI"), data);
+    EXPECT_EQ(head->GetMIDIKey(), 62);
+    EXPECT_EQ(head->GetDiat(), 36);
+    EXPECT_EQ(head->GetVarietyStyle(), 1);
+    head->CompleteAction(MakeActionCode("CNHI"), nullptr); // nothing without data
+    EXPECT_EQ(head->GetMIDIKey(), 62);
+
+    head->CompleteAction(MakeActionCode("OCNH"), nullptr);
+    EXPECT_EQ(chord->GetNoteHeadCount(), 2);
+}
+
 TEST_F(NoteHeadEditTest, CommandsOfTheHead)
 {
     CScStem* chord = AddChord(Bar(0), 0, 3, {35});
@@ -197,8 +265,8 @@ TEST_F(NoteHeadEditTest, CommandsOfTheHead)
         short sent;
         short stored;
     };
-    for (DurationCase c : {DurationCase{0, 100}, DurationCase{151, 100}, DurationCase{150, 150},
-                           DurationCase{1, 1}}) {
+    for (DurationCase c :
+         {DurationCase{0, 100}, DurationCase{151, 100}, DurationCase{150, 150}, DurationCase{1, 1}}) {
         head->SetAttribute(MakeActionCode("CDur"), 0, &c.sent);
         EXPECT_EQ(head->GetRealDurRatio(), c.stored) << c.sent;
     }
