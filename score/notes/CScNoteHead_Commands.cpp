@@ -7,6 +7,7 @@
 
 #include "score/connectors/CScTie.h"
 #include "score/core/KindCode.h"
+#include "score/notemarks/CScNoteMarkMsg.h"
 #include "score/selection/CScSelect.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
@@ -207,6 +208,17 @@ int CScNoteHead::SetAttribute(int code, int voice, void* data)
             if (data)
                 static_cast<unsigned char*>(data)[0] = 1;
         }
+    } else if (code == MakeActionCode("Mnmk")) {
+        // A chord with several selected heads takes the mark once; a chord selected itself gets the command
+        // of its own.
+        if (!data || !chord || chord->IsSelected() || chord->GetFlag(CScStem::kFlagCommandApplied))
+            return 0;
+        chord->Invalidate();
+        CScNoteMarkMsg* mark = chord->ToggleNoteMark(ReadAt<qint16>(data, 0), true);
+        chord->Invalidate();
+        chord->SetCommandApplied(true);
+        if (mark)
+            mark->SetFlag(kFlagSelected, false, false);
     } else if (code == MakeActionCode("MTie")) {
         TieToNextChord(true, nullptr);
     } else if (code == MakeActionCode("UMTi")) {

@@ -109,9 +109,19 @@ CScRecordNoteMsg* CreateRecordedNoteMarker(CScBar* bar, int noteNumber, int time
     if (!marker)
         return nullptr;
     marker->SetVarietyKind(static_cast<unsigned char>(kind < 0 ? 0 : kind));
-    marker->SetTimePosition(time);
+    // The x setter derives a time from x; the event's own time is set after it.
     marker->SetOffsetPoint(x, y);
+    marker->SetTimePosition(time);
     bar->AddSubObject(marker);
     marker->Invalidate();
     return marker;
+}
+
+CScRecordNoteMsg* CreateRecordedNoteMarkerForEvent(CScBar* bar, unsigned char status, int noteNumber,
+                                                   int velocity, int timeInBar, int recordingStatus)
+{
+    // A note-on with velocity 0 is a note-off in running status.
+    if ((status & 0xF0) != 0x90 || velocity <= 0)
+        return nullptr;
+    return CreateRecordedNoteMarker(bar, noteNumber, timeInBar, recordingStatus);
 }

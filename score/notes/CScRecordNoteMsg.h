@@ -36,3 +36,7 @@ private:
 // start. The key is taken as written, or with the part's transposition taken off, as the MIDI input
 // preference says. Appended to the bar; null for a key outside 0..127 or without a bar.
 CScRecordNoteMsg* CreateRecordedNoteMarker(CScBar* bar, int noteNumber, int timeInBar, int recordingStatus);
+// The same for a received MIDI event: only a note-on (status 0x90 to 0x9F) with a velocity above 0 makes a
+// marker; anything else answers null.
+CScRecordNoteMsg* CreateRecordedNoteMarkerForEvent(CScBar* bar, unsigned char status, int noteNumber,
+                                                   int velocity, int timeInBar, int recordingStatus);

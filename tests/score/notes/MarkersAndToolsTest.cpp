@@ -113,6 +113,23 @@ TEST_F(MarkersAndToolsTest, ARecordedNoteIsSpelledFromTheBarsKey)
     EXPECT_EQ(CreateRecordedNoteMarker(Bar(1), 128, 0, 2), nullptr);
 }
 
+TEST_F(MarkersAndToolsTest, OnlyANoteOnMakesARecordedNoteMarker)
+{
+    struct Case
+    {
+        unsigned char status;
+        int velocity;
+        bool made;
+    };
+    for (Case c : {Case{0x90, 64, true}, Case{0x9F, 1, true}, Case{0x90, 0, false}, Case{0x80, 64, false},
+                   Case{0xB0, 64, false}}) {
+        CScRecordNoteMsg* marker = CreateRecordedNoteMarkerForEvent(Bar(2), c.status, 60, c.velocity, 480, 2);
+        EXPECT_EQ(marker != nullptr, c.made) << int(c.status) << " " << c.velocity;
+        if (marker)
+            EXPECT_EQ(marker->GetStoredTimePosition(), 480);
+    }
+}
+
 TEST_F(MarkersAndToolsTest, RecordedNoteLedgerLines)
 {
     const int s = LineSpace();

@@ -283,6 +283,24 @@ TEST_F(NoteHeadEditTest, CommandsOfTheHead)
     }
 }
 
+TEST_F(NoteHeadEditTest, TwoSelectedHeadsOfAChordToggleANoteMarkOnce)
+{
+    CScStem* chord = AddChord(Bar(0), 0, 3, {30, 32});
+    for (int i = 0; i < 2; ++i)
+        chord->GetNoteHead(i)->SetFlag(CScObject::kFlagSelected, true, false);
+    auto marks = [chord] {
+        int count = 0;
+        for (CScObject* sub = chord->GetFirstSubObject(); sub; sub = sub->GetNextObject())
+            count += sub->IsKindOf(ScKind::kNoteMark) && !sub->IsDeleted() ? 1 : 0;
+        return count;
+    };
+    const int before = marks();
+    qint16 kind = 1;
+    for (int i = 0; i < 2; ++i)
+        chord->GetNoteHead(i)->SetAttribute(MakeActionCode("Mnmk"), 0, &kind);
+    EXPECT_EQ(marks(), before + 1);
+}
+
 TEST_F(NoteHeadEditTest, EnharmonicChangeTowardsFlatsSpellsCSharpAsDFlat)
 {
     CScStem* chord = AddChord(Bar(0), 0, 3, {35});
