@@ -4,13 +4,18 @@
 #include "score/core/CScObject.h"
 #include "score/core/CScObjectIDManager.h"
 #include "score/core/RelatedScores.h"
+#include "score/services/ScClefQuestion.h"
 #include "score/services/ScEditorHost.h"
+#include "score/services/ScNotePreview.h"
+#include "score/structure/DeferredRelayout.h"
 #include "score/core/VRObjectClassTable.h"
 #include "score/services/ScHeaderFooterHost.h"
 #include "score/services/ScNotePreview.h"
 #include "score/services/ScSoundCatalogue.h"
 #include "score/services/ScSynthDevices.h"
 #include "score/services/ScPreferenceStates.h"
+#include "score/barattributes/CScInstrumentChangeMsg.h"
+#include "score/notes/CScNoteHead.h"
 #include "score/spacing/CScAutoLayout.h"
 #include "score/spacing/KF_NodePool.h"
 #include "score/spacing/ObjectExtents.h"
@@ -28,9 +33,14 @@ void ResetScoreProcessState()
     VRObjectClassTable::InitTable();
     CScAutoLayout::ResetLayoutForce();
     ClearArpeggioCache();
+    CScNoteHead::ResetMouseEditFlags();
+    CScInstrumentChangeMsg::ResetDragState();
     KF_NodePool::ReleaseCache();
 
+    ResetDeferredRelayout();
+    ScClefQuestion::Reset();
     ScEditorHost::Reset();
+    ScNotePreview::Reset();
     ScHeaderFooterHost::Reset();
     ScNotePreview::Reset();
     ScPreferenceStates::Reset();

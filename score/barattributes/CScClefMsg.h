@@ -6,6 +6,7 @@
 #include <QChar>
 
 class CMDC;
+class CScBar;
 class CScScore;
 class CScStaff;
 
@@ -57,6 +58,15 @@ public:
     void MoveToX(int x);
 
     void CopyClef(CScClefMsg* other);
+
+    // Placing a clef from the palette (the clef is the object being inserted; the point is in its page's
+    // frame): at the start of a bar it changes the clef from that bar on (on the first bar a percussion,
+    // tablature or number clef changes the staff type with it); inside a bar it inserts a clef change.
+    // Each asks the "Change Clef" question first and changes nothing when it is cancelled.
+    bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
+    // A 75 % clef change at this clef's time and x in the bar; the notes behind it are re-placed up to the
+    // next clef change. One transaction.
+    void InsertClefInBar(CScBar* bar);
     void CopyData(CScObject* other) override;
     // Never recorded: a clef is copied whole.
     void CopyFrom(CScObject* other) override;

@@ -3,6 +3,7 @@
 #include "foundation/core/CMPoint.h"
 #include "score/core/CScObjectList.h"
 
+#include <QSet>
 #include <QVector>
 
 class CMRectsBound;
@@ -248,7 +249,62 @@ public:
     int GetSizePercent() override { return m_nSizePercent; }
     unsigned char GetVoice() override;
 
+    // ---- editing: pitch moves, accidentals, shapes, new heads, playback values (CScNoteHead_Edit.cpp)
+    // Moves by n written steps keeping the shown accidental kind; steps stay within 0..74. Answers the steps
+    // moved (0 when nothing changed).
+    short MoveSteps(short n, bool resort);
+    void MoveSemitone(short n);
+    void MoveOctave(char direction);
+    // 3 step up, 4 step down, 5 semitone up, 6 semitone down, 7 octave up, 8 octave down.
+    void PitchCommand(char command);
+    void ApplyVarietyKind(unsigned char kind, bool updateBar);
+    void SetVarietyKindCmd(unsigned char kind, bool forced);
+    // Replaces only the accidental style (the top two bits of the variety info), keeping the accidental bits.
+    void SetVarietyStyle(unsigned char style);
+    void TransposeByIntervalCmd(void* data);
+    void TransposeToKeyCmd(void* data);
+    bool SetStretchCmd(bool on);
+    void SetHeadTypeCmd(int value);
+    CScNoteHead* AddTransposedCopy(void* data);
+    CScNoteHead* AddIntervalHead(int number, int direction, unsigned char kind);
+    // A copy of this head in its chord that takes over this head's ties.
+    CScNoteHead* DuplicateInChord();
+    // Swing for note type n (1..9; other types change nothing).
+    void SetSwing(double percent, unsigned char noteType);
+    void ResetSwing();
+    void VelocityCommand(void* data);
+    void SetVelocityBy(int mode, int a, int b, CScObject* first, CScObject* last);
+    int GetPlayMIDIKey() const;
+    int GetDiatonicNeighbourKey(short n);
+    // The played length in ticks: a tie chain plays to the end of its last head, whose ratio alone applies.
+    // A chain that comes back to a head already met (a damaged file) ends there.
+    int GetPlayDuration();
+    int GetPlayOffsetTime();
+    // The edit preview of this head alone (silent unless notes sound while edited and a player is there).
+    void PlayOnEdit();
+
+    // ---- commands (CScNoteHead_Commands.cpp)
+    int SetAttribute(int code, int voice, void* data) override;
+    void CompleteAction(int code, void* data) override;
+
+    // ---- mouse (CScNoteHead_Mouse.cpp). Hit parts: 1 head, 2 vertical drag, 3 horizontal drag, 4 the
+    // accidental, 5 the number of a number-staff head.
+    short HitPart(CMDC* dc, QPoint* point) override;
+    bool SetMouseCursor(CMDC* dc, QPoint* point, int modifiers) override;
+    bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
+    bool DragStart(CMDC* dc, QPoint* point, int modifiers);
+    bool MouseMove(CMDC* dc, QPoint* point, int modifiers) override;
+    bool MouseUp(CMDC* dc, QPoint* point, int modifiers) override;
+    CScObject* HitTest(CMDC* dc, QPoint* point) override;
+    void IntersectsRect(CMRect rect) override;
+    void SetSelected(bool on) override;
+    bool AddContextMenuItems(QMenu* menu) override;
+    // The Alt-copy and column-drag flags shared by all heads (process reset).
+    static void ResetMouseEditFlags();
+
 private:
+    int GetPlayDurationVisited(QSet<CScNoteHead*>* visited);
+
     unsigned char m_nHeadType = kDefaultHeadType;
     short m_nSizePercent = 100;
     unsigned char m_nVarietyInfo = 0;

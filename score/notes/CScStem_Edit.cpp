@@ -345,5 +345,6 @@ void CScStem::PlayNotesWhenEditing()
         ++count;
     }
     QVector<void*> setup;
+    preview->PlaybackNotify();
     preview->PlayNotes(program, keys, velocities, count, 500, channel, &setup);
 }

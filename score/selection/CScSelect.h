@@ -48,7 +48,7 @@ public:
 
     CMPoint GetCurMousePos() const { return m_ptCurMouse; }
     void SetCurMousePos(CMPoint point) { m_ptCurMouse = point; }
-    // Where the press that starts a drag happened; drags measure their movement from it.
+    // Where the current drag began (the view sets it at the press), in the score's logical coordinates.
     CMPoint GetDragStartPos() const { return m_ptDragStart; }
     void SetDragStartPos(CMPoint point) { m_ptDragStart = point; }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 class CScObject;
+class QMenu;
+class QString;
 
 // What undo records ask of the main window, a higher layer than the score model. The main window registers
 // its services at start-up; until then the requests do nothing (a score edited without a window, as in tests
@@ -24,4 +26,10 @@ public:
     virtual void SetBusyCursor(int shape) {}
     // Opens the tuplet dialog for a tuplet of the score (a double click on it).
     virtual void OpenTupletDialog(CScObject* tuplet) {}
+    // The entries of a note head's context menu, built by the view (its fillers of the head's submenus and
+    // the custom-drawn ones): the drum-staff variant on drum staves; in the scan layout without the last
+    // group. Without a view the menu stays as it is.
+    virtual void FillNoteHeadContextMenu(QMenu* menu, bool drumStaff, bool scanLayout) {}
+    // A warning box over the main window (a refused placement); without a window nothing is shown.
+    virtual void ShowWarning(const QString& message) {}
 };

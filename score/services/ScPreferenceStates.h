@@ -34,4 +34,6 @@ public:
     // The tuplet defaults that new and restyled tuplets take over; never null. Until states are registered
     // it is a record of the score model's own, back at its start values after every Reset.
     virtual CScTupletDefInfo* GetTupletDefInfo() const;
+    // 1: recorded MIDI keys are taken as written; 0: the part's transposition is taken off them.
+    virtual int GetState_Edit_MIDIInputKind() const { return 0; }
 };

@@ -4,6 +4,10 @@
 
 // The layout mark of a column (kind "LyMk"): whether a system break (1) or a page break (2) follows the
 // column; 0 none. Its kind is property 50, recorded, written as one byte.
+//
+// In the editor it is a 44 x 48 unit arrow at the right end of its column above the top staff, drawn only
+// on screen (never printed) and only in the notation layouts; it can be clicked, selected and deleted, and
+// deleting it removes the break and re-flows the pages.
 class CScLayoutMarkMsg : public CScObject
 {
     Q_OBJECT
@@ -13,11 +17,33 @@ public:
     {
         kPropKind = 50,
     };
+    enum Kind : unsigned char
+    {
+        kNoBreak = 0,
+        kSystemBreak = 1,
+        kPageBreak = 2,
+    };
 
     Q_INVOKABLE explicit CScLayoutMarkMsg(CScObject* superObject = nullptr);
 
     unsigned char GetKind() const { return m_nKind; }
     void SetKind(unsigned char kind);
+
+    // A page break whose following page is an empty page the user inserted: such a mark cannot be selected
+    // (deleting it would take the user's page away with it).
+    bool IsPageBreakBeforeEmptyPage();
+
+    // x: the column's view width less the symbol's width (0 outside a column); y: above the top staff.
+    int GetPosX() override;
+    int GetPosY() override;
+    // A mark under a column answers for its system, page and score through the column's first visible bar.
+    CScObject* GetSuperObjectOfKind(int kind) override;
+    CMRect GetBoundRect() override;
+    void Draw(CMDC* dc, CScScore* score) override;
+    short HitPart(CMDC* dc, QPoint* point) override;
+    bool SetMouseCursor(CMDC* dc, QPoint* point, int modifiers) override;
+    bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
+    bool OnDelete(bool invalidate) override;
 
     void CopyData(CScObject* other) override;
     void SetProperty(int id, const void* value) override;
@@ -26,4 +52,5 @@ public:
 
 private:
     unsigned char m_nKind = 0;
+    CMRect m_rcDrawn;
 };

@@ -1,5 +1,6 @@
 // The bar's share of note pitch: key and clef in force, the x-ordered heads, and the two accidental walks.
 #include "score/structure/CScBar.h"
+#include "score/structure/DeferredRelayout.h"
 
 #include "score/spacing/BarArrangement.h"
 #include "score/spacing/CScAutoLayout.h"
@@ -251,7 +252,11 @@ int CScBar::GetFilledDuration()
 void CScBar::UpdateLayout(unsigned char mode, bool deferrable)
 {
     Q_UNUSED(mode);
-    Q_UNUSED(deferrable);
+    // Inside a multi-bar edit the bar waits for the edit's end and is laid out once then.
+    if (deferrable && IsDeferredRelayout()) {
+        AddDeferredRelayoutBar(this);
+        return;
+    }
     RefreshInVrcMode();
     UpdateAccidentalVisibility();
     for (CScObject* sub = GetFirstSubObject(); sub; sub = sub->GetNextObject()) {

@@ -76,6 +76,11 @@ public:
     // spaces) and of its trailing ones (bar line and the courtesy changes at the system's end); 0 without a
     // score.
     int GetBarHeadWidth(int index);
+    // Splits the bar with the score-wide number at x (relative to the bar): a bar follows it in every staff
+    // and in the column list, the system shows one bar more, and what lies at or behind the time at x moves
+    // into the new bar, whose column takes the rest of the bar's duration. Nothing when x lies before the
+    // column's note start or in its end area; false then.
+    bool SplitBarAtPosX(int barNo, int x);
     int GetBarTailWidth(int index);
     // The same for a score-wide bar number as it would stand at the start (end) of a system or inside one,
     // measured from the bars themselves: nothing in any system changes.

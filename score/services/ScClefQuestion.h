@@ -1,0 +1,19 @@
+#pragma once
+
+// The question a clef change from the palette puts before it touches the notes after the clef: whether the
+// notes keep their places on the staff (answer 0, their sound follows) or keep their sound (answer 1, they
+// move). The dialogs library registers the dialog at start-up; without it the question counts as cancelled,
+// so a score edited without a window never changes its notes unasked. The form is that of every library's
+// upward services (see CMAppServices).
+class ScClefQuestion
+{
+public:
+    virtual ~ScClefQuestion();
+
+    static ScClefQuestion* Get();
+    static void Register(ScClefQuestion* question);
+    static void Reset();
+
+    // True when accepted, with the chosen answer in *answer; preselected is the answer offered first.
+    virtual bool AskChangeClef(int preselected, int* answer) { return false; }
+};

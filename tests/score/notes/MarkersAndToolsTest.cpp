@@ -1,0 +1,292 @@
+#include "NotesFixture.h"
+
+#include "kit/InkCanvas.h"
+#include "score/barattributes/CScClefMsg.h"
+#include "score/core/CScActionManager.h"
+#include "score/notes/CScMeasSplitMsg.h"
+#include "score/notes/CScRecordNoteMsg.h"
+#include "score/root/CScScore.h"
+#include "score/selection/CScSelect.h"
+#include "score/services/ScClefQuestion.h"
+#include "score/services/ScPreferenceStates.h"
+#include "score/spacing/CScLayoutMarkMsg.h"
+
+#include <QPoint>
+
+namespace {
+
+class MarkersAndToolsTest : public NotesTest
+{
+protected:
+    CScGuideBar* Column(int index) { return score.GetPartList()->GetGuideBarAt(index); }
+    CScLayoutMarkMsg* Mark(int column, unsigned char kind)
+    {
+        Column(column)->SetLayoutMarkKind(kind);
+        return qobject_cast<CScLayoutMarkMsg*>(Column(column)->GetLayoutMark());
+    }
+    int ActionCount() { return score.GetActionManager()->GetActionCount(); }
+};
+
+TEST_F(MarkersAndToolsTest, ALayoutMarkStandsAtTheEndOfItsColumn)
+{
+    CScLayoutMarkMsg* mark = Mark(1, 1);
+    ASSERT_NE(mark, nullptr);
+    Column(1)->SetViewWidth(800);
+    EXPECT_EQ(mark->GetPosX(), 756);
+    Column(1)->SetVisible(false);
+    EXPECT_EQ(mark->GetPosX(), -44);
+    EXPECT_EQ(mark->GetPosY(), -6 * 24 - 48);
+}
+
+TEST_F(MarkersAndToolsTest, ALayoutMarkIsDrawnOnScreenAndNeverPrinted)
+{
+    CScLayoutMarkMsg* mark = Mark(1, 2);
+    for (bool printing : {false, true}) {
+        kit::Canvas canvas;
+        canvas.DC()->SetPrintingState(printing);
+        mark->Draw(canvas.DC(), &score);
+        const int ink = kit::InkCount(canvas.Finish());
+        if (printing)
+            EXPECT_EQ(ink, 0);
+        else
+            EXPECT_GT(ink, 0);
+    }
+}
+
+TEST_F(MarkersAndToolsTest, APageBreakBeforeAUserEmptyPageCannotBeSelected)
+{
+    CScLayoutMarkMsg* mark = Mark(3, 2);
+    QPoint inside(10, 10);
+    CScPage* empty = AppendPage(&score);
+
+    empty->SetUserEmptyPage(true);
+    ASSERT_TRUE(mark->IsPageBreakBeforeEmptyPage());
+    EXPECT_FALSE(mark->MouseDown(nullptr, &inside, 0));
+    EXPECT_FALSE(mark->IsSelected());
+    EXPECT_NE(CScObject::GetCurrentEditObject(), mark);
+
+    empty->SetUserEmptyPage(false);
+    EXPECT_TRUE(mark->MouseDown(nullptr, &inside, 0));
+    EXPECT_TRUE(mark->IsSelected());
+}
+
+TEST_F(MarkersAndToolsTest, DeletingTheBreakMarkOfTheFirstColumnRemovesTheBreak)
+{
+    CScLayoutMarkMsg* mark = Mark(0, 1);
+    // Systems take as many bars as fit when they are flowed again.
+    struct FillingSystems : ScPreferenceStates
+    {
+        bool GetState_ChangeBlockMeasCount() const override { return true; }
+    } filling;
+    ScPreferenceStates::Register(&filling);
+    CScSystem* system = score.GetPageList()->GetPageAt(0)->GetSystemAt(0);
+    ASSERT_EQ(score.GetPartList()->FindLayoutBreakBar(0, false), 0);
+    system->SetBarCount(1, false, true);
+
+    mark->Delete(true);
+
+    EXPECT_NE(score.GetPartList()->FindLayoutBreakBar(0, false), 0);
+    // The pages were flowed again: the first system is no longer cut after its first bar.
+    EXPECT_GT(score.GetPageList()->GetPageAt(0)->GetSystemAt(0)->GetBarCount(), 1);
+    ScPreferenceStates::Reset();
+}
+
+TEST_F(MarkersAndToolsTest, ARecordedNoteIsSpelledFromTheBarsKey)
+{
+    struct Case
+    {
+        unsigned char keyKind;
+        unsigned char keyCount;
+        int step;
+        unsigned char accidental;
+    };
+    for (Case c : {Case{0, 0, 35, 1}, Case{2, 2, 36, 2}}) {
+        Bar(1)->SetKeySign(c.keyKind, c.keyCount);
+        CScRecordNoteMsg* marker = CreateRecordedNoteMarker(Bar(1), 61, 240, 1);
+        ASSERT_NE(marker, nullptr);
+        EXPECT_EQ(marker->GetVarietyKind(), c.accidental);
+        const int s = LineSpace();
+        EXPECT_EQ(marker->GetPosY(), s / 2 * (CScNoteHead::GetClefStepOffset(1) + 35 - c.step));
+        EXPECT_EQ(marker->GetStoredTimePosition(), 0); // times are kept only while recording status is 2
+        EXPECT_EQ(marker->GetSuperObject(), Bar(1));
+    }
+    EXPECT_EQ(CreateRecordedNoteMarker(Bar(1), 128, 0, 2), nullptr);
+}
+
+TEST_F(MarkersAndToolsTest, OnlyANoteOnMakesARecordedNoteMarker)
+{
+    struct Case
+    {
+        unsigned char status;
+        int velocity;
+        bool made;
+    };
+    for (Case c : {Case{0x90, 64, true}, Case{0x9F, 1, true}, Case{0x90, 0, false}, Case{0x80, 64, false},
+                   Case{0xB0, 64, false}}) {
+        CScRecordNoteMsg* marker = CreateRecordedNoteMarkerForEvent(Bar(2), c.status, 60, c.velocity, 480, 2);
+        EXPECT_EQ(marker != nullptr, c.made) << int(c.status) << " " << c.velocity;
+        if (marker)
+            EXPECT_EQ(marker->GetStoredTimePosition(), 480);
+    }
+}
+
+TEST_F(MarkersAndToolsTest, RecordedNoteLedgerLines)
+{
+    const int s = LineSpace();
+    auto* marker = new CScRecordNoteMsg(Bar(0));
+    Bar(0)->AddSubObject(marker);
+    marker->SetOffsetPoint(0, -6 * s);
+    EXPECT_EQ(marker->GetLedgerLineSteps(), (QVector<int>{-5, -6}));
+    marker->SetOffsetPoint(0, 2 * s);
+    EXPECT_EQ(marker->GetLedgerLineSteps(), (QVector<int>{1, 2}));
+    marker->SetOffsetPoint(0, -3 * s);
+    EXPECT_TRUE(marker->GetLedgerLineSteps().isEmpty());
+}
+
+// The clef question's answers, counted.
+class AnsweringClefQuestion : public ScClefQuestion
+{
+public:
+    explicit AnsweringClefQuestion(bool accept) : m_bAccept(accept) {}
+    bool AskChangeClef(int preselected, int* answer) override
+    {
+        ++asked;
+        *answer = preselected;
+        return m_bAccept;
+    }
+    int asked = 0;
+
+private:
+    bool m_bAccept;
+};
+
+class ClefPaletteTest : public MarkersAndToolsTest
+{
+protected:
+    void TearDown() override
+    {
+        ScClefQuestion::Reset();
+        MarkersAndToolsTest::TearDown();
+    }
+    // A palette clef of the type being inserted on the page, and a click at the start of the bar.
+    bool ClickClefAtBarStart(unsigned char type, CScBar* bar)
+    {
+        CScPage* page = score.GetPageList()->GetPageAt(0);
+        auto* clef = new CScClefMsg(page);
+        clef->SetClefType(type);
+        score.SetEditStatusObject(clef);
+        const CMPoint at = bar->GetAbsolutePos() + CMPoint(0, -2 * LineSpace());
+        QPoint point(at.x(), at.y());
+        const bool handled = clef->MouseDown(nullptr, &point, 0);
+        score.SetEditStatusObject(nullptr);
+        return handled;
+    }
+};
+
+TEST_F(ClefPaletteTest, APercussionClefOnTheFirstBarMakesADrumStaffInOneStep)
+{
+    AnsweringClefQuestion accept(true);
+    ScClefQuestion::Register(&accept);
+    const int actions = ActionCount();
+    EXPECT_TRUE(ClickClefAtBarStart(13, Bar(0)));
+    EXPECT_EQ(accept.asked, 1);
+    EXPECT_EQ(upper->GetStaffType(), 1);
+    EXPECT_EQ(ActionCount(), actions + 1);
+
+    // Again on the staff that is a drum staff now: nothing is asked or changed.
+    EXPECT_TRUE(ClickClefAtBarStart(13, Bar(0)));
+    EXPECT_EQ(accept.asked, 1);
+    EXPECT_EQ(ActionCount(), actions + 1);
+}
+
+TEST_F(ClefPaletteTest, ACancelledQuestionOpensNoTransaction)
+{
+    AnsweringClefQuestion cancel(false);
+    ScClefQuestion::Register(&cancel);
+    const int actions = ActionCount();
+    EXPECT_TRUE(ClickClefAtBarStart(13, Bar(0)));
+    EXPECT_TRUE(ClickClefAtBarStart(2, Bar(1)));
+    EXPECT_EQ(cancel.asked, 2);
+    EXPECT_EQ(upper->GetStaffType(), 0);
+    EXPECT_EQ(Bar(1)->GetClefType(), 1);
+    EXPECT_EQ(ActionCount(), actions);
+    EXPECT_FALSE(CScActionProcess::GetActionProcessingFlag());
+}
+
+TEST_F(ClefPaletteTest, AClefInsideABarIsSmallAndReplacesTheNotesUpToTheNextClef)
+{
+    AnsweringClefQuestion accept(true);
+    ScClefQuestion::Register(&accept);
+    CScStem* before = AddChord(Bar(1), 0, 3, {35});
+    CScStem* behind = AddChord(Bar(1), 960, 3, {35});
+    CScStem* nextBar = AddChord(Bar(2), 0, 3, {35});
+    // A later clef change in bar 2 ends the change there.
+    auto* later = new CScClefMsg(Bar(2));
+    later->SetClefType(1);
+    later->SetTimePosition(960);
+    Bar(2)->AddSubObject(later);
+    later->SetPosX(behind->GetPosX());
+    CScStem* afterLater = AddChord(Bar(2), 1440, 3, {35});
+    ASSERT_LT(before->GetPosX(), behind->GetPosX());
+
+    auto* clef = new CScClefMsg(Bar(1));
+    clef->SetClefType(2);
+    clef->SetTimePosition(480);
+    clef->SetPosX((before->GetPosX() + behind->GetPosX()) / 2);
+    const int actions = ActionCount();
+    clef->InsertClefInBar(Bar(1));
+
+    EXPECT_EQ(ActionCount(), actions + 1);
+    CScClefMsg* inserted = nullptr;
+    for (CScObject* sub = Bar(1)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (sub->IsKindOf(ScKind::kClef))
+            inserted = static_cast<CScClefMsg*>(sub);
+    }
+    ASSERT_NE(inserted, nullptr);
+    EXPECT_EQ(inserted->GetClefType(), 2);
+    EXPECT_EQ(inserted->GetClefSize(), 75);
+    EXPECT_EQ(before->GetFirstNoteHead()->GetDiat(), 35);
+    EXPECT_NE(behind->GetFirstNoteHead()->GetDiat(), 35);
+    EXPECT_NE(nextBar->GetFirstNoteHead()->GetDiat(), 35);
+    EXPECT_EQ(afterLater->GetFirstNoteHead()->GetDiat(), 35);
+    delete clef;
+}
+
+TEST_F(MarkersAndToolsTest, AMeasureSplitClickSplitsTheBarInOneStep)
+{
+    for (int t : {0, 480, 960, 1440})
+        AddChord(Bar(1), t, 3, {35});
+    CScPage* page = score.GetPageList()->GetPageAt(0);
+    auto* tool = new CScMeasSplitMsg(page);
+    const int columns = score.GetPartList()->GetBarCount();
+    QPoint outside(0, 0);
+    EXPECT_FALSE(tool->MouseDown(nullptr, &outside, 0)); // not inserting
+
+    score.SetEditStatusObject(tool);
+    CScGuideBar* column = Column(1);
+    const int x = column->GetPosXAtTime(960, 0);
+    const CMPoint at = Bar(1)->GetAbsolutePos() + CMPoint(x, -2 * LineSpace());
+    QPoint point(at.x(), at.y());
+    const int actions = ActionCount();
+    ASSERT_TRUE(tool->MouseDown(nullptr, &point, 0));
+    score.SetEditStatusObject(nullptr);
+
+    EXPECT_EQ(ActionCount(), actions + 1);
+    ASSERT_EQ(score.GetPartList()->GetBarCount(), columns + 1);
+    QVector<int> first, second;
+    for (CScObject* sub = Bar(1)->GetFirstSubObject(); sub; sub = sub->GetNextObject())
+        if (sub->IsKindOf(ScKind::kStem))
+            first.append(sub->GetStoredTimePosition());
+    for (CScObject* sub = Bar(2)->GetFirstSubObject(); sub; sub = sub->GetNextObject())
+        if (sub->IsKindOf(ScKind::kStem))
+            second.append(sub->GetStoredTimePosition());
+    EXPECT_EQ(first, (QVector<int>{0, 480}));
+    EXPECT_EQ(second, (QVector<int>{0, 480}));
+    EXPECT_EQ(Column(1)->GetBarDuration(), 960);
+
+    score.GetActionManager()->Undo();
+    EXPECT_EQ(score.GetPartList()->GetBarCount(), columns);
+    delete tool;
+}
+
+} // namespace

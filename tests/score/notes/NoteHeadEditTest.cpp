@@ -1,0 +1,438 @@
+#include "NotesFixture.h"
+
+#include "foundation/shortkeys/CShortKeyPress.h"
+#include "score/connectors/CScTie.h"
+#include "score/core/CScActionManager.h"
+#include "score/core/KindCode.h"
+#include "score/root/CScScore.h"
+#include "score/selection/CScSelect.h"
+#include "score/services/ScNotePreview.h"
+#include "score/services/ScPreferenceStates.h"
+
+#include <QPoint>
+#include <QVector>
+
+#include <cstring>
+
+namespace {
+
+// Records every preview: the keys of each call.
+class RecordingPreview : public ScNotePreview
+{
+public:
+    bool HasPlayer() const override { return true; }
+    void PlayNotes(short, const unsigned char* keys, const unsigned char*, int count, int, unsigned char,
+                   QVector<void*>*) override
+    {
+        QVector<int> call;
+        for (int i = 0; i < count; ++i)
+            call.append(keys[i]);
+        calls.append(call);
+    }
+    QVector<QVector<int>> calls;
+};
+
+class PlayWhileEditing : public ScPreferenceStates
+{
+public:
+    explicit PlayWhileEditing(bool on) : m_bOn(on) {}
+    bool GetState_EditingNotePlay() const override { return m_bOn; }
+
+private:
+    bool m_bOn;
+};
+
+class NoteHeadEditTest : public NotesTest
+{
+protected:
+    void SetUp() override
+    {
+        NotesTest::SetUp();
+        ScNotePreview::Register(&preview);
+        ScPreferenceStates::Register(&playing);
+    }
+    void TearDown() override
+    {
+        ScNotePreview::Reset();
+        ScPreferenceStates::Reset();
+        NotesTest::TearDown();
+    }
+    CScTie* Tie(CScNoteHead* a, CScNoteHead* b)
+    {
+        auto* tie = qobject_cast<CScTie*>(upper->GetPart()->CreateMultiNodeObject(MakeKindCode("TIE ")));
+        tie->Connect(a, b, false);
+        return tie;
+    }
+    // A press on the head's centre and a drag to the head's absolute position moved by (dx, dy).
+    void PressAndDrag(CScNoteHead* head, int dx, int dy, int modifiers = 0)
+    {
+        QPoint centre(head->CalcHeadSize() / 2, 0);
+        head->MouseDown(nullptr, &centre, modifiers);
+        const CMPoint start = head->GetAbsolutePos();
+        score.GetSelect()->SetDragStartPos(start);
+        ASSERT_TRUE(head->DragStart(nullptr, &centre, modifiers));
+        QPoint to(start.x() + dx, start.y() + dy);
+        head->MouseMove(nullptr, &to, modifiers);
+    }
+    void Release(CScNoteHead* head)
+    {
+        QPoint p;
+        head->MouseUp(nullptr, &p, 0);
+    }
+
+    RecordingPreview preview;
+    PlayWhileEditing playing{true};
+};
+
+TEST_F(NoteHeadEditTest, AVerticalDragMovesOneStepPerHalfLineSpace)
+{
+    struct Case
+    {
+        int dy;
+        int step;
+    };
+    for (Case c : {Case{-13, 31}, Case{-11, 30}, Case{13, 29}, Case{-25, 32}}) {
+        SCOPED_TRACE(c.dy);
+        CScStem* chord = AddChord(Bar(1), 0, 3, {30});
+        CScNoteHead* head = chord->GetFirstNoteHead();
+        ASSERT_EQ(head->GetStaffSize(), 24);
+        PressAndDrag(head, 0, c.dy);
+        Release(head);
+        EXPECT_EQ(head->GetDiat(), c.step);
+        chord->Delete(false);
+    }
+}
+
+TEST_F(NoteHeadEditTest, ADragSoundsTheChordThenTheHeadAndIsOneUndoStep)
+{
+    CScStem* chord = AddChord(Bar(0), 0, 3, {28, 30});
+    CScNoteHead* top = chord->GetFirstNoteHead();
+    ASSERT_EQ(top->GetDiat(), 30);
+    const int actions = score.GetActionManager()->GetActionCount();
+
+    PressAndDrag(top, 0, -26); // two steps in one movement
+    preview.calls.clear();
+    QPoint further(top->GetAbsolutePos().x(), score.GetSelect()->GetDragStartPos().y() - 38);
+    top->MouseMove(nullptr, &further, 0);
+    Release(top);
+
+    EXPECT_EQ(top->GetDiat(), 33);
+    EXPECT_EQ(top->GetMIDIKey(), 57);
+    // The step move sounds the chord, the changed key then the head alone.
+    ASSERT_EQ(preview.calls.size(), 2);
+    EXPECT_EQ(preview.calls[0].size(), 2);
+    EXPECT_EQ(preview.calls[1], QVector<int>{57});
+
+    EXPECT_EQ(score.GetActionManager()->GetActionCount(), actions + 1);
+    score.GetActionManager()->Undo();
+    EXPECT_EQ(top->GetDiat(), 30);
+    EXPECT_EQ(top->GetMIDIKey(), 52);
+}
+
+TEST_F(NoteHeadEditTest, ThePreviewIsSilentWithThePreferenceOff)
+{
+    PlayWhileEditing off(false);
+    ScPreferenceStates::Register(&off);
+    CScStem* chord = AddChord(Bar(0), 0, 3, {30});
+    PressAndDrag(chord->GetFirstNoteHead(), 0, -30);
+    Release(chord->GetFirstNoteHead());
+    EXPECT_TRUE(preview.calls.isEmpty());
+}
+
+TEST_F(NoteHeadEditTest, ControlClickSoundsTheHeadAndAPlainClickTheChord)
+{
+    CScStem* chord = AddChord(Bar(0), 0, 3, {28, 30});
+    CScNoteHead* head = chord->GetFirstNoteHead();
+    QPoint centre(head->CalcHeadSize() / 2, 0);
+    head->MouseDown(nullptr, &centre, CShortKeyPress::kControl);
+    head->MouseDown(nullptr, &centre, 0);
+    ASSERT_EQ(preview.calls.size(), 2);
+    EXPECT_EQ(preview.calls[0].size(), 1);
+    EXPECT_EQ(preview.calls[1].size(), 2);
+}
+
+TEST_F(NoteHeadEditTest, AVerticalDragOnATinyStaffMovesNothing)
+{
+    // A bar no system shows has no line space of its own to measure with.
+    Bar(3)->SetSystemStaff(nullptr);
+    CScStem* chord = AddChord(Bar(3), 0, 3, {30});
+    CScNoteHead* head = chord->GetFirstNoteHead();
+    ASSERT_LT(head->GetStaffSize(), 2);
+    head->SetHitPartID(2);
+    score.GetSelect()->SetDragStartPos(head->GetAbsolutePos());
+    QPoint to(head->GetAbsolutePos().x(), head->GetAbsolutePos().y() - 40);
+    EXPECT_TRUE(head->MouseMove(nullptr, &to, 0));
+    Release(head);
+    EXPECT_EQ(head->GetDiat(), 30);
+}
+
+TEST_F(NoteHeadEditTest, AltClickLeavesACopyThatTakesOverTheTies)
+{
+    CScStem* a = AddChord(Bar(0), 0, 3, {30});
+    CScStem* b = AddChord(Bar(0), 480, 3, {30});
+    CScNoteHead* head = a->GetFirstNoteHead();
+    CScTie* tie = Tie(head, b->GetFirstNoteHead());
+    score.GetSelect()->SelectObject(head, 0, false);
+    const int actions = score.GetActionManager()->GetActionCount();
+
+    QPoint centre(head->CalcHeadSize() / 2, 0);
+    ASSERT_TRUE(head->MouseDown(nullptr, &centre, CShortKeyPress::kAlt));
+
+    ASSERT_EQ(a->GetNoteHeadCount(), 2);
+    CScNoteHead* copy = a->GetNoteHead(0) == head ? a->GetNoteHead(1) : a->GetNoteHead(0);
+    EXPECT_EQ(copy->GetMIDIKey(), head->GetMIDIKey());
+    EXPECT_EQ(head->GetTieCount(), 0);
+    EXPECT_EQ(copy->GetTieCount(), 1);
+    EXPECT_EQ(tie->GetStartNoteHead(), copy);
+    EXPECT_EQ(head->GetHitPartID(), 2); // a drag that follows moves the clicked head
+    EXPECT_EQ(score.GetActionManager()->GetActionCount(), actions + 1);
+}
+
+TEST_F(NoteHeadEditTest, TheFirstMovementDecidesTheDragAxis)
+{
+    struct Case
+    {
+        int dx;
+        int dy;
+        short part;
+    };
+    for (Case c : {Case{3, 3, 2}, Case{4, 3, 3}, Case{0, -1, 2}, Case{-5, 2, 3}}) {
+        CScStem* chord = AddChord(Bar(1), 0, 3, {30});
+        CScNoteHead* head = chord->GetFirstNoteHead();
+        PressAndDrag(head, c.dx, c.dy);
+        EXPECT_EQ(head->GetHitPartID(), c.part) << c.dx << "," << c.dy;
+        Release(head);
+        chord->Delete(false);
+    }
+}
+
+TEST_F(NoteHeadEditTest, ShiftControlDragMovesTheChordItself)
+{
+    CScStem* chord = AddChord(Bar(1), 480, 3, {30});
+    CScNoteHead* head = chord->GetFirstNoteHead();
+    const int x0 = chord->GetAbsolutePos().x();
+    PressAndDrag(head, 30, 0, CShortKeyPress::kShift | CShortKeyPress::kControl);
+    Release(head);
+    EXPECT_EQ(chord->GetAbsolutePos().x(), x0 + 30);
+}
+
+TEST_F(NoteHeadEditTest, TheAccidentalIsDraggedOnlyToTheLeftWithinTwentyLineSpaces)
+{
+    CScStem* chord = AddChord(Bar(1), 0, 3, {30});
+    CScNoteHead* head = chord->GetFirstNoteHead();
+    const int s = head->GetStaffSize();
+    struct Case
+    {
+        int dx;
+        int x;
+    };
+    for (Case c : {Case{-50, -50}, Case{40, 0}, Case{-100 * s, head->GetPosX() - 20 * s}}) {
+        head->SetHitPartID(4);
+        head->SetDragStart(false);
+        score.GetSelect()->SetDragStartPos(CMPoint(0, 0));
+        head->SetVarietyPosX(0);
+        head->SetPosDragOrigin(CMPoint(0, 0));
+        head->SetEditStarted(true); // the drag is under way
+        QPoint to(c.dx, 0);
+        head->MouseMove(nullptr, &to, 0);
+        EXPECT_EQ(head->GetVarietyPosX(), c.x) << c.dx;
+    }
+    head->SetEditStarted(false);
+}
+
+TEST_F(NoteHeadEditTest, PartScoresRepeatAHeadDragFromItsKey)
+{
+    CScStem* chord = AddChord(Bar(0), 0, 3, {35});
+    CScNoteHead* head = chord->GetFirstNoteHead();
+    unsigned char data[3] = {62, 0, 1};
+    head->CompleteAction(MakeActionCode("CNHI"), data);
+    EXPECT_EQ(head->GetMIDIKey(), 62);
+    EXPECT_EQ(head->GetDiat(), 36);
+    EXPECT_EQ(head->GetVarietyStyle(), 1);
+    head->CompleteAction(MakeActionCode("CNHI"), nullptr); // nothing without data
+    EXPECT_EQ(head->GetMIDIKey(), 62);
+
+    head->CompleteAction(MakeActionCode("OCNH"), nullptr);
+    EXPECT_EQ(chord->GetNoteHeadCount(), 2);
+}
+
+TEST_F(NoteHeadEditTest, CommandsOfTheHead)
+{
+    CScStem* chord = AddChord(Bar(0), 0, 3, {35});
+    CScNoteHead* head = chord->GetFirstNoteHead();
+
+    struct DurationCase
+    {
+        short sent;
+        short stored;
+    };
+    for (DurationCase c :
+         {DurationCase{0, 100}, DurationCase{151, 100}, DurationCase{150, 150}, DurationCase{1, 1}}) {
+        head->SetAttribute(MakeActionCode("CDur"), 0, &c.sent);
+        EXPECT_EQ(head->GetRealDurRatio(), c.stored) << c.sent;
+    }
+
+    struct ShapeCase
+    {
+        unsigned char from;
+        unsigned char to;
+    };
+    for (ShapeCase c : {ShapeCase{20, 0}, ShapeCase{35, 21}, ShapeCase{3, 4}}) {
+        head->SetHeadType(c.from);
+        head->SetAttribute(MakeActionCode("ChKn"), 0, nullptr);
+        EXPECT_EQ(head->GetHeadType(), c.to) << int(c.from);
+    }
+}
+
+TEST_F(NoteHeadEditTest, TwoSelectedHeadsOfAChordToggleANoteMarkOnce)
+{
+    CScStem* chord = AddChord(Bar(0), 0, 3, {30, 32});
+    for (int i = 0; i < 2; ++i)
+        chord->GetNoteHead(i)->SetFlag(CScObject::kFlagSelected, true, false);
+    auto marks = [chord] {
+        int count = 0;
+        for (CScObject* sub = chord->GetFirstSubObject(); sub; sub = sub->GetNextObject())
+            count += sub->IsKindOf(ScKind::kNoteMark) && !sub->IsDeleted() ? 1 : 0;
+        return count;
+    };
+    const int before = marks();
+    qint16 kind = 1;
+    for (int i = 0; i < 2; ++i)
+        chord->GetNoteHead(i)->SetAttribute(MakeActionCode("Mnmk"), 0, &kind);
+    EXPECT_EQ(marks(), before + 1);
+}
+
+TEST_F(NoteHeadEditTest, EnharmonicChangeTowardsFlatsSpellsCSharpAsDFlat)
+{
+    CScStem* chord = AddChord(Bar(0), 0, 3, {35});
+    CScNoteHead* head = chord->GetFirstNoteHead();
+    head->SetMIDIKey(61);
+    head->SetVarietyShow(true);
+    ASSERT_EQ(head->CalcVarietyKind(true), 1);
+    unsigned char mode = 1;
+    head->SetAttribute(MakeActionCode("CEnh"), 0, &mode);
+    EXPECT_EQ(head->GetDiat(), 36);
+    EXPECT_EQ(head->GetMIDIKey(), 61);
+    EXPECT_EQ(head->CalcVarietyKind(false), 2);
+}
+
+TEST_F(NoteHeadEditTest, AnOctaveCommandOnASelectedTieChainMovesItOnce)
+{
+    QVector<CScNoteHead*> heads;
+    for (int i = 0; i < 3; ++i)
+        heads.append(AddChord(Bar(0), i * 480, 3, {35})->GetFirstNoteHead());
+    Tie(heads[0], heads[1]);
+    Tie(heads[1], heads[2]);
+    for (CScNoteHead* head : heads)
+        head->SetFlag(CScObject::kFlagSelected, true, false);
+    unsigned char up = 1;
+    for (CScNoteHead* head : heads)
+        head->SetAttribute(MakeActionCode("CMOO"), 0, &up);
+    for (CScNoteHead* head : heads) {
+        EXPECT_EQ(head->GetMIDIKey(), 72);
+        EXPECT_EQ(head->GetDiat(), 42);
+    }
+}
+
+TEST_F(NoteHeadEditTest, AVelocityRampRunsOverTheSelectedChords)
+{
+    QVector<CScNoteHead*> heads;
+    for (int i = 0; i < 4; ++i) {
+        heads.append(AddChord(Bar(0), i * 480, 3, {35})->GetFirstNoteHead());
+        heads.last()->SetFlag(CScObject::kFlagSelected, true, false);
+    }
+    qint32 record[3] = {1, 40, 80};
+    // Every selected head receives the command; the first does the ramp.
+    for (CScNoteHead* head : heads)
+        head->SetAttribute(MakeActionCode("CVel"), 0, record);
+    QVector<int> velocities;
+    for (CScNoteHead* head : heads)
+        velocities.append(head->GetVelocity());
+    EXPECT_EQ(velocities, (QVector<int>{40, 53, 66, 80}));
+}
+
+TEST_F(NoteHeadEditTest, StepMovesStayWithinTheStepRange)
+{
+    struct Case
+    {
+        int from;
+        short n;
+        int to;
+    };
+    for (Case c : {Case{73, 5, 74}, Case{74, 1, 74}, Case{2, -9, 0}, Case{30, 2, 32}}) {
+        CScStem* chord = AddChord(Bar(2), 0, 3, {c.from});
+        CScNoteHead* head = chord->GetFirstNoteHead();
+        head->MoveSteps(c.n, false);
+        EXPECT_EQ(head->GetDiat(), c.to) << c.from << " by " << c.n;
+        EXPECT_LE(head->GetMIDIKey(), 127);
+        chord->Delete(false);
+    }
+}
+
+TEST_F(NoteHeadEditTest, AccidentalStyleKeepsTheAccidentalBits)
+{
+    CScStem* chord = AddChord(Bar(0), 0, 3, {35});
+    CScNoteHead* head = chord->GetFirstNoteHead();
+    head->SetVarietyInfo(0x05);
+    unsigned char style = 2;
+    head->SetAttribute(MakeActionCode("CVaP"), 0, &style);
+    EXPECT_EQ(head->GetVarietyInfo(), 0x85);
+    EXPECT_EQ(head->GetVarietyStyle(), 2);
+}
+
+TEST_F(NoteHeadEditTest, StaffSizeChangeWithOldSizeZeroChangesNoTie)
+{
+    CScStem* a = AddChord(Bar(0), 0, 3, {35});
+    CScStem* b = AddChord(Bar(0), 480, 3, {35});
+    CScTie* tie = Tie(a->GetFirstNoteHead(), b->GetFirstNoteHead());
+    tie->SetStartOffset(3, 40);
+    qint32 zero = 75;
+    a->GetFirstNoteHead()->SetAttribute(MakeActionCode("ChSS"), 0, &zero);
+    EXPECT_EQ(tie->GetStartOffset(), CMPoint(3, 40));
+    qint32 scaled = 100075;
+    a->GetFirstNoteHead()->SetAttribute(MakeActionCode("ChSS"), 0, &scaled);
+    EXPECT_EQ(tie->GetStartOffset(), CMPoint(3, 30));
+}
+
+TEST_F(NoteHeadEditTest, SwingOutsideTheNoteTypesDoesNothing)
+{
+    CScStem* first = AddChord(Bar(0), 0, 4, {35});
+    CScStem* second = AddChord(Bar(0), 240, 4, {35});
+    struct Record
+    {
+        double percent;
+        unsigned char type;
+    };
+    for (unsigned char type : {0, 10, 200}) {
+        Record r{67.0, type};
+        first->GetFirstNoteHead()->SetAttribute(MakeActionCode("SSwg"), 0, &r);
+        EXPECT_EQ(first->GetFirstNoteHead()->GetRealDurRatio(), 100) << int(type);
+    }
+    Record eighths{67.0, 4};
+    first->GetFirstNoteHead()->SetAttribute(MakeActionCode("SSwg"), 0, &eighths);
+    second->GetFirstNoteHead()->SetAttribute(MakeActionCode("SSwg"), 0, &eighths);
+    EXPECT_EQ(first->GetFirstNoteHead()->GetRealDurRatio(), 117);
+    EXPECT_EQ(second->GetFirstNoteHead()->GetRealDurRatio(), 83);
+    EXPECT_EQ(second->GetFirstNoteHead()->GetOffsetTimeRatio(), 17);
+}
+
+TEST_F(NoteHeadEditTest, PlayDurationOfATieChainEndsAtACycle)
+{
+    CScStem* a = AddChord(Bar(0), 0, 3, {35});
+    CScStem* b = AddChord(Bar(0), 480, 3, {35});
+    CScNoteHead* first = a->GetFirstNoteHead();
+    CScNoteHead* last = b->GetFirstNoteHead();
+    Tie(first, last);
+    last->SetRealDurRatio(50);
+    EXPECT_EQ(first->GetPlayDuration(), 480 + 240);
+
+    // A damaged file ties the last head back to the first.
+    auto* back = qobject_cast<CScTie*>(upper->GetPart()->CreateMultiNodeObject(MakeKindCode("TIE ")));
+    back->SetStartNoteHead(last);
+    back->SetEndNoteHead(first);
+    last->AddTie(back);
+    first->AddTie(back);
+    EXPECT_EQ(first->GetPlayDuration(), 960);
+}
+
+} // namespace
