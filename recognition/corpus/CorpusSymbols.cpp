@@ -596,7 +596,8 @@ QStringList CorpusCheck::SymbolSummaryLines(const QVector<CorpusPageResult>& res
                      .arg(c.nExpected, 9)
                      .arg(c.nFound, 9)
                      .arg(c.nMatched, 9)
-                     .arg(c.nFound - c.nMatched, 9);
+                     .arg(c.Extra(), 9)
+                     .arg(c.nUnplaced, 9);
     }
     // By page variant: the clean pages and each degraded copy (NAME-P, NAME-P-VARIANT).
     QMap<QString, QVector<CorpusPageResult>> variants;

@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 namespace {
 
@@ -173,7 +174,7 @@ TEST(CorpusSymbols, JsonReportHoldsPagesAndTheSum)
     CorpusPageResult b;
     b.page = QStringLiteral("Song-1-200dpi");
     b.dSeconds = 0.25;
-    b.symbols[QStringLiteral("head")] = SymbolClassCount{10, 12, 9};
+    b.symbols[QStringLiteral("head")] = SymbolClassCount{10, 12, 9, 2};
     const QJsonObject root = QJsonDocument::fromJson(CorpusCheck::SymbolJson({a, b}, 0.75)).object();
     const QJsonArray pages = root.value(QStringLiteral("pages")).toArray();
     ASSERT_EQ(pages.size(), 2);
@@ -189,6 +190,11 @@ TEST(CorpusSymbols, JsonReportHoldsPagesAndTheSum)
     const QStringList lines = CorpusCheck::SymbolSummaryLines({a, b});
     EXPECT_TRUE(lines.filter(QStringLiteral("variant 200dpi (1 pages)")).size() == 1);
     EXPECT_TRUE(lines.filter(QStringLiteral("variant clean (1 pages)")).size() == 1);
+    EXPECT_TRUE(lines.filter(QStringLiteral("%")).isEmpty());
+    // expected, found, matched, extra (finds beyond the matched and the unplaced boxes), unplaced
+    const QStringList headRow = lines.filter(QRegularExpression(QStringLiteral("^head ")));
+    ASSERT_EQ(headRow.size(), 1);
+    EXPECT_EQ(headRow.first().simplified(), QStringLiteral("head 20 20 16 2 2"));
 }
 
 TEST(CorpusSymbols, ResolutionIsEstimatedFromAnA4Page)
