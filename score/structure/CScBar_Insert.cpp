@@ -11,10 +11,10 @@
 #include "score/parts/CScPart.h"
 #include "score/root/CScScore.h"
 #include "score/spacing/CScGuideBar.h"
-#include "score/structure/DeferredRelayout.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
 #include "score/structure/CScSystemStaff.h"
+#include "score/structure/DeferredRelayout.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -69,7 +69,8 @@ void NotateSpan(CScBar* bar, CScScore* score, CScBaseNote* source, CScBaseNote* 
                 piece->SetTimePosition(time);
             piece->ChangeDuration(type, dots, true);
         } else {
-            piece = qobject_cast<CScBaseNote*>(VRObjectClassTable::CreateObject(source->GetObjectKind(), bar));
+            piece =
+                qobject_cast<CScBaseNote*>(VRObjectClassTable::CreateObject(source->GetObjectKind(), bar));
             if (!piece)
                 return;
             piece->CopyData(source);
@@ -98,7 +99,8 @@ void MakeRoomInVoice(CScBar* bar, CScScore* score, CScObject* exempt, unsigned c
     QVector<CScBaseNote*> overlapped;
     for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
         auto* note = qobject_cast<CScBaseNote*>(sub);
-        if (!note || sub == exempt || note->IsDeleted() || note->IsGrace() || std::max<int>(note->GetVoice(), 1) != std::max<int>(voice, 1) ||
+        if (!note || sub == exempt || note->IsDeleted() || note->IsGrace() ||
+            std::max<int>(note->GetVoice(), 1) != std::max<int>(voice, 1) ||
             (!sub->IsKindOf(ScKind::kStem) && !sub->IsKindOf(ScKind::kRest)))
             continue;
         const int s = note->GetTimePosition();
@@ -157,8 +159,8 @@ CScObject* CScBar::InsertNote(CScObject* note, int x, int snap, int, int)
     // Shortening and splitting the neighbours re-lays out many notes, perhaps across bars: once, at the end.
     BeginDeferredRelayout();
     if (score && !templateNote->IsGrace()) {
-        const int length = score->GetNoteTicks(templateNote->GetNoteType(),
-                                               static_cast<char>(templateNote->GetDotCount()));
+        const int length =
+            score->GetNoteTicks(templateNote->GetNoteType(), static_cast<char>(templateNote->GetDotCount()));
         MakeRoomInVoice(this, score, note, voice, time, time + length);
     }
     CScBaseNote* inserted = nullptr;

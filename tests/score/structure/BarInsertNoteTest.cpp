@@ -1,6 +1,7 @@
 #include "../notes/NotesFixture.h"
 
 #include "score/connectors/CScTie.h"
+#include "score/core/CScActionManager.h"
 #include "score/core/KindCode.h"
 #include "score/notes/CScRest.h"
 #include "score/root/CScScore.h"
@@ -118,6 +119,7 @@ TEST_P(BarInsertNoteTableTest, TheNewNoteTakesItsTimeFromItsNeighbours)
     EXPECT_EQ(GetDeferredRelayoutDepth(), 0);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, BarInsertNoteTableTest,
     ::testing::Values(
@@ -135,6 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {{0, 0, 960}, {1, 960, 480}, {0, 1440, 480}}},
         InsertRow{"on a note of its own length it replaces it", {{3, 0}, {3, 0}, {2, 0}}, true, 3, 480,
                   {{0, 0, 480}, {1, 480, 480}, {0, 960, 960}}}));
+// clang-format on
 
 // A shortened length that no single value writes is made of tied pieces (one sound); the tail after the new
 // note is a note of its own.
@@ -153,6 +156,20 @@ TEST_F(BarInsertNoteTest, AShortenedNoteIsWrittenInTiedPieces)
     ASSERT_NE(tail, nullptr);
     ASSERT_NE(tail->GetFirstNoteHead(), nullptr);
     EXPECT_EQ(tail->GetFirstNoteHead()->GetDiat(), 30) << "the tail keeps the split note's pitch";
+}
+
+TEST_F(BarInsertNoteTest, OneUndoStepGivesTheNeighboursBack)
+{
+    Fill({{3, 0}, {2, 1}});
+    CScActionManager* manager = score.GetActionManager();
+    const auto before = Voice();
+    manager->StartAction(CMString("Insert"), true);
+    auto note = Template(true, 2);
+    ASSERT_NE(Bar(0)->InsertNote(note.get(), XAt(240), 1, 1, 1), nullptr);
+    manager->EndAction();
+    EXPECT_EQ(Voice(), (QVector<QVector<int>>{{0, 0, 240}, {1, 240, 960}, {0, 1200, 720}}));
+    manager->Undo();
+    EXPECT_EQ(Voice(), before);
 }
 
 TEST_F(BarInsertNoteTest, OtherVoicesAndAddedHeadsLeaveTheTimesAlone)
