@@ -52,9 +52,61 @@ void TieHeadToHead(CScBaseNote* from, CScBaseNote* to)
     }
 }
 
+// The ties that leave the chord's heads start from the heads of the same key in `to` instead; a tie that
+// finds no such head is deleted rather than left pointing across the notes between.
+void MoveOutgoingTies(CScBaseNote* from, CScBaseNote* to)
+{
+    auto* a = qobject_cast<CScStem*>(from);
+    auto* b = qobject_cast<CScStem*>(to);
+    if (!a || a == b)
+        return;
+    for (CScNoteHead* head = a->GetFirstNoteHead(); head; head = head->GetNextNoteHead()) {
+        CScTie* tie = head->GetTieStartingHere();
+        if (!tie)
+            continue;
+        CScNoteHead* match = nullptr;
+        for (CScNoteHead* other = b ? b->GetFirstNoteHead() : nullptr; other && !match;
+             other = other->GetNextNoteHead()) {
+            if (other->GetMIDIKey() == head->GetMIDIKey() && !other->GetTieStartingHere())
+                match = other;
+        }
+        if (!match) {
+            tie->Delete(true);
+            continue;
+        }
+        head->RemoveTie(tie);
+        tie->SetStartNoteHead(match);
+        match->AddTie(tie);
+    }
+}
+
+bool HasOutgoingTies(CScBaseNote* note)
+{
+    auto* chord = qobject_cast<CScStem*>(note);
+    for (CScNoteHead* head = chord ? chord->GetFirstNoteHead() : nullptr; head;
+         head = head->GetNextNoteHead()) {
+        if (head->GetTieStartingHere())
+            return true;
+    }
+    return false;
+}
+
+// Deletes the ties that end on the chord's heads: the note they came from no longer reaches this one.
+void DeleteIncomingTies(CScBaseNote* note)
+{
+    auto* chord = qobject_cast<CScStem*>(note);
+    for (CScNoteHead* head = chord ? chord->GetFirstNoteHead() : nullptr; head;
+         head = head->GetNextNoteHead()) {
+        if (CScTie* tie = head->GetTieEndingHere())
+            tie->Delete(true);
+    }
+}
+
 // Notates `ticks` from `time` with the note's kind and content in the longest values that fit, the pieces
 // tied head to head. The first piece is `reuse` (re-valued and moved) when given, else a copy of source.
-void NotateSpan(CScBar* bar, CScScore* score, CScBaseNote* source, CScBaseNote* reuse, int time, int ticks)
+// The last piece is answered (null when nothing was written).
+CScBaseNote* NotateSpan(CScBar* bar, CScScore* score, CScBaseNote* source, CScBaseNote* reuse, int time,
+                        int ticks)
 {
     CScBaseNote* last = nullptr;
     // Below a 256th nothing can be written; what little is left stays unwritten.
@@ -72,7 +124,7 @@ void NotateSpan(CScBar* bar, CScScore* score, CScBaseNote* source, CScBaseNote* 
             piece =
                 qobject_cast<CScBaseNote*>(VRObjectClassTable::CreateObject(source->GetObjectKind(), bar));
             if (!piece)
-                return;
+                return last;
             piece->CopyData(source);
             piece->SetSelected(false);
             piece->SetNoteDuration(type, dots);
@@ -84,10 +136,11 @@ void NotateSpan(CScBar* bar, CScScore* score, CScBaseNote* source, CScBaseNote* 
         last = piece;
         const int length = piece->GetDuration(true);
         if (length <= 0)
-            return;
+            return last;
         ticks -= length;
         time += length;
     }
+    return last;
 }
 
 // Makes room in the voice for [start, end): a note reaching into it from before is shortened to the start,
@@ -112,12 +165,21 @@ void MakeRoomInVoice(CScBar* bar, CScScore* score, CScObject* exempt, unsigned c
         const int s = note->GetTimePosition();
         const int e = s + note->GetDuration(true);
         if (s < start) {
-            // The head of the note stays where it is; a tail beyond the new note comes back after it.
-            if (e > end)
-                NotateSpan(bar, score, note, nullptr, end, e - end);
+            // The head of the note stays where it is; a tail beyond the new note comes back after it and
+            // takes over the ties to what follows, which the head can no longer reach.
+            CScBaseNote* tail = e > end ? NotateSpan(bar, score, note, nullptr, end, e - end) : nullptr;
+            MoveOutgoingTies(note, tail);
             NotateSpan(bar, score, note, note, s, start - s);
         } else if (e > end) {
-            NotateSpan(bar, score, note, note, end, e - end);
+            DeleteIncomingTies(note);
+            if (HasOutgoingTies(note)) {
+                // The ties onwards must leave from the tail's last piece, which a re-valued note need not be:
+                // the tail is written in copies and the note goes.
+                MoveOutgoingTies(note, NotateSpan(bar, score, note, nullptr, end, e - end));
+                note->Delete(true);
+            } else {
+                NotateSpan(bar, score, note, note, end, e - end);
+            }
         } else {
             note->Delete(true);
         }

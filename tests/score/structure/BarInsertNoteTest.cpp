@@ -158,6 +158,53 @@ TEST_F(BarInsertNoteTest, AShortenedNoteIsWrittenInTiedPieces)
     EXPECT_EQ(tail->GetFirstNoteHead()->GetDiat(), 30) << "the tail keeps the split note's pitch";
 }
 
+// A tie never jumps over the new note: the part of a note after it keeps the tie onwards, and a tie that
+// would now cross the new note goes.
+TEST_F(BarInsertNoteTest, TiesFollowThePartOfTheNoteTheyBelongTo)
+{
+    Fill({{2, 0}, {2, 0}});
+    CScStem* next = AddChord(Bar(1), 0, 1, {30});
+    const auto tie = [this](CScBaseNote* a, CScBaseNote* b) {
+        auto* made = qobject_cast<CScTie*>(a->GetPart()->CreateMultiNodeObject(ScKind::kTie));
+        ASSERT_TRUE(made->Connect(qobject_cast<CScStem*>(a)->GetFirstNoteHead(),
+                                  qobject_cast<CScStem*>(b)->GetFirstNoteHead(), false));
+    };
+    tie(NoteAt(0), NoteAt(960));
+    tie(NoteAt(960), next);
+
+    // A rest at the second half's start: the tie into it would cross the rest, the tie onwards leaves from
+    // what is left of the half.
+    auto rest = Template(true, 3);
+    ASSERT_NE(Bar(0)->InsertNote(rest.get(), XAt(960), 1, 1, 1), nullptr);
+    EXPECT_EQ(Voice(), (QVector<QVector<int>>{{0, 0, 960}, {1, 960, 480}, {0, 1440, 480}}));
+    EXPECT_EQ(qobject_cast<CScStem*>(NoteAt(0))->GetFirstNoteHead()->GetTieStartingHere(), nullptr);
+    EXPECT_TRUE(Tied(NoteAt(1440), next));
+
+    // A quarter inside the first half: its head keeps no tie, the rest of the bar is as it was.
+    tie(NoteAt(0), NoteAt(1440));
+    auto quarter = Template(false, 3);
+    ASSERT_NE(Bar(0)->InsertNote(quarter.get(), XAt(480), 1, 1, 1), nullptr);
+    EXPECT_EQ(Voice(), (QVector<QVector<int>>{{0, 0, 480}, {0, 480, 480}, {1, 960, 480}, {0, 1440, 480}}));
+    EXPECT_EQ(qobject_cast<CScStem*>(NoteAt(0))->GetFirstNoteHead()->GetTieStartingHere(), nullptr);
+    EXPECT_EQ(qobject_cast<CScStem*>(NoteAt(1440))->GetFirstNoteHead()->GetTieEndingHere(), nullptr);
+    EXPECT_TRUE(Tied(NoteAt(1440), next));
+}
+
+// A note split around the new one: its tail takes the tie onwards.
+TEST_F(BarInsertNoteTest, TheTailOfASplitNoteKeepsItsTieOnwards)
+{
+    Fill({{1, 0}});
+    CScStem* next = AddChord(Bar(1), 0, 1, {30});
+    auto* made = qobject_cast<CScTie*>(next->GetPart()->CreateMultiNodeObject(ScKind::kTie));
+    ASSERT_TRUE(made->Connect(qobject_cast<CScStem*>(NoteAt(0))->GetFirstNoteHead(), next->GetFirstNoteHead(),
+                              false));
+    auto quarter = Template(false, 3);
+    ASSERT_NE(Bar(0)->InsertNote(quarter.get(), XAt(480), 1, 1, 1), nullptr);
+    EXPECT_EQ(Voice(), (QVector<QVector<int>>{{0, 0, 480}, {0, 480, 480}, {0, 960, 960}}));
+    EXPECT_EQ(qobject_cast<CScStem*>(NoteAt(0))->GetFirstNoteHead()->GetTieStartingHere(), nullptr);
+    EXPECT_TRUE(Tied(NoteAt(960), next));
+}
+
 TEST_F(BarInsertNoteTest, OneUndoStepGivesTheNeighboursBack)
 {
     Fill({{3, 0}, {2, 1}});
