@@ -245,6 +245,10 @@ CScObject* CScBar::InsertNote(CScObject* note, int x, int snap, int, int)
         inserted = rest;
     }
     SortNotesByTime();
+    // The note carries the template's pending beam command in its left-beam byte; placing it applies the
+    // command, or beams the voice afresh.
+    inserted->SetLeftBeam(templateNote->GetLeftBeamJoined(), 0);
+    inserted->OnInserted(templateNote);
     FlushDeferredRelayout();
     return inserted;
 }

@@ -205,6 +205,37 @@ TEST_F(BarInsertNoteTest, TheTailOfASplitNoteKeepsItsTieOnwards)
     EXPECT_TRUE(Tied(NoteAt(960), next));
 }
 
+// The placed note joins the beaming of its voice: a pending beam command of the template, else the beat
+// groups.
+TEST_F(BarInsertNoteTest, ThePlacedNoteIsBeamed)
+{
+    Fill({{4, 0}, {4, 0}, {3, 0}, {2, 0}});
+    auto eighth = Template(false, 4);
+    CScObject* inserted = Bar(0)->InsertNote(eighth.get(), XAt(720), 1, 1, 1);
+    ASSERT_NE(inserted, nullptr);
+    EXPECT_EQ(Voice(), (QVector<QVector<int>>{
+                           {0, 0, 240}, {0, 240, 240}, {0, 480, 240}, {0, 720, 240}, {0, 960, 960}}));
+    auto* placed = static_cast<CScBaseNote*>(inserted);
+    ASSERT_NE(placed->GetBeam(), nullptr) << "beamed with the eighth the quarter left behind";
+    EXPECT_EQ(placed->GetBeam(), NoteAt(480)->GetBeam());
+
+    // A pending "leave the beam" on the template is applied instead of the beat groups, and not kept.
+    auto pending = Template(false, 4);
+    pending->SetLeftBeam(1, 0);
+    inserted = Bar(0)->InsertNote(pending.get(), XAt(1200), 1, 1, 1);
+    ASSERT_NE(inserted, nullptr);
+    EXPECT_EQ(Voice(), (QVector<QVector<int>>{{0, 0, 240},
+                                              {0, 240, 240},
+                                              {0, 480, 240},
+                                              {0, 720, 240},
+                                              {0, 960, 240},
+                                              {0, 1200, 240},
+                                              {0, 1440, 480}}));
+    placed = static_cast<CScBaseNote*>(inserted);
+    EXPECT_EQ(placed->GetBeam(), nullptr);
+    EXPECT_EQ(placed->GetLeftBeamJoined() + placed->GetLeftBeamStubs(), 0);
+}
+
 TEST_F(BarInsertNoteTest, OneUndoStepGivesTheNeighboursBack)
 {
     Fill({{3, 0}, {2, 1}});
