@@ -334,8 +334,8 @@ int CScBaseNote::SetAttribute(int code, int value, void* data)
         }
         CScTremolo* tremolo = chord ? chord->GetTremolo() : nullptr;
         CScStem* start = tremolo ? tremolo->GetStartStem() : nullptr;
-        // Both chords of a selected tremolo receive the command; only one may switch it, or the second
-        // would find it already unbeamed and report nothing.
+        // Both chords of a selected tremolo receive the command and the tremolo is switched once: through its
+        // start chord, or through the other when the start chord is not among the selection.
         if (start && start->GetNoteType() > 4 && (!start->IsSelected() || start == chord)) {
             const bool changed = tremolo->SetStemEndMode(false);
             if (data && changed)
