@@ -207,10 +207,13 @@ public:
     // The rubber band: nothing outside the current voice; else the note's children, then (the band moved by
     // the note's absolute position) the tuplets the note begins, its beam and its fermata.
     void IntersectsRect(CMRect rect) override;
-    // The note's share of an outline (model units, moved by origin), visible notes only: its fermata's share
-    // (beams and tuplets keep none of their own), each visible child's rectangle at its offset, then the
-    // note's own rectangle. Chords give their own version.
+    // The note's share of an outline (model units, moved by origin), visible notes only: its links' share,
+    // each visible child's rectangle at its offset, then the note's own rectangle. Chords give their own
+    // version.
     virtual void AddToRectsBound(CMRectsBound* outline, CMPoint origin, bool flag);
+    // The share of the objects linked to the note, in the note's frame moved by origin: its beam and the
+    // tuplets it begins (beam: or begins on its system), then its multi fermata.
+    void AddLinksToRectsBound(CMRectsBound* outline, CMPoint origin, bool flag);
     // Whether the beam is routed through this note: its first note, or its first note on this system.
     bool RoutesToBeam();
 

@@ -3,6 +3,7 @@
 #include "foundation/services/ApplicationMode.h"
 #include "score/connectors/CScBeam.h"
 #include "score/connectors/CScMultiFermata.h"
+#include "score/connectors/CScTremolo.h"
 #include "score/connectors/CScTuplet.h"
 #include "score/core/KindCode.h"
 #include "score/defaults/CScScoreDefNoteSpace.h"
@@ -247,6 +248,13 @@ int CScBaseNote::SetAttribute(int code, int value, void* data)
         return 0;
     }
     case MakeActionCode("MBea"): {
+        // A sixteenth or shorter under a two-chord tremolo is "beamed" by running the strokes from stem end
+        // to stem end; its neighbours are left alone.
+        if (chord && chord->GetTremolo() && GetNoteType() > 4) {
+            chord->GetTremolo()->SetStemEndMode(true);
+            SetBeamBreakMark(false);
+            return 0;
+        }
         if (chord)
             SetUserStemDirection(true);
         CScBaseNote* prev = GetPrevBeamableNote();
@@ -318,13 +326,23 @@ int CScBaseNote::SetAttribute(int code, int value, void* data)
             sub->SetAttribute(MakeActionCode("SetC"), 0, &color);
         return 0;
     }
-    case MakeActionCode("UMBe"):
+    case MakeActionCode("UMBe"): {
         if (GetBeam()) {
             SetBeamMode(1, true, false);
             if (data)
                 static_cast<unsigned char*>(data)[0] = 1;
         }
+        CScTremolo* tremolo = chord ? chord->GetTremolo() : nullptr;
+        CScStem* start = tremolo ? tremolo->GetStartStem() : nullptr;
+        // Both chords of a selected tremolo receive the command and the tremolo is switched once: through its
+        // start chord, or through the other when the start chord is not among the selection.
+        if (start && start->GetNoteType() > 4 && (!start->IsSelected() || start == chord)) {
+            const bool changed = tremolo->SetStemEndMode(false);
+            if (data && changed)
+                static_cast<unsigned char*>(data)[0] = 1;
+        }
         return 0;
+    }
     default:
         return CScObjectList::SetAttribute(code, value, data);
     }

@@ -222,12 +222,27 @@ void CScBaseNote::IntersectsRect(CMRect rect)
         fermata->IntersectsRect(linked);
 }
 
+void CScBaseNote::AddLinksToRectsBound(CMRectsBound* outline, CMPoint origin, bool flag)
+{
+    if (!outline)
+        return;
+    // The beam and a tuplet each add their shape once, through the note that begins them (on this system for
+    // a beam), so asking every note of the run adds nothing twice.
+    if (CScBeam* beam = GetBeam())
+        beam->AddOutlineRects(this, outline, origin, flag);
+    for (int i = 0; i < GetTupletCount(); ++i) {
+        if (CScTuplet* tuplet = GetTuplet(static_cast<short>(i)))
+            tuplet->AddOutlineRects(this, outline, origin, flag);
+    }
+    if (CScMultiFermata* fermata = GetMultiFermata())
+        fermata->AddToRectsBound(this, outline, origin, flag);
+}
+
 void CScBaseNote::AddToRectsBound(CMRectsBound* outline, CMPoint origin, bool flag)
 {
     if (!outline || !IsVisible())
         return;
-    if (CScMultiFermata* fermata = GetMultiFermata())
-        fermata->AddToRectsBound(this, outline, origin, flag);
+    AddLinksToRectsBound(outline, origin, flag);
     for (CScObject* sub = GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
         if (!sub->IsVisible() || sub->IsDeleted())
             continue;

@@ -1031,6 +1031,7 @@ void CScStem::AddToRectsBound(CMRectsBound* outline, CMPoint origin, bool flag)
     }
     if (!IsVisible())
         return;
+    AddLinksToRectsBound(outline, origin, flag);
     for (CScNoteHead* head = GetFirstNoteHead(); head; head = head->GetNextNoteHead()) {
         CMPoint at = origin;
         at.Offset(head->GetPosX(), head->GetPosY());

@@ -2,14 +2,19 @@
 
 #include "score/structure/CScBar.h"
 
+#include "score/connectors/CScTie.h"
 #include "score/core/KindCode.h"
+#include "score/core/VRObjectClassTable.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScRest.h"
 #include "score/notes/CScStem.h"
+#include "score/parts/CScPart.h"
+#include "score/root/CScScore.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
 #include "score/structure/CScSystemStaff.h"
+#include "score/structure/DeferredRelayout.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -24,6 +29,161 @@ CScNoteHead* CopyHeadInto(CScStem* chord, CScNoteHead* source)
     head->UpdatePosY(false, false, false);
     chord->InsertNoteHead(head);
     return head;
+}
+
+// Ties every head of a chord to the head of the same key in the next piece, so a split length sounds once.
+void TieHeadToHead(CScBaseNote* from, CScBaseNote* to)
+{
+    auto* a = qobject_cast<CScStem*>(from);
+    auto* b = qobject_cast<CScStem*>(to);
+    CScPart* part = from ? from->GetPart() : nullptr;
+    if (!a || !b || !part)
+        return;
+    for (CScNoteHead* head = a->GetFirstNoteHead(); head; head = head->GetNextNoteHead()) {
+        if (head->GetTieStartingHere())
+            continue;
+        for (CScNoteHead* other = b->GetFirstNoteHead(); other; other = other->GetNextNoteHead()) {
+            if (other->GetMIDIKey() != head->GetMIDIKey() || other->GetTieEndingHere())
+                continue;
+            if (auto* tie = qobject_cast<CScTie*>(part->CreateMultiNodeObject(ScKind::kTie)))
+                tie->Connect(head, other, true);
+            break;
+        }
+    }
+}
+
+// The ties that leave the chord's heads start from the heads of the same key in `to` instead; a tie that
+// finds no such head is deleted rather than left pointing across the notes between.
+void MoveOutgoingTies(CScBaseNote* from, CScBaseNote* to)
+{
+    auto* a = qobject_cast<CScStem*>(from);
+    auto* b = qobject_cast<CScStem*>(to);
+    if (!a || a == b)
+        return;
+    for (CScNoteHead* head = a->GetFirstNoteHead(); head; head = head->GetNextNoteHead()) {
+        CScTie* tie = head->GetTieStartingHere();
+        if (!tie)
+            continue;
+        CScNoteHead* match = nullptr;
+        for (CScNoteHead* other = b ? b->GetFirstNoteHead() : nullptr; other && !match;
+             other = other->GetNextNoteHead()) {
+            if (other->GetMIDIKey() == head->GetMIDIKey() && !other->GetTieStartingHere())
+                match = other;
+        }
+        if (!match) {
+            tie->Delete(true);
+            continue;
+        }
+        head->RemoveTie(tie);
+        tie->SetStartNoteHead(match);
+        match->AddTie(tie);
+    }
+}
+
+bool HasOutgoingTies(CScBaseNote* note)
+{
+    auto* chord = qobject_cast<CScStem*>(note);
+    for (CScNoteHead* head = chord ? chord->GetFirstNoteHead() : nullptr; head;
+         head = head->GetNextNoteHead()) {
+        if (head->GetTieStartingHere())
+            return true;
+    }
+    return false;
+}
+
+// Deletes the ties that end on the chord's heads: the note they came from no longer reaches this one.
+void DeleteIncomingTies(CScBaseNote* note)
+{
+    auto* chord = qobject_cast<CScStem*>(note);
+    for (CScNoteHead* head = chord ? chord->GetFirstNoteHead() : nullptr; head;
+         head = head->GetNextNoteHead()) {
+        if (CScTie* tie = head->GetTieEndingHere())
+            tie->Delete(true);
+    }
+}
+
+// Notates `ticks` from `time` with the note's kind and content in the longest values that fit, the pieces
+// tied head to head. The first piece is `reuse` (re-valued and moved) when given, else a copy of source.
+// The last piece is answered (null when nothing was written).
+CScBaseNote* NotateSpan(CScBar* bar, CScScore* score, CScBaseNote* source, CScBaseNote* reuse, int time,
+                        int ticks)
+{
+    CScBaseNote* last = nullptr;
+    // Below a 256th nothing can be written; what little is left stays unwritten.
+    while (ticks > 7) {
+        unsigned char type = 0;
+        unsigned char dots = 0;
+        score->GetDurationCodeForTicks(ticks, &type, &dots);
+        CScBaseNote* piece = nullptr;
+        if (!last && reuse) {
+            piece = reuse;
+            if (piece->GetTimePosition() != time)
+                piece->SetTimePosition(time);
+            piece->ChangeDuration(type, dots, true);
+        } else {
+            piece =
+                qobject_cast<CScBaseNote*>(VRObjectClassTable::CreateObject(source->GetObjectKind(), bar));
+            if (!piece)
+                return last;
+            piece->CopyData(source);
+            piece->SetSelected(false);
+            piece->SetNoteDuration(type, dots);
+            piece->SetTimePosition(time);
+            bar->AddSubObject(piece);
+        }
+        if (last)
+            TieHeadToHead(last, piece);
+        last = piece;
+        const int length = piece->GetDuration(true);
+        if (length <= 0)
+            return last;
+        ticks -= length;
+        time += length;
+    }
+    return last;
+}
+
+// Makes room in the voice for [start, end): a note reaching into it from before is shortened to the start,
+// a note reaching past the end keeps (or, when it began inside, moves to) the part after the end, and what
+// lies wholly inside is deleted. So the voice keeps its length. Notes in tuplets keep their values: plain
+// values cannot re-notate a part of a tuplet.
+void MakeRoomInVoice(CScBar* bar, CScScore* score, CScObject* exempt, unsigned char voice, int start, int end)
+{
+    QVector<CScBaseNote*> overlapped;
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* note = qobject_cast<CScBaseNote*>(sub);
+        if (!note || sub == exempt || note->IsDeleted() || note->IsGrace() ||
+            std::max<int>(note->GetVoice(), 1) != std::max<int>(voice, 1) ||
+            (!sub->IsKindOf(ScKind::kStem) && !sub->IsKindOf(ScKind::kRest)))
+            continue;
+        const int s = note->GetTimePosition();
+        const int e = s + note->GetDuration(true);
+        if (e > start && s < end && note->GetTupletCount() == 0)
+            overlapped.append(note);
+    }
+    for (CScBaseNote* note : overlapped) {
+        const int s = note->GetTimePosition();
+        const int e = s + note->GetDuration(true);
+        if (s < start) {
+            // The head of the note stays where it is; a tail beyond the new note comes back after it and
+            // takes over the ties to what follows, which the head can no longer reach.
+            CScBaseNote* tail = e > end ? NotateSpan(bar, score, note, nullptr, end, e - end) : nullptr;
+            MoveOutgoingTies(note, tail);
+            NotateSpan(bar, score, note, note, s, start - s);
+        } else if (e > end) {
+            DeleteIncomingTies(note);
+            if (HasOutgoingTies(note)) {
+                // The ties onwards must leave from the tail's last piece, which a re-valued note need not be:
+                // the tail is written in copies and the note goes.
+                MoveOutgoingTies(note, NotateSpan(bar, score, note, nullptr, end, e - end));
+                note->Delete(true);
+            } else {
+                NotateSpan(bar, score, note, note, end, e - end);
+            }
+        } else {
+            note->Delete(true);
+        }
+    }
 }
 
 } // namespace
@@ -56,22 +216,41 @@ CScObject* CScBar::InsertNote(CScObject* note, int x, int snap, int, int)
             chord->UpdateStemLayout();
             return head;
         }
+    }
+    CScScore* score = GetScore();
+    // Shortening and splitting the neighbours re-lays out many notes, perhaps across bars: once, at the end.
+    BeginDeferredRelayout();
+    if (score && !templateNote->IsGrace()) {
+        const int length =
+            score->GetNoteTicks(templateNote->GetNoteType(), static_cast<char>(templateNote->GetDotCount()));
+        MakeRoomInVoice(this, score, note, voice, time, time + length);
+    }
+    CScBaseNote* inserted = nullptr;
+    if (chordTemplate) {
         auto* chord = new CScStem(this);
         chord->SetVoice(voice);
         chord->SetTimePosition(time);
         chord->SetNoteDuration(chordTemplate->GetNoteType(), chordTemplate->GetDotCount());
         AddSubObject(chord);
-        for (CScNoteHead* head = source; head; head = head->GetNextNoteHead())
+        for (CScNoteHead* head = chordTemplate->GetFirstNoteHead(); head; head = head->GetNextNoteHead())
             CopyHeadInto(chord, head);
         chord->UpdateStemLayout();
-        return chord;
+        inserted = chord;
+    } else {
+        auto* rest = new CScRest(this);
+        rest->SetVoice(voice);
+        rest->SetTimePosition(time);
+        rest->SetNoteDuration(restTemplate->GetNoteType(), restTemplate->GetDotCount());
+        AddSubObject(rest);
+        inserted = rest;
     }
-    auto* rest = new CScRest(this);
-    rest->SetVoice(voice);
-    rest->SetTimePosition(time);
-    rest->SetNoteDuration(restTemplate->GetNoteType(), restTemplate->GetDotCount());
-    AddSubObject(rest);
-    return rest;
+    SortNotesByTime();
+    // The note carries the template's pending beam command in its left-beam byte; placing it applies the
+    // command, or beams the voice afresh.
+    inserted->SetLeftBeam(templateNote->GetLeftBeamJoined(), 0);
+    inserted->OnInserted(templateNote);
+    FlushDeferredRelayout();
+    return inserted;
 }
 
 CMPoint CScPage::GetBarOriginOnPage(CScBar* bar)

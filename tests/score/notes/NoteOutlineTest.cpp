@@ -1,7 +1,13 @@
 #include "NotesFixture.h"
 
 #include "foundation/outline/CMRectsBound.h"
+#include "score/connectors/CScBeam.h"
+#include "score/connectors/CScTuplet.h"
+#include "score/core/KindCode.h"
 #include "score/notes/CScRest.h"
+#include "score/parts/CScPart.h"
+
+#include <memory>
 
 namespace {
 
@@ -50,6 +56,52 @@ TEST_F(NoteOutlineTest, ARestAddsItsOwnRectangleAndItsVisibleChildrenAtTheirOffs
     CMRectsBound hidden;
     rest->AddToRectsBound(&hidden, CMPoint(0, 0), false);
     EXPECT_TRUE(hidden.IsEmpty());
+}
+
+// Curves and texts keep clear of a beam or a tuplet bracket through the outlines of the notes: the note that
+// begins the link carries its shape, the others do not add it a second time.
+TEST_F(NoteOutlineTest, AChordCarriesTheBeamAndTheTupletItBegins)
+{
+    CScStem* a = AddChord(Bar(0), 0, 4, {30});
+    CScStem* b = AddChord(Bar(0), 240, 4, {30});
+    CScStem* c = AddChord(Bar(0), 480, 4, {30});
+    CScPart* part = a->GetPart();
+    auto* beam = qobject_cast<CScBeam*>(part->CreateMultiNodeObject(ScKind::kBeam));
+    ASSERT_TRUE(beam->SetBeamNotes(a, c, true));
+    const CMPoint at = a->GetAbsolutePos();
+    // A small probe on the beam line halfway between the outer stems, in a's frame.
+    const CMPoint stemA(a->GetStemPosX(), a->GetLinePosY());
+    const CMPoint stemC = c->GetAbsolutePos() - at + CMPoint(c->GetStemPosX(), c->GetLinePosY());
+    ASSERT_GT(stemC.x() - stemA.x(), 4 * LineSpace());
+    const CMPoint middle((stemA.x() + stemC.x()) / 2, (stemA.y() + stemC.y()) / 2);
+    const CMRect probe(middle.x() - 1, middle.y() - 1, middle.x() + 1, middle.y() + 1);
+
+    const auto outlineOf = [&at](CScStem* chord) {
+        auto outline = std::make_unique<CMRectsBound>();
+        chord->AddToRectsBound(outline.get(), chord->GetAbsolutePos() - at, false);
+        return outline;
+    };
+    EXPECT_TRUE(outlineOf(a)->GetOverlap(probe, nullptr, nullptr)) << "the first chord carries the beam";
+    EXPECT_FALSE(outlineOf(c)->GetOverlap(probe, nullptr, nullptr));
+
+    // A tuplet bracket far above the chords: its number and bracket raise the top of its first chord only.
+    const int topA = outlineOf(a)->GetTop();
+    const int topC = outlineOf(c)->GetTop();
+    auto* tuplet = qobject_cast<CScTuplet*>(part->CreateMultiNodeObject(ScKind::kTuplet));
+    tuplet->SetFirstNote(a);
+    tuplet->SetLastNote(c);
+    for (CScStem* chord : {a, b, c})
+        chord->AddTuplet(tuplet);
+    tuplet->SetStartOffset(0, -20 * LineSpace());
+    tuplet->SetEndOffset(0, -20 * LineSpace());
+    EXPECT_LT(outlineOf(a)->GetTop(), -19 * LineSpace());
+    EXPECT_LT(outlineOf(a)->GetTop(), topA);
+    EXPECT_EQ(outlineOf(c)->GetTop(), topC);
+
+    // A hidden chord adds no links either.
+    a->SetVisible(false);
+    EXPECT_FALSE(outlineOf(a)->GetOverlap(probe, nullptr, nullptr));
+    EXPECT_GT(outlineOf(a)->GetTop(), -19 * LineSpace());
 }
 
 } // namespace

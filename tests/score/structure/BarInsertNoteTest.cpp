@@ -1,0 +1,269 @@
+#include "../notes/NotesFixture.h"
+
+#include "score/connectors/CScTie.h"
+#include "score/core/CScActionManager.h"
+#include "score/core/KindCode.h"
+#include "score/notes/CScRest.h"
+#include "score/root/CScScore.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/structure/DeferredRelayout.h"
+
+#include <memory>
+#include <ostream>
+
+namespace {
+
+// Notes entered into a full bar of 4/4 at 480 ticks a quarter: the new note takes the time it covers from
+// the notes of its voice, which are shortened, split or removed, so the voice still fills the bar.
+class BarInsertNoteTest : public NotesTest
+{
+protected:
+    void SetUp() override
+    {
+        NotesTest::SetUp();
+        ASSERT_EQ(score.GetNoteTicks(3, 0), 480);
+        // Eighths in the lower staff give the column a slice at every eighth, so every time has its x.
+        for (int t = 0; t < 1920; t += 240)
+            AddChord(Bar(0, lower), t, 4, {20});
+        Bar(0)->UpdateLayoutAndSpacing(0);
+    }
+    // (kind, time, ticks) of the voice's notes in bar order; kind 1 for a rest.
+    QVector<QVector<int>> Voice(unsigned char voice = 1)
+    {
+        QVector<QVector<int>> notes;
+        for (CScObject* sub = Bar(0)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            auto* note = qobject_cast<CScBaseNote*>(sub);
+            if (note && !note->IsDeleted() && note->GetVoice() == voice)
+                notes.append({sub->IsKindOf(ScKind::kRest) ? 1 : 0, note->GetTimePosition(),
+                              note->GetDuration(false)});
+        }
+        return notes;
+    }
+    CScBaseNote* NoteAt(int time, unsigned char voice = 1)
+    {
+        for (CScObject* sub = Bar(0)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            auto* note = qobject_cast<CScBaseNote*>(sub);
+            if (note && !note->IsDeleted() && note->GetVoice() == voice && note->GetTimePosition() == time)
+                return note;
+        }
+        return nullptr;
+    }
+    int XAt(int time) { return Bar(0)->GetSuperGuideBar()->GetPosXAtTime(time, 0); }
+    // Puts the notes (type, dots) one after the other from time 0 in voice 1 of the upper bar, at step 30.
+    void Fill(const QVector<QPair<int, int>>& values)
+    {
+        int time = 0;
+        for (const auto& value : values) {
+            CScStem* chord = AddChord(Bar(0), time, static_cast<unsigned char>(value.first), {30},
+                                      static_cast<unsigned char>(value.second));
+            time += chord->GetDuration(false);
+        }
+    }
+    // A template not in the bar, as the palette and the mouse hold it.
+    std::unique_ptr<CScBaseNote> Template(bool rest, unsigned char type, unsigned char dots = 0)
+    {
+        if (rest) {
+            auto note = std::make_unique<CScRest>(nullptr);
+            note->SetNoteDuration(type, dots);
+            return note;
+        }
+        auto chord = std::make_unique<CScStem>(nullptr);
+        chord->SetNoteDuration(type, dots);
+        auto* head = new CScNoteHead(chord.get());
+        head->SetDiat(34);
+        head->SetMIDIKey(static_cast<unsigned char>(CScNoteHead::CalcMIDIKeyOf(34, 0)));
+        chord->InsertNoteHead(head);
+        return chord;
+    }
+    static bool Tied(CScBaseNote* a, CScBaseNote* b)
+    {
+        auto* x = qobject_cast<CScStem*>(a);
+        auto* y = qobject_cast<CScStem*>(b);
+        if (!x || !y || !x->GetFirstNoteHead() || !y->GetFirstNoteHead())
+            return false;
+        CScTie* tie = x->GetFirstNoteHead()->GetTieStartingHere();
+        return tie && y->GetFirstNoteHead()->GetTieEndingHere() == tie;
+    }
+};
+
+struct InsertRow
+{
+    const char* name;
+    QVector<QPair<int, int>> bar; // (type, dots) from time 0
+    bool rest;
+    unsigned char type;
+    int time;
+    QVector<QVector<int>> expected; // (kind, time, ticks)
+};
+
+void PrintTo(const InsertRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class BarInsertNoteTableTest : public BarInsertNoteTest, public ::testing::WithParamInterface<InsertRow>
+{
+};
+
+TEST_P(BarInsertNoteTableTest, TheNewNoteTakesItsTimeFromItsNeighbours)
+{
+    const InsertRow& row = GetParam();
+    Fill(row.bar);
+    ASSERT_EQ(Bar(0)->GetSuperGuideBar()->GetTimeFromPosX(XAt(row.time), 1, nullptr), row.time);
+    auto note = Template(row.rest, row.type);
+    CScObject* inserted = Bar(0)->InsertNote(note.get(), XAt(row.time), 1, 1, 1);
+    ASSERT_NE(inserted, nullptr);
+    EXPECT_EQ(static_cast<CScBaseNote*>(inserted)->GetTimePosition(), row.time);
+    EXPECT_EQ(Voice(), row.expected);
+    EXPECT_EQ(Bar(0)->GetVoiceDuration(1, true), 1920) << "the bar stays full";
+    EXPECT_EQ(GetDeferredRelayoutDepth(), 0);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BarInsertNoteTableTest,
+    ::testing::Values(
+        InsertRow{"shortens the note before", {{2, 0}, {2, 0}}, false, 3, 480,
+                  {{0, 0, 480}, {0, 480, 480}, {0, 960, 960}}},
+        InsertRow{"splits a whole note around itself", {{1, 0}}, false, 3, 480,
+                  {{0, 0, 480}, {0, 480, 480}, {0, 960, 960}}},
+        InsertRow{"removes the notes it covers and moves what is left", {{3, 0}, {3, 0}, {3, 0}, {3, 0}}, false,
+                  2, 240, {{0, 0, 240}, {0, 240, 960}, {0, 1200, 240}, {0, 1440, 480}}},
+        InsertRow{"moves the rest of a note it begins on", {{2, 0}, {2, 0}}, true, 3, 0,
+                  {{1, 0, 480}, {0, 480, 480}, {0, 960, 960}}},
+        InsertRow{"keeps a dotted note's tail", {{2, 1}, {3, 0}}, false, 4, 240,
+                  {{0, 0, 240}, {0, 240, 240}, {0, 480, 960}, {0, 1440, 480}}},
+        InsertRow{"a rest takes a chord's time", {{2, 0}, {2, 0}}, true, 3, 960,
+                  {{0, 0, 960}, {1, 960, 480}, {0, 1440, 480}}},
+        InsertRow{"on a note of its own length it replaces it", {{3, 0}, {3, 0}, {2, 0}}, true, 3, 480,
+                  {{0, 0, 480}, {1, 480, 480}, {0, 960, 960}}}));
+// clang-format on
+
+// A shortened length that no single value writes is made of tied pieces (one sound); the tail after the new
+// note is a note of its own.
+TEST_F(BarInsertNoteTest, AShortenedNoteIsWrittenInTiedPieces)
+{
+    Fill({{1, 0}});
+    CScBaseNote* whole = NoteAt(0);
+    auto note = Template(false, 3);
+    ASSERT_NE(Bar(0)->InsertNote(note.get(), XAt(1200), 1, 1, 1), nullptr);
+    EXPECT_EQ(Voice(), (QVector<QVector<int>>{{0, 0, 960}, {0, 960, 240}, {0, 1200, 480}, {0, 1680, 240}}));
+    EXPECT_EQ(NoteAt(0), whole);
+    EXPECT_TRUE(Tied(NoteAt(0), NoteAt(960)));
+    EXPECT_FALSE(Tied(NoteAt(960), NoteAt(1200)));
+    EXPECT_FALSE(Tied(NoteAt(1200), NoteAt(1680)));
+    auto* tail = qobject_cast<CScStem*>(NoteAt(1680));
+    ASSERT_NE(tail, nullptr);
+    ASSERT_NE(tail->GetFirstNoteHead(), nullptr);
+    EXPECT_EQ(tail->GetFirstNoteHead()->GetDiat(), 30) << "the tail keeps the split note's pitch";
+}
+
+// A tie never jumps over the new note: the part of a note after it keeps the tie onwards, and a tie that
+// would now cross the new note goes.
+TEST_F(BarInsertNoteTest, TiesFollowThePartOfTheNoteTheyBelongTo)
+{
+    Fill({{2, 0}, {2, 0}});
+    CScStem* next = AddChord(Bar(1), 0, 1, {30});
+    const auto tie = [this](CScBaseNote* a, CScBaseNote* b) {
+        auto* made = qobject_cast<CScTie*>(a->GetPart()->CreateMultiNodeObject(ScKind::kTie));
+        ASSERT_TRUE(made->Connect(qobject_cast<CScStem*>(a)->GetFirstNoteHead(),
+                                  qobject_cast<CScStem*>(b)->GetFirstNoteHead(), false));
+    };
+    tie(NoteAt(0), NoteAt(960));
+    tie(NoteAt(960), next);
+
+    // A rest at the second half's start: the tie into it would cross the rest, the tie onwards leaves from
+    // what is left of the half.
+    auto rest = Template(true, 3);
+    ASSERT_NE(Bar(0)->InsertNote(rest.get(), XAt(960), 1, 1, 1), nullptr);
+    EXPECT_EQ(Voice(), (QVector<QVector<int>>{{0, 0, 960}, {1, 960, 480}, {0, 1440, 480}}));
+    EXPECT_EQ(qobject_cast<CScStem*>(NoteAt(0))->GetFirstNoteHead()->GetTieStartingHere(), nullptr);
+    EXPECT_TRUE(Tied(NoteAt(1440), next));
+
+    // A quarter inside the first half: its head keeps no tie, the rest of the bar is as it was.
+    tie(NoteAt(0), NoteAt(1440));
+    auto quarter = Template(false, 3);
+    ASSERT_NE(Bar(0)->InsertNote(quarter.get(), XAt(480), 1, 1, 1), nullptr);
+    EXPECT_EQ(Voice(), (QVector<QVector<int>>{{0, 0, 480}, {0, 480, 480}, {1, 960, 480}, {0, 1440, 480}}));
+    EXPECT_EQ(qobject_cast<CScStem*>(NoteAt(0))->GetFirstNoteHead()->GetTieStartingHere(), nullptr);
+    EXPECT_EQ(qobject_cast<CScStem*>(NoteAt(1440))->GetFirstNoteHead()->GetTieEndingHere(), nullptr);
+    EXPECT_TRUE(Tied(NoteAt(1440), next));
+}
+
+// A note split around the new one: its tail takes the tie onwards.
+TEST_F(BarInsertNoteTest, TheTailOfASplitNoteKeepsItsTieOnwards)
+{
+    Fill({{1, 0}});
+    CScStem* next = AddChord(Bar(1), 0, 1, {30});
+    auto* made = qobject_cast<CScTie*>(next->GetPart()->CreateMultiNodeObject(ScKind::kTie));
+    ASSERT_TRUE(made->Connect(qobject_cast<CScStem*>(NoteAt(0))->GetFirstNoteHead(), next->GetFirstNoteHead(),
+                              false));
+    auto quarter = Template(false, 3);
+    ASSERT_NE(Bar(0)->InsertNote(quarter.get(), XAt(480), 1, 1, 1), nullptr);
+    EXPECT_EQ(Voice(), (QVector<QVector<int>>{{0, 0, 480}, {0, 480, 480}, {0, 960, 960}}));
+    EXPECT_EQ(qobject_cast<CScStem*>(NoteAt(0))->GetFirstNoteHead()->GetTieStartingHere(), nullptr);
+    EXPECT_TRUE(Tied(NoteAt(960), next));
+}
+
+// The placed note joins the beaming of its voice: a pending beam command of the template, else the beat
+// groups.
+TEST_F(BarInsertNoteTest, ThePlacedNoteIsBeamed)
+{
+    Fill({{4, 0}, {4, 0}, {3, 0}, {2, 0}});
+    auto eighth = Template(false, 4);
+    CScObject* inserted = Bar(0)->InsertNote(eighth.get(), XAt(720), 1, 1, 1);
+    ASSERT_NE(inserted, nullptr);
+    EXPECT_EQ(Voice(), (QVector<QVector<int>>{
+                           {0, 0, 240}, {0, 240, 240}, {0, 480, 240}, {0, 720, 240}, {0, 960, 960}}));
+    auto* placed = static_cast<CScBaseNote*>(inserted);
+    ASSERT_NE(placed->GetBeam(), nullptr) << "beamed with the eighth the quarter left behind";
+    EXPECT_EQ(placed->GetBeam(), NoteAt(480)->GetBeam());
+
+    // A pending "leave the beam" on the template is applied instead of the beat groups, and not kept.
+    auto pending = Template(false, 4);
+    pending->SetLeftBeam(1, 0);
+    inserted = Bar(0)->InsertNote(pending.get(), XAt(1200), 1, 1, 1);
+    ASSERT_NE(inserted, nullptr);
+    EXPECT_EQ(Voice(), (QVector<QVector<int>>{{0, 0, 240},
+                                              {0, 240, 240},
+                                              {0, 480, 240},
+                                              {0, 720, 240},
+                                              {0, 960, 240},
+                                              {0, 1200, 240},
+                                              {0, 1440, 480}}));
+    placed = static_cast<CScBaseNote*>(inserted);
+    EXPECT_EQ(placed->GetBeam(), nullptr);
+    EXPECT_EQ(placed->GetLeftBeamJoined() + placed->GetLeftBeamStubs(), 0);
+}
+
+TEST_F(BarInsertNoteTest, OneUndoStepGivesTheNeighboursBack)
+{
+    Fill({{3, 0}, {2, 1}});
+    CScActionManager* manager = score.GetActionManager();
+    const auto before = Voice();
+    manager->StartAction(CMString("Insert"), true);
+    auto note = Template(true, 2);
+    ASSERT_NE(Bar(0)->InsertNote(note.get(), XAt(240), 1, 1, 1), nullptr);
+    manager->EndAction();
+    EXPECT_EQ(Voice(), (QVector<QVector<int>>{{0, 0, 240}, {1, 240, 960}, {0, 1200, 720}}));
+    manager->Undo();
+    EXPECT_EQ(Voice(), before);
+}
+
+TEST_F(BarInsertNoteTest, OtherVoicesAndAddedHeadsLeaveTheTimesAlone)
+{
+    Fill({{2, 0}, {2, 0}});
+    CScStem* other = AddChord(Bar(0), 0, 1, {25});
+    other->SetVoice(2);
+    // A head added to the chord already at the time changes no length.
+    auto note = Template(false, 3);
+    CScObject* head = Bar(0)->InsertNote(note.get(), XAt(960), 1, 1, 1);
+    ASSERT_NE(head, nullptr);
+    EXPECT_TRUE(head->IsKindOf(ScKind::kNoteHead));
+    EXPECT_EQ(Voice(), (QVector<QVector<int>>{{0, 0, 960}, {0, 960, 960}}));
+
+    ASSERT_NE(Bar(0)->InsertNote(note.get(), XAt(480), 1, 1, 1), nullptr);
+    EXPECT_EQ(Voice(2), (QVector<QVector<int>>{{0, 0, 1920}}));
+}
+
+} // namespace
