@@ -85,6 +85,15 @@ void CLoadSem::SetupPageScale(CMDWordArray* pPageWidths, CMDWordArray* pPageHeig
             page->pSystems[0].pStaves[0].nStaffSize * m_dImageScale * 25.4 / m_nResolutionY;
         size->SetPrintStaffSize(static_cast<float>(static_cast<int>(staffMM)));
     }
+    // The paper takes the scan's orientation: a landscape page built on upright paper would squeeze every
+    // system into the narrower width.
+    const bool landscapeImage = page->nOrigWidth > page->nOrigHeight;
+    const bool landscapePaper = size->GetPrintPaperWidth() > size->GetPrintPaperHeight();
+    if (page->nOrigWidth > 0 && page->nOrigHeight > 0 && landscapeImage != landscapePaper) {
+        const int paperWidth = size->GetPrintPaperWidth();
+        size->SetPrintPaperWidth(size->GetPrintPaperHeight());
+        size->SetPrintPaperHeight(paperWidth);
+    }
     const float ratio =
         size->GetPrintStaffSize() > 0.0f ? size->GetViewportStaffSizeMM() / size->GetPrintStaffSize() : 1.0f;
     const double r = ratio;

@@ -116,6 +116,33 @@ TEST_F(PageScaleTest, MarginsAboveTheSideMarginsAreHalvedAndNoneIsNegative)
     EXPECT_EQ(page->GetBottomMargin(), 0);
 }
 
+TEST_F(PageScaleTest, LandscapeScanKeepsItsWideSystemsOnLandscapePaper)
+{
+    // A landscape page (image wider than tall) whose system runs 800 engine units wide: on upright A4 paper
+    // (630 units wide at this scale) it would stand past the page's right edge and be squeezed.
+    semkit::SemTree tree = DefaultTree();
+    tree.Page()->nOrigWidth = kImageHeight * 1414 / 1000;
+    tree.Page()->nWidth = kEngineHeight * 1414 / 1000;
+    const int system = tree.AddSystem(100, 40, 800, 64);
+    const int staff = tree.AddStaff(system, 100, kStaffSize);
+    tree.AddBar(system, staff, {semkit::Barline(440)});
+    tree.AddBar(system, staff, {semkit::Barline(840)});
+    Build(tree);
+
+    CScScoreHeadSize* size = score->GetHeadSize();
+    CScPage* page = score->GetPage(0);
+    ASSERT_NE(page, nullptr);
+    EXPECT_GT(size->GetPrintPaperWidth(), size->GetPrintPaperHeight());
+    EXPECT_GT(page->GetWidth(), page->GetHeight());
+    ASSERT_EQ(widths.GetSize(), 1);
+    EXPECT_GT(widths.GetAt(0), heights.GetAt(0));
+    // The system keeps its printed width: its right end (840 x 4) lies inside the page.
+    EXPECT_EQ(page->GetRightMargin(), page->GetWidth() - 3360);
+    EXPECT_GT(page->GetRightMargin(), 0);
+    EXPECT_EQ(Bar(0, 1)->GetPosX(), 4 * 440);
+    EXPECT_EQ(Bar(0, 1)->GetSuperGuideBar()->GetViewWidth(), 4 * 800 - 4 * 440);
+}
+
 TEST_F(PageScaleTest, NoBarIsFoundBeforeThePageExists)
 {
     MakeBuilder();
