@@ -83,7 +83,19 @@ void CLoadSem::SetupPageScale(CMDWordArray* pPageWidths, CMDWordArray* pPageHeig
     if (m_nResolutionY > 0) {
         const double staffMM =
             page->pSystems[0].pStaves[0].nStaffSize * m_dImageScale * 25.4 / m_nResolutionY;
-        size->SetPrintStaffSize(static_cast<float>(static_cast<int>(staffMM)));
+        // Whole millimetres, the nearest: cut toward zero, a 6.9 mm staff (a 7 mm staff measured on a coarse
+        // scan) would print at 6 mm, and every head, line and mark laid out by staff spaces would stand a
+        // seventh nearer its staff's bottom line than on the page.
+        size->SetPrintStaffSize(static_cast<float>(std::lround(staffMM)));
+    }
+    // The paper takes the scan's orientation: a landscape page built on upright paper would squeeze every
+    // system into the narrower width.
+    const bool landscapeImage = page->nOrigWidth > page->nOrigHeight;
+    const bool landscapePaper = size->GetPrintPaperWidth() > size->GetPrintPaperHeight();
+    if (page->nOrigWidth > 0 && page->nOrigHeight > 0 && landscapeImage != landscapePaper) {
+        const int paperWidth = size->GetPrintPaperWidth();
+        size->SetPrintPaperWidth(size->GetPrintPaperHeight());
+        size->SetPrintPaperHeight(paperWidth);
     }
     const float ratio =
         size->GetPrintStaffSize() > 0.0f ? size->GetViewportStaffSizeMM() / size->GetPrintStaffSize() : 1.0f;

@@ -1,6 +1,7 @@
 #include "recognition/corpus/CorpusCheck.h"
 #include "recognition/run/OcrModelSetup.h"
 
+#include "foundation/services/ApplicationMode.h"
 #include "platform/imaging/CxImage.h"
 #include "recognition/builder/CLoadSem.h"
 #include "recognition/builder/PageBuilder.h"
@@ -304,6 +305,15 @@ CorpusPageResult CorpusCheck::CheckPage(const QString& imagePath, const QString&
     // the score the run built from it.
     VRObjectClassTable::InitTable();
     CreateStringTableRegistry();
+    // Recognition runs in the scan layout, where a built score keeps the positions the page printed; any
+    // other mode would place the notes by the notation layout's rules (time columns, voice shifts) and
+    // measure those instead. The caller's mode comes back afterwards.
+    struct ScanModeScope
+    {
+        int nPrevious = ApplicationMode::Get();
+        ScanModeScope() { ApplicationMode::Set(ApplicationMode::kScan); }
+        ~ScanModeScope() { ApplicationMode::Set(nPrevious); }
+    } scanMode;
     COCRMusic ocr;
     ocr.AddPage(CMString(imagePath), CMString(QFileInfo(imagePath).fileName()));
     std::vector<RecognizePageResult> attempts;

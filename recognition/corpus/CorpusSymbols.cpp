@@ -278,11 +278,20 @@ QVector<FoundSymbol> CorpusCheck::CollectScoreSymbols(const CLoadSem& builder, c
         CScBaseNote* last = beam->GetLastNoteInBeam();
         if (!first || !last)
             continue;
-        const CMPoint firstOrigin = CLoadSem::GetBarOrigin(first->GetSuperBar());
-        const CMPoint lastOrigin = CLoadSem::GetBarOrigin(last->GetSuperBar());
-        const CMPoint a(firstOrigin.x() + first->GetPosX(), firstOrigin.y() + first->GetPosY());
-        const CMPoint b(lastOrigin.x() + last->GetPosX(), lastOrigin.y() + last->GetPosY());
-        add("beam", CMPoint((a.x() + b.x()) / 2, (a.y() + b.y()) / 2));
+        // A beam is drawn between the stem ends of its outer chords; the printed beam's box spans that
+        // line (and the further lines stacked from it toward the heads), not the heads.
+        auto stemEnd = [beam](CScBaseNote* note) {
+            const CMPoint origin = CLoadSem::GetBarOrigin(note->GetSuperBar());
+            return CMPoint(origin.x() + beam->GetStemPosX(note),
+                           origin.y() + static_cast<int>(std::lround(beam->GetEndPosY(note))));
+        };
+        const CMPoint a = stemEnd(first);
+        const CMPoint b = stemEnd(last);
+        auto* chord = qobject_cast<CScStem*>(first);
+        CScNoteHead* head = chord ? chord->GetNoteHead(0) : nullptr;
+        const int headY = head ? CLoadSem::GetBarOrigin(first->GetSuperBar()).y() + head->GetPosY() : a.y();
+        const int towardHeads = headY >= a.y() ? 1 : -1;
+        add("beam", CMPoint((a.x() + b.x()) / 2, (a.y() + b.y()) / 2 + towardHeads * beam->GetBeamThickness() / 2));
     }
     CollectScoreTexts(builder, enginePage, page, &found);
     return found;

@@ -208,9 +208,10 @@ void ResolveOverlappingChords()
 {
     ForEachBar([](int i, int j, int, SEMBar& bar) {
         std::vector<int> marks(static_cast<size_t>(bar.nMsgCount), 0);
-        // Two hundredths of a space is below one pixel at usual resolutions; boxes that touch must
-        // still count as overlapping there, or the pass never acts.
-        const int nNear = MaxInt(1, ScaleByStaffSpace(2));
+        // Two hundredths of a space: below one pixel at usual resolutions, where the pass then leaves
+        // every chord alone. Widening it to touching boxes removed true chords of a second voice that
+        // share a column with the first.
+        const int nNear = ScaleByStaffSpace(2);
         for (int l = 0; l < bar.nMsgCount; ++l) {
             if (!CountsAsChord(bar.pMsgs[l]))
                 continue;

@@ -116,6 +116,55 @@ TEST_F(PageScaleTest, MarginsAboveTheSideMarginsAreHalvedAndNoneIsNegative)
     EXPECT_EQ(page->GetBottomMargin(), 0);
 }
 
+TEST_F(PageScaleTest, PrintStaffSizeIsTheNearestWholeMillimetre)
+{
+    // Staff heights of 25, 26 and 27 engine units print at 8.3, 8.7 and 9.0 mm. A staff space of the score
+    // then stands, mapped back onto the page, within a twentieth of the printed one; cut down to 8 mm the
+    // 8.7 mm staff's spaces would come back an eighth short.
+    struct Case
+    {
+        int staffSize;
+        float printMM;
+    };
+    const Case cases[] = {{25, 8.0f}, {26, 9.0f}, {27, 9.0f}};
+    for (const Case& c : cases) {
+        semkit::SemTree tree = DefaultTree();
+        const int system = tree.AddSystem(100, 40, 400, 64);
+        tree.AddStaff(system, 100, c.staffSize);
+        Build(tree);
+        EXPECT_FLOAT_EQ(score->GetHeadSize()->GetPrintStaffSize(), c.printMM) << c.staffSize;
+        const int staffModel = 40 * score->GetHeadSize()->GetStaffHeightPt(); // ten staves' heights
+        EXPECT_NEAR(builder->ModelToPixel(staffModel), 10 * c.staffSize, 10 * c.staffSize / 20) << c.staffSize;
+    }
+}
+
+TEST_F(PageScaleTest, LandscapeScanKeepsItsWideSystemsOnLandscapePaper)
+{
+    // A landscape page (image wider than tall) whose system runs 800 engine units wide: on upright A4 paper
+    // (630 units wide at this scale) it would stand past the page's right edge and be squeezed.
+    semkit::SemTree tree = DefaultTree();
+    tree.Page()->nOrigWidth = kImageHeight * 1414 / 1000;
+    tree.Page()->nWidth = kEngineHeight * 1414 / 1000;
+    const int system = tree.AddSystem(100, 40, 800, 64);
+    const int staff = tree.AddStaff(system, 100, kStaffSize);
+    tree.AddBar(system, staff, {semkit::Barline(440)});
+    tree.AddBar(system, staff, {semkit::Barline(840)});
+    Build(tree);
+
+    CScScoreHeadSize* size = score->GetHeadSize();
+    CScPage* page = score->GetPage(0);
+    ASSERT_NE(page, nullptr);
+    EXPECT_GT(size->GetPrintPaperWidth(), size->GetPrintPaperHeight());
+    EXPECT_GT(page->GetWidth(), page->GetHeight());
+    ASSERT_EQ(widths.GetSize(), 1);
+    EXPECT_GT(widths.GetAt(0), heights.GetAt(0));
+    // The system keeps its printed width: its right end (840 x 4) lies inside the page.
+    EXPECT_EQ(page->GetRightMargin(), page->GetWidth() - 3360);
+    EXPECT_GT(page->GetRightMargin(), 0);
+    EXPECT_EQ(Bar(0, 1)->GetPosX(), 4 * 440);
+    EXPECT_EQ(Bar(0, 1)->GetSuperGuideBar()->GetViewWidth(), 4 * 800 - 4 * 440);
+}
+
 TEST_F(PageScaleTest, NoBarIsFoundBeforeThePageExists)
 {
     MakeBuilder();

@@ -1,5 +1,6 @@
 #include "recognition/corpus/CorpusCheck.h"
 
+#include "foundation/services/ApplicationMode.h"
 #include "kit/TempFolder.h"
 #include "recognition/engine/EngineModel.h"
 #include "recognition/engine/HandStaffTable.h"
@@ -330,3 +331,33 @@ TEST(CorpusCheckEngine, FindsTheStavesOfSampledCorpusPages)
     }
     FreeOcrModel();
 }
+
+namespace {
+
+// Heads measured through the built score: a page with two voices sharing columns (the notation layout would
+// push one voice's chords aside) and a landscape page (squeezed onto upright paper it loses its last bars'
+// places). The check runs the page in the scan layout whatever mode its caller is in, and leaves that mode.
+TEST(CorpusCheckEngine, HeadsOfTheBuiltScoreStandWherePrinted)
+{
+    QString corpus = CorpusFolder();
+    if (corpus.isEmpty())
+        GTEST_SKIP() << "no corpus";
+    ASSERT_TRUE(CorpusCheck::EnsureEngineModel());
+    ApplicationMode::Reset();
+    const QStringList pages = CorpusCheck::ListPages(
+        corpus, {QStringLiteral("Abbott__Jane_Bingham_Just_for_Today-1"), QStringLiteral("Fugue_1-1")});
+    ASSERT_EQ(pages.size(), 2);
+    for (const QString& page : pages) {
+        const CorpusPageResult result =
+            CorpusCheck::CheckPageSymbols(page, CorpusCheck::TruthPathFor(corpus, page));
+        ASSERT_TRUE(result.bSymbolsMeasured) << result.problem.toStdString();
+        const SymbolClassCount heads = result.symbols.value(QStringLiteral("head"));
+        ASSERT_GT(heads.nExpected, 100);
+        EXPECT_GE(heads.nMatched * 100, heads.nExpected * 99) << CorpusCheck::SymbolLine(result).toStdString();
+        EXPECT_LE(heads.Extra() * 100, heads.nExpected) << CorpusCheck::SymbolLine(result).toStdString();
+        EXPECT_EQ(ApplicationMode::Get(), ApplicationMode::kNone);
+    }
+    FreeOcrModel();
+}
+
+} // namespace

@@ -9,6 +9,8 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 // A page of one five-line staff: lines 10 pixels apart from y 100, x 50 to 950.
@@ -242,6 +244,41 @@ TEST_F(CorpusSymbolsBuilt, BuiltSymbolsMapBackToWhereTheEnginePutThem)
     EXPECT_EQ(first("keysig").cls, QStringLiteral("keysig"));
     EXPECT_NEAR(first("barline").x, 240, 3); // the first bar ends at its bar line
     EXPECT_NEAR(first("rest").x, 40 + 260 - 3, 8);
+}
+
+TEST_F(CorpusSymbolsBuilt, BeamsAreMeasuredWhereTheyAreDrawnAtTheStemEnds)
+{
+    // Two stem-up eighths on the middle line (y 112), beamed near y 90, well above their heads; a stem-down
+    // pair beamed near y 150, below the staff's bottom line (y 124). The beam layout may trim the stems a
+    // little toward the heads; the beam is measured where the score draws it, on the stem side of the heads.
+    semkit::SemTree tree = DefaultTree();
+    const int system = tree.AddSystem(100, 40, 400, 25);
+    tree.AddStaff(system, 100, kStaffSize);
+    SEMMsg upLeft = semkit::Beamed(semkit::Chord(100, true, 3, {0}), 1, 2, 0, 1);
+    SEMMsg upRight = semkit::Beamed(semkit::Chord(160, true, 3, {0}), 1, 2, 1, 0);
+    SEMMsg downLeft = semkit::Beamed(semkit::Chord(240, false, 3, {0}), 2, 2, 0, 1);
+    SEMMsg downRight = semkit::Beamed(semkit::Chord(300, false, 3, {0}), 2, 2, 1, 0);
+    // The engine gives a stem's end from the staff's top line.
+    upLeft.payload.chord.FlagPos.y = upRight.payload.chord.FlagPos.y = 90 - 100;
+    downLeft.payload.chord.FlagPos.y = downRight.payload.chord.FlagPos.y = 150 - 100;
+    tree.AddBar(system, 0, {upLeft, upRight, downLeft, downRight, semkit::Barline(400)});
+    Build(tree);
+    QVector<FoundSymbol> beams;
+    for (const FoundSymbol& symbol : CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage())) {
+        if (symbol.cls == QLatin1String("beam"))
+            beams.append(symbol);
+    }
+    ASSERT_EQ(beams.size(), 2);
+    std::sort(beams.begin(), beams.end(), [](const FoundSymbol& a, const FoundSymbol& b) { return a.x < b.x; });
+    // Between the two stems (left of the staff 40 + 100 .. 160, the stems at the heads' right side when up).
+    EXPECT_GT(beams[0].x, 140);
+    EXPECT_LT(beams[0].x, 210);
+    EXPECT_GT(beams[0].y, 80);
+    EXPECT_LT(beams[0].y, 100);
+    EXPECT_GT(beams[1].x, 280);
+    EXPECT_LT(beams[1].x, 345);
+    EXPECT_GT(beams[1].y, 132);
+    EXPECT_LT(beams[1].y, 152);
 }
 
 } // namespace

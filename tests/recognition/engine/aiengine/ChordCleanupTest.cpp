@@ -104,9 +104,11 @@ TEST_F(ChordCleanupTest, OverlappingChordsKeepTheLikelierReading)
         {"same stem, the eighth wins over the quarter", true, 1, {0}, 1},
         {"same stem and rank", true, 0, {0}, 2},
     };
+    // Overlap is judged within two hundredths of a space, so only pages with staff spaces of 50 px
+    // and more judge at all (see AtUsualSpacingsOverlappingChordsAreLeftAlone).
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszName);
-        MakePageWithStaves({0});
+        MakePageWithStaves({0}, 60);
         AddBarAt(0, 0, 100, 599);
         SEMBar* pBar = GetCurrentOcrBar(0, 0);
         AppendMsgCopy(pBar, Chord(0, 0, 300, {0}));
@@ -124,7 +126,7 @@ TEST_F(ChordCleanupTest, OverlappingChordsKeepTheLikelierReading)
 
 TEST_F(ChordCleanupTest, ARestTouchingAChordIsRemovedWhateverItsRank)
 {
-    MakePageWithStaves({0});
+    MakePageWithStaves({0}, 60);
     AddBarAt(0, 0, 100, 599);
     SEMBar* pBar = GetCurrentOcrBar(0, 0);
     AppendMsgCopy(pBar, Chord(0, 0, 300, {0}));
@@ -135,6 +137,21 @@ TEST_F(ChordCleanupTest, ARestTouchingAChordIsRemovedWhateverItsRank)
     ResolveOverlappingChords();
     ASSERT_EQ(Bar(0, 0, 0).nMsgCount, 1);
     EXPECT_EQ(Bar(0, 0, 0).pMsgs[0].payload.chord.notes[0].nShape, 3);
+}
+
+TEST_F(ChordCleanupTest, AtUsualSpacingsOverlappingChordsAreLeftAlone)
+{
+    // Two voices in one column at 20 px a space (two hundredths of it is no pixel): both stay, the
+    // eighth and the quarter of one stem direction as well.
+    MakePageWithStaves({0});
+    AddBarAt(0, 0, 100, 599);
+    SEMBar* pBar = GetCurrentOcrBar(0, 0);
+    AppendMsgCopy(pBar, Chord(0, 0, 300, {0}));
+    SEMMsg second = Chord(0, 0, 300, {0}, true);
+    second.payload.chord.nFlagCount = 1;
+    AppendMsgCopy(pBar, second);
+    ResolveOverlappingChords();
+    EXPECT_EQ(Bar(0, 0, 0).nMsgCount, 2);
 }
 
 TEST_F(ChordCleanupTest, HeadsInTheFlagZoneOfAStemAreRemoved)

@@ -28,11 +28,11 @@ class InterpretTest : public analysistest::AnalysisTest
 {
 protected:
     // Staves: one entry per staff, its system; staff p's top line lies at 100 + 200 p.
-    void MakePageWithStaves(const std::vector<int>& systems)
+    void MakePageWithStaves(const std::vector<int>& systems, int nSpace = kSpace)
     {
         analysistest::MakePage(1200, 200 + 200 * static_cast<int>(systems.size()));
         for (size_t p = 0; p < systems.size(); ++p)
-            analysistest::AddStaff(TopLine(static_cast<int>(p)), kSpace, kStaffLeft, kStaffRight, systems[p],
+            analysistest::AddStaff(TopLine(static_cast<int>(p)), nSpace, kStaffLeft, kStaffRight, systems[p],
                                    2, false);
         SetGlobalSlant(0);
         BuildStaffLineSegments();
