@@ -40,11 +40,17 @@ int HeadNoteType(CScStem* chord)
     return type;
 }
 
-QFont MusicFont(const CScScoreFontCode* table, int size)
+// A font at a size in model units, made for the context's mapping so that it follows the zoom.
+QFont FontForDC(CMDC* dc, const QString& family, int size)
 {
-    QFont font(table->GetMusicFontName());
-    font.setPixelSize(std::max(1, size));
-    return font;
+    CMFont font;
+    font.SetFontForDC(CMString(family), std::max(1, size), dc, 0);
+    return font.GetFont();
+}
+
+QFont MusicFont(CMDC* dc, const CScScoreFontCode* table, int size)
+{
+    return FontForDC(dc, table->GetMusicFontName(), size);
 }
 
 } // namespace
@@ -99,7 +105,7 @@ short CScNoteHead::DrawHeadGlyph(CMDC* dc, const CScScoreFontCode* table, int li
 {
     const int glyphKind = GetHeadGlyphKind(static_cast<short>(noteType));
     const QChar glyph = table->GetNoteHead(glyphKind);
-    const QFont font = MusicFont(table, lineSpace * GetSizePercent() * 4 / 100);
+    const QFont font = MusicFont(dc, table, lineSpace * GetSizePercent() * 4 / 100);
     const QFont oldFont = *dc->SelectFont(&font);
     const int width = CalcHeadSize();
     // The slashed head hangs half its width to the right and a line space lower.
@@ -145,10 +151,11 @@ void CScNoteHead::DrawNumbered(CMDC* dc, void* scoreData)
         percent = 75;
     }
     const int oldAlign = dc->SetTextAlign(65);
-    QFont font(score && score->GetHeadFont()
-                   ? QString(score->GetHeadFont()->GetFontNumberKeySign()->GetFaceName())
-                   : QString(CScKayFontCode::GetInstance()->GetTextFontName()));
-    font.setPixelSize(std::max(1, s * percent * 4 / 100));
+    const QFont font = FontForDC(dc,
+                                 score && score->GetHeadFont()
+                                     ? QString(score->GetHeadFont()->GetFontNumberKeySign()->GetFaceName())
+                                     : QString(CScKayFontCode::GetInstance()->GetTextFontName()),
+                                 s * percent * 4 / 100);
     const QFont oldFont = *dc->SelectFont(&font);
     const int textWidth = dc->GetTextWidth(text);
     dc->TextOut(0, y, text);
@@ -164,7 +171,7 @@ void CScNoteHead::DrawNumbered(CMDC* dc, void* scoreData)
     }
     const int step = s * percent / 100;
     const CScScoreFontCode* table = CScKayFontCode::GetInstance();
-    const QFont dotFont = MusicFont(table, 4 * step);
+    const QFont dotFont = MusicFont(dc, table, 4 * step);
     const QFont oldDotFont = *dc->SelectFont(&dotFont);
     const QChar dot = table->GetDot();
     const int dotWidth = dc->GetCharWidth(dot);
@@ -197,7 +204,7 @@ void CScNoteHead::DrawVariety(CMDC* dc, const CScScoreFontCode* table, int lineS
     int percent = GetSizePercent();
     if (DrawsAsNumber(chord))
         percent = chord->IsGrace() ? 75 : 100;
-    const QFont font = MusicFont(table, lineSpace * percent * 4 / 100);
+    const QFont font = MusicFont(dc, table, lineSpace * percent * 4 / 100);
     const QFont oldFont = *dc->SelectFont(&font);
     const int x = GetVarietyPosX();
     int y = 0;
