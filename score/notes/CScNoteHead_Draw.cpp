@@ -5,6 +5,8 @@
 #include "foundation/draw/CMFont.h"
 #include "score/fonts/CScKayFontCode.h"
 #include "score/notes/CScStem.h"
+#include "score/connectors/CScTie.h"
+#include "score/selection/CScSelect.h"
 #include "score/notes/NoteBrackets.h"
 #include "score/root/CScScore.h"
 #include "score/services/ScPreferenceStates.h"
@@ -99,6 +101,22 @@ void CScNoteHead::Draw(CMDC* dc, CScScore* score)
     DrawVariety(dc, table, s);
     DrawBrackets(dc, score);
     dc->SetTextColor(savedColor);
+    DrawTies(dc, score);
+}
+
+void CScNoteHead::DrawTies(CMDC* dc, CScScore* score)
+{
+    // A selected tie is drawn by the selection while it takes single objects or a rubber band.
+    CScSelect* selection = score ? score->GetSelect() : nullptr;
+    const bool selectionDraws = !dc->IsPrinting() && selection &&
+                                (selection->IsObjectSelectMode() || selection->IsRectSelectMode());
+    for (int i = 0; i < GetTieCount(); ++i) {
+        CScTie* tie = GetTie(static_cast<short>(i));
+        if (!tie || (tie->IsSelected() && selectionDraws))
+            continue;
+        tie->SetAnchorObject(this);
+        tie->DrawAtAnchor(dc, score, tie->GetStartNoteHead() == this);
+    }
 }
 
 short CScNoteHead::DrawHeadGlyph(CMDC* dc, const CScScoreFontCode* table, int lineSpace, int noteType)
