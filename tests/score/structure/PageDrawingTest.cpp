@@ -172,9 +172,6 @@ protected:
             guide->GetGuideBarAt(i)->ClearSpringArray();
             guide->GetGuideBarAt(i)->SetResetSpaceState(true);
         }
-        // The notes of a bar start after the clef, key and time signature at its head.
-        for (int i = 0; i < 3; ++i)
-            guide->GetGuideBarAt(i)->SetPosNoteStart(system->GetBarHeadWidth(i));
         system->AutoLayout(true, true, 0);
         system->UpdateBarPositions();
         for (CScStem* chord : chords) {
