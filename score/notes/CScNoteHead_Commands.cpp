@@ -319,6 +319,8 @@ int CScNoteHead::SetAttribute(int code, int voice, void* data)
     } else {
         const int answer = CScObjectList::SetAttribute(code, voice, data);
         if (code == MakeActionCode("SHOb")) {
+            if (data)
+                SetVisible((ByteAt(data, 0) & 1) != 0);
             for (int i = 0; i < GetTieCount(); ++i) {
                 CScTie* tie = GetTie(static_cast<short>(i));
                 if (tie && tie->IsSelected())

@@ -6,6 +6,7 @@
 
 #include "score/chordsymbols/CScChordSymbolMsg.h"
 #include "score/connectors/CScBeam.h"
+#include "score/connectors/CScMultiFermata.h"
 #include "score/connectors/CScSlur.h"
 #include "score/connectors/CScTremolo.h"
 #include "score/connectors/CScTuplet.h"
@@ -591,6 +592,38 @@ int CScStem::SetAttribute(int code, int value, void* data)
             SetCommandApplied(false);
         }
         return 0;
+    }
+    case MakeActionCode("SHOb"): {
+        if (data)
+            SetVisible((byteOf() & 1) != 0);
+        if (CScTremolo* tremolo = GetTremolo(); tremolo && tremolo->IsSelected())
+            tremolo->SetAttribute(code, value, data);
+        for (int i = 0; i < GetSlurCount(); ++i) {
+            CScSlur* slur = GetSlur(static_cast<short>(i));
+            if (slur && slur->IsSelected())
+                slur->SetAttribute(code, value, data);
+        }
+        for (int i = 0; i < GetTupletCount(); ++i) {
+            CScTuplet* tuplet = GetTuplet(static_cast<short>(i));
+            if (tuplet && tuplet->IsSelected())
+                tuplet->SetAttribute(code, value, data);
+        }
+        if (CScMultiFermata* fermata = GetMultiFermata())
+            fermata->SetAttribute(code, value, data);
+        for (CScObject* sub = GetLastSubObject(); sub; sub = sub->GetPrevObject())
+            sub->SetAttribute(code, value, data);
+        return 0;
+    }
+    case MakeActionCode("MBBe"): {
+        // A tremolo whose two chords both leave their beams goes with it.
+        CScTremolo* tremolo = GetTremolo();
+        if (tremolo && tremolo->GetStartStem() && tremolo->GetLastStem() &&
+            tremolo->GetStartStem()->IsSelected() && tremolo->GetLastStem()->IsSelected()) {
+            if (CScSelect* select = GetSelect())
+                select->RemoveSelectObject(tremolo, false);
+            tremolo->Delete(true);
+        }
+        return CScBaseNote::SetAttribute(code, value, data);
     }
     case MakeActionCode("NotB"): {
         const unsigned char mode = byteOf();

@@ -2,6 +2,8 @@
 
 #include "score/connectors/CScSlur.h"
 #include "score/connectors/CScTie.h"
+#include "score/connectors/CScTremolo.h"
+#include "score/staves/CScStaff.h"
 #include "score/core/KindCode.h"
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/graphics/CScArpeggioMsg.h"
@@ -285,6 +287,80 @@ TEST_F(ChordBuildingTest, CompletionsRepeatTheEditOnTheChord)
     chord->SetCommandApplied(true); // left from a command that ended elsewhere
     chord->CompleteAction(MakeActionCode("Mkap"), &thick);
     EXPECT_EQ(InBar<CScArpeggioMsg>(Bar(2)).size(), 1);
+}
+
+TEST_F(ChordBuildingTest, HidingAChordHidesItsHeads)
+{
+    CScStem* a = AddChord(Bar(0), 0, 3, {37, 41});
+    unsigned char hidden = 0;
+    a->SetAttribute(MakeActionCode("SHOb"), 0, &hidden);
+    EXPECT_FALSE(a->IsVisible());
+    for (CScNoteHead* head = a->GetFirstNoteHead(); head; head = head->GetNextNoteHead())
+        EXPECT_FALSE(head->IsVisible());
+    unsigned char shown = 1;
+    a->SetAttribute(MakeActionCode("SHOb"), 0, &shown);
+    EXPECT_TRUE(a->IsVisible());
+    EXPECT_TRUE(a->GetLastNoteHead()->IsVisible());
+}
+
+TEST_F(ChordBuildingTest, LeavingTheBeamTakesATremoloBetweenTwoSelectedChordsAway)
+{
+    CScStem* a = AddChord(Bar(0), 0, 4, {37});
+    CScStem* b = AddChord(Bar(0), 240, 4, {37});
+    b->SetSelected(true);
+    ASSERT_TRUE(a->AddTremoloToNext(1));
+    QPointer<CScTremolo> tremolo = a->GetTremolo();
+    ASSERT_TRUE(tremolo);
+    a->SetSelected(false);
+    a->SetAttribute(MakeActionCode("MBBe"), 0, nullptr);
+    EXPECT_EQ(a->GetTremolo(), tremolo.data()) << "one chord alone keeps it";
+    a->SetSelected(true);
+    a->SetAttribute(MakeActionCode("MBBe"), 0, nullptr);
+    EXPECT_TRUE(!tremolo || tremolo->IsDeleted());
+    EXPECT_EQ(a->GetTremolo(), nullptr);
+}
+
+TEST_F(ChordBuildingTest, AnInsertedChordOnARhythmStaffKeepsToItsMiddleLines)
+{
+    struct Case
+    {
+        unsigned char nStaffType;
+        int nStep;
+        int nExpected;
+    } const cases[] = {
+        {2, 30, 40}, {2, 45, 42}, {2, 41, 41}, {7, 30, 40}, {3, 30, 41}, {0, 30, 30},
+    };
+    for (const Case& c : cases) {
+        upper->SetStaffType(c.nStaffType, false);
+        CScStem* source = AddChord(Bar(1), 0, 3, {c.nStep}, 1);
+        source->GetFirstNoteHead()->SetRealDurRatio(70);
+        auto* chord = new CScStem(Bar(2));
+        chord->InsertNoteHead(new CScNoteHead(chord));
+        chord->GetFirstNoteHead()->CopyFrom(source->GetFirstNoteHead());
+        chord->SetBeamBreakOffsetX(30);
+        chord->InitFromInsertedNote(source, false);
+        EXPECT_GE(Bar(2)->GetSubObjectIndex(chord), 0);
+        EXPECT_EQ(chord->GetFirstNoteHead()->GetWrittenDiat(), c.nExpected) << int(c.nStaffType) << " " << c.nStep;
+        EXPECT_EQ(chord->GetDotCount(), 1);
+        EXPECT_EQ(chord->GetBeamBreakOffsetX(), 0);
+        chord->Delete(false);
+        source->Delete(false);
+    }
+    upper->SetStaffType(0, false);
+}
+
+TEST_F(ChordBuildingTest, AHeadCopyJoinsTheChordWithTheGivenStemDirection)
+{
+    CScStem* source = AddChord(Bar(0), 0, 3, {45});
+    CScStem* chord = AddChord(Bar(1), 0, 3, {30});
+    ASSERT_EQ(chord->GetAutoStemType(), 1);
+    CScNoteHead* copy = chord->AddNoteHeadCopy(source->GetFirstNoteHead(), 2);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->GetSuperStem(), chord);
+    EXPECT_EQ(Steps(chord), (QVector<int>{45, 30}));
+    EXPECT_EQ(chord->GetAutoStemType(), 2);
+    EXPECT_EQ(source->GetNoteHeadCount(), 1) << "the source keeps its head";
+    EXPECT_EQ(chord->AddNoteHeadCopy(nullptr, 0), nullptr);
 }
 
 // ---- head commands that act through their chord
