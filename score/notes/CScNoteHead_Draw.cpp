@@ -3,12 +3,12 @@
 #include "foundation/core/Colors.h"
 #include "foundation/draw/CMDC.h"
 #include "foundation/draw/CMFont.h"
+#include "score/connectors/CScTie.h"
 #include "score/fonts/CScKayFontCode.h"
 #include "score/notes/CScStem.h"
-#include "score/connectors/CScTie.h"
-#include "score/selection/CScSelect.h"
 #include "score/notes/NoteBrackets.h"
 #include "score/root/CScScore.h"
+#include "score/selection/CScSelect.h"
 #include "score/services/ScPreferenceStates.h"
 #include "score/settings/CScScoreHeadFont.h"
 #include "score/settings/CScScoreHeadSize.h"
@@ -108,8 +108,8 @@ void CScNoteHead::DrawTies(CMDC* dc, CScScore* score)
 {
     // A selected tie is drawn by the selection while it takes single objects or a rubber band.
     CScSelect* selection = score ? score->GetSelect() : nullptr;
-    const bool selectionDraws = !dc->IsPrinting() && selection &&
-                                (selection->IsObjectSelectMode() || selection->IsRectSelectMode());
+    const bool selectionDraws =
+        !dc->IsPrinting() && selection && (selection->IsObjectSelectMode() || selection->IsRectSelectMode());
     for (int i = 0; i < GetTieCount(); ++i) {
         CScTie* tie = GetTie(static_cast<short>(i));
         if (!tie || (tie->IsSelected() && selectionDraws))

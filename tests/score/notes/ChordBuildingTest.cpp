@@ -3,13 +3,13 @@
 #include "score/connectors/CScSlur.h"
 #include "score/connectors/CScTie.h"
 #include "score/connectors/CScTremolo.h"
-#include "score/staves/CScStaff.h"
 #include "score/core/KindCode.h"
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/graphics/CScArpeggioMsg.h"
 #include "score/notemarks/CScNoteMarkMsg.h"
 #include "score/parts/CScPart.h"
 #include "score/selection/CScSelect.h"
+#include "score/staves/CScStaff.h"
 
 #include <cstring>
 
@@ -340,7 +340,8 @@ TEST_F(ChordBuildingTest, AnInsertedChordOnARhythmStaffKeepsToItsMiddleLines)
         chord->SetBeamBreakOffsetX(30);
         chord->InitFromInsertedNote(source, false);
         EXPECT_GE(Bar(2)->GetSubObjectIndex(chord), 0);
-        EXPECT_EQ(chord->GetFirstNoteHead()->GetWrittenDiat(), c.nExpected) << int(c.nStaffType) << " " << c.nStep;
+        EXPECT_EQ(chord->GetFirstNoteHead()->GetWrittenDiat(), c.nExpected)
+            << int(c.nStaffType) << " " << c.nStep;
         EXPECT_EQ(chord->GetDotCount(), 1);
         EXPECT_EQ(chord->GetBeamBreakOffsetX(), 0);
         chord->Delete(false);
@@ -388,7 +389,7 @@ TEST_F(ChordBuildingTest, HeadCommandsOnSeveralSelectedHeadsActOncePerChord)
     CScStem* chord = AddChord(Bar(0), 0, 3, {33, 37, 41});
     chord->GetNoteHead(0)->SetSelected(true);
     chord->GetNoteHead(1)->SetSelected(true);
-    auto sendToSelected = [&](const char (&code)[5], void* data) {
+    auto sendToSelected = [&](const char(&code)[5], void* data) {
         QVector<CScNoteHead*> selected;
         for (CScNoteHead* head = chord->GetFirstNoteHead(); head; head = head->GetNextNoteHead())
             if (head->IsSelected())

@@ -323,7 +323,8 @@ TEST_F(PageDrawingTest, TheTripletTheTremoloAndTheTieShowTheirInk)
     // strokes besides the staff lines that a column at the end of the bar crosses.
     CScStem* first = tremolo->GetStartStem();
     CScStem* last = tremolo->GetLastStem();
-    const int midX = (ChordOnPage(first).x() + ChordOnPage(last).x() + first->GetFirstNoteHead()->CalcHeadSize()) / 2;
+    const int midX =
+        (ChordOnPage(first).x() + ChordOnPage(last).x() + first->GetFirstNoteHead()->CalcHeadSize()) / 2;
     const int headY = ChordOnPage(first).y() + first->GetFirstNoteHead()->GetHeadPosY();
     CScBar* bar = first->GetSuperBar();
     const int barEnd = CScPage::GetBarOriginOnPage(bar).x() + bar->GetBarRealWidth();
@@ -363,7 +364,8 @@ TEST_F(PageDrawingTest, TheTripletTheTremoloAndTheTieShowTheirInk)
     // the staff alone gives a space to the left of the first head.
     CScNoteHead* from = tie->GetStartNoteHead();
     CScNoteHead* to = tie->GetEndNoteHead();
-    const int fromX = ChordOnPage(from->GetSuperStem()).x() + from->GetOffsetPoint().x() + from->CalcHeadSize();
+    const int fromX =
+        ChordOnPage(from->GetSuperStem()).x() + from->GetOffsetPoint().x() + from->CalcHeadSize();
     const int toX = ChordOnPage(to->GetSuperStem()).x() + to->GetOffsetPoint().x();
     const int barLineX = CScPage::GetBarOriginOnPage(to->GetSuperBar()).x();
     ASSERT_LT(fromX, barLineX);
