@@ -340,6 +340,7 @@ TEST_F(ChordBuildingTest, AnInsertedChordOnARhythmStaffKeepsToItsMiddleLines)
         chord->SetBeamBreakOffsetX(30);
         chord->InitFromInsertedNote(source, false);
         EXPECT_GE(Bar(2)->GetSubObjectIndex(chord), 0);
+        EXPECT_EQ(chord->GetNoteHeadCount(), 1) << "the copy takes the source's properties, not its heads";
         EXPECT_EQ(chord->GetFirstNoteHead()->GetWrittenDiat(), c.nExpected)
             << int(c.nStaffType) << " " << c.nStep;
         EXPECT_EQ(chord->GetDotCount(), 1);
