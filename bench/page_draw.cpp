@@ -183,7 +183,6 @@ private:
         for (int i = 0; i < kBars; ++i) {
             guide->GetGuideBarAt(i)->ClearSpringArray();
             guide->GetGuideBarAt(i)->SetResetSpaceState(true);
-            guide->GetGuideBarAt(i)->SetPosNoteStart(system->GetBarHeadWidth(i));
         }
         system->AutoLayout(true, true, 0);
         system->UpdateBarPositions();

@@ -105,6 +105,8 @@ public:
     void SetLinePosYOffset(short offset);
     void SetVoice(unsigned char voice);
     void SetNoteDuration(unsigned char type, unsigned char dots);
+    // The note value as a change that chords refine (their heads' played lengths start over).
+    virtual void SetNoteType(unsigned char type, unsigned char dots) { SetNoteDuration(type, dots); }
     void SetDotPosX(short x);
     void SetLeftBeam(unsigned char joined, unsigned char stubs);
     void SetRightBeam(unsigned char joined, unsigned char stubs);
@@ -122,7 +124,7 @@ public:
     // Record and store only when bit 0 changes.
     void SetBeamBreakMark(bool on);
     void SetBeamGroupMark(bool on);
-    void SetGrace(bool on);
+    virtual void SetGrace(bool on);
 
     // Flags 16 to 18: transient states, never recorded, cleared by every copy. Mode 0 clears 16 and 17, 1
     // inverts 16 and clears 17, 2 clears 16 and inverts 17, 3 sets 18 when 16 or 17 is set; 18 is cleared

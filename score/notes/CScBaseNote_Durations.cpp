@@ -222,7 +222,7 @@ int CScBaseNote::ChangeDuration(unsigned char type, unsigned char dots, bool for
         beam->RemoveNote(this);
         beam = nullptr;
     }
-    SetNoteDuration(type, 0);
+    SetNoteType(type, dots <= 3 ? dots : 0);
     SetDotCount(dots);
     if (type != oldType && beam)
         beam->ConnectNotes();

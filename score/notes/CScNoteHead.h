@@ -195,6 +195,8 @@ public:
     // The head glyph at the origin at line space lineSpace; the head width.
     short DrawHeadGlyph(CMDC* dc, const CScScoreFontCode* table, int lineSpace, int noteType);
     void DrawInViewBar(CMDC* dc, void* score);
+    // The ties of the head, each curve once: by its start head, or by each end's head across systems.
+    void DrawTies(CMDC* dc, CScScore* score);
     // Number staves: the step's degree at the chord's origin, a line per flag, octave dots.
     void DrawNumbered(CMDC* dc, void* score);
     // The accidental in front of the head: plain (a double flat in the plain style is two flats), styled,

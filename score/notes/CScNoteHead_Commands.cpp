@@ -39,6 +39,16 @@ int NextHeadType(int type)
     return type >= 35 ? 21 : type + 1;
 }
 
+// The first selected head of the chord, in head order.
+CScNoteHead* FirstSelectedHead(CScStem* chord)
+{
+    for (CScNoteHead* head = chord->GetFirstNoteHead(); head; head = head->GetNextNoteHead()) {
+        if (head->IsSelected())
+            return head;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 int CScNoteHead::SetAttribute(int code, int voice, void* data)
@@ -105,6 +115,47 @@ int CScNoteHead::SetAttribute(int code, int voice, void* data)
             if (list)
                 list->append(added);
         }
+    } else if (code == MakeActionCode("CTDo")) {
+        if (!data || !chord || chord->IsSelected() || FirstSelectedHead(chord) != this)
+            return 0;
+        CScNoteHead* added = chord->AddChordToneByDegree(ByteAt(data, 0), ByteAt(data, 1));
+        if (added && ByteAt(data, 8) != 0) {
+            if (auto* list = ReadAt<QVector<CScNoteHead*>*>(data, 16))
+                list->append(added);
+        }
+    } else if (code == MakeActionCode("CVoi")) {
+        if (!data || !chord)
+            return 0;
+        const auto target = static_cast<unsigned char>(ReadAt<qint32>(data, 0));
+        if (chord->GetVoice() != target) {
+            QVector<CScObject*> heads;
+            for (CScObject* sub = chord->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+                if (sub->IsKindOf(ScKind::kNoteHead) && sub->IsSelected())
+                    heads.append(sub);
+            }
+            if (!heads.isEmpty()) {
+                chord->ClearVoiceShares(false);
+                if (CScStem* split = chord->SplitHeads(heads, true)) {
+                    split->SetVoice(target);
+                    split->Invalidate();
+                }
+            }
+        }
+        chord->Invalidate();
+        if (CScBar* bar = GetSuperBar())
+            bar->Invalidate();
+    } else if (code == MakeActionCode("SCho")) {
+        if (chord && FirstSelectedHead(chord) == this)
+            chord->SplitUnselectedHeads(true);
+    } else if (code == MakeActionCode("Mkap") || code == MakeActionCode("Mnmd")) {
+        // A chord with several selected heads acts once; a chord selected itself gets the command of its own.
+        if (!data || !chord || chord->IsSelected() || chord->GetFlag(CScStem::kFlagCommandApplied))
+            return 0;
+        if (code == MakeActionCode("Mkap"))
+            chord->ToggleArpeggio(ReadAt<qint16>(data, 0), false);
+        else
+            chord->ToggleDynamic(ReadAt<qint16>(data, 0));
+        chord->SetCommandApplied(true);
     } else if (code == MakeActionCode("CVaK") || code == MakeActionCode("CViS")) {
         if (!data)
             return 0;
@@ -268,6 +319,8 @@ int CScNoteHead::SetAttribute(int code, int voice, void* data)
     } else {
         const int answer = CScObjectList::SetAttribute(code, voice, data);
         if (code == MakeActionCode("SHOb")) {
+            if (data)
+                SetVisible((ByteAt(data, 0) & 1) != 0);
             for (int i = 0; i < GetTieCount(); ++i) {
                 CScTie* tie = GetTie(static_cast<short>(i));
                 if (tie && tie->IsSelected())

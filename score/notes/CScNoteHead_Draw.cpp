@@ -3,10 +3,12 @@
 #include "foundation/core/Colors.h"
 #include "foundation/draw/CMDC.h"
 #include "foundation/draw/CMFont.h"
+#include "score/connectors/CScTie.h"
 #include "score/fonts/CScKayFontCode.h"
 #include "score/notes/CScStem.h"
 #include "score/notes/NoteBrackets.h"
 #include "score/root/CScScore.h"
+#include "score/selection/CScSelect.h"
 #include "score/services/ScPreferenceStates.h"
 #include "score/settings/CScScoreHeadFont.h"
 #include "score/settings/CScScoreHeadSize.h"
@@ -40,11 +42,17 @@ int HeadNoteType(CScStem* chord)
     return type;
 }
 
-QFont MusicFont(const CScScoreFontCode* table, int size)
+// A font at a size in model units, made for the context's mapping so that it follows the zoom.
+QFont FontForDC(CMDC* dc, const QString& family, int size)
 {
-    QFont font(table->GetMusicFontName());
-    font.setPixelSize(std::max(1, size));
-    return font;
+    CMFont font;
+    font.SetFontForDC(CMString(family), std::max(1, size), dc, 0);
+    return font.GetFont();
+}
+
+QFont MusicFont(CMDC* dc, const CScScoreFontCode* table, int size)
+{
+    return FontForDC(dc, table->GetMusicFontName(), size);
 }
 
 } // namespace
@@ -93,13 +101,29 @@ void CScNoteHead::Draw(CMDC* dc, CScScore* score)
     DrawVariety(dc, table, s);
     DrawBrackets(dc, score);
     dc->SetTextColor(savedColor);
+    DrawTies(dc, score);
+}
+
+void CScNoteHead::DrawTies(CMDC* dc, CScScore* score)
+{
+    // A selected tie is drawn by the selection while it takes single objects or a rubber band.
+    CScSelect* selection = score ? score->GetSelect() : nullptr;
+    const bool selectionDraws =
+        !dc->IsPrinting() && selection && (selection->IsObjectSelectMode() || selection->IsRectSelectMode());
+    for (int i = 0; i < GetTieCount(); ++i) {
+        CScTie* tie = GetTie(static_cast<short>(i));
+        if (!tie || (tie->IsSelected() && selectionDraws))
+            continue;
+        tie->SetAnchorObject(this);
+        tie->DrawAtAnchor(dc, score, tie->GetStartNoteHead() == this);
+    }
 }
 
 short CScNoteHead::DrawHeadGlyph(CMDC* dc, const CScScoreFontCode* table, int lineSpace, int noteType)
 {
     const int glyphKind = GetHeadGlyphKind(static_cast<short>(noteType));
     const QChar glyph = table->GetNoteHead(glyphKind);
-    const QFont font = MusicFont(table, lineSpace * GetSizePercent() * 4 / 100);
+    const QFont font = MusicFont(dc, table, lineSpace * GetSizePercent() * 4 / 100);
     const QFont oldFont = *dc->SelectFont(&font);
     const int width = CalcHeadSize();
     // The slashed head hangs half its width to the right and a line space lower.
@@ -145,10 +169,11 @@ void CScNoteHead::DrawNumbered(CMDC* dc, void* scoreData)
         percent = 75;
     }
     const int oldAlign = dc->SetTextAlign(65);
-    QFont font(score && score->GetHeadFont()
-                   ? QString(score->GetHeadFont()->GetFontNumberKeySign()->GetFaceName())
-                   : QString(CScKayFontCode::GetInstance()->GetTextFontName()));
-    font.setPixelSize(std::max(1, s * percent * 4 / 100));
+    const QFont font = FontForDC(dc,
+                                 score && score->GetHeadFont()
+                                     ? QString(score->GetHeadFont()->GetFontNumberKeySign()->GetFaceName())
+                                     : QString(CScKayFontCode::GetInstance()->GetTextFontName()),
+                                 s * percent * 4 / 100);
     const QFont oldFont = *dc->SelectFont(&font);
     const int textWidth = dc->GetTextWidth(text);
     dc->TextOut(0, y, text);
@@ -164,7 +189,7 @@ void CScNoteHead::DrawNumbered(CMDC* dc, void* scoreData)
     }
     const int step = s * percent / 100;
     const CScScoreFontCode* table = CScKayFontCode::GetInstance();
-    const QFont dotFont = MusicFont(table, 4 * step);
+    const QFont dotFont = MusicFont(dc, table, 4 * step);
     const QFont oldDotFont = *dc->SelectFont(&dotFont);
     const QChar dot = table->GetDot();
     const int dotWidth = dc->GetCharWidth(dot);
@@ -197,7 +222,7 @@ void CScNoteHead::DrawVariety(CMDC* dc, const CScScoreFontCode* table, int lineS
     int percent = GetSizePercent();
     if (DrawsAsNumber(chord))
         percent = chord->IsGrace() ? 75 : 100;
-    const QFont font = MusicFont(table, lineSpace * percent * 4 / 100);
+    const QFont font = MusicFont(dc, table, lineSpace * percent * 4 / 100);
     const QFont oldFont = *dc->SelectFont(&font);
     const int x = GetVarietyPosX();
     int y = 0;

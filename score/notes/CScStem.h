@@ -227,6 +227,40 @@ public:
     int SetAttribute(int code, int value, void* data) override;
     // Unbeamed: the present length scaled; the first chord of a beam moves both end stems toward the heads.
     void SetStemLengthPercent(int percent);
+    // The chord's part of an edit's completion (also on the same chord in the linked part scores), then the
+    // base note's. PrepareActionData maps a chord handed with "MOSl" into this chord's score.
+    void CompleteAction(int code, void* data) override;
+    void* PrepareActionData(int code, void* data) override;
+
+    // ---- chord state
+    // Selecting a chord selects its tremolo and slurs with it, except while the selection takes single
+    // objects or a rubber band.
+    void SetSelected(bool on) override;
+    // The chord's own bracket kind; a single head's when the chord has none.
+    unsigned char GetBracketKind() override;
+    // The chord takes the brackets over from its heads.
+    void SetBracketKind(unsigned char kind) override;
+    // Heads shrink to the score's grace size (or grow back to 100) and the stem end follows.
+    void SetGrace(bool on) override;
+    // A new value resets the heads' played-duration percent.
+    void SetNoteType(unsigned char type, unsigned char dots) override;
+    // The new chord a bar insertion made from a source chord: copied, added to the bar, its first head put on
+    // a line a rhythm staff can show, its pitch, dots, stem, beam break and accidentals set up.
+    void InitFromInsertedNote(CScBaseNote* source, bool flag);
+
+    // ---- building chords
+    // Record: byte up (0), int32 quality (4), int32 size in steps (8), int32 octaves (12). A copy of the top
+    // head (up) or the bottom head moved by the interval. The new head, or null.
+    CScNoteHead* AddChordToneByInterval(void* data);
+    // A head of the scale degree (0 C to 6 B) nearest above the top head, showing the accidental kind.
+    CScNoteHead* AddChordToneByDegree(unsigned char degree, unsigned char accidental);
+    // A slur from this chord to the other one of the same voice and staff; null otherwise.
+    CScSlur* AddSlurTo(CScStem* other);
+    // A copy of the head in this chord, then the stem direction (0: automatic) and the heads arranged.
+    CScNoteHead* AddNoteHeadCopy(CScNoteHead* head, unsigned char direction);
+    // Ties every head to the heads of the same key in the next chord of the voice; with toggle an existing
+    // tie is taken away instead.
+    void TieToNextChord(bool toggle);
 
     // CScObject operations.
     void CopyStem(CScStem* other);

@@ -6,6 +6,7 @@
 
 #include "score/chordsymbols/CScChordSymbolMsg.h"
 #include "score/connectors/CScBeam.h"
+#include "score/connectors/CScMultiFermata.h"
 #include "score/connectors/CScSlur.h"
 #include "score/connectors/CScTremolo.h"
 #include "score/connectors/CScTuplet.h"
@@ -543,9 +544,142 @@ int CScStem::SetAttribute(int code, int value, void* data)
         ArrangeNoteHeads(true);
         return CScBaseNote::SetAttribute(code, value, data);
     }
+    case MakeActionCode("BRAC"):
+        SetBracketKind(static_cast<unsigned char>(intOf() & 0xFF));
+        return 0;
+    case MakeActionCode("CTCh"):
+    case MakeActionCode("CTDo"): {
+        if (!data)
+            return 0;
+        // Both records keep their collect byte and the list of new heads where a head's command has them.
+        const bool byInterval = code == MakeActionCode("CTCh");
+        CScNoteHead* head = byInterval ? AddChordToneByInterval(data)
+                                       : AddChordToneByDegree(static_cast<const unsigned char*>(data)[0],
+                                                              static_cast<const unsigned char*>(data)[1]);
+        const int collectAt = byInterval ? 16 : 8;
+        if (head && static_cast<const unsigned char*>(data)[collectAt] != 0) {
+            QVector<CScNoteHead*>* list = nullptr;
+            std::memcpy(&list, static_cast<const char*>(data) + collectAt + 8, sizeof list);
+            if (list)
+                list->append(head);
+        }
+        return 0;
+    }
     case MakeActionCode("DsDV"):
         ArrangeVarieties();
         return 0;
+    case MakeActionCode("Mnmk"): {
+        CScBar* bar = GetSuperBar();
+        short removed = -1;
+        if (bar) {
+            // A dynamic at the chord's time would stand in the mark's way: it goes and comes back after it.
+            for (CScObject* object : ObjectsAt(bar, ScKind::kDynamic, GetTimePosition())) {
+                if (auto* dynamic = qobject_cast<CScDynamicMsg*>(object)) {
+                    removed = dynamic->GetDynamicKind();
+                    if (CScSelect* select = GetSelect())
+                        select->RemoveSelectObject(dynamic, false);
+                    dynamic->Delete(true);
+                    break;
+                }
+            }
+        }
+        Invalidate();
+        ToggleNoteMark(shortOf(), true);
+        Invalidate();
+        if (removed >= 0) {
+            SetCommandApplied(false);
+            ToggleDynamic(removed);
+            SetCommandApplied(false);
+        }
+        return 0;
+    }
+    case MakeActionCode("SHOb"): {
+        if (data)
+            SetVisible((byteOf() & 1) != 0);
+        if (CScTremolo* tremolo = GetTremolo(); tremolo && tremolo->IsSelected())
+            tremolo->SetAttribute(code, value, data);
+        for (int i = 0; i < GetSlurCount(); ++i) {
+            CScSlur* slur = GetSlur(static_cast<short>(i));
+            if (slur && slur->IsSelected())
+                slur->SetAttribute(code, value, data);
+        }
+        for (int i = 0; i < GetTupletCount(); ++i) {
+            CScTuplet* tuplet = GetTuplet(static_cast<short>(i));
+            if (tuplet && tuplet->IsSelected())
+                tuplet->SetAttribute(code, value, data);
+        }
+        if (CScMultiFermata* fermata = GetMultiFermata())
+            fermata->SetAttribute(code, value, data);
+        for (CScObject* sub = GetLastSubObject(); sub; sub = sub->GetPrevObject())
+            sub->SetAttribute(code, value, data);
+        return 0;
+    }
+    case MakeActionCode("MBBe"): {
+        // A tremolo whose two chords both leave their beams goes with it.
+        CScTremolo* tremolo = GetTremolo();
+        if (tremolo && tremolo->GetStartStem() && tremolo->GetLastStem() &&
+            tremolo->GetStartStem()->IsSelected() && tremolo->GetLastStem()->IsSelected()) {
+            if (CScSelect* select = GetSelect())
+                select->RemoveSelectObject(tremolo, false);
+            tremolo->Delete(true);
+        }
+        return CScBaseNote::SetAttribute(code, value, data);
+    }
+    case MakeActionCode("NotB"): {
+        const unsigned char mode = byteOf();
+        if (mode >= 1 && mode <= 8)
+            SetBeamMode(mode, false, false);
+        return 0;
+    }
+    case MakeActionCode("SetC"): {
+        if (!data)
+            return 0;
+        const CMColorRef color = *static_cast<const CMColorRef*>(data);
+        if (CScTremolo* tremolo = GetTremolo(); tremolo && tremolo->IsSelected())
+            tremolo->SetColor(color, true);
+        for (int i = 0; i < GetSlurCount(); ++i) {
+            CScSlur* slur = GetSlur(static_cast<short>(i));
+            if (slur && slur->IsSelected())
+                slur->SetColor(color, true);
+        }
+        const int answer = CScBaseNote::SetAttribute(code, value, data);
+        for (CScObject* sub = GetLastSubObject(); sub; sub = sub->GetPrevObject())
+            sub->SetAttribute(code, value, data);
+        return answer;
+    }
+    case MakeActionCode("Nmcl"):
+        Invalidate();
+        RemoveAllNoteMarks();
+        Invalidate();
+        return 0;
+    case MakeActionCode("NoEM"): {
+        // The nudges move the chord once; the pitch commands go to each head.
+        const unsigned char command = byteOf();
+        if (command == 1 || command == 2)
+            return CScBaseNote::SetAttribute(code, value, data);
+        for (CScObject* sub = GetLastSubObject(); sub; sub = sub->GetPrevObject())
+            sub->SetAttribute(code, value, data);
+        return 0;
+    }
+    case MakeActionCode("SymZ"): {
+        Invalidate();
+        QVector<CScObject*> children;
+        for (CScObject* sub = GetFirstSubObject(); sub; sub = sub->GetNextObject())
+            children.append(sub);
+        for (CScObject* sub : children)
+            sub->SetAttribute(code, value, data);
+        ReinsertNoteMarks(static_cast<unsigned long>(-1));
+        Invalidate();
+        return 0;
+    }
+    case MakeActionCode("VUDS"): {
+        QVector<CScNoteHead*> heads;
+        for (CScNoteHead* head = GetFirstNoteHead(); head; head = head->GetNextNoteHead())
+            heads.append(head);
+        for (CScNoteHead* head : heads)
+            head->SetAttribute(code, value, data);
+        return 0;
+    }
     case MakeActionCode("ItCs"):
         if (data)
             AddChordSymbol(static_cast<CMString*>(data));
@@ -602,7 +736,16 @@ int CScStem::SetAttribute(int code, int value, void* data)
         SetStemType(byteOf());
         Invalidate();
         return 0;
-    default:
-        return CScBaseNote::SetAttribute(code, value, data);
+    default: {
+        const int answer = CScBaseNote::SetAttribute(code, value, data);
+        // A chord the base took away (a deletion) leaves its heads to the undo that may bring it back.
+        if (IsDeleted())
+            return answer;
+        for (CScObject* sub = GetLastSubObject(); sub; sub = sub->GetPrevObject())
+            sub->SetAttribute(code, value, data);
+        if (CScBar* bar = GetSuperBar())
+            bar->SetAutoFillSuppressed(false);
+        return answer;
+    }
     }
 }

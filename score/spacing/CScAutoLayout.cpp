@@ -209,7 +209,10 @@ void CScAutoLayout::JustifySystem(CScSystem* system, bool widthsMayChange)
     for (int i = 0; i < columns.size(); ++i) {
         if (!columns[i]->IsVisible())
             continue;
-        fixed[i] = system->GetBarHeadWidth(i) + system->GetBarTailWidth(i);
+        // The notes of the bar start behind what stands at its head (clef, key and time signature).
+        const int head = system->GetBarHeadWidth(i);
+        columns[i]->SetPosNoteStart(head);
+        fixed[i] = head + system->GetBarTailWidth(i);
         A -= fixed[i];
         K = SeriesConstant(K, CScSpaceState::GetColumnConstant(columns[i]), !haveK);
         haveK = true;

@@ -75,4 +75,33 @@ TEST_F(NoteHeadDrawingTest, ShapeHeadTypeAndStemAttachment)
     EXPECT_EQ(downOffset, LineSpace() * 100 / 800);
 }
 
+TEST_F(NoteHeadDrawingTest, HeadsAndAccidentalsScaleWithTheZoom)
+{
+    CScStem* chord = AddChord(Bar(0), 0, 3, {37});
+    CScNoteHead* head = chord->GetFirstNoteHead();
+    head->SetViewVarietyKind(1);
+    const int s = LineSpace();
+    // The ink of the head and of its accidental, each drawn alone at a zoom (400: a model unit to a pixel).
+    auto ink = [&](int zoom, bool accidental) {
+        kit::Canvas canvas(12 * s, 12 * s);
+        canvas.DC()->SetZoom(zoom);
+        canvas.DC()->SetTextColor(gColorBlack);
+        canvas.DC()->SetViewportOrg(6 * s, 6 * s);
+        if (accidental)
+            head->DrawVariety(canvas.DC(), CScKayFontCode::GetInstance(), s);
+        else
+            head->DrawHeadGlyph(canvas.DC(), CScKayFontCode::GetInstance(), s, 3);
+        return kit::InkBounds(canvas.Finish());
+    };
+    for (bool accidental : {false, true}) {
+        const QRect full = ink(400, accidental);
+        ASSERT_GT(full.width(), 4) << accidental;
+        for (int zoom : {200, 800}) {
+            const QRect scaled = ink(zoom, accidental);
+            EXPECT_NEAR(scaled.width(), full.width() * zoom / 400, 2) << accidental << " at " << zoom;
+            EXPECT_NEAR(scaled.height(), full.height() * zoom / 400, 2) << accidental << " at " << zoom;
+        }
+    }
+}
+
 } // namespace

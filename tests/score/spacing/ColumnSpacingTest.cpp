@@ -184,7 +184,9 @@ TEST_F(ColumnSpacingTest, GraceNotesStackBeforeTheirChordAndARestEndsTheRun)
     EXPECT_EQ(late->GetTimePosition(), 480);
     EXPECT_EQ(early->GetTimePosition(), 480);
     const int s = main->GetStaffSize();
-    const int gap = s * 3 / 4;
+    // Grace chords are drawn at the score's grace size, and so is the gap after each.
+    EXPECT_LT(late->GetSizePercent(), 100);
+    const int gap = s * late->GetSizePercent() * 3 / 400;
     EXPECT_EQ(late->GetTimeSliceOffsetX(), -(late->GetChordRect(true, true, true).Width() + gap));
     EXPECT_LT(early->GetTimeSliceOffsetX(), late->GetTimeSliceOffsetX());
     // The main chord reaches left over its grace notes.

@@ -125,6 +125,37 @@ TEST_P(ScoreSpacingEndToEnd, SystemsHonourABreakMarkAndKeepAMultiBarRestWhole)
     EXPECT_EQ(next, 40);
 }
 
+// The layout starts the notes of each bar behind its head: the clef, key and time signature at a system's
+// start, nothing much inside a system.
+TEST_P(ScoreSpacingEndToEnd, TheFirstNoteOfABarStandsBehindTheClefKeyAndTime)
+{
+    std::unique_ptr<CScScore> score = kit::MakeNewScore({"Flute"}, 12);
+    score->GetNoteSpaceInfo()->SetNoteSpaceSetDefVal(GetParam());
+    for (int i = 0; i < 12; ++i)
+        for (int t = 0; t < 4; ++t)
+            AddQuarter(score->GetStaffAt(0)->GetBarAt(i), t * 480, 35 + t);
+    CScPartList* partList = score->GetPartList();
+    for (int i = 0; i < 12; ++i)
+        partList->GetGuideBarAt(i)->RecalcSpacing();
+    CScPage* page = Systems(score.get()).first()->GetPage();
+    ReflowSystems(page, page->GetSystemAt(0), 1, 1, true, -1, false);
+
+    const QVector<CScSystem*> systems = Systems(score.get());
+    ASSERT_GE(systems.size(), 2);
+    for (CScSystem* system : systems) {
+        for (int i = 0; i < system->GetBarCount(); ++i) {
+            CScGuideBar* column = system->GetBarColumn(i);
+            const int head = system->GetBarHeadWidth(i);
+            EXPECT_EQ(column->GetNoteStart(), head) << system->GetFirstBarNo() + i;
+            if (i == 0)
+                EXPECT_GT(head, 0) << "a clef at least opens the system";
+            CScObject* slice = column->FindTimeSlice(0);
+            ASSERT_TRUE(slice);
+            EXPECT_GE(column->GetTimeSlicePosX(slice), head) << system->GetFirstBarNo() + i;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothModes, ScoreSpacingEndToEnd, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "Springs" : "Plain";

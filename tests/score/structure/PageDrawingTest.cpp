@@ -148,17 +148,18 @@ protected:
         Beam(eighths.first(), eighths.last());
         Beam(sixteenths.first(), sixteenths.last());
         Beam(triplet.first(), triplet.last());
-        auto* tie = Connector<CScTie>(ScKind::kTie);
+        tie = Connector<CScTie>(ScKind::kTie);
         EXPECT_TRUE(tie->Connect(tiedFrom->GetFirstNoteHead(), tiedTo->GetFirstNoteHead(), true));
         auto* slur = Connector<CScSlur>(ScKind::kSlur);
         EXPECT_TRUE(slur->Connect(triplet.first(), slurEnd));
-        auto* tuplet = Connector<CScTuplet>(ScKind::kTuplet);
+        tuplet = Connector<CScTuplet>(ScKind::kTuplet);
         tuplet->SetKind(3, 2);
         tuplet->SetFirstNote(triplet.first());
         tuplet->SetLastNote(triplet.last());
         for (CScStem* chord : triplet)
             chord->AddTuplet(tuplet);
-        auto* tremolo = Connector<CScTremolo>(ScKind::kTremolo);
+        tremolo = Connector<CScTremolo>(ScKind::kTremolo);
+        tremolo->SetTremoloKind(2); // three strokes
         tremolo->SetStartStem(trem1);
         tremolo->SetLastStem(trem2);
         trem1->SetTremolo(tremolo);
@@ -171,9 +172,6 @@ protected:
             guide->GetGuideBarAt(i)->ClearSpringArray();
             guide->GetGuideBarAt(i)->SetResetSpaceState(true);
         }
-        // The notes of a bar start after the clef, key and time signature at its head.
-        for (int i = 0; i < 3; ++i)
-            guide->GetGuideBarAt(i)->SetPosNoteStart(system->GetBarHeadWidth(i));
         system->AutoLayout(true, true, 0);
         system->UpdateBarPositions();
         for (CScStem* chord : chords) {
@@ -221,6 +219,9 @@ protected:
     QVector<CScStem*> chords;
     QVector<CScBeam*> beams;
     QVector<CScNoteHead*> altered;
+    CScTie* tie = nullptr;
+    CScTuplet* tuplet = nullptr;
+    CScTremolo* tremolo = nullptr;
 };
 
 TEST_F(PageDrawingTest, HeadsStemsBeamsAndBarLinesStandWhereTheLayoutPutThem)
@@ -299,6 +300,80 @@ TEST_F(PageDrawingTest, HeadsStemsBeamsAndBarLinesStandWhereTheLayoutPutThem)
     EXPECT_GT(Ink(image, systemOrigin + CMPoint(-3 * s, top->GetOffsetPoint().y()),
                   systemOrigin + CMPoint(-2, bass->GetOffsetPoint().y() - 4 * s)),
               0);
+}
+
+TEST_F(PageDrawingTest, TheTripletTheTremoloAndTheTieShowTheirInk)
+{
+    const QImage image = DrawPage();
+    const int s = system->GetSystemStaffAt(0)->GetStaffHeightPt();
+    // Device rows with ink in one column between two page heights, counted as separate runs.
+    auto runsInColumn = [&](int x, int fromY, int toY) {
+        const int column = Device(CMPoint(x, 0)).x();
+        int runs = 0;
+        bool inRun = false;
+        for (int y = Device(CMPoint(0, fromY)).y(); y <= Device(CMPoint(0, toY)).y(); ++y) {
+            const bool ink = kit::InkCount(image, QRect(column, y, 1, 1)) > 0;
+            runs += ink && !inRun ? 1 : 0;
+            inRun = ink;
+        }
+        return runs;
+    };
+
+    // The tremolo: halfway between its chords, clear of heads and ledger lines, a column crosses its three
+    // strokes besides the staff lines that a column at the end of the bar crosses.
+    CScStem* first = tremolo->GetStartStem();
+    CScStem* last = tremolo->GetLastStem();
+    const int midX =
+        (ChordOnPage(first).x() + ChordOnPage(last).x() + first->GetFirstNoteHead()->CalcHeadSize()) / 2;
+    const int headY = ChordOnPage(first).y() + first->GetFirstNoteHead()->GetHeadPosY();
+    CScBar* bar = first->GetSuperBar();
+    const int barEnd = CScPage::GetBarOriginOnPage(bar).x() + bar->GetBarRealWidth();
+    // Rows where the staff lines lie (ink at the end of the bar) continue whatever the row above held, so a
+    // stroke crossing a line stays one stroke and a line alone counts for nothing.
+    int strokes = 0;
+    bool inStroke = false;
+    const int column = Device(CMPoint(midX, 0)).x();
+    const int staffColumn = Device(CMPoint(barEnd - s, 0)).x();
+    for (int y = Device(CMPoint(0, headY - 3 * s)).y(); y <= Device(CMPoint(0, headY + 3 * s)).y(); ++y) {
+        if (kit::InkCount(image, QRect(staffColumn, y, 1, 1)) > 0)
+            continue;
+        const bool ink = kit::InkCount(image, QRect(column, y, 1, 1)) > 0;
+        strokes += ink && !inStroke ? 1 : 0;
+        inStroke = ink;
+    }
+    EXPECT_EQ(strokes, 3);
+
+    // The triplet's number and bracket below its beam: the bracket's ends and the number leave ink a space
+    // and more below the beam, where nothing else is drawn.
+    CScBaseNote* a = tuplet->GetFirstNote();
+    CScBaseNote* c = tuplet->GetLastNote();
+    const int beamY = std::max(ChordOnPage(a).y() + a->GetLinePosY(), ChordOnPage(c).y() + c->GetLinePosY());
+    const int left = ChordOnPage(a).x() + a->GetStemPosX();
+    const int right = ChordOnPage(c).x() + c->GetStemPosX();
+    const int middle = (left + right) / 2;
+    const int belowBeam = beamY + s / 2;
+    EXPECT_GT(Ink(image, CMPoint(middle - s / 2, belowBeam), CMPoint(middle + s / 2, belowBeam + 3 * s)),
+              s * s / 8)
+        << "the number";
+    EXPECT_GT(Ink(image, CMPoint(left - s / 2, belowBeam), CMPoint(left + s / 2, belowBeam + 3 * s)), 0)
+        << "the bracket's left end";
+    EXPECT_GT(Ink(image, CMPoint(right - s / 2, belowBeam), CMPoint(right + s / 2, belowBeam + 3 * s)), 0)
+        << "the bracket's right end";
+
+    // The tie: between its two heads a column crosses the staff lines and the curve, one run more than
+    // the staff alone gives a space to the left of the first head.
+    CScNoteHead* from = tie->GetStartNoteHead();
+    CScNoteHead* to = tie->GetEndNoteHead();
+    const int fromX =
+        ChordOnPage(from->GetSuperStem()).x() + from->GetOffsetPoint().x() + from->CalcHeadSize();
+    const int toX = ChordOnPage(to->GetSuperStem()).x() + to->GetOffsetPoint().x();
+    const int barLineX = CScPage::GetBarOriginOnPage(to->GetSuperBar()).x();
+    ASSERT_LT(fromX, barLineX);
+    const int tieX = (fromX + barLineX) / 2; // before the bar line, which would fill the column
+    const int y = ChordOnPage(from->GetSuperStem()).y() + from->GetHeadPosY();
+    const int staffOnly = runsInColumn(fromX - 2 * s, y - 2 * s, y + 2 * s);
+    EXPECT_EQ(runsInColumn(tieX, y - 2 * s, y + 2 * s), staffOnly + 1);
+    EXPECT_LT(fromX, toX);
 }
 
 } // namespace
