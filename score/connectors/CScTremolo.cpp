@@ -31,9 +31,18 @@ void CScTremolo::SetLastStem(CScStem* stem)
     m_pLastStem = stem;
 }
 
+void CScTremolo::SetTremoloKind(unsigned char kind)
+{
+    ChangeObject<unsigned char>(this, kPropTremoloKind, m_nTremoloKind, kind);
+    m_nTremoloKind = kind;
+}
+
 void CScTremolo::SetProperty(int id, const void* value)
 {
     switch (id) {
+    case kPropTremoloKind:
+        m_nTremoloKind = *static_cast<const unsigned char*>(value);
+        return;
     case kPropStartStem:
         m_pStartStem = *static_cast<CScObject* const*>(value);
         return;

@@ -16,6 +16,7 @@ public:
     {
         kPropStartStem = 50,
         kPropLastStem = 51,
+        kPropTremoloKind = 53,
     };
     static constexpr unsigned int kFlagStemTail = 1u << 8;
 
@@ -26,6 +27,10 @@ public:
     void SetStartStem(CScStem* stem);
     void SetLastStem(CScStem* stem);
     bool IsDrawStemTail() const { return GetFlag(kFlagStemTail); }
+    // The strokes drawn between the chords are the kind + 1. Until the playback effect that carries the
+    // kind lands, the tremolo holds it itself (recorded, not streamed).
+    unsigned char GetTremoloKind() const { return m_nTremoloKind; }
+    void SetTremoloKind(unsigned char kind);
     void ResetDeltaPosY() {}
 
     void SetProperty(int id, const void* value) override;
@@ -36,4 +41,5 @@ public:
 private:
     QPointer<CScObject> m_pStartStem;
     QPointer<CScObject> m_pLastStem;
+    unsigned char m_nTremoloKind = 0;
 };

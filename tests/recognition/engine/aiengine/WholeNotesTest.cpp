@@ -3,12 +3,15 @@
 #include "recognition/engine/heads/HeadPage.h"
 
 #include "recognition/engine/aiengine/BitmapPreparation.h"
+#include "recognition/engine/aiengine/BarChecks.h"
 #include "recognition/engine/aiengine/WholeNotes.h"
+#include "recognition/engine/result/ChordWork.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <climits>
+#include <vector>
 
 using namespace analysistest;
 using namespace headtest;
@@ -159,6 +162,67 @@ TEST_F(WholeNotesTest, PruningKeepsOneHeadOfACrowdedPairOrGroup)
                     kept.push_back(static_cast<int>(i));
         EXPECT_EQ(kept, c.kept);
     }
+}
+
+TEST_F(WholeNotesTest, TheBarsHeadListIsPrunedUnlessTheCrackFlagIsSet)
+{
+    // An open head two steps from a black head, 3 pixels apart, among single heads.
+    const int heads[][3] = {{100, 0, 0}, {200, 2, 0}, {300, 0, 1}, {303, 2, 0}, {400, 4, 0}, {500, 0, 0}};
+    for (bool bFlag : {true, false}) {
+        SCOPED_TRACE(bFlag);
+        FreeNoteHeads();
+        gChordWork.nBarHeadNum = 0;
+        for (const auto& h : heads) {
+            NoteHead head{};
+            head.nLeft = h[0];
+            head.nRight = h[0] + 20;
+            head.nStep = h[1];
+            head.nKind = h[2];
+            gChordWork.anBarHeads[gChordWork.nBarHeadNum++] = AppendNoteHead(head);
+        }
+        SetCrackFlag(bFlag);
+        CheckBarHeads();
+        ASSERT_EQ(gChordWork.nBarHeadNum, bFlag ? 6 : 5);
+        if (!bFlag)
+            EXPECT_EQ(gChordWork.anBarHeads[2], 3); // the open head left the list, the rest kept their order
+    }
+}
+
+TEST_F(WholeNotesTest, TheWholeNoteCheckKeepsRingsAndDropsWideOpenAndNarrowHeads)
+{
+    // A printed whole note, then boxes around plain ink: a hollow square open across its middle rows
+    // (more than two long white runs there), a whole-note head wider than 1.55 spaces and a black head
+    // narrower than 0.775 spaces. Row is the head's centre row.
+    MusicCanvas canvas(1000, 500, kSpace);
+    const InkBox ring = canvas.DrawHead(kWholeHead, 200, Row(-1));
+    canvas.CopyToPage();
+    const int n = ScaleByStaffSpace(155);
+    const int y = Row(1);
+    FillRect(y - 12, 400, y - 10, 400 + n); // open box: top and bottom edges only
+    FillRect(y + 10, 400, y + 12, 400 + n);
+    struct Head
+    {
+        int left, right, row, kind;
+        bool kept;
+    };
+    const Head heads[] = {{ring.nLeft, ring.nLeft + n, Row(-1), 2, true},
+                          {400, 400 + n, y, 2, false},
+                          {600, 600 + n + 2, y, 2, false},
+                          {700, 700 + n / 2, y, 0, false},
+                          {800, 800 + n / 2 + 2, y, 0, true}};
+    for (const Head& h : heads) {
+        NoteHead head{};
+        head.nLeft = h.left;
+        head.nRight = h.right;
+        head.nRow = h.row;
+        head.nKind = h.kind;
+        AppendNoteHead(head);
+    }
+    FilterWholeNoteHeads();
+    std::vector<int> kept;
+    for (int i = 0; i < GetNoteCount(); ++i)
+        kept.push_back(gNoteHeads.pstNote[i].nLeft);
+    EXPECT_EQ(kept, (std::vector<int>{ring.nLeft, 800}));
 }
 
 } // namespace
