@@ -7,7 +7,6 @@
 #include "recognition/engine/image/PageBitmap.h"
 #include "recognition/engine/image/VerticalRuns.h"
 #include "recognition/engine/lines/ColumnBars.h"
-#include "recognition/engine/links/LinkPool.h"
 #include "recognition/engine/staff/BlackLineLinks.h"
 #include "recognition/engine/staff/LedgerLines.h"
 #include "recognition/engine/staff/StaffTable.h"
@@ -283,36 +282,6 @@ void CutStackedBeams()
 
 namespace {
 
-// Short runs of neighbouring columns whose ends differ by little are pieces of one thin line.
-int LineRunDistance(BLLINK* pA, BLLINK* pB)
-{
-    const VertRun* p = static_cast<const VertRun*>(pA->pTail->pRecord);
-    const VertRun* q = static_cast<const VertRun*>(pB->pRecord);
-    if (q->X != p->X + 1)
-        return INT_MAX;
-    return std::abs(p->YTop - q->YTop) + std::abs(p->YBottom - q->YBottom);
-}
-
-int LineRunJoin(BLLINK*, BLLINK*)
-{
-    return 0;
-}
-
-CMPoint LineRunPosition(BLLINK* pLink)
-{
-    const VertRun* p = static_cast<const VertRun*>(pLink->pRecord);
-    return CMPoint(p->YTop, p->X);
-}
-
-void LineRunSearchRect(tagRECT* pRect, BLLINK* pLink)
-{
-    const VertRun* p = static_cast<const VertRun*>(pLink->pTail->pRecord);
-    pRect->left = p->X + 1;
-    pRect->right = p->X + 3;
-    pRect->top = p->YTop - 8;
-    pRect->bottom = p->YTop + 9;
-}
-
 // Length of the black run of column x through row y of the page; 0 on white or outside the page.
 int BlackRunThrough(int x, int y, int nMax)
 {
@@ -349,17 +318,10 @@ int FindLineContinuation(const VertRun& run, int nDir)
     return -1;
 }
 
-void BridgeLineChain(BLLINK* pLink)
+// A chain of line-thin runs from pFirst (leftmost) to pLast; nMean its mean run length.
+void BridgeLineChain(const VertRun* pFirst, const VertRun* pLast, int nMean)
 {
-    const VertRun* pFirst = static_cast<const VertRun*>(pLink->pRecord);
-    const VertRun* pLast = static_cast<const VertRun*>(pLink->pTail->pRecord);
-    int nSum = 0, n = 0;
-    for (const BLLINK* p = pLink; p; p = p->pNext) {
-        const VertRun* r = static_cast<const VertRun*>(p->pRecord);
-        nSum += r->YBottom - r->YTop;
-        ++n;
-    }
-    if (n == 0 || nSum / n > gBridge.t + 1)
+    if (nMean > gBridge.t + 1)
         return;
     const bool bLeftWhite = !GetPagePixel((pFirst->YTop + pFirst->YBottom) / 2, pFirst->X - 1);
     const bool bRightWhite = !GetPagePixel((pLast->YTop + pLast->YBottom) / 2, pLast->X + 1);
@@ -378,39 +340,60 @@ void BridgeLineChain(BLLINK* pLink)
     }
 }
 
-// Runs about twice a line thick are two lines that touch; they are cut apart where the lines meet. A run
-// of that length with a run as thick a few columns away on either side is one thick line (a staff printed
-// bolder than the page's other lines), and stays whole.
-void SplitDoubleRuns(int t)
+// Chains the line-thin runs of the table: each run continues in the next column with the run whose top
+// and bottom differ least from its own (by less than 4 pixels together), and each run continues at most
+// one. Every chain is then bridged at its free ends.
+void BridgeBrokenLines()
 {
     const int W = GetPageWidth(), H = GetPageHeight();
-    const int d2 = t < 4 ? 3 : t;
-    const int l = t < 4 ? 1 : t / 2;
-    const int nAside = 3 * d2;
-    std::vector<std::array<int, 2>> cuts; // row, column
-    for (int x = kMargin; x <= W - kMargin - 1; ++x) {
-        int r = 0;
-        while (r < H) {
-            const int a = NextInColumn(gpPageBitmap, x, r, H, true);
-            const int b = NextInColumn(gpPageBitmap, x, a, H, false);
-            if (a >= H || b >= H - kMargin)
+    const int n = gnVertRunNum;
+    if (n <= 0)
+        return;
+    auto eligible = [&](const VertRun& r) {
+        return r.X > kMargin && r.X < W - kMargin && r.YTop > kMargin && r.YBottom < H - kMargin &&
+               r.YBottom - r.YTop < gBridge.d;
+    };
+    std::vector<int> columnStart(static_cast<size_t>(W) + 2, n);
+    for (int i = n - 1; i >= 0; --i)
+        if (gpstVertRun[i].X >= 0 && gpstVertRun[i].X <= W)
+            columnStart[gpstVertRun[i].X] = i;
+    for (int x = W; x >= 0; --x)
+        columnStart[x] = MinInt(columnStart[x], columnStart[x + 1]);
+    std::vector<int> next(static_cast<size_t>(n), -1);
+    std::vector<char> hasPrev(static_cast<size_t>(n), 0);
+    for (int i = 0; i < n; ++i) {
+        const VertRun& p = gpstVertRun[i];
+        if (!eligible(p) || p.X + 1 > W)
+            continue;
+        int best = -1, bestDistance = 4;
+        for (int j = columnStart[p.X + 1]; j < n && gpstVertRun[j].X == p.X + 1; ++j) {
+            const VertRun& q = gpstVertRun[j];
+            if (q.YTop > p.YTop + 8)
                 break;
-            const int n = b - a;
-            if (d2 + 2 < n && n < 3 * d2 + 6) {
-                const int m = (a + b) / 2;
-                const int nLeft = BlackRunThrough(x - nAside, m, 3 * d2 + 6);
-                const int nRight = BlackRunThrough(x + nAside, m, 3 * d2 + 6);
-                const bool bThickLine = nLeft > d2 + 2 || nRight > d2 + 2;
-                if (!bThickLine)
-                    for (int y : {a + t, m - l - 1, m - l + t, b - l - 1})
-                        if (y >= a && y < b)
-                            cuts.push_back({y, x});
+            if (q.YTop < p.YTop - 8 || hasPrev[j] || !eligible(q))
+                continue;
+            const int d = std::abs(p.YTop - q.YTop) + std::abs(p.YBottom - q.YBottom);
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = j;
             }
-            r = b;
+        }
+        if (best >= 0) {
+            next[i] = best;
+            hasPrev[best] = 1;
         }
     }
-    for (const std::array<int, 2>& c : cuts)
-        ClearPagePixel(c[0], c[1]);
+    for (int i = 0; i < n; ++i) {
+        if (hasPrev[i] || !eligible(gpstVertRun[i]))
+            continue;
+        int nSum = 0, nCount = 0, last = i;
+        for (int k = i; k >= 0; k = next[k]) {
+            nSum += gpstVertRun[k].YBottom - gpstVertRun[k].YTop;
+            ++nCount;
+            last = k;
+        }
+        BridgeLineChain(&gpstVertRun[i], &gpstVertRun[last], nSum / nCount);
+    }
 }
 
 } // namespace
@@ -455,23 +438,15 @@ void LinkShortVerticalRuns()
     gBridge.t = FixToInt(gnAvgLinkHeight);
     gBridge.d = FixToInt(gnAvgLinkHeight + 3 * gnLinkHeightDev + 512);
     gBridge.h = gBridge.t < 3 ? 16 : 4;
-    InitBLLinks();
-    for (int i = 0; i < gnVertRunNum; ++i) {
-        const VertRun& run = gpstVertRun[i];
-        if (run.X > kMargin && run.X < W - kMargin && run.YTop > kMargin && run.YBottom < H - kMargin &&
-            run.YBottom - run.YTop < gBridge.d)
-            AddBLLink(&gpstVertRun[i]);
-    }
-    MergeBLLinks(LineRunDistance, LineRunJoin, LineRunPosition, LineRunSearchRect, nullptr, 4, 32, 4);
-    ForEachBLLink(BridgeLineChain);
-    FreeBLLinks();
+    BridgeBrokenLines();
     for (const std::array<int, 4>& f : gBridge.fills)
         for (int y = f[0]; y < f[1]; ++y)
             for (int x = MaxInt(f[2], 0); x < MinInt(f[3], W); ++x)
                 SetPagePixel(y, x, 1);
     gBridge = BridgeState{};
-
-    SplitDoubleRuns(FixToInt(gnAvgLinkHeight));
+    // Runs about twice a line thick are left whole: cutting them where two lines might touch moved the
+    // lines the staff search found on real pages (where slurs, beams and text cross a staff line), and
+    // the search follows a line through such places by itself.
     FreeVerticalRuns();
     ScanVerticalRuns();
 }

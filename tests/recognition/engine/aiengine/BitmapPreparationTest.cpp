@@ -125,21 +125,16 @@ TEST_F(BitmapPreparationTest, BrokenThinLinesAreBridgedButTheirEndsDoNotGrow)
     }
 }
 
-TEST_F(BitmapPreparationTest, TwoTouchingLinesAreCutApartButAThickLineStaysWhole)
+TEST_F(BitmapPreparationTest, RunsTwiceALineThickStayWholeForTheStaffSearch)
 {
     gnAvgLinkHeight = 2 << 10;
     gnLinkHeightDev = 512;
-    FillRect(150, 50, 156, 300); // one line three times as thick as the page's lines
-    FillRect(200, 50, 202, 300); // a thin line ...
+    FillRect(200, 50, 202, 300);  // a thin line ...
     FillRect(202, 120, 206, 125); // ... with a short stroke lying on it: a run of 6 there
     ScanVerticalRuns();
     LinkShortVerticalRuns();
-    EXPECT_EQ(CountBlackInColumn(100, 150, 156), 6);
-    EXPECT_EQ(CountBlackInColumn(200, 150, 156), 6);
-    EXPECT_LT(CountBlackInColumn(122, 200, 206), 6);
-    EXPECT_EQ(CountBlackInColumn(200, 200, 206), 2);
+    EXPECT_EQ(CountBlackInColumn(122, 200, 206), 6); // the line's own pixels are not cut out
     RescanRunsOnStaves();
-    EXPECT_EQ(CountBlackInColumn(122, 200, 206), 6);
 }
 
 TEST_F(BitmapPreparationTest, RunsAsTallAsStackedBeamsAreCutBeforeTheBeamSearch)
