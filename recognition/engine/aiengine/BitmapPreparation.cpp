@@ -7,6 +7,7 @@
 #include "recognition/engine/image/PageBitmap.h"
 #include "recognition/engine/image/VerticalRuns.h"
 #include "recognition/engine/lines/ColumnBars.h"
+#include "recognition/engine/links/LinkPool.h"
 #include "recognition/engine/staff/BlackLineLinks.h"
 #include "recognition/engine/staff/LedgerLines.h"
 #include "recognition/engine/staff/StaffTable.h"
@@ -282,6 +283,36 @@ void CutStackedBeams()
 
 namespace {
 
+// Short runs of neighbouring columns whose ends differ by little are pieces of one thin line.
+int LineRunDistance(BLLINK* pA, BLLINK* pB)
+{
+    const VertRun* p = static_cast<const VertRun*>(pA->pTail->pRecord);
+    const VertRun* q = static_cast<const VertRun*>(pB->pRecord);
+    if (q->X != p->X + 1)
+        return INT_MAX;
+    return std::abs(p->YTop - q->YTop) + std::abs(p->YBottom - q->YBottom);
+}
+
+int LineRunJoin(BLLINK*, BLLINK*)
+{
+    return 0;
+}
+
+CMPoint LineRunPosition(BLLINK* pLink)
+{
+    const VertRun* p = static_cast<const VertRun*>(pLink->pRecord);
+    return CMPoint(p->YTop, p->X);
+}
+
+void LineRunSearchRect(tagRECT* pRect, BLLINK* pLink)
+{
+    const VertRun* p = static_cast<const VertRun*>(pLink->pTail->pRecord);
+    pRect->left = p->X + 1;
+    pRect->right = p->X + 3;
+    pRect->top = p->YTop - 8;
+    pRect->bottom = p->YTop + 9;
+}
+
 // Length of the black run of column x through row y of the page; 0 on white or outside the page.
 int BlackRunThrough(int x, int y, int nMax)
 {
@@ -318,10 +349,17 @@ int FindLineContinuation(const VertRun& run, int nDir)
     return -1;
 }
 
-// A chain of line-thin runs from pFirst (leftmost) to pLast; nMean its mean run length.
-void BridgeLineChain(const VertRun* pFirst, const VertRun* pLast, int nMean)
+void BridgeLineChain(BLLINK* pLink)
 {
-    if (nMean > gBridge.t + 1)
+    const VertRun* pFirst = static_cast<const VertRun*>(pLink->pRecord);
+    const VertRun* pLast = static_cast<const VertRun*>(pLink->pTail->pRecord);
+    int nSum = 0, n = 0;
+    for (const BLLINK* p = pLink; p; p = p->pNext) {
+        const VertRun* r = static_cast<const VertRun*>(p->pRecord);
+        nSum += r->YBottom - r->YTop;
+        ++n;
+    }
+    if (n == 0 || nSum / n > gBridge.t + 1)
         return;
     const bool bLeftWhite = !GetPagePixel((pFirst->YTop + pFirst->YBottom) / 2, pFirst->X - 1);
     const bool bRightWhite = !GetPagePixel((pLast->YTop + pLast->YBottom) / 2, pLast->X + 1);
@@ -337,62 +375,6 @@ void BridgeLineChain(const VertRun* pFirst, const VertRun* pLast, int nMean)
         const int c = FindLineContinuation(*pLast, +1);
         if (c >= 0)
             gBridge.fills.push_back({pLast->YTop, pLast->YBottom, pLast->X + 1, c});
-    }
-}
-
-// Chains the line-thin runs of the table: each run continues in the next column with the run whose top
-// and bottom differ least from its own (by less than 4 pixels together), and each run continues at most
-// one. Every chain is then bridged at its free ends.
-void BridgeBrokenLines()
-{
-    const int W = GetPageWidth(), H = GetPageHeight();
-    const int n = gnVertRunNum;
-    if (n <= 0)
-        return;
-    auto eligible = [&](const VertRun& r) {
-        return r.X > kMargin && r.X < W - kMargin && r.YTop > kMargin && r.YBottom < H - kMargin &&
-               r.YBottom - r.YTop < gBridge.d;
-    };
-    std::vector<int> columnStart(static_cast<size_t>(W) + 2, n);
-    for (int i = n - 1; i >= 0; --i)
-        if (gpstVertRun[i].X >= 0 && gpstVertRun[i].X <= W)
-            columnStart[gpstVertRun[i].X] = i;
-    for (int x = W; x >= 0; --x)
-        columnStart[x] = MinInt(columnStart[x], columnStart[x + 1]);
-    std::vector<int> next(static_cast<size_t>(n), -1);
-    std::vector<char> hasPrev(static_cast<size_t>(n), 0);
-    for (int i = 0; i < n; ++i) {
-        const VertRun& p = gpstVertRun[i];
-        if (!eligible(p) || p.X + 1 > W)
-            continue;
-        int best = -1, bestDistance = 4;
-        for (int j = columnStart[p.X + 1]; j < n && gpstVertRun[j].X == p.X + 1; ++j) {
-            const VertRun& q = gpstVertRun[j];
-            if (q.YTop > p.YTop + 8)
-                break;
-            if (q.YTop < p.YTop - 8 || hasPrev[j] || !eligible(q))
-                continue;
-            const int d = std::abs(p.YTop - q.YTop) + std::abs(p.YBottom - q.YBottom);
-            if (d < bestDistance) {
-                bestDistance = d;
-                best = j;
-            }
-        }
-        if (best >= 0) {
-            next[i] = best;
-            hasPrev[best] = 1;
-        }
-    }
-    for (int i = 0; i < n; ++i) {
-        if (hasPrev[i] || !eligible(gpstVertRun[i]))
-            continue;
-        int nSum = 0, nCount = 0, last = i;
-        for (int k = i; k >= 0; k = next[k]) {
-            nSum += gpstVertRun[k].YBottom - gpstVertRun[k].YTop;
-            ++nCount;
-            last = k;
-        }
-        BridgeLineChain(&gpstVertRun[i], &gpstVertRun[last], nSum / nCount);
     }
 }
 
@@ -438,7 +420,16 @@ void LinkShortVerticalRuns()
     gBridge.t = FixToInt(gnAvgLinkHeight);
     gBridge.d = FixToInt(gnAvgLinkHeight + 3 * gnLinkHeightDev + 512);
     gBridge.h = gBridge.t < 3 ? 16 : 4;
-    BridgeBrokenLines();
+    InitBLLinks();
+    for (int i = 0; i < gnVertRunNum; ++i) {
+        const VertRun& run = gpstVertRun[i];
+        if (run.X > kMargin && run.X < W - kMargin && run.YTop > kMargin && run.YBottom < H - kMargin &&
+            run.YBottom - run.YTop < gBridge.d)
+            AddBLLink(&gpstVertRun[i]);
+    }
+    MergeBLLinks(LineRunDistance, LineRunJoin, LineRunPosition, LineRunSearchRect, nullptr, 4, 32, 4);
+    ForEachBLLink(BridgeLineChain);
+    FreeBLLinks();
     for (const std::array<int, 4>& f : gBridge.fills)
         for (int y = f[0]; y < f[1]; ++y)
             for (int x = MaxInt(f[2], 0); x < MinInt(f[3], W); ++x)
