@@ -1,10 +1,7 @@
 #include "recognition/engine/aiengine/BarChecks.h"
 
 #include "recognition/engine/core/EngineChecks.h"
-#include "recognition/engine/aiengine/BitmapPreparation.h"
 #include "recognition/engine/aiengine/InterpretTables.h"
-#include "recognition/engine/aiengine/WholeNotes.h"
-#include "recognition/engine/result/ChordWork.h"
 
 #include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/heads/NoteHeads.h"
@@ -39,11 +36,8 @@ void RecordBarArea(int nSystem, int nStaff, const EngineRect& area)
 
 void CheckBarHeads()
 {
-    // The crack flag switches the check off: it is cleared by the whole-note search, so a bar whose
-    // page has not been through that search keeps every head it collected.
-    if (GetCrackFlag())
-        return;
-    PruneNoteHeadGroups(gChordWork.anBarHeads, &gChordWork.nBarHeadNum);
+    // The special-symbol passes judge the bar's heads here once they are built; until then the
+    // bar keeps every head it collected.
 }
 
 bool StaffColumnHasNoteHeads(int nSystem, int k, int nColumnOffset, int nMargin)

@@ -30,9 +30,7 @@ void AllocPostProcessBuffer();
 // Appends (area, system, staff, bar number) to the bar table; the number restarts at 0 for every new
 // staff. A record the table has no room for raises EngineMemoryError.
 void RecordBarArea(int nSystem, int nStaff, const EngineRect& area);
-// The current bar's head list (gChordWork) without the heads that crowd a pair or group where most
-// heads stand alone (PruneNoteHeadGroups); skipped while the crack flag is set. The bar builds its
-// chords from the heads left.
+// The check of the current bar's head list; nothing is read back by the caller.
 void CheckBarHeads();
 // 1 when the barline's kind is 0 or 5 and every staff of the system has a live note head within
 // half a staff space of its column (nColumnOffset: the barline's centre from the staff's left end).

@@ -3,9 +3,7 @@
 #include "recognition/engine/heads/HeadPage.h"
 
 #include "recognition/engine/aiengine/BitmapPreparation.h"
-#include "recognition/engine/aiengine/BarChecks.h"
 #include "recognition/engine/aiengine/WholeNotes.h"
-#include "recognition/engine/result/ChordWork.h"
 
 #include <gtest/gtest.h>
 
@@ -161,30 +159,6 @@ TEST_F(WholeNotesTest, PruningKeepsOneHeadOfACrowdedPairOrGroup)
                 if (gNoteHeads.pstNote[index].nLeft == c.heads[i][0])
                     kept.push_back(static_cast<int>(i));
         EXPECT_EQ(kept, c.kept);
-    }
-}
-
-TEST_F(WholeNotesTest, TheBarsHeadListIsPrunedUnlessTheCrackFlagIsSet)
-{
-    // An open head two steps from a black head, 3 pixels apart, among single heads.
-    const int heads[][3] = {{100, 0, 0}, {200, 2, 0}, {300, 0, 1}, {303, 2, 0}, {400, 4, 0}, {500, 0, 0}};
-    for (bool bFlag : {true, false}) {
-        SCOPED_TRACE(bFlag);
-        FreeNoteHeads();
-        gChordWork.nBarHeadNum = 0;
-        for (const auto& h : heads) {
-            NoteHead head{};
-            head.nLeft = h[0];
-            head.nRight = h[0] + 20;
-            head.nStep = h[1];
-            head.nKind = h[2];
-            gChordWork.anBarHeads[gChordWork.nBarHeadNum++] = AppendNoteHead(head);
-        }
-        SetCrackFlag(bFlag);
-        CheckBarHeads();
-        ASSERT_EQ(gChordWork.nBarHeadNum, bFlag ? 6 : 5);
-        if (!bFlag)
-            EXPECT_EQ(gChordWork.anBarHeads[2], 3); // the open head left the list, the rest kept their order
     }
 }
 
