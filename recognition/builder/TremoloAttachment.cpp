@@ -2,7 +2,6 @@
 
 #include "recognition/builder/CLoadSem.h"
 #include "recognition/engine/ResultTree.h"
-#include "score/connectors/CScBeam.h"
 #include "score/connectors/CScTremolo.h"
 #include "score/core/KindCode.h"
 #include "score/notemarks/CScNoteMarkMsg.h"
@@ -89,21 +88,19 @@ void AttachTwoNoteTremolo(CLoadSem& loader, CScSystem* system, const SEMSystem* 
     const QPoint start(record.ptLeftPos.x, record.ptLeftPos.y);
     const QPoint end(record.ptRightPos.x, record.ptRightPos.y);
     CScStem* first = GetNearestChordForTremolo(loader, record.nStaffNo, system, start, pSystem, nullptr);
-    if (!first || first->GetTremolo())
+    if (!first || first->GetTremolo() || first->GetBeam())
         return;
     CScStem* second = GetNearestChordForTremolo(loader, record.nStaffNo, system, end, pSystem, first);
-    if (!second || second == first || second->GetTremolo() || second->GetVoice() != first->GetVoice())
+    if (!second || second == first || second->GetTremolo() || second->GetBeam() ||
+        second->GetVoice() != first->GetVoice())
         return;
     CScPart* part = first->GetPart();
     auto* tremolo = part ? qobject_cast<CScTremolo*>(part->CreateMultiNodeObject(ScKind::kTremolo)) : nullptr;
     if (!tremolo)
         return;
     // The chords alternate: each sounds for the pair's whole value, so each is written one value shorter.
-    for (CScStem* chord : {first, second}) {
-        if (chord->GetBeam())
-            chord->BeamOff(false);
+    for (CScStem* chord : {first, second})
         chord->SetNoteDuration(static_cast<unsigned char>(qMin(chord->GetNoteType() + 1, 8)), chord->GetDotCount());
-    }
     tremolo->SetStartStem(first);
     tremolo->SetLastStem(second);
     tremolo->SetTremoloKind(static_cast<unsigned char>(StrokeCount(record) - 1));
@@ -115,14 +112,13 @@ void AttachOneNoteTremolo(CLoadSem& loader, CScSystem* system, const SEMSystem* 
 {
     const QPoint anchor(record.ptLeftPos.x, record.ptLeftPos.y);
     CScStem* chord = GetNearestChordForOneTremolo(loader, record.nStaffNo, system, anchor, pSystem);
-    if (!chord)
+    // A stroke across the stem of a beamed chord is taken for one of the beam's own lines, which the
+    // engine finds as strokes too: the beam stays and no tremolo is made.
+    if (!chord || chord->GetBeam())
         return;
-    // Strokes across the stem of a beamed note replace its beams: the note keeps one flag's value.
-    if (chord->GetNoteType() > 4) {
+    // Strokes across the stem of a short note stand for its flags: the note keeps one flag's value.
+    if (chord->GetNoteType() > 4)
         chord->SetNoteDuration(4, chord->GetDotCount());
-        if (CScBeam* beam = chord->GetBeam())
-            chord->DeleteBeam(beam);
-    }
     if (HasTremoloMark(chord))
         return;
     // The strokes cross the stem, so the mark stands on the stem side.

@@ -17,7 +17,7 @@ class CScSystem;
 struct SEMSystem;
 
 // The anchors of the records are relative to the engine system; a record whose chords cannot be found
-// (no staff, bar or chord, or a chord that already has a tremolo) is skipped.
+// (no staff, bar or chord, a chord that already has a tremolo or belongs to a beam) is skipped.
 void AttachTremolosToSystem(CLoadSem& loader, CScScore* score, CScSystem* system, const SEMSystem* pSystem);
 
 // The chord nearest an anchor of a two-note tremolo in the system staff nStaff (index among the visible

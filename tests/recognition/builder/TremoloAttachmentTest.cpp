@@ -65,27 +65,33 @@ TEST_F(TremoloAttachmentTest, StrokesAcrossAHalfNoteStemBecomeOneMarkCountingEve
     }
 }
 
-TEST_F(TremoloAttachmentTest, AStrokeOnABeamedShortNoteLeavesOneFlagsValueAndNoBeam)
+TEST_F(TremoloAttachmentTest, AStrokeOnAFlaggedNoteTakesItsFlagsAndOnABeamedNoteIsABeamLine)
 {
     struct Case
     {
         const char* name;
-        int beams; // beam lines between the chords
+        bool beamed;
         int typeAfter;
-        bool beamStays;
+        QList<short> marks;
     };
-    const Case cases[] = {{"sixteenths", 2, 4, false}, {"eighths", 1, 4, true}};
+    // Flags 2: a sixteenth on its own. Beamed: two sixteenths joined by two beams, where a stroke across
+    // a stem is one of the beam's own lines as the engine found them.
+    const Case cases[] = {{"flagged sixteenth", false, 4, {20}}, {"beamed sixteenths", true, 5, {}}};
     for (const Case& c : cases) {
         score = std::make_unique<CScScore>();
-        SEMMsg a = semkit::Beamed(semkit::Chord(40, true, 3, {0}), 1, 2, 0, c.beams);
-        SEMMsg b = semkit::Beamed(semkit::Chord(120, true, 3, {0}), 1, 2, c.beams, 0);
+        SEMMsg a = semkit::Chord(40, true, 3, {0}, c.beamed ? 0 : 2);
+        SEMMsg b = semkit::Chord(120, true, 3, {0}, c.beamed ? 0 : 2);
+        if (c.beamed) {
+            a = semkit::Beamed(a, 1, 2, 0, 2);
+            b = semkit::Beamed(b, 1, 2, 2, 0);
+        }
         BuildWithTremolos({a, b}, {Record(1, 0, 48, 16)});
         const QList<CScBaseNote*> notes = Notes(Bar(0, 0));
         ASSERT_EQ(notes.size(), 2) << c.name;
         CScBaseNote* first = notes[0]->GetPosX() < notes[1]->GetPosX() ? notes[0] : notes[1];
         EXPECT_EQ(first->GetNoteType(), c.typeAfter) << c.name;
-        EXPECT_EQ(first->GetBeam() != nullptr, c.beamStays) << c.name;
-        EXPECT_EQ(MarkKinds(first), QList<short>{20}) << c.name; // the mark is added all the same
+        EXPECT_EQ(first->GetBeam() != nullptr, c.beamed) << c.name;
+        EXPECT_EQ(MarkKinds(first), c.marks) << c.name;
     }
 }
 
