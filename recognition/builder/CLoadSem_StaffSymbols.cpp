@@ -2,6 +2,7 @@
 // brackets, slurs and ties, grace-note slurs and arpeggio lines.
 
 #include "recognition/builder/CLoadSem.h"
+#include "recognition/builder/TremoloAttachment.h"
 
 #include "score/connectors/CScSlur.h"
 #include "score/connectors/CScTie.h"
@@ -127,6 +128,7 @@ void CLoadSem::LoadStaves()
         }
         LoadSlurs(m_pPage, system, &record);
         AddGraceNoteSlurs(m_pPage, system);
+        AttachTremolosToSystem(*this, m_pScore, system, &record);
     }
 }
 

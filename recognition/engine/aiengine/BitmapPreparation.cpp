@@ -7,12 +7,16 @@
 #include "recognition/engine/image/PageBitmap.h"
 #include "recognition/engine/image/VerticalRuns.h"
 #include "recognition/engine/lines/ColumnBars.h"
+#include "recognition/engine/links/LinkPool.h"
+#include "recognition/engine/staff/BlackLineLinks.h"
 #include "recognition/engine/staff/LedgerLines.h"
 #include "recognition/engine/staff/StaffTable.h"
 #include "recognition/engine/staff/StaveLineFlags.h"
 
+#include <array>
 #include <climits>
 #include <cstdlib>
+#include <vector>
 
 #include <cstring>
 
@@ -277,6 +281,105 @@ void CutStackedBeams()
 
 } // namespace
 
+namespace {
+
+// Short runs of neighbouring columns whose ends differ by little are pieces of one thin line.
+int LineRunDistance(BLLINK* pA, BLLINK* pB)
+{
+    const VertRun* p = static_cast<const VertRun*>(pA->pTail->pRecord);
+    const VertRun* q = static_cast<const VertRun*>(pB->pRecord);
+    if (q->X != p->X + 1)
+        return INT_MAX;
+    return std::abs(p->YTop - q->YTop) + std::abs(p->YBottom - q->YBottom);
+}
+
+int LineRunJoin(BLLINK*, BLLINK*)
+{
+    return 0;
+}
+
+CMPoint LineRunPosition(BLLINK* pLink)
+{
+    const VertRun* p = static_cast<const VertRun*>(pLink->pRecord);
+    return CMPoint(p->YTop, p->X);
+}
+
+void LineRunSearchRect(tagRECT* pRect, BLLINK* pLink)
+{
+    const VertRun* p = static_cast<const VertRun*>(pLink->pTail->pRecord);
+    pRect->left = p->X + 1;
+    pRect->right = p->X + 3;
+    pRect->top = p->YTop - 8;
+    pRect->bottom = p->YTop + 9;
+}
+
+// Length of the black run of column x through row y of the page; 0 on white or outside the page.
+int BlackRunThrough(int x, int y, int nMax)
+{
+    if (x < 0 || x >= GetPageWidth() || y < 0 || y >= GetPageHeight() || !GetPagePixel(y, x))
+        return 0;
+    int a = y, b = y + 1;
+    while (a > 0 && GetPagePixel(a - 1, x) && b - a <= nMax)
+        --a;
+    while (b < GetPageHeight() && GetPagePixel(b, x) && b - a <= nMax)
+        ++b;
+    return b - a;
+}
+
+struct BridgeState
+{
+    int t = 0;       // page line thickness, pixels
+    int d = 0;       // longest run that still counts as one thin line
+    int h = 0;       // reach of a bridge
+    std::vector<std::array<int, 4>> fills; // row from, row to (excluded), column from, to (excluded)
+};
+BridgeState gBridge;
+
+// The first column within the reach beyond a free end (dir -1 left, +1 right) at which the line's rows
+// meet a piece of thin line again; -1 when none.
+int FindLineContinuation(const VertRun& run, int nDir)
+{
+    const int y = (run.YTop + run.YBottom) / 2;
+    for (int i = 2; i <= gBridge.h; ++i) {
+        const int x = run.X + nDir * i;
+        const int n = BlackRunThrough(x, y, gBridge.d);
+        if (n > 0)
+            return n <= gBridge.d ? x : -1;
+    }
+    return -1;
+}
+
+void BridgeLineChain(BLLINK* pLink)
+{
+    const VertRun* pFirst = static_cast<const VertRun*>(pLink->pRecord);
+    const VertRun* pLast = static_cast<const VertRun*>(pLink->pTail->pRecord);
+    int nSum = 0, n = 0;
+    for (const BLLINK* p = pLink; p; p = p->pNext) {
+        const VertRun* r = static_cast<const VertRun*>(p->pRecord);
+        nSum += r->YBottom - r->YTop;
+        ++n;
+    }
+    if (n == 0 || nSum / n > gBridge.t + 1)
+        return;
+    const bool bLeftWhite = !GetPagePixel((pFirst->YTop + pFirst->YBottom) / 2, pFirst->X - 1);
+    const bool bRightWhite = !GetPagePixel((pLast->YTop + pLast->YBottom) / 2, pLast->X + 1);
+    // A free end is bridged only towards another piece of thin line within reach: a broken line closes,
+    // while a line's real end (a staff's left or right end, a ledger line's end) does not grow into
+    // whatever stands beside it.
+    if (bLeftWhite) {
+        const int c = FindLineContinuation(*pFirst, -1);
+        if (c >= 0)
+            gBridge.fills.push_back({pFirst->YTop, pFirst->YBottom, c + 1, pFirst->X});
+    }
+    if (bRightWhite) {
+        const int c = FindLineContinuation(*pLast, +1);
+        if (c >= 0)
+            gBridge.fills.push_back({pLast->YTop, pLast->YBottom, pLast->X + 1, c});
+    }
+}
+
+} // namespace
+
 void LinkShortVerticalRuns()
 {
     if (gpSavedPageBitmap == nullptr)
@@ -309,9 +412,32 @@ void LinkShortVerticalRuns()
             r = e;
         }
     }
-    // Broken thin lines are not bridged and runs a little taller than a line are not split here:
-    // on real pages both moved the staff lines the search then found (thick lines cut, line ends
-    // grown into their neighbours), and the staff search closes the gaps of a line itself.
+    FreeVerticalRuns();
+    ScanVerticalRuns();
+
+    // Broken thin lines: chains of line-thin runs are bridged to the next piece of line within reach.
+    gBridge = BridgeState{};
+    gBridge.t = FixToInt(gnAvgLinkHeight);
+    gBridge.d = FixToInt(gnAvgLinkHeight + 3 * gnLinkHeightDev + 512);
+    gBridge.h = gBridge.t < 3 ? 16 : 4;
+    InitBLLinks();
+    for (int i = 0; i < gnVertRunNum; ++i) {
+        const VertRun& run = gpstVertRun[i];
+        if (run.X > kMargin && run.X < W - kMargin && run.YTop > kMargin && run.YBottom < H - kMargin &&
+            run.YBottom - run.YTop < gBridge.d)
+            AddBLLink(&gpstVertRun[i]);
+    }
+    MergeBLLinks(LineRunDistance, LineRunJoin, LineRunPosition, LineRunSearchRect, nullptr, 4, 32, 4);
+    ForEachBLLink(BridgeLineChain);
+    FreeBLLinks();
+    for (const std::array<int, 4>& f : gBridge.fills)
+        for (int y = f[0]; y < f[1]; ++y)
+            for (int x = MaxInt(f[2], 0); x < MinInt(f[3], W); ++x)
+                SetPagePixel(y, x, 1);
+    gBridge = BridgeState{};
+    // Runs about twice a line thick are left whole: cutting them where two lines might touch moved the
+    // lines the staff search found on real pages (where slurs, beams and text cross a staff line), and
+    // the search follows a line through such places by itself.
     FreeVerticalRuns();
     ScanVerticalRuns();
 }

@@ -11,6 +11,8 @@
 
 #include "platform/imaging/CxImage.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <numeric>
 #include <vector>
@@ -96,28 +98,31 @@ int WorkImagePixel(int nRow, int nColumn)
     return ViewPixel(MakeView(), nRow, nColumn);
 }
 
-void ScanVerticalBlackRuns(VerticalRun** ppRuns, int* pnCount)
+namespace {
+
+// Vertical black runs of the columns [nLeft, nRight) between rows nTop and nBottom (excluded) of an
+// image read through isInk(row, column); a run still black at the last row ends at that row.
+template <typename InkTest>
+void ScanRunsOf(const InkTest& isInk, int nLeft, int nTop, int nRight, int nBottom, VerticalRun** ppRuns,
+                int* pnCount)
 {
     *ppRuns = nullptr;
     *pnCount = 0;
-    const EngineRect area = GetAllStavesRect();
-    if (area.right <= area.left || area.bottom <= area.top)
+    if (nRight <= nLeft || nBottom <= nTop)
         return;
-    const WorkImageView view = MakeView();
     std::vector<VerticalRun> runs;
     runs.reserve(kRunBufferStart);
-    const int nLast = area.bottom - 1;
-    for (int x = area.left; x < area.right; ++x) {
-        int r = area.top;
+    const int nLast = nBottom - 1;
+    for (int x = nLeft; x < nRight; ++x) {
+        int r = nTop;
         while (r <= nLast) {
-            if (!ViewPixel(view, r, x)) {
+            if (!isInk(r, x)) {
                 ++r;
                 continue;
             }
             const int nFirst = r;
-            while (r <= nLast && ViewPixel(view, r, x))
+            while (r <= nLast && isInk(r, x))
                 ++r;
-            // A run still black at the area's last row ends at that row.
             runs.push_back(VerticalRun{x, nFirst, r > nLast ? nLast : r, 0});
         }
     }
@@ -127,6 +132,16 @@ void ScanVerticalBlackRuns(VerticalRun** ppRuns, int* pnCount)
     EngineAllocOrThrow(ppRuns, EngineByteCount(n, static_cast<int>(sizeof(VerticalRun))));
     std::memcpy(*ppRuns, runs.data(), runs.size() * sizeof(VerticalRun));
     *pnCount = n;
+}
+
+} // namespace
+
+void ScanVerticalBlackRuns(VerticalRun** ppRuns, int* pnCount)
+{
+    const EngineRect area = GetAllStavesRect();
+    const WorkImageView view = MakeView();
+    ScanRunsOf([&view](int r, int x) { return ViewPixel(view, r, x) != 0; }, area.left, area.top, area.right,
+               area.bottom, ppRuns, pnCount);
 }
 
 bool IsRunOnStaffLine(const VerticalRun& run)
@@ -342,6 +357,257 @@ void BuildPieceTables()
                 throw EngineMemoryError();
     }
     ComputeStaffAreaExtent();
+    BuildSystemStrokes();
+}
+
+// The second pass ----------------------------------------------------------------------------------
+
+namespace {
+
+// The longest stretch of consecutive rows whose width (black pixels) satisfies the test, over rows 0 to
+// height - 2.
+template <typename WidthTest>
+int LongestRowStretch(const std::vector<int>& widths, const WidthTest& test)
+{
+    int nBest = 0, nRun = 0;
+    for (size_t r = 0; r + 1 < widths.size(); ++r) {
+        nRun = test(widths[r]) ? nRun + 1 : 0;
+        nBest = MaxInt(nBest, nRun);
+    }
+    return nBest;
+}
+
+// The working image of the all-staves rectangle as component pixels (0 ink, 1 background).
+struct AreaCopy
+{
+    int nLeft = 0, nTop = 0, nWidth = 0, nHeight = 0;
+    std::vector<uint8_t> pixels;
+    uint8_t& At(int nRow, int nColumn)
+    {
+        return pixels[static_cast<size_t>(nRow - nTop) * nWidth + (nColumn - nLeft)];
+    }
+};
+
+} // namespace
+
+bool IsBraceShape(const Component& c)
+{
+    if (c.nWidth < ScaleByStaffSpace(48) || c.nWidth > ScaleByStaffSpace(96) ||
+        c.nHeight < ScaleByStaffSpace(400) || !c.pPixels)
+        return false;
+    std::vector<int> widths(static_cast<size_t>(c.nHeight), 0);
+    for (int r = 0; r < c.nHeight; ++r) {
+        for (int x = 0; x < c.nWidth; ++x)
+            widths[r] += c.pPixels[r * c.nWidth + x] == 0 ? 1 : 0;
+        if (widths[r] == 0)
+            return false;
+    }
+    // A brace's width changes all along it: a long stretch at one width is a straight stroke.
+    static const int kLimits[11] = {32, 32, 48, 56, 72, 72, 56, 56, 32, 32, 16};
+    for (int j = 2; j <= 12; ++j) {
+        const int w = ScaleByStaffSpace(8 * j);
+        if (LongestRowStretch(widths, [w](int v) { return v == w; }) > ScaleByStaffSpace(kLimits[j - 2]))
+            return false;
+    }
+    const int nLow = ScaleByStaffSpace(24), nHigh = ScaleByStaffSpace(40);
+    return LongestRowStretch(widths, [nLow, nHigh](int v) { return v >= nLow && v <= nHigh; }) <
+           ScaleByStaffSpace(112);
+}
+
+void FillShortVerticalGaps(uint8_t* pPixels, int nWidth, int nHeight)
+{
+    const int nLimit = ScaleByStaffSpace(50);
+    for (int x = 0; x < nWidth; ++x) {
+        int r = 0;
+        while (r < nHeight) {
+            if (pPixels[r * nWidth + x] == 0) {
+                ++r;
+                continue;
+            }
+            const int nFirst = r;
+            while (r < nHeight && pPixels[r * nWidth + x] != 0)
+                ++r;
+            // A gap closed by ink counts that ink pixel; one reaching the bottom only itself.
+            const int nLength = r < nHeight ? r - nFirst + 1 : r - nFirst;
+            if (nLength <= nLimit)
+                for (int y = nFirst; y < r; ++y)
+                    pPixels[y * nWidth + x] = 0;
+        }
+    }
+}
+
+void FindSystemSpanningStrokes(const Component* pComps, int nCount, SystemStroke** ppStrokes, int* pnCount)
+{
+    *ppStrokes = nullptr;
+    *pnCount = 0;
+    const int s100 = ScaleByStaffSpace(100), s30 = ScaleByStaffSpace(30), s40 = ScaleByStaffSpace(40);
+    const int s200 = ScaleByStaffSpace(200);
+    std::vector<SystemStroke> all;
+    int k = 0; // the walk through the components never goes back
+    for (int nSystem = 0; nSystem < GetSystemCount(); ++nSystem) {
+        const int nStaves = GetSystemStaffCount(nSystem);
+        if (nStaves <= 0)
+            continue;
+        const int nFirstStaff = GetSystemStaff(nSystem, 0), nLastStaff = GetSystemStaff(nSystem, nStaves - 1);
+        int64_t corners[4];
+        GetSystemCorners(nSystem, corners);
+        auto cx = [](int64_t v) { return static_cast<int>(v >> 32); };
+        auto cy = [](int64_t v) { return static_cast<int>(static_cast<int32_t>(v & 0xFFFFFFFF)); };
+        const int nBoxTop = MinInt(cy(corners[0]), cy(corners[2])) - s100;
+        const int nBoxBottom = MaxInt(cy(corners[1]), cy(corners[3])) + s100;
+        const int nBoxLeft = MinInt(cx(corners[0]), cx(corners[1])) - s100;
+        const int nBoxRight = MaxInt(cx(corners[2]), cx(corners[3])) + s100;
+        int nStaffHeights = 0;
+        for (int i = 0; i < nStaves; ++i) {
+            const int p = GetSystemStaff(nSystem, i);
+            const int l = GetStaffLeft(p), r = GetStaffRight(p);
+            nStaffHeights += ((GetStaffLineY(p, 4, l) - GetStaffLineY(p, 0, l)) +
+                              (GetStaffLineY(p, 4, r) - GetStaffLineY(p, 0, r))) /
+                             2;
+        }
+        while (k < nCount && pComps[k].nTop < nBoxTop)
+            ++k;
+        const int nWalkStart = k;
+        std::vector<int> candidates; // component indices
+        for (; k < nCount && pComps[k].nTop < nBoxBottom; ++k) {
+            const Component& c = pComps[k];
+            if (c.nLeft < nBoxLeft || c.nRight > nBoxRight || c.nBottom > nBoxBottom)
+                continue;
+            const int x = (c.nLeft + c.nRight) / 2;
+            const int nLastLine4 = GetStaffLineY(nLastStaff, 4, x);
+            for (int i = 0; i < nStaves; ++i) {
+                const int p = GetSystemStaff(nSystem, i);
+                const int nLine0 = GetStaffLineY(p, 0, x), nLine4 = GetStaffLineY(p, 4, x);
+                const bool bTopAtStaff = c.nTop > nLine0 - s100 && c.nTop < nLine0 + s30;
+                if ((bTopAtStaff && c.nBottom < nLastLine4 + s100) ||
+                    (!bTopAtStaff && c.nBottom > nLine4 - s30 && c.nBottom < nLine4 + s100)) {
+                    candidates.push_back(k);
+                    break;
+                }
+            }
+        }
+        const int nWalkEnd = k;
+        std::vector<int> marks(candidates.size(), 0);
+        int nLastSum = 0;
+        bool bLastMarked = false;
+        for (int ci = static_cast<int>(candidates.size()) - 1; ci >= 0; --ci) {
+            const Component& c = pComps[candidates[ci]];
+            const int x = (c.nLeft + c.nRight) / 2;
+            if (c.nBottom < GetStaffLineY(nLastStaff, 4, x) - s30)
+                continue;
+            const int nFirstLine0 = GetStaffLineY(nFirstStaff, 0, x);
+            bool bPartner = false;
+            for (int pi : candidates) {
+                const Component& o = pComps[pi];
+                if (o.nLeft > x - s40 && o.nRight < x + s40 && o.nTop > nFirstLine0 - s100 &&
+                    o.nTop < nFirstLine0 + s30) {
+                    bPartner = true;
+                    break;
+                }
+            }
+            if (!bPartner)
+                continue;
+            // The stroke and what stands in line with it above and below: together they must reach
+            // through the system's staves.
+            int nSum = c.nHeight;
+            for (int j = nWalkEnd - 1; j >= nWalkStart; --j) {
+                const Component& o = pComps[j];
+                if (j == candidates[ci] || o.nRight < c.nLeft || o.nLeft > c.nRight)
+                    continue;
+                if (o.nBottom <= c.nTop || o.nTop >= c.nBottom)
+                    nSum += o.nHeight;
+            }
+            if (nSum > nStaffHeights)
+                marks[ci] = 1;
+            else
+                nSum = 0;
+            nLastSum = nSum;
+            bLastMarked = marks[ci] == 1;
+        }
+        for (size_t ci = 0; ci < candidates.size(); ++ci) {
+            const Component& c = pComps[candidates[ci]];
+            if (bLastMarked && marks[ci] == 1 && c.nHeight + 1 < nLastSum - s200)
+                marks[ci] = 0;
+            all.push_back(SystemStroke{nSystem, 0, c.nLeft, c.nRight, c.nTop, c.nBottom, marks[ci]});
+        }
+    }
+    for (size_t i = 0; i < all.size(); ++i) {
+        for (size_t j = i + 1; j < all.size() && all[i].nMark != 0; ++j) {
+            SystemStroke& a = all[i];
+            SystemStroke& b = all[j];
+            if (b.nMark == 0)
+                continue;
+            const int d = std::abs((a.nLeft + a.nRight) / 2 - (b.nLeft + b.nRight) / 2);
+            if (d < s100 && a.nTop <= b.nBottom && b.nTop <= a.nBottom) {
+                a.nLeft = MinInt(a.nLeft, b.nLeft), a.nRight = MaxInt(a.nRight, b.nRight);
+                a.nTop = MinInt(a.nTop, b.nTop), a.nBottom = MaxInt(a.nBottom, b.nBottom);
+                a.nMark = 2;
+                b.nMark = 0;
+            }
+        }
+    }
+    std::vector<SystemStroke> marked;
+    for (const SystemStroke& stroke : all)
+        if (stroke.nMark != 0)
+            marked.push_back(stroke);
+    if (marked.empty())
+        return;
+    const int n = static_cast<int>(marked.size());
+    EngineAllocOrThrow(ppStrokes, EngineByteCount(n, static_cast<int>(sizeof(SystemStroke))));
+    std::memcpy(*ppStrokes, marked.data(), marked.size() * sizeof(SystemStroke));
+    *pnCount = n;
+}
+
+void BuildSystemStrokes()
+{
+    EngineFree(&gPieces.pSystemStrokes);
+    gPieces.nSystemStrokeNum = 0;
+    const EngineRect area = GetAllStavesRect();
+    if (area.right <= area.left || area.bottom <= area.top)
+        return;
+    AreaCopy copy;
+    copy.nLeft = area.left, copy.nTop = area.top;
+    copy.nWidth = area.right - area.left, copy.nHeight = area.bottom - area.top;
+    copy.pixels.assign(static_cast<size_t>(copy.nWidth) * copy.nHeight, 1);
+    const WorkImageView view = MakeView();
+    for (int r = area.top; r < area.bottom; ++r)
+        for (int x = area.left; x < area.right; ++x)
+            if (ViewPixel(view, r, x))
+                copy.At(r, x) = 0;
+
+    // Braces reach through whole systems as well; they leave the copy first.
+    VerticalRun* pRuns = nullptr;
+    int nRuns = FilterRuns(gPieces.pSymbolRuns, gPieces.nSymbolRunNum, &pRuns, 40, false);
+    Component* pComps = nullptr;
+    int nComps = BuildComponents(pRuns, nRuns, &pComps);
+    EngineFree(&pRuns);
+    for (int i = 0; i < nComps; ++i) {
+        const Component& c = pComps[i];
+        if (!IsBraceShape(c))
+            continue;
+        for (int r = 0; r < c.nHeight; ++r)
+            for (int x = 0; x < c.nWidth; ++x)
+                if (c.pPixels[r * c.nWidth + x] == 0 && c.nTop + r < area.bottom && c.nLeft + x < area.right &&
+                    c.nTop + r >= area.top && c.nLeft + x >= area.left)
+                    copy.At(c.nTop + r, c.nLeft + x) = 1;
+    }
+    FreeComponentArray(&pComps, &nComps);
+
+    FillShortVerticalGaps(copy.pixels.data(), copy.nWidth, copy.nHeight);
+    VerticalRun* pCopyRuns = nullptr;
+    int nCopyRuns = 0;
+    ScanRunsOf([&copy](int r, int x) { return copy.At(r, x) == 0; }, area.left, area.top, area.right,
+               area.bottom, &pCopyRuns, &nCopyRuns);
+    nRuns = FilterRuns(pCopyRuns, nCopyRuns, &pRuns, 100, false);
+    EngineFree(&pCopyRuns);
+    nComps = BuildComponents(pRuns, nRuns, &pComps);
+    EngineFree(&pRuns);
+    if (nComps > 1)
+        std::stable_sort(pComps, pComps + nComps, [](const Component& a, const Component& b) {
+            return a.nTop != b.nTop ? a.nTop < b.nTop : a.nLeft < b.nLeft;
+        });
+    FindSystemSpanningStrokes(pComps, nComps, &gPieces.pSystemStrokes, &gPieces.nSystemStrokeNum);
+    FreeComponentArray(&pComps, &nComps);
 }
 
 void ComputeStaffAreaExtent()
@@ -446,6 +712,7 @@ void FreePageComponentTables()
     EngineFree(&gPieces.pSymbolRuns);
     FreeComponentArray(&gPieces.pSymbolComps, &gPieces.nSymbolCompNum);
     FreeComponentArray(&gPieces.pCompBackup, &gPieces.nCompBackupNum);
+    EngineFree(&gPieces.pSystemStrokes);
     gPieces = PageComponentTables{};
     gnStaffAreaLeft = 0;
     gnStaffAreaRight = 0;

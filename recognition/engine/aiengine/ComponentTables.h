@@ -37,6 +37,15 @@ struct Component
     int32_t nHRunCount;
 };
 
+// A long vertical stroke through a whole system (a system bar line), from the second stage-25 pass.
+struct SystemStroke
+{
+    int32_t nSystem;
+    int32_t nReserved;
+    int32_t nLeft, nRight, nTop, nBottom; // page pixels, edges included
+    int32_t nMark;                        // 1 confirmed, 2 joined from two strokes
+};
+
 struct PageComponentTables
 {
     VerticalRun* pPageRuns = nullptr; // raw runs of the all-staves rectangle
@@ -47,6 +56,8 @@ struct PageComponentTables
     int nSymbolCompNum = 0;
     Component* pCompBackup = nullptr; // the pipeline's copy
     int nCompBackupNum = 0;
+    SystemStroke* pSystemStrokes = nullptr; // gpstSystemStroke
+    int nSystemStrokeNum = 0;
 };
 extern PageComponentTables gPieces;
 extern int gnStaffAreaLeft;
@@ -71,6 +82,21 @@ int BuildComponents(const VerticalRun* pRuns, int nCount, Component** ppComponen
 // half the page. Takes over and releases the input array.
 int MergeComponents(Component** ppComponents, int nCount, Component** ppMerged, int nSmall, int nGap,
                     int nVerticalGap, bool bCentreMode);
+
+// The second pass: the long vertical strokes through whole systems, found on a copy of the working
+// image without braces. Fills gPieces' system-stroke list.
+void BuildSystemStrokes();
+// A brace: 0.48 to 0.96 spaces wide, at least 4 spaces tall, ink in every row, and a width profile that
+// swells and narrows gradually (no long stretch of rows at one width).
+bool IsBraceShape(const Component& component);
+// Column by column, every white run of at most half a space that a black pixel ends (that pixel
+// counted) or that reaches the bottom becomes black. Pixels as in a component, 0 ink and 1 background;
+// nWidth x nHeight, row by row.
+void FillShortVerticalGaps(uint8_t* pPixels, int nWidth, int nHeight);
+// Strokes of the components (sorted by top, then left) that run from a system's first staff to its
+// last; *pnCount strokes in a new engine buffer (null when none).
+void FindSystemSpanningStrokes(const Component* pComponents, int nCount, SystemStroke** ppStrokes,
+                               int* pnCount);
 
 // Component records ---------------------------------------------------------------------------------
 void ComputeStaffAreaExtent();

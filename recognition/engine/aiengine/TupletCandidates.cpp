@@ -2,13 +2,17 @@
 
 #include "recognition/engine/core/EngineLog.h"
 #include "recognition/engine/image/ImageComponents.h"
+#include "recognition/engine/core/EngineNumeric.h"
+#include "recognition/engine/lines/BeamLineRecords.h"
 #include "recognition/engine/image/SegmentListOps.h"
 #include "recognition/engine/image/Segmentation.h"
 #include "recognition/engine/staff/StaffTable.h"
 #include "recognition/engine/text/TextLines.h"
 
+#include <climits>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -17,10 +21,14 @@ constexpr int kMaxSize = 150;
 constexpr int kStaveMargin = 150;      // hundredths of the page's staff space
 constexpr int kDuplicateDistance = 10; // pixels
 
+constexpr int kBracketRoom = 1000;
+constexpr int kBracketBeamLines = 1500;
+
 struct TripletTables
 {
     TripletCandidate* pCandidates = nullptr;
     int nCount = 0;
+    std::vector<TupletRect> brackets;
 };
 TripletTables gTriplets;
 
@@ -83,6 +91,7 @@ void FindTripletCandidatesFromTexts()
     FreeTripletCandidates();
     gTriplets.pCandidates = new (std::nothrow) TripletCandidate[kTripletCandidateRoom]();
     gTriplets.nCount = 0;
+    gTriplets.brackets.clear();
     if (!gTriplets.pCandidates || gnStaffNum <= 0)
         return;
     const int nMinWidth = ScaleByStaffSpaceOf(0, 80);
@@ -183,4 +192,66 @@ void FreeTripletCandidates()
 {
     delete[] gTriplets.pCandidates;
     gTriplets.pCandidates = nullptr;
+    gTriplets.brackets.clear();
+    gTriplets.brackets.shrink_to_fit();
+}
+
+int CollectTupletBrackets()
+{
+    gTriplets.brackets.clear();
+    if (gnStaffNum <= 0)
+        return 0;
+    const int n = MinInt(gBeamLines.nBeamlineNum, kBracketBeamLines);
+    for (int i = 0; i < n && static_cast<int>(gTriplets.brackets.size()) < kBracketRoom; ++i) {
+        const BeamLine& b = gBeamLines.pstBeamLine[i];
+        const int nStaff = GetNearestStaff((b.y1 + b.y2) / 2, (b.x1 + b.x2) / 2);
+        if (nStaff < 0)
+            continue;
+        const int t = b.nThickness >> 10;
+        const int nLength = std::abs(b.x2 - b.x1);
+        if (t >= ScaleByStaffSpaceOf(nStaff, 40) || nLength <= ScaleByStaffSpaceOf(nStaff, 100) ||
+            nLength >= ScaleByStaffSpaceOf(nStaff, 400))
+            continue;
+        const int h = t / 2;
+        gTriplets.brackets.push_back(TupletRect{Cut16(MinInt(b.y1, b.y2) - h), Cut16(MinInt(b.x1, b.x2)),
+                                                Cut16(MaxInt(b.y1, b.y2) + h), Cut16(MaxInt(b.x1, b.x2))});
+    }
+    return static_cast<int>(gTriplets.brackets.size());
+}
+
+void MatchTupletBrackets()
+{
+    if (gnStaffNum <= 0)
+        return;
+    const int nReach = ScaleByStaffSpaceOf(0, 200);
+    for (int k = 0; k < GetTripletCandidatesCount(); ++k) {
+        TripletCandidate& c = gTriplets.pCandidates[k];
+        c.rectBracketAbove = c.rectBracketBelow = TupletRect{};
+        const int nCentre = (c.rect.nLeft + c.rect.nRight) / 2;
+        int nAbove = INT_MAX, nBelow = INT_MAX;
+        for (const TupletRect& b : gTriplets.brackets) {
+            if (std::abs((b.nLeft + b.nRight) / 2 - nCentre) > nReach)
+                continue;
+            const int dAbove = c.rect.nTop - b.nBottom;  // bracket over the number
+            const int dBelow = b.nTop - c.rect.nBottom;  // bracket under it
+            if (dAbove >= 0 && dAbove <= nReach && dAbove < nAbove) {
+                nAbove = dAbove;
+                c.rectBracketAbove = b;
+            }
+            if (dBelow >= 0 && dBelow <= nReach && dBelow < nBelow) {
+                nBelow = dBelow;
+                c.rectBracketBelow = b;
+            }
+        }
+    }
+}
+
+bool GetTupletRatio(int nNumber, int* pnInTimeOf, int* pnPlayed)
+{
+    static const int kInTimeOf[12] = {0, 0, 3, 2, 3, 4, 4, 4, 6, 8, 8, 8};
+    if (nNumber < 2 || nNumber > 11)
+        return false;
+    *pnInTimeOf = kInTimeOf[nNumber];
+    *pnPlayed = nNumber;
+    return true;
 }

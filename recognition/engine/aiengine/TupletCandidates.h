@@ -36,6 +36,18 @@ int GetTripletCandidatesCount();
 // Frees the table (the count stays until the next allocation).
 void FreeTripletCandidates();
 
+// The bracket matching, which no stage runs: thin short beam lines (thinner than 0.4 of their staff's
+// space, 1 to 4 spaces long, at most the first 1500) become bracket boxes, widened by half their
+// thickness above and below, at most 1000; returns their number.
+int CollectTupletBrackets();
+// Gives every candidate the nearest bracket box above and the nearest below it whose facing edge lies
+// within two spaces of the candidate's and whose centre lies within two spaces across; an empty box
+// where there is none.
+void MatchTupletBrackets();
+// The ratio a tuplet number stands for, as (in the time of, played): 3 plays three in the time of two.
+// False for a number without one (below 2 or above 11).
+bool GetTupletRatio(int nNumber, int* pnInTimeOf, int* pnPlayed);
+
 // Whether (y, x) lies within nMargin hundredths of a space of its nearest staff's outer lines and
 // between its ends.
 bool IsNearStaveWithMargin(int y, int x, int nMargin);

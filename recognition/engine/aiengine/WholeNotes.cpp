@@ -1,5 +1,6 @@
 #include "recognition/engine/aiengine/WholeNotes.h"
 
+#include "recognition/engine/core/EngineLog.h"
 #include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/core/EngineNumeric.h"
 #include "recognition/engine/core/EngineTables.h"
@@ -248,4 +249,43 @@ void PruneNoteHeadGroups(int* pnHeads, int* pnCount)
             pnHeads[nOut++] = pnHeads[i];
     }
     *pnCount = nOut;
+}
+
+void FilterWholeNoteHeads()
+{
+    int i = 0;
+    while (i < gNoteHeads.nNoteNum) {
+        const NoteHead& head = gNoteHeads.pstNote[i];
+        const int n = ScaleByStaffSpaceOf(head.nStaff, 155);
+        const int nWidth = head.nRight - head.nLeft;
+        bool bRemove = false;
+        if (head.nKind == 2) {
+            if (nWidth > n) {
+                qCDebug(lcEngine) << "[WHOLE NOTE FILTER] Removing hollow note head: width=" << nWidth
+                                  << " > nNormalWidth=" << n << " at (" << head.nLeft << "," << head.nRow << ")"
+                                  << " staff=" << head.nStaff;
+                bRemove = true;
+            } else if (nWidth > 0) {
+                // Across a ring's middle the long white runs are its hole and little beside it; a shape
+                // open over several rows is no ring.
+                std::vector<PixelRun> black, white;
+                SplitWindowRuns(head.nRow - n / 3, head.nRow + n / 3, head.nLeft, nWidth + 1, &black, &white);
+                int nLong = 0;
+                for (const PixelRun& run : white)
+                    nLong += run.nLength >= n / 2 ? 1 : 0;
+                bRemove = nLong > 2;
+            }
+        } else if (head.nKind == 0) {
+            bRemove = nWidth <= n / 2;
+        }
+        if (bRemove)
+            RemoveNoteHeadAt(i);
+        else
+            ++i;
+    }
+    int nWhole = 0;
+    for (int k = 0; k < gNoteHeads.nNoteNum; ++k)
+        nWhole += gNoteHeads.pstNote[k].nKind == 2 ? 1 : 0;
+    qCDebug(lcEngine) << "[WHOLE NOTE DEBUG] After PreProcess filter:" << nWhole
+                      << "hollow note heads survived out of" << gNoteHeads.nNoteNum << "total";
 }

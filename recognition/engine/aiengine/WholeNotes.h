@@ -22,5 +22,9 @@ bool IsRingWindow(int nTop, int nBottom, int nLeft, int nWidth, bool bOddStep);
 // that nearly coincides with a head of another kind two or four steps away. Removes the dropped
 // entries from the list (the rest keep their order) and updates *pnCount.
 void PruneNoteHeadGroups(int* pnHeads, int* pnCount);
+// A check of the whole notes and black heads with the same measures, which no stage runs: whole-note
+// heads wider than 1.55 spaces, or with more than two white runs of half that width across their middle
+// two thirds, are removed, and so are black heads at most 0.775 spaces wide.
+void FilterWholeNoteHeads();
 // Frees the column arrays of the scan (after a stopped page).
 void FreeWholeNoteScanArrays();

@@ -84,13 +84,57 @@ TEST_F(BitmapPreparationTest, TinyGapsAreFilledForTheStaffSearchOnlyAndLinesAreN
     ScanVerticalRuns();
     LinkShortVerticalRuns();
     EXPECT_EQ(CountBlackInRow(100, 200, 202), 2); // the tiny gap is closed
-    EXPECT_EQ(CountBlackInRow(100, 250, 260), 0); // a real gap stays
+    EXPECT_EQ(CountBlackInRow(100, 250, 260), 0); // without a measured line thickness nothing is bridged
     EXPECT_EQ(GetPagePixel(100, 49), 0);          // the line's ends do not grow
     EXPECT_EQ(GetPagePixel(100, 350), 0);
     EXPECT_EQ(GetPagePixel(20, 110), 0); // the margin is left alone
     // The staff search saw the touched page; the later stages see the page as it was read.
     RescanRunsOnStaves();
     EXPECT_EQ(CountBlackInRow(100, 200, 202), 0);
+}
+
+TEST_F(BitmapPreparationTest, BrokenThinLinesAreBridgedButTheirEndsDoNotGrow)
+{
+    struct Case
+    {
+        const char* name;
+        int nThickness; // of the page's lines and of the drawn line
+        int nGap;
+        bool bBridged;
+    };
+    const Case cases[] = {{"thin line, gap 10", 2, 10, true},
+                          {"thin line, gap 17", 2, 17, false},
+                          {"thick line, gap 3", 4, 3, true},
+                          {"thick line, gap 6", 4, 6, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int r = 0; r < 300; ++r)
+            ClearPageRowRange(r, 0, 400);
+        gnAvgLinkHeight = c.nThickness << 10;
+        gnLinkHeightDev = 512;
+        FillRect(100, 50, 100 + c.nThickness, 200);
+        FillRect(100, 200 + c.nGap, 100 + c.nThickness, 350);
+        FillRect(90, 353, 120, 356); // a bar line just beyond the line's right end
+        FreeVerticalRuns();
+        ScanVerticalRuns();
+        LinkShortVerticalRuns();
+        EXPECT_EQ(CountBlackInRow(100, 200, 200 + c.nGap) == c.nGap, c.bBridged);
+        EXPECT_EQ(GetPagePixel(100, 49), 0); // the free end stays where it was printed
+        EXPECT_EQ(CountBlackInRow(100, 350, 353), 0); // and does not reach for the bar line
+        RescanRunsOnStaves();
+    }
+}
+
+TEST_F(BitmapPreparationTest, RunsTwiceALineThickStayWholeForTheStaffSearch)
+{
+    gnAvgLinkHeight = 2 << 10;
+    gnLinkHeightDev = 512;
+    FillRect(200, 50, 202, 300);  // a thin line ...
+    FillRect(202, 120, 206, 125); // ... with a short stroke lying on it: a run of 6 there
+    ScanVerticalRuns();
+    LinkShortVerticalRuns();
+    EXPECT_EQ(CountBlackInColumn(122, 200, 206), 6); // the line's own pixels are not cut out
+    RescanRunsOnStaves();
 }
 
 TEST_F(BitmapPreparationTest, RunsAsTallAsStackedBeamsAreCutBeforeTheBeamSearch)

@@ -6,6 +6,7 @@
 #include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/image/ImageComponents.h"
 #include "recognition/engine/image/Segmentation.h"
+#include "recognition/engine/lines/BeamLineRecords.h"
 #include "recognition/engine/aiengine/AIEngine.h"
 #include "recognition/engine/aiengine/TupletCandidates.h"
 #include "recognition/engine/staff/StaffConnections.h"
@@ -163,6 +164,50 @@ TEST_F(TupletCandidatesTest, StaveTests)
     EXPECT_TRUE(IsOnStaffOrBeside(300, 100));  // at the staff's start
     EXPECT_FALSE(IsOnStaffOrBeside(300, 950)); // beyond the end, but less than a staff height
     EXPECT_TRUE(IsOnStaffOrBeside(300, 990));
+}
+
+TEST_F(TupletCandidatesTest, ThinShortBeamLinesAreTheBracketsNearestAboveAndBelowANumber)
+{
+    AddPiece(160, 400, 18, 14); // a number above the staff: rows 160 .. 178, columns 400 .. 414
+    FindTripletCandidatesFromTexts();
+    FindTripletCandidatesFromInsideStavePieces();
+    ASSERT_EQ(GetTripletCandidatesCount(), 1);
+    // Beam lines (x1, x2, y1, y2, thickness): brackets are thinner than 0.4 and 1 to 4 spaces long.
+    const BeamLine lines[] = {
+        {370, 440, 148, 148, 2 << 10, 0, 0}, // 3.5 spaces, 11 rows above the number: the bracket above
+        {370, 440, 130, 130, 2 << 10, 0, 0}, // further above
+        {370, 440, 185, 185, 2 << 10, 0, 0}, // 6 rows below: the bracket below
+        {370, 470, 152, 152, 2 << 10, 0, 0}, // 5 spaces: too long
+        {380, 430, 155, 155, 9 << 10, 0, 0}, // 0.45 spaces thick: a beam
+        {600, 650, 150, 150, 2 << 10, 0, 0}, // far to the side
+    };
+    FreeBeamLines();
+    ASSERT_EQ(EngineAlloc(&gBeamLines.pstBeamLine, static_cast<int>(sizeof lines)), 1);
+    std::memcpy(gBeamLines.pstBeamLine, lines, sizeof lines);
+    gBeamLines.nBeamlineNum = 6;
+    EXPECT_EQ(CollectTupletBrackets(), 4);
+    MatchTupletBrackets();
+    const TripletCandidate& c = GetTripletCandidates()[0];
+    EXPECT_EQ(c.rectBracketAbove.nTop, 147); // widened by half its thickness
+    EXPECT_EQ(c.rectBracketAbove.nBottom, 149);
+    EXPECT_EQ(c.rectBracketBelow.nTop, 184);
+    EXPECT_EQ(c.rectBracketBelow.nLeft, 370);
+    FreeBeamLines();
+}
+
+TEST_F(TupletCandidatesTest, TupletNumbersStandForTheirRatios)
+{
+    const int expected[][3] = {{2, 3, 2}, {3, 2, 3}, {4, 3, 4}, {5, 4, 5}, {6, 4, 6},
+                               {7, 4, 7}, {8, 6, 8}, {9, 8, 9}, {10, 8, 10}, {11, 8, 11}};
+    for (const auto& e : expected) {
+        int nInTimeOf = 0, nPlayed = 0;
+        ASSERT_TRUE(GetTupletRatio(e[0], &nInTimeOf, &nPlayed)) << e[0];
+        EXPECT_EQ(nInTimeOf, e[1]) << e[0];
+        EXPECT_EQ(nPlayed, e[2]) << e[0];
+    }
+    int a = 0, b = 0;
+    EXPECT_FALSE(GetTupletRatio(1, &a, &b));
+    EXPECT_FALSE(GetTupletRatio(12, &a, &b));
 }
 
 } // namespace

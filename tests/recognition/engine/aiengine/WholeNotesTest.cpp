@@ -9,6 +9,7 @@
 
 #include <array>
 #include <climits>
+#include <vector>
 
 using namespace analysistest;
 using namespace headtest;
@@ -159,6 +160,43 @@ TEST_F(WholeNotesTest, PruningKeepsOneHeadOfACrowdedPairOrGroup)
                     kept.push_back(static_cast<int>(i));
         EXPECT_EQ(kept, c.kept);
     }
+}
+
+TEST_F(WholeNotesTest, TheWholeNoteCheckKeepsRingsAndDropsWideOpenAndNarrowHeads)
+{
+    // A printed whole note, then boxes around plain ink: a hollow square open across its middle rows
+    // (more than two long white runs there), a whole-note head wider than 1.55 spaces and a black head
+    // narrower than 0.775 spaces. Row is the head's centre row.
+    MusicCanvas canvas(1000, 500, kSpace);
+    const InkBox ring = canvas.DrawHead(kWholeHead, 200, Row(-1));
+    canvas.CopyToPage();
+    const int n = ScaleByStaffSpace(155);
+    const int y = Row(1);
+    FillRect(y - 12, 400, y - 10, 400 + n); // open box: top and bottom edges only
+    FillRect(y + 10, 400, y + 12, 400 + n);
+    struct Head
+    {
+        int left, right, row, kind;
+        bool kept;
+    };
+    const Head heads[] = {{ring.nLeft, ring.nLeft + n, Row(-1), 2, true},
+                          {400, 400 + n, y, 2, false},
+                          {600, 600 + n + 2, y, 2, false},
+                          {700, 700 + n / 2, y, 0, false},
+                          {800, 800 + n / 2 + 2, y, 0, true}};
+    for (const Head& h : heads) {
+        NoteHead head{};
+        head.nLeft = h.left;
+        head.nRight = h.right;
+        head.nRow = h.row;
+        head.nKind = h.kind;
+        AppendNoteHead(head);
+    }
+    FilterWholeNoteHeads();
+    std::vector<int> kept;
+    for (int i = 0; i < GetNoteCount(); ++i)
+        kept.push_back(gNoteHeads.pstNote[i].nLeft);
+    EXPECT_EQ(kept, (std::vector<int>{ring.nLeft, 800}));
 }
 
 } // namespace

@@ -1,0 +1,122 @@
+// The second stage-25 pass: strokes that run through a whole system, found without the braces.
+
+#include "recognition/engine/AnalysisPage.h"
+
+#include "recognition/engine/aiengine/ComponentTables.h"
+#include "recognition/engine/aiengine/InterpretTables.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+using namespace analysistest;
+
+namespace {
+
+class SystemStrokesTest : public AnalysisTest
+{
+protected:
+    void SetUp() override
+    {
+        AnalysisTest::SetUp();
+        MakePage(1200, 800);
+        SetGlobalSlant(0);
+    }
+    void TearDown() override
+    {
+        FreePieceTables();
+        AnalysisTest::TearDown();
+    }
+
+    // A component of the given row widths (ink from column 0 of each row), as wide as its widest row.
+    static Component Shape(const std::vector<int>& widths, std::vector<uint8_t>* pStore)
+    {
+        int w = 0;
+        for (int v : widths)
+            w = std::max(w, v);
+        const int h = static_cast<int>(widths.size());
+        pStore->assign(static_cast<size_t>(w) * h, 1);
+        for (int r = 0; r < h; ++r)
+            for (int x = 0; x < widths[r]; ++x)
+                (*pStore)[r * w + x] = 0;
+        Component c{};
+        c.pPixels = pStore->data();
+        c.nLeft = 100, c.nTop = 100, c.nRight = 100 + w - 1, c.nBottom = 100 + h - 1;
+        c.nWidth = w, c.nHeight = h;
+        return c;
+    }
+};
+
+TEST_F(SystemStrokesTest, ABraceChangesWidthAllAlongItAndABarDoesNot)
+{
+    AddStaff(100, 20, 100, 1100, 0, 2, false); // staff space 20
+    struct Case
+    {
+        const char* name;
+        std::vector<int> widths;
+        bool brace;
+    };
+    std::vector<int> swelling, straight(100, 10), flat(100), tooShort;
+    for (int r = 0; r < 100; ++r)
+        swelling.push_back(10 + r % 10);
+    for (int r = 0; r < 100; ++r)
+        flat[r] = r < 30 ? 10 : 10 + r % 10; // 30 rows at one width
+    for (int r = 0; r < 60; ++r)
+        tooShort.push_back(10 + r % 10); // 3 spaces tall
+    std::vector<int> gap = swelling;
+    gap[50] = 0; // a row without ink
+    const Case cases[] = {{"swelling", swelling, true},
+                          {"straight bar", straight, false},
+                          {"a long stretch at one width", flat, false},
+                          {"shorter than 4 spaces", tooShort, false},
+                          {"a row without ink", gap, false}};
+    for (const Case& c : cases) {
+        std::vector<uint8_t> store;
+        EXPECT_EQ(IsBraceShape(Shape(c.widths, &store)), c.brace) << c.name;
+    }
+}
+
+TEST_F(SystemStrokesTest, ShortVerticalGapsAreClosedCountingTheInkThatEndsThem)
+{
+    AddStaff(100, 20, 100, 1100, 0, 2, false); // half a space: 10 pixels
+    struct Case
+    {
+        const char* name;
+        int from, to; // white rows [from, to) in a black column of 40 rows
+        bool filled;
+    };
+    const Case cases[] = {{"9 white and the ink below", 10, 19, true},
+                          {"10 white and the ink below", 10, 20, false},
+                          {"10 white reaching the bottom", 30, 40, true},
+                          {"11 white reaching the bottom", 29, 40, false}};
+    for (const Case& c : cases) {
+        std::vector<uint8_t> column(40, 0);
+        for (int r = c.from; r < c.to; ++r)
+            column[r] = 1;
+        FillShortVerticalGaps(column.data(), 1, 40);
+        EXPECT_EQ(column[c.from] == 0, c.filled) << c.name;
+    }
+}
+
+TEST_F(SystemStrokesTest, OnlyAStrokeThroughTheWholeSystemIsKept)
+{
+    AddStaff(100, 20, 100, 1100, 0, 2, true); // lines 100 .. 181
+    AddStaff(220, 20, 100, 1100, 0, 2, true); // lines 220 .. 301
+    FillRect(100, 200, 302, 203);             // the system's bar line
+    FillRect(110, 500, 180, 503);             // a stem in the upper staff
+    FillRect(230, 700, 300, 703);             // a stem reaching the lower staff's bottom line
+    BuildPieceTables();
+    ASSERT_EQ(gPieces.nSystemStrokeNum, 1);
+    const SystemStroke& s = gPieces.pSystemStrokes[0];
+    EXPECT_EQ(s.nSystem, 0);
+    EXPECT_EQ(s.nMark, 1);
+    EXPECT_EQ(s.nLeft, 200);
+    EXPECT_EQ(s.nRight, 202);
+    EXPECT_EQ(s.nTop, 100);
+    EXPECT_GE(s.nBottom, 301);
+    FreePieceTables();
+    EXPECT_EQ(gPieces.pSystemStrokes, nullptr);
+}
+
+} // namespace
