@@ -9,6 +9,7 @@
 
 #include "recognition/corpus/CorpusCheck.h"
 #include "recognition/engine/EngineModel.h"
+#include "recognition/run/OcrModelSetup.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -19,6 +20,7 @@
 #include <cstdio>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -34,6 +36,14 @@ void QuietDebugMessages(QtMsgType type, const QMessageLogContext&, const QString
 
 int main(int argc, char** argv)
 {
+    // Tesseract reads on OpenMP threads that spin while they wait; the check runs one page at a time, often
+    // pinned to one processor, where the spinning threads starve the reading one. The OpenMP runtime reads
+    // its thread limit when it is loaded, before main, so the check starts itself once more with the limit.
+    if (qEnvironmentVariableIsEmpty("OMP_THREAD_LIMIT")) {
+        qputenv("OMP_THREAD_LIMIT", "1");
+        execv("/proc/self/exe", argv);
+        // Not restarted: the check runs on, only more slowly where processors are few.
+    }
     // Texts of the built pages are measured with fonts, which a GUI application provides (offscreen).
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -67,6 +77,9 @@ int main(int argc, char** argv)
         err << "cannot build the recognition model\n";
         return 2;
     }
+    // The classifier the builder names the pieces with, made as the application makes it at its start.
+    if (!CreateSymbolRecognizer())
+        err << "the symbol classifier's networks could not be read: no piece is classified\n";
     qInstallMessageHandler(QuietDebugMessages);
 
     QElapsedTimer timer;
@@ -95,6 +108,7 @@ int main(int argc, char** argv)
         out << line << "\n";
     out.flush();
     FreeOcrModel();
+    ReleaseSymbolRecognizer();
     if (!jsonPath.isEmpty()) {
         QFile json(jsonPath);
         const QByteArray report = CorpusCheck::SymbolJson(results, dSeconds);
