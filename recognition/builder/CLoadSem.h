@@ -415,6 +415,9 @@ public:
     void LoadEndings(CScSystem* system, CScStaff* staff, const SEMStaff& record);
     void LoadSlurs(CScPage* page, CScSystem* system, const SEMSystem* pSystem);
     void AddGraceNoteSlurs(CScPage* page, CScSystem* system);
+    // The engine's tremolo records of a system: a two-note tremolo joins its two chords (each then plays half
+    // the tremolo's value), a one-note tremolo gives its chord a stroke mark (kinds 20 to 23).
+    void LoadTremolos(CScSystem* system, const SEMSystem* pSystem);
     void LoadArpeggios();
     // Staff texts and chord names.
     void LoadStaffTexts(CScSystem* system, CScStaff* staff, const SEMStaff& record);

@@ -3,11 +3,14 @@
 
 #include "recognition/builder/CLoadSem.h"
 
+#include "score/connectors/CScBeam.h"
 #include "score/connectors/CScSlur.h"
 #include "score/connectors/CScTie.h"
+#include "score/connectors/CScTremolo.h"
 #include "score/core/KindCode.h"
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/graphics/CScArpeggioMsg.h"
+#include "score/notemarks/CScNoteMarkMsg.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
 #include "score/parts/CScPart.h"
@@ -127,6 +130,7 @@ void CLoadSem::LoadStaves()
         }
         LoadSlurs(m_pPage, system, &record);
         AddGraceNoteSlurs(m_pPage, system);
+        LoadTremolos(system, &record);
     }
 }
 
@@ -299,10 +303,12 @@ void CLoadSem::LoadSlurs(CScPage* /*page*/, CScSystem* system, const SEMSystem* 
         CScPart* part = chordA->GetPart();
         if (!stemA || !stemB || !part)
             continue;
+        // Connecting registers the slur with both chords and lays its curve out between them.
         if (auto* slur = qobject_cast<CScSlur*>(part->CreateMultiNodeObject(ScKind::kSlur))) {
-            slur->SetStartStem(stemA);
-            slur->SetEndStem(stemB);
-            slur->Invalidate();
+            if (slur->Connect(stemA, stemB))
+                slur->Invalidate();
+            else
+                slur->Delete(false);
         }
     }
 }
@@ -328,9 +334,10 @@ void CLoadSem::AddGraceNoteSlurs(CScPage* /*page*/, CScSystem* system)
                 CScPart* part = c->GetPart();
                 if (n && n != c && part) {
                     if (auto* slur = qobject_cast<CScSlur*>(part->CreateMultiNodeObject(ScKind::kSlur))) {
-                        slur->SetStartStem(c);
-                        slur->SetEndStem(n);
-                        slur->Invalidate();
+                        if (slur->Connect(c, n))
+                            slur->Invalidate();
+                        else
+                            slur->Delete(false);
                     }
                 }
                 if (n)
@@ -338,6 +345,65 @@ void CLoadSem::AddGraceNoteSlurs(CScPage* /*page*/, CScSystem* system)
             }
             c = qobject_cast<CScStem*>(c->GetNextNote(false, false, true));
         }
+    }
+}
+
+void CLoadSem::LoadTremolos(CScSystem* system, const SEMSystem* pSystem)
+{
+    if (!system || !pSystem || !pSystem->pTremols)
+        return;
+    const int count = qMin(pSystem->nTremolCount, pSystem->nTremolArraySize);
+    for (int k = 0; k < count; ++k) {
+        const SEMTremol& record = pSystem->pTremols[k];
+        // A record the engine merged into another one carries -1 strokes.
+        if (record.nFamilyCount < 0)
+            continue;
+        const int extra = qMin(record.nFamilyCount, 3);
+        const QPoint start(record.ptLeftPos.x, record.ptLeftPos.y);
+        const QPoint end(record.ptRightPos.x, record.ptRightPos.y);
+        if (record.nKind == 2) {
+            auto* first = qobject_cast<CScStem*>(FindNoteAtPoint(system, start, pSystem, nullptr, nullptr));
+            if (!first || first->GetTremolo())
+                continue;
+            auto* second = qobject_cast<CScStem*>(FindNoteAtPoint(system, end, pSystem, nullptr, first));
+            if (!second || second == first || second->GetTremolo() || second->GetVoice() != first->GetVoice())
+                continue;
+            CScPart* part = first->GetPart();
+            auto* tremolo =
+                part ? qobject_cast<CScTremolo*>(part->CreateMultiNodeObject(ScKind::kTremolo)) : nullptr;
+            if (!tremolo)
+                continue;
+            // Each chord of a two-note tremolo is printed with the value of the whole tremolo, so each plays
+            // half of it; the strokes stand between the chords, not on a beam.
+            for (CScStem* chord : {first, second}) {
+                if (CScBeam* beam = chord->GetBeam())
+                    beam->RemoveNote(chord);
+                chord->SetNoteDuration(static_cast<unsigned char>(qMin(chord->GetNoteType() + 1, 8)),
+                                       chord->GetDotCount());
+                chord->SetTremolo(tremolo);
+            }
+            tremolo->SetStartStem(first);
+            tremolo->SetLastStem(second);
+            tremolo->Invalidate();
+            continue;
+        }
+        auto* chord = qobject_cast<CScStem*>(FindNoteAtPoint(system, start, pSystem, nullptr, nullptr));
+        if (!chord)
+            continue;
+        // Strokes across a stem stand for flags: a chord printed shorter than a quarter with them is a
+        // quarter whose strokes split it, and leaves its beam.
+        if (chord->GetNoteType() > 4) {
+            chord->SetNoteDuration(4, chord->GetDotCount());
+            if (CScBeam* beam = chord->GetBeam())
+                beam->RemoveNote(chord);
+        }
+        bool marked = false;
+        for (CScObject* sub = chord->GetFirstSubObject(); sub && !marked; sub = sub->GetNextObject()) {
+            auto* mark = qobject_cast<CScNoteMarkMsg*>(sub);
+            marked = mark && mark->IsTremoloStroke();
+        }
+        if (!marked)
+            AddNoteMark(chord, 20 + extra, record.nDirect == 1 ? 1 : 0);
     }
 }
 
