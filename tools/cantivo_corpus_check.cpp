@@ -6,6 +6,8 @@
 // PATTERNs (wildcards on the page name) restrict the run to some pages; --json writes
 // the symbol counts per page and in sum to FILE. Exit status (the staves alone decide): 0 when every page
 // passed, 1 when some did not, 2 when the folder holds no pages or the report cannot be written.
+// The check makes the symbol classifier as the application does at its start, so pieces are classified and
+// texts read as in a real run; without the classifier's files it says so and runs without.
 
 #include "recognition/corpus/CorpusCheck.h"
 #include "recognition/engine/EngineModel.h"
