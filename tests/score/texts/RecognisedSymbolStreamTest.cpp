@@ -131,6 +131,10 @@ TEST(RecognisedSymbolStreamTest, LyricSyllablesKeepVerseAndRunsAndReadTheirTextF
     const QByteArray bare = LyricRun("Times", QString());
     syllable.SetTextBlock(reinterpret_cast<const unsigned char*>(bare.constData()), bare.size());
     EXPECT_EQ(syllable.GetText(), QString());
+    // The stream carries a block's length in 16 bits: a longer block is refused, not cut when written.
+    const QByteArray huge(40000, 'x');
+    syllable.SetTextBlock(reinterpret_cast<const unsigned char*>(huge.constData()), huge.size());
+    EXPECT_EQ(syllable.GetTextBlock(), bare);
 }
 
 TEST(RecognisedSymbolStreamTest, ALyricSizePercentReadAsNegativeBecomesAHundredAndVerseZeroIsNotWritten)
