@@ -66,9 +66,9 @@ QImage DrawText(const QString& text, int pixelSize, bool framed = false)
     return image;
 }
 
-SemPagePiece MakePiece(const QImage& image, int x, int y)
+SemBitmapPiece MakePiece(const QImage& image, int x, int y)
 {
-    SemPagePiece piece;
+    SemBitmapPiece piece;
     piece.x = x;
     piece.y = y;
     piece.image.Create(image.width(), image.height(), 1);
@@ -164,7 +164,7 @@ public:
     }
 
     const SemPageServices& Services() const { return m_services; }
-    const QVector<SemPagePiece>& Pieces() const { return m_pieces; }
+    const QVector<SemBitmapPiece>& Pieces() const { return m_pieces; }
     const QList<int>& TextPieces() const { return m_textPieces; }
 
 private:
@@ -176,7 +176,7 @@ private:
     SEMPage m_page;
     SEMMusicData m_data;
     SemPageServices m_services;
-    QVector<SemPagePiece> m_pieces;
+    QVector<SemBitmapPiece> m_pieces;
     QList<int> m_textPieces;
 };
 

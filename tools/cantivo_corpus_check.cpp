@@ -6,9 +6,12 @@
 // PATTERNs (wildcards on the page name) restrict the run to some pages; --json writes
 // the symbol counts per page and in sum to FILE. Exit status (the staves alone decide): 0 when every page
 // passed, 1 when some did not, 2 when the folder holds no pages or the report cannot be written.
+// The check makes the symbol classifier as the application does at its start, so pieces are classified and
+// texts read as in a real run; without the classifier's files it says so and runs without.
 
 #include "recognition/corpus/CorpusCheck.h"
 #include "recognition/engine/EngineModel.h"
+#include "recognition/run/OcrModelSetup.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -19,6 +22,7 @@
 #include <cstdio>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -34,6 +38,14 @@ void QuietDebugMessages(QtMsgType type, const QMessageLogContext&, const QString
 
 int main(int argc, char** argv)
 {
+    // Tesseract reads on OpenMP threads that spin while they wait; the check runs one page at a time, often
+    // pinned to one processor, where the spinning threads starve the reading one. The OpenMP runtime reads
+    // its thread limit when it is loaded, before main, so the check starts itself once more with the limit.
+    if (qEnvironmentVariableIsEmpty("OMP_THREAD_LIMIT")) {
+        qputenv("OMP_THREAD_LIMIT", "1");
+        execv("/proc/self/exe", argv);
+        // Not restarted: the check runs on, only more slowly where processors are few.
+    }
     // Texts of the built pages are measured with fonts, which a GUI application provides (offscreen).
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -67,6 +79,9 @@ int main(int argc, char** argv)
         err << "cannot build the recognition model\n";
         return 2;
     }
+    // The classifier the builder names the pieces with, made as the application makes it at its start.
+    if (!CreateSymbolRecognizer())
+        err << "the symbol classifier's networks could not be read: no piece is classified\n";
     qInstallMessageHandler(QuietDebugMessages);
 
     QElapsedTimer timer;
@@ -95,6 +110,7 @@ int main(int argc, char** argv)
         out << line << "\n";
     out.flush();
     FreeOcrModel();
+    ReleaseSymbolRecognizer();
     if (!jsonPath.isEmpty()) {
         QFile json(jsonPath);
         const QByteArray report = CorpusCheck::SymbolJson(results, dSeconds);

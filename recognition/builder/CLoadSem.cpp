@@ -92,8 +92,7 @@ void CLoadSem::Load(SEMMusicData* pData, CMDWordArray* pPageWidths, CMDWordArray
         return;
     m_pData = pData;
     m_pServices = pServices;
-    m_pieces.clear();
-    if (pServices)
+    if (pServices && !pServices->pieces.isEmpty())
         m_pieces = pServices->pieces;
     const SEMPage* page = EnginePage();
     // The page scale reads the first staff of the first system; the engine hands over no page without one,

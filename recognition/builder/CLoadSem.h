@@ -18,7 +18,6 @@
 #include "foundation/core/CMPoint.h"
 #include "foundation/core/CMRect.h"
 #include "foundation/core/CMString.h"
-#include "recognition/builder/SemPageBitmaps.h"
 #include "recognition/builder/SemPageServices.h"
 #include "recognition/builder/StaveMapping.h"
 #include "recognition/classifier/AxANNRecogResults.h"
@@ -247,9 +246,11 @@ public:
     // Appending keeps the lines already filed in place.
     using LyricLines = std::list<LyricLine>;
 
-    // The page's bitmap pieces (the caller's copy) and the indexes of those routed to text reading.
-    void SetPagePieces(const QVector<SemPagePiece>& pieces) { m_pagePieces = pieces; }
-    const QVector<SemPagePiece>& GetPagePieces() const { return m_pagePieces; }
+    // The page's bitmap pieces, for a caller that hands them over without services (Load takes the
+    // services' pieces when they hold any), and the indexes of those routed to text reading. One list serves
+    // the symbol and the text passes: a piece that became a symbol has left it, and the text indexes were
+    // remapped then.
+    void SetPagePieces(const QVector<SemBitmapPiece>& pieces) { m_pieces = pieces; }
     void SetTextPieces(const QList<int>& pieces) { m_TextPieces = pieces; }
 
     // Reads the page's texts with one Tesseract engine, pass by pass.
@@ -444,6 +445,7 @@ public:
     // moved piece is rewritten to the freed place.
     void RemoveBitmapPieceRemapped(int nIndex, QList<QList<int>*> lists);
     QVector<SemBitmapPiece>& GetPieces() { return m_pieces; }
+    const QVector<SemBitmapPiece>& GetPieces() const { return m_pieces; }
     const QList<int>& GetTextPieces() const { return m_TextPieces; }
     const QList<int>& GetRcePieces() const { return m_RcePieces; }
     const QList<_AxANNRecogResults>& GetPreClassResults() const { return m_PreClassResults; }
@@ -565,7 +567,6 @@ private:
     unsigned char m_nChordBassAcci = 0;
     // -------------------------------------------------------------------------------------------------------
     // ---- Text passes ----
-    QVector<SemPagePiece> m_pagePieces;
     // The page's private picture folder, made on the first picture path and removed with the page.
     std::unique_ptr<QTemporaryDir> m_pImageFolder;
 };

@@ -4,11 +4,14 @@
 #include "recognition/builder/CLoadSem.h"
 #include "recognition/builder/TremoloAttachment.h"
 
+#include "score/connectors/CScBeam.h"
 #include "score/connectors/CScSlur.h"
 #include "score/connectors/CScTie.h"
+#include "score/connectors/CScTremolo.h"
 #include "score/core/KindCode.h"
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/graphics/CScArpeggioMsg.h"
+#include "score/notemarks/CScNoteMarkMsg.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
 #include "score/parts/CScPart.h"
@@ -301,10 +304,12 @@ void CLoadSem::LoadSlurs(CScPage* /*page*/, CScSystem* system, const SEMSystem* 
         CScPart* part = chordA->GetPart();
         if (!stemA || !stemB || !part)
             continue;
+        // Connecting registers the slur with both chords and lays its curve out between them.
         if (auto* slur = qobject_cast<CScSlur*>(part->CreateMultiNodeObject(ScKind::kSlur))) {
-            slur->SetStartStem(stemA);
-            slur->SetEndStem(stemB);
-            slur->Invalidate();
+            if (slur->Connect(stemA, stemB))
+                slur->Invalidate();
+            else
+                slur->Delete(false);
         }
     }
 }
@@ -330,9 +335,10 @@ void CLoadSem::AddGraceNoteSlurs(CScPage* /*page*/, CScSystem* system)
                 CScPart* part = c->GetPart();
                 if (n && n != c && part) {
                     if (auto* slur = qobject_cast<CScSlur*>(part->CreateMultiNodeObject(ScKind::kSlur))) {
-                        slur->SetStartStem(c);
-                        slur->SetEndStem(n);
-                        slur->Invalidate();
+                        if (slur->Connect(c, n))
+                            slur->Invalidate();
+                        else
+                            slur->Delete(false);
                     }
                 }
                 if (n)

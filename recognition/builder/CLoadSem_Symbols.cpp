@@ -203,6 +203,11 @@ bool CLoadSem::LoadClassifiedSymbol(CMPoint point, const SemBitmapPiece& piece, 
         return true;
     }
     case SemSymbolAction::Rest: {
+        // A rest stands on its staff, at most a few spaces beside its lines (the bar's y origin is the bottom
+        // line, the top line 4 spaces above). A piece far from every staff (a title's "l" or "i") is no rest:
+        // taking it would add time to a bar and take the letter from the text passes.
+        if (relative.y() < -7 * staffHeight || relative.y() > 2 * staffHeight)
+            return false;
         auto* rest = new CScRest(bar);
         rest->SetNoteDuration(static_cast<unsigned char>(row->nValue),
                               static_cast<unsigned char>(row->nDots));

@@ -102,7 +102,7 @@ void CLoadSem::RecognizeTexts(bool bRecognizeLyrics)
     if (IsStopRequested())
         return;
     // A page that hands over no pieces and no page image has nothing any pass could read.
-    if (m_pagePieces.isEmpty() && (!m_pServices || m_pServices->pageBitmap.isNull()))
+    if (m_pieces.isEmpty() && (!m_pServices || m_pServices->pageBitmap.isNull()))
         return;
     OcrTextReader engine;
     if (!engine.Init(GetTessdataPath(), GetRecognitionLanguage())) {
@@ -235,10 +235,10 @@ bool CLoadSem::CreateStaveTextImage(int nStaveTop, int nStaveBottom, int nSpacin
     QImage picture = MakeBlankPicture(page->nOrigWidth, page->nOrigHeight);
     if (picture.isNull())
         return false;
-    for (int i = 0; i < m_pagePieces.size() && !IsStopRequested(); ++i) {
+    for (int i = 0; i < m_pieces.size() && !IsStopRequested(); ++i) {
         if (!m_TextPieces.contains(i))
             continue;
-        const SemPagePiece& piece = m_pagePieces[i];
+        const SemBitmapPiece& piece = m_pieces[i];
         int y = piece.y;
         int x = piece.x;
         MapFromSourceImage(&y, &x, nSkew, nRowOffset, nColOffset, nSpacing);

@@ -64,7 +64,7 @@ void CLoadSem::RecognizeRehearsalMarks(OcrTextReader* engine, const TextPassPage
 {
     if (!engine)
         return;
-    for (const SemPagePiece& piece : m_pagePieces) {
+    for (const SemBitmapPiece& piece : m_pieces) {
         // The piece's first stored row is its top; a file keeps its bottom row first, so the copy is turned.
         CxImage copy(piece.image);
         copy.Flip();

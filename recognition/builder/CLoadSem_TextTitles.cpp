@@ -48,9 +48,9 @@ QImage CLoadSem::DrawPiecesPicture(const QList<int>& pieces) const
     picture.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
     picture.fill(0);
     for (int index : pieces) {
-        if (index < 0 || index >= m_pagePieces.size())
+        if (index < 0 || index >= m_pieces.size())
             continue;
-        const SemPagePiece& piece = m_pagePieces[index];
+        const SemBitmapPiece& piece = m_pieces[index];
         const int w = piece.image.GetWidth();
         const int h = piece.image.GetHeight();
         for (int py = 0; py < h; ++py) {
@@ -98,17 +98,17 @@ void CLoadSem::RecognizePageTitleTexts(OcrTextReader* engine, QList<int>* pTitle
 {
     if (IsStopRequested() || !engine || !pTitlePieces)
         return;
-    for (int i = 0; i < m_pagePieces.size(); ++i) {
+    for (int i = 0; i < m_pieces.size(); ++i) {
         if (IsStopRequested())
             return;
-        int y = m_pagePieces[i].y;
-        int x = m_pagePieces[i].x;
+        int y = m_pieces[i].y;
+        int x = m_pieces[i].x;
         MapFromSourceImage(&y, &x, page.nSkew, page.nRowOffset, page.nColOffset, page.nSpacing);
         if (PixelToModel(y) > nFirstStaffTop)
             continue;
         // In x order; pieces at the same x keep their scan order.
         int at = 0;
-        while (at < pTitlePieces->size() && m_pagePieces[pTitlePieces->at(at)].x <= m_pagePieces[i].x)
+        while (at < pTitlePieces->size() && m_pieces[pTitlePieces->at(at)].x <= m_pieces[i].x)
             ++at;
         pTitlePieces->insert(at, i);
     }
@@ -137,12 +137,12 @@ void CLoadSem::RecognizeOutsideStaveTopTexts(OcrTextReader* engine, const QList<
     PrepareTextAreaImage(&picture);
     ClearImageRect(&picture, 0, row, picture.width() - 1, picture.height() - 1);
     // What the title pass read is not read again.
-    for (int i = 0; i < m_pagePieces.size(); ++i) {
+    for (int i = 0; i < m_pieces.size(); ++i) {
         if (IsStopRequested())
             return;
         if (!titlePieces.contains(i))
             continue;
-        const SemPagePiece& piece = m_pagePieces[i];
+        const SemBitmapPiece& piece = m_pieces[i];
         ClearImageRect(&picture, piece.x, piece.y, piece.x + piece.image.GetWidth(),
                        piece.y + piece.image.GetHeight());
     }

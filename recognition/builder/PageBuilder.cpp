@@ -26,6 +26,39 @@ QImage OcrPageBitmap(const CxImage* pImage)
     return bitmap;
 }
 
+void CopyEngineLists(const RecognizePageResult& result, SemPageServices* pServices)
+{
+    if (!pServices)
+        return;
+    for (const RecognizedBitmapPiece& source : result.bitmapPieces) {
+        if (!source.image || !source.image->IsValid())
+            continue;
+        SemBitmapPiece piece;
+        piece.x = source.x;
+        piece.y = source.y;
+        piece.image = *source.image;
+        pServices->pieces.append(piece);
+    }
+    for (const RecognizedTextFragment& source : result.textFragments) {
+        SemTextFragment fragment;
+        fragment.nArea = source.nArea;
+        fragment.left = source.left;
+        fragment.top = source.top;
+        fragment.right = source.right;
+        fragment.bottom = source.bottom;
+        fragment.text = QByteArray(source.text.data(), static_cast<int>(source.text.size()));
+        pServices->textFragments.append(fragment);
+    }
+    for (const RecognizedTripletCandidate& source : result.tripletCandidates)
+        pServices->tripletCandidates.append(
+            SemTripletCandidate{source.nNumber, source.left, source.top, source.right, source.bottom});
+    for (const RecognizedArpeggio& source : result.arpeggios)
+        pServices->arpeggioCandidates.append(SemArpeggioCandidate{source.x, source.y, source.nHeight});
+    for (const RecognizedStaffConnection& source : result.staffConnections)
+        pServices->staffConnections.append(SemStaffConnection{
+            source.nSystem, source.nKind, source.bBarline ? 1 : 0, source.nFirst, source.nLast});
+}
+
 bool BuildOcrPage(CScScore* pScore, const OcrPageBuildInput& input, std::vector<int>* pPageWidths,
                   std::vector<int>* pPageHeights)
 {
@@ -35,6 +68,8 @@ bool BuildOcrPage(CScScore* pScore, const OcrPageBuildInput& input, std::vector<
     if (input.pStaffData)
         services.staffData = *input.pStaffData;
     services.pageBitmap = OcrPageBitmap(input.pBinaryImage);
+    if (input.pEngineLists)
+        CopyEngineLists(*input.pEngineLists, &services);
 
     CMDWordArray widths;
     CMDWordArray heights;

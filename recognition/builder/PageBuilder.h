@@ -25,8 +25,11 @@ struct OcrPageBuildInput
     int nYDpi = 300;
     const CxImage* pBinaryImage = nullptr;           // the one-bit page as the engine saw it
     const RecognizedStaffData* pStaffData = nullptr; // the engine's staff table of the page
-    SemPieceClassifier* pClassifier = nullptr;       // the symbol classifier; none: no piece is classified
-    bool bTextRecognition = true;                    // the recognition preference for texts
+    // The engine's lists besides the tree (bitmap pieces, text words, tuplet and arpeggio candidates, staff
+    // groups); none: the steps that read them make nothing.
+    const RecognizePageResult* pEngineLists = nullptr;
+    SemPieceClassifier* pClassifier = nullptr; // the symbol classifier; none: no piece is classified
+    bool bTextRecognition = true;              // the recognition preference for texts
     // Called with the page's builder after its page is built and before the builder is released: a check
     // that maps the built page back into the page image reads the page scale through it.
     std::function<void(const CLoadSem&)> onBuilt;
@@ -36,6 +39,10 @@ struct OcrPageBuildInput
 // and height (model units) to the two lists. False when there is no score or no result tree.
 bool BuildOcrPage(CScScore* pScore, const OcrPageBuildInput& input, std::vector<int>* pPageWidths,
                   std::vector<int>* pPageHeights);
+
+class SemPageServices;
+// Copies the engine's lists of a page into the builder's services.
+void CopyEngineLists(const RecognizePageResult& result, SemPageServices* pServices);
 
 // The page image as the builder reads it (grey, ink dark); a null image for a missing or empty one.
 QImage OcrPageBitmap(const CxImage* pImage);

@@ -7,6 +7,7 @@
 #include "score/connectors/CScBeam.h"
 #include "score/core/KindCode.h"
 #include "score/core/VRObjectClassTable.h"
+#include "score/dynamics/CScDynamicMsg.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
 #include "score/parts/CScPart.h"
@@ -364,6 +365,13 @@ void CorpusCheck::CollectScoreTexts(const CLoadSem& builder, const SEMPage& engi
                             lyric->m_strText);
                     } else if (auto* text = qobject_cast<CScTextMsg*>(sub)) {
                         addText(text, CMPoint(origin.x() + text->GetPosX(), origin.y() + text->GetPosY()));
+                    } else if (auto* dynamic = qobject_cast<CScDynamicMsg*>(sub)) {
+                        // The mark stands on its baseline at its left edge; its glyphs are about two
+                        // line spaces wide and one high.
+                        add("dynamic",
+                            CMPoint(origin.x() + dynamic->GetPosX() + lineSpace,
+                                    origin.y() + dynamic->GetPosY() - lineSpace / 2),
+                            dynamic->GetDisplayText());
                     }
                 }
             }

@@ -4,13 +4,17 @@
 
 #include "platform/imaging/CxImage.h"
 #include "recognition/engine/EngineModel.h"
+#include "recognition/engine/aiengine/TupletCandidates.h"
 #include "recognition/engine/core/EngineChecks.h"
 #include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/core/EnginePipeline.h"
 #include "recognition/engine/core/EngineTables.h"
 #include "recognition/engine/image/Segmentation.h"
+#include "recognition/engine/staff/StaffConnections.h"
 #include "recognition/engine/staff/StaffTable.h"
+#include "recognition/engine/text/TextLines.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <new>
@@ -92,6 +96,52 @@ std::vector<RecognizedBitmapPiece> CopyBitmapPieces()
     return pieces;
 }
 
+// The other lists the builder reads, copied with their counts checked against their arrays.
+void CopyBuilderLists(RecognizePageResult* pResult)
+{
+    if (gTextLines.pstLines) {
+        for (int l = 0; l < gTextLines.nLineNum; ++l) {
+            const TextLine& line = gTextLines.pstLines[l];
+            for (int w = 0; line.pstWord && w < line.nWordNum; ++w) {
+                const TextWord& word = line.pstWord[w];
+                RecognizedTextFragment fragment;
+                fragment.nArea = l;
+                fragment.left = word.nLeft;
+                fragment.top = word.nTop;
+                fragment.right = word.nRight;
+                fragment.bottom = word.nBottom;
+                fragment.text.assign(word.szText, strnlen(word.szText, sizeof word.szText));
+                pResult->textFragments.push_back(std::move(fragment));
+            }
+        }
+    }
+    const TripletCandidate* pCandidates = GetTripletCandidates();
+    const int nCandidates = std::min(GetTripletCandidatesCount(), kTripletCandidateRoom);
+    for (int i = 0; pCandidates && i < nCandidates; ++i) {
+        RecognizedTripletCandidate candidate;
+        candidate.nNumber = pCandidates[i].nNumber;
+        candidate.left = pCandidates[i].rect.nLeft;
+        candidate.top = pCandidates[i].rect.nTop;
+        candidate.right = pCandidates[i].rect.nRight;
+        candidate.bottom = pCandidates[i].rect.nBottom;
+        pResult->tripletCandidates.push_back(candidate);
+    }
+    if (!gpSemPageSymbols)
+        return;
+    for (int i = 0; gpSemPageSymbols->pArpeggios && i < gpSemPageSymbols->nArpeggioCount; ++i) {
+        const SEMArpeggio& source = gpSemPageSymbols->pArpeggios[i];
+        pResult->arpeggios.push_back(RecognizedArpeggio{source.nLeft, source.nTop, source.nHeight});
+    }
+    for (int i = 0; gpSemPageSymbols->pConnections && i < gpSemPageSymbols->nConnectionCount; ++i) {
+        const STAFFCONNECTION& source = gpSemPageSymbols->pConnections[i];
+        // The list ends with a record of system -1.
+        if (source.nSystem < 0)
+            break;
+        pResult->staffConnections.push_back(RecognizedStaffConnection{
+            source.nSystem, source.nKind, source.bBarline != 0, source.nFirst, source.nLast});
+    }
+}
+
 void RunPage(std::unique_ptr<CxImage> page, const RecognizePageRequest& request, RecognizePageResult* pResult)
 {
     if (!page || !page->IsValid() || page->GetBpp() != 1) {
@@ -114,8 +164,10 @@ void RunPage(std::unique_ptr<CxImage> page, const RecognizePageRequest& request,
         pResult->message = QStringLiteral("the page could not be recognised");
     }
     pResult->staffData = CaptureStaffData();
-    if (request.bKeepBitmapPieces)
+    if (request.bKeepBitmapPieces) {
         pResult->bitmapPieces = CopyBitmapPieces();
+        CopyBuilderLists(pResult);
+    }
     if (nRan)
         pResult->resultTree = TakeResultTree();
 }

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class CxImage;
@@ -58,6 +59,47 @@ struct RecognizedBitmapPiece
     std::shared_ptr<const CxImage> image;
 };
 
+// A word the engine's text reader read in one of its text lines: the line's index, the box in page pixels
+// (left-top point, exclusive right-bottom point) and the Latin-1 text.
+struct RecognizedTextFragment
+{
+    int nArea = 0;
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    std::string text;
+};
+
+// A tuplet number the special-symbol stages saw near a staff: the digit (3 for one found by its size alone)
+// and its box in page pixels, corners included.
+struct RecognizedTripletCandidate
+{
+    int nNumber = 3;
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
+// An image piece shaped like an arpeggio line: its top-left page pixel and its height in pixels.
+struct RecognizedArpeggio
+{
+    int x = 0;
+    int y = 0;
+    int nHeight = 0;
+};
+
+// A brace, bracket or bar-line group of a system: staves by their position within the system (top = 0).
+struct RecognizedStaffConnection
+{
+    int nSystem = 0;
+    int nKind = 0; // 1 brace, 2 bracket, 3 double bracket, 0 a group found by its bar lines
+    bool bBarline = false;
+    int nFirst = 0;
+    int nLast = 0;
+};
+
 // The result tree of one page, handed over by the engine; freed with the last reference.
 using OcrResultTree = std::shared_ptr<const SEMMusicData>;
 
@@ -71,6 +113,12 @@ struct RecognizePageResult
     // The page's bitmap pieces, when the request asked for them and the engine got as far as cutting them
     // (also for Error and UserStop); empty otherwise.
     std::vector<RecognizedBitmapPiece> bitmapPieces;
+    // The rest of what the score builder reads besides the tree, kept under the same condition: the text
+    // reader's words, the tuplet-number and arpeggio candidates, the systems' staff groups.
+    std::vector<RecognizedTextFragment> textFragments;
+    std::vector<RecognizedTripletCandidate> tripletCandidates;
+    std::vector<RecognizedArpeggio> arpeggios;
+    std::vector<RecognizedStaffConnection> staffConnections;
     bool IsOk() const { return status == RecognizeStatus::Ok; }
     // "ok", "UserStop", "error", "exception" or "busy".
     const char* StatusText() const;
@@ -80,7 +128,8 @@ struct RecognizePageRequest
 {
     // Called with each stage number; a non-zero answer stops the page. Installed for the run only.
     OcrProgressFn pfnProgress = nullptr;
-    // Copy the bitmap pieces out before the engine is reset (the model-data tools label them).
+    // Copy the bitmap pieces and the builder's other lists out before the engine is reset (the run builds
+    // the page from them, the model-data tools label the pieces).
     bool bKeepBitmapPieces = false;
 };
 

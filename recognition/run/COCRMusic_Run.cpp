@@ -6,7 +6,9 @@
 #include "foundation/thread/CMThread.h"
 #include "platform/imaging/CxImage.h"
 #include "recognition/builder/PageBuilder.h"
+#include "recognition/builder/SemSymbolClassifier.h"
 #include "recognition/run/CDlgOcrPreference.h"
+#include "recognition/run/OcrModelSetup.h"
 #include "recognition/run/OcrRunProgress.h"
 #include "recognition/run/RecognitionUtilities.h"
 #include "recognition/services/OcrRunHost.h"
@@ -159,6 +161,8 @@ bool COCRMusic::RecognizeFiles(CMThread* pWorker)
             EstimateResolution(*pBinary, &nXDpi, &nYDpi);
             RecognizePageRequest request;
             request.pfnProgress = &OcrProgressCallback;
+            // The builder reads the pieces, words and candidates the engine cut, not only its tree.
+            request.bKeepBitmapPieces = true;
             RecognizePageResult page = m_recognizer(std::make_unique<CxImage>(*pBinary), request);
             nResult = page.IsOk() ? 1 : 0;
 
@@ -257,6 +261,14 @@ void COCRMusic::BuildPageScore(const RecognizePageResult& result, bool bKeep, in
     input.nYDpi = nYDpi;
     input.pBinaryImage = pBinaryImage;
     input.pStaffData = &result.staffData;
+    input.pEngineLists = &result;
+    input.bTextRecognition = CDlgOcrPreference::GetState_TextRecog();
+    // The process's classifier names the pieces; without one (its networks did not load) none is named.
+    std::unique_ptr<SemSymbolClassifier> classifier;
+    if (AxMusicSymbolRecognizer* recognizer = GetSymbolRecognizer()) {
+        classifier = std::make_unique<SemSymbolClassifier>(recognizer);
+        input.pClassifier = classifier.get();
+    }
     if (!m_bScoreStarted) {
         DeleteScore();
         NewScore();

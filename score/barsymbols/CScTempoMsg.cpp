@@ -142,6 +142,23 @@ bool CScTempoMsg::ReadProperty(QIODevice* device, char tag, void* context)
         return m_label.Read(device, ScTagged::StringKind(context));
     case kPropTempoValueString:
         return m_tempoValue.Read(device, ScTagged::StringKind(context));
+    case kPropFontName:
+        return m_fontName.Read(device, ScTagged::StringKind(context));
+    case kPropFontSize:
+        return ScStreamReadValue<qint32>(device, &m_nFontSize);
+    case kPropTempoValueFontName:
+        return m_valueFontName.Read(device, ScTagged::StringKind(context));
+    case kPropTempoValueFontSize:
+        return ScStreamReadValue<qint32>(device, &m_nValueFontSize);
+    case kPropTempoValueFontStyle:
+        return ScStreamReadValue<quint8>(device, &m_nValueFontStyle);
+    case kPropSymbolColor: {
+        quint32 rgb = 0;
+        if (!ScStreamReadValue<quint32>(device, &rgb))
+            return false;
+        m_symbolColor = CMColorRef(static_cast<unsigned int>(rgb));
+        return true;
+    }
     default:
         break;
     }
@@ -158,6 +175,19 @@ bool CScTempoMsg::WriteProperties(QIODevice* device, void* context)
     if (!m_label.IsEmpty() && !ScTagged::WriteString(device, kPropLabel, m_label))
         return false;
     if (!m_tempoValue.IsEmpty() && !ScTagged::WriteString(device, kPropTempoValueString, m_tempoValue))
+        return false;
+    // The fonts and the symbol colour only where they differ from a fresh mark's.
+    const CMString standardFont = DefaultFontName();
+    if ((m_fontName != standardFont && !ScTagged::WriteString(device, kPropFontName, m_fontName)) ||
+        (m_nFontSize != kDefaultFontSize && !ScTagged::Write<qint32>(device, kPropFontSize, m_nFontSize)) ||
+        (m_valueFontName != standardFont &&
+         !ScTagged::WriteString(device, kPropTempoValueFontName, m_valueFontName)) ||
+        (m_nValueFontSize != kDefaultFontSize &&
+         !ScTagged::Write<qint32>(device, kPropTempoValueFontSize, m_nValueFontSize)) ||
+        (m_nValueFontStyle != 0 &&
+         !ScTagged::Write<quint8>(device, kPropTempoValueFontStyle, m_nValueFontStyle)) ||
+        (m_symbolColor != CMColorRef(0, 0, 0) &&
+         !ScTagged::Write<quint32>(device, kPropSymbolColor, static_cast<quint32>(m_symbolColor.GetRGB()))))
         return false;
     return CScGuideMsg::WriteProperties(device, context);
 }

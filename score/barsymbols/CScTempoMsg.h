@@ -30,6 +30,9 @@ public:
     static constexpr unsigned int kFlagSymbolVisible = 1u << 17;
     static constexpr unsigned int kFlagBraceVisible = 1u << 18;
     static constexpr short kDefaultPlayValue = 120;
+    // A fresh mark's label and value font.
+    static constexpr int kDefaultFontSize = 14;
+    static CMString DefaultFontName() { return CMString(QStringLiteral("Verdana")); }
 
     Q_INVOKABLE explicit CScTempoMsg(CScObject* superObject = nullptr);
 
@@ -67,6 +70,9 @@ public:
     void CopyData(CScObject* other) override;
 
     void SetProperty(int id, const void* value) override;
+    // Stream: tag 71 play value (int16, always), 70 play note type (int16), 72 label, 77 value text, 73 label
+    // font and 78 value font (strings), 74 and 79 their sizes (int32), 80 value font style (byte), 81 symbol
+    // colour (packed RGB, uint32); each but 71 only when it differs from a fresh mark's.
     bool ReadProperty(QIODevice* device, char tag, void* context) override;
     bool WriteProperties(QIODevice* device, void* context) override;
 
@@ -75,10 +81,10 @@ private:
     short m_nPlayNoteType = 2;
     CMString m_label;
     CMString m_tempoValue;
-    CMString m_fontName = CMString(QStringLiteral("Verdana"));
-    int m_nFontSize = 14;
-    CMString m_valueFontName = CMString(QStringLiteral("Verdana"));
-    int m_nValueFontSize = 14;
+    CMString m_fontName = DefaultFontName();
+    int m_nFontSize = kDefaultFontSize;
+    CMString m_valueFontName = DefaultFontName();
+    int m_nValueFontSize = kDefaultFontSize;
     unsigned char m_nValueFontStyle = 0;
     CMColorRef m_symbolColor = CMColorRef(0, 0, 0);
 };

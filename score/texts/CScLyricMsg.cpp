@@ -2,6 +2,45 @@
 
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
+#include "score/core/ObjectStream.h"
+#include "score/structure/TaggedValue.h"
+
+#include <QIODevice>
+
+namespace {
+
+// The longest block whose length a stream carries (a signed 16-bit count).
+constexpr int kMaxBlockBytes = 0x7FFF;
+
+// Reads a signed 16-bit little-endian count and that many UTF-16 units from the block at *pAt; false when the
+// block ends inside the count or the units (the position then stays at the block's end).
+bool ReadBlockString(const QByteArray& block, int* pAt, QString* pText)
+{
+    const int at = *pAt;
+    if (at + 2 > block.size()) {
+        *pAt = block.size();
+        return false;
+    }
+    const qint16 count =
+        static_cast<qint16>(static_cast<quint8>(block[at]) | (static_cast<quint8>(block[at + 1]) << 8));
+    *pAt = at + 2;
+    pText->clear();
+    if (count <= 0)
+        return true;
+    if (*pAt + 2 * count > block.size()) {
+        *pAt = block.size();
+        return false;
+    }
+    for (int i = 0; i < count; ++i) {
+        const int p = *pAt + 2 * i;
+        pText->append(QChar(
+            static_cast<ushort>(static_cast<quint8>(block[p]) | (static_cast<quint8>(block[p + 1]) << 8))));
+    }
+    *pAt += 2 * count;
+    return true;
+}
+
+} // namespace
 
 CScLyricMsg::CScLyricMsg(CScObject* superObject) : CScObject(superObject)
 {
@@ -17,10 +56,45 @@ void CScLyricMsg::SetVerse(short verse)
 
 void CScLyricMsg::SetTextBlock(const unsigned char* block, int count)
 {
-    if (count < 0 || (!block && count > 0))
+    if (count < 0 || count > kMaxBlockBytes || (!block && count > 0))
         return;
     QByteArray bytes(reinterpret_cast<const char*>(block), count);
     ChangeMember<QByteArray>(this, kPropTextBlock, m_textBlock, bytes);
+}
+
+QString CScLyricMsg::GetText() const
+{
+    // Run: face name, size (2 bytes), style (1), colour (4), text; the text may be left out at the block's
+    // end.
+    QString text;
+    int at = 0;
+    while (at < m_textBlock.size()) {
+        QString face;
+        if (!ReadBlockString(m_textBlock, &at, &face))
+            break;
+        at += 7;
+        if (at >= m_textBlock.size())
+            break;
+        QString part;
+        ReadBlockString(m_textBlock, &at, &part);
+        text += part;
+    }
+    return text;
+}
+
+void CScLyricMsg::CopyData(CScObject* other)
+{
+    CScObject::CopyData(other);
+    if (auto* source = qobject_cast<CScLyricMsg*>(other)) {
+        m_nVerse = source->m_nVerse;
+        m_textBlock = source->m_textBlock;
+        m_nVoice = source->m_nVoice;
+        m_nHSpace = source->m_nHSpace;
+        m_fVSpace = source->m_fVSpace;
+        m_nVSpaceMode = source->m_nVSpaceMode;
+        m_nSizePercent = source->m_nSizePercent;
+        m_nLyricType = source->m_nLyricType;
+    }
 }
 
 void CScLyricMsg::SetProperty(int id, const void* value)
@@ -36,4 +110,61 @@ void CScLyricMsg::SetProperty(int id, const void* value)
         break;
     }
     CScObject::SetProperty(id, value);
+}
+
+bool CScLyricMsg::ReadProperty(QIODevice* device, char tag, void* context)
+{
+    switch (static_cast<unsigned char>(tag)) {
+    case kPropVerse: {
+        quint8 verse = 0;
+        if (!ScStreamReadValue<quint8>(device, &verse))
+            return false;
+        m_nVerse = verse;
+        return true;
+    }
+    case kPropVoice:
+        return ScStreamReadValue<quint8>(device, &m_nVoice);
+    case kPropTextBlock: {
+        qint16 length = 0;
+        if (!ScStreamReadValue<qint16>(device, &length) || length < 0 || length > ScStreamBytesLeft(device))
+            return false;
+        m_textBlock = device->read(length);
+        return m_textBlock.size() == length;
+    }
+    case kPropHSpace:
+        return ScStreamReadValue<qint16>(device, &m_nHSpace);
+    case kPropVSpace:
+        return ScStreamReadValue<float>(device, &m_fVSpace);
+    case kPropVSpaceMode:
+        return ScStreamReadValue<quint8>(device, &m_nVSpaceMode);
+    case kPropSizePercent:
+        if (!ScStreamReadValue<qint16>(device, &m_nSizePercent))
+            return false;
+        if (m_nSizePercent < 0)
+            m_nSizePercent = 100;
+        return true;
+    case kPropLyricType:
+        return ScStreamReadValue<quint8>(device, &m_nLyricType);
+    default:
+        break;
+    }
+    return CScObject::ReadProperty(device, tag, context);
+}
+
+bool CScLyricMsg::WriteProperties(QIODevice* device, void* context)
+{
+    using ScTagged::Write;
+    if ((m_nVerse != 0 && !Write<quint8>(device, kPropVerse, static_cast<quint8>(m_nVerse))) ||
+        (m_nVoice != 0 && !Write<quint8>(device, kPropVoice, m_nVoice)))
+        return false;
+    const qint16 length = static_cast<qint16>(qMin(m_textBlock.size(), kMaxBlockBytes));
+    if (!Write<qint16>(device, kPropTextBlock, length) ||
+        device->write(m_textBlock.constData(), length) != length)
+        return false;
+    if (!Write<qint16>(device, kPropHSpace, m_nHSpace) || !Write<float>(device, kPropVSpace, m_fVSpace) ||
+        !Write<quint8>(device, kPropVSpaceMode, m_nVSpaceMode) ||
+        !Write<qint16>(device, kPropSizePercent, m_nSizePercent) ||
+        !Write<quint8>(device, kPropLyricType, m_nLyricType))
+        return false;
+    return CScObject::WriteProperties(device, context);
 }

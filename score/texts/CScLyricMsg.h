@@ -5,8 +5,12 @@
 #include <QByteArray>
 
 // A lyric syllable (kind "LYRI") in a bar. The share the recognition needs: its text, its verse and its
-// format block (face, size, style, colour and text in their stored form). Drawing, editing and the stream
-// form are completed with lyrics.
+// run block (per run: face, size, style, colour and text in their stored form), and its stored form in the
+// score stream. Drawing and editing are completed with lyrics.
+//
+// Stream: tag 50 verse and 51 voice (byte, each only when not 0), then always 52 run block (int16 length,
+// then the bytes), 53 h space (int16), 54 v space (float), 55 v space mode (byte), 56 size percent (int16,
+// a negative one reads as 100), 57 lyric type (byte).
 class CScLyricMsg : public CScObject
 {
     Q_OBJECT
@@ -15,7 +19,13 @@ public:
     enum Property
     {
         kPropVerse = 50,
+        kPropVoice = 51,
         kPropTextBlock = 52,
+        kPropHSpace = 53,
+        kPropVSpace = 54,
+        kPropVSpaceMode = 55,
+        kPropSizePercent = 56,
+        kPropLyricType = 57,
     };
 
     Q_INVOKABLE explicit CScLyricMsg(CScObject* superObject = nullptr);
@@ -23,15 +33,30 @@ public:
     short GetVerse() const { return m_nVerse; }
     // Recorded; nothing when unchanged.
     void SetVerse(short verse);
-    // The syllable's text; assigned directly before its format block is stored.
+    // The syllable's text while it is made (never stored); GetText reads the stored runs.
     CMString m_strText;
-    // Stores a copy of the block (recorded); a null block with a positive count stores nothing.
+    // Stores a copy of the block (recorded); a null block with a positive count, or a block longer than a
+    // stream can carry (32767 bytes), stores nothing.
     void SetTextBlock(const unsigned char* block, int count);
     const QByteArray& GetTextBlock() const { return m_textBlock; }
+    // The texts of all runs of the block joined in order; a run the block ends inside gives what was read.
+    QString GetText() const;
+    unsigned char GetVoice() override { return m_nVoice; }
+    int GetSizePercent() override { return m_nSizePercent; }
+    unsigned char GetLyricType() const { return m_nLyricType; }
 
+    void CopyData(CScObject* other) override;
     void SetProperty(int id, const void* value) override;
+    bool ReadProperty(QIODevice* device, char tag, void* context) override;
+    bool WriteProperties(QIODevice* device, void* context) override;
 
 private:
     short m_nVerse = 0;
     QByteArray m_textBlock;
+    unsigned char m_nVoice = 0;
+    short m_nHSpace = 0;
+    float m_fVSpace = 0.0f;
+    unsigned char m_nVSpaceMode = 0;
+    short m_nSizePercent = 100;
+    unsigned char m_nLyricType = 0;
 };

@@ -137,6 +137,22 @@ TEST_F(ClassSymbolsTest, RestClassesKeepTheirValues)
     }
 }
 
+TEST_F(ClassSymbolsTest, ARestPieceFarFromTheStaffIsNoRest)
+{
+    // The staff is 25 rows high from row 100 (a space is about 6 rows); a piece's top row decides.
+    struct Case
+    {
+        int row;
+        bool made;
+    };
+    const Case cases[] = {{110, true}, {92, true}, {132, true}, {30, false}, {180, false}};
+    for (const Case& c : cases) {
+        BuildPage();
+        EXPECT_EQ(builder->LoadClassifiedSymbol(CMPoint(150, c.row), Piece(), Class(252)), c.made) << c.row;
+        EXPECT_EQ(Objects<CScRest>(BarAt(CMPoint(150, 110))).size(), c.made ? 1 : 0) << c.row;
+    }
+}
+
 TEST_F(ClassSymbolsTest, NoteMarksGoToTheNoteUnderThePiece)
 {
     struct Case

@@ -5,6 +5,7 @@
 #include "score/dynamics/CScSingleMarkMsg.h"
 #include "score/spanners/CScEndingMsg.h"
 
+#include <QImage>
 #include <QSet>
 
 namespace {
@@ -128,6 +129,12 @@ TEST_F(PiecesTest, RemovingConsumedPiecesKeepsTheOthersAndTheirTextIndexes)
     EXPECT_EQ(named, QSet<int>({120, 140, 160}));
     EXPECT_EQ(builder->GetTextPieces().size(), 3);
     EXPECT_EQ(Objects<CScSingleMarkMsg>(Bar(0, 0)).size(), 2);
+    // The text passes read the same list: the picture of the text pieces holds the three text pieces' ink
+    // and none of the pedal marks'.
+    const QImage picture = builder->DrawPiecesPicture(builder->GetTextPieces());
+    ASSERT_FALSE(picture.isNull());
+    for (int x : {100, 120, 140, 160, 180})
+        EXPECT_EQ(picture.pixelIndex(x + 5, 65), x == 100 || x == 180 ? 0 : 1) << x;
 }
 
 TEST_F(PiecesTest, ThePreClassifierRoutesEachClassToTextOrIntoTheTree)

@@ -4,6 +4,7 @@
 #include "score/chordsymbols/CScChordSymbolMsg.h"
 #include "score/connectors/CScSlur.h"
 #include "score/connectors/CScTie.h"
+#include "score/connectors/CScTremolo.h"
 #include "score/core/CScObjectAlias.h"
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/graphics/CScArpeggioMsg.h"
@@ -191,6 +192,57 @@ TEST_F(StaffSymbolsTest, ASlurWhoseEndsFindOneHeadTiesItToTheNextChord)
     ASSERT_NE(tie, nullptr);
     EXPECT_EQ(tie->GetEndNoteHead()->GetSuperStem(), notes[1]);
     EXPECT_EQ(score->GetPartList()->GetPartAt(0)->GetMultiNodeList()->FindSubObject(ScKind::kSlur), nullptr);
+}
+
+TEST_F(StaffSymbolsTest, TremoloRecordsJoinTwoChordsOrMarkOneAndRemovedRecordsMakeNothing)
+{
+    semkit::SemTree tree = DefaultTree();
+    OneSystem(tree, {100},
+              {{semkit::Chord(60, false, 3, {0}), semkit::Chord(120, false, 3, {0}),
+                semkit::Chord(180, false, 3, {0}), semkit::Barline(400)}});
+    tree.Finish();
+    SEMTremol records[3];
+    std::memset(records, 0, sizeof records);
+    records[0].nKind = 2; // between the first two chords, one extra stroke
+    records[0].ptLeftPos = {12, 60};
+    records[0].ptRightPos = {12, 120};
+    records[0].nFamilyCount = 1;
+    records[1].nKind = 1; // across the third chord's stem, three strokes
+    records[1].ptLeftPos = {12, 180};
+    records[1].ptRightPos = {12, 180};
+    records[1].nFamilyCount = 2;
+    records[2].nKind = 1; // merged into another record by the engine
+    records[2].ptLeftPos = {12, 60};
+    records[2].nFamilyCount = -1;
+    SEMSystem& system = tree.Data()->pPages->pSystems[0];
+    system.pTremols = records;
+    system.nTremolCount = 3;
+    system.nTremolArraySize = 3;
+    MakeBuilder()->Load(tree.Data(), &widths, &heights);
+
+    const QList<CScBaseNote*> notes = Notes(Bar(0, 0));
+    ASSERT_EQ(notes.size(), 3);
+    auto* first = qobject_cast<CScStem*>(notes[0]);
+    auto* second = qobject_cast<CScStem*>(notes[1]);
+    auto* third = qobject_cast<CScStem*>(notes[2]);
+    ASSERT_TRUE(first && second && third);
+    CScTremolo* tremolo = first->GetTremolo();
+    ASSERT_NE(tremolo, nullptr);
+    EXPECT_EQ(second->GetTremolo(), tremolo);
+    EXPECT_EQ(tremolo->GetStartStem(), first);
+    EXPECT_EQ(tremolo->GetLastStem(), second);
+    // The joined chords play half their printed value; the marked one keeps its own.
+    EXPECT_EQ(first->GetNoteType(), third->GetNoteType() + 1);
+    EXPECT_EQ(second->GetNoteType(), third->GetNoteType() + 1);
+    EXPECT_EQ(third->GetTremolo(), nullptr);
+    QList<short> kinds;
+    for (CScBaseNote* note : notes) {
+        for (CScObject* sub = note->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            if (auto* mark = qobject_cast<CScNoteMarkMsg*>(sub))
+                kinds.append(note == third ? mark->GetKind() : -1);
+        }
+    }
+    EXPECT_EQ(kinds, QList<short>{22});
 }
 
 TEST_F(StaffSymbolsTest, StaffTextsBecomeStyledWordsOrChordSymbols)
@@ -453,6 +505,13 @@ TEST_F(GraceAndArpeggioTest, AGraceChordIsSlurredToTheChordAfterItUnlessARestOpe
     ASSERT_EQ(slurs.size(), 1);
     EXPECT_EQ(slurs[0]->GetStartStem(), first[0]);
     EXPECT_EQ(slurs[0]->GetEndStem(), first[1]);
+    // The chords know their slur, and its curve runs from the grace chord to the chord after it.
+    auto* grace = qobject_cast<CScStem*>(first[0]);
+    auto* main = qobject_cast<CScStem*>(first[1]);
+    ASSERT_TRUE(grace && main);
+    EXPECT_EQ(grace->GetSlurCount(), 1);
+    EXPECT_EQ(main->GetSlurCount(), 1);
+    EXPECT_LT(slurs[0]->GetStartPoint().x(), slurs[0]->GetEndPoint().x());
 }
 
 TEST_F(GraceAndArpeggioTest, ArpeggioCandidatesInsideTheirBarBecomeArpeggioLines)

@@ -3,7 +3,7 @@
 // Pictures for the text passes' tests: texts drawn with QPainter in a pinned font (Liberation Sans) and
 // turned into one-bit pieces the way the engine cuts them (palette index 0 black, first stored row the top).
 
-#include "recognition/builder/SemPageBitmaps.h"
+#include "recognition/builder/SemPageServices.h"
 
 #include <QFont>
 #include <QImage>
@@ -36,9 +36,9 @@ inline QImage DrawText(const QString& text, int pixelSize, bool framed = false)
 }
 
 // Ink (darker than mid-grey) becomes index 0.
-inline SemPagePiece MakePiece(const QImage& image, int x, int y)
+inline SemBitmapPiece MakePiece(const QImage& image, int x, int y)
 {
-    SemPagePiece piece;
+    SemBitmapPiece piece;
     piece.x = x;
     piece.y = y;
     piece.image.Create(image.width(), image.height(), 1);

@@ -1,8 +1,11 @@
 #include "kit/Bytes.h"
 #include "score/barsymbols/CScCodaMsg.h"
+#include "score/barsymbols/CScRehearsalMark.h"
+#include "score/barsymbols/CScTempoMsg.h"
 #include "score/chordsymbols/CScChordSymbolMsg.h"
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/spanners/CScEndingMsg.h"
+#include "score/texts/CScLyricMsg.h"
 #include "score/texts/CScTextMsg.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +94,101 @@ TEST(RecognisedSymbolStreamTest, ChordsEndingsJumpMarksAndDynamicsKeepWhatRecogn
     const auto dynamicBack = ReadBack(&dynamic);
     EXPECT_EQ(dynamicBack->GetDynamicKind(), 0);
     EXPECT_EQ(dynamicBack->GetDisplayText(), CMString("ffff"));
+}
+
+// A run block as recognition writes it: face, size (big-endian), style, colour, text.
+QByteArray LyricRun(const QString& face, const QString& text)
+{
+    QByteArray block;
+    auto append = [&block](const QString& s) {
+        block.append(static_cast<char>(s.size() & 0xFF)).append(static_cast<char>(s.size() >> 8));
+        for (const QChar c : s)
+            block.append(static_cast<char>(c.unicode() & 0xFF)).append(static_cast<char>(c.unicode() >> 8));
+    };
+    append(face);
+    block.append('\0').append('\x0D').append('\x02').append(QByteArray("\0\0\0\xFF", 4));
+    if (!text.isEmpty())
+        append(text);
+    return block;
+}
+
+TEST(RecognisedSymbolStreamTest, LyricSyllablesKeepVerseAndRunsAndReadTheirTextFromTheRuns)
+{
+    CScLyricMsg syllable;
+    syllable.SetVerse(2);
+    const QByteArray block = LyricRun("Times", "Hal") + LyricRun("Times", "le");
+    syllable.SetTextBlock(reinterpret_cast<const unsigned char*>(block.constData()), block.size());
+    const auto back = ReadBack(&syllable);
+    EXPECT_EQ(back->GetVerse(), 2);
+    EXPECT_EQ(back->GetTextBlock(), block);
+    EXPECT_EQ(back->GetText(), QStringLiteral("Halle"));
+    EXPECT_EQ(back->GetSizePercent(), 100);
+
+    // A block cut inside its second run gives the text read up to there; a run without its text adds none.
+    const QByteArray cut = block.left(block.size() - 3);
+    syllable.SetTextBlock(reinterpret_cast<const unsigned char*>(cut.constData()), cut.size());
+    EXPECT_EQ(syllable.GetText(), QStringLiteral("Hal"));
+    const QByteArray bare = LyricRun("Times", QString());
+    syllable.SetTextBlock(reinterpret_cast<const unsigned char*>(bare.constData()), bare.size());
+    EXPECT_EQ(syllable.GetText(), QString());
+    // The stream carries a block's length in 16 bits: a longer block is refused, not cut when written.
+    const QByteArray huge(40000, 'x');
+    syllable.SetTextBlock(reinterpret_cast<const unsigned char*>(huge.constData()), huge.size());
+    EXPECT_EQ(syllable.GetTextBlock(), bare);
+}
+
+TEST(RecognisedSymbolStreamTest, ALyricSizePercentReadAsNegativeBecomesAHundredAndVerseZeroIsNotWritten)
+{
+    CScLyricMsg syllable;
+    QByteArray bytes = kit::Written([&](QIODevice* device) { return syllable.WriteBody(device, nullptr); });
+    EXPECT_EQ(bytes.indexOf(static_cast<char>(CScLyricMsg::kPropVerse)), -1);
+    // Size percent follows its tag as two little-endian bytes: 100 becomes -5.
+    const int at = bytes.indexOf(QByteArray("\x38\x64\x00", 3));
+    ASSERT_GE(at, 0);
+    bytes[at + 1] = static_cast<char>(0xFB);
+    bytes[at + 2] = static_cast<char>(0xFF);
+    CScLyricMsg back;
+    kit::ReadDevice in(bytes);
+    ASSERT_TRUE(back.ReadBody(in.get(), nullptr));
+    EXPECT_EQ(back.GetSizePercent(), 100);
+}
+
+TEST(RecognisedSymbolStreamTest, TempoMarksKeepTheirFontsColourAndBracesAndRehearsalMarksTheirNumbering)
+{
+    CScTempoMsg tempo;
+    tempo.SetLabel(CMString("Allegro"));
+    tempo.SetPlayValue(132);
+    tempo.SetBraceVisible(true);
+    tempo.SetFontName(CMString("Times New Roman"));
+    tempo.SetFontSize(11);
+    tempo.SetTempoValueFontName(CMString("Arial"));
+    tempo.SetTempoValueFontSize(9);
+    tempo.SetTempoValueFontStyle(1);
+    tempo.SetSymbolColor(CMColorRef(10, 20, 30));
+    const auto tempoBack = ReadBack(&tempo);
+    EXPECT_EQ(tempoBack->GetLabel(), CMString("Allegro"));
+    EXPECT_EQ(tempoBack->GetPlayValue(), 132);
+    EXPECT_TRUE(tempoBack->IsBraceVisible());
+    EXPECT_EQ(tempoBack->GetFontName(), CMString("Times New Roman"));
+    EXPECT_EQ(tempoBack->GetFontSize(), 11);
+    EXPECT_EQ(tempoBack->GetTempoValueFontName(), CMString("Arial"));
+    EXPECT_EQ(tempoBack->GetTempoValueFontSize(), 9);
+    EXPECT_EQ(tempoBack->GetTempoValueFontStyle(), 1);
+    EXPECT_EQ(tempoBack->GetSymbolColor(), CMColorRef(10, 20, 30));
+    // A fresh mark reads back with its own fonts.
+    CScTempoMsg plain;
+    const auto plainBack = ReadBack(&plain);
+    EXPECT_EQ(plainBack->GetFontName(), CMString("Verdana"));
+    EXPECT_EQ(plainBack->GetTempoValueFontSize(), CScTempoMsg::kDefaultFontSize);
+
+    for (const bool numbered : {true, false}) {
+        CScRehearsalMark mark;
+        mark.SetText(numbered ? QStringLiteral("7") : QStringLiteral("B"), false);
+        mark.SetFlag(CScRehearsalMark::kFlagNumbers, numbered, false);
+        const auto markBack = ReadBack(&mark);
+        EXPECT_EQ(markBack->GetText(), numbered ? CMString("7") : CMString("B"));
+        EXPECT_EQ(markBack->IsNumbered(), numbered);
+    }
 }
 
 } // namespace
