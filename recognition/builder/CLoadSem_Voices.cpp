@@ -162,6 +162,12 @@ void CLoadSem::RemoveWholeNotesInOverfullVoices()
             bar->GetVoiceNotes(voice, &notes, true);
             bool deleted = false;
             for (CScObject* object : notes) {
+                // On a scanned page a voice overflows its bar for many reasons (notes of another voice
+                // beside it, a missed bar line), so a whole note there is no sign of a misreading:
+                // deleting it lost real notes. The engine already leaves out rings too poorly formed
+                // to be heads; only whole rests go.
+                if (!object->IsKindOf(ScKind::kRest))
+                    continue;
                 if (static_cast<CScBaseNote*>(object)->GetNoteType() == 1) {
                     object->Delete(false);
                     deleted = true;

@@ -258,8 +258,13 @@ QVector<FoundSymbol> CorpusCheck::CollectScoreSymbols(const CLoadSem& builder, c
                         CScNoteHead* head = chord->GetNoteHead(h);
                         if (!head)
                             continue;
+                        // A head of a chord reaching across staves is drawn in the other staff's bar and
+                        // stands on that staff.
+                        CScBar* viewBar = head->GetViewBarInStaffStep();
+                        const int headOriginY =
+                            viewBar && viewBar != bar ? CLoadSem::GetBarOrigin(viewBar).y() : origin.y();
                         const CMPoint at(origin.x() + chord->GetPosX() + head->GetPosX(),
-                                         origin.y() + head->GetPosY());
+                                         headOriginY + head->GetPosY());
                         const int headWidth = std::max(lineSpace, head->CalcHeadSize());
                         const int y = head->GetPosY();
                         // y is measured from the bottom line (0) upward negative: steps below the top line.

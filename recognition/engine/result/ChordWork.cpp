@@ -149,6 +149,22 @@ int RestDistance(int nStaff, int x, int y1, int y2)
     return MinInt(std::abs(y1 - m), std::abs(y2 - m));
 }
 
+// A ring that matched the whole-head model only poorly and that nothing on the page leans on (no
+// dot, ledger line, accidental, tie or stem linked to it) is a loop of another symbol — the two
+// bowls of a treble clef read as stacked whole notes — rather than a note. True whole heads match
+// well, and a poorer one is kept while anything links to it.
+bool IsUnsupportedPoorWholeHead(int h)
+{
+    const int nKind = GetNoteKind(h);
+    if (nKind != 2)
+        return false;
+    const int nFloor = GetHeadValidityFloor(nKind);
+    const int nLimit = nFloor + (GetHeadValidityScale(nKind) - nFloor) / 4;
+    if (gNoteHeads.pstNote[h].nValidity <= nLimit)
+        return false;
+    return GetLinkCount(FindDistinctObject(2, h)) == 0;
+}
+
 } // namespace
 
 void InitChordWork(CHORDWORK* pRecord)
@@ -191,7 +207,7 @@ void MakeStemlessChords(int nStaff)
         NoteHeadInfo info;
         GetNoteInfo(&info, h);
         int nKind = GetNoteKind(h);
-        if (info.nStaff != nStaff || (nKind != 2 && nKind != 3))
+        if (info.nStaff != nStaff || (nKind != 2 && nKind != 3) || IsUnsupportedPoorWholeHead(h))
             continue;
         int nLeft = GetNoteLeft(h);
         int nRight = GetNoteRight(h);

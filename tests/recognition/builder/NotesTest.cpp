@@ -297,6 +297,38 @@ TEST_F(NotesTest, VoicesAreNumberedByColumnsOfTheBar)
     }
 }
 
+TEST_F(NotesTest, AWholeNoteInAnOverfullVoiceStaysAndAWholeRestGoes)
+{
+    // A half note with a whole note of another voice beside it at the same pitch, then quarters: the
+    // voice they share runs past the bar's filled length.
+    struct Case
+    {
+        const char* name;
+        SEMMsg beside;
+        int kind;
+        int remaining;
+    };
+    SEMMsg whole = semkit::Chord(60, true, 1, {0});
+    whole.payload.chord.bVirtualStem = 1;
+    const Case cases[] = {
+        {"a whole note", whole, ScKind::kStem, 1},
+        {"a whole rest", semkit::Rest(60, 6, -2), ScKind::kRest, 0},
+    };
+    for (const Case& c : cases) {
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        OneSystem(tree, {100},
+                  {{semkit::Chord(40, true, 2, {0}), c.beside, semkit::Chord(140, true, 3, {1}),
+                    semkit::Chord(200, true, 3, {2}), semkit::Chord(260, true, 3, {3}), semkit::Barline(400)}});
+        Build(tree);
+        CScBar* bar = Bar(0, 0);
+        int wholes = 0;
+        for (CScBaseNote* note : Notes(bar))
+            wholes += note->IsKindOf(c.kind) && note->GetNoteType() == 1 ? 1 : 0;
+        EXPECT_EQ(wholes, c.remaining) << c.name;
+    }
+}
+
 TEST_F(NotesTest, ChordClassesSidesAndNoteTypes)
 {
     SEMMsg rest = semkit::Rest(0, 10, 1);

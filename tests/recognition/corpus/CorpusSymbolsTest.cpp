@@ -246,6 +246,30 @@ TEST_F(CorpusSymbolsBuilt, BuiltSymbolsMapBackToWhereTheEnginePutThem)
     EXPECT_NEAR(first("rest").x, 40 + 260 - 3, 8);
 }
 
+TEST_F(CorpusSymbolsBuilt, AHeadReachingIntoTheNextStaffIsMeasuredOnThatStaff)
+{
+    // Two staves (tops 100 and 200, spaces of 6): a chord of the upper staff with one head on its own middle
+    // line and one on the middle line of the staff below.
+    semkit::SemTree tree = DefaultTree();
+    const int system = tree.AddSystem(100, 40, 400, 25);
+    const int upper = tree.AddStaff(system, 100, kStaffSize);
+    const int lower = tree.AddStaff(system, 200, kStaffSize);
+    SEMMsg chord = semkit::Chord(100, false, 2, {0, 0});
+    chord.payload.chord.notes[1].nStaffOffset = 1;
+    tree.AddBar(system, upper, {chord, semkit::Barline(400)});
+    tree.AddBar(system, lower, {semkit::Barline(400)});
+    Build(tree);
+    QVector<double> rows;
+    for (const FoundSymbol& symbol : CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage())) {
+        if (symbol.cls == QLatin1String("head"))
+            rows.append(symbol.y);
+    }
+    ASSERT_EQ(rows.size(), 2);
+    std::sort(rows.begin(), rows.end());
+    EXPECT_NEAR(rows[0], 112, 3);
+    EXPECT_NEAR(rows[1], 212, 3);
+}
+
 TEST_F(CorpusSymbolsBuilt, BeamsAreMeasuredWhereTheyAreDrawnAtTheStemEnds)
 {
     // Two stem-up eighths on the middle line (y 112), beamed near y 90, well above their heads; a stem-down

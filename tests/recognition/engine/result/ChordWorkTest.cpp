@@ -114,6 +114,31 @@ TEST_F(ChordWork, ASeventhHeadOfAChordStartsANewOneAndNoHeadIsLost)
     EXPECT_EQ(gChordWork.aChordWork[1].payload.notes[1].nPitchPos, 100) << "the next place is untouched";
 }
 
+TEST_F(ChordWork, APoorRingNothingLinksToMakesNoChord)
+{
+    // Two rings stacked in one column as a clef's bowls read them, matched poorly and linked to
+    // nothing; then a ring as poor that a dot links to, and two well-matched rings, one of them
+    // linked to nothing: only the unsupported poor ones are no notes.
+    const int nFloor = GetHeadValidityFloor(2);
+    const int nPoor = nFloor + (GetHeadValidityScale(2) - nFloor) / 2;
+    std::vector<NoteHead> heads = {Head(200, 110, 2), Head(200, 150, 2), Head(400, 150, 2), Head(600, 150, 2),
+                                   Head(800, 130, 2)};
+    const int anValidity[] = {nPoor, nPoor, nPoor, nFloor - 200, nFloor};
+    for (size_t i = 0; i < heads.size(); ++i)
+        heads[i].nValidity = anValidity[i];
+    SetHeads(heads);
+    for (int i = 0; i < 5; ++i)
+        AddDistinctObject(2, i);
+    AddDistinctObject(69, 0);
+    LinkObjects(2, 2, 2, 69, 0, 2, 30);
+    LinkObjects(2, 3, 2, 69, 0, 2, 30);
+    MakeStemlessChords(0);
+    ASSERT_EQ(gChordWork.nChordWorkCount, 3);
+    EXPECT_EQ(gChordWork.aChordWork[0].heads[0], 2) << "a poor ring something leans on stays";
+    EXPECT_EQ(gChordWork.aChordWork[1].heads[0], 3);
+    EXPECT_EQ(gChordWork.aChordWork[2].heads[0], 4) << "a well-matched ring needs no support";
+}
+
 TEST_F(ChordWork, OddShapesLeaveTheChord)
 {
     SetRecords({Record({3, 3, 0}), Record({4, 4, 3}), Record({2, 1, 2, 1})});
