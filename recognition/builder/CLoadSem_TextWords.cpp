@@ -186,7 +186,13 @@ void CLoadSem::MakeStaveTextObject(const StaveTextItem& item, LyricLines* pLines
         return;
     }
     long anchorX = 0;
-    FindNoteHeadAboveText(item.bar, item.x, item.y, item.modelWidth, &anchorX);
+    // Heads tell where they are drawn through their objects' absolute positions, which need not start where
+    // the bar's page origin does (a bar inside a column is offset by the column); the text's page point is
+    // moved into the heads' frame, or the test finds a head a column's offset away from the syllable.
+    const CMPoint headFrame = item.bar->GetAbsolutePos();
+    const CMPoint pageFrame = GetBarOrigin(item.bar);
+    FindNoteHeadAboveText(item.bar, item.x + headFrame.x() - pageFrame.x(), item.y + headFrame.y() - pageFrame.y(),
+                          item.modelWidth, &anchorX);
     CMString face(QStringLiteral("Arial"));
     int size = 12;
     int style = 0;
