@@ -50,6 +50,15 @@ void AppendText(QByteArray* block, const QString& text)
     }
 }
 
+bool HasLetterOrDigit(const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.isLetterOrNumber())
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void CLoadSem::ReadStaveTextWords(OcrTextReader* engine, LyricLines* pLines, const QString& path, int nScale,
@@ -105,13 +114,20 @@ void CLoadSem::ReadStaveTextReading(const OcrReading& reading, LyricLines* pLine
         }
         QString pending;
         int left = -1, top = -1, right = 0, bottom = 0;
+        bool bExtender = false;
         for (int k = first; k < end && k - first < word.size(); ++k) {
             const OcrSymbol& symbol = reading.symbols[k];
+            // A melisma's extender line is read as low lines (with dots where it is broken): it holds a
+            // syllable out and is no text of its own, nor part of the syllable's box.
+            if (symbol.text.contains(QLatin1Char('_')) || (bExtender && !HasLetterOrDigit(symbol.text))) {
+                bExtender = true;
+                continue;
+            }
+            bExtender = false;
             if (m_dashPattern.indexIn(symbol.text) == 0) {
-                if (!pending.isEmpty()) {
+                if (HasLetterOrDigit(pending))
                     makeItem(pending, left, top, right, bottom);
-                    pending.clear();
-                }
+                pending.clear();
                 // Every dash is written as a hyphen-minus, whichever dash was printed.
                 makeItem(QStringLiteral("-"), symbol.left, symbol.top, symbol.right, symbol.bottom);
                 left = -1;
@@ -128,7 +144,9 @@ void CLoadSem::ReadStaveTextReading(const OcrReading& reading, LyricLines* pLine
             right = qMax(right, symbol.right);
             bottom = qMax(bottom, symbol.bottom);
         }
-        if (!pending.isEmpty())
+        // Marks read as text (bar lines, hairpin ends, brackets) are no syllables: a syllable has a letter
+        // or a digit.
+        if (HasLetterOrDigit(pending))
             makeItem(pending, left, top, right, bottom);
     }
 }
