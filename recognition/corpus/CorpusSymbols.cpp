@@ -358,6 +358,10 @@ void CorpusCheck::CollectScoreTexts(const CLoadSem& builder, const SEMPage& engi
                 }
                 for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
                     if (auto* lyric = qobject_cast<CScLyricMsg*>(sub)) {
+                        // A hyphen between two syllables is kept as a syllable "-" of its own, but the truth
+                        // boxes only the syllables: counted, every hyphen would be an extra.
+                        if (lyric->m_strText == QLatin1String("-"))
+                            continue;
                         // The syllable stands on its baseline; its centre about a line space above.
                         add("lyrics",
                             CMPoint(origin.x() + lyric->GetPosX() + lineSpace,

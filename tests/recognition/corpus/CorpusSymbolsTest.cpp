@@ -281,4 +281,37 @@ TEST_F(CorpusSymbolsBuilt, BeamsAreMeasuredWhereTheyAreDrawnAtTheStemEnds)
     EXPECT_LT(beams[1].y, 152);
 }
 
+TEST_F(CorpusSymbolsBuilt, LyricHyphensAreNoSyllablesOfTheTruth)
+{
+    semkit::SemTree tree = DefaultTree();
+    const int system = tree.AddSystem(100, 40, 400, 25);
+    tree.AddStaff(system, 100, kStaffSize);
+    tree.AddBar(system, 0, {semkit::Barline(400)});
+    Build(tree);
+    CScBar* bar = Bar(0, 0);
+    ASSERT_NE(bar, nullptr);
+    const CMPoint origin = CLoadSem::GetBarOrigin(bar);
+    CLoadSem::LyricLines lines;
+    int relX = 20;
+    for (const char* text : {"Hal", "-", "le", "-", "lu"}) {
+        CLoadSem::StaveTextItem item;
+        item.bar = bar;
+        item.relX = relX;
+        item.relY = 80;
+        item.x = origin.x() + relX;
+        item.y = origin.y() + item.relY;
+        item.modelWidth = 40;
+        item.modelHeight = 20;
+        item.text = QString::fromLatin1(text);
+        builder->MakeStaveTextObject(item, &lines);
+        relX += 100;
+    }
+    QStringList lyrics;
+    for (const FoundSymbol& symbol : CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage())) {
+        if (symbol.cls == QLatin1String("lyrics"))
+            lyrics.append(symbol.text);
+    }
+    EXPECT_EQ(lyrics, (QStringList{"Hal", "le", "lu"}));
+}
+
 } // namespace
