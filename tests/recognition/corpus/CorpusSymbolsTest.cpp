@@ -314,4 +314,29 @@ TEST_F(CorpusSymbolsBuilt, LyricHyphensAreNoSyllablesOfTheTruth)
     EXPECT_EQ(lyrics, (QStringList{"Hal", "le", "lu"}));
 }
 
+TEST_F(CorpusSymbolsBuilt, ATempoMarkIsMeasuredOverTheFirstNotesAboveTheStaff)
+{
+    // One engine unit is one page pixel; the staff's top line is at y 100, its space 6 pixels, its bar from
+    // x 40. A printed mark's words start past the clef and key (seven to ten spaces in) and stand one and a
+    // half to four spaces above the top line.
+    semkit::SemTree tree = DefaultTree();
+    const int system = tree.AddSystem(100, 40, 400, 25);
+    tree.AddStaff(system, 100, kStaffSize);
+    tree.AddBar(system, 0, {semkit::Barline(400)});
+    Build(tree);
+    CScBar* bar = Bar(0, 0);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(CLoadSem::CreateTempoMsg(bar->GetSuperGuideBar(), QStringLiteral("Allegro"), 120, false), nullptr);
+    QVector<FoundSymbol> tempi;
+    for (const FoundSymbol& symbol : CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage())) {
+        if (symbol.cls == QLatin1String("tempo"))
+            tempi.append(symbol);
+    }
+    ASSERT_EQ(tempi.size(), 1);
+    EXPECT_GT(tempi[0].x, 40 + 9 * 6);
+    EXPECT_LT(tempi[0].x, 40 + 14 * 6);
+    EXPECT_GT(tempi[0].y, 100 - 4 * 6);
+    EXPECT_LT(tempi[0].y, 100 - 1.5 * 6);
+}
+
 } // namespace
