@@ -59,6 +59,15 @@ bool HasLetterOrDigit(const QString& text)
     return false;
 }
 
+// A dynamic mark read as a word ("mf", "pp", "sfz"): it stands between the staves like a syllable but is
+// none. Lower case only, as marks are printed; a capital makes it a word.
+bool IsDynamicWord(const QString& text)
+{
+    static const QRegularExpression kDynamic(
+        QStringLiteral("^(p{1,4}|f{1,4}|m[pf]|s?f{1,2}z|s?fp{1,2}|sf|rfz?)$"));
+    return kDynamic.match(text).hasMatch();
+}
+
 } // namespace
 
 void CLoadSem::ReadStaveTextWords(OcrTextReader* engine, LyricLines* pLines, const QString& path, int nScale,
@@ -145,8 +154,8 @@ void CLoadSem::ReadStaveTextReading(const OcrReading& reading, LyricLines* pLine
             bottom = qMax(bottom, symbol.bottom);
         }
         // Marks read as text (bar lines, hairpin ends, brackets) are no syllables: a syllable has a letter
-        // or a digit.
-        if (HasLetterOrDigit(pending))
+        // or a digit. Nor is a dynamic mark.
+        if (HasLetterOrDigit(pending) && !IsDynamicWord(pending))
             makeItem(pending, left, top, right, bottom);
     }
 }

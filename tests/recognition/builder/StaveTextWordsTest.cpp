@@ -169,7 +169,7 @@ TEST_F(StaveTextWordsTest, DashesCutWordsIntoSyllablesWithTheirOwnBoxes)
     }
 }
 
-TEST_F(StaveTextWordsTest, MarksWithoutLettersAndExtenderLinesMakeNoSyllables)
+TEST_F(StaveTextWordsTest, MarksWithoutLettersExtenderLinesAndDynamicsMakeNoSyllables)
 {
     struct Case
     {
@@ -184,6 +184,13 @@ TEST_F(StaveTextWordsTest, MarksWithoutLettersAndExtenderLinesMakeNoSyllables)
         {{"T", "o", "d", ",", "_", ".", "_"}, {"Tod,"}},
         {{"o", "h", "!"}, {"oh!"}},
         {{"~", "-", "l", "a"}, {"-", "la"}},
+        {{"m", "f"}, {}},
+        {{"p", "p"}, {}},
+        {{"s", "f", "p", "p"}, {}},
+        {{"s", "f", "z"}, {}},
+        {{"o", "f"}, {"of"}},
+        {{"u", "p"}, {"up"}},
+        {{"P", "f"}, {"Pf"}},
     };
     for (const Case& c : cases) {
         semkit::SemTree tree = TwoSystems();
