@@ -134,8 +134,8 @@ void CLoadSem::ReadStaveTextReading(const OcrReading& reading, LyricLines* pLine
             }
             bExtender = false;
             if (m_dashPattern.indexIn(symbol.text) == 0) {
-                if (HasLetterOrDigit(pending))
-                    makeItem(pending, left, top, right, bottom);
+                if (HasLetterOrDigit(pending) && !IsDynamicWord(pending.trimmed()))
+                    makeItem(pending.trimmed(), left, top, right, bottom);
                 pending.clear();
                 // Every dash is written as a hyphen-minus, whichever dash was printed.
                 makeItem(QStringLiteral("-"), symbol.left, symbol.top, symbol.right, symbol.bottom);
@@ -155,8 +155,8 @@ void CLoadSem::ReadStaveTextReading(const OcrReading& reading, LyricLines* pLine
         }
         // Marks read as text (bar lines, hairpin ends, brackets) are no syllables: a syllable has a letter
         // or a digit. Nor is a dynamic mark.
-        if (HasLetterOrDigit(pending) && !IsDynamicWord(pending))
-            makeItem(pending, left, top, right, bottom);
+        if (HasLetterOrDigit(pending) && !IsDynamicWord(pending.trimmed()))
+            makeItem(pending.trimmed(), left, top, right, bottom);
     }
 }
 

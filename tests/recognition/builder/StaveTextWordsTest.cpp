@@ -169,7 +169,7 @@ TEST_F(StaveTextWordsTest, DashesCutWordsIntoSyllablesWithTheirOwnBoxes)
     }
 }
 
-TEST_F(StaveTextWordsTest, MarksWithoutLettersExtenderLinesAndDynamicsMakeNoSyllables)
+TEST_F(StaveTextWordsTest, MarksWithoutLettersExtenderLinesAndDynamicsMakeNoSyllablesAndBlanksAreCut)
 {
     struct Case
     {
@@ -191,6 +191,7 @@ TEST_F(StaveTextWordsTest, MarksWithoutLettersExtenderLinesAndDynamicsMakeNoSyll
         {{"o", "f"}, {"of"}},
         {{"u", "p"}, {"up"}},
         {{"P", "f"}, {"Pf"}},
+        {{" ", "m", "e", "i"}, {"mei"}},
     };
     for (const Case& c : cases) {
         semkit::SemTree tree = TwoSystems();
