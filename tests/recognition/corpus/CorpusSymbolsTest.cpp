@@ -3,6 +3,7 @@
 #include "kit/TempFolder.h"
 #include "recognition/corpus/CorpusCheck.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -337,6 +338,43 @@ TEST_F(CorpusSymbolsBuilt, ATempoMarkIsMeasuredOverTheFirstNotesAboveTheStaff)
     EXPECT_LT(tempi[0].x, 40 + 14 * 6);
     EXPECT_GT(tempi[0].y, 100 - 4 * 6);
     EXPECT_LT(tempi[0].y, 100 - 1.5 * 6);
+}
+
+TEST(CorpusTexts, LyricsAreReadExactlyInsideTheirBoxesWithoutTheScoresBlanks)
+{
+    kit::TempFolder folder;
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("scores")));
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("truth")));
+    auto write = [&folder](const QString& name, const QByteArray& data) {
+        QFile file(folder.file(name));
+        return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+    };
+    // The second syllable carries a blank in the score, as some do; the page shows "geht".
+    ASSERT_TRUE(write(QStringLiteral("scores/Song.musicxml"),
+                      "<score-partwise><part id=\"P1\"><measure number=\"1\">"
+                      "<note><lyric><text>Hal</text></lyric></note>"
+                      "<note><lyric><text> geht</text></lyric></note>"
+                      "<note><lyric><text>lujah</text></lyric></note>"
+                      "</measure></part></score-partwise>"));
+    ASSERT_TRUE(write(QStringLiteral("truth/Song-1.json"),
+                      "{\"symbols\": ["
+                      "{\"class\": \"Lyrics\", \"box\": [100, 500, 130, 520]},"
+                      "{\"class\": \"Lyrics\", \"box\": [200, 500, 240, 520]},"
+                      "{\"class\": \"Lyrics\", \"box\": [300, 500, 350, 520]}]}"));
+    CorpusPageResult page;
+    page.page = QStringLiteral("Song-1");
+    page.bSymbolsMeasured = true;
+    auto lyric = [](const char* text, double x) {
+        FoundSymbol symbol = Found("lyrics", x, 510);
+        symbol.text = QString::fromUtf8(text);
+        return symbol;
+    };
+    // The third is read right but stands under the second's box: not read there.
+    page.texts = {lyric("Hal", 115), lyric("geht", 220), lyric("lujah", 230)};
+    const CorpusTextFigures figures = CorpusCheck::MeasureTextFigures(folder.path(), {page});
+    EXPECT_TRUE(figures.skippedScores.isEmpty());
+    EXPECT_EQ(figures.nLyricsPaired, 3);
+    EXPECT_EQ(figures.nLyricsExact, 2);
 }
 
 } // namespace
