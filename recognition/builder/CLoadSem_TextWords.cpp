@@ -50,6 +50,24 @@ void AppendText(QByteArray* block, const QString& text)
     }
 }
 
+bool HasLetterOrDigit(const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.isLetterOrNumber())
+            return true;
+    }
+    return false;
+}
+
+// A dynamic mark read as a word ("mf", "pp", "sfz"): it stands between the staves like a syllable but is
+// none. Lower case only, as marks are printed; a capital makes it a word.
+bool IsDynamicWord(const QString& text)
+{
+    static const QRegularExpression kDynamic(
+        QStringLiteral("^(p{1,4}|f{1,4}|m[pf]|s?f{1,2}z|s?fp{1,2}|sf|rfz?)$"));
+    return kDynamic.match(text).hasMatch();
+}
+
 } // namespace
 
 void CLoadSem::ReadStaveTextWords(OcrTextReader* engine, LyricLines* pLines, const QString& path, int nScale,
@@ -105,13 +123,20 @@ void CLoadSem::ReadStaveTextReading(const OcrReading& reading, LyricLines* pLine
         }
         QString pending;
         int left = -1, top = -1, right = 0, bottom = 0;
+        bool bExtender = false;
         for (int k = first; k < end && k - first < word.size(); ++k) {
             const OcrSymbol& symbol = reading.symbols[k];
+            // A melisma's extender line is read as low lines (with dots where it is broken): it holds a
+            // syllable out and is no text of its own, nor part of the syllable's box.
+            if (symbol.text.contains(QLatin1Char('_')) || (bExtender && !HasLetterOrDigit(symbol.text))) {
+                bExtender = true;
+                continue;
+            }
+            bExtender = false;
             if (m_dashPattern.indexIn(symbol.text) == 0) {
-                if (!pending.isEmpty()) {
-                    makeItem(pending, left, top, right, bottom);
-                    pending.clear();
-                }
+                if (HasLetterOrDigit(pending) && !IsDynamicWord(pending.trimmed()))
+                    makeItem(pending.trimmed(), left, top, right, bottom);
+                pending.clear();
                 // Every dash is written as a hyphen-minus, whichever dash was printed.
                 makeItem(QStringLiteral("-"), symbol.left, symbol.top, symbol.right, symbol.bottom);
                 left = -1;
@@ -128,8 +153,10 @@ void CLoadSem::ReadStaveTextReading(const OcrReading& reading, LyricLines* pLine
             right = qMax(right, symbol.right);
             bottom = qMax(bottom, symbol.bottom);
         }
-        if (!pending.isEmpty())
-            makeItem(pending, left, top, right, bottom);
+        // Marks read as text (bar lines, hairpin ends, brackets) are no syllables: a syllable has a letter
+        // or a digit. Nor is a dynamic mark.
+        if (HasLetterOrDigit(pending) && !IsDynamicWord(pending.trimmed()))
+            makeItem(pending.trimmed(), left, top, right, bottom);
     }
 }
 
@@ -186,7 +213,13 @@ void CLoadSem::MakeStaveTextObject(const StaveTextItem& item, LyricLines* pLines
         return;
     }
     long anchorX = 0;
-    FindNoteHeadAboveText(item.bar, item.x, item.y, item.modelWidth, &anchorX);
+    // Heads tell where they are drawn through their objects' absolute positions, which need not start where
+    // the bar's page origin does (a bar inside a column is offset by the column); the text's page point is
+    // moved into the heads' frame, or the test finds a head a column's offset away from the syllable.
+    const CMPoint headFrame = item.bar->GetAbsolutePos();
+    const CMPoint pageFrame = GetBarOrigin(item.bar);
+    FindNoteHeadAboveText(item.bar, item.x + headFrame.x() - pageFrame.x(), item.y + headFrame.y() - pageFrame.y(),
+                          item.modelWidth, &anchorX);
     CMString face(QStringLiteral("Arial"));
     int size = 12;
     int style = 0;

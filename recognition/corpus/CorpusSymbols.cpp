@@ -356,13 +356,20 @@ void CorpusCheck::CollectScoreTexts(const CLoadSem& builder, const SEMPage& engi
                 if (column && !tempoColumns.contains(column)) {
                     tempoColumns.insert(column);
                     for (int i = 0; i < column->GetSubObjectCount(); ++i) {
+                        // A printed mark stands over the first notes, past the clef and the key: its
+                        // words begin some seven to ten spaces into the bar and run on past the eleventh,
+                        // between one and a half and four spaces above the top line.
                         if (auto* tempo = qobject_cast<CScTempoMsg*>(column->GetSubObjectAt(i)))
-                            add("tempo", CMPoint(origin.x() + 4 * lineSpace, origin.y() - 7 * lineSpace),
+                            add("tempo", CMPoint(origin.x() + 11 * lineSpace, origin.y() - 7 * lineSpace),
                                 tempo->GetLabel() + QLatin1Char(' ') + tempo->GetTempoValueString());
                     }
                 }
                 for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
                     if (auto* lyric = qobject_cast<CScLyricMsg*>(sub)) {
+                        // A hyphen between two syllables is kept as a syllable "-" of its own, but the truth
+                        // boxes only the syllables: counted, every hyphen would be an extra.
+                        if (lyric->m_strText == QLatin1String("-"))
+                            continue;
                         // The syllable stands on its baseline; its centre about a line space above.
                         add("lyrics",
                             CMPoint(origin.x() + lyric->GetPosX() + lineSpace,

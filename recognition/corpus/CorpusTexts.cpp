@@ -55,7 +55,8 @@ ScoreTexts ReadScoreTexts(const QString& path)
             }
         } else if (xml.isEndElement() && xml.name() == QLatin1String("lyric")) {
             bInLyric = false;
-            texts.lyrics.append(lyric);
+            // Blanks around a syllable are not printed: a reading can never show them.
+            texts.lyrics.append(lyric.trimmed());
         }
     }
     texts.bRead = !xml.hasError();

@@ -7,6 +7,7 @@
 #include "score/dynamics/CScExpressionMsg.h"
 #include "score/dynamics/CScSingleMarkMsg.h"
 #include "score/spanners/CScCrescendoMsg.h"
+#include "score/texts/CScLyricMsg.h"
 
 namespace {
 
@@ -331,6 +332,34 @@ TEST_F(ClassSymbolsTest, PerformanceAndJumpWords)
     for (const Case& c : cases) {
         EXPECT_EQ(CLoadSem::IsTempoOrExpressionText(QString::fromLatin1(c.text)), c.performance) << c.text;
         EXPECT_EQ(CLoadSem::IsJumpText(QString::fromLatin1(c.text)), c.jump) << c.text;
+    }
+}
+
+TEST_F(ClassSymbolsTest, ASyllableUnderANoteTakesThatNotesPlaceInEveryBar)
+{
+    // Each bar's page origin and the absolute frame its heads are drawn in differ by the bar's offset in
+    // its column; a syllable read under a head must find that head, not one an offset away, nor none.
+    for (int b = 0; b < 2; ++b) {
+        CScBar* bar = Bar(0, b);
+        auto* chord = qobject_cast<CScStem*>(Notes(bar).value(0));
+        ASSERT_NE(chord, nullptr) << b;
+        CScNoteHead* head = chord->GetFirstNoteHead();
+        const CMPoint origin = CLoadSem::GetBarOrigin(bar);
+        const int w = head->CalcHeadSize();
+        CLoadSem::StaveTextItem item;
+        item.bar = bar;
+        item.relX = chord->GetPosX() + head->GetPosX();
+        item.relY = head->GetPosY() + 60;
+        item.x = origin.x() + item.relX;
+        item.y = origin.y() + item.relY;
+        item.modelWidth = 40;
+        item.modelHeight = 20;
+        item.text = QStringLiteral("la");
+        CLoadSem::LyricLines lines;
+        builder->MakeStaveTextObject(item, &lines);
+        const QList<CScLyricMsg*> syllables = Objects<CScLyricMsg>(bar);
+        ASSERT_EQ(syllables.size(), 1) << b;
+        EXPECT_EQ(syllables[0]->GetPosX(), chord->GetPosX() + 20 - w / 2) << b;
     }
 }
 

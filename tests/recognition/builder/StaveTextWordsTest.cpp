@@ -169,6 +169,50 @@ TEST_F(StaveTextWordsTest, DashesCutWordsIntoSyllablesWithTheirOwnBoxes)
     }
 }
 
+TEST_F(StaveTextWordsTest, MarksWithoutLettersExtenderLinesAndDynamicsMakeNoSyllablesAndBlanksAreCut)
+{
+    struct Case
+    {
+        QStringList symbols;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {{">"}, {}},
+        {{"|", "?"}, {}},
+        {{"_", "_", "_"}, {}},
+        {{"w", "a", "s", "_", "_"}, {"was"}},
+        {{"T", "o", "d", ",", "_", ".", "_"}, {"Tod,"}},
+        {{"o", "h", "!"}, {"oh!"}},
+        {{"~", "-", "l", "a"}, {"-", "la"}},
+        {{"m", "f"}, {}},
+        {{"p", "p"}, {}},
+        {{"s", "f", "p", "p"}, {}},
+        {{"s", "f", "z"}, {}},
+        {{"o", "f"}, {"of"}},
+        {{"u", "p"}, {"up"}},
+        {{"P", "f"}, {"Pf"}},
+        {{" ", "m", "e", "i"}, {"mei"}},
+    };
+    for (const Case& c : cases) {
+        semkit::SemTree tree = TwoSystems();
+        MakeBuilder();
+        builder->Load(tree.Finish(), &widths, &heights);
+        OcrReading reading;
+        reading.elements = {{c.symbols.join(QString()), 95.0f, 200, 520, 200 + 20 * int(c.symbols.size()),
+                             550, OcrElement::kNoPointSize, 0}};
+        for (int i = 0; i < c.symbols.size(); ++i)
+            reading.symbols.append({c.symbols[i], 95.0f, 200 + 20 * i, 520, 220 + 20 * i, 550});
+        CLoadSem::LyricLines lines;
+        builder->ReadStaveTextReading(reading, &lines, 25, kPageSpacing, 0, 0, 0);
+        QStringList texts;
+        for (const Syllable& s : SyllablesOf(Bar(0, 0)))
+            texts.append(s.text);
+        EXPECT_EQ(texts, c.expected) << c.symbols.join(QString()).toStdString();
+        builder.reset();
+        score = std::make_unique<CScScore>();
+    }
+}
+
 TEST(LyricRows, SyllablesJoinTheFirstRowTheyFitAndRowsWidenAsTheyGrow)
 {
     CScLyricMsg first, joins, apart;

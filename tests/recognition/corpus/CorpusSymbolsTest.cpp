@@ -3,6 +3,7 @@
 #include "kit/TempFolder.h"
 #include "recognition/corpus/CorpusCheck.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -303,6 +304,101 @@ TEST_F(CorpusSymbolsBuilt, BeamsAreMeasuredWhereTheyAreDrawnAtTheStemEnds)
     EXPECT_LT(beams[1].x, 345);
     EXPECT_GT(beams[1].y, 132);
     EXPECT_LT(beams[1].y, 152);
+}
+
+TEST_F(CorpusSymbolsBuilt, LyricHyphensAreNoSyllablesOfTheTruth)
+{
+    semkit::SemTree tree = DefaultTree();
+    const int system = tree.AddSystem(100, 40, 400, 25);
+    tree.AddStaff(system, 100, kStaffSize);
+    tree.AddBar(system, 0, {semkit::Barline(400)});
+    Build(tree);
+    CScBar* bar = Bar(0, 0);
+    ASSERT_NE(bar, nullptr);
+    const CMPoint origin = CLoadSem::GetBarOrigin(bar);
+    CLoadSem::LyricLines lines;
+    int relX = 20;
+    for (const char* text : {"Hal", "-", "le", "-", "lu"}) {
+        CLoadSem::StaveTextItem item;
+        item.bar = bar;
+        item.relX = relX;
+        item.relY = 80;
+        item.x = origin.x() + relX;
+        item.y = origin.y() + item.relY;
+        item.modelWidth = 40;
+        item.modelHeight = 20;
+        item.text = QString::fromLatin1(text);
+        builder->MakeStaveTextObject(item, &lines);
+        relX += 100;
+    }
+    QStringList lyrics;
+    for (const FoundSymbol& symbol : CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage())) {
+        if (symbol.cls == QLatin1String("lyrics"))
+            lyrics.append(symbol.text);
+    }
+    EXPECT_EQ(lyrics, (QStringList{"Hal", "le", "lu"}));
+}
+
+TEST_F(CorpusSymbolsBuilt, ATempoMarkIsMeasuredOverTheFirstNotesAboveTheStaff)
+{
+    // One engine unit is one page pixel; the staff's top line is at y 100, its space 6 pixels, its bar from
+    // x 40. A printed mark's words start past the clef and key (seven to ten spaces in) and stand one and a
+    // half to four spaces above the top line.
+    semkit::SemTree tree = DefaultTree();
+    const int system = tree.AddSystem(100, 40, 400, 25);
+    tree.AddStaff(system, 100, kStaffSize);
+    tree.AddBar(system, 0, {semkit::Barline(400)});
+    Build(tree);
+    CScBar* bar = Bar(0, 0);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(CLoadSem::CreateTempoMsg(bar->GetSuperGuideBar(), QStringLiteral("Allegro"), 120, false), nullptr);
+    QVector<FoundSymbol> tempi;
+    for (const FoundSymbol& symbol : CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage())) {
+        if (symbol.cls == QLatin1String("tempo"))
+            tempi.append(symbol);
+    }
+    ASSERT_EQ(tempi.size(), 1);
+    EXPECT_GT(tempi[0].x, 40 + 9 * 6);
+    EXPECT_LT(tempi[0].x, 40 + 14 * 6);
+    EXPECT_GT(tempi[0].y, 100 - 4 * 6);
+    EXPECT_LT(tempi[0].y, 100 - 1.5 * 6);
+}
+
+TEST(CorpusTexts, LyricsAreReadExactlyInsideTheirBoxesWithoutTheScoresBlanks)
+{
+    kit::TempFolder folder;
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("scores")));
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("truth")));
+    auto write = [&folder](const QString& name, const QByteArray& data) {
+        QFile file(folder.file(name));
+        return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+    };
+    // The second syllable carries a blank in the score, as some do; the page shows "geht".
+    ASSERT_TRUE(write(QStringLiteral("scores/Song.musicxml"),
+                      "<score-partwise><part id=\"P1\"><measure number=\"1\">"
+                      "<note><lyric><text>Hal</text></lyric></note>"
+                      "<note><lyric><text> geht</text></lyric></note>"
+                      "<note><lyric><text>lujah</text></lyric></note>"
+                      "</measure></part></score-partwise>"));
+    ASSERT_TRUE(write(QStringLiteral("truth/Song-1.json"),
+                      "{\"symbols\": ["
+                      "{\"class\": \"Lyrics\", \"box\": [100, 500, 130, 520]},"
+                      "{\"class\": \"Lyrics\", \"box\": [200, 500, 240, 520]},"
+                      "{\"class\": \"Lyrics\", \"box\": [300, 500, 350, 520]}]}"));
+    CorpusPageResult page;
+    page.page = QStringLiteral("Song-1");
+    page.bSymbolsMeasured = true;
+    auto lyric = [](const char* text, double x) {
+        FoundSymbol symbol = Found("lyrics", x, 510);
+        symbol.text = QString::fromUtf8(text);
+        return symbol;
+    };
+    // The third is read right but stands under the second's box: not read there.
+    page.texts = {lyric("Hal", 115), lyric("geht", 220), lyric("lujah", 230)};
+    const CorpusTextFigures figures = CorpusCheck::MeasureTextFigures(folder.path(), {page});
+    EXPECT_TRUE(figures.skippedScores.isEmpty());
+    EXPECT_EQ(figures.nLyricsPaired, 3);
+    EXPECT_EQ(figures.nLyricsExact, 2);
 }
 
 } // namespace
