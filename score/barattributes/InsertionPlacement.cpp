@@ -16,36 +16,8 @@ CScBar* FindBarUnderPagePoint(CScObject* symbol, CMPoint point, CMPoint* barPoin
     auto* page = symbol ? qobject_cast<CScPage*>(symbol->GetSuperObjectOfKind(ScKind::kPage)) : nullptr;
     if (!page)
         return nullptr;
-    CScSystemStaff* best = nullptr;
-    CMPoint bestOrigin;
-    int bestDistance = 0;
-    for (int i = 0; i < page->GetSystemCount(); ++i) {
-        CScSystem* system = page->GetSystemAt(i);
-        if (!system)
-            continue;
-        const int left = system->GetPosX();
-        if (point.x() < left || point.x() > left + system->GetWidth())
-            continue;
-        for (CScSystemStaff* staff = system->GetFirstVisibleSystemStaff(); staff;
-             staff = staff->GetNextVisibleSystemStaff()) {
-            const CMPoint origin(system->GetPosX() + staff->GetPosX(), system->GetPosY() + staff->GetPosY());
-            // The staff's lines run from its top (origin) down by the staff height.
-            const int top = origin.y();
-            const int bottom = top + staff->GetStaffHeight();
-            const int distance =
-                point.y() < top ? top - point.y() : (point.y() > bottom ? point.y() - bottom : 0);
-            if (!best || distance < bestDistance) {
-                best = staff;
-                bestOrigin = origin;
-                bestDistance = distance;
-            }
-        }
-    }
-    if (!best)
-        return nullptr;
     CMPoint inBar;
-    CScBar* bar =
-        best->FindBarAtPoint(CMPoint(point.x() - bestOrigin.x(), point.y() - bestOrigin.y()), &inBar);
+    CScBar* bar = page->FindBarAtPoint(&point, &inBar, false, false);
     if (bar && barPoint)
         *barPoint = inBar;
     return bar;
