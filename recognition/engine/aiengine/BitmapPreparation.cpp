@@ -386,32 +386,7 @@ void LinkShortVerticalRuns()
         SavePageBitmap();
     const int W = GetPageWidth(), H = GetPageHeight();
     // Tiny gaps: white runs of at most 2 pixels, along rows, then along columns.
-    for (int r = kMargin; r <= H - kMargin - 1; ++r) {
-        int x = kMargin;
-        while (x < W) {
-            const int a = NextInRow(gpPageBitmap, r, x, W, false);
-            const int e = NextInRow(gpPageBitmap, r, a, W, true);
-            if (a >= W || e >= W - kMargin)
-                break;
-            if (e - a <= 2)
-                for (int c = a; c < e; ++c)
-                    SetPagePixel(r, c, 1);
-            x = e;
-        }
-    }
-    for (int x = kMargin; x <= W - kMargin - 1; ++x) {
-        int r = kMargin;
-        while (r < H) {
-            const int a = NextInColumn(gpPageBitmap, x, r, H, false);
-            const int e = NextInColumn(gpPageBitmap, x, a, H, true);
-            if (a >= H || e >= H - kMargin)
-                break;
-            if (e - a <= 2)
-                for (int y = a; y <= e; ++y)
-                    SetPagePixel(y, x, 1);
-            r = e;
-        }
-    }
+    FillShortWhiteRuns(gpPageBitmap, 2);
     FreeVerticalRuns();
     ScanVerticalRuns();
 
