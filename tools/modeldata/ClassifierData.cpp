@@ -129,8 +129,12 @@ QVector<ClassAccuracy> EvaluatePreClassifier(const QString& modelPath, const QSt
             int nClass = -1;
             double dConfidence = 0;
             ++accuracy.nSamples;
-            if (model.PredictWithConfidence(arma::mat(input), nClass, dConfidence) && nClass == nLabel)
+            if (!model.PredictWithConfidence(arma::mat(input), nClass, dConfidence))
+                ++accuracy.wrongAnswers[QStringLiteral("none")];
+            else if (nClass == nLabel)
                 ++accuracy.nRight;
+            else
+                ++accuracy.wrongAnswers[QString::number(nClass)];
         }
     }
     for (const ClassAccuracy& accuracy : byLabel)
@@ -233,12 +237,33 @@ QVector<ClassAccuracy> EvaluateCascade(const QString& resource, const QString& f
             if (!piece.IsValid() || !ExtractSampleFeatures(piece, features))
                 continue;
             ++accuracy.nSamples;
-            accuracy.nRight += classifier->Classify(7, features).nClassID == nExpected;
+            const int nClass = classifier->Classify(7, features).nClassID;
+            if (nClass == nExpected)
+                ++accuracy.nRight;
+            else
+                ++accuracy.wrongAnswers[nClass >= 0 ? GetClassName(nClass) : QStringLiteral("none")];
         }
         accuracies.append(accuracy);
     }
     return accuracies;
 }
+
+namespace {
+
+// The most frequent wrong answer of a class, with its count; empty when all were right.
+QString MostFrequentWrongAnswer(const ClassAccuracy& accuracy)
+{
+    QString name;
+    int nCount = 0;
+    for (auto it = accuracy.wrongAnswers.cbegin(); it != accuracy.wrongAnswers.cend(); ++it)
+        if (it.value() > nCount) {
+            name = it.key();
+            nCount = it.value();
+        }
+    return nCount ? QStringLiteral("%1 (%2)").arg(name).arg(nCount) : QString();
+}
+
+} // namespace
 
 QStringList ClassifierDataResult::Report() const
 {
@@ -250,20 +275,22 @@ QStringList ClassifierDataResult::Report() const
                  .arg(nDatasetRows)
                  .arg(bPreClassifier ? QStringLiteral("yes") : QStringLiteral("no"))
                  .arg(bInitialized ? QStringLiteral("succeeds") : QStringLiteral("fails"));
-    lines << QStringLiteral("held-out cascade class | samples | right | share");
+    lines << QStringLiteral("held-out cascade class | samples | right | share | most often taken for");
     for (const ClassAccuracy& a : cascade)
-        lines << QStringLiteral("%1 | %2 | %3 | %4 %")
+        lines << QStringLiteral("%1 | %2 | %3 | %4 % | %5")
                      .arg(a.name)
                      .arg(a.nSamples)
                      .arg(a.nRight)
-                     .arg(100 * a.Share(), 0, 'f', 2);
-    lines << QStringLiteral("held-out pre-classifier label | samples | right | share");
+                     .arg(100 * a.Share(), 0, 'f', 2)
+                     .arg(MostFrequentWrongAnswer(a));
+    lines << QStringLiteral("held-out pre-classifier label | samples | right | share | most often taken for");
     for (const ClassAccuracy& a : preClassifier)
-        lines << QStringLiteral("%1 | %2 | %3 | %4 %")
+        lines << QStringLiteral("%1 | %2 | %3 | %4 % | %5")
                      .arg(a.name)
                      .arg(a.nSamples)
                      .arg(a.nRight)
-                     .arg(100 * a.Share(), 0, 'f', 2);
+                     .arg(100 * a.Share(), 0, 'f', 2)
+                     .arg(MostFrequentWrongAnswer(a));
     return lines;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -28,6 +29,7 @@ struct ClassAccuracy
     QString name;
     int nSamples = 0;
     int nRight = 0;
+    QMap<QString, int> wrongAnswers; // what the wrong ones were taken for, by name
     double Share() const { return nSamples ? double(nRight) / nSamples : 0.0; }
 };
 

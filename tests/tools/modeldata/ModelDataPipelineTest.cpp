@@ -73,9 +73,14 @@ TEST(ModelDataPipelineTest, TinySubsetEndToEnd)
     // training pieces, read back through the bench's features, are every one classified as trained, which
     // fails when training and recognition read a piece differently.
     QStringList measured;
-    for (const ClassAccuracy& accuracy : result.cascade)
+    for (const ClassAccuracy& accuracy : result.cascade) {
         if (accuracy.nSamples > 0)
             measured << accuracy.name;
+        int nWrong = 0; // every wrong answer is reported as what it was taken for
+        for (int nCount : accuracy.wrongAnswers)
+            nWrong += nCount;
+        EXPECT_EQ(nWrong, accuracy.nSamples - accuracy.nRight) << accuracy.name.toStdString();
+    }
     EXPECT_TRUE(measured.contains(QStringLiteral("Pedal_Pedal")))
         << measured.join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(measured.contains(QStringLiteral("OutsideStavesSymbol_fermata_up")))

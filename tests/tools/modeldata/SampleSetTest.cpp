@@ -132,6 +132,51 @@ TEST_F(SampleSetTest, FirstCompositionsDrawEveryLabelInItsClass)
         EXPECT_TRUE(drawn.contains(QString::fromLatin1(entry.pszLabel))) << "never drawn: " << entry.pszLabel;
 }
 
+// Eighth and quarter rests stand in the staff and, for the classifier's sake, also clear of it above and
+// below (the engine hands only those to the classifier); no other rest leaves the staff.
+TEST_F(SampleSetTest, EighthAndQuarterRestsAlsoStandClearOfTheStaff)
+{
+    QMap<QString, int> inside, above, below;
+    for (const SamplePagePlan& plan : PlanOf(6, {SampleCopy::Clean})) {
+        ComposedPage page = SamplePageComposer::Compose(m_glyphs, plan.nSeed, plan.nDpi, plan.nWidth,
+                                                        plan.nHeight, plan.dSpace);
+        for (const SampleElement& element : page.elements) {
+            if (!element.label.startsWith(QLatin1String("rest.")))
+                continue;
+            const QRectF box = element.path.boundingRect();
+            const ComposedStaff* pNearest = nullptr;
+            auto middle = [](const ComposedStaff& staff) { return staff.lines[staff.lines.size() / 2].y1(); };
+            for (const ComposedStaff& staff : page.staves)
+                if (!pNearest ||
+                    std::abs(middle(staff) - box.center().y()) < std::abs(middle(*pNearest) - box.center().y()))
+                    pNearest = &staff;
+            if (!pNearest || pNearest->lines.size() != 5)
+                continue; // a one-line staff's rests hang from its line
+            if (box.bottom() < pNearest->lines[0].y1())
+                ++above[element.label];
+            else if (box.top() > pNearest->lines[4].y1())
+                ++below[element.label];
+            else
+                ++inside[element.label];
+        }
+    }
+    for (const char* pszLabel : {"rest.8th", "rest.quarter"}) {
+        const QString label = QString::fromLatin1(pszLabel);
+        EXPECT_GT(inside[label], 0) << pszLabel;
+        EXPECT_GT(above[label] + below[label], 0) << pszLabel;
+    }
+    EXPECT_GT(above[QStringLiteral("rest.8th")] + above[QStringLiteral("rest.quarter")], 0);
+    EXPECT_GT(below[QStringLiteral("rest.8th")] + below[QStringLiteral("rest.quarter")], 0);
+    for (auto it = above.cbegin(); it != above.cend(); ++it)
+        if (it.value() > 0)
+            EXPECT_TRUE(it.key() == QLatin1String("rest.8th") || it.key() == QLatin1String("rest.quarter"))
+                << it.key().toStdString();
+    for (auto it = below.cbegin(); it != below.cend(); ++it)
+        if (it.value() > 0)
+            EXPECT_TRUE(it.key() == QLatin1String("rest.8th") || it.key() == QLatin1String("rest.quarter"))
+                << it.key().toStdString();
+}
+
 // The whole way through files: a few pages with three classes only, read back as a consumer reads them.
 TEST_F(SampleSetTest, FewClassesEndToEnd)
 {
@@ -249,7 +294,12 @@ TEST_F(SampleSetTest, StaffLinesLieOnTheDrawnLines)
                     int c = int(std::floor(x));
                     double dAt =
                         line.y1() + (line.y2() - line.y1()) * (c + 0.5 - line.x1()) / (line.x2() - line.x1());
-                    double dMiddle = RunMiddle(page.image, c, dAt, nLongest);
+                    // Where a symbol touches the line (a rest's corner on a turned page) the run is not the
+                    // line's alone.
+                    bool bTouched = false;
+                    for (const SampleSymbolTruth& symbol : page.truth.symbols)
+                        bTouched = bTouched || symbol.box.adjusted(-2, -2, 2, 2).contains(c + 0.5, dAt);
+                    double dMiddle = bTouched ? std::nan("") : RunMiddle(page.image, c, dAt, nLongest);
                     if (std::isnan(dMiddle))
                         continue;
                     ++nMeasured;
