@@ -29,11 +29,12 @@ struct FolderLabel
     int nLabel;
 };
 
-// The routing classes of the pre-classifier that our pieces show: dots, letters, numbers, the octave line,
+// The routing classes of the pre-classifier that our pieces show: dots (staccato dots too), letters, numbers, the octave line,
 // pedal marks, trills, turns, mordents, the coda and segno signs, the two rests, fermatas, lines (slurs and
 // ties) and other symbols.
 const FolderLabel kFolderLabels[] = {
     {"label.dot", 1},
+    {"label.art.staccato", 1}, // the same dot as an augmentation dot; the builder tells them apart by place
     {"label.text", 2},
     {"label.dyn.p", 2},
     {"label.dyn.m", 2},
@@ -65,6 +66,7 @@ const FolderLabel kFolderLabels[] = {
     {"e_Unknown_zUnknown", 28},
 };
 constexpr int kOtherLabel = 29;
+constexpr int kOtherRowsFactor = 4;
 
 QStringList SortedSamples(const QString& folder)
 {
@@ -195,7 +197,10 @@ int WritePreClassifierDataset(const QString& root, const QString& csvPath, int n
     file.write(header + '\n');
     int nRows = 0;
     for (auto it = byLabel.cbegin(); it != byLabel.cend(); ++it) {
-        for (const QString& path : EvenlyTaken(it.value(), nPerLabel)) {
+        // "Other" gathers dozens of unlike symbols (clefs, accidentals, articulations, fingerings ...): it
+        // gets more rows so that each of them is shown.
+        const int nRowsOfLabel = it.key() == kOtherLabel ? kOtherRowsFactor * nPerLabel : nPerLabel;
+        for (const QString& path : EvenlyTaken(it.value(), nRowsOfLabel)) {
             CxImage piece;
             LoadSampleImage(path, piece);
             arma::vec input;

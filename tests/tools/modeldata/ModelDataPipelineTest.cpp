@@ -8,11 +8,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QMap>
 #include <gtest/gtest.h>
 
 TEST(ModelDataPipelineTest, PreClassifierLabelsFollowTheRouting)
 {
     EXPECT_EQ(PreClassifierLabelOfFolder(QStringLiteral("label.dot")), 1);
+    EXPECT_EQ(PreClassifierLabelOfFolder(QStringLiteral("label.art.staccato")), 1);
+    EXPECT_EQ(PreClassifierLabelOfFolder(QStringLiteral("label.art.accent")), 29);
     EXPECT_EQ(PreClassifierLabelOfFolder(QStringLiteral("label.dyn.f")), 2);
     EXPECT_EQ(PreClassifierLabelOfFolder(QStringLiteral("3triplet_Digit")), 3);
     EXPECT_EQ(PreClassifierLabelOfFolder(QStringLiteral("Pedal_Star")), 10);
@@ -20,6 +24,45 @@ TEST(ModelDataPipelineTest, PreClassifierLabelsFollowTheRouting)
     EXPECT_EQ(PreClassifierLabelOfFolder(QStringLiteral("label.acc.sharp")), 29);
     EXPECT_EQ(PreClassifierLabelOfFolder(QStringLiteral("label.head.filled")), 0);
     EXPECT_EQ(PreClassifierLabelOfFolder(QStringLiteral("unrelated")), 0);
+}
+
+// The dataset takes at most the asked number of pieces per routing label, four times as many for "other",
+// which gathers many unlike symbols; folders the pre-classifier is not taught give no rows.
+TEST(ModelDataPipelineTest, DatasetRowsPerLabel)
+{
+    kit::TempFolder folder;
+    const QString root = folder.file(QStringLiteral("pieces"));
+    auto addPieces = [&](const QString& name, int nCount) {
+        ASSERT_TRUE(QDir().mkpath(root + QLatin1Char('/') + name));
+        for (int i = 0; i < nCount; ++i) {
+            QImage piece(12 + i, 14, QImage::Format_Grayscale8);
+            piece.fill(255);
+            piece.setPixel(3, 4, qRgb(0, 0, 0));
+            piece.setPixel(4, 4, qRgb(0, 0, 0));
+            ASSERT_TRUE(piece.convertToFormat(QImage::Format_Mono).save(
+                QStringLiteral("%1/%2/p%3.bmp").arg(root, name).arg(i, 2, 10, QLatin1Char('0'))));
+        }
+    };
+    addPieces(QStringLiteral("label.dot"), 3);
+    addPieces(QStringLiteral("label.art.staccato"), 3);
+    addPieces(QStringLiteral("label.acc.sharp"), 6);
+    addPieces(QStringLiteral("label.clef.bass"), 6);
+    addPieces(QStringLiteral("label.head.filled"), 6);
+    const QString csv = folder.file(QStringLiteral("csv/dataset.csv"));
+    ASSERT_EQ(WritePreClassifierDataset(root, csv, 2), 2 + 8);
+
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 1 + 10);
+    EXPECT_EQ(lines[0].count(',') + 1, 4097);
+    QMap<QByteArray, int> labels;
+    for (int i = 1; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].count(',') + 1, 4097);
+        ++labels[lines[i].mid(lines[i].lastIndexOf(',') + 1)];
+    }
+    EXPECT_EQ(labels.value("1"), 2);
+    EXPECT_EQ(labels.value("29"), 8);
 }
 
 // The whole pipeline on a tiny subset: a few pages with fermatas and pedal marks (and heads, which the engine
