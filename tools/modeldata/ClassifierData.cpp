@@ -1,8 +1,10 @@
 #include "ClassifierData.h"
+#include "SampleRandom.h"
 
 #include "platform/imaging/CxImage.h"
 #include "recognition/classifier/AxClassTables.h"
 #include "recognition/classifier/AxDataLoader.h"
+#include "recognition/classifier/AxMachineLearning.h"
 #include "recognition/classifier/AxMusicSymbolRecognizer.h"
 #include "recognition/classifier/AxRCENetwork.h"
 #include "recognition/classifier/ClassifierFolders.h"
@@ -20,6 +22,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <numeric>
 
 namespace {
 
@@ -142,6 +145,53 @@ QVector<ClassAccuracy> EvaluatePreClassifier(const QString& modelPath, const QSt
     for (const ClassAccuracy& accuracy : byLabel)
         accuracies.append(accuracy);
     return accuracies;
+}
+
+// Trains every network of the cascade that the training pieces reach, as the bench does, but with the
+// samples in a seeded random order: the prototype network grows in the order it meets the samples, and one
+// class after another (the folder order) lets the first class's wide spheres settle before the others are
+// seen. The order is made from a sorted one, so it does not depend on how the file system lists folders.
+int TrainShuffledCascadeNetworks(const QString& train, const QString& networks, unsigned int nSeed)
+{
+    const CascadeTable& table = ClassifierCascadeTable();
+    int nTrained = 0;
+    for (const CascadeNetwork& network : CascadeNetworks()) {
+        const QString path = QDir(networks).filePath(CascadeNetworkFile(network.network));
+        QFile::remove(path);
+        QFile::remove(path + QStringLiteral("_metrics.json"));
+        AxVectorArray<double> features;
+        AxVector<int> classIds;
+        AxTrainFeatureData loaded{&features, &classIds};
+        if (LoadTrainingSamples(table, train, CascadeNetworkStep(network.network) - 1,
+                                CascadeNetworkFile(network.network), loaded) == 0)
+            continue;
+        std::vector<unsigned int> order(features.GetSize());
+        std::iota(order.begin(), order.end(), 0u);
+        auto less = [&](unsigned int a, unsigned int b) {
+            const AxVector<double>& fa = features[a];
+            const AxVector<double>& fb = features[b];
+            for (unsigned int k = 0; k < fa.GetSize() && k < fb.GetSize(); ++k)
+                if (fa[k] != fb[k])
+                    return fa[k] < fb[k];
+            if (fa.GetSize() != fb.GetSize())
+                return fa.GetSize() < fb.GetSize();
+            return classIds[a] < classIds[b];
+        };
+        std::sort(order.begin(), order.end(), less);
+        SampleRandom random(static_cast<uint64_t>(nSeed) * 1000 + static_cast<uint64_t>(network.network));
+        for (int i = static_cast<int>(order.size()) - 1; i > 0; --i)
+            std::swap(order[static_cast<size_t>(i)], order[static_cast<size_t>(random.Int(0, i))]);
+        AxVectorArray<double> shuffledFeatures;
+        AxVector<int> shuffledIds;
+        AxTrainFeatureData set{&shuffledFeatures, &shuffledIds};
+        for (unsigned int i : order)
+            set.append(features[i], classIds[i]);
+        AxMachineLearning node;
+        node.GetNetwork().SetPassPauseMs(0);
+        if (node.Train(set, network.outputs, QFile::encodeName(path).constData(), nullptr) && QFile::exists(path))
+            ++nTrained;
+    }
+    return nTrained;
 }
 
 } // namespace
@@ -316,7 +366,7 @@ ClassifierDataResult MakeClassifierData(const QString& pieces, const QString& re
         result.message = QStringLiteral("cannot make %1").arg(networks);
         return result;
     }
-    result.nTrained = TrainCascadeNetworks(train, networks);
+    result.nTrained = TrainShuffledCascadeNetworks(train, networks, options.nSeed);
     result.nPlaceholders = WritePlaceholderNetworks(networks);
     if (result.nPlaceholders < 0) {
         result.message = QStringLiteral("cannot write the networks into %1").arg(networks);

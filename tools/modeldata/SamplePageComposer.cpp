@@ -646,6 +646,14 @@ double Composer::Beam(StaffFrame& staff, double x, int nLevels, int nTuplet, int
         QRectF box = GlyphBox(nCode);
         double cy =
             bUp ? dTop - 0.4 * m_dSpace - box.height() / 2.0 : dBottom + 0.4 * m_dSpace + box.height() / 2.0;
+        // As engravers do, the number stays clear of the staff lines: beside a beam inside the staff it goes
+        // out beyond the staff.
+        const double dStaffTop = Y(staff, staff.bOneLine ? 4 : 8);
+        const double dStaffBottom = Y(staff, staff.bOneLine ? 4 : 0);
+        if (bUp)
+            cy = std::min(cy, dStaffTop - 0.4 * m_dSpace - box.height() / 2.0);
+        else
+            cy = std::max(cy, dStaffBottom + 0.4 * m_dSpace + box.height() / 2.0);
         QPointF origin = CentredOrigin(nCode, xMiddle, cy);
         QString tuplet = QStringLiteral("tuplet.%1").arg(nTuplet);
         AddGlyph(tuplet.toLatin1().constData(), QStringLiteral("Tuplet"), nCode, origin);

@@ -177,6 +177,28 @@ TEST_F(SampleSetTest, EighthAndQuarterRestsAlsoStandClearOfTheStaff)
                 << it.key().toStdString();
 }
 
+// Tuplet numbers stay clear of the staff lines (the engine's line removal would cut them apart).
+TEST_F(SampleSetTest, TupletNumbersStayClearOfTheStaffLines)
+{
+    int nNumbers = 0;
+    for (const SamplePagePlan& plan : PlanOf(6, {SampleCopy::Clean})) {
+        ComposedPage page = SamplePageComposer::Compose(m_glyphs, plan.nSeed, plan.nDpi, plan.nWidth,
+                                                        plan.nHeight, plan.dSpace);
+        for (const SampleElement& element : page.elements) {
+            if (!element.label.startsWith(QLatin1String("tuplet.")) || element.label == QLatin1String("tuplet.bracket"))
+                continue;
+            ++nNumbers;
+            const QRectF box = element.path.boundingRect();
+            for (const ComposedStaff& staff : page.staves)
+                for (const QLineF& line : staff.lines)
+                    EXPECT_FALSE(box.top() <= line.y1() && line.y1() <= box.bottom())
+                        << element.label.toStdString() << " at " << box.top() << ".." << box.bottom()
+                        << " crosses the line at " << line.y1();
+        }
+    }
+    EXPECT_GT(nNumbers, 8);
+}
+
 // The whole way through files: a few pages with three classes only, read back as a consumer reads them.
 TEST_F(SampleSetTest, FewClassesEndToEnd)
 {
