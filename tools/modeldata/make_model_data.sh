@@ -25,7 +25,7 @@ usage() {
 source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build_dir="$source_dir/build"
 seed=1
-pages=150
+pages=300
 jobs="$(nproc)"
 install=0
 letter_font=/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf
