@@ -32,9 +32,9 @@ struct FolderLabel
     int nLabel;
 };
 
-// The routing classes of the pre-classifier that our pieces show: dots (staccato dots too), letters, numbers, the octave line,
-// pedal marks, trills, turns, mordents, the coda and segno signs, the two rests, fermatas, lines (slurs and
-// ties) and other symbols.
+// The routing classes of the pre-classifier that our pieces show: dots (staccato dots too), letters, numbers,
+// the octave line, pedal marks, trills, turns, mordents, the coda and segno signs, the two rests, fermatas,
+// lines (slurs and ties) and other symbols.
 const FolderLabel kFolderLabels[] = {
     {"label.dot", 1},
     {"label.art.staccato", 1}, // the same dot as an augmentation dot; the builder tells them apart by place
@@ -148,9 +148,9 @@ QVector<ClassAccuracy> EvaluatePreClassifier(const QString& modelPath, const QSt
 }
 
 // Trains every network of the cascade that the training pieces reach, as the bench does, but with the
-// samples in a seeded random order: the prototype network grows in the order it meets the samples, and one
-// class after another (the folder order) lets the first class's wide spheres settle before the others are
-// seen. The order is made from a sorted one, so it does not depend on how the file system lists folders.
+// samples in an order of their own: the prototype network grows in the order it meets the samples, and the
+// bench's loader lists the class folders in the file system's order. Sorted, then shuffled with the seed,
+// the same pieces give the same networks on any machine.
 int TrainShuffledCascadeNetworks(const QString& train, const QString& networks, unsigned int nSeed)
 {
     const CascadeTable& table = ClassifierCascadeTable();

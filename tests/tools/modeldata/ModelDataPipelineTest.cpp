@@ -128,6 +128,17 @@ TEST(ModelDataPipelineTest, TinySubsetEndToEnd)
         << measured.join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(measured.contains(QStringLiteral("OutsideStavesSymbol_fermata_up")))
         << measured.join(QLatin1Char(' ')).toStdString();
+    // The same pieces and seed give the same networks.
+    const QString again = folder.file(QStringLiteral("again"));
+    ASSERT_TRUE(MakeClassifierData(pieces, again, classifierOptions).bOk);
+    for (const QString& name :
+         QDir(resource + QStringLiteral("/MLFiles")).entryList({QStringLiteral("*.dat")}, QDir::Files)) {
+        QFile first(resource + QStringLiteral("/MLFiles/") + name);
+        QFile second(again + QStringLiteral("/MLFiles/") + name);
+        ASSERT_TRUE(first.open(QIODevice::ReadOnly) && second.open(QIODevice::ReadOnly)) << name.toStdString();
+        EXPECT_EQ(first.readAll(), second.readAll()) << name.toStdString();
+    }
+
     bool bInitialized = false;
     const QVector<ClassAccuracy> trained =
         EvaluateCascade(resource, pieces + QStringLiteral("/train"), &bInitialized);
