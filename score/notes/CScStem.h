@@ -276,6 +276,9 @@ public:
 
 private:
     int GetHeadY(CScNoteHead* head);
+    // Where the stem meets a head: its attach point, or two steps from a stretched head towards the stem's
+    // end.
+    int GetHeadStemY(CScNoteHead* head);
     CScSystemStaff* GetOwnSystemStaff() const;
 
     unsigned char m_nStemType = 0;

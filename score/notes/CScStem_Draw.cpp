@@ -109,16 +109,21 @@ template <typename T> void DrawTupletAt(T* tuplet, CScStem* chord, CMDC* dc, CSc
 // ---- stem extent
 // ----------------------------------------------------------------------------------------------
 
-int CScStem::GetStemTopY()
+int CScStem::GetHeadStemY(CScNoteHead* head)
 {
     const int s = GetStaffSize();
-    const int end = GetLinePosY();
+    const int y = GetHeadY(head);
+    if (head->IsStretch())
+        return y < GetLinePosY() ? y + 2 * s : y - 2 * s;
+    return y + head->GetStemAttachOffsetY();
+}
+
+int CScStem::GetStemTopY()
+{
     int top = 0;
     bool any = false;
     for (CScNoteHead* head = GetFirstNoteHead(); head; head = head->GetNextNoteHead()) {
-        const int y = GetHeadY(head);
-        const int value =
-            head->IsStretch() ? (y < end ? y + 2 * s : y - 2 * s) : y + head->GetStemAttachOffsetY();
+        const int value = GetHeadStemY(head);
         top = any ? std::min(top, value) : value;
         any = true;
     }
@@ -127,14 +132,10 @@ int CScStem::GetStemTopY()
 
 int CScStem::GetStemBottomY()
 {
-    const int s = GetStaffSize();
-    const int end = GetLinePosY();
     int bottom = 0;
     bool any = false;
     for (CScNoteHead* head = GetFirstNoteHead(); head; head = head->GetNextNoteHead()) {
-        const int y = GetHeadY(head);
-        const int value =
-            head->IsStretch() ? (y < end ? y + 2 * s : y - 2 * s) : y + head->GetStemAttachOffsetY();
+        const int value = GetHeadStemY(head);
         bottom = any ? std::max(bottom, value) : value;
         any = true;
     }
