@@ -188,7 +188,8 @@ int TrainShuffledCascadeNetworks(const QString& train, const QString& networks, 
             set.append(features[i], classIds[i]);
         AxMachineLearning node;
         node.GetNetwork().SetPassPauseMs(0);
-        if (node.Train(set, network.outputs, QFile::encodeName(path).constData(), nullptr) && QFile::exists(path))
+        if (node.Train(set, network.outputs, QFile::encodeName(path).constData(), nullptr) &&
+            QFile::exists(path))
             ++nTrained;
     }
     return nTrained;

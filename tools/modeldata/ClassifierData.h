@@ -21,7 +21,8 @@ int PreClassifierLabelOfFolder(const QString& folder);
 int WritePlaceholderNetworks(const QString& folder);
 
 // Writes the pre-classifier's dataset from the piece folders below root: at most nPerLabel pieces per label
-// (four times as many for "other", label 29), taken evenly from each folder's sorted files. The number of rows; -1 when the file cannot be written.
+// (four times as many for "other", label 29), taken evenly from each folder's sorted files. The number of
+// rows; -1 when the file cannot be written.
 int WritePreClassifierDataset(const QString& root, const QString& csvPath, int nPerLabel);
 
 struct ClassAccuracy

@@ -116,7 +116,7 @@ struct RestForm
 };
 const RestForm kRests[] = {
     {kRestBreve, "rest.breve", 4},     {kRestWhole, "rest.whole", 6}, {kRestHalf, "rest.half", 4},
-    {kRestQuarter, "rest.quarter", 4}, {kRestEighth, "rest.8th", 4},       {0xF0B8, "rest.16th", 2},
+    {kRestQuarter, "rest.quarter", 4}, {kRestEighth, "rest.8th", 4},  {0xF0B8, "rest.16th", 2},
     {0xF0B9, "rest.32nd", 2},          {0xF0BA, "rest.64th", 0},      {0xF0BB, "rest.128th", 0}};
 constexpr int kRestCount = sizeof(kRests) / sizeof(kRests[0]);
 
@@ -705,7 +705,8 @@ double Composer::Rest(StaffFrame& staff, double x, int nRest)
     const QRectF box = GlyphBox(rest.nCode);
     // A voice's eighth or quarter rest often stands clear of the staff, above or below the other voice; the
     // engine leaves such a rest to the classifier, whose rest classes learn from these.
-    if (!staff.bOneLine && (rest.nCode == kRestQuarter || rest.nCode == kRestEighth) && m_random.Chance(0.5)) {
+    if (!staff.bOneLine && (rest.nCode == kRestQuarter || rest.nCode == kRestEighth) &&
+        m_random.Chance(0.5)) {
         const double dGap = m_dSpace * (0.8 + m_random.Unit());
         const bool bAbove = m_random.Chance(0.5);
         if (bAbove && x >= staff.dAboveFree) {

@@ -39,8 +39,9 @@ TEST(ModelDataPipelineTest, DatasetRowsPerLabel)
             piece.fill(255);
             piece.setPixel(3, 4, qRgb(0, 0, 0));
             piece.setPixel(4, 4, qRgb(0, 0, 0));
-            ASSERT_TRUE(piece.convertToFormat(QImage::Format_Mono).save(
-                QStringLiteral("%1/%2/p%3.bmp").arg(root, name).arg(i, 2, 10, QLatin1Char('0'))));
+            ASSERT_TRUE(
+                piece.convertToFormat(QImage::Format_Mono)
+                    .save(QStringLiteral("%1/%2/p%3.bmp").arg(root, name).arg(i, 2, 10, QLatin1Char('0'))));
         }
     };
     addPieces(QStringLiteral("label.dot"), 3);
@@ -135,7 +136,8 @@ TEST(ModelDataPipelineTest, TinySubsetEndToEnd)
          QDir(resource + QStringLiteral("/MLFiles")).entryList({QStringLiteral("*.dat")}, QDir::Files)) {
         QFile first(resource + QStringLiteral("/MLFiles/") + name);
         QFile second(again + QStringLiteral("/MLFiles/") + name);
-        ASSERT_TRUE(first.open(QIODevice::ReadOnly) && second.open(QIODevice::ReadOnly)) << name.toStdString();
+        ASSERT_TRUE(first.open(QIODevice::ReadOnly) && second.open(QIODevice::ReadOnly))
+            << name.toStdString();
         EXPECT_EQ(first.readAll(), second.readAll()) << name.toStdString();
     }
 

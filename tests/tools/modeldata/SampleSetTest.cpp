@@ -147,8 +147,8 @@ TEST_F(SampleSetTest, EighthAndQuarterRestsAlsoStandClearOfTheStaff)
             const ComposedStaff* pNearest = nullptr;
             auto middle = [](const ComposedStaff& staff) { return staff.lines[staff.lines.size() / 2].y1(); };
             for (const ComposedStaff& staff : page.staves)
-                if (!pNearest ||
-                    std::abs(middle(staff) - box.center().y()) < std::abs(middle(*pNearest) - box.center().y()))
+                if (!pNearest || std::abs(middle(staff) - box.center().y()) <
+                                     std::abs(middle(*pNearest) - box.center().y()))
                     pNearest = &staff;
             if (!pNearest || pNearest->lines.size() != 5)
                 continue; // a one-line staff's rests hang from its line
@@ -185,7 +185,8 @@ TEST_F(SampleSetTest, TupletNumbersStayClearOfTheStaffLines)
         ComposedPage page = SamplePageComposer::Compose(m_glyphs, plan.nSeed, plan.nDpi, plan.nWidth,
                                                         plan.nHeight, plan.dSpace);
         for (const SampleElement& element : page.elements) {
-            if (!element.label.startsWith(QLatin1String("tuplet.")) || element.label == QLatin1String("tuplet.bracket"))
+            if (!element.label.startsWith(QLatin1String("tuplet.")) ||
+                element.label == QLatin1String("tuplet.bracket"))
                 continue;
             ++nNumbers;
             const QRectF box = element.path.boundingRect();
