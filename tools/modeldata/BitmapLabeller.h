@@ -31,9 +31,12 @@ bool ReadLabelledBoxes(const QString& path, QVector<LabelledBox>* pBoxes, QStrin
 
 // The box a piece belongs to: the one with the largest overlap, when the overlap covers at least
 // kPieceShare of the piece and kBoxShare of the box (so fragments of a symbol and pieces that fuse two
-// symbols stay unlabelled). -1 when none qualifies.
+// symbols stay unlabelled). A symbol drawn of separate parts needs kWholeShare of its box, a word's letters
+// only to lie in it (BoxShareOf). -1 when none qualifies.
 constexpr double kPieceShare = 0.8;
 constexpr double kBoxShare = 0.6;
+constexpr double kWholeShare = 0.9;
+double BoxShareOf(const QString& label);
 int MatchPieceToBox(const QRectF& piece, const QVector<LabelledBox>& boxes);
 
 // Writes a piece as a one-bit BMP sample whose bench features equal recognition's features of the piece.

@@ -39,8 +39,14 @@ enum : ushort
     kDownBow = 0xF065,
     kPedal = 0xF06B,
     kPedalStar = 0xF06C,
+    kSmallSharpAbove = 0xF06F,
+    kSmallFlatAbove = 0xF070,
+    kSmallNaturalAbove = 0xF071,
     kTrill = 0xF073,
+    kTrillSharp = 0xF074,
+    kTrillFlat = 0xF075,
     kMordent = 0xF077,
+    kMordentLong = 0xF078,
     kMordentLower = 0xF079,
     kTurn = 0xF07D,
     kTupletDigit1 = 0xF080,
@@ -67,6 +73,7 @@ enum : ushort
     kHeadBlack = 0xF0D9,
     kOctaveEight = 0xF0F7,
     kOctaveFifteen = 0xF0F8,
+    kOttavaFifteen = 0xF0F9,
 };
 
 // Dynamic letters and their code points.
@@ -120,13 +127,15 @@ const RestForm kRests[] = {
     {0xF0B9, "rest.32nd", 2},          {0xF0BA, "rest.64th", 0},      {0xF0BB, "rest.128th", 0}};
 constexpr int kRestCount = sizeof(kRests) / sizeof(kRests[0]);
 
-// Marks at a note: code, label and side (+1 above, -1 below, 0 opposite the stem).
+// Marks at a note: code, label, side (+1 above, -1 below, 0 opposite the stem) and a small accidental set
+// above the mark (a turn's).
 struct NoteMark
 {
     ushort nCode;
     const char* pszLabel;
     const char* pszClass;
     int nSide;
+    ushort nAbove = 0;
 };
 const NoteMark kMarks[] = {{kStaccato, "art.staccato", "Articulation", 0},
                            {kStaccatissimo, "art.staccatissimo", "Articulation", 1},
@@ -139,24 +148,35 @@ const NoteMark kMarks[] = {{kStaccato, "art.staccato", "Articulation", 0},
                            {kFermataUp, "fermata.up", "Fermata", 1},
                            {kFermataDown, "fermata.down", "Fermata", -1},
                            {kTrill, "orn.trill", "Articulation", 1},
+                           {kTrillFlat, "orn.trill.flat", "Articulation", 1},
+                           {kTrillSharp, "orn.trill.sharp", "Articulation", 1},
                            {kTurn, "orn.turn", "Articulation", 1},
+                           {kTurn, "orn.turn.flat", "Articulation", 1, kSmallFlatAbove},
+                           {kTurn, "orn.turn.sharp", "Articulation", 1, kSmallSharpAbove},
+                           {kTurn, "orn.turn.natural", "Articulation", 1, kSmallNaturalAbove},
                            {kMordent, "orn.mordent", "Articulation", 1},
+                           {kMordentLong, "orn.mordent.double", "Articulation", 1},
                            {kMordentLower, "orn.mordent.lower", "Articulation", 1}};
 constexpr int kMarkCount = sizeof(kMarks) / sizeof(kMarks[0]);
 
-// Signs above or below the staff, on their own.
+// Signs above or below the staff, on their own; a second glyph set on right after the first, touching it (a
+// pedal mark released at once). A volta bracket (code 0) is drawn.
 struct StaffSign
 {
     ushort nCode;
     const char* pszLabel;
     const char* pszClass;
     bool bBelow;
+    ushort nNext = 0;
 };
 const StaffSign kSigns[] = {{kCoda, "sign.coda", "Marker", false},
                             {kSegno, "sign.segno", "Marker", false},
                             {kOttava, "octave.8va", "OttavaSegment", false},
+                            {kOttavaFifteen, "octave.15ma", "OttavaSegment", false},
                             {kPedal, "pedal.ped", "PedalSegment", true},
-                            {kPedalStar, "pedal.star", "PedalSegment", true}};
+                            {kPedalStar, "pedal.star", "PedalSegment", true},
+                            {kPedal, "pedal.ped.star", "PedalSegment", true, kPedalStar},
+                            {0, "volta", "Volta", false}};
 constexpr int kSignCount = sizeof(kSigns) / sizeof(kSigns[0]);
 
 // Clefs: glyph, label, staff position of the glyph's origin, octave figure (0 none, 8 or 15) and its side.
@@ -237,8 +257,33 @@ struct ItemPlan
     int nStem = kChance; // 1 up, -1 down
     int nLevels = kChance;
     int nTuplet = kChance; // 0 none
+    int nBracket = kChance; // see Composer::Beam
+    int nClear = kChance;   // eighth and quarter rests: 0 in the staff, 1 clear of it, 2 clear and dotted
     int nIndex = kChance;  // rest, dynamic, sign, bar form; hairpin 0 cresc, 1 dim
 };
+
+// The label of a tuplet number joined to the left or right half of its bracket above (bUp) or below the notes;
+// nullptr where no class has that shape.
+const char* JoinedTupletLabel(int nTuplet, bool bLeft, bool bUp)
+{
+    struct Joined
+    {
+        int nTuplet;
+        bool bLeft;
+        bool bUp;
+        const char* pszLabel;
+    };
+    static const Joined kJoined[] = {
+        {3, true, true, "tuplet.3.left.up"},     {3, true, false, "tuplet.3.left.down"},
+        {3, false, true, "tuplet.3.right.up"},   {3, false, false, "tuplet.3.right.down"},
+        {5, true, true, "tuplet.5.left.up"},     {5, false, true, "tuplet.5.right.up"},
+        {5, false, false, "tuplet.5.right.down"}, {6, true, true, "tuplet.6.left.up"},
+    };
+    for (const Joined& joined : kJoined)
+        if (joined.nTuplet == nTuplet && joined.bLeft == bLeft && joined.bUp == bUp)
+            return joined.pszLabel;
+    return nullptr;
+}
 
 QString ShapeKey(const QString& descriptor)
 {
@@ -344,12 +389,17 @@ private:
     };
     NoteResult Note(StaffFrame& staff, double x, int nHead, QVector<int> positions, int nStem, int nFlag,
                     int nAccidental, int nDots, int nMark, int nFinger);
-    double Beam(StaffFrame& staff, double x, int nLevels, int nTuplet, int nStem, int nCount, bool bSlur);
-    double Rest(StaffFrame& staff, double x, int nRest);
+    // nBracket: -1 none, 0 open around the number, 1 whole and joined to the number, 2 or 3 joined to the
+    // number on the left or the right only.
+    double Beam(StaffFrame& staff, double x, int nLevels, int nTuplet, int nBracket, int nStem, int nCount,
+                bool bSlur);
+    double TupletHook(const StaffFrame& staff, double yLine, bool bUp) const;
+    double Rest(StaffFrame& staff, double x, int nRest, int nClear);
     double Dynamic(StaffFrame& staff, double x, int nDynamic);
     double Hairpin(StaffFrame& staff, double x, bool bCrescendo);
     double Text(StaffFrame& staff, double x, bool bLyrics);
     double Sign(StaffFrame& staff, double x, int nSign);
+    double Volta(StaffFrame& staff, double x, double cy);
     void Ledgers(const StaffFrame& staff, double x0, double x1, int nPosition);
     int ChancePosition(const StaffFrame& staff);
     // Moves the marks set above or below the staff (dynamics, hairpins, words, signs) clear of the notes they
@@ -544,16 +594,37 @@ Composer::NoteResult Composer::Note(StaffFrame& staff, double x, int nHead, QVec
         QRectF box = GlyphBox(mark.nCode);
         double cy = bAbove ? result.dTop - 0.6 * m_dSpace - box.height() / 2.0
                            : result.dBottom + 0.6 * m_dSpace + box.height() / 2.0;
-        if (mark.nCode == kFermataUp || mark.nCode == kTrill || mark.nCode == kTurn ||
-            mark.nCode == kMordent || mark.nCode == kMordentLower || mark.nCode == kUpBow ||
+        if (mark.nCode == kFermataUp || mark.nCode == kTrill || mark.nCode == kTrillFlat ||
+            mark.nCode == kTrillSharp || mark.nCode == kTurn || mark.nCode == kMordent ||
+            mark.nCode == kMordentLong || mark.nCode == kMordentLower || mark.nCode == kUpBow ||
             mark.nCode == kDownBow)
             cy = std::min(cy, Y(staff, 10) - box.height() / 2.0);
         if (mark.nCode == kFermataDown)
             cy = std::max(cy, Y(staff, -2) + box.height() / 2.0);
         QPointF origin = CentredOrigin(mark.nCode, xCentre, cy);
-        AddGlyph(mark.pszLabel, QString::fromLatin1(mark.pszClass), mark.nCode, origin);
+        double dMarkTop = origin.y() + box.top();
+        // Small accidentals and the long mordent's wave have hairlines thinner than the font's usual ones.
+        const double dThinnest = mark.nAbove != 0 || mark.nCode == kTrillFlat || mark.nCode == kTrillSharp ||
+                                         mark.nCode == kMordentLong
+                                     ? 0.05 * m_dSpace
+                                     : 0;
+        if (mark.nAbove != 0) {
+            // The accidental on the mark, touching it as the classes have it, at whole pixels from the mark's
+            // origin so that every such pair rasterises alike.
+            const QRectF above = GlyphBox(mark.nAbove);
+            const QPointF at = origin + QPointF(std::round(box.center().x() - above.center().x()),
+                                                std::round(box.top() + 0.12 * m_dSpace - above.bottom()));
+            QPainterPath path = Glyph(mark.nCode, origin.x(), origin.y());
+            path.addPath(Glyph(mark.nAbove, at.x(), at.y()));
+            Add(mark.pszLabel, QString::fromLatin1(mark.pszClass), path,
+                QStringLiteral("g%1^%2").arg(mark.nCode, 0, 16).arg(mark.nAbove, 0, 16), dThinnest);
+            dMarkTop = at.y() + above.top();
+        } else {
+            Add(mark.pszLabel, QString::fromLatin1(mark.pszClass), Glyph(mark.nCode, origin.x(), origin.y()),
+                QStringLiteral("g%1*1.000*1.000").arg(mark.nCode, 0, 16), dThinnest);
+        }
         if (bAbove)
-            result.dTop = origin.y() + box.top();
+            result.dTop = dMarkTop;
         else
             result.dBottom = origin.y() + box.bottom();
     }
@@ -568,8 +639,17 @@ Composer::NoteResult Composer::Note(StaffFrame& staff, double x, int nHead, QVec
     return result;
 }
 
-double Composer::Beam(StaffFrame& staff, double x, int nLevels, int nTuplet, int nStem, int nCount,
-                      bool bSlur)
+double Composer::TupletHook(const StaffFrame& staff, double yLine, bool bUp) const
+{
+    // Towards the notes, but not onto the staff's outer line, where the line removal would cut it.
+    const double dRoom = bUp ? Y(staff, staff.bOneLine ? 4 : 8) - 0.25 * m_dSpace - yLine
+                             : yLine - Y(staff, staff.bOneLine ? 4 : 0) - 0.25 * m_dSpace;
+    const double dHook = dRoom > 0 ? std::clamp(dRoom, 0.3 * m_dSpace, 0.6 * m_dSpace) : 0.6 * m_dSpace;
+    return (bUp ? 1 : -1) * std::round(dHook);
+}
+
+double Composer::Beam(StaffFrame& staff, double x, int nLevels, int nTuplet, int nBracket, int nStem,
+                      int nCount, bool bSlur)
 {
     QVector<int> positions;
     int nLow = staff.bOneLine ? 4 : m_random.Int(-2, 6);
@@ -644,33 +724,85 @@ double Composer::Beam(StaffFrame& staff, double x, int nLevels, int nTuplet, int
     if (nTuplet > 0) {
         ushort nCode = static_cast<ushort>(kTupletDigit1 + nTuplet - 1);
         QRectF box = GlyphBox(nCode);
-        double cy =
-            bUp ? dTop - 0.4 * m_dSpace - box.height() / 2.0 : dBottom + 0.4 * m_dSpace + box.height() / 2.0;
+        // A number joined to one half of its bracket exists in the classes for a few numbers and sides only.
+        const char* pszJoined = nBracket >= 2 ? JoinedTupletLabel(nTuplet, nBracket == 2, bUp) : nullptr;
+        const bool bJoined = nBracket == 1 || pszJoined != nullptr;
+        // A bracket along the number's edge stands further out, so that its hooks stay clear of the beam.
+        const double dOut = (bJoined ? 1.0 : 0.4) * m_dSpace;
+        double cy = bUp ? dTop - dOut - box.height() / 2.0 : dBottom + dOut + box.height() / 2.0;
         // As engravers do, the number stays clear of the staff lines: beside a beam inside the staff it goes
         // out beyond the staff.
         const double dStaffTop = Y(staff, staff.bOneLine ? 4 : 8);
         const double dStaffBottom = Y(staff, staff.bOneLine ? 4 : 0);
         if (bUp)
-            cy = std::min(cy, dStaffTop - 0.4 * m_dSpace - box.height() / 2.0);
+            cy = std::min(cy, dStaffTop - dOut - box.height() / 2.0);
         else
-            cy = std::max(cy, dStaffBottom + 0.4 * m_dSpace + box.height() / 2.0);
+            cy = std::max(cy, dStaffBottom + dOut + box.height() / 2.0);
         QPointF origin = CentredOrigin(nCode, xMiddle, cy);
         QString tuplet = QStringLiteral("tuplet.%1").arg(nTuplet);
-        AddGlyph(tuplet.toLatin1().constData(), QStringLiteral("Tuplet"), nCode, origin);
-        if (m_random.Chance(0.4)) {
-            // A bracket at the number's height, open around it, with hooks towards the notes.
-            double yLine = SnapY(cy);
-            double dHook = (bUp ? 1 : -1) * 0.6 * m_dSpace;
-            double dGap = box.width() / 2.0 + 0.3 * m_dSpace;
-            QPainterPath line;
-            line.moveTo(xa, yLine + dHook);
-            line.lineTo(xa, yLine);
-            line.lineTo(xMiddle - dGap, yLine);
-            line.moveTo(xMiddle + dGap, yLine);
-            line.lineTo(xb, yLine);
-            line.lineTo(xb, yLine + dHook);
-            Add("tuplet.bracket", QStringLiteral("Tuplet"), Stroke(line, m_dLineWidth),
-                QStringLiteral("%1:%2").arg(xb - xa, 0, 'f', 2).arg(bUp), m_dLineWidth);
+        const QString side = bUp ? QStringLiteral("up") : QStringLiteral("down");
+        if (!bJoined)
+            AddGlyph(tuplet.toLatin1().constData(), QStringLiteral("Tuplet"), nCode, origin);
+        if (!bJoined && nBracket >= 0) {
+            // A bracket at the number's height, open around it, with hooks towards the notes: two pieces.
+            const double yLine = SnapY(cy);
+            const double dHook = TupletHook(staff, yLine, bUp);
+            const double dGap = box.width() / 2.0 + 0.3 * m_dSpace;
+            QPainterPath start;
+            start.moveTo(xa, yLine + dHook);
+            start.lineTo(xa, yLine);
+            start.lineTo(xMiddle - dGap, yLine);
+            QPainterPath end;
+            end.moveTo(xMiddle + dGap, yLine);
+            end.lineTo(xb, yLine);
+            end.lineTo(xb, yLine + dHook);
+            Add(bUp ? "tuplet.bracket.start.up" : "tuplet.bracket.start.down", QStringLiteral("Tuplet"),
+                Stroke(start, m_dLineWidth),
+                QStringLiteral("%1:%2").arg(xMiddle - dGap - xa, 0, 'f', 3).arg(dHook, 0, 'f', 2), m_dLineWidth);
+            Add(bUp ? "tuplet.bracket.end.up" : "tuplet.bracket.end.down", QStringLiteral("Tuplet"),
+                Stroke(end, m_dLineWidth),
+                QStringLiteral("%1:%2").arg(xb - xMiddle - dGap, 0, 'f', 3).arg(dHook, 0, 'f', 2), m_dLineWidth);
+        } else if (bJoined) {
+            // The bracket along the number's edge towards the notes, touching it: whole (one piece with the
+            // number), or under the number's half on one side with the other half standing apart.
+            const double yLine = SnapY(bUp ? origin.y() + box.bottom() : origin.y() + box.top());
+            const double dHook = TupletHook(staff, yLine, bUp);
+            const double dGap = box.width() / 2.0 + 0.3 * m_dSpace;
+            const bool bLeft = nBracket == 2;
+            QPainterPath joined;
+            QPainterPath apart;
+            if (nBracket == 1 || bLeft) {
+                joined.moveTo(xa, yLine + dHook);
+                joined.lineTo(xa, yLine);
+                joined.lineTo(nBracket == 1 ? xb : xMiddle, yLine);
+            } else {
+                apart.moveTo(xa, yLine + dHook);
+                apart.lineTo(xa, yLine);
+                apart.lineTo(xMiddle - dGap, yLine);
+            }
+            if (nBracket == 1 || !bLeft) {
+                joined.moveTo(nBracket == 1 ? xb : xMiddle, yLine);
+                joined.lineTo(xb, yLine);
+                joined.lineTo(xb, yLine + dHook);
+            } else {
+                apart.moveTo(xMiddle + dGap, yLine);
+                apart.lineTo(xb, yLine);
+                apart.lineTo(xb, yLine + dHook);
+            }
+            QPainterPath path = Stroke(joined, m_dLineWidth);
+            path.addPath(Glyph(nCode, origin.x(), origin.y()));
+            const QString descriptor = QStringLiteral("%1:%2:%3:%4")
+                                           .arg(xb - xa, 0, 'f', 2)
+                                           .arg(dHook, 0, 'f', 2)
+                                           .arg(nCode, 0, 16)
+                                           .arg(nBracket);
+            const QString label = nBracket == 1 ? tuplet + QStringLiteral(".complete.") + side
+                                                : QString::fromLatin1(pszJoined);
+            Add(label.toLatin1().constData(), QStringLiteral("Tuplet"), path, descriptor, m_dLineWidth);
+            if (nBracket >= 2)
+                Add(bLeft ? (bUp ? "tuplet.bracket.end.up" : "tuplet.bracket.end.down")
+                          : (bUp ? "tuplet.bracket.start.up" : "tuplet.bracket.start.down"),
+                    QStringLiteral("Tuplet"), Stroke(apart, m_dLineWidth), descriptor, m_dLineWidth);
         }
         if (bUp)
             dTop = origin.y() + box.top();
@@ -697,7 +829,7 @@ double Composer::Beam(StaffFrame& staff, double x, int nLevels, int nTuplet, int
     return xb;
 }
 
-double Composer::Rest(StaffFrame& staff, double x, int nRest)
+double Composer::Rest(StaffFrame& staff, double x, int nRest, int nClear)
 {
     const RestForm& rest = kRests[nRest];
     double y = Y(staff, rest.nPosition);
@@ -705,19 +837,39 @@ double Composer::Rest(StaffFrame& staff, double x, int nRest)
     const QRectF box = GlyphBox(rest.nCode);
     // A voice's eighth or quarter rest often stands clear of the staff, above or below the other voice; the
     // engine leaves such a rest to the classifier, whose rest classes learn from these.
-    if (!staff.bOneLine && (rest.nCode == kRestQuarter || rest.nCode == kRestEighth) &&
-        m_random.Chance(0.5)) {
+    bool bClear = false;
+    if (!staff.bOneLine && (rest.nCode == kRestQuarter || rest.nCode == kRestEighth) && nClear > 0) {
         const double dGap = m_dSpace * (0.8 + m_random.Unit());
-        const bool bAbove = m_random.Chance(0.5);
+        bool bAbove = m_random.Chance(0.5);
+        // The other side where this one is taken.
+        if (bAbove && x < staff.dAboveFree)
+            bAbove = false;
+        else if (!bAbove && x < staff.dBelowFree)
+            bAbove = true;
         if (bAbove && x >= staff.dAboveFree) {
             y = Y(staff, 8) - dGap - box.bottom();
-            staff.dAboveFree = x + box.right() + m_dSpace;
+            staff.dAboveFree = x + box.right() + 2 * m_dSpace;
+            bClear = true;
         } else if (!bAbove && x >= staff.dBelowFree) {
             y = Y(staff, 0) + dGap - box.top();
-            staff.dBelowFree = x + box.right() + m_dSpace;
+            staff.dBelowFree = x + box.right() + 2 * m_dSpace;
+            bClear = true;
         }
     }
-    AddGlyph(rest.pszLabel, QStringLiteral("Rest"), rest.nCode, QPointF(x, SnapY(y)));
+    const QPointF origin(x, SnapY(y));
+    if (bClear && rest.nCode == kRestQuarter && nClear == 2) {
+        // A dotted quarter rest whose dot touches the rest (only then is it one piece), at whole pixels from
+        // the rest's origin.
+        const QRectF dot = GlyphBox(kDot);
+        const QPointF at = origin + QPointF(std::round(box.right() - 0.12 * m_dSpace - dot.left()),
+                                            std::round(box.top() + 0.35 * box.height() - dot.center().y()));
+        QPainterPath path = Glyph(rest.nCode, origin.x(), origin.y());
+        path.addPath(Glyph(kDot, at.x(), at.y()));
+        Add("rest.quarter.dotted", QStringLiteral("Rest"), path,
+            QStringLiteral("g%1.%2").arg(rest.nCode, 0, 16).arg(kDot, 0, 16));
+        return at.x() + dot.right();
+    }
+    AddGlyph(rest.pszLabel, QStringLiteral("Rest"), rest.nCode, origin);
     return x + box.right();
 }
 
@@ -877,17 +1029,62 @@ double Composer::Text(StaffFrame& staff, double x, bool bLyrics)
 double Composer::Sign(StaffFrame& staff, double x, int nSign)
 {
     const StaffSign& sign = kSigns[nSign];
-    QRectF box = GlyphBox(sign.nCode);
     double cy = sign.bBelow ? (staff.bOneLine ? Y(staff, 4) + 3 * m_dSpace : Y(staff, -7))
                             : (staff.bOneLine ? Y(staff, 4) - 3 * m_dSpace : Y(staff, 14));
+    if (sign.nCode == 0)
+        return Volta(staff, x, cy);
+    QRectF box = GlyphBox(sign.nCode);
     QPointF origin = CentredOrigin(sign.nCode, x + box.width() / 2.0, cy);
-    AddGlyph(sign.pszLabel, QString::fromLatin1(sign.pszClass), sign.nCode, origin);
+    if (sign.nNext != 0) {
+        // The second glyph overlaps the first by a twentieth of a space, at whole pixels from its origin.
+        const QRectF next = GlyphBox(sign.nNext);
+        const QPointF at = origin + QPointF(std::round(box.right() - 0.05 * m_dSpace - next.left()),
+                                            std::round(box.center().y() - next.center().y()));
+        QPainterPath path = Glyph(sign.nCode, origin.x(), origin.y());
+        path.addPath(Glyph(sign.nNext, at.x(), at.y()));
+        Add(sign.pszLabel, QString::fromLatin1(sign.pszClass), path,
+            QStringLiteral("g%1+%2").arg(sign.nCode, 0, 16).arg(sign.nNext, 0, 16));
+        box = box.united(next.translated(at - origin));
+    } else {
+        AddGlyph(sign.pszLabel, QString::fromLatin1(sign.pszClass), sign.nCode, origin);
+    }
     double dRight = origin.x() + box.right() + m_dSpace;
     if (sign.bBelow)
         staff.dBelowFree = dRight;
     else
         staff.dAboveFree = dRight;
     return origin.x() + box.right();
+}
+
+// A first- or second-ending bracket over the staff: a line with a hook down at its start (and often at its
+// end) and the ending's number, "1." or "2.", inside the hook.
+double Composer::Volta(StaffFrame& staff, double x, double cy)
+{
+    const double dWidth = std::max(2.0, std::round(0.12 * m_dSpace));
+    const double x0 = SnapX(x);
+    const double x1 = SnapX(x + m_random.Uniform(5.0, 12.0) * m_dSpace);
+    const double yLine = SnapY(cy - 0.8 * m_dSpace);
+    const double dHook = std::round(m_random.Uniform(1.8, 2.4) * m_dSpace);
+    const bool bClosed = m_random.Chance(0.5);
+    QPainterPath line;
+    line.moveTo(x0, yLine + dHook);
+    line.lineTo(x0, yLine);
+    line.lineTo(x1, yLine);
+    if (bClosed)
+        line.lineTo(x1, yLine + dHook);
+    QPainterPath path = Stroke(line, dWidth);
+    const int nEnding = m_random.Int(1, 2);
+    const ushort nDigit = static_cast<ushort>(kFingerDigit0 + nEnding);
+    const QRectF digit = GlyphBox(nDigit);
+    const QPointF at(SnapX(x0 + 0.5 * m_dSpace - digit.left()), SnapY(yLine + 0.4 * m_dSpace - digit.top()));
+    path.addPath(Glyph(nDigit, at.x(), at.y()));
+    const QRectF dot = GlyphBox(kStaccato);
+    path.addPath(Glyph(kStaccato, at.x() + std::round(digit.right() + 0.1 * m_dSpace - dot.left()),
+                       at.y() + std::round(digit.bottom() - dot.bottom())));
+    Add("volta", QStringLiteral("Volta"), path,
+        QStringLiteral("v%1:%2:%3:%4").arg(x1 - x0).arg(dHook).arg(bClosed).arg(nEnding), dWidth);
+    staff.dAboveFree = x1 + m_dSpace;
+    return x1;
 }
 
 void Composer::SettleOutsideMarks(int nStaffFirst)
@@ -974,7 +1171,13 @@ void Composer::Resolve(ItemPlan& item, const StaffFrame& staff)
         item.nLevels = d < 0.5 ? 1 : d < 0.8 ? 2 : d < 0.93 ? 3 : 4;
     }
     if (item.nTuplet == kChance)
-        item.nTuplet = m_random.Chance(0.2) ? m_random.Int(2, 9) : 0;
+        item.nTuplet = m_random.Chance(0.3) ? m_random.Int(2, 9) : 0;
+    if (item.nBracket == kChance) {
+        const double d = m_random.Unit();
+        item.nBracket = d < 0.4 ? -1 : d < 0.6 ? 0 : d < 0.8 ? 1 : d < 0.9 ? 2 : 3;
+    }
+    if (item.nClear == kChance)
+        item.nClear = m_random.Chance(0.5) ? 0 : m_random.Chance(0.3) ? 2 : 1;
     if (item.nIndex == kChance) {
         switch (item.kind) {
         case kRestItem:
@@ -1051,10 +1254,10 @@ double Composer::Place(const ItemPlan& item, StaffFrame& staff, double x)
         return second.dRight;
     }
     case kBeamItem:
-        return Beam(staff, x, item.nLevels, item.nTuplet, item.nStem, m_random.Int(2, 4),
+        return Beam(staff, x, item.nLevels, item.nTuplet, item.nBracket, item.nStem, m_random.Int(2, 4),
                     m_random.Chance(0.25));
     case kRestItem:
-        return Rest(staff, x, item.nIndex);
+        return Rest(staff, x, item.nIndex, item.nClear);
     case kDynamicItem: {
         int nFirst = m_page.elements.size();
         double dEnd = Dynamic(staff, std::max(x, staff.dBelowFree), item.nIndex) - 2.0 * s;
@@ -1149,12 +1352,37 @@ QVector<ItemPlan> Composer::CoverageList()
         item.kind = kBeamItem;
         item.nTuplet = nTuplet;
         list << item;
+        // Whole brackets joined to the number on both sides of the notes.
+        for (int nStem : {1, -1}) {
+            item.nStem = nStem;
+            item.nBracket = 1;
+            list << item;
+        }
     }
+    // Open brackets and numbers joined to one half, where the classes have them.
+    for (int nTuplet : {3, 5, 6})
+        for (int nBracket : {0, 2, 3})
+            for (int nStem : {1, -1}) {
+                if (nBracket != 0 && !JoinedTupletLabel(nTuplet, nBracket == 2, nStem > 0))
+                    continue;
+                ItemPlan item;
+                item.kind = kBeamItem;
+                item.nTuplet = nTuplet;
+                item.nBracket = nBracket;
+                item.nStem = nStem;
+                list << item;
+            }
     for (int nRest = 0; nRest < kRestCount; ++nRest) {
         ItemPlan item;
         item.kind = kRestItem;
         item.nIndex = nRest;
         list << item;
+        // Eighth and quarter rests clear of the staff too, the quarter also with its dot.
+        const ushort nCode = kRests[nRest].nCode;
+        for (int nClear = 1; nClear <= (nCode == kRestQuarter ? 2 : nCode == kRestEighth ? 1 : 0); ++nClear) {
+            item.nClear = nClear;
+            list << item;
+        }
     }
     for (int nDynamic = 0; nDynamic < kDynamicCount; ++nDynamic) {
         ItemPlan item;

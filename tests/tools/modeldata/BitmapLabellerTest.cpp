@@ -1,9 +1,12 @@
 #include "tools/modeldata/BitmapLabeller.h"
+#include "tools/modeldata/ClassifierData.h"
+#include "tools/modeldata/SampleLabels.h"
 #include "tools/modeldata/SampleSet.h"
 
 #include "kit/TempFolder.h"
 #include "platform/imaging/CxImage.h"
 #include "recognition/classifier/AxImage.h"
+#include "recognition/trainbench/CascadeTable.h"
 #include "recognition/trainbench/SampleImages.h"
 
 #include <QDir>
@@ -86,6 +89,9 @@ TEST(PieceLabellerTest, PiecesMatchTheBoxTheyFill)
         {QStringLiteral("fermata.up"), QRectF(100, 50, 20, 10)},
         {QStringLiteral("pedal.ped"), QRectF(200, 300, 40, 20)},
         {QStringLiteral("dot"), QRectF(118, 52, 4, 4)},
+        {QStringLiteral("text"), QRectF(300, 100, 60, 20)},
+        {QStringLiteral("orn.trill.sharp"), QRectF(400, 100, 30, 30)},
+        {QStringLiteral("tuplet.3.complete.up"), QRectF(500, 100, 80, 20)},
     };
     struct Case
     {
@@ -100,6 +106,12 @@ TEST(PieceLabellerTest, PiecesMatchTheBoxTheyFill)
         {QRectF(199, 299, 42, 21), 1}, // one pixel around the pedal mark
         {QRectF(118, 52, 4, 4), 2},    // the dot is inside the fermata's box but fills its own
         {QRectF(500, 500, 10, 10), -1}, {QRectF(100, 50, 0, 10), -1},
+        {QRectF(305, 104, 10, 14), 3}, // a letter of a word: it lies in the word
+        {QRectF(295, 104, 20, 14), -1}, // half out of the word
+        {QRectF(400, 110, 22, 20), -1}, // the trill without its sharp is not a trill with a sharp
+        {QRectF(400, 100, 29, 30), 4},  // the whole of it
+        {QRectF(500, 100, 50, 20), -1}, // the number with half its bracket is not the whole
+        {QRectF(500, 100, 79, 20), 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1,%2 %3x%4")
@@ -119,8 +131,29 @@ TEST(PieceLabellerTest, LabelsOfTheCascadeAndTheRest)
     EXPECT_EQ(CascadeKeyForLabel(QStringLiteral("tuplet.3")), QStringLiteral("3triplet_Digit"));
     EXPECT_EQ(CascadeKeyForLabel(QStringLiteral("rest.8th")),
               QStringLiteral("InsideStavesSymbol_Rest_a_eighth_rest"));
+    EXPECT_EQ(CascadeKeyForLabel(QStringLiteral("sign.segno")),
+              QStringLiteral("OutsideStavesSymbol_ReprizeStart"));
+    EXPECT_EQ(CascadeKeyForLabel(QStringLiteral("text")), QStringLiteral("TypeLyric"));
+    EXPECT_EQ(CascadeKeyForLabel(QStringLiteral("tuplet.bracket.start.down")), QStringLiteral("Plet_DownStart"));
+    EXPECT_EQ(CascadeKeyForLabel(QStringLiteral("tuplet.3.left.up")), QStringLiteral("3triplet_LeftLineUp"));
     EXPECT_TRUE(CascadeKeyForLabel(QStringLiteral("dyn.f")).isEmpty());
     EXPECT_TRUE(CascadeKeyForLabel(QStringLiteral("fermata")).isEmpty());
+}
+
+// Every label that trains a class names a class of the cascade table, and the pre-classifier has a route for it;
+// a misspelt key would leave its pieces in a folder nothing reads.
+TEST(PieceLabellerTest, EveryCascadeKeyIsAClassWithARoute)
+{
+    int nKeys = 0;
+    for (const SampleLabel& entry : SampleLabels()) {
+        const QString key = CascadeKeyForLabel(QString::fromLatin1(entry.pszLabel));
+        if (key.isEmpty())
+            continue;
+        ++nKeys;
+        EXPECT_TRUE(ClassifierCascadeTable().contains(key)) << entry.pszLabel << " -> " << key.toStdString();
+        EXPECT_GT(PreClassifierLabelOfFolder(key), 0) << key.toStdString();
+    }
+    EXPECT_GT(nKeys, 40);
 }
 
 namespace {
@@ -209,15 +242,17 @@ TEST(PieceLabellerTest, ReadsLabelsOrClassesOfTruthFiles)
         QVector<LabelledBox> boxes;
         QString error;
         EXPECT_EQ(ReadLabelledBoxes(path, &boxes, &error), c.bOk) << error.toStdString();
-        if (c.bOk && !c.pszFirstLabel)
+        if (c.bOk && !c.pszFirstLabel) {
             EXPECT_TRUE(boxes.isEmpty());
+        }
         if (c.bOk && c.pszFirstLabel) {
             ASSERT_EQ(boxes.size(), 1);
             EXPECT_EQ(boxes[0].label, QString::fromLatin1(c.pszFirstLabel));
             EXPECT_EQ(boxes[0].box, QRectF(1, 2, 10, 6));
         }
-        if (!c.bOk)
+        if (!c.bOk) {
             EXPECT_FALSE(error.isEmpty());
+        }
     }
     QVector<LabelledBox> boxes;
     QString error;

@@ -20,6 +20,13 @@ TEST(ModelDataPipelineTest, PreClassifierLabelsFollowTheRouting)
     EXPECT_EQ(PreClassifierLabelOfFolder(QStringLiteral("label.dyn.f")), 2);
     EXPECT_EQ(PreClassifierLabelOfFolder(QStringLiteral("3triplet_Digit")), 3);
     EXPECT_EQ(PreClassifierLabelOfFolder(QStringLiteral("Pedal_Star")), 10);
+    EXPECT_EQ(PreClassifierLabelOfFolder(QStringLiteral("Pedal_with_Star")), 9);
+    EXPECT_EQ(PreClassifierLabelOfFolder(QStringLiteral("TypeLyric")), 2);
+    EXPECT_EQ(PreClassifierLabelOfFolder(QStringLiteral("OutsideStavesSymbol_15ma")), 5);
+    EXPECT_EQ(PreClassifierLabelOfFolder(QStringLiteral("5Quintuplet_CompleteUp")), 18);
+    EXPECT_EQ(PreClassifierLabelOfFolder(QStringLiteral("Plet_UpEnd")), 19);
+    EXPECT_EQ(PreClassifierLabelOfFolder(QStringLiteral("OutsideStavesSymbol_Volta")), 21);
+    EXPECT_EQ(PreClassifierLabelOfFolder(QStringLiteral("OutsideStavesSymbol_ReprizeStart")), 23);
     EXPECT_EQ(PreClassifierLabelOfFolder(QStringLiteral("OutsideStavesSymbol_fermata_down")), 26);
     EXPECT_EQ(PreClassifierLabelOfFolder(QStringLiteral("label.acc.sharp")), 29);
     EXPECT_EQ(PreClassifierLabelOfFolder(QStringLiteral("label.head.filled")), 0);
@@ -127,7 +134,8 @@ TEST(ModelDataPipelineTest, TinySubsetEndToEnd)
     }
     EXPECT_TRUE(measured.contains(QStringLiteral("Pedal_Pedal")))
         << measured.join(QLatin1Char(' ')).toStdString();
-    EXPECT_TRUE(measured.contains(QStringLiteral("OutsideStavesSymbol_fermata_up")))
+    EXPECT_TRUE(measured.contains(QStringLiteral("OutsideStavesSymbol_fermata_up")) ||
+                measured.contains(QStringLiteral("OutsideStavesSymbol_fermata_down")))
         << measured.join(QLatin1Char(' ')).toStdString();
     // The same pieces and seed give the same networks.
     const QString again = folder.file(QStringLiteral("again"));

@@ -168,16 +168,21 @@ TEST_F(SampleSetTest, EighthAndQuarterRestsAlsoStandClearOfTheStaff)
     EXPECT_GT(above[QStringLiteral("rest.8th")] + above[QStringLiteral("rest.quarter")], 0);
     EXPECT_GT(below[QStringLiteral("rest.8th")] + below[QStringLiteral("rest.quarter")], 0);
     for (auto it = above.cbegin(); it != above.cend(); ++it)
-        if (it.value() > 0)
-            EXPECT_TRUE(it.key() == QLatin1String("rest.8th") || it.key() == QLatin1String("rest.quarter"))
+        if (it.value() > 0) {
+            EXPECT_TRUE(it.key() == QLatin1String("rest.8th") || it.key() == QLatin1String("rest.quarter") ||
+                        it.key() == QLatin1String("rest.quarter.dotted"))
                 << it.key().toStdString();
+        }
     for (auto it = below.cbegin(); it != below.cend(); ++it)
-        if (it.value() > 0)
-            EXPECT_TRUE(it.key() == QLatin1String("rest.8th") || it.key() == QLatin1String("rest.quarter"))
+        if (it.value() > 0) {
+            EXPECT_TRUE(it.key() == QLatin1String("rest.8th") || it.key() == QLatin1String("rest.quarter") ||
+                        it.key() == QLatin1String("rest.quarter.dotted"))
                 << it.key().toStdString();
+        }
 }
 
-// Tuplet numbers stay clear of the staff lines (the engine's line removal would cut them apart).
+// Tuplet numbers, alone or joined to their brackets, stay clear of the staff lines (the engine's line removal
+// would cut them apart).
 TEST_F(SampleSetTest, TupletNumbersStayClearOfTheStaffLines)
 {
     int nNumbers = 0;
@@ -186,7 +191,7 @@ TEST_F(SampleSetTest, TupletNumbersStayClearOfTheStaffLines)
                                                         plan.nHeight, plan.dSpace);
         for (const SampleElement& element : page.elements) {
             if (!element.label.startsWith(QLatin1String("tuplet.")) ||
-                element.label == QLatin1String("tuplet.bracket"))
+                element.label.startsWith(QLatin1String("tuplet.bracket.")))
                 continue;
             ++nNumbers;
             const QRectF box = element.path.boundingRect();
