@@ -57,30 +57,6 @@ const LabelKey kLabelKeys[] = {
     {"tuplet.bracket.end.up", "Plet_UpEnd"},
     {"tuplet.bracket.start.down", "Plet_DownStart"},
     {"tuplet.bracket.end.down", "Plet_DownEnd"},
-    {"tuplet.2.complete.up", "2Duplet_CompleteUp"},
-    {"tuplet.2.complete.down", "2Duplet_CompleteDown"},
-    {"tuplet.3.complete.up", "3triplet_CompleteUp"},
-    {"tuplet.3.complete.down", "3triplet_CompleteDown"},
-    {"tuplet.4.complete.up", "4Quadruplet_CompleteUp"},
-    {"tuplet.4.complete.down", "4Quadruplet_CompleteDown"},
-    {"tuplet.5.complete.up", "5Quintuplet_CompleteUp"},
-    {"tuplet.5.complete.down", "5Quintuplet_CompleteDown"},
-    {"tuplet.6.complete.up", "6Sixtuplet_CompleteUp"},
-    {"tuplet.6.complete.down", "6Sixtuplet_CompleteDown"},
-    {"tuplet.7.complete.up", "7Septuplet_CompleteUp"},
-    {"tuplet.7.complete.down", "7Septuplet_CompleteDown"},
-    {"tuplet.8.complete.up", "8Octuplet_CompleteUp"},
-    {"tuplet.8.complete.down", "8Octuplet_CompleteDown"},
-    {"tuplet.9.complete.up", "9Nontuplet_CompleteUp"},
-    {"tuplet.9.complete.down", "9Nontuplet_CompleteDown"},
-    {"tuplet.3.left.up", "3triplet_LeftLineUp"},
-    {"tuplet.3.left.down", "3triplet_LeftLineDown"},
-    {"tuplet.3.right.up", "3triplet_RightLineUp"},
-    {"tuplet.3.right.down", "3triplet_RightLineDown"},
-    {"tuplet.5.left.up", "5Quintuplet_LeftUp"},
-    {"tuplet.5.right.up", "5Quintuplet_RightUp"},
-    {"tuplet.5.right.down", "5Quintuplet_RightDown"},
-    {"tuplet.6.left.up", "6Sixtuplet_LeftUp"},
     {"tuplet.2", "2Duplet_Digit"},
     {"tuplet.3", "3triplet_Digit"},
     {"tuplet.4", "4Quadruplet_Digit"},
@@ -170,12 +146,11 @@ double BoxShareOf(const QString& label)
     // A word is cut letter by letter: a letter is labelled by lying in its word.
     if (label == QLatin1String("text"))
         return 0.0;
-    // A symbol of separate parts (a trill and its accidental, a number and its bracket, a rest and its dot)
+    // A symbol of separate parts (a trill and its accidental, a volta and its number, a rest and its dot)
     // only when one piece holds nearly all of it: a part alone is not the symbol.
     static const char* const kComposite[] = {"orn.trill.flat",   "orn.trill.sharp",     "orn.turn.flat",
                                              "orn.turn.sharp",   "orn.turn.natural",    "pedal.ped.star",
-                                             "volta",            "rest.quarter.dotted", ".complete.",
-                                             ".left.",           ".right."};
+                                             "volta",            "rest.quarter.dotted"};
     for (const char* pszPart : kComposite)
         if (label.contains(QLatin1String(pszPart)))
             return kWholeShare;

@@ -21,8 +21,10 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <numeric>
+#include <thread>
 
 namespace {
 
@@ -33,7 +35,7 @@ struct FolderLabel
 };
 
 // The routing classes of the pre-classifier that our pieces show: dots (staccato dots too), letters, numbers,
-// octave lines, pedal marks, trills, turns, tuplets and their bracket halves ("wings"), mordents, voltas, the
+// octave lines, pedal marks, trills, turns, tuplet bracket halves ("wings"), mordents, voltas, the
 // coda and segno signs, the rests, fermatas, lines (slurs and ties) and other symbols.
 const FolderLabel kFolderLabels[] = {
     {"label.dot", 1},
@@ -65,30 +67,6 @@ const FolderLabel kFolderLabels[] = {
     {"Turn_Flat", 15},
     {"Turn_Sharp", 16},
     {"Turn_Natural", 17},
-    {"2Duplet_CompleteDown", 18},
-    {"2Duplet_CompleteUp", 18},
-    {"3triplet_CompleteDown", 18},
-    {"3triplet_CompleteUp", 18},
-    {"3triplet_LeftLineDown", 18},
-    {"3triplet_LeftLineUp", 18},
-    {"3triplet_RightLineDown", 18},
-    {"3triplet_RightLineUp", 18},
-    {"4Quadruplet_CompleteDown", 18},
-    {"4Quadruplet_CompleteUp", 18},
-    {"5Quintuplet_CompleteDown", 18},
-    {"5Quintuplet_CompleteUp", 18},
-    {"5Quintuplet_LeftUp", 18},
-    {"5Quintuplet_RightUp", 18},
-    {"5Quintuplet_RightDown", 18},
-    {"6Sixtuplet_CompleteDown", 18},
-    {"6Sixtuplet_CompleteUp", 18},
-    {"6Sixtuplet_LeftUp", 18},
-    {"7Septuplet_CompleteDown", 18},
-    {"7Septuplet_CompleteUp", 18},
-    {"8Octuplet_CompleteDown", 18},
-    {"8Octuplet_CompleteUp", 18},
-    {"9Nontuplet_CompleteDown", 18},
-    {"9Nontuplet_CompleteUp", 18},
     {"Plet_DownStart", 19},
     {"Plet_DownEnd", 19},
     {"Plet_UpStart", 19},
@@ -185,52 +163,80 @@ QVector<ClassAccuracy> EvaluatePreClassifier(const QString& modelPath, const QSt
     return accuracies;
 }
 
-// Trains every network of the cascade that the training pieces reach, as the bench does, but with the
-// samples in an order of their own: the prototype network grows in the order it meets the samples, and the
+// The network at which the builder starts the classification of a piece that its pre-classifier routes to the
+// tree (tuplets and their brackets, rests, octave lines and voltas, fermatas, turns, mordents, repeat signs,
+// trills): the first of those on the class's chain; -1 for classes the builder reads otherwise.
+int BuilderStartNetwork(const CascadeEntry& entry)
+{
+    static const int kStartNetworks[] = {52, 53, 57, 58, 59, 60, 62, 63};
+    for (const QString& network : entry.value(QStringLiteral("train_file_idx")))
+        for (int n : kStartNetworks)
+            if (network.toInt() == n)
+                return n;
+    return -1;
+}
+
+// Trains one network of the cascade from the training pieces that reach it, as the bench does, but with the
+// samples in an order of its own: the prototype network grows in the order it meets the samples, and the
 // bench's loader lists the class folders in the file system's order. Sorted, then shuffled with the seed,
-// the same pieces give the same networks on any machine.
+// the same pieces give the same network on any machine. False when no piece reaches the network.
+bool TrainShuffledCascadeNetwork(const CascadeNetwork& network, const QString& train, const QString& networks,
+                                 unsigned int nSeed)
+{
+    const QString path = QDir(networks).filePath(CascadeNetworkFile(network.network));
+    QFile::remove(path);
+    QFile::remove(path + QStringLiteral("_metrics.json"));
+    AxVectorArray<double> features;
+    AxVector<int> classIds;
+    AxTrainFeatureData loaded{&features, &classIds};
+    if (LoadTrainingSamples(ClassifierCascadeTable(), train, CascadeNetworkStep(network.network) - 1,
+                            CascadeNetworkFile(network.network), loaded) == 0)
+        return false;
+    std::vector<unsigned int> order(features.GetSize());
+    std::iota(order.begin(), order.end(), 0u);
+    auto less = [&](unsigned int a, unsigned int b) {
+        const AxVector<double>& fa = features[a];
+        const AxVector<double>& fb = features[b];
+        for (unsigned int k = 0; k < fa.GetSize() && k < fb.GetSize(); ++k)
+            if (fa[k] != fb[k])
+                return fa[k] < fb[k];
+        if (fa.GetSize() != fb.GetSize())
+            return fa.GetSize() < fb.GetSize();
+        return classIds[a] < classIds[b];
+    };
+    std::sort(order.begin(), order.end(), less);
+    SampleRandom random(static_cast<uint64_t>(nSeed) * 1000 + static_cast<uint64_t>(network.network));
+    for (int i = static_cast<int>(order.size()) - 1; i > 0; --i)
+        std::swap(order[static_cast<size_t>(i)], order[static_cast<size_t>(random.Int(0, i))]);
+    AxVectorArray<double> shuffledFeatures;
+    AxVector<int> shuffledIds;
+    AxTrainFeatureData set{&shuffledFeatures, &shuffledIds};
+    for (unsigned int i : order)
+        set.append(features[i], classIds[i]);
+    AxMachineLearning node;
+    node.GetNetwork().SetPassPauseMs(0);
+    return node.Train(set, network.outputs, QFile::encodeName(path).constData(), nullptr) && QFile::exists(path);
+}
+
+// Every network of the cascade that the training pieces reach, on all cores: the networks are independent and
+// each one's result depends on its own pieces and the seed only.
 int TrainShuffledCascadeNetworks(const QString& train, const QString& networks, unsigned int nSeed)
 {
-    const CascadeTable& table = ClassifierCascadeTable();
-    int nTrained = 0;
-    for (const CascadeNetwork& network : CascadeNetworks()) {
-        const QString path = QDir(networks).filePath(CascadeNetworkFile(network.network));
-        QFile::remove(path);
-        QFile::remove(path + QStringLiteral("_metrics.json"));
-        AxVectorArray<double> features;
-        AxVector<int> classIds;
-        AxTrainFeatureData loaded{&features, &classIds};
-        if (LoadTrainingSamples(table, train, CascadeNetworkStep(network.network) - 1,
-                                CascadeNetworkFile(network.network), loaded) == 0)
-            continue;
-        std::vector<unsigned int> order(features.GetSize());
-        std::iota(order.begin(), order.end(), 0u);
-        auto less = [&](unsigned int a, unsigned int b) {
-            const AxVector<double>& fa = features[a];
-            const AxVector<double>& fb = features[b];
-            for (unsigned int k = 0; k < fa.GetSize() && k < fb.GetSize(); ++k)
-                if (fa[k] != fb[k])
-                    return fa[k] < fb[k];
-            if (fa.GetSize() != fb.GetSize())
-                return fa.GetSize() < fb.GetSize();
-            return classIds[a] < classIds[b];
-        };
-        std::sort(order.begin(), order.end(), less);
-        SampleRandom random(static_cast<uint64_t>(nSeed) * 1000 + static_cast<uint64_t>(network.network));
-        for (int i = static_cast<int>(order.size()) - 1; i > 0; --i)
-            std::swap(order[static_cast<size_t>(i)], order[static_cast<size_t>(random.Int(0, i))]);
-        AxVectorArray<double> shuffledFeatures;
-        AxVector<int> shuffledIds;
-        AxTrainFeatureData set{&shuffledFeatures, &shuffledIds};
-        for (unsigned int i : order)
-            set.append(features[i], classIds[i]);
-        AxMachineLearning node;
-        node.GetNetwork().SetPassPauseMs(0);
-        if (node.Train(set, network.outputs, QFile::encodeName(path).constData(), nullptr) &&
-            QFile::exists(path))
-            ++nTrained;
-    }
-    return nTrained;
+    const QList<CascadeNetwork>& list = CascadeNetworks();
+    std::vector<char> trained(static_cast<size_t>(list.size()), 0);
+    std::atomic<int> next{0};
+    auto work = [&]() {
+        for (int i = next++; i < list.size(); i = next++)
+            trained[static_cast<size_t>(i)] = TrainShuffledCascadeNetwork(list[i], train, networks, nSeed) ? 1 : 0;
+    };
+    const int nThreads = std::max(1, std::min<int>(list.size(), static_cast<int>(std::thread::hardware_concurrency())));
+    std::vector<std::thread> threads;
+    for (int t = 1; t < nThreads; ++t)
+        threads.emplace_back(work);
+    work();
+    for (std::thread& thread : threads)
+        thread.join();
+    return static_cast<int>(std::count(trained.begin(), trained.end(), 1));
 }
 
 } // namespace
@@ -324,6 +330,7 @@ QVector<ClassAccuracy> EvaluateCascade(const QString& resource, const QString& f
         const int nExpected = CascadeExpectedClassId(table[name]);
         ClassAccuracy accuracy;
         accuracy.name = name;
+        accuracy.nStartNetwork = BuilderStartNetwork(table[name]);
         for (const QString& path : SortedSamples(QDir(folder).filePath(name))) {
             CxImage piece;
             LoadSampleImage(path, piece);
@@ -336,6 +343,9 @@ QVector<ClassAccuracy> EvaluateCascade(const QString& resource, const QString& f
                 ++accuracy.nRight;
             else
                 ++accuracy.wrongAnswers[nClass >= 0 ? GetClassName(nClass) : QStringLiteral("none")];
+            if (accuracy.nStartNetwork >= 0 &&
+                classifier->ClassifyAtStep(7, features, accuracy.nStartNetwork).nClassID == nExpected)
+                ++accuracy.nRoutedRight;
         }
         accuracies.append(accuracy);
     }
@@ -369,14 +379,20 @@ QStringList ClassifierDataResult::Report() const
                  .arg(nDatasetRows)
                  .arg(bPreClassifier ? QStringLiteral("yes") : QStringLiteral("no"))
                  .arg(bInitialized ? QStringLiteral("succeeds") : QStringLiteral("fails"));
-    lines << QStringLiteral("held-out cascade class | samples | right | share | most often taken for");
+    lines << QStringLiteral("held-out cascade class | samples | right | share | most often taken for | "
+                            "from the builder's start network");
     for (const ClassAccuracy& a : cascade)
-        lines << QStringLiteral("%1 | %2 | %3 | %4 % | %5")
+        lines << QStringLiteral("%1 | %2 | %3 | %4 % | %5 | %6")
                      .arg(a.name)
                      .arg(a.nSamples)
                      .arg(a.nRight)
                      .arg(100 * a.Share(), 0, 'f', 2)
-                     .arg(MostFrequentWrongAnswer(a));
+                     .arg(MostFrequentWrongAnswer(a))
+                     .arg(a.nStartNetwork < 0 || a.nSamples == 0
+                              ? QStringLiteral("-")
+                              : QStringLiteral("%1 % at %2")
+                                    .arg(100.0 * a.nRoutedRight / a.nSamples, 0, 'f', 2)
+                                    .arg(a.nStartNetwork));
     lines << QStringLiteral("held-out pre-classifier label | samples | right | share | most often taken for");
     for (const ClassAccuracy& a : preClassifier)
         lines << QStringLiteral("%1 | %2 | %3 | %4 % | %5")

@@ -31,6 +31,10 @@ struct ClassAccuracy
     int nSamples = 0;
     int nRight = 0;
     QMap<QString, int> wrongAnswers; // what the wrong ones were taken for, by name
+    // The cascade from the network where the builder starts a piece its pre-classifier routes to this class
+    // (-1: the builder starts none for it); nRoutedRight of the nSamples right from there.
+    int nStartNetwork = -1;
+    int nRoutedRight = 0;
     double Share() const { return nSamples ? double(nRight) / nSamples : 0.0; }
 };
 

@@ -257,33 +257,10 @@ struct ItemPlan
     int nStem = kChance; // 1 up, -1 down
     int nLevels = kChance;
     int nTuplet = kChance; // 0 none
-    int nBracket = kChance; // see Composer::Beam
+    int nBracket = kChance; // tuplets: -1 no bracket, 0 a bracket
     int nClear = kChance;   // eighth and quarter rests: 0 in the staff, 1 clear of it, 2 clear and dotted
     int nIndex = kChance;  // rest, dynamic, sign, bar form; hairpin 0 cresc, 1 dim
 };
-
-// The label of a tuplet number joined to the left or right half of its bracket above (bUp) or below the notes;
-// nullptr where no class has that shape.
-const char* JoinedTupletLabel(int nTuplet, bool bLeft, bool bUp)
-{
-    struct Joined
-    {
-        int nTuplet;
-        bool bLeft;
-        bool bUp;
-        const char* pszLabel;
-    };
-    static const Joined kJoined[] = {
-        {3, true, true, "tuplet.3.left.up"},     {3, true, false, "tuplet.3.left.down"},
-        {3, false, true, "tuplet.3.right.up"},   {3, false, false, "tuplet.3.right.down"},
-        {5, true, true, "tuplet.5.left.up"},     {5, false, true, "tuplet.5.right.up"},
-        {5, false, false, "tuplet.5.right.down"}, {6, true, true, "tuplet.6.left.up"},
-    };
-    for (const Joined& joined : kJoined)
-        if (joined.nTuplet == nTuplet && joined.bLeft == bLeft && joined.bUp == bUp)
-            return joined.pszLabel;
-    return nullptr;
-}
 
 QString ShapeKey(const QString& descriptor)
 {
@@ -389,8 +366,7 @@ private:
     };
     NoteResult Note(StaffFrame& staff, double x, int nHead, QVector<int> positions, int nStem, int nFlag,
                     int nAccidental, int nDots, int nMark, int nFinger);
-    // nBracket: -1 none, 0 open around the number, 1 whole and joined to the number, 2 or 3 joined to the
-    // number on the left or the right only.
+    // nBracket: -1 no bracket, 0 a bracket open around the number.
     double Beam(StaffFrame& staff, double x, int nLevels, int nTuplet, int nBracket, int nStem, int nCount,
                 bool bSlur);
     double TupletHook(const StaffFrame& staff, double yLine, bool bUp) const;
@@ -724,11 +700,7 @@ double Composer::Beam(StaffFrame& staff, double x, int nLevels, int nTuplet, int
     if (nTuplet > 0) {
         ushort nCode = static_cast<ushort>(kTupletDigit1 + nTuplet - 1);
         QRectF box = GlyphBox(nCode);
-        // A number joined to one half of its bracket exists in the classes for a few numbers and sides only.
-        const char* pszJoined = nBracket >= 2 ? JoinedTupletLabel(nTuplet, nBracket == 2, bUp) : nullptr;
-        const bool bJoined = nBracket == 1 || pszJoined != nullptr;
-        // A bracket along the number's edge stands further out, so that its hooks stay clear of the beam.
-        const double dOut = (bJoined ? 1.0 : 0.4) * m_dSpace;
+        const double dOut = 0.4 * m_dSpace;
         double cy = bUp ? dTop - dOut - box.height() / 2.0 : dBottom + dOut + box.height() / 2.0;
         // As engravers do, the number stays clear of the staff lines: beside a beam inside the staff it goes
         // out beyond the staff.
@@ -740,10 +712,8 @@ double Composer::Beam(StaffFrame& staff, double x, int nLevels, int nTuplet, int
             cy = std::max(cy, dStaffBottom + dOut + box.height() / 2.0);
         QPointF origin = CentredOrigin(nCode, xMiddle, cy);
         QString tuplet = QStringLiteral("tuplet.%1").arg(nTuplet);
-        const QString side = bUp ? QStringLiteral("up") : QStringLiteral("down");
-        if (!bJoined)
-            AddGlyph(tuplet.toLatin1().constData(), QStringLiteral("Tuplet"), nCode, origin);
-        if (!bJoined && nBracket >= 0) {
+        AddGlyph(tuplet.toLatin1().constData(), QStringLiteral("Tuplet"), nCode, origin);
+        if (nBracket >= 0) {
             // A bracket at the number's height, open around it, with hooks towards the notes: two pieces.
             const double yLine = SnapY(cy);
             const double dHook = TupletHook(staff, yLine, bUp);
@@ -762,47 +732,6 @@ double Composer::Beam(StaffFrame& staff, double x, int nLevels, int nTuplet, int
             Add(bUp ? "tuplet.bracket.end.up" : "tuplet.bracket.end.down", QStringLiteral("Tuplet"),
                 Stroke(end, m_dLineWidth),
                 QStringLiteral("%1:%2").arg(xb - xMiddle - dGap, 0, 'f', 3).arg(dHook, 0, 'f', 2), m_dLineWidth);
-        } else if (bJoined) {
-            // The bracket along the number's edge towards the notes, touching it: whole (one piece with the
-            // number), or under the number's half on one side with the other half standing apart.
-            const double yLine = SnapY(bUp ? origin.y() + box.bottom() : origin.y() + box.top());
-            const double dHook = TupletHook(staff, yLine, bUp);
-            const double dGap = box.width() / 2.0 + 0.3 * m_dSpace;
-            const bool bLeft = nBracket == 2;
-            QPainterPath joined;
-            QPainterPath apart;
-            if (nBracket == 1 || bLeft) {
-                joined.moveTo(xa, yLine + dHook);
-                joined.lineTo(xa, yLine);
-                joined.lineTo(nBracket == 1 ? xb : xMiddle, yLine);
-            } else {
-                apart.moveTo(xa, yLine + dHook);
-                apart.lineTo(xa, yLine);
-                apart.lineTo(xMiddle - dGap, yLine);
-            }
-            if (nBracket == 1 || !bLeft) {
-                joined.moveTo(nBracket == 1 ? xb : xMiddle, yLine);
-                joined.lineTo(xb, yLine);
-                joined.lineTo(xb, yLine + dHook);
-            } else {
-                apart.moveTo(xMiddle + dGap, yLine);
-                apart.lineTo(xb, yLine);
-                apart.lineTo(xb, yLine + dHook);
-            }
-            QPainterPath path = Stroke(joined, m_dLineWidth);
-            path.addPath(Glyph(nCode, origin.x(), origin.y()));
-            const QString descriptor = QStringLiteral("%1:%2:%3:%4")
-                                           .arg(xb - xa, 0, 'f', 2)
-                                           .arg(dHook, 0, 'f', 2)
-                                           .arg(nCode, 0, 16)
-                                           .arg(nBracket);
-            const QString label = nBracket == 1 ? tuplet + QStringLiteral(".complete.") + side
-                                                : QString::fromLatin1(pszJoined);
-            Add(label.toLatin1().constData(), QStringLiteral("Tuplet"), path, descriptor, m_dLineWidth);
-            if (nBracket >= 2)
-                Add(bLeft ? (bUp ? "tuplet.bracket.end.up" : "tuplet.bracket.end.down")
-                          : (bUp ? "tuplet.bracket.start.up" : "tuplet.bracket.start.down"),
-                    QStringLiteral("Tuplet"), Stroke(apart, m_dLineWidth), descriptor, m_dLineWidth);
         }
         if (bUp)
             dTop = origin.y() + box.top();
@@ -1172,10 +1101,8 @@ void Composer::Resolve(ItemPlan& item, const StaffFrame& staff)
     }
     if (item.nTuplet == kChance)
         item.nTuplet = m_random.Chance(0.3) ? m_random.Int(2, 9) : 0;
-    if (item.nBracket == kChance) {
-        const double d = m_random.Unit();
-        item.nBracket = d < 0.4 ? -1 : d < 0.6 ? 0 : d < 0.8 ? 1 : d < 0.9 ? 2 : 3;
-    }
+    if (item.nBracket == kChance)
+        item.nBracket = m_random.Chance(0.5) ? 0 : -1;
     if (item.nClear == kChance)
         item.nClear = m_random.Chance(0.5) ? 0 : m_random.Chance(0.3) ? 2 : 1;
     if (item.nIndex == kChance) {
@@ -1352,26 +1279,16 @@ QVector<ItemPlan> Composer::CoverageList()
         item.kind = kBeamItem;
         item.nTuplet = nTuplet;
         list << item;
-        // Whole brackets joined to the number on both sides of the notes.
-        for (int nStem : {1, -1}) {
-            item.nStem = nStem;
-            item.nBracket = 1;
-            list << item;
-        }
     }
-    // Open brackets and numbers joined to one half, where the classes have them.
-    for (int nTuplet : {3, 5, 6})
-        for (int nBracket : {0, 2, 3})
-            for (int nStem : {1, -1}) {
-                if (nBracket != 0 && !JoinedTupletLabel(nTuplet, nBracket == 2, nStem > 0))
-                    continue;
-                ItemPlan item;
-                item.kind = kBeamItem;
-                item.nTuplet = nTuplet;
-                item.nBracket = nBracket;
-                item.nStem = nStem;
-                list << item;
-            }
+    // Brackets above and below the notes.
+    for (int nStem : {1, -1}) {
+        ItemPlan item;
+        item.kind = kBeamItem;
+        item.nTuplet = 3 + (nStem > 0 ? 0 : 3);
+        item.nBracket = 0;
+        item.nStem = nStem;
+        list << item;
+    }
     for (int nRest = 0; nRest < kRestCount; ++nRest) {
         ItemPlan item;
         item.kind = kRestItem;

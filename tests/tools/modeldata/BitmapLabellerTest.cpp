@@ -91,7 +91,7 @@ TEST(PieceLabellerTest, PiecesMatchTheBoxTheyFill)
         {QStringLiteral("dot"), QRectF(118, 52, 4, 4)},
         {QStringLiteral("text"), QRectF(300, 100, 60, 20)},
         {QStringLiteral("orn.trill.sharp"), QRectF(400, 100, 30, 30)},
-        {QStringLiteral("tuplet.3.complete.up"), QRectF(500, 100, 80, 20)},
+        {QStringLiteral("rest.quarter.dotted"), QRectF(500, 100, 30, 40)},
     };
     struct Case
     {
@@ -110,8 +110,8 @@ TEST(PieceLabellerTest, PiecesMatchTheBoxTheyFill)
         {QRectF(295, 104, 20, 14), -1}, // half out of the word
         {QRectF(400, 110, 22, 20), -1}, // the trill without its sharp is not a trill with a sharp
         {QRectF(400, 100, 29, 30), 4},  // the whole of it
-        {QRectF(500, 100, 50, 20), -1}, // the number with half its bracket is not the whole
-        {QRectF(500, 100, 79, 20), 5},
+        {QRectF(500, 100, 20, 40), -1}, // the rest without its dot is not a dotted rest
+        {QRectF(500, 100, 30, 40), 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1,%2 %3x%4")
@@ -135,7 +135,8 @@ TEST(PieceLabellerTest, LabelsOfTheCascadeAndTheRest)
               QStringLiteral("OutsideStavesSymbol_ReprizeStart"));
     EXPECT_EQ(CascadeKeyForLabel(QStringLiteral("text")), QStringLiteral("TypeLyric"));
     EXPECT_EQ(CascadeKeyForLabel(QStringLiteral("tuplet.bracket.start.down")), QStringLiteral("Plet_DownStart"));
-    EXPECT_EQ(CascadeKeyForLabel(QStringLiteral("tuplet.3.left.up")), QStringLiteral("3triplet_LeftLineUp"));
+    EXPECT_EQ(CascadeKeyForLabel(QStringLiteral("rest.quarter.dotted")),
+              QStringLiteral("InsideStavesSymbol_Rest_point_quater_rest"));
     EXPECT_TRUE(CascadeKeyForLabel(QStringLiteral("dyn.f")).isEmpty());
     EXPECT_TRUE(CascadeKeyForLabel(QStringLiteral("fermata")).isEmpty());
 }
@@ -153,7 +154,7 @@ TEST(PieceLabellerTest, EveryCascadeKeyIsAClassWithARoute)
         EXPECT_TRUE(ClassifierCascadeTable().contains(key)) << entry.pszLabel << " -> " << key.toStdString();
         EXPECT_GT(PreClassifierLabelOfFolder(key), 0) << key.toStdString();
     }
-    EXPECT_GT(nKeys, 40);
+    EXPECT_GT(nKeys, 30);
 }
 
 namespace {

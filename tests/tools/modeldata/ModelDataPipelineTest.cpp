@@ -23,7 +23,7 @@ TEST(ModelDataPipelineTest, PreClassifierLabelsFollowTheRouting)
     EXPECT_EQ(PreClassifierLabelOfFolder(QStringLiteral("Pedal_with_Star")), 9);
     EXPECT_EQ(PreClassifierLabelOfFolder(QStringLiteral("TypeLyric")), 2);
     EXPECT_EQ(PreClassifierLabelOfFolder(QStringLiteral("OutsideStavesSymbol_15ma")), 5);
-    EXPECT_EQ(PreClassifierLabelOfFolder(QStringLiteral("5Quintuplet_CompleteUp")), 18);
+    EXPECT_EQ(PreClassifierLabelOfFolder(QStringLiteral("InsideStavesSymbol_Rest_point_quater_rest")), 25);
     EXPECT_EQ(PreClassifierLabelOfFolder(QStringLiteral("Plet_UpEnd")), 19);
     EXPECT_EQ(PreClassifierLabelOfFolder(QStringLiteral("OutsideStavesSymbol_Volta")), 21);
     EXPECT_EQ(PreClassifierLabelOfFolder(QStringLiteral("OutsideStavesSymbol_ReprizeStart")), 23);
@@ -132,10 +132,9 @@ TEST(ModelDataPipelineTest, TinySubsetEndToEnd)
             nWrong += nCount;
         EXPECT_EQ(nWrong, accuracy.nSamples - accuracy.nRight) << accuracy.name.toStdString();
     }
-    EXPECT_TRUE(measured.contains(QStringLiteral("Pedal_Pedal")))
-        << measured.join(QLatin1Char(' ')).toStdString();
-    EXPECT_TRUE(measured.contains(QStringLiteral("OutsideStavesSymbol_fermata_up")) ||
-                measured.contains(QStringLiteral("OutsideStavesSymbol_fermata_down")))
+    // Which classes the held-out composition shows depends on the draw: one of each kind at least.
+    EXPECT_FALSE(measured.filter(QStringLiteral("Pedal_")).isEmpty()) << measured.join(QLatin1Char(' ')).toStdString();
+    EXPECT_FALSE(measured.filter(QStringLiteral("_fermata_")).isEmpty())
         << measured.join(QLatin1Char(' ')).toStdString();
     // The same pieces and seed give the same networks.
     const QString again = folder.file(QStringLiteral("again"));
