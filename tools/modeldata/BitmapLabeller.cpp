@@ -148,11 +148,11 @@ double BoxShareOf(const QString& label)
         return 0.0;
     // A symbol of separate parts (a trill and its accidental, a volta and its number, a rest and its dot)
     // only when one piece holds nearly all of it: a part alone is not the symbol.
-    static const char* const kComposite[] = {"orn.trill.flat",   "orn.trill.sharp",     "orn.turn.flat",
-                                             "orn.turn.sharp",   "orn.turn.natural",    "pedal.ped.star",
-                                             "volta",            "rest.quarter.dotted"};
-    for (const char* pszPart : kComposite)
-        if (label.contains(QLatin1String(pszPart)))
+    static const char* const kComposite[] = {"orn.trill.flat", "orn.trill.sharp",    "orn.turn.flat",
+                                             "orn.turn.sharp", "orn.turn.natural",   "pedal.ped.star",
+                                             "volta",          "rest.quarter.dotted"};
+    for (const char* pszComposite : kComposite)
+        if (label == QLatin1String(pszComposite))
             return kWholeShare;
     return kBoxShare;
 }

@@ -215,7 +215,8 @@ bool TrainShuffledCascadeNetwork(const CascadeNetwork& network, const QString& t
         set.append(features[i], classIds[i]);
     AxMachineLearning node;
     node.GetNetwork().SetPassPauseMs(0);
-    return node.Train(set, network.outputs, QFile::encodeName(path).constData(), nullptr) && QFile::exists(path);
+    return node.Train(set, network.outputs, QFile::encodeName(path).constData(), nullptr) &&
+           QFile::exists(path);
 }
 
 // Every network of the cascade that the training pieces reach, on all cores: the networks are independent and
@@ -227,9 +228,11 @@ int TrainShuffledCascadeNetworks(const QString& train, const QString& networks, 
     std::atomic<int> next{0};
     auto work = [&]() {
         for (int i = next++; i < list.size(); i = next++)
-            trained[static_cast<size_t>(i)] = TrainShuffledCascadeNetwork(list[i], train, networks, nSeed) ? 1 : 0;
+            trained[static_cast<size_t>(i)] =
+                TrainShuffledCascadeNetwork(list[i], train, networks, nSeed) ? 1 : 0;
     };
-    const int nThreads = std::max(1, std::min<int>(list.size(), static_cast<int>(std::thread::hardware_concurrency())));
+    const int nThreads =
+        std::max(1, std::min<int>(list.size(), static_cast<int>(std::thread::hardware_concurrency())));
     std::vector<std::thread> threads;
     for (int t = 1; t < nThreads; ++t)
         threads.emplace_back(work);

@@ -728,10 +728,12 @@ double Composer::Beam(StaffFrame& staff, double x, int nLevels, int nTuplet, int
             end.lineTo(xb, yLine + dHook);
             Add(bUp ? "tuplet.bracket.start.up" : "tuplet.bracket.start.down", QStringLiteral("Tuplet"),
                 Stroke(start, m_dLineWidth),
-                QStringLiteral("%1:%2").arg(xMiddle - dGap - xa, 0, 'f', 3).arg(dHook, 0, 'f', 2), m_dLineWidth);
+                QStringLiteral("%1:%2").arg(xMiddle - dGap - xa, 0, 'f', 3).arg(dHook, 0, 'f', 2),
+                m_dLineWidth);
             Add(bUp ? "tuplet.bracket.end.up" : "tuplet.bracket.end.down", QStringLiteral("Tuplet"),
                 Stroke(end, m_dLineWidth),
-                QStringLiteral("%1:%2").arg(xb - xMiddle - dGap, 0, 'f', 3).arg(dHook, 0, 'f', 2), m_dLineWidth);
+                QStringLiteral("%1:%2").arg(xb - xMiddle - dGap, 0, 'f', 3).arg(dHook, 0, 'f', 2),
+                m_dLineWidth);
         }
         if (bUp)
             dTop = origin.y() + box.top();

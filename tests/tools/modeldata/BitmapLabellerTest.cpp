@@ -106,7 +106,7 @@ TEST(PieceLabellerTest, PiecesMatchTheBoxTheyFill)
         {QRectF(199, 299, 42, 21), 1}, // one pixel around the pedal mark
         {QRectF(118, 52, 4, 4), 2},    // the dot is inside the fermata's box but fills its own
         {QRectF(500, 500, 10, 10), -1}, {QRectF(100, 50, 0, 10), -1},
-        {QRectF(305, 104, 10, 14), 3}, // a letter of a word: it lies in the word
+        {QRectF(305, 104, 10, 14), 3},  // a letter of a word: it lies in the word
         {QRectF(295, 104, 20, 14), -1}, // half out of the word
         {QRectF(400, 110, 22, 20), -1}, // the trill without its sharp is not a trill with a sharp
         {QRectF(400, 100, 29, 30), 4},  // the whole of it
@@ -134,15 +134,16 @@ TEST(PieceLabellerTest, LabelsOfTheCascadeAndTheRest)
     EXPECT_EQ(CascadeKeyForLabel(QStringLiteral("sign.segno")),
               QStringLiteral("OutsideStavesSymbol_ReprizeStart"));
     EXPECT_EQ(CascadeKeyForLabel(QStringLiteral("text")), QStringLiteral("TypeLyric"));
-    EXPECT_EQ(CascadeKeyForLabel(QStringLiteral("tuplet.bracket.start.down")), QStringLiteral("Plet_DownStart"));
+    EXPECT_EQ(CascadeKeyForLabel(QStringLiteral("tuplet.bracket.start.down")),
+              QStringLiteral("Plet_DownStart"));
     EXPECT_EQ(CascadeKeyForLabel(QStringLiteral("rest.quarter.dotted")),
               QStringLiteral("InsideStavesSymbol_Rest_point_quater_rest"));
     EXPECT_TRUE(CascadeKeyForLabel(QStringLiteral("dyn.f")).isEmpty());
     EXPECT_TRUE(CascadeKeyForLabel(QStringLiteral("fermata")).isEmpty());
 }
 
-// Every label that trains a class names a class of the cascade table, and the pre-classifier has a route for it;
-// a misspelt key would leave its pieces in a folder nothing reads.
+// Every label that trains a class names a class of the cascade table, and the pre-classifier has a route for
+// it; a misspelt key would leave its pieces in a folder nothing reads.
 TEST(PieceLabellerTest, EveryCascadeKeyIsAClassWithARoute)
 {
     int nKeys = 0;

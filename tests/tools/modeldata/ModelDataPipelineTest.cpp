@@ -133,7 +133,8 @@ TEST(ModelDataPipelineTest, TinySubsetEndToEnd)
         EXPECT_EQ(nWrong, accuracy.nSamples - accuracy.nRight) << accuracy.name.toStdString();
     }
     // Which classes the held-out composition shows depends on the draw: one of each kind at least.
-    EXPECT_FALSE(measured.filter(QStringLiteral("Pedal_")).isEmpty()) << measured.join(QLatin1Char(' ')).toStdString();
+    EXPECT_FALSE(measured.filter(QStringLiteral("Pedal_")).isEmpty())
+        << measured.join(QLatin1Char(' ')).toStdString();
     EXPECT_FALSE(measured.filter(QStringLiteral("_fermata_")).isEmpty())
         << measured.join(QLatin1Char(' ')).toStdString();
     // The same pieces and seed give the same networks.
