@@ -219,6 +219,28 @@ bool TrainShuffledCascadeNetwork(const CascadeNetwork& network, const QString& t
            QFile::exists(path);
 }
 
+// A view of the training pieces with at most nPerClass pieces of each cascade class, taken evenly from its
+// sorted files, as links in view; the path to train from (train itself when nothing is capped or the view
+// cannot be made).
+QString CappedTrainingView(const QString& train, const QString& view, int nPerClass)
+{
+    if (nPerClass <= 0)
+        return train;
+    const CascadeTable& table = ClassifierCascadeTable();
+    for (const QString& name : QDir(train).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        if (!table.contains(name))
+            continue;
+        const QString folder = QDir(view).filePath(name);
+        if (!QDir().mkpath(folder))
+            return train;
+        for (const QString& path : EvenlyTaken(SortedSamples(QDir(train).filePath(name)), nPerClass))
+            if (!QFile::link(QFileInfo(path).absoluteFilePath(),
+                             QDir(folder).filePath(QFileInfo(path).fileName())))
+                return train;
+    }
+    return view;
+}
+
 // Every network of the cascade that the training pieces reach, on all cores: the networks are independent and
 // each one's result depends on its own pieces and the seed only.
 int TrainShuffledCascadeNetworks(const QString& train, const QString& networks, unsigned int nSeed)
@@ -424,7 +446,12 @@ ClassifierDataResult MakeClassifierData(const QString& pieces, const QString& re
         result.message = QStringLiteral("cannot make %1").arg(networks);
         return result;
     }
-    result.nTrained = TrainShuffledCascadeNetworks(train, networks, options.nSeed);
+    {
+        QTemporaryDir view;
+        const QString from =
+            view.isValid() ? CappedTrainingView(train, view.path(), options.nTrainPerClass) : train;
+        result.nTrained = TrainShuffledCascadeNetworks(from, networks, options.nSeed);
+    }
     result.nPlaceholders = WritePlaceholderNetworks(networks);
     if (result.nPlaceholders < 0) {
         result.message = QStringLiteral("cannot write the networks into %1").arg(networks);

@@ -41,6 +41,7 @@ struct ClassAccuracy
 struct ClassifierDataOptions
 {
     int nPerLabel = 40;            // pre-classifier rows per label
+    int nTrainPerClass = 0;        // pieces per cascade class that train the networks at most; 0: all
     int nPreClassifierPasses = 40; // training passes of the pre-classifier at most
     unsigned int nSeed = 1;
 };

@@ -106,8 +106,10 @@ done
 cat "$pieces"/log-*.txt | grep -E '^[0-9]+ pages' || true
 
 echo "== the classifier's files into $modeldata"
-QT_QPA_PLATFORM=offscreen "$build_dir/bin/cantivo-train-classifier" "$pieces" "$modeldata" --seed "$seed" |
-  tee "$modeldata/classifier.report.txt"
+# Letters of words and tuplet-bracket halves come by the ten thousand; at most 2500 pieces of a class train the
+# networks, so that no class swamps the root network (and its training stays within minutes).
+QT_QPA_PLATFORM=offscreen "$build_dir/bin/cantivo-train-classifier" "$pieces" "$modeldata" --seed "$seed" \
+  --per-class 2500 | tee "$modeldata/classifier.report.txt"
 
 if [ "$install" -eq 1 ]; then
   target="$source_dir/resources/modeldata"

@@ -1,9 +1,10 @@
-// cantivo-train-classifier PIECES RESOURCE [--per-label N] [--passes N] [--seed N]
+// cantivo-train-classifier PIECES RESOURCE [--per-label N] [--per-class N] [--passes N] [--seed N]
 // cantivo-train-classifier --answers FOLDER RESOURCE
 //
 // Trains the symbol classifier's files from the labelled pieces of PIECES (train/, test/ as
 // cantivo-label-pieces writes them) into RESOURCE: MLFiles/ with the 97 networks and the pre-classifier,
-// cantivo-ml/data/csv/dataset.csv. Prints the classifier's accuracy per class on the held-out pieces.
+// cantivo-ml/data/csv/dataset.csv. Prints the classifier's accuracy per class on the held-out pieces. With
+// --per-class N, at most N pieces of each class (taken evenly) train the networks.
 // With --answers, prints what the classifier of RESOURCE answers for the pieces of each sub-folder of FOLDER.
 
 #include "ClassifierData.h"
@@ -25,7 +26,8 @@ void QuietDebugMessages(QtMsgType type, const QMessageLogContext&, const QString
 int Usage()
 {
     std::fprintf(stderr,
-                 "usage: cantivo-train-classifier PIECES RESOURCE [--per-label N] [--passes N] [--seed N]\n");
+                 "usage: cantivo-train-classifier PIECES RESOURCE [--per-label N] [--per-class N] [--passes N]"
+                 " [--seed N]\n");
     return 2;
 }
 
@@ -55,6 +57,8 @@ int main(int argc, char** argv)
             return Usage();
         if (option == QLatin1String("--per-label"))
             options.nPerLabel = value;
+        else if (option == QLatin1String("--per-class"))
+            options.nTrainPerClass = value;
         else if (option == QLatin1String("--passes"))
             options.nPreClassifierPasses = value;
         else if (option == QLatin1String("--seed"))
