@@ -25,9 +25,9 @@ void QuietDebugMessages(QtMsgType type, const QMessageLogContext&, const QString
 
 int Usage()
 {
-    std::fprintf(stderr,
-                 "usage: cantivo-train-classifier PIECES RESOURCE [--per-label N] [--per-class N] [--passes N]"
-                 " [--seed N]\n");
+    std::fprintf(
+        stderr, "usage: cantivo-train-classifier PIECES RESOURCE [--per-label N] [--per-class N] [--passes N]"
+                " [--seed N]\n");
     return 2;
 }
 
