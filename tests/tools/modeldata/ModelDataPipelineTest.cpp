@@ -5,10 +5,13 @@
 
 #include "kit/TempFolder.h"
 #include "recognition/classifier/AxClassTables.h"
+#include "recognition/trainbench/CascadeTable.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMap>
 #include <gtest/gtest.h>
 
@@ -71,6 +74,44 @@ TEST(ModelDataPipelineTest, DatasetRowsPerLabel)
     }
     EXPECT_EQ(labels.value("1"), 2);
     EXPECT_EQ(labels.value("29"), 8);
+}
+
+// At most the asked number of pieces of each class train the networks, taken from all of its pieces; without a
+// limit every piece does.
+TEST(ModelDataPipelineTest, PiecesPerClassThatTrainTheNetworks)
+{
+    kit::TempFolder folder;
+    const QString pieces = folder.file(QStringLiteral("pieces"));
+    for (const char* pszClass : {"OutsideStavesSymbol_fermata_up", "OutsideStavesSymbol_fermata_down"}) {
+        const QString classFolder = pieces + QStringLiteral("/train/") + QString::fromLatin1(pszClass);
+        const bool bUp = classFolder.endsWith(QLatin1String("_up"));
+        ASSERT_TRUE(QDir().mkpath(classFolder));
+        for (int i = 0; i < 5; ++i) {
+            QImage piece(10 + 2 * i, 8 + i, QImage::Format_Grayscale8);
+            piece.fill(255);
+            for (int x = 1; x < piece.width() - 1; ++x)
+                piece.setPixel(x, bUp ? 1 : piece.height() - 2, qRgb(0, 0, 0));
+            piece.setPixel(piece.width() / 2, piece.height() / 2, qRgb(0, 0, 0));
+            ASSERT_TRUE(piece.convertToFormat(QImage::Format_Mono)
+                            .save(QStringLiteral("%1/p%2.bmp").arg(classFolder).arg(i)));
+        }
+    }
+    auto trainSamples = [&](int nPerClass) {
+        const QString resource = folder.file(QStringLiteral("resource-%1").arg(nPerClass));
+        ClassifierDataOptions options;
+        options.nPerLabel = 5;
+        options.nPreClassifierPasses = 2;
+        options.nTrainPerClass = nPerClass;
+        const ClassifierDataResult result = MakeClassifierData(pieces, resource, options);
+        EXPECT_TRUE(result.bOk) << result.message.toStdString();
+        QFile metrics(resource + QStringLiteral("/MLFiles/") + CascadeNetworkFile(58) +
+                      QStringLiteral("_metrics.json"));
+        if (!metrics.open(QIODevice::ReadOnly))
+            return -1;
+        return QJsonDocument::fromJson(metrics.readAll()).object().value(QStringLiteral("train_samples")).toInt(-1);
+    };
+    EXPECT_EQ(trainSamples(2), 4);
+    EXPECT_EQ(trainSamples(0), 10);
 }
 
 // The whole pipeline on a tiny subset: a few pages with fermatas and pedal marks (and heads, which the engine
