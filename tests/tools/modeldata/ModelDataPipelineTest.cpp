@@ -76,8 +76,8 @@ TEST(ModelDataPipelineTest, DatasetRowsPerLabel)
     EXPECT_EQ(labels.value("29"), 8);
 }
 
-// At most the asked number of pieces of each class train the networks, taken from all of its pieces; without a
-// limit every piece does.
+// At most the asked number of pieces of each class train the networks, taken from all of its pieces; without
+// a limit every piece does.
 TEST(ModelDataPipelineTest, PiecesPerClassThatTrainTheNetworks)
 {
     kit::TempFolder folder;
@@ -108,7 +108,10 @@ TEST(ModelDataPipelineTest, PiecesPerClassThatTrainTheNetworks)
                       QStringLiteral("_metrics.json"));
         if (!metrics.open(QIODevice::ReadOnly))
             return -1;
-        return QJsonDocument::fromJson(metrics.readAll()).object().value(QStringLiteral("train_samples")).toInt(-1);
+        return QJsonDocument::fromJson(metrics.readAll())
+            .object()
+            .value(QStringLiteral("train_samples"))
+            .toInt(-1);
     };
     EXPECT_EQ(trainSamples(2), 4);
     EXPECT_EQ(trainSamples(0), 10);
