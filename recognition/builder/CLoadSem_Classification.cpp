@@ -70,6 +70,12 @@ const PreClassRoute* FindRoute(int nClass)
 
 } // namespace
 
+int PreClassStartNetwork(int nPreClass)
+{
+    const PreClassRoute* route = FindRoute(nPreClass);
+    return route && route->route == PieceRoute::Tree ? route->nStartNetwork : -1;
+}
+
 void CLoadSem::ClassifyPieces()
 {
     if (!m_pClassifier || !m_pClassifier->IsClassifierCreated() || IsStopRequested())

@@ -2,6 +2,7 @@
 #include "SampleRandom.h"
 
 #include "platform/imaging/CxImage.h"
+#include "recognition/builder/CLoadSem.h"
 #include "recognition/classifier/AxClassTables.h"
 #include "recognition/classifier/AxDataLoader.h"
 #include "recognition/classifier/AxMachineLearning.h"
@@ -161,19 +162,6 @@ QVector<ClassAccuracy> EvaluatePreClassifier(const QString& modelPath, const QSt
     for (const ClassAccuracy& accuracy : byLabel)
         accuracies.append(accuracy);
     return accuracies;
-}
-
-// The network at which the builder starts the classification of a piece that its pre-classifier routes to the
-// tree (tuplets and their brackets, rests, octave lines and voltas, fermatas, turns, mordents, repeat signs,
-// trills): the first of those on the class's chain; -1 for classes the builder reads otherwise.
-int BuilderStartNetwork(const CascadeEntry& entry)
-{
-    static const int kStartNetworks[] = {52, 53, 57, 58, 59, 60, 62, 63};
-    for (const QString& network : entry.value(QStringLiteral("train_file_idx")))
-        for (int n : kStartNetworks)
-            if (network.toInt() == n)
-                return n;
-    return -1;
 }
 
 // Trains one network of the cascade from the training pieces that reach it, as the bench does, but with the
@@ -355,7 +343,7 @@ QVector<ClassAccuracy> EvaluateCascade(const QString& resource, const QString& f
         const int nExpected = CascadeExpectedClassId(table[name]);
         ClassAccuracy accuracy;
         accuracy.name = name;
-        accuracy.nStartNetwork = BuilderStartNetwork(table[name]);
+        accuracy.nStartNetwork = PreClassStartNetwork(PreClassifierLabelOfFolder(name));
         for (const QString& path : SortedSamples(QDir(folder).filePath(name))) {
             CxImage piece;
             LoadSampleImage(path, piece);

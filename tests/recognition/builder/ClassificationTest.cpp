@@ -166,6 +166,8 @@ TEST_F(PiecesTest, ThePreClassifierRoutesEachClassToTextOrIntoTheTree)
             EXPECT_EQ(builder->GetPreClassResults()[0].nClassID, c.classId) << c.preClass;
             EXPECT_EQ(builder->GetPreClassResults()[0].nNextNetwork, c.startNetwork) << c.preClass;
         }
+        // The start network as others ask for it (the model-data report) is the one the route takes.
+        EXPECT_EQ(PreClassStartNetwork(c.preClass), c.tree ? c.startNetwork : -1) << c.preClass;
     }
 }
 
