@@ -107,8 +107,8 @@ inline int SemBarCount(const SEMStaff& staff)
     return static_cast<int>(qMin<uint32_t>(static_cast<uint32_t>(staff.nBarCount), staff.nBarArraySize));
 }
 
-// The network at which the builder starts the classifier's tree for a piece of pre-classifier class nPreClass;
-// -1 when it starts none (text route, a class decided at once, or the whole tree).
+// The network at which the builder starts the classifier's tree for a piece of pre-classifier class
+// nPreClass; -1 when it starts none (text route, a class decided at once, or the whole tree).
 int PreClassStartNetwork(int nPreClass);
 
 class CLoadSem
