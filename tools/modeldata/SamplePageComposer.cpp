@@ -588,9 +588,18 @@ Composer::NoteResult Composer::Note(StaffFrame& staff, double x, int nHead, QVec
             // The accidental on the mark, touching it as the classes have it, at whole pixels from the mark's
             // origin so that every such pair rasterises alike.
             const QRectF above = GlyphBox(mark.nAbove);
-            const QPointF at = origin + QPointF(std::round(box.center().x() - above.center().x()),
-                                                std::round(box.top() + 0.12 * m_dSpace - above.bottom()));
+            QPointF at = origin + QPointF(std::round(box.center().x() - above.center().x()),
+                                          std::round(box.top() + 0.12 * m_dSpace - above.bottom()));
             QPainterPath path = Glyph(mark.nCode, origin.x(), origin.y());
+            // A natural's stem ends over the gap between the turn's bows: lowered until the two overlap by a
+            // pixel or more each way, so that they stay one piece once rasterised.
+            const double dMostLowered = at.y() + 0.5 * m_dSpace;
+            while (at.y() < dMostLowered) {
+                const QRectF overlap = path.intersected(Glyph(mark.nAbove, at.x(), at.y())).boundingRect();
+                if (overlap.width() >= 1.0 && overlap.height() >= 1.0)
+                    break;
+                at.ry() += 1.0;
+            }
             path.addPath(Glyph(mark.nAbove, at.x(), at.y()));
             Add(mark.pszLabel, QString::fromLatin1(mark.pszClass), path,
                 QStringLiteral("g%1^%2").arg(mark.nCode, 0, 16).arg(mark.nAbove, 0, 16), dThinnest);
@@ -1313,7 +1322,11 @@ QVector<ItemPlan> Composer::CoverageList()
         ItemPlan item;
         item.kind = kSignItem;
         item.nIndex = nSign;
-        list << item;
+        // The octave signs' figures and letters are apart in most sizes and reach the classifier as one piece
+        // only now and then: they are drawn three times as often.
+        const bool bOctave = kSigns[nSign].nCode == kOttava || kSigns[nSign].nCode == kOttavaFifteen;
+        for (int n = 0; n < (bOctave ? 3 : 1); ++n)
+            list << item;
     }
     for (int nClef = 0; nClef < kClefCount; ++nClef) {
         ItemPlan item;

@@ -205,6 +205,52 @@ TEST_F(SampleSetTest, TupletNumbersStayClearOfTheStaffLines)
     EXPECT_GT(nNumbers, 8);
 }
 
+// A turn's small accidental sits on the turn, and the two are one piece of ink: the classes describe them as
+// one symbol, and apart the engine would hand over two pieces. The natural's stem ends over the gap between
+// the turn's bows unless it is lowered onto them.
+TEST_F(SampleSetTest, TurnAndItsAccidentalAreOnePieceOfInk)
+{
+    int nChecked = 0;
+    for (const SamplePagePlan& plan : PlanOf(6, {SampleCopy::Clean})) {
+        const RenderedPage page = SampleSet::Make(m_glyphs, plan, {QStringLiteral("orn.turn.")});
+        for (const SampleSymbolTruth& symbol : page.truth.symbols) {
+            if (!symbol.label.startsWith(QLatin1String("orn.turn.")))
+                continue;
+            ++nChecked;
+            const QRect box = symbol.box.toAlignedRect().intersected(page.image.rect());
+            auto dark = [&](int x, int y) {
+                return box.contains(x, y) && qGray(page.image.pixel(x, y)) < 128;
+            };
+            QSet<QPair<int, int>> seen;
+            QVector<QPair<int, int>> stack;
+            int nDark = 0;
+            for (int y = box.top(); y <= box.bottom(); ++y)
+                for (int x = box.left(); x <= box.right(); ++x)
+                    if (dark(x, y)) {
+                        ++nDark;
+                        if (stack.isEmpty() && seen.isEmpty()) {
+                            stack << qMakePair(x, y);
+                            seen.insert(qMakePair(x, y));
+                        }
+                    }
+            while (!stack.isEmpty()) {
+                const QPair<int, int> at = stack.takeLast();
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const QPair<int, int> next(at.first + dx, at.second + dy);
+                        if (dark(next.first, next.second) && !seen.contains(next)) {
+                            seen.insert(next);
+                            stack << next;
+                        }
+                    }
+            }
+            EXPECT_EQ(seen.size(), nDark) << symbol.label.toStdString() << " at " << box.x() << "," << box.y()
+                                          << " on a page of " << plan.nDpi << " dpi";
+        }
+    }
+    EXPECT_GT(nChecked, 10);
+}
+
 // The whole way through files: a few pages with three classes only, read back as a consumer reads them.
 TEST_F(SampleSetTest, FewClassesEndToEnd)
 {
