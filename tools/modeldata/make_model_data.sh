@@ -109,7 +109,7 @@ echo "== the classifier's files into $modeldata"
 # Letters of words and tuplet-bracket halves come by the ten thousand; at most 2500 pieces of a class train the
 # networks, so that no class swamps the root network (and its training stays within minutes). The
 # pre-classifier learns from 50 pieces of each routing label (200 of "other"): with 40, 5 % of the held-out
-# tuplet numbers and release stars went to the text reader, with 50 2 %; more rows would take the set past 30 MB.
+# tuplet numbers and release stars were routed wrong, with 50 2 %; more rows would take the set past 30 MB.
 QT_QPA_PLATFORM=offscreen "$build_dir/bin/cantivo-train-classifier" "$pieces" "$modeldata" --seed "$seed" \
   --per-class 2500 --per-label 50 | tee "$modeldata/classifier.report.txt"
 
