@@ -1,4 +1,5 @@
 #include "ClassifierData.h"
+#include "RunOnThreads.h"
 #include "SampleRandom.h"
 
 #include "platform/imaging/CxImage.h"
@@ -241,14 +242,8 @@ int TrainShuffledCascadeNetworks(const QString& train, const QString& networks, 
             trained[static_cast<size_t>(i)] =
                 TrainShuffledCascadeNetwork(list[i], train, networks, nSeed) ? 1 : 0;
     };
-    const int nThreads =
-        std::max(1, std::min<int>(list.size(), static_cast<int>(std::thread::hardware_concurrency())));
-    std::vector<std::thread> threads;
-    for (int t = 1; t < nThreads; ++t)
-        threads.emplace_back(work);
-    work();
-    for (std::thread& thread : threads)
-        thread.join();
+    RunOnThreads(
+        std::max(1, std::min<int>(list.size(), static_cast<int>(std::thread::hardware_concurrency()))), work);
     return static_cast<int>(std::count(trained.begin(), trained.end(), 1));
 }
 

@@ -1,5 +1,6 @@
 #include "SampleSet.h"
 
+#include "RunOnThreads.h"
 #include "SampleRandom.h"
 
 #include <QBuffer>
@@ -192,13 +193,7 @@ SampleSetResult SampleSet::Write(const SampleGlyphs& glyphs, const SampleSetOpti
             result.nDropped += page.nDropped;
         }
     };
-    int nJobs = std::max(1, options.nJobs);
-    std::vector<std::thread> threads;
-    for (int j = 1; j < nJobs; ++j)
-        threads.emplace_back(work);
-    work();
-    for (std::thread& thread : threads)
-        thread.join();
+    RunOnThreads(std::max(1, options.nJobs), work);
     result.bOk = !bFailed;
     return result;
 }
