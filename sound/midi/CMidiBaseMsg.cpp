@@ -21,18 +21,22 @@ bool CMidiBaseMsg::WriteVarLen(QIODevice* out, int value)
         bytes[0] = static_cast<unsigned char>(value & 0x7F);
         return WriteBytes(out, bytes, 1);
     }
-    unsigned v = static_cast<unsigned>(value) & 0x0FFFFFFFu;
+    // Seven-bit groups, lowest first; a value past 28 bits loses its top group but keeps the continuation
+    // bits it had, so the four bytes still read as one quantity.
+    unsigned v = static_cast<unsigned>(value);
+    unsigned char groups[5];
     int count = 0;
-    unsigned char reversed[4];
     do {
-        reversed[count++] = static_cast<unsigned char>(v & 0x7F);
+        groups[count++] = static_cast<unsigned char>(v & 0x7F);
         v >>= 7;
-    } while (v != 0 && count < 4);
-    for (int i = 0; i < count; ++i) {
-        bytes[i] = reversed[count - 1 - i];
-        if (i < count - 1)
+    } while (v != 0 && count < 5);
+    const int written = count > 4 ? 4 : count;
+    for (int i = 0; i < written; ++i) {
+        bytes[i] = groups[written - 1 - i];
+        if (i < written - 1)
             bytes[i] |= 0x80;
     }
+    count = written;
     return WriteBytes(out, bytes, count);
 }
 

@@ -79,3 +79,76 @@ TEST_F(SynthRenderTest, AKeySoundsAtItsPitch)
         EXPECT_NEAR(kit::PeakFrequency(sound, m_pEngine->GetSampleRate()), c.hz, c.hz * 0.01);
     }
 }
+
+TEST_F(SynthRenderTest, EveryPortOfTheEngineSoundsOnItsOwnChannels)
+{
+    // Channel 100 is MIDI channel 4 of the seventh port: it must sound, and on its own engine channel.
+    CSynthPort port(m_pEngine, 6);
+    port.SendShortMessage(0xC4, 0, 0, 0.0);
+    port.SendShortMessage(0x94, 69, 100, 0.0);
+    const std::vector<float> sound = Render(m_pEngine.get(), 0.5);
+    port.SendShortMessage(0x84, 69, 0, 0.0);
+    EXPECT_GT(kit::Rms(sound), 1e-3) << "silent";
+    EXPECT_NEAR(kit::PeakFrequency(sound, m_pEngine->GetSampleRate()), 440.0, 4.4);
+}
+
+TEST_F(SynthRenderTest, MasterVolumeIsTheEnginesGain)
+{
+    CSynthPort port(m_pEngine, 0);
+    const unsigned char lowest[8] = {0xF0, 0x7F, 0x7F, 0x04, 0x01, 0x00, 0x00, 0xF7};
+    port.SendSysEx(lowest, 8, 0.0);
+    EXPECT_EQ(m_pEngine->GetGain(), 0.0);
+    port.SendShortMessage(0x90, 69, 100, 0.0);
+    const double quiet = kit::Rms(Render(m_pEngine.get(), 0.3));
+    port.SendShortMessage(0x80, 69, 0, 0.0);
+    const unsigned char highest[8] = {0xF0, 0x7F, 0x7F, 0x04, 0x01, 0x7F, 0x7F, 0xF7};
+    port.SendSysEx(highest, 8, 0.0);
+    EXPECT_NEAR(m_pEngine->GetGain(), 0.2, 1e-6);
+    port.SendShortMessage(0x90, 69, 100, 0.0);
+    const double loud = kit::Rms(Render(m_pEngine.get(), 0.3));
+    port.SendShortMessage(0x80, 69, 0, 0.0);
+    EXPECT_LT(quiet * 50, loud);
+}
+
+TEST(SoundFontSynthTest, TheSoundFontVolumeReachesTheLiveSynthesizer)
+{
+    kit::PrivateSettingsStore store;
+    QSettings().setValue(QStringLiteral("SoundfontVolume"), 250);
+    CMidiPlayer::CreateMusicPlayer();
+    CSoundFontSynth* synth = CMidiPlayer::GetSoundFontSynth();
+    ASSERT_NE(synth, nullptr);
+    ASSERT_NE(synth->GetEngine(), nullptr);
+    const double before = synth->GetEngine()->GetGain();
+
+    SynthEngine::Options options;
+    options.output = SynthEngine::Output::kNone;
+    CSynthPort port(SynthEngine::Create(options), 0);
+    port.SetUseSoundFont(true);
+    const unsigned char masterVolume[8] = {0xF0, 0x7F, 0x7F, 0x04, 0x01, 0x7F, 0x7F, 0xF7};
+    port.SendSysEx(masterVolume, 8, 0.0);
+    EXPECT_NEAR(synth->GetEngine()->GetGain(), before * 2.5, 1e-6);
+}
+
+TEST(SoundFontSynthTest, WithoutTheVolumeSettingItIsWrittenAsAHundred)
+{
+    kit::PrivateSettingsStore store;
+    CSoundFontSynth synth;
+    ASSERT_TRUE(synth.IsOpen());
+    const double before = synth.GetEngine()->GetGain();
+    const unsigned char masterVolume[8] = {0xF0, 0x7F, 0x7F, 0x04, 0x01, 0x10, 0x10, 0xF7};
+    synth.HandleSysEx(masterVolume, 8);
+    EXPECT_EQ(QSettings().value(QStringLiteral("SoundfontVolume")).toInt(), 100);
+    EXPECT_NEAR(synth.GetEngine()->GetGain(), before, 1e-6);
+}
+
+TEST(SoundFontSynthTest, ASoundFontIsLoadedOnceAndAFailedLoadKeepsTheCurrentOne)
+{
+    if (FindDefaultSoundFont().isEmpty())
+        GTEST_SKIP() << "no General MIDI SoundFont installed";
+    kit::PrivateSettingsStore store;
+    CSoundFontSynth synth;
+    EXPECT_TRUE(synth.LoadSoundFont(FindDefaultSoundFont()));
+    EXPECT_FALSE(synth.LoadSoundFont(FindDefaultSoundFont()));
+    EXPECT_FALSE(synth.LoadSoundFont(QStringLiteral("/nonexistent/none.sf2")));
+    EXPECT_EQ(synth.GetSoundFontPath(), FindDefaultSoundFont());
+}
