@@ -184,6 +184,31 @@ void CMusicDevice::ReleasePreviewNotes()
     m_nPreviewCount = 0;
 }
 
+bool CMusicDevice::PlayPeriod(CMidiDueList& due, unsigned tick)
+{
+    due.Clear();
+    const bool allNotesOff = m_bAllNotesOff.load();
+    bool pending = false;
+    for (int i = 0; i < GetPortCount(); ++i) {
+        CMusicPort* port = GetPort(i);
+        if (!port)
+            continue;
+        if (allNotesOff)
+            port->AllNotesOff();
+        if (port->CollectDueMessages(due, tick))
+            pending = true;
+    }
+    if (!pending || allNotesOff)
+        return pending;
+    for (int i = 0; i < due.GetCount(); ++i) {
+        CMidiBaseMsg* msg = due.GetMsg(i);
+        const CMidiTrack* track = msg->GetParentTrack();
+        if (CMusicPort* port = track ? track->GetMusicPort() : nullptr)
+            port->SendMessage(msg, 0.0);
+    }
+    return true;
+}
+
 void CMusicDevice::RunPlayPeriods()
 {
     CMidiPlayer* player = CMidiPlayer::GetMusicPlayer();
@@ -196,32 +221,12 @@ void CMusicDevice::RunPlayPeriods()
     const double start = clock->NowMs();
     player->ResetClock();
     while (!IsStopRequested()) {
-        due.Clear();
         const double elapsed = clock->NowMs() - start;
         player->SetElapsedMs(elapsed);
         const double tick = player->MsToTick(elapsed);
         player->SetCurrentTick(tick);
-        const bool allNotesOff = m_bAllNotesOff.load();
-        bool pending = false;
-        for (int i = 0; i < GetPortCount(); ++i) {
-            CMusicPort* port = GetPort(i);
-            if (!port)
-                continue;
-            if (allNotesOff)
-                port->AllNotesOff();
-            if (port->CollectDueMessages(due, tick <= 0 ? 0u : static_cast<unsigned>(tick)))
-                pending = true;
-        }
-        if (!pending)
+        if (!PlayPeriod(due, tick <= 0 ? 0u : static_cast<unsigned>(tick)))
             break;
-        if (!allNotesOff) {
-            for (int i = 0; i < due.GetCount(); ++i) {
-                CMidiBaseMsg* msg = due.GetMsg(i);
-                const CMidiTrack* track = msg->GetParentTrack();
-                if (CMusicPort* port = track ? track->GetMusicPort() : nullptr)
-                    port->SendMessage(msg, 0.0);
-            }
-        }
         const double wait = elapsed + player->GetMsPerTick() - (clock->NowMs() - start);
         if (wait >= 1.0)
             clock->SleepMs(static_cast<unsigned long>(wait));

@@ -98,6 +98,11 @@ public:
     int GetPreviewKeyCount() const { return m_nPreviewCount; }
     CMusicPort* GetFirstPort();
 
+    // One pass of the play period at a tick: every port hands what fell due to the list (sending its all-notes-off
+    // first while the latch is set), then each listed message goes out through the port of its track (nothing
+    // while the latch is set). False when no port has anything left to play.
+    bool PlayPeriod(CMidiDueList& due, unsigned tick);
+
 protected:
     // The play period, for a concrete device's worker body: once per tick of the player's clock, collect what
     // fell due from every port and send it through the port of its track; ends when no port has anything
