@@ -113,6 +113,9 @@ CMusicPortTrack* CMidiTrack::GetPortChannelTrack(unsigned char channel) const
 double CMidiTrack::GetTempoAt(unsigned tick) const
 {
     const CMusicPortTrack* queue = GetPortChannelTrack(0);
+    std::unique_lock<std::recursive_mutex> lock;
+    if (queue)
+        lock = m_pPort->LockQueues();
     for (const CMidiBaseMsg* msg = queue ? queue->GetLastMidiMsg() : m_pLast; msg; msg = msg->m_pPrev) {
         if (msg->GetKind() == CMidiBaseMsg::kTempo && msg->GetTime() <= tick)
             return static_cast<const CMidiTempoMsg*>(msg)->GetTempo();
@@ -125,6 +128,9 @@ CMidiChannelMsg* CMidiTrack::FindLastChannelMsg(unsigned before, short channel, 
 {
     const CMusicPortTrack* queue = m_pPort ? m_pPort->GetChannelTrack(static_cast<unsigned char>(channel & 0x0F))
                                            : nullptr;
+    std::unique_lock<std::recursive_mutex> lock;
+    if (queue)
+        lock = m_pPort->LockQueues();
     for (CMidiBaseMsg* msg = queue ? queue->GetLastMidiMsg() : m_pLast; msg; msg = msg->m_pPrev) {
         if (msg->GetKind() != CMidiBaseMsg::kChannel || msg->GetTime() >= before)
             continue;

@@ -70,6 +70,11 @@ public:
     unsigned GetLastTime() const;
     // A scale from key 60 to 72 on MIDI channel 0, 100 ms a key.
     void PlayTestScale();
+    // Holds the queues still while a caller walks one of them (the device thread rewrites keys in place).
+    std::unique_lock<std::recursive_mutex> LockQueues() const
+    {
+        return std::unique_lock<std::recursive_mutex>(m_QueueLock);
+    }
 
 protected:
     // Maps the sound index of a program change; -1 when it has no program.

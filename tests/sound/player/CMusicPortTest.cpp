@@ -144,3 +144,19 @@ TEST_F(CMusicPortTest, AnOverlappingEarlierNoteEndsWithTheNewOne)
     queue->AddChannelMsg(&m_Track, 700, 2, 0x80, 64, 0);
     EXPECT_EQ(queue->ResolveNoteOverlap(&m_Track, 480, 0, 960, 2, 65), 960u);
 }
+
+TEST_F(CMusicPortTest, ATrackWithAPortKeepsNothingItselfAndAsksThePort)
+{
+    m_Track.AddTempoMsg(0, 100.7);
+    m_Track.AddChannelMsg(0, 5, 0xC0, 500, 0);
+    m_Track.AddChannelMsg(240, 5, 0xB0, 11, 70);
+    m_Track.AddUserDataMsg(480, 1, 0);
+    EXPECT_EQ(m_Track.GetFirstMidiMsg(), nullptr);
+    // The port keeps the tempo as a whole number, on channel 0 with the bar markers.
+    EXPECT_EQ(m_Track.GetTempoAt(10), 100.0);
+    EXPECT_EQ(m_Port.GetChannelTrack(0)->GetLastMidiMsg()->GetKind(), CMidiBaseMsg::kUserData);
+    EXPECT_EQ(m_Track.GetChannelProgram(5), 500);
+    ASSERT_NE(m_Track.FindLastChannelMsg(480, 5, 0xB0, 11, 0x80), nullptr);
+    EXPECT_EQ(m_Track.FindLastChannelMsg(480, 5, 0xB0, 11, 0x80)->GetParentTrack(), &m_Track);
+    EXPECT_EQ(m_Port.GetLastTime(), 480u);
+}
