@@ -35,7 +35,10 @@ public:
     void OpenByName(const QString&) override {}
     int GetPortCount() override { return 1; }
     CMusicPort* GetPort(int index) override { return index == 0 ? &m_Port : nullptr; }
-    CMusicPort* GetPortForChannel(int channel) override { return channel >= 0 && channel < 16 ? &m_Port : nullptr; }
+    CMusicPort* GetPortForChannel(int channel) override
+    {
+        return channel >= 0 && channel < 16 ? &m_Port : nullptr;
+    }
 
     NullPort m_Port;
 };
@@ -52,7 +55,8 @@ void BM_PlayPeriod_512DueFrom16Queues(benchmark::State& state)
         for (int i = 0; i < 512; ++i) {
             const short channel = static_cast<short>(i % 16);
             const unsigned time = static_cast<unsigned>(i / 16) * 3;
-            track.AddChannelMsg(time, channel, (i / 16) % 2 ? 0x80 : 0x90, static_cast<short>(40 + i / 32), 80);
+            track.AddChannelMsg(time, channel, (i / 16) % 2 ? 0x80 : 0x90, static_cast<short>(40 + i / 32),
+                                80);
         }
         CMidiDueList due(&device);
         for (auto _ : state) {

@@ -53,8 +53,8 @@ QVector<AlsaDestination> ListAlsaDestinations()
             AlsaDestination destination;
             destination.nClient = id;
             destination.nPort = snd_seq_port_info_get_port(port);
-            destination.strName = QString::fromUtf8(snd_seq_client_info_get_name(client)) + QLatin1Char('-')
-                                  + QString::fromUtf8(snd_seq_port_info_get_name(port));
+            destination.strName = QString::fromUtf8(snd_seq_client_info_get_name(client)) + QLatin1Char('-') +
+                                  QString::fromUtf8(snd_seq_port_info_get_name(port));
             destinations.append(destination);
         }
     }
@@ -69,7 +69,8 @@ AlsaMidiOutput::~AlsaMidiOutput()
     Close();
 }
 
-bool AlsaMidiOutput::Open(const AlsaDestination& destination, const QString& clientName, const QString& portName)
+bool AlsaMidiOutput::Open(const AlsaDestination& destination, const QString& clientName,
+                          const QString& portName)
 {
     Close();
     if (destination.nClient < 0 || destination.nPort < 0)
@@ -81,8 +82,9 @@ bool AlsaMidiOutput::Open(const AlsaDestination& destination, const QString& cli
     m_nOwnPort = snd_seq_create_simple_port(m_pSeq, portName.toUtf8().constData(),
                                             SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ,
                                             SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
-    if (m_nOwnPort < 0 || snd_seq_connect_to(m_pSeq, m_nOwnPort, destination.nClient, destination.nPort) < 0
-        || snd_midi_event_new(kEncoderBufferBytes, &m_pEncoder) < 0) {
+    if (m_nOwnPort < 0 ||
+        snd_seq_connect_to(m_pSeq, m_nOwnPort, destination.nClient, destination.nPort) < 0 ||
+        snd_midi_event_new(kEncoderBufferBytes, &m_pEncoder) < 0) {
         Close();
         return false;
     }

@@ -41,8 +41,8 @@ QStringList AudioDriversWorthTrying()
 {
     QStringList drivers;
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!qEnvironmentVariableIsEmpty("PULSE_SERVER")
-        || (!runtime.isEmpty() && QFile::exists(runtime + QStringLiteral("/pulse/native"))))
+    if (!qEnvironmentVariableIsEmpty("PULSE_SERVER") ||
+        (!runtime.isEmpty() && QFile::exists(runtime + QStringLiteral("/pulse/native"))))
         drivers << QStringLiteral("pulseaudio");
     if (!runtime.isEmpty() && QFile::exists(runtime + QStringLiteral("/pipewire-0")))
         drivers << QStringLiteral("pipewire");
@@ -112,7 +112,8 @@ void SynthEngine::UnloadSoundFont(int fontId)
         fluid_synth_sfunload(m_pSynth, fontId, 1);
 }
 
-void SynthEngine::SendChannelMessage(int channel, unsigned char status, unsigned char data1, unsigned char data2)
+void SynthEngine::SendChannelMessage(int channel, unsigned char status, unsigned char data1,
+                                     unsigned char data2)
 {
     if (channel < 0 || channel >= m_nChannels)
         return;
@@ -159,8 +160,8 @@ bool SynthEngine::SendSysEx(const unsigned char* data, int length)
         return true;
     }
     // FluidSynth takes the bytes between F0 and F7.
-    fluid_synth_sysex(m_pSynth, reinterpret_cast<const char*>(data + 1), length - 2, nullptr, nullptr, nullptr,
-                      0);
+    fluid_synth_sysex(m_pSynth, reinterpret_cast<const char*>(data + 1), length - 2, nullptr, nullptr,
+                      nullptr, 0);
     return true;
 }
 
@@ -207,7 +208,8 @@ int SynthEngine::GetChannelProgram(int channel) const
 
 QString FindDefaultSoundFont()
 {
-    const char* const candidates[] = {"/usr/share/sounds/sf2/FluidR3_GM.sf2", "/usr/share/sounds/sf2/TimGM6mb.sf2"};
+    const char* const candidates[] = {"/usr/share/sounds/sf2/FluidR3_GM.sf2",
+                                      "/usr/share/sounds/sf2/TimGM6mb.sf2"};
     for (const char* candidate : candidates) {
         if (QFile::exists(QLatin1String(candidate)))
             return QLatin1String(candidate);

@@ -8,9 +8,9 @@ struct _fluid_hashtable_t;
 struct _fluid_synth_t;
 struct _fluid_audio_driver_t;
 
-// A General MIDI synthesizer that plays SoundFont files: our layer over FluidSynth, the only code that calls it.
-// One engine serves up to 128 MIDI channels (channel = port x 16 + MIDI channel), so a device can give every
-// port its own sixteen. The engine either plays live through the desktop's audio output or renders into
+// A General MIDI synthesizer that plays SoundFont files: our layer over FluidSynth, the only code that calls
+// it. One engine serves up to 128 MIDI channels (channel = port x 16 + MIDI channel), so a device can give
+// every port its own sixteen. The engine either plays live through the desktop's audio output or renders into
 // buffers that the caller asks for (tests, file export); a live engine that finds no audio output is made all
 // the same and stays silent, so nothing waits for a sound card.
 //

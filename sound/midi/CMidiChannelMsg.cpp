@@ -18,8 +18,8 @@ bool CMidiChannelMsg::EndsNote() const
 
 bool CMidiChannelMsg::Write(QIODevice* out)
 {
-    // A file event has four bits of channel; the port of channels from 16 up is named once at the start of the
-    // track (the writer's port meta event), so the low four bits are all an event keeps.
+    // A file event has four bits of channel; the port of channels from 16 up is named once at the start of
+    // the track (the writer's port meta event), so the low four bits are all an event keeps.
     const unsigned char midiChannel = static_cast<unsigned char>(m_nChannel & 0x0F);
     const unsigned char status = static_cast<unsigned char>((m_nStatus & 0xF0) | midiChannel);
     switch (m_nStatus & 0xF0) {

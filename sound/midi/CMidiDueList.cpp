@@ -38,7 +38,8 @@ bool CMidiDueList::Add(CMidiBaseMsg* msg, double timeMs)
                 return true;
             const int channel = note->GetChannel();
             const int key = note->GetData1();
-            if (note->IsTransposable() && m_pDevice && channel >= 0 && channel < 128 && key >= 0 && key < 128) {
+            if (note->IsTransposable() && m_pDevice && channel >= 0 && channel < 128 && key >= 0 &&
+                key < 128) {
                 int transposed = key;
                 if (note->EndsNote()) {
                     transposed += m_pDevice->GetTransposeInForce(channel, key);

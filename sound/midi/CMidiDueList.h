@@ -5,9 +5,9 @@ class CMusicDevice;
 
 // The messages one wake-up of a device's play period sends. Adding applies three rules of playback: a tempo
 // message retunes the player's clock, a bar marker becomes a position report for the editor, and a note is
-// dropped when its track is silenced (note-ons only, so sounding notes still end) and transposed with a memory
-// that makes each note-off match the key its note-on was sent on. A fixed pair of arrays: nothing is allocated
-// per wake-up.
+// dropped when its track is silenced (note-ons only, so sounding notes still end) and transposed with a
+// memory that makes each note-off match the key its note-on was sent on. A fixed pair of arrays: nothing is
+// allocated per wake-up.
 class CMidiDueList
 {
 public:

@@ -10,8 +10,8 @@ CMidiMetaEvent::CMidiMetaEvent(unsigned char type, const void* data, unsigned le
 bool CMidiMetaEvent::Write(QIODevice* out)
 {
     const unsigned char head[2] = {0xFF, m_nType};
-    return WriteBytes(out, head, 2) && WriteVarLen(out, m_Data.size())
-           && WriteBytes(out, GetData(), m_Data.size());
+    return WriteBytes(out, head, 2) && WriteVarLen(out, m_Data.size()) &&
+           WriteBytes(out, GetData(), m_Data.size());
 }
 
 CMidiBaseMsg* CMidiMetaEvent::Clone() const

@@ -4,7 +4,8 @@
 
 #include <QByteArray>
 
-// A meta event of a Standard MIDI File (key and time signatures of the tempo track, port names), with its data.
+// A meta event of a Standard MIDI File (key and time signatures of the tempo track, port names), with its
+// data.
 class CMidiMetaEvent : public CMidiBaseMsg
 {
 public:
@@ -15,7 +16,10 @@ public:
 
     unsigned char GetType() const { return m_nType; }
     unsigned GetLength() const { return static_cast<unsigned>(m_Data.size()); }
-    const unsigned char* GetData() const { return reinterpret_cast<const unsigned char*>(m_Data.constData()); }
+    const unsigned char* GetData() const
+    {
+        return reinterpret_cast<const unsigned char*>(m_Data.constData());
+    }
 
 private:
     unsigned char m_nType;

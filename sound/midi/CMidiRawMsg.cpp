@@ -9,8 +9,8 @@ CMidiRawMsg::CMidiRawMsg(const void* data, unsigned length, unsigned char status
 
 bool CMidiRawMsg::Write(QIODevice* out)
 {
-    return WriteBytes(out, &m_nStatus, 1) && WriteVarLen(out, m_Data.size())
-           && WriteBytes(out, GetData(), m_Data.size());
+    return WriteBytes(out, &m_nStatus, 1) && WriteVarLen(out, m_Data.size()) &&
+           WriteBytes(out, GetData(), m_Data.size());
 }
 
 CMidiBaseMsg* CMidiRawMsg::Clone() const

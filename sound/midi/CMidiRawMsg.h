@@ -16,7 +16,10 @@ public:
 
     unsigned char GetStatus() const { return m_nStatus; }
     int GetLength() const { return m_Data.size(); }
-    const unsigned char* GetData() const { return reinterpret_cast<const unsigned char*>(m_Data.constData()); }
+    const unsigned char* GetData() const
+    {
+        return reinterpret_cast<const unsigned char*>(m_Data.constData());
+    }
 
 private:
     unsigned char m_nStatus;

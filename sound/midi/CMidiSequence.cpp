@@ -92,8 +92,9 @@ bool CMidiSequence::WriteSmf(QIODevice* out, const QVector<unsigned char>&)
     if (!out)
         return false;
     std::vector<std::unique_ptr<CMidiTrack>> kept;
-    auto firstSolo = std::find_if(m_apTracks.begin(), m_apTracks.end(),
-                                  [](const std::unique_ptr<CMidiTrack>& track) { return track->GetStateSolo(); });
+    auto firstSolo =
+        std::find_if(m_apTracks.begin(), m_apTracks.end(),
+                     [](const std::unique_ptr<CMidiTrack>& track) { return track->GetStateSolo(); });
     if (firstSolo != m_apTracks.end()) {
         kept.push_back(std::move(*firstSolo));
     } else {
@@ -108,8 +109,8 @@ bool CMidiSequence::WriteSmf(QIODevice* out, const QVector<unsigned char>&)
 
     const bool metronome = m_pMetronomeTrack && CDlgPreference_General::GetState_Play_PlayMetronome();
     const unsigned count = static_cast<unsigned>(m_apTracks.size()) + 1 + (metronome ? 1 : 0);
-    if (out->write("MThd", 4) != 4 || !WriteBigEndian(out, 6, 4) || !WriteBigEndian(out, 1, 2)
-        || !WriteBigEndian(out, count, 2) || !WriteBigEndian(out, kTicksPerQuarter, 2))
+    if (out->write("MThd", 4) != 4 || !WriteBigEndian(out, 6, 4) || !WriteBigEndian(out, 1, 2) ||
+        !WriteBigEndian(out, count, 2) || !WriteBigEndian(out, kTicksPerQuarter, 2))
         return false;
     if (!m_pTempoTrack->WriteChunk(out))
         return false;

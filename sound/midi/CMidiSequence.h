@@ -40,13 +40,14 @@ public:
     double GetTempoAt(unsigned tick) const;
     void AddBarMarker(unsigned time, short bar, short timeInBar);
 
-    // Every track's play flag from solo and mute: mute silences; while any track is solo only solo tracks play.
+    // Every track's play flag from solo and mute: mute silences; while any track is solo only solo tracks
+    // play.
     void ApplySoloMute();
 
-    // Writes the Standard MIDI File: the tempo track, the metronome track when the metronome preference is on,
-    // then the instrument tracks. Deletes the silent instrument tracks first (all but the first solo one, or
-    // the muted ones), so a sequence is written once. The channel list (one byte per part) is not needed for
-    // the file; the export hands it over all the same. The device must allow seeking back.
+    // Writes the Standard MIDI File: the tempo track, the metronome track when the metronome preference is
+    // on, then the instrument tracks. Deletes the silent instrument tracks first (all but the first solo one,
+    // or the muted ones), so a sequence is written once. The channel list (one byte per part) is not needed
+    // for the file; the export hands it over all the same. The device must allow seeking back.
     bool WriteSmf(QIODevice* out, const QVector<unsigned char>& channels);
 
 private:

@@ -123,11 +123,11 @@ double CMidiTrack::GetTempoAt(unsigned tick) const
     return 120.0;
 }
 
-CMidiChannelMsg* CMidiTrack::FindLastChannelMsg(unsigned before, short channel, unsigned char status, short data1,
-                                                unsigned char data2) const
+CMidiChannelMsg* CMidiTrack::FindLastChannelMsg(unsigned before, short channel, unsigned char status,
+                                                short data1, unsigned char data2) const
 {
-    const CMusicPortTrack* queue = m_pPort ? m_pPort->GetChannelTrack(static_cast<unsigned char>(channel & 0x0F))
-                                           : nullptr;
+    const CMusicPortTrack* queue =
+        m_pPort ? m_pPort->GetChannelTrack(static_cast<unsigned char>(channel & 0x0F)) : nullptr;
     std::unique_lock<std::recursive_mutex> lock;
     if (queue)
         lock = m_pPort->LockQueues();
@@ -135,8 +135,8 @@ CMidiChannelMsg* CMidiTrack::FindLastChannelMsg(unsigned before, short channel, 
         if (msg->GetKind() != CMidiBaseMsg::kChannel || msg->GetTime() >= before)
             continue;
         auto* channelMsg = static_cast<CMidiChannelMsg*>(msg);
-        if (channelMsg->GetChannel() == channel && channelMsg->GetStatus() == status
-            && channelMsg->GetData1() == data1 && (data2 == 0x80 || channelMsg->GetData2() == data2))
+        if (channelMsg->GetChannel() == channel && channelMsg->GetStatus() == status &&
+            channelMsg->GetData1() == data1 && (data2 == 0x80 || channelMsg->GetData2() == data2))
             return channelMsg;
     }
     return nullptr;
@@ -172,8 +172,8 @@ short CMidiTrack::GetPlainProgramAt(unsigned tick) const
         if (msg->GetKind() != CMidiBaseMsg::kChannel)
             continue;
         const auto* channelMsg = static_cast<const CMidiChannelMsg*>(msg);
-        if ((channelMsg->GetStatus() & 0xF0) == 0xC0
-            && !IsArticulationSound(ScSoundCatalogue::Get()->GetSoundID(channelMsg->GetData1())))
+        if ((channelMsg->GetStatus() & 0xF0) == 0xC0 &&
+            !IsArticulationSound(ScSoundCatalogue::Get()->GetSoundID(channelMsg->GetData1())))
             program = channelMsg->GetData1();
     }
     return program;
@@ -182,7 +182,8 @@ short CMidiTrack::GetPlainProgramAt(unsigned tick) const
 short CMidiTrack::GetChannelProgram(short channel) const
 {
     if (m_pPort && channel >= 0 && channel < 16) {
-        const short program = m_pPort->GetChannelTrack(static_cast<unsigned char>(channel))->GetProgramAt(~0u);
+        const short program =
+            m_pPort->GetChannelTrack(static_cast<unsigned char>(channel))->GetProgramAt(~0u);
         if (program != 0)
             return program;
     }
@@ -229,8 +230,8 @@ bool CMidiTrack::WriteChunk(QIODevice* out) const
             if (!msg->Write(&scratch) || bytes.isEmpty())
                 continue;
         }
-        if (!CMidiBaseMsg::WriteVarLen(out, static_cast<int>(msg->GetTime() - previous))
-            || out->write(bytes) != bytes.size())
+        if (!CMidiBaseMsg::WriteVarLen(out, static_cast<int>(msg->GetTime() - previous)) ||
+            out->write(bytes) != bytes.size())
             return false;
         previous = msg->GetTime();
     }

@@ -7,7 +7,8 @@
 class CMidiUserDataMsg : public CMidiBaseMsg
 {
 public:
-    CMidiUserDataMsg(short bar, short timeInBar) : CMidiBaseMsg(kUserData), m_nBarNo(bar), m_nTimeInBar(timeInBar)
+    CMidiUserDataMsg(short bar, short timeInBar)
+        : CMidiBaseMsg(kUserData), m_nBarNo(bar), m_nTimeInBar(timeInBar)
     {
     }
 

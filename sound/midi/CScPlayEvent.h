@@ -16,8 +16,8 @@ struct CScPlayEvent
     {
     }
 
-    int nTime = 0;            // ticks
-    short nChannel = 0;       // device channel, 0 to 127
+    int nTime = 0;             // ticks
+    short nChannel = 0;        // device channel, 0 to 127
     unsigned char nStatus = 0; // message type without channel (0xC0 a program change)
     unsigned char nData1 = 0;
     unsigned char nData2 = 0;

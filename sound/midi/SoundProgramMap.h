@@ -5,6 +5,6 @@
 // definition; melodic is false on the drum channel (MIDI channel 9), where a program chooses a kit.
 //
 // The device definitions come from the sound dictionaries through ScSynthDevices. Until they register, the
-// answer comes from the built-in catalogue: a melodic sound plays the General MIDI preset whose instrument has
-// that sound, and the drum channel has the one standard kit, program 0.
+// answer comes from the built-in catalogue: a melodic sound plays the General MIDI preset whose instrument
+// has that sound, and the drum channel has the one standard kit, program 0.
 int MapSoundToProgram(unsigned char device, int soundIndex, bool melodic);

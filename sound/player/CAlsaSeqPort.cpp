@@ -30,7 +30,8 @@ void CAlsaSeqPort::Close()
 
 void CAlsaSeqPort::SendShortMessage(unsigned char status, short data1, unsigned char data2, double)
 {
-    unsigned char bytes[3] = {status, static_cast<unsigned char>(data1 & 0x7F), static_cast<unsigned char>(data2 & 0x7F)};
+    unsigned char bytes[3] = {status, static_cast<unsigned char>(data1 & 0x7F),
+                              static_cast<unsigned char>(data2 & 0x7F)};
     int count = 3;
     switch (status & 0xF0) {
     case 0xE0:

@@ -6,8 +6,8 @@
 #include <QString>
 
 // A port to one MIDI destination of the ALSA sequencer, through a sequencer client and output port of its own
-// ("CantivoMIDIClient", "CantivoMIDIOutputPort"). A port whose destination could not be reached stays with its
-// device and sends nothing.
+// ("CantivoMIDIClient", "CantivoMIDIOutputPort"). A port whose destination could not be reached stays with
+// its device and sends nothing.
 class CAlsaSeqPort : public CMusicPort
 {
 public:

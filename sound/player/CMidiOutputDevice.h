@@ -7,9 +7,9 @@
 #include <vector>
 
 // The output device of playback: the built-in synthesizer (device choice 0) or one MIDI destination of the
-// ALSA sequencer (choice i for destination i - 1). The built-in synthesizer has eight ports sharing one engine,
-// so channels 0 to 127 all sound; a sequencer destination has one port, channels 0 to 15. The worker runs the
-// play period of the base.
+// ALSA sequencer (choice i for destination i - 1). The built-in synthesizer has eight ports sharing one
+// engine, so channels 0 to 127 all sound; a sequencer destination has one port, channels 0 to 15. The worker
+// runs the play period of the base.
 class CMidiOutputDevice : public CMusicDevice
 {
 public:

@@ -122,8 +122,9 @@ bool CMidiPlayer::SupportsLegatoPedal()
 
 CMusicDevice* CMidiPlayer::GetDevice(int index) const
 {
-    return index >= 0 && index < static_cast<int>(m_apDevices.size()) ? m_apDevices[static_cast<size_t>(index)].get()
-                                                                        : nullptr;
+    return index >= 0 && index < static_cast<int>(m_apDevices.size())
+               ? m_apDevices[static_cast<size_t>(index)].get()
+               : nullptr;
 }
 
 void CMidiPlayer::EnsureSlot(int index)
@@ -385,7 +386,8 @@ void CMidiPlayer::AddMessageQue(int kind, int bar, int timeInBar, int tick)
         std::move(m_aMessages + 1, m_aMessages + kMaxMessages, m_aMessages);
         m_nMessageCount = kMaxMessages - 1;
     }
-    m_aMessages[m_nMessageCount++] = {kind, bar, timeInBar, tick, static_cast<unsigned>(static_cast<long long>(due))};
+    m_aMessages[m_nMessageCount++] = {kind, bar, timeInBar, tick,
+                                      static_cast<unsigned>(static_cast<long long>(due))};
 }
 
 void CMidiPlayer::PostPlayPosition(int bar, int timeInBar, int tick)

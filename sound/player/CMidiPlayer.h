@@ -20,9 +20,9 @@ class ScSynthDevices;
 // current device; applies the SoundFont settings; and carries the queue of play positions through which the
 // device thread tells the editor which bar sounds.
 //
-// Threads: the GUI thread opens devices and changes settings, the renderer starts and stops playback and posts
-// positions, the device thread writes the clock and posts positions. The position queue is guarded by a mutex;
-// the clock and position fields are atomic. Devices are replaced only after their worker has ended.
+// Threads: the GUI thread opens devices and changes settings, the renderer starts and stops playback and
+// posts positions, the device thread writes the clock and posts positions. The position queue is guarded by a
+// mutex; the clock and position fields are atomic. Devices are replaced only after their worker has ended.
 class CMidiPlayer
 {
 public:

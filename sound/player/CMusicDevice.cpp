@@ -46,7 +46,8 @@ void CMusicDevice::StopPlaying()
     RequestStop();
     while (!IsStopped())
         CMThread::Sleep(10);
-    // The worker has ended its procedure; wait for the platform thread too, so that no send is left in flight.
+    // The worker has ended its procedure; wait for the platform thread too, so that no send is left in
+    // flight.
     if (isRunning() && QThread::currentThread() != this)
         wait();
     m_nPlayState.store(kStopped);
@@ -126,8 +127,9 @@ CMusicPort* CMusicDevice::GetFirstPort()
     return nullptr;
 }
 
-void CMusicDevice::PlayNotes(short program, const unsigned char* keys, const unsigned char* velocities, int count,
-                             int durationMs, unsigned char channel, const QVector<const CScPlayEvent*>* events)
+void CMusicDevice::PlayNotes(short program, const unsigned char* keys, const unsigned char* velocities,
+                             int count, int durationMs, unsigned char channel,
+                             const QVector<const CScPlayEvent*>* events)
 {
     if (!CMidiPlayer::GetMusicPlayer())
         return;

@@ -18,8 +18,8 @@ struct CScPlayEvent;
 //
 // A channel number is port index x 16 + MIDI channel: channel / 16 chooses the port.
 //
-// The base opens nothing: the concrete device supplies the ports and the worker body (usually RunPlayPeriods).
-// A concrete device's destructor must end the worker (StopThread) before its ports go.
+// The base opens nothing: the concrete device supplies the ports and the worker body (usually
+// RunPlayPeriods). A concrete device's destructor must end the worker (StopThread) before its ports go.
 class CMusicDevice : public CMThread
 {
 public:
@@ -80,7 +80,10 @@ public:
     short GetTranspose() const { return m_nTranspose.load(); }
     // The transposition the sounding note-on of a channel (0 to 127) and key carries; read and written by the
     // due-message list on the device thread.
-    signed char GetTransposeInForce(int channel, int key) const { return m_aTransposeInForce[channel * 128 + key]; }
+    signed char GetTransposeInForce(int channel, int key) const
+    {
+        return m_aTransposeInForce[channel * 128 + key];
+    }
     void SetTransposeInForce(int channel, int key, signed char semitones)
     {
         m_aTransposeInForce[channel * 128 + key] = semitones;
@@ -98,9 +101,9 @@ public:
     int GetPreviewKeyCount() const { return m_nPreviewCount; }
     CMusicPort* GetFirstPort();
 
-    // One pass of the play period at a tick: every port hands what fell due to the list (sending its all-notes-off
-    // first while the latch is set), then each listed message goes out through the port of its track (nothing
-    // while the latch is set). False when no port has anything left to play.
+    // One pass of the play period at a tick: every port hands what fell due to the list (sending its
+    // all-notes-off first while the latch is set), then each listed message goes out through the port of its
+    // track (nothing while the latch is set). False when no port has anything left to play.
     bool PlayPeriod(CMidiDueList& due, unsigned tick);
 
 protected:

@@ -102,8 +102,8 @@ void CMusicPort::SendMessage(CMidiBaseMsg* msg, double time)
                 return;
             data1 = static_cast<short>(program);
         }
-        synth->Send(static_cast<unsigned>(status) | (static_cast<unsigned>(data1 & 0xFF) << 8)
-                        | (static_cast<unsigned>(data2) << 16),
+        synth->Send(static_cast<unsigned>(status) | (static_cast<unsigned>(data1 & 0xFF) << 8) |
+                        (static_cast<unsigned>(data2) << 16),
                     m_nPortIndex * kChannels);
         return;
     }
@@ -113,7 +113,8 @@ void CMusicPort::SendMessage(CMidiBaseMsg* msg, double time)
 void CMusicPort::AddChannelMsg(CMidiTrack* track, int time, short channel, unsigned char status, short data1,
                                unsigned char data2)
 {
-    GetChannelTrack(static_cast<unsigned char>(channel % 16))->AddChannelMsg(track, time, channel, status, data1, data2);
+    GetChannelTrack(static_cast<unsigned char>(channel % 16))
+        ->AddChannelMsg(track, time, channel, status, data1, data2);
 }
 
 void CMusicPort::AddRawMsg(CMidiTrack* track, int time, int length, const void* data)

@@ -36,15 +36,17 @@ public:
     virtual void AllNotesOff();
     // Deletes every queued message.
     virtual void ClearTracks();
-    // Hands the messages due at the tick to the list, earliest first (the lower channel first on equal ticks).
-    // True while the port has messages left to play; false when every queue was finished from the start.
+    // Hands the messages due at the tick to the list, earliest first (the lower channel first on equal
+    // ticks). True while the port has messages left to play; false when every queue was finished from the
+    // start.
     virtual bool CollectDueMessages(CMidiDueList& list, unsigned tick);
     // The same by milliseconds of the player's clock, up to startMs + lengthMs (a rendering into a file).
     virtual bool CollectMessagesUntil(CMidiDueList& list, double startMs, double lengthMs, double unused);
     // One channel message to the port's sink: status with the MIDI channel in its low nibble.
     virtual void SendShortMessage(unsigned char status, short data1, unsigned char data2, double time) {}
     virtual void SendSysEx(const unsigned char* data, int length, double time) {}
-    // A channel message of the sequence: to the SoundFont synthesizer or to the sink; other kinds are ignored.
+    // A channel message of the sequence: to the SoundFont synthesizer or to the sink; other kinds are
+    // ignored.
     virtual void SendMessage(CMidiBaseMsg* msg, double time);
     virtual bool PortHook1() { return false; }
     virtual void PortHook2() {}

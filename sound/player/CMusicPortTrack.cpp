@@ -22,7 +22,8 @@ bool EndsNoteForOrdering(const CMidiBaseMsg* msg)
         return false;
     const auto* note = static_cast<const CMidiChannelMsg*>(msg);
     const unsigned char type = note->GetStatus() & 0xF0;
-    return (type == 0x80 && note->GetData1() > kLowestReorderedKey) || (type == 0x90 && note->GetData2() == 0);
+    return (type == 0x80 && note->GetData1() > kLowestReorderedKey) ||
+           (type == 0x90 && note->GetData2() == 0);
 }
 
 bool IsNoteOf(const CMidiBaseMsg* msg, unsigned char channel, unsigned char key)
@@ -42,7 +43,8 @@ CMusicPortTrack::~CMusicPortTrack()
 
 std::unique_lock<std::recursive_mutex> CMusicPortTrack::Lock() const
 {
-    return m_pLock ? std::unique_lock<std::recursive_mutex>(*m_pLock) : std::unique_lock<std::recursive_mutex>();
+    return m_pLock ? std::unique_lock<std::recursive_mutex>(*m_pLock)
+                   : std::unique_lock<std::recursive_mutex>();
 }
 
 CMidiBaseMsg* CMusicPortTrack::GetNextToPlay() const
@@ -62,8 +64,8 @@ void CMusicPortTrack::RemoveAll()
     m_pFirstMidiMsg = m_pLastMidiMsg = m_pPlayedMidiMsg = nullptr;
 }
 
-void CMusicPortTrack::AddChannelMsg(CMidiTrack* track, int time, short channel, unsigned char status, short data1,
-                                    unsigned char data2)
+void CMusicPortTrack::AddChannelMsg(CMidiTrack* track, int time, short channel, unsigned char status,
+                                    short data1, unsigned char data2)
 {
     auto lock = Lock();
     if ((status & 0xF0) == 0xC0) {
@@ -93,7 +95,8 @@ void CMusicPortTrack::AddUserDataMsg(CMidiTrack* track, int time, int barNo, sho
     InsertMsg(time, msg);
 }
 
-void CMusicPortTrack::AddMetaEvent(CMidiTrack* track, int time, unsigned char type, int length, const void* data)
+void CMusicPortTrack::AddMetaEvent(CMidiTrack* track, int time, unsigned char type, int length,
+                                   const void* data)
 {
     auto* msg = new CMidiMetaEvent(type, data, length > 0 ? static_cast<unsigned>(length) : 0u);
     msg->SetParentTrack(track);
@@ -182,7 +185,8 @@ unsigned CMusicPortTrack::ResolveNoteOverlap(CMidiTrack*, unsigned startTime, un
         const unsigned char type = static_cast<CMidiChannelMsg*>(msg)->GetStatus() & 0xF0;
         if (type == 0x90) {
             for (CMidiBaseMsg* later = msg->m_pNext; later; later = later->m_pNext) {
-                if (IsNoteOf(later, channel, key) && (static_cast<CMidiChannelMsg*>(later)->GetStatus() & 0xF0) == 0x80)
+                if (IsNoteOf(later, channel, key) &&
+                    (static_cast<CMidiChannelMsg*>(later)->GetStatus() & 0xF0) == 0x80)
                     return later->GetTime();
             }
             return endTime;
@@ -193,8 +197,9 @@ unsigned CMusicPortTrack::ResolveNoteOverlap(CMidiTrack*, unsigned startTime, un
             // Move this release and the equal releases just before it to the new note's end.
             const unsigned releaseTime = msg->GetTime();
             CMidiBaseMsg* first = msg;
-            while (first->m_pPrev && first->m_pPrev->GetTime() == releaseTime && IsNoteOf(first->m_pPrev, channel, key)
-                   && (static_cast<CMidiChannelMsg*>(first->m_pPrev)->GetStatus() & 0xF0) == 0x80)
+            while (first->m_pPrev && first->m_pPrev->GetTime() == releaseTime &&
+                   IsNoteOf(first->m_pPrev, channel, key) &&
+                   (static_cast<CMidiChannelMsg*>(first->m_pPrev)->GetStatus() & 0xF0) == 0x80)
                 first = first->m_pPrev;
             CMidiBaseMsg* stop = msg->m_pNext;
             for (CMidiBaseMsg* move = first; move != stop;) {
@@ -214,8 +219,8 @@ short CMusicPortTrack::GetProgramAt(unsigned time) const
     auto lock = Lock();
     short program = 0;
     for (const CMidiBaseMsg* msg = m_pFirstMidiMsg; msg && msg->GetTime() <= time; msg = msg->m_pNext) {
-        if (msg->GetKind() == CMidiBaseMsg::kChannel
-            && (static_cast<const CMidiChannelMsg*>(msg)->GetStatus() & 0xF0) == 0xC0)
+        if (msg->GetKind() == CMidiBaseMsg::kChannel &&
+            (static_cast<const CMidiChannelMsg*>(msg)->GetStatus() & 0xF0) == 0xC0)
             program = static_cast<const CMidiChannelMsg*>(msg)->GetData1();
     }
     return program;
@@ -229,8 +234,8 @@ short CMusicPortTrack::GetPlainProgramAt(unsigned time) const
         if (msg->GetKind() != CMidiBaseMsg::kChannel)
             continue;
         const auto* change = static_cast<const CMidiChannelMsg*>(msg);
-        if ((change->GetStatus() & 0xF0) == 0xC0
-            && !CMidiTrack::IsArticulationSound(ScSoundCatalogue::Get()->GetSoundID(change->GetData1())))
+        if ((change->GetStatus() & 0xF0) == 0xC0 &&
+            !CMidiTrack::IsArticulationSound(ScSoundCatalogue::Get()->GetSoundID(change->GetData1())))
             program = change->GetData1();
     }
     return program;

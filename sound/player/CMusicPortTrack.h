@@ -42,9 +42,9 @@ public:
     void AddUserDataMsg(CMidiTrack* track, int time, int barNo, short timeInBar);
     void AddMetaEvent(CMidiTrack* track, int time, unsigned char type, int length, const void* data);
     void AddTempoMsg(CMidiTrack* track, int time, unsigned bpm);
-    // Links a message in at its time. A message that ends a note (a note-off of a key above 30, or a note-on of
-    // velocity 0) goes ahead of the other messages of its tick, so a re-struck key is not cut by the release
-    // of its previous note; every other message goes after those of its tick.
+    // Links a message in at its time. A message that ends a note (a note-off of a key above 30, or a note-on
+    // of velocity 0) goes ahead of the other messages of its tick, so a re-struck key is not cut by the
+    // release of its previous note; every other message goes after those of its tick.
     void InsertMsg(int time, CMidiBaseMsg* msg);
     void UnlinkMsg(CMidiBaseMsg* msg);
     bool IsEmpty() const { return m_pFirstMidiMsg == nullptr; }

@@ -26,8 +26,8 @@ public:
     // One packed channel message: status (type and MIDI channel) in bits 0-7, data 1 in bits 8-15, data 2 in
     // bits 16-23; the MIDI channel counts from channelBase (the sending port's first channel).
     void Send(unsigned message, int channelBase = 0);
-    // Loads a SoundFont in place of the current one; false when the path is the one loaded already or the file
-    // does not load (the current one then stays).
+    // Loads a SoundFont in place of the current one; false when the path is the one loaded already or the
+    // file does not load (the current one then stays).
     bool LoadSoundFont(const QString& path);
     // The universal master-volume message sets the loudness from the setting "SoundfontVolume" (percent,
     // 0 to 400; written as 100 when absent).

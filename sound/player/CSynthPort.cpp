@@ -53,13 +53,13 @@ void CSynthPort::SendShortMessage(unsigned char status, short data1, unsigned ch
     const int channelBase = GetPortIndex() * kChannels;
     CSoundFontSynth* synth = GetUseSoundFont() ? CMidiPlayer::GetSoundFontSynth() : nullptr;
     if (synth) {
-        synth->Send(static_cast<unsigned>(status) | (static_cast<unsigned>(data1 & 0xFF) << 8)
-                        | (static_cast<unsigned>(data2) << 16),
+        synth->Send(static_cast<unsigned>(status) | (static_cast<unsigned>(data1 & 0xFF) << 8) |
+                        (static_cast<unsigned>(data2) << 16),
                     channelBase);
         return;
     }
-    m_pEngine->SendChannelMessage(channelBase + (status & 0x0F), status, static_cast<unsigned char>(data1 & 0xFF),
-                                  data2);
+    m_pEngine->SendChannelMessage(channelBase + (status & 0x0F), status,
+                                  static_cast<unsigned char>(data1 & 0xFF), data2);
 }
 
 void CSynthPort::SendSysEx(const unsigned char* data, int length, double)

@@ -23,8 +23,8 @@ public:
     // Program changes carry sound indexes and go out as General MIDI programs (nothing when the sound has
     // none); the rest as it is. To the SoundFont synthesizer while the switch is on, else to the engine.
     void SendShortMessage(unsigned char status, short data1, unsigned char data2, double time) override;
-    // Messages shorter than 255 bytes. The master volume sets the engine's loudness; with the SoundFont switch
-    // on it also sets the SoundFont synthesizer's volume from its setting.
+    // Messages shorter than 255 bytes. The master volume sets the engine's loudness; with the SoundFont
+    // switch on it also sets the SoundFont synthesizer's volume from its setting.
     void SendSysEx(const unsigned char* data, int length, double time) override;
     // Raw messages go to SendSysEx, the rest as the base sends them.
     void SendMessage(CMidiBaseMsg* msg, double time) override;

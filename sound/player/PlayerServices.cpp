@@ -23,7 +23,8 @@ const void* PlayerSynthDevices::GetPatchBySoundIndex(int device, int soundIndex,
     return patches ? patches->GetPatchBySoundIndex(device, soundIndex, allCategories) : nullptr;
 }
 
-const void* PlayerSynthDevices::GetPatchBySoundID(int device, const QString& soundId, bool allCategories) const
+const void* PlayerSynthDevices::GetPatchBySoundID(int device, const QString& soundId,
+                                                  bool allCategories) const
 {
     const SynthDevicePatches* patches = SynthDevicePatches::Get();
     return patches ? patches->GetPatchBySoundID(device, soundId, allCategories) : nullptr;
@@ -52,7 +53,8 @@ void PlayerNotePreview::CheckSynthMode()
 }
 
 void PlayerNotePreview::PlayNotes(short program, const unsigned char* keys, const unsigned char* velocities,
-                                  int count, int durationMs, unsigned char channel, QVector<void*>* channelMessages)
+                                  int count, int durationMs, unsigned char channel,
+                                  QVector<void*>* channelMessages)
 {
     CMusicDevice* device = m_pPlayer->GetMusicDevice();
     if (!device)

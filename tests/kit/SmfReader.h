@@ -14,7 +14,8 @@ struct SmfEvent
     unsigned nTick = 0;  // absolute, the sum of the deltas
     unsigned nDelta = 0; // as written
     // The event without its delta: status and data of a channel message (the status repeated when the file
-    // used running status); FF, type, data of a meta event (no length); F0 or F7 and data of a system message.
+    // used running status); FF, type, data of a meta event (no length); F0 or F7 and data of a system
+    // message.
     std::vector<unsigned char> bytes;
 };
 
@@ -32,8 +33,8 @@ struct SmfFile
     std::vector<SmfTrack> tracks;
 };
 
-// False with a reason when the bytes are no well-formed file (short chunks, lengths past the end, a track that
-// does not end with the end-of-track event, a header count different from the chunks that follow).
+// False with a reason when the bytes are no well-formed file (short chunks, lengths past the end, a track
+// that does not end with the end-of-track event, a header count different from the chunks that follow).
 bool ReadSmf(const QByteArray& bytes, SmfFile* file, QString* error);
 
 } // namespace kit

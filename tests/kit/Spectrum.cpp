@@ -1,7 +1,7 @@
 #include "kit/Spectrum.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <complex>
 
 namespace kit {
@@ -47,7 +47,8 @@ double PeakFrequency(const std::vector<float>& samples, double sampleRate, doubl
     std::vector<std::complex<double>> bins(n);
     const size_t count = samples.size();
     for (size_t i = 0; i < count; ++i) {
-        const double window = 0.5 - 0.5 * std::cos(2.0 * M_PI * static_cast<double>(i) / static_cast<double>(count - 1));
+        const double window =
+            0.5 - 0.5 * std::cos(2.0 * M_PI * static_cast<double>(i) / static_cast<double>(count - 1));
         bins[i] = samples[i] * window;
     }
     Fft(bins);

@@ -1,8 +1,8 @@
 // What the due list does with each message a port hands it: tempo, positions, silenced tracks, transposition.
 
+#include "sound/midi/CMidiDueList.h"
 #include "../player/SoundTestDoubles.h"
 #include "sound/midi/CMidiChannelMsg.h"
-#include "sound/midi/CMidiDueList.h"
 #include "sound/midi/CMidiTempoMsg.h"
 #include "sound/midi/CMidiTrack.h"
 #include "sound/midi/CMidiUserDataMsg.h"

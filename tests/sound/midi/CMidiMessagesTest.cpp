@@ -18,7 +18,8 @@ QByteArray Bytes(CMidiBaseMsg& msg, bool* wrote = nullptr)
     return kit::Written([&](QIODevice* out) { return msg.Write(out); }, wrote);
 }
 
-QByteArray Channel(short channel, unsigned char status, short data1, unsigned char data2, bool* wrote = nullptr)
+QByteArray Channel(short channel, unsigned char status, short data1, unsigned char data2,
+                   bool* wrote = nullptr)
 {
     CMidiChannelMsg msg;
     msg.SetMessage(channel, status, data1, data2);
@@ -37,8 +38,9 @@ TEST(CMidiMessagesTest, VariableLengthQuantities)
     for (const Case& c : {Case{0, "00"}, Case{127, "7F"}, Case{128, "81 00"}, Case{0x3FFF, "FF 7F"},
                           Case{(1 << 28) - 1, "FF FF FF 7F"}, Case{1 << 28, "80 80 80 00"}, Case{-1, "7F"}}) {
         SCOPED_TRACE(c.value);
-        EXPECT_EQ(kit::Hex(kit::Written([&](QIODevice* out) { return CMidiBaseMsg::WriteVarLen(out, c.value); })),
-                  QLatin1String(c.bytes));
+        EXPECT_EQ(
+            kit::Hex(kit::Written([&](QIODevice* out) { return CMidiBaseMsg::WriteVarLen(out, c.value); })),
+            QLatin1String(c.bytes));
     }
 }
 
@@ -53,12 +55,12 @@ TEST(CMidiMessagesTest, ChannelMessagesWriteTheirStatusWithTheChannel)
         const char* bytes;
     };
     // The grand piano (sound 202) is General MIDI program 0; on the drum channel every kit is program 0.
-    for (const Case& c : {Case{3, 0x90, 60, 100, "93 3C 64"}, Case{0, 0x80, 0x13C, 0, "80 3C 00"},
-                          Case{15, 0xB0, 7, 127, "BF 07 7F"}, Case{2, 0xE0, 0, 64, "E2 00 40"},
-                          Case{1, 0xD0, 90, 0, "D1 5A"}, Case{0, 0xC0, 202, 0, "C0 00"},
-                          Case{9, 0xC0, 500, 0, "C9 00"}, Case{4, 0xC0, 500, 0, "C4 28"},
-                          // Channels of further ports keep their low four bits: 37 is MIDI channel 5.
-                          Case{37, 0x90, 60, 100, "95 3C 64"}}) {
+    for (const Case& c :
+         {Case{3, 0x90, 60, 100, "93 3C 64"}, Case{0, 0x80, 0x13C, 0, "80 3C 00"},
+          Case{15, 0xB0, 7, 127, "BF 07 7F"}, Case{2, 0xE0, 0, 64, "E2 00 40"}, Case{1, 0xD0, 90, 0, "D1 5A"},
+          Case{0, 0xC0, 202, 0, "C0 00"}, Case{9, 0xC0, 500, 0, "C9 00"}, Case{4, 0xC0, 500, 0, "C4 28"},
+          // Channels of further ports keep their low four bits: 37 is MIDI channel 5.
+          Case{37, 0x90, 60, 100, "95 3C 64"}}) {
         SCOPED_TRACE(c.bytes);
         EXPECT_EQ(kit::Hex(Channel(c.channel, c.status, c.data1, c.data2)), QLatin1String(c.bytes));
     }

@@ -1,9 +1,9 @@
 // Standard MIDI Files written from a sequence, read back by our reader and by Debian's python3-mido.
 
+#include "sound/midi/CMidiSequence.h"
 #include "kit/Bytes.h"
 #include "kit/SmfReader.h"
 #include "settings/prefs/CDlgPreference_General.h"
-#include "sound/midi/CMidiSequence.h"
 #include "sound/midi/CMidiTrack.h"
 
 #include <QBuffer>

@@ -1,8 +1,8 @@
 // A track's own list (export) and its hand-over to a port (playback).
 
+#include "sound/midi/CMidiTrack.h"
 #include "score/services/ScSoundCatalogue.h"
 #include "sound/midi/CMidiChannelMsg.h"
-#include "sound/midi/CMidiTrack.h"
 #include "sound/midi/VelocityVariation.h"
 
 #include <gtest/gtest.h>
@@ -101,8 +101,8 @@ TEST(CMidiTrackTest, VariedVelocitiesStayInsideTheRangeByMirroring)
         unsigned char expected;
     };
     // Offsets (r - 0.5) x 8: +3.6 for r = 0.95, -3.6 for r = 0.05.
-    for (const Case& c : {Case{127, 0.95f, 123}, Case{100, 0.95f, 103}, Case{100, 0.05f, 96}, Case{2, 0.05f, 5},
-                          Case{1, 0.45f, 1}}) {
+    for (const Case& c : {Case{127, 0.95f, 123}, Case{100, 0.95f, 103}, Case{100, 0.05f, 96},
+                          Case{2, 0.05f, 5}, Case{1, 0.45f, 1}}) {
         SCOPED_TRACE(c.velocity);
         EXPECT_EQ(VaryVelocity(c.velocity, c.r), c.expected);
     }

@@ -1,18 +1,18 @@
 // The player: its position queue, clock, settings, devices and the services it gives the score model.
 
+#include "sound/player/CMidiPlayer.h"
 #include "SoundTestDoubles.h"
 #include "foundation/services/ApplicationMode.h"
 #include "kit/PrivateSettingsStore.h"
 #include "platform/sound/AlsaSequencer.h"
+#include "platform/sound/SynthEngine.h"
 #include "score/services/ScNotePreview.h"
 #include "score/services/ScSynthDevices.h"
 #include "settings/prefs/CDlgPreference_General.h"
 #include "sound/midi/CMidiTrack.h"
 #include "sound/midi/SoundProgramMap.h"
 #include "sound/player/CMidiOutputDevice.h"
-#include "sound/player/CMidiPlayer.h"
 #include "sound/player/CSoundFontSynth.h"
-#include "platform/sound/SynthEngine.h"
 #include "sound/player/CSynthPort.h"
 #include "sound/player/SynthDevicePatches.h"
 

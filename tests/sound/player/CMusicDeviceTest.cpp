@@ -136,7 +136,8 @@ TEST_F(CMusicDeviceTest, APreviewEndsOnceItsTimeIsUp)
     m_Clock.Advance(1);
     m_pDevice->UpdatePreview();
     m_pDevice->UpdatePreview();
-    EXPECT_EQ(BytesOf(m_pDevice->Recorder(1)->TakeSent()), (std::vector<Bytes>{{0x91, 60, 0}, {0x91, 64, 0}}));
+    EXPECT_EQ(BytesOf(m_pDevice->Recorder(1)->TakeSent()),
+              (std::vector<Bytes>{{0x91, 60, 0}, {0x91, 64, 0}}));
 }
 
 TEST_F(CMusicDeviceTest, NotesLeaveWhenTheClockReachesThem)

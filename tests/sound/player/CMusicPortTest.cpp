@@ -52,16 +52,17 @@ TEST_F(CMusicPortTest, ReleasesGoAheadOfTheOtherMessagesOfTheirTick)
 {
     CMusicPortTrack* queue = m_Port.GetChannelTrack(0);
     queue->AddChannelMsg(&m_Track, 0, 0, 0x90, 60, 90);
-    queue->AddChannelMsg(&m_Track, 480, 0, 0x90, 60, 90);  // the key struck again
-    queue->AddChannelMsg(&m_Track, 480, 0, 0x80, 60, 0);   // the release of the first stroke
-    queue->AddChannelMsg(&m_Track, 480, 0, 0x90, 62, 0);   // a note-on of velocity 0 is a release too
-    queue->AddChannelMsg(&m_Track, 480, 0, 0x80, 20, 0);   // low keys keep the order of addition
+    queue->AddChannelMsg(&m_Track, 480, 0, 0x90, 60, 90); // the key struck again
+    queue->AddChannelMsg(&m_Track, 480, 0, 0x80, 60, 0);  // the release of the first stroke
+    queue->AddChannelMsg(&m_Track, 480, 0, 0x90, 62, 0);  // a note-on of velocity 0 is a release too
+    queue->AddChannelMsg(&m_Track, 480, 0, 0x80, 20, 0);  // low keys keep the order of addition
     std::vector<std::pair<int, int>> order;
     for (const CMidiBaseMsg* msg = queue->GetFirstMidiMsg(); msg; msg = msg->m_pNext) {
         const auto* note = static_cast<const CMidiChannelMsg*>(msg);
         order.emplace_back(note->GetStatus(), note->GetData1());
     }
-    EXPECT_EQ(order, (std::vector<std::pair<int, int>>{{0x90, 60}, {0x90, 62}, {0x80, 60}, {0x90, 60}, {0x80, 20}}));
+    EXPECT_EQ(order,
+              (std::vector<std::pair<int, int>>{{0x90, 60}, {0x90, 62}, {0x80, 60}, {0x90, 60}, {0x80, 20}}));
 }
 
 TEST_F(CMusicPortTest, TheLowerChannelIsCollectedFirstAndOnlyWhatIsDue)
@@ -129,8 +130,9 @@ TEST_F(CMusicPortTest, AnOverlappingEarlierNoteEndsWithTheNewOne)
         unsigned previousEnd, start, end;
         unsigned answer, releaseAt;
     };
-    for (const Case& c : {Case{"ends inside", 600, 480, 960, 960, 960}, Case{"ends at the start", 480, 480, 960, 960, 480},
-                          Case{"ends at the end", 960, 480, 960, 960, 960}}) {
+    for (const Case& c :
+         {Case{"ends inside", 600, 480, 960, 960, 960}, Case{"ends at the start", 480, 480, 960, 960, 480},
+          Case{"ends at the end", 960, 480, 960, 960, 960}}) {
         SCOPED_TRACE(c.name);
         queue->RemoveAll();
         queue->AddChannelMsg(&m_Track, 0, 2, 0x90, 64, 80);

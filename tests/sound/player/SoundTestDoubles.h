@@ -84,7 +84,10 @@ public:
     {
         return index >= 0 && index < GetPortCount() ? m_apPorts[static_cast<size_t>(index)].get() : nullptr;
     }
-    CMusicPort* GetPortForChannel(int channel) override { return channel >= 0 ? GetPort(channel / 16) : nullptr; }
+    CMusicPort* GetPortForChannel(int channel) override
+    {
+        return channel >= 0 ? GetPort(channel / 16) : nullptr;
+    }
     RecordingPort* Recorder(int index = 0) { return m_apPorts[static_cast<size_t>(index)].get(); }
 
     // Waits until the play period has ended by itself (a made-up clock lets it run ahead at once).

@@ -14,7 +14,8 @@
 
 namespace {
 
-// One offline engine with the system's General MIDI SoundFont for the whole program: loading it takes a while.
+// One offline engine with the system's General MIDI SoundFont for the whole program: loading it takes a
+// while.
 std::shared_ptr<SynthEngine> SharedEngine()
 {
     static std::shared_ptr<SynthEngine> engine = [] {
