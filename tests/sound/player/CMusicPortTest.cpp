@@ -4,6 +4,8 @@
 #include "sound/midi/CMidiChannelMsg.h"
 #include "sound/midi/CMidiDueList.h"
 #include "sound/midi/CMidiTrack.h"
+#include "platform/sound/AlsaSequencer.h"
+#include "sound/player/CAlsaSeqPort.h"
 #include "sound/player/CMidiPlayer.h"
 
 #include <gtest/gtest.h>
@@ -161,4 +163,35 @@ TEST_F(CMusicPortTest, ATrackWithAPortKeepsNothingItselfAndAsksThePort)
     ASSERT_NE(m_Track.FindLastChannelMsg(480, 5, 0xB0, 11, 0x80), nullptr);
     EXPECT_EQ(m_Track.FindLastChannelMsg(480, 5, 0xB0, 11, 0x80)->GetParentTrack(), &m_Track);
     EXPECT_EQ(m_Port.GetLastTime(), 480u);
+}
+
+TEST_F(CMusicPortTest, CollectingByTimeStopsAtTheEndOfTheSpan)
+{
+    CMidiPlayer* player = CMidiPlayer::GetMusicPlayer();
+    player->SetTempo(120, 0.0); // 480 ticks a half second
+    m_Track.AddChannelMsg(0, 0, 0xB0, 1, 0);
+    m_Track.AddChannelMsg(479, 0, 0xB0, 2, 0);
+    m_Track.AddChannelMsg(480, 0, 0xB0, 3, 0);
+    CMidiDueList list(nullptr);
+    EXPECT_TRUE(m_Port.CollectMessagesUntil(list, 0.0, 500.0, 0.0));
+    ASSERT_EQ(list.GetCount(), 2);
+    EXPECT_NEAR(list.GetTime(1), 479 * player->GetMsPerTick(), 1e-9);
+    list.Clear();
+    EXPECT_TRUE(m_Port.CollectMessagesUntil(list, 500.0, 500.0, 0.0));
+    EXPECT_EQ(list.GetCount(), 1);
+    EXPECT_FALSE(m_Port.CollectMessagesUntil(list, 1000.0, 500.0, 0.0));
+}
+
+TEST(CAlsaSeqPortTest, APortWithoutItsDestinationStaysClosedAndSendsNothing)
+{
+    CAlsaSeqPort port;
+    const int destinations = ListAlsaDestinations().size();
+    EXPECT_EQ(port.Open(destinations), -1);
+    EXPECT_FALSE(port.IsOpen());
+    port.SendShortMessage(0x90, 60, 100, 0.0);
+    const unsigned char volume[8] = {0xF0, 0x7F, 0x7F, 0x04, 0x01, 0x7F, 0x7F, 0xF7};
+    port.SendSysEx(volume, 8, 0.0);
+    port.Close();
+    port.Close();
+    EXPECT_FALSE(port.IsOpen());
 }
