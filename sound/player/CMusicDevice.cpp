@@ -133,7 +133,16 @@ void CMusicDevice::PlayNotes(short program, const unsigned char* keys, const uns
 {
     if (!CMidiPlayer::GetMusicPlayer())
         return;
-    Reset();
+    // While the device plays, the transpositions in force belong to the notes sounding: cleared, those notes
+    // would be released on their written keys and keep sounding on the transposed ones.
+    if (IsPlaying()) {
+        for (int i = 0; i < GetPortCount(); ++i) {
+            if (CMusicPort* port = GetPort(i))
+                port->Reset();
+        }
+    } else {
+        Reset();
+    }
     if (m_nPreviewCount > 0)
         ReleasePreviewNotes();
     m_nPreviewChannel = channel;

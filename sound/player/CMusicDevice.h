@@ -93,6 +93,7 @@ public:
 
     // Sounds a short preview: at most 16 keys, on a channel, after the controllers of a fresh channel and the
     // sound (a program change, or the play events when given); a preview still sounding is released first.
+    // Clears the transpositions in force unless the device plays.
     void PlayNotes(short program, const unsigned char* keys, const unsigned char* velocities, int count,
                    int durationMs, unsigned char channel, const QVector<const CScPlayEvent*>* events);
     // Releases the preview keys once their time is up.

@@ -108,3 +108,22 @@ TEST_F(CMidiDueListTest, TheListTakesAtMostItsCapacity)
     EXPECT_EQ(m_List.GetMsg(CMidiDueList::kCapacity), nullptr);
     EXPECT_EQ(m_List.GetMsg(-1), nullptr);
 }
+
+TEST_F(CMidiDueListTest, APreviewDuringPlaybackKeepsTheKeysOfTheSoundingNotes)
+{
+    std::atomic<bool> ended{false};
+    EndlessDevice device(&ended);
+    CMidiDueList list(&device);
+    device.StartAndWaitUntilLooping();
+    device.SetTranspose(2);
+    CMidiChannelMsg* on = Queue(0, 0x90, 60, 90);
+    list.Add(on, 0.0);
+    const unsigned char key = 72;
+    const unsigned char velocity = 80;
+    device.PlayNotes(202, &key, &velocity, 1, 100, 15, nullptr);
+    CMidiChannelMsg* off = Queue(0, 0x80, 60, 0);
+    list.Add(off, 0.0);
+    EXPECT_EQ(off->GetData1(), 62);
+    device.StopPlaying();
+    EXPECT_TRUE(ended.load());
+}

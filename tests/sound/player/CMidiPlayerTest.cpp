@@ -40,31 +40,6 @@ protected:
     CMidiPlayer* m_pPlayer = nullptr;
 };
 
-// A device whose loop never runs out: its clock stands still, so only a stop ends it.
-class EndlessDevice : public RecordingDevice
-{
-public:
-    explicit EndlessDevice(std::atomic<bool>* ended) : m_pEnded(ended) {}
-    void ThreadProc() override
-    {
-        m_bLooping.store(true);
-        while (!IsStopRequested())
-            CMThread::Sleep(1);
-        m_pEnded->store(true);
-    }
-
-    void StartAndWaitUntilLooping()
-    {
-        StartPlaying();
-        while (!m_bLooping.load())
-            QThread::msleep(1);
-    }
-
-private:
-    std::atomic<bool>* m_pEnded;
-    std::atomic<bool> m_bLooping{false};
-};
-
 // Device definitions as the sound dictionaries give them: sound 7 is program 41 counted from 1.
 class FakePatches : public SynthDevicePatches
 {

@@ -104,3 +104,30 @@ public:
 private:
     std::vector<std::unique_ptr<RecordingPort>> m_apPorts;
 };
+
+// A device whose worker only waits for a stop: it plays for as long as a test needs.
+class EndlessDevice : public RecordingDevice
+{
+public:
+    explicit EndlessDevice(std::atomic<bool>* ended) : m_pEnded(ended) {}
+    // The worker reads this class's members: it ends before they go.
+    ~EndlessDevice() override { StopThread(); }
+    void ThreadProc() override
+    {
+        m_bLooping.store(true);
+        while (!IsStopRequested())
+            CMThread::Sleep(1);
+        m_pEnded->store(true);
+    }
+
+    void StartAndWaitUntilLooping()
+    {
+        StartPlaying();
+        while (!m_bLooping.load())
+            QThread::msleep(1);
+    }
+
+private:
+    std::atomic<bool>* m_pEnded;
+    std::atomic<bool> m_bLooping{false};
+};
