@@ -34,6 +34,12 @@ protected:
         CMidiPlayer::CreateMusicPlayer();
         m_pPlayer = CMidiPlayer::GetMusicPlayer();
     }
+    // The player goes before the clock it reads.
+    void TearDown() override
+    {
+        CMidiPlayer::DestroyMusicPlayer();
+        PlaybackClock::Reset();
+    }
 
     ManualClock m_Clock;
     kit::PrivateSettingsStore m_Store;

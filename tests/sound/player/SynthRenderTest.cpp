@@ -153,3 +153,29 @@ TEST(SoundFontSynthTest, ASoundFontIsLoadedOnceAndAFailedLoadKeepsTheCurrentOne)
     EXPECT_FALSE(synth.LoadSoundFont(QStringLiteral("/nonexistent/none.sf2")));
     EXPECT_EQ(synth.GetSoundFontPath(), FindDefaultSoundFont());
 }
+
+TEST(SoundFontSynthTest, WithItsSwitchOnAPortPlaysThroughTheSoundFontSynthesizerOnItsOwnChannels)
+{
+    kit::PrivateSettingsStore store;
+    CMidiPlayer::CreateMusicPlayer();
+    CSoundFontSynth* synth = CMidiPlayer::GetSoundFontSynth();
+    ASSERT_NE(synth, nullptr);
+    SynthEngine::Options options;
+    options.output = SynthEngine::Output::kNone;
+    std::shared_ptr<SynthEngine> own = SynthEngine::Create(options);
+    CSynthPort port(own, 1);
+    port.SetUseSoundFont(true);
+    port.SendShortMessage(0xC3, 500, 0, 0.0); // the violin's sound: program 40, on channel 16 + 3
+    EXPECT_EQ(synth->GetEngine()->GetChannelProgram(19), 40);
+    EXPECT_EQ(own->GetChannelProgram(19), 0);
+    port.SetUseSoundFont(false);
+    port.SendShortMessage(0xC3, 500, 0, 0.0);
+    EXPECT_EQ(own->GetChannelProgram(19), 40);
+
+    // A port whose engine failed sends nothing, not even to the SoundFont synthesizer.
+    CSynthPort broken(nullptr, 0);
+    broken.SetUseSoundFont(true);
+    EXPECT_EQ(broken.Open(0), -1);
+    broken.SendShortMessage(0xC0, 500, 0, 0.0);
+    EXPECT_EQ(synth->GetEngine()->GetChannelProgram(0), 0);
+}
