@@ -195,3 +195,15 @@ TEST(CAlsaSeqPortTest, APortWithoutItsDestinationStaysClosedAndSendsNothing)
     port.Close();
     EXPECT_FALSE(port.IsOpen());
 }
+
+TEST(CAlsaSeqPortTest, ALiveDestinationOpens)
+{
+    if (!IsAlsaSequencerAvailable() || ListAlsaDestinations().isEmpty())
+        GTEST_SKIP() << "no ALSA sequencer destination on this machine";
+    CAlsaSeqPort port;
+    EXPECT_EQ(port.Open(0), 0);
+    EXPECT_TRUE(port.IsOpen());
+    port.AllNotesOff();
+    port.Close();
+    EXPECT_FALSE(port.IsOpen());
+}
