@@ -7,30 +7,24 @@
 
 namespace {
 
-// SANE with its "test" backend only: a private configuration folder whose dll.conf names nothing else, so no
-// real scanner or network search takes part. The variable goes back when the test ends.
+// SANE with its "test" backend only: a configuration folder whose dll.conf names nothing else, so no real
+// scanner or network search takes part. SANE reads the folder's name once per process and keeps it, so one
+// folder serves the whole test program and stays until it ends.
 class SaneTestBackend
 {
 public:
-    SaneTestBackend() : m_old(qgetenv("SANE_CONFIG_DIR")), m_bHadOld(qEnvironmentVariableIsSet("SANE_CONFIG_DIR"))
+    SaneTestBackend()
     {
-        QFile dll(m_dir.filePath(QStringLiteral("dll.conf")));
-        if (dll.open(QIODevice::WriteOnly))
-            dll.write("test\n");
-        qputenv("SANE_CONFIG_DIR", QFile::encodeName(m_dir.path()));
+        static QTemporaryDir* folder = []() {
+            auto* dir = new QTemporaryDir;
+            QFile dll(dir->filePath(QStringLiteral("dll.conf")));
+            if (dll.open(QIODevice::WriteOnly))
+                dll.write("test\n");
+            qputenv("SANE_CONFIG_DIR", QFile::encodeName(dir->path()));
+            return dir;
+        }();
+        (void)folder;
     }
-    ~SaneTestBackend()
-    {
-        if (m_bHadOld)
-            qputenv("SANE_CONFIG_DIR", m_old);
-        else
-            qunsetenv("SANE_CONFIG_DIR");
-    }
-
-private:
-    QTemporaryDir m_dir;
-    QByteArray m_old;
-    bool m_bHadOld;
 };
 
 TEST(SaneScannerTest, ChoosesTheSmallestResolutionOfAtLeast300ElseTheLargest)
