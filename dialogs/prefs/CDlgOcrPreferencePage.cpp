@@ -82,7 +82,8 @@ CDlgOcrPreferencePage::CDlgOcrPreferencePage(QWidget* parent) : QDialog(parent)
     label_barcode->setFrameShadow(QFrame::Plain);
     label_barcode->setLineWidth(1);
     label_barcode->setScaledContents(true);
-    label_barcode->setFixedSize(kQrImageSide, kQrImageSide);
+    // The code needs a light quiet zone around it to be read, also on a dark desktop theme.
+    label_barcode->setFixedSize(kQrImageSide + 2 * 17, kQrImageSide + 2 * 17);
     label_barcode_text = new QLabel(this);
     label_barcode_text->setObjectName(QStringLiteral("label_barcode_text"));
     label_barcode_text->setMinimumHeight(25);
@@ -177,7 +178,7 @@ void CDlgOcrPreferencePage::InitDialog()
 {
     SetOwner(this);
     m_bEmbedded = false;
-    label_barcode->setStyleSheet(QStringLiteral("border: 1px solid white"));
+    label_barcode->setStyleSheet(QStringLiteral("border: 1px solid white; background-color: white; padding: 16px"));
     Btn_Refresh->hide();
 
     {

@@ -11,7 +11,6 @@ CDlgPaperSize::CDlgPaperSize(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("CDlgPaperSize"));
     setWindowTitle(tr("Paper Size"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    resize(262, 112);
     setMinimumSize(240, 112);
     setMaximumSize(2490, 115);
 
@@ -59,6 +58,9 @@ CDlgPaperSize::CDlgPaperSize(QWidget* parent) : QDialog(parent)
     gridLayout_3->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 1, 0);
     gridLayout_3->addLayout(gridLayout, 2, 0);
 
+    // Never narrower than its labels and boxes need in the desktop's font.
+    gridLayout_3->setSizeConstraint(QLayout::SetMinimumSize);
+    resize(262, 112);
     connect(okButton, &QPushButton::clicked, this, &CDlgPaperSize::on_Btn_OK_clicked);
     connect(cancelButton, &QPushButton::clicked, this, &CDlgPaperSize::on_Btn_Cancel_clicked);
     ReadSize();

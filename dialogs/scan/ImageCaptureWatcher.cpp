@@ -1,5 +1,7 @@
 #include "dialogs/scan/ImageCaptureWatcher.h"
 
+#include "foundation/util/SettingsValue.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -53,11 +55,14 @@ void ImageCaptureWatcher::start()
     // What is in the folder before the launch is never a new scan; marking it seen keeps it out of the order.
     NoteNewEntries();
 
-    const QString program = QSettings(QStringLiteral("MorvaneHaus"), QStringLiteral("Cantivo"))
+    const QString program = QSettings(QString::fromLatin1(gSettingsOrganization), QString::fromLatin1(gSettingsApplication))
                                 .value(QStringLiteral("ScanProgram"), QStringLiteral("simple-scan"))
                                 .toString();
     m_pProcess = new QProcess(this);
     m_pProcess->setProgram(program);
+    // The program's output goes where ours does: a pipe nobody reads would stall it once full.
+    m_pProcess->setProcessChannelMode(QProcess::ForwardedChannels);
+    m_pProcess->setStandardInputFile(QProcess::nullDevice());
     connect(m_pProcess, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart)
             return;
@@ -70,7 +75,7 @@ void ImageCaptureWatcher::start()
     });
     m_startTime = QDateTime::currentDateTime();
     // The program's name is a settings value, not a shell command: it is started directly, without a shell.
-    m_pProcess->start(QIODevice::NotOpen);
+    m_pProcess->start();
 }
 
 void ImageCaptureWatcher::stopWatching()
@@ -136,7 +141,7 @@ void ImageCaptureWatcher::collectScans()
 
 QString ImageCaptureWatcher::findScanFolder()
 {
-    const QString stored = ExpandTilde(QSettings(QStringLiteral("MorvaneHaus"), QStringLiteral("Cantivo"))
+    const QString stored = ExpandTilde(QSettings(QString::fromLatin1(gSettingsOrganization), QString::fromLatin1(gSettingsApplication))
                                            .value(QStringLiteral("ScanFolder"))
                                            .toString());
     if (!stored.isEmpty() && QFileInfo(stored).isDir()) {
