@@ -103,9 +103,10 @@ CDlgOcrPreferencePage::CDlgOcrPreferencePage(QWidget* parent) : QDialog(parent)
     Btn_Refresh->setAutoDefault(false);
 
     auto* verticalLayout_2 = new QVBoxLayout;
-    for (QCheckBox* check : {checkBox_UnrecogWithImage, checkBoxAskLyricLanguage, checkBox_convertGermanChordNames,
-                             checkBox_ShowUI, checkBox_Updates, checkBox_UnrecogExpression,
-                             checkBox_ChordRecognition, checkBox_TextOutsideStaves})
+    for (QCheckBox* check :
+         {checkBox_UnrecogWithImage, checkBoxAskLyricLanguage, checkBox_convertGermanChordNames,
+          checkBox_ShowUI, checkBox_Updates, checkBox_UnrecogExpression, checkBox_ChordRecognition,
+          checkBox_TextOutsideStaves})
         verticalLayout_2->addWidget(check);
     auto* horizontalLayout_2 = new QHBoxLayout;
     horizontalLayout_2->addWidget(label_2);
@@ -161,8 +162,9 @@ void CDlgOcrPreferencePage::RetranslateUi()
     checkBox_ChordRecognition->setText(tr("Show chords"));
     checkBox_TextOutsideStaves->setText(tr("Text outside staves"));
     label_2->setText(tr("Default notation editor:"));
-    const QString editors[] = {tr("Sibelius"), tr("Notion"),   tr("MuseScore"), tr("Tessara"),
-                               tr("Dorico"),   tr("Finale"),   tr("Other..."),  tr("None (export to MusicXML)")};
+    const QString editors[] = {
+        tr("Sibelius"), tr("Notion"), tr("MuseScore"), tr("Tessara"),
+        tr("Dorico"),   tr("Finale"), tr("Other..."),  tr("None (export to MusicXML)")};
     for (int i = 0; i <= kNoEditorIndex; ++i)
         comboBox->setItemText(i, editors[i]);
     label_3->setText(tr("Path:"));
@@ -178,7 +180,8 @@ void CDlgOcrPreferencePage::InitDialog()
 {
     SetOwner(this);
     m_bEmbedded = false;
-    label_barcode->setStyleSheet(QStringLiteral("border: 1px solid white; background-color: white; padding: 16px"));
+    label_barcode->setStyleSheet(
+        QStringLiteral("border: 1px solid white; background-color: white; padding: 16px"));
     Btn_Refresh->hide();
 
     {
@@ -186,11 +189,13 @@ void CDlgOcrPreferencePage::InitDialog()
         checkBox_ShowUI->setChecked(ReadSettingsBool(settings, QStringLiteral("ShowUI"), true));
         checkBox_convertGermanChordNames->setChecked(
             ReadSettingsBool(settings, QStringLiteral("ConvertGermanChordNames"), false));
-        checkBox_UnrecogWithImage->setChecked(ReadSettingsBool(settings, QStringLiteral("RecognizeLyrics"), true));
+        checkBox_UnrecogWithImage->setChecked(
+            ReadSettingsBool(settings, QStringLiteral("RecognizeLyrics"), true));
         // One default for expressions wherever the key is read: recognition reads them unless told not to.
         checkBox_UnrecogExpression->setChecked(
             ReadSettingsBool(settings, QStringLiteral("RecognizeExpressions"), true));
-        checkBox_Updates->setChecked(ReadSettingsBool(settings, QStringLiteral("AutomaticCheckForUpdates"), true));
+        checkBox_Updates->setChecked(
+            ReadSettingsBool(settings, QStringLiteral("AutomaticCheckForUpdates"), true));
         checkBoxAskLyricLanguage->setChecked(
             ReadSettingsBool(settings, QStringLiteral("ShowRecognitionLanguageDialog"), false));
     }
@@ -216,7 +221,8 @@ void CDlgOcrPreferencePage::InitDialog()
             &CDlgOcrPreferencePage::on_ChordRecognitionChanged);
     connect(checkBox_TextOutsideStaves, &QCheckBox::stateChanged, this,
             &CDlgOcrPreferencePage::on_TextOutsideStavesChanged);
-    connect(checkBoxAskLyricLanguage, &QCheckBox::stateChanged, this, &CDlgOcrPreferencePage::on_AskLyricLanguage);
+    connect(checkBoxAskLyricLanguage, &QCheckBox::stateChanged, this,
+            &CDlgOcrPreferencePage::on_AskLyricLanguage);
     connect(Btn_OK, &QPushButton::clicked, this, &CDlgOcrPreferencePage::on_Btn_OK_clicked);
     connect(Btn_Cancel, &QPushButton::clicked, this, &CDlgOcrPreferencePage::on_Btn_Cancel_clicked);
     connect(Btn_Refresh, &QPushButton::clicked, this, &CDlgOcrPreferencePage::on_Btn_Refresh_clicked);
@@ -240,7 +246,8 @@ void CDlgOcrPreferencePage::Apply()
 
     QSettings settings = Settings();
     settings.setValue(QStringLiteral("ShowUI"), checkBox_ShowUI->isChecked());
-    settings.setValue(QStringLiteral("ConvertGermanChordNames"), checkBox_convertGermanChordNames->isChecked());
+    settings.setValue(QStringLiteral("ConvertGermanChordNames"),
+                      checkBox_convertGermanChordNames->isChecked());
     settings.setValue(QStringLiteral("RecognizeLyrics"), checkBox_UnrecogWithImage->isChecked());
     settings.setValue(QStringLiteral("RecognizeExpressions"), checkBox_UnrecogExpression->isChecked());
     settings.setValue(QStringLiteral("AutomaticCheckForUpdates"), checkBox_Updates->isChecked());
@@ -302,8 +309,8 @@ bool CDlgOcrPreferencePage::MakePairingCode()
     m_bPairingFailed = !bMade;
     if (!bMade) {
         label_barcode->clear();
-        label_barcode_text->setText(
-            tr("No pairing code could be made: the folder %1 cannot be written.").arg(QDir::toNativeSeparators(folder)));
+        label_barcode_text->setText(tr("No pairing code could be made: the folder %1 cannot be written.")
+                                        .arg(QDir::toNativeSeparators(folder)));
         return false;
     }
     QSettings settings = Settings();

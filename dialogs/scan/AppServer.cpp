@@ -100,10 +100,10 @@ struct AppServer::Transfer
     QIODevice* sink = nullptr; // the body goes here; into body when null
     QByteArray body;
     qint64 limit = 0;
-    bool bPdf = false;         // the body must begin with "%PDF-"
+    bool bPdf = false; // the body must begin with "%PDF-"
     qint64 received = 0;
-    QByteArray head;           // the first bytes, for the PDF check
-    bool bRefused = false;     // too large, not a PDF, or the sink failed
+    QByteArray head;       // the first bytes, for the PDF check
+    bool bRefused = false; // too large, not a PDF, or the sink failed
     bool bTimedOut = false;
     QNetworkReply::NetworkError error = QNetworkReply::NoError;
     int status = 0;
@@ -288,7 +288,8 @@ bool AppServer::downloadUrl(const QString& url, const QString& localPath)
     BusyGuard busy;
     const QUrl address(url, QUrl::StrictMode);
     if (busy.Refused() || !address.isValid() ||
-        address.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0 || address.host().isEmpty())
+        address.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0 ||
+        address.host().isEmpty())
         return false;
     return Download(address, localPath, false);
 }
@@ -346,8 +347,7 @@ bool SaveQrCodeImage(const QString& text, const QString& path)
             if (code->data[y * width + x] & 1)
                 image.setPixel(x, y, qRgba(0, 0, 0, 255));
     QRcode_free(code);
-    const QImage scaled =
-        image.scaled(width * 8, width * 8, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const QImage scaled = image.scaled(width * 8, width * 8, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     // The format from the extension; the image replaces an older one only once it is written whole.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))

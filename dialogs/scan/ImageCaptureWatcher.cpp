@@ -51,13 +51,15 @@ void ImageCaptureWatcher::start()
     m_pFolderWatcher = new QFileSystemWatcher(this);
     if (QFileInfo(m_strScanFolder).isDir())
         m_pFolderWatcher->addPath(m_strScanFolder);
-    connect(m_pFolderWatcher, &QFileSystemWatcher::directoryChanged, this, &ImageCaptureWatcher::NoteNewEntries);
+    connect(m_pFolderWatcher, &QFileSystemWatcher::directoryChanged, this,
+            &ImageCaptureWatcher::NoteNewEntries);
     // What is in the folder before the launch is never a new scan; marking it seen keeps it out of the order.
     NoteNewEntries();
 
-    const QString program = QSettings(QString::fromLatin1(gSettingsOrganization), QString::fromLatin1(gSettingsApplication))
-                                .value(QStringLiteral("ScanProgram"), QStringLiteral("simple-scan"))
-                                .toString();
+    const QString program =
+        QSettings(QString::fromLatin1(gSettingsOrganization), QString::fromLatin1(gSettingsApplication))
+            .value(QStringLiteral("ScanProgram"), QStringLiteral("simple-scan"))
+            .toString();
     m_pProcess = new QProcess(this);
     m_pProcess->setProgram(program);
     // The program's output goes where ours does: a pipe nobody reads would stall it once full.
@@ -101,7 +103,8 @@ void ImageCaptureWatcher::stopWatching()
 
 void ImageCaptureWatcher::NoteNewEntries()
 {
-    const QStringList names = QDir(m_strScanFolder).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::NoSort);
+    const QStringList names =
+        QDir(m_strScanFolder).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::NoSort);
     for (const QString& name : names)
         if (!m_firstSight.contains(name))
             m_firstSight.insert(name, m_firstSight.size());
@@ -141,19 +144,21 @@ void ImageCaptureWatcher::collectScans()
 
 QString ImageCaptureWatcher::findScanFolder()
 {
-    const QString stored = ExpandTilde(QSettings(QString::fromLatin1(gSettingsOrganization), QString::fromLatin1(gSettingsApplication))
-                                           .value(QStringLiteral("ScanFolder"))
-                                           .toString());
+    const QString stored = ExpandTilde(
+        QSettings(QString::fromLatin1(gSettingsOrganization), QString::fromLatin1(gSettingsApplication))
+            .value(QStringLiteral("ScanFolder"))
+            .toString());
     if (!stored.isEmpty() && QFileInfo(stored).isDir()) {
         qDebug() << "Scan folder (from the settings):" << stored;
         return stored;
     }
     qDebug() << "Scan folder: fallback to ~/Pictures";
     // Not modal: the scanning program starts meanwhile, and the note only says where to save.
-    auto* box = new QMessageBox(QMessageBox::Warning, QObject::tr("Scan Folder Not Found"),
-                                QObject::tr("Scan folder not found, please use \n ~/Pictures folder for scanning "
-                                            "process!"),
-                                QMessageBox::Ok);
+    auto* box =
+        new QMessageBox(QMessageBox::Warning, QObject::tr("Scan Folder Not Found"),
+                        QObject::tr("Scan folder not found, please use \n ~/Pictures folder for scanning "
+                                    "process!"),
+                        QMessageBox::Ok);
     box->setObjectName(QStringLiteral("scanFolderNotFound"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->show();

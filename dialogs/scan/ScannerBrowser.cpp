@@ -32,7 +32,8 @@ ScannerBrowser::ScannerBrowser(QWidget* parent) : QWidget(parent)
             labels << QStringLiteral("%1 %2 (%3)").arg(device.vendor, device.model, device.name);
         }
         QMetaObject::invokeMethod(
-            this, [this, names, labels, error]() { ShowDevices(names, labels, error); }, Qt::QueuedConnection);
+            this, [this, names, labels, error]() { ShowDevices(names, labels, error); },
+            Qt::QueuedConnection);
     });
 }
 
@@ -71,9 +72,8 @@ void ScannerBrowser::ShowDevices(const QStringList& names, const QStringList& la
         item->setData(Qt::UserRole, names[i]);
     }
     if (names.isEmpty()) {
-        auto* item = new QListWidgetItem(error.isEmpty() ? tr("No scanner found.")
-                                                         : tr("No scanner found: %1").arg(error),
-                                         m_pList);
+        auto* item = new QListWidgetItem(
+            error.isEmpty() ? tr("No scanner found.") : tr("No scanner found: %1").arg(error), m_pList);
         item->setFlags(Qt::NoItemFlags);
     }
     emit devicesListed(names.size());

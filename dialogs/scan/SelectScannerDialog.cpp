@@ -14,7 +14,8 @@ SelectScannerDialog::SelectScannerDialog(QWidget* parent) : QDialog(parent)
     layout->setObjectName(QStringLiteral("verticalLayout"));
     m_pBrowser = new ScannerBrowser(this);
     m_pBrowser->setObjectName(QStringLiteral("browser"));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, this);
+    auto* buttons =
+        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, this);
     buttons->setObjectName(QStringLiteral("buttonBox"));
     layout->addWidget(m_pBrowser);
     layout->addWidget(buttons);

@@ -110,7 +110,8 @@ double FromWord(const SANE_Option_Descriptor* option, SANE_Word word)
 
 bool IsNumber(const SANE_Option_Descriptor* option)
 {
-    return (option->type == SANE_TYPE_INT || option->type == SANE_TYPE_FIXED) && option->size == sizeof(SANE_Word);
+    return (option->type == SANE_TYPE_INT || option->type == SANE_TYPE_FIXED) &&
+           option->size == sizeof(SANE_Word);
 }
 
 SANE_Status SetWord(SANE_Handle handle, int index, SANE_Word word)

@@ -17,10 +17,10 @@
 
 struct SaneDeviceInfo
 {
-    QString name;   // the device name SANE opens it by ("test:0", "genesys:libusb:001:004")
+    QString name; // the device name SANE opens it by ("test:0", "genesys:libusb:001:004")
     QString vendor;
     QString model;
-    QString type;   // "flatbed scanner", "virtual device", ...
+    QString type; // "flatbed scanner", "virtual device", ...
 };
 
 // The scanners SANE knows, local and on the network, without cameras (a device whose type names a camera).
@@ -43,7 +43,7 @@ public:
         kScanned,   // page holds the image, dpi its resolution
         kNoFlatbed, // the device has units to choose from and none is a flatbed: nothing was scanned
         kCancelled,
-        kFailed     // error holds the reason
+        kFailed // error holds the reason
     };
 
     // Opens the device, selects its flatbed, sets gray, 8 bits, the resolution ChooseScanResolution gives and

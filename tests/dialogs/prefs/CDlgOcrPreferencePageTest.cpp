@@ -67,7 +67,8 @@ TEST_F(CDlgOcrPreferencePageTest, OpeningWithoutACodeMakesOneWithA296PixelQrImag
         for (int x = 0; x < 8; ++x)
             ASSERT_EQ(qGray(image.pixel(x, y)), 0) << x << "," << y;
     EXPECT_FALSE(Child<QLabel>(preferences, "label_barcode")->pixmap(Qt::ReturnByValue).isNull());
-    EXPECT_EQ(QDir(QFileInfo(QrImagePath()).path()).entryList(QDir::Files), QStringList{QStringLiteral("qrcode.bmp")});
+    EXPECT_EQ(QDir(QFileInfo(QrImagePath()).path()).entryList(QDir::Files),
+              QStringList{QStringLiteral("qrcode.bmp")});
 
     preferences.resize(760, 520);
     preferences.show();
@@ -106,7 +107,8 @@ TEST_F(CDlgOcrPreferencePageTest, AFolderThatCannotBeWrittenEndsTheAttemptsAndSt
     CDlgOcrPreferencePage page;
     EXPECT_FALSE(Settings().contains(QStringLiteral("QrCode")));
     EXPECT_FALSE(Settings().contains(QStringLiteral("QrCodePath")));
-    EXPECT_TRUE(Child<QLabel>(page, "label_barcode_text")->text().startsWith(QStringLiteral("No pairing code")));
+    EXPECT_TRUE(
+        Child<QLabel>(page, "label_barcode_text")->text().startsWith(QStringLiteral("No pairing code")));
     EXPECT_FALSE(page.MakePairingCode());
 }
 

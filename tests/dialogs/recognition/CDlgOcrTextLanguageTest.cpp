@@ -65,7 +65,8 @@ TEST_F(CDlgOcrTextLanguageTest, StoredCodesTickTheirBoxes)
         CDlgOcrTextLanguage dialog;
         EXPECT_EQ(Ticked(dialog), QString::fromLatin1(c.ticked)) << c.stored;
         dialog.on_Btn_OK_clicked();
-        EXPECT_EQ(Settings().value(QStringLiteral("RecognitionLanguage")).toString(), QString::fromLatin1(c.storedByOk))
+        EXPECT_EQ(Settings().value(QStringLiteral("RecognitionLanguage")).toString(),
+                  QString::fromLatin1(c.storedByOk))
             << c.stored;
     }
     // The empty text of the last case is replaced on the next opening.

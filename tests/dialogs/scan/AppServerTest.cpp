@@ -33,7 +33,8 @@ const QByteArray kFileList = R"([
 
 QString TempFilesPath(const QString& name)
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/TempFiles/") + name;
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/TempFiles/") +
+           name;
 }
 
 // A client that trusts the test authority and nothing else, talking to a server whose handler the test gives.
@@ -92,8 +93,7 @@ TEST_F(AppServerTest, ServiceRepliesCountOnlyWithTheExactValue)
     EXPECT_FALSE(m_client.acknowledgeDownloaded(kCode, QStringLiteral("a b")));
     answer = R"({"result": "ok"})";
     EXPECT_TRUE(m_client.acknowledgeDownloaded(kCode, QStringLiteral("a b&state=x")));
-    EXPECT_EQ(m_server->Requests().last().body,
-              "qr=" + kCode.toLatin1() + "&downloaded=a%20b%26state%3Dx");
+    EXPECT_EQ(m_server->Requests().last().body, "qr=" + kCode.toLatin1() + "&downloaded=a%20b%26state%3Dx");
     answer = R"({"state": "connected"})";
     EXPECT_TRUE(m_client.isConnected(kCode));
     EXPECT_EQ(m_server->Requests().last().target, "/scan/v1/?qr=" + kCode.toLatin1() + "&state");
@@ -121,7 +121,8 @@ TEST_F(AppServerTest, DownloadsThePairingCodesPdfIntoTempFiles)
     EXPECT_TRUE(path.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(TempFilesPath(unknown)));
     // Nothing but the downloaded page lies in the folder: no temporary file stays behind.
-    EXPECT_EQ(QDir(TempFilesPath(QString())).entryList(QDir::Files), QStringList{kCode + QStringLiteral(".pdf")});
+    EXPECT_EQ(QDir(TempFilesPath(QString())).entryList(QDir::Files),
+              QStringList{kCode + QStringLiteral(".pdf")});
 }
 
 TEST_F(AppServerTest, RefusedDownloadsLeaveTheEarlierFileAsItWas)
@@ -163,11 +164,14 @@ TEST_F(AppServerTest, RefusedDownloadsLeaveTheEarlierFileAsItWas)
 
 TEST_F(AppServerTest, RefusesWhatWouldLeakOrMisleadBeforeSendingAnything)
 {
-    Start([](const LocalHttpsServer::Request&) { return LocalHttpsServer::Reply{200, R"({"result": "ok"})"}; });
+    Start([](const LocalHttpsServer::Request&) {
+        return LocalHttpsServer::Reply{200, R"({"result": "ok"})"};
+    });
     QString path;
     // Names that are no pairing code never reach the address or the folder.
-    for (const QString& name : {QStringLiteral("../../.bashrc"), QStringLiteral("x.pdf"),
-                                kCode.toUpper() + QStringLiteral(".pdf"), kCode + QStringLiteral(".pdf/../a")})
+    for (const QString& name :
+         {QStringLiteral("../../.bashrc"), QStringLiteral("x.pdf"), kCode.toUpper() + QStringLiteral(".pdf"),
+          kCode + QStringLiteral(".pdf/../a")})
         EXPECT_FALSE(m_client.downloadFile(name, &path)) << name.toStdString();
     EXPECT_FALSE(m_client.registerWaiting(QStringLiteral("abc&state=connected")));
     // A plain http address is refused, though a server answers there.
@@ -184,7 +188,9 @@ TEST_F(AppServerTest, RefusesWhatWouldLeakOrMisleadBeforeSendingAnything)
 
 TEST_F(AppServerTest, AServerThatTrustsNoOneElseIsNotTrustedByDefault)
 {
-    Start([](const LocalHttpsServer::Request&) { return LocalHttpsServer::Reply{200, R"({"result": "ok"})"}; });
+    Start([](const LocalHttpsServer::Request&) {
+        return LocalHttpsServer::Reply{200, R"({"result": "ok"})"};
+    });
     AppServer stranger; // the system's authorities only
     EXPECT_FALSE(stranger.registerWaiting(kCode));
     EXPECT_TRUE(m_client.registerWaiting(kCode));
@@ -249,7 +255,8 @@ TEST(AppServerJsonTest, HasStringValueMatchesExactly)
     EXPECT_FALSE(HasStringValue(reply, QStringLiteral("result"), QStringLiteral("OK")));
     EXPECT_FALSE(HasStringValue(reply, QStringLiteral("n"), QStringLiteral("1")));
     EXPECT_FALSE(HasStringValue(reply, QStringLiteral("state"), QStringLiteral("ok")));
-    EXPECT_FALSE(HasStringValue(QJsonValue(QStringLiteral("ok")), QStringLiteral("result"), QStringLiteral("ok")));
+    EXPECT_FALSE(
+        HasStringValue(QJsonValue(QStringLiteral("ok")), QStringLiteral("result"), QStringLiteral("ok")));
 }
 
 TEST(AppServerFormTest, EncodesWhatWouldBreakAFormField)

@@ -80,8 +80,9 @@ TEST_F(ImageCaptureWatcherTest, ReportsTheNewFilesInTheOrderTheyWereSaved)
     watcher.start();
     ASSERT_TRUE(WaitForSignal(&watcher, &ImageCaptureWatcher::scansReady, 20000));
     const QString base = QDir(folder.path()).absolutePath() + QLatin1Char('/');
-    EXPECT_EQ(reported.join(QLatin1Char(' ')).toStdString(),
-              (QStringList{base + "b.png", base + "a.png", base + "c.png"}).join(QLatin1Char(' ')).toStdString());
+    EXPECT_EQ(
+        reported.join(QLatin1Char(' ')).toStdString(),
+        (QStringList{base + "b.png", base + "a.png", base + "c.png"}).join(QLatin1Char(' ')).toStdString());
     EXPECT_EQ(watcher.scanFolder(), folder.path());
     EXPECT_EQ(FolderWarning(), nullptr);
     QCoreApplication::processEvents();
@@ -96,7 +97,8 @@ TEST_F(ImageCaptureWatcherTest, AProgramThatSavesNothingGivesAnEmptyList)
     Settings().setValue(QStringLiteral("ScanFolder"), folder.path());
     ImageCaptureWatcher watcher;
     QStringList reported{QStringLiteral("not yet")};
-    QObject::connect(&watcher, &ImageCaptureWatcher::scansReady, [&](QStringList files) { reported = files; });
+    QObject::connect(&watcher, &ImageCaptureWatcher::scansReady,
+                     [&](QStringList files) { reported = files; });
     watcher.start();
     ASSERT_TRUE(WaitForSignal(&watcher, &ImageCaptureWatcher::scansReady, 20000));
     EXPECT_TRUE(reported.isEmpty());
@@ -123,7 +125,8 @@ TEST_F(ImageCaptureWatcherTest, AMissingScanFolderIsSaidAndThePicturesFolderWatc
     QMessageBox* box = FolderWarning();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->windowTitle(), QStringLiteral("Scan Folder Not Found"));
-    EXPECT_EQ(box->text(), QStringLiteral("Scan folder not found, please use \n ~/Pictures folder for scanning process!"));
+    EXPECT_EQ(box->text(),
+              QStringLiteral("Scan folder not found, please use \n ~/Pictures folder for scanning process!"));
     EXPECT_TRUE(watcher.scanFolder().endsWith(QLatin1String("/Pictures")));
     EXPECT_TRUE(WaitForSignal(&watcher, &ImageCaptureWatcher::scansReady, 20000));
 }

@@ -1,9 +1,9 @@
 #include "dialogs/scan/Scanner.h"
 
+#include "ScanTestHelpers.h"
 #include "dialogs/scan/ScannerBrowser.h"
 #include "dialogs/scan/SelectScannerDialog.h"
 #include "kit/SourceTree.h"
-#include "ScanTestHelpers.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -48,7 +48,8 @@ TEST(ScannerTest, ScansAGray300DpiPngIntoItsPrivateFolderWithoutOverwriting)
 
     for (const QString& expected : {QStringLiteral("Scan.png"), QStringLiteral("Scan 1.png")}) {
         ASSERT_TRUE(scanner.openSession());
-        ASSERT_TRUE(WaitForSignal(&scanner, &Scanner::scanCompleted, 20000)) << reports.errors.join(' ').toStdString();
+        ASSERT_TRUE(WaitForSignal(&scanner, &Scanner::scanCompleted, 20000))
+            << reports.errors.join(' ').toStdString();
         ASSERT_TRUE(reports.scans.last().isLocalFile());
         const QString path = reports.scans.last().toLocalFile();
         EXPECT_EQ(QFileInfo(path).fileName(), expected);

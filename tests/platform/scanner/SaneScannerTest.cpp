@@ -50,8 +50,8 @@ TEST(SaneScannerTest, ChoosesFromARangeOnItsSteps)
     {
         int min, max, quant, expected;
     } cases[] = {
-        {1, 1200, 1, 300},    {50, 1200, 0, 300}, {100, 2400, 150, 400}, // 100 + 2 x 150
-        {400, 1200, 100, 400}, {75, 200, 25, 200}, {75, 310, 100, 310},  // the next step lies beyond the top
+        {1, 1200, 1, 300},     {50, 1200, 0, 300}, {100, 2400, 150, 400}, // 100 + 2 x 150
+        {400, 1200, 100, 400}, {75, 200, 25, 200}, {75, 310, 100, 310},   // the next step lies beyond the top
     };
     for (const Case& c : cases)
         EXPECT_EQ(ChooseScanResolutionInRange(c.min, c.max, c.quant), c.expected)
@@ -77,7 +77,8 @@ TEST(SaneScannerTest, ScansTheWholeBedInEightBitGrayAt300Dpi)
     QImage page;
     int dpi = 0;
     QString error;
-    ASSERT_EQ(job.Scan(QStringLiteral("test:0"), &page, &dpi, &error), SaneScanJob::kScanned) << error.toStdString();
+    ASSERT_EQ(job.Scan(QStringLiteral("test:0"), &page, &dpi, &error), SaneScanJob::kScanned)
+        << error.toStdString();
     EXPECT_EQ(dpi, 300);
     EXPECT_EQ(page.format(), QImage::Format_Grayscale8);
     // The test device's bed is 200 x 200 mm: 2362 pixels at 300 dpi.
