@@ -536,7 +536,6 @@ def main():
     try:
         dictionaries = Dictionaries(args.sources)
         gm = resolve_device(args.sources, "gm.json")
-        check_gm(dictionaries, gm)
         files = {
             "IDList.pak": dictionaries.write_ids(),
             "ClefStyles.pak": dictionaries.write_clef_styles(),
@@ -552,6 +551,7 @@ def main():
             "VoxariumPro.dev": write_device(dictionaries, resolve_device(args.sources, "voxarium-pro.json"),
                                             "VoxariumPro.dev"),
         }
+        check_gm(dictionaries, gm)
     except (DataError, KeyError, ValueError, TypeError, struct.error) as error:
         print("sound dictionaries: %s" % error, file=sys.stderr)
         return 1
