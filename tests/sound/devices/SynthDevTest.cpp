@@ -156,7 +156,7 @@ TEST_F(SynthDevTest, SamplePlayerSwitches)
     ASSERT_NE(patch, nullptr);
     EXPECT_EQ(db->GetSoundID(patch->GetPatchID()), QString("keyboard.piano.grand"));
     ASSERT_TRUE(pro->GetPatchBySoundID(&patch, CMString("brass.trumpets.trumpet.legato"), true, &keySwitch));
-    EXPECT_EQ(patch->GetName(), QString("Trumpet Solo (GPO)"));
+    EXPECT_EQ(patch->GetName(), QString("Trumpet Solo"));
     EXPECT_EQ(keySwitch->GetSoundIDChange(), QString("+legato"));
     ASSERT_EQ(keySwitch->GetControlCount(), 1);
     EXPECT_EQ(pro->GetControlType(keySwitch->GetControlIDs()[0])->GetNumber(), 68);
