@@ -1,6 +1,7 @@
 #include "sound/instruments/InstrumentCatalogue.h"
 
 #include "foundation/strings/CMStringList.h"
+#include "settings/strings/StringTables.h"
 
 #include <mutex>
 
@@ -306,6 +307,8 @@ std::once_flag gCatalogueOnce;
 void InitInstrumentCatalogue()
 {
     std::call_once(gCatalogueOnce, [] {
+        // Twenty rows are named from the string tables; registering them again changes nothing.
+        CreateStringTableRegistry();
         std::vector<CDefaultInstrument_Info>& rows = Rows();
         rows.reserve(sizeof(kRows) / sizeof(kRows[0]));
         for (const Row& row : kRows) {

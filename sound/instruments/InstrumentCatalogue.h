@@ -14,7 +14,7 @@ struct CDefaultInstrument_Info
     int m_nProgram = 0;
 };
 
-// Fills the catalogue once (after the string tables are registered: twenty rows take their names from them);
+// Fills the catalogue once, registering the string tables first (twenty rows take their names from them);
 // later calls do nothing.
 void InitInstrumentCatalogue();
 // The rows in catalogue order; empty before InitInstrumentCatalogue.
