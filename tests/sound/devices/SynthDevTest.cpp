@@ -123,6 +123,13 @@ TEST_F(SynthDevTest, VoxariumNativeBanks)
     EXPECT_EQ(Midi(patch)->GetBankLow(), 23);
     ASSERT_TRUE(voxarium->GetPatchByBank(&patch, 40, 10, 23));
     EXPECT_EQ(patch->GetName(), QString("Sohegm (Solo)"));
+    // MIDI patches of one program are one sound whatever their banks.
+    const CSDSynthPatch* violin = nullptr;
+    ASSERT_TRUE(voxarium->GetPatchBySoundID(&violin, CMString("strings.violin"), true, nullptr));
+    EXPECT_TRUE(violin->HasSameSound(patch));
+    const CSDSynthPatch* viola = nullptr;
+    ASSERT_TRUE(voxarium->GetPatchBySoundID(&viola, CMString("strings.viola"), true, nullptr));
+    EXPECT_FALSE(violin->HasSameSound(viola));
     ASSERT_TRUE(voxarium->GetPatchBySoundID(&patch, CMString("keyboard.native.iangm"), true, nullptr));
     EXPECT_EQ(Midi(patch)->GetBankHigh(), 10);
     EXPECT_EQ(Midi(patch)->GetBankLow(), 5);
