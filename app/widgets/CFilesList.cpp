@@ -1,0 +1,6 @@
+#include "app/widgets/CFilesList.h"
+
+CFilesList::CFilesList(QWidget* pParent)
+    : QListWidget(pParent)
+{
+}

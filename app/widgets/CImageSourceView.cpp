@@ -1,0 +1,6 @@
+#include "app/widgets/CImageSourceView.h"
+
+CImageSourceView::CImageSourceView(QWidget* pParent)
+    : QWidget(pParent)
+{
+}

@@ -1,0 +1,6 @@
+#include "app/widgets/CMenuBar.h"
+
+CMenuBar::CMenuBar(QWidget* pParent)
+    : QMenuBar(pParent)
+{
+}

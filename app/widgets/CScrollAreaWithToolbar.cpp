@@ -1,0 +1,6 @@
+#include "app/widgets/CScrollAreaWithToolbar.h"
+
+CScrollAreaWithToolbar::CScrollAreaWithToolbar(QWidget* pParent)
+    : QScrollArea(pParent)
+{
+}

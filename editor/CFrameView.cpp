@@ -1,0 +1,7 @@
+#include "editor/CFrameView.h"
+
+CFrameView::CFrameView(QWidget* pParent)
+    : QFrame(pParent)
+{
+    SetOwner(this);
+}
