@@ -60,6 +60,17 @@ TEST(FormLanguageTest, GermanCatalogueTranslatesTextsAndShortcutTexts)
     EXPECT_EQ(form.ui.pushButton_GraphTool_TextEdit_Title->text(), QStringLiteral("Big text"));
 }
 
+TEST(FormLanguageTest, AnUnknownLanguageLeavesTheInstalledOne)
+{
+    BuiltForm form;
+    form.SwitchLanguage(CFormTranslators::kGerman);
+    EXPECT_FALSE(form.translators.Install(2));
+    EXPECT_FALSE(form.translators.Install(-1));
+    EXPECT_EQ(form.translators.GetLanguageKind(), CFormTranslators::kGerman);
+    form.ui.retranslateUi(&form.window);
+    EXPECT_EQ(form.Menu("menuFile")->title(), QStringLiteral("Datei"));
+}
+
 TEST(FormLanguageTest, ApplyingTheTextsAgainSetsEveryShortcutAndEmptyValueAgain)
 {
     BuiltForm form;

@@ -3,6 +3,7 @@
 #include "kit/SourceTree.h"
 
 #include <QFile>
+#include <QFontInfo>
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -96,6 +97,7 @@ TEST(MainWindowFormTest, LaysOutTheCentralArea)
     EXPECT_EQ(form.window.size(), QSize(1275, 773));
     EXPECT_EQ(form.window.windowTitle(), QStringLiteral("Cantivo"));
     EXPECT_EQ(form.window.font().family(), QStringLiteral("Segoe UI"));
+    EXPECT_EQ(QFontInfo(form.window.font()).family(), QStringLiteral("DejaVu Sans")); // Linux lacks Segoe UI
     EXPECT_EQ(form.window.centralWidget(), form.ui.centralWidget);
     EXPECT_EQ(form.ui.splitter_main->widget(0), form.ui.listWidget);
     EXPECT_EQ(form.ui.splitter_main->widget(1), form.ui.splitter_scoreview);
