@@ -2,6 +2,7 @@
 
 #include "kit/SourceTree.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFontInfo>
 #include <QMenuBar>
@@ -41,7 +42,8 @@ TEST(MainWindowFormTest, BuildsEveryActionToolBarAndMenuWithItsParent)
     }
     EXPECT_EQ(names.size(), 407); // object names are unique
     EXPECT_EQ(nWindow, 268);
-    EXPECT_EQ(nPalette, 139);
+    // One picture per palette action: the 139 the palettes own and the ten with the window as parent.
+    EXPECT_EQ(nPalette, 149);
     // The actions shown on the second accent row belong to the first.
     int nAccents = 0;
     for (QAction* pAction : form.ToolBar("toolBar_NoteAttach1")->findChildren<QAction*>())
@@ -279,6 +281,31 @@ TEST(MainWindowFormTest, EveryImageTheFormNamesExistsUnlessLeftAbsent)
                              "white_vertical.png", "white_vertical_select.png", "white_vertical_disable.png",
                              "white_horizontal_disable.png"})
         EXPECT_TRUE(QFile::exists(QStringLiteral(":/Image/Resources/images/") + QLatin1String(name))) << name;
+}
+
+TEST(MainWindowFormTest, PalettePicturesFitTheirButtonsAndToolBarPicturesFillThem)
+{
+    PrepareMainWindowForm();
+    const QRegularExpression palette(QStringLiteral("^(\\d+_\\d+|LongRest|arpeggio|split_measure|Text_\\w+|sim|"
+                                                    "rehearsal_mark)\\.(PNG|png)$"));
+    QDir folder(QStringLiteral(":/Image/Resources/images"));
+    const QStringList names = folder.entryList(QDir::Files);
+    int nPalette = 0;
+    for (const QString& name : names) {
+        const QImage image(folder.filePath(name));
+        ASSERT_FALSE(image.isNull()) << qPrintable(name);
+        EXPECT_TRUE(image.hasAlphaChannel()) << qPrintable(name);
+        EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << qPrintable(name); // a transparent ground
+        if (palette.match(name).hasMatch()) {
+            ++nPalette;
+            EXPECT_LE(image.width(), 28) << qPrintable(name);
+            EXPECT_LE(image.height(), 28) << qPrintable(name);
+        } else {
+            EXPECT_EQ(image.size(), QSize(38, 38)) << qPrintable(name);
+        }
+    }
+    // One picture per palette action: the 139 the palettes own and the ten with the window as parent.
+    EXPECT_EQ(nPalette, 149);
 }
 
 // A window that, like the main window, has slots named after the form's objects.
