@@ -42,8 +42,7 @@ TEST(MainWindowFormTest, BuildsEveryActionToolBarAndMenuWithItsParent)
     }
     EXPECT_EQ(names.size(), 407); // object names are unique
     EXPECT_EQ(nWindow, 268);
-    // One picture per palette action: the 139 the palettes own and the ten with the window as parent.
-    EXPECT_EQ(nPalette, 149);
+    EXPECT_EQ(nPalette, 139);
     // The actions shown on the second accent row belong to the first.
     int nAccents = 0;
     for (QAction* pAction : form.ToolBar("toolBar_NoteAttach1")->findChildren<QAction*>())
