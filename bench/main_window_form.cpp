@@ -1,6 +1,6 @@
-// The main window's form: built on a bare window (407 actions, 12 tool bars, 28 menus, their icons and texts),
-// then switched to German and back, each switch installing the catalogues and applying every text and shortcut
-// of the form again.
+// The main window's form: built on a bare window (407 actions, 12 tool bars, 28 menus, their icons and
+// texts), then switched to German and back, each switch installing the catalogues and applying every text and
+// shortcut of the form again.
 
 #include "app/form/CFormTranslators.h"
 #include "app/form/MainWindowForm.h"

@@ -225,8 +225,6 @@ void TieArc(Figure& f, QPointF a, QPointF b, double dBulge)
 void BarLinePicture(Figure& f, int nKind)
 {
     const double dSpace = 5.0;
-    Figure staff(dSpace * 4);
-    (void)staff;
     const double y = 20.0;
     const double x0 = 0.0;
     const double x1 = 22.0;
@@ -389,7 +387,7 @@ void AddPalettePictures(std::vector<PaintedImage>& images)
                 const QChar wave = Glyphs().GetTrillWave(bThick);
                 double x = tr.right() + 1;
                 for (int k = 0; k < 3; ++k) {
-                    const QRectF piece = f.Glyph(wave, x, tr.center().y() - tr.top() * 0.0, 1.0);
+                    const QRectF piece = f.Glyph(wave, x, tr.center().y());
                     x += std::max(2.0, piece.width() * 0.92);
                 }
             }));
@@ -424,17 +422,27 @@ void AddPalettePictures(std::vector<PaintedImage>& images)
     }));
 
     // Dynamics, in the palette's order, set in the font's dynamic letters.
-    const char* const kDynamics[17] = {"ppp", "pp", "p",  "mp",   "mf", "f",  "ff", "fff", "sfz",
+    const char* const kDynamics[17] = {"ppp",  "pp", "p",  "mp", "mf",  "f",  "ff",  "fff", "sfz",
                                        "sffz", "fp", "fz", "sf", "sfp", "sp", "sff", "ffz"};
     QString dynamics[17];
     for (int i = 0; i < 17; ++i) {
         for (const char* pLetter = kDynamics[i]; *pLetter; ++pLetter) {
             switch (*pLetter) {
-            case 'p': dynamics[i] += g.GetDynamicP(); break;
-            case 'm': dynamics[i] += g.GetDynamicM(); break;
-            case 'f': dynamics[i] += g.GetDynamicF(); break;
-            case 's': dynamics[i] += g.GetDynamicS(); break;
-            case 'z': dynamics[i] += g.GetDynamicZ(); break;
+            case 'p':
+                dynamics[i] += g.GetDynamicP();
+                break;
+            case 'm':
+                dynamics[i] += g.GetDynamicM();
+                break;
+            case 'f':
+                dynamics[i] += g.GetDynamicF();
+                break;
+            case 's':
+                dynamics[i] += g.GetDynamicS();
+                break;
+            case 'z':
+                dynamics[i] += g.GetDynamicZ();
+                break;
             }
         }
     }
@@ -462,8 +470,8 @@ void AddPalettePictures(std::vector<PaintedImage>& images)
         images.push_back(Palette(QStringLiteral("51487_%1.PNG").arg(nAbove ? 2 : 3), [nAbove](Figure& f) {
             const QRectF clef = f.Glyph(Glyphs().GetGClef(), 0, 0);
             const double x = clef.center().x() - f.Space() * 0.5;
-            f.Glyph(Glyphs().GetClefOctaveDigit(), x, nAbove ? clef.top() - 1 : clef.bottom() + f.Space() * 1.3,
-                    0.75);
+            f.Glyph(Glyphs().GetClefOctaveDigit(), x,
+                    nAbove ? clef.top() - 1 : clef.bottom() + f.Space() * 1.3, 0.75);
         }));
     }
     images.push_back(PaletteGlyph(QStringLiteral("51487_6.PNG"), g.GetFClef()));
@@ -489,17 +497,21 @@ void AddPalettePictures(std::vector<PaintedImage>& images)
     const QString serif = QStringLiteral("Liberation Serif");
     const QString sans = QStringLiteral("DejaVu Sans");
     images.push_back(Palette(
-        QStringLiteral("51490_13.PNG"), [serif](Figure& f) { f.Text(QStringLiteral("T"), TextFont(serif, 24, true), 0, 0); },
+        QStringLiteral("51490_13.PNG"),
+        [serif](Figure& f) { f.Text(QStringLiteral("T"), TextFont(serif, 24, true), 0, 0); },
         kTextPaletteBox));
     images.push_back(Palette(
         QStringLiteral("Text_subtitle.PNG"),
-        [serif](Figure& f) { f.Text(QStringLiteral("T"), TextFont(serif, 17, true), 0, 0); }, kTextPaletteBox));
+        [serif](Figure& f) { f.Text(QStringLiteral("T"), TextFont(serif, 17, true), 0, 0); },
+        kTextPaletteBox));
     images.push_back(Palette(
         QStringLiteral("Text_common.PNG"),
-        [serif](Figure& f) { f.Text(QStringLiteral("T"), TextFont(serif, 12, true), 0, 0); }, kTextPaletteBox));
+        [serif](Figure& f) { f.Text(QStringLiteral("T"), TextFont(serif, 12, true), 0, 0); },
+        kTextPaletteBox));
     images.push_back(Palette(
         QStringLiteral("51490_10.PNG"),
-        [sans](Figure& f) { f.Text(QStringLiteral("Cm"), TextFont(sans, 14, true), 0, 0); }, kTextPaletteBox));
+        [sans](Figure& f) { f.Text(QStringLiteral("Cm"), TextFont(sans, 14, true), 0, 0); },
+        kTextPaletteBox));
     images.push_back(Palette(
         QStringLiteral("rehearsal_mark.png"),
         [sans](Figure& f) {
@@ -516,7 +528,8 @@ void AddPalettePictures(std::vector<PaintedImage>& images)
 
     // Bar lines.
     for (int i = 0; i <= 9; ++i)
-        images.push_back(Palette(QStringLiteral("51488_%1.PNG").arg(i), [i](Figure& f) { BarLinePicture(f, i); }));
+        images.push_back(
+            Palette(QStringLiteral("51488_%1.PNG").arg(i), [i](Figure& f) { BarLinePicture(f, i); }));
     images.push_back(Palette(QStringLiteral("split_measure.PNG"), [](Figure& f) {
         BarLinePicture(f, 1);
         f.SetColor(kRed);
@@ -580,12 +593,13 @@ void AddSymbolArt(std::vector<PaintedImage>& images, const QString& base, std::i
 {
     for (const Look& look : looks) {
         const QColor color = look.color;
-        images.push_back({QStringLiteral("images/") + base + QLatin1String(look.suffix) + QStringLiteral(".png"),
-                          [make, color]() {
-                              Figure figure(44);
-                              make(figure);
-                              return figure.RenderCentred(kToolSize, 26, color);
-                          }});
+        images.push_back(
+            {QStringLiteral("images/") + base + QLatin1String(look.suffix) + QStringLiteral(".png"),
+             [make, color]() {
+                 Figure figure(44);
+                 make(figure);
+                 return figure.RenderCentred(kToolSize, 26, color);
+             }});
     }
 }
 
@@ -664,8 +678,8 @@ void AddToolBarPictures(std::vector<PaintedImage>& images)
     AddLineArt(images, QStringLiteral("white_zoom_out"), QStringLiteral(".png"), {kNormal, kSelect, kDisable},
                [](QPainter& p, const QColor&) { Magnifier(p, false); });
     // The two arrangements of the source image and the score: side by side, and one above the other.
-    AddLineArt(images, QStringLiteral("white_horizontal"), QStringLiteral(".png"), {kNormal, kSelect, kDisable},
-               [](QPainter& p, const QColor&) {
+    AddLineArt(images, QStringLiteral("white_horizontal"), QStringLiteral(".png"),
+               {kNormal, kSelect, kDisable}, [](QPainter& p, const QColor&) {
                    p.drawRect(QRectF(7, 9, 24, 20));
                    p.drawLine(QPointF(19, 9), QPointF(19, 29));
                });
@@ -775,23 +789,24 @@ void AddToolBarPictures(std::vector<PaintedImage>& images)
                    p.drawLine(QPointF(19, 15), QPointF(19, 25));
                    p.drawLine(QPointF(14, 20), QPointF(24, 20));
                });
-    AddLineArt(images, QStringLiteral("menu_ctvo_open_doc"), QStringLiteral(".png"), {kNormal},
-               [](QPainter& p, const QColor&) {
-                   QPainterPath folder(QPointF(6, 28));
-                   folder.lineTo(6, 10);
-                   folder.lineTo(14, 10);
-                   folder.lineTo(17, 13);
-                   folder.lineTo(28, 13);
-                   folder.lineTo(28, 17);
-                   p.drawPath(folder);
-                   p.drawPolygon(QPolygonF({QPointF(6, 28), QPointF(11, 17), QPointF(33, 17), QPointF(28, 28)}));
-               });
+    AddLineArt(
+        images, QStringLiteral("menu_ctvo_open_doc"), QStringLiteral(".png"), {kNormal},
+        [](QPainter& p, const QColor&) {
+            QPainterPath folder(QPointF(6, 28));
+            folder.lineTo(6, 10);
+            folder.lineTo(14, 10);
+            folder.lineTo(17, 13);
+            folder.lineTo(28, 13);
+            folder.lineTo(28, 17);
+            p.drawPath(folder);
+            p.drawPolygon(QPolygonF({QPointF(6, 28), QPointF(11, 17), QPointF(33, 17), QPointF(28, 28)}));
+        });
     AddLineArt(images, QStringLiteral("white_add_file"), QStringLiteral(".png"), {kNormal, kDisable, kSelect},
                [](QPainter& p, const QColor&) {
                    // A picture (a mountain under the sun) with a plus.
                    p.drawRect(QRectF(6, 9, 20, 17));
-                   p.drawPolyline(QPolygonF({QPointF(7, 24), QPointF(13, 17), QPointF(17, 21), QPointF(20, 18),
-                                             QPointF(25, 24)}));
+                   p.drawPolyline(QPolygonF(
+                       {QPointF(7, 24), QPointF(13, 17), QPointF(17, 21), QPointF(20, 18), QPointF(25, 24)}));
                    p.drawEllipse(QPointF(20, 13.5), 1.8, 1.8);
                    p.drawLine(QPointF(29, 21), QPointF(29, 31));
                    p.drawLine(QPointF(24, 26), QPointF(34, 26));

@@ -49,7 +49,8 @@ int main(int argc, char** argv)
         const QByteArray format = path.endsWith(QLatin1String(".ico")) ? "ico" : "png";
         QImageWriter writer(path, format);
         if (image.isNull() || !writer.write(image)) {
-            std::fprintf(stderr, "cantivo_paint_images: %s could not be painted (%s)\n", qPrintable(picture.path),
+            std::fprintf(stderr, "cantivo_paint_images: %s could not be painted (%s)\n",
+                         qPrintable(picture.path),
                          image.isNull() ? "nothing drawn or a glyph missing from the music font"
                                         : qPrintable(writer.errorString()));
             ++nFailures;

@@ -1,6 +1,3 @@
 #include "app/widgets/CFilesList.h"
 
-CFilesList::CFilesList(QWidget* pParent)
-    : QListWidget(pParent)
-{
-}
+CFilesList::CFilesList(QWidget* pParent) : QListWidget(pParent) {}

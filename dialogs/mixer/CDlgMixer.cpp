@@ -2,9 +2,7 @@
 
 #include "dialogs/common/PlayStopKey.h"
 
-CDlgMixer::CDlgMixer(CScScore* pScore, QWidget* pParent)
-    : QDialog(pParent)
-    , m_pScore(pScore)
+CDlgMixer::CDlgMixer(CScScore* pScore, QWidget* pParent) : QDialog(pParent), m_pScore(pScore)
 {
     AddPlayStopKey(this);
 }

@@ -87,7 +87,7 @@ void CShortcutStore::ApplyUserShortcuts()
             continue;
         const QVariant value = settings.value(userKey);
         const bool bCleared = value.type() == QVariant::StringList ? value.toStringList().isEmpty()
-                                                                    : value.toString().trimmed().isEmpty();
+                                                                   : value.toString().trimmed().isEmpty();
         const QList<QKeySequence> shortcuts = ShortcutsOf(value);
         if (bCleared)
             pAction->setShortcuts(QList<QKeySequence>());

@@ -9,8 +9,8 @@
 class QAction;
 
 // The shortcuts of the main window's actions that the user may change, kept in the settings store in three
-// groups: "DefaultShortcuts" (the form's own shortcut of each action), "UserShortcuts" (the user's choice) and
-// "TemporaryShortcuts" (the shortcut editor's unsaved state). Within a group an action is keyed by its
+// groups: "DefaultShortcuts" (the form's own shortcut of each action), "UserShortcuts" (the user's choice)
+// and "TemporaryShortcuts" (the shortcut editor's unsaved state). Within a group an action is keyed by its
 // what's-this text with every "/" replaced by "@" (so "Play Score/Stop Score" is "Play Score@Stop Score");
 // an action without a what's-this text has no key and is left alone. A value lists the action's shortcuts,
 // each as the decimal value of its first key combination, joined by ", ".

@@ -2,8 +2,7 @@
 
 #include "dialogs/common/PlayStopKey.h"
 
-CPropertyFloatWindow::CPropertyFloatWindow(QWidget* pParent)
-    : QDialog(pParent)
+CPropertyFloatWindow::CPropertyFloatWindow(QWidget* pParent) : QDialog(pParent)
 {
     SetOwner(this);
     AddPlayStopKey(this);

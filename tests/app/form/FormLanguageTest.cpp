@@ -97,7 +97,8 @@ TEST(FormLanguageTest, UserShortcutsSurviveAChangeOfLanguage)
         // Handed over right after the form is built, while the texts are the form's own.
         shortcuts.SetActions({pRest, form.ui.actionPlay_Score_Stop_Score, form.ui.actionFull_Screen});
         EXPECT_EQ(shortcuts.GetKey(pRest), QStringLiteral("Whole Note-Rest"));
-        EXPECT_EQ(shortcuts.GetKey(form.ui.actionPlay_Score_Stop_Score), QStringLiteral("Play Score@Stop Score"));
+        EXPECT_EQ(shortcuts.GetKey(form.ui.actionPlay_Score_Stop_Score),
+                  QStringLiteral("Play Score@Stop Score"));
         ASSERT_TRUE(shortcuts.SetUserShortcuts(pRest, {userKey}));
 
         form.SwitchLanguage(CFormTranslators::kGerman);
@@ -125,32 +126,74 @@ TEST(FormLanguageTest, UserShortcutsSurviveAChangeOfLanguage)
 TEST(FormLanguageTest, ActionsOfferedForShortcutEditingHaveDistinctKeys)
 {
     // The form's actions the main window hands to the shortcut store.
-    const char* const kOffered[] = {
-        "actionZoomIn", "actionZoomOut", "actionDrag", "actionNote_Window", "actionNote_Attach_Window",
-        "actionText_Window", "actionClef_Window", "actionDynamic_Window", "actionMeasLine_Window",
-        "actionSwitch_to_Select_mode", "actionSelect_the_current_bar", "actionMove_selected_notes_up",
-        "actionSelect_left_note", "actionSelect_right_note", "actionMove_selected_notes_down",
-        "actionPlay_Score_Stop_Score", "actionMixer_4", "actionAdd_Lyrics", "actionDelete", "actionDottedNote",
-        "actionFull_Screen", "actionSystem_Break", "actionPage_Break",
-        "actionIncrease_the_Number_of_Bars_per_System", "actionDecrease_the_Number_of_Bars_per_Systems",
-        "actionChange_the_Number_of_Bars_per_System", "actionIncrease_the_Number_of_Systems_per_Page",
-        "actionDecrease_the_Number_of_Systems_per_Page", "actionTransposing_Score", "actionSwitch_to_Text_Edit",
-        "actionSwitch_to_Chord_Edit", "actionTopNote", "actionSecondNote", "actionThirdNote", "actionBottomNote",
-        "actionPreference", "actionPlayback", "actionProperties_menu", "actionScan_Assistant",
-        "actionText_to_Chord_Symbol", "actionMoving_a_whole_octave_Up", "actionMoving_a_whole_octave_Down",
-        "actionShow_Hidden_Elements", "actionShow_Lyric_Anchors", "pushButton_NoteTool_Tie",
-        "pushButton_NoteTool_Slur", "pushButton_NoteTool_Note1", "pushButton_NoteTool_Note2",
-        "pushButton_NoteTool_Note4", "pushButton_NoteTool_Note8", "pushButton_NoteTool_Note16",
-        "pushButton_NoteTool_Tuplet", "pushButton_NoteTool_Rest1", "pushButton_NoteTool_Rest2",
-        "pushButton_NoteTool_Rest4", "pushButton_NoteTool_Rest8", "pushButton_NoteTool_Rest16",
-        "pushButton_NoteTool_Acci_Sharp", "pushButton_NoteTool_Acci_Flat", "pushButton_NoteTool_Acci_Natural"};
+    const char* const kOffered[] = {"actionZoomIn",
+                                    "actionZoomOut",
+                                    "actionDrag",
+                                    "actionNote_Window",
+                                    "actionNote_Attach_Window",
+                                    "actionText_Window",
+                                    "actionClef_Window",
+                                    "actionDynamic_Window",
+                                    "actionMeasLine_Window",
+                                    "actionSwitch_to_Select_mode",
+                                    "actionSelect_the_current_bar",
+                                    "actionMove_selected_notes_up",
+                                    "actionSelect_left_note",
+                                    "actionSelect_right_note",
+                                    "actionMove_selected_notes_down",
+                                    "actionPlay_Score_Stop_Score",
+                                    "actionMixer_4",
+                                    "actionAdd_Lyrics",
+                                    "actionDelete",
+                                    "actionDottedNote",
+                                    "actionFull_Screen",
+                                    "actionSystem_Break",
+                                    "actionPage_Break",
+                                    "actionIncrease_the_Number_of_Bars_per_System",
+                                    "actionDecrease_the_Number_of_Bars_per_Systems",
+                                    "actionChange_the_Number_of_Bars_per_System",
+                                    "actionIncrease_the_Number_of_Systems_per_Page",
+                                    "actionDecrease_the_Number_of_Systems_per_Page",
+                                    "actionTransposing_Score",
+                                    "actionSwitch_to_Text_Edit",
+                                    "actionSwitch_to_Chord_Edit",
+                                    "actionTopNote",
+                                    "actionSecondNote",
+                                    "actionThirdNote",
+                                    "actionBottomNote",
+                                    "actionPreference",
+                                    "actionPlayback",
+                                    "actionProperties_menu",
+                                    "actionScan_Assistant",
+                                    "actionText_to_Chord_Symbol",
+                                    "actionMoving_a_whole_octave_Up",
+                                    "actionMoving_a_whole_octave_Down",
+                                    "actionShow_Hidden_Elements",
+                                    "actionShow_Lyric_Anchors",
+                                    "pushButton_NoteTool_Tie",
+                                    "pushButton_NoteTool_Slur",
+                                    "pushButton_NoteTool_Note1",
+                                    "pushButton_NoteTool_Note2",
+                                    "pushButton_NoteTool_Note4",
+                                    "pushButton_NoteTool_Note8",
+                                    "pushButton_NoteTool_Note16",
+                                    "pushButton_NoteTool_Tuplet",
+                                    "pushButton_NoteTool_Rest1",
+                                    "pushButton_NoteTool_Rest2",
+                                    "pushButton_NoteTool_Rest4",
+                                    "pushButton_NoteTool_Rest8",
+                                    "pushButton_NoteTool_Rest16",
+                                    "pushButton_NoteTool_Acci_Sharp",
+                                    "pushButton_NoteTool_Acci_Flat",
+                                    "pushButton_NoteTool_Acci_Natural"};
     BuiltForm form;
     QMap<QString, QString> owners;
     for (const char* name : kOffered) {
         const QString key = CShortcutStore::KeyOf(form.Action(name)->whatsThis());
         EXPECT_FALSE(key.isEmpty()) << name;
         EXPECT_FALSE(key.contains(QLatin1Char('/'))) << name;
-        EXPECT_FALSE(owners.contains(key)) << name << " shares its key with " << qPrintable(owners.value(key));
+        EXPECT_FALSE(owners.contains(key))
+            << name << " shares its key with " << qPrintable(owners.value(key));
         owners.insert(key, QLatin1String(name));
     }
 }

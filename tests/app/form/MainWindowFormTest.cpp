@@ -19,8 +19,8 @@ using formtest::FormActions;
 
 namespace {
 
-const QStringList kPalettes = {"toolBar_Note",   "toolBar_NoteAttach1", "toolBar_NoteAttach2", "toolBar_Text",
-                               "toolBar_Clef",   "toolBar_Dynamic",     "toolBar_MeasLine"};
+const QStringList kPalettes = {"toolBar_Note", "toolBar_NoteAttach1", "toolBar_NoteAttach2", "toolBar_Text",
+                               "toolBar_Clef", "toolBar_Dynamic",     "toolBar_MeasLine"};
 
 TEST(MainWindowFormTest, BuildsEveryActionToolBarAndMenuWithItsParent)
 {
@@ -122,7 +122,7 @@ struct ActionCase
     const char* name;
     const char* parent;
     const char* text;
-    const char* shortcut; // portable text, "" for none
+    const char* shortcut;  // portable text, "" for none
     const char* whatsThis; // null: not checked
     bool bIcon;
     bool bCheckable;
@@ -133,61 +133,70 @@ struct ActionCase
 
 const ActionCase kActions[] = {
     {"actionNew", "VorlisScanClass", "New Project", "Ctrl+N", "New Project", true, false, false, true, true},
-    {"actionOpenProject", "VorlisScanClass", "Open Project", "Ctrl+O", "Open Project", true, false, false, true,
-     true},
+    {"actionOpenProject", "VorlisScanClass", "Open Project", "Ctrl+O", "Open Project", true, false, false,
+     true, true},
     {"actionSave", "VorlisScanClass", "", "", nullptr, false, false, false, true, true},
-    {"actionExport_to_notation_software", "VorlisScanClass", "", "", nullptr, false, false, false, true, true},
+    {"actionExport_to_notation_software", "VorlisScanClass", "", "", nullptr, false, false, false, true,
+     true},
     {"actionPlay", "VorlisScanClass", "Play", "", nullptr, true, false, false, false, true},
     {"actionRecord", "VorlisScanClass", "Record", "", nullptr, true, false, false, false, true},
     {"actionSelectOrEdit", "VorlisScanClass", "Select", "", "", true, true, true, true, true},
     {"actionDrag", "VorlisScanClass", "Drag mode", "D", "Switch to Drag mode", true, true, false, true, true},
-    {"actionDynamic_Window", "VorlisScanClass", "Volume Toolbar", "F5", "Open/Close Dynamics Toolbar", true, true,
-     false, true, true},
-    {"actionExport_as_MIDI", "VorlisScanClass", "Export as MIDI", "Ctrl+Shift+D", "Export as MIDI", false, false,
-     false, false, true},
-    {"actionSave_Project", "VorlisScanClass", "Save Project", "Ctrl+S", nullptr, false, false, false, false, false},
+    {"actionDynamic_Window", "VorlisScanClass", "Volume Toolbar", "F5", "Open/Close Dynamics Toolbar", true,
+     true, false, true, true},
+    {"actionExport_as_MIDI", "VorlisScanClass", "Export as MIDI", "Ctrl+Shift+D", "Export as MIDI", false,
+     false, false, false, true},
+    {"actionSave_Project", "VorlisScanClass", "Save Project", "Ctrl+S", nullptr, false, false, false, false,
+     false},
     {"actionPaste", "VorlisScanClass", "Pate", "", nullptr, false, false, false, false, false},
-    {"actionSelect_All", "VorlisScanClass", "Select All", "Ctrl+A", "Select All", false, false, false, true, true},
+    {"actionSelect_All", "VorlisScanClass", "Select All", "Ctrl+A", "Select All", false, false, false, true,
+     true},
     {"actionDelte_Bars", "VorlisScanClass", "Delete Bars...", "Ctrl+Shift+Backspace", "Delete Bars...", false,
      false, false, true, true},
     {"actionDeletePage", "VorlisScanClass", "Delete Page...", "", nullptr, false, false, false, true, true},
-    {"actionTo_Voice3", "VorlisScanClass", "To Voice 3", "Ctrl+Shift+3", "To Voice3", false, false, false, true,
-     true},
-    {"actionTransposing_Score", "VorlisScanClass", "Transposing Score", "Ctrl+Alt+T", "Transposing Score", false,
-     true, true, true, true},
+    {"actionTo_Voice3", "VorlisScanClass", "To Voice 3", "Ctrl+Shift+3", "To Voice3", false, false, false,
+     true, true},
+    {"actionTransposing_Score", "VorlisScanClass", "Transposing Score", "Ctrl+Alt+T", "Transposing Score",
+     false, true, true, true, true},
     {"actionOcrFrench", "VorlisScanClass", "French", "", nullptr, false, true, false, true, true},
     {"actionGerman", "VorlisScanClass", "Deutsch", "", nullptr, false, false, false, true, true},
-    {"actionDelete", "VorlisScanClass", "Delete", "Backspace, Del", "Delete", false, false, false, true, true},
-    {"actionSwitch_to_Chord_Edit", "VorlisScanClass", "Chord Edit", "C", "Chord Symbol", false, false, false, true,
+    {"actionDelete", "VorlisScanClass", "Delete", "Backspace, Del", "Delete", false, false, false, true,
      true},
-    {"actionBatchIncludeVariants", "VorlisScanClass", "Batch: Include Augmented/Variant Sheets", "", nullptr, false,
-     true, false, true, true},
+    {"actionSwitch_to_Chord_Edit", "VorlisScanClass", "Chord Edit", "C", "Chord Symbol", false, false, false,
+     true, true},
+    {"actionBatchIncludeVariants", "VorlisScanClass", "Batch: Include Augmented/Variant Sheets", "", nullptr,
+     false, true, false, true, true},
     {"actionTitle", "VorlisScanClass", "Title", "", nullptr, false, false, false, true, true},
     {"actionImportScanner", "VorlisScanClass", "Scan Image", "", nullptr, true, false, false, true, true},
     {"actionRemove", "VorlisScanClass", "Remove", "", nullptr, false, false, false, true, true},
-    {"pushButton_NoteTool_Acci_None", "VorlisScanClass", "[none]", "", nullptr, false, false, false, true, true},
+    {"pushButton_NoteTool_Acci_None", "VorlisScanClass", "[none]", "", nullptr, false, false, false, true,
+     true},
     {"pushButton_NoteTool_LongRest", "VorlisScanClass", "Long Rest", "", "Long Rest", true, true, false, true,
      true},
     {"pushButton_NoteTool_Rest1", "toolBar_Note", "Whole Note-Rest", "Shift+1", "Whole Note-Rest", true, true,
      false, true, true},
     {"pushButton_NoteTool_Note32", "toolBar_Note", "32th Note", "", "", true, true, false, true, true},
     {"pushButton_NoteTool_Note128", "toolBar_Note", "", "", nullptr, true, false, false, true, true},
-    {"pushButton_NoteTool_Grace", "toolBar_Note", "Insert Grace Note", "", nullptr, true, true, false, true, true},
+    {"pushButton_NoteTool_Grace", "toolBar_Note", "Insert Grace Note", "", nullptr, true, true, false, true,
+     true},
     {"pushButton_NoteSymTool_33", "toolBar_NoteAttach1", "Trill", "", nullptr, true, true, false, true, true},
-    {"pushButton_NoteSymTool_49", "toolBar_NoteAttach1", "Open String", "", nullptr, true, true, false, true, true},
-    {"pushButton_NormalSymTool_8", "toolBar_NoteAttach1", "Short Pause", "", nullptr, true, true, false, false,
-     false},
+    {"pushButton_NoteSymTool_49", "toolBar_NoteAttach1", "Open String", "", nullptr, true, true, false, true,
+     true},
+    {"pushButton_NormalSymTool_8", "toolBar_NoteAttach1", "Short Pause", "", nullptr, true, true, false,
+     false, false},
     {"pushButton_NoteSymTool_37", "toolBar_NoteAttach1", "", "", nullptr, true, false, false, true, true},
-    {"pushButton_MeasTool_Clef_Drum", "VorlisScanClass", "Drum", "", nullptr, true, false, false, false, false},
+    {"pushButton_MeasTool_Clef_Drum", "VorlisScanClass", "Drum", "", nullptr, true, false, false, false,
+     false},
     {"pushButton_MeasTool_Dynamic_SFP", "toolBar_Dynamic", "Sforzando", "", nullptr, true, true, false, true,
      false},
     {"actionCresendoMsg", "VorlisScanClass", "Crescendo", "", nullptr, true, true, false, true, true},
-    {"pushButton_MeasTool_Bar_None", "toolBar_MeasLine", "No Measure Bar", "", nullptr, true, true, false, true,
-     true},
-    {"actionRehearsal_Mark", "VorlisScanClass", "Rehearsal Mark", "", "Rehearsal Mark", true, true, false, true,
-     true},
+    {"pushButton_MeasTool_Bar_None", "toolBar_MeasLine", "No Measure Bar", "", nullptr, true, true, false,
+     true, true},
+    {"actionRehearsal_Mark", "VorlisScanClass", "Rehearsal Mark", "", "Rehearsal Mark", true, true, false,
+     true, true},
     {"actionInsertLyric", "VorlisScanClass", "Add Lyrics", "", nullptr, false, false, false, true, true},
-    {"pushButton_GraphTool_TextEdit_Title", "toolBar_Text", "Big text", "", nullptr, true, true, false, true, true},
+    {"pushButton_GraphTool_TextEdit_Title", "toolBar_Text", "Big text", "", nullptr, true, true, false, true,
+     true},
 };
 
 TEST(MainWindowFormTest, SampledActionsCarryTheirTextsShortcutsIconsAndStates)
@@ -217,7 +226,8 @@ TEST(MainWindowFormTest, SampledActionsCarryTheirTextsShortcutsIconsAndStates)
         }
     }
     EXPECT_EQ(form.Action("actionNew")->iconText(), QStringLiteral("New"));
-    EXPECT_EQ(form.Action("actionMeasLine_Window")->toolTip(), QStringLiteral("Barlines and Repeats Toolbar"));
+    EXPECT_EQ(form.Action("actionMeasLine_Window")->toolTip(),
+              QStringLiteral("Barlines and Repeats Toolbar"));
     EXPECT_EQ(form.Action("actionDeCresendoMsg")->toolTip(), QStringLiteral("Decrescendo"));
     EXPECT_EQ(form.Action("actionPrint_2")->shortcutContext(), Qt::WidgetShortcut);
     EXPECT_FALSE(form.Action("actionAdd_or_Remove_Instruments")->autoRepeat());
@@ -275,18 +285,19 @@ TEST(MainWindowFormTest, EveryImageTheFormNamesExistsUnlessLeftAbsent)
     }
     EXPECT_EQ(nAbsent, 5 + 3);
     // The pictures the main window gives its actions later are there too.
-    for (const char* name : {"go_to_editor.png", "go_to_editor_disable.png", "go_to_editor_select.png",
-                             "Icon_Export-as-MusicXML.png", "Icon_Export-as-MusicXML_active.png",
-                             "white_vertical.png", "white_vertical_select.png", "white_vertical_disable.png",
-                             "white_horizontal_disable.png"})
+    for (const char* name :
+         {"go_to_editor.png", "go_to_editor_disable.png", "go_to_editor_select.png",
+          "Icon_Export-as-MusicXML.png", "Icon_Export-as-MusicXML_active.png", "white_vertical.png",
+          "white_vertical_select.png", "white_vertical_disable.png", "white_horizontal_disable.png"})
         EXPECT_TRUE(QFile::exists(QStringLiteral(":/Image/Resources/images/") + QLatin1String(name))) << name;
 }
 
 TEST(MainWindowFormTest, PalettePicturesFitTheirButtonsAndToolBarPicturesFillThem)
 {
     PrepareMainWindowForm();
-    const QRegularExpression palette(QStringLiteral("^(\\d+_\\d+|LongRest|arpeggio|split_measure|Text_\\w+|sim|"
-                                                    "rehearsal_mark)\\.(PNG|png)$"));
+    const QRegularExpression palette(
+        QStringLiteral("^(\\d+_\\d+|LongRest|arpeggio|split_measure|Text_\\w+|sim|"
+                       "rehearsal_mark)\\.(PNG|png)$"));
     QDir folder(QStringLiteral(":/Image/Resources/images"));
     const QStringList names = folder.entryList(QDir::Files);
     int nPalette = 0;
@@ -339,8 +350,9 @@ TEST(MainWindowFormTest, ConnectsTheWindowsSlotsByObjectNameOnly)
     ui.actionNote_Window->trigger(); // checkable: the slot gets the new state
     ui.actionNote_Window->trigger();
     EXPECT_EQ(window.m_noteWindow, QList<bool>({true, false}));
-    for (QAction* pAction : {ui.actionSound_When_Editing, ui.actionTrack_Playing_Position,
-                             ui.actionGo_to_Original_Position_When_Pause, ui.actionRepeat, ui.actionAll_Notes_Off})
+    for (QAction* pAction :
+         {ui.actionSound_When_Editing, ui.actionTrack_Playing_Position,
+          ui.actionGo_to_Original_Position_When_Pause, ui.actionRepeat, ui.actionAll_Notes_Off})
         pAction->trigger();
     EXPECT_EQ(window.m_nPlayOptions, 0);
 }
@@ -381,12 +393,14 @@ TEST(MainWindowFormTest, PalettesShowTheirButtonsAndTheScreenshotShowsAllTwelveT
     for (QToolBar* pToolBar : form.window.findChildren<QToolBar*>())
         EXPECT_TRUE(pToolBar->isVisible()) << qPrintable(pToolBar->objectName());
     // The lyric button has no picture and shows its text.
-    auto* pLyric = qobject_cast<QToolButton*>(form.ToolBar("toolBar_Text")->widgetForAction(form.ui.actionInsertLyric));
+    auto* pLyric =
+        qobject_cast<QToolButton*>(form.ToolBar("toolBar_Text")->widgetForAction(form.ui.actionInsertLyric));
     ASSERT_NE(pLyric, nullptr);
     EXPECT_EQ(pLyric->text(), QStringLiteral("Add Lyrics"));
 
     // The tie of the palette is the Notes menu's tie: checking it in the palette checks the menu item.
-    auto* pTie = qobject_cast<QToolButton*>(form.ToolBar("toolBar_Note")->widgetForAction(form.ui.pushButton_NoteTool_Tie));
+    auto* pTie = qobject_cast<QToolButton*>(
+        form.ToolBar("toolBar_Note")->widgetForAction(form.ui.pushButton_NoteTool_Tie));
     ASSERT_NE(pTie, nullptr);
     pTie->click();
     EXPECT_TRUE(form.Menu("menuPlay")->actions().contains(form.ui.pushButton_NoteTool_Tie));
@@ -398,7 +412,8 @@ TEST(MainWindowFormTest, PalettesShowTheirButtonsAndTheScreenshotShowsAllTwelveT
     EXPECT_TRUE(screenshot.save(kit::OutputImagePath(QStringLiteral("main_window_form.png"))));
     form.SwitchLanguage(CFormTranslators::kGerman);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(form.window.grab().toImage().save(kit::OutputImagePath(QStringLiteral("main_window_form_de.png"))));
+    EXPECT_TRUE(
+        form.window.grab().toImage().save(kit::OutputImagePath(QStringLiteral("main_window_form_de.png"))));
 }
 
 } // namespace

@@ -26,15 +26,17 @@ QAction* MakeAction(QObject* pParent, const char* whatsThis, const QKeySequence&
 
 TEST(CShortcutStoreTest, KeysAndValues)
 {
-    EXPECT_EQ(CShortcutStore::KeyOf(QStringLiteral("Play Score/Stop Score")), QStringLiteral("Play Score@Stop Score"));
+    EXPECT_EQ(CShortcutStore::KeyOf(QStringLiteral("Play Score/Stop Score")),
+              QStringLiteral("Play Score@Stop Score"));
     EXPECT_EQ(CShortcutStore::KeyOf(QStringLiteral("Insert Whole Note/Change to Whole Note")),
               QStringLiteral("Insert Whole Note@Change to Whole Note"));
     EXPECT_TRUE(CShortcutStore::KeyOf(QString()).isEmpty());
 
     // Each shortcut is stored by its first key combination only.
     EXPECT_EQ(CShortcutStore::ValueOf({QKeySequence(Qt::CTRL | Qt::Key_Z)}), QStringLiteral("67108954"));
-    EXPECT_EQ(CShortcutStore::ValueOf({QKeySequence(Qt::Key_Backspace, Qt::Key_Delete), QKeySequence(Qt::Key_F2)}),
-              QStringLiteral("16777219, 16777265"));
+    EXPECT_EQ(
+        CShortcutStore::ValueOf({QKeySequence(Qt::Key_Backspace, Qt::Key_Delete), QKeySequence(Qt::Key_F2)}),
+        QStringLiteral("16777219, 16777265"));
     EXPECT_TRUE(CShortcutStore::ValueOf({}).isEmpty());
 
     struct Case
@@ -64,7 +66,7 @@ TEST(CShortcutStoreTest, TakesTheActionsWritesDefaultsAndAppliesTheUsersShortcut
         settings.setValue(QStringLiteral("TemporaryShortcuts/Zoom In"), QStringLiteral("1"));
         settings.setValue(QStringLiteral("DefaultShortcuts/Gone"), QStringLiteral("2"));
         settings.setValue(QStringLiteral("UserShortcuts/Zoom In"), QStringLiteral("16777268")); // F5
-        settings.setValue(QStringLiteral("UserShortcuts/Play Score@Stop Score"), QString()); // removed
+        settings.setValue(QStringLiteral("UserShortcuts/Play Score@Stop Score"), QString());    // removed
         settings.setValue(QStringLiteral("UserShortcuts/Dotted Note"), QStringLiteral("nonsense"));
     }
     QObject owner;
@@ -88,7 +90,8 @@ TEST(CShortcutStoreTest, TakesTheActionsWritesDefaultsAndAppliesTheUsersShortcut
               QString::number(Qt::CTRL | Qt::Key_Equal));
     EXPECT_EQ(settings.value(QStringLiteral("DefaultShortcuts/Play Score@Stop Score")).toString(),
               QString::number(Qt::Key_Space));
-    EXPECT_EQ(store.GetDefaultShortcuts(pZoom), QList<QKeySequence>({QKeySequence(Qt::CTRL | Qt::Key_Equal)}));
+    EXPECT_EQ(store.GetDefaultShortcuts(pZoom),
+              QList<QKeySequence>({QKeySequence(Qt::CTRL | Qt::Key_Equal)}));
     EXPECT_EQ(settings.childKeys().size(), 0);
     QSettings groups(gSettingsOrganization, gSettingsApplication);
     groups.beginGroup(QStringLiteral("DefaultShortcuts"));
@@ -107,11 +110,13 @@ TEST(CShortcutStoreTest, StoresTheUsersChoiceAndAppliesItAgainAfterTheActionWasR
 
     EXPECT_FALSE(store.SetUserShortcuts(pOther, {QKeySequence(Qt::Key_F8)})); // not in the list
     EXPECT_FALSE(Stored("UserShortcuts/Other"));
-    ASSERT_TRUE(store.SetUserShortcuts(pDelete, {QKeySequence(Qt::Key_X, Qt::Key_Y), QKeySequence(Qt::Key_F8)}));
+    ASSERT_TRUE(
+        store.SetUserShortcuts(pDelete, {QKeySequence(Qt::Key_X, Qt::Key_Y), QKeySequence(Qt::Key_F8)}));
     // What the action gets is what the store keeps.
     EXPECT_EQ(pDelete->shortcuts(), QList<QKeySequence>({QKeySequence(Qt::Key_X), QKeySequence(Qt::Key_F8)}));
 
-    pDelete->setShortcut(QKeySequence(Qt::Key_Backspace, Qt::Key_Delete)); // as applying the form's texts does
+    pDelete->setShortcut(
+        QKeySequence(Qt::Key_Backspace, Qt::Key_Delete)); // as applying the form's texts does
     store.ApplyUserShortcuts();
     EXPECT_EQ(pDelete->shortcuts(), QList<QKeySequence>({QKeySequence(Qt::Key_X), QKeySequence(Qt::Key_F8)}));
     // The default stays the form's.
