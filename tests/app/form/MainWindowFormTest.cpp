@@ -210,8 +210,9 @@ TEST(MainWindowFormTest, SampledActionsCarryTheirTextsShortcutsIconsAndStates)
         EXPECT_EQ(pAction->parent()->objectName(), QLatin1String(c.parent));
         EXPECT_EQ(pAction->text(), QString::fromUtf8(c.text));
         EXPECT_EQ(pAction->shortcut().toString(QKeySequence::PortableText), QLatin1String(c.shortcut));
-        if (c.whatsThis)
+        if (c.whatsThis) {
             EXPECT_EQ(pAction->whatsThis(), QString::fromUtf8(c.whatsThis));
+        }
         EXPECT_EQ(!pAction->icon().pixmap(28).isNull(), c.bIcon);
         EXPECT_EQ(pAction->isCheckable(), c.bCheckable);
         EXPECT_EQ(pAction->isChecked(), c.bChecked);
