@@ -29,7 +29,9 @@ BELOW = {
             "platform"],
     # Programs beside the application: they may use any library but not the application itself.
     "tools": ["recognition", "sound", "musicxml", "score", "settings", "foundation", "platform"],
-    "bench": ["recognition", "sound", "musicxml", "score", "settings", "foundation", "platform"],
+    # Benchmarks measure the application's parts as well (the main window's form).
+    "bench": ["app", "dialogs", "editor", "recognition", "sound", "musicxml", "score", "settings", "foundation",
+              "platform"],
     "fuzz": ["recognition", "sound", "musicxml", "score", "settings", "foundation", "platform"],
 }
 LIBRARIES = set(BELOW)

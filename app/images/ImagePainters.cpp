@@ -1,0 +1,909 @@
+#include "app/images/ImagePainters.h"
+
+#include "score/fonts/CScKayFontCode.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPainterPathStroker>
+
+#include <cmath>
+
+namespace {
+
+// The three looks of a tool-bar picture: white on the dark tool bars, the palettes' blue under the mouse and
+// when checked, grey when disabled.
+const QColor kWhite(255, 255, 255);
+const QColor kBlue(0, 153, 204);
+const QColor kGrey(110, 110, 110);
+const QColor kRed(230, 40, 40);
+
+// Tool-bar pictures are drawn for the 38-pixel buttons of the main tool bars.
+constexpr int kToolSize = 38;
+// Palette pictures fit the 28-pixel palette buttons (24 in the text palette), a pixel of margin kept.
+constexpr int kPaletteBox = 27;
+constexpr int kTextPaletteBox = 23;
+// The music font's em is one staff height: at 32 pixels a staff space is 8 pixels.
+constexpr double kPaletteEm = 32.0;
+
+const CScKayFontCode& Glyphs()
+{
+    return *CScKayFontCode::GetInstance();
+}
+
+QFont MusicFont(double dEmPx)
+{
+    QFont font(QStringLiteral("NeumalisSc"));
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(dEmPx))));
+    // The symbols sit in the private-use area: another font's glyph standing in for a missing one would be a
+    // wrong picture, so no fallback.
+    font.setStyleStrategy(QFont::NoFontMerging);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+QFont TextFont(const QString& family, double dPixels, bool bBold = false, bool bItalic = false)
+{
+    QFont font(family);
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(dPixels))));
+    font.setBold(bBold);
+    font.setItalic(bItalic);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+// A picture made of filled shapes in pixels (y grows downward), cut to its ink when rendered. Glyphs are
+// placed by their origin, the left end of the baseline, as the score places them.
+class Figure
+{
+public:
+    explicit Figure(double dEmPx = kPaletteEm) : m_dEm(dEmPx) {}
+
+    double Space() const { return m_dEm / 4; }
+    void SetColor(const QColor& color) { m_color = color; }
+
+    // Returns the glyph's ink box; an empty box (and a failed render) when the font does not draw the glyph.
+    QRectF Glyph(QChar glyph, double x, double y, double dScale = 1.0)
+    {
+        QPainterPath path;
+        path.addText(QPointF(x, y), MusicFont(m_dEm * dScale), QString(glyph));
+        if (path.isEmpty())
+            m_bMissingGlyph = true;
+        Fill(path);
+        return path.boundingRect();
+    }
+    // The ink box the glyph would have at the origin, without drawing it.
+    QRectF Measure(QChar glyph, double dScale = 1.0) const
+    {
+        QPainterPath path;
+        path.addText(QPointF(0, 0), MusicFont(m_dEm * dScale), QString(glyph));
+        return path.boundingRect();
+    }
+    QRectF Text(const QString& text, const QFont& font, double x, double y)
+    {
+        QPainterPath path;
+        path.addText(QPointF(x, y), font, text);
+        Fill(path);
+        return path.boundingRect();
+    }
+    void Line(QPointF from, QPointF to, double dWidth)
+    {
+        QPainterPath path(from);
+        path.lineTo(to);
+        Stroke(path, dWidth, Qt::FlatCap);
+    }
+    void Box(const QRectF& rect)
+    {
+        QPainterPath path;
+        path.addRect(rect);
+        Fill(path);
+    }
+    void Disc(QPointF centre, double dRadius)
+    {
+        QPainterPath path;
+        path.addEllipse(centre, dRadius, dRadius);
+        Fill(path);
+    }
+    void Stroke(const QPainterPath& path, double dWidth, Qt::PenCapStyle cap = Qt::RoundCap)
+    {
+        QPainterPathStroker stroker;
+        stroker.setWidth(dWidth);
+        stroker.setCapStyle(cap);
+        stroker.setJoinStyle(Qt::MiterJoin);
+        Fill(stroker.createStroke(path));
+    }
+    void Fill(const QPainterPath& path) { m_pieces.push_back({path, m_color}); }
+    // Five staff lines from x0 to x1, the bottom line at y.
+    void Staff(double x0, double x1, double y, double dWidth = 1.0)
+    {
+        for (int i = 0; i < 5; ++i)
+            Box(QRectF(x0, y - i * Space() - dWidth / 2, x1 - x0, dWidth));
+    }
+
+    // The figure cut to its ink, shrunk (never grown) to fit the box, in the given colour where the figure
+    // did not choose one; null when a glyph was missing or nothing was drawn.
+    QImage Render(int nMaxWidth, int nMaxHeight, const QColor& color = kWhite) const
+    {
+        QRectF ink = InkBox();
+        if (m_bMissingGlyph || ink.isEmpty())
+            return QImage();
+        const double dScale = std::min({1.0, (nMaxWidth - 2) / ink.width(), (nMaxHeight - 2) / ink.height()});
+        const QSize size(static_cast<int>(std::ceil(ink.width() * dScale)) + 2,
+                         static_cast<int>(std::ceil(ink.height() * dScale)) + 2);
+        return Draw(size, QPointF(1, 1), dScale, ink, color);
+    }
+    // The figure centred on a square canvas, shrunk to fit the box in its middle.
+    QImage RenderCentred(int nCanvas, int nBox, const QColor& color) const
+    {
+        QRectF ink = InkBox();
+        if (m_bMissingGlyph || ink.isEmpty())
+            return QImage();
+        const double dScale = std::min({1.0, nBox / ink.width(), nBox / ink.height()});
+        const QPointF offset((nCanvas - ink.width() * dScale) / 2, (nCanvas - ink.height() * dScale) / 2);
+        return Draw(QSize(nCanvas, nCanvas), offset, dScale, ink, color);
+    }
+
+private:
+    struct Piece
+    {
+        QPainterPath path;
+        QColor color;
+    };
+
+    QRectF InkBox() const
+    {
+        QRectF ink;
+        for (const Piece& piece : m_pieces)
+            ink = ink.united(piece.path.boundingRect());
+        return ink;
+    }
+    QImage Draw(const QSize& size, const QPointF& offset, double dScale, const QRectF& ink,
+                const QColor& color) const
+    {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(offset);
+        painter.scale(dScale, dScale);
+        painter.translate(-ink.topLeft());
+        painter.setPen(Qt::NoPen);
+        for (const Piece& piece : m_pieces) {
+            painter.setBrush(piece.color == kWhite ? color : piece.color);
+            painter.drawPath(piece.path);
+        }
+        return image;
+    }
+
+    double m_dEm;
+    QColor m_color = kWhite;
+    bool m_bMissingGlyph = false;
+    std::vector<Piece> m_pieces;
+};
+
+// ---------------------------------------------------------------------------------------------------------
+// Palette pictures: white glyphs on a transparent ground, each as large as its ink.
+
+using FigureMaker = std::function<void(Figure&)>;
+
+PaintedImage Palette(const QString& name, FigureMaker make, int nBox = kPaletteBox)
+{
+    return {QStringLiteral("images/") + name, [make, nBox]() {
+                Figure figure;
+                make(figure);
+                return figure.Render(nBox, nBox);
+            }};
+}
+
+PaintedImage PaletteGlyph(const QString& name, QChar glyph)
+{
+    return Palette(name, [glyph](Figure& f) { f.Glyph(glyph, 0, 0); });
+}
+
+// A note head with a stem up, as in the tie, slur and triplet pictures; returns the stem's top.
+QPointF HeadWithStem(Figure& f, double x, double y, double dStemSpaces = 3.0)
+{
+    const QRectF head = f.Glyph(Glyphs().GetNoteHead(4), x, y);
+    const double dStem = 1.2;
+    const QPointF top(head.right() - dStem / 2, head.center().y() - dStemSpaces * f.Space());
+    f.Line(QPointF(top.x(), head.center().y()), top, dStem);
+    return top;
+}
+
+// An arc from a to b bulging by dBulge (negative: upward), thicker in the middle like a tie.
+void TieArc(Figure& f, QPointF a, QPointF b, double dBulge)
+{
+    const QPointF mid = (a + b) / 2;
+    QPainterPath path(a);
+    path.quadTo(mid + QPointF(0, dBulge * 2), b);
+    path.quadTo(mid + QPointF(0, dBulge * 2 - (dBulge > 0 ? 2.4 : -2.4)), a);
+    f.Fill(path);
+    f.Stroke(path, 0.8);
+}
+
+// Bar-line pictures: a short staff with its bar lines; kinds as the bar-line palette orders them.
+void BarLinePicture(Figure& f, int nKind)
+{
+    const double dSpace = 5.0;
+    const double y = 20.0;
+    const double x0 = 0.0;
+    const double x1 = 22.0;
+    for (int i = 0; i < 5; ++i)
+        f.Box(QRectF(x0, y - i * dSpace - 0.5, x1 - x0, 1.0));
+    const double top = y - 4 * dSpace;
+    auto thin = [&](double x) { f.Box(QRectF(x - 0.6, top, 1.2, 4 * dSpace)); };
+    auto thick = [&](double x) { f.Box(QRectF(x - 1.6, top, 3.2, 4 * dSpace)); };
+    auto dashed = [&](double x) {
+        for (double d = top; d < y - 0.1; d += 3.0)
+            f.Box(QRectF(x - 0.6, d, 1.2, std::min(1.8, y - d)));
+    };
+    auto dots = [&](double x) {
+        f.Disc(QPointF(x, y - 1.5 * dSpace), 1.3);
+        f.Disc(QPointF(x, y - 2.5 * dSpace), 1.3);
+    };
+    switch (nKind) {
+    case 0: // normal: a bar line at each end
+        thin(x0 + 0.6);
+        thin(x1 - 0.6);
+        break;
+    case 1: // none: the staff alone
+        break;
+    case 2: // double
+        thin(x1 - 4.0);
+        thin(x1 - 0.6);
+        break;
+    case 3: // final: thin and thick
+        thin(x1 - 5.0);
+        thick(x1 - 1.6);
+        break;
+    case 4: // begin repeat: thick, thin, dots
+        thick(x0 + 1.6);
+        thin(x0 + 5.5);
+        dots(x0 + 8.5);
+        break;
+    case 5: // end repeat: dots, thin, thick
+        dots(x1 - 8.5);
+        thin(x1 - 5.5);
+        thick(x1 - 1.6);
+        break;
+    case 6:
+        dashed(x1 - 0.6);
+        break;
+    case 7:
+        dashed(x1 - 4.0);
+        dashed(x1 - 0.6);
+        break;
+    case 8: // solid then dashed
+        thin(x1 - 4.0);
+        dashed(x1 - 0.6);
+        break;
+    case 9: // dashed then solid
+        dashed(x1 - 4.0);
+        thin(x1 - 0.6);
+        break;
+    }
+}
+
+void AddPalettePictures(std::vector<PaintedImage>& images)
+{
+    const CScKayFontCode& g = Glyphs();
+
+    // Note values, double whole to 128th. The flagged values beyond the 16th are the font's tempo-mark notes,
+    // which the glyph table does not name (code points of resources/fonts/glyph-map.tsv).
+    images.push_back(PaletteGlyph(QStringLiteral("51300_0.PNG"), g.GetBreveNoteHead()));
+    images.push_back(PaletteGlyph(QStringLiteral("51300_1.PNG"), g.GetWholeNoteHead()));
+    for (int i = 2; i <= 5; ++i)
+        images.push_back(PaletteGlyph(QStringLiteral("51300_%1.PNG").arg(i), g.GetTempoNote(i - 1)));
+    const ushort kShortNotes[3] = {0xF094, 0xF095, 0xF096};
+    for (int i = 6; i <= 8; ++i)
+        images.push_back(PaletteGlyph(QStringLiteral("51300_%1.PNG").arg(i), QChar(kShortNotes[i - 6])));
+
+    // Rests, double whole to 128th. The whole rest hangs from a line and the half rest sits on one; both are
+    // the same block in the font, so the line tells them apart.
+    images.push_back(PaletteGlyph(QStringLiteral("51301_0.PNG"), g.GetRest(0)));
+    images.push_back(Palette(QStringLiteral("51301_1.PNG"), [](Figure& f) {
+        const QRectF block = f.Glyph(Glyphs().GetRest(1), 0, 0);
+        f.Box(QRectF(block.left() - 3, block.top() - 1, block.width() + 6, 1.2));
+    }));
+    images.push_back(Palette(QStringLiteral("51301_2.PNG"), [](Figure& f) {
+        const QRectF block = f.Glyph(Glyphs().GetRest(2), 0, 0);
+        f.Box(QRectF(block.left() - 3, block.bottom() - 0.2, block.width() + 6, 1.2));
+    }));
+    for (int i = 3; i <= 8; ++i)
+        images.push_back(PaletteGlyph(QStringLiteral("51301_%1.PNG").arg(i), g.GetRest(i)));
+    images.push_back(Palette(QStringLiteral("LongRest.PNG"), [](Figure& f) {
+        f.Box(QRectF(0, 0, 1.4, 12));
+        f.Box(QRectF(1.4, 3.5, 19, 5));
+        f.Box(QRectF(20.4, 0, 1.4, 12));
+    }));
+
+    // Accidentals and note modifiers.
+    images.push_back(PaletteGlyph(QStringLiteral("51302_0.PNG"), g.GetDoubleSharp()));
+    images.push_back(PaletteGlyph(QStringLiteral("51302_1.PNG"), g.GetSharp()));
+    images.push_back(PaletteGlyph(QStringLiteral("51302_2.PNG"), g.GetNatural()));
+    images.push_back(PaletteGlyph(QStringLiteral("51302_3.PNG"), g.GetFlat()));
+    images.push_back(Palette(QStringLiteral("51302_4.PNG"), [](Figure& f) {
+        // The score draws a double flat as two flats side by side.
+        const QRectF first = f.Glyph(Glyphs().GetDoubleFlat(), 0, 0);
+        f.Glyph(Glyphs().GetDoubleFlat(), first.width() * 0.85, 0);
+    }));
+    images.push_back(Palette(QStringLiteral("51302_5.PNG"), [](Figure& f) {
+        const QRectF open = f.Glyph(Glyphs().GetParenthesisOpen(), 0, 0);
+        f.Glyph(Glyphs().GetParenthesisClose(), open.right() + f.Space() * 1.2, 0);
+    }));
+    images.push_back(PaletteGlyph(QStringLiteral("51302_6.PNG"), g.GetDot()));
+    images.push_back(PaletteGlyph(QStringLiteral("51302_7.PNG"), g.GetDoubleDot()));
+    images.push_back(Palette(QStringLiteral("51302_8.PNG"), [](Figure& f) {
+        // Three beamed eighths under the digit 3.
+        QPointF tops[3];
+        for (int i = 0; i < 3; ++i)
+            tops[i] = HeadWithStem(f, i * 1.6 * f.Space(), 0, 2.6);
+        f.Box(QRectF(tops[0].x() - 0.6, tops[0].y(), tops[2].x() - tops[0].x() + 1.2, f.Space() * 0.45));
+        const QChar three = Glyphs().GetTupletDigit(3);
+        const QRectF digit = f.Measure(three, 1.8);
+        const double dMiddle = (tops[0].x() + tops[2].x()) / 2;
+        f.Glyph(three, dMiddle - digit.center().x(), tops[0].y() - f.Space() * 0.5 - digit.bottom(), 1.8);
+    }));
+    images.push_back(Palette(QStringLiteral("51302_9.PNG"), [](Figure& f) {
+        // A grace note: a small eighth with a slash through its stem and flag.
+        const QRectF note = f.Glyph(Glyphs().GetTempoNote(3), 0, 0, 0.8);
+        f.Line(QPointF(note.left() + note.width() * 0.2, note.top() + note.height() * 0.62),
+               QPointF(note.right() + 1, note.top() + note.height() * 0.18), 1.1);
+    }));
+    images.push_back(Palette(QStringLiteral("51302_14.PNG"), [](Figure& f) {
+        // Square brackets around an accidental's place.
+        const double h = 14;
+        const double w = 3.5;
+        const double t = 1.3;
+        for (double x : {0.0, 12.0}) {
+            const bool bLeft = x == 0.0;
+            f.Box(QRectF(bLeft ? x : x + w - t, 0, t, h));
+            f.Box(QRectF(x, 0, w, t));
+            f.Box(QRectF(x, h - t, w, t));
+        }
+    }));
+
+    // Tie and slur: two notes joined.
+    images.push_back(Palette(QStringLiteral("51313_12.PNG"), [](Figure& f) {
+        HeadWithStem(f, 0, 0);
+        HeadWithStem(f, 3 * f.Space(), 0);
+        const double y = f.Space() * 0.9;
+        TieArc(f, QPointF(f.Space() * 0.6, y), QPointF(3.6 * f.Space(), y), f.Space() * 0.35);
+    }));
+    images.push_back(Palette(QStringLiteral("51313_13.PNG"), [](Figure& f) {
+        const QPointF a = HeadWithStem(f, 0, 0);
+        const QPointF b = HeadWithStem(f, 3 * f.Space(), f.Space());
+        TieArc(f, a + QPointF(0.2, -f.Space() * 0.6), b + QPointF(0.2, -f.Space() * 0.6), -f.Space() * 0.45);
+    }));
+
+    // Note marks: the picture of mark n is the score's glyph of mark n (the palette's image index).
+    for (int i = 0; i <= 53; ++i) {
+        const QString name = QStringLiteral("51303_%1.PNG").arg(i);
+        if (i == 36 || i == 37) {
+            // Trill lines: tr followed by a thin or thick wave.
+            const bool bThick = i == 37;
+            images.push_back(Palette(name, [bThick](Figure& f) {
+                const QRectF tr = f.Glyph(Glyphs().GetTrillSign(0), 0, 0);
+                const QChar wave = Glyphs().GetTrillWave(bThick);
+                double x = tr.right() + 1;
+                for (int k = 0; k < 3; ++k) {
+                    const QRectF piece = f.Glyph(wave, x, tr.center().y());
+                    x += std::max(2.0, piece.width() * 0.92);
+                }
+            }));
+        } else if (i == 47) {
+            images.push_back(Palette(name, [](Figure& f) {
+                for (int k = 0; k < 4; ++k)
+                    f.Glyph(Glyphs().GetDot(), k * f.Space() * 0.9, 0);
+            }));
+        } else {
+            images.push_back(PaletteGlyph(name, g.GetNoteMark(i)));
+        }
+    }
+    // The palette's mark 57 shows the small open wedge of the score's mark 56.
+    images.push_back(PaletteGlyph(QStringLiteral("51303_54.PNG"), g.GetNoteMark(56)));
+
+    // Marks beside notes.
+    for (int i = 0; i <= 7; ++i)
+        images.push_back(PaletteGlyph(QStringLiteral("51305_%1.PNG").arg(i), g.GetSingleMark(i)));
+    images.push_back(Palette(QStringLiteral("arpeggio.png"), [](Figure& f) {
+        // A chord on a staff with the arpeggio's wavy line before it.
+        const double y = 24;
+        f.Staff(0, 22, y, 0.8);
+        for (int k = 0; k < 3; ++k)
+            f.Glyph(Glyphs().GetNoteHead(4), 11, y - f.Space() * (0.5 + k), 0.95);
+        QPainterPath wave(QPointF(6, y - f.Space() * 0.2));
+        bool bLeft = true;
+        for (double d = y - f.Space() * 0.2; d > y - f.Space() * 3.6; d -= 3.0) {
+            wave.lineTo(bLeft ? 4.2 : 7.2, d - 1.5);
+            bLeft = !bLeft;
+        }
+        f.Stroke(wave, 1.2);
+    }));
+
+    // Dynamics, in the palette's order, set in the font's dynamic letters.
+    const char* const kDynamics[17] = {"ppp",  "pp", "p",  "mp", "mf",  "f",  "ff",  "fff", "sfz",
+                                       "sffz", "fp", "fz", "sf", "sfp", "sp", "sff", "ffz"};
+    QString dynamics[17];
+    for (int i = 0; i < 17; ++i) {
+        for (const char* pLetter = kDynamics[i]; *pLetter; ++pLetter) {
+            switch (*pLetter) {
+            case 'p':
+                dynamics[i] += g.GetDynamicP();
+                break;
+            case 'm':
+                dynamics[i] += g.GetDynamicM();
+                break;
+            case 'f':
+                dynamics[i] += g.GetDynamicF();
+                break;
+            case 's':
+                dynamics[i] += g.GetDynamicS();
+                break;
+            case 'z':
+                dynamics[i] += g.GetDynamicZ();
+                break;
+            }
+        }
+    }
+    for (int i = 0; i < 17; ++i) {
+        const QString letters = dynamics[i];
+        images.push_back(Palette(QStringLiteral("51306_%1.PNG").arg(i), [letters](Figure& f) {
+            QPainterPath path;
+            path.addText(QPointF(0, 0), MusicFont(kPaletteEm), letters);
+            f.Fill(path);
+        }));
+    }
+    // Hairpins.
+    images.push_back(Palette(QStringLiteral("51310_9.PNG"), [](Figure& f) {
+        f.Line(QPointF(22, 0), QPointF(0, 5), 1.3);
+        f.Line(QPointF(0, 5), QPointF(22, 10), 1.3);
+    }));
+    images.push_back(Palette(QStringLiteral("51310_10.PNG"), [](Figure& f) {
+        f.Line(QPointF(0, 0), QPointF(22, 5), 1.3);
+        f.Line(QPointF(22, 5), QPointF(0, 10), 1.3);
+    }));
+
+    // Clefs, with the octave digit where the clef has one; the C clefs on a staff, on their line.
+    images.push_back(PaletteGlyph(QStringLiteral("51487_0.PNG"), g.GetGClef()));
+    for (int nAbove = 1; nAbove >= 0; --nAbove) {
+        images.push_back(Palette(QStringLiteral("51487_%1.PNG").arg(nAbove ? 2 : 3), [nAbove](Figure& f) {
+            const QRectF clef = f.Glyph(Glyphs().GetGClef(), 0, 0);
+            const double x = clef.center().x() - f.Space() * 0.5;
+            f.Glyph(Glyphs().GetClefOctaveDigit(), x,
+                    nAbove ? clef.top() - 1 : clef.bottom() + f.Space() * 1.3, 0.75);
+        }));
+    }
+    images.push_back(PaletteGlyph(QStringLiteral("51487_6.PNG"), g.GetFClef()));
+    images.push_back(Palette(QStringLiteral("51487_7.PNG"), [](Figure& f) {
+        const QRectF clef = f.Glyph(Glyphs().GetFClef(), 0, 0);
+        f.Glyph(Glyphs().GetClefOctaveDigit(), clef.center().x() - f.Space() * 0.6,
+                clef.bottom() + f.Space() * 1.3, 0.75);
+    }));
+    for (int nLine = 1; nLine <= 4; ++nLine) {
+        images.push_back(Palette(QStringLiteral("51487_%1.PNG").arg(7 + nLine), [nLine](Figure& f) {
+            // The clef's own origin puts its centre on the middle line; it moves by a space per line.
+            const double y = 0;
+            const QRectF clef = f.Glyph(Glyphs().GetCClef(), 0, y - (nLine - 3) * f.Space());
+            f.Staff(clef.left() - 4, clef.right() + 4, y, 0.9);
+        }));
+    }
+    images.push_back(PaletteGlyph(QStringLiteral("51487_12.PNG"), g.GetPercussionClef()));
+
+    // Octave lines and the text tools.
+    images.push_back(PaletteGlyph(QStringLiteral("51490_23.PNG"), g.GetOctaveLabel(0)));
+    images.push_back(PaletteGlyph(QStringLiteral("51490_24.PNG"), g.GetOctaveLabel(1)));
+    images.push_back(PaletteGlyph(QStringLiteral("51490_25.PNG"), g.GetOctaveLabel(4)));
+    const QString serif = QStringLiteral("Liberation Serif");
+    const QString sans = QStringLiteral("DejaVu Sans");
+    images.push_back(Palette(
+        QStringLiteral("51490_13.PNG"),
+        [serif](Figure& f) { f.Text(QStringLiteral("T"), TextFont(serif, 24, true), 0, 0); },
+        kTextPaletteBox));
+    images.push_back(Palette(
+        QStringLiteral("Text_subtitle.PNG"),
+        [serif](Figure& f) { f.Text(QStringLiteral("T"), TextFont(serif, 17, true), 0, 0); },
+        kTextPaletteBox));
+    images.push_back(Palette(
+        QStringLiteral("Text_common.PNG"),
+        [serif](Figure& f) { f.Text(QStringLiteral("T"), TextFont(serif, 12, true), 0, 0); },
+        kTextPaletteBox));
+    images.push_back(Palette(
+        QStringLiteral("51490_10.PNG"),
+        [sans](Figure& f) { f.Text(QStringLiteral("Cm"), TextFont(sans, 14, true), 0, 0); },
+        kTextPaletteBox));
+    images.push_back(Palette(
+        QStringLiteral("rehearsal_mark.png"),
+        [sans](Figure& f) {
+            const QRectF letter = f.Text(QStringLiteral("A"), TextFont(sans, 13, true), 0, 0);
+            QPainterPath box;
+            box.addRect(letter.adjusted(-3.5, -3.5, 3.5, 3.5));
+            f.Stroke(box, 1.2);
+        },
+        kTextPaletteBox));
+    images.push_back(Palette(
+        QStringLiteral("sim.png"),
+        [serif](Figure& f) { f.Text(QStringLiteral("sim."), TextFont(serif, 14, false, true), 0, 0); },
+        kTextPaletteBox));
+
+    // Bar lines.
+    for (int i = 0; i <= 9; ++i)
+        images.push_back(
+            Palette(QStringLiteral("51488_%1.PNG").arg(i), [i](Figure& f) { BarLinePicture(f, i); }));
+    images.push_back(Palette(QStringLiteral("split_measure.PNG"), [](Figure& f) {
+        BarLinePicture(f, 1);
+        f.SetColor(kRed);
+        f.Box(QRectF(10.2, -2, 1.6, 24));
+    }));
+    // Measure repeats, coda and volta bracket.
+    images.push_back(PaletteGlyph(QStringLiteral("51308_0.PNG"), g.GetMeasureRepeat(0)));
+    images.push_back(PaletteGlyph(QStringLiteral("51308_1.PNG"), g.GetMeasureRepeat(1)));
+    images.push_back(Palette(QStringLiteral("51308_2.PNG"), [serif](Figure& f) {
+        const QRectF coda = f.Glyph(Glyphs().GetJumpSign(0), 0, 0, 0.75);
+        f.Text(QStringLiteral("D.C."), TextFont(serif, 9, true, true), coda.left() - 1, coda.bottom() + 9);
+    }));
+    images.push_back(Palette(QStringLiteral("51308_3.PNG"), [serif](Figure& f) {
+        QPainterPath bracket(QPointF(0.6, 9));
+        bracket.lineTo(0.6, 0.6);
+        bracket.lineTo(22, 0.6);
+        f.Stroke(bracket, 1.2, Qt::FlatCap);
+        f.Line(QPointF(11, 0.6), QPointF(11, 9), 1.2);
+        f.Text(QStringLiteral("1."), TextFont(serif, 9, true), 2.5, 10);
+        f.Text(QStringLiteral("2."), TextFont(serif, 9, true), 13.5, 10);
+    }));
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Tool-bar pictures: line art on a 38-pixel square.
+
+using LineArt = std::function<void(QPainter&, const QColor&)>;
+
+QImage DrawLineArt(const LineArt& draw, const QColor& color)
+{
+    QImage image(kToolSize, kToolSize, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(color, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    draw(painter, color);
+    return image;
+}
+
+struct Look
+{
+    const char* suffix;
+    QColor color;
+};
+
+// The base picture and its variants: "" white, "_select"/"_active" blue, "_disable"/"_inactive" grey.
+void AddLineArt(std::vector<PaintedImage>& images, const QString& base, const QString& extension,
+                std::initializer_list<Look> looks, LineArt draw)
+{
+    for (const Look& look : looks) {
+        const QColor color = look.color;
+        images.push_back({QStringLiteral("images/") + base + QLatin1String(look.suffix) + extension,
+                          [draw, color]() { return DrawLineArt(draw, color); }});
+    }
+}
+
+// A tool-bar picture that is a music symbol: the figure centred in the 38-pixel square.
+void AddSymbolArt(std::vector<PaintedImage>& images, const QString& base, std::initializer_list<Look> looks,
+                  FigureMaker make)
+{
+    for (const Look& look : looks) {
+        const QColor color = look.color;
+        images.push_back(
+            {QStringLiteral("images/") + base + QLatin1String(look.suffix) + QStringLiteral(".png"),
+             [make, color]() {
+                 Figure figure(44);
+                 make(figure);
+                 return figure.RenderCentred(kToolSize, 26, color);
+             }});
+    }
+}
+
+const Look kNormal{"", kWhite};
+const Look kSelect{"_select", kBlue};
+const Look kDisable{"_disable", kGrey};
+const Look kActive{"_active", kBlue};
+
+void Magnifier(QPainter& p, bool bPlus)
+{
+    p.drawEllipse(QPointF(16, 16), 8.5, 8.5);
+    QPen pen = p.pen();
+    pen.setWidthF(3.0);
+    p.setPen(pen);
+    p.drawLine(QPointF(22.5, 22.5), QPointF(30, 30));
+    pen.setWidthF(2.0);
+    p.setPen(pen);
+    p.drawLine(QPointF(12, 16), QPointF(20, 16));
+    if (bPlus)
+        p.drawLine(QPointF(16, 12), QPointF(16, 20));
+}
+
+void Page(QPainter& p, const QRectF& r)
+{
+    const double fold = 6;
+    QPainterPath page(r.topLeft());
+    page.lineTo(r.right() - fold, r.top());
+    page.lineTo(r.right(), r.top() + fold);
+    page.lineTo(r.bottomRight());
+    page.lineTo(r.bottomLeft());
+    page.closeSubpath();
+    p.drawPath(page);
+    p.drawPolyline(QPolygonF({QPointF(r.right() - fold, r.top()), QPointF(r.right() - fold, r.top() + fold),
+                              QPointF(r.right(), r.top() + fold)}));
+}
+
+void CurvedArrow(QPainter& p, bool bLeft)
+{
+    // An arc over the top ending in an arrow head: undo points left, redo right.
+    QPainterPath arc;
+    if (bLeft) {
+        arc.moveTo(28, 27);
+        arc.cubicTo(30, 12, 14, 8, 9, 17);
+    } else {
+        arc.moveTo(10, 27);
+        arc.cubicTo(8, 12, 24, 8, 29, 17);
+    }
+    p.drawPath(arc);
+    const QPointF tip = bLeft ? QPointF(9, 17) : QPointF(29, 17);
+    const double dir = bLeft ? 1 : -1;
+    p.drawPolyline(QPolygonF({tip + QPointF(dir * 7, -1), tip, tip + QPointF(dir * 2, -7)}));
+}
+
+void Scanner(QPainter& p)
+{
+    p.drawRoundedRect(QRectF(6, 16, 26, 12), 2, 2);
+    p.drawLine(QPointF(6, 21), QPointF(32, 21));
+    p.drawLine(QPointF(8, 12), QPointF(30, 12));
+    p.drawLine(QPointF(24, 25), QPointF(28, 25));
+}
+
+void Arrow(QPainter& p, bool bUp)
+{
+    const double dir = bUp ? -1 : 1;
+    const QPointF tip(19, 19 + dir * 10);
+    p.drawLine(QPointF(19, 19 - dir * 10), tip);
+    p.drawPolyline(QPolygonF({tip + QPointF(-7, -dir * 7), tip, tip + QPointF(7, -dir * 7)}));
+}
+
+void AddToolBarPictures(std::vector<PaintedImage>& images)
+{
+    const CScKayFontCode& g = Glyphs();
+
+    AddLineArt(images, QStringLiteral("white_zoom_in"), QStringLiteral(".png"), {kNormal, kSelect, kDisable},
+               [](QPainter& p, const QColor&) { Magnifier(p, true); });
+    AddLineArt(images, QStringLiteral("white_zoom_out"), QStringLiteral(".png"), {kNormal, kSelect, kDisable},
+               [](QPainter& p, const QColor&) { Magnifier(p, false); });
+    // The two arrangements of the source image and the score: side by side, and one above the other.
+    AddLineArt(images, QStringLiteral("white_horizontal"), QStringLiteral(".png"),
+               {kNormal, kSelect, kDisable}, [](QPainter& p, const QColor&) {
+                   p.drawRect(QRectF(7, 9, 24, 20));
+                   p.drawLine(QPointF(19, 9), QPointF(19, 29));
+               });
+    AddLineArt(images, QStringLiteral("white_vertical"), QStringLiteral(".png"), {kNormal, kSelect, kDisable},
+               [](QPainter& p, const QColor&) {
+                   p.drawRect(QRectF(7, 9, 24, 20));
+                   p.drawLine(QPointF(7, 19), QPointF(31, 19));
+               });
+    // The mixer: three faders.
+    AddLineArt(images, QStringLiteral("mixer"), QStringLiteral(".png"),
+               {kNormal, kActive, Look{"_inactive", kGrey}}, [](QPainter& p, const QColor& color) {
+                   const double knobs[3] = {14, 24, 18};
+                   for (int i = 0; i < 3; ++i) {
+                       const double x = 11 + i * 8;
+                       p.drawLine(QPointF(x, 8), QPointF(x, 30));
+                       p.fillRect(QRectF(x - 3.5, knobs[i] - 2, 7, 4), color);
+                   }
+               });
+    // The transport.
+    AddLineArt(images, QStringLiteral("white_play"), QStringLiteral(".png"), {kNormal, kDisable, kSelect},
+               [](QPainter& p, const QColor& color) {
+                   p.setBrush(color);
+                   p.drawPolygon(QPolygonF({QPointF(13, 9), QPointF(29, 19), QPointF(13, 29)}));
+               });
+    AddLineArt(images, QStringLiteral("white_stop"), QStringLiteral(".png"), {kNormal, kDisable, kSelect},
+               [](QPainter& p, const QColor& color) {
+                   p.setBrush(color);
+                   p.drawRect(QRectF(11, 11, 16, 16));
+               });
+    AddLineArt(images, QStringLiteral("white_rewind"), QStringLiteral(".png"), {kNormal, kDisable, kSelect},
+               [](QPainter& p, const QColor& color) {
+                   p.setBrush(color);
+                   p.drawLine(QPointF(9, 11), QPointF(9, 27));
+                   p.drawPolygon(QPolygonF({QPointF(20, 11), QPointF(11, 19), QPointF(20, 27)}));
+                   p.drawPolygon(QPolygonF({QPointF(29, 11), QPointF(20, 19), QPointF(29, 27)}));
+               });
+    AddLineArt(images, QStringLiteral("white_record"), QStringLiteral(".png"), {kNormal, kDisable, kSelect},
+               [](QPainter& p, const QColor& color) {
+                   p.setBrush(color);
+                   p.drawEllipse(QPointF(19, 19), 8, 8);
+               });
+    // The editing tools: the pointer, the hand and the eraser.
+    AddLineArt(images, QStringLiteral("white_cursor"), QStringLiteral(".png"), {kNormal, kSelect},
+               [](QPainter& p, const QColor&) {
+                   p.drawPolygon(QPolygonF({QPointF(12, 7), QPointF(12, 28), QPointF(17, 23), QPointF(21, 31),
+                                            QPointF(24, 29.5), QPointF(20.5, 22), QPointF(27, 22)}));
+               });
+    AddLineArt(images, QStringLiteral("select_hand"), QStringLiteral(".png"), {kNormal, kActive},
+               [](QPainter& p, const QColor&) {
+                   QPainterPath hand;
+                   hand.moveTo(13, 30);
+                   hand.lineTo(9, 21);
+                   hand.quadTo(8, 18, 11, 18.5);
+                   hand.lineTo(13, 21);
+                   hand.lineTo(13, 10);
+                   hand.quadTo(14.5, 7.5, 16, 10);
+                   hand.lineTo(16, 18);
+                   hand.lineTo(16, 8);
+                   hand.quadTo(17.5, 5.5, 19, 8);
+                   hand.lineTo(19, 18);
+                   hand.lineTo(19, 9);
+                   hand.quadTo(20.5, 6.5, 22, 9);
+                   hand.lineTo(22, 18.5);
+                   hand.lineTo(22, 12);
+                   hand.quadTo(23.5, 9.5, 25, 12);
+                   hand.lineTo(25, 24);
+                   hand.quadTo(25, 28, 22, 30);
+                   hand.closeSubpath();
+                   p.drawPath(hand);
+               });
+    AddLineArt(images, QStringLiteral("white_eraser"), QStringLiteral(".png"), {kNormal, kSelect},
+               [](QPainter& p, const QColor& color) {
+                   p.save();
+                   p.translate(19, 19);
+                   p.rotate(-40);
+                   p.drawRect(QRectF(-11, -6, 22, 12));
+                   p.fillRect(QRectF(-11, -6, 8, 12), color);
+                   p.restore();
+                   p.drawLine(QPointF(9, 31), QPointF(29, 31));
+               });
+    // The palette switches show a symbol of their palette.
+    AddSymbolArt(images, QStringLiteral("white_tone"), {kNormal, kSelect},
+                 [&g](Figure& f) { f.Glyph(g.GetTempoNote(3), 0, 0); });
+    AddLineArt(images, QStringLiteral("white_decrescendo"), QStringLiteral(".png"), {kNormal, kSelect},
+               [](QPainter& p, const QColor&) {
+                   p.drawLine(QPointF(7, 12), QPointF(31, 19));
+                   p.drawLine(QPointF(31, 19), QPointF(7, 26));
+               });
+    AddLineArt(images, QStringLiteral("white_text"), QStringLiteral(".png"), {kNormal, kSelect},
+               [](QPainter& p, const QColor& color) {
+                   QPainterPath letter;
+                   letter.addText(QPointF(10, 30), TextFont(QStringLiteral("Liberation Serif"), 26, true),
+                                  QStringLiteral("T"));
+                   p.fillPath(letter, color);
+               });
+    AddSymbolArt(images, QStringLiteral("white_clef"), {kNormal, kSelect},
+                 [&g](Figure& f) { f.Glyph(g.GetGClef(), 0, 0); });
+    AddSymbolArt(images, QStringLiteral("white_forte"), {kNormal, kSelect},
+                 [&g](Figure& f) { f.Glyph(g.GetDynamicF(), 0, 0); });
+    AddSymbolArt(images, QStringLiteral("white_repeat"), {kNormal, kSelect},
+                 [](Figure& f) { BarLinePicture(f, 5); });
+
+    // File commands: a new project, opening one, importing pictures, a scanner, the phone app.
+    AddLineArt(images, QStringLiteral("btn26"), QStringLiteral(".png"),
+               {Look{"_normal", kWhite}, Look{"_active", kBlue}}, [](QPainter& p, const QColor&) {
+                   Page(p, QRectF(10, 6, 18, 26));
+                   p.drawLine(QPointF(19, 15), QPointF(19, 25));
+                   p.drawLine(QPointF(14, 20), QPointF(24, 20));
+               });
+    AddLineArt(
+        images, QStringLiteral("menu_ctvo_open_doc"), QStringLiteral(".png"), {kNormal},
+        [](QPainter& p, const QColor&) {
+            QPainterPath folder(QPointF(6, 28));
+            folder.lineTo(6, 10);
+            folder.lineTo(14, 10);
+            folder.lineTo(17, 13);
+            folder.lineTo(28, 13);
+            folder.lineTo(28, 17);
+            p.drawPath(folder);
+            p.drawPolygon(QPolygonF({QPointF(6, 28), QPointF(11, 17), QPointF(33, 17), QPointF(28, 28)}));
+        });
+    AddLineArt(images, QStringLiteral("white_add_file"), QStringLiteral(".png"), {kNormal, kDisable, kSelect},
+               [](QPainter& p, const QColor&) {
+                   // A picture (a mountain under the sun) with a plus.
+                   p.drawRect(QRectF(6, 9, 20, 17));
+                   p.drawPolyline(QPolygonF(
+                       {QPointF(7, 24), QPointF(13, 17), QPointF(17, 21), QPointF(20, 18), QPointF(25, 24)}));
+                   p.drawEllipse(QPointF(20, 13.5), 1.8, 1.8);
+                   p.drawLine(QPointF(29, 21), QPointF(29, 31));
+                   p.drawLine(QPointF(24, 26), QPointF(34, 26));
+               });
+    images.push_back({QStringLiteral("images/btn27_normal_large.png"),
+                      []() { return DrawLineArt([](QPainter& p, const QColor&) { Scanner(p); }, kWhite); }});
+    images.push_back({QStringLiteral("images/btn27_active_large.png"),
+                      []() { return DrawLineArt([](QPainter& p, const QColor&) { Scanner(p); }, kBlue); }});
+    AddLineArt(images, QStringLiteral("big_ctvo_app"), QStringLiteral(".png"), {kNormal, kActive},
+               [](QPainter& p, const QColor&) {
+                   p.drawRoundedRect(QRectF(12, 5, 14, 28), 2.5, 2.5);
+                   p.drawLine(QPointF(17, 29), QPointF(21, 29));
+                   p.drawRect(QRectF(15, 10, 8, 8));
+               });
+    AddLineArt(images, QStringLiteral("white_undo"), QStringLiteral(".png"), {kNormal, kDisable, kSelect},
+               [](QPainter& p, const QColor&) { CurvedArrow(p, true); });
+    AddLineArt(images, QStringLiteral("white_redo"), QStringLiteral(".png"), {kNormal, kDisable, kSelect},
+               [](QPainter& p, const QColor&) { CurvedArrow(p, false); });
+    AddLineArt(images, QStringLiteral("btn_papersize"), QStringLiteral(".PNG"), {kNormal, kActive},
+               [](QPainter& p, const QColor&) {
+                   Page(p, QRectF(9, 6, 20, 26));
+                   p.drawLine(QPointF(13, 25), QPointF(25, 13));
+                   p.drawPolyline(QPolygonF({QPointF(20, 13), QPointF(25, 13), QPointF(25, 18)}));
+                   p.drawPolyline(QPolygonF({QPointF(13, 20), QPointF(13, 25), QPointF(18, 25)}));
+               });
+    AddLineArt(images, QStringLiteral("white_scan"), QStringLiteral(".png"), {kNormal, kDisable, kSelect},
+               [](QPainter& p, const QColor&) {
+                   Page(p, QRectF(10, 6, 18, 26));
+                   QPen pen = p.pen();
+                   pen.setWidthF(2.5);
+                   p.setPen(pen);
+                   p.drawLine(QPointF(5, 19), QPointF(33, 19));
+               });
+    AddLineArt(images, QStringLiteral("white_help"), QStringLiteral(".png"), {kNormal, kSelect},
+               [](QPainter& p, const QColor& color) {
+                   p.drawEllipse(QPointF(19, 19), 12, 12);
+                   QPainterPath mark;
+                   mark.addText(QPointF(14.5, 25.5), TextFont(QStringLiteral("DejaVu Sans"), 17, true),
+                                QStringLiteral("?"));
+                   p.fillPath(mark, color);
+               });
+    // The move buttons of the panes.
+    images.push_back({QStringLiteral("images/white_line_up.png"), []() {
+                          return DrawLineArt([](QPainter& p, const QColor&) { Arrow(p, true); }, kWhite);
+                      }});
+    images.push_back({QStringLiteral("images/btn10_active.png"), []() {
+                          return DrawLineArt([](QPainter& p, const QColor&) { Arrow(p, true); }, kBlue);
+                      }});
+    images.push_back({QStringLiteral("images/white_line_down.png"), []() {
+                          return DrawLineArt([](QPainter& p, const QColor&) { Arrow(p, false); }, kWhite);
+                      }});
+    images.push_back({QStringLiteral("images/btn11_active.png"), []() {
+                          return DrawLineArt([](QPainter& p, const QColor&) { Arrow(p, false); }, kBlue);
+                      }});
+    // The two exports the main window puts into the first tool bar: MusicXML, and the notation program.
+    AddLineArt(images, QStringLiteral("go_to_editor"), QStringLiteral(".png"), {kNormal, kDisable, kSelect},
+               [](QPainter& p, const QColor& color) {
+                   Page(p, QRectF(7, 6, 18, 26));
+                   QPainterPath letters;
+                   letters.addText(QPointF(9, 22.5), TextFont(QStringLiteral("DejaVu Sans"), 6.5, true),
+                                   QStringLiteral("XML"));
+                   p.fillPath(letters, color);
+                   p.drawLine(QPointF(23, 27), QPointF(33, 27));
+                   p.drawPolyline(QPolygonF({QPointF(29, 23), QPointF(33, 27), QPointF(29, 31)}));
+               });
+    AddLineArt(images, QStringLiteral("Icon_Export-as-MusicXML"), QStringLiteral(".png"), {kNormal, kActive},
+               [&g](QPainter& p, const QColor& color) {
+                   Page(p, QRectF(7, 6, 18, 26));
+                   QPainterPath note;
+                   note.addText(QPointF(11.5, 27), MusicFont(24), QString(g.GetTempoNote(2)));
+                   p.fillPath(note, color);
+                   p.drawLine(QPointF(23, 27), QPointF(33, 27));
+                   p.drawPolyline(QPolygonF({QPointF(29, 23), QPointF(33, 27), QPointF(29, 31)}));
+               });
+
+    // The window icon: a note on a blue page.
+    images.push_back({QStringLiteral("icons/app.ico"), [&g]() {
+                          QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
+                          image.fill(Qt::transparent);
+                          QPainter p(&image);
+                          p.setRenderHint(QPainter::Antialiasing);
+                          p.setPen(Qt::NoPen);
+                          p.setBrush(QColor(1, 152, 207));
+                          p.drawRoundedRect(QRectF(4, 4, 56, 56), 10, 10);
+                          QPainterPath note;
+                          note.addText(QPointF(20, 50), MusicFont(72), QString(g.GetTempoNote(3)));
+                          p.fillPath(note, kWhite);
+                          return image;
+                      }});
+}
+
+} // namespace
+
+std::vector<PaintedImage> MainWindowImages()
+{
+    std::vector<PaintedImage> images;
+    AddPalettePictures(images);
+    AddToolBarPictures(images);
+    return images;
+}

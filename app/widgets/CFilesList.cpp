@@ -1,0 +1,3 @@
+#include "app/widgets/CFilesList.h"
+
+CFilesList::CFilesList(QWidget* pParent) : QListWidget(pParent) {}

@@ -1,0 +1,3 @@
+#include "app/widgets/CImageSourceView.h"
+
+CImageSourceView::CImageSourceView(QWidget* pParent) : QWidget(pParent) {}

@@ -1,0 +1,3 @@
+#include "app/widgets/CMenuBar.h"
+
+CMenuBar::CMenuBar(QWidget* pParent) : QMenuBar(pParent) {}

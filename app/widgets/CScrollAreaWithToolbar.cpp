@@ -1,0 +1,3 @@
+#include "app/widgets/CScrollAreaWithToolbar.h"
+
+CScrollAreaWithToolbar::CScrollAreaWithToolbar(QWidget* pParent) : QScrollArea(pParent) {}

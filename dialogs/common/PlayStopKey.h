@@ -1,0 +1,11 @@
+#pragma once
+
+class QAction;
+class QWidget;
+
+// The Space key of a tool window: an action of the window with the shortcut Space whose trigger triggers the
+// main window's play/stop action ("actionPlay_Score_Stop_Score", found by its object name below the main
+// window of the application services), so that Space plays and stops while the tool window is active, as
+// it does in the main window. Returns the action, which the window owns; when there is no main window or it
+// holds no such action, the key is there but does nothing.
+QAction* AddPlayStopKey(QWidget* pWindow);

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QHash>
+#include <QKeySequence>
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+class QAction;
+
+// The shortcuts of the main window's actions that the user may change, kept in the settings store in three
+// groups: "DefaultShortcuts" (the form's own shortcut of each action), "UserShortcuts" (the user's choice)
+// and "TemporaryShortcuts" (the shortcut editor's unsaved state). Within a group an action is keyed by its
+// what's-this text with every "/" replaced by "@" (so "Play Score/Stop Score" is "Play Score@Stop Score");
+// an action without a what's-this text has no key and is left alone. A value lists the action's shortcuts,
+// each as the decimal value of its first key combination, joined by ", ".
+//
+// The key is the what's-this text the form declares, never a translation of it: the form translates the
+// what's-this texts of some actions (the rests, the accidentals), and a key that followed the language would
+// lose the user's shortcut under the other one. So the store takes each action's key when it is handed the
+// actions, which must happen while the form still carries its untranslated texts (right after setupUi, before
+// a catalogue is installed and the texts applied again), and keeps that key for the action from then on.
+//
+// Applying the form's texts again (retranslateUi) also sets every form shortcut back to its default; the
+// owner calls ApplyUserShortcuts after each time, so the user's shortcuts survive a change of language.
+class CShortcutStore
+{
+public:
+    static const char* const kDefaultGroup;
+    static const char* const kUserGroup;
+    static const char* const kTemporaryGroup;
+
+    // The key of a what's-this text; empty for an empty text.
+    static QString KeyOf(const QString& whatsThis);
+    // The stored value of a list of shortcuts ("67108954" for Ctrl+Z alone), and the shortcuts a stored value
+    // names: a number list as text or as a list of texts; entries that are no key code are skipped.
+    static QString ValueOf(const QList<QKeySequence>& shortcuts);
+    static QList<QKeySequence> ShortcutsOf(const QVariant& value);
+
+    // Takes the actions offered for shortcut editing with their keys, clears the temporary and default
+    // groups, stores each keyed action's present shortcuts as its default and applies the user's shortcuts.
+    // An action that appears twice in the list is taken once.
+    void SetActions(const QList<QAction*>& actions);
+    // Gives every action the user's shortcuts stored under its key; actions without a stored choice keep
+    // what they have. A stored choice with no valid key code at all is ignored, an empty one removes the
+    // action's shortcuts. Actions deleted since SetActions are skipped.
+    void ApplyUserShortcuts();
+    // Stores the user's shortcuts for an action of the list and gives the stored form to it (the first key
+    // combination of each); false (nothing stored) for an action that is not in the list or has no key.
+    bool SetUserShortcuts(QAction* pAction, const QList<QKeySequence>& shortcuts);
+    // The defaults stored for an action; empty for an action without key or default.
+    QList<QKeySequence> GetDefaultShortcuts(const QAction* pAction) const;
+
+    // The key the action was taken with; empty when it is not in the list or has none.
+    QString GetKey(const QAction* pAction) const { return m_keys.value(pAction); }
+    // The actions of the list that still exist, in list order.
+    QList<QAction*> GetActions() const;
+
+private:
+    QList<QPointer<QAction>> m_actions;
+    QHash<const QAction*, QString> m_keys;
+};

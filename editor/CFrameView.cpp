@@ -1,0 +1,6 @@
+#include "editor/CFrameView.h"
+
+CFrameView::CFrameView(QWidget* pParent) : QFrame(pParent)
+{
+    SetOwner(this);
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "sound/dictionary/CSDSynthName.h"
+
+class QIODevice;
+
+// How a patch's attack reaches the device; the same record as the loudness type.
+class CSDSynthAttack : public CSDSynthName
+{
+public:
+    using CSDSynthName::CSDSynthName;
+
+    bool Read(QIODevice* device);
+    CMString GetKind() const { return m_strKind; }
+    int GetControlID() const { return m_nControlID; }
+
+private:
+    CMString m_strKind;
+    qint32 m_nControlID = -1;
+};

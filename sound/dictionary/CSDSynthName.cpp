@@ -1,0 +1,3 @@
+#include "sound/dictionary/CSDSynthName.h"
+
+CSDSynthName::~CSDSynthName() = default;

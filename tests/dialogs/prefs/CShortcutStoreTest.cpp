@@ -1,0 +1,149 @@
+#include "dialogs/prefs/CShortcutStore.h"
+
+#include "foundation/util/SettingsValue.h"
+#include "kit/PrivateSettingsStore.h"
+
+#include <QAction>
+#include <QSettings>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace {
+
+bool Stored(const char* key)
+{
+    const QSettings settings(gSettingsOrganization, gSettingsApplication);
+    return settings.contains(QLatin1String(key));
+}
+
+QAction* MakeAction(QObject* pParent, const char* whatsThis, const QKeySequence& shortcut)
+{
+    auto* pAction = new QAction(pParent);
+    pAction->setWhatsThis(QString::fromUtf8(whatsThis));
+    pAction->setShortcut(shortcut);
+    return pAction;
+}
+
+TEST(CShortcutStoreTest, KeysAndValues)
+{
+    EXPECT_EQ(CShortcutStore::KeyOf(QStringLiteral("Play Score/Stop Score")),
+              QStringLiteral("Play Score@Stop Score"));
+    EXPECT_EQ(CShortcutStore::KeyOf(QStringLiteral("Insert Whole Note/Change to Whole Note")),
+              QStringLiteral("Insert Whole Note@Change to Whole Note"));
+    EXPECT_TRUE(CShortcutStore::KeyOf(QString()).isEmpty());
+
+    // Each shortcut is stored by its first key combination only.
+    EXPECT_EQ(CShortcutStore::ValueOf({QKeySequence(Qt::CTRL | Qt::Key_Z)}), QStringLiteral("67108954"));
+    EXPECT_EQ(
+        CShortcutStore::ValueOf({QKeySequence(Qt::Key_Backspace, Qt::Key_Delete), QKeySequence(Qt::Key_F2)}),
+        QStringLiteral("16777219, 16777265"));
+    EXPECT_TRUE(CShortcutStore::ValueOf({}).isEmpty());
+
+    struct Case
+    {
+        QVariant value;
+        QList<QKeySequence> shortcuts;
+    };
+    const Case cases[] = {
+        {QStringLiteral("67108954"), {QKeySequence(Qt::CTRL | Qt::Key_Z)}},
+        {QStringLiteral("16777219, 16777265"), {QKeySequence(Qt::Key_Backspace), QKeySequence(Qt::Key_F2)}},
+        {QStringList({"16777219", "16777265"}), {QKeySequence(Qt::Key_Backspace), QKeySequence(Qt::Key_F2)}},
+        // Entries that are no key code are left out: words, zero, negative numbers, modifiers without a key.
+        {QStringLiteral("Ctrl+Z, 49, 0, -5, 67108864"), {QKeySequence(Qt::Key_1)}},
+        {QStringLiteral(""), {}},
+        {QVariant(), {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CShortcutStore::ShortcutsOf(c.value), c.shortcuts) << qPrintable(c.value.toString());
+}
+
+TEST(CShortcutStoreTest, TakesTheActionsWritesDefaultsAndAppliesTheUsersShortcuts)
+{
+    kit::PrivateSettingsStore privateStore;
+    ASSERT_TRUE(privateStore.IsValid());
+    {
+        QSettings settings(gSettingsOrganization, gSettingsApplication);
+        settings.setValue(QStringLiteral("TemporaryShortcuts/Zoom In"), QStringLiteral("1"));
+        settings.setValue(QStringLiteral("DefaultShortcuts/Gone"), QStringLiteral("2"));
+        settings.setValue(QStringLiteral("UserShortcuts/Zoom In"), QStringLiteral("16777268")); // F5
+        settings.setValue(QStringLiteral("UserShortcuts/Play Score@Stop Score"), QString());    // removed
+        settings.setValue(QStringLiteral("UserShortcuts/Dotted Note"), QStringLiteral("nonsense"));
+    }
+    QObject owner;
+    QAction* pZoom = MakeAction(&owner, "Zoom In", QKeySequence(Qt::CTRL | Qt::Key_Equal));
+    QAction* pPlay = MakeAction(&owner, "Play Score/Stop Score", QKeySequence(Qt::Key_Space));
+    QAction* pDot = MakeAction(&owner, "Dotted Note", QKeySequence(Qt::Key_5));
+    QAction* pNoKey = MakeAction(&owner, "", QKeySequence(Qt::Key_F7));
+    CShortcutStore store;
+    store.SetActions({pZoom, pPlay, pDot, pNoKey, pZoom, nullptr});
+
+    EXPECT_EQ(store.GetActions(), QList<QAction*>({pZoom, pPlay, pDot, pNoKey}));
+    EXPECT_EQ(pZoom->shortcut(), QKeySequence(Qt::Key_F5));
+    EXPECT_TRUE(pPlay->shortcuts().isEmpty());
+    EXPECT_EQ(pDot->shortcut(), QKeySequence(Qt::Key_5)); // a choice without any key code is ignored
+    EXPECT_EQ(pNoKey->shortcut(), QKeySequence(Qt::Key_F7));
+
+    const QSettings settings(gSettingsOrganization, gSettingsApplication);
+    EXPECT_FALSE(Stored("TemporaryShortcuts/Zoom In"));
+    EXPECT_FALSE(Stored("DefaultShortcuts/Gone"));
+    EXPECT_EQ(settings.value(QStringLiteral("DefaultShortcuts/Zoom In")).toString(),
+              QString::number(Qt::CTRL | Qt::Key_Equal));
+    EXPECT_EQ(settings.value(QStringLiteral("DefaultShortcuts/Play Score@Stop Score")).toString(),
+              QString::number(Qt::Key_Space));
+    EXPECT_EQ(store.GetDefaultShortcuts(pZoom),
+              QList<QKeySequence>({QKeySequence(Qt::CTRL | Qt::Key_Equal)}));
+    EXPECT_EQ(settings.childKeys().size(), 0);
+    QSettings groups(gSettingsOrganization, gSettingsApplication);
+    groups.beginGroup(QStringLiteral("DefaultShortcuts"));
+    EXPECT_EQ(groups.childKeys().size(), 3); // the action without what's-this text has no key
+}
+
+TEST(CShortcutStoreTest, StoresTheUsersChoiceAndAppliesItAgainAfterTheActionWasReset)
+{
+    kit::PrivateSettingsStore privateStore;
+    ASSERT_TRUE(privateStore.IsValid());
+    QObject owner;
+    QAction* pDelete = MakeAction(&owner, "Delete", QKeySequence(Qt::Key_Backspace, Qt::Key_Delete));
+    QAction* pOther = MakeAction(&owner, "Other", QKeySequence());
+    CShortcutStore store;
+    store.SetActions({pDelete});
+
+    EXPECT_FALSE(store.SetUserShortcuts(pOther, {QKeySequence(Qt::Key_F8)})); // not in the list
+    EXPECT_FALSE(Stored("UserShortcuts/Other"));
+    ASSERT_TRUE(
+        store.SetUserShortcuts(pDelete, {QKeySequence(Qt::Key_X, Qt::Key_Y), QKeySequence(Qt::Key_F8)}));
+    // What the action gets is what the store keeps.
+    EXPECT_EQ(pDelete->shortcuts(), QList<QKeySequence>({QKeySequence(Qt::Key_X), QKeySequence(Qt::Key_F8)}));
+
+    pDelete->setShortcut(
+        QKeySequence(Qt::Key_Backspace, Qt::Key_Delete)); // as applying the form's texts does
+    store.ApplyUserShortcuts();
+    EXPECT_EQ(pDelete->shortcuts(), QList<QKeySequence>({QKeySequence(Qt::Key_X), QKeySequence(Qt::Key_F8)}));
+    // The default stays the form's.
+    EXPECT_EQ(store.GetDefaultShortcuts(pDelete), QList<QKeySequence>({QKeySequence(Qt::Key_Backspace)}));
+
+    // An action deleted meanwhile is passed over.
+    delete pDelete;
+    store.ApplyUserShortcuts();
+    EXPECT_TRUE(store.GetActions().isEmpty());
+}
+
+TEST(CShortcutStoreTest, TheKeyIsTheWhatsThisTextTheActionHadWhenHandedOver)
+{
+    kit::PrivateSettingsStore privateStore;
+    ASSERT_TRUE(privateStore.IsValid());
+    QObject owner;
+    QAction* pRest = MakeAction(&owner, "Whole Note-Rest", QKeySequence(Qt::SHIFT | Qt::Key_1));
+    CShortcutStore store;
+    store.SetActions({pRest});
+    ASSERT_TRUE(store.SetUserShortcuts(pRest, {QKeySequence(Qt::Key_F9)}));
+    // Another language gives the action another what's-this text and its default shortcut back.
+    pRest->setWhatsThis(QStringLiteral("Ganze Pause"));
+    pRest->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_1));
+    store.ApplyUserShortcuts();
+    EXPECT_EQ(pRest->shortcut(), QKeySequence(Qt::Key_F9));
+    EXPECT_EQ(store.GetKey(pRest), QStringLiteral("Whole Note-Rest"));
+    EXPECT_FALSE(Stored("UserShortcuts/Ganze Pause"));
+}
+
+} // namespace
