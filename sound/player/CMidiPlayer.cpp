@@ -10,6 +10,8 @@
 #include "sound/player/CSoundFontSynth.h"
 #include "sound/player/PlaybackClock.h"
 #include "sound/player/PlayerServices.h"
+#include "sound/player/SoundDBDevicePatches.h"
+#include "sound/player/SynthDevicePatches.h"
 
 #include <QFile>
 #include <QSettings>
@@ -65,11 +67,15 @@ void CMidiPlayer::CreateMusicPlayer()
 {
     DestroyMusicPlayer();
     new CMidiPlayer;
+    // Sounds become programs through the General MIDI device definition of the sound database.
+    if (!SynthDevicePatches::Get())
+        SoundDBDevicePatches::RegisterSoundDatabase();
     RecreateSoundFontSynth();
 }
 
 void CMidiPlayer::DestroyMusicPlayer()
 {
+    SoundDBDevicePatches::UnregisterSoundDatabase();
     delete gpMusicPlayer;
     gpMusicPlayer = nullptr;
     delete gpSoundFontSynth;

@@ -9,6 +9,7 @@
 #include "score/services/ScNotePreview.h"
 #include "score/services/ScSynthDevices.h"
 #include "settings/prefs/CDlgPreference_General.h"
+#include "sound/dictionary/CSoundDB.h"
 #include "sound/midi/CMidiTrack.h"
 #include "sound/midi/SoundProgramMap.h"
 #include "sound/player/CMidiOutputDevice.h"
@@ -224,22 +225,36 @@ TEST_F(CMidiPlayerTest, TheScoreModelReachesThePlayerThroughItsServices)
     EXPECT_FALSE(ScNotePreview::Get()->HasPlayer());
 }
 
-TEST_F(CMidiPlayerTest, ProgramsComeFromTheDeviceDefinitionsOnceTheyAreRegistered)
+TEST_F(CMidiPlayerTest, ProgramsComeFromTheGeneralMidiDeviceDefinitionWhileThePlayerExists)
 {
-    // The built-in catalogue: the violin's sound (500) is General MIDI program 40; the drum channel plays
-    // the standard kit; a sound no preset has has no program.
+    // The player reads them from the sound database's "GM.dev" (programs counted from 1 there).
+    const int violin = CSoundDB::GetInstance()->GetSoundIDIndex(QStringLiteral("strings.violin"));
+    const int piano = CSoundDB::GetInstance()->GetSoundIDIndex(QStringLiteral("keyboard.piano.grand"));
+    ASSERT_GE(violin, 0);
+    EXPECT_EQ(piano, 202);
+    EXPECT_EQ(MapSoundToProgram(0, violin, true), 40);
+    EXPECT_EQ(MapSoundToProgram(0, piano, true), 0);
+    EXPECT_EQ(MapSoundToProgram(0, 30000, true), -1); // no such sound: no program, not the piano
+    EXPECT_EQ(MapSoundToProgram(7, violin, true), -1);
+
+    // Definitions registered before the player stay the ones it asks.
+    CMidiPlayer::DestroyMusicPlayer();
+    FakePatches patches;
+    SynthDevicePatches::Register(&patches);
+    CMidiPlayer::CreateMusicPlayer();
+    EXPECT_EQ(MapSoundToProgram(0, 7, true), 40);
+    EXPECT_EQ(MapSoundToProgram(0, 8, true), -1);
+    EXPECT_EQ(MapSoundToProgram(0, violin, true), -1);
+    CMidiPlayer::DestroyMusicPlayer();
+    SynthDevicePatches::Reset();
+
+    // Without a player the built-in catalogue answers: the violin's sound there (500) is program 40, the drum
+    // channel plays the standard kit, a sound no preset has has no program.
     EXPECT_EQ(MapSoundToProgram(0, 500, true), 40);
     EXPECT_EQ(MapSoundToProgram(0, 202, true), 0);
     EXPECT_EQ(MapSoundToProgram(0, 500, false), 0);
     EXPECT_EQ(MapSoundToProgram(0, 7, true), -1);
     EXPECT_EQ(MapSoundToProgram(1, 500, true), -1);
-
-    FakePatches patches;
-    SynthDevicePatches::Register(&patches);
-    EXPECT_EQ(MapSoundToProgram(0, 7, true), 40);
-    EXPECT_EQ(MapSoundToProgram(0, 8, true), -1);
-    EXPECT_EQ(MapSoundToProgram(0, 500, true), -1);
-    SynthDevicePatches::Reset();
 }
 
 TEST_F(CMidiPlayerTest, AProgramChangeOfASoundWithoutProgramIsNotSent)
@@ -248,8 +263,10 @@ TEST_F(CMidiPlayerTest, AProgramChangeOfASoundWithoutProgramIsNotSent)
     auto* port = static_cast<CSynthPort*>(m_pPlayer->GetMusicDevice()->GetPort(1));
     SynthEngine* engine = port->GetEngine();
     ASSERT_NE(engine, nullptr);
-    port->SendShortMessage(0xC3, 500, 0, 0.0);
+    const short violin =
+        static_cast<short>(CSoundDB::GetInstance()->GetSoundIDIndex(QStringLiteral("strings.violin")));
+    port->SendShortMessage(0xC3, violin, 0, 0.0);
     EXPECT_EQ(engine->GetChannelProgram(19), 40);
-    port->SendShortMessage(0xC3, 999, 0, 0.0);
+    port->SendShortMessage(0xC3, 30000, 0, 0.0);
     EXPECT_EQ(engine->GetChannelProgram(19), 40);
 }

@@ -3,6 +3,7 @@
 #include "kit/PrivateSettingsStore.h"
 #include "kit/Spectrum.h"
 #include "platform/sound/SynthEngine.h"
+#include "sound/dictionary/CSoundDB.h"
 #include "sound/player/CMidiPlayer.h"
 #include "sound/player/CSoundFontSynth.h"
 #include "sound/player/CSynthPort.h"
@@ -165,17 +166,20 @@ TEST(SoundFontSynthTest, WithItsSwitchOnAPortPlaysThroughTheSoundFontSynthesizer
     std::shared_ptr<SynthEngine> own = SynthEngine::Create(options);
     CSynthPort port(own, 1);
     port.SetUseSoundFont(true);
-    port.SendShortMessage(0xC3, 500, 0, 0.0); // the violin's sound: program 40, on channel 16 + 3
+    // The violin's sound: program 40, on channel 16 + 3.
+    const short violin =
+        static_cast<short>(CSoundDB::GetInstance()->GetSoundIDIndex(QStringLiteral("strings.violin")));
+    port.SendShortMessage(0xC3, violin, 0, 0.0);
     EXPECT_EQ(synth->GetEngine()->GetChannelProgram(19), 40);
     EXPECT_EQ(own->GetChannelProgram(19), 0);
     port.SetUseSoundFont(false);
-    port.SendShortMessage(0xC3, 500, 0, 0.0);
+    port.SendShortMessage(0xC3, violin, 0, 0.0);
     EXPECT_EQ(own->GetChannelProgram(19), 40);
 
     // A port whose engine failed sends nothing, not even to the SoundFont synthesizer.
     CSynthPort broken(nullptr, 0);
     broken.SetUseSoundFont(true);
     EXPECT_EQ(broken.Open(0), -1);
-    broken.SendShortMessage(0xC0, 500, 0, 0.0);
+    broken.SendShortMessage(0xC0, violin, 0, 0.0);
     EXPECT_EQ(synth->GetEngine()->GetChannelProgram(0), 0);
 }
