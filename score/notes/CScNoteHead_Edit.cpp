@@ -575,6 +575,9 @@ void CScNoteHead::PlayOnEdit()
     if (!GetEditPreviewSound(this, &program, &channel))
         return;
     ScNotePreview* preview = ScNotePreview::Get();
+    preview->CheckSynthMode();
+    if (!preview->HasPlayer())
+        return;
     const QString soundId = preview->GetSoundID(program);
     const bool pitchedPercussion = soundId.contains(QLatin1String("pitched percussion.native."));
     if (GetHeadType() == 25 && !pitchedPercussion && channel != CScStaff::kDrumChannel)

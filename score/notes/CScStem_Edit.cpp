@@ -313,6 +313,7 @@ void CScStem::PlayNotesWhenEditing()
     if (!ScPreferenceStates::Get()->GetState_EditingNotePlay())
         return;
     ScNotePreview* preview = ScNotePreview::Get();
+    preview->CheckSynthMode();
     if (!preview->HasPlayer())
         return;
     CScPart* part = GetPart();

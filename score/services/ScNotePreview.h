@@ -22,6 +22,8 @@ public:
 
     // Whether a player with a music device stands behind the preview.
     virtual bool HasPlayer() const { return false; }
+    // Lets the player look at its synthesizer mode again before a preview sounds.
+    virtual void CheckSynthMode() {}
     // Sounds count keys with their velocities on the program and channel for a duration in milliseconds,
     // after the channel messages when given (their owner is the caller), else after a program change.
     // Callers that may hold more keys go through Play, which bounds the count.

@@ -1,0 +1,124 @@
+#include "sound/midi/CMidiSequence.h"
+
+#include "settings/prefs/CDlgPreference_General.h"
+#include "sound/midi/CMidiTrack.h"
+
+#include <QIODevice>
+#include <algorithm>
+
+namespace {
+
+bool WriteBigEndian(QIODevice* out, unsigned value, int bytes)
+{
+    char buffer[4];
+    for (int i = 0; i < bytes; ++i)
+        buffer[i] = static_cast<char>((value >> (8 * (bytes - 1 - i))) & 0xFF);
+    return out->write(buffer, bytes) == bytes;
+}
+
+constexpr unsigned kTicksPerQuarter = 480;
+
+} // namespace
+
+CMidiSequence::CMidiSequence()
+    : m_pTempoTrack(std::make_unique<CMidiTrack>()), m_pConductorTrack(std::make_unique<CMidiTrack>()),
+      m_pMetronomeTrack(std::make_unique<CMidiTrack>()), m_pRhythmTrack(std::make_unique<CMidiTrack>())
+{
+}
+
+CMidiSequence::~CMidiSequence()
+{
+    m_apTracks.clear();
+}
+
+CMidiTrack* CMidiSequence::AddTrack()
+{
+    m_apTracks.push_back(std::make_unique<CMidiTrack>());
+    return m_apTracks.back().get();
+}
+
+CMidiTrack* CMidiSequence::GetTrack(int index) const
+{
+    return index >= 0 && index < GetTrackCount() ? m_apTracks[static_cast<size_t>(index)].get() : nullptr;
+}
+
+CMidiTrack* CMidiSequence::GetAllTrack(int number) const
+{
+    switch (number) {
+    case 0:
+        return GetTempoTrack();
+    case 1:
+        return GetConductorTrack();
+    case 2:
+        return GetMetronomeTrack();
+    case 3:
+        return GetRhythmTrack();
+    default:
+        return GetTrack(number - 4);
+    }
+}
+
+void CMidiSequence::AddTempo(unsigned time, double tempo)
+{
+    m_pTempoTrack->AddTempoMsg(time, tempo);
+}
+
+double CMidiSequence::GetTempoAt(unsigned tick) const
+{
+    return m_pTempoTrack ? m_pTempoTrack->GetTempoAt(tick) : 120.0;
+}
+
+void CMidiSequence::AddBarMarker(unsigned time, short bar, short timeInBar)
+{
+    m_pConductorTrack->AddUserDataMsg(time, bar, timeInBar);
+}
+
+void CMidiSequence::ApplySoloMute()
+{
+    bool anySolo = false;
+    for (int i = 0; i < GetAllTrackCount(); ++i)
+        anySolo = anySolo || GetAllTrack(i)->GetStateSolo();
+    for (int i = 0; i < GetAllTrackCount(); ++i) {
+        CMidiTrack* track = GetAllTrack(i);
+        if (track->GetStateMute())
+            track->SetStatePlay(false);
+        else
+            track->SetStatePlay(!anySolo || track->GetStateSolo());
+    }
+}
+
+bool CMidiSequence::WriteSmf(QIODevice* out, const QVector<unsigned char>&)
+{
+    if (!out)
+        return false;
+    std::vector<std::unique_ptr<CMidiTrack>> kept;
+    auto firstSolo =
+        std::find_if(m_apTracks.begin(), m_apTracks.end(),
+                     [](const std::unique_ptr<CMidiTrack>& track) { return track->GetStateSolo(); });
+    if (firstSolo != m_apTracks.end()) {
+        kept.push_back(std::move(*firstSolo));
+    } else {
+        for (auto& track : m_apTracks) {
+            if (!track->GetStateMute())
+                kept.push_back(std::move(track));
+        }
+    }
+    m_apTracks = std::move(kept);
+    if (!m_pTempoTrack)
+        return false;
+
+    const bool metronome = m_pMetronomeTrack && CDlgPreference_General::GetState_Play_PlayMetronome();
+    const unsigned count = static_cast<unsigned>(m_apTracks.size()) + 1 + (metronome ? 1 : 0);
+    if (out->write("MThd", 4) != 4 || !WriteBigEndian(out, 6, 4) || !WriteBigEndian(out, 1, 2) ||
+        !WriteBigEndian(out, count, 2) || !WriteBigEndian(out, kTicksPerQuarter, 2))
+        return false;
+    if (!m_pTempoTrack->WriteChunk(out))
+        return false;
+    if (metronome && !m_pMetronomeTrack->WriteChunk(out))
+        return false;
+    for (const auto& track : m_apTracks) {
+        if (!track->WriteChunk(out))
+            return false;
+    }
+    return true;
+}

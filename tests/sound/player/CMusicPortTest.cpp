@@ -1,0 +1,209 @@
+// Channel queues: the order messages wait in, and how the play period collects them.
+
+#include "SoundTestDoubles.h"
+#include "sound/midi/CMidiChannelMsg.h"
+#include "sound/midi/CMidiDueList.h"
+#include "sound/midi/CMidiTrack.h"
+#include "platform/sound/AlsaSequencer.h"
+#include "sound/player/CAlsaSeqPort.h"
+#include "sound/player/CMidiPlayer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Queued
+{
+    int channel;
+    int status;
+    int key;
+    int velocity;
+};
+
+std::vector<Queued> Collected(const CMidiDueList& list)
+{
+    std::vector<Queued> out;
+    for (int i = 0; i < list.GetCount(); ++i) {
+        const auto* msg = static_cast<const CMidiChannelMsg*>(list.GetMsg(i));
+        out.push_back({msg->GetChannel(), msg->GetStatus(), msg->GetData1(), msg->GetData2()});
+    }
+    return out;
+}
+
+bool operator==(const Queued& a, const Queued& b)
+{
+    return a.channel == b.channel && a.status == b.status && a.key == b.key && a.velocity == b.velocity;
+}
+
+class CMusicPortTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CMidiPlayer::CreateMusicPlayer();
+        m_Track.SetMusicPort(&m_Port);
+    }
+
+    RecordingPort m_Port;
+    CMidiTrack m_Track;
+};
+
+} // namespace
+
+TEST_F(CMusicPortTest, ReleasesGoAheadOfTheOtherMessagesOfTheirTick)
+{
+    CMusicPortTrack* queue = m_Port.GetChannelTrack(0);
+    queue->AddChannelMsg(&m_Track, 0, 0, 0x90, 60, 90);
+    queue->AddChannelMsg(&m_Track, 480, 0, 0x90, 60, 90); // the key struck again
+    queue->AddChannelMsg(&m_Track, 480, 0, 0x80, 60, 0);  // the release of the first stroke
+    queue->AddChannelMsg(&m_Track, 480, 0, 0x90, 62, 0);  // a note-on of velocity 0 is a release too
+    queue->AddChannelMsg(&m_Track, 480, 0, 0x80, 20, 0);  // low keys keep the order of addition
+    std::vector<std::pair<int, int>> order;
+    for (const CMidiBaseMsg* msg = queue->GetFirstMidiMsg(); msg; msg = msg->m_pNext) {
+        const auto* note = static_cast<const CMidiChannelMsg*>(msg);
+        order.emplace_back(note->GetStatus(), note->GetData1());
+    }
+    EXPECT_EQ(order,
+              (std::vector<std::pair<int, int>>{{0x90, 60}, {0x90, 62}, {0x80, 60}, {0x90, 60}, {0x80, 20}}));
+}
+
+TEST_F(CMusicPortTest, TheLowerChannelIsCollectedFirstAndOnlyWhatIsDue)
+{
+    m_Track.AddChannelMsg(0, 3, 0xB0, 7, 100);
+    m_Track.AddChannelMsg(0, 1, 0xB0, 7, 90);
+    m_Track.AddChannelMsg(480, 1, 0xB0, 10, 64);
+    CMidiDueList list(nullptr);
+    EXPECT_TRUE(m_Port.CollectDueMessages(list, 479));
+    EXPECT_EQ(Collected(list), (std::vector<Queued>{{1, 0xB0, 7, 90}, {3, 0xB0, 7, 100}}));
+    list.Clear();
+    EXPECT_TRUE(m_Port.CollectDueMessages(list, 479)); // more waits beyond the tick: nothing handed over
+    EXPECT_EQ(list.GetCount(), 0);
+    EXPECT_TRUE(m_Port.CollectDueMessages(list, 480));
+    EXPECT_EQ(list.GetCount(), 1);
+    list.Clear();
+    EXPECT_FALSE(m_Port.CollectDueMessages(list, 100000));
+}
+
+TEST_F(CMusicPortTest, AFullListLeavesTheRestForTheNextPeriod)
+{
+    for (int i = 0; i < 600; ++i)
+        m_Track.AddChannelMsg(0, static_cast<short>(i % 16), 0xB0, static_cast<short>(i % 100), 1);
+    CMidiDueList list(nullptr);
+    int arrived = 0;
+    int periods = 0;
+    bool pending = true;
+    while (pending && periods < 10) {
+        list.Clear();
+        pending = m_Port.CollectDueMessages(list, 0);
+        arrived += list.GetCount();
+        ++periods;
+    }
+    EXPECT_EQ(arrived, 600);
+    EXPECT_EQ(periods, 3); // 512, then 88, then the pass that finds the queues finished
+}
+
+TEST_F(CMusicPortTest, AChannelOutsideTheDeviceAddsNothing)
+{
+    m_Port.AddChannelMsg(&m_Track, 0, 128, 0x90, 60, 90);
+    m_Port.AddChannelMsg(&m_Track, 0, -1, 0x90, 60, 90);
+    EXPECT_EQ(m_Port.GetLastTime(), 0u);
+    for (unsigned char channel = 0; channel < 16; ++channel)
+        EXPECT_TRUE(m_Port.GetChannelTrack(channel)->IsEmpty());
+}
+
+TEST_F(CMusicPortTest, ALateMessageForAPlacePassedAlreadyStillPlays)
+{
+    m_Track.AddChannelMsg(0, 0, 0x90, 60, 90);
+    m_Track.AddChannelMsg(480, 0, 0x80, 60, 0);
+    CMidiDueList list(nullptr);
+    m_Port.CollectDueMessages(list, 480);
+    m_Track.AddChannelMsg(240, 0, 0xB0, 64, 0);
+    list.Clear();
+    EXPECT_TRUE(m_Port.CollectDueMessages(list, 480));
+    EXPECT_EQ(Collected(list), (std::vector<Queued>{{0, 0xB0, 64, 0}}));
+}
+
+TEST_F(CMusicPortTest, AnOverlappingEarlierNoteEndsWithTheNewOne)
+{
+    CMusicPortTrack* queue = m_Port.GetChannelTrack(2);
+    struct Case
+    {
+        const char* name;
+        unsigned previousEnd, start, end;
+        unsigned answer, releaseAt;
+    };
+    for (const Case& c :
+         {Case{"ends inside", 600, 480, 960, 960, 960}, Case{"ends at the start", 480, 480, 960, 960, 480},
+          Case{"ends at the end", 960, 480, 960, 960, 960}}) {
+        SCOPED_TRACE(c.name);
+        queue->RemoveAll();
+        queue->AddChannelMsg(&m_Track, 0, 2, 0x90, 64, 80);
+        queue->AddChannelMsg(&m_Track, static_cast<int>(c.previousEnd), 2, 0x80, 64, 0);
+        EXPECT_EQ(queue->ResolveNoteOverlap(&m_Track, c.start, 0, c.end, 2, 64), c.answer);
+        EXPECT_EQ(queue->GetLastMidiMsg()->GetTime(), c.releaseAt);
+    }
+    // A note that is still open (its release not yet added) answers the time of the release to come.
+    queue->RemoveAll();
+    queue->AddChannelMsg(&m_Track, 0, 2, 0x90, 64, 80);
+    queue->AddChannelMsg(&m_Track, 700, 2, 0x80, 64, 0);
+    EXPECT_EQ(queue->ResolveNoteOverlap(&m_Track, 480, 0, 960, 2, 65), 960u);
+}
+
+TEST_F(CMusicPortTest, ATrackWithAPortKeepsNothingItselfAndAsksThePort)
+{
+    m_Track.AddTempoMsg(0, 100.7);
+    m_Track.AddChannelMsg(0, 5, 0xC0, 500, 0);
+    m_Track.AddChannelMsg(240, 5, 0xB0, 11, 70);
+    m_Track.AddUserDataMsg(480, 1, 0);
+    EXPECT_EQ(m_Track.GetFirstMidiMsg(), nullptr);
+    // The port keeps the tempo as a whole number, on channel 0 with the bar markers.
+    EXPECT_EQ(m_Track.GetTempoAt(10), 100.0);
+    EXPECT_EQ(m_Port.GetChannelTrack(0)->GetLastMidiMsg()->GetKind(), CMidiBaseMsg::kUserData);
+    EXPECT_EQ(m_Track.GetChannelProgram(5), 500);
+    ASSERT_NE(m_Track.FindLastChannelMsg(480, 5, 0xB0, 11, 0x80), nullptr);
+    EXPECT_EQ(m_Track.FindLastChannelMsg(480, 5, 0xB0, 11, 0x80)->GetParentTrack(), &m_Track);
+    EXPECT_EQ(m_Port.GetLastTime(), 480u);
+}
+
+TEST_F(CMusicPortTest, CollectingByTimeStopsAtTheEndOfTheSpan)
+{
+    CMidiPlayer* player = CMidiPlayer::GetMusicPlayer();
+    player->SetTempo(120, 0.0); // 480 ticks a half second
+    m_Track.AddChannelMsg(0, 0, 0xB0, 1, 0);
+    m_Track.AddChannelMsg(479, 0, 0xB0, 2, 0);
+    m_Track.AddChannelMsg(480, 0, 0xB0, 3, 0);
+    CMidiDueList list(nullptr);
+    EXPECT_TRUE(m_Port.CollectMessagesUntil(list, 0.0, 500.0, 0.0));
+    ASSERT_EQ(list.GetCount(), 2);
+    EXPECT_NEAR(list.GetTime(1), 479 * player->GetMsPerTick(), 1e-9);
+    list.Clear();
+    EXPECT_TRUE(m_Port.CollectMessagesUntil(list, 500.0, 500.0, 0.0));
+    EXPECT_EQ(list.GetCount(), 1);
+    EXPECT_FALSE(m_Port.CollectMessagesUntil(list, 1000.0, 500.0, 0.0));
+}
+
+TEST(CAlsaSeqPortTest, APortWithoutItsDestinationStaysClosedAndSendsNothing)
+{
+    CAlsaSeqPort port;
+    const int destinations = ListAlsaDestinations().size();
+    EXPECT_EQ(port.Open(destinations), -1);
+    EXPECT_FALSE(port.IsOpen());
+    port.SendShortMessage(0x90, 60, 100, 0.0);
+    const unsigned char volume[8] = {0xF0, 0x7F, 0x7F, 0x04, 0x01, 0x7F, 0x7F, 0xF7};
+    port.SendSysEx(volume, 8, 0.0);
+    port.Close();
+    port.Close();
+    EXPECT_FALSE(port.IsOpen());
+}
+
+TEST(CAlsaSeqPortTest, ALiveDestinationOpens)
+{
+    if (!IsAlsaSequencerAvailable() || ListAlsaDestinations().isEmpty())
+        GTEST_SKIP() << "no ALSA sequencer destination on this machine";
+    CAlsaSeqPort port;
+    EXPECT_EQ(port.Open(0), 0);
+    EXPECT_TRUE(port.IsOpen());
+    port.AllNotesOff();
+    port.Close();
+    EXPECT_FALSE(port.IsOpen());
+}
