@@ -274,8 +274,8 @@ QVector<FoundSymbol> CorpusCheck::CollectScoreSymbols(const CLoadSem& builder, c
                                                      previousTime->GetTimeDn() != time->GetTimeDn())));
                 if (timeShown)
                     add("timesig", CMPoint(attributeX + lineSpace, middle.y()));
-                // Each printed stroke of a bar line counts, as the truth boxes them: a double, final or repeat
-                // line is two strokes some two thirds of a space apart (dashed ones too).
+                // Each printed stroke of a bar line counts, as the truth boxes them: a double, final or
+                // repeat line is two strokes some two thirds of a space apart (dashed ones too).
                 const int stroke = lineSpace * 2 / 3;
                 if (width > 0 && bar->GetEndBarLineKind() != 0 && bar->GetEndBarLineKind() <= 16) {
                     const unsigned char kind = bar->GetEndBarLineKind();
@@ -332,7 +332,8 @@ QVector<FoundSymbol> CorpusCheck::CollectScoreSymbols(const CLoadSem& builder, c
         if (!first || !last)
             continue;
         // Each printed line counts once: a line runs over the chords it joins, a stub stands beside its
-        // chord's stem. The main line is drawn between the stem ends; the others are stacked toward the heads.
+        // chord's stem. The main line is drawn between the stem ends; the others are stacked toward the
+        // heads.
         QVector<CScBaseNote*> notes;
         for (CScBaseNote* note = first; note && notes.size() < 256; note = beam->GetNextNoteInBeam(note)) {
             notes.append(note);
@@ -347,7 +348,8 @@ QVector<FoundSymbol> CorpusCheck::CollectScoreSymbols(const CLoadSem& builder, c
         auto* chord = qobject_cast<CScStem*>(first);
         CScNoteHead* head = chord ? chord->GetNoteHead(0) : nullptr;
         const CMPoint firstEnd = stemEnd(first);
-        const int headY = head ? CLoadSem::GetBarOrigin(first->GetSuperBar()).y() + head->GetPosY() : firstEnd.y();
+        const int headY =
+            head ? CLoadSem::GetBarOrigin(first->GetSuperBar()).y() + head->GetPosY() : firstEnd.y();
         const int towardHeads = headY >= firstEnd.y() ? 1 : -1;
         const int pitch = beam->GetBeamLinePitch();
         const int halfThick = beam->GetBeamThickness() / 2;
@@ -529,7 +531,8 @@ BeamLines CorpusCheck::ReadBeamLines(const QString& imagePath, const QString& tr
     QFile file(truthPath);
     if (image.isNull() || !ReadPageTruth(truthPath, &truth, &error) || !file.open(QIODevice::ReadOnly))
         return result;
-    const QJsonArray symbols = QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("symbols")).toArray();
+    const QJsonArray symbols =
+        QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("symbols")).toArray();
     QVector<TruthSymbol> beams;
     QVector<TruthSymbol> stems;
     for (const QJsonValue& value : symbols) {
@@ -562,7 +565,8 @@ BeamLines CorpusCheck::ReadBeamLines(const QString& imagePath, const QString& tr
             continue;
         }
         auto count = [&](double x) {
-            return BeamLinesInColumn(image, static_cast<int>(std::lround(x)), beam.y0 - 1, beam.y1 + 1, space);
+            return BeamLinesInColumn(image, static_cast<int>(std::lround(x)), beam.y0 - 1, beam.y1 + 1,
+                                     space);
         };
         const int n = xs.size();
         QVector<int> left(n);

@@ -5,9 +5,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QImage>
 #include <QJsonObject>
 #include <QPainter>
 #include <QRegularExpression>
@@ -90,8 +90,9 @@ TEST(CorpusSymbols, ExtraFindsAreCountedPerPageAndNeverOffsetByBoxesOfAnotherPag
     const PageTruth truth = OneStaffTruth();
     CorpusPageResult a;
     a.page = QStringLiteral("Song-1");
-    a.symbols = CorpusCheck::CompareSymbols(truth, {Box("head", 100, 115, 112, 125), Box("head", 300, 115, 312, 125)},
-                                            {Found("head", 106, 120, 4)}, StaffComparison());
+    a.symbols =
+        CorpusCheck::CompareSymbols(truth, {Box("head", 100, 115, 112, 125), Box("head", 300, 115, 312, 125)},
+                                    {Found("head", 106, 120, 4)}, StaffComparison());
     CorpusPageResult b;
     b.page = QStringLiteral("Song-2");
     b.symbols = CorpusCheck::CompareSymbols(truth, {Box("head", 100, 115, 112, 125)},
@@ -154,7 +155,8 @@ TEST(CorpusSymbols, BeamLinesAreCountedOnThePageOncePerPrintedLine)
     root.insert(QStringLiteral("systems"), 1);
     root.insert(QStringLiteral("staves"), QJsonArray{staff});
     root.insert(QStringLiteral("symbols"), symbols);
-    root.insert(QStringLiteral("barlines"), QJsonArray{QJsonArray{50, 240, 50, 320}, QJsonArray{950, 240, 950, 320}});
+    root.insert(QStringLiteral("barlines"),
+                QJsonArray{QJsonArray{50, 240, 50, 320}, QJsonArray{950, 240, 950, 320}});
     const QString truthPath = folder.file(QStringLiteral("page.json"));
     QFile file(truthPath);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
