@@ -267,11 +267,16 @@ QVector<FoundSymbol> CorpusCheck::CollectScoreSymbols(const CLoadSem& builder, c
                 auto* time = qobject_cast<CScTimeSignMsg*>(bar->GetTimeSign());
                 auto* previousTime =
                     previous ? qobject_cast<CScTimeSignMsg*>(previous->GetTimeSign()) : nullptr;
+                // A short bar the builder fitted to its notes (a pick-up, the bar before a repeat) has a
+                // time of its own that is not printed, nor is the return to the metre after it.
+                const bool implicit =
+                    bar->GetImplicitBarType() != 0 || (previous && previous->GetImplicitBarType() != 0);
                 const bool timeShown =
                     time && (bar->GetBarNo() == 0
                                  ? time->IsRecognizedTimeSignature()
-                                 : (previousTime && (previousTime->GetTimeUp() != time->GetTimeUp() ||
-                                                     previousTime->GetTimeDn() != time->GetTimeDn())));
+                                 : (previousTime && !implicit &&
+                                    (previousTime->GetTimeUp() != time->GetTimeUp() ||
+                                     previousTime->GetTimeDn() != time->GetTimeDn())));
                 if (timeShown)
                     add("timesig", CMPoint(attributeX + lineSpace, middle.y()));
                 // Each printed stroke of a bar line counts, as the truth boxes them: a double, final or

@@ -321,6 +321,23 @@ TEST_F(CorpusSymbolsBuilt, BuiltSymbolsMapBackToWhereTheEnginePutThem)
     EXPECT_NEAR(first("rest").x, 40 + 260 - 3, 8);
 }
 
+TEST_F(CorpusSymbolsBuilt, APickUpBarShowsNoTimeSignatureOfItsOwn)
+{
+    // A printed 4/4 over a bar of one quarter: the builder fits the bar to its notes, and the full bar after
+    // it returns to 4/4. Only the printed signature is shown.
+    semkit::SemTree tree = DefaultTree();
+    const int system = tree.AddSystem(100, 40, 400, 25);
+    tree.AddStaff(system, 100, kStaffSize);
+    tree.AddBar(system, 0, {semkit::Time(4, 4, false), semkit::Chord(80, false, 3, {0}), semkit::Barline(200)});
+    tree.AddBar(system, 0, {semkit::Chord(220, false, 1, {0}), semkit::Barline(400)});
+    Build(tree);
+    ASSERT_NE(Bar(0, 0)->GetImplicitBarType(), 0);
+    int times = 0;
+    for (const FoundSymbol& symbol : CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage()))
+        times += symbol.cls == QLatin1String("timesig") ? 1 : 0;
+    EXPECT_EQ(times, 1);
+}
+
 TEST_F(CorpusSymbolsBuilt, AHeadReachingIntoTheNextStaffIsMeasuredOnThatStaff)
 {
     // Two staves (tops 100 and 200, spaces of 6): a chord of the upper staff with one head on its own middle
