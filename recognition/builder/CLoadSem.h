@@ -36,6 +36,7 @@
 #include <memory>
 #include <vector>
 
+class CMFraction;
 class CScBar;
 class CScGuideBar;
 class CScLyricMsg;
@@ -387,8 +388,15 @@ public:
     // The metronome value of a tempo text (-1 when it holds none), its tempo word and whether it has
     // brackets.
     static int ParseTempoText(const QString& text, QString* pLabel, bool* pBrackets);
-    // Adds a tempo mark to the column; the column's first tempo mark, null without a column.
-    static CScTempoMsg* CreateTempoMsg(CScGuideBar* column, const QString& label, int value, bool bBrackets);
+    // Adds a tempo mark to the column; the column's first tempo mark, null without a column. Without
+    // bShowValue the mark shows its words alone (a printed "Andante" without a metronome number) and plays
+    // at the value given.
+    static CScTempoMsg* CreateTempoMsg(CScGuideBar* column, const QString& label, int value, bool bBrackets,
+                                       bool bShowValue = true);
+    // A text that is a tempo heading on its own ("Andante", "Langsam."; case and a closing full stop aside):
+    // true with the heading as listed and the value it plays at (the default tempo where the list gives
+    // none). Lower-case terms ("rit.", "a tempo") are expressions, not headings.
+    static bool IsTempoHeadingWord(const QString& text, QString* pLabel, int* pValue);
     // Deletes the texts and lyric syllables of the page whose place lies in the rectangle (model units).
     void DeleteTextsInRect(const QRect& rect);
 
@@ -439,6 +447,9 @@ public:
     // Bar fix-ups.
     void FixPageBars();
     void FixShortBars();
+    // The time a short bar gets from the ticks its notes fill: the fraction of a whole note in lowest terms,
+    // false when its terms do not fit the time signature's 8-bit fields (the bar then keeps its time).
+    static bool ShortBarTime(int filledTicks, int wholeNoteTicks, CMFraction* pTime);
     // Piece classification and dispatch. The classifier is the process-wide one the run hands over; without
     // one (or one whose networks did not load) no piece is classified.
     void SetPieceClassifier(SemPieceClassifier* classifier) { m_pClassifier = classifier; }

@@ -52,11 +52,12 @@ short LongestFilled(CScScore* score, int index, bool lastOfEachStaff)
 }
 
 // Gives the column the bar time the notes fill and writes it into the time signatures of the bar and of
-// the bars of the same number in the following staves.
+// the bars of the same number in the following staves; a time the signature cannot hold changes nothing.
 void ShortenBar(CScScore* score, CScBar* bar, short filled, char implicitType)
 {
-    CMFraction time(filled, score->GetWholeNoteTicks());
-    time.Reduce();
+    CMFraction time;
+    if (!CLoadSem::ShortBarTime(filled, score->GetWholeNoteTicks(), &time))
+        return;
     bar->GetSuperGuideBar()->SetBarTime(time, false);
     for (CScBar* b = bar; b; b = b->GetBarInNextStaff()) {
         auto* sign = qobject_cast<CScTimeSignMsg*>(b->GetTimeSign());
@@ -70,6 +71,19 @@ void ShortenBar(CScScore* score, CScBar* bar, short filled, char implicitType)
 }
 
 } // namespace
+
+bool CLoadSem::ShortBarTime(int filledTicks, int wholeNoteTicks, CMFraction* pTime)
+{
+    if (filledTicks <= 0 || wholeNoteTicks <= 0)
+        return false;
+    CMFraction time(filledTicks, wholeNoteTicks);
+    time.Reduce();
+    // Written into unsigned chars: 119/480 would be kept as 119/224.
+    if (time.GetNumerator() > 255 || time.GetDenominator() > 255)
+        return false;
+    *pTime = time;
+    return true;
+}
 
 void CLoadSem::FixPageBars()
 {

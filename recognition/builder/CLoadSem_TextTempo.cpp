@@ -67,16 +67,21 @@ void CLoadSem::CreateTempoMarks(const GroupBlocks& blocks)
                 continue;
             QString label;
             bool bBrackets = false;
-            const int value = ParseTempoText(line.text, &label, &bBrackets);
-            if (value == -1)
-                continue;
+            int value = ParseTempoText(line.text, &label, &bBrackets);
+            bool bShowValue = true;
+            if (value == -1) {
+                // A heading without a metronome number is a tempo mark all the same.
+                if (!IsTempoHeadingWord(line.text, &label, &value))
+                    continue;
+                bShowValue = false;
+            }
             // The line's corners are model units already.
             QPoint relative;
             CScBar* bar = FindBarAtModelPoint(QPoint(line.left, line.top), &relative, false);
             if (!bar)
                 continue;
             // The mark belongs to the column of the bar under the line, never to another bar's.
-            if (!CreateTempoMsg(bar->GetSuperGuideBar(), label, value, bBrackets))
+            if (!CreateTempoMsg(bar->GetSuperGuideBar(), label, value, bBrackets, bShowValue))
                 continue;
             // What the other passes made of the same words goes; only where a mark was made.
             const QRect rect(QPoint(line.left, line.top), QPoint(line.right, line.bottom));
@@ -133,7 +138,29 @@ int CLoadSem::ParseTempoText(const QString& text, QString* pLabel, bool* pBracke
     return value;
 }
 
-CScTempoMsg* CLoadSem::CreateTempoMsg(CScGuideBar* column, const QString& label, int value, bool bBrackets)
+bool CLoadSem::IsTempoHeadingWord(const QString& text, QString* pLabel, int* pValue)
+{
+    QString word = text.simplified();
+    while (word.endsWith(QLatin1Char('.')) || word.endsWith(QLatin1Char(',')))
+        word.chop(1);
+    if (word.size() < 3 || !word.front().isUpper())
+        return false;
+    for (const TempoWordMap* table : {&GetTempoWords(), &GetTempoExpressionWords()}) {
+        for (const auto& entry : *table) {
+            if (!entry.first.front().isUpper() || word.compare(entry.first, Qt::CaseInsensitive) != 0)
+                continue;
+            if (pLabel)
+                *pLabel = entry.first;
+            if (pValue)
+                *pValue = entry.second > 0 ? entry.second : CScTempoMsg::kDefaultPlayValue;
+            return true;
+        }
+    }
+    return false;
+}
+
+CScTempoMsg* CLoadSem::CreateTempoMsg(CScGuideBar* column, const QString& label, int value, bool bBrackets,
+                                      bool bShowValue)
 {
     if (!column)
         return nullptr;
@@ -163,7 +190,13 @@ CScTempoMsg* CLoadSem::CreateTempoMsg(CScGuideBar* column, const QString& label,
     }
     column->AddTempoMsg(tempo, value, true);
     made.reset();
-    return qobject_cast<CScTempoMsg*>(column->FindSubObject(ScKind::kTempo));
+    auto* placed = qobject_cast<CScTempoMsg*>(column->FindSubObject(ScKind::kTempo));
+    if (placed && !bShowValue) {
+        // Only the words were printed: the mark shows them alone.
+        placed->SetTempoValueString(CMString());
+        placed->SetSymbolVisible(false);
+    }
+    return placed;
 }
 
 void CLoadSem::DeleteTextsInRect(const QRect& rect)

@@ -212,6 +212,15 @@ void CLoadSem::MakeStaveTextObject(const StaveTextItem& item, LyricLines* pLines
         }
         return;
     }
+    // A tempo heading above the staff ("Andante", "Langsam") is the bar's tempo mark, not a syllable.
+    CScSystemStaff* systemStaff = item.bar->GetSuperSystemStaff();
+    const int lineSpace = systemStaff ? systemStaff->GetStaffHeightPt() : 0;
+    QString tempoLabel;
+    int tempoValue = 0;
+    if (lineSpace > 0 && item.relY + item.modelHeight <= -4 * lineSpace &&
+        IsTempoHeadingWord(item.text, &tempoLabel, &tempoValue) &&
+        CreateTempoMsg(item.bar->GetSuperGuideBar(), tempoLabel, tempoValue, false, false))
+        return;
     long anchorX = 0;
     // Heads tell where they are drawn through their objects' absolute positions, which need not start where
     // the bar's page origin does (a bar inside a column is offset by the column); the text's page point is

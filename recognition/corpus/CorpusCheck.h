@@ -75,17 +75,16 @@ struct StaffComparison
 
 // Symbols of one page by class: the truth's boxes, what the score built from the page shows, and how many
 // of those found lie in a box of their class. Classes: staff, head, head_step (a matched head on the truth's
-// staff step), rest, clef, accidental, keysig, timesig, barline, beam.
+// staff step), rest, clef, accidental, keysig, timesig, barline (each printed stroke of a bar line on each
+// staff), beam (each printed beam line: a group's primary beam, each secondary beam and stub).
 struct SymbolClassCount
 {
     int nExpected = 0;
     int nFound = 0;
     int nMatched = 0;
-    // Truth boxes the truth file leaves unplaced (at the page corner or outside the page): they are neither
-    // expected nor matched, and as many unmatched finds are not counted as extra, since they may be the
-    // symbols those boxes stand for.
-    int nUnplaced = 0;
-    int Extra() const { return std::max(0, nFound - nMatched - nUnplaced); }
+    // Finds of this page and class that match no box; a sum of pages adds these, so a wrong find on one
+    // page is never offset by a box left over on another.
+    int Extra() const { return std::max(0, nFound - nMatched); }
 };
 using SymbolComparison = QMap<QString, SymbolClassCount>;
 
@@ -97,8 +96,17 @@ struct TruthSymbol
     double y0 = 0;
     double x1 = 0;
     double y1 = 0;
-    bool bUnplaced = false; // see SymbolClassCount::nUnplaced
 };
+
+// The printed lines of one beam group as spans of its truth box's width (0 the box's left edge, 1 its
+// right edge): the primary beam over the whole group, each secondary beam over its own chords, each stub
+// beside its stem.
+struct BeamLineSpan
+{
+    double f0 = 0;
+    double f1 = 1;
+};
+using BeamLines = QVector<QVector<BeamLineSpan>>; // per Beam box of a truth file, in the file's order
 
 // A symbol of the built score mapped back into page-image pixels: its centre and, for a head, its staff step
 // (half staff spaces below the top line) and the index of its staff on the page.
@@ -176,9 +184,16 @@ public:
     // The symbol classes in report order.
     static QStringList SymbolClasses();
     // The truth's symbols of the compared classes: note heads, rests, clefs, accidentals, beams, bar lines,
-    // and key and time signatures with the boxes of one signature grouped into one.
+    // and key and time signatures with the boxes of one signature grouped into one. A beam box stands for
+    // the lines pBeamLines gives it (one box per line, narrowed to the line's span), one line without them.
+    // Bar lines are the truth's strokes per staff, except a system's opening line at the staves' left edge,
+    // which separates no bars and which the score draws by itself.
     static bool ReadSymbolTruth(const QString& path, const PageTruth& truth, QVector<TruthSymbol>* pSymbols,
-                                QString* pError);
+                                QString* pError, const BeamLines* pBeamLines = nullptr);
+    // Counts the printed lines of each beam box of a truth file on its page image: at each stem the box
+    // holds, the beam lines beside the stem; between two stems, the lines that join them. Empty when the
+    // image or the truth cannot be read.
+    static BeamLines ReadBeamLines(const QString& imagePath, const QString& truthPath);
     // Every found symbol matches the nearest unmatched truth box of its class that, grown by half a staff
     // space, holds its centre; a head on the step the truth's staff lines give its box also counts as a
     // head_step match. The staff class is taken from the staff comparison.
@@ -189,7 +204,9 @@ public:
     // the clefs, keys and times a bar shows at its start.
     static QVector<FoundSymbol> CollectScoreSymbols(const CLoadSem& builder, const SEMPage& enginePage,
                                                     CScPage* page);
-    // CheckPage, with the score the run built from the page compared with the truth by symbols.
+    // CheckPage, with the score the run built from the page compared with the truth by symbols. The beam
+    // lines are counted on the clean page (NAME-P of NAME-P-VARIANT, beside the image), whose truth lists
+    // the same beams in the same order; a degraded copy's ink would miscount them.
     static CorpusPageResult CheckPageSymbols(const QString& imagePath, const QString& truthPath);
     // The page resolution a run estimates from the image size (A4 at 300 dpi, turned for a landscape image).
     static int EstimateResolution(int nWidth, int nHeight);

@@ -25,6 +25,7 @@
 #include "score/texts/CScTextMsg.h"
 #include "settings/strings/StringTables.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -158,6 +159,39 @@ QVector<TruthSymbol> GroupSignatureBoxes(const PageTruth& truth, QVector<TruthSy
     return groups;
 }
 
+// NAME-P is a clean page, NAME-P-VARIANT its degraded copy.
+QString VariantOfPage(const QString& page)
+{
+    static const QRegularExpression variantPattern(QStringLiteral("-\\d+(?:-(.+))?$"));
+    const QRegularExpressionMatch match = variantPattern.match(page);
+    return match.hasMatch() && !match.captured(1).isEmpty() ? match.captured(1) : QStringLiteral("clean");
+}
+
+// Dark runs of one pixel column between two rows of an 8-bit gray page, as beam lines: a run as thick as a
+// beam line is one line, a longer one (lines run together where their gap is thin) as many lines as fit.
+int BeamLinesInColumn(const QImage& image, int x, double yTop, double yBottom, double space)
+{
+    if (x < 0 || x >= image.width())
+        return 0;
+    const int top = std::max(0, static_cast<int>(std::floor(yTop)));
+    const int bottom = std::min(image.height() - 1, static_cast<int>(std::ceil(yBottom)));
+    const double pitch = 0.75 * space; // a beam line is half a space thick, a quarter space apart
+    const int shortest = std::max(2, static_cast<int>(std::lround(0.25 * space)));
+    int lines = 0;
+    int run = 0;
+    for (int y = top; y <= bottom + 1; ++y) {
+        const bool dark = y <= bottom && qGray(image.pixel(x, y)) < 128;
+        if (dark) {
+            ++run;
+            continue;
+        }
+        if (run >= shortest)
+            lines += std::max(1, static_cast<int>(std::lround((run + 0.25 * space) / pitch)));
+        run = 0;
+    }
+    return lines;
+}
+
 // Maps the score's page back into page-image pixels: model units to engine units, then out of the engine's
 // deskewed frame.
 class PageBackMapping
@@ -233,15 +267,33 @@ QVector<FoundSymbol> CorpusCheck::CollectScoreSymbols(const CLoadSem& builder, c
                 auto* time = qobject_cast<CScTimeSignMsg*>(bar->GetTimeSign());
                 auto* previousTime =
                     previous ? qobject_cast<CScTimeSignMsg*>(previous->GetTimeSign()) : nullptr;
+                // A short bar the builder fitted to its notes (a pick-up, the bar before a repeat) has a
+                // time of its own that is not printed, nor is the return to the metre after it.
+                const bool implicit =
+                    bar->GetImplicitBarType() != 0 || (previous && previous->GetImplicitBarType() != 0);
                 const bool timeShown =
                     time && (bar->GetBarNo() == 0
                                  ? time->IsRecognizedTimeSignature()
-                                 : (previousTime && (previousTime->GetTimeUp() != time->GetTimeUp() ||
-                                                     previousTime->GetTimeDn() != time->GetTimeDn())));
+                                 : (previousTime && !implicit &&
+                                    (previousTime->GetTimeUp() != time->GetTimeUp() ||
+                                     previousTime->GetTimeDn() != time->GetTimeDn())));
                 if (timeShown)
                     add("timesig", CMPoint(attributeX + lineSpace, middle.y()));
-                if (bar->GetEndBarLineKind() != 0 && width > 0)
+                // Each printed stroke of a bar line counts, as the truth boxes them: a double, final or
+                // repeat line is two strokes some two thirds of a space apart (dashed ones too).
+                const int stroke = lineSpace * 2 / 3;
+                if (width > 0 && bar->GetEndBarLineKind() != 0 && bar->GetEndBarLineKind() <= 16) {
+                    const unsigned char kind = bar->GetEndBarLineKind();
                     add("barline", CMPoint(origin.x() + width, middle.y()));
+                    if (kind != 1 && kind != 6 && kind != 16)
+                        add("barline", CMPoint(origin.x() + width - stroke, middle.y()));
+                }
+                if (bar->GetStartBarLineKind() == 2) {
+                    // A start repeat after an end repeat shares its thick stroke.
+                    add("barline", CMPoint(origin.x() + stroke, middle.y()));
+                    if (!previous || previous->GetEndBarLineKind() != 3)
+                        add("barline", CMPoint(origin.x(), middle.y()));
+                }
 
                 for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
                     if (sub->IsKindOf(ScKind::kRest)) {
@@ -284,20 +336,55 @@ QVector<FoundSymbol> CorpusCheck::CollectScoreSymbols(const CLoadSem& builder, c
         CScBaseNote* last = beam->GetLastNoteInBeam();
         if (!first || !last)
             continue;
-        // A beam is drawn between the stem ends of its outer chords; the printed beam's box spans that
-        // line (and the further lines stacked from it toward the heads), not the heads.
+        // Each printed line counts once: a line runs over the chords it joins, a stub stands beside its
+        // chord's stem. The main line is drawn between the stem ends; the others are stacked toward the
+        // heads.
+        QVector<CScBaseNote*> notes;
+        for (CScBaseNote* note = first; note && notes.size() < 256; note = beam->GetNextNoteInBeam(note)) {
+            notes.append(note);
+            if (note == last)
+                break;
+        }
         auto stemEnd = [beam](CScBaseNote* note) {
             const CMPoint origin = CLoadSem::GetBarOrigin(note->GetSuperBar());
             return CMPoint(origin.x() + beam->GetStemPosX(note),
                            origin.y() + static_cast<int>(std::lround(beam->GetEndPosY(note))));
         };
-        const CMPoint a = stemEnd(first);
-        const CMPoint b = stemEnd(last);
         auto* chord = qobject_cast<CScStem*>(first);
         CScNoteHead* head = chord ? chord->GetNoteHead(0) : nullptr;
-        const int headY = head ? CLoadSem::GetBarOrigin(first->GetSuperBar()).y() + head->GetPosY() : a.y();
-        const int towardHeads = headY >= a.y() ? 1 : -1;
-        add("beam", CMPoint((a.x() + b.x()) / 2, (a.y() + b.y()) / 2 + towardHeads * beam->GetBeamThickness() / 2));
+        const CMPoint firstEnd = stemEnd(first);
+        const int headY =
+            head ? CLoadSem::GetBarOrigin(first->GetSuperBar()).y() + head->GetPosY() : firstEnd.y();
+        const int towardHeads = headY >= firstEnd.y() ? 1 : -1;
+        const int pitch = beam->GetBeamLinePitch();
+        const int halfThick = beam->GetBeamThickness() / 2;
+        auto addLine = [&](CMPoint a, CMPoint b, int level) {
+            add("beam", CMPoint((a.x() + b.x()) / 2,
+                                (a.y() + b.y()) / 2 + towardHeads * (halfThick + (level - 1) * pitch)));
+        };
+        bool any = false;
+        for (int level = 1; level <= CScBeam::kMaxBeamLines; ++level) {
+            for (int i = 0; i + 1 < notes.size(); ++i) {
+                if (notes[i]->GetRightBeamJoined() < level ||
+                    (i > 0 && notes[i - 1]->GetRightBeamJoined() >= level))
+                    continue;
+                int j = i;
+                while (j + 1 < notes.size() && notes[j]->GetRightBeamJoined() >= level)
+                    ++j;
+                addLine(stemEnd(notes[i]), stemEnd(notes[j]), level);
+                any = true;
+            }
+        }
+        for (CScBaseNote* note : notes) {
+            const CMPoint end = stemEnd(note);
+            const int space = std::max(1, beam->GetStaffSize());
+            for (int k = 0; k < note->GetLeftBeamStubs(); ++k)
+                addLine(CMPoint(end.x() - space, end.y()), end, note->GetLeftBeamJoined() + k + 1);
+            for (int k = 0; k < note->GetRightBeamStubs(); ++k)
+                addLine(end, CMPoint(end.x() + space, end.y()), note->GetRightBeamJoined() + k + 1);
+        }
+        if (!any) // counts not linked: the beam shows its main line
+            addLine(firstEnd, stemEnd(last), 1);
     }
     CollectScoreTexts(builder, enginePage, page, &found);
     return found;
@@ -408,7 +495,7 @@ QJsonObject ClassesJson(const SymbolComparison& classes)
         counts.insert(QStringLiteral("expected"), it.value().nExpected);
         counts.insert(QStringLiteral("found"), it.value().nFound);
         counts.insert(QStringLiteral("matched"), it.value().nMatched);
-        counts.insert(QStringLiteral("unplaced"), it.value().nUnplaced);
+        counts.insert(QStringLiteral("extra"), it.value().Extra());
         object.insert(it.key(), counts);
     }
     return object;
@@ -425,7 +512,6 @@ SymbolComparison SumClasses(const QVector<CorpusPageResult>& results)
             total.nExpected += it.value().nExpected;
             total.nFound += it.value().nFound;
             total.nMatched += it.value().nMatched;
-            total.nUnplaced += it.value().nUnplaced;
         }
     }
     return sum;
@@ -441,8 +527,94 @@ QStringList CorpusCheck::SymbolClasses()
     return classes;
 }
 
+BeamLines CorpusCheck::ReadBeamLines(const QString& imagePath, const QString& truthPath)
+{
+    BeamLines result;
+    PageTruth truth;
+    QString error;
+    QImage image(imagePath);
+    QFile file(truthPath);
+    if (image.isNull() || !ReadPageTruth(truthPath, &truth, &error) || !file.open(QIODevice::ReadOnly))
+        return result;
+    const QJsonArray symbols =
+        QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("symbols")).toArray();
+    QVector<TruthSymbol> beams;
+    QVector<TruthSymbol> stems;
+    for (const QJsonValue& value : symbols) {
+        const QJsonObject object = value.toObject();
+        const QString cls = object.value(QStringLiteral("class")).toString();
+        TruthSymbol box;
+        if ((cls == QLatin1String("Beam") || cls == QLatin1String("Stem")) &&
+            ReadBox(object.value(QStringLiteral("box")), &box))
+            (cls == QLatin1String("Beam") ? beams : stems).append(box);
+    }
+    for (const TruthSymbol& beam : beams) {
+        const double space = StaffSpaceNear(truth, (beam.x0 + beam.x1) / 2, (beam.y0 + beam.y1) / 2);
+        const double width = std::max(1.0, beam.x1 - beam.x0);
+        // The group's stems end in the box; one stem per column (two voices may share one).
+        QVector<double> xs;
+        for (const TruthSymbol& stem : stems) {
+            const double cx = (stem.x0 + stem.x1) / 2;
+            const bool endsInBox = (stem.y0 >= beam.y0 - 2 && stem.y0 <= beam.y1 + 2) ||
+                                   (stem.y1 >= beam.y0 - 2 && stem.y1 <= beam.y1 + 2);
+            if (cx >= beam.x0 - 2 && cx <= beam.x1 + 2 && endsInBox)
+                xs.append(cx);
+        }
+        std::sort(xs.begin(), xs.end());
+        xs.erase(std::unique(xs.begin(), xs.end(), [space](double a, double b) { return b - a < space / 2; }),
+                 xs.end());
+        QVector<BeamLineSpan> lines;
+        if (xs.size() < 2) {
+            lines.append(BeamLineSpan());
+            result.append(lines);
+            continue;
+        }
+        auto count = [&](double x) {
+            return BeamLinesInColumn(image, static_cast<int>(std::lround(x)), beam.y0 - 1, beam.y1 + 1,
+                                     space);
+        };
+        const int n = xs.size();
+        QVector<int> left(n);
+        QVector<int> right(n);
+        QVector<int> joined(n - 1);
+        const double beside = 0.4 * space; // within a stub's length, clear of the stem's own edge
+        for (int i = 0; i < n; ++i) {
+            left[i] = count(xs[i] - beside);
+            right[i] = count(xs[i] + beside);
+        }
+        for (int i = 0; i + 1 < n; ++i)
+            joined[i] = std::min({count((xs[i] + xs[i + 1]) / 2), right[i], left[i + 1]});
+        const int deepest = *std::max_element(joined.begin(), joined.end());
+        auto fraction = [&](double x) { return std::clamp((x - beam.x0) / width, 0.0, 1.0); };
+        for (int level = 1; level <= std::max(1, deepest); ++level) {
+            // Runs of stems joined at this level are lines over their chords.
+            for (int i = 0; i + 1 < n; ++i) {
+                if (joined[i] < level || (i > 0 && joined[i - 1] >= level))
+                    continue;
+                int j = i;
+                while (j + 1 < n && joined[j] >= level)
+                    ++j;
+                lines.append(BeamLineSpan{fraction(xs[i]), fraction(xs[j])});
+            }
+        }
+        // Stubs: lines beside a stem beyond those that join it to its neighbour on that side.
+        for (int i = 0; i < n; ++i) {
+            const int leftStubs = left[i] - (i > 0 ? joined[i - 1] : 0);
+            const int rightStubs = right[i] - (i + 1 < n ? joined[i] : 0);
+            for (int k = 0; k < leftStubs; ++k)
+                lines.append(BeamLineSpan{fraction(xs[i] - space), fraction(xs[i])});
+            for (int k = 0; k < rightStubs; ++k)
+                lines.append(BeamLineSpan{fraction(xs[i]), fraction(xs[i] + space)});
+        }
+        if (lines.isEmpty())
+            lines.append(BeamLineSpan());
+        result.append(lines);
+    }
+    return result;
+}
+
 bool CorpusCheck::ReadSymbolTruth(const QString& path, const PageTruth& truth, QVector<TruthSymbol>* pSymbols,
-                                  QString* pError)
+                                  QString* pError, const BeamLines* pBeamLines)
 {
     pSymbols->clear();
     QFile file(path);
@@ -459,9 +631,12 @@ bool CorpusCheck::ReadSymbolTruth(const QString& path, const PageTruth& truth, Q
     QVector<TruthSymbol> keys;
     QVector<TruthSymbol> times;
     const QJsonArray symbols = root.value(QStringLiteral("symbols")).toArray();
+    int beamIndex = 0;
     for (int i = 0; i < symbols.size(); ++i) {
         const QJsonObject object = symbols[i].toObject();
         TruthSymbol symbol;
+        // Classes the check does not compare are skipped by name, among them the few fingerings and staff
+        // texts the engraver left at the page's corner.
         symbol.cls = ClassOfTruth(object.value(QStringLiteral("class")).toString());
         if (symbol.cls.isEmpty())
             continue;
@@ -469,20 +644,26 @@ bool CorpusCheck::ReadSymbolTruth(const QString& path, const PageTruth& truth, Q
             *pError = QStringLiteral("%1: symbol %2 has no box of four numbers").arg(path).arg(i);
             return false;
         }
-        // Some engravers export a symbol they could not place in its own coordinates (a box at the page's
-        // corner, reaching above or left of it); printed music keeps off the page's edges.
-        if (truth.nWidth > 0 && truth.nHeight > 0 &&
-            (symbol.x0 <= 0 || symbol.y0 <= 0 || symbol.x1 > truth.nWidth || symbol.y1 > truth.nHeight)) {
-            symbol.bUnplaced = true;
-            pSymbols->append(symbol);
-            continue;
-        }
-        if (symbol.cls == QLatin1String("keysig"))
+        if (symbol.cls == QLatin1String("keysig")) {
             keys.append(symbol);
-        else if (symbol.cls == QLatin1String("timesig"))
+        } else if (symbol.cls == QLatin1String("timesig")) {
             times.append(symbol);
-        else
+        } else if (symbol.cls == QLatin1String("beam")) {
+            const int index = beamIndex++;
+            if (!pBeamLines || index >= pBeamLines->size()) {
+                pSymbols->append(symbol);
+                continue;
+            }
+            const double width = symbol.x1 - symbol.x0;
+            for (const BeamLineSpan& span : pBeamLines->at(index)) {
+                TruthSymbol line = symbol;
+                line.x0 = symbol.x0 + span.f0 * width;
+                line.x1 = symbol.x0 + span.f1 * width;
+                pSymbols->append(line);
+            }
+        } else {
             pSymbols->append(symbol);
+        }
     }
     *pSymbols += GroupSignatureBoxes(truth, keys);
     *pSymbols += GroupSignatureBoxes(truth, times);
@@ -493,6 +674,13 @@ bool CorpusCheck::ReadSymbolTruth(const QString& path, const PageTruth& truth, Q
         if (!ReadBox(barlines[i], &symbol)) {
             *pError = QStringLiteral("%1: bar line %2 is not a box of four numbers").arg(path).arg(i);
             return false;
+        }
+        const double cx = (symbol.x0 + symbol.x1) / 2;
+        const int staff = NearestTruthStaff(truth, cx, symbol.y0 + StaffSpaceNear(truth, cx, symbol.y0) * 2);
+        if (staff >= 0) {
+            const TruthLine& line = truth.staves[staff].lines.first();
+            if (std::fabs(cx - std::min(line.x0, line.x1)) < truth.staves[staff].dSpace)
+                continue; // the system's opening line
         }
         pSymbols->append(symbol);
     }
@@ -507,10 +695,9 @@ SymbolComparison CorpusCheck::CompareSymbols(const PageTruth& truth, const QVect
         result.insert(cls, SymbolClassCount());
     result[QStringLiteral("staff")] = SymbolClassCount{staves.nExpected, staves.nFound, staves.nMatched};
     for (const TruthSymbol& symbol : expected) {
-        int SymbolClassCount::*count = symbol.bUnplaced ? &SymbolClassCount::nUnplaced : &SymbolClassCount::nExpected;
-        result[symbol.cls].*count += 1;
+        result[symbol.cls].nExpected += 1;
         if (symbol.cls == QLatin1String("head"))
-            result[QStringLiteral("head_step")].*count += 1;
+            result[QStringLiteral("head_step")].nExpected += 1;
     }
     QVector<bool> used(expected.size(), false);
     for (const FoundSymbol& symbol : found) {
@@ -525,7 +712,7 @@ SymbolComparison CorpusCheck::CompareSymbols(const PageTruth& truth, const QVect
         double bestDistance = 0;
         for (int i = 0; i < expected.size(); ++i) {
             const TruthSymbol& box = expected[i];
-            if (used[i] || box.bUnplaced || box.cls != symbol.cls)
+            if (used[i] || box.cls != symbol.cls)
                 continue;
             if (symbol.x < box.x0 - reach || symbol.x > box.x1 + reach || symbol.y < box.y0 - reach ||
                 symbol.y > box.y1 + reach)
@@ -573,7 +760,17 @@ CorpusPageResult CorpusCheck::CheckPageSymbols(const QString& imagePath, const Q
     PageTruth truth;
     QString error;
     QVector<TruthSymbol> expected;
-    if (!ReadPageTruth(truthPath, &truth, &error) || !ReadSymbolTruth(truthPath, truth, &expected, &error)) {
+    // The clean page of a degraded copy: NAME-P-VARIANT.png beside NAME-P.png, truth files alike.
+    const QFileInfo image(imagePath);
+    QString cleanBase = image.completeBaseName();
+    const QString variant = VariantOfPage(cleanBase);
+    if (variant != QLatin1String("clean"))
+        cleanBase.chop(variant.size() + 1);
+    const QString cleanImage = image.dir().filePath(cleanBase + QStringLiteral(".png"));
+    const QString cleanTruth = QFileInfo(truthPath).dir().filePath(cleanBase + QStringLiteral(".json"));
+    const BeamLines beamLines = ReadBeamLines(cleanImage, cleanTruth);
+    if (!ReadPageTruth(truthPath, &truth, &error) ||
+        !ReadSymbolTruth(truthPath, truth, &expected, &error, &beamLines)) {
         CorpusPageResult result;
         result.page = QFileInfo(imagePath).completeBaseName();
         result.problem = error;
@@ -607,48 +804,50 @@ QString CorpusCheck::SymbolLine(const CorpusPageResult& result)
     return line;
 }
 
-QStringList CorpusCheck::SymbolSummaryLines(const QVector<CorpusPageResult>& results)
+namespace {
+
+// A table of the classes: counts, then recall (matched of expected) and precision (matched of found), each
+// "-" where there is nothing to divide.
+QStringList ClassTable(const SymbolComparison& sum)
 {
+    auto share = [](int part, int whole) {
+        return whole > 0 ? QString::number(static_cast<double>(part) / whole, 'f', 3) : QStringLiteral("-");
+    };
     QStringList lines;
-    lines << QStringLiteral("%1 %2 %3 %4 %5 %6")
+    lines << QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
                  .arg(QStringLiteral("class"), -11)
                  .arg(QStringLiteral("expected"), 9)
                  .arg(QStringLiteral("found"), 9)
                  .arg(QStringLiteral("matched"), 9)
                  .arg(QStringLiteral("extra"), 9)
-                 .arg(QStringLiteral("unplaced"), 9);
-    const SymbolComparison sum = SumClasses(results);
-    for (const QString& cls : SymbolClasses()) {
+                 .arg(QStringLiteral("recall"), 9)
+                 .arg(QStringLiteral("precision"), 9);
+    for (const QString& cls : CorpusCheck::SymbolClasses()) {
         const SymbolClassCount c = sum.value(cls);
-        lines << QStringLiteral("%1 %2 %3 %4 %5 %6")
+        lines << QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
                      .arg(cls, -11)
                      .arg(c.nExpected, 9)
                      .arg(c.nFound, 9)
                      .arg(c.nMatched, 9)
                      .arg(c.Extra(), 9)
-                     .arg(c.nUnplaced, 9);
+                     .arg(share(c.nMatched, c.nExpected), 9)
+                     .arg(share(c.nMatched, c.nFound), 9);
     }
-    // By page variant: the clean pages and each degraded copy (NAME-P, NAME-P-VARIANT).
+    return lines;
+}
+
+} // namespace
+
+QStringList CorpusCheck::SymbolSummaryLines(const QVector<CorpusPageResult>& results)
+{
+    QStringList lines = ClassTable(SumClasses(results));
+    // By page variant: the clean pages and each degraded copy.
     QMap<QString, QVector<CorpusPageResult>> variants;
-    const QRegularExpression variantPattern(QStringLiteral("-\\d+(?:-(.+))?$"));
-    for (const CorpusPageResult& result : results) {
-        const QRegularExpressionMatch match = variantPattern.match(result.page);
-        const QString variant =
-            match.hasMatch() && !match.captured(1).isEmpty() ? match.captured(1) : QStringLiteral("clean");
-        variants[variant].append(result);
-    }
+    for (const CorpusPageResult& result : results)
+        variants[VariantOfPage(result.page)].append(result);
     for (auto it = variants.constBegin(); it != variants.constEnd(); ++it) {
-        QString line = QStringLiteral("variant %1 (%2 pages):").arg(it.key()).arg(it.value().size());
-        const SymbolComparison variantSum = SumClasses(it.value());
-        for (const QString& cls : SymbolClasses()) {
-            const SymbolClassCount c = variantSum.value(cls);
-            line += QStringLiteral(" %1 %2/%3+%4")
-                        .arg(cls)
-                        .arg(c.nMatched)
-                        .arg(c.nExpected)
-                        .arg(c.Extra());
-        }
-        lines << line;
+        lines << QStringLiteral("variant %1 (%2 pages):").arg(it.key()).arg(it.value().size());
+        lines += ClassTable(SumClasses(it.value()));
     }
     return lines;
 }
@@ -667,6 +866,17 @@ QByteArray CorpusCheck::SymbolJson(const QVector<CorpusPageResult>& results, dou
     summary.insert(QStringLiteral("pages"), results.size());
     summary.insert(QStringLiteral("seconds"), dSeconds);
     summary.insert(QStringLiteral("classes"), ClassesJson(SumClasses(results)));
+    QMap<QString, QVector<CorpusPageResult>> variants;
+    for (const CorpusPageResult& result : results)
+        variants[VariantOfPage(result.page)].append(result);
+    QJsonObject byVariant;
+    for (auto it = variants.constBegin(); it != variants.constEnd(); ++it) {
+        QJsonObject variant;
+        variant.insert(QStringLiteral("pages"), it.value().size());
+        variant.insert(QStringLiteral("classes"), ClassesJson(SumClasses(it.value())));
+        byVariant.insert(it.key(), variant);
+    }
+    summary.insert(QStringLiteral("variants"), byVariant);
     QJsonObject root;
     root.insert(QStringLiteral("pages"), pages);
     root.insert(QStringLiteral("summary"), summary);

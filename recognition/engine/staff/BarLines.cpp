@@ -100,6 +100,13 @@ void MeasureStaff(int s, int nRegionLeft, int nRegionRight)
     }
 }
 
+// How far a vertical stroke moves right (negative: left) over the given rows on a page turned by the
+// page slant: perpendicular to the staff lines, so opposite to their rise per column.
+int StrokeDrift(int nRows)
+{
+    return FixToInt(GetGlobalSlant() * nRows);
+}
+
 int CompareBarInfos(const void* pA, const void* pB)
 {
     const BarInfo* a = static_cast<const BarInfo*>(pA);
@@ -278,13 +285,18 @@ int GetBarlineGapCost(int nStaff, int l, int r)
     int xm = (l + r) / 2;
     int y0 = GetStaffLineY(nStaff, 0, xm);
     int y4 = GetStaffLineY(nStaff, 4, xm);
+    // The columns l..r are the stroke's at the top line; on a turned page it leans by the page slant.
+    auto covered = [&](int y) {
+        int d = StrokeDrift(y - y0);
+        return CountBlackInRow(y, l - d, r - d) >= t;
+    };
     long long nCost = 0;
     int y = y0;
     while (y < y4) {
-        while (y < y4 && CountBlackInRow(y, l, r) >= t)
+        while (y < y4 && covered(y))
             ++y;
         long long g = 0;
-        while (y < y4 && CountBlackInRow(y, l, r) < t) {
+        while (y < y4 && !covered(y)) {
             ++g;
             ++y;
         }
@@ -302,10 +314,12 @@ int GetBarlineRoughness(int nStaff, int l, int r)
     int y4 = GetStaffLineY(nStaff, 4, xm);
     long long nSum = 0;
     for (int y = y0; y <= y4; ++y) {
+        // Measured along the stroke, which leans by the page slant from the top line down.
+        int d = StrokeDrift(y - y0);
         long long wl = 0, wr = 0;
-        for (int c = l; c <= r && !GetPagePixel(y, c); ++c)
+        for (int c = l - d; c <= r - d && !GetPagePixel(y, c); ++c)
             ++wl;
-        for (int c = r; c >= l && !GetPagePixel(y, c); --c)
+        for (int c = r - d; c >= l - d && !GetPagePixel(y, c); --c)
             ++wr;
         nSum += wl * wl * wl + wr * wr * wr;
         if (nSum > INT_MAX)

@@ -15,6 +15,7 @@
 #include "recognition/engine/staff/StaveLineFlags.h"
 
 #include <cstdlib>
+#include <initializer_list>
 
 namespace {
 
@@ -334,6 +335,99 @@ bool RowHasInk(int n, int L, int R, int nTol, int nStep)
     return nSamples > 0 && 3 * nHits >= nSamples;
 }
 
+// The row where a vertical stroke through (y, x) ends going in direction dy (-1 up, +1 down): the ink is
+// followed a column aside where a slanted page moves it; gaps of a row or two (a staff line's edge, noise)
+// are bridged.
+int FollowStroke(int y, int x, int dy, int nLimit)
+{
+    int nLast = y;
+    int nMissed = 0;
+    for (int r = y + dy; r >= 0 && r < gnPageHeight && std::abs(r - y) <= nLimit; r += dy) {
+        bool bInk = false;
+        for (int c : {x, x - 1, x + 1}) {
+            if (c >= 0 && c < gnPageWidth && GetPagePixel(r, c)) {
+                x = c;
+                bInk = true;
+                break;
+            }
+        }
+        if (bInk) {
+            nLast = r;
+            nMissed = 0;
+        } else if (++nMissed > 2) {
+            break;
+        }
+    }
+    return nLast;
+}
+
+// The five-line staff nearest row y at column x, -1 when there is none.
+int NearestFiveLineStaff(int y, int x)
+{
+    int nBest = -1;
+    int nBestDistance = 0;
+    for (int s = 0; s < gnStaffNum; ++s) {
+        const STAFF& staff = gpstStaff[s];
+        if (staff.bOneLine || x < staff.nLeft || x >= staff.nRight)
+            continue;
+        int nDistance =
+            MinInt(std::abs(FixToInt(staff.pnLineY[0][x]) - y), std::abs(FixToInt(staff.pnLineY[4][x]) - y));
+        if (nBest < 0 || nDistance < nBestDistance) {
+            nBest = s;
+            nBestDistance = nDistance;
+        }
+    }
+    return nBest;
+}
+
+// Whether a bar line meets the line at column x: a stroke crossing it by most of a space on both sides (as a
+// one-line staff's own bar lines do), or one that runs on from it through the whole neighbouring staff (a
+// bar line of the system). A stem ends at its beam, and its head lies short of the staff's far line.
+bool IsBarLineStrokeAt(int y, int x)
+{
+    if (!HasInkNearRow(y, x, g.T))
+        return false;
+    int nReach = g.S / 2;
+    int nSystemReach = 24 * g.S;
+    int nTop = FollowStroke(y, x, -1, nSystemReach);
+    int nBottom = FollowStroke(y, x, 1, nSystemReach);
+    // The band of the line itself, a little aside: a stroke must reach beyond it (a stem ends at its beam).
+    int nBandTop = y;
+    int nBandBottom = y;
+    for (int c : {x - g.S / 2, x + g.S / 2}) {
+        if (c >= 0 && c < gnPageWidth && HasInkNearRow(y, c, g.T)) {
+            nBandTop = MinInt(nBandTop, FollowStroke(y, c, -1, g.S));
+            nBandBottom = MaxInt(nBandBottom, FollowStroke(y, c, 1, g.S));
+        }
+    }
+    if (nTop <= nBandTop - nReach && nBottom >= nBandBottom + nReach)
+        return true;
+    int s = NearestFiveLineStaff(y, x);
+    if (s < 0)
+        return false;
+    int nFirst = FixToInt(gpstStaff[s].pnLineY[0][x]);
+    int nLast = FixToInt(gpstStaff[s].pnLineY[4][x]);
+    if (nFirst > y)
+        return nBottom >= nLast - g.T;
+    return nTop <= nFirst + g.T;
+}
+
+// A one-line staff is more than a long stroke: bar lines meet it, at least two.
+bool IsMetByBarLines(int y, int x0, int x1)
+{
+    int nStrokes = 0;
+    bool bIn = false;
+    for (int x = x0; x <= x1; ++x) {
+        bool bStroke = IsBarLineStrokeAt(y, x);
+        if (bStroke && !bIn)
+            ++nStrokes;
+        bIn = bStroke;
+        if (nStrokes >= 2)
+            return true;
+    }
+    return false;
+}
+
 // The line test of row y from a start column; the line's ends on success.
 bool TestOneLine(int y, int xs, int* px0, int* px1)
 {
@@ -348,7 +442,7 @@ bool TestOneLine(int y, int xs, int* px0, int* px1)
         return false;
     if (IsAboveFirstStaff(y) && !SpansStaffRange(x0, x1))
         return false;
-    if (HasParallelLines(x0, x1, y))
+    if (HasParallelLines(x0, x1, y) || !IsMetByBarLines(y, x0, x1))
         return false;
     *px0 = x0;
     *px1 = x1;

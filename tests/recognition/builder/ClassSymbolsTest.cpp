@@ -3,6 +3,7 @@
 #include "score/barattributes/CScKeySignMsg.h"
 #include "score/barsymbols/CScCodaMsg.h"
 #include "score/barsymbols/CScRehearsalMark.h"
+#include "score/barsymbols/CScTempoMsg.h"
 #include "score/chordsymbols/CScChordSymbolMsg.h"
 #include "score/dynamics/CScExpressionMsg.h"
 #include "score/dynamics/CScSingleMarkMsg.h"
@@ -361,6 +362,51 @@ TEST_F(ClassSymbolsTest, ASyllableUnderANoteTakesThatNotesPlaceInEveryBar)
         ASSERT_EQ(syllables.size(), 1) << b;
         EXPECT_EQ(syllables[0]->GetPosX(), chord->GetPosX() + 20 - w / 2) << b;
     }
+}
+
+TEST_F(ClassSymbolsTest, ATempoHeadingAboveTheStaffIsTheBarsTempoMarkNotASyllable)
+{
+    // Model units: the bar's origin is on the bottom line, the top line four spaces higher.
+    CScBar* bar = Bar(0, 1);
+    ASSERT_NE(bar, nullptr);
+    const int space = bar->GetSuperSystemStaff()->GetStaffHeightPt();
+    const CMPoint origin = CLoadSem::GetBarOrigin(bar);
+    auto word = [&](const char* text, int relY) {
+        CLoadSem::StaveTextItem item;
+        item.bar = bar;
+        item.relX = 20;
+        item.relY = relY;
+        item.x = origin.x() + item.relX;
+        item.y = origin.y() + item.relY;
+        item.modelWidth = 120;
+        item.modelHeight = 2 * space;
+        item.text = QString::fromLatin1(text);
+        CLoadSem::LyricLines lines;
+        builder->MakeStaveTextObject(item, &lines);
+    };
+    word("Langsam.", -8 * space); // above the staff
+    word("Andante", 3 * space);   // under it: a sung word
+    word("rit.", -8 * space);     // an expression, no heading
+    QStringList syllables;
+    for (CScLyricMsg* syllable : Objects<CScLyricMsg>(bar))
+        syllables.append(syllable->m_strText);
+    EXPECT_EQ(syllables, (QStringList{"Andante", "rit."}));
+    auto* tempo = qobject_cast<CScTempoMsg*>(bar->GetSuperGuideBar()->FindSubObject(ScKind::kTempo));
+    ASSERT_NE(tempo, nullptr);
+    EXPECT_EQ(tempo->GetLabel(), CMString("Langsam"));
+    EXPECT_TRUE(tempo->GetTempoValueString().IsEmpty()); // no number printed, none shown
+    EXPECT_EQ(Bar(0, 0)->GetSuperGuideBar()->FindSubObject(ScKind::kTempo), nullptr);
+
+    struct Case
+    {
+        const char* text;
+        bool heading;
+    };
+    const Case cases[] = {{"Andante", true},   {"ANDANTE.", true}, {"Langsam,", true}, {"andante", false},
+                          {"Andantes", false}, {"a tempo", false}, {"rall.", false},   {"", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CLoadSem::IsTempoHeadingWord(QString::fromLatin1(c.text), nullptr, nullptr), c.heading)
+            << c.text;
 }
 
 TEST_F(ClassSymbolsTest, AWordFindsTheNoteHeadAboveIt)

@@ -356,6 +356,33 @@ TEST_F(StaffSymbolsTest, APickUpBarIsShortenedToWhatItsNotesFill)
     EXPECT_EQ(Bar(0, 1)->GetImplicitBarType(), 0);
 }
 
+TEST_F(StaffSymbolsTest, AShortBarsTimeIsReducedOrRefusedWhenItDoesNotFitItsSignature)
+{
+    struct Case
+    {
+        int filled;
+        int whole;
+        bool fits;
+        int up;
+        int down;
+    };
+    const Case cases[] = {
+        {480, 1920, true, 1, 4},  // a quarter
+        {1440, 1920, true, 3, 4}, // three quarters
+        {119, 480, false, 0, 0},  // would be kept as 119/224
+        {1, 1920, false, 0, 0},   // a denominator of 1920
+        {0, 1920, false, 0, 0},   // nothing filled
+    };
+    for (const Case& c : cases) {
+        CMFraction time(7, 7);
+        EXPECT_EQ(CLoadSem::ShortBarTime(c.filled, c.whole, &time), c.fits) << c.filled << "/" << c.whole;
+        if (c.fits) {
+            EXPECT_EQ(time.GetNumerator(), c.up);
+            EXPECT_EQ(time.GetDenominator(), c.down);
+        }
+    }
+}
+
 TEST_F(StaffSymbolsTest, AFullFirstBarIsLeftAlone)
 {
     semkit::SemTree tree = DefaultTree();

@@ -5,9 +5,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainter>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -82,37 +84,108 @@ TEST(CorpusSymbols, FoundSymbolsMatchTheNearestUnmatchedBoxOfTheirClass)
     EXPECT_EQ(c.size(), CorpusCheck::SymbolClasses().size());
 }
 
-TEST(CorpusSymbols, UnplacedTruthBoxesAreNeitherExpectedNorCountedAgainstTheFinds)
+TEST(CorpusSymbols, ExtraFindsAreCountedPerPageAndNeverOffsetByBoxesOfAnotherPage)
 {
-    kit::TempFolder folder;
-    const QString path = folder.path() + QStringLiteral("/unplaced.json");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    // One head on the staff, two heads the engraver left at the page corner, one reaching past the page.
-    file.write(R"({"symbols": [
-        {"class": "Note", "box": [100, 115, 112, 125]},
-        {"class": "Note", "box": [0, -12, 38, 12]},
-        {"class": "Note", "box": [0, -11, 27, 11]},
-        {"class": "Rest", "box": [990, 100, 1010, 130]}], "barlines": []})");
-    file.close();
-    QVector<TruthSymbol> boxes;
-    QString error;
-    ASSERT_TRUE(CorpusCheck::ReadSymbolTruth(path, OneStaffTruth(), &boxes, &error)) << error.toStdString();
-    ASSERT_EQ(boxes.size(), 4);
+    // Page a misses one of its two heads; page b finds a head where none is printed.
+    const PageTruth truth = OneStaffTruth();
+    CorpusPageResult a;
+    a.page = QStringLiteral("Song-1");
+    a.symbols =
+        CorpusCheck::CompareSymbols(truth, {Box("head", 100, 115, 112, 125), Box("head", 300, 115, 312, 125)},
+                                    {Found("head", 106, 120, 4)}, StaffComparison());
+    CorpusPageResult b;
+    b.page = QStringLiteral("Song-2");
+    b.symbols = CorpusCheck::CompareSymbols(truth, {Box("head", 100, 115, 112, 125)},
+                                            {Found("head", 106, 120, 4), Found("head", 600, 120, 4)},
+                                            StaffComparison());
+    EXPECT_EQ(a.symbols.value(QStringLiteral("head")).Extra(), 0);
+    EXPECT_EQ(b.symbols.value(QStringLiteral("head")).Extra(), 1);
+    const QStringList headRow =
+        CorpusCheck::SymbolSummaryLines({a, b}).filter(QRegularExpression(QStringLiteral("^head ")));
+    ASSERT_FALSE(headRow.isEmpty());
+    // expected 3, found 3, matched 2: one extra although as many finds as boxes.
+    EXPECT_EQ(headRow.first().simplified(), QStringLiteral("head 3 3 2 1 0.667 0.667"));
+}
 
-    // The placed head is found, and three more heads: two may be the unplaced ones, one is extra anyhow.
-    const QVector<FoundSymbol> found = {Found("head", 106, 120, 4), Found("head", 400, 120, 4),
-                                        Found("head", 500, 120, 4), Found("head", 19, 0, 4)};
-    const SymbolComparison c = CorpusCheck::CompareSymbols(OneStaffTruth(), boxes, found, StaffComparison());
-    const SymbolClassCount head = c.value(QStringLiteral("head"));
-    EXPECT_EQ(head.nExpected, 1);
-    EXPECT_EQ(head.nMatched, 1); // the find at the page corner matches no unplaced box
-    EXPECT_EQ(head.nUnplaced, 2);
-    EXPECT_EQ(head.Extra(), 1);
-    const SymbolClassCount rest = c.value(QStringLiteral("rest"));
-    EXPECT_EQ(rest.nExpected, 0);
-    EXPECT_EQ(rest.nUnplaced, 1);
-    EXPECT_EQ(rest.Extra(), 0);
+TEST(CorpusSymbols, BeamLinesAreCountedOnThePageOncePerPrintedLine)
+{
+    // Spaces of 20 px, beam lines 10 px thick and 5 px apart. Group one: four stems, two lines over all
+    // (sixteenths). Group two: three stems, the main line over all, a second line over the first two and a
+    // stub left of the third (sixteenth, sixteenth, eighth... and a dotted rhythm's stub).
+    kit::TempFolder folder;
+    QImage page(1000, 400, QImage::Format_Grayscale8);
+    page.fill(255);
+    QPainter painter(&page);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    for (int x : {100, 160, 220, 280}) // stems up from y 200 to the beam's top at y 100
+        painter.drawRect(x, 100, 2, 100);
+    painter.drawRect(100, 100, 182, 10);
+    painter.drawRect(100, 115, 182, 10);
+    for (int x : {500, 580, 660})
+        painter.drawRect(x, 100, 2, 100);
+    painter.drawRect(500, 100, 162, 10);
+    painter.drawRect(500, 115, 82, 10);
+    painter.drawRect(640, 115, 22, 10);
+    painter.end();
+    const QString image = folder.file(QStringLiteral("page.png"));
+    ASSERT_TRUE(page.save(image));
+    QJsonArray symbols;
+    auto add = [&symbols](const char* cls, double x0, double y0, double x1, double y1) {
+        QJsonObject object;
+        object.insert(QStringLiteral("class"), QString::fromLatin1(cls));
+        object.insert(QStringLiteral("box"), QJsonArray{x0, y0, x1, y1});
+        symbols.append(object);
+    };
+    add("Beam", 100, 100, 282, 125);
+    add("Beam", 500, 100, 662, 125);
+    for (int x : {100, 160, 220, 280, 500, 580, 660})
+        add("Stem", x, 100, x + 2, 200);
+    QJsonArray lines;
+    for (int i = 0; i < 5; ++i)
+        lines.append(QJsonArray{50, 240.0 + 20 * i, 950, 240.0 + 20 * i});
+    QJsonObject staff;
+    staff.insert(QStringLiteral("system"), 0);
+    staff.insert(QStringLiteral("lines"), lines);
+    staff.insert(QStringLiteral("space"), 20);
+    QJsonObject root;
+    root.insert(QStringLiteral("dpi"), 300);
+    root.insert(QStringLiteral("width"), 1000);
+    root.insert(QStringLiteral("height"), 400);
+    root.insert(QStringLiteral("systems"), 1);
+    root.insert(QStringLiteral("staves"), QJsonArray{staff});
+    root.insert(QStringLiteral("symbols"), symbols);
+    root.insert(QStringLiteral("barlines"),
+                QJsonArray{QJsonArray{50, 240, 50, 320}, QJsonArray{950, 240, 950, 320}});
+    const QString truthPath = folder.file(QStringLiteral("page.json"));
+    QFile file(truthPath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QJsonDocument(root).toJson());
+    file.close();
+
+    const BeamLines beamLines = CorpusCheck::ReadBeamLines(image, truthPath);
+    ASSERT_EQ(beamLines.size(), 2);
+    EXPECT_EQ(beamLines[0].size(), 2);
+    ASSERT_EQ(beamLines[1].size(), 3);
+    PageTruth truth;
+    QString error;
+    ASSERT_TRUE(CorpusCheck::ReadPageTruth(truthPath, &truth, &error)) << error.toStdString();
+    QVector<TruthSymbol> boxes;
+    ASSERT_TRUE(CorpusCheck::ReadSymbolTruth(truthPath, truth, &boxes, &error, &beamLines));
+    QVector<double> secondGroup; // the lines' widths
+    int barlines = 0;
+    for (const TruthSymbol& box : boxes) {
+        if (box.cls == QLatin1String("beam") && box.x0 >= 500)
+            secondGroup.append(box.x1 - box.x0);
+        barlines += box.cls == QLatin1String("barline") ? 1 : 0;
+    }
+    std::sort(secondGroup.begin(), secondGroup.end());
+    ASSERT_EQ(secondGroup.size(), 3);
+    EXPECT_NEAR(secondGroup[0], 20, 3);  // the stub, a space long
+    EXPECT_NEAR(secondGroup[1], 80, 3);  // the second line over the first two stems
+    EXPECT_NEAR(secondGroup[2], 161, 3); // the main line
+    // The staff's opening line separates no bars: only the closing one is counted.
+    EXPECT_EQ(barlines, 1);
 }
 
 TEST(CorpusSymbols, TruthSignaturesAreGroupedAndOtherClassesLeftOut)
@@ -177,7 +250,7 @@ TEST(CorpusSymbols, JsonReportHoldsPagesAndTheSum)
     CorpusPageResult b;
     b.page = QStringLiteral("Song-1-200dpi");
     b.dSeconds = 0.25;
-    b.symbols[QStringLiteral("head")] = SymbolClassCount{10, 12, 9, 2};
+    b.symbols[QStringLiteral("head")] = SymbolClassCount{10, 12, 9};
     const QJsonObject root = QJsonDocument::fromJson(CorpusCheck::SymbolJson({a, b}, 0.75)).object();
     const QJsonArray pages = root.value(QStringLiteral("pages")).toArray();
     ASSERT_EQ(pages.size(), 2);
@@ -194,10 +267,11 @@ TEST(CorpusSymbols, JsonReportHoldsPagesAndTheSum)
     EXPECT_TRUE(lines.filter(QStringLiteral("variant 200dpi (1 pages)")).size() == 1);
     EXPECT_TRUE(lines.filter(QStringLiteral("variant clean (1 pages)")).size() == 1);
     EXPECT_TRUE(lines.filter(QStringLiteral("%")).isEmpty());
-    // expected, found, matched, extra (finds beyond the matched and the unplaced boxes), unplaced
+    // expected, found, matched, extra (finds that match no box, page by page), recall, precision; the first
+    // table is the whole run, one more per variant.
     const QStringList headRow = lines.filter(QRegularExpression(QStringLiteral("^head ")));
-    ASSERT_EQ(headRow.size(), 1);
-    EXPECT_EQ(headRow.first().simplified(), QStringLiteral("head 20 20 16 2 2"));
+    ASSERT_EQ(headRow.size(), 3);
+    EXPECT_EQ(headRow.first().simplified(), QStringLiteral("head 20 20 16 4 0.800 0.800"));
 }
 
 TEST(CorpusSymbols, ResolutionIsEstimatedFromAnA4Page)
@@ -245,6 +319,23 @@ TEST_F(CorpusSymbolsBuilt, BuiltSymbolsMapBackToWhereTheEnginePutThem)
     EXPECT_EQ(first("keysig").cls, QStringLiteral("keysig"));
     EXPECT_NEAR(first("barline").x, 240, 3); // the first bar ends at its bar line
     EXPECT_NEAR(first("rest").x, 40 + 260 - 3, 8);
+}
+
+TEST_F(CorpusSymbolsBuilt, APickUpBarShowsNoTimeSignatureOfItsOwn)
+{
+    // A printed 4/4 over a bar of one quarter: the builder fits the bar to its notes, and the full bar after
+    // it returns to 4/4. Only the printed signature is shown.
+    semkit::SemTree tree = DefaultTree();
+    const int system = tree.AddSystem(100, 40, 400, 25);
+    tree.AddStaff(system, 100, kStaffSize);
+    tree.AddBar(system, 0, {semkit::Time(4, 4, false), semkit::Chord(80, false, 3, {0}), semkit::Barline(200)});
+    tree.AddBar(system, 0, {semkit::Chord(220, false, 1, {0}), semkit::Barline(400)});
+    Build(tree);
+    ASSERT_NE(Bar(0, 0)->GetImplicitBarType(), 0);
+    int times = 0;
+    for (const FoundSymbol& symbol : CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage()))
+        times += symbol.cls == QLatin1String("timesig") ? 1 : 0;
+    EXPECT_EQ(times, 1);
 }
 
 TEST_F(CorpusSymbolsBuilt, AHeadReachingIntoTheNextStaffIsMeasuredOnThatStaff)

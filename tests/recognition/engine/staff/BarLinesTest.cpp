@@ -4,6 +4,7 @@
 #include "recognition/engine/Progress.h"
 #include "recognition/engine/core/EngineChecks.h"
 
+#include <cmath>
 #include <tuple>
 #include <vector>
 
@@ -109,6 +110,39 @@ TEST_F(BarLinesTest, LinkIsRefusedBetweenSystemsAndForDistantBars)
     EXPECT_FALSE(GetBarlineLinkCost(0, 2, &nCost)); // 197 pixels aside
     EXPECT_FALSE(GetBarlineLinkCost(2, 3, &nCost)); // another system, though the ink joins them
     EXPECT_FALSE(GetBarlineLinkCost(1, 2, &nCost)); // same staff
+}
+
+// A page turned by 2.5 degrees either way, spaces of 20 pixels: the staff lines rise or fall 0.0437 pixels a
+// column, and a bar line three pixels wide leans the other way by as much a row, 3.5 pixels over the staff.
+// Read in fixed columns, its edges wander across them and it looks ragged and broken; along its slant it
+// is a clean stroke.
+TEST_F(BarLinesTest, ABarLineOnATurnedPageIsReadAlongItsSlant)
+{
+    for (double dSlope : {0.0437, -0.0437}) {
+        SCOPED_TRACE(dSlope);
+        ResetAnalysis();
+        MakePage(600, 220);
+        const int s = AddStaff(60, 20, 30, 570, 0, 2, false);
+        auto top = [dSlope](int k, double x) { return 60 + 20 * k + dSlope * (x - 300); };
+        for (int k = 0; k < 5; ++k) {
+            for (int x = 0; x < gnPageWidth; ++x)
+                gpstStaff[s].pnLineY[k][x] = static_cast<int>(std::lround((top(k, x) + 0.5) * 1024));
+            for (int x = 30; x < 570; ++x) {
+                const int r = static_cast<int>(std::floor(top(k, x)));
+                FillRect(r, x, r + 2, x + 1);
+            }
+        }
+        gnGlobalSlant = static_cast<int>(std::lround(dSlope * 1024));
+        const int nBar = 300;
+        const double dTop = top(0, nBar);
+        for (int y = static_cast<int>(dTop) - 1; y <= static_cast<int>(top(4, nBar)) + 2; ++y) {
+            const int c = static_cast<int>(std::lround(nBar - dSlope * (y - dTop)));
+            FillRect(y, c, y + 1, c + 3);
+        }
+        ASSERT_EQ(FindBarlines(), 0);
+        ASSERT_EQ(gnBarInfosCount, 1);
+        EXPECT_NEAR((gpBarInfos[0].nLeft + gpBarInfos[0].nRight) / 2.0, nBar + 1.5, 2);
+    }
 }
 
 int StopAt30(int n)

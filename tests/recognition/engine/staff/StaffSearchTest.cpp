@@ -176,6 +176,33 @@ TEST_F(StaffSearch, AThickPedalLineUnderTheLastSystemIsNoStaff)
         EXPECT_FALSE(gpstStaff[s].bOneLine) << s;
 }
 
+TEST_F(StaffSearch, ALongThickBeamOverWidelySpacedNotesIsNoStaff)
+{
+    // A small staff on a 200 dpi page: spaces of 9 px, lines one pixel thick. Between two systems, sixteen
+    // notes spread over a whole bar hang from one beam two thirds of a space thick that falls four pixels
+    // across almost the whole width of the staves. It is long, straight and crossed by the stems' ends, but
+    // no bar line meets it and no clef stands on it.
+    const int nSpace = 9;
+    DrawnPage page(nSpace * 110, nSpace * 114);
+    ScorePage score = DrawSystems(&page, nSpace, 1, 0.0, 3, false);
+    const double dBeam = score.staves[2].dTop - 6.5 * nSpace; // over the second system's upper staff
+    const int nLeft = score.x0 + 3 * nSpace;
+    const int nRight = score.x1 - 2 * nSpace;
+    const double dSlope = 4.0 / (nRight - nLeft);
+    page.HorizontalLine(dBeam, nLeft, nRight, 6, dSlope);
+    for (int k = 0; k <= 15; ++k) {
+        const int x = std::min(nLeft + k * (nRight - nLeft) / 15, nRight - 1);
+        const int nTop = static_cast<int>(dBeam + dSlope * (x - nLeft));
+        const int nHead = nTop + 3 * nSpace;
+        page.FillRect(nTop, x, nHead + nSpace / 2, x + 1);
+        page.FillRect(nHead, x - nSpace, nHead + nSpace, x + 1);
+    }
+    ASSERT_EQ(Run(page), nullptr);
+    ExpectStaves(score, 3);
+    for (int s = 0; s < GetStaffCount(); ++s)
+        EXPECT_FALSE(gpstStaff[s].bOneLine) << s;
+}
+
 TEST_F(StaffSearch, APageOfTextEndsWithErrorAndFreesItsImages)
 {
     DrawnPage page(1600, 1200);
