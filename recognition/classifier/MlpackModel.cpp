@@ -12,26 +12,9 @@
 #include <QJsonObject>
 #include <QSaveFile>
 #include <cmath>
-#include <mutex>
 #include <random>
 
-#include <dlfcn.h>
-
 namespace {
-
-// A page's prediction is a few products of modest size on the recognition worker, which has one core to
-// itself: OpenBLAS's own thread pool (one thread per processor, when it is the BLAS behind Armadillo) would
-// spend more on hand-overs than it gains, and take processors from the pages recognised beside it. The
-// function is looked up rather than linked, so any other BLAS works unchanged.
-void UseOneBlasThread()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        using SetThreads = void (*)(int);
-        if (auto set = reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "openblas_set_num_threads")))
-            set(1);
-    });
-}
 
 constexpr int kImageSide = 64;
 constexpr int kInputSize = kImageSide * kImageSide;
@@ -104,7 +87,6 @@ bool MlpackModel::LoadModel(const std::string& path, const std::string& modelNam
 
 bool MlpackModel::PredictColumns(const arma::mat& inputs, QList<QPair<int, double>>& answers)
 {
-    UseOneBlasThread();
     arma::mat output;
     if (!d->network.Predict(inputs, output)) {
         qCWarning(lcClassifier) << "Prediction failed: " << d->network.Error();
