@@ -1,84 +1,179 @@
-// Corpus pages of A4 at 300 dpi (2480 x 3508 pixels) through the whole recognition run, one page per
-// iteration: page loading with the gamma and the one-bit reduction, the engine, the builder, the run's
-// bookkeeping. One core (the run is single-threaded). The counter peak_MB is the peak resident memory of
-// the process so far. The corpus folder is $CANTIVO_CORPUS, else the shared corpus beside the source tree.
+// Corpus pages of A4 at 300 dpi (2480 x 3508 pixels) through the whole recognition run, as the application
+// runs it: page loading with the gamma and the one-bit reduction, the engine with the installed model, the
+// builder with the symbol classifier and the text reader. Two sets: the clean pages and their noisy copies
+// (rotated, blurred, salt and pepper). Each iteration is one page of the set, each page once.
+//
+// One core: the program pins itself to the processor it starts on, and Tesseract's OpenMP threads are held
+// to one (the OpenMP runtime reads its limit when it loads, so the program starts itself once more with it).
+// Counters per set: median_ms and max_ms of the pages' processor time, median_wall_ms, peak_MB (the set's
+// peak resident memory; the peak is reset before each set). The slowest page of each set is named on
+// stderr. The corpus folder is $CANTIVO_CORPUS, else the shared corpus beside the source tree.
 
+#include "recognition/corpus/CorpusCheck.h"
 #include "recognition/engine/EngineModel.h"
-#include "recognition/engine/ModelWriter.h"
 #include "recognition/run/COCRMusic.h"
+#include "recognition/run/OcrModelSetup.h"
 
-#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImageReader>
 #include <QLoggingCategory>
+#include <QRegularExpression>
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
 #include <vector>
+
+#include <sched.h>
+#include <unistd.h>
 
 namespace {
 
-QStringList A4Pages()
+QString CorpusFolder()
 {
-    QByteArray env = qgetenv("CANTIVO_CORPUS");
-    QString folder = env.isEmpty() ? QStringLiteral(CANTIVO_DEFAULT_CORPUS) : QString::fromLocal8Bit(env);
-    QDir pages(QDir(folder).filePath(QStringLiteral("pages")));
+    const QByteArray env = qgetenv("CANTIVO_CORPUS");
+    return env.isEmpty() ? QStringLiteral(CANTIVO_DEFAULT_CORPUS) : QString::fromLocal8Bit(env);
+}
+
+// The A4 300 dpi pages whose names end as the set's do ("-2.png" for a clean page, "-2-rot-1.2-noise.png").
+QStringList A4Pages(bool bNoisy)
+{
+    QDir pages(QDir(CorpusFolder()).filePath(QStringLiteral("pages")));
+    const QRegularExpression clean(QStringLiteral("-\\d+\\.png$"));
+    const QRegularExpression noisy(QStringLiteral("-\\d+-rot-1\\.2-noise\\.png$"));
     QStringList result;
     for (const QString& name : pages.entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name)) {
-        QSize size = QImageReader(pages.filePath(name)).size();
-        if (size == QSize(2480, 3508))
+        if (!(bNoisy ? noisy : clean).match(name).hasMatch())
+            continue;
+        if (QImageReader(pages.filePath(name)).size() == QSize(2480, 3508))
             result.append(pages.filePath(name));
     }
     return result;
 }
 
+// Peak resident memory (VmHWM) in megabytes, and its reset to the present size.
 double PeakMegabytes()
 {
-    struct rusage usage;
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return -1;
 }
 
-void BM_RecognitionRun_A4_300dpi_CorpusPage(benchmark::State& state)
+void ResetPeakMemory()
 {
-    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false"));
-    static const QStringList pages = A4Pages();
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+double ThreadSeconds()
+{
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec + t.tv_nsec / 1e9;
+}
+
+double WallSeconds()
+{
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec + t.tv_nsec / 1e9;
+}
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+void RecognitionRun(benchmark::State& state, const QStringList& pages, const char* pszSet)
+{
     if (pages.isEmpty()) {
-        state.SkipWithError("no A4 300 dpi pages in the corpus (CANTIVO_CORPUS)");
+        state.SkipWithError("no A4 300 dpi pages of the set in the corpus (CANTIVO_CORPUS)");
         return;
     }
-    std::vector<uint8_t> model;
-    ModelWriter().Build(&model);
-    SetOcrModelData(model.data(), static_cast<int>(model.size()));
+    ResetPeakMemory();
+    std::vector<double> cpu;
+    std::vector<double> wall;
     int nPage = 0;
     int nRecognised = 0;
     for (auto _ : state) {
         const QString& page = pages[nPage++ % pages.size()];
+        const double dCpu = ThreadSeconds();
+        const double dWall = WallSeconds();
         COCRMusic ocr;
         ocr.AddPage(CMString(page), CMString(QFileInfo(page).fileName()));
         g_nOcrStartPage = 0;
         nRecognised += ocr.RecognizeFiles(nullptr) ? 1 : 0;
         ocr.DeleteScore();
+        cpu.push_back(ThreadSeconds() - dCpu);
+        wall.push_back(WallSeconds() - dWall);
     }
+    const auto slowest = std::max_element(cpu.begin(), cpu.end()) - cpu.begin();
+    std::fprintf(stderr, "%s: slowest page %s, %.0f ms\n", pszSet,
+                 qPrintable(QFileInfo(pages[static_cast<int>(slowest) % pages.size()]).completeBaseName()),
+                 cpu[slowest] * 1000);
     state.counters["pages"] = pages.size();
     state.counters["recognised"] = nRecognised;
+    state.counters["median_ms"] = Median(cpu) * 1000;
+    state.counters["max_ms"] = cpu[slowest] * 1000;
+    state.counters["median_wall_ms"] = Median(wall) * 1000;
     state.counters["peak_MB"] = PeakMegabytes();
-    FreeOcrModel();
+}
+
+void PinToOneProcessor()
+{
+    const int cpu = sched_getcpu();
+    if (cpu < 0)
+        return;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(cpu, &set);
+    sched_setaffinity(0, sizeof(set), &set);
 }
 
 } // namespace
 
-// Every A4 page of the corpus once per repetition at least.
-BENCHMARK(BM_RecognitionRun_A4_300dpi_CorpusPage)->Unit(benchmark::kMillisecond)->MinTime(30.0);
-
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("OMP_THREAD_LIMIT")) {
+        qputenv("OMP_THREAD_LIMIT", "1");
+        execv("/proc/self/exe", argv);
+    }
+    PinToOneProcessor();
+    // Texts of the built pages are measured with fonts, which a GUI application provides (offscreen).
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false"));
     benchmark::Initialize(&argc, argv);
+    if (!CorpusCheck::EnsureEngineModel() || !CreateSymbolRecognizer())
+        std::fprintf(stderr, "the installed model or the classifier's networks could not be read\n");
+    static const QStringList clean = A4Pages(false);
+    static const QStringList noisy = A4Pages(true);
+    benchmark::RegisterBenchmark("BM_RecognitionRun_A4_300dpi/clean",
+                                 [](benchmark::State& state) { RecognitionRun(state, clean, "clean"); })
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(std::max(1, static_cast<int>(clean.size())));
+    benchmark::RegisterBenchmark("BM_RecognitionRun_A4_300dpi/noisy",
+                                 [](benchmark::State& state) { RecognitionRun(state, noisy, "noisy"); })
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(std::max(1, static_cast<int>(noisy.size())));
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    FreeOcrModel();
+    ReleaseSymbolRecognizer();
     return 0;
 }

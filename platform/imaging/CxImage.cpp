@@ -403,6 +403,30 @@ uint8_t CxImage::GetPixelGray(int x, int y) const
     return GrayOf(GetPixelColor(x, y));
 }
 
+bool CxImage::GetRowGray(int y, uint8_t* pOut) const
+{
+    if (!IsValid() || y < 0 || y >= m_nHeight || !pOut)
+        return false;
+    const uint8_t* pRow = m_bits.data() + static_cast<size_t>(y) * m_nEffWidth;
+    if (m_nBpp == 24) {
+        for (int x = 0; x < m_nWidth; ++x, pRow += 3)
+            pOut[x] = GrayOf(RGBQUAD{pRow[0], pRow[1], pRow[2], 0});
+        return true;
+    }
+    // An index past the palette reads as black, as GetPaletteColor gives it.
+    uint8_t aGray[256];
+    for (int i = 0; i < 256; ++i)
+        aGray[i] = GrayOf(GetPaletteColor(i));
+    if (m_nBpp == 8) {
+        for (int x = 0; x < m_nWidth; ++x)
+            pOut[x] = aGray[pRow[x]];
+    } else {
+        for (int x = 0; x < m_nWidth; ++x)
+            pOut[x] = aGray[GetRaw(x, y)];
+    }
+    return true;
+}
+
 // Alpha ------------------------------------------------------------------------------------------
 
 void CxImage::AlphaCreate()
@@ -518,10 +542,37 @@ bool CxImage::DecreaseBpp(int nBits, bool bErrorDiffusion, const RGBQUAD* pPalet
         out.m_palette[0] = pPalette[0];
         out.m_palette[1] = pPalette[1];
     }
-    // The nearer of the two colours by the sum of squared differences.
-    for (int y = 0; y < m_nHeight; ++y)
-        for (int x = 0; x < m_nWidth; ++x)
-            out.SetRaw(x, y, static_cast<uint32_t>(out.NearestIndex(GetPixelColor(x, y))));
+    // The nearer of the two colours by the sum of squared differences: a palette image looks each entry up
+    // once (an index past the palette is black, as GetPaletteColor gives it), a colour image the last colour
+    // again only when it changes; rows are read and packed through pointers.
+    uint8_t aNearest[256];
+    if (m_nBpp <= 8)
+        for (int i = 0; i < 256; ++i)
+            aNearest[i] = static_cast<uint8_t>(out.NearestIndex(GetPaletteColor(i)));
+    for (int y = 0; y < m_nHeight; ++y) {
+        const uint8_t* pRow = m_bits.data() + static_cast<size_t>(y) * m_nEffWidth;
+        uint8_t* pOut = out.m_bits.data() + static_cast<size_t>(y) * out.m_nEffWidth;
+        uint32_t nLastColour = 0xFFFFFFFFu;
+        int nLastIndex = 0;
+        for (int x = 0; x < m_nWidth; ++x) {
+            int nIndex;
+            if (m_nBpp == 8) {
+                nIndex = aNearest[pRow[x]];
+            } else if (m_nBpp < 8) {
+                nIndex = aNearest[GetRaw(x, y)];
+            } else {
+                const uint8_t* p = pRow + static_cast<size_t>(x) * 3;
+                const uint32_t nColour = p[0] | (p[1] << 8) | (static_cast<uint32_t>(p[2]) << 16);
+                if (nColour != nLastColour) {
+                    nLastColour = nColour;
+                    nLastIndex = out.NearestIndex(RGBQUAD{p[0], p[1], p[2], 0});
+                }
+                nIndex = nLastIndex;
+            }
+            if (nIndex)
+                pOut[x >> 3] |= static_cast<uint8_t>(0x80u >> (x & 7));
+        }
+    }
     out.m_nType = m_nType;
     out.m_nXDpi = m_nXDpi;
     out.m_nYDpi = m_nYDpi;

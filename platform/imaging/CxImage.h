@@ -98,6 +98,9 @@ public:
     RGBQUAD GetPixelColor(int x, int y) const;
     void SetPixelColor(int x, int y, RGBQUAD color);
     uint8_t GetPixelGray(int x, int y) const;
+    // GetPixelGray of every pixel of row y (storage order, as GetBits), into pOut (GetWidth() bytes); a
+    // palette image looks each entry up once. False for a row outside the image.
+    bool GetRowGray(int y, uint8_t* pOut) const;
 
     // Alpha ---------------------------------------------------------------------------------
     bool AlphaIsValid() const { return !m_alpha.empty(); }

@@ -23,6 +23,7 @@
 #include "recognition/classifier/AxANNRecogResults.h"
 #include "recognition/engine/ResultTree.h"
 
+#include <QImage>
 #include <QList>
 #include <QMap>
 #include <QPoint>
@@ -42,7 +43,6 @@ class CScGuideBar;
 class CScLyricMsg;
 class CScTempoMsg;
 struct CMTE_FontInfo;
-class QImage;
 class OcrTextReader;
 struct InstrumentDefinition;
 struct OcrReading;
@@ -258,8 +258,12 @@ public:
     void SetPagePieces(const QVector<SemBitmapPiece>& pieces) { m_pieces = pieces; }
     void SetTextPieces(const QList<int>& pieces) { m_TextPieces = pieces; }
 
-    // Reads the page's texts with one Tesseract engine, pass by pass.
+    // Reads the page's texts with one Tesseract engine, pass by pass: the run's, when it handed over one
+    // ready for the language, else one of the page's own.
     void RecognizeTexts(bool bRecognizeLyrics);
+    // The run's text reader, started once for all its pages (starting one costs more than reading a page's
+    // texts); the run keeps it.
+    void SetTextReader(OcrTextReader* reader) { m_pTextReader = reader; }
     // The setting "RecognitionLanguage", "eng" when absent.
     static QString GetRecognitionLanguage();
     // The Tesseract data folder: the application's resources, then TESSDATA_PREFIX, then the system's.
@@ -268,16 +272,16 @@ public:
     void CalculateAllStaveBounds(int* pTop, int* pBottom) const;
     // Top, bottom and left of system i (model units); all 0 for an unknown system.
     void GetSystemTextBounds(int i, int* pTop, int* pBottom, int* pLeft) const;
-    // Paints the text pieces lying between the stave bounds into a page-size picture and saves it; false
-    // when a stop was requested or no picture could be written.
+    // Paints the text pieces lying between the stave bounds into a page-size picture; false when a stop was
+    // requested, no piece is a text piece or no picture could be made.
     bool CreateStaveTextImage(int nStaveTop, int nStaveBottom, int nSpacing, int nSkew, int nRowOffset,
-                              int nColOffset, QString* pPath);
+                              int nColOffset, QImage* pPicture);
     // A picture path in this page's private picture folder, which is emptied first; empty when the folder
     // cannot be made.
     QString GetRecognitionImagePath(const QString& name);
 
     // Stave text words and lyrics.
-    void ReadStaveTextWords(OcrTextReader* engine, LyricLines* pLines, const QString& path, int nScale,
+    void ReadStaveTextWords(OcrTextReader* engine, LyricLines* pLines, const QImage& picture, int nScale,
                             int nSpacing, int nSkew, int nRowOffset, int nColOffset);
     // The words of a recognition made into syllables and bar numbers.
     void ReadStaveTextReading(const OcrReading& reading, LyricLines* pLines, int nScale, int nSpacing,
@@ -334,7 +338,10 @@ public:
     static void PrepareTextAreaImage(QImage* pImage);
     static void ClearImageRect(QImage* pImage, int left, int top, int right, int bottom);
     static void KeepImageRect(QImage* pImage, int left, int top, int right, int bottom);
-    void ReadTextLines(OcrTextReader* engine, TextLines* pLines, const QString& path, int nScale,
+    // The part of a text picture the engine reads: the box of its ink (any pixel darker than white) with a
+    // margin of paper, which the engine's layout wants; an empty rectangle for a blank picture.
+    static QRect TextPictureArea(const QImage& picture);
+    void ReadTextLines(OcrTextReader* engine, TextLines* pLines, const QImage& picture, int nScale,
                        int nSpacing, int nSkew, int nRowOffset, int nColOffset, unsigned char kind,
                        bool bCleanUp, bool bLineLevel);
     void ReadTextLinesFromReading(const OcrReading& reading, TextLines* pLines, int nScale, int nSpacing,
@@ -363,10 +370,11 @@ public:
     QImage DrawPiecesPicture(const QList<int>& pieces) const;
     // An 8-bit grey copy of the page image; null when the page image was not handed over.
     QImage CopyPageImage() const;
+    // The page image as the area passes start from (CopyPageImage brought to a letter page's width and back,
+    // PrepareTextAreaImage), made once per page; null without a page image.
+    QImage PreparedPageImage();
     // A model y as a row of the page image.
     int ModelYToImageRow(int y, const TextPassPage& page) const;
-    // Writes the picture under the name in the picture folder; the path, empty when it could not be written.
-    QString SaveTextPicture(const QImage& picture, const QString& name);
 
     // Page title and texts outside the staves.
     void RecognizePageTitleTexts(OcrTextReader* engine, QList<int>* pTitlePieces, int nFirstStaffTop,
@@ -584,4 +592,6 @@ private:
     // ---- Text passes ----
     // The page's private picture folder, made on the first picture path and removed with the page.
     std::unique_ptr<QTemporaryDir> m_pImageFolder;
+    OcrTextReader* m_pTextReader = nullptr;
+    QImage m_preparedPage;
 };

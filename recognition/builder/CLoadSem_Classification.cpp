@@ -83,14 +83,29 @@ void CLoadSem::ClassifyPieces()
     m_RcePieces.clear();
     m_TextPieces.clear();
     m_PreClassResults.clear();
+    // Specks far below a staff space's area (the dust of a noisy scan: thousands on such a page) are no symbol
+    // of the tree; they go to the text reader, as the pre-classifier's answers for them do, without being
+    // predicted.
+    const SEMPage* page = EnginePage();
+    const long long space = page && page->nSpacing > 0 ? page->nSpacing / 1024 : 0;
+    const long long nSpeckArea = space * space / 8;
     QList<CxImage> images;
-    for (const SemBitmapPiece& piece : m_pieces)
-        images.append(CxImage(piece.image));
-    QList<QPair<int, double>> answers;
-    m_pClassifier->PreClassify(answers, images);
+    QVector<int> answerOf(m_pieces.size(), -1);
     for (int j = 0; j < m_pieces.size(); ++j) {
-        // A piece the pre-classifier gave no answer for counts as one it could not use.
-        const QPair<int, double> answer = j < answers.size() ? answers.at(j) : qMakePair(-1, 0.0);
+        const CxImage& image = m_pieces.at(j).image;
+        if (static_cast<long long>(image.GetWidth()) * image.GetHeight() < nSpeckArea)
+            continue;
+        answerOf[j] = images.size();
+        images.append(CxImage(image));
+    }
+    QList<QPair<int, double>> answers;
+    if (!images.isEmpty())
+        m_pClassifier->PreClassify(answers, images);
+    images.clear();
+    for (int j = 0; j < m_pieces.size(); ++j) {
+        // A piece the pre-classifier gave no answer for (or never saw) counts as one it could not use.
+        const int a = answerOf.at(j);
+        const QPair<int, double> answer = a >= 0 && a < answers.size() ? answers.at(a) : qMakePair(-1, 0.0);
         _AxANNRecogResults record;
         record.nClassID = answer.first;
         record.dScore = answer.second;

@@ -104,10 +104,17 @@ void CLoadSem::RecognizeTexts(bool bRecognizeLyrics)
     // A page that hands over no pieces and no page image has nothing any pass could read.
     if (m_pieces.isEmpty() && (!m_pServices || m_pServices->pageBitmap.isNull()))
         return;
-    OcrTextReader engine;
-    if (!engine.Init(GetTessdataPath(), GetRecognitionLanguage())) {
-        qCWarning(lcTexts) << "Could not initialize Tesseract.";
-        return;
+    OcrTextReader ownEngine;
+    OcrTextReader* engine = m_pTextReader;
+    if (engine && engine->IsReady() && engine->Language() == GetRecognitionLanguage()) {
+        // The run's reader comes from the page before: back to the engine's default layout mode.
+        engine->SetPageSegMode(OcrTextReader::kSegSingleBlock);
+    } else {
+        engine = &ownEngine;
+        if (!engine->Init(GetTessdataPath(), GetRecognitionLanguage())) {
+            qCWarning(lcTexts) << "Could not initialize Tesseract.";
+            return;
+        }
     }
     int nStaveTop = 0;
     int nStaveBottom = 0;
@@ -122,9 +129,9 @@ void CLoadSem::RecognizeTexts(bool bRecognizeLyrics)
     const int nColOffset = page->nColOffset;
 
     if (bRecognizeLyrics) {
-        QString path;
+        QImage picture;
         const bool bPicture =
-            CreateStaveTextImage(nStaveTop, nStaveBottom, nSpacing, nSkew, nRowOffset, nColOffset, &path);
+            CreateStaveTextImage(nStaveTop, nStaveBottom, nSpacing, nSkew, nRowOffset, nColOffset, &picture);
         if (IsStopRequested()) {
             m_pImageFolder.reset();
             return;
@@ -132,25 +139,26 @@ void CLoadSem::RecognizeTexts(bool bRecognizeLyrics)
         // Without a picture (no text piece, or none could be written) there are no words to read.
         if (bPicture) {
             LyricLines lines;
-            ReadStaveTextWords(&engine, &lines, path, nScale, nSpacing, nSkew, nRowOffset, nColOffset);
+            ReadStaveTextWords(engine, &lines, picture, nScale, nSpacing, nSkew, nRowOffset, nColOffset);
             NumberLyricVerses(&lines);
         }
     }
     const TextPassPage values = GetTextPassPage();
-    RecognizeRehearsalMarks(&engine, values);
-    engine.SetPageSegMode(OcrTextReader::kSegAuto);
+    RecognizeRehearsalMarks(engine, values);
+    engine->SetPageSegMode(OcrTextReader::kSegAuto);
     // The pieces above the first staff, shared by the title, top-text and tempo passes.
     QList<int> titlePieces;
-    RecognizePageTitleTexts(&engine, &titlePieces, nStaveTop, values);
-    RecognizeOutsideStaveTopTexts(&engine, titlePieces, nStaveTop, values);
-    RecognizeTempoTexts(&engine, titlePieces, values);
-    RecognizeOutsideStaveBottomTexts(&engine, nStaveBottom, values);
+    RecognizePageTitleTexts(engine, &titlePieces, nStaveTop, values);
+    RecognizeOutsideStaveTopTexts(engine, titlePieces, nStaveTop, values);
+    RecognizeTempoTexts(engine, titlePieces, values);
+    RecognizeOutsideStaveBottomTexts(engine, nStaveBottom, values);
     for (int i = 0; m_pPage && i < m_pPage->GetSystemCount(); ++i) {
         int top = 0, bottom = 0, left = 0;
         GetSystemTextBounds(i, &top, &bottom, &left);
-        RecognizeInstrumentTexts(&engine, top, bottom, left, values);
+        RecognizeInstrumentTexts(engine, top, bottom, left, values);
     }
     m_pImageFolder.reset();
+    m_preparedPage = QImage();
 }
 
 QString CLoadSem::GetRecognitionLanguage()
@@ -225,7 +233,7 @@ void CLoadSem::GetSystemTextBounds(int i, int* pTop, int* pBottom, int* pLeft) c
 }
 
 bool CLoadSem::CreateStaveTextImage(int nStaveTop, int nStaveBottom, int nSpacing, int nSkew, int nRowOffset,
-                                    int nColOffset, QString* pPath)
+                                    int nColOffset, QImage* pPicture)
 {
     const SEMPage* page = EnginePage();
     if (IsStopRequested() || !page || page->nOrigWidth <= 0 || page->nOrigHeight <= 0)
@@ -262,13 +270,8 @@ bool CLoadSem::CreateStaveTextImage(int nStaveTop, int nStaveBottom, int nSpacin
     }
     if (IsStopRequested())
         return false;
-    const QString path = GetRecognitionImagePath(QStringLiteral("StaveTexts.bmp"));
-    if (path.isEmpty() || !picture.save(path, "BMP")) {
-        qCDebug(lcTexts) << "stave text picture not written:" << path;
-        return false;
-    }
-    if (pPath)
-        *pPath = path;
+    if (pPicture)
+        *pPicture = picture;
     return true;
 }
 

@@ -54,16 +54,12 @@ void CLoadSem::RecognizeInstrumentTexts(OcrTextReader* engine, int nTop, int nBo
     int y = ModelToPixel(nTop);
     int leftColumn = ModelToPixel(nLeft);
     MapToSourceImage(&y, &leftColumn, page.nSkew, page.nRowOffset, page.nColOffset, page.nSpacing);
-    QImage picture = CopyPageImage();
+    QImage picture = PreparedPageImage();
     if (picture.isNull())
         return;
-    PrepareTextAreaImage(&picture);
     KeepImageRect(&picture, 0, topRow, leftColumn, bottomRow);
-    const QString path = SaveTextPicture(picture, QStringLiteral("InstrumentTexts.bmp"));
-    if (path.isEmpty())
-        return;
     TextLines lines;
-    ReadTextLines(engine, &lines, path, page.nScale, page.nSpacing, page.nSkew, page.nRowOffset,
+    ReadTextLines(engine, &lines, picture, page.nScale, page.nSpacing, page.nSkew, page.nRowOffset,
                   page.nColOffset, 4, true, false);
     RemoveStrayPieces(&lines);
     GroupBlocks blocks;

@@ -96,15 +96,53 @@ void CLoadSem::KeepImageRect(QImage* pImage, int left, int top, int right, int b
     }
 }
 
-void CLoadSem::ReadTextLines(OcrTextReader* engine, TextLines* pLines, const QString& path, int nScale,
+QRect CLoadSem::TextPictureArea(const QImage& picture)
+{
+    // About a staff space at 300 dpi.
+    constexpr int kMargin = 20;
+    if (picture.isNull() || (picture.format() != QImage::Format_Grayscale8 &&
+                             picture.format() != QImage::Format_Indexed8))
+        return picture.rect();
+    // The byte of paper: white itself, or the colour table's white entry (the pictures have one).
+    uchar paper = 0xFF;
+    if (picture.format() == QImage::Format_Indexed8) {
+        const QVector<QRgb> table = picture.colorTable();
+        const int white = table.indexOf(qRgb(255, 255, 255));
+        if (white < 0)
+            return picture.rect();
+        paper = static_cast<uchar>(white);
+    }
+    const int width = picture.width();
+    const int height = picture.height();
+    int left = width, right = -1, top = -1, bottom = -1;
+    for (int y = 0; y < height; ++y) {
+        const uchar* row = picture.constScanLine(y);
+        int first = 0;
+        while (first < width && row[first] == paper)
+            ++first;
+        if (first == width)
+            continue;
+        int last = width - 1;
+        while (row[last] == paper)
+            --last;
+        top = top < 0 ? y : top;
+        bottom = y;
+        left = qMin(left, first);
+        right = qMax(right, last);
+    }
+    if (bottom < 0)
+        return QRect();
+    return QRect(QPoint(left - kMargin, top - kMargin), QPoint(right + kMargin, bottom + kMargin))
+        .intersected(picture.rect());
+}
+
+void CLoadSem::ReadTextLines(OcrTextReader* engine, TextLines* pLines, const QImage& picture, int nScale,
                              int nSpacing, int nSkew, int nRowOffset, int nColOffset, unsigned char kind,
                              bool bCleanUp, bool bLineLevel)
 {
     if (!engine || !pLines)
         return;
-    const bool bPicture = engine->SetImageFile(path);
-    CMFile::Remove(path);
-    if (!bPicture || !engine->Recognize())
+    if (!engine->SetPicture(picture, TextPictureArea(picture)) || !engine->Recognize())
         return;
     OcrReading reading;
     const int level = bCleanUp || bLineLevel ? OcrTextReader::kLevelTextLine : OcrTextReader::kLevelWord;

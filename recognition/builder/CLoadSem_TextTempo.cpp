@@ -48,11 +48,11 @@ void CLoadSem::RecognizeTempoTexts(OcrTextReader* engine, const QList<int>& titl
 {
     if (IsStopRequested() || !engine)
         return;
-    const QString path = SaveTextPicture(DrawPiecesPicture(titlePieces), QStringLiteral("TempoImage.bmp"));
-    if (path.isEmpty())
+    const QImage picture = DrawPiecesPicture(titlePieces);
+    if (picture.isNull())
         return;
     TextLines lines;
-    ReadTextLines(engine, &lines, path, page.nScale, page.nSpacing, page.nSkew, page.nRowOffset,
+    ReadTextLines(engine, &lines, picture, page.nScale, page.nSpacing, page.nSkew, page.nRowOffset,
                   page.nColOffset, 0, false, true);
     GroupBlocks blocks;
     BuildGroupLines(lines, &blocks, false);

@@ -9,13 +9,10 @@
 #include "score/structure/CScPage.h"
 
 #include <QImage>
-#include <QLoggingCategory>
 
 #include <cstdlib>
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcTitles, "cantivo.recognition.titles", QtWarningMsg)
 
 constexpr int kTitleKind = 3;
 constexpr int kSubtitleKind = 4;
@@ -83,14 +80,13 @@ int CLoadSem::ModelYToImageRow(int y, const TextPassPage& page) const
     return row;
 }
 
-QString CLoadSem::SaveTextPicture(const QImage& picture, const QString& name)
+QImage CLoadSem::PreparedPageImage()
 {
-    const QString path = GetRecognitionImagePath(name);
-    if (path.isEmpty() || picture.isNull() || !picture.save(path, "BMP")) {
-        qCDebug(lcTitles) << "Can't save picture:" << path;
-        return QString();
+    if (m_preparedPage.isNull()) {
+        m_preparedPage = CopyPageImage();
+        PrepareTextAreaImage(&m_preparedPage);
     }
-    return path;
+    return m_preparedPage;
 }
 
 void CLoadSem::RecognizePageTitleTexts(OcrTextReader* engine, QList<int>* pTitlePieces, int nFirstStaffTop,
@@ -112,12 +108,11 @@ void CLoadSem::RecognizePageTitleTexts(OcrTextReader* engine, QList<int>* pTitle
             ++at;
         pTitlePieces->insert(at, i);
     }
-    const QString path =
-        SaveTextPicture(DrawPiecesPicture(*pTitlePieces), QStringLiteral("PageTitleTexts.bmp"));
-    if (path.isEmpty())
+    const QImage picture = DrawPiecesPicture(*pTitlePieces);
+    if (picture.isNull())
         return;
     TextLines lines;
-    ReadTextLines(engine, &lines, path, page.nScale, page.nSpacing, page.nSkew, page.nRowOffset,
+    ReadTextLines(engine, &lines, picture, page.nScale, page.nSpacing, page.nSkew, page.nRowOffset,
                   page.nColOffset, 0, false, false);
     GroupBlocks blocks;
     BuildGroupLines(lines, &blocks, false);
@@ -130,11 +125,10 @@ void CLoadSem::RecognizeOutsideStaveTopTexts(OcrTextReader* engine, const QList<
 {
     if (IsStopRequested() || !engine)
         return;
-    QImage picture = CopyPageImage();
+    QImage picture = PreparedPageImage();
     if (picture.isNull())
         return;
     const int row = ModelYToImageRow(nFirstStaffTop, page);
-    PrepareTextAreaImage(&picture);
     ClearImageRect(&picture, 0, row, picture.width() - 1, picture.height() - 1);
     // What the title pass read is not read again.
     for (int i = 0; i < m_pieces.size(); ++i) {
@@ -146,11 +140,8 @@ void CLoadSem::RecognizeOutsideStaveTopTexts(OcrTextReader* engine, const QList<
         ClearImageRect(&picture, piece.x, piece.y, piece.x + piece.image.GetWidth(),
                        piece.y + piece.image.GetHeight());
     }
-    const QString path = SaveTextPicture(picture, QStringLiteral("OutsideStaveTopTexts.bmp"));
-    if (path.isEmpty())
-        return;
     TextLines lines;
-    ReadTextLines(engine, &lines, path, page.nScale, page.nSpacing, page.nSkew, page.nRowOffset,
+    ReadTextLines(engine, &lines, picture, page.nScale, page.nSpacing, page.nSkew, page.nRowOffset,
                   page.nColOffset, 0, false, false);
     GroupBlocks blocks;
     BuildGroupLines(lines, &blocks, false);
@@ -163,17 +154,13 @@ void CLoadSem::RecognizeOutsideStaveBottomTexts(OcrTextReader* engine, int nLast
 {
     if (IsStopRequested() || !engine)
         return;
-    QImage picture = CopyPageImage();
+    QImage picture = PreparedPageImage();
     if (picture.isNull())
         return;
     const int row = ModelYToImageRow(nLastStaffBottom, page);
-    PrepareTextAreaImage(&picture);
     ClearImageRect(&picture, 0, 0, picture.width() - 1, row);
-    const QString path = SaveTextPicture(picture, QStringLiteral("OutsideStaveBottomTexts.bmp"));
-    if (path.isEmpty())
-        return;
     TextLines lines;
-    ReadTextLines(engine, &lines, path, page.nScale, page.nSpacing, page.nSkew, page.nRowOffset,
+    ReadTextLines(engine, &lines, picture, page.nScale, page.nSpacing, page.nSkew, page.nRowOffset,
                   page.nColOffset, 0, false, false);
     GroupBlocks blocks;
     BuildGroupLines(lines, &blocks, false);

@@ -70,15 +70,13 @@ bool IsDynamicWord(const QString& text)
 
 } // namespace
 
-void CLoadSem::ReadStaveTextWords(OcrTextReader* engine, LyricLines* pLines, const QString& path, int nScale,
+void CLoadSem::ReadStaveTextWords(OcrTextReader* engine, LyricLines* pLines, const QImage& picture, int nScale,
                                   int nSpacing, int nSkew, int nRowOffset, int nColOffset)
 {
     if (!engine || !pLines)
         return;
-    const bool bPicture = engine->SetImageFile(path);
-    CMFile::Remove(path);
-    // A picture Leptonica cannot read would leave the engine with nothing (or an old picture) to read.
-    if (!bPicture)
+    // A blank picture would leave the engine with nothing (or an old picture) to read.
+    if (!engine->SetPicture(picture, TextPictureArea(picture)))
         return;
     engine->Recognize();
     OcrReading reading;

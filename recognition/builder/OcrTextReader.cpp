@@ -5,6 +5,7 @@
 #include <tesseract/resultiterator.h>
 
 #include <QFile>
+#include <QImage>
 #include <QLoggingCategory>
 
 namespace {
@@ -60,6 +61,7 @@ void OcrTextReader::SetPageSegMode(int mode)
 bool OcrTextReader::SetImageFile(const QString& path)
 {
     m_bHasImage = false;
+    m_nOffsetX = m_nOffsetY = 0;
     if (!m_bReady)
         return false;
     Pix* pix = pixRead(QFile::encodeName(path).constData());
@@ -71,6 +73,31 @@ bool OcrTextReader::SetImageFile(const QString& path)
     }
     m_api->SetImage(pix);
     pixDestroy(&pix);
+    m_bHasImage = true;
+    return true;
+}
+
+bool OcrTextReader::SetPicture(const QImage& picture, const QRect& area)
+{
+    m_bHasImage = false;
+    m_nOffsetX = m_nOffsetY = 0;
+    if (!m_bReady)
+        return false;
+    const QRect part = area.intersected(picture.rect());
+    QImage grey;
+    if (!part.isEmpty())
+        grey = picture.copy(part).convertToFormat(QImage::Format_Grayscale8);
+    if (grey.isNull()) {
+        // Without a new picture the engine would read the previous pass's picture again.
+        m_api->Clear();
+        return false;
+    }
+    // The engine copies the pixels.
+    m_api->SetImage(grey.constBits(), grey.width(), grey.height(), 1, static_cast<int>(grey.bytesPerLine()));
+    // Pixels per metre to dots per inch as Leptonica reads them from a BMP file.
+    m_api->SetSourceResolution(static_cast<int>(static_cast<float>(picture.dotsPerMeterX()) / 39.37f + 0.5f));
+    m_nOffsetX = part.left();
+    m_nOffsetY = part.top();
     m_bHasImage = true;
     return true;
 }
@@ -115,6 +142,10 @@ bool OcrTextReader::ReadElements(int level, OcrReading* reading)
             element.fConfidence = it->Confidence(elementLevel);
             it->BoundingBox(tesseract::RIL_WORD, &element.left, &element.top, &element.right,
                             &element.bottom);
+            element.left += m_nOffsetX;
+            element.right += m_nOffsetX;
+            element.top += m_nOffsetY;
+            element.bottom += m_nOffsetY;
             bool bold = false, italic = false, underlined = false, monospace = false, serif = false,
                  smallcaps = false;
             // Tesseract 5's LSTM engine leaves the point size unset; the start value says "none".
@@ -130,6 +161,10 @@ bool OcrTextReader::ReadElements(int level, OcrReading* reading)
         symbol.text = TakeText(it->GetUTF8Text(tesseract::RIL_SYMBOL));
         symbol.fConfidence = it->Confidence(tesseract::RIL_SYMBOL);
         it->BoundingBox(tesseract::RIL_SYMBOL, &symbol.left, &symbol.top, &symbol.right, &symbol.bottom);
+        symbol.left += m_nOffsetX;
+        symbol.right += m_nOffsetX;
+        symbol.top += m_nOffsetY;
+        symbol.bottom += m_nOffsetY;
         reading->symbols.append(symbol);
     } while (it->Next(tesseract::RIL_SYMBOL));
     return true;

@@ -8,10 +8,13 @@
 // Boxes are pixels of the picture handed over, left/top inclusive, right/bottom exclusive (Tesseract's own).
 // Confidences are Tesseract's, 0 to 100.
 
+#include <QRect>
 #include <QString>
 #include <QVector>
 
 #include <memory>
+
+class QImage;
 
 namespace tesseract {
 class TessBaseAPI;
@@ -65,6 +68,7 @@ public:
     enum SegMode
     {
         kSegAuto = 3,
+        kSegSingleBlock = 6, // the engine's own default
         kSegSingleWord = 8,
         kSegSingleChar = 10,
     };
@@ -86,7 +90,13 @@ public:
     // Reads a picture file with Leptonica and hands it to the engine. False, and the engine keeps no
     // picture, when the file cannot be read.
     bool SetImageFile(const QString& path);
-    // Restricts recognition to a rectangle of the picture (left, top, width, height).
+    // Hands the part of a picture inside the area (clipped to the picture) to the engine without a file:
+    // 8-bit grey, or indexed with a grey colour table, at the resolution its dots per metre give (as a BMP
+    // file of it would carry). Only that part is thresholded and laid out; boxes read afterwards are in the
+    // whole picture's pixels. False, and the engine keeps no picture, when nothing of the area lies in the
+    // picture.
+    bool SetPicture(const QImage& picture, const QRect& area);
+    // Restricts recognition to a rectangle of a picture handed over as a file (left, top, width, height).
     void SetRectangle(int left, int top, int width, int height);
     // True when the recognition ran.
     bool Recognize();
@@ -101,4 +111,7 @@ private:
     bool m_bReady = false;
     bool m_bHasImage = false;
     QString m_language;
+    // Where the part handed over by SetPicture lies in its picture.
+    int m_nOffsetX = 0;
+    int m_nOffsetY = 0;
 };

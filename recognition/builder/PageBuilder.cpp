@@ -18,11 +18,8 @@ QImage OcrPageBitmap(const CxImage* pImage)
     if (bitmap.isNull())
         return QImage();
     // The image keeps its rows bottom first; the builder counts rows from the top.
-    for (int row = 0; row < h; ++row) {
-        uchar* line = bitmap.scanLine(row);
-        for (int x = 0; x < w; ++x)
-            line[x] = pImage->GetPixelGray(x, h - 1 - row);
-    }
+    for (int row = 0; row < h; ++row)
+        pImage->GetRowGray(h - 1 - row, bitmap.scanLine(row));
     return bitmap;
 }
 
@@ -89,6 +86,7 @@ bool BuildOcrPage(CScScore* pScore, const OcrPageBuildInput& input, std::vector<
         builder.ApplySettings(pScore->GetPageCount(), input.bNewScore, input.bKeepUnrecognised);
         builder.SetPieceClassifier(input.pClassifier);
         builder.SetTextRecognition(input.bTextRecognition);
+        builder.SetTextReader(input.pTextReader);
         // The builder numbers the voices in the tree it reads; the run hands over the page's own tree,
         // which nothing reads after its page is built.
         builder.Load(const_cast<SEMMusicData*>(input.pResult), &widths, &heights, &services);

@@ -12,6 +12,7 @@
 #include <vector>
 
 class CLoadSem;
+class OcrTextReader;
 class SemPieceClassifier;
 class CScScore;
 class CxImage;
@@ -30,6 +31,7 @@ struct OcrPageBuildInput
     const RecognizePageResult* pEngineLists = nullptr;
     SemPieceClassifier* pClassifier = nullptr; // the symbol classifier; none: no piece is classified
     bool bTextRecognition = true;              // the recognition preference for texts
+    OcrTextReader* pTextReader = nullptr;      // the run's text reader; none: the page starts its own
     // Called with the page's builder after its page is built and before the builder is released: a check
     // that maps the built page back into the page image reads the page scale through it.
     std::function<void(const CLoadSem&)> onBuilt;

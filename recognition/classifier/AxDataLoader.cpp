@@ -8,9 +8,13 @@
 #include <QFileInfo>
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kImageSide = 64;
+// Pieces whose inputs are held and predicted together.
+constexpr int kPredictChunk = 256;
 
 // Rows in storage order (bottom row first); 24 bits as blue, green, red; 1 bit with a set bit as 255.
 cv::Mat PieceToMat(const CxImage& piece)
@@ -147,27 +151,33 @@ void AxDataLoader::PredictPieces(QList<QPair<int, double>>& results, const QList
         return;
     }
     results.clear();
-    // All usable pieces go through the network together, in batches, rather than one column per call.
-    arma::mat inputs(kImageSide * kImageSide, static_cast<arma::uword>(images.size()));
-    QVector<int> columnOf(images.size(), -1);
-    arma::uword used = 0;
-    for (int i = 0; i < images.size(); ++i) {
-        const cv::Mat image = CxImageToCvMat(&images[i]);
-        if (!IsImageValid(image)) {
-            qCDebug(lcClassifier) << "Invalid image provided at index " << i << ".";
-            continue;
-        }
-        inputs.col(used) = PreprocessImage(image);
-        columnOf[i] = static_cast<int>(used++);
-    }
+    // The pieces go through the network a batch at a time: one product per layer and batch instead of one per
+    // piece, while the inputs in memory stay one batch (a noisy page hands over thousands of pieces, and 32 KB
+    // of input each).
+    arma::mat inputs(kImageSide * kImageSide, static_cast<arma::uword>(std::min<int>(images.size(), kPredictChunk)));
+    QVector<int> pieceOf;
+    pieceOf.reserve(kPredictChunk);
     QList<QPair<int, double>> answers;
-    const bool predicted = used > 0 && m_pPredictionModel->PredictColumns(inputs.cols(0, used - 1), answers);
-    for (int i = 0; i < images.size(); ++i) {
-        const int column = columnOf[i];
-        if (predicted && column >= 0 && column < answers.size())
-            results.append(answers[column]);
-        else
+    int next = 0;
+    while (next < images.size()) {
+        pieceOf.clear();
+        arma::uword used = 0;
+        for (; next < images.size() && used < inputs.n_cols; ++next) {
+            const cv::Mat image = CxImageToCvMat(&images[next]);
+            if (!IsImageValid(image)) {
+                qCDebug(lcClassifier) << "Invalid image provided at index " << next << ".";
+                continue;
+            }
+            inputs.col(used++) = PreprocessImage(image);
+            pieceOf.append(next);
+        }
+        answers.clear();
+        const bool predicted = used > 0 && m_pPredictionModel->PredictColumns(inputs.cols(0, used - 1), answers);
+        // Pieces without an answer (unusable images, a failed prediction) get (-1, 0).
+        while (results.size() < next)
             results.append(qMakePair(-1, 0.0));
+        for (int k = 0; predicted && k < pieceOf.size() && k < answers.size(); ++k)
+            results[pieceOf[k]] = answers[k];
     }
     qCDebug(lcClassifier) << "Finished recognition on Pre-Classifier.";
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/strings/CMStringList.h"
 #include "platform/imaging/CxImage.h"
+#include "recognition/builder/OcrTextReader.h"
 #include "recognition/builder/PageBuilder.h"
 #include "recognition/engine/RecognizePage.h"
 #include "recognition/run/CDlgOcrPreference.h"

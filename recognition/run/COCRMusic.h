@@ -19,6 +19,7 @@
 class CMThread;
 class CScScore;
 class CxImage;
+class OcrTextReader;
 class QTemporaryDir;
 
 // One page of the project. The eight measurements are those of the recognition result's page record,
@@ -169,6 +170,8 @@ private:
 
     OcrPageRecognizer m_recognizer;
     OcrPageBuilder m_builder;
+    // The text reader of the run, started with its first page that reads texts and ended with the run.
+    std::unique_ptr<OcrTextReader> m_pTextReader;
     // The private folder the open project's page images were extracted to; removed with the project.
     std::unique_ptr<QTemporaryDir> m_pExtractFolder;
     QString m_strArchiveError;

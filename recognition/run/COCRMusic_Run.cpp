@@ -5,6 +5,8 @@
 #include "foundation/strings/CMStringList.h"
 #include "foundation/thread/CMThread.h"
 #include "platform/imaging/CxImage.h"
+#include "recognition/builder/CLoadSem.h"
+#include "recognition/builder/OcrTextReader.h"
 #include "recognition/builder/PageBuilder.h"
 #include "recognition/builder/SemSymbolClassifier.h"
 #include "recognition/run/CDlgOcrPreference.h"
@@ -101,6 +103,13 @@ bool COCRMusic::RecognizeFiles(CMThread* pWorker)
     const int nStart = g_nOcrStartPage.load();
     if (nStart < 0 || nCount - nStart <= 0)
         return false;
+
+    // The text reader lives as long as the run.
+    struct EndTextReader
+    {
+        std::unique_ptr<OcrTextReader>* pReader;
+        ~EndTextReader() { pReader->reset(); }
+    } endTextReader{&m_pTextReader};
 
     OcrRunProgress* pProgress = OcrRunProgress::Get();
     pProgress->nCompletedPages = 0;
@@ -263,6 +272,16 @@ void COCRMusic::BuildPageScore(const RecognizePageResult& result, bool bKeep, in
     input.pStaffData = &result.staffData;
     input.pEngineLists = &result;
     input.bTextRecognition = CDlgOcrPreference::GetState_TextRecog();
+    // One text reader for all pages of the run: starting one costs more than reading a page's texts.
+    if (input.bTextRecognition) {
+        const QString language = CLoadSem::GetRecognitionLanguage();
+        if (!m_pTextReader || !m_pTextReader->IsReady() || m_pTextReader->Language() != language) {
+            m_pTextReader = std::make_unique<OcrTextReader>();
+            if (!m_pTextReader->Init(CLoadSem::GetTessdataPath(), language))
+                m_pTextReader.reset();
+        }
+        input.pTextReader = m_pTextReader.get();
+    }
     // The process's classifier names the pieces; without one (its networks did not load) none is named.
     std::unique_ptr<SemSymbolClassifier> classifier;
     if (AxMusicSymbolRecognizer* recognizer = GetSymbolRecognizer()) {

@@ -58,32 +58,6 @@ inline int ViewPixel(const WorkImageView& view, int nRow, int nColumn)
     return bSet == (view.bInkIsSetBit ? 1 : 0);
 }
 
-void MergeComponentInto(Component* pInto, Component* pFrom)
-{
-    const int nLeft = MinInt(pInto->nLeft, pFrom->nLeft);
-    const int nTop = MinInt(pInto->nTop, pFrom->nTop);
-    const int nRight = MaxInt(pInto->nRight, pFrom->nRight);
-    const int nBottom = MaxInt(pInto->nBottom, pFrom->nBottom);
-    const int w = nRight - nLeft + 1, h = nBottom - nTop + 1;
-    uint8_t* pPixels = nullptr;
-    EngineAllocOrThrow(&pPixels, EngineByteCount(w, h));
-    std::memset(pPixels, 1, static_cast<size_t>(w) * h);
-    for (const Component* c : {static_cast<const Component*>(pInto), static_cast<const Component*>(pFrom)})
-        for (int r = 0; r < c->nHeight; ++r)
-            for (int x = 0; x < c->nWidth; ++x)
-                if (c->pPixels[r * c->nWidth + x] == 0)
-                    pPixels[(r + c->nTop - nTop) * w + x + c->nLeft - nLeft] = 0;
-    ReleaseComponent(pInto);
-    ReleaseComponent(pFrom);
-    pInto->pPixels = pPixels;
-    pInto->nLeft = nLeft;
-    pInto->nTop = nTop;
-    pInto->nRight = nRight;
-    pInto->nBottom = nBottom;
-    pInto->nWidth = w;
-    pInto->nHeight = h;
-}
-
 bool IsLive(const Component& c)
 {
     return c.nWidth != 0 || c.nHeight != 0;
@@ -277,6 +251,92 @@ int BuildComponents(const VerticalRun* pRuns, int nCount, Component** ppComponen
     return n;
 }
 
+namespace {
+
+// The live components listed by the cells of a grid over their boxes, so that a component meets only the
+// ones near it instead of every other one (a noisy page has thousands of specks). Cells list a component
+// wherever its box reaches; a component that grows is listed in its new cells too, one merged away stays
+// listed and is skipped as dead.
+class ComponentGrid
+{
+public:
+    ComponentGrid(const Component* pComponents, int nCount)
+        : m_p(pComponents), m_seen(static_cast<size_t>(nCount), -1), m_cells(static_cast<size_t>(nCount))
+    {
+        bool bAny = false;
+        int nRight = 0, nBottom = 0;
+        for (int i = 0; i < nCount; ++i) {
+            if (!IsLive(pComponents[i]))
+                continue;
+            const Component& c = pComponents[i];
+            m_nLeft = bAny ? MinInt(m_nLeft, c.nLeft) : c.nLeft;
+            m_nTop = bAny ? MinInt(m_nTop, c.nTop) : c.nTop;
+            nRight = bAny ? MaxInt(nRight, c.nRight) : c.nRight;
+            nBottom = bAny ? MaxInt(nBottom, c.nBottom) : c.nBottom;
+            bAny = true;
+        }
+        if (!bAny)
+            return;
+        m_nColumns = (nRight - m_nLeft) / kCell + 1;
+        m_nRows = (nBottom - m_nTop) / kCell + 1;
+        m_lists.resize(static_cast<size_t>(m_nColumns) * m_nRows);
+        for (int i = 0; i < nCount; ++i)
+            if (IsLive(pComponents[i]))
+                List(i);
+    }
+
+    // Lists component i in the cells of its box it is not listed in yet (boxes only grow).
+    void List(int i)
+    {
+        const Component& c = m_p[i];
+        CellRect now{Column(c.nLeft), Row(c.nTop), Column(c.nRight), Row(c.nBottom)};
+        CellRect& was = m_cells[static_cast<size_t>(i)];
+        for (int r = now.nTop; r <= now.nBottom; ++r)
+            for (int k = now.nLeft; k <= now.nRight; ++k)
+                if (!was.Holds(k, r))
+                    m_lists[static_cast<size_t>(r) * m_nColumns + k].push_back(i);
+        was = now;
+    }
+
+    // The live components other than i, above index nAfter, listed in the cells the rectangle reaches; in
+    // ascending order.
+    void Near(int i, int nAfter, int nLeft, int nTop, int nRight, int nBottom, std::vector<int>* pOut)
+    {
+        pOut->clear();
+        ++m_nStamp;
+        const int k0 = Column(nLeft), k1 = Column(nRight), r0 = Row(nTop), r1 = Row(nBottom);
+        for (int r = r0; r <= r1; ++r)
+            for (int k = k0; k <= k1; ++k)
+                for (int j : m_lists[static_cast<size_t>(r) * m_nColumns + k]) {
+                    if (j <= nAfter || j == i || m_seen[static_cast<size_t>(j)] == m_nStamp || !IsLive(m_p[j]))
+                        continue;
+                    m_seen[static_cast<size_t>(j)] = m_nStamp;
+                    pOut->push_back(j);
+                }
+        std::sort(pOut->begin(), pOut->end());
+    }
+
+private:
+    static constexpr int kCell = 64;
+    struct CellRect
+    {
+        int nLeft = 0, nTop = 0, nRight = -1, nBottom = -1;
+        bool Holds(int k, int r) const { return k >= nLeft && k <= nRight && r >= nTop && r <= nBottom; }
+    };
+    int Column(int x) const { return MinInt(MaxInt((x - m_nLeft) / kCell, 0), m_nColumns - 1); }
+    int Row(int y) const { return MinInt(MaxInt((y - m_nTop) / kCell, 0), m_nRows - 1); }
+
+    const Component* m_p;
+    int m_nLeft = 0, m_nTop = 0;
+    int m_nColumns = 1, m_nRows = 1;
+    int m_nStamp = 0;
+    std::vector<int> m_seen;
+    std::vector<CellRect> m_cells;
+    std::vector<std::vector<int>> m_lists;
+};
+
+} // namespace
+
 int MergeComponents(Component** ppComponents, int nCount, Component** ppMerged, int nSmall, int nGap,
                     int nVerticalGap, bool bCentreMode)
 {
@@ -285,42 +345,123 @@ int MergeComponents(Component** ppComponents, int nCount, Component** ppMerged, 
     const int nGapPixels = ScaleByStaffSpace(nGap);
     const int nVerticalPixels = ScaleByStaffSpace(nVerticalGap);
     auto isSmall = [&](const Component& c) { return c.nWidth < nSmallPixels && c.nHeight < nSmallPixels; };
+    // The walk decides by boxes alone, so a merge only joins boxes and member lists; each merged component's
+    // pixels are painted once at the end from its members' own (a piece that takes in a hundred specks one by
+    // one would otherwise be copied a hundred times). A component that is dropped or taken in keeps its
+    // pixels until then.
+    struct Box
+    {
+        int nLeft, nTop, nRight, nBottom;
+    };
+    std::vector<Box> source(static_cast<size_t>(nCount));
+    std::vector<int> nextMember(static_cast<size_t>(nCount), -1);
+    std::vector<int> lastMember(static_cast<size_t>(nCount));
+    for (int i = 0; i < nCount; ++i) {
+        source[i] = {p[i].nLeft, p[i].nTop, p[i].nRight, p[i].nBottom};
+        lastMember[i] = i;
+    }
+    auto drop = [](Component* c) { c->nWidth = c->nHeight = 0; };
+    auto take = [&](int i, int j) {
+        Component& a = p[i];
+        const Component& b = p[j];
+        a.nLeft = MinInt(a.nLeft, b.nLeft);
+        a.nTop = MinInt(a.nTop, b.nTop);
+        a.nRight = MaxInt(a.nRight, b.nRight);
+        a.nBottom = MaxInt(a.nBottom, b.nBottom);
+        a.nWidth = a.nRight - a.nLeft + 1;
+        a.nHeight = a.nBottom - a.nTop + 1;
+        nextMember[lastMember[i]] = j;
+        lastMember[i] = lastMember[j];
+        drop(&p[j]);
+    };
+
+    // Each pass walks the pairs (i, j) in order, i growing as it takes in its neighbours, until a pass merges
+    // nothing. The grid hands over only the j that can touch i's box of the moment; after i grows, the walk
+    // goes on past the last j it looked at, now with i's larger box, as a walk over every j would.
+    std::vector<int> near;
     bool bMerged = true;
     while (bMerged) {
         bMerged = false;
         for (int i = 0; i < nCount; ++i)
             if (IsLive(p[i]) && p[i].nHeight > GetPageHeight() / 2)
-                ReleaseComponent(&p[i]);
+                drop(&p[i]);
+        ComponentGrid grid(p, nCount);
         for (int i = 0; i < nCount; ++i) {
-            for (int j = 0; j < nCount; ++j) {
-                if (i == j || !IsLive(p[i]) || !IsLive(p[j]))
-                    continue;
-                if (!isSmall(p[i]) && !isSmall(p[j]))
-                    continue;
+            int nLast = -1;
+            bool bGrew = true;
+            while (bGrew && IsLive(p[i])) {
+                bGrew = false;
                 const Component& a = p[i];
-                const Component& b = p[j];
-                const bool bApart =
-                    a.nRight + nGapPixels + 1 < b.nLeft || b.nRight + nGapPixels + 1 < a.nLeft;
-                if (bApart)
-                    continue;
-                bool bMerge;
-                if (!bCentreMode) {
-                    bMerge = a.nBottom + nVerticalPixels + 1 >= b.nTop &&
-                             b.nBottom + nVerticalPixels + 1 >= a.nTop;
-                } else {
-                    const int ca = (a.nTop + a.nBottom) / 2, cb = (b.nTop + b.nBottom) / 2;
-                    bMerge = ca > b.nTop && ca < b.nBottom && cb > a.nTop && cb < a.nBottom;
-                }
-                if (bMerge) {
-                    MergeComponentInto(&p[i], &p[j]);
-                    bMerged = true;
+                // Wider than both tests need: apart by more than the gap in x, or beyond the vertical gap.
+                grid.Near(i, nLast, a.nLeft - nGapPixels - 1, a.nTop - nVerticalPixels - 1,
+                          a.nRight + nGapPixels + 1, a.nBottom + nVerticalPixels + 1, &near);
+                for (int j : near) {
+                    nLast = j;
+                    if (!IsLive(p[j]))
+                        continue;
+                    if (!isSmall(p[i]) && !isSmall(p[j]))
+                        continue;
+                    const Component& b = p[j];
+                    const bool bApart =
+                        a.nRight + nGapPixels + 1 < b.nLeft || b.nRight + nGapPixels + 1 < a.nLeft;
+                    if (bApart)
+                        continue;
+                    bool bMerge;
+                    if (!bCentreMode) {
+                        bMerge = a.nBottom + nVerticalPixels + 1 >= b.nTop &&
+                                 b.nBottom + nVerticalPixels + 1 >= a.nTop;
+                    } else {
+                        const int ca = (a.nTop + a.nBottom) / 2, cb = (b.nTop + b.nBottom) / 2;
+                        bMerge = ca > b.nTop && ca < b.nBottom && cb > a.nTop && cb < a.nBottom;
+                    }
+                    if (bMerge) {
+                        take(i, j);
+                        grid.List(i);
+                        bMerged = true;
+                        bGrew = true;
+                        break;
+                    }
                 }
             }
         }
     }
+    for (int i = 0; i < nCount; ++i)
+        if (IsLive(p[i]) && isSmall(p[i]))
+            drop(&p[i]);
+
+    // The pixels of every merged component, from its members; a merged component keeps no runs.
+    for (int i = 0; i < nCount; ++i) {
+        if (!IsLive(p[i]) || nextMember[i] < 0)
+            continue;
+        Component& c = p[i];
+        uint8_t* pPixels = nullptr;
+        EngineAllocOrThrow(&pPixels, EngineByteCount(c.nWidth, c.nHeight));
+        std::memset(pPixels, 1, static_cast<size_t>(c.nWidth) * c.nHeight);
+        for (int m = i; m >= 0; m = nextMember[m]) {
+            const Box& box = source[m];
+            const int w = box.nRight - box.nLeft + 1, h = box.nBottom - box.nTop + 1;
+            const uint8_t* pFrom = p[m].pPixels;
+            for (int r = 0; pFrom && r < h; ++r) {
+                uint8_t* pTo = pPixels + static_cast<size_t>(r + box.nTop - c.nTop) * c.nWidth + box.nLeft - c.nLeft;
+                for (int x = 0; x < w; ++x)
+                    if (pFrom[r * w + x] == 0)
+                        pTo[x] = 0;
+            }
+            if (m != i)
+                ReleaseComponent(&p[m]);
+        }
+        const Component merged = c;
+        ReleaseComponent(&c);
+        c = merged;
+        c.pPixels = pPixels;
+        c.pVRuns = nullptr;
+        c.nVRunCount = 0;
+        c.pHRuns = nullptr;
+        c.nHRunCount = 0;
+    }
     int n = 0;
     for (int i = 0; i < nCount; ++i) {
-        if (IsLive(p[i]) && isSmall(p[i]))
+        if (!IsLive(p[i]))
             ReleaseComponent(&p[i]);
         n += IsLive(p[i]);
     }

@@ -124,11 +124,6 @@ void BuildMathTables()
 
 // Rounding and limits -------------------------------------------------------------------------
 
-int RoundDiv(int a, int b)
-{
-    return NarrowToInt(RoundDiv64(a, b));
-}
-
 int64_t RoundToInt(double x)
 {
     return x >= 0 ? static_cast<int64_t>(x + 0.5) : static_cast<int64_t>(x - 0.5);

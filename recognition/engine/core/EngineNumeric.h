@@ -5,13 +5,31 @@
 // 12.20 (value * 2^20). Thresholds shift by a pixel when a rounding here changes, so every helper
 // keeps the rounding its comment gives.
 
+#include <climits>
 #include <cstdint>
 
 // Fills the lookup tables of EngineTables.h; stage 00.
 void BuildMathTables();
 
 // Rounding and limits -----------------------------------------------------------------------
-int RoundDiv(int a, int b);   // nearest, halves away from zero; 0 when b == 0
+// Nearest, halves away from zero; 0 when b == 0. Inline, in 32-bit arithmetic where the rounded numerator
+// fits: the beam and line searches divide once per pixel they look at.
+inline int RoundDiv(int a, int b)
+{
+    if (b == 0)
+        return 0;
+    int64_t n = a;
+    int64_t d = b;
+    if (d < 0) {
+        n = -n;
+        d = -d;
+    }
+    n += n >= 0 ? d / 2 : -(d / 2);
+    if (n >= INT_MIN && n <= INT_MAX && d <= INT_MAX)
+        return static_cast<int>(n) / static_cast<int>(d);
+    const int64_t q = n / d;
+    return q > INT_MAX ? INT_MAX : (q < INT_MIN ? INT_MIN : static_cast<int>(q));
+}
 int64_t RoundToInt(double x); // halves away from zero
 inline int FixToInt(int v)    // 22.10 -> int, halves towards +infinity
 {

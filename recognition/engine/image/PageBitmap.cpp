@@ -344,11 +344,6 @@ uint32_t* GetPageRow(int nRow)
     return gpdwPageRows + static_cast<long>(nRow) * gnPageRowWords;
 }
 
-int GetPagePixel(int nRow, int nColumn)
-{
-    return InsidePage(nRow, nColumn) ? PagePixelUnchecked(nRow, nColumn) : 0;
-}
-
 void SetPagePixel(int nRow, int nColumn, int bBlack)
 {
     if (!InsidePage(nRow, nColumn))

@@ -52,7 +52,22 @@ int GetPageHeight();
 int GetPageRowWords();
 uint32_t* GetPageRow(int nRow);
 
-int GetPagePixel(int nRow, int nColumn);
+// The page bitmap's globals, as EngineTables.h declares them (it includes this header).
+extern EngineBitmap* gpPageBitmap;
+extern int gnPageWidth;
+extern int gnPageHeight;
+extern int gnPageRowWords;
+extern uint32_t* gpdwPageRows;
+
+// 1 for black, 0 for white and outside the page. Inline: the line and beam searches read single pixels in
+// their innermost loops.
+inline int GetPagePixel(int nRow, int nColumn)
+{
+    if (!gpPageBitmap || nRow < 0 || nRow >= gnPageHeight || nColumn < 0 || nColumn >= gnPageWidth)
+        return 0;
+    const uint32_t* pRow = gpdwPageRows + static_cast<long>(nRow) * gnPageRowWords;
+    return static_cast<int>((pRow[nColumn >> 5] >> (nColumn & 31)) & 1u);
+}
 void SetPagePixel(int nRow, int nColumn, int bBlack);
 void ClearPagePixel(int nRow, int nColumn);
 void ClearPageRowRange(int nRow, int nFrom, int nTo);

@@ -229,6 +229,52 @@ TEST(CxImage, OneBitReductionTakesTheNearerColour)
     EXPECT_EQ(image.GetPaletteColor(0).rgbGreen, 255);
 }
 
+TEST(CxImage, RowGreysAndTheOneBitReductionAgreeWithThePixelByPixelReadings)
+{
+    // Palette images of every depth (with coloured entries) and a colour image with runs of one colour; the
+    // row readings must equal what every pixel says on its own.
+    for (int nBpp : {1, 4, 8, 24}) {
+        CxImage image;
+        ASSERT_NE(image.Create(37, 5, nBpp), nullptr) << nBpp;
+        if (nBpp <= 8)
+            image.SetPaletteColor(1, 200, 10, 90);
+        if (nBpp == 8)
+            image.SetPaletteColor(200, 250, 250, 250);
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 37; ++x) {
+                const int v = (x * 7 + y * 13) % 11;
+                if (nBpp == 24)
+                    image.SetPixelColor(x, y, RGBQUAD{static_cast<uint8_t>(v / 3 * 60), 128, static_cast<uint8_t>(v * 20), 0});
+                else
+                    image.SetPixelIndex(x, y, static_cast<uint8_t>(nBpp == 8 && v == 5 ? 200 : v % (1 << nBpp)));
+            }
+        std::vector<uint8_t> grey(37);
+        std::vector<int> nearest;
+        // Black unless white is strictly nearer by the sum of squared differences.
+        auto nearer = [](RGBQUAD c) {
+            const long black = long(c.rgbRed) * c.rgbRed + long(c.rgbGreen) * c.rgbGreen + long(c.rgbBlue) * c.rgbBlue;
+            const long white = (255L - c.rgbRed) * (255 - c.rgbRed) + (255L - c.rgbGreen) * (255 - c.rgbGreen) +
+                               (255L - c.rgbBlue) * (255 - c.rgbBlue);
+            return white < black ? 1 : 0;
+        };
+        for (int y = 0; y < 5; ++y) {
+            ASSERT_TRUE(image.GetRowGray(y, grey.data()));
+            for (int x = 0; x < 37; ++x) {
+                EXPECT_EQ(grey[x], image.GetPixelGray(x, y)) << nBpp << " bits, " << x << "," << y;
+                nearest.push_back(nearer(image.GetPixelColor(x, y)));
+            }
+        }
+        EXPECT_FALSE(image.GetRowGray(5, grey.data()));
+        if (nBpp == 1)
+            continue; // a one-bit image keeps its pixels
+        static const RGBQUAD kBlackWhite[2] = {{0, 0, 0, 0}, {255, 255, 255, 0}};
+        ASSERT_TRUE(image.DecreaseBpp(1, false, kBlackWhite));
+        for (int y = 0, k = 0; y < 5; ++y)
+            for (int x = 0; x < 37; ++x, ++k)
+                EXPECT_EQ(image.GetPixelIndex(x, y), nearest[k]) << nBpp << " bits, " << x << "," << y;
+    }
+}
+
 TEST(CxImage, GammaTable)
 {
     CxImage image;

@@ -5,7 +5,10 @@
 #include "kit/score/ScoreBuilder.h"
 #include "platform/imaging/CxImage.h"
 #include "recognition/engine/EngineModel.h"
+#include "recognition/builder/PageBuilder.h"
 #include "recognition/engine/ModelWriter.h"
+#include "recognition/engine/RecognizePage.h"
+#include "recognition/engine/core/EngineMemory.h"
 #include "score/root/CScScore.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
@@ -14,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -78,6 +82,62 @@ TEST_F(RunBuildsScoreTest, ARecognisedPageOfTwoStavesBecomesAScorePageWithTwoSta
         EXPECT_LT(system->GetSystemStaffAt(0)->GetAbsolutePos().y(),
                   system->GetSystemStaffAt(1)->GetAbsolutePos().y());
     }
+    ocr.DeleteScore();
+}
+
+TEST_F(RunBuildsScoreTest, ARunOfSeveralPagesKeepsNothingOfAPageWhenTheNextStarts)
+{
+    // Three pages of different heights, each with a staff and a few marks the engine cuts into pieces.
+    constexpr int kSpace = 20;
+    const int heights[3] = {3508, 3300, 3100};
+    COCRMusic ocr;
+    for (int k = 0; k < 3; ++k) {
+        stafftest::DrawnPage page(2480, heights[k]);
+        page.Staff(400, kSpace, 240, 2240, 2);
+        for (int x = 400; x < 2000; x += 150)
+            page.FillRect(400 + kSpace * 5 + 40, x, 400 + kSpace * 5 + 55, x + 15 + 5 * k);
+        std::unique_ptr<CxImage> image(page.MakeImage());
+        const QString name = QStringLiteral("page%1.bmp").arg(k);
+        ASSERT_TRUE(image->Save(QFile::encodeName(folder.file(name)).constData(), CXIMAGE_FORMAT_BMP));
+        ocr.AddPage(CMString(folder.file(name)), CMString(name));
+    }
+
+    // What each page left behind, looked at when the next page starts.
+    const int nBlocksBefore = GetEngineBlockCount();
+    std::vector<std::weak_ptr<const SEMMusicData>> trees;
+    std::vector<std::weak_ptr<const CxImage>> pieces;
+    int nPage = 0;
+    auto expectNothingLeft = [&](const char* when) {
+        EXPECT_EQ(GetEngineBlockCount(), nBlocksBefore) << when << ": the engine's tables of a page are freed";
+        for (const auto& tree : trees)
+            EXPECT_TRUE(tree.expired()) << when << ": a result tree of an earlier page is alive";
+        for (const auto& piece : pieces)
+            EXPECT_TRUE(piece.expired()) << when << ": a piece image of an earlier page is alive";
+    };
+    ocr.SetPageRecognizer([&](std::unique_ptr<CxImage> pImage, const RecognizePageRequest& request) {
+        expectNothingLeft("before a page");
+        // The run's own copies of the loaded page are this page's, not an earlier one's.
+        const CxImage* loaded = GetOcrPageImage();
+        EXPECT_TRUE(loaded && loaded->GetHeight() == heights[nPage]) << "page " << nPage;
+        ++nPage;
+        RecognizePageResult result = RecognizePage(std::move(pImage), request);
+        trees.push_back(result.resultTree);
+        for (const RecognizedBitmapPiece& piece : result.bitmapPieces)
+            pieces.push_back(piece.image);
+        return result;
+    });
+    const int start = g_nOcrStartPage.exchange(0);
+    const bool done = ocr.RecognizeFiles(nullptr);
+    g_nOcrStartPage = start;
+    ASSERT_TRUE(done);
+    EXPECT_EQ(nPage, 3);
+    EXPECT_EQ(trees.size(), 3u);
+    EXPECT_FALSE(pieces.empty()) << "the pages' marks should reach the builder as pieces";
+    expectNothingLeft("after the run");
+    EXPECT_EQ(GetOcrPageImage(), nullptr);
+    EXPECT_EQ(GetOcrPageImageCopy(), nullptr);
+    ASSERT_NE(ocr.GetScore(), nullptr);
+    EXPECT_EQ(ocr.GetScore()->GetPageCount(), 3);
     ocr.DeleteScore();
 }
 
