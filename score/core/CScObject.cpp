@@ -8,6 +8,7 @@
 #include "score/core/CScObjectList.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
+#include "score/core/LayoutScope.h"
 #include "score/core/ObjectKindName.h"
 #include "score/core/VRObjectClassTable.h"
 #include "score/effects/CScBaseEffect.h"
@@ -408,7 +409,7 @@ int CScObject::GetPosX()
     CScObject* super = m_pSuperObject.data();
     if (IsScanMode() || !super || !super->IsKindOf(ScKind::kBar))
         return m_nPosX;
-    auto* bar = qobject_cast<CScBar*>(super);
+    auto* bar = static_cast<CScBar*>(super);
     CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
     if (!column)
         return m_nPosX;
@@ -419,8 +420,8 @@ int CScObject::GetPosY()
 {
     CScObject* super = m_pSuperObject.data();
     if (super && super->IsKindOf(ScKind::kBar)) {
-        auto* bar = qobject_cast<CScBar*>(super);
-        if (CScSystemStaff* systemStaff = bar ? bar->GetSuperSystemStaff() : nullptr)
+        auto* bar = static_cast<CScBar*>(super);
+        if (CScSystemStaff* systemStaff = bar->GetSuperSystemStaff())
             return systemStaff->GetStaffHeightPt() / 2 * m_nStaffStep + m_nStaffStepOffsetY;
     }
     if (IsKindOf(ScKind::kNoteHead)) {
@@ -438,10 +439,9 @@ void CScObject::SetPosX(int x)
         return;
     CScGuideBar* column = nullptr;
     if (super->IsKindOf(ScKind::kBar)) {
-        if (auto* bar = qobject_cast<CScBar*>(super))
-            column = bar->GetSuperGuideBar();
+        column = static_cast<CScBar*>(super)->GetSuperGuideBar();
     } else if (super->IsKindOf(ScKind::kGuideBar)) {
-        column = qobject_cast<CScGuideBar*>(super);
+        column = static_cast<CScGuideBar*>(super);
     }
     if (!column)
         return;
@@ -463,8 +463,8 @@ void CScObject::SetPosY(int y)
     short offset = 0;
     CScObject* super = m_pSuperObject.data();
     if (super && super->IsKindOf(ScKind::kBar)) {
-        auto* bar = qobject_cast<CScBar*>(super);
-        if (CScSystemStaff* systemStaff = bar ? bar->GetSuperSystemStaff() : nullptr) {
+        auto* bar = static_cast<CScBar*>(super);
+        if (CScSystemStaff* systemStaff = bar->GetSuperSystemStaff()) {
             SplitStaffStep(y, systemStaff->GetStaffHeightPt(), &step, &offset);
             SetStaffStep(step);
             SetStaffStepOffsetY(offset);
@@ -525,7 +525,26 @@ void CScObject::DestroyObject()
 
 CScScore* CScObject::GetScore()
 {
-    return qobject_cast<CScScore*>(GetSuperObjectOfKind(ScKind::kScore));
+    // Asked by nearly every layout query, so the walk reads kind codes: the first score or part score above
+    // answers. A layout mark looks through its column's bar, so the walk hands over to it. Inside a layout
+    // scope the answer for the first bar on the way is kept.
+    const CScObject* bar = nullptr;
+    for (CScObject* object = this; object; object = object->m_pSuperObject.data()) {
+        const int kind = object->m_nObjectKind;
+        if (kind == ScKind::kScore || kind == ScKind::kPartScore) {
+            auto* score = static_cast<CScScore*>(object);
+            ScLayoutScope::KeepScoreOfBar(bar, score);
+            return score;
+        }
+        if (kind == ScKind::kLayoutMark)
+            return qobject_cast<CScScore*>(object->GetSuperObjectOfKind(ScKind::kScore));
+        if (kind == ScKind::kBar && !bar) {
+            if (CScScore* kept = ScLayoutScope::FindScoreOfBar(object))
+                return kept;
+            bar = object;
+        }
+    }
+    return nullptr;
 }
 
 CScObject* CScObject::GetSuperObjectOfKind(int kind)

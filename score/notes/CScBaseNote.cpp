@@ -543,7 +543,7 @@ int CScBaseNote::GetNoteClass()
 CScBar* CScBaseNote::GetSuperBar() const
 {
     CScObject* super = GetSuperObject();
-    return super && super->IsKindOf(ScKind::kBar) ? qobject_cast<CScBar*>(super) : nullptr;
+    return super && super->IsKindOf(ScKind::kBar) ? static_cast<CScBar*>(super) : nullptr;
 }
 
 CScPart* CScBaseNote::GetPart()

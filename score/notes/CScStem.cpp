@@ -12,6 +12,7 @@
 #include "score/core/CScObjectIDManager.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
+#include "score/core/LayoutScope.h"
 #include "score/core/ObjectStream.h"
 #include "score/core/VRObjectClassTable.h"
 #include "score/effects/CScBaseEffect.h"
@@ -90,7 +91,7 @@ CScNoteHead* CScStem::GetFirstNoteHead() const
 {
     for (CScObject* sub = GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
         if (sub->IsKindOf(ScKind::kNoteHead))
-            return qobject_cast<CScNoteHead*>(sub);
+            return static_cast<CScNoteHead*>(sub);
     }
     return nullptr;
 }
@@ -100,7 +101,7 @@ CScNoteHead* CScStem::GetLastNoteHead() const
     CScNoteHead* last = nullptr;
     for (CScObject* sub = GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
         if (sub->IsKindOf(ScKind::kNoteHead))
-            last = qobject_cast<CScNoteHead*>(sub);
+            last = static_cast<CScNoteHead*>(sub);
     }
     return last;
 }
@@ -119,7 +120,7 @@ CScNoteHead* CScStem::GetNoteHead(int index) const
         return nullptr;
     for (CScObject* sub = GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
         if (sub->IsKindOf(ScKind::kNoteHead) && index-- == 0)
-            return qobject_cast<CScNoteHead*>(sub);
+            return static_cast<CScNoteHead*>(sub);
     }
     return nullptr;
 }
@@ -459,6 +460,7 @@ void CScStem::SetStemDirectionByUser(unsigned char direction)
 
 int CScStem::UpdateStemLayout()
 {
+    const ScLayoutScope scope;
     const unsigned char direction = IsGrace() ? 1 : GetDefaultStemDirection();
     auto applyDirection = [this, direction]() {
         if (CScBeam* beam = GetBeam())
@@ -524,6 +526,7 @@ void CScStem::ArrangeNoteHeads(bool withDots)
 
 void CScStem::ArrangeVarieties()
 {
+    const ScLayoutScope scope;
     CScScore* score = GetSuperObject() ? GetScore() : nullptr;
     CScNoteHead* firstHead = GetFirstNoteHead();
     if (!score || !firstHead || !score->GetHeadSpacing())

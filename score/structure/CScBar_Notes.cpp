@@ -13,6 +13,7 @@
 #include "score/connectors/CScTie.h"
 #include "score/core/CScObjectAlias.h"
 #include "score/core/KindCode.h"
+#include "score/core/LayoutScope.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
 #include "score/root/CScScore.h"
@@ -165,6 +166,7 @@ void CScBar::UpdateAccidentalVisibility()
 {
     if (ApplicationMode::Get() != ApplicationMode::kScan)
         return;
+    const ScLayoutScope scope;
     const std::array<short, 7> keyTable = KeyTable(this);
     std::array<short, kStepTableSize> stepTable{};
     QList<CScObject*> heads;
@@ -202,6 +204,7 @@ void CScBar::RefreshInVrcMode()
 {
     if (ApplicationMode::Get() != ApplicationMode::kNotation)
         return;
+    const ScLayoutScope scope;
     const std::array<short, 7> keyTable = KeyTable(this);
     std::array<short, kStepTableSize> stepTable{};
     QList<CScObject*> heads;
@@ -257,6 +260,7 @@ void CScBar::UpdateLayout(unsigned char mode, bool deferrable)
         AddDeferredRelayoutBar(this);
         return;
     }
+    const ScLayoutScope scope;
     RefreshInVrcMode();
     UpdateAccidentalVisibility();
     for (CScObject* sub = GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
