@@ -68,6 +68,11 @@ CScBaseEffect* CopyEffect(CScBaseEffect* effect)
 
 CScSystemStaff* NearestSystemStaff(CScObject* object)
 {
+    // A head in a chord of a bar: the bar knows its system staff.
+    CScObject* chord = object->GetSuperObject();
+    CScObject* bar = chord && chord->IsKindOf(ScKind::kStem) ? chord->GetSuperObject() : nullptr;
+    if (bar && bar->IsKindOf(ScKind::kBar))
+        return static_cast<CScBar*>(bar)->GetSuperSystemStaff();
     CScObject* found = object->GetSuperObjectOfKind(ScKind::kSystemStaff);
     return qobject_cast<CScSystemStaff*>(found);
 }
@@ -407,7 +412,7 @@ void CScObject::SetOffsetPoint(int x, int y)
 int CScObject::GetPosX()
 {
     CScObject* super = m_pSuperObject.data();
-    if (IsScanMode() || !super || !super->IsKindOf(ScKind::kBar))
+    if (!super || !super->IsKindOf(ScKind::kBar) || IsScanMode())
         return m_nPosX;
     auto* bar = static_cast<CScBar*>(super);
     CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 class CScObject;
 class CScScore;
 
@@ -29,3 +31,74 @@ public:
     static bool FindStaffHeight(const CScObject* systemStaff, int* height);
     static void KeepStaffHeight(const CScObject* systemStaff, int height);
 };
+
+namespace ScLayoutScopeDetail {
+
+// A small table per question, one slot per object address (a later object of the same slot replaces the
+// earlier): a pass touches a bar or two and their system staves, and asks about them hundreds of times.
+constexpr int kSlots = 16;
+
+struct KeptAnswers
+{
+    int nDepth;
+    const CScObject* pBars[kSlots];
+    CScScore* pScores[kSlots];
+    const CScObject* pSystemStaves[kSlots];
+    int nHeights[kSlots];
+};
+
+// Zero-initialised, one per thread.
+extern __thread KeptAnswers tKept;
+
+inline int SlotOf(const CScObject* object)
+{
+    return static_cast<int>((reinterpret_cast<quintptr>(object) >> 5) & (kSlots - 1));
+}
+
+} // namespace ScLayoutScopeDetail
+
+inline bool ScLayoutScope::IsOpen()
+{
+    return ScLayoutScopeDetail::tKept.nDepth > 0;
+}
+
+inline CScScore* ScLayoutScope::FindScoreOfBar(const CScObject* bar)
+{
+    using namespace ScLayoutScopeDetail;
+    if (tKept.nDepth == 0 || !bar)
+        return nullptr;
+    const int slot = SlotOf(bar);
+    return tKept.pBars[slot] == bar ? tKept.pScores[slot] : nullptr;
+}
+
+inline void ScLayoutScope::KeepScoreOfBar(const CScObject* bar, CScScore* score)
+{
+    using namespace ScLayoutScopeDetail;
+    if (tKept.nDepth == 0 || !bar || !score)
+        return;
+    const int slot = SlotOf(bar);
+    tKept.pBars[slot] = bar;
+    tKept.pScores[slot] = score;
+}
+
+inline bool ScLayoutScope::FindStaffHeight(const CScObject* systemStaff, int* height)
+{
+    using namespace ScLayoutScopeDetail;
+    if (tKept.nDepth == 0 || !systemStaff)
+        return false;
+    const int slot = SlotOf(systemStaff);
+    if (tKept.pSystemStaves[slot] != systemStaff)
+        return false;
+    *height = tKept.nHeights[slot];
+    return true;
+}
+
+inline void ScLayoutScope::KeepStaffHeight(const CScObject* systemStaff, int height)
+{
+    using namespace ScLayoutScopeDetail;
+    if (tKept.nDepth == 0 || !systemStaff)
+        return;
+    const int slot = SlotOf(systemStaff);
+    tKept.pSystemStaves[slot] = systemStaff;
+    tKept.nHeights[slot] = height;
+}

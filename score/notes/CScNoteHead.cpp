@@ -103,7 +103,8 @@ CScNoteHead::~CScNoteHead()
 
 CScBar* CScNoteHead::GetViewBarInStaffStep() const
 {
-    return qobject_cast<CScBar*>(m_pViewBar.data());
+    CScObject* bar = m_pViewBar.data();
+    return bar && bar->IsKindOf(ScKind::kBar) ? static_cast<CScBar*>(bar) : nullptr;
 }
 
 // ---- recorded setters
@@ -177,21 +178,21 @@ void CScNoteHead::SetViewBarInStaffStep(CScObject* bar)
 CScStem* CScNoteHead::GetSuperStem() const
 {
     CScObject* super = GetSuperObject();
-    return super && super->IsKindOf(ScKind::kStem) ? qobject_cast<CScStem*>(super) : nullptr;
+    return super && super->IsKindOf(ScKind::kStem) ? static_cast<CScStem*>(super) : nullptr;
 }
 
 CScBar* CScNoteHead::GetSuperBar() const
 {
     CScStem* chord = GetSuperStem();
     CScObject* bar = chord ? chord->GetSuperObject() : nullptr;
-    return bar && bar->IsKindOf(ScKind::kBar) ? qobject_cast<CScBar*>(bar) : nullptr;
+    return bar && bar->IsKindOf(ScKind::kBar) ? static_cast<CScBar*>(bar) : nullptr;
 }
 
 CScNoteHead* CScNoteHead::GetNextNoteHead() const
 {
     for (CScObject* sub = GetNextObject(); sub; sub = sub->GetNextObject()) {
         if (sub->IsKindOf(ScKind::kNoteHead))
-            return qobject_cast<CScNoteHead*>(sub);
+            return static_cast<CScNoteHead*>(sub);
     }
     return nullptr;
 }
@@ -200,7 +201,7 @@ CScNoteHead* CScNoteHead::GetPrevNoteHead() const
 {
     for (CScObject* sub = GetPrevObject(); sub; sub = sub->GetPrevObject()) {
         if (sub->IsKindOf(ScKind::kNoteHead))
-            return qobject_cast<CScNoteHead*>(sub);
+            return static_cast<CScNoteHead*>(sub);
     }
     return nullptr;
 }
@@ -913,7 +914,9 @@ int CScNoteHead::CalcHeadSize()
     CScStem* chord = GetSuperStem();
     if (!chord)
         return static_cast<short>(f / 4);
-    if (auto* systemStaff = qobject_cast<CScSystemStaff*>(GetSuperObjectOfKind(ScKind::kSystemStaff)))
+    CScBar* bar = chord->GetSuperBar();
+    if (CScSystemStaff* systemStaff = bar ? bar->GetSuperSystemStaff()
+                                          : qobject_cast<CScSystemStaff*>(GetSuperObjectOfKind(ScKind::kSystemStaff)))
         f = f * systemStaff->GetStaffSizePercent() / 100;
     else if (CScStaff* staff = GetStaff())
         f = f * staff->GetSizePercent() / 100;
