@@ -430,8 +430,16 @@ int CScObject::GetPosY()
             return systemStaff->GetStaffHeightPt() / 2 * m_nStaffStep + m_nStaffStepOffsetY;
     }
     if (IsKindOf(ScKind::kNoteHead)) {
-        if (CScSystemStaff* systemStaff = NearestSystemStaff(this))
-            return systemStaff->GetStaffHeightPt() / 2 * m_nStaffStep + m_nStaffStepOffsetY;
+        // Every head of a chord stands on the same system staff: inside a layout scope its height is kept
+        // under the chord.
+        int height = 0;
+        if (super && ScLayoutScope::FindStaffHeight(super, &height))
+            return height / 2 * m_nStaffStep + m_nStaffStepOffsetY;
+        if (CScSystemStaff* systemStaff = NearestSystemStaff(this)) {
+            height = systemStaff->GetStaffHeightPt();
+            ScLayoutScope::KeepStaffHeight(super, height);
+            return height / 2 * m_nStaffStep + m_nStaffStepOffsetY;
+        }
     }
     return m_nPosY;
 }

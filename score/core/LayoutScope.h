@@ -27,7 +27,8 @@ public:
     // The score kept for a bar, or null when none is kept (or no scope is open).
     static CScScore* FindScoreOfBar(const CScObject* bar);
     static void KeepScoreOfBar(const CScObject* bar, CScScore* score);
-    // The staff height kept for a system staff; false when none is kept (or no scope is open).
+    // The staff height kept for a system staff, or for a note or chord the height of the system staff it
+    // stands on; false when none is kept (or no scope is open).
     static bool FindStaffHeight(const CScObject* systemStaff, int* height);
     static void KeepStaffHeight(const CScObject* systemStaff, int height);
 };

@@ -42,7 +42,8 @@ CScStem::~CScStem()
 
 CScTremolo* CScStem::GetTremolo() const
 {
-    return qobject_cast<CScTremolo*>(m_pTremolo.data());
+    CScObject* tremolo = m_pTremolo.data();
+    return tremolo ? qobject_cast<CScTremolo*>(tremolo) : nullptr;
 }
 
 void CScStem::SetStemType(unsigned char type)

@@ -90,8 +90,10 @@ unsigned char CScBar::GetClefTypeAtX(int x)
     // The bar's own clef, replaced by each clef change that stands left of x.
     unsigned char clef = GetClefType();
     for (CScObject* sub = GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
-        auto* change = qobject_cast<CScClefMsg*>(sub);
-        if (change && change->GetPosX() < x)
+        if (!sub->IsKindOf(ScKind::kClef))
+            continue;
+        auto* change = static_cast<CScClefMsg*>(sub);
+        if (change->GetPosX() < x)
             clef = change->GetClefType();
     }
     return clef;
