@@ -27,6 +27,7 @@
 #include "score/structure/CScSystemStaff.h"
 #include "score/structure/TaggedValue.h"
 
+#include <QVarLengthArray>
 #include <QVector>
 #include <algorithm>
 
@@ -160,7 +161,8 @@ void CScStem::ReinsertNoteHead(CScNoteHead* head)
 
 void CScStem::RemoveAllSubObjects()
 {
-    QVector<CScObject*> children;
+    // Every chord layout passes here: a chord's few heads fit without a heap allocation.
+    QVarLengthArray<CScObject*, 16> children;
     for (CScObject* sub = GetFirstSubObject(); sub; sub = sub->GetNextObject())
         children.append(sub);
     const bool except = CScObjectIDManager::GetExceptObjectIDSetting();
@@ -172,7 +174,7 @@ void CScStem::RemoveAllSubObjects()
     }
     for (CScObject* child : children) {
         if (child->IsKindOf(ScKind::kNoteHead))
-            InsertNoteHead(qobject_cast<CScNoteHead*>(child));
+            InsertNoteHead(static_cast<CScNoteHead*>(child));
         else
             AddSubObject(child);
     }
@@ -535,8 +537,8 @@ void CScStem::ArrangeVarieties()
     const int s = GetStaffSize();
     const int gapSigns = score->GetHeadSpacing()->GetGapKeySigns() * s / 4;
     const int gapNote = score->GetHeadSpacing()->GetGapNoteAndFS() * s / 4;
-    QVector<CScNoteHead*> pending;
-    QVector<CScNoteHead*> heads;
+    QVarLengthArray<CScNoteHead*, 16> pending;
+    QVarLengthArray<CScNoteHead*, 16> heads;
     int x0 = firstHead->GetPosX();
     for (CScNoteHead* head = firstHead; head; head = head->GetNextNoteHead()) {
         heads.append(head);
@@ -552,7 +554,7 @@ void CScStem::ArrangeVarieties()
         rect.OffsetRect(-head->GetVarietyPosX() + head->GetPosX() + x, head->GetHeadPosY());
         return rect;
     };
-    QVector<CScNoteHead*> placed;
+    QVarLengthArray<CScNoteHead*, 16> placed;
     bool fromTop = true;
     while (!pending.isEmpty()) {
         int width = 0;
