@@ -566,12 +566,18 @@ struct WrittenOffset
 WrittenOffset WrittenOffsetOf(CScNoteHead* head)
 {
     WrittenOffset offset;
-    if (auto* part = qobject_cast<CScPart*>(head->GetSuperObjectOfKind(ScKind::kPart))) {
+    // Every pitch query of a head passes here: the part is found by kind codes on the way up (no link on
+    // the way from a head to its part answers a part query otherwise).
+    CScObject* up = head->GetSuperObject();
+    while (up && !up->IsKindOf(ScKind::kPart))
+        up = up->GetSuperObject();
+    if (up) {
+        auto* part = static_cast<CScPart*>(up);
         offset.semitones = part->GetCurrentTranspose();
         offset.steps = part->GetCurrentDiat();
     }
     CScBar* bar = head->GetSuperBar();
-    CScStaff* staff = head->GetStaff();
+    CScStaff* staff = bar ? bar->GetStaff() : nullptr;
     if (bar && staff && staff->GetStaffType() == CScStaff::kTypeNumber) {
         const unsigned char kind = bar->GetKeyAcciKind();
         const int count = std::min<int>(bar->GetKeyAcciCount(), 7);

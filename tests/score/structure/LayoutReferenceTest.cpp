@@ -113,9 +113,10 @@ protected:
         bar->AddSubObject(rest);
     }
 
-    // Five staves (the second at 75 %, the fourth in the bass clef, the last in three flats): chords of one
-    // to four heads with seconds and altered heads (so that accidentals stack in several columns), dotted
-    // notes, beamed eighths, rests, a second voice in the third staff and clef changes inside bars.
+    // Five staves (the second at 75 %, the fourth in the bass clef, the last a horn in F in three flats):
+    // chords of one to four heads with seconds and altered heads (so that accidentals stack in several
+    // columns), dotted notes, beamed eighths, rests, a second voice in the third staff and clef changes inside
+    // bars.
     void BuildScore()
     {
         m_score = kit::MakeNewScore({"Flute", "Oboe", "Viola", "Cello", "Horn"}, kBars);
@@ -123,6 +124,12 @@ protected:
         const QVector<CScStaff*> staves = kit::AllStaves(m_score.get());
         ASSERT_EQ(staves.size(), 5);
         staves[1]->SetStaffValue61(75);
+        // The horn sounds a fifth below its written notes.
+        CScPart* horn = staves[4]->GetPart();
+        horn->SetPartTranspose(-7);
+        horn->SetPartDiat(-4);
+        horn->SetScoreTranspose(-7);
+        horn->SetScoreDiat(-4);
         CScPart* part = staves[0]->GetPart();
         for (int s = 0; s < staves.size(); ++s) {
             Dice dice(static_cast<unsigned int>(s + 1));
