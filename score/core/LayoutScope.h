@@ -31,6 +31,11 @@ public:
     // stands on; false when none is kept (or no scope is open).
     static bool FindStaffHeight(const CScObject* systemStaff, int* height);
     static void KeepStaffHeight(const CScObject* systemStaff, int height);
+    // The width of a head's glyph kept together with the head's own inputs (its type, note type and size
+    // packed by the caller): an answer counts only while those are unchanged; the staff's share of the size
+    // does not change inside a scope.
+    static bool FindHeadSize(const CScObject* head, int inputs, int* size);
+    static void KeepHeadSize(const CScObject* head, int inputs, int size);
 };
 
 namespace ScLayoutScopeDetail {
@@ -46,6 +51,9 @@ struct KeptAnswers
     CScScore* pScores[kSlots];
     const CScObject* pSystemStaves[kSlots];
     int nHeights[kSlots];
+    const CScObject* pHeads[kSlots];
+    int nHeadInputs[kSlots];
+    int nHeadSizes[kSlots];
 };
 
 // Zero-initialised, one per thread.
@@ -102,4 +110,27 @@ inline void ScLayoutScope::KeepStaffHeight(const CScObject* systemStaff, int hei
     const int slot = SlotOf(systemStaff);
     tKept.pSystemStaves[slot] = systemStaff;
     tKept.nHeights[slot] = height;
+}
+
+inline bool ScLayoutScope::FindHeadSize(const CScObject* head, int inputs, int* size)
+{
+    using namespace ScLayoutScopeDetail;
+    if (tKept.nDepth == 0 || !head)
+        return false;
+    const int slot = SlotOf(head);
+    if (tKept.pHeads[slot] != head || tKept.nHeadInputs[slot] != inputs)
+        return false;
+    *size = tKept.nHeadSizes[slot];
+    return true;
+}
+
+inline void ScLayoutScope::KeepHeadSize(const CScObject* head, int inputs, int size)
+{
+    using namespace ScLayoutScopeDetail;
+    if (tKept.nDepth == 0 || !head)
+        return;
+    const int slot = SlotOf(head);
+    tKept.pHeads[slot] = head;
+    tKept.nHeadInputs[slot] = inputs;
+    tKept.nHeadSizes[slot] = size;
 }

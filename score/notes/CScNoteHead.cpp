@@ -6,6 +6,7 @@
 #include "score/core/CScObjectAlias.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
+#include "score/core/LayoutScope.h"
 #include "score/core/ObjectStream.h"
 #include "score/core/VRObjectClassTable.h"
 #include "score/notes/CScStem.h"
@@ -916,8 +917,16 @@ int CScNoteHead::CalcHeadSize()
     CScScore* score = ScoreOf(this);
     if (!score)
         return 0;
-    double f = 4.0 * DefaultLineSpace(score);
     CScStem* chord = GetSuperStem();
+    // A chord's layout asks each head's width many times; inside a layout scope it is kept with what the
+    // head itself contributes (the rest belongs to the staff, which a scope does not change).
+    const int inputs = chord ? (m_nHeadType | chord->GetNoteType() << 8 | (chord->GetTremolo() ? 1 : 0) << 15 |
+                                (m_nSizePercent & 0xffff) << 16)
+                             : 0;
+    int kept = 0;
+    if (chord && ScLayoutScope::FindHeadSize(this, inputs, &kept))
+        return kept;
+    double f = 4.0 * DefaultLineSpace(score);
     if (!chord)
         return static_cast<short>(f / 4);
     CScBar* bar = chord->GetSuperBar();
@@ -933,7 +942,9 @@ int CScNoteHead::CalcHeadSize()
     if (chord->GetTremolo() && type >= 2)
         --type;
     const int glyph = GetHeadGlyphKind(static_cast<short>(type));
-    return static_cast<short>(f * 54 * GlyphWidth(glyph) / 63936);
+    const short size = static_cast<short>(f * 54 * GlyphWidth(glyph) / 63936);
+    ScLayoutScope::KeepHeadSize(this, inputs, size);
+    return size;
 }
 
 int CScNoteHead::GetStaffSize()
