@@ -914,18 +914,18 @@ int CScNoteHead::HeadGlyphKindOf(int headType, short noteType)
 
 int CScNoteHead::CalcHeadSize()
 {
-    CScScore* score = ScoreOf(this);
-    if (!score)
-        return 0;
     CScStem* chord = GetSuperStem();
     // A chord's layout asks each head's width many times; inside a layout scope it is kept with what the
-    // head itself contributes (the rest belongs to the staff, which a scope does not change).
+    // head itself contributes (the rest belongs to the staff and the score, which a scope does not change).
     const int inputs = chord ? (m_nHeadType | chord->GetNoteType() << 8 | (chord->GetTremolo() ? 1 : 0) << 15 |
                                 (m_nSizePercent & 0xffff) << 16)
                              : 0;
     int kept = 0;
     if (chord && ScLayoutScope::FindHeadSize(this, inputs, &kept))
         return kept;
+    CScScore* score = ScoreOf(this);
+    if (!score)
+        return 0;
     double f = 4.0 * DefaultLineSpace(score);
     if (!chord)
         return static_cast<short>(f / 4);

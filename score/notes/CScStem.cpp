@@ -623,19 +623,22 @@ int CScStem::CalcDotPosX()
 
 void CScStem::ArrangeDots()
 {
-    QVector<CScStem*> neighbours;
+    QVarLengthArray<CScStem*, 8> neighbours;
     if (!IsGrace()) {
+        // The time is compared first: it is stored, while an x inside a bar is worked out from the column.
+        const int time = GetTimePosition();
+        const int x = GetPosX();
         for (CScObject* sub = GetPrevObject(); sub; sub = sub->GetPrevObject()) {
             if (!sub->IsKindOf(ScKind::kStem))
                 continue;
-            if (sub->GetPosX() != GetPosX() || sub->GetTimePosition() != GetTimePosition())
+            if (sub->GetTimePosition() != time || sub->GetPosX() != x)
                 break;
             neighbours.append(static_cast<CScStem*>(sub));
         }
         for (CScObject* sub = GetNextObject(); sub; sub = sub->GetNextObject()) {
             if (!sub->IsKindOf(ScKind::kStem))
                 continue;
-            if (sub->GetPosX() != GetPosX() || sub->GetTimePosition() != GetTimePosition())
+            if (sub->GetTimePosition() != time || sub->GetPosX() != x)
                 break;
             neighbours.append(static_cast<CScStem*>(sub));
         }
