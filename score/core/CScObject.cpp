@@ -540,20 +540,25 @@ CScScore* CScObject::GetScore()
 {
     // Asked by nearly every layout query, so the walk reads kind codes: the first score or part score above
     // answers. A layout mark looks through its column's bar, so the walk hands over to it. Inside a layout
-    // scope the answer for the first bar on the way is kept.
+    // scope the answer is kept for this object and for the first bar on the way.
+    if (CScScore* kept = ScLayoutScope::FindScoreOf(this))
+        return kept;
     const CScObject* bar = nullptr;
     for (CScObject* object = this; object; object = object->m_pSuperObject.data()) {
         const int kind = object->m_nObjectKind;
         if (kind == ScKind::kScore || kind == ScKind::kPartScore) {
             auto* score = static_cast<CScScore*>(object);
-            ScLayoutScope::KeepScoreOfBar(bar, score);
+            ScLayoutScope::KeepScoreOf(bar, score);
+            ScLayoutScope::KeepScoreOf(this, score);
             return score;
         }
         if (kind == ScKind::kLayoutMark)
             return qobject_cast<CScScore*>(object->GetSuperObjectOfKind(ScKind::kScore));
         if (kind == ScKind::kBar && !bar) {
-            if (CScScore* kept = ScLayoutScope::FindScoreOfBar(object))
+            if (CScScore* kept = ScLayoutScope::FindScoreOf(object)) {
+                ScLayoutScope::KeepScoreOf(this, kept);
                 return kept;
+            }
             bar = object;
         }
     }

@@ -11,8 +11,9 @@ class CScScore;
 // and slices, never bars, staves, systems or sizes), so while a scope is open the answer found for a bar or a
 // system staff is kept and given again; the end of the outermost scope forgets every kept answer.
 //
-// A scope is opened only around work that creates, deletes and moves no bar, staff, system or page and
-// changes no size (bar and chord layout, the spacing of a column); never around a re-flow. Scopes nest. The
+// A scope is opened only around work that deletes nothing, moves no note to another bar or score, creates,
+// deletes and moves no bar, staff, system or page and changes no size (bar and chord layout, the
+// transposition of a bar's notes, the spacing of a column); never around a re-flow. Scopes nest. The
 // kept answers belong to the thread that opened the scope (the recognition worker builds scores too).
 class ScLayoutScope
 {
@@ -24,9 +25,10 @@ public:
 
     static bool IsOpen();
 
-    // The score kept for a bar, or null when none is kept (or no scope is open).
-    static CScScore* FindScoreOfBar(const CScObject* bar);
-    static void KeepScoreOfBar(const CScObject* bar, CScScore* score);
+    // The score kept for an object (a bar, or an object that asked for its score), or null when none is kept
+    // (or no scope is open).
+    static CScScore* FindScoreOf(const CScObject* object);
+    static void KeepScoreOf(const CScObject* object, CScScore* score);
     // The staff height kept for a system staff, or for a note or chord the height of the system staff it
     // stands on; false when none is kept (or no scope is open).
     static bool FindStaffHeight(const CScObject* systemStaff, int* height);
@@ -71,7 +73,7 @@ inline bool ScLayoutScope::IsOpen()
     return ScLayoutScopeDetail::tKept.nDepth > 0;
 }
 
-inline CScScore* ScLayoutScope::FindScoreOfBar(const CScObject* bar)
+inline CScScore* ScLayoutScope::FindScoreOf(const CScObject* bar)
 {
     using namespace ScLayoutScopeDetail;
     if (tKept.nDepth == 0 || !bar)
@@ -80,7 +82,7 @@ inline CScScore* ScLayoutScope::FindScoreOfBar(const CScObject* bar)
     return tKept.pBars[slot] == bar ? tKept.pScores[slot] : nullptr;
 }
 
-inline void ScLayoutScope::KeepScoreOfBar(const CScObject* bar, CScScore* score)
+inline void ScLayoutScope::KeepScoreOf(const CScObject* bar, CScScore* score)
 {
     using namespace ScLayoutScopeDetail;
     if (tKept.nDepth == 0 || !bar || !score)

@@ -34,18 +34,18 @@ TEST_F(LayoutScopeTest, AnswersAreKeptOnlyWhileAScopeIsOpenAndForgottenByTheOute
     {
         const ScLayoutScope outer;
         ScLayoutScope::KeepStaffHeight(systemStaff, 7);
-        ScLayoutScope::KeepScoreOfBar(staff->GetBarAt(0), &score);
+        ScLayoutScope::KeepScoreOf(staff->GetBarAt(0), &score);
         {
             const ScLayoutScope inner;
         }
         ASSERT_TRUE(ScLayoutScope::FindStaffHeight(systemStaff, &height)) << "an inner end forgot";
         EXPECT_EQ(height, 7);
-        EXPECT_EQ(ScLayoutScope::FindScoreOfBar(staff->GetBarAt(0)), &score);
-        EXPECT_EQ(ScLayoutScope::FindScoreOfBar(staff->GetBarAt(1)), nullptr);
+        EXPECT_EQ(ScLayoutScope::FindScoreOf(staff->GetBarAt(0)), &score);
+        EXPECT_EQ(ScLayoutScope::FindScoreOf(staff->GetBarAt(1)), nullptr);
     }
     EXPECT_FALSE(ScLayoutScope::IsOpen());
     EXPECT_FALSE(ScLayoutScope::FindStaffHeight(systemStaff, &height));
-    EXPECT_EQ(ScLayoutScope::FindScoreOfBar(staff->GetBarAt(0)), nullptr);
+    EXPECT_EQ(ScLayoutScope::FindScoreOf(staff->GetBarAt(0)), nullptr);
 }
 
 // A size change between two layout passes is seen by the second: nothing a pass kept outlives it.
