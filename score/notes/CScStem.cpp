@@ -679,9 +679,13 @@ int CScStem::GetSizePercent()
     if (!first)
         return 100;
     // The head at the stem's root: the lowest for an up stem, the highest for a down stem. The direction is
-    // read off the stored stem end, which does not depend on the size.
+    // read off the stored stem end, which does not depend on the size. Outer heads of one size (nearly every
+    // chord) answer without it.
+    CScNoteHead* last = GetLastNoteHead();
+    if (last->GetSizePercent() == first->GetSizePercent())
+        return first->GetSizePercent();
     const bool up = GetHeadY(first) >= GetLinePosY();
-    return up ? GetLastNoteHead()->GetSizePercent() : first->GetSizePercent();
+    return up ? last->GetSizePercent() : first->GetSizePercent();
 }
 
 void CScStem::SetStemEndY(int y)
@@ -781,7 +785,8 @@ short CScStem::GetLinePosY()
     CScNoteHead* anchor = m_nStemEndPointIncludeBar == 1   ? GetFirstNoteHead()
                           : m_nStemEndPointIncludeBar == 2 ? GetLastNoteHead()
                                                            : nullptr;
-    CScSystemStaff* own = GetOwnSystemStaff();
+    // Only a head shown in another staff's bar has its stem end measured from there.
+    CScSystemStaff* own = anchor && anchor->GetViewBarInStaffStep() ? GetOwnSystemStaff() : nullptr;
     if (CScSystemStaff* other = CrossStaffSystemStaff(anchor, own)) {
         return static_cast<short>(SystemStaffY(other) + GetLinePosYOffset() +
                                   std::max(1, other->GetStaffHeightPt() / 2) * GetLinePosYStep() - SystemStaffY(own));
@@ -798,7 +803,7 @@ void CScStem::SetLinePosY(int y)
         anchor = GetLastNoteHead();
         anchorNumber = 2;
     }
-    CScSystemStaff* own = GetOwnSystemStaff();
+    CScSystemStaff* own = anchor && anchor->GetViewBarInStaffStep() ? GetOwnSystemStaff() : nullptr;
     if (CScSystemStaff* other = CrossStaffSystemStaff(anchor, own)) {
         const int e = y + SystemStaffY(own) - SystemStaffY(other);
         const int half = std::max(1, other->GetStaffHeightPt() / 2);
@@ -814,7 +819,7 @@ void CScStem::SetLinePosY(int y)
 int CScStem::GetMiddleLinePosY(unsigned char anchor)
 {
     CScNoteHead* head = anchor == 1 ? GetFirstNoteHead() : anchor == 2 ? GetLastNoteHead() : nullptr;
-    CScSystemStaff* own = GetOwnSystemStaff();
+    CScSystemStaff* own = head && head->GetViewBarInStaffStep() ? GetOwnSystemStaff() : nullptr;
     if (CScSystemStaff* other = CrossStaffSystemStaff(head, own))
         return SystemStaffY(other) - 2 * other->GetStaffHeightPt() - SystemStaffY(own);
     return -2 * GetStaffSize();
