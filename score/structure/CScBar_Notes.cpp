@@ -19,6 +19,7 @@
 #include "score/root/CScScore.h"
 #include "score/staves/CScStaff.h"
 
+#include <QVarLengthArray>
 #include <algorithm>
 #include <array>
 
@@ -138,13 +139,14 @@ void CScBar::CollectHeadsAndClefsByX(QList<CScObject*>* list)
         int x;
         CScObject* object;
     };
-    QVector<Entry> entries;
+    // Both accidental walks of every bar layout start here: a bar's heads fit without a heap allocation.
+    QVarLengthArray<Entry, 64> entries;
     for (CScObject* sub = GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
         if (sub->IsKindOf(ScKind::kStem)) {
             const int chordX = sub->GetPosX();
             for (CScObject* head = static_cast<CScObjectList*>(sub)->GetFirstSubObject(); head;
                  head = head->GetNextObject()) {
-                auto* noteHead = qobject_cast<CScNoteHead*>(head);
+                auto* noteHead = head->IsKindOf(ScKind::kNoteHead) ? static_cast<CScNoteHead*>(head) : nullptr;
                 if (noteHead && !noteHead->GetViewBarInStaffStep())
                     entries.append({chordX + noteHead->GetPosX(), noteHead});
             }
@@ -212,9 +214,9 @@ void CScBar::RefreshInVrcMode()
     QList<CScObject*> heads;
     CollectHeadsAndClefsByX(&heads);
     for (CScObject* object : heads) {
-        auto* head = qobject_cast<CScNoteHead*>(object);
-        if (!head)
+        if (!object->IsKindOf(ScKind::kNoteHead))
             continue;
+        auto* head = static_cast<CScNoteHead*>(object);
         const int step = ClampStep(head->GetWrittenDiat());
         short kind = head->CalcVarietyKind(true);
         if (kind == 0) {
