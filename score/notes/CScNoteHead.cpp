@@ -917,8 +917,8 @@ int CScNoteHead::CalcHeadSize()
     CScStem* chord = GetSuperStem();
     // A chord's layout asks each head's width many times; inside a layout scope it is kept with what the
     // head itself contributes (the rest belongs to the staff and the score, which a scope does not change).
-    const int inputs = chord ? (m_nHeadType | chord->GetNoteType() << 8 | (chord->GetTremolo() ? 1 : 0) << 15 |
-                                (m_nSizePercent & 0xffff) << 16)
+    const int inputs = chord ? (m_nHeadType | chord->GetNoteType() << 8 |
+                                (chord->GetTremolo() ? 1 : 0) << 15 | (m_nSizePercent & 0xffff) << 16)
                              : 0;
     int kept = 0;
     if (chord && ScLayoutScope::FindHeadSize(this, inputs, &kept))
@@ -930,8 +930,9 @@ int CScNoteHead::CalcHeadSize()
     if (!chord)
         return static_cast<short>(f / 4);
     CScBar* bar = chord->GetSuperBar();
-    if (CScSystemStaff* systemStaff = bar ? bar->GetSuperSystemStaff()
-                                          : qobject_cast<CScSystemStaff*>(GetSuperObjectOfKind(ScKind::kSystemStaff)))
+    if (CScSystemStaff* systemStaff =
+            bar ? bar->GetSuperSystemStaff()
+                : qobject_cast<CScSystemStaff*>(GetSuperObjectOfKind(ScKind::kSystemStaff)))
         f = f * systemStaff->GetStaffSizePercent() / 100;
     else if (CScStaff* staff = GetStaff())
         f = f * staff->GetSizePercent() / 100;

@@ -146,7 +146,8 @@ void CScBar::CollectHeadsAndClefsByX(QList<CScObject*>* list)
             const int chordX = sub->GetPosX();
             for (CScObject* head = static_cast<CScObjectList*>(sub)->GetFirstSubObject(); head;
                  head = head->GetNextObject()) {
-                auto* noteHead = head->IsKindOf(ScKind::kNoteHead) ? static_cast<CScNoteHead*>(head) : nullptr;
+                auto* noteHead =
+                    head->IsKindOf(ScKind::kNoteHead) ? static_cast<CScNoteHead*>(head) : nullptr;
                 if (noteHead && !noteHead->GetViewBarInStaffStep())
                     entries.append({chordX + noteHead->GetPosX(), noteHead});
             }

@@ -94,8 +94,8 @@ protected:
         for (const auto& [step, alter] : heads) {
             auto* head = new CScNoteHead(chord);
             head->SetDiat(static_cast<unsigned char>(step));
-            head->SetMIDIKey(static_cast<unsigned char>(
-                CScNoteHead::CalcMIDIKeyOf(static_cast<short>(step), 0) + alter));
+            head->SetMIDIKey(
+                static_cast<unsigned char>(CScNoteHead::CalcMIDIKeyOf(static_cast<short>(step), 0) + alter));
             head->UpdatePosY(false, false, false);
             chord->InsertNoteHead(head);
             // An accidental the writer entered stays shown in the notation layout; 2 is a shown natural.
@@ -115,8 +115,8 @@ protected:
 
     // Five staves (the second at 75 %, the fourth in the bass clef, the last a horn in F in three flats):
     // chords of one to four heads with seconds and altered heads (so that accidentals stack in several
-    // columns), dotted notes, beamed eighths, rests, a second voice in the third staff and clef changes inside
-    // bars.
+    // columns), dotted notes, beamed eighths, rests, a second voice in the third staff and clef changes
+    // inside bars.
     void BuildScore()
     {
         m_score = kit::MakeNewScore({"Flute", "Oboe", "Viola", "Cello", "Horn"}, kBars);
@@ -200,7 +200,8 @@ protected:
     {
         for (CScStaff* staff : kit::AllStaves(m_score.get())) {
             for (int b = 0; b < staff->GetBarCount(); ++b) {
-                for (CScObject* sub = staff->GetBarAt(b)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+                for (CScObject* sub = staff->GetBarAt(b)->GetFirstSubObject(); sub;
+                     sub = sub->GetNextObject()) {
                     if (sub->IsKindOf(ScKind::kStem))
                         static_cast<CScStem*>(sub)->ArrangeVarieties();
                 }
@@ -249,8 +250,8 @@ protected:
                 << chord->GetPosX() << " dir" << chord->GetAutoStemType() << " end" << chord->GetLinePosY()
                 << " dots" << chord->GetDotCount() << "@" << chord->GetDotPosX() << '\n';
             for (CScNoteHead* head = chord->GetFirstNoteHead(); head; head = head->GetNextNoteHead()) {
-                out << "    head s" << head->GetDiat() << " k" << head->GetMIDIKey() << " x" << head->GetPosX()
-                    << " y" << head->GetHeadPosY() << " acc" << head->CalcVarietyKind(true)
+                out << "    head s" << head->GetDiat() << " k" << head->GetMIDIKey() << " x"
+                    << head->GetPosX() << " y" << head->GetHeadPosY() << " acc" << head->CalcVarietyKind(true)
                     << (head->IsShowVariety() ? "+" : "-") << "@" << head->GetVarietyPosX() << '\n';
             }
         } else if (sub->IsKindOf(ScKind::kRest)) {
@@ -278,8 +279,8 @@ protected:
         CScPartList* partList = m_score->GetPartList();
         for (int i = 0; i < kBars; ++i) {
             CScGuideBar* column = partList->GetGuideBarAt(i);
-            out << "column " << i << " width " << column->GetViewWidth() << " ideal " << column->GetIdealWidth()
-                << " slices";
+            out << "column " << i << " width " << column->GetViewWidth() << " ideal "
+                << column->GetIdealWidth() << " slices";
             for (CScObject* sub = column->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
                 if (sub->IsKindOf(ScKind::kTimeSlice))
                     out << ' ' << sub->GetTimePosition() << ':' << sub->GetBasePosX() << '>'
