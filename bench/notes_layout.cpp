@@ -113,6 +113,7 @@ BENCHMARK(BM_LayOutChordsAndAccidentals)
     ->Arg(100)
     ->Arg(200)
     ->Arg(400)
+    ->Arg(800)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 

@@ -5,6 +5,7 @@
 #include "score/chordsymbols/CScChordSymbolMsg.h"
 #include "score/connectors/CScBeam.h"
 #include "score/core/KindCode.h"
+#include "score/core/LayoutScope.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
 #include "score/parts/CScPart.h"
@@ -199,6 +200,7 @@ void TransposeBarNotes(CScBar* bar, bool up, short steps, short semitones)
 {
     if (!bar)
         return;
+    const ScLayoutScope scope;
     const bool severalVoices = HasMoreThanOneVoice(bar);
     const int sign = up ? 1 : -1;
     for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {

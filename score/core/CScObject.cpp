@@ -8,6 +8,7 @@
 #include "score/core/CScObjectList.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
+#include "score/core/LayoutScope.h"
 #include "score/core/ObjectKindName.h"
 #include "score/core/VRObjectClassTable.h"
 #include "score/effects/CScBaseEffect.h"
@@ -67,6 +68,11 @@ CScBaseEffect* CopyEffect(CScBaseEffect* effect)
 
 CScSystemStaff* NearestSystemStaff(CScObject* object)
 {
+    // A head in a chord of a bar: the bar knows its system staff.
+    CScObject* chord = object->GetSuperObject();
+    CScObject* bar = chord && chord->IsKindOf(ScKind::kStem) ? chord->GetSuperObject() : nullptr;
+    if (bar && bar->IsKindOf(ScKind::kBar))
+        return static_cast<CScBar*>(bar)->GetSuperSystemStaff();
     CScObject* found = object->GetSuperObjectOfKind(ScKind::kSystemStaff);
     return qobject_cast<CScSystemStaff*>(found);
 }
@@ -406,9 +412,9 @@ void CScObject::SetOffsetPoint(int x, int y)
 int CScObject::GetPosX()
 {
     CScObject* super = m_pSuperObject.data();
-    if (IsScanMode() || !super || !super->IsKindOf(ScKind::kBar))
+    if (!super || !super->IsKindOf(ScKind::kBar) || IsScanMode())
         return m_nPosX;
-    auto* bar = qobject_cast<CScBar*>(super);
+    auto* bar = static_cast<CScBar*>(super);
     CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
     if (!column)
         return m_nPosX;
@@ -419,13 +425,21 @@ int CScObject::GetPosY()
 {
     CScObject* super = m_pSuperObject.data();
     if (super && super->IsKindOf(ScKind::kBar)) {
-        auto* bar = qobject_cast<CScBar*>(super);
-        if (CScSystemStaff* systemStaff = bar ? bar->GetSuperSystemStaff() : nullptr)
+        auto* bar = static_cast<CScBar*>(super);
+        if (CScSystemStaff* systemStaff = bar->GetSuperSystemStaff())
             return systemStaff->GetStaffHeightPt() / 2 * m_nStaffStep + m_nStaffStepOffsetY;
     }
     if (IsKindOf(ScKind::kNoteHead)) {
-        if (CScSystemStaff* systemStaff = NearestSystemStaff(this))
-            return systemStaff->GetStaffHeightPt() / 2 * m_nStaffStep + m_nStaffStepOffsetY;
+        // Every head of a chord stands on the same system staff: inside a layout scope its height is kept
+        // under the chord.
+        int height = 0;
+        if (super && ScLayoutScope::FindStaffHeight(super, &height))
+            return height / 2 * m_nStaffStep + m_nStaffStepOffsetY;
+        if (CScSystemStaff* systemStaff = NearestSystemStaff(this)) {
+            height = systemStaff->GetStaffHeightPt();
+            ScLayoutScope::KeepStaffHeight(super, height);
+            return height / 2 * m_nStaffStep + m_nStaffStepOffsetY;
+        }
     }
     return m_nPosY;
 }
@@ -438,10 +452,9 @@ void CScObject::SetPosX(int x)
         return;
     CScGuideBar* column = nullptr;
     if (super->IsKindOf(ScKind::kBar)) {
-        if (auto* bar = qobject_cast<CScBar*>(super))
-            column = bar->GetSuperGuideBar();
+        column = static_cast<CScBar*>(super)->GetSuperGuideBar();
     } else if (super->IsKindOf(ScKind::kGuideBar)) {
-        column = qobject_cast<CScGuideBar*>(super);
+        column = static_cast<CScGuideBar*>(super);
     }
     if (!column)
         return;
@@ -463,8 +476,8 @@ void CScObject::SetPosY(int y)
     short offset = 0;
     CScObject* super = m_pSuperObject.data();
     if (super && super->IsKindOf(ScKind::kBar)) {
-        auto* bar = qobject_cast<CScBar*>(super);
-        if (CScSystemStaff* systemStaff = bar ? bar->GetSuperSystemStaff() : nullptr) {
+        auto* bar = static_cast<CScBar*>(super);
+        if (CScSystemStaff* systemStaff = bar->GetSuperSystemStaff()) {
             SplitStaffStep(y, systemStaff->GetStaffHeightPt(), &step, &offset);
             SetStaffStep(step);
             SetStaffStepOffsetY(offset);
@@ -525,7 +538,31 @@ void CScObject::DestroyObject()
 
 CScScore* CScObject::GetScore()
 {
-    return qobject_cast<CScScore*>(GetSuperObjectOfKind(ScKind::kScore));
+    // Asked by nearly every layout query, so the walk reads kind codes: the first score or part score above
+    // answers. A layout mark looks through its column's bar, so the walk hands over to it. Inside a layout
+    // scope the answer is kept for this object and for the first bar on the way.
+    if (CScScore* kept = ScLayoutScope::FindScoreOf(this))
+        return kept;
+    const CScObject* bar = nullptr;
+    for (CScObject* object = this; object; object = object->m_pSuperObject.data()) {
+        const int kind = object->m_nObjectKind;
+        if (kind == ScKind::kScore || kind == ScKind::kPartScore) {
+            auto* score = static_cast<CScScore*>(object);
+            ScLayoutScope::KeepScoreOf(bar, score);
+            ScLayoutScope::KeepScoreOf(this, score);
+            return score;
+        }
+        if (kind == ScKind::kLayoutMark)
+            return qobject_cast<CScScore*>(object->GetSuperObjectOfKind(ScKind::kScore));
+        if (kind == ScKind::kBar && !bar) {
+            if (CScScore* kept = ScLayoutScope::FindScoreOf(object)) {
+                ScLayoutScope::KeepScoreOf(this, kept);
+                return kept;
+            }
+            bar = object;
+        }
+    }
+    return nullptr;
 }
 
 CScObject* CScObject::GetSuperObjectOfKind(int kind)

@@ -122,6 +122,9 @@ template <typename T> bool ChangeObject(CScObject* object, int propertyId, T old
 // The common recorded setter: records the change of a member, then stores the new value in it.
 template <typename T> void ChangeMember(CScObject* object, int propertyId, T& member, T newValue)
 {
-    ChangeObject<T>(object, propertyId, member, newValue);
+    // A value set again unchanged records nothing; layout passes set most values to what they were, and
+    // finding the undo manager costs a walk up the tree.
+    if (!ScChangeDetail::IsUnchanged(member, newValue))
+        ChangeObject<T>(object, propertyId, member, newValue);
     member = std::move(newValue);
 }

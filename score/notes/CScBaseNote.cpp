@@ -9,6 +9,7 @@
 #include "score/core/CScObjectAlias.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
+#include "score/core/LayoutScope.h"
 #include "score/core/ObjectStream.h"
 #include "score/core/VRObjectClassTable.h"
 #include "score/parts/CScPart.h"
@@ -46,12 +47,14 @@ CScBaseNote::~CScBaseNote()
 
 CScBeam* CScBaseNote::GetBeam() const
 {
-    return qobject_cast<CScBeam*>(m_pBeam.data());
+    CScObject* beam = m_pBeam.data();
+    return beam ? qobject_cast<CScBeam*>(beam) : nullptr;
 }
 
 CScMultiFermata* CScBaseNote::GetMultiFermata() const
 {
-    return qobject_cast<CScMultiFermata*>(m_pMultiFermata.data());
+    CScObject* fermata = m_pMultiFermata.data();
+    return fermata ? qobject_cast<CScMultiFermata*>(fermata) : nullptr;
 }
 
 // ---- recorded setters
@@ -543,7 +546,7 @@ int CScBaseNote::GetNoteClass()
 CScBar* CScBaseNote::GetSuperBar() const
 {
     CScObject* super = GetSuperObject();
-    return super && super->IsKindOf(ScKind::kBar) ? qobject_cast<CScBar*>(super) : nullptr;
+    return super && super->IsKindOf(ScKind::kBar) ? static_cast<CScBar*>(super) : nullptr;
 }
 
 CScPart* CScBaseNote::GetPart()
@@ -553,9 +556,17 @@ CScPart* CScBaseNote::GetPart()
 
 int CScBaseNote::GetStaffSize()
 {
+    // Inside a layout scope the height of the note's system staff is kept under the note.
+    int height = 0;
+    if (ScLayoutScope::FindStaffHeight(this, &height))
+        return height;
     if (CScBar* bar = GetSuperBar()) {
         CScSystemStaff* systemStaff = bar->GetSuperSystemStaff();
-        return systemStaff ? systemStaff->GetStaffHeightPt() : 1;
+        if (!systemStaff)
+            return 1;
+        height = systemStaff->GetStaffHeightPt();
+        ScLayoutScope::KeepStaffHeight(this, height);
+        return height;
     }
     CScScore* score = GetSuperObject() ? GetScore() : nullptr;
     if (score && score->GetHeadSize())
@@ -573,9 +584,15 @@ bool CScBaseNote::IsOnNumberStaff()
 int CScBaseNote::GetHalfLineSpace()
 {
     // Where a line space exists, a line space below 2 still counts in units of one.
+    int height = 0;
+    if (ScLayoutScope::FindStaffHeight(this, &height))
+        return std::max(1, height / 2);
     if (CScBar* bar = GetSuperBar()) {
-        if (CScSystemStaff* systemStaff = bar->GetSuperSystemStaff())
-            return std::max(1, systemStaff->GetStaffHeightPt() / 2);
+        if (CScSystemStaff* systemStaff = bar->GetSuperSystemStaff()) {
+            height = systemStaff->GetStaffHeightPt();
+            ScLayoutScope::KeepStaffHeight(this, height);
+            return std::max(1, height / 2);
+        }
     }
     CScScore* score = GetSuperObject() ? GetScore() : nullptr;
     if (score && score->GetHeadSize())

@@ -6,6 +6,7 @@
 #include "score/core/CScObjectAlias.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
+#include "score/core/LayoutScope.h"
 #include "score/core/ObjectStream.h"
 #include "score/core/VRObjectClassTable.h"
 #include "score/notes/CScStem.h"
@@ -103,7 +104,8 @@ CScNoteHead::~CScNoteHead()
 
 CScBar* CScNoteHead::GetViewBarInStaffStep() const
 {
-    return qobject_cast<CScBar*>(m_pViewBar.data());
+    CScObject* bar = m_pViewBar.data();
+    return bar && bar->IsKindOf(ScKind::kBar) ? static_cast<CScBar*>(bar) : nullptr;
 }
 
 // ---- recorded setters
@@ -177,21 +179,21 @@ void CScNoteHead::SetViewBarInStaffStep(CScObject* bar)
 CScStem* CScNoteHead::GetSuperStem() const
 {
     CScObject* super = GetSuperObject();
-    return super && super->IsKindOf(ScKind::kStem) ? qobject_cast<CScStem*>(super) : nullptr;
+    return super && super->IsKindOf(ScKind::kStem) ? static_cast<CScStem*>(super) : nullptr;
 }
 
 CScBar* CScNoteHead::GetSuperBar() const
 {
     CScStem* chord = GetSuperStem();
     CScObject* bar = chord ? chord->GetSuperObject() : nullptr;
-    return bar && bar->IsKindOf(ScKind::kBar) ? qobject_cast<CScBar*>(bar) : nullptr;
+    return bar && bar->IsKindOf(ScKind::kBar) ? static_cast<CScBar*>(bar) : nullptr;
 }
 
 CScNoteHead* CScNoteHead::GetNextNoteHead() const
 {
     for (CScObject* sub = GetNextObject(); sub; sub = sub->GetNextObject()) {
         if (sub->IsKindOf(ScKind::kNoteHead))
-            return qobject_cast<CScNoteHead*>(sub);
+            return static_cast<CScNoteHead*>(sub);
     }
     return nullptr;
 }
@@ -200,7 +202,7 @@ CScNoteHead* CScNoteHead::GetPrevNoteHead() const
 {
     for (CScObject* sub = GetPrevObject(); sub; sub = sub->GetPrevObject()) {
         if (sub->IsKindOf(ScKind::kNoteHead))
-            return qobject_cast<CScNoteHead*>(sub);
+            return static_cast<CScNoteHead*>(sub);
     }
     return nullptr;
 }
@@ -565,12 +567,18 @@ struct WrittenOffset
 WrittenOffset WrittenOffsetOf(CScNoteHead* head)
 {
     WrittenOffset offset;
-    if (auto* part = qobject_cast<CScPart*>(head->GetSuperObjectOfKind(ScKind::kPart))) {
+    // Every pitch query of a head passes here: the part is found by kind codes on the way up (no link on
+    // the way from a head to its part answers a part query otherwise).
+    CScObject* up = head->GetSuperObject();
+    while (up && !up->IsKindOf(ScKind::kPart))
+        up = up->GetSuperObject();
+    if (up) {
+        auto* part = static_cast<CScPart*>(up);
         offset.semitones = part->GetCurrentTranspose();
         offset.steps = part->GetCurrentDiat();
     }
     CScBar* bar = head->GetSuperBar();
-    CScStaff* staff = head->GetStaff();
+    CScStaff* staff = bar ? bar->GetStaff() : nullptr;
     if (bar && staff && staff->GetStaffType() == CScStaff::kTypeNumber) {
         const unsigned char kind = bar->GetKeyAcciKind();
         const int count = std::min<int>(bar->GetKeyAcciCount(), 7);
@@ -906,14 +914,25 @@ int CScNoteHead::HeadGlyphKindOf(int headType, short noteType)
 
 int CScNoteHead::CalcHeadSize()
 {
+    CScStem* chord = GetSuperStem();
+    // A chord's layout asks each head's width many times; inside a layout scope it is kept with what the
+    // head itself contributes (the rest belongs to the staff and the score, which a scope does not change).
+    const int inputs = chord ? (m_nHeadType | chord->GetNoteType() << 8 |
+                                (chord->GetTremolo() ? 1 : 0) << 15 | (m_nSizePercent & 0xffff) << 16)
+                             : 0;
+    int kept = 0;
+    if (chord && ScLayoutScope::FindHeadSize(this, inputs, &kept))
+        return kept;
     CScScore* score = ScoreOf(this);
     if (!score)
         return 0;
     double f = 4.0 * DefaultLineSpace(score);
-    CScStem* chord = GetSuperStem();
     if (!chord)
         return static_cast<short>(f / 4);
-    if (auto* systemStaff = qobject_cast<CScSystemStaff*>(GetSuperObjectOfKind(ScKind::kSystemStaff)))
+    CScBar* bar = chord->GetSuperBar();
+    if (CScSystemStaff* systemStaff =
+            bar ? bar->GetSuperSystemStaff()
+                : qobject_cast<CScSystemStaff*>(GetSuperObjectOfKind(ScKind::kSystemStaff)))
         f = f * systemStaff->GetStaffSizePercent() / 100;
     else if (CScStaff* staff = GetStaff())
         f = f * staff->GetSizePercent() / 100;
@@ -924,7 +943,9 @@ int CScNoteHead::CalcHeadSize()
     if (chord->GetTremolo() && type >= 2)
         --type;
     const int glyph = GetHeadGlyphKind(static_cast<short>(type));
-    return static_cast<short>(f * 54 * GlyphWidth(glyph) / 63936);
+    const short size = static_cast<short>(f * 54 * GlyphWidth(glyph) / 63936);
+    ScLayoutScope::KeepHeadSize(this, inputs, size);
+    return size;
 }
 
 int CScNoteHead::GetStaffSize()

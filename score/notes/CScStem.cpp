@@ -12,6 +12,7 @@
 #include "score/core/CScObjectIDManager.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
+#include "score/core/LayoutScope.h"
 #include "score/core/ObjectStream.h"
 #include "score/core/VRObjectClassTable.h"
 #include "score/effects/CScBaseEffect.h"
@@ -26,6 +27,7 @@
 #include "score/structure/CScSystemStaff.h"
 #include "score/structure/TaggedValue.h"
 
+#include <QVarLengthArray>
 #include <QVector>
 #include <algorithm>
 
@@ -41,7 +43,8 @@ CScStem::~CScStem()
 
 CScTremolo* CScStem::GetTremolo() const
 {
-    return qobject_cast<CScTremolo*>(m_pTremolo.data());
+    CScObject* tremolo = m_pTremolo.data();
+    return tremolo ? qobject_cast<CScTremolo*>(tremolo) : nullptr;
 }
 
 void CScStem::SetStemType(unsigned char type)
@@ -90,7 +93,7 @@ CScNoteHead* CScStem::GetFirstNoteHead() const
 {
     for (CScObject* sub = GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
         if (sub->IsKindOf(ScKind::kNoteHead))
-            return qobject_cast<CScNoteHead*>(sub);
+            return static_cast<CScNoteHead*>(sub);
     }
     return nullptr;
 }
@@ -100,7 +103,7 @@ CScNoteHead* CScStem::GetLastNoteHead() const
     CScNoteHead* last = nullptr;
     for (CScObject* sub = GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
         if (sub->IsKindOf(ScKind::kNoteHead))
-            last = qobject_cast<CScNoteHead*>(sub);
+            last = static_cast<CScNoteHead*>(sub);
     }
     return last;
 }
@@ -119,7 +122,7 @@ CScNoteHead* CScStem::GetNoteHead(int index) const
         return nullptr;
     for (CScObject* sub = GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
         if (sub->IsKindOf(ScKind::kNoteHead) && index-- == 0)
-            return qobject_cast<CScNoteHead*>(sub);
+            return static_cast<CScNoteHead*>(sub);
     }
     return nullptr;
 }
@@ -158,7 +161,8 @@ void CScStem::ReinsertNoteHead(CScNoteHead* head)
 
 void CScStem::RemoveAllSubObjects()
 {
-    QVector<CScObject*> children;
+    // Every chord layout passes here: a chord's few heads fit without a heap allocation.
+    QVarLengthArray<CScObject*, 16> children;
     for (CScObject* sub = GetFirstSubObject(); sub; sub = sub->GetNextObject())
         children.append(sub);
     const bool except = CScObjectIDManager::GetExceptObjectIDSetting();
@@ -170,7 +174,7 @@ void CScStem::RemoveAllSubObjects()
     }
     for (CScObject* child : children) {
         if (child->IsKindOf(ScKind::kNoteHead))
-            InsertNoteHead(qobject_cast<CScNoteHead*>(child));
+            InsertNoteHead(static_cast<CScNoteHead*>(child));
         else
             AddSubObject(child);
     }
@@ -459,6 +463,7 @@ void CScStem::SetStemDirectionByUser(unsigned char direction)
 
 int CScStem::UpdateStemLayout()
 {
+    const ScLayoutScope scope;
     const unsigned char direction = IsGrace() ? 1 : GetDefaultStemDirection();
     auto applyDirection = [this, direction]() {
         if (CScBeam* beam = GetBeam())
@@ -524,6 +529,7 @@ void CScStem::ArrangeNoteHeads(bool withDots)
 
 void CScStem::ArrangeVarieties()
 {
+    const ScLayoutScope scope;
     CScScore* score = GetSuperObject() ? GetScore() : nullptr;
     CScNoteHead* firstHead = GetFirstNoteHead();
     if (!score || !firstHead || !score->GetHeadSpacing())
@@ -531,8 +537,8 @@ void CScStem::ArrangeVarieties()
     const int s = GetStaffSize();
     const int gapSigns = score->GetHeadSpacing()->GetGapKeySigns() * s / 4;
     const int gapNote = score->GetHeadSpacing()->GetGapNoteAndFS() * s / 4;
-    QVector<CScNoteHead*> pending;
-    QVector<CScNoteHead*> heads;
+    QVarLengthArray<CScNoteHead*, 16> pending;
+    QVarLengthArray<CScNoteHead*, 16> heads;
     int x0 = firstHead->GetPosX();
     for (CScNoteHead* head = firstHead; head; head = head->GetNextNoteHead()) {
         heads.append(head);
@@ -548,7 +554,7 @@ void CScStem::ArrangeVarieties()
         rect.OffsetRect(-head->GetVarietyPosX() + head->GetPosX() + x, head->GetHeadPosY());
         return rect;
     };
-    QVector<CScNoteHead*> placed;
+    QVarLengthArray<CScNoteHead*, 16> placed;
     bool fromTop = true;
     while (!pending.isEmpty()) {
         int width = 0;
@@ -617,19 +623,22 @@ int CScStem::CalcDotPosX()
 
 void CScStem::ArrangeDots()
 {
-    QVector<CScStem*> neighbours;
+    QVarLengthArray<CScStem*, 8> neighbours;
     if (!IsGrace()) {
+        // The time is compared first: it is stored, while an x inside a bar is worked out from the column.
+        const int time = GetTimePosition();
+        const int x = GetPosX();
         for (CScObject* sub = GetPrevObject(); sub; sub = sub->GetPrevObject()) {
             if (!sub->IsKindOf(ScKind::kStem))
                 continue;
-            if (sub->GetPosX() != GetPosX() || sub->GetTimePosition() != GetTimePosition())
+            if (sub->GetTimePosition() != time || sub->GetPosX() != x)
                 break;
             neighbours.append(static_cast<CScStem*>(sub));
         }
         for (CScObject* sub = GetNextObject(); sub; sub = sub->GetNextObject()) {
             if (!sub->IsKindOf(ScKind::kStem))
                 continue;
-            if (sub->GetPosX() != GetPosX() || sub->GetTimePosition() != GetTimePosition())
+            if (sub->GetTimePosition() != time || sub->GetPosX() != x)
                 break;
             neighbours.append(static_cast<CScStem*>(sub));
         }
@@ -670,9 +679,13 @@ int CScStem::GetSizePercent()
     if (!first)
         return 100;
     // The head at the stem's root: the lowest for an up stem, the highest for a down stem. The direction is
-    // read off the stored stem end, which does not depend on the size.
+    // read off the stored stem end, which does not depend on the size. Outer heads of one size (nearly every
+    // chord) answer without it.
+    CScNoteHead* last = GetLastNoteHead();
+    if (last->GetSizePercent() == first->GetSizePercent())
+        return first->GetSizePercent();
     const bool up = GetHeadY(first) >= GetLinePosY();
-    return up ? GetLastNoteHead()->GetSizePercent() : first->GetSizePercent();
+    return up ? last->GetSizePercent() : first->GetSizePercent();
 }
 
 void CScStem::SetStemEndY(int y)
@@ -772,7 +785,8 @@ short CScStem::GetLinePosY()
     CScNoteHead* anchor = m_nStemEndPointIncludeBar == 1   ? GetFirstNoteHead()
                           : m_nStemEndPointIncludeBar == 2 ? GetLastNoteHead()
                                                            : nullptr;
-    CScSystemStaff* own = GetOwnSystemStaff();
+    // Only a head shown in another staff's bar has its stem end measured from there.
+    CScSystemStaff* own = anchor && anchor->GetViewBarInStaffStep() ? GetOwnSystemStaff() : nullptr;
     if (CScSystemStaff* other = CrossStaffSystemStaff(anchor, own)) {
         return static_cast<short>(SystemStaffY(other) + GetLinePosYOffset() +
                                   std::max(1, other->GetStaffHeightPt() / 2) * GetLinePosYStep() - SystemStaffY(own));
@@ -789,7 +803,7 @@ void CScStem::SetLinePosY(int y)
         anchor = GetLastNoteHead();
         anchorNumber = 2;
     }
-    CScSystemStaff* own = GetOwnSystemStaff();
+    CScSystemStaff* own = anchor && anchor->GetViewBarInStaffStep() ? GetOwnSystemStaff() : nullptr;
     if (CScSystemStaff* other = CrossStaffSystemStaff(anchor, own)) {
         const int e = y + SystemStaffY(own) - SystemStaffY(other);
         const int half = std::max(1, other->GetStaffHeightPt() / 2);
@@ -805,7 +819,7 @@ void CScStem::SetLinePosY(int y)
 int CScStem::GetMiddleLinePosY(unsigned char anchor)
 {
     CScNoteHead* head = anchor == 1 ? GetFirstNoteHead() : anchor == 2 ? GetLastNoteHead() : nullptr;
-    CScSystemStaff* own = GetOwnSystemStaff();
+    CScSystemStaff* own = head && head->GetViewBarInStaffStep() ? GetOwnSystemStaff() : nullptr;
     if (CScSystemStaff* other = CrossStaffSystemStaff(head, own))
         return SystemStaffY(other) - 2 * other->GetStaffHeightPt() - SystemStaffY(own);
     return -2 * GetStaffSize();

@@ -4,6 +4,7 @@
 
 #include "foundation/containers/CMPtrArray.h"
 #include "score/core/KindCode.h"
+#include "score/core/LayoutScope.h"
 #include "score/core/VRObjectClassTable.h"
 #include "score/defaults/CScScoreDefNoteSpace.h"
 #include "score/notes/CScBaseNote.h"
@@ -33,6 +34,7 @@ void CScGuideBar::RecalcSpacing()
 
 bool CScGuideBar::CalcSpacing()
 {
+    const ScLayoutScope scope;
     CScScore* score = GetSuperObject() ? GetScore() : nullptr;
     CScScoreDefNoteSpace* noteSpace = score ? score->GetNoteSpaceInfo() : nullptr;
     if (!noteSpace)

@@ -29,7 +29,9 @@ void CScGuideStaff::RebuildGuideBarArray()
 
 void CScGuideStaff::EnsureArray()
 {
-    if (!m_bArrayValid || m_arColumns.contains(nullptr))
+    // Every change of the chain marks the array stale (undo and redo included); a search of the array for a
+    // null entry on each query made every column lookup walk all columns.
+    if (!m_bArrayValid)
         RebuildGuideBarArray();
 }
 

@@ -58,7 +58,7 @@ CScStaff* CScBar::GetStaff()
 {
     for (CScObject* up = GetSuperObject(); up; up = up->GetSuperObject()) {
         if (up->IsKindOf(ScKind::kStaff))
-            return qobject_cast<CScStaff*>(up);
+            return static_cast<CScStaff*>(up);
     }
     return nullptr;
 }

@@ -13,11 +13,13 @@
 #include "score/connectors/CScTie.h"
 #include "score/core/CScObjectAlias.h"
 #include "score/core/KindCode.h"
+#include "score/core/LayoutScope.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
 #include "score/root/CScScore.h"
 #include "score/staves/CScStaff.h"
 
+#include <QVarLengthArray>
 #include <algorithm>
 #include <array>
 
@@ -89,8 +91,10 @@ unsigned char CScBar::GetClefTypeAtX(int x)
     // The bar's own clef, replaced by each clef change that stands left of x.
     unsigned char clef = GetClefType();
     for (CScObject* sub = GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
-        auto* change = qobject_cast<CScClefMsg*>(sub);
-        if (change && change->GetPosX() < x)
+        if (!sub->IsKindOf(ScKind::kClef))
+            continue;
+        auto* change = static_cast<CScClefMsg*>(sub);
+        if (change->GetPosX() < x)
             clef = change->GetClefType();
     }
     return clef;
@@ -135,13 +139,15 @@ void CScBar::CollectHeadsAndClefsByX(QList<CScObject*>* list)
         int x;
         CScObject* object;
     };
-    QVector<Entry> entries;
+    // Both accidental walks of every bar layout start here: a bar's heads fit without a heap allocation.
+    QVarLengthArray<Entry, 64> entries;
     for (CScObject* sub = GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
         if (sub->IsKindOf(ScKind::kStem)) {
             const int chordX = sub->GetPosX();
             for (CScObject* head = static_cast<CScObjectList*>(sub)->GetFirstSubObject(); head;
                  head = head->GetNextObject()) {
-                auto* noteHead = qobject_cast<CScNoteHead*>(head);
+                auto* noteHead =
+                    head->IsKindOf(ScKind::kNoteHead) ? static_cast<CScNoteHead*>(head) : nullptr;
                 if (noteHead && !noteHead->GetViewBarInStaffStep())
                     entries.append({chordX + noteHead->GetPosX(), noteHead});
             }
@@ -165,6 +171,7 @@ void CScBar::UpdateAccidentalVisibility()
 {
     if (ApplicationMode::Get() != ApplicationMode::kScan)
         return;
+    const ScLayoutScope scope;
     const std::array<short, 7> keyTable = KeyTable(this);
     std::array<short, kStepTableSize> stepTable{};
     QList<CScObject*> heads;
@@ -202,14 +209,15 @@ void CScBar::RefreshInVrcMode()
 {
     if (ApplicationMode::Get() != ApplicationMode::kNotation)
         return;
+    const ScLayoutScope scope;
     const std::array<short, 7> keyTable = KeyTable(this);
     std::array<short, kStepTableSize> stepTable{};
     QList<CScObject*> heads;
     CollectHeadsAndClefsByX(&heads);
     for (CScObject* object : heads) {
-        auto* head = qobject_cast<CScNoteHead*>(object);
-        if (!head)
+        if (!object->IsKindOf(ScKind::kNoteHead))
             continue;
+        auto* head = static_cast<CScNoteHead*>(object);
         const int step = ClampStep(head->GetWrittenDiat());
         short kind = head->CalcVarietyKind(true);
         if (kind == 0) {
@@ -257,6 +265,7 @@ void CScBar::UpdateLayout(unsigned char mode, bool deferrable)
         AddDeferredRelayoutBar(this);
         return;
     }
+    const ScLayoutScope scope;
     RefreshInVrcMode();
     UpdateAccidentalVisibility();
     for (CScObject* sub = GetFirstSubObject(); sub; sub = sub->GetNextObject()) {

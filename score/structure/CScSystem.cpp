@@ -8,6 +8,7 @@
 #include "score/root/CScScore.h"
 #include "score/settings/CScScoreHeadSize.h"
 #include "score/spacing/CScGuideBar.h"
+#include "score/spacing/CScGuideStaff.h"
 #include "score/staves/CScStaff.h"
 #include "score/staves/CScStaffNameAliasMsg.h"
 #include "score/staves/CScStaffNameMsg.h"
@@ -154,6 +155,12 @@ CScGuideBar* CScSystem::GetBarColumn(int index)
     CScObjectList* guide = GetGuideStaff();
     if (!guide || index < 0 || index >= m_nBarCount)
         return nullptr;
+    // The guide staff's column array answers without walking the chain when the chain holds nothing else.
+    if (guide->IsKindOf(ScKind::kGuideStaff)) {
+        auto* guideStaff = static_cast<CScGuideStaff*>(guide);
+        if (guideStaff->GetGuideBarCount() == guide->GetSubObjectCount())
+            return guideStaff->GetGuideBarAt(m_nFirstBarNo + index);
+    }
     return qobject_cast<CScGuideBar*>(guide->GetSubObjectAt(m_nFirstBarNo + index));
 }
 

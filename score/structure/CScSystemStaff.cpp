@@ -2,6 +2,7 @@
 
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
+#include "score/core/LayoutScope.h"
 #include "score/core/VRObjectClassTable.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
@@ -25,8 +26,8 @@ constexpr int kStaffLabelEntry = 54;
 
 bool IsAuxiliarySystem(CScSystem* system)
 {
-    auto* page = system ? qobject_cast<CScPage*>(system->GetSuperObject()) : nullptr;
-    return page && page->GetAuxiSystem() == system;
+    CScObject* super = system ? system->GetSuperObject() : nullptr;
+    return super && super->IsKindOf(ScKind::kPage) && static_cast<CScPage*>(super)->GetAuxiSystem() == system;
 }
 
 } // namespace
@@ -41,7 +42,8 @@ CScSystemStaff::CScSystemStaff(CScObject* superObject) : CScObjectList(superObje
 
 CScStaff* CScSystemStaff::GetStaff() const
 {
-    return qobject_cast<CScStaff*>(m_pStaff.data());
+    CScObject* staff = m_pStaff.data();
+    return staff && staff->IsKindOf(ScKind::kStaff) ? static_cast<CScStaff*>(staff) : nullptr;
 }
 
 void CScSystemStaff::SetStaff(CScStaff* staff)
@@ -87,7 +89,7 @@ CScSystem* CScSystemStaff::GetSystem()
 {
     CScObject* super = GetSuperObject();
     if (super && (super->IsKindOf(ScKind::kSystem) || super->IsKindOf(ScKind::kOssiaSystem)))
-        return qobject_cast<CScSystem*>(super);
+        return static_cast<CScSystem*>(super);
     return nullptr;
 }
 
@@ -173,17 +175,24 @@ int CScSystemStaff::GetBarCount()
 
 int CScSystemStaff::GetStaffHeightPt()
 {
+    int height = 0;
+    if (ScLayoutScope::FindStaffHeight(this, &height))
+        return height;
+    height = CScScoreHeadSize::kDefaultStaffHeightPt;
     CScSystem* system = GetSystem();
-    if (!system)
-        return 0;
-    if (IsAuxiliarySystem(system))
-        return kAuxiliarySystemLineSpace;
-    if (CScStaff* staff = GetStaff())
-        return staff->GetStaffHeightPt(system->GetFirstBarNo());
-    CScScore* score = GetScore();
-    if (score && score->GetHeadSize())
-        return score->GetHeadSize()->GetStaffHeightPt();
-    return CScScoreHeadSize::kDefaultStaffHeightPt;
+    if (!system) {
+        height = 0;
+    } else if (IsAuxiliarySystem(system)) {
+        height = kAuxiliarySystemLineSpace;
+    } else if (CScStaff* staff = GetStaff()) {
+        height = staff->GetStaffHeightPt(system->GetFirstBarNo());
+    } else {
+        CScScore* score = GetScore();
+        if (score && score->GetHeadSize())
+            height = score->GetHeadSize()->GetStaffHeightPt();
+    }
+    ScLayoutScope::KeepStaffHeight(this, height);
+    return height;
 }
 
 int CScSystemStaff::GetStaffHeight()

@@ -11,13 +11,19 @@
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
 
+#include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QVector>
 
 namespace {
 
 int gnDeferredRelayoutDepth = 0;
 QVector<QPointer<CScBar>> gDeferredRelayoutBars;
+// Where each queued bar stands in the queue, so that a key change over thousands of bars does not search the
+// queue for each arrival. An entry whose queued pointer has gone null names a deleted bar whose address a new
+// bar may have taken.
+QHash<const CScBar*, int> gDeferredRelayoutIndex;
 ScRelayoutWork gDefaultRelayoutWork;
 ScRelayoutWork* gpRelayoutWork = nullptr;
 
@@ -91,8 +97,10 @@ void SetDeferredRelayoutWork(ScRelayoutWork* work)
 
 void BeginDeferredRelayout()
 {
-    if (gnDeferredRelayoutDepth == 0)
+    if (gnDeferredRelayoutDepth == 0) {
         gDeferredRelayoutBars.clear();
+        gDeferredRelayoutIndex.clear();
+    }
     ++gnDeferredRelayoutDepth;
 }
 
@@ -111,11 +119,10 @@ void AddDeferredRelayoutBar(CScObjectList* object)
     auto* bar = qobject_cast<CScBar*>(object);
     if (!IsDeferredRelayout() || !bar)
         return;
-    // Recent arrivals are the likeliest repeats.
-    for (int i = gDeferredRelayoutBars.size() - 1; i >= 0; --i) {
-        if (gDeferredRelayoutBars[i] == bar)
-            return;
-    }
+    const auto found = gDeferredRelayoutIndex.constFind(bar);
+    if (found != gDeferredRelayoutIndex.constEnd() && gDeferredRelayoutBars[found.value()] == bar)
+        return;
+    gDeferredRelayoutIndex.insert(bar, gDeferredRelayoutBars.size());
     gDeferredRelayoutBars.append(bar);
 }
 
@@ -129,8 +136,10 @@ void FlushDeferredRelayout()
     // starts a queue of its own.
     const QVector<QPointer<CScBar>> bars = gDeferredRelayoutBars;
     gDeferredRelayoutBars.clear();
+    gDeferredRelayoutIndex.clear();
 
     QVector<CScGuideBar*> columns;
+    QSet<CScGuideBar*> columnsSeen;
     CScBar* lowestBar = nullptr;
     int lowest = 0;
     int highest = -1;
@@ -142,8 +151,10 @@ void FlushDeferredRelayout()
         Work()->LayOutBar(bar);
         bar->Invalidate();
         if (CScGuideBar* column = bar->GetSuperGuideBar()) {
-            if (!columns.contains(column))
+            if (!columnsSeen.contains(column)) {
+                columnsSeen.insert(column);
                 columns.append(column);
+            }
         }
         if (IsInOssiaSystem(bar))
             continue;
@@ -168,5 +179,6 @@ void ResetDeferredRelayout()
 {
     gnDeferredRelayoutDepth = 0;
     gDeferredRelayoutBars.clear();
+    gDeferredRelayoutIndex.clear();
     gpRelayoutWork = nullptr;
 }
