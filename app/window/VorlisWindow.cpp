@@ -34,6 +34,7 @@ namespace {
 
 QPointer<VorlisWindow> gpMainWindow;
 bool gbSaved = true;
+QString gModelPath;
 
 const char* const kTempoNames[] = {"Prestissimo(200)", "Presto(168)",  "Vivace(140)",     "Allegro(120)",
                                    "Allegro moder(112)", "Moderato(108)", "Andante(76)",  "Adagietto(70)",
@@ -88,6 +89,11 @@ void VorlisWindow::setChanged()
     gbSaved = false;
 }
 
+void VorlisWindow::SetModelPath(const QString& path)
+{
+    gModelPath = path;
+}
+
 VorlisWindow::VorlisWindow(QWidget* pParent, Qt::WindowFlags flags)
     : QMainWindow(pParent, flags), m_pServices(std::make_unique<CMainWindowServices>(this))
 {
@@ -108,7 +114,8 @@ VorlisWindow::VorlisWindow(QWidget* pParent, Qt::WindowFlags flags)
 
     // The model ships unenciphered: it is read as it stands. Without it (or without the classifier's networks)
     // the window is built in full all the same, and only recognition is switched off.
-    const bool bModel = LoadOcrModelResource();
+    const bool bModel =
+        LoadOcrModelResource(gModelPath.isEmpty() ? GetOcrModelResourcePath() : CMString(gModelPath));
     const bool bClassifier = bModel && CreateSymbolRecognizer();
     m_bRecognitionAvailable = bModel && bClassifier;
     CEnvServices::Get()->InitNoteMarkOffsets();

@@ -50,6 +50,8 @@ public:
     // Nothing to save (true) or unsaved changes (false).
     static bool IsSaved();
     static void setChanged();
+    // Where the next window reads the recognition model from; empty (the default) is the resource folder's.
+    static void SetModelPath(const QString& path);
 
     CFrameView* GetFrameView() const;
     Ui_VorlisScanClass& GetUI() { return m_ui; }
