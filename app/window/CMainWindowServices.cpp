@@ -1,16 +1,27 @@
 #include "app/window/CMainWindowServices.h"
 
 #include "app/window/VorlisWindow.h"
+#include "editor/CFrameView.h"
 #include "settings/env/EnvFolders.h"
 #include "sound/player/CMidiPlayer.h"
 
 #include <QMessageBox>
+
+CMainWindowServices::CMainWindowServices(VorlisWindow* pWindow)
+    : m_pWindow(pWindow),
+      m_headerFooterHost([pWindow]() -> QWidget* { return pWindow; },
+                         // The frame redraws the score laid out again once it holds the score view.
+                         [pWindow](CScScore*) { pWindow->GetFrameView()->update(); })
+{
+}
 
 void CMainWindowServices::RegisterAll()
 {
     CMAppServices::Register(this);
     CEnvServices::Register(this);
     ScEditorHost::Register(this);
+    ScPreferenceStates::Register(&m_preferenceStates);
+    ScHeaderFooterHost::Register(&m_headerFooterHost);
 }
 
 void CMainWindowServices::UnregisterAll()
@@ -22,6 +33,10 @@ void CMainWindowServices::UnregisterAll()
         CEnvServices::Register(nullptr);
     if (ScEditorHost::Get() == this)
         ScEditorHost::Register(nullptr);
+    if (ScPreferenceStates::Get() == &m_preferenceStates)
+        ScPreferenceStates::Register(nullptr);
+    if (ScHeaderFooterHost::Get() == &m_headerFooterHost)
+        ScHeaderFooterHost::Register(nullptr);
 }
 
 QWidget* CMainWindowServices::GetMainWindow() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dialogs/prefs/GeneralPreferenceStates.h"
+#include "dialogs/setup/HeaderFooterDialogHost.h"
 #include "foundation/services/CMAppServices.h"
 #include "score/services/ScEditorHost.h"
 #include "settings/services/CEnvServices.h"
@@ -8,11 +10,12 @@ class VorlisWindow;
 
 // What the lower libraries ask of the main window, answered by the window: foundation's main window and theme
 // folder, the environment files' MIDI player, and the score's undo records (the language switch, the busy
-// cursor, warnings). Registered by the window's construction, unregistered by its destruction.
+// cursor, warnings); with them the general preference states the score reads and the header and footer dialog.
+// Registered by the window's construction, unregistered by its destruction.
 class CMainWindowServices : public CMAppServices, public CEnvServices, public ScEditorHost
 {
 public:
-    explicit CMainWindowServices(VorlisWindow* pWindow) : m_pWindow(pWindow) {}
+    explicit CMainWindowServices(VorlisWindow* pWindow);
 
     void RegisterAll();
     void UnregisterAll();
@@ -35,4 +38,6 @@ public:
 
 private:
     VorlisWindow* m_pWindow;
+    GeneralPreferenceStates m_preferenceStates;
+    HeaderFooterDialogHost m_headerFooterHost;
 };

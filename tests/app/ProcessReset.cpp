@@ -6,6 +6,8 @@
 #include "foundation/ui/InteractionHelpers.h"
 #include "recognition/ProcessState.h"
 #include "score/services/ScEditorHost.h"
+#include "score/services/ScHeaderFooterHost.h"
+#include "score/services/ScPreferenceStates.h"
 #include "settings/services/CEnvServices.h"
 #include "sound/ProcessState.h"
 
@@ -25,6 +27,8 @@ void ResetAppTestState()
     CMAppServices::Reset();
     CEnvServices::Reset();
     ScEditorHost::Reset();
+    ScPreferenceStates::Reset();
+    ScHeaderFooterHost::Reset();
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "app/widgets/CScrollAreaWithToolbar.h"
 #include "app/window/CScoreViewGUI.h"
 #include "app/window/ImagePaneNotify.h"
+#include "dialogs/prefs/GeneralPreferenceStates.h"
+#include "dialogs/setup/HeaderFooterDialogHost.h"
 #include "editor/CFrameView.h"
 #include "foundation/services/ApplicationMode.h"
 #include "foundation/services/CMAppServices.h"
@@ -82,6 +84,8 @@ TEST_F(WindowTest, ConstructionStartsTheServicesAndRegistersTheWindowBelow)
     EXPECT_NE(CMidiPlayer::GetMusicPlayer(), nullptr);
     EXPECT_EQ(CScoreViewGUI::GetSoundServicesStarts(), 1);
     EXPECT_EQ(CMAppServices::Get()->GetMainWindow(), &Window());
+    EXPECT_NE(dynamic_cast<GeneralPreferenceStates*>(ScPreferenceStates::Get()), nullptr);
+    EXPECT_NE(dynamic_cast<HeaderFooterDialogHost*>(ScHeaderFooterHost::Get()), nullptr);
     EXPECT_EQ(Window().findChild<QMessageBox*>(QStringLiteral("recognitionUnavailable")), nullptr);
     // The frame sits in the score area and has both scroll bars.
     EXPECT_EQ(Window().GetFrameView()->GetHorizontalScrollBar(), Ui().scrollArea->horizontalScrollBar());
@@ -96,6 +100,7 @@ TEST_F(WindowTest, ConstructionStartsTheServicesAndRegistersTheWindowBelow)
     Destroy();
     EXPECT_EQ(VorlisWindow::GetMainWindow(), nullptr);
     EXPECT_EQ(CMAppServices::Get()->GetMainWindow(), nullptr);
+    EXPECT_EQ(dynamic_cast<GeneralPreferenceStates*>(ScPreferenceStates::Get()), nullptr);
     EXPECT_EQ(GetSymbolRecognizer(), nullptr);
 }
 
