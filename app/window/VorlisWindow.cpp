@@ -231,8 +231,12 @@ VorlisWindow::VorlisWindow(QWidget* pParent, Qt::WindowFlags flags)
             device = QStringLiteral("Default Output");
             settings.setValue(QStringLiteral("SelectedMidiDevice"), device);
         }
-        if (CMidiPlayer* pPlayer = CMidiPlayer::GetMusicPlayer())
-            pPlayer->OpenMusicDevice(device);
+        // Opening the built-in synthesizer loads its SoundFont (about half a second): it happens on the first
+        // turn of the event loop, so the window is up before it.
+        QTimer::singleShot(0, this, [device]() {
+            if (CMidiPlayer* pPlayer = CMidiPlayer::GetMusicPlayer())
+                pPlayer->OpenMusicDevice(device);
+        });
     }
 
     m_scanLayoutState = saveState();
