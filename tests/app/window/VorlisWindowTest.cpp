@@ -19,7 +19,9 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QScrollBar>
+#include <QAbstractButton>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QTest>
 #include <QValidator>
 
@@ -360,4 +362,28 @@ TEST_F(WindowTest, TheNotationLayoutScreenshot)
     const QImage screenshot = Window().grab().toImage();
     EXPECT_EQ(screenshot.size(), QSize(1600, 1000));
     EXPECT_TRUE(screenshot.save(kit::OutputImagePath(QStringLiteral("main-window.png"))));
+}
+
+TEST_F(WindowTest, ClosingTheScanViewAsksFirstAndOnYesShowsTheNotationLayout)
+{
+    Build();
+    // Answers the question box that the command opens, as a user would.
+    auto answer = [](QMessageBox::StandardButton button) {
+        QTimer::singleShot(0, [button]() {
+            auto* pBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(pBox, nullptr);
+            pBox->button(button)->click();
+        });
+    };
+    answer(QMessageBox::No);
+    Action("actionScore")->trigger();
+    EXPECT_EQ(ApplicationMode::Get(), ApplicationMode::kScan);
+    EXPECT_TRUE(VorlisWindow::IsSaved());
+
+    answer(QMessageBox::Yes);
+    Action("actionScore")->trigger();
+    EXPECT_EQ(ApplicationMode::Get(), ApplicationMode::kNotation);
+    EXPECT_FALSE(Ui().widget_source->isVisible());
+    EXPECT_FALSE(Action("actionScore")->isEnabled());
+    EXPECT_FALSE(VorlisWindow::IsSaved());
 }
