@@ -900,10 +900,89 @@ void AddToolBarPictures(std::vector<PaintedImage>& images)
 
 } // namespace
 
+
+namespace {
+
+// The score area's view tool bar: rulers, the page arrangements and full screen, in pages drawn as outlines.
+void AddViewToolBarPictures(std::vector<PaintedImage>& images)
+{
+    auto sheet = [](QPainter& p, double x, double y, double w, double h) { p.drawRect(QRectF(x, y, w, h)); };
+    AddLineArt(images, QStringLiteral("hide_show_rules"), QStringLiteral(".PNG"), {kNormal},
+               [](QPainter& p, const QColor&) {
+                   p.drawRect(QRectF(5, 5, 28, 7));
+                   p.drawRect(QRectF(5, 5, 7, 28));
+                   for (int x = 16; x <= 30; x += 4)
+                       p.drawLine(QPointF(x, 5), QPointF(x, 9));
+                   for (int y = 16; y <= 30; y += 4)
+                       p.drawLine(QPointF(5, y), QPointF(9, y));
+               });
+    AddLineArt(images, QStringLiteral("fit_height_mode"), QStringLiteral(".PNG"), {kNormal},
+               [sheet](QPainter& p, const QColor&) {
+                   sheet(p, 12, 4, 14, 30);
+                   p.drawLine(QPointF(31, 4), QPointF(31, 34));
+                   p.drawPolyline(QPolygonF({QPointF(28, 8), QPointF(31, 4), QPointF(34, 8)}));
+                   p.drawPolyline(QPolygonF({QPointF(28, 30), QPointF(31, 34), QPointF(34, 30)}));
+               });
+    AddLineArt(images, QStringLiteral("fit_width_mode"), QStringLiteral(".PNG"), {kNormal},
+               [sheet](QPainter& p, const QColor&) {
+                   sheet(p, 4, 10, 30, 24);
+                   p.drawLine(QPointF(4, 5), QPointF(34, 5));
+                   p.drawPolyline(QPolygonF({QPointF(8, 2), QPointF(4, 5), QPointF(8, 8)}));
+                   p.drawPolyline(QPolygonF({QPointF(30, 2), QPointF(34, 5), QPointF(30, 8)}));
+               });
+    AddLineArt(images, QStringLiteral("one_page_mode"), QStringLiteral(".PNG"), {kNormal},
+               [sheet](QPainter& p, const QColor&) { sheet(p, 11, 5, 16, 28); });
+    AddLineArt(images, QStringLiteral("one_real_page_mode"), QStringLiteral(".PNG"), {kNormal},
+               [sheet](QPainter& p, const QColor&) {
+                   sheet(p, 11, 5, 16, 28);
+                   p.drawText(QRectF(11, 5, 16, 28), Qt::AlignCenter, QStringLiteral("1:1"));
+               });
+    AddLineArt(images, QStringLiteral("two_page_mode"), QStringLiteral(".PNG"), {kNormal},
+               [sheet](QPainter& p, const QColor&) {
+                   sheet(p, 12, 3, 14, 15);
+                   sheet(p, 12, 20, 14, 15);
+               });
+    AddLineArt(images, QStringLiteral("horz_page_mode"), QStringLiteral(".PNG"), {kNormal},
+               [sheet](QPainter& p, const QColor&) {
+                   sheet(p, 3, 9, 10, 20);
+                   sheet(p, 14, 9, 10, 20);
+                   sheet(p, 25, 9, 10, 20);
+               });
+    AddLineArt(images, QStringLiteral("vert_page_mode"), QStringLiteral(".PNG"), {kNormal},
+               [sheet](QPainter& p, const QColor&) {
+                   sheet(p, 8, 3, 10, 15);
+                   sheet(p, 19, 3, 10, 15);
+                   sheet(p, 8, 20, 10, 15);
+                   sheet(p, 19, 20, 10, 15);
+               });
+    for (int nState : {1, 2}) {
+        AddLineArt(images, QStringLiteral("full_screen_mode_%1").arg(nState), QStringLiteral(".PNG"), {kNormal},
+                   [nState](QPainter& p, const QColor&) {
+                       // Corners pointing out to enter full screen, in to leave it.
+                       const double dIn = nState == 1 ? 0 : 7;
+                       const double dOut = nState == 1 ? 7 : 0;
+                       for (int cx : {0, 1}) {
+                           for (int cy : {0, 1}) {
+                               const double x = cx ? 33 : 5;
+                               const double y = cy ? 33 : 5;
+                               const double sx = cx ? -1 : 1;
+                               const double sy = cy ? -1 : 1;
+                               p.drawPolyline(QPolygonF({QPointF(x + sx * (dIn + 7 - dOut), y + sy * dIn),
+                                                         QPointF(x + sx * dIn, y + sy * dIn),
+                                                         QPointF(x + sx * dIn, y + sy * (dIn + 7 - dOut))}));
+                           }
+                       }
+                   });
+    }
+}
+
+} // namespace
+
 std::vector<PaintedImage> MainWindowImages()
 {
     std::vector<PaintedImage> images;
     AddPalettePictures(images);
     AddToolBarPictures(images);
+    AddViewToolBarPictures(images);
     return images;
 }

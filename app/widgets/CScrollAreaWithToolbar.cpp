@@ -1,3 +1,150 @@
 #include "app/widgets/CScrollAreaWithToolbar.h"
 
-CScrollAreaWithToolbar::CScrollAreaWithToolbar(QWidget* pParent) : QScrollArea(pParent) {}
+#include "app/widgets/CNoTransientScrollStyle.h"
+#include "app/widgets/CZoomComboBox.h"
+#include "app/window/VorlisWindow.h"
+
+#include <QHBoxLayout>
+#include <QScrollBar>
+#include <QToolButton>
+
+namespace {
+
+QIcon Image(const char* pszName)
+{
+    return QIcon(QStringLiteral(":/Image/Resources/images/") + QLatin1String(pszName));
+}
+
+} // namespace
+
+CScrollAreaWithToolbar::CScrollAreaWithToolbar(QWidget* pParent) : QScrollArea(pParent)
+{
+    m_pToolbar = new QWidget;
+    m_pToolbar->setContentsMargins(0, 0, 0, 0);
+    auto* pLayout = new QHBoxLayout;
+    pLayout->setContentsMargins(0, 0, 0, 0);
+
+    auto add = [pLayout](QWidget* pWidget) {
+        pWidget->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        pLayout->addWidget(pWidget, 0);
+    };
+    auto button = [this, &add](const char* pszImage, void (CScrollAreaWithToolbar::*signal)()) {
+        auto* pButton = new QToolButton;
+        pButton->setIcon(Image(pszImage));
+        add(pButton);
+        connect(pButton, &QToolButton::clicked, this, signal);
+        return pButton;
+    };
+
+    button("hide_show_rules.PNG", &CScrollAreaWithToolbar::setShowRulers);
+    m_pVoiceBox = new CCustomComboBox;
+    m_pVoiceBox->addItem(QStringLiteral("All Voices"));
+    for (int nVoice = 1; nVoice <= 8; ++nVoice)
+        m_pVoiceBox->addItem(QStringLiteral("Voice%1").arg(nVoice));
+    m_pVoiceBox->setFixedWidth(110);
+    add(m_pVoiceBox);
+    m_pInstrumentBox = new CCustomComboBox;
+    m_pInstrumentBox->addItem(QStringLiteral("Original"));
+    m_pInstrumentBox->insertSeparator(1);
+    m_pInstrumentBox->setFixedWidth(120);
+    add(m_pInstrumentBox);
+    m_pZoomBox = new CZoomComboBox;
+    m_pZoomBox->setFixedWidth(80);
+    m_pZoomBox->setCurrentIndex(4);
+    add(m_pZoomBox);
+    button("fit_height_mode.PNG", &CScrollAreaWithToolbar::setFitHeight);
+    button("fit_width_mode.PNG", &CScrollAreaWithToolbar::setFitWidth);
+    button("one_page_mode.PNG", &CScrollAreaWithToolbar::setSinglePageVertically);
+    button("one_real_page_mode.PNG", &CScrollAreaWithToolbar::setActualSzeSinglePageVertically);
+    button("two_page_mode.PNG", &CScrollAreaWithToolbar::setTwoPagesVertically);
+    button("horz_page_mode.PNG", &CScrollAreaWithToolbar::setSpreadsHorisontally);
+    button("vert_page_mode.PNG", &CScrollAreaWithToolbar::setSpreadsVertically);
+    m_pFullScreenButton = new QToolButton;
+    m_pFullScreenButton->setIcon(Image("full_screen_mode_1.PNG"));
+    add(m_pFullScreenButton);
+    connect(m_pFullScreenButton, &QToolButton::clicked, this, &CScrollAreaWithToolbar::setFullScreenMode);
+
+    m_pToolbar->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_pToolbar->setLayout(pLayout);
+    addScrollBarWidget(m_pToolbar, Qt::AlignLeft);
+
+    connect(m_pZoomBox, &CZoomComboBox::zoomChanged, this, &CScrollAreaWithToolbar::setZoom);
+    connect(m_pInstrumentBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &CScrollAreaWithToolbar::setInstrument);
+    connect(m_pVoiceBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &CScrollAreaWithToolbar::setVoice);
+}
+
+void CScrollAreaWithToolbar::retranslate()
+{
+    m_pVoiceBox->clear();
+    m_pVoiceBox->addItem(tr("All Voices"));
+    for (int nVoice = 1; nVoice <= 8; ++nVoice)
+        m_pVoiceBox->addItem(tr("Voice") + QLatin1Char(' ') + QString::number(nVoice));
+    m_pInstrumentBox->setItemText(0, tr("Original"));
+}
+
+void CScrollAreaWithToolbar::showZoom(int nZoom)
+{
+    if (m_pZoomBox)
+        m_pZoomBox->showZoom(nZoom);
+}
+
+void CScrollAreaWithToolbar::setInstrumentNames(const QStringList& names)
+{
+    if (!m_pInstrumentBox)
+        return;
+    m_pInstrumentBox->clear();
+    m_pInstrumentBox->addItem(QStringLiteral("Original Score"));
+    m_pInstrumentBox->insertSeparator(1);
+    for (const QString& name : names) {
+        if (m_pInstrumentBox->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
+            m_pInstrumentBox->addItem(name);
+    }
+}
+
+void CScrollAreaWithToolbar::showToolbar(bool bShow)
+{
+    if (bShow)
+        m_pToolbar->setStyleSheet(VorlisWindow::GetStyleSheet());
+    m_pToolbar->setVisible(bShow);
+}
+
+void CScrollAreaWithToolbar::showScrollBars(bool bShow)
+{
+    horizontalScrollBar()->setVisible(bShow);
+    verticalScrollBar()->setVisible(bShow);
+}
+
+void CScrollAreaWithToolbar::setFullScreenIcon(bool bFullScreen)
+{
+    m_pFullScreenButton->setIcon(Image(bFullScreen ? "full_screen_mode_2.PNG" : "full_screen_mode_1.PNG"));
+}
+
+void CScrollAreaWithToolbar::useNoTransientScrollBars()
+{
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Lives as long as the program, as styles do; the area never gives it back.
+    setStyle(new CNoTransientScrollStyle);
+}
+
+void CScrollAreaWithToolbar::setZoom(int nVal)
+{
+    emit setNewZoom(nVal);
+}
+
+void CScrollAreaWithToolbar::setInstrument(int)
+{
+    QString name = m_pInstrumentBox->currentText();
+    emit setActiveInstrument(name);
+}
+
+void CScrollAreaWithToolbar::setVoice(int nVoice)
+{
+    emit setActiveVoice(nVoice);
+}
+
+void CScrollAreaWithToolbar::setFullScreenMode()
+{
+    emit setFullScreen();
+}

@@ -1,12 +1,71 @@
 #pragma once
 
+#include <QList>
 #include <QScrollArea>
+#include <QString>
 
-// The scroll area of the score pane; its widget is the editor frame.
+class CZoomComboBox;
+class CCustomComboBox;
+class QToolButton;
+
+// The scroll area of the score pane; its widget is the editor frame. Beside the left end of its horizontal
+// scroll bar it carries the view tool bar: rulers, voice and instrument filters, zoom, the seven page
+// arrangements and full screen. The area does nothing to the score: every control ends in a signal that the
+// main window connects, and the window feeds the zoom and the part names back.
 class CScrollAreaWithToolbar : public QScrollArea
 {
     Q_OBJECT
 
 public:
     explicit CScrollAreaWithToolbar(QWidget* pParent = nullptr);
+
+    // The texts of the tool bar in the installed language; refilling the voice box selects "All Voices".
+    void retranslate();
+    void showZoom(int nZoom);
+    // "Original Score", a separator, then each distinct name in order.
+    void setInstrumentNames(const QStringList& names);
+    void showToolbar(bool bShow);
+    void showScrollBars(bool bShow);
+    void setFullScreenIcon(bool bFullScreen);
+    // Scroll bars that stay drawn (the horizontal one always on), so the tool bar beside it always has room.
+    void useNoTransientScrollBars();
+
+    QWidget* GetToolbar() const { return m_pToolbar; }
+    CZoomComboBox* GetZoomBox() const { return m_pZoomBox; }
+    CCustomComboBox* GetInstrumentBox() const { return m_pInstrumentBox; }
+    CCustomComboBox* GetVoiceBox() const { return m_pVoiceBox; }
+
+signals:
+    void pageSelected(int nNumber);
+    void barNumberChanged(int nNumber);
+    void setFitHeight();
+    void setFitWidth();
+    void setSinglePageVertically();
+    void setActualSzeSinglePageVertically();
+    void setTwoPagesVertically();
+    void setSpreadsHorisontally();
+    void setSpreadsVertically();
+    void setFullScreen();
+    void setShowRulers();
+    void setNewZoom(int nZoom);
+    void setActiveInstrument(QString& strName);
+    void setActiveVoice(int nVoice);
+
+public slots:
+    // The page and bar navigators join the strip later; until then these have nothing to pass on.
+    void setPagesCount(int nPagesCount) {}
+    void selectPages(QList<int> listPagesNumber) {}
+    void setBarsCount(int nBarsCount) {}
+    void setBarNumber(int nNumber) {}
+    void setZoom(int nVal);
+    void setInstrument(int nIndex);
+    void setVoice(int nVoice);
+    void setFullScreenMode();
+
+private:
+    QWidget* m_pToolbar = nullptr;
+    CZoomComboBox* m_pZoomBox = nullptr;
+    CCustomComboBox* m_pInstrumentBox = nullptr;
+    CCustomComboBox* m_pVoiceBox = nullptr;
+    QToolButton* m_pFullScreenButton = nullptr;
 };

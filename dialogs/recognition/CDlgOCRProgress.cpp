@@ -275,7 +275,7 @@ void CDlgOCRProgress::timerEvent(QTimerEvent* pEvent)
 void CDlgOCRProgress::SetPageProgress(int nValue)
 {
     int nCurrent = m_pProgressOne->value();
-    double dNow = static_cast<double>(GetTickCount());
+    double dNow = static_cast<double>(GetRecognitionTickCount());
     if (nValue != nCurrent && (nValue == 0 || nValue == 100 || std::abs(nValue - nCurrent) > 20 ||
                                dNow - m_dLastPageUpdate > 0.2)) {
         m_pProgressOne->setValue(nValue);
@@ -288,7 +288,7 @@ void CDlgOCRProgress::SetTotalProgress(int nValue)
 {
     int nPercent = m_nTotalMax == m_nTotalMin ? 0 : nValue * 100 / (m_nTotalMax - m_nTotalMin);
     int nCurrent = m_pProgressTotal->value();
-    double dNow = static_cast<double>(GetTickCount());
+    double dNow = static_cast<double>(GetRecognitionTickCount());
     if (nPercent != nCurrent && (nPercent == 0 || nPercent == 100 || std::abs(nPercent - nCurrent) > 20 ||
                                  dNow - m_dLastTotalUpdate > 0.2)) {
         m_pProgressTotal->setValue(nPercent);

@@ -4,7 +4,7 @@
 
 namespace {
 std::atomic<bool> gbUnrecogWithImage{true};
-std::atomic<bool> gbUnrecogExpressions{false};
+std::atomic<bool> gbUnrecogExpressions{true};
 std::atomic<bool> gbTextRecog{true};
 std::atomic<int> gnPaperKind{1};
 std::atomic<int> gnPaperSizeCX{0};
@@ -63,7 +63,7 @@ void CDlgOcrPreference::SetState_PaperSizeCY(int heightMM)
 void CDlgOcrPreference::ResetStates()
 {
     gbUnrecogWithImage = true;
-    gbUnrecogExpressions = false;
+    gbUnrecogExpressions = true;
     gbTextRecog = true;
     gnPaperKind = 1;
     gnPaperSizeCX = 0;

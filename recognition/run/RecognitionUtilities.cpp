@@ -159,7 +159,7 @@ QString OcrMessageText(const char* pszId)
     return text;
 }
 
-uint64_t GetTickCount()
+uint64_t GetRecognitionTickCount()
 {
     auto now = std::chrono::steady_clock::now().time_since_epoch();
     return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count() / 1000000);

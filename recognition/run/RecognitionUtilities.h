@@ -55,4 +55,4 @@ QString OcrMessageText(const char* pszId);
 // ---- Clock ----------------------------------------------------------------------------------------
 
 // Milliseconds of the system's monotonic clock; only differences mean anything.
-uint64_t GetTickCount();
+uint64_t GetRecognitionTickCount();

@@ -32,17 +32,17 @@ void InstrumentCatalogue::Reset()
 
 int InstrumentCatalogue::GetCount() const
 {
-    InitInstrumentCatalogue();
+    InitBuiltInInstrumentTable();
     return Table().size();
 }
 
 const InstrumentDefinition* InstrumentCatalogue::GetAt(int index) const
 {
-    InitInstrumentCatalogue();
+    InitBuiltInInstrumentTable();
     return index >= 0 && index < Table().size() ? &Table()[index] : nullptr;
 }
 
-void InitInstrumentCatalogue()
+void InitBuiltInInstrumentTable()
 {
     // Names as scores print them, with their General MIDI programs (1-based). The table never changes once
     // filled, so the worker may read it while the GUI does.

@@ -7,7 +7,7 @@
 // The instrument catalogue that recognised staff names are matched against: records of a name (strTitle)
 // and a 1-based MIDI program (nTimbre; 0 or less for none). The full catalogue belongs to the sound library,
 // a higher layer, which registers it at start-up; until then the recognition matches against the small
-// built-in table of common instruments that InitInstrumentCatalogue fills. The form is that of every
+// built-in table of common instruments that InitBuiltInInstrumentTable fills. The form is that of every
 // library's upward services (see CMAppServices).
 class InstrumentCatalogue
 {
@@ -26,4 +26,4 @@ public:
 };
 
 // Fills the built-in table (once; later calls keep it).
-void InitInstrumentCatalogue();
+void InitBuiltInInstrumentTable();

@@ -5,7 +5,8 @@
 TEST(CDlgOcrPreferenceTest, StartValuesAndAKindWithoutSizeKeepsTheCustomSize)
 {
     EXPECT_TRUE(CDlgOcrPreference::GetState_UnrecogWithImage());
-    EXPECT_FALSE(CDlgOcrPreference::GetState_UnrecogExpressions());
+    // Unknown words become expressions unless the user says otherwise: the one default of the whole program.
+    EXPECT_TRUE(CDlgOcrPreference::GetState_UnrecogExpressions());
     EXPECT_TRUE(CDlgOcrPreference::GetState_TextRecog());
     EXPECT_EQ(CDlgOcrPreference::GetState_PaperKind(), 1);
     EXPECT_EQ(CDlgOcrPreference::GetState_PaperSizeCX(), 0);
@@ -17,4 +18,11 @@ TEST(CDlgOcrPreferenceTest, StartValuesAndAKindWithoutSizeKeepsTheCustomSize)
     EXPECT_EQ(CDlgOcrPreference::GetState_PaperKind(), 15);
     EXPECT_EQ(CDlgOcrPreference::GetState_PaperSizeCX(), 200);
     EXPECT_EQ(CDlgOcrPreference::GetState_PaperSizeCY(), 300);
+}
+
+TEST(CDlgOcrPreferenceTest, ResetTurnsTheExpressionsFlagOnAgain)
+{
+    CDlgOcrPreference::SetState_UnrecogExpressions(false);
+    CDlgOcrPreference::ResetStates();
+    EXPECT_TRUE(CDlgOcrPreference::GetState_UnrecogExpressions());
 }

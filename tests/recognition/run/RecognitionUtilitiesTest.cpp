@@ -103,9 +103,9 @@ TEST(RecognitionUtilitiesTest, TempoWordsAreOrderedByCodeUnits)
 
 TEST(RecognitionUtilitiesTest, TheTickCountNeverDecreases)
 {
-    uint64_t nPrevious = GetTickCount();
+    uint64_t nPrevious = GetRecognitionTickCount();
     for (int i = 0; i < 1000; ++i) {
-        uint64_t nNow = GetTickCount();
+        uint64_t nNow = GetRecognitionTickCount();
         EXPECT_GE(nNow, nPrevious);
         nPrevious = nNow;
     }

@@ -1,0 +1,21 @@
+// The program: the application object and the main window. Start-up's other duties (single instance, the
+// start screen, opening files given on the command line) join here as they are built.
+#include "app/window/VorlisWindow.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("MorvaneHaus"));
+    QApplication::setApplicationName(QStringLiteral("Cantivo"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/Image/Resources/images/cantivo.png")));
+
+    int nResult = 0;
+    {
+        VorlisWindow window;
+        window.show();
+        nResult = application.exec();
+    }
+    return nResult;
+}

@@ -1,0 +1,18 @@
+#include "app/widgets/CCustomComboBox.h"
+
+#include <QFrame>
+
+CCustomComboBox::CCustomComboBox(QWidget* pParent) : QComboBox(pParent)
+{
+    setStyleSheet(QStringLiteral("QComboBox { padding-top: 0px; padding-left: 6px; combobox-popup: 0; } "));
+}
+
+void CCustomComboBox::showPopup()
+{
+    QComboBox::showPopup();
+    // The popup's frame is a child of the box; without the widening a long entry would be cut at the box's width.
+    if (QFrame* pPopup = findChild<QFrame*>()) {
+        pPopup->setFixedWidth(qMax(width(), sizeHint().width() - 4));
+        pPopup->move(pPopup->x() + 7, pPopup->y());
+    }
+}

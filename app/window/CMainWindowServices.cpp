@@ -1,0 +1,97 @@
+#include "app/window/CMainWindowServices.h"
+
+#include "app/window/VorlisWindow.h"
+#include "editor/CFrameView.h"
+#include "settings/env/EnvFolders.h"
+#include "sound/player/CMidiPlayer.h"
+
+#include <QMessageBox>
+
+CMainWindowServices::CMainWindowServices(VorlisWindow* pWindow)
+    : m_pWindow(pWindow),
+      m_headerFooterHost([pWindow]() -> QWidget* { return pWindow; },
+                         // The frame redraws the score laid out again once it holds the score view.
+                         [pWindow](CScScore*) { pWindow->GetFrameView()->update(); })
+{
+}
+
+void CMainWindowServices::RegisterAll()
+{
+    CMAppServices::Register(this);
+    CEnvServices::Register(this);
+    ScEditorHost::Register(this);
+    ScPreferenceStates::Register(&m_preferenceStates);
+    ScHeaderFooterHost::Register(&m_headerFooterHost);
+}
+
+void CMainWindowServices::UnregisterAll()
+{
+    // Only our own registrations go: a test may have put services of its own in place meanwhile.
+    if (CMAppServices::Get() == this)
+        CMAppServices::Register(nullptr);
+    if (CEnvServices::Get() == this)
+        CEnvServices::Register(nullptr);
+    if (ScEditorHost::Get() == this)
+        ScEditorHost::Register(nullptr);
+    if (ScPreferenceStates::Get() == &m_preferenceStates)
+        ScPreferenceStates::Register(nullptr);
+    if (ScHeaderFooterHost::Get() == &m_headerFooterHost)
+        ScHeaderFooterHost::Register(nullptr);
+}
+
+QWidget* CMainWindowServices::GetMainWindow() const
+{
+    return m_pWindow;
+}
+
+CMString CMainWindowServices::GetThemeFolder() const
+{
+    return EnvFolders::GetThemeFolder();
+}
+
+bool CMainWindowServices::HasMidiPlayer() const
+{
+    return CMidiPlayer::GetMusicPlayer() != nullptr;
+}
+
+int CMainWindowServices::GetMasterVolume() const
+{
+    const CMidiPlayer* pPlayer = CMidiPlayer::GetMusicPlayer();
+    return pPlayer ? pPlayer->GetMasterVolume() : 0;
+}
+
+void CMainWindowServices::SetMasterVolume(int volume)
+{
+    if (CMidiPlayer* pPlayer = CMidiPlayer::GetMusicPlayer())
+        pPlayer->SetMasterVolume(volume);
+}
+
+int CMainWindowServices::GetSynthMode() const
+{
+    const CMidiPlayer* pPlayer = CMidiPlayer::GetMusicPlayer();
+    return pPlayer ? pPlayer->GetSynthMode() : 0;
+}
+
+void CMainWindowServices::CheckSynthMode(int mode)
+{
+    if (CMidiPlayer* pPlayer = CMidiPlayer::GetMusicPlayer())
+        pPlayer->CheckSynthMode(mode);
+}
+
+void CMainWindowServices::OnCmd_LanguageKind(int kind, bool record)
+{
+    m_pWindow->OnCmd_LanguageKind(kind, record);
+}
+
+void CMainWindowServices::SetBusyCursor(int shape)
+{
+    if (shape == 0)
+        m_pWindow->unsetCursor();
+    else
+        m_pWindow->setCursor(QCursor(Qt::CursorShape(shape)));
+}
+
+void CMainWindowServices::ShowWarning(const QString& message)
+{
+    QMessageBox::warning(m_pWindow, QString(), message);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "dialogs/prefs/GeneralPreferenceStates.h"
+#include "dialogs/setup/HeaderFooterDialogHost.h"
+#include "foundation/services/CMAppServices.h"
+#include "score/services/ScEditorHost.h"
+#include "settings/services/CEnvServices.h"
+
+class VorlisWindow;
+
+// What the lower libraries ask of the main window, answered by the window: foundation's main window and theme
+// folder, the environment files' MIDI player, and the score's undo records (the language switch, the busy
+// cursor, warnings); with them the general preference states the score reads and the header and footer dialog.
+// Registered by the window's construction, unregistered by its destruction.
+class CMainWindowServices : public CMAppServices, public CEnvServices, public ScEditorHost
+{
+public:
+    explicit CMainWindowServices(VorlisWindow* pWindow);
+
+    void RegisterAll();
+    void UnregisterAll();
+
+    // CMAppServices
+    QWidget* GetMainWindow() const override;
+    CMString GetThemeFolder() const override;
+
+    // CEnvServices
+    bool HasMidiPlayer() const override;
+    int GetMasterVolume() const override;
+    void SetMasterVolume(int volume) override;
+    int GetSynthMode() const override;
+    void CheckSynthMode(int mode) override;
+
+    // ScEditorHost
+    void OnCmd_LanguageKind(int kind, bool record) override;
+    void SetBusyCursor(int shape) override;
+    void ShowWarning(const QString& message) override;
+
+private:
+    VorlisWindow* m_pWindow;
+    GeneralPreferenceStates m_preferenceStates;
+    HeaderFooterDialogHost m_headerFooterHost;
+};

@@ -1,0 +1,65 @@
+#include "app/window/CScoreViewGUI.h"
+
+#include "foundation/services/ApplicationMode.h"
+#include "foundation/strings/CMStringList.h"
+#include "score/core/VRObjectClassTable.h"
+#include "settings/strings/StringTables.h"
+#include "sound/dictionary/CSoundDBCatalogue.h"
+#include "sound/player/CMidiPlayer.h"
+
+namespace {
+
+int gnSoundServicesStarts = 0;
+int gnScoreServicesStarts = 0;
+
+} // namespace
+
+int CScoreViewGUI::IsVrcApp()
+{
+    return ApplicationMode::Get();
+}
+
+void CScoreViewGUI::SetVrcApp(int nMode)
+{
+    ApplicationMode::Set(nMode);
+}
+
+void CScoreViewGUI::InitSoundServices()
+{
+    if (++gnSoundServicesStarts != 1)
+        return;
+    if (!CMStringList::GetGlobal())
+        CreateStringTableRegistry();
+    CSoundDBCatalogue::RegisterSoundDatabase();
+    if (!CMidiPlayer::GetMusicPlayer())
+        CMidiPlayer::CreateMusicPlayer();
+}
+
+void CScoreViewGUI::InitScoreServices()
+{
+    if (++gnScoreServicesStarts > 1)
+        return;
+    VRObjectClassTable::InitTable();
+}
+
+int CScoreViewGUI::GetSoundServicesStarts()
+{
+    return gnSoundServicesStarts;
+}
+
+int CScoreViewGUI::GetScoreServicesStarts()
+{
+    return gnScoreServicesStarts;
+}
+
+void CScoreViewGUI::PollMusicDevice()
+{
+    if (CMidiPlayer* pPlayer = CMidiPlayer::GetMusicPlayer())
+        pPlayer->UpdatePreview();
+}
+
+void CScoreViewGUI::ResetCounters()
+{
+    gnSoundServicesStarts = 0;
+    gnScoreServicesStarts = 0;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+class QWidget;
+
+// The process-wide services the editor reaches without an instance: the application mode, the start of the
+// sound and score services, tool windows by id and the MIDI preview's polling. All static; GUI thread only.
+class CScoreViewGUI
+{
+public:
+    static int IsVrcApp();
+    static void SetVrcApp(int nMode);
+
+    // The string tables, the sound database and the MIDI player with its SoundFont synthesizer; once.
+    static void InitSoundServices();
+    // The score-object class registry; once.
+    static void InitScoreServices();
+    static int GetSoundServicesStarts();
+    static int GetScoreServicesStarts();
+
+    // No tool window stands behind any id here: showing does nothing and every id reads as no window.
+    static void ShowToolWindow(int nId, int nMode) {}
+    static QWidget* GetToolWindow(int nId) { return nullptr; }
+    // Ends the preview notes of the current output device whose time is up.
+    static void PollMusicDevice();
+
+    // The counters back to 0 (tests; the services themselves stay).
+    static void ResetCounters();
+};

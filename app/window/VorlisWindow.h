@@ -1,0 +1,388 @@
+#pragma once
+
+#include "app/form/CFormTranslators.h"
+#include "app/form/MainWindowForm.h"
+#include "dialogs/prefs/CShortcutStore.h"
+#include "recognition/run/COCRMusic.h"
+
+#include <QByteArray>
+#include <QMainWindow>
+#include <QPointer>
+#include <QSignalMapper>
+#include <QUrl>
+#include <memory>
+
+class CCustomComboBox;
+class CDlgMixer;
+class CFrameView;
+class CMainWindowServices;
+class CPropertyFloatWindow;
+class CScScore;
+class QLabel;
+class QLineEdit;
+class QTimer;
+class QToolButton;
+
+// The application's main window: the form with the editor frame, the file list, the source image and the
+// palettes; the scan project; one signal mapper per palette; the tempo tool bar; the two layouts (scan and
+// notation) and the interface language. Constructing it also starts what the whole program relies on: the
+// recognition model and classifier, the sound and score services, the MIDI output, the shortcuts and the
+// upward services of the lower libraries.
+class VorlisWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kMapperCount = 19;
+    static constexpr int kRecentCount = 5;
+
+    explicit VorlisWindow(QWidget* pParent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    ~VorlisWindow() override;
+
+    // The main window; null before its construction has set up the form and after its destruction.
+    static VorlisWindow* GetMainWindow();
+    // The application style sheet: the dark theme of every window and dialog.
+    static QString GetStyleSheet();
+    // The interface language: 0 English, 1 German; -1 before the window applied one.
+    static int GetInterfaceLanguage();
+    // Back to -1 with the window's catalogues gone, so that the next window applies its language in full.
+    static void ResetInterfaceLanguage();
+    // Nothing to save (true) or unsaved changes (false).
+    static bool IsSaved();
+    static void setChanged();
+    // Where the next window reads the recognition model from; empty (the default) is the resource folder's.
+    static void SetModelPath(const QString& path);
+
+    CFrameView* GetFrameView() const;
+    Ui_VorlisScanClass& GetUI() { return m_ui; }
+    COCRMusic& GetScanProject() { return m_ocrMusic; }
+    // True when the recognition model and the classifier are ready; otherwise recognition is switched off.
+    bool IsRecognitionAvailable() const { return m_bRecognitionAvailable; }
+    // The mapper whose mapped(int) reaches the slot (e.g. "OnCmd_Clef(int)"); null for an unknown slot.
+    QSignalMapper* GetSignalMapper(const char* pszSlot);
+    QLineEdit* GetTempoField() const { return m_pTempoField; }
+    CCustomComboBox* GetTempoBox() const { return m_pTempoBox; }
+    CCustomComboBox* GetFeelBox() const { return m_pFeelBox; }
+    QLabel* GetTempoLabel() const { return m_pTempoLabel; }
+    QByteArray GetLayoutState(bool bNotation) const { return bNotation ? m_notationLayoutState : m_scanLayoutState; }
+
+    void SetProjectPath(const QString& path) { m_strProjectPath = path; }
+    void UpdateWindowTitle();
+    void UpdateFeelBox();
+    void InitTempoBox();
+    void ShowCloseButton(bool bVisible);
+    void BalanceScoreSplitter();
+
+    // Layouts: 1 notation, 2 scan. The only way the program changes the application mode.
+    void SetAppMode(int nMode);
+    void SwitchLayout(bool bNotation);
+    void LoadWindowSettings(bool bAtStart);
+    // The file list, source image and scan label beside the score.
+    void ShowScanPane(bool bShow);
+    void ReapplyPageViewMode();
+
+    // The actions whose shortcuts the user may change, in the shortcut editor's order.
+    void GetShortcutActions(QList<QAction*>& actions);
+    void UpdateMenuTexts();
+    void UpdateToolBarIcons();
+    void RetranslateCloseButton();
+    void RefreshSourceImageView();
+    void CheckVoicePaneAction(int nVoice);
+    void CheckBarNumberAction(bool bChecked);
+    void UpdateRecentFileActions();
+    void UpdateRecentProjectActions();
+    void UpdateRecentScoreProjectActions();
+
+    // The scan project: empties it (and the editor frame's document); opens an archive unless it is open.
+    void ResetScanProject(CFrameView* pFrame);
+    bool CanOpenScanProject() const { return true; }
+    bool OpenScanProject(const QString& path);
+
+    QAction* GetExitAction() const { return m_pExitAction; }
+    QAction* GetProgramLogAction() const { return m_pProgramLogAction; }
+
+public slots:
+    void OnCmd_LanguageKind(int nLanguageKind, bool bRecordHistory);
+    void OnCmd_LanguageKind(int nLanguageKind);
+    void on_actionScore_triggered();
+    void cmd_Exit();
+    void OnCmd_menuAboutShow();
+    void on_actionClef_Window_triggered(bool bChecked);
+    void on_actionNote_Window_triggered(bool bChecked);
+    void on_actionNote_Attach_Window_triggered(bool bChecked);
+    void on_actionDynamic_Window_triggered(bool bChecked);
+    void on_actionMeasLine_Window_triggered(bool bChecked);
+    void on_actionText_Window_triggered(bool bChecked);
+    void closeAllDialogs(int nRes);
+    void closeAllDialogs();
+
+    // Commands whose work the later parts of the program build; the wiring reaches them already.
+    void cmd_actionNewScore();
+    void cmd_Scan();
+    void cmd_App();
+    void cmd_actionImportMusicXML();
+    void cmd_actionImportPDFToMusicXML();
+    void cmd_AddGraphics();
+    void cmd_SaveOMC();
+    void cmd_SaveOMCAs();
+    void cmd_OpenProject();
+    void cmd_SaveVRC();
+    void cmd_SaveVRCAs();
+    void cmd_SaveMidi();
+    void cmd_SaveMP3();
+    void cmd_SaveXML();
+    void cmd_ExportAsPDF();
+    void OnCmd_Print();
+    void OnCmd_PrintFolding();
+    void cmd_CloseProject();
+    void OnCmd_actionQuickStart();
+    void OnCmd_actionAppend_Score();
+    void OnCmd_actionManage_Parts();
+    void OnCmd_actionEdit_Header_and_Footer();
+    void OnCmd_actionSave_as_template();
+    void OnCmd_menuViewAboutShow();
+    void OnCmd_actionRehearsalMarkNumberingMode();
+    void cmd_About_Cantivo();
+    void cmd_Online_Help();
+    void cmd_CheckForUpdates();
+    void cmd_ImportGraphicsFromScanner();
+    void cmd_actionJumpMeas();
+    void cmd_actionJumpPage();
+    void cmd_ChangePageSize();
+    void OnCmd_actionChangeTimeSign();
+    void cmd_SetEndingMsgSign();
+    void cmd_SetCodaMsgSign();
+    void cmd_AddTempoMsg();
+    void cmd_ChangeTuplet();
+    void OnCmd_Stemdirection();
+    void cmd_SetPreference();
+    void cmd_OcrLyricLanguage();
+    void cmd_EditShortcuts();
+    void cmd_ExportToNotationEditor();
+    void cmd_Mixer();
+    void cmd_actionMixer();
+    void cmd_actionCopy();
+    void cmd_actionCut();
+    void cmd_actionPaste();
+    void cmd_Select_All();
+    void cmd_ScorePlay();
+    void cmd_ScoreStop();
+    void cmd_ScoreRewind();
+    void cmd_ScoreRecord();
+    void cmd_ChangeLayout();
+    void cmd_actionTransposing_Score();
+    void cmd_actionZoomIn();
+    void cmd_actionZoomOut();
+    void cmd_actionPropertiesMenu();
+    void cmd_actionPlayback();
+    void cmd_actionScanAssistant();
+    void cmd_actionFullScreen();
+    void cmd_actionSelectAllTexts();
+    void cmd_actionSelectCommonTexts();
+    void cmd_actionSelectLyricTexts();
+    void cmd_actionSelectExpressionTexts();
+    void cmd_actionSelectChords();
+    void cmd_ShowHiddenElements();
+    void cmd_SelectNotes();
+    void cmd_SelectRests();
+    void cmd_SelectHiddenElements();
+    void cmd_ShowStaffName();
+    void cmd_ShowFretboards();
+    void cmd_ShowLyricAnchors();
+    void cmd_ShowSystemStaffHighlight();
+    void cmd_SelectOrEdit();
+    void cmd_Drag();
+    void cmd_UpAction();
+    void cmd_DownAction();
+    void OnCmd_actionChange_Tempo();
+    void OnCmd_actionInsert_Bars();
+    void OnCmd_actionInsert_a_Bar();
+    void OnCmd_actionDelte_Bars();
+    void OnCmd_actionDelete_Selected_Bars();
+    void OnCmd_actionHide_Staff();
+    void OnCmd_actionBar_Properties();
+    void OnCmd_actionShow_or_Hide_Staff();
+    void OnCmd_actionInsert_Ossia();
+    void OnCmd_actionDelete_Ossia();
+    void OnCmd_actionChange_Key();
+    void OnCmd_actionShow_Bar_Number();
+    void OnCmd_actionHide_Bar_Number();
+    void OnCmd_actionStaff_Properties();
+    void cmd_StaffConnectDisconnect();
+    void cmd_SystemEditor();
+    void cmd_SystemManager();
+    void cmd_DeletePage();
+    void cmd_InsertPage();
+    void cmd_SeperateNote();
+    void OnCmd_actionSetting_Bar_Number();
+    void OnCmd_actionAuto_Set_Bar_Width_When_Editing();
+    void OnCmd_actionAuto_Set_the_Number_of_Bars_per_System_When_Editing();
+    void OnCmd_actionAuto_Set_the_Number_of_Systems_per_Page_When_Editing();
+    void OnCmd_actionSystem_Break();
+    void OnCmd_actionPage_Break();
+    void OnCmd_actionIncrease_the_Number_of_Bars_per_System();
+    void OnCmd_actionDecrease_the_Number_of_Bars_per_Systems();
+    void OnCmd_actionChange_the_Number_of_Bars_per_System();
+    void OnCmd_actionIncrease_the_Number_of_Systems_per_Page();
+    void OnCmd_actionDecrease_the_Number_of_Systems_per_Page();
+    void OnCmd_actionChange_the_Number_of_Systems_per_Page();
+    void OnCmd_CresendoMsg();
+    void OnCmd_DeCresendoMsg();
+    void OnCmd_MeasureSplitBar();
+    void OnCmd_LongRest();
+    void OnCmd_EnableSharedNotes(bool);
+    void OnCmd_SharedForVoice();
+    void OnCmd_AssignVoiceToSharedNote();
+    void OnCmd_Tuplet();
+    void OnCmd_Grace();
+    void OnCmd_Tie();
+    void OnCmd_Slur();
+    void OnCmd_Text_Title();
+    void OnCmd_Text_SubTitle();
+    void OnCmd_Text_Common();
+    void OnCmd_Expression();
+    void OnCmd_ChordSymbol();
+    void cmd_SplitterMain_Moved(int, int);
+    void cmd_SplitterScoreview_Moved(int, int);
+    void OnCmd_ToEnharmonic();
+    void OnCmd_SharpToFlat();
+    void OnCmd_FlatToSharp();
+    void OnCmd_BeamDiv();
+    void OnCmd_BeamGroup();
+    void OnCmd_BeamBeat();
+    void OnCmd_Eraser();
+    void OnCmd_SplitFromChord();
+    void OnCmd_Lyric();
+    void OnCmd_Title();
+    void OnCmd_SubTitle();
+    void OnCmd_Composer();
+    void OnCmd_ToggleLyricType();
+    void OnCmd_RehearsalMark();
+    void pageSelected(int);
+    void barNumberChanged(int);
+    void setFitHeight();
+    void setFitWidth();
+    void setSinglePageVertically();
+    void setActualSzeSinglePageVertically();
+    void setTwoPagesVertically();
+    void setSpreadsHorisontally();
+    void setSpreadsVertically();
+    void setShowRulers();
+    void setFullScreen();
+    void setNewZoom(int);
+    void setVisibleOnlyOneTrack(QString&);
+    void setVisibleOnlyOneVoice(int);
+    void on_actionSoundWhenEditing();
+    void on_actionTrackPlayingPosition();
+    void on_actionGoToOriginalPositionWhenPause();
+    void on_actionRepeat();
+    void on_actionAllNotesOff();
+    void cmd_selectCurrentBar();
+    void cmd_moveSelectedNoteUp();
+    void cmd_moveSelectedNoteDown();
+    void cmd_selectLeftNote();
+    void cmd_selectRightNote();
+    void cmd_playStopScore();
+    void cmd_switchToSelectMode();
+    void cmd_delete();
+    void cmd_dottedNote();
+    void cmd_deleteNoteAccidental();
+    void cmd_hideNote();
+    void cmd_showNote();
+    void cmd_color();
+    void cmd_debugImagesViewer();
+    void cmd_Show_Original();
+    void cmd_DisplayUnknownMusicSymbols();
+    void cmd_editChordSymbol();
+    void cmd_selectedTextToChordSymbol();
+    void cmd_moveNotesUpToOneOctave();
+    void cmd_moveNotesDownToOneOctave();
+    void cmd_rescanAllPages();
+    void cmd_testAction1();
+    void cmd_testAction2();
+    void cmd_StartTraining();
+    void cmd_StartClassifyRCE();
+    void OnCmd_Clef(int);
+    void OnCmd_Dynamic(int);
+    void OnCmd_Arpeggio1(int);
+    void OnCmd_Bar(int);
+    void OnCmd_MeasTool_Repeat(int);
+    void OnCmd_Symbol(int);
+    void OnCmd_Normal(int);
+    void OnCmd_Note(int);
+    void OnCmd_Rest(int);
+    void OnCmd_Accid_Kind(int);
+    void OnCmd_Accid_Parenth(int);
+    void OnCmd_MoveToVoice(int);
+    void OnCmd_Dot(int);
+    void OnCmd_BeamSub(int);
+    void OnCmd_BeamTremolo(int);
+    void OnCmd_VoicePane(int);
+    void OnCmd_RecognitionLanguageKind(int);
+    void cmd_chordShowAction(int);
+    void on_actionUndo_triggered();
+    void on_actionRedo_triggered();
+    void on_actionChange_Instrument_triggered();
+    void on_actionTopNote_triggered();
+    void on_actionSecondNote_triggered();
+    void on_actionThirdNote_triggered();
+    void on_actionBottomNote_triggered();
+    void on_actionBarNumber_triggered();
+    void on_actionScan_2_triggered();
+    void openRecentFile();
+    void openRecentProject();
+    void openRecentScoreProject();
+    void tempoEditingFinished();
+    void cmd_tempoBoxChanged(int);
+    void cmd_feelBoxChanged(int);
+    void OnTimerAutoSaveBackupFile();
+    void scanComplete(const QUrl&);
+    void scanError(const QString&);
+    void cmd_AutomaticallyCheckForUpdates();
+
+protected:
+    void timerEvent(QTimerEvent* pEvent) override;
+
+private:
+    void initConnections();
+    void InitRecentMenus();
+    void CreateCloseButton();
+    void PlaceSourceArrows();
+    void HidePalettesExcept(QWidget* pPalette);
+    void BuildTempoToolBar();
+    void ApplyStartSettings();
+    void ApplyRecognitionLanguages();
+    void ApplyLayoutAutomation();
+
+    Ui_VorlisScanClass m_ui;
+    CFormTranslators m_translators;
+    CShortcutStore m_shortcuts;
+    std::unique_ptr<CMainWindowServices> m_pServices;
+    QString m_strProjectPath;
+    QString m_strCurrentFile;
+    COCRMusic m_ocrMusic;
+    QSignalMapper m_mappers[kMapperCount];
+    QWidget* m_apSeparatorBars[4] = {};
+    QToolButton* m_pCloseButton = nullptr;
+    QToolButton* m_pShowOriginalButton = nullptr;
+    QAction* m_pShowOriginalAction = nullptr;
+    QAction* m_pProgramLogAction = nullptr;
+    QAction* m_pExitAction = nullptr;
+    QLabel* m_pTempoLabel = nullptr;
+    QLineEdit* m_pTempoField = nullptr;
+    CCustomComboBox* m_pTempoBox = nullptr;
+    CCustomComboBox* m_pFeelBox = nullptr;
+    QPointer<CPropertyFloatWindow> m_pPropertiesWindow;
+    std::unique_ptr<CDlgMixer> m_pMixer;
+    int m_nUiTimerId = 0;
+    QByteArray m_scanLayoutState;
+    QByteArray m_notationLayoutState;
+    QAction* m_pSeparatorBeforeAddGraphic = nullptr;
+    QAction* m_pSeparatorBeforeSave = nullptr;
+    QAction* m_pRecentSeparator = nullptr;
+    QTimer* m_pAutoSaveTimer = nullptr;
+    QAction* m_apRecentFileActions[kRecentCount] = {};
+    QAction* m_apRecentProjectActions[kRecentCount] = {};
+    QAction* m_apRecentScoreProjectActions[kRecentCount] = {};
+    bool m_bRecognitionAvailable = false;
+};

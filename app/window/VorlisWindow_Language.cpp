@@ -1,0 +1,75 @@
+#include "app/window/VorlisWindow.h"
+#include "foundation/util/SettingsValue.h"
+
+#include "app/widgets/CScrollAreaWithToolbar.h"
+#include "editor/CFrameView.h"
+#include "foundation/strings/CMStringList.h"
+#include "score/core/CScActionManager.h"
+#include "score/core/CScChangeLanguageAction.h"
+#include "score/root/CScScore.h"
+
+#include <QLocale>
+#include <QSettings>
+
+namespace {
+
+// -1 until the window applies the first language, so that first change always applies.
+int gnInterfaceLanguage = -1;
+
+} // namespace
+
+int VorlisWindow::GetInterfaceLanguage()
+{
+    return gnInterfaceLanguage;
+}
+
+void VorlisWindow::ResetInterfaceLanguage()
+{
+    gnInterfaceLanguage = -1;
+}
+
+void VorlisWindow::OnCmd_LanguageKind(int nLanguageKind)
+{
+    OnCmd_LanguageKind(nLanguageKind, true);
+}
+
+void VorlisWindow::OnCmd_LanguageKind(int nLanguageKind, bool bRecordHistory)
+{
+    // Any kind but English is German.
+    const int nKind = nLanguageKind == 0 ? 0 : 1;
+    if (nKind == gnInterfaceLanguage)
+        return;
+
+    CScActionManager* pManager = nullptr;
+    bool bWasRecordable = false;
+    CScScore* pScore = GetFrameView()->GetCurrentScore();
+    if (pScore && bRecordHistory) {
+        pManager = pScore->GetActionManager();
+        bWasRecordable = pManager->GetActionRecordable();
+        pManager->SetActionRecordable(true);
+        pManager->StartAction(LoadTableString(4, 364), true);
+        if (pManager->GetActionRecordable() && pManager->IsActionOpen())
+            pManager->AddAction(new CScChangeLanguageAction(gnInterfaceLanguage));
+    }
+
+    gnInterfaceLanguage = nKind;
+    // A catalogue that cannot be read leaves the texts in their source form; nothing is reported.
+    m_translators.Install(nKind);
+    QLocale::setDefault(QLocale(nKind == 1 ? QStringLiteral("de") : QStringLiteral("en")));
+
+    m_ui.retranslateUi(this);
+    // Applying the form's texts again also resets every shortcut to the form's own.
+    m_shortcuts.ApplyUserShortcuts();
+    UpdateMenuTexts();
+    RetranslateCloseButton();
+    m_ui.scrollArea->retranslate();
+    if (m_pTempoLabel)
+        m_pTempoLabel->setText(tr("Tempo:"));
+    UpdateWindowTitle();
+
+    if (pManager) {
+        pManager->EndAction();
+        pManager->SetActionRecordable(bWasRecordable);
+    }
+    QSettings(gSettingsOrganization, gSettingsApplication).setValue(QStringLiteral("Language"), nKind);
+}

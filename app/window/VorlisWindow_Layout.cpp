@@ -1,0 +1,159 @@
+#include "app/window/VorlisWindow.h"
+
+#include "app/widgets/CScrollAreaWithToolbar.h"
+#include "app/window/CScoreViewGUI.h"
+#include "editor/CFrameView.h"
+#include "foundation/services/ApplicationMode.h"
+#include "foundation/util/SettingsValue.h"
+
+#include <QMessageBox>
+#include <QSettings>
+
+void VorlisWindow::SetAppMode(int nMode)
+{
+    CScoreViewGUI::SetVrcApp(nMode);
+    if (nMode == ApplicationMode::kNotation) {
+        SwitchLayout(true);
+    } else {
+        SwitchLayout(false);
+        if (windowState() == Qt::WindowFullScreen) {
+            for (QWidget* pBar : {static_cast<QWidget*>(m_ui.mainToolBar), static_cast<QWidget*>(m_ui.toolBar_1),
+                                  static_cast<QWidget*>(m_ui.toolBar_2), static_cast<QWidget*>(m_ui.toolBar_3),
+                                  static_cast<QWidget*>(menuBar())})
+                pBar->show();
+            showNormal();
+        }
+    }
+    LoadWindowSettings(false);
+}
+
+void VorlisWindow::SwitchLayout(bool bNotation)
+{
+    // The present arrangement belongs to the layout being left; a repeated switch to the same layout thus
+    // copies its arrangement into the other slot.
+    if (bNotation) {
+        m_scanLayoutState = saveState();
+        if (!m_notationLayoutState.isEmpty())
+            restoreState(m_notationLayoutState);
+    } else {
+        m_notationLayoutState = saveState();
+        if (!m_scanLayoutState.isEmpty())
+            restoreState(m_scanLayoutState);
+    }
+    ShowScanPane(!bNotation);
+    m_ui.scrollArea->setHorizontalScrollBarPolicy(bNotation ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+    m_ui.scrollArea->showToolbar(bNotation);
+    m_ui.actionScore->setEnabled(!bNotation);
+}
+
+void VorlisWindow::ShowScanPane(bool bShow)
+{
+    m_ui.listWidget->setVisible(bShow);
+    m_ui.widget_source->setVisible(bShow);
+    m_ui.labelScan->setVisible(bShow);
+    m_ui.labelOriginal->setVisible(bShow);
+}
+
+void VorlisWindow::ReapplyPageViewMode()
+{
+    // The score view keeps the page view mode it was given; re-applying it arranges the pages for the pane's new
+    // size once the view is in the frame.
+    GetFrameView()->update();
+}
+
+void VorlisWindow::LoadWindowSettings(bool bAtStart)
+{
+    QSettings settings(gSettingsOrganization, gSettingsApplication);
+    CFrameView* pFrame = GetFrameView();
+
+    struct Automation
+    {
+        const char* pszKey;
+        QAction* pAction;
+        void (CFrameView::*set)(bool);
+    };
+    const Automation automation[] = {
+        {"LayoutAutoSetBarWidthWhenEditing", m_ui.actionAuto_Set_Bar_Width_When_Editing,
+         &CFrameView::SetAutoBarWidth},
+        {"LayoutAutoSetNumberBarsPerSystemWhenEditing",
+         m_ui.actionAuto_Set_the_Number_of_Bars_per_System_When_Editing, &CFrameView::SetAutoBarsPerSystem},
+        {"LayoutAutoSetNumberSystemsPerPageWhenEditing",
+         m_ui.actionAuto_Set_the_Number_of_Systems_per_Page_When_Editing, &CFrameView::SetAutoSystemsPerPage},
+    };
+    // Scanned pages keep the layout the recognition gave them: no automation, and the user's choice is left
+    // untouched for the notation layout.
+    for (const Automation& entry : automation) {
+        if (CScoreViewGUI::IsVrcApp() == ApplicationMode::kScan) {
+            (pFrame->*entry.set)(false);
+            continue;
+        }
+        const QString key = QLatin1String(entry.pszKey);
+        int nValue = ReadSettingsInt(settings, key, -1);
+        if (nValue == -1) {
+            nValue = 1;
+            settings.setValue(key, 1);
+        }
+        entry.pAction->setChecked(nValue != 0);
+        (pFrame->*entry.set)(entry.pAction->isChecked());
+    }
+
+    for (const char* pszKey : {"PreferenceRecognizeChords", "PreferenceTextOutsideStaves"}) {
+        if (ReadSettingsInt(settings, QLatin1String(pszKey), -1) == -1)
+            settings.setValue(QLatin1String(pszKey), 1);
+    }
+    settings.setValue(QStringLiteral("DisplayUnknownMusicSymbols"), true);
+
+    m_ui.actionProperties_menu->setChecked(ReadSettingsBool(settings, QStringLiteral("ShowPropertiesDialog"), true));
+    m_ui.actionMixer_4->setChecked(ReadSettingsBool(settings, QStringLiteral("ShowMixerDialog"), true));
+    m_ui.actionPlayback->setChecked(ReadSettingsBool(settings, QStringLiteral("ShowPlaybackDialog"), true));
+    if (!settings.contains(QStringLiteral("ShowScanAssistant")))
+        settings.setValue(QStringLiteral("ShowScanAssistant"), true);
+    m_ui.actionScan_Assistant->setChecked(ReadSettingsBool(settings, QStringLiteral("ShowScanAssistant"), true));
+
+    int nTrack = ReadSettingsInt(settings, QStringLiteral("TrackPlayingPosition"), -1);
+    if (nTrack == -1 || bAtStart) {
+        nTrack = 1;
+        settings.setValue(QStringLiteral("TrackPlayingPosition"), 1);
+    }
+    m_ui.actionTrack_Playing_Position->setChecked(nTrack != 0);
+    on_actionTrackPlayingPosition();
+
+    struct PlaybackOption
+    {
+        const char* pszKey;
+        int nDefault;
+        QAction* pAction;
+        void (VorlisWindow::*apply)();
+    };
+    const PlaybackOption options[] = {
+        {"PlaySoundWhenEditing", 1, m_ui.actionSound_When_Editing, &VorlisWindow::on_actionSoundWhenEditing},
+        {"GoToOriginalPositionWhenPause", 0, m_ui.actionGo_to_Original_Position_When_Pause,
+         &VorlisWindow::on_actionGoToOriginalPositionWhenPause},
+        {"RepeatScorePlay", 0, m_ui.actionRepeat, &VorlisWindow::on_actionRepeat},
+    };
+    for (const PlaybackOption& option : options) {
+        const QString key = QLatin1String(option.pszKey);
+        int nValue = ReadSettingsInt(settings, key, -1);
+        if (nValue == -1) {
+            nValue = option.nDefault;
+            settings.setValue(key, nValue);
+        }
+        option.pAction->setChecked(nValue != 0);
+        (this->*option.apply)();
+    }
+}
+
+void VorlisWindow::on_actionScore_triggered()
+{
+    if (QMessageBox::question(this, tr("closeScanView"), tr("questionOfClosingScanView"),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+        return;
+    setUpdatesEnabled(false);
+    ShowScanPane(false);
+    ReapplyPageViewMode();
+    SetAppMode(ApplicationMode::kNotation);
+    m_ui.scrollArea->showScrollBars(true);
+    setUpdatesEnabled(true);
+    repaint();
+    setChanged();
+}

@@ -1,0 +1,41 @@
+// The main window built as the program builds it at start: the form, the recognition model and the symbol
+// classifier read from the installed resources, the sound and score services, every connection, the settings
+// of an empty store and the interface language; then destroyed. The services that live for the whole run
+// (the MIDI player, the sound database) are started by the first window only, as in the program.
+
+#include "app/window/VorlisWindow.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void BM_MainWindow_Construct_InstalledModel(benchmark::State& state)
+{
+    for (auto _ : state) {
+        VorlisWindow window;
+        if (!window.IsRecognitionAvailable()) {
+            state.SkipWithError("the installed recognition model or classifier could not be read");
+            break;
+        }
+        benchmark::DoNotOptimize(window.GetFrameView());
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_MainWindow_Construct_InstalledModel)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A settings store of its own, so that the user's settings are neither read nor written.
+    QTemporaryDir settingsHome;
+    qputenv("XDG_CONFIG_HOME", settingsHome.path().toLocal8Bit());
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,183 @@
+#include "app/widgets/CMenuBar.h"
+#include "app/widgets/CNoTransientScrollStyle.h"
+#include "app/widgets/CScrollAreaWithToolbar.h"
+#include "app/widgets/CZoomComboBox.h"
+
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The zoom box with a question that answers as the test says and counts how often it is asked.
+struct ZoomBox
+{
+    ZoomBox()
+    {
+        box.SetAskZoomFunction([this](int nCurrent, double* pZoom) {
+            ++nAsked;
+            nOfferedZoom = nCurrent;
+            if (!bAccept)
+                return false;
+            *pZoom = dAnswer;
+            return true;
+        });
+    }
+    CZoomComboBox box;
+    int nAsked = 0;
+    int nOfferedZoom = 0;
+    bool bAccept = true;
+    double dAnswer = 0;
+};
+
+} // namespace
+
+TEST(ZoomComboBoxTest, IndexesAndZoomsMapBothWays)
+{
+    const int zooms[] = {400, 300, 200, 150, 100, 75, 50};
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(CZoomComboBox::zoomToIndex(zooms[i]), i);
+        EXPECT_EQ(CZoomComboBox::indexToZoom(i), zooms[i]);
+    }
+    EXPECT_EQ(CZoomComboBox::zoomToIndex(90), 7);
+    EXPECT_EQ(CZoomComboBox::indexToZoom(7), 7);
+    EXPECT_EQ(CZoomComboBox::indexToZoom(8), -1);
+    EXPECT_EQ(CZoomComboBox::indexToZoom(-1), -1);
+}
+
+TEST(ZoomComboBoxTest, AnyAsksOnceAndRequestsTheAcceptedZoom)
+{
+    ZoomBox zoom;
+    zoom.dAnswer = 125.7;
+    QSignalSpy spy(&zoom.box, &CZoomComboBox::zoomChanged);
+    zoom.box.onSelectedZoom(7);
+    EXPECT_EQ(zoom.nAsked, 1);
+    EXPECT_EQ(zoom.nOfferedZoom, 100);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(0).toInt(), 125);
+    EXPECT_EQ(zoom.box.GetCurrentZoom(), 125);
+    EXPECT_EQ(zoom.box.currentIndex(), 7);
+    EXPECT_EQ(zoom.box.itemText(7), QStringLiteral("125%"));
+}
+
+TEST(ZoomComboBoxTest, ACancelledOrOutOfRangeAnswerRequestsNothing)
+{
+    const struct
+    {
+        bool bAccept;
+        double dAnswer;
+        const char* pszEntry;
+    } cases[] = {{false, 0, "100%"}, {true, 9, "9%"}, {true, 401, "401%"}};
+    for (const auto& entry : cases) {
+        ZoomBox zoom;
+        zoom.bAccept = entry.bAccept;
+        zoom.dAnswer = entry.dAnswer;
+        QSignalSpy spy(&zoom.box, &CZoomComboBox::zoomChanged);
+        zoom.box.onSelectedZoom(7);
+        EXPECT_EQ(spy.count(), 0) << entry.dAnswer;
+        EXPECT_EQ(zoom.box.GetCurrentZoom(), 100);
+        EXPECT_EQ(zoom.box.itemText(7), QLatin1String(entry.pszEntry)) << entry.dAnswer;
+    }
+}
+
+TEST(ZoomComboBoxTest, ShowingAZoomSelectsItsEntryWithoutRequestingIt)
+{
+    ZoomBox zoom;
+    QSignalSpy spy(&zoom.box, &CZoomComboBox::zoomChanged);
+    zoom.box.showZoom(90);
+    EXPECT_EQ(zoom.box.currentIndex(), 7);
+    EXPECT_EQ(zoom.box.itemText(7), QStringLiteral("90%"));
+    zoom.box.showZoom(100);
+    EXPECT_EQ(zoom.box.currentIndex(), 4);
+    EXPECT_EQ(spy.count(), 0);
+    // A preset chosen again is requested again.
+    zoom.box.onSelectedZoom(4);
+    zoom.box.onSelectedZoom(4);
+    EXPECT_EQ(spy.count(), 2);
+    EXPECT_EQ(zoom.nAsked, 0);
+}
+
+TEST(ScrollAreaWithToolbarTest, TheZoomBoxReachesTheAreasZoomRequest)
+{
+    CScrollAreaWithToolbar area;
+    QSignalSpy spy(&area, &CScrollAreaWithToolbar::setNewZoom);
+    area.GetZoomBox()->SetAskZoomFunction([](int, double* pZoom) {
+        *pZoom = 125;
+        return true;
+    });
+    area.GetZoomBox()->onSelectedZoom(7);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(0).toInt(), 125);
+    area.showZoom(75);
+    EXPECT_EQ(area.GetZoomBox()->currentText(), QStringLiteral("75%"));
+    EXPECT_EQ(spy.count(), 1);
+}
+
+TEST(ScrollAreaWithToolbarTest, InstrumentNamesAreListedOnceAfterTheOriginal)
+{
+    CScrollAreaWithToolbar area;
+    area.setInstrumentNames({QStringLiteral("Flute"), QStringLiteral("Flute"), QStringLiteral("Piano")});
+    QComboBox* pBox = area.GetInstrumentBox();
+    ASSERT_EQ(pBox->count(), 4);
+    EXPECT_EQ(pBox->itemText(0), QStringLiteral("Original Score"));
+    EXPECT_TRUE(pBox->itemText(1).isEmpty()); // the separator
+    EXPECT_EQ(pBox->itemText(2), QStringLiteral("Flute"));
+    EXPECT_EQ(pBox->itemText(3), QStringLiteral("Piano"));
+}
+
+TEST(ScrollAreaWithToolbarTest, RetranslatingRefillsTheVoicesAndAnnouncesAllVoices)
+{
+    CScrollAreaWithToolbar area;
+    area.GetVoiceBox()->setCurrentIndex(3);
+    QSignalSpy spy(&area, &CScrollAreaWithToolbar::setActiveVoice);
+    area.retranslate();
+    EXPECT_EQ(area.GetVoiceBox()->count(), 9);
+    EXPECT_EQ(area.GetVoiceBox()->itemText(1), QStringLiteral("Voice 1"));
+    EXPECT_EQ(area.GetVoiceBox()->currentIndex(), 0);
+    ASSERT_GE(spy.count(), 1);
+    EXPECT_EQ(spy.last().at(0).toInt(), 0);
+}
+
+TEST(ScrollAreaWithToolbarTest, HidingTheToolbarLeavesTheScrollBars)
+{
+    CScrollAreaWithToolbar area;
+    area.resize(600, 400);
+    area.useNoTransientScrollBars();
+    area.show();
+    area.showToolbar(false);
+    EXPECT_FALSE(area.GetToolbar()->isVisible());
+    EXPECT_TRUE(area.horizontalScrollBar()->isVisible());
+    EXPECT_EQ(area.style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, &area), 0);
+}
+
+TEST(MenuBarTest, TheCornerWidgetGetsTheWidthOfItsChildrenAndFitsBesideTheMenus)
+{
+    QWidget window;
+    CMenuBar bar(&window);
+    bar.resize(800, 24);
+    bar.addMenu(QStringLiteral("File"));
+    bar.addMenu(QStringLiteral("Edit"));
+    auto* pCorner = new QWidget;
+    auto* pFirst = new QWidget(pCorner);
+    pFirst->resize(40, 20);
+    auto* pSecond = new QWidget(pCorner);
+    pSecond->resize(60, 20);
+    bar.setCornerWidget(pCorner, Qt::TopRightCorner);
+    window.show();
+    bar.FitCornerWidget();
+    EXPECT_EQ(pCorner->minimumWidth(), 110);
+    const QRect edit = bar.actionGeometry(bar.actions().last());
+    EXPECT_EQ(pCorner->x(), edit.right() + 1 + 10);
+    EXPECT_EQ(pCorner->width(), 800 - edit.width() - edit.left() - 10);
+}
+
+TEST(MenuBarTest, WithoutMenusBesideItTheCornerWidgetStartsAt10)
+{
+    CMenuBar bar;
+    bar.resize(300, 24);
+    auto* pCorner = new QWidget;
+    bar.setCornerWidget(pCorner, Qt::TopRightCorner);
+    bar.FitCornerWidget();
+    EXPECT_EQ(pCorner->x(), 10);
+    EXPECT_EQ(pCorner->minimumWidth(), 0);
+}

@@ -1,0 +1,83 @@
+#include "WindowFixture.h"
+
+#include "editor/CFrameView.h"
+#include "kit/score/ScoreBuilder.h"
+#include "score/core/CScActionManager.h"
+#include "score/root/CScScore.h"
+
+#include <QMenu>
+
+using windowtest::WindowTest;
+
+namespace {
+
+class InterfaceLanguageTest : public WindowTest
+{
+protected:
+    QString FileMenuTitle() { return Ui().menuFile->title(); }
+};
+
+} // namespace
+
+TEST_F(InterfaceLanguageTest, GermanShowsItsMenusAndIsStored)
+{
+    Build();
+    EXPECT_EQ(VorlisWindow::GetInterfaceLanguage(), 0);
+    EXPECT_EQ(FileMenuTitle(), QStringLiteral("File"));
+    Window().OnCmd_LanguageKind(1);
+    EXPECT_EQ(FileMenuTitle(), QStringLiteral("Datei"));
+    EXPECT_EQ(Settings().value("Language").toInt(), 1);
+    EXPECT_EQ(Window().GetProgramLogAction()->text(), QStringLiteral("Programmprotokoll anzeigen"));
+
+    // Choosing the active language again rewrites nothing.
+    Store("Language", 7);
+    Window().OnCmd_LanguageKind(1);
+    EXPECT_EQ(Settings().value("Language").toInt(), 7);
+}
+
+TEST_F(InterfaceLanguageTest, AStoredGermanStartsInGermanThroughTheLanguageMapper)
+{
+    Store("Language", 1);
+    Build();
+    EXPECT_EQ(VorlisWindow::GetInterfaceLanguage(), 1);
+    EXPECT_EQ(FileMenuTitle(), QStringLiteral("Datei"));
+    Action("actionEnglish")->trigger();
+    EXPECT_EQ(FileMenuTitle(), QStringLiteral("File"));
+    EXPECT_EQ(Settings().value("Language").toInt(), 0);
+}
+
+TEST_F(InterfaceLanguageTest, WithAScoreOpenUndoAndRedoSwitchTheLanguageWithoutNewSteps)
+{
+    Build();
+    std::unique_ptr<CScScore> pScore = kit::MakeNewScore({QStringLiteral("Flute")}, 2);
+    CScActionManager* pManager = pScore->GetActionManager();
+    pManager->Reset();
+    Window().GetFrameView()->SetCurrentScore(pScore.get());
+
+    Window().OnCmd_LanguageKind(1);
+    EXPECT_EQ(FileMenuTitle(), QStringLiteral("Datei"));
+    ASSERT_TRUE(pManager->CanUndo());
+
+    EXPECT_EQ(pManager->Undo(), CScActionManager::kDone);
+    EXPECT_EQ(FileMenuTitle(), QStringLiteral("File"));
+    EXPECT_EQ(VorlisWindow::GetInterfaceLanguage(), 0);
+    EXPECT_FALSE(pManager->CanUndo()); // the switch back was not recorded as a step of its own
+    ASSERT_TRUE(pManager->CanRedo());
+
+    EXPECT_EQ(pManager->Redo(), CScActionManager::kDone);
+    EXPECT_EQ(FileMenuTitle(), QStringLiteral("Datei"));
+    EXPECT_FALSE(pManager->CanRedo());
+    EXPECT_EQ(pManager->Undo(), CScActionManager::kDone);
+    EXPECT_FALSE(pManager->CanUndo());
+
+    Window().GetFrameView()->SetCurrentScore(nullptr);
+}
+
+TEST_F(InterfaceLanguageTest, WithoutAScoreTheChangeIsRecordedNowhere)
+{
+    Build();
+    std::unique_ptr<CScScore> pScore = kit::MakeNewScore({QStringLiteral("Flute")}, 2);
+    pScore->GetActionManager()->Reset();
+    Window().OnCmd_LanguageKind(1);
+    EXPECT_FALSE(pScore->GetActionManager()->CanUndo());
+}
