@@ -153,6 +153,11 @@ public:
     // the justification of the system that shows it.
     void UpdateLayoutAndSpacing(unsigned char mode);
 
+    // The bar's contents in their selected look (a bar of a selected range), with the origin at the bar.
+    void DrawSelected(CMDC* dc, CScScore* score);
+    // Every chord of the voice (0 all) places its note marks again.
+    void RelayoutNoteMarks(unsigned char voice);
+
     // View attributes, bar lines, clef, key and time signature and staff-line kind of the other bar.
     void CopyAttributes(CScBar* other);
 

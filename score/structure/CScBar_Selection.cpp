@@ -1,0 +1,19 @@
+#include "score/structure/CScBar.h"
+
+#include "score/core/KindCode.h"
+#include "score/notes/CScStem.h"
+
+void CScBar::DrawSelected(CMDC* dc, CScScore* score)
+{
+    // The range item marked the contents selected; drawn again they show their selected look.
+    CScObjectList::Draw(dc, score);
+}
+
+void CScBar::RelayoutNoteMarks(unsigned char voice)
+{
+    for (CScObject* sub = FindSubObject(ScKind::kStem); sub; sub = sub->GetNextObjectOfKind(ScKind::kStem)) {
+        auto* chord = qobject_cast<CScStem*>(sub);
+        if (chord && (voice == 0 || chord->GetVoice() == voice))
+            chord->ReinsertNoteMarks(static_cast<unsigned long>(-1));
+    }
+}
