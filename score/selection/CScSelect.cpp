@@ -26,6 +26,7 @@
 
 #include "foundation/containers/CMPtrArray.h"
 #include "foundation/core/CMRect.h"
+#include "foundation/draw/CMDC.h"
 #include "foundation/strings/CMStringList.h"
 #include "foundation/shortkeys/CShortKeyPress.h"
 
@@ -449,14 +450,14 @@ bool CScSelect::SelectTextRange(CScObject* first, CScObject* clicked, bool trans
             return text ? int(text->GetKind()) : 255;
         };
         if (page && textKind(first) == textKind(clicked)) {
-            const CMRect ra = first->GetAbsoluteRect();
-            const CMRect rb = clicked->GetAbsoluteRect();
+            const CMRect ra = GetRectOnPages(first);
+            const CMRect rb = GetRectOnPages(clicked);
             CMRect span;
             span.SetRect(std::min(ra.left(), rb.left()), std::min(ra.top(), rb.top()),
                          std::max(ra.right(), rb.right()), std::max(ra.bottom(), rb.bottom()));
             if (!span.IsRectEmpty()) {
                 for (CScObject* o = page->FindSubObject(kind); o && o->IsVisible(); o = o->GetNextObjectOfKind(kind)) {
-                    const CMRect r = o->GetAbsoluteRect();
+                    const CMRect r = GetRectOnPages(o);
                     if (textKind(o) == textKind(first) && !r.IsRectEmpty() && r.IntersectRect(span))
                         collect(o);
                 }
@@ -707,6 +708,20 @@ void CScSelect::InvalidateItems()
 {
     for (CScSelectItem* item : GetItems())
         item->Invalidate();
+}
+
+void CScSelect::DrawBackground(CMDC* dc, CScScore* score)
+{
+    for (CScSelectItem* item : GetItems())
+        item->DrawBackground(dc, score);
+}
+
+void CScSelect::Draw(CMDC* dc, CScScore* score)
+{
+    if (dc && dc->IsPrinting())
+        return;
+    for (CScSelectItem* item : GetItems())
+        item->Draw(dc, score);
 }
 
 void CScSelect::SetSelected(bool on)

@@ -95,6 +95,11 @@ public:
     void RemovePageItems(CScPage* page, bool transaction);
     void RemoveDeletedObjects();
     void InvalidateItems();
+    // The two drawing passes of the score: every item's background after the page backgrounds, every item
+    // after the page contents (selected objects in their selected look, bar runs framed). Items draw in
+    // score coordinates.
+    void DrawBackground(CMDC* dc, CScScore* score);
+    void Draw(CMDC* dc, CScScore* score) override;
     void SetSelected(bool on) override;
     void CompleteAction(int code, void* data) override;
 

@@ -1,5 +1,27 @@
 #include "score/selection/CScSelectItem.h"
 
+#include "score/core/KindCode.h"
+#include "score/structure/CScBar.h"
+
+CMPoint GetPositionOnPages(CScObject* object)
+{
+    if (!object)
+        return CMPoint();
+    auto* bar = qobject_cast<CScBar*>(object->GetSuperObjectOfKind(ScKind::kBar));
+    if (!bar)
+        return object->GetAbsolutePos();
+    return bar->GetPositionOnPages() + (object->GetAbsolutePos() - bar->GetAbsolutePos());
+}
+
+CMRect GetRectOnPages(CScObject* object)
+{
+    if (!object)
+        return CMRect();
+    CMRect rect = object->GetBoundRect();
+    rect.OffsetRect(GetPositionOnPages(object));
+    return rect;
+}
+
 CScSelectItem::CScSelectItem(CScObject* superObject) : CScObject(superObject) {}
 
 bool CScSelectItem::MouseDown(CMDC*, QPoint*, int)

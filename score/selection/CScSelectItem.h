@@ -6,6 +6,12 @@ class CMByteArray;
 class CMPtrArray;
 class CScPartList;
 
+// Where an object stands on the drawing plane of the score (the plane of the pages): an object in a bar
+// stands where the bar's system staff shows the bar; anything else where the tree puts it.
+CMPoint GetPositionOnPages(CScObject* object);
+// The object's bounding rectangle at that position.
+CMRect GetRectOnPages(CScObject* object);
+
 // One entry of a score's selection: a score object of its own, hanging under the selection (or under a
 // rubber band's object list), that stands for what the user picked. The selection never searches the score;
 // it asks its items in list order, and each item answers for what it covers. Items are never written to a

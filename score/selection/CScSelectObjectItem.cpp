@@ -111,7 +111,7 @@ void CScSelectObjectItem::Draw(CMDC* dc, CScScore* score)
             state.SetClipRect(page->GetAbsoluteRect());
         }
     }
-    const CMPoint origin = object->GetAbsolutePos();
+    const CMPoint origin = GetPositionOnPages(object);
     if (spanner || !score || score->IsInRefreshRect(object)) {
         const CMPoint old = dc->SetWindowOrg(origin);
         object->Draw(dc, score);
@@ -130,7 +130,7 @@ template <typename Call> bool CScSelectObjectItem::PassMouse(QPoint* point, bool
                 return false;
         }
     }
-    const CMPoint origin = object->GetAbsolutePos();
+    const CMPoint origin = GetPositionOnPages(object);
     QPoint local(point->x() - origin.x(), point->y() - origin.y());
     return call(object, &local);
 }

@@ -142,7 +142,7 @@ void CScSelectRangeItem::Draw(CMDC* dc, CScScore* score)
         CScObject* page = bar->GetSuperSystemStaff()->GetSuperObjectOfKind(ScKind::kPage);
         CMDCState state(dc);
         state.SetClipRect(page->GetAbsoluteRect());
-        const CMPoint old = dc->SetWindowOrg(bar->GetAbsolutePos());
+        const CMPoint old = dc->SetWindowOrg(bar->GetPositionOnPages());
         bar->DrawSelected(dc, score);
         dc->SetWindowOrg(old);
     }
@@ -167,8 +167,8 @@ void CScSelectRangeItem::Draw(CMDC* dc, CScScore* score)
         CScSystemStaff* systemStaff = first->GetSuperSystemStaff();
         CScObject* page = systemStaff ? systemStaff->GetSuperObjectOfKind(ScKind::kPage) : nullptr;
         if (systemStaff && page && last && page->IsVisible() && systemStaff->IsVisible()) {
-            CMRect frame = first->GetAbsoluteRect();
-            frame.setRight(last->GetAbsoluteRect().right());
+            CMRect frame = GetRectOnPages(first);
+            frame.setRight(GetRectOnPages(last).right());
             frame.InflateRect(kFrameMargin, kFrameMargin);
             CMDCState clip(dc);
             clip.SetClipRect(page->GetAbsoluteRect());
@@ -187,7 +187,7 @@ template <typename Call> bool CScSelectRangeItem::PassMouse(QPoint* point, Call 
     CScBar* stop = BarAt(m_nStartBarNo);
     for (CScBar* bar = BarAt(m_nEndBarNo); bar; bar = bar->GetPrevBar()) {
         if (IsBarShown(bar)) {
-            const CMPoint origin = bar->GetAbsolutePos();
+            const CMPoint origin = bar->GetPositionOnPages();
             QPoint local(point->x() - origin.x(), point->y() - origin.y());
             if (call(bar, &local))
                 return true;

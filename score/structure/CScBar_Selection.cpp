@@ -2,6 +2,25 @@
 
 #include "score/core/KindCode.h"
 #include "score/notes/CScStem.h"
+#include "score/structure/CScPage.h"
+
+CMPoint CScBar::GetPositionOnPages()
+{
+    CScSystemStaff* systemStaff = GetSuperSystemStaff();
+    auto* page = systemStaff ? qobject_cast<CScPage*>(systemStaff->GetSuperObjectOfKind(ScKind::kPage)) : nullptr;
+    if (!page)
+        return GetAbsolutePos();
+    return page->GetAbsolutePos() + CScPage::GetBarOriginOnPage(this);
+}
+
+CMRect CScBar::GetBoundRect()
+{
+    CScSystemStaff* systemStaff = GetSuperSystemStaff();
+    const int space = systemStaff ? systemStaff->GetStaffHeightPt() : GetLineSpace();
+    CMRect rect;
+    rect.SetRect(0, -4 * space, GetBarRealWidth(), 0);
+    return rect;
+}
 
 void CScBar::DrawSelected(CMDC* dc, CScScore* score)
 {

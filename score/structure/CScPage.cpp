@@ -467,3 +467,10 @@ bool CScPage::OnDelete(bool invalidate)
         select->RemovePageItems(this, false);
     return CScObjectList::OnDelete(invalidate);
 }
+
+CMRect CScPage::GetBoundRect()
+{
+    CMRect rect;
+    rect.SetRect(0, 0, GetWidth(), GetHeight());
+    return rect;
+}
