@@ -1,0 +1,348 @@
+#include "editor/CScoreView.h"
+
+#include "editor/CFrameView.h"
+#include "editor/CHRulerView.h"
+#include "editor/CScoreDoc.h"
+#include "editor/CVRulerView.h"
+#include "editor/services/EditorHost.h"
+#include "editor/services/ScorePlayerLink.h"
+#include "foundation/services/ApplicationMode.h"
+#include "score/root/CScScore.h"
+#include "score/structure/CScPage.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QTimerEvent>
+
+namespace {
+CScoreView* gWorkingScoreView = nullptr;
+CScoreView::ViewNotifyProc gViewNotify = nullptr;
+// Drag feedback is drawn once: the paint after a mouse release drops it.
+int gOverlayShown = 1;
+const QColor kWorkspace(120, 120, 120);
+const QColor kLabel(112, 112, 224);
+} // namespace
+
+CScoreView::CScoreView(QWidget* pParent) : QWidget(pParent)
+{
+    setObjectName(QStringLiteral("ScoreView"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    m_dc.SetZoom(100);
+    m_viewMode = EditorHost::Get()->GetState_PageViewMode();
+    if (m_viewMode < 0 || m_viewMode > 4)
+        m_viewMode = 0;
+    SetWorkingScoreView(this);
+    m_timer.start(kTimerMs, this);
+}
+
+CScoreView::~CScoreView()
+{
+    if (gWorkingScoreView == this)
+        SetWorkingScoreView(nullptr);
+}
+
+CScoreView* CScoreView::GetWorkingScoreView()
+{
+    return gWorkingScoreView;
+}
+
+void CScoreView::SetWorkingScoreView(CScoreView* view)
+{
+    if (gWorkingScoreView && gWorkingScoreView != view && ApplicationMode::Get() == ApplicationMode::kNotation)
+        gWorkingScoreView->ClearPlayCaret();
+    gWorkingScoreView = view;
+    if (view && view->m_startupDrawed && view->m_scoreImage.isNull())
+        view->RenderScoreImages();
+}
+
+void CScoreView::SetViewNotifyCallback(ViewNotifyProc proc)
+{
+    gViewNotify = proc;
+}
+
+void CScoreView::Notify(unsigned kind, void* data)
+{
+    if (gViewNotify)
+        gViewNotify(kind, data);
+}
+
+CFrameView* CScoreView::GetFrameView() const
+{
+    return qobject_cast<CFrameView*>(parentWidget());
+}
+
+CScoreDoc* CScoreView::GetScoreDoc() const
+{
+    CFrameView* frame = GetFrameView();
+    return frame ? frame->GetScoreDoc() : nullptr;
+}
+
+CScScore* CScoreView::GetScore() const
+{
+    CScoreDoc* doc = GetScoreDoc();
+    return doc ? doc->GetCurrentScore() : nullptr;
+}
+
+void CScoreView::BindScoreEdit(CScoreDoc* doc)
+{
+    if (doc)
+        doc->SetScoreView(this);
+    m_scoreImageStale = true;
+}
+
+// ---- painting ------------------------------------------------------------------------------------------------
+
+void CScoreView::RedrawView(const CMRect&, bool relayout)
+{
+    if (relayout)
+        m_scoreImageStale = true;
+    update();
+    UpdateRulers();
+    emit scoreViewChanged(this);
+}
+
+void CScoreView::UpdateRulers()
+{
+    CFrameView* frame = GetFrameView();
+    if (!frame)
+        return;
+    if (QWidget* ruler = frame->GetVRulerView(); ruler && ruler->isVisible())
+        ruler->update();
+    if (QWidget* ruler = frame->GetHRulerView(); ruler && ruler->isVisible())
+        ruler->update();
+}
+
+void CScoreView::Refresh(bool)
+{
+    CScScore* score = GetScore();
+    if (!score)
+        return;
+    if (score->GetPagesReset()) {
+        const int count = score->GetPageCount();
+        const int clamped = qBound(0, m_currentPage, qMax(0, count - 1));
+        if (clamped != m_currentPage) {
+            m_currentPage = clamped;
+            Notify(kNotifyPage, &m_currentPage);
+        }
+        UpdatePageVisibility();
+        ArrangePages();
+        m_scoreImageStale = true;
+        score->SetPagesReset(false);
+    }
+    if (!score->GetRefreshRect().IsRectEmpty())
+        RedrawView(score->GetRefreshRect(), false);
+}
+
+void CScoreView::RefreshScoreViews(bool flag)
+{
+    Refresh(flag);
+    if (m_friendScoreView)
+        m_friendScoreView->Refresh(flag);
+}
+
+void CScoreView::RenderScoreImages()
+{
+    CScoreDoc* doc = GetScoreDoc();
+    CScScore* score = GetScore();
+    if (!doc || !score || width() <= 0 || height() <= 0)
+        return;
+    for (CMOffscreenDC* image : {&m_scoreImage, &m_overlayImage}) {
+        if (!image->isNull() && image->size() != size()) {
+            image->Release();
+            m_scoreImageStale = true;
+        }
+        if (image->isNull()) {
+            image->Create(width(), height());
+            if (image == &m_scoreImage)
+                m_scoreImageStale = true;
+        }
+    }
+    const CMRect viewRect(0, 0, width() - 1, height() - 1);
+    const CMRect refresh = score->GetRefreshRect();
+    CMRect area = viewRect;
+    if (!m_scoreImageStale) {
+        if (refresh.IsRectEmpty()) {
+            score->SetRefreshRect(nullptr);
+            return;
+        }
+        CMRect device = refresh;
+        m_dc.LPtoDP(&device);
+        device.InflateRect(2, 2);
+        if (!area.IntersectRect(device, viewRect)) {
+            score->SetRefreshRect(nullptr);
+            return;
+        }
+    }
+    CMDC dc;
+    dc.CopyMapping(m_dc);
+    if (dc.BeginPaint(&m_scoreImage, viewRect)) {
+        dc.setCompositionMode(QPainter::CompositionMode_Source);
+        dc.setClipRect(area);
+        // The workspace around the pages; the document paints the paper and the ink.
+        dc.fillRect(area, kWorkspace);
+        dc.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        dc.SetAntialiasing(true);
+        doc->DrawScore(&dc);
+        dc.EndPaint();
+    }
+    m_scoreImageStale = false;
+    score->SetRefreshRect(nullptr);
+}
+
+void CScoreView::paintEvent(QPaintEvent*)
+{
+    CScoreDoc* doc = GetScoreDoc();
+    CScScore* score = GetScore();
+    if (!doc || !score) {
+        QPainter painter(this);
+        painter.fillRect(rect(), kWorkspace);
+        return;
+    }
+    const bool emptyWorkspace = EditorHost::Get()->IsEmptyWorkspace();
+    if (!emptyWorkspace)
+        RenderScoreImages();
+    {
+        QPainter painter(this);
+        if (emptyWorkspace) {
+            painter.fillRect(rect(), kWorkspace);
+        } else {
+            painter.drawImage(0, 0, m_scoreImage);
+            if (gOverlayShown == 1)
+                painter.drawImage(0, 0, m_overlayImage);
+            else
+                gOverlayShown = 1;
+            DrawPageNumbers(&painter);
+            if (!m_playCaretRect.IsRectEmpty()) {
+                CMRect band = m_playCaretRect;
+                band.DeflateRect(1, 1);
+                painter.fillRect(QRect(band), PlayCaretColour());
+            }
+        }
+        if (m_showVerticalGuide || m_showHorizontalGuide) {
+            painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+            if (m_showVerticalGuide)
+                painter.drawLine(m_guidePoint.x(), 0, m_guidePoint.x(), height() - 1);
+            if (m_showHorizontalGuide)
+                painter.drawLine(0, m_guidePoint.y(), width() - 1, m_guidePoint.y());
+        }
+    }
+    if (!m_overlayImage.isNull())
+        m_overlayImage.FillColor();
+    m_startupDrawed = true;
+}
+
+void CScoreView::DrawPageNumbers(QPainter* painter)
+{
+    CScScore* score = GetScore();
+    if (!score || score->IsScoreLocked() || !EditorHost::Get()->GetState_PageNumVisible())
+        return;
+    const int zoom = GetZoomPercent();
+    QFont font(QStringLiteral("Verdana"));
+    font.setPixelSize((zoom < 100 ? 9 : 12) + zoom / 100);
+    painter->setFont(font);
+    painter->setPen(kLabel);
+    const QRect view = visibleRegion().isEmpty() ? rect() : visibleRegion().boundingRect();
+    for (int i = 0; i < score->GetPageCount(); ++i) {
+        CScPage* page = score->GetPage(i);
+        if (!page || !page->IsVisible())
+            continue;
+        const CMRect device = GetPageDeviceRect(page);
+        const QRect shown = QRect(device).intersected(view);
+        if (shown.width() <= 19 || shown.height() <= 19)
+            continue;
+        // The number sits in the page's lower left corner, just inside the paper.
+        painter->drawText(QPoint(device.left() + 3, device.bottom() - 5), QString::number(i + 1));
+    }
+}
+
+// ---- play caret and timer ------------------------------------------------------------------------------------
+
+void CScoreView::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() == m_timer.timerId())
+        TimerTick();
+    event->accept();
+}
+
+void CScoreView::TimerTick()
+{
+    ScorePlayerLink* player = ScorePlayerLink::Get();
+    if (player)
+        player->ServiceOutput();
+    CScoreDoc* doc = GetScoreDoc();
+    // Without a document there is nothing to follow; the application goes on.
+    if (!doc)
+        return;
+    if (player && doc->IsPlaying()) {
+        int kind = -1;
+        bool ended = false;
+        while (player->TakeStatus(&kind))
+            ended = ended || kind == ScorePlayerLink::kStatusEnd;
+        if (ended) {
+            if (EditorHost::Get()->GetState_RepeatPlay() && !doc->IsRecording())
+                doc->RepeatPlay();
+            else
+                doc->StopPlay();
+        } else {
+            int bar = -1;
+            player->GetPosition(&bar, nullptr);
+            doc->SetPlayBar(bar);
+        }
+    }
+    if (isVisible() && GetFrameView())
+        if (CHRulerView* ruler = GetFrameView()->GetHRulerView(); ruler && ruler->isVisible() && ruler->UpdateMargins())
+            ruler->update();
+    if (doc->IsPlaying() && doc->GetPlayBar() != -1) {
+        if (QApplication::mouseButtons() == Qt::LeftButton) {
+            ClearPlayCaret();
+            m_playCaretShown = false;
+        } else {
+            PlayCaretTick();
+            m_playCaretShown = true;
+        }
+        update();
+        if (player && doc->IsRecording()) {
+            // The recorded events are handed over under the player's lock; turning them into notes is the
+            // recording commands' business, so the tick only keeps the list from growing.
+            QVector<ScorePlayerLink::RecordedEvent> events;
+            player->TakeRecorded(&events);
+        }
+    } else if (!m_playCaretRect.IsRectNull()) {
+        ClearPlayCaret();
+        update();
+    }
+}
+
+void CScoreView::ClearPlayCaret()
+{
+    m_playCaretRect.SetRectEmpty();
+}
+
+void CScoreView::PlayCaretTick()
+{
+    CScoreDoc* doc = GetScoreDoc();
+    if (!EditorHost::Get()->GetState_TracePlayPosition() || !doc || !doc->IsPlaying() || !GetScore())
+        return;
+    CScPage* page = doc->GetShownPage();
+    const QRect position = doc->GetPlayPosRect();
+    if (!page || !page->IsVisible() || position.isNull()) {
+        ClearPlayCaret();
+        return;
+    }
+    CMRect caret(position.left(), position.top() - 40, position.left() + kPlayCaretWidth,
+                 position.top() + position.height() + 40);
+    CMRect device = caret;
+    m_dc.LPtoDP(&device);
+    const CMRect pageRect = GetPageDeviceRect(page);
+    if (!QRect(device).intersects(pageRect)) {
+        ClearPlayCaret();
+        return;
+    }
+    device.InflateRect(1, 1);
+    if (device == m_playCaretRect)
+        return;
+    // The caret is painted from its rectangle on every paint (the overlay is cleared by each paint, and a
+    // caret that stands still must stay in sight).
+    m_playCaretRect = device;
+}

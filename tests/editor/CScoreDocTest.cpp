@@ -1,0 +1,97 @@
+#include "EditorFixture.h"
+
+#include "kit/TempFolder.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+
+using namespace editortest;
+
+namespace {
+
+class ScoreDocTest : public kit::ScoreTest
+{
+protected:
+    QStringList Files() const { return QDir(folder.path()).entryList(QDir::Files | QDir::Hidden); }
+    kit::TempFolder folder;
+};
+
+TEST_F(ScoreDocTest, SaveAsWritesTheBookAndTakesTheFileName)
+{
+    CScoreDoc doc(kit::MakeNewScore({QStringLiteral("Flute")}, 4).release(), true);
+    doc.GetScore()->SetModified(true);
+    const QString path = folder.file(QStringLiteral("Sonata.score"));
+    QString error;
+    ASSERT_TRUE(doc.SaveAs(path, &error)) << error.toStdString();
+    EXPECT_EQ(doc.GetTitle(), QStringLiteral("Sonata.score"));
+    EXPECT_EQ(doc.GetPathName(), path);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(Files(), QStringList{QStringLiteral("Sonata.score")});
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    // The book is the score chunk: it reads back into a score of the same bars.
+    ASSERT_GT(bytes.size(), 8);
+    QBuffer buffer;
+    buffer.setData(bytes);
+    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+    qint32 kind = 0;
+    qint32 length = 0;
+    buffer.read(reinterpret_cast<char*>(&kind), 4);
+    buffer.read(reinterpret_cast<char*>(&length), 4);
+    CScScore read;
+    ASSERT_TRUE(read.ReadObject(&buffer, length, nullptr));
+    EXPECT_EQ(read.GetBarCount(), 4);
+}
+
+TEST_F(ScoreDocTest, AFailedReplaceKeepsTheOldFileAndLeavesNoTemporaryFile)
+{
+    CScoreDoc doc(kit::MakeNewScore({QStringLiteral("Flute")}, 2).release(), true);
+    // A folder of that name cannot be replaced by a file.
+    const QString path = folder.file(QStringLiteral("Taken"));
+    ASSERT_TRUE(QDir().mkpath(path + QStringLiteral("/inside")));
+    QString error;
+    EXPECT_FALSE(doc.SaveAs(path, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(QFileInfo(path + QStringLiteral("/inside")).isDir());
+    EXPECT_TRUE(Files().isEmpty()) << Files().join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(doc.GetPathName().isEmpty());
+}
+
+TEST_F(ScoreDocTest, ASaveOverAnOldFileReplacesIt)
+{
+    const QString path = folder.file(QStringLiteral("old.score"));
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old contents");
+    }
+    CScoreDoc doc(kit::MakeNewScore({QStringLiteral("Flute")}, 2).release(), true);
+    ASSERT_TRUE(doc.SaveAs(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().startsWith("old contents"));
+    EXPECT_EQ(Files(), QStringList{QStringLiteral("old.score")});
+    EXPECT_TRUE(doc.Save());
+}
+
+TEST_F(ScoreDocTest, TheNameTestLeavesNoFileBehind)
+{
+    const QString path = folder.file(QStringLiteral("probe.score"));
+    EXPECT_TRUE(CScoreDoc::IsWritablePath(path));
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_FALSE(CScoreDoc::IsWritablePath(folder.file(QStringLiteral("missing/probe.score"))));
+    EXPECT_TRUE(Files().isEmpty());
+}
+
+TEST_F(ScoreDocTest, DeletingThePlayingDocumentStopsPlayback)
+{
+    auto* doc = new CScoreDoc(kit::MakeNewScore({QStringLiteral("Flute")}, 2).release(), true);
+    doc->StartPlay(0);
+    EXPECT_EQ(CScoreDoc::GetPlayingDoc(), doc);
+    delete doc;
+    EXPECT_EQ(CScoreDoc::GetPlayingDoc(), nullptr);
+}
+
+} // namespace
