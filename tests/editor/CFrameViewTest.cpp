@@ -72,6 +72,8 @@ TEST_F(FrameViewTest, TheFrameShowsTwoPagesRulersAndTheLyricsStrip)
     auto score = MakePagedScore(2);
     Attach(score.get());
     View()->SetPageViewMode(2, true);
+    score->SetCurrentPage(score->GetPage(0));
+    score->SetCaretBar(nullptr);
     CScSystemStaff* staff = score->GetPage(0)->GetSystemAt(0)->GetSystemStaffAt(0);
     frame->GetLyricsStrip()->SetVersePos(0, 200);
     frame->GetLyricsStrip()->SetVersePos(2, 320);

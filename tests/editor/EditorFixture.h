@@ -7,10 +7,14 @@
 #include "foundation/draw/MusicFonts.h"
 #include "foundation/services/ApplicationMode.h"
 #include "kit/score/ScoreBuilder.h"
+#include "score/parts/CScPartList.h"
+#include "score/settings/CScScoreHeadSize.h"
 #include "score/root/CScScore.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScPageList.h"
+#include "score/structure/CScBar.h"
 #include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -45,30 +49,31 @@ protected:
 
     CScoreView* View() const { return frame->GetScoreView(); }
 
-    // A score of two staves with count pages of the same size, a system on each (the fitting puts one system
-    // a page), each page width model units wide.
-    std::unique_ptr<CScScore> MakePagedScore(int count, int width = CScPage::kDefaultWidth)
+    // A score of two staves with count pages of the same size, a system of six bars on each. Pages take the
+    // paper settings' size (width -1) or the given width in model units.
+    std::unique_ptr<CScScore> MakePagedScore(int count, int width = -1)
     {
-        auto score = kit::MakeNewScore({QStringLiteral("Flute"), QStringLiteral("Oboe")}, 6 * count);
-        if (count > 1)
-            score->RefitPages(1, 0, score->GetPageCount() - 1);
-        while (score->GetPageCount() > count)
+        auto score = kit::MakeNewScore({QStringLiteral("Flute"), QStringLiteral("Oboe")}, 6);
+        while (score->GetPageCount() > 1)
             score->GetPageList()->RemoveSubObject(score->GetPage(score->GetPageCount() - 1), true);
-        while (score->GetPageCount() < count)
-            kit::AppendPage(score.get());
-        for (int i = 0; i < score->GetPageCount(); ++i) {
-            score->GetPage(i)->SetWidth(width);
-            score->GetPage(i)->SetHeight(score->GetPage(0)->GetHeight());
-            // Each system reaches the page's right margin (the new-score set-up sizes it by the paper settings'
-            // width, which is not the page's), bars spread over it.
-            CScPage* page = score->GetPage(i);
-            for (int k = 0; k < page->GetSystemCount(); ++k) {
-                CScSystem* system = page->GetSystemAt(k);
-                system->ChangeWidth(static_cast<short>(page->GetWidth() - system->GetPosX() - page->GetRightMargin()),
-                                    true, false);
-                system->AutoLayout(true, true, 0);
-                system->UpdateBarPositions();
-            }
+        CScPage* first = score->GetPage(0);
+        // The new-score set-up sizes the first system by the paper settings, which its page must match.
+        first->SetWidth(width > 0 ? width : score->GetHeadSize()->GetPageWidth());
+        first->SetHeight(score->GetHeadSize()->GetPageHeight());
+        while (score->GetPageCount() < count) {
+            score->GetPartList()->AddBars(6, false);
+            CScPage* page = kit::AppendPage(score.get());
+            page->SetWidth(first->GetWidth());
+            page->SetHeight(first->GetHeight());
+            page->SetLeftMargin(first->GetLeftMargin());
+            page->SetRightMargin(first->GetRightMargin());
+            page->SetTopMargin(first->GetTopMargin());
+            CScSystem* system = kit::AppendSystem(page, 6);
+            system->SetFirstBarNo(6 * (score->GetPageCount() - 1), true, true);
+            system->SetOffsetPoint(score->GetPage(0)->GetSystemAt(0)->GetPosX(), system->GetPosY());
+            system->ChangeWidth(score->GetPage(0)->GetSystemAt(0)->GetWidth(), true, false);
+            system->AutoLayout(true, true, 0);
+            system->UpdateBarPositions();
         }
         return score;
     }
