@@ -70,6 +70,8 @@ public:
     void RenderScoreImages();
     bool IsStartupDrawed() const { return m_startupDrawed; }
     const QImage& GetScoreImage() const { return m_scoreImage; }
+    // The next render draws the whole view again.
+    void InvalidateScoreImage() { m_scoreImageStale = true; }
     void SetFriendScoreView(CScoreView* view) { m_friendScoreView = view; }
     CScoreView* GetFriendScoreView() const { return m_friendScoreView; }
     // Guide lines drawn dotted through the view while a ruler is dragged (view pixels).
