@@ -1,6 +1,7 @@
 #include "editor/CScoreDoc.h"
 
 #include "editor/CScoreView.h"
+#include "editor/services/EditorHost.h"
 
 #include "foundation/draw/CMDC.h"
 #include "score/core/KindCode.h"
@@ -121,12 +122,42 @@ bool CScoreDoc::SaveAs(const QString& path, QString* error)
 
 bool CScoreDoc::Save(QString* error)
 {
-    if (m_pathName.isEmpty()) {
+    QString path = m_pathName;
+    if (path.isEmpty())
+        path = EditorHost::Get()->AskSaveFileName(m_title);
+    if (path.isEmpty()) {
         if (error)
-            *error = QStringLiteral("The document has no file yet.");
+            *error = QStringLiteral("No file name was given.");
         return false;
     }
-    return SaveAs(m_pathName, error);
+    if (!SaveAs(path, error))
+        return false;
+    m_bSavedOnce = true;
+    return true;
+}
+
+QString CScoreDoc::SaveQuestionText() const
+{
+    const QString title = m_title.isEmpty() ? QStringLiteral("Untitled") : m_title;
+    if (IsPartScoreShown())
+        return QStringLiteral("Save the changes to \"%1\" and its part scores?").arg(title);
+    return QStringLiteral("Save the changes to \"%1\"?").arg(title);
+}
+
+bool CScoreDoc::SaveModified()
+{
+    if (!IsModified() && m_bSavedOnce)
+        return true;
+    // A part score lives in the book of its main score: its changes are saved with it, so the question is
+    // asked about the main score whichever score is shown.
+    switch (EditorHost::Get()->AskSaveQuestion(SaveQuestionText())) {
+    case EditorHost::kSaveYes:
+        return Save();
+    case EditorHost::kSaveNo:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void CScoreDoc::DrawScore(CMDC* dc)

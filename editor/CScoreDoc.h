@@ -48,8 +48,16 @@ public:
     // success the path and title follow the file and the book counts as saved. On failure the old file is
     // left as it was, no "~$" file remains and error (when given) says what went wrong.
     bool SaveAs(const QString& path, QString* error = nullptr);
-    // SaveAs to the present path; false without one.
+    // SaveAs to the present path; without one the user is asked for a name (false when cancelled).
     bool Save(QString* error = nullptr);
+    // Before the document goes: asks whether to save unsaved changes of the book. True when the caller may
+    // go on (saved, or the user declined); false when cancelled or the save failed. While a part score is
+    // shown the question covers the main score and its part scores, whose changes would go with the book.
+    bool SaveModified();
+    // The text of the save question.
+    QString SaveQuestionText() const;
+    bool IsSavedOnce() const { return m_bSavedOnce; }
+    void SetSavedOnce(bool on) { m_bSavedOnce = on; }
     // The temporary name a save of path writes first.
     static QString TemporaryPathFor(const QString& path);
     // True when a file may be made at path: the folder exists and is writable and the name is usable. The test
@@ -91,4 +99,5 @@ private:
     int m_nPlayBar = -1;
     int m_nPlayStarts = 0;
     bool m_bRecording = false;
+    bool m_bSavedOnce = true;
 };

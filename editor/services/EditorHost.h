@@ -34,6 +34,24 @@ public:
         (void)hint;
         return true;
     }
+    // The save question with Yes, No and Cancel (Yes the default): kSaveYes, kSaveNo or kSaveCancel.
+    enum SaveAnswer
+    {
+        kSaveYes = 0,
+        kSaveNo = 1,
+        kSaveCancel = 2,
+    };
+    virtual int AskSaveQuestion(const QString& text)
+    {
+        (void)text;
+        return kSaveYes;
+    }
+    // The file name to save a document under; empty when the user cancels.
+    virtual QString AskSaveFileName(const QString& title)
+    {
+        (void)title;
+        return QString();
+    }
     // The first-tempo question: the tempo the user enters, or 0 when the user cancels.
     virtual int AskFirstTempo(int proposed) { return proposed; }
 };

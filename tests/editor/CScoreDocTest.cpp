@@ -1,6 +1,9 @@
 #include "EditorFixture.h"
 
+#include "editor/services/EditorHost.h"
 #include "kit/TempFolder.h"
+#include "score/parts/CScPartScore.h"
+#include "score/parts/CScUsrPartScoreList.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -92,6 +95,80 @@ TEST_F(ScoreDocTest, DeletingThePlayingDocumentStopsPlayback)
     EXPECT_EQ(CScoreDoc::GetPlayingDoc(), doc);
     delete doc;
     EXPECT_EQ(CScoreDoc::GetPlayingDoc(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+class SavingHost : public EditorHost
+{
+public:
+    int AskSaveQuestion(const QString& text) override
+    {
+        questions << text;
+        return answer;
+    }
+    QString AskSaveFileName(const QString&) override { return fileName; }
+    QStringList questions;
+    int answer = kSaveYes;
+    QString fileName;
+};
+
+class SaveModifiedTest : public ScoreDocTest
+{
+protected:
+    void SetUp() override
+    {
+        ScoreDocTest::SetUp();
+        EditorHost::Register(&host);
+        auto score = kit::MakeNewScore({QStringLiteral("Flute"), QStringLiteral("Oboe")}, 3);
+        partScore = kit::AddPartScore(score->GetUsrPartScoreList(), QStringLiteral("Flute"));
+        doc = std::make_unique<CScoreDoc>(score.release(), true);
+        doc->SetTitle(QStringLiteral("Sonata"));
+    }
+    void TearDown() override
+    {
+        doc.reset();
+        EditorHost::Register(nullptr);
+        ScoreDocTest::TearDown();
+    }
+    SavingHost host;
+    CScPartScore* partScore = nullptr;
+    std::unique_ptr<CScoreDoc> doc;
+};
+
+TEST_F(SaveModifiedTest, NothingChangedAsksNothing)
+{
+    doc->GetScore()->SetModified(false);
+    EXPECT_TRUE(doc->SaveModified());
+    EXPECT_TRUE(host.questions.isEmpty());
+}
+
+TEST_F(SaveModifiedTest, WhileAPartScoreIsShownTheQuestionCoversTheMainScore)
+{
+    doc->GetScore()->SetModified(true);
+    doc->SetCurrentScore(partScore);
+    ASSERT_TRUE(doc->IsPartScoreShown());
+    host.answer = EditorHost::kSaveCancel;
+    EXPECT_FALSE(doc->SaveModified());
+    ASSERT_EQ(host.questions.size(), 1);
+    EXPECT_TRUE(host.questions[0].contains(QStringLiteral("\"Sonata\" and its part scores")));
+}
+
+TEST_F(SaveModifiedTest, AnswersDecideWhetherTheCallerGoesOn)
+{
+    doc->GetScore()->SetModified(true);
+    host.answer = EditorHost::kSaveNo;
+    EXPECT_TRUE(doc->SaveModified());
+    EXPECT_TRUE(doc->IsModified());
+    // Yes without a name: the save is cancelled with the name question.
+    host.answer = EditorHost::kSaveYes;
+    EXPECT_FALSE(doc->SaveModified());
+    host.fileName = folder.file(QStringLiteral("Sonata.score"));
+    EXPECT_TRUE(doc->SaveModified());
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_TRUE(QFile::exists(host.fileName));
 }
 
 } // namespace
