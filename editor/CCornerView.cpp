@@ -1,5 +1,6 @@
 #include "editor/CCornerView.h"
 
+#include <QApplication>
 #include <QPainter>
 
 CCornerView::CCornerView(QWidget* pParent) : QWidget(pParent)
@@ -9,10 +10,7 @@ CCornerView::CCornerView(QWidget* pParent) : QWidget(pParent)
 
 void CCornerView::paintEvent(QPaintEvent*)
 {
-    // The rulers' ground, with their border lines meeting at the lower right corner.
+    // The square takes the colour of the application's buttons, so it follows a palette change.
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(232, 232, 232));
-    painter.setPen(QColor(108, 108, 108));
-    painter.drawLine(0, height() - 1, width() - 1, height() - 1);
-    painter.drawLine(width() - 1, 0, width() - 1, height() - 1);
+    painter.fillRect(rect(), QApplication::palette().color(QPalette::Button));
 }
