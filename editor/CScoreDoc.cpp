@@ -189,7 +189,13 @@ CScPage* CScoreDoc::GetShownPage() const
         if (CScPage* page = PageOfBar(bar))
             return page;
     }
-    return score->GetCurrentPage(false);
+    if (CScPage* page = score->GetCurrentPage(false))
+        return page;
+    // A score without a caret or current page yet: the first page in sight.
+    for (int i = 0; i < score->GetPageCount(); ++i)
+        if (CScPage* page = score->GetPage(i); page && page->IsVisible())
+            return page;
+    return nullptr;
 }
 
 QRect CScoreDoc::GetPlayPosRect() const

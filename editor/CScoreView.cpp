@@ -8,7 +8,10 @@
 #include "editor/services/ScorePlayerLink.h"
 #include "foundation/services/ApplicationMode.h"
 #include "score/root/CScScore.h"
+#include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -22,6 +25,16 @@ CScoreView::ViewNotifyProc gViewNotify = nullptr;
 int gOverlayShown = 1;
 const QColor kWorkspace(120, 120, 120);
 const QColor kLabel(112, 112, 224);
+
+// A bar's rectangle in the drawing plane: its own rectangle at its origin on the page, the page where the view
+// placed it.
+CMRect BarRectOnPage(CScPage* page, CScBar* bar)
+{
+    CMRect rect = bar->GetBoundRect();
+    rect.OffsetRect(CScPage::GetBarOriginOnPage(bar));
+    rect.OffsetRect(page->GetBasePosX(), page->GetBasePosY());
+    return rect;
+}
 } // namespace
 
 CScoreView::CScoreView(QWidget* pParent) : QWidget(pParent)
@@ -213,6 +226,7 @@ void CScoreView::paintEvent(QPaintEvent*)
             else
                 gOverlayShown = 1;
             DrawPageNumbers(&painter);
+            DrawBarNumbers(&painter);
             if (!m_playCaretRect.IsRectEmpty()) {
                 CMRect band = m_playCaretRect;
                 band.DeflateRect(1, 1);
@@ -232,10 +246,68 @@ void CScoreView::paintEvent(QPaintEvent*)
     m_startupDrawed = true;
 }
 
+bool CScoreView::CanDrawLabels() const
+{
+    CScScore* score = GetScore();
+    const int mode = ApplicationMode::Get();
+    return score && !score->IsScoreLocked() &&
+           (mode == ApplicationMode::kNotation || mode == ApplicationMode::kNotationAlternate);
+}
+
+void CScoreView::DrawBarNumbers(QPainter* painter)
+{
+    CScScore* score = GetScore();
+    if (!CanDrawLabels() || !EditorHost::Get()->GetState_MeasNumVisible())
+        return;
+    const int zoom = GetZoomPercent();
+    QFont font(QStringLiteral("Verdana"));
+    font.setPixelSize(qMax(1, zoom * (zoom < 100 ? 7 : 10) / 100));
+    painter->setFont(font);
+    painter->setPen(kLabel);
+    const QRect view = visibleRegion().isEmpty() ? rect() : visibleRegion().boundingRect();
+    for (int i = 0; i < score->GetPageCount(); ++i) {
+        CScPage* page = score->GetPage(i);
+        if (!page || !page->IsVisible())
+            continue;
+        const QRect shownPage = QRect(GetPageDeviceRect(page)).intersected(view);
+        if (shownPage.width() <= 19 || shownPage.height() <= 19)
+            continue;
+        for (int k = 0; k < page->GetSystemCount(); ++k) {
+            CScSystem* system = page->GetSystemAt(k);
+            // The numbers stand above the first visible staff of the system whose label band is on the page.
+            for (int n = 0; system && n < system->GetSystemStaffCount(); ++n) {
+                CScSystemStaff* staff = system->GetSystemStaffAt(n);
+                CScBar* first = staff && staff->IsVisible() ? staff->GetBarAt(0) : nullptr;
+                if (!first)
+                    continue;
+                CMRect firstRect = BarRectOnPage(page, first);
+                m_dc.LPtoDP(&firstRect);
+                const QRect band(firstRect.left(), firstRect.top() - 15, firstRect.Width(), 10);
+                if (!shownPage.contains(band))
+                    continue;
+                for (int b = 0; b < staff->GetBarCount(); ++b) {
+                    CScBar* bar = staff->GetBarAt(b);
+                    if (!bar)
+                        continue;
+                    CMRect rect = BarRectOnPage(page, bar);
+                    m_dc.LPtoDP(&rect);
+                    if (rect.Width() <= 19 || !QRect(rect).intersects(shownPage))
+                        continue;
+                    const int left = rect.left() - (bar->GetClefType() == 6 ? 7 : 5);
+                    const QRect label(left, rect.top() - 13, 20, 10);
+                    if (shownPage.contains(label))
+                        painter->drawText(label.bottomLeft(), QString::number(bar->GetBarNo() + 1));
+                }
+                break;
+            }
+        }
+    }
+}
+
 void CScoreView::DrawPageNumbers(QPainter* painter)
 {
     CScScore* score = GetScore();
-    if (!score || score->IsScoreLocked() || !EditorHost::Get()->GetState_PageNumVisible())
+    if (!CanDrawLabels() || !EditorHost::Get()->GetState_PageNumVisible())
         return;
     const int zoom = GetZoomPercent();
     QFont font(QStringLiteral("Verdana"));

@@ -140,6 +140,9 @@ protected:
 private:
     void Notify(unsigned kind, void* data);
     void DrawPageNumbers(QPainter* painter);
+    void DrawBarNumbers(QPainter* painter);
+    // Labels are drawn in the notation layout, on a score that may be edited.
+    bool CanDrawLabels() const;
     void SizeFrame(int width, int height);
     void ShowPageIndexOnScrollBar();
 

@@ -12,6 +12,7 @@
 #include "score/root/CScScore.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScPageList.h"
+#include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScSystem.h"
 #include "score/structure/CScSystemStaff.h"
@@ -49,31 +50,25 @@ protected:
 
     CScoreView* View() const { return frame->GetScoreView(); }
 
-    // A score of two staves with count pages of the same size, a system of six bars on each. Pages take the
-    // paper settings' size (width -1) or the given width in model units.
+    // A score of two parts of one staff each with count A4 pages (width model units wide when given), each
+    // page showing one system of six bars with treble clefs.
     std::unique_ptr<CScScore> MakePagedScore(int count, int width = -1)
     {
-        auto score = kit::MakeNewScore({QStringLiteral("Flute"), QStringLiteral("Oboe")}, 6);
-        while (score->GetPageCount() > 1)
-            score->GetPageList()->RemoveSubObject(score->GetPage(score->GetPageCount() - 1), true);
-        CScPage* first = score->GetPage(0);
-        // The new-score set-up sizes the first system by the paper settings, which its page must match.
-        first->SetWidth(width > 0 ? width : score->GetHeadSize()->GetPageWidth());
-        first->SetHeight(score->GetHeadSize()->GetPageHeight());
-        while (score->GetPageCount() < count) {
-            score->GetPartList()->AddBars(6, false);
+        auto score = std::make_unique<CScScore>();
+        kit::BuildParts(score.get(), {1, 1}, 6 * count);
+        for (CScStaff* staff : kit::AllStaves(score.get()))
+            for (int b = 0; b < staff->GetBarCount(); ++b)
+                staff->GetBarAt(b)->SetClefType(1);
+        for (int p = 0; p < count; ++p) {
             CScPage* page = kit::AppendPage(score.get());
-            page->SetWidth(first->GetWidth());
-            page->SetHeight(first->GetHeight());
-            page->SetLeftMargin(first->GetLeftMargin());
-            page->SetRightMargin(first->GetRightMargin());
-            page->SetTopMargin(first->GetTopMargin());
+            if (width > 0)
+                page->SetWidth(width);
             CScSystem* system = kit::AppendSystem(page, 6);
-            system->SetFirstBarNo(6 * (score->GetPageCount() - 1), true, true);
-            system->SetOffsetPoint(score->GetPage(0)->GetSystemAt(0)->GetPosX(), system->GetPosY());
-            system->ChangeWidth(score->GetPage(0)->GetSystemAt(0)->GetWidth(), true, false);
-            system->AutoLayout(true, true, 0);
-            system->UpdateBarPositions();
+            if (system->GetFirstBarNo() != 6 * p) {
+                // Each page continues the bars of the one before.
+                system->SetFirstBarNo(6 * p, true, false);
+                system->UpdateStaffBars(true, true);
+            }
         }
         return score;
     }
