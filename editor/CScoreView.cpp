@@ -203,7 +203,7 @@ void CScoreView::RenderScoreImages()
     score->SetRefreshRect(nullptr);
 }
 
-void CScoreView::paintEvent(QPaintEvent*)
+void CScoreView::paintEvent(QPaintEvent* event)
 {
     CScoreDoc* doc = GetScoreDoc();
     CScScore* score = GetScore();
@@ -217,14 +217,22 @@ void CScoreView::paintEvent(QPaintEvent*)
         RenderScoreImages();
     {
         QPainter painter(this);
+        // Only what is in sight is copied: in the row and column modes the view is as large as all pages.
+        QRect area = event->rect();
+        if (!visibleRegion().isEmpty())
+            area &= visibleRegion().boundingRect();
+        painter.setClipRect(area);
         if (emptyWorkspace) {
-            painter.fillRect(rect(), kWorkspace);
+            painter.fillRect(area, kWorkspace);
         } else {
-            painter.drawImage(0, 0, m_scoreImage);
-            if (gOverlayShown == 1)
-                painter.drawImage(0, 0, m_overlayImage);
-            else
+            // The score image is opaque (workspace and paper), so it is copied, not blended.
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.drawImage(area.topLeft(), m_scoreImage, area);
+            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            if (gOverlayShown != 1)
                 gOverlayShown = 1;
+            else if (m_overlayDirty)
+                painter.drawImage(area.topLeft(), m_overlayImage, area);
             DrawPageNumbers(&painter);
             DrawBarNumbers(&painter);
             if (!m_playCaretRect.IsRectEmpty()) {
@@ -241,8 +249,9 @@ void CScoreView::paintEvent(QPaintEvent*)
                 painter.drawLine(0, m_guidePoint.y(), width() - 1, m_guidePoint.y());
         }
     }
-    if (!m_overlayImage.isNull())
+    if (m_overlayDirty && !m_overlayImage.isNull())
         m_overlayImage.FillColor();
+    m_overlayDirty = false;
     m_startupDrawed = true;
 }
 
@@ -326,6 +335,30 @@ void CScoreView::DrawPageNumbers(QPainter* painter)
         // The number sits in the page's lower left corner, just inside the paper.
         painter->drawText(QPoint(device.left() + 3, device.bottom() - 5), QString::number(i + 1));
     }
+}
+
+CMDC* CScoreView::GetOverlayDC()
+{
+    if (m_overlayImage.isNull() || m_overlayImage.size() != size()) {
+        m_overlayImage.Release();
+        m_overlayImage.Create(width(), height());
+    }
+    auto* dc = new CMDC();
+    dc->CopyMapping(m_dc);
+    if (!m_overlayImage.isNull() && dc->BeginPaint(&m_overlayImage, CMRect(0, 0, width() - 1, height() - 1))) {
+        dc->SetAntialiasing(true);
+        m_overlayDirty = true;
+    }
+    return dc;
+}
+
+void CScoreView::ReleaseOverlayDC(CMDC* dc)
+{
+    if (!dc)
+        return;
+    if (dc->isActive())
+        dc->EndPaint();
+    delete dc;
 }
 
 // ---- play caret and timer ------------------------------------------------------------------------------------

@@ -80,6 +80,10 @@ public:
     bool IsVerticalGuide() const { return m_showVerticalGuide; }
     void SetHorizontalGuide(bool on) { m_showHorizontalGuide = on; }
 
+    // The overlay's drawing context: what is drawn with it shows on the next paint, which clears it again.
+    CMDC* GetOverlayDC();
+    void ReleaseOverlayDC(CMDC* dc);
+
     // ---- page arrangement, scrolling and zoom
     int GetViewMode() const { return m_viewMode; }
     void SetViewMode(int mode) { m_viewMode = mode; }
@@ -150,6 +154,8 @@ private:
     CMOffscreenDC m_scoreImage;
     CMOffscreenDC m_overlayImage;
     bool m_scoreImageStale = true;
+    // Something was drawn into the overlay since the last paint.
+    bool m_overlayDirty = false;
     CMRect m_playCaretRect;
     bool m_playCaretShown = false;
     int m_viewMode = 0;

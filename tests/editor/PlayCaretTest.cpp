@@ -65,12 +65,14 @@ TEST_F(PlayCaretTest, TheCaretMovesBarByBarInItsColour)
         ASSERT_FALSE(caret.IsRectEmpty()) << bar;
         EXPECT_GT(caret.left(), lastLeft) << bar;
         lastLeft = caret.left();
+        if (bar == 0) {
+            // The first bar's caret lies in sight, at the page's left.
+            const QImage image = View()->grab().toImage();
+            EXPECT_EQ(QColor(image.pixel(QRect(caret).center())), QColor(1, 152, 207));
+        }
         // 12 model units wide, plus the pixel kept on each side.
         EXPECT_EQ(caret.Width(), View()->GetMDC()->LPtoDP(CScoreView::kPlayCaretWidth) + 2) << bar;
     }
-    const QImage image = View()->grab().toImage();
-    const QRect caret = QRect(View()->GetPlayCaretRect()).adjusted(1, 1, -1, -1);
-    EXPECT_EQ(QColor(image.pixel(caret.center())), QColor(1, 152, 207));
     EXPECT_EQ(player.serviced, 3);
 }
 
@@ -120,6 +122,23 @@ TEST_F(PlayCaretTest, RecordedEventsAreTakenUnderTheLockWhileRecording)
     QVector<ScorePlayerLink::RecordedEvent> left;
     player.TakeRecorded(&left);
     EXPECT_TRUE(left.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PlayCaretTest, WhatTheOverlayReceivesShowsOnOnePaint)
+{
+    View()->grab();
+    CMDC* dc = View()->GetOverlayDC();
+    // A model unit a quarter pixel at 100 %: 40 units make 10 pixels.
+    dc->FillSolidRect(CMRect(0, 0, 40, 40), CMColorRef(255, 0, 0));
+    View()->ReleaseOverlayDC(dc);
+    const QImage first = View()->grab().toImage();
+    EXPECT_EQ(QColor(first.pixel(4, 4)), QColor(255, 0, 0));
+    const QImage second = View()->grab().toImage();
+    EXPECT_NE(QColor(second.pixel(4, 4)), QColor(255, 0, 0));
 }
 
 } // namespace
