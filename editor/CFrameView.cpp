@@ -16,6 +16,9 @@
 #include "score/spacing/CScGuideBar.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
 
 #include <QGridLayout>
 #include <QScrollArea>
@@ -294,4 +297,29 @@ bool CFrameView::EnsureFirstTempo()
     mark->SetTempoValueFontStyle(0);
     emit score->firstTempoBarChanged(answer);
     return true;
+}
+
+int CFrameView::AdjustRecognizedPages(bool doubleShift)
+{
+    CScScore* score = GetCurrentScore();
+    if (!score)
+        return 0;
+    const int tenMm = CScPage::GetDefaultMargin10mmB(false);
+    for (int i = 0; i < score->GetPageCount(); ++i) {
+        CScPage* page = score->GetPage(i);
+        if (!page)
+            continue;
+        if (page->GetRightMargin() < tenMm)
+            page->SetWidth(page->GetWidth() + tenMm);
+        if (page->GetFirstSystemY() < CScPage::GetDefaultMargin10mm(false)) {
+            const int shift = doubleShift ? 2 * tenMm : tenMm;
+            for (int k = 0; k < page->GetSystemCount(); ++k) {
+                CScSystem* system = page->GetSystemAt(k);
+                for (int n = 0; system && n < system->GetSystemStaffCount(); ++n)
+                    if (CScSystemStaff* staff = system->GetSystemStaffAt(n))
+                        staff->SetPosY(staff->GetPosY() + shift);
+            }
+        }
+    }
+    return score->GetPageCount();
 }

@@ -66,6 +66,10 @@ public:
     // True when the user chose to go on correcting bars with wrong note counts; false when there is nothing
     // to report or the user chose to proceed.
     static bool CheckIncompleteMeasures(QWidget* parent, CScScore* score);
+    // After a recognition: pages whose right margin is under 10 mm grow by 10 mm, and the systems of pages
+    // whose first system starts within 10 mm of the top move down by 10 mm (20 mm with doubleShift). Answers
+    // the number of pages.
+    int AdjustRecognizedPages(bool doubleShift);
     // True when the current score has, or now gets, a first tempo mark that plays at 20 to 350.
     bool EnsureFirstTempo();
 

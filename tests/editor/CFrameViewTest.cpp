@@ -162,3 +162,29 @@ TEST_F(FrameViewTest, AFirstTempoThatPlaysAsksNothing)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FrameViewTest, RecognizedPagesGetRoomAtTheRightAndTheTop)
+{
+    auto score = MakePagedScore(2);
+    Attach(score.get());
+    CScPage* tight = score->GetPage(0);
+    tight->SetRightMargin(40);
+    const int width = tight->GetWidth();
+    CScSystem* high = tight->GetSystemAt(0);
+    high->SetOffsetPoint(high->GetPosX(), 50);
+    CScSystemStaff* staff = high->GetSystemStaffAt(1);
+    const int staffY = staff->GetPosY();
+    CScPage* roomy = score->GetPage(1);
+    const int roomyWidth = roomy->GetWidth();
+    const int roomyStaffY = roomy->GetSystemAt(0)->GetSystemStaffAt(0)->GetPosY();
+    ASSERT_GE(roomy->GetFirstSystemY(), 113);
+    EXPECT_EQ(frame->AdjustRecognizedPages(true), 2);
+    EXPECT_EQ(tight->GetWidth(), width + 113);
+    EXPECT_EQ(staff->GetPosY(), staffY + 226);
+    EXPECT_EQ(roomy->GetWidth(), roomyWidth);
+    EXPECT_EQ(roomy->GetSystemAt(0)->GetSystemStaffAt(0)->GetPosY(), roomyStaffY);
+}
+
+} // namespace
