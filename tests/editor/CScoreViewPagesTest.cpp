@@ -164,3 +164,40 @@ TEST_F(ScoreViewPagesTest, ZoomAndPageChangesReachTheViewSyncHook)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ScoreViewPagesTest, JumpingToAPageInARowScrollsItIntoSight)
+{
+    auto score = MakePagedScore(3);
+    Attach(score.get());
+    View()->SetPageViewMode(3, true);
+    View()->OnCmd_ChangeZoom(150);
+    ASSERT_GT(area->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(area->horizontalScrollBar()->value(), 0);
+    View()->JumpToPage(2);
+    const QRect page = View()->GetPageDeviceRect(score->GetPage(2));
+    const int scrolled = area->horizontalScrollBar()->value();
+    EXPECT_GT(scrolled, 0);
+    // The page's left edge is inside the viewport now.
+    const int left = page.left() + View()->mapTo(frame, QPoint(0, 0)).x() - scrolled;
+    EXPECT_GE(left, 0);
+    EXPECT_LT(left, area->viewport()->width());
+}
+
+TEST_F(ScoreViewPagesTest, FittingThePageHeightShowsAllPagesInARowAsHighAsTheView)
+{
+    auto score = MakePagedScore(2);
+    Attach(score.get());
+    View()->on_OnCmd_FitPageHeight_triggered();
+    EXPECT_EQ(View()->GetViewMode(), 3);
+    EXPECT_EQ(View()->GetFitMode(), 1);
+    const QRect page = View()->GetPageDeviceRect(score->GetPage(0));
+    EXPECT_LE(page.height(), View()->height());
+    EXPECT_GE(page.height(), View()->height() - 12);
+    // A zoom step leaves the fit.
+    View()->StepZoom(false);
+    EXPECT_EQ(View()->GetFitMode(), 0);
+}
+
+} // namespace
