@@ -14,6 +14,7 @@
 #include "score/structure/CScSystemStaff.h"
 
 #include <QApplication>
+#include <QScrollArea>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QTimerEvent>
@@ -405,6 +406,7 @@ void CScoreView::TimerTick()
         } else {
             PlayCaretTick();
             m_playCaretShown = true;
+            FollowPlayPosition();
         }
         update();
         if (player && doc->IsRecording()) {
@@ -450,4 +452,29 @@ void CScoreView::PlayCaretTick()
     // The caret is painted from its rectangle on every paint (the overlay is cleared by each paint, and a
     // caret that stands still must stay in sight).
     m_playCaretRect = device;
+}
+
+void CScoreView::FollowPlayPosition()
+{
+    CScoreDoc* doc = GetScoreDoc();
+    if (!EditorHost::Get()->GetState_TracePlayPosition() || !doc || !doc->IsPlaying() || !GetScore())
+        return;
+    CScPage* page = doc->GetShownPage();
+    if (!page)
+        return;
+    if (m_viewMode == 0 || m_viewMode == 2) {
+        GoToPage(page->GetPageNo(), false, false);
+        return;
+    }
+    if (m_viewMode == 1)
+        GoToPage(page->GetPageNo(), false, false);
+    PlayCaretTick();
+    CFrameView* frame = GetFrameView();
+    QScrollArea* area = frame ? frame->GetScrollArea() : nullptr;
+    if (!area || m_playCaretRect.IsRectEmpty())
+        return;
+    // The view turns a screen width at a time, so the music read next stays in sight for a while.
+    const int w = qMax(1, area->width());
+    const QPoint target = mapTo(frame, QPoint(m_playCaretRect.left(), m_playCaretRect.bottom()));
+    area->ensureVisible(target.x() / w * (2 * w), target.y() + 50, 50, 50);
 }

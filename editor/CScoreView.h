@@ -130,6 +130,8 @@ public:
     // ---- play caret and timer
     void TimerTick();
     void PlayCaretTick();
+    // Brings the playing position into sight when the preference asks the view to follow it.
+    void FollowPlayPosition();
     void ClearPlayCaret();
     CMRect GetPlayCaretRect() const { return m_playCaretRect; }
     bool IsPlayCaretShown() const { return m_playCaretShown; }

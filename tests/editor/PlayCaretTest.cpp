@@ -142,3 +142,38 @@ TEST_F(PlayCaretTest, WhatTheOverlayReceivesShowsOnOnePaint)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PlayCaretTest, TwoPagesFollowThePlayingBarToItsPair)
+{
+    auto long4 = MakePagedScore(4);
+    Attach(long4.get());
+    View()->SetPageViewMode(2, true);
+    CScoreDoc* doc = frame->GetScoreDoc();
+    doc->StartPlay(0);
+    // Six bars a page: bar 19 stands on the fourth page.
+    player.PostStatus(ScorePlayerLink::kStatusPosition, 19, 0);
+    View()->TimerTick();
+    EXPECT_EQ(View()->GetCurrentPage(), 2);
+    EXPECT_TRUE(long4->GetPage(3)->IsVisible());
+    EXPECT_FALSE(long4->GetPage(0)->IsVisible());
+}
+
+TEST_F(PlayCaretTest, InARowTheViewScrollsToThePlayingBar)
+{
+    auto long4 = MakePagedScore(4);
+    Attach(long4.get());
+    View()->SetPageViewMode(3, true);
+    CScoreDoc* doc = frame->GetScoreDoc();
+    doc->StartPlay(0);
+    player.PostStatus(ScorePlayerLink::kStatusPosition, 19, 0);
+    View()->TimerTick();
+    EXPECT_GT(area->horizontalScrollBar()->value(), 0);
+    const QRect caret = View()->GetPlayCaretRect();
+    const int x = View()->mapTo(frame, caret.topLeft()).x() - area->horizontalScrollBar()->value();
+    EXPECT_GE(x, 0);
+    EXPECT_LT(x, area->viewport()->width());
+}
+
+} // namespace
