@@ -1,31 +1,337 @@
 #include "editor/CFrameView.h"
 
-#include <QAbstractScrollArea>
+#include "editor/CCornerView.h"
+#include "editor/CHRulerView.h"
+#include "editor/CLyricsStrip.h"
+#include "editor/CScoreDoc.h"
+#include "editor/CScoreView.h"
+#include "editor/CVRulerView.h"
+#include "editor/services/EditorHost.h"
+#include "score/barsymbols/CScTempoMsg.h"
+#include "score/core/KindCode.h"
+#include "score/parts/CScPart.h"
+#include "score/parts/CScPartList.h"
+#include "score/root/CScScore.h"
+#include "score/settings/CScScoreHeadSize.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
+
+#include <QGridLayout>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QWheelEvent>
+
+#include <set>
 
 CFrameView::CFrameView(QWidget* pParent) : QFrame(pParent)
 {
+    setObjectName(QStringLiteral("frame_ScoreView"));
     SetOwner(this);
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+    m_pCorner = new CCornerView(this);
+    m_pCorner->setFixedSize(kRulerThickness, kRulerThickness);
+    m_pHRuler = new CHRulerView(this);
+    m_pVRuler = new CVRulerView(this);
+    m_pView = new CScoreView(this);
+    m_pLyricsStrip = new CLyricsStrip(m_pView);
+    grid->addWidget(m_pCorner, 0, 0);
+    grid->addWidget(m_pHRuler, 0, 1);
+    grid->addWidget(m_pVRuler, 1, 0);
+    grid->addWidget(m_pView, 1, 1);
+    grid->setRowStretch(1, 1);
+    grid->setColumnStretch(1, 1);
+    SetRulerShowInfo(true);
 }
 
-// The frame is the widget of a scroll area: its parent is the area's viewport, whose parent is the area.
-static QAbstractScrollArea* EnclosingScrollArea(const QWidget* pFrame)
+CFrameView::~CFrameView()
 {
-    for (QWidget* pWidget = pFrame->parentWidget(); pWidget; pWidget = pWidget->parentWidget()) {
-        if (auto* pArea = qobject_cast<QAbstractScrollArea*>(pWidget))
-            return pArea;
-    }
-    return nullptr;
+    DeleteDocument();
+}
+
+QScrollArea* CFrameView::GetScrollArea() const
+{
+    QWidget* viewport = parentWidget();
+    return viewport ? qobject_cast<QScrollArea*>(viewport->parentWidget()) : nullptr;
 }
 
 QScrollBar* CFrameView::GetHorizontalScrollBar() const
 {
-    QAbstractScrollArea* pArea = EnclosingScrollArea(this);
-    return pArea ? pArea->horizontalScrollBar() : nullptr;
+    QScrollArea* area = GetScrollArea();
+    return area ? area->horizontalScrollBar() : nullptr;
 }
 
 QScrollBar* CFrameView::GetVerticalScrollBar() const
 {
-    QAbstractScrollArea* pArea = EnclosingScrollArea(this);
-    return pArea ? pArea->verticalScrollBar() : nullptr;
+    QScrollArea* area = GetScrollArea();
+    return area ? area->verticalScrollBar() : nullptr;
+}
+
+CScScore* CFrameView::GetCurrentScore() const
+{
+    return m_pDoc ? m_pDoc->GetCurrentScore() : nullptr;
+}
+
+int CFrameView::GetPageCount() const
+{
+    CScScore* score = GetCurrentScore();
+    return score ? score->GetPageCount() : 0;
+}
+
+void CFrameView::DeleteDocument()
+{
+    if (!m_pDoc)
+        return;
+    CScoreDoc* doc = m_pDoc;
+    m_pDoc = nullptr;
+    if (m_pLyricsStrip)
+        m_pLyricsStrip->SetSystemStaff(nullptr);
+    if (m_pView)
+        m_pView->ClearPlayCaret();
+    delete doc;
+}
+
+void CFrameView::SetDocument(CScoreDoc* doc)
+{
+    m_pDoc = doc;
+    if (m_pView && doc) {
+        m_pView->BindScoreEdit(doc);
+        CScoreView::SetWorkingScoreView(m_pView);
+    }
+    if (doc)
+        ConnectScrollBars();
+    emit scoreChanged(doc ? doc->GetCurrentScore() : nullptr);
+}
+
+void CFrameView::ConnectScrollBars()
+{
+    QScrollArea* area = GetScrollArea();
+    if (!area || area == m_pConnectedArea || !m_pView)
+        return;
+    m_pConnectedArea = area;
+    connect(area->horizontalScrollBar(), &QScrollBar::valueChanged, m_pView, &CScoreView::OnHorzScrollChanged);
+    connect(area->verticalScrollBar(), &QScrollBar::valueChanged, m_pView, &CScoreView::OnVertScrollChanged);
+}
+
+bool CFrameView::AttachDocument(CScObject* object, bool owned)
+{
+    DeleteDocument();
+    auto* score = qobject_cast<CScScore*>(object);
+    auto* doc = new CScoreDoc(score, owned);
+    SetDocument(doc);
+    if (m_pView) {
+        m_pView->UpdatePageVisibility();
+        m_pView->RefreshScoreViews(false);
+        m_pView->ApplyPageViewMode(true);
+    }
+    return m_pDoc != nullptr;
+}
+
+bool CFrameView::NewDocument()
+{
+    DeleteDocument();
+    auto* score = new CScScore();
+    CScScore prepared;
+    prepared.GetPartList()->AddPart();
+    CScScoreHeadSize size(nullptr);
+    size.SetPaperKind(CScScoreHeadSize::kPaperKindA4);
+    size.UpdatePageSize();
+    score->InitializeScore(prepared.GetPartList(), nullptr, &size, false, 50);
+    SetDocument(new CScoreDoc(score, true));
+    if (m_pView) {
+        m_pView->UpdatePageVisibility();
+        m_pView->RefreshScoreViews(false);
+        m_pView->ApplyPageViewMode(false);
+        m_pView->ApplyPreferenceZoom();
+    }
+    return m_pDoc != nullptr;
+}
+
+void CFrameView::SetRulerShowInfo(bool shown)
+{
+    m_bRulersShown = shown;
+    m_pHRuler->setVisible(shown);
+    m_pVRuler->setVisible(shown);
+    m_pCorner->setVisible(shown);
+}
+
+void CFrameView::SetRulerKind(int kind)
+{
+    m_nRulerKind = kind;
+    m_pHRuler->update();
+    m_pVRuler->update();
+}
+
+void CFrameView::SetContentSize(int w, int h)
+{
+    const int rw = m_pVRuler && !m_pVRuler->isHidden() ? kRulerThickness : 0;
+    const int rh = m_pHRuler && !m_pHRuler->isHidden() ? kRulerThickness : 0;
+    int width = w + rw;
+    int height = h + rh;
+    // The frame fills the viewport at least, so that the workspace around small pages is the view's.
+    if (QScrollArea* area = GetScrollArea()) {
+        width = qMax(width, area->viewport()->width());
+        height = qMax(height, area->viewport()->height());
+    }
+    setFixedSize(width, height);
+    if (layout())
+        layout()->activate();
+}
+
+void CFrameView::FitToViewport()
+{
+    QScrollArea* area = GetScrollArea();
+    if (!area)
+        return;
+    setFixedSize(area->maximumViewportSize());
+    if (layout())
+        layout()->activate();
+}
+
+void CFrameView::OnCmd_ZoomIn()
+{
+    if (m_pView)
+        m_pView->StepZoom(true);
+}
+
+void CFrameView::OnCmd_ZoomOut()
+{
+    if (m_pView)
+        m_pView->StepZoom(false);
+}
+
+void CFrameView::OnCmd_PageViewMode(const QString& code)
+{
+    static const QStringList kCodes = {QStringLiteral("VMD0"), QStringLiteral("VMD1"), QStringLiteral("VMD2"),
+                                       QStringLiteral("VMD3"), QStringLiteral("VMD4")};
+    const int mode = kCodes.indexOf(code);
+    if (m_pView && mode >= 0)
+        m_pView->SetPageViewMode(mode, false);
+}
+
+void CFrameView::wheelEvent(QWheelEvent* event)
+{
+    if (event->modifiers() & Qt::ControlModifier) {
+        if (event->angleDelta().y() <= 0)
+            OnCmd_ZoomOut();
+        else
+            OnCmd_ZoomIn();
+        event->accept();
+        return;
+    }
+    event->ignore();
+}
+
+void CFrameView::keyPressEvent(QKeyEvent* event)
+{
+    event->accept();
+}
+
+bool CFrameView::CheckIncompleteMeasures(QWidget*, CScScore* score)
+{
+    if (!score)
+        return false;
+    std::set<int> wrongCounts;
+    std::set<int> filledWithRests;
+    CScPartList* parts = score->GetPartList();
+    for (int p = 0; parts && p < parts->GetPartCount(); ++p) {
+        CScPart* part = parts->GetPartAt(p);
+        CScStaff* staff = part ? part->GetStaffAt(0) : nullptr;
+        for (int b = 0; staff && b < staff->GetBarCount(); ++b) {
+            CScBar* bar = staff->GetBarAt(b);
+            for (unsigned char voice = 1; bar && voice <= 8; ++voice) {
+                const unsigned char state = bar->GetVoiceInfo(voice);
+                if (state == 1 || state == 3 || state == 4)
+                    wrongCounts.insert(bar->GetBarNo() + 1);
+                else if (state == 5)
+                    filledWithRests.insert(bar->GetBarNo() + 1);
+            }
+        }
+    }
+    if (wrongCounts.empty() && filledWithRests.empty())
+        return false;
+    auto join = [](const std::set<int>& numbers) {
+        QStringList texts;
+        for (int n : numbers)
+            texts << QString::number(n);
+        return texts.join(QStringLiteral(", "));
+    };
+    const QString text1 = QObject::tr("The following measures have an incorrect number of notes: ");
+    const QString text3 = QObject::tr("Measures with the green dotted line contain notes with different voices "
+                                      "and filled with hidden rests after the recognition process:");
+    const QString text2 = QObject::tr(
+        "Please fix these measures to prevent problems in the score editor. Remember that the missing notes may "
+        "be in different voices. Look for the number next to the blue dashed line.");
+    QString list;
+    if (!wrongCounts.empty())
+        list += QStringLiteral("\n") + join(wrongCounts) + QStringLiteral(".\n\n\n");
+    if (!filledWithRests.empty()) {
+        if (!wrongCounts.empty())
+            list += text3;
+        list += QStringLiteral("\n\n") + join(filledWithRests) + QStringLiteral(".\n\n");
+    }
+    return EditorHost::Get()->AskContinueCorrection(wrongCounts.empty() ? text3 : text1, list, text2);
+}
+
+bool CFrameView::EnsureFirstTempo()
+{
+    CScScore* score = GetCurrentScore();
+    CScPartList* parts = score ? score->GetPartList() : nullptr;
+    CScGuideBar* column = parts ? parts->GetGuideBarAt(0) : nullptr;
+    if (!column)
+        return false;
+    auto* tempo = qobject_cast<CScTempoMsg*>(column->GetSubObjectOfKindAt(0, ScKind::kTempo));
+    if (tempo) {
+        bool ok = false;
+        const int written = tempo->GetTempoValueString().trimmed().toInt(&ok);
+        if (ok && written >= 20 && written <= 350)
+            tempo->SetPlayValue(static_cast<short>(written));
+        if (tempo->GetPlayValue() >= 20 && tempo->GetPlayValue() <= 350)
+            return true;
+    }
+    const int answer = EditorHost::Get()->AskFirstTempo(CScTempoMsg::kDefaultPlayValue);
+    if (answer < 20 || answer > 350)
+        return false;
+    CScTempoMsg* mark = column->AddTempoMsg(nullptr, answer, true);
+    if (!mark)
+        return false;
+    mark->SetPlayValue(static_cast<short>(answer));
+    mark->SetFontName(CScTempoMsg::DefaultFontName());
+    mark->SetFontSize(14);
+    mark->SetTempoValueString(CMString(QString::number(answer)));
+    mark->SetTempoValueFontName(CScTempoMsg::DefaultFontName());
+    mark->SetTempoValueFontSize(14);
+    mark->SetTempoValueFontStyle(0);
+    emit score->firstTempoBarChanged(answer);
+    return true;
+}
+
+int CFrameView::AdjustRecognizedPages(bool doubleShift)
+{
+    CScScore* score = GetCurrentScore();
+    if (!score)
+        return 0;
+    const int tenMm = CScPage::GetDefaultMargin10mmB(false);
+    for (int i = 0; i < score->GetPageCount(); ++i) {
+        CScPage* page = score->GetPage(i);
+        if (!page)
+            continue;
+        if (page->GetRightMargin() < tenMm)
+            page->SetWidth(page->GetWidth() + tenMm);
+        if (page->GetFirstSystemY() < CScPage::GetDefaultMargin10mm(false)) {
+            const int shift = doubleShift ? 2 * tenMm : tenMm;
+            for (int k = 0; k < page->GetSystemCount(); ++k) {
+                CScSystem* system = page->GetSystemAt(k);
+                for (int n = 0; system && n < system->GetSystemStaffCount(); ++n)
+                    if (CScSystemStaff* staff = system->GetSystemStaffAt(n))
+                        staff->SetPosY(staff->GetPosY() + shift);
+            }
+        }
+    }
+    return score->GetPageCount();
 }

@@ -4,23 +4,58 @@
 
 #include <QFrame>
 
+class CCornerView;
+class CHRulerView;
+class CLyricsStrip;
+class CScObject;
 class CScScore;
+class CScoreDoc;
+class CScoreView;
+class CVRulerView;
+class QScrollArea;
 class QScrollBar;
 
-// The editor frame: the widget of the main window's score scroll area, which holds the score views of the
-// open document. The main window's form creates it without a parent and hands it to the scroll area.
+// The editor frame: the widget of the main window's score scroll area. It holds one score document, the score
+// view that shows it, the two rulers with the corner box between them, and the lyrics strip over the view.
+// The frame reaches the scroll area (and its bars) as its parent widget's parent widget and sizes itself to
+// what the view shows; the main window's form creates it without a parent and hands it to the scroll area.
+//
+// Grid: row 0 the corner box and the horizontal ruler, row 1 the vertical ruler and the score view.
 class CFrameView : public QFrame, public CMUserInterface
 {
     Q_OBJECT
 
 public:
+    static constexpr int kRulerThickness = 25;
+
     // The parent may be null: the scroll area that takes the frame becomes its parent.
     explicit CFrameView(QWidget* pParent = nullptr);
+    ~CFrameView() override;
 
-    // --- What the main window asks of the frame so far (the score view itself lives here later). ---
+    CScoreDoc* GetScoreDoc() const { return m_pDoc; }
+    CScoreView* GetScoreView() const { return m_pView; }
+    CHRulerView* GetHRulerView() const { return m_pHRuler; }
+    CVRulerView* GetVRulerView() const { return m_pVRuler; }
+    CCornerView* GetCornerView() const { return m_pCorner; }
+    CLyricsStrip* GetLyricsStrip() const { return m_pLyricsStrip; }
+    // The main window's score scroll area, null while the frame is not in one.
+    QScrollArea* GetScrollArea() const;
     // The scroll bars of the scroll area that holds the frame; null while the frame sits in none.
     QScrollBar* GetHorizontalScrollBar() const;
     QScrollBar* GetVerticalScrollBar() const;
+    // The document's current score, null without one.
+    CScScore* GetCurrentScore() const;
+    // Pages of the view's score; 0 without one.
+    int GetPageCount() const;
+
+    // Replaces the document by a new one around the score (a recognition's or an opened project's). With
+    // owned the document deletes the score; a score that a scan project keeps stays the project's. Emits
+    // scoreChanged. True when a document exists.
+    bool AttachDocument(CScObject* score, bool owned = false);
+    // Replaces the document by one around a new default score of 50 bars (owned).
+    bool NewDocument();
+    void DeleteDocument();
+
     // Layout automation while editing: the bar widths, bars per system and systems per page follow the notes.
     void SetAutoBarWidth(bool bOn) { m_bAutoBarWidth = bOn; }
     void SetAutoBarsPerSystem(bool bOn) { m_bAutoBarsPerSystem = bOn; }
@@ -28,13 +63,57 @@ public:
     bool GetAutoBarWidth() const { return m_bAutoBarWidth; }
     bool GetAutoBarsPerSystem() const { return m_bAutoBarsPerSystem; }
     bool GetAutoSystemsPerPage() const { return m_bAutoSystemsPerPage; }
-    // The score of the open document; null without one. Not owned.
-    CScScore* GetCurrentScore() const { return m_pCurrentScore; }
-    void SetCurrentScore(CScScore* pScore) { m_pCurrentScore = pScore; }
+
+    bool GetRulerShowInfo() const { return m_bRulersShown; }
+    void SetRulerShowInfo(bool shown);
+    // Ruler unit: 0 inches, anything else centimetres.
+    int GetRulerKind() const { return m_nRulerKind; }
+    void SetRulerKind(int kind);
+
+    // Sizes the frame for a view content of w x h pixels (the rulers come on top).
+    void SetContentSize(int w, int h);
+    // The frame fills the scroll area's viewport.
+    void FitToViewport();
+
+    // True when the user chose to go on correcting bars with wrong note counts; false when there is nothing
+    // to report or the user chose to proceed.
+    static bool CheckIncompleteMeasures(QWidget* parent, CScScore* score);
+    // After a recognition: pages whose right margin is under 10 mm grow by 10 mm, and the systems of pages
+    // whose first system starts within 10 mm of the top move down by 10 mm (20 mm with doubleShift). Answers
+    // the number of pages.
+    int AdjustRecognizedPages(bool doubleShift);
+    // True when the current score has, or now gets, a first tempo mark that plays at 20 to 350.
+    bool EnsureFirstTempo();
+
+signals:
+    void scoreChanged(CScScore* pNewScore);
+
+public slots:
+    void OnCmd_ZoomIn();
+    void OnCmd_ZoomOut();
+    // "VMD0" to "VMD4".
+    void OnCmd_PageViewMode(const QString& code);
+    void OnCmd_ShowHideRuler() { SetRulerShowInfo(!m_bRulersShown); }
+    void OnCmd_RulerUnit() { SetRulerKind(m_nRulerKind == 0 ? 1 : 0); }
+
+protected:
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void SetDocument(CScoreDoc* doc);
+    void ConnectScrollBars();
+
+    CScoreDoc* m_pDoc = nullptr;
+    CScoreView* m_pView = nullptr;
+    CHRulerView* m_pHRuler = nullptr;
+    CVRulerView* m_pVRuler = nullptr;
+    CCornerView* m_pCorner = nullptr;
+    CLyricsStrip* m_pLyricsStrip = nullptr;
+    bool m_bRulersShown = true;
+    int m_nRulerKind = 0;
+    QScrollArea* m_pConnectedArea = nullptr;
     bool m_bAutoBarWidth = false;
     bool m_bAutoBarsPerSystem = false;
     bool m_bAutoSystemsPerPage = false;
-    CScScore* m_pCurrentScore = nullptr;
 };

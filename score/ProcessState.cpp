@@ -5,6 +5,7 @@
 #include "score/core/CScObjectIDManager.h"
 #include "score/core/RelatedScores.h"
 #include "score/services/ScClefQuestion.h"
+#include "score/services/ScEditWidgets.h"
 #include "score/services/ScEditorHost.h"
 #include "score/services/ScNotePreview.h"
 #include "score/structure/DeferredRelayout.h"
@@ -40,6 +41,7 @@ void ResetScoreProcessState()
     ResetDeferredRelayout();
     ScClefQuestion::Reset();
     ScEditorHost::Reset();
+    ScEditWidgets::Reset();
     ScNotePreview::Reset();
     ScHeaderFooterHost::Reset();
     ScNotePreview::Reset();

@@ -177,7 +177,8 @@ int CScClefMsg::DrawClef(CMDC* dc, CScScore* score, CScStaff* staff, const CMCol
     if (m_nClefType == 15) {
         const int h = 5 * s / 3;
         QFont font(table->GetTextFontName());
-        font.setPixelSize(std::max(1, h));
+        // Font sizes are device pixels; the clef's size is in model units.
+        font.setPixelSize(std::max(1, dc->LPtoDP(h)));
         font.setBold(true);
         const QFont oldFont = *dc->SelectFont(&font);
         width = dc->GetTextWidth(CMString("T"));
@@ -194,7 +195,7 @@ int CScClefMsg::DrawClef(CMDC* dc, CScScore* score, CScStaff* staff, const CMCol
         const QChar glyph = GetClefGlyph(m_nClefType, s, &c);
         if (!glyph.isNull()) {
             QFont font(table->GetMusicFontName());
-            font.setPixelSize(std::max(1, GetClefFontSize(s)));
+            font.setPixelSize(std::max(1, dc->LPtoDP(GetClefFontSize(s))));
             const QFont oldFont = *dc->SelectFont(&font);
             const CMFontSize extent = dc->GetCharExtent(glyph);
             width = extent.GetWidth();

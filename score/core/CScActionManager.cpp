@@ -7,10 +7,12 @@
 #include "score/core/CScSetNewScoreAction.h"
 #include "score/core/RelatedScores.h"
 #include "score/root/CScScore.h"
+#include "score/selection/CScSelect.h"
 #include "score/settings/CScScoreHeadVoice.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
 
+#include "foundation/containers/CMPtrArray.h"
 #include "foundation/strings/CMStringList.h"
 #include "foundation/util/LocalTime.h"
 
@@ -27,6 +29,23 @@ short CurrentTimeStamp()
 // Names the undo step of a score swap.
 constexpr int kSetNewScoreNameTable = 7;
 constexpr int kSetNewScoreNameId = 268;
+
+// The selected flags of what the selections cover are not recorded: they are taken off before the records
+// of an undo or redo run and put on again by the items that stand afterwards, in this score and the others
+// of its book.
+void MarkSelections(CScScore* score, bool on)
+{
+    if (!score)
+        return;
+    CMPtrArray related;
+    CollectRelatedScores(score, &related);
+    related.Add(score);
+    for (int i = 0; i < related.GetSize(); ++i) {
+        auto* each = static_cast<CScScore*>(related.GetAt(i));
+        if (CScSelect* select = each->GetSelect())
+            select->SetSelected(on);
+    }
+}
 
 } // namespace
 
@@ -147,6 +166,7 @@ CScActionManager::UndoResult CScActionManager::Undo()
         return kNothingToDo;
     --m_nPosition;
     bool allApplied = true;
+    MarkSelections(m_pScore, false);
     CScAction* record = m_actionChains.GetAt(m_nPosition);
     while (record) {
         m_actionChains.SetAt(m_nPosition, record);
@@ -154,6 +174,7 @@ CScActionManager::UndoResult CScActionManager::Undo()
             allApplied = false;
         record = record->GetPrevAction();
     }
+    MarkSelections(m_pScore, true);
     RestoreView(m_actionInfos.GetAt(m_nPosition), true);
     if (m_pScore) {
         SyncCaretToRelatedScores(m_pScore);
@@ -171,6 +192,7 @@ CScActionManager::UndoResult CScActionManager::Redo()
     if (!CanRedo())
         return kNothingToDo;
     bool allApplied = true;
+    MarkSelections(m_pScore, false);
     CScAction* record = m_actionChains.GetAt(m_nPosition);
     while (record) {
         m_actionChains.SetAt(m_nPosition, record);
@@ -178,6 +200,7 @@ CScActionManager::UndoResult CScActionManager::Redo()
             allApplied = false;
         record = record->GetNextAction();
     }
+    MarkSelections(m_pScore, true);
     ACTION_INFO* info = m_actionInfos.GetAt(m_nPosition);
     RestoreView(info, false);
     if (m_pScore) {

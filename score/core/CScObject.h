@@ -190,6 +190,8 @@ public:
     int GetBasePosX() const { return m_nPosX; }
     void SetBasePosX(int x) { m_nPosX = x; }
     int GetBasePosY() const { return m_nPosY; }
+    // Plain (not recorded): the editor view places pages with it, which is no edit of the score.
+    void SetBasePosY(int y) { m_nPosY = y; }
     int GetStoredTimePosition() const { return m_nTimePosition; }
     void SetTimePosition(int time);
     short GetTimeSliceOffsetX() const { return m_nTimeSliceOffsetX; }

@@ -8,6 +8,8 @@
 #include "score/core/ScEditThread.h"
 #include "score/parts/CScDefPartScoreList.h"
 #include "score/parts/CScPartList.h"
+#include "score/staves/CScBarList.h"
+#include "score/staves/CScStaff.h"
 #include "score/parts/CScPartScore.h"
 #include "score/parts/CScUsrPartScoreList.h"
 #include "score/root/CScScore.h"
@@ -65,8 +67,8 @@ CScObject* FindInChain(CScObject* first, int kind, unsigned short id)
 }
 
 // The child of current with that kind and id. The part list also owns its guide staff beside its parts.
-// (A staff's bar list and a part's multi-node list lead their owner's sub-object chains, so the plain chain
-// search covers them.)
+// (A part's multi-node list leads its owner's sub-object chain, so the plain chain
+// search covers it.)
 CScObject* FindChild(CScObject* current, int kind, unsigned short id)
 {
     auto* list = qobject_cast<CScObjectList*>(current);
@@ -74,6 +76,12 @@ CScObject* FindChild(CScObject* current, int kind, unsigned short id)
         return nullptr;
     if (CScObject* found = FindInChain(list->GetFirstSubObject(), kind, id))
         return found;
+    // A staff built by the staff itself keeps its bar list beside its chain.
+    if (auto* staff = qobject_cast<CScStaff*>(current)) {
+        CScObject* bars = staff->GetBarList();
+        if (bars && bars->GetObjectKind() == kind && bars->GetObjectID() == id)
+            return bars;
+    }
     if (auto* partList = qobject_cast<CScPartList*>(current)) {
         CScObject* guideStaff = partList->GetGuideStaff();
         if (guideStaff && guideStaff->GetObjectKind() == kind && guideStaff->GetObjectID() == id)

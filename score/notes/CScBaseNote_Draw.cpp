@@ -91,7 +91,7 @@ void CScBaseNote::DrawFillRests(CMDC* dc, void* scoreData)
     const CMPoint savedOrigin = dc->GetWindowOrg();
     dc->OffsetWindowOrg(bar->GetAbsolutePos() - score->GetAbsolutePos());
     QFont font(CScKayFontCode::GetInstance()->GetMusicFontName());
-    font.setPixelSize(std::max(1, 4 * s));
+    font.setPixelSize(std::max(1, dc->LPtoDP(4 * s)));
     const QFont oldFont = *dc->SelectFont(&font);
     const int oldAlign = dc->SetTextAlign(65);
     time = start;

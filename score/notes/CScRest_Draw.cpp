@@ -121,7 +121,7 @@ void CScRest::DrawDots(CMDC* dc)
         return;
     const CScScoreFontCode* table = CScKayFontCode::GetInstance();
     QFont font(table->GetMusicFontName());
-    font.setPixelSize(std::max(1, GetFontSize()));
+    font.setPixelSize(std::max(1, dc->LPtoDP(GetFontSize())));
     const QFont oldFont = *dc->SelectFont(&font);
     const QChar glyph = n == 2 ? table->GetDoubleDot() : table->GetDot();
     const int x0 = GetDotPosX();
@@ -141,7 +141,7 @@ int CScRest::DrawDigits(CMDC* dc)
     const CMPoint p(0, -GetPosY());
     const CScScoreFontCode* table = CScKayFontCode::GetInstance();
     QFont font(table->GetTextFontName());
-    font.setPixelSize(std::max(1, 4 * s));
+    font.setPixelSize(std::max(1, dc->LPtoDP(4 * s)));
     const QFont oldFont = *dc->SelectFont(&font);
     const int w = dc->GetTextWidth(CMString("0"));
     dc->TextOut(p.x(), p.y() - s / 2, CMString("0"));
@@ -219,7 +219,7 @@ void CScRest::Draw(CMDC* dc, CScScore* score)
     } else {
         const CScScoreFontCode* table = CScKayFontCode::GetInstance();
         QFont font(table->GetMusicFontName());
-        font.setPixelSize(std::max(1, GetFontSize()));
+        font.setPixelSize(std::max(1, dc->LPtoDP(GetFontSize())));
         const QFont oldFont = *dc->SelectFont(&font);
         width = DrawRestGlyph(dc);
         dc->SelectFont(&oldFont);

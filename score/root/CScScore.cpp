@@ -14,6 +14,7 @@
 #include "score/parts/CScPartList.h"
 #include "score/parts/CScUsrPartScoreList.h"
 #include "score/root/ActionData.h"
+#include "score/selection/CScEdit.h"
 #include "score/selection/CScSelect.h"
 #include "score/settings/CScScoreHeadFont.h"
 #include "score/settings/CScScoreHeadInfo.h"
@@ -41,6 +42,7 @@ CScScore::CScScore(CScObject* superObject)
 {
     SetObjectKind(ScKind::kScore);
     m_pSelect = new CScSelect(this);
+    m_pEdit = std::make_unique<CScEdit>(this);
     // The settings objects in the order the score declares them.
     m_pHeadInfo = new CScScoreHeadInfo(this);
     m_pHeadView = new CScScoreHeadView(this);
@@ -67,6 +69,7 @@ CScScore::~CScScore()
     // The history goes first: it destroys the objects it still owns (deleted ones, undone creations) while
     // the tree they were taken from is intact.
     m_pActionManager.reset();
+    m_pEdit.reset();
     delete m_pUsrPartScoreList;
     delete m_pDefPartScoreList;
     delete m_pPageList;
@@ -327,12 +330,48 @@ CScBar* CScScore::GetSettedCaretBar() const
 
 CScObject* CScScore::GetEditTarget() const
 {
-    return m_pEditTarget.data();
+    return m_pEdit->GetEditTarget();
 }
 
-CScBar* CScScore::GetCurrentBar(bool)
+bool CScScore::IsEditStatus() const
 {
+    return m_pEdit->IsEditStatus();
+}
+
+CScObject* CScScore::GetEditStatusObject() const
+{
+    return m_pEdit->GetEditObject();
+}
+
+void CScScore::SetEditStatusObject(CScObject* object)
+{
+    m_pEdit->SetEditObject(object);
+}
+
+bool CScScore::IsNoteEditTarget() const
+{
+    return m_pEdit->IsNoteEditTarget();
+}
+
+CScBar* CScScore::GetCurrentBar(bool caretOnly)
+{
+    if (!caretOnly) {
+        if (CScBar* bar = GetSelectionBar())
+            return bar;
+    }
     return m_pCaretBar.data();
+}
+
+CScBar* CScScore::GetSelectionBar()
+{
+    return m_pSelect->GetSelectionBar();
+}
+
+void CScScore::AddRefreshRect(const QRect& rect)
+{
+    if (rect.isEmpty())
+        return;
+    m_rcRefresh = m_rcRefresh.IsRectNull() || m_rcRefresh.isEmpty() ? CMRect(rect) : CMRect(m_rcRefresh.united(rect));
 }
 
 CScPage* CScScore::GetCurrentPage(bool caretOnly)
@@ -417,7 +456,8 @@ void CScScore::SetCaretBarAndTime(CScBar* bar, int ticks)
 
 void CScScore::SetEditTarget(CScObject* object, bool refresh)
 {
-    m_pEditTarget = object;
+    m_pEdit->SetEditTarget(object);
+    object = m_pEdit->GetEditTarget();
     if (!refresh)
         return;
     SetLastEditTarget(object);

@@ -13,6 +13,7 @@
 class CScActionManager;
 class CScBar;
 class CScDefPartScoreList;
+class CScEdit;
 class CMPtrArray;
 class CScHeaderFooter;
 class CScObjectList;
@@ -38,8 +39,7 @@ class CScUsrPartScoreList;
 // list and the two lists of its part scores, and keeps the caret and the note-input target. A part score
 // (CScPartScore, "PSdo") is a score too; it records its edits in its main score's undo manager.
 //
-// The caret is kept by bar and time without note search, there is no in-place editor yet (the input target is
-// stored directly), and the completion of edit actions knows the codes whose work the core can do itself.
+// The caret is kept by bar and time without note search, and the completion of edit actions knows the codes whose work the core can do itself.
 // The chunk, page layout, drawing and the score-wide edit operations come with their own classes.
 class CScScore : public CScObject
 {
@@ -96,11 +96,14 @@ public:
     bool IsLockedAtLoad() const;
     void SetLockedAtLoad(bool locked);
 
+    // The in-place edit controller: the object being placed, the note-input target and the in-place editors.
+    CScEdit* GetEdit() const { return m_pEdit.get(); }
     // Edit status: an object being created (note input, the slur or tie tool) takes the view's mouse events;
     // the ordinary mouse editing of score objects stands aside meanwhile. Not recorded.
-    bool IsEditStatus() const { return !m_pEditStatusObject.isNull(); }
-    CScObject* GetEditStatusObject() const { return m_pEditStatusObject.data(); }
-    void SetEditStatusObject(CScObject* object) { m_pEditStatusObject = object; }
+    bool IsEditStatus() const;
+    CScObject* GetEditStatusObject() const;
+    void SetEditStatusObject(CScObject* object);
+    bool IsNoteEditTarget() const;
     // Clears the selection and selects one object.
     void SelectSingleObject(CScObject* object);
     // A slur from one chord to another in the first chord's part; null when a chord is missing or the slur
@@ -179,13 +182,17 @@ public:
     // Drawing support for object lists. The score keeps no clip rectangles and no refresh area yet, so there
     // is nothing to move and every object lies in the area to draw.
     void OffsetClipRects(int dx, int dy);
+    // Unites a rectangle (score coordinates) into the refresh area.
+    void AddRefreshRect(const QRect& rect);
     bool IsInRefreshRect(CScObject* object);
 
     // Caret: a bar and a place in it. x is in model units from the column's left edge, time in ticks.
     void SetCaretBar(CScBar* bar);
     CScBar* GetSettedCaretBar() const;
-    // The current bar: the caret bar (range selections do not decide it yet).
+    // The current bar: the selection's first bar unless only the caret is asked for, else the caret bar.
     CScBar* GetCurrentBar(bool caretOnly);
+    // The bar at the first staff and first bar of the selection's range, null without a selection.
+    CScBar* GetSelectionBar();
     // The page that holds the current bar, else the stored current page.
     CScPage* GetCurrentPage(bool caretOnly);
     void SetCurrentPage(CScPage* page);
@@ -200,7 +207,8 @@ public:
     // Caret bar without the signal, the time set, the bar's page made current.
     void SetCaretBarAndTime(CScBar* bar, int ticks);
 
-    // Note-input target. With refresh the object also becomes the last edit target (kept in the main score)
+    // Note-input target (kept by the edit controller: a head or rest while a chord or rest is placed). With
+    // refresh the object also becomes the last edit target (kept in the main score)
     // and the related scores lose their targets.
     void SetEditTarget(CScObject* object, bool refresh);
     CScObject* GetEditTarget() const;
@@ -304,6 +312,7 @@ private:
     CMReadResult m_readResult; // of the last ReadObject
     std::unique_ptr<CScActionManager> m_pActionManager;
     CScSelect* m_pSelect = nullptr;
+    std::unique_ptr<CScEdit> m_pEdit;
     CScScoreHeadSize* m_pHeadSize = nullptr;
     CScScoreHeadInfo* m_pHeadInfo = nullptr;
     CScScoreHeadView* m_pHeadView = nullptr;
@@ -323,9 +332,7 @@ private:
     short m_nCaretX = 0;
     short m_nCaretTime = 0;
     int m_nCaretOffset = 0;
-    QPointer<CScObject> m_pEditTarget;
     QPointer<CScObject> m_pLastEditTarget;
-    QPointer<CScObject> m_pEditStatusObject;
     short m_nPageViewMode = 3;
     CMRect m_rcRefresh;
     bool m_bPagesReset = false;

@@ -3,57 +3,184 @@
 #include "foundation/core/CMPoint.h"
 #include "score/core/CScObjectList.h"
 
-// The selection of a score: a list of selection items, each an alias standing for a selected object (the
-// object carries the selected flag while it is selected). It keeps the plain list kind "ObjL". The share the
-// score objects and the curves need: the modes in which a click or a rubber band selects single objects,
-// selecting, adding and taking out objects, whether several are selected, and the last mouse point of a
-// drag; the rest comes with the selection's own work.
+#include <QPointer>
+#include <QVector>
+
+class CMByteArray;
+class CMPtrArray;
+class CScBar;
+class CScPage;
+class CScPartList;
+class CScSelectItem;
+class CScSelectObjectItem;
+class CScSelectRangeItem;
+class CScSystemStaff;
+
+// The selection of one score. It does not hold the selected objects: it holds selection items (the
+// CScSelect*Item classes), which are its sub-objects and score objects of their own, so that creating and
+// deleting them inside an edit transaction makes every change of the selection one undo step ("OSel"). When
+// such a step ends, the selections of the other scores of the book (main score and part scores) become
+// copies of this one (CompleteAction).
+//
+// The mode is the kind of the first item: all ("SELA"), page ("SELP"), range ("SELR"), object ("SELO") or
+// rubber band ("SERE"); an empty selection has none. Object items stand in score order (page, bar objects
+// before page-anchored ones, system, bar number, time, time-slice offset; equal keys in the order of adding),
+// one item per object, and no item covers a child of a selected chord or rest.
+//
+// Operations with a transaction flag open and close their own "OSel" transaction; without it they run in
+// the caller's. Everything runs on the GUI thread.
 class CScSelect : public CScObjectList
 {
     Q_OBJECT
 
 public:
-    // 0 ordinary, 1 object select (a click takes the object alone, not what is linked to it), 2 rubber band.
-    enum SelectMode
-    {
-        kModeNormal = 0,
-        kModeObject = 1,
-        kModeRect = 2,
-        kModePage = 3,  // the selection starts with a page item
-        kModeRange = 4, // a range of bars
-    };
+    // The action code of every selection change.
+    static int SelectActionCode();
 
     Q_INVOKABLE explicit CScSelect(CScObject* superObject);
+    ~CScSelect() override;
 
-    int GetSelectMode() const { return m_nSelectMode; }
-    void SetSelectMode(int mode) { m_nSelectMode = mode; }
-    bool IsObjectSelectMode() const { return m_nSelectMode == kModeObject; }
-    bool IsRectSelectMode() const { return m_nSelectMode == kModeRect; }
-    bool IsPageSelectMode() const { return m_nSelectMode == kModePage; }
-    bool IsRangeSelectMode() const { return m_nSelectMode == kModeRange; }
+    // ---- modes (of the first item of the selection itself)
+    bool IsAnySelected() const { return GetFirstSubObject() != nullptr; }
+    bool IsAllSelectMode() const;
+    bool IsPageSelectMode() const;
+    bool IsRangeSelectMode() const;
+    bool IsObjectSelectMode() const;
+    bool IsRectSelectMode() const;
+    // False for one object item, and for rubber bands holding one object between them; true otherwise, the
+    // empty selection included.
+    bool IsMultiSelected() const;
 
-    // modifiers 0 replaces the selection; any other keeps it and adds the object.
-    void SelectObject(CScObject* object, int modifiers, bool record);
-    // Adds an item for the object unless one stands for it already; a hidden object only when forced.
+    // ---- gesture state (the drag handlers of the symbols read and write it)
+    unsigned char GetObjectMoveStatus() const { return m_nObjectMoveStatus; }
+    void SetObjectMoveStatus(unsigned char status) { m_nObjectMoveStatus = status; }
+    CMPoint GetDragStartPos() const { return m_ptDragStart; }
+    void SetDragStartPos(CMPoint point) { m_ptDragStart = point; }
+    CMPoint GetMouseDownPos() const { return m_ptMouseDown; }
+    void SetMouseDownPos(CMPoint point) { m_ptMouseDown = point; }
+    CMPoint GetCurMousePos() const { return m_ptCurMouse; }
+    void SetCurMousePos(CMPoint point) { m_ptCurMouse = point; }
+    unsigned char GetMouseState() const { return m_nMouseState; }
+    void SetMouseState(unsigned char state) { m_nMouseState = state; }
+    CScObject* GetPrototype() const { return m_pPrototype.data(); }
+    void DeletePrototype();
+    // The list the object-item operations walk and fill: the selection itself, or a rubber band's list while
+    // it is filled or receives an attribute.
+    void SetSelectedObjectList(CScObjectList* list);
+    CScObjectList* GetSelectedObjectList() const;
+
+    // ---- object selection
+    // Adds an object item in score order; a hidden object only when forced or while hidden objects are shown;
+    // an object already selected stays as it is.
     void AddSelectObject(CScObject* object, bool force = false);
-    // Removes every item standing for the object; with deselect the object's own selected state is cleared.
-    // True when an item was removed.
-    bool RemoveSelectObject(CScObject* object, bool deselect);
-    void ClearSelection(bool record);
+    // In object or rubber-band mode, deletes the first object item of the current list that stands for the
+    // object; the item clears the object's selected flag. True when an item went.
+    bool RemoveSelectObject(CScObject* object, bool transaction);
+    // Deletes every item (no step at all when the selection is empty).
+    void ClearSelection(bool transaction);
+    // The click rule for one object with the keyboard modifiers (Shift, Ctrl, Alt+Shift).
+    void SelectObject(CScObject* object, int modifiers, bool transaction);
+    // Mode 1 replaces the selection by the array's objects, mode 2 adds them to an object selection.
+    void SelectObjects(int mode, CMPtrArray* objects, bool transaction);
+    // The Shift-click rule of texts, lyrics and chord symbols; true when it applied.
+    bool SelectTextRange(CScObject* first, CScObject* clicked, bool transaction);
+    void NormalizeSelection();
+    void NormalizeNoteSelection();
+    void NormalizeSpannerSelection();
+    void SelectDashChains();
+    void ReduceToChords();
+    CScObject* GetSingleSelectedChord();
+    // Takes out what lies on the page, before the page goes: object, page and rubber-band items on it leave;
+    // range items lose the page's bars, and a range left without bars leaves too.
+    void RemovePageItems(CScPage* page, bool transaction);
+    void RemoveDeletedObjects();
+    void InvalidateItems();
+    // The two drawing passes of the score: every item's background after the page backgrounds, every item
+    // after the page contents (selected objects in their selected look, bar runs framed). Items draw in
+    // score coordinates.
+    void DrawBackground(CMDC* dc, CScScore* score);
+    void Draw(CMDC* dc, CScScore* score) override;
+    void SetSelected(bool on) override;
+    void CompleteAction(int code, void* data) override;
+
+    // Whether an object item of the current list stands for the object.
     bool IsObjectSelected(CScObject* object) const;
     bool IsSelectedObject(CScObject* object) const { return IsObjectSelected(object); }
-    bool IsMultiSelected() const { return GetSelectedCount() > 1; }
+    // Object items of the current list and their objects (live ones), in list order.
     int GetSelectedCount() const;
     CScObject* GetSelectedObject(int index) const;
 
-    CMPoint GetCurMousePos() const { return m_ptCurMouse; }
-    void SetCurMousePos(CMPoint point) { m_ptCurMouse = point; }
-    // Where the current drag began (the view sets it at the press), in the score's logical coordinates.
-    CMPoint GetDragStartPos() const { return m_ptDragStart; }
-    void SetDragStartPos(CMPoint point) { m_ptDragStart = point; }
+    // ---- ranges, pages and the whole score
+    void AddRangeItem(CScObject* staff, int firstBar, int lastBar, int partId);
+    void SelectBar(CScObject* bar, CScSystemStaff* systemStaff, int modifiers);
+    void SelectBarsOfAllStaves(CScObject* partList, int barNo, int modifiers);
+    void AddRangeForAllStaves(int firstBar, int lastBar);
+    void SelectStaffRange(CScObject* staff, int partId, int firstBar, int lastBar, int modifiers);
+    void SelectSystemStaves(QVector<CScSystemStaff*>* systemStaves, int modifiers);
+    void SelectAll();
+    // A page and one range item per staff over the bars of the page's systems.
+    void SelectPage(CScPage* page);
+    void SelectObjectsOfBar(CScObject* list);
+    bool ConvertToRange();
+    // 0 left, 1 right, 2 up, 3 down.
+    void ExtendRange(int direction);
+    CScPartList* GetSelectRange(int* firstBar, int* lastBar, void* startTime, void* endTime, void* hasNotes);
+    void GetStaffRange(int* first, int* last);
+    void GetPageRange(int* first, int* last);
+    bool IsStaffInRange(CScObject* staff);
+    bool IsOssiaRangeSelected();
+    // The bar of the first staff and first bar of the selection's range, null without one.
+    CScBar* GetSelectionBar();
+
+    // ---- queries and selection-wide commands
+    CScObject* GetFirstSelectedSubject();
+    CScObject* GetFirstSelectedObject(int kind, unsigned char voice);
+    CScObject* GetFirstObjectNotOfKind(int kind, unsigned char voice);
+    CScObject* GetFirstUnbeamedChord(unsigned char voice);
+    CScObject* GetFirstSelectedNote(unsigned char voice);
+    bool HasSelectedNote();
+    bool HasSelectedTuplet();
+    bool HasSelectedTieOrSlur();
+    bool IsOnlyKindSelected(int kind);
+    bool IsOnlyKindsSelected(int* kinds, int count);
+    CScObject* GetFirstObjectNotOfKinds(int* kinds, int count, unsigned char voice);
+    bool IsNoteMarksOfKinds(CMByteArray* kinds);
+    bool IsAllOfKind(int kind);
+    CScObject* GetFirstSelectedText();
+    // The earliest (false) or latest (true) selected chord by score time.
+    CScObject* GetBoundaryChord(bool latest);
+    // 1 in object, range and page mode, the number of rubber bands in rubber-band mode, 0 otherwise.
+    int GetTargetCount();
+    void CollectObjectsOfKind(int target, CMPtrArray* objects, int kind, unsigned char voice);
+    void CollectSelectedObjects(CMPtrArray* objects, unsigned char voice);
+    void CollectSelectedObjectsOfKind(CMPtrArray* objects, int kind, unsigned char voice);
+    void CollectBars(CMPtrArray* bars);
+    int SetAttribute(int code, int value, void* data) override;
+    int SetAttributeToItems(int code, int value, void* data);
+    void DoCommandAndClear(int code, int value);
+    void RelayoutNoteMarks(unsigned char voice);
+
+    // The items, in order.
+    QVector<CScSelectItem*> GetItems() const;
+    QVector<CScSelectRangeItem*> GetRangeItems() const;
 
 private:
-    int m_nSelectMode = kModeNormal;
-    CMPoint m_ptCurMouse;
+    bool StartSelectProcess(int nameEntry, CScObject* object);
+    void EndSelectProcess(bool opened);
+    CScScore* OwnScore() const;
+    QVector<CScSelectObjectItem*> ObjectItemsOf(CScObjectList* list) const;
+    CScSelectObjectItem* FindObjectItem(CScObject* object) const;
+    CScSelectRangeItem* FirstRangeItem() const;
+    void RemoveObjectItems(const QVector<CScObject*>& objects);
+    void ShrinkRangeOnPage(CScSelectRangeItem* item, CScPage* page);
+    void CopySelectionFrom(CScSelect* source);
+
+    unsigned char m_nMouseState = 0;
+    unsigned char m_nObjectMoveStatus = 0;
     CMPoint m_ptDragStart;
+    CMPoint m_ptMouseDown;
+    CMPoint m_ptCurMouse;
+    bool m_bMoveTransactionOpen = false;
+    QPointer<CScObject> m_pPrototype;
+    QPointer<CScObjectList> m_pCurrentList;
 };

@@ -153,6 +153,17 @@ public:
     // the justification of the system that shows it.
     void UpdateLayoutAndSpacing(unsigned char mode);
 
+    // A bar lives in its staff's bar list but stands where its system staff shows it: its page's position
+    // plus its origin on the page. A bar no page shows answers its position in the tree.
+    CMPoint GetPositionOnPages();
+    // The bar on its staff: from the left edge to the bar's width, from the top line to the bottom line (the
+    // origin lies on the bottom line).
+    CMRect GetBoundRect() override;
+    // The bar's contents in their selected look (a bar of a selected range), with the origin at the bar.
+    void DrawSelected(CMDC* dc, CScScore* score);
+    // Every chord of the voice (0 all) places its note marks again.
+    void RelayoutNoteMarks(unsigned char voice);
+
     // View attributes, bar lines, clef, key and time signature and staff-line kind of the other bar.
     void CopyAttributes(CScBar* other);
 

@@ -3,6 +3,8 @@
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
 #include "score/core/VRObjectClassTable.h"
+#include "score/root/CScScore.h"
+#include "score/selection/CScSelect.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScOssiaSystem.h"
 #include "score/structure/CScSystem.h"
@@ -456,4 +458,19 @@ bool CScPage::ReadProperty(QIODevice* device, char tag, void* context)
     default:
         return CScObjectList::ReadProperty(device, tag, context);
     }
+}
+
+bool CScPage::OnDelete(bool invalidate)
+{
+    CScScore* score = GetScore();
+    if (CScSelect* select = score ? score->GetSelect() : nullptr)
+        select->RemovePageItems(this, false);
+    return CScObjectList::OnDelete(invalidate);
+}
+
+CMRect CScPage::GetBoundRect()
+{
+    CMRect rect;
+    rect.SetRect(0, 0, GetWidth(), GetHeight());
+    return rect;
 }

@@ -78,6 +78,11 @@ public:
     static CMPoint GetBarOriginOnPage(CScBar* bar);
     // Bars on the page, summed over its systems.
     int GetBarCount();
+    // Every removal of a page goes through here: what the selection holds on the page leaves first, so no
+    // selection item outlives its page.
+    bool OnDelete(bool invalidate) override;
+    // The paper: (0, 0) to the page's width and height.
+    CMRect GetBoundRect() override;
     int GetFirstSystemY();
 
     // Size and margins in model units (recorded setters).

@@ -52,7 +52,7 @@ TEST_F(InterfaceLanguageTest, WithAScoreOpenUndoAndRedoSwitchTheLanguageWithoutN
     std::unique_ptr<CScScore> pScore = kit::MakeNewScore({QStringLiteral("Flute")}, 2);
     CScActionManager* pManager = pScore->GetActionManager();
     pManager->Reset();
-    Window().GetFrameView()->SetCurrentScore(pScore.get());
+    Window().GetFrameView()->AttachDocument(pScore.get(), false);
 
     Window().OnCmd_LanguageKind(1);
     EXPECT_EQ(FileMenuTitle(), QStringLiteral("Datei"));
@@ -70,7 +70,7 @@ TEST_F(InterfaceLanguageTest, WithAScoreOpenUndoAndRedoSwitchTheLanguageWithoutN
     EXPECT_EQ(pManager->Undo(), CScActionManager::kDone);
     EXPECT_FALSE(pManager->CanUndo());
 
-    Window().GetFrameView()->SetCurrentScore(nullptr);
+    Window().GetFrameView()->DeleteDocument();
 }
 
 TEST_F(InterfaceLanguageTest, WithoutAScoreTheChangeIsRecordedNowhere)

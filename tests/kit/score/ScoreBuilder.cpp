@@ -4,7 +4,9 @@
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
 #include "score/parts/CScPartScore.h"
+#include "score/core/VRObjectClassTable.h"
 #include "score/root/CScScore.h"
+#include "score/selection/CScSelect.h"
 #include "score/settings/CScScoreHeadInfo.h"
 #include "score/settings/CScScoreHeadSize.h"
 #include "score/spacing/CScGuideBar.h"
@@ -86,6 +88,15 @@ CScPartScore* AddPartScore(CScObjectList* list, const QString& partName, int bar
     partScore->GetPartList()->AddBars(barCount, false);
     partScore->GetPartList()->AddPart()->SetPartName(partName);
     return partScore;
+}
+
+void PutSelectionInMode(CScSelect* selection, int itemKind)
+{
+    selection->DeleteAllSubObjects();
+    if (itemKind == 0)
+        return;
+    if (CScObject* item = VRObjectClassTable::CreateObject(itemKind, selection))
+        selection->AddSubObject(item);
 }
 
 QVector<CScStaff*> AllStaves(CScScore* score)

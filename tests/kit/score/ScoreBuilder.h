@@ -9,6 +9,7 @@
 class CScObjectList;
 class CScPage;
 class CScPartScore;
+class CScSelect;
 class CScScore;
 class CScStaff;
 class CScSystem;
@@ -41,6 +42,11 @@ CScSystem* AppendSystem(CScPage* page, int count);
 // A part score at the end of a main score's part-score list (default or user), holding one part of that name
 // and barCount bars.
 CScPartScore* AddPartScore(CScObjectList* list, const QString& partName, int barCount = 3);
+
+// Empties the selection (nothing recorded) and, for an item kind ("SELA", "SELP", "SELR", "SELO", "SERE"),
+// puts one empty item of that kind first, so the selection is in that mode without covering anything. Kind 0
+// leaves it empty.
+void PutSelectionInMode(CScSelect* selection, int itemKind);
 
 // Every staff of every part, in order.
 QVector<CScStaff*> AllStaves(CScScore* score);

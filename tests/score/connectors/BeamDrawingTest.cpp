@@ -102,7 +102,7 @@ TEST_F(BeamDrawingTest, ASelectedBeamPrintsWithoutSelectionColourOrHandles)
     CScStem* a = AddChord(Bar(0), 0, 4, {37});
     CScStem* b = AddChord(Bar(0), 240, 4, {39});
     CScBeam* beam = Beam(a, b);
-    beam->SetSelected(true);
+    score.GetSelect()->AddSelectObject(beam, true);
     ASSERT_TRUE(beam->IsSelected());
 
     const QImage screen = Draw(a, false);
@@ -138,6 +138,8 @@ TEST_F(BeamDrawingTest, ABodyDragMovesBothEndStemsAndPlacesTheInnerOnesInOneUndo
     QPoint beside = press + QPoint(0, 8 * LineSpace());
     EXPECT_EQ(beam->HitPart(canvas.DC(), &beside), -1);
 
+    // Selected before, so that the press changes no selection (a step of its own).
+    score.GetSelect()->AddSelectObject(beam, true);
     ASSERT_TRUE(beam->MouseDown(canvas.DC(), &press, 0));
     QPoint to = press + QPoint(0, 4);
     beam->MouseMove(canvas.DC(), &to, 0);

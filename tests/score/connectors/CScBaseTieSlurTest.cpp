@@ -310,6 +310,8 @@ TEST_F(CScBaseTieSlurTest, HandleNumbers)
 TEST_F(CScBaseTieSlurTest, AHandleDragIsOneUndoStep)
 {
     kit::Canvas canvas;
+    // Selected before, so that the press changes no selection (a step of its own).
+    score.GetSelect()->AddSelectObject(curve.get(), true);
     Press(canvas.DC(), curve->start);
     ASSERT_EQ(curve->GetHitPartID(), 1);
     DragTo(canvas.DC(), curve->start + CMPoint(10, 5));

@@ -188,6 +188,10 @@ TEST_P(CurveTest, TheSlurToolMakesASlurFromTwoClicksInOneUndoStep)
     EXPECT_EQ(tool.GetStartStem(), nullptr);
     ASSERT_EQ(chords[0]->GetSlurCount(), 1);
     EXPECT_EQ(chords[0]->GetSlur(0)->GetEndStem(), chords[2]);
+    // The last step cleared the selection; the one before it made the slur.
+    score.GetActionManager()->Undo();
+    EXPECT_TRUE(chords[0]->IsSelected());
+    EXPECT_EQ(chords[0]->GetSlurCount(), 1);
     score.GetActionManager()->Undo();
     EXPECT_EQ(chords[0]->GetSlurCount(), 0);
     EXPECT_EQ(chords[2]->GetSlurCount(), 0);

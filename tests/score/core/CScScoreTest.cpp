@@ -2,6 +2,7 @@
 
 #include "score/core/CScActionManager.h"
 #include "score/root/ActionData.h"
+#include "score/selection/CScEdit.h"
 
 #include <memory>
 #include <vector>
@@ -80,6 +81,9 @@ TEST_F(CScScoreTest, CaretBarSignalsItsNumber)
 
 TEST_F(CScScoreTest, LastEditTargetLivesInTheMainScore)
 {
+    // Targets are taken while a chord is being placed.
+    m_main->GetEdit()->ResumeEdit();
+    m_part->GetEdit()->ResumeEdit();
     m_main->SetEditTarget(m_mainTree.pRests[1], false);
     m_part->SetEditTarget(m_partTree.pRests[1], true);
     EXPECT_EQ(m_main->GetLastEditTarget(), m_partTree.pRests[1]);

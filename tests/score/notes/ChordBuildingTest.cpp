@@ -3,6 +3,7 @@
 #include "score/connectors/CScSlur.h"
 #include "score/connectors/CScTie.h"
 #include "score/connectors/CScTremolo.h"
+#include "kit/score/ScoreBuilder.h"
 #include "score/core/KindCode.h"
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/graphics/CScArpeggioMsg.h"
@@ -207,7 +208,7 @@ TEST_F(ChordBuildingTest, ASlurJoinsChordsOfOneVoiceAndStaffAndIsSelectedWithThe
     EXPECT_TRUE(slur->IsSelected());
     a->SetSelected(false);
     EXPECT_FALSE(slur->IsSelected());
-    score.GetSelect()->SetSelectMode(CScSelect::kModeObject);
+    kit::PutSelectionInMode(score.GetSelect(), ScKind::kSelectObjectItem);
     a->SetSelected(true);
     EXPECT_FALSE(slur->IsSelected()) << "single objects are picked alone";
 }

@@ -108,6 +108,8 @@ TEST_F(NoteHeadEditTest, ADragSoundsTheChordThenTheHeadAndIsOneUndoStep)
     CScStem* chord = AddChord(Bar(0), 0, 3, {28, 30});
     CScNoteHead* top = chord->GetFirstNoteHead();
     ASSERT_EQ(top->GetDiat(), 30);
+    // Selected before, so that the press changes no selection (a step of its own).
+    score.GetSelect()->AddSelectObject(chord, true);
     const int actions = score.GetActionManager()->GetActionCount();
 
     PressAndDrag(top, 0, -26); // two steps in one movement

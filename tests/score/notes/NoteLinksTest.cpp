@@ -2,6 +2,7 @@
 
 #include "score/connectors/CScBeam.h"
 #include "score/connectors/CScTuplet.h"
+#include "kit/score/ScoreBuilder.h"
 #include "score/core/KindCode.h"
 #include "score/parts/CScPart.h"
 #include "score/selection/CScSelect.h"
@@ -30,12 +31,12 @@ TEST_F(NoteLinksTest, SelectingANoteSelectsItsLinksUnlessSingleObjectsAreTaken)
         bool linksFollow;
     };
     const Row rows[] = {
-        {CScSelect::kModeNormal, true},
-        {CScSelect::kModeObject, false},
-        {CScSelect::kModeRect, false},
+        {0, true},
+        {ScKind::kSelectObjectItem, false},
+        {ScKind::kSelectRectItem, false},
     };
     for (const Row& row : rows) {
-        score.GetSelect()->SetSelectMode(row.mode);
+        kit::PutSelectionInMode(score.GetSelect(), row.mode);
         a->SetSelected(false);
         beam->SetSelected(false);
         tuplet->SetSelected(false);
@@ -44,7 +45,7 @@ TEST_F(NoteLinksTest, SelectingANoteSelectsItsLinksUnlessSingleObjectsAreTaken)
         EXPECT_EQ(beam->IsSelected(), row.linksFollow) << "mode " << row.mode;
         EXPECT_EQ(tuplet->IsSelected(), row.linksFollow) << "mode " << row.mode;
     }
-    score.GetSelect()->SetSelectMode(CScSelect::kModeNormal);
+    kit::PutSelectionInMode(score.GetSelect(), 0);
     a->RemoveTuplet(tuplet);
     EXPECT_EQ(a->GetTupletCount(), 0);
     EXPECT_EQ(a->GetTupletList(), nullptr);

@@ -3,6 +3,7 @@
 #include "score/barsymbols/CScMultiNodeList.h"
 #include "score/connectors/CScBeam.h"
 #include "score/connectors/CScTuplet.h"
+#include "kit/score/ScoreBuilder.h"
 #include "score/core/KindCode.h"
 #include "score/notes/CScRest.h"
 #include "score/parts/CScPart.h"
@@ -142,18 +143,18 @@ TEST_P(NoteMovesTest, KindChangeReachesTheTupletsANoteStartsOnlyInPageAndRangeSe
         int expected;
     };
     const QVector<Case> cases = {
-        {CScSelect::kModeNormal, first, true, 0}, {CScSelect::kModeObject, first, true, 0},
-        {CScSelect::kModePage, first, true, 1},   {CScSelect::kModeRange, first, true, 1},
-        {CScSelect::kModePage, last, true, 0},    {CScSelect::kModeRange, first, false, 0},
+        {0, first, true, 0}, {ScKind::kSelectObjectItem, first, true, 0},
+        {ScKind::kSelectPageItem, first, true, 1},   {ScKind::kSelectRangeItem, first, true, 1},
+        {ScKind::kSelectPageItem, last, true, 0},    {ScKind::kSelectRangeItem, first, false, 0},
     };
     for (const Case& c : cases) {
         tuplet->codes.clear();
-        selection->SetSelectMode(c.mode);
+        kit::PutSelectionInMode(selection, c.mode);
         tuplet->SetFlag(CScObject::kFlagSelected, c.tupletSelected, false);
         c.note->SetAttribute(code, 0, nullptr);
         EXPECT_EQ(tuplet->codes.count(code), c.expected) << "mode " << c.mode;
     }
-    selection->SetSelectMode(CScSelect::kModeNormal);
+    kit::PutSelectionInMode(selection, 0);
 }
 
 TEST_P(NoteMovesTest, StaffSizeChangeScalesTheTupletsTheNoteStarts)

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QPoint>
+#include <QPointer>
+#include <QWidget>
+
+class CScoreView;
+class CScSystemStaff;
+
+// The strip beside a staff while lyrics are edited: one handle row per verse at the verse's height, numbered
+// 1 to 16. A press in the empty area adds the first free verse there; dragging a handle moves that verse's
+// line (with Shift or Control alone, in every system that shows the staff), one edit transaction per step.
+// Verse positions are model units from the system staff's position; 0x7fff marks a free slot.
+class CLyricsStrip : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kVerseCount = 16;
+    static constexpr short kFree = 0x7fff;
+    static constexpr int kWidth = 26;
+
+    // The parent is the score view.
+    explicit CLyricsStrip(CScoreView* view);
+
+    // The system staff whose verses the strip shows; its lyrics' heights give the verse positions.
+    void SetSystemStaff(CScSystemStaff* systemStaff);
+    CScSystemStaff* GetSystemStaff() const;
+    // Places the strip beside the staff on the page, or hides it when the page is out of sight.
+    void Reposition();
+    short GetVersePos(int verse) const;
+    void SetVersePos(int verse, short position);
+    int GetMouseMode() const { return m_nMode; }
+    // The handle row of a verse in strip pixels (top and bottom).
+    QPair<int, int> GetHandleRows(int verse) const;
+    // Gives verse v's position to the system staff: every lyric of that verse in its bars takes it.
+    static void SetLyricVersePos(CScSystemStaff* systemStaff, int verse, short position);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void UpdateMode(QPoint point);
+    bool MoveVerseTo(QPoint point, int verse);
+    void DragStep(QPoint point, int verse, Qt::KeyboardModifiers modifiers);
+    int FirstFreeVerse() const;
+    int StaffTopY() const;
+
+    CScoreView* m_pView = nullptr;
+    QPointer<CScSystemStaff> m_pSystemStaff;
+    short m_verses[kVerseCount];
+    int m_nMode = 0;
+    int m_nStaffOffset = 0;
+    int m_nExtentTop = 0;
+    bool m_bButtonDown = false;
+    QPoint m_lastDrag;
+};

@@ -1,0 +1,253 @@
+#include "editor/CScoreDoc.h"
+
+#include "editor/CScoreView.h"
+#include "editor/services/EditorHost.h"
+
+#include "foundation/draw/CMDC.h"
+#include "score/core/KindCode.h"
+#include "score/root/CScScore.h"
+#include "score/selection/CScSelectItem.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
+#include "score/structure/CScPageList.h"
+#include "score/staves/CScStaff.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace {
+CScoreDoc* gPlayingDoc = nullptr;
+const CMColorRef kPaper(255, 255, 255);
+
+CScPage* PageOfBar(CScBar* bar)
+{
+    return bar ? qobject_cast<CScPage*>(bar->GetSuperObjectOfKind(ScKind::kPage)) : nullptr;
+}
+} // namespace
+
+CScoreDoc::CScoreDoc(CScScore* score, bool owned) : m_pScore(score), m_bOwned(owned && score)
+{
+    m_pCurrentScore = score;
+}
+
+CScoreDoc::~CScoreDoc()
+{
+    if (IsPlaying())
+        StopPlay();
+    if (m_bOwned)
+        delete m_pScore;
+}
+
+CScScore* CScoreDoc::GetCurrentScore() const
+{
+    return m_pCurrentScore ? m_pCurrentScore.data() : m_pScore;
+}
+
+void CScoreDoc::SetCurrentScore(CScScore* score)
+{
+    m_pCurrentScore = score ? score : m_pScore;
+}
+
+bool CScoreDoc::IsPartScoreShown() const
+{
+    return GetCurrentScore() && GetCurrentScore() != m_pScore;
+}
+
+bool CScoreDoc::IsModified() const
+{
+    return m_pScore && m_pScore->IsModified();
+}
+
+QString CScoreDoc::TemporaryPathFor(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.dir().filePath(QStringLiteral("~$") + info.fileName());
+}
+
+bool CScoreDoc::IsWritablePath(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.fileName().isEmpty() || info.isDir())
+        return false;
+    const QFileInfo folder(info.absolutePath());
+    if (!folder.isDir() || !folder.isWritable())
+        return false;
+    if (info.exists())
+        return info.isWritable();
+    // Creating the file is the only sure test of the name; what the test made goes again at once.
+    QFile probe(path);
+    if (!probe.open(QIODevice::WriteOnly))
+        return false;
+    probe.close();
+    probe.remove();
+    return true;
+}
+
+bool CScoreDoc::SaveAs(const QString& path, QString* error)
+{
+    auto fail = [error](const QString& text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    if (!m_pScore)
+        return fail(QStringLiteral("There is no score to save."));
+    if (path.isEmpty())
+        return fail(QStringLiteral("No file name was given."));
+    const QString temporary = TemporaryPathFor(path);
+    {
+        QFile file(temporary);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return fail(QStringLiteral("\"%1\" cannot be written: %2").arg(temporary, file.errorString()));
+        const bool written = m_pScore->WriteObject(&file, nullptr) && file.flush();
+        file.close();
+        if (!written || file.error() != QFileDevice::NoError) {
+            QFile::remove(temporary);
+            return fail(QStringLiteral("\"%1\" could not be written completely.").arg(path));
+        }
+    }
+    // rename(2) replaces the target in one step, so a reader sees the old book or the new one, never half.
+    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0) {
+        QFile::remove(temporary);
+        return fail(QStringLiteral("\"%1\" could not be replaced; the old file is unchanged.").arg(path));
+    }
+    m_pathName = path;
+    m_title = QFileInfo(path).fileName();
+    m_pScore->SetModified(false);
+    return true;
+}
+
+bool CScoreDoc::Save(QString* error)
+{
+    QString path = m_pathName;
+    if (path.isEmpty())
+        path = EditorHost::Get()->AskSaveFileName(m_title);
+    if (path.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("No file name was given.");
+        return false;
+    }
+    if (!SaveAs(path, error))
+        return false;
+    m_bSavedOnce = true;
+    return true;
+}
+
+QString CScoreDoc::SaveQuestionText() const
+{
+    const QString title = m_title.isEmpty() ? QStringLiteral("Untitled") : m_title;
+    if (IsPartScoreShown())
+        return QStringLiteral("Save the changes to \"%1\" and its part scores?").arg(title);
+    return QStringLiteral("Save the changes to \"%1\"?").arg(title);
+}
+
+bool CScoreDoc::SaveModified()
+{
+    if (!IsModified() && m_bSavedOnce)
+        return true;
+    // A part score lives in the book of its main score: its changes are saved with it, so the question is
+    // asked about the main score whichever score is shown.
+    switch (EditorHost::Get()->AskSaveQuestion(SaveQuestionText())) {
+    case EditorHost::kSaveYes:
+        return Save();
+    case EditorHost::kSaveNo:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CScoreDoc::DrawScore(CMDC* dc)
+{
+    CScScore* score = GetCurrentScore();
+    if (!dc || !score)
+        return;
+    dc->SetWindowOrg(0, 0);
+    // The paper first: the pages draw only their ink.
+    CScPageList* pages = score->GetPageList();
+    for (int i = 0; i < score->GetPageCount(); ++i) {
+        CScPage* page = score->GetPage(i);
+        if (!page || !page->IsVisible())
+            continue;
+        CMRect rect = page->GetPageRect();
+        dc->FillSolidRect(rect, kPaper);
+    }
+    pages->Draw(dc, score);
+}
+
+CScPage* CScoreDoc::GetShownPage() const
+{
+    CScScore* score = GetCurrentScore();
+    if (!score)
+        return nullptr;
+    if (IsPlaying() && m_nPlayBar >= 0) {
+        CScStaff* staff = score->GetStaffAt(0);
+        CScBar* bar = staff ? staff->GetBarAt(m_nPlayBar) : nullptr;
+        if (CScPage* page = PageOfBar(bar))
+            return page;
+    }
+    if (CScPage* page = score->GetCurrentPage(false))
+        return page;
+    // A score without a caret or current page yet: the first page in sight.
+    for (int i = 0; i < score->GetPageCount(); ++i)
+        if (CScPage* page = score->GetPage(i); page && page->IsVisible())
+            return page;
+    return nullptr;
+}
+
+QRect CScoreDoc::GetPlayPosRect() const
+{
+    CScScore* score = GetCurrentScore();
+    if (!score || m_nPlayBar < 0)
+        return QRect();
+    CScStaff* staff = score->GetStaffAt(0);
+    CScBar* bar = staff ? staff->GetBarAt(m_nPlayBar) : nullptr;
+    if (!PageOfBar(bar))
+        return QRect();
+    // The caret stands at the bar's left edge over the first staff; the system's other staves lie below it.
+    const CMRect rect = GetRectOnPages(bar);
+    return QRect(rect.left(), rect.top(), 1, rect.height());
+}
+
+CScoreDoc* CScoreDoc::GetPlayingDoc()
+{
+    return gPlayingDoc;
+}
+
+void CScoreDoc::SetPlayingDoc(CScoreDoc* doc)
+{
+    gPlayingDoc = doc;
+}
+
+void CScoreDoc::StartPlay(int fromBar)
+{
+    SetPlayingDoc(this);
+    m_nPlayBar = fromBar;
+    ++m_nPlayStarts;
+}
+
+void CScoreDoc::StopPlay()
+{
+    if (gPlayingDoc == this)
+        gPlayingDoc = nullptr;
+    m_nPlayBar = -1;
+    m_bRecording = false;
+}
+
+void CScoreDoc::RepeatPlay()
+{
+    StartPlay(0);
+}
+
+void CScoreDoc::SetScoreView(CScoreView* view)
+{
+    m_pView = view;
+}
+
+CScoreView* CScoreDoc::GetScoreView() const
+{
+    return m_pView.data();
+}

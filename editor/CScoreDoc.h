@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class CMDC;
+class CScObject;
+class CScPage;
+class CScScore;
+class CScoreView;
+
+// The editor's document: the book of one score (the main score, whose part scores live inside it), the score
+// the view shows (the main score or one of its part scores), the file it was last saved to and its title.
+// The frame makes one around every score it attaches and deletes it, which stops its playback, when the next
+// one comes.
+//
+// The document saves the raw book stream (the score chunk), never the project archive: the main window saves
+// projects through the archive writer.
+class CScoreDoc : public QObject
+{
+    Q_OBJECT
+
+public:
+    // owned: the document deletes the score with itself. A score that a scan project keeps stays the
+    // project's.
+    CScoreDoc(CScScore* score, bool owned);
+    ~CScoreDoc() override;
+
+    // The main score of the book, null without one.
+    CScScore* GetScore() const { return m_pScore; }
+    // The score the view shows: a part score while one is shown, else the main score.
+    CScScore* GetCurrentScore() const;
+    void SetCurrentScore(CScScore* score);
+    bool IsPartScoreShown() const;
+
+    void SetScoreView(CScoreView* view);
+    CScoreView* GetScoreView() const;
+
+    QString GetPathName() const { return m_pathName; }
+    QString GetTitle() const { return m_title; }
+    void SetTitle(const QString& title) { m_title = title; }
+
+    // Unsaved changes of the book (the main score answers for its part scores).
+    bool IsModified() const;
+
+    // Writes the book to path through a "~$" file beside it that replaces the target in one rename. On
+    // success the path and title follow the file and the book counts as saved. On failure the old file is
+    // left as it was, no "~$" file remains and error (when given) says what went wrong.
+    bool SaveAs(const QString& path, QString* error = nullptr);
+    // SaveAs to the present path; without one the user is asked for a name (false when cancelled).
+    bool Save(QString* error = nullptr);
+    // Before the document goes: asks whether to save unsaved changes of the book. True when the caller may
+    // go on (saved, or the user declined); false when cancelled or the save failed. While a part score is
+    // shown the question covers the main score and its part scores, whose changes would go with the book.
+    bool SaveModified();
+    // The text of the save question.
+    QString SaveQuestionText() const;
+    bool IsSavedOnce() const { return m_bSavedOnce; }
+    void SetSavedOnce(bool on) { m_bSavedOnce = on; }
+    // The temporary name a save of path writes first.
+    static QString TemporaryPathFor(const QString& path);
+    // True when a file may be made at path: the folder exists and is writable and the name is usable. The test
+    // leaves nothing behind.
+    static bool IsWritablePath(const QString& path);
+
+    // Draws the shown score's visible pages into dc, with the window origin at (0, 0).
+    void DrawScore(CMDC* dc);
+
+    // The page the rulers and the play caret follow: the page of the playing bar while playing, else the page
+    // of the current bar, else the score's current page.
+    CScPage* GetShownPage() const;
+
+    // The one document that plays or records, null when none.
+    static CScoreDoc* GetPlayingDoc();
+    static void SetPlayingDoc(CScoreDoc* doc);
+    bool IsPlaying() const { return GetPlayingDoc() == this; }
+    bool IsRecording() const { return m_bRecording && IsPlaying(); }
+    void SetRecording(bool on) { m_bRecording = on; }
+    // Playing position, kept by the timer from the player's status: the played-bar number, -1 when none.
+    int GetPlayBar() const { return m_nPlayBar; }
+    void SetPlayBar(int bar) { m_nPlayBar = bar; }
+    // The playing position as a rectangle inside the playing bar's system (model units, absolute), null when
+    // there is no playing bar.
+    QRect GetPlayPosRect() const;
+    // Playback control; the player itself is the timer's business.
+    void StartPlay(int fromBar);
+    void StopPlay();
+    void RepeatPlay();
+    int GetPlayStartCount() const { return m_nPlayStarts; }
+
+private:
+    CScScore* m_pScore = nullptr;
+    bool m_bOwned = false;
+    QPointer<CScScore> m_pCurrentScore;
+    QPointer<CScoreView> m_pView;
+    QString m_pathName;
+    QString m_title;
+    int m_nPlayBar = -1;
+    int m_nPlayStarts = 0;
+    bool m_bRecording = false;
+    bool m_bSavedOnce = true;
+};

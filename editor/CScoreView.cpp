@@ -1,0 +1,480 @@
+#include "editor/CScoreView.h"
+
+#include "editor/CFrameView.h"
+#include "editor/CHRulerView.h"
+#include "editor/CScoreDoc.h"
+#include "editor/CVRulerView.h"
+#include "editor/services/EditorHost.h"
+#include "editor/services/ScorePlayerLink.h"
+#include "foundation/services/ApplicationMode.h"
+#include "score/root/CScScore.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
+
+#include <QApplication>
+#include <QScrollArea>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QTimerEvent>
+
+namespace {
+CScoreView* gWorkingScoreView = nullptr;
+CScoreView::ViewNotifyProc gViewNotify = nullptr;
+// Drag feedback is drawn once: the paint after a mouse release drops it.
+int gOverlayShown = 1;
+const QColor kWorkspace(120, 120, 120);
+const QColor kLabel(112, 112, 224);
+
+// A bar's rectangle in the drawing plane: its own rectangle at its origin on the page, the page where the view
+// placed it.
+CMRect BarRectOnPage(CScPage* page, CScBar* bar)
+{
+    CMRect rect = bar->GetBoundRect();
+    rect.OffsetRect(CScPage::GetBarOriginOnPage(bar));
+    rect.OffsetRect(page->GetBasePosX(), page->GetBasePosY());
+    return rect;
+}
+} // namespace
+
+CScoreView::CScoreView(QWidget* pParent) : QWidget(pParent)
+{
+    setObjectName(QStringLiteral("ScoreView"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    m_dc.SetZoom(100);
+    m_viewMode = EditorHost::Get()->GetState_PageViewMode();
+    if (m_viewMode < 0 || m_viewMode > 4)
+        m_viewMode = 0;
+    SetWorkingScoreView(this);
+    m_timer.start(kTimerMs, this);
+}
+
+CScoreView::~CScoreView()
+{
+    if (gWorkingScoreView == this)
+        SetWorkingScoreView(nullptr);
+}
+
+CScoreView* CScoreView::GetWorkingScoreView()
+{
+    return gWorkingScoreView;
+}
+
+void CScoreView::SetWorkingScoreView(CScoreView* view)
+{
+    if (gWorkingScoreView && gWorkingScoreView != view && ApplicationMode::Get() == ApplicationMode::kNotation)
+        gWorkingScoreView->ClearPlayCaret();
+    gWorkingScoreView = view;
+    if (view && view->m_startupDrawed && view->m_scoreImage.isNull())
+        view->RenderScoreImages();
+}
+
+void CScoreView::SetViewNotifyCallback(ViewNotifyProc proc)
+{
+    gViewNotify = proc;
+}
+
+void CScoreView::Notify(unsigned kind, void* data)
+{
+    if (gViewNotify)
+        gViewNotify(kind, data);
+}
+
+CFrameView* CScoreView::GetFrameView() const
+{
+    return qobject_cast<CFrameView*>(parentWidget());
+}
+
+CScoreDoc* CScoreView::GetScoreDoc() const
+{
+    CFrameView* frame = GetFrameView();
+    return frame ? frame->GetScoreDoc() : nullptr;
+}
+
+CScScore* CScoreView::GetScore() const
+{
+    CScoreDoc* doc = GetScoreDoc();
+    return doc ? doc->GetCurrentScore() : nullptr;
+}
+
+void CScoreView::BindScoreEdit(CScoreDoc* doc)
+{
+    if (doc)
+        doc->SetScoreView(this);
+    m_scoreImageStale = true;
+}
+
+// ---- painting ------------------------------------------------------------------------------------------------
+
+void CScoreView::RedrawView(const CMRect&, bool relayout)
+{
+    if (relayout)
+        m_scoreImageStale = true;
+    update();
+    UpdateRulers();
+    emit scoreViewChanged(this);
+}
+
+void CScoreView::UpdateRulers()
+{
+    CFrameView* frame = GetFrameView();
+    if (!frame)
+        return;
+    if (QWidget* ruler = frame->GetVRulerView(); ruler && ruler->isVisible())
+        ruler->update();
+    if (QWidget* ruler = frame->GetHRulerView(); ruler && ruler->isVisible())
+        ruler->update();
+}
+
+void CScoreView::Refresh(bool)
+{
+    CScScore* score = GetScore();
+    if (!score)
+        return;
+    if (score->GetPagesReset()) {
+        const int count = score->GetPageCount();
+        const int clamped = qBound(0, m_currentPage, qMax(0, count - 1));
+        if (clamped != m_currentPage) {
+            m_currentPage = clamped;
+            Notify(kNotifyPage, &m_currentPage);
+        }
+        UpdatePageVisibility();
+        ArrangePages();
+        m_scoreImageStale = true;
+        score->SetPagesReset(false);
+    }
+    if (!score->GetRefreshRect().IsRectEmpty())
+        RedrawView(score->GetRefreshRect(), false);
+}
+
+void CScoreView::RefreshScoreViews(bool flag)
+{
+    Refresh(flag);
+    if (m_friendScoreView)
+        m_friendScoreView->Refresh(flag);
+}
+
+void CScoreView::RenderScoreImages()
+{
+    CScoreDoc* doc = GetScoreDoc();
+    CScScore* score = GetScore();
+    if (!doc || !score || width() <= 0 || height() <= 0)
+        return;
+    for (CMOffscreenDC* image : {&m_scoreImage, &m_overlayImage}) {
+        if (!image->isNull() && image->size() != size()) {
+            image->Release();
+            m_scoreImageStale = true;
+        }
+        if (image->isNull()) {
+            image->Create(width(), height());
+            if (image == &m_scoreImage)
+                m_scoreImageStale = true;
+        }
+    }
+    const CMRect viewRect(0, 0, width() - 1, height() - 1);
+    const CMRect refresh = score->GetRefreshRect();
+    CMRect area = viewRect;
+    if (!m_scoreImageStale) {
+        if (refresh.IsRectEmpty()) {
+            score->SetRefreshRect(nullptr);
+            return;
+        }
+        CMRect device = refresh;
+        m_dc.LPtoDP(&device);
+        device.InflateRect(2, 2);
+        if (!area.IntersectRect(device, viewRect)) {
+            score->SetRefreshRect(nullptr);
+            return;
+        }
+    }
+    CMDC dc;
+    dc.CopyMapping(m_dc);
+    if (dc.BeginPaint(&m_scoreImage, viewRect)) {
+        dc.setCompositionMode(QPainter::CompositionMode_Source);
+        dc.setClipRect(area);
+        // The workspace around the pages; the document paints the paper and the ink.
+        dc.fillRect(area, kWorkspace);
+        dc.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        dc.SetAntialiasing(true);
+        doc->DrawScore(&dc);
+        dc.EndPaint();
+    }
+    m_scoreImageStale = false;
+    score->SetRefreshRect(nullptr);
+}
+
+void CScoreView::paintEvent(QPaintEvent* event)
+{
+    CScoreDoc* doc = GetScoreDoc();
+    CScScore* score = GetScore();
+    if (!doc || !score) {
+        QPainter painter(this);
+        painter.fillRect(rect(), kWorkspace);
+        return;
+    }
+    const bool emptyWorkspace = EditorHost::Get()->IsEmptyWorkspace();
+    if (!emptyWorkspace)
+        RenderScoreImages();
+    {
+        QPainter painter(this);
+        // Only what is in sight is copied: in the row and column modes the view is as large as all pages.
+        QRect area = event->rect();
+        if (!visibleRegion().isEmpty())
+            area &= visibleRegion().boundingRect();
+        painter.setClipRect(area);
+        if (emptyWorkspace) {
+            painter.fillRect(area, kWorkspace);
+        } else {
+            // The score image is opaque (workspace and paper), so it is copied, not blended.
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.drawImage(area.topLeft(), m_scoreImage, area);
+            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            if (gOverlayShown != 1)
+                gOverlayShown = 1;
+            else if (m_overlayDirty)
+                painter.drawImage(area.topLeft(), m_overlayImage, area);
+            DrawPageNumbers(&painter);
+            DrawBarNumbers(&painter);
+            if (!m_playCaretRect.IsRectEmpty()) {
+                CMRect band = m_playCaretRect;
+                band.DeflateRect(1, 1);
+                painter.fillRect(QRect(band), PlayCaretColour());
+            }
+        }
+        if (m_showVerticalGuide || m_showHorizontalGuide) {
+            painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+            if (m_showVerticalGuide)
+                painter.drawLine(m_guidePoint.x(), 0, m_guidePoint.x(), height() - 1);
+            if (m_showHorizontalGuide)
+                painter.drawLine(0, m_guidePoint.y(), width() - 1, m_guidePoint.y());
+        }
+    }
+    if (m_overlayDirty && !m_overlayImage.isNull())
+        m_overlayImage.FillColor();
+    m_overlayDirty = false;
+    m_startupDrawed = true;
+}
+
+bool CScoreView::CanDrawLabels() const
+{
+    CScScore* score = GetScore();
+    const int mode = ApplicationMode::Get();
+    return score && !score->IsScoreLocked() &&
+           (mode == ApplicationMode::kNotation || mode == ApplicationMode::kNotationAlternate);
+}
+
+void CScoreView::DrawBarNumbers(QPainter* painter)
+{
+    CScScore* score = GetScore();
+    if (!CanDrawLabels() || !EditorHost::Get()->GetState_MeasNumVisible())
+        return;
+    const int zoom = GetZoomPercent();
+    QFont font(QStringLiteral("Verdana"));
+    font.setPixelSize(qMax(1, zoom * (zoom < 100 ? 7 : 10) / 100));
+    painter->setFont(font);
+    painter->setPen(kLabel);
+    const QRect view = visibleRegion().isEmpty() ? rect() : visibleRegion().boundingRect();
+    for (int i = 0; i < score->GetPageCount(); ++i) {
+        CScPage* page = score->GetPage(i);
+        if (!page || !page->IsVisible())
+            continue;
+        const QRect shownPage = QRect(GetPageDeviceRect(page)).intersected(view);
+        if (shownPage.width() <= 19 || shownPage.height() <= 19)
+            continue;
+        for (int k = 0; k < page->GetSystemCount(); ++k) {
+            CScSystem* system = page->GetSystemAt(k);
+            // The numbers stand above the first visible staff of the system whose label band is on the page.
+            for (int n = 0; system && n < system->GetSystemStaffCount(); ++n) {
+                CScSystemStaff* staff = system->GetSystemStaffAt(n);
+                CScBar* first = staff && staff->IsVisible() ? staff->GetBarAt(0) : nullptr;
+                if (!first)
+                    continue;
+                CMRect firstRect = BarRectOnPage(page, first);
+                m_dc.LPtoDP(&firstRect);
+                const QRect band(firstRect.left(), firstRect.top() - 15, firstRect.Width(), 10);
+                if (!shownPage.contains(band))
+                    continue;
+                for (int b = 0; b < staff->GetBarCount(); ++b) {
+                    CScBar* bar = staff->GetBarAt(b);
+                    if (!bar)
+                        continue;
+                    CMRect rect = BarRectOnPage(page, bar);
+                    m_dc.LPtoDP(&rect);
+                    if (rect.Width() <= 19 || !QRect(rect).intersects(shownPage))
+                        continue;
+                    const int left = rect.left() - (bar->GetClefType() == 6 ? 7 : 5);
+                    const QRect label(left, rect.top() - 13, 20, 10);
+                    if (shownPage.contains(label))
+                        painter->drawText(label.bottomLeft(), QString::number(bar->GetBarNo() + 1));
+                }
+                break;
+            }
+        }
+    }
+}
+
+void CScoreView::DrawPageNumbers(QPainter* painter)
+{
+    CScScore* score = GetScore();
+    if (!CanDrawLabels() || !EditorHost::Get()->GetState_PageNumVisible())
+        return;
+    const int zoom = GetZoomPercent();
+    QFont font(QStringLiteral("Verdana"));
+    font.setPixelSize((zoom < 100 ? 9 : 12) + zoom / 100);
+    painter->setFont(font);
+    painter->setPen(kLabel);
+    const QRect view = visibleRegion().isEmpty() ? rect() : visibleRegion().boundingRect();
+    for (int i = 0; i < score->GetPageCount(); ++i) {
+        CScPage* page = score->GetPage(i);
+        if (!page || !page->IsVisible())
+            continue;
+        const CMRect device = GetPageDeviceRect(page);
+        const QRect shown = QRect(device).intersected(view);
+        if (shown.width() <= 19 || shown.height() <= 19)
+            continue;
+        // The number sits in the page's lower left corner, just inside the paper.
+        painter->drawText(QPoint(device.left() + 3, device.bottom() - 5), QString::number(i + 1));
+    }
+}
+
+CMDC* CScoreView::GetOverlayDC()
+{
+    if (m_overlayImage.isNull() || m_overlayImage.size() != size()) {
+        m_overlayImage.Release();
+        m_overlayImage.Create(width(), height());
+    }
+    auto* dc = new CMDC();
+    dc->CopyMapping(m_dc);
+    if (!m_overlayImage.isNull() && dc->BeginPaint(&m_overlayImage, CMRect(0, 0, width() - 1, height() - 1))) {
+        dc->SetAntialiasing(true);
+        m_overlayDirty = true;
+    }
+    return dc;
+}
+
+void CScoreView::ReleaseOverlayDC(CMDC* dc)
+{
+    if (!dc)
+        return;
+    if (dc->isActive())
+        dc->EndPaint();
+    delete dc;
+}
+
+// ---- play caret and timer ------------------------------------------------------------------------------------
+
+void CScoreView::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() == m_timer.timerId())
+        TimerTick();
+    event->accept();
+}
+
+void CScoreView::TimerTick()
+{
+    ScorePlayerLink* player = ScorePlayerLink::Get();
+    if (player)
+        player->ServiceOutput();
+    CScoreDoc* doc = GetScoreDoc();
+    // Without a document there is nothing to follow; the application goes on.
+    if (!doc)
+        return;
+    if (player && doc->IsPlaying()) {
+        int kind = -1;
+        bool ended = false;
+        while (player->TakeStatus(&kind))
+            ended = ended || kind == ScorePlayerLink::kStatusEnd;
+        if (ended) {
+            if (EditorHost::Get()->GetState_RepeatPlay() && !doc->IsRecording())
+                doc->RepeatPlay();
+            else
+                doc->StopPlay();
+        } else {
+            int bar = -1;
+            player->GetPosition(&bar, nullptr);
+            doc->SetPlayBar(bar);
+        }
+    }
+    if (isVisible() && GetFrameView())
+        if (CHRulerView* ruler = GetFrameView()->GetHRulerView(); ruler && ruler->isVisible() && ruler->UpdateMargins())
+            ruler->update();
+    if (doc->IsPlaying() && doc->GetPlayBar() != -1) {
+        if (QApplication::mouseButtons() == Qt::LeftButton) {
+            ClearPlayCaret();
+            m_playCaretShown = false;
+        } else {
+            PlayCaretTick();
+            m_playCaretShown = true;
+            FollowPlayPosition();
+        }
+        update();
+        if (player && doc->IsRecording()) {
+            // The recorded events are handed over under the player's lock; turning them into notes is the
+            // recording commands' business, so the tick only keeps the list from growing.
+            QVector<ScorePlayerLink::RecordedEvent> events;
+            player->TakeRecorded(&events);
+        }
+    } else if (!m_playCaretRect.IsRectNull()) {
+        ClearPlayCaret();
+        update();
+    }
+}
+
+void CScoreView::ClearPlayCaret()
+{
+    m_playCaretRect.SetRectEmpty();
+}
+
+void CScoreView::PlayCaretTick()
+{
+    CScoreDoc* doc = GetScoreDoc();
+    if (!EditorHost::Get()->GetState_TracePlayPosition() || !doc || !doc->IsPlaying() || !GetScore())
+        return;
+    CScPage* page = doc->GetShownPage();
+    const QRect position = doc->GetPlayPosRect();
+    if (!page || !page->IsVisible() || position.isNull()) {
+        ClearPlayCaret();
+        return;
+    }
+    CMRect caret(position.left(), position.top() - 40, position.left() + kPlayCaretWidth,
+                 position.top() + position.height() + 40);
+    CMRect device = caret;
+    m_dc.LPtoDP(&device);
+    const CMRect pageRect = GetPageDeviceRect(page);
+    if (!QRect(device).intersects(pageRect)) {
+        ClearPlayCaret();
+        return;
+    }
+    device.InflateRect(1, 1);
+    if (device == m_playCaretRect)
+        return;
+    // The caret is painted from its rectangle on every paint (the overlay is cleared by each paint, and a
+    // caret that stands still must stay in sight).
+    m_playCaretRect = device;
+}
+
+void CScoreView::FollowPlayPosition()
+{
+    CScoreDoc* doc = GetScoreDoc();
+    if (!EditorHost::Get()->GetState_TracePlayPosition() || !doc || !doc->IsPlaying() || !GetScore())
+        return;
+    CScPage* page = doc->GetShownPage();
+    if (!page)
+        return;
+    if (m_viewMode == 0 || m_viewMode == 2) {
+        GoToPage(page->GetPageNo(), false, false);
+        return;
+    }
+    if (m_viewMode == 1)
+        GoToPage(page->GetPageNo(), false, false);
+    PlayCaretTick();
+    CFrameView* frame = GetFrameView();
+    QScrollArea* area = frame ? frame->GetScrollArea() : nullptr;
+    if (!area || m_playCaretRect.IsRectEmpty())
+        return;
+    // The view turns a screen width at a time, so the music read next stays in sight for a while.
+    const int w = qMax(1, area->width());
+    const QPoint target = mapTo(frame, QPoint(m_playCaretRect.left(), m_playCaretRect.bottom()));
+    area->ensureVisible(target.x() / w * (2 * w), target.y() + 50, 50, 50);
+}

@@ -1,0 +1,178 @@
+#pragma once
+
+#include "foundation/core/CMRect.h"
+#include "foundation/draw/CMDC.h"
+#include "foundation/draw/CMOffscreenDC.h"
+
+#include <QBasicTimer>
+#include <QPoint>
+#include <QWidget>
+
+class CFrameView;
+class CScoreDoc;
+class CScPage;
+class CScScore;
+class QScrollBar;
+
+// The widget on which the editor shows the current score of the frame's document. It renders the pages into
+// a score image (only where the score asks for a refresh, or fully after a resize), keeps a transparent overlay
+// image for carets and drag feedback, and on every paint copies both and draws the page numbers on top.
+//
+// Pages are placed in one of five page view modes: 0 the current page fitted, 1 the current page at a chosen
+// zoom, 2 the current pair of pages fitted, 3 all pages in a row, 4 all pages in a column. The view is as
+// large as what it shows; the frame around it sits in the main window's score scroll area, whose bars the
+// view moves. Zoom is a percent from 10 to 400 held by the drawing context; model units are quarter points,
+// so at 100 % four units make one pixel.
+class CScoreView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // The process-wide hook that keeps the scanned page beside the score in step: 0 zoom changed (int*),
+    // 1 scroll position changed (QPoint*), 2 current page changed (int*), 3 mouse pressed and 4 mouse moved
+    // (QPoint*), 5 pages re-arranged (null).
+    using ViewNotifyProc = void (*)(unsigned kind, void* data);
+    enum NotifyKind
+    {
+        kNotifyZoom = 0,
+        kNotifyScroll = 1,
+        kNotifyPage = 2,
+        kNotifyMousePress = 3,
+        kNotifyMouseMove = 4,
+        kNotifyPagesArranged = 5,
+    };
+    static constexpr int kMinZoom = 10;
+    static constexpr int kMaxZoom = 400;
+    // Play caret: its colour and its width in model units.
+    static QColor PlayCaretColour() { return QColor(1, 152, 207); }
+    static constexpr int kPlayCaretWidth = 12;
+    static constexpr int kTimerMs = 200;
+
+    explicit CScoreView(QWidget* pParent = nullptr);
+    ~CScoreView() override;
+
+    static CScoreView* GetWorkingScoreView();
+    static void SetWorkingScoreView(CScoreView* view);
+    static void SetViewNotifyCallback(ViewNotifyProc proc);
+    static void SetImagePaneCallback(ViewNotifyProc proc) { SetViewNotifyCallback(proc); }
+
+    CFrameView* GetFrameView() const;
+    CScoreDoc* GetScoreDoc() const;
+    CScScore* GetScore() const;
+    CMDC* GetMDC() { return &m_dc; }
+    void BindScoreEdit(CScoreDoc* doc);
+
+    // ---- painting
+    void RedrawView(const CMRect& area, bool relayout);
+    void UpdateRulers();
+    void Refresh(bool flag);
+    void RefreshScoreViews(bool flag);
+    void RenderScoreImages();
+    bool IsStartupDrawed() const { return m_startupDrawed; }
+    const QImage& GetScoreImage() const { return m_scoreImage; }
+    // The next render draws the whole view again.
+    void InvalidateScoreImage() { m_scoreImageStale = true; }
+    void SetFriendScoreView(CScoreView* view) { m_friendScoreView = view; }
+    CScoreView* GetFriendScoreView() const { return m_friendScoreView; }
+    // Guide lines drawn dotted through the view while a ruler is dragged (view pixels).
+    void SetGuidePoint(QPoint point) { m_guidePoint = point; }
+    void SetVerticalGuide(bool on) { m_showVerticalGuide = on; }
+    bool IsVerticalGuide() const { return m_showVerticalGuide; }
+    void SetHorizontalGuide(bool on) { m_showHorizontalGuide = on; }
+
+    // The overlay's drawing context: what is drawn with it shows on the next paint, which clears it again.
+    CMDC* GetOverlayDC();
+    void ReleaseOverlayDC(CMDC* dc);
+
+    // ---- page arrangement, scrolling and zoom
+    int GetViewMode() const { return m_viewMode; }
+    void SetViewMode(int mode) { m_viewMode = mode; }
+    int GetFitMode() const { return m_fitMode; }
+    int GetCurrentPage() const { return m_currentPage; }
+    void SetSavedPage(int page) { m_savedPage = page; }
+    int GetZoomPercent() const { return m_dc.GetZoom(); }
+    void SetZoomPercent(int percent);
+    int GetRowZoom() const { return m_rowZoom; }
+    int GetColumnZoom() const { return m_columnZoom; }
+    void SetNotChangeZoom(bool on) { m_notChangeZoom = on; }
+
+    void ArrangePages();
+    void UpdatePageVisibility();
+    void ReArrangePages();
+    void GoToPage(int index, bool force, bool tellWindow);
+    void ShowPage(int index, bool keepScroll);
+    void ScrollView(int x, int y, bool keep, bool unused = false);
+    void FitLayoutToViewMode();
+    void FitZoomToView() { FitLayoutToViewMode(); }
+    void OnCmd_ChangeZoom(int percent);
+    // The zoom one automatic step in or out from z: +10 below 100, +20 up to 199, +50 from 200; out -10
+    // below 120, -20 up to 199, -50 from 200; held within 10..400.
+    static int NextZoom(int z, bool zoomIn);
+    void StepZoom(bool zoomIn);
+    void ZoomStep(bool zoomIn) { StepZoom(zoomIn); }
+    void SetPageViewMode(int mode, bool force);
+    void ApplyPageViewMode(bool force) { SetPageViewMode(m_viewMode, force); }
+    void on_OnCmd_FitPageHeight_triggered();
+    void on_OnCmd_FitPageWidth_triggered();
+    void SetModeZoom(int zoom);
+    void ApplyPreferenceZoom();
+    void JumpToPage(int index);
+    int GetFirstVisiblePageIndex();
+    int GetLastVisiblePageIndex();
+    void EnsureVisible(int x, int y, int xMargin, int yMargin);
+    QScrollBar* GetHorzScrollBar() const;
+    QScrollBar* GetVertScrollBar() const;
+    void OnHorzScrollChanged(int value);
+    void OnVertScrollChanged(int value);
+    // The page's rectangle in view pixels.
+    CMRect GetPageDeviceRect(CScPage* page) const;
+
+    // ---- play caret and timer
+    void TimerTick();
+    void PlayCaretTick();
+    // Brings the playing position into sight when the preference asks the view to follow it.
+    void FollowPlayPosition();
+    void ClearPlayCaret();
+    CMRect GetPlayCaretRect() const { return m_playCaretRect; }
+    bool IsPlayCaretShown() const { return m_playCaretShown; }
+
+signals:
+    void scoreViewChanged(CScoreView* view);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    void Notify(unsigned kind, void* data);
+    void DrawPageNumbers(QPainter* painter);
+    void DrawBarNumbers(QPainter* painter);
+    // Labels are drawn in the notation layout, on a score that may be edited.
+    bool CanDrawLabels() const;
+    void SizeFrame(int width, int height);
+    void ShowPageIndexOnScrollBar();
+
+    CMDC m_dc;
+    CMOffscreenDC m_scoreImage;
+    CMOffscreenDC m_overlayImage;
+    bool m_scoreImageStale = true;
+    // Something was drawn into the overlay since the last paint.
+    bool m_overlayDirty = false;
+    CMRect m_playCaretRect;
+    bool m_playCaretShown = false;
+    int m_viewMode = 0;
+    int m_fitMode = 0;
+    int m_currentPage = 0;
+    bool m_startupDrawed = false;
+    int m_rowZoom = -1;
+    int m_columnZoom = -1;
+    int m_savedPage = -1;
+    bool m_notChangeZoom = false;
+    int m_lastScrollX = 0;
+    int m_lastScrollY = 0;
+    CScoreView* m_friendScoreView = nullptr;
+    bool m_showVerticalGuide = false;
+    bool m_showHorizontalGuide = false;
+    QPoint m_guidePoint;
+    QBasicTimer m_timer;
+};

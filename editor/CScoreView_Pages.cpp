@@ -1,0 +1,594 @@
+// Page arrangement, scrolling and zoom of the score view.
+#include "editor/CFrameView.h"
+#include "editor/CScoreDoc.h"
+#include "editor/CScoreView.h"
+#include "editor/services/EditorHost.h"
+#include "foundation/services/ApplicationMode.h"
+#include "score/root/CScScore.h"
+#include "score/structure/CScPage.h"
+
+#include <QCursor>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace {
+// Pixels between a page and the view's edge: a smaller offset than this snaps to 2.
+int AtLeastTwo(int value)
+{
+    return value < 3 ? 2 : value;
+}
+} // namespace
+
+CMRect CScoreView::GetPageDeviceRect(CScPage* page) const
+{
+    if (!page)
+        return CMRect();
+    const CMRect logical(page->GetBasePosX(), page->GetBasePosY(), page->GetBasePosX() + page->GetWidth(),
+                         page->GetBasePosY() + page->GetHeight());
+    CMRect device = logical;
+    m_dc.LPtoDP(&device);
+    return device;
+}
+
+QScrollBar* CScoreView::GetHorzScrollBar() const
+{
+    CFrameView* frame = GetFrameView();
+    QScrollArea* area = frame ? frame->GetScrollArea() : nullptr;
+    return area ? area->horizontalScrollBar() : nullptr;
+}
+
+QScrollBar* CScoreView::GetVertScrollBar() const
+{
+    CFrameView* frame = GetFrameView();
+    QScrollArea* area = frame ? frame->GetScrollArea() : nullptr;
+    return area ? area->verticalScrollBar() : nullptr;
+}
+
+void CScoreView::SetZoomPercent(int percent)
+{
+    percent = std::clamp(percent, kMinZoom, kMaxZoom);
+    if (percent != m_dc.GetZoom()) {
+        m_dc.SetZoom(percent);
+        m_scoreImageStale = true;
+        Notify(kNotifyZoom, &percent);
+    }
+    if (m_viewMode == 3)
+        m_rowZoom = percent;
+    else if (m_viewMode == 4)
+        m_columnZoom = percent;
+}
+
+void CScoreView::ArrangePages()
+{
+    CScScore* score = GetScore();
+    if (!score)
+        return;
+    const int viewWidth = width();
+    const int viewHeight = height();
+    const int centre = viewWidth / 2;
+    bool moved = false;
+    int rowX = 0;
+    int columnY = 0;
+    int index = 0;
+    for (int i = 0; i < score->GetPageCount(); ++i) {
+        CScPage* page = score->GetPage(i);
+        if (!page)
+            continue;
+        const int pageWidth = m_dc.LPtoDP(page->GetWidth());
+        const int pageHeight = m_dc.LPtoDP(page->GetHeight());
+        int x = 0;
+        int y = 0;
+        switch (m_viewMode) {
+        case 0:
+        case 1:
+            x = m_dc.DPtoLP(AtLeastTwo((viewWidth - pageWidth) / 2));
+            y = m_dc.DPtoLP(AtLeastTwo((viewHeight - pageHeight) / 2));
+            break;
+        case 2:
+            // Pages alternate left and right of the centre, 2 pixels either side of it; the pair shown is
+            // the visible one.
+            x = m_dc.DPtoLP(index % 2 == 0 ? AtLeastTwo(centre - pageWidth - 2) : centre + 2);
+            y = m_dc.DPtoLP(AtLeastTwo((viewHeight - pageHeight) / 2));
+            break;
+        case 3:
+            if (index == 0) {
+                rowX = m_dc.DPtoLP(20);
+                columnY = m_dc.DPtoLP(AtLeastTwo((viewHeight - pageHeight) / 2));
+            }
+            x = rowX;
+            y = columnY;
+            rowX += page->GetWidth() + 40;
+            break;
+        default:
+            if (index == 0) {
+                rowX = m_dc.DPtoLP(AtLeastTwo((viewWidth - pageWidth) / 2));
+                columnY = m_dc.DPtoLP(2);
+            }
+            x = rowX;
+            y = columnY;
+            columnY += page->GetHeight() + 40;
+            break;
+        }
+        if (page->GetBasePosX() != x || page->GetBasePosY() != y) {
+            page->SetBasePosX(x);
+            page->SetBasePosY(y);
+            moved = true;
+        }
+        ++index;
+    }
+    if (moved)
+        m_scoreImageStale = true;
+    if (ApplicationMode::Get() == ApplicationMode::kScan)
+        Notify(kNotifyPagesArranged, nullptr);
+}
+
+void CScoreView::UpdatePageVisibility()
+{
+    CScScore* score = GetScore();
+    if (!score)
+        return;
+    if (m_viewMode == 2 && m_currentPage % 2 != 0) {
+        --m_currentPage;
+        Notify(kNotifyPage, &m_currentPage);
+    }
+    for (int i = 0; i < score->GetPageCount(); ++i) {
+        CScPage* page = score->GetPage(i);
+        if (!page)
+            continue;
+        bool visible = true;
+        if (m_viewMode == 0 || m_viewMode == 1)
+            visible = i == m_currentPage;
+        else if (m_viewMode == 2)
+            visible = i == m_currentPage || i == m_currentPage + 1;
+        if (page->IsVisible() != visible) {
+            page->SetVisible(visible);
+            m_scoreImageStale = true;
+        }
+    }
+    ShowPageIndexOnScrollBar();
+}
+
+void CScoreView::ShowPageIndexOnScrollBar()
+{
+    // In the page-selecting modes the vertical bar counts pages (mode 2: pairs of pages), not pixels.
+    QScrollBar* bar = GetVertScrollBar();
+    CScScore* score = GetScore();
+    if (!bar || !score || (m_viewMode != 0 && m_viewMode != 2))
+        return;
+    const int count = score->GetPageCount();
+    const int steps = m_viewMode == 2 ? (count + 1) / 2 : count;
+    const QSignalBlocker blocker(bar);
+    bar->setRange(0, qMax(0, steps - 1));
+    bar->setSingleStep(1);
+    bar->setPageStep(1);
+    bar->setValue(m_viewMode == 2 ? m_currentPage / 2 : m_currentPage);
+}
+
+void CScoreView::ReArrangePages()
+{
+    UpdatePageVisibility();
+    ArrangePages();
+}
+
+void CScoreView::GoToPage(int index, bool force, bool)
+{
+    CScScore* score = GetScore();
+    if (!score || index < 0 || index >= score->GetPageCount())
+        return;
+    switch (m_viewMode) {
+    case 0:
+    case 2: {
+        const bool shown = m_viewMode == 0 ? index == m_currentPage
+                                           : index == m_currentPage || index == m_currentPage + 1;
+        if (!shown) {
+            m_currentPage = m_viewMode == 2 ? index - index % 2 : index;
+            Notify(kNotifyPage, &m_currentPage);
+            UpdatePageVisibility();
+            RedrawView(CMRect(), true);
+        }
+        ShowPageIndexOnScrollBar();
+        break;
+    }
+    case 1: {
+        if (index == m_currentPage && !force)
+            return;
+        m_currentPage = index;
+        Notify(kNotifyPage, &m_currentPage);
+        UpdatePageVisibility();
+        ArrangePages();
+        RedrawView(CMRect(), true);
+        EnsureVisible(0, 0, 50, 50);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void CScoreView::ShowPage(int index, bool keepScroll)
+{
+    CScScore* score = GetScore();
+    if (!score || !score->GetPage(index))
+        return;
+    QScrollBar* h = GetHorzScrollBar();
+    QScrollBar* v = GetVertScrollBar();
+    const int oldH = h ? h->value() : 0;
+    const int oldV = v ? v->value() : 0;
+    if (index != m_currentPage) {
+        m_currentPage = index;
+        Notify(kNotifyPage, &m_currentPage);
+        UpdatePageVisibility();
+        ArrangePages();
+        const CMRect page = GetPageDeviceRect(score->GetPage(m_currentPage));
+        if (keepScroll)
+            ScrollView(oldH, oldV, true);
+        else
+            EnsureVisible(page.left(), page.top(), qMin(page.Width(), width()), qMin(page.Height(), height()));
+        RedrawView(CMRect(), true);
+    }
+    RenderScoreImages();
+    RefreshScoreViews(false);
+}
+
+void CScoreView::EnsureVisible(int x, int y, int xMargin, int yMargin)
+{
+    CFrameView* frame = GetFrameView();
+    QScrollArea* area = frame ? frame->GetScrollArea() : nullptr;
+    if (area)
+        area->ensureVisible(x + geometry().left(), y + geometry().top(), xMargin, yMargin);
+}
+
+void CScoreView::ScrollView(int x, int y, bool keep, bool)
+{
+    QScrollBar* h = GetHorzScrollBar();
+    QScrollBar* v = GetVertScrollBar();
+    if (!h || !v)
+        return;
+    if (!keep && x == 0 && y == 0) {
+        h->setValue(0);
+        v->setValue(0);
+    } else {
+        int dx = x;
+        int dy = qMin(y, v->maximum());
+        if (m_viewMode >= 3) {
+            dx = qMax(0, dx);
+            dy = qMax(0, dy);
+        }
+        h->setValue(dx);
+        v->setValue(dy);
+    }
+    RedrawView(CMRect(), true);
+    QPoint position(h->value(), v->value());
+    Notify(kNotifyScroll, &position);
+    m_lastScrollX = h->value();
+    m_lastScrollY = v->value();
+}
+
+void CScoreView::SizeFrame(int width, int height)
+{
+    if (CFrameView* frame = GetFrameView())
+        frame->SetContentSize(width, height);
+    else
+        resize(width, height);
+}
+
+void CScoreView::FitLayoutToViewMode()
+{
+    CScScore* score = GetScore();
+    if (!score || score->GetPageCount() == 0)
+        return;
+    const int refIndex = m_savedPage < 0 || m_savedPage >= score->GetPageCount() ? 0 : m_savedPage;
+    CScPage* reference = score->GetPage(refIndex);
+    if (!reference)
+        return;
+    int maxWidth = 0;
+    int maxHeight = 0;
+    CScPage* last = nullptr;
+    for (int i = 0; i < score->GetPageCount(); ++i)
+        if (CScPage* page = score->GetPage(i)) {
+            maxWidth = qMax(maxWidth, page->GetWidth());
+            maxHeight = qMax(maxHeight, page->GetHeight());
+            last = page;
+        }
+    const double logical = m_dc.GetResolution();
+    const double device = m_dc.GetDeviceResolution();
+    CFrameView* frame = GetFrameView();
+    switch (m_viewMode) {
+    case 0:
+    case 2: {
+        if (frame)
+            frame->FitToViewport();
+        QRect v(0, 0, width(), height());
+        int refWidth = maxWidth;
+        if (m_viewMode == 2) {
+            refWidth += maxWidth;
+            v.setRight(v.right() - 2);
+        }
+        v.adjust(2, 2, -2, -2);
+        const double zoom = std::min(v.width() * logical * 100.0 / (refWidth * device),
+                                     v.height() * logical * 100.0 / (maxHeight * device));
+        SetZoomPercent(static_cast<int>(zoom));
+        break;
+    }
+    case 1:
+        SizeFrame(maxWidth / 4 + 16, maxHeight / 4 + 16);
+        SetZoomPercent(100);
+        break;
+    case 3: {
+        const int zoom = m_rowZoom > 0 ? m_rowZoom : 100;
+        SetZoomPercent(zoom);
+        ArrangePages();
+        const int w = (last->GetBasePosX() + last->GetWidth()) * zoom / 100;
+        SizeFrame(w / 4 + 4 + 20, maxHeight * zoom / 100 / 4 + 4);
+        ArrangePages();
+        break;
+    }
+    default: {
+        const int zoom = m_columnZoom > 0 ? m_columnZoom : 100;
+        SetZoomPercent(zoom);
+        ArrangePages();
+        const int h = (last->GetBasePosY() + last->GetHeight()) * zoom / 100;
+        SizeFrame(maxWidth * zoom / 100 / 4 + 4, h / 4 + 4);
+        ArrangePages();
+        break;
+    }
+    }
+    if (m_fitMode == 1 || m_fitMode == 2) {
+        if (frame)
+            frame->FitToViewport();
+        const bool byHeight = m_fitMode == 1;
+        const double zoom = byHeight ? (height() - 4) * logical * 100.0 / (maxHeight * device)
+                                     : (width() - 4) * logical * 100.0 / (maxWidth * device);
+        SetZoomPercent(static_cast<int>(zoom));
+        ArrangePages();
+        if (byHeight)
+            SizeFrame((last->GetBasePosX() + last->GetWidth()) * GetZoomPercent() / 100 / 4 + 4 + 20, height());
+        else
+            SizeFrame(width(), (last->GetBasePosY() + last->GetHeight()) * GetZoomPercent() / 100 / 4 + 4);
+        ArrangePages();
+    }
+}
+
+int CScoreView::NextZoom(int z, bool zoomIn)
+{
+    if (zoomIn) {
+        if (z >= kMaxZoom)
+            return kMaxZoom;
+        const int step = z >= 200 ? 50 : z >= 100 ? 20 : 10;
+        return std::clamp(z + step, kMinZoom, kMaxZoom);
+    }
+    const int step = z >= 200 ? 50 : z >= 120 ? 20 : 10;
+    return std::clamp(z - step, kMinZoom, kMaxZoom);
+}
+
+void CScoreView::OnCmd_ChangeZoom(int percent)
+{
+    CScScore* score = GetScore();
+    if (!score)
+        return;
+    const int old = GetZoomPercent();
+    const int wanted = percent >= kMinZoom && percent <= kMaxZoom ? percent : old;
+    if (wanted == old || score->GetPageCount() == 0)
+        return;
+    int maxWidth = 0;
+    int maxHeight = 0;
+    CScPage* last = nullptr;
+    for (int i = 0; i < score->GetPageCount(); ++i)
+        if (CScPage* page = score->GetPage(i)) {
+            maxWidth = qMax(maxWidth, page->GetWidth());
+            maxHeight = qMax(maxHeight, page->GetHeight());
+            last = page;
+        }
+    // The content in model units at the new zoom; four units make a pixel at 100 %.
+    const double s = wanted / 100.0;
+    double contentWidth = 0;
+    double contentHeight = 0;
+    SetZoomPercent(wanted);
+    UpdatePageVisibility();
+    ArrangePages();
+    switch (m_viewMode) {
+    case 0:
+    case 1:
+    case 2:
+        contentWidth = (maxWidth + 4 + (m_viewMode == 2 ? maxWidth : 0)) * s;
+        contentHeight = (maxHeight + 4) * s;
+        break;
+    case 3:
+        contentWidth = (last->GetBasePosX() + last->GetWidth()) * s + 80;
+        contentHeight = (maxHeight + 4) * s;
+        break;
+    default:
+        contentWidth = (last->GetWidth() + 4) * s;
+        contentHeight = (last->GetBasePosY() + last->GetHeight()) * s;
+        break;
+    }
+    SizeFrame(static_cast<int>(contentWidth) / 4 + 4, static_cast<int>(contentHeight) / 4 + 4);
+    ArrangePages();
+    RedrawView(CMRect(), true);
+    RefreshScoreViews(false);
+}
+
+void CScoreView::StepZoom(bool zoomIn)
+{
+    CScScore* score = GetScore();
+    if (!score)
+        return;
+    const int z = GetZoomPercent();
+    const int next = NextZoom(z, zoomIn);
+    if (next == z)
+        return;
+    // The point under the mouse stays where it is: its page and its place on the page, before and after.
+    const QPoint mouse = mapFromGlobal(QCursor::pos());
+    QPoint before(m_dc.DPtoLP(CMPoint(mouse)));
+    QPoint inPageBefore;
+    CScPage* page = score->GetNearestPage(&before, &inPageBefore);
+    if (m_viewMode == 0 || m_viewMode == 2) {
+        m_viewMode = 1;
+        UpdatePageVisibility();
+    }
+    m_fitMode = 0;
+    OnCmd_ChangeZoom(next);
+    if (page) {
+        const CMPoint anchor =
+            m_dc.LPtoDP(CMPoint(page->GetBasePosX() + inPageBefore.x(), page->GetBasePosY() + inPageBefore.y()));
+        if (QScrollBar* h = GetHorzScrollBar(); h && GetVertScrollBar())
+            ScrollView(h->value() + anchor.x() - mouse.x(), GetVertScrollBar()->value() + anchor.y() - mouse.y(),
+                       true);
+    }
+    RedrawView(CMRect(), true);
+}
+
+void CScoreView::SetPageViewMode(int mode, bool force)
+{
+    if (mode < 0 || mode > 4)
+        return;
+    if (!force && mode == m_viewMode)
+        return;
+    CScScore* score = GetScore();
+    m_viewMode = mode;
+    if (!score)
+        return;
+    m_fitMode = 0;
+    UpdatePageVisibility();
+    ArrangePages();
+    FitLayoutToViewMode();
+    if (mode <= 2)
+        EnsureVisible(0, 0, 50, 50);
+    UpdatePageVisibility();
+    ArrangePages();
+    m_scoreImageStale = true;
+    RedrawView(CMRect(), true);
+    RefreshScoreViews(false);
+    const int app = ApplicationMode::Get();
+    if (app == ApplicationMode::kNone || app == ApplicationMode::kNotation)
+        EditorHost::Get()->SetState_PageViewMode(mode);
+}
+
+void CScoreView::on_OnCmd_FitPageHeight_triggered()
+{
+    if (!GetScore())
+        return;
+    const int first = GetFirstVisiblePageIndex();
+    m_fitMode = 1;
+    m_viewMode = 3;
+    UpdatePageVisibility();
+    FitLayoutToViewMode();
+    ArrangePages();
+    ShowPage(qMax(0, first), false);
+    RedrawView(CMRect(), true);
+}
+
+void CScoreView::on_OnCmd_FitPageWidth_triggered()
+{
+    if (!GetScore())
+        return;
+    const int first = GetFirstVisiblePageIndex();
+    m_fitMode = 2;
+    m_viewMode = 4;
+    UpdatePageVisibility();
+    FitLayoutToViewMode();
+    ArrangePages();
+    ShowPage(qMax(0, first), false);
+    RedrawView(CMRect(), true);
+}
+
+void CScoreView::SetModeZoom(int zoom)
+{
+    if (!GetScore())
+        return;
+    if (m_viewMode == 0 || m_viewMode == 2) {
+        m_viewMode = 1;
+        const int app = ApplicationMode::Get();
+        if (app == ApplicationMode::kNone || app == ApplicationMode::kNotation)
+            EditorHost::Get()->SetState_PageViewMode(1);
+    }
+    SetZoomPercent(zoom);
+    UpdatePageVisibility();
+    ArrangePages();
+    FitLayoutToViewMode();
+    RedrawView(CMRect(), true);
+    RefreshScoreViews(false);
+}
+
+void CScoreView::ApplyPreferenceZoom()
+{
+    if (m_viewMode == 1 || m_viewMode == 3 || m_viewMode == 4) {
+        if (m_viewMode == 1) {
+            SetZoomPercent(EditorHost::Get()->GetState_Edit_ScreenZoom());
+            RedrawView(CMRect(), true);
+        } else {
+            SetModeZoom(EditorHost::Get()->GetState_Edit_ScreenZoom());
+        }
+    }
+}
+
+void CScoreView::JumpToPage(int index)
+{
+    CScScore* score = GetScore();
+    CScPage* page = score ? score->GetPage(index) : nullptr;
+    if (!page)
+        return;
+    const CMRect rect = GetPageDeviceRect(page);
+    switch (m_viewMode) {
+    case 0:
+    case 1:
+    case 2:
+        GoToPage(index, false, false);
+        break;
+    case 3:
+        EnsureVisible(rect.left(), 0, 50, 50);
+        break;
+    default:
+        EnsureVisible(0, rect.top(), 50, 50);
+        break;
+    }
+}
+
+int CScoreView::GetFirstVisiblePageIndex()
+{
+    CScScore* score = GetScore();
+    if (!score)
+        return -1;
+    const QRect view = visibleRegion().isEmpty() ? rect() : visibleRegion().boundingRect();
+    for (int i = 0; i < score->GetPageCount(); ++i)
+        if (CScPage* page = score->GetPage(i); page && page->IsVisible() && QRect(GetPageDeviceRect(page)).intersects(view))
+            return i;
+    return -1;
+}
+
+int CScoreView::GetLastVisiblePageIndex()
+{
+    CScScore* score = GetScore();
+    const int first = GetFirstVisiblePageIndex();
+    if (!score || first < 0)
+        return -1;
+    const QRect view = visibleRegion().isEmpty() ? rect() : visibleRegion().boundingRect();
+    int result = first;
+    for (int i = first + 1; i < score->GetPageCount(); ++i) {
+        CScPage* page = score->GetPage(i);
+        if (!page || !page->IsVisible())
+            continue;
+        if (!QRect(GetPageDeviceRect(page)).intersects(view))
+            break;
+        result = i;
+    }
+    return result;
+}
+
+void CScoreView::OnHorzScrollChanged(int)
+{
+    emit scoreViewChanged(this);
+    QScrollBar* h = GetHorzScrollBar();
+    QScrollBar* v = GetVertScrollBar();
+    if (h && v) {
+        QPoint position(h->value(), v->value());
+        Notify(kNotifyScroll, &position);
+    }
+}
+
+void CScoreView::OnVertScrollChanged(int value)
+{
+    OnHorzScrollChanged(value);
+}

@@ -1,0 +1,92 @@
+#include "score/selection/CScSelectItem.h"
+
+#include "score/core/KindCode.h"
+#include "score/structure/CScBar.h"
+
+CMPoint GetPositionOnPages(CScObject* object)
+{
+    if (!object)
+        return CMPoint();
+    auto* bar = qobject_cast<CScBar*>(object->GetSuperObjectOfKind(ScKind::kBar));
+    if (!bar)
+        return object->GetAbsolutePos();
+    return bar->GetPositionOnPages() + (object->GetAbsolutePos() - bar->GetAbsolutePos());
+}
+
+CMRect GetRectOnPages(CScObject* object)
+{
+    if (!object)
+        return CMRect();
+    CMRect rect = object->GetBoundRect();
+    rect.OffsetRect(GetPositionOnPages(object));
+    return rect;
+}
+
+CScSelectItem::CScSelectItem(CScObject* superObject) : CScObject(superObject) {}
+
+bool CScSelectItem::MouseDown(CMDC*, QPoint*, int)
+{
+    return false;
+}
+
+bool CScSelectItem::MouseUp(CMDC*, QPoint*, int)
+{
+    return false;
+}
+
+bool CScSelectItem::MouseMove(CMDC*, QPoint*, int)
+{
+    return false;
+}
+
+bool CScSelectItem::MouseDoubleClick(CMDC*, QPoint*, int)
+{
+    return false;
+}
+
+int CScSelectItem::SetAttribute(int, int, void*)
+{
+    return 0;
+}
+
+void CScSelectItem::DoCommand(CScObject*, int, int) {}
+
+void CScSelectItem::RelayoutNoteMarks(unsigned char) {}
+
+void CScSelectItem::DrawBackground(CMDC*, CScScore*) {}
+
+CScObject* CScSelectItem::GetFirstSelectedSubject()
+{
+    return nullptr;
+}
+
+CScObject* CScSelectItem::GetFirstSelectedObject(int, unsigned char)
+{
+    return nullptr;
+}
+
+CScObject* CScSelectItem::GetFirstObjectNotOfKind(int, unsigned char)
+{
+    return nullptr;
+}
+
+bool CScSelectItem::IsNoteMarksOfKinds(CMByteArray*)
+{
+    return false;
+}
+
+CScObject* CScSelectItem::GetFirstUnbeamedChord(unsigned char)
+{
+    return nullptr;
+}
+
+CScPartList* CScSelectItem::GetSelectRange(int*, int*, int*, int*, char*)
+{
+    return nullptr;
+}
+
+void CScSelectItem::GetStaffRange(int*, int*) {}
+
+void CScSelectItem::GetPageRange(int*, int*) {}
+
+void CScSelectItem::CollectBars(CMPtrArray*) {}

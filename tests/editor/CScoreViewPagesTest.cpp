@@ -1,0 +1,203 @@
+#include "EditorFixture.h"
+
+using namespace editortest;
+
+namespace {
+
+class ScoreViewPagesTest : public EditorTest
+{
+};
+
+TEST_F(ScoreViewPagesTest, InARowTheSecondPageStartsItsWidthAndFortyUnitsRightOfTheFirst)
+{
+    auto score = MakePagedScore(2, 2400);
+    Attach(score.get());
+    View()->SetPageViewMode(3, true);
+    CScPage* first = score->GetPage(0);
+    CScPage* second = score->GetPage(1);
+    EXPECT_EQ(second->GetBasePosX() - first->GetBasePosX(), 2440);
+    EXPECT_EQ(second->GetBasePosY(), first->GetBasePosY());
+    EXPECT_TRUE(first->IsVisible());
+    EXPECT_TRUE(second->IsVisible());
+}
+
+TEST_F(ScoreViewPagesTest, InAColumnPagesFollowDownwards)
+{
+    auto score = MakePagedScore(3);
+    Attach(score.get());
+    View()->SetPageViewMode(4, true);
+    EXPECT_EQ(score->GetPage(1)->GetBasePosY() - score->GetPage(0)->GetBasePosY(), score->GetPage(0)->GetHeight() + 40);
+    EXPECT_EQ(score->GetPage(2)->GetBasePosX(), score->GetPage(0)->GetBasePosX());
+}
+
+TEST_F(ScoreViewPagesTest, TwoPagesShowTheEvenPairAndTheBarCountsPairs)
+{
+    auto score = MakePagedScore(5);
+    Attach(score.get());
+    View()->SetPageViewMode(2, true);
+    View()->GoToPage(3, false, false);
+    EXPECT_EQ(View()->GetCurrentPage(), 2);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(score->GetPage(i)->IsVisible(), i == 2 || i == 3) << "page " << i;
+    EXPECT_EQ(area->verticalScrollBar()->value(), 1);
+    // The pair sits side by side about the centre.
+    const CMRect left = View()->GetPageDeviceRect(score->GetPage(2));
+    const CMRect right = View()->GetPageDeviceRect(score->GetPage(3));
+    EXPECT_LT(left.right(), View()->width() / 2);
+    EXPECT_GE(right.left(), View()->width() / 2 + 2);
+}
+
+TEST_F(ScoreViewPagesTest, OnePageFittedShowsOnlyTheCurrentPageInsideTheView)
+{
+    auto score = MakePagedScore(3);
+    Attach(score.get());
+    View()->SetPageViewMode(0, true);
+    View()->GoToPage(1, false, false);
+    EXPECT_FALSE(score->GetPage(0)->IsVisible());
+    EXPECT_TRUE(score->GetPage(1)->IsVisible());
+    const CMRect page = View()->GetPageDeviceRect(score->GetPage(1));
+    EXPECT_GE(page.left(), 2);
+    EXPECT_GE(page.top(), 2);
+    EXPECT_LE(page.bottom(), View()->height());
+    EXPECT_LE(page.right(), View()->width());
+    EXPECT_EQ(area->verticalScrollBar()->value(), 1);
+}
+
+TEST_F(ScoreViewPagesTest, APageLargerThanTheViewStartsTwoPixelsIn)
+{
+    auto score = MakePagedScore(1);
+    Attach(score.get());
+    View()->SetPageViewMode(1, true);
+    View()->OnCmd_ChangeZoom(400);
+    View()->resize(300, 300);
+    View()->ArrangePages();
+    const CMRect page = View()->GetPageDeviceRect(score->GetPage(0));
+    EXPECT_EQ(page.left(), 2);
+    EXPECT_EQ(page.top(), 2);
+}
+
+TEST_F(ScoreViewPagesTest, AutomaticZoomSteps)
+{
+    const struct
+    {
+        int from;
+        bool in;
+        int to;
+    } cases[] = {{190, true, 210}, {120, false, 100}, {400, true, 400}, {95, true, 105}, {200, true, 250},
+                 {125, false, 105}, {119, false, 109}, {10, false, 10}, {100, true, 120}, {400, false, 350}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CScoreView::NextZoom(c.from, c.in), c.to) << c.from << (c.in ? " in" : " out");
+}
+
+TEST_F(ScoreViewPagesTest, ZoomStepInAtTheLimitChangesNothing)
+{
+    auto score = MakePagedScore(1);
+    Attach(score.get());
+    View()->SetPageViewMode(1, true);
+    View()->OnCmd_ChangeZoom(400);
+    const QSize frameSize = frame->size();
+    View()->StepZoom(true);
+    EXPECT_EQ(View()->GetZoomPercent(), 400);
+    EXPECT_EQ(frame->size(), frameSize);
+    View()->StepZoom(false);
+    EXPECT_EQ(View()->GetZoomPercent(), 350);
+}
+
+TEST_F(ScoreViewPagesTest, ZoomOutsideTheRangeKeepsZoomAndLayout)
+{
+    auto score = MakePagedScore(2);
+    Attach(score.get());
+    View()->SetPageViewMode(3, true);
+    View()->OnCmd_ChangeZoom(150);
+    const QSize frameSize = frame->size();
+    const int x = score->GetPage(1)->GetBasePosX();
+    for (int value : {9, 401, 0, -5, 0x564D4430 /* a command code */}) {
+        View()->OnCmd_ChangeZoom(value);
+        EXPECT_EQ(View()->GetZoomPercent(), 150) << value;
+        EXPECT_EQ(frame->size(), frameSize) << value;
+        EXPECT_EQ(score->GetPage(1)->GetBasePosX(), x) << value;
+    }
+}
+
+TEST_F(ScoreViewPagesTest, ZoomResizesTheFrameToTheContentAndRowModeKeepsItsZoom)
+{
+    auto score = MakePagedScore(2);
+    Attach(score.get());
+    View()->SetPageViewMode(3, true);
+    View()->OnCmd_ChangeZoom(200);
+    const int rowWidth = frame->width();
+    const CMRect second = View()->GetPageDeviceRect(score->GetPage(1));
+    EXPECT_LE(second.right(), View()->width());
+    EXPECT_GT(rowWidth, 2 * score->GetPage(0)->GetWidth() * 200 / 400);
+    View()->SetPageViewMode(1, false);
+    View()->SetPageViewMode(3, false);
+    EXPECT_EQ(View()->GetZoomPercent(), 200);
+    EXPECT_EQ(View()->GetRowZoom(), 200);
+}
+
+TEST_F(ScoreViewPagesTest, TheSameModeWithoutForceChangesNothing)
+{
+    auto score = MakePagedScore(2);
+    Attach(score.get());
+    View()->SetPageViewMode(3, true);
+    score->GetPage(1)->SetBasePosX(7);
+    View()->SetPageViewMode(3, false);
+    EXPECT_EQ(score->GetPage(1)->GetBasePosX(), 7);
+    View()->SetPageViewMode(3, true);
+    EXPECT_NE(score->GetPage(1)->GetBasePosX(), 7);
+}
+
+TEST_F(ScoreViewPagesTest, ZoomAndPageChangesReachTheViewSyncHook)
+{
+    static QVector<QPair<unsigned, int>> seen;
+    seen.clear();
+    CScoreView::SetViewNotifyCallback([](unsigned kind, void* data) {
+        seen.append({kind, kind == 0 || kind == 2 ? *static_cast<int*>(data) : -1});
+    });
+    auto score = MakePagedScore(3);
+    Attach(score.get());
+    View()->SetPageViewMode(1, true);
+    View()->OnCmd_ChangeZoom(150);
+    View()->GoToPage(2, false, false);
+    EXPECT_TRUE(seen.contains(qMakePair(0u, 150)));
+    EXPECT_TRUE(seen.contains(qMakePair(2u, 2)));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ScoreViewPagesTest, JumpingToAPageInARowScrollsItIntoSight)
+{
+    auto score = MakePagedScore(3);
+    Attach(score.get());
+    View()->SetPageViewMode(3, true);
+    View()->OnCmd_ChangeZoom(150);
+    ASSERT_GT(area->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(area->horizontalScrollBar()->value(), 0);
+    View()->JumpToPage(2);
+    const QRect page = View()->GetPageDeviceRect(score->GetPage(2));
+    const int scrolled = area->horizontalScrollBar()->value();
+    EXPECT_GT(scrolled, 0);
+    // The page's left edge is inside the viewport now.
+    const int left = page.left() + View()->mapTo(frame, QPoint(0, 0)).x() - scrolled;
+    EXPECT_GE(left, 0);
+    EXPECT_LT(left, area->viewport()->width());
+}
+
+TEST_F(ScoreViewPagesTest, FittingThePageHeightShowsAllPagesInARowAsHighAsTheView)
+{
+    auto score = MakePagedScore(2);
+    Attach(score.get());
+    View()->on_OnCmd_FitPageHeight_triggered();
+    EXPECT_EQ(View()->GetViewMode(), 3);
+    EXPECT_EQ(View()->GetFitMode(), 1);
+    const QRect page = View()->GetPageDeviceRect(score->GetPage(0));
+    EXPECT_LE(page.height(), View()->height());
+    EXPECT_GE(page.height(), View()->height() - 12);
+    // A zoom step leaves the fit.
+    View()->StepZoom(false);
+    EXPECT_EQ(View()->GetFitMode(), 0);
+}
+
+} // namespace

@@ -1,0 +1,179 @@
+#include "EditorFixture.h"
+
+#include "editor/services/EditorHost.h"
+#include "editor/services/ScorePlayerLink.h"
+
+#include <QApplication>
+
+using namespace editortest;
+
+namespace {
+
+// A player whose MIDI thread is the test: it posts positions and the end of playback as the real one would.
+class ScriptedPlayer : public ScorePlayerLink
+{
+public:
+    bool IsPlaying() const override { return playing; }
+    void ServiceOutput() override { ++serviced; }
+    bool playing = true;
+    int serviced = 0;
+};
+
+class RepeatingHost : public EditorHost
+{
+public:
+    bool GetState_RepeatPlay() const override { return repeat; }
+    bool repeat = false;
+};
+
+class PlayCaretTest : public EditorTest
+{
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        ScorePlayerLink::Register(&player);
+        EditorHost::Register(&host);
+        score = MakePagedScore(1);
+        Attach(score.get());
+        View()->SetPageViewMode(1, true);
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        ScorePlayerLink::Register(nullptr);
+        EditorHost::Register(nullptr);
+        EditorTest::TearDown();
+    }
+
+    ScriptedPlayer player;
+    RepeatingHost host;
+    std::unique_ptr<CScScore> score;
+};
+
+TEST_F(PlayCaretTest, TheCaretMovesBarByBarInItsColour)
+{
+    // A model unit to the pixel, so the width reads exactly.
+    View()->OnCmd_ChangeZoom(400);
+    CScoreDoc* doc = frame->GetScoreDoc();
+    doc->StartPlay(0);
+    int lastLeft = -1;
+    for (int bar = 0; bar < 3; ++bar) {
+        player.PostStatus(ScorePlayerLink::kStatusPosition, bar, 0);
+        View()->TimerTick();
+        const CMRect caret = View()->GetPlayCaretRect();
+        ASSERT_FALSE(caret.IsRectEmpty()) << bar;
+        EXPECT_GT(caret.left(), lastLeft) << bar;
+        lastLeft = caret.left();
+        if (bar == 0) {
+            // The first bar's caret lies in sight, at the page's left.
+            const QImage image = View()->grab().toImage();
+            EXPECT_EQ(QColor(image.pixel(QRect(caret).center())), QColor(1, 152, 207));
+        }
+        // 12 model units wide, plus the pixel kept on each side.
+        EXPECT_EQ(caret.Width(), View()->GetMDC()->LPtoDP(CScoreView::kPlayCaretWidth) + 2) << bar;
+    }
+    EXPECT_EQ(player.serviced, 3);
+}
+
+TEST_F(PlayCaretTest, TheEndOfPlaybackStopsOrRestartsAtBarZero)
+{
+    CScoreDoc* doc = frame->GetScoreDoc();
+    doc->StartPlay(2);
+    player.PostStatus(ScorePlayerLink::kStatusEnd, -1, 0);
+    View()->TimerTick();
+    EXPECT_FALSE(doc->IsPlaying());
+    EXPECT_TRUE(View()->GetPlayCaretRect().IsRectEmpty());
+
+    host.repeat = true;
+    doc->StartPlay(2);
+    player.PostStatus(ScorePlayerLink::kStatusEnd, -1, 0);
+    View()->TimerTick();
+    EXPECT_TRUE(doc->IsPlaying());
+    EXPECT_EQ(doc->GetPlayBar(), 0);
+    EXPECT_EQ(doc->GetPlayStartCount(), 3);
+
+    // While recording the end always stops.
+    doc->SetRecording(true);
+    player.PostStatus(ScorePlayerLink::kStatusEnd, -1, 0);
+    View()->TimerTick();
+    EXPECT_FALSE(doc->IsPlaying());
+}
+
+TEST_F(PlayCaretTest, ATickWithoutADocumentDoesNothing)
+{
+    frame->DeleteDocument();
+    bool quit = false;
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [&] { quit = true; });
+    View()->TimerTick();
+    QApplication::processEvents();
+    EXPECT_FALSE(quit);
+    EXPECT_EQ(player.serviced, 1);
+}
+
+TEST_F(PlayCaretTest, RecordedEventsAreTakenUnderTheLockWhileRecording)
+{
+    CScoreDoc* doc = frame->GetScoreDoc();
+    doc->StartPlay(0);
+    doc->SetRecording(true);
+    player.PostStatus(ScorePlayerLink::kStatusPosition, 1, 0);
+    player.PostRecorded({1, 0, 240, 0x90, 60, 100});
+    View()->TimerTick();
+    QVector<ScorePlayerLink::RecordedEvent> left;
+    player.TakeRecorded(&left);
+    EXPECT_TRUE(left.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PlayCaretTest, WhatTheOverlayReceivesShowsOnOnePaint)
+{
+    View()->grab();
+    CMDC* dc = View()->GetOverlayDC();
+    // A model unit a quarter pixel at 100 %: 40 units make 10 pixels.
+    dc->FillSolidRect(CMRect(0, 0, 40, 40), CMColorRef(255, 0, 0));
+    View()->ReleaseOverlayDC(dc);
+    const QImage first = View()->grab().toImage();
+    EXPECT_EQ(QColor(first.pixel(4, 4)), QColor(255, 0, 0));
+    const QImage second = View()->grab().toImage();
+    EXPECT_NE(QColor(second.pixel(4, 4)), QColor(255, 0, 0));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PlayCaretTest, TwoPagesFollowThePlayingBarToItsPair)
+{
+    auto long4 = MakePagedScore(4);
+    Attach(long4.get());
+    View()->SetPageViewMode(2, true);
+    CScoreDoc* doc = frame->GetScoreDoc();
+    doc->StartPlay(0);
+    // Six bars a page: bar 19 stands on the fourth page.
+    player.PostStatus(ScorePlayerLink::kStatusPosition, 19, 0);
+    View()->TimerTick();
+    EXPECT_EQ(View()->GetCurrentPage(), 2);
+    EXPECT_TRUE(long4->GetPage(3)->IsVisible());
+    EXPECT_FALSE(long4->GetPage(0)->IsVisible());
+}
+
+TEST_F(PlayCaretTest, InARowTheViewScrollsToThePlayingBar)
+{
+    auto long4 = MakePagedScore(4);
+    Attach(long4.get());
+    View()->SetPageViewMode(3, true);
+    CScoreDoc* doc = frame->GetScoreDoc();
+    doc->StartPlay(0);
+    player.PostStatus(ScorePlayerLink::kStatusPosition, 19, 0);
+    View()->TimerTick();
+    EXPECT_GT(area->horizontalScrollBar()->value(), 0);
+    const QRect caret = View()->GetPlayCaretRect();
+    const int x = View()->mapTo(frame, caret.topLeft()).x() - area->horizontalScrollBar()->value();
+    EXPECT_GE(x, 0);
+    EXPECT_LT(x, area->viewport()->width());
+}
+
+} // namespace

@@ -1,0 +1,207 @@
+#include "EditorFixture.h"
+
+#include "editor/CHRulerView.h"
+#include "editor/CLyricsStrip.h"
+#include "editor/services/EditorHost.h"
+#include "score/core/CScActionManager.h"
+#include "score/parts/CScPart.h"
+#include "score/parts/CScPartList.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
+#include "score/texts/CScLyricMsg.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+
+using namespace editortest;
+
+namespace {
+
+class RulerAndStripTest : public EditorTest
+{
+protected:
+    void Mouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : held;
+        QMouseEvent event(type, at, widget->mapToGlobal(at), button, buttons, modifiers);
+        QApplication::sendEvent(widget, &event);
+    }
+    Qt::MouseButtons held = Qt::NoButton;
+};
+
+TEST_F(RulerAndStripTest, DraggingTheLeftBoundaryMovesTheMarginAndSystemsAsOneUndoStep)
+{
+    auto score = MakePagedScore(1);
+    Attach(score.get());
+    View()->SetPageViewMode(1, true);
+    View()->OnCmd_ChangeZoom(400);
+    QApplication::processEvents();
+    CHRulerView* ruler = frame->GetHRulerView();
+    ruler->UpdateMargins();
+    CScPage* page = score->GetPage(0);
+    CScSystem* system = page->GetSystemAt(0);
+    const int margin = page->GetLeftMargin();
+    const int systemX = system->GetPosX();
+    const int undoBefore = score->GetActionManager()->CanUndo() ? 1 : 0;
+    score->SetModified(false);
+
+    const QPoint boundary(ruler->GetLeftBoundary(), CHRulerView::kBandTop + 4);
+    held = Qt::LeftButton;
+    Mouse(ruler, QEvent::MouseButtonPress, boundary);
+    EXPECT_TRUE(ruler->IsDragging());
+    EXPECT_TRUE(View()->IsVerticalGuide());
+    Mouse(ruler, QEvent::MouseMove, boundary + QPoint(20, 0));
+    Mouse(ruler, QEvent::MouseMove, boundary + QPoint(40, 0));
+    Mouse(ruler, QEvent::MouseButtonRelease, boundary + QPoint(40, 0));
+    held = Qt::NoButton;
+    // At 400 % a model unit is a pixel.
+    EXPECT_EQ(page->GetLeftMargin(), margin + 40);
+    EXPECT_EQ(system->GetPosX(), systemX + 40);
+    EXPECT_FALSE(View()->IsVerticalGuide());
+    EXPECT_TRUE(score->IsModified());
+    ASSERT_TRUE(score->GetActionManager()->CanUndo());
+    EXPECT_EQ(undoBefore, 0);
+    score->GetActionManager()->Undo();
+    EXPECT_EQ(page->GetLeftMargin(), margin);
+    EXPECT_EQ(system->GetPosX(), systemX);
+    EXPECT_FALSE(score->GetActionManager()->CanUndo());
+}
+
+TEST_F(RulerAndStripTest, TheLeftBoundaryStopsAtThePageEdge)
+{
+    auto score = MakePagedScore(1);
+    Attach(score.get());
+    View()->SetPageViewMode(1, true);
+    View()->OnCmd_ChangeZoom(400);
+    CHRulerView* ruler = frame->GetHRulerView();
+    ruler->UpdateMargins();
+    CScPage* page = score->GetPage(0);
+    const QPoint boundary(ruler->GetLeftBoundary(), CHRulerView::kBandTop + 4);
+    held = Qt::LeftButton;
+    Mouse(ruler, QEvent::MouseButtonPress, boundary);
+    Mouse(ruler, QEvent::MouseMove, QPoint(ruler->GetPageRect().left() + 10, boundary.y()));
+    EXPECT_EQ(page->GetLeftMargin(), 10);
+    Mouse(ruler, QEvent::MouseMove, QPoint(ruler->GetPageRect().left() - 30, boundary.y()));
+    EXPECT_EQ(page->GetLeftMargin(), 10);
+    Mouse(ruler, QEvent::MouseButtonRelease, QPoint(ruler->GetPageRect().left() - 30, boundary.y()));
+}
+
+class StripTest : public RulerAndStripTest
+{
+protected:
+    void SetUp() override
+    {
+        RulerAndStripTest::SetUp();
+        // One page of two systems (six bars and two).
+        score = kit::MakeNewScore({QStringLiteral("Flute"), QStringLiteral("Oboe")}, 8);
+        Attach(score.get());
+        View()->SetPageViewMode(3, true);
+        View()->OnCmd_ChangeZoom(200);
+        for (int p = 0; p < 2; ++p) {
+            CScSystemStaff* staff = score->GetPage(0)->GetSystemAt(p)->GetSystemStaffAt(0);
+            for (int verse : {0, 2})
+                lyrics[p].append(AddLyric(staff->GetBarAt(0), verse, verse == 0 ? 200 : 320));
+        }
+        ASSERT_NE(score->GetPage(0)->GetSystemAt(0)->GetSystemStaffAt(0)->GetBarAt(0),
+                  score->GetPage(0)->GetSystemAt(1)->GetSystemStaffAt(0)->GetBarAt(0));
+        strip = frame->GetLyricsStrip();
+        strip->SetSystemStaff(score->GetPage(0)->GetSystemAt(0)->GetSystemStaffAt(0));
+    }
+    CScLyricMsg* AddLyric(CScBar* bar, int verse, int y)
+    {
+        auto* lyric = new CScLyricMsg(bar);
+        lyric->SetVerse(static_cast<short>(verse));
+        bar->AddSubObject(lyric);
+        lyric->SetPosY(y);
+        return lyric;
+    }
+    // A point inside the strip at a model height from the staff.
+    QPoint At(int position)
+    {
+        const auto rows = strip->GetHandleRows(0);
+        return QPoint(10, rows.second + View()->GetMDC()->LPtoDP(position - strip->GetVersePos(0)));
+    }
+
+    std::unique_ptr<CScScore> score;
+    QVector<CScLyricMsg*> lyrics[2];
+    CLyricsStrip* strip = nullptr;
+};
+
+TEST_F(StripTest, APressInTheEmptyAreaAddsTheFirstFreeVerse)
+{
+    ASSERT_EQ(strip->GetVersePos(0), 200);
+    ASSERT_EQ(strip->GetVersePos(2), 320);
+    ASSERT_EQ(strip->GetVersePos(1), CLyricsStrip::kFree);
+    ASSERT_TRUE(strip->isVisible());
+    const QPoint empty = At(260);
+    Mouse(strip, QEvent::MouseMove, empty);
+    EXPECT_EQ(strip->GetMouseMode(), 3);
+    held = Qt::LeftButton;
+    Mouse(strip, QEvent::MouseButtonPress, empty);
+    Mouse(strip, QEvent::MouseButtonRelease, empty);
+    EXPECT_NEAR(strip->GetVersePos(1), 260, 2);
+}
+
+TEST_F(StripTest, AShiftDragMovesTheVerseInEverySystemShowingTheStaff)
+{
+    const QPoint handle(10, strip->GetHandleRows(0).second - 2);
+    Mouse(strip, QEvent::MouseMove, handle);
+    ASSERT_EQ(strip->GetMouseMode(), 10);
+    held = Qt::LeftButton;
+    Mouse(strip, QEvent::MouseButtonPress, handle, Qt::ShiftModifier);
+    Mouse(strip, QEvent::MouseMove, handle + QPoint(0, 10), Qt::ShiftModifier);
+    Mouse(strip, QEvent::MouseButtonRelease, handle + QPoint(0, 10), Qt::ShiftModifier);
+    const int moved = strip->GetVersePos(0);
+    // The line follows the pointer from the press, which was 2 pixels above the line.
+    EXPECT_NEAR(moved, 200 + View()->GetMDC()->DPtoLP(10 - 2), 2);
+    EXPECT_EQ(lyrics[0][0]->GetPosY(), moved);
+    EXPECT_EQ(lyrics[1][0]->GetPosY(), moved);
+    // The other verse stays.
+    EXPECT_EQ(lyrics[0][1]->GetPosY(), 320);
+}
+
+TEST_F(StripTest, APlainDragMovesTheVerseInTheCurrentSystemOnly)
+{
+    const QPoint handle(10, strip->GetHandleRows(0).second - 2);
+    Mouse(strip, QEvent::MouseMove, handle);
+    held = Qt::LeftButton;
+    Mouse(strip, QEvent::MouseButtonPress, handle);
+    Mouse(strip, QEvent::MouseMove, handle + QPoint(0, 10));
+    Mouse(strip, QEvent::MouseButtonRelease, handle + QPoint(0, 10));
+    EXPECT_NE(lyrics[0][0]->GetPosY(), 200);
+    EXPECT_EQ(lyrics[1][0]->GetPosY(), 200);
+}
+
+class CorrectionHost : public EditorHost
+{
+public:
+    bool AskContinueCorrection(const QString& text, const QString& bars, const QString&) override
+    {
+        asked = text;
+        list = bars;
+        return true;
+    }
+    QString asked;
+    QString list;
+};
+
+TEST_F(RulerAndStripTest, BarsWithWrongNoteCountsAreListedOnceInOrder)
+{
+    CorrectionHost host;
+    EditorHost::Register(&host);
+    auto score = MakePagedScore(2);
+    EXPECT_FALSE(CFrameView::CheckIncompleteMeasures(nullptr, score.get()));
+    EXPECT_TRUE(host.asked.isEmpty());
+    CScStaff* staff = score->GetPartList()->GetPartAt(0)->GetStaffAt(0);
+    staff->GetBarAt(6)->SetVoiceInfo(2, 3);
+    staff->GetBarAt(2)->SetVoiceInfo(1, 1);
+    staff->GetBarAt(2)->SetVoiceInfo(3, 4);
+    EXPECT_TRUE(CFrameView::CheckIncompleteMeasures(nullptr, score.get()));
+    EXPECT_EQ(host.asked, QStringLiteral("The following measures have an incorrect number of notes: "));
+    EXPECT_EQ(host.list, QStringLiteral("\n3, 7.\n\n\n"));
+}
+
+} // namespace

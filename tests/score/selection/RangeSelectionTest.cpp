@@ -1,0 +1,166 @@
+#include "SelectionFixture.h"
+
+#include "foundation/shortkeys/CShortKeyPress.h"
+#include "score/selection/CScSelectAllItem.h"
+
+namespace {
+
+constexpr int kShift = CShortKeyPress::kShift;
+constexpr int kAltShift = CShortKeyPress::kAlt | CShortKeyPress::kShift;
+
+using RangeSelectionTest = SelectionTest;
+
+TEST_F(RangeSelectionTest, ABarClickSelectsOneBarAndShiftExtendsOverStavesEachChangeOneUndoStep)
+{
+    const int before = Steps();
+    Select()->SelectBar(Bar(2, 5), Bar(2, 5)->GetSuperSystemStaff(), 0);
+    ASSERT_EQ(Ranges(Select()), (QVector<QVector<int>>{{2, 5, 5}}));
+    EXPECT_EQ(Select()->GetRangeItems().first()->GetPartID(), Bar(2, 5)->GetSuperSystemStaff()->GetStaffNo());
+    EXPECT_TRUE(Bar(2, 5)->IsSelected());
+    EXPECT_EQ(Steps(), before + 1);
+
+    Select()->SelectBar(Bar(4, 9), Bar(4, 9)->GetSuperSystemStaff(), kShift);
+    EXPECT_EQ(Ranges(Select()), (QVector<QVector<int>>{{2, 5, 9}, {3, 5, 9}, {4, 5, 9}}));
+    EXPECT_TRUE(Bar(3, 7)->IsSelected());
+    EXPECT_EQ(Steps(), before + 2);
+
+    score.GetActionManager()->Undo();
+    EXPECT_EQ(Ranges(Select()), (QVector<QVector<int>>{{2, 5, 5}}));
+    EXPECT_FALSE(Bar(3, 7)->IsSelected()) << "the selected marks follow the undo";
+    EXPECT_TRUE(Bar(2, 5)->IsSelected());
+    score.GetActionManager()->Undo();
+    EXPECT_FALSE(Select()->IsAnySelected());
+    EXPECT_FALSE(Bar(2, 5)->IsSelected());
+}
+
+TEST_F(RangeSelectionTest, AltShiftOnASelectedBarShrinksTheRange)
+{
+    struct Case
+    {
+        int first, last, clicked;
+        QVector<QVector<int>> expected;
+    };
+    const Case cases[] = {
+        {3, 8, 3, {{1, 4, 8}}},
+        {3, 8, 6, {{1, 3, 5}}},
+        {3, 8, 8, {{1, 3, 7}}},
+        {3, 3, 3, {}},
+    };
+    for (const Case& c : cases) {
+        kit::PutSelectionInMode(Select(), 0);
+        Select()->AddRangeItem(staves[1], c.first, c.last, -1);
+        Select()->SelectBar(Bar(1, c.clicked), Bar(1, c.clicked)->GetSuperSystemStaff(), kAltShift);
+        EXPECT_EQ(Ranges(Select()), c.expected) << c.first << ".." << c.last << " clicked " << c.clicked;
+        EXPECT_FALSE(Bar(1, c.clicked)->IsSelected()) << "the clicked bar leaves the range";
+    }
+    // Without Alt+Shift a click on a selected bar changes nothing and records nothing.
+    const int before = Steps();
+    Select()->SelectBar(Bar(1, 4), Bar(1, 4)->GetSuperSystemStaff(), 0);
+    Select()->SelectBar(Bar(1, 4), Bar(1, 4)->GetSuperSystemStaff(), 0);
+    EXPECT_EQ(Steps(), before + 1);
+}
+
+TEST_F(RangeSelectionTest, ShiftArrowsGrowTheRangeAndStopAtTheEdges)
+{
+    Select()->AddRangeItem(staves[0], 10, 11, -1);
+    Select()->AddRangeItem(staves[1], 10, 11, -1);
+    Select()->ExtendRange(1);
+    EXPECT_EQ(Ranges(Select()), (QVector<QVector<int>>{{0, 10, 11}, {1, 10, 11}})) << "at the last bar";
+    Select()->ExtendRange(0);
+    EXPECT_EQ(Ranges(Select()), (QVector<QVector<int>>{{0, 9, 11}, {1, 9, 11}}));
+    Select()->ExtendRange(2);
+    EXPECT_EQ(Select()->GetRangeItems().size(), 2) << "no staff above the first";
+    Select()->ExtendRange(3);
+    EXPECT_EQ(Ranges(Select()).last(), (QVector<int>{2, 9, 11}));
+
+    kit::PutSelectionInMode(Select(), 0);
+    Select()->AddRangeItem(staves[0], 0, 0, -1);
+    Select()->ExtendRange(0);
+    EXPECT_EQ(Ranges(Select()), (QVector<QVector<int>>{{0, 0, 0}}));
+}
+
+TEST_F(RangeSelectionTest, AnObjectSelectionBecomesRangesOverItsBarsAndStaves)
+{
+    CScStem* a = AddChord(Bar(1, 2), 0, {30});
+    CScStem* b = AddChord(Bar(3, 6), 480, {30});
+    Select()->AddSelectObject(a);
+    Select()->AddSelectObject(b);
+    int firstBar = 0, lastBar = 0, startTime = 0, endTime = 0;
+    char notes = 0;
+    EXPECT_EQ(Select()->GetSelectRange(&firstBar, &lastBar, &startTime, &endTime, &notes), score.GetPartList());
+    EXPECT_EQ((QVector<int>{firstBar, lastBar, startTime, endTime, notes}), (QVector<int>{2, 6, 0, 480, 1}));
+    ASSERT_TRUE(Select()->ConvertToRange());
+    EXPECT_EQ(Ranges(Select()), (QVector<QVector<int>>{{1, 2, 6}, {2, 2, 6}, {3, 2, 6}}));
+    EXPECT_EQ(Select()->GetSubObjectCount(), 3) << "no object items left";
+    EXPECT_TRUE(Bar(2, 4)->IsSelected());
+}
+
+TEST_F(RangeSelectionTest, SelectAllCoversEveryStaffAndIsNoTarget)
+{
+    Select()->SelectAll();
+    ASSERT_TRUE(Select()->IsAllSelectMode());
+    EXPECT_EQ(Ranges(Select()).size(), 5);
+    EXPECT_EQ(Ranges(Select()).last(), (QVector<int>{4, 0, 11}));
+    EXPECT_EQ(Select()->GetTargetCount(), 0);
+    int first = 0, last = 0;
+    Select()->GetStaffRange(&first, &last);
+    EXPECT_EQ((QVector<int>{first, last}), (QVector<int>{0, 4}));
+    Select()->GetPageRange(&first, &last);
+    EXPECT_EQ((QVector<int>{first, last}), (QVector<int>{0, 1}));
+    // Attributes go to the ranges, never to the first item.
+    auto* all = qobject_cast<CScSelectAllItem*>(Select()->GetFirstSubObject());
+    ASSERT_NE(all, nullptr);
+    EXPECT_EQ(all->SetAttribute(MakeActionCode("Mkap"), 0, nullptr), 0);
+
+    CScScore empty;
+    empty.GetSelect()->SelectAll();
+    EXPECT_EQ(empty.GetSelect()->GetSubObjectCount(), 1) << "only the select-all item";
+    empty.GetSelect()->GetSelectRange(&first, &last, nullptr, nullptr, nullptr);
+    EXPECT_EQ((QVector<int>{first, last}), (QVector<int>{0, -1}));
+}
+
+TEST_F(RangeSelectionTest, TheCurrentBarIsTheSelectionsFirstBarUnlessOnlyTheCaretIsAsked)
+{
+    score.SetCaretBar(Bar(0, 1));
+    EXPECT_EQ(score.GetCurrentBar(false), Bar(0, 1));
+    Select()->SelectBar(Bar(3, 7), Bar(3, 7)->GetSuperSystemStaff(), 0);
+    EXPECT_EQ(score.GetCurrentBar(false), Bar(3, 7));
+    EXPECT_EQ(score.GetCurrentBar(true), Bar(0, 1));
+    EXPECT_EQ(score.GetCurrentPage(false), pages[0]);
+}
+
+TEST_F(RangeSelectionTest, ARangeChangeInTheMainScoreAppearsInThePartScoreWhenItsStepEnds)
+{
+    Select()->SelectBar(Bar(1, 4), Bar(1, 4)->GetSuperSystemStaff(), 0);
+    const QVector<CScStaff*> partStaves = AllStaves(part);
+    ASSERT_EQ(Ranges(part->GetSelect()).size(), 1);
+    EXPECT_EQ(part->GetSelect()->GetRangeItems().first()->GetStaff(), partStaves[1]);
+    EXPECT_EQ(Ranges(part->GetSelect()).first().mid(1), (QVector<int>{4, 4}));
+    EXPECT_TRUE(partStaves[1]->GetBarAt(4)->IsSelected());
+    // A staff the part score does not have leaves it without a range.
+    Select()->SelectBar(Bar(3, 4), Bar(3, 4)->GetSuperSystemStaff(), 0);
+    EXPECT_FALSE(part->GetSelect()->IsAnySelected());
+    EXPECT_FALSE(partStaves[1]->GetBarAt(4)->IsSelected());
+}
+
+TEST_F(RangeSelectionTest, DeletingAPageTakesItsBarsOutOfASelectedRange)
+{
+    // Bars 8 to 11 lie on the second page.
+    Select()->AddRangeItem(staves[0], 6, 9, -1);
+    Select()->AddRangeItem(staves[1], 9, 11, -1);
+    CMString name("delete page");
+    CScActionProcess::StartProcess(MakeActionCode("DelP"), &score, &name, true);
+    pages[1]->Delete(true);
+    CScActionProcess::EndProcess(true, &score, nullptr, false);
+    EXPECT_EQ(Ranges(Select()), (QVector<QVector<int>>{{0, 6, 7}})) << "a range with no bar left leaves";
+    for (CScSelectRangeItem* range : Select()->GetRangeItems())
+        EXPECT_LE(range->GetStartBarNo(), range->GetEndBarNo());
+    // The walks stay inside the range: bars after it are neither marked nor framed.
+    EXPECT_FALSE(Bar(1, 9)->IsSelected());
+    EXPECT_TRUE(Bar(0, 7)->IsSelected());
+    EXPECT_FALSE(Bar(0, 9)->IsSelected());
+    for (CScBar* bar : Select()->GetRangeItems().first()->ForwardBars())
+        EXPECT_LE(bar->GetBarNo(), 7);
+}
+
+} // namespace
