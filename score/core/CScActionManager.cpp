@@ -69,6 +69,7 @@ void CScActionManager::StartAction(const CMString& name, bool modifying)
     m_pendingName = name;
     m_bOpen = true;
     m_pLastAction = nullptr;
+    m_openRecordsByObject.clear();
     m_bModifying = modifying;
 }
 
@@ -83,6 +84,7 @@ void CScActionManager::EndAction()
     if (!m_bOpen)
         return;
     m_bOpen = false;
+    m_openRecordsByObject.clear();
     if (m_nPosition == GetActionCount())
         return; // nothing was recorded
     ACTION_INFO* info = m_actionInfos.GetAt(m_nPosition);
@@ -126,6 +128,14 @@ void CScActionManager::AddAction(CScAction* record)
         m_actionChains.SetAt(m_nPosition, record);
     }
     m_pLastAction = record;
+    if (CScObject* object = record->GetObject())
+        m_openRecordsByObject[object].append(record);
+}
+
+const QVector<CScAction*>* CScActionManager::GetOpenRecordsOf(CScObject* object) const
+{
+    auto found = m_openRecordsByObject.constFind(object);
+    return found == m_openRecordsByObject.constEnd() ? nullptr : &found.value();
 }
 
 void CScActionManager::FillViewBefore(ACTION_INFO* info)

@@ -3,7 +3,9 @@
 #include "foundation/containers/CMTypedPtrArray.h"
 #include "foundation/core/CMString.h"
 
+#include <QHash>
 #include <QPointer>
+#include <QVector>
 
 class CScAction;
 class CScObject;
@@ -51,6 +53,9 @@ public:
     void AddAction(CScAction* record);
     // The record added last; kept until the next outermost StartAction.
     CScAction* GetLastAction() const { return m_pLastAction; }
+    // The records of the open action that concern one object, in the order they were added (null when it has
+    // none), so that merging a change into its record costs the object's records, not the action's.
+    const QVector<CScAction*>* GetOpenRecordsOf(CScObject* object) const;
     bool IsActionOpen() const { return m_bOpen; }
     int GetNestingDepth() const { return m_nNestingDepth; }
     void SetActionName(const CMString& name);
@@ -125,6 +130,7 @@ private:
     bool m_bModifying = true;
     CMString m_pendingName;
     CScAction* m_pLastAction = nullptr;
+    QHash<CScObject*, QVector<CScAction*>> m_openRecordsByObject;
     CMString m_baseName;
     short m_nBaseTime = 0;
     // One entry per action: the chain's last record while the action is done, its first while undone.

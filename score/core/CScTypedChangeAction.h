@@ -69,14 +69,10 @@ template <typename T>
 bool CanAddChangeAction(CScActionManager* manager, CScObject* object, int propertyId, T newValue)
 {
     using Record = typename ScChangeDetail::RecordOf<T>::Type;
-    CScAction* record = manager ? manager->GetLastAction() : nullptr;
-    if (!record)
+    const QVector<CScAction*>* records = manager ? manager->GetOpenRecordsOf(object) : nullptr;
+    if (!records)
         return true;
-    while (record->GetPrevAction())
-        record = record->GetPrevAction();
-    for (; record; record = record->GetNextAction()) {
-        if (record->GetObject() != object)
-            continue;
+    for (CScAction* record : *records) {
         if (record->GetRecordType() == CScAction::kCreated && propertyId > CScObject::kPropFirstSubObject)
             return false;
         if (record->GetRecordType() != CScAction::kChanged)

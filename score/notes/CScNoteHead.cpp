@@ -1509,6 +1509,13 @@ bool CScNoteHead::CheckInstrumentRange()
     if (!score || score->IsScoreLocked())
         return true;
     CScStem* chord = GetSuperStem();
+    // The chord being placed, or the one the note-input caret stands on, is not complained about yet.
+    if (score->IsEditStatus() && chord) {
+        CScObject* target = score->GetEditTarget();
+        if (target == chord || (target && target->GetSuperObject() == chord) ||
+            score->GetEditStatusObject() == chord)
+            return true;
+    }
     if (!IsVisible() || (chord && !chord->IsVisible()))
         return true;
     return IsInInstrumentRange();

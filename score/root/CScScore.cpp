@@ -362,6 +362,42 @@ CScBar* CScScore::GetCurrentBar(bool caretOnly)
     return m_pCaretBar.data();
 }
 
+bool CScScore::SetMouseCursor(CMDC* dc, QPoint* point, int modifiers)
+{
+    if (m_pEdit->IsEditStatus())
+        return m_pEdit->UpdateCursor(dc, point, modifiers);
+    return m_pSelect->SetMouseCursor(dc, point, modifiers);
+}
+
+bool CScScore::MouseDown(CMDC* dc, QPoint* point, int modifiers)
+{
+    m_pEdit->CloseEditWidgets();
+    if (m_pEdit->IsEditStatus())
+        return m_pEdit->MouseDown(dc, point, modifiers);
+    return m_pSelect->MouseDown(dc, point, modifiers);
+}
+
+bool CScScore::MouseUp(CMDC* dc, QPoint* point, int modifiers)
+{
+    if (m_pEdit->IsEditStatus())
+        return m_pEdit->MouseUp(dc, point, modifiers);
+    return m_pSelect->MouseUp(dc, point, modifiers);
+}
+
+bool CScScore::MouseMove(CMDC* dc, QPoint* point, int modifiers)
+{
+    if (m_pEdit->IsEditStatus())
+        return m_pEdit->MouseMove(dc, point, modifiers);
+    return m_pSelect->MouseMove(dc, point, modifiers);
+}
+
+bool CScScore::MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers)
+{
+    if (m_pEdit->IsEditStatus())
+        return m_pEdit->DoubleClick(dc, point, modifiers);
+    return m_pSelect->MouseDoubleClick(dc, point, modifiers);
+}
+
 CScBar* CScScore::GetSelectionBar()
 {
     return m_pSelect->GetSelectionBar();

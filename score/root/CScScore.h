@@ -104,6 +104,13 @@ public:
     CScObject* GetEditStatusObject() const;
     void SetEditStatusObject(CScObject* object);
     bool IsNoteEditTarget() const;
+    // The view's mouse events on the score (score coordinates): to the edit controller while an object is
+    // being placed, else to the selection. A press first closes the in-place editors (committing them).
+    bool SetMouseCursor(CMDC* dc, QPoint* point, int modifiers) override;
+    bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
+    bool MouseUp(CMDC* dc, QPoint* point, int modifiers) override;
+    bool MouseMove(CMDC* dc, QPoint* point, int modifiers) override;
+    bool MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers) override;
     // Clears the selection and selects one object.
     void SelectSingleObject(CScObject* object);
     // A slur from one chord to another in the first chord's part; null when a chord is missing or the slur

@@ -205,7 +205,29 @@ bool CScEdit::MouseUp(CMDC* dc, QPoint* point, int modifiers)
 
 bool CScEdit::MouseMove(CMDC* dc, QPoint* point, int modifiers)
 {
-    return PassMouse(dc, point, kMove, [&](CScObject* o, QPoint* p) { return o->MouseMove(dc, p, modifiers); });
+    const bool taken =
+        PassMouse(dc, point, kMove, [&](CScObject* o, QPoint* p) { return o->MouseMove(dc, p, modifiers); });
+    DrawEditPreview(point);
+    return taken;
+}
+
+void CScEdit::DrawEditPreview(QPoint* point)
+{
+    // Until a click places it, the symbol follows the pointer as a moving image in the edit view; the
+    // placements draw no image of their own.
+    CScObject* object = m_pEditObject.data();
+    CScScore* score = m_pScore.data();
+    if (!object || !score || !point || !m_pEditViewDC || object->IsEditStarted() || !object->GetSuperObject())
+        return;
+    CMDCState state(m_pEditViewDC);
+    CMFont font;
+    const int staffHeight = score->GetHeadSize() ? score->GetHeadSize()->GetStaffHeightPt() : 0;
+    font.SetFontForDC(CScKayFontCode::GetInstance()->GetMusicFontName(), std::max(1, 4 * staffHeight),
+                      m_pEditViewDC, 0);
+    m_pEditViewDC->SelectFont(&font);
+    const CMPoint old = m_pEditViewDC->SetWindowOrg(CMPoint(point->x(), point->y()));
+    object->Draw(m_pEditViewDC, score);
+    m_pEditViewDC->SetWindowOrg(old);
 }
 
 bool CScEdit::DoubleClick(CMDC* dc, QPoint* point, int modifiers)

@@ -57,6 +57,8 @@ public:
     bool MouseUp(CMDC* dc, QPoint* point, int modifiers);
     bool MouseMove(CMDC* dc, QPoint* point, int modifiers);
     bool DoubleClick(CMDC* dc, QPoint* point, int modifiers);
+    // Draws the object being placed into the edit view at a point (score coordinates).
+    void DrawEditPreview(QPoint* point);
 
     // ---- in-place editors
     ScInPlaceEditor* GetTextEdit() const { return m_pTextEdit.get(); }

@@ -343,9 +343,11 @@ void CScSelect::ClearSelection(bool transaction)
     const QVector<CScSelectItem*> items = GetItems();
     for (CScSelectItem* item : items)
         item->Invalidate();
+    // Detached first (one recorded link), so that each deletion finds its item out of the chain instead of
+    // unlinking it from a long one; undo puts the head back and with it the whole chain.
+    SetFirstSubObject(nullptr);
     for (CScSelectItem* item : items)
         item->Delete(false);
-    SetFirstSubObject(nullptr);
     EndSelectProcess(opened);
 }
 

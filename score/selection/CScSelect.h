@@ -110,6 +110,14 @@ public:
     int GetSelectedCount() const;
     CScObject* GetSelectedObject(int index) const;
 
+    // ---- mouse (points in score coordinates)
+    bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
+    bool MouseMove(CMDC* dc, QPoint* point, int modifiers) override;
+    bool MouseUp(CMDC* dc, QPoint* point, int modifiers) override;
+    // Selects the objects of the visible bars that lie wholly inside a rectangle (score coordinates), in one
+    // step; with add an object selection keeps what it holds.
+    void SelectInRect(const CMRect& band, bool add);
+
     // ---- ranges, pages and the whole score
     void AddRangeItem(CScObject* staff, int firstBar, int lastBar, int partId);
     void SelectBar(CScObject* bar, CScSystemStaff* systemStaff, int modifiers);

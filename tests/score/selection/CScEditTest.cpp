@@ -3,6 +3,9 @@
 #include "score/barattributes/CScClefMsg.h"
 #include "score/services/ScEditWidgets.h"
 
+#include "../barattributes/SignatureDrawing.h"
+#include "kit/InkCanvas.h"
+
 #include <QPoint>
 #include <QStringList>
 
@@ -99,6 +102,23 @@ TEST_F(CScEditTest, ASecondToolSuspendsTheFirstAndTheCommandTakesItBack)
     Edit()->BeginCreateObject(&CScClefMsg::staticMetaObject);
     score.SetEditTarget(chord->GetFirstNoteHead(), false);
     EXPECT_EQ(score.GetEditTarget(), nullptr);
+}
+
+TEST_F(CScEditTest, TheObjectBeingPlacedIsDrawnInTheEditViewWhereThePointerIs)
+{
+    PrepareMusicDrawing();
+    kit::Canvas canvas(400, 400);
+    Edit()->SetEditViewDC(canvas.DC());
+    Edit()->ResumeEdit();
+    const CMPoint page = pages[0]->GetAbsolutePos();
+    QPoint at(page.x() + 800, page.y() + 800);
+    Edit()->MouseMove(nullptr, &at, 0);
+    const QImage& image = canvas.Finish();
+    const QRect ink = kit::InkBounds(image);
+    ASSERT_FALSE(ink.isNull()) << "the chord follows the pointer";
+    // 4 units to a pixel: the head stands near (200, 200) of the canvas.
+    EXPECT_LT((ink.center() - QPoint(200, 200)).manhattanLength(), 60);
+    kit::SaveTestImage(image);
 }
 
 TEST_F(CScEditTest, APressWithAClefToolClearsTheSelection)
