@@ -888,6 +888,12 @@ CMPoint CScNoteHead::GetHeadPos()
     return position;
 }
 
+int CScNoteHead::GetHeadPosY()
+{
+    const int y = GetPosY();
+    return GetViewBarInStaffStep() ? y + GetViewBarOffset().y() : y;
+}
+
 int CScNoteHead::GetHeadGlyphKind(short noteType) const
 {
     return HeadGlyphKindOf(m_nHeadType, noteType);

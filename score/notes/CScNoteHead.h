@@ -185,7 +185,8 @@ public:
     static short CalcDiatAtPosY(CScBar* bar, short x, int y);
     bool UpdatePosY(bool updateAccidentals, bool arrange, bool explicitStem);
     CMPoint GetHeadPos();
-    int GetHeadPosY() { return GetHeadPos().y(); }
+    // The y alone, asked many times per chord by the stem layout.
+    int GetHeadPosY();
     int GetOffsetX() { return GetOffsetPoint().x(); }
     int GetHeadGlyphKind(short noteType) const;
     static int HeadGlyphKindOf(int headType, short noteType);

@@ -37,11 +37,6 @@ void CScSpaceState::InitSprings(CMPtrArray* pSprings, int nWholeNoteTicks, int n
     m_pSprings = pSprings;
 }
 
-CScSpring* CScSpaceState::GetSpringAt(int nIndex) const
-{
-    return m_pSprings ? static_cast<CScSpring*>(m_pSprings->GetAt(nIndex)) : nullptr;
-}
-
 int CScSpaceState::GetSpringCount() const
 {
     return m_pSprings ? m_pSprings->GetSize() : 0;
@@ -67,14 +62,31 @@ int CScSpaceState::OrderedSpringCount() const
     return nCount;
 }
 
+namespace {
+
+bool IsEarlier(const CMFraction& a, const CMFraction& b)
+{
+    if (a.GetDenominator() == b.GetDenominator() && a.GetDenominator() > 0)
+        return a.GetNumerator() < b.GetNumerator();
+    return a < b;
+}
+
+} // namespace
+
 int CScSpaceState::LowerBound(const CMFraction& time, int nCount) const
 {
+    // The search runs for every note of a column; its springs' times share the column's denominator, so the
+    // order is mostly read from the numerators alone.
+    if (!m_pSprings)
+        return 0;
+    void* const* ppSprings = m_pSprings->GetData();
+    const int nSize = m_pSprings->GetSize();
     int nLow = 0;
-    int nHigh = nCount;
+    int nHigh = std::min(nCount, nSize);
     while (nLow < nHigh) {
         const int nMiddle = nLow + (nHigh - nLow) / 2;
-        CScSpring* pSpring = GetSpringAt(nMiddle);
-        if (pSpring && pSpring->getStartTime() < time)
+        auto* pSpring = static_cast<const CScSpring*>(ppSprings[nMiddle]);
+        if (pSpring && IsEarlier(pSpring->getStartTime(), time))
             nLow = nMiddle + 1;
         else
             nHigh = nMiddle;

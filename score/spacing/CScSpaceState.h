@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/containers/CMPtrArray.h"
 #include "foundation/core/CMFraction.h"
 #include "score/spacing/KF_IPointerList.h"
 #include "score/spacing/KF_Vector.h"
@@ -8,7 +9,6 @@
 
 #include <memory>
 
-class CMPtrArray;
 class CScBar;
 class CScGuideBar;
 class CScObject;
@@ -95,7 +95,11 @@ public:
     // All of the column's springs in series; 1 when that is 0.
     static float GetColumnConstant(CScGuideBar* pColumn);
 
-    CScSpring* GetSpringAt(int nIndex) const;
+    // Asked in every spring search: kept inline.
+    CScSpring* GetSpringAt(int nIndex) const
+    {
+        return m_pSprings ? static_cast<CScSpring*>(m_pSprings->GetAt(nIndex)) : nullptr;
+    }
     int GetSpringCount() const;
 
     // Ticks from the bar start as a fraction of a whole note (t / whole-note ticks, not reduced).

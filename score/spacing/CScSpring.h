@@ -24,7 +24,7 @@ float RoundSpring5(double dValue);
 // than a quarter but not twice as wide. A fixed spring never stretches: the two boundary springs of a column
 // are fixed. Times are fractions of a whole note.
 // A spring owns its collider and nothing else; the objects attached to it belong to the score.
-class CScSpring
+class CScSpring final
 {
 public:
     KF_POOLED_ALLOCATION
