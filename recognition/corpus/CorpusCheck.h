@@ -98,16 +98,6 @@ struct TruthSymbol
     double y1 = 0;
 };
 
-// The printed lines of one beam group as spans of its truth box's width (0 the box's left edge, 1 its
-// right edge): the primary beam over the whole group, each secondary beam over its own chords, each stub
-// beside its stem.
-struct BeamLineSpan
-{
-    double f0 = 0;
-    double f1 = 1;
-};
-using BeamLines = QVector<QVector<BeamLineSpan>>; // per Beam box of a truth file, in the file's order
-
 // A symbol of the built score mapped back into page-image pixels: its centre and, for a head, its staff step
 // (half staff spaces below the top line) and the index of its staff on the page.
 struct FoundSymbol
@@ -184,16 +174,13 @@ public:
     // The symbol classes in report order.
     static QStringList SymbolClasses();
     // The truth's symbols of the compared classes: note heads, rests, clefs, accidentals, beams, bar lines,
-    // and key and time signatures with the boxes of one signature grouped into one. A beam box stands for
-    // the lines pBeamLines gives it (one box per line, narrowed to the line's span), one line without them.
+    // and key and time signatures with the boxes of one signature grouped into one. The truth boxes every
+    // printed beam line on its own (a group's primary line, each secondary line and stub), so each beam box
+    // is one line.
     // Bar lines are the truth's strokes per staff, except a system's opening line at the staves' left edge,
     // which separates no bars and which the score draws by itself.
     static bool ReadSymbolTruth(const QString& path, const PageTruth& truth, QVector<TruthSymbol>* pSymbols,
-                                QString* pError, const BeamLines* pBeamLines = nullptr);
-    // Counts the printed lines of each beam box of a truth file on its page image: at each stem the box
-    // holds, the beam lines beside the stem; between two stems, the lines that join them. Empty when the
-    // image or the truth cannot be read.
-    static BeamLines ReadBeamLines(const QString& imagePath, const QString& truthPath);
+                                QString* pError);
     // Every found symbol matches the nearest unmatched truth box of its class that, grown by half a staff
     // space, holds its centre; a head on the step the truth's staff lines give its box also counts as a
     // head_step match. The staff class is taken from the staff comparison.

@@ -29,7 +29,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -165,31 +164,6 @@ QString VariantOfPage(const QString& page)
     static const QRegularExpression variantPattern(QStringLiteral("-\\d+(?:-(.+))?$"));
     const QRegularExpressionMatch match = variantPattern.match(page);
     return match.hasMatch() && !match.captured(1).isEmpty() ? match.captured(1) : QStringLiteral("clean");
-}
-
-// Dark runs of one pixel column between two rows of an 8-bit gray page, as beam lines: a run as thick as a
-// beam line is one line, a longer one (lines run together where their gap is thin) as many lines as fit.
-int BeamLinesInColumn(const QImage& image, int x, double yTop, double yBottom, double space)
-{
-    if (x < 0 || x >= image.width())
-        return 0;
-    const int top = std::max(0, static_cast<int>(std::floor(yTop)));
-    const int bottom = std::min(image.height() - 1, static_cast<int>(std::ceil(yBottom)));
-    const double pitch = 0.75 * space; // a beam line is half a space thick, a quarter space apart
-    const int shortest = std::max(2, static_cast<int>(std::lround(0.25 * space)));
-    int lines = 0;
-    int run = 0;
-    for (int y = top; y <= bottom + 1; ++y) {
-        const bool dark = y <= bottom && qGray(image.pixel(x, y)) < 128;
-        if (dark) {
-            ++run;
-            continue;
-        }
-        if (run >= shortest)
-            lines += std::max(1, static_cast<int>(std::lround((run + 0.25 * space) / pitch)));
-        run = 0;
-    }
-    return lines;
 }
 
 // Maps the score's page back into page-image pixels: model units to engine units, then out of the engine's
@@ -337,8 +311,8 @@ QVector<FoundSymbol> CorpusCheck::CollectScoreSymbols(const CLoadSem& builder, c
         if (!first || !last)
             continue;
         // Each printed line counts once: a line runs over the chords it joins, a stub stands beside its
-        // chord's stem. The main line is drawn between the stem ends; the others are stacked toward the
-        // heads.
+        // chord's stem. The main line is drawn centred on the stem ends, every other line a pitch further on
+        // the side the beam gives it, as the score draws them.
         QVector<CScBaseNote*> notes;
         for (CScBaseNote* note = first; note && notes.size() < 256; note = beam->GetNextNoteInBeam(note)) {
             notes.append(note);
@@ -350,17 +324,10 @@ QVector<FoundSymbol> CorpusCheck::CollectScoreSymbols(const CLoadSem& builder, c
             return CMPoint(origin.x() + beam->GetStemPosX(note),
                            origin.y() + static_cast<int>(std::lround(beam->GetEndPosY(note))));
         };
-        auto* chord = qobject_cast<CScStem*>(first);
-        CScNoteHead* head = chord ? chord->GetNoteHead(0) : nullptr;
-        const CMPoint firstEnd = stemEnd(first);
-        const int headY =
-            head ? CLoadSem::GetBarOrigin(first->GetSuperBar()).y() + head->GetPosY() : firstEnd.y();
-        const int towardHeads = headY >= firstEnd.y() ? 1 : -1;
         const int pitch = beam->GetBeamLinePitch();
-        const int halfThick = beam->GetBeamThickness() / 2;
-        auto addLine = [&](CMPoint a, CMPoint b, int level) {
-            add("beam", CMPoint((a.x() + b.x()) / 2,
-                                (a.y() + b.y()) / 2 + towardHeads * (halfThick + (level - 1) * pitch)));
+        auto addLine = [&](CMPoint a, CMPoint b, CScBaseNote* note, int level) {
+            const int shift = beam->GetLineLevel(note, static_cast<short>(level - 1)) * pitch;
+            add("beam", CMPoint((a.x() + b.x()) / 2, (a.y() + b.y()) / 2 + shift));
         };
         bool any = false;
         for (int level = 1; level <= CScBeam::kMaxBeamLines; ++level) {
@@ -371,7 +338,7 @@ QVector<FoundSymbol> CorpusCheck::CollectScoreSymbols(const CLoadSem& builder, c
                 int j = i;
                 while (j + 1 < notes.size() && notes[j]->GetRightBeamJoined() >= level)
                     ++j;
-                addLine(stemEnd(notes[i]), stemEnd(notes[j]), level);
+                addLine(stemEnd(notes[i]), stemEnd(notes[j]), notes[i], level);
                 any = true;
             }
         }
@@ -379,12 +346,12 @@ QVector<FoundSymbol> CorpusCheck::CollectScoreSymbols(const CLoadSem& builder, c
             const CMPoint end = stemEnd(note);
             const int space = std::max(1, beam->GetStaffSize());
             for (int k = 0; k < note->GetLeftBeamStubs(); ++k)
-                addLine(CMPoint(end.x() - space, end.y()), end, note->GetLeftBeamJoined() + k + 1);
+                addLine(CMPoint(end.x() - space, end.y()), end, note, note->GetLeftBeamJoined() + k + 1);
             for (int k = 0; k < note->GetRightBeamStubs(); ++k)
-                addLine(end, CMPoint(end.x() + space, end.y()), note->GetRightBeamJoined() + k + 1);
+                addLine(end, CMPoint(end.x() + space, end.y()), note, note->GetRightBeamJoined() + k + 1);
         }
         if (!any) // counts not linked: the beam shows its main line
-            addLine(firstEnd, stemEnd(last), 1);
+            addLine(stemEnd(first), stemEnd(last), first, 1);
     }
     CollectScoreTexts(builder, enginePage, page, &found);
     return found;
@@ -527,94 +494,8 @@ QStringList CorpusCheck::SymbolClasses()
     return classes;
 }
 
-BeamLines CorpusCheck::ReadBeamLines(const QString& imagePath, const QString& truthPath)
-{
-    BeamLines result;
-    PageTruth truth;
-    QString error;
-    QImage image(imagePath);
-    QFile file(truthPath);
-    if (image.isNull() || !ReadPageTruth(truthPath, &truth, &error) || !file.open(QIODevice::ReadOnly))
-        return result;
-    const QJsonArray symbols =
-        QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("symbols")).toArray();
-    QVector<TruthSymbol> beams;
-    QVector<TruthSymbol> stems;
-    for (const QJsonValue& value : symbols) {
-        const QJsonObject object = value.toObject();
-        const QString cls = object.value(QStringLiteral("class")).toString();
-        TruthSymbol box;
-        if ((cls == QLatin1String("Beam") || cls == QLatin1String("Stem")) &&
-            ReadBox(object.value(QStringLiteral("box")), &box))
-            (cls == QLatin1String("Beam") ? beams : stems).append(box);
-    }
-    for (const TruthSymbol& beam : beams) {
-        const double space = StaffSpaceNear(truth, (beam.x0 + beam.x1) / 2, (beam.y0 + beam.y1) / 2);
-        const double width = std::max(1.0, beam.x1 - beam.x0);
-        // The group's stems end in the box; one stem per column (two voices may share one).
-        QVector<double> xs;
-        for (const TruthSymbol& stem : stems) {
-            const double cx = (stem.x0 + stem.x1) / 2;
-            const bool endsInBox = (stem.y0 >= beam.y0 - 2 && stem.y0 <= beam.y1 + 2) ||
-                                   (stem.y1 >= beam.y0 - 2 && stem.y1 <= beam.y1 + 2);
-            if (cx >= beam.x0 - 2 && cx <= beam.x1 + 2 && endsInBox)
-                xs.append(cx);
-        }
-        std::sort(xs.begin(), xs.end());
-        xs.erase(std::unique(xs.begin(), xs.end(), [space](double a, double b) { return b - a < space / 2; }),
-                 xs.end());
-        QVector<BeamLineSpan> lines;
-        if (xs.size() < 2) {
-            lines.append(BeamLineSpan());
-            result.append(lines);
-            continue;
-        }
-        auto count = [&](double x) {
-            return BeamLinesInColumn(image, static_cast<int>(std::lround(x)), beam.y0 - 1, beam.y1 + 1,
-                                     space);
-        };
-        const int n = xs.size();
-        QVector<int> left(n);
-        QVector<int> right(n);
-        QVector<int> joined(n - 1);
-        const double beside = 0.4 * space; // within a stub's length, clear of the stem's own edge
-        for (int i = 0; i < n; ++i) {
-            left[i] = count(xs[i] - beside);
-            right[i] = count(xs[i] + beside);
-        }
-        for (int i = 0; i + 1 < n; ++i)
-            joined[i] = std::min({count((xs[i] + xs[i + 1]) / 2), right[i], left[i + 1]});
-        const int deepest = *std::max_element(joined.begin(), joined.end());
-        auto fraction = [&](double x) { return std::clamp((x - beam.x0) / width, 0.0, 1.0); };
-        for (int level = 1; level <= std::max(1, deepest); ++level) {
-            // Runs of stems joined at this level are lines over their chords.
-            for (int i = 0; i + 1 < n; ++i) {
-                if (joined[i] < level || (i > 0 && joined[i - 1] >= level))
-                    continue;
-                int j = i;
-                while (j + 1 < n && joined[j] >= level)
-                    ++j;
-                lines.append(BeamLineSpan{fraction(xs[i]), fraction(xs[j])});
-            }
-        }
-        // Stubs: lines beside a stem beyond those that join it to its neighbour on that side.
-        for (int i = 0; i < n; ++i) {
-            const int leftStubs = left[i] - (i > 0 ? joined[i - 1] : 0);
-            const int rightStubs = right[i] - (i + 1 < n ? joined[i] : 0);
-            for (int k = 0; k < leftStubs; ++k)
-                lines.append(BeamLineSpan{fraction(xs[i] - space), fraction(xs[i])});
-            for (int k = 0; k < rightStubs; ++k)
-                lines.append(BeamLineSpan{fraction(xs[i]), fraction(xs[i] + space)});
-        }
-        if (lines.isEmpty())
-            lines.append(BeamLineSpan());
-        result.append(lines);
-    }
-    return result;
-}
-
 bool CorpusCheck::ReadSymbolTruth(const QString& path, const PageTruth& truth, QVector<TruthSymbol>* pSymbols,
-                                  QString* pError, const BeamLines* pBeamLines)
+                                  QString* pError)
 {
     pSymbols->clear();
     QFile file(path);
@@ -631,7 +512,6 @@ bool CorpusCheck::ReadSymbolTruth(const QString& path, const PageTruth& truth, Q
     QVector<TruthSymbol> keys;
     QVector<TruthSymbol> times;
     const QJsonArray symbols = root.value(QStringLiteral("symbols")).toArray();
-    int beamIndex = 0;
     for (int i = 0; i < symbols.size(); ++i) {
         const QJsonObject object = symbols[i].toObject();
         TruthSymbol symbol;
@@ -648,19 +528,6 @@ bool CorpusCheck::ReadSymbolTruth(const QString& path, const PageTruth& truth, Q
             keys.append(symbol);
         } else if (symbol.cls == QLatin1String("timesig")) {
             times.append(symbol);
-        } else if (symbol.cls == QLatin1String("beam")) {
-            const int index = beamIndex++;
-            if (!pBeamLines || index >= pBeamLines->size()) {
-                pSymbols->append(symbol);
-                continue;
-            }
-            const double width = symbol.x1 - symbol.x0;
-            for (const BeamLineSpan& span : pBeamLines->at(index)) {
-                TruthSymbol line = symbol;
-                line.x0 = symbol.x0 + span.f0 * width;
-                line.x1 = symbol.x0 + span.f1 * width;
-                pSymbols->append(line);
-            }
         } else {
             pSymbols->append(symbol);
         }
@@ -760,17 +627,7 @@ CorpusPageResult CorpusCheck::CheckPageSymbols(const QString& imagePath, const Q
     PageTruth truth;
     QString error;
     QVector<TruthSymbol> expected;
-    // The clean page of a degraded copy: NAME-P-VARIANT.png beside NAME-P.png, truth files alike.
-    const QFileInfo image(imagePath);
-    QString cleanBase = image.completeBaseName();
-    const QString variant = VariantOfPage(cleanBase);
-    if (variant != QLatin1String("clean"))
-        cleanBase.chop(variant.size() + 1);
-    const QString cleanImage = image.dir().filePath(cleanBase + QStringLiteral(".png"));
-    const QString cleanTruth = QFileInfo(truthPath).dir().filePath(cleanBase + QStringLiteral(".json"));
-    const BeamLines beamLines = ReadBeamLines(cleanImage, cleanTruth);
-    if (!ReadPageTruth(truthPath, &truth, &error) ||
-        !ReadSymbolTruth(truthPath, truth, &expected, &error, &beamLines)) {
+    if (!ReadPageTruth(truthPath, &truth, &error) || !ReadSymbolTruth(truthPath, truth, &expected, &error)) {
         CorpusPageResult result;
         result.page = QFileInfo(imagePath).completeBaseName();
         result.problem = error;

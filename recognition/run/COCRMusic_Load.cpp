@@ -4,6 +4,7 @@
 
 #include "foundation/util/SettingsValue.h"
 #include "platform/imaging/CxImage.h"
+#include "recognition/run/PaperLight.h"
 #include "recognition/run/RecognitionUtilities.h"
 
 #include <QFile>
@@ -37,6 +38,9 @@ std::unique_ptr<CxImage> COCRMusic::LoadPageImage(const CMString& path)
     if (pImage->AlphaIsValid() || pImage->AlphaPaletteIsValid())
         pImage->AlphaStrip();
 
+    // Paper lit unevenly would turn black on its dim side under the one threshold of the reduction below.
+    if (EvenOutPaperLight(pImage.get()))
+        qCDebug(lcOcrRun) << "[Label] uneven paper light evened out";
     SetOcrPageImages(*pImage);
 
     const QSettings settings(gSettingsOrganization, gSettingsApplication);

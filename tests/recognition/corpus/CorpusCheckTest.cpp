@@ -10,6 +10,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -356,6 +361,105 @@ TEST(CorpusCheckEngine, HeadsOfTheBuiltScoreStandWherePrinted)
         EXPECT_GE(heads.nMatched * 100, heads.nExpected * 99) << CorpusCheck::SymbolLine(result).toStdString();
         EXPECT_LE(heads.Extra() * 100, heads.nExpected) << CorpusCheck::SymbolLine(result).toStdString();
         EXPECT_EQ(ApplicationMode::Get(), ApplicationMode::kNone);
+    }
+    FreeOcrModel();
+}
+
+} // namespace
+
+namespace {
+
+// A page photographed rather than scanned: turned by 2.5 degrees and lit unevenly, the paper going from
+// white at the top left to a dull gray at the bottom right. Two systems of two staves with bar lines and
+// a few notes; the truth is the staff lines' middles through the same turn.
+void DrawTurnedPageInUnevenLight(const QString& imagePath, const QString& truthPath, double dAngle)
+{
+    const int nWidth = 2000;
+    const int nHeight = 1500;
+    const double dSpace = 20;
+    const double dLine = 2.4;
+    QImage image(nWidth, nHeight, QImage::Format_Grayscale8);
+    image.fill(255);
+    QTransform turn;
+    turn.translate(nWidth / 2.0, nHeight / 2.0);
+    turn.rotate(-dAngle);
+    turn.translate(-nWidth / 2.0, -nHeight / 2.0);
+
+    QJsonArray staves;
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setTransform(turn);
+        const double dLeft = 180;
+        const double dRight = 1820;
+        const double tops[] = {300, 440, 850, 990};
+        for (int s = 0; s < 4; ++s) {
+            QJsonArray lines;
+            for (int k = 0; k < 5; ++k) {
+                const double y = tops[s] + k * dSpace;
+                painter.fillRect(QRectF(dLeft, y - dLine / 2, dRight - dLeft, dLine), Qt::black);
+                const QLineF middle = turn.map(QLineF(dLeft, y, dRight, y));
+                lines.append(QJsonArray{middle.x1(), middle.y1(), middle.x2(), middle.y2()});
+            }
+            staves.append(QJsonObject{{QStringLiteral("system"), s / 2},
+                                      {QStringLiteral("space"), dSpace},
+                                      {QStringLiteral("lines"), lines}});
+        }
+        for (int nSystem = 0; nSystem < 2; ++nSystem) {
+            const double dTop = tops[2 * nSystem];
+            const double dBottom = tops[2 * nSystem + 1] + 4 * dSpace;
+            for (double x : {dLeft, 600.0, 1000.0, 1400.0, dRight - 3})
+                painter.fillRect(QRectF(x, dTop, 3, dBottom - dTop), Qt::black);
+            for (int s = 0; s < 2; ++s) {
+                const double dStaff = tops[2 * nSystem + s];
+                for (int n = 0; n < 12; ++n) {
+                    const double x = 260 + n * 100 + (n / 3) * 25;
+                    const double y = dStaff + dSpace * (0.5 * ((n * 5 + s * 3) % 9));
+                    painter.setBrush(Qt::black);
+                    painter.setPen(Qt::NoPen);
+                    painter.drawEllipse(QPointF(x, y), dSpace * 0.62, dSpace * 0.45);
+                    painter.fillRect(QRectF(x + dSpace * 0.52, y - 3.4 * dSpace, 2.2, 3.4 * dSpace),
+                                     Qt::black);
+                }
+            }
+        }
+    }
+    // The light falls off across the page; ink darkens with the paper.
+    for (int y = 0; y < nHeight; ++y) {
+        uchar* pRow = image.scanLine(y);
+        for (int x = 0; x < nWidth; ++x) {
+            const double dLight = 1.0 - 0.45 * (0.65 * x / nWidth + 0.35 * y / nHeight);
+            pRow[x] = static_cast<uchar>(std::lround(pRow[x] * dLight));
+        }
+    }
+    image.setDotsPerMeterX(11811);
+    image.setDotsPerMeterY(11811);
+    QDir().mkpath(QFileInfo(imagePath).path());
+    ASSERT_TRUE(image.save(imagePath));
+    const QJsonObject truth{{QStringLiteral("dpi"), 300},
+                            {QStringLiteral("width"), nWidth},
+                            {QStringLiteral("height"), nHeight},
+                            {QStringLiteral("systems"), 2},
+                            {QStringLiteral("staves"), staves},
+                            {QStringLiteral("barlines"), QJsonArray()},
+                            {QStringLiteral("symbols"), QJsonArray()}};
+    WriteFile(truthPath, QJsonDocument(truth).toJson());
+}
+
+// Every staff of a page turned by 2.5 degrees either way under uneven light is mapped back within a pixel,
+// along its whole length.
+TEST(CorpusCheckEngine, APageTurnedByTwoAndAHalfDegreesInUnevenLightMapsEveryStaffWithinAPixel)
+{
+    ASSERT_TRUE(CorpusCheck::EnsureEngineModel());
+    kit::TempFolder folder;
+    for (double dAngle : {2.5, -2.5}) {
+        const QString name = dAngle > 0 ? QStringLiteral("turned-left") : QStringLiteral("turned-right");
+        const QString imagePath = folder.file(QStringLiteral("pages/%1.png").arg(name));
+        const QString truthPath = folder.file(QStringLiteral("truth/%1.json").arg(name));
+        DrawTurnedPageInUnevenLight(imagePath, truthPath, dAngle);
+        const CorpusPageResult result = CorpusCheck::CheckPage(imagePath, truthPath);
+        EXPECT_TRUE(result.Passed()) << CorpusCheck::FormatRow(CorpusCheck::RowCells(result)).toStdString();
+        EXPECT_LE(result.staves.dMaxLineError, 1.0) << name.toStdString();
     }
     FreeOcrModel();
 }

@@ -5,11 +5,9 @@
 
 #include <QDir>
 #include <QFile>
-#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPainter>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -107,29 +105,13 @@ TEST(CorpusSymbols, ExtraFindsAreCountedPerPageAndNeverOffsetByBoxesOfAnotherPag
     EXPECT_EQ(headRow.first().simplified(), QStringLiteral("head 3 3 2 1 0.667 0.667"));
 }
 
-TEST(CorpusSymbols, BeamLinesAreCountedOnThePageOncePerPrintedLine)
+TEST(CorpusSymbols, EachBeamBoxOfTheTruthIsOnePrintedLine)
 {
-    // Spaces of 20 px, beam lines 10 px thick and 5 px apart. Group one: four stems, two lines over all
-    // (sixteenths). Group two: three stems, the main line over all, a second line over the first two and a
-    // stub left of the third (sixteenth, sixteenth, eighth... and a dotted rhythm's stub).
+    // The engraver boxes each printed beam line on its own. Spaces of 20 px, lines 10 px thick, 15 px
+    // apart. Group one: two lines over four sixteenths, falling 21 px, so their boxes overlap by half.
+    // Group two: the main line over three chords, a second line over the first two, a stub left of the
+    // third.
     kit::TempFolder folder;
-    QImage page(1000, 400, QImage::Format_Grayscale8);
-    page.fill(255);
-    QPainter painter(&page);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::black);
-    for (int x : {100, 160, 220, 280}) // stems up from y 200 to the beam's top at y 100
-        painter.drawRect(x, 100, 2, 100);
-    painter.drawRect(100, 100, 182, 10);
-    painter.drawRect(100, 115, 182, 10);
-    for (int x : {500, 580, 660})
-        painter.drawRect(x, 100, 2, 100);
-    painter.drawRect(500, 100, 162, 10);
-    painter.drawRect(500, 115, 82, 10);
-    painter.drawRect(640, 115, 22, 10);
-    painter.end();
-    const QString image = folder.file(QStringLiteral("page.png"));
-    ASSERT_TRUE(page.save(image));
     QJsonArray symbols;
     auto add = [&symbols](const char* cls, double x0, double y0, double x1, double y1) {
         QJsonObject object;
@@ -137,8 +119,11 @@ TEST(CorpusSymbols, BeamLinesAreCountedOnThePageOncePerPrintedLine)
         object.insert(QStringLiteral("box"), QJsonArray{x0, y0, x1, y1});
         symbols.append(object);
     };
-    add("Beam", 100, 100, 282, 125);
-    add("Beam", 500, 100, 662, 125);
+    add("Beam", 100, 100, 282, 131);
+    add("Beam", 100, 115, 282, 146);
+    add("Beam", 500, 100, 662, 110);
+    add("Beam", 500, 115, 582, 125);
+    add("Beam", 640, 115, 662, 125);
     for (int x : {100, 160, 220, 280, 500, 580, 660})
         add("Stem", x, 100, x + 2, 200);
     QJsonArray lines;
@@ -163,29 +148,36 @@ TEST(CorpusSymbols, BeamLinesAreCountedOnThePageOncePerPrintedLine)
     file.write(QJsonDocument(root).toJson());
     file.close();
 
-    const BeamLines beamLines = CorpusCheck::ReadBeamLines(image, truthPath);
-    ASSERT_EQ(beamLines.size(), 2);
-    EXPECT_EQ(beamLines[0].size(), 2);
-    ASSERT_EQ(beamLines[1].size(), 3);
     PageTruth truth;
     QString error;
     ASSERT_TRUE(CorpusCheck::ReadPageTruth(truthPath, &truth, &error)) << error.toStdString();
     QVector<TruthSymbol> boxes;
-    ASSERT_TRUE(CorpusCheck::ReadSymbolTruth(truthPath, truth, &boxes, &error, &beamLines));
-    QVector<double> secondGroup; // the lines' widths
+    ASSERT_TRUE(CorpusCheck::ReadSymbolTruth(truthPath, truth, &boxes, &error));
+    int beams = 0;
     int barlines = 0;
     for (const TruthSymbol& box : boxes) {
-        if (box.cls == QLatin1String("beam") && box.x0 >= 500)
-            secondGroup.append(box.x1 - box.x0);
+        beams += box.cls == QLatin1String("beam") ? 1 : 0;
         barlines += box.cls == QLatin1String("barline") ? 1 : 0;
     }
-    std::sort(secondGroup.begin(), secondGroup.end());
-    ASSERT_EQ(secondGroup.size(), 3);
-    EXPECT_NEAR(secondGroup[0], 20, 3);  // the stub, a space long
-    EXPECT_NEAR(secondGroup[1], 80, 3);  // the second line over the first two stems
-    EXPECT_NEAR(secondGroup[2], 161, 3); // the main line
+    EXPECT_EQ(beams, 5);
     // The staff's opening line separates no bars: only the closing one is counted.
     EXPECT_EQ(barlines, 1);
+
+    // The score's lines, each at its middle: every one meets its own box, none is left over.
+    QVector<FoundSymbol> found;
+    for (const QPointF& point : {QPointF(191, 115.5), QPointF(191, 130.5), QPointF(581, 105),
+                                 QPointF(541, 120), QPointF(651, 120)}) {
+        FoundSymbol symbol;
+        symbol.cls = QStringLiteral("beam");
+        symbol.x = point.x();
+        symbol.y = point.y();
+        found.append(symbol);
+    }
+    const SymbolClassCount count =
+        CorpusCheck::CompareSymbols(truth, boxes, found, StaffComparison()).value(QStringLiteral("beam"));
+    EXPECT_EQ(count.nExpected, 5);
+    EXPECT_EQ(count.nMatched, 5);
+    EXPECT_EQ(count.Extra(), 0);
 }
 
 TEST(CorpusSymbols, TruthSignaturesAreGroupedAndOtherClassesLeftOut)

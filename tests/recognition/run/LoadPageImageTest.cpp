@@ -4,11 +4,14 @@
 #include "kit/PrivateSettingsStore.h"
 #include "kit/TempFolder.h"
 #include "platform/imaging/CxImage.h"
+#include "recognition/run/PaperLight.h"
 
 #include <QFile>
 #include <QImage>
 #include <QSettings>
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace {
 
@@ -146,4 +149,69 @@ TEST_F(LoadPageImageTest, NamesWithoutAnImageTypeGiveNoImageAndKeepThePreviousPa
         EXPECT_EQ(GetOcrPageImage(), pBefore);
         EXPECT_EQ(GetOcrPageImage()->GetWidth(), 3);
     }
+}
+
+namespace {
+
+// A page of 600 x 400 pixels at 300 dpi: paper whose light falls off from the left to the right edge, with
+// vertical strokes of ink (a seventh of the paper's brightness) four pixels wide every 40 pixels.
+QImage UnevenlyLitPage(int nBrightest, int nDimmest)
+{
+    QImage image(600, 400, QImage::Format_Grayscale8);
+    for (int y = 0; y < image.height(); ++y) {
+        uchar* pRow = image.scanLine(y);
+        for (int x = 0; x < image.width(); ++x) {
+            const int nPaper = nBrightest + (nDimmest - nBrightest) * x / (image.width() - 1);
+            pRow[x] = static_cast<uchar>(x % 40 < 4 ? nPaper / 7 : nPaper);
+        }
+    }
+    image.setDotsPerMeterX(11811);
+    image.setDotsPerMeterY(11811);
+    return image;
+}
+
+} // namespace
+
+// One threshold on a page whose paper dims to 110 turned its dim side black; the light is evened out first,
+// so the paper is white and the ink black across the whole page.
+TEST_F(LoadPageImageTest, PaperLitUnevenlyIsWhiteAndItsInkBlackAcrossThePage)
+{
+    const QString path = m_folder.file(QStringLiteral("shadow.png"));
+    ASSERT_TRUE(UnevenlyLitPage(245, 110).save(path));
+    std::unique_ptr<CxImage> page = m_ocr.LoadPageImage(CMString(path));
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->GetBpp(), 1);
+    int nWrong = 0;
+    for (int y = 0; y < page->GetHeight(); ++y)
+        for (int x = 0; x < page->GetWidth(); ++x) {
+            const bool bInk = x % 40 < 4;
+            const bool bBlack = page->GetPaletteColor(page->GetPixelIndex(x, y)).rgbRed == 0;
+            nWrong += bInk != bBlack ? 1 : 0;
+        }
+    EXPECT_EQ(nWrong, 0);
+}
+
+// Evenly lit paper, gray or white and with salt-and-pepper noise, is left exactly as it is.
+TEST_F(LoadPageImageTest, EvenlyLitPaperIsLeftAsItIs)
+{
+    for (int nPaper : {255, 235, 200}) {
+        QImage image = UnevenlyLitPage(nPaper, nPaper);
+        for (int i = 0; i < 2000; ++i)
+            image.scanLine((i * 37) % 400)[(i * 101) % 600] = static_cast<uchar>(i % 2 ? 255 : 0);
+        CxImage page;
+        ASSERT_TRUE(page.CreateFromArray(image.constBits(), 600, 400, 8, image.bytesPerLine(), true));
+        page.SetXDPI(300);
+        const CxImage before(page);
+        EXPECT_FALSE(EvenOutPaperLight(&page)) << nPaper;
+        for (int y = 0; y < 400; ++y)
+            ASSERT_EQ(std::memcmp(page.GetBits(y), before.GetBits(y), 600), 0) << nPaper << " row " << y;
+    }
+    // A dimming by a sixth of the light is evened out.
+    QImage image = UnevenlyLitPage(250, 205);
+    CxImage page;
+    ASSERT_TRUE(page.CreateFromArray(image.constBits(), 600, 400, 8, image.bytesPerLine(), true));
+    page.SetXDPI(300);
+    EXPECT_TRUE(EvenOutPaperLight(&page));
+    EXPECT_GE(page.GetPixelGray(595, 200), 245);
+    EXPECT_LE(page.GetPixelGray(561, 200), 40);
 }

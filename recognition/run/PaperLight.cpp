@@ -1,0 +1,106 @@
+#include "recognition/run/PaperLight.h"
+
+#include "platform/imaging/CxImage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+// Share of a block's pixels at least as bright as its paper level: up to two thirds of a block may be ink
+// (a chord cluster, a beam crossing it) and its level is still the paper's.
+constexpr int kPaperShareNumerator = 1;
+constexpr int kPaperShareDenominator = 3;
+// The light counts as even while the dimmest paper keeps 7/8 of the brightest; scans are evenly lit well
+// within that, a shadow or a photograph's fall-off is not.
+constexpr int kEvenNumerator = 7;
+constexpr int kEvenDenominator = 8;
+
+int PaperLevel(const std::vector<uint8_t>& gray, int nWidth, int x0, int y0, int x1, int y1)
+{
+    int histogram[256] = {};
+    for (int y = y0; y < y1; ++y) {
+        const uint8_t* p = gray.data() + static_cast<size_t>(y) * nWidth;
+        for (int x = x0; x < x1; ++x)
+            ++histogram[p[x]];
+    }
+    const int nWanted =
+        ((x1 - x0) * (y1 - y0) * kPaperShareNumerator + kPaperShareDenominator - 1) / kPaperShareDenominator;
+    int nSeen = 0;
+    for (int v = 255; v > 0; --v) {
+        nSeen += histogram[v];
+        if (nSeen >= nWanted)
+            return v;
+    }
+    return 0;
+}
+
+} // namespace
+
+bool EvenOutPaperLight(CxImage* pImage)
+{
+    if (!pImage || !pImage->IsValid() || pImage->GetBpp() == 1)
+        return false;
+    const int nWidth = pImage->GetWidth();
+    const int nHeight = pImage->GetHeight();
+    const int nBlock = std::max(16, pImage->GetXDPI() / 6);
+    if (nWidth < 2 * nBlock || nHeight < 2 * nBlock)
+        return false;
+
+    std::vector<uint8_t> gray(static_cast<size_t>(nWidth) * nHeight);
+    for (int y = 0; y < nHeight; ++y)
+        for (int x = 0; x < nWidth; ++x)
+            gray[static_cast<size_t>(y) * nWidth + x] = pImage->GetPixelGray(x, y);
+
+    const int nColumns = (nWidth + nBlock - 1) / nBlock;
+    const int nRows = (nHeight + nBlock - 1) / nBlock;
+    std::vector<int> level(static_cast<size_t>(nColumns) * nRows);
+    for (int r = 0; r < nRows; ++r)
+        for (int c = 0; c < nColumns; ++c)
+            level[static_cast<size_t>(r) * nColumns + c] =
+                PaperLevel(gray, nWidth, c * nBlock, r * nBlock, std::min(nWidth, (c + 1) * nBlock),
+                           std::min(nHeight, (r + 1) * nBlock));
+    // A block that is nearly all ink (a thick brace, a black frame) takes the brightest of its neighbours.
+    std::vector<int> paper(level.size());
+    for (int r = 0; r < nRows; ++r)
+        for (int c = 0; c < nColumns; ++c) {
+            int nBest = 0;
+            for (int rr = std::max(0, r - 1); rr <= std::min(nRows - 1, r + 1); ++rr)
+                for (int cc = std::max(0, c - 1); cc <= std::min(nColumns - 1, c + 1); ++cc)
+                    nBest = std::max(nBest, level[static_cast<size_t>(rr) * nColumns + cc]);
+            paper[static_cast<size_t>(r) * nColumns + c] = std::max(1, nBest);
+        }
+    const auto range = std::minmax_element(paper.begin(), paper.end());
+    if (*range.first * kEvenDenominator >= *range.second * kEvenNumerator)
+        return false;
+
+    // Each pixel is scaled by the paper level interpolated between the four nearest block centres.
+    CxImage out;
+    if (!out.Create(nWidth, nHeight, 8, pImage->GetType()))
+        return false;
+    out.SetXDPI(pImage->GetXDPI());
+    out.SetYDPI(pImage->GetYDPI());
+    auto at = [&](int r, int c) {
+        r = std::clamp(r, 0, nRows - 1);
+        c = std::clamp(c, 0, nColumns - 1);
+        return static_cast<double>(paper[static_cast<size_t>(r) * nColumns + c]);
+    };
+    for (int y = 0; y < nHeight; ++y) {
+        const double dRow = (y + 0.5) / nBlock - 0.5;
+        const int r0 = static_cast<int>(std::floor(dRow));
+        const double fy = dRow - r0;
+        for (int x = 0; x < nWidth; ++x) {
+            const double dColumn = (x + 0.5) / nBlock - 0.5;
+            const int c0 = static_cast<int>(std::floor(dColumn));
+            const double fx = dColumn - c0;
+            const double dPaper = (at(r0, c0) * (1 - fx) + at(r0, c0 + 1) * fx) * (1 - fy) +
+                                  (at(r0 + 1, c0) * (1 - fx) + at(r0 + 1, c0 + 1) * fx) * fy;
+            const double v = gray[static_cast<size_t>(y) * nWidth + x] * 255.0 / dPaper;
+            out.SetPixelIndex(x, y, static_cast<uint8_t>(std::min(255.0, v + 0.5)));
+        }
+    }
+    *pImage = std::move(out);
+    return true;
+}
