@@ -10,6 +10,9 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <cstdlib>
+#include <mutex>
+
 namespace {
 
 Q_LOGGING_CATEGORY(lcOcrText, "cantivo.recognition.ocrtext", QtWarningMsg)
@@ -73,6 +76,10 @@ void OcrTextReader::GiveBack(std::unique_ptr<OcrTextReader> reader)
     // The last page's picture and results are not kept.
     reader->m_api->Clear();
     reader->m_bHasImage = false;
+    // The kept reader ends before the program's exit takes Tesseract's shared language data down under it: a
+    // handler registered after the engine's first start runs before the engine's own data is destroyed.
+    static std::once_flag registered;
+    std::call_once(registered, [] { std::atexit(&OcrTextReader::ReleaseKept); });
     std::unique_ptr<OcrTextReader> previous;
     QMutexLocker lock(&gKeptLock);
     previous = std::move(gKept);
