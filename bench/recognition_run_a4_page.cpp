@@ -9,6 +9,7 @@
 // peak resident memory; the peak is reset before each set). The slowest page of each set is named on
 // stderr. The corpus folder is $CANTIVO_CORPUS, else the shared corpus beside the source tree.
 
+#include "recognition/builder/OcrTextReader.h"
 #include "recognition/corpus/CorpusCheck.h"
 #include "recognition/engine/EngineModel.h"
 #include "recognition/run/COCRMusic.h"
@@ -174,6 +175,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     FreeOcrModel();
+    OcrTextReader::ReleaseKept();
     ReleaseSymbolRecognizer();
     return 0;
 }

@@ -377,8 +377,10 @@ public:
     int ModelYToImageRow(int y, const TextPassPage& page) const;
 
     // Page title and texts outside the staves.
+    // Reads the pieces above the first staff once: their words make the title texts, and their lines
+    // (pTitleLines, for the tempo pass) are read from the same recognition.
     void RecognizePageTitleTexts(OcrTextReader* engine, QList<int>* pTitlePieces, int nFirstStaffTop,
-                                 const TextPassPage& page);
+                                 const TextPassPage& page, OcrReading* pTitleLines);
     void RecognizeOutsideStaveTopTexts(OcrTextReader* engine, const QList<int>& titlePieces,
                                        int nFirstStaffTop, const TextPassPage& page);
     void RecognizeOutsideStaveBottomTexts(OcrTextReader* engine, int nLastStaffBottom,
@@ -391,7 +393,8 @@ public:
     bool IsTempoOrChordText(const QString& text) const;
 
     // Tempo marks from the lines above the first staff.
-    void RecognizeTempoTexts(OcrTextReader* engine, const QList<int>& titlePieces, const TextPassPage& page);
+    // The lines of the title pass's recognition.
+    void RecognizeTempoTexts(const OcrReading& titleLines, const TextPassPage& page);
     void CreateTempoMarks(const GroupBlocks& blocks);
     // The metronome value of a tempo text (-1 when it holds none), its tempo word and whether it has
     // brackets.

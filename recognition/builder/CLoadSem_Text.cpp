@@ -148,9 +148,10 @@ void CLoadSem::RecognizeTexts(bool bRecognizeLyrics)
     engine->SetPageSegMode(OcrTextReader::kSegAuto);
     // The pieces above the first staff, shared by the title, top-text and tempo passes.
     QList<int> titlePieces;
-    RecognizePageTitleTexts(engine, &titlePieces, nStaveTop, values);
+    OcrReading titleLines;
+    RecognizePageTitleTexts(engine, &titlePieces, nStaveTop, values, &titleLines);
     RecognizeOutsideStaveTopTexts(engine, titlePieces, nStaveTop, values);
-    RecognizeTempoTexts(engine, titlePieces, values);
+    RecognizeTempoTexts(titleLines, values);
     RecognizeOutsideStaveBottomTexts(engine, nStaveBottom, values);
     for (int i = 0; m_pPage && i < m_pPage->GetSystemCount(); ++i) {
         int top = 0, bottom = 0, left = 0;

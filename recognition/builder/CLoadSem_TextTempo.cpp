@@ -43,17 +43,13 @@ bool IsTextOrLyric(CScObject* object)
 
 } // namespace
 
-void CLoadSem::RecognizeTempoTexts(OcrTextReader* engine, const QList<int>& titlePieces,
-                                   const TextPassPage& page)
+void CLoadSem::RecognizeTempoTexts(const OcrReading& titleLines, const TextPassPage& page)
 {
-    if (IsStopRequested() || !engine)
-        return;
-    const QImage picture = DrawPiecesPicture(titlePieces);
-    if (picture.isNull())
+    if (IsStopRequested() || titleLines.elements.isEmpty())
         return;
     TextLines lines;
-    ReadTextLines(engine, &lines, picture, page.nScale, page.nSpacing, page.nSkew, page.nRowOffset,
-                  page.nColOffset, 0, false, true);
+    ReadTextLinesFromReading(titleLines, &lines, page.nScale, page.nSpacing, page.nSkew, page.nRowOffset,
+                             page.nColOffset, 0, false);
     GroupBlocks blocks;
     BuildGroupLines(lines, &blocks, false);
     CreateTempoMarks(blocks);

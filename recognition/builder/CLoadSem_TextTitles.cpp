@@ -90,9 +90,9 @@ QImage CLoadSem::PreparedPageImage()
 }
 
 void CLoadSem::RecognizePageTitleTexts(OcrTextReader* engine, QList<int>* pTitlePieces, int nFirstStaffTop,
-                                       const TextPassPage& page)
+                                       const TextPassPage& page, OcrReading* pTitleLines)
 {
-    if (IsStopRequested() || !engine || !pTitlePieces)
+    if (IsStopRequested() || !engine || !pTitlePieces || !pTitleLines)
         return;
     for (int i = 0; i < m_pieces.size(); ++i) {
         if (IsStopRequested())
@@ -111,9 +111,16 @@ void CLoadSem::RecognizePageTitleTexts(OcrTextReader* engine, QList<int>* pTitle
     const QImage picture = DrawPiecesPicture(*pTitlePieces);
     if (picture.isNull())
         return;
+    // The tempo pass reads the same picture by lines: one recognition serves both.
+    if (!engine->SetPicture(picture, TextPictureArea(picture)) || !engine->Recognize())
+        return;
+    OcrReading words;
+    if (!engine->ReadElements(OcrTextReader::kLevelWord, &words))
+        return;
+    engine->ReadElements(OcrTextReader::kLevelTextLine, pTitleLines);
     TextLines lines;
-    ReadTextLines(engine, &lines, picture, page.nScale, page.nSpacing, page.nSkew, page.nRowOffset,
-                  page.nColOffset, 0, false, false);
+    ReadTextLinesFromReading(words, &lines, page.nScale, page.nSpacing, page.nSkew, page.nRowOffset,
+                             page.nColOffset, 0, false);
     GroupBlocks blocks;
     BuildGroupLines(lines, &blocks, false);
     ClassifyTitleTexts(&blocks);

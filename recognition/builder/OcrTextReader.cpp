@@ -7,6 +7,11 @@
 #include <QFile>
 #include <QImage>
 #include <QLoggingCategory>
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <cstdlib>
+#include <mutex>
 
 namespace {
 
@@ -18,6 +23,11 @@ QString TakeText(char* text)
     delete[] text;
     return result;
 }
+
+// The reader the last run gave back. Runs may overlap (each in its own worker): a run takes it out under the
+// lock, so no two runs ever share one.
+QMutex gKeptLock;
+std::unique_ptr<OcrTextReader> gKept;
 
 } // namespace
 
@@ -33,6 +43,7 @@ bool OcrTextReader::Init(const QString& dataPath, const QString& language)
     End();
     m_api = std::make_unique<tesseract::TessBaseAPI>();
     m_language = language;
+    m_dataPath = dataPath;
     const QByteArray path = dataPath.toUtf8();
     const QByteArray lang = language.toUtf8();
     if (m_api->Init(path.constData(), lang.constData(), tesseract::OEM_DEFAULT) != 0) {
@@ -41,6 +52,47 @@ bool OcrTextReader::Init(const QString& dataPath, const QString& language)
     }
     m_bReady = true;
     return true;
+}
+
+std::unique_ptr<OcrTextReader> OcrTextReader::Take(const QString& dataPath, const QString& language)
+{
+    std::unique_ptr<OcrTextReader> reader;
+    {
+        QMutexLocker lock(&gKeptLock);
+        reader = std::move(gKept);
+    }
+    if (reader && reader->IsReady() && reader->m_language == language && reader->m_dataPath == dataPath)
+        return reader;
+    reader = std::make_unique<OcrTextReader>();
+    if (!reader->Init(dataPath, language))
+        reader.reset();
+    return reader;
+}
+
+void OcrTextReader::GiveBack(std::unique_ptr<OcrTextReader> reader)
+{
+    if (!reader || !reader->IsReady())
+        return;
+    // The last page's picture and results are not kept.
+    reader->m_api->Clear();
+    reader->m_bHasImage = false;
+    // The kept reader ends before the program's exit takes Tesseract's shared language data down under it: a
+    // handler registered after the engine's first start runs before the engine's own data is destroyed.
+    static std::once_flag registered;
+    std::call_once(registered, [] { std::atexit(&OcrTextReader::ReleaseKept); });
+    std::unique_ptr<OcrTextReader> previous;
+    QMutexLocker lock(&gKeptLock);
+    previous = std::move(gKept);
+    gKept = std::move(reader);
+    lock.unlock();
+}
+
+void OcrTextReader::ReleaseKept()
+{
+    std::unique_ptr<OcrTextReader> kept;
+    QMutexLocker lock(&gKeptLock);
+    kept = std::move(gKept);
+    lock.unlock();
 }
 
 void OcrTextReader::End()

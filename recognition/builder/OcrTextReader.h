@@ -86,6 +86,14 @@ public:
     // Ends the engine; further calls do nothing.
     void End();
 
+    // Starting the engine costs more than reading a page's texts, so a run gives its reader back at its end
+    // and the next run takes it. Take hands over the kept reader when it reads the same language from the
+    // same data folder, else starts a new one (null when Tesseract refuses). GiveBack keeps a ready reader
+    // without its picture (one is kept; the one kept before ends). ReleaseKept ends the kept reader.
+    static std::unique_ptr<OcrTextReader> Take(const QString& dataPath, const QString& language);
+    static void GiveBack(std::unique_ptr<OcrTextReader> reader);
+    static void ReleaseKept();
+
     void SetPageSegMode(int mode);
     // Reads a picture file with Leptonica and hands it to the engine. False, and the engine keeps no
     // picture, when the file cannot be read.
@@ -111,6 +119,7 @@ private:
     bool m_bReady = false;
     bool m_bHasImage = false;
     QString m_language;
+    QString m_dataPath;
     // Where the part handed over by SetPicture lies in its picture.
     int m_nOffsetX = 0;
     int m_nOffsetY = 0;

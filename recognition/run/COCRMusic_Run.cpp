@@ -104,11 +104,11 @@ bool COCRMusic::RecognizeFiles(CMThread* pWorker)
     if (nStart < 0 || nCount - nStart <= 0)
         return false;
 
-    // The text reader lives as long as the run.
+    // The text reader lives as long as the run; then it is kept for the next run.
     struct EndTextReader
     {
         std::unique_ptr<OcrTextReader>* pReader;
-        ~EndTextReader() { pReader->reset(); }
+        ~EndTextReader() { OcrTextReader::GiveBack(std::move(*pReader)); }
     } endTextReader{&m_pTextReader};
 
     OcrRunProgress* pProgress = OcrRunProgress::Get();
@@ -276,9 +276,8 @@ void COCRMusic::BuildPageScore(const RecognizePageResult& result, bool bKeep, in
     if (input.bTextRecognition) {
         const QString language = CLoadSem::GetRecognitionLanguage();
         if (!m_pTextReader || !m_pTextReader->IsReady() || m_pTextReader->Language() != language) {
-            m_pTextReader = std::make_unique<OcrTextReader>();
-            if (!m_pTextReader->Init(CLoadSem::GetTessdataPath(), language))
-                m_pTextReader.reset();
+            OcrTextReader::GiveBack(std::move(m_pTextReader));
+            m_pTextReader = OcrTextReader::Take(CLoadSem::GetTessdataPath(), language);
         }
         input.pTextReader = m_pTextReader.get();
     }

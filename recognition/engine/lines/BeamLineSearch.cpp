@@ -11,6 +11,7 @@
 #include "recognition/engine/staff/StaffConnections.h"
 #include "recognition/engine/staff/StaffTable.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -421,11 +422,38 @@ int BeamGapCost(const BeamPiece& p, const BeamPiece& q)
         return ScaleByStaffSpace(1500) + 1;
     int nSteep = std::abs(dy) > dx ? (std::abs(dy) - dx) * 48 : 0;
     int m = GetBeamRunMinHeight();
+    const int offsets[5] = {0, -m / 2, m / 2, -m / 4, m / 4};
+    // The line's row at column x is Py + RoundDiv(dy * (x - Px), dx). With dx > 0 that rounding (halves away
+    // from zero) is dy's sign times floor((|dy| k + dx / 2) / dx) for k = x - Px, stepped here as a quotient and
+    // remainder: this runs for every hand-over of every pair the beam-line search weighs, and a division per
+    // column was most of its cost.
+    const int nSign = dy < 0 ? -1 : 1;
+    const int nWhole = std::abs(dy) / dx;
+    const int nPart = std::abs(dy) % dx;
+    int nQuotient = 0;
+    int nRemainder = dx / 2;
+    // Where every pixel read lies inside the page, the reads go straight to the column's word.
+    const int nReach = std::abs(m / 2);
+    const bool bInside = gpPageBitmap && Px + 1 >= 0 && b.nColumn - 1 < gnPageWidth &&
+                         std::min(Py, Py + dy) - nReach >= 0 && std::max(Py, Py + dy) + nReach < gnPageHeight;
     int nWhite = 0;
     for (int x = Px + 1; x < b.nColumn; ++x) {
-        int y = Py + RoundDiv(dy * (x - Px), dx);
-        for (int o : {0, -m / 2, m / 2, -m / 4, m / 4})
-            nWhite += !GetPagePixel(y + o, x);
+        nQuotient += nWhole;
+        nRemainder += nPart;
+        if (nRemainder >= dx) {
+            nRemainder -= dx;
+            ++nQuotient;
+        }
+        const int y = Py + nSign * nQuotient;
+        if (bInside) {
+            const uint32_t* pWord = gpdwPageRows + (x >> 5);
+            const int nBit = x & 31;
+            for (int o : offsets)
+                nWhite += !((pWord[static_cast<long>(y + o) * gnPageRowWords] >> nBit) & 1u);
+        } else {
+            for (int o : offsets)
+                nWhite += !GetPagePixel(y + o, x);
+        }
     }
     return nSteep + dx + std::abs(dy) + 16 * nWhite;
 }

@@ -6,10 +6,13 @@
 #include "score/texts/CScTextMsg.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -345,6 +348,41 @@ TEST(TextRecognitionSetUp, DataFolderFallsBackToTheEnvironmentAndTheSystemAndEng
     EXPECT_FALSE(reader.SetImageFile(QStringLiteral("/nonexistent/picture.bmp")));
     OcrReading reading;
     EXPECT_FALSE(reader.ReadElements(OcrTextReader::kLevelWord, &reading));
+}
+
+TEST(TextRecognitionSetUp, ARunsReaderIsKeptForTheNextRunOfTheSameLanguageAndDataWithoutItsPicture)
+{
+    OcrTextReader::ReleaseKept();
+    const QString data = CLoadSem::GetTessdataPath();
+    std::unique_ptr<OcrTextReader> first = OcrTextReader::Take(data, QStringLiteral("eng"));
+    ASSERT_TRUE(first && first->IsReady());
+    QImage picture(textkit::DrawText(QStringLiteral("word"), 40));
+    ASSERT_TRUE(first->SetPicture(picture, picture.rect()));
+    ASSERT_TRUE(first->Recognize());
+    const OcrTextReader* kept = first.get();
+    OcrTextReader::GiveBack(std::move(first));
+
+    std::unique_ptr<OcrTextReader> second = OcrTextReader::Take(data, QStringLiteral("eng"));
+    EXPECT_EQ(second.get(), kept);
+    // The picture of the run before is gone: nothing is read until a new one is handed over.
+    OcrReading reading;
+    EXPECT_FALSE(second->ReadElements(OcrTextReader::kLevelWord, &reading));
+    EXPECT_TRUE(second->GetUTF8Text().isEmpty());
+    // Taken, it is no longer kept: a run beside it starts its own.
+    std::unique_ptr<OcrTextReader> beside = OcrTextReader::Take(data, QStringLiteral("eng"));
+    ASSERT_TRUE(beside);
+    EXPECT_NE(beside.get(), kept);
+    OcrTextReader::GiveBack(std::move(second));
+    // Another language or another data folder starts a new reader; a refused language gives none.
+    QTemporaryDir copy;
+    ASSERT_TRUE(QFile::copy(data + QStringLiteral("/eng.traineddata"),
+                            copy.path() + QStringLiteral("/eng.traineddata")));
+    std::unique_ptr<OcrTextReader> other = OcrTextReader::Take(copy.path(), QStringLiteral("eng"));
+    ASSERT_TRUE(other);
+    EXPECT_NE(other.get(), kept);
+    OcrTextReader::GiveBack(std::move(other));
+    EXPECT_FALSE(OcrTextReader::Take(data, QStringLiteral("xx-no-such")));
+    OcrTextReader::ReleaseKept();
 }
 
 } // namespace
