@@ -1,5 +1,7 @@
 #include "app/window/CScoreViewGUI.h"
 
+#include "foundation/draw/CMDCUtils.h"
+#include "foundation/draw/MusicFonts.h"
 #include "foundation/services/ApplicationMode.h"
 #include "foundation/strings/CMStringList.h"
 #include "score/core/VRObjectClassTable.h"
@@ -40,6 +42,12 @@ void CScoreViewGUI::InitScoreServices()
     if (++gnScoreServicesStarts > 1)
         return;
     VRObjectClassTable::InitTable();
+    // Pages draw their clefs, heads and rests in the embedded music fonts and take their buffers and ruler
+    // tiles from the drawing utilities: without them a score shows empty boxes where its symbols belong.
+    if (!RegisterMusicFonts())
+        qWarning("The music fonts could not be loaded; scores are drawn without their symbols.");
+    if (!CMDCUtils::GetCMDCUtils())
+        CMDCUtils::CreateCMDCUtils();
 }
 
 int CScoreViewGUI::GetSoundServicesStarts()

@@ -1,6 +1,7 @@
 #include "kit/ProcessReset.h"
 #include "app/window/CScoreViewGUI.h"
 #include "app/window/VorlisWindow.h"
+#include "foundation/draw/CMDCUtils.h"
 #include "foundation/services/ApplicationMode.h"
 #include "foundation/services/CMAppServices.h"
 #include "foundation/ui/InteractionHelpers.h"
@@ -21,6 +22,7 @@ void ResetAppTestState()
     ResetRecognitionProcessState();
     ResetSoundProcessState();
     CScoreViewGUI::ResetCounters();
+    CMDCUtils::DeleteCMDCUtils();
     VorlisWindow::ResetInterfaceLanguage();
     VorlisWindow::SetModelPath(QString());
     ApplicationMode::Reset();

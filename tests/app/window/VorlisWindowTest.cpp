@@ -7,11 +7,14 @@
 #include "dialogs/prefs/GeneralPreferenceStates.h"
 #include "dialogs/setup/HeaderFooterDialogHost.h"
 #include "editor/CFrameView.h"
+#include "editor/CScoreView.h"
 #include "foundation/services/ApplicationMode.h"
 #include "foundation/services/CMAppServices.h"
 #include "kit/SourceTree.h"
+#include "kit/score/ScoreBuilder.h"
 #include "recognition/run/CDlgOcrPreference.h"
 #include "recognition/run/OcrModelSetup.h"
+#include "score/root/CScScore.h"
 #include "score/services/ScEditorHost.h"
 #include "sound/player/CMidiPlayer.h"
 
@@ -357,11 +360,18 @@ TEST_F(WindowTest, TheNotationLayoutScreenshot)
     Window().showNormal();
     Window().resize(1600, 1000);
     Window().SetAppMode(ApplicationMode::kNotation);
-    Window().GetFrameView()->setMinimumSize(1400, 1900);
+    QApplication::processEvents();
+    // A new score of three parts long enough for two pages, shown side by side as a pair.
+    std::unique_ptr<CScScore> pScore =
+        kit::MakeNewScore({QStringLiteral("Flute"), QStringLiteral("Oboe"), QStringLiteral("Cello")}, 120);
+    ASSERT_GE(pScore->GetPageCount(), 2);
+    ASSERT_TRUE(Window().GetFrameView()->AttachDocument(pScore.get(), false));
+    Window().GetFrameView()->GetScoreView()->SetPageViewMode(2, true);
     QApplication::processEvents();
     const QImage screenshot = Window().grab().toImage();
     EXPECT_EQ(screenshot.size(), QSize(1600, 1000));
     EXPECT_TRUE(screenshot.save(kit::OutputImagePath(QStringLiteral("main-window.png"))));
+    Window().GetFrameView()->DeleteDocument();
 }
 
 TEST_F(WindowTest, ClosingTheScanViewAsksFirstAndOnYesShowsTheNotationLayout)
