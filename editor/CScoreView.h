@@ -144,6 +144,8 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
+    // Fits the pages into the view by height (fitMode 1) or width (2) in the given page view mode.
+    void FitPages(int fitMode, int viewMode);
     void Notify(unsigned kind, void* data);
     void DrawPageNumbers(QPainter* painter);
     void DrawBarNumbers(QPainter* painter);

@@ -466,13 +466,15 @@ void CScoreView::SetPageViewMode(int mode, bool force)
         EditorHost::Get()->SetState_PageViewMode(mode);
 }
 
-void CScoreView::on_OnCmd_FitPageHeight_triggered()
+// Fitting the page height lays the pages out in a row, fitting the width in a column; the first page seen
+// before stays in sight.
+void CScoreView::FitPages(int fitMode, int viewMode)
 {
     if (!GetScore())
         return;
     const int first = GetFirstVisiblePageIndex();
-    m_fitMode = 1;
-    m_viewMode = 3;
+    m_fitMode = fitMode;
+    m_viewMode = viewMode;
     UpdatePageVisibility();
     FitLayoutToViewMode();
     ArrangePages();
@@ -480,18 +482,14 @@ void CScoreView::on_OnCmd_FitPageHeight_triggered()
     RedrawView(CMRect(), true);
 }
 
+void CScoreView::on_OnCmd_FitPageHeight_triggered()
+{
+    FitPages(1, 3);
+}
+
 void CScoreView::on_OnCmd_FitPageWidth_triggered()
 {
-    if (!GetScore())
-        return;
-    const int first = GetFirstVisiblePageIndex();
-    m_fitMode = 2;
-    m_viewMode = 4;
-    UpdatePageVisibility();
-    FitLayoutToViewMode();
-    ArrangePages();
-    ShowPage(qMax(0, first), false);
-    RedrawView(CMRect(), true);
+    FitPages(2, 4);
 }
 
 void CScoreView::SetModeZoom(int zoom)

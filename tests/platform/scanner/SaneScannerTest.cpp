@@ -1,31 +1,11 @@
 #include "platform/scanner/SaneScanner.h"
 
+#include "kit/SaneTestBackend.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-namespace {
-
-// SANE with its "test" backend only: a configuration folder whose dll.conf names nothing else, so no real
-// scanner or network search takes part. SANE reads the folder's name once per process and keeps it, so one
-// folder serves the whole test program and stays until it ends.
-class SaneTestBackend
-{
-public:
-    SaneTestBackend()
-    {
-        static QTemporaryDir* folder = []() {
-            auto* dir = new QTemporaryDir;
-            QFile dll(dir->filePath(QStringLiteral("dll.conf")));
-            if (dll.open(QIODevice::WriteOnly))
-                dll.write("test\n");
-            qputenv("SANE_CONFIG_DIR", QFile::encodeName(dir->path()));
-            return dir;
-        }();
-        (void)folder;
-    }
-};
 
 TEST(SaneScannerTest, ChoosesTheSmallestResolutionOfAtLeast300ElseTheLargest)
 {
@@ -60,7 +40,7 @@ TEST(SaneScannerTest, ChoosesFromARangeOnItsSteps)
 
 TEST(SaneScannerTest, ListsTheTestBackendsDevices)
 {
-    SaneTestBackend backend;
+    kit::SaneTestBackend backend;
     std::vector<SaneDeviceInfo> devices;
     QString error;
     ASSERT_TRUE(ListSaneScanners(&devices, &error)) << error.toStdString();
@@ -72,7 +52,7 @@ TEST(SaneScannerTest, ListsTheTestBackendsDevices)
 
 TEST(SaneScannerTest, ScansTheWholeBedInEightBitGrayAt300Dpi)
 {
-    SaneTestBackend backend;
+    kit::SaneTestBackend backend;
     SaneScanJob job;
     QImage page;
     int dpi = 0;
@@ -89,7 +69,7 @@ TEST(SaneScannerTest, ScansTheWholeBedInEightBitGrayAt300Dpi)
 
 TEST(SaneScannerTest, ACancelledJobScansNothing)
 {
-    SaneTestBackend backend;
+    kit::SaneTestBackend backend;
     SaneScanJob job;
     job.Cancel();
     QImage page;
@@ -101,7 +81,7 @@ TEST(SaneScannerTest, ACancelledJobScansNothing)
 
 TEST(SaneScannerTest, AnUnknownDeviceFailsWithAReason)
 {
-    SaneTestBackend backend;
+    kit::SaneTestBackend backend;
     SaneScanJob job;
     QImage page;
     int dpi = 0;
@@ -109,5 +89,3 @@ TEST(SaneScannerTest, AnUnknownDeviceFailsWithAReason)
     EXPECT_EQ(job.Scan(QStringLiteral("test:99"), &page, &dpi, &error), SaneScanJob::kFailed);
     EXPECT_FALSE(error.isEmpty());
 }
-
-} // namespace
