@@ -3,6 +3,7 @@
 #include "app/window/VorlisWindow.h"
 #include "editor/CFrameView.h"
 #include "settings/env/EnvFolders.h"
+#include "settings/prefs/CDlgPreference_General.h"
 #include "sound/player/CMidiPlayer.h"
 
 #include <QMessageBox>
@@ -22,6 +23,7 @@ void CMainWindowServices::RegisterAll()
     ScEditorHost::Register(this);
     ScPreferenceStates::Register(&m_preferenceStates);
     ScHeaderFooterHost::Register(&m_headerFooterHost);
+    EditorHost::Register(&m_editorHost);
 }
 
 void CMainWindowServices::UnregisterAll()
@@ -37,6 +39,8 @@ void CMainWindowServices::UnregisterAll()
         ScPreferenceStates::Register(nullptr);
     if (ScHeaderFooterHost::Get() == &m_headerFooterHost)
         ScHeaderFooterHost::Register(nullptr);
+    if (EditorHost::Get() == &m_editorHost)
+        EditorHost::Register(nullptr);
 }
 
 QWidget* CMainWindowServices::GetMainWindow() const
@@ -94,4 +98,39 @@ void CMainWindowServices::SetBusyCursor(int shape)
 void CMainWindowServices::ShowWarning(const QString& message)
 {
     QMessageBox::warning(m_pWindow, QString(), message);
+}
+
+int WindowEditorHost::GetState_PageViewMode() const
+{
+    return CDlgPreference_General::GetState_PageViewMode();
+}
+
+void WindowEditorHost::SetState_PageViewMode(int mode)
+{
+    CDlgPreference_General::SetState_PageViewMode(mode);
+}
+
+int WindowEditorHost::GetState_Edit_ScreenZoom() const
+{
+    return CDlgPreference_General::GetState_Edit_ScreenZoom();
+}
+
+bool WindowEditorHost::GetState_RepeatPlay() const
+{
+    return CDlgPreference_General::GetState_RepeatPlay();
+}
+
+bool WindowEditorHost::GetState_TracePlayPosition() const
+{
+    return CDlgPreference_General::GetState_TracePlayPosition();
+}
+
+bool WindowEditorHost::GetState_PageNumVisible() const
+{
+    return CDlgPreference_General::GetState_PageNumVisible();
+}
+
+bool WindowEditorHost::GetState_MeasNumVisible() const
+{
+    return CDlgPreference_General::GetState_MeasNumVisible();
 }

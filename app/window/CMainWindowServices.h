@@ -2,16 +2,31 @@
 
 #include "dialogs/prefs/GeneralPreferenceStates.h"
 #include "dialogs/setup/HeaderFooterDialogHost.h"
+#include "editor/services/EditorHost.h"
 #include "foundation/services/CMAppServices.h"
 #include "score/services/ScEditorHost.h"
 #include "settings/services/CEnvServices.h"
 
 class VorlisWindow;
 
+// The editor's preferences are the program's general preference states: the page view mode the view starts
+// with and stores, the zoom of a new score, playback and numbering options.
+class WindowEditorHost : public EditorHost
+{
+public:
+    int GetState_PageViewMode() const override;
+    void SetState_PageViewMode(int mode) override;
+    int GetState_Edit_ScreenZoom() const override;
+    bool GetState_RepeatPlay() const override;
+    bool GetState_TracePlayPosition() const override;
+    bool GetState_PageNumVisible() const override;
+    bool GetState_MeasNumVisible() const override;
+};
+
 // What the lower libraries ask of the main window, answered by the window: foundation's main window and theme
 // folder, the environment files' MIDI player, and the score's undo records (the language switch, the busy
-// cursor, warnings); with them the general preference states the score reads and the header and footer dialog.
-// Registered by the window's construction, unregistered by its destruction.
+// cursor, warnings); with them the general preference states the score reads and the header and footer
+// dialog. Registered by the window's construction, unregistered by its destruction.
 class CMainWindowServices : public CMAppServices, public CEnvServices, public ScEditorHost
 {
 public:
@@ -40,4 +55,5 @@ private:
     VorlisWindow* m_pWindow;
     GeneralPreferenceStates m_preferenceStates;
     HeaderFooterDialogHost m_headerFooterHost;
+    WindowEditorHost m_editorHost;
 };

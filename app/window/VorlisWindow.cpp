@@ -8,6 +8,8 @@
 #include "dialogs/mixer/CDlgMixer.h"
 #include "dialogs/properties/CPropertyFloatWindow.h"
 #include "editor/CFrameView.h"
+#include "editor/CScoreView.h"
+#include "settings/prefs/CDlgPreference_General.h"
 #include "foundation/services/ApplicationMode.h"
 #include "foundation/util/SettingsValue.h"
 #include "recognition/run/CDlgOcrPreference.h"
@@ -111,6 +113,9 @@ VorlisWindow::VorlisWindow(QWidget* pParent, Qt::WindowFlags flags)
 
     gpMainWindow = this;
     m_pServices->RegisterAll();
+    // The view was made with the form, before the preferences it starts from were in reach.
+    if (CScoreView* pView = GetFrameView()->GetScoreView())
+        pView->SetViewMode(CDlgPreference_General::GetState_PageViewMode());
 
     // The model ships unenciphered: it is read as it stands. Without it (or without the classifier's networks)
     // the window is built in full all the same, and only recognition is switched off.

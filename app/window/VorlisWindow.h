@@ -18,6 +18,7 @@ class CFrameView;
 class CMainWindowServices;
 class CPropertyFloatWindow;
 class CScScore;
+class CScoreView;
 class QLabel;
 class QLineEdit;
 class QTimer;
@@ -80,6 +81,8 @@ public:
     // The file list, source image and scan label beside the score.
     void ShowScanPane(bool bShow);
     void ReapplyPageViewMode();
+    // The zoom box shows the score view's zoom.
+    void ShowViewZoom();
 
     // The actions whose shortcuts the user may change, in the shortcut editor's order.
     void GetShortcutActions(QList<QAction*>& actions);
@@ -102,6 +105,10 @@ public:
     QAction* GetProgramLogAction() const { return m_pProgramLogAction; }
 
 public slots:
+    // A new score in the frame: the score area's page and bar counts follow it, and its caret bar number.
+    void onScoreChanged(CScScore* pScore);
+    // The view scrolled: the title, the pages shown and the zoom box follow it.
+    void onScoreViewChanged(CScoreView* pScoreView);
     void OnCmd_LanguageKind(int nLanguageKind, bool bRecordHistory);
     void OnCmd_LanguageKind(int nLanguageKind);
     void on_actionScore_triggered();

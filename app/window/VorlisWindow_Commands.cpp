@@ -1,7 +1,12 @@
 #include "app/window/VorlisWindow.h"
 
-// The commands that the later parts of the program fill in. The form's actions are wired to them from the start,
-// so an action that is not built yet does nothing instead of missing its connection.
+#include "app/widgets/CScrollAreaWithToolbar.h"
+#include "editor/CFrameView.h"
+#include "editor/CScoreView.h"
+#include "score/root/CScScore.h"
+
+// The window's commands; most are filled in by the later parts of the program. The form's actions are wired
+// to them from the start, so an action that is not built yet does nothing instead of missing its connection.
 void VorlisWindow::cmd_actionNewScore() {}
 void VorlisWindow::cmd_Scan() {}
 void VorlisWindow::cmd_App() {}
@@ -56,8 +61,6 @@ void VorlisWindow::cmd_ScoreRewind() {}
 void VorlisWindow::cmd_ScoreRecord() {}
 void VorlisWindow::cmd_ChangeLayout() {}
 void VorlisWindow::cmd_actionTransposing_Score() {}
-void VorlisWindow::cmd_actionZoomIn() {}
-void VorlisWindow::cmd_actionZoomOut() {}
 void VorlisWindow::cmd_actionPropertiesMenu() {}
 void VorlisWindow::cmd_actionPlayback() {}
 void VorlisWindow::cmd_actionScanAssistant() {}
@@ -154,7 +157,6 @@ void VorlisWindow::setSpreadsHorisontally() {}
 void VorlisWindow::setSpreadsVertically() {}
 void VorlisWindow::setShowRulers() {}
 void VorlisWindow::setFullScreen() {}
-void VorlisWindow::setNewZoom(int) {}
 void VorlisWindow::setVisibleOnlyOneTrack(QString&) {}
 void VorlisWindow::setVisibleOnlyOneVoice(int) {}
 void VorlisWindow::on_actionSoundWhenEditing() {}
@@ -224,3 +226,57 @@ void VorlisWindow::OnTimerAutoSaveBackupFile() {}
 void VorlisWindow::scanComplete(const QUrl&) {}
 void VorlisWindow::scanError(const QString&) {}
 void VorlisWindow::cmd_AutomaticallyCheckForUpdates() {}
+
+void VorlisWindow::cmd_actionZoomIn()
+{
+    GetFrameView()->OnCmd_ZoomIn();
+    ShowViewZoom();
+}
+
+void VorlisWindow::cmd_actionZoomOut()
+{
+    GetFrameView()->OnCmd_ZoomOut();
+    ShowViewZoom();
+}
+
+void VorlisWindow::setNewZoom(int nZoom)
+{
+    // The view refuses a zoom outside its range; the box then shows the zoom the view kept.
+    if (CScoreView* pView = GetFrameView()->GetScoreView())
+        pView->OnCmd_ChangeZoom(nZoom);
+    ShowViewZoom();
+}
+
+void VorlisWindow::ShowViewZoom()
+{
+    if (CScoreView* pView = GetFrameView()->GetScoreView(); pView && pView->GetScore())
+        m_ui.scrollArea->showZoom(pView->GetZoomPercent());
+}
+
+void VorlisWindow::onScoreChanged(CScScore* pScore)
+{
+    if (!pScore)
+        return;
+    m_ui.scrollArea->setPagesCount(pScore->GetPageCount());
+    m_ui.scrollArea->setBarsCount(pScore->GetBarCount());
+    connect(pScore, &CScScore::caretBarChanged, m_ui.scrollArea, &CScrollAreaWithToolbar::setBarNumber,
+            Qt::UniqueConnection);
+}
+
+void VorlisWindow::onScoreViewChanged(CScoreView* pScoreView)
+{
+    UpdateWindowTitle();
+    if (!pScoreView)
+        return;
+    const int nFirst = pScoreView->GetFirstVisiblePageIndex();
+    if (nFirst == -1)
+        return;
+    const int nLast = pScoreView->GetLastVisiblePageIndex();
+    QList<int> pages{nFirst + 1};
+    for (int nPage = nFirst + 2; nPage <= nLast + 1; ++nPage)
+        pages << nPage;
+    m_ui.scrollArea->selectPages(pages);
+    m_ui.scrollArea->showZoom(pScoreView->GetZoomPercent());
+    if (CScScore* pScore = pScoreView->GetScore())
+        m_ui.scrollArea->setBarsCount(pScore->GetBarCount());
+}

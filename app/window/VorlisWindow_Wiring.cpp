@@ -3,6 +3,9 @@
 #include "foundation/util/SettingsValue.h"
 
 #include "app/widgets/CScrollAreaWithToolbar.h"
+#include "editor/CFrameView.h"
+#include "editor/CScoreView.h"
+#include "score/root/CScScore.h"
 
 #include <QAbstractButton>
 #include <QDesktopServices>
@@ -87,6 +90,9 @@ void VorlisWindow::initConnections()
     }
 
     connect(m_pShowOriginalButton, &QToolButton::clicked, this, &VorlisWindow::cmd_Show_Original);
+    connect(GetFrameView(), &CFrameView::scoreChanged, this, &VorlisWindow::onScoreChanged);
+    if (CScoreView* pView = GetFrameView()->GetScoreView())
+        connect(pView, &CScoreView::scoreViewChanged, this, &VorlisWindow::onScoreViewChanged);
 
     m_pProgramLogAction = new QAction(this);
     m_ui.menuHelp->insertAction(m_ui.actionScan_Assistant, m_pProgramLogAction);

@@ -1,0 +1,154 @@
+#include "WindowFixture.h"
+
+#include "app/widgets/CScrollAreaWithToolbar.h"
+#include "app/widgets/CZoomComboBox.h"
+#include "editor/CFrameView.h"
+#include "editor/CScoreView.h"
+#include "foundation/services/ApplicationMode.h"
+#include "kit/score/ScoreBuilder.h"
+#include "score/root/CScScore.h"
+#include "settings/prefs/CDlgPreference_General.h"
+
+#include <QScrollBar>
+
+namespace {
+
+// The window in the notation layout with a two-page score in its frame, at a size where the pages scroll.
+class WindowZoomTest : public windowtest::WindowTest
+{
+protected:
+    void SetUp() override
+    {
+        CDlgPreference_General::ResetStates();
+        Build();
+        Window().showNormal();
+        Window().resize(1600, 1000);
+        Window().SetAppMode(ApplicationMode::kNotation);
+        QApplication::processEvents();
+        m_pScore = kit::MakeNewScore({QStringLiteral("Flute"), QStringLiteral("Oboe")}, 120);
+        ASSERT_GE(m_pScore->GetPageCount(), 2);
+        ASSERT_TRUE(Window().GetFrameView()->AttachDocument(m_pScore.get(), false));
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        Window().GetFrameView()->DeleteDocument();
+        WindowTest::TearDown();
+        CDlgPreference_General::ResetStates();
+    }
+
+    CScoreView* View() { return Window().GetFrameView()->GetScoreView(); }
+    CZoomComboBox* ZoomBox() { return Ui().scrollArea->GetZoomBox(); }
+    // The zoom request of the score area's zoom box, as the box sends it.
+    void RequestZoom(int nZoom) { emit Ui().scrollArea->setNewZoom(nZoom); }
+
+    std::unique_ptr<CScScore> m_pScore;
+};
+
+} // namespace
+
+TEST_F(WindowZoomTest, TheZoomActionsStepTheViewAndTheBoxShowsTheResult)
+{
+    struct Step
+    {
+        int nFrom;
+        const char* pszAction;
+        int nTo;
+    };
+    const Step steps[] = {
+        {100, "actionZoomIn", 120},  {180, "actionZoomIn", 200},  {200, "actionZoomIn", 250},
+        {95, "actionZoomIn", 105},   {190, "actionZoomIn", 210},  {350, "actionZoomIn", 400},
+        {400, "actionZoomIn", 400},  {125, "actionZoomOut", 105}, {119, "actionZoomOut", 109},
+        {120, "actionZoomOut", 100}, {250, "actionZoomOut", 200}, {10, "actionZoomOut", 10},
+    };
+    for (const Step& step : steps) {
+        RequestZoom(step.nFrom);
+        ASSERT_EQ(View()->GetZoomPercent(), step.nFrom);
+        Action(step.pszAction)->trigger();
+        EXPECT_EQ(View()->GetZoomPercent(), step.nTo) << step.nFrom << " " << step.pszAction;
+        EXPECT_EQ(ZoomBox()->currentText(), QStringLiteral("%1%").arg(step.nTo)) << step.nFrom;
+    }
+}
+
+TEST_F(WindowZoomTest, ZoomingInFrom100RunsThroughTheStepsTo400AndStops)
+{
+    RequestZoom(100);
+    QList<int> seen;
+    for (int i = 0; i < 10; ++i) {
+        Action("actionZoomIn")->trigger();
+        seen << View()->GetZoomPercent();
+    }
+    EXPECT_EQ(seen, (QList<int>{120, 140, 160, 180, 200, 250, 300, 350, 400, 400}));
+}
+
+TEST_F(WindowZoomTest, AZoomOutsideTheRangeChangesNothing)
+{
+    RequestZoom(150);
+    const QSize frameSize = Window().GetFrameView()->size();
+    for (int nZoom : {9, 401, 0, -100}) {
+        RequestZoom(nZoom);
+        EXPECT_EQ(View()->GetZoomPercent(), 150) << nZoom;
+        EXPECT_EQ(Window().GetFrameView()->size(), frameSize) << nZoom;
+        EXPECT_EQ(ZoomBox()->currentText(), QStringLiteral("150%")) << nZoom;
+    }
+    // Both limits are zooms the view takes.
+    RequestZoom(10);
+    EXPECT_EQ(View()->GetZoomPercent(), 10);
+    RequestZoom(400);
+    EXPECT_EQ(View()->GetZoomPercent(), 400);
+}
+
+TEST_F(WindowZoomTest, TheFreeEntryAsksOnceAndZoomsTheView)
+{
+    int nAsked = 0;
+    int nAskedFrom = 0;
+    ZoomBox()->SetAskZoomFunction([&](int nCurrent, double* pZoom) {
+        ++nAsked;
+        nAskedFrom = nCurrent;
+        *pZoom = 125;
+        return true;
+    });
+    emit ZoomBox()->activated(CZoomComboBox::kFreeEntry);
+    EXPECT_EQ(nAsked, 1);
+    EXPECT_EQ(nAskedFrom, 100);
+    EXPECT_EQ(View()->GetZoomPercent(), 125);
+    EXPECT_EQ(ZoomBox()->currentText(), QStringLiteral("125%"));
+}
+
+TEST_F(WindowZoomTest, OnlyTheNotationLayoutStoresThePageViewMode)
+{
+    View()->SetPageViewMode(4, false);
+    EXPECT_EQ(CDlgPreference_General::GetState_PageViewMode(), 4);
+
+    Window().SetAppMode(ApplicationMode::kScan);
+    View()->SetPageViewMode(1, false);
+    EXPECT_EQ(View()->GetViewMode(), 1);
+    EXPECT_EQ(CDlgPreference_General::GetState_PageViewMode(), 4);
+
+    Window().SetAppMode(ApplicationMode::kNotation);
+    View()->SetPageViewMode(2, false);
+    EXPECT_EQ(CDlgPreference_General::GetState_PageViewMode(), 2);
+}
+
+TEST_F(WindowZoomTest, TheViewStartsInThePreferredPageViewMode)
+{
+    Window().GetFrameView()->DeleteDocument();
+    Destroy();
+    CDlgPreference_General::SetState_PageViewMode(4);
+    Build();
+    EXPECT_EQ(View()->GetViewMode(), 4);
+    ASSERT_TRUE(Window().GetFrameView()->AttachDocument(m_pScore.get(), false));
+}
+
+TEST_F(WindowZoomTest, AScrollOfTheViewShowsItsZoomInTheBox)
+{
+    View()->OnCmd_ChangeZoom(130);
+    QApplication::processEvents();
+    // The box shows something else until the view scrolls.
+    ZoomBox()->showZoom(100);
+    QScrollBar* pBar = Ui().scrollArea->verticalScrollBar();
+    ASSERT_GT(pBar->maximum(), 0);
+    pBar->setValue(pBar->value() + 40);
+    EXPECT_EQ(ZoomBox()->GetCurrentZoom(), 130);
+    EXPECT_EQ(ZoomBox()->currentText(), QStringLiteral("130%"));
+}
