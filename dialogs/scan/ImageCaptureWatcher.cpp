@@ -55,6 +55,7 @@ void ImageCaptureWatcher::start()
             &ImageCaptureWatcher::NoteNewEntries);
     // What is in the folder before the launch is never a new scan; marking it seen keeps it out of the order.
     NoteNewEntries();
+    m_nEntriesBeforeLaunch = m_firstSight.size();
 
     const QString program =
         QSettings(QString::fromLatin1(gSettingsOrganization), QString::fromLatin1(gSettingsApplication))
@@ -126,10 +127,15 @@ void ImageCaptureWatcher::collectScans()
     for (const QFileInfo& info : entries) {
         if (info.isSymLink())
             continue;
-        const QDateTime time = FileTime(info);
-        if (time < m_startTime)
+        const int sight = m_firstSight.value(info.fileName(), 1 << 30);
+        if (sight < m_nEntriesBeforeLaunch)
             continue;
-        scans.push_back({info.absoluteFilePath(), time, m_firstSight.value(info.fileName(), 1 << 30)});
+        // File times come from the kernel's coarse clock, which lags the clock the launch was read from by up
+        // to a tick: a scan saved at once can carry a time a few milliseconds before the launch.
+        const QDateTime time = FileTime(info);
+        if (time < m_startTime.addMSecs(-kFileClockSlackMs))
+            continue;
+        scans.push_back({info.absoluteFilePath(), time, sight});
     }
     std::stable_sort(scans.begin(), scans.end(), [](const Scan& a, const Scan& b) {
         if (a.time != b.time)

@@ -45,4 +45,7 @@ private:
     QFileSystemWatcher* m_pFolderWatcher = nullptr;
     // The order in which the folder watcher first saw each entry, by file name.
     QHash<QString, int> m_firstSight;
+    // Entries of m_firstSight seen before the launch: those files were there already and are no scans.
+    int m_nEntriesBeforeLaunch = 0;
+    static constexpr int kFileClockSlackMs = 20;
 };
