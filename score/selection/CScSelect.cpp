@@ -66,7 +66,7 @@ OrderKey KeyOf(CScObject* object)
         key.hasBar = true;
         CScObject* system = bar->GetSuperObjectOfKind(ScKind::kSystem);
         key.system = system ? system->GetIndexInSuper() : -1;
-        key.bar = bar->GetBarNo();
+        key.bar = bar->GetColumnBarNo();
         key.time = object->GetTimePosition();
         key.offset = object->GetTimeSliceOffsetX();
     }

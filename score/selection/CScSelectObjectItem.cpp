@@ -279,7 +279,7 @@ CScPartList* CScSelectObjectItem::GetSelectRange(int* startBar, int* endBar, int
     if (!bar || !system)
         return nullptr;
     auto* partList = qobject_cast<CScPartList*>(bar->GetSuperObjectOfKind(ScKind::kPartList));
-    const int n = bar->GetBarNo();
+    const int n = bar->GetColumnBarNo();
     const int t = anchor->GetTimePosition();
     if (startBar) {
         if (*startBar == -1 || n < *startBar) {

@@ -156,6 +156,9 @@ public:
     // A bar lives in its staff's bar list but stands where its system staff shows it: its page's position
     // plus its origin on the page. A bar no page shows answers its position in the tree.
     CMPoint GetPositionOnPages();
+    // The bar number as its column knows it: the guide staff finds the column in its array, where GetBarNo
+    // walks the staff's whole bar list. The two agree; selections of thousands of objects ask this one.
+    int GetColumnBarNo();
     // The bar on its staff: from the left edge to the bar's width, from the top line to the bottom line (the
     // origin lies on the bottom line).
     CMRect GetBoundRect() override;

@@ -2,6 +2,7 @@
 
 #include "score/core/KindCode.h"
 #include "score/notes/CScStem.h"
+#include "score/spacing/CScGuideBar.h"
 #include "score/structure/CScPage.h"
 
 CMPoint CScBar::GetPositionOnPages()
@@ -11,6 +12,16 @@ CMPoint CScBar::GetPositionOnPages()
     if (!page)
         return GetAbsolutePos();
     return page->GetAbsolutePos() + CScPage::GetBarOriginOnPage(this);
+}
+
+int CScBar::GetColumnBarNo()
+{
+    if (CScGuideBar* column = GetSuperGuideBar()) {
+        const int index = column->GetBarIndex();
+        if (index >= 0)
+            return index;
+    }
+    return GetBarNo();
 }
 
 CMRect CScBar::GetBoundRect()
