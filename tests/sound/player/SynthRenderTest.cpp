@@ -1,7 +1,7 @@
 // The built-in synthesizer rendered offline: what its ports send must sound at the right pitch and loudness.
 
 #include "kit/PrivateSettingsStore.h"
-#include "kit/Spectrum.h"
+#include "kit/FrequencyAnalysis.h"
 #include "platform/sound/SynthEngine.h"
 #include "sound/dictionary/CSoundDB.h"
 #include "sound/player/CMidiPlayer.h"

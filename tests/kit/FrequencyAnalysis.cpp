@@ -1,4 +1,4 @@
-#include "kit/Spectrum.h"
+#include "kit/FrequencyAnalysis.h"
 
 #include <algorithm>
 #include <cmath>
