@@ -19,6 +19,19 @@ int AtLeastTwo(int value)
 {
     return value < 3 ? 2 : value;
 }
+
+// The widest and the tallest page of the score in model units; answers its last page (null without pages).
+CScPage* LargestPageSize(CScScore* score, int* maxWidth, int* maxHeight)
+{
+    CScPage* last = nullptr;
+    for (int i = 0; i < score->GetPageCount(); ++i)
+        if (CScPage* page = score->GetPage(i)) {
+            *maxWidth = qMax(*maxWidth, page->GetWidth());
+            *maxHeight = qMax(*maxHeight, page->GetHeight());
+            last = page;
+        }
+    return last;
+}
 } // namespace
 
 CMRect CScoreView::GetPageDeviceRect(CScPage* page) const
@@ -285,13 +298,7 @@ void CScoreView::FitLayoutToViewMode()
         return;
     int maxWidth = 0;
     int maxHeight = 0;
-    CScPage* last = nullptr;
-    for (int i = 0; i < score->GetPageCount(); ++i)
-        if (CScPage* page = score->GetPage(i)) {
-            maxWidth = qMax(maxWidth, page->GetWidth());
-            maxHeight = qMax(maxHeight, page->GetHeight());
-            last = page;
-        }
+    CScPage* last = LargestPageSize(score, &maxWidth, &maxHeight);
     const double logical = m_dc.GetResolution();
     const double device = m_dc.GetDeviceResolution();
     CFrameView* frame = GetFrameView();
@@ -374,13 +381,7 @@ void CScoreView::OnCmd_ChangeZoom(int percent)
         return;
     int maxWidth = 0;
     int maxHeight = 0;
-    CScPage* last = nullptr;
-    for (int i = 0; i < score->GetPageCount(); ++i)
-        if (CScPage* page = score->GetPage(i)) {
-            maxWidth = qMax(maxWidth, page->GetWidth());
-            maxHeight = qMax(maxHeight, page->GetHeight());
-            last = page;
-        }
+    CScPage* last = LargestPageSize(score, &maxWidth, &maxHeight);
     // The content in model units at the new zoom; four units make a pixel at 100 %.
     const double s = wanted / 100.0;
     double contentWidth = 0;
