@@ -11,6 +11,21 @@
 
 namespace {
 
+// The first window of a process starts what lives for the whole run (string tables, sound database, the MIDI
+// player and its synthesizers, the score classes and fonts) besides building itself. Once per process: it
+// runs before the benchmark below, which then measures the windows after it.
+void BM_MainWindow_FirstWindowOfTheProcess(benchmark::State& state)
+{
+    for (auto _ : state) {
+        VorlisWindow window;
+        if (!window.IsRecognitionAvailable()) {
+            state.SkipWithError("the installed recognition model or classifier could not be read");
+            break;
+        }
+        benchmark::DoNotOptimize(window.GetFrameView());
+    }
+}
+
 void BM_MainWindow_Construct_InstalledModel(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -25,6 +40,7 @@ void BM_MainWindow_Construct_InstalledModel(benchmark::State& state)
 
 } // namespace
 
+BENCHMARK(BM_MainWindow_FirstWindowOfTheProcess)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MainWindow_Construct_InstalledModel)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

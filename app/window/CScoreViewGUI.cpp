@@ -34,7 +34,7 @@ void CScoreViewGUI::InitSoundServices()
         CreateStringTableRegistry();
     CSoundDBCatalogue::RegisterSoundDatabase();
     if (!CMidiPlayer::GetMusicPlayer())
-        CMidiPlayer::CreateMusicPlayer();
+        CMidiPlayer::CreateGlobal();
 }
 
 void CScoreViewGUI::InitScoreServices()
@@ -63,7 +63,7 @@ int CScoreViewGUI::GetScoreServicesStarts()
 void CScoreViewGUI::PollMusicDevice()
 {
     if (CMidiPlayer* pPlayer = CMidiPlayer::GetMusicPlayer())
-        pPlayer->UpdatePreview();
+        pPlayer->PollDevice();
 }
 
 void CScoreViewGUI::ResetCounters()

@@ -5,7 +5,9 @@
 #include "foundation/services/ApplicationMode.h"
 #include "foundation/services/CMAppServices.h"
 #include "foundation/ui/InteractionHelpers.h"
+#include "musicxml/export/MusicXmlExportTarget.h"
 #include "recognition/ProcessState.h"
+#include "score/services/ScClefQuestion.h"
 #include "score/services/ScEditorHost.h"
 #include "score/services/ScHeaderFooterHost.h"
 #include "score/services/ScPreferenceStates.h"
@@ -31,6 +33,8 @@ void ResetAppTestState()
     ScEditorHost::Reset();
     ScPreferenceStates::Reset();
     ScHeaderFooterHost::Reset();
+    ScClefQuestion::Reset();
+    MusicXmlExportTarget::Reset();
 }
 
 } // namespace
