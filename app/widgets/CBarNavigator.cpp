@@ -1,5 +1,6 @@
 #include "app/widgets/CBarNavigator.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
@@ -56,13 +57,31 @@ void CBarNavigator::setBarsCount(int nBarsCount)
     if (nBarsCount == m_nBarsCount)
         return;
     m_nBarsCount = qMax(1, nBarsCount);
+    FitLabelWidth();
+    setBarNumber(1);
+}
+
+void CBarNavigator::FitLabelWidth()
+{
     // The label keeps the width of its widest text, the last bar of the count, so the strip never jumps.
     m_pLabel->setMinimumWidth(1);
     m_pLabel->setMaximumWidth(100000);
     m_pLabel->setText(LabelText(m_nBarsCount, m_nBarsCount));
     m_pLabel->adjustSize();
     m_pLabel->setFixedWidth(m_pLabel->width());
-    setBarNumber(1);
+}
+
+void CBarNavigator::changeEvent(QEvent* pEvent)
+{
+    QWidget::changeEvent(pEvent);
+    // The window's style sheet reaches the strip after the count was set and brings a wider font: the width
+    // measured before would cut the text.
+    if ((pEvent->type() == QEvent::FontChange || pEvent->type() == QEvent::StyleChange) &&
+        m_pLabel->maximumWidth() == m_pLabel->minimumWidth()) {
+        const QString text = m_pLabel->text();
+        FitLabelWidth();
+        m_pLabel->setText(text);
+    }
 }
 
 void CBarNavigator::updateArrowButtons()

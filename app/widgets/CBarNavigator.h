@@ -35,8 +35,13 @@ public slots:
     void setPrevBarNumber();
     void setNextBarNumber();
 
+protected:
+    void changeEvent(QEvent* pEvent) override;
+
 private:
     void Build();
+    // Fixes the label to the width of the widest text of the count, in the label's present font.
+    void FitLabelWidth();
     QString LabelText(int nBar, int nCount) const;
 
     int m_nBarsCount;

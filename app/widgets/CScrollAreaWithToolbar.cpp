@@ -121,6 +121,9 @@ void CScrollAreaWithToolbar::showToolbar(bool bShow)
     }
     m_pPageNavigator->setVisible(bShow);
     m_pToolbar->setVisible(bShow);
+    // The style sheet's font widens the texts of the strip.
+    if (bShow)
+        m_pToolbar->adjustSize();
 }
 
 void CScrollAreaWithToolbar::showScrollBars(bool bShow)
@@ -176,8 +179,11 @@ void CScrollAreaWithToolbar::selectPages(QList<int> listPagesNumber)
 
 void CScrollAreaWithToolbar::setBarsCount(int nBarsCount)
 {
-    if (m_pBarNavigator)
-        m_pBarNavigator->setBarsCount(nBarsCount);
+    if (!m_pBarNavigator)
+        return;
+    m_pBarNavigator->setBarsCount(nBarsCount);
+    // The bar label's width follows the count: the strip beside the scroll bar takes its new width.
+    m_pToolbar->adjustSize();
 }
 
 void CScrollAreaWithToolbar::setBarNumber(int nNumber)
