@@ -5,6 +5,7 @@
 #include "app/window/CMainWindowServices.h"
 #include "app/window/CScoreViewGUI.h"
 #include "app/window/CToolBarStyle.h"
+#include "app/window/ImagePaneNotify.h"
 #include "dialogs/mixer/CDlgMixer.h"
 #include "dialogs/properties/CPropertyFloatWindow.h"
 #include "editor/CFrameView.h"
@@ -138,6 +139,9 @@ VorlisWindow::VorlisWindow(QWidget* pParent, Qt::WindowFlags flags)
     CScoreViewGUI::InitScoreServices();
     // The output device opens once the window is up (below, with the chosen device): the built-in
     // synthesizer reads its SoundFont, a file of a hundred megabytes and more.
+
+    // The scanned page beside the score follows the view's zoom, scrolling and pages.
+    CScoreView::SetViewNotifyCallback([](unsigned nKind, void* pData) { ImagePaneNotify(int(nKind), pData); });
 
     ResetScanProject(GetFrameView());
     m_ui.actionNew->setVisible(false);

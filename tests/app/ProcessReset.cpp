@@ -1,6 +1,7 @@
 #include "kit/ProcessReset.h"
 #include "app/window/CScoreViewGUI.h"
 #include "app/window/VorlisWindow.h"
+#include "editor/ProcessState.h"
 #include "foundation/draw/CMDCUtils.h"
 #include "foundation/services/ApplicationMode.h"
 #include "foundation/services/CMAppServices.h"
@@ -23,6 +24,7 @@ void ResetAppTestState()
     gMouseButtonHeld = 0;
     ResetRecognitionProcessState();
     ResetSoundProcessState();
+    ResetEditorProcessState();
     CScoreViewGUI::ResetCounters();
     CMDCUtils::DeleteCMDCUtils();
     VorlisWindow::ResetInterfaceLanguage();
