@@ -25,6 +25,7 @@
 #include "score/texts/CScTextMsg.h"
 #include "settings/services/CEnvServices.h"
 #include "sound/player/CMidiPlayer.h"
+#include "sound/player/CSynthPort.h"
 
 #include <QApplication>
 #include <QFile>
@@ -246,10 +247,11 @@ VorlisWindow::VorlisWindow(QWidget* pParent, Qt::WindowFlags flags)
             device = QStringLiteral("Default Output");
             settings.setValue(QStringLiteral("SelectedMidiDevice"), device);
         }
-        // Opening the built-in synthesizer loads its SoundFont (a quarter of a second from a warm disk cache,
-        // well over a second from a cold one): it happens on the first turn of the event loop, so the window is
-        // up before it. Opening the chosen device falls back to the built-in synthesizer by itself, so the
-        // SoundFont is read once.
+        // The built-in synthesizer's SoundFont takes a quarter of a second to read from a warm disk cache and
+        // well over a second from a cold one: it is read on a thread of its own, and the device opens on the
+        // first turn of the event loop, so the window is up and answers meanwhile. Opening the chosen device
+        // falls back to the built-in synthesizer by itself, so the SoundFont is read once.
+        CSynthPort::SetLoadSoundFontInBackground(true);
         QTimer::singleShot(0, this, [device]() {
             if (CMidiPlayer* pPlayer = CMidiPlayer::GetMusicPlayer())
                 pPlayer->OpenMusicDevice(device);

@@ -17,7 +17,10 @@
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/texts/CScTextMsg.h"
+#include "platform/sound/SynthEngine.h"
 #include "settings/prefs/CDlgPreference_General.h"
+#include "sound/player/CMidiPlayer.h"
+#include "sound/player/CSynthPort.h"
 
 #include <QLabel>
 #include <QLayout>
@@ -223,4 +226,17 @@ TEST_F(WindowNavigationTest, TheExportTargetIsReadAtStartAndStoredAtTheEnd)
     Destroy();
     EXPECT_EQ(Settings().value(QStringLiteral("ExportXML")).toInt(), 5);
     Build();
+}
+
+TEST_F(WindowNavigationTest, TheOutputDeviceOpensOnceTheWindowIsUpAndItsSoundFontArrivesInTheBackground)
+{
+    // Built and turned once through the event loop by the fixture: the built-in synthesizer is current.
+    CMidiPlayer* pPlayer = CMidiPlayer::GetMusicPlayer();
+    ASSERT_NE(pPlayer, nullptr);
+    EXPECT_EQ(pPlayer->GetMusicDeviceID(), 0);
+    auto* pPort = dynamic_cast<CSynthPort*>(pPlayer->GetPortForChannel(0));
+    ASSERT_NE(pPort, nullptr);
+    ASSERT_NE(pPort->GetEngine(), nullptr);
+    CSynthPort::WaitForSoundFontLoads();
+    EXPECT_EQ(pPort->GetEngine()->GetSoundFontCount(), CSynthPort::GetSoundFontForNewEngines().isEmpty() ? 0 : 1);
 }
