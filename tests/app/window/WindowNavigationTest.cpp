@@ -240,3 +240,22 @@ TEST_F(WindowNavigationTest, TheOutputDeviceOpensOnceTheWindowIsUpAndItsSoundFon
     CSynthPort::WaitForSoundFontLoads();
     EXPECT_EQ(pPort->GetEngine()->GetSoundFontCount(), CSynthPort::GetSoundFontForNewEngines().isEmpty() ? 0 : 1);
 }
+
+TEST_F(WindowNavigationTest, TheRulersAndFullScreenButtonsToggle)
+{
+    Attach();
+    const bool bRulers = Window().GetFrameView()->GetRulerShowInfo();
+    ToolButton(0)->click();
+    EXPECT_EQ(Window().GetFrameView()->GetRulerShowInfo(), !bRulers);
+    // In the scan layout the scan label over the score goes with the rulers.
+    Window().SetAppMode(ApplicationMode::kScan);
+    const bool bLabel = Ui().labelScan->isVisible();
+    ToolButton(0)->click();
+    EXPECT_EQ(Ui().labelScan->isVisible(), !bLabel);
+    EXPECT_EQ(Window().GetFrameView()->GetRulerShowInfo(), bRulers);
+
+    ToolButton(11)->click();
+    EXPECT_EQ(Window().windowState(), Qt::WindowFullScreen);
+    ToolButton(11)->click();
+    EXPECT_NE(Window().windowState(), Qt::WindowFullScreen);
+}
