@@ -104,6 +104,13 @@ TEST_F(WindowNavigationTest, TheArrangementButtonsSetTheViewsPageViewModes)
         EXPECT_EQ(View()->GetViewMode(), c.nViewMode) << c.nButton;
         EXPECT_EQ(View()->GetFitMode(), c.nFitMode) << c.nButton;
         EXPECT_EQ(Area()->GetZoomBox()->GetCurrentZoom(), View()->GetZoomPercent()) << c.nButton;
+        // The page navigator shows the pages the arrangement shows.
+        const int nFirst = View()->GetFirstVisiblePageIndex() + 1;
+        const int nLast = View()->GetLastVisiblePageIndex() + 1;
+        std::set<int> shown;
+        for (int nPage = nFirst; nPage <= qMax(nFirst, nLast); ++nPage)
+            shown.insert(nPage);
+        EXPECT_EQ(Area()->GetPageNavigator()->GetSelectedPages(), shown) << c.nButton;
     }
     // In the notation layout the arrangement is the preference the next view starts with.
     EXPECT_EQ(CDlgPreference_General::GetState_PageViewMode(), 4);
@@ -258,4 +265,12 @@ TEST_F(WindowNavigationTest, TheRulersAndFullScreenButtonsToggle)
     EXPECT_EQ(Window().windowState(), Qt::WindowFullScreen);
     ToolButton(11)->click();
     EXPECT_NE(Window().windowState(), Qt::WindowFullScreen);
+}
+
+TEST_F(WindowNavigationTest, ThePageNavigatorShowsThePairOfTheTwoPagesArrangement)
+{
+    Attach();
+    ToolButton(8)->click();
+    ASSERT_EQ(View()->GetViewMode(), 2);
+    EXPECT_EQ(Area()->GetPageNavigator()->GetSelectedPages(), (std::set<int>{1, 2}));
 }
