@@ -80,7 +80,8 @@ void CScBaseNote::DrawFillRests(CMDC* dc, void* scoreData)
     hint.SetNoUndoable(true);
     hint.SetVoice(GetVoice());
     const CMPoint savedOrigin = dc->GetWindowOrg();
-    dc->OffsetWindowOrg(bar->GetAbsolutePos() - score->GetAbsolutePos());
+    // Bars live in their staves: their place on the drawing plane is where their system shows them.
+    dc->OffsetWindowOrg(bar->GetPositionOnPages() - score->GetAbsolutePos());
     const QFont font = NoteFontForDC(dc, CScKayFontCode::GetInstance()->GetMusicFontName(), 4 * s);
     const QFont oldFont = *dc->SelectFont(&font);
     const int oldAlign = dc->SetTextAlign(65);

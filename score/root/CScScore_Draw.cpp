@@ -282,8 +282,11 @@ void CScScore::DrawPageShadows(CMDC* dc, int mode)
         const int x = page->GetBasePosX();
         const int y = page->GetBasePosY();
         OffsetClipRects(-x, -y);
-        if (IsInRefreshRect(page))
-            shadows.DrawShadow(dc, page->GetPageRect(), right);
+        if (IsInRefreshRect(page)) {
+            CMRect paper = page->GetBoundRect();
+            paper.OffsetRect(x, y);
+            shadows.DrawShadow(dc, paper, right);
+        }
         OffsetClipRects(x, y);
     }
 }

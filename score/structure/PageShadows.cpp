@@ -53,17 +53,20 @@ void PageShadows::DrawShadow(CMDC* dc, const CMRect& rect, bool withRight) const
 {
     if (!dc || !dc->isActive())
         return;
-    // The page in device pixels; its width and height are converted as lengths, so that the shadow meets
-    // the paper exactly where the page's own drawing ends.
-    const CMPoint topLeft = dc->LPtoDP(CMPoint(rect.left(), rect.top()));
+    // The paper in device pixels exactly as the page's background fills it, so the shadows start right
+    // beside it; the bands are as long as the page converted as a length.
     const int width = dc->LPtoDP(rect.Width());
     const int height = dc->LPtoDP(rect.Height());
-    const QRect bottomBand(topLeft.x(), topLeft.y() + height, width, bottom.height());
+    CMRect paper = rect;
+    dc->LPtoDP(&paper);
+    paper.setRight(paper.left() + width);
+    paper.setBottom(paper.top() + height);
+    const QRect bottomBand(paper.left(), paper.bottom() + 1, width, bottom.height());
     // The bottom shadow starts a shadow's depth in from the left edge, as if cast towards the lower right.
     TileAlong(dc, bottom, bottomBand, bottomBand.left() + bottom.height() - 1, true);
     if (!withRight)
         return;
-    const QRect rightBand(topLeft.x() + width, topLeft.y(), right.width(), height);
+    const QRect rightBand(paper.right() + 1, paper.top(), right.width(), height);
     TileAlong(dc, right, rightBand, rightBand.top() + right.width() - 1, false);
     if (!corner.isNull())
         dc->drawImage(QPoint(bottomBand.left() + bottomBand.width(), rightBand.top() + rightBand.height()), corner);

@@ -22,7 +22,7 @@ public:
     // image or one without width or height, so the walk always ends.
     static int TileAlong(QPainter* painter, const QImage& image, const QRect& band, int start, bool horizontal);
 
-    // The shadow of one page whose rectangle rect is in the context's logical units: the bottom band, and with
+    // The shadow of one page whose paper (its bound rectangle on the drawing plane) is rect: the bottom band, and with
     // right the right band and the corner.
     void DrawShadow(CMDC* dc, const CMRect& rect, bool right) const;
 
