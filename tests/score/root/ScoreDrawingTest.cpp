@@ -1,6 +1,7 @@
 #include "ScoreFixture.h"
 
 #include "../barattributes/SignatureDrawing.h"
+#include "foundation/containers/CMRectArray.h"
 #include "foundation/core/Colors.h"
 #include "foundation/draw/CMDCUtils.h"
 #include "foundation/services/ApplicationMode.h"
@@ -458,6 +459,59 @@ TEST_F(ScoreDrawingTest, APageWithHighlightsStaffNumbersBracketsAndAnAnchorArrow
     const CMPoint chordAt = chords[0]->GetSuperBar()->GetPositionOnPages() + chords[0]->GetOffsetPoint();
     const QPoint leftOfChord = device(chordAt + CMPoint(sel.left(), (sel.top() + sel.bottom()) / 2));
     EXPECT_GT(kit::InkCount(image, QRect(leftOfChord - QPoint(16, 6), QSize(14, 12))), 0);
+}
+
+TEST_F(ScoreDrawingTest, PageRectsInsideAnAreaAndADrawingWithoutADevice)
+{
+    BuildPages(3);
+    pages[2]->SetVisible(false);
+    const CMRect second = pages[1]->GetPageRect();
+    struct Row
+    {
+        const char* name;
+        QRect area;
+        int count;
+    };
+    const Row rows[] = {
+        {"over the first two pages", QRect(100, 100, second.left(), 400), 2},
+        {"inside the second", QRect(second.left() + 10, 10, 50, 50), 1},
+        {"over the hidden third only", QRect(pages[2]->GetBasePosX() + 10, 10, 50, 50), 0},
+        {"in the gap", QRect(pages[0]->GetWidth() + 20, 10, 50, 50), 0},
+    };
+    for (const Row& row : rows) {
+        QRect area = row.area;
+        CMRectArray rects;
+        score.CollectPageRects(&area, &rects);
+        ASSERT_EQ(rects.GetSize(), row.count) << row.name;
+        for (int i = 0; i < rects.GetSize(); ++i)
+            EXPECT_TRUE(QRect(area).contains(rects[i])) << row.name;
+    }
+
+    // Drawn once on a context of its own, every note knows where it lies; the refresh area is empty after.
+    score.AddRefreshRect(QRect(0, 0, 500, 500));
+    ASSERT_TRUE(chords[0]->GetCachedRect().IsRectEmpty());
+    score.DrawOffscreen();
+    EXPECT_FALSE(chords[0]->GetCachedRect().IsRectEmpty());
+    EXPECT_TRUE(score.GetRefreshRect().IsRectEmpty());
+}
+
+TEST_F(ScoreDrawingTest, TheScoreInvalidatedAsksForEveryShownPageAgain)
+{
+    BuildPages(3);
+    pages[1]->SetVisible(false);
+    score.AddRefreshRect(QRect(-500, -500, 10, 10));
+    score.Invalidate();
+    const CMRect area = score.GetRefreshRect();
+    EXPECT_TRUE(QRect(area).contains(QRect(pages[0]->GetPageRect())));
+    EXPECT_TRUE(QRect(area).contains(QRect(pages[2]->GetPageRect())));
+    EXPECT_FALSE(QRect(area).contains(QPoint(-400, -400))) << "what was in the area before is dropped";
+    // While the score may not refresh, a page only forgets where it was drawn.
+    score.SetRefreshRect(nullptr);
+    score.SetAbleToRefresh(false);
+    score.Invalidate();
+    EXPECT_TRUE(score.GetRefreshRect().IsRectEmpty());
+    score.SetAbleToRefresh(true);
+    EXPECT_TRUE(score.GetBoundRect().IsRectEmpty());
 }
 
 // A picture that fails to load, or has no width or height, leaves nothing to tile: the walk ends at once.
