@@ -10,10 +10,12 @@
 
 class QIODevice;
 class QMenu;
+class QColor;
 class QPoint;
 class CMDC;
 class CMRectArray;
 class CScActionManager;
+class CScBar;
 class CScBaseEffect;
 class CScGuideBar;
 struct CScHitTestSurface;
@@ -139,6 +141,21 @@ public:
     virtual void FreeActionData(int code, void* data);
 
     virtual void Draw(CMDC* dc, CScScore* score);
+
+    // ---- Feedback drawn for selected and dragged objects (CScObject_Feedback.cpp), in logical units.
+    // The grab margin around handles: 8 units and 2.5 pixels of the working view (8 without one).
+    int GetHandleMargin();
+    // Dashed grey arrows from an object's start point (the page frame, the context's origin at the page
+    // frame too) to where it is anchored in its bar: a time (-1 and above; below -1 the object's own time),
+    // the bar's chord nearest the point, or a given note with the point moved by dx. Each answers the area it
+    // covered relative to the start point, the null rectangle when it draws nothing.
+    CMRect DrawAnchorArrow(CMDC* dc, CScBar* bar, CMPoint point, int time);
+    CMRect DrawNoteAnchorArrow(CMDC* dc, CScBar* bar, CMPoint point);
+    CMRect DrawArrowToNote(CMDC* dc, CScBar* bar, CMPoint point, CScObject* note, int dx);
+    // One side of the object's brackets (its bracket kind) from top to bottom in a colour at a size in
+    // percent; answers the area covered, the null rectangle when that side shows nothing.
+    CMRect DrawBracketSide(CMDC* dc, QPoint* top, QPoint* bottom, QColor* color, bool left,
+                           short sizePercent);
 
     // Mouse protocol: the point is in this object's frame; true means handled.
     virtual bool SetMouseCursor(CMDC* dc, QPoint* point, int modifiers);

@@ -309,13 +309,6 @@ bool CScScore::IsScanAppMode() const
     return ApplicationMode::Get() == ApplicationMode::kScan;
 }
 
-void CScScore::OffsetClipRects(int, int) {}
-
-bool CScScore::IsInRefreshRect(CScObject*)
-{
-    return true;
-}
-
 void CScScore::SetCaretBar(CScBar* bar)
 {
     m_pCaretBar = bar;
@@ -401,13 +394,6 @@ bool CScScore::MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers)
 CScBar* CScScore::GetSelectionBar()
 {
     return m_pSelect->GetSelectionBar();
-}
-
-void CScScore::AddRefreshRect(const QRect& rect)
-{
-    if (rect.isEmpty())
-        return;
-    m_rcRefresh = m_rcRefresh.IsRectNull() || m_rcRefresh.isEmpty() ? CMRect(rect) : CMRect(m_rcRefresh.united(rect));
 }
 
 CScPage* CScScore::GetCurrentPage(bool caretOnly)

@@ -186,12 +186,46 @@ public:
     QStringList GetAbbreviationNames() const { return m_abbreviationNames; }
     void SetAbbreviationNames(const QStringList& names) { m_abbreviationNames = names; }
 
-    // Drawing support for object lists. The score keeps no clip rectangles and no refresh area yet, so there
-    // is nothing to move and every object lies in the area to draw.
+    // ---- Refresh area and drawing (CScScore_Draw.cpp). Edits add what they change to the refresh area; the
+    // view repaints it and, for the time of one paint, hands the score up to two clip rectangles in the
+    // drawing plane. The drawing passes move them into each page's and object's frame on the way down and
+    // back afterwards, so that between paints (both empty) every object counts as in the area to draw.
+
+    // Unites a rectangle (drawing plane) into the refresh area and answers the area.
+    CMRect AddRefreshRect(const QRect& rect);
+    // A null argument empties that clip rectangle.
+    void SetClipRects(const QRect* first, const CMRect* second);
+    CMRect GetFirstClipRect() const { return m_rcClip1; }
+    CMRect GetSecondClipRect() const { return m_rcClip2; }
+    // Moves each clip rectangle that is not empty.
     void OffsetClipRects(int dx, int dy);
-    // Unites a rectangle (score coordinates) into the refresh area.
-    void AddRefreshRect(const QRect& rect);
+    // Whether the object is drawn in the current paint: always with both clip rectangles empty; otherwise
+    // when its cached rectangle (its frame) is empty or meets a clip rectangle.
     bool IsInRefreshRect(CScObject* object);
+    // Every page adds its own rectangle; what was in the area before is dropped.
+    void Invalidate() override;
+    // The score itself covers nothing; its pages do.
+    CMRect GetBoundRect() override;
+    // A rubber band in the drawing plane, handed to every shown page it meets in that page's frame.
+    void IntersectsRect(CMRect rect) override;
+    // The editor view's drawing of the score: page backgrounds, the selection's backgrounds, the pages with
+    // staff highlights and staff numbers, the selection, the page frames, then the preview of the note being
+    // entered. Printing leaves out what only the screen shows (backgrounds, frames, the preview).
+    void DrawScore(CMDC* dc);
+    // The shadows below and right of the shown pages (not when printing). In page arrangement mode 3 an even
+    // page followed by another has no right shadow: the next page stands against it.
+    void DrawPageShadows(CMDC* dc, int mode);
+    // Appends, for every shown page, the part of its rectangle inside rect (both in the drawing plane).
+    void CollectPageRects(QRect* rect, CMRectArray* rects);
+    // Every page's contents with the score font, each page at its place (no clip, no backgrounds).
+    void DrawAllPages(CMDC* dc);
+    // Lets every page draw itself once on a context of its own without a device, so that what the objects
+    // measure while drawing (their cached rectangles) is up to date.
+    void DrawOffscreen();
+    bool GetStaffHighlightVisible() const { return m_bStaffHighlightVisible; }
+    void SetStaffHighlightVisible(bool on) { m_bStaffHighlightVisible = on; }
+    bool GetStaffIdVisible() const { return m_bStaffIdVisible; }
+    void SetStaffIdVisible(bool on) { m_bStaffIdVisible = on; }
 
     // Caret: a bar and a place in it. x is in model units from the column's left edge, time in ticks.
     void SetCaretBar(CScBar* bar);
@@ -342,6 +376,10 @@ private:
     QPointer<CScObject> m_pLastEditTarget;
     short m_nPageViewMode = 3;
     CMRect m_rcRefresh;
+    CMRect m_rcClip1;
+    CMRect m_rcClip2;
+    bool m_bStaffHighlightVisible = false;
+    bool m_bStaffIdVisible = false;
     bool m_bPagesReset = false;
     bool m_bAbleToRefresh = true;
     bool m_bLockedAtLoad = false;

@@ -83,6 +83,21 @@ public:
     bool OnDelete(bool invalidate) override;
     // The paper: (0, 0) to the page's width and height.
     CMRect GetBoundRect() override;
+
+    // Drawing in the page's frame (CScPage_Draw.cpp). The page draws the score's headers and footers, then
+    // its systems and objects; its cached rectangle always covers the paper, so that a repaint of any part
+    // of the paper draws the page again.
+    void Draw(CMDC* dc, CScScore* score) override;
+    // The paper and, unless the score is locked or the preference hides them, the margin guides; nothing
+    // when printing.
+    void DrawBackground(CMDC* dc, CScScore* score);
+    // The page's edge: a part score's pages in the part-score colour, 2 pixels; nothing when printing.
+    void DrawFrame(CMDC* dc, CScScore* score);
+    static CMColorRef PartScoreFrameColor() { return CMColorRef(255, 142, 134); }
+    static CMColorRef FrameColor() { return CMColorRef(96, 96, 96); }
+    static CMColorRef MarginGuideColor() { return CMColorRef(170, 170, 170); }
+    // A shown page adds its rectangle (drawing plane) to the score's refresh area.
+    void Invalidate() override;
     int GetFirstSystemY();
 
     // Size and margins in model units (recorded setters).
