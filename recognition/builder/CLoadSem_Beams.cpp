@@ -102,6 +102,8 @@ void CLoadSem::MakeBarBeams(CScBar* bar)
         auto* lastChord = qobject_cast<CScStem*>(last);
         const int s1 = first->GetLinePosY();
         const int s2 = last->GetLinePosY();
+        // The engine's stem end is the beam's outer edge; the score draws the main line at the stem end, so
+        // each end stem stops half a line space inside that edge, toward its heads, down as up.
         auto adjusted = [lineSpace](CScStem* chord, int s) {
             return chord->GetAutoStemType() == 1 ? s + lineSpace / 2 : s - lineSpace / 2;
         };
@@ -124,10 +126,6 @@ void CLoadSem::MakeBarBeams(CScBar* bar)
         }
         first->SetStemEndY(e1);
         last->SetStemEndY(e2);
-        for (CScStem* chord : {firstChord, lastChord}) {
-            if (chord && chord->GetAutoStemType() == 2)
-                chord->SetStemEndY(chord->GetLinePosY() - lineSpace / 2);
-        }
         // The end stems keep the ends the engine saw, also through the bar layouts that follow; only the
         // inner stems follow the line between them.
         beam->UpdateLayout(false);

@@ -183,6 +183,32 @@ TEST_F(NotesTest, ThreeChordsOfOneBeamNumberMakeOneBeamInTheFirstChordsVoice)
         EXPECT_EQ(note->GetVoice(), leftmost->GetVoice());
 }
 
+TEST_F(NotesTest, BeamedStemsEndAsFarInsideTheBeamsOuterEdgeDownAsUp)
+{
+    // The engine gives a beamed stem's end at the beam's outer edge: above the staff (y -10 from the top
+    // line) for a pair of up stems, below it (y 40, the bottom line is at 25) for a pair of down stems. The
+    // score draws the main line at the stem end, so both pairs end the same half line space inside that edge,
+    // toward their heads; a down pair ending a whole space inside was drawn a beam line too near its heads.
+    semkit::SemTree tree = DefaultTree();
+    SEMMsg upLeft = semkit::Beamed(semkit::Chord(60, true, 3, {4}), 1, 2, 0, 1);
+    SEMMsg upRight = semkit::Beamed(semkit::Chord(120, true, 3, {4}), 1, 2, 1, 0);
+    SEMMsg downLeft = semkit::Beamed(semkit::Chord(200, false, 3, {4}), 2, 2, 0, 1);
+    SEMMsg downRight = semkit::Beamed(semkit::Chord(260, false, 3, {4}), 2, 2, 1, 0);
+    upLeft.payload.chord.FlagPos.y = upRight.payload.chord.FlagPos.y = -10;
+    downLeft.payload.chord.FlagPos.y = downRight.payload.chord.FlagPos.y = 40;
+    OneSystem(tree, {100}, {{upLeft, upRight, downLeft, downRight, semkit::Barline(400)}});
+    Build(tree);
+    const QList<CScBaseNote*> notes = Notes(Bar(0, 0));
+    ASSERT_EQ(notes.size(), 4);
+    const int half = Bar(0, 0)->GetLineSpace() / 2;
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_NE(notes[i]->GetBeam(), nullptr) << i;
+        const bool up = i < 2;
+        const int engineEnd = builder->GetStemEndY(up ? -10 : 40);
+        EXPECT_EQ(notes[i]->GetLinePosY() - engineEnd, up ? half : -half) << i;
+    }
+}
+
 TEST_F(NotesTest, AnUnusableBeamRecordIsSkippedAndTheBarsOtherBeamsAreMade)
 {
     semkit::SemTree tree = DefaultTree();
