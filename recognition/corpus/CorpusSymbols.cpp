@@ -296,9 +296,19 @@ QVector<FoundSymbol> CorpusCheck::CollectScoreSymbols(const CLoadSem& builder, c
                         // y is measured from the bottom line (0) upward negative: steps below the top line.
                         const int step = 8 + (y >= 0 ? (y + half / 2) / half : -((-y + half / 2) / half));
                         add("head", CMPoint(at.x() + headWidth / 2, at.y()), step);
-                        if (head->IsShowVariety())
-                            add("accidental",
-                                CMPoint(at.x() + head->GetVarietyPosX() - lineSpace / 2, at.y()));
+                        if (head->IsShowVariety()) {
+                            // The sign is measured where the score draws it, at the middle of its glyph's
+                            // box: a natural is narrower than a sharp, a flat stands above its head. The box
+                            // is in the head's frame (its right edge at the chord's accidental column) and at
+                            // the head's drawn height, which at already holds.
+                            const CMRect box = head->GetVarietyRect();
+                            const CMPoint sign =
+                                box.IsRectEmpty()
+                                    ? CMPoint(head->GetVarietyPosX() - head->GetPosX() - lineSpace / 2, 0)
+                                    : CMPoint(box.CenterPoint().x(), box.CenterPoint().y() -
+                                                                          (head->GetHeadPosY() - head->GetPosY()));
+                            add("accidental", CMPoint(at.x() + sign.x(), at.y() + sign.y()));
+                        }
                     }
                 }
                 previous = bar;

@@ -313,6 +313,49 @@ TEST_F(CorpusSymbolsBuilt, BuiltSymbolsMapBackToWhereTheEnginePutThem)
     EXPECT_NEAR(first("rest").x, 40 + 260 - 3, 8);
 }
 
+TEST_F(CorpusSymbolsBuilt, AnAccidentalIsMeasuredAtTheMiddleOfTheSignTheScoreDraws)
+{
+    // A staff of four times the usual size (spaces of 25 pixels, the top line at y 100): a sharp, a natural
+    // and a flat before heads on the middle line (y 150). Each sign's right edge keeps the same gap to its
+    // head, so the narrower natural's middle lies nearer its head than the sharp's; a flat's bowl sits on the
+    // head's line and its stem rises, so its middle stands above the head.
+    semkit::SemTree tree = DefaultTree();
+    const int system = tree.AddSystem(100, 40, 1400, 100);
+    tree.AddStaff(system, 100, 4 * kStaffSize);
+    const int kinds[] = {1, 3, 2}; // the engine's sharp, natural, flat
+    std::vector<SEMMsg> msgs;
+    for (int i = 0; i < 3; ++i) {
+        SEMMsg chord = semkit::Chord(200 + 400 * i, false, 2, {0});
+        chord.payload.chord.notes[0].nAccid = kinds[i];
+        msgs.push_back(chord);
+    }
+    msgs.push_back(semkit::Barline(1400));
+    tree.AddBar(system, 0, msgs);
+    Build(tree);
+    QVector<FoundSymbol> heads;
+    QVector<FoundSymbol> signs;
+    for (const FoundSymbol& symbol : CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage())) {
+        if (symbol.cls == QLatin1String("head"))
+            heads.append(symbol);
+        else if (symbol.cls == QLatin1String("accidental"))
+            signs.append(symbol);
+    }
+    ASSERT_EQ(heads.size(), 3);
+    ASSERT_EQ(signs.size(), 3);
+    auto byX = [](const FoundSymbol& a, const FoundSymbol& b) { return a.x < b.x; };
+    std::sort(heads.begin(), heads.end(), byX);
+    std::sort(signs.begin(), signs.end(), byX);
+    const double space = 25;
+    const double sharpBefore = heads[0].x - signs[0].x;
+    const double naturalBefore = heads[1].x - signs[1].x;
+    EXPECT_GT(sharpBefore - naturalBefore, 0.1 * space);
+    EXPECT_LT(sharpBefore - naturalBefore, 0.25 * space);
+    EXPECT_NEAR(signs[0].y, heads[0].y, 0.1 * space);
+    EXPECT_NEAR(signs[1].y, heads[1].y, 0.1 * space);
+    EXPECT_GT(heads[2].y - signs[2].y, 0.4 * space);
+    EXPECT_LT(heads[2].y - signs[2].y, 0.8 * space);
+}
+
 TEST_F(CorpusSymbolsBuilt, APickUpBarShowsNoTimeSignatureOfItsOwn)
 {
     // A printed 4/4 over a bar of one quarter: the builder fits the bar to its notes, and the full bar after
