@@ -158,6 +158,49 @@ QVector<TruthSymbol> GroupSignatureBoxes(const PageTruth& truth, QVector<TruthSy
     return groups;
 }
 
+// A cautionary accidental prints its sign between brackets, and the truth boxes each bracket apart from the
+// sign, all three of its class; a reader sees one accidental. A box narrower than half a space (every sign is
+// wider, a natural about two thirds of a space, a bracket less than half) that stands within a quarter space
+// beside a wider box of the class, its middle row inside that box's height, is a bracket and joins the sign.
+QVector<TruthSymbol> JoinAccidentalBrackets(const PageTruth& truth, const QVector<TruthSymbol>& boxes)
+{
+    QVector<TruthSymbol> joined;
+    QVector<int> signOf(boxes.size(), -1);
+    for (int i = 0; i < boxes.size(); ++i) {
+        const TruthSymbol& box = boxes[i];
+        const double space = StaffSpaceNear(truth, (box.x0 + box.x1) / 2, (box.y0 + box.y1) / 2);
+        if (box.x1 - box.x0 >= space / 2)
+            continue;
+        const double middle = (box.y0 + box.y1) / 2;
+        double bestGap = space / 4;
+        for (int k = 0; k < boxes.size(); ++k) {
+            const TruthSymbol& sign = boxes[k];
+            if (k == i || sign.x1 - sign.x0 < space / 2 || middle < sign.y0 || middle > sign.y1)
+                continue;
+            const double gap = std::min(std::fabs(box.x0 - sign.x1), std::fabs(sign.x0 - box.x1));
+            if (gap < bestGap) {
+                bestGap = gap;
+                signOf[i] = k;
+            }
+        }
+    }
+    QVector<TruthSymbol> grown = boxes;
+    for (int i = 0; i < boxes.size(); ++i) {
+        if (signOf[i] < 0)
+            continue;
+        TruthSymbol& sign = grown[signOf[i]];
+        sign.x0 = std::min(sign.x0, boxes[i].x0);
+        sign.y0 = std::min(sign.y0, boxes[i].y0);
+        sign.x1 = std::max(sign.x1, boxes[i].x1);
+        sign.y1 = std::max(sign.y1, boxes[i].y1);
+    }
+    for (int i = 0; i < grown.size(); ++i) {
+        if (signOf[i] < 0)
+            joined.append(grown[i]);
+    }
+    return joined;
+}
+
 // NAME-P is a clean page, NAME-P-VARIANT its degraded copy.
 QString VariantOfPage(const QString& page)
 {
@@ -521,6 +564,7 @@ bool CorpusCheck::ReadSymbolTruth(const QString& path, const PageTruth& truth, Q
     const QJsonObject root = document.object();
     QVector<TruthSymbol> keys;
     QVector<TruthSymbol> times;
+    QVector<TruthSymbol> accidentals;
     const QJsonArray symbols = root.value(QStringLiteral("symbols")).toArray();
     for (int i = 0; i < symbols.size(); ++i) {
         const QJsonObject object = symbols[i].toObject();
@@ -538,12 +582,15 @@ bool CorpusCheck::ReadSymbolTruth(const QString& path, const PageTruth& truth, Q
             keys.append(symbol);
         } else if (symbol.cls == QLatin1String("timesig")) {
             times.append(symbol);
+        } else if (symbol.cls == QLatin1String("accidental")) {
+            accidentals.append(symbol);
         } else {
             pSymbols->append(symbol);
         }
     }
     *pSymbols += GroupSignatureBoxes(truth, keys);
     *pSymbols += GroupSignatureBoxes(truth, times);
+    *pSymbols += JoinAccidentalBrackets(truth, accidentals);
     const QJsonArray barlines = root.value(QStringLiteral("barlines")).toArray();
     for (int i = 0; i < barlines.size(); ++i) {
         TruthSymbol symbol;

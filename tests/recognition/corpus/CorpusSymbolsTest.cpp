@@ -233,6 +233,45 @@ TEST(CorpusSymbols, TruthSignaturesAreGroupedAndOtherClassesLeftOut)
     EXPECT_FALSE(CorpusCheck::ReadSymbolTruth(broken.fileName(), OneStaffTruth(), &boxes, &error));
 }
 
+TEST(CorpusSymbols, ABracketedAccidentalOfTheTruthIsOneSign)
+{
+    // Spaces of 10: a sharp between brackets (each bracket boxed apart, under half a space wide), then a
+    // chord's natural and sharp side by side in two columns, which stay two signs.
+    kit::TempFolder folder;
+    const QString path = folder.path() + QStringLiteral("/page.json");
+    QJsonArray symbols;
+    auto add = [&symbols](double x0, double y0, double x1, double y1) {
+        QJsonObject object;
+        object.insert(QStringLiteral("class"), QStringLiteral("Accidental"));
+        object.insert(QStringLiteral("box"), QJsonArray{x0, y0, x1, y1});
+        object.insert(QStringLiteral("shape"), QStringLiteral("x"));
+        symbols.append(object);
+    };
+    add(100, 103, 104.5, 123); // (
+    add(105, 98, 115, 128);    // sharp
+    add(115.5, 103, 120, 123); // )
+    add(140, 90, 146.5, 120);  // natural
+    add(147, 100, 157, 130);   // sharp
+    QJsonObject root;
+    root.insert(QStringLiteral("symbols"), symbols);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QJsonDocument(root).toJson());
+    file.close();
+
+    QVector<TruthSymbol> boxes;
+    QString error;
+    ASSERT_TRUE(CorpusCheck::ReadSymbolTruth(path, OneStaffTruth(), &boxes, &error)) << error.toStdString();
+    ASSERT_EQ(boxes.size(), 3);
+    std::sort(boxes.begin(), boxes.end(), [](const TruthSymbol& a, const TruthSymbol& b) { return a.x0 < b.x0; });
+    EXPECT_EQ(boxes[0].x0, 100);
+    EXPECT_EQ(boxes[0].x1, 120);
+    EXPECT_EQ(boxes[0].y0, 98);
+    EXPECT_EQ(boxes[0].y1, 128);
+    EXPECT_EQ(boxes[1].x1, 146.5);
+    EXPECT_EQ(boxes[2].x0, 147);
+}
+
 TEST(CorpusSymbols, JsonReportHoldsPagesAndTheSum)
 {
     CorpusPageResult a;
