@@ -9,6 +9,7 @@
 #include "score/core/VRObjectClassTable.h"
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/notes/CScNoteHead.h"
+#include "score/notes/CScRest.h"
 #include "score/notes/CScStem.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
@@ -313,9 +314,13 @@ QVector<FoundSymbol> CorpusCheck::CollectScoreSymbols(const CLoadSem& builder, c
                 }
 
                 for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
-                    if (sub->IsKindOf(ScKind::kRest)) {
-                        const CMPoint at(origin.x() + sub->GetPosX(), origin.y() + sub->GetPosY());
-                        add("rest", CMPoint(at.x() + half, at.y() - lineSpace));
+                    if (auto* rest = qobject_cast<CScRest*>(sub)) {
+                        // Measured at the middle of the glyph the score draws: a whole rest hangs from the
+                        // second line, a half rest sits on the middle line, a measure rest stands in the
+                        // middle of its bar.
+                        const CMPoint at(origin.x() + rest->GetPosX(), origin.y() + rest->GetPosY());
+                        const CMPoint middle = rest->GetBoundRect().CenterPoint();
+                        add("rest", CMPoint(at.x() + middle.x(), at.y() + middle.y()));
                         continue;
                     }
                     auto* chord = qobject_cast<CScStem*>(sub);

@@ -395,6 +395,44 @@ TEST_F(CorpusSymbolsBuilt, AnAccidentalIsMeasuredAtTheMiddleOfTheSignTheScoreDra
     EXPECT_LT(heads[2].y - signs[2].y, 0.8 * space);
 }
 
+TEST_F(CorpusSymbolsBuilt, ARestIsMeasuredAtTheMiddleOfItsGlyph)
+{
+    // Spaces of 25 pixels, the top line at y 100, the middle line at 150: a whole rest (the engine's shape 6,
+    // two steps above the middle line) hangs from the second line (y 125), a half rest (shape 7) sits on the
+    // middle line, a quarter and an eighth rest (shapes 8 and 9) stand about the middle line.
+    struct Case
+    {
+        int shape;
+        int pitch;
+        double top; // where the glyph's middle lies on the page
+        double bottom;
+    };
+    const Case cases[] = {
+        {6, -2, 125, 125 + 0.6 * 25},
+        {7, 0, 150 - 0.6 * 25, 150},
+        {8, 0, 150 - 0.4 * 25, 150 + 0.4 * 25},
+        {9, 0, 150 - 0.4 * 25, 150 + 0.4 * 25},
+    };
+    semkit::SemTree tree = DefaultTree();
+    const int system = tree.AddSystem(100, 40, 1800, 100);
+    tree.AddStaff(system, 100, 4 * kStaffSize);
+    for (int i = 0; i < 4; ++i) // a bar each
+        tree.AddBar(system, 0, {semkit::Rest(200 + 400 * i, cases[i].shape, cases[i].pitch),
+                                semkit::Barline(400 * (i + 1))});
+    Build(tree);
+    QVector<FoundSymbol> rests;
+    for (const FoundSymbol& symbol : CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage())) {
+        if (symbol.cls == QLatin1String("rest"))
+            rests.append(symbol);
+    }
+    ASSERT_EQ(rests.size(), 4);
+    std::sort(rests.begin(), rests.end(), [](const FoundSymbol& a, const FoundSymbol& b) { return a.x < b.x; });
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_GE(rests[i].y, cases[i].top) << "shape " << cases[i].shape;
+        EXPECT_LE(rests[i].y, cases[i].bottom) << "shape " << cases[i].shape;
+    }
+}
+
 TEST_F(CorpusSymbolsBuilt, APickUpBarShowsNoTimeSignatureOfItsOwn)
 {
     // A printed 4/4 over a bar of one quarter: the builder fits the bar to its notes, and the full bar after
