@@ -283,12 +283,14 @@ QVector<FoundSymbol> CorpusCheck::CollectScoreSymbols(const CLoadSem& builder, c
                     attributeX += keyWidth + lineSpace;
                 }
                 auto* time = qobject_cast<CScTimeSignMsg*>(bar->GetTimeSign());
-                auto* previousTime =
-                    previous ? qobject_cast<CScTimeSignMsg*>(previous->GetTimeSign()) : nullptr;
+                // A time change is printed where it happens, also at a system's start: the bar before is then
+                // the staff's last bar of the system above.
+                CScBar* before = previous ? previous : bar->GetPrevBar();
+                auto* previousTime = before ? qobject_cast<CScTimeSignMsg*>(before->GetTimeSign()) : nullptr;
                 // A short bar the builder fitted to its notes (a pick-up, the bar before a repeat) has a
                 // time of its own that is not printed, nor is the return to the metre after it.
                 const bool implicit =
-                    bar->GetImplicitBarType() != 0 || (previous && previous->GetImplicitBarType() != 0);
+                    bar->GetImplicitBarType() != 0 || (before && before->GetImplicitBarType() != 0);
                 const bool timeShown =
                     time && (bar->GetBarNo() == 0
                                  ? time->IsRecognizedTimeSignature()

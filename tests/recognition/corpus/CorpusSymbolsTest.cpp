@@ -450,6 +450,31 @@ TEST_F(CorpusSymbolsBuilt, APickUpBarShowsNoTimeSignatureOfItsOwn)
     EXPECT_EQ(times, 1);
 }
 
+TEST_F(CorpusSymbolsBuilt, ATimeChangeAtASystemsStartIsShownThere)
+{
+    // 3/4 in the first system; the second system opens with 2/4 and keeps it in its second bar. The change
+    // is printed at the second system's start, so two signatures show.
+    semkit::SemTree tree = DefaultTree();
+    const int first = tree.AddSystem(100, 40, 400, 25);
+    tree.AddStaff(first, 100, kStaffSize);
+    tree.AddBar(first, 0, {semkit::Time(3, 4, false), semkit::Chord(80, false, 2, {0}),
+                           semkit::Chord(120, false, 3, {0}), semkit::Barline(400)});
+    const int second = tree.AddSystem(300, 40, 400, 25);
+    tree.AddStaff(second, 300, kStaffSize);
+    tree.AddBar(second, 0, {semkit::Time(2, 4, false), semkit::Chord(80, false, 2, {0}), semkit::Barline(200)});
+    tree.AddBar(second, 0, {semkit::Chord(260, false, 2, {0}), semkit::Barline(400)});
+    Build(tree);
+    QVector<double> rows;
+    for (const FoundSymbol& symbol : CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage())) {
+        if (symbol.cls == QLatin1String("timesig"))
+            rows.append(symbol.y);
+    }
+    ASSERT_EQ(rows.size(), 2);
+    std::sort(rows.begin(), rows.end());
+    EXPECT_NEAR(rows[0], 112, 6);
+    EXPECT_NEAR(rows[1], 312, 6);
+}
+
 TEST_F(CorpusSymbolsBuilt, AHeadReachingIntoTheNextStaffIsMeasuredOnThatStaff)
 {
     // Two staves (tops 100 and 200, spaces of 6): a chord of the upper staff with one head on its own middle
