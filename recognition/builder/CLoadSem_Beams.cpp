@@ -9,9 +9,35 @@
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
+
+// The engine counts the beam lines at each side of a stem, stubs included; the score keeps the lines that run
+// on to the neighbour's stem apart from the stubs, and draws a joined line only where the neighbour has it
+// too. So a side's lines beyond its neighbour's become stubs: the sixteenth after a dotted eighth has two
+// lines on its left, one of them joined. Neighbours in a beam always share its main line.
+void SplitBeamStubs(const QList<CScBaseNote*>& run)
+{
+    const int n = run.size();
+    QVector<int> leftJoined(n, 0);
+    QVector<int> rightJoined(n, 0);
+    for (int i = 0; i + 1 < n; ++i) {
+        const int shared = std::max(1, std::min<int>(run[i]->GetRightBeamJoined(), run[i + 1]->GetLeftBeamJoined()));
+        rightJoined[i] = shared;
+        leftJoined[i + 1] = shared;
+    }
+    for (int i = 0; i < n; ++i) {
+        CScBaseNote* note = run[i];
+        const int leftStubs =
+            note->GetLeftBeamStubs() + std::max(0, static_cast<int>(note->GetLeftBeamJoined()) - leftJoined[i]);
+        const int rightStubs =
+            note->GetRightBeamStubs() + std::max(0, static_cast<int>(note->GetRightBeamJoined()) - rightJoined[i]);
+        note->SetLeftBeam(static_cast<unsigned char>(leftJoined[i]), static_cast<unsigned char>(leftStubs));
+        note->SetRightBeam(static_cast<unsigned char>(rightJoined[i]), static_cast<unsigned char>(rightStubs));
+    }
+}
 
 // Joins the run from first to last (the same voice and grace state) to the beam. Refused, with nothing
 // changed, for a missing or single note, a run that never reaches last, and a quarter or longer on the way:
@@ -30,6 +56,7 @@ bool JoinBeam(CScBeam* beam, CScBaseNote* first, CScBaseNote* last)
     }
     if (run.isEmpty() || run.last() != last)
         return false;
+    SplitBeamStubs(run);
     for (CScBaseNote* note : run)
         note->SetBeam(beam);
     beam->SetFirstNote(first);

@@ -209,6 +209,39 @@ TEST_F(NotesTest, BeamedStemsEndAsFarInsideTheBeamsOuterEdgeDownAsUp)
     }
 }
 
+TEST_F(NotesTest, ABeamLineTheNeighbourDoesNotShareIsAStub)
+{
+    // The engine counts the lines at each side of a stem, stubs included. An eighth and a sixteenth (either way
+    // round) share the main line; the sixteenth's second line is a stub pointing to the eighth, not a joined
+    // line the eighth never reaches. Two sixteenths share both lines.
+    struct Case
+    {
+        int leftRight; // the left chord's count on its right
+        int rightLeft; // the right chord's count on its left
+        int leftStubs; // expected stubs on the left chord's right side
+        int rightStubs; // expected stubs on the right chord's left side
+    };
+    const Case cases[] = {{1, 2, 0, 1}, {2, 1, 1, 0}, {2, 2, 0, 0}};
+    for (const Case& c : cases) {
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        SEMMsg a = semkit::Beamed(semkit::Chord(60, false, 3, {0}), 1, 2, 0, c.leftRight);
+        SEMMsg b = semkit::Beamed(semkit::Chord(120, false, 3, {0}), 1, 2, c.rightLeft, 0);
+        OneSystem(tree, {100}, {{a, b, semkit::Barline(400)}});
+        Build(tree);
+        const QList<CScBaseNote*> notes = Notes(Bar(0, 0));
+        ASSERT_EQ(notes.size(), 2);
+        ASSERT_NE(notes[0]->GetBeam(), nullptr);
+        const int shared = std::min(c.leftRight, c.rightLeft);
+        EXPECT_EQ(notes[0]->GetRightBeamJoined(), shared) << c.leftRight << "/" << c.rightLeft;
+        EXPECT_EQ(notes[1]->GetLeftBeamJoined(), shared) << c.leftRight << "/" << c.rightLeft;
+        EXPECT_EQ(notes[0]->GetRightBeamStubs(), c.leftStubs) << c.leftRight << "/" << c.rightLeft;
+        EXPECT_EQ(notes[1]->GetLeftBeamStubs(), c.rightStubs) << c.leftRight << "/" << c.rightLeft;
+        EXPECT_EQ(notes[0]->GetNoteType(), 3 + c.leftRight);
+        EXPECT_EQ(notes[1]->GetNoteType(), 3 + c.rightLeft);
+    }
+}
+
 TEST_F(NotesTest, AnUnusableBeamRecordIsSkippedAndTheBarsOtherBeamsAreMade)
 {
     semkit::SemTree tree = DefaultTree();
