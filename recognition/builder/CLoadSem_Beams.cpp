@@ -17,19 +17,26 @@ namespace {
 // The engine counts the beam lines at each side of a stem, stubs included; the score keeps the lines that run
 // on to the neighbour's stem apart from the stubs, and draws a joined line only where the neighbour has it
 // too. So a side's lines beyond its neighbour's become stubs: the sixteenth after a dotted eighth has two
-// lines on its left, one of them joined. Neighbours in a beam always share its main line.
+// lines on its left, one of them joined. A note without lines on either side (another layer's note between
+// the beam's stems) is passed over, as the drawing passes over it; neighbours always share the main line.
 void SplitBeamStubs(const QList<CScBaseNote*>& run)
 {
-    const int n = run.size();
+    QList<CScBaseNote*> beamed;
+    for (CScBaseNote* note : run) {
+        if (note->GetLeftBeamJoined() > 0 || note->GetRightBeamJoined() > 0)
+            beamed.append(note);
+    }
+    const int n = beamed.size();
     QVector<int> leftJoined(n, 0);
     QVector<int> rightJoined(n, 0);
     for (int i = 0; i + 1 < n; ++i) {
-        const int shared = std::max(1, std::min<int>(run[i]->GetRightBeamJoined(), run[i + 1]->GetLeftBeamJoined()));
+        const int shared =
+            std::max(1, std::min<int>(beamed[i]->GetRightBeamJoined(), beamed[i + 1]->GetLeftBeamJoined()));
         rightJoined[i] = shared;
         leftJoined[i + 1] = shared;
     }
     for (int i = 0; i < n; ++i) {
-        CScBaseNote* note = run[i];
+        CScBaseNote* note = beamed[i];
         const int leftStubs =
             note->GetLeftBeamStubs() + std::max(0, static_cast<int>(note->GetLeftBeamJoined()) - leftJoined[i]);
         const int rightStubs =

@@ -240,6 +240,24 @@ TEST_F(NotesTest, ABeamLineTheNeighbourDoesNotShareIsAStub)
         EXPECT_EQ(notes[0]->GetNoteType(), 3 + c.leftRight);
         EXPECT_EQ(notes[1]->GetNoteType(), 3 + c.rightLeft);
     }
+    // A note of another layer between two beamed sixteenths, without lines of its own, is passed over: the
+    // sixteenths keep both lines joined and get no stubs.
+    score = std::make_unique<CScScore>();
+    semkit::SemTree tree = DefaultTree();
+    SEMMsg a = semkit::Beamed(semkit::Chord(60, false, 3, {0}), 1, 3, 0, 2);
+    SEMMsg between = semkit::Beamed(semkit::Chord(140, false, 3, {0}, 2), 1, 3, 0, 0);
+    SEMMsg b = semkit::Beamed(semkit::Chord(220, false, 3, {0}), 1, 3, 2, 0);
+    OneSystem(tree, {100}, {{a, between, b, semkit::Barline(400)}});
+    Build(tree);
+    const QList<CScBaseNote*> notes = Notes(Bar(0, 0));
+    ASSERT_EQ(notes.size(), 3);
+    ASSERT_NE(notes[0]->GetBeam(), nullptr);
+    EXPECT_EQ(notes[0]->GetRightBeamJoined(), 2);
+    EXPECT_EQ(notes[0]->GetRightBeamStubs(), 0);
+    EXPECT_EQ(notes[1]->GetLeftBeamJoined() + notes[1]->GetRightBeamJoined(), 0);
+    EXPECT_EQ(notes[1]->GetLeftBeamStubs() + notes[1]->GetRightBeamStubs(), 0);
+    EXPECT_EQ(notes[2]->GetLeftBeamJoined(), 2);
+    EXPECT_EQ(notes[2]->GetLeftBeamStubs(), 0);
 }
 
 TEST_F(NotesTest, AnUnusableBeamRecordIsSkippedAndTheBarsOtherBeamsAreMade)
