@@ -391,14 +391,21 @@ QVector<FoundSymbol> CorpusCheck::CollectScoreSymbols(const CLoadSem& builder, c
         };
         bool any = false;
         for (int level = 1; level <= CScBeam::kMaxBeamLines; ++level) {
-            for (int i = 0; i + 1 < notes.size(); ++i) {
-                if (notes[i]->GetRightBeamJoined() < level ||
-                    (i > 0 && notes[i - 1]->GetRightBeamJoined() >= level))
+            // The score draws a line from a stem that starts it to the next stem that ends it, passing over
+            // the stems between that have no line of this level on either side.
+            QVector<CScBaseNote*> touched;
+            for (CScBaseNote* note : notes) {
+                if (note->GetLeftBeamJoined() >= level || note->GetRightBeamJoined() >= level)
+                    touched.append(note);
+            }
+            for (int i = 0; i + 1 < touched.size(); ++i) {
+                if (touched[i]->GetRightBeamJoined() < level ||
+                    (i > 0 && touched[i - 1]->GetRightBeamJoined() >= level))
                     continue;
                 int j = i;
-                while (j + 1 < notes.size() && notes[j]->GetRightBeamJoined() >= level)
+                while (j + 1 < touched.size() && touched[j]->GetRightBeamJoined() >= level)
                     ++j;
-                addLine(stemEnd(notes[i]), stemEnd(notes[j]), notes[i], level);
+                addLine(stemEnd(touched[i]), stemEnd(touched[j]), touched[i], level);
                 any = true;
             }
         }

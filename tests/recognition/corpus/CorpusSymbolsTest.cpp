@@ -534,6 +534,29 @@ TEST_F(CorpusSymbolsBuilt, BeamsAreMeasuredWhereTheyAreDrawnAtTheStemEnds)
     EXPECT_LT(beams[1].y, 152);
 }
 
+TEST_F(CorpusSymbolsBuilt, ABeamLineRunsOverANoteWithoutLinesBetweenItsStems)
+{
+    // Two beamed sixteenths at x 100 and 260 (the staff starts at 40) with a note of another layer at 180
+    // between them, on no line of the beam: the score draws both lines from the first stem to the last, so
+    // each is measured about the middle, x 180, not between the first stem and the note between.
+    semkit::SemTree tree = DefaultTree();
+    const int system = tree.AddSystem(100, 40, 400, 25);
+    tree.AddStaff(system, 100, kStaffSize);
+    SEMMsg a = semkit::Beamed(semkit::Chord(60, false, 3, {0}), 1, 3, 0, 2);
+    SEMMsg between = semkit::Beamed(semkit::Chord(140, false, 3, {0}, 2), 1, 3, 0, 0);
+    SEMMsg b = semkit::Beamed(semkit::Chord(220, false, 3, {0}), 1, 3, 2, 0);
+    tree.AddBar(system, 0, {a, between, b, semkit::Barline(400)});
+    Build(tree);
+    QVector<FoundSymbol> beams;
+    for (const FoundSymbol& symbol : CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage())) {
+        if (symbol.cls == QLatin1String("beam"))
+            beams.append(symbol);
+    }
+    ASSERT_EQ(beams.size(), 2);
+    for (const FoundSymbol& beam : beams)
+        EXPECT_NEAR(beam.x, 180, 15);
+}
+
 TEST_F(CorpusSymbolsBuilt, LyricHyphensAreNoSyllablesOfTheTruth)
 {
     semkit::SemTree tree = DefaultTree();
