@@ -614,6 +614,10 @@ bool CorpusCheck::ReadSymbolTruth(const QString& path, const PageTruth& truth, Q
             return false;
         }
         const double cx = (symbol.x0 + symbol.x1) / 2;
+        // A repeat sign's dots are boxed among the bar lines; a stroke crosses at least a staff's four
+        // spaces, a dot is shorter than two.
+        if (symbol.y1 - symbol.y0 < 2 * StaffSpaceNear(truth, cx, (symbol.y0 + symbol.y1) / 2))
+            continue;
         const int staff = NearestTruthStaff(truth, cx, symbol.y0 + StaffSpaceNear(truth, cx, symbol.y0) * 2);
         if (staff >= 0) {
             const TruthLine& line = truth.staves[staff].lines.first();

@@ -202,7 +202,9 @@ TEST(CorpusSymbols, TruthSignaturesAreGroupedAndOtherClassesLeftOut)
     add("Note", 196, 115, 206, 125);
     QJsonObject root;
     root.insert(QStringLiteral("symbols"), symbols);
-    root.insert(QStringLiteral("barlines"), QJsonArray{QJsonArray{500, 100, 500, 140}});
+    // A bar line through the staff, and a repeat sign's two dots boxed beside it, which are no strokes.
+    root.insert(QStringLiteral("barlines"), QJsonArray{QJsonArray{500, 100, 500, 140}, QJsonArray{505, 112, 509, 117},
+                                                       QJsonArray{505, 122, 509, 127}});
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QJsonDocument(root).toJson());
