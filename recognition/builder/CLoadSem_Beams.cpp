@@ -136,10 +136,11 @@ void CLoadSem::MakeBarBeams(CScBar* bar)
         auto* lastChord = qobject_cast<CScStem*>(last);
         const int s1 = first->GetLinePosY();
         const int s2 = last->GetLinePosY();
-        // The engine's stem end is the beam's outer edge; the score draws the main line at the stem end, so
-        // each end stem stops half a line space inside that edge, toward its heads, down as up.
+        // The engine's stem end is the beam's outer edge; the score draws the main line, half a line space
+        // thick, centred on the stem end, so each end stem stops a quarter space inside that edge, toward its
+        // heads, down as up: the main line then covers the printed one and the further lines theirs.
         auto adjusted = [lineSpace](CScStem* chord, int s) {
-            return chord->GetAutoStemType() == 1 ? s + lineSpace / 2 : s - lineSpace / 2;
+            return chord->GetAutoStemType() == 1 ? s + lineSpace / 4 : s - lineSpace / 4;
         };
         const int e1 = firstChord ? adjusted(firstChord, s1) : s1;
         const int e2 = lastChord ? adjusted(lastChord, s2) : s2;

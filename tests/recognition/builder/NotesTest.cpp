@@ -183,12 +183,13 @@ TEST_F(NotesTest, ThreeChordsOfOneBeamNumberMakeOneBeamInTheFirstChordsVoice)
         EXPECT_EQ(note->GetVoice(), leftmost->GetVoice());
 }
 
-TEST_F(NotesTest, BeamedStemsEndAsFarInsideTheBeamsOuterEdgeDownAsUp)
+TEST_F(NotesTest, BeamedStemsEndAQuarterSpaceInsideTheBeamsOuterEdgeDownAsUp)
 {
     // The engine gives a beamed stem's end at the beam's outer edge: above the staff (y -10 from the top
     // line) for a pair of up stems, below it (y 40, the bottom line is at 25) for a pair of down stems. The
-    // score draws the main line at the stem end, so both pairs end the same half line space inside that edge,
-    // toward their heads; a down pair ending a whole space inside was drawn a beam line too near its heads.
+    // score draws the main line, half a space thick, centred on the stem end, so both pairs end a quarter
+    // space inside that edge, toward their heads; ending further inside draws the group nearer its heads
+    // than the print (a down pair ending a whole space inside was a beam line off).
     semkit::SemTree tree = DefaultTree();
     SEMMsg upLeft = semkit::Beamed(semkit::Chord(60, true, 3, {4}), 1, 2, 0, 1);
     SEMMsg upRight = semkit::Beamed(semkit::Chord(120, true, 3, {4}), 1, 2, 1, 0);
@@ -200,12 +201,12 @@ TEST_F(NotesTest, BeamedStemsEndAsFarInsideTheBeamsOuterEdgeDownAsUp)
     Build(tree);
     const QList<CScBaseNote*> notes = Notes(Bar(0, 0));
     ASSERT_EQ(notes.size(), 4);
-    const int half = Bar(0, 0)->GetLineSpace() / 2;
+    const int quarter = Bar(0, 0)->GetLineSpace() / 4;
     for (int i = 0; i < 4; ++i) {
         ASSERT_NE(notes[i]->GetBeam(), nullptr) << i;
         const bool up = i < 2;
         const int engineEnd = builder->GetStemEndY(up ? -10 : 40);
-        EXPECT_EQ(notes[i]->GetLinePosY() - engineEnd, up ? half : -half) << i;
+        EXPECT_EQ(notes[i]->GetLinePosY() - engineEnd, up ? quarter : -quarter) << i;
     }
 }
 
