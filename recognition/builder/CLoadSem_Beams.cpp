@@ -37,12 +37,13 @@ void SplitBeamStubs(const QList<CScBaseNote*>& run)
     }
     for (int i = 0; i < n; ++i) {
         CScBaseNote* note = beamed[i];
-        const int leftStubs =
-            note->GetLeftBeamStubs() + std::max(0, static_cast<int>(note->GetLeftBeamJoined()) - leftJoined[i]);
-        const int rightStubs =
-            note->GetRightBeamStubs() + std::max(0, static_cast<int>(note->GetRightBeamJoined()) - rightJoined[i]);
+        const int leftStubs = note->GetLeftBeamStubs() +
+                              std::max(0, static_cast<int>(note->GetLeftBeamJoined()) - leftJoined[i]);
+        const int rightStubs = note->GetRightBeamStubs() +
+                               std::max(0, static_cast<int>(note->GetRightBeamJoined()) - rightJoined[i]);
         note->SetLeftBeam(static_cast<unsigned char>(leftJoined[i]), static_cast<unsigned char>(leftStubs));
-        note->SetRightBeam(static_cast<unsigned char>(rightJoined[i]), static_cast<unsigned char>(rightStubs));
+        note->SetRightBeam(static_cast<unsigned char>(rightJoined[i]),
+                           static_cast<unsigned char>(rightStubs));
     }
 }
 

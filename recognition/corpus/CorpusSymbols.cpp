@@ -355,8 +355,9 @@ QVector<FoundSymbol> CorpusCheck::CollectScoreSymbols(const CLoadSem& builder, c
                             const CMPoint sign =
                                 box.IsRectEmpty()
                                     ? CMPoint(head->GetVarietyPosX() - head->GetPosX() - lineSpace / 2, 0)
-                                    : CMPoint(box.CenterPoint().x(), box.CenterPoint().y() -
-                                                                          (head->GetHeadPosY() - head->GetPosY()));
+                                    : CMPoint(box.CenterPoint().x(),
+                                              box.CenterPoint().y() -
+                                                  (head->GetHeadPosY() - head->GetPosY()));
                             add("accidental", CMPoint(at.x() + sign.x(), at.y() + sign.y()));
                         }
                     }

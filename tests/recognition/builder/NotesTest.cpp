@@ -212,14 +212,14 @@ TEST_F(NotesTest, BeamedStemsEndAQuarterSpaceInsideTheBeamsOuterEdgeDownAsUp)
 
 TEST_F(NotesTest, ABeamLineTheNeighbourDoesNotShareIsAStub)
 {
-    // The engine counts the lines at each side of a stem, stubs included. An eighth and a sixteenth (either way
-    // round) share the main line; the sixteenth's second line is a stub pointing to the eighth, not a joined
-    // line the eighth never reaches. Two sixteenths share both lines.
+    // The engine counts the lines at each side of a stem, stubs included. An eighth and a sixteenth (either
+    // way round) share the main line; the sixteenth's second line is a stub pointing to the eighth, not a
+    // joined line the eighth never reaches. Two sixteenths share both lines.
     struct Case
     {
-        int leftRight; // the left chord's count on its right
-        int rightLeft; // the right chord's count on its left
-        int leftStubs; // expected stubs on the left chord's right side
+        int leftRight;  // the left chord's count on its right
+        int rightLeft;  // the right chord's count on its left
+        int leftStubs;  // expected stubs on the left chord's right side
         int rightStubs; // expected stubs on the right chord's left side
     };
     const Case cases[] = {{1, 2, 0, 1}, {2, 1, 1, 0}, {2, 2, 0, 0}};

@@ -203,8 +203,9 @@ TEST(CorpusSymbols, TruthSignaturesAreGroupedAndOtherClassesLeftOut)
     QJsonObject root;
     root.insert(QStringLiteral("symbols"), symbols);
     // A bar line through the staff, and a repeat sign's two dots boxed beside it, which are no strokes.
-    root.insert(QStringLiteral("barlines"), QJsonArray{QJsonArray{500, 100, 500, 140}, QJsonArray{505, 112, 509, 117},
-                                                       QJsonArray{505, 122, 509, 127}});
+    root.insert(QStringLiteral("barlines"),
+                QJsonArray{QJsonArray{500, 100, 500, 140}, QJsonArray{505, 112, 509, 117},
+                           QJsonArray{505, 122, 509, 127}});
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QJsonDocument(root).toJson());
@@ -265,7 +266,8 @@ TEST(CorpusSymbols, ABracketedAccidentalOfTheTruthIsOneSign)
     QString error;
     ASSERT_TRUE(CorpusCheck::ReadSymbolTruth(path, OneStaffTruth(), &boxes, &error)) << error.toStdString();
     ASSERT_EQ(boxes.size(), 3);
-    std::sort(boxes.begin(), boxes.end(), [](const TruthSymbol& a, const TruthSymbol& b) { return a.x0 < b.x0; });
+    std::sort(boxes.begin(), boxes.end(),
+              [](const TruthSymbol& a, const TruthSymbol& b) { return a.x0 < b.x0; });
     EXPECT_EQ(boxes[0].x0, 100);
     EXPECT_EQ(boxes[0].x1, 120);
     EXPECT_EQ(boxes[0].y0, 98);
@@ -375,7 +377,8 @@ TEST_F(CorpusSymbolsBuilt, AnAccidentalIsMeasuredAtTheMiddleOfTheSignTheScoreDra
     Build(tree);
     QVector<FoundSymbol> heads;
     QVector<FoundSymbol> signs;
-    for (const FoundSymbol& symbol : CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage())) {
+    for (const FoundSymbol& symbol :
+         CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage())) {
         if (symbol.cls == QLatin1String("head"))
             heads.append(symbol);
         else if (symbol.cls == QLatin1String("accidental"))
@@ -419,16 +422,19 @@ TEST_F(CorpusSymbolsBuilt, ARestIsMeasuredAtTheMiddleOfItsGlyph)
     const int system = tree.AddSystem(100, 40, 1800, 100);
     tree.AddStaff(system, 100, 4 * kStaffSize);
     for (int i = 0; i < 4; ++i) // a bar each
-        tree.AddBar(system, 0, {semkit::Rest(200 + 400 * i, cases[i].shape, cases[i].pitch),
-                                semkit::Barline(400 * (i + 1))});
+        tree.AddBar(
+            system, 0,
+            {semkit::Rest(200 + 400 * i, cases[i].shape, cases[i].pitch), semkit::Barline(400 * (i + 1))});
     Build(tree);
     QVector<FoundSymbol> rests;
-    for (const FoundSymbol& symbol : CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage())) {
+    for (const FoundSymbol& symbol :
+         CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage())) {
         if (symbol.cls == QLatin1String("rest"))
             rests.append(symbol);
     }
     ASSERT_EQ(rests.size(), 4);
-    std::sort(rests.begin(), rests.end(), [](const FoundSymbol& a, const FoundSymbol& b) { return a.x < b.x; });
+    std::sort(rests.begin(), rests.end(),
+              [](const FoundSymbol& a, const FoundSymbol& b) { return a.x < b.x; });
     for (int i = 0; i < 4; ++i) {
         EXPECT_GE(rests[i].y, cases[i].top) << "shape " << cases[i].shape;
         EXPECT_LE(rests[i].y, cases[i].bottom) << "shape " << cases[i].shape;
@@ -459,15 +465,18 @@ TEST_F(CorpusSymbolsBuilt, ATimeChangeAtASystemsStartIsShownThere)
     semkit::SemTree tree = DefaultTree();
     const int first = tree.AddSystem(100, 40, 400, 25);
     tree.AddStaff(first, 100, kStaffSize);
-    tree.AddBar(first, 0, {semkit::Time(3, 4, false), semkit::Chord(80, false, 2, {0}),
-                           semkit::Chord(120, false, 3, {0}), semkit::Barline(400)});
+    tree.AddBar(first, 0,
+                {semkit::Time(3, 4, false), semkit::Chord(80, false, 2, {0}),
+                 semkit::Chord(120, false, 3, {0}), semkit::Barline(400)});
     const int second = tree.AddSystem(300, 40, 400, 25);
     tree.AddStaff(second, 300, kStaffSize);
-    tree.AddBar(second, 0, {semkit::Time(2, 4, false), semkit::Chord(80, false, 2, {0}), semkit::Barline(200)});
+    tree.AddBar(second, 0,
+                {semkit::Time(2, 4, false), semkit::Chord(80, false, 2, {0}), semkit::Barline(200)});
     tree.AddBar(second, 0, {semkit::Chord(260, false, 2, {0}), semkit::Barline(400)});
     Build(tree);
     QVector<double> rows;
-    for (const FoundSymbol& symbol : CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage())) {
+    for (const FoundSymbol& symbol :
+         CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage())) {
         if (symbol.cls == QLatin1String("timesig"))
             rows.append(symbol.y);
     }
@@ -550,7 +559,8 @@ TEST_F(CorpusSymbolsBuilt, ABeamLineRunsOverANoteWithoutLinesBetweenItsStems)
     tree.AddBar(system, 0, {a, between, b, semkit::Barline(400)});
     Build(tree);
     QVector<FoundSymbol> beams;
-    for (const FoundSymbol& symbol : CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage())) {
+    for (const FoundSymbol& symbol :
+         CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage())) {
         if (symbol.cls == QLatin1String("beam"))
             beams.append(symbol);
     }
