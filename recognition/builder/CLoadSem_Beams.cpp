@@ -9,9 +9,43 @@
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
+
+// The engine counts the beam lines at each side of a stem, stubs included; the score keeps the lines that run
+// on to the neighbour's stem apart from the stubs, and draws a joined line only where the neighbour has it
+// too. So a side's lines beyond its neighbour's become stubs: the sixteenth after a dotted eighth has two
+// lines on its left, one of them joined. A note without lines on either side (another layer's note between
+// the beam's stems) is passed over, as the drawing passes over it; neighbours always share the main line.
+void SplitBeamStubs(const QList<CScBaseNote*>& run)
+{
+    QList<CScBaseNote*> beamed;
+    for (CScBaseNote* note : run) {
+        if (note->GetLeftBeamJoined() > 0 || note->GetRightBeamJoined() > 0)
+            beamed.append(note);
+    }
+    const int n = beamed.size();
+    QVector<int> leftJoined(n, 0);
+    QVector<int> rightJoined(n, 0);
+    for (int i = 0; i + 1 < n; ++i) {
+        const int shared =
+            std::max(1, std::min<int>(beamed[i]->GetRightBeamJoined(), beamed[i + 1]->GetLeftBeamJoined()));
+        rightJoined[i] = shared;
+        leftJoined[i + 1] = shared;
+    }
+    for (int i = 0; i < n; ++i) {
+        CScBaseNote* note = beamed[i];
+        const int leftStubs = note->GetLeftBeamStubs() +
+                              std::max(0, static_cast<int>(note->GetLeftBeamJoined()) - leftJoined[i]);
+        const int rightStubs = note->GetRightBeamStubs() +
+                               std::max(0, static_cast<int>(note->GetRightBeamJoined()) - rightJoined[i]);
+        note->SetLeftBeam(static_cast<unsigned char>(leftJoined[i]), static_cast<unsigned char>(leftStubs));
+        note->SetRightBeam(static_cast<unsigned char>(rightJoined[i]),
+                           static_cast<unsigned char>(rightStubs));
+    }
+}
 
 // Joins the run from first to last (the same voice and grace state) to the beam. Refused, with nothing
 // changed, for a missing or single note, a run that never reaches last, and a quarter or longer on the way:
@@ -30,6 +64,7 @@ bool JoinBeam(CScBeam* beam, CScBaseNote* first, CScBaseNote* last)
     }
     if (run.isEmpty() || run.last() != last)
         return false;
+    SplitBeamStubs(run);
     for (CScBaseNote* note : run)
         note->SetBeam(beam);
     beam->SetFirstNote(first);
@@ -102,8 +137,11 @@ void CLoadSem::MakeBarBeams(CScBar* bar)
         auto* lastChord = qobject_cast<CScStem*>(last);
         const int s1 = first->GetLinePosY();
         const int s2 = last->GetLinePosY();
+        // The engine's stem end is the beam's outer edge; the score draws the main line, half a line space
+        // thick, centred on the stem end, so each end stem stops a quarter space inside that edge, toward its
+        // heads, down as up: the main line then covers the printed one and the further lines theirs.
         auto adjusted = [lineSpace](CScStem* chord, int s) {
-            return chord->GetAutoStemType() == 1 ? s + lineSpace / 2 : s - lineSpace / 2;
+            return chord->GetAutoStemType() == 1 ? s + lineSpace / 4 : s - lineSpace / 4;
         };
         const int e1 = firstChord ? adjusted(firstChord, s1) : s1;
         const int e2 = lastChord ? adjusted(lastChord, s2) : s2;
@@ -124,10 +162,6 @@ void CLoadSem::MakeBarBeams(CScBar* bar)
         }
         first->SetStemEndY(e1);
         last->SetStemEndY(e2);
-        for (CScStem* chord : {firstChord, lastChord}) {
-            if (chord && chord->GetAutoStemType() == 2)
-                chord->SetStemEndY(chord->GetLinePosY() - lineSpace / 2);
-        }
         // The end stems keep the ends the engine saw, also through the bar layouts that follow; only the
         // inner stems follow the line between them.
         beam->UpdateLayout(false);

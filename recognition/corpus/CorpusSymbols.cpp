@@ -9,6 +9,7 @@
 #include "score/core/VRObjectClassTable.h"
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/notes/CScNoteHead.h"
+#include "score/notes/CScRest.h"
 #include "score/notes/CScStem.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
@@ -158,6 +159,49 @@ QVector<TruthSymbol> GroupSignatureBoxes(const PageTruth& truth, QVector<TruthSy
     return groups;
 }
 
+// A cautionary accidental prints its sign between brackets, and the truth boxes each bracket apart from the
+// sign, all three of its class; a reader sees one accidental. A box narrower than half a space (every sign is
+// wider, a natural about two thirds of a space, a bracket less than half) that stands within a quarter space
+// beside a wider box of the class, its middle row inside that box's height, is a bracket and joins the sign.
+QVector<TruthSymbol> JoinAccidentalBrackets(const PageTruth& truth, const QVector<TruthSymbol>& boxes)
+{
+    QVector<TruthSymbol> joined;
+    QVector<int> signOf(boxes.size(), -1);
+    for (int i = 0; i < boxes.size(); ++i) {
+        const TruthSymbol& box = boxes[i];
+        const double space = StaffSpaceNear(truth, (box.x0 + box.x1) / 2, (box.y0 + box.y1) / 2);
+        if (box.x1 - box.x0 >= space / 2)
+            continue;
+        const double middle = (box.y0 + box.y1) / 2;
+        double bestGap = space / 4;
+        for (int k = 0; k < boxes.size(); ++k) {
+            const TruthSymbol& sign = boxes[k];
+            if (k == i || sign.x1 - sign.x0 < space / 2 || middle < sign.y0 || middle > sign.y1)
+                continue;
+            const double gap = std::min(std::fabs(box.x0 - sign.x1), std::fabs(sign.x0 - box.x1));
+            if (gap < bestGap) {
+                bestGap = gap;
+                signOf[i] = k;
+            }
+        }
+    }
+    QVector<TruthSymbol> grown = boxes;
+    for (int i = 0; i < boxes.size(); ++i) {
+        if (signOf[i] < 0)
+            continue;
+        TruthSymbol& sign = grown[signOf[i]];
+        sign.x0 = std::min(sign.x0, boxes[i].x0);
+        sign.y0 = std::min(sign.y0, boxes[i].y0);
+        sign.x1 = std::max(sign.x1, boxes[i].x1);
+        sign.y1 = std::max(sign.y1, boxes[i].y1);
+    }
+    for (int i = 0; i < grown.size(); ++i) {
+        if (signOf[i] < 0)
+            joined.append(grown[i]);
+    }
+    return joined;
+}
+
 // NAME-P is a clean page, NAME-P-VARIANT its degraded copy.
 QString VariantOfPage(const QString& page)
 {
@@ -239,12 +283,14 @@ QVector<FoundSymbol> CorpusCheck::CollectScoreSymbols(const CLoadSem& builder, c
                     attributeX += keyWidth + lineSpace;
                 }
                 auto* time = qobject_cast<CScTimeSignMsg*>(bar->GetTimeSign());
-                auto* previousTime =
-                    previous ? qobject_cast<CScTimeSignMsg*>(previous->GetTimeSign()) : nullptr;
+                // A time change is printed where it happens, also at a system's start: the bar before is then
+                // the staff's last bar of the system above.
+                CScBar* before = previous ? previous : bar->GetPrevBar();
+                auto* previousTime = before ? qobject_cast<CScTimeSignMsg*>(before->GetTimeSign()) : nullptr;
                 // A short bar the builder fitted to its notes (a pick-up, the bar before a repeat) has a
                 // time of its own that is not printed, nor is the return to the metre after it.
                 const bool implicit =
-                    bar->GetImplicitBarType() != 0 || (previous && previous->GetImplicitBarType() != 0);
+                    bar->GetImplicitBarType() != 0 || (before && before->GetImplicitBarType() != 0);
                 const bool timeShown =
                     time && (bar->GetBarNo() == 0
                                  ? time->IsRecognizedTimeSignature()
@@ -270,9 +316,13 @@ QVector<FoundSymbol> CorpusCheck::CollectScoreSymbols(const CLoadSem& builder, c
                 }
 
                 for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
-                    if (sub->IsKindOf(ScKind::kRest)) {
-                        const CMPoint at(origin.x() + sub->GetPosX(), origin.y() + sub->GetPosY());
-                        add("rest", CMPoint(at.x() + half, at.y() - lineSpace));
+                    if (auto* rest = qobject_cast<CScRest*>(sub)) {
+                        // Measured at the middle of the glyph the score draws: a whole rest hangs from the
+                        // second line, a half rest sits on the middle line, a measure rest stands in the
+                        // middle of its bar.
+                        const CMPoint at(origin.x() + rest->GetPosX(), origin.y() + rest->GetPosY());
+                        const CMPoint middle = rest->GetBoundRect().CenterPoint();
+                        add("rest", CMPoint(at.x() + middle.x(), at.y() + middle.y()));
                         continue;
                     }
                     auto* chord = qobject_cast<CScStem*>(sub);
@@ -296,9 +346,20 @@ QVector<FoundSymbol> CorpusCheck::CollectScoreSymbols(const CLoadSem& builder, c
                         // y is measured from the bottom line (0) upward negative: steps below the top line.
                         const int step = 8 + (y >= 0 ? (y + half / 2) / half : -((-y + half / 2) / half));
                         add("head", CMPoint(at.x() + headWidth / 2, at.y()), step);
-                        if (head->IsShowVariety())
-                            add("accidental",
-                                CMPoint(at.x() + head->GetVarietyPosX() - lineSpace / 2, at.y()));
+                        if (head->IsShowVariety()) {
+                            // The sign is measured where the score draws it, at the middle of its glyph's
+                            // box: a natural is narrower than a sharp, a flat stands above its head. The box
+                            // is in the head's frame (its right edge at the chord's accidental column) and at
+                            // the head's drawn height, which at already holds.
+                            const CMRect box = head->GetVarietyRect();
+                            const CMPoint sign =
+                                box.IsRectEmpty()
+                                    ? CMPoint(head->GetVarietyPosX() - head->GetPosX() - lineSpace / 2, 0)
+                                    : CMPoint(box.CenterPoint().x(),
+                                              box.CenterPoint().y() -
+                                                  (head->GetHeadPosY() - head->GetPosY()));
+                            add("accidental", CMPoint(at.x() + sign.x(), at.y() + sign.y()));
+                        }
                     }
                 }
                 previous = bar;
@@ -331,14 +392,21 @@ QVector<FoundSymbol> CorpusCheck::CollectScoreSymbols(const CLoadSem& builder, c
         };
         bool any = false;
         for (int level = 1; level <= CScBeam::kMaxBeamLines; ++level) {
-            for (int i = 0; i + 1 < notes.size(); ++i) {
-                if (notes[i]->GetRightBeamJoined() < level ||
-                    (i > 0 && notes[i - 1]->GetRightBeamJoined() >= level))
+            // The score draws a line from a stem that starts it to the next stem that ends it, passing over
+            // the stems between that have no line of this level on either side.
+            QVector<CScBaseNote*> touched;
+            for (CScBaseNote* note : notes) {
+                if (note->GetLeftBeamJoined() >= level || note->GetRightBeamJoined() >= level)
+                    touched.append(note);
+            }
+            for (int i = 0; i + 1 < touched.size(); ++i) {
+                if (touched[i]->GetRightBeamJoined() < level ||
+                    (i > 0 && touched[i - 1]->GetRightBeamJoined() >= level))
                     continue;
                 int j = i;
-                while (j + 1 < notes.size() && notes[j]->GetRightBeamJoined() >= level)
+                while (j + 1 < touched.size() && touched[j]->GetRightBeamJoined() >= level)
                     ++j;
-                addLine(stemEnd(notes[i]), stemEnd(notes[j]), notes[i], level);
+                addLine(stemEnd(touched[i]), stemEnd(touched[j]), touched[i], level);
                 any = true;
             }
         }
@@ -511,6 +579,7 @@ bool CorpusCheck::ReadSymbolTruth(const QString& path, const PageTruth& truth, Q
     const QJsonObject root = document.object();
     QVector<TruthSymbol> keys;
     QVector<TruthSymbol> times;
+    QVector<TruthSymbol> accidentals;
     const QJsonArray symbols = root.value(QStringLiteral("symbols")).toArray();
     for (int i = 0; i < symbols.size(); ++i) {
         const QJsonObject object = symbols[i].toObject();
@@ -528,12 +597,15 @@ bool CorpusCheck::ReadSymbolTruth(const QString& path, const PageTruth& truth, Q
             keys.append(symbol);
         } else if (symbol.cls == QLatin1String("timesig")) {
             times.append(symbol);
+        } else if (symbol.cls == QLatin1String("accidental")) {
+            accidentals.append(symbol);
         } else {
             pSymbols->append(symbol);
         }
     }
     *pSymbols += GroupSignatureBoxes(truth, keys);
     *pSymbols += GroupSignatureBoxes(truth, times);
+    *pSymbols += JoinAccidentalBrackets(truth, accidentals);
     const QJsonArray barlines = root.value(QStringLiteral("barlines")).toArray();
     for (int i = 0; i < barlines.size(); ++i) {
         TruthSymbol symbol;
@@ -543,6 +615,10 @@ bool CorpusCheck::ReadSymbolTruth(const QString& path, const PageTruth& truth, Q
             return false;
         }
         const double cx = (symbol.x0 + symbol.x1) / 2;
+        // A repeat sign's dots are boxed among the bar lines; a stroke crosses at least a staff's four
+        // spaces, a dot is shorter than two.
+        if (symbol.y1 - symbol.y0 < 2 * StaffSpaceNear(truth, cx, (symbol.y0 + symbol.y1) / 2))
+            continue;
         const int staff = NearestTruthStaff(truth, cx, symbol.y0 + StaffSpaceNear(truth, cx, symbol.y0) * 2);
         if (staff >= 0) {
             const TruthLine& line = truth.staves[staff].lines.first();

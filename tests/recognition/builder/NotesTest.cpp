@@ -183,6 +183,84 @@ TEST_F(NotesTest, ThreeChordsOfOneBeamNumberMakeOneBeamInTheFirstChordsVoice)
         EXPECT_EQ(note->GetVoice(), leftmost->GetVoice());
 }
 
+TEST_F(NotesTest, BeamedStemsEndAQuarterSpaceInsideTheBeamsOuterEdgeDownAsUp)
+{
+    // The engine gives a beamed stem's end at the beam's outer edge: above the staff (y -10 from the top
+    // line) for a pair of up stems, below it (y 40, the bottom line is at 25) for a pair of down stems. The
+    // score draws the main line, half a space thick, centred on the stem end, so both pairs end a quarter
+    // space inside that edge, toward their heads; ending further inside draws the group nearer its heads
+    // than the print (a down pair ending a whole space inside was a beam line off).
+    semkit::SemTree tree = DefaultTree();
+    SEMMsg upLeft = semkit::Beamed(semkit::Chord(60, true, 3, {4}), 1, 2, 0, 1);
+    SEMMsg upRight = semkit::Beamed(semkit::Chord(120, true, 3, {4}), 1, 2, 1, 0);
+    SEMMsg downLeft = semkit::Beamed(semkit::Chord(200, false, 3, {4}), 2, 2, 0, 1);
+    SEMMsg downRight = semkit::Beamed(semkit::Chord(260, false, 3, {4}), 2, 2, 1, 0);
+    upLeft.payload.chord.FlagPos.y = upRight.payload.chord.FlagPos.y = -10;
+    downLeft.payload.chord.FlagPos.y = downRight.payload.chord.FlagPos.y = 40;
+    OneSystem(tree, {100}, {{upLeft, upRight, downLeft, downRight, semkit::Barline(400)}});
+    Build(tree);
+    const QList<CScBaseNote*> notes = Notes(Bar(0, 0));
+    ASSERT_EQ(notes.size(), 4);
+    const int quarter = Bar(0, 0)->GetLineSpace() / 4;
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_NE(notes[i]->GetBeam(), nullptr) << i;
+        const bool up = i < 2;
+        const int engineEnd = builder->GetStemEndY(up ? -10 : 40);
+        EXPECT_EQ(notes[i]->GetLinePosY() - engineEnd, up ? quarter : -quarter) << i;
+    }
+}
+
+TEST_F(NotesTest, ABeamLineTheNeighbourDoesNotShareIsAStub)
+{
+    // The engine counts the lines at each side of a stem, stubs included. An eighth and a sixteenth (either
+    // way round) share the main line; the sixteenth's second line is a stub pointing to the eighth, not a
+    // joined line the eighth never reaches. Two sixteenths share both lines.
+    struct Case
+    {
+        int leftRight;  // the left chord's count on its right
+        int rightLeft;  // the right chord's count on its left
+        int leftStubs;  // expected stubs on the left chord's right side
+        int rightStubs; // expected stubs on the right chord's left side
+    };
+    const Case cases[] = {{1, 2, 0, 1}, {2, 1, 1, 0}, {2, 2, 0, 0}};
+    for (const Case& c : cases) {
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        SEMMsg a = semkit::Beamed(semkit::Chord(60, false, 3, {0}), 1, 2, 0, c.leftRight);
+        SEMMsg b = semkit::Beamed(semkit::Chord(120, false, 3, {0}), 1, 2, c.rightLeft, 0);
+        OneSystem(tree, {100}, {{a, b, semkit::Barline(400)}});
+        Build(tree);
+        const QList<CScBaseNote*> notes = Notes(Bar(0, 0));
+        ASSERT_EQ(notes.size(), 2);
+        ASSERT_NE(notes[0]->GetBeam(), nullptr);
+        const int shared = std::min(c.leftRight, c.rightLeft);
+        EXPECT_EQ(notes[0]->GetRightBeamJoined(), shared) << c.leftRight << "/" << c.rightLeft;
+        EXPECT_EQ(notes[1]->GetLeftBeamJoined(), shared) << c.leftRight << "/" << c.rightLeft;
+        EXPECT_EQ(notes[0]->GetRightBeamStubs(), c.leftStubs) << c.leftRight << "/" << c.rightLeft;
+        EXPECT_EQ(notes[1]->GetLeftBeamStubs(), c.rightStubs) << c.leftRight << "/" << c.rightLeft;
+        EXPECT_EQ(notes[0]->GetNoteType(), 3 + c.leftRight);
+        EXPECT_EQ(notes[1]->GetNoteType(), 3 + c.rightLeft);
+    }
+    // A note of another layer between two beamed sixteenths, without lines of its own, is passed over: the
+    // sixteenths keep both lines joined and get no stubs.
+    score = std::make_unique<CScScore>();
+    semkit::SemTree tree = DefaultTree();
+    SEMMsg a = semkit::Beamed(semkit::Chord(60, false, 3, {0}), 1, 3, 0, 2);
+    SEMMsg between = semkit::Beamed(semkit::Chord(140, false, 3, {0}, 2), 1, 3, 0, 0);
+    SEMMsg b = semkit::Beamed(semkit::Chord(220, false, 3, {0}), 1, 3, 2, 0);
+    OneSystem(tree, {100}, {{a, between, b, semkit::Barline(400)}});
+    Build(tree);
+    const QList<CScBaseNote*> notes = Notes(Bar(0, 0));
+    ASSERT_EQ(notes.size(), 3);
+    ASSERT_NE(notes[0]->GetBeam(), nullptr);
+    EXPECT_EQ(notes[0]->GetRightBeamJoined(), 2);
+    EXPECT_EQ(notes[0]->GetRightBeamStubs(), 0);
+    EXPECT_EQ(notes[1]->GetLeftBeamJoined() + notes[1]->GetRightBeamJoined(), 0);
+    EXPECT_EQ(notes[1]->GetLeftBeamStubs() + notes[1]->GetRightBeamStubs(), 0);
+    EXPECT_EQ(notes[2]->GetLeftBeamJoined(), 2);
+    EXPECT_EQ(notes[2]->GetLeftBeamStubs(), 0);
+}
+
 TEST_F(NotesTest, AnUnusableBeamRecordIsSkippedAndTheBarsOtherBeamsAreMade)
 {
     semkit::SemTree tree = DefaultTree();

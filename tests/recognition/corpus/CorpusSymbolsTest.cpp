@@ -202,7 +202,10 @@ TEST(CorpusSymbols, TruthSignaturesAreGroupedAndOtherClassesLeftOut)
     add("Note", 196, 115, 206, 125);
     QJsonObject root;
     root.insert(QStringLiteral("symbols"), symbols);
-    root.insert(QStringLiteral("barlines"), QJsonArray{QJsonArray{500, 100, 500, 140}});
+    // A bar line through the staff, and a repeat sign's two dots boxed beside it, which are no strokes.
+    root.insert(QStringLiteral("barlines"),
+                QJsonArray{QJsonArray{500, 100, 500, 140}, QJsonArray{505, 112, 509, 117},
+                           QJsonArray{505, 122, 509, 127}});
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QJsonDocument(root).toJson());
@@ -231,6 +234,46 @@ TEST(CorpusSymbols, TruthSignaturesAreGroupedAndOtherClassesLeftOut)
     broken.write(R"({"symbols": [{"class": "Note", "box": [1, 2, 3]}]})");
     broken.close();
     EXPECT_FALSE(CorpusCheck::ReadSymbolTruth(broken.fileName(), OneStaffTruth(), &boxes, &error));
+}
+
+TEST(CorpusSymbols, ABracketedAccidentalOfTheTruthIsOneSign)
+{
+    // Spaces of 10: a sharp between brackets (each bracket boxed apart, under half a space wide), then a
+    // chord's natural and sharp side by side in two columns, which stay two signs.
+    kit::TempFolder folder;
+    const QString path = folder.path() + QStringLiteral("/page.json");
+    QJsonArray symbols;
+    auto add = [&symbols](double x0, double y0, double x1, double y1) {
+        QJsonObject object;
+        object.insert(QStringLiteral("class"), QStringLiteral("Accidental"));
+        object.insert(QStringLiteral("box"), QJsonArray{x0, y0, x1, y1});
+        object.insert(QStringLiteral("shape"), QStringLiteral("x"));
+        symbols.append(object);
+    };
+    add(100, 103, 104.5, 123); // (
+    add(105, 98, 115, 128);    // sharp
+    add(115.5, 103, 120, 123); // )
+    add(140, 90, 146.5, 120);  // natural
+    add(147, 100, 157, 130);   // sharp
+    QJsonObject root;
+    root.insert(QStringLiteral("symbols"), symbols);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QJsonDocument(root).toJson());
+    file.close();
+
+    QVector<TruthSymbol> boxes;
+    QString error;
+    ASSERT_TRUE(CorpusCheck::ReadSymbolTruth(path, OneStaffTruth(), &boxes, &error)) << error.toStdString();
+    ASSERT_EQ(boxes.size(), 3);
+    std::sort(boxes.begin(), boxes.end(),
+              [](const TruthSymbol& a, const TruthSymbol& b) { return a.x0 < b.x0; });
+    EXPECT_EQ(boxes[0].x0, 100);
+    EXPECT_EQ(boxes[0].x1, 120);
+    EXPECT_EQ(boxes[0].y0, 98);
+    EXPECT_EQ(boxes[0].y1, 128);
+    EXPECT_EQ(boxes[1].x1, 146.5);
+    EXPECT_EQ(boxes[2].x0, 147);
 }
 
 TEST(CorpusSymbols, JsonReportHoldsPagesAndTheSum)
@@ -313,6 +356,91 @@ TEST_F(CorpusSymbolsBuilt, BuiltSymbolsMapBackToWhereTheEnginePutThem)
     EXPECT_NEAR(first("rest").x, 40 + 260 - 3, 8);
 }
 
+TEST_F(CorpusSymbolsBuilt, AnAccidentalIsMeasuredAtTheMiddleOfTheSignTheScoreDraws)
+{
+    // A staff of four times the usual size (spaces of 25 pixels, the top line at y 100): a sharp, a natural
+    // and a flat before heads on the middle line (y 150). Each sign's right edge keeps the same gap to its
+    // head, so the narrower natural's middle lies nearer its head than the sharp's; a flat's bowl sits on the
+    // head's line and its stem rises, so its middle stands above the head.
+    semkit::SemTree tree = DefaultTree();
+    const int system = tree.AddSystem(100, 40, 1400, 100);
+    tree.AddStaff(system, 100, 4 * kStaffSize);
+    const int kinds[] = {1, 3, 2}; // the engine's sharp, natural, flat
+    std::vector<SEMMsg> msgs;
+    for (int i = 0; i < 3; ++i) {
+        SEMMsg chord = semkit::Chord(200 + 400 * i, false, 2, {0});
+        chord.payload.chord.notes[0].nAccid = kinds[i];
+        msgs.push_back(chord);
+    }
+    msgs.push_back(semkit::Barline(1400));
+    tree.AddBar(system, 0, msgs);
+    Build(tree);
+    QVector<FoundSymbol> heads;
+    QVector<FoundSymbol> signs;
+    for (const FoundSymbol& symbol :
+         CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage())) {
+        if (symbol.cls == QLatin1String("head"))
+            heads.append(symbol);
+        else if (symbol.cls == QLatin1String("accidental"))
+            signs.append(symbol);
+    }
+    ASSERT_EQ(heads.size(), 3);
+    ASSERT_EQ(signs.size(), 3);
+    auto byX = [](const FoundSymbol& a, const FoundSymbol& b) { return a.x < b.x; };
+    std::sort(heads.begin(), heads.end(), byX);
+    std::sort(signs.begin(), signs.end(), byX);
+    const double space = 25;
+    const double sharpBefore = heads[0].x - signs[0].x;
+    const double naturalBefore = heads[1].x - signs[1].x;
+    EXPECT_GT(sharpBefore - naturalBefore, 0.1 * space);
+    EXPECT_LT(sharpBefore - naturalBefore, 0.25 * space);
+    EXPECT_NEAR(signs[0].y, heads[0].y, 0.1 * space);
+    EXPECT_NEAR(signs[1].y, heads[1].y, 0.1 * space);
+    EXPECT_GT(heads[2].y - signs[2].y, 0.4 * space);
+    EXPECT_LT(heads[2].y - signs[2].y, 0.8 * space);
+}
+
+TEST_F(CorpusSymbolsBuilt, ARestIsMeasuredAtTheMiddleOfItsGlyph)
+{
+    // Spaces of 25 pixels, the top line at y 100, the middle line at 150: a whole rest (the engine's shape 6,
+    // two steps above the middle line) hangs from the second line (y 125), a half rest (shape 7) sits on the
+    // middle line, a quarter and an eighth rest (shapes 8 and 9) stand about the middle line.
+    struct Case
+    {
+        int shape;
+        int pitch;
+        double top; // where the glyph's middle lies on the page
+        double bottom;
+    };
+    const Case cases[] = {
+        {6, -2, 125, 125 + 0.6 * 25},
+        {7, 0, 150 - 0.6 * 25, 150},
+        {8, 0, 150 - 0.4 * 25, 150 + 0.4 * 25},
+        {9, 0, 150 - 0.4 * 25, 150 + 0.4 * 25},
+    };
+    semkit::SemTree tree = DefaultTree();
+    const int system = tree.AddSystem(100, 40, 1800, 100);
+    tree.AddStaff(system, 100, 4 * kStaffSize);
+    for (int i = 0; i < 4; ++i) // a bar each
+        tree.AddBar(
+            system, 0,
+            {semkit::Rest(200 + 400 * i, cases[i].shape, cases[i].pitch), semkit::Barline(400 * (i + 1))});
+    Build(tree);
+    QVector<FoundSymbol> rests;
+    for (const FoundSymbol& symbol :
+         CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage())) {
+        if (symbol.cls == QLatin1String("rest"))
+            rests.append(symbol);
+    }
+    ASSERT_EQ(rests.size(), 4);
+    std::sort(rests.begin(), rests.end(),
+              [](const FoundSymbol& a, const FoundSymbol& b) { return a.x < b.x; });
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_GE(rests[i].y, cases[i].top) << "shape " << cases[i].shape;
+        EXPECT_LE(rests[i].y, cases[i].bottom) << "shape " << cases[i].shape;
+    }
+}
+
 TEST_F(CorpusSymbolsBuilt, APickUpBarShowsNoTimeSignatureOfItsOwn)
 {
     // A printed 4/4 over a bar of one quarter: the builder fits the bar to its notes, and the full bar after
@@ -328,6 +456,34 @@ TEST_F(CorpusSymbolsBuilt, APickUpBarShowsNoTimeSignatureOfItsOwn)
     for (const FoundSymbol& symbol : CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage()))
         times += symbol.cls == QLatin1String("timesig") ? 1 : 0;
     EXPECT_EQ(times, 1);
+}
+
+TEST_F(CorpusSymbolsBuilt, ATimeChangeAtASystemsStartIsShownThere)
+{
+    // 3/4 in the first system; the second system opens with 2/4 and keeps it in its second bar. The change
+    // is printed at the second system's start, so two signatures show.
+    semkit::SemTree tree = DefaultTree();
+    const int first = tree.AddSystem(100, 40, 400, 25);
+    tree.AddStaff(first, 100, kStaffSize);
+    tree.AddBar(first, 0,
+                {semkit::Time(3, 4, false), semkit::Chord(80, false, 2, {0}),
+                 semkit::Chord(120, false, 3, {0}), semkit::Barline(400)});
+    const int second = tree.AddSystem(300, 40, 400, 25);
+    tree.AddStaff(second, 300, kStaffSize);
+    tree.AddBar(second, 0,
+                {semkit::Time(2, 4, false), semkit::Chord(80, false, 2, {0}), semkit::Barline(200)});
+    tree.AddBar(second, 0, {semkit::Chord(260, false, 2, {0}), semkit::Barline(400)});
+    Build(tree);
+    QVector<double> rows;
+    for (const FoundSymbol& symbol :
+         CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage())) {
+        if (symbol.cls == QLatin1String("timesig"))
+            rows.append(symbol.y);
+    }
+    ASSERT_EQ(rows.size(), 2);
+    std::sort(rows.begin(), rows.end());
+    EXPECT_NEAR(rows[0], 112, 6);
+    EXPECT_NEAR(rows[1], 312, 6);
 }
 
 TEST_F(CorpusSymbolsBuilt, AHeadReachingIntoTheNextStaffIsMeasuredOnThatStaff)
@@ -387,6 +543,30 @@ TEST_F(CorpusSymbolsBuilt, BeamsAreMeasuredWhereTheyAreDrawnAtTheStemEnds)
     EXPECT_LT(beams[1].x, 345);
     EXPECT_GT(beams[1].y, 132);
     EXPECT_LT(beams[1].y, 152);
+}
+
+TEST_F(CorpusSymbolsBuilt, ABeamLineRunsOverANoteWithoutLinesBetweenItsStems)
+{
+    // Two beamed sixteenths at x 100 and 260 (the staff starts at 40) with a note of another layer at 180
+    // between them, on no line of the beam: the score draws both lines from the first stem to the last, so
+    // each is measured about the middle, x 180, not between the first stem and the note between.
+    semkit::SemTree tree = DefaultTree();
+    const int system = tree.AddSystem(100, 40, 400, 25);
+    tree.AddStaff(system, 100, kStaffSize);
+    SEMMsg a = semkit::Beamed(semkit::Chord(60, false, 3, {0}), 1, 3, 0, 2);
+    SEMMsg between = semkit::Beamed(semkit::Chord(140, false, 3, {0}, 2), 1, 3, 0, 0);
+    SEMMsg b = semkit::Beamed(semkit::Chord(220, false, 3, {0}), 1, 3, 2, 0);
+    tree.AddBar(system, 0, {a, between, b, semkit::Barline(400)});
+    Build(tree);
+    QVector<FoundSymbol> beams;
+    for (const FoundSymbol& symbol :
+         CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage())) {
+        if (symbol.cls == QLatin1String("beam"))
+            beams.append(symbol);
+    }
+    ASSERT_EQ(beams.size(), 2);
+    for (const FoundSymbol& beam : beams)
+        EXPECT_NEAR(beam.x, 180, 15);
 }
 
 TEST_F(CorpusSymbolsBuilt, LyricHyphensAreNoSyllablesOfTheTruth)
