@@ -41,6 +41,7 @@ CFilesList::CFilesList(QWidget* pParent) : QListWidget(pParent)
     setDragEnabled(true);
     setViewMode(QListView::ListMode);
     setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
     setDropIndicatorShown(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setMinimumWidth(176);
@@ -243,10 +244,12 @@ void CFilesList::SetDragDropEnabled(bool bEnabled)
 {
     setDragEnabled(bEnabled);
     setAcceptDrops(bEnabled);
+    viewport()->setAcceptDrops(bEnabled);
     for (int r = 0; r < count(); ++r) {
         if (CFilesListItem* pEntry = GetItemWidget(r)) {
             pEntry->getInnerListWidget()->setDragEnabled(bEnabled);
             pEntry->getInnerListWidget()->setAcceptDrops(bEnabled);
+            pEntry->getInnerListWidget()->viewport()->setAcceptDrops(bEnabled);
         }
     }
 }

@@ -27,6 +27,7 @@ CInnerListWidget::CInnerListWidget(CFilesListItem* pOwner) : QListWidget(pOwner)
     setDragEnabled(true);
     setViewMode(QListView::ListMode);
     setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
     setDropIndicatorShown(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -160,6 +160,10 @@ public:
     QString GetCurrentFile() const { return m_strCurrentFile; }
     // The image editor's mode: 1 while the phone app adds its page, else 0.
     static int GetImageEditorMode();
+    // The command line (the program's path first): the first scan project opens; otherwise the image and
+    // PDF files are added, one entry each in file-name order (a later file of the same name wins), and
+    // recognised.
+    void OpenCommandLine(const QStringList& arguments);
 
 public slots:
     // The command line's image and PDF files, added and recognised in file-name order.

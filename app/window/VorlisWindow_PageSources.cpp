@@ -191,6 +191,7 @@ bool VorlisWindow::AskAddToExistingDocument()
             pButton->setStyleSheet(QStringLiteral("QPushButton { min-width: 90px; }"));
         box.button(QMessageBox::Yes)->setText(QLatin1Char(' ') + tr("Add to Document") + QLatin1Char(' '));
         box.button(QMessageBox::No)->setText(QLatin1Char(' ') + tr("New document") + QLatin1Char(' '));
+        box.setDefaultButton(QMessageBox::Yes);
         nAnswer = box.exec();
     }
     if (nAnswer == QMessageBox::Cancel)
@@ -326,7 +327,11 @@ void VorlisWindow::scanError(const QString& message)
 
 void VorlisWindow::initialize()
 {
-    const QStringList arguments = QCoreApplication::arguments();
+    OpenCommandLine(QCoreApplication::arguments());
+}
+
+void VorlisWindow::OpenCommandLine(const QStringList& arguments)
+{
     if (arguments.size() < 2)
         return;
     std::map<QString, QString> byName;
