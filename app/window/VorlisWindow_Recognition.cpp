@@ -54,6 +54,8 @@ void ForwardViewNotification(unsigned nKind, void* pData)
 
 void VorlisWindow::InitScanWorkspace()
 {
+    // A new window's scan project is empty: nothing of it is recognised.
+    g_nOcrStartPage = 0;
     m_pOcrRunHost = new OcrRunDialogHost(this);
     m_pOcrRunHost->SetReplaceFilePathHandler(
         [this](const QString& oldPath, const QString& newPath) { m_ui.listWidget->ChangeFilePath(oldPath, newPath); });

@@ -1,10 +1,15 @@
 #include "ScanFixture.h"
 
 #include "app/widgets/CInnerListWidgetItem.h"
+#include "app/widgets/CScrollAreaWithToolbar.h"
+#include "editor/CFrameView.h"
+#include "score/root/CScBook.h"
+#include "score/services/ScEditorHost.h"
 
 #include <QDropEvent>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSplitter>
 #include <QWheelEvent>
 
 using scantest::ScanTest;
@@ -241,4 +246,48 @@ TEST_F(FilesListTest, ATurnedPageTakesItsNewPath)
     EXPECT_TRUE(Files()->ChangeFilePath(b, turned));
     EXPECT_EQ(Files()->GetPiecePath(2), turned);
     EXPECT_FALSE(Files()->ChangeFilePath(b, turned));
+}
+
+TEST_F(FilesListTest, TheSeparatorBarsLieOverThePanesOnlyWhenTheyAreOneAboveTheOther)
+{
+    ListThreeEntries();
+    std::unique_ptr<CScScore> pScore = kit::MakeNewScore({QStringLiteral("Flute")}, 4);
+    ASSERT_TRUE(Window().GetFrameView()->AttachDocument(pScore.get(), false));
+    Window().GetUI().splitter_scoreview->setOrientation(Qt::Horizontal);
+    Window().PlaceOverlayBars(true);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(Window().GetSeparatorBar(i)->geometry(), QRect(0, 0, 0, 0)) << i;
+
+    Window().GetUI().splitter_scoreview->setOrientation(Qt::Vertical);
+    Window().BalanceScoreSplitter();
+    QApplication::processEvents();
+    Window().PlaceOverlayBars(false);
+    // No palette shown: the lower bars sit 20 pixels further down.
+    const int h = Window().GetImageSourceView()->height();
+    const int w = Window().GetUI().scrollArea->width() - 4;
+    EXPECT_EQ(Window().GetSeparatorBar(0)->geometry(), QRect(2, 2, w, 30));
+    EXPECT_EQ(Window().GetSeparatorBar(1)->geometry(), QRect(2, h + 20 - 32, w, 30));
+    EXPECT_EQ(Window().GetSeparatorBar(2)->geometry(), QRect(1, 0, w + 3, 30));
+    EXPECT_EQ(Window().GetSeparatorBar(3)->geometry(), QRect(1, h + 20 - 30, w + 3, 30));
+    Window().GetFrameView()->DeleteDocument();
+}
+
+TEST_F(FilesListTest, ReplacingTheScoreMakesItTheBooksFirstAndTheShownOne)
+{
+    CScBook book;
+    auto* pOld = kit::MakeNewScore({QStringLiteral("Flute")}, 4).release();
+    auto* pNew = kit::MakeNewScore({QStringLiteral("Oboe")}, 4).release();
+    book.AddScore(pOld);
+    ASSERT_TRUE(Window().GetFrameView()->AttachDocument(pOld, false));
+    ScEditorHost::Get()->ReplaceScore(&book, pNew);
+    EXPECT_EQ(Window().GetFrameView()->GetCurrentScore(), pNew);
+    ASSERT_EQ(book.GetScoreCount(), 2);
+    EXPECT_EQ(book.GetScoreAt(0), pNew);
+    EXPECT_EQ(book.GetScoreAt(1), pOld);
+    // Back again (an undo): the old score is first once more and nothing is lost.
+    ScEditorHost::Get()->ReplaceScore(&book, pOld);
+    EXPECT_EQ(Window().GetFrameView()->GetCurrentScore(), pOld);
+    EXPECT_EQ(book.GetScoreAt(0), pOld);
+    EXPECT_EQ(book.GetScoreCount(), 2);
+    Window().GetFrameView()->DeleteDocument();
 }
