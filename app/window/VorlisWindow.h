@@ -135,7 +135,8 @@ public:
     // ---- Recognition run (VorlisWindow_Recognition.cpp) -----------------------------------------------
     // Starts a run over the pages from the recognised-page count on; nFiles only feeds the progress dialog.
     void StartRecognition(int nFiles);
-    // Stops the run, if any, and waits for its end; a question it waits on gets its stop answer first.
+    // Stops the run, if any, waits for its end and takes its result, so that pages added next come after the
+    // run's pages; a question the worker waits on gets its stop answer first.
     void StopRecognitionAndWait();
     bool IsRecognitionRunning() const { return m_pOcrWorker != nullptr; }
     CImgToScore* GetRecognitionWorker() const { return m_pOcrWorker; }
@@ -470,6 +471,9 @@ private:
     void EndScanWorkspace();
     // Takes the run's result into the editor frame and tidies the file list (the end of a run).
     void TakeRecognisedScore();
+    // Stops the worker and waits for it, leaving the end of the run to its finished() (the progress dialog's
+    // own stop, whose signal must not see the dialog go).
+    void WaitForRecognitionEnd();
     CImgToScore* m_pOcrWorker = nullptr;
     OcrRunDialogHost* m_pOcrRunHost = nullptr; // a child of the window
     QPointer<CDlgOCRProgress> m_pProgressDialog;

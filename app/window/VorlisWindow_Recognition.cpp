@@ -72,7 +72,9 @@ void VorlisWindow::InitScanWorkspace()
 
 void VorlisWindow::EndScanWorkspace()
 {
-    StopRecognitionAndWait();
+    WaitForRecognitionEnd();
+    delete m_pOcrWorker;
+    m_pOcrWorker = nullptr;
     CScoreView::SetViewNotifyCallback(nullptr);
     if (OcrRunHost::Get() == m_pOcrRunHost)
         OcrRunHost::Reset();
@@ -88,8 +90,7 @@ CDlgOCRProgress* VorlisWindow::GetProgressDialog() const
 
 void VorlisWindow::StartRecognition(int nFiles)
 {
-    if (m_pOcrWorker)
-        StopRecognitionAndWait();
+    StopRecognitionAndWait();
     if (m_nGroupsBeforeRun > 0)
         m_ocrMusic.SetScoreStarted(true);
     m_strProjectPath.clear();
@@ -135,7 +136,7 @@ void VorlisWindow::cmd_ImageConvert(CImgToScore* pWorker)
     m_ocrMusic.RecognizeFiles(pWorker);
 }
 
-void VorlisWindow::StopRecognitionAndWait()
+void VorlisWindow::WaitForRecognitionEnd()
 {
     SetBusyCursor(3);
     if (m_pOcrWorker) {
@@ -148,9 +149,19 @@ void VorlisWindow::StopRecognitionAndWait()
     RestoreCursor();
 }
 
+void VorlisWindow::StopRecognitionAndWait()
+{
+    if (!m_pOcrWorker)
+        return;
+    WaitForRecognitionEnd();
+    // The run's end comes now, not with the queued finished(): the pages a source adds next must find the
+    // file list and the score as the run left them.
+    cmd_ImageConverted();
+}
+
 void VorlisWindow::cmd_ImageConvertCanceled()
 {
-    StopRecognitionAndWait();
+    WaitForRecognitionEnd();
     if (m_pProgressDialog)
         m_pProgressDialog->reject();
 }

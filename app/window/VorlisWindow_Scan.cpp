@@ -153,8 +153,9 @@ void VorlisWindow::RemoveScanPage(int nIndex)
     if (!pRecord)
         return;
     CScScore* pScore = m_ocrMusic.GetScore();
-    // A page not recognised yet has no score page; the page ids of the records above it move down with it.
-    if (pScore && !IsRecognitionRunning() && nIndex < g_nOcrStartPage.load()) {
+    // A record's id is the index of the score page made from it; a page not recognised yet has none. The ids
+    // of the records above it move down with the score's pages.
+    if (pScore && !IsRecognitionRunning() && pRecord->m_nPageId < pScore->GetPageCount()) {
         if (CScPage* pPage = pScore->GetPage(pRecord->m_nPageId)) {
             if (pScore->GetCurrentPage(false) == pPage)
                 pScore->SetCaretBar(nullptr);

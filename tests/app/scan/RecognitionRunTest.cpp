@@ -1,6 +1,5 @@
 #include "ScanFixture.h"
 
-#include "app/window/CImgToScore.h"
 #include "editor/CFrameView.h"
 #include "editor/CScoreView.h"
 #include "editor/services/EditorHost.h"
@@ -224,8 +223,10 @@ TEST_F(ScanTest, StoppingAndWaitingAnswersTheQuestionTheWorkerWaitsOn)
     Window().StopRecognitionAndWait();
     EXPECT_TRUE(host.pPending->IsAnswered());
     EXPECT_EQ(host.pPending->WaitForAnswer(), host.pPending->StopAnswer());
-    EXPECT_TRUE(Window().GetRecognitionWorker()->isFinished());
-    ASSERT_TRUE(WaitForRunEnd());
+    // The run has ended and its end is taken: nothing was recognised, so nothing is listed.
+    EXPECT_FALSE(Window().IsRecognitionRunning());
     EXPECT_EQ(nRecognised.load(), 1);
+    EXPECT_EQ(Window().GetFilesList()->count(), 0);
+    EXPECT_EQ(Window().GetFrameView()->GetCurrentScore(), nullptr);
     OcrRunHost::Reset();
 }

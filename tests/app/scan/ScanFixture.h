@@ -27,14 +27,7 @@
 #include <QTest>
 
 #include <atomic>
-#include <ostream>
 #include <functional>
-
-// Texts in failure messages as text.
-inline void PrintTo(const QString& text, std::ostream* pStream)
-{
-    *pStream << '"' << text.toStdString() << '"';
-}
 
 namespace scantest {
 
