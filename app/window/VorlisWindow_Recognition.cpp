@@ -223,6 +223,8 @@ void VorlisWindow::cmd_ImageConverted()
         ShowCloseButton(true);
         m_pShowOriginalAction->setVisible(true);
         if (m_ocrMusic.GetFilePath().isEmpty()) {
+            if (pView && pView->GetScore())
+                DiagLogScoreDump(pView->GetScore(), QStringLiteral("SCORE AFTER RECOGNITION"));
             DiagLogClose();
             QSettings settings(gSettingsOrganization, gSettingsApplication);
             if (ReadSettingsBool(settings, QStringLiteral("ShowScanAssistant"), true))
