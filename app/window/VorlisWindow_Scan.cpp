@@ -15,6 +15,7 @@
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
+#include "score/settings/CScScoreHeadView.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScPageList.h"
 
@@ -83,6 +84,10 @@ void VorlisWindow::ShowSourcePage(int nIndex, const QString& path, int nResoluti
             pView->RedrawView(CMRect(0, 0, pView->width(), pView->height()), true);
     }
     PlaceOverlayBars(false);
+    CScoreView* pWorking = CScoreView::GetWorkingScoreView();
+    CScScore* pWorkingScore = pWorking && !IsRecognitionRunning() ? pWorking->GetScore() : nullptr;
+    if (CScScoreHeadView* pHeadView = pWorkingScore ? pWorkingScore->GetHeadView() : nullptr)
+        CheckBarNumberAction(pHeadView->IsViewFlag0());
 }
 
 void VorlisWindow::PlaceOverlayBars(bool bWide)
