@@ -214,6 +214,18 @@ void CFrameView::OnCmd_PageViewMode(const QString& code)
         m_pView->SetPageViewMode(mode, false);
 }
 
+void CFrameView::OnCmd_FitHeight()
+{
+    if (m_pView)
+        m_pView->on_OnCmd_FitPageHeight_triggered();
+}
+
+void CFrameView::OnCmd_FitWidth()
+{
+    if (m_pView)
+        m_pView->on_OnCmd_FitPageWidth_triggered();
+}
+
 void CFrameView::wheelEvent(QWheelEvent* event)
 {
     if (event->modifiers() & Qt::ControlModifier) {

@@ -93,6 +93,9 @@ public slots:
     void OnCmd_ZoomOut();
     // "VMD0" to "VMD4".
     void OnCmd_PageViewMode(const QString& code);
+    // The pages in a row fitted to the view's height, or in a column fitted to its width.
+    void OnCmd_FitHeight();
+    void OnCmd_FitWidth();
     void OnCmd_ShowHideRuler() { SetRulerShowInfo(!m_bRulersShown); }
     void OnCmd_RulerUnit() { SetRulerKind(m_nRulerKind == 0 ? 1 : 0); }
 

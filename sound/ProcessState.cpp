@@ -12,6 +12,8 @@ void ResetSoundProcessState()
     CMidiPlayer::DestroyMusicPlayer();
     PlaybackClock::Reset();
     ResetVelocityVariation();
+    CSynthPort::WaitForSoundFontLoads();
+    CSynthPort::SetLoadSoundFontInBackground(false);
     CSynthPort::ResetSoundFontForNewEngines();
     SynthDevicePatches::Reset();
     ResetScoreProcessState();

@@ -1,6 +1,8 @@
 #include "app/widgets/CScrollAreaWithToolbar.h"
 
+#include "app/widgets/CBarNavigator.h"
 #include "app/widgets/CNoTransientScrollStyle.h"
+#include "app/widgets/CPageNavigator.h"
 #include "app/widgets/CZoomComboBox.h"
 #include "app/window/VorlisWindow.h"
 
@@ -19,6 +21,9 @@ QIcon Image(const char* pszName)
 
 CScrollAreaWithToolbar::CScrollAreaWithToolbar(QWidget* pParent) : QScrollArea(pParent)
 {
+    m_pPageNavigator = new CPageNavigator(1, 1);
+    addScrollBarWidget(m_pPageNavigator, Qt::AlignLeft);
+
     m_pToolbar = new QWidget;
     m_pToolbar->setContentsMargins(0, 0, 0, 0);
     auto* pLayout = new QHBoxLayout;
@@ -63,11 +68,15 @@ CScrollAreaWithToolbar::CScrollAreaWithToolbar(QWidget* pParent) : QScrollArea(p
     m_pFullScreenButton->setIcon(Image("full_screen_mode_1.PNG"));
     add(m_pFullScreenButton);
     connect(m_pFullScreenButton, &QToolButton::clicked, this, &CScrollAreaWithToolbar::setFullScreenMode);
+    m_pBarNavigator = new CBarNavigator(3);
+    add(m_pBarNavigator);
 
     m_pToolbar->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_pToolbar->setLayout(pLayout);
     addScrollBarWidget(m_pToolbar, Qt::AlignLeft);
 
+    connect(m_pPageNavigator, &CPageNavigator::pageSelected, this, &CScrollAreaWithToolbar::pageSelected);
+    connect(m_pBarNavigator, &CBarNavigator::barNumberChanged, this, &CScrollAreaWithToolbar::barNumberChanged);
     connect(m_pZoomBox, &CZoomComboBox::zoomChanged, this, &CScrollAreaWithToolbar::setZoom);
     connect(m_pInstrumentBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &CScrollAreaWithToolbar::setInstrument);
@@ -82,6 +91,7 @@ void CScrollAreaWithToolbar::retranslate()
     for (int nVoice = 1; nVoice <= 8; ++nVoice)
         m_pVoiceBox->addItem(tr("Voice") + QLatin1Char(' ') + QString::number(nVoice));
     m_pInstrumentBox->setItemText(0, tr("Original"));
+    m_pBarNavigator->retranslate();
 }
 
 void CScrollAreaWithToolbar::showZoom(int nZoom)
@@ -105,9 +115,15 @@ void CScrollAreaWithToolbar::setInstrumentNames(const QStringList& names)
 
 void CScrollAreaWithToolbar::showToolbar(bool bShow)
 {
-    if (bShow)
+    if (bShow) {
         m_pToolbar->setStyleSheet(VorlisWindow::GetStyleSheet());
+        m_pPageNavigator->setStyleSheet(VorlisWindow::GetStyleSheet());
+    }
+    m_pPageNavigator->setVisible(bShow);
     m_pToolbar->setVisible(bShow);
+    // The style sheet's font widens the texts of the strip.
+    if (bShow)
+        m_pToolbar->adjustSize();
 }
 
 void CScrollAreaWithToolbar::showScrollBars(bool bShow)
@@ -147,4 +163,43 @@ void CScrollAreaWithToolbar::setVoice(int nVoice)
 void CScrollAreaWithToolbar::setFullScreenMode()
 {
     emit setFullScreen();
+}
+
+void CScrollAreaWithToolbar::setPagesCount(int nPagesCount)
+{
+    if (m_pPageNavigator)
+        m_pPageNavigator->setPagesCount(nPagesCount);
+}
+
+void CScrollAreaWithToolbar::selectPages(QList<int> listPagesNumber)
+{
+    if (m_pPageNavigator)
+        m_pPageNavigator->selectPages(listPagesNumber);
+}
+
+void CScrollAreaWithToolbar::setBarsCount(int nBarsCount)
+{
+    if (!m_pBarNavigator)
+        return;
+    m_pBarNavigator->setBarsCount(nBarsCount);
+    // The bar label's width follows the count: the strip beside the scroll bar takes its new width.
+    m_pToolbar->adjustSize();
+}
+
+void CScrollAreaWithToolbar::setBarNumber(int nNumber)
+{
+    if (m_pBarNavigator)
+        m_pBarNavigator->setBarNumber(nNumber);
+}
+
+void CScrollAreaWithToolbar::resizeEvent(QResizeEvent* pEvent)
+{
+    QScrollArea::resizeEvent(pEvent);
+    QScrollBar* pBar = horizontalScrollBar();
+    if (!m_pPageNavigator || !pBar)
+        return;
+    // The page buttons take up to a third of the bar: more when the bar has grown, fewer when it shrank.
+    const int nWidth = m_pPageNavigator->width();
+    if (nWidth > pBar->width() || nWidth < pBar->width() / 3)
+        m_pPageNavigator->layoutButtons();
 }

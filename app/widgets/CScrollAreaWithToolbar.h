@@ -4,14 +4,17 @@
 #include <QScrollArea>
 #include <QString>
 
-class CZoomComboBox;
+class CBarNavigator;
 class CCustomComboBox;
+class CPageNavigator;
+class CZoomComboBox;
 class QToolButton;
 
 // The scroll area of the score pane; its widget is the editor frame. Beside the left end of its horizontal
-// scroll bar it carries the view tool bar: rulers, voice and instrument filters, zoom, the seven page
-// arrangements and full screen. The area does nothing to the score: every control ends in a signal that the
-// main window connects, and the window feeds the zoom and the part names back.
+// scroll bar it carries the page navigator and the view tool bar: rulers, voice and instrument filters, zoom,
+// the seven page arrangements, full screen and the bar navigator. The area does nothing to the score: every
+// control ends in a signal that the main window connects, and the window feeds the page and bar counts, the
+// pages shown, the caret bar, the zoom and the part names back.
 class CScrollAreaWithToolbar : public QScrollArea
 {
     Q_OBJECT
@@ -31,6 +34,8 @@ public:
     void useNoTransientScrollBars();
 
     QWidget* GetToolbar() const { return m_pToolbar; }
+    CPageNavigator* GetPageNavigator() const { return m_pPageNavigator; }
+    CBarNavigator* GetBarNavigator() const { return m_pBarNavigator; }
     CZoomComboBox* GetZoomBox() const { return m_pZoomBox; }
     CCustomComboBox* GetInstrumentBox() const { return m_pInstrumentBox; }
     CCustomComboBox* GetVoiceBox() const { return m_pVoiceBox; }
@@ -52,18 +57,22 @@ signals:
     void setActiveVoice(int nVoice);
 
 public slots:
-    // The page and bar navigators join the strip later; until then these have nothing to pass on.
-    void setPagesCount(int nPagesCount) {}
-    void selectPages(QList<int> listPagesNumber) {}
-    void setBarsCount(int nBarsCount) {}
-    void setBarNumber(int nNumber) {}
+    void setPagesCount(int nPagesCount);
+    void selectPages(QList<int> listPagesNumber);
+    void setBarsCount(int nBarsCount);
+    void setBarNumber(int nNumber);
     void setZoom(int nVal);
     void setInstrument(int nIndex);
     void setVoice(int nVoice);
     void setFullScreenMode();
 
+protected:
+    void resizeEvent(QResizeEvent* pEvent) override;
+
 private:
     QWidget* m_pToolbar = nullptr;
+    CPageNavigator* m_pPageNavigator = nullptr;
+    CBarNavigator* m_pBarNavigator = nullptr;
     CZoomComboBox* m_pZoomBox = nullptr;
     CCustomComboBox* m_pInstrumentBox = nullptr;
     CCustomComboBox* m_pVoiceBox = nullptr;

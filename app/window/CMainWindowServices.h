@@ -2,6 +2,7 @@
 
 #include "dialogs/prefs/GeneralPreferenceStates.h"
 #include "dialogs/setup/HeaderFooterDialogHost.h"
+#include "dialogs/symbols/ClefQuestionDialog.h"
 #include "editor/services/EditorHost.h"
 #include "foundation/services/CMAppServices.h"
 #include "score/services/ScEditorHost.h"
@@ -25,8 +26,8 @@ public:
 
 // What the lower libraries ask of the main window, answered by the window: foundation's main window and theme
 // folder, the environment files' MIDI player, and the score's undo records (the language switch, the busy
-// cursor, warnings); with them the general preference states the score reads and the header and footer
-// dialog. Registered by the window's construction, unregistered by its destruction.
+// cursor, warnings); with them the general preference states the score reads, the header and footer dialog
+// and the clef question. Registered by the window's construction, unregistered by its destruction.
 class CMainWindowServices : public CMAppServices, public CEnvServices, public ScEditorHost
 {
 public:
@@ -57,4 +58,5 @@ private:
     GeneralPreferenceStates m_preferenceStates;
     HeaderFooterDialogHost m_headerFooterHost;
     WindowEditorHost m_editorHost;
+    ClefQuestionDialog m_clefQuestion;
 };

@@ -1,5 +1,6 @@
 #include "app/window/CScoreViewGUI.h"
 
+#include "editor/commands/CommandTable.h"
 #include "foundation/draw/CMDCUtils.h"
 #include "foundation/draw/MusicFonts.h"
 #include "foundation/services/ApplicationMode.h"
@@ -8,6 +9,10 @@
 #include "settings/strings/StringTables.h"
 #include "sound/dictionary/CSoundDBCatalogue.h"
 #include "sound/player/CMidiPlayer.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QWidget>
 
 namespace {
 
@@ -34,7 +39,7 @@ void CScoreViewGUI::InitSoundServices()
         CreateStringTableRegistry();
     CSoundDBCatalogue::RegisterSoundDatabase();
     if (!CMidiPlayer::GetMusicPlayer())
-        CMidiPlayer::CreateMusicPlayer();
+        CMidiPlayer::CreateGlobal();
 }
 
 void CScoreViewGUI::InitScoreServices()
@@ -63,7 +68,22 @@ int CScoreViewGUI::GetScoreServicesStarts()
 void CScoreViewGUI::PollMusicDevice()
 {
     if (CMidiPlayer* pPlayer = CMidiPlayer::GetMusicPlayer())
-        pPlayer->UpdatePreview();
+        pPlayer->PollDevice();
+}
+
+void CScoreViewGUI::SetMenuShortcuts(QWidget* pMenu)
+{
+    if (!pMenu)
+        return;
+    for (QAction* pAction : pMenu->actions()) {
+        const unsigned int nCode = pAction->data().toUInt();
+        if (nCode == 0)
+            continue;
+        const CCommandInfo* pInfo = FindCommandInfo(static_cast<int>(nCode));
+        if (!pInfo || !pInfo->HasKey())
+            continue;
+        pAction->setShortcut(QKeySequence(static_cast<int>(pInfo->nModifiers) + pInfo->nKey));
+    }
 }
 
 void CScoreViewGUI::ResetCounters()

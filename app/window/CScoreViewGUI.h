@@ -23,6 +23,11 @@ public:
     // Ends the preview notes of the current output device whose time is up.
     static void PollMusicDevice();
 
+    // Each action of the menu whose data is a command code takes that command's default key as its shortcut;
+    // actions without a code, with a code the command table does not know or whose command has no key keep
+    // theirs.
+    static void SetMenuShortcuts(QWidget* pMenu);
+
     // The counters back to 0 (tests; the services themselves stay).
     static void ResetCounters();
 };

@@ -5,6 +5,7 @@
 #include "app/window/CMainWindowServices.h"
 #include "app/window/CScoreViewGUI.h"
 #include "app/window/CToolBarStyle.h"
+#include "app/window/ImagePaneNotify.h"
 #include "dialogs/mixer/CDlgMixer.h"
 #include "dialogs/properties/CPropertyFloatWindow.h"
 #include "editor/CFrameView.h"
@@ -12,12 +13,19 @@
 #include "settings/prefs/CDlgPreference_General.h"
 #include "foundation/services/ApplicationMode.h"
 #include "foundation/util/SettingsValue.h"
+#include "musicxml/export/MusicXmlExportTarget.h"
 #include "recognition/run/CDlgOcrPreference.h"
 #include "recognition/run/OcrModelSetup.h"
 #include "recognition/run/RecognitionUtilities.h"
+#include "score/core/KindCode.h"
+#include "score/effects/CScFeelEffect.h"
 #include "score/root/CScScore.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+#include "score/texts/CScTextMsg.h"
 #include "settings/services/CEnvServices.h"
 #include "sound/player/CMidiPlayer.h"
+#include "sound/player/CSynthPort.h"
 
 #include <QApplication>
 #include <QFile>
@@ -130,8 +138,11 @@ VorlisWindow::VorlisWindow(QWidget* pParent, Qt::WindowFlags flags)
 
     CScoreViewGUI::InitSoundServices();
     CScoreViewGUI::InitScoreServices();
-    if (CMidiPlayer* pPlayer = CMidiPlayer::GetMusicPlayer())
-        pPlayer->OpenDefaultMusicDevice();
+    // The output device opens once the window is up (below, with the chosen device): the built-in
+    // synthesizer reads its SoundFont, a file of a hundred megabytes and more.
+
+    // The scanned page beside the score follows the view's zoom, scrolling and pages.
+    CScoreView::SetViewNotifyCallback([](unsigned nKind, void* pData) { ImagePaneNotify(int(nKind), pData); });
 
     ResetScanProject(GetFrameView());
     m_ui.actionNew->setVisible(false);
@@ -236,8 +247,11 @@ VorlisWindow::VorlisWindow(QWidget* pParent, Qt::WindowFlags flags)
             device = QStringLiteral("Default Output");
             settings.setValue(QStringLiteral("SelectedMidiDevice"), device);
         }
-        // Opening the built-in synthesizer loads its SoundFont (about half a second): it happens on the first
-        // turn of the event loop, so the window is up before it.
+        // The built-in synthesizer's SoundFont takes a quarter of a second to read from a warm disk cache and
+        // well over a second from a cold one: it is read on a thread of its own, and the device opens on the
+        // first turn of the event loop, so the window is up and answers meanwhile. Opening the chosen device
+        // falls back to the built-in synthesizer by itself, so the SoundFont is read once.
+        CSynthPort::SetLoadSoundFontInBackground(true);
         QTimer::singleShot(0, this, [device]() {
             if (CMidiPlayer* pPlayer = CMidiPlayer::GetMusicPlayer())
                 pPlayer->OpenMusicDevice(device);
@@ -270,7 +284,7 @@ VorlisWindow::~VorlisWindow()
         QSettings settings(gSettingsOrganization, gSettingsApplication);
         settings.setValue(QStringLiteral("RecognizeLyrics"), CDlgOcrPreference::GetState_UnrecogWithImage());
         settings.setValue(QStringLiteral("TextRecog"), CDlgOcrPreference::GetState_TextRecog());
-        settings.setValue(QStringLiteral("ExportXML"), ReadSettingsInt(settings, QStringLiteral("ExportXML"), 7));
+        settings.setValue(QStringLiteral("ExportXML"), MusicXmlExportTarget::GetPreference());
     }
     ReleaseSymbolRecognizer();
     ClearRecognitionTempFolders();
@@ -339,7 +353,22 @@ void VorlisWindow::UpdateFeelBox()
             m_pFeelBox->addItem(QLatin1String(pszName));
         m_pFeelBox->setCurrentIndex(0);
     }
-    // The score's feel text selects its entry once the score view draws texts with their playback effects.
+    // The score's feel is the first common text of its first bar that carries a feel effect.
+    CScoreView* pView = GetFrameView()->GetScoreView();
+    CScScore* pScore = pView ? pView->GetScore() : nullptr;
+    CScStaff* pStaff = pScore ? pScore->GetStaffAt(0) : nullptr;
+    CScBar* pBar = pStaff ? pStaff->GetBarAt(0) : nullptr;
+    for (CScObject* pObject = pBar ? pBar->GetFirstSubObject() : nullptr; pObject;
+         pObject = pObject->GetNextObject()) {
+        if (!pObject->IsKindOf(ScKind::kText) || static_cast<CScTextMsg*>(pObject)->GetKind() != 0)
+            continue;
+        CScBaseEffect* pEffect = pObject->GetEffect();
+        if (!pEffect || pEffect->GetKind() != CScFeelEffect::kKind)
+            continue;
+        const QSignalBlocker blocker(m_pFeelBox);
+        m_pFeelBox->setCurrentIndex(static_cast<CScFeelEffect*>(pEffect)->GetFeelKind());
+        break;
+    }
 }
 
 void VorlisWindow::CreateCloseButton()
@@ -430,6 +459,8 @@ void VorlisWindow::ApplyStartSettings()
         ReadSettingsBool(settings, QStringLiteral("RecognizeExpressions"), true));
     // Text recognition is on at every start, whatever was stored.
     CDlgOcrPreference::SetState_TextRecog(true);
+    MusicXmlExportTarget::SetPreference(
+        ReadSettingsInt(settings, QStringLiteral("ExportXML"), MusicXmlExportTarget::kNoPriority));
 }
 
 void VorlisWindow::ApplyRecognitionLanguages()

@@ -176,12 +176,15 @@ public slots:
 
     QAction* GetExitAction() const { return m_pExitAction; }
     QAction* GetProgramLogAction() const { return m_pProgramLogAction; }
+    QTimer* GetAutoSaveTimer() const { return m_pAutoSaveTimer; }
 
 public slots:
     // A new score in the frame: the score area's page and bar counts follow it, and its caret bar number.
     void onScoreChanged(CScScore* pScore);
     // The view scrolled: the title, the pages shown and the zoom box follow it.
     void onScoreViewChanged(CScoreView* pScoreView);
+    // The parts of the score changed: in the notation layout the instrument box lists their names.
+    void InstrumentsChanged();
     void OnCmd_LanguageKind(int nLanguageKind, bool bRecordHistory);
     void OnCmd_LanguageKind(int nLanguageKind);
     void on_actionScore_triggered();
@@ -433,6 +436,8 @@ private:
     void ApplyStartSettings();
     void ApplyRecognitionLanguages();
     void ApplyLayoutAutomation();
+    // Page view mode 0 to 4 of the frame's score view; the zoom box follows the zoom the mode gives.
+    void ChangePageViewMode(int nMode);
 
     Ui_VorlisScanClass m_ui;
     CFormTranslators m_translators;

@@ -3,7 +3,14 @@
 #include "app/widgets/CScrollAreaWithToolbar.h"
 #include "editor/CFrameView.h"
 #include "editor/CScoreView.h"
+#include "foundation/services/ApplicationMode.h"
+#include "score/parts/CScPart.h"
+#include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+
+#include <QTimer>
 
 // The window's commands; most are filled in by the later parts of the program. The form's actions are wired
 // to them from the start, so an action that is not built yet does nothing instead of missing its connection.
@@ -60,7 +67,6 @@ void VorlisWindow::cmd_actionTransposing_Score() {}
 void VorlisWindow::cmd_actionPropertiesMenu() {}
 void VorlisWindow::cmd_actionPlayback() {}
 void VorlisWindow::cmd_actionScanAssistant() {}
-void VorlisWindow::cmd_actionFullScreen() {}
 void VorlisWindow::cmd_actionSelectAllTexts() {}
 void VorlisWindow::cmd_actionSelectCommonTexts() {}
 void VorlisWindow::cmd_actionSelectLyricTexts() {}
@@ -142,17 +148,6 @@ void VorlisWindow::OnCmd_SubTitle() {}
 void VorlisWindow::OnCmd_Composer() {}
 void VorlisWindow::OnCmd_ToggleLyricType() {}
 void VorlisWindow::OnCmd_RehearsalMark() {}
-void VorlisWindow::pageSelected(int) {}
-void VorlisWindow::barNumberChanged(int) {}
-void VorlisWindow::setFitHeight() {}
-void VorlisWindow::setFitWidth() {}
-void VorlisWindow::setSinglePageVertically() {}
-void VorlisWindow::setActualSzeSinglePageVertically() {}
-void VorlisWindow::setTwoPagesVertically() {}
-void VorlisWindow::setSpreadsHorisontally() {}
-void VorlisWindow::setSpreadsVertically() {}
-void VorlisWindow::setShowRulers() {}
-void VorlisWindow::setFullScreen() {}
 void VorlisWindow::setVisibleOnlyOneTrack(QString&) {}
 void VorlisWindow::setVisibleOnlyOneVoice(int) {}
 void VorlisWindow::on_actionSoundWhenEditing() {}
@@ -255,6 +250,27 @@ void VorlisWindow::onScoreChanged(CScScore* pScore)
     m_ui.scrollArea->setBarsCount(pScore->GetBarCount());
     connect(pScore, &CScScore::caretBarChanged, m_ui.scrollArea, &CScrollAreaWithToolbar::setBarNumber,
             Qt::UniqueConnection);
+    connect(pScore, &CScScore::instrumentChanged, this, &VorlisWindow::InstrumentsChanged, Qt::UniqueConnection);
+    // A score to lose: from now on a backup is written every five minutes.
+    if (!m_pAutoSaveTimer->isActive())
+        m_pAutoSaveTimer->start();
+}
+
+void VorlisWindow::InstrumentsChanged()
+{
+    if (!ApplicationMode::IsNotationLayout())
+        return;
+    CScoreView* pView = CScoreView::GetWorkingScoreView();
+    CScScore* pScore = pView ? pView->GetScore() : GetFrameView()->GetCurrentScore();
+    CScPartList* pParts = pScore ? pScore->GetPartList() : nullptr;
+    if (!pParts)
+        return;
+    QStringList names;
+    for (int i = 0; i < pParts->GetPartCount(); ++i) {
+        if (CScPart* pPart = pParts->GetPartAt(i))
+            names << QString(pPart->GetPartName());
+    }
+    m_ui.scrollArea->setInstrumentNames(names);
 }
 
 void VorlisWindow::onScoreViewChanged(CScoreView* pScoreView)
@@ -273,4 +289,102 @@ void VorlisWindow::onScoreViewChanged(CScoreView* pScoreView)
     m_ui.scrollArea->showZoom(pScoreView->GetZoomPercent());
     if (CScScore* pScore = pScoreView->GetScore())
         m_ui.scrollArea->setBarsCount(pScore->GetBarCount());
+}
+
+void VorlisWindow::setFitHeight()
+{
+    GetFrameView()->OnCmd_FitHeight();
+    ShowViewZoom();
+}
+
+void VorlisWindow::setFitWidth()
+{
+    GetFrameView()->OnCmd_FitWidth();
+    ShowViewZoom();
+}
+
+void VorlisWindow::ChangePageViewMode(int nMode)
+{
+    GetFrameView()->OnCmd_PageViewMode(QStringLiteral("VMD%1").arg(nMode));
+    ShowViewZoom();
+}
+
+void VorlisWindow::setSinglePageVertically()
+{
+    ChangePageViewMode(0);
+}
+
+void VorlisWindow::setActualSzeSinglePageVertically()
+{
+    ChangePageViewMode(1);
+}
+
+void VorlisWindow::setTwoPagesVertically()
+{
+    ChangePageViewMode(2);
+}
+
+void VorlisWindow::setSpreadsHorisontally()
+{
+    ChangePageViewMode(3);
+}
+
+void VorlisWindow::setSpreadsVertically()
+{
+    ChangePageViewMode(4);
+}
+
+void VorlisWindow::setShowRulers()
+{
+    // The scan label stands over the score only in the scan layout; the rulers button hides it there too.
+    if (!ApplicationMode::IsNotationLayout())
+        m_ui.labelScan->setVisible(!m_ui.labelScan->isVisible());
+    GetFrameView()->OnCmd_ShowHideRuler();
+}
+
+void VorlisWindow::setFullScreen()
+{
+    if (windowState() == Qt::WindowFullScreen)
+        showNormal();
+    else
+        showFullScreen();
+}
+
+void VorlisWindow::cmd_actionFullScreen()
+{
+    setFullScreen();
+}
+
+void VorlisWindow::pageSelected(int nNumber)
+{
+    CScoreView* pView = CScoreView::GetWorkingScoreView();
+    if (!pView || !pView->GetScore())
+        return;
+    // The page list's entry of the page follows once the file list shows pages.
+    pView->UpdateRulers();
+    pView->ShowPage(nNumber - 1, false);
+    pView->update();
+}
+
+void VorlisWindow::barNumberChanged(int nNumber)
+{
+    CScScore* pScore = GetFrameView()->GetCurrentScore();
+    CScStaff* pStaff = pScore ? pScore->GetStaffAt(0) : nullptr;
+    CScBar* pBar = pStaff ? pStaff->GetBarAt(nNumber - 1) : nullptr;
+    if (!pBar)
+        return;
+    CScoreView* pView = CScoreView::GetWorkingScoreView();
+    // The page of the caret before and after the move; a bar's number is its place in its staff.
+    CScBar* pCaretBefore = pScore->GetSettedCaretBar();
+    const int nPageBefore = pCaretBefore ? pScore->GetPageIndexOfBar(pCaretBefore->GetIndexInSuper()) : -1;
+    pScore->SetCaretBar(pBar);
+    if (!pView)
+        return;
+    const int nPage = pScore->GetPageIndexOfBar(nNumber - 1);
+    // A bar on another page brings that page into sight; on the page shown the view stays where it is.
+    if (nPage >= 0 && nPage != nPageBefore) {
+        pView->UpdateRulers();
+        pView->ShowPage(nPage, false);
+    }
+    pView->update();
 }

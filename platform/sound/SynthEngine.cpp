@@ -106,6 +106,11 @@ int SynthEngine::LoadSoundFont(const QString& path)
     return id == FLUID_FAILED ? -1 : id;
 }
 
+int SynthEngine::GetSoundFontCount() const
+{
+    return fluid_synth_sfcount(m_pSynth);
+}
+
 void SynthEngine::UnloadSoundFont(int fontId)
 {
     if (fontId >= 0)

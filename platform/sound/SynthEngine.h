@@ -45,6 +45,8 @@ public:
     // Loads a SoundFont file and makes its presets the ones that sound; -1 when the file does not load (the
     // fonts loaded before stay).
     int LoadSoundFont(const QString& path);
+    // The SoundFonts loaded.
+    int GetSoundFontCount() const;
     void UnloadSoundFont(int fontId);
 
     // One channel message: status with the type in the upper nibble (the lower nibble is not read), the

@@ -2,6 +2,7 @@
 
 #include "foundation/io/CMMemBuffer.h"
 #include "score/effects/CScDynamicEffect.h"
+#include "score/effects/CScFeelEffect.h"
 #include "score/effects/CScTremoloEffect.h"
 
 #include <QBuffer>
@@ -16,6 +17,8 @@ CScBaseEffect* CreateEffectOfKind(unsigned char kind)
         return new CScDynamicEffect;
     case CScTremoloEffect::kKind:
         return new CScTremoloEffect;
+    case CScFeelEffect::kKind:
+        return new CScFeelEffect;
     default:
         // The other effect classes arrive with playback; their kinds yield no effect until then.
         return nullptr;

@@ -1,10 +1,10 @@
 #pragma once
 
 // The question a clef change from the palette puts before it touches the notes after the clef: whether the
-// notes keep their places on the staff (answer 0, their sound follows) or keep their sound (answer 1, they
-// move). The dialogs library registers the dialog at start-up; without it the question counts as cancelled,
-// so a score edited without a window never changes its notes unasked. The form is that of every library's
-// upward services (see CMAppServices).
+// notes keep their steps and move to the places the new clef gives them (answer 0) or keep their places on the
+// staff and so change their sound (answer 1). The application registers the dialog at start-up; without it
+// the question counts as cancelled, so a score edited without a window never changes its notes unasked. The
+// form is that of every library's upward services (see CMAppServices).
 class ScClefQuestion
 {
 public:

@@ -52,6 +52,7 @@ class CScTupletDefInfo;
     X(int, AutoSave_SaveTime, 5)                                                                             \
     X(int, AutoSave_SaveMode, 0)                                                                             \
     X(int, UsingDeviceID, -2)                                                                                \
+    X(int, EditShortKeyIndex, 0)                                                                             \
     X(unsigned int, ToolBarValue, 0xFFFFFFFFu)                                                               \
     X(CMString, ShortKeyFileName, CMString("/KelEnv/ShortKey/default.ini"))                                  \
     X(CMString, MIDIDeviceName, CMString())                                                                  \

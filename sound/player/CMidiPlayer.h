@@ -44,6 +44,11 @@ public:
     static void CreateMusicPlayer();
     static void DestroyMusicPlayer();
     static CMidiPlayer* GetMusicPlayer();
+    // The names the main window and the editor call the player by: a new global player with its SoundFont
+    // synthesizer; device 0 (the built-in synthesizer) made current; the preview notes whose time is up ended.
+    static void CreateGlobal() { CreateMusicPlayer(); }
+    void ResetToDefaultDevice() { OpenDefaultMusicDevice(); }
+    void PollDevice() { UpdatePreview(); }
     static CSoundFontSynth* GetSoundFontSynth();
     // A fresh SoundFont synthesizer in place of the current one (after an export has used the audio output).
     static void RecreateSoundFontSynth();

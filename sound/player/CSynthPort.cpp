@@ -6,12 +6,52 @@
 #include "sound/player/CSoundFontSynth.h"
 
 #include <mutex>
+#include <thread>
+#include <vector>
 
 namespace {
 
 // Set at start-up or by a test, read on the GUI thread when a device opens.
 bool gbSoundFontChosen = false;
 QString gSoundFontForNewEngines;
+bool gbLoadInBackground = false;
+
+// The threads reading SoundFonts into new engines. Each holds its engine until the font is in; the list is
+// joined before the program ends, so that no thread still reads while the process is taken down.
+class SoundFontLoads
+{
+public:
+    ~SoundFontLoads() { WaitForAll(); }
+
+    void Start(std::shared_ptr<SynthEngine> engine, const QString& path)
+    {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        m_threads.emplace_back([engine = std::move(engine), path]() mutable {
+            engine->LoadSoundFont(path);
+            engine.reset();
+        });
+    }
+    void WaitForAll()
+    {
+        std::vector<std::thread> threads;
+        {
+            std::lock_guard<std::mutex> lock(m_Lock);
+            threads.swap(m_threads);
+        }
+        for (std::thread& thread : threads)
+            thread.join();
+    }
+
+private:
+    std::mutex m_Lock;
+    std::vector<std::thread> m_threads;
+};
+
+SoundFontLoads& Loads()
+{
+    static SoundFontLoads loads;
+    return loads;
+}
 
 // A longer system-exclusive message would not fit the send buffers of external devices either.
 constexpr int kMaxSysExBytes = 255;
@@ -91,9 +131,24 @@ std::shared_ptr<SynthEngine> CSynthPort::CreateEngine()
     SynthEngine::Options options;
     options.output = SynthEngine::Output::kLive;
     std::shared_ptr<SynthEngine> engine = SynthEngine::Create(options);
-    if (engine)
+    if (!engine)
+        return engine;
+    // FluidSynth's calls are serialised inside the engine, so messages sent meanwhile wait or go unheard.
+    if (gbLoadInBackground)
+        Loads().Start(engine, GetSoundFontForNewEngines());
+    else
         engine->LoadSoundFont(GetSoundFontForNewEngines());
     return engine;
+}
+
+void CSynthPort::SetLoadSoundFontInBackground(bool on)
+{
+    gbLoadInBackground = on;
+}
+
+void CSynthPort::WaitForSoundFontLoads()
+{
+    Loads().WaitForAll();
 }
 
 void CSynthPort::SetSoundFontForNewEngines(const QString& path)

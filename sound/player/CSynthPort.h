@@ -39,6 +39,12 @@ public:
     static void SetSoundFontForNewEngines(const QString& path);
     static QString GetSoundFontForNewEngines();
     static void ResetSoundFontForNewEngines();
+    // With background loading on, a new engine is handed out at once and reads its SoundFont on a thread of
+    // its own (the system's General MIDI SoundFont is well over a hundred megabytes); it is silent until the
+    // font is in. The main window turns it on so that it never waits for the font. Off by default.
+    static void SetLoadSoundFontInBackground(bool on);
+    // Waits until every SoundFont being read in the background is in.
+    static void WaitForSoundFontLoads();
 
 private:
     std::shared_ptr<SynthEngine> m_pEngine;

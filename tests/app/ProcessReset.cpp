@@ -1,11 +1,14 @@
 #include "kit/ProcessReset.h"
 #include "app/window/CScoreViewGUI.h"
 #include "app/window/VorlisWindow.h"
+#include "editor/ProcessState.h"
 #include "foundation/draw/CMDCUtils.h"
 #include "foundation/services/ApplicationMode.h"
 #include "foundation/services/CMAppServices.h"
 #include "foundation/ui/InteractionHelpers.h"
+#include "musicxml/export/MusicXmlExportTarget.h"
 #include "recognition/ProcessState.h"
+#include "score/services/ScClefQuestion.h"
 #include "score/services/ScEditorHost.h"
 #include "score/services/ScHeaderFooterHost.h"
 #include "score/services/ScPreferenceStates.h"
@@ -21,6 +24,7 @@ void ResetAppTestState()
     gMouseButtonHeld = 0;
     ResetRecognitionProcessState();
     ResetSoundProcessState();
+    ResetEditorProcessState();
     CScoreViewGUI::ResetCounters();
     CMDCUtils::DeleteCMDCUtils();
     VorlisWindow::ResetInterfaceLanguage();
@@ -31,6 +35,8 @@ void ResetAppTestState()
     ScEditorHost::Reset();
     ScPreferenceStates::Reset();
     ScHeaderFooterHost::Reset();
+    ScClefQuestion::Reset();
+    MusicXmlExportTarget::Reset();
 }
 
 } // namespace

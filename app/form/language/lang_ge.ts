@@ -2048,4 +2048,26 @@
         <translation>Programmprotokoll anzeigen</translation>
     </message>
 </context>
+<context>
+    <name>CScrollAreaWithToolbar</name>
+    <message>
+        <source>All Voices</source>
+        <translation>Alle Stimmen</translation>
+    </message>
+    <message>
+        <source>Voice</source>
+        <translation>Stimme</translation>
+    </message>
+    <message>
+        <source>Original</source>
+        <translation>Original</translation>
+    </message>
+</context>
+<context>
+    <name>CBarNavigator</name>
+    <message>
+        <source>Bar</source>
+        <translation>Takt</translation>
+    </message>
+</context>
 </TS>

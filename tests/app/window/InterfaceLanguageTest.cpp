@@ -1,10 +1,14 @@
 #include "WindowFixture.h"
 
+#include "app/widgets/CBarNavigator.h"
+#include "app/widgets/CCustomComboBox.h"
+#include "app/widgets/CScrollAreaWithToolbar.h"
 #include "editor/CFrameView.h"
 #include "kit/score/ScoreBuilder.h"
 #include "score/core/CScActionManager.h"
 #include "score/root/CScScore.h"
 
+#include <QLabel>
 #include <QMenu>
 
 using windowtest::WindowTest;
@@ -80,4 +84,20 @@ TEST_F(InterfaceLanguageTest, WithoutAScoreTheChangeIsRecordedNowhere)
     pScore->GetActionManager()->Reset();
     Window().OnCmd_LanguageKind(1);
     EXPECT_FALSE(pScore->GetActionManager()->CanUndo());
+}
+
+TEST_F(InterfaceLanguageTest, TheScoreAreaSpeaksTheLanguageToo)
+{
+    Build();
+    CScrollAreaWithToolbar* pArea = Ui().scrollArea;
+    pArea->setBarsCount(12);
+    pArea->setBarNumber(5);
+    Window().OnCmd_LanguageKind(1);
+    EXPECT_EQ(pArea->GetBarNavigator()->GetLabel()->text(), QStringLiteral("5\\12 Takt"));
+    EXPECT_EQ(pArea->GetVoiceBox()->itemText(0), QStringLiteral("Alle Stimmen"));
+    EXPECT_EQ(pArea->GetVoiceBox()->itemText(3), QStringLiteral("Stimme 3"));
+
+    Window().OnCmd_LanguageKind(0);
+    EXPECT_EQ(pArea->GetBarNavigator()->GetLabel()->text(), QStringLiteral("5\\12 Bar"));
+    EXPECT_EQ(pArea->GetVoiceBox()->itemText(3), QStringLiteral("Voice 3"));
 }

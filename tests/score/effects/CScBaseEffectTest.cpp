@@ -3,6 +3,7 @@
 #include "foundation/io/CMMemBuffer.h"
 #include "kit/Bytes.h"
 #include "score/effects/CScDynamicEffect.h"
+#include "score/effects/CScFeelEffect.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -47,6 +48,25 @@ TEST(CScBaseEffectTest, BlocksThatDoNotMakeAnEffectGiveNone)
     EXPECT_EQ(FromBlock("01 09 00"), nullptr); // a tag the class does not know
     EXPECT_EQ(FromBlock("01 08"), nullptr);    // a value cut short
     EXPECT_EQ(CScBaseEffect::CreateFromBuffer(nullptr, nullptr), nullptr);
+}
+
+TEST(CScBaseEffectTest, AFeelEffectKeepsItsKindAndTheValueBesideIt)
+{
+    CScFeelEffect effect;
+    EXPECT_EQ(effect.GetKind(), 17);
+    EXPECT_EQ(kit::Hex(BlockOf(effect)), "11 09 64 00");
+    effect.SetFeelKind(5);
+    EXPECT_EQ(kit::Hex(BlockOf(effect)), "11 08 05 00 09 64 00");
+
+    // The second value is read and written back as it came, though nothing plays from it.
+    auto read = FromBlock("11 08 0B 00 09 2A 00");
+    auto* feel = dynamic_cast<CScFeelEffect*>(read.get());
+    ASSERT_NE(feel, nullptr);
+    EXPECT_EQ(feel->GetFeelKind(), 11);
+    EXPECT_EQ(feel->GetReserved(), 42);
+    EXPECT_EQ(kit::Hex(BlockOf(*feel)), "11 08 0B 00 09 2A 00");
+
+    EXPECT_EQ(FromBlock("11 08 05"), nullptr); // the feel kind cut short
 }
 
 } // namespace

@@ -1,0 +1,27 @@
+#pragma once
+
+// The editor's built-in commands with their default keys. A command is known by its code: a four-character
+// code with its first character in the most significant byte ("undo"), or a plain number (57055). Two lists,
+// the commands of the menus and the keys of the view, are searched in that order; a code may stand in both or
+// twice in one, and the first row counts. While the shortcut-set preference names a set of the user's
+// (CDlgPreference_General::GetState_EditShortKeyIndex() not 0), the built-in lists count as empty.
+struct CCommandInfo
+{
+    // A key of 255 with no modifier: the command has no default key.
+    static constexpr int kNoKey = 255;
+
+    unsigned int nCode;
+    // A Qt key code in full (the arrows, Enter and the other special keys lie above 16 bits), and the Qt
+    // keyboard-modifier flags that go with it.
+    int nKey;
+    unsigned int nModifiers;
+
+    bool HasKey() const { return nKey != kNoKey || nModifiers != 0; }
+};
+
+// The first row with the code, the command list before the key list; null when none has it or while the
+// built-in lists are not in force.
+const CCommandInfo* FindCommandInfo(int nCode);
+// Rows of the two lists (0 while the built-in lists are not in force).
+int GetCommandCount();
+int GetKeyCount();

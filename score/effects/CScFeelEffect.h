@@ -1,0 +1,28 @@
+#pragma once
+
+#include "score/effects/CScBaseEffect.h"
+
+// The swing feel a text gives the playback from its bar on (kind 17): the feel kind is the index of the style
+// in the feel list ("Straight", "Light Swing", ...). Its tags: 8 with the 16-bit feel kind (written when not
+// 0) and 9 with a 16-bit value that is kept as read and means nothing to this program (always written).
+class CScFeelEffect : public CScBaseEffect
+{
+public:
+    static constexpr unsigned char kKind = 17;
+    static constexpr unsigned char kTagFeelKind = 8;
+    static constexpr unsigned char kTagReserved = 9;
+    static constexpr short kDefaultReserved = 100;
+
+    CScFeelEffect() : CScBaseEffect(kKind) {}
+
+    short GetFeelKind() const { return m_nFeelKind; }
+    void SetFeelKind(short kind) { m_nFeelKind = kind; }
+    short GetReserved() const { return m_nReserved; }
+
+    bool ReadTag(QIODevice* device, unsigned char tag, void* context) override;
+    bool WriteTags(QIODevice* device, void* context) override;
+
+private:
+    short m_nFeelKind = 0;
+    short m_nReserved = kDefaultReserved;
+};
