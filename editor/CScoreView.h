@@ -142,6 +142,9 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
+    // The pointer's presses and moves reach the view's notification callback (the scanned page follows).
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     // Fits the pages into the view by height (fitMode 1) or width (2) in the given page view mode.

@@ -3,6 +3,7 @@
 #include "app/window/VorlisWindow.h"
 
 #include <QApplication>
+#include <QTimer>
 
 int main(int argc, char* argv[])
 {
@@ -15,6 +16,8 @@ int main(int argc, char* argv[])
     {
         VorlisWindow window;
         window.show();
+        // The command line's files are taken once the window is up and the event loop runs.
+        QTimer::singleShot(0, &window, &VorlisWindow::initialize);
         nResult = application.exec();
     }
     return nResult;

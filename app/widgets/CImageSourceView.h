@@ -1,12 +1,81 @@
 #pragma once
 
+#include "foundation/core/CMPoint.h"
+#include "foundation/core/CMRect.h"
+#include "foundation/draw/CMDC.h"
+
+#include <QImage>
+#include <QPointer>
 #include <QWidget>
 
-// The pane above the score that shows the page image a recognised score was read from.
+class CScPage;
+class CScScore;
+class CScSystemStaff;
+class CScoreView;
+
+// The scan layout's pane with the page image a recognised score was read from, drawn at the scale and
+// position at which the score view draws the score page beside it. It follows the view's zoom and scroll
+// position, re-centres on the staff under the pointer (splitter vertical) and marks that point with a
+// cross-hair. Model units are quarter points (288 per inch); the pane's mapping is the score view's with the
+// pane's own viewport origin.
 class CImageSourceView : public QWidget
 {
     Q_OBJECT
 
 public:
     explicit CImageSourceView(QWidget* pParent = nullptr);
+
+    // Loads the page image; the resolution is the image's dots per inch (300 when the scan project takes its
+    // pages at a fixed resolution).
+    void SetImage(const CMString& path, int nResolution);
+    void ClearImage(bool bClear);
+    void SetZoom(int nPercent) { m_dc.SetZoom(nPercent); }
+    void ScrollTo(QPoint position);
+    void Refresh();
+    void RefreshView() { Refresh(); }
+    // Places the marker at a score-view point and re-centres; true when the pane was re-centred or reset, or
+    // the point lies off the image.
+    bool SyncToPoint(QPoint point);
+    void ResetScrollPosition();
+
+    bool HasImage() const { return !m_image.isNull(); }
+    int GetResolution() const { return m_nResolution; }
+    CMPoint GetViewportOrigin() const { return m_dc.GetViewportOrg(); }
+    CMPoint GetMarker() const { return m_ptMarker; }
+    CScSystemStaff* GetSyncedStaff() const;
+    bool IsRenderRequested() const { return m_bRenderRequested; }
+    bool IsPainted() const { return m_bPainted; }
+    // The rectangle (model units) the page image covers on the score's page, before the image offset.
+    CMRect GetImageRect(CScScore* pScore, CScPage* pPage) const;
+    // The staff's rectangle with a staff height above and below and half of one beside it.
+    static CMRect GetStaffRect(CScSystemStaff* pStaff);
+
+protected:
+    void paintEvent(QPaintEvent* pEvent) override;
+    void mousePressEvent(QMouseEvent* pEvent) override;
+    void mouseMoveEvent(QMouseEvent* pEvent) override;
+    void mouseReleaseEvent(QMouseEvent* pEvent) override;
+    void wheelEvent(QWheelEvent* pEvent) override;
+
+private:
+    // The score view and its first visible page, when the scan project's score may be read; null otherwise.
+    CScoreView* GetScoreView() const;
+    CScPage* GetVisiblePage(CScoreView* pView) const;
+    CMPoint GetImageOffset(CScoreView* pView, CScPage* pPage) const;
+    // The score view's mapping with the pane's viewport origin.
+    void MapLikeView(CMDC* pTarget, CScoreView* pView) const;
+    void RenderPageImage();
+    void DrawMarker(QPainter* pPainter);
+    void RequestRender();
+
+    QImage m_image;
+    int m_nResolution = 96;
+    CMDC m_dc;
+    CMPoint m_ptMarker;
+    CMPoint m_ptLastSync;
+    QImage m_cache;
+    bool m_bRenderRequested = true;
+    bool m_bPainted = false;
+    QPointer<CScSystemStaff> m_pSyncedStaff;
+    CMRect m_rectMarkerPage;
 };

@@ -137,3 +137,8 @@ bool WindowEditorHost::GetState_MeasNumVisible() const
 {
     return CDlgPreference_General::GetState_MeasNumVisible();
 }
+
+void CMainWindowServices::ReplaceScore(CScObject* book, CScObject* score)
+{
+    m_pWindow->ReplaceScore(book, score);
+}

@@ -52,6 +52,7 @@ public:
     void OnCmd_LanguageKind(int kind, bool record) override;
     void SetBusyCursor(int shape) override;
     void ShowWarning(const QString& message) override;
+    void ReplaceScore(CScObject* book, CScObject* score) override;
 
 private:
     VorlisWindow* m_pWindow;

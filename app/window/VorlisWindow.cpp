@@ -274,10 +274,12 @@ VorlisWindow::VorlisWindow(QWidget* pParent, Qt::WindowFlags flags)
         pBox->setAttribute(Qt::WA_DeleteOnClose);
         pBox->open();
     }
+    InitScanWorkspace();
 }
 
 VorlisWindow::~VorlisWindow()
 {
+    EndScanWorkspace();
     {
         QSettings settings(gSettingsOrganization, gSettingsApplication);
         settings.setValue(QStringLiteral("RecognizeLyrics"), CDlgOcrPreference::GetState_UnrecogWithImage());

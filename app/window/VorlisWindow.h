@@ -6,6 +6,7 @@
 #include "recognition/run/COCRMusic.h"
 
 #include <QByteArray>
+#include <QMap>
 #include <QMainWindow>
 #include <QPointer>
 #include <QSignalMapper>
@@ -13,10 +14,18 @@
 #include <memory>
 
 class CCustomComboBox;
+class CDlgOCRProgress;
+class CFilesList;
+class CImageSourceView;
+class CImgToScore;
+class ImageCaptureWatcher;
+class OcrRunDialogHost;
+class Scanner;
 class CDlgMixer;
 class CFrameView;
 class CMainWindowServices;
 class CPropertyFloatWindow;
+class CScObject;
 class CScScore;
 class CScoreView;
 class QLabel;
@@ -100,6 +109,70 @@ public:
     void ResetScanProject(CFrameView* pFrame);
     bool CanOpenScanProject() const { return true; }
     bool OpenScanProject(const QString& path);
+
+    // ---- Scan workspace (VorlisWindow_Scan.cpp) --------------------------------------------------------
+    CFilesList* GetFilesList() const { return m_ui.listWidget; }
+    CImageSourceView* GetImageSourceView() const { return m_ui.widget_source; }
+    // Shows or hides the file list, the source pane and their labels for the application mode.
+    void UpdateScanPanes(bool bShow);
+    void RefreshScanPanes();
+    // The page at an overall index in the source pane; with bShowScorePage the score view goes to the score
+    // page recognised from it (bQuiet: without telling the window).
+    void ShowSourcePage(int nIndex, const QString& path, int nResolution, bool bShowScorePage, bool bQuiet);
+    void PlaceOverlayBars(bool bWide);
+    QWidget* GetSeparatorBar(int i) const { return i >= 0 && i < 4 ? m_apSeparatorBars[i] : nullptr; }
+    void UpdateInstrumentBox();
+    // The score becomes the first of the book and the document's current score (a whole-score undo).
+    void ReplaceScore(CScObject* pBook, CScObject* pScore);
+    // Page record n goes, with the score page recognised from it; the recognised-page count drops when the
+    // page was recognised.
+    void RemoveScanPage(int nIndex);
+    // An empty scan workspace: no score, no pages, no entries, nothing recognised.
+    void ClearDocument();
+    void ResetScanWorkspace();
+    void CloseScanDocument();
+
+    // ---- Recognition run (VorlisWindow_Recognition.cpp) -----------------------------------------------
+    // Starts a run over the pages from the recognised-page count on; nFiles only feeds the progress dialog.
+    void StartRecognition(int nFiles);
+    // Stops the run, if any, waits for its end and takes its result, so that pages added next come after the
+    // run's pages; a question the worker waits on gets its stop answer first.
+    void StopRecognitionAndWait();
+    bool IsRecognitionRunning() const { return m_pOcrWorker != nullptr; }
+    CImgToScore* GetRecognitionWorker() const { return m_pOcrWorker; }
+    CDlgOCRProgress* GetProgressDialog() const;
+    // The worker's body: the run itself, on the worker thread.
+    void cmd_ImageConvert(CImgToScore* pWorker);
+    int GetGroupsBeforeRun() const { return m_nGroupsBeforeRun; }
+    void SetGroupsBeforeRun(int nGroups) { m_nGroupsBeforeRun = nGroups; }
+    // Gives the first bar its tempo mark: an existing one outside 20..350 is set to 120, a missing one is
+    // added with 120.
+    void EnsureFirstTempoMark();
+
+    // ---- Page sources (VorlisWindow_PageSources.cpp) ----------------------------------------------------
+    void AddImageFiles(const QStringList& files);
+    QMap<QString, QStringList> RunImageEditor(const QStringList& files, const QString& resultFolder);
+    bool AddFileGroup(const QStringList& pages, const QString& sourcePath);
+    bool AddScannedFile(const QString& path);
+    int GetScoreTempo();
+    // True: the pages are not to be added (the user cancelled).
+    bool AskAddToExistingDocument();
+    void SetCurrentFile(const QString& path);
+    QString GetCurrentFile() const { return m_strCurrentFile; }
+    // The image editor's mode: 1 while the phone app adds its page, else 0.
+    static int GetImageEditorMode();
+    // The command line (the program's path first): the first scan project opens; otherwise the image and
+    // PDF files are added, one entry each in file-name order (a later file of the same name wins), and
+    // recognised.
+    void OpenCommandLine(const QStringList& arguments);
+
+public slots:
+    // The command line's image and PDF files, added and recognised in file-name order.
+    void initialize();
+    void cmd_ImageConverted();
+    void cmd_ImageConvertCanceled();
+    void onScansReady(const QStringList& files);
+    void showWindowNoSpace();
 
     QAction* GetExitAction() const { return m_pExitAction; }
     QAction* GetProgramLogAction() const { return m_pProgramLogAction; }
@@ -397,4 +470,22 @@ private:
     QAction* m_apRecentProjectActions[kRecentCount] = {};
     QAction* m_apRecentScoreProjectActions[kRecentCount] = {};
     bool m_bRecognitionAvailable = false;
+
+    // The scan workspace and its recognition run.
+    void InitScanWorkspace();
+    void EndScanWorkspace();
+    // Takes the run's result into the editor frame and tidies the file list (the end of a run).
+    void TakeRecognisedScore();
+    // Stops the worker and waits for it, leaving the end of the run to its finished() (the progress dialog's
+    // own stop, whose signal must not see the dialog go).
+    void WaitForRecognitionEnd();
+    CImgToScore* m_pOcrWorker = nullptr;
+    OcrRunDialogHost* m_pOcrRunHost = nullptr; // a child of the window
+    QPointer<CDlgOCRProgress> m_pProgressDialog;
+    QPointer<ImageCaptureWatcher> m_pCaptureWatcher;
+    Scanner* m_pScanner = nullptr;
+    int m_nGroupsBeforeRun = 0;
+    bool m_bFreshDocument = true;
+    // The frame let go of the scan project's score for the run, which appends to it.
+    bool m_bScoreDetachedForRun = false;
 };

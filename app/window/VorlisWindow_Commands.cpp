@@ -15,11 +15,8 @@
 // The window's commands; most are filled in by the later parts of the program. The form's actions are wired
 // to them from the start, so an action that is not built yet does nothing instead of missing its connection.
 void VorlisWindow::cmd_actionNewScore() {}
-void VorlisWindow::cmd_Scan() {}
-void VorlisWindow::cmd_App() {}
 void VorlisWindow::cmd_actionImportMusicXML() {}
 void VorlisWindow::cmd_actionImportPDFToMusicXML() {}
-void VorlisWindow::cmd_AddGraphics() {}
 void VorlisWindow::cmd_SaveOMC() {}
 void VorlisWindow::cmd_SaveOMCAs() {}
 void VorlisWindow::cmd_OpenProject() {}
@@ -53,7 +50,6 @@ void VorlisWindow::cmd_AddTempoMsg() {}
 void VorlisWindow::cmd_ChangeTuplet() {}
 void VorlisWindow::OnCmd_Stemdirection() {}
 void VorlisWindow::cmd_SetPreference() {}
-void VorlisWindow::cmd_OcrLyricLanguage() {}
 void VorlisWindow::cmd_EditShortcuts() {}
 void VorlisWindow::cmd_ExportToNotationEditor() {}
 void VorlisWindow::cmd_Mixer() {}
@@ -218,8 +214,6 @@ void VorlisWindow::tempoEditingFinished() {}
 void VorlisWindow::cmd_tempoBoxChanged(int) {}
 void VorlisWindow::cmd_feelBoxChanged(int) {}
 void VorlisWindow::OnTimerAutoSaveBackupFile() {}
-void VorlisWindow::scanComplete(const QUrl&) {}
-void VorlisWindow::scanError(const QString&) {}
 void VorlisWindow::cmd_AutomaticallyCheckForUpdates() {}
 
 void VorlisWindow::cmd_actionZoomIn()

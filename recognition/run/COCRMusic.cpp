@@ -10,6 +10,8 @@
 #include "score/root/CScScore.h"
 #include "score/settings/CScScoreHeadSize.h"
 
+#include <algorithm>
+
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -98,19 +100,15 @@ void COCRMusic::MovePages(int nFrom, int nTo, int nCount)
     int nPages = GetPageCount();
     if (nFrom == nTo || nCount <= 0 || nFrom < 0 || nTo < 0 || nFrom + nCount > nPages || nTo > nPages)
         return;
+    // The block goes before record nTo; a target inside the block (or just after it) leaves the order as it
+    // is. The block is taken out first, so no record is ever lost on the way.
     std::vector<std::unique_ptr<OCRPageRecord>> moved;
     for (int k = 0; k < nCount; ++k)
         moved.push_back(std::move(m_aPages[static_cast<size_t>(nFrom + k)]));
-    if (nTo < nFrom) {
-        m_aPages.erase(m_aPages.begin() + nFrom, m_aPages.begin() + nFrom + nCount);
-        m_aPages.insert(m_aPages.begin() + nTo, std::make_move_iterator(moved.begin()),
-                        std::make_move_iterator(moved.end()));
-    } else {
-        // Inserted at nTo first, then removed at nFrom: a block lands nCount places before nTo.
-        m_aPages.insert(m_aPages.begin() + nTo, std::make_move_iterator(moved.begin()),
-                        std::make_move_iterator(moved.end()));
-        m_aPages.erase(m_aPages.begin() + nFrom, m_aPages.begin() + nFrom + nCount);
-    }
+    m_aPages.erase(m_aPages.begin() + nFrom, m_aPages.begin() + nFrom + nCount);
+    const int nAt = nTo < nFrom ? nTo : std::max(nFrom, nTo - nCount);
+    m_aPages.insert(m_aPages.begin() + nAt, std::make_move_iterator(moved.begin()),
+                    std::make_move_iterator(moved.end()));
 }
 
 OCRPageRecord* COCRMusic::GetPageAt(int i) const

@@ -10,6 +10,7 @@
 #include "editor/CScoreView.h"
 #include "foundation/services/ApplicationMode.h"
 #include "foundation/services/CMAppServices.h"
+#include "kit/ModalDriver.h"
 #include "kit/SourceTree.h"
 #include "kit/score/ScoreBuilder.h"
 #include "recognition/run/CDlgOcrPreference.h"
@@ -353,7 +354,12 @@ TEST_F(WindowTest, OpeningTheScanProjectThatIsOpenReadsNothing)
     Build();
     // No project is open: its path is empty, and an empty path (backslashes or not) is the open one.
     EXPECT_FALSE(Window().OpenScanProject(QString()));
+    // A file that is not there is refused, and the window says so.
+    uitest::BoxAnswerer answerer;
     EXPECT_FALSE(Window().OpenScanProject(QStringLiteral("/nonexistent/project.ctvo")));
+    EXPECT_EQ(answerer.Count(), 1);
+    EXPECT_EQ(answerer.Seen().text, QStringLiteral("Error opening file."));
+    EXPECT_EQ(answerer.Seen().pParent, &Window());
 }
 
 TEST_F(WindowTest, TheNotationLayoutScreenshot)

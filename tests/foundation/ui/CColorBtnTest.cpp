@@ -1,5 +1,5 @@
 #include "foundation/ui/CColorBtn.h"
-#include "ModalDriver.h"
+#include "kit/ModalDriver.h"
 
 #include <QColorDialog>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "foundation/ui/CMUserInterface.h"
-#include "ModalDriver.h"
+#include "kit/ModalDriver.h"
 #include "foundation/strings/CMStringList.h"
 #include "WindowServices.h"
 

@@ -1,5 +1,5 @@
 #include "foundation/ui/InteractionHelpers.h"
-#include "ModalDriver.h"
+#include "kit/ModalDriver.h"
 #include "foundation/strings/CMStringList.h"
 #include "WindowServices.h"
 #include "kit/TempFolder.h"

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 class COCRMusicTest : public kit::ScoreTest
@@ -66,6 +68,32 @@ TEST_F(COCRMusicTest, MovesInsertBeforeTheyRemoveWhenMovingDown)
             ocr.MovePages(c.nFrom, c.nTo, c.nCount);
         EXPECT_EQ(Names(ocr), QString::fromLatin1(c.pszExpected))
             << c.pszPages << " " << c.nFrom << "->" << c.nTo;
+    }
+}
+
+TEST_F(COCRMusicTest, AMoveWithItsTargetInsideTheBlockLosesNoPage)
+{
+    // Before: A B C moved by (0, 1, 2) came out as B, an empty record, C.
+    struct Case
+    {
+        const char* pszPages;
+        int nFrom;
+        int nTo;
+        int nCount;
+        const char* pszExpected;
+    } cases[] = {{"ABC", 0, 1, 2, "ABC"},    {"ABCDE", 1, 2, 3, "ABCDE"}, {"ABCDE", 1, 3, 3, "ABCDE"},
+                 {"ABCDE", 1, 4, 3, "ABCDE"}, {"ABCDE", 1, 5, 3, "AEBCD"}, {"ABCDE", 2, 0, 3, "CDEAB"}};
+    for (const Case& c : cases) {
+        COCRMusic ocr;
+        AddPages(&ocr, c.pszPages);
+        ocr.MovePages(c.nFrom, c.nTo, c.nCount);
+        ASSERT_EQ(ocr.GetPageCount(), static_cast<int>(strlen(c.pszPages)));
+        for (int i = 0; i < ocr.GetPageCount(); ++i)
+            ASSERT_NE(ocr.GetPageAt(i), nullptr) << c.pszPages << " " << c.nFrom << "->" << c.nTo << " at " << i;
+        EXPECT_EQ(Names(ocr), QString::fromLatin1(c.pszExpected)) << c.pszPages << " " << c.nFrom << "->" << c.nTo;
+        // Every record can still be removed.
+        while (ocr.GetPageCount() > 0)
+            ocr.RemovePage(0);
     }
 }
 

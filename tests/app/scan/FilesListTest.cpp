@@ -1,0 +1,293 @@
+#include "ScanFixture.h"
+
+#include "app/widgets/CInnerListWidgetItem.h"
+#include "app/widgets/CScrollAreaWithToolbar.h"
+#include "editor/CFrameView.h"
+#include "score/root/CScBook.h"
+#include "score/services/ScEditorHost.h"
+
+#include <QDropEvent>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSplitter>
+#include <QWheelEvent>
+
+using scantest::ScanTest;
+
+namespace {
+
+// The lists' drop handlers, as a drag's drop reaches them (an offscreen test cannot run a drag).
+struct EntryDrop : CFilesList
+{
+    using CFilesList::dropEvent;
+};
+struct PageDrop : CInnerListWidget
+{
+    using CInnerListWidget::dropEvent;
+};
+
+void Drop(CFilesList* pList, QDropEvent* pEvent)
+{
+    (pList->*(&EntryDrop::dropEvent))(pEvent);
+}
+
+void Drop(CInnerListWidget* pList, QDropEvent* pEvent)
+{
+    (pList->*(&PageDrop::dropEvent))(pEvent);
+}
+
+class FilesListTest : public ScanTest
+{
+protected:
+    // Entries A (two pages), B and C (one page each), as the add-files flow lists them.
+    void ListThreeEntries()
+    {
+        a1 = scantest::DrawPage(m_folder.file(QStringLiteral("a1.png")));
+        a2 = scantest::DrawPage(m_folder.file(QStringLiteral("a2.png")));
+        b = scantest::DrawPage(m_folder.file(QStringLiteral("b.png")));
+        c = scantest::DrawPage(m_folder.file(QStringLiteral("c.png")));
+        ASSERT_TRUE(Window().AddFileGroup({a1, a2}, m_folder.file(QStringLiteral("A.pdf"))));
+        ASSERT_TRUE(Window().AddScannedFile(b));
+        ASSERT_TRUE(Window().AddScannedFile(c));
+        QApplication::processEvents();
+    }
+
+    CFilesList* Files() { return Window().GetFilesList(); }
+
+    QStringList RecordPaths()
+    {
+        QStringList paths;
+        for (int n = 0; n < Window().GetScanProject().GetPageCount(); ++n)
+            paths << QString(Window().GetScanProject().GetPagePath(n));
+        return paths;
+    }
+
+    QStringList ShownNumbers()
+    {
+        QStringList numbers;
+        for (int r = 0; r < Files()->count(); ++r) {
+            CInnerListWidget* pPages = Files()->GetItemWidget(r)->getInnerListWidget();
+            for (int k = 0; k < pPages->count(); ++k)
+                numbers << QString::number(
+                    static_cast<CInnerListWidgetItem*>(pPages->itemWidget(pPages->item(k)))->GetNumber());
+        }
+        return numbers;
+    }
+
+    // Drops an entry drag onto the middle of a row's entry widget.
+    void DropEntryOnRow(int nRow)
+    {
+        QMimeData mime;
+        mime.setData(QLatin1String(CFilesList::kEntryMimeType), QByteArray());
+        const QPoint at = Files()->GetItemWidget(nRow)->geometry().center();
+        QDropEvent drop(at, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        Drop(Files(), &drop);
+        EXPECT_TRUE(drop.isAccepted());
+    }
+
+    QString a1, a2, b, c;
+};
+
+} // namespace
+
+TEST_F(FilesListTest, EntriesAndPagesAreNumberedOverTheWholeList)
+{
+    ListThreeEntries();
+    EXPECT_EQ(EntryNames(), (QStringList{"A.pdf", "b.png", "c.png"}));
+    EXPECT_EQ(Files()->GetPieceCount(), 4);
+    EXPECT_EQ(ShownNumbers(), (QStringList{"1", "2", "3", "4"}));
+    EXPECT_EQ(RecordPaths(), (QStringList{a1, a2, b, c}));
+    EXPECT_EQ(Files()->item(0)->sizeHint().height(), 20 + 2 * 120);
+    EXPECT_EQ(Files()->GetPiecePath(4), QString());
+    EXPECT_EQ(Files()->GetPiecePath(-1), QString());
+    // Selecting page 3 shows its image in the source pane; -1 and the page count select nothing.
+    Files()->SelectPiece(2, false, true);
+    EXPECT_EQ(Files()->GetPieceIndex(Files()->FindSelectedPageItem()), 2);
+    EXPECT_TRUE(Window().GetImageSourceView()->HasImage());
+    Files()->SelectPiece(4, false, true);
+    Files()->SelectPiece(-1, false, true);
+    EXPECT_EQ(Files()->GetPieceIndex(Files()->FindSelectedPageItem()), 2);
+}
+
+TEST_F(FilesListTest, DraggingTheFirstOfThreeEntriesOntoRowThreeGivesTwoOneThree)
+{
+    ListThreeEntries();
+    g_nOcrStartPage = 4;
+    Files()->BeginEntryDrag(0);
+    DropEntryOnRow(2);
+    Files()->EndEntryDrag(Qt::MoveAction);
+    QApplication::processEvents();
+    EXPECT_EQ(EntryNames(), (QStringList{"b.png", "A.pdf", "c.png"}));
+    EXPECT_EQ(RecordPaths(), (QStringList{b, a1, a2, c}));
+    EXPECT_TRUE(ListMatchesRecords());
+    EXPECT_EQ(ShownNumbers(), (QStringList{"1", "2", "3", "4"}));
+    // A move keeps every page's recognition.
+    EXPECT_EQ(g_nOcrStartPage.load(), 4);
+
+    // A drop below the last entry counts as one on it: the entry lands before it.
+    Files()->BeginEntryDrag(0);
+    QMimeData mime;
+    mime.setData(QLatin1String(CFilesList::kEntryMimeType), QByteArray());
+    QDropEvent below(QPoint(10, Files()->viewport()->height() - 2), Qt::MoveAction, &mime, Qt::LeftButton,
+                     Qt::NoModifier);
+    Drop(Files(), &below);
+    Files()->EndEntryDrag(Qt::MoveAction);
+    EXPECT_EQ(EntryNames(), (QStringList{"A.pdf", "b.png", "c.png"}));
+    EXPECT_TRUE(ListMatchesRecords());
+}
+
+TEST_F(FilesListTest, DraggingTheFirstPageToRowTwoLeavesItAtRowOneSelected)
+{
+    QStringList pages;
+    for (int k = 0; k < 4; ++k)
+        pages << scantest::DrawPage(m_folder.file(QStringLiteral("p%1.png").arg(k)));
+    ASSERT_TRUE(Window().AddScannedFile(b = scantest::DrawPage(m_folder.file(QStringLiteral("b.png")))));
+    ASSERT_TRUE(Window().AddFileGroup(pages, m_folder.file(QStringLiteral("P.pdf"))));
+    QApplication::processEvents();
+    CInnerListWidget* pPages = Files()->GetItemWidget(1)->getInnerListWidget();
+    pPages->BeginPageDrag(0);
+    QMimeData mime;
+    QByteArray payload;
+    QDataStream stream(&payload, QIODevice::WriteOnly);
+    stream << qint32(300) << pages[0];
+    mime.setData(QLatin1String(CInnerListWidget::kPageMimeType), payload);
+    QDropEvent drop(QPoint(20, 300), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    Drop(pPages, &drop);
+    pPages->EndPageDrag(Qt::MoveAction);
+    QApplication::processEvents();
+    EXPECT_EQ(pPages->item(1)->data(Qt::UserRole).toString(), pages[0]);
+    EXPECT_EQ(pPages->GetSelectedRow(), 1);
+    EXPECT_EQ(RecordPaths(), (QStringList{b, pages[1], pages[0], pages[2], pages[3]}));
+    EXPECT_TRUE(ListMatchesRecords());
+
+    // A page dropped into another entry's list changes nothing.
+    CInnerListWidget* pOther = Files()->GetItemWidget(0)->getInnerListWidget();
+    QDropEvent foreign(QPoint(20, 10), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    Drop(pOther, &foreign);
+    EXPECT_FALSE(foreign.isAccepted());
+    EXPECT_EQ(pOther->count(), 1);
+}
+
+TEST_F(FilesListTest, RemovingAnEntryLowersTheRecognisedCountByItsRecognisedPages)
+{
+    ListThreeEntries();
+    // A (two pages) and b are recognised, c is not.
+    g_nOcrStartPage = 3;
+    QPointer<CFilesListItem> pEntry = Files()->GetItemWidget(0);
+    QPushButton* pDelete = nullptr;
+    for (QPushButton* pButton : pEntry->findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (pButton->text() == QLatin1String("X"))
+            pDelete = pButton;
+    }
+    ASSERT_NE(pDelete, nullptr);
+    pDelete->click();
+    // The entry whose button was pressed goes once the click is handled.
+    EXPECT_FALSE(pEntry.isNull());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(pEntry.isNull());
+    EXPECT_EQ(g_nOcrStartPage.load(), 1);
+    EXPECT_EQ(EntryNames(), (QStringList{"b.png", "c.png"}));
+    EXPECT_EQ(RecordPaths(), (QStringList{b, c}));
+    EXPECT_EQ(ShownNumbers(), (QStringList{"1", "2"}));
+}
+
+TEST_F(FilesListTest, ClosingTheOnlyPageOfTheLastEntryEmptiesTheDocument)
+{
+    ListThreeEntries();
+    g_nOcrStartPage = 4;
+    // The second page of A goes: the later pages move up, and every index finds its page.
+    CInnerListWidget* pPages = Files()->GetItemWidget(0)->getInnerListWidget();
+    auto* pRow = static_cast<CInnerListWidgetItem*>(pPages->itemWidget(pPages->item(1)));
+    pRow->findChild<QPushButton*>()->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(ShownNumbers(), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(RecordPaths(), (QStringList{a1, b, c}));
+    EXPECT_TRUE(ListMatchesRecords());
+    EXPECT_EQ(g_nOcrStartPage.load(), 3);
+
+    while (Files()->count() > 0) {
+        CInnerListWidget* pList = Files()->GetItemWidget(Files()->count() - 1)->getInnerListWidget();
+        static_cast<CInnerListWidgetItem*>(pList->itemWidget(pList->item(0)))->findChild<QPushButton*>()->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(Files()->count(), 0);
+    EXPECT_EQ(Window().GetScanProject().GetPageCount(), 0);
+    EXPECT_EQ(g_nOcrStartPage.load(), 0);
+}
+
+TEST_F(FilesListTest, AltAndTheWheelStepThroughThePages)
+{
+    ListThreeEntries();
+    Files()->SelectPiece(1, false, true);
+    auto wheel = [this](QPoint delta, Qt::KeyboardModifiers modifiers) {
+        QWheelEvent event(QPointF(10, 10), QPointF(10, 10), QPoint(), delta, Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
+        return QApplication::sendEvent(Files()->GetItemWidget(0), &event);
+    };
+    struct Case
+    {
+        QPoint delta;
+        int nExpected;
+    } steps[] = {{{120, 0}, 0}, {{120, 0}, 0}, {{0, -120}, 1}, {{0, 120}, 2}, {{0, 0}, 2}};
+    for (const Case& step : steps) {
+        wheel(step.delta, Qt::AltModifier);
+        EXPECT_EQ(Files()->GetPieceIndex(Files()->FindSelectedPageItem()), step.nExpected)
+            << step.delta.x() << "," << step.delta.y();
+    }
+    // Without Alt the list scrolls as any list does.
+    wheel(QPoint(120, 0), Qt::NoModifier);
+    EXPECT_EQ(Files()->GetPieceIndex(Files()->FindSelectedPageItem()), 2);
+}
+
+TEST_F(FilesListTest, ATurnedPageTakesItsNewPath)
+{
+    ListThreeEntries();
+    const QString turned = scantest::DrawPage(m_folder.file(QStringLiteral("b(R).png")), QSize(877, 620));
+    EXPECT_TRUE(Files()->ChangeFilePath(b, turned));
+    EXPECT_EQ(Files()->GetPiecePath(2), turned);
+    EXPECT_FALSE(Files()->ChangeFilePath(b, turned));
+}
+
+TEST_F(FilesListTest, TheSeparatorBarsLieOverThePanesOnlyWhenTheyAreOneAboveTheOther)
+{
+    ListThreeEntries();
+    std::unique_ptr<CScScore> pScore = kit::MakeNewScore({QStringLiteral("Flute")}, 4);
+    ASSERT_TRUE(Window().GetFrameView()->AttachDocument(pScore.get(), false));
+    Window().GetUI().splitter_scoreview->setOrientation(Qt::Horizontal);
+    Window().PlaceOverlayBars(true);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(Window().GetSeparatorBar(i)->geometry(), QRect(0, 0, 0, 0)) << i;
+
+    Window().GetUI().splitter_scoreview->setOrientation(Qt::Vertical);
+    Window().BalanceScoreSplitter();
+    QApplication::processEvents();
+    Window().PlaceOverlayBars(false);
+    // No palette shown: the lower bars sit 20 pixels further down.
+    const int h = Window().GetImageSourceView()->height();
+    const int w = Window().GetUI().scrollArea->width() - 4;
+    EXPECT_EQ(Window().GetSeparatorBar(0)->geometry(), QRect(2, 2, w, 30));
+    EXPECT_EQ(Window().GetSeparatorBar(1)->geometry(), QRect(2, h + 20 - 32, w, 30));
+    EXPECT_EQ(Window().GetSeparatorBar(2)->geometry(), QRect(1, 0, w + 3, 30));
+    EXPECT_EQ(Window().GetSeparatorBar(3)->geometry(), QRect(1, h + 20 - 30, w + 3, 30));
+    Window().GetFrameView()->DeleteDocument();
+}
+
+TEST_F(FilesListTest, ReplacingTheScoreMakesItTheBooksFirstAndTheShownOne)
+{
+    CScBook book;
+    auto* pOld = kit::MakeNewScore({QStringLiteral("Flute")}, 4).release();
+    auto* pNew = kit::MakeNewScore({QStringLiteral("Oboe")}, 4).release();
+    book.AddScore(pOld);
+    ASSERT_TRUE(Window().GetFrameView()->AttachDocument(pOld, false));
+    ScEditorHost::Get()->ReplaceScore(&book, pNew);
+    EXPECT_EQ(Window().GetFrameView()->GetCurrentScore(), pNew);
+    ASSERT_EQ(book.GetScoreCount(), 2);
+    EXPECT_EQ(book.GetScoreAt(0), pNew);
+    EXPECT_EQ(book.GetScoreAt(1), pOld);
+    // Back again (an undo): the old score is first once more and nothing is lost.
+    ScEditorHost::Get()->ReplaceScore(&book, pOld);
+    EXPECT_EQ(Window().GetFrameView()->GetCurrentScore(), pOld);
+    EXPECT_EQ(book.GetScoreAt(0), pOld);
+    EXPECT_EQ(book.GetScoreCount(), 2);
+    Window().GetFrameView()->DeleteDocument();
+}

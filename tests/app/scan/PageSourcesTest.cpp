@@ -1,0 +1,107 @@
+#include "ScanFixture.h"
+
+#include "editor/CFrameView.h"
+
+#include <QDir>
+#include <QUuid>
+
+using scantest::ScanTest;
+
+TEST_F(ScanTest, CommandLineFilesAreAddedInFileNameOrderAndALaterNameWins)
+{
+    UseStubs();
+    QDir(m_folder.path()).mkpath(QStringLiteral("a"));
+    QDir(m_folder.path()).mkpath(QStringLiteral("b"));
+    const QString b = scantest::DrawPage(m_folder.file(QStringLiteral("b.png")));
+    const QString a = scantest::DrawPage(m_folder.file(QStringLiteral("a.png")));
+    const QString ax = scantest::DrawPage(m_folder.file(QStringLiteral("a/x.png")));
+    const QString bx = scantest::DrawPage(m_folder.file(QStringLiteral("b/x.png")));
+    struct Case
+    {
+        QStringList arguments;
+        QStringList entries;
+        QStringList pages;
+        QString lastPath;
+    } cases[] = {
+        {{QStringLiteral("cantivo"), b, a}, {"a.png", "b.png"}, {a, b}, m_folder.path()},
+        {{QStringLiteral("cantivo"), ax, bx}, {"x.png"}, {bx}, QFileInfo(bx).absolutePath()},
+        // Other kinds are left out.
+        {{QStringLiteral("cantivo"), m_folder.file(QStringLiteral("notes.txt")), a}, {"a.png"}, {a}, m_folder.path()},
+    };
+    for (const Case& c : cases) {
+        Window().ClearDocument();
+        Window().OpenCommandLine(c.arguments);
+        ASSERT_TRUE(WaitForRunEnd());
+        EXPECT_EQ(EntryNames(), c.entries) << c.arguments.join(QLatin1Char(' ')).toStdString();
+        QStringList pages;
+        for (int n = 0; n < Window().GetFilesList()->GetPieceCount(); ++n)
+            pages << Window().GetFilesList()->GetPiecePath(n);
+        EXPECT_EQ(pages, c.pages);
+        EXPECT_TRUE(ListMatchesRecords());
+        EXPECT_EQ(Settings().value("LastPath").toString(), c.lastPath);
+        EXPECT_EQ(Window().GetFrameView()->GetCurrentScore()->GetPageCount(), c.pages.size());
+    }
+    // The program's own path alone starts nothing.
+    Window().ClearDocument();
+    Window().OpenCommandLine({QStringLiteral("cantivo")});
+    EXPECT_FALSE(Window().IsRecognitionRunning());
+    EXPECT_EQ(Window().GetFilesList()->count(), 0);
+}
+
+TEST_F(ScanTest, APdfOnTheCommandLineBringsItsPages)
+{
+    UseStubs();
+    const QString pdf = scantest::WritePdf(m_folder.file(QStringLiteral("song.pdf")), 3);
+    Window().OpenCommandLine({QStringLiteral("cantivo"), pdf});
+    ASSERT_TRUE(WaitForRunEnd());
+    EXPECT_EQ(EntryNames(), QStringList{QStringLiteral("song.pdf")});
+    EXPECT_EQ(Window().GetFilesList()->GetPieceCount(), 3);
+    EXPECT_EQ(Window().GetFrameView()->GetCurrentScore()->GetPageCount(), 3);
+}
+
+TEST_F(ScanTest, ThePhoneAppIsAskedOnlyWithAPairingCode)
+{
+    // No service address is set here, so a download that is tried fails and says so.
+    struct Case
+    {
+        QString code;
+        int nBoxes;
+    } cases[] = {{QStringLiteral("../../secret"), 0},
+                 {QStringLiteral("x.pdf?y="), 0},
+                 {QString(), 0},
+                 {QUuid::createUuid().toString(QUuid::WithoutBraces), 1}};
+    for (const Case& c : cases) {
+        boxTexts.clear();
+        Settings().setValue("QrCode", c.code);
+        Window().cmd_App();
+        QApplication::processEvents();
+        EXPECT_EQ(boxTexts.size(), c.nBoxes) << c.code.toStdString();
+        EXPECT_EQ(VorlisWindow::GetImageEditorMode(), 0);
+        EXPECT_EQ(Window().GetFilesList()->count(), 0);
+    }
+}
+
+TEST_F(ScanTest, TheAddFilesCommandTakesTheChosenFilesSorted)
+{
+    UseStubs();
+    const QString c = scantest::DrawPage(m_folder.file(QStringLiteral("c.png")));
+    const QString a = scantest::DrawPage(m_folder.file(QStringLiteral("a.png")));
+    chosenFiles = QStringList{c, a};
+    Window().cmd_AddGraphics();
+    ASSERT_TRUE(WaitForRunEnd());
+    EXPECT_EQ(editorFiles, (QStringList{a, c}));
+    EXPECT_EQ(EntryNames(), (QStringList{"a.png", "c.png"}));
+    EXPECT_EQ(Settings().value("LastPath").toString(), m_folder.path());
+
+    // Adding to the listed document: the question's "Add to Document" (its default) appends the new page.
+    const QString d = scantest::DrawPage(m_folder.file(QStringLiteral("d.png")));
+    chosenFiles = QStringList{d};
+    boxTexts.clear();
+    Window().cmd_AddGraphics();
+    ASSERT_TRUE(WaitForRunEnd());
+    EXPECT_EQ(boxTexts.value(0), QStringLiteral("Add to existing?"));
+    EXPECT_EQ(EntryNames(), (QStringList{"a.png", "c.png", "d.png"}));
+    EXPECT_EQ(nRecognised.load(), 3);
+    EXPECT_EQ(Window().GetFrameView()->GetCurrentScore()->GetPageCount(), 3);
+    EXPECT_TRUE(ListMatchesRecords());
+}

@@ -1,0 +1,102 @@
+#include "ScanFixture.h"
+
+#include "editor/CFrameView.h"
+#include "editor/CScoreView.h"
+#include "kit/SourceTree.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QSplitter>
+
+using scantest::ScanTest;
+
+namespace {
+
+QString CorpusFolder()
+{
+    const QByteArray corpus = qgetenv("CANTIVO_CORPUS");
+    return corpus.isEmpty() ? kit::SourcePath(QStringLiteral("../shared/corpus")) : QString::fromLocal8Bit(corpus);
+}
+
+// The staves of each system of a truth file, top to bottom.
+QVector<int> TruthStavesPerSystem(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QJsonObject truth = QJsonDocument::fromJson(file.readAll()).object();
+    QVector<int> staves(truth.value(QStringLiteral("systems")).toInt());
+    for (const QJsonValue& staff : truth.value(QStringLiteral("staves")).toArray()) {
+        const int nSystem = staff.toObject().value(QStringLiteral("system")).toInt();
+        if (nSystem >= 0 && nSystem < staves.size())
+            ++staves[nSystem];
+    }
+    return staves;
+}
+
+} // namespace
+
+TEST_F(ScanTest, ACleanCorpusPageAddedAsAFileIsRecognisedAndShownBesideItsScan)
+{
+    const QString name = QStringLiteral("Abbott__Jane_Bingham_Just_for_Today-1");
+    const QString page = QDir(CorpusFolder()).filePath(QStringLiteral("pages/%1.png").arg(name));
+    if (!QFileInfo::exists(page))
+        GTEST_SKIP() << "no corpus (CANTIVO_CORPUS)";
+    const QVector<int> truth = TruthStavesPerSystem(QDir(CorpusFolder()).filePath(QStringLiteral("truth/%1.json").arg(name)));
+    ASSERT_FALSE(truth.isEmpty());
+    ASSERT_TRUE(Window().IsRecognitionAvailable());
+
+    chosenFiles = QStringList{page};
+    Window().cmd_AddGraphics();
+    ASSERT_TRUE(WaitForRunEnd());
+    QApplication::processEvents();
+
+    EXPECT_TRUE(boxTexts.isEmpty()) << boxTexts.join(QLatin1Char('|')).toStdString();
+    CScScore* pScore = Window().GetFrameView()->GetCurrentScore();
+    ASSERT_NE(pScore, nullptr);
+    ASSERT_EQ(pScore->GetPageCount(), 1);
+    CScPage* pPage = pScore->GetPage(0);
+    ASSERT_EQ(pPage->GetSystemCount(), truth.size());
+    for (int s = 0; s < truth.size(); ++s)
+        EXPECT_EQ(pPage->GetSystemAt(s)->GetSystemStaffCount(), truth[s]) << "system " << s;
+    EXPECT_EQ(EntryNames(), QStringList{name + QStringLiteral(".png")});
+    EXPECT_TRUE(ListMatchesRecords());
+    EXPECT_TRUE(Window().GetImageSourceView()->HasImage());
+    EXPECT_EQ(Window().GetImageSourceView()->GetResolution(), 300);
+
+    const QImage screenshot = Window().grab().toImage();
+    EXPECT_EQ(screenshot.size(), QSize(1600, 1000));
+    EXPECT_TRUE(screenshot.save(kit::OutputImagePath(QStringLiteral("main-window-scan.png"))));
+
+    // With the panes one above the other, the pointer over the last staff brings the scan of that staff into
+    // the source pane.
+    Window().GetUI().splitter_scoreview->setOrientation(Qt::Vertical);
+    Window().BalanceScoreSplitter();
+    Window().RefreshScanPanes();
+    QApplication::processEvents();
+    CImageSourceView* pPane = Window().GetImageSourceView();
+    pPane->Refresh();
+    pPane->repaint();
+    CScoreView* pView = Window().GetFrameView()->GetScoreView();
+    CScSystem* pLast = pPage->GetSystemAt(pPage->GetSystemCount() - 1);
+    CScSystemStaff* pStaff = pLast->GetSystemStaffAt(pLast->GetSystemStaffCount() - 1);
+    ASSERT_GT(pStaff->GetBarCount(), 0);
+    const CMRect barRect = pStaff->GetBarAt(pStaff->GetBarCount() / 2)->GetAbsoluteRect();
+    const CMRect staffRect = pStaff->GetAbsoluteRect();
+    const CMPoint pointer = pView->GetMDC()->LPtoDP(CMPoint(barRect.center().x(), staffRect.bottom() - 8));
+    const int nBefore = pPane->GetViewportOrigin().y();
+    QMouseEvent move(QEvent::MouseMove, QPointF(pointer), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(pView, &move);
+    EXPECT_EQ(pPane->GetSyncedStaff(), pStaff);
+    EXPECT_LT(pPane->GetViewportOrigin().y(), nBefore);
+    pPane->repaint();
+    const QImage vertical = Window().grab().toImage();
+    EXPECT_TRUE(vertical.save(kit::OutputImagePath(QStringLiteral("main-window-scan-vertical.png"))));
+}
