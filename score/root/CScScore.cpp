@@ -372,6 +372,10 @@ bool CScScore::SetMouseCursor(CMDC* dc, QPoint* point, int modifiers)
 
 bool CScScore::MouseDown(CMDC* dc, QPoint* point, int modifiers)
 {
+    ResetPastedState();
+    CScObject* editing = m_pEdit->GetEditObject();
+    if (!(editing && editing->IsKindOf(ScKind::kOssiaSystem)))
+        SetCaretAtPoint(point);
     m_pEdit->CloseEditWidgets();
     if (m_pEdit->IsEditStatus())
         return m_pEdit->MouseDown(dc, point, modifiers);

@@ -107,14 +107,33 @@ public:
     // Note input at the caret: a chord or rest is being placed, nothing is selected and a target is set.
     bool IsInputCursorActive() const;
     // The view's mouse events on the score (score coordinates): to the edit controller while an object is
-    // being placed, else to the selection. A press first closes the in-place editors (committing them).
+    // being placed, else to the selection. A press first clears the paste states, puts the caret under the
+    // pointer (unless an ossia system is being edited) and closes the in-place editors (committing them).
     bool SetMouseCursor(CMDC* dc, QPoint* point, int modifiers) override;
     bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
     bool MouseUp(CMDC* dc, QPoint* point, int modifiers) override;
     bool MouseMove(CMDC* dc, QPoint* point, int modifiers) override;
     bool MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers) override;
+    bool AddContextMenuItems(QMenu* menu) override;
     // Clears the selection and selects one object.
     void SelectSingleObject(CScObject* object);
+    // The object the user presses on becomes the one being worked on: marked as started, and the selection
+    // rebuilt around it (one undoable step) when it held several objects or the object's chord or rest.
+    void SelectObject(CScObject* object);
+
+    // Paste states of the last gestures (a paste by the right key, by the first right key, by the middle
+    // button, into a new place) and whether the pasted notes are to be worked out again; a press clears them.
+    bool GetPastedStateByRKey() const { return m_bPastedByRKey; }
+    void SetPastedStateByRKey(bool on) { m_bPastedByRKey = on; }
+    bool GetPastedStateByFirstRKey() const { return m_bPastedByFirstRKey; }
+    void SetPastedStateByFirstRKey(bool on) { m_bPastedByFirstRKey = on; }
+    bool GetPastedStateByMiddelButton() const { return m_bPastedByMiddleButton; }
+    void SetPastedStateByMiddelButton(bool on) { m_bPastedByMiddleButton = on; }
+    bool GetPastedStateAtNewPlace() const { return m_bPastedAtNewPlace; }
+    void SetPastedStateAtNewPlace(bool on) { m_bPastedAtNewPlace = on; }
+    bool GetShouldElaborateFlag() const { return m_bShouldElaborate; }
+    void SetShouldElaborateFlag(bool on) { m_bShouldElaborate = on; }
+    void ResetPastedState();
     // A slur from one chord to another in the first chord's part; null when a chord is missing or the slur
     // cannot join them.
     CScSlur* AddSlur(CScStem* first, CScStem* second);
@@ -379,6 +398,11 @@ private:
     CMPtrArray* m_pTempRests = nullptr;
     CMPtrArray* m_pTempTexts = nullptr;
     bool m_bSharedNoteMode = false;
+    bool m_bPastedByRKey = false;
+    bool m_bPastedByFirstRKey = false;
+    bool m_bPastedByMiddleButton = false;
+    bool m_bPastedAtNewPlace = false;
+    bool m_bShouldElaborate = false;
     bool m_bRehearsalMarkUseLetters = false;
     CMString m_searchLyricString;
     QStringList m_abbreviationNames;
