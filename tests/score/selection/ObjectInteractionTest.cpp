@@ -1,6 +1,7 @@
 #include "SelectionFixture.h"
 
 #include "foundation/draw/CMFont.h"
+#include "foundation/outline/CMRectsBound.h"
 #include "foundation/shortkeys/CShortKeyPress.h"
 #include "kit/InkCanvas.h"
 #include "score/connectors/CScSlur.h"
@@ -439,6 +440,26 @@ TEST_F(ObjectInteractionTest, ANudgeAtThePageEdgeChangesAndRecordsNothing)
     EXPECT_FALSE(score.GetActionManager()->CanUndo()) << "an empty step leaves no history";
     dynamic->MoveByX(-40);
     EXPECT_EQ(GetPositionOnPages(dynamic), atEdge - CMPoint(40, 0));
+}
+
+TEST_F(ObjectInteractionTest, OutlinesTakeTheVisibleSubObjectsAtTheirPlaces)
+{
+    CScObjectList list(nullptr);
+    auto* shown = new RingSymbol(&list);
+    shown->SetOffsetPoint(100, 200);
+    list.AddSubObject(shown);
+    auto* hidden = new RingSymbol(&list);
+    hidden->SetOffsetPoint(100, 1000);
+    hidden->SetVisible(false);
+    list.AddSubObject(hidden);
+    CMRectsBound outline;
+    list.AddToOutline(&outline, CMPoint(10, 20), false);
+    EXPECT_EQ(outline.GetTop(), 220);
+    EXPECT_EQ(outline.GetBottom(), 299); // the box's last row
+    CMRectsBound none;
+    CScObject bare(nullptr);
+    bare.AddToOutline(&none, CMPoint(), false);
+    EXPECT_TRUE(none.IsEmpty()) << "the base object has no box";
 }
 
 } // namespace
