@@ -134,3 +134,8 @@ bool WindowEditorHost::GetState_MeasNumVisible() const
 {
     return CDlgPreference_General::GetState_MeasNumVisible();
 }
+
+void CMainWindowServices::UpdateFeelBox()
+{
+    m_pWindow->UpdateFeelBox();
+}
