@@ -1,0 +1,58 @@
+// What note input and the voice upkeep ask of a bar.
+#include "score/structure/CScBar.h"
+
+#include "score/core/KindCode.h"
+#include "score/notes/CScBaseNote.h"
+#include "score/notes/CScRest.h"
+#include "score/notes/CScStem.h"
+
+#include <QVector>
+
+namespace {
+
+unsigned char VoiceOfNote(CScBaseNote* note)
+{
+    const unsigned char voice = note->GetVoice();
+    return voice == 0 ? 1 : voice;
+}
+
+QVector<CScBaseNote*> NotesOf(CScBar* bar)
+{
+    QVector<CScBaseNote*> notes;
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (auto* note = qobject_cast<CScBaseNote*>(sub))
+            notes.append(note);
+    }
+    return notes;
+}
+
+} // namespace
+
+void CScBar::ClearVoices(unsigned char voice, bool /*refill*/)
+{
+    const QVector<CScBaseNote*> notes = NotesOf(this);
+    for (int v = 1; v <= kVoiceCount; ++v) {
+        if (voice != 0 && v != voice)
+            continue;
+        bool hasChord = false;
+        for (CScBaseNote* note : notes)
+            hasChord = hasChord || (VoiceOfNote(note) == v && qobject_cast<CScStem*>(note));
+        if (hasChord)
+            continue;
+        for (CScBaseNote* note : notes) {
+            if (VoiceOfNote(note) == v && !note->IsDeleted())
+                note->Delete(true);
+        }
+    }
+}
+
+void CScBar::UpdateVoiceInfo(bool)
+{
+    ClearVoiceInfo();
+    const int nominal = GetNominalDuration();
+    for (int v = 1; v <= kVoiceCount; ++v) {
+        const int filled = GetVoiceDuration(static_cast<unsigned char>(v), true);
+        if (filled > 0 && filled < nominal)
+            SetVoiceInfo(static_cast<unsigned char>(v), 1);
+    }
+}
