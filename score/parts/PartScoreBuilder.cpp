@@ -51,9 +51,10 @@ bool PartScoreBuilder::Build(const std::vector<char>& keep)
     CScPartList* source = m_pScore->GetPartList();
     CScPartList* target = m_pPartScore->GetPartList();
     // The part score pairs its objects with the main score's by their ids: a score built without them gets
-    // them now.
+    // them now, and bars and columns are numbered 1 to n in every staff.
     if (source->HasDuplicateObjectIDs())
         source->RenumberObjectID(1, false);
+    m_pScore->RenumberBars();
     // The stream form with object ids is the one complete copy every class already knows: columns, staves,
     // bars, notes and their ties and beams come over with the ids that pair them with the main score.
     CScStreamContext context;
