@@ -242,13 +242,16 @@ void WalkSpannerHeads(CScScore* score, SpannerStep spannerStep, SymbolStep symbo
         for (CScStaff* staff : StavesOf(partList)) {
             for (int b = 0; b < staff->GetBarCount(); ++b) {
                 CScBar* bar = staff->GetBarAt(b);
-                for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub;) {
+                // Gathered first: a step may delete the aliases that follow the spanners in the bar.
+                QVector<CScMultiBarMsg*> spanners;
+                for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
                     auto* spanner = qobject_cast<CScMultiBarMsg*>(sub);
                     if (!spanner)
                         break;
-                    sub = sub->GetNextObject();
-                    spannerStep(spanner);
+                    spanners.append(spanner);
                 }
+                for (CScMultiBarMsg* spanner : spanners)
+                    spannerStep(spanner);
             }
         }
     }
@@ -257,13 +260,15 @@ void WalkSpannerHeads(CScScore* score, SpannerStep spannerStep, SymbolStep symbo
         const int count = partList == score->GetPartList() ? barCount : partList->GetBarCount();
         for (int i = 0; i < count; ++i) {
             CScGuideBar* column = partList->GetGuideBarAt(i);
-            for (CScObject* sub = column ? column->GetFirstSubObject() : nullptr; sub;) {
+            QVector<CScGuideMsg*> symbols;
+            for (CScObject* sub = column ? column->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
                 auto* symbol = qobject_cast<CScGuideMsg*>(sub);
                 if (!symbol)
                     break;
-                sub = sub->GetNextObject();
-                symbolStep(symbol);
+                symbols.append(symbol);
             }
+            for (CScGuideMsg* symbol : symbols)
+                symbolStep(symbol);
         }
     }
 }

@@ -31,19 +31,20 @@ QVector<CScBaseNote*> NotesOf(CScBar* bar)
 void CScBar::ClearVoices(unsigned char voice, bool /*refill*/)
 {
     const QVector<CScBaseNote*> notes = NotesOf(this);
-    for (int v = 1; v <= kVoiceCount; ++v) {
-        if (voice != 0 && v != voice)
-            continue;
-        bool hasChord = false;
-        for (CScBaseNote* note : notes)
-            hasChord = hasChord || (VoiceOfNote(note) == v && qobject_cast<CScStem*>(note));
-        if (hasChord)
-            continue;
-        for (CScBaseNote* note : notes) {
-            if (VoiceOfNote(note) == v && !note->IsDeleted())
-                note->Delete(true);
-        }
+    bool hasChord[kVoiceCount + 1] = {};
+    for (CScBaseNote* note : notes) {
+        if (qobject_cast<CScStem*>(note))
+            hasChord[VoiceOfNote(note)] = true;
     }
+    // Decided before anything goes: a deleted note may be freed at once.
+    QVector<CScBaseNote*> doomed;
+    for (CScBaseNote* note : notes) {
+        const unsigned char v = VoiceOfNote(note);
+        if ((voice == 0 || v == voice) && v <= kVoiceCount && !hasChord[v])
+            doomed.append(note);
+    }
+    for (CScBaseNote* note : doomed)
+        note->Delete(true);
 }
 
 void CScBar::UpdateVoiceInfo(bool)

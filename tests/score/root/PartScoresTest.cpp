@@ -149,7 +149,7 @@ TEST_F(PartScoresTest, AfterUndoAndRedoEveryRelatedScoresBarArraysMatchItsBarLis
     ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("AOBE"), score.get(), &name, true));
     score->AppendBars(1);
     qint32 count = 1;
-    CScActionProcess::EndProcess(true, score.get(), &count, false);
+    CScActionProcess::EndProcess(true, score.get(), &count, true);
     EXPECT_EQ(score->GetBarCount(), 5);
     EXPECT_EQ(part->GetBarCount(), 5);
 
