@@ -4,7 +4,9 @@
 #include "score/core/KindCode.h"
 #include "score/notes/CScBaseNote.h"
 #include "score/notes/CScRest.h"
+#include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
+#include "score/root/CScScore.h"
 
 #include <QVector>
 
@@ -55,5 +57,22 @@ void CScBar::UpdateVoiceInfo(bool)
         const int filled = GetVoiceDuration(static_cast<unsigned char>(v), true);
         if (filled > 0 && filled < nominal)
             SetVoiceInfo(static_cast<unsigned char>(v), 1);
+    }
+}
+
+void CScBar::ConvertSelectedChordsToRests()
+{
+    CScScore* score = GetScore();
+    if (!score)
+        return;
+    for (CScBaseNote* note : NotesOf(this)) {
+        auto* chord = qobject_cast<CScStem*>(note);
+        if (!chord)
+            continue;
+        bool selected = chord->IsSelected();
+        for (int h = 0; h < chord->GetNoteHeadCount() && !selected; ++h)
+            selected = chord->GetNoteHead(h)->IsSelected();
+        if (selected)
+            score->ConvertChordToRest(chord, -1);
     }
 }
