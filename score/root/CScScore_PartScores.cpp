@@ -27,6 +27,7 @@
 #include "score/structure/CScOssiaSystem.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
 
 namespace {
 
@@ -369,7 +370,14 @@ void CScScore::AppendBars(int count)
     if (count <= 0 || !GetPartList())
         return;
     const int pagesBefore = GetPageCount();
+    CScStaff* first = GetStaffAt(0);
+    CScBar* last = first ? first->GetBarAt(first->GetBarCount() - 1) : nullptr;
+    CScSystemStaff* shown = last ? last->GetSuperSystemStaff() : nullptr;
     GetPartList()->AddBars(count, true);
+    // The system that showed the last bar shows the new ones: its staves link them now, so that the caret
+    // and the notes entered there find their system.
+    if (CScSystem* system = shown ? shown->GetSystem() : nullptr)
+        system->UpdateStaffBars(false, true);
     if (GetPageCount() != pagesBefore)
         SetPagesReset(true);
     Invalidate();

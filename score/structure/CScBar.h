@@ -289,6 +289,12 @@ public:
     void SetCaretNote(CScBaseNote* note);
     // Every chord that is selected or has a selected head becomes a rest of its value.
     void ConvertSelectedChordsToRests();
+    // The completion of a note-input step ("StIN", "StIR") in a related score's bar: the record's notes are
+    // mapped into this score, and the same chord or rest is made here at the source note's time, with the
+    // source chord's keys and spellings and its tie or slur continuation. Other codes as for any object.
+    void* PrepareActionData(int code, void* data) override;
+    void CompleteAction(int code, void* data) override;
+    void FreeActionData(int code, void* data) override;
 
     // CScObject and CScObjectList operations.
     // With flag 8 appends; in the notation layout before the first child with a greater x; otherwise before
