@@ -259,12 +259,17 @@ void CScBar::CompleteAction(int code, void* data)
     CScGuideBar* column = GetSuperGuideBar();
     if (!source || !record->pTemplate || !column)
         return;
+    // A note entered where a part score shows a long rest cuts its bar out of the rest.
+    CScScore* score = GetScore();
+    if (column->IsLongRestBar() && score && score->IsPartScore())
+        score->RemakeLongRest(column, true, false);
     // The same time in this score's column; the slice is made when missing so the note lands on it.
     const int x = column->GetPosXAtTime(source->GetTimePosition(), 2);
     auto* templateNote = static_cast<CScBaseNote*>(record->pTemplate);
     const unsigned char voice = templateNote->GetVoice();
     templateNote->SetVoice(source->GetVoice());
-    CScObject* made = InsertNote(record->pTemplate, x, 1, 0, 0);
+    // No snapping: in a narrow column the slice of a neighbour may lie within snapping distance.
+    CScObject* made = InsertNote(record->pTemplate, x, 0, 0, 0);
     templateNote->SetVoice(voice);
     auto* chord = qobject_cast<CScStem*>(made);
     auto* sourceChord = qobject_cast<CScStem*>(source);
@@ -291,7 +296,7 @@ void CScBar::CompleteAction(int code, void* data)
                 if (slur && slur->GetEndStem() == previous) {
                     CScStem* start = slur->GetStartStem();
                     slur->Delete(true);
-                    if (CScScore* score = GetScore())
+                    if (score)
                         score->AddSlur(start, chord);
                     break;
                 }

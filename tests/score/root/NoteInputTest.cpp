@@ -8,6 +8,7 @@
 #include "score/selection/CScEdit.h"
 #include "score/selection/CScSelect.h"
 #include "score/settings/CScScoreHeadVoice.h"
+#include "score/spacing/CScGuideBar.h"
 #include "score/structure/CScSystem.h"
 #include "score/structure/CScSystemStaff.h"
 
@@ -234,6 +235,20 @@ TEST_F(NoteInputTest, TypingOutsideNoteInputReplacesTheSelectedChordInOneStep)
     EXPECT_EQ(chord->GetFirstNoteHead()->GetMIDIKey(), 62);
     EXPECT_EQ(chord->GetFirstNoteHead()->GetTieCount(), 0);
     EXPECT_EQ(next->GetFirstNoteHead()->GetTieCount(), 0);
+}
+
+TEST_F(NoteInputTest, ANoteEnteredUnderThePartScoresLongRestCutsItsBarOut)
+{
+    CScPartList* parts = part->GetPartList();
+    ASSERT_EQ(parts->GetGuideBarAt(0)->GetLongRestBarCount(), 8); // the empty part is one long rest
+    score->SetCaretBarAndTime(Bar(3), 0);
+    Type({60});
+    EXPECT_EQ(parts->GetGuideBarAt(0)->GetLongRestBarCount(), 3);
+    EXPECT_EQ(parts->GetGuideBarAt(3)->GetLongRestBarCount(), 0);
+    EXPECT_TRUE(parts->GetGuideBarAt(3)->IsVisible());
+    EXPECT_EQ(parts->GetGuideBarAt(4)->GetLongRestBarCount(), 4);
+    ASSERT_EQ(Notes(part->GetStaffAt(0)->GetBarAt(3)).size(), 1);
+    EXPECT_EQ(Notes(part->GetStaffAt(0)->GetBarAt(3))[0]->GetTimePosition(), 0);
 }
 
 } // namespace

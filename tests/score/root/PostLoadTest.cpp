@@ -5,6 +5,7 @@
 #include "foundation/util/PaletteColor.h"
 #include "kit/Bytes.h"
 #include "kit/PrivateSettingsStore.h"
+#include "score/barsymbols/CScMeasReprizeMsg.h"
 #include "score/chordsymbols/CScChordSymbolMsg.h"
 #include "score/core/KindCode.h"
 #include "score/core/ObjectStream.h"
@@ -15,6 +16,7 @@
 #include "score/structure/CScBar.h"
 #include "score/texts/CScLyricMsg.h"
 #include "score/texts/CScTextMsg.h"
+#include "score/services/ScEditorHost.h"
 #include "settings/fretboard/CFretBoardData.h"
 
 #include <QDir>
@@ -312,6 +314,40 @@ TEST_F(PostLoadTest, SpannersGetOneHiddenAliasInEveryBarTheyCrossAfterReading)
         EXPECT_EQ(alias->IsEndAlias(), b == 2);
     }
     EXPECT_EQ(CountKind(copied->GetBarAt(3), ScKind::kMultiBarMsgAlias), 0);
+}
+
+TEST_F(PostLoadTest, AMeasureRepeatSignKeepsItsKindThroughASave)
+{
+    CScScore score;
+    kit::BuildParts(&score, {1}, 2);
+    for (int b = 0; b < 2; ++b) {
+        auto* sign = new CScMeasReprizeMsg(score.GetStaffAt(0)->GetBarAt(b));
+        sign->SetKind(static_cast<unsigned char>(b));
+        score.GetStaffAt(0)->GetBarAt(b)->AddSubObject(sign);
+    }
+    auto copy = ReadBack(&score);
+    for (int b = 0; b < 2; ++b) {
+        auto* sign = qobject_cast<CScMeasReprizeMsg*>(copy->GetStaffAt(0)->GetBarAt(b)->GetFirstSubObject());
+        ASSERT_NE(sign, nullptr) << b;
+        EXPECT_EQ(sign->GetKind(), b);
+    }
+}
+
+class FeelBoxHost : public ScEditorHost
+{
+public:
+    void UpdateFeelBox() override { ++m_nCalls; }
+    int m_nCalls = 0;
+};
+
+TEST_F(PostLoadTest, TheFeelBoxRequestReachesTheMainWindow)
+{
+    FeelBoxHost host;
+    ScEditorHost::Register(&host);
+    CScScore score;
+    score.UpdateFeelBox();
+    ScEditorHost::Register(nullptr);
+    EXPECT_EQ(host.m_nCalls, 1);
 }
 
 } // namespace
