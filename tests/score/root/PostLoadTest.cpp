@@ -12,6 +12,8 @@
 #include "score/settings/CScScoreHeadFont.h"
 #include "score/spanners/CScEndingMsg.h"
 #include "score/spanners/CScMultiBarMsgAlias.h"
+#include "score/notes/CScStem.h"
+#include "score/spacing/CScGuideBar.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/texts/CScLyricMsg.h"
@@ -348,6 +350,28 @@ TEST_F(PostLoadTest, TheFeelBoxRequestReachesTheMainWindow)
     score.UpdateFeelBox();
     ScEditorHost::Register(nullptr);
     EXPECT_EQ(host.m_nCalls, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PostLoadTest, RecognitionPositionsBecomeOffsetsFromTheNotesTimes)
+{
+    CScScore score;
+    kit::BuildParts(&score, {1}, 1);
+    CScBar* bar = score.GetStaffAt(0)->GetBarAt(0);
+    auto* chord = new CScStem(bar);
+    chord->SetTimePosition(480);
+    chord->SetNoteDuration(3, 0);
+    bar->AddSubObject(chord);
+    chord->SetBasePosX(140);
+    score.ConvertRecognitionLayout();
+    // The chord stays where the recognition put it (the slices derived again may round by a unit), and it
+    // stands there by its time: a slice at 480 now exists.
+    EXPECT_NEAR(chord->GetPosX(), 140, 1);
+    ASSERT_NE(bar->GetSuperGuideBar(), nullptr);
+    EXPECT_NE(bar->GetSuperGuideBar()->FindTimeSlice(480), nullptr);
 }
 
 } // namespace
