@@ -251,4 +251,16 @@ TEST_F(NoteInputTest, ANoteEnteredUnderThePartScoresLongRestCutsItsBarOut)
     EXPECT_EQ(Notes(part->GetStaffAt(0)->GetBarAt(3))[0]->GetTimePosition(), 0);
 }
 
+TEST_F(NoteInputTest, ANoteThatWouldReachPastTheBarsEndIsCutThere)
+{
+    score->SetCaretBarAndTime(Bar(1), 1440);
+    cursor->SetNoteDuration(2, 0); // a half on the last beat
+    Type({60});
+    QVector<CScBaseNote*> notes = Notes(Bar(1));
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_EQ(notes[0]->GetTimePosition(), 1440);
+    EXPECT_EQ(notes[0]->GetNoteType(), 3);
+    EXPECT_TRUE(Notes(Bar(2)).isEmpty());
+}
+
 } // namespace
