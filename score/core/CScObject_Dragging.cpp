@@ -47,6 +47,13 @@ CScPage* PageOf(CScObject* object)
     return qobject_cast<CScPage*>(object->GetSuperObjectOfKind(ScKind::kPage));
 }
 
+CMPoint PositionOnPagesOf(CScObject* owner)
+{
+    if (auto* bar = qobject_cast<CScBar*>(owner))
+        return bar->GetPositionOnPages();
+    return GetPositionOnPages(owner);
+}
+
 void Unlink(CScObject* object)
 {
     if (auto* list = qobject_cast<CScObjectList*>(object->GetSuperObject()))
@@ -175,7 +182,13 @@ void CScObject::DragMoveTo(CScScore* score, CMPoint target, int modifiers, int m
         SetSuperObject(page);
         page->AddSubObject(this);
     }
-    SetOffsetPoint(onPage);
+    // The object keeps the place on the page: relative to the page itself, or to the owner it stays in.
+    CScObject* owner = GetSuperObject();
+    if (!owner || owner == page) {
+        SetOffsetPoint(onPage);
+        return;
+    }
+    SetOffsetPoint(target - PositionOnPagesOf(owner));
 }
 
 bool CScObject::FindDropTarget(CScPage* page, CMPoint point, CScObject** found, CMPoint* local)
