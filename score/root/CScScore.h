@@ -442,6 +442,8 @@ public:
     CScBaseNote* ConvertChordToRest(CScBaseNote* chord, int code);
     void SetSelectionToRests(int code);
     void SetSelectionToChords(int code);
+    // The caret's x for an input step, its time given a slice first.
+    int PrepareCaretX();
 
 signals:
     void caretBarChanged(int nIndex);

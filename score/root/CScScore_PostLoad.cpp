@@ -109,7 +109,8 @@ void CScScore::PostLoad(void* context)
 
     SetPagesReset(true);
     MoveCaretToFirstBar();
-    GetNoteSpaceInfo()->SetNoteSpaceSetDefVal(ScPreferenceStates::Get()->GetState_Edit_NoteSpaceSetDefVal() != 0);
+    GetNoteSpaceInfo()->SetNoteSpaceSetDefVal(ScPreferenceStates::Get()->GetState_Edit_NoteSpaceSetDefVal() !=
+                                              0);
     if (editedInOCR && !IsScanAppMode()) {
         ConvertRecognitionLayout();
         SetEditedInOCR(false);
@@ -121,14 +122,16 @@ void CScScore::PostLoad(void* context)
             CScStaff* staff = part->GetStaffAt(s);
             for (int b = 0; staff && b < staff->GetBarCount(); ++b) {
                 CScBar* bar = staff->GetBarAt(b);
-                for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+                for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub;
+                     sub = sub->GetNextObject()) {
                     auto* spanner = qobject_cast<CScMultiBarMsg*>(sub);
                     if (!spanner)
                         continue;
                     CScBar* start = qobject_cast<CScBar*>(spanner->GetSuperObjectOfKind(ScKind::kBar));
                     CScStaff* startStaff = start ? start->GetStaff() : nullptr;
-                    CScBar* end = startStaff ? startStaff->GetBarAt(start->GetBarNo() + spanner->GetInterBarNum())
-                                             : nullptr;
+                    CScBar* end = startStaff
+                                      ? startStaff->GetBarAt(start->GetBarNo() + spanner->GetInterBarNum())
+                                      : nullptr;
                     if (!end)
                         continue;
                     for (CScBar* crossed = start; crossed; crossed = crossed->GetNextBar()) {
@@ -425,7 +428,8 @@ void CScScore::LinkSystemStavesToParts()
             if (!systemStaff || !systemStaff->IsVisible() || systemStaff->GetPart())
                 continue;
             CScStaff* staff = systemStaff->GetStaff();
-            if (auto* part = staff ? qobject_cast<CScPart*>(staff->GetSuperObjectOfKind(ScKind::kPart)) : nullptr)
+            if (auto* part =
+                    staff ? qobject_cast<CScPart*>(staff->GetSuperObjectOfKind(ScKind::kPart)) : nullptr)
                 systemStaff->SetPart(part);
         }
     }

@@ -5,13 +5,13 @@
 #include "score/core/KindCode.h"
 #include "score/core/RelatedScores.h"
 #include "score/core/VRObjectClassTable.h"
-#include "score/spacing/CScGuideBar.h"
-#include "score/structure/NoteInsertion.h"
 #include "score/notes/CScBaseNote.h"
-#include "score/notes/CScRest.h"
 #include "score/notes/CScNoteHead.h"
+#include "score/notes/CScRest.h"
 #include "score/notes/CScStem.h"
 #include "score/root/CScScore.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/structure/NoteInsertion.h"
 
 #include <QVector>
 #include <algorithm>
@@ -116,7 +116,8 @@ CScBaseNote* CScBar::FindPrevChordBeforePos(int x, int voice)
     return nullptr;
 }
 
-CScBaseNote* CScBar::InsertChord(CScObject* cursor, int x, char* keys, int count, int spelling, unsigned char mode)
+CScBaseNote* CScBar::InsertChord(CScObject* cursor, int x, char* keys, int count, int spelling,
+                                 unsigned char mode)
 {
     auto* chord = qobject_cast<CScStem*>(InsertNote(cursor, x, 1, 0, 0));
     if (!chord)
@@ -125,8 +126,8 @@ CScBaseNote* CScBar::InsertChord(CScObject* cursor, int x, char* keys, int count
     return chord;
 }
 
-void CScBar::SetChordPitches(CScObject* chordObject, char* keys, int count, short spelling, unsigned char mode,
-                             bool layout)
+void CScBar::SetChordPitches(CScObject* chordObject, char* keys, int count, short spelling,
+                             unsigned char mode, bool layout)
 {
     auto* chord = qobject_cast<CScStem*>(chordObject);
     if (!chord || !keys || count <= 0)

@@ -55,7 +55,8 @@ protected:
     {
         QVector<int> keys;
         auto* chord = qobject_cast<CScStem*>(note);
-        for (CScNoteHead* head = chord ? chord->GetFirstNoteHead() : nullptr; head; head = head->GetNextNoteHead())
+        for (CScNoteHead* head = chord ? chord->GetFirstNoteHead() : nullptr; head;
+             head = head->GetNextNoteHead())
             keys.append(head->GetMIDIKey());
         std::sort(keys.begin(), keys.end());
         return keys;
@@ -144,8 +145,9 @@ TEST_P(InputPitchTest, TheTypedPitchClassTakesTheOctaveNearestThePreviousChord)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pitches, InputPitchTest,
-                         ::testing::Values(PitchCase{62, 0, 60}, PitchCase{62, 11, 59}, PitchCase{127, 11, 119},
-                                           PitchCase{-1, 9, 69}, PitchCase{60, 7, 55}, PitchCase{64, 5, 65}));
+                         ::testing::Values(PitchCase{62, 0, 60}, PitchCase{62, 11, 59},
+                                           PitchCase{127, 11, 119}, PitchCase{-1, 9, 69},
+                                           PitchCase{60, 7, 55}, PitchCase{64, 5, 65}));
 
 TEST_F(NoteInputTest, ANoteAfterTheLastBarsLastNoteAppendsABarFirst)
 {

@@ -9,16 +9,16 @@
 #include "score/chordsymbols/CScChordSymbolMsg.h"
 #include "score/core/KindCode.h"
 #include "score/core/ObjectStream.h"
+#include "score/notes/CScStem.h"
+#include "score/services/ScEditorHost.h"
 #include "score/settings/CScScoreHeadFont.h"
+#include "score/spacing/CScGuideBar.h"
 #include "score/spanners/CScEndingMsg.h"
 #include "score/spanners/CScMultiBarMsgAlias.h"
-#include "score/notes/CScStem.h"
-#include "score/spacing/CScGuideBar.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/texts/CScLyricMsg.h"
 #include "score/texts/CScTextMsg.h"
-#include "score/services/ScEditorHost.h"
 #include "settings/fretboard/CFretBoardData.h"
 
 #include <QDir>
@@ -129,11 +129,15 @@ INSTANTIATE_TEST_SUITE_P(
         ChannelCase{"disagreeing", {{1}, {3, 4}, {2}}, {}, {{1}, {3, 3}, {2}}},
         ChannelCase{"unset", {{0}, {0}}, {}, {{1}, {2}}},
         // Channel 9 belongs to the drums: the next melodic part skips it.
-        ChannelCase{"past nine", {{1}, {2}, {3}, {4}, {5}, {6}, {7}, {8}, {0}}, {}, {{1}, {2}, {3}, {4}, {5}, {6}, {7}, {8}, {10}}},
+        ChannelCase{"past nine",
+                    {{1}, {2}, {3}, {4}, {5}, {6}, {7}, {8}, {0}},
+                    {},
+                    {{1}, {2}, {3}, {4}, {5}, {6}, {7}, {8}, {10}}},
         // A drum staff of a part that needs channels gets 9, its melodic staff a fresh one.
         ChannelCase{"drums", {{0, 0}}, {{1, 0}}, {{9, 1}}},
         // Once 16 is passed the repair stops: the last part keeps what it had.
-        ChannelCase{"full", {{1}, {2}, {3}, {4}, {5}, {6}, {7}, {8}, {10}, {11}, {12}, {13}, {14}, {15}, {16}, {0}},
+        ChannelCase{"full",
+                    {{1}, {2}, {3}, {4}, {5}, {6}, {7}, {8}, {10}, {11}, {12}, {13}, {14}, {15}, {16}, {0}},
                     {},
                     {{1}, {2}, {3}, {4}, {5}, {6}, {7}, {8}, {10}, {11}, {12}, {13}, {14}, {15}, {16}, {0}}}),
     [](const ::testing::TestParamInfo<ChannelCase>& info) {
