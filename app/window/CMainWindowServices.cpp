@@ -142,3 +142,8 @@ void CMainWindowServices::ReplaceScore(CScObject* book, CScObject* score)
 {
     m_pWindow->ReplaceScore(book, score);
 }
+
+void CMainWindowServices::UpdateFeelBox()
+{
+    m_pWindow->UpdateFeelBox();
+}

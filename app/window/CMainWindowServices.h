@@ -53,6 +53,7 @@ public:
     void SetBusyCursor(int shape) override;
     void ShowWarning(const QString& message) override;
     void ReplaceScore(CScObject* book, CScObject* score) override;
+    void UpdateFeelBox() override;
 
 private:
     VorlisWindow* m_pWindow;

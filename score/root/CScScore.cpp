@@ -38,6 +38,7 @@
 namespace {
 constexpr int kActionCreateCopy = MakeActionCode("MgCr");
 constexpr int kActionBarLineKind = MakeActionCode("BaLC");
+constexpr int kActionAppendBars = MakeActionCode("AOBE");
 } // namespace
 
 CScScore::CScScore(CScObject* superObject)
@@ -562,6 +563,8 @@ void* CScScore::PrepareActionData(int code, void* data)
 
 void CScScore::CompleteAction(int code, void* data)
 {
+    if (code == kActionAppendBars && data)
+        AppendBars(*static_cast<const qint32*>(data));
     if (code == kActionBarLineKind && data)
         ApplyBarLineKindRecord(*static_cast<const BarLineKindRecord*>(data));
     if (code != kActionCreateCopy || !data)

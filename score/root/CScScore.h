@@ -5,6 +5,7 @@
 #include "score/defaults/CScGraceNoteDefInfo.h"
 #include "score/structure/CScPageList.h"
 
+#include <QList>
 #include <QPointer>
 #include <QStringList>
 #include <memory>
@@ -12,6 +13,11 @@
 
 class CScActionManager;
 class CScBar;
+class CScBaseNote;
+class CScEndingMsg;
+class CScGuideBar;
+class CScPartScore;
+class CMFontProperty;
 class CScDefPartScoreList;
 class CScEdit;
 class CMPtrArray;
@@ -382,6 +388,96 @@ public:
     CScObject* HitTest(CMDC* dc, QPoint* point) override;
 
     // ---- end of the chunk, set-up and pages block
+
+    // ---- Repairs after loading (CScScore_PostLoad.cpp). A chunk reader runs PostLoad once after its last
+    // object with its stream context; nothing is recorded (no transaction is open while a score is read).
+    virtual void PostLoad(void* context);
+    // A score saved from the recognition editor stores absolute x positions: they become time positions.
+    void ConvertRecognitionLayout();
+    // Parts whose staves lack a channel or disagree get fresh channels no other part uses (drum staves 9).
+    void RepairStaffChannels(CScPartList* partList);
+    void FillMissingGlobalFonts();
+    // Texts in a family the system cannot draw, or of size 0, take the score's global font of their kind.
+    void RepairTextFonts();
+    void ReclassifyLoadedTexts();
+    // Lyrics that read as chord names become chord symbols; only in a score that came from the recognition
+    // editor (a user's lyric "Am" is a lyric).
+    void ConvertChordLyrics();
+    // Parts without an id get the lowest ids no part holds.
+    void AssignMissingPartIDs();
+    void LinkSystemStavesToParts();
+    void RepairSystemStaffNumbers();
+    // Black parts take the colour of their part id (derived from the id, so two reads agree).
+    void AssignMissingPartColors();
+    // Chord symbols whose diagram was not stored take the fretboard library's.
+    void ApplyFretboardLibrary();
+    // The distinct abbreviation texts the system staves show.
+    QStringList CollectStaffAbbreviations();
+    // The global font record that texts of a text kind take, of this score.
+    CMFontProperty* GetGlobalFontPropertiesOfTextKind(int textKind);
+    // Hands a text to the text corrector, which gives it the text kind.
+    void ReclassifyText(CScObject* text, int textKind, bool flag);
+    // Objects of a kind in every bar of every staff (texts of a text kind only, -1 any).
+    void CollectObjectsOfKind(int kind, int textKind, QList<CScObject*>* list);
+    // Asks the main window to refill its feel (swing) box.
+    void UpdateFeelBox();
+
+    // ---- Long rests and endings (CScScore_LongRests.cpp).
+    void MakeLongRests();
+    void RemakeLongRest(CScGuideBar* column, bool relayout, bool includeColumn);
+    void ClearLongRestBars();
+    void UpdateEndingVerses();
+    void LayoutEndings();
+    CScEndingMsg* FindEndingInColumn(CScGuideBar* column);
+
+    // ---- Part scores and score-wide walks (CScScore_PartScores.cpp).
+    int GetPartCount();
+    int GetPartIndexInParentScore(int index);
+    bool HasPartScores();
+    short GetPartScoreCount();
+    CScPartScore* GetDefPartScoreOfPart(int index);
+    CScPartScore* GetUsrPartScoreAt(int index);
+    CScPartScore* CreatePartScore(int partIndex);
+    CScPartScore* CreateUserPartScore(CMString* name, int count, int* partIndexes);
+    void DeleteIfPartScore(CScObject* object);
+    void Undo();
+    void Redo();
+    void RebuildBarArrays();
+    void RenumberBars();
+    void UpdateVoiceInfo();
+    void RebuildSpannerAliases();
+    void RemoveSpannerAliases();
+    void InvalidateRhythmSlashes();
+    void ResetTieSlurShapeModes();
+    CScObject* FindFirstBarContent();
+    void UpdateGuideMsgStaves(bool firstOnly);
+    // Appends count bars at the end of every staff (pages it needs are set up).
+    void AppendBars(int count);
+
+    // ---- Runs of selected chords (CScScore_ChordRuns.cpp).
+    bool ToggleSlursOnSelection(int scope, bool add);
+    bool ApplySpannerToSelection(int scope, CScObject* templateSpanner, bool restsCount);
+    void JoinSelectedChords(int scope);
+    void JoinChords(CScBaseNote* first, CScBaseNote* last);
+    void ConvertSelectedChordsToRests();
+    // Removes the spanner of the template's kind that starts at the first note, or creates one from the
+    // template between the notes. True when one was removed.
+    bool CreateSpannerBetweenNotes(CScObject* templateSpanner, CScObject* first, CScObject* last);
+
+    // ---- Note input at the caret (CScScore_NoteInput.cpp).
+    void InsertNoteAtCaret(int mode, char* keys, int count, int spelling, bool play);
+    void ReplaceSelectionByNote(int mode, char* keys, int count, int spelling);
+    void InsertRestAtCaret();
+    bool InsertRestAfterEditTarget();
+    void AppendBarAtCaretEnd();
+    int GetInputPitch(int pitchClass);
+    void InsertMeasureRepeat(int kind);
+    CScBaseNote* ConvertRestToChord(CScBaseNote* rest, int code);
+    CScBaseNote* ConvertChordToRest(CScBaseNote* chord, int code);
+    void SetSelectionToRests(int code);
+    void SetSelectionToChords(int code);
+    // The caret's x for an input step, its time given a slice first.
+    int PrepareCaretX();
 
 signals:
     void caretBarChanged(int nIndex);

@@ -36,4 +36,6 @@ public:
     // The drawing context of the score view being worked in, whose mapping (zoom, screen resolution) turns
     // a size on the screen into model units; null without a working view, as in tests and batch work.
     virtual CMDC* GetWorkingViewMDC() const { return nullptr; }
+    // Refills the main window's feel (swing) box from the working score; without a window nothing.
+    virtual void UpdateFeelBox() {}
 };

@@ -566,9 +566,9 @@ bool CScBar::ReadProperty(QIODevice* device, char tag, void* context)
 
 bool CScBar::WriteSubObject(QIODevice* device, CScObject* sub, void* context)
 {
-    // Plain aliases show objects of other staves in a staff's bar; loading makes them again from those
-    // objects. A bar outside a staff has nothing to make them from and keeps them.
-    if (sub->IsKindOf(ScKind::kAlias) && GetStaff())
+    // Plain aliases show objects of other staves in a staff's bar and spanner aliases the spanners passing
+    // over it; loading makes both again from those objects. A bar outside a staff has nothing to make them from and keeps them.
+    if ((sub->IsKindOf(ScKind::kAlias) || sub->IsKindOf(ScKind::kMultiBarMsgAlias)) && GetStaff())
         return true;
     return CScObjectList::WriteSubObject(device, sub, context);
 }
