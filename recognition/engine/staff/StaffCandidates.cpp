@@ -535,9 +535,20 @@ bool IsRegularFiveLines(const int* pnCentres, int nMissing, int D)
 
 int ColumnLinePenalty(const int* pnRows, int x)
 {
+    // A line is missing in the column where its three rows hold no black. The gap searches ask this for
+    // every column of every gap they weigh, so the page's words are read here directly.
+    if (!gpPageBitmap || x < 0 || x >= gnPageWidth)
+        return kColumnPenalty[5];
+    const uint32_t* pColumn = gpdwPageRows + (x >> 5);
+    const int nBit = x & 31;
     int j = 0;
     for (int k = 0; k < 5; ++k) {
-        if (CountBlackInColumn(x, pnRows[k], pnRows[k] + 3) == 0)
+        const int nFrom = MaxInt(pnRows[k], 0);
+        const int nTo = MinInt(pnRows[k] + 3, gnPageHeight);
+        bool bInk = false;
+        for (int r = nFrom; r < nTo && !bInk; ++r)
+            bInk = ((pColumn[static_cast<long>(r) * gnPageRowWords] >> nBit) & 1u) != 0;
+        if (!bInk)
             ++j;
     }
     return kColumnPenalty[j];
