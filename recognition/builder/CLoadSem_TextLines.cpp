@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -39,6 +40,23 @@ void FillRow(QImage* image, int line, int from, int to)
     uchar* row = image->scanLine(line);
     for (int x = from; x <= to; ++x)
         row[x] = 0xFF;
+}
+
+// The first byte of a row that is not paper, or the width. Most rows of a text pass's picture are paper
+// from end to end, so the row is compared eight bytes at a time.
+int FirstNotPaper(const uchar* row, int width, uchar paper)
+{
+    const quint64 paperWord = 0x0101010101010101ULL * paper;
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        quint64 word;
+        std::memcpy(&word, row + x, sizeof word);
+        if (word != paperWord)
+            break;
+    }
+    while (x < width && row[x] == paper)
+        ++x;
+    return x;
 }
 
 bool IsPageKind(int kind)
@@ -117,9 +135,7 @@ QRect CLoadSem::TextPictureArea(const QImage& picture)
     int left = width, right = -1, top = -1, bottom = -1;
     for (int y = 0; y < height; ++y) {
         const uchar* row = picture.constScanLine(y);
-        int first = 0;
-        while (first < width && row[first] == paper)
-            ++first;
+        const int first = FirstNotPaper(row, width, paper);
         if (first == width)
             continue;
         int last = width - 1;
