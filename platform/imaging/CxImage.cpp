@@ -413,16 +413,21 @@ bool CxImage::GetRowGray(int y, uint8_t* pOut) const
             pOut[x] = GrayOf(RGBQUAD{pRow[0], pRow[1], pRow[2], 0});
         return true;
     }
-    // An index past the palette reads as black, as GetPaletteColor gives it.
+    // An index past the palette reads as black, as GetPaletteColor gives it. Only the indices the depth can
+    // hold are looked up; the row's indices are unpacked in place.
     uint8_t aGray[256];
-    for (int i = 0; i < 256; ++i)
+    const int nIndices = 1 << m_nBpp;
+    for (int i = 0; i < nIndices; ++i)
         aGray[i] = GrayOf(GetPaletteColor(i));
     if (m_nBpp == 8) {
         for (int x = 0; x < m_nWidth; ++x)
             pOut[x] = aGray[pRow[x]];
+    } else if (m_nBpp == 1) {
+        for (int x = 0; x < m_nWidth; ++x)
+            pOut[x] = aGray[(pRow[x >> 3] >> (7 - (x & 7))) & 1u];
     } else {
         for (int x = 0; x < m_nWidth; ++x)
-            pOut[x] = aGray[GetRaw(x, y)];
+            pOut[x] = aGray[(x & 1) ? (pRow[x >> 1] & 0x0Fu) : (pRow[x >> 1] >> 4)];
     }
     return true;
 }
