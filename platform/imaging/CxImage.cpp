@@ -413,16 +413,21 @@ bool CxImage::GetRowGray(int y, uint8_t* pOut) const
             pOut[x] = GrayOf(RGBQUAD{pRow[0], pRow[1], pRow[2], 0});
         return true;
     }
-    // An index past the palette reads as black, as GetPaletteColor gives it.
+    // An index past the palette reads as black, as GetPaletteColor gives it. Only the indices the depth can
+    // hold are looked up; the row's indices are unpacked in place.
     uint8_t aGray[256];
-    for (int i = 0; i < 256; ++i)
+    const int nIndices = 1 << m_nBpp;
+    for (int i = 0; i < nIndices; ++i)
         aGray[i] = GrayOf(GetPaletteColor(i));
     if (m_nBpp == 8) {
         for (int x = 0; x < m_nWidth; ++x)
             pOut[x] = aGray[pRow[x]];
+    } else if (m_nBpp == 1) {
+        for (int x = 0; x < m_nWidth; ++x)
+            pOut[x] = aGray[(pRow[x >> 3] >> (7 - (x & 7))) & 1u];
     } else {
         for (int x = 0; x < m_nWidth; ++x)
-            pOut[x] = aGray[GetRaw(x, y)];
+            pOut[x] = aGray[(x & 1) ? (pRow[x >> 1] & 0x0Fu) : (pRow[x >> 1] >> 4)];
     }
     return true;
 }
@@ -552,6 +557,20 @@ bool CxImage::DecreaseBpp(int nBits, bool bErrorDiffusion, const RGBQUAD* pPalet
     for (int y = 0; y < m_nHeight; ++y) {
         const uint8_t* pRow = m_bits.data() + static_cast<size_t>(y) * m_nEffWidth;
         uint8_t* pOut = out.m_bits.data() + static_cast<size_t>(y) * out.m_nEffWidth;
+        if (m_nBpp == 8) {
+            // Eight pixels make one output byte, most significant bit first.
+            const int nWhole = m_nWidth / 8;
+            for (int b = 0; b < nWhole; ++b) {
+                const uint8_t* p = pRow + 8 * b;
+                pOut[b] = static_cast<uint8_t>((aNearest[p[0]] << 7) | (aNearest[p[1]] << 6) | (aNearest[p[2]] << 5) |
+                                               (aNearest[p[3]] << 4) | (aNearest[p[4]] << 3) | (aNearest[p[5]] << 2) |
+                                               (aNearest[p[6]] << 1) | aNearest[p[7]]);
+            }
+            for (int x = 8 * nWhole; x < m_nWidth; ++x)
+                if (aNearest[pRow[x]])
+                    pOut[x >> 3] |= static_cast<uint8_t>(0x80u >> (x & 7));
+            continue;
+        }
         uint32_t nLastColour = 0xFFFFFFFFu;
         int nLastIndex = 0;
         for (int x = 0; x < m_nWidth; ++x) {

@@ -15,9 +15,11 @@
 #include "score/texts/CScTextMsg.h"
 
 #include <QImage>
+#include <QVector>
 #include <QRegularExpression>
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -39,6 +41,63 @@ void FillRow(QImage* image, int line, int from, int to)
     uchar* row = image->scanLine(line);
     for (int x = from; x <= to; ++x)
         row[x] = 0xFF;
+}
+
+// The first byte of a row that is not paper, or the width. Most rows of a text pass's picture are paper
+// from end to end, so the row is compared eight bytes at a time.
+int FirstNotPaper(const uchar* row, int width, uchar paper)
+{
+    const quint64 paperWord = 0x0101010101010101ULL * paper;
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        quint64 word;
+        std::memcpy(&word, row + x, sizeof word);
+        if (word != paperWord)
+            break;
+    }
+    while (x < width && row[x] == paper)
+        ++x;
+    return x;
+}
+
+// Scalings between lengths within a factor of two of each other: QImage scales a grey picture as it
+// scales its columns and rows apart.
+bool IsModestScale(int from, int to)
+{
+    return 2 * to >= from && 2 * from >= to;
+}
+
+// For each pixel along one side of a grey picture of that length, scaled to the other length and back
+// with the nearest pixel, the source pixel it shows (-1 where the scaling leaves it black, as it leaves a
+// pixel it does not paint). Worked out by scaling a one-pixel-wide picture whose pixels number themselves,
+// the number's low and high bytes in two pictures.
+QVector<int> ScaledThereAndBack(int length, int scaled, bool bColumns)
+{
+    QImage low(bColumns ? length : 1, bColumns ? 1 : length, QImage::Format_Grayscale8);
+    QImage high(low.size(), QImage::Format_Grayscale8);
+    for (int i = 0; i < length; ++i) {
+        // Numbered from 1: a pixel the scaling does not paint reads 0.
+        const int number = i + 1;
+        const int x = bColumns ? i : 0;
+        const int y = bColumns ? 0 : i;
+        low.scanLine(y)[x] = static_cast<uchar>(number & 0xFF);
+        high.scanLine(y)[x] = static_cast<uchar>(number >> 8);
+    }
+    const QSize there = bColumns ? QSize(scaled, 1) : QSize(1, scaled);
+    const auto thereAndBack = [&](const QImage& picture) {
+        return picture.scaled(there, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+            .scaled(low.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    };
+    const QImage lowBack = thereAndBack(low);
+    const QImage highBack = thereAndBack(high);
+    QVector<int> sources(length, -1);
+    for (int i = 0; i < length; ++i) {
+        const int x = bColumns ? i : 0;
+        const int y = bColumns ? 0 : i;
+        const int number = lowBack.constScanLine(y)[x] | (highBack.constScanLine(y)[x] << 8);
+        sources[i] = number - 1;
+    }
+    return sources;
 }
 
 bool IsPageKind(int kind)
@@ -63,6 +122,29 @@ void CLoadSem::PrepareTextAreaImage(QImage* pImage)
     const int scaledHeight = static_cast<int>(2550.0f / (static_cast<float>(width) / height));
     if (scaledHeight < 1)
         return;
+    if (pImage->format() == QImage::Format_Grayscale8 && IsModestScale(width, 2550) &&
+        IsModestScale(height, scaledHeight)) {
+        // Nearest scaling takes each pixel from one source column and one source row: the two scalings
+        // are worked out for the columns and rows alone, and the page copied through them once.
+        const QVector<int> columns = ScaledThereAndBack(width, 2550, true);
+        const QVector<int> rows = ScaledThereAndBack(height, scaledHeight, false);
+        QImage result(width, height, QImage::Format_Grayscale8);
+        result.setDotsPerMeterX(pImage->dotsPerMeterX());
+        result.setDotsPerMeterY(pImage->dotsPerMeterY());
+        const QImage& source = *pImage;
+        for (int y = 0; y < height; ++y) {
+            uchar* out = result.scanLine(y);
+            if (rows[y] < 0) {
+                std::memset(out, 0, static_cast<size_t>(width));
+                continue;
+            }
+            const uchar* in = source.constScanLine(rows[y]);
+            for (int x = 0; x < width; ++x)
+                out[x] = columns[x] < 0 ? 0 : in[columns[x]];
+        }
+        *pImage = result;
+        return;
+    }
     *pImage = pImage->scaled(2550, scaledHeight, Qt::IgnoreAspectRatio, Qt::FastTransformation)
                   .scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation);
 }
@@ -117,9 +199,7 @@ QRect CLoadSem::TextPictureArea(const QImage& picture)
     int left = width, right = -1, top = -1, bottom = -1;
     for (int y = 0; y < height; ++y) {
         const uchar* row = picture.constScanLine(y);
-        int first = 0;
-        while (first < width && row[first] == paper)
-            ++first;
+        const int first = FirstNotPaper(row, width, paper);
         if (first == width)
             continue;
         int last = width - 1;

@@ -11,6 +11,7 @@
 #include "score/settings/CScScoreHeadSize.h"
 
 #include <QRegularExpression>
+#include <QVector>
 
 namespace {
 
@@ -27,13 +28,25 @@ const char* const kPerformancePatterns[] = {
 
 const char* const kJumpPatterns[] = {"\\bCoda\\b", "\\bD\\.C\\.\\b", "\\bD\\.S\\.\\b", "\\bSegno\\b"};
 
-template <size_t N> bool MatchesAny(const char* const (&patterns)[N], const QString& text)
+template <size_t N> QVector<QRegularExpression> CompilePatterns(const char* const (&patterns)[N])
+{
+    QVector<QRegularExpression> expressions;
+    expressions.reserve(static_cast<int>(N));
+    for (const char* pattern : patterns) {
+        expressions.append(
+            QRegularExpression(QString::fromLatin1(pattern), QRegularExpression::CaseInsensitiveOption));
+        expressions.last().optimize();
+    }
+    return expressions;
+}
+
+// The expressions are compiled once per thread: a page asks thousands of words, and compiling a pattern
+// costs far more than matching it.
+bool MatchesAny(const QVector<QRegularExpression>& expressions, const QString& text)
 {
     if (text.isEmpty())
         return false;
-    for (const char* pattern : patterns) {
-        const QRegularExpression expression(QString::fromLatin1(pattern),
-                                            QRegularExpression::CaseInsensitiveOption);
+    for (const QRegularExpression& expression : expressions) {
         if (expression.match(text).hasMatch())
             return true;
     }
@@ -44,12 +57,14 @@ template <size_t N> bool MatchesAny(const char* const (&patterns)[N], const QStr
 
 bool CLoadSem::IsTempoOrExpressionText(const QString& text)
 {
-    return MatchesAny(kPerformancePatterns, text);
+    thread_local const QVector<QRegularExpression> expressions = CompilePatterns(kPerformancePatterns);
+    return MatchesAny(expressions, text);
 }
 
 bool CLoadSem::IsJumpText(const QString& text)
 {
-    return MatchesAny(kJumpPatterns, text);
+    thread_local const QVector<QRegularExpression> expressions = CompilePatterns(kJumpPatterns);
+    return MatchesAny(expressions, text);
 }
 
 bool CLoadSem::FindNoteHeadAboveText(CScObject* container, int x, int y, int width, long* pOutX)

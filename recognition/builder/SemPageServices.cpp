@@ -92,6 +92,10 @@ int SemPageServices::GetPagePixel(int nRow, int nColumn) const
     if (pageBitmap.isNull() || nRow < 0 || nColumn < 0 || nRow >= pageBitmap.height() ||
         nColumn >= pageBitmap.width())
         return 0;
+    // The page's own picture is grey bytes, whose grey is the byte itself; the ink-box searches read
+    // millions of them.
+    if (pageBitmap.format() == QImage::Format_Grayscale8)
+        return pageBitmap.constScanLine(nRow)[nColumn] < 128 ? 1 : 0;
     return qGray(pageBitmap.pixel(nColumn, nRow)) < 128 ? 1 : 0;
 }
 

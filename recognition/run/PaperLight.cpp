@@ -51,8 +51,7 @@ bool EvenOutPaperLight(CxImage* pImage)
 
     std::vector<uint8_t> gray(static_cast<size_t>(nWidth) * nHeight);
     for (int y = 0; y < nHeight; ++y)
-        for (int x = 0; x < nWidth; ++x)
-            gray[static_cast<size_t>(y) * nWidth + x] = pImage->GetPixelGray(x, y);
+        pImage->GetRowGray(y, gray.data() + static_cast<size_t>(y) * nWidth);
 
     const int nColumns = (nWidth + nBlock - 1) / nBlock;
     const int nRows = (nHeight + nBlock - 1) / nBlock;

@@ -33,6 +33,10 @@ struct WorkImageView
     const CxImage* pImage = nullptr;
     int nHeight = 0;
     bool bInkIsSetBit = false;
+    // The image's rows, bottom row first, read through pointers: the scans read every pixel of the
+    // staves' area.
+    const uint8_t* pBits = nullptr;
+    int nRowBytes = 0;
 };
 
 WorkImageView MakeView()
@@ -45,6 +49,8 @@ WorkImageView MakeView()
         view.nHeight = p->GetHeight();
         // Ink is the darker palette entry, whichever order the palette has.
         view.bInkIsSetBit = p->GetPaletteColor(1).rgbGreen < p->GetPaletteColor(0).rgbGreen;
+        view.pBits = p->GetBits(0);
+        view.nRowBytes = p->GetEffWidth();
     }
     return view;
 }
@@ -53,7 +59,8 @@ inline int ViewPixel(const WorkImageView& view, int nRow, int nColumn)
 {
     if (!view.pImage)
         return GetPagePixel(nRow, nColumn);
-    const uint8_t* pRow = view.pImage->GetBits(view.nHeight - 1 - nRow);
+    OcrAssert(nRow >= 0 && nRow < view.nHeight);
+    const uint8_t* pRow = view.pBits + static_cast<size_t>(view.nHeight - 1 - nRow) * view.nRowBytes;
     const int bSet = (pRow[nColumn >> 3] >> (7 - (nColumn & 7))) & 1;
     return bSet == (view.bInkIsSetBit ? 1 : 0);
 }

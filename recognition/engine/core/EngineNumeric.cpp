@@ -124,11 +124,6 @@ void BuildMathTables()
 
 // Rounding and limits -------------------------------------------------------------------------
 
-int64_t RoundToInt(double x)
-{
-    return x >= 0 ? static_cast<int64_t>(x + 0.5) : static_cast<int64_t>(x - 0.5);
-}
-
 void ClampTo(int nLow, int* p, int nHigh)
 {
     OcrAssert(nHigh >= nLow);

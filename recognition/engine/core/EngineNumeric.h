@@ -30,7 +30,11 @@ inline int RoundDiv(int a, int b)
     const int64_t q = n / d;
     return q > INT_MAX ? INT_MAX : (q < INT_MIN ? INT_MIN : static_cast<int>(q));
 }
-int64_t RoundToInt(double x); // halves away from zero
+// Halves away from zero. Inline: the line fits round in their innermost loops.
+inline int64_t RoundToInt(double x)
+{
+    return x >= 0 ? static_cast<int64_t>(x + 0.5) : static_cast<int64_t>(x - 0.5);
+}
 inline int FixToInt(int v)    // 22.10 -> int, halves towards +infinity
 {
     return (v + 512) >> 10;

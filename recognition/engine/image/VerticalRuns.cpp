@@ -142,12 +142,6 @@ int GetVerticalRunCount()
     return gnVertRunNum;
 }
 
-VertRun* GetVerticalRun(int nIndex)
-{
-    OcrAssert(nIndex >= 0 && nIndex < gnVertRunNum && gpstVertRun != nullptr);
-    return &gpstVertRun[nIndex];
-}
-
 void SetRunStartsInStaveLine(int nIndex)
 {
     GetVerticalRun(nIndex)->StartsInStaveLineFlag = 1;

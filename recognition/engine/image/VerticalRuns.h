@@ -4,6 +4,8 @@
 // pixels, ordered by column and, within a column, from the top. Stage 02 builds it; passes that
 // change the page bitmap free it and scan again.
 
+#include "recognition/engine/core/EngineChecks.h"
+
 #include <cstdint>
 
 struct VertRun
@@ -29,7 +31,12 @@ int CollectVerticalRuns(VertRun* pTable);
 void NextVerticalRunInColumn(int nStartRow, int nHeight, int nColumn, int* pnTop, int* pnBottom);
 
 int GetVerticalRunCount();
-VertRun* GetVerticalRun(int nIndex);
+// Inline: the curve and line searches read runs in their innermost loops.
+inline VertRun* GetVerticalRun(int nIndex)
+{
+    OcrAssert(nIndex >= 0 && nIndex < gnVertRunNum && gpstVertRun != nullptr);
+    return &gpstVertRun[nIndex];
+}
 void SetRunStartsInStaveLine(int nIndex);
 void SetRunEndsInStaveLine(int nIndex);
 void SetRunPartOfStaveLine(int nIndex);

@@ -15,6 +15,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <unordered_map>
 
 namespace {
 
@@ -106,6 +107,26 @@ struct BeamSearchState
 };
 BeamSearchState gBeamSearch;
 
+// The gap cost of two pieces depends on their end runs and the page alone, and neither changes while the
+// pieces are joined into lines; the join asks the same pairs again each time a neighbour looks anew. While
+// the pieces' join runs, each pair's cost is worked out once.
+bool gbCacheGapCosts = false;
+std::unordered_map<uint64_t, int> gGapCosts;
+
+int CachedGapCost(const BeamPiece& p, const BeamPiece& q)
+{
+    if (!gbCacheGapCosts)
+        return BeamGapCost(p, q);
+    const uint64_t nKey = (static_cast<uint64_t>(&p - gBeamSearch.pstPieces) << 32) |
+                          static_cast<uint32_t>(&q - gBeamSearch.pstPieces);
+    const auto found = gGapCosts.find(nKey);
+    if (found != gGapCosts.end())
+        return found->second;
+    const int nCost = BeamGapCost(p, q);
+    gGapCosts.emplace(nKey, nCost);
+    return nCost;
+}
+
 void CollectBeamPiece(BLLINK* pNode)
 {
     BeamSearchState& st = gBeamSearch;
@@ -178,7 +199,7 @@ int BeamPieceDistance(BLLINK* pA, BLLINK* pB)
             q = q->pNext;
         }
         if (pPrevious && pPreviousChain != pChain)
-            nGapCost += BeamGapCost(*pPrevious, *PieceOf(pTake));
+            nGapCost += CachedGapCost(*pPrevious, *PieceOf(pTake));
         pPrevious = PieceOf(pTake);
         pPreviousChain = pChain;
     }
@@ -518,8 +539,18 @@ int RunBeamLineSearch()
     for (int i = 0; i < st.nPieceNum; ++i)
         AddBLLink(&st.pstPieces[i]);
     // 5.
-    MergeBLLinks(BeamPieceDistance, BeamPieceMerge, BeamPieceCentre, BeamPieceSearchRect, CompareBeamPieces,
-                 8, 8, ScaleByStaffSpace(1500));
+    gGapCosts.clear();
+    gbCacheGapCosts = true;
+    try {
+        MergeBLLinks(BeamPieceDistance, BeamPieceMerge, BeamPieceCentre, BeamPieceSearchRect, CompareBeamPieces,
+                     8, 8, ScaleByStaffSpace(1500));
+    } catch (...) {
+        gbCacheGapCosts = false;
+        std::unordered_map<uint64_t, int>().swap(gGapCosts);
+        throw;
+    }
+    gbCacheGapCosts = false;
+    std::unordered_map<uint64_t, int>().swap(gGapCosts);
     st.nCapacity = 0;
     if (CheckProgressStop(66))
         return -1;

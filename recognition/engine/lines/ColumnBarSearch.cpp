@@ -118,9 +118,26 @@ int CountWhiteRowsBetween(const ColBarPiece& s, const ColBarPiece& t)
 {
     int c = FixToInt(s.nCentre - gColSearch.nSlant * s.nBottom);
     int n = 0;
-    for (int r = s.nBottom; r < t.nTop; ++r)
-        if (!GetPagePixel(r, c - 1) && !GetPagePixel(r, c) && !GetPagePixel(r, c + 1))
+    if (!gpPageBitmap || c - 1 < 0 || c + 1 >= gnPageWidth) {
+        for (int r = s.nBottom; r < t.nTop; ++r)
+            if (!GetPagePixel(r, c - 1) && !GetPagePixel(r, c) && !GetPagePixel(r, c + 1))
+                ++n;
+        return n;
+    }
+    // The three columns lie on the page: each row inside it is read from its words directly (the join
+    // weighs hundreds of thousands of gaps), a row outside it is white.
+    const int nLeftWord = (c - 1) >> 5, nLeftBit = (c - 1) & 31;
+    const int nWord = c >> 5, nBit = c & 31;
+    const int nRightWord = (c + 1) >> 5, nRightBit = (c + 1) & 31;
+    for (int r = s.nBottom; r < t.nTop; ++r) {
+        if (r < 0 || r >= gnPageHeight) {
             ++n;
+            continue;
+        }
+        const uint32_t* pRow = gpdwPageRows + static_cast<long>(r) * gnPageRowWords;
+        const uint32_t nInk = ((pRow[nLeftWord] >> nLeftBit) | (pRow[nWord] >> nBit) | (pRow[nRightWord] >> nRightBit)) & 1u;
+        n += nInk ? 0 : 1;
+    }
     return n;
 }
 

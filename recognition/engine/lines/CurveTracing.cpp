@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 CurveTraceState gCurveTrace;
 
@@ -116,8 +117,14 @@ void EndWindow(int a, int b, int n, int* pnFirst, int* pnEnd)
 
 // The vertical run of column x whose centre lies nearest to row y, within nReach rows, of curve
 // thickness; -1 when none.
-int FindCurveRunNear(int x, int y, int nReach, int nMinHeight, int nMaxHeight)
+// While the curves are traced, the index of each column's first vertical run (the runs do not change
+// meanwhile); a trace looks runs up column by column, millions of times on a page.
+std::vector<int> gCurveColumnStart;
+
+int FirstRunOfColumn(int x)
 {
+    if (x >= 0 && x < static_cast<int>(gCurveColumnStart.size()))
+        return gCurveColumnStart[static_cast<size_t>(x)];
     const int n = GetVerticalRunCount();
     int lo = 0, hi = n;
     while (lo < hi) {
@@ -127,6 +134,13 @@ int FindCurveRunNear(int x, int y, int nReach, int nMinHeight, int nMaxHeight)
         else
             hi = mid;
     }
+    return lo;
+}
+
+int FindCurveRunNear(int x, int y, int nReach, int nMinHeight, int nMaxHeight)
+{
+    const int n = GetVerticalRunCount();
+    const int lo = FirstRunOfColumn(x);
     int nBest = -1;
     int nBestDistance = INT_MAX;
     for (int i = lo; i < n && GetVerticalRun(i)->X == x; ++i) {
@@ -397,7 +411,25 @@ void PruneCurves()
 
 void TraceCurveChains()
 {
-    ForEachBLLink(TraceCurveChain);
+    const int nWidth = MaxInt(GetPageWidth(), 0);
+    const int n = GetVerticalRunCount();
+    gCurveColumnStart.assign(static_cast<size_t>(nWidth), n);
+    for (int i = n - 1; i >= 0; --i) {
+        const int x = GetVerticalRun(i)->X;
+        if (x >= 0 && x < nWidth)
+            gCurveColumnStart[static_cast<size_t>(x)] = i;
+    }
+    // A column without runs starts where the next column's runs start.
+    for (int x = nWidth - 2; x >= 0; --x)
+        gCurveColumnStart[static_cast<size_t>(x)] =
+            MinInt(gCurveColumnStart[static_cast<size_t>(x)], gCurveColumnStart[static_cast<size_t>(x) + 1]);
+    try {
+        ForEachBLLink(TraceCurveChain);
+    } catch (...) {
+        std::vector<int>().swap(gCurveColumnStart);
+        throw;
+    }
+    std::vector<int>().swap(gCurveColumnStart);
 }
 
 void FreeCurveTraceBuffers()

@@ -13,6 +13,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 
 int gnSpacingVotes[kSpacingVoteCount];
 STAFFSAMPLE* gpstStaffSample = nullptr;
@@ -437,6 +438,26 @@ int GapLineEvidence(const int* pnFrom, int x1, const int* pnTo, int x2)
     return nSum;
 }
 
+// The ink along a gap depends on the two pieces' facing samples and the page alone, neither of which
+// changes while the pieces are linked; the linking weighs the same pairs again each time a neighbour looks
+// anew. While it runs, each pair's evidence is traced once.
+bool gbCacheGapEvidence = false;
+std::unordered_map<uint64_t, int> gGapEvidence;
+
+int CachedGapLineEvidence(const STAFFPIECE& L, const STAFFPIECE& R, const int* pnFrom, const int* pnTo)
+{
+    if (!gbCacheGapEvidence)
+        return GapLineEvidence(pnFrom, L.stLast.nColumn, pnTo, R.stFirst.nColumn);
+    const uint64_t nKey = (static_cast<uint64_t>(&L - gpstStaffPiece) << 32) |
+                          static_cast<uint32_t>(&R - gpstStaffPiece);
+    const auto found = gGapEvidence.find(nKey);
+    if (found != gGapEvidence.end())
+        return found->second;
+    const int nEvidence = GapLineEvidence(pnFrom, L.stLast.nColumn, pnTo, R.stFirst.nColumn);
+    gGapEvidence.emplace(nKey, nEvidence);
+    return nEvidence;
+}
+
 int PieceGapCost(const STAFFPIECE& L, const STAFFPIECE& R, int f)
 {
     const STAFFSAMPLE& p = L.stLast;
@@ -463,7 +484,7 @@ int PieceGapCost(const STAFFPIECE& L, const STAFFPIECE& R, int f)
         from[k] = Doubled(p, k) - 3;
         to[k] = Doubled(q, k) - 3;
     }
-    int64_t e = GapLineEvidence(from, p.nColumn, to, q.nColumn);
+    int64_t e = CachedGapLineEvidence(L, R, from, to);
     int64_t nCost = e * f / 1024 + m;
     return nCost >= INT_MAX ? INT_MAX - 1 : static_cast<int>(nCost);
 }
@@ -535,9 +556,20 @@ bool IsRegularFiveLines(const int* pnCentres, int nMissing, int D)
 
 int ColumnLinePenalty(const int* pnRows, int x)
 {
+    // A line is missing in the column where its three rows hold no black. The gap searches ask this for
+    // every column of every gap they weigh, so the page's words are read here directly.
+    if (!gpPageBitmap || x < 0 || x >= gnPageWidth)
+        return kColumnPenalty[5];
+    const uint32_t* pColumn = gpdwPageRows + (x >> 5);
+    const int nBit = x & 31;
     int j = 0;
     for (int k = 0; k < 5; ++k) {
-        if (CountBlackInColumn(x, pnRows[k], pnRows[k] + 3) == 0)
+        const int nFrom = MaxInt(pnRows[k], 0);
+        const int nTo = MinInt(pnRows[k] + 3, gnPageHeight);
+        bool bInk = false;
+        for (int r = nFrom; r < nTo && !bInk; ++r)
+            bInk = ((pColumn[static_cast<long>(r) * gnPageRowWords] >> nBit) & 1u) != 0;
+        if (!bInk)
             ++j;
     }
     return kColumnPenalty[j];
@@ -618,10 +650,20 @@ void LinkStaffPieces()
     int nWidth = GetPageWidth();
     for (int k = 0; k < 5; ++k)
         EngineAllocOrThrow(&gpnLineTrace[k], EngineByteCount(nWidth, static_cast<int>(sizeof(int))));
-    PrepareBLLinkMerge(PieceChainDistance, PiecePosition, PieceSearchRectNear, 32, 8);
-    RunBLLinkMerge(PieceChainDistance, JoinOnly, PieceSearchRectNear, ComparePieces, 2730);
-    RecomputeAllNearest(PieceChainDistance, PieceSearchRectFar);
-    RunBLLinkMerge(PieceChainDistance, JoinOnly, PieceSearchRectFar, ComparePieces, 16384);
+    gGapEvidence.clear();
+    gbCacheGapEvidence = true;
+    try {
+        PrepareBLLinkMerge(PieceChainDistance, PiecePosition, PieceSearchRectNear, 32, 8);
+        RunBLLinkMerge(PieceChainDistance, JoinOnly, PieceSearchRectNear, ComparePieces, 2730);
+        RecomputeAllNearest(PieceChainDistance, PieceSearchRectFar);
+        RunBLLinkMerge(PieceChainDistance, JoinOnly, PieceSearchRectFar, ComparePieces, 16384);
+    } catch (...) {
+        gbCacheGapEvidence = false;
+        std::unordered_map<uint64_t, int>().swap(gGapEvidence);
+        throw;
+    }
+    gbCacheGapEvidence = false;
+    std::unordered_map<uint64_t, int>().swap(gGapEvidence);
     for (int k = 0; k < 5; ++k)
         EngineFree(&gpnLineTrace[k]);
 }

@@ -163,7 +163,9 @@ bool IsBlackLineBetween(int nTopRow, int nTopColumn, int nBottomRow, int nBottom
     int nConsecutive = 0;
     for (int y = nTopRow; y <= nBottomRow; ++y) {
         int x = nTopColumn + RoundDiv((y - nTopRow) * (nBottomColumn - nTopColumn), nBottomRow - nTopRow);
-        if (CountBlackInRow(y, x - 1, x + 1) == 0) {
+        // The two pixels left of and at the line's column, read directly: this runs for every row of
+        // every pair of columns the staff joins weigh.
+        if (!GetPagePixel(y, x - 1) && !GetPagePixel(y, x)) {
             ++nMisses;
             if (++nConsecutive > nTolerance)
                 return false;

@@ -7,6 +7,7 @@
 #include "recognition/engine/staff/StaffTable.h"
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 ByteGrid gstLinePixelMap = {};
@@ -44,6 +45,33 @@ void MarkSymbolPixel(int r, int c, const LineKernel& kernel)
     }
     if (static_cast<int64_t>(kernel.nWeightSum) * 32 < a * 2)
         MapByte(r, c) |= 0x80;
+}
+
+// Calls visit(row, column) for every byte of the map without 0x40: the scored line pixels. Most of the
+// page is white paper or ink off the lines (0x40 set), so eight such bytes are passed over at once; a
+// visit may set 0x80 of its own byte, never 0x40.
+template <typename Visit> void ForEachScoredLinePixel(Visit visit)
+{
+    constexpr uint64_t kOffLine = 0x4040404040404040ULL;
+    const int nRows = gstLinePixelMap.nRows;
+    const int nColumns = gstLinePixelMap.nColumns;
+    for (int r = 0; r < nRows; ++r) {
+        const uint8_t* pRow = gstLinePixelMap.ppRows[r];
+        int c = 0;
+        while (c < nColumns) {
+            if (c + 8 <= nColumns) {
+                uint64_t nWord;
+                std::memcpy(&nWord, pRow + c, sizeof nWord);
+                if ((nWord & kOffLine) == kOffLine) {
+                    c += 8;
+                    continue;
+                }
+            }
+            if (!(pRow[c] & 0x40))
+                visit(r, c);
+            ++c;
+        }
+    }
 }
 
 } // namespace
@@ -133,16 +161,11 @@ void RemoveStaffLinePixels()
 {
     auto pKernel = std::make_unique<LineKernel>();
     MakeGaussKernel(pKernel.get(), GetAverageLinkHeight() * 0.0004);
-    const int nRows = gstLinePixelMap.nRows;
-    const int nColumns = gstLinePixelMap.nColumns;
-    for (int r = 0; r < nRows; ++r)
-        for (int c = 0; c < nColumns; ++c)
-            if (!(MapByte(r, c) & 0x40))
-                MarkSymbolPixel(r, c, *pKernel);
-    for (int r = 0; r < nRows; ++r)
-        for (int c = 0; c < nColumns; ++c)
-            if (!(MapByte(r, c) & 0xC0))
-                SetPagePixel(r, c, 0);
+    ForEachScoredLinePixel([&](int r, int c) { MarkSymbolPixel(r, c, *pKernel); });
+    ForEachScoredLinePixel([](int r, int c) {
+        if (!(MapByte(r, c) & 0xC0))
+            SetPagePixel(r, c, 0);
+    });
 }
 
 int WhitenSymbolPoints()

@@ -106,12 +106,6 @@ int GetOtherSymbolCount()
     return gOtherSymbols.nOtherSymbolNum;
 }
 
-const OtherSymbol& GetOtherSymbol(int i)
-{
-    OcrAssert(i >= 0 && i < gOtherSymbols.nOtherSymbolNum);
-    return gOtherSymbols.pstOtherSymbol[i];
-}
-
 EngineRect GetOtherSymbolRect(int i)
 {
     const IMAGEPIECE& p = GetOtherSymbol(i).piece;

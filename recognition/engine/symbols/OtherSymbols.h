@@ -10,6 +10,7 @@
 // list owns the bitmaps. Index checks and a missing pair raise OCRException; a failed allocation
 // raises EngineMemoryError.
 
+#include "recognition/engine/core/EngineChecks.h"
 #include "recognition/engine/core/EngineNumeric.h"
 #include "recognition/engine/image/ImageComponents.h"
 
@@ -50,7 +51,12 @@ int AddOtherSymbol(const IMAGEPIECE& piece, int nCost, int nOrigin);
 // Moves every image piece into the list (cost -1, origin 0) and frees the image-piece table.
 void CollectOtherSymbols();
 int GetOtherSymbolCount();
-const OtherSymbol& GetOtherSymbol(int i);
+// Inline: the grouping reads the pieces in its innermost loops.
+inline const OtherSymbol& GetOtherSymbol(int i)
+{
+    OcrAssert(i >= 0 && i < gOtherSymbols.nOtherSymbolNum);
+    return gOtherSymbols.pstOtherSymbol[i];
+}
 EngineRect GetOtherSymbolRect(int i);
 bool IsOtherSymbolFromObject(int i);
 

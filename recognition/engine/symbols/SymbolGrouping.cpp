@@ -28,37 +28,56 @@ EngineRect Union(const EngineRect& a, const EngineRect& b)
                       MaxInt(a.bottom, b.bottom)};
 }
 
-bool PieceInkAt(int nSymbol, int nRow, int nColumn)
+int PieceBitAt(const IMAGEPIECE& p, int nRow, int nColumn)
 {
-    const IMAGEPIECE& p = GetOtherSymbol(nSymbol).piece;
-    return GetPieceBit(&p, nRow - p.nTop, nColumn - p.nLeft) != 0;
+    if (nRow < 0 || nRow >= p.nHeight || nColumn < 0 || nColumn >= p.nWidth)
+        return 0;
+    const int i = nRow * p.nWidth + nColumn;
+    return static_cast<int>((p.pdwBits[i >> 5] >> (i & 31)) & 1u);
 }
 
+// A cell of the contact grid takes the set's value when any of its four sample points is ink of any piece of
+// the set. Each piece is looked at only over the cells whose sample rows and columns can meet it.
 void MarkSet(const int* pnSet, int n, uint8_t bValue, const EngineRect& box, int* pnMaxRow, int* pnMaxColumn)
 {
     int c = RoundDiv(GetPageStaffSpacing(), 5);
     int nHeight = box.bottom - box.top;
     int nWidth = box.right - box.left;
+    int anRow0[kContactGridRows], anRow1[kContactGridRows];
+    int anColumn0[kContactGridColumns], anColumn1[kContactGridColumns];
+    int nRows = 0;
     for (int i = 0; i < kContactGridRows; ++i) {
         if (i > 0 && FixToInt(c * (i - 1)) >= nHeight)
             break;
-        int r0 = FixToInt(c * i);
-        int r1 = FixToInt(c * i + c / 2);
-        for (int j = 0; j < kContactGridColumns; ++j) {
-            if (j > 0 && FixToInt(c * (j - 1)) >= nWidth)
-                break;
-            int c0 = FixToInt(c * j);
-            int c1 = FixToInt(c / 2 + c * j);
-            for (int k = 0; k < n; ++k) {
-                int s = pnSet[k];
-                if (PieceInkAt(s, box.top + r0, box.left + c0) ||
-                    PieceInkAt(s, box.top + r1, box.left + c0) ||
-                    PieceInkAt(s, box.top + r0, box.left + c1) ||
-                    PieceInkAt(s, box.top + r1, box.left + c1)) {
+        anRow0[i] = box.top + FixToInt(c * i);
+        anRow1[i] = box.top + FixToInt(c * i + c / 2);
+        ++nRows;
+    }
+    int nColumns = 0;
+    for (int j = 0; j < kContactGridColumns; ++j) {
+        if (j > 0 && FixToInt(c * (j - 1)) >= nWidth)
+            break;
+        anColumn0[j] = box.left + FixToInt(c * j);
+        anColumn1[j] = box.left + FixToInt(c / 2 + c * j);
+        ++nColumns;
+    }
+    for (int k = 0; k < n; ++k) {
+        const IMAGEPIECE& p = GetOtherSymbol(pnSet[k]).piece;
+        if (!p.pdwBits)
+            continue;
+        for (int i = 0; i < nRows; ++i) {
+            const int r0 = anRow0[i] - p.nTop;
+            const int r1 = anRow1[i] - p.nTop;
+            if ((r0 < 0 || r0 >= p.nHeight) && (r1 < 0 || r1 >= p.nHeight))
+                continue;
+            for (int j = 0; j < nColumns; ++j) {
+                const int c0 = anColumn0[j] - p.nLeft;
+                const int c1 = anColumn1[j] - p.nLeft;
+                if (PieceBitAt(p, r0, c0) || PieceBitAt(p, r1, c0) || PieceBitAt(p, r0, c1) ||
+                    PieceBitAt(p, r1, c1)) {
                     gSymbolGrouping.abContactGrid[i][j] = bValue;
                     *pnMaxRow = MaxInt(*pnMaxRow, i);
                     *pnMaxColumn = MaxInt(*pnMaxColumn, j);
-                    break;
                 }
             }
         }

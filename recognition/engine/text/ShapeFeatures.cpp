@@ -82,23 +82,32 @@ void BuildGrid(const uint8_t* pGlyph, int nWidth, int nHeight, int nBorder)
     int64_t nColStep = (static_cast<int64_t>(nWidth) << 22) / n;
     int64_t nRowThird = nRowStep / 3;
     int64_t nColThird = nColStep / 3;
+    // The three sample columns of every grid column, -1 outside the glyph; they are the same on every row.
+    int anColumns[32][3];
+    for (int j = nBorder; j <= 31 - nBorder; ++j) {
+        int64_t nColCentre = nColStep / 2 + (j - nBorder) * nColStep;
+        for (int dc = -1; dc <= 1; ++dc) {
+            int64_t x = (nColCentre + dc * nColThird) >> 22;
+            anColumns[j][dc + 1] = x < 0 || x >= nWidth ? -1 : static_cast<int>(x);
+        }
+    }
     for (int i = nBorder; i <= 31 - nBorder; ++i) {
         int64_t nRowCentre = nRowStep / 2 + (i - nBorder) * nRowStep;
         if (((nRowCentre - nRowThird) >> 22) >= nHeight)
             break;
+        const uint8_t* apRows[3];
+        for (int dr = -1; dr <= 1; ++dr) {
+            int64_t y = (nRowCentre + dr * nRowThird) >> 22;
+            apRows[dr + 1] = y < 0 || y >= nHeight ? nullptr : pGlyph + y * nWidth;
+        }
         for (int j = nBorder; j <= 31 - nBorder; ++j) {
-            int64_t nColCentre = nColStep / 2 + (j - nBorder) * nColStep;
             int nSum = 0;
-            for (int dr = -1; dr <= 1; ++dr) {
-                int64_t y = (nRowCentre + dr * nRowThird) >> 22;
-                if (y < 0 || y >= nHeight)
+            for (const uint8_t* pRow : apRows) {
+                if (!pRow)
                     continue;
-                for (int dc = -1; dc <= 1; ++dc) {
-                    int64_t x = (nColCentre + dc * nColThird) >> 22;
-                    if (x < 0 || x >= nWidth)
-                        continue;
-                    nSum += pGlyph[y * nWidth + x] ? 1 : 0;
-                }
+                for (int x : anColumns[j])
+                    if (x >= 0)
+                        nSum += pRow[x] ? 1 : 0;
             }
             gShape.aGrid[i * 32 + j] = static_cast<uint8_t>(nSum);
         }

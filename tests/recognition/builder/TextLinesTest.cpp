@@ -5,6 +5,9 @@
 
 #include <QImage>
 
+#include <cstring>
+#include <random>
+
 namespace {
 
 using TextLinesTest = BuilderTest;
@@ -53,6 +56,41 @@ TEST(AreaPictures, RectanglesAreClippedAndTheFirstLineIsNeverCleared)
     image.fill(0);
     CLoadSem::KeepImageRect(&image, -40, -40, 400, 400);
     EXPECT_EQ(qGray(image.pixel(0, 0)), 0);
+}
+
+TEST(AreaPictures, APagePreparedForTheTextReaderIsItsTwoNearestScalingsPixelForPixel)
+{
+    // The picture a text pass reads is the page brought to 2550 pixels wide and back, nearest pixel both
+    // ways; it must be exactly what QImage's two scalings give, for scans of every usual size (the A4
+    // and letter pages at 200 and 300 dpi, a landscape page, a small and a very large scan).
+    const QSize sizes[] = {{2480, 3508}, {1654, 2339}, {1700, 2200}, {3508, 2480}, {1300, 1900},
+                           {600, 800},   {5200, 7000}};
+    std::mt19937 random(7);
+    for (const QSize& size : sizes) {
+        QImage page(size, QImage::Format_Grayscale8);
+        for (int y = 0; y < page.height(); ++y) {
+            uchar* row = page.scanLine(y);
+            for (int x = 0; x < page.width(); ++x)
+                row[x] = static_cast<uchar>(random() % 3 == 0 ? 0 : random() % 256);
+        }
+        page.setDotsPerMeterX(11811);
+        page.setDotsPerMeterY(11811);
+        const int scaledHeight =
+            static_cast<int>(2550.0f / (static_cast<float>(page.width()) / page.height()));
+        const QImage expected =
+            page.scaled(2550, scaledHeight, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                .scaled(page.width(), page.height(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        QImage prepared = page;
+        CLoadSem::PrepareTextAreaImage(&prepared);
+        ASSERT_EQ(prepared.size(), expected.size()) << size.width();
+        ASSERT_EQ(prepared.format(), QImage::Format_Grayscale8) << size.width();
+        EXPECT_EQ(prepared.dotsPerMeterX(), 11811);
+        int nDiffering = 0;
+        for (int y = 0; y < expected.height(); ++y)
+            nDiffering += std::memcmp(prepared.constScanLine(y), expected.constScanLine(y),
+                                      static_cast<size_t>(expected.width())) != 0;
+        EXPECT_EQ(nDiffering, 0) << size.width() << " x " << size.height();
+    }
 }
 
 TEST_F(TextLinesTest, WordsFileIntoLinesByCentreAndGapAndRunsSplitAtWideGaps)
