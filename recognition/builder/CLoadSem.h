@@ -183,6 +183,7 @@ public:
     void LoadStaffBars(SEMStaff* pStaff, CScStaff* staff, CScSystem* system);
     void LoadBar(CScBar* bar, SEMBar* pBar, SEMStaff* pStaff, CScSystem* system);
     static int GetPrevBarLineRight(const SEMStaff* pStaff, int nBar);
+    void KeepPrintedAccidentals(CScBar* bar);
     void LoadBarMessages(CScBar* bar, CScSystem* system, SEMStaff* pStaff, int nBar, int nPrevBarLineX);
     void LoadChord(CScBar* bar, CScSystem* system, const SEMChord& chord);
     void AddClefChange(CScBar* bar, const SEMClef& clef, int nPrevBarLineX, int nBar);
