@@ -183,6 +183,9 @@ public:
     void LoadStaffBars(SEMStaff* pStaff, CScStaff* staff, CScSystem* system);
     void LoadBar(CScBar* bar, SEMBar* pBar, SEMStaff* pStaff, CScSystem* system);
     static int GetPrevBarLineRight(const SEMStaff* pStaff, int nBar);
+    void KeepPrintedAccidentals(CScBar* bar);
+    // Model x of a system's last bar line where courtesy signs follow it, -1 where it closes the staff.
+    int PrintedLastBarLineX(const SEMStaff& staff);
     void LoadBarMessages(CScBar* bar, CScSystem* system, SEMStaff* pStaff, int nBar, int nPrevBarLineX);
     void LoadChord(CScBar* bar, CScSystem* system, const SEMChord& chord);
     void AddClefChange(CScBar* bar, const SEMClef& clef, int nPrevBarLineX, int nBar);

@@ -4,6 +4,8 @@
 #include "score/core/VRObjectClassTable.h"
 #include "score/notemarks/CScNoteMarkMsg.h"
 #include "score/notes/CScBaseNote.h"
+#include "score/notes/CScNoteHead.h"
+#include "score/notes/CScStem.h"
 #include "score/root/CScScore.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/staves/CScStaff.h"
@@ -76,6 +78,7 @@ void CLoadSem::LoadBar(CScBar* bar, SEMBar* pBar, SEMStaff* pStaff, CScSystem* s
     const int previousX = GetPrevBarLineRight(pStaff, index);
     LoadBarMessages(bar, system, pStaff, index, previousX);
     MakeBarBeams(bar);
+    KeepPrintedAccidentals(bar);
     bar->UpdateLayout(0, false);
     bar->UpdateAccidentalVisibility();
     ReinsertBarNoteMarks(bar);
@@ -86,6 +89,31 @@ void CLoadSem::LoadBar(CScBar* bar, SEMBar* pBar, SEMStaff* pStaff, CScSystem* s
         if (notes.size() == 1 && notes[0]->IsKindOf(ScKind::kRest) &&
             static_cast<CScBaseNote*>(notes[0])->GetNoteType() == 2)
             notes[0]->Delete(true);
+    }
+}
+
+void CLoadSem::KeepPrintedAccidentals(CScBar* bar)
+{
+    // Every head made with a sign shows it now. The bar's rules hide a sign the key or an earlier head
+    // already implies, but a sign on the page is one the engraver chose to print (a courtesy natural, a
+    // repeated sharp): it stays, forced, as a user's courtesy sign would.
+    QList<CScNoteHead*> printed;
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (!sub->IsKindOf(ScKind::kStem))
+            continue;
+        auto* chord = static_cast<CScStem*>(sub);
+        for (int h = 0; h < chord->GetNoteHeadCount(); ++h) {
+            CScNoteHead* head = chord->GetNoteHead(h);
+            if (head && head->IsShowVariety())
+                printed.append(head);
+        }
+    }
+    if (printed.isEmpty())
+        return;
+    bar->UpdateAccidentalVisibility();
+    for (CScNoteHead* head : printed) {
+        if (!head->IsShowVariety() && head->CalcVarietyKind(false) != 0)
+            head->SetVarietyForcedShow(true);
     }
 }
 

@@ -7,6 +7,8 @@
 #include "score/structure/CScSystem.h"
 #include "score/structure/CScSystemStaff.h"
 
+#include <algorithm>
+
 namespace {
 
 CScTimeSignMsg* TimeSignOf(CScBar* bar)
@@ -234,13 +236,44 @@ void CLoadSem::SetupSystemBars(CScSystem* system, SEMSystem* pSystem)
     CScStaff* widthStaff = widthSystemStaff ? widthSystemStaff->GetStaff() : nullptr;
     if (!widthStaff)
         return;
+    const int widthSlot = qMax(0, firstSlot);
+    const int widthPrinted = order ? StaveMapping::PrintedIndexOfSlot(*order, widthSlot) : widthSlot;
+    const int lastX = widthPrinted >= 0 && widthPrinted < pSystem->nStaffCount
+                          ? PrintedLastBarLineX(pSystem->pStaves[widthPrinted])
+                          : -1;
     for (int b = 0; b < n; ++b) {
         CScBar* bar = widthStaff->GetBarAt(F + b);
         CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
         if (!column)
             break;
         CScBar* next = b + 1 < n ? widthStaff->GetBarAt(F + b + 1) : nullptr;
-        const int nextX = next ? next->GetPosX() : system->GetWidth();
+        int nextX = next ? next->GetPosX() : system->GetWidth();
+        if (!next && lastX > bar->GetPosX())
+            nextX = lastX;
         column->SetViewWidth(nextX - bar->GetPosX());
     }
+}
+
+int CLoadSem::PrintedLastBarLineX(const SEMStaff& staff)
+{
+    // A system's last bar line stands at the staff's end, unless the page announces the next system's
+    // changes after it (a courtesy time or key signature): then the staff runs on past the line by at least
+    // a space, and the last bar ends at the line as printed. -1 when the staff ends at its closing line.
+    const int count = SemBarCount(staff);
+    if (count <= 0 || !staff.pBars)
+        return -1;
+    const SEMBar& last = staff.pBars[count - 1];
+    for (int m = SemMsgCount(last) - 1; m >= 0; --m) {
+        const SEMMsg& msg = last.pMsgs[m];
+        if (msg.nType != kMsgBarline)
+            continue;
+        const SEMBarline& line = msg.payload.barline;
+        if (line.bInvented || line.nType == kBarlineStaffStart)
+            return -1;
+        const int space = std::max(1, staff.nStaffSize / 4);
+        if (staff.nWidth - line.nRightPos < space)
+            return -1;
+        return PixelToModel(line.nRightPos);
+    }
+    return -1;
 }

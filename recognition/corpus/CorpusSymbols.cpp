@@ -346,7 +346,8 @@ QVector<FoundSymbol> CorpusCheck::CollectScoreSymbols(const CLoadSem& builder, c
                         // y is measured from the bottom line (0) upward negative: steps below the top line.
                         const int step = 8 + (y >= 0 ? (y + half / 2) / half : -((-y + half / 2) / half));
                         add("head", CMPoint(at.x() + headWidth / 2, at.y()), step);
-                        if (head->IsShowVariety()) {
+                        if (head->CalcVarietyKind(true) != 0) {
+                            // A sign shown by the bar's rules or forced (a printed courtesy sign) is drawn.
                             // The sign is measured where the score draws it, at the middle of its glyph's
                             // box: a natural is narrower than a sharp, a flat stands above its head. The box
                             // is in the head's frame (its right edge at the chord's accidental column) and at

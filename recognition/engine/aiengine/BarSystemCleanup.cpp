@@ -110,13 +110,19 @@ void AlignSystemLeftEdges()
         SEMSystem& system = pPage->pSystems[i];
         if (system.nLeft <= a || system.nStaffCount <= 0)
             continue;
-        bool bClef = false;
-        const SEMStaff& first = system.pStaves[0];
-        if (first.nBarCount > 0)
-            for (int m = 0; m < first.pBars[0].nMsgCount; ++m)
-                bClef = bClef || first.pBars[0].pMsgs[m].nType == kMsgClef;
-        if (bClef)
-            continue; // an indented first system with its clef is meant to be indented
+        // An indented system that opens with its clef is meant to be indented. Any staff's clef or key
+        // signature at its start says so: a clef of an unusual shape missed on the first staff must not pull
+        // the whole system, and everything read at its start, out to the left.
+        bool bOpened = false;
+        for (int j = 0; j < system.nStaffCount && !bOpened; ++j) {
+            const SEMStaff& staff = system.pStaves[j];
+            if (staff.nBarCount > 0)
+                for (int m = 0; m < staff.pBars[0].nMsgCount; ++m)
+                    bOpened = bOpened || staff.pBars[0].pMsgs[m].nType == kMsgClef ||
+                              staff.pBars[0].pMsgs[m].nType == kMsgKeySign;
+        }
+        if (bOpened)
+            continue;
         const int c = system.nLeft - a;
         system.nLeft = a;
         for (int s = 0; s < system.nSlurCount; ++s) {

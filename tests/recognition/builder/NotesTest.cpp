@@ -114,6 +114,43 @@ TEST_F(NotesTest, ChordHeadsPitchesAccidentalsDotsAndVoices)
     EXPECT_EQ(clamped->GetVoice(), 1);
 }
 
+TEST_F(NotesTest, APrintedSignTheBarAlreadyImpliesIsStillShown)
+{
+    // Treble clef, no key: B sharp on the middle line, the same sharp printed again, a courtesy natural on
+    // the bottom line (E is natural anyway), then a B without a sign, which keeps the bar's sharp.
+    semkit::SemTree tree = DefaultTree();
+    SEMMsg first = semkit::Chord(40, false, 2, {0});
+    first.payload.chord.notes[0].nAccid = 1;
+    SEMMsg again = semkit::Chord(120, false, 2, {0});
+    again.payload.chord.notes[0].nAccid = 1;
+    SEMMsg courtesy = semkit::Chord(200, false, 2, {4});
+    courtesy.payload.chord.notes[0].nAccid = 3;
+    SEMMsg plain = semkit::Chord(280, false, 2, {0});
+    OneSystem(tree, {100}, {{semkit::Clef(2, 0), first, again, courtesy, plain, semkit::Barline(400)}});
+    Build(tree);
+    const QList<CScBaseNote*> notes = Notes(Bar(0, 0));
+    ASSERT_EQ(notes.size(), 4);
+    struct Expected
+    {
+        int key;
+        short shownKind; // the sign the score draws, 0 for none
+    };
+    const Expected expected[] = {{72, 1}, {72, 1}, {64, 3}, {72, 0}};
+    for (int i = 0; i < 4; ++i) {
+        auto* chord = qobject_cast<CScStem*>(notes[i]);
+        ASSERT_NE(chord, nullptr);
+        ASSERT_EQ(chord->GetNoteHeadCount(), 1);
+        CScNoteHead* head = chord->GetNoteHead(0);
+        EXPECT_EQ(head->GetMIDIKey(), expected[i].key) << "chord " << i;
+        EXPECT_EQ(head->CalcVarietyKind(true), expected[i].shownKind) << "chord " << i;
+        EXPECT_EQ(head->GetVarietyRect().IsRectEmpty(), expected[i].shownKind == 0) << "chord " << i;
+    }
+    // A sign the rules call for is shown by them; only the redundant printed ones are forced.
+    EXPECT_TRUE(qobject_cast<CScStem*>(notes[0])->GetNoteHead(0)->IsShowVariety());
+    EXPECT_FALSE(qobject_cast<CScStem*>(notes[0])->GetNoteHead(0)->IsForcedShowVariety());
+    EXPECT_TRUE(qobject_cast<CScStem*>(notes[1])->GetNoteHead(0)->IsForcedShowVariety());
+}
+
 TEST_F(NotesTest, ArticulationFlagsBecomeTheirMarks)
 {
     struct Case

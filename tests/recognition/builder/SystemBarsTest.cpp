@@ -57,6 +57,30 @@ TEST_F(SystemBarsTest, BarsStartAtThePreviousBarLineAndBeforeAStartRepeat)
     EXPECT_EQ(Bar(0, 2)->GetSuperGuideBar()->GetViewWidth(), 1600 - 1000);
 }
 
+TEST_F(SystemBarsTest, ASystemsLastBarEndsAtItsPrintedLineWhenCourtesySignsFollowIt)
+{
+    // The staff is 400 engine units long, a space 6 (4 model units each). A last line at the staff's end, or
+    // less than a space before it, closes the staff; one farther in has the next system's courtesy time or
+    // key after it, and the bar ends at the line as printed.
+    struct Case
+    {
+        int lastLine;
+        int kind;
+        int lastWidth;
+    };
+    const Case cases[] = {
+        {400, 0, 1600 - 1000}, {396, 5, 1600 - 1000}, {370, 1, 370 * 4 - 1000}, {340, 0, 340 * 4 - 1000}};
+    for (const Case& c : cases) {
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        OneSystem(tree, {100, 200}, {{semkit::Barline(250, 0)}, {semkit::Barline(c.lastLine, c.kind)}});
+        Build(tree);
+        EXPECT_EQ(Bar(0, 0)->GetSuperGuideBar()->GetViewWidth(), 1000) << c.lastLine;
+        EXPECT_EQ(Bar(0, 1)->GetSuperGuideBar()->GetViewWidth(), c.lastWidth) << c.lastLine;
+        EXPECT_EQ(Bar(1, 1)->GetSuperGuideBar()->GetViewWidth(), c.lastWidth) << c.lastLine;
+    }
+}
+
 TEST_F(SystemBarsTest, BarLineKindsAndRepeatBits)
 {
     struct Case

@@ -25,30 +25,47 @@ protected:
 
 TEST_F(BarSystemCleanupTest, ASystemWithoutAClefMovesToTheCommonLeftEdgeAndItsSymbolsStayPut)
 {
-    for (bool bClef : {false, true}) {
-        SCOPED_TRACE(bClef ? "with a clef" : "without a clef");
+    // The indented system has two staves. What it was seen to open with: nothing, a clef on its first
+    // staff, or (its first staff's clef missed) only a key signature on its second staff.
+    struct Case
+    {
+        const char* pszName;
+        int nStaff; // the staff of the opening sign, -1 for none
+        int nType;
+    };
+    const Case cases[] = {{"without a clef", -1, 0},
+                          {"with a clef", 0, kMsgClef},
+                          {"a key on the second staff", 1, kMsgKeySign}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        const bool bOpened = c.nStaff >= 0;
         analysistest::MakePage(1200, 800);
         analysistest::AddStaff(100, kSpace, 100, 1100, 0, 2, false);
         analysistest::AddStaff(400, kSpace, 180, 1100, 1, 2, false); // an indented second system
+        analysistest::AddStaff(550, kSpace, 180, 1100, 1, 2, false);
         SetGlobalSlant(0);
         InitOcrMusicData("");
         AddOcrMusicPage("");
         AddBar(1, 0);
-        if (bClef)
-            AppendMsgCopy(GetCurrentOcrBar(1, 0), SignWithRect(kMsgClef, SEMRect{180, 390, 200, 500}));
+        AddBar(1, 1);
+        if (c.nStaff >= 0) {
+            const int nTop = c.nStaff == 0 ? 390 : 540;
+            AppendMsgCopy(GetCurrentOcrBar(1, c.nStaff),
+                          SignWithRect(c.nType, SEMRect{180, nTop, 200, nTop + 110}));
+        }
         AppendMsgCopy(GetCurrentOcrBar(1, 0), Chord(1, 0, 400, {0}));
         PushStaffText(&Staff(1, 0), 0, StaffColumnToResult(1, 500), StaffColumnToResult(1, 560), 0, 0,
                       "dolce");
         const SEMPage& page = gOcrMusicData.pPages[0];
         const int nLeftBefore = page.pSystems[1].nLeft;
         ASSERT_GT(nLeftBefore, page.pSystems[0].nLeft);
-        const int nChord = bClef ? 1 : 0;
+        const int nChord = c.nStaff == 0 ? 1 : 0;
         const int xChord = StaffColumnToPageX(1, 0, Bar(1, 0, 0).pMsgs[nChord].payload.chord.FlagPos.x);
         const int xText = StaffColumnToPageX(1, 0, Staff(1, 0).pTexts[0].nC0);
 
         AlignSystemLeftEdges();
 
-        if (bClef) {
+        if (bOpened) {
             EXPECT_EQ(page.pSystems[1].nLeft, nLeftBefore);
         } else {
             EXPECT_EQ(page.pSystems[1].nLeft, page.pSystems[0].nLeft);
