@@ -31,10 +31,57 @@
 #include "score/time/NoteTicks.h"
 #include "score/time/ScoreUnits.h"
 #include "score/time/TempoLookup.h"
+#include "score/selection/CPtrConvertor.h"
+#include "score/selection/CScClipboard.h"
+#include "score/staves/CScStaff.h"
 
 namespace {
 constexpr int kActionCreateCopy = MakeActionCode("MgCr");
 constexpr int kActionBarLineKind = MakeActionCode("BaLC");
+constexpr int kActionPaste = MakeActionCode("Past");
+constexpr int kActionAppendBars = MakeActionCode("AOBE");
+
+// The paste records of the edited score, with the destination staves this score's own; records whose staff
+// this score does not show are left out (a part score shows its own part only).
+void* PreparePasteRecords(CScScore* score, const CScPasteInfoList* given)
+{
+    if (!given)
+        return nullptr;
+    auto* mapped = new CScPasteInfoList;
+    for (const CScPasteInfo* record : *given) {
+        auto* staff = qobject_cast<CScStaff*>(FindSameObjectInScore(score, record->pDestination));
+        if (!staff)
+            continue;
+        auto* copy = new CScPasteInfo(*record);
+        copy->pDestination = staff;
+        mapped->append(copy);
+    }
+    return mapped;
+}
+
+void RepeatPasteRecords(const CScPasteInfoList& records)
+{
+    for (const CScPasteInfo* record : records) {
+        if (!record->pDestination || !record->pSource)
+            continue;
+        if (record->nKind == 1) {
+            record->pDestination->PasteBarsFrom(record->pSource, record->nBar, record->bVoiceOnly, nullptr, true,
+                                                record->bFlag4);
+        } else {
+            CPtrConvertor map;
+            record->pDestination->PasteNotesAt(record->pSource, &map, record->nBar, record->nTime, record->bContent,
+                                               record->bVoiceOnly, record->bFlag3, nullptr, true, record->bFlag4);
+        }
+    }
+}
+
+void FreePasteRecords(CScPasteInfoList* records)
+{
+    if (!records)
+        return;
+    qDeleteAll(*records);
+    delete records;
+}
 } // namespace
 
 CScScore::CScScore(CScObject* superObject)
@@ -521,6 +568,8 @@ CScObject* CScScore::GetLastEditTarget()
 
 void* CScScore::PrepareActionData(int code, void* data)
 {
+    if (code == kActionPaste)
+        return PreparePasteRecords(this, static_cast<const CScPasteInfoList*>(data));
     if (code == kActionBarLineKind)
         return PrepareBarLineKindRecord(this, static_cast<const BarLineKindRecord*>(data));
     if (code != kActionCreateCopy)
@@ -535,6 +584,10 @@ void* CScScore::PrepareActionData(int code, void* data)
 
 void CScScore::CompleteAction(int code, void* data)
 {
+    if (code == kActionPaste && data)
+        RepeatPasteRecords(*static_cast<const CScPasteInfoList*>(data));
+    if (code == kActionAppendBars && data && GetPartList())
+        GetPartList()->AddBars(*static_cast<const int*>(data), true);
     if (code == kActionBarLineKind && data)
         ApplyBarLineKindRecord(*static_cast<const BarLineKindRecord*>(data));
     if (code != kActionCreateCopy || !data)
@@ -552,6 +605,8 @@ void CScScore::CompleteAction(int code, void* data)
 
 void CScScore::FreeActionData(int code, void* data)
 {
+    if (code == kActionPaste)
+        FreePasteRecords(static_cast<CScPasteInfoList*>(data));
     if (code == kActionBarLineKind)
         FreeBarLineKindRecord(static_cast<BarLineKindRecord*>(data));
     if (code == kActionCreateCopy)
