@@ -11,6 +11,7 @@
 #include "score/root/CScScore.h"
 #include "score/selection/CScClipboard.h"
 #include "score/selection/CScSelect.h"
+#include "score/staves/CScStaff.h"
 #include "settings/strings/StringTables.h"
 
 #include <QBuffer>

@@ -7,6 +7,7 @@
 #include "score/services/ScClefQuestion.h"
 #include "score/services/ScEditWidgets.h"
 #include "score/services/ScEditorHost.h"
+#include "score/services/ScLoadingProgress.h"
 #include "score/services/ScNotePreview.h"
 #include "score/structure/DeferredRelayout.h"
 #include "score/core/VRObjectClassTable.h"
@@ -44,6 +45,7 @@ void ResetScoreProcessState()
     ScEditWidgets::Reset();
     ScNotePreview::Reset();
     ScHeaderFooterHost::Reset();
+    ScLoadingProgress::Reset();
     ScNotePreview::Reset();
     ScPreferenceStates::Reset();
     ScSoundCatalogue::Reset();
