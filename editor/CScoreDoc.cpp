@@ -20,7 +20,6 @@
 
 namespace {
 CScoreDoc* gPlayingDoc = nullptr;
-const CMColorRef kPaper(255, 255, 255);
 
 CScPage* PageOfBar(CScBar* bar)
 {
@@ -160,22 +159,16 @@ bool CScoreDoc::SaveModified()
     }
 }
 
-void CScoreDoc::DrawScore(CMDC* dc)
+void CScoreDoc::DrawScore(CMDC* dc, int pageViewMode, const CMRect* clip)
 {
     CScScore* score = GetCurrentScore();
     if (!dc || !score)
         return;
+    score->SetClipRects(clip, nullptr);
     dc->SetWindowOrg(0, 0);
-    // The paper first: the pages draw only their ink.
-    CScPageList* pages = score->GetPageList();
-    for (int i = 0; i < score->GetPageCount(); ++i) {
-        CScPage* page = score->GetPage(i);
-        if (!page || !page->IsVisible())
-            continue;
-        CMRect rect = page->GetPageRect();
-        dc->FillSolidRect(rect, kPaper);
-    }
-    pages->Draw(dc, score);
+    score->DrawPageShadows(dc, pageViewMode);
+    score->DrawScore(dc);
+    score->SetClipRects(nullptr, nullptr);
 }
 
 CScPage* CScoreDoc::GetShownPage() const

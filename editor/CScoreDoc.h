@@ -5,6 +5,7 @@
 #include <QString>
 
 class CMDC;
+class CMRect;
 class CScObject;
 class CScPage;
 class CScScore;
@@ -64,8 +65,11 @@ public:
     // leaves nothing behind.
     static bool IsWritablePath(const QString& path);
 
-    // Draws the shown score's visible pages into dc, with the window origin at (0, 0).
-    void DrawScore(CMDC* dc);
+    // Draws the shown score's visible pages into dc as the score draws itself for the view: the page shadows
+    // of the view's page arrangement mode, then the pages with their backgrounds, contents and frames. When a
+    // clip rectangle (drawing plane) is given, only the pages and objects that meet it are drawn; the score
+    // holds it only for this drawing.
+    void DrawScore(CMDC* dc, int pageViewMode = 0, const CMRect* clip = nullptr);
 
     // The page the rulers and the play caret follow: the page of the playing bar while playing, else the page
     // of the current bar, else the score's current page.

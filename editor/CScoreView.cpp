@@ -197,7 +197,10 @@ void CScoreView::RenderScoreImages()
         dc.fillRect(area, kWorkspace);
         dc.setCompositionMode(QPainter::CompositionMode_SourceOver);
         dc.SetAntialiasing(true);
-        doc->DrawScore(&dc);
+        // A partial render hands the score the area as its clip, so only what meets it is drawn again.
+        CMRect clip = area;
+        dc.DPtoLP(&clip);
+        doc->DrawScore(&dc, m_viewMode, area == viewRect ? nullptr : &clip);
         dc.EndPaint();
     }
     m_scoreImageStale = false;

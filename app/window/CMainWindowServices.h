@@ -3,8 +3,8 @@
 #include "dialogs/prefs/GeneralPreferenceStates.h"
 #include "dialogs/setup/HeaderFooterDialogHost.h"
 #include "editor/services/EditorHost.h"
+#include "editor/services/EditorScoreHost.h"
 #include "foundation/services/CMAppServices.h"
-#include "score/services/ScEditorHost.h"
 #include "settings/services/CEnvServices.h"
 
 class VorlisWindow;
@@ -25,9 +25,10 @@ public:
 
 // What the lower libraries ask of the main window, answered by the window: foundation's main window and theme
 // folder, the environment files' MIDI player, and the score's undo records (the language switch, the busy
-// cursor, warnings); with them the general preference states the score reads and the header and footer
-// dialog. Registered by the window's construction, unregistered by its destruction.
-class CMainWindowServices : public CMAppServices, public CEnvServices, public ScEditorHost
+// cursor, warnings; the working view's context as the editor answers it); with them the general preference
+// states the score reads and the header and footer dialog. Registered by the window's construction,
+// unregistered by its destruction.
+class CMainWindowServices : public CMAppServices, public CEnvServices, public EditorScoreHost
 {
 public:
     explicit CMainWindowServices(VorlisWindow* pWindow);

@@ -12,6 +12,16 @@ bool GeneralPreferenceStates::GetState_CtrlPointVisible() const
     return CDlgPreference_General::GetState_CtrlPointVisible();
 }
 
+bool GeneralPreferenceStates::GetState_SystemStaffHighlightVisible() const
+{
+    return CDlgPreference_General::GetState_SystemStaffHighlightVisible();
+}
+
+bool GeneralPreferenceStates::GetState_PageLimitVisible() const
+{
+    return CDlgPreference_General::GetState_PageLimitVisible();
+}
+
 bool GeneralPreferenceStates::GetState_MagneticStaffPos() const
 {
     return CDlgPreference_General::GetState_MagneticStaffPos();

@@ -9,6 +9,8 @@ class GeneralPreferenceStates : public ScPreferenceStates
 public:
     bool GetState_HidenObjectVisible() const override;
     bool GetState_CtrlPointVisible() const override;
+    bool GetState_SystemStaffHighlightVisible() const override;
+    bool GetState_PageLimitVisible() const override;
     bool GetState_MagneticStaffPos() const override;
     bool GetState_ChangeMeasWidth() const override;
     bool GetState_ChangeBlockMeasCount() const override;

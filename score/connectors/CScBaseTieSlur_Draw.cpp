@@ -7,6 +7,7 @@
 #include "foundation/draw/CMDC.h"
 #include "foundation/draw/CMDCState.h"
 #include "score/core/KindCode.h"
+#include "score/core/SelectionFeedback.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelect.h"
@@ -68,13 +69,6 @@ void DrawLens(CMDC* dc, CMPoint p[4], int hi, int lo)
                        p[3], Push(p[2], angle, -lo), Push(p[1], angle, -lo),
                        p[0]};
     dc->DrawCurve(lens, 7, 1);
-}
-
-// A small square mark of a handle, 4 pixels wide whatever the zoom.
-void DrawCtrlPoint(CMDC* dc, CMPoint p, const CMColorRef& color)
-{
-    const int half = std::max(dc->DPtoLP(2), 1);
-    dc->FillSolidRect(CMRect(p.x() - half, p.y() - half, p.x() + half, p.y() + half), color);
 }
 
 } // namespace

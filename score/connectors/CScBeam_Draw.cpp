@@ -9,6 +9,7 @@
 #include "foundation/draw/CMDC.h"
 #include "foundation/outline/CMRectsBound.h"
 #include "score/core/KindCode.h"
+#include "score/core/SelectionFeedback.h"
 #include "score/notes/CScBaseNote.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScRest.h"
@@ -28,13 +29,6 @@ namespace {
 
 constexpr CMColorRef kColorVoiceMember(128, 0, 128);
 constexpr CMColorRef kColorHandle(132, 74, 0);
-
-// A small square mark of a handle, 4 pixels wide whatever the zoom.
-void DrawCtrlPoint(CMDC* dc, CMPoint p, const CMColorRef& color)
-{
-    const int half = std::max(dc->DPtoLP(2), 1);
-    dc->FillSolidRect(CMRect(p.x() - half, p.y() - half, p.x() + half, p.y() + half), color);
-}
 
 // A logical length that falls on whole device pixels.
 int OnPixels(CMDC* dc, int value)

@@ -10,6 +10,7 @@
 #include "foundation/draw/CMPen.h"
 #include "foundation/outline/CMRectsBound.h"
 #include "score/core/KindCode.h"
+#include "score/core/SelectionFeedback.h"
 #include "score/fonts/CScKayFontCode.h"
 #include "score/notes/CScRest.h"
 #include "score/notes/CScStem.h"
@@ -22,13 +23,6 @@
 #include <algorithm>
 
 namespace {
-
-// The handle mark at one point, 4 pixels wide whatever the zoom.
-void DrawCtrlPoint(CMDC* dc, CMPoint p, const CMColorRef& color)
-{
-    const int half = std::max(dc->DPtoLP(2), 1);
-    dc->FillSolidRect(CMRect(p.x() - half, p.y() - half, p.x() + half, p.y() + half), color);
-}
 
 // The y on the line from a to b at x (a's y for a vertical line).
 int YOnLine(CMPoint a, CMPoint b, int x)

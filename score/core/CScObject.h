@@ -10,13 +10,17 @@
 
 class QIODevice;
 class QMenu;
+class QColor;
 class QPoint;
 class CMDC;
+class CMPtrArray;
 class CMRectArray;
 class CScActionManager;
+class CScBar;
 class CScBaseEffect;
 class CScGuideBar;
 struct CScHitTestSurface;
+class CScPage;
 class CScScore;
 class CScSelect;
 
@@ -140,6 +144,20 @@ public:
 
     virtual void Draw(CMDC* dc, CScScore* score);
 
+    // ---- Feedback drawn for selected and dragged objects (CScObject_Feedback.cpp), in logical units.
+    // The grab margin around handles: 8 units and 2.5 pixels of the working view (8 without one).
+    int GetHandleMargin();
+    // Dashed grey arrows from an object's start point (the page frame, the context's origin at the page
+    // frame too) to where it is anchored in its bar: a time (-1 and above; below -1 the object's own time),
+    // the bar's chord nearest the point, or a given note with the point moved by dx. Each answers the area it
+    // covered relative to the start point, the null rectangle when it draws nothing.
+    CMRect DrawAnchorArrow(CMDC* dc, CScBar* bar, CMPoint point, int time);
+    CMRect DrawNoteAnchorArrow(CMDC* dc, CScBar* bar, CMPoint point);
+    CMRect DrawArrowToNote(CMDC* dc, CScBar* bar, CMPoint point, CScObject* note, int dx);
+    // One side of the object's brackets (its bracket kind) from top to bottom in a colour at a size in
+    // percent; answers the area covered, the null rectangle when that side shows nothing.
+    CMRect DrawBracketSide(CMDC* dc, QPoint* top, QPoint* bottom, QColor* color, bool left, short sizePercent);
+
     // Mouse protocol: the point is in this object's frame; true means handled.
     virtual bool SetMouseCursor(CMDC* dc, QPoint* point, int modifiers);
     virtual bool MouseDown(CMDC* dc, QPoint* point, int modifiers);
@@ -148,15 +166,42 @@ public:
     virtual bool MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers);
     virtual bool AddContextMenuItems(QMenu* menu);
 
+    // The base test draws the object into the shared hit-test surface and reads the pixel under the point:
+    // -1 no hit, 0 the body (derived classes number their handles from 1). Only points within 4 units of the
+    // bounding box are drawn for; hidden objects are hit only while hidden objects are shown.
     virtual short HitPart(CMDC* dc, QPoint* point);
     virtual bool HitTestLocal(CMPoint point, CMPoint* local);
+    // Adds the object's drawn (or bounding) area, with the anchor arrow of a single selected object, to the
+    // score's refresh area and marks its bar for redrawing.
     virtual void Invalidate();
 
     virtual int GetSizePercent();
     virtual int GetLineWidth();
+    // Rubber band (rect in the object frame): an object lying wholly inside joins the selection.
     virtual void IntersectsRect(CMRect rect);
+    // Attributes every object understands (data points to the value): "BRAC" bracket kind, "DelO" delete,
+    // "SHOb" shown or hidden (a hidden object leaves the selection unless hidden objects are shown), "SObX"
+    // and "SObY" offsets, "SetC" colour. Answers 0.
     virtual int SetAttribute(int code, int value, void* data);
+    // Selection filters: the object adds itself, or one of its heads, to the selection when it qualifies.
     virtual void DoCommand(CScObject* select, int code, int kind);
+
+    // ---- dragging and anchoring (CScObject_Dragging.cpp). Target points are in the drawing plane.
+    // Moves the object to a point and anchors it again to the bar or page under it; mode 1 is the final move
+    // of a drag (the object is put into its new bar's chain), mode 0 a move while the drag goes on. Nothing
+    // without a selection item or in range selection.
+    virtual void DragMoveTo(CScScore* score, CMPoint target, int modifiers, int mode);
+    // The bar a drop on a page point would go to (point in the page frame, local relative to the found bar).
+    virtual bool FindDropTarget(CScPage* page, CMPoint point, CScObject** found, CMPoint* local);
+    virtual void MoveByX(int dx);
+    virtual void MoveByY(int dy);
+    virtual void MoveBy(CMPoint vector, int mode);
+    // Switches between bar and page anchoring, keeping the place on the page. A page without its holder bar
+    // leaves the object where it is.
+    void SetPageAnchored(bool toPage);
+    // Moves a symbol anchored to a time by re-creating it at the shifted place; request is the nudge record
+    // (CScMoveRequest).
+    void RelocateByStep(void* request, bool horizontal, bool nearestPage);
     virtual void RenumberObjectID(short id, bool clear);
     virtual bool HasDuplicateObjectIDs();
     virtual unsigned char GetVoice();
@@ -244,6 +289,9 @@ public:
     static CScHitTestSurface* GetHitTestSurface();
 
 protected:
+    // Symbols that stay at their time in their bar while dragged: only their offsets change.
+    bool IsBarBoundWhileDragged();
+
     // Called on the owner whenever a link of one of its sub-objects (or its own first sub-object link)
     // changes, whoever changes it: an undo writing a link back, a setter called from outside the list. A list
     // drops what it caches about its chain; the base does nothing.
@@ -279,4 +327,21 @@ private:
     bool m_bDragStart = false;
     unsigned short m_nObjectID = 0;
     unsigned short m_nMaxSubObjectID = 0;
+};
+
+// Keeps a point (drawing plane) margin units inside a page; nothing without a page.
+void ClampPointToPage(CScObject* page, CMPoint* point, int margin);
+
+// The nudge record handed with "OffX" and "OffY": one result per relocated object is appended to pResults.
+struct CScMoveResult
+{
+    CScObject* pTargetBar = nullptr;
+    CScObject* pNewObject = nullptr;
+    int nLocatorIndex = -1;
+};
+struct CScMoveRequest
+{
+    CMPtrArray* pResults = nullptr;
+    int nStep = 0;
+    CMPoint ptStep;
 };

@@ -10,7 +10,7 @@
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScRest.h"
 #include "score/notes/CScStem.h"
-#include "score/notes/NoteBrackets.h"
+#include "score/notes/NoteFonts.h"
 #include "score/root/CScScore.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/structure/CScBar.h"
@@ -24,8 +24,7 @@
 
 void CScBaseNote::DrawBrackets(CMDC* dc, void* /*score*/)
 {
-    const unsigned char kind = GetBracketKind();
-    if (!dc || kind == 0)
+    if (!dc || GetBracketKind() == 0)
         return;
     const CMRect r = GetSelectionRect();
     if (r.IsRectEmpty())
@@ -38,22 +37,14 @@ void CScBaseNote::DrawBrackets(CMDC* dc, void* /*score*/)
         if (size == 0)
             size = 100;
     }
-    const bool slanted = kind > 6;
-    const int style = slanted ? kind - 6 : kind;
-    const bool square = style == 2 || style == 5 || style == 6;
-    CMRect drawn;
-    drawn.SetRectEmpty();
-    auto add = [&](const CMRect& side) {
-        CMRect united;
-        united.UnionRect(&drawn, &side, false);
-        drawn = united;
-    };
-    if (style != 4 && style != 6)
-        add(DrawNoteBracketSide(dc, CMPoint(r.left(), r.top()), CMPoint(r.left(), r.bottom()), size, square,
-                                -1, slanted));
-    if (style != 3 && style != 5)
-        add(DrawNoteBracketSide(dc, CMPoint(r.right(), r.top()), CMPoint(r.right(), r.bottom()), size, square,
-                                1, slanted));
+    QColor color = dc->GetTextColor();
+    QPoint topLeft(r.left(), r.top());
+    QPoint bottomLeft(r.left(), r.bottom());
+    QPoint topRight(r.right(), r.top());
+    QPoint bottomRight(r.right(), r.bottom());
+    CMRect drawn = DrawBracketSide(dc, &topLeft, &bottomLeft, &color, true, static_cast<short>(size));
+    const CMRect right = DrawBracketSide(dc, &topRight, &bottomRight, &color, false, static_cast<short>(size));
+    drawn.UnionRect(&drawn, &right, false);
     CMRect cached = GetCachedRect();
     CMRect united;
     united.UnionRect(&cached, &drawn, false);
@@ -89,9 +80,9 @@ void CScBaseNote::DrawFillRests(CMDC* dc, void* scoreData)
     hint.SetNoUndoable(true);
     hint.SetVoice(GetVoice());
     const CMPoint savedOrigin = dc->GetWindowOrg();
-    dc->OffsetWindowOrg(bar->GetAbsolutePos() - score->GetAbsolutePos());
-    QFont font(CScKayFontCode::GetInstance()->GetMusicFontName());
-    font.setPixelSize(std::max(1, dc->LPtoDP(4 * s)));
+    // Bars live in their staves: their place on the drawing plane is where their system shows them.
+    dc->OffsetWindowOrg(bar->GetPositionOnPages() - score->GetAbsolutePos());
+    const QFont font = NoteFontForDC(dc, CScKayFontCode::GetInstance()->GetMusicFontName(), 4 * s);
     const QFont oldFont = *dc->SelectFont(&font);
     const int oldAlign = dc->SetTextAlign(65);
     time = start;

@@ -6,7 +6,7 @@
 #include "score/connectors/CScTie.h"
 #include "score/fonts/CScKayFontCode.h"
 #include "score/notes/CScStem.h"
-#include "score/notes/NoteBrackets.h"
+#include "score/notes/NoteFonts.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelect.h"
 #include "score/services/ScPreferenceStates.h"
@@ -42,17 +42,9 @@ int HeadNoteType(CScStem* chord)
     return type;
 }
 
-// A font at a size in model units, made for the context's mapping so that it follows the zoom.
-QFont FontForDC(CMDC* dc, const QString& family, int size)
-{
-    CMFont font;
-    font.SetFontForDC(CMString(family), std::max(1, size), dc, 0);
-    return font.GetFont();
-}
-
 QFont MusicFont(CMDC* dc, const CScScoreFontCode* table, int size)
 {
-    return FontForDC(dc, table->GetMusicFontName(), size);
+    return NoteFontForDC(dc, table->GetMusicFontName(), size);
 }
 
 } // namespace
@@ -169,7 +161,7 @@ void CScNoteHead::DrawNumbered(CMDC* dc, void* scoreData)
         percent = 75;
     }
     const int oldAlign = dc->SetTextAlign(65);
-    const QFont font = FontForDC(dc,
+    const QFont font = NoteFontForDC(dc,
                                  score && score->GetHeadFont()
                                      ? QString(score->GetHeadFont()->GetFontNumberKeySign()->GetFaceName())
                                      : QString(CScKayFontCode::GetInstance()->GetTextFontName()),
@@ -285,26 +277,20 @@ void CScNoteHead::DrawVariety(CMDC* dc, const CScScoreFontCode* table, int lineS
 
 void CScNoteHead::DrawBrackets(CMDC* dc, void* /*score*/)
 {
-    const unsigned char kind = GetBracketKind();
-    if (!dc || kind == 0)
+    if (!dc || GetBracketKind() == 0)
         return;
     const CMRect r = GetBracketRect();
     if (r.IsRectEmpty())
         return;
-    const bool square = kind == 2 || kind == 5 || kind == 6;
-    CMRect drawn;
-    drawn.SetRectEmpty();
-    auto add = [&](const CMRect& side) {
-        CMRect united;
-        united.UnionRect(&drawn, &side, false);
-        drawn = united;
-    };
-    if (kind != 4 && kind != 6)
-        add(DrawNoteBracketSide(dc, CMPoint(r.left(), r.top()), CMPoint(r.left(), r.bottom()),
-                                GetSizePercent(), square, -1, false));
-    if (kind != 3 && kind != 5)
-        add(DrawNoteBracketSide(dc, CMPoint(r.right(), r.top()), CMPoint(r.right(), r.bottom()),
-                                GetSizePercent(), square, 1, false));
+    QColor color = dc->GetTextColor();
+    QPoint topLeft(r.left(), r.top());
+    QPoint bottomLeft(r.left(), r.bottom());
+    QPoint topRight(r.right(), r.top());
+    QPoint bottomRight(r.right(), r.bottom());
+    const auto size = static_cast<short>(GetSizePercent());
+    CMRect drawn = DrawBracketSide(dc, &topLeft, &bottomLeft, &color, true, size);
+    const CMRect right = DrawBracketSide(dc, &topRight, &bottomRight, &color, false, size);
+    drawn.UnionRect(&drawn, &right, false);
     drawn.NormalizeRect();
     CMRect cached = GetCachedRect();
     CMRect united;

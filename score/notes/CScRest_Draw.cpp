@@ -6,6 +6,7 @@
 #include "score/connectors/CScMultiFermata.h"
 #include "score/connectors/CScTuplet.h"
 #include "score/fonts/CScKayFontCode.h"
+#include "score/notes/NoteFonts.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelect.h"
 #include "score/services/ScPreferenceStates.h"
@@ -120,8 +121,7 @@ void CScRest::DrawDots(CMDC* dc)
     if (!dc || n < 1 || n > 3 || (IsDigitRest(this) && GetNoteType() <= 2))
         return;
     const CScScoreFontCode* table = CScKayFontCode::GetInstance();
-    QFont font(table->GetMusicFontName());
-    font.setPixelSize(std::max(1, dc->LPtoDP(GetFontSize())));
+    const QFont font = NoteFontForDC(dc, table->GetMusicFontName(), GetFontSize());
     const QFont oldFont = *dc->SelectFont(&font);
     const QChar glyph = n == 2 ? table->GetDoubleDot() : table->GetDot();
     const int x0 = GetDotPosX();
@@ -140,8 +140,7 @@ int CScRest::DrawDigits(CMDC* dc)
     const int s = GetStaffSize();
     const CMPoint p(0, -GetPosY());
     const CScScoreFontCode* table = CScKayFontCode::GetInstance();
-    QFont font(table->GetTextFontName());
-    font.setPixelSize(std::max(1, dc->LPtoDP(4 * s)));
+    const QFont font = NoteFontForDC(dc, table->GetTextFontName(), 4 * s);
     const QFont oldFont = *dc->SelectFont(&font);
     const int w = dc->GetTextWidth(CMString("0"));
     dc->TextOut(p.x(), p.y() - s / 2, CMString("0"));
@@ -218,8 +217,7 @@ void CScRest::Draw(CMDC* dc, CScScore* score)
         width = DrawDigits(dc);
     } else {
         const CScScoreFontCode* table = CScKayFontCode::GetInstance();
-        QFont font(table->GetMusicFontName());
-        font.setPixelSize(std::max(1, dc->LPtoDP(GetFontSize())));
+        const QFont font = NoteFontForDC(dc, table->GetMusicFontName(), GetFontSize());
         const QFont oldFont = *dc->SelectFont(&font);
         width = DrawRestGlyph(dc);
         dc->SelectFont(&oldFont);

@@ -39,8 +39,9 @@ class CScUsrPartScoreList;
 // list and the two lists of its part scores, and keeps the caret and the note-input target. A part score
 // (CScPartScore, "PSdo") is a score too; it records its edits in its main score's undo manager.
 //
-// The caret is kept by bar and time without note search, and the completion of edit actions knows the codes whose work the core can do itself.
-// The chunk, page layout, drawing and the score-wide edit operations come with their own classes.
+// The caret is kept by bar and time without note search, and the completion of edit actions knows the codes
+// whose work the core can do itself. The chunk, page layout, drawing and the score-wide edit operations come
+// with their own classes.
 class CScScore : public CScObject
 {
     Q_OBJECT
@@ -103,16 +104,36 @@ public:
     bool IsEditStatus() const;
     CScObject* GetEditStatusObject() const;
     void SetEditStatusObject(CScObject* object);
-    bool IsNoteEditTarget() const;
+    // Note input at the caret: a chord or rest is being placed, nothing is selected and a target is set.
+    bool IsInputCursorActive() const;
     // The view's mouse events on the score (score coordinates): to the edit controller while an object is
-    // being placed, else to the selection. A press first closes the in-place editors (committing them).
+    // being placed, else to the selection. A press first clears the paste states, puts the caret under the
+    // pointer (unless an ossia system is being edited) and closes the in-place editors (committing them).
     bool SetMouseCursor(CMDC* dc, QPoint* point, int modifiers) override;
     bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
     bool MouseUp(CMDC* dc, QPoint* point, int modifiers) override;
     bool MouseMove(CMDC* dc, QPoint* point, int modifiers) override;
     bool MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers) override;
+    bool AddContextMenuItems(QMenu* menu) override;
     // Clears the selection and selects one object.
     void SelectSingleObject(CScObject* object);
+    // The object the user presses on becomes the one being worked on: marked as started, and the selection
+    // rebuilt around it (one undoable step) when it held several objects or the object's chord or rest.
+    void SelectObject(CScObject* object);
+
+    // Paste states of the last gestures (a paste by the right key, by the first right key, by the middle
+    // button, into a new place) and whether the pasted notes are to be worked out again; a press clears them.
+    bool GetPastedStateByRKey() const { return m_bPastedByRKey; }
+    void SetPastedStateByRKey(bool on) { m_bPastedByRKey = on; }
+    bool GetPastedStateByFirstRKey() const { return m_bPastedByFirstRKey; }
+    void SetPastedStateByFirstRKey(bool on) { m_bPastedByFirstRKey = on; }
+    bool GetPastedStateByMiddelButton() const { return m_bPastedByMiddleButton; }
+    void SetPastedStateByMiddelButton(bool on) { m_bPastedByMiddleButton = on; }
+    bool GetPastedStateAtNewPlace() const { return m_bPastedAtNewPlace; }
+    void SetPastedStateAtNewPlace(bool on) { m_bPastedAtNewPlace = on; }
+    bool GetShouldElaborateFlag() const { return m_bShouldElaborate; }
+    void SetShouldElaborateFlag(bool on) { m_bShouldElaborate = on; }
+    void ResetPastedState();
     // A slur from one chord to another in the first chord's part; null when a chord is missing or the slur
     // cannot join them.
     CScSlur* AddSlur(CScStem* first, CScStem* second);
@@ -186,12 +207,46 @@ public:
     QStringList GetAbbreviationNames() const { return m_abbreviationNames; }
     void SetAbbreviationNames(const QStringList& names) { m_abbreviationNames = names; }
 
-    // Drawing support for object lists. The score keeps no clip rectangles and no refresh area yet, so there
-    // is nothing to move and every object lies in the area to draw.
+    // ---- Refresh area and drawing (CScScore_Draw.cpp). Edits add what they change to the refresh area; the
+    // view repaints it and, for the time of one paint, hands the score up to two clip rectangles in the
+    // drawing plane. The drawing passes move them into each page's and object's frame on the way down and
+    // back afterwards, so that between paints (both empty) every object counts as in the area to draw.
+
+    // Unites a rectangle (drawing plane) into the refresh area and answers the area.
+    CMRect AddRefreshRect(const QRect& rect);
+    // A null argument empties that clip rectangle.
+    void SetClipRects(const QRect* first, const CMRect* second);
+    CMRect GetFirstClipRect() const { return m_rcClip1; }
+    CMRect GetSecondClipRect() const { return m_rcClip2; }
+    // Moves each clip rectangle that is not empty.
     void OffsetClipRects(int dx, int dy);
-    // Unites a rectangle (score coordinates) into the refresh area.
-    void AddRefreshRect(const QRect& rect);
+    // Whether the object is drawn in the current paint: always with both clip rectangles empty; otherwise
+    // when its cached rectangle (its frame) is empty or meets a clip rectangle.
     bool IsInRefreshRect(CScObject* object);
+    // Every page adds its own rectangle; what was in the area before is dropped.
+    void Invalidate() override;
+    // The score itself covers nothing; its pages do.
+    CMRect GetBoundRect() override;
+    // A rubber band in the drawing plane, handed to every shown page it meets in that page's frame.
+    void IntersectsRect(CMRect rect) override;
+    // The editor view's drawing of the score: page backgrounds, the selection's backgrounds, the pages with
+    // staff highlights and staff numbers, the selection, the page frames, then the preview of the note being
+    // entered. Printing leaves out what only the screen shows (backgrounds, frames, the preview).
+    void DrawScore(CMDC* dc);
+    // The shadows below and right of the shown pages (not when printing). In page arrangement mode 3 an even
+    // page followed by another has no right shadow: the next page stands against it.
+    void DrawPageShadows(CMDC* dc, int mode);
+    // Appends, for every shown page, the part of its rectangle inside rect (both in the drawing plane).
+    void CollectPageRects(QRect* rect, CMRectArray* rects);
+    // Every page's contents with the score font, each page at its place (no clip, no backgrounds).
+    void DrawAllPages(CMDC* dc);
+    // Lets every page draw itself once on a context of its own without a device, so that what the objects
+    // measure while drawing (their cached rectangles) is up to date.
+    void DrawOffscreen();
+    bool GetStaffHighlightVisible() const { return m_bStaffHighlightVisible; }
+    void SetStaffHighlightVisible(bool on) { m_bStaffHighlightVisible = on; }
+    bool GetStaffIdVisible() const { return m_bStaffIdVisible; }
+    void SetStaffIdVisible(bool on) { m_bStaffIdVisible = on; }
 
     // Caret: a bar and a place in it. x is in model units from the column's left edge, time in ticks.
     void SetCaretBar(CScBar* bar);
@@ -203,8 +258,9 @@ public:
     // The page that holds the current bar, else the stored current page.
     CScPage* GetCurrentPage(bool caretOnly);
     void SetCurrentPage(CScPage* page);
-    // Stores x and derives the caret time and offset from the caret bar's column; nothing without a caret bar
-    // or column.
+    // Places the caret between the notes of the current voice near x (in the scan layout voice 0 snaps among
+    // all voices, in the notation layout it counts as voice 1) and derives the caret time and offset from
+    // the caret bar's column; nothing without a caret bar or column.
     void SetCaretPos(int x);
     // The caret x recomputed from the caret time, so the caret follows re-spacing; 0 when the current bar is
     // not the caret bar or has no column.
@@ -213,6 +269,30 @@ public:
     void SetCaretTime(int ticks);
     // Caret bar without the signal, the time set, the bar's page made current.
     void SetCaretBarAndTime(CScBar* bar, int ticks);
+
+    // Navigation (CScScore_Caret.cpp); the caret only ever lands on a bar that is shown.
+    // The caret to bar barIndex of the current staff (the first staff when asked), at its start (atStart
+    // non-zero) or behind its last note. A hidden bar gives the nearest earlier shown bar, a staff hidden in
+    // its system the same bar of the nearest shown staff above, else below. False, with nothing changed, for
+    // an index outside the staff.
+    bool MoveCaretToBar(int barIndex, int atStart, bool firstStaff);
+    // The page becomes current, the caret at the start of its first shown staff.
+    void MoveCaretToPage(int pageIndex);
+    // The caret to the bar under a point of the drawing plane.
+    void SetCaretAtPoint(QPoint* point);
+    // Commands 1 previous note, 2 next note, 3 staff up, 4 staff down, 5 first bar, 6 last bar, 7 previous
+    // bar, 8 next bar, 9 first bar of the page, 10 last bar of the page; true when the caret moved. A caret
+    // command leaves note input.
+    bool MoveCaret(int command);
+    // Bar number (0-based) of the current bar, -1 without one.
+    int GetCurrentBarNo();
+    CScStaff* GetCurrentStaff(bool caretOnly);
+    CScSystem* GetCurrentSystem();
+    // A zero-width rectangle at the caret over the caret bar's height (drawing plane); empty without a caret.
+    CMRect GetCaretRect();
+    // The current bar when a normal system shows it, else the first bar of the first page from the current
+    // one on that holds a system.
+    CScBar* GetPlayStartBar();
 
     // Note-input target (kept by the edit controller: a head or rest while a chord or rest is placed). With
     // refresh the object also becomes the last edit target (kept in the main score)
@@ -315,6 +395,7 @@ private:
     static constexpr int kHeaderFooterCount = 4;
 
     CScScore* GetMainScore();
+    bool MoveCaretToNeighbourStaff(bool up);
 
     CMReadResult m_readResult; // of the last ReadObject
     std::unique_ptr<CScActionManager> m_pActionManager;
@@ -342,6 +423,10 @@ private:
     QPointer<CScObject> m_pLastEditTarget;
     short m_nPageViewMode = 3;
     CMRect m_rcRefresh;
+    CMRect m_rcClip1;
+    CMRect m_rcClip2;
+    bool m_bStaffHighlightVisible = false;
+    bool m_bStaffIdVisible = false;
     bool m_bPagesReset = false;
     bool m_bAbleToRefresh = true;
     bool m_bLockedAtLoad = false;
@@ -351,6 +436,11 @@ private:
     CMPtrArray* m_pTempRests = nullptr;
     CMPtrArray* m_pTempTexts = nullptr;
     bool m_bSharedNoteMode = false;
+    bool m_bPastedByRKey = false;
+    bool m_bPastedByFirstRKey = false;
+    bool m_bPastedByMiddleButton = false;
+    bool m_bPastedAtNewPlace = false;
+    bool m_bShouldElaborate = false;
     bool m_bRehearsalMarkUseLetters = false;
     CMString m_searchLyricString;
     QStringList m_abbreviationNames;

@@ -1,5 +1,6 @@
 #pragma once
 
+class CMDC;
 class CScObject;
 class QMenu;
 class QString;
@@ -32,4 +33,7 @@ public:
     virtual void FillNoteHeadContextMenu(QMenu* menu, bool drumStaff, bool scanLayout) {}
     // A warning box over the main window (a refused placement); without a window nothing is shown.
     virtual void ShowWarning(const QString& message) {}
+    // The drawing context of the score view being worked in, whose mapping (zoom, screen resolution) turns
+    // a size on the screen into model units; null without a working view, as in tests and batch work.
+    virtual CMDC* GetWorkingViewMDC() const { return nullptr; }
 };

@@ -19,6 +19,10 @@ public:
     virtual bool GetState_HidenObjectVisible() const { return false; }
     // The control points of curves and their lines are shown (and their handles can be taken).
     virtual bool GetState_CtrlPointVisible() const { return false; }
+    // The staves of the current page are underlaid with their part's colour.
+    virtual bool GetState_SystemStaffHighlightVisible() const { return false; }
+    // The page margins are shown as guides on the paper.
+    virtual bool GetState_PageLimitVisible() const { return false; }
     // Notes sound once through the note preview when they are entered or changed.
     virtual bool GetState_EditingNotePlay() const { return true; }
     // Staves snap to each other's positions when dragged.

@@ -4,6 +4,7 @@
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
 #include "score/core/VRObjectClassTable.h"
+#include "score/notes/CScBaseNote.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScSystem.h"
@@ -358,6 +359,36 @@ CScObject* CScBar::FindNoteAt(int time, int voice)
             return sub;
     }
     return nullptr;
+}
+
+CScObject* CScBar::FindNoteBeforePos(int x, unsigned char voice, CScObject** next, bool shared)
+{
+    CScObject* before = nullptr;
+    CScObject* after = nullptr;
+    int beforeX = 0;
+    int afterX = 0;
+    for (CScObject* sub = GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (!IsNote(sub))
+            continue;
+        if (voice != 0 && sub->GetVoice() != voice) {
+            auto* note = shared ? qobject_cast<CScBaseNote*>(sub) : nullptr;
+            if (!note || !note->IsVoiceMember(voice))
+                continue;
+        }
+        const int noteX = sub->GetPosX();
+        if (noteX < x) {
+            if (!before || noteX >= beforeX) {
+                before = sub;
+                beforeX = noteX;
+            }
+        } else if (!after || noteX < afterX) {
+            after = sub;
+            afterX = noteX;
+        }
+    }
+    if (next)
+        *next = after;
+    return before;
 }
 
 void CScBar::GetLyrics(QList<CScObject*>* list, char verse)

@@ -224,6 +224,10 @@ public:
     CScObject* GetFirstNote();
     // First chord or rest at the time (16-bit compare) in the voice (0 any).
     CScObject* FindNoteAt(int time, int voice);
+    // The chord or rest of the voice (0 any; with shared also the notes that share the voice through their
+    // voice map) nearest left of x (its x < x; of two at the same x the later), and in next (when given) the
+    // nearest at or right of x (of two at the same x the earlier). Null for none on either side.
+    CScObject* FindNoteBeforePos(int x, unsigned char voice, CScObject** next, bool shared);
     // Appends the lyric sub-objects of the verse (all for -1).
     void GetLyrics(QList<CScObject*>* list, char verse);
     // Keeps the notes in time order (stable).

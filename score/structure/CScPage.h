@@ -83,6 +83,21 @@ public:
     bool OnDelete(bool invalidate) override;
     // The paper: (0, 0) to the page's width and height.
     CMRect GetBoundRect() override;
+
+    // Drawing in the page's frame (CScPage_Draw.cpp). The page draws the score's headers and footers, then
+    // its systems and objects; its cached rectangle always covers the paper, so that a repaint of any part
+    // of the paper draws the page again.
+    void Draw(CMDC* dc, CScScore* score) override;
+    // The paper and, unless the score is locked or the preference hides them, the margin guides; nothing
+    // when printing.
+    void DrawBackground(CMDC* dc, CScScore* score);
+    // The page's edge: a part score's pages in the part-score colour, 2 pixels; nothing when printing.
+    void DrawFrame(CMDC* dc, CScScore* score);
+    static CMColorRef PartScoreFrameColor() { return CMColorRef(255, 142, 134); }
+    static CMColorRef FrameColor() { return CMColorRef(96, 96, 96); }
+    static CMColorRef MarginGuideColor() { return CMColorRef(170, 170, 170); }
+    // A shown page adds its rectangle (drawing plane) to the score's refresh area.
+    void Invalidate() override;
     int GetFirstSystemY();
 
     // Size and margins in model units (recorded setters).
@@ -149,6 +164,12 @@ public:
     // The visible system staff whose rectangle contains the point; else with below the nearest one whose
     // bottom lies above the point, without it the nearest one whose top lies below the point; null.
     CScSystemStaff* FindNearestSystemStaff(CMPoint point, bool below);
+    // The bar under a point of the page for a drop: among the visible staves of the page's normal systems
+    // whose width spans the point, the staff nearest in y within two staff heights (the temporary system
+    // staff, the one a dragged object comes from, wins within one staff height), which becomes the temporary
+    // system staff; then that staff's bar under the point's x (the nearest one beside it). local receives
+    // the point relative to the bar's origin. Null when no staff is that near.
+    CScBar* FindStaffAtPoint(CMPoint* point, CMPoint* local);
     void SetTempSystemStaff(CScSystemStaff* systemStaff);
     CScSystemStaff* GetTempSystemStaff() const;
     QVector<CMRect>* GetSearchLyricRectArray() { return &m_searchLyricRects; }

@@ -8,6 +8,7 @@
 #include "score/notes/CScRest.h"
 #include "score/parts/CScPart.h"
 #include "score/selection/CScSelect.h"
+#include "score/services/ScPreferenceStates.h"
 
 namespace {
 
@@ -105,6 +106,13 @@ TEST_F(BeamDrawingTest, ASelectedBeamPrintsWithoutSelectionColourOrHandles)
     score.GetSelect()->AddSelectObject(beam, true);
     ASSERT_TRUE(beam->IsSelected());
 
+    // The handles are marks of control points: shown only while the preference shows them.
+    EXPECT_EQ(kit::ColourCount(Draw(a, false), kHandleColour), 0);
+    struct ControlPointsShown : ScPreferenceStates
+    {
+        bool GetState_CtrlPointVisible() const override { return true; }
+    } shown;
+    ScPreferenceStates::Register(&shown);
     const QImage screen = Draw(a, false);
     EXPECT_GT(kit::ColourCount(screen, gColorSelection.GetRGB()), 0);
     EXPECT_GT(kit::ColourCount(screen, kHandleColour), 0);
@@ -113,6 +121,7 @@ TEST_F(BeamDrawingTest, ASelectedBeamPrintsWithoutSelectionColourOrHandles)
     EXPECT_GT(kit::InkCount(paper), 0);
     EXPECT_EQ(kit::ColourCount(paper, gColorSelection.GetRGB()), 0);
     EXPECT_EQ(kit::ColourCount(paper, kHandleColour), 0);
+    ScPreferenceStates::Reset();
 }
 
 TEST_F(BeamDrawingTest, ABodyDragMovesBothEndStemsAndPlacesTheInnerOnesInOneUndoStep)

@@ -27,12 +27,13 @@ protected:
             }
         return count;
     }
-    // The hint rests after the chord, drawn with the bar's origin at the canvas origin.
+    // The hint rests after the chord, drawn with the bar's origin (where its page shows it) at the canvas
+    // origin.
     int DrawHints(CScStem* chord)
     {
         SignatureCanvas canvas(LineSpace(), 1600);
         CMDC* dc = canvas.DC();
-        dc->OffsetWindowOrg(score.GetAbsolutePos() - chord->GetSuperBar()->GetAbsolutePos());
+        dc->OffsetWindowOrg(score.GetAbsolutePos() - chord->GetSuperBar()->GetPositionOnPages());
         chord->DrawFillRests(dc, &score);
         return HintPixels(canvas.Finish());
     }
@@ -81,6 +82,40 @@ TEST_F(NoteDrawingTest, BracketStylesDrawTheirSides)
         EXPECT_EQ(canvas.InkInColumns(rightX - 1, rightX + LineSpace()) > 0, row.right) << int(row.kind);
     }
     EXPECT_EQ(chord->HitPart(nullptr, nullptr), -1);
+}
+
+} // namespace
+
+namespace {
+
+// The preview of the rests that would fill a voice is drawn with the score's font scaled by the context:
+// at four times the zoom its rests are four times as tall.
+TEST_F(NoteDrawingTest, HintRestsFollowTheZoom)
+{
+    CScStem* open = AddChord(Bar(0), 0, 4, {30});
+    auto hintHeight = [&](int zoom) {
+        kit::Canvas canvas(1600, 600);
+        CMDC* dc = canvas.DC();
+        dc->SetZoom(zoom);
+        dc->SetViewportOrg(50, 300);
+        dc->OffsetWindowOrg(score.GetAbsolutePos() - open->GetSuperBar()->GetPositionOnPages());
+        open->DrawFillRests(dc, &score);
+        const QImage& image = canvas.Finish();
+        int top = image.height();
+        int bottom = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c(image.pixel(x, y));
+                if (c.blue() > 150 && c.red() < 100 && c.blue() - c.red() > 80) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        return bottom - top + 1;
+    };
+    const int small = hintHeight(100);
+    ASSERT_GT(small, 2);
+    EXPECT_NEAR(static_cast<double>(hintHeight(400)) / small, 4.0, 0.6);
 }
 
 } // namespace

@@ -97,3 +97,30 @@ TEST_F(RestDrawingTest, ANumberStaffWholeRestDrawsZeroAndThreeDashes)
 }
 
 } // namespace
+
+namespace {
+
+// The height of what a rest draws of itself at a zoom, in pixels: its glyph comes from a font the context
+// scales, as a head's does, so four times the zoom gives four times the height.
+int RestInkHeight(CScRest* rest, CScScore* score, int zoom)
+{
+    kit::Canvas canvas(400, 400);
+    canvas.DC()->SetZoom(zoom);
+    canvas.DC()->SetViewportOrg(100, 200);
+    rest->Draw(canvas.DC(), score);
+    return kit::InkBounds(canvas.Finish()).height();
+}
+
+TEST_F(RestDrawingTest, RestGlyphsFollowTheZoomAsHeadsDo)
+{
+    for (unsigned char type : {1, 3, 5}) {
+        CScRest* rest = AddRest(Bar(1), 0, type, 0);
+        const int small = RestInkHeight(rest, &score, 100);
+        const int large = RestInkHeight(rest, &score, 400);
+        ASSERT_GT(small, 0) << int(type);
+        EXPECT_NEAR(static_cast<double>(large) / small, 4.0, 0.6) << "rest type " << int(type);
+        Bar(1)->RemoveSubObject(rest, true);
+    }
+}
+
+} // namespace

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "score/services/ScEditorHost.h"
+
+// The part of the score's editor host that the editor itself can answer: the working score view's drawing
+// context. The main window's host derives from it and adds what only the window knows; a program or test
+// with views but no window registers one of these.
+class EditorScoreHost : public ScEditorHost
+{
+public:
+    CMDC* GetWorkingViewMDC() const override;
+};

@@ -1,0 +1,60 @@
+#include "score/structure/CScPage.h"
+
+#include "foundation/draw/CMDC.h"
+#include "score/headers/CScHeaderFooter.h"
+#include "score/root/CScScore.h"
+#include "score/services/ScPreferenceStates.h"
+
+#include <QPen>
+
+namespace {
+constexpr CMColorRef kPaper(255, 255, 255);
+} // namespace
+
+void CScPage::Draw(CMDC* dc, CScScore* score)
+{
+    if (score) {
+        for (int identity = CScHeaderFooter::kHeader1; identity <= CScHeaderFooter::kFooter2; ++identity) {
+            if (CScHeaderFooter* text = score->GetHeaderFooter(identity))
+                text->DrawOnPage(dc, this);
+        }
+    }
+    CScObjectList::Draw(dc, score);
+    const CMRect paper = GetBoundRect();
+    CMRect cached = GetCachedRect();
+    CMRect united;
+    united.UnionRect(&cached, &paper, false);
+    SetCachedRect(united);
+}
+
+void CScPage::DrawBackground(CMDC* dc, CScScore* score)
+{
+    if (!dc || dc->IsPrinting())
+        return;
+    dc->FillSolidRect(GetBoundRect(), kPaper);
+    if ((score && score->IsScoreLocked()) || !ScPreferenceStates::Get()->GetState_PageLimitVisible())
+        return;
+    CMRect margins;
+    margins.SetRect(m_nLeftMargin, m_nTopMargin, m_nWidth - m_nRightMargin, m_nHeight - m_nBottomMargin);
+    if (margins.IsRectEmpty())
+        return;
+    dc->FrameRect(margins, 1, MarginGuideColor());
+}
+
+void CScPage::DrawFrame(CMDC* dc, CScScore* score)
+{
+    if (!dc || dc->IsPrinting())
+        return;
+    const bool partScore = score && score->IsPartScore();
+    dc->FrameRect(GetBoundRect(), partScore ? 2 : 1, partScore ? PartScoreFrameColor() : FrameColor());
+}
+
+void CScPage::Invalidate()
+{
+    CScScore* score = GetScore();
+    if (!score || !IsVisible())
+        return;
+    if (score->IsAbleToRefresh())
+        score->AddRefreshRect(GetPageRect());
+    ResetCachedRect();
+}

@@ -1,0 +1,377 @@
+#include "ScoreFixture.h"
+
+#include "../barattributes/SignatureDrawing.h"
+#include "foundation/core/Colors.h"
+#include "foundation/draw/CMDCUtils.h"
+#include "foundation/services/ApplicationMode.h"
+#include "kit/InkCanvas.h"
+#include "score/core/SelectionFeedback.h"
+#include "score/notes/CScNoteHead.h"
+#include "score/notes/CScStem.h"
+#include "score/parts/CScDefPartScoreList.h"
+#include "score/parts/CScPartScore.h"
+#include "score/selection/CScEdit.h"
+#include "score/selection/CScSelect.h"
+#include "score/services/ScPreferenceStates.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
+#include "score/structure/PageShadows.h"
+
+#include <QPainter>
+
+namespace {
+
+constexpr int kZoom = 100;      // four model units to a pixel
+constexpr int kPageGap = 200;   // model units between pages on the drawing plane
+
+struct HighlightsShown : ScPreferenceStates
+{
+    bool GetState_SystemStaffHighlightVisible() const override { return true; }
+    bool GetState_CtrlPointVisible() const override { return true; }
+};
+
+// A score of two one-staff parts on count A4 pages placed side by side on the drawing plane, each page with
+// one system of three bars with treble clefs and a quarter note in every bar of the upper staff. The whole
+// drawing plane is drawn into one image at a quarter of a pixel per unit, the workspace grey.
+class ScoreDrawingTest : public ScoreTest
+{
+protected:
+    void SetUp() override
+    {
+        ScoreTest::SetUp();
+        PrepareMusicDrawing();
+        CMDCUtils::CreateCMDCUtils();
+        ApplicationMode::Set(ApplicationMode::kNotation);
+    }
+    void TearDown() override
+    {
+        ScPreferenceStates::Reset();
+        ApplicationMode::Reset();
+        CMDCUtils::DeleteCMDCUtils();
+        ScoreTest::TearDown();
+    }
+
+    void BuildPages(int count)
+    {
+        kit::BuildParts(&score, {1, 1}, 3 * count);
+        for (CScStaff* staff : kit::AllStaves(&score))
+            for (int b = 0; b < staff->GetBarCount(); ++b)
+                staff->GetBarAt(b)->SetClefType(1);
+        for (int p = 0; p < count; ++p) {
+            CScPage* page = kit::AppendPage(&score);
+            page->SetBasePosX(p * (page->GetWidth() + kPageGap));
+            CScSystem* system = kit::AppendSystem(page, 3);
+            if (system->GetFirstBarNo() != 3 * p) {
+                system->SetFirstBarNo(3 * p, true, false);
+                system->UpdateStaffBars(true, true);
+            }
+            pages.append(page);
+        }
+        CScStaff* upper = kit::AllStaves(&score)[0];
+        for (int b = 0; b < upper->GetBarCount(); ++b) {
+            auto* chord = new CScStem(upper->GetBarAt(b));
+            chord->SetTimePosition(0);
+            chord->SetNoteDuration(3, 0);
+            upper->GetBarAt(b)->AddSubObject(chord);
+            auto* head = new CScNoteHead(chord);
+            head->SetDiat(35);
+            head->SetMIDIKey(71);
+            head->UpdatePosY(false, false, false);
+            chord->InsertNoteHead(head);
+            upper->GetBarAt(b)->UpdateLayout(0, false);
+            chords.append(chord);
+        }
+    }
+
+    QImage NewImage() const
+    {
+        const CScPage* last = pages.last();
+        QImage image(Device(last->GetBasePosX() + last->GetWidth()) + 40, Device(last->GetHeight()) + 40,
+                     QImage::Format_RGB32);
+        image.fill(kWorkspace);
+        return image;
+    }
+    // Draws as the view does: clip, shadows, the score, clip cleared.
+    void DrawView(QImage* image, const CMRect* clip, int mode = 0, bool printing = false)
+    {
+        CMDC dc;
+        dc.BeginPaint(image, CMRect(0, 0, image->width(), image->height()));
+        dc.SetZoom(kZoom);
+        dc.SetPrintingState(printing);
+        score.SetClipRects(clip, nullptr);
+        score.DrawPageShadows(&dc, mode);
+        score.DrawScore(&dc);
+        dc.EndPaint();
+    }
+    static int Device(int units) { return units * kZoom / 400; }
+    QRect PageArea(int index) const
+    {
+        const CScPage* page = pages[index];
+        return QRect(Device(page->GetBasePosX()), 0, Device(page->GetWidth()), Device(page->GetHeight()));
+    }
+    // The last device column and row of a page's paper, as the context maps it.
+    int PaperRight(int index) const
+    {
+        CMDC dc;
+        dc.SetZoom(kZoom);
+        const CScPage* page = pages[index];
+        return dc.LPtoDP(page->GetBasePosX()) + dc.LPtoDP(page->GetWidth() + 1);
+    }
+    int PaperBottom(int index) const
+    {
+        CMDC dc;
+        dc.SetZoom(kZoom);
+        return dc.LPtoDP(pages[index]->GetBasePosY()) + dc.LPtoDP(pages[index]->GetHeight() + 1);
+    }
+    // Ink darker than the paper and the workspace inside the page: the notation.
+    static int DarkCount(const QImage& image, QRect area)
+    {
+        int count = 0;
+        area &= image.rect();
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                count += qGray(image.pixel(x, y)) < 60 ? 1 : 0;
+        return count;
+    }
+
+    const QRgb kWorkspace = qRgb(120, 120, 120);
+    CScScore score;
+    QVector<CScPage*> pages;
+    QVector<CScStem*> chords;
+};
+
+TEST_F(ScoreDrawingTest, WithoutAClipEveryPageIsDrawnAndAClipOverPageTwoDrawsOnlyPageTwo)
+{
+    BuildPages(3);
+    QImage all = NewImage();
+    DrawView(&all, nullptr);
+    for (int p = 0; p < 3; ++p) {
+        EXPECT_GT(DarkCount(all, PageArea(p)), 500) << "page " << p + 1;
+        EXPECT_EQ(all.pixel(PageArea(p).center()), qRgb(255, 255, 255)) << "paper of page " << p + 1;
+    }
+
+    // A clip over the middle of page 2: pages 1 and 3 are neither painted nor inked; the clip rectangles
+    // are back in the drawing plane afterwards, though both other pages were skipped.
+    const CMRect page2 = pages[1]->GetPageRect();
+    CMRect clip;
+    clip.SetRect(page2.left() + 400, 200, page2.right() - 400, 1200);
+    QImage some = NewImage();
+    CMDC dc;
+    dc.BeginPaint(&some, CMRect(0, 0, some.width(), some.height()));
+    dc.SetZoom(kZoom);
+    score.SetClipRects(&clip, nullptr);
+    score.DrawPageShadows(&dc, 0);
+    score.DrawScore(&dc);
+    dc.EndPaint();
+    EXPECT_EQ(score.GetFirstClipRect(), clip);
+    EXPECT_TRUE(score.GetSecondClipRect().IsRectEmpty());
+    EXPECT_GT(DarkCount(some, PageArea(1)), 500);
+    EXPECT_EQ(DarkCount(some, PageArea(0)), 0);
+    EXPECT_EQ(DarkCount(some, PageArea(2)), 0);
+    EXPECT_EQ(some.pixel(PageArea(0).center()), kWorkspace);
+    EXPECT_EQ(some.pixel(PageArea(2).center()), kWorkspace);
+    score.SetClipRects(nullptr, nullptr);
+}
+
+TEST_F(ScoreDrawingTest, AnObjectIsInTheAreaToDrawByItsCachedRectangle)
+{
+    BuildPages(1);
+    CScObject object;
+    CMRect first;
+    first.SetRect(0, 0, 100, 100);
+    CMRect second;
+    second.SetRect(1000, 1000, 1100, 1100);
+    CMRect inFirst;
+    inFirst.SetRect(50, 50, 150, 150);
+    CMRect inSecond;
+    inSecond.SetRect(1050, 1050, 1060, 1060);
+    CMRect outside;
+    outside.SetRect(500, 500, 600, 600);
+    CMRect empty;
+    empty.SetRectEmpty();
+    struct Row
+    {
+        const char* name;
+        const CMRect* first;
+        const CMRect* second;
+        CMRect cached;
+        bool drawn;
+    };
+    const Row rows[] = {
+        {"no clip", nullptr, nullptr, outside, true},
+        {"empty cached rectangle", &first, nullptr, empty, true},
+        {"meets the first", &first, &second, inFirst, true},
+        {"meets the second", &first, &second, inSecond, true},
+        {"meets neither", &first, &second, outside, false},
+        {"second only, missed", nullptr, &second, inFirst, false},
+    };
+    for (const Row& row : rows) {
+        score.SetClipRects(row.first, row.second);
+        object.SetCachedRect(row.cached);
+        EXPECT_EQ(score.IsInRefreshRect(&object), row.drawn) << row.name;
+    }
+    // Moving the clip moves only what is set: an empty one stays empty.
+    score.SetClipRects(&first, nullptr);
+    score.OffsetClipRects(-30, 10);
+    EXPECT_EQ(score.GetFirstClipRect(), CMRect(first.translated(-30, 10)));
+    EXPECT_TRUE(score.GetSecondClipRect().IsRectEmpty());
+    score.SetClipRects(nullptr, nullptr);
+}
+
+TEST_F(ScoreDrawingTest, PrintingDrawsTheNotationWithoutBackgroundsFramesShadowsOrInputPreview)
+{
+    BuildPages(2);
+    // A note being entered at the first chord, an eighth: its bar shows the rest that fills the beat.
+    chords[0]->SetNoteDuration(4, 0);
+    chords[0]->GetSuperBar()->UpdateLayout(0, false);
+    ASSERT_GT(chords[0]->GetFillRestValues(nullptr), 0);
+    auto* cursor = new CScStem(&score);
+    score.GetEdit()->SetEditObject(cursor);
+    score.SetEditTarget(chords[0]->GetFirstNoteHead(), false);
+    ASSERT_TRUE(score.IsNoteEditTarget());
+    const QRgb preview = gColorCerulean.GetRGB();
+    const QRgb frame = CScPage::FrameColor().GetRGB();
+
+    QImage screen = NewImage();
+    DrawView(&screen, nullptr);
+    QImage paper = NewImage();
+    DrawView(&paper, nullptr, 0, true);
+
+    const QRect page1 = PageArea(0);
+    const QRect belowPage(page1.left() + 10, PaperBottom(0) + 2, page1.width() - 20, 3);
+    EXPECT_EQ(screen.pixel(page1.center()), qRgb(255, 255, 255));
+    // The frame along the page's left edge.
+    const QRect leftEdge(page1.left(), 300, 1, 200);
+    EXPECT_EQ(kit::ColourCount(screen.copy(leftEdge), frame), leftEdge.height());
+    EXPECT_GT(kit::ColourCount(screen, preview), 0);
+    EXPECT_LT(qGray(screen.pixel(belowPage.center())), qGray(kWorkspace)) << "the shadow below the page";
+
+    EXPECT_GT(DarkCount(paper, page1), 500) << "the notation is printed";
+    EXPECT_EQ(paper.pixel(page1.center()), kWorkspace) << "no paper background";
+    EXPECT_EQ(kit::ColourCount(paper.copy(leftEdge), frame), 0);
+    EXPECT_EQ(kit::ColourCount(paper, preview), 0);
+    EXPECT_EQ(paper.pixel(belowPage.center()), kWorkspace);
+    score.GetEdit()->SetEditObject(nullptr);
+    delete cursor;
+}
+
+TEST_F(ScoreDrawingTest, APartScoresPagesHaveTheirOwnFrame)
+{
+    auto* part = kit::AddPartScore(score.GetDefPartScoreList(), QStringLiteral("Flute"));
+    CScPage* page = kit::AppendPage(part);
+    kit::AppendSystem(page, 3);
+    QImage image(Device(page->GetWidth()) + 20, Device(page->GetHeight()) + 20, QImage::Format_RGB32);
+    image.fill(kWorkspace);
+    CMDC dc;
+    dc.BeginPaint(&image, CMRect(0, 0, image.width(), image.height()));
+    dc.SetZoom(kZoom);
+    part->DrawScore(&dc);
+    dc.EndPaint();
+    EXPECT_GT(kit::ColourCount(image, CScPage::PartScoreFrameColor().GetRGB()), 2 * Device(page->GetWidth()));
+    EXPECT_EQ(kit::ColourCount(image, CScPage::FrameColor().GetRGB()), 0);
+}
+
+// In page arrangement mode 3 the pages stand in pairs: an even page with a page after it casts no right
+// shadow. Other modes give every page its right shadow.
+TEST_F(ScoreDrawingTest, TheRightShadowFollowsThePageArrangementMode)
+{
+    BuildPages(6);
+    struct Row
+    {
+        int mode;
+        QVector<bool> right;
+    };
+    const Row rows[] = {
+        {3, {true, false, true, false, true, true}},
+        {0, {true, true, true, true, true, true}},
+        {4, {true, true, true, true, true, true}},
+    };
+    for (const Row& row : rows) {
+        QImage image = NewImage();
+        DrawView(&image, nullptr, row.mode);
+        for (int p = 0; p < 6; ++p) {
+            const QRect area = PageArea(p);
+            const QPoint besideRight(PaperRight(p) + 3, area.center().y());
+            const bool shadow = qGray(image.pixel(besideRight)) < qGray(kWorkspace);
+            EXPECT_EQ(shadow, row.right[p]) << "mode " << row.mode << ", page " << p + 1;
+            EXPECT_LT(qGray(image.pixel(area.center().x(), PaperBottom(p) + 3)), qGray(kWorkspace))
+                << "bottom shadow, mode " << row.mode << ", page " << p + 1;
+        }
+    }
+}
+
+TEST_F(ScoreDrawingTest, HighlightsUnderlayOnlyTheCaretsPageAndStaffNumbersStayOnThePaper)
+{
+    BuildPages(2);
+    score.SetCaretBar(kit::AllStaves(&score)[0]->GetBarAt(3));
+    ASSERT_EQ(score.GetCurrentPage(true), pages[1]);
+    // The first system reaches the right edge of its page, so its numbers must be pulled back onto it.
+    CScSystem* wide = pages[1]->GetSystemAt(0);
+    wide->SetWidth(pages[1]->GetWidth() - wide->GetPosX());
+    CScPart* flute = kit::AllStaves(&score)[0]->GetPart();
+    const CMColorRef fluteColour(255, 200, 120);
+    flute->SetColor(fluteColour, false);
+    HighlightsShown shown;
+    ScPreferenceStates::Register(&shown);
+    score.SetStaffIdVisible(true);
+
+    QImage image = NewImage();
+    DrawView(&image, nullptr);
+    kit::SaveTestImage(image);
+    // Alpha 230 over white paper: close to the part's colour, under page 2's first staff only.
+    auto highlighted = [&](int page) {
+        int count = 0;
+        const QRect area = PageArea(page);
+        for (int y = area.top(); y < area.bottom(); y += 2)
+            for (int x = area.left(); x < area.right(); x += 2) {
+                const QColor c(image.pixel(x, y));
+                count += std::abs(c.red() - 255) < 4 && std::abs(c.green() - 205) < 6 &&
+                                 std::abs(c.blue() - 136) < 8
+                             ? 1
+                             : 0;
+            }
+        return count;
+    };
+    EXPECT_GT(highlighted(1), 100);
+    EXPECT_EQ(highlighted(0), 0);
+
+    // The numbers: on page 2 pulled back so that they end at the page's right edge, none beyond it.
+    score.SetStaffIdVisible(false);
+    QImage without = NewImage();
+    DrawView(&without, nullptr);
+    CScSystemStaff* staff = wide->GetSystemStaffAt(0);
+    const int staffBottom = Device(wide->GetPosY() + staff->GetPosY());
+    const QRect page2 = PageArea(1);
+    const QRect nearRightEdge(page2.right() - 40, staffBottom - 30, 41, 36);
+    EXPECT_GT(DarkCount(image, nearRightEdge), DarkCount(without, nearRightEdge) + 10);
+    const QRect beyond(page2.right() + 1, staffBottom - 30, 30, 36);
+    EXPECT_EQ(DarkCount(image, beyond), DarkCount(without, beyond));
+}
+
+// A picture that fails to load, or has no width or height, leaves nothing to tile: the walk ends at once.
+TEST(PageShadowsTest, TilingEndsForAMissingOrSizelessPictureAndCutsTheLastTile)
+{
+    QImage canvas(200, 40, QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    QPainter painter(&canvas);
+    const QRect band(10, 5, 95, 6);
+    EXPECT_EQ(PageShadows::TileAlong(&painter, QImage(), band, band.left(), true), 0);
+    EXPECT_EQ(PageShadows::TileAlong(&painter, QImage(0, 6, QImage::Format_ARGB32), band, band.left(), true), 0);
+    EXPECT_EQ(PageShadows::TileAlong(&painter, QImage(16, 0, QImage::Format_ARGB32), band, band.left(), false), 0);
+    QImage tile(16, 6, QImage::Format_RGB32);
+    tile.fill(Qt::black);
+    EXPECT_EQ(PageShadows::TileAlong(&painter, tile, band, band.left(), true), 6); // 95 = 5 x 16 + 15
+    painter.end();
+    EXPECT_EQ(kit::InkCount(canvas), 95 * 6);
+    EXPECT_EQ(kit::InkBounds(canvas), band);
+
+    const PageShadows& shadows = PageShadows::Get();
+    EXPECT_FALSE(shadows.bottom.isNull());
+    EXPECT_FALSE(shadows.right.isNull());
+    EXPECT_FALSE(shadows.corner.isNull());
+}
+
+} // namespace
