@@ -140,7 +140,7 @@ CMFont ScoreFont(CScScore* score, CMDC* dc)
 // that would fill its bar. A head stands for its chord.
 void DrawInputPreview(CScScore* score, CMDC* dc)
 {
-    if (!score->IsNoteEditTarget())
+    if (!score->IsInputCursorActive())
         return;
     CScObject* target = score->GetEditTarget();
     if (target && target->IsKindOf(ScKind::kNoteHead))

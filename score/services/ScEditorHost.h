@@ -36,4 +36,12 @@ public:
     // The drawing context of the score view being worked in, whose mapping (zoom, screen resolution) turns
     // a size on the screen into model units; null without a working view, as in tests and batch work.
     virtual CMDC* GetWorkingViewMDC() const { return nullptr; }
+    // The main window's select mode, in which a press on empty space keeps the arrow.
+    virtual bool IsSelectMode() const { return false; }
+    // An edit by the mouse: the open project counts as changed.
+    virtual void SetProjectChanged() {}
+    // The selection became empty: the floating property window is disabled and emptied.
+    virtual void ResetPropertyWindow() {}
+    // Back to the arrow after a press that showed what it would do.
+    virtual void RestoreCursor() {}
 };

@@ -231,7 +231,7 @@ TEST_F(ScoreDrawingTest, PrintingDrawsTheNotationWithoutBackgroundsFramesShadows
     auto* cursor = new CScStem(&score);
     score.GetEdit()->SetEditObject(cursor);
     score.SetEditTarget(chords[0]->GetFirstNoteHead(), false);
-    ASSERT_TRUE(score.IsNoteEditTarget());
+    ASSERT_TRUE(score.IsInputCursorActive());
     const QRgb preview = gColorCerulean.GetRGB();
     const QRgb frame = CScPage::FrameColor().GetRGB();
 
