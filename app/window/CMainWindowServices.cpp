@@ -24,6 +24,7 @@ void CMainWindowServices::RegisterAll()
     ScPreferenceStates::Register(&m_preferenceStates);
     ScHeaderFooterHost::Register(&m_headerFooterHost);
     EditorHost::Register(&m_editorHost);
+    ScLoadingProgress::Register(&m_loadingProgress);
 }
 
 void CMainWindowServices::UnregisterAll()
@@ -41,6 +42,8 @@ void CMainWindowServices::UnregisterAll()
         ScHeaderFooterHost::Register(nullptr);
     if (EditorHost::Get() == &m_editorHost)
         EditorHost::Register(nullptr);
+    if (ScLoadingProgress::Get() == &m_loadingProgress)
+        ScLoadingProgress::Register(nullptr);
 }
 
 QWidget* CMainWindowServices::GetMainWindow() const

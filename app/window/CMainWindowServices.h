@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/common/CDlgLoadingProgress.h"
 #include "dialogs/prefs/GeneralPreferenceStates.h"
 #include "dialogs/setup/HeaderFooterDialogHost.h"
 #include "editor/services/EditorHost.h"
@@ -26,7 +27,7 @@ public:
 // What the lower libraries ask of the main window, answered by the window: foundation's main window and theme
 // folder, the environment files' MIDI player, and the score's undo records (the language switch, the busy
 // cursor, warnings; the working view's context as the editor answers it); with them the general preference
-// states the score reads and the header and footer dialog. Registered by the window's construction,
+// states the score reads, the header and footer dialog and the loading progress window. Registered by the window's construction,
 // unregistered by its destruction.
 class CMainWindowServices : public CMAppServices, public CEnvServices, public EditorScoreHost
 {
@@ -57,4 +58,5 @@ private:
     GeneralPreferenceStates m_preferenceStates;
     HeaderFooterDialogHost m_headerFooterHost;
     WindowEditorHost m_editorHost;
+    LoadingProgressService m_loadingProgress;
 };
