@@ -156,7 +156,8 @@ public:
     CMRect DrawArrowToNote(CMDC* dc, CScBar* bar, CMPoint point, CScObject* note, int dx);
     // One side of the object's brackets (its bracket kind) from top to bottom in a colour at a size in
     // percent; answers the area covered, the null rectangle when that side shows nothing.
-    CMRect DrawBracketSide(CMDC* dc, QPoint* top, QPoint* bottom, QColor* color, bool left, short sizePercent);
+    CMRect DrawBracketSide(CMDC* dc, QPoint* top, QPoint* bottom, QColor* color, bool left,
+                           short sizePercent);
 
     // Mouse protocol: the point is in this object's frame; true means handled.
     virtual bool SetMouseCursor(CMDC* dc, QPoint* point, int modifiers);

@@ -43,7 +43,8 @@ void CScBaseNote::DrawBrackets(CMDC* dc, void* /*score*/)
     QPoint topRight(r.right(), r.top());
     QPoint bottomRight(r.right(), r.bottom());
     CMRect drawn = DrawBracketSide(dc, &topLeft, &bottomLeft, &color, true, static_cast<short>(size));
-    const CMRect right = DrawBracketSide(dc, &topRight, &bottomRight, &color, false, static_cast<short>(size));
+    const CMRect right =
+        DrawBracketSide(dc, &topRight, &bottomRight, &color, false, static_cast<short>(size));
     drawn.UnionRect(&drawn, &right, false);
     CMRect cached = GetCachedRect();
     CMRect united;

@@ -161,11 +161,11 @@ void CScNoteHead::DrawNumbered(CMDC* dc, void* scoreData)
         percent = 75;
     }
     const int oldAlign = dc->SetTextAlign(65);
-    const QFont font = NoteFontForDC(dc,
-                                 score && score->GetHeadFont()
-                                     ? QString(score->GetHeadFont()->GetFontNumberKeySign()->GetFaceName())
-                                     : QString(CScKayFontCode::GetInstance()->GetTextFontName()),
-                                 s * percent * 4 / 100);
+    const QFont font = NoteFontForDC(
+        dc,
+        score && score->GetHeadFont() ? QString(score->GetHeadFont()->GetFontNumberKeySign()->GetFaceName())
+                                      : QString(CScKayFontCode::GetInstance()->GetTextFontName()),
+        s * percent * 4 / 100);
     const QFont oldFont = *dc->SelectFont(&font);
     const int textWidth = dc->GetTextWidth(text);
     dc->TextOut(0, y, text);

@@ -65,7 +65,8 @@ CMRect StaffRectOnPage(CScSystem* system, CScSystemStaff* staff)
 {
     const CMPoint origin = system->GetOffsetPoint() + staff->GetOffsetPoint();
     CMRect rect;
-    rect.SetRect(origin.x(), origin.y() - staff->GetStaffHeight(), origin.x() + system->GetWidth(), origin.y());
+    rect.SetRect(origin.x(), origin.y() - staff->GetStaffHeight(), origin.x() + system->GetWidth(),
+                 origin.y());
     return rect;
 }
 

@@ -31,7 +31,8 @@ const PageShadows& PageShadows::Get()
     return shadows;
 }
 
-int PageShadows::TileAlong(QPainter* painter, const QImage& image, const QRect& band, int start, bool horizontal)
+int PageShadows::TileAlong(QPainter* painter, const QImage& image, const QRect& band, int start,
+                           bool horizontal)
 {
     const int step = horizontal ? image.width() : image.height();
     if (!painter || image.isNull() || image.width() <= 0 || image.height() <= 0 || step <= 0)
@@ -69,5 +70,6 @@ void PageShadows::DrawShadow(CMDC* dc, const CMRect& rect, bool withRight) const
     const QRect rightBand(paper.right() + 1, paper.top(), right.width(), height);
     TileAlong(dc, right, rightBand, rightBand.top() + right.width() - 1, false);
     if (!corner.isNull())
-        dc->drawImage(QPoint(bottomBand.left() + bottomBand.width(), rightBand.top() + rightBand.height()), corner);
+        dc->drawImage(QPoint(bottomBand.left() + bottomBand.width(), rightBand.top() + rightBand.height()),
+                      corner);
 }

@@ -20,10 +20,11 @@ public:
     // Tiles image over band (device pixels) from start, along x when horizontal, else along y: one image
     // width (height) per tile, the last tile cut at the band's end. Answers the tiles drawn; none for a null
     // image or one without width or height, so the walk always ends.
-    static int TileAlong(QPainter* painter, const QImage& image, const QRect& band, int start, bool horizontal);
+    static int TileAlong(QPainter* painter, const QImage& image, const QRect& band, int start,
+                         bool horizontal);
 
-    // The shadow of one page whose paper (its bound rectangle on the drawing plane) is rect: the bottom band, and with
-    // right the right band and the corner.
+    // The shadow of one page whose paper (its bound rectangle on the drawing plane) is rect: the bottom band,
+    // and with right the right band and the corner.
     void DrawShadow(CMDC* dc, const CMRect& rect, bool right) const;
 
     QImage bottom;

@@ -91,6 +91,8 @@ TEST_F(WindowTest, ConstructionStartsTheServicesAndRegistersTheWindowBelow)
     EXPECT_EQ(CMAppServices::Get()->GetMainWindow(), &Window());
     EXPECT_NE(dynamic_cast<GeneralPreferenceStates*>(ScPreferenceStates::Get()), nullptr);
     EXPECT_NE(dynamic_cast<HeaderFooterDialogHost*>(ScHeaderFooterHost::Get()), nullptr);
+    // The score model reaches the working view's drawing context through the window's host.
+    EXPECT_EQ(ScEditorHost::Get()->GetWorkingViewMDC(), Window().GetFrameView()->GetScoreView()->GetMDC());
     EXPECT_EQ(Window().findChild<QMessageBox*>(QStringLiteral("recognitionUnavailable")), nullptr);
     // The frame sits in the score area and has both scroll bars.
     EXPECT_EQ(Window().GetFrameView()->GetHorizontalScrollBar(), Ui().scrollArea->horizontalScrollBar());

@@ -3,8 +3,8 @@
 #include "../barattributes/SignatureDrawing.h"
 #include "foundation/core/Colors.h"
 #include "kit/InkCanvas.h"
-#include "score/notes/CScRest.h"
 #include "score/core/SelectionFeedback.h"
+#include "score/notes/CScRest.h"
 #include "score/services/ScEditorHost.h"
 #include "score/services/ScPreferenceStates.h"
 #include "score/spacing/CScGuideBar.h"
@@ -129,9 +129,9 @@ TEST_F(SelectionFeedbackTest, BracketKindsDrawTheirSidesUprightOrSlanted)
         bool slanted;
     };
     const Row rows[] = {
-        {1, true, true, false}, {2, true, true, false},  {3, true, false, false}, {4, false, true, false},
-        {5, true, false, false}, {6, false, true, false}, {10, false, true, true}, {9, true, false, true},
-        {0, false, false, false},
+        {1, true, true, false},  {2, true, true, false},  {3, true, false, false},
+        {4, false, true, false}, {5, true, false, false}, {6, false, true, false},
+        {10, false, true, true}, {9, true, false, true},  {0, false, false, false},
     };
     for (const Row& row : rows) {
         chord->SetBracketKind(row.kind);
@@ -173,8 +173,8 @@ TEST_F(SelectionFeedbackTest, TheSizeSetsTheParenthesisThicknessAndTheBracketPen
     };
     const Row rows[] = {
         {1, 100, BracketSideShape::kParenthesis, 5}, {1, 10, BracketSideShape::kParenthesis, 1},
-        {1, 60, BracketSideShape::kParenthesis, 3},   {2, 100, BracketSideShape::kSquare, 3},
-        {2, 10, BracketSideShape::kSquare, 1},        {8, 100, BracketSideShape::kSquare, 3},
+        {1, 60, BracketSideShape::kParenthesis, 3},  {2, 100, BracketSideShape::kSquare, 3},
+        {2, 10, BracketSideShape::kSquare, 1},       {8, 100, BracketSideShape::kSquare, 3},
     };
     for (const Row& row : rows) {
         const BracketSideShape shape = BracketSideShape::Make(row.kind, top, bottom, false, row.size);

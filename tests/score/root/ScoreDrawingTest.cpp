@@ -1,18 +1,22 @@
 #include "ScoreFixture.h"
 
 #include "../barattributes/SignatureDrawing.h"
+#include "foundation/containers/CMRectArray.h"
 #include "foundation/core/Colors.h"
 #include "foundation/draw/CMDCUtils.h"
 #include "foundation/services/ApplicationMode.h"
 #include "kit/InkCanvas.h"
 #include "score/core/SelectionFeedback.h"
 #include "score/notes/CScNoteHead.h"
+#include "score/notes/CScRest.h"
 #include "score/notes/CScStem.h"
 #include "score/parts/CScDefPartScoreList.h"
 #include "score/parts/CScPartScore.h"
 #include "score/selection/CScEdit.h"
 #include "score/selection/CScSelect.h"
 #include "score/services/ScPreferenceStates.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/spacing/CScGuideStaff.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
@@ -24,8 +28,8 @@
 
 namespace {
 
-constexpr int kZoom = 100;      // four model units to a pixel
-constexpr int kPageGap = 200;   // model units between pages on the drawing plane
+constexpr int kZoom = 100;    // four model units to a pixel
+constexpr int kPageGap = 200; // model units between pages on the drawing plane
 
 struct HighlightsShown : ScPreferenceStates
 {
@@ -77,13 +81,50 @@ protected:
             chord->SetNoteDuration(3, 0);
             upper->GetBarAt(b)->AddSubObject(chord);
             auto* head = new CScNoteHead(chord);
-            head->SetDiat(35);
-            head->SetMIDIKey(71);
+            head->SetDiat(39);
+            head->SetMIDIKey(67);
             head->UpdatePosY(false, false, false);
             chord->InsertNoteHead(head);
             upper->GetBarAt(b)->UpdateLayout(0, false);
             chords.append(chord);
         }
+    }
+
+    CScStem* AddChord(CScBar* bar, int time, unsigned char type, int step)
+    {
+        auto* chord = new CScStem(bar);
+        chord->SetTimePosition(time);
+        chord->SetNoteDuration(type, 0);
+        bar->AddSubObject(chord);
+        auto* head = new CScNoteHead(chord);
+        head->SetDiat(static_cast<unsigned char>(step));
+        head->SetMIDIKey(static_cast<unsigned char>(CScNoteHead::CalcMIDIKeyOf(static_cast<short>(step), 0)));
+        head->UpdatePosY(false, false, false);
+        chord->InsertNoteHead(head);
+        return chord;
+    }
+    // Spaces every system of the score anew after its bars were filled.
+    void LayOut()
+    {
+        for (CScStaff* staff : kit::AllStaves(&score))
+            for (int b = 0; b < staff->GetBarCount(); ++b)
+                staff->GetBarAt(b)->UpdateLayout(0, false);
+        CScGuideStaff* guide = score.GetPartList()->GetGuideStaff();
+        for (int i = 0; i < guide->GetGuideBarCount(); ++i) {
+            guide->GetGuideBarAt(i)->ClearSpringArray();
+            guide->GetGuideBarAt(i)->SetResetSpaceState(true);
+        }
+        for (CScPage* page : pages) {
+            CScSystem* system = page->GetSystemAt(0);
+            system->AutoLayout(true, true, system->GetFirstBarNo());
+            system->UpdateBarPositions();
+        }
+        for (CScStaff* staff : kit::AllStaves(&score))
+            for (int b = 0; b < staff->GetBarCount(); ++b)
+                for (CScObject* sub = staff->GetBarAt(b)->GetFirstSubObject(); sub;
+                     sub = sub->GetNextObject())
+                    if (auto* chord = qobject_cast<CScStem*>(sub))
+                        chord->UpdateStemLayout();
     }
 
     QImage NewImage() const
@@ -351,6 +392,128 @@ TEST_F(ScoreDrawingTest, HighlightsUnderlayOnlyTheCaretsPageAndStaffNumbersStayO
     EXPECT_EQ(DarkCount(image, beyond), DarkCount(without, beyond));
 }
 
+// One page as the editor view shows it, for a person to look at: the caret's page with its staves
+// highlighted in their parts' colours and numbered, a chord in parentheses, a slanted parenthesis on the
+// right of another, a whole note and a rest in square brackets, a selected chord with the arrow to its time
+// in the bar, the shadows and the frame. Drawn at 200 % (two pixels to a unit of four).
+TEST_F(ScoreDrawingTest, APageWithHighlightsStaffNumbersBracketsAndAnAnchorArrowForAPersonToSee)
+{
+    BuildPages(1);
+    const QVector<CScStaff*> staves = kit::AllStaves(&score);
+    staves[0]->GetPart()->SetColor(CMColorRef(255, 214, 150), false);
+    staves[1]->GetPart()->SetColor(CMColorRef(176, 222, 255), false);
+    score.SetCaretBar(staves[0]->GetBarAt(0));
+    HighlightsShown shown;
+    ScPreferenceStates::Register(&shown);
+    score.SetStaffIdVisible(true);
+
+    // A melody over the three bars, a bass of half notes and rests.
+    const int steps[] = {40, 41, 43, 42, 41, 40, 39};
+    for (int i = 0; i < 3; ++i)
+        AddChord(staves[0]->GetBarAt(0), 480 * (i + 1), 3, steps[i]);
+    AddChord(staves[0]->GetBarAt(1), 960, 2, steps[3]);
+    AddChord(staves[0]->GetBarAt(2), 960, 3, steps[4]);
+    AddChord(staves[0]->GetBarAt(2), 1440, 3, steps[5]);
+    AddChord(staves[1]->GetBarAt(0), 0, 2, 36);
+    AddChord(staves[1]->GetBarAt(0), 960, 2, 38);
+    auto* rest = new CScRest(staves[1]->GetBarAt(1));
+    rest->SetTimePosition(0);
+    rest->SetNoteDuration(2, 0);
+    staves[1]->GetBarAt(1)->AddSubObject(rest);
+    AddChord(staves[1]->GetBarAt(1), 960, 2, 37);
+    CScStem* whole = AddChord(staves[1]->GetBarAt(2), 0, 1, 36);
+    LayOut();
+    whole->SetBracketKind(2);
+
+    chords[0]->SetBracketKind(1);
+    chords[1]->SetBracketKind(10);
+    rest->SetBracketKind(2);
+    score.GetSelect()->AddSelectObject(chords[2], true);
+
+    QImage image(Device(pages[0]->GetWidth()) * 2 + 40, Device(pages[0]->GetHeight()) * 2 + 40,
+                 QImage::Format_RGB32);
+    image.fill(kWorkspace);
+    CMDC dc;
+    dc.BeginPaint(&image, CMRect(0, 0, image.width(), image.height()));
+    dc.SetZoom(2 * kZoom);
+    dc.SetViewportOrg(16, 16);
+    dc.SetAntialiasing(true);
+    score.DrawPageShadows(&dc, 0);
+    score.DrawScore(&dc);
+    // The selected chord's arrow from a point above it to its time in the bar.
+    CScBar* bar = chords[2]->GetSuperBar();
+    const CMPoint above = bar->GetPositionOnPages() + CMPoint(chords[2]->GetPosX() + 240, -190);
+    const CMRect arrow = chords[2]->DrawAnchorArrow(&dc, bar, above, -2);
+    dc.EndPaint();
+    EXPECT_FALSE(kit::SaveTestImage(image).isEmpty());
+
+    EXPECT_FALSE(arrow.IsRectNull());
+    // The highlight and the selection colour are on the page, and something bracket-shaped beside each
+    // bracketed note: ink left of the first chord's selection rectangle.
+    auto device = [&](CMPoint p) { return QPoint(16 + p.x() / 2, 16 + p.y() / 2); };
+    const QColor highlight(image.pixel(device(bar->GetPositionOnPages() + CMPoint(200, -130))));
+    EXPECT_GT(highlight.red(), 240);
+    EXPECT_LT(highlight.blue(), 180);
+    EXPECT_GT(kit::ColourCount(image, gColorSelection.GetRGB()), 0);
+    const CMRect sel = chords[0]->GetSelectionRect();
+    const CMPoint chordAt = chords[0]->GetSuperBar()->GetPositionOnPages() + chords[0]->GetOffsetPoint();
+    const QPoint leftOfChord = device(chordAt + CMPoint(sel.left(), (sel.top() + sel.bottom()) / 2));
+    EXPECT_GT(kit::InkCount(image, QRect(leftOfChord - QPoint(16, 6), QSize(14, 12))), 0);
+}
+
+TEST_F(ScoreDrawingTest, PageRectsInsideAnAreaAndADrawingWithoutADevice)
+{
+    BuildPages(3);
+    pages[2]->SetVisible(false);
+    const CMRect second = pages[1]->GetPageRect();
+    struct Row
+    {
+        const char* name;
+        QRect area;
+        int count;
+    };
+    const Row rows[] = {
+        {"over the first two pages", QRect(100, 100, second.left(), 400), 2},
+        {"inside the second", QRect(second.left() + 10, 10, 50, 50), 1},
+        {"over the hidden third only", QRect(pages[2]->GetBasePosX() + 10, 10, 50, 50), 0},
+        {"in the gap", QRect(pages[0]->GetWidth() + 20, 10, 50, 50), 0},
+    };
+    for (const Row& row : rows) {
+        QRect area = row.area;
+        CMRectArray rects;
+        score.CollectPageRects(&area, &rects);
+        ASSERT_EQ(rects.GetSize(), row.count) << row.name;
+        for (int i = 0; i < rects.GetSize(); ++i)
+            EXPECT_TRUE(QRect(area).contains(rects[i])) << row.name;
+    }
+
+    // Drawn once on a context of its own, every note knows where it lies; the refresh area is empty after.
+    score.AddRefreshRect(QRect(0, 0, 500, 500));
+    ASSERT_TRUE(chords[0]->GetCachedRect().IsRectEmpty());
+    score.DrawOffscreen();
+    EXPECT_FALSE(chords[0]->GetCachedRect().IsRectEmpty());
+    EXPECT_TRUE(score.GetRefreshRect().IsRectEmpty());
+}
+
+TEST_F(ScoreDrawingTest, TheScoreInvalidatedAsksForEveryShownPageAgain)
+{
+    BuildPages(3);
+    pages[1]->SetVisible(false);
+    score.AddRefreshRect(QRect(-500, -500, 10, 10));
+    score.Invalidate();
+    const CMRect area = score.GetRefreshRect();
+    EXPECT_TRUE(QRect(area).contains(QRect(pages[0]->GetPageRect())));
+    EXPECT_TRUE(QRect(area).contains(QRect(pages[2]->GetPageRect())));
+    EXPECT_FALSE(QRect(area).contains(QPoint(-400, -400))) << "what was in the area before is dropped";
+    // While the score may not refresh, a page only forgets where it was drawn.
+    score.SetRefreshRect(nullptr);
+    score.SetAbleToRefresh(false);
+    score.Invalidate();
+    EXPECT_TRUE(score.GetRefreshRect().IsRectEmpty());
+    score.SetAbleToRefresh(true);
+    EXPECT_TRUE(score.GetBoundRect().IsRectEmpty());
+}
+
 // A picture that fails to load, or has no width or height, leaves nothing to tile: the walk ends at once.
 TEST(PageShadowsTest, TilingEndsForAMissingOrSizelessPictureAndCutsTheLastTile)
 {
@@ -359,8 +522,10 @@ TEST(PageShadowsTest, TilingEndsForAMissingOrSizelessPictureAndCutsTheLastTile)
     QPainter painter(&canvas);
     const QRect band(10, 5, 95, 6);
     EXPECT_EQ(PageShadows::TileAlong(&painter, QImage(), band, band.left(), true), 0);
-    EXPECT_EQ(PageShadows::TileAlong(&painter, QImage(0, 6, QImage::Format_ARGB32), band, band.left(), true), 0);
-    EXPECT_EQ(PageShadows::TileAlong(&painter, QImage(16, 0, QImage::Format_ARGB32), band, band.left(), false), 0);
+    EXPECT_EQ(PageShadows::TileAlong(&painter, QImage(0, 6, QImage::Format_ARGB32), band, band.left(), true),
+              0);
+    EXPECT_EQ(
+        PageShadows::TileAlong(&painter, QImage(16, 0, QImage::Format_ARGB32), band, band.left(), false), 0);
     QImage tile(16, 6, QImage::Format_RGB32);
     tile.fill(Qt::black);
     EXPECT_EQ(PageShadows::TileAlong(&painter, tile, band, band.left(), true), 6); // 95 = 5 x 16 + 15

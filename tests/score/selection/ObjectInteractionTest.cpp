@@ -406,4 +406,39 @@ TEST_F(ObjectInteractionTest, TheEditTargetIsNullWhileAnythingIsSelectedAndOnlyA
     EXPECT_EQ(score.GetEditTarget(), chord->GetFirstNoteHead());
 }
 
+TEST_F(ObjectInteractionTest, DraggedOntoAnotherPageAwayFromTheStavesAnObjectJoinsThatPage)
+{
+    CScDynamicMsg* dynamic = AddDynamic(Bar(0, 1), 480);
+    StartDrag(dynamic);
+    const CMPoint second = pages[1]->GetAbsolutePos();
+    const CMPoint target = second + CMPoint(300, pages[1]->GetHeight() - 300);
+    DragInOneStep(dynamic, target);
+    EXPECT_EQ(dynamic->GetSuperObject(), pages[1]);
+    EXPECT_GE(pages[1]->GetSubObjectIndex(dynamic), 0);
+    EXPECT_LT(Bar(0, 1)->GetSubObjectIndex(dynamic), 0);
+    EXPECT_EQ(GetPositionOnPages(dynamic), target);
+    Undo();
+    EXPECT_EQ(dynamic->GetSuperObject(), Bar(0, 1));
+    EXPECT_LT(pages[1]->GetSubObjectIndex(dynamic), 0);
+}
+
+TEST_F(ObjectInteractionTest, ANudgeAtThePageEdgeChangesAndRecordsNothing)
+{
+    CScDynamicMsg* dynamic = AddDynamic(Bar(0, 1), 480);
+    StartDrag(dynamic);
+    const CMPoint page = pages[0]->GetAbsolutePos();
+    dynamic->DragMoveTo(&score,
+                        CMPoint(page.x() + pages[0]->GetWidth(), page.y() + pages[0]->GetHeight() / 2), 0, 1);
+    const CMPoint atEdge = GetPositionOnPages(dynamic);
+    ASSERT_EQ(atEdge.x(), page.x() + pages[0]->GetWidth() - 12);
+    CMString name(QStringLiteral("Nudge"));
+    ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("MgMv"), &score, &name, true));
+    dynamic->MoveByX(40);
+    CScActionProcess::EndProcess(true, dynamic, nullptr, true);
+    EXPECT_EQ(GetPositionOnPages(dynamic), atEdge);
+    EXPECT_FALSE(score.GetActionManager()->CanUndo()) << "an empty step leaves no history";
+    dynamic->MoveByX(-40);
+    EXPECT_EQ(GetPositionOnPages(dynamic), atEdge - CMPoint(40, 0));
+}
+
 } // namespace
