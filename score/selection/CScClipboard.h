@@ -111,6 +111,10 @@ private:
     int GetBarsToAdd(CScScore* temp, int kind, bool atCaret);
     int GetBarsNeededForRange(CScScore* temp, bool atCaret);
     int GetBarsNeededForObjects(CScScore* temp, bool atCaret);
+    // The first bar and count (range copies) or bar and time (note copies) of a repeat paste, kept on the
+    // score for the presses that follow.
+    CScBar* GetFirstRepeatTargetForRange(bool atCaret);
+    CScBar* GetFirstRepeatTargetForObjects(bool atCaret, int* time);
     CScBar* GetTargetBar(bool caretOnly);
     CScPage* GetTargetPage(bool caretOnly);
     int GetPasteTime(bool atCaret);

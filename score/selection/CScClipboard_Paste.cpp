@@ -281,7 +281,15 @@ int CScClipboard::GetBarsToAdd(CScScore* temp, int kind, bool atCaret)
 
 int CScClipboard::GetBarsNeededForRange(CScScore* temp, bool atCaret)
 {
-    CScBar* target = GetTargetBar(atCaret);
+    CScBar* target = nullptr;
+    if (m_pScore->GetPastedStateByRKey()) {
+        target = GetFirstRepeatTargetForRange(atCaret);
+        // The copied range ended at the last bar: the repeat needs that many bars more.
+        if (!target)
+            return std::max(0, m_pScore->GetLastBarsInSelectedRange());
+    } else {
+        target = GetTargetBar(atCaret || m_pScore->GetPastedStateByMiddelButton());
+    }
     if (!target || IsInOssia(target))
         return 0;
     CScStaff* staff = target->GetStaff();
@@ -290,12 +298,104 @@ int CScClipboard::GetBarsNeededForRange(CScScore* temp, bool atCaret)
     return std::max(0, temp->GetPartList()->GetBarCount() + target->GetColumnBarNo() - staff->GetBarCount());
 }
 
+CScBar* CScClipboard::GetFirstRepeatTargetForRange(bool atCaret)
+{
+    CScBar* target = nullptr;
+    int count = 0;
+    CScSelect* select = m_pScore->GetSelect();
+    if (m_bOptionNotePaste) {
+        // nothing: an Option-click paste is no repeat
+    } else if (!m_pScore->GetPastedStateByFirstRKey()) {
+        if (m_pScore->GetPastedStateByRKey()) {
+            CScBar* current = GetTargetBar(atCaret);
+            target = current ? current->GetNextBar() : nullptr;
+            count = m_pScore->GetLastBarsInSelectedRange();
+        }
+    } else if (select->IsAnySelected() && !atCaret) {
+        CScSelectRangeItem* top = nullptr;
+        for (CScSelectRangeItem* range : select->GetRangeItems()) {
+            if (range->GetStaff() && (!top || range->GetStaff()->GetStaffNo() < top->GetStaff()->GetStaffNo()))
+                top = range;
+        }
+        if (top) {
+            count = top->GetEndBarNo() - top->GetStartBarNo() + 1;
+            CScStaff* staff = top->GetStaff();
+            target = staff->GetBarAt(top->GetEndBarNo() + 1);
+            if (IsInOssia(staff->GetBarAt(0)))
+                count = -1;
+        }
+    }
+    m_pScore->SetNextPastedBar(target);
+    m_pScore->SetLastBarsInSelectedRange(count);
+    return target;
+}
+
+CScBar* CScClipboard::GetFirstRepeatTargetForObjects(bool atCaret, int* time)
+{
+    CScBar* target = GetTargetBar(atCaret);
+    int barNo = target ? target->GetColumnBarNo() : -1;
+    int at = 0;
+    CScStaff* topStaff = nullptr;
+    CScObject* latest = nullptr;
+    CScSelect* select = m_pScore->GetSelect();
+    const unsigned char voice = CurrentVoice(m_pScore);
+    if (!m_bOptionNotePaste && select->IsAnySelected() && !atCaret && select->IsObjectSelectMode()) {
+        for (CScSelectItem* item : select->GetItems()) {
+            auto* objectItem = qobject_cast<CScSelectObjectItem*>(item);
+            CScObject* object = objectItem ? objectItem->GetLiveObject() : nullptr;
+            if (object && object->IsKindOf(ScKind::kNoteHead))
+                object = object->GetSuperObject();
+            auto* bar = object ? qobject_cast<CScBar*>(object->GetSuperObject()) : nullptr;
+            if (!IsChordOrRest(object) || !bar || (voice != 0 && object->GetVoice() != voice))
+                continue;
+            const int number = bar->GetColumnBarNo();
+            CScStaff* staff = bar->GetStaff();
+            if (!latest) {
+                latest = object;
+                at = object->GetStoredTimePosition();
+                target = bar;
+                barNo = number;
+                topStaff = staff;
+                continue;
+            }
+            if (staff && topStaff && staff->GetStaffNo() < topStaff->GetStaffNo())
+                topStaff = staff;
+            if (number > barNo || (number == barNo && object->GetStoredTimePosition() > at)) {
+                latest = object;
+                at = object->GetStoredTimePosition();
+                barNo = number;
+                target = bar;
+            }
+        }
+    }
+    // The repeat starts where the latest copied note ends, in the topmost copied staff.
+    if (auto* note = qobject_cast<CScBaseNote*>(latest))
+        at += note->GetDuration(true);
+    if (topStaff)
+        target = topStaff->GetBarAt(barNo);
+    m_pScore->SetNextPastedBar(target);
+    m_pScore->SetLastBarsInSelectedRange(at);
+    if (time)
+        *time = at;
+    return target;
+}
+
 int CScClipboard::GetBarsNeededForObjects(CScScore* temp, bool atCaret)
 {
     CScPartList* tempParts = temp->GetPartList();
     if (!tempParts->GetPartAt(0))
         return 0;
-    CScBar* target = GetTargetBar(atCaret);
+    CScBar* target = nullptr;
+    int time = 0;
+    if (m_pScore->GetPastedStateByRKey() && m_pScore->GetPastedStateByFirstRKey()) {
+        target = GetFirstRepeatTargetForObjects(atCaret, &time);
+    } else if (m_pScore->GetPastedStateByMiddelButton()) {
+        target = GetTargetBar(true);
+        time = GetPasteTime(true);
+    } else {
+        target = GetTargetBar(atCaret);
+        time = GetPasteTime(atCaret);
+    }
     if (!target || IsInOssia(target))
         return 0;
     int end = 0;
@@ -309,7 +409,7 @@ int CScClipboard::GetBarsNeededForObjects(CScScore* temp, bool atCaret)
             end = std::max(end, objectEnd);
         }
     }
-    int remainder = end + GetPasteTime(atCaret);
+    int remainder = end + time;
     CScBar* bar = target;
     CScBar* reached = target;
     while (bar) {
@@ -372,7 +472,25 @@ int CScClipboard::GetPasteTime(bool atCaret)
 
 void CScClipboard::PasteRange(CScScore* temp, bool atCaret)
 {
-    CScBar* target = GetTargetBar(atCaret);
+    CScBar* target = nullptr;
+    const bool repeat = m_pScore->GetPastedStateByRKey();
+    if (repeat) {
+        target = m_pScore->GetNextPastedBar();
+        if (!target) {
+            CScBar* current = GetTargetBar(atCaret);
+            if (m_pScore->GetPastedStateByFirstRKey()) {
+                // The range ended at the last bar: the bars appended for the repeat follow it.
+                const int count = m_pScore->GetLastBarsInSelectedRange();
+                target = count == -1 ? nullptr : current;
+                for (int i = 0; target && i < count; ++i)
+                    target = target->GetNextBar();
+            } else {
+                target = current ? current->GetNextBar() : nullptr;
+            }
+        }
+    } else {
+        target = GetTargetBar(m_pScore->GetPastedStateByMiddelButton() || atCaret);
+    }
     CScSelect* select = m_pScore->GetSelect();
     struct KeptRange
     {
@@ -414,12 +532,34 @@ void CScClipboard::PasteRange(CScScore* temp, bool atCaret)
                 select->AddRangeItem(range.staff, keptStart, keptEnd, -1);
         }
     }
+    if (repeat && target) {
+        // The next press lands after this copy: the caret goes to its last bar.
+        CScBar* last = target;
+        for (int i = 0; i < m_pScore->GetLastBarsInSelectedRange() && target; ++i) {
+            target->SetSelected(false);
+            last = target;
+            target = target->GetNextBar();
+        }
+        m_pScore->SetCaretBar(last);
+        m_pScore->SetNextPastedBar(nullptr);
+    }
 }
 
 void CScClipboard::PasteObjects(CScScore* temp, bool atCaret)
 {
-    CScBar* target = GetTargetBar(atCaret);
-    const int time = GetPasteTime(atCaret);
+    CScBar* target = nullptr;
+    int time = 0;
+    const bool repeat = m_pScore->GetPastedStateByRKey();
+    if (repeat) {
+        target = m_pScore->GetNextPastedBar();
+        time = m_pScore->GetLastBarsInSelectedRange();
+    } else if (m_pScore->GetPastedStateByMiddelButton()) {
+        target = GetTargetBar(true);
+        time = GetPasteTime(true);
+    } else {
+        target = GetTargetBar(atCaret);
+        time = GetPasteTime(atCaret);
+    }
     CScPage* page = GetTargetPage(atCaret);
     CScSelect* select = m_pScore->GetSelect();
     QVector<QPointer<CScObject>> kept;
@@ -437,16 +577,21 @@ void CScClipboard::PasteObjects(CScScore* temp, bool atCaret)
         const int barNo = target->GetColumnBarNo();
         const bool voiceOnly = m_nVoiceByte == 0;
         CScPartList* tempParts = temp->GetPartList();
+        int greatestBar = -1;
         for (int k = tempParts->GetStaffCount() - 1; k >= 0 && s >= 0; --k) {
             CScStaff* destination = m_pScore->GetPartList()->GetStaffAt(s + k);
             if (!destination)
                 continue;
             CMPtrArray created;
             CScStaff* source = tempParts->GetStaffAt(k);
-            destination->PasteNotesAt(source, &map, barNo, time, m_nContentFlag != 0, voiceOnly, false, &created,
-                                      true, false);
+            CScBar* last = destination->PasteNotesAt(source, &map, barNo, time, m_nContentFlag != 0, voiceOnly,
+                                                     false, &created, true, false);
+            if (last)
+                greatestBar = std::max(greatestBar, last->GetColumnBarNo());
             AddPasteRecord(0, source, destination, barNo, time, m_nContentFlag != 0, voiceOnly, false, &created);
         }
+        if (repeat && targetStaff && greatestBar >= 0)
+            m_pScore->SetNextPastedBar(targetStaff->GetBarAt(greatestBar));
     }
     PastePageObjects(temp, page, false);
     if (atCaret) {

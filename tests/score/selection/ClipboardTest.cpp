@@ -310,6 +310,46 @@ TEST_F(ClipboardTest, PastedNotesFlowFromTheSelectedNoteIntoTheNextBar)
     EXPECT_EQ(Chords(Bar(0, 2)), (QVector<QPair<int, int>>{{0, 33}}));
 }
 
+TEST_F(ClipboardTest, EachRepeatPressPastesTheRangeAfterThePreviousCopy)
+{
+    Make(9, 1);
+    QGuiApplication::clipboard()->setText(QStringLiteral("the user's words"));
+    AddChord(Bar(0, 2), 0, 30);
+    AddChord(Bar(0, 3), kQuarter, 31);
+    SelectRange(0, 0, 2, 3); // bars 3 and 4
+    const int steps = Undo()->GetActionCount();
+    score->RepeatPaste();
+    EXPECT_EQ(Chords(Bar(0, 4)), (QVector<QPair<int, int>>{{0, 30}})) << "bars 5 and 6";
+    EXPECT_EQ(Chords(Bar(0, 5)), (QVector<QPair<int, int>>{{kQuarter, 31}}));
+    EXPECT_EQ(score->GetSettedCaretBar(), Bar(0, 5)) << "the caret on bar 6";
+    score->RepeatPaste();
+    EXPECT_EQ(Chords(Bar(0, 6)), (QVector<QPair<int, int>>{{0, 30}})) << "bars 7 and 8";
+    EXPECT_EQ(Chords(Bar(0, 7)), (QVector<QPair<int, int>>{{kQuarter, 31}}));
+    EXPECT_EQ(score->GetBarCount(), 9);
+    // A third press runs past the end: one bar is appended first.
+    score->RepeatPaste();
+    EXPECT_EQ(score->GetBarCount(), 10);
+    EXPECT_EQ(Chords(Bar(0, 8)), (QVector<QPair<int, int>>{{0, 30}}));
+    EXPECT_EQ(Chords(Bar(0, 9)), (QVector<QPair<int, int>>{{kQuarter, 31}}));
+    EXPECT_EQ(Undo()->GetActionCount(), steps + 4);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("the user's words"))
+        << "the repeats keep their copy to themselves";
+}
+
+TEST_F(ClipboardTest, TheFirstRepeatOfNotesStartsWhereTheLatestSelectedNoteEnds)
+{
+    Make(4, 2);
+    CScStem* a = AddChord(Bar(1, 1), 0, 30);
+    CScStem* b = AddChord(Bar(0, 1), 2 * kQuarter, 31); // ends at 1440 of bar 2, in the upper staff
+    SelectObjects({a, b});
+    score->RepeatPaste();
+    // The copy keeps the notes' distance, b 960 after a, and starts at 1440 of bar 2 with the topmost staff
+    // (staff 0) for its first staff: a's copy at 1440 of staff 1, b's at 1440 + 960 - 1920 = 480 of bar 3.
+    EXPECT_EQ(Chords(Bar(1, 1)), (QVector<QPair<int, int>>{{0, 30}, {3 * kQuarter, 30}}));
+    EXPECT_EQ(Chords(Bar(0, 1)), (QVector<QPair<int, int>>{{2 * kQuarter, 31}}));
+    EXPECT_EQ(Chords(Bar(0, 2)), (QVector<QPair<int, int>>{{kQuarter, 31}}));
+}
+
 TEST_F(ClipboardTest, ADamagedOrForeignPayloadChangesNothing)
 {
     Make(3, 1);
