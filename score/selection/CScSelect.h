@@ -191,6 +191,8 @@ private:
     bool DragObject(CScObject* object, QPoint* point, int modifiers, int mode);
     void CloseDragTransaction();
     void CloseMoveTransaction();
+    // The band from the drag start to the pointer, framed on the view's context while it paints.
+    void DrawRubberBand(CMDC* dc);
     bool IsSingleNoteSelection();
     // An Alt rubber band: kept as an item whose own list holds what lies wholly inside, one "OSel" step.
     void KeepRubberBand(const CMRect& band);

@@ -1,6 +1,7 @@
 #include "score/selection/CScSelect.h"
 
 #include "foundation/strings/CMStringList.h"
+#include "foundation/draw/CMDC.h"
 #include "score/core/CScActionManager.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/VRObjectClassTable.h"
@@ -238,9 +239,22 @@ bool CScSelect::MouseMove(CMDC* dc, QPoint* point, int modifiers)
     m_ptCurMouse = CMPoint(point->x(), point->y());
     if (m_nMouseState == 1 || m_nMouseState == 3) {
         m_nMouseState = 3;
+        DrawRubberBand(dc);
         return true;
     }
     return false;
+}
+
+void CScSelect::DrawRubberBand(CMDC* dc)
+{
+    if (!dc || !dc->isActive() || !dc->device())
+        return;
+    CMRect band;
+    band.SetRect(std::min(m_ptDragStart.x(), m_ptCurMouse.x()), std::min(m_ptDragStart.y(), m_ptCurMouse.y()),
+                 std::max(m_ptDragStart.x(), m_ptCurMouse.x()), std::max(m_ptDragStart.y(), m_ptCurMouse.y()));
+    // Straight onto the view's context: a buffer over the whole view would own all its pixels and blank the
+    // pages around the band. Two pixels wide at every zoom, so that the band stays visible zoomed out.
+    dc->FrameRect(band, 2, CMColorRef(0, 0, 192));
 }
 
 bool CScSelect::MouseUp(CMDC* dc, QPoint* point, int modifiers)

@@ -96,6 +96,20 @@ TEST_F(SelectionGestureTest, AnAltRubberBandIsKeptAsAFilledItemHoldingWhatLiesWh
     EXPECT_EQ(Select()->GetItems().size(), 2);
 }
 
+TEST_F(SelectionGestureTest, TheRubberBandIsFramedInDarkBlueWhileItFollowsThePointer)
+{
+    kit::Canvas canvas(700, 300);
+    // In the gap between the two pages: nothing takes the press.
+    const int gap = pages[0]->GetWidth() + 20;
+    QPoint from(gap, 100), to(gap + 150, 900);
+    score.MouseDown(canvas.DC(), &from, 0);
+    EXPECT_TRUE(score.MouseMove(canvas.DC(), &to, 0));
+    const QImage& image = canvas.Finish();
+    EXPECT_GT(kit::ColourCount(image, qRgb(0, 0, 192)), 100);
+    EXPECT_GT(kit::ColourCount(image, qRgb(255, 255, 255)), 700 * 300 / 2) << "the rest of the view stays";
+    kit::SaveTestImage(image);
+}
+
 TEST_F(SelectionGestureTest, ShiftDraggingTwoTextsAndALyricMovesAllThreeInOneStep)
 {
     CursorHost host;
