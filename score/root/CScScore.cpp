@@ -42,6 +42,8 @@ namespace {
 constexpr int kActionCreateCopy = MakeActionCode("MgCr");
 constexpr int kActionBarLineKind = MakeActionCode("BaLC");
 constexpr int kActionPaste = MakeActionCode("Past");
+// An Alt-press copy of one symbol: completed in the related scores as a created copy is.
+constexpr int kActionCopyToPoint = MakeActionCode("OPst");
 constexpr int kActionAppendBars = MakeActionCode("AOBE");
 
 // The paste records of the edited score, with the destination staves this score's own; records whose staff
@@ -599,7 +601,7 @@ void* CScScore::PrepareActionData(int code, void* data)
         return PreparePasteRecords(this, static_cast<const CScPasteInfoList*>(data));
     if (code == kActionBarLineKind)
         return PrepareBarLineKindRecord(this, static_cast<const BarLineKindRecord*>(data));
-    if (code != kActionCreateCopy)
+    if (code != kActionCreateCopy && code != kActionCopyToPoint)
         return data;
     if (!data)
         return nullptr;
@@ -617,7 +619,7 @@ void CScScore::CompleteAction(int code, void* data)
         GetPartList()->AddBars(*static_cast<const int*>(data), true);
     if (code == kActionBarLineKind && data)
         ApplyBarLineKindRecord(*static_cast<const BarLineKindRecord*>(data));
-    if (code != kActionCreateCopy || !data)
+    if ((code != kActionCreateCopy && code != kActionCopyToPoint) || !data)
         return;
     const auto* record = static_cast<const CScContainerActionData*>(data);
     auto* container = qobject_cast<CScObjectList*>(record->pContainer);
@@ -636,6 +638,6 @@ void CScScore::FreeActionData(int code, void* data)
         FreePasteRecords(static_cast<CScPasteInfoList*>(data));
     if (code == kActionBarLineKind)
         FreeBarLineKindRecord(static_cast<BarLineKindRecord*>(data));
-    if (code == kActionCreateCopy)
+    if (code == kActionCreateCopy || code == kActionCopyToPoint)
         delete static_cast<CScContainerActionData*>(data);
 }

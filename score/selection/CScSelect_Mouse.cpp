@@ -5,6 +5,7 @@
 #include "score/core/CScActionManager.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/VRObjectClassTable.h"
+#include "score/root/ActionData.h"
 #include "score/selection/CScClipboard.h"
 #include "score/selection/CScSelectObjectItem.h"
 #include "score/selection/CScSelectRectItem.h"
@@ -446,8 +447,12 @@ bool CScSelect::CopyDragSingleObject(QPoint* point, CScObject* scoreObject)
         copy->ResetCachedRect();
         copy->Invalidate();
     }
+    // The part scores that show the container make the same copy when the step ends.
+    CScContainerActionData record;
+    record.pContainer = container;
+    record.pTemplate = copy;
     if (opened)
-        CScActionProcess::EndProcess(copy != nullptr, copy ? static_cast<CScObject*>(score) : nullptr, nullptr, true);
+        CScActionProcess::EndProcess(copy != nullptr, score, copy ? &record : nullptr, true);
     return true;
 }
 

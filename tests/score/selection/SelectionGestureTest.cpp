@@ -155,6 +155,31 @@ TEST_F(SelectionGestureTest, ShiftDraggingTwoTextsAndALyricMovesAllThreeInOneSte
     ScEditorHost::Reset();
 }
 
+TEST_F(SelectionGestureTest, AnAltPressOnOneSelectedTextCopiesItToThePointerInOneStep)
+{
+    auto* text = new CScTextMsg(Bar(0, 1));
+    text->SetKind(3); // a title copied becomes a plain text
+    text->SetText(QStringLiteral("Allegro"));
+    Bar(0, 1)->AddSubObject(text);
+    kit::PutSelectionInMode(Select(), 0);
+    Select()->AddSelectObject(text, true);
+    const CMPoint barOrigin = Bar(0, 3)->GetPositionOnPages();
+    QPoint at(barOrigin.x() + 40, barOrigin.y() - 30);
+    kit::Canvas canvas;
+    const int steps = Steps();
+    EXPECT_TRUE(score.MouseDown(canvas.DC(), &at, kAlt));
+    EXPECT_EQ(Steps(), steps + 1);
+    auto* copy = qobject_cast<CScTextMsg*>(Bar(0, 3)->FindSubObject(ScKind::kText));
+    ASSERT_NE(copy, nullptr) << "the copy stands in the bar under the pointer";
+    EXPECT_EQ(copy->GetText(), QStringLiteral("Allegro"));
+    EXPECT_EQ(copy->GetKind(), 0);
+    EXPECT_EQ(text->GetSuperObject(), Bar(0, 1)) << "the original stays";
+    EXPECT_NE(AllStaves(part)[0]->GetBarAt(3)->FindSubObject(ScKind::kText), nullptr) << "and in the part score";
+    score.GetActionManager()->Undo();
+    EXPECT_EQ(Bar(0, 3)->FindSubObject(ScKind::kText), nullptr);
+    EXPECT_EQ(AllStaves(part)[0]->GetBarAt(3)->FindSubObject(ScKind::kText), nullptr);
+}
+
 TEST_F(SelectionGestureTest, AnAltPressOnSelectedNotesDuplicatesThemAndLeavesTheClipboardAlone)
 {
     auto* mine = new QMimeData;
