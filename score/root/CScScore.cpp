@@ -44,6 +44,34 @@ constexpr int kActionBarLineKind = MakeActionCode("BaLC");
 constexpr int kActionPaste = MakeActionCode("Past");
 // An Alt-press copy of one symbol: completed in the related scores as a created copy is.
 constexpr int kActionCopyToPoint = MakeActionCode("OPst");
+// Alt+Shift-press copies into another staff: a list of created copies.
+constexpr int kActionDropCopies = MakeActionCode("OSst");
+
+void* PrepareDropCopies(CScScore* score, const CMPtrArray* given)
+{
+    if (!given)
+        return nullptr;
+    auto* mapped = new CMPtrArray;
+    for (int i = 0; i < given->GetSize(); ++i) {
+        const auto* record = static_cast<const CScContainerActionData*>(given->GetAt(i));
+        CScObject* container = FindSameObjectInScore(score, record->pContainer);
+        if (!container)
+            continue;
+        auto* copy = new CScContainerActionData(*record);
+        copy->pContainer = container;
+        mapped->Add(copy);
+    }
+    return mapped;
+}
+
+void FreeDropCopies(CMPtrArray* records)
+{
+    if (!records)
+        return;
+    for (int i = 0; i < records->GetSize(); ++i)
+        delete static_cast<CScContainerActionData*>(records->GetAt(i));
+    delete records;
+}
 constexpr int kActionAppendBars = MakeActionCode("AOBE");
 
 // The paste records of the edited score, with the destination staves this score's own; records whose staff
@@ -599,6 +627,8 @@ void* CScScore::PrepareActionData(int code, void* data)
 {
     if (code == kActionPaste)
         return PreparePasteRecords(this, static_cast<const CScPasteInfoList*>(data));
+    if (code == kActionDropCopies)
+        return PrepareDropCopies(this, static_cast<const CMPtrArray*>(data));
     if (code == kActionBarLineKind)
         return PrepareBarLineKindRecord(this, static_cast<const BarLineKindRecord*>(data));
     if (code != kActionCreateCopy && code != kActionCopyToPoint)
@@ -615,6 +645,11 @@ void CScScore::CompleteAction(int code, void* data)
 {
     if (code == kActionPaste && data)
         RepeatPasteRecords(*static_cast<const CScPasteInfoList*>(data));
+    if (code == kActionDropCopies && data) {
+        const auto* records = static_cast<const CMPtrArray*>(data);
+        for (int i = 0; i < records->GetSize(); ++i)
+            CompleteAction(kActionCopyToPoint, records->GetAt(i));
+    }
     if (code == kActionAppendBars && data && GetPartList())
         GetPartList()->AddBars(*static_cast<const int*>(data), true);
     if (code == kActionBarLineKind && data)
@@ -636,6 +671,8 @@ void CScScore::FreeActionData(int code, void* data)
 {
     if (code == kActionPaste)
         FreePasteRecords(static_cast<CScPasteInfoList*>(data));
+    if (code == kActionDropCopies)
+        FreeDropCopies(static_cast<CMPtrArray*>(data));
     if (code == kActionBarLineKind)
         FreeBarLineKindRecord(static_cast<BarLineKindRecord*>(data));
     if (code == kActionCreateCopy || code == kActionCopyToPoint)

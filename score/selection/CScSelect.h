@@ -118,6 +118,11 @@ public:
     // Alt-press on one selected free symbol: a copy of it where the pointer is, one "OPst" step. False when
     // the selection is no single symbol (a chord, rest or head goes through the clipboard instead).
     bool CopyDragSingleObject(QPoint* point, CScObject* score);
+    // Alt+Shift-press on a bar of another staff of the same system: the selected symbols of one staff are
+    // copied into the same bar numbers of that staff. Each copy is appended to the records (container and
+    // copy, CScContainerActionData, owned by the caller). Nothing unless every selected object lies in a bar
+    // of one system staff.
+    void CollectDropCopies(QPoint* point, CMPtrArray* records);
     // Shift-drag of several selected texts, expressions, marks, chord symbols, staff names and lyrics: all
     // move by the pointer's way since the last move.
     void MoveTextsAndLyrics(QPoint* point);

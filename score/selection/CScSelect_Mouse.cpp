@@ -6,6 +6,7 @@
 #include "score/core/CScActionProcess.h"
 #include "score/core/VRObjectClassTable.h"
 #include "score/root/ActionData.h"
+#include "foundation/containers/CMPtrArray.h"
 #include "score/selection/CScClipboard.h"
 #include "score/selection/CScSelectObjectItem.h"
 #include "score/selection/CScSelectRectItem.h"
@@ -14,6 +15,7 @@
 #include "score/core/KindCode.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelectItem.h"
+#include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
@@ -40,6 +42,8 @@ constexpr int kKindAltShiftBand = 8;
 constexpr int kKindAltBand = 10;
 constexpr int kDragActionCode = MakeActionCode("MgMv");
 constexpr int kCopyActionCode = MakeActionCode("OPst");
+constexpr int kDropActionCode = MakeActionCode("OSst");
+constexpr int kKindAltShift = 6;
 constexpr int kEditActionNames = 4;
 constexpr int kDragActionName = 178;
 constexpr int kNameClear = 146;
@@ -162,6 +166,17 @@ bool CScSelect::MouseDown(CMDC* dc, QPoint* point, int modifiers)
     const bool altAlone = CShortKeyPress::CheckModifierKind(modifiers, kKindAlt);
     if (IsObjectSelectMode() && altAlone && !IsSingleNoteSelection() && CopyDragSingleObject(point, score))
         return true;
+    if (IsObjectSelectMode() && CShortKeyPress::CheckModifierKind(modifiers, kKindAltShift)) {
+        CMString name = LoadTableString(kEditActionNames, kNameDuplicate);
+        const bool opened = CScActionProcess::StartProcess(kDropActionCode, score, &name, true);
+        CMPtrArray records;
+        CollectDropCopies(point, &records);
+        if (opened)
+            CScActionProcess::EndProcess(true, score, &records, true);
+        for (int i = 0; i < records.GetSize(); ++i)
+            delete static_cast<CScContainerActionData*>(records.GetAt(i));
+        return true;
+    }
     if (IsAnySelected() && altAlone && (IsRangeSelectMode() || IsObjectSelectMode())) {
         // A copy of the selection at the pointer. It travels in memory: what the user has on the system
         // clipboard stays there.
@@ -505,5 +520,57 @@ void CScSelect::AddObjectsInRect(const CMRect& band)
                 }
             }
         }
+    }
+}
+
+void CScSelect::CollectDropCopies(QPoint* point, CMPtrArray* records)
+{
+    CScScore* score = OwnScore();
+    if (!score || !point || !records || !IsObjectSelectMode())
+        return;
+    QVector<CScObject*> objects;
+    CScSystemStaff* source = nullptr;
+    for (CScSelectItem* item : GetItems()) {
+        auto* objectItem = qobject_cast<CScSelectObjectItem*>(item);
+        CScObject* object = objectItem ? objectItem->GetLiveObject() : nullptr;
+        auto* bar = object ? qobject_cast<CScBar*>(object->GetSuperObject()) : nullptr;
+        // Everything in ordinary bars of one system staff, or nothing at all.
+        if (!bar || bar->GetFlag(CScBar::kFlagAuxiliaryBar) || !bar->GetSuperSystemStaff())
+            return;
+        if (source && bar->GetSuperSystemStaff() != source)
+            return;
+        source = bar->GetSuperSystemStaff();
+        objects.append(object);
+    }
+    QPoint at = *point;
+    QPoint inPage;
+    CScPage* page = score->GetPageAtPoint(&at, &inPage);
+    CMPoint onPage(inPage.x(), inPage.y());
+    CMPoint local;
+    CScBar* under = page ? page->FindBarAtPoint(&onPage, &local, false, false) : nullptr;
+    CScSystemStaff* target = under ? under->GetSuperSystemStaff() : nullptr;
+    if (!source || !target || target == source || target->GetSystem() != source->GetSystem())
+        return;
+    CScStaff* targetStaff = under->GetStaff();
+    for (CScObject* object : objects) {
+        auto* bar = qobject_cast<CScBar*>(object->GetSuperObject());
+        CScBar* into = targetStaff ? targetStaff->GetBarAt(bar->GetColumnBarNo()) : nullptr;
+        if (!into || !IsFreeSymbolKind(object))
+            continue;
+        if (object->IsKindOf(ScKind::kEnding) && into->FindSubObject(ScKind::kEnding))
+            continue;
+        CScObject* copy = CreateScObject(object->metaObject(), into);
+        if (!copy)
+            continue;
+        copy->CopyData(object);
+        copy->SetSelected(false);
+        copy->SetOffsetPoint(object->GetOffsetPoint());
+        into->AddSubObject(copy);
+        copy->ResetCachedRect();
+        copy->Invalidate();
+        auto* record = new CScContainerActionData;
+        record->pContainer = into;
+        record->pTemplate = copy;
+        records->Add(record);
     }
 }

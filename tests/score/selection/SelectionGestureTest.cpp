@@ -180,6 +180,49 @@ TEST_F(SelectionGestureTest, AnAltPressOnOneSelectedTextCopiesItToThePointerInOn
     EXPECT_EQ(AllStaves(part)[0]->GetBarAt(3)->FindSubObject(ScKind::kText), nullptr);
 }
 
+TEST_F(SelectionGestureTest, AnAltShiftPressCopiesOneStaffsTextsIntoTheSameBarsOfAnother)
+{
+    auto addText = [](CScBar* bar, const QString& words) {
+        auto* text = new CScTextMsg(bar);
+        text->SetKind(1);
+        text->SetText(words);
+        text->SetOffsetPoint(30, -60);
+        bar->AddSubObject(text);
+        return text;
+    };
+    CScTextMsg* first = addText(Bar(0, 1), QStringLiteral("dolce"));
+    CScTextMsg* second = addText(Bar(0, 2), QStringLiteral("cresc."));
+    CScTextMsg* elsewhere = addText(Bar(2, 1), QStringLiteral("pizz."));
+    const CMPoint target = Bar(1, 3)->GetPositionOnPages();
+    QPoint at(target.x() + 20, target.y() - 10);
+    kit::Canvas canvas;
+    const int altShift = kAlt | kShift;
+
+    // Objects of two staves: nothing is copied.
+    kit::PutSelectionInMode(Select(), 0);
+    Select()->AddSelectObject(first, true);
+    Select()->AddSelectObject(elsewhere, true);
+    EXPECT_TRUE(score.MouseDown(canvas.DC(), &at, altShift));
+    EXPECT_EQ(Bar(1, 1)->FindSubObject(ScKind::kText), nullptr);
+
+    kit::PutSelectionInMode(Select(), 0);
+    Select()->AddSelectObject(first, true);
+    Select()->AddSelectObject(second, true);
+    const int steps = Steps();
+    EXPECT_TRUE(score.MouseDown(canvas.DC(), &at, altShift));
+    EXPECT_EQ(Steps(), steps + 1);
+    for (int bar : {1, 2}) {
+        auto* copy = qobject_cast<CScTextMsg*>(Bar(1, bar)->FindSubObject(ScKind::kText));
+        ASSERT_NE(copy, nullptr) << "bar " << bar;
+        EXPECT_EQ(copy->GetText(), bar == 1 ? QStringLiteral("dolce") : QStringLiteral("cresc."));
+        EXPECT_EQ(copy->GetOffsetPoint(), CMPoint(30, -60));
+        EXPECT_NE(AllStaves(part)[1]->GetBarAt(bar)->FindSubObject(ScKind::kText), nullptr) << "part score bar " << bar;
+    }
+    score.GetActionManager()->Undo();
+    EXPECT_EQ(Bar(1, 1)->FindSubObject(ScKind::kText), nullptr);
+    EXPECT_EQ(AllStaves(part)[1]->GetBarAt(2)->FindSubObject(ScKind::kText), nullptr);
+}
+
 TEST_F(SelectionGestureTest, AnAltPressOnSelectedNotesDuplicatesThemAndLeavesTheClipboardAlone)
 {
     auto* mine = new QMimeData;
