@@ -514,6 +514,32 @@ TEST_F(ScoreDrawingTest, TheScoreInvalidatedAsksForEveryShownPageAgain)
     EXPECT_TRUE(score.GetBoundRect().IsRectEmpty());
 }
 
+// A rubber band on the drawing plane reaches the objects of the pages it meets, in their page's frame.
+TEST_F(ScoreDrawingTest, ARubberBandGoesToThePagesItMeetsInTheirFrame)
+{
+    BuildPages(2);
+    struct BandSpy : CScObject
+    {
+        using CScObject::CScObject;
+        void IntersectsRect(CMRect rect) override
+        {
+            seen = rect;
+            ++calls;
+        }
+        CMRect seen;
+        int calls = 0;
+    };
+    auto* first = new BandSpy(pages[0]);
+    pages[0]->AddSubObject(first);
+    auto* second = new BandSpy(pages[1]);
+    pages[1]->AddSubObject(second);
+    const int x2 = pages[1]->GetBasePosX();
+    score.IntersectsRect(CMRect(QRect(x2 + 100, 300, 400, 200)));
+    EXPECT_EQ(first->calls, 0);
+    ASSERT_EQ(second->calls, 1);
+    EXPECT_EQ(second->seen, CMRect(QRect(100, 300, 400, 200)));
+}
+
 // A picture that fails to load, or has no width or height, leaves nothing to tile: the walk ends at once.
 TEST(PageShadowsTest, TilingEndsForAMissingOrSizelessPictureAndCutsTheLastTile)
 {
