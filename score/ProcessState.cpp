@@ -7,6 +7,7 @@
 #include "score/services/ScClefQuestion.h"
 #include "score/services/ScEditWidgets.h"
 #include "score/services/ScEditorHost.h"
+#include "score/services/ScLoadingProgress.h"
 #include "score/services/ScNotePreview.h"
 #include "score/services/ScTextsCorrector.h"
 #include "score/structure/DeferredRelayout.h"
@@ -45,6 +46,7 @@ void ResetScoreProcessState()
     ScEditWidgets::Reset();
     ScTextsCorrector::Reset();
     ScHeaderFooterHost::Reset();
+    ScLoadingProgress::Reset();
     ScNotePreview::Reset();
     ScPreferenceStates::Reset();
     ScSoundCatalogue::Reset();

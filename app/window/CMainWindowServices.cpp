@@ -25,6 +25,7 @@ void CMainWindowServices::RegisterAll()
     ScHeaderFooterHost::Register(&m_headerFooterHost);
     EditorHost::Register(&m_editorHost);
     ScClefQuestion::Register(&m_clefQuestion);
+    ScLoadingProgress::Register(&m_loadingProgress);
 }
 
 void CMainWindowServices::UnregisterAll()
@@ -44,6 +45,8 @@ void CMainWindowServices::UnregisterAll()
         EditorHost::Register(nullptr);
     if (ScClefQuestion::Get() == &m_clefQuestion)
         ScClefQuestion::Register(nullptr);
+    if (ScLoadingProgress::Get() == &m_loadingProgress)
+        ScLoadingProgress::Register(nullptr);
 }
 
 QWidget* CMainWindowServices::GetMainWindow() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/common/CDlgLoadingProgress.h"
 #include "dialogs/prefs/GeneralPreferenceStates.h"
 #include "dialogs/setup/HeaderFooterDialogHost.h"
 #include "dialogs/symbols/ClefQuestionDialog.h"
@@ -27,8 +28,8 @@ public:
 // What the lower libraries ask of the main window, answered by the window: foundation's main window and theme
 // folder, the environment files' MIDI player, and the score's undo records (the language switch, the busy
 // cursor, warnings; the working view's context as the editor answers it); with them the general preference
-// states the score reads, the header and footer dialog and the clef question. Registered by the window's
-// construction, unregistered by its destruction.
+// states the score reads, the header and footer dialog, the clef question and the loading progress window.
+// Registered by the window's construction, unregistered by its destruction.
 class CMainWindowServices : public CMAppServices, public CEnvServices, public EditorScoreHost
 {
 public:
@@ -61,4 +62,5 @@ private:
     HeaderFooterDialogHost m_headerFooterHost;
     WindowEditorHost m_editorHost;
     ClefQuestionDialog m_clefQuestion;
+    LoadingProgressService m_loadingProgress;
 };

@@ -6,6 +6,7 @@
 #include "score/structure/CScPageList.h"
 
 #include <QList>
+#include <QByteArray>
 #include <QPointer>
 #include <QStringList>
 #include <memory>
@@ -19,6 +20,7 @@ class CScGuideBar;
 class CScPartScore;
 class CMFontProperty;
 class CScDefPartScoreList;
+class CScClipboard;
 class CScEdit;
 class CMPtrArray;
 class CScHeaderFooter;
@@ -140,6 +142,17 @@ public:
     bool GetShouldElaborateFlag() const { return m_bShouldElaborate; }
     void SetShouldElaborateFlag(bool on) { m_bShouldElaborate = on; }
     void ResetPastedState();
+    // The repeat paste (R key, CScScore_Paste.cpp): the first press of a series copies the selection, and
+    // each press pastes it once more after the previous copy. The copy stays in the score's own clipboard
+    // handler; the user's system clipboard is left alone.
+    void RepeatPaste();
+    CScClipboard* GetClipboard();
+    // Where the next repeat paste starts, and for range copies the number of bars copied (-1: no target), for
+    // note copies the time at which repeats start.
+    CScBar* GetNextPastedBar() const;
+    void SetNextPastedBar(CScBar* bar);
+    int GetLastBarsInSelectedRange() const { return m_nLastBarsInSelectedRange; }
+    void SetLastBarsInSelectedRange(int value) { m_nLastBarsInSelectedRange = value; }
     // A slur from one chord to another in the first chord's part; null when a chord is missing or the slur
     // cannot join them.
     CScSlur* AddSlur(CScStem* first, CScStem* second);
@@ -537,6 +550,11 @@ private:
     bool m_bPastedByMiddleButton = false;
     bool m_bPastedAtNewPlace = false;
     bool m_bShouldElaborate = false;
+    QPointer<CScBar> m_pNextPastedBar;
+    int m_nLastBarsInSelectedRange = -1;
+    bool m_bRepeatSeriesCopied = false;
+    QByteArray m_repeatPayload;
+    std::unique_ptr<CScClipboard> m_pClipboard;
     bool m_bRehearsalMarkUseLetters = false;
     CMString m_searchLyricString;
     QStringList m_abbreviationNames;

@@ -22,6 +22,7 @@ void CScScore::ResetPastedState()
     m_bPastedByMiddleButton = false;
     m_bPastedAtNewPlace = false;
     m_bShouldElaborate = false;
+    m_bRepeatSeriesCopied = false;
 }
 
 bool CScScore::AddContextMenuItems(QMenu* menu)

@@ -3,28 +3,61 @@
 #include "score/connectors/CScBeam.h"
 #include "score/core/CScObject.h"
 #include "score/core/KindCode.h"
+#include "score/notes/CScBaseNote.h"
 
 #include <QPointer>
-#include <QVector>
 
 void CPtrConvertor::AddPair(CScObject* oldObject, CScObject* newObject)
 {
-    if (oldObject)
-        m_pairs.insert(oldObject, newObject);
+    if (!oldObject)
+        return;
+    m_pairs.append(qMakePair(oldObject, newObject));
+    // The earlier pair of a repeated source keeps answering.
+    if (!m_first.contains(oldObject))
+        m_first.insert(oldObject, m_pairs.size() - 1);
 }
 
-CScObject* CPtrConvertor::GetNewObject(CScObject* oldObject) const
+CScObject* CPtrConvertor::CloneInto(CScObject* source, CScObject* super)
 {
-    return m_pairs.value(oldObject, nullptr);
+    if (!source)
+        return nullptr;
+    CScObject* copy = nullptr;
+    if (auto* note = qobject_cast<CScBaseNote*>(source))
+        copy = note->Clone(super, this);
+    else
+        copy = source->Clone(super);
+    if (copy)
+        AddPair(source, copy);
+    return copy;
+}
+
+CScObject* CPtrConvertor::GetNewObject(const CScObject* oldObject) const
+{
+    const auto found = m_first.constFind(oldObject);
+    return found == m_first.constEnd() ? nullptr : m_pairs.at(found.value()).second;
+}
+
+CScObject* CPtrConvertor::GetNewObjectAt(short index) const
+{
+    if (index < 0 || index >= m_pairs.size())
+        return nullptr;
+    return m_pairs.at(index).second;
+}
+
+void CPtrConvertor::RemoveAll()
+{
+    m_pairs.clear();
+    m_first.clear();
 }
 
 int CPtrConvertor::DeleteUnlinkedObjects()
 {
     // Deleting one object may delete or change another of the map: hold them all through guarded pointers.
     QVector<QPointer<CScObject>> created;
-    for (CScObject* object : m_pairs) {
-        if (object)
-            created.append(object);
+    created.reserve(m_pairs.size());
+    for (const auto& pair : m_pairs) {
+        if (pair.second)
+            created.append(pair.second);
     }
     int deleted = 0;
     for (const QPointer<CScObject>& object : created) {
@@ -32,7 +65,8 @@ int CPtrConvertor::DeleteUnlinkedObjects()
             continue;
         const int kind = object->GetObjectKind();
         const bool connecting = kind == ScKind::kBeam || kind == ScKind::kTremolo || kind == ScKind::kTie ||
-                                kind == ScKind::kSlur || kind == ScKind::kTuplet;
+                                kind == ScKind::kSlur || kind == ScKind::kTuplet ||
+                                kind == ScKind::kMultiFermata;
         if (!connecting)
             continue;
         if (!object->HasValidLinks()) {

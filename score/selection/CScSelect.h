@@ -111,6 +111,23 @@ public:
     CScObject* GetSelectedObject(int index) const;
 
     // ---- mouse (points in score coordinates)
+    // The pointer shape: the items first, then the page under the pointer. With Alt alone over a selection
+    // that is not a single note, nothing (the arrow: an Alt press duplicates).
+    bool SetMouseCursor(CMDC* dc, QPoint* point, int modifiers) override;
+    bool MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers) override;
+    // Alt-press on one selected free symbol: a copy of it where the pointer is, one "OPst" step. False when
+    // the selection is no single symbol (a chord, rest or head goes through the clipboard instead).
+    bool CopyDragSingleObject(QPoint* point, CScObject* score);
+    // Alt+Shift-press on a bar of another staff of the same system: the selected symbols of one staff are
+    // copied into the same bar numbers of that staff. Each copy is appended to the records (container and
+    // copy, CScContainerActionData, owned by the caller). Nothing unless every selected object lies in a bar
+    // of one system staff.
+    void CollectDropCopies(QPoint* point, CMPtrArray* records);
+    // Shift-drag of several selected texts, expressions, marks, chord symbols, staff names and lyrics: all
+    // move by the pointer's way since the last move.
+    void MoveTextsAndLyrics(QPoint* point);
+    // The stand-alone copy of a dragged symbol that the drag draws and moves (never recorded).
+    void CreatePrototype(CScObject* object);
     bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
     bool MouseMove(CMDC* dc, QPoint* point, int modifiers) override;
     bool MouseUp(CMDC* dc, QPoint* point, int modifiers) override;
@@ -178,6 +195,15 @@ private:
     void TakePress(CScObject* object, int modifiers);
     bool DragObject(CScObject* object, QPoint* point, int modifiers, int mode);
     void CloseDragTransaction();
+    void CloseMoveTransaction();
+    // The band from the drag start to the pointer, framed on the view's context while it paints.
+    void DrawRubberBand(CMDC* dc);
+    bool IsSingleNoteSelection();
+    // An Alt rubber band: kept as an item whose own list holds what lies wholly inside, one "OSel" step.
+    void KeepRubberBand(const CMRect& band);
+    // Adds the objects of the visible bars lying wholly inside a rectangle (score coordinates) to the
+    // current list.
+    void AddObjectsInRect(const CMRect& band);
     bool StartSelectProcess(int nameEntry, CScObject* object);
     void EndSelectProcess(bool opened);
     CScScore* OwnScore() const;

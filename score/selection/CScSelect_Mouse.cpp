@@ -1,10 +1,21 @@
 #include "score/selection/CScSelect.h"
 
 #include "foundation/strings/CMStringList.h"
+#include "foundation/draw/CMDC.h"
+#include "score/core/CScActionManager.h"
 #include "score/core/CScActionProcess.h"
+#include "score/core/VRObjectClassTable.h"
+#include "score/root/ActionData.h"
+#include "foundation/containers/CMPtrArray.h"
+#include "score/selection/CScClipboard.h"
+#include "score/selection/CScSelectObjectItem.h"
+#include "score/selection/CScSelectRectItem.h"
+#include "score/services/ScEditorHost.h"
+#include "score/texts/CScTextMsg.h"
 #include "score/core/KindCode.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelectItem.h"
+#include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
@@ -24,10 +35,63 @@
 
 namespace {
 
+// Modifier kinds of the pointer: Alt alone (duplicate, keep a rubber band), Shift or Ctrl (add), Alt+Shift.
+constexpr int kKindAlt = 5;
 constexpr int kKindShiftOrCtrl = 7;
+constexpr int kKindAltShiftBand = 8;
+constexpr int kKindAltBand = 10;
 constexpr int kDragActionCode = MakeActionCode("MgMv");
+constexpr int kCopyActionCode = MakeActionCode("OPst");
+constexpr int kDropActionCode = MakeActionCode("OSst");
+constexpr int kKindAltShift = 6;
 constexpr int kEditActionNames = 4;
 constexpr int kDragActionName = 178;
+constexpr int kNameClear = 146;
+constexpr int kNameDuplicate = 147;
+constexpr int kNameRubberBand = 148;
+constexpr int kNameGroupMove = 254;
+// Qt's size-all and closed-hand cursor shapes.
+constexpr int kCursorSizeAll = 9;
+constexpr int kCursorClosedHand = 18;
+
+bool IsChordOrRestOrHead(CScObject* object)
+{
+    return object->IsKindOf(ScKind::kStem) || object->IsKindOf(ScKind::kRest) ||
+           object->IsKindOf(ScKind::kNoteHead);
+}
+
+// What a Shift-drag of several objects moves together.
+bool IsGroupMovedKind(CScObject* object)
+{
+    static const int kinds[] = {ScKind::kText, ScKind::kExpression, ScKind::kNoteMark, ScKind::kChordSymbol,
+                                ScKind::kStaffName, ScKind::kLyric};
+    for (int kind : kinds) {
+        if (object->IsKindOf(kind))
+            return true;
+    }
+    return false;
+}
+
+// The symbols an Alt-press copies to the pointer.
+bool IsFreeSymbolKind(CScObject* object)
+{
+    static const char* const codes[] = {"DYNA", "BRAC", "LINE", "ARPE", "ROTE", "IMAG", "SING", "ELLI", "BEZI",
+                                        "ROUN", "BREP", "BEBR", "RUBR", "ChoS", "RECT", "GUIT", "MULT", "TEXT",
+                                        "MDEV", "POLY", "MUSY", "Atic", "Expr", "Rhyt", "CuSy"};
+    for (const char* code : codes) {
+        const int kind = static_cast<unsigned char>(code[0]) | static_cast<unsigned char>(code[1]) << 8 |
+                         static_cast<unsigned char>(code[2]) << 16 | static_cast<unsigned>(static_cast<unsigned char>(code[3])) << 24;
+        if (object->IsKindOf(kind))
+            return true;
+    }
+    return false;
+}
+
+// Moves an object by a distance in its owner's frame (in a bar the offsets from its time and step change).
+void MoveObjectBy(CScObject* object, CMPoint offset)
+{
+    object->SetOffsetPoint(object->GetPosX() + offset.x(), object->GetPosY() + offset.y());
+}
 
 bool IsNoteKind(CScObject* object)
 {
@@ -71,11 +135,57 @@ bool CScSelect::DragObject(CScObject* object, QPoint* point, int modifiers, int 
     return true;
 }
 
+bool CScSelect::IsSingleNoteSelection()
+{
+    return IsObjectSelectMode() && GetItems().size() == 1 && GetFirstSelectedObject(ScKind::kNoteHead, 0);
+}
+
+bool CScSelect::SetMouseCursor(CMDC* dc, QPoint* point, int modifiers)
+{
+    CScScore* score = OwnScore();
+    if (!point || !score)
+        return false;
+    if (CShortKeyPress::CheckModifierKind(modifiers, kKindAlt) && IsAnySelected() && !IsSingleNoteSelection())
+        return false;
+    for (CScSelectItem* item : GetItems()) {
+        QPoint at = *point;
+        if (item->SetMouseCursor(dc, &at, modifiers))
+            return true;
+    }
+    QPoint at = *point;
+    QPoint inPage;
+    CScPage* page = score->GetPageAtPoint(&at, &inPage);
+    return page && page->SetMouseCursor(dc, &inPage, modifiers);
+}
+
 bool CScSelect::MouseDown(CMDC* dc, QPoint* point, int modifiers)
 {
     CScScore* score = OwnScore();
     if (!point || !score)
         return false;
+    const bool altAlone = CShortKeyPress::CheckModifierKind(modifiers, kKindAlt);
+    if (IsObjectSelectMode() && altAlone && !IsSingleNoteSelection() && CopyDragSingleObject(point, score))
+        return true;
+    if (IsObjectSelectMode() && CShortKeyPress::CheckModifierKind(modifiers, kKindAltShift)) {
+        CMString name = LoadTableString(kEditActionNames, kNameDuplicate);
+        const bool opened = CScActionProcess::StartProcess(kDropActionCode, score, &name, true);
+        CMPtrArray records;
+        CollectDropCopies(point, &records);
+        if (opened)
+            CScActionProcess::EndProcess(true, score, &records, true);
+        for (int i = 0; i < records.GetSize(); ++i)
+            delete static_cast<CScContainerActionData*>(records.GetAt(i));
+        return true;
+    }
+    if (IsAnySelected() && altAlone && (IsRangeSelectMode() || IsObjectSelectMode())) {
+        // A copy of the selection at the pointer. It travels in memory: what the user has on the system
+        // clipboard stays there.
+        CScClipboard clipboard(score);
+        clipboard.SetOptionNotePaste(true);
+        clipboard.SetMouseGlobalPos(CMPoint(point->x(), point->y()));
+        clipboard.PasteBytes(clipboard.CopyToBytes(), true);
+        return true;
+    }
     CScObject::SetCurrentEditObject(nullptr);
     m_ptDragStart = CMPoint(point->x(), point->y());
     m_ptCurMouse = m_ptDragStart;
@@ -84,6 +194,8 @@ bool CScSelect::MouseDown(CMDC* dc, QPoint* point, int modifiers)
         QPoint at = *point;
         if (item->MouseDown(dc, &at, modifiers)) {
             TakePress(CScObject::GetCurrentEditObject(), modifiers);
+            if (CScObject::GetCurrentEditObject())
+                SetMouseCursor(dc, point, modifiers);
             return true;
         }
     }
@@ -98,11 +210,15 @@ bool CScSelect::MouseDown(CMDC* dc, QPoint* point, int modifiers)
             QPoint inBar(point->x() - origin.x(), point->y() - origin.y());
             if (bar->MouseDown(dc, &inBar, modifiers) && CScObject::GetCurrentEditObject()) {
                 TakePress(CScObject::GetCurrentEditObject(), modifiers);
+                SetMouseCursor(dc, point, modifiers);
                 return true;
             }
         }
     }
+    // Nothing took it: a rubber band may follow. The view learns that no object took the press.
     m_nMouseState = 1;
+    if (!ScEditorHost::Get()->IsSelectMode())
+        ScEditorHost::Get()->SetBusyCursor(kCursorClosedHand);
     return false;
 }
 
@@ -110,63 +226,249 @@ bool CScSelect::MouseMove(CMDC* dc, QPoint* point, int modifiers)
 {
     if (!point)
         return false;
-    m_ptCurMouse = CMPoint(point->x(), point->y());
+    const bool shift = (modifiers & CShortKeyPress::kShift) != 0;
+    if (IsMultiSelected() && shift && IsAnySelected())
+        ScEditorHost::Get()->SetBusyCursor(kCursorSizeAll);
     if (m_nMouseState == 2) {
         CScObject* object = CScObject::GetCurrentEditObject();
-        if (!object)
+        if (!object) {
+            m_ptCurMouse = CMPoint(point->x(), point->y());
             return false;
+        }
+        if (IsMultiSelected() && shift) {
+            if (!m_bMoveTransactionOpen) {
+                CMString name = LoadTableString(kEditActionNames, kNameGroupMove);
+                m_bMoveTransactionOpen = CScActionProcess::StartProcess(kDragActionCode, OwnScore(), &name, true);
+            }
+            MoveTextsAndLyrics(point);
+            ScEditorHost::Get()->SetProjectChanged();
+            return true;
+        }
+        m_ptCurMouse = CMPoint(point->x(), point->y());
+        ScEditorHost::Get()->SetProjectChanged();
         const CMPoint origin = GetPositionOnPages(object);
         QPoint local(point->x() - origin.x(), point->y() - origin.y());
         if (object->MouseMove(dc, &local, modifiers))
             return true;
         return DragObject(object, point, modifiers, 0);
     }
+    m_ptCurMouse = CMPoint(point->x(), point->y());
     if (m_nMouseState == 1 || m_nMouseState == 3) {
         m_nMouseState = 3;
+        DrawRubberBand(dc);
         return true;
     }
     return false;
 }
 
+void CScSelect::DrawRubberBand(CMDC* dc)
+{
+    if (!dc || !dc->isActive() || !dc->device())
+        return;
+    CMRect band;
+    band.SetRect(std::min(m_ptDragStart.x(), m_ptCurMouse.x()), std::min(m_ptDragStart.y(), m_ptCurMouse.y()),
+                 std::max(m_ptDragStart.x(), m_ptCurMouse.x()), std::max(m_ptDragStart.y(), m_ptCurMouse.y()));
+    // Straight onto the view's context: a buffer over the whole view would own all its pixels and blank the
+    // pages around the band. Two pixels wide at every zoom, so that the band stays visible zoomed out.
+    dc->FrameRect(band, 2, CMColorRef(0, 0, 192));
+}
+
 bool CScSelect::MouseUp(CMDC* dc, QPoint* point, int modifiers)
 {
     const unsigned char state = m_nMouseState;
+    if (state == 0)
+        return false;
     m_nMouseState = 0;
     if (point)
         m_ptCurMouse = CMPoint(point->x(), point->y());
     if (state == 2) {
         m_nObjectMoveStatus = 0;
         CScObject* object = CScObject::GetCurrentEditObject();
-        if (!object || !point) {
-            CloseDragTransaction();
-            return false;
+        bool taken = false;
+        if (object && point && !m_bMoveTransactionOpen) {
+            const CMPoint origin = GetPositionOnPages(object);
+            QPoint local(point->x() - origin.x(), point->y() - origin.y());
+            taken = object->MouseUp(dc, &local, modifiers) || DragObject(object, point, modifiers, 1);
+            object->Invalidate();
         }
-        const CMPoint origin = GetPositionOnPages(object);
-        QPoint local(point->x() - origin.x(), point->y() - origin.y());
-        if (object->MouseUp(dc, &local, modifiers)) {
-            CloseDragTransaction();
-            return true;
-        }
-        const bool dragged = DragObject(object, point, modifiers, 1);
         CloseDragTransaction();
-        return dragged;
+        CloseMoveTransaction();
+        return taken || object != nullptr;
     }
     const bool keep = CShortKeyPress::CheckModifierKind(modifiers, kKindShiftOrCtrl);
-    if (state == 1) {
-        if (keep)
-            return false;
-        ClearSelection(true);
-        return true;
-    }
     if (state == 3) {
         CMRect band;
         band.SetRect(
             std::min(m_ptDragStart.x(), m_ptCurMouse.x()), std::min(m_ptDragStart.y(), m_ptCurMouse.y()),
             std::max(m_ptDragStart.x(), m_ptCurMouse.x()), std::max(m_ptDragStart.y(), m_ptCurMouse.y()));
-        SelectInRect(band, keep);
+        if (!band.IsRectEmpty()) {
+            if (CShortKeyPress::CheckModifierKind(modifiers, kKindAltBand))
+                KeepRubberBand(band);
+            else
+                SelectInRect(band, keep);
+            return true;
+        }
+        if (IsAnySelected() && !keep)
+            ClearSelection(true);
+    }
+    // A press on empty space and its release (or an empty band).
+    ScEditorHost::Get()->RestoreCursor();
+    CloseMoveTransaction();
+    if (keep || CShortKeyPress::CheckModifierKind(modifiers, kKindAltShiftBand))
+        return false;
+    if (IsAnySelected()) {
+        const bool opened = StartSelectProcess(kNameClear, nullptr);
+        ClearSelection(false);
+        EndSelectProcess(opened);
+    }
+    if (!IsAnySelected())
+        ScEditorHost::Get()->ResetPropertyWindow();
+    return true;
+}
+
+void CScSelect::KeepRubberBand(const CMRect& band)
+{
+    CScScore* score = OwnScore();
+    const bool opened = StartSelectProcess(kNameRubberBand, nullptr);
+    if (!IsRectSelectMode())
+        ClearSelection(false);
+    auto* item = qobject_cast<CScSelectRectItem*>(CreateScObject(&CScSelectRectItem::staticMetaObject, this));
+    if (item) {
+        item->SetRect(score, band);
+        AddSubObject(item);
+        // The band's own list takes what lies inside it.
+        SetSelectedObjectList(item->GetSelectObjectList());
+        AddObjectsInRect(item->GetRect());
+        NormalizeSelection();
+        SetSelectedObjectList(this);
+    }
+    EndSelectProcess(opened);
+    for (CScSelectItem* each : GetItems())
+        each->Invalidate();
+}
+
+void CScSelect::CloseMoveTransaction()
+{
+    if (!m_bMoveTransactionOpen)
+        return;
+    m_bMoveTransactionOpen = false;
+    CScActionProcess::EndProcess(true, OwnScore(), nullptr, true);
+}
+
+bool CScSelect::MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers)
+{
+    CScScore* score = OwnScore();
+    if (!point || !score)
+        return false;
+    CScObject::SetCurrentEditObject(nullptr);
+    m_ptDragStart = CMPoint(point->x(), point->y());
+    m_ptCurMouse = m_ptDragStart;
+    for (CScSelectItem* item : GetItems()) {
+        QPoint at = *point;
+        if (item->MouseDoubleClick(dc, &at, modifiers))
+            return true;
+    }
+    score->SetLastDoubleClickX(point->x());
+    QPoint at = *point;
+    QPoint inPage;
+    CScPage* page = score->GetPageAtPoint(&at, &inPage);
+    return page && page->MouseDoubleClick(dc, &inPage, modifiers);
+}
+
+void CScSelect::MoveTextsAndLyrics(QPoint* point)
+{
+    const CMPoint to(point->x(), point->y());
+    const CMPoint offset = to - m_ptCurMouse;
+    m_ptCurMouse = to;
+    if (offset.x() == 0 && offset.y() == 0)
+        return;
+    for (CScSelectItem* item : GetItems()) {
+        auto* objectItem = qobject_cast<CScSelectObjectItem*>(item);
+        CScObject* object = objectItem ? objectItem->GetLiveObject() : nullptr;
+        if (!object || !IsGroupMovedKind(object))
+            continue;
+        object->Invalidate();
+        MoveObjectBy(object, offset);
+        object->Invalidate();
+    }
+}
+
+void CScSelect::CreatePrototype(CScObject* object)
+{
+    CScScore* score = OwnScore();
+    CScActionManager* manager = score ? score->GetActionManager() : nullptr;
+    const bool recordable = manager && manager->GetActionRecordable();
+    if (manager)
+        manager->SetActionRecordable(false);
+    DeletePrototype();
+    if (object) {
+        // Created under the object's owner but not in its chain: a stand-alone copy.
+        CScObject* prototype = CreateScObject(object->metaObject(), object->GetSuperObject());
+        if (prototype) {
+            prototype->CopyData(object);
+            prototype->SetSelected(true);
+            prototype->SetEditStarted(true);
+            m_pPrototype = prototype;
+        }
+    }
+    if (manager)
+        manager->SetActionRecordable(recordable);
+}
+
+bool CScSelect::CopyDragSingleObject(QPoint* point, CScObject* scoreObject)
+{
+    auto* score = qobject_cast<CScScore*>(scoreObject);
+    const QVector<CScSelectItem*> items = GetItems();
+    auto* item = items.size() == 1 ? qobject_cast<CScSelectObjectItem*>(items.first()) : nullptr;
+    CScObject* object = item ? item->GetLiveObject() : nullptr;
+    if (!score || !object || !IsObjectSelectMode())
+        return false;
+    if (IsChordOrRestOrHead(object)) {
+        if (GetFirstSelectedObject(ScKind::kStem, 0) || GetFirstSelectedObject(ScKind::kRest, 0))
+            return false;
+        CScClipboard clipboard(score);
+        clipboard.CopyAndPasteAt(CMPoint(point->x(), point->y()));
         return true;
     }
-    return false;
+    if (object->IsKindOf(ScKind::kEnding) || !IsFreeSymbolKind(object))
+        return false;
+    QPoint at = *point;
+    QPoint inPage;
+    CScPage* page = score->GetPageAtPoint(&at, &inPage);
+    if (!page)
+        return true;
+    CMString name = LoadTableString(kEditActionNames, kNameDuplicate);
+    const bool opened = CScActionProcess::StartProcess(kCopyActionCode, score, &name, true);
+    CMPoint onPage(inPage.x(), inPage.y());
+    CMPoint local;
+    CScBar* bar = page->FindBarAtPoint(&onPage, &local, false, false);
+    CScObjectList* container = bar;
+    CMPoint place = local;
+    if (!bar || object->IsPageAnchored()) {
+        container = page->GetAuxiSystemFirstBar();
+        place = onPage;
+    }
+    CScObject* copy = container ? CreateScObject(object->metaObject(), container) : nullptr;
+    if (copy) {
+        copy->CopyData(object);
+        // A title, subtitle or composer copied becomes a plain text.
+        if (auto* text = qobject_cast<CScTextMsg*>(copy)) {
+            if (text->GetKind() == 3 || text->GetKind() == 4 || text->GetKind() == 7)
+                text->SetKind(0);
+        }
+        copy->SetSelected(false);
+        copy->SetOffsetPoint(place);
+        container->AddSubObject(copy);
+        copy->ResetCachedRect();
+        copy->Invalidate();
+    }
+    // The part scores that show the container make the same copy when the step ends.
+    CScContainerActionData record;
+    record.pContainer = container;
+    record.pTemplate = copy;
+    if (opened)
+        CScActionProcess::EndProcess(copy != nullptr, score, copy ? &record : nullptr, true);
+    return true;
 }
 
 void CScSelect::CloseDragTransaction()
@@ -185,6 +487,16 @@ void CScSelect::SelectInRect(const CMRect& band, bool add)
     const bool opened = StartSelectProcess(0, nullptr);
     if (!add || !IsObjectSelectMode())
         ClearSelection(false);
+    AddObjectsInRect(band);
+    NormalizeSelection();
+    EndSelectProcess(opened);
+}
+
+void CScSelect::AddObjectsInRect(const CMRect& band)
+{
+    CScScore* score = OwnScore();
+    if (!score)
+        return;
     for (int p = 0; p < score->GetPageCount(); ++p) {
         CScPage* page = score->GetPage(p);
         if (!page || !page->IsVisible() || !page->GetAbsoluteRect().IntersectRect(band))
@@ -209,6 +521,56 @@ void CScSelect::SelectInRect(const CMRect& band, bool add)
             }
         }
     }
-    NormalizeSelection();
-    EndSelectProcess(opened);
+}
+
+void CScSelect::CollectDropCopies(QPoint* point, CMPtrArray* records)
+{
+    CScScore* score = OwnScore();
+    if (!score || !point || !records || !IsObjectSelectMode())
+        return;
+    QVector<CScObject*> objects;
+    CScSystemStaff* source = nullptr;
+    for (CScSelectItem* item : GetItems()) {
+        auto* objectItem = qobject_cast<CScSelectObjectItem*>(item);
+        CScObject* object = objectItem ? objectItem->GetLiveObject() : nullptr;
+        auto* bar = object ? qobject_cast<CScBar*>(object->GetSuperObject()) : nullptr;
+        // Everything in ordinary bars of one system staff, or nothing at all.
+        if (!bar || bar->GetFlag(CScBar::kFlagAuxiliaryBar) || !bar->GetSuperSystemStaff())
+            return;
+        if (source && bar->GetSuperSystemStaff() != source)
+            return;
+        source = bar->GetSuperSystemStaff();
+        objects.append(object);
+    }
+    QPoint at = *point;
+    QPoint inPage;
+    CScPage* page = score->GetPageAtPoint(&at, &inPage);
+    CMPoint onPage(inPage.x(), inPage.y());
+    CMPoint local;
+    CScBar* under = page ? page->FindBarAtPoint(&onPage, &local, false, false) : nullptr;
+    CScSystemStaff* target = under ? under->GetSuperSystemStaff() : nullptr;
+    if (!source || !target || target == source || target->GetSystem() != source->GetSystem())
+        return;
+    CScStaff* targetStaff = under->GetStaff();
+    for (CScObject* object : objects) {
+        auto* bar = qobject_cast<CScBar*>(object->GetSuperObject());
+        CScBar* into = targetStaff ? targetStaff->GetBarAt(bar->GetColumnBarNo()) : nullptr;
+        if (!into || !IsFreeSymbolKind(object))
+            continue;
+        if (object->IsKindOf(ScKind::kEnding) && into->FindSubObject(ScKind::kEnding))
+            continue;
+        CScObject* copy = CreateScObject(object->metaObject(), into);
+        if (!copy)
+            continue;
+        copy->CopyData(object);
+        copy->SetSelected(false);
+        copy->SetOffsetPoint(object->GetOffsetPoint());
+        into->AddSubObject(copy);
+        copy->ResetCachedRect();
+        copy->Invalidate();
+        auto* record = new CScContainerActionData;
+        record->pContainer = into;
+        record->pTemplate = copy;
+        records->Add(record);
+    }
 }

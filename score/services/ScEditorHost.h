@@ -38,4 +38,12 @@ public:
     virtual CMDC* GetWorkingViewMDC() const { return nullptr; }
     // Refills the main window's feel (swing) box from the working score; without a window nothing.
     virtual void UpdateFeelBox() {}
+    // The main window's select mode, in which a press on empty space keeps the arrow.
+    virtual bool IsSelectMode() const { return false; }
+    // An edit by the mouse: the open project counts as changed.
+    virtual void SetProjectChanged() {}
+    // The selection became empty: the floating property window is disabled and emptied.
+    virtual void ResetPropertyWindow() {}
+    // Back to the arrow after a press that showed what it would do.
+    virtual void RestoreCursor() {}
 };

@@ -4,6 +4,8 @@
 
 #include <QVector>
 
+class CMPtrArray;
+class CPtrConvertor;
 class CScBar;
 class CScBarList;
 class CScPart;
@@ -114,6 +116,26 @@ public:
     void InvalidateBarArray() { m_bBarArrayValid = false; }
     // For each bar index of the other staff: view attributes, bar lines, flags and time signature.
     void CopyBarAttributes(CScStaff* other);
+
+    // Pastes from a staff of a clipboard score (CScStaff_Paste.cpp), recorded in the caller's transaction.
+    // Bar-wise: source bar i replaces the current voice's objects and the objects without voice of bar
+    // firstBar + i (every object when no voice is current); in voice-only mode only the current voice's
+    // notes are pasted and a bar whose source has none stays as it is. Time positions are kept, pasted notes
+    // take the current voice when one is chosen, and with transpose they are re-spelled from the source
+    // staff's transposition in copy to this staff's part's. Unlinked connector copies are deleted and the
+    // bars laid out again. created is filled with the system-wide symbols made (none: those live in the
+    // columns, which a staff paste does not touch).
+    void PasteBarsFrom(CScStaff* source, int firstBar, bool voiceOnly, CMPtrArray* created, bool transpose,
+                       bool flag);
+    // Note-flow: the objects of the source's bar 0 flow in from bar barIndex at time on, into the following
+    // bars by their time positions; each note or rest replaces the notes and rests of its voice that start
+    // inside its span. A note that does not fit in the bar it falls into stops the paste there (the score's
+    // noSpaceForNotes is emitted); what was pasted stays. Answers the last bar written (the bar reached when
+    // it stopped); null without the start bar. flag3 and flag: no pastes of this program set them.
+    CScBar* PasteNotesAt(CScStaff* source, CPtrConvertor* map, int barIndex, int time, bool content,
+                         bool voiceOnly, bool flag3, CMPtrArray* created, bool transpose, bool flag);
+    // Whether a note of a duration placed at a time in a bar of this staff ends within the bar.
+    static bool HasRoomForDuration(CScBar* bar, int time, int duration);
 
     // Type, views, size.
     unsigned char GetStaffType() const { return m_nStaffType; }

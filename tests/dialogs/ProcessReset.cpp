@@ -1,4 +1,5 @@
 #include "kit/ProcessReset.h"
+#include "dialogs/services/DialogsHost.h"
 #include "foundation/ui/InteractionHelpers.h"
 #include "recognition/ProcessState.h"
 
@@ -8,6 +9,7 @@ namespace {
 void ResetDialogsTestState()
 {
     gMouseButtonHeld = 0;
+    DialogsHost::Reset();
     ResetRecognitionProcessState();
 }
 

@@ -1,0 +1,206 @@
+#include "score/staves/CScStaff.h"
+
+#include "score/core/KindCode.h"
+#include "score/notes/CScBaseNote.h"
+#include "score/notes/CScNoteHead.h"
+#include "score/notes/CScStem.h"
+#include "score/parts/CScPart.h"
+#include "score/root/CScScore.h"
+#include "score/selection/CPtrConvertor.h"
+#include "score/settings/CScScoreHeadVoice.h"
+#include "score/structure/CScBar.h"
+
+#include <QVector>
+
+namespace {
+
+unsigned char CurrentVoiceOf(CScScore* score)
+{
+    return score && score->GetHeadVoice() ? score->GetHeadVoice()->GetCurrentVoice() : 0;
+}
+
+bool IsChordOrRest(CScObject* object)
+{
+    return object && (object->IsKindOf(ScKind::kStem) || object->IsKindOf(ScKind::kRest));
+}
+
+// Whether the bar holds a chord or rest of the voice.
+bool HasNoteOfVoice(CScBar* bar, unsigned char voice)
+{
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (IsChordOrRest(sub) && sub->GetVoice() == voice)
+            return true;
+    }
+    return false;
+}
+
+// The objects a bar-wise paste replaces: those of the current voice and those without a voice, or every
+// object when no voice is current.
+void EmptyBarForPaste(CScBar* bar, unsigned char voice)
+{
+    QVector<CScObject*> going;
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        const unsigned char own = sub->GetVoice();
+        if (voice == 0 || own == 0 || own == voice)
+            going.append(sub);
+    }
+    for (CScObject* object : going)
+        object->Delete(false);
+}
+
+// The pasted chord sounds and reads as the destination part wants: the source staff kept the transposition
+// its part had when it was copied.
+void Respell(CScObject* copy, CScStaff* source, CScStaff* destination)
+{
+    auto* chord = qobject_cast<CScStem*>(copy);
+    CScPart* part = destination ? destination->GetPart() : nullptr;
+    if (!chord || !part)
+        return;
+    const short semitones = static_cast<short>(source->GetTransposeInCopy() - part->GetCurrentTranspose());
+    const short steps = static_cast<short>(source->GetTransposeDiatInCopy() - part->GetCurrentDiat());
+    if (semitones == 0 && steps == 0)
+        return;
+    for (int i = 0; i < chord->GetNoteHeadCount(); ++i) {
+        if (CScNoteHead* head = chord->GetNoteHead(i))
+            head->MoveChromatic(semitones, steps);
+    }
+}
+
+void FinishPastedObject(CScObject* copy, CScStaff* source, CScStaff* destination, unsigned char voice,
+                        bool transpose)
+{
+    if (auto* note = qobject_cast<CScBaseNote*>(copy)) {
+        if (voice != 0)
+            note->SetVoice(voice);
+    }
+    if (transpose)
+        Respell(copy, source, destination);
+}
+
+int NoteDuration(CScObject* object)
+{
+    auto* note = qobject_cast<CScBaseNote*>(object);
+    if (!note || note->IsGrace())
+        return 0;
+    return note->GetDuration(true);
+}
+
+} // namespace
+
+bool CScStaff::HasRoomForDuration(CScBar* bar, int time, int duration)
+{
+    if (!bar || time < 0)
+        return false;
+    return time + duration <= bar->GetNominalDuration();
+}
+
+void CScStaff::PasteBarsFrom(CScStaff* source, int firstBar, bool voiceOnly, CMPtrArray* created, bool transpose,
+                             bool flag)
+{
+    Q_UNUSED(created);
+    Q_UNUSED(flag);
+    if (!source || firstBar < 0)
+        return;
+    const unsigned char voice = CurrentVoiceOf(qobject_cast<CScScore*>(GetSuperObjectOfKind(ScKind::kScore)));
+    CPtrConvertor map;
+    QVector<CScBar*> changed;
+    for (int i = 0; i < source->GetBarCount(); ++i) {
+        CScBar* from = source->GetBarAt(i);
+        CScBar* to = GetBarAt(firstBar + i);
+        if (!from || !to)
+            break;
+        if (voiceOnly && voice != 0 && !HasNoteOfVoice(from, voice))
+            continue;
+        EmptyBarForPaste(to, voice);
+        for (CScObject* sub = from->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            if (voiceOnly && voice != 0 && !(IsChordOrRest(sub) && sub->GetVoice() == voice))
+                continue;
+            CScObject* copy = map.CloneInto(sub, to);
+            if (!copy)
+                continue;
+            copy->SetTimePosition(sub->GetStoredTimePosition());
+            FinishPastedObject(copy, source, this, voice, transpose);
+            to->AddSubObject(copy);
+        }
+        changed.append(to);
+    }
+    map.DeleteUnlinkedObjects();
+    for (CScBar* bar : changed) {
+        bar->SortNotesByTime();
+        bar->UpdateLayout(0, true);
+    }
+}
+
+CScBar* CScStaff::PasteNotesAt(CScStaff* source, CPtrConvertor* map, int barIndex, int time, bool content,
+                               bool voiceOnly, bool flag3, CMPtrArray* created, bool transpose, bool flag)
+{
+    Q_UNUSED(content);
+    Q_UNUSED(flag3);
+    Q_UNUSED(created);
+    Q_UNUSED(flag);
+    CScBar* start = GetBarAt(barIndex);
+    CScBar* from = source ? source->GetBarAt(0) : nullptr;
+    if (!start || !from)
+        return nullptr;
+    CPtrConvertor ownMap;
+    CPtrConvertor* links = map ? map : &ownMap;
+    auto* score = qobject_cast<CScScore*>(GetSuperObjectOfKind(ScKind::kScore));
+    const unsigned char voice = CurrentVoiceOf(score);
+    CScBar* last = start;
+    QVector<CScBar*> changed;
+    bool stopped = false;
+    for (CScObject* sub = from->GetFirstSubObject(); sub && !stopped; sub = sub->GetNextObject()) {
+        if (voiceOnly && voice != 0 && IsChordOrRest(sub) && sub->GetVoice() != voice)
+            continue;
+        // The bar the object's time falls into, counted from the start bar by the bars' nominal lengths.
+        int at = time + std::max(0, sub->GetStoredTimePosition());
+        int index = barIndex;
+        CScBar* bar = start;
+        while (bar && bar->GetNominalDuration() > 0 && at >= bar->GetNominalDuration()) {
+            at -= bar->GetNominalDuration();
+            bar = GetBarAt(++index);
+        }
+        if (!bar) {
+            stopped = true;
+            break;
+        }
+        const int duration = NoteDuration(sub);
+        if (IsChordOrRest(sub) && !HasRoomForDuration(bar, at, duration)) {
+            last = bar;
+            stopped = true;
+            break;
+        }
+        if (IsChordOrRest(sub)) {
+            // The pasted note takes the place of what its voice held there.
+            const unsigned char pastedVoice = voice != 0 ? voice : sub->GetVoice();
+            QVector<CScObject*> going;
+            for (CScObject* old = bar->GetFirstSubObject(); old; old = old->GetNextObject()) {
+                if (!IsChordOrRest(old) || old->GetVoice() != pastedVoice)
+                    continue;
+                const int t = old->GetStoredTimePosition();
+                if (t >= at && (t < at + duration || (duration == 0 && t == at)))
+                    going.append(old);
+            }
+            for (CScObject* old : going)
+                old->Delete(false);
+        }
+        CScObject* copy = links->CloneInto(sub, bar);
+        if (!copy)
+            continue;
+        copy->SetTimePosition(at);
+        copy->SetBasePosX(at);
+        FinishPastedObject(copy, source, this, voice, transpose);
+        bar->AddSubObject(copy);
+        if (!changed.contains(bar))
+            changed.append(bar);
+        last = bar;
+    }
+    links->DeleteUnlinkedObjects();
+    for (CScBar* bar : changed) {
+        bar->SortNotesByTime();
+        bar->UpdateLayout(0, true);
+    }
+    if (stopped && score)
+        emit score->noSpaceForNotes();
+    return last;
+}

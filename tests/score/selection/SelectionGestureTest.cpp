@@ -1,0 +1,250 @@
+#include "SelectionFixture.h"
+
+#include "foundation/shortkeys/CShortKeyPress.h"
+#include "kit/InkCanvas.h"
+#include "score/selection/CScClipboard.h"
+#include "score/selection/CScSelectItem.h"
+#include "score/selection/CScSelectRectItem.h"
+#include "score/services/ScEditorHost.h"
+#include "score/texts/CScLyricMsg.h"
+#include "score/texts/CScTextMsg.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+namespace {
+
+constexpr int kAlt = CShortKeyPress::kAlt;
+constexpr int kShift = CShortKeyPress::kShift;
+
+// Remembers the cursor shapes the selection asks for.
+class CursorHost : public ScEditorHost
+{
+public:
+    QVector<int> shapes;
+    int changes = 0;
+    void SetBusyCursor(int shape) override { shapes << shape; }
+    void SetProjectChanged() override { ++changes; }
+};
+
+// A symbol of 80 x 80 units.
+class BoxSymbol : public CScObject
+{
+public:
+    explicit BoxSymbol(CScObject* super) : CScObject(super) {}
+    CMRect GetBoundRect() override { return CMRect(0, 0, 80, 80); }
+};
+
+using SelectionGestureTest = SelectionTest;
+
+// A band around the first two of three chords of bar 1, in score coordinates.
+struct Band
+{
+    QPoint from, to;
+};
+
+Band AroundFirstTwo(const QVector<CScStem*>& chords)
+{
+    const CMRect first = GetRectOnPages(chords[0]);
+    const CMRect second = GetRectOnPages(chords[1]);
+    return {QPoint(first.left() - 30, std::min(first.top(), second.top()) - 150),
+            QPoint(second.right() + 10, std::max(first.bottom(), second.bottom()) + 10)};
+}
+
+TEST_F(SelectionGestureTest, AnAltRubberBandIsKeptAsAFilledItemHoldingWhatLiesWhollyInside)
+{
+    QVector<CScStem*> chords;
+    for (int i = 0; i < 3; ++i)
+        chords.append(AddChord(Bar(0, 1), 480 * i, {30}));
+    const Band band = AroundFirstTwo(chords);
+    auto* box = new BoxSymbol(Bar(0, 1));
+    Bar(0, 1)->AddSubObject(box);
+    const CMRect boxRect = GetRectOnPages(box);
+    box->SetOffsetPoint(box->GetPosX() + band.to.x() - 40 - boxRect.left(), box->GetPosY() + band.from.y() + 20 - boxRect.top());
+    ASSERT_EQ(GetRectOnPages(box).left(), band.to.x() - 40) << "the band ends in the middle of the box";
+    QPoint to = band.to;
+    kit::Canvas canvas(800, 800);
+    const int before = Steps();
+    QPoint from = band.from;
+    score.MouseDown(canvas.DC(), &from, kAlt);
+    score.MouseMove(canvas.DC(), &to, kAlt);
+    EXPECT_TRUE(score.MouseUp(canvas.DC(), &to, kAlt));
+    EXPECT_EQ(Steps(), before + 1) << "one selection step";
+    ASSERT_TRUE(Select()->IsRectSelectMode());
+    const QVector<CScSelectItem*> items = Select()->GetItems();
+    ASSERT_EQ(items.size(), 1);
+    auto* kept = qobject_cast<CScSelectRectItem*>(items.first());
+    ASSERT_NE(kept, nullptr);
+    QVector<CScObject*> inside;
+    for (CScObject* sub = kept->GetSelectObjectList()->GetFirstSubObject(); sub; sub = sub->GetNextObject())
+        inside << qobject_cast<CScSelectObjectItem*>(sub)->GetSelectObject();
+    EXPECT_EQ(inside, (QVector<CScObject*>{chords[0], chords[1]})) << "the box is only partly inside";
+
+    Select()->DrawBackground(canvas.DC(), &score);
+    const QImage& image = canvas.Finish();
+    EXPECT_GT(kit::ColourCount(image, qRgb(255, 215, 206)), 100) << "the kept band is filled";
+    kit::SaveTestImage(image);
+
+    // A second Alt band is a second item.
+    CScStem* other = AddChord(Bar(0, 2), 0, {30});
+    const CMRect rect = GetRectOnPages(other);
+    QPoint a(rect.left() - 20, rect.top() - 20), b(rect.right() + 20, rect.bottom() + 20);
+    score.MouseDown(canvas.DC(), &a, kAlt);
+    score.MouseMove(canvas.DC(), &b, kAlt);
+    score.MouseUp(canvas.DC(), &b, kAlt);
+    EXPECT_EQ(Select()->GetItems().size(), 2);
+}
+
+TEST_F(SelectionGestureTest, TheRubberBandIsFramedInDarkBlueWhileItFollowsThePointer)
+{
+    kit::Canvas canvas(700, 300);
+    // In the gap between the two pages: nothing takes the press.
+    const int gap = pages[0]->GetWidth() + 20;
+    QPoint from(gap, 100), to(gap + 150, 900);
+    score.MouseDown(canvas.DC(), &from, 0);
+    EXPECT_TRUE(score.MouseMove(canvas.DC(), &to, 0));
+    const QImage& image = canvas.Finish();
+    EXPECT_GT(kit::ColourCount(image, qRgb(0, 0, 192)), 100);
+    EXPECT_GT(kit::ColourCount(image, qRgb(255, 255, 255)), 700 * 300 / 2) << "the rest of the view stays";
+    kit::SaveTestImage(image);
+}
+
+TEST_F(SelectionGestureTest, ShiftDraggingTwoTextsAndALyricMovesAllThreeInOneStep)
+{
+    CursorHost host;
+    ScEditorHost::Register(&host);
+    auto* text1 = new CScTextMsg(Bar(0, 1));
+    text1->SetOffsetPoint(20, -200);
+    Bar(0, 1)->AddSubObject(text1);
+    auto* text2 = new CScTextMsg(Bar(1, 2));
+    text2->SetOffsetPoint(40, -180);
+    Bar(1, 2)->AddSubObject(text2);
+    auto* lyric = new CScLyricMsg(Bar(0, 1));
+    lyric->SetOffsetPoint(60, 120);
+    Bar(0, 1)->AddSubObject(lyric);
+    kit::PutSelectionInMode(Select(), 0);
+    for (CScObject* object : {static_cast<CScObject*>(text1), static_cast<CScObject*>(text2),
+                              static_cast<CScObject*>(lyric)})
+        Select()->AddSelectObject(object, true);
+    ASSERT_TRUE(Select()->IsMultiSelected());
+    const QVector<CMPoint> before = {GetRectOnPages(text1).topLeft(), GetRectOnPages(text2).topLeft(),
+                                     GetRectOnPages(lyric).topLeft()};
+
+    // The press took the first text (its drag is the selection's).
+    CScObject::SetCurrentEditObject(text1);
+    Select()->SetMouseState(2);
+    Select()->SetCurMousePos(CMPoint(1000, 1000));
+    kit::Canvas canvas;
+    const int steps = Steps();
+    QPoint halfway(1030, 990), end(1050, 1020);
+    EXPECT_TRUE(Select()->MouseMove(canvas.DC(), &halfway, kShift));
+    EXPECT_TRUE(Select()->MouseMove(canvas.DC(), &end, kShift));
+    Select()->MouseUp(canvas.DC(), &end, kShift);
+    EXPECT_EQ(Steps(), steps + 1) << "one step for the whole drag";
+    EXPECT_TRUE(host.shapes.contains(9)) << "the size-all cursor while several objects move";
+    EXPECT_GT(host.changes, 0) << "the project counts as changed";
+    const QVector<CMPoint> after = {GetRectOnPages(text1).topLeft(), GetRectOnPages(text2).topLeft(),
+                                    GetRectOnPages(lyric).topLeft()};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(after[i] - before[i], CMPoint(50, 20)) << "object " << i;
+
+    score.GetActionManager()->Undo();
+    EXPECT_EQ(GetRectOnPages(text1).topLeft(), before[0]);
+    EXPECT_EQ(GetRectOnPages(lyric).topLeft(), before[2]);
+    ScEditorHost::Reset();
+}
+
+TEST_F(SelectionGestureTest, AnAltPressOnOneSelectedTextCopiesItToThePointerInOneStep)
+{
+    auto* text = new CScTextMsg(Bar(0, 1));
+    text->SetKind(3); // a title copied becomes a plain text
+    text->SetText(QStringLiteral("Allegro"));
+    Bar(0, 1)->AddSubObject(text);
+    kit::PutSelectionInMode(Select(), 0);
+    Select()->AddSelectObject(text, true);
+    const CMPoint barOrigin = Bar(0, 3)->GetPositionOnPages();
+    QPoint at(barOrigin.x() + 40, barOrigin.y() - 30);
+    kit::Canvas canvas;
+    const int steps = Steps();
+    EXPECT_TRUE(score.MouseDown(canvas.DC(), &at, kAlt));
+    EXPECT_EQ(Steps(), steps + 1);
+    auto* copy = qobject_cast<CScTextMsg*>(Bar(0, 3)->FindSubObject(ScKind::kText));
+    ASSERT_NE(copy, nullptr) << "the copy stands in the bar under the pointer";
+    EXPECT_EQ(copy->GetText(), QStringLiteral("Allegro"));
+    EXPECT_EQ(copy->GetKind(), 0);
+    EXPECT_EQ(text->GetSuperObject(), Bar(0, 1)) << "the original stays";
+    EXPECT_NE(AllStaves(part)[0]->GetBarAt(3)->FindSubObject(ScKind::kText), nullptr) << "and in the part score";
+    score.GetActionManager()->Undo();
+    EXPECT_EQ(Bar(0, 3)->FindSubObject(ScKind::kText), nullptr);
+    EXPECT_EQ(AllStaves(part)[0]->GetBarAt(3)->FindSubObject(ScKind::kText), nullptr);
+}
+
+TEST_F(SelectionGestureTest, AnAltShiftPressCopiesOneStaffsTextsIntoTheSameBarsOfAnother)
+{
+    auto addText = [](CScBar* bar, const QString& words) {
+        auto* text = new CScTextMsg(bar);
+        text->SetKind(1);
+        text->SetText(words);
+        text->SetOffsetPoint(30, -60);
+        bar->AddSubObject(text);
+        return text;
+    };
+    CScTextMsg* first = addText(Bar(0, 1), QStringLiteral("dolce"));
+    CScTextMsg* second = addText(Bar(0, 2), QStringLiteral("cresc."));
+    CScTextMsg* elsewhere = addText(Bar(2, 1), QStringLiteral("pizz."));
+    const CMPoint target = Bar(1, 3)->GetPositionOnPages();
+    QPoint at(target.x() + 20, target.y() - 10);
+    kit::Canvas canvas;
+    const int altShift = kAlt | kShift;
+
+    // Objects of two staves: nothing is copied.
+    kit::PutSelectionInMode(Select(), 0);
+    Select()->AddSelectObject(first, true);
+    Select()->AddSelectObject(elsewhere, true);
+    EXPECT_TRUE(score.MouseDown(canvas.DC(), &at, altShift));
+    EXPECT_EQ(Bar(1, 1)->FindSubObject(ScKind::kText), nullptr);
+
+    kit::PutSelectionInMode(Select(), 0);
+    Select()->AddSelectObject(first, true);
+    Select()->AddSelectObject(second, true);
+    const int steps = Steps();
+    EXPECT_TRUE(score.MouseDown(canvas.DC(), &at, altShift));
+    EXPECT_EQ(Steps(), steps + 1);
+    for (int bar : {1, 2}) {
+        auto* copy = qobject_cast<CScTextMsg*>(Bar(1, bar)->FindSubObject(ScKind::kText));
+        ASSERT_NE(copy, nullptr) << "bar " << bar;
+        EXPECT_EQ(copy->GetText(), bar == 1 ? QStringLiteral("dolce") : QStringLiteral("cresc."));
+        EXPECT_EQ(copy->GetOffsetPoint(), CMPoint(30, -60));
+        EXPECT_NE(AllStaves(part)[1]->GetBarAt(bar)->FindSubObject(ScKind::kText), nullptr) << "part score bar " << bar;
+    }
+    score.GetActionManager()->Undo();
+    EXPECT_EQ(Bar(1, 1)->FindSubObject(ScKind::kText), nullptr);
+    EXPECT_EQ(AllStaves(part)[1]->GetBarAt(2)->FindSubObject(ScKind::kText), nullptr);
+}
+
+TEST_F(SelectionGestureTest, AnAltPressOnSelectedNotesDuplicatesThemAndLeavesTheClipboardAlone)
+{
+    auto* mine = new QMimeData;
+    mine->setText(QStringLiteral("the user's words"));
+    QGuiApplication::clipboard()->setMimeData(mine);
+    CScStem* chord = AddChord(Bar(0, 1), 0, {30});
+    kit::PutSelectionInMode(Select(), 0);
+    Select()->AddSelectObject(chord, true);
+    score.SetCaretBar(Bar(0, 3));
+    kit::Canvas canvas;
+    // Over a selection that is no single note an Alt press duplicates: the pointer shows the arrow.
+    QPoint at(Bar(0, 3)->GetPositionOnPages().x() + 10, Bar(0, 3)->GetPositionOnPages().y());
+    EXPECT_FALSE(score.SetMouseCursor(canvas.DC(), &at, kAlt));
+    const int steps = Steps();
+    EXPECT_TRUE(score.MouseDown(canvas.DC(), &at, kAlt));
+    EXPECT_GT(Steps(), steps);
+    int copies = 0;
+    for (CScObject* sub = Bar(0, 3)->GetFirstSubObject(); sub; sub = sub->GetNextObject())
+        copies += sub->IsKindOf(ScKind::kStem) ? 1 : 0;
+    EXPECT_EQ(copies, 1) << "the chord is copied into the bar under the pointer";
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("the user's words"));
+    EXPECT_FALSE(CScClipboard::HasScoreData());
+}
+
+} // namespace
