@@ -8,6 +8,7 @@
 #include "score/services/ScEditWidgets.h"
 #include "score/services/ScEditorHost.h"
 #include "score/services/ScNotePreview.h"
+#include "score/services/ScTextsCorrector.h"
 #include "score/structure/DeferredRelayout.h"
 #include "score/core/VRObjectClassTable.h"
 #include "score/services/ScHeaderFooterHost.h"
@@ -42,7 +43,7 @@ void ResetScoreProcessState()
     ScClefQuestion::Reset();
     ScEditorHost::Reset();
     ScEditWidgets::Reset();
-    ScNotePreview::Reset();
+    ScTextsCorrector::Reset();
     ScHeaderFooterHost::Reset();
     ScNotePreview::Reset();
     ScPreferenceStates::Reset();

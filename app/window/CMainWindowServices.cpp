@@ -137,3 +137,8 @@ bool WindowEditorHost::GetState_MeasNumVisible() const
 {
     return CDlgPreference_General::GetState_MeasNumVisible();
 }
+
+void CMainWindowServices::UpdateFeelBox()
+{
+    m_pWindow->UpdateFeelBox();
+}

@@ -51,6 +51,7 @@ public:
     void OnCmd_LanguageKind(int kind, bool record) override;
     void SetBusyCursor(int shape) override;
     void ShowWarning(const QString& message) override;
+    void UpdateFeelBox() override;
 
 private:
     VorlisWindow* m_pWindow;

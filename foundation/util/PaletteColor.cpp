@@ -28,3 +28,14 @@ CMColorRef GetPaletteColor(short nIndex)
     const int nBlue = pRandom->bounded(50, 256);
     return CMColorRef(nRed, nGreen, nBlue);
 }
+
+CMColorRef GetPaletteColorOfPartID(short nPartID)
+{
+    if (nPartID >= -1 && nPartID < kPaletteIndexCount)
+        return GetPaletteColor(nPartID);
+    QRandomGenerator random(static_cast<quint32>(static_cast<unsigned short>(nPartID)) + 1u);
+    const int nRed = random.bounded(50, 256);
+    const int nGreen = random.bounded(50, 256);
+    const int nBlue = random.bounded(50, 256);
+    return CMColorRef(nRed, nGreen, nBlue);
+}

@@ -1,5 +1,11 @@
 #include "score/barsymbols/CScGuideMsg.h"
 
+#include <QVector>
+#include "score/structure/CScBar.h"
+#include "score/staves/CScStaff.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/parts/CScPartList.h"
+
 #include "score/barsymbols/CScGuideMsgAlias.h"
 #include "score/core/CScObjectList.h"
 #include "score/core/KindCode.h"
@@ -20,4 +26,42 @@ CScObject* CScGuideMsg::FindAliasIn(CScObject* bar)
             return alias;
     }
     return nullptr;
+}
+
+namespace {
+
+// The bars of the symbol's column, one per staff of its part list.
+QVector<CScBar*> ColumnBars(CScObject* symbol)
+{
+    QVector<CScBar*> bars;
+    auto* column = qobject_cast<CScGuideBar*>(symbol->GetSuperObject());
+    auto* partList = column ? qobject_cast<CScPartList*>(column->GetSuperObjectOfKind(ScKind::kPartList)) : nullptr;
+    const int index = column ? column->GetBarIndex() : -1;
+    for (int s = 0; partList && index >= 0 && s < partList->GetStaffCount(); ++s) {
+        if (CScBar* bar = partList->GetStaffAt(s)->GetBarAt(index))
+            bars.append(bar);
+    }
+    return bars;
+}
+
+} // namespace
+
+void CScGuideMsg::CreateAliases()
+{
+    for (CScBar* bar : ColumnBars(this)) {
+        CScStaff* staff = bar->GetStaff();
+        if (!staff || !staff->IsGuideMsgShow() || FindAliasIn(bar))
+            continue;
+        auto* alias = new CScGuideMsgAlias(bar);
+        alias->SetOriginalMsg(this);
+        bar->AddSubObject(alias);
+    }
+}
+
+void CScGuideMsg::DeleteAliases()
+{
+    for (CScBar* bar : ColumnBars(this)) {
+        if (CScObject* alias = FindAliasIn(bar))
+            alias->Delete(true);
+    }
 }

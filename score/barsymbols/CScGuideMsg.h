@@ -14,6 +14,10 @@ public:
 
     // The first "GMAs" sub-object of the bar that stands for this symbol; null when none or for a null bar.
     CScObject* FindAliasIn(CScObject* bar);
+    // An alias in the column's bar of every staff that shows bar-level symbols (a bar that has one keeps
+    // it); the aliases of every staff's bar are deleted (with invalidation). Nothing outside a column.
+    void CreateAliases();
+    void DeleteAliases();
     // The number its column gives it before writing, by which the per-staff aliases find it again.
     int GetGuideMsgID() const { return m_nGuideMsgID; }
     void SetGuideMsgID(int id) { m_nGuideMsgID = id; }

@@ -4,6 +4,9 @@
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
 #include "score/structure/TaggedValue.h"
+#include "settings/fretboard/CFretBoardData.h"
+
+#include <cstring>
 
 namespace {
 
@@ -77,6 +80,9 @@ void CScChordSymbolMsg::CopyData(CScObject* other)
         m_nBaseAcci = source->m_nBaseAcci;
         m_suffix = source->m_suffix;
         m_bCapo = source->m_bCapo;
+        m_fret = source->m_fret;
+        m_bHasFret = source->m_bHasFret;
+        m_bFretLoadedFromFile = source->m_bFretLoadedFromFile;
     }
 }
 
@@ -143,6 +149,29 @@ bool CScChordSymbolMsg::ReadProperty(QIODevice* device, char tag, void* context)
         m_bCapo = capo != 0;
         return true;
     }
+    case kPropFretDiagram: {
+        CFretDiagramInfo fret;
+        CMString fingers;
+        CMString arcs;
+        qint8 base = 0;
+        const int kind = ScTagged::StringKind(context);
+        if (!ScStreamReadValue<qint8>(device, &fret.m_nFretsShown) ||
+            !ScStreamReadValue<qint8>(device, &fret.m_nStrings) || !fingers.Read(device, kind) ||
+            !arcs.Read(device, kind) || !ScStreamReadValue<qint8>(device, &base))
+            return false;
+        const QByteArray fingerBytes = fingers.toLatin1();
+        const QByteArray arcBytes = arcs.toLatin1();
+        // The fields end with a zero byte: longer texts are no diagram of ours.
+        if (fingerBytes.size() >= CFretDiagramInfo::kTextSize || arcBytes.size() >= CFretDiagramInfo::kTextSize)
+            return false;
+        std::memcpy(fret.m_szFingers, fingerBytes.constData(), static_cast<size_t>(fingerBytes.size()));
+        std::memcpy(fret.m_szArcs, arcBytes.constData(), static_cast<size_t>(arcBytes.size()));
+        fret.m_cBase = static_cast<char>(base);
+        m_fret = fret;
+        m_bHasFret = true;
+        m_bFretLoadedFromFile = true;
+        return true;
+    }
     default:
         return CScObject::ReadProperty(device, tag, context);
     }
@@ -158,7 +187,44 @@ bool CScChordSymbolMsg::WriteProperties(QIODevice* device, void* context)
         (!m_suffix.IsEmpty() && !ScTagged::WriteString(device, kPropSuffix, m_suffix)) ||
         (m_bCapo && !Write<quint8>(device, kPropCapo, 1)))
         return false;
+    if (m_bHasFret) {
+        if (!device->putChar(static_cast<char>(kPropFretDiagram)) ||
+            !ScStreamWriteValue<qint8>(device, m_fret.m_nFretsShown) ||
+            !ScStreamWriteValue<qint8>(device, m_fret.m_nStrings) ||
+            !CMString(QString::fromLatin1(m_fret.m_szFingers)).Write(device) ||
+            !CMString(QString::fromLatin1(m_fret.m_szArcs)).Write(device) ||
+            !ScStreamWriteValue<qint8>(device, static_cast<qint8>(m_fret.m_cBase)))
+            return false;
+    }
     return CScObject::WriteProperties(device, context);
+}
+
+bool CScChordSymbolMsg::SetFretFromLibrary(CFretBoardData* library)
+{
+    if (!library)
+        return false;
+    // The library names roots and basses by letter and accidental; a chord without bass is filed under " ".
+    auto noteName = [](char letter, char acci) {
+        QByteArray name(1, letter);
+        if (acci == 1)
+            name += '#';
+        else if (acci == 2)
+            name += 'b';
+        return name;
+    };
+    const QByteArray suffix = m_suffix.toLatin1();
+    const QByteArray root = noteName(m_cRootKey, m_nRootAcci);
+    const QByteArray bass = m_cBaseKey ? noteName(m_cBaseKey, m_nBaseAcci) : QByteArray(" ");
+    CFretDiagramInfo fret;
+    unsigned char base = 0;
+    if (!library->GetChordFrets(suffix.constData(), root.constData(), bass.constData(), 0, &fret.m_nFretsShown,
+                                &fret.m_nStrings, fret.m_szFingers, fret.m_szArcs, &base))
+        return false;
+    fret.m_cBase = static_cast<char>(base);
+    m_fret = fret;
+    m_bHasFret = true;
+    m_bFretLoadedFromFile = false;
+    return true;
 }
 
 int GetKeyCharSemitone(char letter, char acci)

@@ -1,13 +1,17 @@
 #pragma once
 
 #include "score/core/CScObject.h"
+#include "settings/fretboard/CFretDiagramInfo.h"
+
+class CFretBoardData;
 
 // A chord symbol in a bar (kind "ChoS"): root letter and accidental, the quality text after the root, and an
 // optional bass. A capo chord shows the shape chord with the sounding chord beside it. The share recognition
 // needs: the chord's parts; drawing, the fretboard and the entry editor come with the chord symbols' work.
 //
 // Stream: tags 50 root letter, 51 root accidental, 52 bass letter, 53 bass accidental (bytes), 54 suffix, 55
-// capo (byte, when set).
+// capo (byte, when set), 56 fret diagram (when it has one: frets shown and strings as bytes, fingers and
+// arcs as strings, base byte).
 class CScChordSymbolMsg : public CScObject
 {
     Q_OBJECT
@@ -21,6 +25,7 @@ public:
         kPropBaseAcci = 53,
         kPropSuffix = 54,
         kPropCapo = 55,
+        kPropFretDiagram = 56,
     };
     // Object flag 8: the symbol came from recognition.
     static constexpr unsigned int kFlag8 = 1u << 8;
@@ -48,6 +53,15 @@ public:
     // no chord name. For a capo chord the text is the shape chord.
     bool SetChordString(const CMString& text);
 
+    // The guitar diagram shown with the chord. One read from the score stream counts as loaded from the file
+    // and is kept; one without takes the library's after loading.
+    bool HasFretDiagram() const { return m_bHasFret; }
+    const CFretDiagramInfo& GetFretDiagram() const { return m_fret; }
+    bool FretLoadedFromFile() const { return m_bFretLoadedFromFile; }
+    // The library's first diagram of the chord's suffix, root and bass; false (nothing changed) when the
+    // library has none. Not recorded: it follows the library, not the user.
+    bool SetFretFromLibrary(CFretBoardData* library);
+
     void CopyData(CScObject* other) override;
     void SetProperty(int id, const void* value) override;
     bool ReadProperty(QIODevice* device, char tag, void* context) override;
@@ -60,6 +74,9 @@ private:
     char m_nBaseAcci = 0;
     CMString m_suffix;
     bool m_bCapo = false;
+    CFretDiagramInfo m_fret;
+    bool m_bHasFret = false;
+    bool m_bFretLoadedFromFile = false;
 };
 
 // The semitone 0..11 of a letter and an accidental: C 0, D 2, E 4, F 5, G 7, A 9, B and H 11 (any other

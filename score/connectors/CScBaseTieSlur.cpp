@@ -558,3 +558,10 @@ int CScBaseTieSlur::SetAttribute(int code, int value, void* data)
     }
     return CScObject::SetAttribute(code, value, data);
 }
+
+void CScBaseTieSlur::SetShapeMode(unsigned char mode)
+{
+    m_nShapeMode = mode;
+    if (mode == 0)
+        SetDefaultShape(0);
+}

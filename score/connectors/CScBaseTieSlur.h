@@ -92,6 +92,10 @@ public:
     unsigned char GetTieSlurThick() const { return m_tieSlurThick; }
     unsigned char GetLineKind() const { return m_lineKind; }
     CScObject* GetAnchorObject() const { return m_pAnchor.data(); }
+    // The shape mode: 0 the automatic shape; other modes keep a shape the user or the layout chose. Back to
+    // 0 the automatic shape is made again. Not stored.
+    unsigned char GetShapeMode() const { return m_nShapeMode; }
+    void SetShapeMode(unsigned char mode);
 
     // Vectors in model units: x = base length of the piece x ratio / 100, y as stored.
     CMPoint GetStartVector();
@@ -247,6 +251,7 @@ private:
     short m_centerCtrlCount = 0;
     unsigned char m_tieSlurThick = 0;
     QPointer<CScObject> m_pAnchor;
+    unsigned char m_nShapeMode = 0;
     bool m_bHitTestDraw = false;
 };
 

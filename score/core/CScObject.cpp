@@ -755,11 +755,6 @@ CMRect CScObject::GetTotalBoundRect()
     return GetBoundRect();
 }
 
-CMRect CScObject::GetAnchorLineRect()
-{
-    return CMRect();
-}
-
 CMRect CScObject::GetFrameRect()
 {
     return CMRect();
@@ -796,46 +791,6 @@ void CScObject::FreeActionData(int, void*) {}
 
 void CScObject::Draw(CMDC*, CScScore*) {}
 
-bool CScObject::SetMouseCursor(CMDC*, QPoint*, int)
-{
-    return false;
-}
-
-bool CScObject::MouseDown(CMDC* dc, QPoint* point, int)
-{
-    m_nHitPartID = HitPart(dc, point);
-    if (m_nHitPartID == -1)
-        return false;
-    SetCurrentEditObject(this);
-    return true;
-}
-
-bool CScObject::MouseUp(CMDC*, QPoint*, int)
-{
-    return false;
-}
-
-bool CScObject::MouseMove(CMDC*, QPoint*, int)
-{
-    return false;
-}
-
-bool CScObject::MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers)
-{
-    return MouseDown(dc, point, modifiers);
-}
-
-bool CScObject::AddContextMenuItems(QMenu*)
-{
-    return false;
-}
-
-short CScObject::HitPart(CMDC*, QPoint*)
-{
-    // The base object draws nothing, so nothing of it can be hit.
-    return -1;
-}
-
 bool CScObject::HitTestLocal(CMPoint point, CMPoint* local)
 {
     CMPoint inside = point - GetOffsetPoint();
@@ -846,8 +801,6 @@ bool CScObject::HitTestLocal(CMPoint point, CMPoint* local)
     return true;
 }
 
-void CScObject::Invalidate() {}
-
 int CScObject::GetSizePercent()
 {
     return 100;
@@ -857,15 +810,6 @@ int CScObject::GetLineWidth()
 {
     return 0;
 }
-
-void CScObject::IntersectsRect(CMRect) {}
-
-int CScObject::SetAttribute(int, int, void*)
-{
-    return 0;
-}
-
-void CScObject::DoCommand(CScObject*, int, int) {}
 
 void CScObject::RenumberObjectID(short id, bool clear)
 {

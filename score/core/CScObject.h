@@ -12,11 +12,13 @@ class QIODevice;
 class QMenu;
 class QPoint;
 class CMDC;
+class CMPtrArray;
 class CMRectArray;
 class CScActionManager;
 class CScBaseEffect;
 class CScGuideBar;
 struct CScHitTestSurface;
+class CScPage;
 class CScScore;
 class CScSelect;
 
@@ -148,15 +150,42 @@ public:
     virtual bool MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers);
     virtual bool AddContextMenuItems(QMenu* menu);
 
+    // The base test draws the object into the shared hit-test surface and reads the pixel under the point:
+    // -1 no hit, 0 the body (derived classes number their handles from 1). Only points within 4 units of the
+    // bounding box are drawn for; hidden objects are hit only while hidden objects are shown.
     virtual short HitPart(CMDC* dc, QPoint* point);
     virtual bool HitTestLocal(CMPoint point, CMPoint* local);
+    // Adds the object's drawn (or bounding) area, with the anchor arrow of a single selected object, to the
+    // score's refresh area and marks its bar for redrawing.
     virtual void Invalidate();
 
     virtual int GetSizePercent();
     virtual int GetLineWidth();
+    // Rubber band (rect in the object frame): an object lying wholly inside joins the selection.
     virtual void IntersectsRect(CMRect rect);
+    // Attributes every object understands (data points to the value): "BRAC" bracket kind, "DelO" delete,
+    // "SHOb" shown or hidden (a hidden object leaves the selection unless hidden objects are shown), "SObX"
+    // and "SObY" offsets, "SetC" colour. Answers 0.
     virtual int SetAttribute(int code, int value, void* data);
+    // Selection filters: the object adds itself, or one of its heads, to the selection when it qualifies.
     virtual void DoCommand(CScObject* select, int code, int kind);
+
+    // ---- dragging and anchoring (CScObject_Dragging.cpp). Target points are in the drawing plane.
+    // Moves the object to a point and anchors it again to the bar or page under it; mode 1 is the final move
+    // of a drag (the object is put into its new bar's chain), mode 0 a move while the drag goes on. Nothing
+    // without a selection item or in range selection.
+    virtual void DragMoveTo(CScScore* score, CMPoint target, int modifiers, int mode);
+    // The bar a drop on a page point would go to (point in the page frame, local relative to the found bar).
+    virtual bool FindDropTarget(CScPage* page, CMPoint point, CScObject** found, CMPoint* local);
+    virtual void MoveByX(int dx);
+    virtual void MoveByY(int dy);
+    virtual void MoveBy(CMPoint vector, int mode);
+    // Switches between bar and page anchoring, keeping the place on the page. A page without its holder bar
+    // leaves the object where it is.
+    void SetPageAnchored(bool toPage);
+    // Moves a symbol anchored to a time by re-creating it at the shifted place; request is the nudge record
+    // (CScMoveRequest).
+    void RelocateByStep(void* request, bool horizontal, bool nearestPage);
     virtual void RenumberObjectID(short id, bool clear);
     virtual bool HasDuplicateObjectIDs();
     virtual unsigned char GetVoice();
@@ -244,6 +273,9 @@ public:
     static CScHitTestSurface* GetHitTestSurface();
 
 protected:
+    // Symbols that stay at their time in their bar while dragged: only their offsets change.
+    bool IsBarBoundWhileDragged();
+
     // Called on the owner whenever a link of one of its sub-objects (or its own first sub-object link)
     // changes, whoever changes it: an undo writing a link back, a setter called from outside the list. A list
     // drops what it caches about its chain; the base does nothing.
@@ -279,4 +311,21 @@ private:
     bool m_bDragStart = false;
     unsigned short m_nObjectID = 0;
     unsigned short m_nMaxSubObjectID = 0;
+};
+
+// Keeps a point (drawing plane) margin units inside a page; nothing without a page.
+void ClampPointToPage(CScObject* page, CMPoint* point, int margin);
+
+// The nudge record handed with "OffX" and "OffY": one result per relocated object is appended to pResults.
+struct CScMoveResult
+{
+    CScObject* pTargetBar = nullptr;
+    CScObject* pNewObject = nullptr;
+    int nLocatorIndex = -1;
+};
+struct CScMoveRequest
+{
+    CMPtrArray* pResults = nullptr;
+    int nStep = 0;
+    CMPoint ptStep;
 };

@@ -841,6 +841,11 @@ bool CScObjectList::MouseDown(CMDC* dc, QPoint* point, int modifiers)
                         [&](CScObject* sub, QPoint* local) { return sub->MouseDown(dc, local, modifiers); });
 }
 
+short CScObjectList::HitPart(CMDC*, QPoint*)
+{
+    return -1;
+}
+
 bool CScObjectList::MouseUp(CMDC* dc, QPoint* point, int modifiers)
 {
     if (CScObject::MouseUp(dc, point, modifiers))

@@ -29,12 +29,18 @@ public:
     void SetDynamicKind(short kind);
     void SetDynamicString(const CMString& text);
 
+    // Set while a mark taken from its note is dragged: it then keeps its bar and time and only its offsets
+    // change. A run-time state: neither stored, copied nor recorded.
+    bool GetClosedToStem() const { return m_bClosedToStem; }
+    void SetClosedToStem(bool on) { m_bClosedToStem = on; }
+
     void CopyData(CScObject* other) override;
     void SetProperty(int id, const void* value) override;
     bool ReadProperty(QIODevice* device, char tag, void* context) override;
     bool WriteProperties(QIODevice* device, void* context) override;
 
 private:
+    bool m_bClosedToStem = false;
     short m_nKind = 0;
     CMString m_text;
 };

@@ -81,12 +81,18 @@ public:
     // Places the mark again at its note (its super object).
     void ApplyToNote(bool record, unsigned long flags);
 
+    // Set while a mark taken from its note is dragged: it then keeps its bar and time and only its offsets
+    // change. A run-time state: neither stored, copied nor recorded.
+    bool GetClosedToStem() const { return m_bClosedToStem; }
+    void SetClosedToStem(bool on) { m_bClosedToStem = on; }
+
     void CopyData(CScObject* other) override;
     void SetProperty(int id, const void* value) override;
     bool ReadProperty(QIODevice* device, char tag, void* context) override;
     bool WriteProperties(QIODevice* device, void* context) override;
 
 private:
+    bool m_bClosedToStem = false;
     short m_nKind = 0;
     short m_nSizePercent = 100;
     unsigned char m_nVoice = 0;

@@ -97,11 +97,6 @@ bool CScPartScore::ReadScoreChunk(QIODevice* device, int length, void* context)
         });
     if (!walk.IsOk())
         return false;
-    auto* streamContext = static_cast<CScStreamContext*>(context);
-    const int version = streamContext ? streamContext->nVersion : CScStreamContext::kWriteVersion;
-    CScPartList* partList = GetPartList();
-    for (int i = 0; i < partList->GetPartCount(); ++i)
-        partList->GetPartAt(i)->ApplyPostLoadFixups(version);
-    partList->RegisterObjectID();
+    PostLoad(context);
     return true;
 }

@@ -10,6 +10,8 @@
 #include "score/core/VRObjectClassTable.h"
 #include "score/defaults/CScScoreDefNoteSpace.h"
 #include "score/headers/CScHeaderFooter.h"
+#include "score/notes/CScBaseNote.h"
+#include "score/notes/CScRest.h"
 #include "score/parts/CScDefPartScoreList.h"
 #include "score/parts/CScPartList.h"
 #include "score/parts/CScUsrPartScoreList.h"
@@ -28,6 +30,7 @@
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScPageList.h"
+#include "score/structure/CScSystemStaff.h"
 #include "score/time/NoteTicks.h"
 #include "score/time/ScoreUnits.h"
 #include "score/time/TempoLookup.h"
@@ -35,6 +38,7 @@
 namespace {
 constexpr int kActionCreateCopy = MakeActionCode("MgCr");
 constexpr int kActionBarLineKind = MakeActionCode("BaLC");
+constexpr int kActionAppendBars = MakeActionCode("AOBE");
 } // namespace
 
 CScScore::CScScore(CScObject* superObject)
@@ -330,6 +334,9 @@ CScBar* CScScore::GetSettedCaretBar() const
 
 CScObject* CScScore::GetEditTarget() const
 {
+    // While anything is selected, commands act on the selection, not on the note being entered.
+    if (m_pSelect && m_pSelect->IsAnySelected())
+        return nullptr;
     return m_pEdit->GetEditTarget();
 }
 
@@ -346,11 +353,6 @@ CScObject* CScScore::GetEditStatusObject() const
 void CScScore::SetEditStatusObject(CScObject* object)
 {
     m_pEdit->SetEditObject(object);
-}
-
-bool CScScore::IsNoteEditTarget() const
-{
-    return m_pEdit->IsNoteEditTarget();
 }
 
 CScBar* CScScore::GetCurrentBar(bool caretOnly)
@@ -371,6 +373,10 @@ bool CScScore::SetMouseCursor(CMDC* dc, QPoint* point, int modifiers)
 
 bool CScScore::MouseDown(CMDC* dc, QPoint* point, int modifiers)
 {
+    ResetPastedState();
+    CScObject* editing = m_pEdit->GetEditObject();
+    if (!(editing && editing->IsKindOf(ScKind::kOssiaSystem)))
+        SetCaretAtPoint(point);
     m_pEdit->CloseEditWidgets();
     if (m_pEdit->IsEditStatus())
         return m_pEdit->MouseDown(dc, point, modifiers);
@@ -407,7 +413,8 @@ void CScScore::AddRefreshRect(const QRect& rect)
 {
     if (rect.isEmpty())
         return;
-    m_rcRefresh = m_rcRefresh.IsRectNull() || m_rcRefresh.isEmpty() ? CMRect(rect) : CMRect(m_rcRefresh.united(rect));
+    m_rcRefresh =
+        m_rcRefresh.IsRectNull() || m_rcRefresh.isEmpty() ? CMRect(rect) : CMRect(m_rcRefresh.united(rect));
 }
 
 CScPage* CScScore::GetCurrentPage(bool caretOnly)
@@ -430,7 +437,43 @@ void CScScore::SetCaretPos(int x)
     CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
     if (!column)
         return;
-    m_nCaretX = static_cast<short>(x);
+    unsigned char voice = m_pHeadVoice ? m_pHeadVoice->GetCurrentVoice() : 1;
+    if (voice == 0 && !IsScanAppMode())
+        voice = 1;
+    CScObject* next = nullptr;
+    CScObject* before = bar->FindNoteBeforePos(x, voice, &next, true);
+    if (before && before->IsKindOf(ScKind::kRest)) {
+        auto* rest = qobject_cast<CScRest*>(before);
+        if (rest && rest->IsMeasureRest())
+            before = nullptr;
+    }
+    CScSystemStaff* systemStaff = bar->GetSuperSystemStaff();
+    const int staffHeight =
+        systemStaff ? systemStaff->GetStaffHeightPt() : (m_pHeadSize ? m_pHeadSize->GetStaffHeightPt() : 24);
+    int newX = 0;
+    if (!before) {
+        newX = next ? next->GetPosX() - staffHeight / 2 : column->GetPosXAtTime(0, 0);
+    } else {
+        const int beforeX = before->GetPosX();
+        if (next) {
+            newX = (beforeX + next->GetPosX()) / 2;
+        } else {
+            auto* note = qobject_cast<CScBaseNote*>(before);
+            const int end = before->GetTimePosition() + (note ? note->GetDuration(true) : 0);
+            // Within a few ticks of the bar's end the caret stands a little right of the last note instead
+            // of at the column's end.
+            if (end > bar->GetGuideBarMaxDuration() - 7)
+                newX = beforeX + 2 * staffHeight;
+            else
+                newX = column->GetPosXAtTime(end, 0);
+        }
+        if (newX < beforeX)
+            newX = beforeX + 2 * staffHeight;
+        const int noteAreaEnd = column->GetViewWidth() - column->GetWidthPreview();
+        if (newX > noteAreaEnd)
+            newX = noteAreaEnd;
+    }
+    m_nCaretX = static_cast<short>(newX);
     int remainder = 0;
     const short time = column->FindTimeAtPosX(m_nCaretX, false, &remainder);
     if (time < 0) {
@@ -535,6 +578,8 @@ void* CScScore::PrepareActionData(int code, void* data)
 
 void CScScore::CompleteAction(int code, void* data)
 {
+    if (code == kActionAppendBars && data)
+        AppendBars(*static_cast<const qint32*>(data));
     if (code == kActionBarLineKind && data)
         ApplyBarLineKindRecord(*static_cast<const BarLineKindRecord*>(data));
     if (code != kActionCreateCopy || !data)

@@ -5,6 +5,7 @@
 #include "score/defaults/CScGraceNoteDefInfo.h"
 #include "score/structure/CScPageList.h"
 
+#include <QList>
 #include <QPointer>
 #include <QStringList>
 #include <memory>
@@ -12,6 +13,11 @@
 
 class CScActionManager;
 class CScBar;
+class CScBaseNote;
+class CScEndingMsg;
+class CScGuideBar;
+class CScPartScore;
+class CMFontProperty;
 class CScDefPartScoreList;
 class CScEdit;
 class CMPtrArray;
@@ -39,8 +45,9 @@ class CScUsrPartScoreList;
 // list and the two lists of its part scores, and keeps the caret and the note-input target. A part score
 // (CScPartScore, "PSdo") is a score too; it records its edits in its main score's undo manager.
 //
-// The caret is kept by bar and time without note search, and the completion of edit actions knows the codes whose work the core can do itself.
-// The chunk, page layout, drawing and the score-wide edit operations come with their own classes.
+// The caret is kept by bar and time without note search, and the completion of edit actions knows the codes
+// whose work the core can do itself. The chunk, page layout, drawing and the score-wide edit operations come
+// with their own classes.
 class CScScore : public CScObject
 {
     Q_OBJECT
@@ -103,16 +110,36 @@ public:
     bool IsEditStatus() const;
     CScObject* GetEditStatusObject() const;
     void SetEditStatusObject(CScObject* object);
-    bool IsNoteEditTarget() const;
+    // Note input at the caret: a chord or rest is being placed, nothing is selected and a target is set.
+    bool IsInputCursorActive() const;
     // The view's mouse events on the score (score coordinates): to the edit controller while an object is
-    // being placed, else to the selection. A press first closes the in-place editors (committing them).
+    // being placed, else to the selection. A press first clears the paste states, puts the caret under the
+    // pointer (unless an ossia system is being edited) and closes the in-place editors (committing them).
     bool SetMouseCursor(CMDC* dc, QPoint* point, int modifiers) override;
     bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
     bool MouseUp(CMDC* dc, QPoint* point, int modifiers) override;
     bool MouseMove(CMDC* dc, QPoint* point, int modifiers) override;
     bool MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers) override;
+    bool AddContextMenuItems(QMenu* menu) override;
     // Clears the selection and selects one object.
     void SelectSingleObject(CScObject* object);
+    // The object the user presses on becomes the one being worked on: marked as started, and the selection
+    // rebuilt around it (one undoable step) when it held several objects or the object's chord or rest.
+    void SelectObject(CScObject* object);
+
+    // Paste states of the last gestures (a paste by the right key, by the first right key, by the middle
+    // button, into a new place) and whether the pasted notes are to be worked out again; a press clears them.
+    bool GetPastedStateByRKey() const { return m_bPastedByRKey; }
+    void SetPastedStateByRKey(bool on) { m_bPastedByRKey = on; }
+    bool GetPastedStateByFirstRKey() const { return m_bPastedByFirstRKey; }
+    void SetPastedStateByFirstRKey(bool on) { m_bPastedByFirstRKey = on; }
+    bool GetPastedStateByMiddelButton() const { return m_bPastedByMiddleButton; }
+    void SetPastedStateByMiddelButton(bool on) { m_bPastedByMiddleButton = on; }
+    bool GetPastedStateAtNewPlace() const { return m_bPastedAtNewPlace; }
+    void SetPastedStateAtNewPlace(bool on) { m_bPastedAtNewPlace = on; }
+    bool GetShouldElaborateFlag() const { return m_bShouldElaborate; }
+    void SetShouldElaborateFlag(bool on) { m_bShouldElaborate = on; }
+    void ResetPastedState();
     // A slur from one chord to another in the first chord's part; null when a chord is missing or the slur
     // cannot join them.
     CScSlur* AddSlur(CScStem* first, CScStem* second);
@@ -203,8 +230,9 @@ public:
     // The page that holds the current bar, else the stored current page.
     CScPage* GetCurrentPage(bool caretOnly);
     void SetCurrentPage(CScPage* page);
-    // Stores x and derives the caret time and offset from the caret bar's column; nothing without a caret bar
-    // or column.
+    // Places the caret between the notes of the current voice near x (in the scan layout voice 0 snaps among
+    // all voices, in the notation layout it counts as voice 1) and derives the caret time and offset from
+    // the caret bar's column; nothing without a caret bar or column.
     void SetCaretPos(int x);
     // The caret x recomputed from the caret time, so the caret follows re-spacing; 0 when the current bar is
     // not the caret bar or has no column.
@@ -213,6 +241,30 @@ public:
     void SetCaretTime(int ticks);
     // Caret bar without the signal, the time set, the bar's page made current.
     void SetCaretBarAndTime(CScBar* bar, int ticks);
+
+    // Navigation (CScScore_Caret.cpp); the caret only ever lands on a bar that is shown.
+    // The caret to bar barIndex of the current staff (the first staff when asked), at its start (atStart
+    // non-zero) or behind its last note. A hidden bar gives the nearest earlier shown bar, a staff hidden in
+    // its system the same bar of the nearest shown staff above, else below. False, with nothing changed, for
+    // an index outside the staff.
+    bool MoveCaretToBar(int barIndex, int atStart, bool firstStaff);
+    // The page becomes current, the caret at the start of its first shown staff.
+    void MoveCaretToPage(int pageIndex);
+    // The caret to the bar under a point of the drawing plane.
+    void SetCaretAtPoint(QPoint* point);
+    // Commands 1 previous note, 2 next note, 3 staff up, 4 staff down, 5 first bar, 6 last bar, 7 previous
+    // bar, 8 next bar, 9 first bar of the page, 10 last bar of the page; true when the caret moved. A caret
+    // command leaves note input.
+    bool MoveCaret(int command);
+    // Bar number (0-based) of the current bar, -1 without one.
+    int GetCurrentBarNo();
+    CScStaff* GetCurrentStaff(bool caretOnly);
+    CScSystem* GetCurrentSystem();
+    // A zero-width rectangle at the caret over the caret bar's height (drawing plane); empty without a caret.
+    CMRect GetCaretRect();
+    // The current bar when a normal system shows it, else the first bar of the first page from the current
+    // one on that holds a system.
+    CScBar* GetPlayStartBar();
 
     // Note-input target (kept by the edit controller: a head or rest while a chord or rest is placed). With
     // refresh the object also becomes the last edit target (kept in the main score)
@@ -303,6 +355,94 @@ public:
 
     // ---- end of the chunk, set-up and pages block
 
+    // ---- Repairs after loading (CScScore_PostLoad.cpp). A chunk reader runs PostLoad once after its last
+    // object with its stream context; nothing is recorded (no transaction is open while a score is read).
+    virtual void PostLoad(void* context);
+    // A score saved from the recognition editor stores absolute x positions: they become time positions.
+    void ConvertRecognitionLayout();
+    // Parts whose staves lack a channel or disagree get fresh channels no other part uses (drum staves 9).
+    void RepairStaffChannels(CScPartList* partList);
+    void FillMissingGlobalFonts();
+    // Texts in a family the system cannot draw, or of size 0, take the score's global font of their kind.
+    void RepairTextFonts();
+    void ReclassifyLoadedTexts();
+    // Lyrics that read as chord names become chord symbols; only in a score that came from the recognition
+    // editor (a user's lyric "Am" is a lyric).
+    void ConvertChordLyrics();
+    // Parts without an id get the lowest ids no part holds.
+    void AssignMissingPartIDs();
+    void LinkSystemStavesToParts();
+    void RepairSystemStaffNumbers();
+    // Black parts take the colour of their part id (derived from the id, so two reads agree).
+    void AssignMissingPartColors();
+    // Chord symbols whose diagram was not stored take the fretboard library's.
+    void ApplyFretboardLibrary();
+    // The distinct abbreviation texts the system staves show.
+    QStringList CollectStaffAbbreviations();
+    // The global font record that texts of a text kind take, of this score.
+    CMFontProperty* GetGlobalFontPropertiesOfTextKind(int textKind);
+    // Hands a text to the text corrector, which gives it the text kind.
+    void ReclassifyText(CScObject* text, int textKind, bool flag);
+    // Objects of a kind in every bar of every staff (texts of a text kind only, -1 any).
+    void CollectObjectsOfKind(int kind, int textKind, QList<CScObject*>* list);
+    // Asks the main window to refill its feel (swing) box.
+    void UpdateFeelBox();
+
+    // ---- Long rests and endings (CScScore_LongRests.cpp).
+    void MakeLongRests();
+    void RemakeLongRest(CScGuideBar* column, bool relayout, bool includeColumn);
+    void ClearLongRestBars();
+    void UpdateEndingVerses();
+    void LayoutEndings();
+    CScEndingMsg* FindEndingInColumn(CScGuideBar* column);
+
+    // ---- Part scores and score-wide walks (CScScore_PartScores.cpp).
+    int GetPartCount();
+    int GetPartIndexInParentScore(int index);
+    bool HasPartScores();
+    short GetPartScoreCount();
+    CScPartScore* GetDefPartScoreOfPart(int index);
+    CScPartScore* GetUsrPartScoreAt(int index);
+    CScPartScore* CreatePartScore(int partIndex);
+    CScPartScore* CreateUserPartScore(CMString* name, int count, int* partIndexes);
+    void DeleteIfPartScore(CScObject* object);
+    void Undo();
+    void Redo();
+    void RebuildBarArrays();
+    void RenumberBars();
+    void UpdateVoiceInfo();
+    void RebuildSpannerAliases();
+    void RemoveSpannerAliases();
+    void InvalidateRhythmSlashes();
+    void ResetTieSlurShapeModes();
+    CScObject* FindFirstBarContent();
+    void UpdateGuideMsgStaves(bool firstOnly);
+    // Appends count bars at the end of every staff (pages it needs are set up).
+    void AppendBars(int count);
+
+    // ---- Runs of selected chords (CScScore_ChordRuns.cpp).
+    bool ToggleSlursOnSelection(int scope, bool add);
+    bool ApplySpannerToSelection(int scope, CScObject* templateSpanner, bool restsCount);
+    void JoinSelectedChords(int scope);
+    void JoinChords(CScBaseNote* first, CScBaseNote* last);
+    void ConvertSelectedChordsToRests();
+    // Removes the spanner of the template's kind that starts at the first note, or creates one from the
+    // template between the notes. True when one was removed.
+    bool CreateSpannerBetweenNotes(CScObject* templateSpanner, CScObject* first, CScObject* last);
+
+    // ---- Note input at the caret (CScScore_NoteInput.cpp).
+    void InsertNoteAtCaret(int mode, char* keys, int count, int spelling, bool play);
+    void ReplaceSelectionByNote(int mode, char* keys, int count, int spelling);
+    void InsertRestAtCaret();
+    bool InsertRestAfterEditTarget();
+    void AppendBarAtCaretEnd();
+    int GetInputPitch(int pitchClass);
+    void InsertMeasureRepeat(int kind);
+    CScBaseNote* ConvertRestToChord(CScBaseNote* rest, int code);
+    CScBaseNote* ConvertChordToRest(CScBaseNote* chord, int code);
+    void SetSelectionToRests(int code);
+    void SetSelectionToChords(int code);
+
 signals:
     void caretBarChanged(int nIndex);
     void firstTempoBarChanged(int nTempo);
@@ -315,6 +455,7 @@ private:
     static constexpr int kHeaderFooterCount = 4;
 
     CScScore* GetMainScore();
+    bool MoveCaretToNeighbourStaff(bool up);
 
     CMReadResult m_readResult; // of the last ReadObject
     std::unique_ptr<CScActionManager> m_pActionManager;
@@ -351,6 +492,11 @@ private:
     CMPtrArray* m_pTempRests = nullptr;
     CMPtrArray* m_pTempTexts = nullptr;
     bool m_bSharedNoteMode = false;
+    bool m_bPastedByRKey = false;
+    bool m_bPastedByFirstRKey = false;
+    bool m_bPastedByMiddleButton = false;
+    bool m_bPastedAtNewPlace = false;
+    bool m_bShouldElaborate = false;
     bool m_bRehearsalMarkUseLetters = false;
     CMString m_searchLyricString;
     QStringList m_abbreviationNames;

@@ -213,23 +213,6 @@ void DiscardPartScoresAfterFailedRead(CScScore* score)
         partList->RenumberObjectID(0, true);
 }
 
-// The repairs a freshly read score needs before anything uses it: the part-level fix-ups of older versions,
-// the object-id registration and the bar arrays; the temporary arrays the readers filled are dropped.
-void RepairAfterLoad(CScScore* score, const CScStreamContext& context)
-{
-    if (CScPartList* partList = score->GetPartList()) {
-        for (int i = 0; i < partList->GetPartCount(); ++i) {
-            if (CScPart* part = partList->GetPartAt(i))
-                part->ApplyPostLoadFixups(context.nVersion);
-        }
-        partList->RegisterObjectID();
-        partList->RebuildBarArrays();
-    }
-    CScNoteHead::ResolveViewBarsAfterRead(score, context.nVersion);
-    CScRest::ResolveViewBarsAfterRead(score);
-    score->DeleteTempArrays();
-}
-
 // Reads the objects after the opening. A part-score list that cannot be read costs the part scores, not the
 // score: the walk passes it over by its length and the result says so.
 CMReadResult ReadChunkObjects(CScScore* score, QIODevice* device, ChunkOpening* opening,
@@ -460,7 +443,7 @@ CMReadResult ReadScoreChunk(CScScore* score, QIODevice* device, int length, void
     }
     if (partScoresFailed)
         DiscardPartScoresAfterFailedRead(score);
-    RepairAfterLoad(score, opening.stream);
+    score->PostLoad(&opening.stream);
     if (CScActionManager* manager = score->GetActionManager())
         manager->SetBaseName(LoadTableString(4, 319));
     return result;

@@ -173,6 +173,11 @@ public:
     QVector<CScSelectRangeItem*> GetRangeItems() const;
 
 private:
+    // The mouse share: the press taken by an object, the selection's own drag of a symbol (mode 0 a move,
+    // 1 the release), and the end of that drag's undo step.
+    void TakePress(CScObject* object, int modifiers);
+    bool DragObject(CScObject* object, QPoint* point, int modifiers, int mode);
+    void CloseDragTransaction();
     bool StartSelectProcess(int nameEntry, CScObject* object);
     void EndSelectProcess(bool opened);
     CScScore* OwnScore() const;
@@ -189,6 +194,7 @@ private:
     CMPoint m_ptMouseDown;
     CMPoint m_ptCurMouse;
     bool m_bMoveTransactionOpen = false;
+    bool m_bDragTransactionOpen = false;
     QPointer<CScObject> m_pPrototype;
     QPointer<CScObjectList> m_pCurrentList;
 };

@@ -32,4 +32,6 @@ public:
     virtual void FillNoteHeadContextMenu(QMenu* menu, bool drumStaff, bool scanLayout) {}
     // A warning box over the main window (a refused placement); without a window nothing is shown.
     virtual void ShowWarning(const QString& message) {}
+    // Refills the main window's feel (swing) box from the working score; without a window nothing.
+    virtual void UpdateFeelBox() {}
 };

@@ -39,6 +39,17 @@ public:
     // Gives the bar columns of the bracket's bars (its start bar and the bar count after it, in its staff)
     // its passes as their play-pass mask.
     void ApplyVersesToColumns();
+    // The bracket's geometry, in model units; laid out from the staff's line space, never stored.
+    short GetStaHeight() const { return m_nStaHeight; }
+    short GetEndHeight() const { return m_nEndHeight; }
+    CMPoint GetLabelPos() const { return CMPoint(m_nLabelX, m_nLabelY); }
+    void SetStaHeight(short height) { m_nStaHeight = height; }
+    void SetEndHeight(short height) { m_nEndHeight = height; }
+    void SetLabelPos(short x, short y)
+    {
+        m_nLabelX = x;
+        m_nLabelY = y;
+    }
 
     void CopyData(CScObject* other) override;
     void SetProperty(int id, const void* value) override;
@@ -52,4 +63,8 @@ private:
     unsigned char m_nFontStyle = 0;
     unsigned char m_nLineType = 0;
     int m_nVerses = 1;
+    short m_nStaHeight = 0;
+    short m_nEndHeight = 0;
+    short m_nLabelX = 0;
+    short m_nLabelY = 0;
 };

@@ -1,6 +1,6 @@
 #include "score/spanners/CScMultiBarMsg.h"
 
-#include "score/core/CScObjectAlias.h"
+#include "score/spanners/CScMultiBarMsgAlias.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
 #include "score/structure/CScBar.h"
@@ -41,24 +41,61 @@ void CScMultiBarMsg::SetEndPoint(CScBar* endBar, CMPoint point)
     ChangeMember<short>(this, kPropEndStepOffset, m_nEndStepOffset, static_cast<short>(offset));
 }
 
-void CScMultiBarMsg::CreateAliases(bool /*layout*/)
+void CScMultiBarMsg::CreateAliases(bool layout)
+{
+    // Every bar from the start to the end holds one, the start bar too: the bars a spanner covers are found
+    // by their aliases alone.
+    CScBar* bar = GetStartBar();
+    for (int i = 0; bar && i <= m_nInterBarNum; ++i) {
+        CreateAliasInBar(bar, layout);
+        bar = bar->GetNextBar();
+    }
+}
+
+CScObject* CScMultiBarMsg::CreateAliasInBar(CScObject* barObject, bool /*layout*/)
+{
+    auto* bar = qobject_cast<CScBar*>(barObject);
+    if (!bar)
+        return nullptr;
+    if (CScMultiBarMsgAlias* present = CScMultiBarMsgAlias::FindAliasIn(bar, this))
+        return present;
+    auto* alias = new CScMultiBarMsgAlias(bar);
+    alias->SetOriginalObject(this);
+    if (!IsVisible())
+        alias->SetFlag(kFlagVisible, false, false);
+    bar->AddSubObject(alias);
+    return alias;
+}
+
+void CScMultiBarMsg::DeleteAliases()
 {
     CScBar* bar = GetStartBar();
-    for (int i = 0; bar && i < m_nInterBarNum; ++i) {
+    for (int i = 0; bar && i <= m_nInterBarNum; ++i) {
+        if (CScMultiBarMsgAlias* alias = CScMultiBarMsgAlias::FindAliasIn(bar, this))
+            alias->Delete(true);
         bar = bar->GetNextBar();
-        if (!bar)
-            break;
-        bool present = false;
-        for (CScObject* sub = bar->GetFirstSubObject(); sub && !present; sub = sub->GetNextObject()) {
-            auto* alias = qobject_cast<CScObjectAlias*>(sub);
-            present = alias && alias->GetOriginalObject() == this;
-        }
-        if (present)
-            continue;
-        auto* alias = new CScObjectAlias(bar);
-        alias->SetOriginalObject(this);
-        bar->AddSubObject(alias);
     }
+}
+
+void CScMultiBarMsg::AttachToBar(int x, int y)
+{
+    SetPosX(x);
+    SetPosY(y);
+}
+
+void CScMultiBarMsg::SetEndStaffStep(short step)
+{
+    ChangeMember<short>(this, kPropEndStep, m_nEndStep, step);
+}
+
+void CScMultiBarMsg::SetEndStaffStepOffsetY(short offset)
+{
+    ChangeMember<short>(this, kPropEndStepOffset, m_nEndStepOffset, offset);
+}
+
+void CScMultiBarMsg::SetEndAtPosX(int x)
+{
+    ChangeMember<short>(this, kPropEndX, m_nEndX, static_cast<short>(x));
 }
 
 void CScMultiBarMsg::CopyData(CScObject* other)

@@ -39,9 +39,21 @@ public:
     // The end x relative to the end bar and the staff step of the point's y (half staff heights of the end
     // bar's system staff, truncated) with its remainder.
     void SetEndPoint(CScBar* endBar, CMPoint point);
-    // Puts an alias of the spanner into every bar it crosses after its start bar (a bar that already holds
-    // one is left alone). The flag asks for the aliases to be laid out at once; no layout is kept here.
+    // Puts an alias of the spanner into every bar from its start bar to its end bar (a bar that already
+    // holds one is left alone). The flag asks for the aliases to be laid out at once; no layout is kept here.
     void CreateAliases(bool layout);
+    // An alias of the spanner in a bar (kind "MBAL"), hidden when the spanner is; the bar's existing one when
+    // it has one. Null without a bar.
+    CScObject* CreateAliasInBar(CScObject* bar, bool layout);
+    // Deletes the spanner's aliases in the bars it crosses (with invalidation).
+    void DeleteAliases();
+    // Places the spanner in its bar at x and y (recorded).
+    void AttachToBar(int x, int y);
+    // The end's staff step and step offset (recorded).
+    void SetEndStaffStep(short step);
+    void SetEndStaffStepOffsetY(short offset);
+    // The end x in the end bar (recorded).
+    void SetEndAtPosX(int x);
 
     void CopyData(CScObject* other) override;
     void SetProperty(int id, const void* value) override;

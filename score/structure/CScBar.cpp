@@ -4,6 +4,7 @@
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
 #include "score/core/VRObjectClassTable.h"
+#include "score/notes/CScBaseNote.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScSystem.h"
@@ -360,6 +361,36 @@ CScObject* CScBar::FindNoteAt(int time, int voice)
     return nullptr;
 }
 
+CScObject* CScBar::FindNoteBeforePos(int x, unsigned char voice, CScObject** next, bool shared)
+{
+    CScObject* before = nullptr;
+    CScObject* after = nullptr;
+    int beforeX = 0;
+    int afterX = 0;
+    for (CScObject* sub = GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (!IsNote(sub))
+            continue;
+        if (voice != 0 && sub->GetVoice() != voice) {
+            auto* note = shared ? qobject_cast<CScBaseNote*>(sub) : nullptr;
+            if (!note || !note->IsVoiceMember(voice))
+                continue;
+        }
+        const int noteX = sub->GetPosX();
+        if (noteX < x) {
+            if (!before || noteX >= beforeX) {
+                before = sub;
+                beforeX = noteX;
+            }
+        } else if (!after || noteX < afterX) {
+            after = sub;
+            afterX = noteX;
+        }
+    }
+    if (next)
+        *next = after;
+    return before;
+}
+
 void CScBar::GetLyrics(QList<CScObject*>* list, char verse)
 {
     if (!list)
@@ -535,9 +566,9 @@ bool CScBar::ReadProperty(QIODevice* device, char tag, void* context)
 
 bool CScBar::WriteSubObject(QIODevice* device, CScObject* sub, void* context)
 {
-    // Plain aliases show objects of other staves in a staff's bar; loading makes them again from those
-    // objects. A bar outside a staff has nothing to make them from and keeps them.
-    if (sub->IsKindOf(ScKind::kAlias) && GetStaff())
+    // Plain aliases show objects of other staves in a staff's bar and spanner aliases the spanners passing
+    // over it; loading makes both again from those objects. A bar outside a staff has nothing to make them from and keeps them.
+    if ((sub->IsKindOf(ScKind::kAlias) || sub->IsKindOf(ScKind::kMultiBarMsgAlias)) && GetStaff())
         return true;
     return CScObjectList::WriteSubObject(device, sub, context);
 }

@@ -224,6 +224,10 @@ public:
     CScObject* GetFirstNote();
     // First chord or rest at the time (16-bit compare) in the voice (0 any).
     CScObject* FindNoteAt(int time, int voice);
+    // The chord or rest of the voice (0 any; with shared also the notes that share the voice through their
+    // voice map) nearest left of x (its x < x; of two at the same x the later), and in next (when given) the
+    // nearest at or right of x (of two at the same x the earlier). Null for none on either side.
+    CScObject* FindNoteBeforePos(int x, unsigned char voice, CScObject** next, bool shared);
     // Appends the lyric sub-objects of the verse (all for -1).
     void GetLyrics(QList<CScObject*>* list, char verse);
     // Keeps the notes in time order (stable).
@@ -258,6 +262,39 @@ public:
     // half note heads). A chord of the same voice already there takes a copy of the template's first head
     // instead, unless it has a head on that step. Answers the new chord or rest, the added head, or null.
     CScObject* InsertNote(CScObject* note, int x, int snap, int, int);
+
+    // ---- Note input and voice upkeep (CScBar_Input.cpp).
+    // For voice (0: voices 1 to 8) every voice without a chord loses all its notes. Refilling the gaps of the
+    // voices that keep chords belongs to the rest layout and is not done here yet: refill is ignored.
+    void ClearVoices(unsigned char voice, bool refill);
+    // The per-voice states again from the notes: 1 for a voice that does not fill the bar.
+    void UpdateVoiceInfo(bool all);
+    // The notes of the note's voice before and after x (the one before by time-slice position); true when
+    // either was found. Either out-place may be null.
+    bool FindNeighbourNotes(CScObject* note, int x, CScObject** prev, CScObject** next);
+    // The nearest chord of the voice left of x, else the last chord of that voice in the earlier bars (rests
+    // passed over); null when none.
+    CScBaseNote* FindPrevChordBeforePos(int x, int voice);
+    // InsertNote, then the keys on the new chord with a layout; null when no chord came of it.
+    CScBaseNote* InsertChord(CScObject* cursor, int x, char* keys, int count, int spelling, unsigned char mode);
+    // One head per non-zero key entry (the first head reused, the others copies of it), spelled from the
+    // spelling value in mode 1, else from the key signature; heads arranged, accidentals shown again, the
+    // voice laid out when asked, the heads in the chord's colour.
+    void SetChordPitches(CScObject* chord, char* keys, int count, short spelling, unsigned char mode, bool layout);
+    // When the chord before the new one is the input target's chord: a tie to the new chord (1) or the slur
+    // that ended on the previous chord carried on to the new one (2), as the cursor asks; else 0.
+    int ContinueInputTieSlur(CScObject* cursor, CScObject* chord);
+    // The score's caret just behind the note: its bar and time, then 10 units right, or the next bar when the
+    // note reaches the bar's end within 7 ticks (grace notes never).
+    void SetCaretNote(CScBaseNote* note);
+    // Every chord that is selected or has a selected head becomes a rest of its value.
+    void ConvertSelectedChordsToRests();
+    // The completion of a note-input step ("StIN", "StIR") in a related score's bar: the record's notes are
+    // mapped into this score, and the same chord or rest is made here at the source note's time, with the
+    // source chord's keys and spellings and its tie or slur continuation. Other codes as for any object.
+    void* PrepareActionData(int code, void* data) override;
+    void CompleteAction(int code, void* data) override;
+    void FreeActionData(int code, void* data) override;
 
     // CScObject and CScObjectList operations.
     // With flag 8 appends; in the notation layout before the first child with a greater x; otherwise before

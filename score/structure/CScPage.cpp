@@ -313,6 +313,67 @@ CScSystemStaff* CScPage::FindNearestSystemStaff(CMPoint point, bool below)
     return best;
 }
 
+CScBar* CScPage::FindStaffAtPoint(CMPoint* point, CMPoint* local)
+{
+    if (!point)
+        return nullptr;
+    CScSystemStaff* preferred = GetTempSystemStaff();
+    CScSystemStaff* best = nullptr;
+    int bestDistance = 0;
+    bool preferredNear = false;
+    for (CScSystem* system = GetSystemAt(0); system; system = system->GetNextSystemInPage()) {
+        const int left = system->GetPosX();
+        if (point->x() < left || point->x() > left + system->GetWidth())
+            continue;
+        for (CScSystemStaff* staff = system->GetFirstVisibleSystemStaff(); staff;
+             staff = staff->GetNextVisibleSystemStaff()) {
+            CScBar* first = staff->GetBarAt(0);
+            if (!first)
+                continue;
+            // Bars stand on the staff's bottom line; the staff reaches four line spaces up.
+            const int bottom = GetBarOriginOnPage(first).y();
+            const int height = staff->GetStaffHeight();
+            const int top = bottom - height;
+            const int distance = point->y() < top      ? top - point->y()
+                                 : point->y() > bottom ? point->y() - bottom
+                                                       : 0;
+            if (distance > 2 * height)
+                continue;
+            if (staff == preferred && distance <= height)
+                preferredNear = true;
+            if (!best || distance < bestDistance) {
+                best = staff;
+                bestDistance = distance;
+            }
+        }
+    }
+    if (preferredNear)
+        best = preferred;
+    if (!best)
+        return nullptr;
+    SetTempSystemStaff(best);
+    CScBar* bar = nullptr;
+    int barDistance = 0;
+    for (int i = 0; i < best->GetBarCount(); ++i) {
+        CScBar* each = best->GetBarAt(i);
+        if (!each)
+            continue;
+        const int left = GetBarOriginOnPage(each).x();
+        const int right = left + std::max(0, each->GetBarRealWidth());
+        const int distance = point->x() < left    ? left - point->x()
+                             : point->x() > right ? point->x() - right
+                                                  : 0;
+        // A later bar wins ties: at a shared edge the point belongs to the bar that starts there.
+        if (!bar || distance <= barDistance) {
+            bar = each;
+            barDistance = distance;
+        }
+    }
+    if (bar && local)
+        *local = *point - GetBarOriginOnPage(bar);
+    return bar;
+}
+
 void CScPage::SetTempSystemStaff(CScSystemStaff* systemStaff)
 {
     m_pTempSystemStaff = systemStaff;

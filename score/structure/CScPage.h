@@ -149,6 +149,12 @@ public:
     // The visible system staff whose rectangle contains the point; else with below the nearest one whose
     // bottom lies above the point, without it the nearest one whose top lies below the point; null.
     CScSystemStaff* FindNearestSystemStaff(CMPoint point, bool below);
+    // The bar under a point of the page for a drop: among the visible staves of the page's normal systems
+    // whose width spans the point, the staff nearest in y within two staff heights (the temporary system
+    // staff, the one a dragged object comes from, wins within one staff height), which becomes the temporary
+    // system staff; then that staff's bar under the point's x (the nearest one beside it). local receives
+    // the point relative to the bar's origin. Null when no staff is that near.
+    CScBar* FindStaffAtPoint(CMPoint* point, CMPoint* local);
     void SetTempSystemStaff(CScSystemStaff* systemStaff);
     CScSystemStaff* GetTempSystemStaff() const;
     QVector<CMRect>* GetSearchLyricRectArray() { return &m_searchLyricRects; }

@@ -1,5 +1,8 @@
 #include "score/texts/CScTextMsg.h"
 
+#include "foundation/containers/CMPtrArray.h"
+#include "score/root/CScScore.h"
+
 #include "score/core/CScObjectList.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
@@ -192,4 +195,14 @@ bool CScTextMsg::WriteProperties(QIODevice* device, void* context)
         (m_fontInfo.nStyle != standard.nStyle && !Write<quint8>(device, kPropFontStyle, m_fontInfo.nStyle)))
         return false;
     return CScObject::WriteProperties(device, context);
+}
+
+bool CScTextMsg::ReadObject(QIODevice* device, int length, void* context)
+{
+    if (!CScObject::ReadObject(device, length, context))
+        return false;
+    CScScore* score = GetScore();
+    if (CMPtrArray* texts = score ? score->GetTempTextArray() : nullptr)
+        texts->Add(this);
+    return true;
 }

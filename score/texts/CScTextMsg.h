@@ -66,6 +66,8 @@ public:
     // Stream: tags 52 text, 54 kind (byte), 55 width and 56 height (int32), 57 rich-text block (int32 length,
     // then the bytes), 58 font family, 59 font size (int16), 60 font style (byte); each only when set.
     bool ReadProperty(QIODevice* device, char tag, void* context) override;
+    // A text read as part of a score waits in the score's text list for the repairs after loading.
+    bool ReadObject(QIODevice* device, int length, void* context) override;
     bool WriteProperties(QIODevice* device, void* context) override;
 
 private:

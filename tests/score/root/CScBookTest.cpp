@@ -1,3 +1,4 @@
+#include "foundation/services/ApplicationMode.h"
 #include "score/root/CScBook.h"
 
 #include "score/core/CScActionProcess.h"
@@ -148,13 +149,26 @@ TEST_F(CScBookTest, DocumentsLedByAScoreOrAProjectHeaderBecomeScores)
         EXPECT_FALSE(book.GetScoreAt(0)->IsEditedInOCR());
     }
     {
+        ApplicationMode::Set(ApplicationMode::kScan);
         QByteArray bytes = QByteArray("OMCD") + Int32(3) + QByteArray("abc") + ScoreStream("SDOC");
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
         CScBook book;
         ASSERT_TRUE(book.ReadDocument(&buffer, nullptr));
         ASSERT_EQ(book.GetScoreCount(), 1);
+        // The scan layout keeps the recognition editor's positions and its mark.
         EXPECT_TRUE(book.GetScoreAt(0)->IsEditedInOCR());
+    }
+    {
+        // The notation layout turns the recognition editor's positions into its own and drops the mark.
+        ApplicationMode::Set(ApplicationMode::kNotation);
+        QByteArray bytes = QByteArray("OMCD") + Int32(3) + QByteArray("abc") + ScoreStream("SDOC");
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        CScBook book;
+        ASSERT_TRUE(book.ReadDocument(&buffer, nullptr));
+        ASSERT_EQ(book.GetScoreCount(), 1);
+        EXPECT_FALSE(book.GetScoreAt(0)->IsEditedInOCR());
     }
 }
 

@@ -160,6 +160,9 @@ TEST_F(ScoreChunkTest, ANewScoreReadBackIsTheSameTreeWithAFreshHistory)
     auto original = MakeNewScore({"Flute", "Oboe", "Violin", "Cello"}, 16);
     original->SetAbbreviationNames({QStringLiteral("Fl."), QStringLiteral("Vc.")});
     original->SetRehearsalMarkUseLetters(true);
+    // A new score's parts have no ids and its staves no channels yet: the first read gives them, so the
+    // score is compared as it stands after that.
+    original->PostLoad(nullptr);
     const QByteArray chunk = ChunkOf(original.get());
 
     CScScore copy;

@@ -98,7 +98,7 @@ TEST_F(CScEditTest, ASecondToolSuspendsTheFirstAndTheCommandTakesItBack)
     CScStem* chord = AddChord(Bar(0, 1), 0, {30});
     score.SetEditTarget(chord->GetFirstNoteHead(), false);
     EXPECT_EQ(score.GetEditTarget(), chord->GetFirstNoteHead());
-    EXPECT_TRUE(score.IsNoteEditTarget());
+    EXPECT_TRUE(score.IsInputCursorActive());
     Edit()->BeginCreateObject(&CScClefMsg::staticMetaObject);
     score.SetEditTarget(chord->GetFirstNoteHead(), false);
     EXPECT_EQ(score.GetEditTarget(), nullptr);

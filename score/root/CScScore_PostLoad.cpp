@@ -1,0 +1,454 @@
+// What a score needs after its chunk has been read: links between objects that only exist once every staff
+// is there, the bar aliases of spanners, and the values older files or the recognition editor left out.
+#include "score/root/CScScore.h"
+
+#include "foundation/containers/CMPtrArray.h"
+#include "foundation/draw/CMFont.h"
+#include "foundation/util/PaletteColor.h"
+#include "score/chordsymbols/CScChordSymbolMsg.h"
+#include "score/chordsymbols/ChordNames.h"
+#include "score/core/KindCode.h"
+#include "score/core/ObjectStream.h"
+#include "score/core/ScoreLog.h"
+#include "score/defaults/CScScoreDefNoteSpace.h"
+#include "score/notes/CScBaseNote.h"
+#include "score/notes/CScNoteHead.h"
+#include "score/notes/CScRest.h"
+#include "score/parts/CScPart.h"
+#include "score/parts/CScPartList.h"
+#include "score/services/ScEditorHost.h"
+#include "score/services/ScPreferenceStates.h"
+#include "score/services/ScTextsCorrector.h"
+#include "score/settings/CScScoreHeadFont.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/spanners/CScMultiBarMsg.h"
+#include "score/spanners/CScMultiBarMsgAlias.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
+#include "score/texts/CScLyricMsg.h"
+#include "score/texts/CScTextMsg.h"
+#include "settings/fretboard/CFretBoardData.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QSet>
+
+namespace {
+
+constexpr int kLastChannel = 16;
+constexpr unsigned char kDrumChannel = 9;
+
+bool IsDrumStaffType(unsigned char type)
+{
+    return type == 1 || type == 2 || type == 7;
+}
+
+QVector<CScPart*> PartsOf(CScPartList* partList)
+{
+    QVector<CScPart*> parts;
+    for (int i = 0; partList && i < partList->GetPartCount(); ++i) {
+        if (CScPart* part = partList->GetPartAt(i))
+            parts.append(part);
+    }
+    return parts;
+}
+
+// Every system of every page, in page order.
+QVector<CScSystem*> AllSystems(CScScore* score)
+{
+    QVector<CScSystem*> systems;
+    for (int p = 0; p < score->GetPageCount(); ++p) {
+        CScPage* page = score->GetPage(p);
+        for (CScObject* sub = page ? page->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+            if (auto* system = qobject_cast<CScSystem*>(sub))
+                systems.append(system);
+        }
+    }
+    return systems;
+}
+
+// A family counts as known when the system has it or when our font set-up draws it with a metric-compatible
+// installed family (the Windows families stored scores name): such texts keep their font.
+bool IsKnownFontFamily(const QString& family)
+{
+    if (family.isEmpty())
+        return false;
+    CMFont::InstallTextFontSubstitutes();
+    if (!QFont::substitutes(family).isEmpty())
+        return true;
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return true; // without a GUI application there is no font list to judge by
+    const QStringList families = QFontDatabase().families();
+    for (const QString& known : families) {
+        if (known.compare(family, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void CScScore::PostLoad(void* context)
+{
+    const auto* stream = static_cast<const CScStreamContext*>(context);
+    const int version = stream ? stream->nVersion : CScStreamContext::kWriteVersion;
+    // The recognition editor's mark as the file had it: the layout conversion below clears it.
+    const bool editedInOCR = IsEditedInOCR();
+
+    CScNoteHead::ResolveViewBarsAfterRead(this, version);
+    CScRest::ResolveViewBarsAfterRead(this);
+    CScPartList* partList = GetPartList();
+    for (CScPart* part : PartsOf(partList))
+        part->ApplyPostLoadFixups(version);
+    if (partList)
+        partList->RebuildBarArrays();
+
+    SetPagesReset(true);
+    MoveCaretToFirstBar();
+    GetNoteSpaceInfo()->SetNoteSpaceSetDefVal(ScPreferenceStates::Get()->GetState_Edit_NoteSpaceSetDefVal() != 0);
+    if (editedInOCR && !IsScanAppMode()) {
+        ConvertRecognitionLayout();
+        SetEditedInOCR(false);
+    }
+
+    // Spanner aliases are not stored: every bar a spanner crosses gets one again, hidden until laid out.
+    for (CScPart* part : PartsOf(partList)) {
+        for (int s = 0; s < part->GetStaffCount(); ++s) {
+            CScStaff* staff = part->GetStaffAt(s);
+            for (int b = 0; staff && b < staff->GetBarCount(); ++b) {
+                CScBar* bar = staff->GetBarAt(b);
+                for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+                    auto* spanner = qobject_cast<CScMultiBarMsg*>(sub);
+                    if (!spanner)
+                        continue;
+                    CScBar* start = qobject_cast<CScBar*>(spanner->GetSuperObjectOfKind(ScKind::kBar));
+                    CScStaff* startStaff = start ? start->GetStaff() : nullptr;
+                    CScBar* end = startStaff ? startStaff->GetBarAt(start->GetBarNo() + spanner->GetInterBarNum())
+                                             : nullptr;
+                    if (!end)
+                        continue;
+                    for (CScBar* crossed = start; crossed; crossed = crossed->GetNextBar()) {
+                        if (!CScMultiBarMsgAlias::FindAliasIn(crossed, spanner)) {
+                            if (CScObject* alias = spanner->CreateAliasInBar(crossed, false))
+                                alias->SetVisible(false);
+                        }
+                        if (crossed == end)
+                            break;
+                    }
+                }
+            }
+        }
+    }
+
+    RepairStaffChannels(partList);
+    FillMissingGlobalFonts();
+    RepairTextFonts();
+    ReclassifyLoadedTexts();
+    if (editedInOCR)
+        ConvertChordLyrics();
+    AssignMissingPartIDs();
+    LinkSystemStavesToParts();
+    RepairSystemStaffNumbers();
+    AssignMissingPartColors();
+    if (GetAbbreviationNames().isEmpty())
+        SetAbbreviationNames(CollectStaffAbbreviations());
+    if (partList)
+        partList->RegisterObjectID();
+    ApplyFretboardLibrary();
+    DeleteTempArrays();
+}
+
+void CScScore::ConvertRecognitionLayout()
+{
+    CScStaff* first = GetStaffAt(0);
+    if (!first)
+        return;
+    // The recognition editor stores every note at its x on the page; the notation layout places it by time.
+    // Each chord and rest keeps its place as an offset from its time's slice, and the column's slices are
+    // derived from the notes again.
+    for (CScBar* bar = first->GetBarAt(0); bar; bar = bar->GetNextBar()) {
+        CScGuideBar* column = bar->GetSuperGuideBar();
+        if (!column)
+            continue;
+        QVector<CScBar*> bars;
+        for (CScBar* each = bar; each; each = each->GetBarInNextStaff())
+            bars.append(each);
+        for (CScBar* each : bars) {
+            if (each->GetMaxVoiceInfo() == 3)
+                column->SetFreeTimeBar(true);
+        }
+        for (CScBar* each : bars) {
+            if (each != bar) {
+                each->SetStartBarLineKind(bar->GetStartBarLineKind());
+                each->SetEndBarLineKind(bar->GetEndBarLineKind());
+            }
+            for (CScObject* sub = each->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+                auto* note = qobject_cast<CScBaseNote*>(sub);
+                if (!note || note->IsGrace())
+                    continue;
+                const int offset = note->GetBasePosX() - column->GetPosXAtTime(note->GetTimePosition(), 2);
+                note->SetTimeSliceOffsetX(static_cast<short>(offset));
+            }
+            each->SortNotesByTime();
+        }
+        column->UpdateTimeSlicesFromBar(bar);
+    }
+}
+
+void CScScore::RepairStaffChannels(CScPartList* partList)
+{
+    const QVector<CScPart*> parts = PartsOf(partList);
+    QSet<int> used;
+    QVector<CScPart*> needing;
+    for (CScPart* part : parts) {
+        CScStaff* firstStaff = part->GetStaffAt(0);
+        if (!firstStaff)
+            continue;
+        const unsigned char channel = firstStaff->GetStaffChannelNo();
+        bool fresh = false;
+        for (int s = 0; s < part->GetStaffCount() && !fresh; ++s) {
+            const unsigned char own = part->GetStaffAt(s)->GetStaffChannelNo();
+            fresh = own == 0 || own != channel;
+        }
+        if (fresh)
+            needing.append(part);
+        else if (channel > 0)
+            used.insert(channel);
+    }
+    int j = 1;
+    auto skipUsed = [&] {
+        while (used.contains(j))
+            ++j;
+    };
+    for (CScPart* part : needing) {
+        skipUsed();
+        if (j > kLastChannel)
+            return;
+        for (int s = 0; s < part->GetStaffCount(); ++s) {
+            CScStaff* staff = part->GetStaffAt(s);
+            if (IsDrumStaffType(staff->GetStaffType())) {
+                staff->SetStaffChannelNo(kDrumChannel, true);
+                continue;
+            }
+            // Channel 9 is the drums' everywhere: melodic staves never get it.
+            if (j == kDrumChannel) {
+                j = kDrumChannel + 1;
+                skipUsed();
+                if (j > kLastChannel)
+                    break;
+            }
+            staff->SetStaffChannelNo(static_cast<unsigned char>(j), true);
+        }
+        ++j;
+    }
+}
+
+void CScScore::FillMissingGlobalFonts()
+{
+    GetHeadFont()->FillUnsetGlobalFontProperties();
+}
+
+CMFontProperty* CScScore::GetGlobalFontPropertiesOfTextKind(int textKind)
+{
+    CScScoreHeadFont::GlobalKind kind = CScScoreHeadFont::kGlobalCommon;
+    switch (textKind) {
+    case 3:
+    case 5:
+        kind = CScScoreHeadFont::kGlobalTitle;
+        break;
+    case 4:
+    case 6:
+        kind = CScScoreHeadFont::kGlobalSubTitle;
+        break;
+    case 7:
+    case 8:
+        kind = CScScoreHeadFont::kGlobalComposer;
+        break;
+    case 9:
+        kind = CScScoreHeadFont::kGlobalLyric;
+        break;
+    case CScTextMsg::kKindBarNumber:
+        kind = CScScoreHeadFont::kGlobalBarNumber;
+        break;
+    default:
+        break;
+    }
+    return GetHeadFont()->GetGlobalFontProperties(kind);
+}
+
+void CScScore::RepairTextFonts()
+{
+    CMPtrArray* texts = GetTempTextArray();
+    for (int i = 0; texts && i < texts->GetSize(); ++i) {
+        auto* text = qobject_cast<CScTextMsg*>(static_cast<CScObject*>(texts->GetAt(i)));
+        if (!text)
+            continue;
+        CMTE_FontInfo font = text->GetTextProperty();
+        const bool knownFamily = IsKnownFontFamily(font.faceName);
+        if (knownFamily && font.nSize != 0)
+            continue;
+        const CMFontProperty* global = GetGlobalFontPropertiesOfTextKind(text->GetKind());
+        if (!knownFamily)
+            font.faceName = global->GetFontName();
+        if (font.nSize == 0)
+            font.nSize = static_cast<short>(global->GetFontSize());
+        font.nStyle = static_cast<unsigned char>(global->GetFontStyle() & 0xFF);
+        font.color = global->GetColor();
+        text->SetFontInfo(font);
+    }
+}
+
+void CScScore::ReclassifyText(CScObject* text, int textKind, bool flag)
+{
+    if (text)
+        ScTextsCorrector::Get()->ReclassifyText(text, textKind, flag);
+}
+
+void CScScore::ReclassifyLoadedTexts()
+{
+    CMPtrArray* texts = GetTempTextArray();
+    if (!texts)
+        return;
+    for (int i = texts->GetSize() - 1; i >= 0; --i) {
+        auto* text = qobject_cast<CScTextMsg*>(static_cast<CScObject*>(texts->GetAt(i)));
+        texts->RemoveAt(i);
+        if (!text || !text->GetSuperObjectOfKind(ScKind::kBar))
+            continue;
+        const int kind = text->GetKind();
+        if (kind != 0 && (kind < 3 || kind > 8))
+            continue;
+        if (kind == 0 && text->GetEffect())
+            continue;
+        ReclassifyText(text, kind, true);
+    }
+}
+
+void CScScore::CollectObjectsOfKind(int kind, int textKind, QList<CScObject*>* list)
+{
+    if (!list)
+        return;
+    for (int s = 0; s < GetStaffCount(); ++s) {
+        CScStaff* staff = GetStaffAt(s);
+        for (int b = 0; b < staff->GetBarCount(); ++b) {
+            CScBar* bar = staff->GetBarAt(b);
+            for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+                if (!sub->IsKindOf(kind))
+                    continue;
+                auto* text = qobject_cast<CScTextMsg*>(sub);
+                if (textKind >= 0 && text && text->GetKind() != textKind)
+                    continue;
+                list->append(sub);
+            }
+        }
+    }
+}
+
+void CScScore::ConvertChordLyrics()
+{
+    QList<CScObject*> lyrics;
+    CollectObjectsOfKind(ScKind::kLyric, 9, &lyrics);
+    for (CScObject* object : lyrics) {
+        auto* lyric = qobject_cast<CScLyricMsg*>(object);
+        if (!lyric || !lyric->GetSuperObjectOfKind(ScKind::kBar))
+            continue;
+        const QString text = lyric->GetText().trimmed();
+        if (text.isEmpty() || !IsChordName(text))
+            continue;
+        if (ScTextsCorrector::Get()->ConvertToChord(lyric, true, false))
+            qCDebug(lcScore) << "Convert to chord:" << text;
+    }
+}
+
+void CScScore::AssignMissingPartIDs()
+{
+    const QVector<CScPart*> parts = PartsOf(GetPartList());
+    QSet<short> held;
+    for (CScPart* part : parts) {
+        if (part->GetPartID() != -1)
+            held.insert(part->GetPartID());
+    }
+    // Part ids key the staff numbers and the part lookups: a new id must be one no part holds.
+    short next = 1;
+    for (CScPart* part : parts) {
+        if (part->GetPartID() != -1)
+            continue;
+        while (held.contains(next))
+            ++next;
+        part->SetPartID(next);
+        held.insert(next);
+    }
+}
+
+void CScScore::LinkSystemStavesToParts()
+{
+    for (CScSystem* system : AllSystems(this)) {
+        for (int i = 0; i < system->GetSystemStaffCount(); ++i) {
+            CScSystemStaff* systemStaff = system->GetSystemStaffAt(i);
+            if (!systemStaff || !systemStaff->IsVisible() || systemStaff->GetPart())
+                continue;
+            CScStaff* staff = systemStaff->GetStaff();
+            if (auto* part = staff ? qobject_cast<CScPart*>(staff->GetSuperObjectOfKind(ScKind::kPart)) : nullptr)
+                systemStaff->SetPart(part);
+        }
+    }
+}
+
+void CScScore::RepairSystemStaffNumbers()
+{
+    for (CScSystem* system : AllSystems(this)) {
+        for (int i = 0; i < system->GetSystemStaffCount(); ++i) {
+            CScSystemStaff* systemStaff = system->GetSystemStaffAt(i);
+            if (!systemStaff || !systemStaff->IsVisible() || systemStaff->GetStaffNo() != -1)
+                continue;
+            if (CScPart* part = systemStaff->GetPart())
+                systemStaff->SetStaffNo(part->GetPartID());
+        }
+    }
+}
+
+void CScScore::AssignMissingPartColors()
+{
+    const CMColorRef black(0, 0, 0);
+    for (CScPart* part : PartsOf(GetPartList())) {
+        if (part->GetColor() == black)
+            part->SetColor(GetPaletteColorOfPartID(part->GetPartID()), true);
+    }
+}
+
+QStringList CScScore::CollectStaffAbbreviations()
+{
+    QStringList names;
+    for (CScSystem* system : AllSystems(this)) {
+        for (int i = 0; i < system->GetSystemStaffCount(); ++i) {
+            CScSystemStaff* systemStaff = system->GetSystemStaffAt(i);
+            const QString name = systemStaff ? QString(systemStaff->GetStaffNameText()) : QString();
+            if (!name.isEmpty() && !names.contains(name))
+                names.append(name);
+        }
+    }
+    return names;
+}
+
+void CScScore::ApplyFretboardLibrary()
+{
+    QList<CScObject*> symbols;
+    CollectObjectsOfKind(ScKind::kChordSymbol, -1, &symbols);
+    if (symbols.isEmpty())
+        return;
+    // A library that breaks off at a malformed line still lends the diagrams read before it.
+    CFretBoardData library;
+    library.Load();
+    for (CScObject* object : symbols) {
+        auto* symbol = qobject_cast<CScChordSymbolMsg*>(object);
+        if (symbol && !symbol->FretLoadedFromFile())
+            symbol->SetFretFromLibrary(&library);
+    }
+}
+
+void CScScore::UpdateFeelBox()
+{
+    ScEditorHost::Get()->UpdateFeelBox();
+}

@@ -1,0 +1,66 @@
+#include "score/services/ScTextsCorrector.h"
+
+#include "score/chordsymbols/CScChordSymbolMsg.h"
+#include "score/core/KindCode.h"
+#include "score/texts/CScLyricMsg.h"
+#include "score/texts/CScTextMsg.h"
+#include "score/structure/CScBar.h"
+
+namespace {
+// Set once at start-up by the editor (GUI thread); tests register and reset it.
+ScTextsCorrector gOwnCorrector;
+ScTextsCorrector* gpTextsCorrector = nullptr;
+
+QString PlainTextOf(CScObject* text)
+{
+    if (auto* lyric = qobject_cast<CScLyricMsg*>(text))
+        return lyric->GetText();
+    if (auto* message = qobject_cast<CScTextMsg*>(text))
+        return message->GetText();
+    return QString();
+}
+} // namespace
+
+ScTextsCorrector::~ScTextsCorrector() = default;
+
+ScTextsCorrector* ScTextsCorrector::Get()
+{
+    return gpTextsCorrector ? gpTextsCorrector : &gOwnCorrector;
+}
+
+void ScTextsCorrector::Register(ScTextsCorrector* corrector)
+{
+    gpTextsCorrector = corrector;
+}
+
+void ScTextsCorrector::Reset()
+{
+    gpTextsCorrector = nullptr;
+}
+
+CScObject* ScTextsCorrector::ConvertToChord(CScObject* text, bool keepPosition, bool keepColor)
+{
+    auto* bar = text ? qobject_cast<CScBar*>(text->GetSuperObjectOfKind(ScKind::kBar)) : nullptr;
+    if (!bar)
+        return nullptr;
+    auto* chord = new CScChordSymbolMsg(bar);
+    if (!chord->SetChordString(PlainTextOf(text).trimmed())) {
+        delete chord;
+        return nullptr;
+    }
+    chord->SetTimePosition(text->GetStoredTimePosition());
+    chord->SetTimeSliceOffsetX(text->GetTimeSliceOffsetX());
+    if (keepPosition)
+        chord->SetBasePosY(text->GetBasePosY());
+    if (keepColor)
+        chord->SetColor(text->GetColor(), false);
+    bar->AddSubObject(chord);
+    text->Delete(false);
+    return chord;
+}
+
+void ScTextsCorrector::ReclassifyText(CScObject* text, int textKind, bool)
+{
+    if (auto* message = qobject_cast<CScTextMsg*>(text))
+        message->SetKind(static_cast<unsigned char>(textKind));
+}

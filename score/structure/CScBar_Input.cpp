@@ -1,0 +1,310 @@
+// What note input and the voice upkeep ask of a bar.
+#include "score/structure/CScBar.h"
+
+#include "score/connectors/CScSlur.h"
+#include "score/core/KindCode.h"
+#include "score/core/RelatedScores.h"
+#include "score/core/VRObjectClassTable.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/structure/NoteInsertion.h"
+#include "score/notes/CScBaseNote.h"
+#include "score/notes/CScRest.h"
+#include "score/notes/CScNoteHead.h"
+#include "score/notes/CScStem.h"
+#include "score/root/CScScore.h"
+
+#include <QVector>
+#include <algorithm>
+
+namespace {
+
+unsigned char VoiceOfNote(CScBaseNote* note)
+{
+    const unsigned char voice = note->GetVoice();
+    return voice == 0 ? 1 : voice;
+}
+
+QVector<CScBaseNote*> NotesOf(CScBar* bar)
+{
+    QVector<CScBaseNote*> notes;
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (auto* note = qobject_cast<CScBaseNote*>(sub))
+            notes.append(note);
+    }
+    return notes;
+}
+
+} // namespace
+
+void CScBar::ClearVoices(unsigned char voice, bool /*refill*/)
+{
+    const QVector<CScBaseNote*> notes = NotesOf(this);
+    bool hasChord[kVoiceCount + 1] = {};
+    for (CScBaseNote* note : notes) {
+        if (qobject_cast<CScStem*>(note))
+            hasChord[VoiceOfNote(note)] = true;
+    }
+    // Decided before anything goes: a deleted note may be freed at once.
+    QVector<CScBaseNote*> doomed;
+    for (CScBaseNote* note : notes) {
+        const unsigned char v = VoiceOfNote(note);
+        if ((voice == 0 || v == voice) && v <= kVoiceCount && !hasChord[v])
+            doomed.append(note);
+    }
+    for (CScBaseNote* note : doomed)
+        note->Delete(true);
+}
+
+void CScBar::UpdateVoiceInfo(bool)
+{
+    ClearVoiceInfo();
+    const int nominal = GetNominalDuration();
+    for (int v = 1; v <= kVoiceCount; ++v) {
+        const int filled = GetVoiceDuration(static_cast<unsigned char>(v), true);
+        if (filled > 0 && filled < nominal)
+            SetVoiceInfo(static_cast<unsigned char>(v), 1);
+    }
+}
+
+void CScBar::ConvertSelectedChordsToRests()
+{
+    CScScore* score = GetScore();
+    if (!score)
+        return;
+    for (CScBaseNote* note : NotesOf(this)) {
+        auto* chord = qobject_cast<CScStem*>(note);
+        if (!chord)
+            continue;
+        bool selected = chord->IsSelected();
+        for (int h = 0; h < chord->GetNoteHeadCount() && !selected; ++h)
+            selected = chord->GetNoteHead(h)->IsSelected();
+        if (selected)
+            score->ConvertChordToRest(chord, -1);
+    }
+}
+
+bool CScBar::FindNeighbourNotes(CScObject* note, int x, CScObject** prev, CScObject** next)
+{
+    const unsigned char voice = note ? note->GetVoice() : 0;
+    CScObject* after = nullptr;
+    CScObject* before = FindNoteBeforePos(x, voice, &after, false);
+    if (prev)
+        *prev = before;
+    if (next)
+        *next = after;
+    return before || after;
+}
+
+CScBaseNote* CScBar::FindPrevChordBeforePos(int x, int voice)
+{
+    const unsigned char v = static_cast<unsigned char>(voice);
+    auto* note = qobject_cast<CScBaseNote*>(FindNoteBeforePos(x, v, nullptr, false));
+    while (note && !qobject_cast<CScStem*>(note))
+        note = note->GetPrevNote(false, true, false);
+    if (note)
+        return note;
+    // None left of x here: the last chord of the voice in the bars before.
+    for (CScBar* bar = GetPrevBar(); bar; bar = bar->GetPrevBar()) {
+        CScBaseNote* last = nullptr;
+        for (CScBaseNote* each : NotesOf(bar)) {
+            if (qobject_cast<CScStem*>(each) && !each->IsGrace() && (v == 0 || each->GetVoice() == v))
+                last = each;
+        }
+        if (last)
+            return last;
+    }
+    return nullptr;
+}
+
+CScBaseNote* CScBar::InsertChord(CScObject* cursor, int x, char* keys, int count, int spelling, unsigned char mode)
+{
+    auto* chord = qobject_cast<CScStem*>(InsertNote(cursor, x, 1, 0, 0));
+    if (!chord)
+        return nullptr;
+    SetChordPitches(chord, keys, count, static_cast<short>(spelling), mode, true);
+    return chord;
+}
+
+void CScBar::SetChordPitches(CScObject* chordObject, char* keys, int count, short spelling, unsigned char mode,
+                             bool layout)
+{
+    auto* chord = qobject_cast<CScStem*>(chordObject);
+    if (!chord || !keys || count <= 0)
+        return;
+    QVector<int> wanted;
+    for (int key = 0; key < count && key < 128; ++key) {
+        if (keys[key] != 0)
+            wanted.append(key);
+    }
+    if (wanted.isEmpty())
+        return;
+    CScNoteHead* model = chord->GetFirstNoteHead();
+    if (!model) {
+        model = qobject_cast<CScNoteHead*>(CreateScObject(&CScNoteHead::staticMetaObject, chord));
+        if (!model)
+            return;
+        chord->InsertNoteHead(model);
+    }
+    // The first head is reused; the chord's other heads go, and each further key gets a copy of the first.
+    QVector<CScNoteHead*> others;
+    for (CScNoteHead* head = model->GetNextNoteHead(); head; head = head->GetNextNoteHead())
+        others.append(head);
+    for (CScNoteHead* head : others)
+        head->Delete(true);
+    QVector<CScNoteHead*> heads = {model};
+    for (int i = 1; i < wanted.size(); ++i) {
+        auto* copy = qobject_cast<CScNoteHead*>(CreateScObject(&CScNoteHead::staticMetaObject, chord));
+        if (!copy)
+            continue;
+        copy->CopyData(model);
+        heads.append(copy);
+    }
+    const short preferred = mode == 1 ? spelling : static_cast<short>(-1);
+    for (int i = 0; i < heads.size(); ++i) {
+        CScNoteHead* head = heads[i];
+        const short key = static_cast<short>(wanted[i]);
+        const short step = CScNoteHead::ChooseDiatForKey(this, key, preferred);
+        if (step >= 0)
+            head->SetDiat(static_cast<unsigned char>(step));
+        head->SetMIDIKey(static_cast<unsigned char>(key));
+        head->SetColor(chord->GetColor(), true);
+        head->UpdatePosY(false, false, false);
+        if (head != model)
+            chord->InsertNoteHead(head);
+        else
+            chord->ReinsertNoteHead(head);
+    }
+    chord->ArrangeNoteHeads(true);
+    chord->ArrangeVarieties();
+    UpdateAccidentalVisibility();
+    if (layout)
+        UpdateLayout(chord->GetVoice(), false);
+    chord->UpdateStemLayout();
+}
+
+int CScBar::ContinueInputTieSlur(CScObject* cursorObject, CScObject* chordObject)
+{
+    auto* cursor = qobject_cast<CScBaseNote*>(cursorObject);
+    auto* chord = qobject_cast<CScStem*>(chordObject);
+    CScScore* score = GetScore();
+    if (!cursor || !chord || !score)
+        return 0;
+    auto* target = score->GetEditTarget();
+    auto* targetHead = qobject_cast<CScNoteHead*>(target);
+    CScStem* previous = targetHead ? targetHead->GetSuperStem() : qobject_cast<CScStem*>(target);
+    CScBaseNote* before = chord->GetPrevNote(true, true, false);
+    if (!previous || before != previous)
+        return 0;
+    if (cursor->GetFlag(CScBaseNote::kFlag16)) {
+        for (CScNoteHead* head = previous->GetFirstNoteHead(); head; head = head->GetNextNoteHead())
+            head->ToggleTieToNext(false);
+        return 1;
+    }
+    if (cursor->GetFlag(CScBaseNote::kFlag17)) {
+        for (int s = 0; s < previous->GetSlurCount(); ++s) {
+            CScSlur* slur = previous->GetSlur(static_cast<short>(s));
+            if (!slur || slur->GetEndStem() != previous)
+                continue;
+            CScStem* start = slur->GetStartStem();
+            slur->Delete(true);
+            score->AddSlur(start, chord);
+            return 2;
+        }
+    }
+    return 0;
+}
+
+void CScBar::SetCaretNote(CScBaseNote* note)
+{
+    CScScore* score = GetScore();
+    if (!score || !note || note->GetSuperBar() != this)
+        return;
+    const int end = note->GetTimePosition() + note->GetDuration(true);
+    // A note that reaches the end of its bar leaves the caret at the start of the next one.
+    if (!note->IsGrace() && end + 7 >= GetNominalDuration()) {
+        if (CScBar* next = GetNextBar()) {
+            score->SetCaretBarAndTime(next, 0);
+            score->SetCaretBar(next);
+            return;
+        }
+    }
+    // Behind the note is where it ends: the next note entered there follows it.
+    score->SetCaretBarAndTime(this, std::min(end, GetNominalDuration()));
+    score->SetCaretBar(this);
+}
+
+void* CScBar::PrepareActionData(int code, void* data)
+{
+    if (code != MakeActionCode("StIN") && code != MakeActionCode("StIR"))
+        return CScObjectList::PrepareActionData(code, data);
+    const auto* given = static_cast<const CScNoteInsertionRecord*>(data);
+    if (!given)
+        return nullptr;
+    auto* mapped = new CScNoteInsertionRecord(*given);
+    CScScore* score = GetScore();
+    mapped->pPrevNote = given->pPrevNote ? FindSameObjectInScore(score, given->pPrevNote) : nullptr;
+    mapped->pNextNote = given->pNextNote ? FindSameObjectInScore(score, given->pNextNote) : nullptr;
+    return mapped;
+}
+
+void CScBar::CompleteAction(int code, void* data)
+{
+    const bool chordStep = code == MakeActionCode("StIN");
+    if (!chordStep && code != MakeActionCode("StIR")) {
+        CScObjectList::CompleteAction(code, data);
+        return;
+    }
+    const auto* record = static_cast<const CScNoteInsertionRecord*>(data);
+    auto* source = record ? qobject_cast<CScBaseNote*>(record->pNewNote) : nullptr;
+    CScGuideBar* column = GetSuperGuideBar();
+    if (!source || !record->pTemplate || !column)
+        return;
+    // The same time in this score's column; the slice is made when missing so the note lands on it.
+    const int x = column->GetPosXAtTime(source->GetTimePosition(), 2);
+    auto* templateNote = static_cast<CScBaseNote*>(record->pTemplate);
+    const unsigned char voice = templateNote->GetVoice();
+    templateNote->SetVoice(source->GetVoice());
+    CScObject* made = InsertNote(record->pTemplate, x, 1, 0, 0);
+    templateNote->SetVoice(voice);
+    auto* chord = qobject_cast<CScStem*>(made);
+    auto* sourceChord = qobject_cast<CScStem*>(source);
+    if (chord && sourceChord) {
+        // The keys and spellings of the source chord, head by head.
+        char keys[128] = {};
+        for (CScNoteHead* head = sourceChord->GetFirstNoteHead(); head; head = head->GetNextNoteHead())
+            keys[head->GetMIDIKey() & 0x7F] = 1;
+        SetChordPitches(chord, keys, 128, record->nSpelling, record->nSpellingMode, true);
+        CScNoteHead* from = sourceChord->GetFirstNoteHead();
+        for (CScNoteHead* head = chord->GetFirstNoteHead(); head && from;
+             head = head->GetNextNoteHead(), from = from->GetNextNoteHead()) {
+            head->SetDiat(from->GetDiat());
+            head->SetMIDIKey(from->GetMIDIKey());
+            head->UpdatePosY(false, false, false);
+        }
+        auto* previous = qobject_cast<CScStem*>(chord->GetPrevNote(true, true, false));
+        if (previous && record->nContinuation == 1) {
+            for (CScNoteHead* head = previous->GetFirstNoteHead(); head; head = head->GetNextNoteHead())
+                head->ToggleTieToNext(false);
+        } else if (previous && record->nContinuation == 2) {
+            for (int s = 0; s < previous->GetSlurCount(); ++s) {
+                CScSlur* slur = previous->GetSlur(static_cast<short>(s));
+                if (slur && slur->GetEndStem() == previous) {
+                    CScStem* start = slur->GetStartStem();
+                    slur->Delete(true);
+                    if (CScScore* score = GetScore())
+                        score->AddSlur(start, chord);
+                    break;
+                }
+            }
+        }
+    }
+}
+
+void CScBar::FreeActionData(int code, void* data)
+{
+    if (code == MakeActionCode("StIN") || code == MakeActionCode("StIR")) {
+        delete static_cast<CScNoteInsertionRecord*>(data);
+        return;
+    }
+    CScObjectList::FreeActionData(code, data);
+}

@@ -1,0 +1,239 @@
+// Step-time note input at the caret, in a score with a part score beside it.
+#include "ScoreWalksFixture.h"
+#include "score/barsymbols/CScMeasReprizeMsg.h"
+#include "score/core/CScActionManager.h"
+#include "score/core/KindCode.h"
+#include "score/core/RelatedScores.h"
+#include "score/parts/CScPartScore.h"
+#include "score/selection/CScEdit.h"
+#include "score/selection/CScSelect.h"
+#include "score/settings/CScScoreHeadVoice.h"
+#include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
+
+#include <QVector>
+
+namespace {
+
+class NoteInputTest : public ScoreWalksTest
+{
+protected:
+    void SetUp() override
+    {
+        ScoreWalksTest::SetUp();
+        score = MakeNewScore({"Flute", "Oboe"}, 8);
+        part = score->CreatePartScore(0);
+        ASSERT_NE(part, nullptr);
+        score->GetEdit()->ResumeEdit();
+        cursor = qobject_cast<CScStem*>(score->GetEditStatusObject());
+        ASSERT_NE(cursor, nullptr);
+        score->SetCaretBarAndTime(Bar(0), 0);
+    }
+
+    CScBar* Bar(int number, int staff = 0) { return score->GetStaffAt(staff)->GetBarAt(number); }
+
+    void Type(const QVector<int>& keys)
+    {
+        QVector<char> table(128, 0);
+        for (int key : keys)
+            table[key] = 1;
+        score->InsertNoteAtCaret(0, table.data(), table.size(), 0, false);
+    }
+
+    static QVector<CScBaseNote*> Notes(CScBar* bar)
+    {
+        QVector<CScBaseNote*> notes;
+        for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            if (auto* note = qobject_cast<CScBaseNote*>(sub))
+                notes.append(note);
+        }
+        return notes;
+    }
+
+    static QVector<int> KeysOf(CScBaseNote* note)
+    {
+        QVector<int> keys;
+        auto* chord = qobject_cast<CScStem*>(note);
+        for (CScNoteHead* head = chord ? chord->GetFirstNoteHead() : nullptr; head; head = head->GetNextNoteHead())
+            keys.append(head->GetMIDIKey());
+        std::sort(keys.begin(), keys.end());
+        return keys;
+    }
+
+    std::unique_ptr<CScScore> score;
+    CScPartScore* part = nullptr;
+    CScStem* cursor = nullptr;
+};
+
+TEST_F(NoteInputTest, ThreeKeysGiveOneChordThatOneUndoRemovesInBothScores)
+{
+    const int stepsBefore = score->GetActionManager()->GetActionCount();
+    Type({60, 64, 67});
+    QVector<CScBaseNote*> notes = Notes(Bar(0));
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_EQ(notes[0]->GetTimePosition(), 0);
+    EXPECT_EQ(KeysOf(notes[0]), (QVector<int>{60, 64, 67}));
+    EXPECT_EQ(score->GetActionManager()->GetActionCount(), stepsBefore + 1);
+    // The caret stands behind the chord, whose first head is the input target.
+    EXPECT_EQ(score->GetSettedCaretBar(), Bar(0));
+    EXPECT_EQ(score->GetCaretTimeSlice(true), Bar(0)->GetSuperGuideBar()->GetPosXAtTime(480, 0));
+    EXPECT_EQ(score->GetEditTarget(), static_cast<CScStem*>(notes[0])->GetFirstNoteHead());
+    // The part score has the same chord.
+    CScBar* partBar = part->GetStaffAt(0)->GetBarAt(0);
+    ASSERT_EQ(Notes(partBar).size(), 1);
+    EXPECT_EQ(KeysOf(Notes(partBar)[0]), (QVector<int>{60, 64, 67}));
+    EXPECT_EQ(FindSameObjectInScore(part, notes[0]), Notes(partBar)[0]);
+
+    score->Undo();
+    EXPECT_TRUE(Notes(Bar(0)).isEmpty());
+    EXPECT_TRUE(Notes(part->GetStaffAt(0)->GetBarAt(0)).isEmpty());
+}
+
+TEST_F(NoteInputTest, NotesFollowEachOtherAndTheScanLayoutTakesNone)
+{
+    Type({60});
+    Type({62});
+    QVector<CScBaseNote*> notes = Notes(Bar(0));
+    ASSERT_EQ(notes.size(), 2);
+    EXPECT_EQ(notes[1]->GetTimePosition(), 480);
+    EXPECT_EQ(KeysOf(notes[1]), QVector<int>{62});
+
+    ApplicationMode::Set(ApplicationMode::kScan);
+    Type({64});
+    EXPECT_EQ(Notes(Bar(0)).size(), 2);
+}
+
+TEST_F(NoteInputTest, TheBorrowedCursorIsGivenBackOnEveryPath)
+{
+    CScObject* parent = cursor->GetSuperObject();
+    cursor->SetVoice(3);
+    cursor->SetTimePosition(77);
+    const int x = cursor->GetBasePosX();
+    Type({60}); // a chord is made
+    score->SetCaretBarAndTime(Bar(0), 0);
+    Type({60}); // the same step at the same time: no chord
+    Type({});   // nothing to enter
+    EXPECT_EQ(cursor->GetSuperObject(), parent);
+    EXPECT_EQ(cursor->GetVoice(), 3);
+    EXPECT_EQ(cursor->GetStoredTimePosition(), 77);
+    EXPECT_EQ(cursor->GetBasePosX(), x);
+    EXPECT_EQ(score->GetEditStatusObject(), cursor);
+}
+
+struct PitchCase
+{
+    int previousKey; // -1: no chord before the caret
+    int pitchClass;
+    int expected;
+};
+
+class InputPitchTest : public NoteInputTest, public ::testing::WithParamInterface<PitchCase>
+{
+};
+
+TEST_P(InputPitchTest, TheTypedPitchClassTakesTheOctaveNearestThePreviousChord)
+{
+    const PitchCase& c = GetParam();
+    if (c.previousKey >= 0) {
+        CScStem* chord = AddChord(Bar(1), 0);
+        chord->GetFirstNoteHead()->SetMIDIKey(static_cast<unsigned char>(c.previousKey));
+        score->SetCaretBarAndTime(Bar(1), 480);
+    }
+    EXPECT_EQ(score->GetInputPitch(c.pitchClass), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pitches, InputPitchTest,
+                         ::testing::Values(PitchCase{62, 0, 60}, PitchCase{62, 11, 59}, PitchCase{127, 11, 119},
+                                           PitchCase{-1, 9, 69}, PitchCase{60, 7, 55}, PitchCase{64, 5, 65}));
+
+TEST_F(NoteInputTest, ANoteAfterTheLastBarsLastNoteAppendsABarFirst)
+{
+    score->SetCaretBarAndTime(Bar(7), 0);
+    for (int key : {60, 62, 64})
+        Type({key});
+    EXPECT_EQ(score->GetBarCount(), 8);
+    Type({65}); // fills the last bar
+    EXPECT_EQ(score->GetBarCount(), 8);
+    const int steps = score->GetActionManager()->GetActionCount();
+    Type({67});
+    EXPECT_EQ(score->GetBarCount(), 9);
+    EXPECT_EQ(part->GetBarCount(), 9);
+    // The new bar is its own undo step before the note's.
+    EXPECT_EQ(score->GetActionManager()->GetActionCount(), steps + 2);
+    ASSERT_EQ(Notes(Bar(8)).size(), 1);
+    EXPECT_EQ(KeysOf(Notes(Bar(8))[0]), QVector<int>{67});
+    score->Undo();
+    EXPECT_TRUE(Notes(Bar(8)).isEmpty());
+    score->Undo();
+    EXPECT_EQ(score->GetBarCount(), 8);
+    EXPECT_EQ(part->GetBarCount(), 8);
+}
+
+TEST_F(NoteInputTest, ARestAfterTheInputTargetFillsTheBarButNotPastItsEnd)
+{
+    Type({60});
+    EXPECT_TRUE(score->InsertRestAfterEditTarget());
+    QVector<CScBaseNote*> notes = Notes(Bar(0));
+    ASSERT_EQ(notes.size(), 2);
+    auto* rest = qobject_cast<CScRest*>(notes[1]);
+    ASSERT_NE(rest, nullptr);
+    EXPECT_EQ(rest->GetTimePosition(), 480);
+    EXPECT_EQ(rest->GetNoteType(), 2); // the half that, with a quarter after it, fills the bar
+    EXPECT_EQ(score->GetEditTarget(), rest);
+    EXPECT_EQ(Notes(part->GetStaffAt(0)->GetBarAt(0)).size(), 2);
+
+    // After a note that fills its bar there is nothing to fill.
+    score->SetCaretBarAndTime(Bar(2), 0);
+    cursor->SetNoteDuration(1, 0);
+    Type({60});
+    const int steps = score->GetActionManager()->GetActionCount();
+    EXPECT_FALSE(score->InsertRestAfterEditTarget());
+    EXPECT_EQ(Notes(Bar(2)).size(), 1);
+    EXPECT_EQ(score->GetActionManager()->GetActionCount(), steps);
+}
+
+TEST_F(NoteInputTest, ATwoBarRepeatSignLeavesTheCaretTwoBarsOn)
+{
+    score->SetCaretBarAndTime(Bar(4), 0);
+    score->InsertMeasureRepeat(1);
+    ASSERT_NE(score->GetSettedCaretBar(), nullptr);
+    EXPECT_EQ(score->GetSettedCaretBar()->GetBarNo(), 6);
+    auto* sign = qobject_cast<CScMeasReprizeMsg*>(Bar(4)->GetFirstSubObject());
+    ASSERT_NE(sign, nullptr);
+    EXPECT_EQ(sign->GetKind(), 1);
+    EXPECT_EQ(sign->GetTimePosition(), 1919);
+    ASSERT_NE(part->GetStaffAt(0)->GetBarAt(4)->GetFirstSubObject(), nullptr);
+    EXPECT_TRUE(part->GetStaffAt(0)->GetBarAt(4)->GetFirstSubObject()->IsKindOf(ScKind::kMeasReprize));
+
+    // A second sign of the same kind is refused without an undo step.
+    score->SetCaretBarAndTime(Bar(4), 0);
+    const int steps = score->GetActionManager()->GetActionCount();
+    score->InsertMeasureRepeat(1);
+    EXPECT_EQ(score->GetActionManager()->GetActionCount(), steps);
+    EXPECT_EQ(Bar(4)->GetSubObjectCount(), 1);
+}
+
+TEST_F(NoteInputTest, TypingOutsideNoteInputReplacesTheSelectedChordInOneStep)
+{
+    score->GetEdit()->EndEdit(false);
+    CScStem* chord = AddChord(Bar(1), 0, {2, 4, 6});
+    CScStem* next = AddChord(Bar(1), 480, {2});
+    CScNoteHead* tied = nullptr;
+    for (CScNoteHead* head = chord->GetFirstNoteHead(); head; head = head->GetNextNoteHead()) {
+        if (head->GetMIDIKey() == next->GetFirstNoteHead()->GetMIDIKey())
+            tied = head;
+    }
+    ASSERT_NE(tied, nullptr);
+    ASSERT_NE(tied->ToggleTieToNext(false), nullptr);
+    score->GetSelect()->SelectObject(chord, 0, false);
+    score->SetCaretBarAndTime(Bar(1), 0);
+    const int steps = score->GetActionManager()->GetActionCount();
+    Type({62});
+    EXPECT_EQ(score->GetActionManager()->GetActionCount(), steps + 1);
+    ASSERT_EQ(chord->GetNoteHeadCount(), 1);
+    EXPECT_EQ(chord->GetFirstNoteHead()->GetMIDIKey(), 62);
+    EXPECT_EQ(chord->GetFirstNoteHead()->GetTieCount(), 0);
+    EXPECT_EQ(next->GetFirstNoteHead()->GetTieCount(), 0);
+}
+
+} // namespace

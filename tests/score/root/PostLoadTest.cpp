@@ -1,0 +1,317 @@
+// What reading a saved score repairs: channels, part ids and colours, text fonts, chord lyrics, fret diagrams
+// and the aliases of spanners.
+#include "ScoreFixture.h"
+#include "foundation/services/ApplicationMode.h"
+#include "foundation/util/PaletteColor.h"
+#include "kit/Bytes.h"
+#include "kit/PrivateSettingsStore.h"
+#include "score/chordsymbols/CScChordSymbolMsg.h"
+#include "score/core/KindCode.h"
+#include "score/core/ObjectStream.h"
+#include "score/settings/CScScoreHeadFont.h"
+#include "score/spanners/CScEndingMsg.h"
+#include "score/spanners/CScMultiBarMsgAlias.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+#include "score/texts/CScLyricMsg.h"
+#include "score/texts/CScTextMsg.h"
+#include "settings/fretboard/CFretBoardData.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+class PostLoadTest : public ScoreTest
+{
+protected:
+    void SetUp() override
+    {
+        ScoreTest::SetUp();
+        ApplicationMode::Set(ApplicationMode::kNotation);
+    }
+};
+
+// The score written as a chunk and read into a fresh score, as a document is opened; a recognition project's
+// score is marked as such before it is read.
+std::unique_ptr<CScScore> ReadBack(CScScore* score, bool fromRecognition = false)
+{
+    bool ok = false;
+    const QByteArray bytes =
+        kit::Written([&](QIODevice* device) { return score->WriteObject(device, nullptr); }, &ok);
+    EXPECT_TRUE(ok);
+    kit::ReadDevice device(bytes);
+    qint32 kind = 0;
+    qint32 length = 0;
+    EXPECT_TRUE(ScStreamReadValue<qint32>(device.get(), &kind));
+    EXPECT_TRUE(ScStreamReadValue<qint32>(device.get(), &length));
+    auto copy = std::make_unique<CScScore>();
+    copy->SetEditedInOCR(fromRecognition);
+    EXPECT_TRUE(copy->ReadObject(device.get(), length, nullptr));
+    return copy;
+}
+
+QByteArray BlockString(const QString& text)
+{
+    QByteArray bytes;
+    bytes.append(static_cast<char>(text.size() & 0xFF));
+    bytes.append(static_cast<char>((text.size() >> 8) & 0xFF));
+    for (QChar c : text) {
+        bytes.append(static_cast<char>(c.unicode() & 0xFF));
+        bytes.append(static_cast<char>(c.unicode() >> 8));
+    }
+    return bytes;
+}
+
+CScLyricMsg* AddLyric(CScBar* bar, const QString& text)
+{
+    auto* lyric = new CScLyricMsg(bar);
+    const QByteArray block = BlockString(QStringLiteral("Verdana")) + QByteArray(7, '\0') + BlockString(text);
+    lyric->SetTextBlock(reinterpret_cast<const unsigned char*>(block.constData()), block.size());
+    bar->AddSubObject(lyric);
+    return lyric;
+}
+
+int CountKind(CScBar* bar, int kind)
+{
+    int count = 0;
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject())
+        count += sub->IsKindOf(kind) ? 1 : 0;
+    return count;
+}
+
+struct ChannelCase
+{
+    const char* name;
+    QVector<QVector<int>> channels; // per part, per staff
+    QVector<QVector<int>> types;    // staff types, empty for normal staves
+    QVector<QVector<int>> expected;
+};
+
+class StaffChannelTest : public PostLoadTest, public ::testing::WithParamInterface<ChannelCase>
+{
+};
+
+TEST_P(StaffChannelTest, PartsWithMixedOrMissingChannelsGetFreshOnes)
+{
+    const ChannelCase& c = GetParam();
+    QVector<int> staffCounts;
+    for (const QVector<int>& part : c.channels)
+        staffCounts.append(part.size());
+    CScScore score;
+    kit::BuildParts(&score, staffCounts, 1);
+    CScPartList* parts = score.GetPartList();
+    for (int p = 0; p < c.channels.size(); ++p) {
+        for (int s = 0; s < c.channels[p].size(); ++s) {
+            CScStaff* staff = parts->GetPartAt(p)->GetStaffAt(s);
+            if (p < c.types.size() && s < c.types[p].size())
+                staff->SetStaffType(static_cast<unsigned char>(c.types[p][s]), false);
+            staff->SetStaffChannelNo(static_cast<unsigned char>(c.channels[p][s]), false);
+        }
+    }
+    score.RepairStaffChannels(parts);
+    for (int p = 0; p < c.expected.size(); ++p) {
+        for (int s = 0; s < c.expected[p].size(); ++s)
+            EXPECT_EQ(parts->GetPartAt(p)->GetStaffAt(s)->GetStaffChannelNo(), c.expected[p][s])
+                << c.name << " part " << p << " staff " << s;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Channels, StaffChannelTest,
+    ::testing::Values(
+        // 3 and 4 disagree: the part takes the lowest channel no other part uses, on both staves.
+        ChannelCase{"disagreeing", {{1}, {3, 4}, {2}}, {}, {{1}, {3, 3}, {2}}},
+        ChannelCase{"unset", {{0}, {0}}, {}, {{1}, {2}}},
+        // Channel 9 belongs to the drums: the next melodic part skips it.
+        ChannelCase{"past nine", {{1}, {2}, {3}, {4}, {5}, {6}, {7}, {8}, {0}}, {}, {{1}, {2}, {3}, {4}, {5}, {6}, {7}, {8}, {10}}},
+        // A drum staff of a part that needs channels gets 9, its melodic staff a fresh one.
+        ChannelCase{"drums", {{0, 0}}, {{1, 0}}, {{9, 1}}},
+        // Once 16 is passed the repair stops: the last part keeps what it had.
+        ChannelCase{"full", {{1}, {2}, {3}, {4}, {5}, {6}, {7}, {8}, {10}, {11}, {12}, {13}, {14}, {15}, {16}, {0}},
+                    {},
+                    {{1}, {2}, {3}, {4}, {5}, {6}, {7}, {8}, {10}, {11}, {12}, {13}, {14}, {15}, {16}, {0}}}),
+    [](const ::testing::TestParamInfo<ChannelCase>& info) {
+        QString name = QString::fromLatin1(info.param.name);
+        name.replace(QLatin1Char(' '), QLatin1Char('_'));
+        return name.toStdString();
+    });
+
+TEST_F(PostLoadTest, ASavedScoreGetsFreshChannelsWhenItsStavesDisagree)
+{
+    CScScore score;
+    kit::BuildParts(&score, {2, 1}, 2);
+    CScPartList* parts = score.GetPartList();
+    parts->GetPartAt(0)->GetStaffAt(0)->SetStaffChannelNo(3, false);
+    parts->GetPartAt(0)->GetStaffAt(1)->SetStaffChannelNo(4, false);
+    parts->GetPartAt(1)->GetStaffAt(0)->SetStaffChannelNo(1, false);
+    auto copy = ReadBack(&score);
+    EXPECT_EQ(copy->GetPartList()->GetPartAt(0)->GetStaffAt(0)->GetStaffChannelNo(), 2);
+    EXPECT_EQ(copy->GetPartList()->GetPartAt(0)->GetStaffAt(1)->GetStaffChannelNo(), 2);
+    EXPECT_EQ(copy->GetPartList()->GetPartAt(1)->GetStaffAt(0)->GetStaffChannelNo(), 1);
+}
+
+TEST_F(PostLoadTest, PartsWithoutAnIdGetTheLowestIdsNoPartHolds)
+{
+    CScScore score;
+    kit::BuildParts(&score, {1, 1, 1, 1}, 1);
+    CScPartList* parts = score.GetPartList();
+    parts->GetPartAt(0)->SetPartID(-1);
+    parts->GetPartAt(1)->SetPartID(1);
+    parts->GetPartAt(2)->SetPartID(-1);
+    parts->GetPartAt(3)->SetPartID(3);
+    score.AssignMissingPartIDs();
+    EXPECT_EQ(parts->GetPartAt(0)->GetPartID(), 2);
+    EXPECT_EQ(parts->GetPartAt(1)->GetPartID(), 1);
+    EXPECT_EQ(parts->GetPartAt(2)->GetPartID(), 4);
+    EXPECT_EQ(parts->GetPartAt(3)->GetPartID(), 3);
+}
+
+TEST_F(PostLoadTest, BlackPartsTakeTheColourOfTheirIdAndTwoReadsAgree)
+{
+    CScScore score;
+    kit::BuildParts(&score, {1, 1, 1}, 1);
+    CScPartList* parts = score.GetPartList();
+    const CMColorRef black(0, 0, 0);
+    const CMColorRef own(10, 200, 30);
+    parts->GetPartAt(0)->SetPartID(3);
+    parts->GetPartAt(0)->SetColor(black, false);
+    parts->GetPartAt(1)->SetPartID(25);
+    parts->GetPartAt(1)->SetColor(black, false);
+    parts->GetPartAt(2)->SetPartID(26);
+    parts->GetPartAt(2)->SetColor(own, false);
+
+    auto first = ReadBack(&score);
+    auto second = ReadBack(&score);
+    EXPECT_EQ(first->GetPartList()->GetPartAt(0)->GetColor(), GetPaletteColor(3));
+    const CMColorRef derived = first->GetPartList()->GetPartAt(1)->GetColor();
+    EXPECT_NE(derived, black);
+    EXPECT_EQ(second->GetPartList()->GetPartAt(1)->GetColor(), derived);
+    EXPECT_NE(GetPaletteColorOfPartID(26), derived);
+    EXPECT_EQ(first->GetPartList()->GetPartAt(2)->GetColor(), own);
+}
+
+TEST_F(PostLoadTest, TextsKeepFamiliesTheSystemDrawsAndOthersTakeTheScoresGlobalFont)
+{
+    CScScore score;
+    kit::BuildParts(&score, {1}, 1);
+    CMFontProperty common;
+    common.SetFontName(QStringLiteral("DejaVu Serif"));
+    common.SetFontSize(17);
+    common.SetFontStyle(2);
+    score.GetHeadFont()->SetGlobalFontProperties(CScScoreHeadFont::kGlobalCommon, common);
+    CScBar* bar = score.GetStaffAt(0)->GetBarAt(0);
+    auto addText = [&](const QString& family, short size) {
+        auto* text = new CScTextMsg(bar);
+        CMTE_FontInfo font;
+        font.faceName = family;
+        font.nSize = size;
+        text->SetFontInfo(font);
+        text->SetText(QStringLiteral("dolce"));
+        bar->AddSubObject(text);
+    };
+    addText(QStringLiteral("Times New Roman"), 12); // drawn through its metric-compatible substitute
+    addText(QStringLiteral("No Such Family 9x"), 12);
+    addText(QStringLiteral("DejaVu Sans"), 0);
+
+    auto copy = ReadBack(&score);
+    QVector<CScTextMsg*> texts;
+    CScBar* copied = copy->GetStaffAt(0)->GetBarAt(0);
+    for (CScObject* sub = copied->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (auto* text = qobject_cast<CScTextMsg*>(sub))
+            texts.append(text);
+    }
+    ASSERT_EQ(texts.size(), 3);
+    EXPECT_EQ(texts[0]->GetTextProperty().faceName, QStringLiteral("Times New Roman"));
+    EXPECT_EQ(texts[0]->GetTextProperty().nSize, 12);
+    EXPECT_EQ(texts[1]->GetTextProperty().faceName, QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(texts[1]->GetTextProperty().nSize, 12);
+    EXPECT_EQ(texts[1]->GetTextProperty().nStyle, 2);
+    EXPECT_EQ(texts[2]->GetTextProperty().faceName, QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(texts[2]->GetTextProperty().nSize, 17);
+}
+
+TEST_F(PostLoadTest, LyricsBecomeChordSymbolsOnlyInAScoreFromTheRecognitionEditor)
+{
+    for (bool fromRecognition : {false, true}) {
+        CScScore score;
+        kit::BuildParts(&score, {1}, 1);
+        CScBar* bar = score.GetStaffAt(0)->GetBarAt(0);
+        AddLyric(bar, QStringLiteral("Am"));
+        AddLyric(bar, QStringLiteral("la"));
+        auto copy = ReadBack(&score, fromRecognition);
+        CScBar* copied = copy->GetStaffAt(0)->GetBarAt(0);
+        EXPECT_EQ(CountKind(copied, ScKind::kLyric), fromRecognition ? 1 : 2) << fromRecognition;
+        EXPECT_EQ(CountKind(copied, ScKind::kChordSymbol), fromRecognition ? 1 : 0) << fromRecognition;
+        if (fromRecognition) {
+            auto* chord = qobject_cast<CScChordSymbolMsg*>(copied->GetFirstSubObject());
+            for (CScObject* sub = copied->GetFirstSubObject(); sub && !chord; sub = sub->GetNextObject())
+                chord = qobject_cast<CScChordSymbolMsg*>(sub);
+            ASSERT_NE(chord, nullptr);
+            EXPECT_EQ(chord->GetChordString(), QStringLiteral("Am"));
+        }
+    }
+}
+
+TEST_F(PostLoadTest, AChordSymbolWithoutADiagramTakesTheFretboardLibrarys)
+{
+    kit::PrivateSettingsStore store;
+    const QString path = CFretBoardData::GetFilePath();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[m]\r\nA=% ,4,6,x02210,00,1\r\n");
+    file.close();
+
+    CScScore score;
+    kit::BuildParts(&score, {1}, 1);
+    CScBar* bar = score.GetStaffAt(0)->GetBarAt(0);
+    auto* bare = new CScChordSymbolMsg(bar);
+    ASSERT_TRUE(bare->SetChordString(QStringLiteral("Am")));
+    bar->AddSubObject(bare);
+    auto copy = ReadBack(&score);
+    auto* chord = qobject_cast<CScChordSymbolMsg*>(copy->GetStaffAt(0)->GetBarAt(0)->GetFirstSubObject());
+    ASSERT_NE(chord, nullptr);
+    ASSERT_TRUE(chord->HasFretDiagram());
+    EXPECT_FALSE(chord->FretLoadedFromFile());
+    EXPECT_STREQ(chord->GetFretDiagram().m_szFingers, "x02210");
+
+    // A diagram stored with the score is the user's: the library does not replace it.
+    CFretBoardData other;
+    ASSERT_TRUE(other.AddChordFrets("m", "A", " ", 5, 6, "577555", "00", '5'));
+    ASSERT_TRUE(other.Save());
+    auto again = ReadBack(copy.get());
+    auto* kept = qobject_cast<CScChordSymbolMsg*>(again->GetStaffAt(0)->GetBarAt(0)->GetFirstSubObject());
+    ASSERT_NE(kept, nullptr);
+    EXPECT_TRUE(kept->FretLoadedFromFile());
+    EXPECT_STREQ(kept->GetFretDiagram().m_szFingers, "x02210");
+}
+
+TEST_F(PostLoadTest, SpannersGetOneHiddenAliasInEveryBarTheyCrossAfterReading)
+{
+    CScScore score;
+    kit::BuildParts(&score, {1}, 4);
+    CScStaff* staff = score.GetStaffAt(0);
+    auto* ending = new CScEndingMsg(staff->GetBarAt(0));
+    staff->GetBarAt(0)->AddSubObject(ending);
+    ending->SetInterBarNum(2);
+    ending->CreateAliases(false);
+    ASSERT_EQ(CountKind(staff->GetBarAt(1), ScKind::kMultiBarMsgAlias), 1);
+
+    auto copy = ReadBack(&score);
+    CScStaff* copied = copy->GetStaffAt(0);
+    auto* read = qobject_cast<CScEndingMsg*>(copied->GetBarAt(0)->GetFirstSubObject());
+    ASSERT_NE(read, nullptr);
+    for (int b = 0; b <= 2; ++b) {
+        CScBar* bar = copied->GetBarAt(b);
+        EXPECT_EQ(CountKind(bar, ScKind::kMultiBarMsgAlias), 1) << b;
+        CScMultiBarMsgAlias* alias = CScMultiBarMsgAlias::FindAliasIn(bar, read);
+        ASSERT_NE(alias, nullptr) << b;
+        EXPECT_FALSE(alias->IsVisible());
+        EXPECT_EQ(alias->IsEndAlias(), b == 2);
+    }
+    EXPECT_EQ(CountKind(copied->GetBarAt(3), ScKind::kMultiBarMsgAlias), 0);
+}
+
+} // namespace

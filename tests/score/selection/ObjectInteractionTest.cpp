@@ -1,0 +1,444 @@
+#include "SelectionFixture.h"
+
+#include "foundation/draw/CMFont.h"
+#include "foundation/shortkeys/CShortKeyPress.h"
+#include "kit/InkCanvas.h"
+#include "score/connectors/CScSlur.h"
+#include "score/dynamics/CScDynamicMsg.h"
+#include "score/fonts/CScKayFontCode.h"
+#include "score/selection/CScSelectItem.h"
+#include "score/services/ScPreferenceStates.h"
+
+#include <QFont>
+
+namespace {
+
+// A symbol of 80 x 80 units drawn as a ring 8 units wide, with a tab reaching 10 units left of its box: the
+// hole is inside the box but not drawn, the tab drawn but outside the box.
+class RingSymbol : public CScObject
+{
+public:
+    explicit RingSymbol(CScObject* super) : CScObject(super) {}
+    CMRect GetBoundRect() override { return CMRect(0, 0, 80, 80); }
+    void Draw(CMDC* dc, CScScore*) override
+    {
+        ++drawCount;
+        drewSelected = IsSelected();
+        drewInHitMode = dc->GetHitDraw();
+        fontFamily = dc->font().family();
+        const CMColorRef ink(0, 0, 0);
+        dc->FillSolidRect(CMRect(0, 0, 80, 8), ink);
+        dc->FillSolidRect(CMRect(0, 72, 80, 80), ink);
+        dc->FillSolidRect(CMRect(0, 0, 8, 80), ink);
+        dc->FillSolidRect(CMRect(72, 0, 80, 80), ink);
+        dc->FillSolidRect(CMRect(-10, 36, 0, 44), ink);
+        // A symbol may change the font while it draws; the caller's context must not notice.
+        CMFont other(CMString(QStringLiteral("DejaVu Sans")), 40, 0);
+        dc->SelectFont(&other);
+    }
+    int drawCount = 0;
+    bool drewSelected = false;
+    bool drewInHitMode = false;
+    QString fontFamily;
+};
+
+class ObjectInteractionTest : public SelectionTest
+{
+protected:
+    void SetUp() override
+    {
+        SelectionTest::SetUp();
+        CScObject::InitHitTestDC();
+    }
+    void TearDown() override
+    {
+        CScObject::FreeHitTestDC();
+        SelectionTest::TearDown();
+    }
+    // A symbol in a bar, at a time, a little above the staff.
+    RingSymbol* AddRing(CScBar* bar, int time)
+    {
+        auto* ring = new RingSymbol(bar);
+        ring->SetTimePosition(time);
+        ring->SetStaffStep(-4);
+        bar->AddSubObject(ring);
+        return ring;
+    }
+    CScDynamicMsg* AddDynamic(CScBar* bar, int time)
+    {
+        auto* dynamic = new CScDynamicMsg(bar);
+        dynamic->SetDynamicKind(5);
+        dynamic->SetTimePosition(time);
+        dynamic->SetStaffStep(-4);
+        bar->AddSubObject(dynamic);
+        return dynamic;
+    }
+    // Selects an object and starts a drag with the pointer on the object's position, as a press does.
+    void StartDrag(CScObject* object)
+    {
+        Select()->ClearSelection(false);
+        Select()->AddSelectObject(object, true);
+        const CMPoint at = GetPositionOnPages(object);
+        Select()->SetDragStartPos(at);
+        Select()->SetMouseDownPos(CMPoint(0, 0));
+        Select()->SetObjectMoveStatus(0);
+    }
+    void Undo() { score.GetActionManager()->Undo(); }
+    // One drag as one undoable step.
+    void DragInOneStep(CScObject* object, CMPoint target, int modifiers = 0)
+    {
+        CMString name(QStringLiteral("Drag"));
+        ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("MgMv"), &score, &name, true));
+        object->DragMoveTo(&score, target, modifiers, 0);
+        object->DragMoveTo(&score, target, modifiers, 1);
+        CScActionProcess::EndProcess(true, object, nullptr, true);
+    }
+};
+
+TEST_F(ObjectInteractionTest, APressHitsDrawnPixelsAndPointsUpToFourUnitsOutsideTheBox)
+{
+    RingSymbol ring(nullptr);
+    kit::Canvas canvas;
+    struct Case
+    {
+        int x, y;
+        short expected;
+        const char* what;
+    };
+    const Case cases[] = {
+        {2, 40, 0, "on the ring"},
+        {40, 40, -1, "in the hole: inside the box, but nothing drawn"},
+        {-4, 40, 0, "on the tab 4 units outside the box: the pixel decides"},
+        {-5, 40, -1, "on the tab 5 units outside the box: never drawn for"},
+        {40, 84, -1, "4 units below the box, where nothing is drawn"},
+    };
+    for (const Case& c : cases) {
+        QPoint point(c.x, c.y);
+        const int drawsBefore = ring.drawCount;
+        EXPECT_EQ(ring.HitPart(canvas.DC(), &point), c.expected) << c.what;
+        if (c.x == -5)
+            EXPECT_EQ(ring.drawCount, drawsBefore) << "the box test comes before any drawing";
+    }
+    EXPECT_TRUE(ring.drewInHitMode);
+    EXPECT_EQ(ring.fontFamily, CScKayFontCode::GetInstance()->GetMusicFontName())
+        << "the object draws with the score's music font selected";
+
+    // A hidden object is hit only while hidden objects are shown.
+    ring.SetVisible(false);
+    QPoint onRing(2, 40);
+    EXPECT_EQ(ring.HitPart(canvas.DC(), &onRing), -1);
+}
+
+TEST_F(ObjectInteractionTest, TheHitTestLeavesTheSelectedFlagAndTheCallersFontAsTheyWere)
+{
+    RingSymbol ring(nullptr);
+    kit::Canvas canvas;
+    CMFont own(CMString(QStringLiteral("Liberation Serif")), 50, 0);
+    canvas.DC()->SelectFont(&own);
+    const QFont before = canvas.DC()->font();
+    struct Case
+    {
+        bool selected;
+        QPoint point;
+    };
+    const Case cases[] = {
+        {true, QPoint(2, 40)},   // hit
+        {true, QPoint(40, 40)},  // drawn, missed
+        {true, QPoint(200, 40)}, // outside the box
+        {false, QPoint(2, 40)},
+    };
+    for (const Case& c : cases) {
+        ring.SetFlag(CScObject::kFlagSelected, c.selected, false);
+        ring.drewSelected = !c.selected;
+        QPoint point = c.point;
+        ring.HitPart(canvas.DC(), &point);
+        EXPECT_EQ(ring.IsSelected(), c.selected) << c.point.x();
+        if (c.point.x() < 100)
+            EXPECT_FALSE(ring.drewSelected) << "a selected object is tested in its plain look";
+        EXPECT_EQ(canvas.DC()->font(), before);
+    }
+}
+
+TEST_F(ObjectInteractionTest, APressSelectsTheSymbolAndADragReanchorsItInOneUndoStep)
+{
+    RingSymbol* ring = AddRing(Bar(0, 1), 0);
+    const CMPoint start = GetPositionOnPages(ring);
+    kit::Canvas canvas;
+    QPoint press(start.x() + 2, start.y() + 40);
+    const int steps = Steps();
+    ASSERT_TRUE(score.MouseDown(canvas.DC(), &press, 0));
+    EXPECT_EQ(CScObject::GetCurrentEditObject(), ring);
+    EXPECT_EQ(Objects(Select()), QVector<CScObject*>{ring});
+    EXPECT_EQ(score.GetSettedCaretBar(), Bar(0, 1)) << "the press also put the caret there";
+
+    // Into bar 3 of the same staff, half-way through it.
+    CScBar* target = Bar(0, 3);
+    const CMPoint targetOrigin = target->GetPositionOnPages();
+    QPoint over(targetOrigin.x() + target->GetBarRealWidth() / 2 + 2, press.y());
+    EXPECT_TRUE(score.MouseMove(canvas.DC(), &over, 0));
+    EXPECT_EQ(ring->GetSuperObject(), target) << "the drag follows the bar under the pointer";
+    EXPECT_LT(target->GetSubObjectIndex(ring), 0) << "but joins its chain only at the release";
+    EXPECT_TRUE(score.MouseUp(canvas.DC(), &over, 0));
+    EXPECT_GE(target->GetSubObjectIndex(ring), 0);
+    EXPECT_LT(Bar(0, 1)->GetSubObjectIndex(ring), 0);
+    EXPECT_EQ(GetPositionOnPages(ring).x(), over.x() - 2);
+    EXPECT_GT(ring->GetTimePosition(), 0);
+    EXPECT_EQ(Steps(), steps + 2) << "the selection and the drag: one step each";
+
+    Undo();
+    EXPECT_EQ(ring->GetSuperObject(), Bar(0, 1));
+    EXPECT_GE(Bar(0, 1)->GetSubObjectIndex(ring), 0);
+    EXPECT_EQ(GetPositionOnPages(ring), start);
+}
+
+TEST_F(ObjectInteractionTest, ADynamicDraggedFromBarTwoIntoBarFiveTakesTheTimeUnderThePointer)
+{
+    AddChord(Bar(0, 4), 0, {30});
+    AddChord(Bar(0, 4), 960, {30});
+    for (ApplicationMode::Mode mode : {ApplicationMode::kNotation, ApplicationMode::kScan}) {
+        ApplicationMode::Set(mode);
+        CScDynamicMsg* dynamic = AddDynamic(Bar(0, 1), 480);
+        if (mode == ApplicationMode::kScan)
+            dynamic->SetBasePosX(Bar(0, 1)->GetSuperGuideBar()->GetPosXAtTime(480, 0));
+        const CMPoint start = GetPositionOnPages(dynamic);
+        StartDrag(dynamic);
+        // Bar 5 (index 4) starts the second system; the pointer at its time 960.
+        CScBar* target = Bar(0, 4);
+        const int x = target->GetPositionOnPages().x() + target->GetSuperGuideBar()->GetPosXAtTime(960, 0);
+        const int y = target->GetPositionOnPages().y() + (start.y() - Bar(0, 1)->GetPositionOnPages().y());
+        DragInOneStep(dynamic, CMPoint(x, y));
+        EXPECT_EQ(dynamic->GetSuperObject(), target) << "mode " << mode;
+        EXPECT_GE(target->GetSubObjectIndex(dynamic), 0) << "mode " << mode;
+        EXPECT_EQ(dynamic->GetTimePosition(), 960) << "mode " << mode;
+        EXPECT_EQ(GetPositionOnPages(dynamic), CMPoint(x, y)) << "mode " << mode;
+
+        Undo();
+        EXPECT_EQ(dynamic->GetSuperObject(), Bar(0, 1)) << "mode " << mode;
+        EXPECT_GE(Bar(0, 1)->GetSubObjectIndex(dynamic), 0) << "mode " << mode;
+        EXPECT_EQ(dynamic->GetTimePosition(), 480) << "mode " << mode;
+        EXPECT_EQ(GetPositionOnPages(dynamic), start) << "mode " << mode;
+    }
+}
+
+TEST_F(ObjectInteractionTest, TheAxisLockChoosesTheLongerDistanceAndVerticalOnATie)
+{
+    const int lock = CShortKeyPress::kShift;
+    struct Case
+    {
+        int dx, dy;
+        int modifiers;
+        unsigned char status;
+    };
+    const Case cases[] = {
+        {60, 20, lock, 1},
+        {20, 60, lock, 2},
+        {40, 40, lock, 2},
+        {60, 20, 0, 0},
+        {40, 40, CShortKeyPress::kShift | CShortKeyPress::kControl, 0}, // not the lock's modifiers
+    };
+    for (const Case& c : cases) {
+        CScDynamicMsg* dynamic = AddDynamic(Bar(0, 1), 480);
+        const CMPoint start = GetPositionOnPages(dynamic);
+        StartDrag(dynamic);
+        dynamic->DragMoveTo(&score, start + CMPoint(c.dx, c.dy), c.modifiers, 0);
+        EXPECT_EQ(Select()->GetObjectMoveStatus(), c.status) << c.dx << "," << c.dy;
+        const CMPoint at = GetPositionOnPages(dynamic);
+        if (c.status == 1)
+            EXPECT_EQ(at, start + CMPoint(c.dx, 0));
+        else if (c.status == 2)
+            EXPECT_EQ(at, start + CMPoint(0, c.dy));
+        else
+            EXPECT_EQ(at, start + CMPoint(c.dx, c.dy));
+    }
+}
+
+TEST_F(ObjectInteractionTest, TargetsEndTwelveUnitsInsideThePage)
+{
+    CScDynamicMsg* dynamic = AddDynamic(Bar(0, 1), 480);
+    StartDrag(dynamic);
+    const CMPoint page = pages[0]->GetAbsolutePos();
+    const int y = page.y() + pages[0]->GetHeight() / 2; // far from every staff: the page takes it
+    dynamic->DragMoveTo(&score, CMPoint(page.x() + 5, y), 0, 1);
+    EXPECT_EQ(GetPositionOnPages(dynamic), CMPoint(page.x() + 12, y));
+    EXPECT_EQ(dynamic->GetSuperObject(), Bar(0, 1)) << "the same page: it keeps its owner";
+
+    CMPoint point(page.x() + pages[0]->GetWidth() + 3, page.y() - 40);
+    ClampPointToPage(pages[0], &point, 12);
+    EXPECT_EQ(point, page + CMPoint(pages[0]->GetWidth() - 12, 12));
+}
+
+TEST_F(ObjectInteractionTest, ADynamicClosedToTheStemKeepsItsBarAndTimeInBothScores)
+{
+    for (bool inPart : {false, true}) {
+        CScScore* owner = inPart ? static_cast<CScScore*>(part) : &score;
+        CScBar* bar = AllStaves(owner)[0]->GetBarAt(1);
+        auto* dynamic = new CScDynamicMsg(bar);
+        dynamic->SetTimePosition(480);
+        dynamic->SetStaffStep(-4);
+        bar->AddSubObject(dynamic);
+        // In a part score every dynamic stays in its bar; in the main score only one closed to the stem.
+        dynamic->SetClosedToStem(!inPart);
+        owner->GetSelect()->ClearSelection(false);
+        owner->GetSelect()->AddSelectObject(dynamic, true);
+        const CMPoint start = GetPositionOnPages(dynamic);
+        owner->GetSelect()->SetDragStartPos(start);
+        owner->GetSelect()->SetMouseDownPos(CMPoint());
+        CScBar* far = AllStaves(owner)[0]->GetBarAt(2);
+        const CMPoint target = far->GetPositionOnPages() + CMPoint(30, -150);
+        dynamic->DragMoveTo(owner, target, 0, 1);
+        EXPECT_EQ(dynamic->GetSuperObject(), bar) << "part score " << inPart;
+        EXPECT_EQ(dynamic->GetTimePosition(), 480) << "part score " << inPart;
+        EXPECT_EQ(GetPositionOnPages(dynamic), target) << "only the offsets carry it there";
+    }
+}
+
+TEST_F(ObjectInteractionTest, SwitchingToPageAnchoringKeepsThePlaceAndNeedsTheHolderBar)
+{
+    CScDynamicMsg* dynamic = AddDynamic(Bar(1, 2), 480);
+    const CMPoint start = GetPositionOnPages(dynamic);
+    dynamic->SetPageAnchored(true);
+    EXPECT_TRUE(dynamic->IsPageAnchored());
+    EXPECT_EQ(dynamic->GetSuperObject(), pages[0]->GetAuxiSystemFirstBar());
+    EXPECT_EQ(GetPositionOnPages(dynamic), start);
+    dynamic->SetPageAnchored(false);
+    EXPECT_TRUE(dynamic->IsBarAnchored());
+    EXPECT_EQ(dynamic->GetSuperObject(), Bar(1, 2));
+
+    // A page without its auxiliary system has no holder bar: the object stays where it is.
+    pages[0]->SetAuxiSystem(nullptr);
+    dynamic->SetPageAnchored(true);
+    EXPECT_EQ(dynamic->GetSuperObject(), Bar(1, 2));
+    EXPECT_GE(Bar(1, 2)->GetSubObjectIndex(dynamic), 0);
+    EXPECT_EQ(GetPositionOnPages(dynamic), start);
+}
+
+TEST_F(ObjectInteractionTest, HidingAChordHidesItsSelectedSlurAndHiddenObjectsLeaveTheSelection)
+{
+    CScStem* first = AddChord(Bar(0, 1), 0, {30});
+    CScStem* second = AddChord(Bar(0, 1), 480, {31});
+    CScSlur* slur = score.AddSlur(first, second);
+    ASSERT_NE(slur, nullptr);
+    CScDynamicMsg* dynamic = AddDynamic(Bar(0, 1), 960);
+    Select()->AddSelectObject(slur, true);
+    Select()->AddSelectObject(dynamic, true);
+    bool hidden = false;
+    first->SetAttribute(MakeActionCode("SHOb"), 0, &hidden);
+    EXPECT_FALSE(slur->IsVisible()) << "the chord hands the attribute to its selected slur";
+    dynamic->SetAttribute(MakeActionCode("SHOb"), 0, &hidden);
+    EXPECT_FALSE(dynamic->IsVisible());
+    EXPECT_FALSE(Select()->IsObjectSelected(dynamic));
+    EXPECT_FALSE(Select()->IsObjectSelected(slur));
+}
+
+TEST_F(ObjectInteractionTest, SelectionFiltersAddWhatQualifies)
+{
+    CScStem* pair = AddChord(Bar(0, 1), 0, {30, 32});
+    CScStem* triad = AddChord(Bar(0, 1), 480, {30, 32, 34});
+    CScStem* single = AddChord(Bar(0, 1), 960, {30});
+    CScDynamicMsg* dynamic = AddDynamic(Bar(0, 1), 0);
+    struct Case
+    {
+        CScObject* object;
+        int code;
+        int kind;
+        CScObject* added;
+    };
+    const Case cases[] = {
+        {pair, MakeActionCode("F2No"), 0, pair->GetNoteHead(1)},
+        {pair, MakeActionCode("F3no"), 0, nullptr},
+        {triad, MakeActionCode("F3no"), 0, triad->GetNoteHead(2)},
+        {triad, MakeActionCode("FBNo"), 0, triad->GetLastNoteHead()},
+        {triad, MakeActionCode("FTNo"), 0, triad->GetFirstNoteHead()},
+        {single, MakeActionCode("FTNo"), 0, nullptr},
+        {pair->GetNoteHead(0), MakeActionCode("FSte"), 0, pair},
+        {dynamic, MakeActionCode("FOth"), 0, dynamic},
+        {pair, MakeActionCode("FOth"), 0, nullptr},
+        {dynamic, MakeActionCode("FSim"), MakeKindCode("DYNA"), dynamic},
+        {dynamic, MakeActionCode("FSim"), MakeKindCode("Grap"), nullptr},
+        {dynamic, MakeActionCode("FHid"), 0, nullptr},
+        {dynamic, MakeActionCode("FGrA"), 0, dynamic},
+    };
+    for (const Case& c : cases) {
+        Select()->ClearSelection(false);
+        c.object->DoCommand(Select(), c.code, c.kind);
+        const QVector<CScObject*> expected = c.added ? QVector<CScObject*>{c.added} : QVector<CScObject*>{};
+        EXPECT_EQ(Objects(Select()), expected) << KindCodeText(c.code).toStdString();
+    }
+}
+
+TEST_F(ObjectInteractionTest, AnObjectInvalidatesItsAreaAndMarksItsBar)
+{
+    RingSymbol* ring = AddRing(Bar(0, 1), 480);
+    score.SetRefreshRect(nullptr);
+    Bar(0, 1)->SetFlagBit9(false);
+    ring->Invalidate();
+    CMRect expected = ring->GetBoundRect();
+    expected.OffsetRect(GetPositionOnPages(ring));
+    EXPECT_EQ(score.GetRefreshRect(), expected);
+    EXPECT_TRUE(Bar(0, 1)->GetFlag(CScBar::kFlagRedraw));
+
+    // Selected alone it shows its anchor arrow, whose area joins in; no refresh while the score may not.
+    Select()->AddSelectObject(ring, true);
+    score.SetRefreshRect(nullptr);
+    ring->Invalidate();
+    EXPECT_TRUE(score.GetRefreshRect().contains(expected));
+    EXPECT_GT(score.GetRefreshRect().Height(), expected.Height());
+    score.SetRefreshRect(nullptr);
+    score.SetAbleToRefresh(false);
+    ring->Invalidate();
+    EXPECT_TRUE(score.GetRefreshRect().IsRectEmpty());
+    score.SetAbleToRefresh(true);
+}
+
+TEST_F(ObjectInteractionTest, TheEditTargetIsNullWhileAnythingIsSelectedAndOnlyAHeadOrRestIsTaken)
+{
+    CScStem* chord = AddChord(Bar(0, 1), 0, {30});
+    CScDynamicMsg* dynamic = AddDynamic(Bar(0, 1), 0);
+    score.GetEdit()->ResumeEdit();
+    score.SetEditTarget(dynamic, true);
+    EXPECT_EQ(score.GetEditTarget(), nullptr) << "no head or rest";
+    score.SetEditTarget(chord->GetFirstNoteHead(), true);
+    EXPECT_EQ(score.GetEditTarget(), chord->GetFirstNoteHead());
+    Select()->AddSelectObject(dynamic, true);
+    EXPECT_EQ(score.GetEditTarget(), nullptr);
+    EXPECT_FALSE(score.IsInputCursorActive());
+    Select()->ClearSelection(false);
+    EXPECT_EQ(score.GetEditTarget(), chord->GetFirstNoteHead());
+}
+
+TEST_F(ObjectInteractionTest, DraggedOntoAnotherPageAwayFromTheStavesAnObjectJoinsThatPage)
+{
+    CScDynamicMsg* dynamic = AddDynamic(Bar(0, 1), 480);
+    StartDrag(dynamic);
+    const CMPoint second = pages[1]->GetAbsolutePos();
+    const CMPoint target = second + CMPoint(300, pages[1]->GetHeight() - 300);
+    DragInOneStep(dynamic, target);
+    EXPECT_EQ(dynamic->GetSuperObject(), pages[1]);
+    EXPECT_GE(pages[1]->GetSubObjectIndex(dynamic), 0);
+    EXPECT_LT(Bar(0, 1)->GetSubObjectIndex(dynamic), 0);
+    EXPECT_EQ(GetPositionOnPages(dynamic), target);
+    Undo();
+    EXPECT_EQ(dynamic->GetSuperObject(), Bar(0, 1));
+    EXPECT_LT(pages[1]->GetSubObjectIndex(dynamic), 0);
+}
+
+TEST_F(ObjectInteractionTest, ANudgeAtThePageEdgeChangesAndRecordsNothing)
+{
+    CScDynamicMsg* dynamic = AddDynamic(Bar(0, 1), 480);
+    StartDrag(dynamic);
+    const CMPoint page = pages[0]->GetAbsolutePos();
+    dynamic->DragMoveTo(&score,
+                        CMPoint(page.x() + pages[0]->GetWidth(), page.y() + pages[0]->GetHeight() / 2), 0, 1);
+    const CMPoint atEdge = GetPositionOnPages(dynamic);
+    ASSERT_EQ(atEdge.x(), page.x() + pages[0]->GetWidth() - 12);
+    CMString name(QStringLiteral("Nudge"));
+    ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("MgMv"), &score, &name, true));
+    dynamic->MoveByX(40);
+    CScActionProcess::EndProcess(true, dynamic, nullptr, true);
+    EXPECT_EQ(GetPositionOnPages(dynamic), atEdge);
+    EXPECT_FALSE(score.GetActionManager()->CanUndo()) << "an empty step leaves no history";
+    dynamic->MoveByX(-40);
+    EXPECT_EQ(GetPositionOnPages(dynamic), atEdge - CMPoint(40, 0));
+}
+
+} // namespace
