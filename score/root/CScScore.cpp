@@ -564,6 +564,10 @@ CScObject* CScScore::GetLastEditTarget()
 
 void* CScScore::PrepareActionData(int code, void* data)
 {
+    bool handled = false;
+    void* barEdit = PrepareBarEditData(code, data, &handled);
+    if (handled)
+        return barEdit;
     if (code == kActionBarLineKind)
         return PrepareBarLineKindRecord(this, static_cast<const BarLineKindRecord*>(data));
     if (code != kActionCreateCopy)
@@ -578,6 +582,8 @@ void* CScScore::PrepareActionData(int code, void* data)
 
 void CScScore::CompleteAction(int code, void* data)
 {
+    if (CompleteBarEditAction(code, data))
+        return;
     if (code == kActionAppendBars && data)
         AppendBars(*static_cast<const qint32*>(data));
     if (code == kActionBarLineKind && data)
@@ -597,6 +603,8 @@ void CScScore::CompleteAction(int code, void* data)
 
 void CScScore::FreeActionData(int code, void* data)
 {
+    if (FreeBarEditData(code, data))
+        return;
     if (code == kActionBarLineKind)
         FreeBarLineKindRecord(static_cast<BarLineKindRecord*>(data));
     if (code == kActionCreateCopy)
