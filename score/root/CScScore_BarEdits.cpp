@@ -85,6 +85,11 @@ void CScScore::InsertBars(CScPartList* partList, int index, int count, bool part
     } else {
         partList->AddBars(count, true);
     }
+    // The systems from the one before the new bars on link the bars they show now, so that the caret and
+    // the notes entered there find their system.
+    CScSystem* shown = SystemOfBar(staff0->GetBarAt(std::max(index - 1, 0)));
+    for (CScSystem* system = shown ? shown : GetFirstSystem(); system; system = system->GetNextSystem())
+        system->UpdateStaffBars(false, true);
     if (GetPageCount() > pagesBefore) {
         SetPagesReset(true);
         UpdateSystemStaffNames(pagesBefore, GetPageCount() - pagesBefore, true, true);

@@ -161,16 +161,21 @@ void CScScore::ApplyTimeSignChange(void* data)
         for (CScStaff* staff : staves) {
             for (CScBar* bar : BarsFrom(staff, n, count)) {
                 changeBar(bar);
-                if (!IsScanLayout()) {
-                    const int duration = bar->GetGuideBarMaxDuration();
-                    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
-                        auto* alias = qobject_cast<CScMultiBarMsgAlias*>(sub);
-                        CScMultiBarMsg* spanner = alias ? alias->GetOriginalMsg() : nullptr;
-                        if (spanner && alias->IsEndAlias())
-                            spanner->RescaleEnd(duration);
-                    }
-                }
                 bar->UpdateVoiceInfo(true);
+            }
+        }
+        // The ends move once every staff's bars have their new length: a column's duration is the longest
+        // of its bars, and a later staff's notes may not have been cut to the new meter yet while an earlier
+        // staff's bar is changed.
+        for (CScStaff* staff : IsScanLayout() ? QVector<CScStaff*>() : staves) {
+            for (CScBar* bar : BarsFrom(staff, n, count)) {
+                const int duration = bar->GetGuideBarMaxDuration();
+                for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+                    auto* alias = qobject_cast<CScMultiBarMsgAlias*>(sub);
+                    CScMultiBarMsg* spanner = alias ? alias->GetOriginalMsg() : nullptr;
+                    if (spanner && alias->IsEndAlias())
+                        spanner->RescaleEnd(duration);
+                }
             }
         }
     } else {

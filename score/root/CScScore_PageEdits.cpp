@@ -313,7 +313,25 @@ bool CScScore::SetLayoutMarkAtBar(int bar, int kind, bool relayout)
 {
     CScPartList* partList = GetPartList();
     CScStaff* staff0 = GetStaffAt(0);
-    if (bar <= 0 || !partList || !partList->GetGuideStaff() || !staff0)
+    if (!partList || !partList->GetGuideStaff() || !staff0)
+        return false;
+    // Taking a break away works on every column, the first and the last system's too: deleting a layout
+    // mark object relies on it.
+    if (kind == 0) {
+        CScGuideBar* column = partList->GetGuideBarAt(bar);
+        if (!column)
+            return false;
+        column->SetLayoutMarkKind(0);
+        CScSystem* system = SystemOfBar(staff0->GetBarAt(bar));
+        CScPage* page = system ? system->GetPage() : nullptr;
+        if (page) {
+            page->Invalidate();
+            if (relayout && bar == system->GetFirstBarNo() + system->GetBarCount() - 1)
+                ReflowSystems(page, system, -1, -1, false, -1, false);
+        }
+        return true;
+    }
+    if (bar <= 0)
         return false;
     CScGuideBar* column = partList->GetGuideBarAt(bar);
     CScSystem* system = SystemOfBar(staff0->GetBarAt(bar));
@@ -336,11 +354,12 @@ bool CScScore::SetLayoutMarkAtBar(int bar, int kind, bool relayout)
             ReflowSystems(page, system, -1, -1, false, -1, false);
     } else if (bar < systemLast) {
         const int rest = systemLast - bar;
-        system->SetBarCount(bar - system->GetFirstBarNo() + 1, false, true);
+        system->SetBarCount(bar - system->GetFirstBarNo() + 1, true, true);
         system->UpdateStaffBars(true, true);
         CScSystem* inserted = page->InsertSystemAfter(system, bar + 1, rest);
+        // The new system keeps the bars the break cut off; the systems after it flow on behind them.
         if (inserted)
-            ReflowSystems(page, inserted, 1, 1, false, -1, false);
+            ReflowSystems(page, inserted, 0, 1, false, -1, false);
         refit = true;
     }
     if (refit)
