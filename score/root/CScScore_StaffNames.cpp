@@ -3,6 +3,8 @@
 
 #include "foundation/services/ApplicationMode.h"
 #include "score/settings/CScScoreHeadView.h"
+#include "score/staves/CScStaff.h"
+#include "score/staves/CScStaffNameMsg.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
 #include "settings/prefs/CDlgPreference_General.h"
@@ -173,7 +175,21 @@ void CScScore::ResetStaffNames(bool fitSystems, bool measure)
 
 void CScScore::PrepareStaffNames()
 {
-    ResetStaffNames(true, true);
+    bool secondNames = false;
+    for (int i = 0; i < GetStaffCount(); ++i) {
+        CScStaff* staff = GetStaffAt(i);
+        if (staff->GetStaffNameCount() == 0) {
+            staff->AddStaffName(CMString(), CMString(), CMString(), CMString(), 2, 0, CMString(), 0);
+        } else if (CScStaffNameMsg* second = staff->GetStaffNameAt(1)) {
+            if (second->GetFullName(0).isEmpty())
+                staff->RemoveExtraStaffNames();
+        }
+        if (CScStaffNameMsg* second = staff->GetStaffNameAt(1); second && !second->GetFullName(0).isEmpty())
+            secondNames = true;
+    }
+    if (GetHeadView())
+        GetHeadView()->SetShowStaffName(secondNames ? 3 : 1);
+    ResetStaffNames(false, false);
 }
 
 void CScScore::SetHiddenObjectsVisible(bool on)

@@ -14,6 +14,7 @@
 #include "score/spacing/CScGuideBar.h"
 #include "score/spacing/CScGuideStaff.h"
 #include "score/spanners/CScCrescendoMsg.h"
+#include "score/parts/CScPartScore.h"
 #include "score/staves/CScStaffNameAliasMsg.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
@@ -730,6 +731,44 @@ TEST_F(BarEditsTest, ACopyRangePastTheSourcesEndIsClipped)
     target->CopyBarsFromScore(source.get(), 0, 0, 2, 9);
     EXPECT_NE(target->GetStaffAt(0)->GetBarAt(1)->GetFirstNote(), nullptr);
     EXPECT_EQ(target->GetStaffAt(0)->GetBarCount(), 8);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BarEditsTest, PreparedStaffNamesGiveEveryStaffANameAndShowThemOnTheOpeningSystem)
+{
+    auto score = MakeScore(2, {2, 2}, 2);
+    score->GetStaffAt(0)->AddStaffName(CMString(QStringLiteral("Flute")), CMString(), CMString(), CMString(), 0, 0,
+                                       CMString(QStringLiteral("Fl.")), 2);
+    score->GetStaffAt(0)->AddStaffName(CMString(), CMString(), CMString(), CMString(), 0, 0, CMString(), 0);
+    score->PrepareStaffNames();
+    EXPECT_EQ(score->GetStaffAt(1)->GetStaffNameCount(), 1);
+    EXPECT_EQ(score->GetStaffAt(0)->GetStaffNameCount(), 1);
+    EXPECT_EQ(score->GetHeadView()->GetShowStaffName(), 1);
+    EXPECT_EQ(ShownName(score->GetFirstSystem()), 1);
+    EXPECT_EQ(ShownName(score->GetFirstSystem()->GetNextSystem()), 0);
+}
+
+// ---- related scores
+// -------------------------------------------------------------------------------------------------
+
+TEST_F(BarEditsTest, AMeterChangeIsMadeAgainInThePartScores)
+{
+    auto score = kit::MakeNewScore({QStringLiteral("Flute"), QStringLiteral("Oboe")}, 8);
+    CScPartScore* part = score->CreatePartScore(1);
+    ASSERT_NE(part, nullptr);
+    CScTimeSignMsg time;
+    ScTimeSignRecord record = ThreeFour(score.get(), &time, 4, 2, true);
+    CMString name(QStringLiteral("Meter"));
+    ASSERT_TRUE(CScActionProcess::StartProcess(kTimeSignAction, score.get(), &name, true));
+    score->ApplyTimeSignChange(&record);
+    CScActionProcess::EndProcess(true, score.get(), &record, true);
+    CScScore* partScore = part;
+    EXPECT_EQ(partScore->GetPartList()->GetGuideBarAt(4)->GetBarDuration(), 1440);
+    EXPECT_EQ(partScore->GetPartList()->GetGuideBarAt(6)->GetBarDuration(), 1920);
+    EXPECT_TRUE(partScore->GetPartList()->GetGuideBarAt(4)->IsUpbeatBar());
 }
 
 } // namespace
