@@ -1,6 +1,7 @@
 // Bar and page edits of whole scores: meter and key over ranges, the transposed view, bars in and out with
 // long rests, repeats and breaks, bar numbers, staff names, tempo ranges, breaks and pages.
 #include "ScoreWalksFixture.h"
+#include "kit/score/BarEditScores.h"
 #include "score/barattributes/CScKeySignMsg.h"
 #include "score/barattributes/CScTimeSignMsg.h"
 #include "score/barsymbols/CScBarNumberMsg.h"
@@ -769,6 +770,56 @@ TEST_F(BarEditsTest, AMeterChangeIsMadeAgainInThePartScores)
     EXPECT_EQ(partScore->GetPartList()->GetGuideBarAt(4)->GetBarDuration(), 1440);
     EXPECT_EQ(partScore->GetPartList()->GetGuideBarAt(6)->GetBarDuration(), 1920);
     EXPECT_TRUE(partScore->GetPartList()->GetGuideBarAt(4)->IsUpbeatBar());
+}
+
+} // namespace
+
+namespace {
+
+// ---- the two-page score
+// ---------------------------------------------------------------------------------------------
+
+constexpr int kDeleteBarsAction = MakeActionCode("DBar");
+constexpr int kInsertBarsAction = MakeActionCode("ABar");
+
+TEST_F(BarEditsTest, DeletingThePageEndOfTheTwoPageScoreKeepsItsRepeatBreakAndRestAndUndoesInOneStep)
+{
+    auto score = kit::MakeTwoPageScore();
+    CMString name(QStringLiteral("Delete"));
+    qint32 data[2] = {10, 2};
+    ASSERT_TRUE(CScActionProcess::StartProcess(kDeleteBarsAction, score.get(), &name, true));
+    score->DeleteBars(score->GetPartList(), 10, 2, false, true);
+    CScActionProcess::EndProcess(true, score.get(), data, true);
+
+    EXPECT_EQ(score->GetBarCount(), 22);
+    EXPECT_TRUE(Column(score.get(), 9)->GetRepeatBarLine() & 0x02);
+    EXPECT_EQ(Column(score.get(), 9)->GetLayoutMarkKind(), 2);
+    EXPECT_EQ(LongRests(score.get()), (QMap<int, int>{{12, 4}}));
+    EXPECT_EQ(score->GetStaffAt(1)->GetBarAt(21)->GetEndBarLineKind(), 4);
+
+    score->Undo();
+    EXPECT_EQ(score->GetBarCount(), 24);
+    EXPECT_EQ(score->GetStaffAt(1)->GetBarCount(), 24);
+    EXPECT_TRUE(Column(score.get(), 11)->GetRepeatBarLine() & 0x02);
+    EXPECT_FALSE(Column(score.get(), 9)->GetRepeatBarLine() & 0x02);
+    EXPECT_EQ(Column(score.get(), 11)->GetLayoutMarkKind(), 2);
+    EXPECT_EQ(LongRests(score.get()), (QMap<int, int>{{14, 4}}));
+}
+
+TEST_F(BarEditsTest, BarsInsertedIntoTheTwoPageScoresRestAreUndoneInOneStep)
+{
+    auto score = kit::MakeTwoPageScore();
+    CMString name(QStringLiteral("Insert"));
+    qint32 data[3] = {0, 16, 2};
+    ASSERT_TRUE(CScActionProcess::StartProcess(kInsertBarsAction, score.get(), &name, true));
+    score->InsertBars(score->GetPartList(), 16, 2, false);
+    CScActionProcess::EndProcess(true, score.get(), data, true);
+    EXPECT_EQ(score->GetBarCount(), 26);
+    EXPECT_EQ(LongRests(score.get()), (QMap<int, int>{{14, 2}, {18, 2}}));
+
+    score->Undo();
+    EXPECT_EQ(score->GetBarCount(), 24);
+    EXPECT_EQ(LongRests(score.get()), (QMap<int, int>{{14, 4}}));
 }
 
 } // namespace
