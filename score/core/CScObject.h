@@ -14,6 +14,7 @@ class QPoint;
 class CMDC;
 class CMPtrArray;
 class CMRectArray;
+class CMRectsBound;
 class CScActionManager;
 class CScBaseEffect;
 class CScGuideBar;
@@ -128,6 +129,9 @@ public:
     virtual void CollectRects(CMRectArray* rects);
     virtual CMRect GetCachedRect();
     virtual CMRect GetTotalBoundRect();
+    // Adds the bounding box, moved by offset, to an outline when the object is visible; lists first add their
+    // sub-objects, each at offset plus its own offset point.
+    virtual void AddToOutline(CMRectsBound* outline, CMPoint offset, bool flag);
     virtual CMRect GetAnchorLineRect();
     virtual CMRect GetFrameRect();
     virtual void ResetCachedRect();

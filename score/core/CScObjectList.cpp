@@ -846,6 +846,15 @@ short CScObjectList::HitPart(CMDC*, QPoint*)
     return -1;
 }
 
+void CScObjectList::AddToOutline(CMRectsBound* outline, CMPoint offset, bool flag)
+{
+    if (!outline)
+        return;
+    for (CScObject* sub = GetFirstSubObject(); sub; sub = sub->GetNextObject())
+        sub->AddToOutline(outline, offset + sub->GetOffsetPoint(), flag);
+    CScObject::AddToOutline(outline, offset, flag);
+}
+
 bool CScObjectList::MouseUp(CMDC* dc, QPoint* point, int modifiers)
 {
     if (CScObject::MouseUp(dc, point, modifiers))

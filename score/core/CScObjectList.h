@@ -46,6 +46,7 @@ public:
     // A container is hit only through what it holds: its own drawing is its sub-objects' drawing, and a
     // press it took first would never reach them. Lists that are themselves symbols answer for themselves.
     short HitPart(CMDC* dc, QPoint* point) override;
+    void AddToOutline(CMRectsBound* outline, CMPoint offset, bool flag) override;
     bool MouseUp(CMDC* dc, QPoint* point, int modifiers) override;
     bool MouseMove(CMDC* dc, QPoint* point, int modifiers) override;
     bool MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers) override;

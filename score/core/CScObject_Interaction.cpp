@@ -7,6 +7,7 @@
 #include "foundation/draw/CMDCState.h"
 #include "foundation/draw/CMFont.h"
 #include "foundation/draw/CMOffscreenDraw.h"
+#include "foundation/outline/CMRectsBound.h"
 #include "score/core/KindCode.h"
 #include "score/core/OffscreenMDC.h"
 #include "score/fonts/CScKayFontCode.h"
@@ -126,6 +127,17 @@ short CScObject::HitPart(CMDC* dc, QPoint* point)
     DeleteOffscreenMDC(&surface->image, context);
     inked = surface->image.valid(0, 0) && surface->image.pixel(0, 0) != qRgb(255, 255, 255);
     return inked ? 0 : -1;
+}
+
+void CScObject::AddToOutline(CMRectsBound* outline, CMPoint offset, bool)
+{
+    if (!outline || !IsVisible())
+        return;
+    CMRect box = GetBoundRect();
+    if (box.IsRectNull())
+        return;
+    box.OffsetRect(offset);
+    outline->AddRect(box);
 }
 
 // ---- mouse protocol

@@ -413,8 +413,7 @@ void CScScore::AddRefreshRect(const QRect& rect)
 {
     if (rect.isEmpty())
         return;
-    m_rcRefresh =
-        m_rcRefresh.IsRectNull() || m_rcRefresh.isEmpty() ? CMRect(rect) : CMRect(m_rcRefresh.united(rect));
+    m_rcRefresh = m_rcRefresh.IsRectNull() || m_rcRefresh.isEmpty() ? CMRect(rect) : CMRect(m_rcRefresh.united(rect));
 }
 
 CScPage* CScScore::GetCurrentPage(bool caretOnly)

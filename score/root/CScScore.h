@@ -445,6 +445,8 @@ public:
     CScBaseNote* ConvertChordToRest(CScBaseNote* chord, int code);
     void SetSelectionToRests(int code);
     void SetSelectionToChords(int code);
+    // The caret's x for an input step, its time given a slice first.
+    int PrepareCaretX();
 
     // ---- Bar and page edits. Each runs inside the caller's transaction unless it says otherwise and can run
     // again, unseen, in a related score (CScScore_StaffNames.cpp, CScScore_BarEdits.cpp, CScScore_Meter.cpp,

@@ -71,7 +71,8 @@ bool IsRest(CScBaseNote* note)
 // so; otherwise an unselected rest ends the search.
 CScBaseNote* NextChordOf(CScBaseNote* note, bool anyRest)
 {
-    for (CScBaseNote* next = note->GetNextNote(true, true, true); next; next = next->GetNextNote(true, true, true)) {
+    for (CScBaseNote* next = note->GetNextNote(true, true, true); next;
+         next = next->GetNextNote(true, true, true)) {
         if (!IsRest(next))
             return next;
         if (!anyRest && !next->IsSelected())

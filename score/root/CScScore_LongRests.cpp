@@ -210,7 +210,8 @@ void CScScore::RemakeLongRest(CScGuideBar* column, bool relayout, bool includeCo
     if (!longRest)
         return;
     auto* holder = qobject_cast<CScGuideBar*>(longRest->GetSuperObject());
-    auto* partList = column ? qobject_cast<CScPartList*>(column->GetSuperObjectOfKind(ScKind::kPartList)) : nullptr;
+    auto* partList =
+        column ? qobject_cast<CScPartList*>(column->GetSuperObjectOfKind(ScKind::kPartList)) : nullptr;
     if (!holder || !partList)
         return;
     const int start = holder->GetBarIndex();
@@ -223,7 +224,8 @@ void CScScore::RemakeLongRest(CScGuideBar* column, bool relayout, bool includeCo
         partList->MakeLongRest(partList->GetGuideBarAt(start), before, false, relayout);
     const int after = last - index + (includeColumn ? 1 : 0);
     if (after > 1)
-        partList->MakeLongRest(partList->GetGuideBarAt(includeColumn ? index : index + 1), after, false, relayout);
+        partList->MakeLongRest(partList->GetGuideBarAt(includeColumn ? index : index + 1), after, false,
+                               relayout);
 }
 
 void CScScore::ClearLongRestBars()

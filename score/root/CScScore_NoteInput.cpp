@@ -2,6 +2,7 @@
 #include "score/root/CScScore.h"
 
 #include "foundation/containers/CMPtrArray.h"
+#include "foundation/strings/CMStringList.h"
 #include "score/barsymbols/CScMeasReprizeMsg.h"
 #include "score/connectors/CScTie.h"
 #include "score/core/CScActionProcess.h"
@@ -14,14 +15,7 @@
 #include "score/structure/CScOssiaSystem.h"
 #include "score/structure/NoteInsertion.h"
 #include "settings/strings/EditActionNames.h"
-#include "foundation/strings/CMStringList.h"
 
-#include <QCoreApplication>
-#include <QGuiApplication>
-#include <QPointer>
-#include <algorithm>
-#include <cstdlib>
-#include <memory>
 #include "score/connectors/CScTuplet.h"
 #include "score/core/CScObjectList.h"
 #include "score/core/KindCode.h"
@@ -35,6 +29,12 @@
 #include "score/selection/CScSelectObjectItem.h"
 #include "score/settings/CScScoreHeadVoice.h"
 #include "score/structure/CScBar.h"
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPointer>
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -339,7 +339,7 @@ void CScScore::InsertNoteAtCaret(int mode, char* keys, int count, int spelling, 
     BorrowedCursor borrowed(cursor);
     const unsigned char voice = InputVoice(this);
     cursor->SetFlag(CScBaseNote::kFlag10, cursor->GetFlag(CScBaseNote::kFlag11) && IsControlHeld(), false);
-    const int caretX = GetCaretTimeSlice(false);
+    const int caretX = PrepareCaretX();
     cursor->SetSuperObject(bar);
     cursor->SetBasePosX(caretX);
     cursor->SetBasePosY(0);
@@ -356,8 +356,8 @@ void CScScore::InsertNoteAtCaret(int mode, char* keys, int count, int spelling, 
         cursor->SetTimePosition(next->GetTimePosition() - 1);
     }
     cursor->SetVoice(voice);
-    CScBaseNote* chord =
-        bar->InsertChord(cursor, InsertionX(bar, caretX, previous), keys, count, spelling, static_cast<unsigned char>(mode));
+    CScBaseNote* chord = bar->InsertChord(cursor, InsertionX(bar, caretX, previous), keys, count, spelling,
+                                          static_cast<unsigned char>(mode));
     CScNoteInsertionRecord record;
     if (chord) {
         record.nContinuation = static_cast<unsigned char>(bar->ContinueInputTieSlur(cursor, chord));
@@ -428,8 +428,8 @@ void CScScore::ReplaceSelectionByNote(int mode, char* keys, int count, int spell
             result = score->ConvertRestToChord(note, -1);
         }
         if (CScBar* bar = result ? result->GetSuperBar() : nullptr) {
-            bar->SetChordPitches(result, keys, count, static_cast<short>(spelling), static_cast<unsigned char>(mode),
-                                 false);
+            bar->SetChordPitches(result, keys, count, static_cast<short>(spelling),
+                                 static_cast<unsigned char>(mode), false);
             last = result;
         }
     }
@@ -440,19 +440,20 @@ void CScScore::ReplaceSelectionByNote(int mode, char* keys, int count, int spell
     CMPtrArray related;
     CollectRelatedScores(own, &related);
     for (int i = 0; i < related.GetSize(); ++i)
-        static_cast<CScScore*>(related.GetAt(i))->GetSelect()->CompleteAction(CScSelect::SelectActionCode(), own);
+        static_cast<CScScore*>(related.GetAt(i))
+            ->GetSelect()
+            ->CompleteAction(CScSelect::SelectActionCode(), own);
 }
 
 namespace {
 
 // The steps a rest takes at the caret; the cursor decides the rest's looks, the duration is given.
-bool InsertRestAtCaretWith(CScScore* score, CScBaseNote* cursor, unsigned char code, unsigned char dots,
-                           bool fromCursor, const CMString& actionName)
+bool InsertRestAtCaretWith(CScScore* score, CScBaseNote* cursor, int caretX, unsigned char code,
+                           unsigned char dots, bool fromCursor, const CMString& actionName)
 {
     CScBar* bar = score->GetSettedCaretBar();
     if (!bar)
         return false;
-    const int caretX = score->GetCaretTimeSlice(false);
     auto* rest = new CScRest(bar);
     std::unique_ptr<CScRest> owner(rest);
     rest->SetNoUndoable(true);
@@ -504,7 +505,7 @@ void CScScore::InsertRestAtCaret()
     if (!GetSettedCaretBar() || !IsEditStatus() || !IsNoteCursor(cursorObject))
         return;
     auto* cursor = static_cast<CScBaseNote*>(cursorObject);
-    InsertRestAtCaretWith(this, cursor, cursor->GetNoteType(), cursor->GetDotCount(), true,
+    InsertRestAtCaretWith(this, cursor, PrepareCaretX(), cursor->GetNoteType(), cursor->GetDotCount(), true,
                           StepEntryActionName(cursor->GetNoteType(), true));
 }
 
@@ -534,8 +535,8 @@ bool CScScore::InsertRestAfterEditTarget()
     if (!IsNoteCursor(cursorObject))
         return false;
     const auto value = static_cast<unsigned char>(values[0]);
-    InsertRestAtCaretWith(this, static_cast<CScBaseNote*>(cursorObject), value >> 4, value & 0x0F, false,
-                          ValueRestActionName(value >> 4));
+    InsertRestAtCaretWith(this, static_cast<CScBaseNote*>(cursorObject), PrepareCaretX(), value >> 4,
+                          value & 0x0F, false, ValueRestActionName(value >> 4));
     return true;
 }
 
@@ -555,7 +556,8 @@ void CScScore::AppendBarAtCaretEnd()
         return;
     const unsigned char voice = InputVoice(this);
     CScObject* after = nullptr;
-    auto* last = qobject_cast<CScBaseNote*>(bar->FindNoteBeforePos(GetCaretTimeSlice(false), voice, &after, false));
+    auto* last =
+        qobject_cast<CScBaseNote*>(bar->FindNoteBeforePos(GetCaretTimeSlice(false), voice, &after, false));
     if (!last || after)
         return;
     if (column->GetBarDuration() != last->GetTimePosition() + last->GetDuration(true))
@@ -652,4 +654,14 @@ void CScScore::InsertMeasureRepeat(int kind)
         return;
     sign->Invalidate();
     MoveCaretToBar(bar->GetBarNo() + (kind == 0 ? 1 : 2), 1, false);
+}
+
+int CScScore::PrepareCaretX()
+{
+    // A time without a slice has only an interpolated x, which maps back to a time a few ticks off: the
+    // caret's time gets its slice, so that a note entered at the caret's x lands on the caret's time.
+    CScBar* bar = GetSettedCaretBar();
+    if (CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr)
+        column->GetPosXAtTime(m_nCaretTime, 2);
+    return GetCaretTimeSlice(false);
 }

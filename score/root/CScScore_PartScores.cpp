@@ -245,7 +245,8 @@ void WalkSpannerHeads(CScScore* score, SpannerStep spannerStep, SymbolStep symbo
                 CScBar* bar = staff->GetBarAt(b);
                 // Gathered first: a step may delete the aliases that follow the spanners in the bar.
                 QVector<CScMultiBarMsg*> spanners;
-                for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+                for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub;
+                     sub = sub->GetNextObject()) {
                     auto* spanner = qobject_cast<CScMultiBarMsg*>(sub);
                     if (!spanner)
                         break;
@@ -262,7 +263,8 @@ void WalkSpannerHeads(CScScore* score, SpannerStep spannerStep, SymbolStep symbo
         for (int i = 0; i < count; ++i) {
             CScGuideBar* column = partList->GetGuideBarAt(i);
             QVector<CScGuideMsg*> symbols;
-            for (CScObject* sub = column ? column->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+            for (CScObject* sub = column ? column->GetFirstSubObject() : nullptr; sub;
+                 sub = sub->GetNextObject()) {
                 auto* symbol = qobject_cast<CScGuideMsg*>(sub);
                 if (!symbol)
                     break;

@@ -5,6 +5,7 @@
 #include "foundation/containers/CMPtrArray.h"
 #include "foundation/draw/CMFont.h"
 #include "foundation/util/PaletteColor.h"
+#include "score/barattributes/CScClefMsg.h"
 #include "score/chordsymbols/CScChordSymbolMsg.h"
 #include "score/chordsymbols/ChordNames.h"
 #include "score/core/KindCode.h"
@@ -108,7 +109,8 @@ void CScScore::PostLoad(void* context)
 
     SetPagesReset(true);
     MoveCaretToFirstBar();
-    GetNoteSpaceInfo()->SetNoteSpaceSetDefVal(ScPreferenceStates::Get()->GetState_Edit_NoteSpaceSetDefVal() != 0);
+    GetNoteSpaceInfo()->SetNoteSpaceSetDefVal(ScPreferenceStates::Get()->GetState_Edit_NoteSpaceSetDefVal() !=
+                                              0);
     if (editedInOCR && !IsScanAppMode()) {
         ConvertRecognitionLayout();
         SetEditedInOCR(false);
@@ -120,14 +122,16 @@ void CScScore::PostLoad(void* context)
             CScStaff* staff = part->GetStaffAt(s);
             for (int b = 0; staff && b < staff->GetBarCount(); ++b) {
                 CScBar* bar = staff->GetBarAt(b);
-                for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+                for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub;
+                     sub = sub->GetNextObject()) {
                     auto* spanner = qobject_cast<CScMultiBarMsg*>(sub);
                     if (!spanner)
                         continue;
                     CScBar* start = qobject_cast<CScBar*>(spanner->GetSuperObjectOfKind(ScKind::kBar));
                     CScStaff* startStaff = start ? start->GetStaff() : nullptr;
-                    CScBar* end = startStaff ? startStaff->GetBarAt(start->GetBarNo() + spanner->GetInterBarNum())
-                                             : nullptr;
+                    CScBar* end = startStaff
+                                      ? startStaff->GetBarAt(start->GetBarNo() + spanner->GetInterBarNum())
+                                      : nullptr;
                     if (!end)
                         continue;
                     for (CScBar* crossed = start; crossed; crossed = crossed->GetNextBar()) {
@@ -166,9 +170,10 @@ void CScScore::ConvertRecognitionLayout()
     CScStaff* first = GetStaffAt(0);
     if (!first)
         return;
-    // The recognition editor stores every note at its x on the page; the notation layout places it by time.
-    // Each chord and rest keeps its place as an offset from its time's slice, and the column's slices are
-    // derived from the notes again.
+    // The recognition editor stores every object at its x on the page; the notation layout places notes by
+    // time. Each chord and rest keeps its place as an offset from its time's slice, the other objects keep
+    // their x, and the column's slices are derived from the notes again. (The pages are not drawn first:
+    // the columns keep the widths they were saved with.)
     for (CScBar* bar = first->GetBarAt(0); bar; bar = bar->GetNextBar()) {
         CScGuideBar* column = bar->GetSuperGuideBar();
         if (!column)
@@ -180,10 +185,28 @@ void CScScore::ConvertRecognitionLayout()
             if (each->GetMaxVoiceInfo() == 3)
                 column->SetFreeTimeBar(true);
         }
+        QVector<CScObject*> slices;
+        for (CScObject* sub = column->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            if (sub->IsKindOf(ScKind::kTimeSlice))
+                slices.append(sub);
+        }
+        for (CScObject* slice : slices)
+            slice->Delete(false);
         for (CScBar* each : bars) {
             if (each != bar) {
                 each->SetStartBarLineKind(bar->GetStartBarLineKind());
                 each->SetEndBarLineKind(bar->GetEndBarLineKind());
+            }
+            // A bar of a staff its system hides has no clef of its own to show: it takes the clef in force.
+            CScSystemStaff* systemStaff = each->GetSuperSystemStaff();
+            CScBar* previous = each->GetPrevBar();
+            if (systemStaff && !systemStaff->IsVisible() && previous) {
+                unsigned char clef = previous->GetClefType();
+                for (CScObject* sub = each->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+                    if (auto* mark = qobject_cast<CScClefMsg*>(sub))
+                        clef = mark->GetClefType();
+                }
+                each->SetClefType(clef);
             }
             for (CScObject* sub = each->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
                 auto* note = qobject_cast<CScBaseNote*>(sub);
@@ -191,6 +214,21 @@ void CScScore::ConvertRecognitionLayout()
                     continue;
                 const int offset = note->GetBasePosX() - column->GetPosXAtTime(note->GetTimePosition(), 2);
                 note->SetTimeSliceOffsetX(static_cast<short>(offset));
+            }
+        }
+        for (CScBar* each : bars) {
+            for (CScObject* sub = each->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+                const int x = sub->GetBasePosX();
+                auto* note = qobject_cast<CScBaseNote*>(sub);
+                if (note && !note->IsGrace())
+                    continue;
+                if (note && (note->GetTimePosition() <= 0 || column->GetNoteStart() < x)) {
+                    // A grace note before the first beat hangs at time 0, offset to where it stood.
+                    note->SetTimePosition(0);
+                    note->SetTimeSliceOffsetX(static_cast<short>(x - column->GetPosXAtTime(0, 0)));
+                } else {
+                    sub->SetPosX(x);
+                }
             }
             each->SortNotesByTime();
         }
@@ -390,7 +428,8 @@ void CScScore::LinkSystemStavesToParts()
             if (!systemStaff || !systemStaff->IsVisible() || systemStaff->GetPart())
                 continue;
             CScStaff* staff = systemStaff->GetStaff();
-            if (auto* part = staff ? qobject_cast<CScPart*>(staff->GetSuperObjectOfKind(ScKind::kPart)) : nullptr)
+            if (auto* part =
+                    staff ? qobject_cast<CScPart*>(staff->GetSuperObjectOfKind(ScKind::kPart)) : nullptr)
                 systemStaff->SetPart(part);
         }
     }

@@ -2,9 +2,9 @@
 
 #include "score/chordsymbols/CScChordSymbolMsg.h"
 #include "score/core/KindCode.h"
+#include "score/structure/CScBar.h"
 #include "score/texts/CScLyricMsg.h"
 #include "score/texts/CScTextMsg.h"
-#include "score/structure/CScBar.h"
 
 namespace {
 // Set once at start-up by the editor (GUI thread); tests register and reset it.

@@ -5,13 +5,13 @@
 #include "score/core/KindCode.h"
 #include "score/core/RelatedScores.h"
 #include "score/core/VRObjectClassTable.h"
-#include "score/spacing/CScGuideBar.h"
-#include "score/structure/NoteInsertion.h"
 #include "score/notes/CScBaseNote.h"
-#include "score/notes/CScRest.h"
 #include "score/notes/CScNoteHead.h"
+#include "score/notes/CScRest.h"
 #include "score/notes/CScStem.h"
 #include "score/root/CScScore.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/structure/NoteInsertion.h"
 
 #include <QVector>
 #include <algorithm>
@@ -116,7 +116,8 @@ CScBaseNote* CScBar::FindPrevChordBeforePos(int x, int voice)
     return nullptr;
 }
 
-CScBaseNote* CScBar::InsertChord(CScObject* cursor, int x, char* keys, int count, int spelling, unsigned char mode)
+CScBaseNote* CScBar::InsertChord(CScObject* cursor, int x, char* keys, int count, int spelling,
+                                 unsigned char mode)
 {
     auto* chord = qobject_cast<CScStem*>(InsertNote(cursor, x, 1, 0, 0));
     if (!chord)
@@ -125,8 +126,8 @@ CScBaseNote* CScBar::InsertChord(CScObject* cursor, int x, char* keys, int count
     return chord;
 }
 
-void CScBar::SetChordPitches(CScObject* chordObject, char* keys, int count, short spelling, unsigned char mode,
-                             bool layout)
+void CScBar::SetChordPitches(CScObject* chordObject, char* keys, int count, short spelling,
+                             unsigned char mode, bool layout)
 {
     auto* chord = qobject_cast<CScStem*>(chordObject);
     if (!chord || !keys || count <= 0)
@@ -259,12 +260,17 @@ void CScBar::CompleteAction(int code, void* data)
     CScGuideBar* column = GetSuperGuideBar();
     if (!source || !record->pTemplate || !column)
         return;
+    // A note entered where a part score shows a long rest cuts its bar out of the rest.
+    CScScore* score = GetScore();
+    if (column->IsLongRestBar() && score && score->IsPartScore())
+        score->RemakeLongRest(column, true, false);
     // The same time in this score's column; the slice is made when missing so the note lands on it.
     const int x = column->GetPosXAtTime(source->GetTimePosition(), 2);
     auto* templateNote = static_cast<CScBaseNote*>(record->pTemplate);
     const unsigned char voice = templateNote->GetVoice();
     templateNote->SetVoice(source->GetVoice());
-    CScObject* made = InsertNote(record->pTemplate, x, 1, 0, 0);
+    // No snapping: in a narrow column the slice of a neighbour may lie within snapping distance.
+    CScObject* made = InsertNote(record->pTemplate, x, 0, 0, 0);
     templateNote->SetVoice(voice);
     auto* chord = qobject_cast<CScStem*>(made);
     auto* sourceChord = qobject_cast<CScStem*>(source);
@@ -291,7 +297,7 @@ void CScBar::CompleteAction(int code, void* data)
                 if (slur && slur->GetEndStem() == previous) {
                     CScStem* start = slur->GetStartStem();
                     slur->Delete(true);
-                    if (CScScore* score = GetScore())
+                    if (score)
                         score->AddSlur(start, chord);
                     break;
                 }

@@ -244,6 +244,12 @@ CScObject* CScBar::InsertNote(CScObject* note, int x, int snap, int, int)
         AddSubObject(rest);
         inserted = rest;
     }
+    // A note never reaches past the end of a regular bar: what would stick out is cut off.
+    if (score && column && column->IsRegularBar() && !templateNote->IsGrace()) {
+        const int nominal = column->GetBarDuration();
+        if (time < nominal && time + inserted->GetDuration(true) > nominal)
+            NotateSpan(this, score, inserted, inserted, time, nominal - time);
+    }
     SortNotesByTime();
     // The note carries the template's pending beam command in its left-beam byte; placing it applies the
     // command, or beams the voice afresh.

@@ -40,7 +40,8 @@ protected:
         CScObjectList* list = score.GetPartList()->GetPartAt(0)->GetMultiNodeList();
         for (CScObject* sub = list->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
             if (auto* slur = qobject_cast<CScSlur*>(sub))
-                slurs.append(qMakePair(static_cast<CScObject*>(slur->GetStartStem()), static_cast<CScObject*>(slur->GetEndStem())));
+                slurs.append(qMakePair(static_cast<CScObject*>(slur->GetStartStem()),
+                                       static_cast<CScObject*>(slur->GetEndStem())));
         }
         return slurs;
     }
@@ -74,7 +75,8 @@ TEST_F(ChordRunsTest, AnUnselectedRestAfterTheSecondChordEndsTheRunASelectedOneD
         CScRest* rest = AddRest(bar, 960);
         CScStem* c = AddChord(bar, 1440);
         CMPtrArray array;
-        for (CScObject* object : {static_cast<CScObject*>(a), static_cast<CScObject*>(b), static_cast<CScObject*>(c)})
+        for (CScObject* object :
+             {static_cast<CScObject*>(a), static_cast<CScObject*>(b), static_cast<CScObject*>(c)})
             array.Add(object);
         if (restSelected)
             array.Add(rest);

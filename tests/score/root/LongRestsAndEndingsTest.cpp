@@ -83,8 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
     Bars, EmptyBarsTest,
     ::testing::Values(EmptyBarsCase{"N....N.", {{1, 4}}}, EmptyBarsCase{"N..N", {{1, 2}}},
                       EmptyBarsCase{"NrrrN", {{1, 3}}}, EmptyBarsCase{"N.N.N", {}},
-                      // A double bar line or a key change splits the stretch; the bar after it starts the second
-                      // rest only when the first one had two bars.
+                      // A double bar line or a key change splits the stretch; the bar after it starts the
+                      // second rest only when the first one had two bars.
                       EmptyBarsCase{"N..D..N", {{1, 2}, {3, 3}}}, EmptyBarsCase{"N.D..N", {{3, 2}}},
                       EmptyBarsCase{"N..K..N", {{1, 2}, {3, 3}}},
                       // A break before a bar closes the rest and starts the next one at that bar.

@@ -8,6 +8,7 @@
 #include "score/selection/CScEdit.h"
 #include "score/selection/CScSelect.h"
 #include "score/settings/CScScoreHeadVoice.h"
+#include "score/spacing/CScGuideBar.h"
 #include "score/structure/CScSystem.h"
 #include "score/structure/CScSystemStaff.h"
 
@@ -54,7 +55,8 @@ protected:
     {
         QVector<int> keys;
         auto* chord = qobject_cast<CScStem*>(note);
-        for (CScNoteHead* head = chord ? chord->GetFirstNoteHead() : nullptr; head; head = head->GetNextNoteHead())
+        for (CScNoteHead* head = chord ? chord->GetFirstNoteHead() : nullptr; head;
+             head = head->GetNextNoteHead())
             keys.append(head->GetMIDIKey());
         std::sort(keys.begin(), keys.end());
         return keys;
@@ -143,8 +145,9 @@ TEST_P(InputPitchTest, TheTypedPitchClassTakesTheOctaveNearestThePreviousChord)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pitches, InputPitchTest,
-                         ::testing::Values(PitchCase{62, 0, 60}, PitchCase{62, 11, 59}, PitchCase{127, 11, 119},
-                                           PitchCase{-1, 9, 69}, PitchCase{60, 7, 55}, PitchCase{64, 5, 65}));
+                         ::testing::Values(PitchCase{62, 0, 60}, PitchCase{62, 11, 59},
+                                           PitchCase{127, 11, 119}, PitchCase{-1, 9, 69},
+                                           PitchCase{60, 7, 55}, PitchCase{64, 5, 65}));
 
 TEST_F(NoteInputTest, ANoteAfterTheLastBarsLastNoteAppendsABarFirst)
 {
@@ -234,6 +237,32 @@ TEST_F(NoteInputTest, TypingOutsideNoteInputReplacesTheSelectedChordInOneStep)
     EXPECT_EQ(chord->GetFirstNoteHead()->GetMIDIKey(), 62);
     EXPECT_EQ(chord->GetFirstNoteHead()->GetTieCount(), 0);
     EXPECT_EQ(next->GetFirstNoteHead()->GetTieCount(), 0);
+}
+
+TEST_F(NoteInputTest, ANoteEnteredUnderThePartScoresLongRestCutsItsBarOut)
+{
+    CScPartList* parts = part->GetPartList();
+    ASSERT_EQ(parts->GetGuideBarAt(0)->GetLongRestBarCount(), 8); // the empty part is one long rest
+    score->SetCaretBarAndTime(Bar(3), 0);
+    Type({60});
+    EXPECT_EQ(parts->GetGuideBarAt(0)->GetLongRestBarCount(), 3);
+    EXPECT_EQ(parts->GetGuideBarAt(3)->GetLongRestBarCount(), 0);
+    EXPECT_TRUE(parts->GetGuideBarAt(3)->IsVisible());
+    EXPECT_EQ(parts->GetGuideBarAt(4)->GetLongRestBarCount(), 4);
+    ASSERT_EQ(Notes(part->GetStaffAt(0)->GetBarAt(3)).size(), 1);
+    EXPECT_EQ(Notes(part->GetStaffAt(0)->GetBarAt(3))[0]->GetTimePosition(), 0);
+}
+
+TEST_F(NoteInputTest, ANoteThatWouldReachPastTheBarsEndIsCutThere)
+{
+    score->SetCaretBarAndTime(Bar(1), 1440);
+    cursor->SetNoteDuration(2, 0); // a half on the last beat
+    Type({60});
+    QVector<CScBaseNote*> notes = Notes(Bar(1));
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_EQ(notes[0]->GetTimePosition(), 1440);
+    EXPECT_EQ(notes[0]->GetNoteType(), 3);
+    EXPECT_TRUE(Notes(Bar(2)).isEmpty());
 }
 
 } // namespace

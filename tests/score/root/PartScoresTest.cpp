@@ -102,7 +102,8 @@ TEST_F(PartScoresTest, APartScoreShowsEmptyBarsAsLongRestsWithoutTheirRests)
     CScPartScore* part = score->CreatePartScore(1);
     ASSERT_NE(part, nullptr);
     EXPECT_EQ(part->GetPartList()->GetGuideBarAt(1)->GetLongRestBarCount(), 4);
-    EXPECT_EQ(FindSameObjectInScore(score.get(), part->GetStaffAt(0)->GetBarAt(1)), score->GetStaffAt(1)->GetBarAt(1));
+    EXPECT_EQ(FindSameObjectInScore(score.get(), part->GetStaffAt(0)->GetBarAt(1)),
+              score->GetStaffAt(1)->GetBarAt(1));
     EXPECT_EQ(part->GetPartList()->GetGuideBarAt(6)->GetLongRestBarCount(), 2);
     // The bars under the long rest lose their rest-only voices in the related scores; the flute keeps its
     // notes.

@@ -5,10 +5,14 @@
 #include "foundation/util/PaletteColor.h"
 #include "kit/Bytes.h"
 #include "kit/PrivateSettingsStore.h"
+#include "score/barsymbols/CScMeasReprizeMsg.h"
 #include "score/chordsymbols/CScChordSymbolMsg.h"
 #include "score/core/KindCode.h"
 #include "score/core/ObjectStream.h"
+#include "score/notes/CScStem.h"
+#include "score/services/ScEditorHost.h"
 #include "score/settings/CScScoreHeadFont.h"
+#include "score/spacing/CScGuideBar.h"
 #include "score/spanners/CScEndingMsg.h"
 #include "score/spanners/CScMultiBarMsgAlias.h"
 #include "score/staves/CScStaff.h"
@@ -125,11 +129,15 @@ INSTANTIATE_TEST_SUITE_P(
         ChannelCase{"disagreeing", {{1}, {3, 4}, {2}}, {}, {{1}, {3, 3}, {2}}},
         ChannelCase{"unset", {{0}, {0}}, {}, {{1}, {2}}},
         // Channel 9 belongs to the drums: the next melodic part skips it.
-        ChannelCase{"past nine", {{1}, {2}, {3}, {4}, {5}, {6}, {7}, {8}, {0}}, {}, {{1}, {2}, {3}, {4}, {5}, {6}, {7}, {8}, {10}}},
+        ChannelCase{"past nine",
+                    {{1}, {2}, {3}, {4}, {5}, {6}, {7}, {8}, {0}},
+                    {},
+                    {{1}, {2}, {3}, {4}, {5}, {6}, {7}, {8}, {10}}},
         // A drum staff of a part that needs channels gets 9, its melodic staff a fresh one.
         ChannelCase{"drums", {{0, 0}}, {{1, 0}}, {{9, 1}}},
         // Once 16 is passed the repair stops: the last part keeps what it had.
-        ChannelCase{"full", {{1}, {2}, {3}, {4}, {5}, {6}, {7}, {8}, {10}, {11}, {12}, {13}, {14}, {15}, {16}, {0}},
+        ChannelCase{"full",
+                    {{1}, {2}, {3}, {4}, {5}, {6}, {7}, {8}, {10}, {11}, {12}, {13}, {14}, {15}, {16}, {0}},
                     {},
                     {{1}, {2}, {3}, {4}, {5}, {6}, {7}, {8}, {10}, {11}, {12}, {13}, {14}, {15}, {16}, {0}}}),
     [](const ::testing::TestParamInfo<ChannelCase>& info) {
@@ -312,6 +320,62 @@ TEST_F(PostLoadTest, SpannersGetOneHiddenAliasInEveryBarTheyCrossAfterReading)
         EXPECT_EQ(alias->IsEndAlias(), b == 2);
     }
     EXPECT_EQ(CountKind(copied->GetBarAt(3), ScKind::kMultiBarMsgAlias), 0);
+}
+
+TEST_F(PostLoadTest, AMeasureRepeatSignKeepsItsKindThroughASave)
+{
+    CScScore score;
+    kit::BuildParts(&score, {1}, 2);
+    for (int b = 0; b < 2; ++b) {
+        auto* sign = new CScMeasReprizeMsg(score.GetStaffAt(0)->GetBarAt(b));
+        sign->SetKind(static_cast<unsigned char>(b));
+        score.GetStaffAt(0)->GetBarAt(b)->AddSubObject(sign);
+    }
+    auto copy = ReadBack(&score);
+    for (int b = 0; b < 2; ++b) {
+        auto* sign = qobject_cast<CScMeasReprizeMsg*>(copy->GetStaffAt(0)->GetBarAt(b)->GetFirstSubObject());
+        ASSERT_NE(sign, nullptr) << b;
+        EXPECT_EQ(sign->GetKind(), b);
+    }
+}
+
+class FeelBoxHost : public ScEditorHost
+{
+public:
+    void UpdateFeelBox() override { ++m_nCalls; }
+    int m_nCalls = 0;
+};
+
+TEST_F(PostLoadTest, TheFeelBoxRequestReachesTheMainWindow)
+{
+    FeelBoxHost host;
+    ScEditorHost::Register(&host);
+    CScScore score;
+    score.UpdateFeelBox();
+    ScEditorHost::Register(nullptr);
+    EXPECT_EQ(host.m_nCalls, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PostLoadTest, RecognitionPositionsBecomeOffsetsFromTheNotesTimes)
+{
+    CScScore score;
+    kit::BuildParts(&score, {1}, 1);
+    CScBar* bar = score.GetStaffAt(0)->GetBarAt(0);
+    auto* chord = new CScStem(bar);
+    chord->SetTimePosition(480);
+    chord->SetNoteDuration(3, 0);
+    bar->AddSubObject(chord);
+    chord->SetBasePosX(140);
+    score.ConvertRecognitionLayout();
+    // The chord stays where the recognition put it (the slices derived again may round by a unit), and it
+    // stands there by its time: a slice at 480 now exists.
+    EXPECT_NEAR(chord->GetPosX(), 140, 1);
+    ASSERT_NE(bar->GetSuperGuideBar(), nullptr);
+    EXPECT_NE(bar->GetSuperGuideBar()->FindTimeSlice(480), nullptr);
 }
 
 } // namespace

@@ -29,7 +29,8 @@ protected:
         for (int step : steps) {
             auto* head = new CScNoteHead(chord);
             head->SetDiat(static_cast<unsigned char>(step));
-            head->SetMIDIKey(static_cast<unsigned char>(CScNoteHead::CalcMIDIKeyOf(static_cast<short>(step), 0)));
+            head->SetMIDIKey(
+                static_cast<unsigned char>(CScNoteHead::CalcMIDIKeyOf(static_cast<short>(step), 0)));
             head->UpdatePosY(false, false, false);
             chord->InsertNoteHead(head);
         }

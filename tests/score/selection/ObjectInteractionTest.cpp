@@ -1,6 +1,8 @@
 #include "SelectionFixture.h"
 
+#include "foundation/containers/CMPtrArray.h"
 #include "foundation/draw/CMFont.h"
+#include "foundation/outline/CMRectsBound.h"
 #include "foundation/shortkeys/CShortKeyPress.h"
 #include "kit/InkCanvas.h"
 #include "score/connectors/CScSlur.h"
@@ -439,6 +441,60 @@ TEST_F(ObjectInteractionTest, ANudgeAtThePageEdgeChangesAndRecordsNothing)
     EXPECT_FALSE(score.GetActionManager()->CanUndo()) << "an empty step leaves no history";
     dynamic->MoveByX(-40);
     EXPECT_EQ(GetPositionOnPages(dynamic), atEdge - CMPoint(40, 0));
+}
+
+TEST_F(ObjectInteractionTest, OutlinesTakeTheVisibleSubObjectsAtTheirPlaces)
+{
+    CScObjectList list(nullptr);
+    auto* shown = new RingSymbol(&list);
+    shown->SetOffsetPoint(100, 200);
+    list.AddSubObject(shown);
+    auto* hidden = new RingSymbol(&list);
+    hidden->SetOffsetPoint(100, 1000);
+    hidden->SetVisible(false);
+    list.AddSubObject(hidden);
+    CMRectsBound outline;
+    list.AddToOutline(&outline, CMPoint(10, 20), false);
+    EXPECT_EQ(outline.GetTop(), 220);
+    EXPECT_EQ(outline.GetBottom(), 299); // the box's last row
+    CMRectsBound none;
+    CScObject bare(nullptr);
+    bare.AddToOutline(&none, CMPoint(), false);
+    EXPECT_TRUE(none.IsEmpty()) << "the base object has no box";
+}
+
+TEST_F(ObjectInteractionTest, ANudgedSymbolIsMadeAgainInTheBarItLandsIn)
+{
+    CScDynamicMsg* dynamic = AddDynamic(Bar(0, 1), 480);
+    dynamic->SetObjectID(7);
+    Select()->AddSelectObject(dynamic, true);
+    const CMPoint start = GetPositionOnPages(dynamic);
+    CMPtrArray results;
+    CScMoveRequest request;
+    request.pResults = &results;
+    request.nStep = Bar(0, 1)->GetBarRealWidth();
+    CMString name(QStringLiteral("Nudge"));
+    ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("MgMv"), &score, &name, true));
+    dynamic->RelocateByStep(&request, true, false);
+    CScActionProcess::EndProcess(true, &score, nullptr, true);
+
+    ASSERT_EQ(results.GetSize(), 1);
+    auto* result = static_cast<CScMoveResult*>(results.GetAt(0));
+    EXPECT_EQ(result->pTargetBar, Bar(0, 2));
+    auto* copy = qobject_cast<CScDynamicMsg*>(result->pNewObject);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_GE(Bar(0, 2)->GetSubObjectIndex(copy), 0);
+    EXPECT_EQ(copy->GetDynamicKind(), 5);
+    EXPECT_EQ(GetPositionOnPages(copy), start + CMPoint(request.nStep, 0));
+    EXPECT_TRUE(dynamic->IsDeleted());
+    EXPECT_FALSE(Select()->IsObjectSelected(dynamic));
+    EXPECT_GE(result->nLocatorIndex, 0);
+    delete result;
+
+    Undo();
+    EXPECT_FALSE(dynamic->IsDeleted());
+    EXPECT_GE(Bar(0, 1)->GetSubObjectIndex(dynamic), 0);
+    EXPECT_EQ(Bar(0, 2)->GetSubObjectIndex(copy), -1);
 }
 
 } // namespace
