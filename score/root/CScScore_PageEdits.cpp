@@ -270,8 +270,18 @@ void CScScore::InsertPageWithBars(int index, int count)
         if (GetPageCount() == before)
             break;
     }
-    while (added > count && GetPage(index + count)) {
-        GetPage(index + count)->Delete(true);
+    // A page beyond the asked count goes with its bars: a page deleted alone would leave bars no system
+    // shows.
+    while (added > count) {
+        CScPage* surplus = GetPage(index + count);
+        const int first = surplus ? surplus->GetFirstBarNo() : -1;
+        const int bars = surplus ? surplus->GetBarCount() : 0;
+        if (first < 0 || bars <= 0)
+            break;
+        DeleteBars(partList, first, bars, false, true);
+        DeleteEmptyPages();
+        if (GetPageCount() - p0 >= added)
+            break;
         added = GetPageCount() - p0;
     }
 }

@@ -11,6 +11,8 @@
 #include "score/barsymbols/CScTempoMsg.h"
 #include "score/core/KindCode.h"
 #include "score/root/BarEditRecords.h"
+#include "score/selection/CScSelect.h"
+#include "score/selection/CScSelectRangeItem.h"
 #include "score/settings/CScScoreHeadView.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spacing/CScGuideStaff.h"
@@ -820,6 +822,35 @@ TEST_F(BarEditsTest, BarsInsertedIntoTheTwoPageScoresRestAreUndoneInOneStep)
     score->Undo();
     EXPECT_EQ(score->GetBarCount(), 24);
     EXPECT_EQ(LongRests(score.get()), (QMap<int, int>{{14, 4}}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BarEditsTest, AKeyChangeOfARangeSelectionChangesItsStavesOnlyWithTheKeyAsGiven)
+{
+    auto score = MakeScore(4, {4}, 1);
+    score->GetPartList()->GetPartAt(3)->SetPartTranspose(-2);
+    score->GetPartList()->GetPartAt(3)->SetPartDiat(-1);
+    CScSelect* selection = score->GetSelect();
+    for (int staff : {1, 3}) {
+        auto* item = new CScSelectRangeItem(selection);
+        item->SetStaff(score->GetStaffAt(staff));
+        item->SetStartBarNo(0);
+        item->SetEndBarNo(1);
+        selection->AddSubObject(item);
+    }
+    ASSERT_TRUE(selection->IsRangeSelectMode());
+    CScKeySignMsg fMajor;
+    fMajor.SetKey(2, 1);
+    score->ApplyKeySignChange(score->GetStaffAt(1)->GetBarAt(0), &fMajor, 2, false, false, 0, false, false, 0);
+    for (int staff = 0; staff < 4; ++staff) {
+        const bool changed = staff == 1 || staff == 3;
+        EXPECT_EQ(score->GetStaffAt(staff)->GetBarAt(1)->GetKeyAcciCount(), changed ? 1 : 0) << staff;
+        EXPECT_EQ(score->GetStaffAt(staff)->GetBarAt(2)->GetKeyAcciCount(), 0) << staff;
+    }
+    EXPECT_EQ(score->GetStaffAt(3)->GetBarAt(0)->GetKeyAcciKind(), 2);
 }
 
 } // namespace
