@@ -854,3 +854,32 @@ TEST_F(BarEditsTest, AKeyChangeOfARangeSelectionChangesItsStavesOnlyWithTheKeyAs
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BarEditsTest, KeyChangesAndDeletedBarsAreRepeatedInThePartScores)
+{
+    auto score = kit::MakeNewScore({QStringLiteral("Flute"), QStringLiteral("Oboe")}, 8);
+    CScScore* partScore = score->CreatePartScore(1);
+    ASSERT_NE(partScore, nullptr);
+    CScKeySignMsg bFlat;
+    bFlat.SetKey(2, 2);
+    score->ApplyKeySignChange(score->GetStaffAt(0)->GetBarAt(2), &bFlat, 3, true, false, 0, false, false, 0);
+    EXPECT_EQ(partScore->GetStaffAt(0)->GetBarAt(3)->GetKeyAcciKind(), 2);
+    EXPECT_EQ(partScore->GetStaffAt(0)->GetBarAt(3)->GetKeyAcciCount(), 2);
+    EXPECT_EQ(partScore->GetStaffAt(0)->GetBarAt(5)->GetKeyAcciCount(), 0);
+
+    CMString name(QStringLiteral("Delete"));
+    qint32 data[2] = {1, 2};
+    ASSERT_TRUE(CScActionProcess::StartProcess(kDeleteBarsAction, score.get(), &name, true));
+    score->DeleteBars(score->GetPartList(), 1, 2, false, true);
+    CScActionProcess::EndProcess(true, score.get(), data, true);
+    EXPECT_EQ(score->GetBarCount(), 6);
+    EXPECT_EQ(partScore->GetBarCount(), 6);
+    EXPECT_EQ(partScore->GetStaffAt(0)->GetBarCount(), 6);
+
+    score->Undo();
+    EXPECT_EQ(partScore->GetBarCount(), 8);
+}
+
+} // namespace
