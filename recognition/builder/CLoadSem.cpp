@@ -122,5 +122,5 @@ void CLoadSem::Load(SEMMusicData* pData, CMDWordArray* pPageWidths, CMDWordArray
     if (!m_bSplitVoices)
         MergeVoices();
     m_pScore->SetSharedNoteMode(m_bSharedNotes);
-    // Staff names are prepared by the staff-name work of the text passes, which is not part of this build.
+    m_pScore->PrepareStaffNames();
 }

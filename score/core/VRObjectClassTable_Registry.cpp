@@ -7,6 +7,7 @@
 #include "score/barsymbols/CScGuideMsg.h"
 #include "score/chordsymbols/CScChordSymbolMsg.h"
 #include "score/barsymbols/CScGuideMsgAlias.h"
+#include "score/barsymbols/CScBarNumberMsg.h"
 #include "score/barsymbols/CScLongRest.h"
 #include "score/barsymbols/CScMeasReprizeMsg.h"
 #include "score/barsymbols/CScMultiNodeList.h"

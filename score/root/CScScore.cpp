@@ -625,6 +625,10 @@ CScObject* CScScore::GetLastEditTarget()
 
 void* CScScore::PrepareActionData(int code, void* data)
 {
+    bool handled = false;
+    void* barEdit = PrepareBarEditData(code, data, &handled);
+    if (handled)
+        return barEdit;
     if (code == kActionPaste)
         return PreparePasteRecords(this, static_cast<const CScPasteInfoList*>(data));
     if (code == kActionDropCopies)
@@ -643,6 +647,8 @@ void* CScScore::PrepareActionData(int code, void* data)
 
 void CScScore::CompleteAction(int code, void* data)
 {
+    if (CompleteBarEditAction(code, data))
+        return;
     if (code == kActionAppendBars && data)
         AppendBars(*static_cast<const qint32*>(data));
     if (code == kActionPaste && data)
@@ -669,6 +675,8 @@ void CScScore::CompleteAction(int code, void* data)
 
 void CScScore::FreeActionData(int code, void* data)
 {
+    if (FreeBarEditData(code, data))
+        return;
     if (code == kActionPaste)
         FreePasteRecords(static_cast<CScPasteInfoList*>(data));
     if (code == kActionDropCopies)

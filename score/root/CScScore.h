@@ -14,6 +14,9 @@
 
 class CScActionManager;
 class CScBar;
+class CScKeySignMsg;
+class CScNoteHead;
+class CScPart;
 class CScBaseNote;
 class CScEndingMsg;
 class CScGuideBar;
@@ -491,6 +494,84 @@ public:
     void SetSelectionToChords(int code);
     // The caret's x for an input step, its time given a slice first.
     int PrepareCaretX();
+
+    // ---- Bar and page edits. Each runs inside the caller's transaction unless it says otherwise and can run
+    // again, unseen, in a related score (CScScore_StaffNames.cpp, CScScore_BarEdits.cpp, CScScore_Meter.cpp,
+    // CScScore_BarNumbers.cpp, CScScore_TempoRange.cpp, CScScore_PageEdits.cpp, CScScore_CopyBars.cpp).
+
+    // Staff names of the systems of pages firstPage.. (-1: all) as the view settings' staff-name mode asks;
+    // with alignSystems each system's left edge follows its names.
+    void UpdateSystemStaffNames(int firstPage, int pageCount, bool alignSystems, bool remeasure);
+    void UpdateStaffNameLayout();
+    void ClearStaffNameResetFlags();
+    void CheckStaffNameMargins();
+    void ResetAllSystemStaffNames();
+    // System 0 of the first page that has one; null when none has.
+    CScSystem* GetFirstSystem();
+    // Names on every system whose reset flag is set; afterwards every flag is set again.
+    void ResetStaffNames(bool fitSystems, bool measure);
+    // The names a freshly built score shows, its systems fitted to them.
+    void PrepareStaffNames();
+    // Display preferences of the general preferences.
+    static void SetHiddenObjectsVisible(bool on);
+    static bool IsHiddenObjectsVisible();
+    static void SetSystemStaffHighlightVisible(bool on);
+    static bool IsSystemStaffHighlightVisible();
+    static void SetLyricAnchorsVisible(bool on);
+    static bool IsLyricAnchorsVisible();
+
+    // Bar columns in and out. partScoreBreaks keeps the system break after the system that grows.
+    void InsertBars(CScPartList* partList, int index, int count, bool partScoreBreaks);
+    // Kind 0 at the bar, 1 after it (after a whole long rest), 2 at the start, 3 at the end; -1 when unknown.
+    int GetInsertBarIndex(CScPartList* partList, int kind, int index);
+    void DeleteBars(CScPartList* partList, int start, int count, bool localRefit, bool fitPages);
+    void JoinLongRestsAt(CScPartList* partList, int index, bool localRefit);
+    void DeleteBarInSystem(CScPartList* partList, int index);
+
+    // Meter and key (records in BarEditRecords.h).
+    void ApplyTimeSignChange(void* record);
+    void ApplyKeySignChange(CScBar* bar, CScKeySignMsg* keySign, int barCount, bool allStaves,
+                            bool transposeNotes, unsigned char direction, bool transposeChords,
+                            bool firstBarFlag, unsigned char firstBarValue);
+    void ApplyKeySignData(void* record);
+    // The key at a bar in concert pitch: the first staff from the top that takes key signatures.
+    void GetKeySignInForce(CScPartList* partList, int barIndex, short* kind, short* count);
+    // Concert pitch and transposed view change places; a part score only when forced.
+    void ToggleTransposedView(bool force);
+    void RetransposePart(CScPart* part, bool resetKey);
+    void CollectAccidentalHeads(std::vector<std::pair<CScNoteHead*, int>>* heads);
+    void RestoreAccidentalHeads(std::vector<std::pair<CScNoteHead*, int>>* heads);
+
+    // Bar-number objects made again from the view settings.
+    void UpdateBarNumberMsgs();
+
+    // Tempo over a range of columns (either order): mode 0 constant, 1 gradual, others only keep the tempo
+    // after the range.
+    void SetTempoOverBars(int first, int last, int startTempo, int endTempo, int mode);
+    void ScaleTempoOverBars(int first, int last, float factor);
+    void GetTempoRangeAtBar(int bar, int fallback, int* startTempo, int* endTempo);
+    void CopyStartTempoFrom(CScScore* source, int firstBar, int lastBar);
+
+    // Pages.
+    void InsertEmptyPages(int index, int count, CScPage* model);
+    void MarkBreaksBeforeEmptyPages();
+    void InsertPages(int index, int count);
+    bool InsertPagesLikePrevious(int index, int count);
+    void InsertPageWithBars(int index, int count);
+    void RelayoutSystemsOverBars(int firstBar, int lastBar, bool fillByWidth, bool widthsMayChange);
+    // Layout marks (0 none, 1 system break, 2 page break) after a bar; false when refused.
+    bool SetLayoutMarkAtBar(int bar, int kind, bool relayout);
+    void ResetSystemSpacing(int mode);
+    void RelayoutAllBars(bool notesToo);
+
+    // Bars first..last of staves firstStaff..lastStaff of another score into this score from staff 0, bar 0.
+    void CopyBarsFromScore(CScScore* source, int firstStaff, int lastStaff, int firstBar, int lastBar);
+    bool GetSelectedStaffRange(int* firstStaff, int* lastStaff, int* firstBar, int* lastBar);
+    void RederivePastedAccidentals(CMPtrArray* heads);
+    // The completions of the bar and page edits; false for other codes.
+    bool CompleteBarEditAction(int code, void* data);
+    void* PrepareBarEditData(int code, void* data, bool* handled);
+    bool FreeBarEditData(int code, void* data);
 
 signals:
     void caretBarChanged(int nIndex);

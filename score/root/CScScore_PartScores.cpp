@@ -382,5 +382,7 @@ void CScScore::AppendBars(int count)
         system->UpdateStaffBars(false, true);
     if (GetPageCount() != pagesBefore)
         SetPagesReset(true);
+    if (GetPageCount() > pagesBefore)
+        UpdateSystemStaffNames(pagesBefore, GetPageCount() - pagesBefore, true, true);
     Invalidate();
 }

@@ -98,6 +98,21 @@ void CScMultiBarMsg::SetEndAtPosX(int x)
     ChangeMember<short>(this, kPropEndX, m_nEndX, static_cast<short>(x));
 }
 
+void CScMultiBarMsg::SetEndTimeSlice(int ticks)
+{
+    ChangeMember<short>(this, kPropEndTimeSlice, m_nEndTimeSlice, static_cast<short>(ticks));
+}
+
+void CScMultiBarMsg::RescaleEnd(int newDuration)
+{
+    const int old = m_nEndBarOldDuration;
+    if (old == 0)
+        return;
+    // 32-bit products of the 16-bit values, truncated toward zero.
+    SetEndTimeSlice(static_cast<short>(static_cast<int>(m_nEndTimeSlice) * newDuration / old));
+    SetEndAtPosX(static_cast<short>(static_cast<int>(m_nEndX) * newDuration / old));
+}
+
 void CScMultiBarMsg::CopyData(CScObject* other)
 {
     CScObject::CopyData(other);
@@ -106,6 +121,7 @@ void CScMultiBarMsg::CopyData(CScObject* other)
         m_nEndStep = source->m_nEndStep;
         m_nEndStepOffset = source->m_nEndStepOffset;
         m_nInterBarNum = source->m_nInterBarNum;
+        m_nEndTimeSlice = source->m_nEndTimeSlice;
     }
 }
 
@@ -124,6 +140,9 @@ void CScMultiBarMsg::SetProperty(int id, const void* value)
     case kPropInterBarNum:
         m_nInterBarNum = *static_cast<const short*>(value);
         break;
+    case kPropEndTimeSlice:
+        m_nEndTimeSlice = *static_cast<const short*>(value);
+        break;
     default:
         CScObject::SetProperty(id, value);
     }
@@ -138,6 +157,8 @@ bool CScMultiBarMsg::ReadProperty(QIODevice* device, char tag, void* context)
         return ScStreamReadValue<qint16>(device, &m_nEndStep);
     case kPropEndStepOffset:
         return ScStreamReadValue<qint16>(device, &m_nEndStepOffset);
+    case kPropEndTimeSlice:
+        return ScStreamReadValue<qint16>(device, &m_nEndTimeSlice);
     case kPropInterBarNum:
         if (!ScStreamReadValue<qint16>(device, &m_nInterBarNum))
             return false;
@@ -153,7 +174,8 @@ bool CScMultiBarMsg::WriteProperties(QIODevice* device, void* context)
     if ((m_nEndX != 0 && !Write<qint16>(device, kPropEndX, m_nEndX)) ||
         (m_nEndStep != 0 && !Write<qint16>(device, kPropEndStep, m_nEndStep)) ||
         (m_nEndStepOffset != 0 && !Write<qint16>(device, kPropEndStepOffset, m_nEndStepOffset)) ||
-        (m_nInterBarNum != 0 && !Write<qint16>(device, kPropInterBarNum, m_nInterBarNum)))
+        (m_nInterBarNum != 0 && !Write<qint16>(device, kPropInterBarNum, m_nInterBarNum)) ||
+        (m_nEndTimeSlice != 0 && !Write<qint16>(device, kPropEndTimeSlice, m_nEndTimeSlice)))
         return false;
     return CScObject::WriteProperties(device, context);
 }

@@ -10,7 +10,7 @@ class CScBar;
 // recognition needs; drawing and editing come with the line spanners' work.
 //
 // Stream: tags 51 end x, 52 end staff step, 53 end step offset (int16 each, when not 0), 54 bar count
-// (int16, when not 0).
+// (int16, when not 0), 55 end time slice (int16, when not 0).
 class CScMultiBarMsg : public CScObject
 {
     Q_OBJECT
@@ -22,6 +22,7 @@ public:
         kPropEndStep = 52,
         kPropEndStepOffset = 53,
         kPropInterBarNum = 54,
+        kPropEndTimeSlice = 55,
     };
 
     Q_INVOKABLE explicit CScMultiBarMsg(CScObject* superObject = nullptr);
@@ -30,6 +31,16 @@ public:
     int GetEndX() const { return m_nEndX; }
     int GetEndStep() const { return m_nEndStep; }
     int GetEndStepOffset() const { return m_nEndStepOffset; }
+    // The end's time position in the end bar (ticks), kept with the end x so that a change of the end bar's
+    // length can move the end to the same relative place.
+    int GetEndTimeSlice() const { return m_nEndTimeSlice; }
+    void SetEndTimeSlice(int ticks);
+    // The end bar's duration as a meter change found it before changing it (transient, never stored).
+    int GetEndBarOldDuration() const { return m_nEndBarOldDuration; }
+    void SetEndBarOldDuration(int ticks) { m_nEndBarOldDuration = ticks; }
+    // Moves the end to the same relative place in an end bar now newDuration long; a remembered duration of
+    // 0 leaves it alone.
+    void RescaleEnd(int newDuration);
     // The bar the spanner ends in: the start bar's staff neighbour the bar count further on (null when the
     // spanner is in no bar or the staff ends before).
     CScBar* GetEndBar();
@@ -68,4 +79,6 @@ private:
     short m_nEndStep = 0;
     short m_nEndStepOffset = 0;
     short m_nInterBarNum = 0;
+    short m_nEndTimeSlice = 0;
+    int m_nEndBarOldDuration = 0;
 };

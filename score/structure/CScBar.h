@@ -7,6 +7,7 @@
 
 #include <QList>
 
+class CScAutoBeamData;
 class CScBaseNote;
 class CScKeySignMsg;
 class CScStaff;
@@ -170,6 +171,13 @@ public:
     // View attributes, bar lines, clef, key and time signature and staff-line kind of the other bar.
     void CopyAttributes(CScBar* other);
 
+    // After the column's length changed (CScBar_Meter.cpp): nothing in the scan layout; else a chord or rest
+    // running 14 ticks or more past the bar's length is shortened to it (deleted when in a tuplet), and notes
+    // starting at or after the end are deleted.
+    void CheckNoteDurations();
+    // The columns of count bars of the staff from this bar on lose their automatic beam data; this bar's
+    // column receives a copy of groups fitted to the time signature.
+    void ApplyAutoBeamGroups(CScObject* timeSign, int count, CScAutoBeamData* groups);
     // Changes from this bar on (inside the caller's transaction); see BarAttributeChanges.h.
     void ChangeKeySign(CScKeySignMsg* keyTemplate, bool transposeNotes, char direction, bool transposeChords,
                        bool soundingKey);

@@ -150,6 +150,12 @@ public:
     // Staff names: none without show; the first name with fullNames; otherwise the name its extra-name mode
     // asks for on later systems.
     void ResetStaffNames(bool show, bool fullNames);
+    // The widest name its visible staves show, with the gap before the staff: how far the staves stand in
+    // from the left margin.
+    int GetLeftIndent();
+    // The left edge at the page's left margin plus the indent when it lies left of that, or right of it on a
+    // page whose earlier system stands no further right; the right edge stays.
+    void FitLeftEdgeToStaffNames();
     bool GetStaffNameResetFlag() const { return m_bStaffNameReset; }
     void SetStaffNameResetFlag(bool on) { m_bStaffNameReset = on; }
 

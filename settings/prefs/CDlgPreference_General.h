@@ -26,6 +26,7 @@ class CScTupletDefInfo;
     X(bool, ChangeBlockNum, true)                                                                            \
     X(bool, MagneticStaffPos, false)                                                                         \
     X(bool, SystemStaffHighlightVisible, false)                                                              \
+    X(bool, AnchorsVisible, false)                                                                           \
     X(bool, QuickStart, true)                                                                                \
     X(bool, PlayPosMode, true)                                                                               \
     X(bool, EditState, false)                                                                                \

@@ -1,0 +1,129 @@
+// The bar-number objects of the columns, made again from the view settings.
+#include "score/root/CScScore.h"
+
+#include "score/barsymbols/CScBarNumberMsg.h"
+#include "score/barsymbols/CScGuideMsgAlias.h"
+#include "score/core/KindCode.h"
+#include "score/core/VRObjectClassTable.h"
+#include "score/parts/CScPartList.h"
+#include "score/selection/CScSelect.h"
+#include "score/settings/CScScoreHeadFont.h"
+#include "score/settings/CScScoreHeadView.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/spacing/CScGuideStaff.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
+
+#include <QVector>
+#include <algorithm>
+
+namespace {
+
+CScBarNumberMsg* BarNumberOf(CScGuideBar* column)
+{
+    return column ? qobject_cast<CScBarNumberMsg*>(column->FindSubObject(ScKind::kBarNumber)) : nullptr;
+}
+
+void RemoveBarNumber(CScSelect* selection, CScBarNumberMsg* number)
+{
+    auto unselect = [selection](CScObject* object) {
+        if (selection && object->IsSelected())
+            selection->RemoveSelectObject(object, false);
+    };
+    auto* column = qobject_cast<CScGuideBar*>(number->GetSuperObject());
+    CScPartList* partList = column ? column->GetPartList() : nullptr;
+    const int index = column ? column->GetBarIndex() : -1;
+    for (int s = 0; partList && s < partList->GetStaffCount(); ++s) {
+        CScBar* bar = partList->GetStaffAt(s)->GetBarAt(index);
+        if (CScObject* alias = bar ? number->FindAliasIn(bar) : nullptr) {
+            unselect(alias);
+            alias->Delete(true);
+        }
+    }
+    unselect(number);
+    number->Delete(true);
+}
+
+} // namespace
+
+void CScScore::UpdateBarNumberMsgs()
+{
+    CScPartList* partList = GetPartList();
+    CScGuideStaff* guide = partList ? partList->GetGuideStaff() : nullptr;
+    CScScoreHeadView* view = GetHeadView();
+    if (!guide || !view)
+        return;
+    const int columns = guide->GetGuideBarCount();
+    if (!view->IsViewFlag0()) {
+        for (int i = 0; i < columns; ++i) {
+            if (CScBarNumberMsg* number = BarNumberOf(guide->GetGuideBarAt(i)))
+                RemoveBarNumber(GetSelect(), number);
+        }
+        return;
+    }
+    const bool hideFirst = view->IsViewFlag1() || view->IsViewFlag2();
+    CScGuideBar* column0 = guide->GetGuideBarAt(0);
+    const bool pickup = column0 && column0->IsUpbeatBar();
+
+    // Which columns show their number.
+    QVector<bool> show(columns, false);
+    if (view->IsViewFlag4()) {
+        for (int p = 0; p < GetPageCount(); ++p) {
+            CScPage* page = GetPage(p);
+            for (int s = 0; page && s < page->GetSystemCount(); ++s) {
+                CScSystem* system = page->GetSystemAt(s);
+                const int firstBar = system->GetFirstBarNo();
+                for (int j = 0; j < system->GetBarCount(); ++j) {
+                    const int i = firstBar + j;
+                    if (i < 0 || i >= columns)
+                        continue;
+                    bool on = j == 0 && !(firstBar == 0 && hideFirst);
+                    if (i == 1 && pickup)
+                        on = !(firstBar == 0 && hideFirst);
+                    if (i == 0 && pickup)
+                        on = false;
+                    show[i] = on;
+                }
+            }
+        }
+    } else {
+        // A damaged file may hold an interval below 1: it counts as every bar.
+        const int interval = std::max<int>(view->GetViewValue(), 1);
+        for (int i = 0; i < columns; ++i) {
+            bool on = i % interval == 0 && !(i == 0 && hideFirst);
+            if (i == 0 && pickup)
+                on = false;
+            if (i == 1 && pickup)
+                on = !hideFirst;
+            show[i] = on;
+        }
+    }
+
+    short offset = 0;
+    for (int i = 0; i < columns; ++i) {
+        CScGuideBar* column = guide->GetGuideBarAt(i);
+        CScBarNumberMsg* number = BarNumberOf(column);
+        if (show[i] && number) {
+            number->Invalidate();
+            number->CreateAliases();
+            number->Invalidate();
+        } else if (show[i]) {
+            number = qobject_cast<CScBarNumberMsg*>(CreateScObject(&CScBarNumberMsg::staticMetaObject, column));
+            if (!number)
+                continue;
+            if (GetHeadFont())
+                number->SetColor(GetHeadFont()->GetColorBarNumber(), true);
+            column->AddSubObject(number);
+            number->CreateAliases();
+            if (offset != 0)
+                number->SetOffsetNumber(offset);
+        } else if (number) {
+            RemoveBarNumber(GetSelect(), number);
+            number = nullptr;
+        }
+        if (number)
+            offset = number->GetOffsetNumber();
+    }
+}

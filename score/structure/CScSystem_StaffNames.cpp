@@ -1,0 +1,57 @@
+// How far a system's staves stand in for the names at their left, and the left edge that follows.
+#include "score/structure/CScSystem.h"
+
+#include "score/root/CScScore.h"
+#include "score/settings/CScScoreHeadFont.h"
+#include "score/staves/CScStaffNameAliasMsg.h"
+#include "score/structure/CScPage.h"
+#include "score/structure/CScSystemStaff.h"
+
+#include <QFontMetrics>
+#include <QStringList>
+#include <algorithm>
+
+namespace {
+
+// Model units are 288 per inch: four to a point.
+constexpr int kUnitsPerPoint = 4;
+
+} // namespace
+
+int CScSystem::GetLeftIndent()
+{
+    CScScore* score = GetScore();
+    QFont font;
+    if (score && score->GetHeadFont())
+        font = score->GetHeadFont()->GetFontStaffName()->GetFont();
+    const int points = font.pointSize() > 0 ? font.pointSize() : 12;
+    font.setPixelSize(points * kUnitsPerPoint);
+    const QFontMetrics metrics(font);
+    int widest = 0;
+    for (int i = 0; i < GetVisibleSystemStaffCount(); ++i) {
+        CScStaffNameAliasMsg* alias = GetVisibleSystemStaffAt(i)->GetStaffNameAlias();
+        if (!alias)
+            continue;
+        for (const QString& line : QString(alias->GetDisplayText()).split(QLatin1Char('\n')))
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+    }
+    // A name keeps one line space from its staff.
+    return widest > 0 ? widest + LineSpace() : 0;
+}
+
+void CScSystem::FitLeftEdgeToStaffNames()
+{
+    CScPage* page = GetPage();
+    if (!page)
+        return;
+    const int left = page->GetLeftMargin() + GetLeftIndent();
+    const int x = GetPosX();
+    if (x == left)
+        return;
+    CScSystem* previous = GetPrevSystemInPage();
+    if (x > left && previous && previous->GetPosX() < x)
+        return;
+    const int right = x + GetWidth();
+    SetPosX(left);
+    ChangeWidth(static_cast<short>(right - left), false, true);
+}

@@ -1,0 +1,885 @@
+// Bar and page edits of whole scores: meter and key over ranges, the transposed view, bars in and out with
+// long rests, repeats and breaks, bar numbers, staff names, tempo ranges, breaks and pages.
+#include "ScoreWalksFixture.h"
+#include "kit/score/BarEditScores.h"
+#include "score/barattributes/CScKeySignMsg.h"
+#include "score/barattributes/CScTimeSignMsg.h"
+#include "score/barsymbols/CScBarNumberMsg.h"
+#include "score/barsymbols/CScGuideMsgAlias.h"
+#include "score/barsymbols/CScLongRest.h"
+#include "score/barsymbols/CScSerialTempoMsg.h"
+#include "score/barsymbols/CScTempoMsg.h"
+#include "score/core/KindCode.h"
+#include "score/root/BarEditRecords.h"
+#include "score/selection/CScSelect.h"
+#include "score/selection/CScSelectRangeItem.h"
+#include "score/settings/CScScoreHeadView.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/spacing/CScGuideStaff.h"
+#include "score/spanners/CScCrescendoMsg.h"
+#include "score/parts/CScPartScore.h"
+#include "score/staves/CScStaffNameAliasMsg.h"
+#include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
+
+#include <QMap>
+#include <QPair>
+
+namespace {
+
+constexpr int kTimeSignAction = MakeActionCode("TimS");
+
+class BarEditsTest : public ScoreWalksTest
+{
+protected:
+    // Parts of one staff each, bars in systems of the given sizes, pages of systemsPerPage systems.
+    static std::unique_ptr<CScScore> MakeScore(int staves, const QVector<int>& systems, int systemsPerPage)
+    {
+        auto score = std::make_unique<CScScore>();
+        int bars = 0;
+        for (int count : systems)
+            bars += count;
+        kit::BuildParts(score.get(), QVector<int>(staves, 1), bars);
+        CScPage* page = nullptr;
+        for (int i = 0; i < systems.size(); ++i) {
+            if (i % systemsPerPage == 0)
+                page = kit::AppendPage(score.get());
+            kit::AppendSystem(page, systems[i]);
+        }
+        return score;
+    }
+
+    static CScGuideBar* Column(CScScore* score, int index)
+    {
+        return score->GetPartList()->GetGuideBarAt(index);
+    }
+
+    static QMap<int, int> LongRests(CScScore* score)
+    {
+        QMap<int, int> rests;
+        for (int i = 0; i < score->GetBarCount(); ++i) {
+            if (const int count = Column(score, i)->GetLongRestBarCount())
+                rests.insert(i, count);
+        }
+        return rests;
+    }
+
+    static QVector<int> SystemSizes(CScScore* score)
+    {
+        QVector<int> sizes;
+        for (CScSystem* system = score->GetFirstSystem(); system; system = system->GetNextSystem())
+            sizes.append(system->GetBarCount());
+        return sizes;
+    }
+
+    // Four quarters in the bar of every staff at the column, so the column is full.
+    static void FillColumn(CScScore* score, int column)
+    {
+        for (int s = 0; s < score->GetStaffCount(); ++s) {
+            for (int q = 0; q < 4; ++q)
+                AddChord(score->GetStaffAt(s)->GetBarAt(column), q * 480);
+        }
+    }
+
+    static ScTimeSignRecord ThreeFour(CScScore* score, CScTimeSignMsg* time, int first, int count, bool whole)
+    {
+        time->SetTimeUp(3);
+        time->SetTimeDn(4);
+        ScTimeSignRecord record;
+        record.pBar = score->GetStaffAt(0)->GetBarAt(first);
+        record.pTimeSign = time;
+        record.nStartBar = static_cast<short>(first);
+        record.nBarCount = static_cast<short>(count);
+        record.nMeterKind = 1;
+        record.bWholeScore = whole;
+        return record;
+    }
+};
+
+// ---- meter
+// -----------------------------------------------------------------------------------------------------
+
+TEST_F(BarEditsTest, AWholeScoreMeterChangeShortensTheColumnsMovesHairpinEndsAndUndoesInOneStep)
+{
+    auto score = MakeScore(2, {8}, 1);
+    for (int column = 0; column < 8; ++column)
+        FillColumn(score.get(), column);
+    CScBar* start = score->GetStaffAt(0)->GetBarAt(2);
+    auto* hairpin = new CScCrescendoMsg(start);
+    start->AddSubObject(hairpin);
+    hairpin->SetInterBarNum(3);
+    hairpin->SetEndTimeSlice(960);
+    hairpin->SetEndAtPosX(600);
+    hairpin->CreateAliases(false);
+    ASSERT_EQ(hairpin->GetEndBar(), score->GetStaffAt(0)->GetBarAt(5));
+
+    CScTimeSignMsg time;
+    ScTimeSignRecord record = ThreeFour(score.get(), &time, 4, 4, true);
+    CMString name(QStringLiteral("Meter"));
+    ASSERT_TRUE(CScActionProcess::StartProcess(kTimeSignAction, score.get(), &name, true));
+    score->ApplyTimeSignChange(&record);
+    CScActionProcess::EndProcess(true, score.get(), &record, true);
+
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(Column(score.get(), i)->GetBarDuration(), i >= 4 ? 1440 : 1920) << i;
+        EXPECT_EQ(Column(score.get(), i)->IsUpbeatBar(), i == 4) << i;
+    }
+    auto* shown = qobject_cast<CScTimeSignMsg*>(score->GetStaffAt(1)->GetBarAt(6)->GetTimeSign());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetTimeUp(), 3);
+    // The fourth quarter no longer fits a bar of three.
+    EXPECT_EQ(score->GetStaffAt(0)->GetBarAt(5)->GetFilledDuration(), 1440);
+    EXPECT_EQ(hairpin->GetEndTimeSlice(), 720);
+    EXPECT_EQ(hairpin->GetEndX(), 450);
+
+    score->Undo();
+    for (int i = 4; i < 8; ++i) {
+        EXPECT_EQ(Column(score.get(), i)->GetBarDuration(), 1920) << i;
+        EXPECT_FALSE(Column(score.get(), i)->IsUpbeatBar()) << i;
+    }
+    EXPECT_EQ(hairpin->GetEndTimeSlice(), 960);
+    EXPECT_EQ(score->GetStaffAt(0)->GetBarAt(5)->GetFilledDuration(), 1920);
+}
+
+TEST_F(BarEditsTest, AOneStaffMeterChangeKeepsColumnTimesAndSpanners)
+{
+    auto score = MakeScore(2, {8}, 1);
+    FillColumn(score.get(), 5);
+    CScBar* start = score->GetStaffAt(0)->GetBarAt(2);
+    auto* hairpin = new CScCrescendoMsg(start);
+    start->AddSubObject(hairpin);
+    hairpin->SetInterBarNum(3);
+    hairpin->SetEndTimeSlice(960);
+    hairpin->CreateAliases(false);
+
+    CScTimeSignMsg time;
+    ScTimeSignRecord record = ThreeFour(score.get(), &time, 4, 4, false);
+    score->ApplyTimeSignChange(&record);
+
+    for (int i = 4; i < 8; ++i)
+        EXPECT_EQ(Column(score.get(), i)->GetBarDuration(), 1920) << i;
+    EXPECT_EQ(qobject_cast<CScTimeSignMsg*>(score->GetStaffAt(0)->GetBarAt(5)->GetTimeSign())->GetTimeUp(), 3);
+    EXPECT_NE(qobject_cast<CScTimeSignMsg*>(score->GetStaffAt(1)->GetBarAt(5)->GetTimeSign())->GetTimeUp(), 3);
+    EXPECT_EQ(hairpin->GetEndTimeSlice(), 960);
+}
+
+TEST_F(BarEditsTest, AMeterRangePastTheLastBarIsClippedToTheBarsThereAre)
+{
+    auto score = MakeScore(2, {6}, 1);
+    CScTimeSignMsg time;
+    ScTimeSignRecord record = ThreeFour(score.get(), &time, 4, 10, true);
+    score->ApplyTimeSignChange(&record);
+    EXPECT_EQ(score->GetBarCount(), 6);
+    EXPECT_EQ(Column(score.get(), 5)->GetBarDuration(), 1440);
+    EXPECT_EQ(Column(score.get(), 3)->GetBarDuration(), 1920);
+}
+
+TEST_F(BarEditsTest, ASpannerEndWhoseBarWasEmptyIsNotRescaled)
+{
+    // An empty end bar has no filled duration to scale by: the end stays where it was.
+    auto score = MakeScore(1, {8}, 1);
+    CScBar* start = score->GetStaffAt(0)->GetBarAt(2);
+    auto* hairpin = new CScCrescendoMsg(start);
+    start->AddSubObject(hairpin);
+    hairpin->SetInterBarNum(3);
+    hairpin->SetEndTimeSlice(960);
+    hairpin->CreateAliases(false);
+    CScTimeSignMsg time;
+    ScTimeSignRecord record = ThreeFour(score.get(), &time, 4, 4, true);
+    score->ApplyTimeSignChange(&record);
+    EXPECT_EQ(hairpin->GetEndTimeSlice(), 960);
+}
+
+// ---- key and transposed view
+// ---------------------------------------------------------------------------------------
+
+TEST_F(BarEditsTest, AConcertKeyChangeTransposesNotesAndWritesTransposingPartsInTheirKeyButLeavesDrums)
+{
+    auto score = MakeScore(3, {4}, 1);
+    // A score starts in the transposed view, where each part's own transposition holds.
+    ASSERT_TRUE(score->GetHeadView()->IsViewTransScore());
+    CScPart* clarinet = score->GetPartList()->GetPartAt(1);
+    clarinet->SetPartTranspose(-2);
+    clarinet->SetPartDiat(-1);
+    score->GetStaffAt(2)->SetStaffType(CScStaff::kTypeDrum1, false);
+    CScStem* chord = AddChord(score->GetStaffAt(0)->GetBarAt(1), 0, {4});
+    const int keyBefore = chord->GetNoteHead(0)->GetMIDIKey();
+
+    CScKeySignMsg dMajor;
+    dMajor.SetKey(1, 2);
+    score->ApplyKeySignChange(score->GetStaffAt(0)->GetBarAt(0), &dMajor, 4, true, true, 1, false, false, 0);
+
+    CScBar* flute = score->GetStaffAt(0)->GetBarAt(1);
+    CScBar* written = score->GetStaffAt(1)->GetBarAt(1);
+    CScBar* drums = score->GetStaffAt(2)->GetBarAt(1);
+    EXPECT_EQ(flute->GetKeyAcciKind(), 1);
+    EXPECT_EQ(flute->GetKeyAcciCount(), 2);
+    EXPECT_EQ(written->GetKeyAcciKind(), 1);
+    EXPECT_EQ(written->GetKeyAcciCount(), 4);
+    EXPECT_EQ(drums->GetKeyAcciCount(), 0);
+    EXPECT_EQ(chord->GetNoteHead(0)->GetMIDIKey(), keyBefore + 2);
+
+    short kind = -1;
+    short count = -1;
+    score->GetKeySignInForce(score->GetPartList(), 1, &kind, &count);
+    EXPECT_EQ(kind, 1);
+    EXPECT_EQ(count, 2);
+}
+
+TEST_F(BarEditsTest, AKeyRangePastTheLastBarIsClipped)
+{
+    auto score = MakeScore(1, {4}, 1);
+    CScKeySignMsg aMajor;
+    aMajor.SetKey(1, 3);
+    score->ApplyKeySignChange(score->GetStaffAt(0)->GetBarAt(2), &aMajor, 50, false, false, 0, false, false, 0);
+    EXPECT_EQ(score->GetStaffAt(0)->GetBarCount(), 4);
+    EXPECT_EQ(score->GetStaffAt(0)->GetBarAt(3)->GetKeyAcciCount(), 3);
+    EXPECT_EQ(score->GetStaffAt(0)->GetBarAt(1)->GetKeyAcciCount(), 0);
+}
+
+TEST_F(BarEditsTest, FlippingTheViewWritesTransposingPartsInTheirKeyAndLeavesCInstruments)
+{
+    auto score = MakeScore(3, {2}, 1);
+    CScPart* clarinet = score->GetPartList()->GetPartAt(1);
+    clarinet->SetPartTranspose(-2);
+    clarinet->SetPartDiat(-1);
+    CScPart* drumPart = score->GetPartList()->GetPartAt(2);
+    drumPart->SetPartTranspose(-2);
+    drumPart->SetPartDiat(-1);
+    score->GetStaffAt(2)->SetStaffType(CScStaff::kTypeDrum1, false);
+    score->GetHeadView()->SetViewTransScore(false);
+    for (CScStaff* staff : kit::AllStaves(score.get()))
+        staff->GetBarAt(0)->SetKeySign(1, 2);
+
+    score->ToggleTransposedView(false);
+
+    EXPECT_TRUE(score->GetHeadView()->IsViewTransScore());
+    EXPECT_EQ(score->GetStaffAt(0)->GetBarAt(0)->GetKeyAcciCount(), 2);
+    EXPECT_EQ(score->GetStaffAt(1)->GetBarAt(0)->GetKeyAcciKind(), 1);
+    EXPECT_EQ(score->GetStaffAt(1)->GetBarAt(0)->GetKeyAcciCount(), 4);
+    EXPECT_EQ(score->GetStaffAt(2)->GetBarAt(0)->GetKeyAcciCount(), 0);
+
+    score->ToggleTransposedView(false);
+    EXPECT_FALSE(score->GetHeadView()->IsViewTransScore());
+    EXPECT_EQ(score->GetStaffAt(1)->GetBarAt(0)->GetKeyAcciCount(), 2);
+}
+
+// ---- bars in and out
+// -----------------------------------------------------------------------------------------------
+
+TEST_F(BarEditsTest, BarsInsertedIntoALongRestLeaveARestOnEachSide)
+{
+    auto score = MakeScore(2, {16}, 1);
+    score->GetPartList()->MakeLongRest(Column(score.get(), 2), 8, false, false);
+    ASSERT_EQ(LongRests(score.get()), (QMap<int, int>{{2, 8}}));
+
+    score->InsertBars(score->GetPartList(), 5, 2, false);
+
+    EXPECT_EQ(score->GetBarCount(), 18);
+    EXPECT_EQ(score->GetStaffAt(1)->GetBarCount(), 18);
+    EXPECT_EQ(LongRests(score.get()), (QMap<int, int>{{2, 3}, {7, 5}}));
+}
+
+TEST_F(BarEditsTest, InsertingAtTheEndAppendsAndPutsTheCaretOnTheNewLastBar)
+{
+    auto score = MakeScore(1, {4}, 1);
+    score->SetCaretBar(score->GetStaffAt(0)->GetBarAt(0));
+    score->InsertBars(score->GetPartList(), 4, 3, false);
+    EXPECT_EQ(score->GetBarCount(), 7);
+    EXPECT_EQ(score->GetSettedCaretBar(), score->GetStaffAt(0)->GetBarAt(6));
+}
+
+TEST_F(BarEditsTest, InsertPositionsByKind)
+{
+    auto score = MakeScore(1, {10}, 1);
+    score->GetPartList()->MakeLongRest(Column(score.get(), 4), 3, false, false);
+    CScPartList* parts = score->GetPartList();
+    EXPECT_EQ(score->GetInsertBarIndex(parts, 0, 2), 2);
+    EXPECT_EQ(score->GetInsertBarIndex(parts, 1, 2), 3);
+    EXPECT_EQ(score->GetInsertBarIndex(parts, 1, 4), 7);
+    EXPECT_EQ(score->GetInsertBarIndex(parts, 2, 6), 0);
+    EXPECT_EQ(score->GetInsertBarIndex(parts, 3, 0), 10);
+    EXPECT_EQ(score->GetInsertBarIndex(parts, 0, 40), 10);
+    EXPECT_EQ(score->GetInsertBarIndex(parts, 7, 0), -1);
+    EXPECT_EQ(score->GetInsertBarIndex(nullptr, 0, 0), -1);
+}
+
+TEST_F(BarEditsTest, DeletedBarsHandTheirEndRepeatAndClosingBarLineToTheBarBefore)
+{
+    auto score = MakeScore(2, {8, 8}, 2);
+    Column(score.get(), 13)->SetRepeatBarLine(0x02);
+    for (CScStaff* staff : kit::AllStaves(score.get()))
+        staff->GetBarAt(13)->SetEndBarLineKind(3);
+
+    score->DeleteBars(score->GetPartList(), 10, 4, false, true);
+
+    EXPECT_EQ(score->GetBarCount(), 12);
+    EXPECT_TRUE(Column(score.get(), 9)->GetRepeatBarLine() & 0x02);
+    EXPECT_EQ(score->GetStaffAt(1)->GetBarAt(9)->GetEndBarLineKind(), 3);
+    // The system that lost bars shows what follows.
+    int shown = 0;
+    for (int size : SystemSizes(score.get()))
+        shown += size;
+    EXPECT_EQ(shown, 12);
+}
+
+TEST_F(BarEditsTest, DeletingAPagesWholeLastSystemMovesItsPageBreakBack)
+{
+    auto score = MakeScore(1, {4, 4, 4, 4}, 2);
+    Column(score.get(), 7)->SetLayoutMarkKind(2);
+    score->DeleteBars(score->GetPartList(), 4, 4, false, false);
+    EXPECT_EQ(score->GetBarCount(), 12);
+    EXPECT_EQ(Column(score.get(), 3)->GetLayoutMarkKind(), 2);
+    for (int i = 4; i < 12; ++i)
+        EXPECT_NE(Column(score.get(), i)->GetLayoutMarkKind(), 2) << i;
+}
+
+TEST_F(BarEditsTest, DeletingTheBarsBetweenTwoLongRestsLeavesOne)
+{
+    auto score = MakeScore(1, {12}, 1);
+    score->GetPartList()->MakeLongRest(Column(score.get(), 1), 3, false, false);
+    score->GetPartList()->MakeLongRest(Column(score.get(), 6), 4, false, false);
+    score->DeleteBars(score->GetPartList(), 4, 2, false, false);
+    EXPECT_EQ(score->GetBarCount(), 10);
+    EXPECT_EQ(LongRests(score.get()), (QMap<int, int>{{1, 7}}));
+}
+
+TEST_F(BarEditsTest, ACountPastTheEndIsLimitedAndTheCaretStaysOnTheNewLastBar)
+{
+    auto score = MakeScore(1, {6}, 1);
+    score->SetCaretBar(score->GetStaffAt(0)->GetBarAt(5));
+    score->DeleteBars(score->GetPartList(), 4, 10, false, true);
+    EXPECT_EQ(score->GetBarCount(), 4);
+    EXPECT_EQ(score->GetSettedCaretBar(), score->GetStaffAt(0)->GetBarAt(3));
+}
+
+// ---- bar numbers
+// ---------------------------------------------------------------------------------------------------
+
+struct BarNumberCase
+{
+    const char* name;
+    short interval;
+    bool exceptFirst;
+    bool perSystem;
+    bool pickup;
+    QVector<int> columns;
+};
+
+class BarNumberRuleTest : public BarEditsTest, public ::testing::WithParamInterface<BarNumberCase>
+{
+};
+
+QVector<int> NumberedColumns(CScScore* score)
+{
+    QVector<int> columns;
+    for (int i = 0; i < score->GetBarCount(); ++i) {
+        if (score->GetPartList()->GetGuideBarAt(i)->FindSubObject(ScKind::kBarNumber))
+            columns.append(i);
+    }
+    return columns;
+}
+
+TEST_P(BarNumberRuleTest, ColumnsThatCarryANumber)
+{
+    const BarNumberCase& c = GetParam();
+    auto score = MakeScore(1, {4, 4, 4}, 3);
+    CScScoreHeadView* view = score->GetHeadView();
+    view->SetViewFlag0(true);
+    view->SetViewFlag1(c.exceptFirst);
+    view->SetViewFlag4(c.perSystem);
+    view->SetViewValue(c.interval);
+    Column(score.get(), 0)->SetUpbeatBar(c.pickup);
+    score->UpdateBarNumberMsgs();
+    EXPECT_EQ(NumberedColumns(score.get()), c.columns) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, BarNumberRuleTest,
+    ::testing::Values(BarNumberCase{"every 5", 5, false, false, false, {0, 5, 10}},
+                      BarNumberCase{"every 5 but the first", 5, true, false, false, {5, 10}},
+                      BarNumberCase{"every 5 after a pickup", 5, false, false, true, {1, 5, 10}},
+                      BarNumberCase{"damaged interval", 0, false, false, false, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+                      BarNumberCase{"negative interval", -3, true, false, false, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+                      BarNumberCase{"per system", 5, false, true, false, {0, 4, 8}},
+                      BarNumberCase{"per system but the first", 5, true, true, false, {4, 8}},
+                      BarNumberCase{"per system after a pickup", 5, false, true, true, {1, 4, 8}}),
+    [](const ::testing::TestParamInfo<BarNumberCase>& info) {
+        return QString::fromLatin1(info.param.name).replace(QLatin1Char(' '), QLatin1Char('_')).toStdString();
+    });
+
+TEST_F(BarEditsTest, SwitchingBarNumbersOffRemovesThemWithTheirAliases)
+{
+    auto score = MakeScore(2, {10}, 1);
+    score->GetHeadView()->SetViewFlag0(true);
+    score->GetHeadView()->SetViewValue(5);
+    score->UpdateBarNumberMsgs();
+    auto* number = qobject_cast<CScBarNumberMsg*>(Column(score.get(), 5)->FindSubObject(ScKind::kBarNumber));
+    ASSERT_NE(number, nullptr);
+    ASSERT_NE(number->FindAliasIn(score->GetStaffAt(0)->GetBarAt(5)), nullptr);
+    EXPECT_EQ(number->GetShownNumber(), 6);
+
+    score->GetHeadView()->SetViewFlag0(false);
+    score->UpdateBarNumberMsgs();
+    EXPECT_TRUE(NumberedColumns(score.get()).isEmpty());
+    for (CScStaff* staff : kit::AllStaves(score.get())) {
+        for (int i = 0; i < staff->GetBarCount(); ++i)
+            EXPECT_EQ(staff->GetBarAt(i)->FindSubObject(ScKind::kGuideMsgAlias), nullptr) << i;
+    }
+}
+
+TEST_F(BarEditsTest, ANewBarNumberTakesTheOffsetOfTheNumberBeforeIt)
+{
+    auto score = MakeScore(1, {10}, 1);
+    score->GetHeadView()->SetViewFlag0(true);
+    score->GetHeadView()->SetViewValue(5);
+    score->UpdateBarNumberMsgs();
+    qobject_cast<CScBarNumberMsg*>(Column(score.get(), 0)->FindSubObject(ScKind::kBarNumber))->SetOffsetNumber(10);
+    score->GetHeadView()->SetViewValue(3);
+    score->UpdateBarNumberMsgs();
+    auto* number = qobject_cast<CScBarNumberMsg*>(Column(score.get(), 3)->FindSubObject(ScKind::kBarNumber));
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->GetOffsetNumber(), 10);
+}
+
+// ---- staff names
+// ---------------------------------------------------------------------------------------------------
+
+struct StaffNameCase
+{
+    unsigned char mode;
+    // Per system, in order over three pages of two systems: 0 no name, 1 full name, 2 abbreviation.
+    QVector<int> shown;
+};
+
+class StaffNameModeTest : public BarEditsTest, public ::testing::WithParamInterface<StaffNameCase>
+{
+};
+
+int ShownName(CScSystem* system)
+{
+    CScStaffNameAliasMsg* alias = system->GetSystemStaffAt(0)->GetStaffNameAlias();
+    if (!alias)
+        return 0;
+    return alias->GetShownText() == CScStaffNameAliasMsg::kShowAbbreviation ? 2 : 1;
+}
+
+TEST_P(StaffNameModeTest, WhichSystemsShowWhichNames)
+{
+    auto score = MakeScore(1, {2, 2, 2, 2, 2, 2}, 2);
+    score->GetStaffAt(0)->AddStaffName(CMString(QStringLiteral("Flute")), CMString(), CMString(), CMString(), 0, 0,
+                                       CMString(QStringLiteral("Fl.")), 2);
+    score->GetHeadView()->SetShowStaffName(GetParam().mode);
+    score->ResetStaffNames(true, true);
+    QVector<int> shown;
+    for (CScSystem* system = score->GetFirstSystem(); system; system = system->GetNextSystem())
+        shown.append(ShownName(system));
+    EXPECT_EQ(shown, GetParam().shown) << int(GetParam().mode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, StaffNameModeTest,
+                         ::testing::Values(StaffNameCase{0, {0, 0, 0, 0, 0, 0}}, StaffNameCase{1, {1, 0, 0, 0, 0, 0}},
+                                           StaffNameCase{2, {1, 0, 2, 0, 2, 0}},
+                                           StaffNameCase{3, {1, 2, 2, 2, 2, 2}}));
+
+TEST_F(BarEditsTest, AWalkFromALaterPageShowsAbbreviationsOnly)
+{
+    auto score = MakeScore(1, {2, 2, 2, 2}, 2);
+    score->GetStaffAt(0)->AddStaffName(CMString(QStringLiteral("Flute")), CMString(), CMString(), CMString(), 0, 0,
+                                       CMString(QStringLiteral("Fl.")), 2);
+    score->GetHeadView()->SetShowStaffName(3);
+    score->UpdateSystemStaffNames(1, 1, false, false);
+    EXPECT_EQ(ShownName(score->GetPage(0)->GetSystemAt(0)), 0);
+    EXPECT_EQ(ShownName(score->GetPage(1)->GetSystemAt(0)), 2);
+    EXPECT_EQ(ShownName(score->GetPage(1)->GetSystemAt(1)), 2);
+}
+
+TEST_F(BarEditsTest, ASystemWhoseResetFlagWasClearedKeepsItsNamesOnceAndHasTheFlagAgain)
+{
+    auto score = MakeScore(1, {2, 2}, 2);
+    score->GetStaffAt(0)->AddStaffName(CMString(QStringLiteral("Flute")), CMString(), CMString(), CMString(), 0, 0,
+                                       CMString(QStringLiteral("Fl.")), 2);
+    score->GetHeadView()->SetShowStaffName(3);
+    score->ResetStaffNames(false, false);
+    score->ClearStaffNameResetFlags();
+    score->GetHeadView()->SetShowStaffName(0);
+    score->ResetStaffNames(false, false);
+    EXPECT_EQ(ShownName(score->GetFirstSystem()), 1);
+    EXPECT_TRUE(score->GetFirstSystem()->GetStaffNameResetFlag());
+}
+
+TEST_F(BarEditsTest, NamesThatNeedRoomMoveTheLeftEdgeAndKeepTheRightEdge)
+{
+    auto score = MakeScore(1, {4}, 1);
+    score->GetStaffAt(0)->AddStaffName(CMString(QStringLiteral("Contrabassoon")), CMString(), CMString(), CMString(),
+                                       0, 0, CMString(QStringLiteral("Cbsn.")), 2);
+    CScSystem* system = score->GetFirstSystem();
+    const int right = system->GetPosX() + system->GetWidth();
+    score->GetHeadView()->SetShowStaffName(1);
+    score->ResetStaffNames(true, true);
+    EXPECT_GT(system->GetPosX(), score->GetPage(0)->GetLeftMargin());
+    EXPECT_EQ(system->GetPosX() + system->GetWidth(), right);
+}
+
+// ---- tempo
+// ---------------------------------------------------------------------------------------------------------
+
+struct TempoRampCase
+{
+    int first;
+    int last;
+    int start;
+    int end;
+    QVector<QPair<int, int>> ramps;
+};
+
+class TempoRampTest : public BarEditsTest, public ::testing::WithParamInterface<TempoRampCase>
+{
+};
+
+TEST_P(TempoRampTest, AGradualChangeGivesEachColumnItsShare)
+{
+    const TempoRampCase& c = GetParam();
+    auto score = MakeScore(1, {10}, 1);
+    score->SetTempoOverBars(c.first, c.last, c.start, c.end, 1);
+    QVector<QPair<int, int>> ramps;
+    for (int i = std::min(c.first, c.last); i <= std::max(c.first, c.last); ++i) {
+        auto* ramp = qobject_cast<CScSerialTempoMsg*>(Column(score.get(), i)->FindSubObject(ScKind::kSerialTempo));
+        ASSERT_NE(ramp, nullptr) << i;
+        ramps.append({ramp->GetStartTempo(), ramp->GetEndTempo()});
+    }
+    EXPECT_EQ(ramps, c.ramps);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ramps, TempoRampTest,
+                         ::testing::Values(TempoRampCase{4, 6, 60, 90, {{60, 70}, {70, 80}, {80, 90}}},
+                                           TempoRampCase{4, 6, 90, 60, {{90, 80}, {80, 70}, {70, 60}}},
+                                           TempoRampCase{6, 4, 60, 90, {{60, 70}, {70, 80}, {80, 90}}},
+                                           TempoRampCase{0, 1, 100, 107, {{100, 103}, {103, 107}}}));
+
+TEST_F(BarEditsTest, AConstantTempoOnTheFirstBarsKeepsTheDefaultAfterThem)
+{
+    auto score = MakeScore(1, {8}, 1);
+    score->SetTempoOverBars(0, 3, 80, 80, 0);
+    auto* mark = qobject_cast<CScTempoMsg*>(Column(score.get(), 0)->FindSubObject(ScKind::kTempo));
+    auto* after = qobject_cast<CScTempoMsg*>(Column(score.get(), 4)->FindSubObject(ScKind::kTempo));
+    ASSERT_NE(mark, nullptr);
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(mark->GetPlayValue(), 80);
+    EXPECT_EQ(after->GetPlayValue(), 120);
+    EXPECT_EQ(score->GetTempoAt(2, 0), 80);
+    EXPECT_EQ(score->GetTempoAt(5, 0), 120);
+}
+
+TEST_F(BarEditsTest, ScaledTemposNeverFallBelowTwenty)
+{
+    for (const auto& [tempo, factor, expected] : {std::tuple<int, float, int>{30, 0.5f, 20},
+                                                  std::tuple<int, float, int>{100, 1.255f, 125},
+                                                  std::tuple<int, float, int>{90, 2.0f, 180}}) {
+        auto score = MakeScore(1, {4}, 1);
+        Column(score.get(), 1)->AddTempoMsg(nullptr, tempo, true);
+        score->ScaleTempoOverBars(1, 2, factor);
+        auto* mark = qobject_cast<CScTempoMsg*>(Column(score.get(), 1)->FindSubObject(ScKind::kTempo));
+        ASSERT_NE(mark, nullptr);
+        EXPECT_EQ(mark->GetPlayValue(), expected) << tempo << " x " << factor;
+        EXPECT_EQ(QString(mark->GetTempoValueString()), QString::number(expected));
+        // The tempo after the range stays.
+        EXPECT_EQ(score->GetTempoAt(3, 0), tempo);
+    }
+}
+
+TEST_F(BarEditsTest, TheTempoRangeOfABar)
+{
+    auto score = MakeScore(1, {6}, 1);
+    int start = 0;
+    int end = 0;
+    score->GetTempoRangeAtBar(2, -1, &start, &end);
+    EXPECT_EQ(start, 120);
+    EXPECT_EQ(end, 120);
+    score->SetTempoOverBars(3, 3, 80, 100, 1);
+    score->GetTempoRangeAtBar(3, -1, &start, &end);
+    EXPECT_EQ(start, 80);
+    EXPECT_EQ(end, 100);
+}
+
+// ---- breaks and pages
+// ----------------------------------------------------------------------------------------------
+
+TEST_F(BarEditsTest, ASystemBreakInsideASystemSplitsIt)
+{
+    auto score = MakeScore(1, {6, 6}, 2);
+    ASSERT_TRUE(score->SetLayoutMarkAtBar(1, 1, true));
+    EXPECT_EQ(Column(score.get(), 1)->GetLayoutMarkKind(), 1);
+    const QVector<int> sizes = SystemSizes(score.get());
+    ASSERT_GE(sizes.size(), 2);
+    EXPECT_EQ(sizes[0], 2);
+    EXPECT_EQ(score->GetFirstSystem()->GetNextSystem()->GetFirstBarNo(), 2);
+    int shown = 0;
+    for (int size : sizes)
+        shown += size;
+    EXPECT_EQ(shown, 12);
+}
+
+TEST_F(BarEditsTest, BreaksAfterTheFirstBarOrInTheLastSystemAreRefused)
+{
+    auto score = MakeScore(1, {6, 6}, 2);
+    EXPECT_FALSE(score->SetLayoutMarkAtBar(0, 1, true));
+    EXPECT_FALSE(score->SetLayoutMarkAtBar(8, 2, true));
+    EXPECT_FALSE(score->SetLayoutMarkAtBar(40, 1, true));
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(Column(score.get(), i)->GetLayoutMarkKind(), 0) << i;
+    EXPECT_EQ(SystemSizes(score.get()), (QVector<int>{6, 6}));
+}
+
+TEST_F(BarEditsTest, ABreakIsTakenAwayFromEveryColumnTheFirstToo)
+{
+    auto score = MakeScore(1, {6, 6}, 2);
+    for (int column : {0, 5, 11}) {
+        Column(score.get(), column)->SetLayoutMarkKind(1);
+        EXPECT_TRUE(score->SetLayoutMarkAtBar(column, 0, false)) << column;
+        EXPECT_EQ(Column(score.get(), column)->GetLayoutMarkKind(), 0) << column;
+    }
+}
+
+TEST_F(BarEditsTest, EmptyPagesInsertedAtOneIndexStandInReverseOrderAfterAPageBreak)
+{
+    auto score = MakeScore(1, {4, 4}, 1);
+    CScPage* model = score->GetPage(0);
+    model->SetLeftMargin(200);
+    score->InsertEmptyPages(1, 3, model);
+    ASSERT_EQ(score->GetPageCount(), 5);
+    for (int p = 1; p <= 3; ++p) {
+        EXPECT_TRUE(score->GetPage(p)->IsUserEmptyPage()) << p;
+        EXPECT_EQ(score->GetPage(p)->GetSystemCount(), 0) << p;
+        EXPECT_EQ(score->GetPage(p)->GetLeftMargin(), 200) << p;
+    }
+    EXPECT_EQ(Column(score.get(), 3)->GetLayoutMarkKind(), 2);
+    EXPECT_EQ(score->GetPage(4)->GetFirstBarNo(), 4);
+}
+
+TEST_F(BarEditsTest, PagesLikeThePreviousCopyItsSystemsAndTheFollowingPageStartsAfterTheNewBars)
+{
+    auto score = MakeScore(1, {3, 5, 4}, 2);
+    ASSERT_TRUE(score->InsertPagesLikePrevious(1, 1));
+    EXPECT_EQ(score->GetBarCount(), 12 + 8);
+    CScPage* copy = score->GetPage(1);
+    ASSERT_EQ(copy->GetSystemCount(), 2);
+    EXPECT_EQ(copy->GetSystemAt(0)->GetFirstBarNo(), 8);
+    EXPECT_EQ(copy->GetFirstBarNo(), 8);
+    EXPECT_EQ(score->GetPage(2)->GetFirstBarNo(), 16);
+    EXPECT_EQ(Column(score.get(), 7)->GetLayoutMarkKind(), 2);
+    EXPECT_EQ(Column(score.get(), 15)->GetLayoutMarkKind(), 2);
+    EXPECT_FALSE(score->InsertPagesLikePrevious(0, 1));
+}
+
+TEST_F(BarEditsTest, AppendingPagesMovesTheFinalBarLineToTheNewLastBar)
+{
+    auto score = MakeScore(2, {4}, 1);
+    for (CScStaff* staff : kit::AllStaves(score.get()))
+        staff->GetBarAt(3)->SetEndBarLineKind(4);
+    score->InsertPages(1, 1);
+    ASSERT_GT(score->GetBarCount(), 4);
+    EXPECT_GE(score->GetPageCount(), 2);
+    for (CScStaff* staff : kit::AllStaves(score.get())) {
+        EXPECT_EQ(staff->GetBarAt(3)->GetEndBarLineKind(), 1);
+        EXPECT_EQ(staff->GetBarAt(staff->GetBarCount() - 1)->GetEndBarLineKind(), 4);
+    }
+}
+
+TEST_F(BarEditsTest, APageOfFreshBarsBeforeTheFirstPageEnds)
+{
+    // Inserting at the front has no page to copy: fresh bars, at least ten, before the old first bar; the
+    // bar rounds stop when an insertion makes no further page (bars of no width all fit one page here).
+    auto score = MakeScore(1, {4}, 1);
+    CScStem* marker = AddChord(score->GetStaffAt(0)->GetBarAt(0), 0);
+    score->InsertPageWithBars(0, 1);
+    auto* oldFirst = qobject_cast<CScBar*>(marker->GetSuperObject());
+    ASSERT_NE(oldFirst, nullptr);
+    EXPECT_GE(oldFirst->GetBarNo(), 10);
+    EXPECT_EQ(score->GetStaffAt(0)->GetBarCount(), score->GetBarCount());
+    EXPECT_LT(score->GetBarCount(), 200);
+    EXPECT_EQ(score->GetFirstSystem()->GetFirstBarNo(), 0);
+}
+
+// ---- copying from another score
+// ------------------------------------------------------------------------------------
+
+TEST_F(BarEditsTest, BarsCopiedFromAnotherScoreLandAtTheStartWithTheirTempoAndAFinalBarLine)
+{
+    auto source = MakeScore(3, {8}, 1);
+    AddChord(source->GetStaffAt(1)->GetBarAt(4), 0, {2});
+    AddChord(source->GetStaffAt(2)->GetBarAt(5), 480, {6});
+    source->SetTempoOverBars(4, 4, 80, 100, 1);
+    auto target = MakeScore(3, {4}, 1);
+
+    target->CopyBarsFromScore(source.get(), 1, 2, 4, 7);
+
+    auto* copied = qobject_cast<CScStem*>(target->GetStaffAt(0)->GetBarAt(0)->GetFirstNote());
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->GetNoteHead(0)->GetDiat(), 2);
+    auto* second = qobject_cast<CScStem*>(target->GetStaffAt(1)->GetBarAt(1)->GetFirstNote());
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->GetTimePosition(), 480);
+    EXPECT_EQ(target->GetStaffAt(2)->GetBarAt(0)->GetFirstNote(), nullptr);
+    for (CScStaff* staff : kit::AllStaves(target.get()))
+        EXPECT_EQ(staff->GetBarAt(3)->GetEndBarLineKind(), 4);
+    EXPECT_EQ(target->GetTempoAt(0, 0), 80);
+}
+
+TEST_F(BarEditsTest, ACopyRangePastTheSourcesEndIsClipped)
+{
+    auto source = MakeScore(1, {4}, 1);
+    AddChord(source->GetStaffAt(0)->GetBarAt(3), 0);
+    auto target = MakeScore(1, {8}, 1);
+    target->CopyBarsFromScore(source.get(), 0, 0, 2, 9);
+    EXPECT_NE(target->GetStaffAt(0)->GetBarAt(1)->GetFirstNote(), nullptr);
+    EXPECT_EQ(target->GetStaffAt(0)->GetBarCount(), 8);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BarEditsTest, PreparedStaffNamesGiveEveryStaffANameAndShowThemOnTheOpeningSystem)
+{
+    auto score = MakeScore(2, {2, 2}, 2);
+    score->GetStaffAt(0)->AddStaffName(CMString(QStringLiteral("Flute")), CMString(), CMString(), CMString(), 0, 0,
+                                       CMString(QStringLiteral("Fl.")), 2);
+    score->GetStaffAt(0)->AddStaffName(CMString(), CMString(), CMString(), CMString(), 0, 0, CMString(), 0);
+    score->PrepareStaffNames();
+    EXPECT_EQ(score->GetStaffAt(1)->GetStaffNameCount(), 1);
+    EXPECT_EQ(score->GetStaffAt(0)->GetStaffNameCount(), 1);
+    EXPECT_EQ(score->GetHeadView()->GetShowStaffName(), 1);
+    EXPECT_EQ(ShownName(score->GetFirstSystem()), 1);
+    EXPECT_EQ(ShownName(score->GetFirstSystem()->GetNextSystem()), 0);
+}
+
+// ---- related scores
+// -------------------------------------------------------------------------------------------------
+
+TEST_F(BarEditsTest, AMeterChangeIsMadeAgainInThePartScores)
+{
+    auto score = kit::MakeNewScore({QStringLiteral("Flute"), QStringLiteral("Oboe")}, 8);
+    CScPartScore* part = score->CreatePartScore(1);
+    ASSERT_NE(part, nullptr);
+    CScTimeSignMsg time;
+    ScTimeSignRecord record = ThreeFour(score.get(), &time, 4, 2, true);
+    CMString name(QStringLiteral("Meter"));
+    ASSERT_TRUE(CScActionProcess::StartProcess(kTimeSignAction, score.get(), &name, true));
+    score->ApplyTimeSignChange(&record);
+    CScActionProcess::EndProcess(true, score.get(), &record, true);
+    CScScore* partScore = part;
+    EXPECT_EQ(partScore->GetPartList()->GetGuideBarAt(4)->GetBarDuration(), 1440);
+    EXPECT_EQ(partScore->GetPartList()->GetGuideBarAt(6)->GetBarDuration(), 1920);
+    EXPECT_TRUE(partScore->GetPartList()->GetGuideBarAt(4)->IsUpbeatBar());
+}
+
+} // namespace
+
+namespace {
+
+// ---- the two-page score
+// ---------------------------------------------------------------------------------------------
+
+constexpr int kDeleteBarsAction = MakeActionCode("DBar");
+constexpr int kInsertBarsAction = MakeActionCode("ABar");
+
+TEST_F(BarEditsTest, DeletingThePageEndOfTheTwoPageScoreKeepsItsRepeatBreakAndRestAndUndoesInOneStep)
+{
+    auto score = kit::MakeTwoPageScore();
+    CMString name(QStringLiteral("Delete"));
+    qint32 data[2] = {10, 2};
+    ASSERT_TRUE(CScActionProcess::StartProcess(kDeleteBarsAction, score.get(), &name, true));
+    score->DeleteBars(score->GetPartList(), 10, 2, false, true);
+    CScActionProcess::EndProcess(true, score.get(), data, true);
+
+    EXPECT_EQ(score->GetBarCount(), 22);
+    EXPECT_TRUE(Column(score.get(), 9)->GetRepeatBarLine() & 0x02);
+    EXPECT_EQ(Column(score.get(), 9)->GetLayoutMarkKind(), 2);
+    EXPECT_EQ(LongRests(score.get()), (QMap<int, int>{{12, 4}}));
+    EXPECT_EQ(score->GetStaffAt(1)->GetBarAt(21)->GetEndBarLineKind(), 4);
+
+    score->Undo();
+    EXPECT_EQ(score->GetBarCount(), 24);
+    EXPECT_EQ(score->GetStaffAt(1)->GetBarCount(), 24);
+    EXPECT_TRUE(Column(score.get(), 11)->GetRepeatBarLine() & 0x02);
+    EXPECT_FALSE(Column(score.get(), 9)->GetRepeatBarLine() & 0x02);
+    EXPECT_EQ(Column(score.get(), 11)->GetLayoutMarkKind(), 2);
+    EXPECT_EQ(LongRests(score.get()), (QMap<int, int>{{14, 4}}));
+}
+
+TEST_F(BarEditsTest, BarsInsertedIntoTheTwoPageScoresRestAreUndoneInOneStep)
+{
+    auto score = kit::MakeTwoPageScore();
+    CMString name(QStringLiteral("Insert"));
+    qint32 data[3] = {0, 16, 2};
+    ASSERT_TRUE(CScActionProcess::StartProcess(kInsertBarsAction, score.get(), &name, true));
+    score->InsertBars(score->GetPartList(), 16, 2, false);
+    CScActionProcess::EndProcess(true, score.get(), data, true);
+    EXPECT_EQ(score->GetBarCount(), 26);
+    EXPECT_EQ(LongRests(score.get()), (QMap<int, int>{{14, 2}, {18, 2}}));
+
+    score->Undo();
+    EXPECT_EQ(score->GetBarCount(), 24);
+    EXPECT_EQ(LongRests(score.get()), (QMap<int, int>{{14, 4}}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BarEditsTest, AKeyChangeOfARangeSelectionChangesItsStavesOnlyWithTheKeyAsGiven)
+{
+    auto score = MakeScore(4, {4}, 1);
+    score->GetPartList()->GetPartAt(3)->SetPartTranspose(-2);
+    score->GetPartList()->GetPartAt(3)->SetPartDiat(-1);
+    CScSelect* selection = score->GetSelect();
+    for (int staff : {1, 3}) {
+        auto* item = new CScSelectRangeItem(selection);
+        item->SetStaff(score->GetStaffAt(staff));
+        item->SetStartBarNo(0);
+        item->SetEndBarNo(1);
+        selection->AddSubObject(item);
+    }
+    ASSERT_TRUE(selection->IsRangeSelectMode());
+    CScKeySignMsg fMajor;
+    fMajor.SetKey(2, 1);
+    score->ApplyKeySignChange(score->GetStaffAt(1)->GetBarAt(0), &fMajor, 2, false, false, 0, false, false, 0);
+    for (int staff = 0; staff < 4; ++staff) {
+        const bool changed = staff == 1 || staff == 3;
+        EXPECT_EQ(score->GetStaffAt(staff)->GetBarAt(1)->GetKeyAcciCount(), changed ? 1 : 0) << staff;
+        EXPECT_EQ(score->GetStaffAt(staff)->GetBarAt(2)->GetKeyAcciCount(), 0) << staff;
+    }
+    EXPECT_EQ(score->GetStaffAt(3)->GetBarAt(0)->GetKeyAcciKind(), 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BarEditsTest, KeyChangesAndDeletedBarsAreRepeatedInThePartScores)
+{
+    auto score = kit::MakeNewScore({QStringLiteral("Flute"), QStringLiteral("Oboe")}, 8);
+    CScScore* partScore = score->CreatePartScore(1);
+    ASSERT_NE(partScore, nullptr);
+    CScKeySignMsg bFlat;
+    bFlat.SetKey(2, 2);
+    score->ApplyKeySignChange(score->GetStaffAt(0)->GetBarAt(2), &bFlat, 3, true, false, 0, false, false, 0);
+    EXPECT_EQ(partScore->GetStaffAt(0)->GetBarAt(3)->GetKeyAcciKind(), 2);
+    EXPECT_EQ(partScore->GetStaffAt(0)->GetBarAt(3)->GetKeyAcciCount(), 2);
+    EXPECT_EQ(partScore->GetStaffAt(0)->GetBarAt(5)->GetKeyAcciCount(), 0);
+
+    CMString name(QStringLiteral("Delete"));
+    qint32 data[2] = {1, 2};
+    ASSERT_TRUE(CScActionProcess::StartProcess(kDeleteBarsAction, score.get(), &name, true));
+    score->DeleteBars(score->GetPartList(), 1, 2, false, true);
+    CScActionProcess::EndProcess(true, score.get(), data, true);
+    EXPECT_EQ(score->GetBarCount(), 6);
+    EXPECT_EQ(partScore->GetBarCount(), 6);
+    EXPECT_EQ(partScore->GetStaffAt(0)->GetBarCount(), 6);
+
+    score->Undo();
+    EXPECT_EQ(partScore->GetBarCount(), 8);
+}
+
+} // namespace
