@@ -6,7 +6,9 @@
 
 #include "musicxml/import/MxImportTables.h"
 #include "musicxml/tree/MxReader.h"
+#include "score/barattributes/CScClefMsg.h"
 #include "score/barattributes/CScTimeSignMsg.h"
+#include "score/connectors/CScBeam.h"
 #include "score/connectors/CScSlur.h"
 #include "score/connectors/CScTie.h"
 #include "score/connectors/CScTuplet.h"
@@ -19,6 +21,7 @@
 #include "score/root/CScScore.h"
 #include "score/root/ScorePageLayout.h"
 #include "score/services/ScSoundCatalogue.h"
+#include "score/settings/CScScoreHeadFont.h"
 #include "score/settings/CScScoreHeadInfo.h"
 #include "score/settings/CScScoreHeadSize.h"
 #include "score/spacing/CScGuideBar.h"
@@ -27,6 +30,7 @@
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
+#include "score/texts/CScTextMsg.h"
 
 #include <QHash>
 #include <QMap>
@@ -81,6 +85,7 @@ struct PartState
     QHash<int, CScNoteHead*> openTies;              // sounding key -> head the tie starts at
     QHash<int, CScBaseNote*> openSlurs;              // slur number -> chord it starts at
     QHash<int, OpenTuplet> openTuplets;              // staff * 16 + voice -> tuplet
+    QHash<int, CScBaseNote*> openBeams;               // staff * 16 + voice -> first chord of the beam
     CScStem* lastChord = nullptr;
     int lastStart = 0;
     int chromatic = 0;
@@ -127,10 +132,11 @@ private:
     void ReadDefaults(const MxElement& defaults);
     void ReadHeader(const MxElement& root);
     void ReadPart(PartShape& shape, int partIndex);
-    void ReadAttributes(const MxElement& attributes, PartState& state, int measure, int staffBase);
+    void ReadAttributes(const MxElement& attributes, PartState& state, int measure, int staffBase, int time);
     void ReadNote(const MxElement& note, PartState& state, int measure, int& time);
     void ReadTime(const MxElement& time, int measure);
     void ApplyStaffChanges();
+    void AddClef(PartState& state, int staffBase, int staff, int measure, int time, int clef);
     void FinishTuplet(PartState& state, int key);
     unsigned char VoiceFor(PartState& state, int staff, const QString& text);
     int Ticks(long duration, int divisions) const;
@@ -166,6 +172,24 @@ private:
     };
     std::vector<TiePair> m_ties;
     std::vector<SlurPair> m_slurs;
+    std::vector<SlurPair> m_beams;
+    // Part groups by part index, with their connection kind.
+    struct Group
+    {
+        int firstPart;
+        int lastPart;
+        int symbol;
+    };
+    std::vector<Group> m_groups;
+    QMap<int, int> m_multiRests; // first measure -> bar count
+    QString m_workTitle;
+    QString m_movementTitle;
+    QString m_composer;
+    QString m_writer;
+    std::vector<const MxElement*> m_credits;
+    void AddHeaderTexts();
+    void PlaceCredits();
+    void MarkGroups();
 };
 
 bool Importer::Prepare(const MxElement& root, QString* error)
@@ -198,6 +222,8 @@ bool Importer::Prepare(const MxElement& root, QString* error)
         for (const auto& measure : child->GetChildren()) {
             if (measure->GetKind() != MxKind::kMeasure)
                 continue;
+            // The staves start with the clefs of the first measure; later ones are changes.
+            const bool first = shape.measures == 0;
             ++shape.measures;
             for (const auto& item : measure->GetChildren()) {
                 if (item->GetKind() != MxKind::kAttributes)
@@ -208,7 +234,7 @@ bool Importer::Prepare(const MxElement& root, QString* error)
                     if (clef->GetKind() != MxKind::kClef)
                         continue;
                     const int s = BoundedInt(clef->GetAttributeLong("number", 1) - 1, 0, kMaxStaves - 1);
-                    if (shape.firstClef[s] < 0)
+                    if (first && shape.firstClef[s] < 0)
                         shape.firstClef[s] = ClefTypeOf(TextOf(clef->GetChild(MxKind::kSign)),
                                                         clef->FindInt(MxKind::kLine, 0),
                                                         clef->FindInt(MxKind::kClefOctaveChange, 0));
@@ -242,7 +268,36 @@ bool Importer::Prepare(const MxElement& root, QString* error)
 
 void Importer::ReadPartList(const MxElement& partList)
 {
+    struct OpenGroup
+    {
+        int number;
+        int firstPart;
+        int symbol;
+    };
+    std::vector<OpenGroup> open;
     for (const auto& child : partList.GetChildren()) {
+        if (child->GetKind() == MxKind::kPartGroup) {
+            const int number = child->GetAttributeInt("number", 0);
+            const QString type = child->GetAttribute("type");
+            if (number < 0)
+                continue;
+            if (type == QLatin1String("start")) {
+                open.push_back({number, static_cast<int>(m_scoreParts.size()),
+                                GroupSymbolOf(TextOf(child->GetChild(MxKind::kGroupSymbol)))});
+            } else if (type == QLatin1String("stop")) {
+                // The latest open group of that number closes; groups may nest and overlap.
+                for (int i = static_cast<int>(open.size()) - 1; i >= 0; --i) {
+                    if (open[i].number != number)
+                        continue;
+                    const int last = static_cast<int>(m_scoreParts.size()) - 1;
+                    if (last >= open[i].firstPart)
+                        m_groups.push_back({open[i].firstPart, last, open[i].symbol});
+                    open.erase(open.begin() + i);
+                    break;
+                }
+            }
+            continue;
+        }
         if (child->GetKind() != MxKind::kScorePart)
             continue;
         ScorePart part;
@@ -309,24 +364,172 @@ void Importer::ReadDefaults(const MxElement& defaults)
 
 void Importer::ReadHeader(const MxElement& root)
 {
-    QString title = root.FindText(MxKind::kWorkTitle);
-    const QString movement = root.FindText(MxKind::kMovementTitle);
-    if (title.isEmpty())
-        title = movement;
-    m_headInfo.SetTitle(title);
-    if (const MxElement* identification = root.GetChild(MxKind::kIdentification)) {
-        for (const auto& child : identification->GetChildren()) {
-            if (child->GetKind() == MxKind::kCreator) {
-                const QString type = child->GetAttribute("type");
-                if (type == QLatin1String("composer"))
-                    m_headInfo.SetComposer(child->GetText());
-                else if (type == QLatin1String("lyricist") || type == QLatin1String("poet"))
-                    m_headInfo.SetWriter(child->GetText());
-                else if (type == QLatin1String("arranger"))
-                    m_headInfo.SetArranger(child->GetText());
-            } else if (child->GetKind() == MxKind::kRights) {
-                m_headInfo.SetCopyright(child->GetText());
+    struct Collector : MxVisitor
+    {
+        Importer* importer;
+        void Enter(const MxElement& element) override
+        {
+            switch (element.GetKind()) {
+            case MxKind::kWorkTitle:
+                importer->m_workTitle = element.GetText();
+                break;
+            case MxKind::kMovementTitle:
+                importer->m_movementTitle = element.GetText();
+                break;
+            case MxKind::kCreator:
+                if (element.GetAttribute("type") == QLatin1String("composer"))
+                    importer->m_composer = element.GetText();
+                else if (element.GetAttribute("type") == QLatin1String("writer"))
+                    importer->m_writer = element.GetText();
+                break;
+            case MxKind::kRights:
+                importer->m_headInfo.SetCopyright(element.GetText());
+                break;
+            case MxKind::kCredit:
+                importer->m_credits.push_back(&element);
+                break;
+            default:
+                break;
             }
+        }
+    } collector;
+    collector.importer = this;
+    // Only the header's own elements: a part's measures hold none of them.
+    for (const auto& child : root.GetChildren()) {
+        if (child->GetKind() != MxKind::kPart)
+            MxBrowse(*child, collector);
+    }
+    m_headInfo.SetTitle(m_workTitle.isEmpty() ? m_movementTitle : m_workTitle);
+    m_headInfo.SetComposer(m_composer);
+    m_headInfo.SetWriter(m_writer);
+}
+
+void Importer::AddHeaderTexts()
+{
+    // Credits, where the document has them, are its header: then they alone become texts.
+    if (!m_credits.empty())
+        return;
+    CScStaff* staff = m_pScore->GetStaffAt(0);
+    CScBar* bar = staff ? staff->GetBarAt(0) : nullptr;
+    CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
+    if (!column)
+        return;
+    CScScoreHeadFont* fonts = m_pScore->GetHeadFont();
+    auto fontOf = [](CMFont* font) {
+        CMTE_FontInfo info;
+        if (font) {
+            info.faceName = font->GetFaceName();
+            info.nSize = static_cast<short>(font->GetSize());
+        }
+        return info;
+    };
+    const struct
+    {
+        const QString& text;
+        CMFont* font;
+        int kind;
+        int stepOffsetY;
+        int baseY;
+    } texts[] = {
+        {m_movementTitle, fonts ? fonts->GetFontSubTitle() : nullptr, 4, -300, 0},
+        {m_composer, fonts ? fonts->GetFontComposer() : nullptr, 7, -250, 0},
+        {m_workTitle, fonts ? fonts->GetFontSubTitle() : nullptr, 3, 0, 100},
+        {m_writer, fonts ? fonts->GetFontComposer() : nullptr, 9, -180, 0},
+    };
+    for (const auto& t : texts) {
+        if (t.text.isEmpty())
+            continue;
+        CScTextMsg* text = CScTextMsg::MakeTextMsg(column, t.text.split(QLatin1Char('\n')), fontOf(t.font),
+                                                   static_cast<unsigned char>(t.kind));
+        if (!text)
+            continue;
+        if (t.stepOffsetY != 0)
+            text->SetStaffStepOffsetY(static_cast<short>(t.stepOffsetY));
+        if (t.baseY != 0)
+            text->SetBasePosY(t.baseY);
+    }
+    if (!m_movementTitle.isEmpty())
+        m_pScore->GetHeadInfo()->SetTitle(m_movementTitle);
+}
+
+void Importer::PlaceCredits()
+{
+    CScScoreHeadFont* fonts = m_pScore->GetHeadFont();
+    for (size_t i = 0; i < m_credits.size(); ++i) {
+        const MxElement& credit = *m_credits[i];
+        const int pageNumber = BoundedInt(credit.GetAttributeLong("page", 0), 0, 100000);
+        CScPage* page = m_pScore->GetPage(pageNumber >= 1 ? pageNumber - 1 : 0);
+        const MxElement* words = credit.GetChild(MxKind::kCreditWords);
+        if (!page || !words)
+            continue;
+        // Credits stand on the page, outside the systems of bars: in the holder bar of its auxiliary system.
+        CScBar* bar = page->GetAuxiSystemFirstBar();
+        if (!bar)
+            continue;
+        const bool mirror = (pageNumber % 2) == 1 && i > 0;
+        const QString text = words->GetText().isEmpty() ? QStringLiteral(" ") : words->GetText();
+        const QString type = TextOf(credit.GetChild(MxKind::kCreditType));
+        CMTE_FontInfo font;
+        if (CMFont* textFont = fonts ? fonts->GetFontText() : nullptr) {
+            font.faceName = textFont->GetFaceName();
+            font.nSize = static_cast<short>(textFont->GetSize());
+        }
+        const QString family = words->GetAttribute("font-family");
+        if (!family.isEmpty())
+            font.faceName = family;
+        const long size = words->GetAttributeLong("font-size", 0);
+        if (m_fStaffSizeMM > 0.0) {
+            const int scaled = static_cast<int>(std::clamp(size * 8.54 / m_fStaffSizeMM, 0.0, 1000.0));
+            if (scaled >= 1)
+                font.nSize = static_cast<short>(scaled);
+        }
+        const QString style = words->GetAttribute("font-style");
+        font.nStyle = style == QLatin1String("bold") ? 1 : style == QLatin1String("italic") ? 2 : style == QLatin1String("underline") ? 4 : 0;
+        const int kind = type == QLatin1String("title") ? 3 : type == QLatin1String("composer") ? 7 : type == QLatin1String("lyricist") ? 9 : 0;
+        CScTextMsg* message = CScTextMsg::MakeTextMsg(bar, text.split(QLatin1Char('\n')), font, static_cast<unsigned char>(kind));
+        if (!message)
+            continue;
+        const double tenths = m_fMMPerTenth;
+        const int x0 = m_pScore->ConvertMMToUnits(std::clamp(words->GetAttributeLong("default-x", 0), -100000L, 100000L) * tenths);
+        const int y0 = m_pScore->ConvertMMToUnits(std::clamp(words->GetAttributeLong("default-y", 0), -100000L, 100000L) * tenths);
+        const int width = static_cast<short>(message->GetWidth());
+        const int height = static_cast<short>(message->GetHeight());
+        const QString halign = words->GetAttribute("halign");
+        const QString justify = words->GetAttribute("justify");
+        int x = x0;
+        if (halign == QLatin1String("center") || justify == QLatin1String("center"))
+            x = x0 - width / 2;
+        else if (halign == QLatin1String("right") || justify == QLatin1String("right"))
+            x = x0 - width;
+        int y = page->GetHeight() - y0;
+        if (words->GetAttribute("valign") == QLatin1String("top"))
+            y -= height;
+        if (mirror)
+            x = page->GetWidth() - x;
+        message->SetBasePosX(x);
+        message->SetBasePosY(y);
+    }
+}
+
+void Importer::MarkGroups()
+{
+    for (const Group& group : m_groups) {
+        if (group.firstPart >= static_cast<int>(m_firstStaffOfPart.size()) ||
+            group.lastPart >= static_cast<int>(m_firstStaffOfPart.size()))
+            continue;
+        const int first = m_firstStaffOfPart[group.firstPart];
+        CScPart* lastPart = m_pScore->GetPartList()->GetPartAt(group.lastPart);
+        if (!lastPart)
+            continue;
+        const int last = m_firstStaffOfPart[group.lastPart] + lastPart->GetStaffCount() - 1;
+        for (int s = first; s <= last; ++s) {
+            CScStaff* staff = m_pScore->GetStaffAt(s);
+            if (!staff)
+                continue;
+            const int mark = s == first ? 1 : s == last ? 3 : 2;
+            if (group.symbol > 0)
+                staff->SetStaffConnection(group.symbol, mark);
+            staff->SetStaffConnection(0, mark);
         }
     }
 }
@@ -400,6 +603,8 @@ void Importer::Build()
         staffBase += part->GetStaffCount();
     }
     m_staffChanges.resize(staffBase);
+    MarkGroups();
+    AddHeaderTexts();
 
     for (size_t p = 0; p < m_shapes.size(); ++p) {
         ReadPart(m_shapes[p], static_cast<int>(p));
@@ -407,6 +612,13 @@ void Importer::Build()
             m_progress(static_cast<int>(p) + 1, static_cast<int>(m_shapes.size()));
     }
     ApplyStaffChanges();
+    // Multi-bar rests cover their bars; one never runs past the last bar.
+    CScGuideStaff* columns = m_pScore->GetPartList()->GetGuideStaff();
+    for (auto it = m_multiRests.begin(); it != m_multiRests.end(); ++it) {
+        const int count = std::min(it.value(), columns->GetGuideBarCount() - it.key());
+        if (count > 1)
+            m_pScore->GetPartList()->MakeLongRest(columns->GetGuideBarAt(it.key()), count, false, false);
+    }
 
     // Layout: every bar's content, then the systems over the pages once, from the first.
     for (int s = 0; s < m_pScore->GetStaffCount(); ++s) {
@@ -440,12 +652,19 @@ void Importer::Build()
                 tie->Delete(false);
         }
     }
+    for (const SlurPair& pair : m_beams) {
+        if (auto* beam = qobject_cast<CScBeam*>(pair.part->CreateMultiNodeObject(ScKind::kBeam))) {
+            if (!beam->SetBeamNotes(pair.from, pair.to, true))
+                beam->Delete(false);
+        }
+    }
     for (const SlurPair& pair : m_slurs) {
         if (auto* slur = qobject_cast<CScSlur*>(pair.part->CreateMultiNodeObject(ScKind::kSlur))) {
             if (!slur->Connect(pair.from, pair.to))
                 slur->Delete(false);
         }
     }
+    PlaceCredits();
 }
 
 void Importer::ReadPart(PartShape& shape, int partIndex)
@@ -465,7 +684,7 @@ void Importer::ReadPart(PartShape& shape, int partIndex)
         for (const auto& item : measureElement->GetChildren()) {
             switch (item->GetKind()) {
             case MxKind::kAttributes:
-                ReadAttributes(*item, state, measure, staffBase);
+                ReadAttributes(*item, state, measure, staffBase, time);
                 break;
             case MxKind::kNote:
                 ReadNote(*item, state, measure, time);
@@ -486,8 +705,10 @@ void Importer::ReadPart(PartShape& shape, int partIndex)
         }
         ++measure;
     }
-    for (auto it = state.openTuplets.begin(); it != state.openTuplets.end(); ++it)
-        FinishTuplet(state, it.key());
+    // Finishing takes a tuplet out of the open ones.
+    const QList<int> open = state.openTuplets.keys();
+    for (int key : open)
+        FinishTuplet(state, key);
 }
 
 void Importer::ReadTime(const MxElement& time, int measure)
@@ -513,7 +734,7 @@ void Importer::ReadTime(const MxElement& time, int measure)
     m_timeDown.insert(measure, down);
 }
 
-void Importer::ReadAttributes(const MxElement& attributes, PartState& state, int measure, int staffBase)
+void Importer::ReadAttributes(const MxElement& attributes, PartState& state, int measure, int staffBase, int time)
 {
     for (const auto& child : attributes.GetChildren()) {
         switch (child->GetKind()) {
@@ -540,9 +761,16 @@ void Importer::ReadAttributes(const MxElement& attributes, PartState& state, int
             const int clef = ClefTypeOf(TextOf(child->GetChild(MxKind::kSign)), child->FindInt(MxKind::kLine, 0),
                                         child->FindInt(MxKind::kClefOctaveChange, 0));
             if (clef > 0)
-                m_staffChanges[staffBase + s].push_back(StaffChange{measure, clef, 99});
+                AddClef(state, staffBase, s, measure, time, clef);
             break;
         }
+        case MxKind::kMeasureStyle:
+            if (const MxElement* rest = child->GetChild(MxKind::kMultipleRest)) {
+                const int count = BoundedInt(rest->GetTextLong(), 0, kMaxMultiRest);
+                if (count > 1 && !m_multiRests.contains(measure))
+                    m_multiRests.insert(measure, count);
+            }
+            break;
         case MxKind::kTranspose:
             state.chromatic = BoundedInt(child->FindInt(MxKind::kChromatic, 0), -24, 24);
             state.diatonic = BoundedInt(child->FindInt(MxKind::kDiatonic, 0), -14, 14);
@@ -558,6 +786,38 @@ void Importer::ReadAttributes(const MxElement& attributes, PartState& state, int
             break;
         }
     }
+}
+
+void Importer::AddClef(PartState& state, int staffBase, int staff, int measure, int time, int clef)
+{
+    CScStaff* scoreStaff = state.part->GetStaffAt(staff);
+    CScBar* bar = scoreStaff ? scoreStaff->GetBarAt(measure) : nullptr;
+    if (!bar)
+        return;
+    bool notesBefore = false;
+    for (CScObject* sub = bar->GetFirstSubObject(); sub && !notesBefore; sub = sub->GetNextObject())
+        notesBefore = qobject_cast<CScBaseNote*>(sub) != nullptr;
+    if (time <= 0) {
+        // A clef at the start of a measure holds from that bar on; read after the measure's notes, it is drawn
+        // at the end of the bar before, as a change ahead of the bar line.
+        m_staffChanges[staffBase + staff].push_back(StaffChange{measure, clef, 99});
+        CScBar* previous = measure > 0 ? scoreStaff->GetBarAt(measure - 1) : nullptr;
+        if (notesBefore && previous) {
+            auto* change = new CScClefMsg(previous);
+            change->SetClefType(static_cast<unsigned char>(clef));
+            change->SetClefSize(75);
+            change->SetTimePosition(-100);
+            previous->AddSubObject(change);
+        }
+        return;
+    }
+    // Inside the bar: a clef change there, and the clef of the bars that follow.
+    auto* change = new CScClefMsg(bar);
+    change->SetClefType(static_cast<unsigned char>(clef));
+    change->SetClefSize(75);
+    change->SetTimePosition(time);
+    bar->AddSubObject(change);
+    m_staffChanges[staffBase + staff].push_back(StaffChange{measure + 1, clef, 99});
 }
 
 unsigned char Importer::VoiceFor(PartState& state, int staff, const QString& text)
@@ -768,6 +1028,22 @@ void Importer::ReadNote(const MxElement& element, PartState& state, int measure,
             } else if (child->GetKind() == MxKind::kTuplet) {
                 tupletStart |= child->GetAttribute("type") == QLatin1String("start");
                 tupletStop |= child->GetAttribute("type") == QLatin1String("stop");
+            }
+        }
+    }
+    if (!chordMember && !restElement) {
+        // The first beam level joins chords from its begin to its end.
+        for (const auto& child : element.GetChildren()) {
+            if (child->GetKind() != MxKind::kBeam || child->GetAttributeInt("number", 1) != 1)
+                continue;
+            const int beamKey = staff * 16 + voice + (grace ? 8 * 16 * kMaxStaves : 0);
+            const QString value = child->GetText();
+            if (value == QLatin1String("begin")) {
+                state.openBeams.insert(beamKey, note);
+            } else if (value == QLatin1String("end")) {
+                CScBaseNote* from = state.openBeams.take(beamKey);
+                if (from && from != note)
+                    m_beams.push_back({state.part, from, note});
             }
         }
     }

@@ -36,6 +36,16 @@ int ClefTypeOf(const QString& sign, int line, int octaveChange)
     return 0;
 }
 
+int GroupSymbolOf(const QString& symbol)
+{
+    static const char* const kSymbols[] = {"bracket", "brace", "line", "dotline", "bracket3"};
+    for (int i = 0; i < 5; ++i) {
+        if (symbol == QLatin1String(kSymbols[i]))
+            return i + 1;
+    }
+    return 0;
+}
+
 int NoteCodeOf(const QString& type)
 {
     static const char* const kTypes[] = {"breve", "whole", "half", "quarter", "eighth", "16th", "32nd", "64th"};

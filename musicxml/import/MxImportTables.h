@@ -16,6 +16,8 @@ constexpr int kVoiceCount = 8;
 
 // The score's clef type of a clef sign, line and octave change; 0 for an unknown sign.
 int ClefTypeOf(const QString& sign, int line, int octaveChange);
+// The connection kind of a group symbol: "bracket" 1, "brace" 2, "line" 3, "dotline" 4, "bracket3" 5, else 0.
+int GroupSymbolOf(const QString& symbol);
 // The duration code of a note type ("whole" 1, "half" 2, ... "64th" 7, shorter ones 7, "breve" and "longa" 0);
 // -1 for an unknown type.
 int NoteCodeOf(const QString& type);

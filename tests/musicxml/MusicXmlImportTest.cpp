@@ -2,7 +2,10 @@
 #include "kit/score/ScoreBuilder.h"
 #include "musicxml/CMusicXML3.h"
 #include "score/barsymbols/CScMultiNodeList.h"
+#include "score/barattributes/CScClefMsg.h"
+#include "score/connectors/CScBeam.h"
 #include "score/connectors/CScSlur.h"
+#include "score/texts/CScTextMsg.h"
 #include "score/connectors/CScTuplet.h"
 #include "score/core/KindCode.h"
 #include "score/notes/CScNoteHead.h"
@@ -11,6 +14,7 @@
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
+#include "score/settings/CScScoreHeadInfo.h"
 #include "score/settings/CScScoreHeadSize.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spacing/CScGuideStaff.h"
@@ -23,6 +27,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -467,6 +472,126 @@ TEST_F(MusicXmlImport, ProgressIsReportedPerPart)
     reader.SetProgressCallback([&](int done, int total) { calls << qMakePair(done, total); });
     ASSERT_TRUE(reader.ReadBytes(Score(PartList({"A", "B"}), {Part("A", {m}), Part("B", {m})}), QStringLiteral("x")));
     EXPECT_EQ(calls, (QList<QPair<int, int>>{{1, 2}, {2, 2}}));
+}
+
+TEST_F(MusicXmlImport, PartGroupsMarkTheStavesOfTheirParts)
+{
+    const QByteArray list = "<part-list><part-group number=\"1\" type=\"start\"><group-symbol>bracket</group-symbol>"
+                            "</part-group><score-part id=\"P1\"><part-name>A</part-name></score-part>"
+                            "<part-group number=\"2\" type=\"start\"><group-symbol>brace</group-symbol></part-group>"
+                            "<score-part id=\"P2\"><part-name>B</part-name></score-part>"
+                            "<score-part id=\"P3\"><part-name>C</part-name></score-part>"
+                            "<part-group number=\"2\" type=\"stop\"/>"
+                            "<score-part id=\"P4\"><part-name>D</part-name></score-part>"
+                            "<part-group number=\"1\" type=\"stop\"/>"
+                            "<score-part id=\"P5\"><part-name>E</part-name></score-part></part-list>";
+    const QByteArray m = Measure(Attributes());
+    Imported result = Import(Score(list, {Part("P1", {m}), Part("P2", {m}), Part("P3", {m}), Part("P4", {m}), Part("P5", {m})}));
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    const int bracket[] = {1, 2, 2, 3, 0};
+    const int brace[] = {0, 1, 3, 0, 0};
+    const int line[] = {1, 2, 2, 3, 0};
+    for (int s = 0; s < 5; ++s) {
+        CScStaff* staff = result.score->GetStaffAt(s);
+        EXPECT_EQ(staff->GetStaffConnection(1), bracket[s]) << s;
+        EXPECT_EQ(staff->GetStaffConnection(2), brace[s]) << s;
+        EXPECT_EQ(staff->GetStaffConnection(0), line[s]) << s;
+    }
+}
+
+TEST_F(MusicXmlImport, AMultipleRestMakesOneLongRestOfItsBars)
+{
+    QList<QByteArray> measures;
+    measures << Measure(Attributes() + Rest(4, "whole"));
+    for (int i = 1; i < 14; ++i) {
+        QByteArray style = i == 9 ? "<attributes><measure-style><multiple-rest>4</multiple-rest></measure-style></attributes>" : "";
+        measures << Measure(style + "<note><rest measure=\"yes\"/><duration>4</duration></note>");
+    }
+    Imported result = Import(Score(PartList({"P1"}), {Part("P1", measures)}));
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    CScGuideStaff* columns = result.score->GetPartList()->GetGuideStaff();
+    EXPECT_EQ(columns->GetGuideBarAt(9)->GetLongRestBarCount(), 4);
+    for (int i = 0; i < 14; ++i) {
+        if (i != 9)
+            EXPECT_EQ(columns->GetGuideBarAt(i)->GetLongRestBarCount(), 0) << i;
+    }
+}
+
+TEST_F(MusicXmlImport, ClefChangesStandWhereTheyAreRead)
+{
+    // A bass clef at time 0 of measure 2 read after its notes, and a treble clef in the middle of measure 3.
+    QList<QByteArray> measures;
+    measures << Measure(Attributes() + Note("C", 4, 4, "whole"));
+    measures << Measure(Note("C", 3, 4, "whole") + "<backup><duration>4</duration></backup>"
+                        "<attributes><clef><sign>F</sign><line>4</line></clef></attributes>");
+    measures << Measure(Note("C", 3, 2, "half") + "<attributes><clef><sign>G</sign><line>2</line></clef></attributes>" +
+                        Note("C", 5, 2, "half"));
+    measures << Measure(Note("C", 5, 4, "whole"));
+    Imported result = Import(Score(PartList({"P1"}), {Part("P1", measures)}));
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    const int starts[] = {1, 2, 2, 1};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(BarOf(result.score.get(), 0, i)->GetClefType(), starts[i]) << i;
+    auto clefsIn = [&](int bar) {
+        QList<QPair<int, int>> clefs;
+        for (CScObject* sub = BarOf(result.score.get(), 0, bar)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            if (auto* clef = qobject_cast<CScClefMsg*>(sub))
+                clefs << qMakePair(int(clef->GetClefType()), clef->GetTimePosition());
+        }
+        return clefs;
+    };
+    EXPECT_EQ(clefsIn(0), (QList<QPair<int, int>>{{2, -100}}));
+    EXPECT_EQ(clefsIn(2), (QList<QPair<int, int>>{{1, 960}}));
+}
+
+TEST_F(MusicXmlImport, BeamsJoinTheirChords)
+{
+    QByteArray content = Attributes(2, "<time><beats>2</beats><beat-type>4</beat-type></time>");
+    const char* values[] = {"begin", "continue", "continue", "end"};
+    for (const char* value : values)
+        content += Note("E", 5, 1, "eighth", QByteArray("<beam number=\"1\">") + value + "</beam>");
+    Imported result = Import(Score(PartList({"P1"}), {Part("P1", {Measure(content)})}));
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    auto notes = NotesOf(BarOf(result.score.get(), 0, 0));
+    ASSERT_EQ(notes.size(), 4);
+    ASSERT_TRUE(notes[0]->GetBeam());
+    for (CScBaseNote* note : notes)
+        EXPECT_EQ(note->GetBeam(), notes[0]->GetBeam());
+}
+
+TEST_F(MusicXmlImport, HeaderTextsComeFromTheHeaderUnlessTheDocumentHasCredits)
+{
+    const QByteArray header = "<work><work-title>Sonata</work-title></work><movement-title>Allegro</movement-title>"
+                              "<identification><creator type=\"composer\">J. Doe</creator>"
+                              "<creator type=\"lyricist\">Ignored</creator></identification>";
+    const QByteArray credit = "<credit page=\"1\"><credit-type>title</credit-type><credit-words default-x=\"600\" "
+                              "default-y=\"1500\" justify=\"center\">Big Title</credit-words></credit>";
+    const QByteArray m = Measure(Attributes());
+    for (bool withCredit : {false, true}) {
+        Imported result = Import(Score(PartList({"P1"}), {Part("P1", {m})}, header + (withCredit ? credit : QByteArray())));
+        ASSERT_TRUE(result.ok) << result.error.toStdString();
+        QMap<int, QString> texts;
+        std::function<void(CScObject*)> collect = [&](CScObject* object) {
+            if (auto* text = qobject_cast<CScTextMsg*>(object))
+                texts.insert(text->GetKind(), text->GetText());
+            if (auto* list = qobject_cast<CScObjectList*>(object)) {
+                for (CScObject* sub = list->GetFirstSubObject(); sub; sub = sub->GetNextObject())
+                    collect(sub);
+            }
+        };
+        collect(result.score->GetPartList()->GetGuideStaff()->GetGuideBarAt(0));
+        collect(result.score->GetPage(0)->GetAuxiSystemFirstBar());
+        if (!withCredit) {
+            EXPECT_EQ(texts.value(4), QStringLiteral("Allegro"));
+            EXPECT_EQ(texts.value(3), QStringLiteral("Sonata"));
+            EXPECT_EQ(texts.value(7), QStringLiteral("J. Doe"));
+            EXPECT_FALSE(texts.contains(9));
+            EXPECT_EQ(result.score->GetHeadInfo()->GetTitle(), CMString(QStringLiteral("Allegro")));
+        } else {
+            EXPECT_EQ(texts.keys(), QList<int>{3});
+            EXPECT_EQ(texts.value(3), QStringLiteral("Big Title"));
+        }
+    }
 }
 
 } // namespace
