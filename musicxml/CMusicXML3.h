@@ -4,7 +4,9 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
 
 class CScScore;
 class MxElement;
@@ -29,6 +31,13 @@ public:
     bool ReadBytes(const QByteArray& bytes, const QString& name);
 
     const QString& GetErrorText() const { return m_errorText; }
+
+    // The MusicXML harmony kind of a chord-symbol suffix ("m7" "minor-seventh", "" "major"); empty for a
+    // suffix the table does not hold, where the caller takes its own default. Exact text, case-sensitive.
+    std::string GetChordKind(const QString& suffix) const;
+
+    // Suffixes of the program's chord symbols to MusicXML harmony kinds, filled once by the constructor.
+    std::map<QString, std::string> m_mapChordKinds;
 
     // Bars a pending multi-bar rest still covers; the writer keeps its own count here too.
     int m_nMultiRestBars = 0;

@@ -1134,10 +1134,6 @@ void Importer::ApplyStaffChanges()
 
 } // namespace
 
-CMusicXML3::CMusicXML3(CScScore* score) : m_pScore(score) {}
-
-CMusicXML3::~CMusicXML3() = default;
-
 bool CMusicXML3::ReadFile(const QString& path)
 {
     QString reason;

@@ -594,4 +594,19 @@ TEST_F(MusicXmlImport, HeaderTextsComeFromTheHeaderUnlessTheDocumentHasCredits)
     }
 }
 
+TEST_F(MusicXmlImport, ChordSuffixesHaveTheirHarmonyKinds)
+{
+    CScScore score;
+    const CMusicXML3 xml(&score);
+    EXPECT_EQ(xml.m_mapChordKinds.size(), 26u);
+    const struct
+    {
+        const char* suffix;
+        const char* kind;
+    } cases[] = {{"", "major"},        {"min", "minor"},       {"m7", "minor-seventh"}, {"mM7", "major-minor"},
+                 {"dim7", "diminished-seventh"}, {"5", "power"}, {"maj", ""}, {"+", ""}, {"MM7", ""}, {"Sus4", ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(xml.GetChordKind(QString::fromLatin1(c.suffix)), c.kind) << c.suffix;
+}
+
 } // namespace
