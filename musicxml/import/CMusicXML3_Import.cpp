@@ -590,8 +590,13 @@ void Importer::Build()
         }
         if (!instrument && catalogue)
             instrument = catalogue->GetPresetInstrument(0);
-        if (instrument)
+        if (instrument) {
             part->SetSynthSound(instrument);
+            // The document says how its part is written: its transpose elements, not the instrument's
+            // usual transposition, set that.
+            part->SetPartTranspose(0);
+            part->SetPartDiat(0);
+        }
         else
             part->SetProgramNo(static_cast<short>(scorePart && scorePart->program > 0 ? scorePart->program - 1 : 0));
         // The instrument names the part after itself; the document's names win.

@@ -17,7 +17,7 @@ struct Limits
 {
     qint64 maxFileBytes = 128LL * 1024 * 1024;
     int maxDepth = 64;
-    int maxElements = 8 * 1000 * 1000;
+    int maxElements = 2 * 1000 * 1000;
     int maxEntityExpansion = 4096;
     int maxArchiveEntries = 10000;
 };

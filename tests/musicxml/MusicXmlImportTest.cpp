@@ -14,6 +14,7 @@
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
+#include "score/services/ScSoundCatalogue.h"
 #include "score/settings/CScScoreHeadInfo.h"
 #include "score/settings/CScScoreHeadSize.h"
 #include "score/spacing/CScGuideBar.h"
@@ -607,6 +608,59 @@ TEST_F(MusicXmlImport, ChordSuffixesHaveTheirHarmonyKinds)
                  {"dim7", "diminished-seventh"}, {"5", "power"}, {"maj", ""}, {"+", ""}, {"MM7", ""}, {"Sus4", ""}};
     for (const auto& c : cases)
         EXPECT_EQ(xml.GetChordKind(QString::fromLatin1(c.suffix)), c.kind) << c.suffix;
+}
+
+// A catalogue whose presets are told apart by their sound, with one named instrument that transposes.
+class PresetCatalogue : public ScSoundCatalogue
+{
+public:
+    PresetCatalogue()
+    {
+        for (int i = 0; i < 129; ++i) {
+            m_presets[i].nId = static_cast<short>(i);
+            m_presets[i].nPatchId = 500 + i;
+            m_presets[i].strStaffName = QStringLiteral("Preset %1").arg(i);
+        }
+        m_flute.nId = 200;
+        m_flute.nPatchId = 77;
+        m_flute.strLongName = QStringLiteral("Alto Flute");
+        m_flute.strStaffName = QStringLiteral("Alto Flute");
+        m_flute.nPartChrom = -5;
+        m_flute.nPartDiat = -3;
+    }
+    int GetInstrumentCount() const override { return 1; }
+    const ScInstrumentDef* GetInstrument(int index) const override { return index == 0 ? &m_flute : nullptr; }
+    const ScInstrumentDef* GetPresetInstrument(int preset) const override
+    {
+        return preset >= 0 && preset < 129 ? &m_presets[preset] : nullptr;
+    }
+
+private:
+    ScInstrumentDef m_presets[129];
+    ScInstrumentDef m_flute;
+};
+
+TEST_F(MusicXmlImport, EveryPartGetsAnInstrumentFromTheCatalogue)
+{
+    PresetCatalogue catalogue;
+    ScSoundCatalogue::Register(&catalogue);
+    const QByteArray list = "<part-list><score-part id=\"P1\"><part-name>Trumpet</part-name><score-instrument id=\"i\">"
+                            "</score-instrument><midi-instrument id=\"i\"><midi-program>57</midi-program>"
+                            "</midi-instrument></score-part><score-part id=\"P2\"><part-name>Alto Flute</part-name>"
+                            "</score-part><score-part id=\"P3\"><part-name>Theremin</part-name></score-part></part-list>";
+    const QByteArray m = Measure(Attributes() + Note("C", 4, 4, "whole"));
+    Imported result = Import(Score(list, {Part("P1", {m}), Part("P2", {m}), Part("P3", {m})}));
+    ScSoundCatalogue::Reset();
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    CScPartList* parts = result.score->GetPartList();
+    // midi-program n is preset n - 1; a name the catalogue knows is its instrument; else the piano.
+    EXPECT_EQ(parts->GetPartAt(0)->GetProgramNo(), 500 + 56);
+    EXPECT_EQ(parts->GetPartAt(1)->GetProgramNo(), 77);
+    EXPECT_EQ(parts->GetPartAt(2)->GetProgramNo(), 500);
+    // The document's names and its own transposition hold.
+    EXPECT_EQ(parts->GetPartAt(0)->GetPartName(), CMString(QStringLiteral("Trumpet")));
+    EXPECT_EQ(parts->GetPartAt(1)->GetPartTranspose(), 0);
+    EXPECT_EQ(static_cast<CScStem*>(NotesOf(BarOf(result.score.get(), 1, 0))[0])->GetNoteHead(0)->GetMIDIKey(), 60);
 }
 
 } // namespace
