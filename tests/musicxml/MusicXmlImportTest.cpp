@@ -287,6 +287,30 @@ TEST_F(MusicXmlImport, TimeModifiedNotesScaleAndEndInATuplet)
     }
 }
 
+TEST_F(MusicXmlImport, TupletsLeftOpenAtThePartsEndAreClosed)
+{
+    // Two voices each end the part inside a bracketed triplet that is never stopped.
+    const QByteArray triplet = "<time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes>"
+                               "</time-modification>";
+    const QByteArray start = "<notations><tuplet type=\"start\"/></notations>";
+    const QByteArray m = Measure(Attributes(3, "<time><beats>1</beats><beat-type>4</beat-type></time>") +
+                                 Note("C", 5, 1, "eighth", "<voice>1</voice>" + triplet + start) +
+                                 Note("D", 5, 1, "eighth", "<voice>1</voice>" + triplet) +
+                                 "<backup><duration>2</duration></backup>" +
+                                 Note("C", 4, 1, "eighth", "<voice>2</voice>" + triplet + start) +
+                                 Note("D", 4, 1, "eighth", "<voice>2</voice>" + triplet));
+    Imported result = Import(Score(PartList({"P1"}), {Part("P1", {m})}));
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    auto notes = NotesOf(BarOf(result.score.get(), 0, 0));
+    ASSERT_EQ(notes.size(), 4);
+    QSet<CScTuplet*> tuplets;
+    for (CScBaseNote* note : notes) {
+        ASSERT_EQ(note->GetTupletCount(), 1);
+        tuplets.insert(note->GetTuplet(0));
+    }
+    EXPECT_EQ(tuplets.size(), 2);
+}
+
 TEST_F(MusicXmlImport, VoicesOutsideOneToEightTakeAFreeVoiceOfTheirStaff)
 {
     const QByteArray m = Measure(Attributes() + Note("C", 4, 4, "whole", "<voice>1</voice>") +
