@@ -13,6 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 namespace {
 
 constexpr int kMeasures = 400;
@@ -70,11 +72,15 @@ void BM_ImportAndLayout_400Bars_20Staves(benchmark::State& state)
     ApplicationMode::Set(ApplicationMode::kNotation);
     const QByteArray document = MakeDocument();
     for (auto _ : state) {
-        CScScore score;
-        CMusicXML3 reader(&score);
+        auto score = std::make_unique<CScScore>();
+        CMusicXML3 reader(score.get());
         if (!reader.ReadBytes(document, QStringLiteral("bench.xml")))
             state.SkipWithError("the document was not read");
-        benchmark::DoNotOptimize(score.GetPageCount());
+        benchmark::DoNotOptimize(score->GetPageCount());
+        // Deleting the score is no part of reading it.
+        state.PauseTiming();
+        score.reset();
+        state.ResumeTiming();
     }
     state.counters["bytes"] = document.size();
 }

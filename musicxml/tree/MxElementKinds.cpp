@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include <vector>
+
 namespace MxKind {
 
 namespace {
@@ -15,12 +17,20 @@ const char* const kNames[] = {
 
 static_assert(sizeof(kNames) / sizeof(kNames[0]) == kKindCount, "one name per kind");
 
-const QHash<QString, Kind>& NameIndex()
+// The names as strings that live as long as the process, so the index can hold views of them and a lookup
+// needs no string of its own.
+const QHash<QStringView, Kind>& NameIndex()
 {
-    static const QHash<QString, Kind> index = [] {
-        QHash<QString, Kind> table;
+    static const std::vector<QString> names = [] {
+        std::vector<QString> list;
+        for (int i = 0; i < kKindCount; ++i)
+            list.push_back(QString::fromLatin1(kNames[i]));
+        return list;
+    }();
+    static const QHash<QStringView, Kind> index = [] {
+        QHash<QStringView, Kind> table;
         for (int i = 1; i < kKindCount; ++i)
-            table.insert(QString::fromLatin1(kNames[i]), static_cast<Kind>(i));
+            table.insert(QStringView(names[i]), static_cast<Kind>(i));
         return table;
     }();
     return index;
@@ -30,7 +40,7 @@ const QHash<QString, Kind>& NameIndex()
 
 Kind FromName(QStringView name)
 {
-    return NameIndex().value(name.toString(), kUnknown);
+    return NameIndex().value(name, kUnknown);
 }
 
 const char* NameOf(int kind)
