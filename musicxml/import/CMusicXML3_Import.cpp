@@ -30,6 +30,7 @@
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
 #include "score/texts/CScTextMsg.h"
 
 #include <QHash>
@@ -151,6 +152,9 @@ private:
     bool m_bPageSet = false;
     double m_fMMPerTenth = 0.0;
     double m_fStaffSizeMM = 0.0;
+    double m_fStaffDistance = 0.0;
+    double m_fStaffDistance2 = 0.0;
+    void ApplyStaffDistances();
     QMap<int, CMFraction> m_timeChanges; // measure -> bar time
     QMap<int, int> m_timeUp;
     QMap<int, int> m_timeDown;
@@ -360,6 +364,43 @@ void Importer::ReadDefaults(const MxElement& defaults)
         toMM(system ? system->GetChild(MxKind::kTopSystemDistance) : nullptr, 100 * m_fMMPerTenth)));
     m_headSize.SetSystemSecondTopGapMM(static_cast<unsigned short>(
         toMM(system ? system->GetChild(MxKind::kSystemDistance) : nullptr, 150 * m_fMMPerTenth)));
+    // The staff distance of the defaults, 100 tenths when they give none, between the parts' first staves
+    // and the staves above them and between the further staves of a part.
+    m_fStaffDistance = m_fStaffDistance2 = 100 * m_fMMPerTenth;
+    for (const auto& child : defaults.GetChildren()) {
+        if (child->GetKind() != MxKind::kStaffLayout)
+            continue;
+        const MxElement* distance = child->GetChild(MxKind::kStaffDistance);
+        if (!distance)
+            continue;
+        const double mm = std::clamp(distance->GetTextFloat() * m_fMMPerTenth, 0.0, 500.0);
+        if (child->GetAttributeInt("number", 1) == 1)
+            m_fStaffDistance = mm;
+        else
+            m_fStaffDistance2 = mm;
+    }
+}
+
+void Importer::ApplyStaffDistances()
+{
+    if (m_fStaffSizeMM <= 0.0)
+        return;
+    const int first = m_pScore->ConvertMMToUnits(m_fStaffSizeMM + m_fStaffDistance);
+    const int further = m_pScore->ConvertMMToUnits(m_fStaffSizeMM + m_fStaffDistance2);
+    for (int p = 0; p < m_pScore->GetPageCount(); ++p) {
+        CScPage* page = m_pScore->GetPage(p);
+        for (CScSystem* system = page ? page->GetSystemAt(0) : nullptr; system; system = system->GetNextSystemInPage()) {
+            for (size_t part = 0; part < m_firstStaffOfPart.size(); ++part) {
+                const int staff = m_firstStaffOfPart[part];
+                const int end = part + 1 < m_firstStaffOfPart.size() ? m_firstStaffOfPart[part + 1]
+                                                                      : m_pScore->GetStaffCount();
+                for (int s = std::max(staff, 1); s < end && s < system->GetSystemStaffCount(); ++s) {
+                    if (CScSystemStaff* systemStaff = system->GetSystemStaffAt(s))
+                        systemStaff->SetAboveSpaceDeltaY(s == staff ? first : further);
+                }
+            }
+        }
+    }
 }
 
 void Importer::ReadHeader(const MxElement& root)
@@ -649,6 +690,7 @@ void Importer::Build()
         if (CScSystem* first = page->GetSystemAt(0))
             ReflowSystems(page, first, 1, 1, true, -1, true);
     }
+    ApplyStaffDistances();
     m_pScore->FitPagesFrom(nullptr, true, -1, true, true, true);
 
     for (const TiePair& pair : m_ties) {

@@ -23,6 +23,7 @@
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
 
 #include <QDir>
 #include <QFile>
@@ -420,6 +421,24 @@ TEST_F(MusicXmlImport, DefaultsSetStaffSizeAndPaper)
     EXPECT_EQ(size->GetSystemFirstTopGapMM(), 21);
     EXPECT_FLOAT_EQ(size->GetPrintStaffSize(), 7.0f);
     EXPECT_GT(size->GetPageHeight(), size->GetPageWidth());
+}
+
+TEST_F(MusicXmlImport, TheDefaultsStaffDistancesReachTheSystems)
+{
+    const QByteArray defaults = "<defaults><scaling><millimeters>7</millimeters><tenths>40</tenths></scaling>"
+                                "<staff-layout><staff-distance>80</staff-distance></staff-layout>"
+                                "<staff-layout number=\"2\"><staff-distance>60</staff-distance></staff-layout></defaults>";
+    const QByteArray piano = Measure(Attributes(1, "<time><beats>4</beats><beat-type>4</beat-type></time><staves>2</staves>"));
+    const QByteArray flute = Measure(Attributes());
+    Imported result = Import(Score(PartList({"P1", "P2"}), {Part("P1", {flute}), Part("P2", {piano})}, defaults));
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    CScSystem* system = result.score->GetPage(0)->GetSystemAt(0);
+    ASSERT_TRUE(system);
+    ASSERT_EQ(system->GetSystemStaffCount(), 3);
+    // Staff size 6.96 mm plus 14 mm above the piano, plus 10.5 mm between its staves; the top staff keeps its own.
+    EXPECT_EQ(system->GetSystemStaffAt(0)->GetAboveSpaceDeltaY(), -1);
+    EXPECT_EQ(system->GetSystemStaffAt(1)->GetAboveSpaceDeltaY(), result.score->ConvertMMToUnits(6.96 + 14.0));
+    EXPECT_EQ(system->GetSystemStaffAt(2)->GetAboveSpaceDeltaY(), result.score->ConvertMMToUnits(6.96 + 10.5));
 }
 
 TEST_F(MusicXmlImport, DamagedFilesAnswerFalseAndLeaveTheScoreAlone)
