@@ -31,8 +31,8 @@ protected:
     }
 };
 
-// An imported song drawn as the view draws its first page: notes stand apart along their bars, the page
-// carries ink. The picture is written for a person to look at.
+// An imported song drawn as the view draws its pages: notes stand apart along their bars, the pages carry
+// ink. The picture is written for a person to look at.
 TEST_F(MusicXmlDrawing, AnImportedPageIsDrawn)
 {
     const QByteArray env = qgetenv("CANTIVO_CORPUS");
@@ -43,8 +43,14 @@ TEST_F(MusicXmlDrawing, AnImportedPageIsDrawn)
         << reader.GetErrorText().toStdString();
     CScPage* page = score.GetPage(0);
     ASSERT_TRUE(page);
+    // The pages side by side on the drawing plane, as the view lays them out; the picture shows them all.
+    int planeWidth = 0;
+    for (int p = 0; p < score.GetPageCount(); ++p) {
+        score.GetPage(p)->SetBasePosX(planeWidth);
+        planeWidth += score.GetPage(p)->GetWidth() + 200;
+    }
     constexpr int kZoom = 100;
-    QImage image(page->GetWidth() * kZoom / 400 + 20, page->GetHeight() * kZoom / 400 + 20, QImage::Format_RGB32);
+    QImage image(planeWidth * kZoom / 400 + 20, page->GetHeight() * kZoom / 400 + 20, QImage::Format_RGB32);
     image.fill(Qt::white);
     CMDC dc;
     dc.BeginPaint(&image, CMRect(0, 0, image.width(), image.height()));
