@@ -155,6 +155,9 @@ public:
     // frame too) to where it is anchored in its bar: a time (-1 and above; below -1 the object's own time),
     // the bar's chord nearest the point, or a given note with the point moved by dx. Each answers the area it
     // covered relative to the start point, the null rectangle when it draws nothing.
+    // While a bar-anchored object is dragged: the arrow from point (the drawing plane, which the page frame
+    // is on a single page) to the snapped time under it in the bar a drop there would join.
+    CMRect DrawAnchorArrowAtPoint(CMDC* dc, CScScore* score, CMPoint point);
     CMRect DrawAnchorArrow(CMDC* dc, CScBar* bar, CMPoint point, int time);
     CMRect DrawNoteAnchorArrow(CMDC* dc, CScBar* bar, CMPoint point);
     CMRect DrawArrowToNote(CMDC* dc, CScBar* bar, CMPoint point, CScObject* note, int dx);

@@ -6,9 +6,11 @@
 #include "foundation/services/ApplicationMode.h"
 #include "score/core/KindCode.h"
 #include "score/core/SelectionFeedback.h"
+#include "score/root/CScScore.h"
 #include "score/services/ScEditorHost.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
 
 #include <QList>
 
@@ -102,6 +104,25 @@ int CScObject::GetHandleMargin()
     if (!dc || !GetScore())
         return kBaseHandleMargin;
     return static_cast<int>(kBaseHandleMargin + dc->DPtoLPD(kHandleMarginPixels));
+}
+
+CMRect CScObject::DrawAnchorArrowAtPoint(CMDC* dc, CScScore* score, CMPoint point)
+{
+    if (!dc || !score || !IsBarAnchored())
+        return CMRect();
+    QPoint at(point.x(), point.y());
+    QPoint inPage;
+    CScPage* page = score->GetPageAtPoint(&at, &inPage);
+    if (!page)
+        return CMRect();
+    CMPoint onPage(inPage.x(), inPage.y());
+    CMPoint local;
+    CScBar* bar = page->FindStaffAtPoint(&onPage, &local);
+    CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
+    if (!column)
+        return CMRect();
+    const int time = column->FindTimeAtPosX(local.x(), 1, nullptr);
+    return DrawArrow(dc, point, column->GetPosXAtTime(time, 0) + bar->GetPositionOnPages().x(), bar);
 }
 
 CMRect CScObject::DrawAnchorArrow(CMDC* dc, CScBar* bar, CMPoint point, int time)

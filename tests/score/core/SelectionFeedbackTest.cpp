@@ -248,6 +248,35 @@ TEST_F(SelectionFeedbackTest, AnAnchorArrowPointsFromTheObjectToItsTimeInTheBar)
     EXPECT_TRUE(mark.DrawAnchorArrow(canvas.DC(), nullptr, start, 960).IsRectNull());
 }
 
+TEST_F(SelectionFeedbackTest, ADraggedObjectPointsToTheSnappedTimeOfTheBarUnderThePointer)
+{
+    AddChord(Bar(1), 960, 3, {30});
+    CScBar* bar = Bar(1);
+    bar->UpdateLayout(0, false);
+    const CMPoint barPos = bar->GetPositionOnPages();
+    // The chord's time gets its slice in the column, which a pointer near it snaps to.
+    const int chordX = barPos.x() + bar->GetSuperGuideBar()->GetPosXAtTime(960, 2);
+    // A dynamic of bar 0 dragged to a point a little right of the chord, above the first staff.
+    CScObject dragged(Bar(0));
+    const CMPoint pointer(chordX + 6, barPos.y() - 40);
+    kit::Canvas canvas(100, 100);
+    const CMRect covered = dragged.DrawAnchorArrowAtPoint(canvas.DC(), &score, pointer);
+    // The arrow runs from the pointer to the chord's time, snapped, on the bar's line.
+    EXPECT_NEAR(covered.left(), -6 - 24, 1);
+    EXPECT_NEAR(covered.right(), 24, 1);
+    EXPECT_NEAR(covered.bottom(), 40 + 24, 1);
+
+    // Far from every staff, off the page, or not anchored to a bar: nothing.
+    EXPECT_TRUE(
+        dragged.DrawAnchorArrowAtPoint(canvas.DC(), &score, CMPoint(chordX, barPos.y() + 4000)).IsRectNull());
+    EXPECT_TRUE(dragged.DrawAnchorArrowAtPoint(canvas.DC(), &score, CMPoint(-5000, -5000)).IsRectNull());
+    CScBar* holder = score.GetPage(0)->GetAuxiSystemFirstBar();
+    ASSERT_NE(holder, nullptr);
+    CScObject onPage(holder);
+    EXPECT_TRUE(onPage.DrawAnchorArrowAtPoint(canvas.DC(), &score, pointer).IsRectNull());
+    EXPECT_TRUE(dragged.DrawAnchorArrowAtPoint(canvas.DC(), nullptr, pointer).IsRectNull());
+}
+
 TEST_F(SelectionFeedbackTest, ANoteAnchorArrowGoesToTheNearestChordAndNotToALoneRest)
 {
     CScStem* first = AddChord(Bar(2), 0, 3, {30});
