@@ -3,6 +3,7 @@
 
 #include "recognition/run/COCRMusic.h"
 
+#include "foundation/io/ZipEntries.h"
 #include "recognition/run/RecognitionUtilities.h"
 #include "recognition/services/OcrRunHost.h"
 #include "score/root/CScScore.h"
@@ -57,17 +58,8 @@ template <typename T> bool ReadData(QIODevice* pDevice, T* pValue)
     return true;
 }
 
-// An entry name that can only ever be a file directly inside the folder it is unpacked into.
-bool IsPlainEntryName(const QString& name)
-{
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.size() > 255)
-        return false;
-    for (QChar c : name) {
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QChar(0) || c == QLatin1Char(':'))
-            return false;
-    }
-    return true;
-}
+using ZipEntries::IsPlainEntryName;
+using ZipEntries::ReadCurrentEntry;
 
 // The name under which page i's image is stored: its number and the complete suffix of the image's name.
 QString EntryNameOfPage(int i, const QString& imagePath)
@@ -84,28 +76,6 @@ bool OpenEntryForWriting(QuaZipFile* pEntry, const QString& name)
 {
     return pEntry->open(QIODevice::WriteOnly, DeflatedEntry(name), nullptr, 0, Z_DEFLATED,
                         Z_DEFAULT_COMPRESSION, false, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY);
-}
-
-// The current entry of an open archive, read whole; false when it is damaged or longer than the limit.
-bool ReadCurrentEntry(QuaZip* pZip, qint64 nLimit, QByteArray* pBytes)
-{
-    QuaZipFile entry(pZip);
-    if (!entry.open(QIODevice::ReadOnly))
-        return false;
-    pBytes->clear();
-    char block[65536];
-    for (;;) {
-        qint64 n = entry.read(block, sizeof block);
-        if (n < 0)
-            return false;
-        if (n == 0)
-            break;
-        if (pBytes->size() + n > nLimit)
-            return false;
-        pBytes->append(block, static_cast<int>(n));
-    }
-    entry.close();
-    return entry.getZipError() == UNZ_OK;
 }
 
 struct ReadPage

@@ -1,0 +1,1229 @@
+// Reading a score-partwise document into a new score: the part list, the parts with their staves and bars,
+// attributes (divisions, keys, times, clefs, transposition), notes, rests and chords with their voices,
+// ties, slurs and tuplets, the header texts and the page settings; a layout pass at the end.
+
+#include "musicxml/CMusicXML3.h"
+
+#include "musicxml/import/MxImportTables.h"
+#include "musicxml/tree/MxReader.h"
+#include "score/barattributes/CScClefMsg.h"
+#include "score/barattributes/CScTimeSignMsg.h"
+#include "score/connectors/CScBeam.h"
+#include "score/connectors/CScSlur.h"
+#include "score/connectors/CScTie.h"
+#include "score/connectors/CScTuplet.h"
+#include "score/core/KindCode.h"
+#include "score/notes/CScNoteHead.h"
+#include "score/notes/CScRest.h"
+#include "score/notes/CScStem.h"
+#include "score/parts/CScPart.h"
+#include "score/parts/CScPartList.h"
+#include "score/root/CScScore.h"
+#include "score/root/ScorePageLayout.h"
+#include "score/services/ScSoundCatalogue.h"
+#include "score/settings/CScScoreHeadFont.h"
+#include "score/settings/CScScoreHeadInfo.h"
+#include "score/settings/CScScoreHeadSize.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/spacing/CScGuideStaff.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
+#include "score/texts/CScTextMsg.h"
+
+#include <QHash>
+#include <QMap>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace MxImport;
+
+namespace {
+
+using MxKind::FromName;
+
+// One score-part of the part list.
+struct ScorePart
+{
+    QString id;
+    QString name;
+    QString abbreviation;
+    int program = 0; // midi-program, 1-based; 0 none
+    bool percussion = false;
+};
+
+// What the first pass learns of a part before anything is built.
+struct PartShape
+{
+    const MxElement* part = nullptr;
+    int scorePart = -1;
+    int staves = 1;
+    int measures = 0;
+    int firstClef[kMaxStaves] = {};
+};
+
+// A tuplet being collected in one voice of a part.
+struct OpenTuplet
+{
+    CScBaseNote* first = nullptr;
+    CScBaseNote* last = nullptr;
+    int actual = 0;
+    int normal = 0;
+    int count = 0;
+    bool explicitBracket = false;
+};
+
+// The reading state of one part.
+struct PartState
+{
+    CScPart* part = nullptr;
+    int staves = 1;
+    int divisions = 1;
+    QHash<QString, unsigned char> voiceOfStaff[kMaxStaves];
+    QHash<int, CScNoteHead*> openTies;              // sounding key -> head the tie starts at
+    QHash<int, CScBaseNote*> openSlurs;              // slur number -> chord it starts at
+    QHash<int, OpenTuplet> openTuplets;              // staff * 16 + voice -> tuplet
+    QHash<int, CScBaseNote*> openBeams;               // staff * 16 + voice -> first chord of the beam
+    CScStem* lastChord = nullptr;
+    int lastStart = 0;
+    int chromatic = 0;
+    int diatonic = 0;
+};
+
+// Attribute changes of a staff, applied over the bars in one pass at the end.
+struct StaffChange
+{
+    int measure = 0;
+    int clef = -1;
+    int fifths = 99;
+};
+
+int BoundedInt(long value, int low, int high)
+{
+    return static_cast<int>(std::clamp<long>(value, low, high));
+}
+
+QString TextOf(const MxElement* element)
+{
+    return element ? element->GetText() : QString();
+}
+
+// The staff of the part (0-based) that an element names with its staff child, within the part's staves.
+int StaffIndexOf(const MxElement& element, int staves)
+{
+    const MxElement* staff = element.GetChild(MxKind::kStaff);
+    if (!staff)
+        return 0;
+    return BoundedInt(staff->GetTextLong() - 1, 0, staves - 1);
+}
+
+class Importer
+{
+public:
+    Importer(CScScore* score, const CMusicXML3::ProgressCallback& progress) : m_pScore(score), m_progress(progress) {}
+
+    bool Prepare(const MxElement& root, QString* error);
+    void Build();
+
+private:
+    void ReadPartList(const MxElement& partList);
+    void ReadDefaults(const MxElement& defaults);
+    void ReadHeader(const MxElement& root);
+    void ReadPart(PartShape& shape, int partIndex);
+    void ReadAttributes(const MxElement& attributes, PartState& state, int measure, int staffBase, int time);
+    void ReadNote(const MxElement& note, PartState& state, int measure, int& time);
+    void ReadTime(const MxElement& time, int measure);
+    void ApplyStaffChanges();
+    void AddClef(PartState& state, int staffBase, int staff, int measure, int time, int clef);
+    void FinishTuplet(PartState& state, int key);
+    unsigned char VoiceFor(PartState& state, int staff, const QString& text);
+    int Ticks(long duration, int divisions) const;
+
+    CScScore* m_pScore;
+    const CMusicXML3::ProgressCallback& m_progress;
+    std::vector<ScorePart> m_scoreParts;
+    std::vector<PartShape> m_shapes;
+    int m_nMeasures = 0;
+    CScScoreHeadInfo m_headInfo{nullptr};
+    CScScoreHeadSize m_headSize{nullptr};
+    bool m_bPageSet = false;
+    double m_fMMPerTenth = 0.0;
+    double m_fStaffSizeMM = 0.0;
+    double m_fStaffDistance = 0.0;
+    double m_fStaffDistance2 = 0.0;
+    void ApplyStaffDistances();
+    QMap<int, CMFraction> m_timeChanges; // measure -> bar time
+    QMap<int, int> m_timeUp;
+    QMap<int, int> m_timeDown;
+    std::vector<std::vector<StaffChange>> m_staffChanges; // per score staff
+    std::vector<int> m_firstStaffOfPart;
+    int m_nQuarter = 480;
+    // Ties and slurs are connected once the notes stand where the layout puts them.
+    struct TiePair
+    {
+        CScPart* part;
+        CScNoteHead* from;
+        CScNoteHead* to;
+    };
+    struct SlurPair
+    {
+        CScPart* part;
+        CScBaseNote* from;
+        CScBaseNote* to;
+    };
+    std::vector<TiePair> m_ties;
+    std::vector<SlurPair> m_slurs;
+    std::vector<SlurPair> m_beams;
+    // Part groups by part index, with their connection kind.
+    struct Group
+    {
+        int firstPart;
+        int lastPart;
+        int symbol;
+    };
+    std::vector<Group> m_groups;
+    QMap<int, int> m_multiRests; // first measure -> bar count
+    QString m_workTitle;
+    QString m_movementTitle;
+    QString m_composer;
+    QString m_writer;
+    std::vector<const MxElement*> m_credits;
+    void AddHeaderTexts();
+    void PlaceCredits();
+    void MarkGroups();
+};
+
+bool Importer::Prepare(const MxElement& root, QString* error)
+{
+    if (root.GetKind() != MxKind::kScorePartwise) {
+        *error = QStringLiteral("the document is no score-partwise MusicXML");
+        return false;
+    }
+    if (const MxElement* partList = root.GetChild(MxKind::kPartList))
+        ReadPartList(*partList);
+    int order = 0;
+    for (const auto& child : root.GetChildren()) {
+        if (child->GetKind() != MxKind::kPart)
+            continue;
+        PartShape shape;
+        shape.part = child.get();
+        // A part finds its score-part by id, else by order.
+        const QString id = child->GetAttribute("id");
+        for (size_t i = 0; i < m_scoreParts.size(); ++i) {
+            if (m_scoreParts[i].id == id) {
+                shape.scorePart = static_cast<int>(i);
+                break;
+            }
+        }
+        if (shape.scorePart < 0 && order < static_cast<int>(m_scoreParts.size()))
+            shape.scorePart = order;
+        ++order;
+        for (int s = 0; s < kMaxStaves; ++s)
+            shape.firstClef[s] = -1;
+        for (const auto& measure : child->GetChildren()) {
+            if (measure->GetKind() != MxKind::kMeasure)
+                continue;
+            // The staves start with the clefs of the first measure; later ones are changes.
+            const bool first = shape.measures == 0;
+            ++shape.measures;
+            for (const auto& item : measure->GetChildren()) {
+                if (item->GetKind() != MxKind::kAttributes)
+                    continue;
+                if (const MxElement* staves = item->GetChild(MxKind::kStaves))
+                    shape.staves = std::max(shape.staves, BoundedInt(staves->GetTextLong(), 1, kMaxStaves));
+                for (const auto& clef : item->GetChildren()) {
+                    if (clef->GetKind() != MxKind::kClef)
+                        continue;
+                    const int s = BoundedInt(clef->GetAttributeLong("number", 1) - 1, 0, kMaxStaves - 1);
+                    if (first && shape.firstClef[s] < 0)
+                        shape.firstClef[s] = ClefTypeOf(TextOf(clef->GetChild(MxKind::kSign)),
+                                                        clef->FindInt(MxKind::kLine, 0),
+                                                        clef->FindInt(MxKind::kClefOctaveChange, 0));
+                }
+            }
+        }
+        m_nMeasures = std::max(m_nMeasures, shape.measures);
+        m_shapes.push_back(shape);
+    }
+    if (m_shapes.empty()) {
+        *error = QStringLiteral("the document has no part");
+        return false;
+    }
+    if (m_nMeasures > kMaxMeasures) {
+        *error = QStringLiteral("the document has too many measures");
+        return false;
+    }
+    int staves = 0;
+    for (const PartShape& shape : m_shapes)
+        staves += shape.staves;
+    if (staves > kMaxScoreStaves) {
+        *error = QStringLiteral("the document has too many staves");
+        return false;
+    }
+    m_nMeasures = std::max(m_nMeasures, 1);
+    if (const MxElement* defaults = root.GetChild(MxKind::kDefaults))
+        ReadDefaults(*defaults);
+    ReadHeader(root);
+    return true;
+}
+
+void Importer::ReadPartList(const MxElement& partList)
+{
+    struct OpenGroup
+    {
+        int number;
+        int firstPart;
+        int symbol;
+    };
+    std::vector<OpenGroup> open;
+    for (const auto& child : partList.GetChildren()) {
+        if (child->GetKind() == MxKind::kPartGroup) {
+            const int number = child->GetAttributeInt("number", 0);
+            const QString type = child->GetAttribute("type");
+            if (number < 0)
+                continue;
+            if (type == QLatin1String("start")) {
+                open.push_back({number, static_cast<int>(m_scoreParts.size()),
+                                GroupSymbolOf(TextOf(child->GetChild(MxKind::kGroupSymbol)))});
+            } else if (type == QLatin1String("stop")) {
+                // The latest open group of that number closes; groups may nest and overlap.
+                for (int i = static_cast<int>(open.size()) - 1; i >= 0; --i) {
+                    if (open[i].number != number)
+                        continue;
+                    const int last = static_cast<int>(m_scoreParts.size()) - 1;
+                    if (last >= open[i].firstPart)
+                        m_groups.push_back({open[i].firstPart, last, open[i].symbol});
+                    open.erase(open.begin() + i);
+                    break;
+                }
+            }
+            continue;
+        }
+        if (child->GetKind() != MxKind::kScorePart)
+            continue;
+        ScorePart part;
+        part.id = child->GetAttribute("id");
+        part.name = TextOf(child->GetChild(MxKind::kPartName));
+        part.abbreviation = TextOf(child->GetChild(MxKind::kPartAbbreviation));
+        if (const MxElement* program = child->Find(MxKind::kMidiProgram))
+            part.program = BoundedInt(program->GetTextLong(), 0, 128);
+        if (const MxElement* channel = child->Find(MxKind::kMidiChannel))
+            part.percussion = channel->GetTextLong() == 10;
+        m_scoreParts.push_back(part);
+    }
+}
+
+void Importer::ReadDefaults(const MxElement& defaults)
+{
+    // The values a document leaves out: 7 mm per 40 tenths, a page of 227 x 315 mm with 17 mm margins, systems
+    // 100 tenths below the top margin and 150 tenths apart.
+    double mm = 7.0;
+    double tenths = 40.0;
+    if (const MxElement* millimeters = defaults.Find(MxKind::kMillimeters))
+        mm = millimeters->GetTextFloat();
+    if (const MxElement* tenthsElement = defaults.Find(MxKind::kTenths))
+        tenths = static_cast<int>(tenthsElement->GetTextFloat());
+    if (tenths <= 0.0 || tenths > 100000.0)
+        tenths = 40.0;
+    if (mm <= 0.0 || mm > 1000.0)
+        mm = 7.0;
+    m_fMMPerTenth = mm / tenths;
+    m_fStaffSizeMM = StaffSizeMM(mm, tenths);
+    m_headSize.SetPrintStaffSize(static_cast<float>(m_fStaffSizeMM));
+
+    auto toMM = [this](const MxElement* element, double defaultMM) {
+        if (!element)
+            return static_cast<int>(defaultMM);
+        const double value = element->GetTextFloat() * m_fMMPerTenth;
+        return static_cast<int>(std::clamp(value, 0.0, 2000.0));
+    };
+    const MxElement* page = defaults.GetChild(MxKind::kPageLayout);
+    const int heightMM = toMM(page ? page->GetChild(MxKind::kPageHeight) : nullptr, 315);
+    const int widthMM = toMM(page ? page->GetChild(MxKind::kPageWidth) : nullptr, 227);
+    if (widthMM >= 50 && heightMM >= 50) {
+        m_headSize.SetPaperKind(CScScoreHeadSize::kPaperKindCustom);
+        m_headSize.SetPrintPaperWidth(widthMM);
+        m_headSize.SetPrintPaperHeight(heightMM);
+        m_bPageSet = true;
+    }
+    const MxElement* margins = page ? page->GetChild(MxKind::kPageMargins) : nullptr;
+    auto margin = [&](int kind) {
+        const MxElement* element = margins ? margins->GetChild(kind) : nullptr;
+        return std::min(toMM(element, 17), std::min(widthMM, heightMM) / 3);
+    };
+    m_headSize.SetPrintPaperMarginL(margin(MxKind::kLeftMargin));
+    m_headSize.SetPrintPaperMarginR(margin(MxKind::kRightMargin));
+    m_headSize.SetPrintPaperMarginT(margin(MxKind::kTopMargin));
+    m_headSize.SetPrintPaperMarginB(margin(MxKind::kBottomMargin));
+    // The document's own system distances reach the size settings.
+    const MxElement* system = defaults.GetChild(MxKind::kSystemLayout);
+    m_headSize.SetSystemFirstTopGapMM(static_cast<unsigned short>(
+        toMM(system ? system->GetChild(MxKind::kTopSystemDistance) : nullptr, 100 * m_fMMPerTenth)));
+    m_headSize.SetSystemSecondTopGapMM(static_cast<unsigned short>(
+        toMM(system ? system->GetChild(MxKind::kSystemDistance) : nullptr, 150 * m_fMMPerTenth)));
+    // The staff distance of the defaults, 100 tenths when they give none, between the parts' first staves
+    // and the staves above them and between the further staves of a part.
+    m_fStaffDistance = m_fStaffDistance2 = 100 * m_fMMPerTenth;
+    for (const auto& child : defaults.GetChildren()) {
+        if (child->GetKind() != MxKind::kStaffLayout)
+            continue;
+        const MxElement* distance = child->GetChild(MxKind::kStaffDistance);
+        if (!distance)
+            continue;
+        const double mm = std::clamp(distance->GetTextFloat() * m_fMMPerTenth, 0.0, 500.0);
+        if (child->GetAttributeInt("number", 1) == 1)
+            m_fStaffDistance = mm;
+        else
+            m_fStaffDistance2 = mm;
+    }
+}
+
+void Importer::ApplyStaffDistances()
+{
+    if (m_fStaffSizeMM <= 0.0)
+        return;
+    const int first = m_pScore->ConvertMMToUnits(m_fStaffSizeMM + m_fStaffDistance);
+    const int further = m_pScore->ConvertMMToUnits(m_fStaffSizeMM + m_fStaffDistance2);
+    for (int p = 0; p < m_pScore->GetPageCount(); ++p) {
+        CScPage* page = m_pScore->GetPage(p);
+        for (CScSystem* system = page ? page->GetSystemAt(0) : nullptr; system; system = system->GetNextSystemInPage()) {
+            for (size_t part = 0; part < m_firstStaffOfPart.size(); ++part) {
+                const int staff = m_firstStaffOfPart[part];
+                const int end = part + 1 < m_firstStaffOfPart.size() ? m_firstStaffOfPart[part + 1]
+                                                                      : m_pScore->GetStaffCount();
+                for (int s = std::max(staff, 1); s < end && s < system->GetSystemStaffCount(); ++s) {
+                    if (CScSystemStaff* systemStaff = system->GetSystemStaffAt(s))
+                        systemStaff->SetAboveSpaceDeltaY(s == staff ? first : further);
+                }
+            }
+        }
+    }
+}
+
+void Importer::ReadHeader(const MxElement& root)
+{
+    struct Collector : MxVisitor
+    {
+        Importer* importer;
+        void Enter(const MxElement& element) override
+        {
+            switch (element.GetKind()) {
+            case MxKind::kWorkTitle:
+                importer->m_workTitle = element.GetText();
+                break;
+            case MxKind::kMovementTitle:
+                importer->m_movementTitle = element.GetText();
+                break;
+            case MxKind::kCreator:
+                if (element.GetAttribute("type") == QLatin1String("composer"))
+                    importer->m_composer = element.GetText();
+                else if (element.GetAttribute("type") == QLatin1String("writer"))
+                    importer->m_writer = element.GetText();
+                break;
+            case MxKind::kRights:
+                importer->m_headInfo.SetCopyright(element.GetText());
+                break;
+            case MxKind::kCredit:
+                importer->m_credits.push_back(&element);
+                break;
+            default:
+                break;
+            }
+        }
+    } collector;
+    collector.importer = this;
+    // Only the header's own elements: a part's measures hold none of them.
+    for (const auto& child : root.GetChildren()) {
+        if (child->GetKind() != MxKind::kPart)
+            MxBrowse(*child, collector);
+    }
+    m_headInfo.SetTitle(m_workTitle.isEmpty() ? m_movementTitle : m_workTitle);
+    m_headInfo.SetComposer(m_composer);
+    m_headInfo.SetWriter(m_writer);
+}
+
+void Importer::AddHeaderTexts()
+{
+    // Credits, where the document has them, are its header: then they alone become texts.
+    if (!m_credits.empty())
+        return;
+    CScStaff* staff = m_pScore->GetStaffAt(0);
+    CScBar* bar = staff ? staff->GetBarAt(0) : nullptr;
+    CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
+    if (!column)
+        return;
+    CScScoreHeadFont* fonts = m_pScore->GetHeadFont();
+    auto fontOf = [](CMFont* font) {
+        CMTE_FontInfo info;
+        if (font) {
+            info.faceName = font->GetFaceName();
+            info.nSize = static_cast<short>(font->GetSize());
+        }
+        return info;
+    };
+    const struct
+    {
+        const QString& text;
+        CMFont* font;
+        int kind;
+        int stepOffsetY;
+        int baseY;
+    } texts[] = {
+        {m_movementTitle, fonts ? fonts->GetFontSubTitle() : nullptr, 4, -300, 0},
+        {m_composer, fonts ? fonts->GetFontComposer() : nullptr, 7, -250, 0},
+        {m_workTitle, fonts ? fonts->GetFontSubTitle() : nullptr, 3, 0, 100},
+        {m_writer, fonts ? fonts->GetFontComposer() : nullptr, 9, -180, 0},
+    };
+    for (const auto& t : texts) {
+        if (t.text.isEmpty())
+            continue;
+        CScTextMsg* text = CScTextMsg::MakeTextMsg(column, t.text.split(QLatin1Char('\n')), fontOf(t.font),
+                                                   static_cast<unsigned char>(t.kind));
+        if (!text)
+            continue;
+        if (t.stepOffsetY != 0)
+            text->SetStaffStepOffsetY(static_cast<short>(t.stepOffsetY));
+        if (t.baseY != 0)
+            text->SetBasePosY(t.baseY);
+    }
+    if (!m_movementTitle.isEmpty())
+        m_pScore->GetHeadInfo()->SetTitle(m_movementTitle);
+}
+
+void Importer::PlaceCredits()
+{
+    CScScoreHeadFont* fonts = m_pScore->GetHeadFont();
+    for (size_t i = 0; i < m_credits.size(); ++i) {
+        const MxElement& credit = *m_credits[i];
+        const int pageNumber = BoundedInt(credit.GetAttributeLong("page", 0), 0, 100000);
+        CScPage* page = m_pScore->GetPage(pageNumber >= 1 ? pageNumber - 1 : 0);
+        const MxElement* words = credit.GetChild(MxKind::kCreditWords);
+        if (!page || !words)
+            continue;
+        // Credits stand on the page, outside the systems of bars: in the holder bar of its auxiliary system.
+        CScBar* bar = page->GetAuxiSystemFirstBar();
+        if (!bar)
+            continue;
+        const bool mirror = (pageNumber % 2) == 1 && i > 0;
+        const QString text = words->GetText().isEmpty() ? QStringLiteral(" ") : words->GetText();
+        const QString type = TextOf(credit.GetChild(MxKind::kCreditType));
+        CMTE_FontInfo font;
+        if (CMFont* textFont = fonts ? fonts->GetFontText() : nullptr) {
+            font.faceName = textFont->GetFaceName();
+            font.nSize = static_cast<short>(textFont->GetSize());
+        }
+        const QString family = words->GetAttribute("font-family");
+        if (!family.isEmpty())
+            font.faceName = family;
+        const long size = words->GetAttributeLong("font-size", 0);
+        if (m_fStaffSizeMM > 0.0) {
+            const int scaled = static_cast<int>(std::clamp(size * 8.54 / m_fStaffSizeMM, 0.0, 1000.0));
+            if (scaled >= 1)
+                font.nSize = static_cast<short>(scaled);
+        }
+        const QString style = words->GetAttribute("font-style");
+        font.nStyle = style == QLatin1String("bold") ? 1 : style == QLatin1String("italic") ? 2 : style == QLatin1String("underline") ? 4 : 0;
+        const int kind = type == QLatin1String("title") ? 3 : type == QLatin1String("composer") ? 7 : type == QLatin1String("lyricist") ? 9 : 0;
+        CScTextMsg* message = CScTextMsg::MakeTextMsg(bar, text.split(QLatin1Char('\n')), font, static_cast<unsigned char>(kind));
+        if (!message)
+            continue;
+        const double tenths = m_fMMPerTenth;
+        const int x0 = m_pScore->ConvertMMToUnits(std::clamp(words->GetAttributeLong("default-x", 0), -100000L, 100000L) * tenths);
+        const int y0 = m_pScore->ConvertMMToUnits(std::clamp(words->GetAttributeLong("default-y", 0), -100000L, 100000L) * tenths);
+        const int width = static_cast<short>(message->GetWidth());
+        const int height = static_cast<short>(message->GetHeight());
+        const QString halign = words->GetAttribute("halign");
+        const QString justify = words->GetAttribute("justify");
+        int x = x0;
+        if (halign == QLatin1String("center") || justify == QLatin1String("center"))
+            x = x0 - width / 2;
+        else if (halign == QLatin1String("right") || justify == QLatin1String("right"))
+            x = x0 - width;
+        int y = page->GetHeight() - y0;
+        if (words->GetAttribute("valign") == QLatin1String("top"))
+            y -= height;
+        if (mirror)
+            x = page->GetWidth() - x;
+        message->SetBasePosX(x);
+        message->SetBasePosY(y);
+    }
+}
+
+void Importer::MarkGroups()
+{
+    for (const Group& group : m_groups) {
+        if (group.firstPart >= static_cast<int>(m_firstStaffOfPart.size()) ||
+            group.lastPart >= static_cast<int>(m_firstStaffOfPart.size()))
+            continue;
+        const int first = m_firstStaffOfPart[group.firstPart];
+        CScPart* lastPart = m_pScore->GetPartList()->GetPartAt(group.lastPart);
+        if (!lastPart)
+            continue;
+        const int last = m_firstStaffOfPart[group.lastPart] + lastPart->GetStaffCount() - 1;
+        for (int s = first; s <= last; ++s) {
+            CScStaff* staff = m_pScore->GetStaffAt(s);
+            if (!staff)
+                continue;
+            const int mark = s == first ? 1 : s == last ? 3 : 2;
+            if (group.symbol > 0)
+                staff->SetStaffConnection(group.symbol, mark);
+            staff->SetStaffConnection(0, mark);
+        }
+    }
+}
+
+int Importer::Ticks(long duration, int divisions) const
+{
+    const long long ticks = static_cast<long long>(duration) * m_nQuarter / std::max(divisions, 1);
+    return static_cast<int>(std::clamp<long long>(ticks, 0, kMaxDurationQuarters * m_nQuarter));
+}
+
+void Importer::Build()
+{
+    // The parts with their staves, then the pages with one system; the bars are filled after.
+    CScScore prepared;
+    CScPartList* preparedParts = prepared.GetPartList();
+    for (size_t p = 0; p < m_shapes.size(); ++p) {
+        PartShape& shape = m_shapes[p];
+        CScPart* part = preparedParts->AddPart();
+        if (!part)
+            continue;
+        const ScorePart* scorePart = shape.scorePart >= 0 ? &m_scoreParts[shape.scorePart] : nullptr;
+        part->SetPartName(scorePart ? scorePart->name : QString());
+        part->SetAbbrevName(scorePart ? scorePart->abbreviation : QString());
+        for (int s = 1; s < shape.staves; ++s)
+            part->AddStaff();
+        for (int s = 0; s < part->GetStaffCount(); ++s) {
+            if (shape.firstClef[s] > 0)
+                part->GetStaffAt(s)->SetClefTypeNewScore(static_cast<unsigned char>(shape.firstClef[s]));
+            else if (s == 1)
+                part->GetStaffAt(s)->SetClefTypeNewScore(2);
+        }
+    }
+    if (!m_bPageSet)
+        m_headSize.SetPaperKind(CScScoreHeadSize::kPaperKindA4);
+    m_headSize.UpdatePageSize();
+    m_pScore->InitializeScore(preparedParts, &m_headInfo, &m_headSize, false, m_nMeasures);
+    m_nQuarter = std::max(1, m_pScore->GetQuarterTicks());
+
+    // Every part gets an instrument: the one its MIDI program names, else the one its name names, else the
+    // piano.
+    CScPartList* parts = m_pScore->GetPartList();
+    ScSoundCatalogue* catalogue = ScSoundCatalogue::Get();
+    int staffBase = 0;
+    for (size_t p = 0; p < m_shapes.size(); ++p) {
+        auto* part = qobject_cast<CScPart*>(parts->GetSubObjectAt(static_cast<int>(p)));
+        if (!part)
+            continue;
+        const ScorePart* scorePart = m_shapes[p].scorePart >= 0 ? &m_scoreParts[m_shapes[p].scorePart] : nullptr;
+        const ScInstrumentDef* instrument = nullptr;
+        if (catalogue && scorePart) {
+            if (scorePart->program > 0)
+                instrument = catalogue->GetPresetInstrument(scorePart->program - 1);
+            if (!instrument) {
+                const int index = ScSoundCatalogue::FindInstrumentByLongName(scorePart->name);
+                if (index >= 0)
+                    instrument = catalogue->GetInstrument(index);
+            }
+        }
+        if (!instrument && catalogue)
+            instrument = catalogue->GetPresetInstrument(0);
+        if (instrument) {
+            part->SetSynthSound(instrument);
+            // The document says how its part is written: its transpose elements, not the instrument's
+            // usual transposition, set that.
+            part->SetPartTranspose(0);
+            part->SetPartDiat(0);
+        }
+        else
+            part->SetProgramNo(static_cast<short>(scorePart && scorePart->program > 0 ? scorePart->program - 1 : 0));
+        // The instrument names the part after itself; the document's names win.
+        if (scorePart) {
+            part->SetPartName(scorePart->name);
+            part->SetAbbrevName(scorePart->abbreviation);
+        }
+        m_firstStaffOfPart.push_back(staffBase);
+        staffBase += part->GetStaffCount();
+    }
+    m_staffChanges.resize(staffBase);
+    MarkGroups();
+    AddHeaderTexts();
+
+    for (size_t p = 0; p < m_shapes.size(); ++p) {
+        ReadPart(m_shapes[p], static_cast<int>(p));
+        if (m_progress)
+            m_progress(static_cast<int>(p) + 1, static_cast<int>(m_shapes.size()));
+    }
+    ApplyStaffChanges();
+    // Multi-bar rests cover their bars; one never runs past the last bar.
+    CScGuideStaff* columns = m_pScore->GetPartList()->GetGuideStaff();
+    for (auto it = m_multiRests.begin(); it != m_multiRests.end(); ++it) {
+        const int count = std::min(it.value(), columns->GetGuideBarCount() - it.key());
+        if (count > 1)
+            m_pScore->GetPartList()->MakeLongRest(columns->GetGuideBarAt(it.key()), count, false, false);
+    }
+
+    // Layout: every bar's content, then the systems over the pages once, from the first.
+    for (int s = 0; s < m_pScore->GetStaffCount(); ++s) {
+        CScStaff* staff = m_pScore->GetStaffAt(s);
+        for (int b = 0; staff && b < staff->GetBarCount(); ++b) {
+            CScBar* bar = staff->GetBarAt(b);
+            bar->SortNotesByTime();
+            for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+                if (auto* chord = qobject_cast<CScStem*>(sub)) {
+                    for (int h = 0; h < chord->GetNoteHeadCount(); ++h) {
+                        if (CScNoteHead* head = chord->GetNoteHead(h))
+                            head->UpdatePosY(true, false, false);
+                    }
+                    chord->ArrangeNoteHeads(true);
+                    chord->UpdateStemDirection(0, false);
+                    chord->ArrangeVarieties();
+                }
+            }
+            bar->UpdateAccidentalVisibility();
+        }
+    }
+    if (CScPage* page = m_pScore->GetPage(0)) {
+        if (CScSystem* first = page->GetSystemAt(0))
+            ReflowSystems(page, first, 1, 1, true, -1, true);
+    }
+    ApplyStaffDistances();
+    m_pScore->FitPagesFrom(nullptr, true, -1, true, true, true);
+
+    for (const TiePair& pair : m_ties) {
+        if (auto* tie = qobject_cast<CScTie*>(pair.part->CreateMultiNodeObject(ScKind::kTie))) {
+            if (!tie->Connect(pair.from, pair.to, true))
+                tie->Delete(false);
+        }
+    }
+    for (const SlurPair& pair : m_beams) {
+        if (auto* beam = qobject_cast<CScBeam*>(pair.part->CreateMultiNodeObject(ScKind::kBeam))) {
+            if (!beam->SetBeamNotes(pair.from, pair.to, true))
+                beam->Delete(false);
+        }
+    }
+    for (const SlurPair& pair : m_slurs) {
+        if (auto* slur = qobject_cast<CScSlur*>(pair.part->CreateMultiNodeObject(ScKind::kSlur))) {
+            if (!slur->Connect(pair.from, pair.to))
+                slur->Delete(false);
+        }
+    }
+    PlaceCredits();
+}
+
+void Importer::ReadPart(PartShape& shape, int partIndex)
+{
+    PartState state;
+    state.part = qobject_cast<CScPart*>(m_pScore->GetPartList()->GetSubObjectAt(partIndex));
+    if (!state.part)
+        return;
+    state.staves = state.part->GetStaffCount();
+    const int staffBase = m_firstStaffOfPart[partIndex];
+    int measure = 0;
+    for (const auto& measureElement : shape.part->GetChildren()) {
+        if (measureElement->GetKind() != MxKind::kMeasure)
+            continue;
+        int time = 0;
+        state.lastChord = nullptr;
+        for (const auto& item : measureElement->GetChildren()) {
+            switch (item->GetKind()) {
+            case MxKind::kAttributes:
+                ReadAttributes(*item, state, measure, staffBase, time);
+                break;
+            case MxKind::kNote:
+                ReadNote(*item, state, measure, time);
+                break;
+            case MxKind::kBackup:
+                // A grace note's pending advance is no part of where a backup leads.
+                time = std::max(0, time - Ticks(item->FindInt(MxKind::kDuration, 0), state.divisions));
+                state.lastChord = nullptr;
+                break;
+            case MxKind::kForward:
+                time += Ticks(item->FindInt(MxKind::kDuration, 0), state.divisions);
+                time = std::min(time, kMaxDurationQuarters * m_nQuarter);
+                state.lastChord = nullptr;
+                break;
+            default:
+                break;
+            }
+        }
+        ++measure;
+    }
+    // Finishing takes a tuplet out of the open ones.
+    const QList<int> open = state.openTuplets.keys();
+    for (int key : open)
+        FinishTuplet(state, key);
+}
+
+void Importer::ReadTime(const MxElement& time, int measure)
+{
+    // Senza-misura keeps the bar time the bars had.
+    if (time.HasChild(MxKind::kSenzaMisura) && !time.HasChild(MxKind::kBeats))
+        return;
+    int up = 0;
+    int down = 0;
+    const MxElement* beatType = nullptr;
+    for (const auto& child : time.GetChildren()) {
+        if (child->GetKind() == MxKind::kBeats && up == 0)
+            up = SumOfBeats(child->GetText());
+        else if (child->GetKind() == MxKind::kBeatType && !beatType)
+            beatType = child.get();
+    }
+    if (beatType)
+        down = beatType->GetTextInt();
+    if (up <= 0 || up > 255 || down <= 0 || down > 128)
+        return;
+    m_timeChanges.insert(measure, CMFraction(up, down));
+    m_timeUp.insert(measure, up);
+    m_timeDown.insert(measure, down);
+}
+
+void Importer::ReadAttributes(const MxElement& attributes, PartState& state, int measure, int staffBase, int time)
+{
+    for (const auto& child : attributes.GetChildren()) {
+        switch (child->GetKind()) {
+        case MxKind::kDivisions:
+            state.divisions = BoundedInt(child->GetTextLong(), 1, kMaxDivisions);
+            break;
+        case MxKind::kKey: {
+            const MxElement* fifths = child->GetChild(MxKind::kFifths);
+            if (!fifths)
+                break;
+            const int value = BoundedInt(fifths->GetTextLong(), -7, 7);
+            const long number = child->GetAttributeLong("number", 0);
+            for (int s = 0; s < state.staves; ++s) {
+                if (number == 0 || number == s + 1)
+                    m_staffChanges[staffBase + s].push_back(StaffChange{measure, -1, value});
+            }
+            break;
+        }
+        case MxKind::kTime:
+            ReadTime(*child, measure);
+            break;
+        case MxKind::kClef: {
+            const int s = BoundedInt(child->GetAttributeLong("number", 1) - 1, 0, state.staves - 1);
+            const int clef = ClefTypeOf(TextOf(child->GetChild(MxKind::kSign)), child->FindInt(MxKind::kLine, 0),
+                                        child->FindInt(MxKind::kClefOctaveChange, 0));
+            if (clef > 0)
+                AddClef(state, staffBase, s, measure, time, clef);
+            break;
+        }
+        case MxKind::kMeasureStyle:
+            if (const MxElement* rest = child->GetChild(MxKind::kMultipleRest)) {
+                const int count = BoundedInt(rest->GetTextLong(), 0, kMaxMultiRest);
+                if (count > 1 && !m_multiRests.contains(measure))
+                    m_multiRests.insert(measure, count);
+            }
+            break;
+        case MxKind::kTranspose:
+            state.chromatic = BoundedInt(child->FindInt(MxKind::kChromatic, 0), -24, 24);
+            state.diatonic = BoundedInt(child->FindInt(MxKind::kDiatonic, 0), -14, 14);
+            if (const MxElement* octave = child->GetChild(MxKind::kOctaveChange)) {
+                const int octaves = BoundedInt(octave->GetTextLong(), -3, 3);
+                state.chromatic += 12 * octaves;
+                state.diatonic += 7 * octaves;
+            }
+            state.part->SetPartTranspose(static_cast<char>(state.chromatic));
+            state.part->SetPartDiat(static_cast<char>(state.diatonic));
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void Importer::AddClef(PartState& state, int staffBase, int staff, int measure, int time, int clef)
+{
+    CScStaff* scoreStaff = state.part->GetStaffAt(staff);
+    CScBar* bar = scoreStaff ? scoreStaff->GetBarAt(measure) : nullptr;
+    if (!bar)
+        return;
+    bool notesBefore = false;
+    for (CScObject* sub = bar->GetFirstSubObject(); sub && !notesBefore; sub = sub->GetNextObject())
+        notesBefore = qobject_cast<CScBaseNote*>(sub) != nullptr;
+    if (time <= 0) {
+        // A clef at the start of a measure holds from that bar on; read after the measure's notes, it is drawn
+        // at the end of the bar before, as a change ahead of the bar line.
+        m_staffChanges[staffBase + staff].push_back(StaffChange{measure, clef, 99});
+        CScBar* previous = measure > 0 ? scoreStaff->GetBarAt(measure - 1) : nullptr;
+        if (notesBefore && previous) {
+            auto* change = new CScClefMsg(previous);
+            change->SetClefType(static_cast<unsigned char>(clef));
+            change->SetClefSize(75);
+            change->SetTimePosition(-100);
+            previous->AddSubObject(change);
+        }
+        return;
+    }
+    // Inside the bar: a clef change there, and the clef of the bars that follow.
+    auto* change = new CScClefMsg(bar);
+    change->SetClefType(static_cast<unsigned char>(clef));
+    change->SetClefSize(75);
+    change->SetTimePosition(time);
+    bar->AddSubObject(change);
+    m_staffChanges[staffBase + staff].push_back(StaffChange{measure + 1, clef, 99});
+}
+
+unsigned char Importer::VoiceFor(PartState& state, int staff, const QString& text)
+{
+    QHash<QString, unsigned char>& voices = state.voiceOfStaff[staff];
+    const QString key = text.isEmpty() ? QStringLiteral("1") : text;
+    auto it = voices.find(key);
+    if (it != voices.end())
+        return it.value();
+    bool used[kVoiceCount + 1] = {};
+    for (unsigned char v : voices)
+        used[v] = true;
+    const long number = MxLeadingLong(key);
+    unsigned char voice = 0;
+    if (number >= 1 && number <= kVoiceCount && !used[number])
+        voice = static_cast<unsigned char>(number);
+    for (int v = 1; voice == 0 && v <= kVoiceCount; ++v) {
+        if (!used[v])
+            voice = static_cast<unsigned char>(v);
+    }
+    // All eight voices of the staff are taken: the further ones share the last.
+    if (voice == 0)
+        voice = kVoiceCount;
+    voices.insert(key, voice);
+    return voice;
+}
+
+void Importer::FinishTuplet(PartState& state, int key)
+{
+    auto it = state.openTuplets.find(key);
+    if (it == state.openTuplets.end())
+        return;
+    const OpenTuplet open = it.value();
+    state.openTuplets.erase(it);
+    if (!open.first || !open.last || open.actual <= 0 || open.normal <= 0)
+        return;
+    auto* tuplet = qobject_cast<CScTuplet*>(state.part->CreateMultiNodeObject(ScKind::kTuplet));
+    if (!tuplet)
+        return;
+    tuplet->SetKind(static_cast<short>(open.actual), static_cast<short>(open.normal));
+    tuplet->SetFirstNote(open.first);
+    tuplet->SetLastNote(open.last);
+    for (CScBaseNote* note = open.first; note;) {
+        note->AddTuplet(tuplet);
+        if (note == open.last)
+            break;
+        CScBaseNote* next = note->GetNextNote(true, true, false);
+        note = next;
+    }
+}
+
+void Importer::ReadNote(const MxElement& element, PartState& state, int measure, int& time)
+{
+    const bool chordMember = element.HasChild(MxKind::kChord);
+    const bool grace = element.HasChild(MxKind::kGrace);
+    const MxElement* restElement = element.GetChild(MxKind::kRest);
+    const int staff = StaffIndexOf(element, state.staves);
+    CScStaff* scoreStaff = state.part->GetStaffAt(staff);
+    CScBar* bar = scoreStaff ? scoreStaff->GetBarAt(measure) : nullptr;
+    if (!bar)
+        return;
+    const unsigned char voice = VoiceFor(state, staff, TextOf(element.GetChild(MxKind::kVoice)));
+    const int duration = grace ? 0 : Ticks(element.FindInt(MxKind::kDuration, 0), state.divisions);
+    int start = chordMember && state.lastChord ? state.lastStart : time;
+
+    int actual = 0;
+    int normal = 0;
+    if (const MxElement* modification = element.GetChild(MxKind::kTimeModification)) {
+        actual = BoundedInt(modification->FindInt(MxKind::kActualNotes, 0), 0, 255);
+        normal = BoundedInt(modification->FindInt(MxKind::kNormalNotes, 0), 0, 255);
+        if (actual <= 0 || normal <= 0)
+            actual = normal = 0;
+    }
+
+    unsigned char code = 0;
+    unsigned char dots = 0;
+    const MxElement* type = element.GetChild(MxKind::kType);
+    int dotCount = 0;
+    for (const auto& child : element.GetChildren()) {
+        if (child->GetKind() == MxKind::kDot)
+            ++dotCount;
+    }
+    if (type && NoteCodeOf(type->GetText()) >= 0) {
+        code = static_cast<unsigned char>(NoteCodeOf(type->GetText()));
+        dots = static_cast<unsigned char>(std::min(dotCount, 2));
+    } else {
+        // No type: the value the duration stands for, before the tuplet shortened it.
+        int written = duration;
+        if (actual > 0)
+            written = static_cast<int>(static_cast<long long>(duration) * actual / normal);
+        if (restElement && (restElement->GetAttribute("measure") == QLatin1String("yes") || written <= 0)) {
+            code = 1;
+        } else {
+            m_pScore->GetDurationCodeForTicks(std::max(written, 1), &code, &dots);
+        }
+    }
+
+    CScBaseNote* note = nullptr;
+    if (restElement) {
+        auto* rest = new CScRest(bar);
+        rest->SetNoteDuration(code, dots);
+        rest->SetVoice(voice);
+        rest->SetTimePosition(start);
+        if (element.GetAttribute("print-object") == QLatin1String("no"))
+            rest->SetVisible(false);
+        bar->AddSubObject(rest);
+        note = rest;
+        state.lastChord = nullptr;
+    } else {
+        // The written pitch, or the place an unpitched note is shown at.
+        QString step;
+        double alter = 0.0;
+        int octave = 4;
+        if (const MxElement* pitch = element.GetChild(MxKind::kPitch)) {
+            step = TextOf(pitch->GetChild(MxKind::kStep));
+            alter = pitch->GetChild(MxKind::kAlter) ? pitch->GetChild(MxKind::kAlter)->GetTextFloat() : 0.0;
+            octave = pitch->FindInt(MxKind::kOctave, 4);
+        } else if (const MxElement* unpitched = element.GetChild(MxKind::kUnpitched)) {
+            step = unpitched->FindText(MxKind::kDisplayStep, QStringLiteral("C"));
+            octave = unpitched->FindInt(MxKind::kDisplayOctave, 4);
+        }
+        const int stepIndex = StepIndexOf(step);
+        if (stepIndex < 0)
+            return;
+        octave = std::clamp(octave, 0, 9);
+        const int semitones = static_cast<int>(std::lround(std::clamp(alter, -3.0, 3.0)));
+        const int key = std::clamp(SemitoneOfStep(stepIndex) + 12 * (octave + 1) + semitones + state.chromatic, 0, 127);
+        const int diat = std::clamp(7 * octave + stepIndex + 7 + state.diatonic, 0, static_cast<int>(CScNoteHead::kMaxDiat));
+
+        CScStem* chord = nullptr;
+        if (chordMember && state.lastChord && state.lastChord->GetSuperObject() == bar)
+            chord = state.lastChord;
+        if (!chord && !grace) {
+            // A note at a chord's time in the same voice with the same value joins it (after a backup).
+            for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+                auto* other = qobject_cast<CScStem*>(sub);
+                if (other && other->GetTimePosition() == start && other->GetVoice() == voice && !other->IsGrace() &&
+                    other->GetLogicDuration() == ((code << 4) | dots) && other->GetTupletCount() == 0 && actual == 0) {
+                    chord = other;
+                    break;
+                }
+            }
+        }
+        if (!chord) {
+            chord = new CScStem(bar);
+            chord->SetNoteDuration(code, dots);
+            chord->SetVoice(voice);
+            chord->SetTimePosition(start);
+            if (grace)
+                chord->SetGrace(true);
+            bar->AddSubObject(chord);
+        }
+        auto* head = new CScNoteHead(chord);
+        head->SetVelocity(64);
+        chord->AddSubObject(head);
+        head->SetDiat(static_cast<unsigned char>(diat));
+        head->SetMIDIKey(static_cast<unsigned char>(key));
+        if (element.GetAttribute("print-object") == QLatin1String("no"))
+            head->SetVisible(false);
+        note = chord;
+        state.lastChord = chord;
+
+        // Ties: a stop ties to the open start of the same key.
+        bool tieStart = false;
+        bool tieStop = false;
+        for (const auto& child : element.GetChildren()) {
+            if (child->GetKind() == MxKind::kTie) {
+                tieStart |= child->GetAttribute("type") == QLatin1String("start");
+                tieStop |= child->GetAttribute("type") == QLatin1String("stop");
+            }
+        }
+        if (const MxElement* notations = element.GetChild(MxKind::kNotations)) {
+            for (const auto& child : notations->GetChildren()) {
+                if (child->GetKind() == MxKind::kTied) {
+                    tieStart |= child->GetAttribute("type") == QLatin1String("start");
+                    tieStop |= child->GetAttribute("type") == QLatin1String("stop");
+                }
+            }
+        }
+        if (tieStop) {
+            auto it = state.openTies.find(key);
+            if (it != state.openTies.end()) {
+                CScNoteHead* from = it.value();
+                state.openTies.erase(it);
+                if (from != head)
+                    m_ties.push_back({state.part, from, head});
+            }
+        }
+        if (tieStart)
+            state.openTies.insert(key, head);
+    }
+
+    // Slurs and tuplet brackets of the notations.
+    bool tupletStart = false;
+    bool tupletStop = false;
+    if (const MxElement* notations = element.GetChild(MxKind::kNotations)) {
+        for (const auto& child : notations->GetChildren()) {
+            if (child->GetKind() == MxKind::kSlur && !restElement && !chordMember) {
+                const int number = child->GetAttributeInt("number", 1);
+                const QString slurType = child->GetAttribute("type");
+                if (slurType == QLatin1String("start")) {
+                    state.openSlurs.insert(number, note);
+                } else if (slurType == QLatin1String("stop")) {
+                    CScBaseNote* from = state.openSlurs.take(number);
+                    if (from && from != note)
+                        m_slurs.push_back({state.part, from, note});
+                }
+            } else if (child->GetKind() == MxKind::kTuplet) {
+                tupletStart |= child->GetAttribute("type") == QLatin1String("start");
+                tupletStop |= child->GetAttribute("type") == QLatin1String("stop");
+            }
+        }
+    }
+    if (!chordMember && !restElement) {
+        // The first beam level joins chords from its begin to its end.
+        for (const auto& child : element.GetChildren()) {
+            if (child->GetKind() != MxKind::kBeam || child->GetAttributeInt("number", 1) != 1)
+                continue;
+            const int beamKey = staff * 16 + voice + (grace ? 8 * 16 * kMaxStaves : 0);
+            const QString value = child->GetText();
+            if (value == QLatin1String("begin")) {
+                state.openBeams.insert(beamKey, note);
+            } else if (value == QLatin1String("end")) {
+                CScBaseNote* from = state.openBeams.take(beamKey);
+                if (from && from != note)
+                    m_beams.push_back({state.part, from, note});
+            }
+        }
+    }
+    if (!chordMember && !grace) {
+        const int tupletKey = staff * 16 + voice;
+        if (actual > 0) {
+            auto it = state.openTuplets.find(tupletKey);
+            if (it != state.openTuplets.end() && (tupletStart || it->actual != actual || it->normal != normal)) {
+                FinishTuplet(state, tupletKey);
+                it = state.openTuplets.end();
+            }
+            if (it == state.openTuplets.end()) {
+                OpenTuplet open;
+                open.first = note;
+                open.actual = actual;
+                open.normal = normal;
+                open.explicitBracket = tupletStart;
+                it = state.openTuplets.insert(tupletKey, open);
+            }
+            it->last = note;
+            // Without brackets in the file, a tuplet is as many notes as its actual notes.
+            const int units = (note->GetNoteType() == 0) ? 1 : 1;
+            it->count += units;
+            if (tupletStop || (!it->explicitBracket && it->count >= it->actual))
+                FinishTuplet(state, tupletKey);
+        } else {
+            FinishTuplet(state, tupletKey);
+        }
+    }
+
+    if (!chordMember || !state.lastChord)
+        state.lastStart = start;
+    if (!chordMember && !grace) {
+        state.lastStart = start;
+        time = std::min(start + duration, kMaxDurationQuarters * m_nQuarter);
+    }
+}
+
+void Importer::ApplyStaffChanges()
+{
+    // Times over the columns, from the measure that changes them on.
+    CScGuideStaff* columns = m_pScore->GetPartList()->GetGuideStaff();
+    CMFraction barTime(4, 4);
+    int up = 4;
+    int down = 4;
+    for (int m = 0; m < columns->GetGuideBarCount(); ++m) {
+        const bool change = m_timeChanges.contains(m);
+        if (change) {
+            barTime = m_timeChanges.value(m);
+            up = m_timeUp.value(m);
+            down = m_timeDown.value(m);
+        }
+        if (CScGuideBar* column = columns->GetGuideBarAt(m))
+            column->SetBarTime(barTime, false);
+        for (int s = 0; s < m_pScore->GetStaffCount(); ++s) {
+            CScBar* bar = m_pScore->GetStaffAt(s)->GetBarAt(m);
+            if (auto* sign = bar ? qobject_cast<CScTimeSignMsg*>(bar->GetTimeSign()) : nullptr) {
+                sign->SetTimeUp(up);
+                sign->SetTimeDn(down);
+                sign->SetTimeText(CMString(QString::number(up)));
+                sign->SetVisible(change);
+            }
+        }
+    }
+    // Clefs and keys staff by staff.
+    for (int s = 0; s < m_pScore->GetStaffCount() && s < static_cast<int>(m_staffChanges.size()); ++s) {
+        CScStaff* staff = m_pScore->GetStaffAt(s);
+        std::vector<StaffChange>& changes = m_staffChanges[s];
+        std::stable_sort(changes.begin(), changes.end(),
+                         [](const StaffChange& a, const StaffChange& b) { return a.measure < b.measure; });
+        int clef = staff->GetBarAt(0) ? staff->GetBarAt(0)->GetClefType() : 1;
+        int fifths = 0;
+        size_t next = 0;
+        for (int b = 0; b < staff->GetBarCount(); ++b) {
+            while (next < changes.size() && changes[next].measure <= b) {
+                if (changes[next].clef > 0)
+                    clef = changes[next].clef;
+                if (changes[next].fifths != 99)
+                    fifths = changes[next].fifths;
+                ++next;
+            }
+            CScBar* bar = staff->GetBarAt(b);
+            bar->SetClefType(clef);
+            bar->SetKeySign(fifths > 0 ? 1 : fifths < 0 ? 2 : 0, static_cast<unsigned char>(std::abs(fifths)));
+        }
+    }
+}
+
+} // namespace
+
+bool CMusicXML3::ReadFile(const QString& path)
+{
+    QString reason;
+    // The path goes to the file system as it is: paths are UTF-8 here, whatever their characters.
+    std::unique_ptr<MxElement> root = MxReader::ReadFile(path, &reason);
+    if (!root) {
+        m_errorText = QStringLiteral("Could not open file: %1\n%2").arg(path, reason);
+        return false;
+    }
+    return ImportDocument(*root, path);
+}
+
+bool CMusicXML3::ReadBytes(const QByteArray& bytes, const QString& name)
+{
+    QString reason;
+    std::unique_ptr<MxElement> root;
+    if (bytes.startsWith("PK\x03\x04")) {
+        QByteArray score;
+        if (MxReader::ExtractArchiveScore(bytes, &score, &reason))
+            root = MxReader::ParseBytes(score, &reason);
+    } else {
+        root = MxReader::ParseBytes(bytes, &reason);
+    }
+    if (!root) {
+        m_errorText = QStringLiteral("Could not open file: %1\n%2").arg(name, reason);
+        return false;
+    }
+    return ImportDocument(*root, name);
+}
+
+bool CMusicXML3::ImportDocument(const MxElement& root, const QString& name)
+{
+    if (!m_pScore) {
+        m_errorText = QStringLiteral("Could not open file: %1\nthere is no score to read into").arg(name);
+        return false;
+    }
+    Importer importer(m_pScore, m_progress);
+    QString reason;
+    if (!importer.Prepare(root, &reason)) {
+        m_errorText = QStringLiteral("Could not open file: %1\n%2").arg(name, reason);
+        return false;
+    }
+    importer.Build();
+    m_errorText.clear();
+    return true;
+}

@@ -1,0 +1,709 @@
+#include "kit/TempFolder.h"
+#include "kit/score/ScoreBuilder.h"
+#include "musicxml/CMusicXML3.h"
+#include "score/barsymbols/CScMultiNodeList.h"
+#include "score/barattributes/CScClefMsg.h"
+#include "score/connectors/CScBeam.h"
+#include "score/connectors/CScSlur.h"
+#include "score/texts/CScTextMsg.h"
+#include "score/connectors/CScTuplet.h"
+#include "score/core/KindCode.h"
+#include "score/notes/CScNoteHead.h"
+#include "score/notes/CScRest.h"
+#include "score/notes/CScStem.h"
+#include "score/parts/CScPart.h"
+#include "score/parts/CScPartList.h"
+#include "score/root/CScScore.h"
+#include "score/services/ScSoundCatalogue.h"
+#include "score/settings/CScScoreHeadInfo.h"
+#include "score/settings/CScScoreHeadSize.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/spacing/CScGuideStaff.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using MusicXmlImport = kit::ScoreTest;
+
+QByteArray PartList(const QStringList& ids)
+{
+    QByteArray list = "<part-list>";
+    for (const QString& id : ids)
+        list += "<score-part id=\"" + id.toUtf8() + "\"><part-name>" + id.toUtf8() + "</part-name></score-part>";
+    return list + "</part-list>";
+}
+
+QByteArray Measure(const QByteArray& content)
+{
+    return "<measure>" + content + "</measure>";
+}
+
+QByteArray Note(const char* step, int octave, int duration, const char* type, const QByteArray& extra = "")
+{
+    return QByteArray("<note><pitch><step>") + step + "</step><octave>" + QByteArray::number(octave) +
+           "</octave></pitch><duration>" + QByteArray::number(duration) + "</duration><type>" + type + "</type>" +
+           extra + "</note>";
+}
+
+QByteArray Rest(int duration, const char* type)
+{
+    return QByteArray("<note><rest/><duration>") + QByteArray::number(duration) + "</duration><type>" + type +
+           "</type></note>";
+}
+
+// Divisions 1 and 4/4 unless the first measure says otherwise.
+QByteArray Attributes(int divisions = 1, const QByteArray& more = "<time><beats>4</beats><beat-type>4</beat-type></time>")
+{
+    return "<attributes><divisions>" + QByteArray::number(divisions) + "</divisions>" + more + "</attributes>";
+}
+
+QByteArray Score(const QByteArray& partList, const QList<QByteArray>& parts, const QByteArray& before = "")
+{
+    QByteArray xml = "<?xml version=\"1.0\"?><score-partwise version=\"3.1\">" + before + partList;
+    for (const QByteArray& part : parts)
+        xml += part;
+    return xml + "</score-partwise>";
+}
+
+QByteArray Part(const char* id, const QList<QByteArray>& measures)
+{
+    QByteArray part = QByteArray("<part id=\"") + id + "\">";
+    for (const QByteArray& m : measures)
+        part += m;
+    return part + "</part>";
+}
+
+struct Imported
+{
+    std::unique_ptr<CScScore> score = std::make_unique<CScScore>();
+    bool ok = false;
+    QString error;
+};
+
+Imported Import(const QByteArray& xml)
+{
+    Imported result;
+    CMusicXML3 reader(result.score.get());
+    result.ok = reader.ReadBytes(xml, QStringLiteral("test.xml"));
+    result.error = reader.GetErrorText();
+    return result;
+}
+
+QList<CScBaseNote*> NotesOf(CScBar* bar)
+{
+    QList<CScBaseNote*> notes;
+    for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+        if (auto* note = qobject_cast<CScBaseNote*>(sub))
+            notes.append(note);
+    }
+    return notes;
+}
+
+CScBar* BarOf(CScScore* score, int staff, int bar)
+{
+    CScStaff* s = score->GetStaffAt(staff);
+    return s ? s->GetBarAt(bar) : nullptr;
+}
+
+TEST_F(MusicXmlImport, TwoPartsOfEightMeasuresFlowOverSystemsAndPages)
+{
+    QList<QByteArray> measures;
+    measures << Measure(Attributes() + Note("C", 4, 4, "whole"));
+    for (int i = 1; i < 8; ++i)
+        measures << Measure(Note("D", 4, 4, "whole"));
+    Imported result = Import(Score(PartList({"P1", "P2"}), {Part("P1", measures), Part("P2", measures)}));
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    CScScore* score = result.score.get();
+    EXPECT_EQ(score->GetPartList()->GetPartCount(), 2);
+    EXPECT_EQ(score->GetStaffCount(), 2);
+    EXPECT_EQ(score->GetPartList()->GetGuideStaff()->GetGuideBarCount(), 8);
+    int shown = 0;
+    for (int p = 0; p < score->GetPageCount(); ++p) {
+        for (CScSystem* system = score->GetPage(p)->GetSystemAt(0); system; system = system->GetNextSystemInPage()) {
+            EXPECT_EQ(system->GetFirstBarNo(), shown);
+            shown += system->GetBarCount();
+        }
+    }
+    EXPECT_EQ(shown, 8);
+    for (int b = 0; b < 8; ++b)
+        EXPECT_EQ(NotesOf(BarOf(score, 1, b)).size(), 1) << b;
+}
+
+TEST_F(MusicXmlImport, EveryScorePartIsAPartWhateverItsIdAndLongerPartsGetTheirBars)
+{
+    const QByteArray one = Measure(Attributes() + Note("C", 4, 4, "whole"));
+    Imported result = Import(Score(PartList({"P0", "Piano", "x"}),
+                                   {Part("P0", {one}), Part("Piano", {one, one, one}), Part("unknown", {one, one})}));
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    CScScore* score = result.score.get();
+    ASSERT_EQ(score->GetPartList()->GetPartCount(), 3);
+    EXPECT_EQ(score->GetPartList()->GetPartAt(1)->GetPartName(), CMString(QStringLiteral("Piano")));
+    // The third part finds its score-part by order.
+    EXPECT_EQ(score->GetPartList()->GetPartAt(2)->GetPartName(), CMString(QStringLiteral("x")));
+    ASSERT_EQ(score->GetStaffAt(1)->GetBarCount(), 3);
+    EXPECT_EQ(NotesOf(BarOf(score, 1, 2)).size(), 1);
+    EXPECT_EQ(NotesOf(BarOf(score, 0, 2)).size(), 0);
+}
+
+TEST_F(MusicXmlImport, StavesAddStavesAndNotesFindTheirStaff)
+{
+    const QByteArray m = Measure(Attributes(1, "<time><beats>4</beats><beat-type>4</beat-type></time><staves>2</staves>"
+                                              "<clef number=\"1\"><sign>G</sign><line>2</line></clef>"
+                                              "<clef number=\"2\"><sign>F</sign><line>4</line></clef>") +
+                                 Note("C", 5, 4, "whole", "<voice>1</voice><staff>1</staff>") +
+                                 "<backup><duration>4</duration></backup>" +
+                                 Note("C", 3, 4, "whole", "<voice>5</voice><staff>2</staff>"));
+    Imported result = Import(Score(PartList({"P1"}), {Part("P1", {m})}));
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    CScScore* score = result.score.get();
+    ASSERT_EQ(score->GetStaffCount(), 2);
+    EXPECT_EQ(BarOf(score, 0, 0)->GetClefType(), 1);
+    EXPECT_EQ(BarOf(score, 1, 0)->GetClefType(), 2);
+    auto lower = NotesOf(BarOf(score, 1, 0));
+    ASSERT_EQ(lower.size(), 1);
+    EXPECT_EQ(static_cast<CScStem*>(lower[0])->GetNoteHead(0)->GetMIDIKey(), 48);
+    EXPECT_EQ(lower[0]->GetVoice(), 5);
+}
+
+TEST_F(MusicXmlImport, ChordsAdvanceOnceAndABackupJoinsTheChordOfItsVoice)
+{
+    const QByteArray m = Measure(Attributes() + Note("C", 4, 1, "quarter", "<voice>1</voice>") +
+                                 Note("E", 4, 1, "quarter", "<chord/><voice>1</voice>") +
+                                 Note("G", 4, 1, "quarter", "<chord/><voice>1</voice>") +
+                                 Note("D", 4, 1, "quarter", "<voice>1</voice>") +
+                                 "<backup><duration>2</duration></backup>" +
+                                 Note("C", 5, 1, "quarter", "<voice>1</voice>"));
+    Imported result = Import(Score(PartList({"P1"}), {Part("P1", {m})}));
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    auto notes = NotesOf(BarOf(result.score.get(), 0, 0));
+    ASSERT_EQ(notes.size(), 2);
+    auto* chord = qobject_cast<CScStem*>(notes[0]);
+    ASSERT_TRUE(chord);
+    EXPECT_EQ(chord->GetTimePosition(), 0);
+    ASSERT_EQ(chord->GetNoteHeadCount(), 4);
+    QList<int> keys;
+    for (int i = 0; i < chord->GetNoteHeadCount(); ++i)
+        keys << chord->GetNoteHead(i)->GetMIDIKey();
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(keys, (QList<int>{60, 64, 67, 72}));
+    EXPECT_EQ(notes[1]->GetTimePosition(), 480);
+}
+
+TEST_F(MusicXmlImport, PitchesSpellingsAndTranspositionSound)
+{
+    const struct
+    {
+        const char* pitch;
+        const char* transpose;
+        int key;
+        int diat;
+    } cases[] = {
+        {"<step>C</step><octave>4</octave>", "", 60, 35},
+        {"<step>F</step><alter>1</alter><octave>4</octave>", "", 66, 38},
+        {"<step>B</step><alter>-1</alter><octave>3</octave>", "", 58, 34},
+        {"<step>A</step><alter>0.5</alter><octave>4</octave>", "", 70, 40},
+        // A B-flat clarinet: written D sounds C.
+        {"<step>D</step><octave>4</octave>", "<transpose><diatonic>-1</diatonic><chromatic>-2</chromatic></transpose>",
+         60, 35},
+        {"<step>C</step><octave>5</octave>",
+         "<transpose><diatonic>0</diatonic><chromatic>0</chromatic><octave-change>-1</octave-change></transpose>", 60, 35},
+    };
+    for (const auto& c : cases) {
+        const QByteArray m = Measure(Attributes(1, QByteArray("<time><beats>1</beats><beat-type>4</beat-type></time>") +
+                                                       c.transpose) +
+                                     "<note><pitch>" + c.pitch + "</pitch><duration>1</duration><type>quarter</type></note>");
+        Imported result = Import(Score(PartList({"P1"}), {Part("P1", {m})}));
+        ASSERT_TRUE(result.ok) << result.error.toStdString();
+        auto notes = NotesOf(BarOf(result.score.get(), 0, 0));
+        ASSERT_EQ(notes.size(), 1) << c.pitch;
+        CScNoteHead* head = static_cast<CScStem*>(notes[0])->GetNoteHead(0);
+        EXPECT_EQ(head->GetMIDIKey(), c.key) << c.pitch << c.transpose;
+        EXPECT_EQ(head->GetDiat(), c.diat) << c.pitch << c.transpose;
+    }
+}
+
+TEST_F(MusicXmlImport, SlursClosedInReverseOrderFindTheirStarts)
+{
+    const QByteArray m = Measure(
+        Attributes() + Note("C", 4, 1, "quarter", "<notations><slur number=\"1\" type=\"start\"/></notations>") +
+        Note("D", 4, 1, "quarter", "<notations><slur number=\"2\" type=\"start\"/></notations>") +
+        Note("E", 4, 1, "quarter", "<notations><slur number=\"2\" type=\"stop\"/></notations>") +
+        Note("F", 4, 1, "quarter", "<notations><slur number=\"1\" type=\"stop\"/></notations>"));
+    Imported result = Import(Score(PartList({"P1"}), {Part("P1", {m})}));
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    auto notes = NotesOf(BarOf(result.score.get(), 0, 0));
+    ASSERT_EQ(notes.size(), 4);
+    CScPart* part = result.score->GetPartList()->GetPartAt(0);
+    QList<QPair<int, int>> spans;
+    for (int i = 0; i < part->GetMultiNodeList()->GetSubObjectCount(); ++i) {
+        auto* slur = qobject_cast<CScSlur*>(part->GetMultiNodeList()->GetSubObjectAt(i));
+        if (slur)
+            spans << qMakePair(notes.indexOf(slur->GetStartStem()), notes.indexOf(slur->GetEndStem()));
+    }
+    std::sort(spans.begin(), spans.end());
+    EXPECT_EQ(spans, (QList<QPair<int, int>>{{0, 3}, {1, 2}}));
+}
+
+TEST_F(MusicXmlImport, TimeModifiedNotesScaleAndEndInATuplet)
+{
+    const QByteArray triplet = "<time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes>"
+                               "</time-modification>";
+    const struct
+    {
+        const char* what;
+        QByteArray notations[3];
+    } cases[] = {
+        {"with tuplet notations",
+         {"<notations><tuplet type=\"start\"/></notations>", "", "<notations><tuplet type=\"stop\"/></notations>"}},
+        {"grouped by actual-notes", {"", "", ""}},
+    };
+    for (const auto& c : cases) {
+        QByteArray content = Attributes(3, "<time><beats>2</beats><beat-type>4</beat-type></time>");
+        for (int i = 0; i < 3; ++i)
+            content += Note("C", 5, 1, "eighth", triplet + c.notations[i]);
+        content += Note("D", 5, 3, "quarter");
+        Imported result = Import(Score(PartList({"P1"}), {Part("P1", {Measure(content)})}));
+        ASSERT_TRUE(result.ok) << result.error.toStdString();
+        auto notes = NotesOf(BarOf(result.score.get(), 0, 0));
+        ASSERT_EQ(notes.size(), 4) << c.what;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(notes[i]->GetTimePosition(), 160 * i) << c.what;
+            ASSERT_EQ(notes[i]->GetTupletCount(), 1) << c.what;
+            EXPECT_EQ(notes[i]->GetTuplet(0), notes[0]->GetTuplet(0)) << c.what;
+            EXPECT_EQ(notes[i]->GetDuration(true), 160) << c.what;
+        }
+        EXPECT_EQ(notes[3]->GetTimePosition(), 480) << c.what;
+        EXPECT_EQ(notes[3]->GetTupletCount(), 0) << c.what;
+    }
+}
+
+TEST_F(MusicXmlImport, TupletsLeftOpenAtThePartsEndAreClosed)
+{
+    // Two voices each end the part inside a bracketed triplet that is never stopped.
+    const QByteArray triplet = "<time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes>"
+                               "</time-modification>";
+    const QByteArray start = "<notations><tuplet type=\"start\"/></notations>";
+    const QByteArray m = Measure(Attributes(3, "<time><beats>1</beats><beat-type>4</beat-type></time>") +
+                                 Note("C", 5, 1, "eighth", "<voice>1</voice>" + triplet + start) +
+                                 Note("D", 5, 1, "eighth", "<voice>1</voice>" + triplet) +
+                                 "<backup><duration>2</duration></backup>" +
+                                 Note("C", 4, 1, "eighth", "<voice>2</voice>" + triplet + start) +
+                                 Note("D", 4, 1, "eighth", "<voice>2</voice>" + triplet));
+    Imported result = Import(Score(PartList({"P1"}), {Part("P1", {m})}));
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    auto notes = NotesOf(BarOf(result.score.get(), 0, 0));
+    ASSERT_EQ(notes.size(), 4);
+    QSet<CScTuplet*> tuplets;
+    for (CScBaseNote* note : notes) {
+        ASSERT_EQ(note->GetTupletCount(), 1);
+        tuplets.insert(note->GetTuplet(0));
+    }
+    EXPECT_EQ(tuplets.size(), 2);
+}
+
+TEST_F(MusicXmlImport, VoicesOutsideOneToEightTakeAFreeVoiceOfTheirStaff)
+{
+    const QByteArray m = Measure(Attributes() + Note("C", 4, 4, "whole", "<voice>1</voice>") +
+                                 "<backup><duration>4</duration></backup>" +
+                                 Note("E", 4, 4, "whole", "<voice>9</voice>") +
+                                 "<backup><duration>4</duration></backup>" +
+                                 Note("G", 4, 4, "whole", "<voice>upper</voice>"));
+    Imported result = Import(Score(PartList({"P1"}), {Part("P1", {m})}));
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    auto notes = NotesOf(BarOf(result.score.get(), 0, 0));
+    ASSERT_EQ(notes.size(), 3);
+    QSet<int> voices;
+    for (CScBaseNote* note : notes) {
+        EXPECT_GE(note->GetVoice(), 1);
+        EXPECT_LE(note->GetVoice(), 8);
+        voices.insert(note->GetVoice());
+    }
+    EXPECT_EQ(voices.size(), 3);
+}
+
+TEST_F(MusicXmlImport, GraceNotesTakeNoTimeAndBackupsIgnoreThem)
+{
+    const QByteArray m = Measure(Attributes(2) + "<note><grace/><pitch><step>D</step><octave>4</octave></pitch>"
+                                                 "<voice>1</voice><type>eighth</type></note>" +
+                                 Note("C", 4, 8, "whole", "<voice>1</voice>") + "<backup><duration>8</duration></backup>" +
+                                 Note("E", 3, 8, "whole", "<voice>2</voice>"));
+    Imported result = Import(Score(PartList({"P1"}), {Part("P1", {m})}));
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    auto notes = NotesOf(BarOf(result.score.get(), 0, 0));
+    ASSERT_EQ(notes.size(), 3);
+    for (CScBaseNote* note : notes)
+        EXPECT_EQ(note->GetTimePosition(), 0) << int(note->GetVoice());
+    int graces = 0;
+    for (CScBaseNote* note : notes)
+        graces += note->IsGrace() ? 1 : 0;
+    EXPECT_EQ(graces, 1);
+}
+
+TEST_F(MusicXmlImport, TimesSetTheColumnsFromTheirMeasureOn)
+{
+    const struct
+    {
+        const char* time;
+        int up;
+        int down;
+    } cases[] = {
+        {"<time><beats>3</beats><beat-type>4</beat-type></time>", 3, 4},
+        {"<time><beats>3+2</beats><beat-type>8</beat-type></time>", 5, 8},
+        {"<time><senza-misura/></time>", 2, 2},
+        {"<time><beats>0</beats><beat-type>4</beat-type></time>", 2, 2},
+    };
+    for (const auto& c : cases) {
+        QList<QByteArray> measures;
+        measures << Measure(Attributes(1, "<time><beats>2</beats><beat-type>2</beat-type></time>"));
+        for (int i = 1; i < 7; ++i)
+            measures << Measure(i == 4 ? "<attributes>" + QByteArray(c.time) + "</attributes>" : QByteArray());
+        Imported result = Import(Score(PartList({"P1"}), {Part("P1", measures)}));
+        ASSERT_TRUE(result.ok) << result.error.toStdString();
+        CScGuideStaff* columns = result.score->GetPartList()->GetGuideStaff();
+        ASSERT_EQ(columns->GetGuideBarCount(), 7);
+        for (int i = 0; i < 7; ++i) {
+            const CMFraction expected = i >= 4 ? CMFraction(c.up, c.down) : CMFraction(2, 2);
+            EXPECT_EQ(columns->GetGuideBarAt(i)->GetBarTime().GetNumerator(), expected.GetNumerator()) << c.time << i;
+            EXPECT_EQ(columns->GetGuideBarAt(i)->GetBarTime().GetDenominator(), expected.GetDenominator()) << c.time << i;
+            EXPECT_EQ(BarOf(result.score.get(), 0, i)->GetTimeSignFraction().GetNumerator(), expected.GetNumerator());
+        }
+    }
+}
+
+TEST_F(MusicXmlImport, KeysAndClefsHoldFromTheirMeasureOn)
+{
+    QList<QByteArray> measures;
+    measures << Measure(Attributes(1, "<key><fifths>-3</fifths></key><time><beats>4</beats><beat-type>4</beat-type>"
+                                      "</time><clef><sign>G</sign><line>2</line></clef>"));
+    measures << Measure("");
+    measures << Measure("<attributes><key><fifths>2</fifths></key><clef><sign>C</sign><line>3</line></clef></attributes>");
+    measures << Measure("");
+    Imported result = Import(Score(PartList({"P1"}), {Part("P1", measures)}));
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    const int kinds[] = {2, 2, 1, 1};
+    const int counts[] = {3, 3, 2, 2};
+    const int clefs[] = {1, 1, 5, 5};
+    for (int i = 0; i < 4; ++i) {
+        CScBar* bar = BarOf(result.score.get(), 0, i);
+        EXPECT_EQ(bar->GetKeyAcciKind(), kinds[i]) << i;
+        EXPECT_EQ(bar->GetKeyAcciCount(), counts[i]) << i;
+        EXPECT_EQ(bar->GetClefType(), clefs[i]) << i;
+    }
+}
+
+TEST_F(MusicXmlImport, DefaultsSetStaffSizeAndPaper)
+{
+    const QByteArray defaults = "<defaults><scaling><millimeters>7</millimeters><tenths>40</tenths></scaling>"
+                                "<page-layout><page-height>1683</page-height><page-width>1190</page-width>"
+                                "<page-margins><left-margin>70</left-margin><right-margin>70</right-margin>"
+                                "<top-margin>70</top-margin><bottom-margin>70</bottom-margin></page-margins>"
+                                "</page-layout><system-layout><system-distance>200</system-distance>"
+                                "<top-system-distance>120</top-system-distance></system-layout></defaults>";
+    Imported result = Import(Score(PartList({"P1"}), {Part("P1", {Measure(Attributes())})}, defaults));
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    CScScoreHeadSize* size = result.score->GetHeadSize();
+    EXPECT_EQ(size->GetPaperKind(), CScScoreHeadSize::kPaperKindCustom);
+    EXPECT_EQ(size->GetPrintPaperHeight(), 294);
+    EXPECT_EQ(size->GetPrintPaperWidth(), 208);
+    EXPECT_EQ(size->GetPrintPaperMarginL(), 12);
+    EXPECT_EQ(size->GetSystemSecondTopGapMM(), 35);
+    EXPECT_EQ(size->GetSystemFirstTopGapMM(), 21);
+    EXPECT_FLOAT_EQ(size->GetPrintStaffSize(), 7.0f);
+    EXPECT_GT(size->GetPageHeight(), size->GetPageWidth());
+}
+
+TEST_F(MusicXmlImport, TheDefaultsStaffDistancesReachTheSystems)
+{
+    const QByteArray defaults = "<defaults><scaling><millimeters>7</millimeters><tenths>40</tenths></scaling>"
+                                "<staff-layout><staff-distance>80</staff-distance></staff-layout>"
+                                "<staff-layout number=\"2\"><staff-distance>60</staff-distance></staff-layout></defaults>";
+    const QByteArray piano = Measure(Attributes(1, "<time><beats>4</beats><beat-type>4</beat-type></time><staves>2</staves>"));
+    const QByteArray flute = Measure(Attributes());
+    Imported result = Import(Score(PartList({"P1", "P2"}), {Part("P1", {flute}), Part("P2", {piano})}, defaults));
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    CScSystem* system = result.score->GetPage(0)->GetSystemAt(0);
+    ASSERT_TRUE(system);
+    ASSERT_EQ(system->GetSystemStaffCount(), 3);
+    // Staff size 6.96 mm plus 14 mm above the piano, plus 10.5 mm between its staves; the top staff keeps its own.
+    EXPECT_EQ(system->GetSystemStaffAt(0)->GetAboveSpaceDeltaY(), -1);
+    EXPECT_EQ(system->GetSystemStaffAt(1)->GetAboveSpaceDeltaY(), result.score->ConvertMMToUnits(6.96 + 14.0));
+    EXPECT_EQ(system->GetSystemStaffAt(2)->GetAboveSpaceDeltaY(), result.score->ConvertMMToUnits(6.96 + 10.5));
+}
+
+TEST_F(MusicXmlImport, DamagedFilesAnswerFalseAndLeaveTheScoreAlone)
+{
+    kit::TempFolder folder;
+    const QString broken = folder.file(QStringLiteral("broken.xml"));
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<score-partwise><part-list>");
+    file.close();
+    const QString damagedArchive = folder.file(QStringLiteral("damaged.mxl"));
+    QFile archive(damagedArchive);
+    ASSERT_TRUE(archive.open(QIODevice::WriteOnly));
+    archive.write("PK\x03\x04 this is no archive");
+    archive.close();
+    const QString timewise = folder.file(QStringLiteral("timewise.xml"));
+    QFile timewiseFile(timewise);
+    ASSERT_TRUE(timewiseFile.open(QIODevice::WriteOnly));
+    timewiseFile.write("<score-timewise/>");
+    timewiseFile.close();
+    const QString paths[] = {broken, damagedArchive, timewise, folder.file(QStringLiteral("missing.xml"))};
+    for (const QString& path : paths) {
+        auto score = kit::MakeNewScore({QStringLiteral("Flute")}, 3);
+        CMusicXML3 reader(score.get());
+        EXPECT_FALSE(reader.ReadFile(path)) << path.toStdString();
+        EXPECT_TRUE(reader.GetErrorText().startsWith(QStringLiteral("Could not open file: ") + path + "\n"))
+            << reader.GetErrorText().toStdString();
+        EXPECT_GT(reader.GetErrorText().size(), (QStringLiteral("Could not open file: ") + path + "\n").size());
+        EXPECT_EQ(score->GetPartList()->GetPartCount(), 1);
+        EXPECT_EQ(score->GetStaffAt(0)->GetBarCount(), 3);
+    }
+}
+
+TEST_F(MusicXmlImport, PathsOutsideLatin1Open)
+{
+    kit::TempFolder folder;
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("Ноты 楽譜")));
+    const QString path = folder.path() + QStringLiteral("/Ноты 楽譜/песня.musicxml");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(Score(PartList({"P1"}), {Part("P1", {Measure(Attributes() + Note("C", 4, 4, "whole"))})}));
+    file.close();
+    CScScore score;
+    CMusicXML3 reader(&score);
+    EXPECT_TRUE(reader.ReadFile(path)) << reader.GetErrorText().toStdString();
+    EXPECT_EQ(NotesOf(BarOf(&score, 0, 0)).size(), 1);
+}
+
+TEST_F(MusicXmlImport, HostileValuesAreBounded)
+{
+    const QByteArray m = Measure(Attributes(2000000000, "<staves>1000000</staves><time><beats>4</beats>"
+                                                        "<beat-type>4</beat-type></time>") +
+                                 "<forward><duration>2147483647</duration></forward>"
+                                 "<backup><duration>99999999999999</duration></backup>" +
+                                 Note("C", 4, 2147483647, "whole", "<voice>-5</voice><staff>99</staff>"));
+    Imported result = Import(Score(PartList({"P1"}), {Part("P1", {m})}));
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    EXPECT_LE(result.score->GetStaffCount(), 16);
+    int notes = 0;
+    for (int s = 0; s < result.score->GetStaffCount(); ++s) {
+        for (CScBaseNote* note : NotesOf(BarOf(result.score.get(), s, 0))) {
+            ++notes;
+            EXPECT_GE(note->GetVoice(), 1);
+        }
+    }
+    EXPECT_EQ(notes, 1);
+}
+
+TEST_F(MusicXmlImport, ProgressIsReportedPerPart)
+{
+    const QByteArray m = Measure(Attributes());
+    CScScore score;
+    CMusicXML3 reader(&score);
+    QList<QPair<int, int>> calls;
+    reader.SetProgressCallback([&](int done, int total) { calls << qMakePair(done, total); });
+    ASSERT_TRUE(reader.ReadBytes(Score(PartList({"A", "B"}), {Part("A", {m}), Part("B", {m})}), QStringLiteral("x")));
+    EXPECT_EQ(calls, (QList<QPair<int, int>>{{1, 2}, {2, 2}}));
+}
+
+TEST_F(MusicXmlImport, PartGroupsMarkTheStavesOfTheirParts)
+{
+    const QByteArray list = "<part-list><part-group number=\"1\" type=\"start\"><group-symbol>bracket</group-symbol>"
+                            "</part-group><score-part id=\"P1\"><part-name>A</part-name></score-part>"
+                            "<part-group number=\"2\" type=\"start\"><group-symbol>brace</group-symbol></part-group>"
+                            "<score-part id=\"P2\"><part-name>B</part-name></score-part>"
+                            "<score-part id=\"P3\"><part-name>C</part-name></score-part>"
+                            "<part-group number=\"2\" type=\"stop\"/>"
+                            "<score-part id=\"P4\"><part-name>D</part-name></score-part>"
+                            "<part-group number=\"1\" type=\"stop\"/>"
+                            "<score-part id=\"P5\"><part-name>E</part-name></score-part></part-list>";
+    const QByteArray m = Measure(Attributes());
+    Imported result = Import(Score(list, {Part("P1", {m}), Part("P2", {m}), Part("P3", {m}), Part("P4", {m}), Part("P5", {m})}));
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    const int bracket[] = {1, 2, 2, 3, 0};
+    const int brace[] = {0, 1, 3, 0, 0};
+    const int line[] = {1, 2, 2, 3, 0};
+    for (int s = 0; s < 5; ++s) {
+        CScStaff* staff = result.score->GetStaffAt(s);
+        EXPECT_EQ(staff->GetStaffConnection(1), bracket[s]) << s;
+        EXPECT_EQ(staff->GetStaffConnection(2), brace[s]) << s;
+        EXPECT_EQ(staff->GetStaffConnection(0), line[s]) << s;
+    }
+}
+
+TEST_F(MusicXmlImport, AMultipleRestMakesOneLongRestOfItsBars)
+{
+    QList<QByteArray> measures;
+    measures << Measure(Attributes() + Rest(4, "whole"));
+    for (int i = 1; i < 14; ++i) {
+        QByteArray style = i == 9 ? "<attributes><measure-style><multiple-rest>4</multiple-rest></measure-style></attributes>" : "";
+        measures << Measure(style + "<note><rest measure=\"yes\"/><duration>4</duration></note>");
+    }
+    Imported result = Import(Score(PartList({"P1"}), {Part("P1", measures)}));
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    CScGuideStaff* columns = result.score->GetPartList()->GetGuideStaff();
+    EXPECT_EQ(columns->GetGuideBarAt(9)->GetLongRestBarCount(), 4);
+    for (int i = 0; i < 14; ++i) {
+        if (i != 9)
+            EXPECT_EQ(columns->GetGuideBarAt(i)->GetLongRestBarCount(), 0) << i;
+    }
+}
+
+TEST_F(MusicXmlImport, ClefChangesStandWhereTheyAreRead)
+{
+    // A bass clef at time 0 of measure 2 read after its notes, and a treble clef in the middle of measure 3.
+    QList<QByteArray> measures;
+    measures << Measure(Attributes() + Note("C", 4, 4, "whole"));
+    measures << Measure(Note("C", 3, 4, "whole") + "<backup><duration>4</duration></backup>"
+                        "<attributes><clef><sign>F</sign><line>4</line></clef></attributes>");
+    measures << Measure(Note("C", 3, 2, "half") + "<attributes><clef><sign>G</sign><line>2</line></clef></attributes>" +
+                        Note("C", 5, 2, "half"));
+    measures << Measure(Note("C", 5, 4, "whole"));
+    Imported result = Import(Score(PartList({"P1"}), {Part("P1", measures)}));
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    const int starts[] = {1, 2, 2, 1};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(BarOf(result.score.get(), 0, i)->GetClefType(), starts[i]) << i;
+    auto clefsIn = [&](int bar) {
+        QList<QPair<int, int>> clefs;
+        for (CScObject* sub = BarOf(result.score.get(), 0, bar)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            if (auto* clef = qobject_cast<CScClefMsg*>(sub))
+                clefs << qMakePair(int(clef->GetClefType()), clef->GetTimePosition());
+        }
+        return clefs;
+    };
+    EXPECT_EQ(clefsIn(0), (QList<QPair<int, int>>{{2, -100}}));
+    EXPECT_EQ(clefsIn(2), (QList<QPair<int, int>>{{1, 960}}));
+}
+
+TEST_F(MusicXmlImport, BeamsJoinTheirChords)
+{
+    QByteArray content = Attributes(2, "<time><beats>2</beats><beat-type>4</beat-type></time>");
+    const char* values[] = {"begin", "continue", "continue", "end"};
+    for (const char* value : values)
+        content += Note("E", 5, 1, "eighth", QByteArray("<beam number=\"1\">") + value + "</beam>");
+    Imported result = Import(Score(PartList({"P1"}), {Part("P1", {Measure(content)})}));
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    auto notes = NotesOf(BarOf(result.score.get(), 0, 0));
+    ASSERT_EQ(notes.size(), 4);
+    ASSERT_TRUE(notes[0]->GetBeam());
+    for (CScBaseNote* note : notes)
+        EXPECT_EQ(note->GetBeam(), notes[0]->GetBeam());
+}
+
+TEST_F(MusicXmlImport, HeaderTextsComeFromTheHeaderUnlessTheDocumentHasCredits)
+{
+    const QByteArray header = "<work><work-title>Sonata</work-title></work><movement-title>Allegro</movement-title>"
+                              "<identification><creator type=\"composer\">J. Doe</creator>"
+                              "<creator type=\"lyricist\">Ignored</creator></identification>";
+    const QByteArray credit = "<credit page=\"1\"><credit-type>title</credit-type><credit-words default-x=\"600\" "
+                              "default-y=\"1500\" justify=\"center\">Big Title</credit-words></credit>";
+    const QByteArray m = Measure(Attributes());
+    for (bool withCredit : {false, true}) {
+        Imported result = Import(Score(PartList({"P1"}), {Part("P1", {m})}, header + (withCredit ? credit : QByteArray())));
+        ASSERT_TRUE(result.ok) << result.error.toStdString();
+        QMap<int, QString> texts;
+        std::function<void(CScObject*)> collect = [&](CScObject* object) {
+            if (auto* text = qobject_cast<CScTextMsg*>(object))
+                texts.insert(text->GetKind(), text->GetText());
+            if (auto* list = qobject_cast<CScObjectList*>(object)) {
+                for (CScObject* sub = list->GetFirstSubObject(); sub; sub = sub->GetNextObject())
+                    collect(sub);
+            }
+        };
+        collect(result.score->GetPartList()->GetGuideStaff()->GetGuideBarAt(0));
+        collect(result.score->GetPage(0)->GetAuxiSystemFirstBar());
+        if (!withCredit) {
+            EXPECT_EQ(texts.value(4), QStringLiteral("Allegro"));
+            EXPECT_EQ(texts.value(3), QStringLiteral("Sonata"));
+            EXPECT_EQ(texts.value(7), QStringLiteral("J. Doe"));
+            EXPECT_FALSE(texts.contains(9));
+            EXPECT_EQ(result.score->GetHeadInfo()->GetTitle(), CMString(QStringLiteral("Allegro")));
+        } else {
+            EXPECT_EQ(texts.keys(), QList<int>{3});
+            EXPECT_EQ(texts.value(3), QStringLiteral("Big Title"));
+        }
+    }
+}
+
+TEST_F(MusicXmlImport, ChordSuffixesHaveTheirHarmonyKinds)
+{
+    CScScore score;
+    const CMusicXML3 xml(&score);
+    EXPECT_EQ(xml.m_mapChordKinds.size(), 26u);
+    const struct
+    {
+        const char* suffix;
+        const char* kind;
+    } cases[] = {{"", "major"},        {"min", "minor"},       {"m7", "minor-seventh"}, {"mM7", "major-minor"},
+                 {"dim7", "diminished-seventh"}, {"5", "power"}, {"maj", ""}, {"+", ""}, {"MM7", ""}, {"Sus4", ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(xml.GetChordKind(QString::fromLatin1(c.suffix)), c.kind) << c.suffix;
+}
+
+// A catalogue whose presets are told apart by their sound, with one named instrument that transposes.
+class PresetCatalogue : public ScSoundCatalogue
+{
+public:
+    PresetCatalogue()
+    {
+        for (int i = 0; i < 129; ++i) {
+            m_presets[i].nId = static_cast<short>(i);
+            m_presets[i].nPatchId = 500 + i;
+            m_presets[i].strStaffName = QStringLiteral("Preset %1").arg(i);
+        }
+        m_flute.nId = 200;
+        m_flute.nPatchId = 77;
+        m_flute.strLongName = QStringLiteral("Alto Flute");
+        m_flute.strStaffName = QStringLiteral("Alto Flute");
+        m_flute.nPartChrom = -5;
+        m_flute.nPartDiat = -3;
+    }
+    int GetInstrumentCount() const override { return 1; }
+    const ScInstrumentDef* GetInstrument(int index) const override { return index == 0 ? &m_flute : nullptr; }
+    const ScInstrumentDef* GetPresetInstrument(int preset) const override
+    {
+        return preset >= 0 && preset < 129 ? &m_presets[preset] : nullptr;
+    }
+
+private:
+    ScInstrumentDef m_presets[129];
+    ScInstrumentDef m_flute;
+};
+
+TEST_F(MusicXmlImport, EveryPartGetsAnInstrumentFromTheCatalogue)
+{
+    PresetCatalogue catalogue;
+    ScSoundCatalogue::Register(&catalogue);
+    const QByteArray list = "<part-list><score-part id=\"P1\"><part-name>Trumpet</part-name><score-instrument id=\"i\">"
+                            "</score-instrument><midi-instrument id=\"i\"><midi-program>57</midi-program>"
+                            "</midi-instrument></score-part><score-part id=\"P2\"><part-name>Alto Flute</part-name>"
+                            "</score-part><score-part id=\"P3\"><part-name>Theremin</part-name></score-part></part-list>";
+    const QByteArray m = Measure(Attributes() + Note("C", 4, 4, "whole"));
+    Imported result = Import(Score(list, {Part("P1", {m}), Part("P2", {m}), Part("P3", {m})}));
+    ScSoundCatalogue::Reset();
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    CScPartList* parts = result.score->GetPartList();
+    // midi-program n is preset n - 1; a name the catalogue knows is its instrument; else the piano.
+    EXPECT_EQ(parts->GetPartAt(0)->GetProgramNo(), 500 + 56);
+    EXPECT_EQ(parts->GetPartAt(1)->GetProgramNo(), 77);
+    EXPECT_EQ(parts->GetPartAt(2)->GetProgramNo(), 500);
+    // The document's names and its own transposition hold.
+    EXPECT_EQ(parts->GetPartAt(0)->GetPartName(), CMString(QStringLiteral("Trumpet")));
+    EXPECT_EQ(parts->GetPartAt(1)->GetPartTranspose(), 0);
+    EXPECT_EQ(static_cast<CScStem*>(NotesOf(BarOf(result.score.get(), 1, 0))[0])->GetNoteHead(0)->GetMIDIKey(), 60);
+}
+
+} // namespace
