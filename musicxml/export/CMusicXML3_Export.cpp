@@ -1,0 +1,464 @@
+// Writing a score as a score-partwise document: the header with work, identification and defaults, the part
+// list with instruments, and every part's measures with attributes, notes, rests, chords, voices, backups
+// and forwards, ties, beams, tuplets, multiple rests and bar lines.
+
+#include "musicxml/CMusicXML3.h"
+
+#include "musicxml/import/MxImportTables.h"
+#include "musicxml/tree/MxElement.h"
+#include "musicxml/tree/MxWriter.h"
+#include "score/connectors/CScBeam.h"
+#include "score/connectors/CScTie.h"
+#include "score/notes/CScBaseNote.h"
+#include "score/notes/CScNoteHead.h"
+#include "score/notes/CScRest.h"
+#include "score/notes/CScStem.h"
+#include "score/parts/CScPart.h"
+#include "score/parts/CScPartList.h"
+#include "score/root/CScScore.h"
+#include "score/settings/CScScoreHeadInfo.h"
+#include "score/settings/CScScoreHeadSize.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/spacing/CScGuideStaff.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+namespace {
+
+using namespace MxKind;
+
+constexpr int kQuarterDivisions = 480;
+
+const char* const kNoteTypes[] = {"breve", "whole", "half", "quarter", "eighth", "16th", "32nd", "64th"};
+
+// Sign, line and octave change of the score's clef types.
+struct ClefSpelling
+{
+    const char* sign;
+    int line;
+    int octaveChange;
+};
+
+ClefSpelling ClefOf(int clefType)
+{
+    switch (clefType) {
+    case 2: return {"F", 4, 0};
+    case 3: return {"C", 1, 0};
+    case 4: return {"C", 2, 0};
+    case 5: return {"C", 3, 0};
+    case 6: return {"C", 4, 0};
+    case 9: return {"G", 2, 1};
+    case 10: return {"G", 2, -1};
+    case 11: return {"F", 4, 1};
+    case 12: return {"F", 4, -1};
+    case 13: return {"percussion", 0, 0};
+    case 15: return {"TAB", 5, 0};
+    default: return {"G", 2, 0};
+    }
+}
+
+int FifthsOf(CScBar* bar)
+{
+    const int count = bar->GetKeyAcciCount();
+    switch (bar->GetKeyAcciKind()) {
+    case 1: return count;
+    case 2: return -count;
+    default: return 0;
+    }
+}
+
+long long Gcd(long long a, long long b)
+{
+    while (b) {
+        const long long t = a % b;
+        a = b;
+        b = t;
+    }
+    return a;
+}
+
+class Exporter
+{
+public:
+    explicit Exporter(CScScore* score) : m_pScore(score), m_nQuarter(std::max(1, score->GetQuarterTicks())) {}
+
+    std::unique_ptr<MxElement> BuildScorePartwise();
+
+private:
+    int Divisions(long long ticks) const { return static_cast<int>(ticks * kQuarterDivisions / m_nQuarter); }
+    QString Tenths(double mm) const { return QString::number(static_cast<int>(mm * 40.0 / m_fStaffMM)); }
+
+    void AddHeader(MxElement& root);
+    void AddPartList(MxElement& root);
+    void AddPart(MxElement& root, CScPart* part, int number);
+    void AddAttributes(MxElement& measure, CScPart* part, int barIndex);
+    void AddNotes(MxElement& measure, CScPart* part, int barIndex, const std::vector<std::vector<int>>& voices);
+    void AddNote(MxElement& measure, CScPart* part, CScBaseNote* note, CScNoteHead* head, bool chordMember,
+                 int voiceNumber, int staffNumber, int staves);
+    void AddBarline(MxElement& measure, CScBar* bar);
+
+    CScScore* m_pScore;
+    int m_nQuarter;
+    double m_fStaffMM = 7.0;
+};
+
+std::unique_ptr<MxElement> Exporter::BuildScorePartwise()
+{
+    auto root = std::make_unique<MxElement>(kScorePartwise);
+    root->AddAttribute(QStringLiteral("version"), QStringLiteral("4.0"));
+    if (CScScoreHeadSize* size = m_pScore->GetHeadSize())
+        m_fStaffMM = size->GetPrintStaffSize() > 0 ? size->GetPrintStaffSize() : 7.0;
+    AddHeader(*root);
+    AddPartList(*root);
+    CScPartList* parts = m_pScore->GetPartList();
+    for (int p = 0; parts && p < parts->GetPartCount(); ++p) {
+        CScPart* part = parts->GetPartAt(p);
+        if (part && part->GetStaffCount() > 0)
+            AddPart(*root, part, p + 1);
+    }
+    MxWriter::SortIntoSchemaOrder(*root);
+    return root;
+}
+
+void Exporter::AddHeader(MxElement& root)
+{
+    CScScoreHeadInfo* info = m_pScore->GetHeadInfo();
+    const QString title = info ? CMusicXML3::SanitizeXmlText(info->GetTitle()) : QString();
+    if (!title.isEmpty())
+        root.AddChild(kWork)->AddChild(kWorkTitle, title);
+    root.AddChild(kMovementTitle, title);
+    MxElement* identification = root.AddChild(kIdentification);
+    if (info) {
+        const std::pair<const char*, QString> creators[] = {{"composer", info->GetComposer()},
+                                                            {"lyricist", info->GetWriter()},
+                                                            {"arranger", info->GetArranger()}};
+        for (const auto& creator : creators) {
+            const QString text = CMusicXML3::SanitizeXmlText(creator.second);
+            if (!text.isEmpty())
+                identification->AddChild(kCreator, text)->AddAttribute(QStringLiteral("type"), QLatin1String(creator.first));
+        }
+        const QString rights = CMusicXML3::SanitizeXmlText(info->GetCopyright());
+        if (!rights.isEmpty())
+            identification->AddChild(kRights, rights);
+    }
+    identification->AddChild(kEncoding)->AddChild(kSoftware, QStringLiteral("Cantivo"));
+
+    MxElement* defaults = root.AddChild(kDefaults);
+    MxElement* scaling = defaults->AddChild(kScaling);
+    scaling->AddChild(kMillimeters, QString::number(m_fStaffMM, 'g', 6));
+    scaling->AddChild(kTenths, QStringLiteral("40"));
+    if (CScScoreHeadSize* size = m_pScore->GetHeadSize()) {
+        MxElement* page = defaults->AddChild(kPageLayout);
+        page->AddChild(kPageHeight, Tenths(size->GetPrintPaperHeight()));
+        page->AddChild(kPageWidth, Tenths(size->GetPrintPaperWidth()));
+        MxElement* margins = page->AddChild(kPageMargins);
+        margins->AddAttribute(QStringLiteral("type"), QStringLiteral("both"));
+        margins->AddChild(kLeftMargin, Tenths(size->GetPrintPaperMarginL()));
+        margins->AddChild(kRightMargin, Tenths(size->GetPrintPaperMarginR()));
+        margins->AddChild(kTopMargin, Tenths(size->GetPrintPaperMarginT()));
+        margins->AddChild(kBottomMargin, Tenths(size->GetPrintPaperMarginB()));
+    }
+}
+
+void Exporter::AddPartList(MxElement& root)
+{
+    MxElement* list = root.AddChild(kPartList);
+    CScPartList* parts = m_pScore->GetPartList();
+    for (int p = 0; parts && p < parts->GetPartCount(); ++p) {
+        CScPart* part = parts->GetPartAt(p);
+        if (!part || part->GetStaffCount() == 0)
+            continue;
+        const QString id = QStringLiteral("P%1").arg(p + 1);
+        MxElement* scorePart = list->AddChild(kScorePart);
+        scorePart->AddAttribute(QStringLiteral("id"), id);
+        scorePart->AddChild(kPartName, CMusicXML3::SanitizeXmlText(part->GetPartName()));
+        const QString abbreviation = CMusicXML3::SanitizeXmlText(part->GetAbbrevName());
+        if (!abbreviation.isEmpty())
+            scorePart->AddChild(kPartAbbreviation, abbreviation);
+        const QString instrument = id + QStringLiteral("-I1");
+        MxElement* scoreInstrument = scorePart->AddChild(kScoreInstrument);
+        scoreInstrument->AddAttribute(QStringLiteral("id"), instrument);
+        const QString name = CMusicXML3::SanitizeXmlText(part->GetPartName());
+        scoreInstrument->AddChild(kInstrumentName, name.isEmpty() ? id : name);
+        MxElement* midi = scorePart->AddChild(kMidiInstrument);
+        midi->AddAttribute(QStringLiteral("id"), instrument);
+        // Channels and programs in the schema's ranges: channels 1 to 16, programs 1 to 128.
+        midi->AddChild(kMidiChannel, QString::number(p % 16 + 1));
+        midi->AddChild(kMidiProgram, QString::number(std::clamp(part->GetProgramNo() + 1, 1, 128)));
+    }
+}
+
+void Exporter::AddPart(MxElement& root, CScPart* part, int number)
+{
+    MxElement* element = root.AddChild(kPart);
+    element->AddAttribute(QStringLiteral("id"), QStringLiteral("P%1").arg(number));
+    const int staves = part->GetStaffCount();
+    const int barCount = part->GetStaffAt(0)->GetBarCount();
+
+    // The voices of each staff over the whole part, numbered once for the part: staff 1's first, then staff
+    // 2's, so one voice keeps its number in every measure.
+    std::vector<std::vector<int>> voices(staves);
+    int next = 1;
+    for (int s = 0; s < staves; ++s) {
+        bool used[9] = {};
+        CScStaff* staff = part->GetStaffAt(s);
+        for (int b = 0; b < staff->GetBarCount(); ++b) {
+            for (CScObject* sub = staff->GetBarAt(b)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+                if (auto* note = qobject_cast<CScBaseNote*>(sub))
+                    used[std::clamp<int>(note->GetVoice(), 1, 8)] = true;
+            }
+        }
+        voices[s].assign(9, 0);
+        for (int v = 1; v <= 8; ++v) {
+            if (used[v])
+                voices[s][v] = next++;
+        }
+    }
+
+    CScGuideStaff* columns = m_pScore->GetPartList()->GetGuideStaff();
+    int fillers = 0;
+    for (int b = 0; b < barCount; ++b) {
+        MxElement* measure = element->AddChild(kMeasure);
+        measure->AddAttribute(QStringLiteral("number"), QString::number(b + 1));
+        if (fillers > 0) {
+            // A bar a multiple rest stands for: nothing of its own is shown.
+            measure->AddChild(kAttributes);
+            --fillers;
+            continue;
+        }
+        AddAttributes(*measure, part, b);
+        CScGuideBar* column = columns ? columns->GetGuideBarAt(b) : nullptr;
+        const int restBars = column ? std::min(column->GetLongRestBarCount(), barCount - b) : 0;
+        if (restBars > 1) {
+            MxElement* attributes = const_cast<MxElement*>(measure->GetChild(kAttributes));
+            attributes->AddChild(kMeasureStyle)->AddChild(kMultipleRest, QString::number(restBars));
+            fillers = restBars - 1;
+        }
+        AddNotes(*measure, part, b, voices);
+        AddBarline(*measure, part->GetStaffAt(0)->GetBarAt(b));
+    }
+}
+
+void Exporter::AddAttributes(MxElement& measure, CScPart* part, int barIndex)
+{
+    MxElement* attributes = measure.AddChild(kAttributes);
+    CScBar* bar = part->GetStaffAt(0)->GetBarAt(barIndex);
+    CScBar* previous = barIndex > 0 ? part->GetStaffAt(0)->GetBarAt(barIndex - 1) : nullptr;
+    if (!previous)
+        attributes->AddChild(kDivisions, QString::number(kQuarterDivisions));
+    if (!previous || FifthsOf(previous) != FifthsOf(bar)) {
+        MxElement* key = attributes->AddChild(kKey);
+        key->AddChild(kFifths, QString::number(FifthsOf(bar)));
+        key->AddChild(kMode, QStringLiteral("major"));
+    }
+    const CMFraction time = bar->GetTimeSignFraction();
+    const CMFraction before = previous ? previous->GetTimeSignFraction() : CMFraction(0, 0);
+    if (time.GetNumerator() > 0 && time.GetDenominator() > 0 &&
+        (!previous || before.GetNumerator() != time.GetNumerator() || before.GetDenominator() != time.GetDenominator())) {
+        MxElement* element = attributes->AddChild(kTime);
+        element->AddChild(kBeats, QString::number(time.GetNumerator()));
+        element->AddChild(kBeatType, QString::number(time.GetDenominator()));
+    }
+    const int staves = part->GetStaffCount();
+    if (!previous)
+        attributes->AddChild(kStaves, QString::number(staves));
+    for (int s = 0; s < staves; ++s) {
+        CScBar* staffBar = part->GetStaffAt(s)->GetBarAt(barIndex);
+        CScBar* staffPrevious = previous ? part->GetStaffAt(s)->GetBarAt(barIndex - 1) : nullptr;
+        if (!staffBar || (staffPrevious && staffPrevious->GetClefType() == staffBar->GetClefType()))
+            continue;
+        const ClefSpelling spelling = ClefOf(staffBar->GetClefType());
+        MxElement* clef = attributes->AddChild(kClef);
+        if (staves > 1)
+            clef->AddAttribute(QStringLiteral("number"), QString::number(s + 1));
+        clef->AddChild(kSign, QLatin1String(spelling.sign));
+        if (spelling.line > 0)
+            clef->AddChild(kLine, QString::number(spelling.line));
+        if (spelling.octaveChange != 0)
+            clef->AddChild(kClefOctaveChange, QString::number(spelling.octaveChange));
+    }
+    if (!previous && (part->GetPartTranspose() != 0 || part->GetPartDiat() != 0)) {
+        // Heads hold the sounding pitch: the part is written at its written pitch with this transposition.
+        MxElement* transpose = attributes->AddChild(kTranspose);
+        const int chromatic = part->GetPartTranspose();
+        const int diatonic = part->GetPartDiat();
+        const int octaves = chromatic / 12;
+        transpose->AddChild(kDiatonic, QString::number(diatonic - 7 * octaves));
+        transpose->AddChild(kChromatic, QString::number(chromatic - 12 * octaves));
+        transpose->AddChild(kOctaveChange, QString::number(octaves));
+    }
+}
+
+void Exporter::AddNotes(MxElement& measure, CScPart* part, int barIndex, const std::vector<std::vector<int>>& voices)
+{
+    const int staves = part->GetStaffCount();
+    int position = 0; // where the measure's cursor stands, in divisions
+    for (int s = 0; s < staves; ++s) {
+        CScBar* bar = part->GetStaffAt(s)->GetBarAt(barIndex);
+        if (!bar)
+            continue;
+        for (int v = 1; v <= 8; ++v) {
+            std::vector<CScBaseNote*> notes;
+            for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+                auto* note = qobject_cast<CScBaseNote*>(sub);
+                if (note && std::clamp<int>(note->GetVoice(), 1, 8) == v)
+                    notes.push_back(note);
+            }
+            if (notes.empty())
+                continue;
+            std::stable_sort(notes.begin(), notes.end(), [](CScBaseNote* a, CScBaseNote* b) {
+                return a->GetTimePosition() < b->GetTimePosition();
+            });
+            if (position > 0) {
+                measure.AddChild(kBackup)->AddChild(kDuration, QString::number(position));
+                position = 0;
+            }
+            for (CScBaseNote* note : notes) {
+                const int onset = Divisions(std::max(0, note->GetTimePosition()));
+                if (!note->IsGrace() && onset > position) {
+                    // A voice that starts late, or leaves a gap, moves on without a rest of its own.
+                    MxElement* forward = measure.AddChild(kForward);
+                    forward->AddChild(kDuration, QString::number(onset - position));
+                    forward->AddChild(kVoice, QString::number(voices[s][v]));
+                    if (staves > 1)
+                        forward->AddChild(kStaff, QString::number(s + 1));
+                    position = onset;
+                }
+                auto* chord = qobject_cast<CScStem*>(note);
+                const int heads = chord ? chord->GetNoteHeadCount() : 0;
+                if (chord && heads > 0) {
+                    for (int h = 0; h < heads; ++h)
+                        AddNote(measure, part, note, chord->GetNoteHead(h), h > 0, voices[s][v], s + 1, staves);
+                } else {
+                    AddNote(measure, part, note, nullptr, false, voices[s][v], s + 1, staves);
+                }
+                if (!note->IsGrace())
+                    position += Divisions(note->GetDuration(true));
+            }
+        }
+    }
+}
+
+void Exporter::AddNote(MxElement& measure, CScPart* part, CScBaseNote* note, CScNoteHead* head, bool chordMember,
+                       int voiceNumber, int staffNumber, int staves)
+{
+    MxElement* element = measure.AddChild(kNote);
+    if (!note->IsVisible() || (head && !head->IsVisible()))
+        element->AddAttribute(QStringLiteral("print-object"), QStringLiteral("no"));
+    if (note->IsGrace())
+        element->AddChild(kGrace);
+    if (chordMember)
+        element->AddChild(kChord);
+    if (head) {
+        // Heads hold the sounding pitch; the part is written at its written pitch.
+        const int diat = head->GetDiat() - part->GetPartDiat() - 7;
+        const int key = head->GetMIDIKey() - part->GetPartTranspose();
+        const int octave = diat >= 0 ? diat / 7 : (diat - 6) / 7;
+        const int step = diat - 7 * octave;
+        const int alter = key - (MxImport::SemitoneOfStep(step) + 12 * (octave + 1));
+        MxElement* pitch = element->AddChild(kPitch);
+        pitch->AddChild(kStep, QString(QLatin1Char("CDEFGAB"[step])));
+        if (alter != 0)
+            pitch->AddChild(kAlter, QString::number(alter));
+        pitch->AddChild(kOctave, QString::number(std::clamp(octave, 0, 9)));
+    } else {
+        element->AddChild(kRest);
+    }
+    if (!note->IsGrace())
+        element->AddChild(kDuration, QString::number(std::max(1, Divisions(note->GetDuration(true)))));
+    if (head) {
+        for (int t = 0; t < head->GetTieCount(); ++t) {
+            CScTie* tie = head->GetTie(static_cast<short>(t));
+            if (!tie)
+                continue;
+            const bool start = tie->GetStartNoteHead() == head;
+            element->AddChild(kTie)->AddAttribute(QStringLiteral("type"), start ? QStringLiteral("start") : QStringLiteral("stop"));
+        }
+    }
+    element->AddChild(kVoice, QString::number(voiceNumber));
+    const int code = note->GetNoteType();
+    if (code >= 0 && code < 8)
+        element->AddChild(kType, QLatin1String(kNoteTypes[code]));
+    for (int d = 0; d < note->GetDotCount() && d < 4; ++d)
+        element->AddChild(kDot);
+    const int plain = note->GetDuration(false);
+    const int actual = note->GetDuration(true);
+    if (note->GetTupletCount() > 0 && plain > 0 && actual > 0 && plain != actual) {
+        const long long g = Gcd(plain, actual);
+        MxElement* modification = element->AddChild(kTimeModification);
+        modification->AddChild(kActualNotes, QString::number(plain / g));
+        modification->AddChild(kNormalNotes, QString::number(actual / g));
+    }
+    if (staves > 1)
+        element->AddChild(kStaff, QString::number(staffNumber));
+    if (!chordMember) {
+        if (CScBeam* beam = note->GetBeam()) {
+            const QString state = beam->GetFirstNoteInBeam() == note  ? QStringLiteral("begin")
+                                  : beam->GetLastNoteInBeam() == note ? QStringLiteral("end")
+                                                                      : QStringLiteral("continue");
+            element->AddChild(kBeam, state)->AddAttribute(QStringLiteral("number"), QStringLiteral("1"));
+        }
+    }
+    if (head && head->GetTieCount() > 0) {
+        MxElement* notations = element->AddChild(kNotations);
+        for (int t = 0; t < head->GetTieCount(); ++t) {
+            CScTie* tie = head->GetTie(static_cast<short>(t));
+            if (tie)
+                notations->AddChild(kTied)->AddAttribute(QStringLiteral("type"), tie->GetStartNoteHead() == head
+                                                                                      ? QStringLiteral("start")
+                                                                                      : QStringLiteral("stop"));
+        }
+    }
+}
+
+void Exporter::AddBarline(MxElement& measure, CScBar* bar)
+{
+    if (!bar || bar->GetNextBar())
+        return;
+    // The score's last bar closes with the final bar line.
+    MxElement* barline = measure.AddChild(kBarline);
+    barline->AddAttribute(QStringLiteral("location"), QStringLiteral("right"));
+    barline->AddChild(kBarStyle, QStringLiteral("light-heavy"));
+}
+
+} // namespace
+
+QString CMusicXML3::SanitizeXmlText(const QString& text)
+{
+    QString clean = text;
+    for (QChar& c : clean) {
+        const ushort u = c.unicode();
+        const bool allowed = u == 0x09 || u == 0x0A || u == 0x0D || (u >= 0x20 && u <= 0xD7FF) || (u >= 0xE000 && u <= 0xFFFD);
+        if (!allowed)
+            c = QLatin1Char(' ');
+    }
+    return clean;
+}
+
+std::unique_ptr<MxElement> CMusicXML3::BuildScorePartwise()
+{
+    if (!m_pScore)
+        return nullptr;
+    return Exporter(m_pScore).BuildScorePartwise();
+}
+
+bool CMusicXML3::WriteFile(const QString& path, int exportTarget)
+{
+    m_nExportTarget = exportTarget;
+    std::unique_ptr<MxElement> root = BuildScorePartwise();
+    if (!root) {
+        m_errorText = QStringLiteral("Could not write file: %1\nthere is no score to write").arg(path);
+        return false;
+    }
+    QString reason;
+    if (!MxWriter::WriteFile(*root, path, &reason)) {
+        m_errorText = QStringLiteral("Could not write file: %1\n%2").arg(path, reason);
+        return false;
+    }
+    m_errorText.clear();
+    return true;
+}
