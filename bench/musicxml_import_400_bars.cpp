@@ -7,6 +7,8 @@
 #include "QuietLogging.h"
 #include "foundation/services/ApplicationMode.h"
 #include "musicxml/CMusicXML3.h"
+#include "musicxml/tree/MxElement.h"
+#include "musicxml/tree/MxWriter.h"
 #include "score/core/VRObjectClassTable.h"
 #include "score/root/CScScore.h"
 #include "settings/strings/StringTables.h"
@@ -14,6 +16,8 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -89,4 +93,5 @@ void BM_ImportAndLayout_400Bars_20Staves(benchmark::State& state)
 
 BENCHMARK(BM_ImportAndLayout_400Bars_20Staves)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+BENCHMARK(BM_Export_400Bars_20Staves)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_MAIN();
