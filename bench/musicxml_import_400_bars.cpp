@@ -89,9 +89,32 @@ void BM_ImportAndLayout_400Bars_20Staves(benchmark::State& state)
     state.counters["bytes"] = document.size();
 }
 
+// The same score, read once, written back as a document (tree, schema order and bytes). The peak memory of
+// the process covers the import, its layout and the export.
+void BM_Export_400Bars_20Staves(benchmark::State& state)
+{
+    VRObjectClassTable::InitTable();
+    CreateStringTableRegistry();
+    ApplicationMode::Set(ApplicationMode::kNotation);
+    auto score = std::make_unique<CScScore>();
+    CMusicXML3 reader(score.get());
+    if (!reader.ReadBytes(MakeDocument(), QStringLiteral("bench.xml")))
+        state.SkipWithError("the document was not read");
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        CMusicXML3 writer(score.get());
+        const QByteArray document = MxWriter::ToBytes(*writer.BuildScorePartwise());
+        bytes = document.size();
+        benchmark::DoNotOptimize(document.constData());
+    }
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["bytes"] = static_cast<double>(bytes);
+    state.counters["peak_MB"] = usage.ru_maxrss / 1024.0;
+}
+
 } // namespace
 
 BENCHMARK(BM_ImportAndLayout_400Bars_20Staves)->Unit(benchmark::kMillisecond)->Iterations(3);
-
 BENCHMARK(BM_Export_400Bars_20Staves)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_MAIN();

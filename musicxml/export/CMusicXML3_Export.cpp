@@ -20,6 +20,7 @@
 #include "score/settings/CScScoreHeadSize.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spacing/CScGuideStaff.h"
+#include "score/spanners/CScEndingMsg.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 
@@ -71,6 +72,59 @@ int FifthsOf(CScBar* bar)
     }
 }
 
+// The bar style of a bar-line kind; single bar lines are "regular".
+const char* BarStyleOf(int kind)
+{
+    switch (kind) {
+    case 0: return "none";
+    case 2: return "heavy-light";
+    case 3:
+    case 4: return "light-heavy";
+    case 5: return "light-light";
+    case 6:
+    case 7:
+    case 8:
+    case 9: return "dashed";
+    default: return "regular";
+    }
+}
+
+CScEndingMsg* EndingOf(CScBar* bar)
+{
+    for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+        if (auto* ending = qobject_cast<CScEndingMsg*>(sub))
+            return ending;
+    }
+    return nullptr;
+}
+
+// The numbers of an ending as the schema wants them, a list of numbers ("1, 2"): the numbers its label
+// names ("1. 2." and "1,2." give "1, 2"), else the passes it is played in, else pass 1.
+QString EndingNumberOf(CScEndingMsg* ending)
+{
+    QStringList numbers;
+    QString digits;
+    const QString label = ending->GetLabel() + QLatin1Char(' ');
+    for (QChar c : label) {
+        if (c.isDigit() && c.unicode() < 128) {
+            digits += c;
+        } else if (!digits.isEmpty()) {
+            numbers << QString::number(digits.left(4).toInt());
+            digits.clear();
+        }
+    }
+    numbers.removeAll(QStringLiteral("0"));
+    if (numbers.isEmpty()) {
+        for (int pass = 0; pass < 31; ++pass) {
+            if (ending->GetVerses() & (1 << pass))
+                numbers << QString::number(pass + 1);
+        }
+    }
+    if (numbers.isEmpty())
+        numbers << QStringLiteral("1");
+    return numbers.join(QStringLiteral(", "));
+}
+
 long long Gcd(long long a, long long b)
 {
     while (b) {
@@ -99,11 +153,15 @@ private:
     void AddNotes(MxElement& measure, CScPart* part, int barIndex, const std::vector<std::vector<int>>& voices);
     void AddNote(MxElement& measure, CScPart* part, CScBaseNote* note, CScNoteHead* head, bool chordMember,
                  int voiceNumber, int staffNumber, int staves);
-    void AddBarline(MxElement& measure, CScBar* bar);
+    void AddLeftBarline(MxElement& measure, CScBar* bar);
+    void AddRightBarline(MxElement& measure, CScBar* bar);
 
     CScScore* m_pScore;
     int m_nQuarter;
     double m_fStaffMM = 7.0;
+    // The ending whose stop is still to be written and the bar it ends in.
+    CScEndingMsg* m_pOpenEnding = nullptr;
+    CScBar* m_pEndingEndBar = nullptr;
 };
 
 std::unique_ptr<MxElement> Exporter::BuildScorePartwise()
@@ -220,6 +278,8 @@ void Exporter::AddPart(MxElement& root, CScPart* part, int number)
     }
 
     CScGuideStaff* columns = m_pScore->GetPartList()->GetGuideStaff();
+    m_pOpenEnding = nullptr;
+    m_pEndingEndBar = nullptr;
     int fillers = 0;
     for (int b = 0; b < barCount; ++b) {
         MxElement* measure = element->AddChild(kMeasure);
@@ -231,6 +291,7 @@ void Exporter::AddPart(MxElement& root, CScPart* part, int number)
             continue;
         }
         AddAttributes(*measure, part, b);
+        AddLeftBarline(*measure, part->GetStaffAt(0)->GetBarAt(b));
         CScGuideBar* column = columns ? columns->GetGuideBarAt(b) : nullptr;
         const int restBars = column ? std::min(column->GetLongRestBarCount(), barCount - b) : 0;
         if (restBars > 1) {
@@ -239,7 +300,7 @@ void Exporter::AddPart(MxElement& root, CScPart* part, int number)
             fillers = restBars - 1;
         }
         AddNotes(*measure, part, b, voices);
-        AddBarline(*measure, part->GetStaffAt(0)->GetBarAt(b));
+        AddRightBarline(*measure, part->GetStaffAt(0)->GetBarAt(b));
     }
 }
 
@@ -415,14 +476,53 @@ void Exporter::AddNote(MxElement& measure, CScPart* part, CScBaseNote* note, CSc
     }
 }
 
-void Exporter::AddBarline(MxElement& measure, CScBar* bar)
+void Exporter::AddLeftBarline(MxElement& measure, CScBar* bar)
 {
-    if (!bar || bar->GetNextBar())
+    CScGuideBar* column = bar->GetSuperGuideBar();
+    const bool forward = bar->GetStartBarLineKind() == 2 || (column && column->GetRepeatBarLine() == 1);
+    CScEndingMsg* ending = EndingOf(bar);
+    if (bar->GetStartBarLineKind() <= 1 && !forward && !ending)
         return;
-    // The score's last bar closes with the final bar line.
+    MxElement* barline = measure.AddChild(kBarline);
+    barline->AddAttribute(QStringLiteral("location"), QStringLiteral("left"));
+    // A bar starts without a bar line of its own (kinds 0 and 1): an ending alone has a regular one.
+    const int kind = bar->GetStartBarLineKind() > 1 ? bar->GetStartBarLineKind() : forward ? 2 : 1;
+    barline->AddChild(kBarStyle, QLatin1String(BarStyleOf(kind)));
+    if (ending) {
+        MxElement* element = barline->AddChild(kEnding);
+        element->AddAttribute(QStringLiteral("number"), EndingNumberOf(ending));
+        element->AddAttribute(QStringLiteral("type"), QStringLiteral("start"));
+        m_pOpenEnding = ending;
+        m_pEndingEndBar = ending->GetEndBar();
+        if (!m_pEndingEndBar)
+            m_pEndingEndBar = bar->GetStaff() ? bar->GetStaff()->GetBarAt(bar->GetStaff()->GetBarCount() - 1) : bar;
+    }
+    if (forward)
+        barline->AddChild(kRepeat)->AddAttribute(QStringLiteral("direction"), QStringLiteral("forward"));
+}
+
+void Exporter::AddRightBarline(MxElement& measure, CScBar* bar)
+{
+    CScGuideBar* column = bar->GetSuperGuideBar();
+    const int kind = bar->GetEndBarLineKind();
+    const bool backward = kind == 3 || (column && column->GetRepeatBarLine() == 2);
+    const bool closesEnding = m_pOpenEnding && bar == m_pEndingEndBar;
+    // A single bar line is the default; every other kind, a repeat or an ending's end is written.
+    if ((kind == 1 || kind == 16) && !backward && !closesEnding)
+        return;
     MxElement* barline = measure.AddChild(kBarline);
     barline->AddAttribute(QStringLiteral("location"), QStringLiteral("right"));
-    barline->AddChild(kBarStyle, QStringLiteral("light-heavy"));
+    barline->AddChild(kBarStyle, QLatin1String(BarStyleOf(backward && (kind == 1 || kind == 16) ? 3 : kind)));
+    if (closesEnding) {
+        MxElement* element = barline->AddChild(kEnding);
+        element->AddAttribute(QStringLiteral("number"), EndingNumberOf(m_pOpenEnding));
+        element->AddAttribute(QStringLiteral("type"), m_pOpenEnding->GetLineType() == 1 ? QStringLiteral("discontinue")
+                                                                                      : QStringLiteral("stop"));
+        m_pOpenEnding = nullptr;
+        m_pEndingEndBar = nullptr;
+    }
+    if (backward)
+        barline->AddChild(kRepeat)->AddAttribute(QStringLiteral("direction"), QStringLiteral("backward"));
 }
 
 } // namespace

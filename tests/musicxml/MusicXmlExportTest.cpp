@@ -8,7 +8,12 @@
 #include "musicxml/tree/MxElement.h"
 #include "musicxml/tree/MxReader.h"
 #include "musicxml/tree/MxWriter.h"
+#include "score/parts/CScPart.h"
+#include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
+#include "score/spanners/CScEndingMsg.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
 
 #include <QDir>
 #include <QFile>
@@ -211,7 +216,7 @@ TEST_F(MusicXmlExport, TwoStavesWriteStaffOneThenABackupThenStaffTwoWithVoicesOf
     auto score = Imported(Score(FirstMeasure("<staves>2</staves>", notes)));
     auto root = Exported(score.get());
     const MxElement* measure = MeasureOf(*root, 0, 0);
-    EXPECT_EQ(KindsOf(measure), QStringList({"attributes", "note", "backup", "note", "barline"}));
+    EXPECT_EQ(KindsOf(measure).join(" ").toStdString(), "attributes note backup note barline");
     const auto written = ChildrenOf(measure, MxKind::kNote);
     ASSERT_EQ(written.size(), 2u);
     EXPECT_EQ(Path(written[0], {MxKind::kStaff}), QStringLiteral("1"));
@@ -274,6 +279,47 @@ TEST_F(MusicXmlExport, AMultipleRestStandsForItsBarsAndTheNumbersCountOn)
     }
     EXPECT_EQ(MeasureOf(*root, 0, 6)->GetAttribute("number"), QStringLiteral("7"));
     EXPECT_FALSE(ChildrenOf(MeasureOf(*root, 0, 6), MxKind::kNote).empty());
+}
+
+TEST_F(MusicXmlExport, BarLinesRepeatsAndEndingsAreWrittenWhereTheBarsAskForThem)
+{
+    auto score = kit::MakeNewScore({QStringLiteral("Flute")}, 5);
+    CScStaff* staff = score->GetStaffAt(0);
+    staff->GetBarAt(0)->SetStartBarLineKind(2);
+    staff->GetBarAt(1)->SetEndBarLineKind(5);
+    auto* ending = new CScEndingMsg(staff->GetBarAt(2));
+    ending->SetLabel(QStringLiteral("1. 2. "));
+    ending->SetInterBarNum(1);
+    staff->GetBarAt(2)->AddSubObject(ending);
+    staff->GetBarAt(3)->SetEndBarLineKind(3);
+    staff->GetBarAt(4)->SetEndBarLineKind(4);
+    auto root = Exported(score.get());
+
+    // location, bar style, ending number and type, repeat direction of each measure's bar lines
+    const struct
+    {
+        int measure;
+        QStringList barlines;
+    } cases[] = {
+        {0, {"left heavy-light - - forward"}},
+        {1, {"right light-light - - -"}},
+        {2, {"left regular 1, 2 start -"}},
+        {3, {"right light-heavy 1, 2 stop backward"}},
+        {4, {"right light-heavy - - -"}},
+    };
+    for (const auto& c : cases) {
+        QStringList found;
+        for (const MxElement* barline : ChildrenOf(MeasureOf(*root, 0, c.measure), MxKind::kBarline)) {
+            const MxElement* end = barline->GetChild(MxKind::kEnding);
+            const MxElement* repeat = barline->GetChild(MxKind::kRepeat);
+            found << QStringLiteral("%1 %2 %3 %4 %5")
+                         .arg(barline->GetAttribute("location"), Path(barline, {MxKind::kBarStyle}),
+                              end ? end->GetAttribute("number") : QStringLiteral("-"),
+                              end ? end->GetAttribute("type") : QStringLiteral("-"),
+                              repeat ? repeat->GetAttribute("direction") : QStringLiteral("-"));
+        }
+        EXPECT_EQ(found.join(" | ").toStdString(), c.barlines.join(" | ").toStdString()) << c.measure;
+    }
 }
 
 TEST_F(MusicXmlExport, TextsLoseTheCharactersXmlForbids)
