@@ -7,12 +7,12 @@
 #include "QuietLogging.h"
 #include "foundation/services/ApplicationMode.h"
 #include "musicxml/CMusicXML3.h"
-#include "musicxml/tree/MxElement.h"
-#include "musicxml/tree/MxWriter.h"
 #include "score/core/VRObjectClassTable.h"
 #include "score/root/CScScore.h"
 #include "settings/strings/StringTables.h"
 
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -87,9 +87,12 @@ void BM_ImportAndLayout_400Bars_20Staves(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["bytes"] = document.size();
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_MB"] = usage.ru_maxrss / 1024.0;
 }
 
-// The same score, read once, written back as a document (tree, schema order and bytes). The peak memory of
+// The same score, read once, written back as a file (tree, schema order and the streamed file). The peak memory of
 // the process covers the import, its layout and the export.
 void BM_Export_400Bars_20Staves(benchmark::State& state)
 {
@@ -100,13 +103,14 @@ void BM_Export_400Bars_20Staves(benchmark::State& state)
     CMusicXML3 reader(score.get());
     if (!reader.ReadBytes(MakeDocument(), QStringLiteral("bench.xml")))
         state.SkipWithError("the document was not read");
-    qint64 bytes = 0;
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("bench.musicxml"));
     for (auto _ : state) {
         CMusicXML3 writer(score.get());
-        const QByteArray document = MxWriter::ToBytes(*writer.BuildScorePartwise());
-        bytes = document.size();
-        benchmark::DoNotOptimize(document.constData());
+        if (!writer.WriteFile(path, 7))
+            state.SkipWithError("the file was not written");
     }
+    const qint64 bytes = QFileInfo(path).size();
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["bytes"] = static_cast<double>(bytes);

@@ -2,6 +2,7 @@
 
 #include "musicxml/tree/MxElement.h"
 
+#include <QBuffer>
 #include <QSaveFile>
 #include <QXmlStreamWriter>
 
@@ -53,23 +54,40 @@ const std::vector<ChildOrder>& Orders()
     return orders;
 }
 
+// The rank of every child kind under every parent kind, looked up once per comparison.
+struct RankTable
+{
+    unsigned char rank[kKindCount][kKindCount] = {};
+    bool sorted[kKindCount] = {};
+    RankTable()
+    {
+        for (const ChildOrder& order : Orders()) {
+            sorted[order.parent] = true;
+            for (int child = 0; child < kKindCount; ++child)
+                rank[order.parent][child] = static_cast<unsigned char>(order.children.size());
+            for (size_t i = 0; i < order.children.size(); ++i)
+                rank[order.parent][order.children[i]] = static_cast<unsigned char>(i);
+        }
+    }
+};
+
+const RankTable& Ranks()
+{
+    static const RankTable table;
+    return table;
+}
+
 int RankOf(int parent, int child)
 {
-    for (const ChildOrder& order : Orders()) {
-        if (order.parent != parent)
-            continue;
-        for (size_t i = 0; i < order.children.size(); ++i) {
-            if (order.children[i] == child)
-                return static_cast<int>(i);
-        }
-        return static_cast<int>(order.children.size());
-    }
-    return 0;
+    if (parent < 0 || parent >= kKindCount || child < 0 || child >= kKindCount)
+        return 0;
+    return Ranks().rank[parent][child];
 }
 
 void SortBelow(MxElement& element)
 {
-    element.StableSortChildren(&RankOf);
+    if (element.GetKind() < kKindCount && Ranks().sorted[element.GetKind()] && element.GetChildren().size() > 1)
+        element.StableSortChildren(&RankOf);
     for (const auto& child : element.GetChildren())
         SortBelow(*child);
 }
@@ -97,27 +115,34 @@ void SortIntoSchemaOrder(MxElement& root)
     SortBelow(root);
 }
 
-QByteArray ToBytes(const MxElement& root)
+// The document into a device open for writing; false when the device fails.
+bool WriteDocument(const MxElement& root, QIODevice* device)
 {
-    QByteArray body;
-    QXmlStreamWriter writer(&body);
+    if (device->write("<?xml version=\"1.0\" standalone=\"no\"?>\n") < 0)
+        return false;
+    QXmlStreamWriter writer(device);
     writer.setAutoFormatting(true);
     writer.setAutoFormattingIndent(2);
     WriteElement(writer, root);
     writer.writeEndDocument();
-    return QByteArray("<?xml version=\"1.0\" standalone=\"no\"?>\n") + body;
+    return !writer.hasError();
+}
+
+QByteArray ToBytes(const MxElement& root)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    WriteDocument(root, &buffer);
+    buffer.close();
+    return bytes;
 }
 
 bool WriteFile(const MxElement& root, const QString& path, QString* reason)
 {
+    // Streamed into the file beside the target, which replaces the target only once it is complete.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (reason)
-            *reason = file.errorString();
-        return false;
-    }
-    const QByteArray bytes = ToBytes(root);
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || !WriteDocument(root, &file) || !file.commit()) {
         if (reason)
             *reason = file.errorString();
         file.cancelWriting();
