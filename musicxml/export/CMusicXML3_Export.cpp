@@ -222,14 +222,56 @@ void Exporter::AddHeader(MxElement& root)
     }
 }
 
+// The group symbol of a staff connection kind (1 bracket, 2 brace, 3 sub-bracket, 4 dotted line, 5 quarter
+// bracket) among the schema's symbols; kind 0, bar lines through the staves, has none.
+const char* GroupSymbolOf(int kind)
+{
+    static const char* const kSymbols[] = {"", "bracket", "brace", "line", "line", "square"};
+    return kind > 0 && kind < 6 ? kSymbols[kind] : "";
+}
+
+MxElement* AddGroup(MxElement* list, bool start, int number, int kind)
+{
+    MxElement* group = list->AddChild(kPartGroup);
+    group->AddAttribute(QStringLiteral("type"), start ? QStringLiteral("start") : QStringLiteral("stop"));
+    group->AddAttribute(QStringLiteral("number"), QString::number(number));
+    if (start) {
+        if (kind == 0)
+            group->AddChild(kGroupBarline, QStringLiteral("yes"));
+        else
+            group->AddChild(kGroupSymbol, QLatin1String(GroupSymbolOf(kind)));
+    }
+    return group;
+}
+
 void Exporter::AddPartList(MxElement& root)
 {
     MxElement* list = root.AddChild(kPartList);
     CScPartList* parts = m_pScore->GetPartList();
+    constexpr int kConnectionKinds = 6;
+    int open[kConnectionKinds] = {};
+    int groups = 0;
     for (int p = 0; parts && p < parts->GetPartCount(); ++p) {
         CScPart* part = parts->GetPartAt(p);
         if (!part || part->GetStaffCount() == 0)
             continue;
+        // Groups start at a part's first staff and end at its last; a connection that starts and ends
+        // within one part (a piano's brace) joins no parts and is no group.
+        CScStaff* first = part->GetStaffAt(0);
+        CScStaff* last = part->GetStaffAt(part->GetStaffCount() - 1);
+        for (int k = 0; k < kConnectionKinds; ++k) {
+            if (first->GetConnectionState(k) != 1)
+                continue;
+            bool inside = false;
+            for (int s = 1; s < part->GetStaffCount(); ++s)
+                inside |= part->GetStaffAt(s)->GetConnectionState(k) == 3;
+            if (inside)
+                continue;
+            if (open[k] > 0)
+                AddGroup(list, false, open[k], k);
+            open[k] = ++groups;
+            AddGroup(list, true, open[k], k);
+        }
         const QString id = QStringLiteral("P%1").arg(p + 1);
         MxElement* scorePart = list->AddChild(kScorePart);
         scorePart->AddAttribute(QStringLiteral("id"), id);
@@ -247,6 +289,17 @@ void Exporter::AddPartList(MxElement& root)
         // Channels and programs in the schema's ranges: channels 1 to 16, programs 1 to 128.
         midi->AddChild(kMidiChannel, QString::number(p % 16 + 1));
         midi->AddChild(kMidiProgram, QString::number(std::clamp(part->GetProgramNo() + 1, 1, 128)));
+        for (int k = 0; k < kConnectionKinds; ++k) {
+            if (open[k] > 0 && last->GetConnectionState(k) == 3) {
+                AddGroup(list, false, open[k], k);
+                open[k] = 0;
+            }
+        }
+    }
+    // A group the staves never end is closed after the last part.
+    for (int k = 0; k < kConnectionKinds; ++k) {
+        if (open[k] > 0)
+            AddGroup(list, false, open[k], k);
     }
 }
 

@@ -322,6 +322,32 @@ TEST_F(MusicXmlExport, BarLinesRepeatsAndEndingsAreWrittenWhereTheBarsAskForThem
     }
 }
 
+TEST_F(MusicXmlExport, PartGroupsJoinPartsAndEveryGroupIsClosed)
+{
+    // A piano of two staves with its own brace, a bracket from the piano to the next part, and a bar line
+    // connection that starts at the last part and is never ended.
+    auto score = std::make_unique<CScScore>();
+    kit::BuildParts(score.get(), {2, 1, 1}, 1);
+    const QVector<CScStaff*> staves = kit::AllStaves(score.get());
+    staves[0]->SetStaffConnection(2, 1);
+    staves[1]->SetStaffConnection(2, 3);
+    staves[0]->SetStaffConnection(1, 1);
+    staves[1]->SetStaffConnection(1, 2);
+    staves[2]->SetStaffConnection(1, 3);
+    staves[3]->SetStaffConnection(0, 1);
+    auto root = Exported(score.get());
+    QStringList entries;
+    for (const auto& child : root->GetChild(MxKind::kPartList)->GetChildren()) {
+        if (child->GetKind() == MxKind::kScorePart)
+            entries << child->GetAttribute("id");
+        else
+            entries << child->GetAttribute("type") + child->GetAttribute("number") +
+                           Path(child.get(), {MxKind::kGroupSymbol}).replace(QStringLiteral("<none>"), QString()) +
+                           Path(child.get(), {MxKind::kGroupBarline}).replace(QStringLiteral("<none>"), QString());
+    }
+    EXPECT_EQ(entries.join(' ').toStdString(), "start1bracket P1 P2 stop1 start2yes P3 stop2");
+}
+
 TEST_F(MusicXmlExport, TextsLoseTheCharactersXmlForbids)
 {
     const struct
