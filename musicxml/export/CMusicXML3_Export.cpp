@@ -441,6 +441,11 @@ void Exporter::AddNotes(MxElement& measure, CScPart* part, int barIndex, const s
                     if (staves > 1)
                         forward->AddChild(kStaff, QString::number(s + 1));
                     position = onset;
+                } else if (!note->IsGrace() && onset < position) {
+                    // A note that starts before the previous one of its voice has ended (a value the score
+                    // cannot show exactly) still stands at its own time.
+                    measure.AddChild(kBackup)->AddChild(kDuration, QString::number(position - onset));
+                    position = onset;
                 }
                 auto* chord = qobject_cast<CScStem*>(note);
                 const int heads = chord ? chord->GetNoteHeadCount() : 0;

@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -386,19 +387,25 @@ TEST_F(MusicXmlExport, AFileIsReplacedOnlyWhenTheWholeDocumentIsWritten)
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList({QStringLiteral("score.musicxml")}));
 }
 
-// Every file of the suite read, written (valid) and read again: both readings' notes agree for nearly all.
+// Every file of the suite and the corpus scores read, written (valid) and read again: both readings' notes
+// agree for nearly all.
 TEST_F(MusicXmlExport, TheSuiteSurvivesARoundTrip)
 {
-    QDir dir(CorpusFolder("musicxml-suite"));
-    const QStringList files = dir.entryList({"*.xml", "*.musicxml", "*.mxl"}, QDir::Files, QDir::Name);
-    ASSERT_FALSE(files.isEmpty());
+    QStringList paths;
+    for (const char* folder : {"musicxml-suite", "scores"}) {
+        QDir dir(CorpusFolder(folder));
+        for (const QString& name : dir.entryList({"*.xml", "*.musicxml", "*.mxl"}, QDir::Files, QDir::Name))
+            paths << dir.filePath(name);
+    }
+    ASSERT_GT(paths.size(), 150);
     int read = 0;
     int same = 0;
     QStringList differing;
-    for (const QString& name : files) {
+    for (const QString& path : paths) {
+        const QString name = QFileInfo(path).fileName();
         CScScore first;
         CMusicXML3 reader(&first);
-        if (!reader.ReadFile(dir.filePath(name)))
+        if (!reader.ReadFile(path))
             continue;
         ++read;
         CMusicXML3 writer(&first);
