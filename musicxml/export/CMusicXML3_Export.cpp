@@ -4,6 +4,8 @@
 
 #include "musicxml/CMusicXML3.h"
 
+#include "foundation/services/ApplicationMode.h"
+
 #include "musicxml/import/MxImportTables.h"
 #include "musicxml/tree/MxElement.h"
 #include "musicxml/tree/MxWriter.h"
@@ -431,8 +433,12 @@ void Exporter::AddNotes(MxElement& measure, CScPart* part, int barIndex, const s
                 measure.AddChild(kBackup)->AddChild(kDuration, QString::number(position));
                 position = 0;
             }
+            // In the scan layout a bar's notes keep the places the page printed them at, not musical
+            // times: there a voice's notes follow one another.
+            const bool printedPlaces = ApplicationMode::Get() == ApplicationMode::kScan;
+            int voiceStart = position;
             for (CScBaseNote* note : notes) {
-                const int onset = Divisions(std::max(0, note->GetTimePosition()));
+                const int onset = printedPlaces ? voiceStart : Divisions(std::max(0, note->GetTimePosition()));
                 if (!note->IsGrace() && onset > position) {
                     // A voice that starts late, or leaves a gap, moves on without a rest of its own.
                     MxElement* forward = measure.AddChild(kForward);
@@ -455,8 +461,10 @@ void Exporter::AddNotes(MxElement& measure, CScPart* part, int barIndex, const s
                 } else {
                     AddNote(measure, part, note, nullptr, false, voices[s][v], s + 1, staves);
                 }
-                if (!note->IsGrace())
+                if (!note->IsGrace()) {
                     position += Divisions(note->GetDuration(true));
+                    voiceStart = position;
+                }
             }
         }
     }

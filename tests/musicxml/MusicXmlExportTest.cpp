@@ -3,6 +3,7 @@
 
 #include "HeardNotes.h"
 #include "SchemaCheck.h"
+#include "foundation/services/ApplicationMode.h"
 #include "kit/score/ScoreBuilder.h"
 #include "musicxml/CMusicXML3.h"
 #include "musicxml/tree/MxElement.h"
@@ -10,6 +11,7 @@
 #include "musicxml/tree/MxWriter.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
+#include "score/notes/CScBaseNote.h"
 #include "score/root/CScScore.h"
 #include "score/spanners/CScEndingMsg.h"
 #include "score/staves/CScStaff.h"
@@ -255,6 +257,28 @@ TEST_F(MusicXmlExport, RestsTupletsAndLateVoicesKeepTheirTimes)
     ASSERT_NE(forward, nullptr);
     EXPECT_EQ(Path(forward, {MxKind::kDuration}), QStringLiteral("960"));
     EXPECT_EQ(Path(written[4], {MxKind::kDuration}), QStringLiteral("960"));
+}
+
+TEST_F(MusicXmlExport, InTheScanLayoutAVoicesNotesFollowOneAnother)
+{
+    QByteArray notes;
+    for (const char* step : {"C", "E", "G"})
+        notes += QByteArray("<note><pitch><step>") + step + "</step><octave>4</octave></pitch><duration>2</duration><type>quarter</type></note>";
+    auto score = Imported(Score(FirstMeasure("", notes)));
+    // A recognised bar keeps the places its notes were printed at.
+    const short printed[] = {1008, 1191, 1416};
+    int n = 0;
+    for (CScObject* sub = score->GetStaffAt(0)->GetBarAt(0)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (qobject_cast<CScBaseNote*>(sub) && n < 3)
+            sub->SetTimePosition(printed[n++]);
+    }
+    ASSERT_EQ(n, 3);
+    const int mode = ApplicationMode::Get();
+    ApplicationMode::Set(ApplicationMode::kScan);
+    auto root = Exported(score.get());
+    ApplicationMode::Set(mode);
+    const MxElement* measure = MeasureOf(*root, 0, 0);
+    EXPECT_EQ(KindsOf(measure).join(' ').toStdString(), "attributes note note note barline");
 }
 
 TEST_F(MusicXmlExport, AMultipleRestStandsForItsBarsAndTheNumbersCountOn)
