@@ -9,6 +9,7 @@
 #include "musicxml/import/MxImportTables.h"
 #include "musicxml/tree/MxElement.h"
 #include "musicxml/tree/MxWriter.h"
+#include "score/barattributes/CScClefMsg.h"
 #include "score/connectors/CScBeam.h"
 #include "score/connectors/CScTie.h"
 #include "score/notes/CScBaseNote.h"
@@ -125,6 +126,42 @@ QString EndingNumberOf(CScEndingMsg* ending)
     if (numbers.isEmpty())
         numbers << QStringLiteral("1");
     return numbers.join(QStringLiteral(", "));
+}
+
+// The clef in force at a bar's end: its last clef change (one ahead of the bar line, at a time of 0 or
+// less, is the last of all), else the bar's own clef.
+int ClefAtEnd(CScBar* bar)
+{
+    int clef = bar->GetClefType();
+    int latest = 0;
+    bool ahead = false;
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* change = qobject_cast<CScClefMsg*>(sub);
+        if (!change || ahead)
+            continue;
+        if (change->GetTimePosition() <= 0) {
+            clef = change->GetClefType();
+            ahead = true;
+        } else if (change->GetTimePosition() >= latest) {
+            clef = change->GetClefType();
+            latest = change->GetTimePosition();
+        }
+    }
+    return clef;
+}
+
+MxElement* AddClef(MxElement* attributes, int clefType, int staffNumber, int staves)
+{
+    const ClefSpelling spelling = ClefOf(clefType);
+    MxElement* clef = attributes->AddChild(kClef);
+    if (staves > 1)
+        clef->AddAttribute(QStringLiteral("number"), QString::number(staffNumber));
+    clef->AddChild(kSign, QLatin1String(spelling.sign));
+    if (spelling.line > 0)
+        clef->AddChild(kLine, QString::number(spelling.line));
+    if (spelling.octaveChange != 0)
+        clef->AddChild(kClefOctaveChange, QString::number(spelling.octaveChange));
+    return clef;
 }
 
 long long Gcd(long long a, long long b)
@@ -385,17 +422,9 @@ void Exporter::AddAttributes(MxElement& measure, CScPart* part, int barIndex)
     for (int s = 0; s < staves; ++s) {
         CScBar* staffBar = part->GetStaffAt(s)->GetBarAt(barIndex);
         CScBar* staffPrevious = previous ? part->GetStaffAt(s)->GetBarAt(barIndex - 1) : nullptr;
-        if (!staffBar || (staffPrevious && staffPrevious->GetClefType() == staffBar->GetClefType()))
+        if (!staffBar || (staffPrevious && ClefAtEnd(staffPrevious) == staffBar->GetClefType()))
             continue;
-        const ClefSpelling spelling = ClefOf(staffBar->GetClefType());
-        MxElement* clef = attributes->AddChild(kClef);
-        if (staves > 1)
-            clef->AddAttribute(QStringLiteral("number"), QString::number(s + 1));
-        clef->AddChild(kSign, QLatin1String(spelling.sign));
-        if (spelling.line > 0)
-            clef->AddChild(kLine, QString::number(spelling.line));
-        if (spelling.octaveChange != 0)
-            clef->AddChild(kClefOctaveChange, QString::number(spelling.octaveChange));
+        AddClef(attributes, staffBar->GetClefType(), s + 1, staves);
     }
     if (!previous && (part->GetPartTranspose() != 0 || part->GetPartDiat() != 0)) {
         // Heads hold the sounding pitch: the part is written at its written pitch with this transposition.
@@ -417,6 +446,27 @@ void Exporter::AddNotes(MxElement& measure, CScPart* part, int barIndex, const s
         CScBar* bar = part->GetStaffAt(s)->GetBarAt(barIndex);
         if (!bar)
             continue;
+        // Clef changes inside the bar, written in the staff's first voice where their time comes; the
+        // scan layout's places are no times, so there they are left to the next bar's clef.
+        std::vector<CScClefMsg*> clefs;
+        if (ApplicationMode::Get() != ApplicationMode::kScan) {
+            for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+                auto* change = qobject_cast<CScClefMsg*>(sub);
+                if (change && change->GetTimePosition() > 0)
+                    clefs.push_back(change);
+            }
+            std::stable_sort(clefs.begin(), clefs.end(), [](CScClefMsg* a, CScClefMsg* b) {
+                return a->GetTimePosition() < b->GetTimePosition();
+            });
+        }
+        size_t nextClef = 0;
+        bool firstVoice = true;
+        auto writeClefsUpTo = [&](long long divisions) {
+            while (nextClef < clefs.size() && Divisions(clefs[nextClef]->GetTimePosition()) <= divisions) {
+                AddClef(measure.AddChild(kAttributes), clefs[nextClef]->GetClefType(), s + 1, staves);
+                ++nextClef;
+            }
+        };
         for (int v = 1; v <= 8; ++v) {
             std::vector<CScBaseNote*> notes;
             for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
@@ -453,6 +503,8 @@ void Exporter::AddNotes(MxElement& measure, CScPart* part, int barIndex, const s
                     measure.AddChild(kBackup)->AddChild(kDuration, QString::number(position - onset));
                     position = onset;
                 }
+                if (firstVoice && !note->IsGrace())
+                    writeClefsUpTo(onset);
                 auto* chord = qobject_cast<CScStem*>(note);
                 const int heads = chord ? chord->GetNoteHeadCount() : 0;
                 if (chord && heads > 0) {
@@ -466,6 +518,9 @@ void Exporter::AddNotes(MxElement& measure, CScPart* part, int barIndex, const s
                     voiceStart = position;
                 }
             }
+            if (firstVoice)
+                writeClefsUpTo(1LL << 40);
+            firstVoice = false;
         }
     }
 }

@@ -259,6 +259,23 @@ TEST_F(MusicXmlExport, RestsTupletsAndLateVoicesKeepTheirTimes)
     EXPECT_EQ(Path(written[4], {MxKind::kDuration}), QStringLiteral("960"));
 }
 
+TEST_F(MusicXmlExport, AClefChangeInsideABarStandsBetweenItsNotes)
+{
+    const QByteArray quarter = "<note><pitch><step>C</step><octave>4</octave></pitch><duration>2</duration><type>quarter</type></note>";
+    const QByteArray part = "<part id=\"P1\"><measure number=\"1\"><attributes><divisions>2</divisions><time><beats>4</beats>"
+                            "<beat-type>4</beat-type></time></attributes>" + quarter + quarter +
+                            "<attributes><clef><sign>F</sign><line>4</line></clef></attributes>" + quarter + quarter +
+                            "</measure><measure number=\"2\">" + quarter + quarter + quarter + quarter + "</measure></part>";
+    auto score = Imported(Score(part));
+    auto root = Exported(score.get());
+    const MxElement* first = MeasureOf(*root, 0, 0);
+    EXPECT_EQ(KindsOf(first).join(' ').toStdString(), "attributes note note attributes note note");
+    const auto attributes = ChildrenOf(first, MxKind::kAttributes);
+    ASSERT_EQ(attributes.size(), 2u);
+    EXPECT_EQ(Path(attributes[1], {MxKind::kClef, MxKind::kSign}), QStringLiteral("F"));
+    EXPECT_EQ(MeasureOf(*root, 0, 1)->Find(MxKind::kClef), nullptr);
+}
+
 TEST_F(MusicXmlExport, InTheScanLayoutAVoicesNotesFollowOneAnother)
 {
     QByteArray notes;
