@@ -11,9 +11,13 @@
 #include "score/root/CScScore.h"
 #include "settings/strings/StringTables.h"
 
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <memory>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -83,10 +87,38 @@ void BM_ImportAndLayout_400Bars_20Staves(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["bytes"] = document.size();
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_MB"] = usage.ru_maxrss / 1024.0;
+}
+
+// The same score, read once, written back as a file (tree, schema order and the streamed file). The peak memory of
+// the process covers the import, its layout and the export.
+void BM_Export_400Bars_20Staves(benchmark::State& state)
+{
+    VRObjectClassTable::InitTable();
+    CreateStringTableRegistry();
+    ApplicationMode::Set(ApplicationMode::kNotation);
+    auto score = std::make_unique<CScScore>();
+    CMusicXML3 reader(score.get());
+    if (!reader.ReadBytes(MakeDocument(), QStringLiteral("bench.xml")))
+        state.SkipWithError("the document was not read");
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("bench.musicxml"));
+    for (auto _ : state) {
+        CMusicXML3 writer(score.get());
+        if (!writer.WriteFile(path, 7))
+            state.SkipWithError("the file was not written");
+    }
+    const qint64 bytes = QFileInfo(path).size();
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["bytes"] = static_cast<double>(bytes);
+    state.counters["peak_MB"] = usage.ru_maxrss / 1024.0;
 }
 
 } // namespace
 
 BENCHMARK(BM_ImportAndLayout_400Bars_20Staves)->Unit(benchmark::kMillisecond)->Iterations(3);
-
+BENCHMARK(BM_Export_400Bars_20Staves)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_MAIN();

@@ -30,6 +30,18 @@ public:
     // The same for a document already in memory (plain XML or .mxl archive bytes); name is used in the text.
     bool ReadBytes(const QByteArray& bytes, const QString& name);
 
+    // Writes the score as a score-partwise document of version "4.0" for the export target (the notation
+    // program the file is prepared for, as in MusicXmlExportTarget). The file is written beside the path and
+    // renamed over it when complete; false with the reason in GetErrorText() when it cannot be written.
+    // The score is only read.
+    bool WriteFile(const QString& path, int exportTarget);
+    // The document the export writes, sorted into the schema's order.
+    std::unique_ptr<MxElement> BuildScorePartwise();
+    // The text with every character XML forbids (control characters, lone surrogate halves, U+FFFE and
+    // U+FFFF) replaced by a space; each half of a character outside the Basic Multilingual Plane counts as
+    // one, so such a character becomes two spaces.
+    static QString SanitizeXmlText(const QString& text);
+
     const QString& GetErrorText() const { return m_errorText; }
 
     // The MusicXML harmony kind of a chord-symbol suffix ("m7" "minor-seventh", "" "major"); empty for a
@@ -46,6 +58,7 @@ private:
     bool ImportDocument(const MxElement& root, const QString& name);
 
     CScScore* m_pScore;
+    int m_nExportTarget = 7;
     ProgressCallback m_progress;
     QString m_errorText;
 };

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <cstdlib>
 
 long MxLeadingLong(const QString& text)
@@ -133,4 +134,19 @@ void MxBrowse(const MxElement& root, MxVisitor& visitor)
             stack.pop_back();
         }
     }
+}
+
+MxElement* MxElement::AddChild(int kind, QString text)
+{
+    auto child = std::make_unique<MxElement>(static_cast<unsigned short>(kind));
+    child->m_text = std::move(text);
+    return AddChild(std::move(child));
+}
+
+void MxElement::StableSortChildren(int (*rankOf)(int parentKind, int childKind))
+{
+    std::stable_sort(m_children.begin(), m_children.end(),
+                     [&](const std::unique_ptr<MxElement>& a, const std::unique_ptr<MxElement>& b) {
+                         return rankOf(m_nKind, a->m_nKind) < rankOf(m_nKind, b->m_nKind);
+                     });
 }

@@ -37,10 +37,16 @@ public:
     QString FindText(int kind, const QString& def = QString()) const;
     int FindInt(int kind, int def) const;
     bool HasChild(int kind) const { return GetChild(kind) != nullptr; }
+    // The attributes in the order they were added.
+    const std::vector<std::pair<QString, QString>>& GetAttributes() const { return m_attributes; }
 
     void SetText(QString text) { m_text = std::move(text); }
     void AddAttribute(QString name, QString value);
     MxElement* AddChild(std::unique_ptr<MxElement> child);
+    // A new child of a kind, with a text when one is given.
+    MxElement* AddChild(int kind, QString text = QString());
+    // Moves the children into the order of their ranks; children of equal rank keep their order.
+    void StableSortChildren(int (*rankOf)(int parentKind, int childKind));
 
 private:
     unsigned short m_nKind;

@@ -1,0 +1,685 @@
+// Writing a score as a score-partwise document: the header with work, identification and defaults, the part
+// list with instruments, and every part's measures with attributes, notes, rests, chords, voices, backups
+// and forwards, ties, beams, tuplets, multiple rests and bar lines.
+
+#include "musicxml/CMusicXML3.h"
+
+#include "foundation/services/ApplicationMode.h"
+
+#include "musicxml/import/MxImportTables.h"
+#include "musicxml/tree/MxElement.h"
+#include "musicxml/tree/MxWriter.h"
+#include "score/barattributes/CScClefMsg.h"
+#include "score/connectors/CScBeam.h"
+#include "score/connectors/CScTie.h"
+#include "score/notes/CScBaseNote.h"
+#include "score/notes/CScNoteHead.h"
+#include "score/notes/CScRest.h"
+#include "score/notes/CScStem.h"
+#include "score/parts/CScPart.h"
+#include "score/parts/CScPartList.h"
+#include "score/root/CScScore.h"
+#include "score/settings/CScScoreHeadInfo.h"
+#include "score/settings/CScScoreHeadSize.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/spacing/CScGuideStaff.h"
+#include "score/spanners/CScEndingMsg.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+namespace {
+
+using namespace MxKind;
+
+constexpr int kQuarterDivisions = 480;
+
+const char* const kNoteTypes[] = {"breve", "whole", "half", "quarter", "eighth", "16th", "32nd", "64th"};
+
+// Sign, line and octave change of the score's clef types.
+struct ClefSpelling
+{
+    const char* sign;
+    int line;
+    int octaveChange;
+};
+
+ClefSpelling ClefOf(int clefType)
+{
+    switch (clefType) {
+    case 2: return {"F", 4, 0};
+    case 3: return {"C", 1, 0};
+    case 4: return {"C", 2, 0};
+    case 5: return {"C", 3, 0};
+    case 6: return {"C", 4, 0};
+    case 9: return {"G", 2, 1};
+    case 10: return {"G", 2, -1};
+    case 11: return {"F", 4, 1};
+    case 12: return {"F", 4, -1};
+    case 13: return {"percussion", 0, 0};
+    case 15: return {"TAB", 5, 0};
+    default: return {"G", 2, 0};
+    }
+}
+
+int FifthsOf(CScBar* bar)
+{
+    const int count = bar->GetKeyAcciCount();
+    switch (bar->GetKeyAcciKind()) {
+    case 1: return count;
+    case 2: return -count;
+    default: return 0;
+    }
+}
+
+// The bar style of a bar-line kind; single bar lines are "regular".
+const char* BarStyleOf(int kind)
+{
+    switch (kind) {
+    case 0: return "none";
+    case 2: return "heavy-light";
+    case 3:
+    case 4: return "light-heavy";
+    case 5: return "light-light";
+    case 6:
+    case 7:
+    case 8:
+    case 9: return "dashed";
+    default: return "regular";
+    }
+}
+
+CScEndingMsg* EndingOf(CScBar* bar)
+{
+    for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+        if (auto* ending = qobject_cast<CScEndingMsg*>(sub))
+            return ending;
+    }
+    return nullptr;
+}
+
+// The numbers of an ending as the schema wants them, a list of numbers ("1, 2"): the numbers its label
+// names ("1. 2." and "1,2." give "1, 2"), else the passes it is played in, else pass 1.
+QString EndingNumberOf(CScEndingMsg* ending)
+{
+    QStringList numbers;
+    QString digits;
+    const QString label = ending->GetLabel() + QLatin1Char(' ');
+    for (QChar c : label) {
+        if (c.isDigit() && c.unicode() < 128) {
+            digits += c;
+        } else if (!digits.isEmpty()) {
+            numbers << QString::number(digits.left(4).toInt());
+            digits.clear();
+        }
+    }
+    numbers.removeAll(QStringLiteral("0"));
+    if (numbers.isEmpty()) {
+        for (int pass = 0; pass < 31; ++pass) {
+            if (ending->GetVerses() & (1 << pass))
+                numbers << QString::number(pass + 1);
+        }
+    }
+    if (numbers.isEmpty())
+        numbers << QStringLiteral("1");
+    return numbers.join(QStringLiteral(", "));
+}
+
+// The clef in force at a bar's end: its last clef change (one ahead of the bar line, at a time of 0 or
+// less, is the last of all), else the bar's own clef.
+int ClefAtEnd(CScBar* bar)
+{
+    int clef = bar->GetClefType();
+    int latest = 0;
+    bool ahead = false;
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* change = qobject_cast<CScClefMsg*>(sub);
+        if (!change || ahead)
+            continue;
+        if (change->GetTimePosition() <= 0) {
+            clef = change->GetClefType();
+            ahead = true;
+        } else if (change->GetTimePosition() >= latest) {
+            clef = change->GetClefType();
+            latest = change->GetTimePosition();
+        }
+    }
+    return clef;
+}
+
+MxElement* AddClef(MxElement* attributes, int clefType, int staffNumber, int staves)
+{
+    const ClefSpelling spelling = ClefOf(clefType);
+    MxElement* clef = attributes->AddChild(kClef);
+    if (staves > 1)
+        clef->AddAttribute(QStringLiteral("number"), QString::number(staffNumber));
+    clef->AddChild(kSign, QLatin1String(spelling.sign));
+    if (spelling.line > 0)
+        clef->AddChild(kLine, QString::number(spelling.line));
+    if (spelling.octaveChange != 0)
+        clef->AddChild(kClefOctaveChange, QString::number(spelling.octaveChange));
+    return clef;
+}
+
+long long Gcd(long long a, long long b)
+{
+    while (b) {
+        const long long t = a % b;
+        a = b;
+        b = t;
+    }
+    return a;
+}
+
+class Exporter
+{
+public:
+    explicit Exporter(CScScore* score) : m_pScore(score), m_nQuarter(std::max(1, score->GetQuarterTicks())) {}
+
+    std::unique_ptr<MxElement> BuildScorePartwise();
+
+private:
+    int Divisions(long long ticks) const { return static_cast<int>(ticks * kQuarterDivisions / m_nQuarter); }
+    QString Tenths(double mm) const { return QString::number(static_cast<int>(mm * 40.0 / m_fStaffMM)); }
+
+    void AddHeader(MxElement& root);
+    void AddPartList(MxElement& root);
+    void AddPart(MxElement& root, CScPart* part, int number);
+    void AddAttributes(MxElement& measure, CScPart* part, int barIndex);
+    void AddNotes(MxElement& measure, CScPart* part, int barIndex, const std::vector<std::vector<int>>& voices);
+    void AddNote(MxElement& measure, CScPart* part, CScBaseNote* note, CScNoteHead* head, bool chordMember,
+                 int voiceNumber, int staffNumber, int staves);
+    void AddLeftBarline(MxElement& measure, CScBar* bar);
+    void AddRightBarline(MxElement& measure, CScBar* bar);
+
+    CScScore* m_pScore;
+    int m_nQuarter;
+    double m_fStaffMM = 7.0;
+    // The ending whose stop is still to be written and the bar it ends in.
+    CScEndingMsg* m_pOpenEnding = nullptr;
+    CScBar* m_pEndingEndBar = nullptr;
+};
+
+std::unique_ptr<MxElement> Exporter::BuildScorePartwise()
+{
+    auto root = std::make_unique<MxElement>(kScorePartwise);
+    root->AddAttribute(QStringLiteral("version"), QStringLiteral("4.0"));
+    if (CScScoreHeadSize* size = m_pScore->GetHeadSize())
+        m_fStaffMM = size->GetPrintStaffSize() > 0 ? size->GetPrintStaffSize() : 7.0;
+    AddHeader(*root);
+    AddPartList(*root);
+    CScPartList* parts = m_pScore->GetPartList();
+    for (int p = 0; parts && p < parts->GetPartCount(); ++p) {
+        CScPart* part = parts->GetPartAt(p);
+        if (part && part->GetStaffCount() > 0)
+            AddPart(*root, part, p + 1);
+    }
+    MxWriter::SortIntoSchemaOrder(*root);
+    return root;
+}
+
+void Exporter::AddHeader(MxElement& root)
+{
+    CScScoreHeadInfo* info = m_pScore->GetHeadInfo();
+    const QString title = info ? CMusicXML3::SanitizeXmlText(info->GetTitle()) : QString();
+    if (!title.isEmpty())
+        root.AddChild(kWork)->AddChild(kWorkTitle, title);
+    root.AddChild(kMovementTitle, title);
+    MxElement* identification = root.AddChild(kIdentification);
+    if (info) {
+        const std::pair<const char*, QString> creators[] = {{"composer", info->GetComposer()},
+                                                            {"lyricist", info->GetWriter()},
+                                                            {"arranger", info->GetArranger()}};
+        for (const auto& creator : creators) {
+            const QString text = CMusicXML3::SanitizeXmlText(creator.second);
+            if (!text.isEmpty())
+                identification->AddChild(kCreator, text)->AddAttribute(QStringLiteral("type"), QLatin1String(creator.first));
+        }
+        const QString rights = CMusicXML3::SanitizeXmlText(info->GetCopyright());
+        if (!rights.isEmpty())
+            identification->AddChild(kRights, rights);
+    }
+    identification->AddChild(kEncoding)->AddChild(kSoftware, QStringLiteral("Cantivo"));
+
+    MxElement* defaults = root.AddChild(kDefaults);
+    MxElement* scaling = defaults->AddChild(kScaling);
+    scaling->AddChild(kMillimeters, QString::number(m_fStaffMM, 'g', 6));
+    scaling->AddChild(kTenths, QStringLiteral("40"));
+    if (CScScoreHeadSize* size = m_pScore->GetHeadSize()) {
+        MxElement* page = defaults->AddChild(kPageLayout);
+        page->AddChild(kPageHeight, Tenths(size->GetPrintPaperHeight()));
+        page->AddChild(kPageWidth, Tenths(size->GetPrintPaperWidth()));
+        MxElement* margins = page->AddChild(kPageMargins);
+        margins->AddAttribute(QStringLiteral("type"), QStringLiteral("both"));
+        margins->AddChild(kLeftMargin, Tenths(size->GetPrintPaperMarginL()));
+        margins->AddChild(kRightMargin, Tenths(size->GetPrintPaperMarginR()));
+        margins->AddChild(kTopMargin, Tenths(size->GetPrintPaperMarginT()));
+        margins->AddChild(kBottomMargin, Tenths(size->GetPrintPaperMarginB()));
+    }
+}
+
+// The group symbol of a staff connection kind (1 bracket, 2 brace, 3 sub-bracket, 4 dotted line, 5 quarter
+// bracket) among the schema's symbols; kind 0, bar lines through the staves, has none.
+const char* GroupSymbolOf(int kind)
+{
+    static const char* const kSymbols[] = {"", "bracket", "brace", "line", "line", "square"};
+    return kind > 0 && kind < 6 ? kSymbols[kind] : "";
+}
+
+MxElement* AddGroup(MxElement* list, bool start, int number, int kind)
+{
+    MxElement* group = list->AddChild(kPartGroup);
+    group->AddAttribute(QStringLiteral("type"), start ? QStringLiteral("start") : QStringLiteral("stop"));
+    group->AddAttribute(QStringLiteral("number"), QString::number(number));
+    if (start) {
+        if (kind == 0)
+            group->AddChild(kGroupBarline, QStringLiteral("yes"));
+        else
+            group->AddChild(kGroupSymbol, QLatin1String(GroupSymbolOf(kind)));
+    }
+    return group;
+}
+
+void Exporter::AddPartList(MxElement& root)
+{
+    MxElement* list = root.AddChild(kPartList);
+    CScPartList* parts = m_pScore->GetPartList();
+    constexpr int kConnectionKinds = 6;
+    int open[kConnectionKinds] = {};
+    int groups = 0;
+    for (int p = 0; parts && p < parts->GetPartCount(); ++p) {
+        CScPart* part = parts->GetPartAt(p);
+        if (!part || part->GetStaffCount() == 0)
+            continue;
+        // Groups start at a part's first staff and end at its last; a connection that starts and ends
+        // within one part (a piano's brace) joins no parts and is no group.
+        CScStaff* first = part->GetStaffAt(0);
+        CScStaff* last = part->GetStaffAt(part->GetStaffCount() - 1);
+        for (int k = 0; k < kConnectionKinds; ++k) {
+            if (first->GetConnectionState(k) != 1)
+                continue;
+            bool inside = false;
+            for (int s = 1; s < part->GetStaffCount(); ++s)
+                inside |= part->GetStaffAt(s)->GetConnectionState(k) == 3;
+            if (inside)
+                continue;
+            if (open[k] > 0)
+                AddGroup(list, false, open[k], k);
+            open[k] = ++groups;
+            AddGroup(list, true, open[k], k);
+        }
+        const QString id = QStringLiteral("P%1").arg(p + 1);
+        MxElement* scorePart = list->AddChild(kScorePart);
+        scorePart->AddAttribute(QStringLiteral("id"), id);
+        scorePart->AddChild(kPartName, CMusicXML3::SanitizeXmlText(part->GetPartName()));
+        const QString abbreviation = CMusicXML3::SanitizeXmlText(part->GetAbbrevName());
+        if (!abbreviation.isEmpty())
+            scorePart->AddChild(kPartAbbreviation, abbreviation);
+        const QString instrument = id + QStringLiteral("-I1");
+        MxElement* scoreInstrument = scorePart->AddChild(kScoreInstrument);
+        scoreInstrument->AddAttribute(QStringLiteral("id"), instrument);
+        const QString name = CMusicXML3::SanitizeXmlText(part->GetPartName());
+        scoreInstrument->AddChild(kInstrumentName, name.isEmpty() ? id : name);
+        MxElement* midi = scorePart->AddChild(kMidiInstrument);
+        midi->AddAttribute(QStringLiteral("id"), instrument);
+        // Channels and programs in the schema's ranges: channels 1 to 16, programs 1 to 128.
+        midi->AddChild(kMidiChannel, QString::number(p % 16 + 1));
+        midi->AddChild(kMidiProgram, QString::number(std::clamp(part->GetProgramNo() + 1, 1, 128)));
+        for (int k = 0; k < kConnectionKinds; ++k) {
+            if (open[k] > 0 && last->GetConnectionState(k) == 3) {
+                AddGroup(list, false, open[k], k);
+                open[k] = 0;
+            }
+        }
+    }
+    // A group the staves never end is closed after the last part.
+    for (int k = 0; k < kConnectionKinds; ++k) {
+        if (open[k] > 0)
+            AddGroup(list, false, open[k], k);
+    }
+}
+
+void Exporter::AddPart(MxElement& root, CScPart* part, int number)
+{
+    MxElement* element = root.AddChild(kPart);
+    element->AddAttribute(QStringLiteral("id"), QStringLiteral("P%1").arg(number));
+    const int staves = part->GetStaffCount();
+    const int barCount = part->GetStaffAt(0)->GetBarCount();
+
+    // The voices of each staff over the whole part, numbered once for the part: staff 1's first, then staff
+    // 2's, so one voice keeps its number in every measure.
+    std::vector<std::vector<int>> voices(staves);
+    int next = 1;
+    for (int s = 0; s < staves; ++s) {
+        bool used[9] = {};
+        CScStaff* staff = part->GetStaffAt(s);
+        for (int b = 0; b < staff->GetBarCount(); ++b) {
+            for (CScObject* sub = staff->GetBarAt(b)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+                if (auto* note = qobject_cast<CScBaseNote*>(sub))
+                    used[std::clamp<int>(note->GetVoice(), 1, 8)] = true;
+            }
+        }
+        voices[s].assign(9, 0);
+        for (int v = 1; v <= 8; ++v) {
+            if (used[v])
+                voices[s][v] = next++;
+        }
+    }
+
+    CScGuideStaff* columns = m_pScore->GetPartList()->GetGuideStaff();
+    m_pOpenEnding = nullptr;
+    m_pEndingEndBar = nullptr;
+    int fillers = 0;
+    for (int b = 0; b < barCount; ++b) {
+        MxElement* measure = element->AddChild(kMeasure);
+        measure->AddAttribute(QStringLiteral("number"), QString::number(b + 1));
+        if (fillers > 0) {
+            // A bar a multiple rest stands for: nothing of its own is shown.
+            measure->AddChild(kAttributes);
+            --fillers;
+            continue;
+        }
+        AddAttributes(*measure, part, b);
+        AddLeftBarline(*measure, part->GetStaffAt(0)->GetBarAt(b));
+        CScGuideBar* column = columns ? columns->GetGuideBarAt(b) : nullptr;
+        const int restBars = column ? std::min(column->GetLongRestBarCount(), barCount - b) : 0;
+        if (restBars > 1) {
+            MxElement* attributes = const_cast<MxElement*>(measure->GetChild(kAttributes));
+            attributes->AddChild(kMeasureStyle)->AddChild(kMultipleRest, QString::number(restBars));
+            fillers = restBars - 1;
+        }
+        AddNotes(*measure, part, b, voices);
+        AddRightBarline(*measure, part->GetStaffAt(0)->GetBarAt(b));
+    }
+}
+
+void Exporter::AddAttributes(MxElement& measure, CScPart* part, int barIndex)
+{
+    MxElement* attributes = measure.AddChild(kAttributes);
+    CScBar* bar = part->GetStaffAt(0)->GetBarAt(barIndex);
+    CScBar* previous = barIndex > 0 ? part->GetStaffAt(0)->GetBarAt(barIndex - 1) : nullptr;
+    if (!previous)
+        attributes->AddChild(kDivisions, QString::number(kQuarterDivisions));
+    if (!previous || FifthsOf(previous) != FifthsOf(bar)) {
+        MxElement* key = attributes->AddChild(kKey);
+        key->AddChild(kFifths, QString::number(FifthsOf(bar)));
+        key->AddChild(kMode, QStringLiteral("major"));
+    }
+    const CMFraction time = bar->GetTimeSignFraction();
+    const CMFraction before = previous ? previous->GetTimeSignFraction() : CMFraction(0, 0);
+    if (time.GetNumerator() > 0 && time.GetDenominator() > 0 &&
+        (!previous || before.GetNumerator() != time.GetNumerator() || before.GetDenominator() != time.GetDenominator())) {
+        MxElement* element = attributes->AddChild(kTime);
+        element->AddChild(kBeats, QString::number(time.GetNumerator()));
+        element->AddChild(kBeatType, QString::number(time.GetDenominator()));
+    }
+    const int staves = part->GetStaffCount();
+    if (!previous)
+        attributes->AddChild(kStaves, QString::number(staves));
+    for (int s = 0; s < staves; ++s) {
+        CScBar* staffBar = part->GetStaffAt(s)->GetBarAt(barIndex);
+        CScBar* staffPrevious = previous ? part->GetStaffAt(s)->GetBarAt(barIndex - 1) : nullptr;
+        if (!staffBar || (staffPrevious && ClefAtEnd(staffPrevious) == staffBar->GetClefType()))
+            continue;
+        AddClef(attributes, staffBar->GetClefType(), s + 1, staves);
+    }
+    if (!previous && (part->GetPartTranspose() != 0 || part->GetPartDiat() != 0)) {
+        // Heads hold the sounding pitch: the part is written at its written pitch with this transposition.
+        MxElement* transpose = attributes->AddChild(kTranspose);
+        const int chromatic = part->GetPartTranspose();
+        const int diatonic = part->GetPartDiat();
+        const int octaves = chromatic / 12;
+        transpose->AddChild(kDiatonic, QString::number(diatonic - 7 * octaves));
+        transpose->AddChild(kChromatic, QString::number(chromatic - 12 * octaves));
+        transpose->AddChild(kOctaveChange, QString::number(octaves));
+    }
+}
+
+void Exporter::AddNotes(MxElement& measure, CScPart* part, int barIndex, const std::vector<std::vector<int>>& voices)
+{
+    const int staves = part->GetStaffCount();
+    int position = 0; // where the measure's cursor stands, in divisions
+    for (int s = 0; s < staves; ++s) {
+        CScBar* bar = part->GetStaffAt(s)->GetBarAt(barIndex);
+        if (!bar)
+            continue;
+        // Clef changes inside the bar, written in the staff's first voice where their time comes; the
+        // scan layout's places are no times, so there they are left to the next bar's clef.
+        std::vector<CScClefMsg*> clefs;
+        if (ApplicationMode::Get() != ApplicationMode::kScan) {
+            for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+                auto* change = qobject_cast<CScClefMsg*>(sub);
+                if (change && change->GetTimePosition() > 0)
+                    clefs.push_back(change);
+            }
+            std::stable_sort(clefs.begin(), clefs.end(), [](CScClefMsg* a, CScClefMsg* b) {
+                return a->GetTimePosition() < b->GetTimePosition();
+            });
+        }
+        size_t nextClef = 0;
+        bool firstVoice = true;
+        auto writeClefsUpTo = [&](long long divisions) {
+            while (nextClef < clefs.size() && Divisions(clefs[nextClef]->GetTimePosition()) <= divisions) {
+                AddClef(measure.AddChild(kAttributes), clefs[nextClef]->GetClefType(), s + 1, staves);
+                ++nextClef;
+            }
+        };
+        for (int v = 1; v <= 8; ++v) {
+            std::vector<CScBaseNote*> notes;
+            for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+                auto* note = qobject_cast<CScBaseNote*>(sub);
+                if (note && std::clamp<int>(note->GetVoice(), 1, 8) == v)
+                    notes.push_back(note);
+            }
+            if (notes.empty())
+                continue;
+            std::stable_sort(notes.begin(), notes.end(), [](CScBaseNote* a, CScBaseNote* b) {
+                return a->GetTimePosition() < b->GetTimePosition();
+            });
+            if (position > 0) {
+                measure.AddChild(kBackup)->AddChild(kDuration, QString::number(position));
+                position = 0;
+            }
+            // In the scan layout a bar's notes keep the places the page printed them at, not musical
+            // times: there a voice's notes follow one another.
+            const bool printedPlaces = ApplicationMode::Get() == ApplicationMode::kScan;
+            int voiceStart = position;
+            for (CScBaseNote* note : notes) {
+                const int onset = printedPlaces ? voiceStart : Divisions(std::max(0, note->GetTimePosition()));
+                if (!note->IsGrace() && onset > position) {
+                    // A voice that starts late, or leaves a gap, moves on without a rest of its own.
+                    MxElement* forward = measure.AddChild(kForward);
+                    forward->AddChild(kDuration, QString::number(onset - position));
+                    forward->AddChild(kVoice, QString::number(voices[s][v]));
+                    if (staves > 1)
+                        forward->AddChild(kStaff, QString::number(s + 1));
+                    position = onset;
+                } else if (!note->IsGrace() && onset < position) {
+                    // A note that starts before the previous one of its voice has ended (a value the score
+                    // cannot show exactly) still stands at its own time.
+                    measure.AddChild(kBackup)->AddChild(kDuration, QString::number(position - onset));
+                    position = onset;
+                }
+                if (firstVoice && !note->IsGrace())
+                    writeClefsUpTo(onset);
+                auto* chord = qobject_cast<CScStem*>(note);
+                const int heads = chord ? chord->GetNoteHeadCount() : 0;
+                if (chord && heads > 0) {
+                    for (int h = 0; h < heads; ++h)
+                        AddNote(measure, part, note, chord->GetNoteHead(h), h > 0, voices[s][v], s + 1, staves);
+                } else {
+                    AddNote(measure, part, note, nullptr, false, voices[s][v], s + 1, staves);
+                }
+                if (!note->IsGrace()) {
+                    position += Divisions(note->GetDuration(true));
+                    voiceStart = position;
+                }
+            }
+            if (firstVoice)
+                writeClefsUpTo(1LL << 40);
+            firstVoice = false;
+        }
+    }
+}
+
+void Exporter::AddNote(MxElement& measure, CScPart* part, CScBaseNote* note, CScNoteHead* head, bool chordMember,
+                       int voiceNumber, int staffNumber, int staves)
+{
+    MxElement* element = measure.AddChild(kNote);
+    if (!note->IsVisible() || (head && !head->IsVisible()))
+        element->AddAttribute(QStringLiteral("print-object"), QStringLiteral("no"));
+    if (note->IsGrace())
+        element->AddChild(kGrace);
+    if (chordMember)
+        element->AddChild(kChord);
+    if (head) {
+        // Heads hold the sounding pitch; the part is written at its written pitch.
+        const int diat = head->GetDiat() - part->GetPartDiat() - 7;
+        const int key = head->GetMIDIKey() - part->GetPartTranspose();
+        const int octave = diat >= 0 ? diat / 7 : (diat - 6) / 7;
+        const int step = diat - 7 * octave;
+        const int alter = key - (MxImport::SemitoneOfStep(step) + 12 * (octave + 1));
+        MxElement* pitch = element->AddChild(kPitch);
+        pitch->AddChild(kStep, QString(QLatin1Char("CDEFGAB"[step])));
+        if (alter != 0)
+            pitch->AddChild(kAlter, QString::number(alter));
+        pitch->AddChild(kOctave, QString::number(std::clamp(octave, 0, 9)));
+    } else {
+        element->AddChild(kRest);
+    }
+    if (!note->IsGrace())
+        element->AddChild(kDuration, QString::number(std::max(1, Divisions(note->GetDuration(true)))));
+    if (head) {
+        for (int t = 0; t < head->GetTieCount(); ++t) {
+            CScTie* tie = head->GetTie(static_cast<short>(t));
+            if (!tie)
+                continue;
+            const bool start = tie->GetStartNoteHead() == head;
+            element->AddChild(kTie)->AddAttribute(QStringLiteral("type"), start ? QStringLiteral("start") : QStringLiteral("stop"));
+        }
+    }
+    element->AddChild(kVoice, QString::number(voiceNumber));
+    const int code = note->GetNoteType();
+    if (code >= 0 && code < 8)
+        element->AddChild(kType, QLatin1String(kNoteTypes[code]));
+    for (int d = 0; d < note->GetDotCount() && d < 4; ++d)
+        element->AddChild(kDot);
+    const int plain = note->GetDuration(false);
+    const int actual = note->GetDuration(true);
+    if (note->GetTupletCount() > 0 && plain > 0 && actual > 0 && plain != actual) {
+        const long long g = Gcd(plain, actual);
+        MxElement* modification = element->AddChild(kTimeModification);
+        modification->AddChild(kActualNotes, QString::number(plain / g));
+        modification->AddChild(kNormalNotes, QString::number(actual / g));
+    }
+    if (staves > 1)
+        element->AddChild(kStaff, QString::number(staffNumber));
+    if (!chordMember) {
+        if (CScBeam* beam = note->GetBeam()) {
+            const QString state = beam->GetFirstNoteInBeam() == note  ? QStringLiteral("begin")
+                                  : beam->GetLastNoteInBeam() == note ? QStringLiteral("end")
+                                                                      : QStringLiteral("continue");
+            element->AddChild(kBeam, state)->AddAttribute(QStringLiteral("number"), QStringLiteral("1"));
+        }
+    }
+    if (head && head->GetTieCount() > 0) {
+        MxElement* notations = element->AddChild(kNotations);
+        for (int t = 0; t < head->GetTieCount(); ++t) {
+            CScTie* tie = head->GetTie(static_cast<short>(t));
+            if (tie)
+                notations->AddChild(kTied)->AddAttribute(QStringLiteral("type"), tie->GetStartNoteHead() == head
+                                                                                      ? QStringLiteral("start")
+                                                                                      : QStringLiteral("stop"));
+        }
+    }
+}
+
+void Exporter::AddLeftBarline(MxElement& measure, CScBar* bar)
+{
+    CScGuideBar* column = bar->GetSuperGuideBar();
+    const bool forward = bar->GetStartBarLineKind() == 2 || (column && column->GetRepeatBarLine() == 1);
+    CScEndingMsg* ending = EndingOf(bar);
+    if (bar->GetStartBarLineKind() <= 1 && !forward && !ending)
+        return;
+    MxElement* barline = measure.AddChild(kBarline);
+    barline->AddAttribute(QStringLiteral("location"), QStringLiteral("left"));
+    // A bar starts without a bar line of its own (kinds 0 and 1): an ending alone has a regular one.
+    const int kind = bar->GetStartBarLineKind() > 1 ? bar->GetStartBarLineKind() : forward ? 2 : 1;
+    barline->AddChild(kBarStyle, QLatin1String(BarStyleOf(kind)));
+    if (ending) {
+        MxElement* element = barline->AddChild(kEnding);
+        element->AddAttribute(QStringLiteral("number"), EndingNumberOf(ending));
+        element->AddAttribute(QStringLiteral("type"), QStringLiteral("start"));
+        m_pOpenEnding = ending;
+        m_pEndingEndBar = ending->GetEndBar();
+        if (!m_pEndingEndBar)
+            m_pEndingEndBar = bar->GetStaff() ? bar->GetStaff()->GetBarAt(bar->GetStaff()->GetBarCount() - 1) : bar;
+    }
+    if (forward)
+        barline->AddChild(kRepeat)->AddAttribute(QStringLiteral("direction"), QStringLiteral("forward"));
+}
+
+void Exporter::AddRightBarline(MxElement& measure, CScBar* bar)
+{
+    CScGuideBar* column = bar->GetSuperGuideBar();
+    const int kind = bar->GetEndBarLineKind();
+    const bool backward = kind == 3 || (column && column->GetRepeatBarLine() == 2);
+    const bool closesEnding = m_pOpenEnding && bar == m_pEndingEndBar;
+    // A single bar line is the default; every other kind, a repeat or an ending's end is written.
+    if ((kind == 1 || kind == 16) && !backward && !closesEnding)
+        return;
+    MxElement* barline = measure.AddChild(kBarline);
+    barline->AddAttribute(QStringLiteral("location"), QStringLiteral("right"));
+    barline->AddChild(kBarStyle, QLatin1String(BarStyleOf(backward && (kind == 1 || kind == 16) ? 3 : kind)));
+    if (closesEnding) {
+        MxElement* element = barline->AddChild(kEnding);
+        element->AddAttribute(QStringLiteral("number"), EndingNumberOf(m_pOpenEnding));
+        element->AddAttribute(QStringLiteral("type"), m_pOpenEnding->GetLineType() == 1 ? QStringLiteral("discontinue")
+                                                                                      : QStringLiteral("stop"));
+        m_pOpenEnding = nullptr;
+        m_pEndingEndBar = nullptr;
+    }
+    if (backward)
+        barline->AddChild(kRepeat)->AddAttribute(QStringLiteral("direction"), QStringLiteral("backward"));
+}
+
+} // namespace
+
+QString CMusicXML3::SanitizeXmlText(const QString& text)
+{
+    QString clean = text;
+    for (QChar& c : clean) {
+        const ushort u = c.unicode();
+        const bool allowed = u == 0x09 || u == 0x0A || u == 0x0D || (u >= 0x20 && u <= 0xD7FF) || (u >= 0xE000 && u <= 0xFFFD);
+        if (!allowed)
+            c = QLatin1Char(' ');
+    }
+    return clean;
+}
+
+std::unique_ptr<MxElement> CMusicXML3::BuildScorePartwise()
+{
+    if (!m_pScore)
+        return nullptr;
+    return Exporter(m_pScore).BuildScorePartwise();
+}
+
+bool CMusicXML3::WriteFile(const QString& path, int exportTarget)
+{
+    m_nExportTarget = exportTarget;
+    std::unique_ptr<MxElement> root = BuildScorePartwise();
+    if (!root) {
+        m_errorText = QStringLiteral("Could not write file: %1\nthere is no score to write").arg(path);
+        return false;
+    }
+    QString reason;
+    if (!MxWriter::WriteFile(*root, path, &reason)) {
+        m_errorText = QStringLiteral("Could not write file: %1\n%2").arg(path, reason);
+        return false;
+    }
+    m_errorText.clear();
+    return true;
+}

@@ -1,0 +1,107 @@
+#include "HeardNotes.h"
+
+#include "score/notes/CScNoteHead.h"
+#include "score/notes/CScStem.h"
+#include "score/parts/CScPart.h"
+#include "score/parts/CScPartList.h"
+#include "score/root/CScScore.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+
+#include <QMap>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace mxtest {
+
+QString Describe(const HeardNote& n)
+{
+    return QStringLiteral("part %1 staff %2 measure %3 onset %4 key %5 duration %6 voice %7")
+        .arg(n.part)
+        .arg(n.staff)
+        .arg(n.measure)
+        .arg(n.onset)
+        .arg(n.key)
+        .arg(n.duration)
+        .arg(n.voice);
+}
+
+QVector<HeardNote> NotesOfScore(CScScore* score)
+{
+    QVector<HeardNote> notes;
+    CScPartList* parts = score->GetPartList();
+    for (int p = 0; p < parts->GetPartCount(); ++p) {
+        CScPart* part = parts->GetPartAt(p);
+        for (int s = 0; s < part->GetStaffCount(); ++s) {
+            CScStaff* staff = part->GetStaffAt(s);
+            for (int b = 0; b < staff->GetBarCount(); ++b) {
+                CScBar* bar = staff->GetBarAt(b);
+                for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+                    auto* chord = qobject_cast<CScStem*>(sub);
+                    if (!chord || chord->IsGrace())
+                        continue;
+                    for (int h = 0; h < chord->GetNoteHeadCount(); ++h) {
+                        notes.append({p, s, b, chord->GetTimePosition(), chord->GetDuration(true),
+                                      chord->GetNoteHead(h)->GetMIDIKey(), QString::number(chord->GetVoice())});
+                    }
+                }
+            }
+        }
+    }
+    return notes;
+}
+
+::testing::AssertionResult SameNotes(QVector<HeardNote> file, QVector<HeardNote> score)
+{
+    using Key = std::tuple<int, int, int, int, int, int>;
+    auto keyOf = [](const HeardNote& n) { return Key(n.part, n.staff, n.measure, n.onset, n.key, n.duration); };
+    if (file.size() != score.size())
+        return ::testing::AssertionFailure() << file.size() << " notes in the file, " << score.size() << " imported";
+    QMap<Key, QStringList> fileGroups;
+    QMap<Key, QStringList> scoreGroups;
+    for (const HeardNote& n : file)
+        fileGroups[keyOf(n)] << n.voice;
+    for (const HeardNote& n : score)
+        scoreGroups[keyOf(n)] << n.voice;
+    for (auto it = fileGroups.begin(); it != fileGroups.end(); ++it) {
+        if (scoreGroups.value(it.key()).size() != it.value().size()) {
+            const HeardNote& n = *std::find_if(file.begin(), file.end(), [&](const HeardNote& f) { return keyOf(f) == it.key(); });
+            return ::testing::AssertionFailure() << "the score lacks " << Describe(n).toStdString();
+        }
+    }
+    QMap<QString, QString> fileToScore;
+    QMap<QString, QString> scoreToFile;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (auto it = fileGroups.begin(); it != fileGroups.end(); ++it) {
+            const Key& key = it.key();
+            const QString staff = QStringLiteral("%1/%2/").arg(std::get<0>(key)).arg(std::get<1>(key));
+            QStringList fileVoices = it.value();
+            QStringList scoreVoices = scoreGroups.value(key);
+            if (fileVoices.size() == 1) {
+                const QString from = staff + fileVoices[0];
+                const QString to = staff + scoreVoices[0];
+                if ((fileToScore.contains(from) && fileToScore[from] != to) ||
+                    (scoreToFile.contains(to) && scoreToFile[to] != from))
+                    return ::testing::AssertionFailure() << "voices split or merged at measure " << std::get<2>(key)
+                                                         << " onset " << std::get<3>(key) << " key " << std::get<4>(key);
+                fileToScore[from] = to;
+                scoreToFile[to] = from;
+            } else if (pass == 1) {
+                QStringList mapped;
+                for (const QString& v : fileVoices)
+                    mapped << fileToScore.value(staff + v, QStringLiteral("?"));
+                for (QString& v : scoreVoices)
+                    v = staff + v;
+                mapped.sort();
+                scoreVoices.sort();
+                if (mapped != scoreVoices)
+                    return ::testing::AssertionFailure() << "voices of a unison differ at measure " << std::get<2>(key)
+                                                         << " onset " << std::get<3>(key);
+            }
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace mxtest

@@ -1,0 +1,468 @@
+// The export: tiny scores, made new or read from a few lines of MusicXML, written back and checked on the
+// element tree and, as files, against the schema; and the round trip over the corpus suite.
+
+#include "HeardNotes.h"
+#include "SchemaCheck.h"
+#include "foundation/services/ApplicationMode.h"
+#include "kit/score/ScoreBuilder.h"
+#include "musicxml/CMusicXML3.h"
+#include "musicxml/tree/MxElement.h"
+#include "musicxml/tree/MxReader.h"
+#include "musicxml/tree/MxWriter.h"
+#include "score/parts/CScPart.h"
+#include "score/parts/CScPartList.h"
+#include "score/notes/CScBaseNote.h"
+#include "score/root/CScScore.h"
+#include "score/spanners/CScEndingMsg.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace mxtest;
+using MusicXmlExport = kit::ScoreTest;
+
+QString CorpusFolder(const char* name)
+{
+    const QByteArray env = qgetenv("CANTIVO_CORPUS");
+    const QString root = env.isEmpty() ? QStringLiteral(CANTIVO_SOURCE_DIR "/../shared/corpus") : QString::fromLocal8Bit(env);
+    return QDir(root).filePath(QString::fromLatin1(name));
+}
+
+QByteArray Score(const QByteArray& parts, const QByteArray& partList = "<part-list><score-part id=\"P1\"><part-name>A</part-name></score-part></part-list>")
+{
+    return "<?xml version=\"1.0\"?><score-partwise version=\"4.0\">" + partList + parts + "</score-partwise>";
+}
+
+QByteArray FirstMeasure(const QByteArray& attributes, const QByteArray& notes)
+{
+    return "<part id=\"P1\"><measure number=\"1\"><attributes><divisions>2</divisions>" + attributes +
+           "<time><beats>4</beats><beat-type>4</beat-type></time></attributes>" + notes + "</measure></part>";
+}
+
+std::unique_ptr<CScScore> Imported(const QByteArray& xml)
+{
+    auto score = std::make_unique<CScScore>();
+    CMusicXML3 reader(score.get());
+    EXPECT_TRUE(reader.ReadBytes(xml, QStringLiteral("test.xml"))) << reader.GetErrorText().toStdString();
+    return score;
+}
+
+// The written document, checked against the schema on the way.
+std::unique_ptr<MxElement> Exported(CScScore* score)
+{
+    CMusicXML3 writer(score);
+    std::unique_ptr<MxElement> root = writer.BuildScorePartwise();
+    EXPECT_TRUE(IsSchemaValid(MxWriter::ToBytes(*root)));
+    return root;
+}
+
+std::vector<const MxElement*> ChildrenOf(const MxElement* element, int kind)
+{
+    std::vector<const MxElement*> found;
+    if (!element)
+        return found;
+    for (const auto& child : element->GetChildren()) {
+        if (child->GetKind() == kind)
+            found.push_back(child.get());
+    }
+    return found;
+}
+
+const MxElement* MeasureOf(const MxElement& root, int part, int index)
+{
+    const auto parts = ChildrenOf(&root, MxKind::kPart);
+    if (part >= static_cast<int>(parts.size()))
+        return nullptr;
+    const auto measures = ChildrenOf(parts[part], MxKind::kMeasure);
+    return index < static_cast<int>(measures.size()) ? measures[index] : nullptr;
+}
+
+QString Path(const MxElement* element, std::initializer_list<int> kinds)
+{
+    for (int kind : kinds)
+        element = element ? element->GetChild(kind) : nullptr;
+    return element ? element->GetText() : QStringLiteral("<none>");
+}
+
+QStringList KindsOf(const MxElement* element)
+{
+    QStringList names;
+    for (const auto& child : element->GetChildren())
+        names << QLatin1String(MxKind::NameOf(child->GetKind()));
+    return names;
+}
+
+TEST_F(MusicXmlExport, AnEmptyScoreHasItsHeaderPartListAndFirstAttributes)
+{
+    auto score = kit::MakeNewScore({QStringLiteral("Flute")}, 2);
+    auto root = Exported(score.get());
+    const QByteArray bytes = MxWriter::ToBytes(*root);
+    EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" standalone=\"no\"?>")) << bytes.left(60).constData();
+    EXPECT_FALSE(bytes.contains("xmlns"));
+    EXPECT_EQ(root->GetAttribute("version"), QStringLiteral("4.0"));
+    const MxElement* defaults = root->GetChild(MxKind::kDefaults);
+    EXPECT_EQ(Path(defaults, {MxKind::kScaling, MxKind::kMillimeters}), QStringLiteral("7"));
+    EXPECT_EQ(Path(defaults, {MxKind::kScaling, MxKind::kTenths}), QStringLiteral("40"));
+    EXPECT_EQ(Path(defaults, {MxKind::kPageLayout, MxKind::kPageHeight}), QStringLiteral("1697"));
+    EXPECT_EQ(Path(defaults, {MxKind::kPageLayout, MxKind::kPageWidth}), QStringLiteral("1200"));
+    for (int margin : {MxKind::kLeftMargin, MxKind::kRightMargin, MxKind::kTopMargin, MxKind::kBottomMargin})
+        EXPECT_EQ(Path(defaults, {MxKind::kPageLayout, MxKind::kPageMargins, margin}), QStringLiteral("85"));
+    EXPECT_EQ(root->Find(MxKind::kScorePart)->GetAttribute("id"), QStringLiteral("P1"));
+    EXPECT_EQ(root->GetChild(MxKind::kPart)->GetAttribute("id"), QStringLiteral("P1"));
+
+    const MxElement* first = MeasureOf(*root, 0, 0)->GetChild(MxKind::kAttributes);
+    EXPECT_EQ(KindsOf(first), QStringList({"divisions", "key", "time", "staves", "clef"}));
+    EXPECT_EQ(Path(first, {MxKind::kDivisions}), QStringLiteral("480"));
+    EXPECT_EQ(Path(first, {MxKind::kKey, MxKind::kFifths}), QStringLiteral("0"));
+    EXPECT_EQ(Path(first, {MxKind::kKey, MxKind::kMode}), QStringLiteral("major"));
+    EXPECT_EQ(Path(first, {MxKind::kTime, MxKind::kBeats}), QStringLiteral("4"));
+    EXPECT_EQ(Path(first, {MxKind::kTime, MxKind::kBeatType}), QStringLiteral("4"));
+    EXPECT_EQ(Path(first, {MxKind::kStaves}), QStringLiteral("1"));
+    EXPECT_EQ(Path(first, {MxKind::kClef, MxKind::kSign}), QStringLiteral("G"));
+    EXPECT_EQ(Path(first, {MxKind::kClef, MxKind::kLine}), QStringLiteral("2"));
+    const MxElement* second = MeasureOf(*root, 0, 1);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->GetAttribute("number"), QStringLiteral("2"));
+    ASSERT_NE(second->GetChild(MxKind::kAttributes), nullptr);
+    EXPECT_TRUE(second->GetChild(MxKind::kAttributes)->GetChildren().empty());
+}
+
+TEST_F(MusicXmlExport, BeamedEighthsKeepPitchesDurationsAndBeams)
+{
+    QByteArray notes;
+    const char* const steps[] = {"C", "D", "E", "F", "G", "A", "B", "C"};
+    for (int i = 0; i < 8; ++i) {
+        const char* beam = i == 0 ? "begin" : i == 7 ? "end" : "continue";
+        notes += QByteArray("<note><pitch><step>") + steps[i] + "</step><octave>" + (i == 7 ? "5" : "4") +
+                 "</octave></pitch><duration>1</duration><type>eighth</type><beam number=\"1\">" + beam + "</beam></note>";
+    }
+    auto score = Imported(Score(FirstMeasure("", notes)));
+    auto root = Exported(score.get());
+    const auto written = ChildrenOf(MeasureOf(*root, 0, 0), MxKind::kNote);
+    ASSERT_EQ(written.size(), 8u);
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Path(written[i], {MxKind::kPitch, MxKind::kStep}), QLatin1String(steps[i]));
+        EXPECT_EQ(Path(written[i], {MxKind::kPitch, MxKind::kOctave}), i == 7 ? QStringLiteral("5") : QStringLiteral("4"));
+        EXPECT_EQ(Path(written[i], {MxKind::kDuration}), QStringLiteral("240"));
+        EXPECT_EQ(Path(written[i], {MxKind::kType}), QStringLiteral("eighth"));
+        EXPECT_EQ(Path(written[i], {MxKind::kBeam}), i == 0 ? QStringLiteral("begin") : i == 7 ? QStringLiteral("end") : QStringLiteral("continue"));
+    }
+}
+
+TEST_F(MusicXmlExport, PitchesAreSpelledAtWrittenPitch)
+{
+    const struct
+    {
+        const char* attributes;
+        const char* pitch;
+        const char* step;
+        const char* alter;
+        const char* octave;
+    } cases[] = {
+        {"<key><fifths>1</fifths></key>", "<step>F</step><alter>1</alter><octave>4</octave>", "F", "1", "4"},
+        {"<key><fifths>-3</fifths></key>", "<step>E</step><alter>-1</alter><octave>5</octave>", "E", "-1", "5"},
+        {"", "<step>B</step><alter>1</alter><octave>3</octave>", "B", "1", "3"},
+        {"", "<step>C</step><alter>-1</alter><octave>4</octave>", "C", "-1", "4"},
+        {"<clef><sign>F</sign><line>4</line></clef>", "<step>G</step><octave>2</octave>", "G", "<none>", "2"},
+        // A part sounding a minor third lower is written where the file had it, with its transposition.
+        {"<transpose><diatonic>-2</diatonic><chromatic>-3</chromatic></transpose>",
+         "<step>A</step><octave>4</octave>", "A", "<none>", "4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pitch);
+        auto score = Imported(Score(FirstMeasure(c.attributes, QByteArray("<note><pitch>") + c.pitch +
+                                                                   "</pitch><duration>8</duration><type>whole</type></note>")));
+        auto root = Exported(score.get());
+        const MxElement* note = MeasureOf(*root, 0, 0)->GetChild(MxKind::kNote);
+        ASSERT_NE(note, nullptr);
+        EXPECT_EQ(Path(note, {MxKind::kPitch, MxKind::kStep}), QLatin1String(c.step));
+        EXPECT_EQ(Path(note, {MxKind::kPitch, MxKind::kAlter}), QLatin1String(c.alter));
+        EXPECT_EQ(Path(note, {MxKind::kPitch, MxKind::kOctave}), QLatin1String(c.octave));
+        EXPECT_EQ(note->GetChild(MxKind::kAccidental), nullptr);
+    }
+}
+
+TEST_F(MusicXmlExport, ATransposedPartCarriesItsTranspositionInTheFirstMeasureOnly)
+{
+    const QByteArray note = "<note><pitch><step>C</step><octave>5</octave></pitch><duration>8</duration><type>whole</type></note>";
+    const QByteArray part = "<part id=\"P1\"><measure number=\"1\"><attributes><divisions>2</divisions>"
+                            "<time><beats>4</beats><beat-type>4</beat-type></time><transpose><diatonic>-2</diatonic>"
+                            "<chromatic>-3</chromatic></transpose></attributes>" + note +
+                            "</measure><measure number=\"2\">" + note + "</measure></part>";
+    auto score = Imported(Score(part));
+    auto root = Exported(score.get());
+    const MxElement* transpose = MeasureOf(*root, 0, 0)->Find(MxKind::kTranspose);
+    ASSERT_NE(transpose, nullptr);
+    EXPECT_EQ(KindsOf(transpose), QStringList({"diatonic", "chromatic", "octave-change"}));
+    EXPECT_EQ(Path(transpose, {MxKind::kDiatonic}), QStringLiteral("-2"));
+    EXPECT_EQ(Path(transpose, {MxKind::kChromatic}), QStringLiteral("-3"));
+    EXPECT_EQ(Path(transpose, {MxKind::kOctaveChange}), QStringLiteral("0"));
+    EXPECT_EQ(MeasureOf(*root, 0, 1)->Find(MxKind::kTranspose), nullptr);
+}
+
+TEST_F(MusicXmlExport, TwoStavesWriteStaffOneThenABackupThenStaffTwoWithVoicesOfTheirOwn)
+{
+    const QByteArray notes = "<note><pitch><step>E</step><octave>5</octave></pitch><duration>8</duration><voice>1</voice>"
+                             "<type>whole</type><staff>1</staff></note><backup><duration>8</duration></backup>"
+                             "<note><pitch><step>C</step><octave>3</octave></pitch><duration>8</duration><voice>1</voice>"
+                             "<type>whole</type><staff>2</staff></note>";
+    auto score = Imported(Score(FirstMeasure("<staves>2</staves>", notes)));
+    auto root = Exported(score.get());
+    const MxElement* measure = MeasureOf(*root, 0, 0);
+    EXPECT_EQ(KindsOf(measure).join(" ").toStdString(), "attributes note backup note barline");
+    const auto written = ChildrenOf(measure, MxKind::kNote);
+    ASSERT_EQ(written.size(), 2u);
+    EXPECT_EQ(Path(written[0], {MxKind::kStaff}), QStringLiteral("1"));
+    EXPECT_EQ(Path(written[1], {MxKind::kStaff}), QStringLiteral("2"));
+    EXPECT_GT(Path(written[1], {MxKind::kVoice}).toInt(), Path(written[0], {MxKind::kVoice}).toInt());
+    EXPECT_EQ(Path(measure->GetChild(MxKind::kBackup), {MxKind::kDuration}), QStringLiteral("1920"));
+    EXPECT_EQ(ChildrenOf(measure->GetChild(MxKind::kAttributes), MxKind::kClef).size(), 2u);
+}
+
+TEST_F(MusicXmlExport, RestsTupletsAndLateVoicesKeepTheirTimes)
+{
+    // Voice 1: a triplet of eighths and a dotted half; voice 2 starts on beat 3 with a half rest's worth
+    // of nothing before it.
+    const QByteArray triplet = "<time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes></time-modification>";
+    QByteArray notes;
+    for (int i = 0; i < 3; ++i)
+        notes += "<note><pitch><step>G</step><octave>4</octave></pitch><duration>4</duration><voice>1</voice><type>eighth</type>" + triplet + "</note>";
+    notes += "<note><rest/><duration>36</duration><voice>1</voice><type>half</type><dot/></note>"
+             "<backup><duration>48</duration></backup><forward><duration>24</duration></forward>"
+             "<note><pitch><step>D</step><octave>4</octave></pitch><duration>24</duration><voice>2</voice><type>half</type></note>";
+    QByteArray part = "<part id=\"P1\"><measure number=\"1\"><attributes><divisions>12</divisions>"
+                      "<time><beats>4</beats><beat-type>4</beat-type></time></attributes>" + notes + "</measure></part>";
+    auto score = Imported(Score(part));
+    auto root = Exported(score.get());
+    const MxElement* measure = MeasureOf(*root, 0, 0);
+    const auto written = ChildrenOf(measure, MxKind::kNote);
+    ASSERT_EQ(written.size(), 5u);
+    EXPECT_EQ(Path(written[0], {MxKind::kDuration}), QStringLiteral("160"));
+    EXPECT_EQ(Path(written[0], {MxKind::kTimeModification, MxKind::kActualNotes}), QStringLiteral("3"));
+    EXPECT_EQ(Path(written[0], {MxKind::kTimeModification, MxKind::kNormalNotes}), QStringLiteral("2"));
+    ASSERT_NE(written[3]->GetChild(MxKind::kRest), nullptr);
+    EXPECT_EQ(Path(written[3], {MxKind::kDuration}), QStringLiteral("1440"));
+    EXPECT_EQ(written[3]->GetChild(MxKind::kTimeModification), nullptr);
+    const MxElement* forward = measure->GetChild(MxKind::kForward);
+    ASSERT_NE(forward, nullptr);
+    EXPECT_EQ(Path(forward, {MxKind::kDuration}), QStringLiteral("960"));
+    EXPECT_EQ(Path(written[4], {MxKind::kDuration}), QStringLiteral("960"));
+}
+
+TEST_F(MusicXmlExport, AClefChangeInsideABarStandsBetweenItsNotes)
+{
+    const QByteArray quarter = "<note><pitch><step>C</step><octave>4</octave></pitch><duration>2</duration><type>quarter</type></note>";
+    const QByteArray part = "<part id=\"P1\"><measure number=\"1\"><attributes><divisions>2</divisions><time><beats>4</beats>"
+                            "<beat-type>4</beat-type></time></attributes>" + quarter + quarter +
+                            "<attributes><clef><sign>F</sign><line>4</line></clef></attributes>" + quarter + quarter +
+                            "</measure><measure number=\"2\">" + quarter + quarter + quarter + quarter + "</measure></part>";
+    auto score = Imported(Score(part));
+    auto root = Exported(score.get());
+    const MxElement* first = MeasureOf(*root, 0, 0);
+    EXPECT_EQ(KindsOf(first).join(' ').toStdString(), "attributes note note attributes note note");
+    const auto attributes = ChildrenOf(first, MxKind::kAttributes);
+    ASSERT_EQ(attributes.size(), 2u);
+    EXPECT_EQ(Path(attributes[1], {MxKind::kClef, MxKind::kSign}), QStringLiteral("F"));
+    EXPECT_EQ(MeasureOf(*root, 0, 1)->Find(MxKind::kClef), nullptr);
+}
+
+TEST_F(MusicXmlExport, InTheScanLayoutAVoicesNotesFollowOneAnother)
+{
+    QByteArray notes;
+    for (const char* step : {"C", "E", "G"})
+        notes += QByteArray("<note><pitch><step>") + step + "</step><octave>4</octave></pitch><duration>2</duration><type>quarter</type></note>";
+    auto score = Imported(Score(FirstMeasure("", notes)));
+    // A recognised bar keeps the places its notes were printed at.
+    const short printed[] = {1008, 1191, 1416};
+    int n = 0;
+    for (CScObject* sub = score->GetStaffAt(0)->GetBarAt(0)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (qobject_cast<CScBaseNote*>(sub) && n < 3)
+            sub->SetTimePosition(printed[n++]);
+    }
+    ASSERT_EQ(n, 3);
+    const int mode = ApplicationMode::Get();
+    ApplicationMode::Set(ApplicationMode::kScan);
+    auto root = Exported(score.get());
+    ApplicationMode::Set(mode);
+    const MxElement* measure = MeasureOf(*root, 0, 0);
+    EXPECT_EQ(KindsOf(measure).join(' ').toStdString(), "attributes note note note barline");
+}
+
+TEST_F(MusicXmlExport, AMultipleRestStandsForItsBarsAndTheNumbersCountOn)
+{
+    QByteArray part = "<part id=\"P1\">";
+    for (int m = 1; m <= 8; ++m) {
+        part += "<measure number=\"" + QByteArray::number(m) + "\">";
+        if (m == 1)
+            part += "<attributes><divisions>1</divisions><time><beats>4</beats><beat-type>4</beat-type></time></attributes>";
+        if (m == 3)
+            part += "<attributes><measure-style><multiple-rest>4</multiple-rest></measure-style></attributes>";
+        part += "<note><rest measure=\"yes\"/><duration>4</duration></note></measure>";
+    }
+    auto score = Imported(Score(part + "</part>"));
+    auto root = Exported(score.get());
+    EXPECT_EQ(Path(MeasureOf(*root, 0, 2), {MxKind::kAttributes, MxKind::kMeasureStyle, MxKind::kMultipleRest}),
+              QStringLiteral("4"));
+    for (int m = 3; m <= 5; ++m) {
+        const MxElement* filler = MeasureOf(*root, 0, m);
+        ASSERT_NE(filler, nullptr);
+        EXPECT_EQ(filler->GetAttribute("number"), QString::number(m + 1));
+        EXPECT_EQ(KindsOf(filler), QStringList({"attributes"}));
+    }
+    EXPECT_EQ(MeasureOf(*root, 0, 6)->GetAttribute("number"), QStringLiteral("7"));
+    EXPECT_FALSE(ChildrenOf(MeasureOf(*root, 0, 6), MxKind::kNote).empty());
+}
+
+TEST_F(MusicXmlExport, BarLinesRepeatsAndEndingsAreWrittenWhereTheBarsAskForThem)
+{
+    auto score = kit::MakeNewScore({QStringLiteral("Flute")}, 5);
+    CScStaff* staff = score->GetStaffAt(0);
+    staff->GetBarAt(0)->SetStartBarLineKind(2);
+    staff->GetBarAt(1)->SetEndBarLineKind(5);
+    auto* ending = new CScEndingMsg(staff->GetBarAt(2));
+    ending->SetLabel(QStringLiteral("1. 2. "));
+    ending->SetInterBarNum(1);
+    staff->GetBarAt(2)->AddSubObject(ending);
+    staff->GetBarAt(3)->SetEndBarLineKind(3);
+    staff->GetBarAt(4)->SetEndBarLineKind(4);
+    auto root = Exported(score.get());
+
+    // location, bar style, ending number and type, repeat direction of each measure's bar lines
+    const struct
+    {
+        int measure;
+        QStringList barlines;
+    } cases[] = {
+        {0, {"left heavy-light - - forward"}},
+        {1, {"right light-light - - -"}},
+        {2, {"left regular 1, 2 start -"}},
+        {3, {"right light-heavy 1, 2 stop backward"}},
+        {4, {"right light-heavy - - -"}},
+    };
+    for (const auto& c : cases) {
+        QStringList found;
+        for (const MxElement* barline : ChildrenOf(MeasureOf(*root, 0, c.measure), MxKind::kBarline)) {
+            const MxElement* end = barline->GetChild(MxKind::kEnding);
+            const MxElement* repeat = barline->GetChild(MxKind::kRepeat);
+            found << QStringLiteral("%1 %2 %3 %4 %5")
+                         .arg(barline->GetAttribute("location"), Path(barline, {MxKind::kBarStyle}),
+                              end ? end->GetAttribute("number") : QStringLiteral("-"),
+                              end ? end->GetAttribute("type") : QStringLiteral("-"),
+                              repeat ? repeat->GetAttribute("direction") : QStringLiteral("-"));
+        }
+        EXPECT_EQ(found.join(" | ").toStdString(), c.barlines.join(" | ").toStdString()) << c.measure;
+    }
+}
+
+TEST_F(MusicXmlExport, PartGroupsJoinPartsAndEveryGroupIsClosed)
+{
+    // A piano of two staves with its own brace, a bracket from the piano to the next part, and a bar line
+    // connection that starts at the last part and is never ended.
+    auto score = std::make_unique<CScScore>();
+    kit::BuildParts(score.get(), {2, 1, 1}, 1);
+    const QVector<CScStaff*> staves = kit::AllStaves(score.get());
+    staves[0]->SetStaffConnection(2, 1);
+    staves[1]->SetStaffConnection(2, 3);
+    staves[0]->SetStaffConnection(1, 1);
+    staves[1]->SetStaffConnection(1, 2);
+    staves[2]->SetStaffConnection(1, 3);
+    staves[3]->SetStaffConnection(0, 1);
+    auto root = Exported(score.get());
+    QStringList entries;
+    for (const auto& child : root->GetChild(MxKind::kPartList)->GetChildren()) {
+        if (child->GetKind() == MxKind::kScorePart)
+            entries << child->GetAttribute("id");
+        else
+            entries << child->GetAttribute("type") + child->GetAttribute("number") +
+                           Path(child.get(), {MxKind::kGroupSymbol}).replace(QStringLiteral("<none>"), QString()) +
+                           Path(child.get(), {MxKind::kGroupBarline}).replace(QStringLiteral("<none>"), QString());
+    }
+    EXPECT_EQ(entries.join(' ').toStdString(), "start1bracket P1 P2 stop1 start2yes P3 stop2");
+}
+
+TEST_F(MusicXmlExport, TextsLoseTheCharactersXmlForbids)
+{
+    const struct
+    {
+        QString text;
+        QString clean;
+    } cases[] = {
+        {QStringLiteral("a\vb"), QStringLiteral("a b")},
+        {QStringLiteral("tab\tline\nreturn\r"), QStringLiteral("tab\tline\nreturn\r")},
+        {QString(QChar(0xFFFE)) + QChar(0xFFFF), QStringLiteral("  ")},
+        {QString::fromUcs4(U"\U0001D11E"), QStringLiteral("  ")},
+        {QStringLiteral("Größe"), QStringLiteral("Größe")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CMusicXML3::SanitizeXmlText(c.text), c.clean) << c.text.toStdString();
+
+    auto score = kit::MakeNewScore({QStringLiteral("Fl\x01ute")}, 1);
+    auto root = Exported(score.get());
+    EXPECT_EQ(root->Find(MxKind::kPartName)->GetText(), QStringLiteral("Fl ute"));
+}
+
+TEST_F(MusicXmlExport, AFileIsReplacedOnlyWhenTheWholeDocumentIsWritten)
+{
+    QTemporaryDir folder;
+    auto score = kit::MakeNewScore({QStringLiteral("Flute")}, 2);
+    CMusicXML3 writer(score.get());
+    EXPECT_FALSE(writer.WriteFile(folder.filePath(QStringLiteral("missing/score.musicxml")), 7));
+    EXPECT_FALSE(writer.GetErrorText().isEmpty());
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("missing/score.musicxml"))));
+
+    const QString path = folder.filePath(QStringLiteral("score.musicxml"));
+    ASSERT_TRUE(writer.WriteFile(path, 7)) << writer.GetErrorText().toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(IsSchemaValid(file.readAll()));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList({QStringLiteral("score.musicxml")}));
+}
+
+// Every file of the suite and the corpus scores read, written (valid) and read again: both readings' notes
+// agree for nearly all.
+TEST_F(MusicXmlExport, TheSuiteSurvivesARoundTrip)
+{
+    QStringList paths;
+    for (const char* folder : {"musicxml-suite", "scores"}) {
+        QDir dir(CorpusFolder(folder));
+        for (const QString& name : dir.entryList({"*.xml", "*.musicxml", "*.mxl"}, QDir::Files, QDir::Name))
+            paths << dir.filePath(name);
+    }
+    ASSERT_GT(paths.size(), 150);
+    int read = 0;
+    int same = 0;
+    QStringList differing;
+    for (const QString& path : paths) {
+        const QString name = QFileInfo(path).fileName();
+        CScScore first;
+        CMusicXML3 reader(&first);
+        if (!reader.ReadFile(path))
+            continue;
+        ++read;
+        CMusicXML3 writer(&first);
+        const QByteArray bytes = MxWriter::ToBytes(*writer.BuildScorePartwise());
+        EXPECT_TRUE(IsSchemaValid(bytes)) << name.toStdString();
+        CScScore second;
+        CMusicXML3 again(&second);
+        ASSERT_TRUE(again.ReadBytes(bytes, name)) << again.GetErrorText().toStdString();
+        const ::testing::AssertionResult result = SameNotes(NotesOfScore(&first), NotesOfScore(&second));
+        if (result)
+            ++same;
+        else
+            differing << name + QStringLiteral(": ") + QString::fromStdString(result.message());
+    }
+    EXPECT_GE(same * 100, read * 95) << same << " of " << read << "\n" << differing.join('\n').toStdString();
+    std::printf("round trip: %d of %d files agree\n%s\n", same, read, differing.join('\n').toUtf8().constData());
+}
+
+} // namespace

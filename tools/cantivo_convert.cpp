@@ -1,0 +1,116 @@
+// cantivo-convert IN... OUT: one MusicXML file (.musicxml, .xml, .mxl), or the page images of one score in
+// order, written as a MusicXML file. Page images are recognised the way the main window recognises them:
+// one scan project of all the pages, run into one score.
+
+#include "foundation/services/ApplicationMode.h"
+#include "musicxml/CMusicXML3.h"
+#include "recognition/corpus/CorpusCheck.h"
+#include "recognition/engine/EngineModel.h"
+#include "recognition/run/COCRMusic.h"
+#include "recognition/run/OcrModelSetup.h"
+#include "score/core/VRObjectClassTable.h"
+#include "score/root/CScScore.h"
+#include "settings/strings/StringTables.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTextStream>
+
+#include <cstdio>
+#include <memory>
+
+#include <unistd.h>
+
+namespace {
+
+void QuietDebugMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtDebugMsg || type == QtInfoMsg)
+        return;
+    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+}
+
+bool IsMusicXml(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return suffix == QLatin1String("musicxml") || suffix == QLatin1String("xml") || suffix == QLatin1String("mxl");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Tesseract's OpenMP threads spin while they wait; its limit is read when the runtime loads, before main.
+    if (qEnvironmentVariableIsEmpty("OMP_THREAD_LIMIT")) {
+        qputenv("OMP_THREAD_LIMIT", "1");
+        execv("/proc/self/exe", argv);
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QTextStream err(stderr);
+    QStringList args = app.arguments().mid(1);
+    if (args.size() < 2) {
+        err << "usage: cantivo-convert IN... OUT\n"
+               "  IN   one MusicXML file (.musicxml, .xml, .mxl) or the page images of one score in order\n"
+               "  OUT  the MusicXML file to write\n";
+        return 2;
+    }
+    const QString output = args.takeLast();
+    for (const QString& input : args) {
+        if (!QFileInfo(input).isFile()) {
+            err << "cantivo-convert: no such file: " << input << "\n";
+            return 1;
+        }
+    }
+    VRObjectClassTable::InitTable();
+    CreateStringTableRegistry();
+    qInstallMessageHandler(QuietDebugMessages);
+
+    std::unique_ptr<CScScore> read;
+    COCRMusic ocr;
+    CScScore* score = nullptr;
+    if (args.size() == 1 && IsMusicXml(args.first())) {
+        ApplicationMode::Set(ApplicationMode::kNotation);
+        read = std::make_unique<CScScore>();
+        CMusicXML3 reader(read.get());
+        if (!reader.ReadFile(args.first())) {
+            err << "cantivo-convert: " << reader.GetErrorText() << "\n";
+            return 1;
+        }
+        score = read.get();
+    } else {
+        for (const QString& input : args) {
+            if (IsMusicXml(input)) {
+                err << "cantivo-convert: a MusicXML file is converted alone, not with other inputs: " << input << "\n";
+                return 2;
+            }
+        }
+        if (!CorpusCheck::EnsureEngineModel()) {
+            err << "cantivo-convert: the recognition model cannot be read\n";
+            return 1;
+        }
+        if (!CreateSymbolRecognizer())
+            err << "cantivo-convert: the symbol classifier's networks could not be read: no piece is classified\n";
+        // Recognition runs in the scan layout, as in the main window.
+        ApplicationMode::Set(ApplicationMode::kScan);
+        for (const QString& input : args)
+            ocr.AddPage(CMString(input), CMString(QFileInfo(input).fileName()));
+        const bool recognised = ocr.RecognizeFiles(nullptr);
+        score = ocr.GetScore();
+        if (!recognised || !score || score->GetStaffCount() == 0) {
+            err << "cantivo-convert: no staff was recognised on the pages\n";
+            ReleaseSymbolRecognizer();
+            FreeOcrModel();
+            return 1;
+        }
+    }
+    CMusicXML3 writer(score);
+    const bool written = writer.WriteFile(output, 7);
+    if (!written)
+        err << "cantivo-convert: " << writer.GetErrorText() << "\n";
+    ocr.DeleteScore();
+    ReleaseSymbolRecognizer();
+    FreeOcrModel();
+    return written ? 0 : 1;
+}
