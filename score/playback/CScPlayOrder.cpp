@@ -77,14 +77,14 @@ void CScPlayOrder::Build(CScGuideStaff* columns, bool testPlay)
     m_nColumns = columns ? columns->GetGuideBarCount() : 0;
     if (m_nColumns <= 0)
         return;
+    const size_t n = static_cast<size_t>(m_nColumns) + 1;
+    m_visits.assign(n, 0);
     if (testPlay) {
         for (int i = 0; i < m_nColumns; ++i)
             if (m_pColumns->GetGuideBarAt(i)->IsVisible() && !AppendColumn(i))
                 return;
         return;
     }
-    const size_t n = static_cast<size_t>(m_nColumns) + 1;
-    m_visits.assign(n, 0);
     m_endingEnabled.assign(n, 1);
     m_jumps.assign(n, kNone);
     m_markers.assign(n, kNone);
