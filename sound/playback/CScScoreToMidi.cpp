@@ -216,11 +216,9 @@ bool CScScoreToMidi::CreateTracks()
         CScStaff* staff = m_staves[i];
         CScPart* part = staff->GetPart();
         CMidiTrack* track = m_pSequence->AddTrack();
-        int channel = staff->GetPlayChannelNo(ownChannels);
+        const int channel = staff->GetPlayChannelNo(ownChannels);
         if (m_nMode == kModeLive)
             track->SetMusicPort(m_pPlayer->GetPortForChannel(channel));
-        else
-            channel &= 0x0F; // a file has sixteen channels; a wider number would change the message kind
         m_staffChannels.push_back(channel);
         const auto c = static_cast<short>(channel);
         track->AddChannelMsg(0, c, 0xB0, 121, 0);
