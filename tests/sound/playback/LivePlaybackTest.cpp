@@ -1,0 +1,217 @@
+// A play renders into the output port of a device that only keeps what it is given, so the test reads every
+// message the renderer queued, at its tick, before anything is sent.
+
+#include "ScoreToMidiFixture.h"
+
+#include "../player/SoundTestDoubles.h"
+#include "score/barsymbols/CScMeasReprizeMsg.h"
+#include "score/barsymbols/CScSerialTempoMsg.h"
+#include "score/barsymbols/CScTempoMsg.h"
+#include "score/selection/CScSelect.h"
+#include "sound/midi/CMidiChannelMsg.h"
+#include "sound/midi/CMidiSequence.h"
+#include "sound/midi/CMidiTempoMsg.h"
+#include "sound/midi/CMidiTrack.h"
+#include "sound/player/CMidiPlayer.h"
+#include "sound/player/CMusicPortTrack.h"
+
+#include <QThread>
+
+namespace {
+
+class LivePlaybackTest : public ScoreToMidiTest
+{
+protected:
+    void SetUp() override
+    {
+        ScoreToMidiTest::SetUp();
+        CMidiPlayer::CreateMusicPlayer();
+        auto owned = std::make_unique<EndlessDevice>(&m_bEnded);
+        device = owned.get();
+        CMidiPlayer::GetMusicPlayer()->InstallMusicDevice(0, std::move(owned));
+    }
+    void TearDown() override
+    {
+        renderer.StopPlay();
+        CMidiPlayer::DestroyMusicPlayer();
+        ScoreToMidiTest::TearDown();
+    }
+    void PlayFrom(int position)
+    {
+        score->GetPlayOrder()->Clear();
+        renderer.StartPlay(score->GetPartList(), position, -1, false);
+        for (int waited = 0; waited < 10000 && renderer.GetRenderState() != CScScoreToMidi::kFinished; ++waited)
+            QThread::msleep(1);
+        ASSERT_EQ(renderer.GetRenderState(), CScScoreToMidi::kFinished);
+        while (!renderer.IsStopped())
+            QThread::msleep(1);
+    }
+    struct Queued
+    {
+        int staff; // -1 for the special tracks
+        unsigned tick;
+        unsigned char status;
+        int data1;
+        int data2;
+    };
+    // Every channel message queued on the device's port, in tick order per channel.
+    std::vector<Queued> QueuedMessages()
+    {
+        std::vector<Queued> all;
+        CMidiSequence* sequence = renderer.GetSequence();
+        for (int c = 0; c < 16; ++c) {
+            for (CMidiBaseMsg* msg = device->GetPort(0)->GetChannelTrack(static_cast<unsigned char>(c))->GetFirstMidiMsg();
+                 msg; msg = msg->m_pNext) {
+                if (msg->GetKind() != CMidiBaseMsg::kChannel)
+                    continue;
+                auto* channel = static_cast<CMidiChannelMsg*>(msg);
+                int staff = -1;
+                for (int i = 0; sequence && i < sequence->GetTrackCount(); ++i)
+                    if (sequence->GetTrack(i) == msg->GetParentTrack())
+                        staff = i;
+                all.push_back({staff, msg->GetTime(), channel->GetStatus(), channel->GetData1(), channel->GetData2()});
+            }
+        }
+        std::stable_sort(all.begin(), all.end(), [](const Queued& a, const Queued& b) { return a.tick < b.tick; });
+        return all;
+    }
+    std::vector<Queued> NoteOnsQueued()
+    {
+        std::vector<Queued> notes;
+        for (const Queued& q : QueuedMessages())
+            if ((q.status & 0xF0) == 0x90 && q.data2 > 0 && q.staff >= 0)
+                notes.push_back(q);
+        return notes;
+    }
+    std::vector<std::pair<unsigned, double>> Tempi()
+    {
+        std::vector<std::pair<unsigned, double>> tempi;
+        for (CMidiBaseMsg* msg = device->GetPort(0)->GetChannelTrack(0)->GetFirstMidiMsg(); msg; msg = msg->m_pNext)
+            if (msg->GetKind() == CMidiBaseMsg::kTempo)
+                tempi.emplace_back(msg->GetTime(), static_cast<CMidiTempoMsg*>(msg)->GetTempo());
+        return tempi;
+    }
+
+    std::atomic<bool> m_bEnded{false};
+    EndlessDevice* device = nullptr;
+};
+
+TEST_F(LivePlaybackTest, AScaleOfEighthsStartsAtTickOne)
+{
+    MakeScore({1}, 1);
+    const int keys[] = {60, 62, 64, 65, 67, 69, 71, 72};
+    for (int i = 0; i < 8; ++i)
+        AddNote(staves[0]->GetBarAt(0), i * 240, 4, keys[i], 60 + 5 * i);
+    PlayFrom(0);
+    const std::vector<Queued> notes = NoteOnsQueued();
+    ASSERT_EQ(notes.size(), 8u);
+    for (size_t i = 0; i < 8; ++i) {
+        EXPECT_EQ(notes[i].tick, 1u + 240u * i);
+        EXPECT_EQ(notes[i].data1, keys[i]);
+        EXPECT_NEAR(notes[i].data2, 60 + 5 * static_cast<int>(i), 4);
+    }
+    // Each note ends where the next begins.
+    int offs = 0;
+    for (const Queued& q : QueuedMessages())
+        if ((q.status & 0xF0) == 0x80 && q.staff == 0) {
+            EXPECT_EQ(q.tick, 241u + 240u * static_cast<unsigned>(offs));
+            ++offs;
+        }
+    EXPECT_EQ(offs, 8);
+}
+
+TEST_F(LivePlaybackTest, StartedMidScoreKeepsTheEarlierTempoButNoneOfItsNotes)
+{
+    MakeScore({1}, 2);
+    ASSERT_NE(Column(0)->AddTempoMsg(nullptr, 90, true), nullptr);
+    AddNote(staves[0]->GetBarAt(0), 0, 1, 50);
+    AddNote(staves[0]->GetBarAt(1), 0, 1, 55);
+    PlayFrom(1);
+    const std::vector<Queued> notes = NoteOnsQueued();
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].data1, 55);
+    EXPECT_EQ(notes[0].tick, 1u);
+    const auto tempi = Tempi();
+    ASSERT_FALSE(tempi.empty());
+    EXPECT_EQ(tempi.front().first, 0u);
+    EXPECT_DOUBLE_EQ(tempi.front().second, 90.0);
+}
+
+TEST_F(LivePlaybackTest, ARangeSelectionSoundsOnlyItsStavesAndBars)
+{
+    // Two staves, six bars, bars 0 and 1 repeated: the play order is 0 1 0 1 2 3 4 5, so bar 3 is first
+    // played at position 5 and the range's last bar, 4, at position 6.
+    MakeScore({1, 1}, 6);
+    Column(0)->SetRepeatBarLine(1);
+    Column(1)->SetRepeatBarLine(2);
+    for (int bar = 0; bar < 6; ++bar) {
+        AddNote(staves[0]->GetBarAt(bar), 0, 1, 60 + bar);
+        AddNote(staves[1]->GetBarAt(bar), 0, 1, 40 + bar);
+    }
+    CScSelect* select = score->GetSelect();
+    select->AddRangeItem(staves[1], 3, 4, -1);
+    ASSERT_TRUE(select->IsRangeSelectMode());
+    PlayFrom(5);
+    const std::vector<Queued> notes = NoteOnsQueued();
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_EQ(notes[0].data1, 43);
+    EXPECT_EQ(notes[1].data1, 44);
+    EXPECT_EQ(notes[1].tick, 1u + 1920u);
+    CMidiSequence* sequence = renderer.GetSequence();
+    ASSERT_NE(sequence, nullptr);
+    EXPECT_FALSE(sequence->GetTrack(0)->GetStatePlay());
+    EXPECT_TRUE(sequence->GetTrack(1)->GetStatePlay());
+}
+
+TEST_F(LivePlaybackTest, ATempoRampStepsEveryThirtySecond)
+{
+    MakeScore({1}, 1);
+    auto* ramp = new CScSerialTempoMsg(Column(0));
+    ramp->SetStartTempo(60);
+    ramp->SetEndTempo(92);
+    Column(0)->AddSubObject(ramp);
+    AddNote(staves[0]->GetBarAt(0), 0, 1, 60);
+    PlayFrom(0);
+    auto tempi = Tempi();
+    // The start tempo at tick 0 first, then the ramp from the bar's first tick.
+    ASSERT_EQ(tempi.size(), 33u);
+    tempi.erase(tempi.begin());
+    for (size_t i = 0; i < 32; ++i) {
+        EXPECT_EQ(tempi[i].first, 1u + 60u * i);
+        EXPECT_DOUBLE_EQ(tempi[i].second, 60.0 + static_cast<double>(i));
+    }
+}
+
+TEST_F(LivePlaybackTest, AOneBarRepeatSignReplaysTheBarBefore)
+{
+    MakeScore({1}, 2);
+    AddNote(staves[0]->GetBarAt(0), 0, 3, 60);
+    AddNote(staves[0]->GetBarAt(0), 480, 3, 64);
+    AddNote(staves[0]->GetBarAt(0), 960, 2, 67);
+    auto* sign = new CScMeasReprizeMsg(staves[0]->GetBarAt(1));
+    staves[0]->GetBarAt(1)->AddSubObject(sign);
+    PlayFrom(0);
+    const std::vector<Queued> notes = NoteOnsQueued();
+    ASSERT_EQ(notes.size(), 6u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(notes[i + 3].data1, notes[i].data1);
+        EXPECT_EQ(notes[i + 3].tick, notes[i].tick + 1920u);
+    }
+}
+
+TEST_F(LivePlaybackTest, ANewPlayStopsTheOtherDocumentsPlay)
+{
+    MakeScore({1}, 1);
+    AddNote(staves[0]->GetBarAt(0), 0, 1, 60);
+    PlayFrom(0);
+    ASSERT_TRUE(renderer.IsPlaying());
+    CScScoreToMidi other;
+    other.StartPlay(score->GetPartList(), 0, -1, false);
+    EXPECT_FALSE(renderer.IsPlaying());
+    EXPECT_EQ(renderer.GetSequence(), nullptr);
+    EXPECT_TRUE(other.IsPlaying());
+    other.StopPlay();
+    EXPECT_EQ(CScScoreToMidi::GetPlayingRenderer(), nullptr);
+}
+
+} // namespace
