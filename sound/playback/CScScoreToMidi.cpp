@@ -136,9 +136,7 @@ void CScScoreToMidi::StartPlay(CScPartList* partList, int startPos, int recordSt
 
 void CScScoreToMidi::StopPlay()
 {
-    RequestStop();
-    while (GetState() == kStateStarting || GetState() == kStateRunning)
-        CMThread::Sleep(10);
+    // The worker sees the request between columns and staves; the stop waits for it to end.
     Stop();
     if (m_pPlayer && m_nMode == kModeLive)
         m_pPlayer->StopPlay();
