@@ -164,14 +164,14 @@ void CScScoreToMidi::ThreadProc()
     Render();
 }
 
-void CScScoreToMidi::ExportMidiFile(QIODevice* out, CScPartList* partList)
+bool CScScoreToMidi::RenderFile(CScPartList* partList)
 {
     if (!IsStopped() || m_pSequence || IsPlaying())
         StopPlay();
     m_pPartList = partList;
     CScScore* score = GetScore();
-    if (!score || !out)
-        return;
+    if (!score)
+        return false;
     m_nRecordStaff = -1;
     m_nMode = kModeFile;
     m_nCurBar = 0;
@@ -180,14 +180,21 @@ void CScScoreToMidi::ExportMidiFile(QIODevice* out, CScPartList* partList)
     if (score->GetPlayOrder()->GetCount() == 0)
         score->GetPlayOrder()->Build(partList->GetGuideStaff(), Pref::GetState_Play_TestPlay());
     Render();
-    if (m_pSequence) {
-        QVector<unsigned char> channels;
-        for (int channel : m_staffChannels)
-            channels.append(static_cast<unsigned char>(channel));
-        m_pSequence->WriteSmf(out, channels);
-    }
-    ReleaseSequence();
     m_nMode = kModeLive;
+    return m_pSequence != nullptr;
+}
+
+void CScScoreToMidi::ExportMidiFile(QIODevice* out, CScPartList* partList)
+{
+    if (!out || !RenderFile(partList)) {
+        ReleaseSequence();
+        return;
+    }
+    QVector<unsigned char> channels;
+    for (int channel : m_staffChannels)
+        channels.append(static_cast<unsigned char>(channel));
+    m_pSequence->WriteSmf(out, channels);
+    ReleaseSequence();
 }
 
 bool CScScoreToMidi::CreateTracks()

@@ -65,6 +65,9 @@ public:
     // Renders the whole score on this thread and writes it as a Standard MIDI File; stops a play of this
     // renderer first. Nothing is written for an empty score.
     void ExportMidiFile(QIODevice* out, CScPartList* partList);
+    // The export's build alone: the whole score rendered on this thread into a sequence whose tracks keep
+    // their messages (GetSequence); false when there is nothing to render.
+    bool RenderFile(CScPartList* partList);
 
     // Frees the sequence unless the worker is still building it.
     void ReleaseSequence();
