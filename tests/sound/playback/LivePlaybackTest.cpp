@@ -4,6 +4,9 @@
 #include "ScoreToMidiFixture.h"
 
 #include "../player/SoundTestDoubles.h"
+#include "kit/FrequencyAnalysis.h"
+#include "platform/sound/SynthEngine.h"
+#include "sound/player/CSynthPort.h"
 #include "score/barsymbols/CScMeasReprizeMsg.h"
 #include "score/barsymbols/CScSerialTempoMsg.h"
 #include "score/barsymbols/CScTempoMsg.h"
@@ -16,6 +19,7 @@
 #include "sound/player/CMusicPortTrack.h"
 
 #include <QThread>
+#include <cmath>
 
 namespace {
 
@@ -212,6 +216,55 @@ TEST_F(LivePlaybackTest, ANewPlayStopsTheOtherDocumentsPlay)
     EXPECT_TRUE(other.IsPlaying());
     other.StopPlay();
     EXPECT_EQ(CScScoreToMidi::GetPlayingRenderer(), nullptr);
+}
+
+TEST_F(LivePlaybackTest, TheRenderedScaleSoundsInOrderOnTheSynthesizer)
+{
+    if (FindDefaultSoundFont().isEmpty())
+        GTEST_SKIP() << "no General MIDI SoundFont installed (fluid-soundfont-gm)";
+    SynthEngine::Options options;
+    options.output = SynthEngine::Output::kNone;
+    std::shared_ptr<SynthEngine> engine = SynthEngine::Create(options);
+    ASSERT_NE(engine, nullptr);
+    ASSERT_GE(engine->LoadSoundFont(FindDefaultSoundFont()), 0);
+    CSynthPort port(engine, 0);
+    ASSERT_EQ(port.Open(0), 0);
+
+    MakeScore({1}, 1);
+    const int keys[] = {60, 62, 64, 65, 67, 69, 71, 72};
+    for (int i = 0; i < 8; ++i)
+        AddNote(staves[0]->GetBarAt(0), i * 240, 4, keys[i], 100);
+    PlayFrom(0);
+    // At 120 beats a minute a tick lasts 500/480 ms: the queued notes and their ends, sent at their times
+    // while the synthesizer renders in between.
+    const double rate = engine->GetSampleRate();
+    std::vector<float> sound;
+    auto renderUntil = [&](double ms) {
+        const auto frames = static_cast<int>(ms * rate / 1000.0) - static_cast<int>(sound.size());
+        if (frames <= 0)
+            return;
+        std::vector<float> left(static_cast<size_t>(frames)), right(static_cast<size_t>(frames));
+        ASSERT_TRUE(engine->Render(left.data(), right.data(), frames));
+        for (int i = 0; i < frames; ++i)
+            sound.push_back(0.5f * (left[static_cast<size_t>(i)] + right[static_cast<size_t>(i)]));
+    };
+    for (const Queued& q : QueuedMessages()) {
+        if (q.staff != 0 || ((q.status & 0xF0) != 0x90 && (q.status & 0xF0) != 0x80))
+            continue;
+        renderUntil(q.tick * 500.0 / 480.0);
+        port.SendShortMessage(static_cast<unsigned char>(q.status & 0xF0), static_cast<short>(q.data1),
+                              static_cast<unsigned char>(q.data2), 0.0);
+    }
+    renderUntil(2100.0);
+    for (int i = 0; i < 8; ++i) {
+        // The middle of each 250 ms window, clear of the attack and of the next note.
+        const auto from = static_cast<size_t>((1.0 + 240.0 * i) * 500.0 / 480.0 * rate / 1000.0 + 0.03 * rate);
+        const auto to = from + static_cast<size_t>(0.2 * rate);
+        ASSERT_LE(to, sound.size());
+        const std::vector<float> window(sound.begin() + static_cast<long>(from), sound.begin() + static_cast<long>(to));
+        const double expected = 440.0 * std::pow(2.0, (keys[i] - 69) / 12.0);
+        EXPECT_NEAR(kit::PeakFrequency(window, rate, 150.0, 700.0), expected, expected * 0.02) << "note " << i;
+    }
 }
 
 } // namespace
