@@ -415,19 +415,135 @@ void CScScoreToMidi::RenderTempoMarks(CScGuideBar* column)
             const int to = ramp->GetEndTempo();
             if (from <= 0 || to <= 0)
                 continue;
-            const int start = std::max(0, ramp->GetTimePosition());
-            const int span = duration - start;
-            // A thirty-second note a step, never less than a tick.
-            const int step = std::max(1, m_nWholeNoteTicks / 32);
-            const int steps = span / step;
-            if (m_nState.load() != kPreRoll) {
-                for (int s = 0; s < steps; ++s)
-                    m_pSequence->AddTempo(GetAbsoluteTick(start + s * step), from + (to - from) * s / steps);
+            // The change runs across the whole column in thirty-second steps, never less than a tick.
+            const int d = static_cast<short>(duration);
+            const int step = std::max(1, GetScore()->GetQuarterTicks() / 8);
+            const int n = std::max(1, d / step);
+            const float increment = static_cast<float>(to - from) / static_cast<float>(n);
+            float value = static_cast<float>(from);
+            for (int t = 0; t < d; t += step) {
+                const int tempo = static_cast<int>(value + 0.5f);
+                if (m_nState.load() != kPreRoll)
+                    m_pSequence->AddTempo(GetAbsoluteTick(t), tempo);
+                m_nTempo = tempo;
+                value += increment;
             }
-            m_nTempo = to;
-            m_nPrevMarkTempo = to;
+            return;
         }
     }
+}
+
+int CScScoreToMidi::GetGraceDivisor(CScStem* chord)
+{
+    return chord && chord->IsGrace() && !chord->IsHideSlantLineOfGrace() && chord->GetNoteType() == 4 ? 4 : 2;
+}
+
+void CScScoreToMidi::RenderGrace(int staffNo, CScStaff* staff, CScStem* chord, int start, int length)
+{
+    CMidiTrack* track = m_pSequence->GetTrack(staffNo);
+    const auto channel = static_cast<unsigned char>(m_staffChannels[static_cast<size_t>(staffNo)]);
+    for (int h = 0; h < chord->GetNoteHeadCount(); ++h) {
+        CScNoteHead* head = chord->GetNoteHead(h);
+        if (!head)
+            continue;
+        auto key = static_cast<unsigned char>(std::min<int>(head->GetMIDIKey(), 127));
+        const int ratio = head->GetRealDurRatio() > 0 ? head->GetRealDurRatio() : 100;
+        if (!staff->IsDrumStaff())
+            key = static_cast<unsigned char>(m_effectLists[static_cast<size_t>(staffNo)].empty()
+                                                 ? key
+                                                 : static_cast<CScNoteTransposeEffect*>(
+                                                       m_effectLists[static_cast<size_t>(staffNo)].front().get())
+                                                       ->ApplyToKey(key));
+        AddNote(track, channel, key, head->GetVelocity(), start, length * ratio / 100);
+    }
+}
+
+void CScScoreToMidi::RenderLeadingGraces(int column)
+{
+    m_bGraceShift = column == 0;
+    // Grace notes at the start of a bar go ahead of the beat when they would take more than half the note
+    // they lead to; in the first bar always.
+    for (size_t i = 0; i < m_staves.size() && !m_bGraceShift && !IsStopRequested(); ++i) {
+        CScBar* bar = static_cast<int>(i) == m_nRecordStaff ? nullptr : m_staves[i]->GetBarAt(column);
+        int sum = 0;
+        for (int k = 0; bar && k < bar->GetSubObjectCount(); ++k) {
+            auto* chord = qobject_cast<CScStem*>(bar->GetSubObjectAt(k));
+            if (!chord)
+                continue;
+            if (chord->IsGrace()) {
+                if (chord->GetTimePosition() != 0)
+                    break;
+                sum += chord->GetDuration(true) / GetGraceDivisor(chord);
+                continue;
+            }
+            m_bGraceShift = sum > chord->GetDuration(true) / 2;
+            break;
+        }
+    }
+    if (!m_bGraceShift)
+        return;
+    int longest = 0;
+    for (size_t i = 0; i < m_staves.size() && !IsStopRequested(); ++i) {
+        CScBar* bar = static_cast<int>(i) == m_nRecordStaff ? nullptr : m_staves[i]->GetBarAt(column);
+        if (!bar || !IsInPlayRange(static_cast<int>(i), column))
+            continue;
+        int sum = 0;
+        for (int k = 0; k < bar->GetSubObjectCount(); ++k) {
+            auto* chord = qobject_cast<CScStem*>(bar->GetSubObjectAt(k));
+            if (!chord)
+                continue;
+            if (!chord->IsGrace() || chord->GetTimePosition() != 0)
+                break;
+            const int length = chord->GetDuration(true) / GetGraceDivisor(chord);
+            RenderGrace(static_cast<int>(i), m_staves[i], chord, static_cast<int>(GetAbsoluteTick(sum)), length);
+            sum += length;
+        }
+        longest = std::max(longest, sum);
+    }
+    m_nBarTick += longest;
+}
+
+void CScScoreToMidi::FlushPendingGraces(int staffNo, CScStaff* staff, int column)
+{
+    std::vector<CScStem*>& list = m_graceLists[static_cast<size_t>(staffNo)];
+    CScBar* bar = staff->GetBarAt(column);
+    CScGuideBar* guide = m_pPartList->GetGuideStaff()->GetGuideBarAt(column);
+    const int end = guide ? guide->GetMaxDuration() : 0;
+    int leading = 0;
+    for (CScStem* chord : list) {
+        const int time = chord->GetTimePosition();
+        if (time == 0) {
+            // Not ahead of the beat: from the beat on, one after the other.
+            const int length = chord->GetDuration(true) / GetGraceDivisor(chord);
+            if (!m_bGraceShift)
+                RenderGrace(staffNo, staff, chord, static_cast<int>(GetAbsoluteTick(leading)), length);
+            leading += length;
+            continue;
+        }
+        int length = chord->GetDuration(true) / GetGraceDivisor(chord);
+        // A grace note sounds until the next note of its voice in the bar.
+        CScBaseNote* next = nullptr;
+        bool after = false;
+        for (int k = 0; bar && k < bar->GetSubObjectCount() && !next; ++k) {
+            auto* note = qobject_cast<CScBaseNote*>(bar->GetSubObjectAt(k));
+            if (note == chord)
+                after = true;
+            else if (after && note && note->GetVoice() == chord->GetVoice() && note->GetTimePosition() >= time)
+                next = note;
+        }
+        if (next) {
+            length = next->GetTimePosition() - time;
+            if (length == 0)
+                continue;
+        } else {
+            if (time + length > end)
+                length = end - time;
+            if (length <= 1)
+                length = m_nWholeNoteTicks / 128;
+        }
+        RenderGrace(staffNo, staff, chord, static_cast<int>(GetAbsoluteTick(time)), length);
+    }
+    list.clear();
 }
 
 void CScScoreToMidi::RenderBar(int column)
@@ -450,6 +566,7 @@ void CScScoreToMidi::RenderBar(int column)
         }
     }
     RenderTempoMarks(bar);
+    RenderLeadingGraces(column);
     const int duration = bar->GetMaxDuration();
     AddPositionMark(0);
     RenderMetronome(bar, IsRecording());
@@ -459,6 +576,8 @@ void CScScoreToMidi::RenderBar(int column)
         if (static_cast<int>(i) == m_nRecordStaff || !IsInPlayRange(static_cast<int>(i), column))
             continue;
         RenderStaffBar(static_cast<int>(i), m_staves[i], column);
+        if (!m_graceLists[i].empty())
+            FlushPendingGraces(static_cast<int>(i), m_staves[i], column);
     }
     m_nBarTick += static_cast<unsigned short>(duration);
 }
@@ -483,8 +602,15 @@ void CScScoreToMidi::RenderStaffBar(int staffNo, CScStaff* staff, int column)
     m_nScoreBarTick = m_columnStart[static_cast<size_t>(column)];
     for (int i = 0; i < source->GetSubObjectCount(); ++i) {
         auto* chord = qobject_cast<CScStem*>(source->GetSubObjectAt(i));
-        if (chord && !chord->IsGrace())
+        if (!chord)
+            continue;
+        if (!chord->IsGrace())
             RenderChord(staffNo, staff, chord, channel);
+        else if (chord->GetTimePosition() != 0)
+            m_graceLists[static_cast<size_t>(staffNo)].push_back(chord);
+        else if (!m_bGraceShift)
+            // Leading grace notes that are not played ahead of the beat sound from it, one after the other.
+            m_graceLists[static_cast<size_t>(staffNo)].push_back(chord);
     }
 }
 
@@ -560,6 +686,7 @@ void CScScoreToMidi::Render()
     m_staves.clear();
     for (int i = 0; i < m_pPartList->GetStaffCount(); ++i)
         m_staves.push_back(m_pPartList->GetStaffAt(i));
+    m_graceLists.assign(m_staves.size(), {});
     CScGuideStaff* guide = m_pPartList->GetGuideStaff();
     m_columnStart.assign(static_cast<size_t>(guide->GetGuideBarCount()) + 1, 0);
     for (int i = 0; i < guide->GetGuideBarCount(); ++i)

@@ -101,6 +101,10 @@ private:
     void RenderStaffBar(int staffNo, CScStaff* staff, int column);
     void RenderChord(int staffNo, CScStaff* staff, CScStem* chord, int channel);
     void RenderTempoMarks(CScGuideBar* column);
+    void RenderLeadingGraces(int column);
+    void RenderGrace(int staffNo, CScStaff* staff, CScStem* chord, int start, int length);
+    void FlushPendingGraces(int staffNo, CScStaff* staff, int column);
+    static int GetGraceDivisor(CScStem* chord);
     void RenderMetronome(CScGuideBar* column, bool markEveryClick);
     void AddPositionMark(short timeInBar);
     void FlushPlayEvents(int staffNo, CScStaff* staff);
@@ -132,6 +136,8 @@ private:
     bool m_bRangeSelect = false;
     std::vector<char> m_staffInRange;
     std::vector<int> m_columnStart; // the start tick of every column in the score as written
+    bool m_bGraceShift = false;
+    std::vector<std::vector<CScStem*>> m_graceLists; // per staff: grace chords waiting for the end of the bar
     CScPlayEvents m_events;
     // Per staff: the effects in force. The renderer owns every entry (copies it made, the transposition
     // first), so nothing the document changes meanwhile is touched by the worker.

@@ -268,3 +268,53 @@ TEST_F(LivePlaybackTest, TheRenderedScaleSoundsInOrderOnTheSynthesizer)
 }
 
 } // namespace
+
+namespace {
+
+struct GraceCase
+{
+    const char* name;
+    int bar;    // the bar of the graces
+    int graces; // unslashed eighth grace notes before a quarter
+    bool ahead; // played before the beat, the bar start moved by their length
+};
+
+class GraceNoteTest : public LivePlaybackTest, public ::testing::WithParamInterface<GraceCase>
+{
+};
+
+TEST_P(GraceNoteTest, LeadingGracesGoAheadOfTheBeatOnlyWhenLongerThanHalfTheirNote)
+{
+    const GraceCase& c = GetParam();
+    MakeScore({1}, 2);
+    if (c.bar == 1)
+        AddNote(staves[0]->GetBarAt(0), 0, 1, 40); // a full bar before the graces
+    CScBar* bar = staves[0]->GetBarAt(c.bar);
+    for (int i = 0; i < c.graces; ++i) {
+        CScStem* grace = AddNote(bar, 0, 4, 70 + i);
+        grace->SetFlag(CScBaseNote::kFlagGrace, true, false);
+        grace->SetFlag(CScStem::kFlagHideGraceSlash, true, false);
+    }
+    AddNote(bar, 0, 3, 60);
+    PlayFrom(0);
+    const unsigned barStart = 1u + (c.bar == 0 ? 0u : 1920u);
+    std::vector<Queued> graces, mains;
+    for (const Queued& q : NoteOnsQueued())
+        (q.data1 >= 70 ? graces : mains).push_back(q);
+    ASSERT_EQ(graces.size(), static_cast<size_t>(c.graces));
+    for (int i = 0; i < c.graces; ++i) {
+        EXPECT_EQ(graces[static_cast<size_t>(i)].data1, 70 + i);
+        EXPECT_EQ(graces[static_cast<size_t>(i)].tick, barStart + 120u * static_cast<unsigned>(i)) << "grace " << i;
+    }
+    const Queued& main = mains.back();
+    EXPECT_EQ(main.data1, 60);
+    EXPECT_EQ(main.tick, barStart + (c.ahead ? 120u * static_cast<unsigned>(c.graces) : 0u));
+}
+
+INSTANTIATE_TEST_SUITE_P(Graces, GraceNoteTest,
+                         ::testing::Values(GraceCase{"TwoInALaterBar", 1, 2, false},
+                                           GraceCase{"ThreeInALaterBar", 1, 3, true},
+                                           GraceCase{"OneInTheFirstBar", 0, 1, true}),
+                         [](const ::testing::TestParamInfo<GraceCase>& info) { return std::string(info.param.name); });
+
+} // namespace
