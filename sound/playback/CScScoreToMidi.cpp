@@ -732,6 +732,14 @@ void CScScoreToMidi::Render()
             m_pSequence->GetTempoTrack()->AddMetaEvent(static_cast<unsigned>(m_nBarTick), 0x59, 2, data);
         }
     }
+    if (IsRecording()) {
+        // The count-in: one bar of clicks before the first recorded bar, which starts after it.
+        if (CScGuideBar* start = guide->GetGuideBarAt(std::max(order->GetColumnAt(m_nStartBarNo), 0))) {
+            m_nPlayPos = -2;
+            RenderMetronome(start, false);
+            m_nBarTick += static_cast<short>(start->GetBarDuration());
+        }
+    }
     int last = count - 1;
     if (m_bRangeSelect) {
         const int end = GetSelectionEndPos();

@@ -40,10 +40,10 @@ protected:
         CMidiPlayer::DestroyMusicPlayer();
         ScoreToMidiTest::TearDown();
     }
-    void PlayFrom(int position)
+    void PlayFrom(int position, int recordStaff = -1)
     {
         score->GetPlayOrder()->Clear();
-        renderer.StartPlay(score->GetPartList(), position, -1, false);
+        renderer.StartPlay(score->GetPartList(), position, recordStaff, false);
         for (int waited = 0; waited < 10000 && renderer.GetRenderState() != CScScoreToMidi::kFinished; ++waited)
             QThread::msleep(1);
         ASSERT_EQ(renderer.GetRenderState(), CScScoreToMidi::kFinished);
@@ -201,6 +201,27 @@ TEST_F(LivePlaybackTest, AOneBarRepeatSignReplaysTheBarBefore)
         EXPECT_EQ(notes[i + 3].data1, notes[i].data1);
         EXPECT_EQ(notes[i + 3].tick, notes[i].tick + 1920u);
     }
+}
+
+TEST_F(LivePlaybackTest, TheRecordingCountInPrecedesTheFirstRecordedBar)
+{
+    MakeScore({1, 1}, 1);
+    AddNote(staves[0]->GetBarAt(0), 0, 1, 60);
+    AddNote(staves[1]->GetBarAt(0), 0, 1, 48);
+    PlayFrom(0, 0);
+    std::vector<unsigned> clicks;
+    std::vector<Queued> notes;
+    for (const Queued& q : QueuedMessages()) {
+        if ((q.status & 0xF0) == 0x90 && q.data2 > 0 && q.staff < 0)
+            clicks.push_back(q.tick);
+        else if ((q.status & 0xF0) == 0x90 && q.data2 > 0)
+            notes.push_back(q);
+    }
+    EXPECT_EQ(clicks, (std::vector<unsigned>{1, 481, 961, 1441, 1921, 2401, 2881, 3361}));
+    // The recorded staff is not rendered; the other one plays after the count-in.
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].data1, 48);
+    EXPECT_EQ(notes[0].tick, 1921u);
 }
 
 TEST_F(LivePlaybackTest, ANewPlayStopsTheOtherDocumentsPlay)
