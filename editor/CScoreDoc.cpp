@@ -5,14 +5,14 @@
 
 #include "foundation/draw/CMDC.h"
 #include "score/core/KindCode.h"
+#include "score/parts/CScPartList.h"
+#include "score/playback/CScPlayOrder.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelectItem.h"
+#include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScPageList.h"
-#include "score/staves/CScStaff.h"
-#include "score/parts/CScPartList.h"
-#include "score/playback/CScPlayOrder.h"
 #include "settings/prefs/CDlgPreference_General.h"
 #include "sound/playback/CScScoreToMidi.h"
 

@@ -10,8 +10,8 @@
 struct CScPlayEvent
 {
     CScPlayEvent() = default;
-    CScPlayEvent(int32_t time, int16_t channel, uint8_t status, uint8_t data1, uint8_t data2, int32_t duration,
-                 int16_t program, bool keepDuration, uint8_t noteValue, uint32_t scoreTime)
+    CScPlayEvent(int32_t time, int16_t channel, uint8_t status, uint8_t data1, uint8_t data2,
+                 int32_t duration, int16_t program, bool keepDuration, uint8_t noteValue, uint32_t scoreTime)
         : m_nTime(time), m_nChannel(channel), m_nStatus(status), m_nData1(data1), m_nData2(data2),
           m_nDuration(duration), m_nProgram(program), m_bKeepDuration(keepDuration), m_nNoteValue(noteValue),
           m_nScoreTime(scoreTime)

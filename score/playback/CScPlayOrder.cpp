@@ -152,7 +152,8 @@ void CScPlayOrder::CollectMarks()
             const uint8_t kind = mark->GetCodaKind();
             if (kind == kCodaMarker || kind == kSegnoMarker) {
                 // A marker in the right half of its column stands for the column after it.
-                const int at = mark->GetPosX() > column->GetViewWidth() / 2 ? std::min(i + 1, m_nColumns - 1) : i;
+                const int at =
+                    mark->GetPosX() > column->GetViewWidth() / 2 ? std::min(i + 1, m_nColumns - 1) : i;
                 m_markers[static_cast<size_t>(at)] = kind;
             } else if (kind <= kToCoda) {
                 // An instruction before the notes is read at the end of the column before.
@@ -223,7 +224,8 @@ int CScPlayOrder::ProcessRepeatEnd(int& column)
     if (m_nPass == 0 || (m_nEndingMask == 0 && bar->GetPlayPassMask() == 0)) {
         unsigned times = 1;
         if (column + 1 < m_nColumns) {
-            const auto nextMask = static_cast<uint32_t>(m_pColumns->GetGuideBarAt(column + 1)->GetPlayPassMask());
+            const auto nextMask =
+                static_cast<uint32_t>(m_pColumns->GetGuideBarAt(column + 1)->GetPlayPassMask());
             if (nextMask != 0 && nextMask >= (1u << (visits % 32)))
                 times = visits + 1;
         }

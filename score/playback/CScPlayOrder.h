@@ -6,8 +6,8 @@
 class CScGuideStaff;
 
 // The order in which the bar columns of a score sound: repeats, first and later endings, long rests and the
-// jump instructions (D.C., D.S., To Coda, Fine) unrolled into one list of column indexes. The list is bounded,
-// so a jump structure that would loop for ever ends with the entries made so far.
+// jump instructions (D.C., D.S., To Coda, Fine) unrolled into one list of column indexes. The list is
+// bounded, so a jump structure that would loop for ever ends with the entries made so far.
 class CScPlayOrder
 {
 public:

@@ -1,9 +1,9 @@
 #include "sound/playback/CScScoreToMidi.h"
 
+#include "score/barattributes/CScKeySignMsg.h"
 #include "score/barsymbols/CScMeasReprizeMsg.h"
 #include "score/barsymbols/CScSerialTempoMsg.h"
 #include "score/barsymbols/CScTempoMsg.h"
-#include "score/barattributes/CScKeySignMsg.h"
 #include "score/connectors/CScTie.h"
 #include "score/effects/CScNoteTransposeEffect.h"
 #include "score/notes/CScNoteHead.h"
@@ -271,7 +271,8 @@ bool CScScoreToMidi::IsInPlayRange(int staffNo, int column) const
     CScStaff* staff = m_staves[static_cast<size_t>(staffNo)];
     for (int i = 0; i < select->GetSubObjectCount(); ++i) {
         auto* item = qobject_cast<CScSelectRangeItem*>(select->GetSubObjectAt(i));
-        if (item && item->GetStaff() == staff && column >= item->GetStartBarNo() && column <= item->GetEndBarNo())
+        if (item && item->GetStaff() == staff && column >= item->GetStartBarNo() &&
+            column <= item->GetEndBarNo())
             return true;
     }
     return false;
@@ -342,16 +343,16 @@ void CScScoreToMidi::AddPositionMark(short timeInBar)
     m_pSequence->AddBarMarker(GetAbsoluteTick(timeInBar), static_cast<short>(m_nPlayPos), timeInBar);
 }
 
-void CScScoreToMidi::AddNote(CMidiTrack* track, unsigned char channel, unsigned char key, unsigned char velocity,
-                             int start, int length)
+void CScScoreToMidi::AddNote(CMidiTrack* track, unsigned char channel, unsigned char key,
+                             unsigned char velocity, int start, int length)
 {
     if (m_nState.load() == kPreRoll || length < 1 || !track)
         return;
     unsigned end = static_cast<unsigned>(start + length);
     if (track != m_pSequence->GetMetronomeTrack()) {
         if (CMusicPortTrack* queue = track->GetPortChannelTrack(channel % 16))
-            end = queue->ResolveNoteOverlap(track, static_cast<unsigned>(start), static_cast<unsigned>(m_nBarTick),
-                                            end, channel, key);
+            end = queue->ResolveNoteOverlap(track, static_cast<unsigned>(start),
+                                            static_cast<unsigned>(m_nBarTick), end, channel, key);
     }
     track->AddChannelMsg(static_cast<unsigned>(start), channel, 0x90, key, velocity);
     track->AddChannelMsg(end, channel, 0x80, key, velocity);
@@ -365,16 +366,36 @@ void CScScoreToMidi::RenderMetronome(CScGuideBar* column, bool markEveryClick)
     const unsigned w = static_cast<unsigned>(m_nWholeNoteTicks);
     unsigned length = 0;
     switch (PrefOr(Pref::GetState_PlaySet_NoteUnit(), 3)) {
-    case 1: length = w; break;
-    case 2: length = w / 2; break;
-    case 3: length = w / 4; break;
-    case 4: length = w / 8; break;
-    case 5: length = w / 16; break;
-    case 6: length = 3 * w / 4; break;
-    case 7: length = 3 * w / 8; break;
-    case 8: length = 3 * w / 16; break;
-    case 9: length = 3 * w / 32; break;
-    default: length = w / static_cast<unsigned>(denominator); break;
+    case 1:
+        length = w;
+        break;
+    case 2:
+        length = w / 2;
+        break;
+    case 3:
+        length = w / 4;
+        break;
+    case 4:
+        length = w / 8;
+        break;
+    case 5:
+        length = w / 16;
+        break;
+    case 6:
+        length = 3 * w / 4;
+        break;
+    case 7:
+        length = 3 * w / 8;
+        break;
+    case 8:
+        length = 3 * w / 16;
+        break;
+    case 9:
+        length = 3 * w / 32;
+        break;
+    default:
+        length = w / static_cast<unsigned>(denominator);
+        break;
     }
     if (length == 0)
         return;
@@ -389,9 +410,10 @@ void CScScoreToMidi::RenderMetronome(CScGuideBar* column, bool markEveryClick)
         if (markEveryClick)
             AddPositionMark(static_cast<short>(t));
         const bool accent = IsClickAccented(clicks, k);
-        const int key = accent ? PrefOr(Pref::GetState_PlaySet_Pitch1(), 33) : PrefOr(Pref::GetState_PlaySet_Pitch2(), 33);
-        const int velocity =
-            accent ? PrefOr(Pref::GetState_PlaySet_Velocity1(), 127) : PrefOr(Pref::GetState_PlaySet_Velocity2(), 64);
+        const int key = accent ? PrefOr(Pref::GetState_PlaySet_Pitch1(), 33)
+                               : PrefOr(Pref::GetState_PlaySet_Pitch2(), 33);
+        const int velocity = accent ? PrefOr(Pref::GetState_PlaySet_Velocity1(), 127)
+                                    : PrefOr(Pref::GetState_PlaySet_Velocity2(), 64);
         AddNote(track, channel, static_cast<unsigned char>(key), static_cast<unsigned char>(velocity),
                 static_cast<int>(GetAbsoluteTick(static_cast<int>(t))), static_cast<int>(length));
     }
@@ -449,11 +471,12 @@ void CScScoreToMidi::RenderGrace(int staffNo, CScStaff* staff, CScStem* chord, i
         auto key = static_cast<unsigned char>(std::min<int>(head->GetMIDIKey(), 127));
         const int ratio = head->GetRealDurRatio() > 0 ? head->GetRealDurRatio() : 100;
         if (!staff->IsDrumStaff())
-            key = static_cast<unsigned char>(m_effectLists[static_cast<size_t>(staffNo)].empty()
-                                                 ? key
-                                                 : static_cast<CScNoteTransposeEffect*>(
-                                                       m_effectLists[static_cast<size_t>(staffNo)].front().get())
-                                                       ->ApplyToKey(key));
+            key = static_cast<unsigned char>(
+                m_effectLists[static_cast<size_t>(staffNo)].empty()
+                    ? key
+                    : static_cast<CScNoteTransposeEffect*>(
+                          m_effectLists[static_cast<size_t>(staffNo)].front().get())
+                          ->ApplyToKey(key));
         AddNote(track, channel, key, head->GetVelocity(), start, length * ratio / 100);
     }
 }
@@ -495,7 +518,8 @@ void CScScoreToMidi::RenderLeadingGraces(int column)
             if (!chord->IsGrace() || chord->GetTimePosition() != 0)
                 break;
             const int length = chord->GetDuration(true) / GetGraceDivisor(chord);
-            RenderGrace(static_cast<int>(i), m_staves[i], chord, static_cast<int>(GetAbsoluteTick(sum)), length);
+            RenderGrace(static_cast<int>(i), m_staves[i], chord, static_cast<int>(GetAbsoluteTick(sum)),
+                        length);
             sum += length;
         }
         longest = std::max(longest, sum);
@@ -528,7 +552,8 @@ void CScScoreToMidi::FlushPendingGraces(int staffNo, CScStaff* staff, int column
             auto* note = qobject_cast<CScBaseNote*>(bar->GetSubObjectAt(k));
             if (note == chord)
                 after = true;
-            else if (after && note && note->GetVoice() == chord->GetVoice() && note->GetTimePosition() >= time)
+            else if (after && note && note->GetVoice() == chord->GetVoice() &&
+                     note->GetTimePosition() >= time)
                 next = note;
         }
         if (next) {
@@ -560,8 +585,8 @@ void CScScoreToMidi::RenderBar(int column)
             int power = 0;
             while ((1 << power) < m_nTimeDn && power < 7)
                 ++power;
-            const unsigned char data[4] = {static_cast<unsigned char>(m_nTimeUp), static_cast<unsigned char>(power),
-                                           24, 8};
+            const unsigned char data[4] = {static_cast<unsigned char>(m_nTimeUp),
+                                           static_cast<unsigned char>(power), 24, 8};
             m_pSequence->GetTempoTrack()->AddMetaEvent(static_cast<unsigned>(m_nBarTick), 0x58, 4, data);
         }
     }
@@ -626,11 +651,10 @@ void CScScoreToMidi::RenderChord(int staffNo, CScStaff* staff, CScStem* chord, i
         if (!head || head->GetTieEndingHere())
             continue;
         const auto key = static_cast<uint8_t>(std::min<int>(head->GetMIDIKey(), 127));
-        auto* event = new CScPlayEvent(static_cast<int32_t>(GetAbsoluteTick(time)), static_cast<int16_t>(channel),
-                                       0x90, key, head->GetVelocity(), TiedDuration(head),
-                                       drums ? key : (part ? part->GetProgramNo() : 0), false,
-                                       static_cast<uint8_t>(chord->GetNoteType() * 16),
-                                       static_cast<uint32_t>(m_nScoreBarTick + time));
+        auto* event = new CScPlayEvent(
+            static_cast<int32_t>(GetAbsoluteTick(time)), static_cast<int16_t>(channel), 0x90, key,
+            head->GetVelocity(), TiedDuration(head), drums ? key : (part ? part->GetProgramNo() : 0), false,
+            static_cast<uint8_t>(chord->GetNoteType() * 16), static_cast<uint32_t>(m_nScoreBarTick + time));
         event->m_pObject = head;
         m_events.Add(event);
     }
@@ -658,8 +682,8 @@ void CScScoreToMidi::FlushPlayEvents(int staffNo, CScStaff* staff)
             track->AddChannelMsg(static_cast<unsigned>(event->m_nTime), channel, 0xC0, event->m_nProgram,
                                  event->m_nData2);
         } else {
-            track->AddChannelMsg(static_cast<unsigned>(m_nState.load() == kPreRoll ? 1 : event->m_nTime), channel,
-                                 event->m_nStatus, event->m_nData1, event->m_nData2);
+            track->AddChannelMsg(static_cast<unsigned>(m_nState.load() == kPreRoll ? 1 : event->m_nTime),
+                                 channel, event->m_nStatus, event->m_nData1, event->m_nData2);
         }
     }
     m_events.DeleteAll();
@@ -690,8 +714,8 @@ void CScScoreToMidi::Render()
     CScGuideStaff* guide = m_pPartList->GetGuideStaff();
     m_columnStart.assign(static_cast<size_t>(guide->GetGuideBarCount()) + 1, 0);
     for (int i = 0; i < guide->GetGuideBarCount(); ++i)
-        m_columnStart[static_cast<size_t>(i) + 1] = m_columnStart[static_cast<size_t>(i)] +
-                                                      guide->GetGuideBarAt(i)->GetMaxDuration();
+        m_columnStart[static_cast<size_t>(i) + 1] =
+            m_columnStart[static_cast<size_t>(i)] + guide->GetGuideBarAt(i)->GetMaxDuration();
     if (!CreateTracks()) {
         m_nState.store(kFinished);
         return;

@@ -108,8 +108,8 @@ private:
     void RenderMetronome(CScGuideBar* column, bool markEveryClick);
     void AddPositionMark(short timeInBar);
     void FlushPlayEvents(int staffNo, CScStaff* staff);
-    void AddNote(CMidiTrack* track, unsigned char channel, unsigned char key, unsigned char velocity, int start,
-                 int length);
+    void AddNote(CMidiTrack* track, unsigned char channel, unsigned char key, unsigned char velocity,
+                 int start, int length);
     unsigned GetAbsoluteTick(int time) const;
     bool IsInPlayRange(int staffNo, int column) const;
     CScScore* GetScore() const;

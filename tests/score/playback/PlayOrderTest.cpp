@@ -64,7 +64,8 @@ TEST_P(PlayOrderTest, UnrollsTheColumnsAsTheyAreHeard)
     EXPECT_EQ(got, c.expected);
 }
 
-constexpr int kDCalCoda = 0, kDSalFine = 3, kFine = 4, kDC = 5, kDCalFine = 2, kCoda = 7, kToCoda = 8, kSegno = 9;
+constexpr int kDCalCoda = 0, kDSalFine = 3, kFine = 4, kDC = 5, kDCalFine = 2, kCoda = 7, kToCoda = 8,
+              kSegno = 9;
 
 INSTANTIATE_TEST_SUITE_P(
     Structures, PlayOrderTest,
@@ -78,9 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {{1}, {2}, {0, 0, kFine}, {0, 0, kDCalFine}, {}},
                   {0, 1, 0, 1, 2, 3, 0, 1, 2}},
         OrderCase{"PlainDaCapoRepeatsAgain", {{1}, {2}, {0, 0, kDC}, {}}, {0, 1, 0, 1, 2, 0, 1, 0, 1, 2, 3}},
-        OrderCase{"DalSegnoAlFine",
-                  {{}, {0, 0, kSegno}, {0, 0, kFine}, {0, 0, kDSalFine}, {}},
-                  {0, 1, 2, 3, 1, 2}},
+        OrderCase{
+            "DalSegnoAlFine", {{}, {0, 0, kSegno}, {0, 0, kFine}, {0, 0, kDSalFine}, {}}, {0, 1, 2, 3, 1, 2}},
         OrderCase{"DaCapoAlCoda",
                   {{}, {0, 0, kToCoda}, {}, {0, 0, kDCalCoda}, {0, 0, kCoda}},
                   {0, 1, 2, 3, 0, 1, 4}},

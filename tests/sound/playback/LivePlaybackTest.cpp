@@ -6,7 +6,6 @@
 #include "../player/SoundTestDoubles.h"
 #include "kit/FrequencyAnalysis.h"
 #include "platform/sound/SynthEngine.h"
-#include "sound/player/CSynthPort.h"
 #include "score/barsymbols/CScMeasReprizeMsg.h"
 #include "score/barsymbols/CScSerialTempoMsg.h"
 #include "score/barsymbols/CScTempoMsg.h"
@@ -17,6 +16,7 @@
 #include "sound/midi/CMidiTrack.h"
 #include "sound/player/CMidiPlayer.h"
 #include "sound/player/CMusicPortTrack.h"
+#include "sound/player/CSynthPort.h"
 
 #include <QThread>
 #include <cmath>
@@ -44,7 +44,8 @@ protected:
     {
         score->GetPlayOrder()->Clear();
         renderer.StartPlay(score->GetPartList(), position, recordStaff, false);
-        for (int waited = 0; waited < 10000 && renderer.GetRenderState() != CScScoreToMidi::kFinished; ++waited)
+        for (int waited = 0; waited < 10000 && renderer.GetRenderState() != CScScoreToMidi::kFinished;
+             ++waited)
             QThread::msleep(1);
         ASSERT_EQ(renderer.GetRenderState(), CScScoreToMidi::kFinished);
         while (!renderer.IsStopped())
@@ -64,7 +65,8 @@ protected:
         std::vector<Queued> all;
         CMidiSequence* sequence = renderer.GetSequence();
         for (int c = 0; c < 16; ++c) {
-            for (CMidiBaseMsg* msg = device->GetPort(0)->GetChannelTrack(static_cast<unsigned char>(c))->GetFirstMidiMsg();
+            for (CMidiBaseMsg* msg =
+                     device->GetPort(0)->GetChannelTrack(static_cast<unsigned char>(c))->GetFirstMidiMsg();
                  msg; msg = msg->m_pNext) {
                 if (msg->GetKind() != CMidiBaseMsg::kChannel)
                     continue;
@@ -73,10 +75,12 @@ protected:
                 for (int i = 0; sequence && i < sequence->GetTrackCount(); ++i)
                     if (sequence->GetTrack(i) == msg->GetParentTrack())
                         staff = i;
-                all.push_back({staff, msg->GetTime(), channel->GetStatus(), channel->GetData1(), channel->GetData2()});
+                all.push_back(
+                    {staff, msg->GetTime(), channel->GetStatus(), channel->GetData1(), channel->GetData2()});
             }
         }
-        std::stable_sort(all.begin(), all.end(), [](const Queued& a, const Queued& b) { return a.tick < b.tick; });
+        std::stable_sort(all.begin(), all.end(),
+                         [](const Queued& a, const Queued& b) { return a.tick < b.tick; });
         return all;
     }
     std::vector<Queued> NoteOnsQueued()
@@ -90,7 +94,8 @@ protected:
     std::vector<std::pair<unsigned, double>> Tempi()
     {
         std::vector<std::pair<unsigned, double>> tempi;
-        for (CMidiBaseMsg* msg = device->GetPort(0)->GetChannelTrack(0)->GetFirstMidiMsg(); msg; msg = msg->m_pNext)
+        for (CMidiBaseMsg* msg = device->GetPort(0)->GetChannelTrack(0)->GetFirstMidiMsg(); msg;
+             msg = msg->m_pNext)
             if (msg->GetKind() == CMidiBaseMsg::kTempo)
                 tempi.emplace_back(msg->GetTime(), static_cast<CMidiTempoMsg*>(msg)->GetTempo());
         return tempi;
@@ -279,12 +284,15 @@ TEST_F(LivePlaybackTest, TheRenderedScaleSoundsInOrderOnTheSynthesizer)
     renderUntil(2100.0);
     for (int i = 0; i < 8; ++i) {
         // The middle of each 250 ms window, clear of the attack and of the next note.
-        const auto from = static_cast<size_t>((1.0 + 240.0 * i) * 500.0 / 480.0 * rate / 1000.0 + 0.03 * rate);
+        const auto from =
+            static_cast<size_t>((1.0 + 240.0 * i) * 500.0 / 480.0 * rate / 1000.0 + 0.03 * rate);
         const auto to = from + static_cast<size_t>(0.2 * rate);
         ASSERT_LE(to, sound.size());
-        const std::vector<float> window(sound.begin() + static_cast<long>(from), sound.begin() + static_cast<long>(to));
+        const std::vector<float> window(sound.begin() + static_cast<long>(from),
+                                        sound.begin() + static_cast<long>(to));
         const double expected = 440.0 * std::pow(2.0, (keys[i] - 69) / 12.0);
-        EXPECT_NEAR(kit::PeakFrequency(window, rate, 150.0, 700.0), expected, expected * 0.02) << "note " << i;
+        EXPECT_NEAR(kit::PeakFrequency(window, rate, 150.0, 700.0), expected, expected * 0.02)
+            << "note " << i;
     }
 }
 
@@ -325,7 +333,8 @@ TEST_P(GraceNoteTest, LeadingGracesGoAheadOfTheBeatOnlyWhenLongerThanHalfTheirNo
     ASSERT_EQ(graces.size(), static_cast<size_t>(c.graces));
     for (int i = 0; i < c.graces; ++i) {
         EXPECT_EQ(graces[static_cast<size_t>(i)].data1, 70 + i);
-        EXPECT_EQ(graces[static_cast<size_t>(i)].tick, barStart + 120u * static_cast<unsigned>(i)) << "grace " << i;
+        EXPECT_EQ(graces[static_cast<size_t>(i)].tick, barStart + 120u * static_cast<unsigned>(i))
+            << "grace " << i;
     }
     const Queued& main = mains.back();
     EXPECT_EQ(main.data1, 60);
@@ -336,6 +345,8 @@ INSTANTIATE_TEST_SUITE_P(Graces, GraceNoteTest,
                          ::testing::Values(GraceCase{"TwoInALaterBar", 1, 2, false},
                                            GraceCase{"ThreeInALaterBar", 1, 3, true},
                                            GraceCase{"OneInTheFirstBar", 0, 1, true}),
-                         [](const ::testing::TestParamInfo<GraceCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<GraceCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

@@ -100,14 +100,13 @@ TEST_P(SignatureExportTest, WritesOnlySignaturesThatDifferFromTheDefault)
         EXPECT_EQ(keys, (std::vector<Bytes>{c.key}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Signatures, SignatureExportTest,
-                         ::testing::Values(SignatureCase{"CommonTimeCMajor", 4, 4, 0, 0, {}, {}},
-                                           SignatureCase{"ThreeFour", 3, 4, 0, 0, {0, 3, 2, 24, 8}, {}},
-                                           SignatureCase{"EFlatMajor", 4, 4, 2, 3, {}, {0, 0xFD, 0}},
-                                           SignatureCase{"DMajorSixEight", 6, 8, 1, 2, {0, 6, 3, 24, 8}, {0, 2, 0}}),
-                         [](const ::testing::TestParamInfo<SignatureCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Signatures, SignatureExportTest,
+    ::testing::Values(SignatureCase{"CommonTimeCMajor", 4, 4, 0, 0, {}, {}},
+                      SignatureCase{"ThreeFour", 3, 4, 0, 0, {0, 3, 2, 24, 8}, {}},
+                      SignatureCase{"EFlatMajor", 4, 4, 2, 3, {}, {0, 0xFD, 0}},
+                      SignatureCase{"DMajorSixEight", 6, 8, 1, 2, {0, 6, 3, 24, 8}, {0, 2, 0}}),
+    [](const ::testing::TestParamInfo<SignatureCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ScoreToMidiTest, AChangeOfMetreIsWrittenAtItsBar)
 {
@@ -219,12 +218,12 @@ TEST_P(MetronomeTest, ClicksTheBeatsWithTheirAccents)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Metres, MetronomeTest,
-                         ::testing::Values(ClickCase{"FourFour", 4, 4, 3, {true, false, false, false}},
-                                           ClickCase{"SevenEighths", 7, 8, 4,
-                                                     {true, false, false, false, true, false, false}},
-                                           ClickCase{"FiveFour", 5, 4, 3, {true, false, false, true, false}}),
-                         [](const ::testing::TestParamInfo<ClickCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Metres, MetronomeTest,
+    ::testing::Values(ClickCase{"FourFour", 4, 4, 3, {true, false, false, false}},
+                      ClickCase{"SevenEighths", 7, 8, 4, {true, false, false, false, true, false, false}},
+                      ClickCase{"FiveFour", 5, 4, 3, {true, false, false, true, false}}),
+    [](const ::testing::TestParamInfo<ClickCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ScoreToMidiTest, AnotherReaderReadsTheExport)
 {
