@@ -101,6 +101,13 @@ CScScoreToMidi* CScScoreToMidi::GetPlayingRenderer()
     return s_pPlaying.load();
 }
 
+bool CScScoreToMidi::StopWanted() const
+{
+    // A build on the calling thread (the file export) is not the worker's: an earlier stop of the worker
+    // leaves its request behind, which must not cut the export short.
+    return QThread::currentThread() == this && IsStopRequested();
+}
+
 CScScore* CScScoreToMidi::GetScore() const
 {
     return m_pPartList ? m_pPartList->GetScore() : nullptr;
@@ -138,11 +145,14 @@ void CScScoreToMidi::StopPlay()
 {
     // The worker sees the request between columns and staves; the stop waits for it to end.
     Stop();
-    if (m_pPlayer && m_nMode == kModeLive)
-        m_pPlayer->StopPlay();
-    ReleaseSequence();
+    // Only this renderer's own play stops the player: a document closing while another plays leaves it be.
+    // The player is asked for afresh, since it may have gone since the play began.
     CScScoreToMidi* self = this;
-    s_pPlaying.compare_exchange_strong(self, nullptr);
+    if (s_pPlaying.compare_exchange_strong(self, nullptr)) {
+        if (CMidiPlayer* player = CMidiPlayer::GetMusicPlayer())
+            player->StopPlay();
+    }
+    ReleaseSequence();
 }
 
 void CScScoreToMidi::ReleaseSequence()
@@ -486,7 +496,7 @@ void CScScoreToMidi::RenderLeadingGraces(int column)
     m_bGraceShift = column == 0;
     // Grace notes at the start of a bar go ahead of the beat when they would take more than half the note
     // they lead to; in the first bar always.
-    for (size_t i = 0; i < m_staves.size() && !m_bGraceShift && !IsStopRequested(); ++i) {
+    for (size_t i = 0; i < m_staves.size() && !m_bGraceShift && !StopWanted(); ++i) {
         CScBar* bar = static_cast<int>(i) == m_nRecordStaff ? nullptr : m_staves[i]->GetBarAt(column);
         int sum = 0;
         for (int k = 0; bar && k < bar->GetSubObjectCount(); ++k) {
@@ -506,7 +516,7 @@ void CScScoreToMidi::RenderLeadingGraces(int column)
     if (!m_bGraceShift)
         return;
     int longest = 0;
-    for (size_t i = 0; i < m_staves.size() && !IsStopRequested(); ++i) {
+    for (size_t i = 0; i < m_staves.size() && !StopWanted(); ++i) {
         CScBar* bar = static_cast<int>(i) == m_nRecordStaff ? nullptr : m_staves[i]->GetBarAt(column);
         if (!bar || !IsInPlayRange(static_cast<int>(i), column))
             continue;
@@ -596,7 +606,7 @@ void CScScoreToMidi::RenderBar(int column)
     AddPositionMark(0);
     RenderMetronome(bar, IsRecording());
     for (size_t i = 0; i < m_staves.size(); ++i) {
-        if (IsStopRequested())
+        if (StopWanted())
             return;
         if (static_cast<int>(i) == m_nRecordStaff || !IsInPlayRange(static_cast<int>(i), column))
             continue;
@@ -732,7 +742,7 @@ void CScScoreToMidi::Render()
     // The bars before the start set the tempo and controllers in force; none of their notes sounds.
     m_nState.store(kPreRoll);
     m_nBarTick = 1;
-    for (int p = 0; p < m_nStartBarNo && !IsStopRequested(); ++p) {
+    for (int p = 0; p < m_nStartBarNo && !StopWanted(); ++p) {
         const int column = std::max(order->GetColumnAt(p), 0);
         RenderBar(column);
     }
@@ -773,11 +783,11 @@ void CScScoreToMidi::Render()
     int rendered = 0;
     for (int p = m_nStartBarNo; p <= last; ++p) {
         const int column = order->GetColumnAt(p);
-        if (column < 0 || IsStopRequested())
+        if (column < 0 || StopWanted())
             break;
         m_nPlayPos = p;
         RenderBar(column);
-        if (IsStopRequested())
+        if (StopWanted())
             break;
         if (m_nMode == kModeLive && ++rendered == 4 && m_nState.load() != kRenderingPlaying) {
             m_pPlayer->StartPlay();

@@ -113,6 +113,7 @@ private:
     unsigned GetAbsoluteTick(int time) const;
     bool IsInPlayRange(int staffNo, int column) const;
     CScScore* GetScore() const;
+    bool StopWanted() const;
     void FinishRender();
 
     CMidiPlayer* m_pPlayer = nullptr;

@@ -240,8 +240,16 @@ TEST_F(LivePlaybackTest, ANewPlayStopsTheOtherDocumentsPlay)
     EXPECT_FALSE(renderer.IsPlaying());
     EXPECT_EQ(renderer.GetSequence(), nullptr);
     EXPECT_TRUE(other.IsPlaying());
+    for (int waited = 0; waited < 10000 && other.GetRenderState() != CScScoreToMidi::kFinished; ++waited)
+        QThread::msleep(1);
+    ASSERT_TRUE(device->IsPlaying());
+    // The first renderer, stopped again (its document closing), leaves the other's play alone.
+    renderer.StopPlay();
+    EXPECT_TRUE(other.IsPlaying());
+    EXPECT_TRUE(device->IsPlaying());
     other.StopPlay();
     EXPECT_EQ(CScScoreToMidi::GetPlayingRenderer(), nullptr);
+    EXPECT_FALSE(device->IsPlaying());
 }
 
 TEST_F(LivePlaybackTest, TheRenderedScaleSoundsInOrderOnTheSynthesizer)
