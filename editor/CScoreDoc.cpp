@@ -5,12 +5,16 @@
 
 #include "foundation/draw/CMDC.h"
 #include "score/core/KindCode.h"
+#include "score/parts/CScPartList.h"
+#include "score/playback/CScPlayOrder.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelectItem.h"
+#include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScPageList.h"
-#include "score/staves/CScStaff.h"
+#include "settings/prefs/CDlgPreference_General.h"
+#include "sound/playback/CScScoreToMidi.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,7 +31,8 @@ CScPage* PageOfBar(CScBar* bar)
 }
 } // namespace
 
-CScoreDoc::CScoreDoc(CScScore* score, bool owned) : m_pScore(score), m_bOwned(owned && score)
+CScoreDoc::CScoreDoc(CScScore* score, bool owned)
+    : m_pScore(score), m_bOwned(owned && score), m_pScoreToMidi(std::make_unique<CScScoreToMidi>())
 {
     m_pCurrentScore = score;
 }
@@ -36,6 +41,9 @@ CScoreDoc::~CScoreDoc()
 {
     if (IsPlaying())
         StopPlay();
+    // The renderer's worker reads the score: it ends before the score goes.
+    m_pScoreToMidi->StopPlay();
+    m_pScoreToMidi.reset();
     if (m_bOwned)
         delete m_pScore;
 }
@@ -217,13 +225,33 @@ void CScoreDoc::SetPlayingDoc(CScoreDoc* doc)
 
 void CScoreDoc::StartPlay(int fromBar)
 {
+    if (CScoreDoc* other = GetPlayingDoc(); other && other != this)
+        other->StopPlay();
     SetPlayingDoc(this);
     m_nPlayBar = fromBar;
     ++m_nPlayStarts;
+    CScScore* score = GetCurrentScore();
+    if (!score || !score->GetPartList())
+        return;
+    // The play starts where the bar is first heard.
+    CScPlayOrder* order = score->GetPlayOrder();
+    order->Build(score->GetPartList()->GetGuideStaff(), CDlgPreference_General::GetState_Play_TestPlay());
+    const int position = std::max(order->GetFirstPositionOf(std::max(fromBar, 0)), 0);
+    m_pScoreToMidi->StartPlay(score->GetPartList(), position, -1, m_bRepeating);
+}
+
+void CScoreDoc::ExportMidiFile(QIODevice* out)
+{
+    if (IsPlaying())
+        StopPlay();
+    CScScore* score = GetCurrentScore();
+    if (score && score->GetPartList())
+        m_pScoreToMidi->ExportMidiFile(out, score->GetPartList());
 }
 
 void CScoreDoc::StopPlay()
 {
+    m_pScoreToMidi->StopPlay();
     if (gPlayingDoc == this)
         gPlayingDoc = nullptr;
     m_nPlayBar = -1;
@@ -232,7 +260,9 @@ void CScoreDoc::StopPlay()
 
 void CScoreDoc::RepeatPlay()
 {
+    m_bRepeating = true;
     StartPlay(0);
+    m_bRepeating = false;
 }
 
 void CScoreDoc::SetScoreView(CScoreView* view)

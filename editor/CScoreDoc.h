@@ -4,12 +4,16 @@
 #include <QPointer>
 #include <QString>
 
+#include <memory>
+
 class CMDC;
 class CMRect;
 class CScObject;
 class CScPage;
 class CScScore;
 class CScoreView;
+class CScScoreToMidi;
+class QIODevice;
 
 // The editor's document: the book of one score (the main score, whose part scores live inside it), the score
 // the view shows (the main score or one of its part scores), the file it was last saved to and its title.
@@ -87,11 +91,15 @@ public:
     // The playing position as a rectangle inside the playing bar's system (model units, absolute), null when
     // there is no playing bar.
     QRect GetPlayPosRect() const;
-    // Playback control; the player itself is the timer's business.
+    // Playback control: the document's renderer plays the shown score from a bar on (a new play stops any
+    // other document's); the timer follows the player.
     void StartPlay(int fromBar);
     void StopPlay();
     void RepeatPlay();
     int GetPlayStartCount() const { return m_nPlayStarts; }
+    CScScoreToMidi* GetScoreToMidi() const { return m_pScoreToMidi.get(); }
+    // Writes the shown score as a Standard MIDI File, repeats unrolled; a play of this document stops first.
+    void ExportMidiFile(QIODevice* out);
 
 private:
     CScScore* m_pScore = nullptr;
@@ -104,4 +112,6 @@ private:
     int m_nPlayStarts = 0;
     bool m_bRecording = false;
     bool m_bSavedOnce = true;
+    bool m_bRepeating = false;
+    std::unique_ptr<CScScoreToMidi> m_pScoreToMidi;
 };

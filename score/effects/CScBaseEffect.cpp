@@ -92,3 +92,5 @@ CScBaseEffect* CScBaseEffect::CreateFromBuffer(CMMemBuffer* buffer, void* contex
         return nullptr;
     return effect.release();
 }
+
+void CScBaseEffect::Apply(CScPlayEvents*) {}

@@ -2,6 +2,7 @@
 
 class QIODevice;
 class CMMemBuffer;
+class CScPlayEvents;
 
 // A playback effect: a small value object that a notation object owns to say how it sounds. Its stream block
 // is one kind byte (1 to 20) followed by tagged fixed-width values up to the end of the block; tag 2 (one
@@ -30,6 +31,8 @@ public:
     virtual bool Save(QIODevice* device, void* context);
     virtual bool ReadTag(QIODevice* device, unsigned char tag, void* context);
     virtual bool WriteTags(QIODevice* device, void* context);
+    // Reshapes the play events of one object in place; the base leaves them as they are.
+    virtual void Apply(CScPlayEvents* events);
 
     // Replaces the buffer's content by this effect's stream block.
     void WriteToBuffer(CMMemBuffer* buffer) const;

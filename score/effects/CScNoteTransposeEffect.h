@@ -17,6 +17,8 @@ public:
     void SetTranspose(short semitones) { m_nTranspose = semitones; }
     // The key a note-on event sounds with.
     int ApplyToKey(int key) const;
+    // Every note-on event sounds its key shifted.
+    void Apply(CScPlayEvents* events) override;
 
     bool ReadTag(QIODevice* device, unsigned char tag, void* context) override;
     bool WriteTags(QIODevice* device, void* context) override;

@@ -3,6 +3,7 @@
 #include "foundation/io/CMReadResult.h"
 #include "score/core/CScObject.h"
 #include "score/defaults/CScGraceNoteDefInfo.h"
+#include "score/playback/CScPlayOrder.h"
 #include "score/structure/CScPageList.h"
 
 #include <QList>
@@ -173,6 +174,8 @@ public:
     // Durations. The score's resolution is its playback settings' ticks per quarter note.
     int GetQuarterTicks() const;
     int GetWholeNoteTicks() const;
+    // The order in which the bar columns sound; the renderer builds it at every play and after bar edits.
+    CScPlayOrder* GetPlayOrder() { return &m_playOrder; }
     // Ticks of a dotted note value (see NoteTicks.h); 32-bit, so no value wraps.
     int GetNoteTicks(unsigned char code, char dots) const;
     // The note value a tick length stands for, at the resolution of the score of the object asked.
@@ -639,4 +642,5 @@ private:
     bool m_bRehearsalMarkUseLetters = false;
     CMString m_searchLyricString;
     QStringList m_abbreviationNames;
+    CScPlayOrder m_playOrder;
 };

@@ -174,6 +174,9 @@ public:
 
     // Playback.
     unsigned char GetStaffChannelNo() const { return m_nChannel; }
+    // The channel the staff sounds on: its own with an output device of its own channels, else its part's
+    // automatic channel (its own while the part has none).
+    int GetPlayChannelNo(bool ownChannels);
     void SetStaffChannelNo(unsigned char channel, bool record);
     int GetVolume() const { return m_nVolume; }
     void SetVolume(int volume);

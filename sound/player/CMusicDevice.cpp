@@ -3,7 +3,7 @@
 #include "sound/midi/CMidiChannelMsg.h"
 #include "sound/midi/CMidiDueList.h"
 #include "sound/midi/CMidiTrack.h"
-#include "sound/midi/CScPlayEvent.h"
+#include "score/effects/CScPlayEvent.h"
 #include "sound/player/CMidiPlayer.h"
 #include "sound/player/CMusicPort.h"
 #include "sound/player/PlaybackClock.h"
@@ -161,11 +161,11 @@ void CMusicDevice::PlayNotes(short program, const unsigned char* keys, const uns
         for (const CScPlayEvent* event : *events) {
             if (!event)
                 continue;
-            if (event->nStatus == 0xC0)
-                port->SendShortMessage(static_cast<unsigned char>(0xC0 | c), event->nSound, 0, 0.0);
+            if (event->m_nStatus == 0xC0)
+                port->SendShortMessage(static_cast<unsigned char>(0xC0 | c), event->m_nProgram, 0, 0.0);
             else
-                port->SendShortMessage(static_cast<unsigned char>((event->nStatus & 0xF0) | c), event->nData1,
-                                       event->nData2, 0.0);
+                port->SendShortMessage(static_cast<unsigned char>((event->m_nStatus & 0xF0) | c), event->m_nData1,
+                                       event->m_nData2, 0.0);
         }
     }
     count = std::clamp(count, 0, static_cast<int>(kPreviewKeys));

@@ -1,7 +1,7 @@
 #include "sound/player/PlayerServices.h"
 
 #include "score/services/ScSoundCatalogue.h"
-#include "sound/midi/CScPlayEvent.h"
+#include "score/effects/CScPlayEvent.h"
 #include "sound/player/CMidiPlayer.h"
 #include "sound/player/CMusicDevice.h"
 #include "sound/player/SynthDevicePatches.h"

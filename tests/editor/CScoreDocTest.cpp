@@ -172,3 +172,44 @@ TEST_F(SaveModifiedTest, AnswersDecideWhetherTheCallerGoesOn)
 }
 
 } // namespace
+
+#include "kit/SmfReader.h"
+#include "score/notes/CScNoteHead.h"
+#include "score/notes/CScStem.h"
+#include "score/structure/CScBar.h"
+
+namespace {
+
+TEST_F(ScoreDocTest, ExportAsMidiStopsThePlayAndWritesTheShownScore)
+{
+    CScoreDoc doc(kit::MakeNewScore({QStringLiteral("Flute")}, 2).release(), true);
+    CScBar* bar = kit::AllStaves(doc.GetScore())[0]->GetBarAt(0);
+    auto* chord = new CScStem(bar);
+    chord->SetTimePosition(0);
+    chord->SetNoteDuration(1, 0);
+    bar->AddSubObject(chord);
+    auto* head = new CScNoteHead(chord);
+    head->SetMIDIKey(67);
+    chord->InsertNoteHead(head);
+    kit::PutSelectionInMode(doc.GetScore()->GetSelect(), 0);
+    CScoreDoc::SetPlayingDoc(&doc);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    ASSERT_TRUE(buffer.open(QIODevice::ReadWrite));
+    doc.ExportMidiFile(&buffer);
+    EXPECT_FALSE(doc.IsPlaying());
+    kit::SmfFile file;
+    QString error;
+    ASSERT_TRUE(kit::ReadSmf(bytes, &file, &error)) << error.toStdString();
+    ASSERT_EQ(file.tracks.size(), 2u);
+    int noteOns = 0;
+    for (const kit::SmfEvent& e : file.tracks[1].events)
+        if (e.bytes.size() == 3 && (e.bytes[0] & 0xF0) == 0x90 && e.bytes[2] > 0) {
+            EXPECT_EQ(e.bytes[1], 67);
+            EXPECT_EQ(e.nTick, 0u);
+            ++noteOns;
+        }
+    EXPECT_EQ(noteOns, 1);
+}
+
+} // namespace

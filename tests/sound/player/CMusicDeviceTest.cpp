@@ -3,7 +3,7 @@
 #include "SoundTestDoubles.h"
 #include "sound/midi/CMidiSequence.h"
 #include "sound/midi/CMidiTrack.h"
-#include "sound/midi/CScPlayEvent.h"
+#include "score/effects/CScPlayEvent.h"
 #include "sound/player/CMidiPlayer.h"
 
 #include <gtest/gtest.h>
@@ -111,8 +111,8 @@ TEST_F(CMusicDeviceTest, APreviewSoundsSixteenKeysAndANewOneReleasesTheOldFirst)
     EXPECT_EQ(m_pDevice->GetPreviewKeyCount(), 16);
 
     const unsigned char key = 70;
-    const CScPlayEvent program(0, 2, 0xC0, 0, 0, 0, 505, false, 0x30, 0, nullptr);
-    const CScPlayEvent expression(0, 2, 0xB0, 11, 60, 0, 0, false, 0x30, 0, nullptr);
+    const CScPlayEvent program(0, 2, 0xC0, 0, 0, 0, 505, false, 0x30, 0);
+    const CScPlayEvent expression(0, 2, 0xB0, 11, 60, 0, 0, false, 0x30, 0);
     const QVector<const CScPlayEvent*> events = {&program, nullptr, &expression};
     m_pDevice->PlayNotes(500, &key, velocities, 1, 500, 2, &events);
     sent = BytesOf(m_pDevice->Recorder(0)->TakeSent());

@@ -1,0 +1,811 @@
+#include "sound/playback/CScScoreToMidi.h"
+
+#include "score/barattributes/CScKeySignMsg.h"
+#include "score/barsymbols/CScMeasReprizeMsg.h"
+#include "score/barsymbols/CScSerialTempoMsg.h"
+#include "score/barsymbols/CScTempoMsg.h"
+#include "score/connectors/CScTie.h"
+#include "score/effects/CScNoteTransposeEffect.h"
+#include "score/notes/CScNoteHead.h"
+#include "score/notes/CScStem.h"
+#include "score/parts/CScPart.h"
+#include "score/parts/CScPartList.h"
+#include "score/root/CScScore.h"
+#include "score/selection/CScSelect.h"
+#include "score/selection/CScSelectRangeItem.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/spacing/CScGuideStaff.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+#include "settings/prefs/CDlgPreference_General.h"
+#include "sound/midi/CMidiSequence.h"
+#include "sound/midi/CMidiTrack.h"
+#include "sound/player/CMidiPlayer.h"
+#include "sound/player/CMusicDevice.h"
+#include "sound/player/CMusicPortTrack.h"
+
+#include <QBuffer>
+#include <algorithm>
+
+namespace {
+
+std::atomic<CScScoreToMidi*> s_pPlaying{nullptr};
+
+using Pref = CDlgPreference_General;
+
+// A preference of the metronome, its default where the settings leave it unset.
+int PrefOr(int value, int fallback)
+{
+    return value > 0 ? value : fallback;
+}
+
+bool IsClickAccented(int n, int k)
+{
+    if (n == 1)
+        return true;
+    if (n == 2)
+        return k == 0;
+    if (n == 5)
+        return k == 0 || k == 3;
+    if (n % 3 == 0)
+        return k % 3 == 0;
+    if (n % 4 == 0)
+        return k % 4 == 0;
+    if (k < 4)
+        return k == 0;
+    n -= 4;
+    k -= 4;
+    for (;;) {
+        if (n <= 0)
+            return false;
+        if (n % 3 == 0)
+            return k % 3 == 0;
+        if (k < 4)
+            return k == 0;
+        n -= 4;
+        k -= 4;
+    }
+}
+
+// The sounding length of a head: its chord's, plus the chords it is tied on to.
+int TiedDuration(CScNoteHead* head)
+{
+    int duration = head->GetSuperStem()->GetDuration(true);
+    CScNoteHead* at = head;
+    // A tie chain can only be as long as the score; the bound keeps a damaged loop from hanging the worker.
+    for (int guard = 0; guard < 4096; ++guard) {
+        CScTie* tie = at->GetTieStartingHere();
+        CScNoteHead* next = tie ? tie->GetEndNoteHead() : nullptr;
+        if (!next || next == head || !next->GetSuperStem())
+            break;
+        duration += next->GetSuperStem()->GetDuration(true);
+        at = next;
+    }
+    return duration;
+}
+
+} // namespace
+
+CScScoreToMidi::CScScoreToMidi() : m_pPlayer(CMidiPlayer::GetMusicPlayer()) {}
+
+CScScoreToMidi::~CScScoreToMidi()
+{
+    Stop();
+    CScScoreToMidi* self = this;
+    s_pPlaying.compare_exchange_strong(self, nullptr);
+    ReleaseSequence();
+}
+
+CScScoreToMidi* CScScoreToMidi::GetPlayingRenderer()
+{
+    return s_pPlaying.load();
+}
+
+bool CScScoreToMidi::StopWanted() const
+{
+    // A build on the calling thread (the file export) is not the worker's: an earlier stop of the worker
+    // leaves its request behind, which must not cut the export short.
+    return QThread::currentThread() == this && IsStopRequested();
+}
+
+CScScore* CScScoreToMidi::GetScore() const
+{
+    return m_pPartList ? m_pPartList->GetScore() : nullptr;
+}
+
+bool CScScoreToMidi::IsPlaying() const
+{
+    return s_pPlaying.load() == this;
+}
+
+void CScScoreToMidi::StartPlay(CScPartList* partList, int startPos, int recordStaff, bool repeat)
+{
+    // One play at a time in the whole program: another document's play stops, and so does this one's.
+    if (CScScoreToMidi* other = s_pPlaying.load(); other && other != this)
+        other->StopPlay();
+    if (!IsStopped() || m_pSequence)
+        StopPlay();
+    m_pPlayer = CMidiPlayer::GetMusicPlayer();
+    m_pPartList = partList;
+    CScScore* score = GetScore();
+    if (!score || !m_pPlayer)
+        return;
+    m_nMode = kModeLive;
+    m_nStartBarNo = startPos;
+    m_nRecordStaff = recordStaff;
+    m_bRepeatPlay = repeat;
+    score->GetPlayOrder()->Build(partList->GetGuideStaff(), Pref::GetState_Play_TestPlay());
+    score->SetAutoChannels(8);
+    m_pPlayer->PostPlayPosition(startPos, 0, 0);
+    s_pPlaying.store(this);
+    Start();
+}
+
+void CScScoreToMidi::StopPlay()
+{
+    // The worker sees the request between columns and staves; the stop waits for it to end.
+    Stop();
+    // Only this renderer's own play stops the player: a document closing while another plays leaves it be.
+    // The player is asked for afresh, since it may have gone since the play began.
+    CScScoreToMidi* self = this;
+    if (s_pPlaying.compare_exchange_strong(self, nullptr)) {
+        if (CMidiPlayer* player = CMidiPlayer::GetMusicPlayer())
+            player->StopPlay();
+    }
+    ReleaseSequence();
+}
+
+void CScScoreToMidi::ReleaseSequence()
+{
+    // The worker is still appending to it.
+    if (GetState() == kStateRunning && QThread::currentThread() != this && m_nState.load() != kFinished)
+        return;
+    ReleaseEffectLists();
+    m_pSequence.reset();
+}
+
+void CScScoreToMidi::ReleaseEffectLists()
+{
+    m_effectLists.clear();
+}
+
+void CScScoreToMidi::ThreadProc()
+{
+    Render();
+}
+
+bool CScScoreToMidi::RenderFile(CScPartList* partList)
+{
+    if (!IsStopped() || m_pSequence || IsPlaying())
+        StopPlay();
+    m_pPartList = partList;
+    CScScore* score = GetScore();
+    if (!score)
+        return false;
+    m_nRecordStaff = -1;
+    m_nMode = kModeFile;
+    m_nCurBar = 0;
+    m_nStartBarNo = 0;
+    m_bRepeatPlay = false;
+    if (score->GetPlayOrder()->GetCount() == 0)
+        score->GetPlayOrder()->Build(partList->GetGuideStaff(), Pref::GetState_Play_TestPlay());
+    Render();
+    m_nMode = kModeLive;
+    return m_pSequence != nullptr;
+}
+
+void CScScoreToMidi::ExportMidiFile(QIODevice* out, CScPartList* partList)
+{
+    if (!out || !RenderFile(partList)) {
+        ReleaseSequence();
+        return;
+    }
+    QVector<unsigned char> channels;
+    for (int channel : m_staffChannels)
+        channels.append(static_cast<unsigned char>(channel));
+    m_pSequence->WriteSmf(out, channels);
+    ReleaseSequence();
+}
+
+bool CScScoreToMidi::CreateTracks()
+{
+    CMusicDevice* device = m_pPlayer ? m_pPlayer->GetMusicDevice() : nullptr;
+    if (m_nMode == kModeLive && (!device || device->GetPortCount() < 1))
+        return false;
+    ReleaseEffectLists();
+    m_pSequence = std::make_unique<CMidiSequence>();
+    if (m_nMode == kModeLive) {
+        CMusicPort* port = nullptr;
+        for (int channel = 0; channel < 128 && !port; channel += 16)
+            port = m_pPlayer->GetPortForChannel(channel);
+        m_pSequence->GetTempoTrack()->SetMusicPort(port);
+        m_pSequence->GetConductorTrack()->SetMusicPort(port);
+        m_pSequence->GetMetronomeTrack()->SetMusicPort(port);
+        m_pSequence->GetRhythmTrack()->SetMusicPort(port);
+    }
+    const bool ownChannels = m_nMode == kModeLive && m_pPlayer && m_pPlayer->GetMusicDeviceID() > 0;
+    m_effectLists.clear();
+    m_effectLists.resize(m_staves.size());
+    m_staffChannels.clear();
+    for (size_t i = 0; i < m_staves.size(); ++i) {
+        CScStaff* staff = m_staves[i];
+        CScPart* part = staff->GetPart();
+        CMidiTrack* track = m_pSequence->AddTrack();
+        const int channel = staff->GetPlayChannelNo(ownChannels);
+        if (m_nMode == kModeLive)
+            track->SetMusicPort(m_pPlayer->GetPortForChannel(channel));
+        m_staffChannels.push_back(channel);
+        const auto c = static_cast<short>(channel);
+        track->AddChannelMsg(0, c, 0xB0, 121, 0);
+        track->AddChannelMsg(0, c, 0xC0, part ? part->GetProgramNo() : 0, 0);
+        track->AddChannelMsg(0, c, 0xB0, 7, static_cast<unsigned char>(staff->GetVolume()));
+        track->AddChannelMsg(0, c, 0xB0, 10, static_cast<unsigned char>(staff->GetPlayPan()));
+        track->AddChannelMsg(0, c, 0xB0, 11, 90);
+        if (CMidiPlayer::SupportsLegatoPedal())
+            track->AddChannelMsg(0, c, 0xB0, 68, 0);
+        // The renderer's own copy: the document may replace the part's effect while the worker plays.
+        auto transpose = std::make_unique<CScNoteTransposeEffect>();
+        if (part) {
+            *transpose = part->GetNoteTransposeEffect();
+            transpose->SetTranspose(static_cast<short>(transpose->GetTranspose() + part->GetPartTranspose()));
+        }
+        m_effectLists[i].push_back(std::move(transpose));
+    }
+    return true;
+}
+
+int CScScoreToMidi::GetSelectionEndPos()
+{
+    CScScore* score = GetScore();
+    CScSelect* select = score ? score->GetSelect() : nullptr;
+    if (!select || !select->IsRangeSelectMode())
+        return -1;
+    int last = -1;
+    for (int i = 0; i < select->GetSubObjectCount(); ++i)
+        if (auto* item = qobject_cast<CScSelectRangeItem*>(select->GetSubObjectAt(i)))
+            last = std::max(last, static_cast<int>(item->GetEndBarNo()));
+    if (last < 0)
+        return -1;
+    // Play positions count the bars as they sound: the range ends where its last bar is first played.
+    return score->GetPlayOrder()->GetFirstPositionOf(last);
+}
+
+bool CScScoreToMidi::IsInPlayRange(int staffNo, int column) const
+{
+    if (!m_bRangeSelect)
+        return true;
+    CScScore* score = GetScore();
+    CScSelect* select = score ? score->GetSelect() : nullptr;
+    if (!select)
+        return true;
+    CScStaff* staff = m_staves[static_cast<size_t>(staffNo)];
+    for (int i = 0; i < select->GetSubObjectCount(); ++i) {
+        auto* item = qobject_cast<CScSelectRangeItem*>(select->GetSubObjectAt(i));
+        if (item && item->GetStaff() == staff && column >= item->GetStartBarNo() &&
+            column <= item->GetEndBarNo())
+            return true;
+    }
+    return false;
+}
+
+void CScScoreToMidi::UpdateTrackPlayStates()
+{
+    CMidiSequence* sequence = m_pSequence.get();
+    CScScore* score = GetScore();
+    if (!sequence || !score)
+        return;
+    const bool metronome =
+        IsRecording() ? Pref::GetState_Play_RecordMetronome() : Pref::GetState_Play_PlayMetronome();
+    CScSelect* select = score->GetSelect();
+    m_bRangeSelect = false;
+    if (select && select->IsRangeSelectMode()) {
+        std::vector<char> in(m_staves.size(), 0);
+        for (int i = 0; i < select->GetSubObjectCount(); ++i) {
+            auto* item = qobject_cast<CScSelectRangeItem*>(select->GetSubObjectAt(i));
+            auto at = item ? std::find(m_staves.begin(), m_staves.end(), item->GetStaff()) : m_staves.end();
+            if (at != m_staves.end()) {
+                in[static_cast<size_t>(at - m_staves.begin())] = 1;
+                m_bRangeSelect = true;
+            }
+        }
+        if (m_bRangeSelect) {
+            for (size_t i = 0; i < m_staves.size(); ++i) {
+                sequence->GetTrack(static_cast<int>(i))->SetStatePlay(in[i] != 0);
+                m_staves[i]->SetRealPlay(in[i] != 0);
+            }
+            sequence->GetConductorTrack()->SetStatePlay(true);
+            sequence->GetMetronomeTrack()->SetStatePlay(metronome);
+            sequence->GetRhythmTrack()->SetStatePlay(false);
+            return;
+        }
+    }
+    bool anySolo = false;
+    for (size_t i = 0; i < m_staves.size(); ++i) {
+        CMidiTrack* track = sequence->GetTrack(static_cast<int>(i));
+        const unsigned char mode = m_staves[i]->GetSpecialMode();
+        track->SetStateSolo(mode == 2);
+        track->SetStateMute(mode == 1);
+        anySolo = anySolo || mode == 2;
+    }
+    sequence->GetConductorTrack()->SetStateSolo(anySolo);
+    sequence->GetMetronomeTrack()->SetStateSolo(anySolo);
+    sequence->GetMetronomeTrack()->SetStateMute(!metronome);
+    sequence->GetRhythmTrack()->SetStateMute(true);
+    sequence->GetRhythmTrack()->SetStateSolo(false);
+    for (CScStaff* staff : m_staves) {
+        const unsigned char mode = staff->GetSpecialMode();
+        staff->SetRealPlay(mode == 2 || (mode == 0 && !anySolo));
+    }
+    sequence->ApplySoloMute();
+}
+
+unsigned CScScoreToMidi::GetAbsoluteTick(int time) const
+{
+    if (m_nState.load() == kPreRoll)
+        return 1;
+    return static_cast<unsigned>(std::max(time, 0) + m_nBarTick);
+}
+
+void CScScoreToMidi::AddPositionMark(short timeInBar)
+{
+    if (m_nState.load() == kPreRoll || m_nMode != kModeLive || !m_pSequence)
+        return;
+    m_pSequence->AddBarMarker(GetAbsoluteTick(timeInBar), static_cast<short>(m_nPlayPos), timeInBar);
+}
+
+void CScScoreToMidi::AddNote(CMidiTrack* track, unsigned char channel, unsigned char key,
+                             unsigned char velocity, int start, int length)
+{
+    if (m_nState.load() == kPreRoll || length < 1 || !track)
+        return;
+    unsigned end = static_cast<unsigned>(start + length);
+    if (track != m_pSequence->GetMetronomeTrack()) {
+        if (CMusicPortTrack* queue = track->GetPortChannelTrack(channel % 16))
+            end = queue->ResolveNoteOverlap(track, static_cast<unsigned>(start),
+                                            static_cast<unsigned>(m_nBarTick), end, channel, key);
+    }
+    track->AddChannelMsg(static_cast<unsigned>(start), channel, 0x90, key, velocity);
+    track->AddChannelMsg(end, channel, 0x80, key, velocity);
+}
+
+void CScScoreToMidi::RenderMetronome(CScGuideBar* column, bool markEveryClick)
+{
+    const int denominator = std::max(1, column->GetBarTime().GetDenominator());
+    if (!markEveryClick)
+        AddPositionMark(0);
+    const unsigned w = static_cast<unsigned>(m_nWholeNoteTicks);
+    unsigned length = 0;
+    switch (PrefOr(Pref::GetState_PlaySet_NoteUnit(), 3)) {
+    case 1:
+        length = w;
+        break;
+    case 2:
+        length = w / 2;
+        break;
+    case 3:
+        length = w / 4;
+        break;
+    case 4:
+        length = w / 8;
+        break;
+    case 5:
+        length = w / 16;
+        break;
+    case 6:
+        length = 3 * w / 4;
+        break;
+    case 7:
+        length = 3 * w / 8;
+        break;
+    case 8:
+        length = 3 * w / 16;
+        break;
+    case 9:
+        length = 3 * w / 32;
+        break;
+    default:
+        length = w / static_cast<unsigned>(denominator);
+        break;
+    }
+    if (length == 0)
+        return;
+    unsigned bar = static_cast<unsigned>(static_cast<short>(column->GetBarDuration()));
+    if (column->IsLongRestBar() && column->GetLongRestBarCount() != 0)
+        bar = static_cast<unsigned>(column->GetMaxVisibleBarDuration());
+    const int clicks = static_cast<int>(bar / length + (bar % length ? 1 : 0));
+    const auto channel = static_cast<unsigned char>(PrefOr(Pref::GetState_PlaySet_Channel1(), 10) - 1);
+    CMidiTrack* track = m_pSequence->GetMetronomeTrack();
+    for (unsigned t = 0; t < bar; t += length) {
+        const int k = static_cast<int>(t / length);
+        if (markEveryClick)
+            AddPositionMark(static_cast<short>(t));
+        const bool accent = IsClickAccented(clicks, k);
+        const int key = accent ? PrefOr(Pref::GetState_PlaySet_Pitch1(), 33)
+                               : PrefOr(Pref::GetState_PlaySet_Pitch2(), 33);
+        const int velocity = accent ? PrefOr(Pref::GetState_PlaySet_Velocity1(), 127)
+                                    : PrefOr(Pref::GetState_PlaySet_Velocity2(), 64);
+        AddNote(track, channel, static_cast<unsigned char>(key), static_cast<unsigned char>(velocity),
+                static_cast<int>(GetAbsoluteTick(static_cast<int>(t))), static_cast<int>(length));
+    }
+}
+
+void CScScoreToMidi::RenderTempoMarks(CScGuideBar* column)
+{
+    const int duration = column->GetMaxDuration();
+    for (int i = 0; i < column->GetSubObjectCount(); ++i) {
+        CScObject* object = column->GetSubObjectAt(i);
+        if (auto* mark = qobject_cast<CScTempoMsg*>(object)) {
+            const int tempo = mark->GetPlayTempo();
+            if (tempo <= 0)
+                continue;
+            if (m_nState.load() != kPreRoll)
+                m_pSequence->AddTempo(GetAbsoluteTick(mark->GetTimePosition()), tempo);
+            m_nTempo = tempo;
+            m_nPrevMarkTempo = tempo;
+        } else if (auto* ramp = qobject_cast<CScSerialTempoMsg*>(object)) {
+            const int from = ramp->GetStartTempo();
+            const int to = ramp->GetEndTempo();
+            if (from <= 0 || to <= 0)
+                continue;
+            // The change runs across the whole column in thirty-second steps, never less than a tick.
+            const int d = static_cast<short>(duration);
+            const int step = std::max(1, GetScore()->GetQuarterTicks() / 8);
+            const int n = std::max(1, d / step);
+            const float increment = static_cast<float>(to - from) / static_cast<float>(n);
+            float value = static_cast<float>(from);
+            for (int t = 0; t < d; t += step) {
+                const int tempo = static_cast<int>(value + 0.5f);
+                if (m_nState.load() != kPreRoll)
+                    m_pSequence->AddTempo(GetAbsoluteTick(t), tempo);
+                m_nTempo = tempo;
+                value += increment;
+            }
+            return;
+        }
+    }
+}
+
+int CScScoreToMidi::GetGraceDivisor(CScStem* chord)
+{
+    return chord && chord->IsGrace() && !chord->IsHideSlantLineOfGrace() && chord->GetNoteType() == 4 ? 4 : 2;
+}
+
+void CScScoreToMidi::RenderGrace(int staffNo, CScStaff* staff, CScStem* chord, int start, int length)
+{
+    CMidiTrack* track = m_pSequence->GetTrack(staffNo);
+    const auto channel = static_cast<unsigned char>(m_staffChannels[static_cast<size_t>(staffNo)]);
+    for (int h = 0; h < chord->GetNoteHeadCount(); ++h) {
+        CScNoteHead* head = chord->GetNoteHead(h);
+        if (!head)
+            continue;
+        auto key = static_cast<unsigned char>(std::min<int>(head->GetMIDIKey(), 127));
+        const int ratio = head->GetRealDurRatio() > 0 ? head->GetRealDurRatio() : 100;
+        if (!staff->IsDrumStaff())
+            key = static_cast<unsigned char>(
+                m_effectLists[static_cast<size_t>(staffNo)].empty()
+                    ? key
+                    : static_cast<CScNoteTransposeEffect*>(
+                          m_effectLists[static_cast<size_t>(staffNo)].front().get())
+                          ->ApplyToKey(key));
+        AddNote(track, channel, key, head->GetVelocity(), start, length * ratio / 100);
+    }
+}
+
+void CScScoreToMidi::RenderLeadingGraces(int column)
+{
+    m_bGraceShift = column == 0;
+    // Grace notes at the start of a bar go ahead of the beat when they would take more than half the note
+    // they lead to; in the first bar always.
+    for (size_t i = 0; i < m_staves.size() && !m_bGraceShift && !StopWanted(); ++i) {
+        CScBar* bar = static_cast<int>(i) == m_nRecordStaff ? nullptr : m_staves[i]->GetBarAt(column);
+        int sum = 0;
+        for (int k = 0; bar && k < bar->GetSubObjectCount(); ++k) {
+            auto* chord = qobject_cast<CScStem*>(bar->GetSubObjectAt(k));
+            if (!chord)
+                continue;
+            if (chord->IsGrace()) {
+                if (chord->GetTimePosition() != 0)
+                    break;
+                sum += chord->GetDuration(true) / GetGraceDivisor(chord);
+                continue;
+            }
+            m_bGraceShift = sum > chord->GetDuration(true) / 2;
+            break;
+        }
+    }
+    if (!m_bGraceShift)
+        return;
+    int longest = 0;
+    for (size_t i = 0; i < m_staves.size() && !StopWanted(); ++i) {
+        CScBar* bar = static_cast<int>(i) == m_nRecordStaff ? nullptr : m_staves[i]->GetBarAt(column);
+        if (!bar || !IsInPlayRange(static_cast<int>(i), column))
+            continue;
+        int sum = 0;
+        for (int k = 0; k < bar->GetSubObjectCount(); ++k) {
+            auto* chord = qobject_cast<CScStem*>(bar->GetSubObjectAt(k));
+            if (!chord)
+                continue;
+            if (!chord->IsGrace() || chord->GetTimePosition() != 0)
+                break;
+            const int length = chord->GetDuration(true) / GetGraceDivisor(chord);
+            RenderGrace(static_cast<int>(i), m_staves[i], chord, static_cast<int>(GetAbsoluteTick(sum)),
+                        length);
+            sum += length;
+        }
+        longest = std::max(longest, sum);
+    }
+    m_nBarTick += longest;
+}
+
+void CScScoreToMidi::FlushPendingGraces(int staffNo, CScStaff* staff, int column)
+{
+    std::vector<CScStem*>& list = m_graceLists[static_cast<size_t>(staffNo)];
+    CScBar* bar = staff->GetBarAt(column);
+    CScGuideBar* guide = m_pPartList->GetGuideStaff()->GetGuideBarAt(column);
+    const int end = guide ? guide->GetMaxDuration() : 0;
+    int leading = 0;
+    for (CScStem* chord : list) {
+        const int time = chord->GetTimePosition();
+        if (time == 0) {
+            // Not ahead of the beat: from the beat on, one after the other.
+            const int length = chord->GetDuration(true) / GetGraceDivisor(chord);
+            if (!m_bGraceShift)
+                RenderGrace(staffNo, staff, chord, static_cast<int>(GetAbsoluteTick(leading)), length);
+            leading += length;
+            continue;
+        }
+        int length = chord->GetDuration(true) / GetGraceDivisor(chord);
+        // A grace note sounds until the next note of its voice in the bar.
+        CScBaseNote* next = nullptr;
+        bool after = false;
+        for (int k = 0; bar && k < bar->GetSubObjectCount() && !next; ++k) {
+            auto* note = qobject_cast<CScBaseNote*>(bar->GetSubObjectAt(k));
+            if (note == chord)
+                after = true;
+            else if (after && note && note->GetVoice() == chord->GetVoice() &&
+                     note->GetTimePosition() >= time)
+                next = note;
+        }
+        if (next) {
+            length = next->GetTimePosition() - time;
+            if (length == 0)
+                continue;
+        } else {
+            if (time + length > end)
+                length = end - time;
+            if (length <= 1)
+                length = m_nWholeNoteTicks / 128;
+        }
+        RenderGrace(staffNo, staff, chord, static_cast<int>(GetAbsoluteTick(time)), length);
+    }
+    list.clear();
+}
+
+void CScScoreToMidi::RenderBar(int column)
+{
+    CScGuideBar* bar = m_pPartList->GetGuideStaff()->GetGuideBarAt(column);
+    if (!bar)
+        return;
+    m_nCurBar = column;
+    if (m_nMode == kModeFile) {
+        const CMFraction time = bar->GetBarTime();
+        if (time.GetNumerator() != m_nTimeUp || time.GetDenominator() != m_nTimeDn) {
+            m_nTimeUp = time.GetNumerator();
+            m_nTimeDn = time.GetDenominator();
+            int power = 0;
+            while ((1 << power) < m_nTimeDn && power < 7)
+                ++power;
+            const unsigned char data[4] = {static_cast<unsigned char>(m_nTimeUp),
+                                           static_cast<unsigned char>(power), 24, 8};
+            m_pSequence->GetTempoTrack()->AddMetaEvent(static_cast<unsigned>(m_nBarTick), 0x58, 4, data);
+        }
+    }
+    RenderTempoMarks(bar);
+    RenderLeadingGraces(column);
+    const int duration = bar->GetMaxDuration();
+    AddPositionMark(0);
+    RenderMetronome(bar, IsRecording());
+    for (size_t i = 0; i < m_staves.size(); ++i) {
+        if (StopWanted())
+            return;
+        if (static_cast<int>(i) == m_nRecordStaff || !IsInPlayRange(static_cast<int>(i), column))
+            continue;
+        RenderStaffBar(static_cast<int>(i), m_staves[i], column);
+        if (!m_graceLists[i].empty())
+            FlushPendingGraces(static_cast<int>(i), m_staves[i], column);
+    }
+    m_nBarTick += static_cast<unsigned short>(duration);
+}
+
+void CScScoreToMidi::RenderStaffBar(int staffNo, CScStaff* staff, int column)
+{
+    CScBar* bar = staff->GetBarAt(column);
+    if (!bar)
+        return;
+    const int channel = m_staffChannels[static_cast<size_t>(staffNo)];
+    // A measure-repeat sign sounds the bar before it again.
+    CScBar* source = bar;
+    for (int i = 0; i < bar->GetSubObjectCount(); ++i) {
+        auto* sign = qobject_cast<CScMeasReprizeMsg*>(bar->GetSubObjectAt(i));
+        if (sign && sign->GetKind() == 0 && column > 0) {
+            CScBar* before = staff->GetBarAt(column - 1);
+            if (before)
+                source = before;
+            break;
+        }
+    }
+    m_nScoreBarTick = m_columnStart[static_cast<size_t>(column)];
+    for (int i = 0; i < source->GetSubObjectCount(); ++i) {
+        auto* chord = qobject_cast<CScStem*>(source->GetSubObjectAt(i));
+        if (!chord)
+            continue;
+        if (!chord->IsGrace())
+            RenderChord(staffNo, staff, chord, channel);
+        else if (chord->GetTimePosition() != 0)
+            m_graceLists[static_cast<size_t>(staffNo)].push_back(chord);
+        else if (!m_bGraceShift)
+            // Leading grace notes that are not played ahead of the beat sound from it, one after the other.
+            m_graceLists[static_cast<size_t>(staffNo)].push_back(chord);
+    }
+}
+
+void CScScoreToMidi::RenderChord(int staffNo, CScStaff* staff, CScStem* chord, int channel)
+{
+    m_events.DeleteAll();
+    CScPart* part = staff->GetPart();
+    const bool drums = staff->IsDrumStaff();
+    const int time = chord->GetTimePosition();
+    for (int h = 0; h < chord->GetNoteHeadCount(); ++h) {
+        CScNoteHead* head = chord->GetNoteHead(h);
+        // A tied-to head sounds on from the head that starts the tie.
+        if (!head || head->GetTieEndingHere())
+            continue;
+        const auto key = static_cast<uint8_t>(std::min<int>(head->GetMIDIKey(), 127));
+        auto* event = new CScPlayEvent(
+            static_cast<int32_t>(GetAbsoluteTick(time)), static_cast<int16_t>(channel), 0x90, key,
+            head->GetVelocity(), TiedDuration(head), drums ? key : (part ? part->GetProgramNo() : 0), false,
+            static_cast<uint8_t>(chord->GetNoteType() * 16), static_cast<uint32_t>(m_nScoreBarTick + time));
+        event->m_pObject = head;
+        m_events.Add(event);
+    }
+    for (auto& effect : m_effectLists[static_cast<size_t>(staffNo)])
+        effect->Apply(&m_events);
+    FlushPlayEvents(staffNo, staff);
+}
+
+void CScScoreToMidi::FlushPlayEvents(int staffNo, CScStaff* staff)
+{
+    CMidiTrack* track = m_pSequence->GetTrack(staffNo);
+    const bool drums = staff->IsDrumStaff();
+    for (int i = 0; i < m_events.GetSize(); ++i) {
+        CScPlayEvent* event = m_events.GetAt(i);
+        if (!event)
+            continue;
+        const auto channel = static_cast<unsigned char>(event->m_nChannel);
+        if (event->m_nStatus == 0x90) {
+            if (m_nState.load() == kPreRoll || event->m_nDuration == 0)
+                continue;
+            if (drums)
+                event->m_nData1 = static_cast<uint8_t>(event->m_nProgram & 0xFF);
+            AddNote(track, channel, event->m_nData1, event->m_nData2, event->m_nTime, event->m_nDuration);
+        } else if (event->m_nStatus == 0xC0) {
+            track->AddChannelMsg(static_cast<unsigned>(event->m_nTime), channel, 0xC0, event->m_nProgram,
+                                 event->m_nData2);
+        } else {
+            track->AddChannelMsg(static_cast<unsigned>(m_nState.load() == kPreRoll ? 1 : event->m_nTime),
+                                 channel, event->m_nStatus, event->m_nData1, event->m_nData2);
+        }
+    }
+    m_events.DeleteAll();
+}
+
+void CScScoreToMidi::Render()
+{
+    m_nState.store(kPreparing);
+    CScScore* score = GetScore();
+    if (!score || !m_pPartList->GetGuideStaff()) {
+        m_nState.store(kFinished);
+        return;
+    }
+    std::unique_lock<std::mutex> lock;
+    if (m_pScoreLock)
+        lock = std::unique_lock<std::mutex>(*m_pScoreLock);
+    m_nWholeNoteTicks = score->GetWholeNoteTicks();
+    m_nTempo = 120;
+    m_nPrevMarkTempo = -1;
+    m_nTimeUp = 4;
+    m_nTimeDn = 4;
+    m_nCurBar = -1;
+    m_bRangeSelect = false;
+    m_staves.clear();
+    for (int i = 0; i < m_pPartList->GetStaffCount(); ++i)
+        m_staves.push_back(m_pPartList->GetStaffAt(i));
+    m_graceLists.assign(m_staves.size(), {});
+    CScGuideStaff* guide = m_pPartList->GetGuideStaff();
+    m_columnStart.assign(static_cast<size_t>(guide->GetGuideBarCount()) + 1, 0);
+    for (int i = 0; i < guide->GetGuideBarCount(); ++i)
+        m_columnStart[static_cast<size_t>(i) + 1] =
+            m_columnStart[static_cast<size_t>(i)] + guide->GetGuideBarAt(i)->GetMaxDuration();
+    if (!CreateTracks()) {
+        m_nState.store(kFinished);
+        return;
+    }
+    CScPlayOrder* order = score->GetPlayOrder();
+    const int count = order->GetCount();
+    if (count == 0 || m_nStartBarNo == count) {
+        if (lock.owns_lock())
+            lock.unlock();
+        ReleaseSequence();
+        m_nState.store(kFinished);
+        return;
+    }
+    // The bars before the start set the tempo and controllers in force; none of their notes sounds.
+    m_nState.store(kPreRoll);
+    m_nBarTick = 1;
+    for (int p = 0; p < m_nStartBarNo && !StopWanted(); ++p) {
+        const int column = std::max(order->GetColumnAt(p), 0);
+        RenderBar(column);
+    }
+    m_nBarTick = m_nMode == kModeLive ? 1 : 0;
+    m_nState.store(kRendering);
+    // A tempo mark at the start of the first bar played is the start tempo.
+    if (CScGuideBar* first = guide->GetGuideBarAt(std::max(order->GetColumnAt(m_nStartBarNo), 0))) {
+        for (int i = 0; i < first->GetSubObjectCount(); ++i)
+            if (auto* mark = qobject_cast<CScTempoMsg*>(first->GetSubObjectAt(i)))
+                if (mark->GetTimePosition() <= 0 && mark->GetPlayTempo() > 0)
+                    m_nTempo = mark->GetPlayTempo();
+    }
+    m_pSequence->AddTempo(0, m_nTempo);
+    UpdateTrackPlayStates();
+    if (m_nMode == kModeFile && !m_staves.empty()) {
+        CScBar* bar = m_staves.front()->GetBarAt(std::max(order->GetColumnAt(m_nStartBarNo), 0));
+        auto* key = bar ? qobject_cast<CScKeySignMsg*>(bar->GetKeySign()) : nullptr;
+        if (key && key->GetAcciKind() != 0) {
+            const int count = key->GetAcciKind() == 2 ? -key->GetAcciCount() : key->GetAcciCount();
+            const unsigned char data[2] = {static_cast<unsigned char>(static_cast<signed char>(count)), 0};
+            m_pSequence->GetTempoTrack()->AddMetaEvent(static_cast<unsigned>(m_nBarTick), 0x59, 2, data);
+        }
+    }
+    if (IsRecording()) {
+        // The count-in: one bar of clicks before the first recorded bar, which starts after it.
+        if (CScGuideBar* start = guide->GetGuideBarAt(std::max(order->GetColumnAt(m_nStartBarNo), 0))) {
+            m_nPlayPos = -2;
+            RenderMetronome(start, false);
+            m_nBarTick += static_cast<short>(start->GetBarDuration());
+        }
+    }
+    int last = count - 1;
+    if (m_bRangeSelect) {
+        const int end = GetSelectionEndPos();
+        if (end >= m_nStartBarNo)
+            last = end;
+    }
+    int rendered = 0;
+    for (int p = m_nStartBarNo; p <= last; ++p) {
+        const int column = order->GetColumnAt(p);
+        if (column < 0 || StopWanted())
+            break;
+        m_nPlayPos = p;
+        RenderBar(column);
+        if (StopWanted())
+            break;
+        if (m_nMode == kModeLive && ++rendered == 4 && m_nState.load() != kRenderingPlaying) {
+            m_pPlayer->StartPlay();
+            m_nState.store(kRenderingPlaying);
+        }
+        // Edits of the document wait for a column at most.
+        if (lock.owns_lock()) {
+            lock.unlock();
+            lock.lock();
+        }
+    }
+    if (m_nMode == kModeLive) {
+        if (m_nState.load() != kRenderingPlaying) {
+            m_pPlayer->StartPlay();
+            m_nState.store(kRenderingPlaying);
+        }
+        m_nPlayPos = -1;
+        AddPositionMark(0);
+    }
+    m_nState.store(kFinished);
+}

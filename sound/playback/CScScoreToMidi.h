@@ -1,0 +1,148 @@
+#pragma once
+
+#include "foundation/thread/CMThread.h"
+#include "score/effects/CScPlayEvent.h"
+
+#include <QVector>
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class CMidiPlayer;
+class CMidiSequence;
+class CMidiTrack;
+class CScBaseEffect;
+class CScGuideBar;
+class CScNoteTransposeEffect;
+class CScPartList;
+class CScScore;
+class CScStaff;
+class CScStem;
+class QIODevice;
+
+// Renders one score into MIDI. Every score document holds one. For playback it runs as a worker: it walks the
+// score's play order column by column, writes each staff's notes into the staff's track (which queues them on
+// the output port of its channel) and starts the player once four columns are queued, so that the music
+// begins while the rest is still being rendered. The MIDI file export runs the same build on the calling
+// thread, with tracks that keep their messages for the file writer.
+//
+// Ticks are absolute from the start of the sequence: the start tick of the column plus the time in it. Live
+// playback starts at tick 1, the file at tick 0.
+class CScScoreToMidi : public CMThread
+{
+public:
+    enum Mode : unsigned char
+    {
+        kModeLive = 0,
+        kModeFile = 1,
+    };
+    // Render states.
+    enum State : unsigned char
+    {
+        kPreparing = 0,
+        kRendering = 1,
+        kPreRoll = 2,
+        kRenderingPlaying = 3,
+        kFinished = 4,
+    };
+
+    CScScoreToMidi();
+    ~CScScoreToMidi() override;
+
+    void SetPartList(CScPartList* partList) { m_pPartList = partList; }
+    CScPartList* GetPartList() const { return m_pPartList; }
+    // The score is read under this lock, one column at a time, so the document's edits wait for the column
+    // being rendered and never change a bar under the worker. Null reads without a lock.
+    void SetScoreLock(std::mutex* lock) { m_pScoreLock = lock; }
+
+    // Starts a play of the part list at a play position: stops a play of this renderer and any other
+    // renderer's play first, rebuilds the play order and the automatic channels and starts the worker.
+    void StartPlay(CScPartList* partList, int startPos, int recordStaff, bool repeat);
+    // Stops the worker (polling every 10 ms), the player and releases the sequence.
+    void StopPlay();
+    bool IsPlaying() const;
+    // Renders the whole score on this thread and writes it as a Standard MIDI File; stops a play of this
+    // renderer first. Nothing is written for an empty score.
+    void ExportMidiFile(QIODevice* out, CScPartList* partList);
+    // The export's build alone: the whole score rendered on this thread into a sequence whose tracks keep
+    // their messages (GetSequence); false when there is nothing to render.
+    bool RenderFile(CScPartList* partList);
+
+    // Frees the sequence unless the worker is still building it.
+    void ReleaseSequence();
+    CMidiSequence* GetSequence() const { return m_pSequence.get(); }
+    unsigned char GetRenderState() const { return m_nState.load(); }
+    int GetStartBarNo() const { return m_nStartBarNo; }
+    bool IsRepeatPlay() const { return m_bRepeatPlay; }
+    bool IsRecording() const { return m_nRecordStaff >= 0; }
+
+    // The renderer whose play is running, null when none.
+    static CScScoreToMidi* GetPlayingRenderer();
+
+    // The play position at which a range selection stops: the first position from the start of the play
+    // order that plays the selection's last bar; -1 without a range selection.
+    int GetSelectionEndPos();
+
+    // Which tracks sound: only the staves of a range selection, else the staves' solo and mute, and the
+    // metronome as the preferences want it.
+    void UpdateTrackPlayStates();
+
+    // The build itself, on the thread that calls it.
+    void Render();
+
+protected:
+    void ThreadProc() override;
+
+private:
+    bool CreateTracks();
+    void ReleaseEffectLists();
+    void RenderBar(int column);
+    void RenderStaffBar(int staffNo, CScStaff* staff, int column);
+    void RenderChord(int staffNo, CScStaff* staff, CScStem* chord, int channel);
+    void RenderTempoMarks(CScGuideBar* column);
+    void RenderLeadingGraces(int column);
+    void RenderGrace(int staffNo, CScStaff* staff, CScStem* chord, int start, int length);
+    void FlushPendingGraces(int staffNo, CScStaff* staff, int column);
+    static int GetGraceDivisor(CScStem* chord);
+    void RenderMetronome(CScGuideBar* column, bool markEveryClick);
+    void AddPositionMark(short timeInBar);
+    void FlushPlayEvents(int staffNo, CScStaff* staff);
+    void AddNote(CMidiTrack* track, unsigned char channel, unsigned char key, unsigned char velocity,
+                 int start, int length);
+    unsigned GetAbsoluteTick(int time) const;
+    bool IsInPlayRange(int staffNo, int column) const;
+    CScScore* GetScore() const;
+    bool StopWanted() const;
+    void FinishRender();
+
+    CMidiPlayer* m_pPlayer = nullptr;
+    CScPartList* m_pPartList = nullptr;
+    std::mutex* m_pScoreLock = nullptr;
+    std::unique_ptr<CMidiSequence> m_pSequence;
+    int m_nWholeNoteTicks = 1920;
+    unsigned char m_nMode = kModeLive;
+    int m_nCurBar = -1;
+    int m_nStartBarNo = 0;
+    std::atomic<unsigned char> m_nState{kPreparing};
+    bool m_bRepeatPlay = false;
+    int m_nPlayPos = 0;
+    int m_nRecordStaff = -1;
+    int m_nTempo = 120;
+    int m_nPrevMarkTempo = -1;
+    int m_nBarTick = 0;
+    int m_nScoreBarTick = 0;
+    int m_nTimeUp = 4;
+    int m_nTimeDn = 4;
+    bool m_bRangeSelect = false;
+    std::vector<char> m_staffInRange;
+    std::vector<int> m_columnStart; // the start tick of every column in the score as written
+    bool m_bGraceShift = false;
+    std::vector<std::vector<CScStem*>> m_graceLists; // per staff: grace chords waiting for the end of the bar
+    CScPlayEvents m_events;
+    // Per staff: the effects in force. The renderer owns every entry (copies it made, the transposition
+    // first), so nothing the document changes meanwhile is touched by the worker.
+    std::vector<std::vector<std::unique_ptr<CScBaseEffect>>> m_effectLists;
+    std::vector<int> m_staffChannels;
+    std::vector<CScStaff*> m_staves;
+};

@@ -1,0 +1,360 @@
+// A play renders into the output port of a device that only keeps what it is given, so the test reads every
+// message the renderer queued, at its tick, before anything is sent.
+
+#include "ScoreToMidiFixture.h"
+
+#include "../player/SoundTestDoubles.h"
+#include "kit/FrequencyAnalysis.h"
+#include "platform/sound/SynthEngine.h"
+#include "score/barsymbols/CScMeasReprizeMsg.h"
+#include "score/barsymbols/CScSerialTempoMsg.h"
+#include "score/barsymbols/CScTempoMsg.h"
+#include "score/selection/CScSelect.h"
+#include "sound/midi/CMidiChannelMsg.h"
+#include "sound/midi/CMidiSequence.h"
+#include "sound/midi/CMidiTempoMsg.h"
+#include "sound/midi/CMidiTrack.h"
+#include "sound/player/CMidiPlayer.h"
+#include "sound/player/CMusicPortTrack.h"
+#include "sound/player/CSynthPort.h"
+
+#include <QThread>
+#include <cmath>
+
+namespace {
+
+class LivePlaybackTest : public ScoreToMidiTest
+{
+protected:
+    void SetUp() override
+    {
+        ScoreToMidiTest::SetUp();
+        CMidiPlayer::CreateMusicPlayer();
+        auto owned = std::make_unique<EndlessDevice>(&m_bEnded);
+        device = owned.get();
+        CMidiPlayer::GetMusicPlayer()->InstallMusicDevice(0, std::move(owned));
+    }
+    void TearDown() override
+    {
+        renderer.StopPlay();
+        CMidiPlayer::DestroyMusicPlayer();
+        ScoreToMidiTest::TearDown();
+    }
+    void PlayFrom(int position, int recordStaff = -1)
+    {
+        score->GetPlayOrder()->Clear();
+        renderer.StartPlay(score->GetPartList(), position, recordStaff, false);
+        for (int waited = 0; waited < 10000 && renderer.GetRenderState() != CScScoreToMidi::kFinished;
+             ++waited)
+            QThread::msleep(1);
+        ASSERT_EQ(renderer.GetRenderState(), CScScoreToMidi::kFinished);
+        while (!renderer.IsStopped())
+            QThread::msleep(1);
+    }
+    struct Queued
+    {
+        int staff; // -1 for the special tracks
+        unsigned tick;
+        unsigned char status;
+        int data1;
+        int data2;
+    };
+    // Every channel message queued on the device's port, in tick order per channel.
+    std::vector<Queued> QueuedMessages()
+    {
+        std::vector<Queued> all;
+        CMidiSequence* sequence = renderer.GetSequence();
+        for (int c = 0; c < 16; ++c) {
+            for (CMidiBaseMsg* msg =
+                     device->GetPort(0)->GetChannelTrack(static_cast<unsigned char>(c))->GetFirstMidiMsg();
+                 msg; msg = msg->m_pNext) {
+                if (msg->GetKind() != CMidiBaseMsg::kChannel)
+                    continue;
+                auto* channel = static_cast<CMidiChannelMsg*>(msg);
+                int staff = -1;
+                for (int i = 0; sequence && i < sequence->GetTrackCount(); ++i)
+                    if (sequence->GetTrack(i) == msg->GetParentTrack())
+                        staff = i;
+                all.push_back(
+                    {staff, msg->GetTime(), channel->GetStatus(), channel->GetData1(), channel->GetData2()});
+            }
+        }
+        std::stable_sort(all.begin(), all.end(),
+                         [](const Queued& a, const Queued& b) { return a.tick < b.tick; });
+        return all;
+    }
+    std::vector<Queued> NoteOnsQueued()
+    {
+        std::vector<Queued> notes;
+        for (const Queued& q : QueuedMessages())
+            if ((q.status & 0xF0) == 0x90 && q.data2 > 0 && q.staff >= 0)
+                notes.push_back(q);
+        return notes;
+    }
+    std::vector<std::pair<unsigned, double>> Tempi()
+    {
+        std::vector<std::pair<unsigned, double>> tempi;
+        for (CMidiBaseMsg* msg = device->GetPort(0)->GetChannelTrack(0)->GetFirstMidiMsg(); msg;
+             msg = msg->m_pNext)
+            if (msg->GetKind() == CMidiBaseMsg::kTempo)
+                tempi.emplace_back(msg->GetTime(), static_cast<CMidiTempoMsg*>(msg)->GetTempo());
+        return tempi;
+    }
+
+    std::atomic<bool> m_bEnded{false};
+    EndlessDevice* device = nullptr;
+};
+
+TEST_F(LivePlaybackTest, AScaleOfEighthsStartsAtTickOne)
+{
+    MakeScore({1}, 1);
+    const int keys[] = {60, 62, 64, 65, 67, 69, 71, 72};
+    for (int i = 0; i < 8; ++i)
+        AddNote(staves[0]->GetBarAt(0), i * 240, 4, keys[i], 60 + 5 * i);
+    PlayFrom(0);
+    const std::vector<Queued> notes = NoteOnsQueued();
+    ASSERT_EQ(notes.size(), 8u);
+    for (size_t i = 0; i < 8; ++i) {
+        EXPECT_EQ(notes[i].tick, 1u + 240u * i);
+        EXPECT_EQ(notes[i].data1, keys[i]);
+        EXPECT_NEAR(notes[i].data2, 60 + 5 * static_cast<int>(i), 4);
+    }
+    // Each note ends where the next begins.
+    int offs = 0;
+    for (const Queued& q : QueuedMessages())
+        if ((q.status & 0xF0) == 0x80 && q.staff == 0) {
+            EXPECT_EQ(q.tick, 241u + 240u * static_cast<unsigned>(offs));
+            ++offs;
+        }
+    EXPECT_EQ(offs, 8);
+}
+
+TEST_F(LivePlaybackTest, StartedMidScoreKeepsTheEarlierTempoButNoneOfItsNotes)
+{
+    MakeScore({1}, 2);
+    ASSERT_NE(Column(0)->AddTempoMsg(nullptr, 90, true), nullptr);
+    AddNote(staves[0]->GetBarAt(0), 0, 1, 50);
+    AddNote(staves[0]->GetBarAt(1), 0, 1, 55);
+    PlayFrom(1);
+    const std::vector<Queued> notes = NoteOnsQueued();
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].data1, 55);
+    EXPECT_EQ(notes[0].tick, 1u);
+    const auto tempi = Tempi();
+    ASSERT_FALSE(tempi.empty());
+    EXPECT_EQ(tempi.front().first, 0u);
+    EXPECT_DOUBLE_EQ(tempi.front().second, 90.0);
+}
+
+TEST_F(LivePlaybackTest, ARangeSelectionSoundsOnlyItsStavesAndBars)
+{
+    // Two staves, six bars, bars 0 and 1 repeated: the play order is 0 1 0 1 2 3 4 5, so bar 3 is first
+    // played at position 5 and the range's last bar, 4, at position 6.
+    MakeScore({1, 1}, 6);
+    Column(0)->SetRepeatBarLine(1);
+    Column(1)->SetRepeatBarLine(2);
+    for (int bar = 0; bar < 6; ++bar) {
+        AddNote(staves[0]->GetBarAt(bar), 0, 1, 60 + bar);
+        AddNote(staves[1]->GetBarAt(bar), 0, 1, 40 + bar);
+    }
+    CScSelect* select = score->GetSelect();
+    select->AddRangeItem(staves[1], 3, 4, -1);
+    ASSERT_TRUE(select->IsRangeSelectMode());
+    PlayFrom(5);
+    const std::vector<Queued> notes = NoteOnsQueued();
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_EQ(notes[0].data1, 43);
+    EXPECT_EQ(notes[1].data1, 44);
+    EXPECT_EQ(notes[1].tick, 1u + 1920u);
+    CMidiSequence* sequence = renderer.GetSequence();
+    ASSERT_NE(sequence, nullptr);
+    EXPECT_FALSE(sequence->GetTrack(0)->GetStatePlay());
+    EXPECT_TRUE(sequence->GetTrack(1)->GetStatePlay());
+}
+
+TEST_F(LivePlaybackTest, ATempoRampStepsEveryThirtySecond)
+{
+    MakeScore({1}, 1);
+    auto* ramp = new CScSerialTempoMsg(Column(0));
+    ramp->SetStartTempo(60);
+    ramp->SetEndTempo(92);
+    Column(0)->AddSubObject(ramp);
+    AddNote(staves[0]->GetBarAt(0), 0, 1, 60);
+    PlayFrom(0);
+    auto tempi = Tempi();
+    // The start tempo at tick 0 first, then the ramp from the bar's first tick.
+    ASSERT_EQ(tempi.size(), 33u);
+    tempi.erase(tempi.begin());
+    for (size_t i = 0; i < 32; ++i) {
+        EXPECT_EQ(tempi[i].first, 1u + 60u * i);
+        EXPECT_DOUBLE_EQ(tempi[i].second, 60.0 + static_cast<double>(i));
+    }
+}
+
+TEST_F(LivePlaybackTest, AOneBarRepeatSignReplaysTheBarBefore)
+{
+    MakeScore({1}, 2);
+    AddNote(staves[0]->GetBarAt(0), 0, 3, 60);
+    AddNote(staves[0]->GetBarAt(0), 480, 3, 64);
+    AddNote(staves[0]->GetBarAt(0), 960, 2, 67);
+    auto* sign = new CScMeasReprizeMsg(staves[0]->GetBarAt(1));
+    staves[0]->GetBarAt(1)->AddSubObject(sign);
+    PlayFrom(0);
+    const std::vector<Queued> notes = NoteOnsQueued();
+    ASSERT_EQ(notes.size(), 6u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(notes[i + 3].data1, notes[i].data1);
+        EXPECT_EQ(notes[i + 3].tick, notes[i].tick + 1920u);
+    }
+}
+
+TEST_F(LivePlaybackTest, TheRecordingCountInPrecedesTheFirstRecordedBar)
+{
+    MakeScore({1, 1}, 1);
+    AddNote(staves[0]->GetBarAt(0), 0, 1, 60);
+    AddNote(staves[1]->GetBarAt(0), 0, 1, 48);
+    PlayFrom(0, 0);
+    std::vector<unsigned> clicks;
+    std::vector<Queued> notes;
+    for (const Queued& q : QueuedMessages()) {
+        if ((q.status & 0xF0) == 0x90 && q.data2 > 0 && q.staff < 0)
+            clicks.push_back(q.tick);
+        else if ((q.status & 0xF0) == 0x90 && q.data2 > 0)
+            notes.push_back(q);
+    }
+    EXPECT_EQ(clicks, (std::vector<unsigned>{1, 481, 961, 1441, 1921, 2401, 2881, 3361}));
+    // The recorded staff is not rendered; the other one plays after the count-in.
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].data1, 48);
+    EXPECT_EQ(notes[0].tick, 1921u);
+}
+
+TEST_F(LivePlaybackTest, ANewPlayStopsTheOtherDocumentsPlay)
+{
+    MakeScore({1}, 1);
+    AddNote(staves[0]->GetBarAt(0), 0, 1, 60);
+    PlayFrom(0);
+    ASSERT_TRUE(renderer.IsPlaying());
+    CScScoreToMidi other;
+    other.StartPlay(score->GetPartList(), 0, -1, false);
+    EXPECT_FALSE(renderer.IsPlaying());
+    EXPECT_EQ(renderer.GetSequence(), nullptr);
+    EXPECT_TRUE(other.IsPlaying());
+    for (int waited = 0; waited < 10000 && other.GetRenderState() != CScScoreToMidi::kFinished; ++waited)
+        QThread::msleep(1);
+    ASSERT_TRUE(device->IsPlaying());
+    // The first renderer, stopped again (its document closing), leaves the other's play alone.
+    renderer.StopPlay();
+    EXPECT_TRUE(other.IsPlaying());
+    EXPECT_TRUE(device->IsPlaying());
+    other.StopPlay();
+    EXPECT_EQ(CScScoreToMidi::GetPlayingRenderer(), nullptr);
+    EXPECT_FALSE(device->IsPlaying());
+}
+
+TEST_F(LivePlaybackTest, TheRenderedScaleSoundsInOrderOnTheSynthesizer)
+{
+    if (FindDefaultSoundFont().isEmpty())
+        GTEST_SKIP() << "no General MIDI SoundFont installed (fluid-soundfont-gm)";
+    SynthEngine::Options options;
+    options.output = SynthEngine::Output::kNone;
+    std::shared_ptr<SynthEngine> engine = SynthEngine::Create(options);
+    ASSERT_NE(engine, nullptr);
+    ASSERT_GE(engine->LoadSoundFont(FindDefaultSoundFont()), 0);
+    CSynthPort port(engine, 0);
+    ASSERT_EQ(port.Open(0), 0);
+
+    MakeScore({1}, 1);
+    const int keys[] = {60, 62, 64, 65, 67, 69, 71, 72};
+    for (int i = 0; i < 8; ++i)
+        AddNote(staves[0]->GetBarAt(0), i * 240, 4, keys[i], 100);
+    PlayFrom(0);
+    // At 120 beats a minute a tick lasts 500/480 ms: the queued notes and their ends, sent at their times
+    // while the synthesizer renders in between.
+    const double rate = engine->GetSampleRate();
+    std::vector<float> sound;
+    auto renderUntil = [&](double ms) {
+        const auto frames = static_cast<int>(ms * rate / 1000.0) - static_cast<int>(sound.size());
+        if (frames <= 0)
+            return;
+        std::vector<float> left(static_cast<size_t>(frames)), right(static_cast<size_t>(frames));
+        ASSERT_TRUE(engine->Render(left.data(), right.data(), frames));
+        for (int i = 0; i < frames; ++i)
+            sound.push_back(0.5f * (left[static_cast<size_t>(i)] + right[static_cast<size_t>(i)]));
+    };
+    for (const Queued& q : QueuedMessages()) {
+        if (q.staff != 0 || ((q.status & 0xF0) != 0x90 && (q.status & 0xF0) != 0x80))
+            continue;
+        renderUntil(q.tick * 500.0 / 480.0);
+        port.SendShortMessage(static_cast<unsigned char>(q.status & 0xF0), static_cast<short>(q.data1),
+                              static_cast<unsigned char>(q.data2), 0.0);
+    }
+    renderUntil(2100.0);
+    for (int i = 0; i < 8; ++i) {
+        // The middle of each 250 ms window, clear of the attack and of the next note.
+        const auto from =
+            static_cast<size_t>((1.0 + 240.0 * i) * 500.0 / 480.0 * rate / 1000.0 + 0.03 * rate);
+        const auto to = from + static_cast<size_t>(0.2 * rate);
+        ASSERT_LE(to, sound.size());
+        const std::vector<float> window(sound.begin() + static_cast<long>(from),
+                                        sound.begin() + static_cast<long>(to));
+        const double expected = 440.0 * std::pow(2.0, (keys[i] - 69) / 12.0);
+        EXPECT_NEAR(kit::PeakFrequency(window, rate, 150.0, 700.0), expected, expected * 0.02)
+            << "note " << i;
+    }
+}
+
+} // namespace
+
+namespace {
+
+struct GraceCase
+{
+    const char* name;
+    int bar;    // the bar of the graces
+    int graces; // unslashed eighth grace notes before a quarter
+    bool ahead; // played before the beat, the bar start moved by their length
+};
+
+class GraceNoteTest : public LivePlaybackTest, public ::testing::WithParamInterface<GraceCase>
+{
+};
+
+TEST_P(GraceNoteTest, LeadingGracesGoAheadOfTheBeatOnlyWhenLongerThanHalfTheirNote)
+{
+    const GraceCase& c = GetParam();
+    MakeScore({1}, 2);
+    if (c.bar == 1)
+        AddNote(staves[0]->GetBarAt(0), 0, 1, 40); // a full bar before the graces
+    CScBar* bar = staves[0]->GetBarAt(c.bar);
+    for (int i = 0; i < c.graces; ++i) {
+        CScStem* grace = AddNote(bar, 0, 4, 70 + i);
+        grace->SetFlag(CScBaseNote::kFlagGrace, true, false);
+        grace->SetFlag(CScStem::kFlagHideGraceSlash, true, false);
+    }
+    AddNote(bar, 0, 3, 60);
+    PlayFrom(0);
+    const unsigned barStart = 1u + (c.bar == 0 ? 0u : 1920u);
+    std::vector<Queued> graces, mains;
+    for (const Queued& q : NoteOnsQueued())
+        (q.data1 >= 70 ? graces : mains).push_back(q);
+    ASSERT_EQ(graces.size(), static_cast<size_t>(c.graces));
+    for (int i = 0; i < c.graces; ++i) {
+        EXPECT_EQ(graces[static_cast<size_t>(i)].data1, 70 + i);
+        EXPECT_EQ(graces[static_cast<size_t>(i)].tick, barStart + 120u * static_cast<unsigned>(i))
+            << "grace " << i;
+    }
+    const Queued& main = mains.back();
+    EXPECT_EQ(main.data1, 60);
+    EXPECT_EQ(main.tick, barStart + (c.ahead ? 120u * static_cast<unsigned>(c.graces) : 0u));
+}
+
+INSTANTIATE_TEST_SUITE_P(Graces, GraceNoteTest,
+                         ::testing::Values(GraceCase{"TwoInALaterBar", 1, 2, false},
+                                           GraceCase{"ThreeInALaterBar", 1, 3, true},
+                                           GraceCase{"OneInTheFirstBar", 0, 1, true}),
+                         [](const ::testing::TestParamInfo<GraceCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace
