@@ -178,6 +178,12 @@ void CLoadSem::KeepImageRect(QImage* pImage, int left, int top, int right, int b
     }
 }
 
+bool CLoadSem::IsTextSpeck(const SemBitmapPiece& piece, int nSpacing)
+{
+    const int longest = qMax(1, nSpacing / 1024 / 10);
+    return piece.image.GetWidth() <= longest && piece.image.GetHeight() <= longest;
+}
+
 QRect CLoadSem::TextPictureArea(const QImage& picture)
 {
     // About a staff space at 300 dpi.

@@ -58,6 +58,48 @@ TEST(AreaPictures, RectanglesAreClippedAndTheFirstLineIsNeverCleared)
     EXPECT_EQ(qGray(image.pixel(0, 0)), 0);
 }
 
+SemBitmapPiece InkBlock(int x, int y, int width, int height)
+{
+    SemBitmapPiece piece;
+    piece.x = x;
+    piece.y = y;
+    piece.image.Create(width, height, 1);
+    piece.image.SetPaletteColor(0, 0, 0, 0);
+    piece.image.SetPaletteColor(1, 255, 255, 255);
+    for (int py = 0; py < height; ++py)
+        for (int px = 0; px < width; ++px)
+            piece.image.SetPixelIndex(px, py, 0);
+    return piece;
+}
+
+TEST(AreaPictures, SpecksAreOnlyPiecesFarBelowPunctuationSize)
+{
+    struct Case
+    {
+        int nSpacePixels;
+        int width;
+        int height;
+        bool bSpeck;
+    };
+    const Case cases[] = {
+        {20, 1, 1, true},   // salt and pepper of a 300 dpi scan
+        {20, 2, 2, true},
+        {20, 3, 3, false},  // a full stop of small lyric type at 300 dpi
+        {20, 2, 6, false},  // an apostrophe
+        {20, 8, 2, false},  // a hyphen
+        {13, 1, 1, true},   // 200 dpi: only single pixels
+        {13, 2, 1, false},
+        {13, 2, 2, false},
+        {40, 4, 4, true},   // 600 dpi: the rule grows with the space
+        {40, 5, 4, false},
+        {0, 1, 1, true},    // no space measured: single pixels still
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CLoadSem::IsTextSpeck(InkBlock(0, 0, c.width, c.height), c.nSpacePixels * 1024), c.bSpeck)
+            << c.nSpacePixels << ": " << c.width << " x " << c.height;
+    }
+}
+
 TEST(AreaPictures, APagePreparedForTheTextReaderIsItsTwoNearestScalingsPixelForPixel)
 {
     // The picture a text pass reads is the page brought to 2550 pixels wide and back, nearest pixel both
