@@ -281,6 +281,9 @@ public:
     // small lyric type is about a sixth of a space or more, so punctuation stays. Tesseract lays out every
     // speck it is given, which on a noisy page costs more than reading the words.
     static bool IsTextSpeck(const SemBitmapPiece& piece, int nSpacing);
+    // Paints white every dark pixel (darker than mid-grey) from the row on down that has no dark pixel beside
+    // it, the pepper of a noisy scan; nothing a text prints is one pixel alone.
+    static void ClearLoneDarkPixels(QImage* pImage, int nFromRow);
     // A picture path in this page's private picture folder, which is emptied first; empty when the folder
     // cannot be made.
     QString GetRecognitionImagePath(const QString& name);

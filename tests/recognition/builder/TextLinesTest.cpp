@@ -100,6 +100,36 @@ TEST(AreaPictures, SpecksAreOnlyPiecesFarBelowPunctuationSize)
     }
 }
 
+TEST(AreaPictures, LoneDarkPixelsBelowTheRowArePaintedWhiteAndEverythingWithANeighbourStays)
+{
+    QImage picture(40, 20, QImage::Format_Grayscale8);
+    picture.fill(0xFF);
+    const auto set = [&](int x, int y, int grey) { picture.scanLine(y)[x] = static_cast<uchar>(grey); };
+    const auto grey = [&](int x, int y) { return static_cast<int>(picture.constScanLine(y)[x]); };
+    set(3, 2, 0);     // lone, but above the first row cleared
+    set(5, 10, 0);    // lone
+    set(0, 19, 90);   // lone in the corner, darker than mid-grey
+    set(39, 12, 0);   // lone on the right edge (past the last whole eight bytes)
+    set(12, 8, 140);  // lighter than mid-grey: not ink
+    set(20, 10, 0);   // a diagonal pair: the dot of an i cut in two by a scan stays
+    set(21, 11, 0);
+    for (int x = 28; x < 31; ++x)  // a hyphen
+        set(x, 15, 0);
+    set(9, 6, 0);     // its neighbour lies above the first row cleared
+    set(9, 5, 0);
+    CLoadSem::ClearLoneDarkPixels(&picture, 6);
+    EXPECT_EQ(grey(3, 2), 0);
+    EXPECT_EQ(grey(5, 10), 0xFF);
+    EXPECT_EQ(grey(0, 19), 0xFF);
+    EXPECT_EQ(grey(39, 12), 0xFF);
+    EXPECT_EQ(grey(12, 8), 140);
+    EXPECT_EQ(grey(20, 10), 0);
+    EXPECT_EQ(grey(21, 11), 0);
+    for (int x = 28; x < 31; ++x)
+        EXPECT_EQ(grey(x, 15), 0) << x;
+    EXPECT_EQ(grey(9, 6), 0);
+}
+
 TEST(AreaPictures, APagePreparedForTheTextReaderIsItsTwoNearestScalingsPixelForPixel)
 {
     // The picture a text pass reads is the page brought to 2550 pixels wide and back, nearest pixel both
