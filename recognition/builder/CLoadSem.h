@@ -279,6 +279,14 @@ public:
     // requested, no piece is a text piece or no picture could be made.
     bool CreateStaveTextImage(int nStaveTop, int nStaveBottom, int nSpacing, int nSkew, int nRowOffset,
                               int nColOffset, QImage* pPicture);
+    // A piece far below a letter's size, the dust of a noisy scan: neither side longer than a tenth of the
+    // staff space (22.10 pixels), one pixel where the space is under twenty. A full stop, comma or hyphen of
+    // small lyric type is about a sixth of a space or more, so punctuation stays. Tesseract lays out every
+    // speck it is given, which on a noisy page costs more than reading the words.
+    static bool IsTextSpeck(const SemBitmapPiece& piece, int nSpacing);
+    // Paints white every dark pixel (darker than mid-grey) from the row on down that has no dark pixel beside
+    // it, the pepper of a noisy scan; nothing a text prints is one pixel alone.
+    static void ClearLoneDarkPixels(QImage* pImage, int nFromRow);
     // A picture path in this page's private picture folder, which is emptied first; empty when the folder
     // cannot be made.
     QString GetRecognitionImagePath(const QString& name);

@@ -19,6 +19,7 @@
 #include <QLoggingCategory>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QVector>
 
 namespace {
 
@@ -244,8 +245,14 @@ bool CLoadSem::CreateStaveTextImage(int nStaveTop, int nStaveBottom, int nSpacin
     QImage picture = MakeBlankPicture(page->nOrigWidth, page->nOrigHeight);
     if (picture.isNull())
         return false;
+    // A noisy page hands over thousands of text pieces: they are marked once instead of searched per piece.
+    QVector<bool> isText(m_pieces.size(), false);
+    for (int index : qAsConst(m_TextPieces)) {
+        if (index >= 0 && index < isText.size())
+            isText[index] = true;
+    }
     for (int i = 0; i < m_pieces.size() && !IsStopRequested(); ++i) {
-        if (!m_TextPieces.contains(i))
+        if (!isText.at(i) || IsTextSpeck(m_pieces.at(i), nSpacing))
             continue;
         const SemBitmapPiece& piece = m_pieces[i];
         int y = piece.y;

@@ -178,6 +178,49 @@ void CLoadSem::KeepImageRect(QImage* pImage, int left, int top, int right, int b
     }
 }
 
+bool CLoadSem::IsTextSpeck(const SemBitmapPiece& piece, int nSpacing)
+{
+    const int longest = qMax(1, nSpacing / 1024 / 10);
+    return piece.image.GetWidth() <= longest && piece.image.GetHeight() <= longest;
+}
+
+void CLoadSem::ClearLoneDarkPixels(QImage* pImage, int nFromRow)
+{
+    if (!pImage || pImage->format() != QImage::Format_Grayscale8)
+        return;
+    const int width = pImage->width();
+    const int height = pImage->height();
+    const auto dark = [](uchar value) { return value < 0x80; };
+    // Clearing a lone pixel leaves every other pixel's neighbours as they were, so one pass in place does.
+    for (int y = qMax(nFromRow, 0); y < height; ++y) {
+        uchar* row = pImage->scanLine(y);
+        const uchar* above = y > 0 ? pImage->constScanLine(y - 1) : nullptr;
+        const uchar* below = y + 1 < height ? pImage->constScanLine(y + 1) : nullptr;
+        int x = 0;
+        while (x < width) {
+            // Most of a row is light: eight bytes without a high bit clear hold no dark pixel.
+            if (x + 8 <= width) {
+                quint64 word;
+                std::memcpy(&word, row + x, sizeof word);
+                if ((word & 0x8080808080808080ULL) == 0x8080808080808080ULL) {
+                    x += 8;
+                    continue;
+                }
+            }
+            if (dark(row[x])) {
+                bool bLone = true;
+                for (int nx = qMax(x - 1, 0); nx <= qMin(x + 1, width - 1) && bLone; ++nx) {
+                    if ((above && dark(above[nx])) || (below && dark(below[nx])) || (nx != x && dark(row[nx])))
+                        bLone = false;
+                }
+                if (bLone)
+                    row[x] = 0xFF;
+            }
+            ++x;
+        }
+    }
+}
+
 QRect CLoadSem::TextPictureArea(const QImage& picture)
 {
     // About a staff space at 300 dpi.

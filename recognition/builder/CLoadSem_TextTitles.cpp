@@ -166,6 +166,8 @@ void CLoadSem::RecognizeOutsideStaveBottomTexts(OcrTextReader* engine, int nLast
         return;
     const int row = ModelYToImageRow(nLastStaffBottom, page);
     ClearImageRect(&picture, 0, 0, picture.width() - 1, row);
+    // The lower page of a noisy scan is mostly pepper, and Tesseract would lay out all of it.
+    ClearLoneDarkPixels(&picture, row + 1);
     TextLines lines;
     ReadTextLines(engine, &lines, picture, page.nScale, page.nSpacing, page.nSkew, page.nRowOffset,
                   page.nColOffset, 0, false, false);

@@ -6,6 +6,8 @@
 #include "recognition/engine/image/PageBitmap.h"
 #include "recognition/engine/links/SpatialGrid.h"
 
+#include <cstring>
+
 LnHeadptTable gLnHeadpt;
 
 namespace {
@@ -128,18 +130,25 @@ int FindObjectsInRect(int nKind, tagRECT* pRect, int** ppnOut)
     if (gLnHeadpt.nLnHeadptCur == 0 || gpstSegInfo == nullptr)
         return 0;
     int nMax = gLnHeadpt.nLnHeadptCur;
-    EngineAllocOrThrow(ppnOut, nMax * static_cast<int>(sizeof(int)));
-    int* pnOut = *ppnOut;
+    if (gLnHeadpt.nQueryScratchMax < nMax) {
+        EngineFree(&gLnHeadpt.pnQueryScratch);
+        gLnHeadpt.nQueryScratchMax = 0;
+        EngineAllocOrThrow(&gLnHeadpt.pnQueryScratch, gLnHeadpt.nLnHeadptMax * static_cast<int>(sizeof(int)));
+        gLnHeadpt.nQueryScratchMax = gLnHeadpt.nLnHeadptMax;
+    }
+    int* pnHits = gLnHeadpt.pnQueryScratch;
     // The maximum is the number of records, so the query can never report an overflow.
-    int nFound = QuerySegGrid(gpstSegInfo, pRect, pnOut, nMax);
+    int nFound = QuerySegGrid(gpstSegInfo, pRect, pnHits, nMax);
     OcrAssert(nFound <= nMax);
     int nKept = 0;
     for (int i = 0; i < nFound; ++i) {
-        const LnHeadpt& point = gLnHeadpt.pstLnHeadpt[pnOut[i]];
+        const LnHeadpt& point = gLnHeadpt.pstLnHeadpt[pnHits[i]];
         OcrAssert(point.nRow != kRemovedPoint);
         if (point.nKind == nKind)
-            pnOut[nKept++] = point.nIndex;
+            pnHits[nKept++] = point.nIndex;
     }
+    EngineAllocOrThrow(ppnOut, nKept * static_cast<int>(sizeof(int)));
+    std::memcpy(*ppnOut, pnHits, static_cast<size_t>(nKept) * sizeof(int));
     return nKept;
 }
 
@@ -162,6 +171,7 @@ void FreeLnHeadpts()
 {
     EngineFree(&gLnHeadpt.pstLnHeadpt);
     EngineFree(&gLnHeadpt.ppLnHeadptSorted);
+    EngineFree(&gLnHeadpt.pnQueryScratch);
     FreeSegGrid(&gpstSegInfo);
     gLnHeadpt = LnHeadptTable{};
 }

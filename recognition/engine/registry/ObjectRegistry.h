@@ -43,6 +43,10 @@ struct LnHeadptTable
     int nLnHeadptCur = 0;
     int nLnHeadptMax = 0;                 // records allocated
     LnHeadpt** ppLnHeadptSorted = nullptr; // by kind, then index; null when it must be rebuilt
+    // The grid's answer to a query, before it is cut to one kind: kept between queries, since clearing a
+    // block as large as the registry on every query cost more than the query.
+    int* pnQueryScratch = nullptr;
+    int nQueryScratchMax = 0;
 };
 extern LnHeadptTable gLnHeadpt;
 

@@ -91,6 +91,41 @@ TEST_F(StaveTextWordsTest, RenderedLyricsBecomeSyllablesInVersesAndDigitsABarNum
     EXPECT_EQ(barNumbers, QStringList{"12"});
 }
 
+TEST_F(StaveTextWordsTest, TheStavePictureLeavesOutSpecksAndKeepsPunctuation)
+{
+    // The fixture's space is 63 pixels: specks are at most 6 pixels a side.
+    semkit::SemTree tree = TwoSystems();
+    MakeBuilder();
+    builder->ApplySettings(0, true, false);
+    QImage block(6, 6, QImage::Format_RGB32);
+    block.fill(Qt::black);
+    QImage stop(7, 7, QImage::Format_RGB32);
+    stop.fill(Qt::black);
+    builder->SetPagePieces({
+        textkit::MakePiece(textkit::DrawText(QStringLiteral("la"), 40), 200, 520),
+        textkit::MakePiece(block, 400, 530),
+        textkit::MakePiece(stop, 500, 530),
+        textkit::MakePiece(block.copy(0, 0, 1, 1), 600, 530),
+    });
+    builder->SetTextPieces({0, 1, 2, 3});
+    builder->Load(tree.Finish(), &widths, &heights);
+    int top = 0, bottom = 0;
+    builder->CalculateAllStaveBounds(&top, &bottom);
+    QImage picture;
+    ASSERT_TRUE(builder->CreateStaveTextImage(top, bottom, kPageSpacing, 0, 0, 0, &picture));
+    const auto inked = [&](int left, int topRow, int width, int height) {
+        int n = 0;
+        for (int y = topRow; y < topRow + height; ++y)
+            for (int x = left; x < left + width; ++x)
+                n += picture.pixelIndex(x, y) == 1;
+        return n;
+    };
+    EXPECT_GT(inked(200, 520, 60, 50), 100);
+    EXPECT_EQ(inked(500, 530, 7, 7), 49);
+    EXPECT_EQ(inked(400, 530, 6, 6), 0);
+    EXPECT_EQ(inked(600, 530, 1, 1), 0);
+}
+
 TEST_F(StaveTextWordsTest, WithoutTheLyricsFlagNoStaveWordIsRead)
 {
     semkit::SemTree tree = TwoSystems();

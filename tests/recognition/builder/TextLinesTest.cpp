@@ -58,6 +58,78 @@ TEST(AreaPictures, RectanglesAreClippedAndTheFirstLineIsNeverCleared)
     EXPECT_EQ(qGray(image.pixel(0, 0)), 0);
 }
 
+SemBitmapPiece InkBlock(int x, int y, int width, int height)
+{
+    SemBitmapPiece piece;
+    piece.x = x;
+    piece.y = y;
+    piece.image.Create(width, height, 1);
+    piece.image.SetPaletteColor(0, 0, 0, 0);
+    piece.image.SetPaletteColor(1, 255, 255, 255);
+    for (int py = 0; py < height; ++py)
+        for (int px = 0; px < width; ++px)
+            piece.image.SetPixelIndex(px, py, 0);
+    return piece;
+}
+
+TEST(AreaPictures, SpecksAreOnlyPiecesFarBelowPunctuationSize)
+{
+    struct Case
+    {
+        int nSpacePixels;
+        int width;
+        int height;
+        bool bSpeck;
+    };
+    const Case cases[] = {
+        {20, 1, 1, true},   // salt and pepper of a 300 dpi scan
+        {20, 2, 2, true},
+        {20, 3, 3, false},  // a full stop of small lyric type at 300 dpi
+        {20, 2, 6, false},  // an apostrophe
+        {20, 8, 2, false},  // a hyphen
+        {13, 1, 1, true},   // 200 dpi: only single pixels
+        {13, 2, 1, false},
+        {13, 2, 2, false},
+        {40, 4, 4, true},   // 600 dpi: the rule grows with the space
+        {40, 5, 4, false},
+        {0, 1, 1, true},    // no space measured: single pixels still
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CLoadSem::IsTextSpeck(InkBlock(0, 0, c.width, c.height), c.nSpacePixels * 1024), c.bSpeck)
+            << c.nSpacePixels << ": " << c.width << " x " << c.height;
+    }
+}
+
+TEST(AreaPictures, LoneDarkPixelsBelowTheRowArePaintedWhiteAndEverythingWithANeighbourStays)
+{
+    QImage picture(40, 20, QImage::Format_Grayscale8);
+    picture.fill(0xFF);
+    const auto set = [&](int x, int y, int grey) { picture.scanLine(y)[x] = static_cast<uchar>(grey); };
+    const auto grey = [&](int x, int y) { return static_cast<int>(picture.constScanLine(y)[x]); };
+    set(3, 2, 0);     // lone, but above the first row cleared
+    set(5, 10, 0);    // lone
+    set(0, 19, 90);   // lone in the corner, darker than mid-grey
+    set(39, 12, 0);   // lone on the right edge (past the last whole eight bytes)
+    set(12, 8, 140);  // lighter than mid-grey: not ink
+    set(20, 10, 0);   // a diagonal pair: the dot of an i cut in two by a scan stays
+    set(21, 11, 0);
+    for (int x = 28; x < 31; ++x)  // a hyphen
+        set(x, 15, 0);
+    set(9, 6, 0);     // its neighbour lies above the first row cleared
+    set(9, 5, 0);
+    CLoadSem::ClearLoneDarkPixels(&picture, 6);
+    EXPECT_EQ(grey(3, 2), 0);
+    EXPECT_EQ(grey(5, 10), 0xFF);
+    EXPECT_EQ(grey(0, 19), 0xFF);
+    EXPECT_EQ(grey(39, 12), 0xFF);
+    EXPECT_EQ(grey(12, 8), 140);
+    EXPECT_EQ(grey(20, 10), 0);
+    EXPECT_EQ(grey(21, 11), 0);
+    for (int x = 28; x < 31; ++x)
+        EXPECT_EQ(grey(x, 15), 0) << x;
+    EXPECT_EQ(grey(9, 6), 0);
+}
+
 TEST(AreaPictures, APagePreparedForTheTextReaderIsItsTwoNearestScalingsPixelForPixel)
 {
     // The picture a text pass reads is the page brought to 2550 pixels wide and back, nearest pixel both
