@@ -21,6 +21,9 @@ int GroupSymbolOf(const QString& symbol);
 // The duration code of a note type ("whole" 1, "half" 2, ... "64th" 7, shorter ones 7, "breve" and "longa" 0);
 // -1 for an unknown type.
 int NoteCodeOf(const QString& type);
+// The head type of a notehead text ("normal" 22, "slash" 25, "cross" 23, "none" 21, ...); 0 for an empty text,
+// which keeps the head as it is; 22 for a text the table does not hold.
+int HeadTypeOf(const QString& notehead);
 // C 0 ... B 6, -1 for anything else.
 int StepIndexOf(const QString& step);
 // Semitones of a step above C.
