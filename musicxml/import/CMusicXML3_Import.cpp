@@ -190,6 +190,8 @@ private:
     // Breaks a print element of the first part asks for: measure that starts the new system -> layout mark
     // kind of the column before it (1 system break, 2 page break).
     QMap<int, unsigned char> m_breaks;
+    QMap<int, int> m_widths; // measure -> width in tenths the file gives it; a later part's wins
+    void ApplyMeasureWidths();
     // Stem directions the file gives (1 up, 2 down); a chord missing here takes the automatic one.
     QHash<CScStem*, unsigned char> m_stemDirs;
     void SeparateVoices(CScBar* bar);
@@ -706,6 +708,7 @@ void Importer::Build()
     }
     ApplyStaffDistances();
     m_pScore->FitPagesFrom(nullptr, true, -1, true, true, true);
+    ApplyMeasureWidths();
 
     for (const TiePair& pair : m_ties) {
         if (auto* tie = qobject_cast<CScTie*>(pair.part->CreateMultiNodeObject(ScKind::kTie))) {
@@ -726,6 +729,26 @@ void Importer::Build()
         }
     }
     PlaceCredits();
+}
+
+// The widths the file gives its measures, in proportion within each system, which keeps spanning its page.
+void Importer::ApplyMeasureWidths()
+{
+    if (m_widths.isEmpty())
+        return;
+    CScPartList* parts = m_pScore->GetPartList();
+    for (auto it = m_widths.begin(); it != m_widths.end(); ++it) {
+        if (CScGuideBar* column = parts->GetGuideBarAt(it.key()))
+            column->SetViewWidth(std::max(1, m_pScore->ConvertMMToUnits(it.value() * m_fMMPerTenth)));
+    }
+    for (int p = 0; p < m_pScore->GetPageCount(); ++p) {
+        for (CScSystem* system = m_pScore->GetPage(p)->GetSystemAt(0); system; system = system->GetNextSystemInPage()) {
+            const int first = system->GetFirstBarNo();
+            auto it = m_widths.lowerBound(first);
+            if (it != m_widths.end() && it.key() < first + system->GetBarCount())
+                system->UpdateStaffBars(true, true);
+        }
+    }
 }
 
 // Two voices that start together in a bar: a stem the file left open points away from the other voice's, and
@@ -780,6 +803,9 @@ void Importer::ReadPart(PartShape& shape, int partIndex)
             continue;
         int time = 0;
         state.lastChord = nullptr;
+        const int width = BoundedInt(measureElement->GetAttributeLong("width", 0), 0, kMaxMeasureWidth);
+        if (width > 0)
+            m_widths.insert(measure, width);
         for (const auto& item : measureElement->GetChildren()) {
             switch (item->GetKind()) {
             case MxKind::kAttributes:

@@ -12,6 +12,7 @@ constexpr int kMaxMeasures = 20000;
 constexpr int kMaxDivisions = 1000000;
 constexpr int kMaxDurationQuarters = 1024; // a duration, a backup, a forward, a time in a bar
 constexpr int kMaxMultiRest = 1000;
+constexpr int kMaxMeasureWidth = 100000; // tenths
 constexpr int kVoiceCount = 8;
 
 // The score's clef type of a clef sign, line and octave change; 0 for an unknown sign.

@@ -8,6 +8,7 @@
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
 #include "score/spacing/CScGuideBar.h"
+#include "score/spacing/CScGuideStaff.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
@@ -76,6 +77,40 @@ TEST_F(MusicXmlPlacement, PrintBreaksOfTheFirstPartStartSystemsAndPages)
     EXPECT_EQ(starts[0], std::make_pair(0, 0));
     EXPECT_EQ(starts[1], std::make_pair(2, 0));
     EXPECT_EQ(starts[2], std::make_pair(5, 1));
+}
+
+TEST_F(MusicXmlPlacement, MeasureWidthsKeepTheirProportionsWithinTheSystem)
+{
+    // Four whole-note measures 300, 100, none and 200 tenths wide on one system.
+    std::unique_ptr<CScScore> score = ImportFile("measure-widths.musicxml");
+    ASSERT_TRUE(score);
+    const std::vector<std::pair<int, int>> starts = SystemStarts(score.get());
+    ASSERT_EQ(starts.size(), 1u);
+    CScSystem* system = score->GetPage(0)->GetSystemAt(0);
+    ASSERT_EQ(system->GetBarCount(), 4);
+    CScGuideStaff* columns = score->GetPartList()->GetGuideStaff();
+    int widths[4];
+    int sum = 0;
+    for (int i = 0; i < 4; ++i) {
+        widths[i] = columns->GetGuideBarAt(i)->GetViewWidth();
+        sum += widths[i];
+    }
+    EXPECT_EQ(sum, system->GetWidth());
+    // The last column takes what rounding leaves over.
+    EXPECT_NEAR(widths[0], 3 * widths[1], 3);
+    EXPECT_NEAR(widths[3], 2 * widths[1], 8);
+    // The bars stand one after the other at their columns' widths.
+    CScStaff* staff = score->GetStaffAt(0);
+    EXPECT_EQ(staff->GetBarAt(1)->GetPosX() - staff->GetBarAt(0)->GetPosX(), widths[0]);
+    EXPECT_EQ(staff->GetBarAt(3)->GetPosX() - staff->GetBarAt(2)->GetPosX(), widths[2]);
+    // The four quarters of the narrowest bar stay inside it, in order.
+    const std::vector<CScBaseNote*> quarters = NotesOf(staff->GetBarAt(1));
+    ASSERT_EQ(quarters.size(), 4u);
+    for (size_t i = 0; i < quarters.size(); ++i) {
+        EXPECT_LT(quarters[i]->GetPosX(), widths[1]) << i;
+        if (i > 0)
+            EXPECT_GT(quarters[i]->GetPosX(), quarters[i - 1]->GetPosX()) << i;
+    }
 }
 
 TEST_F(MusicXmlPlacement, StemsPointWhereTheFileSaysAndChordsFollowTheirFirstNote)
