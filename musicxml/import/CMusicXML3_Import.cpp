@@ -89,6 +89,7 @@ struct PartState
     QHash<int, CScBaseNote*> openBeams;               // staff * 16 + voice -> first chord of the beam
     CScStem* lastChord = nullptr;
     int lastStart = 0;
+    unsigned char lastStemDir = 0; // the stem the last chord's first note asked for: 0 none, 1 up, 2 down
     int chromatic = 0;
     int diatonic = 0;
 };
@@ -186,6 +187,15 @@ private:
     };
     std::vector<Group> m_groups;
     QMap<int, int> m_multiRests; // first measure -> bar count
+    // Breaks a print element of the first part asks for: measure that starts the new system -> layout mark
+    // kind of the column before it (1 system break, 2 page break).
+    QMap<int, unsigned char> m_breaks;
+    QMap<int, int> m_widths; // measure -> width in tenths the file gives it; a later part's wins
+    void ApplyMeasureWidths();
+    // Stem directions the file gives (1 up, 2 down); a chord missing here takes the automatic one.
+    QHash<CScStem*, unsigned char> m_stemDirs;
+    void SeparateVoices(CScBar* bar);
+    void PlaceVoiceRests(CScBaseNote* first, CScBaseNote* second);
     QString m_workTitle;
     QString m_movementTitle;
     QString m_composer;
@@ -679,12 +689,18 @@ void Importer::Build()
                             head->UpdatePosY(true, false, false);
                     }
                     chord->ArrangeNoteHeads(true);
-                    chord->UpdateStemDirection(0, false);
+                    chord->UpdateStemDirection(m_stemDirs.value(chord, 0), false);
                     chord->ArrangeVarieties();
                 }
             }
+            SeparateVoices(bar);
             bar->UpdateAccidentalVisibility();
         }
+    }
+    // The breaks the file asks for end the system (or page) at the bar before them; the re-flow keeps them.
+    for (auto it = m_breaks.begin(); it != m_breaks.end(); ++it) {
+        if (CScGuideBar* column = columns->GetGuideBarAt(it.key() - 1))
+            column->SetLayoutMarkKind(it.value());
     }
     if (CScPage* page = m_pScore->GetPage(0)) {
         if (CScSystem* first = page->GetSystemAt(0))
@@ -692,6 +708,7 @@ void Importer::Build()
     }
     ApplyStaffDistances();
     m_pScore->FitPagesFrom(nullptr, true, -1, true, true, true);
+    ApplyMeasureWidths();
 
     for (const TiePair& pair : m_ties) {
         if (auto* tie = qobject_cast<CScTie*>(pair.part->CreateMultiNodeObject(ScKind::kTie))) {
@@ -714,6 +731,64 @@ void Importer::Build()
     PlaceCredits();
 }
 
+// The widths the file gives its measures, in proportion within each system, which keeps spanning its page.
+void Importer::ApplyMeasureWidths()
+{
+    if (m_widths.isEmpty())
+        return;
+    CScPartList* parts = m_pScore->GetPartList();
+    for (auto it = m_widths.begin(); it != m_widths.end(); ++it) {
+        if (CScGuideBar* column = parts->GetGuideBarAt(it.key()))
+            column->SetViewWidth(std::max(1, m_pScore->ConvertMMToUnits(it.value() * m_fMMPerTenth)));
+    }
+    for (int p = 0; p < m_pScore->GetPageCount(); ++p) {
+        for (CScSystem* system = m_pScore->GetPage(p)->GetSystemAt(0); system; system = system->GetNextSystemInPage()) {
+            const int first = system->GetFirstBarNo();
+            auto it = m_widths.lowerBound(first);
+            if (it != m_widths.end() && it.key() < first + system->GetBarCount())
+                system->UpdateStaffBars(true, true);
+        }
+    }
+}
+
+// Two voices that start together in a bar: a stem the file left open points away from the other voice's, and
+// rests step out of the other entry's way.
+void Importer::SeparateVoices(CScBar* bar)
+{
+    CScBaseNote* previous = nullptr;
+    unsigned char previousDir = 0;
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* note = qobject_cast<CScBaseNote*>(sub);
+        if (!note || note->IsGrace())
+            continue;
+        auto* chord = qobject_cast<CScStem*>(note);
+        if (previous && previous->GetTimePosition() == note->GetTimePosition()) {
+            if (chord && !m_stemDirs.contains(chord))
+                chord->UpdateStemDirection(previousDir == 2 ? 1 : 2, false);
+            PlaceVoiceRests(previous, note);
+        }
+        previous = note;
+        previousDir = chord ? chord->GetAutoStemType() : 0;
+    }
+}
+
+void Importer::PlaceVoiceRests(CScBaseNote* first, CScBaseNote* second)
+{
+    auto* firstRest = qobject_cast<CScRest*>(first);
+    auto* secondRest = qobject_cast<CScRest*>(second);
+    const int a = second->GetStaffSize();
+    if (firstRest && secondRest) {
+        firstRest->SetPosY(-a);
+        secondRest->SetPosY(2 * a);
+    } else if (secondRest) {
+        const CMRect rect = first->GetBoundRect();
+        secondRest->SetPosY(std::max(rect.top(), rect.bottom()) + a);
+    } else if (firstRest) {
+        const CMRect rect = second->GetBoundRect();
+        firstRest->SetPosY(std::min(rect.top(), rect.bottom()) - a);
+    }
+}
+
 void Importer::ReadPart(PartShape& shape, int partIndex)
 {
     PartState state;
@@ -728,6 +803,9 @@ void Importer::ReadPart(PartShape& shape, int partIndex)
             continue;
         int time = 0;
         state.lastChord = nullptr;
+        const int width = BoundedInt(measureElement->GetAttributeLong("width", 0), 0, kMaxMeasureWidth);
+        if (width > 0)
+            m_widths.insert(measure, width);
         for (const auto& item : measureElement->GetChildren()) {
             switch (item->GetKind()) {
             case MxKind::kAttributes:
@@ -745,6 +823,15 @@ void Importer::ReadPart(PartShape& shape, int partIndex)
                 time += Ticks(item->FindInt(MxKind::kDuration, 0), state.divisions);
                 time = std::min(time, kMaxDurationQuarters * m_nQuarter);
                 state.lastChord = nullptr;
+                break;
+            case MxKind::kPrint:
+                // Only the first part's breaks place systems; the first bar always starts one.
+                if (partIndex == 0 && measure > 0) {
+                    if (item->GetAttribute("new-page") == QLatin1String("yes"))
+                        m_breaks.insert(measure, 2);
+                    else if (item->GetAttribute("new-system") == QLatin1String("yes"))
+                        m_breaks.insert(measure, 1);
+                }
                 break;
             default:
                 break;
@@ -1024,6 +1111,15 @@ void Importer::ReadNote(const MxElement& element, PartState& state, int measure,
         head->SetMIDIKey(static_cast<unsigned char>(key));
         if (element.GetAttribute("print-object") == QLatin1String("no"))
             head->SetVisible(false);
+        if (const int headType = HeadTypeOf(TextOf(element.GetChild(MxKind::kNotehead))))
+            head->SetHeadType(static_cast<unsigned char>(headType));
+        // The stem the file gives: a chord's first note decides, its other notes follow it.
+        if (!chordMember || !state.lastChord) {
+            const QString stem = TextOf(element.GetChild(MxKind::kStem));
+            state.lastStemDir = stem == QLatin1String("down") ? 2 : stem == QLatin1String("up") ? 1 : 0;
+        }
+        if (state.lastStemDir != 0)
+            m_stemDirs.insert(chord, state.lastStemDir);
         note = chord;
         state.lastChord = chord;
 

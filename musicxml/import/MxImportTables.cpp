@@ -61,6 +61,26 @@ int NoteCodeOf(const QString& type)
     return -1;
 }
 
+int HeadTypeOf(const QString& notehead)
+{
+    static const struct
+    {
+        const char* text;
+        int type;
+    } kHeads[] = {
+        {"normal", 22},   {"slash", 25},  {"slashed", 25},          {"triangle", 29},     {"diamond", 27},
+        {"cross", 23},    {"x", 23},      {"circle-x", 23},         {"inverted triangle", 33},
+        {"left triangle", 32}, {"rectangle", 30}, {"none", 21},
+    };
+    if (notehead.isEmpty())
+        return 0;
+    for (const auto& head : kHeads) {
+        if (notehead == QLatin1String(head.text))
+            return head.type;
+    }
+    return 22;
+}
+
 int StepIndexOf(const QString& step)
 {
     static const char kSteps[] = "CDEFGAB";

@@ -12,6 +12,7 @@ constexpr int kMaxMeasures = 20000;
 constexpr int kMaxDivisions = 1000000;
 constexpr int kMaxDurationQuarters = 1024; // a duration, a backup, a forward, a time in a bar
 constexpr int kMaxMultiRest = 1000;
+constexpr int kMaxMeasureWidth = 100000; // tenths
 constexpr int kVoiceCount = 8;
 
 // The score's clef type of a clef sign, line and octave change; 0 for an unknown sign.
@@ -21,6 +22,9 @@ int GroupSymbolOf(const QString& symbol);
 // The duration code of a note type ("whole" 1, "half" 2, ... "64th" 7, shorter ones 7, "breve" and "longa" 0);
 // -1 for an unknown type.
 int NoteCodeOf(const QString& type);
+// The head type of a notehead text ("normal" 22, "slash" 25, "cross" 23, "none" 21, ...); 0 for an empty text,
+// which keeps the head as it is; 22 for a text the table does not hold.
+int HeadTypeOf(const QString& notehead);
 // C 0 ... B 6, -1 for anything else.
 int StepIndexOf(const QString& step);
 // Semitones of a step above C.
