@@ -172,8 +172,10 @@ void CScScore::ConvertRecognitionLayout()
         return;
     // The recognition editor stores every object at its x on the page; the notation layout places notes by
     // time. Each chord and rest keeps its place as an offset from its time's slice, the other objects keep
-    // their x, and the column's slices are derived from the notes again. (The pages are not drawn first:
-    // the columns keep the widths they were saved with.)
+    // their x, and the column's slices are derived from the notes again. The pages are drawn once on a
+    // context without a device first: drawing lays every object out where it stands, which the offsets
+    // below are measured from.
+    DrawOffscreen();
     for (CScBar* bar = first->GetBarAt(0); bar; bar = bar->GetNextBar()) {
         CScGuideBar* column = bar->GetSuperGuideBar();
         if (!column)

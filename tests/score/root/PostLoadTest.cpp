@@ -9,6 +9,7 @@
 #include "score/chordsymbols/CScChordSymbolMsg.h"
 #include "score/core/KindCode.h"
 #include "score/core/ObjectStream.h"
+#include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
 #include "score/services/ScEditorHost.h"
 #include "score/settings/CScScoreHeadFont.h"
@@ -17,6 +18,7 @@
 #include "score/spanners/CScMultiBarMsgAlias.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
 #include "score/texts/CScLyricMsg.h"
 #include "score/texts/CScTextMsg.h"
 #include "settings/fretboard/CFretBoardData.h"
@@ -376,6 +378,34 @@ TEST_F(PostLoadTest, RecognitionPositionsBecomeOffsetsFromTheNotesTimes)
     EXPECT_NEAR(chord->GetPosX(), 140, 1);
     ASSERT_NE(bar->GetSuperGuideBar(), nullptr);
     EXPECT_NE(bar->GetSuperGuideBar()->FindTimeSlice(480), nullptr);
+}
+
+// Before the positions are converted the pages are drawn once off screen, so every object of a page knows
+// where it lies; a refresh asked for before is spent by that drawing.
+TEST_F(PostLoadTest, RecognitionPagesAreDrawnOnceBeforeTheirPositionsAreConverted)
+{
+    CScScore score;
+    kit::BuildParts(&score, {1}, 2);
+    CScPage* page = kit::AppendPage(&score);
+    kit::AppendSystem(page, 2);
+    CScBar* bar = score.GetStaffAt(0)->GetBarAt(0);
+    bar->SetClefType(1);
+    auto* chord = new CScStem(bar);
+    chord->SetTimePosition(0);
+    chord->SetNoteDuration(3, 0);
+    bar->AddSubObject(chord);
+    auto* head = new CScNoteHead(chord);
+    head->SetDiat(39);
+    head->SetMIDIKey(67);
+    head->UpdatePosY(false, false, false);
+    chord->InsertNoteHead(head);
+    bar->UpdateLayout(0, false);
+    ASSERT_TRUE(chord->GetCachedRect().IsRectEmpty());
+    score.AddRefreshRect(QRect(0, 0, 500, 500));
+    score.ConvertRecognitionLayout();
+    EXPECT_FALSE(chord->GetCachedRect().IsRectEmpty());
+    EXPECT_FALSE(head->GetCachedRect().IsRectEmpty());
+    EXPECT_TRUE(score.GetRefreshRect().IsRectEmpty());
 }
 
 } // namespace
