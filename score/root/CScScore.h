@@ -415,6 +415,9 @@ public:
     void ConvertRecognitionLayout();
     // Parts whose staves lack a channel or disagree get fresh channels no other part uses (drum staves 9).
     void RepairStaffChannels(CScPartList* partList);
+    // A bar squeezed to no width (its left edge where the next bar's is) gets back the room before the
+    // next bar's notes, which then gives it up.
+    void RepairCollapsedBars();
     void FillMissingGlobalFonts();
     // Texts in a family the system cannot draw, or of size 0, take the score's global font of their kind.
     void RepairTextFonts();

@@ -21,6 +21,8 @@
 #include "score/services/ScPreferenceStates.h"
 #include "score/services/ScTextsCorrector.h"
 #include "score/settings/CScScoreHeadFont.h"
+#include "score/settings/CScScoreHeadSize.h"
+#include "score/settings/CScScoreHeadSpacing.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spanners/CScMultiBarMsg.h"
 #include "score/spanners/CScMultiBarMsgAlias.h"
@@ -36,6 +38,8 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QSet>
+
+#include <cstdlib>
 
 namespace {
 
@@ -148,6 +152,7 @@ void CScScore::PostLoad(void* context)
     }
 
     RepairStaffChannels(partList);
+    RepairCollapsedBars();
     FillMissingGlobalFonts();
     RepairTextFonts();
     ReclassifyLoadedTexts();
@@ -172,8 +177,10 @@ void CScScore::ConvertRecognitionLayout()
         return;
     // The recognition editor stores every object at its x on the page; the notation layout places notes by
     // time. Each chord and rest keeps its place as an offset from its time's slice, the other objects keep
-    // their x, and the column's slices are derived from the notes again. (The pages are not drawn first:
-    // the columns keep the widths they were saved with.)
+    // their x, and the column's slices are derived from the notes again. The pages are drawn once on a
+    // context without a device first: drawing lays every object out where it stands, which the offsets
+    // below are measured from.
+    DrawOffscreen();
     for (CScBar* bar = first->GetBarAt(0); bar; bar = bar->GetNextBar()) {
         CScGuideBar* column = bar->GetSuperGuideBar();
         if (!column)
@@ -233,6 +240,63 @@ void CScScore::ConvertRecognitionLayout()
             each->SortNotesByTime();
         }
         column->UpdateTimeSlicesFromBar(bar);
+    }
+}
+
+void CScScore::RepairCollapsedBars()
+{
+    CScScoreHeadSize* size = GetHeadSize();
+    const int staffHeight = size ? size->GetStaffHeightPt() : CScScoreHeadSize::kDefaultStaffHeightPt;
+    const int beforeBarLine =
+        GetHeadSpacing() ? staffHeight * GetHeadSpacing()->GetSpaceBeforeBarline() / 4 : 0;
+    for (CScSystem* system : AllSystems(this)) {
+        for (int i = 0; i < system->GetSystemStaffCount(); ++i) {
+            CScSystemStaff* systemStaff = system->GetSystemStaffAt(i);
+            CScBar* previous = nullptr;
+            for (CScBar* bar = systemStaff ? systemStaff->GetFirstBar() : nullptr; bar;
+                 bar = bar->GetNextBar()) {
+                CScGuideBar* column = bar->GetSuperGuideBar();
+                if (column && !column->IsVisible())
+                    break;
+                if (previous && previous->GetSuperSystemStaff() &&
+                    previous->GetSuperSystemStaff()->GetSystem() == system) {
+                    const CMRect before = previous->GetAbsoluteRect();
+                    const CMRect here = bar->GetAbsoluteRect();
+                    if (std::abs(before.left() - here.left()) <= 10) {
+                        if (CScGuideBar* squeezed = previous->GetSuperGuideBar()) {
+                            const int index = bar->GetBarIndexInSystem();
+                            const int room = bar->GetColumnNoteOffset() - before.left() - beforeBarLine -
+                                             system->MeasureMusicText(index);
+                            const int needed = previous->GetColumnNeededWidth();
+                            if (room / 2 < needed) {
+                                squeezed->SetViewWidth(room);
+                                for (CScBar* each = previous; each; each = each->GetBarInNextStaff())
+                                    each->UpdateLayout(0, false);
+                                if (column) {
+                                    column->SetViewWidth(here.Width() - room);
+                                    for (CScBar* each = bar; each; each = each->GetBarInNextStaff()) {
+                                        for (CScObject* sub = each->GetFirstSubObject(); sub;
+                                             sub = sub->GetNextObject()) {
+                                            if (!sub->IsKindOf(ScKind::kStem) && !sub->IsKindOf(ScKind::kRest))
+                                                sub->SetPosX(sub->GetBasePosX() - room);
+                                        }
+                                        each->UpdateLayout(0, false);
+                                    }
+                                }
+                            }
+                        }
+                        system->UpdateStaffBars(false, true);
+                        system->Invalidate();
+                    }
+                }
+                int index = bar->GetBarIndexInSystem();
+                if (column && column->IsLongRestBar())
+                    index += std::max(1, column->GetLongRestBarCount()) - 1;
+                if (index < 0 || index >= system->GetBarCount() - 1)
+                    break;
+                previous = bar;
+            }
+        }
     }
 }
 

@@ -79,6 +79,12 @@ public:
     CScBar* GetBarInPrevStaff();
     // The same within the staff's part; null at the part's last staff.
     CScBar* GetBarInNextStaffOfPart();
+    // Over this bar and its column's bars in the other staves: the leftmost absolute x of their chords and
+    // rests less the largest note start of their columns (0 without notes).
+    int GetColumnNoteOffset();
+    // The largest width the column's bars need for their notes (to the right edge of the last one's ink),
+    // at least 0.
+    int GetColumnNeededWidth();
 
     // Attributes (recorded setters).
     unsigned char GetStartBarLineKind() const { return m_nStartBarLineKind; }

@@ -3,6 +3,7 @@
 #include "score/structure/CScBar.h"
 
 #include "score/connectors/CScTie.h"
+#include "score/connectors/CScTuplet.h"
 #include "score/core/KindCode.h"
 #include "score/core/VRObjectClassTable.h"
 #include "score/notes/CScNoteHead.h"
@@ -15,6 +16,8 @@
 #include "score/structure/CScSystem.h"
 #include "score/structure/CScSystemStaff.h"
 #include "score/structure/DeferredRelayout.h"
+
+#include <QVector>
 
 #include <algorithm>
 #include <cstdlib>
@@ -102,18 +105,36 @@ void DeleteIncomingTies(CScBaseNote* note)
     }
 }
 
-// Notates `ticks` from `time` with the note's kind and content in the longest values that fit, the pieces
-// tied head to head. The first piece is `reuse` (re-valued and moved) when given, else a copy of source.
-// The last piece is answered (null when nothing was written).
-CScBaseNote* NotateSpan(CScBar* bar, CScScore* score, CScBaseNote* source, CScBaseNote* reuse, int time,
-                        int ticks)
+// What a note of the source's tuplets plays per written tick (1 outside tuplets).
+double TupletRatio(CScBaseNote* source)
 {
+    const double written = source->GetDurationExact(false);
+    return written > 0 ? source->GetDurationExact(true) / written : 1.0;
+}
+
+// Notates `ticks` played from `time` with the note's kind and content in the longest values that fit, the
+// pieces tied head to head. A note inside tuplets is written in values of those tuplets, and every piece
+// joins them, so the played length comes out the same. The first piece is `reuse` (re-valued and moved) when
+// given, else a copy of source. The last piece is answered (null when nothing was written); `first` receives
+// the first.
+CScBaseNote* NotateSpan(CScBar* bar, CScScore* score, CScBaseNote* source, CScBaseNote* reuse, int time,
+                        int ticks, CScBaseNote** first = nullptr)
+{
+    QVector<CScTuplet*> tuplets;
+    for (int i = 0; i < source->GetTupletCount(); ++i) {
+        if (CScTuplet* tuplet = source->GetTuplet(static_cast<short>(i)))
+            tuplets.append(tuplet);
+    }
+    const double ratio = TupletRatio(source);
+    int written = ratio > 0 ? static_cast<int>(ticks / ratio + 0.5) : ticks;
     CScBaseNote* last = nullptr;
+    if (first)
+        *first = nullptr;
     // Below a 256th nothing can be written; what little is left stays unwritten.
-    while (ticks > 7) {
+    while (written > 7) {
         unsigned char type = 0;
         unsigned char dots = 0;
-        score->GetDurationCodeForTicks(ticks, &type, &dots);
+        score->GetDurationCodeForTicks(written, &type, &dots);
         CScBaseNote* piece = nullptr;
         if (!last && reuse) {
             piece = reuse;
@@ -130,23 +151,43 @@ CScBaseNote* NotateSpan(CScBar* bar, CScScore* score, CScBaseNote* source, CScBa
             piece->SetNoteDuration(type, dots);
             piece->SetTimePosition(time);
             bar->AddSubObject(piece);
+            for (CScTuplet* tuplet : tuplets)
+                piece->AddTuplet(tuplet);
         }
         if (last)
             TieHeadToHead(last, piece);
+        else if (first)
+            *first = piece;
         last = piece;
-        const int length = piece->GetDuration(true);
-        if (length <= 0)
+        const int length = piece->GetDuration(false);
+        const int played = piece->GetDuration(true);
+        if (length <= 0 || played <= 0)
             return last;
-        ticks -= length;
-        time += length;
+        written -= length;
+        time += played;
     }
     return last;
 }
 
+// A tuplet that began or ended on `from` begins or ends on the given piece instead (null leaves it).
+void HandOverTupletEnds(CScBaseNote* from, CScBaseNote* first, CScBaseNote* last)
+{
+    for (int i = 0; i < from->GetTupletCount(); ++i) {
+        CScTuplet* tuplet = from->GetTuplet(static_cast<short>(i));
+        if (!tuplet)
+            continue;
+        if (first && first != from && tuplet->GetFirstNote() == from)
+            tuplet->SetFirstNote(first);
+        if (last && last != from && tuplet->GetLastNote() == from)
+            tuplet->SetLastNote(last);
+    }
+}
+
 // Makes room in the voice for [start, end): a note reaching into it from before is shortened to the start,
 // a note reaching past the end keeps (or, when it began inside, moves to) the part after the end, and what
-// lies wholly inside is deleted. So the voice keeps its length. Notes in tuplets keep their values: plain
-// values cannot re-notate a part of a tuplet.
+// lies wholly inside is deleted. So the voice keeps its length. A note inside tuplets is cut in values of
+// its tuplets, which keep spanning its pieces; one wholly covered leaves its tuplets (a tuplet left without
+// notes goes with it).
 void MakeRoomInVoice(CScBar* bar, CScScore* score, CScObject* exempt, unsigned char voice, int start, int end)
 {
     QVector<CScBaseNote*> overlapped;
@@ -158,7 +199,7 @@ void MakeRoomInVoice(CScBar* bar, CScScore* score, CScObject* exempt, unsigned c
             continue;
         const int s = note->GetTimePosition();
         const int e = s + note->GetDuration(true);
-        if (e > start && s < end && note->GetTupletCount() == 0)
+        if (e > start && s < end)
             overlapped.append(note);
     }
     for (CScBaseNote* note : overlapped) {
@@ -169,16 +210,20 @@ void MakeRoomInVoice(CScBar* bar, CScScore* score, CScObject* exempt, unsigned c
             // takes over the ties to what follows, which the head can no longer reach.
             CScBaseNote* tail = e > end ? NotateSpan(bar, score, note, nullptr, end, e - end) : nullptr;
             MoveOutgoingTies(note, tail);
-            NotateSpan(bar, score, note, note, s, start - s);
+            CScBaseNote* head = NotateSpan(bar, score, note, note, s, start - s);
+            HandOverTupletEnds(note, nullptr, tail ? tail : head);
         } else if (e > end) {
             DeleteIncomingTies(note);
             if (HasOutgoingTies(note)) {
                 // The ties onwards must leave from the tail's last piece, which a re-valued note need not be:
                 // the tail is written in copies and the note goes.
-                MoveOutgoingTies(note, NotateSpan(bar, score, note, nullptr, end, e - end));
+                CScBaseNote* first = nullptr;
+                CScBaseNote* last = NotateSpan(bar, score, note, nullptr, end, e - end, &first);
+                MoveOutgoingTies(note, last);
+                HandOverTupletEnds(note, first, last);
                 note->Delete(true);
             } else {
-                NotateSpan(bar, score, note, note, end, e - end);
+                HandOverTupletEnds(note, nullptr, NotateSpan(bar, score, note, note, end, e - end));
             }
         } else {
             note->Delete(true);

@@ -76,6 +76,9 @@ public:
     // spaces) and of its trailing ones (bar line and the courtesy changes at the system's end); 0 without a
     // score.
     int GetBarHeadWidth(int index);
+    // The start width (clef, key and time signature) the system needs before the notes of its bar at the
+    // index; 0 outside its bars.
+    int MeasureMusicText(int barIndex);
     // Splits the bar with the score-wide number at x (relative to the bar): a bar follows it in every staff
     // and in the column list, the system shows one bar more, and what lies at or behind the time at x moves
     // into the new bar, whose column takes the rest of the bar's duration. Nothing when x lies before the

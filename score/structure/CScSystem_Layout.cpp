@@ -42,6 +42,13 @@ int CScSystem::GetBarHeadWidth(int index)
     return MeasureBarHeadWidth(m_nFirstBarNo + index, index == 0);
 }
 
+int CScSystem::MeasureMusicText(int barIndex)
+{
+    if (barIndex < 0 || barIndex >= m_nBarCount)
+        return 0;
+    return GetBarHeadWidth(barIndex);
+}
+
 int CScSystem::GetBarTailWidth(int index)
 {
     return MeasureBarTailWidth(m_nFirstBarNo + index, index == m_nBarCount - 1);

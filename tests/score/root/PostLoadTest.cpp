@@ -9,6 +9,7 @@
 #include "score/chordsymbols/CScChordSymbolMsg.h"
 #include "score/core/KindCode.h"
 #include "score/core/ObjectStream.h"
+#include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
 #include "score/services/ScEditorHost.h"
 #include "score/settings/CScScoreHeadFont.h"
@@ -17,6 +18,8 @@
 #include "score/spanners/CScMultiBarMsgAlias.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
 #include "score/texts/CScLyricMsg.h"
 #include "score/texts/CScTextMsg.h"
 #include "settings/fretboard/CFretBoardData.h"
@@ -376,6 +379,137 @@ TEST_F(PostLoadTest, RecognitionPositionsBecomeOffsetsFromTheNotesTimes)
     EXPECT_NEAR(chord->GetPosX(), 140, 1);
     ASSERT_NE(bar->GetSuperGuideBar(), nullptr);
     EXPECT_NE(bar->GetSuperGuideBar()->FindTimeSlice(480), nullptr);
+}
+
+// Before the positions are converted the pages are drawn once off screen, so every object of a page knows
+// where it lies; a refresh asked for before is spent by that drawing.
+TEST_F(PostLoadTest, RecognitionPagesAreDrawnOnceBeforeTheirPositionsAreConverted)
+{
+    CScScore score;
+    kit::BuildParts(&score, {1}, 2);
+    CScPage* page = kit::AppendPage(&score);
+    kit::AppendSystem(page, 2);
+    CScBar* bar = score.GetStaffAt(0)->GetBarAt(0);
+    bar->SetClefType(1);
+    auto* chord = new CScStem(bar);
+    chord->SetTimePosition(0);
+    chord->SetNoteDuration(3, 0);
+    bar->AddSubObject(chord);
+    auto* head = new CScNoteHead(chord);
+    head->SetDiat(39);
+    head->SetMIDIKey(67);
+    head->UpdatePosY(false, false, false);
+    chord->InsertNoteHead(head);
+    bar->UpdateLayout(0, false);
+    ASSERT_TRUE(chord->GetCachedRect().IsRectEmpty());
+    score.AddRefreshRect(QRect(0, 0, 500, 500));
+    score.ConvertRecognitionLayout();
+    EXPECT_FALSE(chord->GetCachedRect().IsRectEmpty());
+    EXPECT_FALSE(head->GetCachedRect().IsRectEmpty());
+    EXPECT_TRUE(score.GetRefreshRect().IsRectEmpty());
+}
+
+CScStem* AddQuarter(CScBar* bar, int time)
+{
+    auto* chord = new CScStem(bar);
+    chord->SetTimePosition(time);
+    chord->SetNoteDuration(3, 0);
+    bar->AddSubObject(chord);
+    auto* head = new CScNoteHead(chord);
+    head->SetDiat(39);
+    head->SetMIDIKey(67);
+    head->UpdatePosY(false, false, false);
+    chord->InsertNoteHead(head);
+    return chord;
+}
+
+// A file may hold a bar squeezed to no width whose notes then stand in the next bar's room: the squeezed bar
+// gets back the room before the next bar's notes, the next bar gives it up, and what is not a note in the
+// next bar moves with its start. Bars of their own width stay as they are.
+TEST_F(PostLoadTest, ABarSqueezedToNoWidthGetsTheRoomBeforeTheNextBarsNotes)
+{
+    CScScore score;
+    kit::BuildParts(&score, {1}, 2);
+    CScPage* page = kit::AppendPage(&score);
+    CScSystem* system = kit::AppendSystem(page, 2);
+    CScStaff* staff = score.GetStaffAt(0);
+    for (int b = 0; b < 2; ++b) {
+        staff->GetBarAt(b)->SetClefType(1);
+        for (int t = 0; t < 1920; t += 480)
+            AddQuarter(staff->GetBarAt(b), t);
+        staff->GetBarAt(b)->UpdateLayoutAndSpacing(0);
+    }
+    CScBar* squeezedBar = staff->GetBarAt(0);
+    CScBar* next = staff->GetBarAt(1);
+    auto* sign = new CScMeasReprizeMsg(next);
+    next->AddSubObject(sign);
+    sign->SetBasePosX(300);
+    CScGuideBar* squeezed = squeezedBar->GetSuperGuideBar();
+    CScGuideBar* following = next->GetSuperGuideBar();
+    ASSERT_NE(squeezed, nullptr);
+    ASSERT_NE(following, nullptr);
+
+    // Widths of their own: nothing changes.
+    const int width0 = squeezed->GetViewWidth();
+    const int width1 = following->GetViewWidth();
+    ASSERT_GT(width0, 100);
+    score.RepairCollapsedBars();
+    EXPECT_EQ(squeezed->GetViewWidth(), width0);
+    EXPECT_EQ(following->GetViewWidth(), width1);
+    EXPECT_EQ(sign->GetBasePosX(), 300);
+
+    // The first bar squeezed to nothing: the next starts where it starts, its notes where they were drawn.
+    const int total = width0 + width1;
+    QVector<QPair<CScBaseNote*, int>> drawnAt;
+    for (CScBar* bar : {squeezedBar, next}) {
+        for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            if (auto* chord = qobject_cast<CScStem*>(sub))
+                drawnAt.append({chord, chord->GetAbsolutePos().x()});
+        }
+    }
+    squeezed->SetViewWidth(0);
+    following->SetViewWidth(total);
+    system->UpdateStaffBars(false, true);
+    for (const auto& entry : drawnAt) {
+        CScBaseNote* chord = entry.first;
+        chord->SetTimeSliceOffsetX(
+            static_cast<short>(chord->GetTimeSliceOffsetX() + entry.second - chord->GetAbsolutePos().x()));
+        ASSERT_EQ(chord->GetAbsolutePos().x(), entry.second);
+    }
+    ASSERT_LE(std::abs(squeezedBar->GetAbsoluteRect().left() - next->GetAbsoluteRect().left()), 10);
+    const int nextWidth = next->GetAbsoluteRect().Width();
+    score.RepairCollapsedBars();
+    const int room = squeezed->GetViewWidth();
+    EXPECT_GT(room, 0);
+    EXPECT_LT(room, total);
+    EXPECT_EQ(following->GetViewWidth(), nextWidth - room);
+    EXPECT_EQ(sign->GetBasePosX(), 300 - room);
+    EXPECT_GT(next->GetAbsoluteRect().left(), squeezedBar->GetAbsoluteRect().left() + 10);
+}
+
+// The measures the repair combines: the start width a system needs before a bar's notes (a clef at the
+// system's start, nothing more in a bar that changes nothing), and where a column's notes begin and end.
+TEST_F(PostLoadTest, TheStartWidthAndTheNoteMeasuresOfABar)
+{
+    CScScore score;
+    kit::BuildParts(&score, {1}, 2);
+    CScSystem* system = kit::AppendSystem(kit::AppendPage(&score), 2);
+    CScStaff* staff = score.GetStaffAt(0);
+    for (int b = 0; b < 2; ++b)
+        staff->GetBarAt(b)->SetClefType(1);
+    EXPECT_GT(system->MeasureMusicText(0), 0);
+    EXPECT_EQ(system->MeasureMusicText(1), 0);
+    EXPECT_EQ(system->MeasureMusicText(2), 0) << "outside the system's bars";
+    CScBar* bar = staff->GetBarAt(1);
+    EXPECT_EQ(bar->GetColumnNoteOffset(), 0) << "no notes";
+    EXPECT_EQ(bar->GetColumnNeededWidth(), 0) << "no notes";
+    CScStem* first = AddQuarter(bar, 0);
+    CScStem* last = AddQuarter(bar, 1440);
+    bar->UpdateLayoutAndSpacing(0);
+    EXPECT_EQ(bar->GetColumnNoteOffset(),
+              first->GetAbsolutePos().x() - bar->GetSuperGuideBar()->GetNoteStart());
+    EXPECT_GT(bar->GetColumnNeededWidth(), last->GetPosX()) << "the last note's ink counts";
+    EXPECT_LT(bar->GetColumnNeededWidth(), bar->GetSuperGuideBar()->GetViewWidth());
 }
 
 } // namespace

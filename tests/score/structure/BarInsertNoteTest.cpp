@@ -1,9 +1,11 @@
 #include "../notes/NotesFixture.h"
 
 #include "score/connectors/CScTie.h"
+#include "score/connectors/CScTuplet.h"
 #include "score/core/CScActionManager.h"
 #include "score/core/KindCode.h"
 #include "score/notes/CScRest.h"
+#include "score/parts/CScPart.h"
 #include "score/root/CScScore.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/structure/DeferredRelayout.h"
@@ -265,5 +267,89 @@ TEST_F(BarInsertNoteTest, OtherVoicesAndAddedHeadsLeaveTheTimesAlone)
     ASSERT_NE(Bar(0)->InsertNote(note.get(), XAt(480), 1, 1, 1), nullptr);
     EXPECT_EQ(Voice(2), (QVector<QVector<int>>{{0, 0, 1920}}));
 }
+
+struct TupletRow
+{
+    const char* name;
+    bool rest;          // a rest is entered, else a chord (which at a chord's time joins it)
+    unsigned char type;
+    int time;
+    QVector<QVector<int>> expected; // (time, written ticks, 1 when in the triplet) of voice 1
+    int firstTime;                  // of the triplet's first and last note
+    int lastTime;
+    int tiedFrom = -1; // the note at this time is tied to the next one
+};
+
+void PrintTo(const TupletRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class BarInsertIntoTupletTest : public BarInsertNoteTest, public ::testing::WithParamInterface<TupletRow>
+{
+};
+
+// A triplet of quarters (each plays 320 ticks) and a half: a note entered over the triplet cuts its notes in
+// triplet values, which stay in the triplet, so the bar stays exactly full.
+TEST_P(BarInsertIntoTupletTest, NotesInsideATupletAreCutInItsValues)
+{
+    const TupletRow& row = GetParam();
+    QVector<CScBaseNote*> triplet;
+    for (int t : {0, 320, 640})
+        triplet.append(AddChord(Bar(0), t, 3, {30}));
+    AddChord(Bar(0), 960, 2, {30});
+    auto* tuplet = qobject_cast<CScTuplet*>(upper->GetPart()->CreateMultiNodeObject(ScKind::kTuplet));
+    ASSERT_NE(tuplet, nullptr);
+    tuplet->SetNotes(triplet.first(), triplet.last());
+    ASSERT_EQ(tuplet->GetKindA(), 3);
+    ASSERT_EQ(tuplet->GetKindB(), 2);
+    Bar(0)->UpdateLayoutAndSpacing(0);
+    ASSERT_EQ(Bar(0)->GetSuperGuideBar()->GetTimeFromPosX(XAt(row.time), 1, nullptr), row.time);
+
+    auto note = Template(row.rest, row.type);
+    ASSERT_NE(Bar(0)->InsertNote(note.get(), XAt(row.time), 1, 1, 1), nullptr);
+    QVector<QVector<int>> voice;
+    int played = 0;
+    for (CScObject* sub = Bar(0)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* each = qobject_cast<CScBaseNote*>(sub);
+        if (!each || each->IsDeleted() || each->GetVoice() != 1)
+            continue;
+        const bool inTriplet = each->GetTupletCount() == 1 && each->GetTuplet(0) == tuplet;
+        EXPECT_TRUE(inTriplet || each->GetTupletCount() == 0) << each->GetTimePosition();
+        voice.append({each->GetTimePosition(), each->GetDuration(false), inTriplet ? 1 : 0});
+        EXPECT_EQ(each->GetTimePosition(), played) << "the notes follow each other without gap or overlap";
+        played += each->GetDuration(true);
+    }
+    EXPECT_EQ(voice, row.expected);
+    EXPECT_EQ(played, 1920) << "the bar stays full";
+    ASSERT_FALSE(tuplet->IsDeleted());
+    ASSERT_NE(tuplet->GetFirstNote(), nullptr);
+    ASSERT_NE(tuplet->GetLastNote(), nullptr);
+    EXPECT_EQ(tuplet->GetFirstNote()->GetTimePosition(), row.firstTime);
+    EXPECT_EQ(tuplet->GetLastNote()->GetTimePosition(), row.lastTime);
+    if (row.tiedFrom >= 0) {
+        CScBaseNote* from = NoteAt(row.tiedFrom);
+        ASSERT_NE(from, nullptr);
+        EXPECT_TRUE(Tied(from, from->GetNextSameVoiceNote(false)));
+    }
+    EXPECT_EQ(GetDeferredRelayoutDepth(), 0);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BarInsertIntoTupletTest,
+    ::testing::Values(
+        TupletRow{"shortens one and moves the next, which keeps the triplet's end", false, 4, 480,
+                  {{0, 480, 1}, {320, 240, 1}, {480, 240, 0}, {720, 360, 1}, {960, 960, 0}}, 0, 720},
+        TupletRow{"a covered last note leaves the triplet ending before it", false, 3, 480,
+                  {{0, 480, 1}, {320, 240, 1}, {480, 480, 0}, {960, 960, 0}}, 0, 320},
+        TupletRow{"the first note moves behind the new one and stays first", true, 4, 0,
+                  {{0, 240, 0}, {240, 120, 1}, {320, 480, 1}, {640, 480, 1}, {960, 960, 0}}, 240, 640},
+        TupletRow{"cut lengths take dotted triplet values", false, 5, 240,
+                  {{0, 360, 1}, {240, 120, 0}, {360, 420, 1}, {640, 480, 1}, {960, 960, 0}}, 0, 640},
+        TupletRow{"a length no single value writes becomes tied triplet pieces", false, 6, 480,
+                  {{0, 480, 1}, {320, 240, 1}, {480, 60, 0}, {540, 120, 1}, {620, 30, 1}, {640, 480, 1},
+                   {960, 960, 0}}, 0, 640, 540}));
+// clang-format on
 
 } // namespace
