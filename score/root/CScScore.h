@@ -12,6 +12,7 @@
 #include <vector>
 
 class CScActionManager;
+struct ScDeletionRecord;
 class CScBar;
 class CScBaseNote;
 class CScEndingMsg;
@@ -478,6 +479,32 @@ public:
     void SetSelectionToChords(int code);
     // The caret's x for an input step, its time given a slice first.
     int PrepareCaretX();
+
+    // ---- Edits of the selected notes and at the caret (CScScore_SelectionEdits.cpp). Each runs inside the
+    // caller's edit transaction; the voice is the current voice of the voice settings (0 every voice).
+    // The note before the caret of the current voice (voice 1 for 0), else the voice's last note of the bar
+    // before; the caret ends where the deleted note stood.
+    void DeleteNoteBeforeCaret();
+    // The note at or after the caret, of any voice when the current voice is 0.
+    void DeleteNoteAtCaret();
+    void DeleteNoteInBar(CScBar* bar, CScObject* note, unsigned char voice);
+    // Hands "DelO" to every selected item inside a deferred re-layout; a null record gets a temporary one.
+    void DeleteSelectedObjects(ScDeletionRecord* record, bool option);
+    // Unties a selection that holds a tie, else ties it.
+    void ToggleTies();
+    // Takes the fermatas off a selection that holds one, else puts one on every run of selected notes.
+    void ToggleFermata(unsigned char placement);
+    bool SetFermatasOfGroup(int group, unsigned char placement, bool create);
+    // Type 2 to 10 of the tuplet command: the defaults take it, then the selection toggles its tuplets or the
+    // note being entered switches tuplet entry.
+    void OnTupletCommand(unsigned char type);
+    void ApplyTupletToSelection();
+    void CreateTupletsOnSelection();
+    void CollectSelectedTuplets(std::vector<CScObject*>* tuplets);
+    // One highlight (of the template's class) over the bars of each range item.
+    void CreateHighlightsOverRanges(CScObject* templateSpanner);
+    // Every highlight and every text of text kind 2, ossia systems included.
+    void DeleteHighlights();
 
 signals:
     void caretBarChanged(int nIndex);
