@@ -506,6 +506,14 @@ public:
     // Every highlight and every text of text kind 2, ossia systems included.
     void DeleteHighlights();
 
+    // ---- Staff connections by instrument groups (CScScore_StaffGroups.cpp). Types: 0 bar lines, 1 bracket,
+    // 2 brace, 3 sub-bracket, 4 dotted line, 5 quarter bracket.
+    // Rebuilds every staff's connection markers from the parts' bracket groups.
+    void GroupStavesByInstruments(CScPartList* partList);
+    // Marks the run of staves from first to last for a connection type; a last staff that the walk from the
+    // first never meets changes nothing.
+    void SetStaffGroupRange(CScStaff* first, CScStaff* last, int type);
+
 signals:
     void caretBarChanged(int nIndex);
     void firstTempoBarChanged(int nTempo);

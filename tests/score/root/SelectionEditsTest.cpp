@@ -305,6 +305,49 @@ TEST_F(SelectionEditsTest, DeletingAPageSelectionSwitchesTheBlockChangesOffForIt
     }
 }
 
+// Connection markers of every staff: one row per staff, one marker per type (bar lines, bracket, brace).
+QVector<QVector<int>> Markers(CScScore* score)
+{
+    QVector<QVector<int>> rows;
+    for (CScStaff* staff : kit::AllStaves(score))
+        rows.append({staff->GetStaffConnection(0), staff->GetStaffConnection(1), staff->GetStaffConnection(2)});
+    return rows;
+}
+
+TEST(StaffGroupsTest, StringPartsOfOneGroupAreBracketedAndAPianoBraced)
+{
+    CScScore score;
+    kit::BuildParts(&score, {1, 1, 1, 2, 1}, 2);
+    const unsigned char groups[] = {3, 3, 3, 5, 7};
+    for (int p = 0; p < 5; ++p)
+        score.GetPartList()->GetPartAt(p)->SetBracketGroupID(groups[p]);
+    // Markers that the grouping has to clear.
+    score.GetStaffAt(5)->SetStaffConnection(1, 2);
+    score.GroupStavesByInstruments(score.GetPartList());
+    const QVector<QVector<int>> expected = {
+        {1, 1, 0}, {2, 2, 0}, {3, 3, 0}, // three strings: bar lines and bracket
+        {1, 0, 1}, {3, 0, 3},            // the piano: bar lines and brace
+        {0, 0, 0},                       // a single staff alone
+    };
+    EXPECT_EQ(Markers(&score), expected);
+}
+
+TEST(StaffGroupsTest, ARangeWhoseLastStaffIsNeverReachedChangesNoMarker)
+{
+    CScScore score;
+    kit::BuildParts(&score, {1, 1, 1}, 1);
+    CScStaff* first = score.GetStaffAt(0);
+    CScStaff* second = score.GetStaffAt(1);
+    CScStaff* third = score.GetStaffAt(2);
+    score.SetStaffGroupRange(third, first, 1); // backwards: the walk from the third never meets the first
+    EXPECT_EQ(Markers(&score), (QVector<QVector<int>>{{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}));
+    CScStaff stray(nullptr);
+    score.SetStaffGroupRange(first, &stray, 1);
+    EXPECT_EQ(Markers(&score), (QVector<QVector<int>>{{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}));
+    score.SetStaffGroupRange(second, second, 1);
+    EXPECT_EQ(second->GetStaffConnection(1), 4);
+}
+
 // Backspace during note input in a score of new-score pages.
 class CaretDeleteTest : public ScoreWalksTest
 {
