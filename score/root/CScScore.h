@@ -505,6 +505,10 @@ public:
     void CreateHighlightsOverRanges(CScObject* templateSpanner);
     // Every highlight and every text of text kind 2, ossia systems included.
     void DeleteHighlights();
+    // One arpeggio across the chords at one time in neighbouring staves of a part, for every selection group;
+    // chords that already carry arpeggios all lose them instead.
+    void MakeArpeggios(bool thick);
+    void CreateArpeggioOverStems(CMPtrArray* stems, bool thick);
 
     // ---- Staff connections by instrument groups (CScScore_StaffGroups.cpp). Types: 0 bar lines, 1 bracket,
     // 2 brace, 3 sub-bracket, 4 dotted line, 5 quarter bracket.

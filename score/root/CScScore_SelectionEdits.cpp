@@ -9,6 +9,7 @@
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
 #include "score/core/VRObjectClassTable.h"
+#include "score/graphics/CScArpeggioMsg.h"
 #include "score/notemarks/CScNoteMarkMsg.h"
 #include "score/notes/CScBaseNote.h"
 #include "score/notes/CScNoteHead.h"
@@ -545,4 +546,130 @@ void CScScore::DeleteHighlights()
             }
         }
     }
+}
+
+// ---- arpeggios across staves
+
+void CScScore::MakeArpeggios(bool thick)
+{
+    CScSelect* select = GetSelect();
+    if (!select)
+        return;
+    const unsigned char voice = GetHeadVoice() ? GetHeadVoice()->GetCurrentVoice() : 0;
+    for (int group = 0; group < select->GetTargetCount(); ++group) {
+        CMPtrArray objects;
+        select->CollectObjectsOfKind(group, &objects, ScKind::kStem, voice);
+        QVector<CScStem*> list;
+        for (int i = 0; i < objects.GetSize(); ++i) {
+            auto* chord = qobject_cast<CScStem*>(static_cast<CScObject*>(objects.GetAt(i)));
+            if (chord && chord->GetSuperBar() && !list.contains(chord))
+                list.append(chord);
+        }
+        if (list.size() < 2)
+            continue;
+        std::stable_sort(list.begin(), list.end(), [](CScStem* a, CScStem* b) {
+            return a->GetSuperBar()->GetStaff()->GetStaffNo() < b->GetSuperBar()->GetStaff()->GetStaffNo();
+        });
+        while (!list.isEmpty()) {
+            CScStem* current = list.takeFirst();
+            CMPtrArray stems;
+            stems.Add(current);
+            const int time = current->GetTimePosition();
+            // Down through the same bar of the part's next staves while each holds a chord at that time.
+            for (CScBar* bar = current->GetSuperBar()->GetBarInNextStaffOfPart(); bar;
+                 bar = bar->GetBarInNextStaffOfPart()) {
+                bool used = false;
+                for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+                    auto* chord = qobject_cast<CScStem*>(sub);
+                    if (!chord || chord->GetTimePosition() != time || (voice != 0 && chord->GetVoice() != voice))
+                        continue;
+                    if (list.contains(chord)) {
+                        list.removeAll(chord);
+                        stems.Add(chord);
+                        used = true;
+                    }
+                }
+                if (!used)
+                    break;
+            }
+            if (stems.GetSize() > 1)
+                CreateArpeggioOverStems(&stems, thick);
+        }
+    }
+}
+
+void CScScore::CreateArpeggioOverStems(CMPtrArray* stems, bool thick)
+{
+    Q_UNUSED(thick) // the arpeggio class has no thick form yet
+    if (!stems || stems->GetSize() < 2)
+        return;
+    QVector<CScStem*> chords;
+    for (int i = 0; i < stems->GetSize(); ++i) {
+        if (auto* chord = qobject_cast<CScStem*>(static_cast<CScObject*>(stems->GetAt(i))))
+            chords.append(chord);
+    }
+    int removed = 0;
+    for (CScStem* chord : chords) {
+        CScBar* bar = chord->GetSuperBar();
+        QVector<CScObject*> doomed;
+        for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+            if (sub->IsKindOf(ScKind::kArpeggio) && sub->GetTimePosition() == chord->GetTimePosition())
+                doomed.append(sub);
+        }
+        for (CScObject* arpeggio : doomed) {
+            // One arpeggio drawn across the staves stands for every chord it reaches: taking it off is the
+            // toggle's removal, not a reason to draw it again.
+            auto* sign = qobject_cast<CScArpeggioMsg*>(arpeggio);
+            const int reach = sign ? arpeggio->GetAbsolutePos().y() + sign->GetHeight() : 0;
+            for (CScStem* other : chords) {
+                if (other == chord || (other->GetAbsoluteRect().normalized().top() < reach &&
+                                       other->GetSuperBar() != bar))
+                    ++removed;
+            }
+            GetSelect()->RemoveSelectObject(arpeggio, false);
+            arpeggio->Delete(true);
+        }
+    }
+    if (removed >= chords.size())
+        return;
+    CScStem* top = chords.first();
+    CScStem* bottom = chords.first();
+    for (CScStem* chord : chords) {
+        if (chord->GetFirstNoteHead() && top->GetFirstNoteHead() &&
+            chord->GetFirstNoteHead()->GetAbsolutePos().y() < top->GetFirstNoteHead()->GetAbsolutePos().y())
+            top = chord;
+        if (chord->GetLastNoteHead() && bottom->GetLastNoteHead() &&
+            chord->GetLastNoteHead()->GetAbsolutePos().y() > bottom->GetLastNoteHead()->GetAbsolutePos().y())
+            bottom = chord;
+    }
+    CScBar* bar = top->GetSuperBar();
+    auto* arpeggio = qobject_cast<CScArpeggioMsg*>(CreateScObject(&CScArpeggioMsg::staticMetaObject, bar));
+    if (!arpeggio)
+        return;
+    const CMRect topRect = top->GetAbsoluteRect().normalized();
+    const CMRect bottomRect = bottom->GetAbsoluteRect().normalized();
+    arpeggio->SetTimePosition(top->GetTimePosition());
+    arpeggio->SetBasePosY(topRect.top() - bar->GetAbsolutePos().y());
+    arpeggio->SetWidth(0);
+    arpeggio->SetColor(top->GetColor(), false);
+    arpeggio->SetHeight(static_cast<short>(bottomRect.bottom() - topRect.top()));
+    // Left of every chord of the group and of their accidentals.
+    CScGuideBar* column = bar->GetSuperGuideBar();
+    const int x0 = column ? column->GetPosXAtTime(top->GetTimePosition(), 0) : 0;
+    int offset = 0;
+    bool first = true;
+    for (CScStem* chord : chords) {
+        const int size = chord->GetStaffSize();
+        bool accidental = false;
+        for (CScNoteHead* head = chord->GetFirstNoteHead(); head && !accidental; head = head->GetNextNoteHead())
+            accidental = head->CalcVarietyKind(true) != 0;
+        const int candidate =
+            chord->GetBoundRect().normalized().left() + chord->GetPosX() - x0 - size / 2 - (accidental ? size / 4 : 0);
+        if (first || candidate < offset)
+            offset = candidate;
+        first = false;
+    }
+    arpeggio->SetTimeSliceOffsetX(static_cast<short>(offset));
+    bar->AddSubObject(arpeggio);
+    bar->Invalidate();
 }

@@ -8,6 +8,7 @@
 #include "score/connectors/CScTuplet.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
+#include "score/graphics/CScArpeggioMsg.h"
 #include "score/notemarks/CScNoteMarkMsg.h"
 #include "score/parts/CScPart.h"
 #include "score/root/ActionData.h"
@@ -15,6 +16,7 @@
 #include "score/selection/CScSelect.h"
 #include "score/services/ScPreferenceStates.h"
 #include "score/settings/CScScoreHeadVoice.h"
+#include "score/spacing/CScGuideBar.h"
 #include "score/spanners/CScCrescendoMsg.h"
 #include "score/spanners/CScHighlightMsg.h"
 #include "score/structure/DeferredRelayout.h"
@@ -303,6 +305,32 @@ TEST_F(SelectionEditsTest, DeletingAPageSelectionSwitchesTheBlockChangesOffForIt
         EXPECT_FALSE(IsDeferredRelayout());
         EXPECT_TRUE(doc->GetSelect()->GetItems().isEmpty());
     }
+}
+
+TEST_F(SelectionEditsTest, BothChordsOfAPianoPartGetOneArpeggioThatTheCommandAgainRemoves)
+{
+    CScStem* upper = AddChord(Bar(0, 0), 480, {2, 6});
+    CScStem* lower = AddChord(Bar(0, 1), 480, {0, 4});
+    CScStem* otherPart = AddChord(Bar(0, 2), 480, {4});
+    Select({upper, lower, otherPart});
+    score.MakeArpeggios(false);
+    QVector<CScArpeggioMsg*> made = ChildrenOf<CScArpeggioMsg>(Bar(0, 0));
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_EQ(made[0]->GetTimePosition(), 480);
+    const int top = upper->GetAbsoluteRect().normalized().top();
+    const int bottom = lower->GetAbsoluteRect().normalized().bottom();
+    EXPECT_EQ(made[0]->GetHeight(), bottom - top);
+    EXPECT_GT(made[0]->GetHeight(), 0);
+    CScGuideBar* column = Bar(0, 0)->GetSuperGuideBar();
+    const int x = column->GetPosXAtTime(480, 0) + made[0]->GetTimeSliceOffsetX();
+    for (CScStem* chord : {upper, lower})
+        EXPECT_LE(x, chord->GetPosX() + chord->GetBoundRect().normalized().left()) << "not right of any chord";
+    EXPECT_TRUE(ChildrenOf<CScArpeggioMsg>(Bar(0, 1)).isEmpty());
+    EXPECT_TRUE(ChildrenOf<CScArpeggioMsg>(Bar(0, 2)).isEmpty()) << "no arpeggio joins two parts";
+
+    Select({upper, lower});
+    score.MakeArpeggios(false);
+    EXPECT_TRUE(ChildrenOf<CScArpeggioMsg>(Bar(0, 0)).isEmpty());
 }
 
 // Connection markers of every staff: one row per staff, one marker per type (bar lines, bracket, brace).
