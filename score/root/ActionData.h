@@ -27,3 +27,12 @@ struct ScDeletionRecord
 };
 static_assert(sizeof(void*) != 8 || __builtin_offsetof(ScDeletionRecord, needsRelayout) == 16,
               "receivers set the relayout byte at offset 16");
+
+// The record of clearing bars ("ReCm"): bars first to last of the listed staves (staves of the score where
+// the action was recorded; a related score takes its own counterparts).
+struct ScClearBarsRecord
+{
+    int nFirstBar = 0;
+    int nLastBar = -1;
+    CMPtrArray* pStaves = nullptr;
+};

@@ -12,6 +12,7 @@
 #include <vector>
 
 class CScActionManager;
+struct ScClearBarsRecord;
 struct ScDeletionRecord;
 class CScBar;
 class CScBaseNote;
@@ -505,6 +506,9 @@ public:
     void CreateHighlightsOverRanges(CScObject* templateSpanner);
     // Every highlight and every text of text kind 2, ossia systems included.
     void DeleteHighlights();
+    // Empties bars of a range in some staves: notes, rests, lyrics and the spanners that start there go; in
+    // bars after the first every other symbol goes too, except what long rests show.
+    void ClearBarContents(ScClearBarsRecord* record);
     // One arpeggio across the chords at one time in neighbouring staves of a part, for every selection group;
     // chords that already carry arpeggios all lose them instead.
     void MakeArpeggios(bool thick);

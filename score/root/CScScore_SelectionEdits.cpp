@@ -4,10 +4,13 @@
 #include "score/root/CScScore.h"
 
 #include "foundation/containers/CMPtrArray.h"
+#include "score/barsymbols/CScGuideMsg.h"
+#include "score/barsymbols/CScGuideMsgAlias.h"
 #include "score/connectors/CScMultiFermata.h"
 #include "score/connectors/CScTuplet.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
+#include "score/core/RelatedScores.h"
 #include "score/core/VRObjectClassTable.h"
 #include "score/graphics/CScArpeggioMsg.h"
 #include "score/notemarks/CScNoteMarkMsg.h"
@@ -672,4 +675,41 @@ void CScScore::CreateArpeggioOverStems(CMPtrArray* stems, bool thick)
     arpeggio->SetTimeSliceOffsetX(static_cast<short>(offset));
     bar->AddSubObject(arpeggio);
     bar->Invalidate();
+}
+
+// ---- clearing bars
+
+void CScScore::ClearBarContents(ScClearBarsRecord* record)
+{
+    if (!record || !record->pStaves)
+        return;
+    for (int s = 0; s < record->pStaves->GetSize(); ++s) {
+        auto* staff = qobject_cast<CScStaff*>(
+            FindSameObjectInScore(this, static_cast<CScObject*>(record->pStaves->GetAt(s))));
+        if (!staff)
+            continue;
+        for (int j = record->nFirstBar; j <= record->nLastBar && j < staff->GetBarCount(); ++j) {
+            CScBar* bar = j >= 0 ? staff->GetBarAt(j) : nullptr;
+            if (!bar)
+                continue;
+            bar->Invalidate();
+            const bool firstBar = j == record->nFirstBar;
+            for (CScObject* sub = bar->GetFirstSubObject(); sub;) {
+                CScObject* next = sub->GetNextObject();
+                if (sub->IsKindOf(ScKind::kLyric) || sub->IsKindOf(ScKind::kStem) || sub->IsKindOf(ScKind::kRest)) {
+                    sub->Delete(true);
+                } else if (sub->IsKindOf(ScKind::kMultiBarMsgAlias)) {
+                    // the spanner passing over the bar decides for itself where it starts
+                } else if (auto* alias = qobject_cast<CScGuideMsgAlias*>(sub)) {
+                    CScGuideMsg* symbol = alias->GetOriginalMsg();
+                    if (!firstBar && symbol && !symbol->IsKindOf(ScKind::kLongRest))
+                        symbol->Delete(true);
+                } else if (qobject_cast<CScMultiBarMsg*>(sub) || !firstBar) {
+                    sub->Delete(true);
+                }
+                sub = next;
+            }
+            bar->Invalidate();
+        }
+    }
 }

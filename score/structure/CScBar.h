@@ -240,6 +240,9 @@ public:
     // this bar, the notes are of two voices or in the wrong order, a note of the run is in a tuplet already,
     // or the shortened run would not end inside the bar's column.
     CScTuplet* CreateTupletOverNotes(CScBaseNote* first, CScBaseNote* last);
+    // "DelO" from a range of bars empties the bar of its chords, rests and lyrics of the voice (0 every
+    // voice) instead of deleting the bar from its staff; every other command goes on to the object.
+    int SetAttribute(int code, int value, void* data) override;
 
     // What the recognition builder asks of a bar (CScBar_Builder.cpp).
     // The bar time of the bar's time signature (4/4 without one).

@@ -1,4 +1,4 @@
-// Tuplets made over runs of a bar's notes.
+// Tuplets made over runs of a bar's notes, and what a bar does with the commands of a range selection.
 #include "score/structure/CScBar.h"
 
 #include "score/connectors/CScTuplet.h"
@@ -8,6 +8,8 @@
 #include "score/services/ScPreferenceStates.h"
 #include "score/spacing/CScGuideBar.h"
 #include "settings/prefs/CScTupletDefInfo.h"
+
+#include <QVector>
 
 CScTuplet* CScBar::CreateTupletOverNotes(CScBaseNote* first, CScBaseNote* last)
 {
@@ -39,4 +41,28 @@ CScTuplet* CScBar::CreateTupletOverNotes(CScBaseNote* first, CScBaseNote* last)
     tuplet->SetNotes(first, last);
     UpdateLayout(first->GetVoice(), false);
     return tuplet;
+}
+
+int CScBar::SetAttribute(int code, int value, void* data)
+{
+    if (code != MakeActionCode("DelO"))
+        return CScObjectList::SetAttribute(code, value, data);
+    const unsigned char voice = static_cast<unsigned char>(value);
+    QVector<CScObject*> doomed;
+    for (CScObject* sub = GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        const bool note = sub->IsKindOf(ScKind::kStem) || sub->IsKindOf(ScKind::kRest);
+        if ((note && (voice == 0 || sub->GetVoice() == voice)) || sub->IsKindOf(ScKind::kLyric))
+            doomed.append(sub);
+    }
+    if (doomed.isEmpty())
+        return 0;
+    Invalidate();
+    for (CScObject* object : doomed) {
+        if (!object->IsDeleted())
+            object->Delete(true);
+    }
+    if (data)
+        static_cast<unsigned char*>(data)[16] = 1;
+    UpdateLayout(voice, true);
+    return 0;
 }

@@ -20,6 +20,7 @@
 #include "score/spanners/CScCrescendoMsg.h"
 #include "score/spanners/CScHighlightMsg.h"
 #include "score/structure/DeferredRelayout.h"
+#include "score/texts/CScTextMsg.h"
 #include "settings/prefs/CScTupletDefInfo.h"
 
 #include <QVector>
@@ -260,6 +261,53 @@ TEST_F(SelectionEditsTest, ATupletTooLongForTheBarIsNotMade)
     EXPECT_EQ(Bar(0)->CreateTupletOverNotes(b, b), nullptr) << "720 ticks from 1440 end past the bar";
     EXPECT_TRUE(MultiNodes<CScTuplet>().isEmpty());
     EXPECT_NE(Bar(0)->CreateTupletOverNotes(a, a), nullptr) << "720 ticks from 960 fit";
+}
+
+TEST_F(SelectionEditsTest, DeletingABarRangeEmptiesItsBarsAndKeepsThemInTheirStaves)
+{
+    for (int b = 1; b <= 3; ++b)
+        AddChord(Bar(b, 0), 0);
+    CScStem* outside = AddChord(Bar(4, 0), 0);
+    CScStem* otherStaff = AddChord(Bar(2, 1), 0);
+    score.GetSelect()->AddRangeItem(score.GetStaffAt(0), 1, 3, 1);
+    ScDeletionRecord record;
+    score.DeleteSelectedObjects(&record, false);
+    EXPECT_EQ(record.needsRelayout, 1);
+    EXPECT_EQ(score.GetStaffAt(0)->GetBarCount(), 8);
+    for (int b = 1; b <= 3; ++b) {
+        ASSERT_EQ(score.GetStaffAt(0)->GetBarAt(b), Bar(b));
+        EXPECT_EQ(Bar(b)->GetFirstSubObject(), nullptr) << b;
+    }
+    EXPECT_EQ(Bar(4)->GetFirstSubObject(), outside);
+    EXPECT_EQ(Bar(2, 1)->GetFirstSubObject(), otherStaff);
+}
+
+TEST_F(SelectionEditsTest, ClearingBarsKeepsTheSymbolsOfTheFirstBarButNotItsNotesOrSpanners)
+{
+    auto addText = [](CScBar* bar) {
+        auto* text = new CScTextMsg(bar);
+        bar->AddSubObject(text);
+        return text;
+    };
+    CScTextMsg* keptText = addText(Bar(4));
+    addText(Bar(5));
+    AddChord(Bar(4), 0);
+    AddChord(Bar(5), 0);
+    CScCrescendoMsg hairpin(nullptr);
+    ASSERT_TRUE(score.CreateSpannerBetweenNotes(&hairpin, AddChord(Bar(4), 480), AddChord(Bar(5), 480)));
+    CMPtrArray staves;
+    staves.Add(score.GetStaffAt(0));
+    ScClearBarsRecord record;
+    record.nFirstBar = 4;
+    record.nLastBar = 6;
+    record.pStaves = &staves;
+    score.ClearBarContents(&record);
+    EXPECT_EQ(Bar(4)->GetFirstSubObject(), keptText);
+    for (CScObject* sub = keptText->GetNextObject(); sub; sub = sub->GetNextObject())
+        EXPECT_FALSE(sub->IsKindOf(ScKind::kStem) || sub->IsKindOf(ScKind::kCrescendo)) << "notes and spanners go";
+    for (CScObject* sub = Bar(5)->GetFirstSubObject(); sub; sub = sub->GetNextObject())
+        EXPECT_TRUE(sub->IsKindOf(ScKind::kMultiBarMsgAlias)) << "only what passes over the bar is kept";
+    score.ClearBarContents(nullptr);
 }
 
 // Block-change preferences that remember every value they were given, in order.
