@@ -56,3 +56,18 @@ bool GeneralPreferenceStates::GetState_EditingNotePlay() const
 {
     return CDlgPreference_General::GetState_EditingNotePlay();
 }
+
+void GeneralPreferenceStates::SetState_ChangeMeasWidth(bool on)
+{
+    CDlgPreference_General::SetState_ChangeMeasWidth(on);
+}
+
+void GeneralPreferenceStates::SetState_ChangeBlockMeasCount(bool on)
+{
+    CDlgPreference_General::SetState_ChangeBlockMeasCount(on);
+}
+
+void GeneralPreferenceStates::SetState_ChangeBlockNum(bool on)
+{
+    CDlgPreference_General::SetState_ChangeBlockNum(on);
+}

@@ -15,6 +15,9 @@ public:
     bool GetState_ChangeMeasWidth() const override;
     bool GetState_ChangeBlockMeasCount() const override;
     bool GetState_ChangeBlockNum() const override;
+    void SetState_ChangeMeasWidth(bool on) override;
+    void SetState_ChangeBlockMeasCount(bool on) override;
+    void SetState_ChangeBlockNum(bool on) override;
     int GetState_Edit_NoteSpaceSetDefVal() const override;
     int GetState_PlaySet_NoteUnit() const override;
     bool GetState_EditingNotePlay() const override;

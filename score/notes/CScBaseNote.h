@@ -97,6 +97,9 @@ public:
     bool IsBeamBreakMark() const { return (m_nBeamBreakMark & 1) != 0; }
     bool IsBeamGroupMark() const { return (m_nBeamGroupMark & 1) != 0; }
     bool IsGrace() const { return GetFlag(kFlagGrace); }
+    // While set on the note being entered, the next notes take tuplet durations from the tuplet defaults.
+    bool IsTupletInput() const { return GetFlag(kFlag11); }
+    void SetTupletInput(bool on) { SetFlag(kFlag11, on, false); }
     bool IsTailHidden() const { return GetFlag(kFlagTailHidden); }
     unsigned char GetVoice() override { return m_nVoice; }
 

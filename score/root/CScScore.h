@@ -14,6 +14,8 @@
 #include <vector>
 
 class CScActionManager;
+struct ScClearBarsRecord;
+struct ScDeletionRecord;
 class CScBar;
 class CScKeySignMsg;
 class CScNoteHead;
@@ -578,6 +580,47 @@ public:
     bool CompleteBarEditAction(int code, void* data);
     void* PrepareBarEditData(int code, void* data, bool* handled);
     bool FreeBarEditData(int code, void* data);
+
+    // ---- Edits of the selected notes and at the caret (CScScore_SelectionEdits.cpp). Each runs inside the
+    // caller's edit transaction; the voice is the current voice of the voice settings (0 every voice).
+    // The note before the caret of the current voice (voice 1 for 0), else the voice's last note of the bar
+    // before; the caret ends where the deleted note stood.
+    void DeleteNoteBeforeCaret();
+    // The note at or after the caret, of any voice when the current voice is 0.
+    void DeleteNoteAtCaret();
+    void DeleteNoteInBar(CScBar* bar, CScObject* note, unsigned char voice);
+    // Hands "DelO" to every selected item inside a deferred re-layout; a null record gets a temporary one.
+    void DeleteSelectedObjects(ScDeletionRecord* record, bool option);
+    // Unties a selection that holds a tie, else ties it.
+    void ToggleTies();
+    // Takes the fermatas off a selection that holds one, else puts one on every run of selected notes.
+    void ToggleFermata(unsigned char placement);
+    bool SetFermatasOfGroup(int group, unsigned char placement, bool create);
+    // Type 2 to 10 of the tuplet command: the defaults take it, then the selection toggles its tuplets or the
+    // note being entered switches tuplet entry.
+    void OnTupletCommand(unsigned char type);
+    void ApplyTupletToSelection();
+    void CreateTupletsOnSelection();
+    void CollectSelectedTuplets(std::vector<CScObject*>* tuplets);
+    // One highlight (of the template's class) over the bars of each range item.
+    void CreateHighlightsOverRanges(CScObject* templateSpanner);
+    // Every highlight and every text of text kind 2, ossia systems included.
+    void DeleteHighlights();
+    // Empties bars of a range in some staves: notes, rests, lyrics and the spanners that start there go; in
+    // bars after the first every other symbol goes too, except what long rests show.
+    void ClearBarContents(ScClearBarsRecord* record);
+    // One arpeggio across the chords at one time in neighbouring staves of a part, for every selection group;
+    // chords that already carry arpeggios all lose them instead.
+    void MakeArpeggios(bool thick);
+    void CreateArpeggioOverStems(CMPtrArray* stems, bool thick);
+
+    // ---- Staff connections by instrument groups (CScScore_StaffGroups.cpp). Types: 0 bar lines, 1 bracket,
+    // 2 brace, 3 sub-bracket, 4 dotted line, 5 quarter bracket.
+    // Rebuilds every staff's connection markers from the parts' bracket groups.
+    void GroupStavesByInstruments(CScPartList* partList);
+    // Marks the run of staves from first to last for a connection type; a last staff that the walk from the
+    // first never meets changes nothing.
+    void SetStaffGroupRange(CScStaff* first, CScStaff* last, int type);
 
 signals:
     void caretBarChanged(int nIndex);

@@ -14,6 +14,8 @@
 #include "score/parts/CScPart.h"
 #include "score/selection/CScSelect.h"
 #include "score/settings/CScScoreHeadVoice.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/spanners/CScMultiBarMsg.h"
 #include "score/structure/CScBar.h"
 
 #include <QVector>
@@ -91,6 +93,17 @@ CScBaseNote* NextChordInBar(CScBaseNote* note)
 CScPart* PartOf(CScObject* object)
 {
     return qobject_cast<CScPart*>(object->GetSuperObjectOfKind(ScKind::kPart));
+}
+
+// The spanner of the template's kind that starts in the bar at the time, other than the template itself.
+CScObject* SpannerStartingAt(CScBar* bar, CScObject* templateSpanner, int time)
+{
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (sub != templateSpanner && sub->IsKindOf(templateSpanner->GetObjectKind()) &&
+            sub->GetTimePosition() == time)
+            return sub;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -190,7 +203,10 @@ bool CScScore::ApplySpannerToSelection(int scope, CScObject* templateSpanner, bo
             if (!IsRest(next) || restsCount)
                 end = next;
         }
-        changed = CreateSpannerBetweenNotes(templateSpanner, start, end ? end : start) || changed;
+        // The command answers whether it took a spanner off.
+        const bool existed = SpannerStartingAt(start->GetSuperBar(), templateSpanner, start->GetTimePosition());
+        if (CreateSpannerBetweenNotes(templateSpanner, start, end ? end : start) && existed)
+            changed = true;
     }
     return changed;
 }
@@ -198,24 +214,43 @@ bool CScScore::ApplySpannerToSelection(int scope, CScObject* templateSpanner, bo
 bool CScScore::CreateSpannerBetweenNotes(CScObject* templateSpanner, CScObject* first, CScObject* last)
 {
     auto* from = qobject_cast<CScBaseNote*>(first);
+    auto* to = qobject_cast<CScBaseNote*>(last ? last : first);
+    auto* pattern = qobject_cast<CScMultiBarMsg*>(templateSpanner);
     CScBar* bar = from ? from->GetSuperBar() : nullptr;
-    if (!templateSpanner || !bar)
+    if (!pattern || !bar || !to || !to->GetSuperBar())
         return false;
+    // Two notes at one time of one bar (chords of two voices) are one note: the one that lasts longer to its
+    // next onset, the later one on equality.
+    if (from != to && to->GetSuperBar() == bar && to->GetTimePosition() == from->GetTimePosition()) {
+        CScBaseNote* kept = from->GetTimeToNextOnset() > to->GetTimeToNextOnset() ? from : to;
+        from = kept;
+        to = kept;
+    }
     // A spanner of the kind that starts at the note is taken off; else a copy of the template is put on.
-    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
-        if (sub != templateSpanner && sub->IsKindOf(templateSpanner->GetObjectKind()) &&
-            sub->GetTimePosition() == from->GetTimePosition()) {
-            sub->Delete(true);
-            return true;
-        }
+    if (CScObject* existing = SpannerStartingAt(bar, templateSpanner, from->GetTimePosition())) {
+        existing->Delete(true);
+        return true;
     }
     CScObject* spanner = CreateScObject(templateSpanner->metaObject(), bar);
     if (!spanner)
         return false;
     spanner->CopyData(templateSpanner);
-    if (!AttachSymbolToNotes(spanner, first, last ? last : first))
+    if (!AttachSymbolToNotes(spanner, from, to)) {
         spanner->Delete(false);
-    return false;
+        return false;
+    }
+    if (spanner->IsKindOf(ScKind::kHighlight)) {
+        // A highlight starts a line space before its note, but never left of the bar.
+        const int offset = from->GetTimeSliceOffsetX() - spanner->GetLineSpace();
+        spanner->SetTimeSliceOffsetX(static_cast<short>(offset));
+        if (spanner->GetPosX() < 0) {
+            CScGuideBar* column = bar->GetSuperGuideBar();
+            const int noteX = column ? column->GetPosXAtTime(from->GetTimePosition(), 0) : 0;
+            spanner->SetTimeSliceOffsetX(static_cast<short>(-noteX));
+        }
+    }
+    bar->Invalidate();
+    return true;
 }
 
 void CScScore::JoinSelectedChords(int scope)

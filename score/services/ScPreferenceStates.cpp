@@ -23,6 +23,7 @@ void ScPreferenceStates::Register(ScPreferenceStates* states)
 void ScPreferenceStates::Reset()
 {
     gpPreferenceStates = nullptr;
+    gNeutralPreferenceStates = ScPreferenceStates();
     gNeutralTupletDefInfo = CScTupletDefInfo();
 }
 

@@ -28,9 +28,14 @@ public:
     // Staves snap to each other's positions when dragged.
     virtual bool GetState_MagneticStaffPos() const { return false; }
     // The note-spacing choices a new score and the layout take over.
-    virtual bool GetState_ChangeMeasWidth() const { return false; }
-    virtual bool GetState_ChangeBlockMeasCount() const { return false; }
-    virtual bool GetState_ChangeBlockNum() const { return true; }
+    virtual bool GetState_ChangeMeasWidth() const { return m_bChangeMeasWidth; }
+    virtual bool GetState_ChangeBlockMeasCount() const { return m_bChangeBlockMeasCount; }
+    virtual bool GetState_ChangeBlockNum() const { return m_bChangeBlockNum; }
+    // Edits that must keep the page layout (a deletion of whole pages) switch these off for one re-layout and
+    // put them back afterwards.
+    virtual void SetState_ChangeMeasWidth(bool on) { m_bChangeMeasWidth = on; }
+    virtual void SetState_ChangeBlockMeasCount(bool on) { m_bChangeBlockMeasCount = on; }
+    virtual void SetState_ChangeBlockNum(bool on) { m_bChangeBlockNum = on; }
     // 0 or 1: whether a new score's note spacing starts from the default values.
     virtual int GetState_Edit_NoteSpaceSetDefVal() const { return 1; }
     // The note unit (1 to 9) of new tempo marks; other values mean the quarter note.
@@ -40,4 +45,9 @@ public:
     virtual CScTupletDefInfo* GetTupletDefInfo() const;
     // 1: recorded MIDI keys are taken as written; 0: the part's transposition is taken off them.
     virtual int GetState_Edit_MIDIInputKind() const { return 0; }
+
+private:
+    bool m_bChangeMeasWidth = false;
+    bool m_bChangeBlockMeasCount = false;
+    bool m_bChangeBlockNum = true;
 };

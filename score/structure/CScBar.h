@@ -11,6 +11,7 @@ class CScAutoBeamData;
 class CScBaseNote;
 class CScKeySignMsg;
 class CScStaff;
+class CScTuplet;
 
 // One bar of one staff (kind "BAR "), a sub-object of its staff's bar list: bar i of every staff belongs to
 // column i (its guide bar) and is shown by a system staff. Its sub-objects are the bar's notes, rests, clefs,
@@ -246,6 +247,16 @@ public:
     void GetLyrics(QList<CScObject*>* list, char verse);
     // Keeps the notes in time order (stable).
     void SortNotesByTime();
+
+    // Bar edits of the selection (CScBar_Tuplets.cpp).
+    // A tuplet by the tuplet defaults over the run from first to last (one voice of this bar, first = last
+    // allowed), the run beamed and the bar re-laid out. Null, with nothing changed, when a note is not in
+    // this bar, the notes are of two voices or in the wrong order, a note of the run is in a tuplet already,
+    // or the shortened run would not end inside the bar's column.
+    CScTuplet* CreateTupletOverNotes(CScBaseNote* first, CScBaseNote* last);
+    // "DelO" from a range of bars empties the bar of its chords, rests and lyrics of the voice (0 every
+    // voice) instead of deleting the bar from its staff; every other command goes on to the object.
+    int SetAttribute(int code, int value, void* data) override;
 
     // What the recognition builder asks of a bar (CScBar_Builder.cpp).
     // The bar time of the bar's time signature (4/4 without one).

@@ -109,6 +109,12 @@ bool IsDeferredRelayout()
     return gnDeferredRelayoutDepth > 0;
 }
 
+void DiscardDeferredRelayoutBars()
+{
+    gDeferredRelayoutBars.clear();
+    gDeferredRelayoutIndex.clear();
+}
+
 int GetDeferredRelayoutDepth()
 {
     return gnDeferredRelayoutDepth;

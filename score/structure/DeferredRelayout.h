@@ -26,6 +26,8 @@ void AddDeferredRelayoutBar(CScObjectList* bar);
 // nothing.
 void FlushDeferredRelayout();
 int GetDeferredRelayoutDepth();
+// Forgets the queued bars without laying them out; the bracket stays open.
+void DiscardDeferredRelayoutBars();
 void ResetDeferredRelayout();
 
 // The three steps of a flush. The default lays out, re-spaces and re-flows; a replacement (a measuring
