@@ -9,6 +9,7 @@
 #include "score/core/KindCode.h"
 #include "score/core/RelatedScores.h"
 #include "score/core/VRObjectClassTable.h"
+#include "score/parts/CScPartList.h"
 #include "score/root/ActionData.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CPtrConvertor.h"
@@ -18,8 +19,10 @@
 #include "score/settings/CScScoreHeadPlay.h"
 #include "score/settings/CScScoreHeadVoice.h"
 #include "score/spacing/CScGuideBar.h"
+#include "score/spanners/CSc8VABMsg.h"
+#include "score/spanners/CScCrescendoMsg.h"
+#include "score/spanners/CScMultiBarMsg.h"
 #include "score/spacing/CScGuideStaff.h"
-#include "score/parts/CScPartList.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/DeferredRelayout.h"
@@ -28,6 +31,7 @@
 
 namespace {
 
+constexpr int kActionCreateCopy = MakeActionCode("MgCr");
 constexpr int kActionCopyToPoint = MakeActionCode("OPst");
 
 void* PrepareDropCopies(CScScore* score, const CMPtrArray* given)
@@ -163,17 +167,58 @@ void CompleteBarEdit(CScScore* score, int code, void* data)
     score->CompleteBarEditAction(code, data);
 }
 
-void CompleteCreateCopy(CScScore*, int, void* data)
+// A size proportional to the staff: a part score may show its staves at another size than the main score.
+short Rescaled(short value, int copyLineSpace, int templateLineSpace)
+{
+    return templateLineSpace > 0 ? static_cast<short>(value * copyLineSpace / templateLineSpace) : value;
+}
+
+void RescaleSpannerSizes(CScObject* copy, CScObject* pattern)
+{
+    const int copySpace = copy->GetLineSpace();
+    const int patternSpace = pattern->GetLineSpace();
+    if (auto* octave = qobject_cast<CSc8VABMsg*>(copy))
+        octave->SetStickHeight(Rescaled(octave->GetStickHeight(), copySpace, patternSpace));
+    else if (auto* hairpin = qobject_cast<CScCrescendoMsg*>(copy))
+        hairpin->SetGapWidth(Rescaled(hairpin->GetGapWidth(), copySpace, patternSpace));
+}
+
+// A line spanner copied into a bar places its aliases in the further bars it crosses.
+void CopySpanner(CScObjectList* container, CScMultiBarMsg* pattern)
+{
+    auto* copy = qobject_cast<CScMultiBarMsg*>(CreateScObject(pattern->metaObject(), container));
+    if (!copy)
+        return;
+    copy->CopyData(pattern);
+    container->AddSubObject(copy);
+    copy->CreateAliases(false);
+    RescaleSpannerSizes(copy, pattern);
+    copy->Invalidate();
+}
+
+void CopyPlain(CScObjectList* container, CScObject* pattern)
+{
+    CScObject* copy = CreateScObject(pattern->metaObject(), container);
+    if (!copy)
+        return;
+    copy->CopyData(pattern);
+    container->AddSubObject(copy);
+}
+
+// "MgCr" always copies plainly; "OPst" copies a line spanner as a spanner; "AdMl" copies only spanners.
+void CompleteCreateCopy(CScScore*, int code, void* data)
 {
     const auto* record = static_cast<const CScContainerActionData*>(data);
     auto* container = record ? qobject_cast<CScObjectList*>(record->pContainer) : nullptr;
     if (!container || !record->pTemplate)
         return;
-    CScObject* copy = CreateScObject(record->pTemplate->metaObject(), container);
-    if (!copy)
+    auto* spanner = qobject_cast<CScMultiBarMsg*>(record->pTemplate);
+    if (code == kActionCreateCopy || (code == kActionCopyToPoint && !spanner)) {
+        CopyPlain(container, record->pTemplate);
         return;
-    copy->CopyData(record->pTemplate);
-    container->AddSubObject(copy);
+    }
+    if (spanner)
+        CopySpanner(container, spanner);
 }
 
 void CompleteDropCopies(CScScore* score, int, void* data)
@@ -353,6 +398,7 @@ const Registration kRegistrations[] = {
     // Placements made by the user in one score.
     {"MgCr", {PrepareContainerRecord, CompleteCreateCopy, FreeContainerRecord}},
     {"OPst", {PrepareContainerRecord, CompleteCreateCopy, FreeContainerRecord}},
+    {"AdMl", {PrepareContainerRecord, CompleteCreateCopy, FreeContainerRecord}},
     {"OSst", {PrepareDrops, CompleteDropCopies, FreeDrops}},
     {"Past", {PreparePaste, CompletePaste, FreePaste}},
     // Bars, pages, meters, keys and tempi.

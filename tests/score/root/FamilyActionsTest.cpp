@@ -6,11 +6,15 @@
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
 #include "score/parts/CScPartScore.h"
+#include "score/root/ActionData.h"
 #include "score/root/BarEditRecords.h"
 #include "score/root/ScoreActions.h"
 #include "score/services/ScPreferenceStates.h"
 #include "score/settings/CScScoreHeadPlay.h"
 #include "score/spacing/CScGuideBar.h"
+#include "score/spanners/CSc8VABMsg.h"
+#include "score/spanners/CScCrescendoMsg.h"
+#include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/DeferredRelayout.h"
 
@@ -129,6 +133,55 @@ TEST_F(FamilyActionsTest, AnUnknownCodeChangesNothing)
     EXPECT_EQ(m_main->GetBarCount(), 6);
     EXPECT_EQ(values[2], 3);
     EXPECT_FALSE(m_main->GetActionManager()->CanUndo());
+}
+
+// ---- objects placed in a container
+
+TEST_F(FamilyActionsTest, ASpannerPastedIntoASmallerStaffHasItsSizesScaledToThatStaff)
+{
+    // 84 % of a line space of 24 is 20.
+    m_first->GetStaffAt(0)->SetStaffValue61(84);
+    CScBar* source = m_main->GetStaffAt(0)->GetBarAt(1);
+    ASSERT_EQ(source->GetLineSpace(), 24);
+    auto* octave = new CSc8VABMsg(source);
+    octave->SetStickHeight(40);
+    source->AddSubObject(octave);
+    auto* hairpin = new CScCrescendoMsg(source);
+    hairpin->SetGapWidth(30);
+    source->AddSubObject(hairpin);
+    CScBar* target = m_first->GetStaffAt(0)->GetBarAt(1);
+    ASSERT_EQ(target->GetLineSpace(), 20);
+
+    for (const char* code : {"OPst", "AdMl"}) {
+        const char text[5] = {code[0], code[1], code[2], code[3], 0};
+        for (CScObject* pattern : {static_cast<CScObject*>(octave), static_cast<CScObject*>(hairpin)}) {
+            CScContainerActionData record{target, pattern, 0};
+            m_first->CompleteAction(MakeActionCode(text), &record);
+        }
+    }
+    QList<short> sticks;
+    QList<short> gaps;
+    for (int i = 0; i < target->GetSubObjectCount(); ++i) {
+        if (auto* line = qobject_cast<CSc8VABMsg*>(target->GetSubObjectAt(i)))
+            sticks.append(line->GetStickHeight());
+        if (auto* pin = qobject_cast<CScCrescendoMsg*>(target->GetSubObjectAt(i)))
+            gaps.append(pin->GetGapWidth());
+    }
+    EXPECT_EQ(sticks, (QList<short>{33, 33}));
+    EXPECT_EQ(gaps, (QList<short>{25, 25}));
+    EXPECT_EQ(octave->GetStickHeight(), 40);
+}
+
+TEST_F(FamilyActionsTest, AddingALineSpannerIgnoresATemplateThatIsNoSpannerWhileACreatedCopyTakesAnyObject)
+{
+    CScBar* target = m_first->GetStaffAt(0)->GetBarAt(1);
+    const int before = target->GetSubObjectCount();
+    CScTimeSignMsg time;
+    CScContainerActionData record{target, &time, 0};
+    m_first->CompleteAction(MakeActionCode("AdMl"), &record);
+    EXPECT_EQ(target->GetSubObjectCount(), before);
+    m_first->CompleteAction(MakeActionCode("MgCr"), &record);
+    EXPECT_EQ(target->GetSubObjectCount(), before + 1);
 }
 
 // ---- re-spacing a column range
