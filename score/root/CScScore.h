@@ -433,8 +433,20 @@ public:
     CMFontProperty* GetGlobalFontPropertiesOfTextKind(int textKind);
     // Hands a text to the text corrector, which gives it the text kind.
     void ReclassifyText(CScObject* text, int textKind, bool flag);
-    // Objects of a kind in every bar of every staff (texts of a text kind only, -1 any).
+    // Objects of a kind, appended to the list in score order. Texts of the page kinds (0, 3 to 8 and 10) are
+    // looked for on the pages from the first with a system; every other kind in every bar of every staff.
+    // Texts must be of the text kind asked; -1 takes every text kind.
     void CollectObjectsOfKind(int kind, int textKind, QList<CScObject*>* list);
+    // The same search, limited to one page and the bars its systems show.
+    void CollectPageObjectsOfKind(CScPage* page, int kind, int textKind, QList<CScObject*>* list);
+    // Objects of one page and of the bars its systems show whose rectangle meets the rectangle; a page object
+    // of empty rectangle counts when its top-left corner lies inside.
+    void CollectPageObjectsInRect(CScPage* page, const CMRect& rect, QList<CScObject*>* list);
+    // Hidden chords and rests of every bar.
+    void CollectHiddenNotes(QList<CScObject*>* list);
+    // Adds every object of the kind to the selection; nothing during in-place editing. The caller opens
+    // the selection's transaction.
+    void SelectObjectsOfKind(int kind, int textKind);
     // Asks the main window to refill its feel (swing) box.
     void UpdateFeelBox();
 
