@@ -29,6 +29,7 @@ class CMPtrArray;
 class CScHeaderFooter;
 class CScObjectList;
 class CScPage;
+class CScStaffNameMsg;
 class CScPartList;
 class CScScoreDefNoteSpace;
 class CScScoreHeadFont;
@@ -447,6 +448,31 @@ public:
     // Adds every object of the kind to the selection; nothing during in-place editing. The caller opens
     // the selection's transaction.
     void SelectObjectsOfKind(int kind, int textKind);
+
+    // ---- Lookups (CScScore_Lookups.cpp). Part ids are the parts' own; a missing part gives null or "".
+    // The first or second staff name of the first staff of the part; the walk ends at a staff without part.
+    CScStaffNameMsg* GetStaffNameOfPart(short partId, bool second);
+    // Over every staff of the parts with the id, the last non-empty abbreviation or full name.
+    QString GetPartAbbreviation(int partId);
+    QString GetPartStaffName(int partId);
+    QString GetPartInstrumentName(int partId);
+    // The instrument name, else the staff name, else the part name; trimmed.
+    QString GetPartDisplayName(int partId);
+    // The names the staff-name dialogs offer besides the shown ones (case-sensitive, no duplicates).
+    QStringList GetStaffNameSuggestions() const { return m_abbreviationNames; }
+    void ClearStaffNameSuggestions() { m_abbreviationNames.clear(); }
+    bool AddStaffNameSuggestion(const QString& name);
+    bool HasStaffNameSuggestion(const QString& name) const { return m_abbreviationNames.contains(name); }
+    bool RemoveStaffNameSuggestion(const QString& name);
+    bool ReplaceStaffNameSuggestion(const QString& oldName, const QString& newName);
+    // Only a page of this score takes the rectangle.
+    void AddLyricSearchRect(CScPage* page, const CMRect& rect);
+    void ClearLyricSearchRects();
+    // In the scan layout, the bars merged into long rests before the column beyond the first of each rest.
+    int CountMergedRestBars(int columns);
+    bool HasSpecialModeStaff();
+    // The per-voice tables of every bar are recomputed when next read.
+    void ClearAllVoiceInfo();
     // Asks the main window to refill its feel (swing) box.
     void UpdateFeelBox();
 
