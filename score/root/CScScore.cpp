@@ -16,6 +16,7 @@
 #include "score/parts/CScPartList.h"
 #include "score/parts/CScUsrPartScoreList.h"
 #include "score/root/ActionData.h"
+#include "score/root/ScoreActions.h"
 #include "score/selection/CScEdit.h"
 #include "score/selection/CScSelect.h"
 #include "score/settings/CScScoreHeadFont.h"
@@ -38,84 +39,6 @@
 #include "score/selection/CScClipboard.h"
 #include "score/staves/CScStaff.h"
 
-namespace {
-constexpr int kActionCreateCopy = MakeActionCode("MgCr");
-constexpr int kActionBarLineKind = MakeActionCode("BaLC");
-constexpr int kActionAppendBars = MakeActionCode("AOBE");
-constexpr int kActionPaste = MakeActionCode("Past");
-// An Alt-press copy of one symbol: completed in the related scores as a created copy is.
-constexpr int kActionCopyToPoint = MakeActionCode("OPst");
-// Alt+Shift-press copies into another staff: a list of created copies.
-constexpr int kActionDropCopies = MakeActionCode("OSst");
-
-void* PrepareDropCopies(CScScore* score, const CMPtrArray* given)
-{
-    if (!given)
-        return nullptr;
-    auto* mapped = new CMPtrArray;
-    for (int i = 0; i < given->GetSize(); ++i) {
-        const auto* record = static_cast<const CScContainerActionData*>(given->GetAt(i));
-        CScObject* container = FindSameObjectInScore(score, record->pContainer);
-        if (!container)
-            continue;
-        auto* copy = new CScContainerActionData(*record);
-        copy->pContainer = container;
-        mapped->Add(copy);
-    }
-    return mapped;
-}
-
-void FreeDropCopies(CMPtrArray* records)
-{
-    if (!records)
-        return;
-    for (int i = 0; i < records->GetSize(); ++i)
-        delete static_cast<CScContainerActionData*>(records->GetAt(i));
-    delete records;
-}
-
-// The paste records of the edited score, with the destination staves this score's own; records whose staff
-// this score does not show are left out (a part score shows its own part only).
-void* PreparePasteRecords(CScScore* score, const CScPasteInfoList* given)
-{
-    if (!given)
-        return nullptr;
-    auto* mapped = new CScPasteInfoList;
-    for (const CScPasteInfo* record : *given) {
-        auto* staff = qobject_cast<CScStaff*>(FindSameObjectInScore(score, record->pDestination));
-        if (!staff)
-            continue;
-        auto* copy = new CScPasteInfo(*record);
-        copy->pDestination = staff;
-        mapped->append(copy);
-    }
-    return mapped;
-}
-
-void RepeatPasteRecords(const CScPasteInfoList& records)
-{
-    for (const CScPasteInfo* record : records) {
-        if (!record->pDestination || !record->pSource)
-            continue;
-        if (record->nKind == 1) {
-            record->pDestination->PasteBarsFrom(record->pSource, record->nBar, record->bVoiceOnly, nullptr, true,
-                                                record->bFlag4);
-        } else {
-            CPtrConvertor map;
-            record->pDestination->PasteNotesAt(record->pSource, &map, record->nBar, record->nTime, record->bContent,
-                                               record->bVoiceOnly, record->bFlag3, nullptr, true, record->bFlag4);
-        }
-    }
-}
-
-void FreePasteRecords(CScPasteInfoList* records)
-{
-    if (!records)
-        return;
-    qDeleteAll(*records);
-    delete records;
-}
-} // namespace
 
 CScScore::CScScore(CScObject* superObject)
     : CScObject(superObject), m_pActionManager(std::make_unique<CScActionManager>(this))
@@ -625,64 +548,21 @@ CScObject* CScScore::GetLastEditTarget()
 
 void* CScScore::PrepareActionData(int code, void* data)
 {
-    bool handled = false;
-    void* barEdit = PrepareBarEditData(code, data, &handled);
-    if (handled)
-        return barEdit;
-    if (code == kActionPaste)
-        return PreparePasteRecords(this, static_cast<const CScPasteInfoList*>(data));
-    if (code == kActionDropCopies)
-        return PrepareDropCopies(this, static_cast<const CMPtrArray*>(data));
-    if (code == kActionBarLineKind)
-        return PrepareBarLineKindRecord(this, static_cast<const BarLineKindRecord*>(data));
-    if (code != kActionCreateCopy && code != kActionCopyToPoint)
+    const ScScoreActionOps* ops = FindScoreActionOps(code);
+    if (!ops || !ops->prepare)
         return data;
-    if (!data)
-        return nullptr;
-    const auto* given = static_cast<const CScContainerActionData*>(data);
-    auto* mapped = new CScContainerActionData(*given);
-    mapped->pContainer = FindSameObjectInScore(this, given->pContainer);
-    return mapped;
+    return ops->prepare(this, code, data);
 }
 
 void CScScore::CompleteAction(int code, void* data)
 {
-    if (CompleteBarEditAction(code, data))
-        return;
-    if (code == kActionAppendBars && data)
-        AppendBars(*static_cast<const qint32*>(data));
-    if (code == kActionPaste && data)
-        RepeatPasteRecords(*static_cast<const CScPasteInfoList*>(data));
-    if (code == kActionDropCopies && data) {
-        const auto* records = static_cast<const CMPtrArray*>(data);
-        for (int i = 0; i < records->GetSize(); ++i)
-            CompleteAction(kActionCopyToPoint, records->GetAt(i));
-    }
-    if (code == kActionBarLineKind && data)
-        ApplyBarLineKindRecord(*static_cast<const BarLineKindRecord*>(data));
-    if ((code != kActionCreateCopy && code != kActionCopyToPoint) || !data)
-        return;
-    const auto* record = static_cast<const CScContainerActionData*>(data);
-    auto* container = qobject_cast<CScObjectList*>(record->pContainer);
-    if (!container || !record->pTemplate)
-        return;
-    CScObject* copy = CreateScObject(record->pTemplate->metaObject(), container);
-    if (!copy)
-        return;
-    copy->CopyData(record->pTemplate);
-    container->AddSubObject(copy);
+    if (const ScScoreActionOps* ops = FindScoreActionOps(code))
+        ops->complete(this, code, data);
 }
 
 void CScScore::FreeActionData(int code, void* data)
 {
-    if (FreeBarEditData(code, data))
-        return;
-    if (code == kActionPaste)
-        FreePasteRecords(static_cast<CScPasteInfoList*>(data));
-    if (code == kActionDropCopies)
-        FreeDropCopies(static_cast<CMPtrArray*>(data));
-    if (code == kActionBarLineKind)
-        FreeBarLineKindRecord(static_cast<BarLineKindRecord*>(data));
-    if (code == kActionCreateCopy || code == kActionCopyToPoint)
-        delete static_cast<CScContainerActionData*>(data);
+    const ScScoreActionOps* ops = FindScoreActionOps(code);
+    if (data && ops && ops->free)
+        ops->free(this, code, data);
 }

@@ -32,6 +32,7 @@ class CMPtrArray;
 class CScHeaderFooter;
 class CScObjectList;
 class CScPage;
+class CScStaffNameMsg;
 class CScPartList;
 class CScScoreDefNoteSpace;
 class CScScoreHeadFont;
@@ -441,8 +442,45 @@ public:
     CMFontProperty* GetGlobalFontPropertiesOfTextKind(int textKind);
     // Hands a text to the text corrector, which gives it the text kind.
     void ReclassifyText(CScObject* text, int textKind, bool flag);
-    // Objects of a kind in every bar of every staff (texts of a text kind only, -1 any).
+    // Objects of a kind, appended to the list in score order. Texts of the page kinds (0, 3 to 8 and 10) are
+    // looked for on the pages from the first with a system; every other kind in every bar of every staff.
+    // Texts must be of the text kind asked; -1 takes every text kind.
     void CollectObjectsOfKind(int kind, int textKind, QList<CScObject*>* list);
+    // The same search, limited to one page and the bars its systems show.
+    void CollectPageObjectsOfKind(CScPage* page, int kind, int textKind, QList<CScObject*>* list);
+    // Objects of one page and of the bars its systems show whose rectangle meets the rectangle; a page object
+    // of empty rectangle counts when its top-left corner lies inside.
+    void CollectPageObjectsInRect(CScPage* page, const CMRect& rect, QList<CScObject*>* list);
+    // Hidden chords and rests of every bar.
+    void CollectHiddenNotes(QList<CScObject*>* list);
+    // Adds every object of the kind to the selection; nothing during in-place editing. The caller opens
+    // the selection's transaction.
+    void SelectObjectsOfKind(int kind, int textKind);
+
+    // ---- Lookups (CScScore_Lookups.cpp). Part ids are the parts' own; a missing part gives null or "".
+    // The first or second staff name of the first staff of the part; the walk ends at a staff without part.
+    CScStaffNameMsg* GetStaffNameOfPart(short partId, bool second);
+    // Over every staff of the parts with the id, the last non-empty abbreviation or full name.
+    QString GetPartAbbreviation(int partId);
+    QString GetPartStaffName(int partId);
+    QString GetPartInstrumentName(int partId);
+    // The instrument name, else the staff name, else the part name; trimmed.
+    QString GetPartDisplayName(int partId);
+    // The names the staff-name dialogs offer besides the shown ones (case-sensitive, no duplicates).
+    QStringList GetStaffNameSuggestions() const { return m_abbreviationNames; }
+    void ClearStaffNameSuggestions() { m_abbreviationNames.clear(); }
+    bool AddStaffNameSuggestion(const QString& name);
+    bool HasStaffNameSuggestion(const QString& name) const { return m_abbreviationNames.contains(name); }
+    bool RemoveStaffNameSuggestion(const QString& name);
+    bool ReplaceStaffNameSuggestion(const QString& oldName, const QString& newName);
+    // Only a page of this score takes the rectangle.
+    void AddLyricSearchRect(CScPage* page, const CMRect& rect);
+    void ClearLyricSearchRects();
+    // In the scan layout, the bars merged into long rests before the column beyond the first of each rest.
+    int CountMergedRestBars(int columns);
+    bool HasSpecialModeStaff();
+    // The per-voice tables of every bar are recomputed when next read.
+    void ClearAllVoiceInfo();
     // Asks the main window to refill its feel (swing) box.
     void UpdateFeelBox();
 

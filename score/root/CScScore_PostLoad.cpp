@@ -428,26 +428,6 @@ void CScScore::ReclassifyLoadedTexts()
     }
 }
 
-void CScScore::CollectObjectsOfKind(int kind, int textKind, QList<CScObject*>* list)
-{
-    if (!list)
-        return;
-    for (int s = 0; s < GetStaffCount(); ++s) {
-        CScStaff* staff = GetStaffAt(s);
-        for (int b = 0; b < staff->GetBarCount(); ++b) {
-            CScBar* bar = staff->GetBarAt(b);
-            for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
-                if (!sub->IsKindOf(kind))
-                    continue;
-                auto* text = qobject_cast<CScTextMsg*>(sub);
-                if (textKind >= 0 && text && text->GetKind() != textKind)
-                    continue;
-                list->append(sub);
-            }
-        }
-    }
-}
-
 void CScScore::ConvertChordLyrics()
 {
     QList<CScObject*> lyrics;

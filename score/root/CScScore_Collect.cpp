@@ -1,0 +1,135 @@
+// Gathering the objects of one kind for the commands that work on all of them: the selection commands, the
+// text restyling, the export of a page and the clean-up after recognition.
+#include "score/root/CScScore.h"
+
+#include "score/core/KindCode.h"
+#include "score/selection/CScSelect.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
+#include "score/texts/CScTextMsg.h"
+
+namespace {
+
+// Titles, credits, headers and the other texts that hang on a page rather than on a bar.
+bool IsPageTextKind(int textKind)
+{
+    return textKind == 0 || (textKind >= 3 && textKind <= 8) || textKind == 10;
+}
+
+bool IsOfTextKind(CScObject* object, int textKind)
+{
+    auto* text = qobject_cast<CScTextMsg*>(object);
+    return textKind < 0 || !text || text->GetKind() == textKind;
+}
+
+void CollectBarChildren(CScBar* bar, int kind, int textKind, QList<CScObject*>* list)
+{
+    for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+        if (sub->IsKindOf(kind) && IsOfTextKind(sub, textKind))
+            list->append(sub);
+    }
+}
+
+void CollectPageTexts(CScPage* page, int textKind, QList<CScObject*>* list)
+{
+    for (CScObject* sub = page->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* text = qobject_cast<CScTextMsg*>(sub);
+        if (sub->IsKindOf(ScKind::kText) && text && text->GetKind() == textKind)
+            list->append(sub);
+    }
+}
+
+// Each bar every visible staff of the page's systems shows, system by system.
+template <typename Visit>
+void ForEachShownBar(CScPage* page, Visit visit)
+{
+    for (int s = 0; s < page->GetSystemCount(); ++s) {
+        CScSystem* system = page->GetSystemAt(s);
+        for (CScSystemStaff* staff = system ? system->GetFirstVisibleSystemStaff() : nullptr; staff;
+             staff = staff->GetNextVisibleSystemStaff()) {
+            for (int b = 0; b < staff->GetBarCount(); ++b)
+                visit(staff->GetBarAt(b));
+        }
+    }
+}
+
+bool Meets(CScObject* object, const CMRect& rect)
+{
+    const CMRect own = object->GetAbsoluteRect();
+    return !own.IsRectEmpty() && own.IntersectRect(rect);
+}
+
+} // namespace
+
+void CScScore::CollectObjectsOfKind(int kind, int textKind, QList<CScObject*>* list)
+{
+    if (!list)
+        return;
+    if (kind == ScKind::kText && IsPageTextKind(textKind)) {
+        for (CScPage* page = GetFirstPageWithSystem(); page; page = page->GetNextPage())
+            CollectPageTexts(page, textKind, list);
+        return;
+    }
+    for (int s = 0; s < GetStaffCount(); ++s) {
+        CScStaff* staff = GetStaffAt(s);
+        for (int b = 0; b < staff->GetBarCount(); ++b)
+            CollectBarChildren(staff->GetBarAt(b), kind, textKind, list);
+    }
+}
+
+void CScScore::CollectPageObjectsOfKind(CScPage* page, int kind, int textKind, QList<CScObject*>* list)
+{
+    if (!page || !list)
+        return;
+    if (kind == ScKind::kText && IsPageTextKind(textKind)) {
+        CollectPageTexts(page, textKind, list);
+        return;
+    }
+    ForEachShownBar(page, [&](CScBar* bar) { CollectBarChildren(bar, kind, textKind, list); });
+}
+
+void CScScore::CollectPageObjectsInRect(CScPage* page, const CMRect& rect, QList<CScObject*>* list)
+{
+    if (!page || !list || rect.right() < rect.left() || rect.bottom() < rect.top())
+        return;
+    for (CScObject* sub = page->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (Meets(sub, rect) || rect.PtInRect(sub->GetAbsoluteRect().TopLeft()))
+            list->append(sub);
+    }
+    ForEachShownBar(page, [&](CScBar* bar) {
+        for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+            if (Meets(sub, rect))
+                list->append(sub);
+        }
+    });
+}
+
+void CScScore::CollectHiddenNotes(QList<CScObject*>* list)
+{
+    if (!list)
+        return;
+    for (int s = 0; s < GetStaffCount(); ++s) {
+        CScStaff* staff = GetStaffAt(s);
+        for (int b = 0; b < staff->GetBarCount(); ++b) {
+            CScBar* bar = staff->GetBarAt(b);
+            for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+                if (!sub->IsVisible() && (sub->IsKindOf(ScKind::kStem) || sub->IsKindOf(ScKind::kRest)))
+                    list->append(sub);
+            }
+        }
+    }
+}
+
+void CScScore::SelectObjectsOfKind(int kind, int textKind)
+{
+    CScSelect* select = GetSelect();
+    if (IsEditStatus() || !select)
+        return;
+    QList<CScObject*> objects;
+    CollectObjectsOfKind(kind, textKind, &objects);
+    for (CScObject* object : objects)
+        select->AddSelectObject(object);
+}

@@ -1,0 +1,135 @@
+// The score's collectors of objects by kind, which the selection commands and the clean-up passes use.
+#include "ScoreWalksFixture.h"
+#include "score/core/KindCode.h"
+#include "score/notes/CScRest.h"
+#include "score/notes/CScStem.h"
+#include "score/selection/CScSelect.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
+#include "score/texts/CScTextMsg.h"
+
+namespace {
+
+class CollectByKindTest : public ScoreWalksTest
+{
+protected:
+    void SetUp() override
+    {
+        ScoreWalksTest::SetUp();
+        m_score = kit::MakeNewScore({"Flute", "Oboe"}, 4);
+        m_page = m_score->GetFirstPageWithSystem();
+        ASSERT_NE(m_page, nullptr);
+        ASSERT_GT(m_page->GetSystemCount(), 0);
+        for (int kind : {4, 10, 2})
+            m_pageTexts.append(AddText(m_page, kind));
+        for (int kind : {1, 2, 10})
+            m_barTexts.append(AddText(m_score->GetStaffAt(1)->GetBarAt(2), kind));
+    }
+
+    static CScTextMsg* AddText(CScObject* list, int kind)
+    {
+        auto* text = new CScTextMsg(list);
+        text->SetKind(static_cast<unsigned char>(kind));
+        static_cast<CScObjectList*>(list)->AddSubObject(text);
+        return text;
+    }
+
+    QList<CScObject*> Collect(int textKind)
+    {
+        QList<CScObject*> found;
+        m_score->CollectObjectsOfKind(ScKind::kText, textKind, &found);
+        return found;
+    }
+
+    QList<CScObject*> CollectOnPage(int textKind)
+    {
+        QList<CScObject*> found;
+        m_score->CollectPageObjectsOfKind(m_page, ScKind::kText, textKind, &found);
+        return found;
+    }
+
+    std::unique_ptr<CScScore> m_score;
+    CScPage* m_page = nullptr;
+    QList<CScObject*> m_pageTexts; // kinds 4, 10, 2 on the page
+    QList<CScObject*> m_barTexts;  // kinds 1, 2, 10 in a bar
+};
+
+TEST_F(CollectByKindTest, PageKindsAreLookedForOnPagesAndOthersInBarsOfThatKindOnly)
+{
+    EXPECT_EQ(Collect(4), (QList<CScObject*>{m_pageTexts[0]}));
+    EXPECT_EQ(Collect(10), (QList<CScObject*>{m_pageTexts[1]}));
+    EXPECT_EQ(Collect(2), (QList<CScObject*>{m_barTexts[1]}));
+    EXPECT_EQ(Collect(1), (QList<CScObject*>{m_barTexts[0]}));
+    EXPECT_EQ(Collect(-1), m_barTexts);
+    EXPECT_TRUE(Collect(7).isEmpty());
+}
+
+TEST_F(CollectByKindTest, OnePageFindsItsTextsAndTheTextsOfTheBarsItShows)
+{
+    EXPECT_EQ(CollectOnPage(4), (QList<CScObject*>{m_pageTexts[0]}));
+    EXPECT_EQ(CollectOnPage(10), (QList<CScObject*>{m_pageTexts[1]}));
+    EXPECT_EQ(CollectOnPage(-1), m_barTexts);
+}
+
+TEST_F(CollectByKindTest, CollectingAppendsToWhatTheListHeld)
+{
+    QList<CScObject*> found;
+    m_score->CollectObjectsOfKind(ScKind::kText, 4, &found);
+    m_score->CollectObjectsOfKind(ScKind::kText, 1, &found);
+    EXPECT_EQ(found, (QList<CScObject*>{m_pageTexts[0], m_barTexts[0]}));
+}
+
+TEST_F(CollectByKindTest, AnEmptyPageObjectCountsByItsCornerAndAnEmptyBarObjectNever)
+{
+    const CMPoint corner = m_pageTexts[0]->GetAbsoluteRect().TopLeft();
+    ASSERT_TRUE(m_pageTexts[0]->GetAbsoluteRect().IsRectEmpty());
+    ASSERT_TRUE(m_barTexts[0]->GetAbsoluteRect().IsRectEmpty());
+    QList<CScObject*> found;
+    m_score->CollectPageObjectsInRect(m_page, CMRect(corner.x() - 5, corner.y() - 5, corner.x() + 5, corner.y() + 5),
+                                      &found);
+    EXPECT_TRUE(found.contains(m_pageTexts[0]));
+    for (CScObject* text : m_barTexts)
+        EXPECT_FALSE(found.contains(text));
+    found.clear();
+    m_score->CollectPageObjectsInRect(m_page, CMRect(10, 10, 5, 20), &found);
+    EXPECT_TRUE(found.isEmpty());
+}
+
+TEST_F(CollectByKindTest, OnlyHiddenChordsAndRestsCountAsHiddenNotes)
+{
+    CScBar* bar = m_score->GetStaffAt(0)->GetBarAt(1);
+    CScStem* hiddenChord = AddChord(bar, 0);
+    CScStem* shownChord = AddChord(bar, 480);
+    CScRest* hiddenRest = AddRest(bar, 960);
+    hiddenChord->SetVisible(false);
+    hiddenRest->SetVisible(false);
+    m_barTexts[0]->SetVisible(false);
+    QList<CScObject*> found;
+    m_score->CollectHiddenNotes(&found);
+    EXPECT_EQ(found, (QList<CScObject*>{hiddenChord, hiddenRest}));
+    EXPECT_FALSE(found.contains(shownChord));
+}
+
+TEST_F(CollectByKindTest, SelectingEveryTextTakesEachOnce)
+{
+    CScSelect* select = m_score->GetSelect();
+    for (int kind = 0; kind <= 8; ++kind)
+        m_score->SelectObjectsOfKind(ScKind::kText, kind);
+    m_score->SelectObjectsOfKind(ScKind::kText, 10);
+    // The page texts of kinds 4 and 10 and the bar texts of kinds 1 and 2, once each; a page kind is never
+    // looked for in bars, nor a bar kind on pages.
+    EXPECT_EQ(select->GetSelectedCount(), 4);
+    for (CScObject* text : {m_pageTexts[0], m_pageTexts[1], m_barTexts[0], m_barTexts[1]})
+        EXPECT_TRUE(text->IsSelected());
+}
+
+TEST_F(CollectByKindTest, NothingIsSelectedDuringInPlaceEditing)
+{
+    m_score->SetEditStatusObject(m_barTexts[0]);
+    ASSERT_TRUE(m_score->IsEditStatus());
+    m_score->SelectObjectsOfKind(ScKind::kText, 4);
+    EXPECT_EQ(m_score->GetSelect()->GetSelectedCount(), 0);
+}
+
+} // namespace

@@ -1,0 +1,97 @@
+// Names of parts by id, the staff-name suggestions and the lyric-search marks of a score.
+#include "ScoreWalksFixture.h"
+#include "foundation/services/ApplicationMode.h"
+#include "score/barsymbols/CScLongRest.h"
+#include "score/parts/CScPart.h"
+#include "score/parts/CScPartList.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/staves/CScStaff.h"
+#include "score/staves/CScStaffNameMsg.h"
+#include "score/structure/CScPage.h"
+
+namespace {
+
+class ScoreLookupsTest : public ScoreWalksTest
+{
+protected:
+    void TearDown() override
+    {
+        ApplicationMode::Reset();
+        ScoreWalksTest::TearDown();
+    }
+};
+
+TEST_F(ScoreLookupsTest, ADisplayNameFallsBackFromInstrumentToStaffNameToPartName)
+{
+    auto score = kit::MakeNewScore({"Oboe"}, 2);
+    CScStaff* staff = score->GetStaffAt(0);
+    CScPart* part = staff->GetPart();
+    ASSERT_NE(part, nullptr);
+    const int id = part->GetPartID();
+    part->SetPartName(CMString(QStringLiteral(" Oboe 1 ")));
+    part->SetInstrumentName(CMString(QStringLiteral("  ")));
+    while (staff->GetStaffNameCount() > 0)
+        staff->GetStaffNameAt(0)->Delete(false);
+    EXPECT_EQ(score->GetPartDisplayName(id), QStringLiteral("Oboe 1"));
+
+    CScStaffNameMsg* name = staff->AddStaffName(CMString(QStringLiteral("Oboe d'amore")), CMString(), CMString(),
+                                                CMString(), 0, 0, CMString(QStringLiteral("Ob.d'a.")), 0);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(score->GetStaffNameOfPart(static_cast<short>(id), false), name);
+    EXPECT_EQ(score->GetPartAbbreviation(id), QStringLiteral("Ob.d'a."));
+    EXPECT_EQ(score->GetPartDisplayName(id), QStringLiteral("Oboe d'amore"));
+
+    part->SetInstrumentName(CMString(QStringLiteral(" English horn ")));
+    EXPECT_EQ(score->GetPartDisplayName(id), QStringLiteral("English horn"));
+
+    EXPECT_TRUE(score->GetPartDisplayName(id + 99).isEmpty());
+    EXPECT_EQ(score->GetStaffNameOfPart(static_cast<short>(id + 99), false), nullptr);
+}
+
+TEST_F(ScoreLookupsTest, SuggestionsAreCaseSensitiveAndKeptOnce)
+{
+    auto score = kit::MakeNewScore({"Flute"}, 1);
+    score->ClearStaffNameSuggestions();
+    EXPECT_TRUE(score->AddStaffNameSuggestion(QStringLiteral("Vln.")));
+    EXPECT_FALSE(score->AddStaffNameSuggestion(QStringLiteral("Vln.")));
+    EXPECT_TRUE(score->AddStaffNameSuggestion(QStringLiteral("vln.")));
+    EXPECT_TRUE(score->ReplaceStaffNameSuggestion(QStringLiteral("vln."), QStringLiteral("Vla.")));
+    EXPECT_FALSE(score->ReplaceStaffNameSuggestion(QStringLiteral("Vc."), QStringLiteral("Cb.")));
+    EXPECT_EQ(score->GetStaffNameSuggestions(), (QStringList{"Vln.", "Vla."}));
+    EXPECT_TRUE(score->RemoveStaffNameSuggestion(QStringLiteral("Vln.")));
+    EXPECT_FALSE(score->HasStaffNameSuggestion(QStringLiteral("Vln.")));
+    EXPECT_FALSE(score->RemoveStaffNameSuggestion(QStringLiteral("Vln.")));
+}
+
+TEST_F(ScoreLookupsTest, OnlyAPageOfTheScoreTakesALyricSearchMark)
+{
+    auto score = kit::MakeNewScore({"Flute"}, 1);
+    auto other = kit::MakeNewScore({"Flute"}, 1);
+    CScPage* own = score->GetPage(0);
+    CScPage* foreign = other->GetPage(0);
+    score->AddLyricSearchRect(own, CMRect(1, 2, 30, 40));
+    score->AddLyricSearchRect(foreign, CMRect(1, 2, 30, 40));
+    EXPECT_EQ(own->GetSearchLyricRectArray()->size(), 1);
+    EXPECT_TRUE(foreign->GetSearchLyricRectArray()->isEmpty());
+    score->ClearLyricSearchRects();
+    EXPECT_TRUE(own->GetSearchLyricRectArray()->isEmpty());
+}
+
+TEST_F(ScoreLookupsTest, MergedRestBarsCountOnlyInTheScanLayout)
+{
+    auto score = kit::MakeNewScore({"Flute"}, 10);
+    CScPartList* parts = score->GetPartList();
+    parts->MakeLongRest(parts->GetGuideBarAt(2), 3, true, false);
+    ASSERT_TRUE(parts->GetGuideBarAt(2)->IsLongRestBar());
+    ASSERT_NE(parts->GetGuideBarAt(2)->GetLongRest(), nullptr);
+    // The recognition found three printed bars merged into this rest.
+    parts->GetGuideBarAt(2)->GetLongRest()->SetMergedBarCount(3);
+    ApplicationMode::Set(ApplicationMode::kNotation);
+    EXPECT_EQ(score->CountMergedRestBars(10), 0);
+    ApplicationMode::Set(ApplicationMode::kScan);
+    EXPECT_EQ(score->CountMergedRestBars(10), 2);
+    // Only rests that start before the column count.
+    EXPECT_EQ(score->CountMergedRestBars(2), 0);
+}
+
+} // namespace
