@@ -4,6 +4,8 @@
 #include "kit/TempFolder.h"
 #include "kit/score/ScoreBuilder.h"
 #include "recognition/run/COCRMusic.h"
+#include "score/core/CScActionProcess.h"
+#include "score/core/KindCode.h"
 #include "score/root/CScScore.h"
 #include "score/root/ScoreChunk.h"
 
@@ -117,6 +119,30 @@ TEST_F(ProjectSaveTest, WithoutAPathOrAnEntryNothingIsAskedAndTheDocumentStaysCh
     EXPECT_EQ(driver.Seen(), 0);
     EXPECT_FALSE(VorlisWindow::IsSaved());
     EXPECT_TRUE(Window().GetProjectPath().isEmpty());
+}
+
+// Any score's transaction reaches the window: one that recorded a change leaves something to save, an empty
+// one does not.
+TEST_F(ProjectSaveTest, ATransactionMarksTheDocumentChangedOnlyWhenItChangedTheScore)
+{
+    struct Case
+    {
+        int nAppendedBars;
+        bool bSavedAfter;
+    };
+    for (const Case& c : {Case{1, false}, Case{0, true}}) {
+        CScActionProcess::Reset();
+        auto pScore = kit::MakeNewScore({QStringLiteral("Flute")}, 2);
+        VorlisWindow::SetSaved(true);
+        CMString name(QStringLiteral("append"));
+        ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("AOBE"), pScore.get(), &name, true));
+        if (c.nAppendedBars > 0)
+            pScore->AppendBars(c.nAppendedBars);
+        qint32 count = c.nAppendedBars;
+        CScActionProcess::EndProcess(true, pScore.get(), &count, true);
+        EXPECT_EQ(VorlisWindow::IsSaved(), c.bSavedAfter) << c.nAppendedBars;
+    }
+    CScActionProcess::Reset();
 }
 
 } // namespace
