@@ -150,3 +150,8 @@ void CMainWindowServices::UpdateFeelBox()
 {
     m_pWindow->UpdateFeelBox();
 }
+
+void CMainWindowServices::SetProjectChanged()
+{
+    VorlisWindow::setChanged();
+}

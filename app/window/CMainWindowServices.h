@@ -55,6 +55,7 @@ public:
     void ShowWarning(const QString& message) override;
     void ReplaceScore(CScObject* book, CScObject* score) override;
     void UpdateFeelBox() override;
+    void SetProjectChanged() override;
 
 private:
     VorlisWindow* m_pWindow;

@@ -94,6 +94,11 @@ bool VorlisWindow::IsSaved()
     return gbSaved;
 }
 
+void VorlisWindow::SetSaved(bool bSaved)
+{
+    gbSaved = bSaved;
+}
+
 void VorlisWindow::setChanged()
 {
     gbSaved = false;

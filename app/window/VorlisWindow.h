@@ -60,6 +60,8 @@ public:
     // Nothing to save (true) or unsaved changes (false).
     static bool IsSaved();
     static void setChanged();
+    // A successful open or save: nothing left to save.
+    static void SetSaved(bool bSaved);
     // Where the next window reads the recognition model from; empty (the default) is the resource folder's.
     static void SetModelPath(const QString& path);
 
@@ -77,6 +79,20 @@ public:
     QByteArray GetLayoutState(bool bNotation) const { return bNotation ? m_notationLayoutState : m_scanLayoutState; }
 
     void SetProjectPath(const QString& path) { m_strProjectPath = path; }
+    const QString& GetProjectPath() const { return m_strProjectPath; }
+
+    // ---- Saving the document (VorlisWindow_Documents.cpp) ----------------------------------------------
+    // Saves the document as a scan project (.ctvo) or a notation project (.ctnf); asks for a name when there
+    // is none or bSaveAs. A refused write keeps the path, the changed state and the file on disk as they were.
+    void SaveProject(bool bSaveAs, bool bScanProject);
+    // The chosen path in native separators, or empty (nothing to propose, or cancelled).
+    static QString AskProjectFileName(QWidget* pParent, const QString& folder, const QString& proposed,
+                                      bool bScanProject);
+    bool WriteProjectFile(const QString& path);
+    static void ShowSaveError(const QString& path);
+    static void RememberScanProjectFolder(const QString& path);
+    // The documents folder's application subfolder, created when missing.
+    static QString GetDefaultProjectFolder();
     void UpdateWindowTitle();
     void UpdateFeelBox();
     void InitTempoBox();
@@ -183,6 +199,8 @@ public slots:
     void onScoreChanged(CScScore* pScore);
     // The view scrolled: the title, the pages shown and the zoom box follow it.
     void onScoreViewChanged(CScoreView* pScoreView);
+    // The "*" in front of the title follows the saved flag.
+    void ChangeTitleIfWereChanges();
     // The parts of the score changed: in the notation layout the instrument box lists their names.
     void InstrumentsChanged();
     void OnCmd_LanguageKind(int nLanguageKind, bool bRecordHistory);

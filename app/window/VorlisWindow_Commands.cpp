@@ -17,11 +17,7 @@
 void VorlisWindow::cmd_actionNewScore() {}
 void VorlisWindow::cmd_actionImportMusicXML() {}
 void VorlisWindow::cmd_actionImportPDFToMusicXML() {}
-void VorlisWindow::cmd_SaveOMC() {}
-void VorlisWindow::cmd_SaveOMCAs() {}
 void VorlisWindow::cmd_OpenProject() {}
-void VorlisWindow::cmd_SaveVRC() {}
-void VorlisWindow::cmd_SaveVRCAs() {}
 void VorlisWindow::cmd_SaveMidi() {}
 void VorlisWindow::cmd_SaveMP3() {}
 void VorlisWindow::cmd_SaveXML() {}
@@ -276,6 +272,7 @@ void VorlisWindow::InstrumentsChanged()
 void VorlisWindow::onScoreViewChanged(CScoreView* pScoreView)
 {
     UpdateWindowTitle();
+    ChangeTitleIfWereChanges();
     if (!pScoreView)
         return;
     const int nFirst = pScoreView->GetFirstVisiblePageIndex();

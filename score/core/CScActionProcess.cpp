@@ -7,6 +7,7 @@
 #include "score/core/ScEditThread.h"
 #include "score/parts/CScPartScore.h"
 #include "score/root/CScScore.h"
+#include "score/services/ScEditorHost.h"
 
 #include "foundation/containers/CMPtrArray.h"
 
@@ -107,10 +108,14 @@ void CScActionProcess::EndProcess(bool complete, CScObject* target, void* data, 
     if (score && score->IsPartScore() && (!complete || !recordedInRelated))
         score->SetFlag(CScPartScore::kFlagOwnEdit, true, true);
     ClearObjectLocators();
+    const int nPositionBefore = manager ? manager->GetPosition() : 0;
     if (manager)
         manager->EndAction();
     state.pScore = nullptr;
     state.nActionCode = 0;
+    // A transaction that recorded a change leaves the document with something to save.
+    if (manager && manager->GetPosition() != nPositionBefore)
+        ScEditorHost::Get()->SetProjectChanged();
 }
 
 void CScActionProcess::SetActionName(const CMString& name)

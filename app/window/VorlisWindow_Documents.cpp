@@ -1,0 +1,159 @@
+#include "app/window/VorlisWindow.h"
+
+#include "app/widgets/CFilesList.h"
+#include "app/widgets/CFilesListItem.h"
+#include "editor/CFrameView.h"
+#include "foundation/services/ApplicationMode.h"
+#include "foundation/ui/InteractionHelpers.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace {
+
+QSettings WindowSettings()
+{
+    return QSettings(QStringLiteral("MorvaneHaus"), QStringLiteral("Cantivo"));
+}
+
+// Folder, "/", complete base name and the suffix: a name keeps its stem and always gets the kind's suffix.
+QString WithSuffix(const QString& path, const QString& suffix)
+{
+    const QFileInfo info(path);
+    return info.path() + QLatin1Char('/') + info.completeBaseName() + suffix;
+}
+
+} // namespace
+
+void VorlisWindow::cmd_SaveOMC()
+{
+    SaveProject(false, true);
+}
+
+void VorlisWindow::cmd_SaveOMCAs()
+{
+    SaveProject(true, true);
+}
+
+void VorlisWindow::cmd_SaveVRC()
+{
+    SaveProject(false, false);
+}
+
+void VorlisWindow::cmd_SaveVRCAs()
+{
+    SaveProject(true, false);
+}
+
+QString VorlisWindow::GetDefaultProjectFolder()
+{
+    QString documents = QStandardPaths::locate(QStandardPaths::DocumentsLocation, QString(),
+                                               QStandardPaths::LocateDirectory);
+    if (documents.endsWith(QLatin1Char('/')))
+        documents.chop(1);
+    const QString folder = documents + QLatin1Char('/') + QCoreApplication::applicationName();
+    QDir().mkpath(folder);
+    return folder;
+}
+
+void VorlisWindow::SaveProject(bool bSaveAs, bool bScanProject)
+{
+    QString name = m_strProjectPath;
+    if (m_strProjectPath.isEmpty() || bSaveAs) {
+        const QString folder = bScanProject ? WindowSettings().value(QStringLiteral("savedOMCPath")).toString()
+                                            : GetDefaultProjectFolder();
+        name = AskProjectFileName(this, folder, m_strProjectPath, bScanProject);
+    }
+    if (name.isEmpty()) {
+        setChanged();
+        return;
+    }
+    if (!bScanProject)
+        name = WithSuffix(name, QStringLiteral(".ctnf"));
+
+    const bool bWritten = WriteProjectFile(name);
+    SetSaved(bWritten);
+    if (!bWritten) {
+        ShowSaveError(name);
+        return;
+    }
+    m_strProjectPath = name;
+    if (!bScanProject && ApplicationMode::Get() != ApplicationMode::kNotation) {
+        setUpdatesEnabled(false);
+        SetAppMode(ApplicationMode::kNotation);
+        ReapplyPageViewMode();
+        setUpdatesEnabled(true);
+        repaint();
+    }
+    UpdateWindowTitle();
+    if (bScanProject)
+        RememberScanProjectFolder(name);
+    ChangeTitleIfWereChanges();
+}
+
+QString VorlisWindow::AskProjectFileName(QWidget* pParent, const QString& folder, const QString& proposed,
+                                         bool bScanProject)
+{
+    const QString filter = bScanProject ? tr("Ctvo file (*.ctvo)") : tr("Cantivo Notation file (*.ctnf)");
+    const QString suffix = bScanProject ? QStringLiteral(".ctvo") : QStringLiteral(".ctnf");
+    QString proposal = proposed;
+    if (proposal.isEmpty()) {
+        VorlisWindow* pWindow = qobject_cast<VorlisWindow*>(pParent);
+        CFilesList* pList = pWindow ? pWindow->GetFilesList() : nullptr;
+        CFilesListItem* pItem = pList && pList->count() > 0 ? pList->GetItemWidget(0) : nullptr;
+        if (!pItem || pItem->GetText().isEmpty())
+            return QString();
+        proposal = (folder.isEmpty() ? QDir::homePath() : folder) + QLatin1Char('/') +
+                   QFileInfo(pItem->GetText()).baseName() + suffix;
+    }
+    proposal = WithSuffix(proposal, suffix);
+    QString selected = filter;
+    const QString answer = QFileDialog::getSaveFileName(pParent, tr("Save"), proposal, filter, &selected);
+    return answer.isEmpty() ? QString() : QDir::toNativeSeparators(answer);
+}
+
+bool VorlisWindow::WriteProjectFile(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    SetBusyCursor(Qt::WaitCursor);
+    bool bWritten = false;
+    try {
+        bWritten = m_ocrMusic.SaveProjectArchive(CMString(path));
+    } catch (...) {
+        bWritten = false;
+    }
+    RestoreCursor();
+    return bWritten;
+}
+
+void VorlisWindow::ShowSaveError(const QString& path)
+{
+    QString message = tr("Unable to save file");
+    const QString fileName = QFileInfo(path).fileName();
+    if (!path.isEmpty() && !fileName.isEmpty())
+        message += QLatin1Char(' ') + fileName;
+    QMessageBox::critical(nullptr, tr("Error"), message, QMessageBox::Ok);
+}
+
+void VorlisWindow::RememberScanProjectFolder(const QString& path)
+{
+    const QString folder = QFileInfo(path).dir().canonicalPath();
+    if (!folder.isEmpty())
+        WindowSettings().setValue(QStringLiteral("savedOMCPath"), QDir::toNativeSeparators(folder));
+}
+
+void VorlisWindow::ChangeTitleIfWereChanges()
+{
+    QString title = windowTitle();
+    if (title.isEmpty())
+        return;
+    if (IsSaved() && title.startsWith(QLatin1Char('*')))
+        setWindowTitle(title.mid(1));
+    else if (!IsSaved() && !title.startsWith(QLatin1Char('*')))
+        setWindowTitle(QLatin1Char('*') + title);
+}
