@@ -5,6 +5,7 @@
 //   the paste (the chunk read back, 2000 bars replaced in one "Past" step, 200 of them again in the part
 //   score). Target: under 300 ms.
 
+#include "LargeScoreFixture.h"
 #include "QuietLogging.h"
 #include "foundation/services/ApplicationMode.h"
 #include "score/core/CScActionManager.h"
@@ -36,81 +37,16 @@ namespace {
 constexpr int kBars = 200;
 constexpr int kCopiedBars = 100;
 constexpr int kParts = 10;
-constexpr int kStavesPerPart = 2;
-constexpr int kBarsPerSystem = 4;
-constexpr int kSystemsPerPage = 5;
-
-void BuildParts(CScScore* score, int parts)
-{
-    CScPartList* partList = score->GetPartList();
-    partList->GetGuideStaff()->AddGuideBars(kBars);
-    for (int i = 0; i < kBars; ++i)
-        partList->GetGuideStaff()->GetGuideBarAt(i)->SetViewWidth(300);
-    for (int p = 0; p < parts; ++p) {
-        auto* part = new CScPart(partList);
-        part->SetPartID(static_cast<short>(p + 1));
-        partList->AddSubObject(part);
-        part->SetObjectID(static_cast<short>(p + 1));
-        for (int s = 0; s < kStavesPerPart; ++s) {
-            auto* staff = new CScStaff(part);
-            part->AddSubObject(staff);
-            staff->SetObjectID(static_cast<short>(s + 1));
-            staff->AddBars(kBars);
-            for (int b = 0; b < kBars; ++b) {
-                CScBar* bar = staff->GetBarAt(b);
-                bar->SetObjectID(static_cast<short>(b + 1));
-                for (int c = 0; c < 2; ++c) {
-                    auto* chord = new CScStem(bar);
-                    chord->SetTimePosition(960 * c);
-                    chord->SetNoteDuration(2, 0);
-                    bar->AddSubObject(chord);
-                    chord->SetObjectID(static_cast<short>(c + 1));
-                    auto* head = new CScNoteHead(chord);
-                    head->SetDiat(30);
-                    chord->InsertNoteHead(head);
-                }
-            }
-        }
-    }
-}
-
-void LayOut(CScScore* score, int systems)
-{
-    CScPage* page = nullptr;
-    for (int i = 0; i < systems; ++i) {
-        if (i % kSystemsPerPage == 0) {
-            page = new CScPage(score->GetPageList());
-            score->GetPageList()->AddSubObject(page);
-        }
-        auto* system = new CScSystem(page);
-        page->AddSubObject(system);
-        page->PlaceSystem(system);
-        system->InitBars(kBarsPerSystem);
-    }
-}
 
 struct LargeScore
 {
-    LargeScore()
-    {
-        BuildParts(&score, kParts);
-        LayOut(&score, kBars / kBarsPerSystem);
-        part = new CScPartScore(score.GetDefPartScoreList());
-        score.GetDefPartScoreList()->AddSubObject(part);
-        BuildParts(part, 1);
-        auto* page = new CScPage(part->GetPageList());
-        part->GetPageList()->AddSubObject(page);
-        for (int i = 0; i < kBars / kBarsPerSystem; ++i) {
-            auto* system = new CScSystem(page);
-            page->AddSubObject(system);
-            system->InitBars(kBarsPerSystem);
-        }
-    }
+    LargeScore() { part = bench::BuildLargeScore(&score, kParts, kBars); }
     void SelectRange(int firstBar, int lastBar, bool allStaves)
     {
         CScSelect* select = score.GetSelect();
         select->ClearSelection(false);
-        for (CScStaff* staff = score.GetStaffAt(0); staff; staff = allStaves ? staff->GetNextStaff() : nullptr)
+        for (CScStaff* staff = score.GetStaffAt(0); staff;
+             staff = allStaves ? staff->GetNextStaff() : nullptr)
             select->AddRangeItem(staff, firstBar, lastBar, -1);
     }
 
@@ -149,7 +85,7 @@ void BM_CopyPaste_100Bars_20Staves(benchmark::State& state)
         large->SelectRange(kCopiedBars, kCopiedBars, false);
         const bool pasted = clipboard.PasteBytes(payload, false);
         state.PauseTiming();
-        CScStaff* last = large->score.GetStaffAt(kParts * kStavesPerPart - 1);
+        CScStaff* last = large->score.GetStaffAt(kParts * bench::kStavesPerPart - 1);
         if (!pasted || CountChords(last, kCopiedBars, kBars - 1) != 2 * kCopiedBars ||
             CountChords(large->part->GetStaffAt(0), kCopiedBars, kBars - 1) != 2 * kCopiedBars)
             state.SkipWithError("the paste did not fill the bars");

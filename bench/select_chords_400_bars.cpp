@@ -5,6 +5,7 @@
 //   (score order, one object item each, the selected marks, the undo records) and repeats it in the part
 //   score when the step ends. Target: under 300 ms.
 
+#include "LargeScoreFixture.h"
 #include "QuietLogging.h"
 #include "foundation/containers/CMPtrArray.h"
 #include "foundation/services/ApplicationMode.h"
@@ -35,75 +36,12 @@ namespace {
 
 constexpr int kBars = 400;
 constexpr int kParts = 10;
-constexpr int kStavesPerPart = 2;
-constexpr int kBarsPerSystem = 4;
-constexpr int kSystemsPerPage = 5;
-
-void BuildParts(CScScore* score, int parts)
-{
-    CScPartList* partList = score->GetPartList();
-    partList->GetGuideStaff()->AddGuideBars(kBars);
-    for (int i = 0; i < kBars; ++i)
-        partList->GetGuideStaff()->GetGuideBarAt(i)->SetViewWidth(300);
-    for (int p = 0; p < parts; ++p) {
-        auto* part = new CScPart(partList);
-        part->SetPartID(static_cast<short>(p + 1));
-        partList->AddSubObject(part);
-        part->SetObjectID(static_cast<short>(p + 1));
-        for (int s = 0; s < kStavesPerPart; ++s) {
-            auto* staff = new CScStaff(part);
-            part->AddSubObject(staff);
-            staff->SetObjectID(static_cast<short>(s + 1));
-            staff->AddBars(kBars);
-            for (int b = 0; b < kBars; ++b) {
-                CScBar* bar = staff->GetBarAt(b);
-                bar->SetObjectID(static_cast<short>(b + 1));
-                for (int c = 0; c < 2; ++c) {
-                    auto* chord = new CScStem(bar);
-                    chord->SetTimePosition(960 * c);
-                    chord->SetNoteDuration(2, 0);
-                    bar->AddSubObject(chord);
-                    chord->SetObjectID(static_cast<short>(c + 1));
-                    auto* head = new CScNoteHead(chord);
-                    head->SetDiat(30);
-                    chord->InsertNoteHead(head);
-                }
-            }
-        }
-    }
-}
-
-void LayOut(CScScore* score, int systems)
-{
-    CScPage* page = nullptr;
-    for (int i = 0; i < systems; ++i) {
-        if (i % kSystemsPerPage == 0) {
-            page = new CScPage(score->GetPageList());
-            score->GetPageList()->AddSubObject(page);
-        }
-        auto* system = new CScSystem(page);
-        page->AddSubObject(system);
-        page->PlaceSystem(system);
-        system->InitBars(kBarsPerSystem);
-    }
-}
 
 struct LargeScore
 {
     LargeScore()
     {
-        BuildParts(&score, kParts);
-        LayOut(&score, kBars / kBarsPerSystem);
-        part = new CScPartScore(score.GetDefPartScoreList());
-        score.GetDefPartScoreList()->AddSubObject(part);
-        BuildParts(part, 1);
-        auto* page = new CScPage(part->GetPageList());
-        part->GetPageList()->AddSubObject(page);
-        for (int i = 0; i < kBars / kBarsPerSystem; ++i) {
-            auto* system = new CScSystem(page);
-            page->AddSubObject(system);
-            system->InitBars(kBarsPerSystem);
-        }
+        part = bench::BuildLargeScore(&score, kParts, kBars);
         // In score order, as a walk over the time slices finds them: bar by bar, each time down the staves.
         for (int b = 0; b < kBars; ++b) {
             for (int c = 0; c < 2; ++c) {
@@ -129,7 +67,7 @@ void BM_SelectAllChords_400Bars_20Staves(benchmark::State& state)
         select->SelectObjects(1, &large->chords, true);
         state.PauseTiming();
         if (select->GetSubObjectCount() != large->chords.GetSize() ||
-            large->part->GetSelect()->GetSubObjectCount() != kBars * 2 * kStavesPerPart)
+            large->part->GetSelect()->GetSubObjectCount() != kBars * 2 * bench::kStavesPerPart)
             state.SkipWithError("not every chord was selected");
         select->ClearSelection(false);
         large->part->GetSelect()->ClearSelection(false);
