@@ -114,6 +114,13 @@ void MxMeasureSymbols::ReadDirection(const MxElement& direction, int time, int d
     m_nTime = std::max(time, 0);
     m_nDivisions = divisions;
     m_strDirectionWords.clear();
+    // The sound stands after the direction's types, but a coda read with them needs its jump already.
+    m_nSoundJump = kNoJump;
+    if (const MxElement* sound = direction.GetChild(MxKind::kSound)) {
+        MxDirectionVisitor reader;
+        MxBrowse(*sound, reader);
+        m_nSoundJump = reader.getCodaType();
+    }
     MxBrowse(direction, *this);
 }
 
@@ -258,7 +265,7 @@ void MxMeasureSymbols::ImportJumpMarks(const MxElement& directionType)
         const QString words = getDirectionWords();
         int kind = words.isEmpty() ? -1 : JumpKindOfWords(words);
         if (kind < 0 && !words.isEmpty())
-            kind = getCodaType();
+            kind = m_nSoundJump;
         // Words that name no jump, in a direction whose sound names none, leave the coda sign itself.
         if (kind < 0)
             AddJumpMark(column, 2, CScCodaMsg::kCoda, QStringLiteral("Coda"));

@@ -75,6 +75,7 @@ private:
     bool m_bCodaAllowed = false;
     // The last words of the direction being read: a later direction-type without words keeps them.
     QString m_strDirectionWords;
+    int m_nSoundJump = kNoJump;
 
     struct OpenShift
     {
