@@ -524,6 +524,48 @@ TEST_F(MusicXmlDirections, HarmoniesBecomeChordSymbolsWithTheirFrames)
     }
 }
 
+TEST_F(MusicXmlDirections, ValuesNoScoreHasStayInRange)
+{
+    const QByteArray xml =
+        "<?xml version=\"1.0\"?><score-partwise version=\"3.1\"><part-list><score-part id=\"P1\"><part-name>P</part-name>"
+        "</score-part></part-list><part id=\"P1\"><measure number=\"1\"><attributes><divisions>1</divisions></attributes>"
+        "<direction placement=\"above\"><direction-type><words font-size=\"99999999\" default-y=\"-99999999999\" "
+        "relative-x=\"99999999999\">huge</words></direction-type><direction-type><metronome font-size=\"-5\">"
+        "<beat-unit>whole</beat-unit><per-minute>99999999999</per-minute></metronome></direction-type>"
+        "<offset>99999999999</offset></direction>"
+        "<direction><direction-type><octave-shift type=\"down\" size=\"8\"/></direction-type><offset>-99999999</offset>"
+        "</direction><direction><direction-type><octave-shift type=\"stop\" size=\"8\"/></direction-type>"
+        "<offset>99999999</offset></direction>"
+        "<note><pitch><step>C</step><octave>5</octave></pitch><duration>4</duration><type>whole</type></note></measure>"
+        "<measure number=\"2\"><direction><direction-type><words>t</words></direction-type>"
+        "<sound tempo=\"99999999\"/></direction>"
+        "<note><pitch><step>C</step><octave>5</octave></pitch><duration>4</duration><type>whole</type></note></measure>"
+        "</part></score-partwise>";
+    auto score = std::make_unique<CScScore>();
+    CMusicXML3 reader(score.get());
+    ASSERT_TRUE(reader.ReadBytes(xml, QStringLiteral("huge.xml"))) << reader.GetErrorText().toStdString();
+
+    std::vector<CScTempoMsg*> marks = ObjectsIn<CScTempoMsg>(ColumnOf(score.get(), 0));
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(marks[0]->GetPlayValue(), 32767);
+    EXPECT_GE(marks[0]->GetTimePosition(), 0);
+    EXPECT_GE(marks[0]->GetTempoValueFontSize(), 1);
+    std::vector<CScTempoMsg*> played = ObjectsIn<CScTempoMsg>(ColumnOf(score.get(), 1));
+    ASSERT_EQ(played.size(), 1u);
+    EXPECT_EQ(played[0]->GetPlayValue(), 32767);
+
+    std::vector<CScTextMsg*> texts = ObjectsIn<CScTextMsg>(BarOf(score.get(), 0, 0));
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_GE(texts[0]->GetFontInfo().nSize, 1);
+    EXPECT_LE(texts[0]->GetFontInfo().nSize, 500);
+    EXPECT_GE(texts[0]->GetTimePosition(), 0);
+
+    std::vector<CSc8VABMsg*> lines = ObjectsIn<CSc8VABMsg>(BarOf(score.get(), 0, 0));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_GE(lines[0]->GetTimePosition(), 0);
+    EXPECT_GE(lines[0]->GetEndTimeSlice(), 0);
+}
+
 TEST_F(MusicXmlDirections, SuiteFilesKeepTheirEndingsRepeatsOctaveLinesBreaksAndChords)
 {
     {
