@@ -207,6 +207,7 @@ private:
     void MarkGroups();
     // Directions, bar lines and harmonies, made once the score has its bars.
     std::unique_ptr<MxMeasureSymbols> m_symbols;
+    const MxElement* m_pSystemLayout = nullptr;
 };
 
 bool Importer::Prepare(const MxElement& root, QString* error)
@@ -373,6 +374,7 @@ void Importer::ReadDefaults(const MxElement& defaults)
     m_headSize.SetPrintPaperMarginB(margin(MxKind::kBottomMargin));
     // The document's own system distances reach the size settings.
     const MxElement* system = defaults.GetChild(MxKind::kSystemLayout);
+    m_pSystemLayout = system;
     m_headSize.SetSystemFirstTopGapMM(static_cast<unsigned short>(
         toMM(system ? system->GetChild(MxKind::kTopSystemDistance) : nullptr, 100 * m_fMMPerTenth)));
     m_headSize.SetSystemSecondTopGapMM(static_cast<unsigned short>(
@@ -623,6 +625,8 @@ void Importer::Build()
     m_nQuarter = std::max(1, m_pScore->GetQuarterTicks());
     m_symbols = std::make_unique<MxMeasureSymbols>(m_pScore);
     m_symbols->SetScaling(m_fMMPerTenth, m_fStaffSizeMM);
+    if (m_pSystemLayout)
+        m_symbols->ReadSystemLayout(*m_pSystemLayout);
 
     // Every part gets an instrument: the one its MIDI program names, else the one its name names, else the
     // piano.
@@ -711,6 +715,7 @@ void Importer::Build()
         if (CScSystem* first = page->GetSystemAt(0))
             ReflowSystems(page, first, 1, 1, true, -1, true);
     }
+    m_symbols->PlaceSystemBreaks();
     ApplyStaffDistances();
     m_pScore->FitPagesFrom(nullptr, true, -1, true, true, true);
     ApplyMeasureWidths();
@@ -842,6 +847,7 @@ void Importer::ReadPart(PartShape& shape, int partIndex)
                 m_symbols->ReadHarmony(*item, time);
                 break;
             case MxKind::kPrint:
+                m_symbols->ReadPrint(*item, partIndex == 0);
                 // Only the first part's breaks place systems; the first bar always starts one.
                 if (partIndex == 0 && measure > 0) {
                     if (item->GetAttribute("new-page") == QLatin1String("yes"))

@@ -35,6 +35,15 @@ public:
     void ReadBarline(const MxElement& barline, int time);
     void ReadHarmony(const MxElement& harmony, int time);
 
+    // The system distance of a system-layout: the defaults' one, then a print's own from its measure on.
+    void ReadSystemLayout(const MxElement& systemLayout);
+    // A print of the part's measure; a system break the first part asks for (not a new page) takes the
+    // system distance known then.
+    void ReadPrint(const MxElement& print, bool firstPart);
+    // Puts the systems that start at those breaks the system distance below the system before them; after
+    // the systems are flowed, before the pages are fitted.
+    void PlaceSystemBreaks();
+
     // Makes the endings and octave lines read and places the jump marks; once, after the layout.
     void Finish();
 
@@ -111,4 +120,7 @@ private:
         bool atStart; // a sign read before the measure's notes marks the measure's start
     };
     std::vector<JumpMark> m_jumpMarks;
+
+    double m_fSystemDistance = -1.0; // millimetres; below 0 none read
+    QMap<int, double> m_systemBreakDistances; // measure that starts a system -> distance above it
 };

@@ -10,6 +10,8 @@
 #include "score/spanners/CScEndingMsg.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
 
 #include <algorithm>
 
@@ -153,5 +155,38 @@ void MxMeasureSymbols::MakeEndings()
         bracket->SetBrkEndTimeSlice(bar && bar->GetSuperSystemStaff() && bar->GetBarIndexInSystem() > 0 ? -1 : 0);
         bracket->SetBrkEndTimeSliceOffsetX(0);
         bracket->Invalidate();
+    }
+}
+
+void MxMeasureSymbols::ReadSystemLayout(const MxElement& systemLayout)
+{
+    if (const MxElement* distance = systemLayout.Find(MxKind::kSystemDistance)) {
+        const double tenths = distance->GetTextInt();
+        if (tenths >= 0)
+            m_fSystemDistance = std::min(tenths * m_fMMPerTenth, 1000.0);
+    }
+}
+
+void MxMeasureSymbols::ReadPrint(const MxElement& print, bool firstPart)
+{
+    if (const MxElement* layout = print.GetChild(MxKind::kSystemLayout))
+        ReadSystemLayout(*layout);
+    if (!firstPart || m_nBar <= 0 || print.GetAttribute("new-page") == QLatin1String("yes") ||
+        print.GetAttribute("new-system") != QLatin1String("yes"))
+        return;
+    if (m_fSystemDistance >= 0.0)
+        m_systemBreakDistances.insert(m_nBar, m_fSystemDistance);
+}
+
+void MxMeasureSymbols::PlaceSystemBreaks()
+{
+    for (auto it = m_systemBreakDistances.begin(); it != m_systemBreakDistances.end(); ++it) {
+        CScStaff* staff = m_pScore->GetStaffAt(0);
+        CScBar* bar = staff ? staff->GetBarAt(it.key()) : nullptr;
+        CScSystemStaff* systemStaff = bar ? bar->GetSuperSystemStaff() : nullptr;
+        CScSystem* system = systemStaff ? systemStaff->GetSystem() : nullptr;
+        // Only a system the break starts: a page break or a full system may have moved the bar elsewhere.
+        if (system && bar->GetBarIndexInSystem() == 0)
+            system->SetAboveSpaceDeltaY(Units(it.value()));
     }
 }

@@ -20,6 +20,8 @@
 #include "score/spanners/CScMultiBarMsgAlias.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
 #include "score/texts/CScTextMsg.h"
 
 #include <QDir>
@@ -522,6 +524,29 @@ TEST_F(MusicXmlDirections, HarmoniesBecomeChordSymbolsWithTheirFrames)
         EXPECT_EQ(second[i]->GetFingerPos(), frames[i].fingers) << i;
         EXPECT_TRUE(second[i]->GetFlag9()) << i;
     }
+}
+
+TEST_F(MusicXmlDirections, ASystemBreakPlacesItsSystemTheSystemDistanceBelow)
+{
+    std::unique_ptr<CScScore> score = ImportPath(DataFile("system-distances.musicxml"));
+    ASSERT_TRUE(score);
+    auto systemOf = [&](int bar) {
+        CScBar* b = BarOf(score.get(), 0, bar);
+        return b && b->GetSuperSystemStaff() ? b->GetSuperSystemStaff()->GetSystem() : nullptr;
+    };
+    CScSystem* fifth = systemOf(4);
+    CScSystem* seventh = systemOf(6);
+    CScSystem* ninth = systemOf(8);
+    ASSERT_TRUE(fifth && seventh && ninth);
+    EXPECT_EQ(BarOf(score.get(), 0, 4)->GetBarIndexInSystem(), 0);
+    EXPECT_EQ(BarOf(score.get(), 0, 6)->GetBarIndexInSystem(), 0);
+    EXPECT_EQ(fifth->GetAboveSpaceDeltaY(), score->ConvertMMToUnits(35.0));
+    EXPECT_EQ(seventh->GetAboveSpaceDeltaY(), score->ConvertMMToUnits(17.5));
+    EXPECT_EQ(seventh->GetPosY() - (fifth->GetPosY() + fifth->GetHeight()), seventh->GetAboveSpace());
+    // A new page with a new system is a page break: the system opens the next page, no distance above it.
+    EXPECT_EQ(ColumnOf(score.get(), 7)->GetLayoutMarkKind(), 2);
+    EXPECT_EQ(ninth->GetAboveSpaceDeltaY(), -1);
+    EXPECT_EQ(score->GetPageCount(), 2);
 }
 
 TEST_F(MusicXmlDirections, ValuesNoScoreHasStayInRange)
