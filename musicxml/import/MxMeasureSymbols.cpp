@@ -278,7 +278,8 @@ void MxMeasureSymbols::ImportJumpMarks(const MxElement& directionType)
 CScCodaMsg* MxMeasureSymbols::AddJumpMark(CScGuideBar* column, short symbolKind, int jumpKind, const QString& label)
 {
     auto* mark = new CScCodaMsg(column);
-    mark->SetFontName(CMString(getFontName()));
+    if (!getFontName().isEmpty())
+        mark->SetFontName(CMString(getFontName()));
     // The words' size as the file gives it; a file without one keeps the mark's own.
     if (getFontSize() > 0)
         mark->SetFontSize(std::min(getFontSize(), kMaxFontSize));

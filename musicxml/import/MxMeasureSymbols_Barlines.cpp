@@ -69,8 +69,14 @@ void MxMeasureSymbols::ImportBarStyle(const QString& style, bool left)
             }
             continue;
         }
-        if (CScBar* bar = staff->GetBarAt(left ? m_nBar - 1 : m_nBar))
-            bar->SetEndBarLineKind(BarStyleToEndKind(style, bar->GetEndBarLineKind()));
+        CScBar* bar = staff->GetBarAt(left ? m_nBar - 1 : m_nBar);
+        if (!bar)
+            continue;
+        // A part read before has its own repeat sign there; the style drawn with this part's sign keeps it.
+        const int kind = bar->GetEndBarLineKind();
+        if (s < m_nFirstStaff && (kind == 2 || kind == 3))
+            continue;
+        bar->SetEndBarLineKind(BarStyleToEndKind(style, kind));
     }
 }
 

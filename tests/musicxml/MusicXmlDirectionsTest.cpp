@@ -433,8 +433,10 @@ TEST_F(MusicXmlDirections, BarLinesRepeatsAndEndingsGoWhereTheFileSetsThem)
     ASSERT_EQ(middle.size(), 1u);
     EXPECT_EQ(middle[0]->GetKind(), 1);
     EXPECT_EQ(middle[0]->GetTimePosition(), 2 * s->GetQuarterTicks());
-    // A bar repeated alone keeps both bits.
+    // A bar repeated alone keeps both bits; part 2's style drawn with its own repeat leaves part 1's sign.
     EXPECT_EQ(ColumnOf(s, 6)->GetRepeatBarLine(), 3);
+    for (int staff = 0; staff < 3; ++staff)
+        EXPECT_EQ(BarOf(s, staff, 6)->GetEndBarLineKind(), 3) << "staff " << staff;
     // Part 2's final bar line ends the bar in every staff of its own part and of the part above.
     for (int staff = 0; staff < 3; ++staff)
         EXPECT_EQ(BarOf(s, staff, 7)->GetEndBarLineKind(), 4) << "staff " << staff;
