@@ -23,6 +23,7 @@
 #include "score/structure/CScSystem.h"
 #include "score/structure/CScSystemStaff.h"
 #include "score/texts/CScTextMsg.h"
+#include "score/time/TempoLookup.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -296,6 +297,12 @@ TEST_F(MusicXmlDirections, MetronomesAndSoundTemposBecomeOneTempoMarkPerDirectio
     EXPECT_EQ(second[0]->GetTempoValueString(), QStringLiteral("96"));
     EXPECT_FALSE(second[0]->IsLabelVisible());
     EXPECT_FALSE(second[0]->GetFlag(CScTempoMsg::kFlagSymbolVisible));
+
+    // The score plays them: the tempo the score's readers find is in quarter notes per minute.
+    CScObjectList* columns = score->GetPartList()->GetGuideStaff();
+    EXPECT_EQ(GetTempoInColumns(columns, 0, 0, quarter), 90);
+    EXPECT_EQ(GetTempoInColumns(columns, 1, 0, quarter), 96);
+    EXPECT_EQ(GetTempoInColumns(columns, 2, 0, quarter), 96);
 
     // Words: the first direction's words survive its later metronome; an offset moves words without a
     // default-x only.
