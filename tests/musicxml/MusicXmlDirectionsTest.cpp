@@ -356,7 +356,7 @@ TEST_F(MusicXmlDirections, PedalsStayInTheirPartAndRehearsalsAreTrimmed)
     ASSERT_TRUE(score);
     ASSERT_EQ(score->GetStaffCount(), 3);
     const int quarter = score->GetQuarterTicks();
-    // Part 1's only staff takes its pedals, even one named for a staff the part does not have.
+    // The first part's only staff takes its pedals, even one named for a staff the part does not have.
     std::vector<CScSingleMarkMsg*> start = ObjectsIn<CScSingleMarkMsg>(BarOf(score.get(), 0, 0));
     ASSERT_EQ(start.size(), 1u);
     EXPECT_EQ(start[0]->GetKind(), 3);
@@ -364,7 +364,7 @@ TEST_F(MusicXmlDirections, PedalsStayInTheirPartAndRehearsalsAreTrimmed)
     ASSERT_EQ(stop.size(), 1u);
     EXPECT_EQ(stop[0]->GetKind(), 2);
     EXPECT_EQ(stop[0]->GetTimePosition(), quarter);
-    // Part 2's change goes to its lower staff, the one it names.
+    // The second part's change goes to its lower staff, the one it names.
     EXPECT_TRUE(ObjectsIn<CScSingleMarkMsg>(BarOf(score.get(), 1, 0)).empty());
     std::vector<CScSingleMarkMsg*> change = ObjectsIn<CScSingleMarkMsg>(BarOf(score.get(), 2, 0));
     ASSERT_EQ(change.size(), 1u);
@@ -425,10 +425,10 @@ TEST_F(MusicXmlDirections, BarLinesRepeatsAndEndingsGoWhereTheFileSetsThem)
     ASSERT_EQ(score->GetStaffCount(), 3);
     CScScore* s = score.get();
 
-    // A forward repeat on the left: the start kind of part 1's staff and the column's start bit.
+    // A forward repeat on the left: the start kind of the first part's staff and the column's start bit.
     EXPECT_EQ(BarOf(s, 0, 0)->GetStartBarLineKind(), 2);
     EXPECT_EQ(ColumnOf(s, 0)->GetRepeatBarLine(), 1);
-    // The backward repeat after a light-heavy style; part 2 below keeps its bar lines.
+    // The backward repeat after a light-heavy style; the second part below keeps its bar lines.
     EXPECT_EQ(BarOf(s, 0, 1)->GetEndBarLineKind(), 3);
     EXPECT_EQ(ColumnOf(s, 1)->GetRepeatBarLine(), 2);
     EXPECT_EQ(BarOf(s, 1, 1)->GetEndBarLineKind(), 1);
@@ -440,11 +440,11 @@ TEST_F(MusicXmlDirections, BarLinesRepeatsAndEndingsGoWhereTheFileSetsThem)
     ASSERT_EQ(middle.size(), 1u);
     EXPECT_EQ(middle[0]->GetKind(), 1);
     EXPECT_EQ(middle[0]->GetTimePosition(), 2 * s->GetQuarterTicks());
-    // A bar repeated alone keeps both bits; part 2's style drawn with its own repeat leaves part 1's sign.
+    // A bar repeated alone keeps both bits; the second part's style drawn with its own repeat leaves the first part's sign.
     EXPECT_EQ(ColumnOf(s, 6)->GetRepeatBarLine(), 3);
     for (int staff = 0; staff < 3; ++staff)
         EXPECT_EQ(BarOf(s, staff, 6)->GetEndBarLineKind(), 3) << "staff " << staff;
-    // Part 2's final bar line ends the bar in every staff of its own part and of the part above.
+    // The second part's final bar line ends the bar in every staff of its own part and of the part above.
     for (int staff = 0; staff < 3; ++staff)
         EXPECT_EQ(BarOf(s, staff, 7)->GetEndBarLineKind(), 4) << "staff " << staff;
 
