@@ -615,6 +615,10 @@ TEST_F(MusicXmlDirections, SuiteFilesKeepTheirEndingsRepeatsOctaveLinesBreaksAnd
         for (int b = 0; b < score->GetPartList()->GetGuideStaff()->GetGuideBarCount(); ++b)
             backward += (ColumnOf(score.get(), b)->GetRepeatBarLine() & 2) ? 1 : 0;
         EXPECT_EQ(backward, 1);
+        // Played through: the first ending, the repeat from the start, the second ending and the last bar.
+        CScPlayOrder order;
+        order.Build(score->GetPartList()->GetGuideStaff(), false);
+        EXPECT_EQ(order.GetEntries(), (std::vector<uint16_t>{0, 1, 0, 2, 3}));
     }
     {
         std::unique_ptr<CScScore> score = ImportPath(SuiteFile("33d-Spanners-OctaveShifts.xml"));
