@@ -5,6 +5,7 @@
 #include "musicxml/CMusicXML3.h"
 
 #include "musicxml/import/MxImportTables.h"
+#include "musicxml/import/MxMeasureSymbols.h"
 #include "musicxml/tree/MxReader.h"
 #include "score/barattributes/CScClefMsg.h"
 #include "score/barattributes/CScTimeSignMsg.h"
@@ -204,6 +205,9 @@ private:
     void AddHeaderTexts();
     void PlaceCredits();
     void MarkGroups();
+    // Directions, bar lines and harmonies, made once the score has its bars.
+    std::unique_ptr<MxMeasureSymbols> m_symbols;
+    const MxElement* m_pSystemLayout = nullptr;
 };
 
 bool Importer::Prepare(const MxElement& root, QString* error)
@@ -370,6 +374,7 @@ void Importer::ReadDefaults(const MxElement& defaults)
     m_headSize.SetPrintPaperMarginB(margin(MxKind::kBottomMargin));
     // The document's own system distances reach the size settings.
     const MxElement* system = defaults.GetChild(MxKind::kSystemLayout);
+    m_pSystemLayout = system;
     m_headSize.SetSystemFirstTopGapMM(static_cast<unsigned short>(
         toMM(system ? system->GetChild(MxKind::kTopSystemDistance) : nullptr, 100 * m_fMMPerTenth)));
     m_headSize.SetSystemSecondTopGapMM(static_cast<unsigned short>(
@@ -618,6 +623,10 @@ void Importer::Build()
     m_headSize.UpdatePageSize();
     m_pScore->InitializeScore(preparedParts, &m_headInfo, &m_headSize, false, m_nMeasures);
     m_nQuarter = std::max(1, m_pScore->GetQuarterTicks());
+    m_symbols = std::make_unique<MxMeasureSymbols>(m_pScore);
+    m_symbols->SetScaling(m_fMMPerTenth, m_fStaffSizeMM);
+    if (m_pSystemLayout)
+        m_symbols->ReadSystemLayout(*m_pSystemLayout);
 
     // Every part gets an instrument: the one its MIDI program names, else the one its name names, else the
     // piano.
@@ -706,9 +715,11 @@ void Importer::Build()
         if (CScSystem* first = page->GetSystemAt(0))
             ReflowSystems(page, first, 1, 1, true, -1, true);
     }
+    m_symbols->PlaceSystemBreaks();
     ApplyStaffDistances();
     m_pScore->FitPagesFrom(nullptr, true, -1, true, true, true);
     ApplyMeasureWidths();
+    m_symbols->Finish();
 
     for (const TiePair& pair : m_ties) {
         if (auto* tie = qobject_cast<CScTie*>(pair.part->CreateMultiNodeObject(ScKind::kTie))) {
@@ -797,12 +808,14 @@ void Importer::ReadPart(PartShape& shape, int partIndex)
         return;
     state.staves = state.part->GetStaffCount();
     const int staffBase = m_firstStaffOfPart[partIndex];
+    m_symbols->StartPart(state.part, staffBase);
     int measure = 0;
     for (const auto& measureElement : shape.part->GetChildren()) {
         if (measureElement->GetKind() != MxKind::kMeasure)
             continue;
         int time = 0;
         state.lastChord = nullptr;
+        m_symbols->StartMeasure(measure);
         const int width = BoundedInt(measureElement->GetAttributeLong("width", 0), 0, kMaxMeasureWidth);
         if (width > 0)
             m_widths.insert(measure, width);
@@ -824,7 +837,17 @@ void Importer::ReadPart(PartShape& shape, int partIndex)
                 time = std::min(time, kMaxDurationQuarters * m_nQuarter);
                 state.lastChord = nullptr;
                 break;
+            case MxKind::kDirection:
+                m_symbols->ReadDirection(*item, time, state.divisions);
+                break;
+            case MxKind::kBarline:
+                m_symbols->ReadBarline(*item, time);
+                break;
+            case MxKind::kHarmony:
+                m_symbols->ReadHarmony(*item, time);
+                break;
             case MxKind::kPrint:
+                m_symbols->ReadPrint(*item, partIndex == 0);
                 // Only the first part's breaks place systems; the first bar always starts one.
                 if (partIndex == 0 && measure > 0) {
                     if (item->GetAttribute("new-page") == QLatin1String("yes"))

@@ -45,6 +45,7 @@ void CScTempoMsg::CopyData(CScObject* other)
         m_tempoValue = source->m_tempoValue;
         m_fontName = source->m_fontName;
         m_nFontSize = source->m_nFontSize;
+        m_nFontStyle = source->m_nFontStyle;
         m_valueFontName = source->m_valueFontName;
         m_nValueFontSize = source->m_nValueFontSize;
         m_nValueFontStyle = source->m_nValueFontStyle;
@@ -62,6 +63,12 @@ void CScTempoMsg::SetFontSize(int size)
 {
     if (size != m_nFontSize)
         ChangeMember<int>(this, kPropFontSize, m_nFontSize, size);
+}
+
+void CScTempoMsg::SetFontStyle(unsigned char style)
+{
+    if (style != m_nFontStyle)
+        ChangeMember<unsigned char>(this, kPropFontStyle, m_nFontStyle, style);
 }
 
 void CScTempoMsg::SetTempoValueFontName(const CMString& name)
@@ -96,6 +103,9 @@ void CScTempoMsg::SetProperty(int id, const void* value)
         return;
     case kPropFontSize:
         m_nFontSize = *static_cast<const int*>(value);
+        return;
+    case kPropFontStyle:
+        m_nFontStyle = *static_cast<const unsigned char*>(value);
         return;
     case kPropTempoValueFontName:
         m_valueFontName = *static_cast<const CMString*>(value);
@@ -146,6 +156,8 @@ bool CScTempoMsg::ReadProperty(QIODevice* device, char tag, void* context)
         return m_fontName.Read(device, ScTagged::StringKind(context));
     case kPropFontSize:
         return ScStreamReadValue<qint32>(device, &m_nFontSize);
+    case kPropFontStyle:
+        return ScStreamReadValue<quint8>(device, &m_nFontStyle);
     case kPropTempoValueFontName:
         return m_valueFontName.Read(device, ScTagged::StringKind(context));
     case kPropTempoValueFontSize:
@@ -180,6 +192,7 @@ bool CScTempoMsg::WriteProperties(QIODevice* device, void* context)
     const CMString standardFont = DefaultFontName();
     if ((m_fontName != standardFont && !ScTagged::WriteString(device, kPropFontName, m_fontName)) ||
         (m_nFontSize != kDefaultFontSize && !ScTagged::Write<qint32>(device, kPropFontSize, m_nFontSize)) ||
+        (m_nFontStyle != 0 && !ScTagged::Write<quint8>(device, kPropFontStyle, m_nFontStyle)) ||
         (m_valueFontName != standardFont &&
          !ScTagged::WriteString(device, kPropTempoValueFontName, m_valueFontName)) ||
         (m_nValueFontSize != kDefaultFontSize &&

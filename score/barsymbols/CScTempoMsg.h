@@ -19,6 +19,7 @@ public:
         kPropLabel = 72,
         kPropFontName = 73,
         kPropFontSize = 74,
+        kPropFontStyle = 75,
         kPropTempoValueString = 77,
         kPropTempoValueFontName = 78,
         kPropTempoValueFontSize = 79,
@@ -59,6 +60,9 @@ public:
     void SetFontName(const CMString& name);
     int GetFontSize() const { return m_nFontSize; }
     void SetFontSize(int size);
+    // The label's style bits (1 bold, 2 italic, 4 underline).
+    unsigned char GetFontStyle() const { return m_nFontStyle; }
+    void SetFontStyle(unsigned char style);
     CMString GetTempoValueFontName() const { return m_valueFontName; }
     void SetTempoValueFontName(const CMString& name);
     int GetTempoValueFontSize() const { return m_nValueFontSize; }
@@ -71,7 +75,7 @@ public:
 
     void SetProperty(int id, const void* value) override;
     // Stream: tag 71 play value (int16, always), 70 play note type (int16), 72 label, 77 value text, 73 label
-    // font and 78 value font (strings), 74 and 79 their sizes (int32), 80 value font style (byte), 81 symbol
+    // font and 78 value font (strings), 74 and 79 their sizes (int32), 75 label and 80 value font style (bytes), 81 symbol
     // colour (packed RGB, uint32); each but 71 only when it differs from a fresh mark's.
     bool ReadProperty(QIODevice* device, char tag, void* context) override;
     bool WriteProperties(QIODevice* device, void* context) override;
@@ -83,6 +87,7 @@ private:
     CMString m_tempoValue;
     CMString m_fontName = DefaultFontName();
     int m_nFontSize = kDefaultFontSize;
+    unsigned char m_nFontStyle = 0;
     CMString m_valueFontName = DefaultFontName();
     int m_nValueFontSize = kDefaultFontSize;
     unsigned char m_nValueFontStyle = 0;

@@ -6,6 +6,7 @@
 #include "score/structure/TaggedValue.h"
 #include "settings/fretboard/CFretBoardData.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -70,10 +71,38 @@ bool CScChordSymbolMsg::SetChordString(const CMString& text)
     return true;
 }
 
+void CScChordSymbolMsg::SetStringOfFrets(unsigned char strings)
+{
+    ChangeMember<unsigned char>(this, kPropStringOfFrets, m_nStringOfFrets,
+                                std::min<unsigned char>(strings, kMaxFrameStrings));
+}
+
+void CScChordSymbolMsg::SetNumOfFrets(unsigned char frets)
+{
+    ChangeMember<unsigned char>(this, kPropNumOfFrets, m_nNumOfFrets, frets);
+}
+
+void CScChordSymbolMsg::SetFretBaseLineNo(unsigned char base)
+{
+    ChangeMember<unsigned char>(this, kPropFretBaseLineNo, m_nFretBaseLineNo, base);
+}
+
+void CScChordSymbolMsg::SetFingerPos(const unsigned char* bytes, int count)
+{
+    FingerBytes fingers = m_aFingerPos;
+    for (int i = 0; bytes && i < std::min(count, kMaxFrameStrings); ++i)
+        fingers[static_cast<size_t>(i)] = bytes[i];
+    ChangeMember<FingerBytes>(this, kPropFingerPos, m_aFingerPos, fingers);
+}
+
 void CScChordSymbolMsg::CopyData(CScObject* other)
 {
     CScObject::CopyData(other);
     if (auto* source = qobject_cast<CScChordSymbolMsg*>(other)) {
+        m_nStringOfFrets = source->m_nStringOfFrets;
+        m_nNumOfFrets = source->m_nNumOfFrets;
+        m_nFretBaseLineNo = source->m_nFretBaseLineNo;
+        m_aFingerPos = source->m_aFingerPos;
         m_cRootKey = source->m_cRootKey;
         m_nRootAcci = source->m_nRootAcci;
         m_cBaseKey = source->m_cBaseKey;
@@ -103,6 +132,18 @@ void CScChordSymbolMsg::SetProperty(int id, const void* value)
         break;
     case kPropSuffix:
         m_suffix = *static_cast<const CMString*>(value);
+        break;
+    case kPropStringOfFrets:
+        m_nStringOfFrets = *static_cast<const unsigned char*>(value);
+        break;
+    case kPropNumOfFrets:
+        m_nNumOfFrets = *static_cast<const unsigned char*>(value);
+        break;
+    case kPropFretBaseLineNo:
+        m_nFretBaseLineNo = *static_cast<const unsigned char*>(value);
+        break;
+    case kPropFingerPos:
+        m_aFingerPos = *static_cast<const FingerBytes*>(value);
         break;
     default:
         CScObject::SetProperty(id, value);
@@ -172,6 +213,27 @@ bool CScChordSymbolMsg::ReadProperty(QIODevice* device, char tag, void* context)
         m_bFretLoadedFromFile = true;
         return true;
     }
+    case kPropStringOfFrets: {
+        quint8 strings = 0;
+        if (!ScStreamReadValue<quint8>(device, &strings) || strings > kMaxFrameStrings)
+            return false;
+        m_nStringOfFrets = strings;
+        return true;
+    }
+    case kPropNumOfFrets:
+        return ScStreamReadValue<quint8>(device, &m_nNumOfFrets);
+    case kPropFretBaseLineNo:
+        return ScStreamReadValue<quint8>(device, &m_nFretBaseLineNo);
+    case kPropFingerPos: {
+        quint8 count = 0;
+        if (!ScStreamReadValue<quint8>(device, &count) || count > kMaxFrameStrings)
+            return false;
+        for (size_t i = 0; i < count; ++i) {
+            if (!ScStreamReadValue<quint8>(device, &m_aFingerPos[i]))
+                return false;
+        }
+        return true;
+    }
     default:
         return CScObject::ReadProperty(device, tag, context);
     }
@@ -195,6 +257,18 @@ bool CScChordSymbolMsg::WriteProperties(QIODevice* device, void* context)
             !CMString(QString::fromLatin1(m_fret.m_szArcs)).Write(device) ||
             !ScStreamWriteValue<qint8>(device, static_cast<qint8>(m_fret.m_cBase)))
             return false;
+    }
+    if ((m_nStringOfFrets != kMaxFrameStrings && !Write<quint8>(device, kPropStringOfFrets, m_nStringOfFrets)) ||
+        (m_nNumOfFrets != 4 && !Write<quint8>(device, kPropNumOfFrets, m_nNumOfFrets)) ||
+        (m_nFretBaseLineNo != 0 && !Write<quint8>(device, kPropFretBaseLineNo, m_nFretBaseLineNo)))
+        return false;
+    if (m_aFingerPos != FingerBytes{1, 1, 1, 1, 1, 1}) {
+        if (!Write<quint8>(device, kPropFingerPos, static_cast<quint8>(kMaxFrameStrings)))
+            return false;
+        for (unsigned char finger : m_aFingerPos) {
+            if (!ScStreamWriteValue<quint8>(device, finger))
+                return false;
+        }
     }
     return CScObject::WriteProperties(device, context);
 }

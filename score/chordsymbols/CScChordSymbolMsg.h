@@ -3,6 +3,8 @@
 #include "score/core/CScObject.h"
 #include "settings/fretboard/CFretDiagramInfo.h"
 
+#include <array>
+
 class CFretBoardData;
 
 // A chord symbol in a bar (kind "ChoS"): root letter and accidental, the quality text after the root, and an
@@ -26,6 +28,10 @@ public:
         kPropSuffix = 54,
         kPropCapo = 55,
         kPropFretDiagram = 56,
+        kPropStringOfFrets = 60,
+        kPropNumOfFrets = 61,
+        kPropFretBaseLineNo = 62,
+        kPropFingerPos = 64,
     };
     // Object flag 8: the symbol came from recognition.
     static constexpr unsigned int kFlag8 = 1u << 8;
@@ -62,12 +68,34 @@ public:
     // library has none. Not recorded: it follows the library, not the user.
     bool SetFretFromLibrary(CFretBoardData* library);
 
+    // The chord frame an imported file gives: strings, frets shown, base fret (0 the nut) and one finger
+    // byte per string, index 0 the lowest string; flag 9 shows it. Stream: tags 60, 61, 62 (bytes, when not
+    // 6, 4 and 0) and 64 (a count byte and the bytes, when not all 1).
+    static constexpr unsigned int kFlag9 = 1u << 9;
+    static constexpr int kMaxFrameStrings = 6;
+    using FingerBytes = std::array<unsigned char, kMaxFrameStrings>;
+    unsigned char GetStringOfFrets() const { return m_nStringOfFrets; }
+    unsigned char GetNumOfFrets() const { return m_nNumOfFrets; }
+    unsigned char GetFretBaseLineNo() const { return m_nFretBaseLineNo; }
+    const FingerBytes& GetFingerPos() const { return m_aFingerPos; }
+    bool GetFlag9() const { return GetFlag(kFlag9); }
+    // Recorded setters; the string count is at most 6, the finger bytes beyond count stay as they are.
+    void SetStringOfFrets(unsigned char strings);
+    void SetNumOfFrets(unsigned char frets);
+    void SetFretBaseLineNo(unsigned char base);
+    void SetFingerPos(const unsigned char* bytes, int count);
+    void SetFlag9(bool on) { SetFlag(kFlag9, on, true); }
+
     void CopyData(CScObject* other) override;
     void SetProperty(int id, const void* value) override;
     bool ReadProperty(QIODevice* device, char tag, void* context) override;
     bool WriteProperties(QIODevice* device, void* context) override;
 
 private:
+    unsigned char m_nStringOfFrets = kMaxFrameStrings;
+    unsigned char m_nNumOfFrets = 4;
+    unsigned char m_nFretBaseLineNo = 0;
+    FingerBytes m_aFingerPos = {1, 1, 1, 1, 1, 1};
     char m_cRootKey = 'C';
     char m_nRootAcci = 0;
     char m_cBaseKey = 0;

@@ -26,6 +26,17 @@ public:
     int GetTransposition() const;
     void SetKind(unsigned char kind);
     void SetStickHeight(short height);
+    // Object flags 16 the sign again on every continuation after a system break, 17 the sign at the start,
+    // 18 the continuation signs in brackets; each recorded.
+    static constexpr unsigned int kFlagAliasLabel = 1u << 16;
+    static constexpr unsigned int kFlagOwnerLabel = 1u << 17;
+    static constexpr unsigned int kFlagBraceDraw = 1u << 18;
+    bool IsAliasLabel() const { return GetFlag(kFlagAliasLabel); }
+    bool IsOwnerLabel() const { return GetFlag(kFlagOwnerLabel); }
+    bool IsBraceDraw() const { return GetFlag(kFlagBraceDraw); }
+    void SetAliasLabel(bool on) { SetFlag(kFlagAliasLabel, on, true); }
+    void SetOwnerLabel(bool on) { SetFlag(kFlagOwnerLabel, on, true); }
+    void SetBraceDraw(bool on) { SetFlag(kFlagBraceDraw, on, true); }
 
     void CopyData(CScObject* other) override;
     void SetProperty(int id, const void* value) override;

@@ -6,6 +6,9 @@
 #include "score/structure/CScBar.h"
 #include "score/structure/TaggedValue.h"
 
+#include <algorithm>
+#include <iterator>
+
 CScEndingMsg::CScEndingMsg(CScObject* superObject) : CScMultiBarMsg(superObject)
 {
     SetObjectKind(ScKind::kEnding);
@@ -44,10 +47,16 @@ void CScEndingMsg::ApplyVersesToColumns()
     }
 }
 
+void CScEndingMsg::SetBreakValue(int index, short value)
+{
+    ChangeMember<short>(this, kPropBrkStaInterBarNum + index, m_aBreak[index], value);
+}
+
 void CScEndingMsg::CopyData(CScObject* other)
 {
     CScMultiBarMsg::CopyData(other);
     if (auto* source = qobject_cast<CScEndingMsg*>(other)) {
+        std::copy(std::begin(source->m_aBreak), std::end(source->m_aBreak), std::begin(m_aBreak));
         m_label = source->m_label;
         m_fontName = source->m_fontName;
         m_nFontSize = source->m_nFontSize;
@@ -78,6 +87,14 @@ void CScEndingMsg::SetProperty(int id, const void* value)
     case kPropVerses:
         m_nVerses = *static_cast<const int*>(value);
         break;
+    case kPropBrkStaInterBarNum:
+    case kPropBrkEndInterBarNum:
+    case kPropBrkStaTimeSlice:
+    case kPropBrkStaTimeSliceOffsetX:
+    case kPropBrkEndTimeSlice:
+    case kPropBrkEndTimeSliceOffsetX:
+        m_aBreak[id - kPropBrkStaInterBarNum] = *static_cast<const short*>(value);
+        break;
     default:
         CScMultiBarMsg::SetProperty(id, value);
     }
@@ -98,6 +115,13 @@ bool CScEndingMsg::ReadProperty(QIODevice* device, char tag, void* context)
         return ScStreamReadValue<quint8>(device, &m_nLineType);
     case kPropVerses:
         return ScStreamReadValue<qint32>(device, &m_nVerses);
+    case kPropBrkStaInterBarNum:
+    case kPropBrkEndInterBarNum:
+    case kPropBrkStaTimeSlice:
+    case kPropBrkStaTimeSliceOffsetX:
+    case kPropBrkEndTimeSlice:
+    case kPropBrkEndTimeSliceOffsetX:
+        return ScStreamReadValue<qint16>(device, &m_aBreak[static_cast<unsigned char>(tag) - kPropBrkStaInterBarNum]);
     default:
         return CScMultiBarMsg::ReadProperty(device, tag, context);
     }
@@ -112,5 +136,9 @@ bool CScEndingMsg::WriteProperties(QIODevice* device, void* context)
         !Write<quint8>(device, kPropFontStyle, m_nFontStyle) ||
         !Write<quint8>(device, kPropLineType, m_nLineType) || !Write<qint32>(device, kPropVerses, m_nVerses))
         return false;
+    for (int i = 0; i < 6; ++i) {
+        if (m_aBreak[i] != 0 && !Write<qint16>(device, kPropBrkStaInterBarNum + i, m_aBreak[i]))
+            return false;
+    }
     return CScMultiBarMsg::WriteProperties(device, context);
 }

@@ -20,6 +20,12 @@ public:
         kPropFontStyle = 103,
         kPropLineType = 107,
         kPropVerses = 108,
+        kPropBrkStaInterBarNum = 109,
+        kPropBrkEndInterBarNum = 110,
+        kPropBrkStaTimeSlice = 111,
+        kPropBrkStaTimeSliceOffsetX = 112,
+        kPropBrkEndTimeSlice = 113,
+        kPropBrkEndTimeSliceOffsetX = 114,
     };
 
     Q_INVOKABLE explicit CScEndingMsg(CScObject* superObject = nullptr);
@@ -51,12 +57,30 @@ public:
         m_nLabelY = y;
     }
 
+    // Where the bracket's parts meet at a system break: the break start lies the start count of bars after
+    // the start bar at its time and x offset, the break end the end count before the end bar (time -1: at
+    // the column's left edge). Recorded; stream tags 109 to 114 (int16 each, when not 0).
+    short GetBrkStaInterBarNum() const { return m_aBreak[0]; }
+    short GetBrkEndInterBarNum() const { return m_aBreak[1]; }
+    short GetBrkStaTimeSlice() const { return m_aBreak[2]; }
+    short GetBrkStaTimeSliceOffsetX() const { return m_aBreak[3]; }
+    short GetBrkEndTimeSlice() const { return m_aBreak[4]; }
+    short GetBrkEndTimeSliceOffsetX() const { return m_aBreak[5]; }
+    void SetBrkStaInterBarNum(short count) { SetBreakValue(0, count); }
+    void SetBrkEndInterBarNum(short count) { SetBreakValue(1, count); }
+    void SetBrkStaTimeSlice(short time) { SetBreakValue(2, time); }
+    void SetBrkStaTimeSliceOffsetX(short offset) { SetBreakValue(3, offset); }
+    void SetBrkEndTimeSlice(short time) { SetBreakValue(4, time); }
+    void SetBrkEndTimeSliceOffsetX(short offset) { SetBreakValue(5, offset); }
+
     void CopyData(CScObject* other) override;
     void SetProperty(int id, const void* value) override;
     bool ReadProperty(QIODevice* device, char tag, void* context) override;
     bool WriteProperties(QIODevice* device, void* context) override;
 
 private:
+    void SetBreakValue(int index, short value);
+    short m_aBreak[6] = {};
     CMString m_label;
     CMString m_fontName;
     short m_nFontSize = 12;

@@ -1,6 +1,8 @@
 #include "../structure/StructureFixture.h"
 
+#include "score/barsymbols/CScTempoMsg.h"
 #include "score/chordsymbols/CScChordSymbolMsg.h"
+#include "score/spanners/CScEndingMsg.h"
 
 namespace {
 
@@ -56,6 +58,69 @@ TEST_F(CScChordSymbolMsgTest, RootsRoundTripAndDamagedLettersAreRefused)
 
     bytes.replace(bytes.indexOf("\x32\x42"), 2, QByteArray("\x32\x5A", 2)); // root letter 'Z'
     EXPECT_EQ(ReadObjectBytes(bytes, nullptr, context.Get()), nullptr);
+}
+
+TEST_F(CScChordSymbolMsgTest, AFileFrameRoundTripsAndAFreshOneWritesNothingOfIt)
+{
+    StreamContextHolder context(false);
+    CScChordSymbolMsg fresh(nullptr);
+    const QByteArray plain = WriteObjectBytes(&fresh, context.Get());
+
+    CScChordSymbolMsg symbol(nullptr);
+    symbol.SetStringOfFrets(4);
+    symbol.SetNumOfFrets(5);
+    symbol.SetFretBaseLineNo(2);
+    const unsigned char fingers[] = {3, 0, 7, 2};
+    symbol.SetFingerPos(fingers, 4);
+    symbol.SetFlag9(true);
+    const QByteArray bytes = WriteObjectBytes(&symbol, context.Get());
+    EXPECT_GT(bytes.size(), plain.size());
+    CScObject* back = ReadObjectBytes(bytes, nullptr, context.Get());
+    auto* read = qobject_cast<CScChordSymbolMsg*>(back);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetStringOfFrets(), 4);
+    EXPECT_EQ(read->GetNumOfFrets(), 5);
+    EXPECT_EQ(read->GetFretBaseLineNo(), 2);
+    EXPECT_EQ(read->GetFingerPos(), (CScChordSymbolMsg::FingerBytes{3, 0, 7, 2, 1, 1}));
+    EXPECT_TRUE(read->GetFlag9());
+    delete back;
+
+    // More strings than a diagram holds are kept to six; a stream claiming more is refused.
+    symbol.SetStringOfFrets(40);
+    EXPECT_EQ(symbol.GetStringOfFrets(), CScChordSymbolMsg::kMaxFrameStrings);
+    QByteArray damaged = bytes;
+    damaged.replace(damaged.indexOf(QByteArray("\x3C\x04", 2)), 2, QByteArray("\x3C\x09", 2));
+    EXPECT_EQ(ReadObjectBytes(damaged, nullptr, context.Get()), nullptr);
+}
+
+TEST_F(CScChordSymbolMsgTest, EndingBreakAnchorsAndTempoLabelStylesRoundTrip)
+{
+    StreamContextHolder context(false);
+    CScEndingMsg ending(nullptr);
+    ending.SetBrkStaInterBarNum(1);
+    ending.SetBrkEndInterBarNum(2);
+    ending.SetBrkStaTimeSlice(1920);
+    ending.SetBrkStaTimeSliceOffsetX(-4);
+    ending.SetBrkEndTimeSlice(-1);
+    ending.SetBrkEndTimeSliceOffsetX(6);
+    CScObject* back = ReadObjectBytes(WriteObjectBytes(&ending, context.Get()), nullptr, context.Get());
+    auto* readEnding = qobject_cast<CScEndingMsg*>(back);
+    ASSERT_NE(readEnding, nullptr);
+    EXPECT_EQ(readEnding->GetBrkStaInterBarNum(), 1);
+    EXPECT_EQ(readEnding->GetBrkEndInterBarNum(), 2);
+    EXPECT_EQ(readEnding->GetBrkStaTimeSlice(), 1920);
+    EXPECT_EQ(readEnding->GetBrkStaTimeSliceOffsetX(), -4);
+    EXPECT_EQ(readEnding->GetBrkEndTimeSlice(), -1);
+    EXPECT_EQ(readEnding->GetBrkEndTimeSliceOffsetX(), 6);
+    delete back;
+
+    CScTempoMsg tempo(nullptr);
+    tempo.SetFontStyle(3);
+    back = ReadObjectBytes(WriteObjectBytes(&tempo, context.Get()), nullptr, context.Get());
+    auto* readTempo = qobject_cast<CScTempoMsg*>(back);
+    ASSERT_NE(readTempo, nullptr);
+    EXPECT_EQ(readTempo->GetFontStyle(), 3);
+    delete back;
 }
 
 } // namespace

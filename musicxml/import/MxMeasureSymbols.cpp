@@ -1,0 +1,407 @@
+// Directions of a measure: words, tempo marks, jump marks, pedal signs, octave lines and rehearsal marks.
+
+#include "musicxml/import/MxMeasureSymbols.h"
+
+#include "musicxml/import/MxDirectionTables.h"
+#include "score/barsymbols/CScCodaMsg.h"
+#include "score/barsymbols/CScRehearsalMark.h"
+#include "score/barsymbols/CScTempoMsg.h"
+#include "score/core/KindCode.h"
+#include "score/dynamics/CScSingleMarkMsg.h"
+#include "score/parts/CScPart.h"
+#include "score/root/CScScore.h"
+#include "score/settings/CScScoreHeadFont.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/spanners/CSc8VABMsg.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScSystemStaff.h"
+#include "score/texts/CScTextMsg.h"
+
+#include <algorithm>
+#include <climits>
+
+using namespace MxImport;
+
+namespace {
+
+// Times a file can give stay within what a bar can hold.
+constexpr int kMaxTimeQuarters = 1024;
+// Font sizes beyond this are no text sizes; a file asking for them gets the largest.
+constexpr int kMaxFontSize = 500;
+// Positions in tenths beyond this lie far off any page.
+constexpr long kMaxTenths = 100000;
+
+long Tenths(long value)
+{
+    return std::clamp(value, -kMaxTenths, kMaxTenths);
+}
+
+CMString FontFace(CMFont* font, const QString& family)
+{
+    if (!family.isEmpty())
+        return CMString(family);
+    return font ? font->GetFaceName() : CScTempoMsg::DefaultFontName();
+}
+
+} // namespace
+
+MxMeasureSymbols::MxMeasureSymbols(CScScore* score) : m_pScore(score)
+{
+    m_nQuarter = std::max(1, score->GetQuarterTicks());
+}
+
+void MxMeasureSymbols::SetScaling(double mmPerTenth, double staffSizeMM)
+{
+    if (mmPerTenth > 0.0)
+        m_fMMPerTenth = mmPerTenth;
+    if (staffSizeMM > 0.0)
+        m_fStaffSizeMM = staffSizeMM;
+}
+
+void MxMeasureSymbols::StartPart(CScPart* part, int firstStaff)
+{
+    m_pPart = part;
+    m_nFirstStaff = firstStaff;
+    m_nBar = -1;
+    m_nEndingFirstBar = -1;
+    m_openShifts.clear();
+}
+
+void MxMeasureSymbols::StartMeasure(int measure)
+{
+    m_nBar = measure;
+    m_bCodaAllowed = true;
+}
+
+CScBar* MxMeasureSymbols::BarOfStaff(int partStaff, int measure) const
+{
+    if (!m_pPart || m_pPart->GetStaffCount() <= 0)
+        return nullptr;
+    CScStaff* staff = m_pPart->GetStaffAt(std::clamp(partStaff, 0, m_pPart->GetStaffCount() - 1));
+    return staff ? staff->GetBarAt(measure) : nullptr;
+}
+
+// The staff of the part the direction names (1-based in the file), kept within the part.
+int MxMeasureSymbols::DirectionStaff() const
+{
+    return std::max(getStaffNo() - 1, 0);
+}
+
+int MxMeasureSymbols::OffsetTicks(long divisionsOffset) const
+{
+    if (m_nDivisions <= 0)
+        return 0;
+    const double ticks = static_cast<double>(divisionsOffset) * m_nQuarter / m_nDivisions;
+    const double bound = static_cast<double>(kMaxTimeQuarters) * m_nQuarter;
+    return static_cast<int>(std::clamp(ticks, -bound, bound));
+}
+
+int MxMeasureSymbols::Units(double mm) const
+{
+    return m_pScore->ConvertMMToUnits(mm);
+}
+
+int MxMeasureSymbols::FontSizeOf(int points, int fallback) const
+{
+    const double size = std::clamp(points, 0, kMaxFontSize) * 8.54 / m_fStaffSizeMM;
+    const int converted = static_cast<int>(std::min(size, static_cast<double>(kMaxFontSize)));
+    return converted >= 1 ? converted : fallback;
+}
+
+void MxMeasureSymbols::ReadDirection(const MxElement& direction, int time, int divisions)
+{
+    m_nTime = std::max(time, 0);
+    m_nDivisions = divisions;
+    m_strDirectionWords.clear();
+    // The sound stands after the direction's types, but a coda read with them needs its jump already.
+    m_nSoundJump = kNoJump;
+    if (const MxElement* sound = direction.GetChild(MxKind::kSound)) {
+        MxDirectionVisitor reader;
+        MxBrowse(*sound, reader);
+        m_nSoundJump = reader.getCodaType();
+    }
+    MxBrowse(direction, *this);
+}
+
+void MxMeasureSymbols::Enter(const MxElement& element)
+{
+    MxDirectionVisitor::Enter(element);
+    switch (element.GetKind()) {
+    case MxKind::kPedal:
+        ImportPedal(element);
+        break;
+    case MxKind::kOctaveShift:
+        ImportOctaveShift(element);
+        break;
+    case MxKind::kRehearsal:
+        ImportRehearsal(element);
+        break;
+    default:
+        break;
+    }
+}
+
+void MxMeasureSymbols::Leave(const MxElement& element)
+{
+    MxDirectionVisitor::Leave(element);
+    if (element.GetKind() == MxKind::kDirectionType) {
+        if (!getDirectionWords().isEmpty())
+            m_strDirectionWords = getDirectionWords();
+        ImportJumpMarks(element);
+    } else if (element.GetKind() == MxKind::kDirection) {
+        if (CScBar* bar = BarOfStaff(DirectionStaff(), m_nBar)) {
+            ImportWords(bar);
+            ImportMetronome(bar);
+        }
+    }
+}
+
+void MxMeasureSymbols::ImportWords(CScBar* bar)
+{
+    const QString words = m_strDirectionWords;
+    if (words.isEmpty())
+        return;
+    CScScoreHeadFont* fonts = m_pScore->GetHeadFont();
+    CMFont* textFont = fonts ? fonts->GetFontText() : nullptr;
+    CMTE_FontInfo font;
+    font.faceName = FontFace(textFont, getFontName());
+    font.nSize = static_cast<short>(FontSizeOf(getFontSize(), textFont ? textFont->GetSize() : font.nSize));
+    CScTextMsg* text = CScTextMsg::MakeTextMsg(bar, words.split(QLatin1Char('\n')), font, 0);
+    if (!text)
+        return;
+    // A text placed by its own x stands at the next note; one without is moved by the direction's offset.
+    int time = m_nTime;
+    if (getDefaultX() == 0)
+        time += OffsetTicks(getDirectionOffset());
+    text->SetTimePosition(std::max(time, 0));
+
+    const double mmPerTenth = m_fMMPerTenth;
+    double staffMM = m_fStaffSizeMM;
+    if (bar->GetStaffLineKind() == 2)
+        staffMM /= 2.0;
+    const int height = text->GetHeight();
+    const long defaultY = Tenths(getDefaultY());
+    const int lift = Units(defaultY * mmPerTenth + staffMM);
+    int y = 0;
+    if (getDirectionPlacement() == QLatin1String("above") || defaultY > 0)
+        y = -height - lift;
+    else
+        y = static_cast<int>(-height * m_fStaffSizeMM / 8.54 - lift);
+    text->SetTimeSliceOffsetX(static_cast<short>(Units(Tenths(getRelativeX()) * mmPerTenth)));
+    text->SetPosY(y);
+}
+
+void MxMeasureSymbols::ImportMetronome(CScBar* bar)
+{
+    CScGuideBar* column = bar->GetSuperGuideBar();
+    if (!column)
+        return;
+    CScScoreHeadFont* fonts = m_pScore->GetHeadFont();
+    CMFont* tempoFont = fonts ? fonts->GetFontTempo() : nullptr;
+    const MxMetronomeVisitor& metronome = *this;
+    const int perMinute = metronome.GetPerMinute();
+    if (!fBeats.empty() && perMinute > 0 && !fBeats.front().unit.isEmpty()) {
+        const TempoUnit unit = BeatUnitToNoteType(fBeats.front().unit, fBeats.front().dots);
+        auto* mark = new CScTempoMsg(column);
+        mark->SetPlayNoteType(static_cast<short>(unit.noteType));
+        // The play value counts quarter notes per minute, whatever note the file counts in.
+        mark->SetPlayValue(static_cast<short>(QuarterTempoOf(perMinute, unit.thirtySeconds)));
+        const int time = std::max(m_nTime + OffsetTicks(getDirectionOffset()), 0);
+        mark->SetTimePosition(time);
+        const CMString face = FontFace(tempoFont, metronome.getFontName());
+        const int size = FontSizeOf(metronome.getFontSize(), tempoFont ? tempoFont->GetSize() : CScTempoMsg::kDefaultFontSize);
+        const unsigned char style = FontStyleBits(metronome.getFontStyle());
+        if (!metronome.GetLabel().isEmpty()) {
+            mark->SetLabel(CMString(metronome.GetLabel()));
+            mark->SetFontStyle(style);
+            mark->SetFontName(face);
+            mark->SetFontSize(size);
+        }
+        const long defaultY = Tenths(metronome.getDefaultY());
+        const int lift = Units(defaultY * m_fMMPerTenth + m_fStaffSizeMM);
+        int y = (getDirectionPlacement() == QLatin1String("above") || defaultY > 0) ? -lift : 30 - lift;
+        const short offsetX = static_cast<short>(Units(Tenths(metronome.getRelativeX()) * m_fMMPerTenth));
+        mark->SetTimeSliceOffsetX(offsetX);
+        y = static_cast<int>(static_cast<float>(y) - 1.5f * static_cast<float>(bar->GetBoundRect().height()));
+        mark->SetPosY(y);
+        mark->SetBraceVisible(metronome.GetParentheses() == QLatin1String("yes"));
+        mark->SetTempoValueString(CMString(QString::number(perMinute)));
+        mark->SetTempoValueFontStyle(style);
+        mark->SetTempoValueFontName(face);
+        mark->SetTempoValueFontSize(size);
+        column->AddSubObject(mark);
+        mark->CreateAliases();
+        if (CScObject* alias = mark->FindAliasIn(bar)) {
+            alias->SetPosY(y);
+            alias->SetTimePosition(time);
+            alias->SetTimeSliceOffsetX(offsetX);
+        }
+    }
+    // A tempo the file only plays: a mark that shows no label and no symbol, unless the column has one.
+    const int tempo = getTempo();
+    if (tempo > 0 && !column->FindSubObject(ScKind::kTempo)) {
+        auto* mark = new CScTempoMsg(column);
+        mark->SetLabelVisible(false);
+        mark->SetSymbolVisible(false);
+        mark->SetTempoValueString(CMString(QString::number(tempo)));
+        mark->SetTimePosition(m_nTime);
+        column->AddSubObject(mark);
+        mark->CreateAliases();
+        mark->SetPlayNoteType(2);
+        mark->SetPlayValue(static_cast<short>(std::min(tempo, 32767)));
+    }
+}
+
+void MxMeasureSymbols::ImportJumpMarks(const MxElement& directionType)
+{
+    CScBar* bar = BarOfStaff(0, std::max(m_nBar, 0));
+    CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
+    if (!column)
+        return;
+    if (directionType.HasChild(MxKind::kSegno))
+        AddJumpMark(column, 3, CScCodaMsg::kSegno, QString());
+    if (directionType.HasChild(MxKind::kCoda) && m_bCodaAllowed) {
+        const QString words = getDirectionWords();
+        int kind = words.isEmpty() ? -1 : JumpKindOfWords(words);
+        if (kind < 0 && !words.isEmpty())
+            kind = m_nSoundJump;
+        // Words that name no jump, in a direction whose sound names none, leave the coda sign itself.
+        if (kind < 0)
+            AddJumpMark(column, 2, CScCodaMsg::kCoda, QStringLiteral("Coda"));
+        else
+            AddJumpMark(column, 0, kind, words);
+        m_bCodaAllowed = false;
+    }
+}
+
+CScCodaMsg* MxMeasureSymbols::AddJumpMark(CScGuideBar* column, short symbolKind, int jumpKind, const QString& label)
+{
+    auto* mark = new CScCodaMsg(column);
+    if (!getFontName().isEmpty())
+        mark->SetFontName(CMString(getFontName()));
+    // The words' size as the file gives it; a file without one keeps the mark's own.
+    if (getFontSize() > 0)
+        mark->SetFontSize(std::min(getFontSize(), kMaxFontSize));
+    mark->SetSymbolKind(symbolKind);
+    mark->SetCodaKind(static_cast<unsigned char>(jumpKind));
+    mark->SetLeft(0);
+    mark->SetTop(0);
+    mark->SetLabelStr(CMString(label));
+    column->AddSubObject(mark);
+    mark->CreateAliases();
+    // Signs mark the place they stand at; the layout decides where that is.
+    const bool sign = jumpKind == CScCodaMsg::kSegno || jumpKind == CScCodaMsg::kCoda;
+    m_jumpMarks.push_back({mark, sign && m_nTime == 0});
+    return mark;
+}
+
+void MxMeasureSymbols::PlaceJumpMarks()
+{
+    for (const JumpMark& jump : m_jumpMarks) {
+        auto* column = qobject_cast<CScGuideBar*>(jump.mark->GetSuperObject());
+        if (!column)
+            continue;
+        const int x = jump.atStart ? 0 : std::max(column->GetViewWidth() - 50, 0);
+        jump.mark->SetOffsetPoint(x, -100);
+        jump.mark->Invalidate();
+    }
+}
+
+void MxMeasureSymbols::ImportPedal(const MxElement& pedal)
+{
+    // The staff the direction names within its own part: a one-staff part's pedal stays in that staff.
+    CScBar* bar = BarOfStaff(DirectionStaff(), m_nBar);
+    if (!bar)
+        return;
+    auto* mark = new CScSingleMarkMsg(bar);
+    mark->SetTimePosition(m_nTime);
+    mark->SetPosY(100);
+    mark->SetVisible(true);
+    mark->SetKind(pedal.GetAttribute("type") == QLatin1String("start") ? CScSingleMarkMsg::kPedalStart
+                                                                        : CScSingleMarkMsg::kPedalRelease);
+    bar->AddSubObject(mark);
+}
+
+void MxMeasureSymbols::ImportOctaveShift(const MxElement& shift)
+{
+    if (!m_pPart || m_nBar < 0)
+        return;
+    const QString type = shift.GetAttribute("type");
+    const int size = static_cast<int>(std::clamp<long>(shift.GetAttributeLong("size", 0), 0, 1000));
+    const int number = static_cast<int>(std::clamp<long>(shift.GetAttributeLong("number", 1), INT_MIN, INT_MAX));
+    const int time = std::max(OffsetTicks(getDirectionOffset()) + m_nTime, 0);
+    if (type != QLatin1String("stop")) {
+        m_nOctaveShiftKind = OctaveShiftKind(type, size, m_nOctaveShiftKind);
+        const int staff = m_nFirstStaff + std::min(DirectionStaff(), m_pPart->GetStaffCount() - 1);
+        m_openShifts.insert(number, OpenShift{m_nBar, time, staff, m_nOctaveShiftKind});
+        return;
+    }
+    // A stop closes the open shift of its number; one that closes nothing makes no line.
+    auto it = m_openShifts.find(number);
+    if (it == m_openShifts.end())
+        return;
+    m_octaveLines.push_back(OctaveLine{it.value(), m_nBar, time});
+    m_openShifts.erase(it);
+    m_nOctaveShiftKind = 0;
+}
+
+void MxMeasureSymbols::MakeOctaveLines()
+{
+    for (const OctaveLine& line : m_octaveLines) {
+        CScStaff* staff = m_pScore->GetStaffAt(line.start.staff);
+        CScBar* bar = staff ? staff->GetBarAt(line.start.measure) : nullptr;
+        CScBar* endBar = staff ? staff->GetBarAt(line.endMeasure) : nullptr;
+        if (!bar || !endBar || line.endMeasure < line.start.measure)
+            continue;
+        CScSystemStaff* systemStaff = endBar->GetSuperSystemStaff();
+        const int half = systemStaff ? systemStaff->GetStaffHeightPt() / 2 : 0;
+        if (half == 0)
+            continue;
+        auto* octave = new CSc8VABMsg(bar);
+        // Lines that play lower stand below the staff.
+        const bool below = line.start.kind == 1 || line.start.kind == 5;
+        const int y = below ? 200 : -200;
+        const int shift = below ? -4 * half : 0;
+        const int stick = below ? -2 * half : 2 * half;
+        octave->SetKind(static_cast<unsigned char>(line.start.kind));
+        octave->SetAliasLabel(true);
+        octave->SetOwnerLabel(true);
+        octave->SetBraceDraw(true);
+        octave->SetStickHeight(static_cast<short>(stick));
+        octave->SetTimePosition(line.start.time);
+        octave->SetBasePosY(y + shift);
+        octave->SetInterBarNum(line.endMeasure - line.start.measure);
+        octave->SetEndTimeSlice(std::min(line.endTime, 32767));
+        octave->SetEndStaffStep(static_cast<short>((endBar->GetStaffStep() + shift) / half));
+        octave->SetEndStaffStepOffsetY(static_cast<short>(y - endBar->GetStaffStep()));
+        bar->AddSubObject(octave);
+        octave->CreateAliases(false);
+    }
+}
+
+void MxMeasureSymbols::ImportRehearsal(const MxElement& rehearsal)
+{
+    CScBar* bar = BarOfStaff(0, m_nBar);
+    if (!bar)
+        return;
+    const QString text = rehearsal.GetText().trimmed();
+    CScGuideBar* column = bar->GetSuperGuideBar();
+    if (text.isEmpty() || !column)
+        return;
+    auto* mark = new CScRehearsalMark(column);
+    mark->SetFlag(1u << 17, false, true);
+    mark->SetFlag(1u << 16, false, true);
+    mark->SetText(text, true);
+    mark->SetTimePosition(m_nTime);
+    column->AddSubObject(mark);
+    mark->CreateAliases();
+    mark->Invalidate();
+}
+
+void MxMeasureSymbols::Finish()
+{
+    MakeEndings();
+    MakeOctaveLines();
+    PlaceJumpMarks();
+}

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "musicxml/import/MxDirectionVisitor.h"
+
+#include <QMap>
+
+#include <vector>
+
+class CScBar;
+class CScChordSymbolMsg;
+class CScCodaMsg;
+class CScGuideBar;
+class CScPart;
+class CScScore;
+
+// What a measure says beside its notes, read into a score that has its parts, staves and bars: directions
+// (words, tempo marks, jump marks, pedal signs, octave lines, rehearsal marks), bar lines with repeats and
+// endings, and harmonies with their chord frames. Marks that only need their bar are made as they are read;
+// endings, octave lines and the place of jump marks wait for Finish, after the layout has given the bars
+// their systems and widths.
+class MxMeasureSymbols : public MxImport::MxDirectionVisitor
+{
+public:
+    explicit MxMeasureSymbols(CScScore* score);
+
+    // Millimetres per tenth and the printed staff size; the document's defaults when it has them.
+    void SetScaling(double mmPerTenth, double staffSizeMM);
+    // The part being read, with the score-wide index of its first staff.
+    void StartPart(CScPart* part, int firstStaff);
+    void StartMeasure(int measure);
+
+    // Each reads one child of the current measure at the time (ticks) the measure has reached, divisions
+    // being the part's divisions per quarter note then.
+    void ReadDirection(const MxElement& direction, int time, int divisions);
+    void ReadBarline(const MxElement& barline, int time);
+    void ReadHarmony(const MxElement& harmony, int time);
+
+    // The system distance of a system-layout: the defaults' one, then a print's own from its measure on.
+    void ReadSystemLayout(const MxElement& systemLayout);
+    // A print of the part's measure; a system break the first part asks for (not a new page) takes the
+    // system distance known then.
+    void ReadPrint(const MxElement& print, bool firstPart);
+    // Puts the systems that start at those breaks the system distance below the system before them; after
+    // the systems are flowed, before the pages are fitted.
+    void PlaceSystemBreaks();
+
+    // Makes the endings and octave lines read and places the jump marks; once, after the layout.
+    void Finish();
+
+    void Enter(const MxElement& element) override;
+    void Leave(const MxElement& element) override;
+
+private:
+    CScBar* BarOfStaff(int partStaff, int measure) const;
+    int DirectionStaff() const;
+    int OffsetTicks(long divisionsOffset) const;
+    int Units(double mm) const;
+    int FontSizeOf(int points, int fallback) const;
+    void ImportWords(CScBar* bar);
+    void ImportMetronome(CScBar* bar);
+    void ImportJumpMarks(const MxElement& directionType);
+    CScCodaMsg* AddJumpMark(CScGuideBar* column, short symbolKind, int jumpKind, const QString& label);
+    void ImportPedal(const MxElement& pedal);
+    void ImportOctaveShift(const MxElement& shift);
+    void ImportRehearsal(const MxElement& rehearsal);
+    void ImportBarStyle(const QString& style, bool left);
+    void ImportRepeat(const MxElement& repeat, bool left);
+    void ImportEnding(const MxElement& ending);
+    void ImportFrame(const MxElement& frame, CScChordSymbolMsg* symbol);
+    void MakeEndings();
+    void MakeOctaveLines();
+    void PlaceJumpMarks();
+
+    CScScore* m_pScore;
+    CScPart* m_pPart = nullptr;
+    int m_nFirstStaff = 0;
+    int m_nBar = -1;
+    int m_nTime = 0;
+    int m_nDivisions = 0;
+    int m_nQuarter = 480;
+    double m_fMMPerTenth = 7.0 / 40.0;
+    double m_fStaffSizeMM = 6.96;
+    // A measure makes at most one jump mark of a coda element.
+    bool m_bCodaAllowed = false;
+    // The last words of the direction being read: a later direction-type without words keeps them.
+    QString m_strDirectionWords;
+    int m_nSoundJump = kNoJump;
+
+    struct OpenShift
+    {
+        int measure;
+        int time;
+        int staff; // score-wide
+        int kind;
+    };
+    struct OctaveLine
+    {
+        OpenShift start;
+        int endMeasure;
+        int endTime;
+    };
+    int m_nOctaveShiftKind = 0;
+    QMap<int, OpenShift> m_openShifts; // by the shift's number
+    std::vector<OctaveLine> m_octaveLines;
+
+    struct Ending
+    {
+        int firstStaff;
+        int firstMeasure;
+        int lastMeasure;
+        QString number;
+        bool discontinue;
+    };
+    int m_nEndingFirstBar = -1;
+    std::vector<Ending> m_endings;
+
+    struct JumpMark
+    {
+        CScCodaMsg* mark;
+        bool atStart; // a sign read before the measure's notes marks the measure's start
+    };
+    std::vector<JumpMark> m_jumpMarks;
+
+    double m_fSystemDistance = -1.0; // millimetres; below 0 none read
+    QMap<int, double> m_systemBreakDistances; // measure that starts a system -> distance above it
+};

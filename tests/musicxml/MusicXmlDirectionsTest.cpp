@@ -1,0 +1,658 @@
+#include "kit/score/ScoreBuilder.h"
+#include "musicxml/CMusicXML3.h"
+#include "musicxml/import/MxDirectionTables.h"
+#include "musicxml/import/MxDirectionVisitor.h"
+#include "musicxml/tree/MxReader.h"
+#include "score/barattributes/CScBarLine.h"
+#include "score/core/CScObjectList.h"
+#include "score/barsymbols/CScCodaMsg.h"
+#include "score/barsymbols/CScRehearsalMark.h"
+#include "score/barsymbols/CScTempoMsg.h"
+#include "score/chordsymbols/CScChordSymbolMsg.h"
+#include "score/dynamics/CScSingleMarkMsg.h"
+#include "score/parts/CScPartList.h"
+#include "score/playback/CScPlayOrder.h"
+#include "score/root/CScScore.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/spacing/CScGuideStaff.h"
+#include "score/spanners/CSc8VABMsg.h"
+#include "score/spanners/CScEndingMsg.h"
+#include "score/spanners/CScMultiBarMsgAlias.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
+#include "score/texts/CScTextMsg.h"
+#include "score/time/TempoLookup.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using MusicXmlDirections = kit::ScoreTest;
+using namespace MxImport;
+
+QString DataFile(const char* name)
+{
+    const QByteArray env = qgetenv("CANTIVO_TEST_DATA");
+    const QString root = env.isEmpty() ? QStringLiteral(CANTIVO_SOURCE_DIR "/tests/data") : QString::fromLocal8Bit(env);
+    return root + QStringLiteral("/musicxml/") + QLatin1String(name);
+}
+
+QString SuiteFile(const char* name)
+{
+    const QByteArray env = qgetenv("CANTIVO_CORPUS");
+    const QString root = env.isEmpty() ? QStringLiteral(CANTIVO_SOURCE_DIR "/../shared/corpus") : QString::fromLocal8Bit(env);
+    return QDir(root).filePath(QStringLiteral("musicxml-suite/") + QLatin1String(name));
+}
+
+std::unique_ptr<CScScore> ImportPath(const QString& path)
+{
+    auto score = std::make_unique<CScScore>();
+    CMusicXML3 reader(score.get());
+    const bool ok = reader.ReadFile(path);
+    EXPECT_TRUE(ok) << reader.GetErrorText().toStdString();
+    return ok ? std::move(score) : nullptr;
+}
+
+CScBar* BarOf(CScScore* score, int staff, int bar)
+{
+    CScStaff* s = score->GetStaffAt(staff);
+    return s ? s->GetBarAt(bar) : nullptr;
+}
+
+CScGuideBar* ColumnOf(CScScore* score, int bar)
+{
+    return score->GetPartList()->GetGuideStaff()->GetGuideBarAt(bar);
+}
+
+template <typename T> std::vector<T*> ObjectsIn(CScObjectList* list)
+{
+    std::vector<T*> found;
+    for (CScObject* sub = list ? list->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+        if (auto* object = qobject_cast<T*>(sub))
+            found.push_back(object);
+    }
+    return found;
+}
+
+// Every object of a kind in the bars of every staff.
+template <typename T> std::vector<T*> ObjectsInBars(CScScore* score)
+{
+    std::vector<T*> found;
+    for (int s = 0; s < score->GetStaffCount(); ++s) {
+        for (int b = 0; b < score->GetStaffAt(s)->GetBarCount(); ++b) {
+            for (T* object : ObjectsIn<T>(BarOf(score, s, b)))
+                found.push_back(object);
+        }
+    }
+    return found;
+}
+
+std::unique_ptr<MxElement> Parse(const char* xml)
+{
+    QString error;
+    std::unique_ptr<MxElement> root = MxReader::ParseBytes(QByteArray(xml), &error);
+    EXPECT_TRUE(root) << error.toStdString();
+    return root;
+}
+
+TEST(MusicXmlDirectionTables, JumpWordsNameTheFirstJumpTheyBeginWith)
+{
+    const struct
+    {
+        const char* words;
+        int kind;
+    } cases[] = {
+        {"D.C. al Coda", 0}, {"D.S. al Coda", 1}, {"D.C. al Fine", 2}, {"D.S. al Fine", 3}, {"Fine", 4},
+        {"D.C.", 5},         {"D.S.", 6},         {"Coda", 7},         {"To Coda", 8},      {"D.S. al Fine (2x)", 3},
+        {"D.C. only", 5},    {"d.s. al fine", -1}, {" Fine", -1},      {"Da Capo", -1},     {"", -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(JumpKindOfWords(QString::fromLatin1(c.words)), c.kind) << c.words;
+}
+
+TEST(MusicXmlDirectionTables, BeatUnitsGiveTheirNoteTypeAndQuarterTempo)
+{
+    const struct
+    {
+        const char* unit;
+        int dots;
+        int noteType;
+        int thirtySeconds;
+    } units[] = {
+        {"whole", 0, 0, 32},  {"whole", 1, 0, 32},   {"half", 0, 1, 16},   {"half", 1, 5, 24}, {"quarter", 0, 2, 8},
+        {"quarter", 1, 6, 12}, {"quarter", 2, 2, 8}, {"eighth", 0, 3, 4},  {"eighth", 1, 7, 6}, {"16th", 0, 4, 2},
+        {"16th", 1, 8, 3},    {"32nd", 0, 2, 8},     {"", 0, 2, 8},
+    };
+    for (const auto& u : units) {
+        const TempoUnit unit = BeatUnitToNoteType(QString::fromLatin1(u.unit), u.dots);
+        EXPECT_EQ(unit.noteType, u.noteType) << u.unit << " " << u.dots;
+        EXPECT_EQ(unit.thirtySeconds, u.thirtySeconds) << u.unit << " " << u.dots;
+    }
+    // Quarter notes per minute, rounded, within the 16-bit play value.
+    const struct
+    {
+        long perMinute;
+        int thirtySeconds;
+        int quarters;
+    } tempos[] = {
+        {60, 12, 90}, {96, 8, 96}, {60, 3, 23}, {120, 16, 240}, {1, 2, 1}, {0, 8, 0}, {-40, 8, 0}, {100000, 32, 32767},
+    };
+    for (const auto& t : tempos)
+        EXPECT_EQ(QuarterTempoOf(t.perMinute, t.thirtySeconds), t.quarters) << t.perMinute << " " << t.thirtySeconds;
+}
+
+TEST(MusicXmlDirectionTables, StylesShiftsBarStylesChordKindsDegreesAndEndingNumbers)
+{
+    EXPECT_EQ(FontStyleBits(QStringLiteral("bold")), 1);
+    EXPECT_EQ(FontStyleBits(QStringLiteral("italic")), 2);
+    EXPECT_EQ(FontStyleBits(QStringLiteral("underline")), 4);
+    EXPECT_EQ(FontStyleBits(QStringLiteral("bold italic")), 0);
+
+    const struct
+    {
+        const char* type;
+        int size;
+        int kind;
+    } shifts[] = {{"down", 8, 0}, {"up", 8, 1}, {"stop", 8, 2}, {"", 15, 3}, {"down", 15, 4}, {"up", 15, 5},
+                  {"down", 22, 9}, {"up", 0, 9}};
+    for (const auto& s : shifts)
+        EXPECT_EQ(OctaveShiftKind(QString::fromLatin1(s.type), s.size, 9), s.kind) << s.type << " " << s.size;
+
+    const struct
+    {
+        const char* style;
+        int endKind; // 7 stands for the bar's kind kept
+        int middleKind;
+    } styles[] = {{"none", 0, 0},   {"heavy", 1, 1},   {"light-light", 5, 5}, {"light-heavy", 4, 4},
+                  {"dotted", 6, 6}, {"dashed", 9, 1},  {"regular", 7, 1},     {"heavy-light", 7, 1},
+                  {"tick", 7, 1},   {"short", 7, 1},   {"", 7, 1}};
+    for (const auto& s : styles) {
+        EXPECT_EQ(BarStyleToEndKind(QString::fromLatin1(s.style), 7), s.endKind) << s.style;
+        EXPECT_EQ(BarStyleToKind(QString::fromLatin1(s.style)), s.middleKind) << s.style;
+    }
+
+    const struct
+    {
+        const char* kind;
+        const char* suffix;
+    } kinds[] = {{"dominant", "7"},       {"augmented", "+"},     {"minor", "m"},
+                 {"minor-seventh", "m7"}, {"minor-ninth", "m9"},  {"minor-11th", "m11"},
+                 {"major-seventh", "maj7"}, {"diminished-seventh", "-7"}, {"major", ""},
+                 {"suspended-fourth", ""}, {"", ""},              {"Dominant", ""}};
+    for (const auto& k : kinds)
+        EXPECT_EQ(HarmonyKindToSuffix(QString::fromLatin1(k.kind)), QString::fromLatin1(k.suffix)) << k.kind;
+
+    EXPECT_EQ(DegreeOpening(-1), QStringLiteral("(b"));
+    EXPECT_EQ(DegreeOpening(0), QStringLiteral("('"));
+    EXPECT_EQ(DegreeOpening(1), QStringLiteral("(#"));
+    EXPECT_EQ(DegreeOpening(2), QString());
+    EXPECT_EQ(DegreeOpening(-2), QString());
+
+    const struct
+    {
+        const char* number;
+        int mask;
+    } endings[] = {{"1", 1}, {"2", 2}, {"1, 2", 3}, {"1,2,3", 7}, {"3", 4}, {"12", 1 << 11}, {"32", 1 << 31},
+                   {"", 0},  {"0", 0}, {"33", 0},   {"x", 0},     {"99999999999", 0}};
+    for (const auto& e : endings)
+        EXPECT_EQ(EndingPassMask(QString::fromLatin1(e.number)), e.mask) << e.number;
+}
+
+TEST(MusicXmlDirectionVisitor, CollectsTheValuesOfOneDirection)
+{
+    {
+        MxDirectionVisitor visitor;
+        auto root = Parse("<direction><direction-type><metronome font-weight=\"bold\" parentheses=\"yes\">"
+                          "<beat-unit>quarter</beat-unit><beat-unit-dot/><per-minute>60</per-minute></metronome>"
+                          "</direction-type><staff>2</staff><offset>-3</offset></direction>");
+        MxBrowse(*root, visitor);
+        const MxMetronomeVisitor& metronome = visitor;
+        ASSERT_EQ(visitor.fBeats.size(), 1u);
+        EXPECT_EQ(visitor.fBeats[0].unit, QStringLiteral("quarter"));
+        EXPECT_EQ(visitor.fBeats[0].dots, 1);
+        EXPECT_EQ(metronome.GetPerMinute(), 60);
+        EXPECT_EQ(metronome.getFontStyle(), QStringLiteral("bold"));
+        EXPECT_EQ(metronome.GetParentheses(), QStringLiteral("yes"));
+        // No placement attribute: empty, not "above".
+        EXPECT_EQ(visitor.getDirectionPlacement(), QString());
+        EXPECT_EQ(visitor.getStaffNo(), 2);
+        EXPECT_EQ(visitor.getDirectionOffset(), -3);
+    }
+    {
+        MxDirectionVisitor visitor;
+        auto root = Parse("<direction placement=\"below\"><direction-type><metronome><beat-unit>quarter</beat-unit>"
+                          "<beat-unit>half</beat-unit></metronome></direction-type></direction>");
+        MxBrowse(*root, visitor);
+        ASSERT_EQ(visitor.fBeats.size(), 2u);
+        EXPECT_EQ(visitor.fBeats[0].unit, QStringLiteral("quarter"));
+        EXPECT_EQ(visitor.fBeats[1].unit, QStringLiteral("half"));
+        EXPECT_EQ(static_cast<const MxMetronomeVisitor&>(visitor).GetPerMinute(), 0);
+        EXPECT_EQ(visitor.getDirectionPlacement(), QStringLiteral("below"));
+        EXPECT_EQ(visitor.getStaffNo(), 1);
+    }
+    {
+        // The positions are the last words', dynamics' or wedge's; a direction-type without words has none.
+        MxDirectionVisitor visitor;
+        auto root = Parse("<direction><direction-type><words default-y=\"20\" font-size=\"10.5\">a</words>"
+                          "</direction-type><direction-type><dynamics><p/></dynamics></direction-type>"
+                          "<sound tempo=\"96.5\"/></direction>");
+        MxBrowse(*root, visitor);
+        EXPECT_EQ(visitor.getDefaultY(), 0);
+        EXPECT_EQ(visitor.getDirectionWords(), QString());
+        EXPECT_EQ(visitor.getFontSize(), 10);
+        EXPECT_EQ(visitor.getTempo(), 96);
+    }
+    const struct
+    {
+        const char* sound;
+        int jump;
+    } sounds[] = {
+        {"<sound dacapo=\"yes\" fine=\"yes\"/>", 2}, {"<sound segno=\"yes\" dalsegno=\"yes\"/>", 9},
+        {"<sound coda=\"coda1\"/>", -1},             {"<sound coda=\"2\"/>", 7},
+        {"<sound fine=\"yes\"/>", 4},               {"<sound dalsegno=\"yes\"/>", 3},
+        {"<sound tempo=\"80\"/>", -1},
+    };
+    for (const auto& s : sounds) {
+        MxDirectionVisitor visitor;
+        auto root = Parse((QByteArray("<direction>") + s.sound + "</direction>").constData());
+        MxBrowse(*root, visitor);
+        EXPECT_EQ(visitor.getCodaType(), s.jump) << s.sound;
+    }
+    {
+        // A sound's tempo before any direction is not taken.
+        MxDirectionVisitor visitor;
+        auto root = Parse("<measure><sound tempo=\"120\"/></measure>");
+        MxBrowse(*root, visitor);
+        EXPECT_EQ(visitor.getTempo(), 0);
+    }
+}
+
+TEST_F(MusicXmlDirections, MetronomesAndSoundTemposBecomeOneTempoMarkPerDirection)
+{
+    std::unique_ptr<CScScore> score = ImportPath(DataFile("directions-tempo.musicxml"));
+    ASSERT_TRUE(score);
+    const int quarter = score->GetQuarterTicks();
+
+    // A dotted quarter at 60 with a sound tempo in the same direction: the metronome's mark alone.
+    std::vector<CScTempoMsg*> first = ObjectsIn<CScTempoMsg>(ColumnOf(score.get(), 0));
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0]->GetPlayNoteType(), 6);
+    EXPECT_EQ(first[0]->GetPlayValue(), 90);
+    EXPECT_EQ(first[0]->GetTempoValueString(), QStringLiteral("60"));
+    EXPECT_TRUE(first[0]->IsBraceVisible());
+    EXPECT_EQ(first[0]->GetTimePosition(), 0);
+
+    // A sound tempo alone: a hidden mark that plays it and shows the number; a second one adds nothing.
+    std::vector<CScTempoMsg*> second = ObjectsIn<CScTempoMsg>(ColumnOf(score.get(), 1));
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(second[0]->GetPlayValue(), 96);
+    EXPECT_EQ(second[0]->GetPlayNoteType(), 2);
+    EXPECT_EQ(second[0]->GetTempoValueString(), QStringLiteral("96"));
+    EXPECT_FALSE(second[0]->IsLabelVisible());
+    EXPECT_FALSE(second[0]->GetFlag(CScTempoMsg::kFlagSymbolVisible));
+
+    // The score plays them: the tempo the score's readers find is in quarter notes per minute.
+    CScObjectList* columns = score->GetPartList()->GetGuideStaff();
+    EXPECT_EQ(GetTempoInColumns(columns, 0, 0, quarter), 90);
+    EXPECT_EQ(GetTempoInColumns(columns, 1, 0, quarter), 96);
+    EXPECT_EQ(GetTempoInColumns(columns, 2, 0, quarter), 96);
+
+    // Words: the first direction's words survive its later metronome; an offset moves words without a
+    // default-x only.
+    std::vector<CScTextMsg*> opening = ObjectsIn<CScTextMsg>(BarOf(score.get(), 0, 0));
+    ASSERT_EQ(opening.size(), 1u);
+    EXPECT_EQ(opening[0]->GetText(), QStringLiteral("Allegro"));
+    std::vector<CScTextMsg*> third = ObjectsIn<CScTextMsg>(BarOf(score.get(), 0, 2));
+    ASSERT_EQ(third.size(), 2u);
+    std::sort(third.begin(), third.end(), [](CScTextMsg* a, CScTextMsg* b) { return a->GetText() < b->GetText(); });
+    EXPECT_EQ(third[0]->GetText(), QStringLiteral("cresc."));
+    EXPECT_EQ(third[0]->GetTimePosition(), quarter);
+    EXPECT_EQ(third[1]->GetText(), QStringLiteral("dolce"));
+    EXPECT_EQ(third[1]->GetTimePosition(), 2 * quarter);
+    // Below the staff: lower than the words placed above.
+    EXPECT_GT(third[1]->GetPosY(), opening[0]->GetPosY());
+}
+
+TEST_F(MusicXmlDirections, SegnosAndCodasBecomeJumpMarksOfTheirKind)
+{
+    std::unique_ptr<CScScore> score = ImportPath(DataFile("directions-jumps.musicxml"));
+    ASSERT_TRUE(score);
+    const struct
+    {
+        int kind;
+        int symbol;
+        const char* label;
+    } expected[] = {
+        {CScCodaMsg::kSegno, 3, ""},
+        {3, 0, "D.S. al Fine"}, // the measure's second coda makes none
+        {CScCodaMsg::kCoda, 2, "Coda"},
+        {3, 0, "back"},
+        {CScCodaMsg::kCoda, 2, "Coda"},
+    };
+    for (int bar = 0; bar < 5; ++bar) {
+        std::vector<CScCodaMsg*> marks = ObjectsIn<CScCodaMsg>(ColumnOf(score.get(), bar));
+        ASSERT_EQ(marks.size(), 1u) << "bar " << bar;
+        EXPECT_EQ(marks[0]->GetCodaKind(), expected[bar].kind) << "bar " << bar;
+        EXPECT_EQ(marks[0]->GetSymbolKind(), expected[bar].symbol) << "bar " << bar;
+        EXPECT_EQ(marks[0]->GetLabelStr(), QString::fromLatin1(expected[bar].label)) << "bar " << bar;
+    }
+    // The segno before the notes marks its own bar, the instructions after them stand at the bar's end.
+    CScGuideBar* column = ColumnOf(score.get(), 0);
+    EXPECT_LT(ObjectsIn<CScCodaMsg>(column)[0]->GetPosX(), column->GetViewWidth() / 2);
+    column = ColumnOf(score.get(), 1);
+    EXPECT_GT(ObjectsIn<CScCodaMsg>(column)[0]->GetPosX(), column->GetViewWidth() / 2);
+}
+
+TEST_F(MusicXmlDirections, PedalsStayInTheirPartAndRehearsalsAreTrimmed)
+{
+    std::unique_ptr<CScScore> score = ImportPath(DataFile("pedals-rehearsals.musicxml"));
+    ASSERT_TRUE(score);
+    ASSERT_EQ(score->GetStaffCount(), 3);
+    const int quarter = score->GetQuarterTicks();
+    // The first part's only staff takes its pedals, even one named for a staff the part does not have.
+    std::vector<CScSingleMarkMsg*> start = ObjectsIn<CScSingleMarkMsg>(BarOf(score.get(), 0, 0));
+    ASSERT_EQ(start.size(), 1u);
+    EXPECT_EQ(start[0]->GetKind(), 3);
+    std::vector<CScSingleMarkMsg*> stop = ObjectsIn<CScSingleMarkMsg>(BarOf(score.get(), 0, 1));
+    ASSERT_EQ(stop.size(), 1u);
+    EXPECT_EQ(stop[0]->GetKind(), 2);
+    EXPECT_EQ(stop[0]->GetTimePosition(), quarter);
+    // The second part's change goes to its lower staff, the one it names.
+    EXPECT_TRUE(ObjectsIn<CScSingleMarkMsg>(BarOf(score.get(), 1, 0)).empty());
+    std::vector<CScSingleMarkMsg*> change = ObjectsIn<CScSingleMarkMsg>(BarOf(score.get(), 2, 0));
+    ASSERT_EQ(change.size(), 1u);
+    EXPECT_EQ(change[0]->GetKind(), 2);
+    EXPECT_EQ(change[0]->GetTimePosition(), quarter);
+
+    std::vector<CScRehearsalMark*> marks = ObjectsIn<CScRehearsalMark>(ColumnOf(score.get(), 0));
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(marks[0]->GetText(), QStringLiteral("B"));
+    EXPECT_TRUE(ObjectsIn<CScRehearsalMark>(ColumnOf(score.get(), 1)).empty());
+}
+
+TEST_F(MusicXmlDirections, OctaveShiftsRunFromTheirStartToTheirStop)
+{
+    std::unique_ptr<CScScore> score = ImportPath(DataFile("octave-shifts.musicxml"));
+    ASSERT_TRUE(score);
+    const int quarter = score->GetQuarterTicks();
+    const struct
+    {
+        int bar;
+        int kind;
+        int time;
+        int barsAfter;
+        int endTime;
+        int transposition;
+        bool below;
+    } lines[] = {
+        {0, 0, quarter, 0, 3 * quarter, 12, false},
+        {2, 5, 2 * quarter, 2, quarter, -24, true},
+        {5, 0, 0, 0, 3 * quarter, 12, false}, // no size: the kind the last stop left
+    };
+    ASSERT_EQ(ObjectsInBars<CSc8VABMsg>(score.get()).size(), 3u);
+    for (const auto& l : lines) {
+        std::vector<CSc8VABMsg*> found = ObjectsIn<CSc8VABMsg>(BarOf(score.get(), 0, l.bar));
+        ASSERT_EQ(found.size(), 1u) << "bar " << l.bar;
+        CSc8VABMsg* line = found[0];
+        EXPECT_EQ(line->GetKind(), l.kind) << "bar " << l.bar;
+        EXPECT_EQ(line->GetTimePosition(), l.time) << "bar " << l.bar;
+        EXPECT_EQ(line->GetInterBarNum(), l.barsAfter) << "bar " << l.bar;
+        EXPECT_EQ(line->GetEndTimeSlice(), l.endTime) << "bar " << l.bar;
+        EXPECT_EQ(line->GetTransposition(), l.transposition) << "bar " << l.bar;
+        EXPECT_EQ(line->GetBasePosY() > 0, l.below) << "bar " << l.bar;
+        EXPECT_TRUE(line->IsOwnerLabel() && line->IsAliasLabel() && line->IsBraceDraw());
+    }
+    // The line over bars 3 to 5 is known to the bars it crosses.
+    for (int bar = 3; bar <= 4; ++bar) {
+        bool crossed = false;
+        for (CScMultiBarMsgAlias* alias : ObjectsIn<CScMultiBarMsgAlias>(BarOf(score.get(), 0, bar)))
+            crossed |= qobject_cast<CSc8VABMsg*>(alias->GetOriginalMsg()) != nullptr;
+        EXPECT_TRUE(crossed) << "bar " << bar;
+    }
+}
+
+TEST_F(MusicXmlDirections, BarLinesRepeatsAndEndingsGoWhereTheFileSetsThem)
+{
+    std::unique_ptr<CScScore> score = ImportPath(DataFile("barlines-endings.musicxml"));
+    ASSERT_TRUE(score);
+    ASSERT_EQ(score->GetStaffCount(), 3);
+    CScScore* s = score.get();
+
+    // A forward repeat on the left: the start kind of the first part's staff and the column's start bit.
+    EXPECT_EQ(BarOf(s, 0, 0)->GetStartBarLineKind(), 2);
+    EXPECT_EQ(ColumnOf(s, 0)->GetRepeatBarLine(), 1);
+    // The backward repeat after a light-heavy style; the second part below keeps its bar lines.
+    EXPECT_EQ(BarOf(s, 0, 1)->GetEndBarLineKind(), 3);
+    EXPECT_EQ(ColumnOf(s, 1)->GetRepeatBarLine(), 2);
+    EXPECT_EQ(BarOf(s, 1, 1)->GetEndBarLineKind(), 1);
+    // A left double bar ends the bar before it.
+    EXPECT_EQ(BarOf(s, 0, 4)->GetEndBarLineKind(), 5);
+    EXPECT_EQ(BarOf(s, 0, 5)->GetEndBarLineKind(), 1);
+    // A bar line in the middle of a bar is a symbol at its time.
+    std::vector<CScBarLine*> middle = ObjectsIn<CScBarLine>(BarOf(s, 0, 5));
+    ASSERT_EQ(middle.size(), 1u);
+    EXPECT_EQ(middle[0]->GetKind(), 1);
+    EXPECT_EQ(middle[0]->GetTimePosition(), 2 * s->GetQuarterTicks());
+    // A bar repeated alone keeps both bits; the second part's style drawn with its own repeat leaves the first part's sign.
+    EXPECT_EQ(ColumnOf(s, 6)->GetRepeatBarLine(), 3);
+    for (int staff = 0; staff < 3; ++staff)
+        EXPECT_EQ(BarOf(s, staff, 6)->GetEndBarLineKind(), 3) << "staff " << staff;
+    // The second part's final bar line ends the bar in every staff of its own part and of the part above.
+    for (int staff = 0; staff < 3; ++staff)
+        EXPECT_EQ(BarOf(s, staff, 7)->GetEndBarLineKind(), 4) << "staff " << staff;
+
+    const struct
+    {
+        int bar;
+        int barsAfter;
+        const char* label;
+        int passes;
+        int lineType;
+    } endings[] = {
+        {1, 0, "1", 1, 0},
+        {2, 1, "2", 2, 0},
+        {4, 0, "3", 4, 1}, // a stop whose start was never read spans its own bar
+    };
+    ASSERT_EQ(ObjectsInBars<CScEndingMsg>(s).size(), 3u);
+    for (const auto& e : endings) {
+        std::vector<CScEndingMsg*> found = ObjectsIn<CScEndingMsg>(BarOf(s, 0, e.bar));
+        ASSERT_EQ(found.size(), 1u) << "bar " << e.bar;
+        EXPECT_EQ(found[0]->GetInterBarNum(), e.barsAfter) << "bar " << e.bar;
+        EXPECT_EQ(found[0]->GetLabel(), QString::fromLatin1(e.label)) << "bar " << e.bar;
+        EXPECT_EQ(found[0]->GetVerses(), e.passes) << "bar " << e.bar;
+        EXPECT_EQ(found[0]->GetLineType(), e.lineType) << "bar " << e.bar;
+        for (int b = e.bar; b <= e.bar + e.barsAfter; ++b)
+            EXPECT_EQ(ColumnOf(s, b)->GetPlayPassMask(), e.passes) << "bar " << b;
+        EXPECT_EQ(found[0]->GetBrkStaTimeSlice(), ColumnOf(s, e.bar)->GetMaxVisibleBarDuration());
+    }
+
+    // Played: the first ending once, the repeat, the second ending, and the bar repeated alone twice.
+    CScPlayOrder order;
+    order.Build(s->GetPartList()->GetGuideStaff(), false);
+    std::vector<uint16_t> entries = order.GetEntries();
+    ASSERT_GE(entries.size(), 5u);
+    EXPECT_EQ(std::vector<uint16_t>(entries.begin(), entries.begin() + 5), (std::vector<uint16_t>{0, 1, 0, 2, 3}));
+    const auto six = std::search_n(entries.begin(), entries.end(), 2, 6);
+    EXPECT_NE(six, entries.end());
+}
+
+TEST_F(MusicXmlDirections, HarmoniesBecomeChordSymbolsWithTheirFrames)
+{
+    std::unique_ptr<CScScore> score = ImportPath(DataFile("harmony-frames.musicxml"));
+    ASSERT_TRUE(score);
+    const int quarter = score->GetQuarterTicks();
+    const struct
+    {
+        char root;
+        char acci;
+        const char* suffix;
+    } chords[] = {
+        {'C', 0, "7"},
+        {'B', 2, "m"},
+        {'G', 0, "&7"},      // an altered dominant
+        {'F', 1, "('9)13)"}, // degrees append in order; an alteration of 2 opens with nothing
+    };
+    std::vector<CScChordSymbolMsg*> first = ObjectsIn<CScChordSymbolMsg>(BarOf(score.get(), 0, 0));
+    ASSERT_EQ(first.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(first[i]->GetRootKeyChar(), chords[i].root) << i;
+        EXPECT_EQ(first[i]->GetRootAcci(), chords[i].acci) << i;
+        EXPECT_EQ(first[i]->GetSuffixString(), QString::fromLatin1(chords[i].suffix)) << i;
+        // Each names the chord of the note after it.
+        EXPECT_EQ(first[i]->GetTimePosition(), i * quarter) << i;
+        EXPECT_TRUE(first[i]->GetFlag(CScChordSymbolMsg::kFlag8));
+        EXPECT_FALSE(first[i]->GetFlag9());
+    }
+
+    using Fingers = CScChordSymbolMsg::FingerBytes;
+    const struct
+    {
+        int strings;
+        int frets;
+        int base;
+        Fingers fingers;
+    } frames[] = {
+        {6, 4, 0, Fingers{5, 0, 0, 0, 0, 5}}, // first-fret 1: string 6 and string 1 at fret 3
+        {6, 4, 4, Fingers{2, 0, 0, 0, 0, 0}}, // first-fret 5
+        {4, 4, 0, Fingers{4, 0, 0, 2, 1, 1}}, // four strings, the lowest first; the rest stay as they were
+        {6, 36, 35, Fingers{0, 0, 0, 0, 0, 35}}, // values no instrument has are bounded
+    };
+    std::vector<CScChordSymbolMsg*> second = ObjectsIn<CScChordSymbolMsg>(BarOf(score.get(), 0, 1));
+    ASSERT_EQ(second.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(second[i]->GetStringOfFrets(), frames[i].strings) << i;
+        EXPECT_EQ(second[i]->GetNumOfFrets(), frames[i].frets) << i;
+        EXPECT_EQ(second[i]->GetFretBaseLineNo(), frames[i].base) << i;
+        EXPECT_EQ(second[i]->GetFingerPos(), frames[i].fingers) << i;
+        EXPECT_TRUE(second[i]->GetFlag9()) << i;
+    }
+}
+
+TEST_F(MusicXmlDirections, ASystemBreakPlacesItsSystemTheSystemDistanceBelow)
+{
+    std::unique_ptr<CScScore> score = ImportPath(DataFile("system-distances.musicxml"));
+    ASSERT_TRUE(score);
+    auto systemOf = [&](int bar) {
+        CScBar* b = BarOf(score.get(), 0, bar);
+        return b && b->GetSuperSystemStaff() ? b->GetSuperSystemStaff()->GetSystem() : nullptr;
+    };
+    CScSystem* fifth = systemOf(4);
+    CScSystem* seventh = systemOf(6);
+    CScSystem* ninth = systemOf(8);
+    ASSERT_TRUE(fifth && seventh && ninth);
+    EXPECT_EQ(BarOf(score.get(), 0, 4)->GetBarIndexInSystem(), 0);
+    EXPECT_EQ(BarOf(score.get(), 0, 6)->GetBarIndexInSystem(), 0);
+    EXPECT_EQ(fifth->GetAboveSpaceDeltaY(), score->ConvertMMToUnits(35.0));
+    EXPECT_EQ(seventh->GetAboveSpaceDeltaY(), score->ConvertMMToUnits(17.5));
+    EXPECT_EQ(seventh->GetPosY() - (fifth->GetPosY() + fifth->GetHeight()), seventh->GetAboveSpace());
+    // A new page with a new system is a page break: the system opens the next page, no distance above it.
+    EXPECT_EQ(ColumnOf(score.get(), 7)->GetLayoutMarkKind(), 2);
+    EXPECT_EQ(ninth->GetAboveSpaceDeltaY(), -1);
+    EXPECT_EQ(score->GetPageCount(), 2);
+}
+
+TEST_F(MusicXmlDirections, ValuesNoScoreHasStayInRange)
+{
+    const QByteArray xml =
+        "<?xml version=\"1.0\"?><score-partwise version=\"3.1\"><part-list><score-part id=\"P1\"><part-name>P</part-name>"
+        "</score-part></part-list><part id=\"P1\"><measure number=\"1\"><attributes><divisions>1</divisions></attributes>"
+        "<direction placement=\"above\"><direction-type><words font-size=\"99999999\" default-y=\"-99999999999\" "
+        "relative-x=\"99999999999\">huge</words></direction-type><direction-type><metronome font-size=\"-5\">"
+        "<beat-unit>whole</beat-unit><per-minute>99999999999</per-minute></metronome></direction-type>"
+        "<offset>99999999999</offset></direction>"
+        "<direction><direction-type><octave-shift type=\"down\" size=\"8\"/></direction-type><offset>-99999999</offset>"
+        "</direction><direction><direction-type><octave-shift type=\"stop\" size=\"8\"/></direction-type>"
+        "<offset>99999999</offset></direction>"
+        "<note><pitch><step>C</step><octave>5</octave></pitch><duration>4</duration><type>whole</type></note></measure>"
+        "<measure number=\"2\"><direction><direction-type><words>t</words></direction-type>"
+        "<sound tempo=\"99999999\"/></direction>"
+        "<note><pitch><step>C</step><octave>5</octave></pitch><duration>4</duration><type>whole</type></note></measure>"
+        "</part></score-partwise>";
+    auto score = std::make_unique<CScScore>();
+    CMusicXML3 reader(score.get());
+    ASSERT_TRUE(reader.ReadBytes(xml, QStringLiteral("huge.xml"))) << reader.GetErrorText().toStdString();
+
+    std::vector<CScTempoMsg*> marks = ObjectsIn<CScTempoMsg>(ColumnOf(score.get(), 0));
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(marks[0]->GetPlayValue(), 32767);
+    EXPECT_GE(marks[0]->GetTimePosition(), 0);
+    EXPECT_GE(marks[0]->GetTempoValueFontSize(), 1);
+    std::vector<CScTempoMsg*> played = ObjectsIn<CScTempoMsg>(ColumnOf(score.get(), 1));
+    ASSERT_EQ(played.size(), 1u);
+    EXPECT_EQ(played[0]->GetPlayValue(), 32767);
+
+    std::vector<CScTextMsg*> texts = ObjectsIn<CScTextMsg>(BarOf(score.get(), 0, 0));
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_GE(texts[0]->GetFontInfo().nSize, 1);
+    EXPECT_LE(texts[0]->GetFontInfo().nSize, 500);
+    EXPECT_GE(texts[0]->GetTimePosition(), 0);
+
+    std::vector<CSc8VABMsg*> lines = ObjectsIn<CSc8VABMsg>(BarOf(score.get(), 0, 0));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_GE(lines[0]->GetTimePosition(), 0);
+    EXPECT_GE(lines[0]->GetEndTimeSlice(), 0);
+}
+
+TEST_F(MusicXmlDirections, SuiteFilesKeepTheirEndingsRepeatsOctaveLinesBreaksAndChords)
+{
+    {
+        std::unique_ptr<CScScore> score = ImportPath(SuiteFile("45b-RepeatWithAlternatives.xml"));
+        ASSERT_TRUE(score);
+        std::vector<CScEndingMsg*> endings = ObjectsInBars<CScEndingMsg>(score.get());
+        ASSERT_EQ(endings.size(), 2u);
+        EXPECT_EQ(endings[0]->GetVerses(), 1);
+        EXPECT_EQ(endings[0]->GetLineType(), 0);
+        EXPECT_EQ(endings[1]->GetVerses(), 2);
+        EXPECT_EQ(endings[1]->GetLineType(), 1);
+        int backward = 0;
+        for (int b = 0; b < score->GetPartList()->GetGuideStaff()->GetGuideBarCount(); ++b)
+            backward += (ColumnOf(score.get(), b)->GetRepeatBarLine() & 2) ? 1 : 0;
+        EXPECT_EQ(backward, 1);
+        // Played through: the first ending, the repeat from the start, the second ending and the last bar.
+        CScPlayOrder order;
+        order.Build(score->GetPartList()->GetGuideStaff(), false);
+        EXPECT_EQ(order.GetEntries(), (std::vector<uint16_t>{0, 1, 0, 2, 3}));
+    }
+    {
+        std::unique_ptr<CScScore> score = ImportPath(SuiteFile("33d-Spanners-OctaveShifts.xml"));
+        ASSERT_TRUE(score);
+        std::vector<int> kinds;
+        for (CSc8VABMsg* line : ObjectsInBars<CSc8VABMsg>(score.get()))
+            kinds.push_back(line->GetKind());
+        std::sort(kinds.begin(), kinds.end());
+        EXPECT_EQ(kinds, (std::vector<int>{0, 1, 4, 5}));
+    }
+    {
+        std::unique_ptr<CScScore> score = ImportPath(SuiteFile("52b-Breaks.xml"));
+        ASSERT_TRUE(score);
+        int systemBreaks = 0;
+        int pageBreaks = 0;
+        for (int b = 0; b < score->GetPartList()->GetGuideStaff()->GetGuideBarCount(); ++b) {
+            const int mark = ColumnOf(score.get(), b)->GetLayoutMarkKind();
+            systemBreaks += mark == 1;
+            pageBreaks += mark == 2;
+        }
+        EXPECT_EQ(systemBreaks, 1);
+        EXPECT_EQ(pageBreaks, 1);
+        EXPECT_EQ(score->GetPageCount(), 2);
+    }
+    {
+        std::unique_ptr<CScScore> score = ImportPath(SuiteFile("71a-Chordnames.xml"));
+        ASSERT_TRUE(score);
+        std::vector<QString> suffixes;
+        for (CScChordSymbolMsg* symbol : ObjectsInBars<CScChordSymbolMsg>(score.get()))
+            suffixes.push_back(symbol->GetSuffixString());
+        ASSERT_EQ(suffixes.size(), 8u);
+        for (const char* expected : {"m", "+", "-7"})
+            EXPECT_NE(std::find(suffixes.begin(), suffixes.end(), QString::fromLatin1(expected)), suffixes.end()) << expected;
+    }
+}
+
+} // namespace
