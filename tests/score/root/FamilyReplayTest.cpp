@@ -1,0 +1,438 @@
+// Edit actions replayed in a main score and its part scores: the records translated into each score, the
+// follow-ups that only the replaying score may act on, and the key, spanner and bar edits seen from every
+// score of the family.
+#include "ScoreWalksFixture.h"
+#include "foundation/containers/CMDWordArray.h"
+#include "foundation/containers/CMPtrArray.h"
+#include "score/barattributes/CScKeySignMsg.h"
+#include "score/core/CScActionManager.h"
+#include "score/core/CScActionProcess.h"
+#include "score/core/KindCode.h"
+#include "score/parts/CScPartList.h"
+#include "score/parts/CScPartScore.h"
+#include "score/root/ActionCompletions.h"
+#include "score/root/ActionData.h"
+#include "score/root/BarEditRecords.h"
+#include "score/root/ActionTranslations.h"
+#include "score/root/ScoreActions.h"
+#include "score/selection/CScSelect.h"
+#include "score/settings/CScScoreHeadPlay.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/spanners/CSc8VABMsg.h"
+#include "score/spanners/CScEndingMsg.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+#include "score/texts/CScTextMsg.h"
+
+#include <functional>
+
+namespace {
+
+int Code(const char* text)
+{
+    const char code[5] = {text[0], text[1], text[2], text[3], 0};
+    return MakeActionCode(code);
+}
+
+// A main score of a flute and an oboe, six bars, with one part score per part.
+class FamilyReplayTest : public ScoreWalksTest
+{
+protected:
+    void SetUp() override
+    {
+        ScoreWalksTest::SetUp();
+        m_main = kit::MakeNewScore({"Flute", "Oboe"}, 6);
+        m_flute = m_main->CreatePartScore(0);
+        m_oboe = m_main->CreatePartScore(1);
+        ASSERT_NE(m_flute, nullptr);
+        ASSERT_NE(m_oboe, nullptr);
+    }
+
+    QList<CScScore*> Family() const { return {m_main.get(), m_flute, m_oboe}; }
+
+    static void Edit(CScScore* score, int code, void* data, const std::function<void()>& change)
+    {
+        CMString name(QStringLiteral("edit"));
+        ASSERT_TRUE(CScActionProcess::StartProcess(code, score, &name, true));
+        change();
+        CScActionProcess::EndProcess(true, score, data, true);
+    }
+
+    CScBar* MainBar(int staff, int bar) const { return m_main->GetStaffAt(staff)->GetBarAt(bar); }
+
+    std::unique_ptr<CScScore> m_main;
+    CScPartScore* m_flute = nullptr;
+    CScPartScore* m_oboe = nullptr;
+};
+
+// ---- keys
+
+struct KeyCase
+{
+    const char* name;
+    bool allStaves;
+    int staff;                // of the main score, where the change is made
+    QList<int> expectedSharps; // main flute, main oboe, flute part, oboe part (bar 1)
+};
+
+class KeyReplayTest : public FamilyReplayTest, public ::testing::WithParamInterface<KeyCase>
+{
+};
+
+TEST_P(KeyReplayTest, EachPartScoreChangesTheStavesItSharesWithTheMainScoreAndOneUndoRevertsAll)
+{
+    const KeyCase& c = GetParam();
+    CScKeySignMsg dMajor;
+    dMajor.SetKey(1, 2);
+    m_main->ApplyKeySignChange(MainBar(c.staff, 0), &dMajor, 3, c.allStaves, false, 0, false, false, 0);
+
+    const QList<int> sharps = {MainBar(0, 1)->GetKeyAcciCount(), MainBar(1, 1)->GetKeyAcciCount(),
+                               m_flute->GetStaffAt(0)->GetBarAt(1)->GetKeyAcciCount(),
+                               m_oboe->GetStaffAt(0)->GetBarAt(1)->GetKeyAcciCount()};
+    EXPECT_EQ(sharps, c.expectedSharps);
+    EXPECT_EQ(m_flute->GetStaffAt(0)->GetBarAt(4)->GetKeyAcciCount(), 0);
+
+    m_main->Undo();
+    for (CScScore* score : Family()) {
+        for (int s = 0; s < score->GetStaffCount(); ++s)
+            EXPECT_EQ(score->GetStaffAt(s)->GetBarAt(1)->GetKeyAcciCount(), 0) << score << " " << s;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Staves, KeyReplayTest,
+                         ::testing::Values(KeyCase{"WholeScore", true, 0, {2, 2, 2, 2}},
+                                           KeyCase{"OboeOnly", false, 1, {0, 2, 0, 2}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FamilyReplayTest, AKeyRecordForAPartScoreListsOnlyTheStavesThatScoreHas)
+{
+    CScKeySignMsg key;
+    key.SetKey(2, 1);
+    ScKeySignRecord record;
+    record.pKeySign = &key;
+    record.staves.Add(m_main->GetStaffAt(0));
+    record.staves.Add(m_main->GetStaffAt(1));
+    record.nStartBar = 2;
+    record.nBarCount = 1;
+
+    auto* mapped = static_cast<ScKeySignRecord*>(m_oboe->PrepareActionData(Code("KeyS"), &record));
+    ASSERT_NE(mapped, nullptr);
+    ASSERT_NE(mapped, &record);
+    ASSERT_EQ(mapped->staves.GetSize(), 1);
+    EXPECT_EQ(mapped->staves.GetAt(0), m_oboe->GetStaffAt(0));
+    EXPECT_EQ(mapped->pKeySign, &key);
+    EXPECT_EQ(mapped->nStartBar, 2);
+    m_oboe->CompleteAction(Code("KeyS"), mapped);
+    m_oboe->FreeActionData(Code("KeyS"), mapped);
+    EXPECT_EQ(m_oboe->GetStaffAt(0)->GetBarAt(2)->GetKeyAcciKind(), 2);
+    EXPECT_EQ(m_oboe->GetStaffAt(0)->GetBarAt(2)->GetKeyAcciCount(), 1);
+    EXPECT_EQ(record.staves.GetSize(), 2);
+}
+
+// ---- a spanner placed through a replay
+
+TEST_F(FamilyReplayTest, AnOctaveLinePastedInTheMainScoreReachesASmallerPartScoreStaffScaled)
+{
+    m_flute->GetStaffAt(0)->SetStaffValue61(84);
+    ASSERT_EQ(m_flute->GetStaffAt(0)->GetBarAt(1)->GetLineSpace(), 20);
+    CScBar* bar = MainBar(0, 1);
+    ASSERT_EQ(bar->GetLineSpace(), 24);
+    CSc8VABMsg pattern(bar);
+    pattern.SetStickHeight(40);
+    CScContainerActionData record{bar, &pattern, 0};
+    Edit(m_main.get(), Code("OPst"), &record, [] {});
+
+    QList<short> sticks;
+    for (CScObject* sub = m_flute->GetStaffAt(0)->GetBarAt(1)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (auto* line = qobject_cast<CSc8VABMsg*>(sub))
+            sticks.append(line->GetStickHeight());
+    }
+    EXPECT_EQ(sticks, QList<short>{33});
+    EXPECT_EQ(record.pContainer, bar);
+    for (CScObject* sub = m_oboe->GetStaffAt(0)->GetBarAt(1)->GetFirstSubObject(); sub; sub = sub->GetNextObject())
+        EXPECT_EQ(qobject_cast<CSc8VABMsg*>(sub), nullptr);
+}
+
+// ---- bars in and out
+
+TEST_F(FamilyReplayTest, InsertedAndDeletedBarsLeaveEveryScorePlayingItsBarsInOrder)
+{
+    qint32 insert[3] = {1, 2, 2};
+    Edit(m_main.get(), Code("ABar"), insert, [&] { m_main->InsertBars(m_main->GetPartList(), 2, 2, false); });
+    for (CScScore* score : {static_cast<CScScore*>(m_flute), static_cast<CScScore*>(m_oboe)}) {
+        const std::vector<uint16_t> expected = {0, 1, 2, 3, 4, 5, 6, 7};
+        EXPECT_EQ(score->GetPlayOrder()->GetEntries(), expected);
+    }
+    qint32 remove[2] = {0, 3};
+    Edit(m_flute, Code("DBar"), remove, [&] { m_flute->DeleteBars(m_flute->GetPartList(), 0, 3, true, true); });
+    for (CScScore* score : {m_main.get(), static_cast<CScScore*>(m_oboe)}) {
+        EXPECT_EQ(score->GetBarCount(), 5);
+        const std::vector<uint16_t> expected = {0, 1, 2, 3, 4};
+        EXPECT_EQ(score->GetPlayOrder()->GetEntries(), expected);
+    }
+}
+
+// ---- records translated into a score
+
+TEST_F(FamilyReplayTest, ASpannerListIsTranslatedIntoANewListPerScoreAndTheCommandKeepsItsOwn)
+{
+    CMPtrArray objects;
+    objects.Add(MainBar(0, 1));
+    objects.Add(MainBar(1, 3));
+    for (const char* code : {"BaPl", "ChKn"}) {
+        auto* flute = static_cast<CMPtrArray*>(m_flute->PrepareActionData(Code(code), &objects));
+        auto* oboe = static_cast<CMPtrArray*>(m_oboe->PrepareActionData(Code(code), &objects));
+        ASSERT_NE(flute, &objects);
+        ASSERT_NE(oboe, &objects);
+        ASSERT_NE(flute, oboe);
+        EXPECT_EQ(flute->GetSize(), 2);
+        EXPECT_EQ(flute->GetAt(0), m_flute->GetStaffAt(0)->GetBarAt(1));
+        EXPECT_EQ(flute->GetAt(1), nullptr);
+        EXPECT_EQ(oboe->GetAt(0), nullptr);
+        EXPECT_EQ(oboe->GetAt(1), m_oboe->GetStaffAt(0)->GetBarAt(3));
+        m_flute->FreeActionData(Code(code), flute);
+        m_oboe->FreeActionData(Code(code), oboe);
+        EXPECT_EQ(objects.GetSize(), 2);
+        EXPECT_EQ(objects.GetAt(0), MainBar(0, 1));
+        EXPECT_EQ(objects.GetAt(1), MainBar(1, 3));
+    }
+    // Through a whole replay as well: the command reads its list after the transaction.
+    Edit(m_main.get(), Code("BaPl"), &objects, [] {});
+    EXPECT_EQ(objects.GetAt(0), MainBar(0, 1));
+    EXPECT_EQ(objects.GetAt(1), MainBar(1, 3));
+}
+
+TEST_F(FamilyReplayTest, MarkAndNotePairAndSplitRecordsMapTheirObjectsAndCopyTheRest)
+{
+    CScTextMsg mark;
+    CScGuideBar* column = m_main->GetPartList()->GetGuideBarAt(2);
+    ScMarkActionData marks{MainBar(1, 2), column, &mark};
+    auto* mapped = static_cast<ScMarkActionData*>(PrepareMarkActionData(m_flute, Code("AdRM"), &marks));
+    EXPECT_EQ(mapped->pBar, nullptr);
+    EXPECT_EQ(mapped->pColumn, m_flute->GetPartList()->GetGuideBarAt(2));
+    EXPECT_EQ(mapped->pTemplate, &mark);
+    FreeMarkActionData(m_flute, Code("AdRM"), mapped);
+    EXPECT_EQ(marks.pBar, MainBar(1, 2));
+
+    ScNotePairActionData pair{MainBar(0, 1), MainBar(0, 4)};
+    auto* notes = static_cast<ScNotePairActionData*>(PrepareNotePairActionData(m_flute, Code("CNSl"), &pair));
+    EXPECT_EQ(notes->pFirst, m_flute->GetStaffAt(0)->GetBarAt(1));
+    EXPECT_EQ(notes->pSecond, m_flute->GetStaffAt(0)->GetBarAt(4));
+    FreeNotePairActionData(m_flute, Code("CNSl"), notes);
+
+    ScSplitStaffActionData split{MainBar(1, 0), 3, 60, 1, 0};
+    auto* splitHere = static_cast<ScSplitStaffActionData*>(PrepareSplitStaffActionData(m_oboe, Code("SpNo"), &split));
+    EXPECT_EQ(splitHere->pObject, m_oboe->GetStaffAt(0)->GetBarAt(0));
+    EXPECT_EQ(splitHere->nValue, 3);
+    EXPECT_EQ(splitHere->nKey, 60);
+    EXPECT_EQ(splitHere->nFlagA, 1);
+    FreeSplitStaffActionData(m_oboe, Code("SpNo"), splitHere);
+
+    for (auto prepare : {PrepareMarkActionData, PrepareNotePairActionData, PrepareSplitStaffActionData,
+                         PrepareKeyMoveActionData, PrepareUngroupActionData, PrepareObjectListActionData,
+                         PrepareContainerActionData})
+        EXPECT_EQ(prepare(m_flute, 0, nullptr), nullptr);
+}
+
+TEST_F(FamilyReplayTest, AKeyMoveRecordGetsItsOwnEntriesAndAZeroPoint)
+{
+    CScTextMsg text;
+    CMPtrArray entries;
+    auto* first = new CScContainerActionData{MainBar(0, 2), &text, 7};
+    auto* second = new CScContainerActionData{MainBar(1, 2), &text, 8};
+    entries.Add(first);
+    entries.Add(second);
+    ScKeyMoveActionData record{&entries, CMPoint(5, -3)};
+
+    auto* mapped = static_cast<ScKeyMoveActionData*>(PrepareKeyMoveActionData(m_oboe, Code("OffX"), &record));
+    ASSERT_NE(mapped->pEntries, &entries);
+    ASSERT_EQ(mapped->pEntries->GetSize(), 2);
+    const auto* one = static_cast<const CScContainerActionData*>(mapped->pEntries->GetAt(0));
+    const auto* two = static_cast<const CScContainerActionData*>(mapped->pEntries->GetAt(1));
+    EXPECT_NE(one, first);
+    EXPECT_EQ(one->pContainer, nullptr);
+    EXPECT_EQ(two->pContainer, m_oboe->GetStaffAt(0)->GetBarAt(2));
+    EXPECT_EQ(two->pTemplate, &text);
+    EXPECT_EQ(two->nValue, 8);
+    EXPECT_EQ(mapped->point, CMPoint(0, 0));
+    FreeKeyMoveActionData(m_oboe, Code("OffX"), mapped);
+    EXPECT_EQ(first->pContainer, MainBar(0, 2));
+    EXPECT_EQ(second->pContainer, MainBar(1, 2));
+    delete first;
+    delete second;
+}
+
+struct UngroupCase
+{
+    const char* name;
+    int templates;
+    int containers;
+};
+
+class UngroupTranslationTest : public FamilyReplayTest, public ::testing::WithParamInterface<UngroupCase>
+{
+};
+
+TEST_P(UngroupTranslationTest, ContainersAreMappedIndexByIndexAndATemplateIsTakenOnlyWhereTheListHasOne)
+{
+    const UngroupCase& c = GetParam();
+    CScTextMsg shapes[4];
+    CMPtrArray templates;
+    CMPtrArray containers;
+    for (int i = 0; i < c.templates; ++i)
+        templates.Add(&shapes[i]);
+    for (int i = 0; i < c.containers; ++i)
+        containers.Add(MainBar(0, i));
+    ScUngroupActionData record{&templates, &containers};
+
+    auto* mapped = static_cast<ScUngroupActionData*>(PrepareUngroupActionData(m_flute, Code("UnGp"), &record));
+    ASSERT_EQ(mapped->pContainers->GetSize(), c.containers);
+    ASSERT_EQ(mapped->pTemplates->GetSize(), c.containers);
+    for (int i = 0; i < c.containers; ++i) {
+        EXPECT_EQ(mapped->pContainers->GetAt(i), m_flute->GetStaffAt(0)->GetBarAt(i)) << i;
+        EXPECT_EQ(mapped->pTemplates->GetAt(i), i < c.templates ? &shapes[i] : nullptr) << i;
+    }
+    FreeUngroupActionData(m_flute, Code("UnGp"), mapped);
+    EXPECT_EQ(templates.GetSize(), c.templates);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, UngroupTranslationTest,
+                         ::testing::Values(UngroupCase{"Equal", 3, 3}, UngroupCase{"FewerTemplates", 1, 4},
+                                           UngroupCase{"NoTemplates", 0, 2}, UngroupCase{"MoreTemplates", 4, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the chord-tone commands select what they added
+
+struct ReselectCase
+{
+    const char* name;
+    const char* code;
+    unsigned char mode;
+    bool objectSelection; // an object is selected beforehand
+    bool ownSelected;
+};
+
+class ReselectTest : public FamilyReplayTest, public ::testing::WithParamInterface<ReselectCase>
+{
+};
+
+TEST_P(ReselectTest, OnlyHeadsOfTheCompletingScoreAreSelected)
+{
+    const ReselectCase& c = GetParam();
+    CScNoteHead* mainHead = AddChord(MainBar(0, 1), 0)->GetNoteHead(0);
+    CScStem* partChord = AddChord(m_flute->GetStaffAt(0)->GetBarAt(1), 0, {2});
+    CScNoteHead* partHead = partChord->GetNoteHead(0);
+    CScStem* other = AddChord(m_flute->GetStaffAt(0)->GetBarAt(2), 0, {6});
+    CScSelect* select = m_flute->GetSelect();
+    if (c.objectSelection)
+        select->AddSelectObject(other, true);
+    QVector<CScNoteHead*> added = {mainHead, partHead};
+
+    ScChordToneByIntervalData interval;
+    ScChordToneByDegreeData degree;
+    const bool byInterval = std::string(c.code) == "CTCh";
+    interval.nReselect = degree.nReselect = c.mode;
+    interval.pAdded = degree.pAdded = &added;
+    m_flute->CompleteAction(Code(c.code), byInterval ? static_cast<void*>(&interval) : &degree);
+
+    EXPECT_FALSE(select->IsObjectSelected(mainHead));
+    EXPECT_EQ(select->IsObjectSelected(partHead), c.ownSelected);
+    EXPECT_EQ(select->IsObjectSelected(other), c.objectSelection && c.mode != 1);
+    EXPECT_TRUE(added.isEmpty());
+    EXPECT_FALSE(m_main->GetSelect()->IsObjectSelected(mainHead));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, ReselectTest,
+    ::testing::Values(ReselectCase{"IntervalReplaces", "CTCh", 1, true, true},
+                      ReselectCase{"DegreeReplaces", "CTDo", 1, false, true},
+                      ReselectCase{"IntervalAdds", "CTCh", 2, true, true},
+                      ReselectCase{"DegreeAddsOnlyToObjects", "CTDo", 2, false, false},
+                      ReselectCase{"OtherModeSelectsNothing", "CTCh", 3, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- deletions
+
+TEST_F(FamilyReplayTest, ADeletionTakesOnlyThisScoresListedObjectsButTheEndingsOfEveryStaff)
+{
+    auto* mainText = new CScTextMsg(MainBar(0, 1));
+    MainBar(0, 1)->AddSubObject(mainText);
+    CScBar* fluteBar = m_flute->GetStaffAt(0)->GetBarAt(1);
+    auto* partText = new CScTextMsg(fluteBar);
+    fluteBar->AddSubObject(partText);
+    CScBar* endingBar = m_flute->GetStaffAt(0)->GetBarAt(3);
+    auto* ending = new CScEndingMsg(endingBar);
+    endingBar->AddSubObject(ending);
+    auto* kept = new CScEndingMsg(fluteBar);
+    fluteBar->AddSubObject(kept);
+
+    CMPtrArray objects;
+    objects.Add(mainText);
+    objects.Add(partText);
+    CMDWordArray bars;
+    bars.Add(3);
+    ScDeletionRecord record;
+    record.pObjects = &objects;
+    record.pBarIndices = &bars;
+    m_flute->CompleteAction(Code("DelO"), &record);
+
+    EXPECT_TRUE(partText->IsDeleted());
+    EXPECT_FALSE(mainText->IsDeleted());
+    EXPECT_TRUE(ending->IsDeleted());
+    EXPECT_FALSE(kept->IsDeleted());
+}
+
+TEST_F(FamilyReplayTest, DeletingATextDeletesOnlyASelectedText)
+{
+    CScBar* bar = m_oboe->GetStaffAt(0)->GetBarAt(2);
+    auto* text = new CScTextMsg(bar);
+    bar->AddSubObject(text);
+    CScStem* chord = AddChord(bar, 480);
+    CScSelect* select = m_oboe->GetSelect();
+
+    select->AddSelectObject(chord, true);
+    m_oboe->CompleteAction(Code("TxDl"), nullptr);
+    EXPECT_FALSE(chord->IsDeleted());
+    EXPECT_TRUE(select->IsObjectSelected(chord));
+
+    select->ClearSelection(false);
+    select->AddSelectObject(text, true);
+    m_oboe->CompleteAction(Code("TxDl"), nullptr);
+    EXPECT_TRUE(text->IsDeleted());
+    EXPECT_FALSE(select->IsAnySelected());
+}
+
+// ---- playback settings
+
+TEST_F(FamilyReplayTest, PlaybackSettingsMadeInOnePartScoreReachTheOthersAndUndoInOneStep)
+{
+    CScScoreHeadPlay settings(nullptr);
+    settings.SetPlayDynamicMsg(false);
+    settings.SetPlayArticMsg(false);
+    settings.SetPlayFermataMsg(false);
+    for (int i = 0; i < 8; ++i)
+        settings.SetDynamicValue(i, static_cast<unsigned char>(10 + i));
+    for (int i = 0; i < 6; ++i)
+        settings.SetArticValue(i, static_cast<unsigned short>(50 + i));
+    const bool dynamicsBefore = m_main->GetHeadPlay()->IsPlayDynamicMsg();
+    const int valueBefore = m_main->GetHeadPlay()->GetDynamicValue(7);
+    ASSERT_NE(valueBefore, 17);
+
+    Edit(m_oboe, Code("DSPl"), &settings, [&] { m_oboe->CompleteAction(Code("DSPl"), &settings); });
+    for (CScScore* score : Family()) {
+        CScScoreHeadPlay* play = score->GetHeadPlay();
+        EXPECT_FALSE(play->IsPlayDynamicMsg());
+        EXPECT_FALSE(play->IsPlayArticMsg());
+        EXPECT_FALSE(play->IsPlayFermataMsg());
+        EXPECT_EQ(play->GetDynamicValue(0), 10);
+        EXPECT_EQ(play->GetDynamicValue(7), 17);
+        EXPECT_EQ(play->GetArticValue(5), 55);
+    }
+    m_oboe->Undo();
+    for (CScScore* score : Family()) {
+        EXPECT_EQ(score->GetHeadPlay()->IsPlayDynamicMsg(), dynamicsBefore);
+        EXPECT_EQ(score->GetHeadPlay()->GetDynamicValue(7), valueBefore);
+    }
+}
+
+} // namespace
