@@ -402,6 +402,49 @@ TEST_F(FamilyReplayTest, DeletingATextDeletesOnlyASelectedText)
     EXPECT_FALSE(select->IsAnySelected());
 }
 
+// ---- colour
+
+struct ColourCase
+{
+    const char* name;
+    unsigned char columnTextsOnly;
+    bool barTextColoured;
+};
+
+class ColourReplayTest : public FamilyReplayTest, public ::testing::WithParamInterface<ColourCase>
+{
+};
+
+TEST_P(ColourReplayTest, TheFlagLimitsTheColourToSelectedTextsOfBarColumns)
+{
+    const ColourCase& c = GetParam();
+    CScGuideBar* column = m_flute->GetPartList()->GetGuideBarAt(1);
+    auto* columnText = new CScTextMsg(column);
+    column->AddSubObject(columnText);
+    CScBar* bar = m_flute->GetStaffAt(0)->GetBarAt(1);
+    auto* barText = new CScTextMsg(bar);
+    bar->AddSubObject(barText);
+    const CMColorRef before = barText->GetColor();
+    CScSelect* select = m_flute->GetSelect();
+    select->AddSelectObject(columnText, true);
+    select->AddSelectObject(barText, true);
+    ASSERT_TRUE(select->IsObjectSelected(columnText));
+    ASSERT_TRUE(select->IsObjectSelected(barText));
+
+    ScColourActionData record;
+    record.colour = CMColorRef(QColor(200, 10, 10));
+    record.columnTextsOnly = c.columnTextsOnly;
+    m_flute->CompleteAction(Code("SetC"), &record);
+
+    EXPECT_EQ(QColor(columnText->GetColor()), QColor(200, 10, 10));
+    EXPECT_EQ(QColor(barText->GetColor()), c.barTextColoured ? QColor(200, 10, 10) : QColor(before));
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, ColourReplayTest,
+                         ::testing::Values(ColourCase{"EverySelectedObject", 0, true},
+                                           ColourCase{"ColumnTextsOnly", 1, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // ---- playback settings
 
 TEST_F(FamilyReplayTest, PlaybackSettingsMadeInOnePartScoreReachTheOthersAndUndoInOneStep)
