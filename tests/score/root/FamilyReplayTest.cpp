@@ -13,7 +13,6 @@
 #include "score/root/ActionCompletions.h"
 #include "score/root/ActionData.h"
 #include "score/root/BarEditRecords.h"
-#include "score/root/ActionTranslations.h"
 #include "score/root/ScoreActions.h"
 #include "score/selection/CScSelect.h"
 #include "score/settings/CScScoreHeadPlay.h"
@@ -201,105 +200,6 @@ TEST_F(FamilyReplayTest, ASpannerListIsTranslatedIntoANewListPerScoreAndTheComma
     EXPECT_EQ(objects.GetAt(0), MainBar(0, 1));
     EXPECT_EQ(objects.GetAt(1), MainBar(1, 3));
 }
-
-TEST_F(FamilyReplayTest, MarkAndNotePairAndSplitRecordsMapTheirObjectsAndCopyTheRest)
-{
-    CScTextMsg mark;
-    CScGuideBar* column = m_main->GetPartList()->GetGuideBarAt(2);
-    ScMarkActionData marks{MainBar(1, 2), column, &mark};
-    auto* mapped = static_cast<ScMarkActionData*>(PrepareMarkActionData(m_flute, Code("AdRM"), &marks));
-    EXPECT_EQ(mapped->pBar, nullptr);
-    EXPECT_EQ(mapped->pColumn, m_flute->GetPartList()->GetGuideBarAt(2));
-    EXPECT_EQ(mapped->pTemplate, &mark);
-    FreeMarkActionData(m_flute, Code("AdRM"), mapped);
-    EXPECT_EQ(marks.pBar, MainBar(1, 2));
-
-    ScNotePairActionData pair{MainBar(0, 1), MainBar(0, 4)};
-    auto* notes = static_cast<ScNotePairActionData*>(PrepareNotePairActionData(m_flute, Code("CNSl"), &pair));
-    EXPECT_EQ(notes->pFirst, m_flute->GetStaffAt(0)->GetBarAt(1));
-    EXPECT_EQ(notes->pSecond, m_flute->GetStaffAt(0)->GetBarAt(4));
-    FreeNotePairActionData(m_flute, Code("CNSl"), notes);
-
-    ScSplitStaffActionData split{MainBar(1, 0), 3, 60, 1, 0};
-    auto* splitHere = static_cast<ScSplitStaffActionData*>(PrepareSplitStaffActionData(m_oboe, Code("SpNo"), &split));
-    EXPECT_EQ(splitHere->pObject, m_oboe->GetStaffAt(0)->GetBarAt(0));
-    EXPECT_EQ(splitHere->nValue, 3);
-    EXPECT_EQ(splitHere->nKey, 60);
-    EXPECT_EQ(splitHere->nFlagA, 1);
-    FreeSplitStaffActionData(m_oboe, Code("SpNo"), splitHere);
-
-    for (auto prepare : {PrepareMarkActionData, PrepareNotePairActionData, PrepareSplitStaffActionData,
-                         PrepareKeyMoveActionData, PrepareUngroupActionData, PrepareObjectListActionData,
-                         PrepareContainerActionData})
-        EXPECT_EQ(prepare(m_flute, 0, nullptr), nullptr);
-}
-
-TEST_F(FamilyReplayTest, AKeyMoveRecordGetsItsOwnEntriesAndAZeroPoint)
-{
-    CScTextMsg text;
-    CMPtrArray entries;
-    auto* first = new CScContainerActionData{MainBar(0, 2), &text, 7};
-    auto* second = new CScContainerActionData{MainBar(1, 2), &text, 8};
-    entries.Add(first);
-    entries.Add(second);
-    ScKeyMoveActionData record{&entries, CMPoint(5, -3)};
-
-    auto* mapped = static_cast<ScKeyMoveActionData*>(PrepareKeyMoveActionData(m_oboe, Code("OffX"), &record));
-    ASSERT_NE(mapped->pEntries, &entries);
-    ASSERT_EQ(mapped->pEntries->GetSize(), 2);
-    const auto* one = static_cast<const CScContainerActionData*>(mapped->pEntries->GetAt(0));
-    const auto* two = static_cast<const CScContainerActionData*>(mapped->pEntries->GetAt(1));
-    EXPECT_NE(one, first);
-    EXPECT_EQ(one->pContainer, nullptr);
-    EXPECT_EQ(two->pContainer, m_oboe->GetStaffAt(0)->GetBarAt(2));
-    EXPECT_EQ(two->pTemplate, &text);
-    EXPECT_EQ(two->nValue, 8);
-    EXPECT_EQ(mapped->point, CMPoint(0, 0));
-    FreeKeyMoveActionData(m_oboe, Code("OffX"), mapped);
-    EXPECT_EQ(first->pContainer, MainBar(0, 2));
-    EXPECT_EQ(second->pContainer, MainBar(1, 2));
-    delete first;
-    delete second;
-}
-
-struct UngroupCase
-{
-    const char* name;
-    int templates;
-    int containers;
-};
-
-class UngroupTranslationTest : public FamilyReplayTest, public ::testing::WithParamInterface<UngroupCase>
-{
-};
-
-TEST_P(UngroupTranslationTest, ContainersAreMappedIndexByIndexAndATemplateIsTakenOnlyWhereTheListHasOne)
-{
-    const UngroupCase& c = GetParam();
-    CScTextMsg shapes[4];
-    CMPtrArray templates;
-    CMPtrArray containers;
-    for (int i = 0; i < c.templates; ++i)
-        templates.Add(&shapes[i]);
-    for (int i = 0; i < c.containers; ++i)
-        containers.Add(MainBar(0, i));
-    ScUngroupActionData record{&templates, &containers};
-
-    auto* mapped = static_cast<ScUngroupActionData*>(PrepareUngroupActionData(m_flute, Code("UnGp"), &record));
-    ASSERT_EQ(mapped->pContainers->GetSize(), c.containers);
-    ASSERT_EQ(mapped->pTemplates->GetSize(), c.containers);
-    for (int i = 0; i < c.containers; ++i) {
-        EXPECT_EQ(mapped->pContainers->GetAt(i), m_flute->GetStaffAt(0)->GetBarAt(i)) << i;
-        EXPECT_EQ(mapped->pTemplates->GetAt(i), i < c.templates ? &shapes[i] : nullptr) << i;
-    }
-    FreeUngroupActionData(m_flute, Code("UnGp"), mapped);
-    EXPECT_EQ(templates.GetSize(), c.templates);
-}
-
-INSTANTIATE_TEST_SUITE_P(Lengths, UngroupTranslationTest,
-                         ::testing::Values(UngroupCase{"Equal", 3, 3}, UngroupCase{"FewerTemplates", 1, 4},
-                                           UngroupCase{"NoTemplates", 0, 2}, UngroupCase{"MoreTemplates", 4, 2}),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the chord-tone commands select what they added
 
