@@ -248,10 +248,15 @@ void CompleteAppendBars(CScScore* score, int, void* data)
         score->AppendBars(*static_cast<const qint32*>(data));
 }
 
-void CompleteBarLine(CScScore*, int, void* data)
+void CompleteBarLine(CScScore* score, int, void* data)
 {
-    if (data)
-        ApplyBarLineKindRecord(*static_cast<const BarLineKindRecord*>(data));
+    if (!data)
+        return;
+    BarLineKindRecord record = *static_cast<const BarLineKindRecord*>(data);
+    // A change of the whole column reaches a score that lacks the edited staff through its first staff.
+    if (!record.staff && record.thisStaffOnly == 0)
+        record.staff = score->GetStaffAt(0);
+    ApplyBarLineKindRecord(record);
 }
 
 int CurrentVoice(CScScore* score)

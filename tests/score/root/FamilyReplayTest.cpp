@@ -5,6 +5,7 @@
 #include "foundation/containers/CMDWordArray.h"
 #include "foundation/containers/CMPtrArray.h"
 #include "score/barattributes/CScKeySignMsg.h"
+#include "score/barattributes/InsertionPlacement.h"
 #include "score/core/CScActionManager.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
@@ -151,6 +152,45 @@ TEST_F(FamilyReplayTest, AnOctaveLinePastedInTheMainScoreReachesASmallerPartScor
     for (CScObject* sub = m_oboe->GetStaffAt(0)->GetBarAt(1)->GetFirstSubObject(); sub; sub = sub->GetNextObject())
         EXPECT_EQ(qobject_cast<CSc8VABMsg*>(sub), nullptr);
 }
+
+// ---- bar lines
+
+struct BarLineCase
+{
+    const char* name;
+    int thisStaffOnly;
+    int mainOboe;
+    int oboePart;
+};
+
+class BarLineReplayTest : public FamilyReplayTest, public ::testing::WithParamInterface<BarLineCase>
+{
+};
+
+TEST_P(BarLineReplayTest, AColumnWideChangeReachesAPartScoreWithoutTheEditedStaff)
+{
+    const BarLineCase& c = GetParam();
+    const int before = m_oboe->GetStaffAt(0)->GetBarAt(1)->GetEndBarLineKind();
+    ASSERT_NE(before, 5);
+    BarLineKindRecord record;
+    record.staff = m_main->GetStaffAt(0);
+    record.barNo = 1;
+    record.kind = 5;
+    record.thisStaffOnly = c.thisStaffOnly;
+    Edit(m_main.get(), Code("BaLC"), &record, [&] { m_main->CompleteAction(Code("BaLC"), &record); });
+
+    EXPECT_EQ(MainBar(0, 1)->GetEndBarLineKind(), 5);
+    EXPECT_EQ(m_flute->GetStaffAt(0)->GetBarAt(1)->GetEndBarLineKind(), 5);
+    EXPECT_EQ(MainBar(1, 1)->GetEndBarLineKind(), c.mainOboe == 0 ? before : c.mainOboe);
+    EXPECT_EQ(m_oboe->GetStaffAt(0)->GetBarAt(1)->GetEndBarLineKind(), c.oboePart == 0 ? before : c.oboePart);
+    EXPECT_EQ(m_oboe->GetStaffAt(0)->GetBarAt(2)->GetEndBarLineKind(), before);
+    EXPECT_EQ(record.staff, m_main->GetStaffAt(0));
+}
+
+// 0: the bar line stays as it was.
+INSTANTIATE_TEST_SUITE_P(Scopes, BarLineReplayTest,
+                         ::testing::Values(BarLineCase{"WholeColumn", 0, 5, 5}, BarLineCase{"ThisStaffOnly", 1, 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- bars in and out
 
