@@ -6,9 +6,11 @@
 #include "foundation/containers/CMPtrArray.h"
 #include "score/barattributes/CScKeySignMsg.h"
 #include "score/barattributes/InsertionPlacement.h"
+#include "score/connectors/CScTie.h"
 #include "score/core/CScActionManager.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
+#include "score/core/RelatedScores.h"
 #include "score/parts/CScPartList.h"
 #include "score/parts/CScPartScore.h"
 #include "score/root/ActionCompletions.h"
@@ -290,6 +292,84 @@ INSTANTIATE_TEST_SUITE_P(
                       ReselectCase{"DegreeAddsOnlyToObjects", "CTDo", 2, false, false},
                       ReselectCase{"OtherModeSelectsNothing", "CTCh", 3, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- edits of the selected notes
+
+// Two chords in the flute's bar 1 made before the part scores, so each part score has them too.
+class SelectionReplayTest : public ScoreWalksTest
+{
+protected:
+    void SetUp() override
+    {
+        ScoreWalksTest::SetUp();
+        m_main = kit::MakeNewScore({"Flute", "Oboe"}, 4);
+        CScBar* bar = m_main->GetStaffAt(0)->GetBarAt(1);
+        m_first = AddChord(bar, 0, {4});
+        m_second = AddChord(bar, 480, {4});
+        // The family pairs objects by their ids.
+        m_first->SetObjectID(1);
+        m_second->SetObjectID(2);
+        m_flute = m_main->CreatePartScore(0);
+        m_oboe = m_main->CreatePartScore(1);
+        ASSERT_NE(m_flute, nullptr);
+        ASSERT_NE(m_oboe, nullptr);
+        m_partFirst = qobject_cast<CScStem*>(FindSameObjectInScore(m_flute, m_first));
+        m_partSecond = qobject_cast<CScStem*>(FindSameObjectInScore(m_flute, m_second));
+        ASSERT_NE(m_partFirst, nullptr);
+        ASSERT_NE(m_partSecond, nullptr);
+        ASSERT_NE(m_partFirst, m_partSecond);
+    }
+
+    // A selection step of its own, which every score of the family copies.
+    void SelectInMain(std::initializer_list<CScObject*> objects)
+    {
+        CMPtrArray list;
+        for (CScObject* object : objects)
+            list.Add(object);
+        m_main->GetSelect()->SelectObjects(1, &list, true);
+    }
+
+    void EditMain(const char* code, const std::function<void()>& change)
+    {
+        CMString name(QStringLiteral("edit"));
+        ASSERT_TRUE(CScActionProcess::StartProcess(Code(code), m_main.get(), &name, true));
+        change();
+        CScActionProcess::EndProcess(true, m_main.get(), nullptr, true);
+    }
+
+    std::unique_ptr<CScScore> m_main;
+    CScPartScore* m_flute = nullptr;
+    CScPartScore* m_oboe = nullptr;
+    CScStem* m_first = nullptr;
+    CScStem* m_second = nullptr;
+    CScStem* m_partFirst = nullptr;
+    CScStem* m_partSecond = nullptr;
+};
+
+TEST_F(SelectionReplayTest, ATieMadeInTheMainScoreIsMadeInThePartScoreAndUndoneWithIt)
+{
+    SelectInMain({m_first, m_second});
+    ASSERT_TRUE(m_flute->GetSelect()->IsObjectSelected(m_partFirst));
+    EditMain("MDTi", [&] { m_main->ToggleTies(); });
+    ASSERT_EQ(m_first->GetNoteHead(0)->GetTieCount(), 1);
+    ASSERT_EQ(m_partFirst->GetNoteHead(0)->GetTieCount(), 1);
+    EXPECT_EQ(m_partFirst->GetNoteHead(0)->GetTie(0)->GetEndNoteHead(), m_partSecond->GetNoteHead(0));
+    m_main->Undo();
+    EXPECT_EQ(m_first->GetNoteHead(0)->GetTieCount(), 0);
+    EXPECT_EQ(m_partFirst->GetNoteHead(0)->GetTieCount(), 0);
+}
+
+TEST_F(SelectionReplayTest, ADeletedSelectionGoesInThePartScoreTooAndComesBackWithOneUndo)
+{
+    SelectInMain({m_second});
+    EditMain("DelO", [&] { m_main->DeleteSelectedObjects(nullptr, false); });
+    EXPECT_TRUE(m_second->IsDeleted());
+    EXPECT_TRUE(m_partSecond->IsDeleted());
+    EXPECT_FALSE(m_partFirst->IsDeleted());
+    m_main->Undo();
+    EXPECT_FALSE(m_second->IsDeleted());
+    EXPECT_FALSE(m_partSecond->IsDeleted());
+}
 
 // ---- deletions
 
