@@ -19,6 +19,7 @@
 #include "score/root/ScoreActions.h"
 #include "score/selection/CScSelect.h"
 #include "score/settings/CScScoreHeadPlay.h"
+#include "score/settings/CScScoreHeadVoice.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spanners/CSc8VABMsg.h"
 #include "score/spanners/CScEndingMsg.h"
@@ -329,12 +330,12 @@ protected:
         m_main->GetSelect()->SelectObjects(1, &list, true);
     }
 
-    void EditMain(const char* code, const std::function<void()>& change)
+    void EditMain(const char* code, const std::function<void()>& change, void* data = nullptr)
     {
         CMString name(QStringLiteral("edit"));
         ASSERT_TRUE(CScActionProcess::StartProcess(Code(code), m_main.get(), &name, true));
         change();
-        CScActionProcess::EndProcess(true, m_main.get(), nullptr, true);
+        CScActionProcess::EndProcess(true, m_main.get(), data, true);
     }
 
     std::unique_ptr<CScScore> m_main;
@@ -357,6 +358,25 @@ TEST_F(SelectionReplayTest, ATieMadeInTheMainScoreIsMadeInThePartScoreAndUndoneW
     m_main->Undo();
     EXPECT_EQ(m_first->GetNoteHead(0)->GetTieCount(), 0);
     EXPECT_EQ(m_partFirst->GetNoteHead(0)->GetTieCount(), 0);
+}
+
+TEST_F(SelectionReplayTest, AnOctaveMoveOfTheSelectionMovesThePartScoresChordAlike)
+{
+    SelectInMain({m_first});
+    const int mainKey = m_first->GetNoteHead(0)->GetMIDIKey();
+    const int partKey = m_partFirst->GetNoteHead(0)->GetMIDIKey();
+    ASSERT_EQ(mainKey, partKey);
+    unsigned char up = 1;
+    CScScoreHeadVoice* voice = m_main->GetHeadVoice();
+    EditMain(
+        "CMOO", [&] { m_main->GetSelect()->SetAttribute(Code("CMOO"), voice->GetCurrentVoice(), &up); }, &up);
+    const int moved = m_first->GetNoteHead(0)->GetMIDIKey() - mainKey;
+    ASSERT_EQ(std::abs(moved), 12);
+    EXPECT_EQ(m_partFirst->GetNoteHead(0)->GetMIDIKey() - partKey, moved);
+    EXPECT_EQ(m_partSecond->GetNoteHead(0)->GetMIDIKey(), partKey);
+    m_main->Undo();
+    EXPECT_EQ(m_first->GetNoteHead(0)->GetMIDIKey(), mainKey);
+    EXPECT_EQ(m_partFirst->GetNoteHead(0)->GetMIDIKey(), partKey);
 }
 
 TEST_F(SelectionReplayTest, ADeletedSelectionGoesInThePartScoreTooAndComesBackWithOneUndo)
