@@ -161,7 +161,9 @@ void BM_MeterChangeInEveryScore(benchmark::State& state)
     }
     // The meter the last part score ended with (2 for 2/2, 4 for 4/4): the replay reached it.
     CScPartScore* last = family.partScores.back();
-    auto* meter = last ? qobject_cast<CScTimeSignMsg*>(last->GetStaffAt(0)->GetBarAt(kBars / 2)->GetTimeSign()) : nullptr;
+    auto* meter = last
+                      ? qobject_cast<CScTimeSignMsg*>(last->GetStaffAt(0)->GetBarAt(kBars / 2)->GetTimeSign())
+                      : nullptr;
     state.counters["last_part_meter_top"] = meter ? meter->GetTimeUp() : 0;
     state.counters["rounds"] = round;
     state.counters["scores"] = 1 + static_cast<int>(family.partScores.size());

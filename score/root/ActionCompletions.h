@@ -2,9 +2,9 @@
 
 #include "foundation/core/CMColorRef.h"
 
-#include <cstddef>
 #include <QVector>
 #include <QtGlobal>
+#include <cstddef>
 
 class CScNoteHead;
 class CScScore;

@@ -74,7 +74,7 @@ struct KeyCase
 {
     const char* name;
     bool allStaves;
-    int staff;                // of the main score, where the change is made
+    int staff;                 // of the main score, where the change is made
     QList<int> expectedSharps; // main flute, main oboe, flute part, oboe part (bar 1)
 };
 
@@ -146,13 +146,15 @@ TEST_F(FamilyReplayTest, AnOctaveLinePastedInTheMainScoreReachesASmallerPartScor
     Edit(m_main.get(), Code("OPst"), &record, [] {});
 
     QList<short> sticks;
-    for (CScObject* sub = m_flute->GetStaffAt(0)->GetBarAt(1)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+    for (CScObject* sub = m_flute->GetStaffAt(0)->GetBarAt(1)->GetFirstSubObject(); sub;
+         sub = sub->GetNextObject()) {
         if (auto* line = qobject_cast<CSc8VABMsg*>(sub))
             sticks.append(line->GetStickHeight());
     }
     EXPECT_EQ(sticks, QList<short>{33});
     EXPECT_EQ(record.pContainer, bar);
-    for (CScObject* sub = m_oboe->GetStaffAt(0)->GetBarAt(1)->GetFirstSubObject(); sub; sub = sub->GetNextObject())
+    for (CScObject* sub = m_oboe->GetStaffAt(0)->GetBarAt(1)->GetFirstSubObject(); sub;
+         sub = sub->GetNextObject())
         EXPECT_EQ(qobject_cast<CSc8VABMsg*>(sub), nullptr);
 }
 
@@ -192,7 +194,8 @@ TEST_P(BarLineReplayTest, AColumnWideChangeReachesAPartScoreWithoutTheEditedStaf
 
 // 0: the bar line stays as it was.
 INSTANTIATE_TEST_SUITE_P(Scopes, BarLineReplayTest,
-                         ::testing::Values(BarLineCase{"WholeColumn", 0, 5, 5}, BarLineCase{"ThisStaffOnly", 1, 0, 0}),
+                         ::testing::Values(BarLineCase{"WholeColumn", 0, 5, 5},
+                                           BarLineCase{"ThisStaffOnly", 1, 0, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- bars in and out
@@ -206,7 +209,8 @@ TEST_F(FamilyReplayTest, InsertedAndDeletedBarsLeaveEveryScorePlayingItsBarsInOr
         EXPECT_EQ(score->GetPlayOrder()->GetEntries(), expected);
     }
     qint32 remove[2] = {0, 3};
-    Edit(m_flute, Code("DBar"), remove, [&] { m_flute->DeleteBars(m_flute->GetPartList(), 0, 3, true, true); });
+    Edit(m_flute, Code("DBar"), remove,
+         [&] { m_flute->DeleteBars(m_flute->GetPartList(), 0, 3, true, true); });
     for (CScScore* score : {m_main.get(), static_cast<CScScore*>(m_oboe)}) {
         EXPECT_EQ(score->GetBarCount(), 5);
         const std::vector<uint16_t> expected = {0, 1, 2, 3, 4};
@@ -285,14 +289,13 @@ TEST_P(ReselectTest, OnlyHeadsOfTheCompletingScoreAreSelected)
     EXPECT_FALSE(m_main->GetSelect()->IsObjectSelected(mainHead));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, ReselectTest,
-    ::testing::Values(ReselectCase{"IntervalReplaces", "CTCh", 1, true, true},
-                      ReselectCase{"DegreeReplaces", "CTDo", 1, false, true},
-                      ReselectCase{"IntervalAdds", "CTCh", 2, true, true},
-                      ReselectCase{"DegreeAddsOnlyToObjects", "CTDo", 2, false, false},
-                      ReselectCase{"OtherModeSelectsNothing", "CTCh", 3, true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Modes, ReselectTest,
+                         ::testing::Values(ReselectCase{"IntervalReplaces", "CTCh", 1, true, true},
+                                           ReselectCase{"DegreeReplaces", "CTDo", 1, false, true},
+                                           ReselectCase{"IntervalAdds", "CTCh", 2, true, true},
+                                           ReselectCase{"DegreeAddsOnlyToObjects", "CTDo", 2, false, false},
+                                           ReselectCase{"OtherModeSelectsNothing", "CTCh", 3, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- edits of the selected notes
 
