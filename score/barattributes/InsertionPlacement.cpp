@@ -46,7 +46,7 @@ BarLineKindRecord* PrepareBarLineKindRecord(CScScore* score, const BarLineKindRe
     if (!score || !record)
         return nullptr;
     CScObject* staff = record->staff ? FindSameObjectInScore(score, record->staff) : nullptr;
-    if (!staff)
+    if (!staff && record->thisStaffOnly != 0)
         return nullptr;
     auto* mapped = new BarLineKindRecord(*record);
     mapped->staff = staff;

@@ -30,7 +30,8 @@ struct BarLineKindRecord
 // Finds the staff's bar with the record's number and applies the kind from it. False when there is no such
 // staff or bar or the kind is not a bar-line kind.
 bool ApplyBarLineKindRecord(const BarLineKindRecord& record);
-// The record for another score: a copy whose staff is that score's counterpart; null when the score has none
-// (the part is not in it). Freed with FreeBarLineKindRecord.
+// The record for another score: a copy whose staff is that score's counterpart. A change of every staff of the
+// column reaches a score without that staff too (its staff is then null, and the score's first staff
+// stands for it); a change of that staff alone gives null there. Freed with FreeBarLineKindRecord.
 BarLineKindRecord* PrepareBarLineKindRecord(CScScore* score, const BarLineKindRecord* record);
 void FreeBarLineKindRecord(BarLineKindRecord* record);

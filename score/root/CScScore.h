@@ -618,6 +618,9 @@ public:
     bool CompleteBarEditAction(int code, void* data);
     void* PrepareBarEditData(int code, void* data, bool* handled);
     bool FreeBarEditData(int code, void* data);
+    // The play order of the bars built again from the bar structure (repeats, endings, jumps), as every
+    // insertion or deletion of bars or pages leaves it (CScScore_ActionCompletions.cpp).
+    void RecalcPlaybackTimes();
 
     // ---- Edits of the selected notes and at the caret (CScScore_SelectionEdits.cpp). Each runs inside the
     // caller's edit transaction; the voice is the current voice of the voice settings (0 every voice).

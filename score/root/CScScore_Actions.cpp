@@ -10,7 +10,9 @@
 #include "score/core/RelatedScores.h"
 #include "score/core/VRObjectClassTable.h"
 #include "score/parts/CScPartList.h"
+#include "score/root/ActionCompletions.h"
 #include "score/root/ActionData.h"
+#include "score/root/ActionTranslations.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CPtrConvertor.h"
 #include "score/selection/CScClipboard.h"
@@ -165,6 +167,10 @@ void FreeBarEdit(CScScore* score, int code, void* data)
 void CompleteBarEdit(CScScore* score, int code, void* data)
 {
     score->CompleteBarEditAction(code, data);
+    // Bars or pages in or out: the play order follows the bar structure again.
+    if (code == MakeActionCode("ABar") || code == MakeActionCode("DBar") || code == MakeActionCode("PagD") ||
+        code == MakeActionCode("PagI"))
+        score->RecalcPlaybackTimes();
 }
 
 // A size proportional to the staff: a part score may show its staves at another size than the main score.
@@ -242,10 +248,15 @@ void CompleteAppendBars(CScScore* score, int, void* data)
         score->AppendBars(*static_cast<const qint32*>(data));
 }
 
-void CompleteBarLine(CScScore*, int, void* data)
+void CompleteBarLine(CScScore* score, int, void* data)
 {
-    if (data)
-        ApplyBarLineKindRecord(*static_cast<const BarLineKindRecord*>(data));
+    if (!data)
+        return;
+    BarLineKindRecord record = *static_cast<const BarLineKindRecord*>(data);
+    // A change of the whole column reaches a score that lacks the edited staff through its first staff.
+    if (!record.staff && record.thisStaffOnly == 0)
+        record.staff = score->GetStaffAt(0);
+    ApplyBarLineKindRecord(record);
 }
 
 int CurrentVoice(CScScore* score)
@@ -504,6 +515,30 @@ const Registration kRegistrations[] = {
     {"TrST", {nullptr, SelectionWithVoice, nullptr}},
     {"TrSV", {nullptr, SelectionWithVoice, nullptr}},
     {"TrVa", {nullptr, SelectionWithVoice, nullptr}},
+    // Follow-ups of selection attributes, deletions, playback settings and edits of the selected notes
+    // (ActionCompletions.h, ActionTranslations.h).
+    {"CMOO", {nullptr, CompletePitchAction, nullptr}},
+    {"CPbK", {nullptr, CompletePitchAction, nullptr}},
+    {"CPit", {nullptr, CompletePitchAction, nullptr}},
+    {"CTCh", {nullptr, CompleteChordToneAction, nullptr}},
+    {"CTDo", {nullptr, CompleteChordToneAction, nullptr}},
+    {"Mkap", {nullptr, CompleteArpeggioAction, nullptr}},
+    {"ChKn", {PrepareObjectListActionData, CompleteSpannerKindAction, FreeObjectListActionData}},
+    {"BaPl", {PrepareObjectListActionData, CompleteSpannerFlipAction, FreeObjectListActionData}},
+    {"SetC", {nullptr, CompleteColourAction, nullptr}},
+    {"CFCo", {nullptr, CompleteFillAction, nullptr}},
+    {"DelO", {nullptr, CompleteDeleteSelectionAction, nullptr}},
+    {"TxDl", {nullptr, CompleteDeleteTextAction, nullptr}},
+    {"DSPl", {nullptr, CompletePlaySettingsAction, nullptr}},
+    {"BkSp", {nullptr, CompleteScoreEditAction, nullptr}},
+    {"DelC", {nullptr, CompleteScoreEditAction, nullptr}},
+    {"MDTi", {nullptr, CompleteScoreEditAction, nullptr}},
+    {"MDFe", {nullptr, CompleteScoreEditAction, nullptr}},
+    {"ReCm", {nullptr, CompleteScoreEditAction, nullptr}},
+    {"DeHi", {nullptr, CompleteScoreEditAction, nullptr}},
+    {"CNTu", {nullptr, CompleteScoreEditAction, nullptr}},
+    {"CDTu", {nullptr, CompleteScoreEditAction, nullptr}},
+    {"CNtR", {nullptr, CompleteScoreEditAction, nullptr}},
 };
 
 QHash<int, const ScScoreActionOps*> BuildTable()

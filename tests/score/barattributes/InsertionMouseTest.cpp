@@ -157,9 +157,10 @@ TEST_P(InsertionMouseTest, TheBarLineChangeIsReplayedInAPartScoreHoldingTheStaff
     EXPECT_EQ(partStaves[0]->GetBarAt(1)->GetEndBarLineKind(), 5);
     EXPECT_EQ(partStaves[0]->GetBarAt(2)->GetEndBarLineKind(), 1);
 
-    // A staff the part score does not hold prepares no record for it.
+    // A change of one staff alone that the part score does not hold prepares no record for it.
     BarLineKindRecord record;
     record.staff = nullptr;
+    record.thisStaffOnly = 1;
     EXPECT_EQ(PrepareBarLineKindRecord(part, &record), nullptr);
 }
 
