@@ -132,4 +132,7 @@ void CScScore::SelectObjectsOfKind(int kind, int textKind)
     CollectObjectsOfKind(kind, textKind, &objects);
     for (CScObject* object : objects)
         select->AddSelectObject(object);
+    // Once for the whole list: what belongs to the added objects is settled after the last of them.
+    if (!objects.isEmpty())
+        select->NormalizeSelection();
 }
