@@ -779,6 +779,10 @@ public:
     // than the spelling needs, then tells their number in a warning.
     void CheckAccidentals(CScObject* partList);
 
+    // ---- Texts through the in-place editor (CScScore_Collect.cpp): a text or lyric is loaded into its editor
+    // and committed at once, which writes it back in the current text settings; other kinds open nothing.
+    void PassTextThroughEditor(CScObject* object);
+
     // ---- Play order and click lookups (CScScore_Lookups.cpp).
     // The first play position of a column, -1 when none; the column at a play position, -1 outside.
     int FindPlayOrderIndex(int bar) const { return m_playOrder.GetFirstPositionOf(bar); }

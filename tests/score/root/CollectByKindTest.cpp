@@ -7,6 +7,7 @@
 #include "score/notes/CScRest.h"
 #include "score/notes/CScStem.h"
 #include "score/selection/CScSelect.h"
+#include "score/services/ScEditWidgets.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
@@ -14,6 +15,37 @@
 #include "score/texts/CScTextMsg.h"
 
 namespace {
+
+// Editors that log what is asked of them.
+class LoggingEditor : public ScInPlaceEditor
+{
+public:
+    explicit LoggingEditor(QStringList* log) : m_log(log) {}
+    ~LoggingEditor() override { m_log->append(QStringLiteral("closed")); }
+    void CloseEdit() override { m_log->append(QStringLiteral("committed")); }
+
+private:
+    QStringList* m_log;
+};
+
+class LoggingWidgets : public ScEditWidgets
+{
+public:
+    ScInPlaceEditor* OpenEditor(const ScEditorRequest& request) override
+    {
+        if (request.nKind == ScEditorRequest::kLyricStrip)
+            return nullptr;
+        log.append(QStringLiteral("opened %1 at %2 verse %3%4")
+                       .arg(request.nKind)
+                       .arg(request.nTime)
+                       .arg(request.nVerse)
+                       .arg(request.bLoadOnly ? QStringLiteral(" to load") : QString()));
+        requests.append(request);
+        return new LoggingEditor(&log);
+    }
+    QStringList log;
+    QVector<ScEditorRequest> requests;
+};
 
 class CollectByKindTest : public ScoreWalksTest
 {
@@ -163,6 +195,38 @@ TEST_F(CollectByKindTest, SelectingAllTextsTakesEachOnceInOneStep)
     m_score->Undo();
     EXPECT_EQ(select->GetSelectedCount(), 0);
     EXPECT_FALSE(m_score->GetActionManager()->CanUndo());
+}
+
+TEST_F(CollectByKindTest, ATextOrLyricPassesThroughItsEditorAndOtherObjectsDoNot)
+{
+    LoggingWidgets widgets;
+    ScEditWidgets::Register(&widgets);
+    CScBar* bar = m_score->GetStaffAt(0)->GetBarAt(1);
+    auto* lyric = new CScLyricMsg(bar);
+    bar->AddSubObject(lyric);
+    lyric->SetTimePosition(480);
+    lyric->SetVerse(2);
+    auto* expression = new CScExpressionMsg(bar);
+    bar->AddSubObject(expression);
+
+    m_score->PassTextThroughEditor(lyric);
+    ASSERT_EQ(widgets.requests.size(), 1);
+    EXPECT_EQ(widgets.requests[0].pBar, bar);
+    EXPECT_EQ(widgets.requests[0].pObject, lyric);
+    EXPECT_EQ(widgets.log, (QStringList{QStringLiteral("opened 1 at 480 verse 2 to load"),
+                                        QStringLiteral("committed"), QStringLiteral("closed")}));
+
+    widgets.log.clear();
+    m_score->PassTextThroughEditor(m_pageTexts[0]);
+    ASSERT_EQ(widgets.requests.size(), 2);
+    EXPECT_EQ(widgets.requests[1].pObject, m_pageTexts[0]);
+    EXPECT_EQ(widgets.log, (QStringList{QStringLiteral("opened 0 at 0 verse 0 to load"),
+                                        QStringLiteral("committed"), QStringLiteral("closed")}));
+
+    widgets.log.clear();
+    m_score->PassTextThroughEditor(expression);
+    EXPECT_TRUE(widgets.log.isEmpty());
+    ScEditWidgets::Reset();
 }
 
 TEST_F(CollectByKindTest, NothingIsSelectedDuringInPlaceEditing)
