@@ -229,8 +229,6 @@ private:
             if (members.size() < 2 || !IsPartScoreLinkedKind(members[0].object))
                 continue;
             for (int k = 1; k < members.size() && !IsDone(); ++k) {
-                if (!IsSound(members[0].partScore) || !IsSound(members[k].partScore))
-                    continue;
                 if (FindPartScoreDifference(members[0].object, members[k].object) != kSame) {
                     Drop(members[0].partScore);
                     Drop(members[k].partScore);
