@@ -1,6 +1,6 @@
 // The check of the abbreviations at the left of the systems: a reader must be able to tell the parts apart by
-// them, so one part should show one abbreviation, and parts should not share one unless they are the staves of
-// one braced instrument.
+// them, so one part should show one abbreviation, and parts should not share one unless they are the staves
+// of one braced instrument.
 #include "score/root/CScScore.h"
 
 #include "score/parts/CScPart.h"
@@ -30,8 +30,7 @@ QString FirstAbbreviation(CScStaff* staff)
 }
 
 // Every staff of the part list, part by part, with its part.
-template <typename Visit>
-void ForEachPartStaff(CScScore* score, Visit visit)
+template <typename Visit> void ForEachPartStaff(CScScore* score, Visit visit)
 {
     CScPartList* partList = score->GetPartList();
     for (int p = 0; partList && p < partList->GetPartCount(); ++p) {
@@ -43,8 +42,7 @@ void ForEachPartStaff(CScScore* score, Visit visit)
     }
 }
 
-template <typename Container>
-QString JoinNumbers(const Container& ids)
+template <typename Container> QString JoinNumbers(const Container& ids)
 {
     QStringList texts;
     for (short id : ids)

@@ -1,5 +1,6 @@
-// Keeping the part scores of a main score sound: the object ids that pair their objects with the main score's,
-// the comparison of every mirrored note, and the removal of the part scores that no longer mirror it.
+// Keeping the part scores of a main score sound: the object ids that pair their objects with the main
+// score's, the comparison of every mirrored note, and the removal of the part scores that no longer mirror
+// it.
 #include "score/root/CScScore.h"
 #include "score/root/PartScoreCheck.h"
 
@@ -43,8 +44,8 @@ unsigned short IdOf(const CScObject* object)
 // object at an index must exist on both sides, and the second side must hold one of the same id.
 using LinkedAt = std::function<CScObject*(int)>;
 
-int MatchLinkedLists(int count, int secondCount, const LinkedAt& firstAt, const LinkedAt& secondAt, int missing,
-                     int unmatched)
+int MatchLinkedLists(int count, int secondCount, const LinkedAt& firstAt, const LinkedAt& secondAt,
+                     int missing, int unmatched)
 {
     for (int i = 0; i < count; ++i) {
         CScObject* own = firstAt(i);
@@ -155,7 +156,8 @@ int CompareHeads(CScNoteHead* first, CScNoteHead* second)
     return MatchLinkedLists(
         first->GetTieCount(), second->GetTieCount(),
         [&](int i) -> CScObject* { return first->GetTie(static_cast<short>(i)); },
-        [&](int i) -> CScObject* { return second->GetTie(static_cast<short>(i)); }, kTieMissing, kTieUnmatched);
+        [&](int i) -> CScObject* { return second->GetTie(static_cast<short>(i)); }, kTieMissing,
+        kTieUnmatched);
 }
 
 // One object of the compared set and the part score it lies in (null for the main score).
@@ -244,7 +246,8 @@ private:
                 continue;
             QVector<Member> childSet{{child, set[0].partScore}};
             for (const Member& member : groups[groupOfId.value(child->GetObjectID())].members) {
-                if (member.object != child && member.partScore != set[0].partScore && IsSound(member.partScore))
+                if (member.object != child && member.partScore != set[0].partScore &&
+                    IsSound(member.partScore))
                     childSet.append(member);
             }
             CompareSet(childSet);
@@ -287,8 +290,8 @@ bool CScScore::HasDuplicateObjectIDs()
 int CScScore::CollectPartScores(CMPtrArray* list)
 {
     int count = 0;
-    for (CScPartScoreList* scores :
-         {static_cast<CScPartScoreList*>(GetDefPartScoreList()), static_cast<CScPartScoreList*>(GetUsrPartScoreList())}) {
+    for (CScPartScoreList* scores : {static_cast<CScPartScoreList*>(GetDefPartScoreList()),
+                                     static_cast<CScPartScoreList*>(GetUsrPartScoreList())}) {
         for (int i = 0; scores && i < scores->GetPartScoreCount(); ++i) {
             CScPartScore* partScore = scores->GetPartScoreAt(i);
             if (!partScore)

@@ -139,7 +139,8 @@ TEST_F(AbbreviationCheckTest, ASystemShowingAnotherAbbreviationIsAConflictOfThat
     EXPECT_TRUE(m_score->CheckInstrumentAbbreviations(m_score.get()));
     EXPECT_TRUE(m_score->isScoreHasAbbreviationConflicts());
     EXPECT_EQ(m_score->getConflictingIDs(), QVector<short>{Id(0)});
-    EXPECT_EQ(m_score->getConflictAbbreviations(Id(0)), (QSet<QString>{QStringLiteral("Vl."), QStringLiteral("Vn.")}));
+    EXPECT_EQ(m_score->getConflictAbbreviations(Id(0)),
+              (QSet<QString>{QStringLiteral("Vl."), QStringLiteral("Vn.")}));
     EXPECT_TRUE(m_score->getConflictAbbreviations(Id(1)).isEmpty());
     EXPECT_TRUE(m_score->getDuplicateIDs(QStringLiteral("Vc.")).isEmpty());
     EXPECT_FALSE(m_score->FindAbbreviationConflicts()) << "the quick test reads the staves' own names only";

@@ -1,4 +1,5 @@
 // The check that part scores still mirror their main score, and the removal of those that do not.
+#include "score/root/PartScoreCheck.h"
 #include "ScoreWalksFixture.h"
 #include "foundation/containers/CMPtrArray.h"
 #include "score/connectors/CScTuplet.h"
@@ -9,7 +10,6 @@
 #include "score/parts/CScDefPartScoreList.h"
 #include "score/parts/CScPartScore.h"
 #include "score/parts/CScUsrPartScoreList.h"
-#include "score/root/PartScoreCheck.h"
 #include "score/selection/CScSelect.h"
 
 #include <functional>
@@ -160,7 +160,8 @@ TEST_F(PartScoreCheckTest, WhenEveryPartScoreDiffersAllGoWithTheIdsAndOneUndoBri
     m_main->Undo();
     EXPECT_EQ(PartScoresLeft(), (QVector<CScObject*>{m_parts[0], m_parts[1], m_parts[2], m_parts[3]}));
     EXPECT_EQ(Bar(1, 3)->GetObjectID(), barId);
-    EXPECT_EQ(m_main->GetUsrPartScoreList()->GetPartScoreAt(0), m_parts[3]) << "the user's part score is back";
+    EXPECT_EQ(m_main->GetUsrPartScoreList()->GetPartScoreAt(0), m_parts[3])
+        << "the user's part score is back";
     EXPECT_EQ(Same<CScStem>(m_parts[3], ChordAt(Bar(2, 1), 0))->GetNoteHead(1)->GetMIDIKey(), 90);
 }
 
@@ -220,7 +221,8 @@ TEST_F(PartScoreCheckTest, EachNoteAndHeadFieldIsAFindingOfItsOwn)
         {"key", [](CScStem* c) { c->GetNoteHead(0)->SetMIDIKey(70); }, PartScoreFinding::kMIDIKeys},
         {"sounding length", [](CScStem* c) { c->GetNoteHead(0)->SetRealDurRatio(50); },
          PartScoreFinding::kRealDurations},
-        {"offset", [](CScStem* c) { c->GetNoteHead(0)->SetOffsetTimeRatio(7); }, PartScoreFinding::kOffsetTimes},
+        {"offset", [](CScStem* c) { c->GetNoteHead(0)->SetOffsetTimeRatio(7); },
+         PartScoreFinding::kOffsetTimes},
         {"head type", [](CScStem* c) { c->GetNoteHead(1)->SetHeadType(3); }, PartScoreFinding::kHeadTypes},
         {"velocity", [](CScStem* c) { c->GetNoteHead(1)->SetVelocity(11); }, PartScoreFinding::kVelocities},
         {"release", [](CScStem* c) { c->GetNoteHead(1)->SetRelease(12); }, PartScoreFinding::kReleases},
