@@ -6,7 +6,10 @@
 #include "score/playback/CScPlayOrder.h"
 #include "score/structure/CScPageList.h"
 
+#include <QHash>
 #include <QList>
+#include <QSet>
+#include <QVector>
 #include <QByteArray>
 #include <QPointer>
 #include <QStringList>
@@ -730,4 +733,72 @@ private:
     CMString m_searchLyricString;
     QStringList m_abbreviationNames;
     CScPlayOrder m_playOrder;
+
+public:
+    // ---- Part-score consistency (CScScore_PartScoreCheck.cpp). Part scores mirror the main score's objects
+    // through object ids; these keep that pairing sound.
+    // True when two mirrored objects of one container share an id or a mirrored object has none.
+    bool HasDuplicateObjectIDs() override;
+    // Appends the default and then the user part scores (when a list is given); returns their number.
+    int CollectPartScores(CMPtrArray* list);
+    // Deletes every part score and clears the object ids of the part list. With resetUndo the undo history
+    // goes first and nothing is recorded; otherwise the caller's transaction records it all.
+    void DropPartScores(bool resetUndo);
+    // Compares every part score with this score object by object; true when at least one differs. With fix
+    // the differing ones are deleted (all of them, and the ids cleared, when none is left).
+    bool CheckPartScores(bool fix);
+    void DeletePartScoresNotIn(CMPtrArray* sound);
+    bool HasDuplicatePartOrStaffIDs();
+
+    // ---- Abbreviation check (CScScore_Abbreviations.cpp). Part ids are the parts' own ids.
+    struct AbbreviationConflict
+    {
+        short partID = 0;
+        QSet<QString> abbreviations;
+        bool hasConflict() const { return abbreviations.size() > 1; }
+    };
+    struct DuplicateAbbreviation
+    {
+        QString abbreviation;
+        QVector<short> partIDs;
+    };
+    // Refills the result tables from the score walked (staff names and what the visible system staves
+    // show); one warning line per finding. True when anything was found; a null score changes nothing.
+    bool CheckInstrumentAbbreviations(CScScore* score);
+    // Whether some abbreviation is shared by staves that may not share it (the tables are not touched).
+    bool FindAbbreviationConflicts();
+    // Staves of one part, or neighbouring braced staves of parts of one instrument name, share a name.
+    bool IsSameInstrumentStaves(CScStaff* first, CScStaff* second);
+    bool isScoreHasAbbreviationConflicts() const { return !m_abbreviationConflicts.isEmpty(); }
+    QVector<short> getConflictingIDs() const;
+    QSet<QString> getConflictAbbreviations(short partId) const;
+    QVector<QString> getDuplicateAbbreviations() const;
+    QVector<short> getDuplicateIDs(const QString& abbreviation) const;
+
+    // ---- Diagnostics (CScScore_Diagnostics.cpp).
+    // Prints five connection bytes of every staff to the standard output; the last print's character count.
+    int DumpStaffConnections();
+    // Colours every head of the part list's non-drum staves whose hidden accidental the bar implies otherwise
+    // than the spelling needs, then tells their number in a warning.
+    void CheckAccidentals(CScObject* partList);
+
+    // ---- Texts through the in-place editor (CScScore_Collect.cpp): a text or lyric is loaded into its editor
+    // and committed at once, which writes it back in the current text settings; other kinds open nothing.
+    void PassTextThroughEditor(CScObject* object);
+
+    // ---- Play order and click lookups (CScScore_Lookups.cpp).
+    // The first play position of a column, -1 when none; the column at a play position, -1 outside.
+    int FindPlayOrderIndex(int bar) const { return m_playOrder.GetFirstPositionOf(bar); }
+    int GetPlayOrderBar(int position) const { return m_playOrder.GetColumnAt(position); }
+    // The name shown at the first visible system staff of the staff number, past the first system of the
+    // first page (which shows full names); empty when none.
+    CMString GetShownStaffNameText(int staffNo);
+    // Where the last drag on the score started when no selection item took it.
+    void SetLastClickX(int x) { m_nLastClickX = x; }
+    int GetLastClickX() const { return m_nLastClickX; }
+
+private:
+    QHash<short, AbbreviationConflict> m_abbreviationConflicts;
+    QHash<QString, DuplicateAbbreviation> m_duplicateAbbreviations;
+    int m_nLastClickX = 0;
 };

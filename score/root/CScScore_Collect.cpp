@@ -3,12 +3,14 @@
 #include "score/root/CScScore.h"
 
 #include "score/core/KindCode.h"
+#include "score/selection/CScEdit.h"
 #include "score/selection/CScSelect.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
 #include "score/structure/CScSystemStaff.h"
+#include "score/texts/CScLyricMsg.h"
 #include "score/texts/CScTextMsg.h"
 
 namespace {
@@ -132,4 +134,22 @@ void CScScore::SelectObjectsOfKind(int kind, int textKind)
     CollectObjectsOfKind(kind, textKind, &objects);
     for (CScObject* object : objects)
         select->AddSelectObject(object);
+    // Once for the whole list: what belongs to the added objects is settled after the last of them.
+    if (!objects.isEmpty())
+        select->NormalizeSelection();
 }
+
+void CScScore::PassTextThroughEditor(CScObject* object)
+{
+    CScEdit* edit = GetEdit();
+    if (!edit || !object)
+        return;
+    // Loaded without focus, then committed: the editor writes the text back in the current settings.
+    if (auto* lyric = qobject_cast<CScLyricMsg*>(object))
+        edit->LoadLyricEdit(lyric->GetSuperObjectOfKind(ScKind::kBar), lyric->GetTimePosition(), lyric->GetVerse(),
+                            lyric);
+    else if (object->IsKindOf(ScKind::kText))
+        edit->LoadTextEdit(object, object->GetAbsoluteRect(), object->GetSizePercent());
+    edit->CloseEditWidgets();
+}
+

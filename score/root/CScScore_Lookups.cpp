@@ -11,6 +11,8 @@
 #include "score/staves/CScStaffNameMsg.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
 
 namespace {
 
@@ -152,4 +154,19 @@ void CScScore::ClearAllVoiceInfo()
                 bar->ClearVoiceInfo();
         }
     }
+}
+
+CMString CScScore::GetShownStaffNameText(int staffNo)
+{
+    for (int p = 0; p < GetPageCount(); ++p) {
+        CScPage* page = GetPage(p);
+        for (int s = 0; page && s < page->GetSystemCount(); ++s) {
+            if (p == 0 && s == 0)
+                continue;
+            CScSystem* system = page->GetSystemAt(s);
+            if (CScSystemStaff* shown = system ? system->FindSystemStaffByNo(staffNo, true) : nullptr)
+                return shown->GetStaffNameText();
+        }
+    }
+    return CMString();
 }

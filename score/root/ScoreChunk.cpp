@@ -207,10 +207,7 @@ QVector<CScObjectList*> PartScoreLists(CScScore* score)
 // object ids that paired the main score's objects with theirs are cleared.
 void DiscardPartScoresAfterFailedRead(CScScore* score)
 {
-    for (CScObjectList* list : PartScoreLists(score))
-        list->DeleteAllSubObjects();
-    if (CScPartList* partList = score->GetPartList())
-        partList->RenumberObjectID(0, true);
+    score->DropPartScores(false);
 }
 
 // Reads the objects after the opening. A part-score list that cannot be read costs the part scores, not the

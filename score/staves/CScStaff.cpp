@@ -881,3 +881,14 @@ void CScStaff::CopyData(CScObject* other)
     CScObjectList::CopyData(source);
     RebuildBarArray();
 }
+
+void CScStaff::RenumberObjectID(short id, bool clear)
+{
+    m_pBarList->RenumberObjectID(1, clear);
+    CScObjectList::RenumberObjectID(id, clear);
+}
+
+bool CScStaff::HasDuplicateObjectIDs()
+{
+    return m_pBarList->HasDuplicateObjectIDs() || CScObjectList::HasDuplicateObjectIDs();
+}

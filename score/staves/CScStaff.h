@@ -227,6 +227,9 @@ public:
     bool ReadSubObject(QIODevice* device, int kind, int length, void* context) override;
     bool ReadObject(QIODevice* device, int length, void* context) override;
     void CopyData(CScObject* other) override;
+    // The bars hang on the staff through its bar list, which is no sub-object: both walks take it in.
+    void RenumberObjectID(short id, bool clear) override;
+    bool HasDuplicateObjectIDs() override;
 
 private:
     static int ConnectionProperty(int index);

@@ -1,15 +1,51 @@
 // The score's collectors of objects by kind, which the selection commands and the clean-up passes use.
 #include "ScoreWalksFixture.h"
+#include "score/chordsymbols/CScChordSymbolMsg.h"
+#include "score/core/CScActionManager.h"
 #include "score/core/KindCode.h"
+#include "score/dynamics/CScExpressionMsg.h"
 #include "score/notes/CScRest.h"
 #include "score/notes/CScStem.h"
 #include "score/selection/CScSelect.h"
+#include "score/services/ScEditWidgets.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
+#include "score/texts/CScLyricMsg.h"
 #include "score/texts/CScTextMsg.h"
 
 namespace {
+
+// Editors that log what is asked of them.
+class LoggingEditor : public ScInPlaceEditor
+{
+public:
+    explicit LoggingEditor(QStringList* log) : m_log(log) {}
+    ~LoggingEditor() override { m_log->append(QStringLiteral("closed")); }
+    void CloseEdit() override { m_log->append(QStringLiteral("committed")); }
+
+private:
+    QStringList* m_log;
+};
+
+class LoggingWidgets : public ScEditWidgets
+{
+public:
+    ScInPlaceEditor* OpenEditor(const ScEditorRequest& request) override
+    {
+        if (request.nKind == ScEditorRequest::kLyricStrip)
+            return nullptr;
+        log.append(QStringLiteral("opened %1 at %2 verse %3%4")
+                       .arg(request.nKind)
+                       .arg(request.nTime)
+                       .arg(request.nVerse)
+                       .arg(request.bLoadOnly ? QStringLiteral(" to load") : QString()));
+        requests.append(request);
+        return new LoggingEditor(&log);
+    }
+    QStringList log;
+    QVector<ScEditorRequest> requests;
+};
 
 class CollectByKindTest : public ScoreWalksTest
 {
@@ -122,6 +158,75 @@ TEST_F(CollectByKindTest, SelectingEveryTextTakesEachOnce)
     EXPECT_EQ(select->GetSelectedCount(), 4);
     for (CScObject* text : {m_pageTexts[0], m_pageTexts[1], m_barTexts[0], m_barTexts[1]})
         EXPECT_TRUE(text->IsSelected());
+}
+
+// What the "Select all texts" command does: lyrics, expressions, chord symbols, texts of kinds 0 to 8 and
+// of kind 10, inside one selection transaction, so one undo takes the whole selection back.
+TEST_F(CollectByKindTest, SelectingAllTextsTakesEachOnceInOneStep)
+{
+    CScBar* bar = m_score->GetStaffAt(0)->GetBarAt(0);
+    QList<CScObject*> others;
+    for (CScObject* object : {static_cast<CScObject*>(new CScLyricMsg(bar)),
+                              static_cast<CScObject*>(new CScExpressionMsg(bar)),
+                              static_cast<CScObject*>(new CScChordSymbolMsg(bar))}) {
+        bar->AddSubObject(object);
+        others.append(object);
+    }
+    CScSelect* select = m_score->GetSelect();
+    m_score->GetActionManager()->Reset();
+
+    CMString name(QStringLiteral("select"));
+    ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("OSel"), m_score.get(), &name, true));
+    m_score->SelectObjectsOfKind(ScKind::kLyric, -1);
+    m_score->SelectObjectsOfKind(ScKind::kExpression, -1);
+    m_score->SelectObjectsOfKind(ScKind::kChordSymbol, -1);
+    for (int kind = 0; kind <= 8; ++kind)
+        m_score->SelectObjectsOfKind(ScKind::kText, kind);
+    m_score->SelectObjectsOfKind(ScKind::kText, 10);
+    CScActionProcess::EndProcess(true, m_score.get(), nullptr, false);
+
+    QList<CScObject*> expected = others;
+    expected << m_pageTexts[0] << m_pageTexts[1] << m_barTexts[0] << m_barTexts[1];
+    EXPECT_EQ(select->GetSelectedCount(), expected.size());
+    for (CScObject* object : expected)
+        EXPECT_TRUE(select->IsObjectSelected(object));
+    EXPECT_FALSE(select->IsObjectSelected(m_barTexts[2])) << "a bar text of kind 10 is no page text";
+
+    m_score->Undo();
+    EXPECT_EQ(select->GetSelectedCount(), 0);
+    EXPECT_FALSE(m_score->GetActionManager()->CanUndo());
+}
+
+TEST_F(CollectByKindTest, ATextOrLyricPassesThroughItsEditorAndOtherObjectsDoNot)
+{
+    LoggingWidgets widgets;
+    ScEditWidgets::Register(&widgets);
+    CScBar* bar = m_score->GetStaffAt(0)->GetBarAt(1);
+    auto* lyric = new CScLyricMsg(bar);
+    bar->AddSubObject(lyric);
+    lyric->SetTimePosition(480);
+    lyric->SetVerse(2);
+    auto* expression = new CScExpressionMsg(bar);
+    bar->AddSubObject(expression);
+
+    m_score->PassTextThroughEditor(lyric);
+    ASSERT_EQ(widgets.requests.size(), 1);
+    EXPECT_EQ(widgets.requests[0].pBar, bar);
+    EXPECT_EQ(widgets.requests[0].pObject, lyric);
+    EXPECT_EQ(widgets.log, (QStringList{QStringLiteral("opened 1 at 480 verse 2 to load"),
+                                        QStringLiteral("committed"), QStringLiteral("closed")}));
+
+    widgets.log.clear();
+    m_score->PassTextThroughEditor(m_pageTexts[0]);
+    ASSERT_EQ(widgets.requests.size(), 2);
+    EXPECT_EQ(widgets.requests[1].pObject, m_pageTexts[0]);
+    EXPECT_EQ(widgets.log, (QStringList{QStringLiteral("opened 0 at 0 verse 0 to load"),
+                                        QStringLiteral("committed"), QStringLiteral("closed")}));
+
+    widgets.log.clear();
+    m_score->PassTextThroughEditor(expression);
+    EXPECT_TRUE(widgets.log.isEmpty());
+    ScEditWidgets::Reset();
 }
 
 TEST_F(CollectByKindTest, NothingIsSelectedDuringInPlaceEditing)

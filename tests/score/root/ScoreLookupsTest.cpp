@@ -7,7 +7,10 @@
 #include "score/spacing/CScGuideBar.h"
 #include "score/staves/CScStaff.h"
 #include "score/staves/CScStaffNameMsg.h"
+#include "score/spacing/CScGuideStaff.h"
 #include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
 
 namespace {
 
@@ -92,6 +95,56 @@ TEST_F(ScoreLookupsTest, MergedRestBarsCountOnlyInTheScanLayout)
     EXPECT_EQ(score->CountMergedRestBars(10), 2);
     // Only rests that start before the column count.
     EXPECT_EQ(score->CountMergedRestBars(2), 0);
+}
+
+TEST_F(ScoreLookupsTest, PlayPositionsAndColumnsAnswerEachOtherAndMinusOneOutside)
+{
+    auto score = kit::MakeNewScore({"Oboe"}, 4);
+    CScGuideStaff* guide = score->GetPartList()->GetGuideStaff();
+    guide->GetGuideBarAt(1)->SetRepeatBarLine(1);
+    guide->GetGuideBarAt(2)->SetRepeatBarLine(2);
+    score->GetPlayOrder()->Build(guide, false);
+    ASSERT_EQ(score->GetPlayOrder()->GetEntries(), (std::vector<uint16_t>{0, 1, 2, 1, 2, 3}));
+
+    EXPECT_EQ(score->FindPlayOrderIndex(1), 1);
+    EXPECT_EQ(score->FindPlayOrderIndex(3), 5);
+    EXPECT_EQ(score->FindPlayOrderIndex(4), -1);
+    EXPECT_EQ(score->GetPlayOrderBar(3), 1);
+    EXPECT_EQ(score->GetPlayOrderBar(5), 3);
+    EXPECT_EQ(score->GetPlayOrderBar(-1), -1);
+    EXPECT_EQ(score->GetPlayOrderBar(6), -1);
+    score->GetPlayOrder()->Clear();
+    EXPECT_EQ(score->FindPlayOrderIndex(0), -1);
+}
+
+TEST_F(ScoreLookupsTest, TheShownStaffNamePassesOverTheFirstSystemOfTheScore)
+{
+    auto score = kit::MakeNewScore({"Flute", "Oboe"}, 40);
+    CScPage* first = score->GetPage(0);
+    ASSERT_GT(first->GetSystemCount(), 1) << "the name is looked for in later systems";
+    CScStaff* oboe = score->GetStaffAt(1);
+    const int staffNo = first->GetSystemAt(0)->GetSystemStaffAt(1)->GetStaffNo();
+    ASSERT_EQ(first->GetSystemAt(0)->GetSystemStaffAt(1)->GetStaff(), oboe);
+    if (oboe->GetStaffNameCount() == 0)
+        oboe->AddStaffName(CMString(QStringLiteral("Oboe")), CMString(), CMString(), CMString(), 2, 0,
+                           CMString(QStringLiteral("Ob.")), 0);
+    EXPECT_EQ(QString(score->GetShownStaffNameText(staffNo)), QStringLiteral("Ob."));
+
+    // Hidden everywhere but in the first system, the staff shows no name.
+    for (int p = 0; p < score->GetPageCount(); ++p) {
+        for (int s = 0; s < score->GetPage(p)->GetSystemCount(); ++s) {
+            if (p > 0 || s > 0)
+                score->GetPage(p)->GetSystemAt(s)->GetSystemStaffAt(1)->SetVisible(false);
+        }
+    }
+    EXPECT_TRUE(QString(score->GetShownStaffNameText(staffNo)).isEmpty());
+}
+
+TEST_F(ScoreLookupsTest, TheLastClickIsKeptAsGiven)
+{
+    CScScore score;
+    score.SetLastClickX(-37);
+    EXPECT_EQ(score.GetLastClickX(), -37);
 }
 
 } // namespace
