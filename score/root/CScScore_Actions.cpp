@@ -12,6 +12,7 @@
 #include "score/parts/CScPartList.h"
 #include "score/root/ActionData.h"
 #include "score/root/CScScore.h"
+#include "score/root/SplitStaffRecord.h"
 #include "score/selection/CPtrConvertor.h"
 #include "score/selection/CScClipboard.h"
 #include "score/selection/CScSelect.h"
@@ -401,6 +402,7 @@ const Registration kRegistrations[] = {
     {"AdMl", {PrepareContainerRecord, CompleteCreateCopy, FreeContainerRecord}},
     {"OSst", {PrepareDrops, CompleteDropCopies, FreeDrops}},
     {"Past", {PreparePaste, CompletePaste, FreePaste}},
+    {"SpNo", {PrepareSplitStaffRecord, CompleteSplitStaff, FreeSplitStaffRecord}},
     // Bars, pages, meters, keys and tempi.
     {"AOBE", {nullptr, CompleteAppendBars, nullptr}},
     {"BaLC", {PrepareBarLine, CompleteBarLine, FreeBarLine}},
