@@ -12,6 +12,7 @@
 #include "score/parts/CScPartList.h"
 #include "score/root/ActionData.h"
 #include "score/root/CScScore.h"
+#include "score/root/CurveActions.h"
 #include "score/root/SplitStaffRecord.h"
 #include "score/selection/CPtrConvertor.h"
 #include "score/selection/CScClipboard.h"
@@ -403,6 +404,7 @@ const Registration kRegistrations[] = {
     {"OSst", {PrepareDrops, CompleteDropCopies, FreeDrops}},
     {"Past", {PreparePaste, CompletePaste, FreePaste}},
     {"SpNo", {PrepareSplitStaffRecord, CompleteSplitStaff, FreeSplitStaffRecord}},
+    {"CNSl", {PrepareSlurBetweenNotes, CompleteSlurBetweenNotes, FreeSlurBetweenNotes}},
     // Bars, pages, meters, keys and tempi.
     {"AOBE", {nullptr, CompleteAppendBars, nullptr}},
     {"BaLC", {PrepareBarLine, CompleteBarLine, FreeBarLine}},
