@@ -122,10 +122,15 @@ void CScScore::RepeatInputNote(bool play)
         return;
     const unsigned char currentVoice = GetHeadVoice() ? GetHeadVoice()->GetCurrentVoice() : 0;
     const unsigned char voice = currentVoice == 0 ? 1 : currentVoice;
-    const int caretX = GetCaretTimeSlice(false);
+    const int caretX = PrepareCaretX();
+    const unsigned char savedVoice = cursor->GetVoice();
+    const int savedTime = cursor->GetStoredTimePosition();
+    // The neighbours are those of the voice the chord goes into, whatever voice the cursor last lent.
+    cursor->SetVoice(voice);
     CScObject* previous = nullptr;
     CScObject* next = nullptr;
     bar->FindNeighbourNotes(cursor, caretX, &previous, &next);
+    cursor->SetVoice(savedVoice);
     CScObject* repeated = previous;
     if (!repeated) {
         if (CScBar* before = bar->GetPrevBar()) {
@@ -137,18 +142,23 @@ void CScScore::RepeatInputNote(bool play)
     auto* model = qobject_cast<CScStem*>(repeated);
     if (!model)
         return;
+    QPointer<CScObject> savedParent = cursor->GetSuperObject();
+    const int savedX = cursor->GetBasePosX();
+    const int savedY = cursor->GetBasePosY();
     cursor->SetSuperObject(bar);
     cursor->SetBasePosX(caretX);
     cursor->SetBasePosY(0);
 
     CMString name = LoadTableString(kEditActionNames, kRepeatNoteName);
     const bool opened = CScActionProcess::StartProcess(kActionRepeatNote, this, &name, true);
-    const unsigned char savedVoice = cursor->GetVoice();
-    const int savedTime = cursor->GetStoredTimePosition();
-    if (previous)
-        cursor->SetTimePosition(previous->GetTimePosition() + 1);
-    if (next)
+    // The chord goes right behind the note before (one slice offset on), else just before the note after.
+    const short savedOffset = cursor->GetTimeSliceOffsetX();
+    if (previous) {
+        cursor->SetTimePosition(previous->GetTimePosition());
+        cursor->SetTimeSliceOffsetX(static_cast<short>(previous->GetTimeSliceOffsetX() + 1));
+    } else if (next) {
         cursor->SetTimePosition(next->GetTimePosition() - 1);
+    }
     cursor->SetVoice(voice);
     CScStem* chord = InsertCopyOfChord(bar, cursor, caretX, model);
     CScNoteInsertionRecord record;
@@ -165,9 +175,13 @@ void CScScore::RepeatInputNote(bool play)
     // Closed on every path once opened, also when nothing could be inserted.
     if (opened)
         CScActionProcess::EndProcess(true, bar, chord ? &record : nullptr, true);
-    // The cursor goes back after the step, so its borrowed voice and time are not part of the undo step.
+    // The cursor goes back after the step, so what it lent the step is not part of the undo step.
     cursor->SetVoice(savedVoice);
     cursor->SetTimePosition(savedTime);
+    cursor->SetTimeSliceOffsetX(savedOffset);
+    cursor->SetSuperObject(savedParent.data());
+    cursor->SetBasePosX(savedX);
+    cursor->SetBasePosY(savedY);
     if (chord) {
         bar->SetCaretNote(chord);
         if (play)
