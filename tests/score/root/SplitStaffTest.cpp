@@ -3,6 +3,7 @@
 #include "score/core/CScActionManager.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
+#include "score/parts/CScPartScore.h"
 #include "score/root/SplitStaffRecord.h"
 #include "score/settings/CScScoreHeadVoice.h"
 #include "score/texts/CScTextMsg.h"
@@ -209,6 +210,39 @@ TEST_F(SplitStaffTest, AStaffOutsideAPartChangesNothing)
     score.SplitStaff(&loose, 60, 0, false, false);
     score.SplitStaff(nullptr, 60, 0, false, false);
     EXPECT_EQ(score.GetStaffCount(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SplitStaffTest, TheSplitOfTheDialogsUndoStepReachesThePartScoreOfThatPart)
+{
+    std::unique_ptr<CScScore> main = kit::MakeNewScore({"Piano", "Flute"}, 2);
+    CScBar* bar = main->GetStaffAt(0)->GetBarAt(0);
+    AddKeys(bar, 0, {48, 72});
+    CScScore* piano = main->CreatePartScore(0);
+    CScScore* flute = main->CreatePartScore(1);
+    ASSERT_TRUE(piano && flute);
+    ScSplitStaffRecord record;
+    record.pStaff = main->GetStaffAt(0);
+    record.nSplitKey = 60;
+    CMString name("split");
+    ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("SpNo"), main.get(), &name, true));
+    main->CompleteAction(MakeActionCode("SpNo"), &record);
+    CScActionProcess::EndProcess(true, main.get(), &record, true);
+
+    ASSERT_EQ(main->GetStaffCount(), 3);
+    EXPECT_EQ(Keys(main->GetStaffAt(1)->GetBarAt(0)), (QVector<QVector<int>>{{48}}));
+    ASSERT_EQ(piano->GetStaffCount(), 2) << "the piano's part score splits its own staff";
+    EXPECT_EQ(Keys(piano->GetStaffAt(0)->GetBarAt(0)), (QVector<QVector<int>>{{72}}));
+    EXPECT_EQ(Keys(piano->GetStaffAt(1)->GetBarAt(0)), (QVector<QVector<int>>{{48}}));
+    EXPECT_EQ(flute->GetStaffCount(), 1);
+
+    main->Undo();
+    EXPECT_EQ(main->GetStaffCount(), 2);
+    EXPECT_EQ(piano->GetStaffCount(), 1);
+    EXPECT_EQ(Keys(main->GetStaffAt(0)->GetBarAt(0)), (QVector<QVector<int>>{{48, 72}}));
 }
 
 } // namespace
