@@ -118,6 +118,8 @@ CScSlur* CScScore::CreateSlurBetweenNotes(CScObject* first, CScObject* last)
 CScBaseNote* CScScore::FindNoteNearPoint(CScSystem* system, QPoint point, int direction, int end,
                                          CScObject** head, int voice, CScObject* other)
 {
+    // The nearest head says which note an end of the curve means, whichever side the curve takes and
+    // whichever end it is; the side and the end only decide where on that note the curve is anchored.
     Q_UNUSED(direction);
     Q_UNUSED(end);
     if (head)
@@ -215,10 +217,12 @@ CScBaseTieSlur* CScScore::ConvertCurveToTieOrSlur(CScBezierMsg* curve)
     CScObject* endHeadObject = nullptr;
     const CMPoint s = start - systemPos;
     const CMPoint e = finish - systemPos;
-    CScBaseNote* first = FindNoteNearPoint(system, QPoint(s.x(), s.y()), direction, 1, &startHeadObject, 0, nullptr);
+    CScBaseNote* first =
+        FindNoteNearPoint(system, QPoint(s.x(), s.y()), direction, 1, &startHeadObject, 0, nullptr);
     if (!first)
         return nullptr;
-    CScBaseNote* last = FindNoteNearPoint(system, QPoint(e.x(), e.y()), direction, 2, &endHeadObject, 0, first);
+    CScBaseNote* last =
+        FindNoteNearPoint(system, QPoint(e.x(), e.y()), direction, 2, &endHeadObject, 0, first);
     if (!last || first->GetVoice() != last->GetVoice())
         return nullptr;
 
@@ -278,14 +282,15 @@ void* PrepareSlurBetweenNotes(CScScore* score, int, void* data)
     auto* last = qobject_cast<CScStem*>(FindSameObjectInScore(score, given[1]));
     if (!first || !last)
         return nullptr;
-    return new CScStem*[2]{first, last};
+    return new CScStem* [2] { first, last };
 }
 
 void CompleteSlurBetweenNotes(CScScore* score, int, void* data)
 {
     auto* const* chords = static_cast<CScStem* const*>(data);
     // Chords of another score are no chords of this one: a record that was not mapped here changes nothing.
-    if (!chords || !chords[0] || !chords[1] || chords[0]->GetScore() != score || chords[1]->GetScore() != score)
+    if (!chords || !chords[0] || !chords[1] || chords[0]->GetScore() != score ||
+        chords[1]->GetScore() != score)
         return;
     score->CreateSlurBetweenNotes(chords[0], chords[1]);
 }

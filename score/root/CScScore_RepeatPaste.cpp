@@ -12,8 +12,8 @@
 #include "score/core/KindCode.h"
 #include "score/core/VRObjectClassTable.h"
 #include "score/defaults/CScScoreDefNoteSpace.h"
-#include "score/notemarks/CScNoteMarkMsg.h"
 #include "score/fonts/CScKayFontCode.h"
+#include "score/notemarks/CScNoteMarkMsg.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
 #include "score/selection/CScClipboard.h"
@@ -218,7 +218,8 @@ bool CScScore::PasteAtMousePoint(CMDC* dc, QPoint* point, int modifiers)
     }
     CScBar* caretBar = GetSettedCaretBar();
     CScStaff* staff = caretBar ? caretBar->GetStaff() : nullptr;
-    const QSet<CScStem*> before = m_bShouldElaborate && staff ? ChordsFrom(staff->GetBarAt(0)) : QSet<CScStem*>();
+    const QSet<CScStem*> before =
+        m_bShouldElaborate && staff ? ChordsFrom(staff->GetBarAt(0)) : QSet<CScStem*>();
     // With nothing selected and nothing copied the user's clipboard holds what is pasted.
     m_bPastedByMiddleButton = true;
     if (m_bRepeatSeriesCopied)
@@ -258,8 +259,8 @@ bool CScScore::MovePastedChordsToPoint(CMDC* dc, QPoint* point, int modifiers)
     CMFont font;
     QFont oldFont;
     if (dc) {
-        const int staffHeight = GetHeadSize() ? GetHeadSize()->GetStaffHeightPt()
-                                              : CScScoreHeadSize::kDefaultStaffHeightPt;
+        const int staffHeight =
+            GetHeadSize() ? GetHeadSize()->GetStaffHeightPt() : CScScoreHeadSize::kDefaultStaffHeightPt;
         font.SetFontForDC(CScKayFontCode::GetInstance()->GetMusicFontName(), 4 * staffHeight, dc, 0);
         oldFont = *dc->SelectFont(&font);
     }
@@ -274,7 +275,8 @@ bool CScScore::MovePastedChordsToPoint(CMDC* dc, QPoint* point, int modifiers)
         // from the staff's bottom line.
         const short y = static_cast<short>(local.y());
         const int size = std::max(2, chord->GetStaffSize());
-        const short step = static_cast<short>(y < 0 ? (y - size / 4) / (size / 2) : (y + size / 4) / (size / 2));
+        const short step =
+            static_cast<short>(y < 0 ? (y - size / 4) / (size / 2) : (y + size / 4) / (size / 2));
         const int target = step * size / 2;
         const int firstY = first->GetPosY();
         for (CScNoteHead* head = first; head; head = head->GetNextNoteHead()) {

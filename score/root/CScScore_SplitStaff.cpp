@@ -60,7 +60,8 @@ void RecomputeStem(CScStem* chord)
         chord->ApplyAutoDirection();
 }
 
-// The source staff keeps what is not moved: the chords of the voices not in the mask, the heads above the key.
+// The source staff keeps what is not moved: the chords of the voices not in the mask, the heads above the
+// key.
 bool ThinSourceBar(CScBar* bar, unsigned char splitKey, int voiceMask)
 {
     QVector<CScStem*> chords;
@@ -105,8 +106,8 @@ bool ThinTargetBar(CScBar* bar, unsigned char splitKey, int voiceMask)
                     continue;
                 }
             } else {
-                const HeadsDeleted result =
-                    DeleteHeads(chord, [splitKey](CScNoteHead* head) { return head->GetMIDIKey() > splitKey; });
+                const HeadsDeleted result = DeleteHeads(
+                    chord, [splitKey](CScNoteHead* head) { return head->GetMIDIKey() > splitKey; });
                 notesDeleted = notesDeleted || result != HeadsDeleted::kNone;
                 if (result == HeadsDeleted::kChord)
                     continue;
@@ -189,8 +190,8 @@ void CompleteSplitStaff(CScScore* score, int, void* data)
     // A staff of another score is no staff of this one: a record that was not mapped here changes nothing.
     if (!record || !record->pStaff || record->pStaff->GetSuperObjectOfKind(ScKind::kScore) != score)
         return;
-    score->SplitStaff(record->pStaff, static_cast<unsigned char>(record->nSplitKey & 0xFF), record->nVoiceMask,
-                      record->bCreatePianoStaff != 0, record->bCopyOnly != 0);
+    score->SplitStaff(record->pStaff, static_cast<unsigned char>(record->nSplitKey & 0xFF),
+                      record->nVoiceMask, record->bCreatePianoStaff != 0, record->bCopyOnly != 0);
 }
 
 void FreeSplitStaffRecord(CScScore*, int, void* data)

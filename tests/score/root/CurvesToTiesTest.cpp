@@ -1,12 +1,12 @@
 // Slurs and ties made from two chords and from free curves drawn over the notes.
 #include "../notes/NotesFixture.h"
 
+#include "score/barsymbols/CScMultiNodeList.h"
 #include "score/connectors/CScSlur.h"
 #include "score/connectors/CScTie.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
 #include "score/graphics/CScBezierMsg.h"
-#include "score/barsymbols/CScMultiNodeList.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartScore.h"
 #include "score/structure/CScPage.h"
@@ -43,7 +43,8 @@ protected:
     // From just right of one head to just left of another, as a user draws it.
     CScBezierMsg* CurveBetween(CScNoteHead* a, CScNoteHead* b, int rise = -40)
     {
-        return Curve(a->GetSuperBar(), HeadOnPage(a) + CMPoint(30, -10), HeadOnPage(b) + CMPoint(-10, -10), rise);
+        return Curve(a->GetSuperBar(), HeadOnPage(a) + CMPoint(30, -10), HeadOnPage(b) + CMPoint(-10, -10),
+                     rise);
     }
     template <class T> int CountOf()
     {
@@ -79,8 +80,8 @@ TEST_F(CurvesToTiesTest, ASlurBetweenTwoChordsJoinsThemInTheirPartAndNeedsBoth)
 struct CurveCase
 {
     const char* name;
-    int endStep;          // the step of the second chord
-    bool tie;             // a tie rather than a slur
+    int endStep; // the step of the second chord
+    bool tie;    // a tie rather than a slur
 };
 
 TEST_F(CurvesToTiesTest, ACurveToTheSamePitchInTheNextChordBecomesATieToAnotherPitchASlur)
@@ -96,7 +97,8 @@ TEST_F(CurvesToTiesTest, ACurveToTheSamePitchInTheNextChordBecomesATieToAnotherP
         SCOPED_TRACE(test.name);
         CScStem* a = AddChord(Bar(i), 0, 3, {40});
         CScStem* b = AddChord(Bar(i), 480, 3, {test.endStep});
-        CScBaseTieSlur* made = score.ConvertCurveToTieOrSlur(CurveBetween(a->GetFirstNoteHead(), b->GetFirstNoteHead()));
+        CScBaseTieSlur* made =
+            score.ConvertCurveToTieOrSlur(CurveBetween(a->GetFirstNoteHead(), b->GetFirstNoteHead()));
         ASSERT_NE(made, nullptr);
         if (test.tie) {
             auto* tie = qobject_cast<CScTie*>(made);
@@ -122,7 +124,8 @@ TEST_F(CurvesToTiesTest, ACurveOverAnExistingTieReusesIt)
     CScStem* b = AddChord(Bar(0), 480, 3, {40});
     CScTie* existing = a->GetFirstNoteHead()->ToggleTieToNext(false);
     ASSERT_NE(existing, nullptr);
-    EXPECT_EQ(score.ConvertCurveToTieOrSlur(CurveBetween(a->GetFirstNoteHead(), b->GetFirstNoteHead())), existing);
+    EXPECT_EQ(score.ConvertCurveToTieOrSlur(CurveBetween(a->GetFirstNoteHead(), b->GetFirstNoteHead())),
+              existing);
     EXPECT_EQ(CountOf<CScTie>(), 1);
 }
 
@@ -195,10 +198,11 @@ TEST_F(CurvesToTiesTest, APointOutsideTheBarsSnapsToTheSystemsFirstOrLastBar)
     const int y = HeadOnPage(first->GetFirstNoteHead()).y();
     const CMPoint systemPos = System()->GetOffsetPoint();
     CScObject* head = nullptr;
-    EXPECT_EQ(score.FindNoteNearPoint(System(), QPoint(-200, y - systemPos.y()), 1, 1, &head, 0, nullptr), first);
+    EXPECT_EQ(score.FindNoteNearPoint(System(), QPoint(-200, y - systemPos.y()), 1, 1, &head, 0, nullptr),
+              first);
     EXPECT_EQ(head, first->GetFirstNoteHead());
-    EXPECT_EQ(score.FindNoteNearPoint(System(), QPoint(System()->GetWidth() + 300, y - systemPos.y()), 1, 2, &head,
-                                      0, nullptr),
+    EXPECT_EQ(score.FindNoteNearPoint(System(), QPoint(System()->GetWidth() + 300, y - systemPos.y()), 1, 2,
+                                      &head, 0, nullptr),
               last);
     EXPECT_EQ(head, last->GetFirstNoteHead());
 }
@@ -214,8 +218,10 @@ TEST_F(CurvesToTiesTest, TheNoteSearchSkipsTheNoteFoundAlreadyAndStaysInItsStaff
     EXPECT_EQ(score.FindNoteNearPoint(System(), atA, 1, 2, &head, 0, a), b) << "a itself is never the answer";
     const QPoint atBelow = InSystem(HeadOnPage(below->GetFirstNoteHead()));
     EXPECT_EQ(score.FindNoteNearPoint(System(), atBelow, 1, 1, &head, 0, nullptr), below);
-    EXPECT_EQ(score.FindNoteNearPoint(System(), atBelow, 1, 2, &head, 0, a), b) << "only a's staff is searched";
-    EXPECT_EQ(score.FindNoteNearPoint(System(), atBelow, 1, 1, &head, 2, nullptr), nullptr) << "no voice 2 here";
+    EXPECT_EQ(score.FindNoteNearPoint(System(), atBelow, 1, 2, &head, 0, a), b)
+        << "only a's staff is searched";
+    EXPECT_EQ(score.FindNoteNearPoint(System(), atBelow, 1, 1, &head, 2, nullptr), nullptr)
+        << "no voice 2 here";
     EXPECT_EQ(head, nullptr);
 }
 
@@ -275,7 +281,8 @@ TEST_F(CurvesInTwoSystemsTest, APointBetweenShownColumnsFindsTheNearestColumnOfI
                          (wanted->GetFirstNoteHead()->GetViewPos() - firstOfSecond->GetAbsolutePos());
     const CMPoint inSystem = head - second->GetOffsetPoint();
     CScObject* found = nullptr;
-    EXPECT_EQ(score.FindNoteNearPoint(second, QPoint(shift / 2, inSystem.y()), 1, 1, &found, 0, nullptr), wanted);
+    EXPECT_EQ(score.FindNoteNearPoint(second, QPoint(shift / 2, inSystem.y()), 1, 1, &found, 0, nullptr),
+              wanted);
     EXPECT_EQ(found, wanted->GetFirstNoteHead());
 }
 

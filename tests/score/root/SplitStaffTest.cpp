@@ -97,7 +97,8 @@ TEST_F(SplitStaffTest, SplittingByPitchKeepsTheHeadsAboveTheKeyAndMovesTheOthers
         ASSERT_EQ(fresh.GetStaffCount(), 2);
         EXPECT_EQ(fresh.GetStaffAt(0), source) << "the source stays on top";
         EXPECT_EQ(fresh.GetStaffAt(1)->GetPart(), source->GetPart()) << "the new staff is of the same part";
-        EXPECT_EQ(Keys(source->GetBarAt(0)), test.above) << test.chord.size() << " heads from " << test.chord[0];
+        EXPECT_EQ(Keys(source->GetBarAt(0)), test.above)
+            << test.chord.size() << " heads from " << test.chord[0];
         EXPECT_EQ(Keys(fresh.GetStaffAt(1)->GetBarAt(0)), test.below) << test.chord[0];
     }
 }
