@@ -284,6 +284,9 @@ bool CScScore::MovePastedChordsToPoint(CMDC* dc, QPoint* point, int modifiers)
             const short diat = CScNoteHead::CalcDiatAtPosY(bar, static_cast<short>(local.x()), headY);
             head->SetDiatWithTranspose(diat);
             head->SetViewVarietyKind(0);
+            // The new step sounds as the key and the accidentals before it say (a drum staff's map names
+            // the instrument); the old key would play the pitch the chord was copied from.
+            head->UpdateMIDIKey();
             head->UpdatePosY(false, false, false);
         }
         chord->ApplyAutoDirection();
