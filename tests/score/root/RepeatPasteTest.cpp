@@ -134,6 +134,31 @@ TEST_F(RepeatPasteTest, AForeignOrTruncatedClipboardEntryChangesNothing)
     }
 }
 
+TEST_F(RepeatPasteTest, ARepeatOfSelectedHeadsCopiesTheirChordsBehindThem)
+{
+    CScStem* chord = AddChord(Bar(0), 0, {30, 32});
+    SelectObjects({chord->GetNoteHead(1)});
+    score->RepeatInputNote(false);
+    score->RepeatInputNote(false);
+    const int step = chord->GetFirstNoteHead()->GetDiat();
+    EXPECT_EQ(Chords(Bar(0)), (QVector<QPair<int, int>>{{0, step}, {kQuarter, step}, {2 * kQuarter, step}}))
+        << "each press pastes behind the copy before";
+    auto* copy = qobject_cast<CScStem*>(Bar(0)->GetFirstNote()->GetNextObject());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetNoteHeadCount(), 2) << "the whole chord, not the head alone";
+}
+
+TEST_F(RepeatPasteTest, RepeatsOfANoteRunOnIntoTheBarsAfterAndAppendOneAtTheEnd)
+{
+    CScStem* chord = AddChord(Bar(7), 3 * kQuarter, {35});
+    SelectObjects({chord});
+    for (int press = 0; press < 3; ++press)
+        score->RepeatInputNote(false);
+    EXPECT_EQ(score->GetBarCount(), 9);
+    EXPECT_EQ(Chords(Bar(7)), (QVector<QPair<int, int>>{{3 * kQuarter, 35}}));
+    EXPECT_EQ(Chords(Bar(8)), (QVector<QPair<int, int>>{{0, 35}, {kQuarter, 35}, {2 * kQuarter, 35}}));
+}
+
 TEST_F(RepeatPasteTest, ASelectionOfMarksOnlyIsClearedAndNothingIsPasted)
 {
     CScStem* chord = AddChord(Bar(0), 0, {33});
