@@ -666,7 +666,8 @@ public:
     // bars; by pitch (voiceMask 0) the heads at or below splitKey (MIDI key) move to it, by voice the chords
     // of every voice v whose bit v - 1 is set. With copyOnly the source keeps all its notes. Runs inside the
     // caller's transaction.
-    void SplitStaff(CScStaff* staff, unsigned char splitKey, int voiceMask, bool createPianoStaff, bool copyOnly);
+    void SplitStaff(CScStaff* staff, unsigned char splitKey, int voiceMask, bool createPianoStaff,
+                    bool copyOnly);
 
     // ---- Slurs and ties from notes and drawn curves (CScScore_CurvesToTies.cpp).
     // A slur in the first chord's part between two chords; null when a chord is missing.

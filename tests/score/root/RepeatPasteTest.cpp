@@ -290,7 +290,8 @@ TEST_F(RepeatPasteTest, APasteAtAPointMovesASingleChordToTheLineUnderThePointer)
     const int expected = CScNoteHead::CalcDiatAtPosY(target, 60, -4 * half);
     EXPECT_EQ(copy->GetFirstNoteHead()->GetDiat(), expected);
     EXPECT_NE(expected, 30) << "the fixture must move the chord";
-    EXPECT_EQ(copy->GetFirstNoteHead()->GetMIDIKey(), CScNoteHead::CalcMIDIKeyOf(static_cast<short>(expected), 0))
+    EXPECT_EQ(copy->GetFirstNoteHead()->GetMIDIKey(),
+              CScNoteHead::CalcMIDIKeyOf(static_cast<short>(expected), 0))
         << "the moved head sounds its new step in C major";
     EXPECT_TRUE(copy->GetFlag(CScBaseNote::kFlag10)) << "Control with flag 11 marks the pasted chord";
     EXPECT_EQ(score->GetShouldElaborateMovedStem()->GetSize(), 0) << "emptied after the move";
