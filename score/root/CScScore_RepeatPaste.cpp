@@ -51,6 +51,8 @@ QSet<CScStem*> ChordsFrom(CScBar* bar)
 constexpr int kEditActionNames = 4;
 constexpr int kRepeatNoteName = 12;
 constexpr int kActionRepeatNote = MakeActionCode("SRIN");
+constexpr int kActionMovePasted = MakeActionCode("MvPC");
+constexpr int kPasteName = 197;
 
 // A chord made from the input cursor at x, with copies of the model chord's heads (their spellings kept)
 // and marks, stemmed as the model is.
@@ -265,6 +267,10 @@ bool CScScore::MovePastedChordsToPoint(CMDC* dc, QPoint* point, int modifiers)
         oldFont = *dc->SelectFont(&font);
     }
     const bool control = (modifiers & Qt::ControlModifier) != 0;
+    // The move is an undo step of its own after the paste's: outside a transaction the new pitches would
+    // be lost to the first undo and redo of the paste.
+    CMString name = LoadTableString(kEditActionNames, kPasteName);
+    const bool opened = CScActionProcess::StartProcess(kActionMovePasted, this, &name, true);
     for (int i = 0; i < chords->GetSize(); ++i) {
         auto* chord = qobject_cast<CScStem*>(static_cast<CScObject*>(chords->GetAt(i)));
         CScNoteHead* first = chord ? chord->GetFirstNoteHead() : nullptr;
@@ -294,6 +300,8 @@ bool CScScore::MovePastedChordsToPoint(CMDC* dc, QPoint* point, int modifiers)
         chord->ResetCachedRect();
         chord->Invalidate();
     }
+    if (opened)
+        CScActionProcess::EndProcess(false, nullptr, nullptr, false);
     if (dc)
         dc->SelectFont(&oldFont);
     return true;

@@ -296,6 +296,17 @@ TEST_F(RepeatPasteTest, APasteAtAPointMovesASingleChordToTheLineUnderThePointer)
     EXPECT_TRUE(copy->GetFlag(CScBaseNote::kFlag10)) << "Control with flag 11 marks the pasted chord";
     EXPECT_EQ(score->GetShouldElaborateMovedStem()->GetSize(), 0) << "emptied after the move";
     EXPECT_EQ(Chords(Bar(0)), (QVector<QPair<int, int>>{{0, 30}})) << "the original stays";
+
+    // Two undo steps: the move, then the paste.
+    score->Undo();
+    ASSERT_EQ(Chords(target).size(), 1);
+    EXPECT_EQ(Chords(target)[0].second, 30);
+    score->Undo();
+    EXPECT_TRUE(Chords(target).isEmpty());
+    score->Redo();
+    score->Redo();
+    ASSERT_EQ(Chords(target).size(), 1);
+    EXPECT_EQ(Chords(target)[0].second, expected) << "redo brings the moved pitch back";
 }
 
 TEST_F(RepeatPasteTest, APasteAtAPointIsRefusedDuringNoteInputAndForMarksOnly)
