@@ -160,10 +160,12 @@ void CScScore::SplitStaff(CScStaff* staff, unsigned char splitKey, int voiceMask
             target->ClearVoices(0, true);
     }
 
+    // The type first: a change of type puts the clef for a new score on every bar, which would turn the
+    // moved notes of a bass staff into treble notes. A staff type of fixed clef has that clef in its bars.
+    if (!createPianoStaff && newStaff->GetStaffType() != staff->GetStaffType())
+        newStaff->ChangeStaffType(staff->GetStaffType(), true);
     if (CScBar* first = staff->GetBarAt(0))
         newStaff->SetAllClefs(first->GetClefType());
-    if (!createPianoStaff)
-        newStaff->ChangeStaffType(staff->GetStaffType(), true);
     for (int i = 0; i < partList->GetStaffCount(); ++i) {
         if (CScStaff* each = partList->GetStaffAt(i))
             each->RepairConnections();

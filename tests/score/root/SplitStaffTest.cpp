@@ -119,6 +119,22 @@ TEST_F(SplitStaffTest, EveryBarIsSplitAndTheNewStaffTakesTheSourcesClefAndType)
     EXPECT_EQ(Staff(1)->GetStaffType(), Staff(0)->GetStaffType());
 }
 
+TEST_F(SplitStaffTest, TheNewStaffTakesTheSourcesTypeAndStillItsBassClef)
+{
+    // A staff type other than the new staff's own, with no clef of its own: the change of type must not
+    // put the treble clef of a new score over the source's bass clef.
+    Staff(0)->SetStaffType(CScStaff::kTypeNormal2, false);
+    for (int b = 0; b < 2; ++b)
+        Bar(0, b)->SetClefType(2);
+    AddKeys(Bar(0, 0), 0, {40, 64});
+    score.SplitStaff(Staff(0), 60, 0, false, false);
+    ASSERT_EQ(score.GetStaffCount(), 2);
+    EXPECT_EQ(Bar(1, 0)->GetClefType(), 2);
+    EXPECT_EQ(Bar(1, 1)->GetClefType(), 2);
+    EXPECT_EQ(Staff(1)->GetStaffType(), CScStaff::kTypeNormal2);
+    EXPECT_EQ(Keys(Bar(1, 0)), (QVector<QVector<int>>{{40}}));
+}
+
 TEST_F(SplitStaffTest, KeptChordsOfBothStavesGetAFreshStemDirection)
 {
     // A wide chord stems up for its low head; split, the high head alone stems down and the low one up.
