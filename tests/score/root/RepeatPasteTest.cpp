@@ -258,6 +258,17 @@ TEST_F(RepeatDuringInputTest, AtABarsStartTheLastChordOfTheBarBeforeIsRepeatedBu
     EXPECT_EQ(Undo()->GetActionCount(), steps);
 }
 
+TEST_F(RepeatDuringInputTest, BehindAFullLastBarABarIsAppendedAndTheLastChordRepeatedInIt)
+{
+    score->SetCaretBarAndTime(Bar(7), 0);
+    for (int key : {60, 62, 64, 65})
+        Type({key});
+    score->RepeatInputNote(false);
+    EXPECT_EQ(score->GetBarCount(), 9);
+    EXPECT_EQ(Keys(Bar(8)), (QVector<QVector<int>>{{65}}));
+    EXPECT_EQ(Keys(part->GetStaffAt(0)->GetBarAt(8)), (QVector<QVector<int>>{{65}}));
+}
+
 TEST_F(RepeatDuringInputTest, AtTheScoresFirstBarWithNothingBeforeTheCaretNothingHappens)
 {
     score->SetCaretBarAndTime(Bar(0), 0);
