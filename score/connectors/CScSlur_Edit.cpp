@@ -215,10 +215,11 @@ bool CScSlur::MouseDown(CMDC* dc, QPoint* point, int modifiers)
     if (IsValidToolEnd(chord)) {
         CMString name = LoadTableString(4, 120);
         const bool opened = CScActionProcess::StartProcess(MakeActionCode("CNSl"), score, &name, true);
-        score->AddSlur(start, chord);
+        score->CreateSlurBetweenNotes(start, chord);
         CScStem* chords[2] = {start, chord};
+        // Each score of the family makes the slur between its own copies of the chords.
         if (opened)
-            CScActionProcess::EndProcess(true, score, chords, false);
+            CScActionProcess::EndProcess(true, score, chords, true);
     }
     m_pStartStem = nullptr;
     start->Invalidate();

@@ -47,6 +47,8 @@ class CScScoreHeadView;
 class CScScoreHeadVoice;
 class CScSelect;
 class CScSlur;
+class CScBaseTieSlur;
+class CScBezierMsg;
 class CScStaff;
 class CScStem;
 class CScSystem;
@@ -666,6 +668,40 @@ public:
     // first never meets changes nothing.
     void SetStaffGroupRange(CScStaff* first, CScStaff* last, int type);
 
+    // ---- Splitting a staff (CScScore_SplitStaff.cpp). A new staff below the given one takes a copy of its
+    // bars; by pitch (voiceMask 0) the heads at or below splitKey (MIDI key) move to it, by voice the chords
+    // of every voice v whose bit v - 1 is set. With copyOnly the source keeps all its notes. Runs inside the
+    // caller's transaction.
+    void SplitStaff(CScStaff* staff, unsigned char splitKey, int voiceMask, bool createPianoStaff,
+                    bool copyOnly);
+
+    // ---- Slurs and ties from notes and drawn curves (CScScore_CurvesToTies.cpp).
+    // A slur in the first chord's part between two chords; null when a chord is missing.
+    CScSlur* CreateSlurBetweenNotes(CScObject* first, CScObject* last);
+    // A free curve drawn on a page becomes a tie (both ends on one pitch in neighbouring chords) or a slur
+    // between the notes nearest its ends, keeping the drawn shape; null when nothing was made. The curve
+    // itself stays.
+    CScBaseTieSlur* ConvertCurveToTieOrSlur(CScBezierMsg* curve);
+    // The note nearest a point relative to the system (end 1 start, 2 end of a curve of direction 1 up or 2
+    // down), its head in head; voice 0 any, other a note found already (only its staff is searched then, and
+    // it is never the answer). A point left of the first bar takes the first bar, one beyond the system's
+    // width the last, one between visible columns the nearest column.
+    CScBaseNote* FindNoteNearPoint(CScSystem* system, QPoint point, int direction, int end, CScObject** head,
+                                   int voice, CScObject* other);
+
+    // ---- The repeat key and the paste at a mouse point (CScScore_RepeatPaste.cpp).
+    // During note input the chord before the caret is entered once more at the caret; otherwise the
+    // selection is pasted after the copy pasted last (the first press copies it; with nothing selected and
+    // nothing copied the system clipboard's entry is pasted). Nothing in the scan layout.
+    void RepeatInputNote(bool play);
+    // Moves the caret to the point (logical units, 15 to the right of where the copy goes), pastes the
+    // selection there and, when it was a single chord, moves the pasted chord to the pitch under the point.
+    // False in edit status or when the selection held nothing but marks.
+    virtual bool PasteAtMousePoint(CMDC* dc, QPoint* point, int modifiers);
+    bool MovePastedChordsToPoint(CMDC* dc, QPoint* point, int modifiers);
+    // The chords a paste at a point collected for moving (entries not owned).
+    CMPtrArray* GetShouldElaborateMovedStem();
+
 signals:
     void caretBarChanged(int nIndex);
     void firstTempoBarChanged(int nTempo);
@@ -729,6 +765,7 @@ private:
     bool m_bRepeatSeriesCopied = false;
     QByteArray m_repeatPayload;
     std::unique_ptr<CScClipboard> m_pClipboard;
+    std::unique_ptr<CMPtrArray> m_pElaborateMovedStems;
     bool m_bRehearsalMarkUseLetters = false;
     CMString m_searchLyricString;
     QStringList m_abbreviationNames;

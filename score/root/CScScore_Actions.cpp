@@ -14,6 +14,8 @@
 #include "score/root/ActionData.h"
 #include "score/root/ActionTranslations.h"
 #include "score/root/CScScore.h"
+#include "score/root/CurveActions.h"
+#include "score/root/SplitStaffRecord.h"
 #include "score/selection/CPtrConvertor.h"
 #include "score/selection/CScClipboard.h"
 #include "score/selection/CScSelect.h"
@@ -412,6 +414,8 @@ const Registration kRegistrations[] = {
     {"AdMl", {PrepareContainerRecord, CompleteCreateCopy, FreeContainerRecord}},
     {"OSst", {PrepareDrops, CompleteDropCopies, FreeDrops}},
     {"Past", {PreparePaste, CompletePaste, FreePaste}},
+    {"SpNo", {PrepareSplitStaffRecord, CompleteSplitStaff, FreeSplitStaffRecord}},
+    {"CNSl", {PrepareSlurBetweenNotes, CompleteSlurBetweenNotes, FreeSlurBetweenNotes}},
     // Bars, pages, meters, keys and tempi.
     {"AOBE", {nullptr, CompleteAppendBars, nullptr}},
     {"BaLC", {PrepareBarLine, CompleteBarLine, FreeBarLine}},

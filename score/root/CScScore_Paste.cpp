@@ -30,9 +30,15 @@ void CScScore::RepeatPaste()
     if (!select)
         return;
     CScClipboard* clipboard = GetClipboard();
+    if (!m_bRepeatSeriesCopied && !select->IsAnySelected()) {
+        // Nothing copied and nothing to copy: the entry on the user's clipboard is repeated; the reader
+        // refuses one that is not ours or not whole.
+        m_bPastedByRKey = true;
+        clipboard->Paste(false);
+        m_bPastedByRKey = false;
+        return;
+    }
     if (!m_bRepeatSeriesCopied) {
-        if (!select->IsAnySelected())
-            return;
         // A single selected note (or head of one) is worked out again after each paste.
         const QVector<CScSelectItem*> items = select->GetItems();
         m_bShouldElaborate = select->IsObjectSelectMode() && items.size() == 1 &&

@@ -70,6 +70,24 @@ int ColumnLength(CScBar* bar)
     return filled > 0 ? filled : column->GetBarDuration();
 }
 
+// Ticks from the copy's start to the end of its latest object (grace notes take no time).
+int CopiedSpan(CScScore* temp)
+{
+    CScPartList* tempParts = temp->GetPartList();
+    int end = 0;
+    for (int s = 0; s < tempParts->GetStaffCount(); ++s) {
+        CScBar* bar = tempParts->GetStaffAt(s)->GetBarAt(0);
+        for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+            int objectEnd = sub->GetStoredTimePosition();
+            auto* note = qobject_cast<CScBaseNote*>(sub);
+            if (note && !note->IsGrace())
+                objectEnd += note->GetDuration(true);
+            end = std::max(end, objectEnd);
+        }
+    }
+    return end;
+}
+
 bool IsInOssia(CScBar* bar)
 {
     CScObject* system = bar ? bar->GetSuperObjectOfKind(ScKind::kSystem) : nullptr;
@@ -389,6 +407,10 @@ int CScClipboard::GetBarsNeededForObjects(CScScore* temp, bool atCaret)
     int time = 0;
     if (m_pScore->GetPastedStateByRKey() && m_pScore->GetPastedStateByFirstRKey()) {
         target = GetFirstRepeatTargetForObjects(atCaret, &time);
+    } else if (m_pScore->GetPastedStateByRKey() && m_pScore->GetNextPastedBar()) {
+        // A later repeat goes where the previous one ended.
+        target = m_pScore->GetNextPastedBar();
+        time = m_pScore->GetLastBarsInSelectedRange();
     } else if (m_pScore->GetPastedStateByMiddelButton()) {
         target = GetTargetBar(true);
         time = GetPasteTime(true);
@@ -398,18 +420,7 @@ int CScClipboard::GetBarsNeededForObjects(CScScore* temp, bool atCaret)
     }
     if (!target || IsInOssia(target))
         return 0;
-    int end = 0;
-    for (int s = 0; s < tempParts->GetStaffCount(); ++s) {
-        CScBar* bar = tempParts->GetStaffAt(s)->GetBarAt(0);
-        for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
-            int objectEnd = sub->GetStoredTimePosition();
-            auto* note = qobject_cast<CScBaseNote*>(sub);
-            if (note && !note->IsGrace())
-                objectEnd += note->GetDuration(true);
-            end = std::max(end, objectEnd);
-        }
-    }
-    int remainder = end + time;
+    int remainder = CopiedSpan(temp) + time;
     CScBar* bar = target;
     CScBar* reached = target;
     while (bar) {
@@ -590,8 +601,18 @@ void CScClipboard::PasteObjects(CScScore* temp, bool atCaret)
                 greatestBar = std::max(greatestBar, last->GetColumnBarNo());
             AddPasteRecord(0, source, destination, barNo, time, m_nContentFlag != 0, voiceOnly, false, &created);
         }
-        if (repeat && targetStaff && greatestBar >= 0)
-            m_pScore->SetNextPastedBar(targetStaff->GetBarAt(greatestBar));
+        if (repeat && targetStaff && greatestBar >= 0) {
+            // The next copy starts where this one ends: its start moved on by the copied notes' span,
+            // counted over the bars as the notes flowed into them.
+            int next = time + CopiedSpan(temp);
+            CScBar* bar = target;
+            while (bar->GetNominalDuration() > 0 && next >= bar->GetNominalDuration() && bar->GetNextBar()) {
+                next -= bar->GetNominalDuration();
+                bar = bar->GetNextBar();
+            }
+            m_pScore->SetNextPastedBar(bar);
+            m_pScore->SetLastBarsInSelectedRange(next);
+        }
     }
     PastePageObjects(temp, page, false);
     if (atCaret) {

@@ -236,7 +236,8 @@ void CScBar::SetCaretNote(CScBaseNote* note)
 
 void* CScBar::PrepareActionData(int code, void* data)
 {
-    if (code != MakeActionCode("StIN") && code != MakeActionCode("StIR"))
+    // The repeat key's step ("SRIN") carries the same record as a typed chord.
+    if (code != MakeActionCode("StIN") && code != MakeActionCode("StIR") && code != MakeActionCode("SRIN"))
         return CScObjectList::PrepareActionData(code, data);
     const auto* given = static_cast<const CScNoteInsertionRecord*>(data);
     if (!given)
@@ -250,7 +251,7 @@ void* CScBar::PrepareActionData(int code, void* data)
 
 void CScBar::CompleteAction(int code, void* data)
 {
-    const bool chordStep = code == MakeActionCode("StIN");
+    const bool chordStep = code == MakeActionCode("StIN") || code == MakeActionCode("SRIN");
     if (!chordStep && code != MakeActionCode("StIR")) {
         CScObjectList::CompleteAction(code, data);
         return;
@@ -308,7 +309,7 @@ void CScBar::CompleteAction(int code, void* data)
 
 void CScBar::FreeActionData(int code, void* data)
 {
-    if (code == MakeActionCode("StIN") || code == MakeActionCode("StIR")) {
+    if (code == MakeActionCode("StIN") || code == MakeActionCode("StIR") || code == MakeActionCode("SRIN")) {
         delete static_cast<CScNoteInsertionRecord*>(data);
         return;
     }
