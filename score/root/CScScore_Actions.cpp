@@ -12,6 +12,7 @@
 #include "score/parts/CScPartList.h"
 #include "score/root/ActionData.h"
 #include "score/root/CScScore.h"
+#include "score/root/PlacementReplays.h"
 #include "score/selection/CPtrConvertor.h"
 #include "score/selection/CScClipboard.h"
 #include "score/selection/CScSelect.h"
@@ -30,9 +31,6 @@
 #include <QHash>
 
 namespace {
-
-constexpr int kActionCreateCopy = MakeActionCode("MgCr");
-constexpr int kActionCopyToPoint = MakeActionCode("OPst");
 
 void* PrepareDropCopies(CScScore* score, const CMPtrArray* given)
 {
@@ -165,69 +163,6 @@ void FreeBarEdit(CScScore* score, int code, void* data)
 void CompleteBarEdit(CScScore* score, int code, void* data)
 {
     score->CompleteBarEditAction(code, data);
-}
-
-// A size proportional to the staff: a part score may show its staves at another size than the main score.
-short Rescaled(short value, int copyLineSpace, int templateLineSpace)
-{
-    return templateLineSpace > 0 ? static_cast<short>(value * copyLineSpace / templateLineSpace) : value;
-}
-
-void RescaleSpannerSizes(CScObject* copy, CScObject* pattern)
-{
-    const int copySpace = copy->GetLineSpace();
-    const int patternSpace = pattern->GetLineSpace();
-    if (auto* octave = qobject_cast<CSc8VABMsg*>(copy))
-        octave->SetStickHeight(Rescaled(octave->GetStickHeight(), copySpace, patternSpace));
-    else if (auto* hairpin = qobject_cast<CScCrescendoMsg*>(copy))
-        hairpin->SetGapWidth(Rescaled(hairpin->GetGapWidth(), copySpace, patternSpace));
-}
-
-// A line spanner copied into a bar places its aliases in the further bars it crosses.
-void CopySpanner(CScObjectList* container, CScMultiBarMsg* pattern)
-{
-    auto* copy = qobject_cast<CScMultiBarMsg*>(CreateScObject(pattern->metaObject(), container));
-    if (!copy)
-        return;
-    copy->CopyData(pattern);
-    container->AddSubObject(copy);
-    copy->CreateAliases(false);
-    RescaleSpannerSizes(copy, pattern);
-    copy->Invalidate();
-}
-
-void CopyPlain(CScObjectList* container, CScObject* pattern)
-{
-    CScObject* copy = CreateScObject(pattern->metaObject(), container);
-    if (!copy)
-        return;
-    copy->CopyData(pattern);
-    container->AddSubObject(copy);
-}
-
-// "MgCr" always copies plainly; "OPst" copies a line spanner as a spanner; "AdMl" copies only spanners.
-void CompleteCreateCopy(CScScore*, int code, void* data)
-{
-    const auto* record = static_cast<const CScContainerActionData*>(data);
-    auto* container = record ? qobject_cast<CScObjectList*>(record->pContainer) : nullptr;
-    if (!container || !record->pTemplate)
-        return;
-    auto* spanner = qobject_cast<CScMultiBarMsg*>(record->pTemplate);
-    if (code == kActionCreateCopy || (code == kActionCopyToPoint && !spanner)) {
-        CopyPlain(container, record->pTemplate);
-        return;
-    }
-    if (spanner)
-        CopySpanner(container, spanner);
-}
-
-void CompleteDropCopies(CScScore* score, int, void* data)
-{
-    const auto* records = static_cast<const CMPtrArray*>(data);
-    if (!records)
-        return;
-    for (int i = 0; i < records->GetSize(); ++i)
-        score->CompleteAction(kActionCopyToPoint, records->GetAt(i));
 }
 
 void CompletePaste(CScScore*, int, void* data)
@@ -395,11 +330,22 @@ struct Registration
 
 // One line per action code.
 const Registration kRegistrations[] = {
-    // Placements made by the user in one score.
-    {"MgCr", {PrepareContainerRecord, CompleteCreateCopy, FreeContainerRecord}},
-    {"OPst", {PrepareContainerRecord, CompleteCreateCopy, FreeContainerRecord}},
-    {"AdMl", {PrepareContainerRecord, CompleteCreateCopy, FreeContainerRecord}},
-    {"OSst", {PrepareDrops, CompleteDropCopies, FreeDrops}},
+    // Placements made by the user in one score (PlacementReplays.h).
+    {"MgCr", {PrepareContainerRecord, CompletePlacedCopy, FreeContainerRecord}},
+    {"OPst", {PrepareContainerRecord, CompletePlacedCopy, FreeContainerRecord}},
+    {"AdMl", {PrepareContainerRecord, CompletePlacedCopy, FreeContainerRecord}},
+    {"OSst", {PrepareDrops, CompletePlacedCopies, FreeDrops}},
+    {"AdCd", {PrepareColumnMarkRecord, CompleteColumnMark, FreeColumnMarkRecord}},
+    {"AdRM", {PrepareColumnMarkRecord, CompleteColumnMark, FreeColumnMarkRecord}},
+    {"AdTp", {PrepareColumnMarkRecord, CompleteColumnMark, FreeColumnMarkRecord}},
+    {"AdEd", {PrepareContainerRecord, CompleteAddEnding, FreeContainerRecord}},
+    {"MgMv", {PrepareContainerRecord, CompleteDragMove, FreeContainerRecord}},
+    {"MvMl", {PrepareContainerRecord, CompleteSpannerDrag, FreeContainerRecord}},
+    {"MvGA", {nullptr, CompleteColumnSymbolDrag, nullptr}},
+    {"OffX", {PrepareKeyMoveRecord, CompleteKeyMove, FreeKeyMoveRecord}},
+    {"OffY", {PrepareKeyMoveRecord, CompleteKeyMove, FreeKeyMoveRecord}},
+    {"Grup", {PrepareContainerRecord, CompleteGroup, FreeContainerRecord}},
+    {"UnGp", {PrepareUngroupRecord, CompleteUngroup, FreeUngroupRecord}},
     {"Past", {PreparePaste, CompletePaste, FreePaste}},
     // Bars, pages, meters, keys and tempi.
     {"AOBE", {nullptr, CompleteAppendBars, nullptr}},
