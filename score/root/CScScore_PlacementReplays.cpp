@@ -177,7 +177,15 @@ void CompleteColumnMarkIn(CScScore* score, int code, ScColumnMarkRecord* record)
                 score->GetPartList()->GetGuideStaff()->UpdateRehearsalMarks();
         }
     } else if (auto* tempo = qobject_cast<CScTempoMsg*>(pattern)) {
-        placed = column->AddTempoMsg(tempo, tempo->GetPlayValue(), tempo->IsVisible());
+        // The template is the edited score's mark, in a column of that score: its copy is made here.
+        auto* copy = qobject_cast<CScTempoMsg*>(CreateScObject(&CScTempoMsg::staticMetaObject, column));
+        if (copy) {
+            copy->SetFlags(static_cast<int>(tempo->GetFlag()), true);
+            copy->CopyData(tempo);
+            copy->SetPlayValue(tempo->GetPlayValue());
+            column->AddSubObject(copy);
+            placed = copy;
+        }
     }
     if (!placed)
         return;
@@ -416,18 +424,31 @@ void CompleteSpannerDrag(CScScore* score, int, void* data)
         select->SelectObject(copy, 0, false);
 }
 
-// The aliases the symbol shows in the bars of its column.
-int CountAliases(CScGuideMsg* symbol, CScGuideBar* column, CScScore* score)
+// The symbol's aliases in the bars of its column, staff by staff.
+QList<CScObject*> AliasesOf(CScGuideMsg* symbol, CScGuideBar* column, CScScore* score)
 {
-    int count = 0;
+    QList<CScObject*> aliases;
     for (int s = 0; s < score->GetStaffCount(); ++s) {
         CScStaff* staff = score->GetStaffAt(s);
-        if (symbol->FindAliasIn(staff ? staff->GetBarAt(column->GetBarIndex()) : nullptr))
-            ++count;
+        if (CScObject* alias = symbol->FindAliasIn(staff ? staff->GetBarAt(column->GetBarIndex()) : nullptr))
+            aliases.append(alias);
     }
-    return count;
+    return aliases;
 }
 
+CScObject* AddAliasIn(CScGuideMsg* symbol, CScBar* bar, CScObject* model)
+{
+    auto* alias = new CScGuideMsgAlias(bar);
+    if (model)
+        alias->CopyData(model);
+    alias->SetOriginalMsg(symbol);
+    bar->AddSubObject(alias);
+    return alias;
+}
+
+// A symbol dragged within its column is replaced by a new one shown where it was; dragged onto another
+// column, the new one shows in that column's first visible bar, and the old one goes only when that was the
+// one bar it was shown in.
 void CompleteColumnSymbolDrag(CScScore* score, int, void* data)
 {
     const auto* record = static_cast<const ScColumnSymbolMoveRecord*>(data);
@@ -454,14 +475,25 @@ void CompleteColumnSymbolDrag(CScScore* score, int, void* data)
     moved->SetFlags(static_cast<int>(old->GetFlag()), true);
     moved->CopyData(old);
     moved->SetTimePosition(record->nTime);
-    // Within its column the symbol is always replaced; moved away, a symbol shown in several bars stays.
-    const bool keepOld = target != column && CountAliases(old, column, score) > 1;
-    if (!keepOld) {
+    if (target == column) {
+        for (CScObject* alias : AliasesOf(old, column, score)) {
+            if (auto* bar = qobject_cast<CScBar*>(alias->GetSuperObject()))
+                AddAliasIn(moved, bar, alias);
+        }
         old->DeleteAliases();
         old->Delete(true);
+        target->AddSubObject(moved);
+    } else {
+        if (CScBar* bar = target->GetFirstVisibleBar()) {
+            CScObject* alias = AddAliasIn(moved, bar, nullptr);
+            alias->SetTimePosition(record->nTime);
+        }
+        if (record->nAliasCount == 1) {
+            old->DeleteAliases();
+            old->Delete(true);
+        }
+        target->AddSubObject(moved);
     }
-    target->AddSubObject(moved);
-    moved->CreateAliases();
     moved->Invalidate();
     if (qobject_cast<CScRehearsalMark*>(moved) && score->GetPartList() && score->GetPartList()->GetGuideStaff())
         score->GetPartList()->GetGuideStaff()->UpdateRehearsalMarks();
