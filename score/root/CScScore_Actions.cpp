@@ -76,8 +76,10 @@ void* PreparePasteRecords(CScScore* score, const CScPasteInfoList* given)
     return mapped;
 }
 
-void RepeatPasteRecords(const CScPasteInfoList& records)
+void RepeatPasteRecords(CScScore* score, const CScPasteInfoList& records)
 {
+    if (score->GetSelect())
+        score->GetSelect()->ClearSelection(false);
     for (const CScPasteInfo* record : records) {
         if (!record->pDestination || !record->pSource)
             continue;
@@ -89,6 +91,7 @@ void RepeatPasteRecords(const CScPasteInfoList& records)
             record->pDestination->PasteNotesAt(record->pSource, &map, record->nBar, record->nTime, record->bContent,
                                                record->bVoiceOnly, record->bFlag3, nullptr, true, record->bFlag4);
         }
+        ReplayPastedColumnSymbols(score, record->columnSymbols);
     }
 }
 
@@ -165,10 +168,10 @@ void CompleteBarEdit(CScScore* score, int code, void* data)
     score->CompleteBarEditAction(code, data);
 }
 
-void CompletePaste(CScScore*, int, void* data)
+void CompletePaste(CScScore* score, int, void* data)
 {
     if (data)
-        RepeatPasteRecords(*static_cast<const CScPasteInfoList*>(data));
+        RepeatPasteRecords(score, *static_cast<const CScPasteInfoList*>(data));
 }
 
 void CompleteAppendBars(CScScore* score, int, void* data)

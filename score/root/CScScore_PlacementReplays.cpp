@@ -12,6 +12,7 @@
 #include "score/barsymbols/CScGuideMsgAlias.h"
 #include "score/barsymbols/CScRehearsalMark.h"
 #include "score/barsymbols/CScTempoMsg.h"
+#include "score/core/CScObjectIDManager.h"
 #include "score/core/CScObjectList.h"
 #include "score/core/KindCode.h"
 #include "score/core/RelatedScores.h"
@@ -597,5 +598,31 @@ void CompleteUngroup(CScScore* score, int, void* data)
         copy->Invalidate();
         if (select)
             select->SelectObject(copy, Qt::ShiftModifier, false);
+    }
+}
+
+void ReplayPastedColumnSymbols(CScScore* score, const QVector<CScObject*>& symbols)
+{
+    for (CScObject* object : symbols) {
+        auto* symbol = qobject_cast<CScGuideMsg*>(object);
+        if (!symbol)
+            continue;
+        if (auto* own = qobject_cast<CScGuideMsg*>(FindSameObjectInScore(score, symbol))) {
+            own->DeleteAliases();
+            own->CreateAliases();
+            continue;
+        }
+        auto* column = qobject_cast<CScGuideBar*>(
+            FindSameObjectInScore(score, symbol->GetSuperObjectOfKind(ScKind::kGuideBar)));
+        if (!column || symbol->IsKindOf(ScKind::kBarNumber))
+            continue;
+        CScObjectIDManager::SetExceptObjectIDSetting(false);
+        if (auto* copy = qobject_cast<CScGuideMsg*>(CopyInto(column, symbol, false))) {
+            copy->CreateAliases();
+            if (qobject_cast<CScRehearsalMark*>(copy) && score->GetPartList() &&
+                score->GetPartList()->GetGuideStaff())
+                score->GetPartList()->GetGuideStaff()->UpdateRehearsalMarks();
+        }
+        CScObjectIDManager::SetExceptObjectIDSetting(true);
     }
 }

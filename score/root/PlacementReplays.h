@@ -3,6 +3,9 @@
 // The operations of the placement codes in the score action table (ScoreActions.h): how their records are
 // mapped into a score of the family and how that score re-creates what the edit placed. The records are in
 // PlacementRecords.h and ActionData.h.
+#include <QVector>
+
+class CScObject;
 class CScScore;
 
 void* PrepareColumnMarkRecord(CScScore* score, int code, void* data);
@@ -31,3 +34,7 @@ void CompleteKeyMove(CScScore* score, int code, void* data);
 // "Grup", "UnGp"
 void CompleteGroup(CScScore* score, int code, void* data);
 void CompleteUngroup(CScScore* score, int code, void* data);
+// "Past": the bar-column symbols that came with pasted bars shown again in this score: a symbol the score
+// has gets its aliases made again, one it lacks is copied into the counterpart of its column (bar numbers
+// are made by the score itself).
+void ReplayPastedColumnSymbols(CScScore* score, const QVector<CScObject*>& symbols);

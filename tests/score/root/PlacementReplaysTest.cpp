@@ -2,6 +2,7 @@
 // score of each) appear in the others in the same undo step.
 #include "ScoreWalksFixture.h"
 #include "foundation/containers/CMPtrArray.h"
+#include "score/barsymbols/CScBarNumberMsg.h"
 #include "score/barsymbols/CScCodaMsg.h"
 #include "score/barsymbols/CScGuideMsgAlias.h"
 #include "score/barsymbols/CScRehearsalMark.h"
@@ -15,6 +16,7 @@
 #include "score/root/ActionData.h"
 #include "score/root/PlacementRecords.h"
 #include "score/root/ScoreActions.h"
+#include "score/selection/CScClipboard.h"
 #include "score/selection/CScSelect.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spacing/CScGuideStaff.h"
@@ -428,6 +430,39 @@ TEST_F(PlacementReplaysTest, KeyMovesCarryLyricsSidewaysWithTheirTextsButNotUpOr
         m_main->CompleteAction(MakeActionCode(text), &record);
         EXPECT_EQ(lyrics(), step.expected);
     }
+}
+
+TEST_F(PlacementReplaysTest, ColumnSymbolsPastedWithBarsAreCopiedIntoScoresThatLackThemButBarNumbersAreNot)
+{
+    std::unique_ptr<CScScore> source = kit::MakeNewScore({"Flute", "Oboe"}, 2);
+    // Only the main score has the two symbols of column 2, as after the bars were pasted there.
+    auto* mark = new CScRehearsalMark(Column(m_main.get(), 2));
+    mark->SetText(QStringLiteral("Q"), false);
+    Column(m_main.get(), 2)->AddSubObject(mark);
+    auto* number = new CScBarNumberMsg(Column(m_main.get(), 2));
+    Column(m_main.get(), 2)->AddSubObject(number);
+    CScPasteInfo first;
+    first.nKind = 1;
+    first.pSource = source->GetStaffAt(0);
+    first.pDestination = m_main->GetStaffAt(0);
+    first.nBar = 2;
+    first.columnSymbols = {mark, number};
+    CScPasteInfo second = first;
+    second.pSource = source->GetStaffAt(1);
+    second.pDestination = m_main->GetStaffAt(1);
+    CScPasteInfoList records{&first, &second};
+    Edit(m_main.get(), "Past", &records);
+
+    EXPECT_EQ(CountIn(Column(m_main.get(), 2), ScKind::kRehearsalMark), 1);
+    for (CScScore* part : {static_cast<CScScore*>(m_flute), static_cast<CScScore*>(m_oboe)}) {
+        auto* copy = qobject_cast<CScRehearsalMark*>(Column(part, 2)->FindSubObject(ScKind::kRehearsalMark));
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(QString(copy->GetText()), QStringLiteral("Q"));
+        EXPECT_EQ(CountIn(Column(part, 2), ScKind::kBarNumber), 0);
+    }
+    m_main->Undo();
+    for (CScScore* part : {static_cast<CScScore*>(m_flute), static_cast<CScScore*>(m_oboe)})
+        EXPECT_EQ(CountIn(Column(part, 2), ScKind::kRehearsalMark), 0);
 }
 
 TEST_F(PlacementReplaysTest, NullRecordsAndMissingTemplatesChangeNothing)
