@@ -465,6 +465,65 @@ TEST_F(PlacementReplaysTest, ColumnSymbolsPastedWithBarsAreCopiedIntoScoresThatL
         EXPECT_EQ(CountIn(Column(part, 2), ScKind::kRehearsalMark), 0);
 }
 
+TEST_F(PlacementReplaysTest, ADraggedObjectLeavesItsOldPlaceInEveryScoreAndTheCopyIsSelected)
+{
+    CScDynamicMsg pattern;
+    CScContainerActionData place{m_main->GetStaffAt(0)->GetBarAt(1), &pattern, 0};
+    Edit(m_main.get(), "MgCr", &place);
+    for (CScScore* score : {static_cast<CScScore*>(m_main.get()), static_cast<CScScore*>(m_flute)}) {
+        CScObject* old = score->GetStaffAt(0)->GetBarAt(1)->FindSubObject(ScKind::kDynamic);
+        ASSERT_NE(old, nullptr);
+        score->GetSelect()->AddSelectObject(old);
+    }
+    CScContainerActionData drag{m_main->GetStaffAt(0)->GetBarAt(3), &pattern, 0};
+    Edit(m_main.get(), "MgMv", &drag);
+    for (CScScore* score : {static_cast<CScScore*>(m_main.get()), static_cast<CScScore*>(m_flute)}) {
+        EXPECT_EQ(CountIn(score->GetStaffAt(0)->GetBarAt(1), ScKind::kDynamic), 0);
+        CScObject* moved = score->GetStaffAt(0)->GetBarAt(3)->FindSubObject(ScKind::kDynamic);
+        ASSERT_NE(moved, nullptr);
+        EXPECT_EQ(score->GetSelect()->GetSelectedCount(), 1);
+        EXPECT_TRUE(moved->IsSelected());
+    }
+    EXPECT_EQ(CountInBars(m_oboe, 3, ScKind::kDynamic), 0);
+    m_main->Undo();
+    for (CScScore* score : {static_cast<CScScore*>(m_main.get()), static_cast<CScScore*>(m_flute)}) {
+        EXPECT_EQ(CountIn(score->GetStaffAt(0)->GetBarAt(1), ScKind::kDynamic), 1);
+        EXPECT_EQ(CountIn(score->GetStaffAt(0)->GetBarAt(3), ScKind::kDynamic), 0);
+    }
+}
+
+TEST_F(PlacementReplaysTest, ADraggedLineSpannerKeepsTheSizesEachScoreGaveItAndANewOneIsScaled)
+{
+    // 84 % of a line space of 24 is 20.
+    m_oboe->GetStaffAt(0)->SetStaffValue61(84);
+    CSc8VABMsg pattern;
+    pattern.SetStickHeight(40);
+    // The main score and the Flute part hold the dragged line, the Flute part's with a stick of its own.
+    const QList<std::pair<CScScore*, short>> holders = {{m_main.get(), 40}, {m_flute, 52}};
+    for (const auto& holder : holders) {
+        CScBar* bar = holder.first->GetStaffAt(0)->GetBarAt(1);
+        auto* line = new CSc8VABMsg(bar);
+        line->SetStickHeight(holder.second);
+        bar->AddSubObject(line);
+        holder.first->GetSelect()->AddSelectObject(line);
+    }
+    CScContainerActionData drag{m_main->GetStaffAt(1)->GetBarAt(2), &pattern, 0};
+    m_main->CompleteAction(MakeActionCode("MvMl"), &drag);
+    CScContainerActionData intoFlute{m_flute->GetStaffAt(0)->GetBarAt(2), &pattern, 0};
+    m_flute->CompleteAction(MakeActionCode("MvMl"), &intoFlute);
+    CScContainerActionData intoOboe{m_oboe->GetStaffAt(0)->GetBarAt(2), &pattern, 0};
+    m_oboe->CompleteAction(MakeActionCode("MvMl"), &intoOboe);
+
+    const auto stick = [](CScBar* bar) {
+        auto* line = qobject_cast<CSc8VABMsg*>(bar->FindSubObject(MakeKindCode("8VAB")));
+        return line ? int(line->GetStickHeight()) : -1;
+    };
+    EXPECT_EQ(stick(m_main->GetStaffAt(1)->GetBarAt(2)), 40);
+    EXPECT_EQ(stick(m_flute->GetStaffAt(0)->GetBarAt(2)), 52);
+    EXPECT_EQ(stick(m_oboe->GetStaffAt(0)->GetBarAt(2)), 33);
+    EXPECT_EQ(stick(m_flute->GetStaffAt(0)->GetBarAt(1)), -1);
+}
+
 TEST_F(PlacementReplaysTest, NullRecordsAndMissingTemplatesChangeNothing)
 {
     const int before = CountInBars(m_main.get(), 1, ScKind::kText);

@@ -1,7 +1,10 @@
 // The passes that clean a score fresh from recognition: hyphens read as syllables, stray strokes read as
 // words beside bars, empty page texts, unset staff names and long rests that stand for several bars.
 #include "ScoreWalksFixture.h"
+#include "score/barsymbols/CScGuideMsgAlias.h"
 #include "score/barsymbols/CScLongRest.h"
+#include "score/barsymbols/CScRehearsalMark.h"
+#include "score/chordsymbols/CScChordSymbolMsg.h"
 #include "score/core/KindCode.h"
 #include "score/settings/CScScoreHeadView.h"
 #include "score/spacing/CScGuideBar.h"
@@ -258,6 +261,59 @@ INSTANTIATE_TEST_SUITE_P(Cases, StaffNameFixTest,
                          [](const ::testing::TestParamInfo<StaffNameCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// ---- chord symbols, voice tables and texts under rehearsal marks
+
+TEST_F(RecognitionCleanUpTest, AChordSymbolTakesTheTimeOfTheNoteUnderIt)
+{
+    CScBar* bar = Bar(3);
+    AddChord(bar, 0);
+    CScStem* second = AddChord(bar, 1440);
+    auto* symbol = new CScChordSymbolMsg(bar);
+    bar->AddSubObject(symbol);
+    symbol->SetPosX(second->GetPosX() + 2);
+    m_score->SnapChordSymbolsToNotes();
+    EXPECT_EQ(symbol->GetTimePosition(), 1440);
+}
+
+TEST_F(RecognitionCleanUpTest, VoiceTablesAreRecomputedForEveryShownBar)
+{
+    CScBar* bar = Bar(4);
+    AddChord(bar, 0);
+    bar->UpdateVoiceInfo(true);
+    const unsigned char expected = bar->GetVoiceInfo(1);
+    ASSERT_NE(expected, 0);
+    bar->ClearVoiceInfo();
+    m_score->UpdateAllVoiceInfo();
+    EXPECT_EQ(bar->GetVoiceInfo(1), expected);
+}
+
+TEST_F(RecognitionCleanUpTest, APageTextReadInsideARehearsalMarkGoesAndOneBesideItStays)
+{
+    CScBar* bar = Bar(1);
+    auto* mark = new CScRehearsalMark(m_score->GetPartList()->GetGuideBarAt(1));
+    m_score->GetPartList()->GetGuideBarAt(1)->AddSubObject(mark);
+    auto* alias = new CScGuideMsgAlias(bar);
+    alias->SetOriginalMsg(mark);
+    bar->AddSubObject(alias);
+    CScPage* page = m_score->GetFirstPageWithSystem();
+    const auto placeAt = [&](CScTextMsg* text, CMPoint want) {
+        text->SetPosX(0);
+        text->SetPosY(0);
+        const CMPoint origin = text->GetAbsolutePos();
+        text->SetPosX(want.x() - origin.x());
+        text->SetPosY(want.y() - origin.y());
+        ASSERT_EQ(text->GetAbsolutePos(), want);
+    };
+    const CMPoint at = alias->GetAbsolutePos();
+    CScTextMsg* inside = AddText(page, QStringLiteral("A"), 0);
+    placeAt(inside, CMPoint(at.x() + 1, at.y() + 1));
+    CScTextMsg* beside = AddText(page, QStringLiteral("Andante"), 0);
+    placeAt(beside, CMPoint(at.x() + 200, at.y()));
+    m_score->RemoveTextsUnderRehearsalMarks();
+    EXPECT_LT(page->GetSubObjectIndex(inside), 0);
+    EXPECT_GE(page->GetSubObjectIndex(beside), 0);
+}
 
 // ---- long rests of the scan layout
 
