@@ -9,8 +9,10 @@
 #include "score/barsymbols/CScTempoMsg.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
+#include "score/core/RelatedScores.h"
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/graphics/CScArpeggioMsg.h"
+#include "score/notemarks/CScNoteMarkMsg.h"
 #include "score/graphics/CScCustomSymbolMsg.h"
 #include "score/parts/CScPartScore.h"
 #include "score/root/ActionData.h"
@@ -522,6 +524,39 @@ TEST_F(PlacementReplaysTest, ADraggedLineSpannerKeepsTheSizesEachScoreGaveItAndA
     EXPECT_EQ(stick(m_flute->GetStaffAt(0)->GetBarAt(2)), 52);
     EXPECT_EQ(stick(m_oboe->GetStaffAt(0)->GetBarAt(2)), 33);
     EXPECT_EQ(stick(m_flute->GetStaffAt(0)->GetBarAt(1)), -1);
+}
+
+TEST_F(PlacementReplaysTest, ANoteMarkCopiedOntoAChordOrRestTakesTheSizeOfThatScoresNote)
+{
+    std::unique_ptr<CScScore> main = kit::MakeNewScore({"Flute"}, 4);
+    CScStem* chord = AddChord(main->GetStaffAt(0)->GetBarAt(1), 0);
+    CScRest* rest = AddRest(main->GetStaffAt(0)->GetBarAt(1), 480);
+    CScPartScore* part = main->CreatePartScore(0);
+    ASSERT_NE(part, nullptr);
+    auto* partChord = qobject_cast<CScStem*>(FindSameObjectInScore(part, chord));
+    auto* partRest = qobject_cast<CScRest*>(FindSameObjectInScore(part, rest));
+    ASSERT_NE(partChord, nullptr);
+    ASSERT_NE(partRest, nullptr);
+    // Each score sized its notes on its own.
+    qobject_cast<CScNoteHead*>(chord->FindSubObject(ScKind::kNoteHead))->SetSizePercent(70);
+    qobject_cast<CScNoteHead*>(partChord->FindSubObject(ScKind::kNoteHead))->SetSizePercent(60);
+    rest->SetSizePercent(80);
+    partRest->SetSizePercent(90);
+    CScNoteMarkMsg pattern;
+    pattern.SetKind(2);
+    const auto markSize = [](CScObject* note) {
+        auto* mark = qobject_cast<CScNoteMarkMsg*>(static_cast<CScObjectList*>(note)->FindSubObject(ScKind::kNoteMark));
+        return mark ? mark->GetSizePercent() : -1;
+    };
+    for (CScObject* container : {static_cast<CScObject*>(chord), static_cast<CScObject*>(rest)}) {
+        CScContainerActionData record{container, &pattern, 0};
+        Edit(main.get(), "MgCr", &record);
+    }
+    EXPECT_EQ(markSize(chord), 70);
+    EXPECT_EQ(markSize(partChord), 60);
+    EXPECT_EQ(markSize(rest), 80);
+    EXPECT_EQ(markSize(partRest), 90);
+    EXPECT_EQ(pattern.GetSizePercent(), 100);
 }
 
 TEST_F(PlacementReplaysTest, NullRecordsAndMissingTemplatesChangeNothing)
