@@ -115,15 +115,16 @@ void FitNoteMark(CScNoteMarkMsg* mark, CScObject* container)
     }
 }
 
-// The line spanner's copy places its aliases in the further bars it crosses.
-CScMultiBarMsg* CopySpanner(CScObjectList* container, CScMultiBarMsg* pattern, bool joinEndings)
+// The line spanner's copy places its aliases in the further bars it crosses; an ending's own sizes are
+// scaled only where asked.
+CScMultiBarMsg* CopySpanner(CScObjectList* container, CScMultiBarMsg* pattern, bool endingSizes)
 {
     auto* copy = qobject_cast<CScMultiBarMsg*>(CopyInto(container, pattern, false));
     if (!copy)
         return nullptr;
     copy->CreateAliases(false);
     RescaleLineSizes(copy, pattern);
-    if (auto* ending = qobject_cast<CScEndingMsg*>(copy); ending && joinEndings)
+    if (auto* ending = qobject_cast<CScEndingMsg*>(copy); ending && endingSizes)
         RescaleEndingSizes(ending, pattern);
     copy->Invalidate();
     return copy;

@@ -190,6 +190,29 @@ INSTANTIATE_TEST_SUITE_P(
                       StrayCase{"OtherLineKindStays", "I", 1, 0, 0, false}),
     [](const ::testing::TestParamInfo<StrayCase>& info) { return std::string(info.param.name); });
 
+TEST_F(RecognitionCleanUpTest, APageTextFindsTheBarOfLineKindTwoBesideIt)
+{
+    CScBar* bar = Bar(3);
+    bar->SetStaffLineKind(2);
+    const int space = bar->GetLineSpace();
+    CScPage* page = m_score->GetFirstPageWithSystem();
+    const CMPoint want(bar->GetAbsoluteRect().left() - space, bar->GetAbsolutePos().y() - 4 * space);
+    QList<CScTextMsg*> texts;
+    for (const char* word : {"I", "mf"}) {
+        CScTextMsg* text = AddText(page, QString::fromUtf8(word), 0);
+        text->SetPosX(0);
+        text->SetPosY(0);
+        const CMPoint origin = text->GetAbsolutePos();
+        text->SetPosX(want.x() - origin.x());
+        text->SetPosY(want.y() - origin.y());
+        texts.append(text);
+    }
+    ASSERT_EQ(m_score->FindBarNearText(texts[0]), bar);
+    m_score->RemoveStrayTexts();
+    EXPECT_LT(page->GetSubObjectIndex(texts[0]), 0);
+    EXPECT_GE(page->GetSubObjectIndex(texts[1]), 0);
+}
+
 TEST_F(RecognitionCleanUpTest, AStrayLyricGoesLikeAText)
 {
     CScBar* bar = Bar(1);
