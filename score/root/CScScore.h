@@ -674,6 +674,9 @@ public:
     // when a staff has a real one, else first names (1).
     void FixRecognisedStaffNames();
     void UpdateAllVoiceInfo();
+    // Lyrics above their bar's position become texts of text kind 0 through the text corrector, each in a
+    // selection step of its own.
+    void ConvertLyricsAboveStaves();
     // Texts, lyrics and chord symbols read inside a rehearsal mark's frame go.
     void RemoveTextsUnderRehearsalMarks();
     // Words that bar-line strokes and stems produced beside bars of staff-line kind 2 go.

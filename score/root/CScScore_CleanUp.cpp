@@ -9,7 +9,8 @@
 #include "score/barsymbols/CScRehearsalMark.h"
 #include "score/chordsymbols/ChordNames.h"
 #include "score/core/KindCode.h"
-#include "score/parts/CScPart.h"
+#include "score/selection/CScSelect.h"
+#include "score/services/ScTextsCorrector.h"
 #include "score/parts/CScPartList.h"
 #include "score/settings/CScScoreHeadSize.h"
 #include "score/settings/CScScoreHeadView.h"
@@ -237,6 +238,26 @@ void CScScore::RemoveTextsUnderRehearsalMarks()
     });
     for (CScObject* object : doomed)
         object->Delete(false);
+}
+
+void CScScore::ConvertLyricsAboveStaves()
+{
+    CScSelect* select = GetSelect();
+    if (!select)
+        return;
+    ForEachShownBar(this, false, [&](CScBar* bar) {
+        const int top = bar->GetAbsolutePos().y();
+        for (CScObject* sub = bar->GetFirstSubObject(); sub;) {
+            CScObject* next = sub->GetNextObject();
+            if (sub->IsKindOf(ScKind::kLyric) && sub->GetAbsolutePos().y() < top) {
+                select->SelectObject(sub, 0, true);
+                ScTextsCorrector::Get()->ConvertSelection(select, ScKind::kText, 0, false);
+                select->ClearSelection(true);
+            }
+            sub = next;
+        }
+    });
+    Invalidate();
 }
 
 bool CScScore::IsDiscardableText(const QString& text)

@@ -6,6 +6,7 @@
 #include "score/barsymbols/CScRehearsalMark.h"
 #include "score/chordsymbols/CScChordSymbolMsg.h"
 #include "score/core/KindCode.h"
+#include "score/selection/CScSelect.h"
 #include "score/settings/CScScoreHeadView.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/staves/CScStaff.h"
@@ -284,6 +285,33 @@ INSTANTIATE_TEST_SUITE_P(Cases, StaffNameFixTest,
                          [](const ::testing::TestParamInfo<StaffNameCase>& info) {
                              return std::string(info.param.name);
                          });
+
+TEST_F(RecognitionCleanUpTest, LyricsAboveTheStaffBecomeTextsAndLyricsBelowStay)
+{
+    CScBar* bar = Bar(2);
+    const int space = bar->GetLineSpace();
+    const int top = bar->GetAbsolutePos().y();
+    const auto place = [&](CScLyricMsg* lyric, int y) {
+        lyric->SetPosY(0);
+        lyric->SetPosY(y - lyric->GetAbsolutePos().y());
+        ASSERT_EQ(lyric->GetAbsolutePos().y(), y);
+    };
+    place(AddLyric(bar, QStringLiteral("rit."), 0, 10, 0), top - 3 * space);
+    place(AddLyric(bar, QStringLiteral("dolce"), 0, 200, 0), top - space);
+    place(AddLyric(bar, QStringLiteral("Ah"), 0, 10, 0), top + 8 * space);
+    m_score->ConvertLyricsAboveStaves();
+    EXPECT_EQ(LyricTexts(bar), QStringList{QStringLiteral("Ah")});
+    QStringList texts;
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (auto* text = qobject_cast<CScTextMsg*>(sub)) {
+            EXPECT_EQ(text->GetKind(), 0);
+            EXPECT_LT(text->GetAbsolutePos().y(), top);
+            texts.append(text->GetText());
+        }
+    }
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("rit."), QStringLiteral("dolce")}));
+    EXPECT_EQ(m_score->GetSelect()->GetSelectedCount(), 0);
+}
 
 // ---- chord symbols, voice tables and texts under rehearsal marks
 
