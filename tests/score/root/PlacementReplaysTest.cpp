@@ -387,9 +387,18 @@ TEST_F(PlacementReplaysTest, UngroupingStopsWhereTheTemplatesEnd)
     CMPtrArray containers;
     for (int bar : {0, 1, 2})
         containers.Add(m_main->GetStaffAt(0)->GetBarAt(bar));
+    // The group being dissolved is selected in the scores that show it.
+    for (CScScore* score : {static_cast<CScScore*>(m_main.get()), static_cast<CScScore*>(m_flute)}) {
+        CScBar* bar = score->GetStaffAt(0)->GetBarAt(0);
+        auto* group = new CScCustomSymbolMsg(bar);
+        bar->AddSubObject(group);
+        score->GetSelect()->AddSelectObject(group);
+    }
     ScUngroupRecord record{&templates, &containers};
     Edit(m_main.get(), "UnGp", &record);
     for (CScScore* score : {static_cast<CScScore*>(m_main.get()), static_cast<CScScore*>(m_flute)}) {
+        EXPECT_EQ(CountIn(score->GetStaffAt(0)->GetBarAt(0), ScKind::kCustomSymbol), 0);
+        EXPECT_EQ(score->GetSelect()->GetSelectedCount(), 1);
         EXPECT_EQ(CountIn(score->GetStaffAt(0)->GetBarAt(0), ScKind::kArpeggio), 1);
         EXPECT_EQ(CountIn(score->GetStaffAt(0)->GetBarAt(1), ScKind::kArpeggio), 0);
     }
