@@ -568,6 +568,52 @@ TEST_F(PlacementReplaysTest, ANoteMarkCopiedOntoAChordOrRestTakesTheSizeOfThatSc
     EXPECT_EQ(pattern.GetSizePercent(), 100);
 }
 
+TEST_F(PlacementReplaysTest, RecordsAreMappedIntoAPartScoreWithTheTemplatesKept)
+{
+    CScBar* fluteBar = m_main->GetStaffAt(0)->GetBarAt(2);
+    CScBar* oboeBar = m_main->GetStaffAt(1)->GetBarAt(2);
+    CScRehearsalMark mark;
+    ScColumnMarkRecord column{oboeBar, Column(m_main.get(), 2), &mark};
+    auto* mappedColumn =
+        static_cast<ScColumnMarkRecord*>(m_flute->PrepareActionData(MakeActionCode("AdRM"), &column));
+    ASSERT_NE(mappedColumn, nullptr);
+    EXPECT_EQ(mappedColumn->pBar, nullptr);
+    EXPECT_EQ(mappedColumn->pColumn, Column(m_flute, 2));
+    EXPECT_EQ(mappedColumn->pTemplate, &mark);
+    m_flute->FreeActionData(MakeActionCode("AdRM"), mappedColumn);
+
+    CScDynamicMsg pattern;
+    CScContainerActionData first{fluteBar, &pattern, 7};
+    CScContainerActionData second{oboeBar, &pattern, 8};
+    CMPtrArray entries;
+    entries.Add(&first);
+    entries.Add(&second);
+    ScKeyMoveRecord move{&entries, CMPoint(12, -6)};
+    auto* mappedMove = static_cast<ScKeyMoveRecord*>(m_flute->PrepareActionData(MakeActionCode("OffX"), &move));
+    ASSERT_NE(mappedMove, nullptr);
+    EXPECT_EQ(mappedMove->move, CMPoint(0, 0));
+    ASSERT_EQ(mappedMove->pEntries->GetSize(), 2);
+    const auto* moved = static_cast<CScContainerActionData*>(mappedMove->pEntries->GetAt(0));
+    EXPECT_EQ(moved->pContainer, m_flute->GetStaffAt(0)->GetBarAt(2));
+    EXPECT_EQ(moved->pTemplate, &pattern);
+    EXPECT_EQ(moved->nValue, 7);
+    EXPECT_EQ(static_cast<CScContainerActionData*>(mappedMove->pEntries->GetAt(1))->pContainer, nullptr);
+    m_flute->FreeActionData(MakeActionCode("OffX"), mappedMove);
+    EXPECT_EQ(first.pContainer, fluteBar);
+
+    CMPtrArray templates;
+    templates.Add(&pattern);
+    CMPtrArray containers;
+    containers.Add(oboeBar);
+    ScUngroupRecord ungroup{&templates, &containers};
+    auto* mappedUngroup = static_cast<ScUngroupRecord*>(m_oboe->PrepareActionData(MakeActionCode("UnGp"), &ungroup));
+    ASSERT_NE(mappedUngroup, nullptr);
+    EXPECT_EQ(mappedUngroup->pTemplates->GetAt(0), &pattern);
+    EXPECT_EQ(mappedUngroup->pContainers->GetAt(0), m_oboe->GetStaffAt(0)->GetBarAt(2));
+    m_oboe->FreeActionData(MakeActionCode("UnGp"), mappedUngroup);
+    EXPECT_EQ(containers.GetAt(0), oboeBar);
+}
+
 TEST_F(PlacementReplaysTest, NullRecordsAndMissingTemplatesChangeNothing)
 {
     const int before = CountInBars(m_main.get(), 1, ScKind::kText);
