@@ -9,6 +9,7 @@
 #include "score/barsymbols/CScRehearsalMark.h"
 #include "score/chordsymbols/ChordNames.h"
 #include "score/core/KindCode.h"
+#include "score/core/ScoreLog.h"
 #include "score/selection/CScSelect.h"
 #include "score/services/ScTextsCorrector.h"
 #include "score/parts/CScPartList.h"
@@ -24,7 +25,6 @@
 #include "score/texts/CScLyricMsg.h"
 #include "score/texts/CScTextMsg.h"
 
-#include <QDebug>
 #include <QSet>
 
 namespace {
@@ -147,7 +147,7 @@ void CScScore::RemoveEmptyTexts()
         if (text->GetText().isEmpty())
             text->Delete(false);
         else
-            qDebug() << "Validate String:" << QString(text->GetText());
+            qCDebug(lcScore) << "Validate String:" << QString(text->GetText());
     }
 }
 
