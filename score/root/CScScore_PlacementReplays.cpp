@@ -109,7 +109,7 @@ void FitNoteMark(CScNoteMarkMsg* mark, CScObject* container)
     } else if (container->IsKindOf(ScKind::kRest)) {
         mark->SetSizePercent(static_cast<short>(container->GetSizePercent()));
         mark->ApplyToNote(true, static_cast<unsigned long>(-1));
-    } else if (container->IsKindOf(ScKind::kBaseNote)) {
+    } else if (qobject_cast<CScBaseNote*>(container)) {
         mark->SetColor(container->GetColor(), true);
         container->Invalidate();
     }
@@ -349,7 +349,7 @@ void CompleteDragMove(CScScore* score, int, void* data)
     QByteArray lyricBlock;
     for (CScObject* object : SelectedObjects(score)) {
         CScObject* super = object->GetSuperObject();
-        oldNote = super && super->IsKindOf(ScKind::kBaseNote) ? super : nullptr;
+        oldNote = qobject_cast<CScBaseNote*>(super) ? super : nullptr;
         if (qobject_cast<CScNoteMarkMsg*>(object)) {
             markOffset = object->GetOffsetPoint();
             haveMark = true;
@@ -377,7 +377,7 @@ void CompleteDragMove(CScScore* score, int, void* data)
             mark->SetOffsetPoint(markOffset.x(), markOffset.y());
         else
             FitNoteMark(mark, container);
-        if (container->IsKindOf(ScKind::kBaseNote))
+        if (qobject_cast<CScBaseNote*>(container))
             container->Invalidate();
     }
     if (auto* lyric = qobject_cast<CScLyricMsg*>(copy); lyric && !lyricBlock.isEmpty())
@@ -514,7 +514,7 @@ bool MovesByKey(CScObject* object, bool vertical)
     if (object->IsKindOf(ScKind::kLyric))
         return !vertical;
     if (object->IsKindOf(ScKind::kNoteMark))
-        return !object->GetSuperObject()->IsKindOf(ScKind::kBaseNote);
+        return !qobject_cast<CScBaseNote*>(object->GetSuperObject());
     if (object->IsKindOf(ScKind::kDynamic))
         return bar->FindNoteAt(object->GetTimePosition(), 0) == nullptr;
     if (auto* text = qobject_cast<CScTextMsg*>(object))

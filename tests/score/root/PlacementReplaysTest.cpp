@@ -614,6 +614,117 @@ TEST_F(PlacementReplaysTest, RecordsAreMappedIntoAPartScoreWithTheTemplatesKept)
     EXPECT_EQ(containers.GetAt(0), oboeBar);
 }
 
+TEST_F(PlacementReplaysTest, ANoteMarkDraggedBackOntoItsNoteKeepsItsPlaceAndOntoAnotherChordTakesItsSize)
+{
+    CScBar* bar = m_main->GetStaffAt(0)->GetBarAt(2);
+    CScStem* own = AddChord(bar, 0);
+    CScStem* other = AddChord(bar, 960);
+    qobject_cast<CScNoteHead*>(other->FindSubObject(ScKind::kNoteHead))->SetSizePercent(70);
+    CScNoteMarkMsg pattern;
+    pattern.SetKind(2);
+    const auto markOf = [](CScStem* chord) {
+        return qobject_cast<CScNoteMarkMsg*>(chord->FindSubObject(ScKind::kNoteMark));
+    };
+    const auto dragOnto = [&](CScStem* from, CScStem* to) {
+        CScNoteMarkMsg* mark = markOf(from);
+        ASSERT_NE(mark, nullptr);
+        m_main->GetSelect()->ClearSelection(false);
+        m_main->GetSelect()->AddSelectObject(mark);
+        CScContainerActionData drag{to, &pattern, 0};
+        m_main->CompleteAction(MakeActionCode("MgMv"), &drag);
+    };
+    auto* first = new CScNoteMarkMsg(own);
+    first->SetKind(2);
+    own->AddSubObject(first);
+    first->SetOffsetPoint(5, -30);
+    const CMPoint placed = first->GetOffsetPoint();
+
+    dragOnto(own, own);
+    ASSERT_NE(markOf(own), nullptr);
+    EXPECT_EQ(markOf(own)->GetOffsetPoint(), placed);
+    dragOnto(own, other);
+    EXPECT_EQ(markOf(own), nullptr);
+    ASSERT_NE(markOf(other), nullptr);
+    EXPECT_EQ(markOf(other)->GetSizePercent(), 70);
+    EXPECT_TRUE(markOf(other)->IsSelected());
+}
+
+TEST_F(PlacementReplaysTest, AnArrowKeyMovesOnlyTheObjectsThatMayLeaveTheirPlace)
+{
+    struct Row
+    {
+        const char* name;
+        std::function<CScObject*(CScBar*, CScStem*)> make;
+        bool movesSideways;
+        bool movesUpOrDown;
+    };
+    const auto inBar = [](CScBar* bar, CScObject* object) {
+        bar->AddSubObject(object);
+        return object;
+    };
+    const Row rows[] = {
+        {"lyric", [&](CScBar* bar, CScStem*) { return inBar(bar, new CScLyricMsg(bar)); }, true, false},
+        {"mark on a chord",
+         [](CScBar*, CScStem* chord) {
+             auto* mark = new CScNoteMarkMsg(chord);
+             chord->AddSubObject(mark);
+             return static_cast<CScObject*>(mark);
+         },
+         false, false},
+        {"mark in the bar", [&](CScBar* bar, CScStem*) { return inBar(bar, new CScNoteMarkMsg(bar)); }, true, true},
+        {"dynamic at a note",
+         [&](CScBar* bar, CScStem* chord) {
+             CScObject* dynamic = inBar(bar, new CScDynamicMsg(bar));
+             dynamic->SetTimePosition(chord->GetTimePosition());
+             return dynamic;
+         },
+         false, false},
+        {"dynamic between notes",
+         [&](CScBar* bar, CScStem*) {
+             CScObject* dynamic = inBar(bar, new CScDynamicMsg(bar));
+             dynamic->SetTimePosition(240);
+             return dynamic;
+         },
+         true, true},
+        {"comment",
+         [&](CScBar* bar, CScStem*) {
+             auto* text = new CScTextMsg(bar);
+             text->SetKind(2);
+             return inBar(bar, text);
+         },
+         true, true},
+        {"expression text",
+         [&](CScBar* bar, CScStem*) {
+             auto* text = new CScTextMsg(bar);
+             text->SetKind(1);
+             return inBar(bar, text);
+         },
+         false, false},
+        {"octave line", [&](CScBar* bar, CScStem*) { return inBar(bar, new CSc8VABMsg(bar)); }, true, true},
+        {"ending", [&](CScBar* bar, CScStem*) { return inBar(bar, new CScEndingMsg(bar)); }, false, false},
+    };
+    for (const Row& row : rows) {
+        for (const char* code : {"OffX", "OffY"}) {
+            SCOPED_TRACE(std::string(row.name) + " " + code);
+            std::unique_ptr<CScScore> score = kit::MakeNewScore({"Flute"}, 3);
+            CScBar* bar = score->GetStaffAt(0)->GetBarAt(1);
+            CScStem* chord = AddChord(bar, 0);
+            CScObject* object = row.make(bar, chord);
+            score->GetSelect()->AddSelectObject(object, true);
+            ASSERT_EQ(score->GetSelect()->GetSelectedCount(), 1);
+            CMPtrArray entries;
+            ScKeyMoveRecord record{&entries, CMPoint(0, 0)};
+            const char text[5] = {code[0], code[1], code[2], code[3], 0};
+            CMString name(QStringLiteral("move"));
+            ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode(text), score.get(), &name, true));
+            score->CompleteAction(MakeActionCode(text), &record);
+            const bool gone = object->IsDeleted();
+            CScActionProcess::EndProcess(true, score.get(), &record, true);
+            EXPECT_EQ(gone, QByteArray(code) == "OffX" ? row.movesSideways : row.movesUpOrDown);
+        }
+    }
+}
+
 TEST_F(PlacementReplaysTest, NullRecordsAndMissingTemplatesChangeNothing)
 {
     const int before = CountInBars(m_main.get(), 1, ScKind::kText);
