@@ -212,6 +212,13 @@ void VorlisWindow::cmd_ImageConverted()
     }
     CScoreView* pView = pFrame ? pFrame->GetScoreView() : nullptr;
     if (CScScore* pShown = pView ? pView->GetScore() : nullptr) {
+        // What a recognised page typically carries wrongly: hyphens read as syllables, empty texts, chord
+        // symbols and lyrics without a time, unset staff names, stale voice tables.
+        pShown->JoinHyphenLyrics();
+        pShown->RemoveEmptyTexts();
+        pShown->SnapChordSymbolsToNotes();
+        pShown->FixRecognisedStaffNames();
+        pShown->UpdateAllVoiceInfo();
         QSettings settings(gSettingsOrganization, gSettingsApplication);
         const bool bShared = ReadSettingsBool(settings, QStringLiteral("EnableSharedNotes"), true);
         m_ui.actionEnable_Shared_Notes->setChecked(bShared);
@@ -223,6 +230,11 @@ void VorlisWindow::cmd_ImageConverted()
         ShowCloseButton(true);
         m_pShowOriginalAction->setVisible(true);
         if (m_ocrMusic.GetFilePath().isEmpty()) {
+            if (CScScore* pCleaned = pView ? pView->GetScore() : nullptr) {
+                pCleaned->ConvertLyricsAboveStaves();
+                pCleaned->RemoveTextsUnderRehearsalMarks();
+                pCleaned->RemoveStrayTexts();
+            }
             if (pView && pView->GetScore())
                 DiagLogScoreDump(pView->GetScore(), QStringLiteral("SCORE AFTER RECOGNITION"));
             DiagLogClose();

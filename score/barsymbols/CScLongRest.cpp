@@ -18,6 +18,15 @@ void CScLongRest::SetMergedBarCount(short count)
     ChangeMember<short>(this, kPropMergedBarCount, m_nMergedBarCount, count);
 }
 
+void CScLongRest::CopyData(CScObject* other)
+{
+    CScGuideMsg::CopyData(other);
+    if (auto* source = qobject_cast<CScLongRest*>(other)) {
+        m_nBarCount = source->m_nBarCount;
+        m_nMergedBarCount = source->m_nMergedBarCount;
+    }
+}
+
 void CScLongRest::SetProperty(int id, const void* value)
 {
     if (id == kPropMergedBarCount) {

@@ -25,6 +25,8 @@ public:
     short GetMergedBarCount() const { return m_nMergedBarCount; }
     void SetMergedBarCount(short count);
 
+    // The counts travel with a copy: a rest copied into another column or score covers as many bars.
+    void CopyData(CScObject* other) override;
     void SetProperty(int id, const void* value) override;
 
 private:

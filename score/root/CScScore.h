@@ -702,6 +702,37 @@ public:
     // The chords a paste at a point collected for moving (entries not owned).
     CMPtrArray* GetShouldElaborateMovedStem();
 
+    // ---- Clean-up after recognition (CScScore_CleanUp.cpp). None opens a transaction of its own: what they
+    // change is recorded in the caller's, when one is open. "Shown bars" are the bars every system staff of
+    // every system shows.
+    // A lyric that is one hyphen joins the vertically nearer neighbouring lyric of its bar when that one has
+    // its verse (whose text ends in " -"); every other lyric takes the time of the note at its x.
+    void JoinHyphenLyrics();
+    // Page texts without any character go.
+    void RemoveEmptyTexts();
+    // Chord symbols take the time of the note at their x.
+    void SnapChordSymbolsToNotes();
+    // Empty second staff names go, staves without a name get an empty one; the view shows second names (3)
+    // when a staff has a real one, else first names (1).
+    void FixRecognisedStaffNames();
+    void UpdateAllVoiceInfo();
+    // Lyrics above their bar's position become texts of text kind 0 through the text corrector, each in a
+    // selection step of its own.
+    void ConvertLyricsAboveStaves();
+    // Texts, lyrics and chord symbols read inside a rehearsal mark's frame go.
+    void RemoveTextsUnderRehearsalMarks();
+    // Words that bar-line strokes and stems produced beside bars of staff-line kind 2 go.
+    void RemoveStrayTexts();
+    // Strokes ("I", "l", "|", "!"), empty texts and any word that is neither a dynamic nor a chord name.
+    static bool IsDiscardableText(const QString& text);
+    // Within two line spaces left or right of the bar and eight above or below its position.
+    bool IsTextAtBar(CScObject* text, CScBar* bar);
+    // The first bar of staff-line kind 2 on the text's page that IsTextAtBar accepts; null when none.
+    CScBar* FindBarNearText(CScObject* text);
+    // A long rest the scan layout merged n bars into becomes n real bars under one long rest of n.
+    void ExpandMergedLongRests();
+    // ---- end of the clean-up block
+
 signals:
     void caretBarChanged(int nIndex);
     void firstTempoBarChanged(int nTempo);

@@ -16,6 +16,8 @@
 #include "score/root/CScScore.h"
 #include "score/root/CurveActions.h"
 #include "score/root/SplitStaffRecord.h"
+
+#include "score/root/PlacementReplays.h"
 #include "score/selection/CPtrConvertor.h"
 #include "score/selection/CScClipboard.h"
 #include "score/selection/CScSelect.h"
@@ -34,9 +36,6 @@
 #include <QHash>
 
 namespace {
-
-constexpr int kActionCreateCopy = MakeActionCode("MgCr");
-constexpr int kActionCopyToPoint = MakeActionCode("OPst");
 
 void* PrepareDropCopies(CScScore* score, const CMPtrArray* given)
 {
@@ -82,8 +81,10 @@ void* PreparePasteRecords(CScScore* score, const CScPasteInfoList* given)
     return mapped;
 }
 
-void RepeatPasteRecords(const CScPasteInfoList& records)
+void RepeatPasteRecords(CScScore* score, const CScPasteInfoList& records)
 {
+    if (score->GetSelect())
+        score->GetSelect()->ClearSelection(false);
     for (const CScPasteInfo* record : records) {
         if (!record->pDestination || !record->pSource)
             continue;
@@ -95,6 +96,7 @@ void RepeatPasteRecords(const CScPasteInfoList& records)
             record->pDestination->PasteNotesAt(record->pSource, &map, record->nBar, record->nTime, record->bContent,
                                                record->bVoiceOnly, record->bFlag3, nullptr, true, record->bFlag4);
         }
+        ReplayPastedColumnSymbols(score, record->columnSymbols);
     }
 }
 
@@ -175,73 +177,10 @@ void CompleteBarEdit(CScScore* score, int code, void* data)
         score->RecalcPlaybackTimes();
 }
 
-// A size proportional to the staff: a part score may show its staves at another size than the main score.
-short Rescaled(short value, int copyLineSpace, int templateLineSpace)
-{
-    return templateLineSpace > 0 ? static_cast<short>(value * copyLineSpace / templateLineSpace) : value;
-}
-
-void RescaleSpannerSizes(CScObject* copy, CScObject* pattern)
-{
-    const int copySpace = copy->GetLineSpace();
-    const int patternSpace = pattern->GetLineSpace();
-    if (auto* octave = qobject_cast<CSc8VABMsg*>(copy))
-        octave->SetStickHeight(Rescaled(octave->GetStickHeight(), copySpace, patternSpace));
-    else if (auto* hairpin = qobject_cast<CScCrescendoMsg*>(copy))
-        hairpin->SetGapWidth(Rescaled(hairpin->GetGapWidth(), copySpace, patternSpace));
-}
-
-// A line spanner copied into a bar places its aliases in the further bars it crosses.
-void CopySpanner(CScObjectList* container, CScMultiBarMsg* pattern)
-{
-    auto* copy = qobject_cast<CScMultiBarMsg*>(CreateScObject(pattern->metaObject(), container));
-    if (!copy)
-        return;
-    copy->CopyData(pattern);
-    container->AddSubObject(copy);
-    copy->CreateAliases(false);
-    RescaleSpannerSizes(copy, pattern);
-    copy->Invalidate();
-}
-
-void CopyPlain(CScObjectList* container, CScObject* pattern)
-{
-    CScObject* copy = CreateScObject(pattern->metaObject(), container);
-    if (!copy)
-        return;
-    copy->CopyData(pattern);
-    container->AddSubObject(copy);
-}
-
-// "MgCr" always copies plainly; "OPst" copies a line spanner as a spanner; "AdMl" copies only spanners.
-void CompleteCreateCopy(CScScore*, int code, void* data)
-{
-    const auto* record = static_cast<const CScContainerActionData*>(data);
-    auto* container = record ? qobject_cast<CScObjectList*>(record->pContainer) : nullptr;
-    if (!container || !record->pTemplate)
-        return;
-    auto* spanner = qobject_cast<CScMultiBarMsg*>(record->pTemplate);
-    if (code == kActionCreateCopy || (code == kActionCopyToPoint && !spanner)) {
-        CopyPlain(container, record->pTemplate);
-        return;
-    }
-    if (spanner)
-        CopySpanner(container, spanner);
-}
-
-void CompleteDropCopies(CScScore* score, int, void* data)
-{
-    const auto* records = static_cast<const CMPtrArray*>(data);
-    if (!records)
-        return;
-    for (int i = 0; i < records->GetSize(); ++i)
-        score->CompleteAction(kActionCopyToPoint, records->GetAt(i));
-}
-
-void CompletePaste(CScScore*, int, void* data)
+void CompletePaste(CScScore* score, int, void* data)
 {
     if (data)
-        RepeatPasteRecords(*static_cast<const CScPasteInfoList*>(data));
+        RepeatPasteRecords(score, *static_cast<const CScPasteInfoList*>(data));
 }
 
 void CompleteAppendBars(CScScore* score, int, void* data)
@@ -408,11 +347,22 @@ struct Registration
 
 // One line per action code.
 const Registration kRegistrations[] = {
-    // Placements made by the user in one score.
-    {"MgCr", {PrepareContainerRecord, CompleteCreateCopy, FreeContainerRecord}},
-    {"OPst", {PrepareContainerRecord, CompleteCreateCopy, FreeContainerRecord}},
-    {"AdMl", {PrepareContainerRecord, CompleteCreateCopy, FreeContainerRecord}},
-    {"OSst", {PrepareDrops, CompleteDropCopies, FreeDrops}},
+    // Placements made by the user in one score (PlacementReplays.h).
+    {"MgCr", {PrepareContainerRecord, CompletePlacedCopy, FreeContainerRecord}},
+    {"OPst", {PrepareContainerRecord, CompletePlacedCopy, FreeContainerRecord}},
+    {"AdMl", {PrepareContainerRecord, CompletePlacedCopy, FreeContainerRecord}},
+    {"OSst", {PrepareDrops, CompletePlacedCopies, FreeDrops}},
+    {"AdCd", {PrepareColumnMarkRecord, CompleteColumnMark, FreeColumnMarkRecord}},
+    {"AdRM", {PrepareColumnMarkRecord, CompleteColumnMark, FreeColumnMarkRecord}},
+    {"AdTp", {PrepareColumnMarkRecord, CompleteColumnMark, FreeColumnMarkRecord}},
+    {"AdEd", {PrepareContainerRecord, CompleteAddEnding, FreeContainerRecord}},
+    {"MgMv", {PrepareContainerRecord, CompleteDragMove, FreeContainerRecord}},
+    {"MvMl", {PrepareContainerRecord, CompleteSpannerDrag, FreeContainerRecord}},
+    {"MvGA", {nullptr, CompleteColumnSymbolDrag, nullptr}},
+    {"OffX", {PrepareKeyMoveRecord, CompleteKeyMove, FreeKeyMoveRecord}},
+    {"OffY", {PrepareKeyMoveRecord, CompleteKeyMove, FreeKeyMoveRecord}},
+    {"Grup", {PrepareContainerRecord, CompleteGroup, FreeContainerRecord}},
+    {"UnGp", {PrepareUngroupRecord, CompleteUngroup, FreeUngroupRecord}},
     {"Past", {PreparePaste, CompletePaste, FreePaste}},
     {"SpNo", {PrepareSplitStaffRecord, CompleteSplitStaff, FreeSplitStaffRecord}},
     {"CNSl", {PrepareSlurBetweenNotes, CompleteSlurBetweenNotes, FreeSlurBetweenNotes}},

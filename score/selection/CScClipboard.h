@@ -33,6 +33,8 @@ struct CScPasteInfo
     bool bFlag3 = false;
     bool bFlag4 = false;
     QVector<CScObject*> createdObjects;
+    // Bar-column symbols that travel with the pasted bars (objects of the edited score, not owned).
+    QVector<CScObject*> columnSymbols;
 };
 using CScPasteInfoList = QVector<CScPasteInfo*>;
 

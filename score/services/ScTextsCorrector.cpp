@@ -1,7 +1,10 @@
 #include "score/services/ScTextsCorrector.h"
 
 #include "score/chordsymbols/CScChordSymbolMsg.h"
+#include "score/core/CScObjectList.h"
 #include "score/core/KindCode.h"
+#include "score/selection/CScSelect.h"
+#include "score/selection/CScSelectObjectItem.h"
 #include "score/structure/CScBar.h"
 #include "score/texts/CScLyricMsg.h"
 #include "score/texts/CScTextMsg.h"
@@ -63,4 +66,37 @@ void ScTextsCorrector::ReclassifyText(CScObject* text, int textKind, bool)
 {
     if (auto* message = qobject_cast<CScTextMsg*>(text))
         message->SetKind(static_cast<unsigned char>(textKind));
+}
+
+void ScTextsCorrector::ConvertSelection(CScSelect* select, int kind, int textKind, bool)
+{
+    if (!select || kind != ScKind::kText)
+        return;
+    QList<CScObject*> olds;
+    for (CScObject* sub = select->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* item = qobject_cast<CScSelectObjectItem*>(sub);
+        CScObject* object = item ? item->GetLiveObject() : nullptr;
+        if (object && (object->IsKindOf(ScKind::kLyric) || object->IsKindOf(ScKind::kText)))
+            olds.append(object);
+    }
+    QList<CScObject*> made;
+    for (CScObject* old : olds) {
+        auto* container = qobject_cast<CScObjectList*>(old->GetSuperObject());
+        if (!container)
+            continue;
+        auto* text = new CScTextMsg(container);
+        text->SetTimePosition(old->GetStoredTimePosition());
+        text->SetTimeSliceOffsetX(old->GetTimeSliceOffsetX());
+        text->SetPosX(old->GetPosX());
+        text->SetPosY(old->GetPosY());
+        text->SetColor(old->GetColor(), false);
+        text->SetText(CMString(PlainTextOf(old)));
+        container->InsertSubObjectAfter(old, text);
+        text->SetKind(static_cast<unsigned char>(textKind));
+        select->RemoveSelectObject(old, false);
+        old->Delete(true);
+        made.append(text);
+    }
+    for (CScObject* text : made)
+        select->AddSelectObject(text);
 }

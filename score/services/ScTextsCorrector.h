@@ -1,6 +1,7 @@
 #pragma once
 
 class CScObject;
+class CScSelect;
 
 // The text re-classification of the editor's commands: turns a text or lyric into the object its words call
 // for. The editor registers its corrector at start-up; until then the score's own least corrector answers,
@@ -22,4 +23,8 @@ public:
     virtual CScObject* ConvertToChord(CScObject* text, bool keepPosition, bool keepColor);
     // The text takes the text kind; objects other than texts are left alone.
     virtual void ReclassifyText(CScObject* text, int textKind, bool flag);
+    // The selected lyrics and texts become objects of the kind (the score's own corrector makes texts
+    // ("TEXT") of the text kind, at the old objects' places in their containers, with their words); the old
+    // objects are deleted and the new ones become the selection. Runs in the caller's transaction.
+    virtual void ConvertSelection(CScSelect* select, int kind, int textKind, bool flag);
 };

@@ -33,6 +33,10 @@ public:
     void RebuildGuideBarArray();
     // Object ids 1 .. n in column order (recorded), and n as the highest sub-object id.
     void RenumberGuideBars();
+    // Numbers the rehearsal marks column by column (by x, then higher y, then id): a mark of automatic
+    // numbering (flag 16) takes the running label, in letters when the score asks for them, and flag 17; a
+    // mark the user named keeps its text, and a number in it sets where counting goes on (recorded).
+    void UpdateRehearsalMarks();
     // A rehearsal mark's label for a number (below 1 counts as 1): capital letters counted A .. Z, AA .. ZZ,
     // AAA ..., or the number in decimal.
     static QString GetRehearsalLabel(int number, bool letters);

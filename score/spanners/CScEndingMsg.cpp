@@ -63,6 +63,11 @@ void CScEndingMsg::CopyData(CScObject* other)
         m_nFontStyle = source->m_nFontStyle;
         m_nLineType = source->m_nLineType;
         m_nVerses = source->m_nVerses;
+        // A copy stands where its original stood until it is laid out again.
+        m_nStaHeight = source->m_nStaHeight;
+        m_nEndHeight = source->m_nEndHeight;
+        m_nLabelX = source->m_nLabelX;
+        m_nLabelY = source->m_nLabelY;
     }
 }
 

@@ -40,6 +40,16 @@ bool ReadBlockString(const QByteArray& block, int* pAt, QString* pText)
     return true;
 }
 
+void AppendBlockString(QByteArray* block, const QString& text)
+{
+    block->append(static_cast<char>(text.size() & 0xFF));
+    block->append(static_cast<char>((text.size() >> 8) & 0xFF));
+    for (QChar c : text) {
+        block->append(static_cast<char>(c.unicode() & 0xFF));
+        block->append(static_cast<char>(c.unicode() >> 8));
+    }
+}
+
 } // namespace
 
 CScLyricMsg::CScLyricMsg(CScObject* superObject) : CScObject(superObject)
@@ -60,6 +70,27 @@ void CScLyricMsg::SetTextBlock(const unsigned char* block, int count)
         return;
     QByteArray bytes(reinterpret_cast<const char*>(block), count);
     ChangeMember<QByteArray>(this, kPropTextBlock, m_textBlock, bytes);
+}
+
+void CScLyricMsg::SetText(const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    // Run header: face, then size (2 bytes, big-endian), style (1) and colour (4).
+    QByteArray block;
+    int at = 0;
+    QString face;
+    if (ReadBlockString(m_textBlock, &at, &face) && at + 7 <= m_textBlock.size()) {
+        AppendBlockString(&block, face);
+        block.append(m_textBlock.mid(at, 7));
+    } else {
+        AppendBlockString(&block, QStringLiteral("Verdana"));
+        const char header[7] = {0, 12, 0, 0, 0, 0, static_cast<char>(0xFF)};
+        block.append(header, 7);
+    }
+    AppendBlockString(&block, text);
+    if (block.size() <= kMaxBlockBytes)
+        ChangeMember<QByteArray>(this, kPropTextBlock, m_textBlock, block);
 }
 
 QString CScLyricMsg::GetText() const

@@ -41,6 +41,9 @@ public:
     const QByteArray& GetTextBlock() const { return m_textBlock; }
     // The texts of all runs of the block joined in order; a run the block ends inside gives what was read.
     QString GetText() const;
+    // The whole text as one run in the first run's face, size, style and colour (Verdana 12, black, without
+    // a run); recorded. Nothing for an empty text.
+    void SetText(const QString& text);
     unsigned char GetVoice() override { return m_nVoice; }
     int GetSizePercent() override { return m_nSizePercent; }
     unsigned char GetLyricType() const { return m_nLyricType; }

@@ -1,0 +1,629 @@
+// The placement edits carried into the other scores of a family: a mark, ending or line spanner added, an
+// object copied, pasted or dragged onto a new container, objects moved by arrow key, a bar-column symbol
+// dragged onto another column, graphics grouped and ungrouped. The score where the user made the edit has
+// made it; here every other score re-creates the objects as copies of the edited score's templates inside its
+// own containers (mapped there beforehand), scaling what grows with the staff size, since a part score may
+// show its staves at another size than the main score.
+#include "score/root/PlacementReplays.h"
+
+#include "foundation/containers/CMPtrArray.h"
+#include "score/barsymbols/CScCodaMsg.h"
+#include "score/barsymbols/CScGuideMsg.h"
+#include "score/barsymbols/CScGuideMsgAlias.h"
+#include "score/barsymbols/CScRehearsalMark.h"
+#include "score/barsymbols/CScTempoMsg.h"
+#include "score/core/CScObjectIDManager.h"
+#include "score/core/CScObjectList.h"
+#include "score/core/KindCode.h"
+#include "score/core/RelatedScores.h"
+#include "score/core/VRObjectClassTable.h"
+#include "score/graphics/CScCustomSymbolMsg.h"
+#include "score/notemarks/CScNoteMarkMsg.h"
+#include "score/notes/CScBaseNote.h"
+#include "score/notes/CScStem.h"
+#include "score/parts/CScPartList.h"
+#include "score/root/ActionData.h"
+#include "score/root/CScScore.h"
+#include "score/root/PlacementRecords.h"
+#include "score/selection/CScSelect.h"
+#include "score/selection/CScSelectObjectItem.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/spacing/CScGuideStaff.h"
+#include "score/spanners/CSc8VABMsg.h"
+#include "score/spanners/CScCrescendoMsg.h"
+#include "score/spanners/CScEndingMsg.h"
+#include "score/spanners/CScMultiBarMsg.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
+#include "score/texts/CScLyricMsg.h"
+#include "score/texts/CScTextMsg.h"
+
+#include <QByteArray>
+#include <QList>
+#include <Qt>
+
+namespace {
+
+constexpr int kActionAddLine = MakeActionCode("AdMl");
+constexpr int kActionCreateCopy = MakeActionCode("MgCr");
+constexpr int kActionAddCoda = MakeActionCode("AdCd");
+constexpr int kActionAddRehearsalMark = MakeActionCode("AdRM");
+constexpr int kActionKeyMoveY = MakeActionCode("OffY");
+
+// ---- shared steps
+
+// value × copy's line space ÷ template's line space, truncated toward zero.
+short Rescaled(int value, int copySpace, int templateSpace)
+{
+    return templateSpace > 0 ? static_cast<short>(value * copySpace / templateSpace) : static_cast<short>(value);
+}
+
+// A copy of the template made inside the container and added to it; attach also makes the container its
+// super object. Null when the class cannot be created there.
+CScObject* CopyInto(CScObjectList* container, CScObject* pattern, bool attach)
+{
+    CScObject* copy = CreateScObject(pattern->metaObject(), container);
+    if (!copy)
+        return nullptr;
+    copy->CopyData(pattern);
+    if (attach)
+        copy->SetSuperObject(container);
+    container->AddSubObject(copy);
+    return copy;
+}
+
+void RescaleLineSizes(CScObject* copy, CScObject* pattern)
+{
+    const int copySpace = copy->GetLineSpace();
+    const int patternSpace = pattern->GetLineSpace();
+    if (auto* octave = qobject_cast<CSc8VABMsg*>(copy))
+        octave->SetStickHeight(Rescaled(octave->GetStickHeight(), copySpace, patternSpace));
+    else if (auto* hairpin = qobject_cast<CScCrescendoMsg*>(copy))
+        hairpin->SetGapWidth(Rescaled(hairpin->GetGapWidth(), copySpace, patternSpace));
+}
+
+void RescaleEndingSizes(CScEndingMsg* copy, CScObject* pattern)
+{
+    const int copySpace = copy->GetLineSpace();
+    const int patternSpace = pattern->GetLineSpace();
+    copy->SetStaHeight(Rescaled(copy->GetStaHeight(), copySpace, patternSpace));
+    copy->SetEndHeight(Rescaled(copy->GetEndHeight(), copySpace, patternSpace));
+    copy->SetFont(copy->GetFontName(), Rescaled(copy->GetFontSize(), copySpace, patternSpace), copy->GetFontStyle());
+    const CMPoint label = copy->GetLabelPos();
+    copy->SetLabelPos(Rescaled(label.x(), copySpace, patternSpace), Rescaled(label.y(), copySpace, patternSpace));
+}
+
+// A note mark copied onto a chord or rest takes its size and is placed at it; onto any other note it takes
+// the note's colour.
+void FitNoteMark(CScNoteMarkMsg* mark, CScObject* container)
+{
+    if (auto* chord = qobject_cast<CScStem*>(container)) {
+        CScObject* head = chord->GetFirstSubObject();
+        while (head && !head->IsKindOf(ScKind::kNoteHead))
+            head = head->GetNextObject();
+        if (head)
+            mark->SetSizePercent(static_cast<short>(head->GetSizePercent()));
+        mark->ApplyToNote(true, static_cast<unsigned long>(-1));
+    } else if (container->IsKindOf(ScKind::kRest)) {
+        mark->SetSizePercent(static_cast<short>(container->GetSizePercent()));
+        mark->ApplyToNote(true, static_cast<unsigned long>(-1));
+    } else if (qobject_cast<CScBaseNote*>(container)) {
+        mark->SetColor(container->GetColor(), true);
+        container->Invalidate();
+    }
+}
+
+// The line spanner's copy places its aliases in the further bars it crosses; an ending's own sizes are
+// scaled only where asked.
+CScMultiBarMsg* CopySpanner(CScObjectList* container, CScMultiBarMsg* pattern, bool endingSizes)
+{
+    auto* copy = qobject_cast<CScMultiBarMsg*>(CopyInto(container, pattern, false));
+    if (!copy)
+        return nullptr;
+    copy->CreateAliases(false);
+    RescaleLineSizes(copy, pattern);
+    if (auto* ending = qobject_cast<CScEndingMsg*>(copy); ending && endingSizes)
+        RescaleEndingSizes(ending, pattern);
+    copy->Invalidate();
+    return copy;
+}
+
+void CopyPlainly(CScObjectList* container, CScObject* pattern)
+{
+    CScObject* copy = CopyInto(container, pattern, true);
+    if (!copy)
+        return;
+    if (auto* mark = qobject_cast<CScNoteMarkMsg*>(copy))
+        FitNoteMark(mark, container);
+    copy->Invalidate();
+}
+
+// The objects of the score's selection, in selection order.
+QList<CScObject*> SelectedObjects(CScScore* score)
+{
+    QList<CScObject*> objects;
+    CScSelect* select = score->GetSelect();
+    for (CScObject* sub = select ? select->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+        auto* item = qobject_cast<CScSelectObjectItem*>(sub);
+        if (CScObject* object = item ? item->GetLiveObject() : nullptr)
+            objects.append(object);
+    }
+    return objects;
+}
+
+CScBar* FirstStaffBarOf(CScScore* score, CScGuideBar* column)
+{
+    CScStaff* staff = score->GetStaffAt(0);
+    return staff && column ? staff->GetBarAt(column->GetBarIndex()) : nullptr;
+}
+
+// ---- column marks
+
+void CompleteColumnMarkIn(CScScore* score, int code, ScColumnMarkRecord* record)
+{
+    CScObject* pattern = record->pTemplate;
+    CScBar* bar = record->pBar ? record->pBar : FirstStaffBarOf(score, record->pColumn);
+    CScGuideBar* column = record->pColumn ? record->pColumn : (bar ? bar->GetSuperGuideBar() : nullptr);
+    if (!column)
+        return;
+    CScGuideMsg* placed = nullptr;
+    if (code == kActionAddCoda) {
+        if (auto* coda = qobject_cast<CScCodaMsg*>(pattern); coda && bar)
+            placed = coda->InsertInto(bar, column, score);
+    } else if (code == kActionAddRehearsalMark) {
+        if (auto* mark = qobject_cast<CScRehearsalMark*>(pattern)) {
+            placed = mark->InsertInto(bar, column, nullptr);
+            if (placed && score->GetPartList() && score->GetPartList()->GetGuideStaff())
+                score->GetPartList()->GetGuideStaff()->UpdateRehearsalMarks();
+        }
+    } else if (auto* tempo = qobject_cast<CScTempoMsg*>(pattern)) {
+        // The template is the edited score's mark, in a column of that score: its copy is made here.
+        auto* copy = qobject_cast<CScTempoMsg*>(CreateScObject(&CScTempoMsg::staticMetaObject, column));
+        if (copy) {
+            copy->SetFlags(static_cast<int>(tempo->GetFlag()), true);
+            copy->CopyData(tempo);
+            copy->SetPlayValue(tempo->GetPlayValue());
+            column->AddSubObject(copy);
+            placed = copy;
+        }
+    }
+    if (!placed)
+        return;
+    placed->CreateAliases();
+    placed->Invalidate();
+}
+
+} // namespace
+
+// ---- records mapped into a score
+
+void* PrepareColumnMarkRecord(CScScore* score, int, void* data)
+{
+    if (!data)
+        return nullptr;
+    const auto* given = static_cast<const ScColumnMarkRecord*>(data);
+    auto* mapped = new ScColumnMarkRecord(*given);
+    mapped->pBar = qobject_cast<CScBar*>(FindSameObjectInScore(score, given->pBar));
+    mapped->pColumn = qobject_cast<CScGuideBar*>(FindSameObjectInScore(score, given->pColumn));
+    return mapped;
+}
+
+void FreeColumnMarkRecord(CScScore*, int, void* data)
+{
+    delete static_cast<ScColumnMarkRecord*>(data);
+}
+
+void* PrepareKeyMoveRecord(CScScore* score, int, void* data)
+{
+    if (!data)
+        return nullptr;
+    const auto* given = static_cast<const ScKeyMoveRecord*>(data);
+    auto* mapped = new ScKeyMoveRecord;
+    mapped->pEntries = new CMPtrArray;
+    for (int i = 0; given->pEntries && i < given->pEntries->GetSize(); ++i) {
+        const auto* entry = static_cast<const CScContainerActionData*>(given->pEntries->GetAt(i));
+        if (!entry)
+            continue;
+        auto* copy = new CScContainerActionData(*entry);
+        copy->pContainer = FindSameObjectInScore(score, entry->pContainer);
+        mapped->pEntries->Add(copy);
+    }
+    return mapped;
+}
+
+void FreeKeyMoveRecord(CScScore*, int, void* data)
+{
+    auto* record = static_cast<ScKeyMoveRecord*>(data);
+    if (!record)
+        return;
+    for (int i = 0; record->pEntries && i < record->pEntries->GetSize(); ++i)
+        delete static_cast<CScContainerActionData*>(record->pEntries->GetAt(i));
+    delete record->pEntries;
+    delete record;
+}
+
+void* PrepareUngroupRecord(CScScore* score, int, void* data)
+{
+    if (!data)
+        return nullptr;
+    const auto* given = static_cast<const ScUngroupRecord*>(data);
+    auto* mapped = new ScUngroupRecord;
+    mapped->pTemplates = new CMPtrArray;
+    mapped->pContainers = new CMPtrArray;
+    for (int i = 0; given->pTemplates && i < given->pTemplates->GetSize(); ++i)
+        mapped->pTemplates->Add(given->pTemplates->GetAt(i));
+    for (int i = 0; given->pContainers && i < given->pContainers->GetSize(); ++i)
+        mapped->pContainers->Add(
+            FindSameObjectInScore(score, static_cast<CScObject*>(given->pContainers->GetAt(i))));
+    return mapped;
+}
+
+void FreeUngroupRecord(CScScore*, int, void* data)
+{
+    auto* record = static_cast<ScUngroupRecord*>(data);
+    if (!record)
+        return;
+    delete record->pTemplates;
+    delete record->pContainers;
+    delete record;
+}
+
+// ---- completions
+
+void CompleteColumnMark(CScScore* score, int code, void* data)
+{
+    auto* record = static_cast<ScColumnMarkRecord*>(data);
+    if (record && record->pTemplate)
+        CompleteColumnMarkIn(score, code, record);
+}
+
+void CompleteAddEnding(CScScore* score, int, void* data)
+{
+    const auto* record = static_cast<const CScContainerActionData*>(data);
+    auto* pattern = record ? qobject_cast<CScEndingMsg*>(record->pTemplate) : nullptr;
+    if (!pattern)
+        return;
+    auto* bar = qobject_cast<CScBar*>(record->pContainer);
+    if (!bar) {
+        // The bar at the index in the first visible staff of the system that shows the first staff's bar.
+        CScStaff* first = score->GetStaffAt(0);
+        CScBar* firstBar = first ? first->GetBarAt(record->nValue) : nullptr;
+        auto* system = qobject_cast<CScSystem*>(firstBar ? firstBar->GetSuperObjectOfKind(ScKind::kSystem) : nullptr);
+        CScSystemStaff* shown = system ? system->GetFirstVisibleSystemStaff() : nullptr;
+        CScStaff* staff = shown ? shown->GetStaff() : nullptr;
+        bar = staff ? staff->GetBarAt(record->nValue) : nullptr;
+        if (!bar)
+            return;
+    }
+    auto* ending = qobject_cast<CScEndingMsg*>(CopyInto(bar, pattern, false));
+    if (!ending)
+        return;
+    ending->CreateAliases(false);
+    ending->ApplyVersesToColumns();
+    score->UpdateEndingVerses();
+    RescaleEndingSizes(ending, pattern);
+    ending->Invalidate();
+}
+
+// "MgCr" always copies plainly; "OPst" copies a line spanner as a spanner and anything else plainly; "AdMl"
+// copies only line spanners.
+void CompletePlacedCopy(CScScore*, int code, void* data)
+{
+    const auto* record = static_cast<const CScContainerActionData*>(data);
+    auto* container = record ? qobject_cast<CScObjectList*>(record->pContainer) : nullptr;
+    if (!container || !record->pTemplate)
+        return;
+    auto* spanner = qobject_cast<CScMultiBarMsg*>(record->pTemplate);
+    if (code == kActionCreateCopy || (!spanner && code != kActionAddLine)) {
+        CopyPlainly(container, record->pTemplate);
+        return;
+    }
+    if (spanner)
+        CopySpanner(container, spanner, false);
+}
+
+void CompletePlacedCopies(CScScore*, int, void* data)
+{
+    const auto* records = static_cast<const CMPtrArray*>(data);
+    for (int i = 0; records && i < records->GetSize(); ++i) {
+        const auto* record = static_cast<const CScContainerActionData*>(records->GetAt(i));
+        auto* container = record ? qobject_cast<CScObjectList*>(record->pContainer) : nullptr;
+        if (!container || !record->pTemplate)
+            continue;
+        if (auto* spanner = qobject_cast<CScMultiBarMsg*>(record->pTemplate))
+            CopySpanner(container, spanner, true);
+        else
+            CopyPlainly(container, record->pTemplate);
+    }
+}
+
+// A drag deletes the dragged objects of this score and makes the template's copy in the new container; a
+// note mark dropped back on its own note keeps its placement and a lyric its text.
+void CompleteDragMove(CScScore* score, int, void* data)
+{
+    CScObject* oldNote = nullptr;
+    CMPoint markOffset;
+    bool haveMark = false;
+    QByteArray lyricBlock;
+    for (CScObject* object : SelectedObjects(score)) {
+        CScObject* super = object->GetSuperObject();
+        oldNote = qobject_cast<CScBaseNote*>(super) ? super : nullptr;
+        if (qobject_cast<CScNoteMarkMsg*>(object)) {
+            markOffset = object->GetOffsetPoint();
+            haveMark = true;
+        }
+        if (auto* lyric = qobject_cast<CScLyricMsg*>(object))
+            lyricBlock = lyric->GetTextBlock();
+        object->Delete(true);
+    }
+    if (CScSelect* select = score->GetSelect())
+        select->ClearSelection(false);
+    const auto* record = static_cast<const CScContainerActionData*>(data);
+    auto* container = record ? qobject_cast<CScObjectList*>(record->pContainer) : nullptr;
+    if (!container || !record->pTemplate)
+        return;
+    CScObject* pattern = record->pTemplate;
+    CScObject* copy = CreateScObject(pattern->metaObject(), container);
+    if (!copy)
+        return;
+    copy->CopyData(pattern);
+    copy->SetStaffStepOffsetY(Rescaled(copy->GetStaffStepOffsetY(), copy->GetLineSpace(), pattern->GetLineSpace()));
+    copy->SetSuperObject(container);
+    container->AddSubObject(copy);
+    if (auto* mark = qobject_cast<CScNoteMarkMsg*>(copy)) {
+        if (container == oldNote && haveMark)
+            mark->SetOffsetPoint(markOffset.x(), markOffset.y());
+        else
+            FitNoteMark(mark, container);
+        if (qobject_cast<CScBaseNote*>(container))
+            container->Invalidate();
+    }
+    if (auto* lyric = qobject_cast<CScLyricMsg*>(copy); lyric && !lyricBlock.isEmpty())
+        lyric->SetTextBlock(reinterpret_cast<const unsigned char*>(lyricBlock.constData()), lyricBlock.size());
+    copy->Invalidate();
+    if (CScSelect* select = score->GetSelect())
+        select->SelectObject(copy, 0, false);
+}
+
+// A dragged line spanner keeps the sizes this score gave it; a spanner new to the score scales them.
+void CompleteSpannerDrag(CScScore* score, int, void* data)
+{
+    bool saved = false;
+    short stick = 0;
+    short gap = 0;
+    for (CScObject* object : SelectedObjects(score)) {
+        if (auto* octave = qobject_cast<CSc8VABMsg*>(object)) {
+            stick = octave->GetStickHeight();
+            saved = true;
+        } else if (auto* hairpin = qobject_cast<CScCrescendoMsg*>(object)) {
+            gap = hairpin->GetGapWidth();
+            saved = true;
+        }
+        object->Delete(true);
+    }
+    if (CScSelect* select = score->GetSelect())
+        select->ClearSelection(false);
+    const auto* record = static_cast<const CScContainerActionData*>(data);
+    auto* container = record ? qobject_cast<CScObjectList*>(record->pContainer) : nullptr;
+    auto* pattern = record ? qobject_cast<CScMultiBarMsg*>(record->pTemplate) : nullptr;
+    if (!container || !pattern)
+        return;
+    auto* copy = qobject_cast<CScMultiBarMsg*>(CopyInto(container, pattern, false));
+    if (!copy)
+        return;
+    copy->CreateAliases(false);
+    if (!saved) {
+        RescaleLineSizes(copy, pattern);
+    } else if (auto* octave = qobject_cast<CSc8VABMsg*>(copy)) {
+        octave->SetStickHeight(stick);
+    } else if (auto* hairpin = qobject_cast<CScCrescendoMsg*>(copy)) {
+        hairpin->SetGapWidth(gap);
+    }
+    copy->Invalidate();
+    if (CScSelect* select = score->GetSelect())
+        select->SelectObject(copy, 0, false);
+}
+
+// The symbol's aliases in the bars of its column, staff by staff.
+QList<CScObject*> AliasesOf(CScGuideMsg* symbol, CScGuideBar* column, CScScore* score)
+{
+    QList<CScObject*> aliases;
+    for (int s = 0; s < score->GetStaffCount(); ++s) {
+        CScStaff* staff = score->GetStaffAt(s);
+        if (CScObject* alias = symbol->FindAliasIn(staff ? staff->GetBarAt(column->GetBarIndex()) : nullptr))
+            aliases.append(alias);
+    }
+    return aliases;
+}
+
+CScObject* AddAliasIn(CScGuideMsg* symbol, CScBar* bar, CScObject* model)
+{
+    auto* alias = new CScGuideMsgAlias(bar);
+    if (model)
+        alias->CopyData(model);
+    alias->SetOriginalMsg(symbol);
+    bar->AddSubObject(alias);
+    return alias;
+}
+
+// A symbol dragged within its column is replaced by a new one shown where it was; dragged onto another
+// column, the new one shows in that column's first visible bar, and the old one goes only when that was the
+// one bar it was shown in.
+void CompleteColumnSymbolDrag(CScScore* score, int, void* data)
+{
+    const auto* record = static_cast<const ScColumnSymbolMoveRecord*>(data);
+    if (!record || !record->pSymbols || record->nAliasCount < 1 || record->nTargetColumn == -1)
+        return;
+    CScGuideMsg* old = nullptr;
+    for (int i = 0; i < record->pSymbols->GetSize() && !old; ++i) {
+        auto* symbol = static_cast<CScGuideMsg*>(record->pSymbols->GetAt(i));
+        if (symbol && symbol->GetSuperObjectOfKind(ScKind::kScore) == score)
+            old = symbol;
+    }
+    auto* column = qobject_cast<CScGuideBar*>(old ? old->GetSuperObjectOfKind(ScKind::kGuideBar) : nullptr);
+    if (!column)
+        return;
+    CScGuideBar* target = column;
+    if (column->GetBarIndex() != record->nTargetColumn) {
+        target = score->GetPartList() ? score->GetPartList()->GetGuideBarAt(record->nTargetColumn) : nullptr;
+        if (!target)
+            return;
+    }
+    auto* moved = qobject_cast<CScGuideMsg*>(CreateScObject(old->metaObject(), target));
+    if (!moved)
+        return;
+    moved->SetFlags(static_cast<int>(old->GetFlag()), true);
+    moved->CopyData(old);
+    moved->SetTimePosition(record->nTime);
+    if (target == column) {
+        for (CScObject* alias : AliasesOf(old, column, score)) {
+            if (auto* bar = qobject_cast<CScBar*>(alias->GetSuperObject()))
+                AddAliasIn(moved, bar, alias);
+        }
+        old->DeleteAliases();
+        old->Delete(true);
+        target->AddSubObject(moved);
+    } else {
+        if (CScBar* bar = target->GetFirstVisibleBar()) {
+            CScObject* alias = AddAliasIn(moved, bar, nullptr);
+            alias->SetTimePosition(record->nTime);
+        }
+        if (record->nAliasCount == 1) {
+            old->DeleteAliases();
+            old->Delete(true);
+        }
+        target->AddSubObject(moved);
+    }
+    moved->Invalidate();
+    if (qobject_cast<CScRehearsalMark*>(moved) && score->GetPartList() && score->GetPartList()->GetGuideStaff())
+        score->GetPartList()->GetGuideStaff()->UpdateRehearsalMarks();
+}
+
+// Objects in bars that may move by key: line spanners but endings, lyrics, arpeggios, note marks, MIDI
+// events, dynamics, bar repeats and comments; a note mark on a note, a dynamic on a note's time and, moved
+// up or down, a lyric stay where they are.
+bool MovesByKey(CScObject* object, bool vertical)
+{
+    auto* bar = qobject_cast<CScBar*>(object->GetSuperObject());
+    if (!bar || bar->GetFlag(1u << 8))
+        return false;
+    if (qobject_cast<CScMultiBarMsg*>(object))
+        return !qobject_cast<CScEndingMsg*>(object);
+    if (object->IsKindOf(ScKind::kLyric))
+        return !vertical;
+    if (object->IsKindOf(ScKind::kNoteMark))
+        return !qobject_cast<CScBaseNote*>(object->GetSuperObject());
+    if (object->IsKindOf(ScKind::kDynamic))
+        return bar->FindNoteAt(object->GetTimePosition(), 0) == nullptr;
+    if (auto* text = qobject_cast<CScTextMsg*>(object))
+        return text->GetKind() == CScTextMsg::kMirroredKind;
+    return object->IsKindOf(ScKind::kArpeggio) || object->IsKindOf(ScKind::kMeasReprize) ||
+           object->IsKindOf(ScKind::kMIDIEvent);
+}
+
+void CompleteKeyMove(CScScore* score, int code, void* data)
+{
+    const bool vertical = code == kActionKeyMoveY;
+    QList<QByteArray> lyricBlocks;
+    CScSelect* select = score->GetSelect();
+    for (CScObject* object : SelectedObjects(score)) {
+        if (!MovesByKey(object, vertical))
+            continue;
+        if (auto* lyric = qobject_cast<CScLyricMsg*>(object))
+            lyricBlocks.append(lyric->GetTextBlock());
+        if (select)
+            select->RemoveSelectObject(object, false);
+        object->Delete(true);
+    }
+    const auto* record = static_cast<const ScKeyMoveRecord*>(data);
+    for (int i = 0; record && record->pEntries && i < record->pEntries->GetSize(); ++i) {
+        const auto* entry = static_cast<const CScContainerActionData*>(record->pEntries->GetAt(i));
+        auto* container = entry ? qobject_cast<CScObjectList*>(entry->pContainer) : nullptr;
+        if (!container || !entry->pTemplate)
+            continue;
+        CScObject* copy = CopyInto(container, entry->pTemplate, false);
+        if (!copy)
+            continue;
+        if (auto* lyric = qobject_cast<CScLyricMsg*>(copy); lyric && !lyricBlocks.isEmpty()) {
+            const QByteArray block = lyricBlocks.takeFirst();
+            lyric->SetTextBlock(reinterpret_cast<const unsigned char*>(block.constData()), block.size());
+        }
+        if (auto* spanner = qobject_cast<CScMultiBarMsg*>(copy))
+            spanner->CreateAliases(false);
+        copy->Invalidate();
+        if (select)
+            select->SelectObject(copy, Qt::ShiftModifier, false);
+    }
+}
+
+void CompleteGroup(CScScore* score, int, void* data)
+{
+    for (CScObject* object : SelectedObjects(score))
+        object->Delete(true);
+    const auto* record = static_cast<const CScContainerActionData*>(data);
+    auto* container = record ? qobject_cast<CScObjectList*>(record->pContainer) : nullptr;
+    if (!container || !record->pTemplate)
+        return;
+    CScObject* copy = CopyInto(container, record->pTemplate, false);
+    if (!copy)
+        return;
+    copy->ResetCachedRect();
+    copy->Invalidate();
+    if (CScSelect* select = score->GetSelect())
+        select->SelectObject(copy, 0, false);
+}
+
+void CompleteUngroup(CScScore* score, int, void* data)
+{
+    for (CScObject* object : SelectedObjects(score)) {
+        if (qobject_cast<CScCustomSymbolMsg*>(object))
+            object->Delete(true);
+    }
+    const auto* record = static_cast<const ScUngroupRecord*>(data);
+    if (!record || !record->pContainers)
+        return;
+    CScSelect* select = score->GetSelect();
+    for (int i = 0; i < record->pContainers->GetSize(); ++i) {
+        // The template list may be shorter than the container list.
+        if (!record->pTemplates || i >= record->pTemplates->GetSize())
+            break;
+        auto* container = qobject_cast<CScObjectList*>(static_cast<CScObject*>(record->pContainers->GetAt(i)));
+        auto* pattern = static_cast<CScObject*>(record->pTemplates->GetAt(i));
+        if (!container || !pattern)
+            continue;
+        CScObject* copy = CopyInto(container, pattern, false);
+        if (!copy)
+            continue;
+        copy->Invalidate();
+        if (select)
+            select->SelectObject(copy, Qt::ShiftModifier, false);
+    }
+}
+
+void ReplayPastedColumnSymbols(CScScore* score, const QVector<CScObject*>& symbols)
+{
+    for (CScObject* object : symbols) {
+        auto* symbol = qobject_cast<CScGuideMsg*>(object);
+        if (!symbol)
+            continue;
+        if (auto* own = qobject_cast<CScGuideMsg*>(FindSameObjectInScore(score, symbol))) {
+            own->DeleteAliases();
+            own->CreateAliases();
+            continue;
+        }
+        auto* column = qobject_cast<CScGuideBar*>(
+            FindSameObjectInScore(score, symbol->GetSuperObjectOfKind(ScKind::kGuideBar)));
+        if (!column || symbol->IsKindOf(ScKind::kBarNumber))
+            continue;
+        CScObjectIDManager::SetExceptObjectIDSetting(false);
+        if (auto* copy = qobject_cast<CScGuideMsg*>(CopyInto(column, symbol, false))) {
+            copy->CreateAliases();
+            if (qobject_cast<CScRehearsalMark*>(copy) && score->GetPartList() &&
+                score->GetPartList()->GetGuideStaff())
+                score->GetPartList()->GetGuideStaff()->UpdateRehearsalMarks();
+        }
+        CScObjectIDManager::SetExceptObjectIDSetting(true);
+    }
+}
