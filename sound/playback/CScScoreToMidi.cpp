@@ -10,6 +10,7 @@
 #include "score/notes/CScStem.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
+#include "score/playback/CScScoreLock.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelect.h"
 #include "score/selection/CScSelectRangeItem.h"
@@ -699,6 +700,29 @@ void CScScoreToMidi::FlushPlayEvents(int staffNo, CScStaff* staff)
     m_events.DeleteAll();
 }
 
+void CScScoreToMidi::MeasureColumns()
+{
+    CScGuideStaff* guide = m_pPartList->GetGuideStaff();
+    m_pColumns = guide;
+    m_nColumnCount = guide ? guide->GetGuideBarCount() : 0;
+    m_columnStart.assign(static_cast<size_t>(m_nColumnCount) + 1, 0);
+    for (int i = 0; i < m_nColumnCount; ++i)
+        m_columnStart[static_cast<size_t>(i) + 1] =
+            m_columnStart[static_cast<size_t>(i)] + guide->GetGuideBarAt(i)->GetMaxDuration();
+}
+
+bool CScScoreToMidi::IsSameShape() const
+{
+    if (!m_pPartList || m_pPartList->GetGuideStaff() != m_pColumns ||
+        m_pColumns->GetGuideBarCount() != m_nColumnCount ||
+        m_pPartList->GetStaffCount() != static_cast<int>(m_staves.size()))
+        return false;
+    for (size_t i = 0; i < m_staves.size(); ++i)
+        if (m_pPartList->GetStaffAt(static_cast<int>(i)) != m_staves[i])
+            return false;
+    return true;
+}
+
 void CScScoreToMidi::Render()
 {
     m_nState.store(kPreparing);
@@ -707,9 +731,29 @@ void CScScoreToMidi::Render()
         m_nState.store(kFinished);
         return;
     }
-    std::unique_lock<std::mutex> lock;
-    if (m_pScoreLock)
-        lock = std::unique_lock<std::mutex>(*m_pScoreLock);
+    // Held while a column renders; released when the render ends, however it ends.
+    struct Held
+    {
+        CScScoreLock* pLock = nullptr;
+        ~Held()
+        {
+            if (pLock)
+                pLock->Unlock();
+        }
+    } held;
+    if (m_pScoreLock) {
+        if (!m_pScoreLock->LockUnless([this] { return StopWanted(); })) {
+            m_nState.store(kFinished);
+            return;
+        }
+        held.pLock = m_pScoreLock;
+    }
+    // The score may have changed while the worker waited for the edit.
+    score = GetScore();
+    if (!score || !m_pPartList->GetGuideStaff()) {
+        m_nState.store(kFinished);
+        return;
+    }
     m_nWholeNoteTicks = score->GetWholeNoteTicks();
     m_nTempo = 120;
     m_nPrevMarkTempo = -1;
@@ -722,10 +766,7 @@ void CScScoreToMidi::Render()
         m_staves.push_back(m_pPartList->GetStaffAt(i));
     m_graceLists.assign(m_staves.size(), {});
     CScGuideStaff* guide = m_pPartList->GetGuideStaff();
-    m_columnStart.assign(static_cast<size_t>(guide->GetGuideBarCount()) + 1, 0);
-    for (int i = 0; i < guide->GetGuideBarCount(); ++i)
-        m_columnStart[static_cast<size_t>(i) + 1] =
-            m_columnStart[static_cast<size_t>(i)] + guide->GetGuideBarAt(i)->GetMaxDuration();
+    MeasureColumns();
     if (!CreateTracks()) {
         m_nState.store(kFinished);
         return;
@@ -733,8 +774,6 @@ void CScScoreToMidi::Render()
     CScPlayOrder* order = score->GetPlayOrder();
     const int count = order->GetCount();
     if (count == 0 || m_nStartBarNo == count) {
-        if (lock.owns_lock())
-            lock.unlock();
         ReleaseSequence();
         m_nState.store(kFinished);
         return;
@@ -793,10 +832,19 @@ void CScScoreToMidi::Render()
             m_pPlayer->StartPlay();
             m_nState.store(kRenderingPlaying);
         }
-        // Edits of the document wait for a column at most.
-        if (lock.owns_lock()) {
-            lock.unlock();
-            lock.lock();
+        // Edits of the document wait for a column at most. An edit that took staves or columns away or
+        // replaced the columns ends the render with what it has: the bars it would read are gone.
+        if (held.pLock) {
+            bool edited = false;
+            if (!held.pLock->LetWaitingIn([this] { return StopWanted(); }, &edited)) {
+                held.pLock = nullptr;
+                break;
+            }
+            if (edited) {
+                if (!IsSameShape())
+                    break;
+                MeasureColumns();
+            }
         }
     }
     if (m_nMode == kModeLive) {

@@ -14,9 +14,11 @@ class CMidiSequence;
 class CMidiTrack;
 class CScBaseEffect;
 class CScGuideBar;
+class CScGuideStaff;
 class CScNoteTransposeEffect;
 class CScPartList;
 class CScScore;
+class CScScoreLock;
 class CScStaff;
 class CScStem;
 class QIODevice;
@@ -53,8 +55,10 @@ public:
     void SetPartList(CScPartList* partList) { m_pPartList = partList; }
     CScPartList* GetPartList() const { return m_pPartList; }
     // The score is read under this lock, one column at a time, so the document's edits wait for the column
-    // being rendered and never change a bar under the worker. Null reads without a lock.
-    void SetScoreLock(std::mutex* lock) { m_pScoreLock = lock; }
+    // being rendered and never change a bar under the worker, and the worker waits for an open edit. Null
+    // reads without a lock.
+    void SetScoreLock(CScScoreLock* lock) { m_pScoreLock = lock; }
+    CScScoreLock* GetScoreLock() const { return m_pScoreLock; }
 
     // Starts a play of the part list at a play position: stops a play of this renderer and any other
     // renderer's play first, rebuilds the play order and the automatic channels and starts the worker.
@@ -115,10 +119,12 @@ private:
     CScScore* GetScore() const;
     bool StopWanted() const;
     void FinishRender();
+    void MeasureColumns();
+    bool IsSameShape() const;
 
     CMidiPlayer* m_pPlayer = nullptr;
     CScPartList* m_pPartList = nullptr;
-    std::mutex* m_pScoreLock = nullptr;
+    CScScoreLock* m_pScoreLock = nullptr;
     std::unique_ptr<CMidiSequence> m_pSequence;
     int m_nWholeNoteTicks = 1920;
     unsigned char m_nMode = kModeLive;
@@ -145,4 +151,6 @@ private:
     std::vector<std::vector<std::unique_ptr<CScBaseEffect>>> m_effectLists;
     std::vector<int> m_staffChannels;
     std::vector<CScStaff*> m_staves;
+    CScGuideStaff* m_pColumns = nullptr; // the guide staff the render began with
+    int m_nColumnCount = 0;
 };

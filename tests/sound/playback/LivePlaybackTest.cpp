@@ -9,6 +9,9 @@
 #include "score/barsymbols/CScMeasReprizeMsg.h"
 #include "score/barsymbols/CScSerialTempoMsg.h"
 #include "score/barsymbols/CScTempoMsg.h"
+#include "score/core/CScActionProcess.h"
+#include "score/core/KindCode.h"
+#include "score/playback/CScScoreLock.h"
 #include "score/selection/CScSelect.h"
 #include "sound/midi/CMidiChannelMsg.h"
 #include "sound/midi/CMidiSequence.h"
@@ -356,5 +359,92 @@ INSTANTIATE_TEST_SUITE_P(Graces, GraceNoteTest,
                          [](const ::testing::TestParamInfo<GraceCase>& info) {
                              return std::string(info.param.name);
                          });
+
+
+// The book's lock as a document shares it with its renderer.
+class LockedPlaybackTest : public LivePlaybackTest
+{
+protected:
+    void TearDown() override
+    {
+        if (CScActionProcess::GetActionProcessingFlag())
+            CScActionProcess::EndProcess(false, nullptr, nullptr, false);
+        renderer.StopPlay();
+        if (score)
+            CScScoreLock::Detach(score.get(), &lock);
+        LivePlaybackTest::TearDown();
+    }
+    void ShareLock()
+    {
+        CScScoreLock::Attach(score.get(), &lock);
+        renderer.SetScoreLock(&lock);
+    }
+    bool OpenEdit()
+    {
+        CMString name("Edit");
+        return CScActionProcess::StartProcess(MakeActionCode("SetC"), score.get(), &name, true);
+    }
+    bool WorkerWaits()
+    {
+        for (int i = 0; i < 10000 && lock.GetWaitingCount() != 1; ++i)
+            QThread::msleep(1);
+        return lock.GetWaitingCount() == 1;
+    }
+
+    CScScoreLock lock;
+};
+
+TEST_F(LockedPlaybackTest, APlayStartedDuringAnEditWaitsForItAndSoundsWhatItLeft)
+{
+    MakeScore({1}, 2);
+    const std::vector<int> keys = {60, 62, 64, 65, 67, 69, 71, 72};
+    AddQuarters(staves[0], keys);
+    ShareLock();
+    ASSERT_TRUE(OpenEdit());
+    score->GetPlayOrder()->Clear();
+    renderer.StartPlay(score->GetPartList(), 0, -1, false);
+    ASSERT_TRUE(WorkerWaits());
+    // Nothing of the score has been read while the edit is open.
+    EXPECT_EQ(renderer.GetRenderState(), CScScoreToMidi::kPreparing);
+    // The edit: every head an octave up.
+    for (int b = 0; b < 2; ++b) {
+        CScBar* bar = staves[0]->GetBarAt(b);
+        for (int i = 0; i < bar->GetSubObjectCount(); ++i)
+            if (auto* chord = qobject_cast<CScStem*>(bar->GetSubObjectAt(i)))
+                for (int h = 0; h < chord->GetNoteHeadCount(); ++h)
+                    chord->GetNoteHead(h)->SetMIDIKey(
+                        static_cast<unsigned char>(chord->GetNoteHead(h)->GetMIDIKey() + 12));
+    }
+    CScActionProcess::EndProcess(false, nullptr, nullptr, false);
+    for (int waited = 0; waited < 10000 && renderer.GetRenderState() != CScScoreToMidi::kFinished; ++waited)
+        QThread::msleep(1);
+    ASSERT_EQ(renderer.GetRenderState(), CScScoreToMidi::kFinished);
+    while (!renderer.IsStopped())
+        QThread::msleep(1);
+    const std::vector<Queued> notes = NoteOnsQueued();
+    ASSERT_EQ(notes.size(), keys.size());
+    for (size_t i = 0; i < keys.size(); ++i)
+        EXPECT_EQ(notes[i].data1, keys[i] + 12) << i;
+}
+
+TEST_F(LockedPlaybackTest, AStopAskedWhileAnEditHoldsTheLockEndsTheWaitingPlay)
+{
+    MakeScore({1}, 1);
+    AddQuarters(staves[0], {60, 62, 64, 65});
+    ShareLock();
+    ASSERT_TRUE(OpenEdit());
+    score->GetPlayOrder()->Clear();
+    renderer.StartPlay(score->GetPartList(), 0, -1, false);
+    ASSERT_TRUE(WorkerWaits());
+    // Without the worker giving up on its stop this would wait for ever: the edit holds what the worker waits
+    // for, and the stop waits for the worker.
+    renderer.StopPlay();
+    EXPECT_TRUE(renderer.IsStopped());
+    EXPECT_FALSE(renderer.IsPlaying());
+    EXPECT_EQ(lock.GetWaitingCount(), 0);
+    EXPECT_TRUE(NoteOnsQueued().empty());
+    CScActionProcess::EndProcess(false, nullptr, nullptr, false);
+    EXPECT_FALSE(lock.IsHeldByThisThread());
+}
 
 } // namespace
