@@ -21,6 +21,7 @@ class CScScore;
 class CScScoreLock;
 class CScStaff;
 class CScStem;
+class CSDSynthPatch;
 class QIODevice;
 
 // Renders one score into MIDI. Every score document holds one. For playback it runs as a worker: it walks the
@@ -94,6 +95,23 @@ public:
 
     // The build itself, on the thread that calls it.
     void Render();
+
+    // Patch lookups through the sound dictionaries (CScScoreToMidi_Patches.cpp), for the changes of a staff's
+    // sound. The patch of a sound on a device definition (0 General MIDI), searched in every category but
+    // the last (pitched) or in the last alone; null when the device has none (its grand-piano fallback is
+    // not handed on).
+    static const CSDSynthPatch* GetDevicePatch(int device, int soundIndex, bool pitched);
+    // The sound of the instrument of a General MIDI program (0-based; the low byte counts); -1 without one.
+    static int GetPresetPatchID(int program);
+    // The 0-based program of a sound on the player's device definition; -1 when the sound needs a bank or
+    // has no MIDI patch there.
+    static int GetGMProgramForSound(int soundIndex);
+    // The catalogue sound of the instrument of the part the staff's system staff stands for in a column's
+    // system (its number taken as a part id); -1 without a system staff or with a number of 0 or less.
+    int GetSystemStaffPatch(int staffNo, int column);
+    // The catalogue sound of a part's instrument ("Piano" when it has no name); 1 without a part list, a
+    // part of that id or a database.
+    int GetPartPatchID(int partID);
 
 protected:
     void ThreadProc() override;
