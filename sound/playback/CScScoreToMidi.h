@@ -15,6 +15,8 @@ class CMidiTrack;
 class CScBaseEffect;
 class CScGuideBar;
 class CScGuideStaff;
+class CScMeasReprizeMsg;
+class CScNoteHead;
 class CScNoteTransposeEffect;
 class CScPartList;
 class CScScore;
@@ -120,12 +122,23 @@ private:
     bool CreateTracks();
     void ReleaseEffectLists();
     void RenderBar(int column);
-    void RenderStaffBar(int staffNo, CScStaff* staff, int column);
-    void RenderChord(int staffNo, CScStaff* staff, CScStem* chord, int channel);
+    // The bar pass of one staff (CScScoreToMidi_Bars.cpp): the bar's objects in rendering order, each to
+    // the renderer of its kind, then what a two-bar repeat sign in the bar before asks for.
+    void RenderBarObjects(int staffNo, int column, bool withAccompaniment);
+    void RenderMeasReprize(int staffNo, int column, CScMeasReprizeMsg* sign);
+    // Renders an earlier bar of the staff in the place of the current one (the bar start stays).
+    void ReplayBar(int staffNo, int sourceColumn);
+    void RenderChordNotes(int staffNo, int column, CScStem* chord);
+    bool IsPlayedVoice(CScStem* chord) const;
+    // Plays the pending grace chords that lead to a main chord on its beat; answers how late it starts.
+    int RenderGraceNotes(int staffNo, int column, CScStem* chord);
+    static int GetPlayDuration(CScNoteHead* head);
+    // A program whose sound is a native pitched percussion instrument.
+    static bool IsNativePercussion(int program);
     void RenderTempoMarks(CScGuideBar* column);
     void RenderLeadingGraces(int column);
     void RenderGrace(int staffNo, CScStaff* staff, CScStem* chord, int start, int length);
-    void FlushPendingGraces(int staffNo, CScStaff* staff, int column);
+    void FlushPendingGraces(int staffNo, CScStaff* staff, int column, std::vector<CScStem*>& list);
     static int GetGraceDivisor(CScStem* chord);
     void RenderMetronome(CScGuideBar* column, bool markEveryClick);
     void AddPositionMark(short timeInBar);
@@ -147,6 +160,9 @@ private:
     int m_nWholeNoteTicks = 1920;
     unsigned char m_nMode = kModeLive;
     int m_nCurBar = -1;
+    int m_nPrevColumn = -1; // the column rendered last
+    bool m_bJumpBar = false;
+    int m_nReplayDepth = 0;
     int m_nStartBarNo = 0;
     std::atomic<unsigned char> m_nState{kPreparing};
     bool m_bRepeatPlay = false;
@@ -168,6 +184,7 @@ private:
     // first), so nothing the document changes meanwhile is touched by the worker.
     std::vector<std::vector<std::unique_ptr<CScBaseEffect>>> m_effectLists;
     std::vector<int> m_staffChannels;
+    std::vector<char> m_nativePercussion; // per staff: its part's sound is native pitched percussion
     std::vector<CScStaff*> m_staves;
     CScGuideStaff* m_pColumns = nullptr; // the guide staff the render began with
     int m_nColumnCount = 0;

@@ -9,6 +9,7 @@
 #include "score/barsymbols/CScMeasReprizeMsg.h"
 #include "score/barsymbols/CScSerialTempoMsg.h"
 #include "score/barsymbols/CScTempoMsg.h"
+#include "score/connectors/CScTie.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
 #include "score/playback/CScScoreLock.h"
@@ -336,6 +337,7 @@ TEST_P(GraceNoteTest, LeadingGracesGoAheadOfTheBeatOnlyWhenLongerThanHalfTheirNo
         grace->SetFlag(CScStem::kFlagHideGraceSlash, true, false);
     }
     AddNote(bar, 0, 3, 60);
+    AddNote(bar, 480, 3, 62);
     PlayFrom(0);
     const unsigned barStart = 1u + (c.bar == 0 ? 0u : 1920u);
     std::vector<Queued> graces, mains;
@@ -347,9 +349,22 @@ TEST_P(GraceNoteTest, LeadingGracesGoAheadOfTheBeatOnlyWhenLongerThanHalfTheirNo
         EXPECT_EQ(graces[static_cast<size_t>(i)].tick, barStart + 120u * static_cast<unsigned>(i))
             << "grace " << i;
     }
-    const Queued& main = mains.back();
-    EXPECT_EQ(main.data1, 60);
-    EXPECT_EQ(main.tick, barStart + (c.ahead ? 120u * static_cast<unsigned>(c.graces) : 0u));
+    // Either way the graces' note follows them. Ahead of the beat the whole bar moves by their length; on
+    // the beat only that note starts late, and it and the next note keep their places in the bar.
+    const unsigned gracesLength = 120u * static_cast<unsigned>(c.graces);
+    const unsigned shift = c.ahead ? gracesLength : 0u;
+    auto byKey = [&](int key) {
+        return std::find_if(mains.begin(), mains.end(), [key](const Queued& q) { return q.data1 == key; });
+    };
+    ASSERT_NE(byKey(60), mains.end());
+    ASSERT_NE(byKey(62), mains.end());
+    EXPECT_EQ(byKey(60)->tick, barStart + gracesLength);
+    EXPECT_EQ(byKey(62)->tick, barStart + shift + 480u);
+    unsigned mainEnd = 0;
+    for (const Queued& q : QueuedMessages())
+        if ((q.status & 0xF0) == 0x80 && q.data1 == 60)
+            mainEnd = q.tick;
+    EXPECT_EQ(mainEnd, barStart + shift + 480u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Graces, GraceNoteTest,
@@ -360,6 +375,22 @@ INSTANTIATE_TEST_SUITE_P(Graces, GraceNoteTest,
                              return std::string(info.param.name);
                          });
 
+
+TEST_F(LivePlaybackTest, APlayStartedAtATiedNoteStrikesIt)
+{
+    MakeScore({1}, 2);
+    CScStem* from = AddNote(staves[0]->GetBarAt(0), 0, 1, 60);
+    CScStem* to = AddNote(staves[0]->GetBarAt(1), 0, 3, 60);
+    auto* tie = qobject_cast<CScTie*>(from->GetPart()->CreateMultiNodeObject(ScKind::kTie));
+    ASSERT_NE(tie, nullptr);
+    ASSERT_TRUE(tie->Connect(from->GetNoteHead(0), to->GetNoteHead(0), false));
+    // The tie's start was before the play: the tied-to head is the first the listener hears.
+    PlayFrom(1);
+    const std::vector<Queued> notes = NoteOnsQueued();
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].tick, 1u);
+    EXPECT_EQ(notes[0].data1, 60);
+}
 
 // The book's lock as a document shares it with its renderer.
 class LockedPlaybackTest : public LivePlaybackTest
