@@ -5,6 +5,7 @@
 #include "score/barsymbols/CScSerialTempoMsg.h"
 #include "score/barsymbols/CScTempoMsg.h"
 #include "score/connectors/CScTie.h"
+#include "score/core/KindCode.h"
 #include "score/effects/CScNoteTransposeEffect.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
@@ -525,12 +526,15 @@ void CScScoreToMidi::RenderLeadingGraces(int column)
 
 void CScScoreToMidi::FlushPendingGraces(int staffNo, CScStaff* staff, int column, std::vector<CScStem*>& list)
 {
-    CScBar* bar = staff->GetBarAt(column);
     CScGuideBar* guide = m_pPartList->GetGuideStaff()->GetGuideBarAt(column);
     const int end = guide ? guide->GetMaxDuration() : 0;
     int leading = 0;
     for (CScStem* chord : list) {
         const int time = chord->GetTimePosition();
+        // The grace's own bar: a replayed bar's graces look for their next note where they stand.
+        auto* bar = qobject_cast<CScBar*>(chord->GetSuperObjectOfKind(ScKind::kBar));
+        if (!bar)
+            bar = staff->GetBarAt(column);
         if (time == 0) {
             // Not ahead of the beat: from the beat on, one after the other.
             const int length = chord->GetDuration(true) / GetGraceDivisor(chord);

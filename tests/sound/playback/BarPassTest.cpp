@@ -6,6 +6,7 @@
 #include "score/barsymbols/CScMeasReprizeMsg.h"
 #include "score/connectors/CScTie.h"
 #include "score/core/KindCode.h"
+#include "score/notes/CScRest.h"
 #include "score/settings/CScScoreHeadVoice.h"
 #include "score/spacing/CScGuideBar.h"
 
@@ -190,6 +191,28 @@ TEST_F(BarPassTest, WhileTheUserWorksInOneVoiceOnlyThatVoiceSounds)
     EXPECT_EQ(Ticks(notes, 62), (std::vector<unsigned>{480}));
     score->GetHeadVoice()->SetCurrentVoice(0);
     EXPECT_EQ(Ticks(Sound(), 60), (std::vector<unsigned>{0}));
+}
+
+TEST_F(BarPassTest, AReplayedBarsGraceLastsUntilTheNextNoteOfItsOwnBar)
+{
+    MakeScore({1}, 2);
+    CScBar* bar = staves[0]->GetBarAt(0);
+    AddNote(bar, 0, 4, 50);
+    AddGrace(bar, 300, 5, 70);
+    // A rest follows the grace: no chord takes it, and it sounds until the rest.
+    auto* rest = new CScRest(bar);
+    rest->SetNoteDuration(4, 0);
+    rest->SetTimePosition(420);
+    bar->AddSubObject(rest);
+    AddSign(staves[0]->GetBarAt(1), 0);
+    const std::vector<Sounded> notes = Sound();
+    std::vector<std::pair<unsigned, unsigned>> graces;
+    for (const Sounded& n : notes)
+        if (n.key == 70)
+            graces.emplace_back(n.tick, n.end - n.tick);
+    // 120 ticks to the next note or rest of its voice, in the bar and in its replay.
+    const unsigned column = static_cast<unsigned>(Column(0)->GetMaxDuration());
+    EXPECT_EQ(graces, (std::vector<std::pair<unsigned, unsigned>>{{300, 120}, {column + 300, 120}}));
 }
 
 struct RepeatCase
