@@ -82,17 +82,17 @@ void CScScoreToMidi::RenderBarObjects(int staffNo, int column, bool withAccompan
     CScBar* bar = staff->GetBarAt(column);
     if (!bar)
         return;
-    // Marks at a chord's time come before the chord, in their own order; the pieces of symbols that span
+    // Marks at a chord's time come before the chord, in their own order; the continuations of symbols that span
     // bars come last.
     std::vector<CScObject*> order;
-    std::vector<CScObject*> pieces;
+    std::vector<CScObject*> continuations;
     order.reserve(static_cast<size_t>(bar->GetSubObjectCount()));
     for (int i = 0; i < bar->GetSubObjectCount(); ++i) {
         CScObject* object = bar->GetSubObjectAt(i);
         if (!object)
             continue;
         if (object->GetObjectKind() == ScKind::kMultiBarMsgAlias) {
-            pieces.push_back(object);
+            continuations.push_back(object);
             continue;
         }
         if (!IsChord(object) && !order.empty() && IsChord(order.back()) &&
@@ -102,7 +102,7 @@ void CScScoreToMidi::RenderBarObjects(int staffNo, int column, bool withAccompan
         }
         order.push_back(object);
     }
-    order.insert(order.end(), pieces.begin(), pieces.end());
+    order.insert(order.end(), continuations.begin(), continuations.end());
     m_nScoreBarTick = m_columnStart[static_cast<size_t>(std::min(column, m_nColumnCount))];
     for (CScObject* object : order) {
         if (StopWanted())
