@@ -23,6 +23,7 @@
 #include "sound/player/CSynthPort.h"
 
 #include <QThread>
+#include <thread>
 #include <cmath>
 
 namespace {
@@ -456,6 +457,66 @@ TEST_F(LockedPlaybackTest, APlayStartedDuringAnEditWaitsForItAndSoundsWhatItLeft
     ASSERT_EQ(notes.size(), keys.size());
     for (size_t i = 0; i < keys.size(); ++i)
         EXPECT_EQ(notes[i].data1, keys[i] + 12) << i;
+}
+
+// A device whose start (the renderer starts it after its fourth column, holding the lock) waits until the
+// test lets it go on, so the test knows where the worker stands.
+class GatedDevice : public EndlessDevice
+{
+public:
+    using EndlessDevice::EndlessDevice;
+    void StartPlaying() override
+    {
+        entered.store(true);
+        for (int i = 0; i < 10000 && !open.load(); ++i)
+            QThread::msleep(1);
+        EndlessDevice::StartPlaying();
+    }
+    std::atomic<bool> entered{false};
+    std::atomic<bool> open{false};
+};
+
+TEST_F(LockedPlaybackTest, AnEditThatTakesAStaffAwayEndsTheRenderWithWhatItHas)
+{
+    MakeScore({1, 1}, 8);
+    for (CScStaff* staff : staves)
+        for (int b = 0; b < 8; ++b)
+            AddNote(staff->GetBarAt(b), 0, 1, 60 + b);
+    auto owned = std::make_unique<GatedDevice>(&m_bEnded);
+    GatedDevice* gated = owned.get();
+    CMidiPlayer::GetMusicPlayer()->InstallMusicDevice(0, std::move(owned));
+    device = gated;
+    ShareLock();
+    score->GetPlayOrder()->Clear();
+    renderer.StartPlay(score->GetPartList(), 0, -1, false);
+    for (int i = 0; i < 10000 && !gated->entered.load(); ++i)
+        QThread::msleep(1);
+    ASSERT_TRUE(gated->entered.load());
+    // The worker holds the lock in its fourth column; the edit waits for it, and the device goes on once
+    // the edit is seen waiting.
+    std::thread opener([&] {
+        for (int i = 0; i < 10000 && lock.GetWaitingCount() != 1; ++i)
+            QThread::msleep(1);
+        gated->open.store(true);
+    });
+    lock.Lock();
+    opener.join();
+    CScPart* second = staves[1]->GetPart();
+    score->GetPartList()->RemoveSubObject(second, false);
+    lock.Unlock();
+    for (int waited = 0; waited < 10000 && renderer.GetRenderState() != CScScoreToMidi::kFinished; ++waited)
+        QThread::msleep(1);
+    ASSERT_EQ(renderer.GetRenderState(), CScScoreToMidi::kFinished);
+    while (!renderer.IsStopped())
+        QThread::msleep(1);
+    // Only the four columns rendered before the edit sound; nothing is read of the staff that went.
+    std::vector<int> keys;
+    for (const Queued& q : NoteOnsQueued())
+        if (q.staff == 0)
+            keys.push_back(q.data1);
+    EXPECT_EQ(keys, (std::vector<int>{60, 61, 62, 63}));
+    renderer.StopPlay();
+    score->GetPartList()->AddSubObject(second);
 }
 
 TEST_F(LockedPlaybackTest, AStopAskedWhileAnEditHoldsTheLockEndsTheWaitingPlay)
