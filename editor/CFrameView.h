@@ -98,6 +98,13 @@ public slots:
     void OnCmd_FitWidth();
     void OnCmd_ShowHideRuler() { SetRulerShowInfo(!m_bRulersShown); }
     void OnCmd_RulerUnit() { SetRulerKind(m_nRulerKind == 0 ? 1 : 0); }
+    // Playback of the shown score (CFrameView_Play.cpp): from the bar of the selection or the caret (in an
+    // ossia, from the first bar of the first page on that has a system), from the start, and the stop of
+    // whichever document plays.
+    void OnCmd_Play();
+    void OnCmd_PlayFromStart();
+    void OnCmd_Stop();
+    void OnCmd_PlayStartStop();
 
 protected:
     void wheelEvent(QWheelEvent* event) override;

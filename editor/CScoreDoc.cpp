@@ -35,6 +35,9 @@ CScoreDoc::CScoreDoc(CScScore* score, bool owned)
     : m_pScore(score), m_bOwned(owned && score), m_pScoreToMidi(std::make_unique<CScScoreToMidi>())
 {
     m_pCurrentScore = score;
+    // Every edit of the book and the worker's reading of it take turns through this lock.
+    CScScoreLock::Attach(m_pScore, &m_scoreLock);
+    m_pScoreToMidi->SetScoreLock(&m_scoreLock);
 }
 
 CScoreDoc::~CScoreDoc()
@@ -44,6 +47,7 @@ CScoreDoc::~CScoreDoc()
     // The renderer's worker reads the score: it ends before the score goes.
     m_pScoreToMidi->StopPlay();
     m_pScoreToMidi.reset();
+    CScScoreLock::Detach(m_pScore, &m_scoreLock);
     if (m_bOwned)
         delete m_pScore;
 }

@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QString>
 
+#include "score/playback/CScScoreLock.h"
+
 #include <memory>
 
 class CMDC;
@@ -100,6 +102,9 @@ public:
     CScScoreToMidi* GetScoreToMidi() const { return m_pScoreToMidi.get(); }
     // Writes the shown score as a Standard MIDI File, repeats unrolled; a play of this document stops first.
     void ExportMidiFile(QIODevice* out);
+    // The lock the book's edits and the renderer's worker share (attached to the main score while the
+    // document lives).
+    CScScoreLock* GetScoreLock() { return &m_scoreLock; }
 
 private:
     CScScore* m_pScore = nullptr;
@@ -113,5 +118,6 @@ private:
     bool m_bRecording = false;
     bool m_bSavedOnce = true;
     bool m_bRepeating = false;
+    CScScoreLock m_scoreLock;
     std::unique_ptr<CScScoreToMidi> m_pScoreToMidi;
 };

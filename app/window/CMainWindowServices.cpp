@@ -26,6 +26,7 @@ void CMainWindowServices::RegisterAll()
     EditorHost::Register(&m_editorHost);
     ScClefQuestion::Register(&m_clefQuestion);
     ScLoadingProgress::Register(&m_loadingProgress);
+    ScorePlayerLink::Register(&m_playerLink);
 }
 
 void CMainWindowServices::UnregisterAll()
@@ -47,6 +48,8 @@ void CMainWindowServices::UnregisterAll()
         ScClefQuestion::Register(nullptr);
     if (ScLoadingProgress::Get() == &m_loadingProgress)
         ScLoadingProgress::Register(nullptr);
+    if (ScorePlayerLink::Get() == &m_playerLink)
+        ScorePlayerLink::Register(nullptr);
 }
 
 QWidget* CMainWindowServices::GetMainWindow() const

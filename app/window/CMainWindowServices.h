@@ -4,6 +4,7 @@
 #include "dialogs/prefs/GeneralPreferenceStates.h"
 #include "dialogs/setup/HeaderFooterDialogHost.h"
 #include "dialogs/symbols/ClefQuestionDialog.h"
+#include "editor/CMidiPlayerLink.h"
 #include "editor/services/EditorHost.h"
 #include "editor/services/EditorScoreHost.h"
 #include "foundation/services/CMAppServices.h"
@@ -64,4 +65,6 @@ private:
     WindowEditorHost m_editorHost;
     ClefQuestionDialog m_clefQuestion;
     LoadingProgressService m_loadingProgress;
+    // The score view's timer follows the MIDI player through it.
+    CMidiPlayerLink m_playerLink;
 };

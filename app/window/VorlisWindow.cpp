@@ -598,6 +598,8 @@ bool VorlisWindow::OpenScanProject(const QString& path)
 void VorlisWindow::timerEvent(QTimerEvent* pEvent)
 {
     // The refresh of the actions' states on every tick joins with the editing commands.
+    if (pEvent->timerId() == m_nUiTimerId)
+        SyncControlPlayState();
     QMainWindow::timerEvent(pEvent);
 }
 

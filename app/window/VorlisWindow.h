@@ -506,4 +506,10 @@ private:
     bool m_bFreshDocument = true;
     // The frame let go of the scan project's score for the run, which appends to it.
     bool m_bScoreDetachedForRun = false;
+
+    // Playback (VorlisWindow_Playback.cpp): the transport and file actions follow whether a document plays;
+    // the window's tick calls it, so the end of a play turns them back.
+    void SetControlPlayState(bool playing);
+    void SyncControlPlayState();
+    bool m_bControlsPlaying = false;
 };

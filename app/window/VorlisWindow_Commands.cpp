@@ -54,8 +54,6 @@ void VorlisWindow::cmd_actionCopy() {}
 void VorlisWindow::cmd_actionCut() {}
 void VorlisWindow::cmd_actionPaste() {}
 void VorlisWindow::cmd_Select_All() {}
-void VorlisWindow::cmd_ScorePlay() {}
-void VorlisWindow::cmd_ScoreStop() {}
 void VorlisWindow::cmd_ScoreRewind() {}
 void VorlisWindow::cmd_ScoreRecord() {}
 void VorlisWindow::cmd_ChangeLayout() {}
@@ -156,7 +154,6 @@ void VorlisWindow::cmd_moveSelectedNoteUp() {}
 void VorlisWindow::cmd_moveSelectedNoteDown() {}
 void VorlisWindow::cmd_selectLeftNote() {}
 void VorlisWindow::cmd_selectRightNote() {}
-void VorlisWindow::cmd_playStopScore() {}
 void VorlisWindow::cmd_switchToSelectMode() {}
 void VorlisWindow::cmd_delete() {}
 void VorlisWindow::cmd_dottedNote() {}

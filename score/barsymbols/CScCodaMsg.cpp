@@ -93,6 +93,7 @@ void CScCodaMsg::CopyData(CScObject* other)
         m_nCodaKind = source->m_nCodaKind;
         m_nLeft = source->m_nLeft;
         m_nTop = source->m_nTop;
+        CopyJumpData(source);
     }
 }
 
@@ -124,7 +125,8 @@ void CScCodaMsg::SetProperty(int id, const void* value)
         m_nTop = *static_cast<const short*>(value);
         break;
     default:
-        CScGuideMsg::SetProperty(id, value);
+        if (!SetJumpProperty(id, value))
+            CScGuideMsg::SetProperty(id, value);
     }
 }
 
@@ -148,6 +150,8 @@ bool CScCodaMsg::ReadProperty(QIODevice* device, char tag, void* context)
     case kPropTop:
         return ScStreamReadValue<qint16>(device, &m_nTop);
     default:
+        if (bool ok = false; ReadJumpProperty(device, tag, &ok))
+            return ok;
         return CScGuideMsg::ReadProperty(device, tag, context);
     }
 }
@@ -160,7 +164,8 @@ bool CScCodaMsg::WriteProperties(QIODevice* device, void* context)
         (!m_fontName.IsEmpty() && !ScTagged::WriteString(device, kPropFontName, m_fontName)) ||
         !Write<qint16>(device, kPropFontSize, m_nFontSize) ||
         !Write<quint8>(device, kPropFontStyle, m_nFontStyle) || !Write<qint16>(device, kPropLeft, m_nLeft) ||
-        !Write<qint16>(device, kPropTop, m_nTop) || !Write<quint8>(device, kPropCodaKind, m_nCodaKind))
+        !Write<qint16>(device, kPropTop, m_nTop) || !Write<quint8>(device, kPropCodaKind, m_nCodaKind) ||
+        !WriteJumpProperties(device))
         return false;
     return CScGuideMsg::WriteProperties(device, context);
 }

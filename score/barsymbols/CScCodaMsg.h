@@ -84,4 +84,38 @@ private:
     unsigned char m_nCodaKind = kCoda;
     short m_nLeft = 0;
     short m_nTop = 0;
+
+    // Numbered jump marks (kind 10, CScCodaMsg_Jumps.cpp): what the mark does when playback reaches its column.
+    // Type 0 goes to a target bar on the count-th arrival (the target 1-based, or counted from the mark's bar
+    // when the mark is relative), type 1 stops the play there, type 2 goes on to the next bar. Recorded;
+    // stream tags 80 type, 81 count, 82 target bar (int16, written when not 0).
+public:
+    enum JumpProperty
+    {
+        kPropJumpType = 80,
+        kPropCount = 81,
+        kPropTargetMeas = 82,
+    };
+    enum JumpType : short
+    {
+        kJumpGoAtCount = 0,
+        kJumpStopAtCount = 1,
+        kJumpToNextBar = 2,
+    };
+    short GetJumpType() const { return m_nJumpType; }
+    short GetCount() const { return m_nCount; }
+    short GetTargetMeas() const { return m_nTargetMeas; }
+    void SetJumpType(short type);
+    void SetCount(short count);
+    void SetTargetMeas(short bar);
+
+private:
+    bool SetJumpProperty(int id, const void* value);
+    bool ReadJumpProperty(QIODevice* device, char tag, bool* ok);
+    bool WriteJumpProperties(QIODevice* device) const;
+    void CopyJumpData(const CScCodaMsg* source);
+
+    short m_nJumpType = kJumpGoAtCount;
+    short m_nCount = 0;
+    short m_nTargetMeas = 0;
 };

@@ -6,6 +6,7 @@
 #include "score/core/CScObject.h"
 #include "score/core/CScSetNewScoreAction.h"
 #include "score/core/RelatedScores.h"
+#include "score/playback/CScScoreLock.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelect.h"
 #include "score/settings/CScScoreHeadVoice.h"
@@ -174,6 +175,8 @@ CScActionManager::UndoResult CScActionManager::Undo()
 {
     if (!CanUndo())
         return kNothingToDo;
+    // Playback reads the book between edits, never during one.
+    CScScoreLockGuard lock(m_pScore.data());
     --m_nPosition;
     bool allApplied = true;
     MarkSelections(m_pScore, false);
@@ -201,6 +204,7 @@ CScActionManager::UndoResult CScActionManager::Redo()
 {
     if (!CanRedo())
         return kNothingToDo;
+    CScScoreLockGuard lock(m_pScore.data());
     bool allApplied = true;
     MarkSelections(m_pScore, false);
     CScAction* record = m_actionChains.GetAt(m_nPosition);

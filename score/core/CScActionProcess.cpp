@@ -6,6 +6,7 @@
 #include "score/core/RelatedScores.h"
 #include "score/core/ScEditThread.h"
 #include "score/parts/CScPartScore.h"
+#include "score/playback/CScScoreLock.h"
 #include "score/root/CScScore.h"
 #include "score/services/ScEditorHost.h"
 
@@ -23,6 +24,8 @@ struct ProcessState
     int nActionCode = 0;
     CMString actionName;
     bool bModifying = true;
+    // The book's lock, held from the outermost start to its end so that playback never reads half an edit.
+    CScScoreLock* pLock = nullptr;
 };
 
 // The one transaction of the process, owned by the score edit thread.
@@ -70,6 +73,9 @@ bool CScActionProcess::StartProcess(int actionCode, CScObject* scoreObject, CMSt
     auto* score = qobject_cast<CScScore*>(scoreObject);
     if (!score)
         return false;
+    state.pLock = CScScoreLock::Of(score);
+    if (state.pLock)
+        state.pLock->Lock();
     state.actionName = (name && !name->IsEmpty()) ? *name : CMString(kUnknownActionName);
     state.pScore = score;
     state.nActionCode = actionCode;
@@ -116,6 +122,10 @@ void CScActionProcess::EndProcess(bool complete, CScObject* target, void* data, 
     // A transaction that recorded a change leaves the document with something to save.
     if (manager && manager->GetPosition() != nPositionBefore)
         ScEditorHost::Get()->SetProjectChanged();
+    if (CScScoreLock* lock = state.pLock) {
+        state.pLock = nullptr;
+        lock->Unlock();
+    }
 }
 
 void CScActionProcess::SetActionName(const CMString& name)
@@ -157,6 +167,9 @@ void CScActionProcess::Reset()
 {
     if (!IsScoreEditThread())
         return;
+    // An interrupted transaction leaves no playback waiting for ever.
+    if (CScScoreLock* lock = State().pLock; lock && CScScoreLock::IsAttached(lock))
+        lock->Unlock();
     State() = ProcessState();
     CScObjectIDManager::Reset();
     ClearObjectLocators();

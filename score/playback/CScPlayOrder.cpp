@@ -109,6 +109,14 @@ void CScPlayOrder::Build(CScGuideStaff* columns, bool testPlay)
         return true;
     };
     while (column >= 0 && column < m_nColumns) {
+        const int marks = ProcessJumpMarks(column, appended);
+        if (marks == 2)
+            break;
+        if (marks == 0) {
+            if (!moved(column))
+                break;
+            continue;
+        }
         if (ProcessEnding(column) == 0) {
             if (!moved(column))
                 break;
@@ -162,6 +170,44 @@ void CScPlayOrder::CollectMarks()
             }
         }
     }
+}
+
+int CScPlayOrder::ProcessJumpMarks(int& column, bool appended)
+{
+    CScGuideBar* bar = m_pColumns->GetGuideBarAt(column);
+    for (int k = 0; k < bar->GetSubObjectCount(); ++k) {
+        auto* mark = qobject_cast<CScCodaMsg*>(bar->GetSubObjectAt(k));
+        if (!mark || mark->GetCodaKind() != CScCodaMsg::kNumberedCoda)
+            continue;
+        // Which time the column is being played: a column reached by a move has been appended (and counted)
+        // already, one reached in running order not yet. Counting a moved arrival twice would never let a
+        // mark at a repeat's first bar act on the pass the repeat brings.
+        const int arrival = m_visits[static_cast<size_t>(column)] + (appended ? 0 : 1);
+        switch (mark->GetJumpType()) {
+        case CScCodaMsg::kJumpGoAtCount:
+            if (arrival != mark->GetCount())
+                break;
+            if (!appended && !AppendColumn(column))
+                return 2;
+            // Targets are bar numbers from 1, or bars from the mark's own.
+            column = mark->IsRelatived() ? column + mark->GetTargetMeas() : mark->GetTargetMeas() - 1;
+            return 0;
+        case CScCodaMsg::kJumpStopAtCount:
+            if (arrival != mark->GetCount())
+                break;
+            if (!appended)
+                AppendColumn(column);
+            return 2;
+        case CScCodaMsg::kJumpToNextBar:
+            if (!appended && !AppendColumn(column))
+                return 2;
+            ++column;
+            return 0;
+        default:
+            break;
+        }
+    }
+    return column < 0 ? 2 : 1;
 }
 
 int CScPlayOrder::ProcessEnding(int& column)

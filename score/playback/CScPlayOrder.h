@@ -6,7 +6,7 @@
 class CScGuideStaff;
 
 // The order in which the bar columns of a score sound: repeats, first and later endings, long rests and the
-// jump instructions (D.C., D.S., To Coda, Fine) unrolled into one list of column indexes. The list is
+// jump instructions (D.C., D.S., To Coda, Fine, numbered jump marks) unrolled into one list of column indexes. The list is
 // bounded, so a jump structure that would loop for ever ends with the entries made so far.
 class CScPlayOrder
 {
@@ -29,6 +29,8 @@ private:
     bool AppendColumn(int column);
     void ResetVisits();
     void CollectMarks();
+    // Numbered jump marks of the column: 0 moved, 1 nothing, 2 stop.
+    int ProcessJumpMarks(int& column, bool appended);
     int ProcessEnding(int& column);
     int ProcessRepeatStart(int& column);
     int AppendRestBars(int& column);

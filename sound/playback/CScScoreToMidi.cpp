@@ -5,11 +5,13 @@
 #include "score/barsymbols/CScSerialTempoMsg.h"
 #include "score/barsymbols/CScTempoMsg.h"
 #include "score/connectors/CScTie.h"
+#include "score/core/KindCode.h"
 #include "score/effects/CScNoteTransposeEffect.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
+#include "score/playback/CScScoreLock.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelect.h"
 #include "score/selection/CScSelectRangeItem.h"
@@ -65,23 +67,6 @@ bool IsClickAccented(int n, int k)
         n -= 4;
         k -= 4;
     }
-}
-
-// The sounding length of a head: its chord's, plus the chords it is tied on to.
-int TiedDuration(CScNoteHead* head)
-{
-    int duration = head->GetSuperStem()->GetDuration(true);
-    CScNoteHead* at = head;
-    // A tie chain can only be as long as the score; the bound keeps a damaged loop from hanging the worker.
-    for (int guard = 0; guard < 4096; ++guard) {
-        CScTie* tie = at->GetTieStartingHere();
-        CScNoteHead* next = tie ? tie->GetEndNoteHead() : nullptr;
-        if (!next || next == head || !next->GetSuperStem())
-            break;
-        duration += next->GetSuperStem()->GetDuration(true);
-        at = next;
-    }
-    return duration;
 }
 
 } // namespace
@@ -227,6 +212,7 @@ bool CScScoreToMidi::CreateTracks()
     m_effectLists.clear();
     m_effectLists.resize(m_staves.size());
     m_staffChannels.clear();
+    m_nativePercussion.assign(m_staves.size(), 0);
     for (size_t i = 0; i < m_staves.size(); ++i) {
         CScStaff* staff = m_staves[i];
         CScPart* part = staff->GetPart();
@@ -235,6 +221,7 @@ bool CScScoreToMidi::CreateTracks()
         if (m_nMode == kModeLive)
             track->SetMusicPort(m_pPlayer->GetPortForChannel(channel));
         m_staffChannels.push_back(channel);
+        m_nativePercussion[i] = IsNativePercussion(part ? part->GetProgramNo() : -1) ? 1 : 0;
         const auto c = static_cast<short>(channel);
         track->AddChannelMsg(0, c, 0xB0, 121, 0);
         track->AddChannelMsg(0, c, 0xC0, part ? part->GetProgramNo() : 0, 0);
@@ -537,15 +524,17 @@ void CScScoreToMidi::RenderLeadingGraces(int column)
     m_nBarTick += longest;
 }
 
-void CScScoreToMidi::FlushPendingGraces(int staffNo, CScStaff* staff, int column)
+void CScScoreToMidi::FlushPendingGraces(int staffNo, CScStaff* staff, int column, std::vector<CScStem*>& list)
 {
-    std::vector<CScStem*>& list = m_graceLists[static_cast<size_t>(staffNo)];
-    CScBar* bar = staff->GetBarAt(column);
     CScGuideBar* guide = m_pPartList->GetGuideStaff()->GetGuideBarAt(column);
     const int end = guide ? guide->GetMaxDuration() : 0;
     int leading = 0;
     for (CScStem* chord : list) {
         const int time = chord->GetTimePosition();
+        // The grace's own bar: a replayed bar's graces look for their next note where they stand.
+        auto* bar = qobject_cast<CScBar*>(chord->GetSuperObjectOfKind(ScKind::kBar));
+        if (!bar)
+            bar = staff->GetBarAt(column);
         if (time == 0) {
             // Not ahead of the beat: from the beat on, one after the other.
             const int length = chord->GetDuration(true) / GetGraceDivisor(chord);
@@ -587,6 +576,10 @@ void CScScoreToMidi::RenderBar(int column)
     if (!bar)
         return;
     m_nCurBar = column;
+    // A bar that does not follow the one rendered before it was reached by a jump (or starts the play): a
+    // tie into it has not sounded and its head is struck again.
+    m_bJumpBar = m_nPrevColumn < 0 || column != m_nPrevColumn + 1;
+    m_nPrevColumn = column;
     if (m_nMode == kModeFile) {
         const CMFraction time = bar->GetBarTime();
         if (time.GetNumerator() != m_nTimeUp || time.GetDenominator() != m_nTimeDn) {
@@ -610,67 +603,11 @@ void CScScoreToMidi::RenderBar(int column)
             return;
         if (static_cast<int>(i) == m_nRecordStaff || !IsInPlayRange(static_cast<int>(i), column))
             continue;
-        RenderStaffBar(static_cast<int>(i), m_staves[i], column);
+        RenderBarObjects(static_cast<int>(i), column, true);
         if (!m_graceLists[i].empty())
-            FlushPendingGraces(static_cast<int>(i), m_staves[i], column);
+            FlushPendingGraces(static_cast<int>(i), m_staves[i], column, m_graceLists[i]);
     }
     m_nBarTick += static_cast<unsigned short>(duration);
-}
-
-void CScScoreToMidi::RenderStaffBar(int staffNo, CScStaff* staff, int column)
-{
-    CScBar* bar = staff->GetBarAt(column);
-    if (!bar)
-        return;
-    const int channel = m_staffChannels[static_cast<size_t>(staffNo)];
-    // A measure-repeat sign sounds the bar before it again.
-    CScBar* source = bar;
-    for (int i = 0; i < bar->GetSubObjectCount(); ++i) {
-        auto* sign = qobject_cast<CScMeasReprizeMsg*>(bar->GetSubObjectAt(i));
-        if (sign && sign->GetKind() == 0 && column > 0) {
-            CScBar* before = staff->GetBarAt(column - 1);
-            if (before)
-                source = before;
-            break;
-        }
-    }
-    m_nScoreBarTick = m_columnStart[static_cast<size_t>(column)];
-    for (int i = 0; i < source->GetSubObjectCount(); ++i) {
-        auto* chord = qobject_cast<CScStem*>(source->GetSubObjectAt(i));
-        if (!chord)
-            continue;
-        if (!chord->IsGrace())
-            RenderChord(staffNo, staff, chord, channel);
-        else if (chord->GetTimePosition() != 0)
-            m_graceLists[static_cast<size_t>(staffNo)].push_back(chord);
-        else if (!m_bGraceShift)
-            // Leading grace notes that are not played ahead of the beat sound from it, one after the other.
-            m_graceLists[static_cast<size_t>(staffNo)].push_back(chord);
-    }
-}
-
-void CScScoreToMidi::RenderChord(int staffNo, CScStaff* staff, CScStem* chord, int channel)
-{
-    m_events.DeleteAll();
-    CScPart* part = staff->GetPart();
-    const bool drums = staff->IsDrumStaff();
-    const int time = chord->GetTimePosition();
-    for (int h = 0; h < chord->GetNoteHeadCount(); ++h) {
-        CScNoteHead* head = chord->GetNoteHead(h);
-        // A tied-to head sounds on from the head that starts the tie.
-        if (!head || head->GetTieEndingHere())
-            continue;
-        const auto key = static_cast<uint8_t>(std::min<int>(head->GetMIDIKey(), 127));
-        auto* event = new CScPlayEvent(
-            static_cast<int32_t>(GetAbsoluteTick(time)), static_cast<int16_t>(channel), 0x90, key,
-            head->GetVelocity(), TiedDuration(head), drums ? key : (part ? part->GetProgramNo() : 0), false,
-            static_cast<uint8_t>(chord->GetNoteType() * 16), static_cast<uint32_t>(m_nScoreBarTick + time));
-        event->m_pObject = head;
-        m_events.Add(event);
-    }
-    for (auto& effect : m_effectLists[static_cast<size_t>(staffNo)])
-        effect->Apply(&m_events);
-    FlushPlayEvents(staffNo, staff);
 }
 
 void CScScoreToMidi::FlushPlayEvents(int staffNo, CScStaff* staff)
@@ -699,6 +636,29 @@ void CScScoreToMidi::FlushPlayEvents(int staffNo, CScStaff* staff)
     m_events.DeleteAll();
 }
 
+void CScScoreToMidi::MeasureColumns()
+{
+    CScGuideStaff* guide = m_pPartList->GetGuideStaff();
+    m_pColumns = guide;
+    m_nColumnCount = guide ? guide->GetGuideBarCount() : 0;
+    m_columnStart.assign(static_cast<size_t>(m_nColumnCount) + 1, 0);
+    for (int i = 0; i < m_nColumnCount; ++i)
+        m_columnStart[static_cast<size_t>(i) + 1] =
+            m_columnStart[static_cast<size_t>(i)] + guide->GetGuideBarAt(i)->GetMaxDuration();
+}
+
+bool CScScoreToMidi::IsSameShape() const
+{
+    if (!m_pPartList || m_pPartList->GetGuideStaff() != m_pColumns ||
+        m_pColumns->GetGuideBarCount() != m_nColumnCount ||
+        m_pPartList->GetStaffCount() != static_cast<int>(m_staves.size()))
+        return false;
+    for (size_t i = 0; i < m_staves.size(); ++i)
+        if (m_pPartList->GetStaffAt(static_cast<int>(i)) != m_staves[i])
+            return false;
+    return true;
+}
+
 void CScScoreToMidi::Render()
 {
     m_nState.store(kPreparing);
@@ -707,25 +667,43 @@ void CScScoreToMidi::Render()
         m_nState.store(kFinished);
         return;
     }
-    std::unique_lock<std::mutex> lock;
-    if (m_pScoreLock)
-        lock = std::unique_lock<std::mutex>(*m_pScoreLock);
+    // Held while a column renders; released when the render ends, however it ends.
+    struct Held
+    {
+        CScScoreLock* pLock = nullptr;
+        ~Held()
+        {
+            if (pLock)
+                pLock->Unlock();
+        }
+    } held;
+    if (m_pScoreLock) {
+        if (!m_pScoreLock->LockUnless([this] { return StopWanted(); })) {
+            m_nState.store(kFinished);
+            return;
+        }
+        held.pLock = m_pScoreLock;
+    }
+    // The score may have changed while the worker waited for the edit.
+    score = GetScore();
+    if (!score || !m_pPartList->GetGuideStaff()) {
+        m_nState.store(kFinished);
+        return;
+    }
     m_nWholeNoteTicks = score->GetWholeNoteTicks();
     m_nTempo = 120;
     m_nPrevMarkTempo = -1;
     m_nTimeUp = 4;
     m_nTimeDn = 4;
     m_nCurBar = -1;
+    m_nPrevColumn = -1;
     m_bRangeSelect = false;
     m_staves.clear();
     for (int i = 0; i < m_pPartList->GetStaffCount(); ++i)
         m_staves.push_back(m_pPartList->GetStaffAt(i));
     m_graceLists.assign(m_staves.size(), {});
     CScGuideStaff* guide = m_pPartList->GetGuideStaff();
-    m_columnStart.assign(static_cast<size_t>(guide->GetGuideBarCount()) + 1, 0);
-    for (int i = 0; i < guide->GetGuideBarCount(); ++i)
-        m_columnStart[static_cast<size_t>(i) + 1] =
-            m_columnStart[static_cast<size_t>(i)] + guide->GetGuideBarAt(i)->GetMaxDuration();
+    MeasureColumns();
     if (!CreateTracks()) {
         m_nState.store(kFinished);
         return;
@@ -733,8 +711,6 @@ void CScScoreToMidi::Render()
     CScPlayOrder* order = score->GetPlayOrder();
     const int count = order->GetCount();
     if (count == 0 || m_nStartBarNo == count) {
-        if (lock.owns_lock())
-            lock.unlock();
         ReleaseSequence();
         m_nState.store(kFinished);
         return;
@@ -747,6 +723,7 @@ void CScScoreToMidi::Render()
         RenderBar(column);
     }
     m_nBarTick = m_nMode == kModeLive ? 1 : 0;
+    m_nPrevColumn = -1;
     m_nState.store(kRendering);
     // A tempo mark at the start of the first bar played is the start tempo.
     if (CScGuideBar* first = guide->GetGuideBarAt(std::max(order->GetColumnAt(m_nStartBarNo), 0))) {
@@ -793,10 +770,19 @@ void CScScoreToMidi::Render()
             m_pPlayer->StartPlay();
             m_nState.store(kRenderingPlaying);
         }
-        // Edits of the document wait for a column at most.
-        if (lock.owns_lock()) {
-            lock.unlock();
-            lock.lock();
+        // Edits of the document wait for a column at most. An edit that took staves or columns away or
+        // replaced the columns ends the render with what it has: the bars it would read are gone.
+        if (held.pLock) {
+            bool edited = false;
+            if (!held.pLock->LetWaitingIn([this] { return StopWanted(); }, &edited)) {
+                held.pLock = nullptr;
+                break;
+            }
+            if (edited) {
+                if (!IsSameShape())
+                    break;
+                MeasureColumns();
+            }
         }
     }
     if (m_nMode == kModeLive) {

@@ -14,11 +14,16 @@ class CMidiSequence;
 class CMidiTrack;
 class CScBaseEffect;
 class CScGuideBar;
+class CScGuideStaff;
+class CScMeasReprizeMsg;
+class CScNoteHead;
 class CScNoteTransposeEffect;
 class CScPartList;
 class CScScore;
+class CScScoreLock;
 class CScStaff;
 class CScStem;
+class CSDSynthPatch;
 class QIODevice;
 
 // Renders one score into MIDI. Every score document holds one. For playback it runs as a worker: it walks the
@@ -53,8 +58,10 @@ public:
     void SetPartList(CScPartList* partList) { m_pPartList = partList; }
     CScPartList* GetPartList() const { return m_pPartList; }
     // The score is read under this lock, one column at a time, so the document's edits wait for the column
-    // being rendered and never change a bar under the worker. Null reads without a lock.
-    void SetScoreLock(std::mutex* lock) { m_pScoreLock = lock; }
+    // being rendered and never change a bar under the worker, and the worker waits for an open edit. Null
+    // reads without a lock.
+    void SetScoreLock(CScScoreLock* lock) { m_pScoreLock = lock; }
+    CScScoreLock* GetScoreLock() const { return m_pScoreLock; }
 
     // Starts a play of the part list at a play position: stops a play of this renderer and any other
     // renderer's play first, rebuilds the play order and the automatic channels and starts the worker.
@@ -91,6 +98,23 @@ public:
     // The build itself, on the thread that calls it.
     void Render();
 
+    // Patch lookups through the sound dictionaries (CScScoreToMidi_Patches.cpp), for the changes of a staff's
+    // sound. The patch of a sound on a device definition (0 General MIDI), searched in every category but
+    // the last (pitched) or in the last alone; null when the device has none (its grand-piano fallback is
+    // not handed on).
+    static const CSDSynthPatch* GetDevicePatch(int device, int soundIndex, bool pitched);
+    // The sound of the instrument of a General MIDI program (0-based; the low byte counts); -1 without one.
+    static int GetPresetPatchID(int program);
+    // The 0-based program of a sound on the player's device definition; -1 when the sound needs a bank or
+    // has no MIDI patch there.
+    static int GetGMProgramForSound(int soundIndex);
+    // The catalogue sound of the instrument of the part the staff's system staff stands for in a column's
+    // system (its number taken as a part id); -1 without a system staff or with a number of 0 or less.
+    int GetSystemStaffPatch(int staffNo, int column);
+    // The catalogue sound of a part's instrument ("Piano" when it has no name); 1 without a part list, a
+    // part of that id or a database.
+    int GetPartPatchID(int partID);
+
 protected:
     void ThreadProc() override;
 
@@ -98,12 +122,23 @@ private:
     bool CreateTracks();
     void ReleaseEffectLists();
     void RenderBar(int column);
-    void RenderStaffBar(int staffNo, CScStaff* staff, int column);
-    void RenderChord(int staffNo, CScStaff* staff, CScStem* chord, int channel);
+    // The bar pass of one staff (CScScoreToMidi_Bars.cpp): the bar's objects in rendering order, each to
+    // the renderer of its kind, then what a two-bar repeat sign in the bar before asks for.
+    void RenderBarObjects(int staffNo, int column, bool withAccompaniment);
+    void RenderMeasReprize(int staffNo, int column, CScMeasReprizeMsg* sign);
+    // Renders an earlier bar of the staff in the place of the current one (the bar start stays).
+    void ReplayBar(int staffNo, int sourceColumn);
+    void RenderChordNotes(int staffNo, int column, CScStem* chord);
+    bool IsPlayedVoice(CScStem* chord) const;
+    // Plays the pending grace chords that lead to a main chord on its beat; answers how late it starts.
+    int RenderGraceNotes(int staffNo, int column, CScStem* chord);
+    static int GetPlayDuration(CScNoteHead* head);
+    // A program whose sound is a native pitched percussion instrument.
+    static bool IsNativePercussion(int program);
     void RenderTempoMarks(CScGuideBar* column);
     void RenderLeadingGraces(int column);
     void RenderGrace(int staffNo, CScStaff* staff, CScStem* chord, int start, int length);
-    void FlushPendingGraces(int staffNo, CScStaff* staff, int column);
+    void FlushPendingGraces(int staffNo, CScStaff* staff, int column, std::vector<CScStem*>& list);
     static int GetGraceDivisor(CScStem* chord);
     void RenderMetronome(CScGuideBar* column, bool markEveryClick);
     void AddPositionMark(short timeInBar);
@@ -115,14 +150,19 @@ private:
     CScScore* GetScore() const;
     bool StopWanted() const;
     void FinishRender();
+    void MeasureColumns();
+    bool IsSameShape() const;
 
     CMidiPlayer* m_pPlayer = nullptr;
     CScPartList* m_pPartList = nullptr;
-    std::mutex* m_pScoreLock = nullptr;
+    CScScoreLock* m_pScoreLock = nullptr;
     std::unique_ptr<CMidiSequence> m_pSequence;
     int m_nWholeNoteTicks = 1920;
     unsigned char m_nMode = kModeLive;
     int m_nCurBar = -1;
+    int m_nPrevColumn = -1; // the column rendered last
+    bool m_bJumpBar = false;
+    int m_nReplayDepth = 0;
     int m_nStartBarNo = 0;
     std::atomic<unsigned char> m_nState{kPreparing};
     bool m_bRepeatPlay = false;
@@ -144,5 +184,8 @@ private:
     // first), so nothing the document changes meanwhile is touched by the worker.
     std::vector<std::vector<std::unique_ptr<CScBaseEffect>>> m_effectLists;
     std::vector<int> m_staffChannels;
+    std::vector<char> m_nativePercussion; // per staff: its part's sound is native pitched percussion
     std::vector<CScStaff*> m_staves;
+    CScGuideStaff* m_pColumns = nullptr; // the guide staff the render began with
+    int m_nColumnCount = 0;
 };

@@ -17,6 +17,12 @@ struct Column
     int passMask = 0;
     int mark = -1;
     int longRest = 0;
+    // A numbered jump mark (-1 none): its jump type, count, target bar (from 1, or from the mark's bar when
+    // relative).
+    int jumpType = -1;
+    int count = 0;
+    int target = 0;
+    bool relative = false;
 };
 
 struct OrderCase
@@ -42,6 +48,15 @@ protected:
             if (columns[i].mark >= 0) {
                 auto* mark = new CScCodaMsg(bar);
                 mark->SetCodaKind(static_cast<unsigned char>(columns[i].mark));
+                bar->AddSubObject(mark);
+            }
+            if (columns[i].jumpType >= 0) {
+                auto* mark = new CScCodaMsg(bar);
+                mark->SetCodaKind(CScCodaMsg::kNumberedCoda);
+                mark->SetJumpType(static_cast<short>(columns[i].jumpType));
+                mark->SetCount(static_cast<short>(columns[i].count));
+                mark->SetTargetMeas(static_cast<short>(columns[i].target));
+                mark->SetRelatived(columns[i].relative);
                 bar->AddSubObject(mark);
             }
             if (columns[i].longRest > 0) {
@@ -84,7 +99,20 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{"DaCapoAlCoda",
                   {{}, {0, 0, kToCoda}, {}, {0, 0, kDCalCoda}, {0, 0, kCoda}},
                   {0, 1, 2, 3, 0, 1, 4}},
-        OrderCase{"LongRestCoversItsColumns", {{}, {0, 0, -1, 3}, {}, {}, {}}, {0, 1, 2, 3, 4}}),
+        OrderCase{"LongRestCoversItsColumns", {{}, {0, 0, -1, 3}, {}, {}, {}}, {0, 1, 2, 3, 4}},
+        OrderCase{"NumberedGoToBarOnTheSecondTime",
+                  {{1}, {0, 0, -1, 0, 0, 2, 4}, {2}, {}, {}},
+                  {0, 1, 2, 0, 1, 3, 4}},
+        OrderCase{"NumberedGoCountedFromItsOwnBar",
+                  {{1}, {0, 0, -1, 0, 0, 2, 2, true}, {2}, {}, {}},
+                  {0, 1, 2, 0, 1, 3, 4}},
+        OrderCase{"NumberedGoAtTheRepeatsFirstBar",
+                  {{1, 0, -1, 0, 0, 2, 3}, {2}, {}, {}},
+                  {0, 1, 0, 2, 3}},
+        OrderCase{"NumberedGoOnlyOnItsCount", {{}, {0, 0, -1, 0, 0, 2, 1}, {}}, {0, 1, 2}},
+        OrderCase{"NumberedStopOnTheSecondTime", {{1}, {0, 0, -1, 0, 1, 2}, {2}, {}}, {0, 1, 2, 0, 1}},
+        OrderCase{"NumberedGoToNextBarPassesTheRepeat", {{1}, {2, 0, -1, 0, 2}, {}}, {0, 1, 2}},
+        OrderCase{"NumberedGoOutsideTheScoreEnds", {{}, {0, 0, -1, 0, 0, 1, 9}, {}}, {0, 1}}),
     [](const ::testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
 
 class PlayOrderLimitTest : public StructureTest

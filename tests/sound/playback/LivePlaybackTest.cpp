@@ -9,6 +9,10 @@
 #include "score/barsymbols/CScMeasReprizeMsg.h"
 #include "score/barsymbols/CScSerialTempoMsg.h"
 #include "score/barsymbols/CScTempoMsg.h"
+#include "score/connectors/CScTie.h"
+#include "score/core/CScActionProcess.h"
+#include "score/core/KindCode.h"
+#include "score/playback/CScScoreLock.h"
 #include "score/selection/CScSelect.h"
 #include "sound/midi/CMidiChannelMsg.h"
 #include "sound/midi/CMidiSequence.h"
@@ -19,6 +23,7 @@
 #include "sound/player/CSynthPort.h"
 
 #include <QThread>
+#include <thread>
 #include <cmath>
 
 namespace {
@@ -333,6 +338,7 @@ TEST_P(GraceNoteTest, LeadingGracesGoAheadOfTheBeatOnlyWhenLongerThanHalfTheirNo
         grace->SetFlag(CScStem::kFlagHideGraceSlash, true, false);
     }
     AddNote(bar, 0, 3, 60);
+    AddNote(bar, 480, 3, 62);
     PlayFrom(0);
     const unsigned barStart = 1u + (c.bar == 0 ? 0u : 1920u);
     std::vector<Queued> graces, mains;
@@ -344,9 +350,22 @@ TEST_P(GraceNoteTest, LeadingGracesGoAheadOfTheBeatOnlyWhenLongerThanHalfTheirNo
         EXPECT_EQ(graces[static_cast<size_t>(i)].tick, barStart + 120u * static_cast<unsigned>(i))
             << "grace " << i;
     }
-    const Queued& main = mains.back();
-    EXPECT_EQ(main.data1, 60);
-    EXPECT_EQ(main.tick, barStart + (c.ahead ? 120u * static_cast<unsigned>(c.graces) : 0u));
+    // Either way the graces' note follows them. Ahead of the beat the whole bar moves by their length; on
+    // the beat only that note starts late, and it and the next note keep their places in the bar.
+    const unsigned gracesLength = 120u * static_cast<unsigned>(c.graces);
+    const unsigned shift = c.ahead ? gracesLength : 0u;
+    auto byKey = [&](int key) {
+        return std::find_if(mains.begin(), mains.end(), [key](const Queued& q) { return q.data1 == key; });
+    };
+    ASSERT_NE(byKey(60), mains.end());
+    ASSERT_NE(byKey(62), mains.end());
+    EXPECT_EQ(byKey(60)->tick, barStart + gracesLength);
+    EXPECT_EQ(byKey(62)->tick, barStart + shift + 480u);
+    unsigned mainEnd = 0;
+    for (const Queued& q : QueuedMessages())
+        if ((q.status & 0xF0) == 0x80 && q.data1 == 60)
+            mainEnd = q.tick;
+    EXPECT_EQ(mainEnd, barStart + shift + 480u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Graces, GraceNoteTest,
@@ -356,5 +375,168 @@ INSTANTIATE_TEST_SUITE_P(Graces, GraceNoteTest,
                          [](const ::testing::TestParamInfo<GraceCase>& info) {
                              return std::string(info.param.name);
                          });
+
+
+TEST_F(LivePlaybackTest, APlayStartedAtATiedNoteStrikesIt)
+{
+    MakeScore({1}, 2);
+    CScStem* from = AddNote(staves[0]->GetBarAt(0), 0, 1, 60);
+    CScStem* to = AddNote(staves[0]->GetBarAt(1), 0, 3, 60);
+    auto* tie = qobject_cast<CScTie*>(from->GetPart()->CreateMultiNodeObject(ScKind::kTie));
+    ASSERT_NE(tie, nullptr);
+    ASSERT_TRUE(tie->Connect(from->GetNoteHead(0), to->GetNoteHead(0), false));
+    // The tie's start was before the play: the tied-to head is the first the listener hears.
+    PlayFrom(1);
+    const std::vector<Queued> notes = NoteOnsQueued();
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].tick, 1u);
+    EXPECT_EQ(notes[0].data1, 60);
+}
+
+// The book's lock as a document shares it with its renderer.
+class LockedPlaybackTest : public LivePlaybackTest
+{
+protected:
+    void TearDown() override
+    {
+        if (CScActionProcess::GetActionProcessingFlag())
+            CScActionProcess::EndProcess(false, nullptr, nullptr, false);
+        renderer.StopPlay();
+        if (score)
+            CScScoreLock::Detach(score.get(), &lock);
+        LivePlaybackTest::TearDown();
+    }
+    void ShareLock()
+    {
+        CScScoreLock::Attach(score.get(), &lock);
+        renderer.SetScoreLock(&lock);
+    }
+    bool OpenEdit()
+    {
+        CMString name("Edit");
+        return CScActionProcess::StartProcess(MakeActionCode("SetC"), score.get(), &name, true);
+    }
+    bool WorkerWaits()
+    {
+        for (int i = 0; i < 10000 && lock.GetWaitingCount() != 1; ++i)
+            QThread::msleep(1);
+        return lock.GetWaitingCount() == 1;
+    }
+
+    CScScoreLock lock;
+};
+
+TEST_F(LockedPlaybackTest, APlayStartedDuringAnEditWaitsForItAndSoundsWhatItLeft)
+{
+    MakeScore({1}, 2);
+    const std::vector<int> keys = {60, 62, 64, 65, 67, 69, 71, 72};
+    AddQuarters(staves[0], keys);
+    ShareLock();
+    ASSERT_TRUE(OpenEdit());
+    score->GetPlayOrder()->Clear();
+    renderer.StartPlay(score->GetPartList(), 0, -1, false);
+    ASSERT_TRUE(WorkerWaits());
+    // Nothing of the score has been read while the edit is open.
+    EXPECT_EQ(renderer.GetRenderState(), CScScoreToMidi::kPreparing);
+    // The edit: every head an octave up.
+    for (int b = 0; b < 2; ++b) {
+        CScBar* bar = staves[0]->GetBarAt(b);
+        for (int i = 0; i < bar->GetSubObjectCount(); ++i)
+            if (auto* chord = qobject_cast<CScStem*>(bar->GetSubObjectAt(i)))
+                for (int h = 0; h < chord->GetNoteHeadCount(); ++h)
+                    chord->GetNoteHead(h)->SetMIDIKey(
+                        static_cast<unsigned char>(chord->GetNoteHead(h)->GetMIDIKey() + 12));
+    }
+    CScActionProcess::EndProcess(false, nullptr, nullptr, false);
+    for (int waited = 0; waited < 10000 && renderer.GetRenderState() != CScScoreToMidi::kFinished; ++waited)
+        QThread::msleep(1);
+    ASSERT_EQ(renderer.GetRenderState(), CScScoreToMidi::kFinished);
+    while (!renderer.IsStopped())
+        QThread::msleep(1);
+    const std::vector<Queued> notes = NoteOnsQueued();
+    ASSERT_EQ(notes.size(), keys.size());
+    for (size_t i = 0; i < keys.size(); ++i)
+        EXPECT_EQ(notes[i].data1, keys[i] + 12) << i;
+}
+
+// A device whose start (the renderer starts it after its fourth column, holding the lock) waits until the
+// test lets it go on, so the test knows where the worker stands.
+class GatedDevice : public EndlessDevice
+{
+public:
+    using EndlessDevice::EndlessDevice;
+    void StartPlaying() override
+    {
+        entered.store(true);
+        for (int i = 0; i < 10000 && !open.load(); ++i)
+            QThread::msleep(1);
+        EndlessDevice::StartPlaying();
+    }
+    std::atomic<bool> entered{false};
+    std::atomic<bool> open{false};
+};
+
+TEST_F(LockedPlaybackTest, AnEditThatTakesAStaffAwayEndsTheRenderWithWhatItHas)
+{
+    MakeScore({1, 1}, 8);
+    for (CScStaff* staff : staves)
+        for (int b = 0; b < 8; ++b)
+            AddNote(staff->GetBarAt(b), 0, 1, 60 + b);
+    auto owned = std::make_unique<GatedDevice>(&m_bEnded);
+    GatedDevice* gated = owned.get();
+    CMidiPlayer::GetMusicPlayer()->InstallMusicDevice(0, std::move(owned));
+    device = gated;
+    ShareLock();
+    score->GetPlayOrder()->Clear();
+    renderer.StartPlay(score->GetPartList(), 0, -1, false);
+    for (int i = 0; i < 10000 && !gated->entered.load(); ++i)
+        QThread::msleep(1);
+    ASSERT_TRUE(gated->entered.load());
+    // The worker holds the lock in its fourth column; the edit waits for it, and the device goes on once
+    // the edit is seen waiting.
+    std::thread opener([&] {
+        for (int i = 0; i < 10000 && lock.GetWaitingCount() != 1; ++i)
+            QThread::msleep(1);
+        gated->open.store(true);
+    });
+    lock.Lock();
+    opener.join();
+    CScPart* second = staves[1]->GetPart();
+    score->GetPartList()->RemoveSubObject(second, false);
+    lock.Unlock();
+    for (int waited = 0; waited < 10000 && renderer.GetRenderState() != CScScoreToMidi::kFinished; ++waited)
+        QThread::msleep(1);
+    ASSERT_EQ(renderer.GetRenderState(), CScScoreToMidi::kFinished);
+    while (!renderer.IsStopped())
+        QThread::msleep(1);
+    // Only the four columns rendered before the edit sound; nothing is read of the staff that went.
+    std::vector<int> keys;
+    for (const Queued& q : NoteOnsQueued())
+        if (q.staff == 0)
+            keys.push_back(q.data1);
+    EXPECT_EQ(keys, (std::vector<int>{60, 61, 62, 63}));
+    renderer.StopPlay();
+    score->GetPartList()->AddSubObject(second);
+}
+
+TEST_F(LockedPlaybackTest, AStopAskedWhileAnEditHoldsTheLockEndsTheWaitingPlay)
+{
+    MakeScore({1}, 1);
+    AddQuarters(staves[0], {60, 62, 64, 65});
+    ShareLock();
+    ASSERT_TRUE(OpenEdit());
+    score->GetPlayOrder()->Clear();
+    renderer.StartPlay(score->GetPartList(), 0, -1, false);
+    ASSERT_TRUE(WorkerWaits());
+    // Without the worker giving up on its stop this would wait for ever: the edit holds what the worker waits
+    // for, and the stop waits for the worker.
+    renderer.StopPlay();
+    EXPECT_TRUE(renderer.IsStopped());
+    EXPECT_FALSE(renderer.IsPlaying());
+    EXPECT_EQ(lock.GetWaitingCount(), 0);
+    EXPECT_TRUE(NoteOnsQueued().empty());
+    CScActionProcess::EndProcess(false, nullptr, nullptr, false);
+    EXPECT_FALSE(lock.IsHeldByThisThread());
+}
 
 } // namespace

@@ -1,0 +1,263 @@
+#include "sound/playback/CScScoreToMidi.h"
+
+#include "score/barsymbols/CScMeasReprizeMsg.h"
+#include "score/connectors/CScTie.h"
+#include "score/core/KindCode.h"
+#include "score/effects/CScNoteTransposeEffect.h"
+#include "score/notes/CScNoteHead.h"
+#include "score/notes/CScStem.h"
+#include "score/parts/CScPart.h"
+#include "score/parts/CScPartList.h"
+#include "score/root/CScScore.h"
+#include "score/settings/CScScoreHeadVoice.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+#include "sound/dictionary/CSoundDB.h"
+#include "sound/midi/CMidiSequence.h"
+
+#include <algorithm>
+
+namespace {
+
+// Head type of a note that only percussion sounds.
+constexpr unsigned char kPercussionHead = 25;
+
+bool IsChord(CScObject* object)
+{
+    return object && object->GetObjectKind() == ScKind::kStem;
+}
+
+int TimeOf(CScObject* object)
+{
+    auto* note = qobject_cast<CScBaseNote*>(object);
+    return note ? note->GetTimePosition() : object->GetTimePosition();
+}
+
+// A tie chain can only be as long as the score; the bound keeps a damaged loop from hanging the worker.
+constexpr int kMaxTieChain = 4096;
+
+// What a head sounds for: its chord's length shortened or lengthened by its ratio, and through a tie the
+// heads it is tied on to.
+int TiedPlayLength(CScNoteHead* head, int depth)
+{
+    CScStem* chord = head->GetSuperStem();
+    if (!chord)
+        return 0;
+    const int length = chord->GetDuration(true);
+    CScTie* tie = head->GetTieStartingHere();
+    CScNoteHead* next = tie ? tie->GetEndNoteHead() : nullptr;
+    if (next && next != head && next->GetSuperStem() && depth < kMaxTieChain)
+        return length + TiedPlayLength(next, depth + 1);
+    const int ratio = head->GetRealDurRatio() > 0 ? head->GetRealDurRatio() : 100;
+    return length * ratio / 100;
+}
+
+} // namespace
+
+bool CScScoreToMidi::IsNativePercussion(int program)
+{
+    CSoundDB* db = CSoundDB::GetInstance();
+    if (!db || program < 0)
+        return false;
+    return QString(db->GetSoundID(program)).contains(QLatin1String("pitched percussion.native."), Qt::CaseInsensitive);
+}
+
+int CScScoreToMidi::GetPlayDuration(CScNoteHead* head)
+{
+    return head ? TiedPlayLength(head, 0) : 0;
+}
+
+bool CScScoreToMidi::IsPlayedVoice(CScStem* chord) const
+{
+    CScScore* score = GetScore();
+    CScScoreHeadVoice* voice = score ? score->GetHeadVoice() : nullptr;
+    const int current = voice ? voice->GetCurrentVoice() : 0;
+    // While the user works in one voice only that voice is heard.
+    return current == 0 || current == chord->GetVoice() || chord->IsVoiceMember(current);
+}
+
+void CScScoreToMidi::RenderBarObjects(int staffNo, int column, bool withAccompaniment)
+{
+    CScStaff* staff = m_staves[static_cast<size_t>(staffNo)];
+    CScBar* bar = staff->GetBarAt(column);
+    if (!bar)
+        return;
+    // Marks at a chord's time come before the chord, in their own order; the continuations of symbols that span
+    // bars come last.
+    std::vector<CScObject*> order;
+    std::vector<CScObject*> continuations;
+    order.reserve(static_cast<size_t>(bar->GetSubObjectCount()));
+    for (int i = 0; i < bar->GetSubObjectCount(); ++i) {
+        CScObject* object = bar->GetSubObjectAt(i);
+        if (!object)
+            continue;
+        if (object->GetObjectKind() == ScKind::kMultiBarMsgAlias) {
+            continuations.push_back(object);
+            continue;
+        }
+        if (!IsChord(object) && !order.empty() && IsChord(order.back()) &&
+            TimeOf(order.back()) == TimeOf(object)) {
+            order.insert(order.end() - 1, object);
+            continue;
+        }
+        order.push_back(object);
+    }
+    order.insert(order.end(), continuations.begin(), continuations.end());
+    m_nScoreBarTick = m_columnStart[static_cast<size_t>(std::min(column, m_nColumnCount))];
+    for (CScObject* object : order) {
+        if (StopWanted())
+            break;
+        switch (object->GetObjectKind()) {
+        case ScKind::kStem:
+            if (m_nState.load() != kPreRoll)
+                RenderChordNotes(staffNo, column, static_cast<CScStem*>(object));
+            break;
+        case ScKind::kMeasReprize:
+            RenderMeasReprize(staffNo, column, static_cast<CScMeasReprizeMsg*>(object));
+            break;
+        default:
+            // Dynamics, spanners, marks, texts, glissandi and the accompaniment have no sound of their own yet.
+            break;
+        }
+    }
+    (void)withAccompaniment;
+    // The second bar of a two-bar repeat plays the bar before the sign.
+    if (column > 1)
+        if (CScBar* before = staff->GetBarAt(column - 1))
+            for (int i = 0; i < before->GetSubObjectCount(); ++i) {
+                auto* sign = qobject_cast<CScMeasReprizeMsg*>(before->GetSubObjectAt(i));
+                if (sign && sign->GetKind() == 1) {
+                    ReplayBar(staffNo, column - 2);
+                    break;
+                }
+            }
+}
+
+void CScScoreToMidi::RenderMeasReprize(int staffNo, int column, CScMeasReprizeMsg* sign)
+{
+    // A one-bar sign plays the bar before; a two-bar sign, in the first of the two bars it fills, the bar two
+    // back (the bar after it plays the bar before the sign). Nothing before the score's start.
+    if (sign->GetKind() == 0 && column > 0)
+        ReplayBar(staffNo, column - 1);
+    else if (sign->GetKind() == 1 && column > 1)
+        ReplayBar(staffNo, column - 2);
+}
+
+void CScScoreToMidi::ReplayBar(int staffNo, int sourceColumn)
+{
+    // Each replay reaches a bar further back, so a chain of signs ends at the first bar; the bound only
+    // keeps a damaged score from running the stack out.
+    if (sourceColumn < 0 || m_nReplayDepth >= 64)
+        return;
+    ++m_nReplayDepth;
+    const int scoreBarTick = m_nScoreBarTick;
+    RenderBarObjects(staffNo, sourceColumn, false);
+    m_nScoreBarTick = scoreBarTick;
+    --m_nReplayDepth;
+}
+
+int CScScoreToMidi::RenderGraceNotes(int staffNo, int column, CScStem* chord)
+{
+    std::vector<CScStem*>& pending = m_graceLists[static_cast<size_t>(staffNo)];
+    CScStaff* staff = m_staves[static_cast<size_t>(staffNo)];
+    CScBar* bar = staff->GetBarAt(column);
+    const int time = chord->GetTimePosition();
+    // The graces that lead to this chord: from earlier bars, or of this bar up to its time.
+    std::vector<CScStem*> group;
+    while (!pending.empty()) {
+        CScStem* grace = pending.front();
+        auto* at = qobject_cast<CScBar*>(grace->GetSuperObjectOfKind(ScKind::kBar));
+        const bool leads = at && (at == bar ? grace->GetTimePosition() <= time : at->GetColumnBarNo() < column);
+        if (!leads)
+            break;
+        group.push_back(grace);
+        pending.erase(pending.begin());
+    }
+    if (group.empty())
+        return 0;
+    int length = 0;
+    for (CScStem* grace : group)
+        length += grace->GetDuration(true) / GetGraceDivisor(grace);
+    // Graces that would take the chord's whole length but a 32nd are played as graces without a chord.
+    if (length >= chord->GetDuration(true) - m_nWholeNoteTicks / 32) {
+        FlushPendingGraces(staffNo, staff, column, group);
+        return 0;
+    }
+    const int divisor = GetGraceDivisor(group.back());
+    int position = time;
+    for (CScStem* grace : group) {
+        int each = grace->GetDuration(true) / divisor;
+        if (each == 0)
+            each = 3;
+        RenderGrace(staffNo, staff, grace, static_cast<int>(GetAbsoluteTick(position)), each);
+        int ratio = 1;
+        for (int h = 0; h < grace->GetNoteHeadCount(); ++h)
+            if (CScNoteHead* head = grace->GetNoteHead(h))
+                ratio = std::max<int>(ratio, head->GetRealDurRatio());
+        position += each * ratio / 100;
+    }
+    return position - time;
+}
+
+void CScScoreToMidi::RenderChordNotes(int staffNo, int column, CScStem* chord)
+{
+    m_events.DeleteAll();
+    CScStaff* staff = m_staves[static_cast<size_t>(staffNo)];
+    CScBar* bar = staff ? staff->GetBarAt(column) : nullptr;
+    if (!m_pPartList || !bar || !IsPlayedVoice(chord))
+        return;
+    const int time = chord->GetTimePosition();
+    if (chord->IsGrace()) {
+        // Graces ahead of the beat were played before the bar; the others wait for their main chord.
+        if (time > 0 || !m_bGraceShift)
+            m_graceLists[static_cast<size_t>(staffNo)].push_back(chord);
+        return;
+    }
+    const int delay = m_graceLists[static_cast<size_t>(staffNo)].empty() ? 0 : RenderGraceNotes(staffNo, column, chord);
+    const int tick = static_cast<int>(GetAbsoluteTick(time));
+    const int channel = m_staffChannels[static_cast<size_t>(staffNo)];
+    CScPart* part = staff->GetPart();
+    const bool drums = staff->IsDrumStaff();
+    const bool nativePercussion = m_nativePercussion[static_cast<size_t>(staffNo)] != 0;
+    const int length = chord->GetDuration(true);
+    const int heads = chord->GetNoteHeadCount();
+    for (int h = 0; h < heads; ++h) {
+        CScNoteHead* head = chord->GetNoteHead(h);
+        if (!head)
+            continue;
+        const unsigned char key = head->GetMIDIKey();
+        // A unison with a head tied on from before: that one sounds on, this one adds nothing.
+        bool unisonWithTie = false;
+        for (int o = 0; o < heads; ++o) {
+            CScNoteHead* other = chord->GetNoteHead(o);
+            if (other && other != head && other->GetMIDIKey() == key) {
+                unisonWithTie = other->IsTieEnd();
+                break;
+            }
+        }
+        if (unisonWithTie)
+            continue;
+        if (head->GetHeadType() == kPercussionHead && !nativePercussion && channel % 16 != 9)
+            continue;
+        if (key == 0 && nativePercussion)
+            continue;
+        // A tied-to head sounds on from the head that starts the tie, unless the tie's start was not heard.
+        if (head->IsTieEnd() && !(time == 0 && m_bJumpBar))
+            continue;
+        const int offset = length * head->GetOffsetTimeRatio() / 100;
+        const int start = tick + delay + offset;
+        int duration = tick + GetPlayDuration(head) + offset - start;
+        if (duration == 0)
+            duration = 1;
+        auto* event = new CScPlayEvent(static_cast<int32_t>(start), static_cast<int16_t>(channel), 0x90,
+                                       static_cast<uint8_t>(std::min<int>(key, 127)), head->GetVelocity(),
+                                       duration, drums ? key : (part ? part->GetProgramNo() : 0),
+                                       head->IsTieStart(), chord->GetLogicDuration(),
+                                       static_cast<uint32_t>(m_nScoreBarTick + time));
+        event->m_pObject = head;
+        m_events.Add(event);
+    }
+    for (auto& effect : m_effectLists[static_cast<size_t>(staffNo)])
+        effect->Apply(&m_events);
+    FlushPlayEvents(staffNo, staff);
+}
