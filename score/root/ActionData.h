@@ -36,3 +36,11 @@ struct ScClearBarsRecord
     int nLastBar = -1;
     CMPtrArray* pStaves = nullptr;
 };
+
+// The record of a text added to a bar column ("GuTx"): the column of the score where it was added and the
+// text; a related score copies the text into its own column of the same index.
+struct ScColumnTextRecord
+{
+    CScObject* pColumn = nullptr;
+    CScObject* pText = nullptr;
+};

@@ -660,6 +660,54 @@ public:
     // first never meets changes nothing.
     void SetStaffGroupRange(CScStaff* first, CScStaff* last, int type);
 
+    // ---- Arrow-key moves of notes (CScScore_KeyboardMoves.cpp). The key command is one byte: 1 left,
+    // 2 right, 3/4 a staff step up/down, 5/6 a semitone, 7/8 an octave.
+    // Whether the arrow keys move notes: in note input when a head or rest is edited; always for a whole,
+    // page or range selection; for objects when a chord, head or rest is among them. The byte is set to 1
+    // when the move may be vertical (left alone otherwise).
+    bool CanMoveSelectionByKey(unsigned char* vertical);
+    // Whether the small-step keys move notes: an object selection holding notes and only what hangs on them.
+    bool CanNudgeSelection();
+    // One key move of the note being entered, else of the selection, in a transaction of its own.
+    void MoveNotesByKey(int steps, bool vertical);
+    // The selected notes of every selected bar move 4 units left (direction 1) or right (anything else),
+    // their lyrics with them; one transaction.
+    void NudgeSelectedBars(int direction);
+
+    // ---- Equal bar widths and ossias (CScScore_BarWidths.cpp), inside the caller's transaction.
+    // The bars of a range or page selection share each system's width of them evenly; the last visible
+    // column takes the remainder of the division.
+    void EqualizeSelectedBarWidths();
+    // An ossia system 10 line spaces above the current bar over the selected range of its staff (or the bar
+    // alone), with copies of the bars' attributes and contents.
+    void CreateOssiaForSelection();
+
+    // ---- Symbol edits repeated from another score (CScScore_SymbolEdits.cpp).
+    // Hands the code to every line spanner of the array; answers the number of entries walked.
+    int SendAttributeToSpanners(unsigned int code, CMPtrArray* objects);
+    // Data: the column of the other score and the text added to it. A copy of the text in this score's
+    // column of the same index; answers null.
+    CScObject* CopyTextToColumn(void* data);
+    // Fill colour and pattern to every selected graphic symbol; nothing without a selection.
+    void SetSelectionFill(CMColorRef* color, int pattern);
+    // After the pattern object of another score: move (target and old container), copy (target only) or
+    // delete (no target) the object. flag: chord symbols align across the system with 1; a text, rotated
+    // text or lyric deleted with 1 clears the selection.
+    void MoveObjectToBar(CScObject* target, CScObject* oldContainer, CScObject* object, CScObject* pattern,
+                         unsigned char flag);
+    // The same for a line spanner and its aliases.
+    void MoveSpannerToBar(CScObject* target, CScObject* oldBar, CScObject* spanner,
+                          class CScMultiBarMsg* pattern);
+
+    // ---- Rest removal, tied-note combination and channel copy (CScScore_RestTools.cpp), inside the
+    // caller's transaction. The selection is cleared first.
+    void RemoveRestsInSelection();
+    // With no bar selected every bar of the score is combined.
+    void CombineTiedNotesInSelection();
+    // Program, channel, pan, volume and the two further channel bytes of every staff of the source score on
+    // the staff at the same place here (a staff with no counterpart is skipped).
+    void CopyStaffChannelsFrom(CScScore* source);
+
 signals:
     void caretBarChanged(int nIndex);
     void firstTempoBarChanged(int nTempo);
