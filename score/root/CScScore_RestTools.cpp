@@ -74,9 +74,11 @@ void CScScore::CopyStaffChannelsFrom(CScScore* source)
         auto* to = from ? qobject_cast<CScStaff*>(FindSameObjectInScore(this, from)) : nullptr;
         if (!to)
             continue;
+        // The channel first: a value given before it would also reach the staves of the channel this staff
+        // is about to leave, and a staff copied earlier would end with another staff's program.
+        to->SetStaffChannelNo(static_cast<unsigned char>(from->GetPlayChannelNo(false)), true);
         if (CScPart* part = from->GetPart())
             to->SetProgramOnChannel(part->GetProgramNo());
-        to->SetStaffChannelNo(static_cast<unsigned char>(from->GetPlayChannelNo(false)), true);
         to->SetPanOnChannel(from->GetPan());
         to->SetChannelByte2OnChannel(from->GetChannelByte2());
         to->SetChannelByte3OnChannel(from->GetChannelByte3());

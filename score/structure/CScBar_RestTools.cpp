@@ -11,6 +11,7 @@
 #include "score/root/CScScore.h"
 #include "score/settings/CScScoreHeadVoice.h"
 
+#include <QPointer>
 #include <QVector>
 #include <algorithm>
 
@@ -166,8 +167,12 @@ void CScBar::CombineTiedNotes()
 {
     for (unsigned char voice : VoicesOf(this)) {
         bool changed = false;
-        for (CScBaseNote* note : NotesOfVoice(this, voice)) {
-            auto* chord = qobject_cast<CScStem*>(note);
+        // A merge deletes the chord it absorbs, which a walk outside a transaction must not meet again.
+        QVector<QPointer<CScBaseNote>> notes;
+        for (CScBaseNote* note : NotesOfVoice(this, voice))
+            notes.append(note);
+        for (const QPointer<CScBaseNote>& note : notes) {
+            auto* chord = qobject_cast<CScStem*>(note.data());
             if (!chord || chord->IsDeleted())
                 continue;
             bool merged = false;
