@@ -6,7 +6,6 @@
 #include "foundation/containers/CMPtrArray.h"
 #include "score/core/CScObjectIDManager.h"
 #include "score/core/KindCode.h"
-#include "score/core/RelatedScores.h"
 #include "score/core/VRObjectClassTable.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/ActionData.h"
@@ -94,26 +93,17 @@ void AfterPlacement(CScObject* target, CScObject* placed, unsigned char flag)
         AlignChordSymbolsOfSystem(placed);
 }
 
-// The bars of the pattern spanner's score that hold its aliases.
-QVector<CScBar*> AliasBarsOf(CScMultiBarMsg* spanner)
+// Aliases of the spanner where the pattern has aliases, counted from each one's start bar (which holds one
+// too), so that the copy crosses what the pattern crosses wherever the pattern lies.
+void RebuildAliasesAfter(CScMultiBarMsg* spanner, CScMultiBarMsg* pattern)
 {
-    QVector<CScBar*> bars;
-    auto* start = qobject_cast<CScBar*>(spanner->GetSuperObject());
-    CScBar* bar = start ? start->GetNextBar() : nullptr;
-    for (int i = 0; bar && i < spanner->GetInterBarNum(); ++i, bar = bar->GetNextBar()) {
-        if (CScMultiBarMsgAlias::FindAliasIn(bar, spanner))
-            bars.append(bar);
-    }
-    return bars;
-}
-
-// Aliases of the spanner in this score's bars where the pattern has its own.
-void RebuildAliasesAfter(CScScore* score, CScMultiBarMsg* spanner, CScMultiBarMsg* pattern)
-{
-    for (CScBar* bar : AliasBarsOf(pattern)) {
-        CScObject* mapped = bar->GetScore() == score ? bar : FindSameObjectInScore(score, bar);
-        if (mapped)
-            spanner->CreateAliasInBar(mapped, false);
+    auto* patternBar = qobject_cast<CScBar*>(pattern->GetSuperObject());
+    auto* bar = qobject_cast<CScBar*>(spanner->GetSuperObject());
+    for (int i = 0; patternBar && bar && i <= pattern->GetInterBarNum(); ++i) {
+        if (CScMultiBarMsgAlias::FindAliasIn(patternBar, pattern))
+            spanner->CreateAliasInBar(bar, false);
+        patternBar = patternBar->GetNextBar();
+        bar = bar->GetNextBar();
     }
 }
 
@@ -227,7 +217,7 @@ void CScScore::MoveSpannerToBar(CScObject* target, CScObject* oldBar, CScObject*
             return;
         copy->CopyData(pattern);
         into->AddSubObject(copy);
-        RebuildAliasesAfter(this, copy, pattern);
+        RebuildAliasesAfter(copy, pattern);
         copy->Invalidate();
         return;
     }
@@ -261,7 +251,7 @@ void CScScore::MoveSpannerToBar(CScObject* target, CScObject* oldBar, CScObject*
         if (hairpin && patternHairpin)
             hairpin->SetInversed(patternHairpin->IsInversed());
         into->AddSubObject(moved);
-        RebuildAliasesAfter(this, moved, pattern);
+        RebuildAliasesAfter(moved, pattern);
     }
     moved->Invalidate();
 }
