@@ -699,6 +699,10 @@ public:
     void MoveSpannerToBar(CScObject* target, CScObject* oldBar, CScObject* spanner,
                           class CScMultiBarMsg* pattern);
 
+    // ---- The palette's line spanner on the note being entered (CScScore_LineSpanners.cpp): a head stands
+    // for its chord, a rest counts only when allowed. One "CrMB" transaction; false when nothing was made.
+    bool AttachSpannerToEditNote(CScMultiBarMsg* templateSpanner, bool restsToo);
+
     // ---- Rest removal, tied-note combination and channel copy (CScScore_RestTools.cpp), inside the
     // caller's transaction. The selection is cleared first.
     void RemoveRestsInSelection();
