@@ -699,6 +699,27 @@ public:
     void MoveSpannerToBar(CScObject* target, CScObject* oldBar, CScObject* spanner,
                           class CScMultiBarMsg* pattern);
 
+    // ---- Commands the selected notes carry out (CScScore_SelectionCommands.cpp), in the caller's transaction;
+    // a group is the object, range or page selection as a whole, or one rubber band.
+    void ClearNoteMarks();
+    // Per group: the slurs between the selected notes come off; where none did, they are put on.
+    void ToggleSlurs();
+    // Per group the selected chords join into one; the selection is emptied.
+    void MakeChords();
+    // Undoes the split heads of the selection, or splits them when nothing was undone.
+    void ToggleNoteSplit();
+    // Each property the record gives, as its own command, in the record's order.
+    void ApplyNoteProperties(struct ScNotePropertiesRecord* record);
+    // The selected notes to the staff above (1) or below (2); a range or page selection is emptied after.
+    void MoveNotesToOtherStaff(unsigned char direction);
+    // The note value, then the duration scale, as far as the record changes them.
+    void ChangeNoteDurations(struct ScDurationRecord* record);
+    // A highlight over each range of a range selection, else the spanner over the selected notes of each
+    // group (rests counted for a highlight); answers what the groups' spanner command answers.
+    bool CreateMultiBarMsgForSelection(CScObject* templateSpanner, bool isHighlight);
+    // The selected chords become one beam, rests between them included; nothing when they already are one.
+    void BeamSelection();
+
     // ---- The palette's line spanner on the note being entered (CScScore_LineSpanners.cpp): a head stands
     // for its chord, a rest counts only when allowed. One "CrMB" transaction; false when nothing was made.
     bool AttachSpannerToEditNote(CScMultiBarMsg* templateSpanner, bool restsToo);
