@@ -85,3 +85,11 @@ struct ScDurationRecord
 static_assert(__builtin_offsetof(ScDurationRecord::NoteValue, dots) == 4 &&
                   __builtin_offsetof(ScDurationRecord::NoteValue, changed) == 8,
               "receivers of the note value read it at fixed offsets");
+
+// The record of a pitch change of note heads ("CViS"): the two bytes of the accidental change, and the heads
+// that changed (of the score where the change was made).
+struct ScHeadPitchRecord
+{
+    unsigned char accidentalChange[2] = {0, 0};
+    CMPtrArray* pHeads = nullptr;
+};

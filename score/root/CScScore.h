@@ -699,6 +699,13 @@ public:
     void MoveSpannerToBar(CScObject* target, CScObject* oldBar, CScObject* spanner,
                           class CScMultiBarMsg* pattern);
 
+    // ---- Keeping a score of the family in step (CScScore_Replays.cpp).
+    // Each listed head's counterpart here takes its key and step, its place on the staff and its tied heads.
+    void SyncNoteHeadPitches(struct ScHeadPitchRecord* record);
+    // After a part score or working copy is built: dashed slur forms become plain ones of the same side,
+    // and every slur and tie is laid out again for its staff.
+    void NormalizeSlurDirections();
+
     // ---- Commands the selected notes carry out (CScScore_SelectionCommands.cpp), in the caller's transaction;
     // a group is the object, range or page selection as a whole, or one rubber band.
     void ClearNoteMarks();
