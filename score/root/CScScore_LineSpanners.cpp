@@ -13,6 +13,7 @@
 #include "score/spanners/CSc8VABMsg.h"
 #include "score/spanners/CScCrescendoMsg.h"
 #include "score/spanners/CScMultiBarMsg.h"
+#include "score/spanners/CScOtherLineMsg.h"
 #include "score/structure/CScBar.h"
 #include "settings/prefs/CDlgPreference_General.h"
 
@@ -68,6 +69,8 @@ void PlaceLineSpannerByKind(CScMultiBarMsg* spanner, CScBaseNote* start, CScBase
     } else if (auto* hairpin = qobject_cast<CScCrescendoMsg*>(spanner)) {
         const int opening = CDlgPreference_General::GetState_Edit_CresSpace();
         hairpin->SetGapWidth(static_cast<short>((opening * lineSpace / 4 + 1) / 2));
+    } else if (auto* line = qobject_cast<CScOtherLineMsg*>(spanner)) {
+        line->SetStickHeight(static_cast<short>(1.25 * lineSpace));
     }
 }
 

@@ -9,6 +9,7 @@
 #include "score/spanners/CScCrescendoMsg.h"
 #include "score/spanners/CScGlissandoMsg.h"
 #include "score/spanners/CScHighlightMsg.h"
+#include "score/spanners/CScOtherLineMsg.h"
 #include "score/spanners/CScTrillMsg.h"
 #include "kit/score/ScoreBuilder.h"
 #include "settings/prefs/CDlgPreference_General.h"
@@ -113,6 +114,12 @@ TEST_F(LineSpannersTest, KindSizesFollowTheLineSpaceAndTheHairpinOpening)
         EXPECT_EQ(placed->GetStickHeight(), test.hook) << "kind " << int(test.kind);
         score.CreateSpannerBetweenNotes(&templ, note, note);
     }
+
+    CScOtherLineMsg line;
+    ASSERT_TRUE(score.CreateSpannerBetweenNotes(&line, note, note));
+    auto* placedLine = FirstIn<CScOtherLineMsg>(Bar(0));
+    ASSERT_NE(placedLine, nullptr);
+    EXPECT_EQ(placedLine->GetStickHeight(), static_cast<int>(1.25 * ls));
 
     CDlgPreference_General::SetState_Edit_CresSpace(6);
     CScCrescendoMsg hairpin;
