@@ -131,8 +131,8 @@ void CScBar::RemoveRests()
 {
     // Measured before any rest goes: a voice whose last rest ends the bar gives that time to its last chord.
     const int filledEnd = GetFilledDuration();
-    bool changed = false;
     for (unsigned char voice : VoicesOf(this)) {
+        bool changed = false;
         QVector<CScBaseNote*> chords;
         for (CScBaseNote* note : NotesOfVoice(this, voice)) {
             if (note->IsKindOf(ScKind::kRest)) {
