@@ -53,7 +53,9 @@ void PlaceLineSpannerByKind(CScMultiBarMsg* spanner, CScBaseNote* start, CScBase
         KeepInsideBar(spanner, startBar, time);
 
     spanner->SetEndTimeSlice(end->GetTimePosition());
-    if (spanner->IsKindOf(ScKind::kGlissando) && start != end) {
+    if (!spanner->IsKindOf(ScKind::kGlissando) || start == end) {
+        spanner->SetEndAtNote(end);
+    } else {
         // The line ends a line space before a head it would otherwise run into: before a rest, a chord whose
         // stem goes down, or a whole note or longer, which have no stem on the left to leave room.
         auto* chord = qobject_cast<CScStem*>(end);

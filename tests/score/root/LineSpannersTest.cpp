@@ -4,6 +4,7 @@
 #include "score/parts/CScPartScore.h"
 #include "score/selection/CScEdit.h"
 #include "score/selection/CScSelect.h"
+#include "score/spacing/CScGuideBar.h"
 #include "score/settings/CScScoreHeadVoice.h"
 #include "score/spanners/CSc8VABMsg.h"
 #include "score/spanners/CScCrescendoMsg.h"
@@ -77,10 +78,36 @@ TEST_F(LineSpannersTest, EachKindStartsAtItsOwnDistanceFromTheStartNote)
         ASSERT_NE(placed, nullptr) << test.name;
         EXPECT_EQ(placed->GetTimeSliceOffsetX(), test.offset) << test.name;
         EXPECT_EQ(placed->GetInterBarNum(), 1) << test.name;
-        EXPECT_EQ(placed->GetEndTimeSlice(), 480) << test.name;
+        // A glissando ends at its note; the others a line space before the end note's next onset.
+        EXPECT_EQ(placed->GetEndTimeSlice(), placed->IsKindOf(ScKind::kGlissando) ? 480 : 960) << test.name;
         // The same command again on that note takes it off.
         ASSERT_TRUE(score.CreateSpannerBetweenNotes(templ.get(), start, end)) << test.name;
     }
+}
+
+TEST_F(LineSpannersTest, ASpannerEndsALineSpaceBeforeItsEndNotesNextOnsetOrJustPastANoteWithoutRoom)
+{
+    CScStem* start = AddChord(Bar(1), 0);
+    CScStem* end = AddChord(Bar(1), 480);
+    CScGuideBar* column = Bar(1)->GetSuperGuideBar();
+    const int ls = Bar(1)->GetLineSpace();
+    CScCrescendoMsg templ;
+    ASSERT_TRUE(score.CreateSpannerBetweenNotes(&templ, start, end));
+    auto* hairpin = FirstIn<CScCrescendoMsg>(Bar(1));
+    ASSERT_NE(hairpin, nullptr);
+    EXPECT_EQ(hairpin->GetEndTimeSlice(), 960);
+    EXPECT_EQ(hairpin->GetEndX(), column->GetPosXAtTime(960, 0) - ls);
+
+    // A sixty-fourth whose next note follows at once leaves no line space: the end stands just past it.
+    CScStem* shortNote = AddChord(Bar(2), 0);
+    shortNote->SetNoteDuration(7, 0);
+    AddChord(Bar(2), 30);
+    ASSERT_LE(Bar(2)->GetSuperGuideBar()->GetPosXAtTime(30, 0) - ls, shortNote->GetPosX());
+    ASSERT_TRUE(score.CreateSpannerBetweenNotes(&templ, shortNote, shortNote));
+    auto* tight = FirstIn<CScCrescendoMsg>(Bar(2));
+    ASSERT_NE(tight, nullptr);
+    EXPECT_EQ(tight->GetEndTimeSlice(), 0);
+    EXPECT_EQ(tight->GetEndX(), shortNote->GetPosX() + 2 * shortNote->GetStaffSize());
 }
 
 TEST_F(LineSpannersTest, AHighlightOrTrillOnABarsFirstNoteStartsAtTheBarsLeftEdge)
