@@ -10,6 +10,7 @@
 #include "score/notes/CScStem.h"
 #include "score/notes/NoteGlyphBoxes.h"
 #include "score/root/CScScore.h"
+#include "score/spanners/CScMultiBarMsg.h"
 #include "score/selection/CScSelect.h"
 #include "score/settings/CScScoreHeadSize.h"
 
@@ -151,9 +152,17 @@ void CScBaseNote::CompleteAction(int code, void* data)
         Invalidate();
         break;
     case MakeActionCode("CrMB"):
-        if (data)
-            if (CScScore* score = GetScore())
-                score->AttachSymbolToNotes(static_cast<CScObject*>(data), this, this);
+        if (data) {
+            if (CScScore* score = GetScore()) {
+                auto* symbol = static_cast<CScObject*>(data);
+                // A line spanner's template belongs to the score where the palette placed it: each score
+                // makes its own copy (or takes its own off again) instead of taking the template over.
+                if (qobject_cast<CScMultiBarMsg*>(symbol))
+                    score->CreateSpannerBetweenNotes(symbol, this, this);
+                else
+                    score->AttachSymbolToNotes(symbol, this, this);
+            }
+        }
         Invalidate();
         break;
     default:

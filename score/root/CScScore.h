@@ -733,6 +733,86 @@ public:
     void ExpandMergedLongRests();
     // ---- end of the clean-up block
 
+    // ---- Arrow-key moves of notes (CScScore_KeyboardMoves.cpp). The key command is one byte: 1 left,
+    // 2 right, 3/4 a staff step up/down, 5/6 a semitone, 7/8 an octave.
+    // Whether the arrow keys move notes: in note input when a head or rest is edited; always for a whole,
+    // page or range selection; for objects when a chord, head or rest is among them. The byte is set to 1
+    // when the move may be vertical (left alone otherwise).
+    bool CanMoveSelectionByKey(unsigned char* vertical);
+    // Whether the small-step keys move notes: an object selection holding notes and only what hangs on them.
+    bool CanNudgeSelection();
+    // One key move of the note being entered, else of the selection, in a transaction of its own.
+    void MoveNotesByKey(int steps, bool vertical);
+    // The selected notes of every selected bar move 4 units left (direction 1) or right (anything else),
+    // their lyrics with them; one transaction.
+    void NudgeSelectedBars(int direction);
+
+    // ---- Equal bar widths and ossias (CScScore_BarWidths.cpp), inside the caller's transaction.
+    // The bars of a range or page selection share each system's width of them evenly; the last visible
+    // column takes the remainder of the division.
+    void EqualizeSelectedBarWidths();
+    // An ossia system 10 line spaces above the current bar over the selected range of its staff (or the bar
+    // alone), with copies of the bars' attributes and contents.
+    void CreateOssiaForSelection();
+
+    // ---- Symbol edits repeated from another score (CScScore_SymbolEdits.cpp).
+    // Hands the code to every line spanner of the array; answers the number of entries walked.
+    int SendAttributeToSpanners(unsigned int code, CMPtrArray* objects);
+    // Data: the column of the other score and the text added to it. A copy of the text in this score's
+    // column of the same index; answers null.
+    CScObject* CopyTextToColumn(void* data);
+    // Fill colour and pattern to every selected graphic symbol; nothing without a selection.
+    void SetSelectionFill(CMColorRef* color, int pattern);
+    // After the pattern object of another score: move (target and old container), copy (target only) or
+    // delete (no target) the object. flag: chord symbols align across the system with 1; a text, rotated
+    // text or lyric deleted with 1 clears the selection.
+    void MoveObjectToBar(CScObject* target, CScObject* oldContainer, CScObject* object, CScObject* pattern,
+                         unsigned char flag);
+    // The same for a line spanner and its aliases.
+    void MoveSpannerToBar(CScObject* target, CScObject* oldBar, CScObject* spanner,
+                          class CScMultiBarMsg* pattern);
+
+    // ---- Keeping a score of the family in step (CScScore_Replays.cpp).
+    // Each listed head's counterpart here takes its key and step, its place on the staff and its tied heads.
+    void SyncNoteHeadPitches(struct ScHeadPitchRecord* record);
+    // After a part score or working copy is built: dashed slur forms become plain ones of the same side,
+    // and every slur and tie is laid out again for its staff.
+    void NormalizeSlurDirections();
+
+    // ---- Commands the selected notes carry out (CScScore_SelectionCommands.cpp), in the caller's transaction;
+    // a group is the object, range or page selection as a whole, or one rubber band.
+    void ClearNoteMarks();
+    // Per group: the slurs between the selected notes come off; where none did, they are put on.
+    void ToggleSlurs();
+    // Per group the selected chords join into one; the selection is emptied.
+    void MakeChords();
+    // Undoes the split heads of the selection, or splits them when nothing was undone.
+    void ToggleNoteSplit();
+    // Each property the record gives, as its own command, in the record's order.
+    void ApplyNoteProperties(struct ScNotePropertiesRecord* record);
+    // The selected notes to the staff above (1) or below (2); a range or page selection is emptied after.
+    void MoveNotesToOtherStaff(unsigned char direction);
+    // The note value, then the duration scale, as far as the record changes them.
+    void ChangeNoteDurations(struct ScDurationRecord* record);
+    // A highlight over each range of a range selection, else the spanner over the selected notes of each
+    // group (rests counted for a highlight); answers what the groups' spanner command answers.
+    bool CreateMultiBarMsgForSelection(CScObject* templateSpanner, bool isHighlight);
+    // The selected chords become one beam, rests between them included; nothing when they already are one.
+    void BeamSelection();
+
+    // ---- The palette's line spanner on the note being entered (CScScore_LineSpanners.cpp): a head stands
+    // for its chord, a rest counts only when allowed. One "CrMB" transaction; false when nothing was made.
+    bool AttachSpannerToEditNote(CScMultiBarMsg* templateSpanner, bool restsToo);
+
+    // ---- Rest removal, tied-note combination and channel copy (CScScore_RestTools.cpp), inside the
+    // caller's transaction. The selection is cleared first.
+    void RemoveRestsInSelection();
+    // With no bar selected every bar of the score is combined.
+    void CombineTiedNotesInSelection();
+    // Program, channel, pan, volume and the two further channel bytes of every staff of the source score on
+    // the staff at the same place here (a staff with no counterpart is skipped).
+    void CopyStaffChannelsFrom(CScScore* source);
+
 signals:
     void caretBarChanged(int nIndex);
     void firstTempoBarChanged(int nTempo);

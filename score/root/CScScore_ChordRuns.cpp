@@ -1,6 +1,7 @@
 // Commands that act on runs of selected chords: the chords of a selection scope in reading order, cut into
 // runs of chords that follow each other in one voice.
 #include "score/root/CScScore.h"
+#include "score/root/LineSpannerPlacement.h"
 
 #include "foundation/containers/CMPtrArray.h"
 #include "score/connectors/CScSlur.h"
@@ -239,16 +240,7 @@ bool CScScore::CreateSpannerBetweenNotes(CScObject* templateSpanner, CScObject* 
         spanner->Delete(false);
         return false;
     }
-    if (spanner->IsKindOf(ScKind::kHighlight)) {
-        // A highlight starts a line space before its note, but never left of the bar.
-        const int offset = from->GetTimeSliceOffsetX() - spanner->GetLineSpace();
-        spanner->SetTimeSliceOffsetX(static_cast<short>(offset));
-        if (spanner->GetPosX() < 0) {
-            CScGuideBar* column = bar->GetSuperGuideBar();
-            const int noteX = column ? column->GetPosXAtTime(from->GetTimePosition(), 0) : 0;
-            spanner->SetTimeSliceOffsetX(static_cast<short>(-noteX));
-        }
-    }
+    PlaceLineSpannerByKind(qobject_cast<CScMultiBarMsg*>(spanner), from, to);
     bar->Invalidate();
     return true;
 }

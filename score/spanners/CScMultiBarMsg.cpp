@@ -3,6 +3,8 @@
 #include "score/spanners/CScMultiBarMsgAlias.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
+#include "score/notes/CScBaseNote.h"
+#include "score/spacing/CScGuideBar.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScSystemStaff.h"
 #include "score/structure/TaggedValue.h"
@@ -96,6 +98,25 @@ void CScMultiBarMsg::SetEndStaffStepOffsetY(short offset)
 void CScMultiBarMsg::SetEndAtPosX(int x)
 {
     ChangeMember<short>(this, kPropEndX, m_nEndX, static_cast<short>(x));
+}
+
+void CScMultiBarMsg::SetEndAtNote(CScObject* noteObject)
+{
+    auto* note = qobject_cast<CScBaseNote*>(noteObject);
+    CScBar* endBar = GetEndBar();
+    if (!note || !endBar || note->GetSuperBar() != endBar)
+        return;
+    CScGuideBar* column = endBar->GetSuperGuideBar();
+    const int noteX = note->GetPosX();
+    const int next = note->GetTimePosition() + note->GetTimeToNextOnset();
+    const int before = column ? column->GetPosXAtTime(next, 0) - endBar->GetLineSpace() : noteX;
+    if (before > noteX) {
+        SetEndTimeSlice(next);
+        SetEndAtPosX(before);
+    } else {
+        SetEndTimeSlice(note->GetTimePosition());
+        SetEndAtPosX(noteX + 2 * note->GetStaffSize());
+    }
 }
 
 void CScMultiBarMsg::SetEndTimeSlice(int ticks)

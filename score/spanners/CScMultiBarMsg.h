@@ -65,6 +65,10 @@ public:
     void SetEndStaffStepOffsetY(short offset);
     // The end x in the end bar (recorded).
     void SetEndAtPosX(int x);
+    // For a note of the end bar: the end a line space before the note's next onset where that still lies
+    // right of the note, else at the note's time, twice its staff size right of it. Other notes change
+    // nothing.
+    void SetEndAtNote(CScObject* note);
 
     void CopyData(CScObject* other) override;
     void SetProperty(int id, const void* value) override;

@@ -187,6 +187,14 @@ public:
     unsigned char GetChannelByte3() const { return m_nChannelByte3; }
     void SetChannelByte2(unsigned char value);
     void SetChannelByte3(unsigned char value);
+    // The same value on this staff and on every other staff of the part list that plays on the same channel
+    // (its channel number), each change recorded; the program is set on the staves' parts
+    // (CScStaff_ChannelSetters.cpp).
+    void SetProgramOnChannel(int program);
+    void SetPanOnChannel(int pan);
+    void SetChannelByte2OnChannel(int value);
+    void SetChannelByte3OnChannel(int value);
+    void SetVolumeOnChannel(int volume);
     unsigned char GetSpecialMode() const { return m_nSpecialMode; }
     void SetSpecialMode(unsigned char mode);
     bool GetMuteFlag() const { return m_bMuteFlag; }

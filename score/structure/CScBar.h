@@ -254,6 +254,27 @@ public:
     // this bar, the notes are of two voices or in the wrong order, a note of the run is in a tuplet already,
     // or the shortened run would not end inside the bar's column.
     CScTuplet* CreateTupletOverNotes(CScBaseNote* first, CScBaseNote* last);
+    // Tool edits of selected bars (CScBar_RestTools.cpp); each works on the score's current voice, voices 1
+    // to 8 when it is 0, inside the caller's transaction.
+    // The voice's rests go; its chords close the gaps: the first one starts the bar, each lasts up to the
+    // next, the last up to the bar's filled end (a length no single value gives becomes tied pieces).
+    void RemoveRests();
+    // A chord whose every head starts exactly one tie, to the chord of the voice right after it in this bar
+    // with as many heads, absorbs that chord when the two together make one note value (dots allowed); the
+    // absorbed chord's onward ties then start at the merged chord, which is tried again. Tuplet notes stay.
+    void CombineTiedNotes();
+    // A small horizontal move of the selected chords (a chord counts when one of its heads is selected) and
+    // rests of the current voice by delta model units, from the last note when delta < 1. Every lyric that
+    // stands at a moved note's time is reported, so that the caller can put it back beside its note once
+    // the column's slices are derived again.
+    struct LyricNudge
+    {
+        CScObject* lyric = nullptr;
+        int oldX = 0;   // the lyric's x in the bar before the move
+        int time = 0;   // its time position, the note's
+        int noteDx = 0; // how far the note moved
+    };
+    void NudgeSelectedNotes(int delta, QVector<LyricNudge>* reports);
     // "DelO" from a range of bars empties the bar of its chords, rests and lyrics of the voice (0 every
     // voice) instead of deleting the bar from its staff; every other command goes on to the object.
     int SetAttribute(int code, int value, void* data) override;

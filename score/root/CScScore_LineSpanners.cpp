@@ -1,0 +1,97 @@
+// Line spanners between notes: the kind-dependent placement of a new spanner, and the palette's spanner on
+// the note being entered.
+#include "score/root/LineSpannerPlacement.h"
+
+#include "foundation/strings/CMStringList.h"
+#include "score/core/CScActionProcess.h"
+#include "score/core/KindCode.h"
+#include "score/notes/CScBaseNote.h"
+#include "score/notes/CScNoteHead.h"
+#include "score/notes/CScStem.h"
+#include "score/root/CScScore.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/spanners/CSc8VABMsg.h"
+#include "score/spanners/CScCrescendoMsg.h"
+#include "score/spanners/CScMultiBarMsg.h"
+#include "score/spanners/CScOtherLineMsg.h"
+#include "score/structure/CScBar.h"
+#include "settings/prefs/CDlgPreference_General.h"
+
+namespace {
+
+// A spanner that would start left of its bar starts at the bar's left edge.
+void KeepInsideBar(CScMultiBarMsg* spanner, CScBar* bar, int time)
+{
+    if (spanner->GetPosX() >= 0)
+        return;
+    CScGuideBar* column = bar->GetSuperGuideBar();
+    const int noteX = column ? column->GetPosXAtTime(time, 0) : 0;
+    spanner->SetTimeSliceOffsetX(static_cast<short>(-noteX));
+}
+
+} // namespace
+
+void PlaceLineSpannerByKind(CScMultiBarMsg* spanner, CScBaseNote* start, CScBaseNote* end)
+{
+    CScBar* startBar = start ? start->GetSuperBar() : nullptr;
+    CScBar* endBar = end ? end->GetSuperBar() : nullptr;
+    if (!spanner || !startBar || !endBar)
+        return;
+    const int time = start->GetTimePosition();
+    int offset = start->GetTimeSliceOffsetX();
+    if (spanner->IsKindOf(ScKind::kGlissando)) {
+        offset += 2 * endBar->GetLineSpace();
+    } else if (spanner->IsKindOf(ScKind::kHighlight)) {
+        // A highlight starts a line space before its note.
+        offset -= startBar->GetLineSpace();
+    } else if (spanner->IsKindOf(ScKind::kTrill) || spanner->IsKindOf(ScKind::kRongum)) {
+        offset += -startBar->GetLineSpace() / 2;
+    }
+    spanner->SetTimeSliceOffsetX(static_cast<short>(offset));
+    if (spanner->IsKindOf(ScKind::kHighlight) || spanner->IsKindOf(ScKind::kTrill) ||
+        spanner->IsKindOf(ScKind::kRongum))
+        KeepInsideBar(spanner, startBar, time);
+
+    spanner->SetEndTimeSlice(end->GetTimePosition());
+    if (!spanner->IsKindOf(ScKind::kGlissando) || start == end) {
+        spanner->SetEndAtNote(end);
+    } else {
+        // The line ends a line space before a head it would otherwise run into: before a rest, a chord whose
+        // stem goes down, or a whole note or longer, which have no stem on the left to leave room.
+        auto* chord = qobject_cast<CScStem*>(end);
+        const bool before = !chord || chord->GetDefaultStemDirection() == 2 || end->GetNoteType() < 2;
+        spanner->SetEndAtPosX(end->GetPosX() - (before ? endBar->GetLineSpace() : 0));
+    }
+
+    const int lineSpace = spanner->GetLineSpace();
+    if (auto* octave = qobject_cast<CSc8VABMsg*>(spanner)) {
+        // Lines below the notes (an octave or two down) hook upwards.
+        const bool below = octave->GetKind() == 1 || octave->GetKind() == 5;
+        octave->SetStickHeight(static_cast<short>((below ? -1.5 : 1.5) * lineSpace));
+    } else if (auto* hairpin = qobject_cast<CScCrescendoMsg*>(spanner)) {
+        const int opening = CDlgPreference_General::GetState_Edit_CresSpace();
+        hairpin->SetGapWidth(static_cast<short>((opening * lineSpace / 4 + 1) / 2));
+    } else if (auto* line = qobject_cast<CScOtherLineMsg*>(spanner)) {
+        line->SetStickHeight(static_cast<short>(1.25 * lineSpace));
+    }
+}
+
+bool CScScore::AttachSpannerToEditNote(CScMultiBarMsg* templateSpanner, bool restsToo)
+{
+    if (!templateSpanner || !IsInputCursorActive())
+        return false;
+    CScObject* target = GetEditTarget();
+    if (auto* head = qobject_cast<CScNoteHead*>(target))
+        target = head->GetSuperStem();
+    else if (!(target && target->IsKindOf(ScKind::kRest) && restsToo))
+        target = nullptr;
+    if (!target)
+        return false;
+    CMString name = templateSpanner->GetKindName();
+    name += LoadTableString(4, 5);
+    const bool opened = CScActionProcess::StartProcess(MakeActionCode("CrMB"), this, &name, true);
+    CreateSpannerBetweenNotes(templateSpanner, target, target);
+    if (opened)
+        CScActionProcess::EndProcess(true, target, templateSpanner, true);
+    return true;
+}

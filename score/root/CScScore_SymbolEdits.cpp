@@ -1,0 +1,257 @@
+// Small symbol edits repeated in this score after an edit made elsewhere: attributes fanned out to line
+// spanners, texts copied into bar columns, the fill of graphic symbols, and a symbol or line spanner moved,
+// copied or deleted between bars after the pattern of another object.
+#include "score/root/CScScore.h"
+
+#include "foundation/containers/CMPtrArray.h"
+#include "score/core/CScObjectIDManager.h"
+#include "score/core/KindCode.h"
+#include "score/core/VRObjectClassTable.h"
+#include "score/parts/CScPartList.h"
+#include "score/root/ActionData.h"
+#include "score/selection/CScSelect.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/spacing/CScGuideStaff.h"
+#include "score/spanners/CScCrescendoMsg.h"
+#include "score/spanners/CScMultiBarMsg.h"
+#include "score/spanners/CScMultiBarMsgAlias.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
+#include "score/texts/CScTextMsg.h"
+
+#include <QVector>
+
+namespace {
+
+// Object ids are left as they are while an object changes its container: the moved object is the same
+// object. The switch comes back to what it was on every way out.
+class ObjectIdsKept
+{
+public:
+    ObjectIdsKept() : m_bSaved(CScObjectIDManager::GetExceptObjectIDSetting())
+    {
+        CScObjectIDManager::SetExceptObjectIDSetting(false);
+    }
+    ~ObjectIdsKept() { CScObjectIDManager::SetExceptObjectIDSetting(m_bSaved); }
+    ObjectIdsKept(const ObjectIdsKept&) = delete;
+    ObjectIdsKept& operator=(const ObjectIdsKept&) = delete;
+
+private:
+    bool m_bSaved;
+};
+
+bool IsNoteKind(CScObject* object)
+{
+    return object && (object->IsKindOf(ScKind::kStem) || object->IsKindOf(ScKind::kRest));
+}
+
+// One rhythm mark per time position: the incoming one replaces what stands at its time.
+void DeleteRhythmMarksAt(CScObject* container, CScObject* pattern)
+{
+    auto* list = qobject_cast<CScObjectList*>(container);
+    if (!list || !pattern->IsKindOf(ScKind::kRhythm))
+        return;
+    const int time = pattern->GetTimePosition();
+    for (CScObject* sub = list->GetFirstSubObject(); sub;) {
+        CScObject* next = sub->GetNextObject();
+        if (sub->IsKindOf(ScKind::kRhythm) && !sub->IsDeleted() && sub->GetTimePosition() == time)
+            sub->Delete(true);
+        sub = next;
+    }
+}
+
+// Every chord symbol in the bars of the symbol's system takes its staff step and step offset, so that the
+// chord names of a system stand on one line.
+void AlignChordSymbolsOfSystem(CScObject* symbol)
+{
+    auto* system = qobject_cast<CScSystem*>(symbol->GetSuperObjectOfKind(ScKind::kSystem));
+    if (!system)
+        return;
+    for (int s = 0; s < system->GetSystemStaffCount(); ++s) {
+        CScSystemStaff* systemStaff = system->GetSystemStaffAt(s);
+        for (int b = 0; systemStaff && b < systemStaff->GetBarCount(); ++b) {
+            CScBar* bar = systemStaff->GetBarAt(b);
+            for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+                if (sub == symbol || !sub->IsKindOf(ScKind::kChordSymbol) || sub->IsDeleted())
+                    continue;
+                sub->Invalidate();
+                sub->SetStaffStep(symbol->GetStaffStep());
+                sub->SetStaffStepOffsetY(symbol->GetStaffStepOffsetY());
+                sub->Invalidate();
+            }
+        }
+    }
+}
+
+void AfterPlacement(CScObject* target, CScObject* placed, unsigned char flag)
+{
+    if (placed->IsKindOf(ScKind::kNoteMark) && IsNoteKind(target))
+        target->Invalidate();
+    if (placed->IsKindOf(ScKind::kChordSymbol) && flag == 1)
+        AlignChordSymbolsOfSystem(placed);
+}
+
+// Aliases of the spanner where the pattern has aliases, counted from each one's start bar (which holds one
+// too), so that the copy crosses what the pattern crosses wherever the pattern lies.
+void RebuildAliasesAfter(CScMultiBarMsg* spanner, CScMultiBarMsg* pattern)
+{
+    auto* patternBar = qobject_cast<CScBar*>(pattern->GetSuperObject());
+    auto* bar = qobject_cast<CScBar*>(spanner->GetSuperObject());
+    for (int i = 0; patternBar && bar && i <= pattern->GetInterBarNum(); ++i) {
+        if (CScMultiBarMsgAlias::FindAliasIn(patternBar, pattern))
+            spanner->CreateAliasInBar(bar, false);
+        patternBar = patternBar->GetNextBar();
+        bar = bar->GetNextBar();
+    }
+}
+
+} // namespace
+
+int CScScore::SendAttributeToSpanners(unsigned int code, CMPtrArray* objects)
+{
+    if (!objects)
+        return 0;
+    int walked = 0;
+    for (int i = 0; i < objects->GetSize(); ++i, ++walked) {
+        if (auto* spanner = qobject_cast<CScMultiBarMsg*>(static_cast<CScObject*>(objects->GetAt(i))))
+            spanner->SetAttribute(static_cast<int>(code), 0, nullptr);
+    }
+    return walked;
+}
+
+CScObject* CScScore::CopyTextToColumn(void* data)
+{
+    const auto* record = static_cast<const ScColumnTextRecord*>(data);
+    auto* column = record ? qobject_cast<CScGuideBar*>(record->pColumn) : nullptr;
+    auto* text = record ? qobject_cast<CScTextMsg*>(record->pText) : nullptr;
+    CScGuideStaff* guide = GetPartList() ? GetPartList()->GetGuideStaff() : nullptr;
+    if (!column || !text || !guide)
+        return nullptr;
+    CScGuideBar* own = guide->GetGuideBarAt(column->GetBarIndex());
+    if (!own)
+        return nullptr;
+    auto* copy = new CScTextMsg(own);
+    copy->CopyData(text);
+    own->AddSubObject(copy);
+    // The size follows the score's scale: a part score of smaller staves shows the text smaller.
+    const int from = text->GetLineSpace();
+    const int to = copy->GetLineSpace();
+    if (from > 0 && to > 0 && from != to) {
+        CMTE_FontInfo font = copy->GetFontInfo();
+        font.nSize = static_cast<short>(qMax(1, font.nSize * to / from));
+        copy->SetFontInfo(font);
+    }
+    copy->Invalidate();
+    return nullptr;
+}
+
+void CScScore::SetSelectionFill(CMColorRef* color, int pattern)
+{
+    CScSelect* select = GetSelect();
+    if (!select || !select->IsAnySelected() || !color)
+        return;
+    select->SetAttribute(MakeActionCode("FilC"), 0, color);
+    select->SetAttribute(MakeActionCode("PatN"), 0, &pattern);
+    select->InvalidateItems();
+}
+
+void CScScore::MoveObjectToBar(CScObject* target, CScObject* oldContainer, CScObject* object, CScObject* pattern,
+                               unsigned char flag)
+{
+    if (!pattern)
+        return;
+    if (target && oldContainer) {
+        auto* from = qobject_cast<CScObjectList*>(oldContainer);
+        auto* into = qobject_cast<CScObjectList*>(target);
+        if (!object || !from || !into)
+            return;
+        {
+            ObjectIdsKept ids;
+            from->RemoveSubObject(object, false);
+            DeleteRhythmMarksAt(target, pattern);
+            const bool selected = object->IsSelected();
+            object->CopyData(pattern);
+            object->SetFlag(CScObject::kFlagSelected, selected, false);
+            into->AddSubObject(object);
+            object->Invalidate();
+        }
+        AfterPlacement(target, object, flag);
+        return;
+    }
+    if (target) {
+        auto* into = qobject_cast<CScObjectList*>(target);
+        if (!into)
+            return;
+        DeleteRhythmMarksAt(target, pattern);
+        CScObject* copy = VRObjectClassTable::CreateObject(pattern->GetObjectKind(), target);
+        if (!copy)
+            return;
+        copy->CopyData(pattern);
+        into->AddSubObject(copy);
+        copy->Invalidate();
+        AfterPlacement(target, copy, flag);
+        return;
+    }
+    if (!object)
+        return;
+    const bool text = object->IsKindOf(ScKind::kText) || object->IsKindOf(ScKind::kRotatedText) ||
+                      object->IsKindOf(ScKind::kLyric);
+    object->Delete(true);
+    if (text && flag == 1 && GetSelect())
+        GetSelect()->ClearSelection(false);
+}
+
+void CScScore::MoveSpannerToBar(CScObject* target, CScObject* oldBar, CScObject* spanner,
+                                CScMultiBarMsg* pattern)
+{
+    if (!pattern)
+        return;
+    auto* into = qobject_cast<CScBar*>(target);
+    if (target && !oldBar) {
+        if (!into)
+            return;
+        auto* copy = qobject_cast<CScMultiBarMsg*>(VRObjectClassTable::CreateObject(pattern->GetObjectKind(), into));
+        if (!copy)
+            return;
+        copy->CopyData(pattern);
+        into->AddSubObject(copy);
+        RebuildAliasesAfter(copy, pattern);
+        copy->Invalidate();
+        return;
+    }
+    auto* moved = qobject_cast<CScMultiBarMsg*>(spanner);
+    auto* from = qobject_cast<CScBar*>(oldBar);
+    if (!moved || !from)
+        return;
+    if (!target) {
+        moved->Delete(true);
+        return;
+    }
+    if (!into)
+        return;
+    {
+        ObjectIdsKept ids;
+        moved->DeleteAliases();
+        from->RemoveSubObject(moved, false);
+        moved->SetSuperObject(into);
+        moved->SetEndTimeSlice(pattern->GetEndTimeSlice());
+        moved->SetEndAtPosX(pattern->GetEndX());
+        moved->SetEndStaffStep(static_cast<short>(pattern->GetEndStep()));
+        moved->SetEndStaffStepOffsetY(static_cast<short>(pattern->GetEndStepOffset()));
+        moved->SetInterBarNum(pattern->GetInterBarNum());
+        moved->AttachToBar(pattern->GetPosX(), pattern->GetPosY());
+        moved->SetTimePosition(pattern->GetStoredTimePosition());
+        moved->SetTimeSliceOffsetX(pattern->GetTimeSliceOffsetX());
+        moved->SetStaffStep(pattern->GetStaffStep());
+        moved->SetStaffStepOffsetY(pattern->GetStaffStepOffsetY());
+        auto* hairpin = qobject_cast<CScCrescendoMsg*>(moved);
+        auto* patternHairpin = qobject_cast<CScCrescendoMsg*>(pattern);
+        if (hairpin && patternHairpin)
+            hairpin->SetInversed(patternHairpin->IsInversed());
+        into->AddSubObject(moved);
+        RebuildAliasesAfter(moved, pattern);
+    }
+    moved->Invalidate();
+}
