@@ -395,14 +395,16 @@ void PartScoreBuilder::RebindCrossStaffHeads()
                     auto* copy = qobject_cast<CScStem*>(FindSameObjectInScore(m_pTarget, chord));
                     if (!copy)
                         continue;
+                    // Heads carry no ids of their own: the copy holds them in its original's order, and a
+                    // head pairs with the copy at its place that sounds the same key.
                     bool changed = false;
-                    for (CScObject* h = chord->GetFirstSubObject(); h; h = h->GetNextObject()) {
+                    CScObject* h = chord->GetFirstSubObject();
+                    CScObject* c = copy->GetFirstSubObject();
+                    for (; h && c; h = h->GetNextObject(), c = c->GetNextObject()) {
                         auto* head = qobject_cast<CScNoteHead*>(h);
-                        CScBar* view = head ? head->GetViewBar() : nullptr;
-                        if (!view)
-                            continue;
-                        auto* copied = qobject_cast<CScNoteHead*>(FindSameObjectInScore(copy, head));
-                        if (!copied)
+                        auto* copied = qobject_cast<CScNoteHead*>(c);
+                        CScBar* view = head ? head->GetViewBarInStaffStep() : nullptr;
+                        if (!view || !copied || copied->GetMIDIKey() != head->GetMIDIKey())
                             continue;
                         auto* bar = qobject_cast<CScBar*>(FindSameObjectInScore(m_pTarget, view));
                         if (bar) {

@@ -19,9 +19,7 @@ namespace {
 // The same face and style at size * numerator / denominator whole points.
 CMFont ScaledFont(const CMFont& font, int numerator, int denominator)
 {
-    CMFont scaled = font;
-    scaled.SetSize(font.GetSize() * numerator / denominator);
-    return scaled;
+    return CMFont(font.GetFaceName(), font.GetSize() * numerator / denominator, font.GetStyle());
 }
 
 } // namespace

@@ -1,0 +1,332 @@
+// Part scores built from a full score: what they hold, their paper and fonts, how their bars are spread over
+// systems and pages, how they are finished, and the whole-score working copy.
+#include "../root/ScoreWalksFixture.h"
+#include "../barattributes/SignatureDrawing.h"
+#include "foundation/draw/CMDCUtils.h"
+#include "kit/InkCanvas.h"
+#include "kit/SourceTree.h"
+#include "score/barsymbols/CScCodaMsg.h"
+#include "score/barsymbols/CScGuideMsgAlias.h"
+#include "score/barsymbols/CScTempoMsg.h"
+#include "score/core/CScActionManager.h"
+#include "score/core/CScActionProcess.h"
+#include "score/core/KindCode.h"
+#include "score/core/RelatedScores.h"
+#include "score/parts/CScDefPartScoreList.h"
+#include "score/parts/CScPartScore.h"
+#include "score/parts/PartScoreBuilder.h"
+#include "score/settings/CScScoreHeadFont.h"
+#include "score/settings/CScScoreHeadInfo.h"
+#include "score/settings/CScScoreHeadSize.h"
+#include "score/spacing/CScAutoLayout.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/spacing/CScGuideStaff.h"
+#include "score/spanners/CScEndingMsg.h"
+#include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
+
+#include <QSet>
+
+namespace {
+
+class PartScoreBuilderTest : public ScoreWalksTest
+{
+protected:
+    // Four quarter chords in every bar of every staff, except the bars given for one staff, left empty.
+    static void FillBars(CScScore* score, int emptyStaff = -1, int emptyFirst = 0, int emptyLast = -1)
+    {
+        for (int s = 0; s < score->GetStaffCount(); ++s) {
+            CScStaff* staff = score->GetStaffAt(s);
+            for (int b = 0; b < staff->GetBarCount(); ++b) {
+                if (s == emptyStaff && b >= emptyFirst && b <= emptyLast)
+                    continue;
+                for (int q = 0; q < 4; ++q)
+                    AddChord(staff->GetBarAt(b), q * 480, {37 + (b + q) % 5});
+            }
+        }
+    }
+
+    // The four-part, 16-bar score whose second part rests in bars 5 to 8.
+    static std::unique_ptr<CScScore> MakeQuartet()
+    {
+        auto score = MakeNewScore({"Flute", "Oboe", "Violin", "Cello"}, 16);
+        FillBars(score.get(), 1, 4, 7);
+        return score;
+    }
+
+    // Every system of the score in page order.
+    static QVector<CScSystem*> SystemsOf(CScScore* score)
+    {
+        QVector<CScSystem*> systems;
+        for (int p = 0; p < score->GetPageCount(); ++p) {
+            CScPage* page = score->GetPage(p);
+            for (int s = 0; page && s < page->GetSystemCount(); ++s)
+                systems.append(page->GetSystemAt(s));
+        }
+        return systems;
+    }
+};
+
+TEST_F(PartScoreBuilderTest, APartScoreHoldsOnlyItsPartOnItsOwnPaperWithItsRestsJoined)
+{
+    auto score = MakeQuartet();
+    CScPartScore* part = score->CreatePartScore(1);
+    ASSERT_NE(part, nullptr);
+    EXPECT_TRUE(part->IsGenerated());
+    EXPECT_EQ(part->GetHeadInfo()->GetPartScoreName(), QStringLiteral("Oboe"));
+    ASSERT_EQ(part->GetPartCount(), 1);
+    EXPECT_EQ(part->GetStaffCount(), 1);
+    EXPECT_EQ(part->GetBarCount(), 16);
+
+    CScScoreHeadSize* size = part->GetHeadSize();
+    EXPECT_EQ(size->GetPaperKind(), CScScoreHeadSize::kPaperKindA4);
+    EXPECT_EQ(size->GetPrintPaperWidth(), 210);
+    EXPECT_EQ(size->GetPrintPaperHeight(), 297);
+    EXPECT_FLOAT_EQ(size->GetPrintStaffSize(), 6.2f);
+    EXPECT_EQ(size->GetPrintPaperMarginL(), 12);
+    EXPECT_EQ(size->GetPrintPaperMarginT(), 12);
+    EXPECT_EQ(size->GetPrintPaperMarginR(), 12);
+    EXPECT_EQ(size->GetPrintPaperMarginB(), 5);
+    EXPECT_EQ(size->GetSystemFirstTopGapMM(), 22);
+    EXPECT_EQ(size->GetSystemSecondTopGapMM(), 22);
+    EXPECT_EQ(size->GetSystemBottomGapMM(), 20);
+    ASSERT_GT(part->GetPageCount(), 0);
+    EXPECT_EQ(part->GetPage(0)->GetWidth(), size->GetPageWidth());
+    EXPECT_EQ(part->GetPage(0)->GetLeftMargin(), size->GetPageMarginL());
+
+    // Bars 5 to 8 are one four-bar rest, and no other bar is.
+    CScGuideStaff* guide = part->GetPartList()->GetGuideStaff();
+    for (int b = 0; b < 16; ++b) {
+        CScGuideBar* column = guide->GetGuideBarAt(b);
+        EXPECT_EQ(column->GetLongRestBarCount(), b == 4 ? 4 : 0) << "bar " << b;
+        EXPECT_EQ(column->IsVisible(), b < 5 || b > 7) << "bar " << b;
+    }
+
+    // Every copy carries its original's id, so the main score finds its counterpart there.
+    CScStaff* oboe = score->GetStaffAt(1);
+    EXPECT_EQ(FindSameObjectInScore(part, oboe), part->GetStaffAt(0));
+    for (int b : {0, 3, 8, 15}) {
+        EXPECT_EQ(FindSameObjectInScore(part, oboe->GetBarAt(b)), part->GetStaffAt(0)->GetBarAt(b)) << b;
+        CScObject* chord = oboe->GetBarAt(b)->GetFirstSubObject();
+        ASSERT_NE(chord, nullptr);
+        CScObject* copy = FindSameObjectInScore(part, chord);
+        ASSERT_NE(copy, nullptr) << b;
+        EXPECT_EQ(copy->GetSuperObject(), part->GetStaffAt(0)->GetBarAt(b));
+    }
+    EXPECT_EQ(FindSameObjectInScore(part, guide->GetGuideBarAt(9)), guide->GetGuideBarAt(9));
+}
+
+TEST_F(PartScoreBuilderTest, AnEditOfTheFullScoreIsRepeatedInItsPartScore)
+{
+    auto score = MakeQuartet();
+    CScPartScore* part = score->CreatePartScore(1);
+    ASSERT_NE(part, nullptr);
+    CMString name(QStringLiteral("append"));
+    ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("AOBE"), score.get(), &name, true));
+    score->AppendBars(2);
+    qint32 count = 2;
+    CScActionProcess::EndProcess(true, score.get(), &count, true);
+    EXPECT_EQ(part->GetBarCount(), 18);
+}
+
+TEST_F(PartScoreBuilderTest, ALaterPartScoreTakesThePaperOfTheFirst)
+{
+    auto score = MakeQuartet();
+    CScPartScore* first = score->CreatePartScore(0);
+    ASSERT_NE(first, nullptr);
+    CScScoreHeadSize* size = first->GetHeadSize();
+    size->SetPaperKind(CScScoreHeadSize::kPaperKindCustom);
+    size->SetPrintPaperWidth(230);
+    size->SetPrintPaperHeight(305);
+    size->SetPrintPaperMarginL(20);
+    size->SetPrintPaperMarginB(9);
+    size->SetPrintStaffSize(5.5f);
+    size->SetSystemSecondTopGapMM(30);
+
+    CScPartScore* second = score->CreatePartScore(2);
+    ASSERT_NE(second, nullptr);
+    CScScoreHeadSize* taken = second->GetHeadSize();
+    EXPECT_EQ(taken->GetPaperKind(), CScScoreHeadSize::kPaperKindCustom);
+    EXPECT_EQ(taken->GetPrintPaperWidth(), 230);
+    EXPECT_EQ(taken->GetPrintPaperHeight(), 305);
+    EXPECT_EQ(taken->GetPrintPaperMarginL(), 20);
+    EXPECT_EQ(taken->GetPrintPaperMarginT(), 12);
+    EXPECT_EQ(taken->GetPrintPaperMarginB(), 9);
+    EXPECT_FLOAT_EQ(taken->GetPrintStaffSize(), 5.5f);
+    EXPECT_EQ(taken->GetSystemSecondTopGapMM(), 30);
+}
+
+} // namespace
+
+namespace {
+
+class PartScorePictureTest : public PartScoreBuilderTest
+{
+protected:
+    void SetUp() override
+    {
+        PartScoreBuilderTest::SetUp();
+        PrepareMusicDrawing();
+        CMDCUtils::CreateCMDCUtils();
+    }
+    void TearDown() override
+    {
+        CMDCUtils::DeleteCMDCUtils();
+        PartScoreBuilderTest::TearDown();
+    }
+};
+
+TEST_F(PartScorePictureTest, TheFirstTwoPagesOfAPartAreWrittenForALook)
+{
+    auto score = MakeNewScore({"Violin", "Cello"}, 120);
+    FillBars(score.get(), 0, 20, 27);
+    CScPartScore* part = score->CreatePartScore(0);
+    ASSERT_NE(part, nullptr);
+    ASSERT_GE(part->GetPageCount(), 2);
+    constexpr int kZoom = 200;
+    for (int p = 0; p < 2; ++p) {
+        CScPage* page = part->GetPage(p);
+        kit::Canvas canvas(page->GetWidth() * kZoom / 400, page->GetHeight() * kZoom / 400);
+        canvas.DC()->SetZoom(kZoom);
+        page->Draw(canvas.DC(), part);
+        const QImage& image = canvas.Finish();
+        EXPECT_GT(kit::InkCount(image), 0);
+        kit::SaveTestImage(image, QStringLiteral("page%1").arg(p + 1));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A score of parts with the given staff counts and bars, one page and one system showing every bar, and four
+// quarter chords in every bar.
+std::unique_ptr<CScScore> MakeStaffedScore(const QVector<int>& staffCounts, int bars)
+{
+    auto score = std::make_unique<CScScore>();
+    kit::BuildParts(score.get(), staffCounts, bars);
+    kit::AppendSystem(kit::AppendPage(score.get()), bars);
+    return score;
+}
+
+struct FontCase
+{
+    int rehearsal, expression, longRest, tempo;
+    int rehearsalAfter, expressionAfter, longRestAfter, tempoAfter;
+};
+
+class PartScoreFontTest : public PartScoreBuilderTest, public ::testing::WithParamInterface<FontCase>
+{
+};
+
+TEST_P(PartScoreFontTest, MarksThatSteerTheReadingAreResizedInThePart)
+{
+    const FontCase& c = GetParam();
+    auto score = MakeQuartet();
+    CScScoreHeadFont* fonts = score->GetHeadFont();
+    const CMString face(QStringLiteral("Serif"));
+    fonts->SetFontRehearsalMark(CMFont(face, c.rehearsal, 1));
+    fonts->SetFontExpression(CMFont(face, c.expression, 2));
+    fonts->SetFontLongRest(CMFont(face, c.longRest, 1));
+    fonts->SetFontTempo(CMFont(face, c.tempo, 0));
+    CScPartScore* part = score->CreatePartScore(1);
+    ASSERT_NE(part, nullptr);
+    CScScoreHeadFont* taken = part->GetHeadFont();
+    EXPECT_EQ(taken->GetFontRehearsalMark()->GetSize(), c.rehearsalAfter);
+    EXPECT_EQ(taken->GetFontExpression()->GetSize(), c.expressionAfter);
+    EXPECT_EQ(taken->GetFontLongRest()->GetSize(), c.longRestAfter);
+    EXPECT_EQ(taken->GetFontTempo()->GetSize(), c.tempoAfter);
+    // Face and style stay those of the full score.
+    EXPECT_EQ(taken->GetFontExpression()->GetStyle(), 2);
+    EXPECT_EQ(taken->GetFontRehearsalMark()->GetFaceName(), face);
+    // The full score keeps its own.
+    EXPECT_EQ(fonts->GetFontRehearsalMark()->GetSize(), c.rehearsal);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PartScoreFontTest,
+                         ::testing::Values(FontCase{24, 14, 35, 16, 17, 13, 50, 14},
+                                           FontCase{10, 10, 10, 10, 7, 9, 14, 8}));
+
+struct ConnectionCase
+{
+    std::vector<int> before;
+    std::vector<int> after;
+};
+
+class StaffConnectionTest : public PartScoreBuilderTest, public ::testing::WithParamInterface<ConnectionCase>
+{
+};
+
+TEST_P(StaffConnectionTest, GroupsCutByTheExtractionAreClosed)
+{
+    const ConnectionCase& c = GetParam();
+    auto target = MakeStaffedScore({static_cast<int>(c.before.size())}, 2);
+    auto source = MakeStaffedScore({1}, 2);
+    for (size_t i = 0; i < c.before.size(); ++i) {
+        for (int index : {0, 2, 4})
+            target->GetStaffAt(static_cast<int>(i))->SetStaffConnection(index, c.before[i]);
+        target->GetStaffAt(static_cast<int>(i))->SetStaffConnection(5, c.before[i]);
+    }
+    PartScoreBuilder builder(target.get(), source.get());
+    builder.NormalizeStaffConnections();
+    for (size_t i = 0; i < c.after.size(); ++i) {
+        for (int index : {0, 2, 4})
+            EXPECT_EQ(target->GetStaffAt(static_cast<int>(i))->GetStaffConnection(index), c.after[i])
+                << "staff " << i << " index " << index;
+        // The sixth value is not a group.
+        EXPECT_EQ(target->GetStaffAt(static_cast<int>(i))->GetStaffConnection(5), c.before[i]);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Groups, StaffConnectionTest,
+                         ::testing::Values(ConnectionCase{{1}, {0}},              // a brace, upper staff only
+                                           ConnectionCase{{4}, {0}},              // one staff, no group
+                                           ConnectionCase{{1, 2}, {1, 3}},        // 1 2 3, upper two
+                                           ConnectionCase{{0, 3}, {0, 0}},        // a group's last staff alone
+                                           ConnectionCase{{4, 2, 3}, {4, 1, 3}},  // lower two of 1 2 3
+                                           ConnectionCase{{1, 1, 3}, {0, 1, 3}},  // first of a group alone
+                                           ConnectionCase{{1, 3, 1, 2}, {1, 3, 1, 3}}));
+
+TEST_F(PartScoreBuilderTest, ACrossStaffHeadKeepsItsStaffOnlyWhenThatStaffIsExtracted)
+{
+    // A piano part of two staves and a cello: a head of the upper piano staff drawn in the lower one, and a
+    // cello head drawn in the lower piano staff.
+    auto score = MakeStaffedScore({2, 1}, 4);
+    CScStaff* upper = score->GetStaffAt(0);
+    CScStaff* lower = score->GetStaffAt(1);
+    CScStaff* cello = score->GetStaffAt(2);
+    CScStem* piano = AddChord(upper->GetBarAt(1), 0, {30, 37});
+    CScStem* low = AddChord(cello->GetBarAt(1), 0, {28});
+    auto* crossing = qobject_cast<CScNoteHead*>(piano->GetFirstSubObject());
+    auto* celloHead = qobject_cast<CScNoteHead*>(low->GetFirstSubObject());
+    ASSERT_NE(crossing, nullptr);
+    ASSERT_NE(celloHead, nullptr);
+    crossing->SetViewBarInStaffStep(lower->GetBarAt(1));
+    celloHead->SetViewBarInStaffStep(lower->GetBarAt(1));
+    ASSERT_EQ(crossing->GetViewBarInStaffStep(), lower->GetBarAt(1));
+
+    CScPartScore* pianoPart = score->CreatePartScore(0);
+    ASSERT_NE(pianoPart, nullptr);
+    // Heads are found through their chords, in order.
+    auto* pianoCopy = qobject_cast<CScStem*>(FindSameObjectInScore(pianoPart, piano));
+    ASSERT_NE(pianoCopy, nullptr);
+    auto* copied = qobject_cast<CScNoteHead*>(pianoCopy->GetFirstSubObject());
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->GetViewBarInStaffStep(), pianoPart->GetStaffAt(1)->GetBarAt(1));
+    auto* other = qobject_cast<CScNoteHead*>(pianoCopy->GetLastSubObject());
+    ASSERT_NE(other, copied);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->GetViewBarInStaffStep(), nullptr);
+
+    CScPartScore* celloPart = score->CreatePartScore(1);
+    ASSERT_NE(celloPart, nullptr);
+    auto* lowCopy = qobject_cast<CScStem*>(FindSameObjectInScore(celloPart, low));
+    ASSERT_NE(lowCopy, nullptr);
+    auto* back = qobject_cast<CScNoteHead*>(lowCopy->GetFirstSubObject());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetViewBarInStaffStep(), nullptr);
+    EXPECT_EQ(back->GetSuperObject()->GetSuperObject(), celloPart->GetStaffAt(0)->GetBarAt(1));
+}
+
+} // namespace
