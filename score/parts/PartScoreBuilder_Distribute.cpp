@@ -419,7 +419,8 @@ void PartScoreBuilder::MeasureBreakSilence(int barIndex, int* leading, int* trai
     CScGuideBar* column = m_pTarget->GetPartList()->GetGuideBarAt(barIndex);
     if (!column)
         return;
-    const int duration = column->GetMaxVisibleBarDuration();
+    // The bar's own length, not only what its notes fill: a bar whose notes stop early ends in silence.
+    const int duration = std::max(column->GetMaxVisibleBarDuration(), column->GetBarDuration());
     int first = duration;
     int last = 0;
     for (int s = 0; s < m_pTarget->GetStaffCount(); ++s) {

@@ -330,3 +330,163 @@ TEST_F(PartScoreBuilderTest, ACrossStaffHeadKeepsItsStaffOnlyWhenThatStaffIsExtr
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PartScoreBuilderTest, BuildingAPartScoreLeavesEarlierEditsUndoable)
+{
+    auto score = MakeQuartet();
+    CMString name(QStringLiteral("append"));
+    ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("AOBE"), score.get(), &name, true));
+    score->AppendBars(1);
+    qint32 count = 1;
+    CScActionProcess::EndProcess(true, score.get(), &count, true);
+    ASSERT_EQ(score->GetBarCount(), 17);
+    CScActionManager* history = score->GetActionManager();
+    ASSERT_TRUE(history->CanUndo());
+
+    ASSERT_NE(score->CreatePartScore(1), nullptr);
+    EXPECT_TRUE(history->GetActionRecordable());
+    ASSERT_TRUE(history->CanUndo());
+    // The one step back is the user's edit, not anything of the build.
+    score->Undo();
+    EXPECT_EQ(score->GetBarCount(), 16);
+    EXPECT_FALSE(history->CanUndo());
+}
+
+TEST_F(PartScoreBuilderTest, TheLayoutForceIsLoweredOnlyWhileABuilderLives)
+{
+    auto score = MakeQuartet();
+    EXPECT_EQ(CScAutoLayout::GetLayoutForce(), 400);
+    {
+        CScPartScore target;
+        PartScoreBuilder builder(&target, score.get());
+        EXPECT_EQ(CScAutoLayout::GetLayoutForce(), 300);
+        // A failed build gives the force back as well.
+        EXPECT_FALSE(builder.BuildPart(nullptr));
+        EXPECT_EQ(CScAutoLayout::GetLayoutForce(), 300);
+    }
+    EXPECT_EQ(CScAutoLayout::GetLayoutForce(), 400);
+    ASSERT_NE(score->CreatePartScore(0), nullptr);
+    EXPECT_EQ(CScAutoLayout::GetLayoutForce(), 400);
+    // A score without bars cannot give a part score; the force is back all the same.
+    CScScore empty;
+    kit::BuildParts(&empty, {1}, 0);
+    EXPECT_EQ(empty.CreatePartScore(0), nullptr);
+    EXPECT_EQ(CScAutoLayout::GetLayoutForce(), 400);
+}
+
+TEST_F(PartScoreBuilderTest, ARangeTooLongForItsPageIsLaidOutAtTheSmallestStretch)
+{
+    auto score = MakeNewScore({"Flute"}, 20);
+    CScPage* page = score->GetPage(0);
+    ASSERT_NE(page, nullptr);
+    const int systems = page->GetSystemCount();
+    ASSERT_GE(systems, 1);
+    PartScoreBuilder builder(score.get(), score.get());
+    // Columns whose fixed parts alone need more than every system of the page holds.
+    PartScoreColumnWidths wide;
+    wide.nLeadingAtStart = wide.nLeadingInside = 5000;
+    wide.nTrailingInside = wide.nTrailingAtEnd = 10;
+    wide.nIdealWidth = 400;
+    builder.ColumnRecords().assign(20, wide);
+    int last = 19;
+    builder.FitPage(page, 0, &last);
+    EXPECT_EQ(last, 19);
+    // Each system holds at least one bar, and the last takes every bar left.
+    int next = 0;
+    for (int s = 0; s < page->GetSystemCount(); ++s) {
+        CScSystem* system = page->GetSystemAt(s);
+        EXPECT_EQ(system->GetFirstBarNo(), next) << "system " << s;
+        EXPECT_GE(system->GetBarCount(), 1) << "system " << s;
+        next = system->GetFirstBarNo() + system->GetBarCount();
+    }
+    EXPECT_EQ(next, 20);
+}
+
+TEST_F(PartScoreBuilderTest, ARangeIsSpreadEvenlyOverThePageSystems)
+{
+    auto score = MakeNewScore({"Flute"}, 20);
+    CScPage* page = score->GetPage(0);
+    ASSERT_NE(page, nullptr);
+    while (page->GetSystemCount() > 4)
+        page->GetSystemAt(page->GetSystemCount() - 1)->Delete(false);
+    ASSERT_EQ(page->GetSystemCount(), 4);
+    PartScoreBuilder builder(score.get(), score.get());
+    PartScoreColumnWidths column;
+    column.nLeadingAtStart = 120;
+    column.nLeadingInside = 20;
+    column.nTrailingInside = 10;
+    column.nTrailingAtEnd = 15;
+    column.nIdealWidth = 200;
+    builder.ColumnRecords().assign(20, column);
+    // Sixteen bars, which the page's systems would take unevenly at the ideal widths.
+    int last = 15;
+    builder.FitPage(page, 0, &last);
+    for (int s = 0; s < 4; ++s) {
+        CScSystem* system = page->GetSystemAt(s);
+        EXPECT_EQ(system->GetFirstBarNo(), s * 4) << "system " << s;
+        EXPECT_EQ(system->GetBarCount(), 4) << "system " << s;
+        // The columns fill the system exactly.
+        int sum = 0;
+        for (int b = 0; b < 4; ++b)
+            sum += score->GetPartList()->GetGuideBarAt(s * 4 + b)->GetViewWidth();
+        EXPECT_EQ(sum, system->GetWidth()) << "system " << s;
+    }
+}
+
+struct BreakCase
+{
+    const char* name;
+    int proposed;
+    std::vector<int> emptyBars;           // bars without notes
+    std::vector<int> lateStarts;          // bars whose notes start on beat 2
+    std::vector<int> earlyEnds;           // bars whose notes end on beat 3
+    int nudgedStart;                      // a bar whose notes start this many ticks late (0: none)
+    bool longRest;                        // the empty bars become a multi-bar rest
+    int expected;
+};
+
+class BreakBarTest : public PartScoreBuilderTest, public ::testing::WithParamInterface<BreakCase>
+{
+};
+
+TEST_P(BreakBarTest, APageBreakMovesToAQuietBar)
+{
+    const BreakCase& c = GetParam();
+    auto score = MakeNewScore({"Flute"}, 30);
+    CScStaff* staff = score->GetStaffAt(0);
+    auto contains = [](const std::vector<int>& list, int b) {
+        return std::find(list.begin(), list.end(), b) != list.end();
+    };
+    for (int b = 0; b < 30; ++b) {
+        if (contains(c.emptyBars, b))
+            continue;
+        for (int q = 0; q < 4; ++q) {
+            if ((q == 0 && contains(c.lateStarts, b)) || (q == 3 && contains(c.earlyEnds, b)))
+                continue;
+            const int time = q * 480 + (q == 0 && b == 12 ? c.nudgedStart : 0);
+            AddChord(staff->GetBarAt(b), time, {37});
+        }
+    }
+    if (c.longRest)
+        score->MakeLongRests();
+    PartScoreBuilder builder(score.get(), score.get());
+    builder.ColumnRecords().assign(30, PartScoreColumnWidths());
+    EXPECT_EQ(builder.ChooseBreakBar(c.proposed), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bars, BreakBarTest,
+    ::testing::Values(BreakCase{"restBarTakenAtOnce", 10, {12, 9}, {8}, {}, 0, false, 9},
+                      BreakCase{"longestLeadingRest", 10, {}, {9}, {}, 0, false, 8},
+                      BreakCase{"trailingRest", 10, {}, {}, {11}, 0, false, 11},
+                      BreakCase{"leadingBeatsShorterTrailing", 10, {}, {13}, {}, 0, false, 12},
+                      BreakCase{"tooShortASilence", 10, {}, {}, {}, 5, false, 10},
+                      BreakCase{"nothingQuietNearby", 10, {}, {}, {}, 0, false, 10},
+                      BreakCase{"quietBarFarAway", 10, {16}, {}, {}, 0, false, 10},
+                      BreakCase{"nearTheEnd", 26, {}, {}, {}, 0, false, 29},
+                      BreakCase{"afterAWholeLongRest", 10, {12, 13, 14, 15}, {}, {}, 0, true, 15}),
+    [](const ::testing::TestParamInfo<BreakCase>& info) { return std::string(info.param.name); });
+
+} // namespace
