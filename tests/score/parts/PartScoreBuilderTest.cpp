@@ -12,6 +12,7 @@
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
 #include "score/core/RelatedScores.h"
+#include "score/core/VRObjectClassTable.h"
 #include "score/parts/CScDefPartScoreList.h"
 #include "score/parts/CScPartScore.h"
 #include "score/parts/PartScoreBuilder.h"
@@ -27,6 +28,8 @@
 #include "score/structure/CScSystemStaff.h"
 
 #include <QSet>
+
+#include <array>
 
 namespace {
 
@@ -488,5 +491,247 @@ INSTANTIATE_TEST_SUITE_P(
                       BreakCase{"nearTheEnd", 26, {}, {}, {}, 0, false, 29},
                       BreakCase{"afterAWholeLongRest", 10, {12, 13, 14, 15}, {}, {}, 0, true, 15}),
     [](const ::testing::TestParamInfo<BreakCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+struct EndingCase
+{
+    const char* name;
+    std::vector<int> masks;
+    // Start bar, passes and further bars of every bracket expected in the upper staff.
+    std::vector<std::array<int, 3>> brackets;
+    QStringList labels;
+};
+
+class PartScoreEndingTest : public PartScoreBuilderTest, public ::testing::WithParamInterface<EndingCase>
+{
+};
+
+TEST_P(PartScoreEndingTest, BracketsAreMadeOnceForEachRunOfPasses)
+{
+    const EndingCase& c = GetParam();
+    const int bars = static_cast<int>(c.masks.size());
+    // Two staves, so each column is looked at for both.
+    auto score = MakeStaffedScore({2}, bars);
+    for (int b = 0; b < bars; ++b)
+        score->GetPartList()->GetGuideBarAt(b)->SetPlayPassMask(c.masks[static_cast<size_t>(b)]);
+    CScPartScore* part = score->CreatePartScore(0);
+    ASSERT_NE(part, nullptr);
+    ASSERT_EQ(part->GetStaffCount(), 2);
+    std::vector<std::array<int, 3>> found;
+    QStringList labels;
+    for (int s = 0; s < 2; ++s) {
+        for (int b = 0; b < bars; ++b) {
+            for (CScObject* sub = part->GetStaffAt(s)->GetBarAt(b)->GetFirstSubObject(); sub;
+                 sub = sub->GetNextObject()) {
+                auto* ending = qobject_cast<CScEndingMsg*>(sub);
+                if (!ending)
+                    continue;
+                EXPECT_EQ(s, 0) << "a bracket in the lower staff at bar " << b;
+                labels.append(ending->GetLabel());
+                found.push_back({b, ending->GetVerses(), ending->GetInterBarNum()});
+            }
+        }
+    }
+    EXPECT_EQ(found, c.brackets);
+    EXPECT_EQ(labels, c.labels);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Masks, PartScoreEndingTest,
+    ::testing::Values(EndingCase{"twoRuns", {1, 1, 2, 2, 2, 0}, {{0, 1, 1}, {2, 2, 2}}, {"1. ", "2. "}},
+                      EndingCase{"oneColumn", {0, 4, 0}, {{1, 4, 0}}, {"3. "}},
+                      EndingCase{"twoPassesInOne", {3, 3}, {{0, 3, 1}}, {"1. 2. "}},
+                      EndingCase{"longRunCountedOnce", {0, 1, 1, 1, 1, 1, 2}, {{1, 1, 4}, {6, 2, 0}}, {"1. ", "2. "}},
+                      EndingCase{"noPasses", {0, 0, 0}, {}, {}}),
+    [](const ::testing::TestParamInfo<EndingCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// The column-symbol aliases of one kind of symbol in a bar, in order.
+template <typename Symbol>
+QVector<CScGuideMsgAlias*> AliasesIn(CScBar* bar)
+{
+    QVector<CScGuideMsgAlias*> aliases;
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* alias = qobject_cast<CScGuideMsgAlias*>(sub);
+        if (alias && qobject_cast<Symbol*>(alias->GetOriginalMsg()))
+            aliases.append(alias);
+    }
+    return aliases;
+}
+
+TEST_F(PartScoreBuilderTest, OfEqualTempoMarksInABarOnlyTheFirstIsShown)
+{
+    auto score = MakeQuartet();
+    CScPartList* partList = score->GetPartList();
+    struct Mark
+    {
+        int tempo;
+        bool label;
+    };
+    // Per bar: the marks, and which of their aliases the part shows.
+    const QVector<QVector<Mark>> marks = {{{120, true}, {120, true}},
+                                          {{120, true}, {90, true}},
+                                          {{100, true}, {100, true}, {100, true}},
+                                          {{100, true}, {100, false}}};
+    const QVector<QVector<bool>> shown = {{true, false}, {true, true}, {true, false, false}, {true, true}};
+    for (int b = 0; b < marks.size(); ++b) {
+        for (const Mark& m : marks[b]) {
+            CScTempoMsg* tempo = partList->GetGuideBarAt(b)->AddTempoMsg(nullptr, m.tempo, true);
+            ASSERT_NE(tempo, nullptr);
+            tempo->SetLabelVisible(m.label);
+            tempo->CreateAliases();
+        }
+    }
+    CScPartScore* part = score->CreatePartScore(1);
+    ASSERT_NE(part, nullptr);
+    for (int b = 0; b < marks.size(); ++b) {
+        const QVector<CScGuideMsgAlias*> aliases = AliasesIn<CScTempoMsg>(part->GetStaffAt(0)->GetBarAt(b));
+        ASSERT_EQ(aliases.size(), shown[b].size()) << "bar " << b;
+        for (int i = 0; i < aliases.size(); ++i)
+            EXPECT_EQ(aliases[i]->IsVisible(), shown[b][i]) << "bar " << b << " mark " << i;
+    }
+    // The full score still shows all of them.
+    for (CScGuideMsgAlias* alias : AliasesIn<CScTempoMsg>(score->GetStaffAt(0)->GetBarAt(0)))
+        EXPECT_TRUE(alias->IsVisible());
+}
+
+TEST_F(PartScoreBuilderTest, ACodaIsKeptInsideItsColumn)
+{
+    auto score = MakeNewScore({"Flute"}, 4);
+    FillBars(score.get());
+    CScGuideBar* column = score->GetPartList()->GetGuideBarAt(1);
+    ASSERT_GT(column->GetViewWidth(), 0);
+    auto* coda = qobject_cast<CScCodaMsg*>(CreateScObject(&CScCodaMsg::staticMetaObject, column));
+    ASSERT_NE(coda, nullptr);
+    coda->SetTimePosition(960);
+    column->AddSubObject(coda);
+    coda->CreateAliases();
+    QVector<CScGuideMsgAlias*> aliases = AliasesIn<CScCodaMsg>(score->GetStaffAt(0)->GetBarAt(1));
+    ASSERT_EQ(aliases.size(), 1);
+    CScGuideMsgAlias* alias = aliases[0];
+    const int e = column->GetPosXAtTime(alias->GetTimePosition(), 0);
+    PartScoreBuilder builder(score.get(), score.get());
+
+    // Left of the column: it starts at the column's x 0.
+    alias->SetTimeSliceOffsetX(static_cast<short>(-e - 200));
+    ASSERT_LT(alias->GetPosX(), 0);
+    builder.KeepCodasInColumns();
+    EXPECT_EQ(alias->GetTimeSliceOffsetX(), -e);
+    EXPECT_EQ(alias->GetPosX(), 0);
+
+    // Past its right edge: it ends at the edge.
+    alias->SetTimeSliceOffsetX(static_cast<short>(column->GetViewWidth() + 100));
+    const int right = alias->GetBoundRect().right();
+    ASSERT_GT(alias->GetPosX() + right, column->GetViewWidth());
+    builder.KeepCodasInColumns();
+    EXPECT_EQ(alias->GetTimeSliceOffsetX(), column->GetViewWidth() - e - right);
+    EXPECT_EQ(alias->GetPosX() + right, column->GetViewWidth());
+
+    // Inside it, it stays.
+    alias->SetTimeSliceOffsetX(10);
+    builder.KeepCodasInColumns();
+    EXPECT_EQ(alias->GetTimeSliceOffsetX(), 10);
+}
+
+} // namespace
+
+namespace {
+
+struct GapCase
+{
+    const char* name;
+    int overflow;
+    // Changes expected of the gaps above the second staff of system 1, above system 2 and above its second
+    // staff, whose remain spaces are 10, 30 and 0.
+    std::array<int, 3> changes;
+};
+
+class PageGapTest : public PartScoreBuilderTest, public ::testing::WithParamInterface<GapCase>
+{
+};
+
+TEST_P(PageGapTest, AnOverfullPageGivesBackItsGaps)
+{
+    const GapCase& c = GetParam();
+    auto score = MakeNewScore({"Flute", "Oboe"}, 12);
+    CScPage* page = score->GetPage(0);
+    while (page->GetSystemCount() > 2)
+        page->GetSystemAt(page->GetSystemCount() - 1)->Delete(false);
+    ASSERT_EQ(page->GetSystemCount(), 2);
+    // A bottom gap far below what the staves draw decides where the music ends.
+    score->GetHeadSize()->SetSystemBottomGapMM(150);
+    CScSystem* first = page->GetSystemAt(0);
+    CScSystem* second = page->GetSystemAt(1);
+    first->GetSystemStaffAt(1)->SetRemainSpace(10);
+    second->SetRemainSpace(30);
+    second->GetSystemStaffAt(1)->SetRemainSpace(0);
+    page->ArrangeSystemsVertically();
+    const int h = score->GetHeadSize()->GetStaffHeightPt();
+    CScSystemStaff* last = second->GetSystemStaffAt(1);
+    const int bottom =
+        score->ConvertMMToUnits(150) - 3 * h + last->GetAbsolutePos().y() - page->GetAbsolutePos().y();
+    page->SetHeight(bottom - c.overflow + page->GetBottomMargin() + 3 * h);
+    const std::array<int, 3> before = {first->GetSystemStaffAt(1)->GetAboveSpace(), second->GetAboveSpace(),
+                                       second->GetSystemStaffAt(1)->GetAboveSpace()};
+    CompressPageGaps(page);
+    const std::array<int, 3> after = {first->GetSystemStaffAt(1)->GetAboveSpace(), second->GetAboveSpace(),
+                                      second->GetSystemStaffAt(1)->GetAboveSpace()};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(after[i] - before[i], c.changes[i]) << "gap " << i;
+    // The first system keeps its place on the page.
+    EXPECT_EQ(first->GetAboveSpaceDeltaY(), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Overflows, PageGapTest,
+                         ::testing::Values(GapCase{"fits", -5, {0, 0, 0}},
+                                           // (20 + 3 / 2 + 1) = 22 shared as 10 : 30 : 0
+                                           GapCase{"withinTheRemainSpaces", 20, {-5, -16, 0}},
+                                           // beyond the 40 units of remain spaces, (50 + 2) / 3 each
+                                           GapCase{"beyondThem", 50, {-17, -17, -17}}),
+                         [](const ::testing::TestParamInfo<GapCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PartScoreBuilderTest, EveryPageKeepsASystemHoweverTall)
+{
+    auto score = MakeNewScore({"Flute", "Oboe"}, 24);
+    MergePagesIntoFirst(score.get());
+    ASSERT_EQ(score->GetPageCount(), 1);
+    CScPage* page = score->GetPage(0);
+    const int systems = page->GetSystemCount();
+    ASSERT_GE(systems, 3);
+    QVector<CScSystem*> order = SystemsOf(score.get());
+    page->SetHeight(100);
+    SplitPagesByHeight(score.get());
+    EXPECT_EQ(score->GetPageCount(), systems);
+    for (int p = 0; p < score->GetPageCount(); ++p)
+        EXPECT_EQ(score->GetPage(p)->GetSystemCount(), 1) << "page " << p;
+    EXPECT_EQ(SystemsOf(score.get()), order);
+}
+
+TEST_F(PartScoreBuilderTest, PagesSplitWhereTheirHeightEnds)
+{
+    auto score = MakeNewScore({"Flute", "Oboe"}, 40);
+    MergePagesIntoFirst(score.get());
+    CScPage* page = score->GetPage(0);
+    const QVector<CScSystem*> order = SystemsOf(score.get());
+    ASSERT_GE(order.size(), 4);
+    SetGapsFromCollisions(page);
+    SplitPagesByHeight(score.get());
+    EXPECT_EQ(SystemsOf(score.get()), order);
+    ASSERT_GE(score->GetPageCount(), 2);
+    // Each page but the last is full: its next system would not have fitted.
+    for (int p = 0; p + 1 < score->GetPageCount(); ++p) {
+        CScPage* full = score->GetPage(p);
+        EXPECT_EQ(FindLastFittingSystem(full), full->GetSystemAt(full->GetSystemCount() - 1)) << "page " << p;
+        // Later pages start below the top margin and gap.
+        CScSystem* top = score->GetPage(p + 1)->GetSystemAt(0);
+        EXPECT_EQ(top->GetPosY(), score->GetPage(p + 1)->GetTopMargin() + SystemTopGapOf(score->GetPage(p + 1)));
+    }
+}
 
 } // namespace
