@@ -263,7 +263,9 @@ void PartScoreBuilder::FitPage(CScPage* page, int firstBar, int* lastBar)
     if (*lastBar < 0) {
         r = FillSystems(page, firstBar, &v, 100, 100);
         const int d = ChooseBreakBar(v);
-        if (d != v) {
+        // A page that takes the rest of the bars spreads them over its systems too, rather than leaving its
+        // last system with what the others did not take.
+        if (d != v || d == static_cast<int>(m_columns.size()) - 1) {
             v = d;
             r = 0;
         }
@@ -287,7 +289,9 @@ void PartScoreBuilder::FitPage(CScPage* page, int firstBar, int* lastBar)
                     break;
                 hi = stretch;
             } else {
-                if (lo == stretch)
+                // More systems than bars leave one empty at any stretch: stop once the bars are spread ten
+                // times wider than ideal.
+                if (lo == stretch || stretch >= 1000)
                     break;
                 lo = stretch;
             }
@@ -299,7 +303,7 @@ void PartScoreBuilder::FitPage(CScPage* page, int firstBar, int* lastBar)
                 stretch = std::max(1, hi - 10);
             r = FillSystems(page, firstBar, &v, restPercent, stretch);
         }
-        ApplySystemFit(page, restPercent);
+            ApplySystemFit(page, restPercent);
     }
     FreeSystemRecords();
     if (*lastBar < 0)
@@ -331,7 +335,11 @@ int PartScoreBuilder::FillSystems(CScPage*, int firstBar, int* lastBar, int rest
         int sum = 0;
         int placed = 0;
         record.nFirstBar = k;
-        while (k < end) {
+        // With a fixed range a system takes no more than its even share of the bars left, so that the
+        // stretch search ends on an even spread rather than on full systems and a last one nearly empty.
+        const int systemsLeft = static_cast<int>(m_systems.size() - j);
+        const int share = v >= firstBar ? (end - k + systemsLeft - 1) / systemsLeft : end - k;
+        while (k < end && placed < share) {
             const PartScoreColumnWidths& column = m_columns[static_cast<size_t>(k)];
             if (column.bVisible) {
                 int w = column.nIdealWidth;

@@ -735,3 +735,171 @@ TEST_F(PartScoreBuilderTest, PagesSplitWhereTheirHeightEnds)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PartScoreBuilderTest, AWholeScoreCopyWithoutContentsKeepsTheLayout)
+{
+    auto source = MakeNewScore({"Flute", "Oboe", "Cello"}, 40);
+    FillBars(source.get());
+    CScStaff* cello = source->GetStaffAt(2);
+    cello->GetBarAt(10)->SetClefType(cello->GetBarAt(10)->GetClefType() == 1 ? 2 : 1);
+    cello->GetBarAt(39)->SetEndBarLineKind(3);
+    const QVector<CScSystem*> systems = SystemsOf(source.get());
+    ASSERT_GE(systems.size(), 3);
+    systems[1]->GetSystemStaffAt(1)->SetVisible(false);
+    source->GetPartList()->GetGuideBarAt(5)->SetViewWidth(611);
+
+    CScScore copy;
+    PartScoreBuilder builder(&copy, source.get());
+    ASSERT_TRUE(builder.CopyWholeScore(false, true, false));
+
+    ASSERT_EQ(copy.GetPartCount(), 3);
+    ASSERT_EQ(copy.GetStaffCount(), 3);
+    ASSERT_EQ(copy.GetPageCount(), source->GetPageCount());
+    for (int p = 0; p < copy.GetPageCount(); ++p) {
+        CScPage* from = source->GetPage(p);
+        CScPage* to = copy.GetPage(p);
+        EXPECT_EQ(to->GetWidth(), from->GetWidth());
+        EXPECT_EQ(to->GetHeight(), from->GetHeight());
+        ASSERT_EQ(to->GetSystemCount(), from->GetSystemCount()) << "page " << p;
+        for (int s = 0; s < to->GetSystemCount(); ++s) {
+            CScSystem* a = from->GetSystemAt(s);
+            CScSystem* b = to->GetSystemAt(s);
+            EXPECT_EQ(b->GetFirstBarNo(), a->GetFirstBarNo());
+            EXPECT_EQ(b->GetBarCount(), a->GetBarCount());
+            EXPECT_EQ(b->GetWidth(), a->GetWidth());
+            ASSERT_EQ(b->GetSystemStaffCount(), a->GetSystemStaffCount());
+            for (int i = 0; i < b->GetSystemStaffCount(); ++i)
+                EXPECT_EQ(b->GetSystemStaffAt(i)->IsVisible(), a->GetSystemStaffAt(i)->IsVisible())
+                    << "page " << p << " system " << s << " staff " << i;
+        }
+    }
+    for (int b = 0; b < 40; ++b)
+        EXPECT_EQ(copy.GetPartList()->GetGuideBarAt(b)->GetViewWidth(),
+                  source->GetPartList()->GetGuideBarAt(b)->GetViewWidth())
+            << "column " << b;
+    for (int s = 0; s < 3; ++s) {
+        CScStaff* from = source->GetStaffAt(s);
+        CScStaff* to = copy.GetStaffAt(s);
+        EXPECT_EQ(to->GetObjectID(), from->GetObjectID());
+        EXPECT_EQ(copy.GetPartList()->GetPartAt(s)->GetObjectID(), source->GetPartList()->GetPartAt(s)->GetObjectID());
+        for (int b = 0; b < 40; ++b) {
+            CScBar* bar = to->GetBarAt(b);
+            EXPECT_EQ(bar->GetObjectID(), from->GetBarAt(b)->GetObjectID());
+            EXPECT_EQ(bar->GetClefType(), from->GetBarAt(b)->GetClefType());
+            EXPECT_EQ(bar->GetEndBarLineKind(), from->GetBarAt(b)->GetEndBarLineKind());
+            EXPECT_EQ(bar->GetFirstSubObject(), nullptr) << "staff " << s << " bar " << b;
+        }
+    }
+    // The source keeps its notes.
+    EXPECT_NE(source->GetStaffAt(0)->GetBarAt(0)->GetFirstSubObject(), nullptr);
+}
+
+TEST_F(PartScoreBuilderTest, AWholeScoreCopyFailsWithoutBarsOrParts)
+{
+    CScScore copy;
+    {
+        PartScoreBuilder builder(&copy, nullptr);
+        EXPECT_FALSE(builder.CopyWholeScore(false, true, false));
+    }
+    CScScore noBars;
+    kit::BuildParts(&noBars, {1}, 0);
+    PartScoreBuilder builder(&copy, &noBars);
+    EXPECT_FALSE(builder.CopyWholeScore(false, true, false));
+    CScScore noParts;
+    PartScoreBuilder second(&copy, &noParts);
+    EXPECT_FALSE(second.CopyWholeScore(false, true, false));
+}
+
+TEST_F(PartScoreBuilderTest, OnlyTheFirstOfSeveralTempoMarksInABarStaysAfterContentsComeBack)
+{
+    auto score = MakeNewScore({"Flute", "Oboe"}, 3);
+    CScGuideBar* column = score->GetPartList()->GetGuideBarAt(1);
+    CScTempoMsg* kept = column->AddTempoMsg(nullptr, 100, true);
+    CScTempoMsg* second = column->AddTempoMsg(nullptr, 80, true);
+    CScTempoMsg* third = column->AddTempoMsg(nullptr, 60, true);
+    for (CScTempoMsg* mark : {kept, second, third})
+        mark->CreateAliases();
+    CScTempoMsg* alone = score->GetPartList()->GetGuideBarAt(2)->AddTempoMsg(nullptr, 90, true);
+    alone->CreateAliases();
+    QPointer<CScTempoMsg> keptAlive(kept), secondAlive(second), thirdAlive(third), aloneAlive(alone);
+    RemoveRepeatedTempoMarks(score.get());
+    EXPECT_FALSE(keptAlive.isNull());
+    EXPECT_TRUE(secondAlive.isNull());
+    EXPECT_TRUE(thirdAlive.isNull());
+    EXPECT_FALSE(aloneAlive.isNull());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PartScoreBuilderTest, FortyBarsOnThreePagesAreSpreadEvenly)
+{
+    auto score = MakeNewScore({"Violin", "Viola"}, 40);
+    FillBars(score.get());
+    // The first part score's paper, with a large staff, is what the next one takes.
+    CScPartScore* first = score->CreatePartScore(1);
+    ASSERT_NE(first, nullptr);
+    first->GetHeadSize()->SetPrintStaffSize(13.0f);
+    CScPartScore* part = score->CreatePartScore(0);
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part->GetPageCount(), 3);
+    // Every bar once, in order; bars of the same kind spread evenly, the rest of the bars too.
+    int next = 0;
+    for (int p = 0; p < part->GetPageCount(); ++p) {
+        CScPage* page = part->GetPage(p);
+        ASSERT_GT(page->GetSystemCount(), 0) << "page " << p;
+        int fewest = 1000;
+        int most = 0;
+        for (int s = 0; s < page->GetSystemCount(); ++s) {
+            CScSystem* system = page->GetSystemAt(s);
+            EXPECT_EQ(system->GetFirstBarNo(), next) << "page " << p << " system " << s;
+            next = system->GetFirstBarNo() + system->GetBarCount();
+            fewest = std::min<int>(fewest, system->GetBarCount());
+            most = std::max<int>(most, system->GetBarCount());
+            int width = 0;
+            for (int b = system->GetFirstBarNo(); b < next; ++b)
+                width += part->GetPartList()->GetGuideBarAt(b)->GetViewWidth();
+            EXPECT_EQ(width, system->GetWidth()) << "page " << p << " system " << s;
+        }
+        EXPECT_LE(most - fewest, 1) << "page " << p;
+        EXPECT_GE(fewest, 2) << "page " << p;
+    }
+    EXPECT_EQ(next, 40);
+}
+
+struct ShortPageCase
+{
+    std::vector<int> visibleStaves; // per system
+    bool isShort;
+};
+
+class ShortPageTest : public PartScoreBuilderTest, public ::testing::WithParamInterface<ShortPageCase>
+{
+};
+
+TEST_P(ShortPageTest, AFewStavesOnALastPageAreShort)
+{
+    const ShortPageCase& c = GetParam();
+    auto score = std::make_unique<CScScore>();
+    kit::BuildParts(score.get(), {4}, 4);
+    CScPage* page = kit::AppendPage(score.get());
+    for (int shown : c.visibleStaves) {
+        CScSystem* system = kit::AppendSystem(page, 1);
+        for (int i = shown; i < system->GetSystemStaffCount(); ++i)
+            system->GetSystemStaffAt(i)->SetVisible(false);
+    }
+    PartScoreBuilder builder(score.get(), score.get());
+    EXPECT_EQ(builder.IsShortPage(page), c.isShort);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, ShortPageTest,
+                         ::testing::Values(ShortPageCase{{2}, true}, ShortPageCase{{3}, true},
+                                           ShortPageCase{{4}, false}, ShortPageCase{{2, 2}, true},
+                                           ShortPageCase{{1, 3}, true}, ShortPageCase{{2, 3}, false},
+                                           ShortPageCase{{1, 1, 1}, false}, ShortPageCase{{}, false}));
+
+
+} // namespace
