@@ -143,6 +143,8 @@ bool PartScoreBuilder::SelectParts(const std::vector<char>& partMask)
         CScObjectIDManager::SetExceptObjectIDSetting(true);
         return false;
     }
+    for (int s = 0; s < m_pTarget->GetStaffCount(); ++s)
+        m_pTarget->GetStaffAt(s)->AddClefChangeSymbols();
     return true;
 }
 
@@ -423,6 +425,8 @@ void PartScoreBuilder::RebindCrossStaffHeads()
                         changed = true;
                     }
                     if (changed) {
+                        // Stem direction, head order and head places for the staves the heads stand in now.
+                        copy->UpdateStemLayout();
                         copy->Invalidate();
                         if (CScBar* own = qobject_cast<CScBar*>(copy->GetSuperObject()))
                             own->UpdateAccidentalVisibility();

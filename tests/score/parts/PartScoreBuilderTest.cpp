@@ -5,6 +5,7 @@
 #include "foundation/draw/CMDCUtils.h"
 #include "kit/InkCanvas.h"
 #include "kit/SourceTree.h"
+#include "score/barattributes/CScClefMsg.h"
 #include "score/barsymbols/CScCodaMsg.h"
 #include "score/barsymbols/CScGuideMsgAlias.h"
 #include "score/barsymbols/CScTempoMsg.h"
@@ -901,5 +902,53 @@ INSTANTIATE_TEST_SUITE_P(Pages, ShortPageTest,
                                            ShortPageCase{{1, 3}, true}, ShortPageCase{{2, 3}, false},
                                            ShortPageCase{{1, 1, 1}, false}, ShortPageCase{{}, false}));
 
+
+} // namespace
+
+namespace {
+
+// The clef symbols of a bar.
+QVector<CScClefMsg*> ClefsIn(CScBar* bar)
+{
+    QVector<CScClefMsg*> clefs;
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (auto* clef = qobject_cast<CScClefMsg*>(sub))
+            clefs.append(clef);
+    }
+    return clefs;
+}
+
+TEST_F(PartScoreBuilderTest, AClefChangeIsAnnouncedAtTheEndOfTheBarBefore)
+{
+    auto score = MakeNewScore({"Flute", "Oboe"}, 8);
+    FillBars(score.get(), 1, 2, 3);
+    const unsigned char treble = score->GetStaffAt(0)->GetBarAt(0)->GetClefType();
+    const unsigned char bass = treble == 2 ? 1 : 2;
+    // The flute changes at bar 5, the oboe in bar 4, which its part score covers with a rest from bar 3.
+    for (int b = 4; b < 8; ++b)
+        score->GetStaffAt(0)->GetBarAt(b)->SetClefType(bass);
+    for (int b = 3; b < 8; ++b)
+        score->GetStaffAt(1)->GetBarAt(b)->SetClefType(bass);
+
+    CScPartScore* flute = score->CreatePartScore(0);
+    ASSERT_NE(flute, nullptr);
+    for (int b = 0; b < 8; ++b) {
+        const QVector<CScClefMsg*> clefs = ClefsIn(flute->GetStaffAt(0)->GetBarAt(b));
+        ASSERT_EQ(clefs.size(), b == 3 ? 1 : 0) << "bar " << b;
+        if (b == 3) {
+            EXPECT_EQ(clefs[0]->GetClefType(), bass);
+            EXPECT_EQ(clefs[0]->GetClefSize(), 75);
+        }
+    }
+    CScPartScore* oboe = score->CreatePartScore(1);
+    ASSERT_NE(oboe, nullptr);
+    ASSERT_EQ(oboe->GetPartList()->GetGuideBarAt(2)->GetLongRestBarCount(), 2);
+    // Announced at the end of the rest that hides the bar where it changes, before the bar that shows it.
+    for (int b = 0; b < 8; ++b)
+        EXPECT_EQ(ClefsIn(oboe->GetStaffAt(0)->GetBarAt(b)).size(), b == 2 ? 1 : 0) << "bar " << b;
+    // The full score gained none.
+    for (int b = 0; b < 8; ++b)
+        EXPECT_TRUE(ClefsIn(score->GetStaffAt(0)->GetBarAt(b)).isEmpty());
+}
 
 } // namespace
