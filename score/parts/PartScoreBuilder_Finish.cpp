@@ -31,13 +31,28 @@ int StaffSpaceOf(CScScore* score)
     return score ? score->GetHeadSize()->GetStaffHeightPt() : CScScoreHeadSize::kDefaultStaffHeightPt;
 }
 
-// What is drawn on a system staff, relative to the system staff's position.
-void CollectOutline(CScSystemStaff* systemStaff, CMRectsBound* outline)
+CMPoint BarOffset(CScBar* bar)
+{
+    return CMPoint(bar->GetBasePosX(), bar->GetBasePosY());
+}
+
+// What is drawn on a system staff, relative to the system staff's position (the bottom line of its staff):
+// the staff itself and what its bars hold, but for the symbols left out.
+void CollectOutline(CScSystemStaff* systemStaff, CMRectsBound* outline,
+                    const std::vector<CScObject*>& leftOut = std::vector<CScObject*>())
 {
     outline->RemoveAll();
+    CScSystem* system = systemStaff->GetSystem();
+    outline->AddRect(CMRect(0, -systemStaff->GetStaffHeight(), system ? system->GetWidth() : 0, 0));
     for (int b = 0; b < systemStaff->GetBarCount(); ++b) {
-        if (CScBar* bar = systemStaff->GetBarAt(b))
-            bar->AddToOutline(outline, bar->GetOffsetPoint(), false);
+        CScBar* bar = systemStaff->GetBarAt(b);
+        if (!bar)
+            continue;
+        const CMPoint origin = BarOffset(bar);
+        for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            if (std::find(leftOut.begin(), leftOut.end(), sub) == leftOut.end())
+                sub->AddToOutline(outline, origin + sub->GetOffsetPoint(), false);
+        }
     }
 }
 
@@ -207,19 +222,18 @@ void ArrangeSystemStaffSymbols(CScSystemStaff* systemStaff)
     if (!score)
         return;
     const int h = StaffSpaceOf(score);
-    CMRectsBound outline;
-    CollectOutline(systemStaff, &outline);
-    // The staff itself is in the way even where no bar draws anything over it.
-    outline.AddRect(CMRect(0, 0, systemStaff->GetSystem() ? systemStaff->GetSystem()->GetWidth() : 0,
-                           systemStaff->GetStaffHeight()));
     std::vector<CScObject*> symbols;
     CollectSystemStaffSymbols(systemStaff, &symbols);
-    const CMPoint origin = systemStaff->GetAbsolutePos();
+    // The staff and the notes are what the symbols move off; each symbol placed joins them.
+    CMRectsBound outline;
+    CollectOutline(systemStaff, &outline, symbols);
     for (CScObject* symbol : symbols) {
+        auto* bar = qobject_cast<CScBar*>(symbol->GetSuperObject());
+        if (!bar)
+            continue;
         CMRectsBound own;
-        const CMPoint at = symbol->GetAbsolutePos();
         CMRect box = symbol->GetBoundRect();
-        box.OffsetRect(CMPoint(at.x() - origin.x(), at.y() - origin.y()));
+        box.OffsetRect(BarOffset(bar) + symbol->GetOffsetPoint());
         own.AddRect(box);
         int up = 0;
         int down = 0;

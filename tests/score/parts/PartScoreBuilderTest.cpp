@@ -14,6 +14,7 @@
 #include "score/core/KindCode.h"
 #include "score/core/RelatedScores.h"
 #include "score/core/VRObjectClassTable.h"
+#include "score/dynamics/CScDynamicMsg.h"
 #include "score/parts/CScDefPartScoreList.h"
 #include "score/parts/CScPartScore.h"
 #include "score/parts/PartScoreBuilder.h"
@@ -949,6 +950,53 @@ TEST_F(PartScoreBuilderTest, AClefChangeIsAnnouncedAtTheEndOfTheBarBefore)
     // The full score gained none.
     for (int b = 0; b < 8; ++b)
         EXPECT_TRUE(ClefsIn(score->GetStaffAt(0)->GetBarAt(b)).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// A dynamic as drawn: its extent (relative to its place) is what the finishing reads of it.
+class DrawnDynamic : public CScDynamicMsg
+{
+public:
+    DrawnDynamic(CScObject* bar, const CMRect& extent) : CScDynamicMsg(bar), m_extent(extent) {}
+    CMRect GetBoundRect() override { return m_extent; }
+
+private:
+    CMRect m_extent;
+};
+
+TEST_F(PartScoreBuilderTest, ADynamicOverTheStaffMovesOutTheShorterWayOneSpaceClear)
+{
+    auto score = MakeNewScore({"Flute"}, 4);
+    CScSystem* system = score->GetPage(0)->GetSystemAt(0);
+    CScSystemStaff* systemStaff = system->GetSystemStaffAt(0);
+    const int h = systemStaff->GetStaffHeightPt();
+    const int top = -systemStaff->GetStaffHeight();
+    CScBar* bar = systemStaff->GetFirstBar();
+    ASSERT_NE(bar, nullptr);
+    // Each is one staff space high; y is its top, relative to the bottom line of the staff.
+    auto place = [&](int x, int y) {
+        auto* dynamic = new DrawnDynamic(bar, CMRect(0, 0, 4 * h, h));
+        bar->AddSubObject(dynamic);
+        dynamic->SetPosX(x);
+        dynamic->SetPosY(y);
+        return dynamic;
+    };
+    // Two just inside the top line: the first placed goes out above, the other off the staff and the first.
+    DrawnDynamic* high = place(10 * h, top + h);
+    DrawnDynamic* second = place(10 * h, top + h);
+    DrawnDynamic* low = place(20 * h, -2 * h);     // in the lower half: out below
+    DrawnDynamic* clear = place(30 * h, 3 * h);    // already clear of everything
+    ArrangeSystemStaffSymbols(systemStaff);
+    // The staff's rows, and one space between them and each dynamic moved.
+    const CMRect staff(0, top, system->GetWidth(), 0);
+    const int above = staff.top() - h - high->GetBoundRect().bottom();
+    const int below = staff.bottom() + h;
+    EXPECT_EQ(QSet<int>({high->GetPosY(), second->GetPosY()}), QSet<int>({above, below}));
+    EXPECT_EQ(low->GetPosY(), below);
+    EXPECT_EQ(clear->GetPosY(), 3 * h);
 }
 
 } // namespace
