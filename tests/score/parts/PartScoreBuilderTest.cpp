@@ -28,6 +28,7 @@
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
 #include "score/structure/CScSystemStaff.h"
+#include "score/texts/CScTextMsg.h"
 
 #include <QSet>
 
@@ -997,6 +998,68 @@ TEST_F(PartScoreBuilderTest, ADynamicOverTheStaffMovesOutTheShorterWayOneSpaceCl
     EXPECT_EQ(QSet<int>({high->GetPosY(), second->GetPosY()}), QSet<int>({above, below}));
     EXPECT_EQ(low->GetPosY(), below);
     EXPECT_EQ(clear->GetPosY(), 3 * h);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PartScoreBuilderTest, TitlesStackFromTheTopMarginAndTheMusicStartsFourSpacesBelow)
+{
+    auto score = MakeNewScore({"Flute"}, 8);
+    CScGuideBar* column = score->GetPartList()->GetGuideBarAt(0);
+    CMTE_FontInfo font;
+    auto text = [&](const QString& line, unsigned char kind, int height) {
+        CScTextMsg* made = CScTextMsg::MakeTextMsg(column, {line}, font, kind);
+        made->SetHeight(height);
+        return made;
+    };
+    CScTextMsg* title = text(QStringLiteral("Sonata"), 3, 100);
+    CScTextMsg* subtitle = text(QStringLiteral("for flute"), 4, 60);
+    CScTextMsg* composer = text(QStringLiteral("J. Doe"), 7, 40);
+    PartScoreBuilder builder(score.get(), score.get());
+    builder.PlaceTitleTexts();
+
+    const int h = score->GetHeadSize()->GetStaffHeightPt();
+    const int top = score->GetPage(0)->GetTopMargin();
+    const int titleY = top + 32;
+    const int subtitleY = titleY + 100 + 24;
+    const int composerY = subtitleY + 60 + 24;
+    const int music = composerY + 40 + 4 * h;
+    CScSystem* first = score->GetPage(0)->GetSystemAt(0);
+    EXPECT_EQ(first->GetPosY(), music);
+    // The texts stand in the first system's columns: their places are relative to it, four spaces above.
+    EXPECT_EQ(title->GetPosY(), titleY - music - 4 * h);
+    EXPECT_EQ(subtitle->GetPosY(), subtitleY - music - 4 * h);
+    EXPECT_EQ(composer->GetPosY(), composerY - music - 4 * h);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PartScoreBuilderTest, AColumnSymbolShowsInThePartAsInTheNearestStaffAboveThatShowsIt)
+{
+    auto score = MakeQuartet();
+    CScPartList* partList = score->GetPartList();
+    CScTempoMsg* hidden = partList->GetGuideBarAt(2)->AddTempoMsg(nullptr, 72, true);
+    CScTempoMsg* shown = partList->GetGuideBarAt(3)->AddTempoMsg(nullptr, 96, true);
+    hidden->CreateAliases();
+    shown->CreateAliases();
+    // Only the flute's staff shows them; there the first is hidden by the user.
+    QVector<CScGuideMsgAlias*> flute = AliasesIn<CScTempoMsg>(score->GetStaffAt(0)->GetBarAt(2));
+    ASSERT_EQ(flute.size(), 1);
+    flute[0]->SetVisible(false);
+    ASSERT_TRUE(AliasesIn<CScTempoMsg>(score->GetStaffAt(2)->GetBarAt(2)).isEmpty());
+
+    CScPartScore* violin = score->CreatePartScore(2);
+    ASSERT_NE(violin, nullptr);
+    const QVector<CScGuideMsgAlias*> atTwo = AliasesIn<CScTempoMsg>(violin->GetStaffAt(0)->GetBarAt(2));
+    const QVector<CScGuideMsgAlias*> atThree = AliasesIn<CScTempoMsg>(violin->GetStaffAt(0)->GetBarAt(3));
+    ASSERT_EQ(atTwo.size(), 1);
+    ASSERT_EQ(atThree.size(), 1);
+    EXPECT_FALSE(atTwo[0]->IsVisible());
+    EXPECT_TRUE(atThree[0]->IsVisible());
 }
 
 } // namespace
