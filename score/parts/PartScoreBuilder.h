@@ -108,7 +108,6 @@ public:
     void RemoveCutMultiLines();
     void ArrangeStaffSymbols();
     void LayoutPagesVertically();
-    void ClearStaffOutlines();
 
 private:
     bool SelectParts(const std::vector<char>& partMask);

@@ -8,6 +8,7 @@
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
 #include "score/root/ScorePageLayout.h"
+#include "score/settings/CScScoreHeadFont.h"
 #include "score/settings/CScScoreHeadSize.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spacing/CScGuideStaff.h"
@@ -64,6 +65,33 @@ CScTextMsg* FindTextOfKind(CScPage* page, int kind)
         }
     }
     return nullptr;
+}
+
+// A full score whose first page is a cover page gives its part scores the largest text of that page as their
+// title, in the part score's title size.
+CScTextMsg* MakeCoverTitleFrom(CScScore* source, CScScore* target, CScPage* page)
+{
+    CScPage* cover = source ? source->GetPage(0) : nullptr;
+    if (!cover || !cover->IsUserEmptyPage())
+        return nullptr;
+    CScBar* holder = cover->GetAuxiSystemFirstBar();
+    CScTextMsg* largest = nullptr;
+    for (CScObject* sub = holder ? holder->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+        auto* text = qobject_cast<CScTextMsg*>(sub);
+        if (text && text->GetKind() != 2 &&
+            (!largest || text->GetTextProperty().nSize > largest->GetTextProperty().nSize))
+            largest = text;
+    }
+    if (!largest)
+        return nullptr;
+    CScBar* into = page->GetAuxiSystemFirstBar();
+    if (!into)
+        return nullptr;
+    CMTE_FontInfo font;
+    font.faceName = largest->GetTextProperty().faceName;
+    font.nStyle = largest->GetTextProperty().nStyle;
+    font.nSize = static_cast<short>(target->GetHeadFont()->GetFontTitle()->GetSize());
+    return CScTextMsg::MakeTextMsg(into, QString(largest->GetText()).split(QLatin1Char('\n')), font, 5);
 }
 
 int ScaledTextHeight(CScTextMsg* text)
@@ -174,6 +202,8 @@ void PartScoreBuilder::PlaceTitleTexts()
     CScTextMsg* title = FindTextOfKind(page, 3);
     CScTextMsg* subtitle = FindTextOfKind(page, 4);
     CScTextMsg* composer = FindTextOfKind(page, 7);
+    if (!title && !subtitle)
+        title = MakeCoverTitleFrom(m_pSource, m_pTarget, page);
     if (!title && !subtitle) {
         m_pTarget->FitPagesFrom(nullptr, true, -1, true, true, true);
         return;

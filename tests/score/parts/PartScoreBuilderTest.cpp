@@ -1063,3 +1063,50 @@ TEST_F(PartScoreBuilderTest, AColumnSymbolShowsInThePartAsInTheNearestStaffAbove
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PartScoreBuilderTest, APartScoreWithoutTitleTakesTheLargestTextOfTheCoverPage)
+{
+    CScScore prepared;
+    prepared.GetPartList()->AddPart()->SetPartName(QStringLiteral("Flute"));
+    prepared.GetPartList()->AddPart()->SetPartName(QStringLiteral("Oboe"));
+    CScScoreHeadSize size(nullptr);
+    size.SetPaperKind(CScScoreHeadSize::kPaperKindA4);
+    size.UpdatePageSize();
+    CScScore score;
+    score.InitializeScore(prepared.GetPartList(), nullptr, &size, true, 8);
+    CScPage* cover = score.GetPage(0);
+    ASSERT_TRUE(cover->IsUserEmptyPage());
+    CScBar* holder = cover->GetAuxiSystemFirstBar();
+    ASSERT_NE(holder, nullptr);
+    auto add = [&](const QString& line, unsigned char kind, short points) {
+        CMTE_FontInfo font;
+        font.faceName = CMString(QStringLiteral("Serif"));
+        font.nStyle = 1;
+        font.nSize = points;
+        CScTextMsg::MakeTextMsg(holder, {line}, font, kind);
+    };
+    add(QStringLiteral("Edition"), 0, 14);
+    add(QStringLiteral("Night Music"), 0, 28);
+    add(QStringLiteral("proof copy"), 2, 40); // a comment is never a title
+    add(QStringLiteral("Night Music II"), 0, 28);
+
+    CScPartScore* part = score.CreatePartScore(1);
+    ASSERT_NE(part, nullptr);
+    CScBar* into = part->GetPage(0)->GetAuxiSystemFirstBar();
+    ASSERT_NE(into, nullptr);
+    QVector<CScTextMsg*> titles;
+    for (CScObject* sub = into->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* text = qobject_cast<CScTextMsg*>(sub);
+        if (text && text->GetKind() == 5)
+            titles.append(text);
+    }
+    ASSERT_EQ(titles.size(), 1);
+    EXPECT_EQ(QString(titles[0]->GetText()), QStringLiteral("Night Music"));
+    EXPECT_EQ(QString(titles[0]->GetTextProperty().faceName), QStringLiteral("Serif"));
+    EXPECT_EQ(titles[0]->GetTextProperty().nStyle, 1);
+    EXPECT_EQ(titles[0]->GetTextProperty().nSize, part->GetHeadFont()->GetFontTitle()->GetSize());
+}
+
+} // namespace
