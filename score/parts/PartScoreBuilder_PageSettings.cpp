@@ -2,6 +2,7 @@
 #include "score/parts/PartScoreBuilder.h"
 
 #include "foundation/draw/CMFont.h"
+#include "score/barsymbols/CScTempoMsg.h"
 #include "score/headers/CScHeaderFooter.h"
 #include "score/parts/CScDefPartScoreList.h"
 #include "score/parts/CScPartList.h"
@@ -11,6 +12,8 @@
 #include "score/settings/CScScoreHeadSize.h"
 #include "score/settings/CScScoreHeadSpacing.h"
 #include "score/settings/CScScoreHeadView.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/spacing/CScGuideStaff.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScPage.h"
 
@@ -129,6 +132,21 @@ void PartScoreBuilder::ApplyPageSettings()
     fonts->SetFontExpression(ScaledFont(*fonts->GetFontExpression(), 13, 14));
     fonts->SetFontLongRest(ScaledFont(*fonts->GetFontLongRest(), 50, 35));
     fonts->SetFontTempo(ScaledFont(*fonts->GetFontTempo(), 14, 16));
+
+    // Tempo marks take the part's tempo font and colour (multi-bar rests draw with the score's long-rest font
+    // as they stand).
+    CScGuideStaff* guide = target->GetPartList() ? target->GetPartList()->GetGuideStaff() : nullptr;
+    for (int i = 0; guide && i < guide->GetGuideBarCount(); ++i) {
+        CScGuideBar* column = guide->GetGuideBarAt(i);
+        for (CScObject* sub = column ? column->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+            if (auto* tempo = qobject_cast<CScTempoMsg*>(sub)) {
+                const CMFont* font = fonts->GetFontTempo();
+                tempo->SetFontName(font->GetFaceName());
+                tempo->SetFontSize(font->GetSize());
+                tempo->SetColor(fonts->GetColorTempo(), true);
+            }
+        }
+    }
 
     // Leading pages left empty by the user go while music follows; the last page always stays.
     while (target->GetPageCount() > 1) {

@@ -236,8 +236,18 @@ TEST_P(PartScoreFontTest, MarksThatSteerTheReadingAreResizedInThePart)
     fonts->SetFontExpression(CMFont(face, c.expression, 2));
     fonts->SetFontLongRest(CMFont(face, c.longRest, 1));
     fonts->SetFontTempo(CMFont(face, c.tempo, 0));
+    fonts->SetColorTempo(CMColorRef(0, 0, 160));
+    CScTempoMsg* tempo = score->GetPartList()->GetGuideBarAt(0)->AddTempoMsg(nullptr, 100, true);
+    ASSERT_NE(tempo, nullptr);
+    tempo->SetFontSize(c.tempo);
     CScPartScore* part = score->CreatePartScore(1);
     ASSERT_NE(part, nullptr);
+    // The part's tempo marks are written in its tempo font and colour.
+    auto* copied = qobject_cast<CScTempoMsg*>(FindSameObjectInScore(part, tempo));
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->GetFontSize(), c.tempoAfter);
+    EXPECT_EQ(QString(copied->GetFontName()), QString(face));
+    EXPECT_EQ(copied->GetColor(), CMColorRef(0, 0, 160));
     CScScoreHeadFont* taken = part->GetHeadFont();
     EXPECT_EQ(taken->GetFontRehearsalMark()->GetSize(), c.rehearsalAfter);
     EXPECT_EQ(taken->GetFontExpression()->GetSize(), c.expressionAfter);
