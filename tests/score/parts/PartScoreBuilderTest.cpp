@@ -15,6 +15,7 @@
 #include "score/core/RelatedScores.h"
 #include "score/core/VRObjectClassTable.h"
 #include "score/dynamics/CScDynamicMsg.h"
+#include "score/graphics/CScMultiLineMsg.h"
 #include "score/parts/CScDefPartScoreList.h"
 #include "score/parts/CScPartScore.h"
 #include "score/parts/PartScoreBuilder.h"
@@ -1117,6 +1118,35 @@ TEST_F(PartScoreBuilderTest, APartScoreWithoutTitleTakesTheLargestTextOfTheCover
     EXPECT_EQ(QString(titles[0]->GetTextProperty().faceName), QStringLiteral("Serif"));
     EXPECT_EQ(titles[0]->GetTextProperty().nStyle, 1);
     EXPECT_EQ(titles[0]->GetTextProperty().nSize, part->GetHeadFont()->GetFontTitle()->GetSize());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PartScoreBuilderTest, ALineCutAtItsStartByTheExtractionIsRemoved)
+{
+    auto score = MakeNewScore({"Flute"}, 2);
+    CScBar* bar = score->GetStaffAt(0)->GetBarAt(1);
+    auto line = [&](int x, bool tripped) {
+        auto* made = new CScMultiLineMsg(bar);
+        bar->AddSubObject(made);
+        made->SetPosX(x);
+        made->SetTriped(tripped);
+        return QPointer<CScMultiLineMsg>(made);
+    };
+    QPointer<CScMultiLineMsg> cut = line(-40, false);
+    QPointer<CScMultiLineMsg> tripped = line(-40, true);
+    QPointer<CScMultiLineMsg> inside = line(0, false);
+    PartScoreBuilder builder(score.get(), score.get());
+    builder.RemoveCutMultiLines();
+    EXPECT_TRUE(cut.isNull());
+    EXPECT_FALSE(tripped.isNull());
+    EXPECT_FALSE(inside.isNull());
+    // The class registry makes the class for its kind.
+    std::unique_ptr<CScObject> made(CreateScObject(&CScMultiLineMsg::staticMetaObject, nullptr));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(KindCodeText(made->GetObjectKind()), QStringLiteral("MULT"));
 }
 
 } // namespace
