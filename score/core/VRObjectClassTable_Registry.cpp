@@ -33,6 +33,7 @@
 #include "score/dynamics/CScExpressionMsg.h"
 #include "score/dynamics/CScSingleMarkMsg.h"
 #include "score/graphics/CScArpeggioMsg.h"
+#include "score/graphics/CScMultiLineMsg.h"
 #include "score/headers/CScHeaderFooter.h"
 #include "score/notemarks/CScNoteMarkMsg.h"
 #include "score/notes/CScBaseNote.h"

@@ -40,4 +40,11 @@ public:
     // The part score is the score of everything below it: "SDOC" answers the part score itself, not the main
     // score further up.
     CScObject* GetSuperObjectOfKind(int kind) override;
+
+    // After a build (CScPartScore_Build.cpp): drawn once off screen so that every object knows its extent,
+    // then volta brackets, rehearsal marks and note marks placed again.
+    void RecalcAfterBuild();
+    // Volta brackets from the columns' repeat-pass masks, shaped like the main score's brackets where it
+    // has them; nothing without a main score.
+    void BuildEndings(CScScore* mainScore);
 };

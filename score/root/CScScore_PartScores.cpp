@@ -158,8 +158,17 @@ CScPartScore* CScScore::CreatePartScore(int partIndex)
     if (!part)
         return nullptr;
     auto* partScore = new CScPartScore(GetDefPartScoreList());
-    PartScoreBuilder builder(partScore, this, 0);
-    if (!builder.ExtractPart(part)) {
+    // Nothing of the build is recorded, yet the user's earlier edits stay undoable.
+    CScActionManager* history = GetActionManager();
+    const bool recordable = history->GetActionRecordable();
+    history->SetActionRecordable(false);
+    bool built = false;
+    {
+        PartScoreBuilder builder(partScore, this);
+        built = builder.BuildPart(part);
+    }
+    history->SetActionRecordable(recordable);
+    if (!built) {
         delete partScore;
         return nullptr;
     }
@@ -170,8 +179,16 @@ CScPartScore* CScScore::CreatePartScore(int partIndex)
 CScPartScore* CScScore::CreateUserPartScore(CMString* name, int count, int* partIndexes)
 {
     auto* partScore = new CScPartScore(GetUsrPartScoreList());
-    PartScoreBuilder builder(partScore, this, 0);
-    if (!builder.ExtractParts(count, partIndexes)) {
+    CScActionManager* history = GetActionManager();
+    const bool recordable = history->GetActionRecordable();
+    history->SetActionRecordable(false);
+    bool built = false;
+    {
+        PartScoreBuilder builder(partScore, this);
+        built = builder.BuildParts(count, partIndexes);
+    }
+    history->SetActionRecordable(recordable);
+    if (!built) {
         // Not yet in the list: nothing to record, so it goes at once.
         partScore->Delete(true);
         return nullptr;

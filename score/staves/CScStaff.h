@@ -226,6 +226,9 @@ public:
     bool IsGuideMsgShow();
     void SetGuideMsgShow(bool on);
     CScPercInfoList* GetPercInfoList() const { return m_pPercInfoList; }
+    // A small clef at the end of every bar after which the clef in force changes, where none stands yet; bars
+    // hidden in between (under a multi-bar rest) take the coming clef (CScStaff_ClefChanges.cpp).
+    void AddClefChangeSymbols();
 
     // CScObject and CScObjectList operations.
     void SetProperty(int id, const void* value) override;
