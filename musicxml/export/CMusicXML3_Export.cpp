@@ -6,12 +6,19 @@
 
 #include "foundation/services/ApplicationMode.h"
 
+#include "musicxml/export/MxExportMarks.h"
 #include "musicxml/import/MxImportTables.h"
 #include "musicxml/tree/MxElement.h"
 #include "musicxml/tree/MxWriter.h"
 #include "score/barattributes/CScClefMsg.h"
+#include "score/barsymbols/CScCodaMsg.h"
+#include "score/barsymbols/CScRehearsalMark.h"
+#include "score/barsymbols/CScTempoMsg.h"
+#include "score/chordsymbols/CScChordSymbolMsg.h"
 #include "score/connectors/CScBeam.h"
 #include "score/connectors/CScTie.h"
+#include "score/dynamics/CScDynamicMsg.h"
+#include "score/dynamics/CScSingleMarkMsg.h"
 #include "score/notes/CScBaseNote.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScRest.h"
@@ -26,9 +33,12 @@
 #include "score/spanners/CScEndingMsg.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
+#include "score/texts/CScTextMsg.h"
 
 #include <algorithm>
+#include <climits>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace {
@@ -177,7 +187,10 @@ long long Gcd(long long a, long long b)
 class Exporter
 {
 public:
-    explicit Exporter(CScScore* score) : m_pScore(score), m_nQuarter(std::max(1, score->GetQuarterTicks())) {}
+    Exporter(CScScore* score, const CMusicXML3& tables)
+        : m_pScore(score), m_tables(tables), m_nQuarter(std::max(1, score->GetQuarterTicks()))
+    {
+    }
 
     std::unique_ptr<MxElement> BuildScorePartwise();
 
@@ -195,7 +208,23 @@ private:
     void AddLeftBarline(MxElement& measure, CScBar* bar);
     void AddRightBarline(MxElement& measure, CScBar* bar);
 
+    // What a staff's bar (and, for the part's first staff, its column) writes besides its notes, at the
+    // place the score gives it: clef changes, directions and chord symbols.
+    struct BarMark
+    {
+        int place; // the mark's time position as the score holds it
+        std::unique_ptr<MxElement> element;
+    };
+    std::vector<BarMark> MarksOf(CScBar* bar, int staffIndex, int barIndex);
+
     CScScore* m_pScore;
+    const CMusicXML3& m_tables;
+    // Column marks belong to every staff of a system: jump marks go into the first part written only, since
+    // a reader makes one mark of every direction it meets; rehearsal marks once in the whole document.
+    bool m_bFirstPart = true;
+    std::set<const CScRehearsalMark*> m_exportedRehearsalMarks;
+    // The play value of the part's last tempo mark written; a mark repeating it is no change.
+    int m_nLastTempo = INT_MIN;
     int m_nQuarter;
     double m_fStaffMM = 7.0;
     // The ending whose stop is still to be written and the bar it ends in.
@@ -214,8 +243,10 @@ std::unique_ptr<MxElement> Exporter::BuildScorePartwise()
     CScPartList* parts = m_pScore->GetPartList();
     for (int p = 0; parts && p < parts->GetPartCount(); ++p) {
         CScPart* part = parts->GetPartAt(p);
-        if (part && part->GetStaffCount() > 0)
+        if (part && part->GetStaffCount() > 0) {
             AddPart(*root, part, p + 1);
+            m_bFirstPart = false;
+        }
     }
     MxWriter::SortIntoSchemaOrder(*root);
     return root;
@@ -372,6 +403,7 @@ void Exporter::AddPart(MxElement& root, CScPart* part, int number)
     CScGuideStaff* columns = m_pScore->GetPartList()->GetGuideStaff();
     m_pOpenEnding = nullptr;
     m_pEndingEndBar = nullptr;
+    m_nLastTempo = INT_MIN;
     int fillers = 0;
     for (int b = 0; b < barCount; ++b) {
         MxElement* measure = element->AddChild(kMeasure);
@@ -438,35 +470,86 @@ void Exporter::AddAttributes(MxElement& measure, CScPart* part, int barIndex)
     }
 }
 
+std::vector<Exporter::BarMark> Exporter::MarksOf(CScBar* bar, int staffIndex, int barIndex)
+{
+    std::vector<BarMark> marks;
+    auto add = [&](CScObject* object, std::unique_ptr<MxElement> element) {
+        if (element)
+            marks.push_back({std::max(0, object->GetTimePosition()), std::move(element)});
+    };
+    const int staves = bar->GetStaff() && bar->GetStaff()->GetPart() ? bar->GetStaff()->GetPart()->GetStaffCount() : 1;
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (auto* change = qobject_cast<CScClefMsg*>(sub)) {
+            // A clef at the bar's start or ahead of its bar line is the next bar's clef.
+            if (change->GetTimePosition() > 0) {
+                auto attributes = std::make_unique<MxElement>(kAttributes);
+                AddClef(attributes.get(), change->GetClefType(), staffIndex + 1, staves);
+                marks.push_back({change->GetTimePosition(), std::move(attributes)});
+            }
+        } else if (auto* dynamic = qobject_cast<CScDynamicMsg*>(sub)) {
+            add(sub, MxExport::DynamicsDirection(*dynamic));
+        } else if (auto* symbol = qobject_cast<CScChordSymbolMsg*>(sub)) {
+            add(sub, MxExport::Harmony(*symbol, m_tables));
+        } else if (auto* single = qobject_cast<CScSingleMarkMsg*>(sub)) {
+            add(sub, MxExport::PedalDirection(*single));
+        } else if (auto* text = qobject_cast<CScTextMsg*>(sub)) {
+            add(sub, MxExport::TechniqueDirection(*text));
+        }
+    }
+    CScGuideBar* column = staffIndex == 0 ? bar->GetSuperGuideBar() : nullptr;
+    for (CScObject* sub = column ? column->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+        if (auto* tempo = qobject_cast<CScTempoMsg*>(sub)) {
+            if (tempo->GetPlayValue() == m_nLastTempo)
+                continue;
+            m_nLastTempo = tempo->GetPlayValue();
+            add(sub, MxExport::MetronomeDirection(*tempo));
+        } else if (auto* jump = qobject_cast<CScCodaMsg*>(sub)) {
+            if (m_bFirstPart)
+                add(sub, MxExport::JumpDirection(*jump, barIndex));
+        } else if (auto* rehearsal = qobject_cast<CScRehearsalMark*>(sub)) {
+            if (m_exportedRehearsalMarks.count(rehearsal) == 0) {
+                std::unique_ptr<MxElement> element = MxExport::RehearsalDirection(*rehearsal);
+                // An empty mark is not recorded: it may be offered again.
+                if (element)
+                    m_exportedRehearsalMarks.insert(rehearsal);
+                add(sub, std::move(element));
+            }
+        }
+    }
+    // Marks at one place keep the score's order.
+    std::stable_sort(marks.begin(), marks.end(), [](const BarMark& a, const BarMark& b) { return a.place < b.place; });
+    return marks;
+}
+
 void Exporter::AddNotes(MxElement& measure, CScPart* part, int barIndex, const std::vector<std::vector<int>>& voices)
 {
     const int staves = part->GetStaffCount();
+    // In the scan layout a bar's notes keep the places the page printed them at, not musical times: there
+    // a voice's notes follow one another, and marks go before the first note printed at or after them.
+    const bool printedPlaces = ApplicationMode::Get() == ApplicationMode::kScan;
     int position = 0; // where the measure's cursor stands, in divisions
     for (int s = 0; s < staves; ++s) {
         CScBar* bar = part->GetStaffAt(s)->GetBarAt(barIndex);
         if (!bar)
             continue;
-        // Clef changes inside the bar, written in the staff's first voice where their time comes; the
-        // scan layout's places are no times, so there they are left to the next bar's clef.
-        std::vector<CScClefMsg*> clefs;
-        if (ApplicationMode::Get() != ApplicationMode::kScan) {
-            for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
-                auto* change = qobject_cast<CScClefMsg*>(sub);
-                if (change && change->GetTimePosition() > 0)
-                    clefs.push_back(change);
-            }
-            std::stable_sort(clefs.begin(), clefs.end(), [](CScClefMsg* a, CScClefMsg* b) {
-                return a->GetTimePosition() < b->GetTimePosition();
-            });
-        }
-        size_t nextClef = 0;
-        bool firstVoice = true;
-        auto writeClefsUpTo = [&](long long divisions) {
-            while (nextClef < clefs.size() && Divisions(clefs[nextClef]->GetTimePosition()) <= divisions) {
-                AddClef(measure.AddChild(kAttributes), clefs[nextClef]->GetClefType(), s + 1, staves);
-                ++nextClef;
+        std::vector<BarMark> marks = MarksOf(bar, s, barIndex);
+        size_t nextMark = 0;
+        // Marks up to a place, written where the first voice of the staff stands; a direction or harmony
+        // whose time is not the cursor's says how far off it is.
+        auto writeMarksUpTo = [&](long long place) {
+            for (; nextMark < marks.size() && marks[nextMark].place <= place; ++nextMark) {
+                std::unique_ptr<MxElement>& element = marks[nextMark].element;
+                if (element->GetKind() != kAttributes) {
+                    const int offset = printedPlaces ? 0 : Divisions(marks[nextMark].place) - position;
+                    if (offset != 0)
+                        element->AddChild(kOffset, QString::number(offset));
+                    if (staves > 1)
+                        element->AddChild(kStaff, QString::number(s + 1));
+                }
+                measure.AddChild(std::move(element));
             }
         };
+        bool firstVoice = true;
         for (int v = 1; v <= 8; ++v) {
             std::vector<CScBaseNote*> notes;
             for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
@@ -483,9 +566,6 @@ void Exporter::AddNotes(MxElement& measure, CScPart* part, int barIndex, const s
                 measure.AddChild(kBackup)->AddChild(kDuration, QString::number(position));
                 position = 0;
             }
-            // In the scan layout a bar's notes keep the places the page printed them at, not musical
-            // times: there a voice's notes follow one another.
-            const bool printedPlaces = ApplicationMode::Get() == ApplicationMode::kScan;
             int voiceStart = position;
             for (CScBaseNote* note : notes) {
                 const int onset = printedPlaces ? voiceStart : Divisions(std::max(0, note->GetTimePosition()));
@@ -504,7 +584,7 @@ void Exporter::AddNotes(MxElement& measure, CScPart* part, int barIndex, const s
                     position = onset;
                 }
                 if (firstVoice && !note->IsGrace())
-                    writeClefsUpTo(onset);
+                    writeMarksUpTo(std::max(0, note->GetTimePosition()));
                 auto* chord = qobject_cast<CScStem*>(note);
                 const int heads = chord ? chord->GetNoteHeadCount() : 0;
                 if (chord && heads > 0) {
@@ -519,9 +599,11 @@ void Exporter::AddNotes(MxElement& measure, CScPart* part, int barIndex, const s
                 }
             }
             if (firstVoice)
-                writeClefsUpTo(1LL << 40);
+                writeMarksUpTo(LLONG_MAX);
             firstVoice = false;
         }
+        // A staff without notes still says what its bar holds.
+        writeMarksUpTo(LLONG_MAX);
     }
 }
 
@@ -664,7 +746,7 @@ std::unique_ptr<MxElement> CMusicXML3::BuildScorePartwise()
 {
     if (!m_pScore)
         return nullptr;
-    return Exporter(m_pScore).BuildScorePartwise();
+    return Exporter(m_pScore, *this).BuildScorePartwise();
 }
 
 bool CMusicXML3::WriteFile(const QString& path, int exportTarget)

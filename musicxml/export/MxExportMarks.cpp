@@ -1,0 +1,280 @@
+// Dynamics, jump marks, rehearsal marks, tempo marks, pedal marks, technique words and chord symbols as
+// MusicXML directions and harmonies.
+
+#include "musicxml/export/MxExportMarks.h"
+
+#include "musicxml/CMusicXML3.h"
+#include "musicxml/tree/MxElement.h"
+#include "score/barsymbols/CScCodaMsg.h"
+#include "score/barsymbols/CScRehearsalMark.h"
+#include "score/barsymbols/CScTempoMsg.h"
+#include "score/chordsymbols/CScChordSymbolMsg.h"
+#include "score/dynamics/CScDynamicMsg.h"
+#include "score/dynamics/CScSingleMarkMsg.h"
+#include "score/texts/CScTextMsg.h"
+
+namespace MxExport {
+
+namespace {
+
+using namespace MxKind;
+
+// A direction with one direction-type, the type returned for its content.
+MxElement* NewDirection(std::unique_ptr<MxElement>& direction, const char* placement)
+{
+    direction = std::make_unique<MxElement>(kDirection);
+    if (placement)
+        direction->AddAttribute(QStringLiteral("placement"), QLatin1String(placement));
+    return direction->AddChild(kDirectionType);
+}
+
+// The element of a dynamic's letters where MusicXML has one, else 0.
+int DynamicKindOfText(const QString& text)
+{
+    static const struct
+    {
+        const char* text;
+        int kind;
+    } kMarks[] = {{"p", kDynP},         {"pp", kDynPp},     {"ppp", kDynPpp},       {"pppp", kDynPppp},
+                  {"ppppp", kDynPpppp}, {"mp", kDynMp},     {"mf", kDynMf},         {"f", kDynF},
+                  {"ff", kDynFf},       {"fff", kDynFff},   {"ffff", kDynFfff},     {"fffff", kDynFffff},
+                  {"ffffff", kDynFfffff}, {"sfz", kDynSfz}, {"sffz", kDynSffz},     {"fp", kDynFp},
+                  {"fz", kDynFz},       {"sf", kDynSf},     {"sfp", kDynSfp}};
+    for (const auto& mark : kMarks) {
+        if (text == QLatin1String(mark.text))
+            return mark.kind;
+    }
+    return 0;
+}
+
+// Upper-case step letters; H is the German name of B. Anything else is no step.
+QChar StepOf(char letter)
+{
+    const QChar upper = QChar::fromLatin1(letter).toUpper();
+    if (upper == QLatin1Char('H'))
+        return QLatin1Char('B');
+    return upper >= QLatin1Char('A') && upper <= QLatin1Char('G') ? upper : QChar();
+}
+
+int AlterOf(char accidental)
+{
+    return accidental == 1 ? 1 : accidental == 2 ? -1 : 0;
+}
+
+// The degrees a suffix adds in its brackets: "(b9)", "(#11)", "(b5,b9)" one degree per number, each with
+// its own alteration. Items without a whole number are no degree.
+void AddDegrees(MxElement& harmony, const QString& suffix)
+{
+    const int open = suffix.indexOf(QLatin1Char('('));
+    if (open < 0 || suffix.contains(QLatin1String("major")))
+        return;
+    QString inside = suffix.mid(open + 1);
+    const int close = inside.indexOf(QLatin1Char(')'));
+    if (close >= 0)
+        inside.truncate(close);
+    for (QString item : inside.split(QLatin1Char(','))) {
+        item = item.trimmed();
+        int alter = 0;
+        if (item.startsWith(QLatin1Char('#'))) {
+            alter = 1;
+            item.remove(0, 1);
+        } else if (item.startsWith(QLatin1Char('b'))) {
+            alter = -1;
+            item.remove(0, 1);
+        } else if (item.startsWith(QLatin1Char('\''))) {
+            item.remove(0, 1);
+        }
+        bool whole = false;
+        const int value = item.toInt(&whole);
+        if (!whole || value < 1 || value > 99)
+            continue;
+        MxElement* degree = harmony.AddChild(kDegree);
+        degree->AddChild(kDegreeValue, QString::number(value));
+        degree->AddChild(kDegreeAlter, QString::number(alter));
+        degree->AddChild(kDegreeType, QStringLiteral("add"));
+    }
+}
+
+} // namespace
+
+std::unique_ptr<MxElement> DynamicsDirection(const CScDynamicMsg& dynamic)
+{
+    const QString text = CMusicXML3::SanitizeXmlText(dynamic.GetDisplayText()).trimmed();
+    if (text.isEmpty())
+        return nullptr;
+    std::unique_ptr<MxElement> direction;
+    MxElement* dynamics = NewDirection(direction, "below")->AddChild(kDynamics);
+    // Marks MusicXML has no element for (sp, sff, ffz, free texts) keep their letters.
+    const int kind = DynamicKindOfText(text);
+    if (kind != 0)
+        dynamics->AddChild(kind);
+    else
+        dynamics->AddChild(kOtherDynamics, text);
+    return direction;
+}
+
+std::unique_ptr<MxElement> JumpDirection(CScCodaMsg& mark, int barIndex)
+{
+    // The labels a jump kind is printed with when the mark has none of its own.
+    static const char* const kLabels[] = {"D.C. al Coda", "D.S. al Coda", "D.C. al Fine", "D.S. al Fine",
+                                          "Fine",         "D.C.",         "D.S.",         "Coda",
+                                          "To Coda",      "",             ""};
+    const int kind = mark.GetCodaKind();
+    if (kind > CScCodaMsg::kNumberedCoda)
+        return nullptr;
+    std::unique_ptr<MxElement> direction;
+    MxElement* type = NewDirection(direction, nullptr);
+    if (kind == CScCodaMsg::kCoda) {
+        type->AddChild(kCoda);
+    } else if (kind == CScCodaMsg::kSegno) {
+        type->AddChild(kSegno);
+    } else {
+        // The D.C. al Fine keeps its words whatever label it shows: players read the jump from them.
+        QString label = kind == 2 ? QString::fromLatin1(kLabels[2]) : CMusicXML3::SanitizeXmlText(mark.GetLabelStr());
+        if (label.trimmed().isEmpty())
+            label = QString::fromLatin1(kLabels[kind]);
+        if (label.trimmed().isEmpty())
+            return nullptr;
+        MxElement* words = type->AddChild(kWords, label);
+        const QString family = CMusicXML3::SanitizeXmlText(mark.GetFontName()).trimmed();
+        if (!family.isEmpty())
+            words->AddAttribute(QStringLiteral("font-family"), family);
+        if (mark.GetFontSize() > 0)
+            words->AddAttribute(QStringLiteral("font-size"), QString::number(mark.GetFontSize()));
+        const unsigned char style = mark.GetFontStyle();
+        words->AddAttribute(QStringLiteral("font-style"), (style & 2) ? QStringLiteral("italic") : QStringLiteral("normal"));
+        words->AddAttribute(QStringLiteral("font-weight"), (style & 1) ? QStringLiteral("bold") : QStringLiteral("normal"));
+        words->AddAttribute(QStringLiteral("underline"), (style & 4) ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+    MxElement* sound = direction->AddChild(kSound);
+    switch (kind) {
+    case 0:
+    case 2:
+    case 5: sound->AddAttribute(QStringLiteral("dacapo"), QStringLiteral("yes")); break;
+    case 1:
+    case 3:
+    case 6: sound->AddAttribute(QStringLiteral("dalsegno"), QStringLiteral("yes")); break;
+    case 4: sound->AddAttribute(QStringLiteral("fine"), QStringLiteral("yes")); break;
+    case CScCodaMsg::kCoda: sound->AddAttribute(QStringLiteral("coda"), QString::number(barIndex + 1)); break;
+    case CScCodaMsg::kToCoda: sound->AddAttribute(QStringLiteral("tocoda"), QString()); break;
+    case CScCodaMsg::kSegno: sound->AddAttribute(QStringLiteral("segno"), QStringLiteral("yes")); break;
+    default: break;
+    }
+    return direction;
+}
+
+std::unique_ptr<MxElement> RehearsalDirection(const CScRehearsalMark& mark)
+{
+    const QString text = CMusicXML3::SanitizeXmlText(mark.GetText()).trimmed();
+    if (text.isEmpty())
+        return nullptr;
+    std::unique_ptr<MxElement> direction;
+    MxElement* rehearsal = NewDirection(direction, "above")->AddChild(kRehearsal, text);
+    // The mark is drawn in a square frame.
+    rehearsal->AddAttribute(QStringLiteral("enclosure"), QStringLiteral("rectangle"));
+    rehearsal->AddAttribute(QStringLiteral("font-weight"), QStringLiteral("normal"));
+    return direction;
+}
+
+std::unique_ptr<MxElement> MetronomeDirection(CScTempoMsg& mark)
+{
+    static const struct
+    {
+        const char* unit;
+        bool dotted;
+    } kUnits[] = {{"whole", false},  {"half", false},   {"quarter", false}, {"eighth", false}, {"16th", false},
+                  {"half", true},    {"quarter", true}, {"eighth", true},   {"16th", true}};
+    const int type = mark.GetPlayNoteType();
+    // A note type the table does not hold counts in quarters, the unit of the play value.
+    const auto& unit = type >= 0 && type < 9 ? kUnits[type] : kUnits[2];
+    QString perMinute = CMusicXML3::SanitizeXmlText(mark.GetTempoValueString()).trimmed();
+    if (perMinute.isEmpty())
+        perMinute = QString::number(std::max<int>(mark.GetPlayValue(), 0));
+    std::unique_ptr<MxElement> direction;
+    MxElement* metronome = NewDirection(direction, nullptr)->AddChild(kMetronome);
+    metronome->AddAttribute(QStringLiteral("parentheses"), mark.IsBraceVisible() ? QStringLiteral("yes") : QStringLiteral("no"));
+    metronome->AddAttribute(QStringLiteral("relative-y"), QStringLiteral("18"));
+    metronome->AddChild(kBeatUnit, QLatin1String(unit.unit));
+    if (unit.dotted)
+        metronome->AddChild(kBeatUnitDot);
+    metronome->AddChild(kPerMinute, perMinute);
+    return direction;
+}
+
+std::unique_ptr<MxElement> PedalDirection(const CScSingleMarkMsg& mark)
+{
+    const bool down = mark.GetKind() == CScSingleMarkMsg::kPedalStart;
+    if (!down && mark.GetKind() != CScSingleMarkMsg::kPedalRelease)
+        return nullptr;
+    std::unique_ptr<MxElement> direction;
+    MxElement* pedal = NewDirection(direction, nullptr)->AddChild(kPedal);
+    pedal->AddAttribute(QStringLiteral("type"), down ? QStringLiteral("start") : QStringLiteral("stop"));
+    pedal->AddAttribute(QStringLiteral("default-y"), QStringLiteral("-85"));
+    pedal->AddAttribute(QStringLiteral("line"), QStringLiteral("no"));
+    return direction;
+}
+
+std::unique_ptr<MxElement> TechniqueDirection(const CScTextMsg& text)
+{
+    const QString plain = CMusicXML3::SanitizeXmlText(text.GetText());
+    if (!plain.contains(QLatin1String("pizz"), Qt::CaseInsensitive) &&
+        !plain.contains(QLatin1String("arco"), Qt::CaseInsensitive))
+        return nullptr;
+    std::unique_ptr<MxElement> direction;
+    MxElement* words = NewDirection(direction, nullptr)->AddChild(kWords, plain);
+    words->AddAttribute(QStringLiteral("justify"), QStringLiteral("left"));
+    words->AddAttribute(QStringLiteral("valign"), QStringLiteral("middle"));
+    const CMTE_FontInfo& font = text.GetTextProperty();
+    const QString family = CMusicXML3::SanitizeXmlText(font.faceName).trimmed();
+    if (!family.isEmpty())
+        words->AddAttribute(QStringLiteral("font-family"), family);
+    words->AddAttribute(QStringLiteral("font-style"), QStringLiteral("normal"));
+    if (font.nSize > 0)
+        words->AddAttribute(QStringLiteral("font-size"), QString::number(font.nSize));
+    words->AddAttribute(QStringLiteral("font-weight"), QStringLiteral("normal"));
+    return direction;
+}
+
+QString HarmonyKindOf(const QString& suffix, const CMusicXML3& tables)
+{
+    QString head = suffix.left(suffix.indexOf(QLatin1Char('(')) < 0 ? suffix.size() : suffix.indexOf(QLatin1Char('(')));
+    // "7~(b9)": the tilde only joins the alteration to the chord.
+    while (head.endsWith(QLatin1Char('~')) || head.endsWith(QLatin1Char(' ')))
+        head.chop(1);
+    // The import's spellings of augmented, diminished-seventh and altered chords.
+    if (head == QLatin1String("+"))
+        return QStringLiteral("augmented");
+    if (head == QLatin1String("-7"))
+        return QStringLiteral("diminished-seventh");
+    if (head == QLatin1String("&7"))
+        return QStringLiteral("dominant");
+    const std::string kind = tables.GetChordKind(head);
+    return kind.empty() ? QStringLiteral("major") : QString::fromStdString(kind);
+}
+
+std::unique_ptr<MxElement> Harmony(const CScChordSymbolMsg& symbol, const CMusicXML3& tables)
+{
+    const QChar root = StepOf(symbol.GetRootKeyChar());
+    if (root.isNull())
+        return nullptr;
+    auto harmony = std::make_unique<MxElement>(kHarmony);
+    MxElement* rootElement = harmony->AddChild(kRoot);
+    rootElement->AddChild(kRootStep, QString(root));
+    if (AlterOf(symbol.GetRootAcci()) != 0)
+        rootElement->AddChild(kRootAlter, QString::number(AlterOf(symbol.GetRootAcci())));
+    const QString suffix = symbol.GetSuffixString();
+    MxElement* kind = harmony->AddChild(kKind, HarmonyKindOf(suffix, tables));
+    if (suffix.startsWith(QLatin1String("&7")))
+        kind->AddAttribute(QStringLiteral("text"), QStringLiteral("7alt"));
+    const QChar bass = symbol.GetBaseKeyChar() != 0 ? StepOf(symbol.GetBaseKeyChar()) : QChar();
+    if (!bass.isNull()) {
+        MxElement* bassElement = harmony->AddChild(kBass);
+        bassElement->AddChild(kBassStep, QString(bass));
+        if (AlterOf(symbol.GetBaseAcci()) != 0)
+            bassElement->AddChild(kBassAlter, QString::number(AlterOf(symbol.GetBaseAcci())));
+    }
+    AddDegrees(*harmony, suffix);
+    return harmony;
+}
+
+} // namespace MxExport

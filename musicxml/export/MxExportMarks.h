@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class CMusicXML3;
+class CScChordSymbolMsg;
+class CScCodaMsg;
+class CScDynamicMsg;
+class CScRehearsalMark;
+class CScSingleMarkMsg;
+class CScTempoMsg;
+class CScTextMsg;
+class MxElement;
+
+// The marks of a bar and its column as MusicXML elements: each gives the element the measure takes (a
+// direction or a harmony), or null when the mark has nothing a file can say. Where in the measure it stands
+// is the measure writer's business.
+namespace MxExport {
+
+// A dynamic as a direction below the staff: the mark's own element where MusicXML has one, else its text as
+// other-dynamics.
+std::unique_ptr<MxElement> DynamicsDirection(const CScDynamicMsg& dynamic);
+// A jump mark: its words or sign, with the sound that makes a player jump; barIndex is the bar it stands in.
+std::unique_ptr<MxElement> JumpDirection(CScCodaMsg& mark, int barIndex);
+// A rehearsal mark above the staff, framed; null for an empty text.
+std::unique_ptr<MxElement> RehearsalDirection(const CScRehearsalMark& mark);
+// A tempo mark as a metronome of its beat unit; a mark that only plays is written unprinted.
+std::unique_ptr<MxElement> MetronomeDirection(CScTempoMsg& mark);
+// Pedal down and release marks; null for every other single mark.
+std::unique_ptr<MxElement> PedalDirection(const CScSingleMarkMsg& mark);
+// A text that names a playing technique ("pizz.", "arco") as words; null for any other text.
+std::unique_ptr<MxElement> TechniqueDirection(const CScTextMsg& text);
+// A chord symbol as a harmony: root, kind, bass and the degrees its suffix adds.
+std::unique_ptr<MxElement> Harmony(const CScChordSymbolMsg& symbol, const CMusicXML3& tables);
+
+// The harmony kind of a chord suffix: the table's kind of the part before a "(" (with the tilde that joins
+// it dropped), the import's own spellings "+", "-7" and "&7" read back; "major" for anything else.
+QString HarmonyKindOf(const QString& suffix, const CMusicXML3& tables);
+
+} // namespace MxExport
