@@ -1,0 +1,401 @@
+// The export of what a bar holds besides its notes: dynamics, chord symbols, tempo, jump, rehearsal and
+// pedal marks, technique words and clef changes, each at its place in the measure. Tiny scores read from a
+// few lines of MusicXML, given their marks through the score's own objects, written and checked on the
+// element tree and against the schema.
+
+#include "SchemaCheck.h"
+#include "foundation/services/ApplicationMode.h"
+#include "kit/score/ScoreBuilder.h"
+#include "musicxml/CMusicXML3.h"
+#include "musicxml/export/MxExportMarks.h"
+#include "musicxml/tree/MxElement.h"
+#include "musicxml/tree/MxWriter.h"
+#include "score/barattributes/CScClefMsg.h"
+#include "score/barsymbols/CScCodaMsg.h"
+#include "score/barsymbols/CScRehearsalMark.h"
+#include "score/barsymbols/CScTempoMsg.h"
+#include "score/chordsymbols/CScChordSymbolMsg.h"
+#include "score/dynamics/CScDynamicMsg.h"
+#include "score/dynamics/CScSingleMarkMsg.h"
+#include "score/notes/CScBaseNote.h"
+#include "score/root/CScScore.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+#include "score/texts/CScTextMsg.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace mxtest;
+using MusicXmlExportMarks = kit::ScoreTest;
+
+const QByteArray kQuarter = "<note><pitch><step>C</step><octave>4</octave></pitch><duration>2</duration><type>quarter</type></note>";
+const QByteArray kHalf = "<note><pitch><step>E</step><octave>4</octave></pitch><duration>4</duration><type>half</type></note>";
+const QByteArray kBarRest = "<note><rest measure=\"yes\"/><duration>8</duration></note>";
+
+// A score of parts, each with the same measures (the first of them opening with divisions 2 and 4/4).
+std::unique_ptr<CScScore> Imported(const QList<QByteArray>& measures, int parts = 1)
+{
+    QByteArray list = "<part-list>";
+    QByteArray body;
+    for (int p = 1; p <= parts; ++p) {
+        const QByteArray id = "P" + QByteArray::number(p);
+        list += "<score-part id=\"" + id + "\"><part-name>" + id + "</part-name></score-part>";
+        body += "<part id=\"" + id + "\">";
+        for (int m = 0; m < measures.size(); ++m) {
+            body += "<measure number=\"" + QByteArray::number(m + 1) + "\">";
+            if (m == 0)
+                body += "<attributes><divisions>2</divisions><time><beats>4</beats><beat-type>4</beat-type></time></attributes>";
+            body += measures[m] + "</measure>";
+        }
+        body += "</part>";
+    }
+    auto score = std::make_unique<CScScore>();
+    CMusicXML3 reader(score.get());
+    EXPECT_TRUE(reader.ReadBytes("<?xml version=\"1.0\"?><score-partwise version=\"4.0\">" + list + "</part-list>" + body +
+                                     "</score-partwise>",
+                                 QStringLiteral("test.xml")))
+        << reader.GetErrorText().toStdString();
+    return score;
+}
+
+std::unique_ptr<MxElement> Exported(CScScore* score)
+{
+    CMusicXML3 writer(score);
+    std::unique_ptr<MxElement> root = writer.BuildScorePartwise();
+    EXPECT_TRUE(IsSchemaValid(MxWriter::ToBytes(*root)));
+    return root;
+}
+
+std::vector<const MxElement*> ChildrenOf(const MxElement* element, int kind)
+{
+    std::vector<const MxElement*> found;
+    if (!element)
+        return found;
+    for (const auto& child : element->GetChildren()) {
+        if (child->GetKind() == kind)
+            found.push_back(child.get());
+    }
+    return found;
+}
+
+const MxElement* MeasureOf(const MxElement& root, int part, int index)
+{
+    const auto parts = ChildrenOf(&root, MxKind::kPart);
+    if (part >= static_cast<int>(parts.size()))
+        return nullptr;
+    const auto measures = ChildrenOf(parts[part], MxKind::kMeasure);
+    return index < static_cast<int>(measures.size()) ? measures[index] : nullptr;
+}
+
+QString KindsOf(const MxElement* element)
+{
+    QStringList names;
+    for (const auto& child : element->GetChildren())
+        names << QLatin1String(MxKind::NameOf(child->GetKind()));
+    return names.join(' ');
+}
+
+// An element and everything below it on one line: name, attributes, text, children in brackets.
+QString Describe(const MxElement& element)
+{
+    QString text = QLatin1String(MxKind::NameOf(element.GetKind()));
+    for (const auto& attribute : element.GetAttributes())
+        text += QStringLiteral(" %1=%2").arg(attribute.first, attribute.second);
+    if (!element.GetText().isEmpty())
+        text += QStringLiteral(" '%1'").arg(element.GetText());
+    if (!element.GetChildren().empty()) {
+        QStringList children;
+        for (const auto& child : element.GetChildren())
+            children << Describe(*child);
+        text += QStringLiteral(" [") + children.join(QStringLiteral(", ")) + QLatin1Char(']');
+    }
+    return text;
+}
+
+QString Describe(const std::unique_ptr<MxElement>& element)
+{
+    return element ? Describe(*element) : QStringLiteral("nothing");
+}
+
+CScBar* BarOf(CScScore* score, int staff, int bar)
+{
+    return score->GetStaffAt(staff)->GetBarAt(bar);
+}
+
+template <class Mark, class Parent>
+Mark* AddTo(Parent* parent, int time)
+{
+    auto* mark = new Mark(parent);
+    mark->SetTimePosition(time);
+    parent->AddSubObject(mark);
+    return mark;
+}
+
+TEST_F(MusicXmlExportMarks, DynamicsWriteTheirOwnMarkOrTheirLettersBeforeTheirNote)
+{
+    auto score = Imported({kQuarter + kQuarter + kQuarter + kQuarter});
+    CScBar* bar = BarOf(score.get(), 0, 0);
+    // Kinds 1 to 17 in order, then free texts; an empty free text says nothing.
+    for (short kind = 1; kind <= CScDynamicMsg::kMaxKind; ++kind)
+        AddTo<CScDynamicMsg>(bar, 0)->SetDynamicKind(kind);
+    for (const char* text : {"fffff", "pppp", "molto f", ""})
+        AddTo<CScDynamicMsg>(bar, 0)->SetDynamicString(CMString(QString::fromLatin1(text)));
+    auto root = Exported(score.get());
+    const MxElement* measure = MeasureOf(*root, 0, 0);
+    QStringList marks;
+    for (const MxElement* direction : ChildrenOf(measure, MxKind::kDirection)) {
+        EXPECT_EQ(direction->GetAttribute("placement"), QStringLiteral("below"));
+        const MxElement* dynamics = direction->Find(MxKind::kDynamics);
+        ASSERT_NE(dynamics, nullptr);
+        ASSERT_EQ(dynamics->GetChildren().size(), 1u);
+        const MxElement& mark = *dynamics->GetChildren().front();
+        marks << QLatin1String(MxKind::NameOf(mark.GetKind())) + (mark.GetText().isEmpty() ? QString() : ":" + mark.GetText());
+    }
+    EXPECT_EQ(marks.join(' ').toStdString(), "ppp pp p mp mf f ff fff sfz sffz fp fz sf sfp other-dynamics:sp "
+                                             "other-dynamics:sff other-dynamics:ffz fffff pppp other-dynamics:molto f");
+    // All stand at the bar's start, ahead of its first note.
+    EXPECT_TRUE(KindsOf(measure).startsWith(QStringLiteral("attributes") + QString(" direction").repeated(20) + " note"))
+        << KindsOf(measure).toStdString();
+}
+
+TEST_F(MusicXmlExportMarks, MarksWhereNoNoteStartsSayHowFarOffTheyAre)
+{
+    // Two halves with a dynamic on beat 2 and a chord symbol on beat 4; an empty second bar with a dynamic
+    // on beat 3; a two-staff part's second staff mark names its staff.
+    auto score = Imported({kHalf + kHalf, kBarRest});
+    const int quarter = score->GetQuarterTicks();
+    AddTo<CScDynamicMsg>(BarOf(score.get(), 0, 0), quarter)->SetDynamicKind(6);
+    auto* chord = AddTo<CScChordSymbolMsg>(BarOf(score.get(), 0, 0), 3 * quarter);
+    chord->SetRootKeyChar('G');
+    CScBar* empty = BarOf(score.get(), 0, 1);
+    for (CScObject* sub = empty->GetFirstSubObject(); sub;) {
+        CScObject* next = sub->GetNextObject();
+        if (qobject_cast<CScBaseNote*>(sub))
+            empty->RemoveSubObject(sub, true);
+        sub = next;
+    }
+    AddTo<CScDynamicMsg>(empty, 2 * quarter)->SetDynamicKind(3);
+    auto root = Exported(score.get());
+
+    const MxElement* first = MeasureOf(*root, 0, 0);
+    EXPECT_EQ(KindsOf(first).toStdString(), "attributes note direction note harmony");
+    EXPECT_EQ(first->GetChild(MxKind::kDirection)->FindText(MxKind::kOffset), QStringLiteral("-480"));
+    EXPECT_EQ(first->GetChild(MxKind::kHarmony)->FindText(MxKind::kOffset), QStringLiteral("-480"));
+    const MxElement* second = MeasureOf(*root, 0, 1);
+    ASSERT_NE(second->GetChild(MxKind::kDirection), nullptr) << KindsOf(second).toStdString();
+    EXPECT_EQ(second->GetChild(MxKind::kDirection)->FindText(MxKind::kOffset), QStringLiteral("960"));
+    EXPECT_NE(second->GetChild(MxKind::kDirection)->Find(MxKind::kDynP), nullptr);
+}
+
+TEST_F(MusicXmlExportMarks, ChordSymbolsSpellRootKindBassAndDegrees)
+{
+    const CMusicXML3 tables(nullptr);
+    const struct
+    {
+        char root;
+        char rootAcci;
+        const char* suffix;
+        char bass;
+        char bassAcci;
+        const char* harmony;
+    } cases[] = {
+        {'C', 0, "", 0, 0, "harmony [root [root-step 'C'], kind 'major']"},
+        {'F', 1, "m7", 0, 0, "harmony [root [root-step 'F', root-alter '1'], kind 'minor-seventh']"},
+        {'B', 2, "7", 0, 0, "harmony [root [root-step 'B', root-alter '-1'], kind 'dominant']"},
+        // German names and lower case: the schema's steps are upper-case A to G.
+        {'H', 0, "7", 'H', 0, "harmony [root [root-step 'B'], kind 'dominant', bass [bass-step 'B']]"},
+        {'h', 0, "m", 'e', 2, "harmony [root [root-step 'B'], kind 'minor', bass [bass-step 'E', bass-alter '-1']]"},
+        // The kind is read from the part before the brackets; each bracketed number is a degree.
+        {'C', 0, "7~(b9)", 0, 0,
+         "harmony [root [root-step 'C'], kind 'dominant', degree [degree-value '9', degree-alter '-1', degree-type 'add']]"},
+        {'D', 0, "6~(9)", 0, 0,
+         "harmony [root [root-step 'D'], kind 'major-sixth', degree [degree-value '9', degree-alter '0', degree-type 'add']]"},
+        {'E', 0, "7(#11)", 0, 0,
+         "harmony [root [root-step 'E'], kind 'dominant', degree [degree-value '11', degree-alter '1', degree-type 'add']]"},
+        {'G', 0, "7~(b5,b9)", 0, 0,
+         "harmony [root [root-step 'G'], kind 'dominant', degree [degree-value '5', degree-alter '-1', degree-type 'add'], "
+         "degree [degree-value '9', degree-alter '-1', degree-type 'add']]"},
+        {'A', 0, "7(x)", 0, 0, "harmony [root [root-step 'A'], kind 'dominant']"},
+        {'A', 0, "(major)", 0, 0, "harmony [root [root-step 'A'], kind 'major']"},
+        {'A', 0, "maj7", 0, 0, "harmony [root [root-step 'A'], kind 'major-seventh']"},
+        // The import's own spellings come back as the kinds they were read from.
+        {'C', 0, "+", 0, 0, "harmony [root [root-step 'C'], kind 'augmented']"},
+        {'C', 0, "-7", 0, 0, "harmony [root [root-step 'C'], kind 'diminished-seventh']"},
+        {'C', 0, "&7", 0, 0, "harmony [root [root-step 'C'], kind text=7alt 'dominant']"},
+        {'C', 0, "Maj7", 0, 0, "harmony [root [root-step 'C'], kind 'major']"},
+        {'X', 0, "7", 0, 0, "nothing"},
+    };
+    for (const auto& c : cases) {
+        CScChordSymbolMsg symbol;
+        symbol.SetRootKeyChar(c.root);
+        symbol.SetRootAcci(c.rootAcci);
+        symbol.SetSuffixString(CMString(QString::fromLatin1(c.suffix)));
+        symbol.SetBaseKeyChar(c.bass);
+        symbol.SetBaseAcci(c.bassAcci);
+        std::unique_ptr<MxElement> harmony = MxExport::Harmony(symbol, tables);
+        if (harmony)
+            MxWriter::SortIntoSchemaOrder(*harmony);
+        EXPECT_EQ(Describe(harmony).toStdString(), c.harmony) << c.root << c.suffix;
+    }
+}
+
+TEST_F(MusicXmlExportMarks, JumpMarksWriteWordsOrSignsAndTheJumpTheyPlay)
+{
+    const struct
+    {
+        unsigned char kind;
+        const char* label;
+        unsigned char style;
+        const char* direction;
+    } cases[] = {
+        {0, "D.C. al Coda", 0,
+         "direction [direction-type [words font-family=Times font-size=12 font-style=normal font-weight=normal underline=0 "
+         "'D.C. al Coda'], sound dacapo=yes]"},
+        {1, "D.S. al Coda", 3,
+         "direction [direction-type [words font-family=Times font-size=12 font-style=italic font-weight=bold underline=0 "
+         "'D.S. al Coda'], sound dalsegno=yes]"},
+        // The D.C. al Fine is always named so; a renamed D.S. al Fine keeps its own label.
+        {2, "Da capo", 4,
+         "direction [direction-type [words font-family=Times font-size=12 font-style=normal font-weight=normal underline=1 "
+         "'D.C. al Fine'], sound dacapo=yes]"},
+        {3, "Dal segno", 0,
+         "direction [direction-type [words font-family=Times font-size=12 font-style=normal font-weight=normal underline=0 "
+         "'Dal segno'], sound dalsegno=yes]"},
+        {4, "Fine", 0,
+         "direction [direction-type [words font-family=Times font-size=12 font-style=normal font-weight=normal underline=0 "
+         "'Fine'], sound fine=yes]"},
+        // A words mark without a label prints the jump's own name.
+        {5, "", 0,
+         "direction [direction-type [words font-family=Times font-size=12 font-style=normal font-weight=normal underline=0 "
+         "'D.C.'], sound dacapo=yes]"},
+        {7, "Coda", 0, "direction [direction-type [coda], sound coda=12]"},
+        {8, "To Coda", 0,
+         "direction [direction-type [words font-family=Times font-size=12 font-style=normal font-weight=normal underline=0 "
+         "'To Coda'], sound tocoda=]"},
+        {9, "", 0, "direction [direction-type [segno], sound segno=yes]"},
+        {10, "Jump to 2", 0,
+         "direction [direction-type [words font-family=Times font-size=12 font-style=normal font-weight=normal underline=0 "
+         "'Jump to 2'], sound]"},
+        {10, "", 0, "nothing"},
+        {11, "odd", 0, "nothing"},
+    };
+    for (const auto& c : cases) {
+        CScCodaMsg mark;
+        mark.SetCodaKind(c.kind);
+        mark.SetLabelStr(CMString(QString::fromLatin1(c.label)));
+        mark.SetFontName(CMString(QStringLiteral("Times")));
+        mark.SetFontSize(12);
+        mark.SetFontStyle(c.style);
+        EXPECT_EQ(Describe(MxExport::JumpDirection(mark, 11)).toStdString(), c.direction) << int(c.kind);
+    }
+}
+
+TEST_F(MusicXmlExportMarks, ColumnMarksGoWhereEveryReaderFindsThemOnce)
+{
+    // Three parts; bar 2's column holds a segno, a rehearsal mark, an empty rehearsal mark and a tempo
+    // mark; bar 1 a tempo mark of the same value as bar 2's is no change there, but is in every part.
+    auto score = Imported({kBarRest, kQuarter + kQuarter + kQuarter + kQuarter, kBarRest}, 3);
+    CScGuideBar* first = BarOf(score.get(), 0, 0)->GetSuperGuideBar();
+    CScGuideBar* column = BarOf(score.get(), 0, 1)->GetSuperGuideBar();
+    CScGuideBar* third = BarOf(score.get(), 0, 2)->GetSuperGuideBar();
+    ASSERT_TRUE(first && column && third);
+    auto tempo = [](CScGuideBar* where, short value, short type) {
+        auto* mark = AddTo<CScTempoMsg>(where, 0);
+        mark->SetPlayValue(value);
+        mark->SetPlayNoteType(type);
+        mark->SetTempoValueString(CMString(QString::number(value)));
+    };
+    tempo(first, 96, 2);
+    AddTo<CScCodaMsg>(column, 0)->SetCodaKind(CScCodaMsg::kSegno);
+    AddTo<CScRehearsalMark>(column, 0)->SetText(QStringLiteral("B"), false);
+    AddTo<CScRehearsalMark>(column, 0)->SetText(QString(), false);
+    tempo(column, 96, 2);
+    tempo(third, 60, 6);
+    auto root = Exported(score.get());
+
+    for (int part = 0; part < 3; ++part) {
+        QStringList found;
+        for (int m = 0; m < 3; ++m) {
+            for (const MxElement* direction : ChildrenOf(MeasureOf(*root, part, m), MxKind::kDirection)) {
+                const MxElement& content = *direction->GetChild(MxKind::kDirectionType)->GetChildren().front();
+                found << QStringLiteral("%1:%2").arg(m + 1).arg(QLatin1String(MxKind::NameOf(content.GetKind())));
+                if (content.GetKind() == MxKind::kMetronome)
+                    found.back() += QLatin1Char(' ') + content.FindText(MxKind::kBeatUnit) +
+                                    (content.HasChild(MxKind::kBeatUnitDot) ? "." : "") + " " +
+                                    content.FindText(MxKind::kPerMinute);
+                if (content.GetKind() == MxKind::kRehearsal)
+                    found.back() += QLatin1Char(' ') + content.GetText() + " " + content.GetAttribute("enclosure");
+            }
+        }
+        const char* expected = part == 0 ? "1:metronome quarter 96 | 2:segno | 2:rehearsal B rectangle | 3:metronome quarter. 60"
+                                         : "1:metronome quarter 96 | 3:metronome quarter. 60";
+        EXPECT_EQ(found.join(" | ").toStdString(), expected) << part;
+    }
+}
+
+TEST_F(MusicXmlExportMarks, PedalsAndTechniqueWordsAreDirectionsOtherTextsAndMarksAreNot)
+{
+    auto score = Imported({kQuarter + kQuarter + kQuarter + kQuarter});
+    CScBar* bar = BarOf(score.get(), 0, 0);
+    const int quarter = score->GetQuarterTicks();
+    AddTo<CScSingleMarkMsg>(bar, 0)->SetKind(CScSingleMarkMsg::kPedalStart);
+    AddTo<CScSingleMarkMsg>(bar, 2 * quarter)->SetKind(CScSingleMarkMsg::kPedalRelease);
+    AddTo<CScSingleMarkMsg>(bar, 2 * quarter)->SetKind(1);
+    CMTE_FontInfo font;
+    font.faceName = CMString(QStringLiteral("Georgia"));
+    font.nSize = 11;
+    const struct
+    {
+        const char* text;
+        int beat;
+    } texts[] = {{"Pizz.", 1}, {"dolce", 1}, {"ARCO", 3}};
+    for (const auto& t : texts) {
+        CScTextMsg* message = CScTextMsg::MakeTextMsg(bar, {QString::fromLatin1(t.text)}, font, 0);
+        ASSERT_NE(message, nullptr);
+        message->SetTimePosition(t.beat * quarter);
+    }
+    auto root = Exported(score.get());
+    const MxElement* measure = MeasureOf(*root, 0, 0);
+    EXPECT_EQ(KindsOf(measure).toStdString(), "attributes direction note direction note direction note direction note barline");
+    QStringList found;
+    for (const MxElement* direction : ChildrenOf(measure, MxKind::kDirection))
+        found << Describe(*direction->GetChild(MxKind::kDirectionType));
+    EXPECT_EQ(found.join(" | ").toStdString(),
+              "direction-type [pedal type=start default-y=-85 line=no] | "
+              "direction-type [words justify=left valign=middle font-family=Georgia font-style=normal font-size=11 "
+              "font-weight=normal 'Pizz.'] | "
+              "direction-type [pedal type=stop default-y=-85 line=no] | "
+              "direction-type [words justify=left valign=middle font-family=Georgia font-style=normal font-size=11 "
+              "font-weight=normal 'ARCO']");
+}
+
+TEST_F(MusicXmlExportMarks, AClefChangeOfTheScanLayoutStandsBeforeTheNotePrintedAfterIt)
+{
+    auto score = Imported({kQuarter + kQuarter + kQuarter + kQuarter});
+    CScBar* bar = BarOf(score.get(), 0, 0);
+    // A recognised bar keeps the places its notes and its clef change were printed at.
+    const short printed[] = {1008, 1191, 1416, 1600};
+    int n = 0;
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (qobject_cast<CScBaseNote*>(sub) && n < 4)
+            sub->SetTimePosition(printed[n++]);
+    }
+    ASSERT_EQ(n, 4);
+    auto* clef = AddTo<CScClefMsg>(bar, 1300);
+    clef->SetClefType(2);
+    const int mode = ApplicationMode::Get();
+    ApplicationMode::Set(ApplicationMode::kScan);
+    auto root = Exported(score.get());
+    ApplicationMode::Set(mode);
+    const MxElement* measure = MeasureOf(*root, 0, 0);
+    EXPECT_EQ(KindsOf(measure).toStdString(), "attributes note note attributes note note barline");
+    EXPECT_EQ(ChildrenOf(measure, MxKind::kAttributes)[1]->FindText(MxKind::kSign), QStringLiteral("F"));
+    // The next bar starts in the changed clef: no clef is written again.
+    EXPECT_EQ(ChildrenOf(measure, MxKind::kAttributes).size(), 2u);
+}
+
+} // namespace
