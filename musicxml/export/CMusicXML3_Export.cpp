@@ -223,8 +223,6 @@ private:
     // a reader makes one mark of every direction it meets; rehearsal marks once in the whole document.
     bool m_bFirstPart = true;
     std::set<const CScRehearsalMark*> m_exportedRehearsalMarks;
-    // The play value of the part's last tempo mark written; a mark repeating it is no change.
-    int m_nLastTempo = INT_MIN;
     int m_nQuarter;
     double m_fStaffMM = 7.0;
     // The ending whose stop is still to be written and the bar it ends in.
@@ -403,7 +401,6 @@ void Exporter::AddPart(MxElement& root, CScPart* part, int number)
     CScGuideStaff* columns = m_pScore->GetPartList()->GetGuideStaff();
     m_pOpenEnding = nullptr;
     m_pEndingEndBar = nullptr;
-    m_nLastTempo = INT_MIN;
     int fillers = 0;
     for (int b = 0; b < barCount; ++b) {
         MxElement* measure = element->AddChild(kMeasure);
@@ -499,9 +496,7 @@ std::vector<Exporter::BarMark> Exporter::MarksOf(CScBar* bar, int staffIndex, in
     CScGuideBar* column = staffIndex == 0 ? bar->GetSuperGuideBar() : nullptr;
     for (CScObject* sub = column ? column->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
         if (auto* tempo = qobject_cast<CScTempoMsg*>(sub)) {
-            if (tempo->GetPlayValue() == m_nLastTempo)
-                continue;
-            m_nLastTempo = tempo->GetPlayValue();
+            // Every part gets every tempo mark, one that repeats the tempo before it too: it is printed.
             add(sub, MxExport::MetronomeDirection(*tempo));
         } else if (auto* jump = qobject_cast<CScCodaMsg*>(sub)) {
             if (m_bFirstPart)
@@ -533,19 +528,32 @@ void Exporter::AddNotes(MxElement& measure, CScPart* part, int barIndex, const s
         if (!bar)
             continue;
         std::vector<BarMark> marks = MarksOf(bar, s, barIndex);
+        // Clef changes stand right before the first note at or after them, directions at the note before.
+        std::vector<BarMark> clefs;
+        for (auto it = marks.begin(); it != marks.end();) {
+            if (it->element->GetKind() == kAttributes) {
+                clefs.push_back(std::move(*it));
+                it = marks.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        size_t nextClef = 0;
+        auto writeClefsUpTo = [&](long long place) {
+            for (; nextClef < clefs.size() && clefs[nextClef].place <= place; ++nextClef)
+                measure.AddChild(std::move(clefs[nextClef].element));
+        };
         size_t nextMark = 0;
-        // Marks up to a place, written where the first voice of the staff stands; a direction or harmony
-        // whose time is not the cursor's says how far off it is.
-        auto writeMarksUpTo = [&](long long place) {
-            for (; nextMark < marks.size() && marks[nextMark].place <= place; ++nextMark) {
+        // Marks before a place, written where the first voice of the staff stands: each at the last note that
+        // starts at or before it, a direction or harmony that lies later saying how much later.
+        auto writeMarksBefore = [&](long long place) {
+            for (; nextMark < marks.size() && marks[nextMark].place < place; ++nextMark) {
                 std::unique_ptr<MxElement>& element = marks[nextMark].element;
-                if (element->GetKind() != kAttributes) {
-                    const int offset = printedPlaces ? 0 : Divisions(marks[nextMark].place) - position;
-                    if (offset != 0)
-                        element->AddChild(kOffset, QString::number(offset));
-                    if (staves > 1)
-                        element->AddChild(kStaff, QString::number(s + 1));
-                }
+                const int offset = printedPlaces ? 0 : Divisions(marks[nextMark].place) - position;
+                if (offset != 0)
+                    element->AddChild(kOffset, QString::number(offset));
+                if (staves > 1)
+                    element->AddChild(kStaff, QString::number(s + 1));
                 measure.AddChild(std::move(element));
             }
         };
@@ -567,8 +575,11 @@ void Exporter::AddNotes(MxElement& measure, CScPart* part, int barIndex, const s
                 position = 0;
             }
             int voiceStart = position;
-            for (CScBaseNote* note : notes) {
+            for (size_t i = 0; i < notes.size(); ++i) {
+                CScBaseNote* note = notes[i];
                 const int onset = printedPlaces ? voiceStart : Divisions(std::max(0, note->GetTimePosition()));
+                if (firstVoice && !note->IsGrace())
+                    writeMarksBefore(std::max(0, note->GetTimePosition()));
                 if (!note->IsGrace() && onset > position) {
                     // A voice that starts late, or leaves a gap, moves on without a rest of its own.
                     MxElement* forward = measure.AddChild(kForward);
@@ -583,8 +594,15 @@ void Exporter::AddNotes(MxElement& measure, CScPart* part, int barIndex, const s
                     measure.AddChild(kBackup)->AddChild(kDuration, QString::number(position - onset));
                     position = onset;
                 }
-                if (firstVoice && !note->IsGrace())
-                    writeMarksUpTo(std::max(0, note->GetTimePosition()));
+                if (firstVoice && !note->IsGrace()) {
+                    writeClefsUpTo(std::max(0, note->GetTimePosition()));
+                    long long next = LLONG_MAX;
+                    for (size_t j = i + 1; j < notes.size() && next == LLONG_MAX; ++j) {
+                        if (!notes[j]->IsGrace())
+                            next = std::max(0, notes[j]->GetTimePosition());
+                    }
+                    writeMarksBefore(next);
+                }
                 auto* chord = qobject_cast<CScStem*>(note);
                 const int heads = chord ? chord->GetNoteHeadCount() : 0;
                 if (chord && heads > 0) {
@@ -598,12 +616,19 @@ void Exporter::AddNotes(MxElement& measure, CScPart* part, int barIndex, const s
                     voiceStart = position;
                 }
             }
-            if (firstVoice)
-                writeMarksUpTo(LLONG_MAX);
+            if (firstVoice) {
+                writeClefsUpTo(LLONG_MAX);
+                writeMarksBefore(LLONG_MAX);
+            }
             firstVoice = false;
         }
-        // A staff without notes still says what its bar holds.
-        writeMarksUpTo(LLONG_MAX);
+        // A staff without notes still says what its bar holds, counted from the bar's start.
+        if (nextMark < marks.size() && position > 0) {
+            measure.AddChild(kBackup)->AddChild(kDuration, QString::number(position));
+            position = 0;
+        }
+        writeClefsUpTo(LLONG_MAX);
+        writeMarksBefore(LLONG_MAX);
     }
 }
 

@@ -61,37 +61,38 @@ int AlterOf(char accidental)
     return accidental == 1 ? 1 : accidental == 2 ? -1 : 0;
 }
 
-// The degrees a suffix adds in its brackets: "(b9)", "(#11)", "(b5,b9)" one degree per number, each with
-// its own alteration. Items without a whole number are no degree.
+// The degrees a suffix adds in its brackets: "(b9)", "(#11)", "(b5,b9)", "('7)('9)" one degree per number,
+// each with its own alteration. Items without a whole number are no degree.
 void AddDegrees(MxElement& harmony, const QString& suffix)
 {
-    const int open = suffix.indexOf(QLatin1Char('('));
-    if (open < 0 || suffix.contains(QLatin1String("major")))
+    if (suffix.contains(QLatin1String("major")))
         return;
-    QString inside = suffix.mid(open + 1);
-    const int close = inside.indexOf(QLatin1Char(')'));
-    if (close >= 0)
-        inside.truncate(close);
-    for (QString item : inside.split(QLatin1Char(','))) {
-        item = item.trimmed();
-        int alter = 0;
-        if (item.startsWith(QLatin1Char('#'))) {
-            alter = 1;
-            item.remove(0, 1);
-        } else if (item.startsWith(QLatin1Char('b'))) {
-            alter = -1;
-            item.remove(0, 1);
-        } else if (item.startsWith(QLatin1Char('\''))) {
-            item.remove(0, 1);
+    for (int open = suffix.indexOf(QLatin1Char('(')); open >= 0; open = suffix.indexOf(QLatin1Char('('), open + 1)) {
+        QString inside = suffix.mid(open + 1);
+        const int close = inside.indexOf(QLatin1Char(')'));
+        if (close >= 0)
+            inside.truncate(close);
+        for (QString item : inside.split(QLatin1Char(','))) {
+            item = item.trimmed();
+            int alter = 0;
+            if (item.startsWith(QLatin1Char('#'))) {
+                alter = 1;
+                item.remove(0, 1);
+            } else if (item.startsWith(QLatin1Char('b'))) {
+                alter = -1;
+                item.remove(0, 1);
+            } else if (item.startsWith(QLatin1Char('\''))) {
+                item.remove(0, 1);
+            }
+            bool whole = false;
+            const int value = item.toInt(&whole);
+            if (!whole || value < 1 || value > 99)
+                continue;
+            MxElement* degree = harmony.AddChild(kDegree);
+            degree->AddChild(kDegreeValue, QString::number(value));
+            degree->AddChild(kDegreeAlter, QString::number(alter));
+            degree->AddChild(kDegreeType, QStringLiteral("add"));
         }
-        bool whole = false;
-        const int value = item.toInt(&whole);
-        if (!whole || value < 1 || value > 99)
-            continue;
-        MxElement* degree = harmony.AddChild(kDegree);
-        degree->AddChild(kDegreeValue, QString::number(value));
-        degree->AddChild(kDegreeAlter, QString::number(alter));
-        degree->AddChild(kDegreeType, QStringLiteral("add"));
     }
 }
 

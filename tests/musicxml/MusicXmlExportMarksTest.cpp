@@ -164,13 +164,15 @@ TEST_F(MusicXmlExportMarks, DynamicsWriteTheirOwnMarkOrTheirLettersBeforeTheirNo
 
 TEST_F(MusicXmlExportMarks, MarksWhereNoNoteStartsSayHowFarOffTheyAre)
 {
-    // Two halves with a dynamic on beat 2 and a chord symbol on beat 4; an empty second bar with a dynamic
-    // on beat 3; a two-staff part's second staff mark names its staff.
+    // Two halves with a dynamic on beat 2 and a chord symbol and a pedal release on beat 4; an empty second
+    // bar with a dynamic on beat 3. Each stands at the note before it, later by an offset, and is read
+    // back at its own time.
     auto score = Imported({kHalf + kHalf, kBarRest});
     const int quarter = score->GetQuarterTicks();
     AddTo<CScDynamicMsg>(BarOf(score.get(), 0, 0), quarter)->SetDynamicKind(6);
     auto* chord = AddTo<CScChordSymbolMsg>(BarOf(score.get(), 0, 0), 3 * quarter);
     chord->SetRootKeyChar('G');
+    AddTo<CScSingleMarkMsg>(BarOf(score.get(), 0, 0), 3 * quarter)->SetKind(CScSingleMarkMsg::kPedalRelease);
     CScBar* empty = BarOf(score.get(), 0, 1);
     for (CScObject* sub = empty->GetFirstSubObject(); sub;) {
         CScObject* next = sub->GetNextObject();
@@ -182,13 +184,23 @@ TEST_F(MusicXmlExportMarks, MarksWhereNoNoteStartsSayHowFarOffTheyAre)
     auto root = Exported(score.get());
 
     const MxElement* first = MeasureOf(*root, 0, 0);
-    EXPECT_EQ(KindsOf(first).toStdString(), "attributes note direction note harmony");
-    EXPECT_EQ(first->GetChild(MxKind::kDirection)->FindText(MxKind::kOffset), QStringLiteral("-480"));
-    EXPECT_EQ(first->GetChild(MxKind::kHarmony)->FindText(MxKind::kOffset), QStringLiteral("-480"));
+    EXPECT_EQ(KindsOf(first).toStdString(), "attributes direction note harmony direction note");
+    EXPECT_EQ(first->GetChild(MxKind::kDirection)->FindText(MxKind::kOffset), QStringLiteral("480"));
+    EXPECT_EQ(first->GetChild(MxKind::kHarmony)->FindText(MxKind::kOffset), QStringLiteral("480"));
     const MxElement* second = MeasureOf(*root, 0, 1);
     ASSERT_NE(second->GetChild(MxKind::kDirection), nullptr) << KindsOf(second).toStdString();
     EXPECT_EQ(second->GetChild(MxKind::kDirection)->FindText(MxKind::kOffset), QStringLiteral("960"));
     EXPECT_NE(second->GetChild(MxKind::kDirection)->Find(MxKind::kDynP), nullptr);
+
+    CScScore again;
+    CMusicXML3 reader(&again);
+    ASSERT_TRUE(reader.ReadBytes(MxWriter::ToBytes(*root), QStringLiteral("again.xml")));
+    QStringList times;
+    for (CScObject* sub = BarOf(&again, 0, 0)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (qobject_cast<CScChordSymbolMsg*>(sub) || qobject_cast<CScSingleMarkMsg*>(sub))
+            times << QString::number(sub->GetTimePosition() * 480 / again.GetQuarterTicks());
+    }
+    EXPECT_EQ(times.join(' ').toStdString(), "1440 1440");
 }
 
 TEST_F(MusicXmlExportMarks, ChordSymbolsSpellRootKindBassAndDegrees)
@@ -220,6 +232,9 @@ TEST_F(MusicXmlExportMarks, ChordSymbolsSpellRootKindBassAndDegrees)
          "harmony [root [root-step 'G'], kind 'dominant', degree [degree-value '5', degree-alter '-1', degree-type 'add'], "
          "degree [degree-value '9', degree-alter '-1', degree-type 'add']]"},
         {'A', 0, "7(x)", 0, 0, "harmony [root [root-step 'A'], kind 'dominant']"},
+        {'C', 0, "('3)(b5)", 0, 0,
+         "harmony [root [root-step 'C'], kind 'major', degree [degree-value '3', degree-alter '0', degree-type 'add'], "
+         "degree [degree-value '5', degree-alter '-1', degree-type 'add']]"},
         {'A', 0, "(major)", 0, 0, "harmony [root [root-step 'A'], kind 'major']"},
         {'A', 0, "maj7", 0, 0, "harmony [root [root-step 'A'], kind 'major-seventh']"},
         // The import's own spellings come back as the kinds they were read from.
@@ -297,7 +312,7 @@ TEST_F(MusicXmlExportMarks, JumpMarksWriteWordsOrSignsAndTheJumpTheyPlay)
 TEST_F(MusicXmlExportMarks, ColumnMarksGoWhereEveryReaderFindsThemOnce)
 {
     // Three parts; bar 2's column holds a segno, a rehearsal mark, an empty rehearsal mark and a tempo
-    // mark; bar 1 a tempo mark of the same value as bar 2's is no change there, but is in every part.
+    // mark repeating bar 1's tempo; bar 3 a dotted-quarter tempo. Tempo marks are in every part.
     auto score = Imported({kBarRest, kQuarter + kQuarter + kQuarter + kQuarter, kBarRest}, 3);
     CScGuideBar* first = BarOf(score.get(), 0, 0)->GetSuperGuideBar();
     CScGuideBar* column = BarOf(score.get(), 0, 1)->GetSuperGuideBar();
@@ -331,8 +346,9 @@ TEST_F(MusicXmlExportMarks, ColumnMarksGoWhereEveryReaderFindsThemOnce)
                     found.back() += QLatin1Char(' ') + content.GetText() + " " + content.GetAttribute("enclosure");
             }
         }
-        const char* expected = part == 0 ? "1:metronome quarter 96 | 2:segno | 2:rehearsal B rectangle | 3:metronome quarter. 60"
-                                         : "1:metronome quarter 96 | 3:metronome quarter. 60";
+        const char* expected = part == 0 ? "1:metronome quarter 96 | 2:segno | 2:rehearsal B rectangle | 2:metronome quarter 96 | "
+                                           "3:metronome quarter. 60"
+                                         : "1:metronome quarter 96 | 2:metronome quarter 96 | 3:metronome quarter. 60";
         EXPECT_EQ(found.join(" | ").toStdString(), expected) << part;
     }
 }
