@@ -33,6 +33,8 @@
 #include "score/spanners/CScEndingMsg.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/CScSystemStaff.h"
+#include "score/texts/CScLyricMsg.h"
 #include "score/texts/CScTextMsg.h"
 
 #include <algorithm>
@@ -216,6 +218,9 @@ private:
         std::unique_ptr<MxElement> element;
     };
     std::vector<BarMark> MarksOf(CScBar* bar, int staffIndex, int barIndex);
+    // Files the syllables of a staff's bar under the chords they are sung on, for the note writer.
+    void CollectLyrics(CScBar* bar);
+    int HighestVerseOf(CScBar* bar);
 
     CScScore* m_pScore;
     const CMusicXML3& m_tables;
@@ -223,6 +228,11 @@ private:
     // a reader makes one mark of every direction it meets; rehearsal marks once in the whole document.
     bool m_bFirstPart = true;
     std::set<const CScRehearsalMark*> m_exportedRehearsalMarks;
+    // The lyric elements of the bar being written, by the chord whose first note carries them.
+    std::map<CScBaseNote*, std::vector<std::unique_ptr<MxElement>>> m_lyrics;
+    // Per staff and verse: the last word is carried on by a hyphen, so the next syllable goes on with it.
+    std::map<std::pair<CScStaff*, short>, bool> m_openWords;
+    std::map<const CScSystemStaff*, int> m_highestVerses;
     int m_nQuarter;
     double m_fStaffMM = 7.0;
     // The ending whose stop is still to be written and the bar it ends in.
@@ -516,6 +526,89 @@ std::vector<Exporter::BarMark> Exporter::MarksOf(CScBar* bar, int staffIndex, in
     return marks;
 }
 
+int Exporter::HighestVerseOf(CScBar* bar)
+{
+    CScSystemStaff* systemStaff = bar->GetSuperSystemStaff();
+    auto known = m_highestVerses.find(systemStaff);
+    if (known != m_highestVerses.end())
+        return known->second;
+    int highest = -1;
+    CScStaff* staff = bar->GetStaff();
+    for (int b = 0; staff && systemStaff && b < staff->GetBarCount(); ++b) {
+        CScBar* shown = staff->GetBarAt(b);
+        if (!shown || shown->GetSuperSystemStaff() != systemStaff)
+            continue;
+        for (CScObject* sub = shown->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            if (auto* lyric = qobject_cast<CScLyricMsg*>(sub))
+                highest = std::max<int>(highest, lyric->GetVerse());
+        }
+    }
+    m_highestVerses[systemStaff] = highest;
+    return highest;
+}
+
+void Exporter::CollectLyrics(CScBar* bar)
+{
+    m_lyrics.clear();
+    std::map<short, std::vector<CScLyricMsg*>> verses;
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (auto* lyric = qobject_cast<CScLyricMsg*>(sub))
+            verses[lyric->GetVerse()].push_back(lyric);
+    }
+    // A lyric no system shows is sung nowhere.
+    if (verses.empty() || !bar->GetSuperSystemStaff())
+        return;
+    const int highest = HighestVerseOf(bar);
+    for (auto& verse : verses) {
+        std::stable_sort(verse.second.begin(), verse.second.end(),
+                         [](CScLyricMsg* a, CScLyricMsg* b) { return a->GetPosX() < b->GetPosX(); });
+        bool& open = m_openWords[{bar->GetStaff(), verse.first}];
+        for (CScLyricMsg* lyric : verse.second) {
+            // Numbers are no syllables, and a lone hyphen only joins the syllables around it.
+            if (lyric->IsNumberOnly() || lyric->GetSyllables().isEmpty())
+                continue;
+            const QStringList syllables = lyric->GetKind() == 0   ? QStringList(lyric->GetText().trimmed())
+                                          : lyric->GetKind() == 1 ? lyric->GetSyllables()
+                                                                  : QStringList();
+            const QVector<CScBaseNote*> notes = lyric->GetNotes();
+            if (notes.isEmpty() || syllables.isEmpty() || syllables.front().isEmpty())
+                continue;
+            const bool goesOn = lyric->GetFollowingHyphen() != nullptr;
+            const int count = syllables.size();
+            for (int i = 0; i < count; ++i) {
+                const QString text = CMusicXML3::SanitizeXmlText(syllables[i]);
+                // A word carried over by hyphens from the lyric before goes on here; one a hyphen follows
+                // goes on after.
+                const bool starts = i == 0 && !open;
+                const bool ends = i == count - 1 && !goesOn;
+                auto element = std::make_unique<MxElement>(kLyric);
+                element->AddAttribute(QStringLiteral("number"), QString::number(verse.first + 1));
+                element->AddAttribute(QStringLiteral("name"), QStringLiteral("verse"));
+                element->AddChild(kSyllabic, starts && ends ? QStringLiteral("single")
+                                             : starts       ? QStringLiteral("begin")
+                                             : ends         ? QStringLiteral("end")
+                                                            : QStringLiteral("middle"));
+                element->AddChild(kText, text);
+                // Syllables the bar has no chord left for are held on the last one.
+                if (i > 0 && i < notes.size() && notes[i] == notes[i - 1])
+                    element->AddChild(kExtend);
+                if (ends)
+                    element->AddChild(kEndLine);
+                if (ends && verse.first == highest)
+                    element->AddChild(kEndParagraph);
+                m_lyrics[notes[std::min(i, static_cast<int>(notes.size()) - 1)]].push_back(std::move(element));
+            }
+            open = goesOn;
+        }
+    }
+    // Verses in their numbers' order under each chord.
+    for (auto& chord : m_lyrics) {
+        std::stable_sort(chord.second.begin(), chord.second.end(), [](const auto& a, const auto& b) {
+            return a->GetAttributeInt("number", 0) < b->GetAttributeInt("number", 0);
+        });
+    }
+}
+
 void Exporter::AddNotes(MxElement& measure, CScPart* part, int barIndex, const std::vector<std::vector<int>>& voices)
 {
     const int staves = part->GetStaffCount();
@@ -528,6 +621,7 @@ void Exporter::AddNotes(MxElement& measure, CScPart* part, int barIndex, const s
         if (!bar)
             continue;
         std::vector<BarMark> marks = MarksOf(bar, s, barIndex);
+        CollectLyrics(bar);
         // Clef changes stand right before the first note at or after them, directions at the note before.
         std::vector<BarMark> clefs;
         for (auto it = marks.begin(); it != marks.end();) {
@@ -685,6 +779,13 @@ void Exporter::AddNote(MxElement& measure, CScPart* part, CScBaseNote* note, CSc
     if (staves > 1)
         element->AddChild(kStaff, QString::number(staffNumber));
     if (!chordMember) {
+        // A chord's syllables are sung once: its first note carries them.
+        auto lyrics = m_lyrics.find(note);
+        if (lyrics != m_lyrics.end()) {
+            for (std::unique_ptr<MxElement>& lyric : lyrics->second)
+                element->AddChild(std::move(lyric));
+            m_lyrics.erase(lyrics);
+        }
         if (CScBeam* beam = note->GetBeam()) {
             const QString state = beam->GetFirstNoteInBeam() == note  ? QStringLiteral("begin")
                                   : beam->GetLastNoteInBeam() == note ? QStringLiteral("end")

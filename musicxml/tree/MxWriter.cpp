@@ -47,7 +47,7 @@ const std::vector<ChildOrder>& Orders()
                  kTimeModification, kStem, kNotehead, kStaff, kBeam, kNotations, kLyric}},
         {kPitch, {kStep, kAlter, kOctave}},
         {kTimeModification, {kActualNotes, kNormalNotes, kNormalType, kNormalDot}},
-        {kLyric, {kSyllabic, kText, kExtend}},
+        {kLyric, {kSyllabic, kText, kExtend, kEndLine, kEndParagraph}},
         {kHarmony, {kRoot, kKind, kBass, kDegree, kFrame, kOffset, kStaff}},
         {kPrint, {kSystemLayout, kStaffLayout}},
     };
