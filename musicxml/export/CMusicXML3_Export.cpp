@@ -19,6 +19,7 @@
 #include "score/connectors/CScTie.h"
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/dynamics/CScSingleMarkMsg.h"
+#include "score/notemarks/CScNoteMarkMsg.h"
 #include "score/notes/CScBaseNote.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScRest.h"
@@ -791,6 +792,14 @@ void Exporter::AddNote(MxElement& measure, CScPart* part, CScBaseNote* note, CSc
                                   : beam->GetLastNoteInBeam() == note ? QStringLiteral("end")
                                                                       : QStringLiteral("continue");
             element->AddChild(kBeam, state)->AddAttribute(QStringLiteral("number"), QStringLiteral("1"));
+        }
+    }
+    // Every note of a chord carries the chord's visible marks, one notations element each.
+    for (CScObject* sub = note->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* mark = qobject_cast<CScNoteMarkMsg*>(sub);
+        if (mark && mark->IsVisible()) {
+            if (std::unique_ptr<MxElement> notations = MxExport::NoteMarkNotations(*mark))
+                element->AddChild(std::move(notations));
         }
     }
     if (head && head->GetTieCount() > 0) {

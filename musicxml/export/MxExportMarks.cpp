@@ -11,6 +11,7 @@
 #include "score/chordsymbols/CScChordSymbolMsg.h"
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/dynamics/CScSingleMarkMsg.h"
+#include "score/notemarks/CScNoteMarkMsg.h"
 #include "score/texts/CScTextMsg.h"
 
 namespace MxExport {
@@ -234,6 +235,134 @@ std::unique_ptr<MxElement> TechniqueDirection(const CScTextMsg& text)
         words->AddAttribute(QStringLiteral("font-size"), QString::number(font.nSize));
     words->AddAttribute(QStringLiteral("font-weight"), QStringLiteral("normal"));
     return direction;
+}
+
+std::unique_ptr<MxElement> NoteMarkNotations(const CScNoteMarkMsg& mark)
+{
+    // What each kind is made of: the group it stands in (none: directly in the notations), its elements
+    // with their placements ("" none, "model" the side the layout gave the mark) and a value.
+    struct Piece
+    {
+        int kind;
+        const char* placement;
+    };
+    struct Form
+    {
+        int group;
+        Piece pieces[2];
+    };
+    constexpr int kNone = 0;
+    const char* const above = "above";
+    const char* const below = "below";
+    const char* const model = "model";
+    auto form = [&](short kind) -> Form {
+        switch (kind) {
+        case 0: return {kArticulations, {{kStrongAccent, below}}};
+        case 1: return {kArticulations, {{kStrongAccent, above}}};
+        case 2: return {kArticulations, {{kStrongAccent, below}, {kStaccato, below}}};
+        case 3: return {kArticulations, {{kStrongAccent, above}, {kStaccato, above}}};
+        case 4: return {kArticulations, {{kStrongAccent, below}, {kTenuto, below}}};
+        case 5: return {kArticulations, {{kStrongAccent, above}, {kTenuto, above}}};
+        case 6: return {kArticulations, {{kAccent, below}, {kTenuto, below}}};
+        case 7: return {kArticulations, {{kAccent, above}, {kTenuto, above}}};
+        case 8: return {kArticulations, {{kAccent, below}, {kStaccato, below}}};
+        case 9: return {kArticulations, {{kAccent, above}, {kStaccato, above}}};
+        case 10: return {kArticulations, {{kAccent, below}, {kStaccatissimo, below}}};
+        case 11: return {kArticulations, {{kAccent, above}, {kStaccatissimo, above}}};
+        case 12: return {kArticulations, {{kDetachedLegato, above}}};
+        case 13: return {kArticulations, {{kDetachedLegato, below}}};
+        case 14: return {kArticulations, {{kStaccatissimo, above}}};
+        case 15: return {kArticulations, {{kStaccatissimo, below}}};
+        case 16: return {kArticulations, {{kTenuto, below}, {kStaccatissimo, below}}};
+        case 17: return {kArticulations, {{kTenuto, above}, {kStaccatissimo, above}}};
+        case 18:
+        case 19: return {kNone, {{kFermata, nullptr}}};
+        case 20:
+        case 21:
+        case 22:
+        case 23: return {kOrnaments, {{kTremolo, nullptr}}};
+        case 24: return {kTechnical, {{kStopped, model}}};
+        case 25: return {kArticulations, {{kTenuto, model}}};
+        case 26:
+        case 27: return {kTechnical, {{kHarmonic, nullptr}}};
+        case 28: return {kTechnical, {{kUpBow, nullptr}}};
+        case 29:
+        case 56: return {kArticulations, {{kAccent, model}}};
+        case 30: return {kTechnical, {{kDownBow, nullptr}}};
+        case 31: return {kArticulations, {{kStaccato, model}}};
+        case 32:
+        case 33:
+        case 34:
+        case 35: return {kOrnaments, {{kTrillMark, nullptr}, {kind == 32 ? 0 : kAccidentalMark, nullptr}}};
+        case 38: return {kOrnaments, {{kTurn, nullptr}}};
+        case 39: return {kOrnaments, {{kInvertedTurn, nullptr}}};
+        case 40:
+        case 41:
+        case 42: return {kNone, {{kAccidentalMark, nullptr}}};
+        case 44:
+        case 46: return {kOrnaments, {{kInvertedMordent, nullptr}}};
+        case 45: return {kOrnaments, {{kMordent, nullptr}}};
+        case 48:
+        case 49:
+        case 50:
+        case 51:
+        case 52:
+        case 53: return {kTechnical, {{kFingering, above}}};
+        case 57: return {kArticulations, {{kDoit, nullptr}}};
+        case 58: return {kArticulations, {{kFalloff, nullptr}}};
+        case 63: return {kArticulations, {{kScoop, nullptr}}};
+        case 64: return {kArticulations, {{kPlop, nullptr}}};
+        default: return {kNone, {}};
+        }
+    };
+    const short kind = mark.GetKind();
+    const Form f = form(kind);
+    if (f.pieces[0].kind == 0)
+        return nullptr;
+    auto notations = std::make_unique<MxElement>(kNotations);
+    MxElement* group = f.group == kNone ? notations.get() : notations->AddChild(f.group);
+    static const char* const kAccidentals[] = {"flat", "sharp", "natural"};
+    for (const Piece& piece : f.pieces) {
+        if (piece.kind == 0)
+            continue;
+        MxElement* element = group->AddChild(piece.kind);
+        if (kind == 0 || kind == 1)
+            element->AddAttribute(QStringLiteral("type"), kind == 0 ? QStringLiteral("down") : QStringLiteral("up"));
+        if (piece.placement) {
+            const bool up = piece.placement == model ? mark.IsPlacedAbove() : piece.placement == above;
+            element->AddAttribute(QStringLiteral("placement"), up ? QStringLiteral("above") : QStringLiteral("below"));
+        }
+        switch (piece.kind) {
+        case kFermata:
+            element->AddAttribute(QStringLiteral("type"), kind == 18 ? QStringLiteral("upright") : QStringLiteral("inverted"));
+            break;
+        case kTremolo:
+            element->AddAttribute(QStringLiteral("type"), QStringLiteral("single"));
+            element->SetText(QString::number(kind - 19));
+            break;
+        case kHarmonic:
+            if (kind == 26) {
+                element->AddChild(kNatural);
+            } else {
+                element->AddChild(kArtificial);
+                element->AddChild(kBasePitch);
+            }
+            break;
+        case kAccidentalMark:
+            element->SetText(QLatin1String(kAccidentals[(kind >= 40 ? kind - 40 : kind - 33) % 3]));
+            break;
+        case kInvertedMordent:
+            if (kind == 46)
+                element->AddAttribute(QStringLiteral("long"), QStringLiteral("yes"));
+            break;
+        case kFingering:
+            element->SetText(QString::number(kind - 48));
+            break;
+        default:
+            break;
+        }
+    }
+    return notations;
 }
 
 QString HarmonyKindOf(const QString& suffix, const CMusicXML3& tables)

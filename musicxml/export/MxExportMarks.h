@@ -8,6 +8,7 @@ class CMusicXML3;
 class CScChordSymbolMsg;
 class CScCodaMsg;
 class CScDynamicMsg;
+class CScNoteMarkMsg;
 class CScRehearsalMark;
 class CScSingleMarkMsg;
 class CScTempoMsg;
@@ -34,6 +35,10 @@ std::unique_ptr<MxElement> PedalDirection(const CScSingleMarkMsg& mark);
 std::unique_ptr<MxElement> TechniqueDirection(const CScTextMsg& text);
 // A chord symbol as a harmony: root, kind, bass and the degrees its suffix adds.
 std::unique_ptr<MxElement> Harmony(const CScChordSymbolMsg& symbol, const CMusicXML3& tables);
+
+// A note mark (articulation, fermata, tremolo, bowing, ornament, fingering, accidental mark) as the
+// notations of a note; null for a kind MusicXML has no form for.
+std::unique_ptr<MxElement> NoteMarkNotations(const CScNoteMarkMsg& mark);
 
 // The harmony kind of a chord suffix: the table's kind of the part before a "(" (with the tilde that joins
 // it dropped), the import's own spellings "+", "-7" and "&7" read back; "major" for anything else.

@@ -17,6 +17,7 @@
 #include "score/chordsymbols/CScChordSymbolMsg.h"
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/dynamics/CScSingleMarkMsg.h"
+#include "score/notemarks/CScNoteMarkMsg.h"
 #include "score/notes/CScBaseNote.h"
 #include "score/root/CScScore.h"
 #include "score/spacing/CScGuideBar.h"
@@ -387,6 +388,79 @@ TEST_F(MusicXmlExportMarks, PedalsAndTechniqueWordsAreDirectionsOtherTextsAndMar
               "direction-type [pedal type=stop default-y=-85 line=no] | "
               "direction-type [words justify=left valign=middle font-family=Georgia font-style=normal font-size=11 "
               "font-weight=normal 'ARCO']");
+}
+
+TEST_F(MusicXmlExportMarks, NoteMarksBecomeTheirNotations)
+{
+    const struct
+    {
+        short kind;
+        unsigned char placement;
+        const char* notations;
+    } cases[] = {
+        {0, 0, "notations [articulations [strong-accent type=down placement=below]]"},
+        {1, 0, "notations [articulations [strong-accent type=up placement=above]]"},
+        {2, 0, "notations [articulations [strong-accent placement=below, staccato placement=below]]"},
+        {9, CScNoteMarkMsg::kBelow, "notations [articulations [accent placement=above, staccato placement=above]]"},
+        {17, 0, "notations [articulations [tenuto placement=above, staccatissimo placement=above]]"},
+        {18, 0, "notations [fermata type=upright]"},
+        {19, 0, "notations [fermata type=inverted]"},
+        {22, 0, "notations [ornaments [tremolo type=single '3']]"},
+        // Marks that stand where the layout puts them say so.
+        {31, CScNoteMarkMsg::kAbove, "notations [articulations [staccato placement=above]]"},
+        {31, CScNoteMarkMsg::kBelow, "notations [articulations [staccato placement=below]]"},
+        {24, CScNoteMarkMsg::kBelow, "notations [technical [stopped placement=below]]"},
+        {26, 0, "notations [technical [harmonic [natural]]]"},
+        {27, 0, "notations [technical [harmonic [artificial, base-pitch]]]"},
+        {28, 0, "notations [technical [up-bow]]"},
+        {32, 0, "notations [ornaments [trill-mark]]"},
+        {34, 0, "notations [ornaments [trill-mark, accidental-mark 'sharp']]"},
+        {33, 0, "notations [ornaments [trill-mark, accidental-mark 'flat']]"},
+        {41, 0, "notations [accidental-mark 'sharp']"},
+        {42, 0, "notations [accidental-mark 'natural']"},
+        {46, 0, "notations [ornaments [inverted-mordent long=yes]]"},
+        {45, 0, "notations [ornaments [mordent]]"},
+        {48, 0, "notations [technical [fingering placement=above '0']]"},
+        {53, 0, "notations [technical [fingering placement=above '5']]"},
+        {64, 0, "notations [articulations [plop]]"},
+        {36, 0, "nothing"},
+        {65, 0, "nothing"},
+        {-1, 0, "nothing"},
+    };
+    for (const auto& c : cases) {
+        CScNoteMarkMsg mark;
+        mark.SetKind(c.kind);
+        mark.SetPlacement(c.placement);
+        EXPECT_EQ(Describe(MxExport::NoteMarkNotations(mark)).toStdString(), c.notations) << c.kind;
+    }
+}
+
+TEST_F(MusicXmlExportMarks, EveryNoteOfAChordCarriesItsVisibleMarksInOrder)
+{
+    const QByteArray chord = "<note><pitch><step>C</step><octave>4</octave></pitch><duration>8</duration><type>whole</type></note>"
+                             "<note><chord/><pitch><step>E</step><octave>4</octave></pitch><duration>8</duration><type>whole</type></note>";
+    auto score = Imported({chord});
+    CScBaseNote* note = nullptr;
+    for (CScObject* sub = BarOf(score.get(), 0, 0)->GetFirstSubObject(); sub && !note; sub = sub->GetNextObject())
+        note = qobject_cast<CScBaseNote*>(sub);
+    ASSERT_NE(note, nullptr);
+    for (short kind : {short(18), short(31), short(29)}) {
+        auto* mark = new CScNoteMarkMsg(note);
+        mark->SetKind(kind);
+        mark->SetPlacement(CScNoteMarkMsg::kAbove);
+        mark->SetVisible(kind != 29);
+        note->AddSubObject(mark);
+    }
+    auto root = Exported(score.get());
+    const auto notes = ChildrenOf(MeasureOf(*root, 0, 0), MxKind::kNote);
+    ASSERT_EQ(notes.size(), 2u);
+    for (const MxElement* written : notes) {
+        QStringList marks;
+        for (const MxElement* notations : ChildrenOf(written, MxKind::kNotations))
+            marks << Describe(*notations);
+        EXPECT_EQ(marks.join(" | ").toStdString(),
+                  "notations [fermata type=upright] | notations [articulations [staccato placement=above]]");
+    }
 }
 
 TEST_F(MusicXmlExportMarks, AClefChangeOfTheScanLayoutStandsBeforeTheNotePrintedAfterIt)
