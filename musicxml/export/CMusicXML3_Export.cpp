@@ -34,6 +34,7 @@
 #include "score/spanners/CScEndingMsg.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
 #include "score/structure/CScSystemStaff.h"
 #include "score/texts/CScLyricMsg.h"
 #include "score/texts/CScTextMsg.h"
@@ -202,6 +203,8 @@ private:
     QString Tenths(double mm) const { return QString::number(static_cast<int>(mm * 40.0 / m_fStaffMM)); }
 
     void AddHeader(MxElement& root);
+    // Titles, subtitles and composer names of the pages as credits placed on their pages.
+    void AddCredits(MxElement& root);
     void AddPartList(MxElement& root);
     void AddPart(MxElement& root, CScPart* part, int number);
     void AddAttributes(MxElement& measure, CScPart* part, int barIndex);
@@ -248,6 +251,7 @@ std::unique_ptr<MxElement> Exporter::BuildScorePartwise()
     if (CScScoreHeadSize* size = m_pScore->GetHeadSize())
         m_fStaffMM = size->GetPrintStaffSize() > 0 ? size->GetPrintStaffSize() : 7.0;
     AddHeader(*root);
+    AddCredits(*root);
     AddPartList(*root);
     CScPartList* parts = m_pScore->GetPartList();
     for (int p = 0; parts && p < parts->GetPartCount(); ++p) {
@@ -298,6 +302,77 @@ void Exporter::AddHeader(MxElement& root)
         margins->AddChild(kRightMargin, Tenths(size->GetPrintPaperMarginR()));
         margins->AddChild(kTopMargin, Tenths(size->GetPrintPaperMarginT()));
         margins->AddChild(kBottomMargin, Tenths(size->GetPrintPaperMarginB()));
+    }
+}
+
+void Exporter::AddCredits(MxElement& root)
+{
+    CScScoreHeadSize* size = m_pScore->GetHeadSize();
+    if (!size)
+        return;
+    const double unitsPerMM = m_pScore->ConvertMMToUnits(1000.0) / 1000.0;
+    if (unitsPerMM <= 0.0)
+        return;
+    auto tenthsOfMM = [this](double mm) { return mm * 40.0 / m_fStaffMM; };
+    auto tenthsOfUnits = [&](double units) { return tenthsOfMM(units / unitsPerMM); };
+    const double width = tenthsOfMM(size->GetPrintPaperWidth());
+    const double height = tenthsOfMM(size->GetPrintPaperHeight());
+    const double left = tenthsOfMM(size->GetPrintPaperMarginL());
+    const double right = tenthsOfMM(size->GetPrintPaperMarginR());
+    for (int p = 0; p < m_pScore->GetPageCount(); ++p) {
+        CScPage* page = m_pScore->GetPage(p);
+        CScBar* holder = page ? page->GetAuxiSystemFirstBar() : nullptr;
+        if (!holder)
+            continue;
+        // Titles first, then subtitles, then composers, each in the page's order.
+        for (unsigned char kind : {3, 4, 7}) {
+            for (CScObject* sub = holder->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+                auto* text = qobject_cast<CScTextMsg*>(sub);
+                if (!text || text->GetKind() != kind)
+                    continue;
+                QString words = text->GetText();
+                words.truncate(words.indexOf(QChar(0)) < 0 ? words.size() : words.indexOf(QChar(0)));
+                words = CMusicXML3::SanitizeXmlText(words);
+                if (words.trimmed().isEmpty())
+                    continue;
+                QString justify = kind == 7 ? QStringLiteral("right") : QStringLiteral("center");
+                double x = width / 2.0;
+                if (kind == 7) {
+                    // A composer's name keeps to its side of the page, within the margins.
+                    if (tenthsOfUnits(text->GetBasePosX() + text->GetWidth()) >= width - right) {
+                        x = width - right;
+                    } else {
+                        x = std::max(left, tenthsOfUnits(text->GetBasePosX()));
+                        justify = QStringLiteral("left");
+                    }
+                }
+                // The text's top, counted up from the page's bottom edge.
+                const double y = height - tenthsOfUnits(text->GetBasePosY() - text->GetHeight());
+                MxElement* credit = root.AddChild(kCredit);
+                credit->AddAttribute(QStringLiteral("page"), QString::number(p + 1));
+                credit->AddChild(kCreditType, kind == 3   ? QStringLiteral("title")
+                                              : kind == 4 ? QStringLiteral("subtitle")
+                                                          : QStringLiteral("composer"));
+                MxElement* element = credit->AddChild(kCreditWords, words);
+                element->AddAttribute(QStringLiteral("default-x"), QString::number(x, 'f', 2));
+                element->AddAttribute(QStringLiteral("default-y"), QString::number(y, 'f', 2));
+                element->AddAttribute(QStringLiteral("justify"), justify);
+                element->AddAttribute(QStringLiteral("valign"), QStringLiteral("top"));
+                const CMTE_FontInfo& font = text->GetTextProperty();
+                const QString family = CMusicXML3::SanitizeXmlText(font.faceName).trimmed();
+                if (!family.isEmpty())
+                    element->AddAttribute(QStringLiteral("font-family"), family);
+                if (font.nStyle == 1)
+                    element->AddAttribute(QStringLiteral("font-weight"), QStringLiteral("bold"));
+                else if (font.nStyle == 2)
+                    element->AddAttribute(QStringLiteral("font-style"), QStringLiteral("italic"));
+                else if (font.nStyle == 4)
+                    element->AddAttribute(QStringLiteral("underline"), QStringLiteral("1"));
+                const int points = static_cast<int>(font.nSize * m_fStaffMM / 8.54);
+                if (points > 0)
+                    element->AddAttribute(QStringLiteral("font-size"), QString::number(points));
+            }
+        }
     }
 }
 

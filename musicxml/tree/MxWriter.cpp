@@ -50,6 +50,7 @@ const std::vector<ChildOrder>& Orders()
         {kLyric, {kSyllabic, kText, kExtend, kEndLine, kEndParagraph}},
         {kHarmony, {kRoot, kKind, kBass, kDegree, kFrame, kOffset, kStaff}},
         {kPrint, {kSystemLayout, kStaffLayout}},
+        {kCredit, {kCreditType, kCreditImage, kCreditWords}},
     };
     return orders;
 }

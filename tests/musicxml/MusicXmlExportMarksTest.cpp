@@ -20,9 +20,11 @@
 #include "score/notemarks/CScNoteMarkMsg.h"
 #include "score/notes/CScBaseNote.h"
 #include "score/root/CScScore.h"
+#include "score/settings/CScScoreHeadSize.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
 #include "score/texts/CScTextMsg.h"
 
 #include <memory>
@@ -461,6 +463,70 @@ TEST_F(MusicXmlExportMarks, EveryNoteOfAChordCarriesItsVisibleMarksInOrder)
         EXPECT_EQ(marks.join(" | ").toStdString(),
                   "notations [fermata type=upright] | notations [articulations [staccato placement=above]]");
     }
+}
+
+TEST_F(MusicXmlExportMarks, TitlesSubtitlesAndComposersAreCreditsOfTheirPage)
+{
+    auto score = Imported({kBarRest});
+    CScPage* page = score->GetPage(0);
+    ASSERT_NE(page, nullptr);
+    CScBar* holder = page->GetAuxiSystemFirstBar();
+    ASSERT_NE(holder, nullptr);
+    const struct
+    {
+        unsigned char kind;
+        const char* text;
+        int xMM; // the text's left edge
+        unsigned char style;
+    } texts[] = {
+        {7, "J. Composer", 185, 0}, // reaches the right margin (210 - 15 mm)
+        {7, "arr. Someone", 5, 3},   // left of the left margin
+        {4, "Subtitle", 80, 2},
+        {3, "Title\x01", 90, 1},
+        {0, "a common text", 90, 0},
+        {3, "   ", 90, 0},
+    };
+    for (const auto& t : texts) {
+        CMTE_FontInfo font;
+        font.faceName = CMString(QStringLiteral("Georgia"));
+        font.nSize = 12;
+        font.nStyle = t.style;
+        CScTextMsg* text = CScTextMsg::MakeTextMsg(holder, {QString::fromLatin1(t.text)}, font, t.kind);
+        ASSERT_NE(text, nullptr);
+        text->SetWidth(score->ConvertMMToUnits(20.0));
+        text->SetBasePosX(score->ConvertMMToUnits(t.xMM));
+        text->SetBasePosY(score->ConvertMMToUnits(30.0));
+    }
+    auto root = Exported(score.get());
+    QStringList credits;
+    for (const MxElement* credit : ChildrenOf(root.get(), MxKind::kCredit)) {
+        const MxElement* words = credit->GetChild(MxKind::kCreditWords);
+        QStringList attributes;
+        for (const auto& attribute : words->GetAttributes()) {
+            if (attribute.first != QLatin1String("default-y"))
+                attributes << attribute.first + "=" + attribute.second;
+        }
+        credits << QStringLiteral("%1 %2 '%3' %4")
+                       .arg(credit->GetAttribute("page"), credit->FindText(MxKind::kCreditType), words->GetText(), attributes.join(' '));
+    }
+    // Tenths of the printed staff: the page's middle, its right margin's edge and its left margin.
+    CScScoreHeadSize* size = score->GetHeadSize();
+    ASSERT_DOUBLE_EQ(size->GetPrintStaffSize(), 7.0);
+    const QString middle = QString::number(size->GetPrintPaperWidth() * 40.0 / 7.0 / 2.0, 'f', 2);
+    const QString right = QString::number((size->GetPrintPaperWidth() - size->GetPrintPaperMarginR()) * 40.0 / 7.0, 'f', 2);
+    const QString left = QString::number(size->GetPrintPaperMarginL() * 40.0 / 7.0, 'f', 2);
+    EXPECT_EQ(credits.join(" | ").toStdString(),
+              ("1 title 'Title ' default-x=" + middle + " justify=center valign=top font-family=Georgia font-weight=bold font-size=9 | "
+               "1 subtitle 'Subtitle' default-x=" + middle + " justify=center valign=top font-family=Georgia font-style=italic "
+               "font-size=9 | "
+               "1 composer 'J. Composer' default-x=" + right + " justify=right valign=top font-family=Georgia font-size=9 | "
+               "1 composer 'arr. Someone' default-x=" + left + " justify=left valign=top font-family=Georgia font-size=9")
+                  .toStdString());
+    // Credits stand between the defaults and the part list.
+    QStringList order;
+    for (const auto& child : root->GetChildren())
+        order << QLatin1String(MxKind::NameOf(child->GetKind()));
+    EXPECT_EQ(order.join(' ').toStdString(), "movement-title identification defaults credit credit credit credit part-list part");
 }
 
 TEST_F(MusicXmlExportMarks, AClefChangeOfTheScanLayoutStandsBeforeTheNotePrintedAfterIt)

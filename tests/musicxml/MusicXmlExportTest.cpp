@@ -23,6 +23,8 @@
 #include "score/spanners/CScEndingMsg.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
+#include "score/texts/CScTextMsg.h"
 
 #include <QDir>
 #include <QFile>
@@ -436,11 +438,20 @@ TEST_F(MusicXmlExport, AFileIsReplacedOnlyWhenTheWholeDocumentIsWritten)
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList({QStringLiteral("score.musicxml")}));
 }
 
-// The marks a reading makes of a file's directions and harmonies, each once: tempo, jump and rehearsal marks
-// of the bar columns, chord symbols and pedal marks of the staves, with their bars and times.
+// The marks a reading makes of a file's credits, directions and harmonies, each once: titles and composers
+// of the pages, tempo, jump and rehearsal marks of the bar columns, chord symbols and pedal marks of the
+// staves, with their bars and times.
 QStringList MarksOfScore(CScScore* score)
 {
     QSet<QString> marks;
+    for (int p = 0; p < score->GetPageCount(); ++p) {
+        CScBar* holder = score->GetPage(p) ? score->GetPage(p)->GetAuxiSystemFirstBar() : nullptr;
+        for (CScObject* sub = holder ? holder->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+            auto* text = qobject_cast<CScTextMsg*>(sub);
+            if (text && (text->GetKind() == 3 || text->GetKind() == 7) && !text->GetText().trimmed().isEmpty())
+                marks.insert(QStringLiteral("page %1: credit %2 %3").arg(p).arg(text->GetKind()).arg(text->GetText()));
+        }
+    }
     CScGuideStaff* columns = score->GetPartList()->GetGuideStaff();
     for (int b = 0; columns && b < columns->GetGuideBarCount(); ++b) {
         for (CScObject* sub = columns->GetGuideBarAt(b)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
