@@ -31,7 +31,10 @@
 #include "score/settings/CScScoreHeadSize.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spacing/CScGuideStaff.h"
+#include "score/spanners/CSc8VABMsg.h"
+#include "score/spanners/CScCrescendoMsg.h"
 #include "score/spanners/CScEndingMsg.h"
+#include "score/spanners/CScTrillMsg.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
@@ -220,8 +223,14 @@ private:
     {
         int place; // the mark's time position as the score holds it
         std::unique_ptr<MxElement> element;
+        bool ends = false; // the end of a line: it goes before what starts at its place
     };
     std::vector<BarMark> MarksOf(CScBar* bar, int staffIndex, int barIndex);
+    // Hairpins and octave lines start in their bar; their ends wait for the bar they end in.
+    void AddSpanner(CScMultiBarMsg* spanner, std::unique_ptr<MxElement> start, std::unique_ptr<MxElement> stop,
+                    std::vector<BarMark>& marks);
+    // The notations a bar's trill lines, breath marks and caesuras give the chords they belong to.
+    void CollectNoteNotations(CScBar* bar);
     // Files the syllables of a staff's bar under the chords they are sung on, for the note writer.
     void CollectLyrics(CScBar* bar);
     int HighestVerseOf(CScBar* bar);
@@ -237,6 +246,12 @@ private:
     // Per staff and verse: the last word is carried on by a hyphen, so the next syllable goes on with it.
     std::map<std::pair<CScStaff*, short>, bool> m_openWords;
     std::map<const CScSystemStaff*, int> m_highestVerses;
+    // Ends of hairpins and octave lines by the staff and bar index they end in.
+    std::map<std::pair<CScStaff*, int>, std::vector<BarMark>> m_pendingStops;
+    // Trill ends by the staff and bar index they end in (the time they end at, the notations).
+    std::map<std::pair<CScStaff*, int>, std::vector<BarMark>> m_pendingTrillEnds;
+    // Notations of the bar being written, by the chord whose notes carry them.
+    std::map<CScBaseNote*, std::vector<std::unique_ptr<MxElement>>> m_noteNotations;
     int m_nQuarter;
     double m_fStaffMM = 7.0;
     // The ending whose stop is still to be written and the bar it ends in.
@@ -553,6 +568,76 @@ void Exporter::AddAttributes(MxElement& measure, CScPart* part, int barIndex)
     }
 }
 
+void Exporter::AddSpanner(CScMultiBarMsg* spanner, std::unique_ptr<MxElement> start, std::unique_ptr<MxElement> stop,
+                          std::vector<BarMark>& marks)
+{
+    if (!start || !stop)
+        return;
+    marks.push_back({std::max(0, spanner->GetTimePosition()), std::move(start)});
+    CScBar* bar = qobject_cast<CScBar*>(spanner->GetSuperObject());
+    CScStaff* staff = bar ? bar->GetStaff() : nullptr;
+    int index = 0;
+    while (staff && index < staff->GetBarCount() && staff->GetBarAt(index) != bar)
+        ++index;
+    // A line that ends past the staff's last bar ends there.
+    const int end = staff ? std::min(index + std::max(0, spanner->GetInterBarNum()), staff->GetBarCount() - 1) : 0;
+    const int time = end == index ? std::max(spanner->GetEndTimeSlice(), spanner->GetTimePosition()) : spanner->GetEndTimeSlice();
+    m_pendingStops[{staff, end}].push_back({std::max(0, time), std::move(stop), true});
+}
+
+void Exporter::CollectNoteNotations(CScBar* bar)
+{
+    m_noteNotations.clear();
+    std::vector<CScBaseNote*> chords;
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* note = qobject_cast<CScBaseNote*>(sub);
+        if (note && !qobject_cast<CScRest*>(note) && !note->IsGrace())
+            chords.push_back(note);
+    }
+    std::stable_sort(chords.begin(), chords.end(),
+                     [](CScBaseNote* a, CScBaseNote* b) { return a->GetTimePosition() < b->GetTimePosition(); });
+    // The first chord at or after a time, and the last one at or before it.
+    auto from = [&](int time) -> CScBaseNote* {
+        for (CScBaseNote* chord : chords) {
+            if (chord->GetTimePosition() >= time)
+                return chord;
+        }
+        return chords.empty() ? nullptr : chords.back();
+    };
+    auto upTo = [&](int time) -> CScBaseNote* {
+        CScBaseNote* found = chords.empty() ? nullptr : chords.front();
+        for (CScBaseNote* chord : chords) {
+            if (chord->GetTimePosition() <= time)
+                found = chord;
+        }
+        return found;
+    };
+    auto give = [&](CScBaseNote* chord, std::unique_ptr<MxElement> notations) {
+        if (chord && notations)
+            m_noteNotations[chord].push_back(std::move(notations));
+    };
+    CScStaff* staff = bar->GetStaff();
+    int index = 0;
+    while (staff && index < staff->GetBarCount() && staff->GetBarAt(index) != bar)
+        ++index;
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (auto* trill = qobject_cast<CScTrillMsg*>(sub)) {
+            give(from(trill->GetTimePosition()), MxExport::TrillNotations(true));
+            const int end = staff ? std::min(index + std::max(0, trill->GetInterBarNum()), staff->GetBarCount() - 1) : index;
+            m_pendingTrillEnds[{staff, end}].push_back({trill->GetEndTimeSlice(), MxExport::TrillNotations(false)});
+        } else if (auto* single = qobject_cast<CScSingleMarkMsg*>(sub)) {
+            // A breath or a pause follows the chord sounding before it.
+            give(upTo(single->GetTimePosition() - 1), MxExport::BreathNotations(*single));
+        }
+    }
+    auto ends = m_pendingTrillEnds.find({staff, index});
+    if (ends != m_pendingTrillEnds.end()) {
+        for (BarMark& end : ends->second)
+            give(upTo(end.place), std::move(end.element));
+        m_pendingTrillEnds.erase(ends);
+    }
+}
+
 std::vector<Exporter::BarMark> Exporter::MarksOf(CScBar* bar, int staffIndex, int barIndex)
 {
     std::vector<BarMark> marks;
@@ -577,7 +662,20 @@ std::vector<Exporter::BarMark> Exporter::MarksOf(CScBar* bar, int staffIndex, in
             add(sub, MxExport::PedalDirection(*single));
         } else if (auto* text = qobject_cast<CScTextMsg*>(sub)) {
             add(sub, MxExport::TechniqueDirection(*text));
+        } else if (auto* hairpin = qobject_cast<CScCrescendoMsg*>(sub)) {
+            AddSpanner(hairpin, MxExport::WedgeDirection(true, hairpin->IsInversed()), MxExport::WedgeDirection(false, false),
+                       marks);
+        } else if (auto* octave = qobject_cast<CSc8VABMsg*>(sub)) {
+            AddSpanner(octave, MxExport::OctaveShiftDirection(*octave, true), MxExport::OctaveShiftDirection(*octave, false),
+                       marks);
         }
+    }
+    // Ends of lines that started in an earlier bar (or earlier in this one).
+    auto pending = m_pendingStops.find({bar->GetStaff(), barIndex});
+    if (pending != m_pendingStops.end()) {
+        for (BarMark& stop : pending->second)
+            marks.push_back(std::move(stop));
+        m_pendingStops.erase(pending);
     }
     CScGuideBar* column = staffIndex == 0 ? bar->GetSuperGuideBar() : nullptr;
     for (CScObject* sub = column ? column->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
@@ -597,8 +695,10 @@ std::vector<Exporter::BarMark> Exporter::MarksOf(CScBar* bar, int staffIndex, in
             }
         }
     }
-    // Marks at one place keep the score's order.
-    std::stable_sort(marks.begin(), marks.end(), [](const BarMark& a, const BarMark& b) { return a.place < b.place; });
+    // Marks at one place keep the score's order, a line ending there before one starting.
+    std::stable_sort(marks.begin(), marks.end(), [](const BarMark& a, const BarMark& b) {
+        return a.place != b.place ? a.place < b.place : a.ends > b.ends;
+    });
     return marks;
 }
 
@@ -698,6 +798,7 @@ void Exporter::AddNotes(MxElement& measure, CScPart* part, int barIndex, const s
             continue;
         std::vector<BarMark> marks = MarksOf(bar, s, barIndex);
         CollectLyrics(bar);
+        CollectNoteNotations(bar);
         // Clef changes stand right before the first note at or after them, directions at the note before.
         std::vector<BarMark> clefs;
         for (auto it = marks.begin(); it != marks.end();) {
@@ -868,6 +969,12 @@ void Exporter::AddNote(MxElement& measure, CScPart* part, CScBaseNote* note, CSc
                                                                       : QStringLiteral("continue");
             element->AddChild(kBeam, state)->AddAttribute(QStringLiteral("number"), QStringLiteral("1"));
         }
+    }
+    // Every note of a chord carries its trill lines, breaths and pauses.
+    auto held = m_noteNotations.find(note);
+    if (held != m_noteNotations.end()) {
+        for (const std::unique_ptr<MxElement>& notations : held->second)
+            element->AddChild(MxExport::Copy(*notations));
     }
     // Every note of a chord carries the chord's visible marks, one notations element each.
     for (CScObject* sub = note->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {

@@ -12,6 +12,7 @@
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/dynamics/CScSingleMarkMsg.h"
 #include "score/notemarks/CScNoteMarkMsg.h"
+#include "score/spanners/CSc8VABMsg.h"
 #include "score/texts/CScTextMsg.h"
 
 namespace MxExport {
@@ -363,6 +364,62 @@ std::unique_ptr<MxElement> NoteMarkNotations(const CScNoteMarkMsg& mark)
         }
     }
     return notations;
+}
+
+std::unique_ptr<MxElement> WedgeDirection(bool start, bool diminuendo)
+{
+    std::unique_ptr<MxElement> direction;
+    MxElement* wedge = NewDirection(direction, "below")->AddChild(kWedge);
+    wedge->AddAttribute(QStringLiteral("type"), !start ? QStringLiteral("stop")
+                                                : diminuendo ? QStringLiteral("diminuendo")
+                                                             : QStringLiteral("crescendo"));
+    return direction;
+}
+
+std::unique_ptr<MxElement> OctaveShiftDirection(const CSc8VABMsg& line, bool start)
+{
+    const int kind = line.GetKind();
+    if (kind > 5)
+        return nullptr;
+    const bool fifteen = kind >= 3;
+    // Kinds 2 and 3 go the way the line stands: below the staff's top line up, else down.
+    const bool up = kind == 1 || kind == 5 || ((kind == 2 || kind == 3) && line.GetBasePosY() > 0);
+    std::unique_ptr<MxElement> direction;
+    MxElement* shift = NewDirection(direction, nullptr)->AddChild(kOctaveShift);
+    shift->AddAttribute(QStringLiteral("size"), fifteen ? QStringLiteral("15") : QStringLiteral("8"));
+    shift->AddAttribute(QStringLiteral("type"), !start ? QStringLiteral("stop") : up ? QStringLiteral("up") : QStringLiteral("down"));
+    return direction;
+}
+
+std::unique_ptr<MxElement> TrillNotations(bool start)
+{
+    auto notations = std::make_unique<MxElement>(kNotations);
+    MxElement* ornaments = notations->AddChild(kOrnaments);
+    if (start)
+        ornaments->AddChild(kTrillMark);
+    ornaments->AddChild(kWavyLine)->AddAttribute(QStringLiteral("type"), start ? QStringLiteral("start") : QStringLiteral("stop"));
+    return notations;
+}
+
+std::unique_ptr<MxElement> BreathNotations(const CScSingleMarkMsg& mark)
+{
+    const int kind = mark.GetKind();
+    if (kind != 0 && kind != 6)
+        return nullptr;
+    auto notations = std::make_unique<MxElement>(kNotations);
+    notations->AddChild(kArticulations)->AddChild(kind == 6 ? kBreathMark : kCaesura);
+    return notations;
+}
+
+std::unique_ptr<MxElement> Copy(const MxElement& element)
+{
+    auto copy = std::make_unique<MxElement>(element.GetKind());
+    copy->SetText(element.GetText());
+    for (const auto& attribute : element.GetAttributes())
+        copy->AddAttribute(attribute.first, attribute.second);
+    for (const auto& child : element.GetChildren())
+        copy->AddChild(Copy(*child));
+    return copy;
 }
 
 QString HarmonyKindOf(const QString& suffix, const CMusicXML3& tables)

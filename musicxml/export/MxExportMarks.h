@@ -8,6 +8,7 @@ class CMusicXML3;
 class CScChordSymbolMsg;
 class CScCodaMsg;
 class CScDynamicMsg;
+class CSc8VABMsg;
 class CScNoteMarkMsg;
 class CScRehearsalMark;
 class CScSingleMarkMsg;
@@ -39,6 +40,17 @@ std::unique_ptr<MxElement> Harmony(const CScChordSymbolMsg& symbol, const CMusic
 // A note mark (articulation, fermata, tremolo, bowing, ornament, fingering, accidental mark) as the
 // notations of a note; null for a kind MusicXML has no form for.
 std::unique_ptr<MxElement> NoteMarkNotations(const CScNoteMarkMsg& mark);
+
+// The start or the stop of a hairpin, below the staff.
+std::unique_ptr<MxElement> WedgeDirection(bool start, bool diminuendo);
+// The start or the stop of an octave line by its kind; null for a kind without a shift.
+std::unique_ptr<MxElement> OctaveShiftDirection(const CSc8VABMsg& line, bool start);
+// The notations of a trill line's first chord (the trill sign and the wavy line's start) or its last.
+std::unique_ptr<MxElement> TrillNotations(bool start);
+// A breath mark or caesura as the notations of the chord it follows; null for other single marks.
+std::unique_ptr<MxElement> BreathNotations(const CScSingleMarkMsg& mark);
+// A deep copy of an element, for what several notes of one chord carry alike.
+std::unique_ptr<MxElement> Copy(const MxElement& element);
 
 // The harmony kind of a chord suffix: the table's kind of the part before a "(" (with the tilde that joins
 // it dropped), the import's own spellings "+", "-7" and "&7" read back; "major" for anything else.

@@ -20,6 +20,7 @@
 #include "score/root/CScScore.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spacing/CScGuideStaff.h"
+#include "score/spanners/CSc8VABMsg.h"
 #include "score/spanners/CScEndingMsg.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
@@ -439,8 +440,8 @@ TEST_F(MusicXmlExport, AFileIsReplacedOnlyWhenTheWholeDocumentIsWritten)
 }
 
 // The marks a reading makes of a file's credits, directions and harmonies, each once: titles and composers
-// of the pages, tempo, jump and rehearsal marks of the bar columns, chord symbols and pedal marks of the
-// staves, with their bars and times.
+// of the pages, tempo, jump and rehearsal marks of the bar columns, chord symbols, pedal marks and
+// octave lines of the staves, with their bars and times.
 QStringList MarksOfScore(CScScore* score)
 {
     QSet<QString> marks;
@@ -473,6 +474,11 @@ QStringList MarksOfScore(CScScore* score)
                     marks.insert(at + QStringLiteral("chord %1 %2 %3").arg(QChar::fromLatin1(chord->GetRootKeyChar())).arg(int(chord->GetRootAcci())).arg(chord->GetSuffixString()));
                 else if (auto* pedal = qobject_cast<CScSingleMarkMsg*>(sub))
                     marks.insert(at + QStringLiteral("pedal %1").arg(pedal->GetKind()));
+                else if (auto* octave = qobject_cast<CSc8VABMsg*>(sub))
+                    marks.insert(at + QStringLiteral("octave line %1 to bar +%2 at %3")
+                                          .arg(octave->GetKind())
+                                          .arg(octave->GetInterBarNum())
+                                          .arg(octave->GetEndTimeSlice()));
             }
         }
     }
