@@ -22,6 +22,9 @@
 #include "score/root/CScScore.h"
 #include "score/settings/CScScoreHeadSize.h"
 #include "score/spacing/CScGuideBar.h"
+#include "score/spanners/CSc8VABMsg.h"
+#include "score/spanners/CScCrescendoMsg.h"
+#include "score/spanners/CScTrillMsg.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
@@ -527,6 +530,89 @@ TEST_F(MusicXmlExportMarks, TitlesSubtitlesAndComposersAreCreditsOfTheirPage)
     for (const auto& child : root->GetChildren())
         order << QLatin1String(MxKind::NameOf(child->GetKind()));
     EXPECT_EQ(order.join(' ').toStdString(), "movement-title identification defaults credit credit credit credit part-list part");
+}
+
+TEST_F(MusicXmlExportMarks, OctaveLinesShiftByTheirKind)
+{
+    const struct
+    {
+        unsigned char kind;
+        int y;
+        const char* start;
+        const char* stop;
+    } cases[] = {
+        {0, 0, "octave-shift size=8 type=down", "octave-shift size=8 type=stop"},
+        {1, 0, "octave-shift size=8 type=up", "octave-shift size=8 type=stop"},
+        {2, 10, "octave-shift size=8 type=up", "octave-shift size=8 type=stop"},
+        {2, 0, "octave-shift size=8 type=down", "octave-shift size=8 type=stop"},
+        {3, 10, "octave-shift size=15 type=up", "octave-shift size=15 type=stop"},
+        {3, -5, "octave-shift size=15 type=down", "octave-shift size=15 type=stop"},
+        {4, 0, "octave-shift size=15 type=down", "octave-shift size=15 type=stop"},
+        {5, 0, "octave-shift size=15 type=up", "octave-shift size=15 type=stop"},
+    };
+    for (const auto& c : cases) {
+        CSc8VABMsg line;
+        line.SetKind(c.kind);
+        line.SetBasePosY(c.y);
+        for (bool start : {true, false}) {
+            std::unique_ptr<MxElement> direction = MxExport::OctaveShiftDirection(line, start);
+            ASSERT_NE(direction, nullptr) << int(c.kind);
+            EXPECT_EQ(Describe(*direction->GetChild(MxKind::kDirectionType)->GetChildren().front()).toStdString(),
+                      start ? c.start : c.stop)
+                << int(c.kind) << " " << c.y;
+        }
+    }
+    CSc8VABMsg odd;
+    odd.SetKind(6);
+    EXPECT_EQ(MxExport::OctaveShiftDirection(odd, true), nullptr);
+}
+
+TEST_F(MusicXmlExportMarks, LinesEndInTheBarAndAtTheTimeTheyEndAt)
+{
+    // A hairpin from bar 1 beat 2 to bar 2 beat 3, a diminuendo within bar 3, an octave line over bars 2 and 3
+    // ended beyond the last bar, a trill from bar 1 beat 3 to bar 2 beat 1, a breath mark after bar 3's
+    // second chord and a caesura at bar 3's end.
+    const QByteArray quarters = kQuarter + kQuarter + kQuarter + kQuarter;
+    auto score = Imported({quarters, quarters, quarters});
+    const int q = score->GetQuarterTicks();
+    auto* hairpin = AddTo<CScCrescendoMsg>(BarOf(score.get(), 0, 0), q);
+    hairpin->SetInterBarNum(1);
+    hairpin->SetEndTimeSlice(2 * q);
+    auto* diminuendo = AddTo<CScCrescendoMsg>(BarOf(score.get(), 0, 2), 0);
+    diminuendo->SetInversed(true);
+    diminuendo->SetEndTimeSlice(q);
+    auto* octave = AddTo<CSc8VABMsg>(BarOf(score.get(), 0, 1), 0);
+    octave->SetKind(0);
+    octave->SetInterBarNum(5);
+    octave->SetEndTimeSlice(3 * q);
+    auto* trill = AddTo<CScTrillMsg>(BarOf(score.get(), 0, 0), 2 * q);
+    trill->SetInterBarNum(1);
+    trill->SetEndTimeSlice(0);
+    AddTo<CScSingleMarkMsg>(BarOf(score.get(), 0, 2), 2 * q)->SetKind(6);
+    AddTo<CScSingleMarkMsg>(BarOf(score.get(), 0, 2), 4 * q)->SetKind(0);
+    auto root = Exported(score.get());
+
+    QStringList measures;
+    for (int m = 0; m < 3; ++m) {
+        QStringList items;
+        int note = 0;
+        for (const auto& child : MeasureOf(*root, 0, m)->GetChildren()) {
+            if (child->GetKind() == MxKind::kNote) {
+                ++note;
+                for (const MxElement* notations : ChildrenOf(child.get(), MxKind::kNotations))
+                    items << QStringLiteral("note %1 %2").arg(note).arg(Describe(*notations));
+            } else if (child->GetKind() == MxKind::kDirection) {
+                items << QStringLiteral("before %1 %2").arg(note + 1).arg(Describe(*child->GetChild(MxKind::kDirectionType)->GetChildren().front()));
+            }
+        }
+        measures << items.join(" ; ");
+    }
+    EXPECT_EQ(measures.join("\n").toStdString(),
+              "before 2 wedge type=crescendo ; note 3 notations [ornaments [trill-mark, wavy-line type=start]]\n"
+              "before 1 octave-shift size=8 type=down ; note 1 notations [ornaments [wavy-line type=stop]] ; "
+              "before 3 wedge type=stop\n"
+              "before 1 wedge type=diminuendo ; before 2 wedge type=stop ; note 2 notations [articulations [breath-mark]] ; "
+              "before 4 octave-shift size=8 type=stop ; note 4 notations [articulations [caesura]]");
 }
 
 TEST_F(MusicXmlExportMarks, AClefChangeOfTheScanLayoutStandsBeforeTheNotePrintedAfterIt)
