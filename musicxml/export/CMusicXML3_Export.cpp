@@ -27,6 +27,7 @@
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
+#include "score/settings/CScScoreHeadFont.h"
 #include "score/settings/CScScoreHeadInfo.h"
 #include "score/settings/CScScoreHeadSize.h"
 #include "score/spacing/CScGuideBar.h"
@@ -208,6 +209,9 @@ private:
     void AddHeader(MxElement& root);
     // Titles, subtitles and composer names of the pages as credits placed on their pages.
     void AddCredits(MxElement& root);
+    // The other texts of the pages, filed under the bar nearest each, to be written as its words.
+    void CollectBarTexts(CScPage* page);
+    std::unique_ptr<MxElement> BarTextWords(CScTextMsg* text, CScBar* bar);
     void AddPartList(MxElement& root);
     void AddPart(MxElement& root, CScPart* part, int number);
     void AddAttributes(MxElement& measure, CScPart* part, int barIndex);
@@ -252,6 +256,9 @@ private:
     std::map<std::pair<CScStaff*, int>, std::vector<BarMark>> m_pendingTrillEnds;
     // Notations of the bar being written, by the chord whose notes carry them.
     std::map<CScBaseNote*, std::vector<std::unique_ptr<MxElement>>> m_noteNotations;
+    // Page texts by the bar they are written in.
+    std::map<CScBar*, std::vector<CScTextMsg*>> m_barTexts;
+    double m_fUnitsPerMM = 0.0;
     int m_nQuarter;
     double m_fStaffMM = 7.0;
     // The ending whose stop is still to be written and the bar it ends in.
@@ -326,6 +333,7 @@ void Exporter::AddCredits(MxElement& root)
     if (!size)
         return;
     const double unitsPerMM = m_pScore->ConvertMMToUnits(1000.0) / 1000.0;
+    m_fUnitsPerMM = unitsPerMM;
     if (unitsPerMM <= 0.0)
         return;
     auto tenthsOfMM = [this](double mm) { return mm * 40.0 / m_fStaffMM; };
@@ -388,7 +396,87 @@ void Exporter::AddCredits(MxElement& root)
                     element->AddAttribute(QStringLiteral("font-size"), QString::number(points));
             }
         }
+        CollectBarTexts(page);
     }
+}
+
+void Exporter::CollectBarTexts(CScPage* page)
+{
+    CScBar* holder = page->GetAuxiSystemFirstBar();
+    for (unsigned char kind : {5, 6, 8, 0}) {
+        for (CScObject* sub = holder ? holder->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+            auto* text = qobject_cast<CScTextMsg*>(sub);
+            if (!text || text->GetKind() != kind)
+                continue;
+            // The text's middle, kept a little inside the page.
+            constexpr int kInset = 12;
+            const int x = std::clamp(text->GetBasePosX() + text->GetWidth() / 2, kInset, std::max(kInset, page->GetWidth() - kInset));
+            const int y = std::clamp(text->GetBasePosY() - text->GetHeight() / 2, kInset, std::max(kInset, page->GetHeight() - kInset));
+            CMPoint point(x, y);
+            CMPoint local;
+            CScBar* above = page->FindBarAtPoint(&point, &local, false, true);
+            point = CMPoint(x, y);
+            CScBar* nearest = page->FindBarAtPoint(&point, &local, false, false);
+            CScBar* bar = above ? above : nearest;
+            // A bar below the text that is nearer to it than the one above takes it.
+            if (above && nearest && above != nearest) {
+                auto distance = [&](CScBar* b) {
+                    const CMPoint origin = CScPage::GetBarOriginOnPage(b);
+                    const CMRect box = b->GetBoundRect();
+                    return std::abs(origin.y() + box.center().y() - y);
+                };
+                if (distance(nearest) < distance(above))
+                    bar = nearest;
+            }
+            if (bar)
+                m_barTexts[bar].push_back(text);
+        }
+    }
+}
+
+std::unique_ptr<MxElement> Exporter::BarTextWords(CScTextMsg* text, CScBar* bar)
+{
+    QString words = text->GetText();
+    words.truncate(words.indexOf(QChar(0)) < 0 ? words.size() : words.indexOf(QChar(0)));
+    words = CMusicXML3::SanitizeXmlText(words);
+    if (words.trimmed().isEmpty() || m_fUnitsPerMM <= 0.0)
+        return nullptr;
+    auto tenths = [this](double units) { return units / m_fUnitsPerMM * 40.0 / m_fStaffMM; };
+    const CMPoint origin = CScPage::GetBarOriginOnPage(bar);
+    const CMRect box = bar->GetBoundRect();
+    int barLeft = origin.x() + box.left();
+    if (CScGuideBar* column = bar->GetSuperGuideBar())
+        barLeft += column->GetPosNoteStart();
+    const int barTop = origin.y() + box.top();
+    const int textTop = text->GetBasePosY() - text->GetHeight();
+    const bool above = textTop <= barTop;
+    auto direction = std::make_unique<MxElement>(kDirection);
+    direction->AddAttribute(QStringLiteral("placement"), above ? QStringLiteral("above") : QStringLiteral("below"));
+    MxElement* element = direction->AddChild(kDirectionType)->AddChild(kWords, words);
+    element->AddAttribute(QStringLiteral("relative-x"), QString::number(static_cast<int>(tenths(text->GetBasePosX() - barLeft))));
+    // Above: up from the staff's top; below: down from its bottom.
+    const double y = above ? tenths(barTop - textTop) : -tenths(textTop - (barTop + box.height()));
+    element->AddAttribute(QStringLiteral("default-y"), QString::number(y, 'f', 2));
+    element->AddAttribute(QStringLiteral("justify"), QStringLiteral("left"));
+    element->AddAttribute(QStringLiteral("valign"), QStringLiteral("middle"));
+    const CMTE_FontInfo& font = text->GetTextProperty();
+    QString family = CMusicXML3::SanitizeXmlText(font.faceName).trimmed();
+    if (family.isEmpty() && m_pScore->GetHeadFont() && m_pScore->GetHeadFont()->GetFontText())
+        family = CMusicXML3::SanitizeXmlText(m_pScore->GetHeadFont()->GetFontText()->GetFaceName()).trimmed();
+    if (!family.isEmpty())
+        element->AddAttribute(QStringLiteral("font-family"), family);
+    if (font.nStyle == 1)
+        element->AddAttribute(QStringLiteral("font-weight"), QStringLiteral("bold"));
+    else if (font.nStyle == 2)
+        element->AddAttribute(QStringLiteral("font-style"), QStringLiteral("italic"));
+    else if (font.nStyle == 4)
+        element->AddAttribute(QStringLiteral("underline"), QStringLiteral("1"));
+    else
+        element->AddAttribute(QStringLiteral("font-weight"), QStringLiteral("normal"));
+    const int points = static_cast<int>(font.nSize * m_fStaffMM / 8.54);
+    if (points > 0)
+        element->AddAttribute(QStringLiteral("font-size"), QString::number(points));
+    return direction;
 }
 
 // The group symbol of a staff connection kind (1 bracket, 2 brace, 3 sub-bracket, 4 dotted line, 5 quarter
@@ -668,6 +756,14 @@ std::vector<Exporter::BarMark> Exporter::MarksOf(CScBar* bar, int staffIndex, in
         } else if (auto* octave = qobject_cast<CSc8VABMsg*>(sub)) {
             AddSpanner(octave, MxExport::OctaveShiftDirection(*octave, true), MxExport::OctaveShiftDirection(*octave, false),
                        marks);
+        }
+    }
+    // Page texts filed under the bar stand at its start.
+    auto texts = m_barTexts.find(bar);
+    if (texts != m_barTexts.end()) {
+        for (CScTextMsg* text : texts->second) {
+            if (std::unique_ptr<MxElement> words = BarTextWords(text, bar))
+                marks.push_back({0, std::move(words)});
         }
     }
     // Ends of lines that started in an earlier bar (or earlier in this one).

@@ -615,6 +615,58 @@ TEST_F(MusicXmlExportMarks, LinesEndInTheBarAndAtTheTimeTheyEndAt)
               "before 4 octave-shift size=8 type=stop ; note 4 notations [articulations [caesura]]");
 }
 
+TEST_F(MusicXmlExportMarks, OtherPageTextsAreWordsOfTheBarNearestThem)
+{
+    // Two parts: a common text just above part 1's first bar, a cover-page composer just below part 2's
+    // second bar, and a comment, which is no page text to print.
+    auto score = Imported({kBarRest, kBarRest}, 2);
+    CScPage* page = score->GetPage(0);
+    ASSERT_NE(page, nullptr);
+    CScBar* holder = page->GetAuxiSystemFirstBar();
+    ASSERT_NE(holder, nullptr);
+    const int mm = std::max(1, score->ConvertMMToUnits(1.0));
+    CScBar* first = BarOf(score.get(), 0, 0);
+    CScBar* second = BarOf(score.get(), 1, 1);
+    const struct
+    {
+        unsigned char kind;
+        const char* text;
+        CScBar* near;
+        bool above;
+    } texts[] = {{0, "con moto", first, true}, {8, "tutti", second, false}, {2, "check the bowing", first, true}};
+    for (const auto& t : texts) {
+        CMTE_FontInfo font;
+        font.faceName = CMString();
+        font.nSize = 12;
+        CScTextMsg* text = CScTextMsg::MakeTextMsg(holder, {QString::fromLatin1(t.text)}, font, t.kind);
+        ASSERT_NE(text, nullptr);
+        text->SetWidth(10 * mm);
+        text->SetHeight(3 * mm);
+        const CMPoint origin = CScPage::GetBarOriginOnPage(t.near);
+        const CMRect box = t.near->GetBoundRect();
+        text->SetBasePosX(origin.x() + box.left() + 2 * mm);
+        // The text's bottom edge a millimetre off the staff.
+        text->SetBasePosY(t.above ? origin.y() + box.top() - mm : origin.y() + box.bottom() + mm + 3 * mm);
+    }
+    auto root = Exported(score.get());
+    QStringList found;
+    for (int part = 0; part < 2; ++part) {
+        for (int m = 0; m < 2; ++m) {
+            for (const MxElement* direction : ChildrenOf(MeasureOf(*root, part, m), MxKind::kDirection)) {
+                const MxElement* words = direction->Find(MxKind::kWords);
+                ASSERT_NE(words, nullptr);
+                found << QStringLiteral("P%1 m%2 %3 '%4' y%5 %6")
+                             .arg(part + 1)
+                             .arg(m + 1)
+                             .arg(direction->GetAttribute("placement"), words->GetText(),
+                                  words->GetAttribute("default-y").toDouble() > 0 ? "+" : "-",
+                                  words->GetAttribute("font-family").isEmpty() ? "no family" : "family");
+            }
+        }
+    }
+    EXPECT_EQ(found.join(" | ").toStdString(), "P1 m1 above 'con moto' y+ family | P2 m2 below 'tutti' y- family");
+}
+
 TEST_F(MusicXmlExportMarks, AClefChangeOfTheScanLayoutStandsBeforeTheNotePrintedAfterIt)
 {
     auto score = Imported({kQuarter + kQuarter + kQuarter + kQuarter});
