@@ -595,8 +595,20 @@ void Exporter::AddPart(MxElement& root, CScPart* part, int number)
         MxElement* measure = element->AddChild(kMeasure);
         measure->AddAttribute(QStringLiteral("number"), QString::number(b + 1));
         if (fillers > 0) {
-            // A bar a multiple rest stands for: nothing of its own is shown.
+            // A bar a multiple rest stands for: nothing of its own is shown. Lines ending in it end at the
+            // start of the bar after the rest.
             measure->AddChild(kAttributes);
+            for (int s = 0; s < staves; ++s) {
+                for (auto* pending : {&m_pendingStops, &m_pendingTrillEnds}) {
+                    auto it = pending->find({part->GetStaffAt(s), b});
+                    if (it == pending->end())
+                        continue;
+                    std::vector<BarMark>& later = (*pending)[{part->GetStaffAt(s), b + 1}];
+                    for (BarMark& mark : it->second)
+                        later.push_back({0, std::move(mark.element), mark.ends});
+                    pending->erase(it);
+                }
+            }
             --fillers;
             continue;
         }
@@ -661,9 +673,16 @@ void Exporter::AddSpanner(CScMultiBarMsg* spanner, std::unique_ptr<MxElement> st
 {
     if (!start || !stop)
         return;
-    marks.push_back({std::max(0, spanner->GetTimePosition()), std::move(start)});
     CScBar* bar = qobject_cast<CScBar*>(spanner->GetSuperObject());
     CScStaff* staff = bar ? bar->GetStaff() : nullptr;
+    // Lines of the part's staves overlap: each staff's lines are numbered apart, so every stop ends its own.
+    const int staffInPart = staff ? std::clamp(staff->GetStaffIndexInPart(), 0, 15) : 0;
+    for (MxElement* direction : {start.get(), stop.get()}) {
+        const auto& types = direction->GetChildren();
+        if (!types.empty() && !types.front()->GetChildren().empty())
+            types.front()->GetChildren().front()->AddAttribute(QStringLiteral("number"), QString::number(staffInPart + 1));
+    }
+    marks.push_back({std::max(0, spanner->GetTimePosition()), std::move(start)});
     int index = 0;
     while (staff && index < staff->GetBarCount() && staff->GetBarAt(index) != bar)
         ++index;

@@ -608,11 +608,12 @@ TEST_F(MusicXmlExportMarks, LinesEndInTheBarAndAtTheTimeTheyEndAt)
         measures << items.join(" ; ");
     }
     EXPECT_EQ(measures.join("\n").toStdString(),
-              "before 2 wedge type=crescendo ; note 3 notations [ornaments [trill-mark, wavy-line type=start]]\n"
-              "before 1 octave-shift size=8 type=down ; note 1 notations [ornaments [wavy-line type=stop]] ; "
-              "before 3 wedge type=stop\n"
-              "before 1 wedge type=diminuendo ; before 2 wedge type=stop ; note 2 notations [articulations [breath-mark]] ; "
-              "before 4 octave-shift size=8 type=stop ; note 4 notations [articulations [caesura]]");
+              "before 2 wedge type=crescendo number=1 ; note 3 notations [ornaments [trill-mark, wavy-line type=start]]\n"
+              "before 1 octave-shift size=8 type=down number=1 ; note 1 notations [ornaments [wavy-line type=stop]] ; "
+              "before 3 wedge type=stop number=1\n"
+              "before 1 wedge type=diminuendo number=1 ; before 2 wedge type=stop number=1 ; "
+              "note 2 notations [articulations [breath-mark]] ; "
+              "before 4 octave-shift size=8 type=stop number=1 ; note 4 notations [articulations [caesura]]");
 }
 
 TEST_F(MusicXmlExportMarks, OtherPageTextsAreWordsOfTheBarNearestThem)
@@ -665,6 +666,45 @@ TEST_F(MusicXmlExportMarks, OtherPageTextsAreWordsOfTheBarNearestThem)
         }
     }
     EXPECT_EQ(found.join(" | ").toStdString(), "P1 m1 above 'con moto' y+ family | P2 m2 below 'tutti' y- family");
+}
+
+TEST_F(MusicXmlExportMarks, OctaveLinesOfTwoStavesOfAPartEndEachTheirOwn)
+{
+    const QByteArray bothStaves = "<note><pitch><step>C</step><octave>5</octave></pitch><duration>8</duration><type>whole</type>"
+                                  "<staff>1</staff></note><backup><duration>8</duration></backup>"
+                                  "<note><pitch><step>C</step><octave>3</octave></pitch><duration>8</duration><type>whole</type>"
+                                  "<staff>2</staff></note>";
+    auto score = Imported({"<attributes><staves>2</staves><clef number=\"2\"><sign>F</sign><line>4</line></clef></attributes>" +
+                               bothStaves,
+                           bothStaves, bothStaves});
+    ASSERT_EQ(score->GetStaffCount(), 2);
+    // Staff 1 an octave up over bars 1 and 2, staff 2 an octave down over bars 1 to 3.
+    const struct
+    {
+        int staff;
+        unsigned char kind;
+        int bars;
+    } lines[] = {{0, 0, 1}, {1, 1, 2}};
+    for (const auto& l : lines) {
+        auto* line = AddTo<CSc8VABMsg>(BarOf(score.get(), l.staff, 0), 0);
+        line->SetKind(l.kind);
+        line->SetInterBarNum(l.bars);
+        line->SetEndTimeSlice(score->GetQuarterTicks() * 4);
+    }
+    auto root = Exported(score.get());
+    CScScore again;
+    CMusicXML3 reader(&again);
+    ASSERT_TRUE(reader.ReadBytes(MxWriter::ToBytes(*root), QStringLiteral("again.xml")));
+    QStringList found;
+    for (int s = 0; s < 2; ++s) {
+        for (int b = 0; b < 3; ++b) {
+            for (CScObject* sub = BarOf(&again, s, b)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+                if (auto* line = qobject_cast<CSc8VABMsg*>(sub))
+                    found << QStringLiteral("staff %1 bar %2 kind %3 over %4").arg(s + 1).arg(b + 1).arg(line->GetKind()).arg(line->GetInterBarNum());
+            }
+        }
+    }
+    EXPECT_EQ(found.join(" | ").toStdString(), "staff 1 bar 1 kind 0 over 1 | staff 2 bar 1 kind 1 over 2");
 }
 
 TEST_F(MusicXmlExportMarks, AClefChangeOfTheScanLayoutStandsBeforeTheNotePrintedAfterIt)
