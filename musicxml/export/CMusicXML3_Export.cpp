@@ -5,6 +5,7 @@
 #include "musicxml/CMusicXML3.h"
 
 #include "foundation/services/ApplicationMode.h"
+#include "foundation/util/SettingsValue.h"
 
 #include "musicxml/export/MxExportMarks.h"
 #include "musicxml/import/MxImportTables.h"
@@ -764,7 +765,7 @@ std::vector<Exporter::BarMark> Exporter::MarksOf(CScBar* bar, int staffIndex, in
         } else if (auto* dynamic = qobject_cast<CScDynamicMsg*>(sub)) {
             add(sub, MxExport::DynamicsDirection(*dynamic));
         } else if (auto* symbol = qobject_cast<CScChordSymbolMsg*>(sub)) {
-            add(sub, MxExport::Harmony(*symbol, m_tables));
+            add(sub, MxExport::Harmony(*symbol, m_tables, ReadSettingsBool(QStringLiteral("ConvertGermanChordNames"), false)));
         } else if (auto* single = qobject_cast<CScSingleMarkMsg*>(sub)) {
             add(sub, MxExport::PedalDirection(*single));
         } else if (auto* text = qobject_cast<CScTextMsg*>(sub)) {

@@ -439,7 +439,7 @@ QString HarmonyKindOf(const QString& suffix, const CMusicXML3& tables)
     return kind.empty() ? QStringLiteral("major") : QString::fromStdString(kind);
 }
 
-std::unique_ptr<MxElement> Harmony(const CScChordSymbolMsg& symbol, const CMusicXML3& tables)
+std::unique_ptr<MxElement> Harmony(const CScChordSymbolMsg& symbol, const CMusicXML3& tables, bool germanNames)
 {
     const QChar root = StepOf(symbol.GetRootKeyChar());
     if (root.isNull())
@@ -447,8 +447,9 @@ std::unique_ptr<MxElement> Harmony(const CScChordSymbolMsg& symbol, const CMusic
     auto harmony = std::make_unique<MxElement>(kHarmony);
     MxElement* rootElement = harmony->AddChild(kRoot);
     rootElement->AddChild(kRootStep, QString(root));
-    if (AlterOf(symbol.GetRootAcci()) != 0)
-        rootElement->AddChild(kRootAlter, QString::number(AlterOf(symbol.GetRootAcci())));
+    const char accidental = germanNames && symbol.GetRootKeyChar() == 'B' ? 2 : symbol.GetRootAcci();
+    if (AlterOf(accidental) != 0)
+        rootElement->AddChild(kRootAlter, QString::number(AlterOf(accidental)));
     const QString suffix = symbol.GetSuffixString();
     MxElement* kind = harmony->AddChild(kKind, HarmonyKindOf(suffix, tables));
     if (suffix.startsWith(QLatin1String("&7")))

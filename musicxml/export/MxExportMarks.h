@@ -34,8 +34,9 @@ std::unique_ptr<MxElement> MetronomeDirection(CScTempoMsg& mark);
 std::unique_ptr<MxElement> PedalDirection(const CScSingleMarkMsg& mark);
 // A text that names a playing technique ("pizz.", "arco") as words; null for any other text.
 std::unique_ptr<MxElement> TechniqueDirection(const CScTextMsg& text);
-// A chord symbol as a harmony: root, kind, bass and the degrees its suffix adds.
-std::unique_ptr<MxElement> Harmony(const CScChordSymbolMsg& symbol, const CMusicXML3& tables);
+// A chord symbol as a harmony: root, kind, bass and the degrees its suffix adds. With German names a root
+// B is B flat (H being B).
+std::unique_ptr<MxElement> Harmony(const CScChordSymbolMsg& symbol, const CMusicXML3& tables, bool germanNames);
 
 // A note mark (articulation, fermata, tremolo, bowing, ornament, fingering, accidental mark) as the
 // notations of a note; null for a kind MusicXML has no form for.

@@ -257,10 +257,28 @@ TEST_F(MusicXmlExportMarks, ChordSymbolsSpellRootKindBassAndDegrees)
         symbol.SetSuffixString(CMString(QString::fromLatin1(c.suffix)));
         symbol.SetBaseKeyChar(c.bass);
         symbol.SetBaseAcci(c.bassAcci);
-        std::unique_ptr<MxElement> harmony = MxExport::Harmony(symbol, tables);
+        std::unique_ptr<MxElement> harmony = MxExport::Harmony(symbol, tables, false);
         if (harmony)
             MxWriter::SortIntoSchemaOrder(*harmony);
         EXPECT_EQ(Describe(harmony).toStdString(), c.harmony) << c.root << c.suffix;
+    }
+
+    // German names: B is B flat, H is B, a lower-case b and the bass keep their own.
+    const struct
+    {
+        char root;
+        char bass;
+        const char* harmony;
+    } german[] = {
+        {'B', 0, "harmony [root [root-step 'B', root-alter '-1'], kind 'major']"},
+        {'H', 'B', "harmony [root [root-step 'B'], kind 'major', bass [bass-step 'B']]"},
+        {'b', 0, "harmony [root [root-step 'B'], kind 'major']"},
+    };
+    for (const auto& c : german) {
+        CScChordSymbolMsg symbol;
+        symbol.SetRootKeyChar(c.root);
+        symbol.SetBaseKeyChar(c.bass);
+        EXPECT_EQ(Describe(MxExport::Harmony(symbol, tables, true)).toStdString(), c.harmony) << c.root;
     }
 }
 
