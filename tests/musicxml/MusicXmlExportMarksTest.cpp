@@ -250,6 +250,18 @@ TEST_F(MusicXmlExportMarks, ChordSymbolsSpellRootKindBassAndDegrees)
         {'C', 0, "Maj7", 0, 0, "harmony [root [root-step 'C'], kind 'major']"},
         {'X', 0, "7", 0, 0, "nothing"},
     };
+    // All of them in one bar make a valid file.
+    auto score = Imported({kQuarter + kQuarter + kQuarter + kQuarter});
+    for (const auto& c : cases) {
+        auto* inBar = AddTo<CScChordSymbolMsg>(BarOf(score.get(), 0, 0), 0);
+        inBar->SetRootKeyChar(c.root);
+        inBar->SetRootAcci(c.rootAcci);
+        inBar->SetSuffixString(CMString(QString::fromLatin1(c.suffix)));
+        inBar->SetBaseKeyChar(c.bass);
+        inBar->SetBaseAcci(c.bassAcci);
+    }
+    auto root = Exported(score.get());
+    EXPECT_EQ(ChildrenOf(MeasureOf(*root, 0, 0), MxKind::kHarmony).size(), std::size(cases) - 1);
     for (const auto& c : cases) {
         CScChordSymbolMsg symbol;
         symbol.SetRootKeyChar(c.root);
@@ -322,6 +334,20 @@ TEST_F(MusicXmlExportMarks, JumpMarksWriteWordsOrSignsAndTheJumpTheyPlay)
         {10, "", 0, "nothing"},
         {11, "odd", 0, "nothing"},
     };
+    // All of them in one bar's column make a valid file.
+    auto score = Imported({kBarRest});
+    CScGuideBar* column = BarOf(score.get(), 0, 0)->GetSuperGuideBar();
+    ASSERT_NE(column, nullptr);
+    for (const auto& c : cases) {
+        auto* inColumn = AddTo<CScCodaMsg>(column, 0);
+        inColumn->SetCodaKind(c.kind);
+        inColumn->SetLabelStr(CMString(QString::fromLatin1(c.label)));
+        inColumn->SetFontName(CMString(QStringLiteral("Times")));
+        inColumn->SetFontSize(12);
+        inColumn->SetFontStyle(c.style);
+    }
+    auto root = Exported(score.get());
+    EXPECT_EQ(ChildrenOf(MeasureOf(*root, 0, 0), MxKind::kDirection).size(), std::size(cases) - 2);
     for (const auto& c : cases) {
         CScCodaMsg mark;
         mark.SetCodaKind(c.kind);
@@ -450,6 +476,21 @@ TEST_F(MusicXmlExportMarks, NoteMarksBecomeTheirNotations)
         {65, 0, "nothing"},
         {-1, 0, "nothing"},
     };
+    // All of them on one note make a valid file.
+    auto score = Imported({"<note><pitch><step>C</step><octave>5</octave></pitch><duration>8</duration><type>whole</type></note>"});
+    CScBaseNote* note = nullptr;
+    for (CScObject* sub = BarOf(score.get(), 0, 0)->GetFirstSubObject(); sub && !note; sub = sub->GetNextObject())
+        note = qobject_cast<CScBaseNote*>(sub);
+    ASSERT_NE(note, nullptr);
+    for (const auto& c : cases) {
+        auto* onNote = new CScNoteMarkMsg(note);
+        onNote->SetKind(c.kind);
+        onNote->SetPlacement(c.placement);
+        note->AddSubObject(onNote);
+    }
+    auto root = Exported(score.get());
+    EXPECT_EQ(ChildrenOf(ChildrenOf(MeasureOf(*root, 0, 0), MxKind::kNote).front(), MxKind::kNotations).size(),
+              std::size(cases) - 3);
     for (const auto& c : cases) {
         CScNoteMarkMsg mark;
         mark.SetKind(c.kind);
