@@ -1,6 +1,7 @@
 // Writing a score as a score-partwise document: the header with work, identification and defaults, the part
 // list with instruments, and every part's measures with attributes, notes, rests, chords, voices, backups
-// and forwards, ties, beams, tuplets, multiple rests and bar lines.
+// and forwards, ties, beams, tuplets, multiple rests and bar lines; the page texts as credits and words; and
+// what a bar holds besides its notes (marks, lines, lyrics, note marks) at the places the score gives them.
 
 #include "musicxml/CMusicXML3.h"
 
