@@ -233,10 +233,10 @@ private:
     };
     std::vector<BarMark> MarksOf(CScBar* bar, int staffIndex, int barIndex);
     // Hairpins and octave lines start in their bar; their ends wait for the bar they end in.
-    void AddSpanner(CScMultiBarMsg* spanner, std::unique_ptr<MxElement> start, std::unique_ptr<MxElement> stop,
-                    std::vector<BarMark>& marks);
+    void AddSpanner(CScMultiBarMsg* spanner, int barIndex, std::unique_ptr<MxElement> start,
+                    std::unique_ptr<MxElement> stop, std::vector<BarMark>& marks);
     // The notations a bar's trill lines, breath marks and caesuras give the chords they belong to.
-    void CollectNoteNotations(CScBar* bar);
+    void CollectNoteNotations(CScBar* bar, int barIndex);
     // Files the syllables of a staff's bar under the chords they are sung on, for the note writer.
     void CollectLyrics(CScBar* bar);
     int HighestVerseOf(CScBar* bar);
@@ -670,8 +670,8 @@ void Exporter::AddAttributes(MxElement& measure, CScPart* part, int barIndex)
     }
 }
 
-void Exporter::AddSpanner(CScMultiBarMsg* spanner, std::unique_ptr<MxElement> start, std::unique_ptr<MxElement> stop,
-                          std::vector<BarMark>& marks)
+void Exporter::AddSpanner(CScMultiBarMsg* spanner, int barIndex, std::unique_ptr<MxElement> start,
+                          std::unique_ptr<MxElement> stop, std::vector<BarMark>& marks)
 {
     if (!start || !stop)
         return;
@@ -685,16 +685,14 @@ void Exporter::AddSpanner(CScMultiBarMsg* spanner, std::unique_ptr<MxElement> st
             types.front()->GetChildren().front()->AddAttribute(QStringLiteral("number"), QString::number(staffInPart + 1));
     }
     marks.push_back({std::max(0, spanner->GetTimePosition()), std::move(start)});
-    int index = 0;
-    while (staff && index < staff->GetBarCount() && staff->GetBarAt(index) != bar)
-        ++index;
+    const int index = barIndex;
     // A line that ends past the staff's last bar ends there.
     const int end = staff ? std::min(index + std::max(0, spanner->GetInterBarNum()), staff->GetBarCount() - 1) : 0;
     const int time = end == index ? std::max(spanner->GetEndTimeSlice(), spanner->GetTimePosition()) : spanner->GetEndTimeSlice();
     m_pendingStops[{staff, end}].push_back({std::max(0, time), std::move(stop), true});
 }
 
-void Exporter::CollectNoteNotations(CScBar* bar)
+void Exporter::CollectNoteNotations(CScBar* bar, int barIndex)
 {
     m_noteNotations.clear();
     std::vector<CScBaseNote*> chords;
@@ -726,9 +724,7 @@ void Exporter::CollectNoteNotations(CScBar* bar)
             m_noteNotations[chord].push_back(std::move(notations));
     };
     CScStaff* staff = bar->GetStaff();
-    int index = 0;
-    while (staff && index < staff->GetBarCount() && staff->GetBarAt(index) != bar)
-        ++index;
+    const int index = barIndex;
     for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
         if (auto* trill = qobject_cast<CScTrillMsg*>(sub)) {
             give(from(trill->GetTimePosition()), MxExport::TrillNotations(true));
@@ -772,10 +768,10 @@ std::vector<Exporter::BarMark> Exporter::MarksOf(CScBar* bar, int staffIndex, in
         } else if (auto* text = qobject_cast<CScTextMsg*>(sub)) {
             add(sub, MxExport::TechniqueDirection(*text));
         } else if (auto* hairpin = qobject_cast<CScCrescendoMsg*>(sub)) {
-            AddSpanner(hairpin, MxExport::WedgeDirection(true, hairpin->IsInversed()), MxExport::WedgeDirection(false, false),
+            AddSpanner(hairpin, barIndex, MxExport::WedgeDirection(true, hairpin->IsInversed()), MxExport::WedgeDirection(false, false),
                        marks);
         } else if (auto* octave = qobject_cast<CSc8VABMsg*>(sub)) {
-            AddSpanner(octave, MxExport::OctaveShiftDirection(*octave, true), MxExport::OctaveShiftDirection(*octave, false),
+            AddSpanner(octave, barIndex, MxExport::OctaveShiftDirection(*octave, true), MxExport::OctaveShiftDirection(*octave, false),
                        marks);
         }
     }
@@ -915,7 +911,7 @@ void Exporter::AddNotes(MxElement& measure, CScPart* part, int barIndex, const s
             continue;
         std::vector<BarMark> marks = MarksOf(bar, s, barIndex);
         CollectLyrics(bar);
-        CollectNoteNotations(bar);
+        CollectNoteNotations(bar, barIndex);
         // Clef changes stand right before the first note at or after them, directions at the note before.
         std::vector<BarMark> clefs;
         for (auto it = marks.begin(); it != marks.end();) {
