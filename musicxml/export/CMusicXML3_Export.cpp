@@ -695,6 +695,14 @@ void Exporter::AddSpanner(CScMultiBarMsg* spanner, int barIndex, std::unique_ptr
 void Exporter::CollectNoteNotations(CScBar* bar, int barIndex)
 {
     m_noteNotations.clear();
+    CScStaff* staff = bar->GetStaff();
+    const int index = barIndex;
+    auto ends = m_pendingTrillEnds.find({staff, index});
+    bool any = ends != m_pendingTrillEnds.end();
+    for (CScObject* sub = bar->GetFirstSubObject(); sub && !any; sub = sub->GetNextObject())
+        any = qobject_cast<CScTrillMsg*>(sub) || qobject_cast<CScSingleMarkMsg*>(sub);
+    if (!any)
+        return;
     std::vector<CScBaseNote*> chords;
     for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
         auto* note = qobject_cast<CScBaseNote*>(sub);
@@ -723,8 +731,6 @@ void Exporter::CollectNoteNotations(CScBar* bar, int barIndex)
         if (chord && notations)
             m_noteNotations[chord].push_back(std::move(notations));
     };
-    CScStaff* staff = bar->GetStaff();
-    const int index = barIndex;
     for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
         if (auto* trill = qobject_cast<CScTrillMsg*>(sub)) {
             give(from(trill->GetTimePosition()), MxExport::TrillNotations(true));
@@ -735,7 +741,7 @@ void Exporter::CollectNoteNotations(CScBar* bar, int barIndex)
             give(upTo(single->GetTimePosition() - 1), MxExport::BreathNotations(*single));
         }
     }
-    auto ends = m_pendingTrillEnds.find({staff, index});
+    ends = m_pendingTrillEnds.find({staff, index});
     if (ends != m_pendingTrillEnds.end()) {
         for (BarMark& end : ends->second)
             give(upTo(end.place), std::move(end.element));
@@ -752,6 +758,9 @@ std::vector<Exporter::BarMark> Exporter::MarksOf(CScBar* bar, int staffIndex, in
     };
     const int staves = bar->GetStaff() && bar->GetStaff()->GetPart() ? bar->GetStaff()->GetPart()->GetStaffCount() : 1;
     for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        // Most of a bar is its notes: they are no marks.
+        if (qobject_cast<CScBaseNote*>(sub))
+            continue;
         if (auto* change = qobject_cast<CScClefMsg*>(sub)) {
             // A clef at the bar's start or ahead of its bar line is the next bar's clef.
             if (change->GetTimePosition() > 0) {
