@@ -1,17 +1,27 @@
 // Writing a score as a score-partwise document: the header with work, identification and defaults, the part
 // list with instruments, and every part's measures with attributes, notes, rests, chords, voices, backups
-// and forwards, ties, beams, tuplets, multiple rests and bar lines.
+// and forwards, ties, beams, tuplets, multiple rests and bar lines; the page texts as credits and words; and
+// what a bar holds besides its notes (marks, lines, lyrics, note marks) at the places the score gives them.
 
 #include "musicxml/CMusicXML3.h"
 
 #include "foundation/services/ApplicationMode.h"
+#include "foundation/util/SettingsValue.h"
 
+#include "musicxml/export/MxExportMarks.h"
 #include "musicxml/import/MxImportTables.h"
 #include "musicxml/tree/MxElement.h"
 #include "musicxml/tree/MxWriter.h"
 #include "score/barattributes/CScClefMsg.h"
+#include "score/barsymbols/CScCodaMsg.h"
+#include "score/barsymbols/CScRehearsalMark.h"
+#include "score/barsymbols/CScTempoMsg.h"
+#include "score/chordsymbols/CScChordSymbolMsg.h"
 #include "score/connectors/CScBeam.h"
 #include "score/connectors/CScTie.h"
+#include "score/dynamics/CScDynamicMsg.h"
+#include "score/dynamics/CScSingleMarkMsg.h"
+#include "score/notemarks/CScNoteMarkMsg.h"
 #include "score/notes/CScBaseNote.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScRest.h"
@@ -19,16 +29,26 @@
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
+#include "score/settings/CScScoreHeadFont.h"
 #include "score/settings/CScScoreHeadInfo.h"
 #include "score/settings/CScScoreHeadSize.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spacing/CScGuideStaff.h"
+#include "score/spanners/CSc8VABMsg.h"
+#include "score/spanners/CScCrescendoMsg.h"
 #include "score/spanners/CScEndingMsg.h"
+#include "score/spanners/CScTrillMsg.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
+#include "score/structure/CScSystemStaff.h"
+#include "score/texts/CScLyricMsg.h"
+#include "score/texts/CScTextMsg.h"
 
 #include <algorithm>
+#include <climits>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace {
@@ -177,7 +197,10 @@ long long Gcd(long long a, long long b)
 class Exporter
 {
 public:
-    explicit Exporter(CScScore* score) : m_pScore(score), m_nQuarter(std::max(1, score->GetQuarterTicks())) {}
+    Exporter(CScScore* score, const CMusicXML3& tables)
+        : m_pScore(score), m_tables(tables), m_nQuarter(std::max(1, score->GetQuarterTicks()))
+    {
+    }
 
     std::unique_ptr<MxElement> BuildScorePartwise();
 
@@ -186,6 +209,11 @@ private:
     QString Tenths(double mm) const { return QString::number(static_cast<int>(mm * 40.0 / m_fStaffMM)); }
 
     void AddHeader(MxElement& root);
+    // Titles, subtitles and composer names of the pages as credits placed on their pages.
+    void AddCredits(MxElement& root);
+    // The other texts of the pages, filed under the bar nearest each, to be written as its words.
+    void CollectBarTexts(CScPage* page);
+    std::unique_ptr<MxElement> BarTextWords(CScTextMsg* text, CScBar* bar);
     void AddPartList(MxElement& root);
     void AddPart(MxElement& root, CScPart* part, int number);
     void AddAttributes(MxElement& measure, CScPart* part, int barIndex);
@@ -195,7 +223,44 @@ private:
     void AddLeftBarline(MxElement& measure, CScBar* bar);
     void AddRightBarline(MxElement& measure, CScBar* bar);
 
+    // What a staff's bar (and, for the part's first staff, its column) writes besides its notes, at the
+    // place the score gives it: clef changes, directions and chord symbols.
+    struct BarMark
+    {
+        int place; // the mark's time position as the score holds it
+        std::unique_ptr<MxElement> element;
+        bool ends = false; // the end of a line: it goes before what starts at its place
+    };
+    std::vector<BarMark> MarksOf(CScBar* bar, int staffIndex, int barIndex);
+    // Hairpins and octave lines start in their bar; their ends wait for the bar they end in.
+    void AddSpanner(CScMultiBarMsg* spanner, int barIndex, std::unique_ptr<MxElement> start,
+                    std::unique_ptr<MxElement> stop, std::vector<BarMark>& marks);
+    // The notations a bar's trill lines, breath marks and caesuras give the chords they belong to.
+    void CollectNoteNotations(CScBar* bar, int barIndex);
+    // Files the syllables of a staff's bar under the chords they are sung on, for the note writer.
+    void CollectLyrics(CScBar* bar);
+    int HighestVerseOf(CScBar* bar);
+
     CScScore* m_pScore;
+    const CMusicXML3& m_tables;
+    // Column marks belong to every staff of a system: jump marks go into the first part written only, since
+    // a reader makes one mark of every direction it meets; rehearsal marks once in the whole document.
+    bool m_bFirstPart = true;
+    std::set<const CScRehearsalMark*> m_exportedRehearsalMarks;
+    // The lyric elements of the bar being written, by the chord whose first note carries them.
+    std::map<CScBaseNote*, std::vector<std::unique_ptr<MxElement>>> m_lyrics;
+    // Per staff and verse: the last word is carried on by a hyphen, so the next syllable goes on with it.
+    std::map<std::pair<CScStaff*, short>, bool> m_openWords;
+    std::map<const CScSystemStaff*, int> m_highestVerses;
+    // Ends of hairpins and octave lines by the staff and bar index they end in.
+    std::map<std::pair<CScStaff*, int>, std::vector<BarMark>> m_pendingStops;
+    // Trill ends by the staff and bar index they end in (the time they end at, the notations).
+    std::map<std::pair<CScStaff*, int>, std::vector<BarMark>> m_pendingTrillEnds;
+    // Notations of the bar being written, by the chord whose notes carry them.
+    std::map<CScBaseNote*, std::vector<std::unique_ptr<MxElement>>> m_noteNotations;
+    // Page texts by the bar they are written in.
+    std::map<CScBar*, std::vector<CScTextMsg*>> m_barTexts;
+    double m_fUnitsPerMM = 0.0;
     int m_nQuarter;
     double m_fStaffMM = 7.0;
     // The ending whose stop is still to be written and the bar it ends in.
@@ -210,12 +275,15 @@ std::unique_ptr<MxElement> Exporter::BuildScorePartwise()
     if (CScScoreHeadSize* size = m_pScore->GetHeadSize())
         m_fStaffMM = size->GetPrintStaffSize() > 0 ? size->GetPrintStaffSize() : 7.0;
     AddHeader(*root);
+    AddCredits(*root);
     AddPartList(*root);
     CScPartList* parts = m_pScore->GetPartList();
     for (int p = 0; parts && p < parts->GetPartCount(); ++p) {
         CScPart* part = parts->GetPartAt(p);
-        if (part && part->GetStaffCount() > 0)
+        if (part && part->GetStaffCount() > 0) {
             AddPart(*root, part, p + 1);
+            m_bFirstPart = false;
+        }
     }
     MxWriter::SortIntoSchemaOrder(*root);
     return root;
@@ -259,6 +327,158 @@ void Exporter::AddHeader(MxElement& root)
         margins->AddChild(kTopMargin, Tenths(size->GetPrintPaperMarginT()));
         margins->AddChild(kBottomMargin, Tenths(size->GetPrintPaperMarginB()));
     }
+}
+
+void Exporter::AddCredits(MxElement& root)
+{
+    CScScoreHeadSize* size = m_pScore->GetHeadSize();
+    if (!size)
+        return;
+    const double unitsPerMM = m_pScore->ConvertMMToUnits(1000.0) / 1000.0;
+    m_fUnitsPerMM = unitsPerMM;
+    if (unitsPerMM <= 0.0)
+        return;
+    auto tenthsOfMM = [this](double mm) { return mm * 40.0 / m_fStaffMM; };
+    auto tenthsOfUnits = [&](double units) { return tenthsOfMM(units / unitsPerMM); };
+    const double width = tenthsOfMM(size->GetPrintPaperWidth());
+    const double height = tenthsOfMM(size->GetPrintPaperHeight());
+    const double left = tenthsOfMM(size->GetPrintPaperMarginL());
+    const double right = tenthsOfMM(size->GetPrintPaperMarginR());
+    for (int p = 0; p < m_pScore->GetPageCount(); ++p) {
+        CScPage* page = m_pScore->GetPage(p);
+        CScBar* holder = page ? page->GetAuxiSystemFirstBar() : nullptr;
+        if (!holder)
+            continue;
+        // Titles first, then subtitles, then composers, each in the page's order.
+        for (unsigned char kind : {3, 4, 7}) {
+            for (CScObject* sub = holder->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+                auto* text = qobject_cast<CScTextMsg*>(sub);
+                if (!text || text->GetKind() != kind)
+                    continue;
+                QString words = text->GetText();
+                words.truncate(words.indexOf(QChar(0)) < 0 ? words.size() : words.indexOf(QChar(0)));
+                words = CMusicXML3::SanitizeXmlText(words);
+                if (words.trimmed().isEmpty())
+                    continue;
+                QString justify = kind == 7 ? QStringLiteral("right") : QStringLiteral("center");
+                double x = width / 2.0;
+                if (kind == 7) {
+                    // A composer's name keeps to its side of the page, within the margins.
+                    if (tenthsOfUnits(text->GetBasePosX() + text->GetWidth()) >= width - right) {
+                        x = width - right;
+                    } else {
+                        x = std::max(left, tenthsOfUnits(text->GetBasePosX()));
+                        justify = QStringLiteral("left");
+                    }
+                }
+                // The text's top, counted up from the page's bottom edge.
+                const double y = height - tenthsOfUnits(text->GetBasePosY() - text->GetHeight());
+                MxElement* credit = root.AddChild(kCredit);
+                credit->AddAttribute(QStringLiteral("page"), QString::number(p + 1));
+                credit->AddChild(kCreditType, kind == 3   ? QStringLiteral("title")
+                                              : kind == 4 ? QStringLiteral("subtitle")
+                                                          : QStringLiteral("composer"));
+                MxElement* element = credit->AddChild(kCreditWords, words);
+                element->AddAttribute(QStringLiteral("default-x"), QString::number(x, 'f', 2));
+                element->AddAttribute(QStringLiteral("default-y"), QString::number(y, 'f', 2));
+                element->AddAttribute(QStringLiteral("justify"), justify);
+                element->AddAttribute(QStringLiteral("valign"), QStringLiteral("top"));
+                const CMTE_FontInfo& font = text->GetTextProperty();
+                const QString family = CMusicXML3::SanitizeXmlText(font.faceName).trimmed();
+                if (!family.isEmpty())
+                    element->AddAttribute(QStringLiteral("font-family"), family);
+                if (font.nStyle == 1)
+                    element->AddAttribute(QStringLiteral("font-weight"), QStringLiteral("bold"));
+                else if (font.nStyle == 2)
+                    element->AddAttribute(QStringLiteral("font-style"), QStringLiteral("italic"));
+                else if (font.nStyle == 4)
+                    element->AddAttribute(QStringLiteral("underline"), QStringLiteral("1"));
+                const int points = static_cast<int>(font.nSize * m_fStaffMM / 8.54);
+                if (points > 0)
+                    element->AddAttribute(QStringLiteral("font-size"), QString::number(points));
+            }
+        }
+        CollectBarTexts(page);
+    }
+}
+
+void Exporter::CollectBarTexts(CScPage* page)
+{
+    CScBar* holder = page->GetAuxiSystemFirstBar();
+    for (unsigned char kind : {5, 6, 8, 0}) {
+        for (CScObject* sub = holder ? holder->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+            auto* text = qobject_cast<CScTextMsg*>(sub);
+            if (!text || text->GetKind() != kind)
+                continue;
+            // The text's middle, kept a little inside the page.
+            constexpr int kInset = 12;
+            const int x = std::clamp(text->GetBasePosX() + text->GetWidth() / 2, kInset, std::max(kInset, page->GetWidth() - kInset));
+            const int y = std::clamp(text->GetBasePosY() - text->GetHeight() / 2, kInset, std::max(kInset, page->GetHeight() - kInset));
+            CMPoint point(x, y);
+            CMPoint local;
+            CScBar* above = page->FindBarAtPoint(&point, &local, false, true);
+            point = CMPoint(x, y);
+            CScBar* nearest = page->FindBarAtPoint(&point, &local, false, false);
+            CScBar* bar = above ? above : nearest;
+            // A bar below the text that is nearer to it than the one above takes it.
+            if (above && nearest && above != nearest) {
+                auto distance = [&](CScBar* b) {
+                    const CMPoint origin = CScPage::GetBarOriginOnPage(b);
+                    const CMRect box = b->GetBoundRect();
+                    return std::abs(origin.y() + box.center().y() - y);
+                };
+                if (distance(nearest) < distance(above))
+                    bar = nearest;
+            }
+            if (bar)
+                m_barTexts[bar].push_back(text);
+        }
+    }
+}
+
+std::unique_ptr<MxElement> Exporter::BarTextWords(CScTextMsg* text, CScBar* bar)
+{
+    QString words = text->GetText();
+    words.truncate(words.indexOf(QChar(0)) < 0 ? words.size() : words.indexOf(QChar(0)));
+    words = CMusicXML3::SanitizeXmlText(words);
+    if (words.trimmed().isEmpty() || m_fUnitsPerMM <= 0.0)
+        return nullptr;
+    auto tenths = [this](double units) { return units / m_fUnitsPerMM * 40.0 / m_fStaffMM; };
+    const CMPoint origin = CScPage::GetBarOriginOnPage(bar);
+    const CMRect box = bar->GetBoundRect();
+    int barLeft = origin.x() + box.left();
+    if (CScGuideBar* column = bar->GetSuperGuideBar())
+        barLeft += column->GetPosNoteStart();
+    const int barTop = origin.y() + box.top();
+    const int textTop = text->GetBasePosY() - text->GetHeight();
+    const bool above = textTop <= barTop;
+    auto direction = std::make_unique<MxElement>(kDirection);
+    direction->AddAttribute(QStringLiteral("placement"), above ? QStringLiteral("above") : QStringLiteral("below"));
+    MxElement* element = direction->AddChild(kDirectionType)->AddChild(kWords, words);
+    element->AddAttribute(QStringLiteral("relative-x"), QString::number(static_cast<int>(tenths(text->GetBasePosX() - barLeft))));
+    // Above: up from the staff's top; below: down from its bottom.
+    const double y = above ? tenths(barTop - textTop) : -tenths(textTop - (barTop + box.height()));
+    element->AddAttribute(QStringLiteral("default-y"), QString::number(y, 'f', 2));
+    element->AddAttribute(QStringLiteral("justify"), QStringLiteral("left"));
+    element->AddAttribute(QStringLiteral("valign"), QStringLiteral("middle"));
+    const CMTE_FontInfo& font = text->GetTextProperty();
+    QString family = CMusicXML3::SanitizeXmlText(font.faceName).trimmed();
+    if (family.isEmpty() && m_pScore->GetHeadFont() && m_pScore->GetHeadFont()->GetFontText())
+        family = CMusicXML3::SanitizeXmlText(m_pScore->GetHeadFont()->GetFontText()->GetFaceName()).trimmed();
+    if (!family.isEmpty())
+        element->AddAttribute(QStringLiteral("font-family"), family);
+    if (font.nStyle == 1)
+        element->AddAttribute(QStringLiteral("font-weight"), QStringLiteral("bold"));
+    else if (font.nStyle == 2)
+        element->AddAttribute(QStringLiteral("font-style"), QStringLiteral("italic"));
+    else if (font.nStyle == 4)
+        element->AddAttribute(QStringLiteral("underline"), QStringLiteral("1"));
+    else
+        element->AddAttribute(QStringLiteral("font-weight"), QStringLiteral("normal"));
+    const int points = static_cast<int>(font.nSize * m_fStaffMM / 8.54);
+    if (points > 0)
+        element->AddAttribute(QStringLiteral("font-size"), QString::number(points));
+    return direction;
 }
 
 // The group symbol of a staff connection kind (1 bracket, 2 brace, 3 sub-bracket, 4 dotted line, 5 quarter
@@ -377,8 +597,20 @@ void Exporter::AddPart(MxElement& root, CScPart* part, int number)
         MxElement* measure = element->AddChild(kMeasure);
         measure->AddAttribute(QStringLiteral("number"), QString::number(b + 1));
         if (fillers > 0) {
-            // A bar a multiple rest stands for: nothing of its own is shown.
+            // A bar a multiple rest stands for: nothing of its own is shown. Lines ending in it end at the
+            // start of the bar after the rest.
             measure->AddChild(kAttributes);
+            for (int s = 0; s < staves; ++s) {
+                for (auto* pending : {&m_pendingStops, &m_pendingTrillEnds}) {
+                    auto it = pending->find({part->GetStaffAt(s), b});
+                    if (it == pending->end())
+                        continue;
+                    std::vector<BarMark>& later = (*pending)[{part->GetStaffAt(s), b + 1}];
+                    for (BarMark& mark : it->second)
+                        later.push_back({0, std::move(mark.element), mark.ends});
+                    pending->erase(it);
+                }
+            }
             --fillers;
             continue;
         }
@@ -438,35 +670,287 @@ void Exporter::AddAttributes(MxElement& measure, CScPart* part, int barIndex)
     }
 }
 
+void Exporter::AddSpanner(CScMultiBarMsg* spanner, int barIndex, std::unique_ptr<MxElement> start,
+                          std::unique_ptr<MxElement> stop, std::vector<BarMark>& marks)
+{
+    if (!start || !stop)
+        return;
+    CScBar* bar = qobject_cast<CScBar*>(spanner->GetSuperObject());
+    CScStaff* staff = bar ? bar->GetStaff() : nullptr;
+    // Lines of the part's staves overlap: each staff's lines are numbered apart, so every stop ends its own.
+    const int staffInPart = staff ? std::clamp(staff->GetStaffIndexInPart(), 0, 15) : 0;
+    for (MxElement* direction : {start.get(), stop.get()}) {
+        const auto& types = direction->GetChildren();
+        if (!types.empty() && !types.front()->GetChildren().empty())
+            types.front()->GetChildren().front()->AddAttribute(QStringLiteral("number"), QString::number(staffInPart + 1));
+    }
+    marks.push_back({std::max(0, spanner->GetTimePosition()), std::move(start)});
+    const int index = barIndex;
+    // A line that ends past the staff's last bar ends there.
+    const int end = staff ? std::min(index + std::max(0, spanner->GetInterBarNum()), staff->GetBarCount() - 1) : 0;
+    const int time = end == index ? std::max(spanner->GetEndTimeSlice(), spanner->GetTimePosition()) : spanner->GetEndTimeSlice();
+    m_pendingStops[{staff, end}].push_back({std::max(0, time), std::move(stop), true});
+}
+
+void Exporter::CollectNoteNotations(CScBar* bar, int barIndex)
+{
+    m_noteNotations.clear();
+    CScStaff* staff = bar->GetStaff();
+    const int index = barIndex;
+    auto ends = m_pendingTrillEnds.find({staff, index});
+    bool any = ends != m_pendingTrillEnds.end();
+    for (CScObject* sub = bar->GetFirstSubObject(); sub && !any; sub = sub->GetNextObject())
+        any = qobject_cast<CScTrillMsg*>(sub) || qobject_cast<CScSingleMarkMsg*>(sub);
+    if (!any)
+        return;
+    std::vector<CScBaseNote*> chords;
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* note = qobject_cast<CScBaseNote*>(sub);
+        if (note && !qobject_cast<CScRest*>(note) && !note->IsGrace())
+            chords.push_back(note);
+    }
+    std::stable_sort(chords.begin(), chords.end(),
+                     [](CScBaseNote* a, CScBaseNote* b) { return a->GetTimePosition() < b->GetTimePosition(); });
+    // The first chord at or after a time, and the last one at or before it.
+    auto from = [&](int time) -> CScBaseNote* {
+        for (CScBaseNote* chord : chords) {
+            if (chord->GetTimePosition() >= time)
+                return chord;
+        }
+        return chords.empty() ? nullptr : chords.back();
+    };
+    auto upTo = [&](int time) -> CScBaseNote* {
+        CScBaseNote* found = chords.empty() ? nullptr : chords.front();
+        for (CScBaseNote* chord : chords) {
+            if (chord->GetTimePosition() <= time)
+                found = chord;
+        }
+        return found;
+    };
+    auto give = [&](CScBaseNote* chord, std::unique_ptr<MxElement> notations) {
+        if (chord && notations)
+            m_noteNotations[chord].push_back(std::move(notations));
+    };
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (auto* trill = qobject_cast<CScTrillMsg*>(sub)) {
+            give(from(trill->GetTimePosition()), MxExport::TrillNotations(true));
+            const int end = staff ? std::min(index + std::max(0, trill->GetInterBarNum()), staff->GetBarCount() - 1) : index;
+            m_pendingTrillEnds[{staff, end}].push_back({trill->GetEndTimeSlice(), MxExport::TrillNotations(false)});
+        } else if (auto* single = qobject_cast<CScSingleMarkMsg*>(sub)) {
+            // A breath or a pause follows the chord sounding before it.
+            give(upTo(single->GetTimePosition() - 1), MxExport::BreathNotations(*single));
+        }
+    }
+    ends = m_pendingTrillEnds.find({staff, index});
+    if (ends != m_pendingTrillEnds.end()) {
+        for (BarMark& end : ends->second)
+            give(upTo(end.place), std::move(end.element));
+        m_pendingTrillEnds.erase(ends);
+    }
+}
+
+std::vector<Exporter::BarMark> Exporter::MarksOf(CScBar* bar, int staffIndex, int barIndex)
+{
+    std::vector<BarMark> marks;
+    auto add = [&](CScObject* object, std::unique_ptr<MxElement> element) {
+        if (element)
+            marks.push_back({std::max(0, object->GetTimePosition()), std::move(element)});
+    };
+    const int staves = bar->GetStaff() && bar->GetStaff()->GetPart() ? bar->GetStaff()->GetPart()->GetStaffCount() : 1;
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        // Most of a bar is its notes: they are no marks.
+        if (qobject_cast<CScBaseNote*>(sub))
+            continue;
+        if (auto* change = qobject_cast<CScClefMsg*>(sub)) {
+            // A clef at the bar's start or ahead of its bar line is the next bar's clef.
+            if (change->GetTimePosition() > 0) {
+                auto attributes = std::make_unique<MxElement>(kAttributes);
+                AddClef(attributes.get(), change->GetClefType(), staffIndex + 1, staves);
+                marks.push_back({change->GetTimePosition(), std::move(attributes)});
+            }
+        } else if (auto* dynamic = qobject_cast<CScDynamicMsg*>(sub)) {
+            add(sub, MxExport::DynamicsDirection(*dynamic));
+        } else if (auto* symbol = qobject_cast<CScChordSymbolMsg*>(sub)) {
+            add(sub, MxExport::Harmony(*symbol, m_tables, ReadSettingsBool(QStringLiteral("ConvertGermanChordNames"), false)));
+        } else if (auto* single = qobject_cast<CScSingleMarkMsg*>(sub)) {
+            add(sub, MxExport::PedalDirection(*single));
+        } else if (auto* text = qobject_cast<CScTextMsg*>(sub)) {
+            add(sub, MxExport::TechniqueDirection(*text));
+        } else if (auto* hairpin = qobject_cast<CScCrescendoMsg*>(sub)) {
+            AddSpanner(hairpin, barIndex, MxExport::WedgeDirection(true, hairpin->IsInversed()), MxExport::WedgeDirection(false, false),
+                       marks);
+        } else if (auto* octave = qobject_cast<CSc8VABMsg*>(sub)) {
+            AddSpanner(octave, barIndex, MxExport::OctaveShiftDirection(*octave, true), MxExport::OctaveShiftDirection(*octave, false),
+                       marks);
+        }
+    }
+    // Page texts filed under the bar stand at its start.
+    auto texts = m_barTexts.find(bar);
+    if (texts != m_barTexts.end()) {
+        for (CScTextMsg* text : texts->second) {
+            if (std::unique_ptr<MxElement> words = BarTextWords(text, bar))
+                marks.push_back({0, std::move(words)});
+        }
+    }
+    // Ends of lines that started in an earlier bar (or earlier in this one).
+    auto pending = m_pendingStops.find({bar->GetStaff(), barIndex});
+    if (pending != m_pendingStops.end()) {
+        for (BarMark& stop : pending->second)
+            marks.push_back(std::move(stop));
+        m_pendingStops.erase(pending);
+    }
+    CScGuideBar* column = staffIndex == 0 ? bar->GetSuperGuideBar() : nullptr;
+    for (CScObject* sub = column ? column->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+        if (auto* tempo = qobject_cast<CScTempoMsg*>(sub)) {
+            // Every part gets every tempo mark, one that repeats the tempo before it too: it is printed.
+            add(sub, MxExport::MetronomeDirection(*tempo));
+        } else if (auto* jump = qobject_cast<CScCodaMsg*>(sub)) {
+            if (m_bFirstPart)
+                add(sub, MxExport::JumpDirection(*jump, barIndex));
+        } else if (auto* rehearsal = qobject_cast<CScRehearsalMark*>(sub)) {
+            if (m_exportedRehearsalMarks.count(rehearsal) == 0) {
+                std::unique_ptr<MxElement> element = MxExport::RehearsalDirection(*rehearsal);
+                // An empty mark is not recorded: it may be offered again.
+                if (element)
+                    m_exportedRehearsalMarks.insert(rehearsal);
+                add(sub, std::move(element));
+            }
+        }
+    }
+    // Marks at one place keep the score's order, a line ending there before one starting.
+    std::stable_sort(marks.begin(), marks.end(), [](const BarMark& a, const BarMark& b) {
+        return a.place != b.place ? a.place < b.place : a.ends > b.ends;
+    });
+    return marks;
+}
+
+int Exporter::HighestVerseOf(CScBar* bar)
+{
+    CScSystemStaff* systemStaff = bar->GetSuperSystemStaff();
+    auto known = m_highestVerses.find(systemStaff);
+    if (known != m_highestVerses.end())
+        return known->second;
+    int highest = -1;
+    CScStaff* staff = bar->GetStaff();
+    for (int b = 0; staff && systemStaff && b < staff->GetBarCount(); ++b) {
+        CScBar* shown = staff->GetBarAt(b);
+        if (!shown || shown->GetSuperSystemStaff() != systemStaff)
+            continue;
+        for (CScObject* sub = shown->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            if (auto* lyric = qobject_cast<CScLyricMsg*>(sub))
+                highest = std::max<int>(highest, lyric->GetVerse());
+        }
+    }
+    m_highestVerses[systemStaff] = highest;
+    return highest;
+}
+
+void Exporter::CollectLyrics(CScBar* bar)
+{
+    m_lyrics.clear();
+    std::map<short, std::vector<CScLyricMsg*>> verses;
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (auto* lyric = qobject_cast<CScLyricMsg*>(sub))
+            verses[lyric->GetVerse()].push_back(lyric);
+    }
+    // A lyric no system shows is sung nowhere.
+    if (verses.empty() || !bar->GetSuperSystemStaff())
+        return;
+    const int highest = HighestVerseOf(bar);
+    for (auto& verse : verses) {
+        std::stable_sort(verse.second.begin(), verse.second.end(),
+                         [](CScLyricMsg* a, CScLyricMsg* b) { return a->GetPosX() < b->GetPosX(); });
+        bool& open = m_openWords[{bar->GetStaff(), verse.first}];
+        for (CScLyricMsg* lyric : verse.second) {
+            // Numbers are no syllables, and a lone hyphen only joins the syllables around it.
+            if (lyric->IsNumberOnly() || lyric->GetSyllables().isEmpty())
+                continue;
+            const QStringList syllables = lyric->GetKind() == 0   ? QStringList(lyric->GetText().trimmed())
+                                          : lyric->GetKind() == 1 ? lyric->GetSyllables()
+                                                                  : QStringList();
+            const QVector<CScBaseNote*> notes = lyric->GetNotes();
+            if (notes.isEmpty() || syllables.isEmpty() || syllables.front().isEmpty())
+                continue;
+            const bool goesOn = lyric->GetFollowingHyphen() != nullptr;
+            const int count = syllables.size();
+            for (int i = 0; i < count; ++i) {
+                const QString text = CMusicXML3::SanitizeXmlText(syllables[i]);
+                // A word carried over by hyphens from the lyric before goes on here; one a hyphen follows
+                // goes on after.
+                const bool starts = i == 0 && !open;
+                const bool ends = i == count - 1 && !goesOn;
+                auto element = std::make_unique<MxElement>(kLyric);
+                element->AddAttribute(QStringLiteral("number"), QString::number(verse.first + 1));
+                element->AddAttribute(QStringLiteral("name"), QStringLiteral("verse"));
+                element->AddChild(kSyllabic, starts && ends ? QStringLiteral("single")
+                                             : starts       ? QStringLiteral("begin")
+                                             : ends         ? QStringLiteral("end")
+                                                            : QStringLiteral("middle"));
+                element->AddChild(kText, text);
+                // Syllables the bar has no chord left for are held on the last one.
+                if (i > 0 && i < notes.size() && notes[i] == notes[i - 1])
+                    element->AddChild(kExtend);
+                if (ends)
+                    element->AddChild(kEndLine);
+                if (ends && verse.first == highest)
+                    element->AddChild(kEndParagraph);
+                m_lyrics[notes[std::min(i, static_cast<int>(notes.size()) - 1)]].push_back(std::move(element));
+            }
+            open = goesOn;
+        }
+    }
+    // Verses in their numbers' order under each chord.
+    for (auto& chord : m_lyrics) {
+        std::stable_sort(chord.second.begin(), chord.second.end(), [](const auto& a, const auto& b) {
+            return a->GetAttributeInt("number", 0) < b->GetAttributeInt("number", 0);
+        });
+    }
+}
+
 void Exporter::AddNotes(MxElement& measure, CScPart* part, int barIndex, const std::vector<std::vector<int>>& voices)
 {
     const int staves = part->GetStaffCount();
+    // In the scan layout a bar's notes keep the places the page printed them at, not musical times: there
+    // a voice's notes follow one another, and marks go before the first note printed at or after them.
+    const bool printedPlaces = ApplicationMode::Get() == ApplicationMode::kScan;
     int position = 0; // where the measure's cursor stands, in divisions
     for (int s = 0; s < staves; ++s) {
         CScBar* bar = part->GetStaffAt(s)->GetBarAt(barIndex);
         if (!bar)
             continue;
-        // Clef changes inside the bar, written in the staff's first voice where their time comes; the
-        // scan layout's places are no times, so there they are left to the next bar's clef.
-        std::vector<CScClefMsg*> clefs;
-        if (ApplicationMode::Get() != ApplicationMode::kScan) {
-            for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
-                auto* change = qobject_cast<CScClefMsg*>(sub);
-                if (change && change->GetTimePosition() > 0)
-                    clefs.push_back(change);
+        std::vector<BarMark> marks = MarksOf(bar, s, barIndex);
+        CollectLyrics(bar);
+        CollectNoteNotations(bar, barIndex);
+        // Clef changes stand right before the first note at or after them, directions at the note before.
+        std::vector<BarMark> clefs;
+        for (auto it = marks.begin(); it != marks.end();) {
+            if (it->element->GetKind() == kAttributes) {
+                clefs.push_back(std::move(*it));
+                it = marks.erase(it);
+            } else {
+                ++it;
             }
-            std::stable_sort(clefs.begin(), clefs.end(), [](CScClefMsg* a, CScClefMsg* b) {
-                return a->GetTimePosition() < b->GetTimePosition();
-            });
         }
         size_t nextClef = 0;
-        bool firstVoice = true;
-        auto writeClefsUpTo = [&](long long divisions) {
-            while (nextClef < clefs.size() && Divisions(clefs[nextClef]->GetTimePosition()) <= divisions) {
-                AddClef(measure.AddChild(kAttributes), clefs[nextClef]->GetClefType(), s + 1, staves);
-                ++nextClef;
+        auto writeClefsUpTo = [&](long long place) {
+            for (; nextClef < clefs.size() && clefs[nextClef].place <= place; ++nextClef)
+                measure.AddChild(std::move(clefs[nextClef].element));
+        };
+        size_t nextMark = 0;
+        // Marks before a place, written where the first voice of the staff stands: each at the last note that
+        // starts at or before it, a direction or harmony that lies later saying how much later.
+        auto writeMarksBefore = [&](long long place) {
+            for (; nextMark < marks.size() && marks[nextMark].place < place; ++nextMark) {
+                std::unique_ptr<MxElement>& element = marks[nextMark].element;
+                const int offset = printedPlaces ? 0 : Divisions(marks[nextMark].place) - position;
+                if (offset != 0)
+                    element->AddChild(kOffset, QString::number(offset));
+                if (staves > 1)
+                    element->AddChild(kStaff, QString::number(s + 1));
+                measure.AddChild(std::move(element));
             }
         };
+        bool firstVoice = true;
         for (int v = 1; v <= 8; ++v) {
             std::vector<CScBaseNote*> notes;
             for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
@@ -483,12 +967,12 @@ void Exporter::AddNotes(MxElement& measure, CScPart* part, int barIndex, const s
                 measure.AddChild(kBackup)->AddChild(kDuration, QString::number(position));
                 position = 0;
             }
-            // In the scan layout a bar's notes keep the places the page printed them at, not musical
-            // times: there a voice's notes follow one another.
-            const bool printedPlaces = ApplicationMode::Get() == ApplicationMode::kScan;
             int voiceStart = position;
-            for (CScBaseNote* note : notes) {
+            for (size_t i = 0; i < notes.size(); ++i) {
+                CScBaseNote* note = notes[i];
                 const int onset = printedPlaces ? voiceStart : Divisions(std::max(0, note->GetTimePosition()));
+                if (firstVoice && !note->IsGrace())
+                    writeMarksBefore(std::max(0, note->GetTimePosition()));
                 if (!note->IsGrace() && onset > position) {
                     // A voice that starts late, or leaves a gap, moves on without a rest of its own.
                     MxElement* forward = measure.AddChild(kForward);
@@ -503,8 +987,15 @@ void Exporter::AddNotes(MxElement& measure, CScPart* part, int barIndex, const s
                     measure.AddChild(kBackup)->AddChild(kDuration, QString::number(position - onset));
                     position = onset;
                 }
-                if (firstVoice && !note->IsGrace())
-                    writeClefsUpTo(onset);
+                if (firstVoice && !note->IsGrace()) {
+                    writeClefsUpTo(std::max(0, note->GetTimePosition()));
+                    long long next = LLONG_MAX;
+                    for (size_t j = i + 1; j < notes.size() && next == LLONG_MAX; ++j) {
+                        if (!notes[j]->IsGrace())
+                            next = std::max(0, notes[j]->GetTimePosition());
+                    }
+                    writeMarksBefore(next);
+                }
                 auto* chord = qobject_cast<CScStem*>(note);
                 const int heads = chord ? chord->GetNoteHeadCount() : 0;
                 if (chord && heads > 0) {
@@ -518,10 +1009,19 @@ void Exporter::AddNotes(MxElement& measure, CScPart* part, int barIndex, const s
                     voiceStart = position;
                 }
             }
-            if (firstVoice)
-                writeClefsUpTo(1LL << 40);
+            if (firstVoice) {
+                writeClefsUpTo(LLONG_MAX);
+                writeMarksBefore(LLONG_MAX);
+            }
             firstVoice = false;
         }
+        // A staff without notes still says what its bar holds, counted from the bar's start.
+        if (nextMark < marks.size() && position > 0) {
+            measure.AddChild(kBackup)->AddChild(kDuration, QString::number(position));
+            position = 0;
+        }
+        writeClefsUpTo(LLONG_MAX);
+        writeMarksBefore(LLONG_MAX);
     }
 }
 
@@ -578,11 +1078,32 @@ void Exporter::AddNote(MxElement& measure, CScPart* part, CScBaseNote* note, CSc
     if (staves > 1)
         element->AddChild(kStaff, QString::number(staffNumber));
     if (!chordMember) {
+        // A chord's syllables are sung once: its first note carries them.
+        auto lyrics = m_lyrics.find(note);
+        if (lyrics != m_lyrics.end()) {
+            for (std::unique_ptr<MxElement>& lyric : lyrics->second)
+                element->AddChild(std::move(lyric));
+            m_lyrics.erase(lyrics);
+        }
         if (CScBeam* beam = note->GetBeam()) {
             const QString state = beam->GetFirstNoteInBeam() == note  ? QStringLiteral("begin")
                                   : beam->GetLastNoteInBeam() == note ? QStringLiteral("end")
                                                                       : QStringLiteral("continue");
             element->AddChild(kBeam, state)->AddAttribute(QStringLiteral("number"), QStringLiteral("1"));
+        }
+    }
+    // Every note of a chord carries its trill lines, breaths and pauses.
+    auto held = m_noteNotations.find(note);
+    if (held != m_noteNotations.end()) {
+        for (const std::unique_ptr<MxElement>& notations : held->second)
+            element->AddChild(MxExport::Copy(*notations));
+    }
+    // Every note of a chord carries the chord's visible marks, one notations element each.
+    for (CScObject* sub = note->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* mark = qobject_cast<CScNoteMarkMsg*>(sub);
+        if (mark && mark->IsVisible()) {
+            if (std::unique_ptr<MxElement> notations = MxExport::NoteMarkNotations(*mark))
+                element->AddChild(std::move(notations));
         }
     }
     if (head && head->GetTieCount() > 0) {
@@ -664,7 +1185,7 @@ std::unique_ptr<MxElement> CMusicXML3::BuildScorePartwise()
 {
     if (!m_pScore)
         return nullptr;
-    return Exporter(m_pScore).BuildScorePartwise();
+    return Exporter(m_pScore, *this).BuildScorePartwise();
 }
 
 bool CMusicXML3::WriteFile(const QString& path, int exportTarget)

@@ -844,7 +844,8 @@ void Importer::ReadPart(PartShape& shape, int partIndex)
                 m_symbols->ReadBarline(*item, time);
                 break;
             case MxKind::kHarmony:
-                m_symbols->ReadHarmony(*item, time);
+                // A harmony later than its note says by how much.
+                m_symbols->ReadHarmony(*item, time + Ticks(item->FindInt(MxKind::kOffset, 0), state.divisions));
                 break;
             case MxKind::kPrint:
                 m_symbols->ReadPrint(*item, partIndex == 0);

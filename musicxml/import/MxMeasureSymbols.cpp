@@ -315,7 +315,7 @@ void MxMeasureSymbols::ImportPedal(const MxElement& pedal)
     if (!bar)
         return;
     auto* mark = new CScSingleMarkMsg(bar);
-    mark->SetTimePosition(m_nTime);
+    mark->SetTimePosition(std::max(m_nTime + OffsetTicks(getDirectionOffset()), 0));
     mark->SetPosY(100);
     mark->SetVisible(true);
     mark->SetKind(pedal.GetAttribute("type") == QLatin1String("start") ? CScSingleMarkMsg::kPedalStart

@@ -42,14 +42,15 @@ const std::vector<ChildOrder>& Orders()
         {kTranspose, {kDiatonic, kChromatic, kOctaveChange, kDouble}},
         {kClef, {kSign, kLine, kClefOctaveChange}},
         {kBarline, {kBarStyle, kSegno, kCoda, kFermata, kEnding, kRepeat}},
-        {kDirection, {kDirectionType, kStaff, kSound}},
+        {kDirection, {kDirectionType, kOffset, kVoice, kStaff, kSound}},
         {kNote, {kGrace, kCue, kChord, kPitch, kUnpitched, kRest, kDuration, kTie, kVoice, kType, kDot, kAccidental,
                  kTimeModification, kStem, kNotehead, kStaff, kBeam, kNotations, kLyric}},
         {kPitch, {kStep, kAlter, kOctave}},
         {kTimeModification, {kActualNotes, kNormalNotes, kNormalType, kNormalDot}},
-        {kLyric, {kSyllabic, kText, kExtend}},
-        {kHarmony, {kRoot, kKind, kBass, kDegree}},
+        {kLyric, {kSyllabic, kText, kExtend, kEndLine, kEndParagraph}},
+        {kHarmony, {kRoot, kKind, kBass, kDegree, kFrame, kOffset, kStaff}},
         {kPrint, {kSystemLayout, kStaffLayout}},
+        {kCredit, {kCreditType, kCreditImage, kCreditWords}},
     };
     return orders;
 }

@@ -55,6 +55,8 @@ public:
     int GetSizePercent() override { return m_nSizePercent; }
     unsigned char GetVoice() override { return m_nVoice; }
     unsigned char GetPlacement() const { return m_nPlacement; }
+    // The side the layout gives the mark: above when placed above, or not yet placed and not flipped.
+    bool IsPlacedAbove() const { return m_nPlacement == kAbove || (m_nPlacement == kUnplaced && !IsFlipped()); }
     // Kinds 20 to 23: one to four tremolo strokes across the stem.
     bool IsTremoloStroke() const { return m_nKind >= 20 && m_nKind <= 23; }
     // Whether a mark of the kind may not stand beside this one on a note: the same kind, the other member of

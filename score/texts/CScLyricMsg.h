@@ -3,6 +3,10 @@
 #include "score/core/CScObject.h"
 
 #include <QByteArray>
+#include <QStringList>
+#include <QVector>
+
+class CScBaseNote;
 
 // A lyric syllable (kind "LYRI") in a bar. The share the recognition needs: its text, its verse and its
 // run block (per run: face, size, style, colour and text in their stored form), and its stored form in the
@@ -47,6 +51,22 @@ public:
     unsigned char GetVoice() override { return m_nVoice; }
     int GetSizePercent() override { return m_nSizePercent; }
     unsigned char GetLyricType() const { return m_nLyricType; }
+
+    // What singing the lyric needs. Its kind: 0 one syllable on one note, 1 a hyphenated word whose
+    // syllables stand under successive notes.
+    unsigned char GetKind() const { return m_nLyricType; }
+    void SetKind(unsigned char kind);
+    // The text with blanks trimmed, split at every "-", empty pieces dropped and each piece trimmed.
+    QStringList GetSyllables() const;
+    // True when the text is not empty and every character is a digit (a verse or bar number, not sung).
+    bool IsNumberOnly() const;
+    // The chords the lyric is sung on, from the places in its bar: kind 0 the chord nearest the lyric,
+    // kind 1 one per syllable from the nearest on to the right, the last repeated when the bar has no more;
+    // never rests. Empty without a bar or a text.
+    QVector<CScBaseNote*> GetNotes();
+    // The lyric of the same verse that comes next in its bar or the following bars of its system staff,
+    // when it is a lone hyphen (the word goes on); null otherwise.
+    CScLyricMsg* GetFollowingHyphen();
 
     void CopyData(CScObject* other) override;
     void SetProperty(int id, const void* value) override;

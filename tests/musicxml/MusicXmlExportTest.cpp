@@ -9,17 +9,28 @@
 #include "musicxml/tree/MxElement.h"
 #include "musicxml/tree/MxReader.h"
 #include "musicxml/tree/MxWriter.h"
+#include "score/barsymbols/CScCodaMsg.h"
+#include "score/barsymbols/CScRehearsalMark.h"
+#include "score/barsymbols/CScTempoMsg.h"
+#include "score/chordsymbols/CScChordSymbolMsg.h"
+#include "score/dynamics/CScSingleMarkMsg.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
 #include "score/notes/CScBaseNote.h"
 #include "score/root/CScScore.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/spacing/CScGuideStaff.h"
+#include "score/spanners/CSc8VABMsg.h"
 #include "score/spanners/CScEndingMsg.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
+#include "score/texts/CScTextMsg.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -428,6 +439,54 @@ TEST_F(MusicXmlExport, AFileIsReplacedOnlyWhenTheWholeDocumentIsWritten)
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList({QStringLiteral("score.musicxml")}));
 }
 
+// The marks a reading makes of a file's credits, directions and harmonies, each once: titles and composers
+// of the pages, tempo, jump and rehearsal marks of the bar columns, chord symbols, pedal marks and
+// octave lines of the staves, with their bars and times.
+QStringList MarksOfScore(CScScore* score)
+{
+    QSet<QString> marks;
+    for (int p = 0; p < score->GetPageCount(); ++p) {
+        CScBar* holder = score->GetPage(p) ? score->GetPage(p)->GetAuxiSystemFirstBar() : nullptr;
+        for (CScObject* sub = holder ? holder->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+            auto* text = qobject_cast<CScTextMsg*>(sub);
+            if (text && (text->GetKind() == 3 || text->GetKind() == 7) && !text->GetText().trimmed().isEmpty())
+                marks.insert(QStringLiteral("page %1: credit %2 %3").arg(p).arg(text->GetKind()).arg(text->GetText()));
+        }
+    }
+    CScGuideStaff* columns = score->GetPartList()->GetGuideStaff();
+    for (int b = 0; columns && b < columns->GetGuideBarCount(); ++b) {
+        for (CScObject* sub = columns->GetGuideBarAt(b)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            const QString at = QStringLiteral("bar %1 at %2: ").arg(b).arg(sub->GetTimePosition());
+            if (auto* tempo = qobject_cast<CScTempoMsg*>(sub))
+                marks.insert(at + QStringLiteral("tempo %1").arg(tempo->GetPlayValue()));
+            else if (auto* jump = qobject_cast<CScCodaMsg*>(sub))
+                marks.insert(QStringLiteral("bar %1: jump %2").arg(b).arg(jump->GetCodaKind()));
+            else if (auto* rehearsal = qobject_cast<CScRehearsalMark*>(sub))
+                marks.insert(at + QStringLiteral("rehearsal ") + rehearsal->GetText());
+        }
+    }
+    for (int s = 0; s < score->GetStaffCount(); ++s) {
+        CScStaff* staff = score->GetStaffAt(s);
+        for (int b = 0; b < staff->GetBarCount(); ++b) {
+            for (CScObject* sub = staff->GetBarAt(b)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+                const QString at = QStringLiteral("staff %1 bar %2 at %3: ").arg(s).arg(b).arg(sub->GetTimePosition());
+                if (auto* chord = qobject_cast<CScChordSymbolMsg*>(sub))
+                    marks.insert(at + QStringLiteral("chord %1 %2 %3").arg(QChar::fromLatin1(chord->GetRootKeyChar())).arg(int(chord->GetRootAcci())).arg(chord->GetSuffixString()));
+                else if (auto* pedal = qobject_cast<CScSingleMarkMsg*>(sub))
+                    marks.insert(at + QStringLiteral("pedal %1").arg(pedal->GetKind()));
+                else if (auto* octave = qobject_cast<CSc8VABMsg*>(sub))
+                    marks.insert(at + QStringLiteral("octave line %1 to bar +%2 at %3")
+                                          .arg(octave->GetKind())
+                                          .arg(octave->GetInterBarNum())
+                                          .arg(octave->GetEndTimeSlice()));
+            }
+        }
+    }
+    QStringList sorted = marks.values();
+    sorted.sort();
+    return sorted;
+}
+
 // Every file of the suite and the corpus scores read, written (valid) and read again: both readings' notes
 // agree for nearly all.
 TEST_F(MusicXmlExport, TheSuiteSurvivesARoundTrip)
@@ -441,7 +500,9 @@ TEST_F(MusicXmlExport, TheSuiteSurvivesARoundTrip)
     ASSERT_GT(paths.size(), 150);
     int read = 0;
     int same = 0;
+    int sameMarks = 0;
     QStringList differing;
+    QStringList differingMarks;
     for (const QString& path : paths) {
         const QString name = QFileInfo(path).fileName();
         CScScore first;
@@ -460,9 +521,28 @@ TEST_F(MusicXmlExport, TheSuiteSurvivesARoundTrip)
             ++same;
         else
             differing << name + QStringLiteral(": ") + QString::fromStdString(result.message());
+        const QStringList marks = MarksOfScore(&first);
+        const QStringList marksAgain = MarksOfScore(&second);
+        if (marks == marksAgain) {
+            ++sameMarks;
+        } else {
+            QStringList lost;
+            QStringList gained;
+            for (const QString& mark : marks)
+                if (!marksAgain.contains(mark))
+                    lost << mark;
+            for (const QString& mark : marksAgain)
+                if (!marks.contains(mark))
+                    gained << mark;
+            differingMarks << name + QStringLiteral(": lost ") + lost.mid(0, 3).join(QStringLiteral("; ")) +
+                                  QStringLiteral(" gained ") + gained.mid(0, 3).join(QStringLiteral("; "));
+        }
     }
     EXPECT_GE(same * 100, read * 95) << same << " of " << read << "\n" << differing.join('\n').toStdString();
     std::printf("round trip: %d of %d files agree\n%s\n", same, read, differing.join('\n').toUtf8().constData());
+    EXPECT_GE(sameMarks * 100, read * 95) << sameMarks << " of " << read << "\n" << differingMarks.join('\n').toStdString();
+    std::printf("round trip of marks: %d of %d files agree\n%s\n", sameMarks, read,
+                differingMarks.join('\n').toUtf8().constData());
 }
 
 } // namespace

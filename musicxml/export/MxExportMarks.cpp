@@ -1,0 +1,468 @@
+// Dynamics, jump marks, rehearsal marks, tempo marks, pedal marks, technique words and chord symbols as
+// MusicXML directions and harmonies.
+
+#include "musicxml/export/MxExportMarks.h"
+
+#include "musicxml/CMusicXML3.h"
+#include "musicxml/tree/MxElement.h"
+#include "score/barsymbols/CScCodaMsg.h"
+#include "score/barsymbols/CScRehearsalMark.h"
+#include "score/barsymbols/CScTempoMsg.h"
+#include "score/chordsymbols/CScChordSymbolMsg.h"
+#include "score/dynamics/CScDynamicMsg.h"
+#include "score/dynamics/CScSingleMarkMsg.h"
+#include "score/notemarks/CScNoteMarkMsg.h"
+#include "score/spanners/CSc8VABMsg.h"
+#include "score/texts/CScTextMsg.h"
+
+namespace MxExport {
+
+namespace {
+
+using namespace MxKind;
+
+// A direction with one direction-type, the type returned for its content.
+MxElement* NewDirection(std::unique_ptr<MxElement>& direction, const char* placement)
+{
+    direction = std::make_unique<MxElement>(kDirection);
+    if (placement)
+        direction->AddAttribute(QStringLiteral("placement"), QLatin1String(placement));
+    return direction->AddChild(kDirectionType);
+}
+
+// The element of a dynamic's letters where MusicXML has one, else 0.
+int DynamicKindOfText(const QString& text)
+{
+    static const struct
+    {
+        const char* text;
+        int kind;
+    } kMarks[] = {{"p", kDynP},         {"pp", kDynPp},     {"ppp", kDynPpp},       {"pppp", kDynPppp},
+                  {"ppppp", kDynPpppp}, {"mp", kDynMp},     {"mf", kDynMf},         {"f", kDynF},
+                  {"ff", kDynFf},       {"fff", kDynFff},   {"ffff", kDynFfff},     {"fffff", kDynFffff},
+                  {"ffffff", kDynFfffff}, {"sfz", kDynSfz}, {"sffz", kDynSffz},     {"fp", kDynFp},
+                  {"fz", kDynFz},       {"sf", kDynSf},     {"sfp", kDynSfp}};
+    for (const auto& mark : kMarks) {
+        if (text == QLatin1String(mark.text))
+            return mark.kind;
+    }
+    return 0;
+}
+
+// Upper-case step letters; H is the German name of B. Anything else is no step.
+QChar StepOf(char letter)
+{
+    const QChar upper = QChar::fromLatin1(letter).toUpper();
+    if (upper == QLatin1Char('H'))
+        return QLatin1Char('B');
+    return upper >= QLatin1Char('A') && upper <= QLatin1Char('G') ? upper : QChar();
+}
+
+int AlterOf(char accidental)
+{
+    return accidental == 1 ? 1 : accidental == 2 ? -1 : 0;
+}
+
+// The degrees a suffix adds in its brackets: "(b9)", "(#11)", "(b5,b9)", "('7)('9)" one degree per number,
+// each with its own alteration. Items without a whole number are no degree.
+void AddDegrees(MxElement& harmony, const QString& suffix)
+{
+    if (suffix.contains(QLatin1String("major")))
+        return;
+    for (int open = suffix.indexOf(QLatin1Char('(')); open >= 0; open = suffix.indexOf(QLatin1Char('('), open + 1)) {
+        QString inside = suffix.mid(open + 1);
+        const int close = inside.indexOf(QLatin1Char(')'));
+        if (close >= 0)
+            inside.truncate(close);
+        for (QString item : inside.split(QLatin1Char(','))) {
+            item = item.trimmed();
+            int alter = 0;
+            if (item.startsWith(QLatin1Char('#'))) {
+                alter = 1;
+                item.remove(0, 1);
+            } else if (item.startsWith(QLatin1Char('b'))) {
+                alter = -1;
+                item.remove(0, 1);
+            } else if (item.startsWith(QLatin1Char('\''))) {
+                item.remove(0, 1);
+            }
+            bool whole = false;
+            const int value = item.toInt(&whole);
+            if (!whole || value < 1 || value > 99)
+                continue;
+            MxElement* degree = harmony.AddChild(kDegree);
+            degree->AddChild(kDegreeValue, QString::number(value));
+            degree->AddChild(kDegreeAlter, QString::number(alter));
+            degree->AddChild(kDegreeType, QStringLiteral("add"));
+        }
+    }
+}
+
+} // namespace
+
+std::unique_ptr<MxElement> DynamicsDirection(const CScDynamicMsg& dynamic)
+{
+    const QString text = CMusicXML3::SanitizeXmlText(dynamic.GetDisplayText()).trimmed();
+    if (text.isEmpty())
+        return nullptr;
+    std::unique_ptr<MxElement> direction;
+    MxElement* dynamics = NewDirection(direction, "below")->AddChild(kDynamics);
+    // Marks MusicXML has no element for (sp, sff, ffz, free texts) keep their letters.
+    const int kind = DynamicKindOfText(text);
+    if (kind != 0)
+        dynamics->AddChild(kind);
+    else
+        dynamics->AddChild(kOtherDynamics, text);
+    return direction;
+}
+
+std::unique_ptr<MxElement> JumpDirection(CScCodaMsg& mark, int barIndex)
+{
+    // The labels a jump kind is printed with when the mark has none of its own.
+    static const char* const kLabels[] = {"D.C. al Coda", "D.S. al Coda", "D.C. al Fine", "D.S. al Fine",
+                                          "Fine",         "D.C.",         "D.S.",         "Coda",
+                                          "To Coda",      "",             ""};
+    const int kind = mark.GetCodaKind();
+    if (kind > CScCodaMsg::kNumberedCoda)
+        return nullptr;
+    std::unique_ptr<MxElement> direction;
+    MxElement* type = NewDirection(direction, nullptr);
+    if (kind == CScCodaMsg::kCoda) {
+        type->AddChild(kCoda);
+    } else if (kind == CScCodaMsg::kSegno) {
+        type->AddChild(kSegno);
+    } else {
+        // The D.C. al Fine keeps its words whatever label it shows: players read the jump from them.
+        QString label = kind == 2 ? QString::fromLatin1(kLabels[2]) : CMusicXML3::SanitizeXmlText(mark.GetLabelStr());
+        if (label.trimmed().isEmpty())
+            label = QString::fromLatin1(kLabels[kind]);
+        if (label.trimmed().isEmpty())
+            return nullptr;
+        MxElement* words = type->AddChild(kWords, label);
+        const QString family = CMusicXML3::SanitizeXmlText(mark.GetFontName()).trimmed();
+        if (!family.isEmpty())
+            words->AddAttribute(QStringLiteral("font-family"), family);
+        if (mark.GetFontSize() > 0)
+            words->AddAttribute(QStringLiteral("font-size"), QString::number(mark.GetFontSize()));
+        const unsigned char style = mark.GetFontStyle();
+        words->AddAttribute(QStringLiteral("font-style"), (style & 2) ? QStringLiteral("italic") : QStringLiteral("normal"));
+        words->AddAttribute(QStringLiteral("font-weight"), (style & 1) ? QStringLiteral("bold") : QStringLiteral("normal"));
+        words->AddAttribute(QStringLiteral("underline"), (style & 4) ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+    MxElement* sound = direction->AddChild(kSound);
+    switch (kind) {
+    case 0:
+    case 2:
+    case 5: sound->AddAttribute(QStringLiteral("dacapo"), QStringLiteral("yes")); break;
+    case 1:
+    case 3:
+    case 6: sound->AddAttribute(QStringLiteral("dalsegno"), QStringLiteral("yes")); break;
+    case 4: sound->AddAttribute(QStringLiteral("fine"), QStringLiteral("yes")); break;
+    case CScCodaMsg::kCoda: sound->AddAttribute(QStringLiteral("coda"), QString::number(barIndex + 1)); break;
+    case CScCodaMsg::kToCoda: sound->AddAttribute(QStringLiteral("tocoda"), QString()); break;
+    case CScCodaMsg::kSegno: sound->AddAttribute(QStringLiteral("segno"), QStringLiteral("yes")); break;
+    default: break;
+    }
+    return direction;
+}
+
+std::unique_ptr<MxElement> RehearsalDirection(const CScRehearsalMark& mark)
+{
+    const QString text = CMusicXML3::SanitizeXmlText(mark.GetText()).trimmed();
+    if (text.isEmpty())
+        return nullptr;
+    std::unique_ptr<MxElement> direction;
+    MxElement* rehearsal = NewDirection(direction, "above")->AddChild(kRehearsal, text);
+    // The mark is drawn in a square frame.
+    rehearsal->AddAttribute(QStringLiteral("enclosure"), QStringLiteral("rectangle"));
+    rehearsal->AddAttribute(QStringLiteral("font-weight"), QStringLiteral("normal"));
+    return direction;
+}
+
+std::unique_ptr<MxElement> MetronomeDirection(CScTempoMsg& mark)
+{
+    static const struct
+    {
+        const char* unit;
+        bool dotted;
+    } kUnits[] = {{"whole", false},  {"half", false},   {"quarter", false}, {"eighth", false}, {"16th", false},
+                  {"half", true},    {"quarter", true}, {"eighth", true},   {"16th", true}};
+    const int type = mark.GetPlayNoteType();
+    // A note type the table does not hold counts in quarters, the unit of the play value.
+    const auto& unit = type >= 0 && type < 9 ? kUnits[type] : kUnits[2];
+    QString perMinute = CMusicXML3::SanitizeXmlText(mark.GetTempoValueString()).trimmed();
+    if (perMinute.isEmpty())
+        perMinute = QString::number(std::max<int>(mark.GetPlayValue(), 0));
+    std::unique_ptr<MxElement> direction;
+    MxElement* metronome = NewDirection(direction, nullptr)->AddChild(kMetronome);
+    metronome->AddAttribute(QStringLiteral("parentheses"), mark.IsBraceVisible() ? QStringLiteral("yes") : QStringLiteral("no"));
+    metronome->AddAttribute(QStringLiteral("relative-y"), QStringLiteral("18"));
+    metronome->AddChild(kBeatUnit, QLatin1String(unit.unit));
+    if (unit.dotted)
+        metronome->AddChild(kBeatUnitDot);
+    metronome->AddChild(kPerMinute, perMinute);
+    return direction;
+}
+
+std::unique_ptr<MxElement> PedalDirection(const CScSingleMarkMsg& mark)
+{
+    const bool down = mark.GetKind() == CScSingleMarkMsg::kPedalStart;
+    if (!down && mark.GetKind() != CScSingleMarkMsg::kPedalRelease)
+        return nullptr;
+    std::unique_ptr<MxElement> direction;
+    MxElement* pedal = NewDirection(direction, nullptr)->AddChild(kPedal);
+    pedal->AddAttribute(QStringLiteral("type"), down ? QStringLiteral("start") : QStringLiteral("stop"));
+    pedal->AddAttribute(QStringLiteral("default-y"), QStringLiteral("-85"));
+    pedal->AddAttribute(QStringLiteral("line"), QStringLiteral("no"));
+    return direction;
+}
+
+std::unique_ptr<MxElement> TechniqueDirection(const CScTextMsg& text)
+{
+    const QString plain = CMusicXML3::SanitizeXmlText(text.GetText());
+    if (!plain.contains(QLatin1String("pizz"), Qt::CaseInsensitive) &&
+        !plain.contains(QLatin1String("arco"), Qt::CaseInsensitive))
+        return nullptr;
+    std::unique_ptr<MxElement> direction;
+    MxElement* words = NewDirection(direction, nullptr)->AddChild(kWords, plain);
+    words->AddAttribute(QStringLiteral("justify"), QStringLiteral("left"));
+    words->AddAttribute(QStringLiteral("valign"), QStringLiteral("middle"));
+    const CMTE_FontInfo& font = text.GetTextProperty();
+    const QString family = CMusicXML3::SanitizeXmlText(font.faceName).trimmed();
+    if (!family.isEmpty())
+        words->AddAttribute(QStringLiteral("font-family"), family);
+    words->AddAttribute(QStringLiteral("font-style"), QStringLiteral("normal"));
+    if (font.nSize > 0)
+        words->AddAttribute(QStringLiteral("font-size"), QString::number(font.nSize));
+    words->AddAttribute(QStringLiteral("font-weight"), QStringLiteral("normal"));
+    return direction;
+}
+
+std::unique_ptr<MxElement> NoteMarkNotations(const CScNoteMarkMsg& mark)
+{
+    // What each kind is made of: the group it stands in (none: directly in the notations), its elements
+    // with their placements ("" none, "model" the side the layout gave the mark) and a value.
+    struct Piece
+    {
+        int kind;
+        const char* placement;
+    };
+    struct Form
+    {
+        int group;
+        Piece pieces[2];
+    };
+    constexpr int kNone = 0;
+    const char* const above = "above";
+    const char* const below = "below";
+    const char* const model = "model";
+    auto form = [&](short kind) -> Form {
+        switch (kind) {
+        case 0: return {kArticulations, {{kStrongAccent, below}}};
+        case 1: return {kArticulations, {{kStrongAccent, above}}};
+        case 2: return {kArticulations, {{kStrongAccent, below}, {kStaccato, below}}};
+        case 3: return {kArticulations, {{kStrongAccent, above}, {kStaccato, above}}};
+        case 4: return {kArticulations, {{kStrongAccent, below}, {kTenuto, below}}};
+        case 5: return {kArticulations, {{kStrongAccent, above}, {kTenuto, above}}};
+        case 6: return {kArticulations, {{kAccent, below}, {kTenuto, below}}};
+        case 7: return {kArticulations, {{kAccent, above}, {kTenuto, above}}};
+        case 8: return {kArticulations, {{kAccent, below}, {kStaccato, below}}};
+        case 9: return {kArticulations, {{kAccent, above}, {kStaccato, above}}};
+        case 10: return {kArticulations, {{kAccent, below}, {kStaccatissimo, below}}};
+        case 11: return {kArticulations, {{kAccent, above}, {kStaccatissimo, above}}};
+        case 12: return {kArticulations, {{kDetachedLegato, above}}};
+        case 13: return {kArticulations, {{kDetachedLegato, below}}};
+        case 14: return {kArticulations, {{kStaccatissimo, above}}};
+        case 15: return {kArticulations, {{kStaccatissimo, below}}};
+        case 16: return {kArticulations, {{kTenuto, below}, {kStaccatissimo, below}}};
+        case 17: return {kArticulations, {{kTenuto, above}, {kStaccatissimo, above}}};
+        case 18:
+        case 19: return {kNone, {{kFermata, nullptr}}};
+        case 20:
+        case 21:
+        case 22:
+        case 23: return {kOrnaments, {{kTremolo, nullptr}}};
+        case 24: return {kTechnical, {{kStopped, model}}};
+        case 25: return {kArticulations, {{kTenuto, model}}};
+        case 26:
+        case 27: return {kTechnical, {{kHarmonic, nullptr}}};
+        case 28: return {kTechnical, {{kUpBow, nullptr}}};
+        case 29:
+        case 56: return {kArticulations, {{kAccent, model}}};
+        case 30: return {kTechnical, {{kDownBow, nullptr}}};
+        case 31: return {kArticulations, {{kStaccato, model}}};
+        case 32:
+        case 33:
+        case 34:
+        case 35: return {kOrnaments, {{kTrillMark, nullptr}, {kind == 32 ? 0 : kAccidentalMark, nullptr}}};
+        case 38: return {kOrnaments, {{kTurn, nullptr}}};
+        case 39: return {kOrnaments, {{kInvertedTurn, nullptr}}};
+        case 40:
+        case 41:
+        case 42: return {kNone, {{kAccidentalMark, nullptr}}};
+        case 44:
+        case 46: return {kOrnaments, {{kInvertedMordent, nullptr}}};
+        case 45: return {kOrnaments, {{kMordent, nullptr}}};
+        case 48:
+        case 49:
+        case 50:
+        case 51:
+        case 52:
+        case 53: return {kTechnical, {{kFingering, above}}};
+        case 57: return {kArticulations, {{kDoit, nullptr}}};
+        case 58: return {kArticulations, {{kFalloff, nullptr}}};
+        case 63: return {kArticulations, {{kScoop, nullptr}}};
+        case 64: return {kArticulations, {{kPlop, nullptr}}};
+        default: return {kNone, {}};
+        }
+    };
+    const short kind = mark.GetKind();
+    const Form f = form(kind);
+    if (f.pieces[0].kind == 0)
+        return nullptr;
+    auto notations = std::make_unique<MxElement>(kNotations);
+    MxElement* group = f.group == kNone ? notations.get() : notations->AddChild(f.group);
+    static const char* const kAccidentals[] = {"flat", "sharp", "natural"};
+    for (const Piece& piece : f.pieces) {
+        if (piece.kind == 0)
+            continue;
+        MxElement* element = group->AddChild(piece.kind);
+        if (kind == 0 || kind == 1)
+            element->AddAttribute(QStringLiteral("type"), kind == 0 ? QStringLiteral("down") : QStringLiteral("up"));
+        if (piece.placement) {
+            const bool up = piece.placement == model ? mark.IsPlacedAbove() : piece.placement == above;
+            element->AddAttribute(QStringLiteral("placement"), up ? QStringLiteral("above") : QStringLiteral("below"));
+        }
+        switch (piece.kind) {
+        case kFermata:
+            element->AddAttribute(QStringLiteral("type"), kind == 18 ? QStringLiteral("upright") : QStringLiteral("inverted"));
+            break;
+        case kTremolo:
+            element->AddAttribute(QStringLiteral("type"), QStringLiteral("single"));
+            element->SetText(QString::number(kind - 19));
+            break;
+        case kHarmonic:
+            if (kind == 26) {
+                element->AddChild(kNatural);
+            } else {
+                element->AddChild(kArtificial);
+                element->AddChild(kBasePitch);
+            }
+            break;
+        case kAccidentalMark:
+            element->SetText(QLatin1String(kAccidentals[(kind >= 40 ? kind - 40 : kind - 33) % 3]));
+            break;
+        case kInvertedMordent:
+            if (kind == 46)
+                element->AddAttribute(QStringLiteral("long"), QStringLiteral("yes"));
+            break;
+        case kFingering:
+            element->SetText(QString::number(kind - 48));
+            break;
+        default:
+            break;
+        }
+    }
+    return notations;
+}
+
+std::unique_ptr<MxElement> WedgeDirection(bool start, bool diminuendo)
+{
+    std::unique_ptr<MxElement> direction;
+    MxElement* wedge = NewDirection(direction, "below")->AddChild(kWedge);
+    wedge->AddAttribute(QStringLiteral("type"), !start ? QStringLiteral("stop")
+                                                : diminuendo ? QStringLiteral("diminuendo")
+                                                             : QStringLiteral("crescendo"));
+    return direction;
+}
+
+std::unique_ptr<MxElement> OctaveShiftDirection(const CSc8VABMsg& line, bool start)
+{
+    const int kind = line.GetKind();
+    if (kind > 5)
+        return nullptr;
+    const bool fifteen = kind >= 3;
+    // Kinds 2 and 3 go the way the line stands: below the staff's top line up, else down.
+    const bool up = kind == 1 || kind == 5 || ((kind == 2 || kind == 3) && line.GetBasePosY() > 0);
+    std::unique_ptr<MxElement> direction;
+    MxElement* shift = NewDirection(direction, nullptr)->AddChild(kOctaveShift);
+    shift->AddAttribute(QStringLiteral("size"), fifteen ? QStringLiteral("15") : QStringLiteral("8"));
+    shift->AddAttribute(QStringLiteral("type"), !start ? QStringLiteral("stop") : up ? QStringLiteral("up") : QStringLiteral("down"));
+    return direction;
+}
+
+std::unique_ptr<MxElement> TrillNotations(bool start)
+{
+    auto notations = std::make_unique<MxElement>(kNotations);
+    MxElement* ornaments = notations->AddChild(kOrnaments);
+    if (start)
+        ornaments->AddChild(kTrillMark);
+    ornaments->AddChild(kWavyLine)->AddAttribute(QStringLiteral("type"), start ? QStringLiteral("start") : QStringLiteral("stop"));
+    return notations;
+}
+
+std::unique_ptr<MxElement> BreathNotations(const CScSingleMarkMsg& mark)
+{
+    const int kind = mark.GetKind();
+    if (kind != 0 && kind != 6)
+        return nullptr;
+    auto notations = std::make_unique<MxElement>(kNotations);
+    notations->AddChild(kArticulations)->AddChild(kind == 6 ? kBreathMark : kCaesura);
+    return notations;
+}
+
+std::unique_ptr<MxElement> Copy(const MxElement& element)
+{
+    auto copy = std::make_unique<MxElement>(element.GetKind());
+    copy->SetText(element.GetText());
+    for (const auto& attribute : element.GetAttributes())
+        copy->AddAttribute(attribute.first, attribute.second);
+    for (const auto& child : element.GetChildren())
+        copy->AddChild(Copy(*child));
+    return copy;
+}
+
+QString HarmonyKindOf(const QString& suffix, const CMusicXML3& tables)
+{
+    QString head = suffix.left(suffix.indexOf(QLatin1Char('(')) < 0 ? suffix.size() : suffix.indexOf(QLatin1Char('(')));
+    // "7~(b9)": the tilde only joins the alteration to the chord.
+    while (head.endsWith(QLatin1Char('~')) || head.endsWith(QLatin1Char(' ')))
+        head.chop(1);
+    // The import's spellings of augmented, diminished-seventh and altered chords.
+    if (head == QLatin1String("+"))
+        return QStringLiteral("augmented");
+    if (head == QLatin1String("-7"))
+        return QStringLiteral("diminished-seventh");
+    if (head == QLatin1String("&7"))
+        return QStringLiteral("dominant");
+    const std::string kind = tables.GetChordKind(head);
+    return kind.empty() ? QStringLiteral("major") : QString::fromStdString(kind);
+}
+
+std::unique_ptr<MxElement> Harmony(const CScChordSymbolMsg& symbol, const CMusicXML3& tables, bool germanNames)
+{
+    const QChar root = StepOf(symbol.GetRootKeyChar());
+    if (root.isNull())
+        return nullptr;
+    auto harmony = std::make_unique<MxElement>(kHarmony);
+    MxElement* rootElement = harmony->AddChild(kRoot);
+    rootElement->AddChild(kRootStep, QString(root));
+    const char accidental = germanNames && symbol.GetRootKeyChar() == 'B' ? 2 : symbol.GetRootAcci();
+    if (AlterOf(accidental) != 0)
+        rootElement->AddChild(kRootAlter, QString::number(AlterOf(accidental)));
+    const QString suffix = symbol.GetSuffixString();
+    MxElement* kind = harmony->AddChild(kKind, HarmonyKindOf(suffix, tables));
+    if (suffix.startsWith(QLatin1String("&7")))
+        kind->AddAttribute(QStringLiteral("text"), QStringLiteral("7alt"));
+    const QChar bass = symbol.GetBaseKeyChar() != 0 ? StepOf(symbol.GetBaseKeyChar()) : QChar();
+    if (!bass.isNull()) {
+        MxElement* bassElement = harmony->AddChild(kBass);
+        bassElement->AddChild(kBassStep, QString(bass));
+        if (AlterOf(symbol.GetBaseAcci()) != 0)
+            bassElement->AddChild(kBassAlter, QString::number(AlterOf(symbol.GetBaseAcci())));
+    }
+    AddDegrees(*harmony, suffix);
+    return harmony;
+}
+
+} // namespace MxExport

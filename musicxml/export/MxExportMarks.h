@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class CMusicXML3;
+class CScChordSymbolMsg;
+class CScCodaMsg;
+class CScDynamicMsg;
+class CSc8VABMsg;
+class CScNoteMarkMsg;
+class CScRehearsalMark;
+class CScSingleMarkMsg;
+class CScTempoMsg;
+class CScTextMsg;
+class MxElement;
+
+// The marks of a bar and its column as MusicXML elements: each gives the element the measure takes (a
+// direction or a harmony), or null when the mark has nothing a file can say. Where in the measure it stands
+// is the measure writer's business.
+namespace MxExport {
+
+// A dynamic as a direction below the staff: the mark's own element where MusicXML has one, else its text as
+// other-dynamics.
+std::unique_ptr<MxElement> DynamicsDirection(const CScDynamicMsg& dynamic);
+// A jump mark: its words or sign, with the sound that makes a player jump; barIndex is the bar it stands in.
+std::unique_ptr<MxElement> JumpDirection(CScCodaMsg& mark, int barIndex);
+// A rehearsal mark above the staff, framed; null for an empty text.
+std::unique_ptr<MxElement> RehearsalDirection(const CScRehearsalMark& mark);
+// A tempo mark as a metronome of its beat unit; a mark that only plays is written unprinted.
+std::unique_ptr<MxElement> MetronomeDirection(CScTempoMsg& mark);
+// Pedal down and release marks; null for every other single mark.
+std::unique_ptr<MxElement> PedalDirection(const CScSingleMarkMsg& mark);
+// A text that names a playing technique ("pizz.", "arco") as words; null for any other text.
+std::unique_ptr<MxElement> TechniqueDirection(const CScTextMsg& text);
+// A chord symbol as a harmony: root, kind, bass and the degrees its suffix adds. With German names a root
+// B is B flat (H being B).
+std::unique_ptr<MxElement> Harmony(const CScChordSymbolMsg& symbol, const CMusicXML3& tables, bool germanNames);
+
+// A note mark (articulation, fermata, tremolo, bowing, ornament, fingering, accidental mark) as the
+// notations of a note; null for a kind MusicXML has no form for.
+std::unique_ptr<MxElement> NoteMarkNotations(const CScNoteMarkMsg& mark);
+
+// The start or the stop of a hairpin, below the staff.
+std::unique_ptr<MxElement> WedgeDirection(bool start, bool diminuendo);
+// The start or the stop of an octave line by its kind; null for a kind without a shift.
+std::unique_ptr<MxElement> OctaveShiftDirection(const CSc8VABMsg& line, bool start);
+// The notations of a trill line's first chord (the trill sign and the wavy line's start) or its last.
+std::unique_ptr<MxElement> TrillNotations(bool start);
+// A breath mark or caesura as the notations of the chord it follows; null for other single marks.
+std::unique_ptr<MxElement> BreathNotations(const CScSingleMarkMsg& mark);
+// A deep copy of an element, for what several notes of one chord carry alike.
+std::unique_ptr<MxElement> Copy(const MxElement& element);
+
+// The harmony kind of a chord suffix: the table's kind of the part before a "(" (with the tilde that joins
+// it dropped), the import's own spellings "+", "-7" and "&7" read back; "major" for anything else.
+QString HarmonyKindOf(const QString& suffix, const CMusicXML3& tables);
+
+} // namespace MxExport

@@ -1,0 +1,114 @@
+// A lyric's syllables, the chords they are sung on and the hyphen that carries a word on.
+
+#include "score/texts/CScLyricMsg.h"
+
+#include "score/core/CScTypedChangeAction.h"
+#include "score/core/KindCode.h"
+#include "score/notes/CScBaseNote.h"
+#include "score/notes/CScRest.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+bool IsHyphen(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    return trimmed.size() == 1 && (trimmed[0] == QChar(0x2D) || trimmed[0] == QChar(0xFF0D) || trimmed[0] == QChar(0x207B));
+}
+
+// The lyrics of a verse in a bar, left to right; one at the same place stays in the bar's order.
+QVector<CScLyricMsg*> LyricsOfVerse(CScBar* bar, short verse)
+{
+    QVector<CScLyricMsg*> lyrics;
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* lyric = qobject_cast<CScLyricMsg*>(sub);
+        if (lyric && lyric->GetVerse() == verse)
+            lyrics.push_back(lyric);
+    }
+    std::stable_sort(lyrics.begin(), lyrics.end(), [](CScLyricMsg* a, CScLyricMsg* b) { return a->GetPosX() < b->GetPosX(); });
+    return lyrics;
+}
+
+} // namespace
+
+void CScLyricMsg::SetKind(unsigned char kind)
+{
+    if (kind == m_nLyricType)
+        return;
+    ChangeMember<unsigned char>(this, kPropLyricType, m_nLyricType, kind);
+}
+
+QStringList CScLyricMsg::GetSyllables() const
+{
+    QStringList syllables;
+    for (const QString& piece : GetText().trimmed().split(QLatin1Char('-'))) {
+        const QString syllable = piece.trimmed();
+        if (!syllable.isEmpty())
+            syllables << syllable;
+    }
+    return syllables;
+}
+
+bool CScLyricMsg::IsNumberOnly() const
+{
+    const QString text = GetText();
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+}
+
+QVector<CScBaseNote*> CScLyricMsg::GetNotes()
+{
+    QVector<CScBaseNote*> notes;
+    auto* bar = qobject_cast<CScBar*>(GetSuperObjectOfKind(ScKind::kBar));
+    if (!bar || GetText().isEmpty())
+        return notes;
+    QVector<CScBaseNote*> chords;
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* note = qobject_cast<CScBaseNote*>(sub);
+        if (note && !qobject_cast<CScRest*>(note) && !note->IsGrace())
+            chords.push_back(note);
+    }
+    if (chords.isEmpty())
+        return notes;
+    std::stable_sort(chords.begin(), chords.end(), [](CScBaseNote* a, CScBaseNote* b) { return a->GetPosX() < b->GetPosX(); });
+    const int x = GetPosX();
+    int nearest = 0;
+    for (int i = 1; i < chords.size(); ++i) {
+        if (std::abs(chords[i]->GetPosX() - x) < std::abs(chords[nearest]->GetPosX() - x))
+            nearest = i;
+    }
+    const int count = GetKind() == 1 ? std::max(1, static_cast<int>(GetSyllables().size())) : 1;
+    for (int i = 0; i < count; ++i)
+        notes.push_back(chords[std::min(nearest + i, static_cast<int>(chords.size()) - 1)]);
+    return notes;
+}
+
+CScLyricMsg* CScLyricMsg::GetFollowingHyphen()
+{
+    auto* bar = qobject_cast<CScBar*>(GetSuperObjectOfKind(ScKind::kBar));
+    if (!bar)
+        return nullptr;
+    const QVector<CScLyricMsg*> own = LyricsOfVerse(bar, m_nVerse);
+    const int at = own.indexOf(this);
+    if (at + 1 < own.size())
+        return IsHyphen(own[at + 1]->GetText()) ? own[at + 1] : nullptr;
+    // The word may go on in the next bars of the same system staff.
+    CScStaff* staff = bar->GetStaff();
+    if (!staff)
+        return nullptr;
+    int index = 0;
+    while (index < staff->GetBarCount() && staff->GetBarAt(index) != bar)
+        ++index;
+    for (int b = index + 1; b < staff->GetBarCount(); ++b) {
+        CScBar* next = staff->GetBarAt(b);
+        if (!next || next->GetSuperSystemStaff() != bar->GetSuperSystemStaff())
+            break;
+        const QVector<CScLyricMsg*> lyrics = LyricsOfVerse(next, m_nVerse);
+        if (!lyrics.isEmpty())
+            return IsHyphen(lyrics.front()->GetText()) ? lyrics.front() : nullptr;
+    }
+    return nullptr;
+}

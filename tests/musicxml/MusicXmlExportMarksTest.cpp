@@ -1,0 +1,794 @@
+// The export of what a bar holds besides its notes: dynamics, chord symbols, tempo, jump, rehearsal and
+// pedal marks, technique words and clef changes, each at its place in the measure. Tiny scores read from a
+// few lines of MusicXML, given their marks through the score's own objects, written and checked on the
+// element tree and against the schema.
+
+#include "SchemaCheck.h"
+#include "foundation/services/ApplicationMode.h"
+#include "kit/score/ScoreBuilder.h"
+#include "musicxml/CMusicXML3.h"
+#include "musicxml/export/MxExportMarks.h"
+#include "musicxml/tree/MxElement.h"
+#include "musicxml/tree/MxWriter.h"
+#include "score/barattributes/CScClefMsg.h"
+#include "score/barsymbols/CScCodaMsg.h"
+#include "score/barsymbols/CScRehearsalMark.h"
+#include "score/barsymbols/CScTempoMsg.h"
+#include "score/chordsymbols/CScChordSymbolMsg.h"
+#include "score/dynamics/CScDynamicMsg.h"
+#include "score/dynamics/CScSingleMarkMsg.h"
+#include "score/notemarks/CScNoteMarkMsg.h"
+#include "score/notes/CScBaseNote.h"
+#include "score/root/CScScore.h"
+#include "score/settings/CScScoreHeadSize.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/spanners/CSc8VABMsg.h"
+#include "score/spanners/CScCrescendoMsg.h"
+#include "score/spanners/CScTrillMsg.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
+#include "score/texts/CScTextMsg.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace mxtest;
+using MusicXmlExportMarks = kit::ScoreTest;
+
+const QByteArray kQuarter = "<note><pitch><step>C</step><octave>4</octave></pitch><duration>2</duration><type>quarter</type></note>";
+const QByteArray kHalf = "<note><pitch><step>E</step><octave>4</octave></pitch><duration>4</duration><type>half</type></note>";
+const QByteArray kBarRest = "<note><rest measure=\"yes\"/><duration>8</duration></note>";
+
+// A score of parts, each with the same measures (the first of them opening with divisions 2 and 4/4).
+std::unique_ptr<CScScore> Imported(const QList<QByteArray>& measures, int parts = 1)
+{
+    QByteArray list = "<part-list>";
+    QByteArray body;
+    for (int p = 1; p <= parts; ++p) {
+        const QByteArray id = "P" + QByteArray::number(p);
+        list += "<score-part id=\"" + id + "\"><part-name>" + id + "</part-name></score-part>";
+        body += "<part id=\"" + id + "\">";
+        for (int m = 0; m < measures.size(); ++m) {
+            body += "<measure number=\"" + QByteArray::number(m + 1) + "\">";
+            if (m == 0)
+                body += "<attributes><divisions>2</divisions><time><beats>4</beats><beat-type>4</beat-type></time></attributes>";
+            body += measures[m] + "</measure>";
+        }
+        body += "</part>";
+    }
+    auto score = std::make_unique<CScScore>();
+    CMusicXML3 reader(score.get());
+    EXPECT_TRUE(reader.ReadBytes("<?xml version=\"1.0\"?><score-partwise version=\"4.0\">" + list + "</part-list>" + body +
+                                     "</score-partwise>",
+                                 QStringLiteral("test.xml")))
+        << reader.GetErrorText().toStdString();
+    return score;
+}
+
+std::unique_ptr<MxElement> Exported(CScScore* score)
+{
+    CMusicXML3 writer(score);
+    std::unique_ptr<MxElement> root = writer.BuildScorePartwise();
+    EXPECT_TRUE(IsSchemaValid(MxWriter::ToBytes(*root)));
+    return root;
+}
+
+std::vector<const MxElement*> ChildrenOf(const MxElement* element, int kind)
+{
+    std::vector<const MxElement*> found;
+    if (!element)
+        return found;
+    for (const auto& child : element->GetChildren()) {
+        if (child->GetKind() == kind)
+            found.push_back(child.get());
+    }
+    return found;
+}
+
+const MxElement* MeasureOf(const MxElement& root, int part, int index)
+{
+    const auto parts = ChildrenOf(&root, MxKind::kPart);
+    if (part >= static_cast<int>(parts.size()))
+        return nullptr;
+    const auto measures = ChildrenOf(parts[part], MxKind::kMeasure);
+    return index < static_cast<int>(measures.size()) ? measures[index] : nullptr;
+}
+
+QString KindsOf(const MxElement* element)
+{
+    QStringList names;
+    for (const auto& child : element->GetChildren())
+        names << QLatin1String(MxKind::NameOf(child->GetKind()));
+    return names.join(' ');
+}
+
+// An element and everything below it on one line: name, attributes, text, children in brackets.
+QString Describe(const MxElement& element)
+{
+    QString text = QLatin1String(MxKind::NameOf(element.GetKind()));
+    for (const auto& attribute : element.GetAttributes())
+        text += QStringLiteral(" %1=%2").arg(attribute.first, attribute.second);
+    if (!element.GetText().isEmpty())
+        text += QStringLiteral(" '%1'").arg(element.GetText());
+    if (!element.GetChildren().empty()) {
+        QStringList children;
+        for (const auto& child : element.GetChildren())
+            children << Describe(*child);
+        text += QStringLiteral(" [") + children.join(QStringLiteral(", ")) + QLatin1Char(']');
+    }
+    return text;
+}
+
+QString Describe(const std::unique_ptr<MxElement>& element)
+{
+    return element ? Describe(*element) : QStringLiteral("nothing");
+}
+
+CScBar* BarOf(CScScore* score, int staff, int bar)
+{
+    return score->GetStaffAt(staff)->GetBarAt(bar);
+}
+
+template <class Mark, class Parent>
+Mark* AddTo(Parent* parent, int time)
+{
+    auto* mark = new Mark(parent);
+    mark->SetTimePosition(time);
+    parent->AddSubObject(mark);
+    return mark;
+}
+
+TEST_F(MusicXmlExportMarks, DynamicsWriteTheirOwnMarkOrTheirLettersBeforeTheirNote)
+{
+    auto score = Imported({kQuarter + kQuarter + kQuarter + kQuarter});
+    CScBar* bar = BarOf(score.get(), 0, 0);
+    // Kinds 1 to 17 in order, then free texts; an empty free text says nothing.
+    for (short kind = 1; kind <= CScDynamicMsg::kMaxKind; ++kind)
+        AddTo<CScDynamicMsg>(bar, 0)->SetDynamicKind(kind);
+    for (const char* text : {"fffff", "pppp", "molto f", ""})
+        AddTo<CScDynamicMsg>(bar, 0)->SetDynamicString(CMString(QString::fromLatin1(text)));
+    auto root = Exported(score.get());
+    const MxElement* measure = MeasureOf(*root, 0, 0);
+    QStringList marks;
+    for (const MxElement* direction : ChildrenOf(measure, MxKind::kDirection)) {
+        EXPECT_EQ(direction->GetAttribute("placement"), QStringLiteral("below"));
+        const MxElement* dynamics = direction->Find(MxKind::kDynamics);
+        ASSERT_NE(dynamics, nullptr);
+        ASSERT_EQ(dynamics->GetChildren().size(), 1u);
+        const MxElement& mark = *dynamics->GetChildren().front();
+        marks << QLatin1String(MxKind::NameOf(mark.GetKind())) + (mark.GetText().isEmpty() ? QString() : ":" + mark.GetText());
+    }
+    EXPECT_EQ(marks.join(' ').toStdString(), "ppp pp p mp mf f ff fff sfz sffz fp fz sf sfp other-dynamics:sp "
+                                             "other-dynamics:sff other-dynamics:ffz fffff pppp other-dynamics:molto f");
+    // All stand at the bar's start, ahead of its first note.
+    EXPECT_TRUE(KindsOf(measure).startsWith(QStringLiteral("attributes") + QString(" direction").repeated(20) + " note"))
+        << KindsOf(measure).toStdString();
+}
+
+TEST_F(MusicXmlExportMarks, MarksWhereNoNoteStartsSayHowFarOffTheyAre)
+{
+    // Two halves with a dynamic on beat 2 and a chord symbol and a pedal release on beat 4; an empty second
+    // bar with a dynamic on beat 3. Each stands at the note before it, later by an offset, and is read
+    // back at its own time.
+    auto score = Imported({kHalf + kHalf, kBarRest});
+    const int quarter = score->GetQuarterTicks();
+    AddTo<CScDynamicMsg>(BarOf(score.get(), 0, 0), quarter)->SetDynamicKind(6);
+    auto* chord = AddTo<CScChordSymbolMsg>(BarOf(score.get(), 0, 0), 3 * quarter);
+    chord->SetRootKeyChar('G');
+    AddTo<CScSingleMarkMsg>(BarOf(score.get(), 0, 0), 3 * quarter)->SetKind(CScSingleMarkMsg::kPedalRelease);
+    CScBar* empty = BarOf(score.get(), 0, 1);
+    for (CScObject* sub = empty->GetFirstSubObject(); sub;) {
+        CScObject* next = sub->GetNextObject();
+        if (qobject_cast<CScBaseNote*>(sub))
+            empty->RemoveSubObject(sub, true);
+        sub = next;
+    }
+    AddTo<CScDynamicMsg>(empty, 2 * quarter)->SetDynamicKind(3);
+    auto root = Exported(score.get());
+
+    const MxElement* first = MeasureOf(*root, 0, 0);
+    EXPECT_EQ(KindsOf(first).toStdString(), "attributes direction note harmony direction note");
+    EXPECT_EQ(first->GetChild(MxKind::kDirection)->FindText(MxKind::kOffset), QStringLiteral("480"));
+    EXPECT_EQ(first->GetChild(MxKind::kHarmony)->FindText(MxKind::kOffset), QStringLiteral("480"));
+    const MxElement* second = MeasureOf(*root, 0, 1);
+    ASSERT_NE(second->GetChild(MxKind::kDirection), nullptr) << KindsOf(second).toStdString();
+    EXPECT_EQ(second->GetChild(MxKind::kDirection)->FindText(MxKind::kOffset), QStringLiteral("960"));
+    EXPECT_NE(second->GetChild(MxKind::kDirection)->Find(MxKind::kDynP), nullptr);
+
+    CScScore again;
+    CMusicXML3 reader(&again);
+    ASSERT_TRUE(reader.ReadBytes(MxWriter::ToBytes(*root), QStringLiteral("again.xml")));
+    QStringList times;
+    for (CScObject* sub = BarOf(&again, 0, 0)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (qobject_cast<CScChordSymbolMsg*>(sub) || qobject_cast<CScSingleMarkMsg*>(sub))
+            times << QString::number(sub->GetTimePosition() * 480 / again.GetQuarterTicks());
+    }
+    EXPECT_EQ(times.join(' ').toStdString(), "1440 1440");
+}
+
+TEST_F(MusicXmlExportMarks, ChordSymbolsSpellRootKindBassAndDegrees)
+{
+    const CMusicXML3 tables(nullptr);
+    const struct
+    {
+        char root;
+        char rootAcci;
+        const char* suffix;
+        char bass;
+        char bassAcci;
+        const char* harmony;
+    } cases[] = {
+        {'C', 0, "", 0, 0, "harmony [root [root-step 'C'], kind 'major']"},
+        {'F', 1, "m7", 0, 0, "harmony [root [root-step 'F', root-alter '1'], kind 'minor-seventh']"},
+        {'B', 2, "7", 0, 0, "harmony [root [root-step 'B', root-alter '-1'], kind 'dominant']"},
+        // German names and lower case: the schema's steps are upper-case A to G.
+        {'H', 0, "7", 'H', 0, "harmony [root [root-step 'B'], kind 'dominant', bass [bass-step 'B']]"},
+        {'h', 0, "m", 'e', 2, "harmony [root [root-step 'B'], kind 'minor', bass [bass-step 'E', bass-alter '-1']]"},
+        // The kind is read from the part before the brackets; each bracketed number is a degree.
+        {'C', 0, "7~(b9)", 0, 0,
+         "harmony [root [root-step 'C'], kind 'dominant', degree [degree-value '9', degree-alter '-1', degree-type 'add']]"},
+        {'D', 0, "6~(9)", 0, 0,
+         "harmony [root [root-step 'D'], kind 'major-sixth', degree [degree-value '9', degree-alter '0', degree-type 'add']]"},
+        {'E', 0, "7(#11)", 0, 0,
+         "harmony [root [root-step 'E'], kind 'dominant', degree [degree-value '11', degree-alter '1', degree-type 'add']]"},
+        {'G', 0, "7~(b5,b9)", 0, 0,
+         "harmony [root [root-step 'G'], kind 'dominant', degree [degree-value '5', degree-alter '-1', degree-type 'add'], "
+         "degree [degree-value '9', degree-alter '-1', degree-type 'add']]"},
+        {'A', 0, "7(x)", 0, 0, "harmony [root [root-step 'A'], kind 'dominant']"},
+        {'C', 0, "('3)(b5)", 0, 0,
+         "harmony [root [root-step 'C'], kind 'major', degree [degree-value '3', degree-alter '0', degree-type 'add'], "
+         "degree [degree-value '5', degree-alter '-1', degree-type 'add']]"},
+        {'A', 0, "(major)", 0, 0, "harmony [root [root-step 'A'], kind 'major']"},
+        {'A', 0, "maj7", 0, 0, "harmony [root [root-step 'A'], kind 'major-seventh']"},
+        // The import's own spellings come back as the kinds they were read from.
+        {'C', 0, "+", 0, 0, "harmony [root [root-step 'C'], kind 'augmented']"},
+        {'C', 0, "-7", 0, 0, "harmony [root [root-step 'C'], kind 'diminished-seventh']"},
+        {'C', 0, "&7", 0, 0, "harmony [root [root-step 'C'], kind text=7alt 'dominant']"},
+        {'C', 0, "Maj7", 0, 0, "harmony [root [root-step 'C'], kind 'major']"},
+        {'X', 0, "7", 0, 0, "nothing"},
+    };
+    // All of them in one bar make a valid file.
+    auto score = Imported({kQuarter + kQuarter + kQuarter + kQuarter});
+    for (const auto& c : cases) {
+        auto* inBar = AddTo<CScChordSymbolMsg>(BarOf(score.get(), 0, 0), 0);
+        inBar->SetRootKeyChar(c.root);
+        inBar->SetRootAcci(c.rootAcci);
+        inBar->SetSuffixString(CMString(QString::fromLatin1(c.suffix)));
+        inBar->SetBaseKeyChar(c.bass);
+        inBar->SetBaseAcci(c.bassAcci);
+    }
+    auto root = Exported(score.get());
+    EXPECT_EQ(ChildrenOf(MeasureOf(*root, 0, 0), MxKind::kHarmony).size(), std::size(cases) - 1);
+    for (const auto& c : cases) {
+        CScChordSymbolMsg symbol;
+        symbol.SetRootKeyChar(c.root);
+        symbol.SetRootAcci(c.rootAcci);
+        symbol.SetSuffixString(CMString(QString::fromLatin1(c.suffix)));
+        symbol.SetBaseKeyChar(c.bass);
+        symbol.SetBaseAcci(c.bassAcci);
+        std::unique_ptr<MxElement> harmony = MxExport::Harmony(symbol, tables, false);
+        if (harmony)
+            MxWriter::SortIntoSchemaOrder(*harmony);
+        EXPECT_EQ(Describe(harmony).toStdString(), c.harmony) << c.root << c.suffix;
+    }
+
+    // German names: B is B flat, H is B, a lower-case b and the bass keep their own.
+    const struct
+    {
+        char root;
+        char bass;
+        const char* harmony;
+    } german[] = {
+        {'B', 0, "harmony [root [root-step 'B', root-alter '-1'], kind 'major']"},
+        {'H', 'B', "harmony [root [root-step 'B'], kind 'major', bass [bass-step 'B']]"},
+        {'b', 0, "harmony [root [root-step 'B'], kind 'major']"},
+    };
+    for (const auto& c : german) {
+        CScChordSymbolMsg symbol;
+        symbol.SetRootKeyChar(c.root);
+        symbol.SetBaseKeyChar(c.bass);
+        EXPECT_EQ(Describe(MxExport::Harmony(symbol, tables, true)).toStdString(), c.harmony) << c.root;
+    }
+}
+
+TEST_F(MusicXmlExportMarks, JumpMarksWriteWordsOrSignsAndTheJumpTheyPlay)
+{
+    const struct
+    {
+        unsigned char kind;
+        const char* label;
+        unsigned char style;
+        const char* direction;
+    } cases[] = {
+        {0, "D.C. al Coda", 0,
+         "direction [direction-type [words font-family=Times font-size=12 font-style=normal font-weight=normal underline=0 "
+         "'D.C. al Coda'], sound dacapo=yes]"},
+        {1, "D.S. al Coda", 3,
+         "direction [direction-type [words font-family=Times font-size=12 font-style=italic font-weight=bold underline=0 "
+         "'D.S. al Coda'], sound dalsegno=yes]"},
+        // The D.C. al Fine is always named so; a renamed D.S. al Fine keeps its own label.
+        {2, "Da capo", 4,
+         "direction [direction-type [words font-family=Times font-size=12 font-style=normal font-weight=normal underline=1 "
+         "'D.C. al Fine'], sound dacapo=yes]"},
+        {3, "Dal segno", 0,
+         "direction [direction-type [words font-family=Times font-size=12 font-style=normal font-weight=normal underline=0 "
+         "'Dal segno'], sound dalsegno=yes]"},
+        {4, "Fine", 0,
+         "direction [direction-type [words font-family=Times font-size=12 font-style=normal font-weight=normal underline=0 "
+         "'Fine'], sound fine=yes]"},
+        // A words mark without a label prints the jump's own name.
+        {5, "", 0,
+         "direction [direction-type [words font-family=Times font-size=12 font-style=normal font-weight=normal underline=0 "
+         "'D.C.'], sound dacapo=yes]"},
+        {7, "Coda", 0, "direction [direction-type [coda], sound coda=12]"},
+        {8, "To Coda", 0,
+         "direction [direction-type [words font-family=Times font-size=12 font-style=normal font-weight=normal underline=0 "
+         "'To Coda'], sound tocoda=]"},
+        {9, "", 0, "direction [direction-type [segno], sound segno=yes]"},
+        {10, "Jump to 2", 0,
+         "direction [direction-type [words font-family=Times font-size=12 font-style=normal font-weight=normal underline=0 "
+         "'Jump to 2'], sound]"},
+        {10, "", 0, "nothing"},
+        {11, "odd", 0, "nothing"},
+    };
+    // All of them in one bar's column make a valid file.
+    auto score = Imported({kBarRest});
+    CScGuideBar* column = BarOf(score.get(), 0, 0)->GetSuperGuideBar();
+    ASSERT_NE(column, nullptr);
+    for (const auto& c : cases) {
+        auto* inColumn = AddTo<CScCodaMsg>(column, 0);
+        inColumn->SetCodaKind(c.kind);
+        inColumn->SetLabelStr(CMString(QString::fromLatin1(c.label)));
+        inColumn->SetFontName(CMString(QStringLiteral("Times")));
+        inColumn->SetFontSize(12);
+        inColumn->SetFontStyle(c.style);
+    }
+    auto root = Exported(score.get());
+    EXPECT_EQ(ChildrenOf(MeasureOf(*root, 0, 0), MxKind::kDirection).size(), std::size(cases) - 2);
+    for (const auto& c : cases) {
+        CScCodaMsg mark;
+        mark.SetCodaKind(c.kind);
+        mark.SetLabelStr(CMString(QString::fromLatin1(c.label)));
+        mark.SetFontName(CMString(QStringLiteral("Times")));
+        mark.SetFontSize(12);
+        mark.SetFontStyle(c.style);
+        EXPECT_EQ(Describe(MxExport::JumpDirection(mark, 11)).toStdString(), c.direction) << int(c.kind);
+    }
+}
+
+TEST_F(MusicXmlExportMarks, ColumnMarksGoWhereEveryReaderFindsThemOnce)
+{
+    // Three parts; bar 2's column holds a segno, a rehearsal mark, an empty rehearsal mark and a tempo
+    // mark repeating bar 1's tempo; bar 3 a dotted-quarter tempo. Tempo marks are in every part.
+    auto score = Imported({kBarRest, kQuarter + kQuarter + kQuarter + kQuarter, kBarRest}, 3);
+    CScGuideBar* first = BarOf(score.get(), 0, 0)->GetSuperGuideBar();
+    CScGuideBar* column = BarOf(score.get(), 0, 1)->GetSuperGuideBar();
+    CScGuideBar* third = BarOf(score.get(), 0, 2)->GetSuperGuideBar();
+    ASSERT_TRUE(first && column && third);
+    auto tempo = [](CScGuideBar* where, short value, short type) {
+        auto* mark = AddTo<CScTempoMsg>(where, 0);
+        mark->SetPlayValue(value);
+        mark->SetPlayNoteType(type);
+        mark->SetTempoValueString(CMString(QString::number(value)));
+    };
+    tempo(first, 96, 2);
+    AddTo<CScCodaMsg>(column, 0)->SetCodaKind(CScCodaMsg::kSegno);
+    AddTo<CScRehearsalMark>(column, 0)->SetText(QStringLiteral("B"), false);
+    AddTo<CScRehearsalMark>(column, 0)->SetText(QString(), false);
+    tempo(column, 96, 2);
+    tempo(third, 60, 6);
+    auto root = Exported(score.get());
+
+    for (int part = 0; part < 3; ++part) {
+        QStringList found;
+        for (int m = 0; m < 3; ++m) {
+            for (const MxElement* direction : ChildrenOf(MeasureOf(*root, part, m), MxKind::kDirection)) {
+                const MxElement& content = *direction->GetChild(MxKind::kDirectionType)->GetChildren().front();
+                found << QStringLiteral("%1:%2").arg(m + 1).arg(QLatin1String(MxKind::NameOf(content.GetKind())));
+                if (content.GetKind() == MxKind::kMetronome)
+                    found.back() += QLatin1Char(' ') + content.FindText(MxKind::kBeatUnit) +
+                                    (content.HasChild(MxKind::kBeatUnitDot) ? "." : "") + " " +
+                                    content.FindText(MxKind::kPerMinute);
+                if (content.GetKind() == MxKind::kRehearsal)
+                    found.back() += QLatin1Char(' ') + content.GetText() + " " + content.GetAttribute("enclosure");
+            }
+        }
+        const char* expected = part == 0 ? "1:metronome quarter 96 | 2:segno | 2:rehearsal B rectangle | 2:metronome quarter 96 | "
+                                           "3:metronome quarter. 60"
+                                         : "1:metronome quarter 96 | 2:metronome quarter 96 | 3:metronome quarter. 60";
+        EXPECT_EQ(found.join(" | ").toStdString(), expected) << part;
+    }
+}
+
+TEST_F(MusicXmlExportMarks, PedalsAndTechniqueWordsAreDirectionsOtherTextsAndMarksAreNot)
+{
+    auto score = Imported({kQuarter + kQuarter + kQuarter + kQuarter});
+    CScBar* bar = BarOf(score.get(), 0, 0);
+    const int quarter = score->GetQuarterTicks();
+    AddTo<CScSingleMarkMsg>(bar, 0)->SetKind(CScSingleMarkMsg::kPedalStart);
+    AddTo<CScSingleMarkMsg>(bar, 2 * quarter)->SetKind(CScSingleMarkMsg::kPedalRelease);
+    AddTo<CScSingleMarkMsg>(bar, 2 * quarter)->SetKind(1);
+    CMTE_FontInfo font;
+    font.faceName = CMString(QStringLiteral("Georgia"));
+    font.nSize = 11;
+    const struct
+    {
+        const char* text;
+        int beat;
+    } texts[] = {{"Pizz.", 1}, {"dolce", 1}, {"ARCO", 3}};
+    for (const auto& t : texts) {
+        CScTextMsg* message = CScTextMsg::MakeTextMsg(bar, {QString::fromLatin1(t.text)}, font, 0);
+        ASSERT_NE(message, nullptr);
+        message->SetTimePosition(t.beat * quarter);
+    }
+    auto root = Exported(score.get());
+    const MxElement* measure = MeasureOf(*root, 0, 0);
+    EXPECT_EQ(KindsOf(measure).toStdString(), "attributes direction note direction note direction note direction note barline");
+    QStringList found;
+    for (const MxElement* direction : ChildrenOf(measure, MxKind::kDirection))
+        found << Describe(*direction->GetChild(MxKind::kDirectionType));
+    EXPECT_EQ(found.join(" | ").toStdString(),
+              "direction-type [pedal type=start default-y=-85 line=no] | "
+              "direction-type [words justify=left valign=middle font-family=Georgia font-style=normal font-size=11 "
+              "font-weight=normal 'Pizz.'] | "
+              "direction-type [pedal type=stop default-y=-85 line=no] | "
+              "direction-type [words justify=left valign=middle font-family=Georgia font-style=normal font-size=11 "
+              "font-weight=normal 'ARCO']");
+}
+
+TEST_F(MusicXmlExportMarks, NoteMarksBecomeTheirNotations)
+{
+    const struct
+    {
+        short kind;
+        unsigned char placement;
+        const char* notations;
+    } cases[] = {
+        {0, 0, "notations [articulations [strong-accent type=down placement=below]]"},
+        {1, 0, "notations [articulations [strong-accent type=up placement=above]]"},
+        {2, 0, "notations [articulations [strong-accent placement=below, staccato placement=below]]"},
+        {9, CScNoteMarkMsg::kBelow, "notations [articulations [accent placement=above, staccato placement=above]]"},
+        {17, 0, "notations [articulations [tenuto placement=above, staccatissimo placement=above]]"},
+        {18, 0, "notations [fermata type=upright]"},
+        {19, 0, "notations [fermata type=inverted]"},
+        {22, 0, "notations [ornaments [tremolo type=single '3']]"},
+        // Marks that stand where the layout puts them say so.
+        {31, CScNoteMarkMsg::kAbove, "notations [articulations [staccato placement=above]]"},
+        {31, CScNoteMarkMsg::kBelow, "notations [articulations [staccato placement=below]]"},
+        {24, CScNoteMarkMsg::kBelow, "notations [technical [stopped placement=below]]"},
+        {26, 0, "notations [technical [harmonic [natural]]]"},
+        {27, 0, "notations [technical [harmonic [artificial, base-pitch]]]"},
+        {28, 0, "notations [technical [up-bow]]"},
+        {32, 0, "notations [ornaments [trill-mark]]"},
+        {34, 0, "notations [ornaments [trill-mark, accidental-mark 'sharp']]"},
+        {33, 0, "notations [ornaments [trill-mark, accidental-mark 'flat']]"},
+        {41, 0, "notations [accidental-mark 'sharp']"},
+        {42, 0, "notations [accidental-mark 'natural']"},
+        {46, 0, "notations [ornaments [inverted-mordent long=yes]]"},
+        {45, 0, "notations [ornaments [mordent]]"},
+        {48, 0, "notations [technical [fingering placement=above '0']]"},
+        {53, 0, "notations [technical [fingering placement=above '5']]"},
+        {64, 0, "notations [articulations [plop]]"},
+        {36, 0, "nothing"},
+        {65, 0, "nothing"},
+        {-1, 0, "nothing"},
+    };
+    // All of them on one note make a valid file.
+    auto score = Imported({"<note><pitch><step>C</step><octave>5</octave></pitch><duration>8</duration><type>whole</type></note>"});
+    CScBaseNote* note = nullptr;
+    for (CScObject* sub = BarOf(score.get(), 0, 0)->GetFirstSubObject(); sub && !note; sub = sub->GetNextObject())
+        note = qobject_cast<CScBaseNote*>(sub);
+    ASSERT_NE(note, nullptr);
+    for (const auto& c : cases) {
+        auto* onNote = new CScNoteMarkMsg(note);
+        onNote->SetKind(c.kind);
+        onNote->SetPlacement(c.placement);
+        note->AddSubObject(onNote);
+    }
+    auto root = Exported(score.get());
+    EXPECT_EQ(ChildrenOf(ChildrenOf(MeasureOf(*root, 0, 0), MxKind::kNote).front(), MxKind::kNotations).size(),
+              std::size(cases) - 3);
+    for (const auto& c : cases) {
+        CScNoteMarkMsg mark;
+        mark.SetKind(c.kind);
+        mark.SetPlacement(c.placement);
+        EXPECT_EQ(Describe(MxExport::NoteMarkNotations(mark)).toStdString(), c.notations) << c.kind;
+    }
+}
+
+TEST_F(MusicXmlExportMarks, EveryNoteOfAChordCarriesItsVisibleMarksInOrder)
+{
+    const QByteArray chord = "<note><pitch><step>C</step><octave>4</octave></pitch><duration>8</duration><type>whole</type></note>"
+                             "<note><chord/><pitch><step>E</step><octave>4</octave></pitch><duration>8</duration><type>whole</type></note>";
+    auto score = Imported({chord});
+    CScBaseNote* note = nullptr;
+    for (CScObject* sub = BarOf(score.get(), 0, 0)->GetFirstSubObject(); sub && !note; sub = sub->GetNextObject())
+        note = qobject_cast<CScBaseNote*>(sub);
+    ASSERT_NE(note, nullptr);
+    for (short kind : {short(18), short(31), short(29)}) {
+        auto* mark = new CScNoteMarkMsg(note);
+        mark->SetKind(kind);
+        mark->SetPlacement(CScNoteMarkMsg::kAbove);
+        mark->SetVisible(kind != 29);
+        note->AddSubObject(mark);
+    }
+    auto root = Exported(score.get());
+    const auto notes = ChildrenOf(MeasureOf(*root, 0, 0), MxKind::kNote);
+    ASSERT_EQ(notes.size(), 2u);
+    for (const MxElement* written : notes) {
+        QStringList marks;
+        for (const MxElement* notations : ChildrenOf(written, MxKind::kNotations))
+            marks << Describe(*notations);
+        EXPECT_EQ(marks.join(" | ").toStdString(),
+                  "notations [fermata type=upright] | notations [articulations [staccato placement=above]]");
+    }
+}
+
+TEST_F(MusicXmlExportMarks, TitlesSubtitlesAndComposersAreCreditsOfTheirPage)
+{
+    auto score = Imported({kBarRest});
+    CScPage* page = score->GetPage(0);
+    ASSERT_NE(page, nullptr);
+    CScBar* holder = page->GetAuxiSystemFirstBar();
+    ASSERT_NE(holder, nullptr);
+    const struct
+    {
+        unsigned char kind;
+        const char* text;
+        int xMM; // the text's left edge
+        unsigned char style;
+    } texts[] = {
+        {7, "J. Composer", 185, 0}, // reaches the right margin (210 - 15 mm)
+        {7, "arr. Someone", 5, 3},   // left of the left margin
+        {4, "Subtitle", 80, 2},
+        {3, "Title\x01", 90, 1},
+        {0, "a common text", 90, 0},
+        {3, "   ", 90, 0},
+    };
+    for (const auto& t : texts) {
+        CMTE_FontInfo font;
+        font.faceName = CMString(QStringLiteral("Georgia"));
+        font.nSize = 12;
+        font.nStyle = t.style;
+        CScTextMsg* text = CScTextMsg::MakeTextMsg(holder, {QString::fromLatin1(t.text)}, font, t.kind);
+        ASSERT_NE(text, nullptr);
+        text->SetWidth(score->ConvertMMToUnits(20.0));
+        text->SetBasePosX(score->ConvertMMToUnits(t.xMM));
+        text->SetBasePosY(score->ConvertMMToUnits(30.0));
+    }
+    auto root = Exported(score.get());
+    QStringList credits;
+    for (const MxElement* credit : ChildrenOf(root.get(), MxKind::kCredit)) {
+        const MxElement* words = credit->GetChild(MxKind::kCreditWords);
+        QStringList attributes;
+        for (const auto& attribute : words->GetAttributes()) {
+            if (attribute.first != QLatin1String("default-y"))
+                attributes << attribute.first + "=" + attribute.second;
+        }
+        credits << QStringLiteral("%1 %2 '%3' %4")
+                       .arg(credit->GetAttribute("page"), credit->FindText(MxKind::kCreditType), words->GetText(), attributes.join(' '));
+    }
+    // Tenths of the printed staff: the page's middle, its right margin's edge and its left margin.
+    CScScoreHeadSize* size = score->GetHeadSize();
+    ASSERT_DOUBLE_EQ(size->GetPrintStaffSize(), 7.0);
+    const QString middle = QString::number(size->GetPrintPaperWidth() * 40.0 / 7.0 / 2.0, 'f', 2);
+    const QString right = QString::number((size->GetPrintPaperWidth() - size->GetPrintPaperMarginR()) * 40.0 / 7.0, 'f', 2);
+    const QString left = QString::number(size->GetPrintPaperMarginL() * 40.0 / 7.0, 'f', 2);
+    EXPECT_EQ(credits.join(" | ").toStdString(),
+              ("1 title 'Title ' default-x=" + middle + " justify=center valign=top font-family=Georgia font-weight=bold font-size=9 | "
+               "1 subtitle 'Subtitle' default-x=" + middle + " justify=center valign=top font-family=Georgia font-style=italic "
+               "font-size=9 | "
+               "1 composer 'J. Composer' default-x=" + right + " justify=right valign=top font-family=Georgia font-size=9 | "
+               "1 composer 'arr. Someone' default-x=" + left + " justify=left valign=top font-family=Georgia font-size=9")
+                  .toStdString());
+    // Credits stand between the defaults and the part list.
+    QStringList order;
+    for (const auto& child : root->GetChildren())
+        order << QLatin1String(MxKind::NameOf(child->GetKind()));
+    EXPECT_EQ(order.join(' ').toStdString(), "movement-title identification defaults credit credit credit credit part-list part");
+}
+
+TEST_F(MusicXmlExportMarks, OctaveLinesShiftByTheirKind)
+{
+    const struct
+    {
+        unsigned char kind;
+        int y;
+        const char* start;
+        const char* stop;
+    } cases[] = {
+        {0, 0, "octave-shift size=8 type=down", "octave-shift size=8 type=stop"},
+        {1, 0, "octave-shift size=8 type=up", "octave-shift size=8 type=stop"},
+        {2, 10, "octave-shift size=8 type=up", "octave-shift size=8 type=stop"},
+        {2, 0, "octave-shift size=8 type=down", "octave-shift size=8 type=stop"},
+        {3, 10, "octave-shift size=15 type=up", "octave-shift size=15 type=stop"},
+        {3, -5, "octave-shift size=15 type=down", "octave-shift size=15 type=stop"},
+        {4, 0, "octave-shift size=15 type=down", "octave-shift size=15 type=stop"},
+        {5, 0, "octave-shift size=15 type=up", "octave-shift size=15 type=stop"},
+    };
+    for (const auto& c : cases) {
+        CSc8VABMsg line;
+        line.SetKind(c.kind);
+        line.SetBasePosY(c.y);
+        for (bool start : {true, false}) {
+            std::unique_ptr<MxElement> direction = MxExport::OctaveShiftDirection(line, start);
+            ASSERT_NE(direction, nullptr) << int(c.kind);
+            EXPECT_EQ(Describe(*direction->GetChild(MxKind::kDirectionType)->GetChildren().front()).toStdString(),
+                      start ? c.start : c.stop)
+                << int(c.kind) << " " << c.y;
+        }
+    }
+    CSc8VABMsg odd;
+    odd.SetKind(6);
+    EXPECT_EQ(MxExport::OctaveShiftDirection(odd, true), nullptr);
+}
+
+TEST_F(MusicXmlExportMarks, LinesEndInTheBarAndAtTheTimeTheyEndAt)
+{
+    // A hairpin from bar 1 beat 2 to bar 2 beat 3, a diminuendo within bar 3, an octave line over bars 2 and 3
+    // ended beyond the last bar, a trill from bar 1 beat 3 to bar 2 beat 1, a breath mark after bar 3's
+    // second chord and a caesura at bar 3's end.
+    const QByteArray quarters = kQuarter + kQuarter + kQuarter + kQuarter;
+    auto score = Imported({quarters, quarters, quarters});
+    const int q = score->GetQuarterTicks();
+    auto* hairpin = AddTo<CScCrescendoMsg>(BarOf(score.get(), 0, 0), q);
+    hairpin->SetInterBarNum(1);
+    hairpin->SetEndTimeSlice(2 * q);
+    auto* diminuendo = AddTo<CScCrescendoMsg>(BarOf(score.get(), 0, 2), 0);
+    diminuendo->SetInversed(true);
+    diminuendo->SetEndTimeSlice(q);
+    auto* octave = AddTo<CSc8VABMsg>(BarOf(score.get(), 0, 1), 0);
+    octave->SetKind(0);
+    octave->SetInterBarNum(5);
+    octave->SetEndTimeSlice(3 * q);
+    auto* trill = AddTo<CScTrillMsg>(BarOf(score.get(), 0, 0), 2 * q);
+    trill->SetInterBarNum(1);
+    trill->SetEndTimeSlice(0);
+    AddTo<CScSingleMarkMsg>(BarOf(score.get(), 0, 2), 2 * q)->SetKind(6);
+    AddTo<CScSingleMarkMsg>(BarOf(score.get(), 0, 2), 4 * q)->SetKind(0);
+    auto root = Exported(score.get());
+
+    QStringList measures;
+    for (int m = 0; m < 3; ++m) {
+        QStringList items;
+        int note = 0;
+        for (const auto& child : MeasureOf(*root, 0, m)->GetChildren()) {
+            if (child->GetKind() == MxKind::kNote) {
+                ++note;
+                for (const MxElement* notations : ChildrenOf(child.get(), MxKind::kNotations))
+                    items << QStringLiteral("note %1 %2").arg(note).arg(Describe(*notations));
+            } else if (child->GetKind() == MxKind::kDirection) {
+                items << QStringLiteral("before %1 %2").arg(note + 1).arg(Describe(*child->GetChild(MxKind::kDirectionType)->GetChildren().front()));
+            }
+        }
+        measures << items.join(" ; ");
+    }
+    EXPECT_EQ(measures.join("\n").toStdString(),
+              "before 2 wedge type=crescendo number=1 ; note 3 notations [ornaments [trill-mark, wavy-line type=start]]\n"
+              "before 1 octave-shift size=8 type=down number=1 ; note 1 notations [ornaments [wavy-line type=stop]] ; "
+              "before 3 wedge type=stop number=1\n"
+              "before 1 wedge type=diminuendo number=1 ; before 2 wedge type=stop number=1 ; "
+              "note 2 notations [articulations [breath-mark]] ; "
+              "before 4 octave-shift size=8 type=stop number=1 ; note 4 notations [articulations [caesura]]");
+}
+
+TEST_F(MusicXmlExportMarks, OtherPageTextsAreWordsOfTheBarNearestThem)
+{
+    // Two parts: a common text just above part 1's first bar, a cover-page composer just below part 2's
+    // second bar, and a comment, which is no page text to print.
+    auto score = Imported({kBarRest, kBarRest}, 2);
+    CScPage* page = score->GetPage(0);
+    ASSERT_NE(page, nullptr);
+    CScBar* holder = page->GetAuxiSystemFirstBar();
+    ASSERT_NE(holder, nullptr);
+    const int mm = std::max(1, score->ConvertMMToUnits(1.0));
+    CScBar* first = BarOf(score.get(), 0, 0);
+    CScBar* second = BarOf(score.get(), 1, 1);
+    const struct
+    {
+        unsigned char kind;
+        const char* text;
+        CScBar* near;
+        bool above;
+    } texts[] = {{0, "con moto", first, true}, {8, "tutti", second, false}, {2, "check the bowing", first, true}};
+    for (const auto& t : texts) {
+        CMTE_FontInfo font;
+        font.faceName = CMString();
+        font.nSize = 12;
+        CScTextMsg* text = CScTextMsg::MakeTextMsg(holder, {QString::fromLatin1(t.text)}, font, t.kind);
+        ASSERT_NE(text, nullptr);
+        text->SetWidth(10 * mm);
+        text->SetHeight(3 * mm);
+        const CMPoint origin = CScPage::GetBarOriginOnPage(t.near);
+        const CMRect box = t.near->GetBoundRect();
+        text->SetBasePosX(origin.x() + box.left() + 2 * mm);
+        // The text's bottom edge a millimetre off the staff.
+        text->SetBasePosY(t.above ? origin.y() + box.top() - mm : origin.y() + box.bottom() + mm + 3 * mm);
+    }
+    auto root = Exported(score.get());
+    QStringList found;
+    for (int part = 0; part < 2; ++part) {
+        for (int m = 0; m < 2; ++m) {
+            for (const MxElement* direction : ChildrenOf(MeasureOf(*root, part, m), MxKind::kDirection)) {
+                const MxElement* words = direction->Find(MxKind::kWords);
+                ASSERT_NE(words, nullptr);
+                found << QStringLiteral("P%1 m%2 %3 '%4' y%5 %6")
+                             .arg(part + 1)
+                             .arg(m + 1)
+                             .arg(direction->GetAttribute("placement"), words->GetText(),
+                                  words->GetAttribute("default-y").toDouble() > 0 ? "+" : "-",
+                                  words->GetAttribute("font-family").isEmpty() ? "no family" : "family");
+            }
+        }
+    }
+    EXPECT_EQ(found.join(" | ").toStdString(), "P1 m1 above 'con moto' y+ family | P2 m2 below 'tutti' y- family");
+}
+
+TEST_F(MusicXmlExportMarks, OctaveLinesOfTwoStavesOfAPartEndEachTheirOwn)
+{
+    const QByteArray bothStaves = "<note><pitch><step>C</step><octave>5</octave></pitch><duration>8</duration><type>whole</type>"
+                                  "<staff>1</staff></note><backup><duration>8</duration></backup>"
+                                  "<note><pitch><step>C</step><octave>3</octave></pitch><duration>8</duration><type>whole</type>"
+                                  "<staff>2</staff></note>";
+    auto score = Imported({"<attributes><staves>2</staves><clef number=\"2\"><sign>F</sign><line>4</line></clef></attributes>" +
+                               bothStaves,
+                           bothStaves, bothStaves});
+    ASSERT_EQ(score->GetStaffCount(), 2);
+    // Staff 1 an octave up over bars 1 and 2, staff 2 an octave down over bars 1 to 3.
+    const struct
+    {
+        int staff;
+        unsigned char kind;
+        int bars;
+    } lines[] = {{0, 0, 1}, {1, 1, 2}};
+    for (const auto& l : lines) {
+        auto* line = AddTo<CSc8VABMsg>(BarOf(score.get(), l.staff, 0), 0);
+        line->SetKind(l.kind);
+        line->SetInterBarNum(l.bars);
+        line->SetEndTimeSlice(score->GetQuarterTicks() * 4);
+    }
+    auto root = Exported(score.get());
+    CScScore again;
+    CMusicXML3 reader(&again);
+    ASSERT_TRUE(reader.ReadBytes(MxWriter::ToBytes(*root), QStringLiteral("again.xml")));
+    QStringList found;
+    for (int s = 0; s < 2; ++s) {
+        for (int b = 0; b < 3; ++b) {
+            for (CScObject* sub = BarOf(&again, s, b)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+                if (auto* line = qobject_cast<CSc8VABMsg*>(sub))
+                    found << QStringLiteral("staff %1 bar %2 kind %3 over %4").arg(s + 1).arg(b + 1).arg(line->GetKind()).arg(line->GetInterBarNum());
+            }
+        }
+    }
+    EXPECT_EQ(found.join(" | ").toStdString(), "staff 1 bar 1 kind 0 over 1 | staff 2 bar 1 kind 1 over 2");
+}
+
+TEST_F(MusicXmlExportMarks, AClefChangeOfTheScanLayoutStandsBeforeTheNotePrintedAfterIt)
+{
+    auto score = Imported({kQuarter + kQuarter + kQuarter + kQuarter});
+    CScBar* bar = BarOf(score.get(), 0, 0);
+    // A recognised bar keeps the places its notes and its clef change were printed at.
+    const short printed[] = {1008, 1191, 1416, 1600};
+    int n = 0;
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (qobject_cast<CScBaseNote*>(sub) && n < 4)
+            sub->SetTimePosition(printed[n++]);
+    }
+    ASSERT_EQ(n, 4);
+    auto* clef = AddTo<CScClefMsg>(bar, 1300);
+    clef->SetClefType(2);
+    const int mode = ApplicationMode::Get();
+    ApplicationMode::Set(ApplicationMode::kScan);
+    auto root = Exported(score.get());
+    ApplicationMode::Set(mode);
+    const MxElement* measure = MeasureOf(*root, 0, 0);
+    EXPECT_EQ(KindsOf(measure).toStdString(), "attributes note note attributes note note barline");
+    EXPECT_EQ(ChildrenOf(measure, MxKind::kAttributes)[1]->FindText(MxKind::kSign), QStringLiteral("F"));
+    // The next bar starts in the changed clef: no clef is written again.
+    EXPECT_EQ(ChildrenOf(measure, MxKind::kAttributes).size(), 2u);
+}
+
+} // namespace

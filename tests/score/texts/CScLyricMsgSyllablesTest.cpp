@@ -1,0 +1,66 @@
+// A lyric's syllables as singing reads them: the pieces of a hyphenated word, numbers that are not sung,
+// and the kind kept through the score stream.
+
+#include "kit/Bytes.h"
+#include "score/texts/CScLyricMsg.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+void SetText(CScLyricMsg* lyric, const QString& text)
+{
+    QByteArray block;
+    auto append = [&block](const QString& s) {
+        block.append(static_cast<char>(s.size() & 0xFF)).append(static_cast<char>(s.size() >> 8));
+        for (const QChar c : s)
+            block.append(static_cast<char>(c.unicode() & 0xFF)).append(static_cast<char>(c.unicode() >> 8));
+    };
+    append(QStringLiteral("Times"));
+    block.append('\0').append('\x0D').append('\x00').append(QByteArray("\0\0\0\xFF", 4));
+    append(text);
+    lyric->SetTextBlock(reinterpret_cast<const unsigned char*>(block.constData()), block.size());
+}
+
+TEST(CScLyricMsgSyllables, AWordSplitsAtItsHyphensAndNumbersAloneAreNoSyllables)
+{
+    const struct
+    {
+        const char* text;
+        QStringList syllables;
+        bool numberOnly;
+    } cases[] = {
+        {"Hal-le-lu-jah", {"Hal", "le", "lu", "jah"}, false},
+        {"  glo - ri -- a  ", {"glo", "ri", "a"}, false},
+        {"-", {}, false},
+        {"Lord,", {"Lord,"}, false},
+        {"12", {"12"}, true},
+        {"12a", {"12a"}, false},
+        {"", {}, false},
+    };
+    for (const auto& c : cases) {
+        CScLyricMsg lyric;
+        SetText(&lyric, QString::fromLatin1(c.text));
+        EXPECT_EQ(lyric.GetSyllables(), c.syllables) << c.text;
+        EXPECT_EQ(lyric.IsNumberOnly(), c.numberOnly) << c.text;
+    }
+}
+
+TEST(CScLyricMsgSyllables, TheKindIsKeptInTheStream)
+{
+    CScLyricMsg lyric;
+    SetText(&lyric, QStringLiteral("a-men"));
+    lyric.SetKind(1);
+    auto back = std::make_unique<CScLyricMsg>();
+    kit::ReadDevice in(kit::Written([&](QIODevice* device) { return lyric.WriteBody(device, nullptr); }));
+    ASSERT_TRUE(back->ReadBody(in.get(), nullptr));
+    EXPECT_EQ(back->GetKind(), 1);
+    EXPECT_EQ(back->GetSyllables(), QStringList({"a", "men"}));
+    // Without a bar there is nothing to sing on.
+    EXPECT_TRUE(back->GetNotes().isEmpty());
+    EXPECT_EQ(back->GetFollowingHyphen(), nullptr);
+}
+
+} // namespace
