@@ -258,7 +258,8 @@ void CompleteScoreEditAction(CScScore* score, int code, void* data)
     case MakeActionCode("CrMB"):
         // The record is the template spanner itself, which stays the command's.
         if (auto* templateSpanner = static_cast<CScObject*>(data))
-            score->CreateMultiBarMsgForSelection(templateSpanner, templateSpanner->IsKindOf(ScKind::kHighlight));
+            score->CreateMultiBarMsgForSelection(templateSpanner,
+                                                 templateSpanner->IsKindOf(ScKind::kHighlight));
         break;
     case MakeActionCode("MBea"):
         score->BeamSelection();

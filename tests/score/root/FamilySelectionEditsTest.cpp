@@ -4,10 +4,9 @@
 #include "ScoreWalksFixture.h"
 #include "foundation/containers/CMPtrArray.h"
 #include "score/connectors/CScBeam.h"
-#include "score/connectors/CScTie.h"
+#include "score/core/CScActionManager.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
-#include "score/core/RelatedScores.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
 #include "score/parts/CScPartScore.h"
@@ -122,11 +121,12 @@ public:
             if (auto* chord = qobject_cast<CScStem*>(sub)) {
                 out << "chord@" << chord->GetTimePosition() << " v" << int(chord->GetVoice()) << " t"
                     << int(chord->GetNoteType()) << "." << int(chord->GetDotCount()) << " slurs"
-                    << chord->GetSlurCount() << " beam" << BeamLength(chord->GetBeam())
-                    << " marks" << chord->GetNoteMarks().size() << " [";
+                    << chord->GetSlurCount() << " beam" << BeamLength(chord->GetBeam()) << " marks"
+                    << chord->GetNoteMarks().size() << " [";
                 for (CScNoteHead* head = chord->GetFirstNoteHead(); head; head = head->GetNextNoteHead()) {
-                    out << int(head->GetDiat()) << "/" << int(head->GetMIDIKey()) << (head->IsStretch() ? "s" : "")
-                        << " ties" << head->GetTieCount() << " dur" << head->GetRealDurRatio() << "; ";
+                    out << int(head->GetDiat()) << "/" << int(head->GetMIDIKey())
+                        << (head->IsStretch() ? "s" : "") << " ties" << head->GetTieCount() << " dur"
+                        << head->GetRealDurRatio() << "; ";
                 }
                 out << "] ";
             } else if (auto* rest = qobject_cast<CScRest*>(sub)) {
@@ -266,7 +266,10 @@ const EditCase kCases[] = {
      [](FamilySelectionEditsTest*, CScBar* bar) {
          EXPECT_TRUE(FamilySelectionEditsTest::Live<CScStem>(bar).value(0)->GetNoteMarks().isEmpty());
      }},
-    {"ToggleSlurs", "MSlu", TwoQuarters, [](FamilySelectionEditsTest* t) { t->SelectInBoth(Chords({0, 1})); },
+    {"ToggleSlurs", "MSlu", TwoQuarters,
+     [](FamilySelectionEditsTest* t) {
+         t->SelectInBoth(Chords({0, 1}));
+     },
      [](FamilySelectionEditsTest* t) -> void* {
          t->main->ToggleSlurs();
          return nullptr;
@@ -274,7 +277,10 @@ const EditCase kCases[] = {
      [](FamilySelectionEditsTest*, CScBar* bar) {
          EXPECT_EQ(FamilySelectionEditsTest::Live<CScStem>(bar).value(0)->GetSlurCount(), 1);
      }},
-    {"MakeChords", "MCho", TwoQuarters, [](FamilySelectionEditsTest* t) { t->SelectInBoth(Chords({0, 1})); },
+    {"MakeChords", "MCho", TwoQuarters,
+     [](FamilySelectionEditsTest* t) {
+         t->SelectInBoth(Chords({0, 1}));
+     },
      [](FamilySelectionEditsTest* t) -> void* {
          t->main->MakeChords();
          return nullptr;
@@ -285,10 +291,13 @@ const EditCase kCases[] = {
          EXPECT_EQ(chords[0]->GetNoteHeadCount(), 2);
      }},
     {"SplitHeads", "MUNS",
-     [](FamilySelectionEditsTest*, CScBar* bar) { FamilySelectionEditsTest::Chord(bar, 0, {4, 4}); },
+     [](FamilySelectionEditsTest*, CScBar* bar) {
+         FamilySelectionEditsTest::Chord(bar, 0, {4, 4});
+     },
      [](FamilySelectionEditsTest* t) {
          t->SelectInBoth([](CScBar* bar) {
-             return QVector<CScObject*>{FamilySelectionEditsTest::Live<CScStem>(bar).value(0)->GetNoteHead(1)};
+             return QVector<CScObject*>{
+                 FamilySelectionEditsTest::Live<CScStem>(bar).value(0)->GetNoteHead(1)};
          });
      },
      [](FamilySelectionEditsTest* t) -> void* {
@@ -321,7 +330,9 @@ const EditCase kCases[] = {
          EXPECT_EQ(FamilySelectionEditsTest::Live<CScStem>(bar).value(1)->GetNoteType(), 2);
      }},
     {"HairpinOverTheSelectedNotes", "CrMB", TwoQuarters,
-     [](FamilySelectionEditsTest* t) { t->SelectInBoth(Chords({0, 1})); },
+     [](FamilySelectionEditsTest* t) {
+         t->SelectInBoth(Chords({0, 1}));
+     },
      [](FamilySelectionEditsTest* t) -> void* {
          // The answer tells whether a hairpin was taken off; here one is put on.
          t->main->CreateMultiBarMsgForSelection(&gHairpinTemplate, false);
@@ -344,7 +355,9 @@ const EditCase kCases[] = {
          FamilySelectionEditsTest::Chord(bar, 0, {4})->SetNoteDuration(4, 0);
          FamilySelectionEditsTest::Chord(bar, 240, {6})->SetNoteDuration(4, 0);
      },
-     [](FamilySelectionEditsTest* t) { t->SelectInBoth(Chords({0, 1})); },
+     [](FamilySelectionEditsTest* t) {
+         t->SelectInBoth(Chords({0, 1}));
+     },
      [](FamilySelectionEditsTest* t) -> void* {
          t->main->BeamSelection();
          return nullptr;
@@ -357,7 +370,8 @@ const EditCase kCases[] = {
     {"Accidental", "CViS", TwoQuarters,
      [](FamilySelectionEditsTest* t) {
          t->SelectInBoth([](CScBar* bar) {
-             return QVector<CScObject*>{FamilySelectionEditsTest::Live<CScStem>(bar).value(0)->GetNoteHead(0)};
+             return QVector<CScObject*>{
+                 FamilySelectionEditsTest::Live<CScStem>(bar).value(0)->GetNoteHead(0)};
          });
      },
      [](FamilySelectionEditsTest* t) -> void* {
@@ -439,5 +453,94 @@ const EditCase kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Codes, FamilyEditTableTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the same codes completed in one score directly
+
+TEST_F(FamilySelectionEditsTest, NotesShowInTheStaffBelowOnlyWithADirection)
+{
+    Build(nullptr);
+    CScStem* chord = Chord(MainBar(0), 0);
+    CMPtrArray list;
+    list.Add(chord);
+    main->GetSelect()->SelectObjects(1, &list, false);
+    main->CompleteAction(Code("IUDS"), nullptr);
+    EXPECT_EQ(chord->GetNoteHead(0)->GetViewBarInStaffStep(), nullptr) << "no direction, no move";
+
+    unsigned char down = 2;
+    main->CompleteAction(Code("IUDS"), &down);
+    EXPECT_EQ(chord->GetNoteHead(0)->GetViewBarInStaffStep(), MainBar(1));
+    EXPECT_TRUE(main->GetSelect()->IsAnySelected()) << "an object selection stays";
+}
+
+// Codes whose operation needs its record: without one, nothing changes, though notes are selected.
+class WithoutRecordTest : public FamilySelectionEditsTest, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(WithoutRecordTest, ChangesNothing)
+{
+    Build(nullptr);
+    CScBar* bar = flute->GetStaffAt(0)->GetBarAt(1);
+    CMPtrArray list;
+    list.Add(Chord(bar, 0));
+    list.Add(Rest(bar, 480));
+    flute->GetSelect()->SelectObjects(1, &list, false);
+    const std::string before = Describe(flute->GetStaffAt(0));
+    const int actions = flute->GetActionManager() ? flute->GetActionManager()->GetPosition() : 0;
+    flute->CompleteAction(Code(GetParam()), nullptr);
+    EXPECT_EQ(Describe(flute->GetStaffAt(0)), before);
+    EXPECT_EQ(flute->GetActionManager() ? flute->GetActionManager()->GetPosition() : 0, actions);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, WithoutRecordTest,
+                         ::testing::Values("CNHP", "IUDS", "CDRL", "CrMB", "CViS", "GuTx", "ChPI"),
+                         [](const auto& info) { return std::string(info.param); });
+
+// A line spanner that notes every attribute it is handed.
+class RecordingHairpin : public CScCrescendoMsg
+{
+public:
+    using CScCrescendoMsg::CScCrescendoMsg;
+    int SetAttribute(int code, int value, void* data) override
+    {
+        calls.append({code, value, data});
+        return CScCrescendoMsg::SetAttribute(code, value, data);
+    }
+    struct Call
+    {
+        int code;
+        int value;
+        void* data;
+    };
+    QVector<Call> calls;
+};
+
+class SpannerFanOutTest : public FamilySelectionEditsTest, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(SpannerFanOutTest, EveryListedLineSpannerTakesTheCodeWithNoVoiceAndNoData)
+{
+    Build(nullptr);
+    CScBar* bar = flute->GetStaffAt(0)->GetBarAt(1);
+    auto* hairpin = new RecordingHairpin(bar);
+    bar->AddSubObject(hairpin);
+    auto* text = new CScTextMsg(bar);
+    bar->AddSubObject(text);
+    CMPtrArray list;
+    list.Add(hairpin);
+    list.Add(Chord(bar, 0));
+    list.Add(nullptr);
+    list.Add(text);
+    flute->CompleteAction(Code(GetParam()), &list);
+    ASSERT_EQ(hairpin->calls.size(), 1);
+    EXPECT_EQ(hairpin->calls[0].code, Code(GetParam()));
+    EXPECT_EQ(hairpin->calls[0].value, 0);
+    EXPECT_EQ(hairpin->calls[0].data, nullptr);
+    EXPECT_EQ(list.GetSize(), 4) << "the list is the command's";
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, SpannerFanOutTest, ::testing::Values("ChKn", "BaPl"),
+                         [](const auto& info) { return std::string(info.param); });
 
 } // namespace
