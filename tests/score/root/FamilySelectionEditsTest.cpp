@@ -152,6 +152,14 @@ public:
     std::unique_ptr<CScScore> main;
     CScPartScore* flute = nullptr;
     CScPartScore* oboe = nullptr;
+    // Records and templates an edit hands to the replay; they outlive the transaction.
+    ScNotePropertiesRecord properties;
+    ScDurationRecord duration;
+    CScCrescendoMsg hairpinTemplate;
+    CScHighlightMsg highlightTemplate;
+    CMPtrArray changedHeads;
+    ScHeadPitchRecord pitch;
+    ScColumnTextRecord columnText;
 
 private:
     static int BeamLength(CScBeam* beam)
@@ -220,25 +228,6 @@ auto Chords(std::initializer_list<int> indices)
         return picked;
     };
 }
-
-ScNotePropertiesRecord gRestKind = [] {
-    ScNotePropertiesRecord record;
-    record.hasRestType = 1;
-    record.restType = 2;
-    return record;
-}();
-ScDurationRecord gHalf = [] {
-    ScDurationRecord record;
-    record.changeValue = 1;
-    record.value.type = 2;
-    return record;
-}();
-CScCrescendoMsg gHairpinTemplate;
-CScHighlightMsg gHighlightTemplate;
-CMPtrArray gChangedHeads;
-ScHeadPitchRecord gSharp;
-CScTextMsg* gColumnText = nullptr;
-ScColumnTextRecord gColumnTextRecord;
 
 void TwoQuarters(FamilySelectionEditsTest*, CScBar* bar)
 {
@@ -315,16 +304,20 @@ const EditCase kCases[] = {
          });
      },
      [](FamilySelectionEditsTest* t) -> void* {
-         t->main->ApplyNoteProperties(&gRestKind);
-         return &gRestKind;
+         t->properties.hasRestType = 1;
+         t->properties.restType = 2;
+         t->main->ApplyNoteProperties(&t->properties);
+         return &t->properties;
      },
      [](FamilySelectionEditsTest*, CScBar* bar) {
          EXPECT_EQ(FamilySelectionEditsTest::Live<CScRest>(bar).value(0)->GetRestType(), 2);
      }},
     {"NoteValue", "CDRL", TwoQuarters, [](FamilySelectionEditsTest* t) { t->SelectInBoth(Chords({1})); },
      [](FamilySelectionEditsTest* t) -> void* {
-         t->main->ChangeNoteDurations(&gHalf);
-         return &gHalf;
+         t->duration.changeValue = 1;
+         t->duration.value.type = 2;
+         t->main->ChangeNoteDurations(&t->duration);
+         return &t->duration;
      },
      [](FamilySelectionEditsTest*, CScBar* bar) {
          EXPECT_EQ(FamilySelectionEditsTest::Live<CScStem>(bar).value(1)->GetNoteType(), 2);
@@ -335,8 +328,8 @@ const EditCase kCases[] = {
      },
      [](FamilySelectionEditsTest* t) -> void* {
          // The answer tells whether a hairpin was taken off; here one is put on.
-         t->main->CreateMultiBarMsgForSelection(&gHairpinTemplate, false);
-         return &gHairpinTemplate;
+         t->main->CreateMultiBarMsgForSelection(&t->hairpinTemplate, false);
+         return &t->hairpinTemplate;
      },
      [](FamilySelectionEditsTest*, CScBar* bar) {
          EXPECT_EQ(FamilySelectionEditsTest::Live<CScCrescendoMsg>(bar).size(), 1);
@@ -344,8 +337,8 @@ const EditCase kCases[] = {
     {"HighlightOverTheSelectedBars", "CrMB", TwoQuarters,
      [](FamilySelectionEditsTest* t) { t->SelectBarsOfBoth(); },
      [](FamilySelectionEditsTest* t) -> void* {
-         EXPECT_TRUE(t->main->CreateMultiBarMsgForSelection(&gHighlightTemplate, true));
-         return &gHighlightTemplate;
+         EXPECT_TRUE(t->main->CreateMultiBarMsgForSelection(&t->highlightTemplate, true));
+         return &t->highlightTemplate;
      },
      [](FamilySelectionEditsTest*, CScBar* bar) {
          EXPECT_EQ(FamilySelectionEditsTest::Live<CScHighlightMsg>(bar).size(), 1);
@@ -375,12 +368,11 @@ const EditCase kCases[] = {
          });
      },
      [](FamilySelectionEditsTest* t) -> void* {
-         gChangedHeads.RemoveAll();
-         gSharp.accidentalChange[0] = 2;
-         gSharp.pHeads = &gChangedHeads;
-         t->main->GetSelect()->SetAttribute(MakeActionCode("CViS"), SelectVoice(t), &gSharp);
-         EXPECT_EQ(gChangedHeads.GetSize(), 2) << "each changed head lists itself";
-         return &gSharp;
+         t->pitch.accidentalChange[0] = 2;
+         t->pitch.pHeads = &t->changedHeads;
+         t->main->GetSelect()->SetAttribute(MakeActionCode("CViS"), SelectVoice(t), &t->pitch);
+         EXPECT_EQ(t->changedHeads.GetSize(), 2) << "each changed head lists itself";
+         return &t->pitch;
      },
      [](FamilySelectionEditsTest*, CScBar* bar) {
          CScNoteHead* head = FamilySelectionEditsTest::Live<CScStem>(bar).value(0)->GetNoteHead(0);
@@ -389,12 +381,12 @@ const EditCase kCases[] = {
     {"TextInAColumn", "GuTx", nullptr, nullptr,
      [](FamilySelectionEditsTest* t) -> void* {
          CScGuideBar* column = t->main->GetPartList()->GetGuideBarAt(1);
-         gColumnText = new CScTextMsg(column);
-         gColumnText->SetText(CMString(QStringLiteral("rit.")));
-         column->AddSubObject(gColumnText);
-         gColumnTextRecord.pColumn = column;
-         gColumnTextRecord.pText = gColumnText;
-         return &gColumnTextRecord;
+         auto* text = new CScTextMsg(column);
+         text->SetText(CMString(QStringLiteral("rit.")));
+         column->AddSubObject(text);
+         t->columnText.pColumn = column;
+         t->columnText.pText = text;
+         return &t->columnText;
      },
      [](FamilySelectionEditsTest* t, CScBar*) {
          EXPECT_EQ(t->flute->GetPartList()->GetGuideBarAt(1)->GetSubObjectCount(),
