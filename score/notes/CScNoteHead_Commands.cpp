@@ -5,6 +5,7 @@
 
 #include "score/notes/CScStem.h"
 
+#include "foundation/containers/CMPtrArray.h"
 #include "score/connectors/CScTie.h"
 #include "score/core/KindCode.h"
 #include "score/notemarks/CScNoteMarkMsg.h"
@@ -161,8 +162,9 @@ int CScNoteHead::SetAttribute(int code, int voice, void* data)
             return 0;
         SetVarietyKindCmd(ByteAt(data, 0), (ByteAt(data, 1) & 1) != 0);
         if (code == MakeActionCode("CViS")) {
-            if (auto* list = ReadAt<QVector<CScNoteHead*>*>(data, 8))
-                list->append(this);
+            // The record's list is a pointer array: the score's completion reads it in the other scores.
+            if (auto* list = ReadAt<CMPtrArray*>(data, 8))
+                list->Add(this);
         }
     } else if (code == MakeActionCode("CVaP")) {
         if (!data)

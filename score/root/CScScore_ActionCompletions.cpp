@@ -16,7 +16,6 @@
 #include "score/settings/CScScoreHeadPlay.h"
 #include "score/settings/CScScoreHeadVoice.h"
 #include "score/spacing/CScGuideBar.h"
-#include "score/spanners/CScMultiBarMsg.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
@@ -44,18 +43,6 @@ void ReselectAddedHeads(CScScore* score, unsigned char mode, QVector<CScNoteHead
     }
     score->GetSelect()->SelectObjects(mode, &own, false);
     added->clear();
-}
-
-// Each listed line spanner of this score takes the code itself, with no voice and no data.
-void SendToListedSpanners(CScScore* score, int code, const CMPtrArray* objects)
-{
-    if (!objects)
-        return;
-    for (int i = 0; i < objects->GetSize(); ++i) {
-        auto* spanner = qobject_cast<CScMultiBarMsg*>(static_cast<CScObject*>(objects->GetAt(i)));
-        if (spanner && spanner->GetScore() == score)
-            spanner->SetAttribute(code, 0, nullptr);
-    }
 }
 
 } // namespace
@@ -92,7 +79,7 @@ void CompleteArpeggioAction(CScScore* score, int code, void* data)
 void CompleteSpannerKindAction(CScScore* score, int code, void* data)
 {
     score->GetSelect()->SetAttribute(code, CurrentVoice(score), nullptr);
-    SendToListedSpanners(score, code, static_cast<const CMPtrArray*>(data));
+    score->SendAttributeToSpanners(static_cast<unsigned int>(code), static_cast<CMPtrArray*>(data));
 }
 
 void CompleteSpannerFlipAction(CScScore* score, int code, void* data)
@@ -104,7 +91,7 @@ void CompleteSpannerFlipAction(CScScore* score, int code, void* data)
     fresh.objects = &none;
     fresh.flag = 0;
     score->GetSelect()->SetAttribute(code, CurrentVoice(score), &fresh);
-    SendToListedSpanners(score, code, static_cast<const CMPtrArray*>(data));
+    score->SendAttributeToSpanners(static_cast<unsigned int>(code), static_cast<CMPtrArray*>(data));
 }
 
 void CompleteColourAction(CScScore* score, int code, void* data)
@@ -244,6 +231,54 @@ void CompleteScoreEditAction(CScScore* score, int code, void* data)
         break;
     case MakeActionCode("CNtR"):
         score->ConvertSelectedChordsToRests();
+        break;
+    case MakeActionCode("Nmcl"):
+        score->ClearNoteMarks();
+        break;
+    case MakeActionCode("MSlu"):
+        score->ToggleSlurs();
+        break;
+    case MakeActionCode("MCho"):
+        score->MakeChords();
+        break;
+    case MakeActionCode("MUNS"):
+        score->ToggleNoteSplit();
+        break;
+    case MakeActionCode("CNHP"):
+        score->ApplyNoteProperties(static_cast<ScNotePropertiesRecord*>(data));
+        break;
+    case MakeActionCode("IUDS"):
+        // Without a direction there is no staff to move to.
+        if (data)
+            score->MoveNotesToOtherStaff(*static_cast<const unsigned char*>(data));
+        break;
+    case MakeActionCode("CDRL"):
+        score->ChangeNoteDurations(static_cast<ScDurationRecord*>(data));
+        break;
+    case MakeActionCode("CrMB"):
+        // The record is the template spanner itself, which stays the command's.
+        if (auto* templateSpanner = static_cast<CScObject*>(data))
+            score->CreateMultiBarMsgForSelection(templateSpanner,
+                                                 templateSpanner->IsKindOf(ScKind::kHighlight));
+        break;
+    case MakeActionCode("MBea"):
+        score->BeamSelection();
+        break;
+    case MakeActionCode("CViS"):
+        score->SyncNoteHeadPitches(static_cast<ScHeadPitchRecord*>(data));
+        break;
+    case MakeActionCode("GuTx"):
+        score->CopyTextToColumn(data);
+        break;
+    case MakeActionCode("RmRt"):
+        score->RemoveRestsInSelection();
+        break;
+    case MakeActionCode("CbTn"):
+        score->CombineTiedNotesInSelection();
+        break;
+    case MakeActionCode("ChPI"):
+        // The record is the score whose staves give their channels.
+        score->CopyStaffChannelsFrom(static_cast<CScScore*>(data));
         break;
     default:
         break;

@@ -493,6 +493,20 @@ const Registration kRegistrations[] = {
     {"CNTu", {nullptr, CompleteScoreEditAction, nullptr}},
     {"CDTu", {nullptr, CompleteScoreEditAction, nullptr}},
     {"CNtR", {nullptr, CompleteScoreEditAction, nullptr}},
+    {"Nmcl", {nullptr, CompleteScoreEditAction, nullptr}},
+    {"MSlu", {nullptr, CompleteScoreEditAction, nullptr}},
+    {"MCho", {nullptr, CompleteScoreEditAction, nullptr}},
+    {"MUNS", {nullptr, CompleteScoreEditAction, nullptr}},
+    {"CNHP", {nullptr, CompleteScoreEditAction, nullptr}},
+    {"IUDS", {nullptr, CompleteScoreEditAction, nullptr}},
+    {"CDRL", {nullptr, CompleteScoreEditAction, nullptr}},
+    {"CrMB", {nullptr, CompleteScoreEditAction, nullptr}},
+    {"MBea", {nullptr, CompleteScoreEditAction, nullptr}},
+    {"CViS", {nullptr, CompleteScoreEditAction, nullptr}},
+    {"GuTx", {nullptr, CompleteScoreEditAction, nullptr}},
+    {"RmRt", {nullptr, CompleteScoreEditAction, nullptr}},
+    {"CbTn", {nullptr, CompleteScoreEditAction, nullptr}},
+    {"ChPI", {nullptr, CompleteScoreEditAction, nullptr}},
 };
 
 QHash<int, const ScScoreActionOps*> BuildTable()
