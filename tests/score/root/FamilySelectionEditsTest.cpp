@@ -18,8 +18,10 @@
 #include "score/spanners/CScHighlightMsg.h"
 #include "score/texts/CScTextMsg.h"
 
+#include <algorithm>
 #include <functional>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -123,11 +125,19 @@ public:
                     << int(chord->GetNoteType()) << "." << int(chord->GetDotCount()) << " slurs"
                     << chord->GetSlurCount() << " beam" << BeamLength(chord->GetBeam()) << " marks"
                     << chord->GetNoteMarks().size() << " [";
+                // Heads in pitch order: of two unison heads a person sees which one is split off, not
+                // which one the chord lists first.
+                std::vector<std::string> heads;
                 for (CScNoteHead* head = chord->GetFirstNoteHead(); head; head = head->GetNextNoteHead()) {
-                    out << int(head->GetDiat()) << "/" << int(head->GetMIDIKey())
+                    std::ostringstream one;
+                    one << int(head->GetDiat()) << "/" << int(head->GetMIDIKey())
                         << (head->IsStretch() ? "s" : "") << " ties" << head->GetTieCount() << " dur"
                         << head->GetRealDurRatio() << "; ";
+                    heads.push_back(one.str());
                 }
+                std::sort(heads.begin(), heads.end());
+                for (const std::string& head : heads)
+                    out << head;
                 out << "] ";
             } else if (auto* rest = qobject_cast<CScRest*>(sub)) {
                 out << "rest@" << rest->GetTimePosition() << " t" << int(rest->GetNoteType()) << " kind"
