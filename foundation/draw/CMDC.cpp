@@ -2,6 +2,7 @@
 
 #include "foundation/containers/CMRectArray.h"
 #include "foundation/draw/CMFont.h"
+#include "foundation/draw/MusicFonts.h"
 #include "foundation/strings/CMStringList.h"
 
 #include <QImage>
@@ -27,6 +28,9 @@ bool Meets(const CMRect& a, const CMRect& b)
 CMDC::CMDC()
 {
     CMFont::InstallTextFontSubstitutes();
+    // Before anything is measured: the platform keeps the family it found for a font's size, so a music
+    // character resolved while the music fonts are not registered yet would stay in a fallback text font.
+    RegisterMusicFonts();
     SetUpdateRect(nullptr, nullptr);
     m_fontMeasure.setFamily(LoadTableString(2, 1));
     m_fontMeasure.setPixelSize(12);
@@ -36,6 +40,7 @@ CMDC::CMDC()
 CMDC::CMDC(QPaintDevice* pDevice) : QPainter(pDevice)
 {
     CMFont::InstallTextFontSubstitutes();
+    RegisterMusicFonts();
     SetUpdateRect(nullptr, nullptr);
 }
 

@@ -1,5 +1,8 @@
 #include "foundation/draw/MusicFonts.h"
 
+#include "foundation/draw/CMDC.h"
+#include "foundation/draw/CMFont.h"
+#include "kit/InkCanvas.h"
 #include "kit/SourceTree.h"
 
 #include <QCoreApplication>
@@ -7,6 +10,7 @@
 #include <QFile>
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QImage>
 #include <QMap>
 #include <QPainter>
@@ -14,6 +18,11 @@
 #include <QSet>
 #include <QTextStream>
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -175,6 +184,79 @@ TEST_F(MusicFontsTest, LowByteCodesAreTheSameGlyphs)
             EXPECT_EQ(high, low) << std::hex << code;
         }
     }
+}
+
+// One sharp drawn and measured at a device size by a drawing context, as the score draws its symbols.
+struct DrawnSharp
+{
+    QString family;
+    int inkWidth = 0;
+    int measuredWidth = 0;
+};
+
+DrawnSharp DrawSharp(int pixelSize)
+{
+    kit::Canvas canvas(200, 200);
+    CMFont font;
+    font.SetDeviceFont(CMString("NeumalisSc"), pixelSize, canvas.DC(), 0);
+    canvas.DC()->SelectFont(&font);
+    DrawnSharp drawn;
+    drawn.measuredWidth = canvas.DC()->GetCharWidth(QChar(0xF0A9));
+    canvas.DC()->DrawChar(200, 400, QChar(0xF0A9), false);
+    drawn.family = QFontInfo(canvas.DC()->font()).family();
+    drawn.inkWidth = kit::InkBounds(canvas.Finish()).width();
+    return drawn;
+}
+
+// Runs in a process where nothing has registered the music fonts yet: a context draws a sharp, the fonts are
+// registered as the program's start-up does, and the sharp is drawn again at the same size. Answers the
+// number of drawings that were not the music font's sharp, each described on the error output.
+int FaultsOfAFirstDrawing()
+{
+    const int pixelSize = 40;
+    const DrawnSharp first = DrawSharp(pixelSize);
+    const bool registered = RegisterMusicFonts();
+    const DrawnSharp again = DrawSharp(pixelSize);
+    if (!registered) {
+        std::fprintf(stderr, "the music fonts could not be registered\n");
+        return 1;
+    }
+    // The sharp's ink and advance at the device size, and its advance at the measuring font's logical size
+    // (four units to a pixel at the default mapping).
+    const QRawFont device = ResourceFont(QStringLiteral(":/fonts/NeumalisSc.ttf"), pixelSize);
+    const QRawFont logical = ResourceFont(QStringLiteral(":/fonts/NeumalisSc.ttf"), 4 * pixelSize);
+    const QVector<quint32> glyph = device.glyphIndexesForString(QString(QChar(0xF0A9)));
+    if (glyph.size() != 1) {
+        std::fprintf(stderr, "the music font has no sharp\n");
+        return 1;
+    }
+    const int inkWidth = static_cast<int>(std::lround(device.boundingRect(glyph[0]).width()));
+    const int measuredWidth = static_cast<int>(std::lround(logical.advancesForGlyphIndexes(glyph)[0].x()));
+    int faults = 0;
+    for (const DrawnSharp* drawn : {&first, &again}) {
+        const char* when = drawn == &first ? "before" : "after";
+        if (drawn->family != QLatin1String("NeumalisSc") || std::abs(drawn->inkWidth - inkWidth) > 1 ||
+            std::abs(drawn->measuredWidth - measuredWidth) > 1) {
+            std::fprintf(stderr, "%s registration: family %s, ink %d px (font %d), measured %d (font %d)\n", when,
+                         qPrintable(drawn->family), drawn->inkWidth, inkWidth, drawn->measuredWidth,
+                         measuredWidth);
+            ++faults;
+        }
+    }
+    return faults;
+}
+
+// Measuring or drawing a music character before its font is in the font database makes the platform choose a
+// fallback family for that size, and it keeps that choice for the rest of the process even once the font is
+// registered: symbols of that size would be drawn in a text font. A drawing context therefore makes sure of
+// the music fonts before it measures anything. The check needs a process of its own, as the fonts stay
+// registered once they are; the threadsafe style starts the test program afresh for it.
+TEST(MusicFontsFirstUse, ADrawingBeforeTheStartUpRegistersTheFontsIsInTheMusicFont)
+{
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(FaultsOfAFirstDrawing()), ::testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 } // namespace
