@@ -113,6 +113,12 @@ public:
     static void RememberExportFolder(const QString& settingsKey, const QString& chosenPath);
     // Writes the shown score as a Standard MIDI File; the old file stays when the write fails.
     bool WriteMidiFile(const QString& path);
+    // Audio of the shown score, rendered offline through a synthesizer of its own with the SoundFont of the
+    // settings (CFrameView_Audio.cpp). Both stop any playback first; a failed export keeps the old file.
+    void ExportMp3(QString& name);
+    void ExportWav();
+    // The current file name without its folder and extensions, as the audio exports name their files.
+    static QString AudioBaseName(const QString& currentFileName);
     // Hands the score to another notation program: writes it as MusicXML into the export folder and starts
     // the program (an executable, or a desktop entry whose Exec line names it) on that file without waiting.
     // An empty fileName becomes a fresh braced UUID. False when the file or the start failed.

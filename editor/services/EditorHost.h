@@ -92,4 +92,7 @@ public:
     virtual QVector<QSize> RebuildPageImageSizes() { return {}; }
     // The loading-progress notice while a file is read; hidden again by the call with an empty text.
     virtual void ShowLoadingProgress(const QString& text) { (void)text; }
+    // The main window's request for a SoundFont when the stored one is missing ("You need to select Soundfont
+    // file!" and a file choice): the chosen file, empty when the user cancels.
+    virtual QString RequestSoundFont() { return QString(); }
 };

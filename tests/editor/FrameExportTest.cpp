@@ -18,7 +18,10 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include "foundation/io/CMFile.h"
 #include "foundation/util/SettingsValue.h"
+
+#include <QtEndian>
 
 using namespace editortest;
 
@@ -54,6 +57,11 @@ public:
     int GetFileListCount() const override { return fileCount; }
     QString GetFirstFileLabel() const override { return firstLabel; }
     QVector<QSize> RebuildPageImageSizes() override { return imageSizes; }
+    QString RequestSoundFont() override
+    {
+        ++soundFontRequests;
+        return pickedSoundFont;
+    }
 
     QString answer;
     QString proposed;
@@ -68,6 +76,8 @@ public:
     int fileCount = 1;
     QString firstLabel;
     QVector<QSize> imageSizes;
+    int soundFontRequests = 0;
+    QString pickedSoundFont;
     QStringList informations;
     QStringList warnings;
 };
@@ -645,6 +655,154 @@ TEST_F(FrameExportTest, AProgramThatCannotStartIsReported)
     QString name = QStringLiteral("song");
     EXPECT_FALSE(frame->ExportToNotationEditor(folder.file(QStringLiteral("missing-program")), name));
     EXPECT_EQ(host.warnings.size(), 1);
+}
+
+// ---- audio
+
+const QString kSmallSoundFont = QStringLiteral("/usr/share/sounds/sf2/TimGM6mb.sf2");
+
+// The 16-bit samples of a WAV file's data; empty when the header is not the one the export writes.
+QVector<qint16> WavSamples(const QByteArray& bytes)
+{
+    if (bytes.size() < 44 || !bytes.startsWith("RIFF") || bytes.mid(8, 8) != "WAVEfmt " || bytes.mid(36, 4) != "data")
+        return {};
+    const quint32 size = qFromLittleEndian<quint32>(bytes.constData() + 40);
+    if (size != static_cast<quint32>(bytes.size() - 44))
+        return {};
+    QVector<qint16> samples(static_cast<int>(size / 2));
+    for (int i = 0; i < samples.size(); ++i)
+        samples[i] = qFromLittleEndian<qint16>(bytes.constData() + 44 + 2 * i);
+    return samples;
+}
+
+class FrameAudioExportTest : public FrameExportTest
+{
+protected:
+    void SetUp() override
+    {
+        FrameExportTest::SetUp();
+        ASSERT_TRUE(QFileInfo::exists(kSmallSoundFont));
+        QSettings settings(gSettingsOrganization, gSettingsApplication);
+        settings.setValue(QStringLiteral("savedMusicFontPath"), kSmallSoundFont);
+        score = MakeScore(1, 4);
+        for (int b = 0; b < 4; ++b)
+            AddChord(score->GetPartList()->GetPartAt(0)->GetStaffAt(0)->GetBarAt(b), 0, {35 + b}, 1);
+        Attach(score.get());
+    }
+    std::unique_ptr<CScScore> score;
+};
+
+TEST_F(FrameAudioExportTest, TheMp3ExportWritesAnMp3FileWithoutASoundDevice)
+{
+    host.answer = folder.file(QStringLiteral("song.mp3"));
+    QString name = QStringLiteral("a/b.c.musicxml");
+    frame->ExportMp3(name);
+    EXPECT_TRUE(host.warnings.isEmpty()) << host.warnings.join(QStringLiteral("; ")).toStdString();
+    EXPECT_EQ(host.proposed, QDir::currentPath() + QStringLiteral("/b"));
+    const QByteArray bytes = ReadAll(host.answer);
+    // Four whole notes at the default tempo last some seconds: far more than a few frames.
+    ASSERT_GT(bytes.size(), 10000);
+    // An MPEG audio frame starts with eleven set bits.
+    const auto first = static_cast<unsigned char>(bytes[0]);
+    const auto second = static_cast<unsigned char>(bytes[1]);
+    EXPECT_TRUE(bytes.startsWith("ID3") || (first == 0xFF && (second & 0xE0) == 0xE0));
+    QSettings settings(gSettingsOrganization, gSettingsApplication);
+    EXPECT_EQ(settings.value(QStringLiteral("savedMP3Path")).toString(), folder.path());
+    // An absent loudness is stored as 100 percent.
+    EXPECT_EQ(settings.value(QStringLiteral("SoundfontVolume")).toInt(), 100);
+    // The working MIDI file lies in the private working folder, named after the current file.
+    EXPECT_TRUE(QFileInfo::exists(QString(CMFile::GetSystemFolder(2)) + QStringLiteral("/AudioConverter/~$b.mid")));
+}
+
+TEST_F(FrameAudioExportTest, AFailedMp3ExportIsReportedAndTheOldFileStays)
+{
+    host.answer = folder.file(QStringLiteral("taken.mp3"));
+    ASSERT_TRUE(QDir().mkpath(host.answer + QStringLiteral("/inside")));
+    QString name = QStringLiteral("song");
+    frame->ExportMp3(name);
+    ASSERT_EQ(host.warnings.size(), 1);
+    EXPECT_TRUE(host.warnings[0].startsWith(QStringLiteral("File error during conversion!")));
+    EXPECT_TRUE(QFileInfo(host.answer + QStringLiteral("/inside")).isDir());
+}
+
+TEST_F(FrameAudioExportTest, AMissingSoundFontIsAskedForAndACancelWritesNothing)
+{
+    QSettings settings(gSettingsOrganization, gSettingsApplication);
+    settings.setValue(QStringLiteral("savedMusicFontPath"), folder.file(QStringLiteral("gone.sf2")));
+    host.answer = folder.file(QStringLiteral("song.mp3"));
+    QString name = QStringLiteral("song");
+    frame->ExportMp3(name);
+    EXPECT_EQ(host.soundFontRequests, 1);
+    EXPECT_FALSE(QFileInfo::exists(host.answer));
+    // The font picked is taken and stored.
+    host.pickedSoundFont = kSmallSoundFont;
+    frame->ExportMp3(name);
+    EXPECT_EQ(host.soundFontRequests, 2);
+    EXPECT_TRUE(QFileInfo::exists(host.answer));
+    EXPECT_EQ(settings.value(QStringLiteral("savedMusicFontPath")).toString(), kSmallSoundFont);
+}
+
+TEST_F(FrameAudioExportTest, TheWavExportRendersTheNotesAndReplacesTheOldFile)
+{
+    host.answer = folder.file(QStringLiteral("song.wav"));
+    {
+        QFile old(host.answer);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    frame->ExportWav();
+    EXPECT_TRUE(host.warnings.isEmpty()) << host.warnings.join(QStringLiteral("; ")).toStdString();
+    const QVector<qint16> samples = WavSamples(ReadAll(host.answer));
+    // More than a second of stereo samples, and the notes are heard.
+    ASSERT_GT(samples.size(), 2 * 44100);
+    int loudest = 0;
+    for (qint16 sample : samples)
+        loudest = std::max(loudest, std::abs(static_cast<int>(sample)));
+    EXPECT_GT(loudest, 300);
+    // No "~$" file is left beside it.
+    EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("~$*")}, QDir::Files | QDir::Hidden), QStringList());
+}
+
+TEST_F(FrameAudioExportTest, TheStoredLoudnessScalesTheRendering)
+{
+    auto loudestAt = [this](int percent) {
+        QSettings(gSettingsOrganization, gSettingsApplication).setValue(QStringLiteral("SoundfontVolume"), percent);
+        host.answer = folder.file(QStringLiteral("loud%1.wav").arg(percent));
+        frame->ExportWav();
+        int loudest = 0;
+        for (qint16 sample : WavSamples(ReadAll(host.answer)))
+            loudest = std::max(loudest, std::abs(static_cast<int>(sample)));
+        return loudest;
+    };
+    const int full = loudestAt(100);
+    const int half = loudestAt(50);
+    ASSERT_GT(full, 300);
+    EXPECT_NEAR(static_cast<double>(half) / full, 0.5, 0.1);
+}
+
+TEST_F(FrameAudioExportTest, AWavTargetThatCannotBeReplacedIsReportedAndKept)
+{
+    host.answer = folder.file(QStringLiteral("taken.wav"));
+    ASSERT_TRUE(QDir().mkpath(host.answer + QStringLiteral("/inside")));
+    frame->ExportWav();
+    EXPECT_EQ(host.warnings.size(), 1);
+    EXPECT_TRUE(QFileInfo(host.answer + QStringLiteral("/inside")).isDir());
+}
+
+TEST(AudioBaseNameTest, TheCurrentFileNameLosesItsFolderAndEveryExtension)
+{
+    const struct
+    {
+        QString name;
+        QString base;
+    } cases[] = {
+        {QStringLiteral("a/b.c.musicxml"), QStringLiteral("b")},
+        {QStringLiteral("song"), QStringLiteral("song")},
+        {QStringLiteral("/x/y/Untitled.ctnf"), QStringLiteral("Untitled")},
+        {QString(), QString()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CFrameView::AudioBaseName(c.name), c.base) << c.name.toStdString();
 }
 
 } // namespace
