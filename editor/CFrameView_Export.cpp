@@ -164,6 +164,8 @@ void CFrameView::ExportMusicXml(QString&)
     if (options < 0)
         return;
     MusicXmlExportTarget::SetPreference(options);
+    // A chord symbol is written at the time of its note, which a drag may have left behind its x.
+    score->SnapChordSymbolsToNotes();
     CMusicXML3 writer(score);
     if (!writer.WriteFile(path, options))
         host->ShowExportWarning(tr(kUnableToSave));

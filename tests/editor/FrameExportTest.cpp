@@ -1,6 +1,7 @@
 #include "EditorFixture.h"
 
 #include "editor/services/EditorHost.h"
+#include "kit/PrivateSettingsStore.h"
 #include "kit/TempFolder.h"
 #include "musicxml/CMusicXML3.h"
 #include "score/notes/CScNoteHead.h"
@@ -97,6 +98,7 @@ protected:
     void SetUp() override
     {
         EditorTest::SetUp();
+        ASSERT_TRUE(store.IsValid());
         EditorHost::Register(&host);
     }
     void TearDown() override
@@ -147,6 +149,8 @@ protected:
         return lines;
     }
 
+    // Remembered folders and sound settings of one test never reach the next.
+    kit::PrivateSettingsStore store;
     ExportHost host;
     kit::TempFolder folder;
 };
@@ -311,6 +315,15 @@ TEST_F(FrameExportTest, StepNamesFollowTheKeyAndTheShownAccidental)
         EXPECT_EQ(name, QString::fromLatin1(c.name)) << c.diat << " " << c.key;
         chord->Delete(false);
     }
+}
+
+TEST_F(FrameExportTest, ANoteListPathOutsideLatin1IsWrittenUnderItsOwnName)
+{
+    auto score = MakeScore(1, 1);
+    const QString path = folder.file(QStringLiteral("Noten \u00fc\u0436\u266b.csv"));
+    ASSERT_TRUE(CFrameView::ExportNoteList(path, score.get()));
+    EXPECT_EQ(ReadAll(path), kHeader);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QFileInfo(path).fileName()});
 }
 
 TEST_F(FrameExportTest, TheNoteListOfAnUnwritablePathIsRefusedAndTheOldFileStays)
@@ -696,7 +709,10 @@ TEST_F(FrameAudioExportTest, TheMp3ExportWritesAnMp3FileWithoutASoundDevice)
 {
     host.answer = folder.file(QStringLiteral("song.mp3"));
     QString name = QStringLiteral("a/b.c.musicxml");
+    // A playing document stops before the rendering.
+    CScoreDoc::SetPlayingDoc(frame->GetScoreDoc());
     frame->ExportMp3(name);
+    EXPECT_EQ(CScoreDoc::GetPlayingDoc(), nullptr);
     EXPECT_TRUE(host.warnings.isEmpty()) << host.warnings.join(QStringLiteral("; ")).toStdString();
     EXPECT_EQ(host.proposed, QDir::currentPath() + QStringLiteral("/b"));
     const QByteArray bytes = ReadAll(host.answer);
