@@ -22,7 +22,8 @@
 
 namespace {
 
-const char kConversionError[] = "File error during conversion! Check if the .mp3 file is open in another program.";
+const char kConversionError[] =
+    "File error during conversion! Check if the .mp3 file is open in another program.";
 
 // The SoundFont of the settings, else the system's General MIDI one; when neither names a file, the one the
 // user picks. The choice is stored back. Empty when there is none.
@@ -86,7 +87,8 @@ void CFrameView::ExportMp3(QString& name)
     }
     if (folder.isEmpty())
         folder = QDir::currentPath();
-    const QString path = host->AskExportSaveName(folder + QLatin1Char('/') + base, QStringLiteral("(*.mp3)"), QString());
+    const QString path =
+        host->AskExportSaveName(folder + QLatin1Char('/') + base, QStringLiteral("(*.mp3)"), QString());
     if (path.isEmpty())
         return;
     RememberExportFolder(QStringLiteral("savedMP3Path"), path);
@@ -107,7 +109,8 @@ void CFrameView::ExportMp3(QString& name)
     progress.setValue(0);
     progress.setFixedSize(progress.sizeHint());
     progress.setStyleSheet(QStringLiteral(
-        "QDialog {background-color: rgb(43, 43, 43);} QLabel {background-color: rgb(43, 43, 43); color: rgb(255, "
+        "QDialog {background-color: rgb(43, 43, 43);} QLabel {background-color: rgb(43, 43, 43); color: "
+        "rgb(255, "
         "255, 255); } QProgressBar {border: 1px solid #292929; background-color:#7F7F7F; text-align: center; "
         "color:white;} QProgressBar::chunk { background-color:#0099CC; width: 1px; margin: 0px;}"));
     progress.show();
@@ -149,8 +152,8 @@ void CFrameView::ExportWav()
     const QString work = CMFile::CreateTempFolder(CMString(QStringLiteral("AudioConverter")));
     const QString midi = work + QStringLiteral("/~$") + AudioBaseName(path) + QStringLiteral(".mid");
     // Rendered beside the target under a "~$" name first: the old file goes only once the new one is whole.
-    const QString temporary =
-        target.absolutePath() + QStringLiteral("/~$") + target.fileName().replace(QLatin1Char('/'), QLatin1Char('_'));
+    const QString temporary = target.absolutePath() + QStringLiteral("/~$") +
+                              target.fileName().replace(QLatin1Char('/'), QLatin1Char('_'));
     bool ok = !work.isEmpty() && WriteMidiFile(midi);
     if (ok) {
         QFile out(temporary);

@@ -1,6 +1,6 @@
-// The frame's export and import commands: the checks, dialogs, default names and remembered folders around the
-// MusicXML reader and writer, the Standard MIDI File writer and the note list, and the hand-over of a score to
-// another notation program.
+// The frame's export and import commands: the checks, dialogs, default names and remembered folders around
+// the MusicXML reader and writer, the Standard MIDI File writer and the note list, and the hand-over of a
+// score to another notation program.
 
 #include "editor/CFrameView.h"
 
@@ -43,7 +43,8 @@ bool SplitExecLine(const QString& line, QStringList* arguments)
     for (int i = 0; i < line.size(); ++i) {
         const QChar c = line[i];
         if (inQuotes) {
-            if (c == QLatin1Char('\\') && i + 1 < line.size() && QStringLiteral("\"`$\\").contains(line[i + 1])) {
+            if (c == QLatin1Char('\\') && i + 1 < line.size() &&
+                QStringLiteral("\"`$\\").contains(line[i + 1])) {
                 current += line[++i];
             } else if (c == QLatin1Char('"')) {
                 inQuotes = false;
@@ -154,9 +155,8 @@ void CFrameView::ExportMusicXml(QString&)
         return;
     if (CheckIncompleteMeasures(this, score))
         return;
-    const QString proposed =
-        DefaultExportName(RememberedFolder(QStringLiteral("savedXmlPath")), host->GetFirstFileLabel(),
-                          QStringLiteral(".xml"));
+    const QString proposed = DefaultExportName(RememberedFolder(QStringLiteral("savedXmlPath")),
+                                               host->GetFirstFileLabel(), QStringLiteral(".xml"));
     const QString path = host->AskExportSaveName(proposed, tr("Music XML file (*.xml)"), QString());
     if (path.isEmpty())
         return;
@@ -183,9 +183,8 @@ void CFrameView::ExportMidi(QString&)
         return;
     if (!host->AskMidiExportWarning())
         return;
-    const QString proposed =
-        DefaultExportName(RememberedFolder(QStringLiteral("savedMidiPath")), host->GetFirstFileLabel(),
-                          QStringLiteral(".mid"));
+    const QString proposed = DefaultExportName(RememberedFolder(QStringLiteral("savedMidiPath")),
+                                               host->GetFirstFileLabel(), QStringLiteral(".mid"));
     const QString path = host->AskExportSaveName(proposed, tr("MIDI file (*.mid)"), QString());
     if (path.isEmpty())
         return;
@@ -208,9 +207,8 @@ void CFrameView::ExportFile(bool, QString&)
     if (CheckIncompleteMeasures(this, score))
         return;
     const QString xmlFilter = tr("Music XML file (*.xml)");
-    const QString path =
-        host->AskExportSaveName(QDir::currentPath(), xmlFilter + QStringLiteral(";;") + tr("MIDI file (*.mid)"),
-                                xmlFilter);
+    const QString path = host->AskExportSaveName(
+        QDir::currentPath(), xmlFilter + QStringLiteral(";;") + tr("MIDI file (*.mid)"), xmlFilter);
     if (path.isEmpty())
         return;
     const QString kind = path.right(3).toUpper();
@@ -273,8 +271,12 @@ QStringList CFrameView::NotationEditorCommand(const QString& applicationPath, co
         for (int i = 0; i < word.size(); ++i) {
             if (word[i] == QLatin1Char('%') && i + 1 < word.size()) {
                 const QChar code = word[++i];
-                if (code == QLatin1Char('%'))
+                if (code == QLatin1Char('%')) {
                     argument += QLatin1Char('%');
+                } else if (QStringLiteral("fFuU").contains(code)) {
+                    argument += filePath;
+                    fileGiven = true;
+                }
                 continue;
             }
             argument += word[i];

@@ -43,7 +43,7 @@ QByteArray CsvField(const QString& text)
 
 QString DynamicName(CScDynamicMsg* dynamic)
 {
-    static const char* const kNames[] = {"",   "ppp", "pp", "p",  "mp", "mf", "f",  "ff",
+    static const char* const kNames[] = {"",    "ppp", "pp",   "p",  "mp", "mf", "f",  "ff",
                                          "fff", "sfz", "sffz", "fp", "fz", "sf", "sfp"};
     const short kind = dynamic->GetDynamicKind();
     if (kind == 0) {
@@ -177,8 +177,8 @@ void WriteBarRows(NoteListWriter& writer, CScBar* bar, CScPage* page, int pageNo
                 CScNoteHead* head = chord->GetNoteHead(h);
                 if (!head)
                     continue;
-                const QString pitch = CFrameView::GetNoteStepName(bar, head, clef) +
-                                      CFrameView::GetNoteOctave(bar, head, clef);
+                const QString pitch =
+                    CFrameView::GetNoteStepName(bar, head, clef) + CFrameView::GetNoteOctave(bar, head, clef);
                 writer.Row(pageNo, barNo, x, pitch, type, RectOnPage(head, page), scale);
             }
             continue;
@@ -208,11 +208,12 @@ void WriteBarRows(NoteListWriter& writer, CScBar* bar, CScPage* page, int pageNo
             name = QStringLiteral("chord");
         } else if (kind == ScKind::kCrescendo) {
             value = static_cast<CScCrescendoMsg*>(object)->IsInversed() ? QStringLiteral("diminuendo")
-                                                                         : QStringLiteral("Crescendo");
+                                                                        : QStringLiteral("Crescendo");
             name = QStringLiteral("Crescendo");
         } else if (kind == ScKind::kTimeSign) {
             auto* time = static_cast<CScTimeSignMsg*>(object);
-            value = QString::number(time->GetTimeUp()) + QLatin1Char('/') + QString::number(time->GetTimeDn());
+            value =
+                QString::number(time->GetTimeUp()) + QLatin1Char('/') + QString::number(time->GetTimeDn());
             name = QStringLiteral("timeSign");
         } else if (kind == ScKind::kKeySign) {
             auto* key = static_cast<CScKeySignMsg*>(object);

@@ -146,7 +146,8 @@ bool RenderToWav(const QString& midiPath, const QString& soundFontPath, double v
     put16(34, 16);
     memcpy(header + 36, "data", 4);
     put32(40, static_cast<quint32>(data.size()));
-    return WriteAll(out, reinterpret_cast<const char*>(header), 44) && WriteAll(out, data.constData(), data.size());
+    return WriteAll(out, reinterpret_cast<const char*>(header), 44) &&
+           WriteAll(out, data.constData(), data.size());
 }
 
 bool RenderToMp3(const QString& midiPath, const QString& soundFontPath, double volume, QIODevice* out,

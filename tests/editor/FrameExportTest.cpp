@@ -5,17 +5,17 @@
 #include "kit/TempFolder.h"
 #include "musicxml/CMusicXML3.h"
 #include "score/notes/CScNoteHead.h"
-#include "score/parts/CScPart.h"
 #include "score/notes/CScRest.h"
 #include "score/notes/CScStem.h"
+#include "score/parts/CScPart.h"
 #include "score/selection/CScEdit.h"
 #include "score/texts/CScTextMsg.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -129,7 +129,8 @@ protected:
         for (int step : steps) {
             auto* head = new CScNoteHead(chord);
             head->SetDiat(static_cast<unsigned char>(step));
-            head->SetMIDIKey(static_cast<unsigned char>(CScNoteHead::CalcMIDIKeyOf(static_cast<short>(step), 0)));
+            head->SetMIDIKey(
+                static_cast<unsigned char>(CScNoteHead::CalcMIDIKeyOf(static_cast<short>(step), 0)));
             head->UpdatePosY(false, false, false);
             chord->InsertNoteHead(head);
         }
@@ -229,7 +230,8 @@ TEST_F(FrameExportTest, BoxesAreScaledToThePageImage)
     const QString scaled = folder.file(QStringLiteral("scaled.csv"));
     ASSERT_TRUE(CFrameView::ExportNoteList(plain, score.get(), {QSize(0, 0)}));
     // An image twice the page's size in both directions doubles every edge.
-    ASSERT_TRUE(CFrameView::ExportNoteList(scaled, score.get(), {QSize(page->GetWidth() * 2, page->GetHeight() * 2)}));
+    ASSERT_TRUE(CFrameView::ExportNoteList(scaled, score.get(),
+                                           {QSize(page->GetWidth() * 2, page->GetHeight() * 2)}));
     const QList<QByteArray> a = Rows(plain)[0].split(',');
     const QList<QByteArray> b = Rows(scaled)[0].split(',');
     ASSERT_EQ(a.size(), 9);
@@ -252,7 +254,8 @@ TEST_F(FrameExportTest, ATextWithACommaQuoteOrLineBreakIsQuoted)
         {QStringLiteral("Allegro, ma non troppo"), "\"Allegro, ma non troppo\""},
         {QStringLiteral("the \"big\" tune"), "\"the \"\"big\"\" tune\""},
         {QStringLiteral("two\nlines"), "\"two\nlines\""},
-        {QStringLiteral("Straße"), "Stra\xc3\x9f" "e"},
+        {QStringLiteral("Straße"), "Stra\xc3\x9f"
+                                   "e"},
     };
     for (const auto& c : cases) {
         auto score = MakeScore(1, 1);
@@ -296,13 +299,13 @@ TEST_F(FrameExportTest, StepNamesFollowTheKeyAndTheShownAccidental)
         const char* name;
     } cases[] = {
         {35, 60, 0, 0, 1, false, "C4"},
-        {34, 60, 0, 0, 1, true, "B3"},  // B sharp on the C key: one octave lower than the key says
-        {36, 61, 2, 5, 1, false, "D4"}, // D flat of the key signature, in the flat table
-        {35, 61, 0, 0, 1, true, "C4"},  // C sharp: the accidental itself is not written
-        {35, 61, 1, 2, 1, false, "C4"}, // C sharp of the key signature, in the sharp table
-        {38, 64, 0, 0, 1, true, "F4"},  // F flat shown: the letter of the written step
-        {36, 60, 0, 0, 1, true, "D4"},  // D double flat on the C key
-        {40, 71, 0, 0, 1, true, "A4"},  // A double sharp on the B key
+        {34, 60, 0, 0, 1, true, "B3"},   // B sharp on the C key: one octave lower than the key says
+        {36, 61, 2, 5, 1, false, "D4"},  // D flat of the key signature, in the flat table
+        {35, 61, 0, 0, 1, true, "C4"},   // C sharp: the accidental itself is not written
+        {35, 61, 1, 2, 1, false, "C4"},  // C sharp of the key signature, in the sharp table
+        {38, 64, 0, 0, 1, true, "F4"},   // F flat shown: the letter of the written step
+        {36, 60, 0, 0, 1, true, "D4"},   // D double flat on the C key
+        {40, 71, 0, 0, 1, true, "A4"},   // A double sharp on the B key
         {42, 72, 0, 0, 13, false, "C5"}, // percussion clef: the staff position counts
     };
     for (const auto& c : cases) {
@@ -311,7 +314,8 @@ TEST_F(FrameExportTest, StepNamesFollowTheKeyAndTheShownAccidental)
         CScNoteHead* head = chord->GetNoteHead(0);
         head->SetMIDIKey(static_cast<unsigned char>(c.key));
         head->SetVarietyShow(c.shown);
-        const QString name = CFrameView::GetNoteStepName(bar, head, c.clef) + CFrameView::GetNoteOctave(bar, head, c.clef);
+        const QString name =
+            CFrameView::GetNoteStepName(bar, head, c.clef) + CFrameView::GetNoteOctave(bar, head, c.clef);
         EXPECT_EQ(name, QString::fromLatin1(c.name)) << c.diat << " " << c.key;
         chord->Delete(false);
     }
@@ -353,10 +357,16 @@ TEST_F(FrameExportTest, TheCombinedSaveWritesByTheChosenExtension)
         {"song.xml", "<?xml"},
         {"song.txt", QByteArray()},
     };
+    CScEdit* edit = score->GetEdit();
+    ASSERT_NE(edit, nullptr);
     for (const auto& c : cases) {
         host.answer = folder.file(QString::fromLatin1(c.name));
+        // A symbol being placed ends with the save, whatever was written.
+        edit->ResumeEdit();
+        ASSERT_TRUE(edit->IsEditStatus());
         QString name;
         frame->ExportFile(false, name);
+        EXPECT_FALSE(edit->IsEditStatus()) << c.name;
         EXPECT_EQ(host.selected, QStringLiteral("Music XML file (*.xml)"));
         EXPECT_EQ(host.filter, QStringLiteral("Music XML file (*.xml);;MIDI file (*.mid)"));
         if (c.start.isEmpty())
@@ -382,6 +392,15 @@ TEST_F(FrameExportTest, TheCombinedSaveWritesMusicXmlThatReadsBack)
     frame->ImportMusicXml(host.answer, &read, &ok);
     ASSERT_TRUE(ok);
     EXPECT_EQ(read.GetBarCount(), 2);
+    // A missing file or score reads nothing and says so.
+    CScScore other;
+    ok = true;
+    frame->ImportMusicXml(folder.file(QStringLiteral("missing.xml")), &other, &ok);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(other.GetBarCount(), 0);
+    ok = true;
+    frame->ImportMusicXml(host.answer, nullptr, &ok);
+    EXPECT_FALSE(ok);
 }
 
 TEST_F(FrameExportTest, RefusedOrCancelledCombinedSavesWriteNothing)
@@ -433,14 +452,18 @@ TEST_F(FrameExportTest, DefaultNamesComeFromTheRememberedFolderAndTheFirstLabel)
         QString extension;
         QString expected;
     } cases[] = {
-        {QStringLiteral("/music"), QStringLiteral("page1.png"), QStringLiteral(".xml"), QStringLiteral("/music/page1.xml")},
-        {QStringLiteral("/music"), QStringLiteral("page"), QStringLiteral(".xml"), QStringLiteral("/music/page.xml")},
-        {QStringLiteral("/music"), QStringLiteral("a.b.tif"), QStringLiteral(".mid"), QStringLiteral("/music/a.b.mid")},
+        {QStringLiteral("/music"), QStringLiteral("page1.png"), QStringLiteral(".xml"),
+         QStringLiteral("/music/page1.xml")},
+        {QStringLiteral("/music"), QStringLiteral("page"), QStringLiteral(".xml"),
+         QStringLiteral("/music/page.xml")},
+        {QStringLiteral("/music"), QStringLiteral("a.b.tif"), QStringLiteral(".mid"),
+         QStringLiteral("/music/a.b.mid")},
         {QStringLiteral("/music"), QString(), QStringLiteral(".mid"), QStringLiteral("/music")},
         {QString(), QString(), QStringLiteral(".xml"), QDir::currentPath()},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CFrameView::DefaultExportName(c.folder, c.label, c.extension), c.expected) << c.label.toStdString();
+        EXPECT_EQ(CFrameView::DefaultExportName(c.folder, c.label, c.extension), c.expected)
+            << c.label.toStdString();
 }
 
 TEST_F(FrameExportTest, TheMusicXmlExportProposesTheLabelAndRemembersTheFolder)
@@ -595,6 +618,7 @@ TEST_F(FrameExportTest, TheHandOverCommandTakesTheExecutableOrTheDesktopEntrysEx
         {"[Desktop Entry]\nName=Ed\nExec=/opt/ed/bin/ed --open %F\n", {"/opt/ed/bin/ed", "--open", file}},
         {"[Desktop Entry]\nExec=\"/opt/my ed/ed\" -q\n", {"/opt/my ed/ed", "-q", file}},
         {"[Desktop Entry]\nExec=ed %U %i %c 100%%\n", {"ed", file, "100%"}},
+        {"[Desktop Entry]\nExec=ed --file=%f\n", {"ed", "--file=" + file}},
         // A command in the text is only an argument: nothing runs it through a shell.
         {"[Desktop Entry]\nExec=ed \"$(rm -rf ~)\" %f\n", {"ed", "$(rm -rf ~)", file}},
         {"[Desktop Action New]\nExec=other\n[Desktop Entry]\nExec=ed\n", {"ed", file}},
@@ -677,7 +701,8 @@ const QString kSmallSoundFont = QStringLiteral("/usr/share/sounds/sf2/TimGM6mb.s
 // The 16-bit samples of a WAV file's data; empty when the header is not the one the export writes.
 QVector<qint16> WavSamples(const QByteArray& bytes)
 {
-    if (bytes.size() < 44 || !bytes.startsWith("RIFF") || bytes.mid(8, 8) != "WAVEfmt " || bytes.mid(36, 4) != "data")
+    if (bytes.size() < 44 || !bytes.startsWith("RIFF") || bytes.mid(8, 8) != "WAVEfmt " ||
+        bytes.mid(36, 4) != "data")
         return {};
     const quint32 size = qFromLittleEndian<quint32>(bytes.constData() + 40);
     if (size != static_cast<quint32>(bytes.size() - 44))
@@ -727,7 +752,8 @@ TEST_F(FrameAudioExportTest, TheMp3ExportWritesAnMp3FileWithoutASoundDevice)
     // An absent loudness is stored as 100 percent.
     EXPECT_EQ(settings.value(QStringLiteral("SoundfontVolume")).toInt(), 100);
     // The working MIDI file lies in the private working folder, named after the current file.
-    EXPECT_TRUE(QFileInfo::exists(QString(CMFile::GetSystemFolder(2)) + QStringLiteral("/AudioConverter/~$b.mid")));
+    EXPECT_TRUE(
+        QFileInfo::exists(QString(CMFile::GetSystemFolder(2)) + QStringLiteral("/AudioConverter/~$b.mid")));
 }
 
 TEST_F(FrameAudioExportTest, AFailedMp3ExportIsReportedAndTheOldFileStays)
@@ -776,13 +802,15 @@ TEST_F(FrameAudioExportTest, TheWavExportRendersTheNotesAndReplacesTheOldFile)
         loudest = std::max(loudest, std::abs(static_cast<int>(sample)));
     EXPECT_GT(loudest, 300);
     // No "~$" file is left beside it.
-    EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("~$*")}, QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("~$*")}, QDir::Files | QDir::Hidden),
+              QStringList());
 }
 
 TEST_F(FrameAudioExportTest, TheStoredLoudnessScalesTheRendering)
 {
     auto loudestAt = [this](int percent) {
-        QSettings(gSettingsOrganization, gSettingsApplication).setValue(QStringLiteral("SoundfontVolume"), percent);
+        QSettings(gSettingsOrganization, gSettingsApplication)
+            .setValue(QStringLiteral("SoundfontVolume"), percent);
         host.answer = folder.file(QStringLiteral("loud%1.wav").arg(percent));
         frame->ExportWav();
         int loudest = 0;
