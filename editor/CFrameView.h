@@ -3,15 +3,10 @@
 #include "foundation/ui/CMUserInterface.h"
 
 #include <QFrame>
-#include <QSize>
-#include <QStringList>
-#include <QVector>
 
 class CCornerView;
 class CHRulerView;
 class CLyricsStrip;
-class CScBar;
-class CScNoteHead;
 class CScObject;
 class CScScore;
 class CScoreDoc;
@@ -133,8 +128,8 @@ public:
     // when the file cannot be written; an existing file is then left as it was.
     static bool ExportNoteList(const QString& path, CScScore* score, const QVector<QSize>& imageSizes = {});
     static QString GetNoteTypeName(int noteType);
-    static QString GetNoteStepName(CScBar* bar, CScNoteHead* head, int clefType);
-    static QString GetNoteOctave(CScBar* bar, CScNoteHead* head, int clefType);
+    static QString GetNoteStepName(class CScBar* bar, class CScNoteHead* head, int clefType);
+    static QString GetNoteOctave(class CScBar* bar, class CScNoteHead* head, int clefType);
     static QString GetDiatonicStepName(int step);
     static QString GetSharpStepName(int pitchClass);
     static QString GetFlatStepName(int pitchClass);

@@ -8,6 +8,7 @@
 #include "score/root/CScScore.h"
 #include "score/selection/CScEdit.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -73,7 +74,7 @@ void CFrameView::SaveOmcFile()
     if (!score || score->GetBarCount() <= 0)
         return;
     const QString filter = tr("Cantivo file (*.omc)");
-    const QString path = EditorHost::Get()->AskExportSaveName(QString(), filter, filter);
+    const QString path = EditorHost::Get()->AskExportSaveName(QDir::currentPath(), filter, filter);
     if (path.isEmpty())
         return;
     // The older format is neither read nor written: a new file is made empty, and an existing one is never
