@@ -85,6 +85,60 @@ public:
     // True when the current score has, or now gets, a first tempo mark that plays at 20 to 350.
     bool EnsureFirstTempo();
 
+    // ---- File, export and import commands (CFrameView_FileCommands.cpp, CFrameView_Export.cpp,
+    // CFrameView_NoteList.cpp). "name" is the main window's current file name.
+    // Ends the in-place editing and, while this document plays, its playback.
+    void PrepareDocumentForSave();
+    // Ends the placing of a symbol: the view's selection tool again.
+    void SelectArrowTool();
+    // Older project files: the save creates the chosen file empty, the open reads nothing.
+    void SaveOmcFile();
+    void OpenOmcFile();
+    // The combined save: MusicXML, MIDI or the note list by the chosen name's extension.
+    void ExportFile(bool unattended, QString& name);
+    void ExportMusicXml(QString& name);
+    void ExportMidi(QString& name);
+    // Reads a MusicXML file into the score behind a progress notice; the flag takes the reader's answer.
+    void ImportMusicXml(const QString& path, CScScore* score, bool* result);
+    // The default name of the MusicXML and MIDI exports: the remembered folder (else the current one) and the
+    // first page label without its extension, or the folder alone without a label.
+    static QString DefaultExportName(const QString& rememberedFolder, const QString& firstLabel,
+                                     const QString& extension);
+    // Stores the folder of the chosen path under the setting, unless it has none.
+    static void RememberExportFolder(const QString& settingsKey, const QString& chosenPath);
+    // Writes the shown score as a Standard MIDI File; the old file stays when the write fails.
+    bool WriteMidiFile(const QString& path);
+    // Audio of the shown score, rendered offline through a synthesizer of its own with the SoundFont of the
+    // settings (CFrameView_Audio.cpp). Both stop any playback first; a failed export keeps the old file.
+    void ExportMp3(QString& name);
+    void ExportWav();
+    // The current file name without its folder and extensions, as the audio exports name their files.
+    static QString AudioBaseName(const QString& currentFileName);
+    // Hands the score to another notation program: writes it as MusicXML into the export folder and starts
+    // the program (an executable, or a desktop entry whose Exec line names it) on that file without waiting.
+    // An empty fileName becomes a fresh braced UUID. False when the file or the start failed.
+    bool ExportToNotationEditor(const QString& applicationPath, QString& fileName);
+    // The folder the hand-over writes into: the application-data location and "/TempFiles/".
+    static QString NotationEditorExportFolder();
+    // The program and its arguments for a file: a desktop entry's Exec line with its field codes filled, or
+    // the executable with the file as its one argument. Empty program when the entry cannot be used.
+    static QStringList NotationEditorCommand(const QString& applicationPath, const QString& filePath);
+    // The note list: one row per note head, rest and marked symbol with its box in page-image pixels.
+    // imageSizes holds the width and height of each page's image (0 x 0 or missing: model units). False
+    // when the file cannot be written; an existing file is then left as it was.
+    static bool ExportNoteList(const QString& path, CScScore* score, const QVector<QSize>& imageSizes = {});
+    static QString GetNoteTypeName(int noteType);
+    static QString GetNoteStepName(class CScBar* bar, class CScNoteHead* head, int clefType);
+    static QString GetNoteOctave(class CScBar* bar, class CScNoteHead* head, int clefType);
+    static QString GetDiatonicStepName(int step);
+    static QString GetSharpStepName(int pitchClass);
+    static QString GetFlatStepName(int pitchClass);
+
+public slots:
+    bool OnCmd_Save();
+    bool OnCmd_SaveAs();
+    void OnCmd_Preview() {}
+
 signals:
     void scoreChanged(CScScore* pNewScore);
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
+#include <QVector>
 
 // What the editor asks of the main window, the preferences and the dialogs. The main window registers its own
 // host at start-up; until then the neutral host answers: notation preferences at their defaults, no question
@@ -54,4 +56,43 @@ public:
     }
     // The first-tempo question: the tempo the user enters, or 0 when the user cancels.
     virtual int AskFirstTempo(int proposed) { return proposed; }
+
+    // ---- The frame's file, export and import commands.
+    // A save or open dialog: the chosen path, empty when the user cancels.
+    virtual QString AskExportSaveName(const QString& proposed, const QString& filter, const QString& selected)
+    {
+        (void)proposed;
+        (void)filter;
+        (void)selected;
+        return QString();
+    }
+    virtual QString AskOpenName(const QString& filter)
+    {
+        (void)filter;
+        return QString();
+    }
+    // "Combine documents?": true for Export, false for Cancel.
+    virtual bool AskCombineDocuments() { return true; }
+    // The MIDI export's warning that layout and texts are lost: true for OK.
+    virtual bool AskMidiExportWarning() { return true; }
+    // The MusicXML export-options dialog, shown with the stored value: the chosen value, or -1 when the user
+    // cancels (the export then writes nothing).
+    virtual int AskMusicXmlExportOptions(int current) { return current; }
+    // Information and warning boxes of the export commands.
+    virtual void ShowExportInformation(const QString& title, const QString& text)
+    {
+        (void)title;
+        (void)text;
+    }
+    virtual void ShowExportWarning(const QString& text) { (void)text; }
+    // The main window's list of page images: its entry count and the first entry's label.
+    virtual int GetFileListCount() const { return 0; }
+    virtual QString GetFirstFileLabel() const { return QString(); }
+    // The table of page image sizes, rebuilt from the file list: one width and height per page, in order.
+    virtual QVector<QSize> RebuildPageImageSizes() { return {}; }
+    // The loading-progress notice while a file is read; hidden again by the call with an empty text.
+    virtual void ShowLoadingProgress(const QString& text) { (void)text; }
+    // The main window's request for a SoundFont when the stored one is missing ("You need to select Soundfont
+    // file!" and a file choice): the chosen file, empty when the user cancels.
+    virtual QString RequestSoundFont() { return QString(); }
 };

@@ -1,0 +1,99 @@
+// The frame's save commands: the document owns the file name and the writer; the frame ends the editing
+// before a save and goes back to the selection tool after it.
+
+#include "editor/CFrameView.h"
+
+#include "editor/CScoreDoc.h"
+#include "editor/services/EditorHost.h"
+#include "score/root/CScScore.h"
+#include "score/selection/CScEdit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+void CFrameView::PrepareDocumentForSave()
+{
+    if (!m_pDoc)
+        return;
+    CScScore* score = m_pDoc->GetCurrentScore();
+    if (score && score->GetEdit())
+        score->GetEdit()->CloseEditWidgets();
+    if (m_pDoc->IsPlaying())
+        m_pDoc->StopPlay();
+}
+
+void CFrameView::SelectArrowTool()
+{
+    if (!m_pView)
+        return;
+    CScScore* score = GetCurrentScore();
+    CScEdit* edit = score ? score->GetEdit() : nullptr;
+    if (edit && edit->IsEditStatus())
+        edit->EndEdit(true);
+}
+
+bool CFrameView::OnCmd_Save()
+{
+    if (!m_pDoc)
+        return false;
+    PrepareDocumentForSave();
+    QString error;
+    if (!m_pDoc->Save(&error)) {
+        // A cancelled name is no failure to report.
+        if (!m_pDoc->GetPathName().isEmpty() || error != QStringLiteral("No file name was given."))
+            EditorHost::Get()->ShowExportWarning(error);
+        return false;
+    }
+    m_pDoc->SetSavedOnce(true);
+    SelectArrowTool();
+    return true;
+}
+
+bool CFrameView::OnCmd_SaveAs()
+{
+    if (!m_pDoc)
+        return false;
+    PrepareDocumentForSave();
+    const QString path = EditorHost::Get()->AskSaveFileName(m_pDoc->GetPathName());
+    if (path.isEmpty())
+        return false;
+    QString error;
+    if (!m_pDoc->SaveAs(path, &error)) {
+        EditorHost::Get()->ShowExportWarning(error);
+        return false;
+    }
+    m_pDoc->SetSavedOnce(true);
+    SelectArrowTool();
+    return true;
+}
+
+void CFrameView::SaveOmcFile()
+{
+    CScScore* score = GetCurrentScore();
+    if (!score || score->GetBarCount() <= 0)
+        return;
+    const QString filter = tr("Cantivo file (*.omc)");
+    const QString path = EditorHost::Get()->AskExportSaveName(QDir::currentPath(), filter, filter);
+    if (path.isEmpty())
+        return;
+    // The older format is neither read nor written: a new file is made empty, and an existing one is never
+    // emptied, since its content could not be written back.
+    if (QFileInfo::exists(path))
+        return;
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.close();
+}
+
+void CFrameView::OpenOmcFile()
+{
+    const QString filter = tr("Cantivo file (*.omc)");
+    const QString path = EditorHost::Get()->AskOpenName(filter);
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        file.close();
+    EditorHost::Get()->ShowLoadingProgress(tr("Loading the file."));
+}
