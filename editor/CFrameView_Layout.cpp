@@ -1,0 +1,240 @@
+// The frame's bar and page layout commands: it decides which bar, system and page are meant and how the
+// caret and the view follow; the reflow, page fitting and respacing are the score's.
+#include "editor/CFrameView.h"
+
+#include "editor/CScoreView.h"
+#include "editor/services/FrameCommandHost.h"
+#include "foundation/strings/CMStringList.h"
+#include "score/core/CScActionProcess.h"
+#include "score/core/KindCode.h"
+#include "score/parts/CScPartList.h"
+#include "score/root/CScScore.h"
+#include "score/root/ScorePageLayout.h"
+#include "score/selection/CScSelect.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
+#include "settings/prefs/CDlgPreference_General.h"
+
+#include <QHash>
+#include <QPointer>
+
+namespace {
+
+constexpr int kEditActionNames = 4;
+constexpr int kCommonNames = 7;
+
+CScSystem* SystemOf(CScBar* bar)
+{
+    return bar ? qobject_cast<CScSystem*>(bar->GetSuperObjectOfKind(ScKind::kSystem)) : nullptr;
+}
+
+CScPage* PageOf(CScBar* bar)
+{
+    return bar ? qobject_cast<CScPage*>(bar->GetSuperObjectOfKind(ScKind::kPage)) : nullptr;
+}
+
+// The caret's time inside its bar when the command's bar is the caret bar, so that a reflow can put the
+// caret back where it was.
+int SavedCaretTime(CScScore* score, CScBar* bar)
+{
+    return bar && bar == score->GetSettedCaretBar() ? score->GetCaretTime() : 0;
+}
+
+} // namespace
+
+void CFrameView::InsertBarAfterCaret()
+{
+    CScScore* score = GetCurrentScore();
+    if (!score)
+        return;
+    CScBar* bar = score->GetCurrentBar(false);
+    CScSystem* system = SystemOf(bar);
+    if (!bar || !system)
+        return;
+    CScPage* page = system->GetPage();
+    CScBar* caret = score->GetSettedCaretBar();
+    const int insertAt = (caret ? caret->GetBarNo() : bar->GetBarNo()) + 1;
+    const int barsShown = system->GetBarCount();
+    if (!score->GetPartList())
+        return;
+    CMString name = LoadTableString(kEditActionNames, 89);
+    const bool opened = CScActionProcess::StartProcess(MakeActionCode("CSBC"), score, &name, true);
+    qint32 insert[3] = {1, insertAt, 1};
+    score->CompleteAction(MakeActionCode("ABar"), insert);
+    // The system keeps the bars it showed: its last bar moves on into the following systems.
+    system->SetBarCount(barsShown, true, true);
+    system->UpdateStaffBars(false, true);
+    if (page)
+        ReflowSystems(page, system, 0, 1, false, -1, true);
+    qint32 respace[3] = {bar->GetBarNo(), score->GetBarCount(), 1};
+    score->CompleteAction(MakeActionCode("SpsB"), respace);
+    if (opened)
+        CScActionProcess::EndProcess(true, score, nullptr, false);
+    FinishLayoutEdit(score);
+}
+
+void CFrameView::DeleteSelectedBars()
+{
+    CScScore* score = GetCurrentScore();
+    CScSelect* select = score ? score->GetSelect() : nullptr;
+    if (!select || !select->IsAnySelected())
+        return;
+    int first = -1;
+    int last = -1;
+    select->GetSelectRange(&first, &last, nullptr, nullptr, nullptr);
+    const int count = last - first + 1;
+    if (count >= score->GetBarCount()) {
+        FrameCommandHost::Get()->ShowMessage(tr("You cannot delete all bars!"));
+        return;
+    }
+    if (!select->IsRangeSelectMode() || first < 0)
+        return;
+    CMString name = LoadTableString(kEditActionNames, 216);
+    const bool opened = CScActionProcess::StartProcess(MakeActionCode("DBar"), score, &name, true);
+    qint32 record[2] = {first, count};
+    score->CompleteAction(MakeActionCode("DBar"), record);
+    if (opened)
+        CScActionProcess::EndProcess(true, score, record, true);
+    FinishLayoutEdit(score);
+}
+
+void CFrameView::FinishLayoutEdit(CScScore* score)
+{
+    score->DeleteEmptyPages();
+    score->UpdateBarNumberMsgs();
+    score->Invalidate();
+    if (m_pView) {
+        m_pView->RefreshScoreViews(false);
+        m_pView->ArrangePages();
+    }
+    FrameCommandHost::Get()->SetChanged();
+}
+
+void CFrameView::IncreaseSystemsPerPage()
+{
+    ChangeSystemsPerPage(+1);
+}
+
+void CFrameView::DecreaseSystemsPerPage()
+{
+    ChangeSystemsPerPage(-1);
+}
+
+void CFrameView::ChangeSystemsPerPage(int step)
+{
+    CScScore* score = GetCurrentScore();
+    if (!score)
+        return;
+    CScBar* bar = score->GetCurrentBar(false);
+    CScPage* page = PageOf(bar);
+    if (!page || page->IsUserEmptyPage())
+        return;
+    const int caretTime = SavedCaretTime(score, bar);
+    CMString name = LoadTableString(kEditActionNames, step > 0 ? 95 : 96);
+    const bool opened = CScActionProcess::StartProcess(MakeActionCode("CSyC"), score, &name, true);
+    // Each later page keeps the systems it held before the walk reached it.
+    QHash<CScPage*, int> held;
+    for (int p = 0; p < score->GetPageCount(); ++p)
+        if (CScPage* each = score->GetPage(p))
+            held.insert(each, each->GetSystemCount());
+    int wanted = page->GetSystemCount() + step;
+    QPointer<CScPage> current = page;
+    while (current) {
+        CScPage* next = FitSystems(current, nullptr, 0, -1, 0, wanted);
+        score->DeleteEmptyPages();
+        if (!next || next->IsUserEmptyPage())
+            break;
+        current = next;
+        wanted = held.value(next, 0);
+        CScSystem* last = next->GetSystemCount() > 0 ? next->GetSystemAt(next->GetSystemCount() - 1) : nullptr;
+        if (wanted <= 0 || CDlgPreference_General::GetState_ChangeBlockNum() || !last || !last->GetNextFlowSystem())
+            wanted = -1;
+    }
+    score->Invalidate();
+    score->SetCaretTime(caretTime);
+    if (opened)
+        CScActionProcess::EndProcess(true, score, nullptr, false);
+    if (m_pView) {
+        m_pView->RefreshScoreViews(false);
+        m_pView->SetNotChangeZoom(true);
+        m_pView->ArrangePages();
+        m_pView->SetNotChangeZoom(false);
+    }
+    FrameCommandHost::Get()->SetChanged();
+}
+
+void CFrameView::SystemBreak()
+{
+    SetLayoutBreak(MakeActionCode("_LSS"));
+}
+
+void CFrameView::PageBreak()
+{
+    SetLayoutBreak(MakeActionCode("_LPS"));
+}
+
+void CFrameView::SetLayoutBreak(int commandId)
+{
+    CScScore* score = GetCurrentScore();
+    if (!score)
+        return;
+    // A break goes at the caret; with anything selected it would be unclear which bar is meant.
+    if (score->GetSelect() && score->GetSelect()->IsAnySelected())
+        return;
+    CScBar* bar = score->GetCurrentBar(false);
+    if (!bar || bar->GetSuperObjectOfKind(ScKind::kOssiaSystem))
+        return;
+    int kind = 0;
+    int nameEntry = 271;
+    if (commandId == MakeActionCode("_LSS")) {
+        kind = 1;
+        nameEntry = 272;
+    } else if (commandId == MakeActionCode("_LPS")) {
+        kind = 2;
+        nameEntry = 273;
+    }
+    const int barNo = bar->GetBarNo();
+    CScGuideBar* column = score->GetPartList() ? score->GetPartList()->GetGuideBarAt(barNo) : nullptr;
+    if (column && column->GetLayoutMarkKind() == 2) {
+        // The page break in front of a page the user inserted empty holds that page in place.
+        CScPage* page = PageOf(bar);
+        CScPage* next = page ? page->GetNextPage() : nullptr;
+        if (next && next->IsUserEmptyPage())
+            return;
+    }
+    CMString name = LoadTableString(kCommonNames, nameEntry);
+    const bool opened = CScActionProcess::StartProcess(MakeActionCode("SeLM"), score, &name, true);
+    score->SetLayoutMarkAtBar(barNo, kind, true);
+    if (opened)
+        CScActionProcess::EndProcess(true, score, nullptr, false);
+    FrameCommandHost::Get()->SetChanged();
+    if (m_pView)
+        m_pView->RefreshScoreViews(false);
+}
+
+void CFrameView::ShowOrHideStaffs()
+{
+    RunScoreDialog(FrameCommandHost::kShowHideStaves);
+}
+
+void CFrameView::InsertPage()
+{
+    RunScoreDialog(FrameCommandHost::kInsertPage);
+}
+
+void CFrameView::DeletePage()
+{
+    RunScoreDialog(FrameCommandHost::kDeletePage);
+}
+
+void CFrameView::RunScoreDialog(int dialog)
+{
+    CScScore* score = GetCurrentScore();
+    if (!score)
+        return;
+    if (FrameCommandHost::Get()->RunScoreDialog(static_cast<FrameCommandHost::ScoreDialog>(dialog), score) &&
+        m_pView)
+        m_pView->RefreshScoreViews(false);
+}
