@@ -206,6 +206,19 @@ void InitPage(CScPage* page, bool emptyPage, int barCount)
     page->PlaceSystem(system);
 }
 
+// The systems from system on show bars start..lastBar one after another, none left out: a reflow may stop
+// there. A system that gave up its last bar to the next leaves the chain one bar short at its end.
+static bool ChainShowsBars(CScSystem* system, int start, int lastBar)
+{
+    int next = start;
+    for (; system && next <= lastBar; system = system->GetNextSystem()) {
+        if (system->GetFirstBarNo() != next)
+            return false;
+        next += system->GetBarCount();
+    }
+    return next > lastBar;
+}
+
 void ReflowSystems(CScPage* page, CScSystem* S, int blockChoice, int widthChoice, bool toLast,
                    int newBarCount, bool repaginate)
 {
@@ -255,7 +268,7 @@ void ReflowSystems(CScPage* page, CScSystem* S, int blockChoice, int widthChoice
         if (start > lastBar)
             break;
         CScSystem* following = system->GetNextSystem();
-        if (!toLast && following && following->GetFirstBarNo() == start)
+        if (!toLast && following && following->GetFirstBarNo() == start && ChainShowsBars(following, start, lastBar))
             break;
         if (!following) {
             CScPage* systemPage = system->GetPage();
