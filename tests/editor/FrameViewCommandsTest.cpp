@@ -88,6 +88,7 @@ TEST_F(FrameViewCommandsTest, PageStepsFollowTheViewMode)
         EXPECT_EQ(View()->GetFirstVisiblePageIndex(), c.expected) << "mode " << c.mode << " from " << c.from;
     }
 
+    View()->SetPageViewMode(0, true);
     frame->OnCmd_JmpFirstPage();
     EXPECT_EQ(View()->GetFirstVisiblePageIndex(), 0);
     frame->OnCmd_JmpLastPage();
