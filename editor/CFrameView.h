@@ -127,6 +127,8 @@ public slots:
 
     void InsertBarAfterCaret();
     void DeleteSelectedBars();
+    void IncreaseBarsPerSystem();
+    void DecreaseBarsPerSystem();
     void IncreaseSystemsPerPage();
     void DecreaseSystemsPerPage();
     void SystemBreak();

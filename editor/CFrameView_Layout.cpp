@@ -8,10 +8,12 @@
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
 #include "score/parts/CScPartList.h"
+#include "score/defaults/CScScoreDefNoteSpace.h"
 #include "score/root/CScScore.h"
 #include "score/root/ScorePageLayout.h"
 #include "score/selection/CScSelect.h"
 #include "score/spacing/CScGuideBar.h"
+#include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
@@ -236,5 +238,98 @@ void CFrameView::RunScoreDialog(int dialog)
         return;
     if (FrameCommandHost::Get()->RunScoreDialog(static_cast<FrameCommandHost::ScoreDialog>(dialog), score) &&
         m_pView)
+        m_pView->RefreshScoreViews(false);
+}
+
+void CFrameView::IncreaseBarsPerSystem()
+{
+    CScScore* score = GetCurrentScore();
+    if (!score)
+        return;
+    score->Invalidate();
+    CScBar* bar = score->GetCurrentBar(false);
+    if (!bar)
+        return;
+    const int caretTime = SavedCaretTime(score, bar);
+    CScSystem* system = SystemOf(bar);
+    CScPage* page = PageOf(bar);
+    CScStaff* staff = bar->GetStaff();
+    CScPartList* partList = score->GetPartList();
+    if (!system || !page || !staff || !partList)
+        return;
+    const int first = system->GetFirstBarNo();
+    const int count = system->GetBarCount();
+    // The system already ends the score: there is no bar to take in.
+    if (first + count >= staff->GetBarCount())
+        return;
+    CScGuideBar* lastColumn = partList->GetGuideBarAt(first + count - 1);
+    const int mark = lastColumn ? lastColumn->GetLayoutMarkKind() : 0;
+    if (mark == 1 || mark == 2)
+        return;
+    // Every bar keeps room for its notes: one more bar would squeeze a bar left with under three spaces.
+    const int minimumFree = 3 * bar->GetLineSpace();
+    for (int i = 0; i < count; ++i) {
+        CScGuideBar* column = partList->GetGuideBarAt(first + i);
+        if (column && column->GetPakWidth() < minimumFree)
+            return;
+    }
+    CMString name = LoadTableString(kEditActionNames, 89);
+    const bool opened = CScActionProcess::StartProcess(MakeActionCode("CSBC"), score, &name, true);
+    system->SetBarCount(count + 1, true, false);
+    ReflowSystems(page, system, 0, 1, false, -1, false);
+    if (system->GetBarCount() != count)
+        score->SetCaretTime(caretTime);
+    qint32 respace[3] = {system->GetFirstBarNo() + system->GetBarCount() - 1, score->GetBarCount(), 0};
+    score->CompleteAction(MakeActionCode("SpsB"), respace);
+    if (opened)
+        CScActionProcess::EndProcess(true, score, nullptr, false);
+    score->Invalidate();
+    if (m_pView)
+        m_pView->ArrangePages();
+    FrameCommandHost::Get()->SetChanged();
+    if (m_pView)
+        m_pView->RefreshScoreViews(false);
+}
+
+void CFrameView::DecreaseBarsPerSystem()
+{
+    CScScore* score = GetCurrentScore();
+    if (!score)
+        return;
+    score->Invalidate();
+    CScBar* bar = score->GetCurrentBar(false);
+    const int caretTime = bar ? SavedCaretTime(score, bar) : 0;
+    CScSystem* system = SystemOf(bar);
+    CScPage* page = PageOf(bar);
+    if (!system || !page || system->GetBarCount() <= 1)
+        return;
+    CMString name = LoadTableString(kEditActionNames, 90);
+    const bool opened = CScActionProcess::StartProcess(MakeActionCode("CSBC"), score, &name, true);
+    score->ClearStaffNameResetFlags();
+    system->SetBarCount(system->GetBarCount() - 1, true, false);
+    // The bars pushed on gather at the end of the flow: its last system is given a few to take them.
+    CScSystem* last = system;
+    while (CScSystem* next = last->GetNextFlowSystem())
+        last = next;
+    if (last != system)
+        last->SetBarCount(4, true, false);
+    CScScoreDefNoteSpace* noteSpace = score->GetNoteSpaceInfo();
+    if (noteSpace && !system->GetNextFlowSystem())
+        noteSpace->SetLastSystemFullFlag(false);
+    ReflowSystems(page, system, 0, 1, false, -1, false);
+    if (noteSpace)
+        noteSpace->InitLastSystemFullFlag();
+    if (bar)
+        score->SetCaretTime(caretTime);
+    score->ResetStaffNames(true, false);
+    qint32 respace[3] = {bar ? bar->GetBarNo() : 0, score->GetBarCount(), 0};
+    score->CompleteAction(MakeActionCode("SpsB"), respace);
+    if (opened)
+        CScActionProcess::EndProcess(true, score, nullptr, false);
+    score->Invalidate();
+    if (m_pView)
+        m_pView->ArrangePages();
+    FrameCommandHost::Get()->SetChanged();
+    if (m_pView)
         m_pView->RefreshScoreViews(false);
 }

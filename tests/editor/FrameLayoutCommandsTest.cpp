@@ -13,6 +13,8 @@
 
 #include <QApplication>
 
+#include <numeric>
+
 using namespace editortest;
 
 namespace {
@@ -287,6 +289,81 @@ TEST_F(FrameLayoutCommandsTest, MoreSystemsPerPageOnAUserEmptyPageChangesNothing
     EXPECT_EQ(History()->GetPosition(), stepsBefore);
     EXPECT_EQ(page->GetSystemCount(), 1);
     EXPECT_EQ(host.changed, 0);
+}
+
+std::vector<int> SystemBarCounts(CScScore* score)
+{
+    std::vector<int> counts;
+    for (int p = 0; p < score->GetPageCount(); ++p)
+        for (int s = 0; s < score->GetPage(p)->GetSystemCount(); ++s)
+            counts.push_back(score->GetPage(p)->GetSystemAt(s)->GetBarCount());
+    return counts;
+}
+
+TEST_F(FrameLayoutCommandsTest, MoreBarsPerSystemTakesTheNextBarInAsOneUndoStep)
+{
+    PutCaretOn(2);
+    const int stepsBefore = History()->GetPosition();
+    frame->IncreaseBarsPerSystem();
+    const std::vector<int> counts = SystemBarCounts(score.get());
+    ASSERT_FALSE(counts.empty());
+    EXPECT_EQ(counts.front(), 7);
+    EXPECT_EQ(std::accumulate(counts.begin(), counts.end(), 0), 18);
+    EXPECT_EQ(History()->GetPosition(), stepsBefore + 1);
+}
+
+TEST_F(FrameLayoutCommandsTest, MoreBarsPerSystemIsRefusedAtTheEndABreakOrWithoutRoom)
+{
+    struct Case
+    {
+        const char* what;
+        int caretBar;
+        int breakColumn; // -1: none
+        bool squeeze;
+    };
+    const Case cases[] = {{"last system", 14, -1, false},
+                          {"system break", 2, 5, false},
+                          {"no room", 2, -1, true}};
+    for (const Case& c : cases) {
+        FrameLayoutCommandsTest::TearDown();
+        SetUp();
+        if (c.breakColumn >= 0)
+            score->GetPartList()->GetGuideBarAt(c.breakColumn)->SetLayoutMarkKind(1);
+        if (c.squeeze) {
+            CScGuideBar* column = score->GetPartList()->GetGuideBarAt(3);
+            column->SetWidthPreview(column->GetViewWidth() - column->GetNoteStart() -
+                                    3 * score->GetStaffAt(0)->GetBarAt(3)->GetLineSpace() + 1);
+        }
+        PutCaretOn(c.caretBar);
+        const std::vector<int> before = SystemBarCounts(score.get());
+        const int stepsBefore = History()->GetPosition();
+        frame->IncreaseBarsPerSystem();
+        EXPECT_EQ(SystemBarCounts(score.get()), before) << c.what;
+        EXPECT_EQ(History()->GetPosition(), stepsBefore) << c.what;
+    }
+}
+
+TEST_F(FrameLayoutCommandsTest, FewerBarsPerSystemPassesABarOnAndAOneBarSystemStays)
+{
+    PutCaretOn(2);
+    frame->DecreaseBarsPerSystem();
+    std::vector<int> counts = SystemBarCounts(score.get());
+    ASSERT_GE(counts.size(), 3u);
+    EXPECT_EQ(counts.front(), 5);
+    EXPECT_EQ(std::accumulate(counts.begin(), counts.end(), 0), 18);
+    // The flow's last system was set to four bars; what no longer fits went on into a new system.
+    EXPECT_EQ(counts[2], 4);
+
+    // The caret on the first bar stays in the first system however few bars it keeps.
+    PutCaretOn(0);
+    for (int i = 0; i < 4; ++i)
+        frame->DecreaseBarsPerSystem();
+    counts = SystemBarCounts(score.get());
+    ASSERT_EQ(counts.front(), 1);
+    const int steps = History()->GetPosition();
+    frame->DecreaseBarsPerSystem();
+    EXPECT_EQ(SystemBarCounts(score.get()), counts);
+    EXPECT_EQ(History()->GetPosition(), steps);
 }
 
 } // namespace
