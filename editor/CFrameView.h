@@ -136,6 +136,10 @@ public slots:
     // '_LSS' system break, '_LPS' page break, anything else takes the break away.
     void SetLayoutBreak(int commandId);
     void ShowOrHideStaffs();
+    // With bar numbers switched on in the view settings, the bar-number objects are made again (one step).
+    void ShowBarNumbers();
+    // Every highlight mark and its text go, in one undo step.
+    void DeleteHighlights();
     void InsertPage();
     void DeletePage();
 
@@ -157,6 +161,15 @@ public slots:
     void OnCmd_ShowOriginalScore();
     // -1 the main score, else the part score of that part (notation layout only).
     void ShowOnlyOnePart(int partIndex);
+    // Each inverts one display preference.
+    void ToggleMIDIMessageVisible();
+    void TogglePageLimitVisible();
+    void ToggleEmptyBarRestVisible();
+    void ToggleCtrlPointVisible();
+    void TogglePageNumVisible();
+    void ToggleMeasNumVisible();
+    void ToggleStaffNameVisible();
+    void ToggleErrorVisible();
 
 private:
     // Pages left empty go, bar numbers are made again, the view re-arranges and the project counts as changed.

@@ -12,6 +12,7 @@
 #include "score/root/CScScore.h"
 #include "score/root/ScorePageLayout.h"
 #include "score/selection/CScSelect.h"
+#include "score/settings/CScScoreHeadView.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
@@ -330,6 +331,34 @@ void CFrameView::DecreaseBarsPerSystem()
     if (m_pView)
         m_pView->ArrangePages();
     FrameCommandHost::Get()->SetChanged();
+    if (m_pView)
+        m_pView->RefreshScoreViews(false);
+}
+
+void CFrameView::ShowBarNumbers()
+{
+    CScScore* score = GetCurrentScore();
+    if (!score || !score->GetHeadView() || !score->GetHeadView()->IsViewFlag0())
+        return;
+    CMString name = LoadTableString(kEditActionNames, 91);
+    const bool opened = CScActionProcess::StartProcess(MakeActionCode("SeBN"), score, &name, true);
+    score->UpdateBarNumberMsgs();
+    if (opened)
+        CScActionProcess::EndProcess(false, score, nullptr, false);
+    if (m_pView)
+        m_pView->RefreshScoreViews(false);
+}
+
+void CFrameView::DeleteHighlights()
+{
+    CScScore* score = GetCurrentScore();
+    if (!score)
+        return;
+    CMString name = LoadTableString(kEditActionNames, 100);
+    const bool opened = CScActionProcess::StartProcess(MakeActionCode("DeHi"), score, &name, true);
+    score->DeleteHighlights();
+    if (opened)
+        CScActionProcess::EndProcess(true, score, nullptr, true);
     if (m_pView)
         m_pView->RefreshScoreViews(false);
 }

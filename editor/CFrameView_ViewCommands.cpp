@@ -15,6 +15,7 @@
 #include "score/root/CScScore.h"
 #include "score/selection/CScEdit.h"
 #include "score/settings/CScScoreHeadVoice.h"
+#include "settings/prefs/CDlgPreference_General.h"
 
 namespace {
 
@@ -209,3 +210,21 @@ void CFrameView::ShowOnlyOnePart(int partIndex)
     if (m_pView)
         m_pView->RefreshScoreViews(false);
 }
+
+// The display switches only change what the next paint shows.
+#define CM_FRAME_DISPLAY_TOGGLE(Name)                                                                          \
+    void CFrameView::Toggle##Name()                                                                          \
+    {                                                                                                        \
+        CDlgPreference_General::SetState_##Name(!CDlgPreference_General::GetState_##Name());                 \
+        if (m_pView)                                                                                         \
+            m_pView->update();                                                                               \
+    }
+CM_FRAME_DISPLAY_TOGGLE(MIDIMessageVisible)
+CM_FRAME_DISPLAY_TOGGLE(PageLimitVisible)
+CM_FRAME_DISPLAY_TOGGLE(EmptyBarRestVisible)
+CM_FRAME_DISPLAY_TOGGLE(CtrlPointVisible)
+CM_FRAME_DISPLAY_TOGGLE(PageNumVisible)
+CM_FRAME_DISPLAY_TOGGLE(MeasNumVisible)
+CM_FRAME_DISPLAY_TOGGLE(StaffNameVisible)
+CM_FRAME_DISPLAY_TOGGLE(ErrorVisible)
+#undef CM_FRAME_DISPLAY_TOGGLE

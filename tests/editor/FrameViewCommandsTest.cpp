@@ -16,6 +16,7 @@
 #include "score/settings/CScScoreHeadVoice.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spacing/CScGuideStaff.h"
+#include "settings/prefs/CDlgPreference_General.h"
 #include "sound/player/CMidiPlayer.h"
 #include "sound/playback/CScScoreToMidi.h"
 #include "sound/record/CScRealTimeRecord.h"
@@ -178,6 +179,39 @@ TEST_F(FrameViewCommandsTest, TheMixerTransposesAPartOnlyWhileNothingPlays)
     EXPECT_EQ(part->GetNoteTransposeEffect().GetTranspose(), -3);
     EXPECT_EQ(score->GetStaffAt(0)->GetPart()->GetNoteTransposeEffect().GetTranspose(), 0);
     EXPECT_EQ(score->GetActionManager()->GetPosition(), steps);
+}
+
+TEST_F(FrameViewCommandsTest, EachDisplaySwitchInvertsItsOwnPreferenceOnly)
+{
+    using Prefs = CDlgPreference_General;
+    struct Case
+    {
+        const char* name;
+        void (CFrameView::*toggle)();
+        bool (*state)();
+    };
+    const Case cases[] = {
+        {"MIDIMessageVisible", &CFrameView::ToggleMIDIMessageVisible, &Prefs::GetState_MIDIMessageVisible},
+        {"PageLimitVisible", &CFrameView::TogglePageLimitVisible, &Prefs::GetState_PageLimitVisible},
+        {"EmptyBarRestVisible", &CFrameView::ToggleEmptyBarRestVisible, &Prefs::GetState_EmptyBarRestVisible},
+        {"CtrlPointVisible", &CFrameView::ToggleCtrlPointVisible, &Prefs::GetState_CtrlPointVisible},
+        {"PageNumVisible", &CFrameView::TogglePageNumVisible, &Prefs::GetState_PageNumVisible},
+        {"MeasNumVisible", &CFrameView::ToggleMeasNumVisible, &Prefs::GetState_MeasNumVisible},
+        {"StaffNameVisible", &CFrameView::ToggleStaffNameVisible, &Prefs::GetState_StaffNameVisible},
+        {"ErrorVisible", &CFrameView::ToggleErrorVisible, &Prefs::GetState_ErrorVisible},
+    };
+    Prefs::ResetStates();
+    for (const Case& c : cases) {
+        std::vector<bool> before;
+        for (const Case& each : cases)
+            before.push_back(each.state());
+        (frame->*c.toggle)();
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            const bool expected = &cases[i] == &c ? !before[i] : before[i];
+            EXPECT_EQ(cases[i].state(), expected) << c.name << " changed " << cases[i].name;
+        }
+    }
+    Prefs::ResetStates();
 }
 
 // MIDI input as a test connects it: a number of devices that answer the open.
