@@ -135,6 +135,8 @@ public slots:
     void PageBreak();
     // '_LSS' system break, '_LPS' page break, anything else takes the break away.
     void SetLayoutBreak(int commandId);
+    // The selected staves (else the caret's) in the selected systems (else the caret's) are hidden.
+    void HideStaff();
     void ShowOrHideStaffs();
     // With bar numbers switched on in the view settings, the bar-number objects are made again (one step).
     void ShowBarNumbers();

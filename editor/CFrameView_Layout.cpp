@@ -18,6 +18,7 @@
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
 #include "settings/prefs/CDlgPreference_General.h"
 
 #include <QHash>
@@ -361,4 +362,110 @@ void CFrameView::DeleteHighlights()
         CScActionProcess::EndProcess(true, score, nullptr, true);
     if (m_pView)
         m_pView->RefreshScoreViews(false);
+}
+
+namespace {
+
+// Moves every system staff of the system from index on, and every later system of the same page, up by dy.
+void MoveUpFrom(CScSystem* system, int index, int dy)
+{
+    for (int k = index; k < system->GetSystemStaffCount(); ++k)
+        if (CScSystemStaff* systemStaff = system->GetSystemStaffAt(k))
+            systemStaff->SetOffsetPoint(systemStaff->GetPosX(), systemStaff->GetPosY() - dy);
+    CScPage* page = system->GetPage();
+    for (CScSystem* later = system->GetNextSystem(); later && later->GetPage() == page; later = later->GetNextSystem())
+        later->SetOffsetPoint(later->GetPosX(), later->GetPosY() - dy);
+}
+
+// Hides the visible system staves of staves first..last in one system and closes the room they took; a system
+// keeps its last visible staff. True when anything was hidden.
+bool HideStavesOfSystem(CScSystem* system, int first, int last)
+{
+    auto inRange = [&](CScSystemStaff* systemStaff) {
+        CScStaff* staff = systemStaff->GetStaff();
+        const int staffNo = staff ? staff->GetStaffNo() : -1;
+        return staffNo >= first && staffNo <= last;
+    };
+    bool keepsOne = false;
+    for (int k = 0; k < system->GetSystemStaffCount(); ++k) {
+        CScSystemStaff* systemStaff = system->GetSystemStaffAt(k);
+        keepsOne = keepsOne || (systemStaff && systemStaff->IsVisible() && !inRange(systemStaff));
+    }
+    if (!keepsOne)
+        return false;
+    bool hidden = false;
+    for (int k = 0; k < system->GetSystemStaffCount(); ++k) {
+        CScSystemStaff* systemStaff = system->GetSystemStaffAt(k);
+        if (!systemStaff || !systemStaff->IsVisible() || !inRange(systemStaff))
+            continue;
+        // The room up to the next staff; the last staff gives up the room from the visible staff above it.
+        CScSystemStaff* next = system->GetSystemStaffAt(k + 1);
+        int dy = 0;
+        if (next) {
+            dy = next->GetPosY() - systemStaff->GetPosY();
+        } else {
+            for (int above = k - 1; above >= 0; --above) {
+                CScSystemStaff* previous = system->GetSystemStaffAt(above);
+                if (previous && previous->IsVisible()) {
+                    dy = systemStaff->GetPosY() - previous->GetPosY();
+                    break;
+                }
+            }
+        }
+        systemStaff->SetVisible(false);
+        hidden = true;
+        if (dy > 0)
+            MoveUpFrom(system, k + 1, dy);
+    }
+    return hidden;
+}
+
+} // namespace
+
+void CFrameView::HideStaff()
+{
+    CScScore* score = GetCurrentScore();
+    CScSelect* select = score ? score->GetSelect() : nullptr;
+    if (!select)
+        return;
+    CScSystem* firstSystem = nullptr;
+    CScSystem* lastSystem = nullptr;
+    int firstStaff = -1;
+    int lastStaff = -1;
+    if (select->IsAnySelected()) {
+        int firstBar = -1;
+        int lastBar = -1;
+        select->GetSelectRange(&firstBar, &lastBar, nullptr, nullptr, nullptr);
+        CScStaff* top = score->GetStaffAt(0);
+        firstSystem = top ? SystemOf(top->GetBarAt(firstBar)) : nullptr;
+        lastSystem = top ? SystemOf(top->GetBarAt(lastBar)) : nullptr;
+        select->GetStaffRange(&firstStaff, &lastStaff);
+    } else {
+        CScBar* bar = score->GetCurrentBar(false);
+        firstSystem = lastSystem = SystemOf(bar);
+        CScStaff* staff = score->GetCurrentStaff(false);
+        firstStaff = lastStaff = staff ? staff->GetStaffNo() : -1;
+    }
+    if (!firstSystem || !lastSystem)
+        return;
+    CMString name = LoadTableString(kEditActionNames, 94);
+    const bool opened = CScActionProcess::StartProcess(MakeActionCode("SHSt"), score, &name, true);
+    bool hidden = false;
+    for (CScSystem* system = firstSystem; system; system = system->GetNextSystem()) {
+        hidden = HideStavesOfSystem(system, firstStaff, lastStaff) || hidden;
+        if (system == lastSystem)
+            break;
+    }
+    if (hidden) {
+        if (CScPage* page = firstSystem->GetPage())
+            page->Invalidate();
+        if (CScBar* bar = score->GetCurrentBar(false))
+            score->MoveCaretToBar(bar->GetBarNo(), 1, true);
+        if (select->IsAnySelected())
+            select->ClearSelection(true);
+        if (m_pView)
+            m_pView->RefreshScoreViews(false);
+    }
+    if (opened)
+        CScActionProcess::EndProcess(true, score, nullptr, false);
 }

@@ -366,4 +366,31 @@ TEST_F(FrameLayoutCommandsTest, FewerBarsPerSystemPassesABarOnAndAOneBarSystemSt
     EXPECT_EQ(History()->GetPosition(), steps);
 }
 
+TEST_F(FrameLayoutCommandsTest, HidingStavesKeepsTheLastVisibleStaffOfASystem)
+{
+    CScSystem* first = score->GetPage(0)->GetSystemAt(0);
+    CScSystem* second = score->GetPage(1)->GetSystemAt(0);
+    CScSystemStaff* top = first->GetSystemStaffAt(0);
+    CScSystemStaff* lower = first->GetSystemStaffAt(1);
+    ASSERT_TRUE(top && lower);
+
+    // Both staves selected: the system would lose every staff, so it stays as it is.
+    score->GetSelect()->AddRangeForAllStaves(1, 2);
+    frame->HideStaff();
+    EXPECT_TRUE(top->IsVisible());
+    EXPECT_TRUE(lower->IsVisible());
+
+    // The caret's staff alone in the caret's system.
+    score->GetSelect()->ClearSelection(false);
+    score->SetCaretBar(score->GetStaffAt(1)->GetBarAt(2));
+    const int steps = History()->GetPosition();
+    frame->HideStaff();
+    EXPECT_TRUE(top->IsVisible());
+    EXPECT_FALSE(lower->IsVisible());
+    EXPECT_TRUE(second->GetSystemStaffAt(1)->IsVisible());
+    EXPECT_EQ(History()->GetPosition(), steps + 1);
+    ASSERT_EQ(History()->Undo(), CScActionManager::kDone);
+    EXPECT_TRUE(lower->IsVisible());
+}
+
 } // namespace
