@@ -303,4 +303,17 @@ TEST_F(FrameRecordTest, PlayWhileTheDocumentPlaysLeavesItPlayingAndStartStopEnds
     EXPECT_FALSE(doc->IsPlaying());
 }
 
+TEST_F(FrameRecordTest, RewindPutsTheCaretOnTheFirstBarAndLeavesPlaybackAlone)
+{
+    CScoreDoc* doc = frame->GetScoreDoc();
+    frame->OnCmd_Play();
+    ASSERT_TRUE(doc->IsPlaying());
+    const int starts = doc->GetPlayStartCount();
+    frame->OnCmd_Rewind();
+    ASSERT_NE(score->GetCurrentBar(false), nullptr);
+    EXPECT_EQ(score->GetCurrentBar(false)->GetBarNo(), 0);
+    EXPECT_TRUE(doc->IsPlaying());
+    EXPECT_EQ(doc->GetPlayStartCount(), starts);
+}
+
 } // namespace
