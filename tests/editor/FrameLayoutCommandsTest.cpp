@@ -84,6 +84,15 @@ protected:
     std::unique_ptr<CScScore> score;
 };
 
+std::vector<int> SystemBarCounts(CScScore* score)
+{
+    std::vector<int> counts;
+    for (int p = 0; p < score->GetPageCount(); ++p)
+        for (int s = 0; s < score->GetPage(p)->GetSystemCount(); ++s)
+            counts.push_back(score->GetPage(p)->GetSystemAt(s)->GetBarCount());
+    return counts;
+}
+
 TEST_F(FrameLayoutCommandsTest, InsertABarAddsOneBarAfterTheCaretBarInEveryStaffAsOneUndoStep)
 {
     PutCaretOn(2);
@@ -279,6 +288,20 @@ TEST_F(FrameLayoutCommandsTest, ABreakIsSetAtTheCaretButNotWhileAnythingIsSelect
     EXPECT_EQ(History()->GetPosition(), stepsBefore + 1);
 }
 
+TEST_F(FrameLayoutCommandsTest, MoreSystemsPerPageTakesTheNextSystemUpAsOneUndoStep)
+{
+    PutCaretOn(2);
+    const int steps = History()->GetPosition();
+    frame->IncreaseSystemsPerPage();
+    EXPECT_EQ(score->GetPage(0)->GetSystemCount(), 2);
+    EXPECT_EQ(SystemBarCounts(score.get()), std::vector<int>({6, 6, 6}));
+    EXPECT_EQ(History()->GetPosition(), steps + 1);
+
+    frame->DecreaseSystemsPerPage();
+    EXPECT_EQ(score->GetPage(0)->GetSystemCount(), 1);
+    EXPECT_EQ(SystemBarCounts(score.get()), std::vector<int>({6, 6, 6}));
+}
+
 TEST_F(FrameLayoutCommandsTest, MoreSystemsPerPageOnAUserEmptyPageChangesNothing)
 {
     CScPage* page = score->GetPage(1);
@@ -289,15 +312,6 @@ TEST_F(FrameLayoutCommandsTest, MoreSystemsPerPageOnAUserEmptyPageChangesNothing
     EXPECT_EQ(History()->GetPosition(), stepsBefore);
     EXPECT_EQ(page->GetSystemCount(), 1);
     EXPECT_EQ(host.changed, 0);
-}
-
-std::vector<int> SystemBarCounts(CScScore* score)
-{
-    std::vector<int> counts;
-    for (int p = 0; p < score->GetPageCount(); ++p)
-        for (int s = 0; s < score->GetPage(p)->GetSystemCount(); ++s)
-            counts.push_back(score->GetPage(p)->GetSystemAt(s)->GetBarCount());
-    return counts;
 }
 
 TEST_F(FrameLayoutCommandsTest, MoreBarsPerSystemTakesTheNextBarInAsOneUndoStep)
