@@ -64,7 +64,9 @@ void CFrameView::InsertBarAfterCaret()
     if (!score->GetPartList())
         return;
     CMString name = LoadTableString(kEditActionNames, 89);
-    const bool opened = CScActionProcess::StartProcess(MakeActionCode("CSBC"), score, &name, true);
+    // The transaction carries the insertion itself, so that its end inserts the bar in the part scores of
+    // the book too; they lay it out their own way.
+    const bool opened = CScActionProcess::StartProcess(MakeActionCode("ABar"), score, &name, true);
     qint32 insert[3] = {1, insertAt, 1};
     score->CompleteAction(MakeActionCode("ABar"), insert);
     // The system keeps the bars it showed: its last bar moves on into the following systems.
@@ -75,7 +77,7 @@ void CFrameView::InsertBarAfterCaret()
     qint32 respace[3] = {bar->GetBarNo(), score->GetBarCount(), 1};
     score->CompleteAction(MakeActionCode("SpsB"), respace);
     if (opened)
-        CScActionProcess::EndProcess(true, score, nullptr, false);
+        CScActionProcess::EndProcess(true, score, insert, true);
     FinishLayoutEdit(score);
 }
 

@@ -7,6 +7,7 @@
 #include "score/core/CScActionManager.h"
 #include "score/core/KindCode.h"
 #include "score/parts/CScPartList.h"
+#include "score/parts/CScPartScore.h"
 #include "score/selection/CScSelect.h"
 #include "score/settings/CScScoreHeadPlay.h"
 #include "score/spacing/CScGuideBar.h"
@@ -124,6 +125,20 @@ TEST_F(FrameLayoutCommandsTest, InsertABarAddsOneBarAfterTheCaretBarInEveryStaff
     ASSERT_EQ(History()->Undo(), CScActionManager::kDone);
     for (CScStaff* staff : kit::AllStaves(score.get()))
         EXPECT_EQ(staff->GetBarCount(), 18);
+}
+
+TEST_F(FrameLayoutCommandsTest, BarsInsertedOrDeletedReachThePartScores)
+{
+    CScScore* part = score->CreatePartScore(1);
+    ASSERT_NE(part, nullptr);
+    ASSERT_EQ(part->GetStaffAt(0)->GetBarCount(), 18);
+    PutCaretOn(2);
+    frame->InsertBarAfterCaret();
+    EXPECT_EQ(part->GetStaffAt(0)->GetBarCount(), 19);
+    score->GetSelect()->AddRangeForAllStaves(4, 6);
+    frame->DeleteSelectedBars();
+    EXPECT_EQ(score->GetStaffAt(0)->GetBarCount(), 16);
+    EXPECT_EQ(part->GetStaffAt(0)->GetBarCount(), 16);
 }
 
 TEST_F(FrameLayoutCommandsTest, DeletingEveryBarIsRefusedWithAMessageAndChangesNothing)
