@@ -160,6 +160,87 @@ public slots:
     void OnCmd_Stop();
     void OnCmd_PlayStartStop();
 
+    // ---- Recording, playback switches and the mixer (CFrameView_Play.cpp), bar and page layout
+    // (CFrameView_Layout.cpp), go to bar or page (CFrameView_GoTo.cpp), page jumps, view modes, the input
+    // voice and part scores (CFrameView_ViewCommands.cpp). Command identifiers are four-character codes
+    // (MakeActionCode).
+    void OnCmd_Rewind();
+    void OnCmd_Record();
+    void OnCmd_TestPlay();
+    void OnCmd_PlayMetronome();
+    void OnCmd_RecordMetronome();
+    // '_RV1' to '_RV7': the score's reverb mode, one undo step.
+    void OnCmd_ReverbMode(int commandId);
+    // Only while nothing plays: the transposition of the part that holds the score-wide staff (no undo step).
+    void OnMixerTransposeChange(int staffNo, int transpose);
+    void SetSoundWhenEditing(bool on);
+    void SetTrackPlayingPosition(bool on);
+    void SetJumpToStartWhenPaused(bool on);
+    void SetRepeatPlay(bool on);
+    void AllNotesOff();
+
+    void InsertBarAfterCaret();
+    void DeleteSelectedBars();
+    void IncreaseBarsPerSystem();
+    void DecreaseBarsPerSystem();
+    void IncreaseSystemsPerPage();
+    void DecreaseSystemsPerPage();
+    void SystemBreak();
+    void PageBreak();
+    // '_LSS' system break, '_LPS' page break, anything else takes the break away.
+    void SetLayoutBreak(int commandId);
+    // The selected staves (else the caret's) in the selected systems (else the caret's) are hidden.
+    void HideStaff();
+    void ShowOrHideStaffs();
+    // With bar numbers switched on in the view settings, the bar-number objects are made again (one step).
+    void ShowBarNumbers();
+    // Every highlight mark and its text go, in one undo step.
+    void DeleteHighlights();
+    void InsertPage();
+    void DeletePage();
+
+    void JumpToBar();
+    void JumpToPage();
+    void OnCmd_JumpMeasBtn() { JumpToBar(); }
+    void OnCmd_PageBtn() { JumpToPage(); }
+
+    // 'VMD0' to 'VMD4'; any other identifier asks for mode 255.
+    void OnCmd_ChangeViewMode(int commandId);
+    void OnCmd_JmpFirstPage();
+    void OnCmd_JmpPrevPage();
+    void OnCmd_JmpNextPage();
+    void OnCmd_JmpLastPage();
+    void OnCmd_VoicePane(int voice) { SetViewVoice(static_cast<unsigned char>(voice)); }
+    // 0 shows all voices and enters notes in voice 1.
+    void SetViewVoice(unsigned char voice);
+    void OnCmd_ShowPartScore(int partIndex);
+    void OnCmd_ShowOriginalScore();
+    // -1 the main score, else the part score of that part (notation layout only).
+    void ShowOnlyOnePart(int partIndex);
+    // Each inverts one display preference.
+    void ToggleMIDIMessageVisible();
+    void TogglePageLimitVisible();
+    void ToggleEmptyBarRestVisible();
+    void ToggleCtrlPointVisible();
+    void TogglePageNumVisible();
+    void ToggleMeasNumVisible();
+    void ToggleStaffNameVisible();
+    void ToggleErrorVisible();
+
+private:
+    // Pages left empty go, bar numbers are made again, the view re-arranges and the project counts as changed.
+    void FinishLayoutEdit(CScScore* score);
+    void ChangeSystemsPerPage(int step);
+    void RunScoreDialog(int dialog);
+    CScScore* GetMainScore() const;
+    bool CanJumpPages(CScScore** score) const;
+    void ShowFirstOrLastPage(bool last);
+    int NeighbourPageTarget(bool next) const;
+    void ShowDocumentScore(CScScore* score);
+
+public slots:
+    // ---- end of the recording, layout, go-to and view block
+
 protected:
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

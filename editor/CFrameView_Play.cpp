@@ -1,6 +1,17 @@
 #include "editor/CFrameView.h"
 
 #include "editor/CScoreDoc.h"
+#include "editor/CScoreView.h"
+#include "editor/services/FrameCommandHost.h"
+#include "foundation/strings/CMStringList.h"
+#include "score/core/CScActionProcess.h"
+#include "score/parts/CScPart.h"
+#include "score/settings/CScScoreHeadPlay.h"
+#include "score/staves/CScStaff.h"
+#include "settings/prefs/CDlgPreference_General.h"
+#include "sound/player/CMusicDevice.h"
+#include "sound/record/CScRealTimeRecord.h"
+#include "sound/record/MidiInputs.h"
 #include "foundation/services/ApplicationMode.h"
 #include "score/core/KindCode.h"
 #include "score/root/CScScore.h"
@@ -53,13 +64,20 @@ CScBar* StartBarOf(CScScore* score)
     return nullptr;
 }
 
+CScScore* WorkingScore()
+{
+    CScoreView* view = CScoreView::GetWorkingScoreView();
+    return view ? view->GetScore() : nullptr;
+}
+
 } // namespace
 
 void CFrameView::OnCmd_Play()
 {
     CScoreDoc* doc = GetScoreDoc();
     CScScore* score = GetCurrentScore();
-    if (!doc || !score || !PrepareSynthesizer(score))
+    // A second start of the document that plays would restart it; the command leaves it playing.
+    if (!doc || !score || doc->IsPlaying() || !PrepareSynthesizer(score))
         return;
     CScBar* start = StartBarOf(score);
     // The document starts where the bar is first heard in the play order; a bar it never plays starts the
@@ -70,7 +88,7 @@ void CFrameView::OnCmd_Play()
 void CFrameView::OnCmd_PlayFromStart()
 {
     CScoreDoc* doc = GetScoreDoc();
-    if (!doc || !PrepareSynthesizer(GetCurrentScore()))
+    if (!doc || doc->IsPlaying() || !PrepareSynthesizer(GetCurrentScore()))
         return;
     doc->StartPlay(0);
 }
@@ -78,8 +96,14 @@ void CFrameView::OnCmd_PlayFromStart()
 void CFrameView::OnCmd_Stop()
 {
     // Whichever document plays stops, the frame's own or another.
-    if (CScoreDoc* playing = CScoreDoc::GetPlayingDoc())
+    if (CScoreDoc* playing = CScoreDoc::GetPlayingDoc()) {
+        const bool recorded = playing->IsRecording();
         playing->StopPlay();
+        if (recorded) {
+            MidiInputs::Get()->Close();
+            CScRealTimeRecord::Release();
+        }
+    }
 }
 
 void CFrameView::OnCmd_PlayStartStop()
@@ -88,4 +112,124 @@ void CFrameView::OnCmd_PlayStartStop()
         OnCmd_Stop();
     else
         OnCmd_Play();
+}
+
+void CFrameView::OnCmd_Rewind()
+{
+    CScScore* score = GetCurrentScore();
+    if (!score)
+        return;
+    if (!score->GetCurrentBar(false))
+        score->MoveCaretToFirstBar();
+    score->MoveCaretToBar(0, 1, false);
+    if (CScoreView* view = CScoreView::GetWorkingScoreView()) {
+        view->UpdateRulers();
+        view->GoToPage(score->GetPageIndexOfBar(0), false, true);
+        view->update();
+    }
+}
+
+void CFrameView::OnCmd_Record()
+{
+    CScScore* score = WorkingScore();
+    CScoreDoc* doc = GetScoreDoc();
+    if (!score || !doc || doc->IsRecording())
+        return;
+    CScBar* bar = score->GetCurrentBar(false);
+    if (!bar || !CMidiPlayer::GetMusicPlayer())
+        return;
+    MidiInputs* inputs = MidiInputs::Get();
+    inputs->Open();
+    if (inputs->GetDeviceCount() <= 0) {
+        inputs->Close();
+        return;
+    }
+    CScRealTimeRecord* recorder = CScRealTimeRecord::Create(score);
+    CScStaff* staff = score->GetCurrentStaff(false);
+    recorder->SetRecordStaff(staff ? staff->GetStaffNo() : 0);
+    recorder->SetRecordFirstBar(-1);
+    // The document takes a bar number and starts where that bar is first heard in the play order, as a
+    // play from the caret does; repeats before the bar do not move the start.
+    doc->StartPlay(std::max(bar->GetBarNo(), 0));
+    doc->SetRecording(true);
+}
+
+void CFrameView::OnCmd_TestPlay()
+{
+    CDlgPreference_General::SetState_Play_TestPlay(!CDlgPreference_General::GetState_Play_TestPlay());
+    if (CScScore* score = WorkingScore())
+        score->RecalcPlaybackTimes();
+}
+
+void CFrameView::OnCmd_PlayMetronome()
+{
+    if (GetScoreDoc())
+        CDlgPreference_General::SetState_Play_PlayMetronome(!CDlgPreference_General::GetState_Play_PlayMetronome());
+}
+
+void CFrameView::OnCmd_RecordMetronome()
+{
+    if (GetScoreDoc())
+        CDlgPreference_General::SetState_Play_RecordMetronome(
+            !CDlgPreference_General::GetState_Play_RecordMetronome());
+}
+
+void CFrameView::OnCmd_ReverbMode(int commandId)
+{
+    // '_RV1' to '_RV7': the last character is the mode's digit.
+    const int digit = commandId & 0xFF;
+    if ((commandId & ~0xFF) != (MakeActionCode("_RV0") & ~0xFF) || digit < '1' || digit > '7')
+        return;
+    CScScore* score = GetCurrentScore();
+    if (!score || !score->GetHeadPlay())
+        return;
+    unsigned char mode = static_cast<unsigned char>(digit - '0');
+    CMString name = LoadTableString(4, 355);
+    const bool opened = CScActionProcess::StartProcess(MakeActionCode("RvMd"), score, &name, true);
+    score->GetHeadPlay()->SetReverbMode(mode);
+    if (opened)
+        CScActionProcess::EndProcess(true, score, &mode, true);
+}
+
+void CFrameView::OnMixerTransposeChange(int staffNo, int transpose)
+{
+    if (CScoreDoc::GetPlayingDoc())
+        return;
+    CScScore* score = GetCurrentScore();
+    CScStaff* staff = GetScoreDoc() && score ? score->GetStaffAt(staffNo) : nullptr;
+    auto* part = staff ? qobject_cast<CScPart*>(staff->GetSuperObjectOfKind(ScKind::kPart)) : nullptr;
+    if (!part)
+        return;
+    // Effects are replaced whole, never edited in place; the mixer's change is no undo step.
+    CScNoteTransposeEffect effect = part->GetNoteTransposeEffect();
+    effect.SetTranspose(static_cast<short>(transpose));
+    part->SetNoteTransposeEffect(effect);
+    FrameCommandHost::Get()->SetChanged();
+}
+
+void CFrameView::SetSoundWhenEditing(bool on)
+{
+    CDlgPreference_General::SetState_EditingNotePlay(on);
+}
+
+void CFrameView::SetTrackPlayingPosition(bool on)
+{
+    CDlgPreference_General::SetState_TracePlayPosition(on);
+}
+
+void CFrameView::SetJumpToStartWhenPaused(bool on)
+{
+    CDlgPreference_General::SetState_JumpOriginalPosition(on);
+}
+
+void CFrameView::SetRepeatPlay(bool on)
+{
+    CDlgPreference_General::SetState_RepeatPlay(on);
+}
+
+void CFrameView::AllNotesOff()
+{
+    CMidiPlayer* player = CMidiPlayer::GetMusicPlayer();
+    if (CMusicDevice* device = player ? player->GetMusicDevice() : nullptr)
+        device->AllNotesOff();
 }

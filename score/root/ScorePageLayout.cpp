@@ -206,6 +206,20 @@ void InitPage(CScPage* page, bool emptyPage, int barCount)
     page->PlaceSystem(system);
 }
 
+// The systems from system on show bars start..lastBar one after another, none left out: a reflow may stop
+// there. A system that gave up its last bar to the next leaves the chain one bar short at its end, one that
+// took a bar in leaves it one bar past the end.
+static bool ChainShowsBars(CScSystem* system, int start, int lastBar)
+{
+    int next = start;
+    for (; system && next <= lastBar; system = system->GetNextSystem()) {
+        if (system->GetFirstBarNo() != next)
+            return false;
+        next += system->GetBarCount();
+    }
+    return next == lastBar + 1;
+}
+
 void ReflowSystems(CScPage* page, CScSystem* S, int blockChoice, int widthChoice, bool toLast,
                    int newBarCount, bool repaginate)
 {
@@ -249,13 +263,16 @@ void ReflowSystems(CScPage* page, CScSystem* S, int blockChoice, int widthChoice
         system->Invalidate();
         if (system->GetBarCount() == 0 && !blockChoice)
             system->SetBarCount(KeptBarCount(system, partList, start, lastBar), true, false);
+        // A kept bar count ends at the bars left: a system that moved on keeps no bars past the last one.
+        if (!blockChoice && system->GetBarCount() > lastBar - start + 1)
+            system->SetBarCount(lastBar - start + 1, true, false);
         system->AutoLayout(blockChoice != 0, widthChoice != 0, start);
         const int count = qMax(1, static_cast<int>(system->GetBarCount()));
         start += count;
         if (start > lastBar)
             break;
         CScSystem* following = system->GetNextSystem();
-        if (!toLast && following && following->GetFirstBarNo() == start)
+        if (!toLast && following && following->GetFirstBarNo() == start && ChainShowsBars(following, start, lastBar))
             break;
         if (!following) {
             CScPage* systemPage = system->GetPage();

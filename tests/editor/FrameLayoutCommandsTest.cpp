@@ -1,0 +1,425 @@
+// The frame's bar and page commands, go to bar or page, and the reverb mode: each edit is one undo step,
+// refused commands change nothing, and typed numbers are brought into range.
+
+#include "EditorFixture.h"
+
+#include "editor/services/FrameCommandHost.h"
+#include "score/core/CScActionManager.h"
+#include "score/core/KindCode.h"
+#include "score/parts/CScPartList.h"
+#include "score/parts/CScPartScore.h"
+#include "score/selection/CScSelect.h"
+#include "score/settings/CScScoreHeadPlay.h"
+#include "score/spacing/CScGuideBar.h"
+
+#include <QApplication>
+
+#include <numeric>
+
+using namespace editortest;
+
+namespace {
+
+// Answers the input dialog with a scripted number and keeps what it was shown and asked.
+class ScriptedHost : public FrameCommandHost
+{
+public:
+    bool AskNumber(NumberKind kind, int minimum, int maximum, const QString& rangeText, int start,
+                   int* value) override
+    {
+        ++asked;
+        lastKind = kind;
+        lastMinimum = minimum;
+        lastMaximum = maximum;
+        lastRangeText = rangeText;
+        lastStart = start;
+        *value = answer;
+        return accept;
+    }
+    void ShowMessage(const QString& text) override { messages << text; }
+    void SelectPageImage(int id) override { selectedImage = id; }
+    void SetChanged() override { ++changed; }
+
+    int answer = 1;
+    bool accept = true;
+    int asked = 0;
+    NumberKind lastKind = kBarNumber;
+    int lastMinimum = 0;
+    int lastMaximum = 0;
+    QString lastRangeText;
+    int lastStart = -1;
+    QStringList messages;
+    int selectedImage = -1;
+    int changed = 0;
+};
+
+class FrameLayoutCommandsTest : public EditorTest
+{
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        FrameCommandHost::Register(&host);
+        // Two staves, 18 bars on three pages of one six-bar system each.
+        score = MakePagedScore(3);
+        Attach(score.get());
+        QApplication::processEvents();
+        score->GetActionManager()->Reset();
+    }
+    void TearDown() override
+    {
+        frame->DeleteDocument();
+        FrameCommandHost::Register(nullptr);
+        EditorTest::TearDown();
+    }
+
+    CScActionManager* History() { return score->GetActionManager(); }
+    void PutCaretOn(int barIndex) { score->SetCaretBar(score->GetStaffAt(0)->GetBarAt(barIndex)); }
+    int CaretBarIndex()
+    {
+        CScBar* bar = score->GetCurrentBar(false);
+        return bar ? bar->GetBarNo() : -1;
+    }
+
+    ScriptedHost host;
+    std::unique_ptr<CScScore> score;
+};
+
+std::vector<int> SystemBarCounts(CScScore* score)
+{
+    std::vector<int> counts;
+    for (int p = 0; p < score->GetPageCount(); ++p)
+        for (int s = 0; s < score->GetPage(p)->GetSystemCount(); ++s)
+            counts.push_back(score->GetPage(p)->GetSystemAt(s)->GetBarCount());
+    return counts;
+}
+
+TEST_F(FrameLayoutCommandsTest, InsertABarAddsOneBarAfterTheCaretBarInEveryStaffAsOneUndoStep)
+{
+    PutCaretOn(2);
+    std::vector<CScBar*> followers;
+    for (CScStaff* staff : kit::AllStaves(score.get()))
+        followers.push_back(staff->GetBarAt(3));
+    const int stepsBefore = History()->GetPosition();
+
+    frame->InsertBarAfterCaret();
+
+    const QVector<CScStaff*> staves = kit::AllStaves(score.get());
+    ASSERT_EQ(staves.size(), 2);
+    for (int s = 0; s < staves.size(); ++s) {
+        EXPECT_EQ(staves[s]->GetBarCount(), 19) << "staff " << s;
+        // The new bar stands at index 3; the bar that followed the caret bar moved one on.
+        EXPECT_EQ(staves[s]->GetBarAt(4), followers[s]) << "staff " << s;
+        EXPECT_NE(staves[s]->GetBarAt(3), followers[s]) << "staff " << s;
+    }
+    EXPECT_EQ(History()->GetPosition(), stepsBefore + 1);
+    EXPECT_GT(host.changed, 0);
+    // The caret's system keeps its six bars; its last bar flowed on, and the systems still show every bar.
+    EXPECT_EQ(score->GetPage(0)->GetSystemAt(0)->GetBarCount(), 6);
+    int shown = 0;
+    for (int p = 0; p < score->GetPageCount(); ++p)
+        for (int s = 0; s < score->GetPage(p)->GetSystemCount(); ++s)
+            shown += score->GetPage(p)->GetSystemAt(s)->GetBarCount();
+    EXPECT_EQ(shown, 19);
+
+    ASSERT_EQ(History()->Undo(), CScActionManager::kDone);
+    for (CScStaff* staff : kit::AllStaves(score.get()))
+        EXPECT_EQ(staff->GetBarCount(), 18);
+}
+
+TEST_F(FrameLayoutCommandsTest, BarsInsertedOrDeletedReachThePartScores)
+{
+    CScScore* part = score->CreatePartScore(1);
+    ASSERT_NE(part, nullptr);
+    ASSERT_EQ(part->GetStaffAt(0)->GetBarCount(), 18);
+    PutCaretOn(2);
+    frame->InsertBarAfterCaret();
+    EXPECT_EQ(part->GetStaffAt(0)->GetBarCount(), 19);
+    score->GetSelect()->AddRangeForAllStaves(4, 6);
+    frame->DeleteSelectedBars();
+    EXPECT_EQ(score->GetStaffAt(0)->GetBarCount(), 16);
+    EXPECT_EQ(part->GetStaffAt(0)->GetBarCount(), 16);
+}
+
+TEST_F(FrameLayoutCommandsTest, DeletingEveryBarIsRefusedWithAMessageAndChangesNothing)
+{
+    score->GetSelect()->AddRangeForAllStaves(0, 17);
+    ASSERT_TRUE(score->GetSelect()->IsRangeSelectMode());
+    const int stepsBefore = History()->GetPosition();
+
+    frame->DeleteSelectedBars();
+
+    ASSERT_EQ(host.messages.size(), 1);
+    EXPECT_EQ(host.messages.front(), QStringLiteral("You cannot delete all bars!"));
+    EXPECT_EQ(score->GetBarCount(), 18);
+    for (CScStaff* staff : kit::AllStaves(score.get()))
+        EXPECT_EQ(staff->GetBarCount(), 18);
+    EXPECT_EQ(History()->GetPosition(), stepsBefore);
+}
+
+TEST_F(FrameLayoutCommandsTest, DeletingSelectedBarsRemovesThemFromEveryStaffAsOneUndoStep)
+{
+    score->GetSelect()->AddRangeForAllStaves(7, 9);
+    CScBar* after = score->GetStaffAt(1)->GetBarAt(10);
+    const int stepsBefore = History()->GetPosition();
+
+    frame->DeleteSelectedBars();
+
+    EXPECT_TRUE(host.messages.isEmpty());
+    for (CScStaff* staff : kit::AllStaves(score.get()))
+        EXPECT_EQ(staff->GetBarCount(), 15);
+    EXPECT_EQ(score->GetStaffAt(1)->GetBarAt(7), after);
+    EXPECT_EQ(History()->GetPosition(), stepsBefore + 1);
+    ASSERT_EQ(History()->Undo(), CScActionManager::kDone);
+    for (CScStaff* staff : kit::AllStaves(score.get()))
+        EXPECT_EQ(staff->GetBarCount(), 18);
+}
+
+TEST_F(FrameLayoutCommandsTest, ReverbModeCommandsSetTheirDigitAsOneUndoStepAndOthersDoNothing)
+{
+    ASSERT_NE(score->GetHeadPlay(), nullptr);
+    const unsigned char before = score->GetHeadPlay()->GetReverbMode();
+    ASSERT_NE(before, 4);
+    struct Case
+    {
+        int id;
+        const char* name;
+        int mode; // -1: nothing happens
+    };
+    const Case cases[] = {{MakeActionCode("_RV4"), "_RV4", 4}, {MakeActionCode("_RV7"), "_RV7", 7},
+                          {MakeActionCode("_RV2"), "_RV2", 2}, {MakeActionCode("_RV0"), "_RV0", -1},
+                          {MakeActionCode("_RV8"), "_RV8", -1}, {MakeActionCode("_XV4"), "_XV4", -1}};
+    for (const Case& c : cases) {
+        score->GetHeadPlay()->SetReverbMode(before);
+        History()->Reset();
+        const int stepsBefore = History()->GetPosition();
+        frame->OnCmd_ReverbMode(c.id);
+        if (c.mode < 0) {
+            EXPECT_EQ(score->GetHeadPlay()->GetReverbMode(), before) << c.name;
+            EXPECT_EQ(History()->GetPosition(), stepsBefore) << c.name;
+            continue;
+        }
+        EXPECT_EQ(score->GetHeadPlay()->GetReverbMode(), c.mode) << c.name;
+        ASSERT_EQ(History()->GetPosition(), stepsBefore + 1) << c.name;
+        ASSERT_EQ(History()->Undo(), CScActionManager::kDone) << c.name;
+        EXPECT_EQ(score->GetHeadPlay()->GetReverbMode(), before) << c.name;
+    }
+}
+
+TEST_F(FrameLayoutCommandsTest, GoToBarBringsTheTypedNumberIntoRange)
+{
+    struct Case
+    {
+        int typed;
+        int barIndex;
+    };
+    const Case cases[] = {{0, 0}, {-4, 0}, {1, 0}, {5, 4}, {18, 17}, {99, 17}};
+    for (const Case& c : cases) {
+        PutCaretOn(9);
+        host.answer = c.typed;
+        frame->JumpToBar();
+        EXPECT_EQ(CaretBarIndex(), c.barIndex) << "typed " << c.typed;
+    }
+    EXPECT_EQ(host.lastKind, FrameCommandHost::kBarNumber);
+    EXPECT_EQ(host.lastMinimum, 1);
+    EXPECT_EQ(host.lastMaximum, 18);
+    EXPECT_EQ(host.lastRangeText, QStringLiteral("(1 ~ 18)"));
+    EXPECT_EQ(host.lastStart, 10);
+}
+
+TEST_F(FrameLayoutCommandsTest, GoToBarCountsAPickUpAsBarZero)
+{
+    score->GetPartList()->GetGuideBarAt(0)->SetUpbeatBar(true);
+    PutCaretOn(6);
+    host.answer = 1;
+    frame->JumpToBar();
+    EXPECT_EQ(CaretBarIndex(), 1);
+    host.answer = 5;
+    frame->JumpToBar();
+    EXPECT_EQ(CaretBarIndex(), 5);
+}
+
+TEST_F(FrameLayoutCommandsTest, GoToTheCurrentBarACancelOrAPlayingDocumentChangesNothing)
+{
+    // The bar already current: the selection stays as it is.
+    score->GetSelect()->AddRangeForAllStaves(3, 3);
+    host.answer = 4;
+    frame->JumpToBar();
+    EXPECT_EQ(host.lastStart, 4);
+    EXPECT_TRUE(score->GetSelect()->IsAnySelected());
+    EXPECT_EQ(CaretBarIndex(), 3);
+
+    // Another bar: the selection goes and the caret follows.
+    host.answer = 12;
+    frame->JumpToBar();
+    EXPECT_FALSE(score->GetSelect()->IsAnySelected());
+    EXPECT_EQ(CaretBarIndex(), 11);
+
+    host.accept = false;
+    host.answer = 2;
+    frame->JumpToBar();
+    EXPECT_EQ(CaretBarIndex(), 11);
+
+    host.accept = true;
+    const int asked = host.asked;
+    CScoreDoc::SetPlayingDoc(frame->GetScoreDoc());
+    frame->JumpToBar();
+    CScoreDoc::SetPlayingDoc(nullptr);
+    EXPECT_EQ(host.asked, asked);
+    EXPECT_EQ(CaretBarIndex(), 11);
+}
+
+TEST_F(FrameLayoutCommandsTest, GoToPageShowsThePageAndSelectsItsImage)
+{
+    View()->SetPageViewMode(0, true);
+    ASSERT_EQ(View()->GetFirstVisiblePageIndex(), 0);
+    host.answer = 3;
+    frame->JumpToPage();
+    EXPECT_EQ(host.lastKind, FrameCommandHost::kPageNumber);
+    EXPECT_EQ(host.lastRangeText, QStringLiteral("(1 ~ 3)"));
+    EXPECT_EQ(host.lastStart, 1);
+    EXPECT_EQ(View()->GetFirstVisiblePageIndex(), 2);
+    EXPECT_EQ(host.selectedImage, 2);
+
+    // Below the range is page 1.
+    host.answer = -2;
+    frame->JumpToPage();
+    EXPECT_EQ(View()->GetFirstVisiblePageIndex(), 0);
+    EXPECT_EQ(host.selectedImage, 0);
+}
+
+TEST_F(FrameLayoutCommandsTest, ABreakIsSetAtTheCaretButNotWhileAnythingIsSelected)
+{
+    PutCaretOn(3);
+    score->GetSelect()->AddRangeForAllStaves(3, 3);
+    frame->SystemBreak();
+    EXPECT_EQ(score->GetPartList()->GetGuideBarAt(3)->GetLayoutMarkKind(), 0);
+
+    score->GetSelect()->ClearSelection(false);
+    PutCaretOn(3);
+    const int stepsBefore = History()->GetPosition();
+    frame->SystemBreak();
+    EXPECT_EQ(score->GetPartList()->GetGuideBarAt(3)->GetLayoutMarkKind(), 1);
+    EXPECT_EQ(History()->GetPosition(), stepsBefore + 1);
+}
+
+TEST_F(FrameLayoutCommandsTest, MoreSystemsPerPageTakesTheNextSystemUpAsOneUndoStep)
+{
+    PutCaretOn(2);
+    const int steps = History()->GetPosition();
+    frame->IncreaseSystemsPerPage();
+    EXPECT_EQ(score->GetPage(0)->GetSystemCount(), 2);
+    EXPECT_EQ(SystemBarCounts(score.get()), std::vector<int>({6, 6, 6}));
+    EXPECT_EQ(History()->GetPosition(), steps + 1);
+
+    frame->DecreaseSystemsPerPage();
+    EXPECT_EQ(score->GetPage(0)->GetSystemCount(), 1);
+    EXPECT_EQ(SystemBarCounts(score.get()), std::vector<int>({6, 6, 6}));
+}
+
+TEST_F(FrameLayoutCommandsTest, MoreSystemsPerPageOnAUserEmptyPageChangesNothing)
+{
+    CScPage* page = score->GetPage(1);
+    page->SetUserEmptyPage(true);
+    PutCaretOn(7);
+    const int stepsBefore = History()->GetPosition();
+    frame->IncreaseSystemsPerPage();
+    EXPECT_EQ(History()->GetPosition(), stepsBefore);
+    EXPECT_EQ(page->GetSystemCount(), 1);
+    EXPECT_EQ(host.changed, 0);
+}
+
+TEST_F(FrameLayoutCommandsTest, MoreBarsPerSystemTakesTheNextBarInAsOneUndoStep)
+{
+    PutCaretOn(2);
+    const int stepsBefore = History()->GetPosition();
+    frame->IncreaseBarsPerSystem();
+    const std::vector<int> counts = SystemBarCounts(score.get());
+    ASSERT_FALSE(counts.empty());
+    EXPECT_EQ(counts.front(), 7);
+    EXPECT_EQ(std::accumulate(counts.begin(), counts.end(), 0), 18);
+    EXPECT_EQ(History()->GetPosition(), stepsBefore + 1);
+}
+
+TEST_F(FrameLayoutCommandsTest, MoreBarsPerSystemIsRefusedAtTheEndABreakOrWithoutRoom)
+{
+    struct Case
+    {
+        const char* what;
+        int caretBar;
+        int breakColumn; // -1: none
+        bool squeeze;
+    };
+    const Case cases[] = {{"last system", 14, -1, false},
+                          {"system break", 2, 5, false},
+                          {"no room", 2, -1, true}};
+    for (const Case& c : cases) {
+        FrameLayoutCommandsTest::TearDown();
+        SetUp();
+        if (c.breakColumn >= 0)
+            score->GetPartList()->GetGuideBarAt(c.breakColumn)->SetLayoutMarkKind(1);
+        if (c.squeeze) {
+            CScGuideBar* column = score->GetPartList()->GetGuideBarAt(3);
+            column->SetWidthPreview(column->GetViewWidth() - column->GetNoteStart() -
+                                    3 * score->GetStaffAt(0)->GetBarAt(3)->GetLineSpace() + 1);
+        }
+        PutCaretOn(c.caretBar);
+        const std::vector<int> before = SystemBarCounts(score.get());
+        const int stepsBefore = History()->GetPosition();
+        frame->IncreaseBarsPerSystem();
+        EXPECT_EQ(SystemBarCounts(score.get()), before) << c.what;
+        EXPECT_EQ(History()->GetPosition(), stepsBefore) << c.what;
+    }
+}
+
+TEST_F(FrameLayoutCommandsTest, FewerBarsPerSystemPassesABarOnAndAOneBarSystemStays)
+{
+    PutCaretOn(2);
+    frame->DecreaseBarsPerSystem();
+    std::vector<int> counts = SystemBarCounts(score.get());
+    ASSERT_GE(counts.size(), 3u);
+    EXPECT_EQ(counts.front(), 5);
+    EXPECT_EQ(std::accumulate(counts.begin(), counts.end(), 0), 18);
+    // The flow's last system was set to four bars; what no longer fits went on into a new system.
+    EXPECT_EQ(counts[2], 4);
+
+    // The caret on the first bar stays in the first system however few bars it keeps.
+    PutCaretOn(0);
+    for (int i = 0; i < 4; ++i)
+        frame->DecreaseBarsPerSystem();
+    counts = SystemBarCounts(score.get());
+    ASSERT_EQ(counts.front(), 1);
+    const int steps = History()->GetPosition();
+    frame->DecreaseBarsPerSystem();
+    EXPECT_EQ(SystemBarCounts(score.get()), counts);
+    EXPECT_EQ(History()->GetPosition(), steps);
+}
+
+TEST_F(FrameLayoutCommandsTest, HidingStavesKeepsTheLastVisibleStaffOfASystem)
+{
+    CScSystem* first = score->GetPage(0)->GetSystemAt(0);
+    CScSystem* second = score->GetPage(1)->GetSystemAt(0);
+    CScSystemStaff* top = first->GetSystemStaffAt(0);
+    CScSystemStaff* lower = first->GetSystemStaffAt(1);
+    ASSERT_TRUE(top && lower);
+
+    // Both staves selected: the system would lose every staff, so it stays as it is.
+    score->GetSelect()->AddRangeForAllStaves(1, 2);
+    frame->HideStaff();
+    EXPECT_TRUE(top->IsVisible());
+    EXPECT_TRUE(lower->IsVisible());
+
+    // The caret's staff alone in the caret's system.
+    score->GetSelect()->ClearSelection(false);
+    score->SetCaretBar(score->GetStaffAt(1)->GetBarAt(2));
+    const int steps = History()->GetPosition();
+    frame->HideStaff();
+    EXPECT_TRUE(top->IsVisible());
+    EXPECT_FALSE(lower->IsVisible());
+    EXPECT_TRUE(second->GetSystemStaffAt(1)->IsVisible());
+    EXPECT_EQ(History()->GetPosition(), steps + 1);
+    ASSERT_EQ(History()->Undo(), CScActionManager::kDone);
+    EXPECT_TRUE(lower->IsVisible());
+}
+
+} // namespace

@@ -1,0 +1,319 @@
+// The frame's view, voice, part-score and recording commands: page view modes and page jumps, the input voice
+// shared by the scores of a book, part scores made without an undo step, and a recording that starts where
+// its bar is first heard.
+
+#include "EditorFixture.h"
+
+#include "../sound/player/SoundTestDoubles.h"
+#include "editor/CMidiPlayerLink.h"
+#include "editor/services/EditorHost.h"
+#include "editor/services/FrameCommandHost.h"
+#include "score/core/CScActionManager.h"
+#include "score/core/KindCode.h"
+#include "score/parts/CScDefPartScoreList.h"
+#include "score/parts/CScPart.h"
+#include "score/parts/CScPartScore.h"
+#include "score/settings/CScScoreHeadVoice.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/spacing/CScGuideStaff.h"
+#include "settings/prefs/CDlgPreference_General.h"
+#include "sound/player/CMidiPlayer.h"
+#include "sound/playback/CScScoreToMidi.h"
+#include "sound/record/CScRealTimeRecord.h"
+#include "sound/record/MidiInputs.h"
+
+#include <QApplication>
+
+using namespace editortest;
+
+namespace {
+
+class FrameViewCommandsTest : public EditorTest
+{
+protected:
+    void Load(int pages)
+    {
+        score = MakePagedScore(pages);
+        Attach(score.get());
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        if (CScoreDoc* doc = CScoreDoc::GetPlayingDoc())
+            doc->StopPlay();
+        frame->DeleteDocument();
+        EditorTest::TearDown();
+    }
+
+    std::unique_ptr<CScScore> score;
+};
+
+TEST_F(FrameViewCommandsTest, ActualSizeAgainOnlyActsAwayFromOneHundredPercent)
+{
+    Load(2);
+    View()->SetPageViewMode(1, true);
+    ASSERT_EQ(View()->GetViewMode(), 1);
+    ASSERT_EQ(View()->GetZoomPercent(), 100);
+    View()->OnCmd_ChangeZoom(150);
+    ASSERT_EQ(View()->GetZoomPercent(), 150);
+    frame->OnCmd_ChangeViewMode(MakeActionCode("VMD1"));
+    EXPECT_EQ(View()->GetViewMode(), 1);
+    EXPECT_EQ(View()->GetZoomPercent(), 100);
+
+    frame->OnCmd_ChangeViewMode(MakeActionCode("VMD3"));
+    EXPECT_EQ(View()->GetViewMode(), 3);
+    // An identifier the command does not know asks for a mode the view has not got: the view stays.
+    frame->OnCmd_ChangeViewMode(MakeActionCode("VMD9"));
+    EXPECT_EQ(View()->GetViewMode(), 3);
+}
+
+TEST_F(FrameViewCommandsTest, PageStepsFollowTheViewMode)
+{
+    Load(6);
+    struct Case
+    {
+        int mode;
+        int from;
+        bool next;
+        int expected;
+    };
+    const Case cases[] = {{0, 2, true, 3}, {0, 2, false, 1}, {2, 2, true, 4}, {2, 4, false, 2}};
+    for (const Case& c : cases) {
+        View()->SetPageViewMode(c.mode, true);
+        View()->JumpToPage(c.from);
+        ASSERT_EQ(View()->GetFirstVisiblePageIndex(), c.from) << "mode " << c.mode;
+        if (c.next)
+            frame->OnCmd_JmpNextPage();
+        else
+            frame->OnCmd_JmpPrevPage();
+        EXPECT_EQ(View()->GetFirstVisiblePageIndex(), c.expected) << "mode " << c.mode << " from " << c.from;
+    }
+
+    View()->SetPageViewMode(0, true);
+    frame->OnCmd_JmpFirstPage();
+    EXPECT_EQ(View()->GetFirstVisiblePageIndex(), 0);
+    frame->OnCmd_JmpLastPage();
+    EXPECT_EQ(View()->GetFirstVisiblePageIndex(), 5);
+}
+
+TEST_F(FrameViewCommandsTest, PageJumpsWhileTheDocumentPlaysDoNothing)
+{
+    Load(4);
+    View()->SetPageViewMode(0, true);
+    View()->JumpToPage(1);
+    ASSERT_EQ(View()->GetFirstVisiblePageIndex(), 1);
+    CScoreDoc::SetPlayingDoc(frame->GetScoreDoc());
+    frame->OnCmd_JmpNextPage();
+    frame->OnCmd_JmpPrevPage();
+    frame->OnCmd_JmpFirstPage();
+    frame->OnCmd_JmpLastPage();
+    CScoreDoc::SetPlayingDoc(nullptr);
+    EXPECT_EQ(View()->GetFirstVisiblePageIndex(), 1);
+}
+
+TEST_F(FrameViewCommandsTest, TheInputVoiceReachesThePartScoresOfTheBook)
+{
+    Load(1);
+    CScPartScore* part = kit::AddPartScore(score->GetDefPartScoreList(), QStringLiteral("Flute"));
+    ASSERT_NE(part, nullptr);
+    ASSERT_NE(part->GetHeadVoice(), nullptr);
+    frame->SetViewVoice(3);
+    EXPECT_EQ(score->GetHeadVoice()->GetCurrentVoice(), 3);
+    EXPECT_EQ(part->GetHeadVoice()->GetCurrentVoice(), 3);
+    // 0 shows every voice.
+    frame->OnCmd_VoicePane(0);
+    EXPECT_EQ(score->GetHeadVoice()->GetCurrentVoice(), 0);
+    EXPECT_EQ(part->GetHeadVoice()->GetCurrentVoice(), 0);
+}
+
+TEST_F(FrameViewCommandsTest, APartScoreIsMadeOnceWithoutAnUndoStepAndTheMainScoreComesBack)
+{
+    Load(1);
+    CScActionManager* history = score->GetActionManager();
+    history->Reset();
+    history->MarkSaved();
+    score->SetLockedAtLoad(true);
+    ASSERT_FALSE(score->IsModified());
+    ASSERT_EQ(score->GetDefPartScoreOfPart(1), nullptr);
+
+    frame->OnCmd_ShowPartScore(1);
+    CScPartScore* part = score->GetDefPartScoreOfPart(1);
+    ASSERT_NE(part, nullptr);
+    EXPECT_TRUE(part->IsKindOf(ScKind::kPartScore));
+    EXPECT_EQ(frame->GetCurrentScore(), part);
+    EXPECT_EQ(View()->GetScore(), part);
+    EXPECT_EQ(history->GetPosition(), 0);
+    EXPECT_FALSE(score->IsModified());
+
+    frame->OnCmd_ShowOriginalScore();
+    EXPECT_EQ(frame->GetCurrentScore(), score.get());
+    // The second time the same part score is shown, not a new one.
+    frame->OnCmd_ShowPartScore(1);
+    EXPECT_EQ(score->GetDefPartScoreOfPart(1), part);
+    EXPECT_EQ(frame->GetCurrentScore(), part);
+}
+
+TEST_F(FrameViewCommandsTest, AScoreOfOnePartHasNoPartScoreToShow)
+{
+    auto single = std::make_unique<CScScore>();
+    kit::BuildParts(single.get(), {1}, 4);
+    kit::AppendSystem(kit::AppendPage(single.get()), 4);
+    Attach(single.get());
+    frame->OnCmd_ShowPartScore(0);
+    EXPECT_EQ(frame->GetCurrentScore(), single.get());
+    EXPECT_EQ(single->GetDefPartScoreOfPart(0), nullptr);
+    frame->DeleteDocument();
+}
+
+TEST_F(FrameViewCommandsTest, TheMixerTransposesAPartOnlyWhileNothingPlays)
+{
+    Load(1);
+    CScPart* part = score->GetStaffAt(1)->GetPart();
+    ASSERT_NE(part, nullptr);
+    const int steps = score->GetActionManager()->GetPosition();
+    CScoreDoc::SetPlayingDoc(frame->GetScoreDoc());
+    frame->OnMixerTransposeChange(1, -3);
+    CScoreDoc::SetPlayingDoc(nullptr);
+    EXPECT_EQ(part->GetNoteTransposeEffect().GetTranspose(), 0);
+    frame->OnMixerTransposeChange(1, -3);
+    EXPECT_EQ(part->GetNoteTransposeEffect().GetTranspose(), -3);
+    EXPECT_EQ(score->GetStaffAt(0)->GetPart()->GetNoteTransposeEffect().GetTranspose(), 0);
+    EXPECT_EQ(score->GetActionManager()->GetPosition(), steps);
+}
+
+TEST_F(FrameViewCommandsTest, EachDisplaySwitchInvertsItsOwnPreferenceOnly)
+{
+    using Prefs = CDlgPreference_General;
+    struct Case
+    {
+        const char* name;
+        void (CFrameView::*toggle)();
+        bool (*state)();
+    };
+    const Case cases[] = {
+        {"MIDIMessageVisible", &CFrameView::ToggleMIDIMessageVisible, &Prefs::GetState_MIDIMessageVisible},
+        {"PageLimitVisible", &CFrameView::TogglePageLimitVisible, &Prefs::GetState_PageLimitVisible},
+        {"EmptyBarRestVisible", &CFrameView::ToggleEmptyBarRestVisible, &Prefs::GetState_EmptyBarRestVisible},
+        {"CtrlPointVisible", &CFrameView::ToggleCtrlPointVisible, &Prefs::GetState_CtrlPointVisible},
+        {"PageNumVisible", &CFrameView::TogglePageNumVisible, &Prefs::GetState_PageNumVisible},
+        {"MeasNumVisible", &CFrameView::ToggleMeasNumVisible, &Prefs::GetState_MeasNumVisible},
+        {"StaffNameVisible", &CFrameView::ToggleStaffNameVisible, &Prefs::GetState_StaffNameVisible},
+        {"ErrorVisible", &CFrameView::ToggleErrorVisible, &Prefs::GetState_ErrorVisible},
+    };
+    Prefs::ResetStates();
+    for (const Case& c : cases) {
+        std::vector<bool> before;
+        for (const Case& each : cases)
+            before.push_back(each.state());
+        (frame->*c.toggle)();
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            const bool expected = &cases[i] == &c ? !before[i] : before[i];
+            EXPECT_EQ(cases[i].state(), expected) << c.name << " changed " << cases[i].name;
+        }
+    }
+    Prefs::ResetStates();
+}
+
+// MIDI input as a test connects it: a number of devices that answer the open.
+class ScriptedInputs : public MidiInputs
+{
+public:
+    void Open() override { ++opened; }
+    void Close() override { ++closed; }
+    int GetDeviceCount() const override { return devices; }
+
+    int devices = 1;
+    int opened = 0;
+    int closed = 0;
+};
+
+class FrameRecordTest : public FrameViewCommandsTest
+{
+protected:
+    void SetUp() override
+    {
+        FrameViewCommandsTest::SetUp();
+        CMidiPlayer::CreateMusicPlayer();
+        CMidiPlayer::GetMusicPlayer()->InstallMusicDevice(0, std::make_unique<EndlessDevice>(&m_bEnded));
+        ScorePlayerLink::Register(&link);
+        MidiInputs::Register(&inputs);
+        Load(1);
+        // An end repeat after the second bar: the bars sound 0 1 0 1 2 3 4 5.
+        score->GetPartList()->GetGuideStaff()->GetGuideBarAt(1)->SetRepeatBarLine(2);
+        score->SetCaretBar(score->GetStaffAt(1)->GetBarAt(4));
+    }
+    void TearDown() override
+    {
+        if (CScoreDoc* doc = CScoreDoc::GetPlayingDoc())
+            doc->StopPlay();
+        CScRealTimeRecord::Release();
+        MidiInputs::Register(nullptr);
+        ScorePlayerLink::Register(nullptr);
+        CMidiPlayer::DestroyMusicPlayer();
+        FrameViewCommandsTest::TearDown();
+    }
+
+    std::atomic<bool> m_bEnded{false};
+    CMidiPlayerLink link;
+    ScriptedInputs inputs;
+};
+
+TEST_F(FrameRecordTest, RecordingStartsWhereTheCaretBarIsFirstHeardIntoTheCaretStaff)
+{
+    CScoreDoc* doc = frame->GetScoreDoc();
+    frame->OnCmd_Record();
+    ASSERT_TRUE(doc->IsRecording());
+    // Bar 4 is first heard at play position 6 (after 0 1 0 1 2 3), not at position 4.
+    EXPECT_EQ(doc->GetScoreToMidi()->GetStartBarNo(), 6);
+    ASSERT_NE(CScRealTimeRecord::Get(), nullptr);
+    EXPECT_EQ(CScRealTimeRecord::Get()->GetRecordStaff(), 1);
+    EXPECT_EQ(CScRealTimeRecord::Get()->GetRecordFirstBar(), -1);
+
+    // A second record while recording starts nothing new.
+    const int starts = doc->GetPlayStartCount();
+    frame->OnCmd_Record();
+    EXPECT_EQ(doc->GetPlayStartCount(), starts);
+
+    frame->OnCmd_Stop();
+    EXPECT_FALSE(doc->IsRecording());
+    EXPECT_EQ(CScRealTimeRecord::Get(), nullptr);
+    EXPECT_EQ(inputs.closed, 1);
+}
+
+TEST_F(FrameRecordTest, WithoutAnInputDeviceNothingRecordsAndTheInputsCloseAgain)
+{
+    inputs.devices = 0;
+    frame->OnCmd_Record();
+    EXPECT_EQ(inputs.opened, 1);
+    EXPECT_EQ(inputs.closed, 1);
+    EXPECT_FALSE(frame->GetScoreDoc()->IsPlaying());
+    EXPECT_EQ(CScRealTimeRecord::Get(), nullptr);
+}
+
+TEST_F(FrameRecordTest, PlayWhileTheDocumentPlaysLeavesItPlayingAndStartStopEndsIt)
+{
+    CScoreDoc* doc = frame->GetScoreDoc();
+    frame->OnCmd_Play();
+    ASSERT_TRUE(doc->IsPlaying());
+    const int starts = doc->GetPlayStartCount();
+    frame->OnCmd_Play();
+    frame->OnCmd_PlayFromStart();
+    EXPECT_EQ(doc->GetPlayStartCount(), starts);
+    frame->OnCmd_PlayStartStop();
+    EXPECT_FALSE(doc->IsPlaying());
+}
+
+TEST_F(FrameRecordTest, RewindPutsTheCaretOnTheFirstBarAndLeavesPlaybackAlone)
+{
+    CScoreDoc* doc = frame->GetScoreDoc();
+    frame->OnCmd_Play();
+    ASSERT_TRUE(doc->IsPlaying());
+    const int starts = doc->GetPlayStartCount();
+    frame->OnCmd_Rewind();
+    ASSERT_NE(score->GetCurrentBar(false), nullptr);
+    EXPECT_EQ(score->GetCurrentBar(false)->GetBarNo(), 0);
+    EXPECT_TRUE(doc->IsPlaying());
+    EXPECT_EQ(doc->GetPlayStartCount(), starts);
+}
+
+} // namespace
