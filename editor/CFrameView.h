@@ -106,6 +106,42 @@ public slots:
     void OnCmd_Stop();
     void OnCmd_PlayStartStop();
 
+    // Edit commands on the current score (CFrameView_EditCommands.cpp); each change is one undo step.
+    void Undo();
+    void Redo();
+    void Copy();
+    void Cut();
+    void Paste();
+    // Deletes the selection, else the note or rest before the caret.
+    void OnCmd_Clear();
+    // Deletes the selection only.
+    void OnCmd_Delete();
+    void SelectAll();
+    // Narrows the selection by a filter code (kind: what "FSim" keeps); the name is entry nameEntry of the
+    // action names.
+    void FilterSelection(int code, int kind, int nameEntry);
+    void OnCmd_SelectNotes();
+    void OnCmd_SelectRests();
+    void OnCmd_SelectTopNote();
+    void OnCmd_SelectSecondNote();
+    void OnCmd_SelectThirdNote();
+    void OnCmd_SelectBottomNote();
+    // Transposed or concert pitch; a part score keeps the main score's.
+    void ToggleTransposedScore();
+    // Note and chord commands (CFrameView_NoteCommands.cpp). Identifiers are four-character constants;
+    // one a command does not know takes the command's default.
+    void OnCmd_MoveVoice(int commandId);
+    void OnCmd_BeamSub(int commandId);
+    void OnCmd_BeamTremolo(int commandId);
+    void OnCmd_TremoloSetLong(int commandId);
+    void OnCmd_StemUp();
+    void OnCmd_StemDown();
+    void OnCmd_StemAuto();
+    void OnCmd_SlurUp();
+    void OnCmd_SlurDown();
+    void OnCmd_Tie();
+    void OnCmd_MoveOneOctave(int commandId);
+    void OnCmd_Tool_Explode();
 protected:
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -1,0 +1,182 @@
+// The frame's note and chord commands: each decodes its identifier into a small value and has the selection
+// of the current voice do the work inside one transaction, so that every command is one undo step.
+
+#include "editor/CFrameView.h"
+#include "editor/CScoreView.h"
+#include "foundation/strings/CMStringList.h"
+#include "score/core/CScActionProcess.h"
+#include "score/core/KindCode.h"
+#include "score/root/CScScore.h"
+#include "score/selection/CScSelect.h"
+#include "score/services/ScEditorHost.h"
+#include "score/settings/CScScoreHeadVoice.h"
+#include "score/staves/CScStaff.h"
+
+namespace {
+
+constexpr int kActionNames = 4;
+
+unsigned char CurrentVoice(CScScore* score)
+{
+    return score->GetHeadVoice() ? score->GetHeadVoice()->GetCurrentVoice() : 0;
+}
+
+void RefreshFrameViews(CFrameView* frame)
+{
+    if (CScoreView* view = frame->GetScoreView()) {
+        view->RefreshScoreViews(true);
+        view->update();
+    }
+}
+
+// The digit after a three-letter prefix ('_MV1' ... '_MV8'): the digit, or -1 for another identifier.
+int DigitAfter(int commandId, const char (&prefix)[4], int first, int last)
+{
+    const auto value = static_cast<unsigned>(commandId);
+    const char digit = static_cast<char>(value & 0xFF);
+    if (static_cast<char>((value >> 24) & 0xFF) != prefix[0] || static_cast<char>((value >> 16) & 0xFF) != prefix[1] ||
+        static_cast<char>((value >> 8) & 0xFF) != prefix[2])
+        return -1;
+    const int n = digit - '0';
+    return n >= first && n <= last ? n : -1;
+}
+
+// One selection-wide attribute in its own transaction. With complete the score completes the code in the
+// related scores with the value.
+void RunSelectionAttribute(CFrameView* frame, CScScore* score, int code, int nameEntry, unsigned char value,
+                           bool complete)
+{
+    CMString name = LoadTableString(kActionNames, nameEntry);
+    if (!CScActionProcess::StartProcess(code, score, &name, true))
+        return;
+    score->GetSelect()->SetAttribute(code, CurrentVoice(score), &value);
+    if (complete)
+        CScActionProcess::EndProcess(true, score, &value, true);
+    else
+        CScActionProcess::EndProcess(false, nullptr, nullptr, false);
+    RefreshFrameViews(frame);
+}
+
+} // namespace
+
+void CFrameView::OnCmd_MoveVoice(int commandId)
+{
+    CScScore* score = GetCurrentScore();
+    const int voice = DigitAfter(commandId, "_MV", 1, 8);
+    if (!score || !score->GetSelect() || voice < 0)
+        return;
+    CMString name = LoadTableString(kActionNames, 74);
+    if (!CScActionProcess::StartProcess(MakeActionCode("CVoi"), score, &name, true))
+        return;
+    auto value = static_cast<unsigned char>(voice);
+    CScSelect* select = score->GetSelect();
+    select->SetAttribute(MakeActionCode("CVoi"), CurrentVoice(score), &value);
+    CScActionProcess::EndProcess(true, score, &value, true);
+    // The moved notes no longer belong to the voice being edited.
+    if (select->IsAnySelected())
+        select->ClearSelection(false);
+    RefreshFrameViews(this);
+}
+
+void CFrameView::OnCmd_BeamSub(int commandId)
+{
+    CScScore* score = GetCurrentScore();
+    if (!score || !score->GetSelect())
+        return;
+    const int n = DigitAfter(commandId, "_BS", 1, 3);
+    RunSelectionAttribute(this, score, MakeActionCode("MSBm"), 77, static_cast<unsigned char>(n < 0 ? 1 : n), true);
+}
+
+void CFrameView::OnCmd_BeamTremolo(int commandId)
+{
+    CScScore* score = GetCurrentScore();
+    if (!score || !score->GetSelect())
+        return;
+    const int n = DigitAfter(commandId, "_BT", 1, 4);
+    RunSelectionAttribute(this, score, MakeActionCode("MTrm"), 79, static_cast<unsigned char>(n < 0 ? 0 : n - 1),
+                          true);
+}
+
+void CFrameView::OnCmd_TremoloSetLong(int commandId)
+{
+    CScScore* score = GetCurrentScore();
+    if (!score || !score->GetSelect())
+        return;
+    RunSelectionAttribute(this, score, MakeActionCode("CTTy"), 102, commandId == 1291 ? 0 : 1, true);
+}
+
+void CFrameView::OnCmd_StemUp()
+{
+    if (CScScore* score = GetCurrentScore(); score && score->GetSelect())
+        RunSelectionAttribute(this, score, MakeActionCode("SteD"), 80, 1, false);
+}
+
+void CFrameView::OnCmd_StemDown()
+{
+    if (CScScore* score = GetCurrentScore(); score && score->GetSelect())
+        RunSelectionAttribute(this, score, MakeActionCode("SteD"), 80, 2, false);
+}
+
+void CFrameView::OnCmd_StemAuto()
+{
+    if (CScScore* score = GetCurrentScore(); score && score->GetSelect())
+        RunSelectionAttribute(this, score, MakeActionCode("SteD"), 80, 0, false);
+}
+
+void CFrameView::OnCmd_SlurUp()
+{
+    if (CScScore* score = GetCurrentScore(); score && score->GetSelect())
+        RunSelectionAttribute(this, score, MakeActionCode("SluD"), 72, 1, false);
+}
+
+void CFrameView::OnCmd_SlurDown()
+{
+    if (CScScore* score = GetCurrentScore(); score && score->GetSelect())
+        RunSelectionAttribute(this, score, MakeActionCode("SluD"), 73, 2, false);
+}
+
+void CFrameView::OnCmd_Tie()
+{
+    CScScore* score = GetCurrentScore();
+    if (!score)
+        return;
+    CMString name = LoadTableString(kActionNames, 40);
+    if (!CScActionProcess::StartProcess(MakeActionCode("MDTi"), score, &name, true))
+        return;
+    // Takes the ties off a selection that holds one, else ties it (the step is renamed then).
+    score->ToggleTies();
+    CScActionProcess::EndProcess(true, score, nullptr, true);
+    RefreshFrameViews(this);
+}
+
+void CFrameView::OnCmd_MoveOneOctave(int commandId)
+{
+    CScScore* score = GetCurrentScore();
+    if (!score)
+        return;
+    const unsigned char direction = commandId == MakeActionCode("_OCD") ? 2 : 1;
+    CScSelect* select = score->GetSelect();
+    if (select && select->IsAnySelected()) {
+        CMString name = LoadTableString(7, direction == 1 ? 269 : 270);
+        if (CScActionProcess::StartProcess(MakeActionCode("CMOO"), score, &name, true)) {
+            unsigned char value = direction;
+            select->SetAttribute(MakeActionCode("CMOO"), CurrentVoice(score), &value);
+            CScActionProcess::EndProcess(true, score, &value, true);
+        }
+    }
+    RefreshFrameViews(this);
+}
+
+void CFrameView::OnCmd_Tool_Explode()
+{
+    CScScore* score = GetCurrentScore();
+    CScSelect* select = score ? score->GetSelect() : nullptr;
+    if (!select)
+        return;
+    int first = -1;
+    int last = -1;
+    select->GetStaffRange(&first, &last);
+    // Splitting one staff's chords over several staves is only offered for a selection on one staff.
+    if (first != last)
+        ScEditorHost::Get()->ShowWarning(LoadTableString(5, 32));
+}
