@@ -20,7 +20,9 @@
 #include "score/selection/CScSelect.h"
 #include "score/services/ScEditorHost.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
 
 #include <QCursor>
 #include <QMouseEvent>
@@ -87,6 +89,48 @@ QCursor ZoomSelectCursor()
 bool IsHandModifiers(int modifiers)
 {
     return CShortKeyPress::CheckModifierKind(modifiers, kHandModifierKind);
+}
+
+// Where a head stands in the score: its bar's place on the pages, through the chord, to the head.
+CMPoint HeadOrigin(CScNoteHead* head)
+{
+    CScStem* chord = head->GetSuperStem();
+    CScBar* bar = head->GetSuperBar();
+    if (!chord || !bar)
+        return CMPoint();
+    return bar->GetPositionOnPages() + chord->GetOffsetPoint() + head->GetOffsetPoint();
+}
+
+// The note head of the current voice under a point of the score on a page, null when there is none.
+CScNoteHead* FindHeadAt(CScPage* page, CMPoint point)
+{
+    for (int s = 0; s < page->GetSystemCount(); ++s) {
+        CScSystem* system = page->GetSystemAt(s);
+        for (int t = 0; system && t < system->GetSystemStaffCount(); ++t) {
+            CScSystemStaff* systemStaff = system->GetSystemStaffAt(t);
+            for (int b = 0; systemStaff && b < systemStaff->GetBarCount(); ++b) {
+                CScBar* bar = systemStaff->GetBarAt(b);
+                for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+                    auto* chord = qobject_cast<CScStem*>(sub);
+                    if (!chord || !chord->IsInCurrentVoice())
+                        continue;
+                    for (int h = 0; h < chord->GetNoteHeadCount(); ++h) {
+                        CScNoteHead* head = chord->GetNoteHead(h);
+                        if (!head)
+                            continue;
+                        CMRect rect = head->GetBoundRect();
+                        rect.OffsetRect(HeadOrigin(head));
+                        // The accidental in front of the head belongs to it too.
+                        CMRect accidental = head->GetVarietyRect();
+                        accidental.OffsetRect(HeadOrigin(head));
+                        if (rect.PtInRect(point) || (!accidental.IsRectEmpty() && accidental.PtInRect(point)))
+                            return head;
+                    }
+                }
+            }
+        }
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -375,12 +419,24 @@ void CScoreView::ClickActionAt(QPoint point, int modifiers)
         return;
     QPoint logical = m_dc.DPtoLP(CMPoint(point));
     QPoint onPage;
-    score->GetPageAtPoint(&logical, &onPage);
+    CScPage* page = score->GetPageAtPoint(&logical, &onPage);
     CMDC* dc = GetOverlayDC();
     CScObject* object = score->HitTest(dc, &logical);
+    if ((!object || object->IsKindOf(ScKind::kSystemStaff)) && page) {
+        // The page's own hit test stops at its system staves; the notes lie in the staves' bars.
+        if (CScNoteHead* head = FindHeadAt(page, CMPoint(logical)))
+            object = head;
+    }
     short part = -1;
     if (object && (object->IsKindOf(ScKind::kNoteHead) || object->IsKindOf(ScKind::kBar))) {
-        const CMPoint origin = object->GetAbsolutePos();
+        // Hit parts are asked in the object's own coordinates: from its bar's place on the pages, through the
+        // chord, to the head.
+        CMPoint origin;
+        if (auto* bar = qobject_cast<CScBar*>(object)) {
+            origin = bar->GetPositionOnPages();
+        } else {
+            origin = HeadOrigin(static_cast<CScNoteHead*>(object));
+        }
         QPoint relative(logical.x() - origin.x(), logical.y() - origin.y());
         part = object->HitPart(dc, &relative);
     }
