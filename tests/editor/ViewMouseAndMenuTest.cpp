@@ -9,6 +9,8 @@
 #include "score/core/CScActionManager.h"
 #include "score/core/KindCode.h"
 #include "score/notes/CScNoteHead.h"
+#include "score/notes/CScRest.h"
+#include "score/notes/CScVarietyMsg.h"
 #include "score/notes/CScStem.h"
 #include "score/selection/CScEdit.h"
 #include "score/selection/CScSelect.h"
@@ -406,6 +408,37 @@ TEST_F(ViewMouseAndMenuTest, FilteringByTopNoteWithoutChordsLeavesNothingSelecte
     // The step undoes to the selection before.
     frame->Undo();
     EXPECT_TRUE(score->GetSelect()->IsObjectSelected(symbol));
+}
+
+TEST_F(ViewMouseAndMenuTest, TheSymbolBeingPlacedFollowsThePointerInTheOverlay)
+{
+    const QVector<QPair<const char*, const QMetaObject*>> symbols = {
+        {"accidental", &CScVarietyMsg::staticMetaObject},
+        {"rest", &CScRest::staticMetaObject},
+    };
+    // Over the paper of the first page, in sight, below its only system.
+    const CMRect page = View()->GetPageDeviceRect(score->GetPage(0));
+    const QPoint point(page.left() + 200, qMin(page.bottom() - 100, 480));
+    const QRect around(point - QPoint(80, 80), QSize(160, 160));
+    for (const auto& symbol : symbols) {
+        SCOPED_TRACE(symbol.first);
+        score->GetEdit()->EndEdit(false);
+        const QImage before = View()->grab(around).toImage();
+        ASSERT_TRUE(QRect(QPoint(0, 0), area->viewport()->size()).contains(point)) << point.x() << "," << point.y();
+        ASSERT_TRUE(score->GetEdit()->BeginCreateObject(symbol.second));
+        EXPECT_TRUE(View()->OnMouseMoveBody(point, 0));
+        const QImage during = View()->grab(around).toImage();
+        int changed = 0;
+        for (int y = 0; y < before.height(); ++y)
+            for (int x = 0; x < before.width(); ++x)
+                changed += before.pixel(x, y) != during.pixel(x, y) ? 1 : 0;
+        EXPECT_GT(changed, 20);
+        // The context was the view's for the move only.
+        EXPECT_EQ(score->GetEdit()->GetEditViewDC(), nullptr);
+        if (QByteArray(symbol.first) == "rest")
+            EXPECT_TRUE(during.save(kit::OutputImagePath(QStringLiteral("ScoreViewRestPreview.png"))));
+    }
+    score->GetEdit()->EndEdit(false);
 }
 
 } // namespace
