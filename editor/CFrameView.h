@@ -142,6 +142,23 @@ public slots:
     void OnCmd_Tie();
     void OnCmd_MoveOneOctave(int commandId);
     void OnCmd_Tool_Explode();
+    void OnCmd_SplitFromChord();
+    void OnCmd_ToEnharmonic();
+    void OnCmd_SharpToFlat();
+    void OnCmd_FlatToSharp();
+    void OnCmd_BeamDiv();
+    void OnCmd_BeamBeat();
+    void OnCmd_Grace();
+    void OnCmd_Swing();
+    void OnCmd_VoiceUp();
+    void OnCmd_VoiceDown();
+    void OnCmd_IncludeAtUpStaff();
+    void OnCmd_IncludeAtDownStaff();
+    void OnCmd_NoteToChord();
+    void OnCmd_BeamGroup();
+    void OnCmd_Slur();
+    void OnCmd_Tool_CombineTiedNote();
+    void OnCmd_Tool_RemoveRests();
 protected:
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -57,6 +57,29 @@ void RunSelectionAttribute(CFrameView* frame, CScScore* score, int code, int nam
     RefreshFrameViews(frame);
 }
 
+// A selection-wide command that hands no data: the related scores complete it with the score.
+void RunSelectionCommand(CFrameView* frame, CScScore* score, int code, int nameEntry, bool refresh)
+{
+    CMString name = LoadTableString(kActionNames, nameEntry);
+    if (!CScActionProcess::StartProcess(code, score, &name, true))
+        return;
+    score->GetSelect()->SetAttribute(code, CurrentVoice(score), nullptr);
+    CScActionProcess::EndProcess(true, score, nullptr, true);
+    if (refresh)
+        RefreshFrameViews(frame);
+}
+
+// A score operation on the selection as one step completed by the score.
+template <typename Work> void RunScoreCommand(CFrameView* frame, CScScore* score, int code, int nameEntry, Work work)
+{
+    CMString name = LoadTableString(kActionNames, nameEntry);
+    if (!CScActionProcess::StartProcess(code, score, &name, true))
+        return;
+    work();
+    CScActionProcess::EndProcess(true, score, nullptr, true);
+    RefreshFrameViews(frame);
+}
+
 } // namespace
 
 void CFrameView::OnCmd_MoveVoice(int commandId)
@@ -179,4 +202,125 @@ void CFrameView::OnCmd_Tool_Explode()
     // Splitting one staff's chords over several staves is only offered for a selection on one staff.
     if (first != last)
         ScEditorHost::Get()->ShowWarning(LoadTableString(5, 32));
+}
+
+void CFrameView::OnCmd_SplitFromChord()
+{
+    if (CScScore* score = GetCurrentScore(); score && score->GetSelect())
+        RunSelectionCommand(this, score, MakeActionCode("SCho"), 86, true);
+}
+
+void CFrameView::OnCmd_ToEnharmonic()
+{
+    if (CScScore* score = GetCurrentScore(); score && score->GetSelect())
+        RunSelectionAttribute(this, score, MakeActionCode("CEnh"), 68, 0, true);
+}
+
+void CFrameView::OnCmd_SharpToFlat()
+{
+    if (CScScore* score = GetCurrentScore(); score && score->GetSelect())
+        RunSelectionAttribute(this, score, MakeActionCode("CEnh"), 70, 1, true);
+}
+
+void CFrameView::OnCmd_FlatToSharp()
+{
+    if (CScScore* score = GetCurrentScore(); score && score->GetSelect())
+        RunSelectionAttribute(this, score, MakeActionCode("CEnh"), 71, 2, true);
+}
+
+void CFrameView::OnCmd_BeamDiv()
+{
+    if (CScScore* score = GetCurrentScore(); score && score->GetSelect())
+        RunSelectionCommand(this, score, MakeActionCode("MBBe"), 75, true);
+}
+
+void CFrameView::OnCmd_BeamBeat()
+{
+    if (CScScore* score = GetCurrentScore(); score && score->GetSelect())
+        RunSelectionCommand(this, score, MakeActionCode("MBBB"), 76, true);
+}
+
+void CFrameView::OnCmd_Grace()
+{
+    if (CScScore* score = GetCurrentScore(); score && score->GetSelect())
+        RunSelectionCommand(this, score, MakeActionCode("Mgrc"), 39, true);
+}
+
+void CFrameView::OnCmd_Swing()
+{
+    if (CScScore* score = GetCurrentScore(); score && score->GetSelect())
+        RunSelectionCommand(this, score, MakeActionCode("RSwg"), 88, false);
+}
+
+void CFrameView::OnCmd_VoiceUp()
+{
+    if (CScScore* score = GetCurrentScore(); score && score->GetSelect())
+        RunSelectionAttribute(this, score, MakeActionCode("VUDS"), 81, 1, false);
+}
+
+void CFrameView::OnCmd_VoiceDown()
+{
+    if (CScScore* score = GetCurrentScore(); score && score->GetSelect())
+        RunSelectionAttribute(this, score, MakeActionCode("VUDS"), 82, 2, false);
+}
+
+namespace {
+
+void IncludeAtStaff(CFrameView* frame, CScScore* score, unsigned char direction)
+{
+    CScSelect* select = score->GetSelect();
+    CMString name = LoadTableString(kActionNames, direction == 1 ? 83 : 84);
+    if (!CScActionProcess::StartProcess(MakeActionCode("IUDS"), score, &name, true))
+        return;
+    unsigned char value = direction;
+    select->SetAttribute(MakeActionCode("IUDS"), CurrentVoice(score), &value);
+    // Notes that moved to another staff leave a range or page selection behind them.
+    if (!select->IsObjectSelectMode())
+        select->ClearSelection(false);
+    CScActionProcess::EndProcess(true, score, &value, true);
+    RefreshFrameViews(frame);
+}
+
+} // namespace
+
+void CFrameView::OnCmd_IncludeAtUpStaff()
+{
+    if (CScScore* score = GetCurrentScore(); score && score->GetSelect())
+        IncludeAtStaff(this, score, 1);
+}
+
+void CFrameView::OnCmd_IncludeAtDownStaff()
+{
+    if (CScScore* score = GetCurrentScore(); score && score->GetSelect())
+        IncludeAtStaff(this, score, 2);
+}
+
+void CFrameView::OnCmd_NoteToChord()
+{
+    if (CScScore* score = GetCurrentScore(); score && score->GetSelect())
+        RunScoreCommand(this, score, MakeActionCode("MCho"), 85, [score]() { score->MakeChords(); });
+}
+
+void CFrameView::OnCmd_BeamGroup()
+{
+    if (CScScore* score = GetCurrentScore(); score && score->GetSelect())
+        RunScoreCommand(this, score, MakeActionCode("MBea"), 75, [score]() { score->BeamSelection(); });
+}
+
+void CFrameView::OnCmd_Slur()
+{
+    if (CScScore* score = GetCurrentScore(); score && score->GetSelect())
+        RunScoreCommand(this, score, MakeActionCode("MSlu"), 41, [score]() { score->ToggleSlurs(); });
+}
+
+void CFrameView::OnCmd_Tool_CombineTiedNote()
+{
+    if (CScScore* score = GetCurrentScore(); score && score->GetSelect())
+        RunScoreCommand(this, score, MakeActionCode("CbTn"), 331, [score]() { score->CombineTiedNotesInSelection(); });
+}
+
+void CFrameView::OnCmd_Tool_RemoveRests()
+{
+    if (CScScore* score = GetCurrentScore(); score && score->GetSelect())
+        RunScoreCommand(this, score, MakeActionCode("RmRt"), 327, [score]() { score->RemoveRestsInSelection(); });
 }

@@ -17,6 +17,7 @@
 #include "score/settings/CScScoreHeadVoice.h"
 
 #include <QAction>
+#include <functional>
 #include <QMainWindow>
 #include <QMenu>
 
@@ -439,6 +440,49 @@ TEST_F(ViewMouseAndMenuTest, TheSymbolBeingPlacedFollowsThePointerInTheOverlay)
             EXPECT_TRUE(during.save(kit::OutputImagePath(QStringLiteral("ScoreViewRestPreview.png"))));
     }
     score->GetEdit()->EndEdit(false);
+}
+
+TEST_F(ViewMouseAndMenuTest, SelectionCommandsOfTheFrameMakeOneStepEachAndDoTheirWork)
+{
+    struct Case
+    {
+        const char* what;
+        void (CFrameView::*command)();
+        std::function<bool(const QVector<CScStem*>&)> done;
+    };
+    const QVector<Case> cases = {
+        {"beam group", &CFrameView::OnCmd_BeamGroup,
+         [](const QVector<CScStem*>& c) { return c[0]->GetBeam() && c[0]->GetBeam() == c[1]->GetBeam(); }},
+        {"note to chord", &CFrameView::OnCmd_NoteToChord,
+         [this](const QVector<CScStem*>&) { return Chords(Bar(0)).size() == 2; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QVector<CScStem*> chords = Chords(Bar(0));
+        ASSERT_EQ(chords.size(), 3);
+        ASSERT_FALSE(c.done(chords));
+        Select({chords[0], chords[1]});
+        const int steps = UndoSteps();
+        (frame->*c.command)();
+        EXPECT_EQ(UndoSteps(), steps + 1);
+        EXPECT_TRUE(c.done(Chords(Bar(0)).size() == 3 ? Chords(Bar(0)) : chords));
+        frame->Undo();
+        EXPECT_EQ(Chords(Bar(0)).size(), 3);
+        EXPECT_FALSE(c.done(Chords(Bar(0))));
+    }
+}
+
+TEST_F(ViewMouseAndMenuTest, CutTakesTheSelectionToTheClipboardAndPasteBringsItBack)
+{
+    Select({Chords(Bar(0))[2]});
+    frame->Cut();
+    ASSERT_EQ(Chords(Bar(0)).size(), 2);
+    score->GetSelect()->ClearSelection(false);
+    score->SetCaretBarAndTime(Bar(1), 0);
+    frame->Paste();
+    const QVector<CScStem*> pasted = Chords(Bar(1));
+    ASSERT_EQ(pasted.size(), 1);
+    EXPECT_EQ(pasted[0]->GetFirstNoteHead()->GetMIDIKey(), 64);
 }
 
 } // namespace
