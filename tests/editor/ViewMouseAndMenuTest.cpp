@@ -451,8 +451,8 @@ TEST_F(ViewMouseAndMenuTest, SelectionCommandsOfTheFrameMakeOneStepEachAndDoThei
         std::function<bool(const QVector<CScStem*>&)> done;
     };
     const QVector<Case> cases = {
-        {"beam group", &CFrameView::OnCmd_BeamGroup,
-         [](const QVector<CScStem*>& c) { return c[0]->GetBeam() && c[0]->GetBeam() == c[1]->GetBeam(); }},
+        {"slur", &CFrameView::OnCmd_Slur,
+         [](const QVector<CScStem*>& c) { return c[0]->GetSlurCount() == 1 && c[0]->GetSlur(0) == c[1]->GetSlur(0); }},
         {"note to chord", &CFrameView::OnCmd_NoteToChord,
          [this](const QVector<CScStem*>&) { return Chords(Bar(0)).size() == 2; }},
     };
