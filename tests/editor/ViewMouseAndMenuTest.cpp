@@ -7,6 +7,9 @@
 #include "kit/SourceTree.h"
 #include "score/chordsymbols/CScChordSymbolMsg.h"
 #include "score/core/CScActionManager.h"
+#include "score/parts/CScDefPartScoreList.h"
+#include "score/parts/CScPartScore.h"
+#include "score/settings/CScScoreHeadView.h"
 #include "score/core/KindCode.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScRest.h"
@@ -483,6 +486,25 @@ TEST_F(ViewMouseAndMenuTest, CutTakesTheSelectionToTheClipboardAndPasteBringsItB
     const QVector<CScStem*> pasted = Chords(Bar(1));
     ASSERT_EQ(pasted.size(), 1);
     EXPECT_EQ(pasted[0]->GetFirstNoteHead()->GetMIDIKey(), 64);
+}
+
+TEST_F(ViewMouseAndMenuTest, TheTransposedScoreSwitchIsOneStepOnAMainScoreAndNothingOnAPartScore)
+{
+    ASSERT_FALSE(score->GetHeadView()->IsViewTransScore());
+    frame->ToggleTransposedScore();
+    EXPECT_TRUE(score->GetHeadView()->IsViewTransScore());
+    EXPECT_EQ(UndoSteps(), 1);
+
+    CScPartScore* part = kit::AddPartScore(score->GetDefPartScoreList(), QStringLiteral("Flute"));
+    ASSERT_TRUE(part);
+    frame->DeleteDocument();
+    ASSERT_TRUE(frame->AttachDocument(part, false));
+    ASSERT_EQ(frame->GetCurrentScore(), part);
+    const bool before = part->GetHeadView()->IsViewTransScore();
+    const int steps = part->GetActionManager()->GetActionCount();
+    frame->ToggleTransposedScore();
+    EXPECT_EQ(part->GetHeadView()->IsViewTransScore(), before);
+    EXPECT_EQ(part->GetActionManager()->GetActionCount(), steps);
 }
 
 } // namespace
