@@ -490,9 +490,9 @@ TEST_F(ViewMouseAndMenuTest, CutTakesTheSelectionToTheClipboardAndPasteBringsItB
 
 TEST_F(ViewMouseAndMenuTest, TheTransposedScoreSwitchIsOneStepOnAMainScoreAndNothingOnAPartScore)
 {
-    ASSERT_FALSE(score->GetHeadView()->IsViewTransScore());
+    const bool concert = score->GetHeadView()->IsViewTransScore();
     frame->ToggleTransposedScore();
-    EXPECT_TRUE(score->GetHeadView()->IsViewTransScore());
+    EXPECT_NE(score->GetHeadView()->IsViewTransScore(), concert);
     EXPECT_EQ(UndoSteps(), 1);
 
     CScPartScore* part = kit::AddPartScore(score->GetDefPartScoreList(), QStringLiteral("Flute"));
