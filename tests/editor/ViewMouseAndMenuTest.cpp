@@ -3,6 +3,7 @@
 
 #include "EditorFixture.h"
 
+#include "editor/services/EditorScoreHost.h"
 #include "foundation/services/CMAppServices.h"
 #include "kit/SourceTree.h"
 #include "score/chordsymbols/CScChordSymbolMsg.h"
@@ -505,6 +506,33 @@ TEST_F(ViewMouseAndMenuTest, TheTransposedScoreSwitchIsOneStepOnAMainScoreAndNot
     frame->ToggleTransposedScore();
     EXPECT_EQ(part->GetHeadView()->IsViewTransScore(), before);
     EXPECT_EQ(part->GetActionManager()->GetActionCount(), steps);
+}
+
+TEST_F(ViewMouseAndMenuTest, ANoteHeadsMenuTakesTheViewsNotesEntries)
+{
+    EditorScoreHost host;
+    ScEditorHost::Register(&host);
+    struct Case
+    {
+        bool drumStaff;
+        bool scanLayout;
+        bool accidentals;
+        bool lastGroup;
+    };
+    for (const Case& c : QVector<Case>{{false, false, true, true}, {true, false, false, true}, {false, true, true, false}}) {
+        SCOPED_TRACE(c.drumStaff ? "drum staff" : c.scanLayout ? "scan layout" : "plain");
+        QMenu menu;
+        ScEditorHost::Get()->FillNoteHeadContextMenu(&menu, c.drumStaff, c.scanLayout);
+        const QStringList entries = Entries(&menu);
+        EXPECT_TRUE(entries.contains(QStringLiteral("Note value")));
+        EXPECT_EQ(entries.contains(QStringLiteral("Accidental")), c.accidentals);
+        EXPECT_EQ(entries.contains(QStringLiteral("Color")), c.lastGroup);
+    }
+    // A head asks the host, which fills the menu through the working view.
+    QMenu menu;
+    EXPECT_TRUE(Chords(Bar(0))[0]->GetFirstNoteHead()->AddContextMenuItems(&menu));
+    EXPECT_TRUE(Entries(&menu).contains(QStringLiteral("Group Beams")));
+    ScEditorHost::Reset();
 }
 
 } // namespace
