@@ -159,6 +159,12 @@ public slots:
     void OnCmd_Slur();
     void OnCmd_Tool_CombineTiedNote();
     void OnCmd_Tool_RemoveRests();
+    // A chord tone added to every selected chord: by an interval above ('_TN1'...'_TN9') or below ('_TD2'...
+    // '_TD9'), or at a scale degree above ('_TH1' Do ... '_TH7' Si). The new heads become the selection.
+    void OnCmd_TransposeChordDiatonic(int commandId);
+    void OnCmd_TransposeChordDoReMi(int commandId);
+    // Step 1...9 and direction 1 above, 2 below; step 0 and direction 1 for an identifier not of the family.
+    static void GetTransposeChordInfo(int commandId, unsigned char* step, unsigned char* direction);
 protected:
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

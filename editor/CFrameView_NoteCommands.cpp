@@ -3,14 +3,19 @@
 
 #include "editor/CFrameView.h"
 #include "editor/CScoreView.h"
+#include "foundation/containers/CMPtrArray.h"
 #include "foundation/strings/CMStringList.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
+#include "score/notes/CScNoteHead.h"
+#include "score/root/ActionCompletions.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelect.h"
 #include "score/services/ScEditorHost.h"
 #include "score/settings/CScScoreHeadVoice.h"
 #include "score/staves/CScStaff.h"
+
+#include <cstring>
 
 namespace {
 
@@ -323,4 +328,76 @@ void CFrameView::OnCmd_Tool_RemoveRests()
 {
     if (CScScore* score = GetCurrentScore(); score && score->GetSelect())
         RunScoreCommand(this, score, MakeActionCode("RmRt"), 327, [score]() { score->RemoveRestsInSelection(); });
+}
+
+void CFrameView::GetTransposeChordInfo(int commandId, unsigned char* step, unsigned char* direction)
+{
+    unsigned char s = 0;
+    unsigned char d = 1;
+    if (const int above = DigitAfter(commandId, "_TN", 1, 9); above > 0) {
+        s = static_cast<unsigned char>(above);
+    } else if (const int below = DigitAfter(commandId, "_TD", 2, 9); below > 0) {
+        s = static_cast<unsigned char>(below);
+        d = 2;
+    }
+    if (step)
+        *step = s;
+    if (direction)
+        *direction = d;
+}
+
+namespace {
+
+// Adds the chord tone described by the record to every selected chord in one step; the heads it added become
+// the selection.
+template <typename Record> void AddChordTones(CFrameView* frame, CScScore* score, int code, Record* record, bool add)
+{
+    CMString name = LoadTableString(kActionNames, 87);
+    if (!CScActionProcess::StartProcess(code, score, &name, true))
+        return;
+    QVector<CScNoteHead*> added;
+    record->nReselect = 1;
+    record->pAdded = &added;
+    CScSelect* select = score->GetSelect();
+    if (add) {
+        select->SetAttribute(code, CurrentVoice(score), record);
+        CMPtrArray heads;
+        for (CScNoteHead* head : added)
+            heads.Add(static_cast<CScObject*>(head));
+        select->ClearSelection(false);
+        select->SelectObjects(1, &heads, false);
+    }
+    added.clear();
+    CScActionProcess::EndProcess(true, score, record, true);
+    record->pAdded = nullptr;
+    RefreshFrameViews(frame);
+}
+
+} // namespace
+
+void CFrameView::OnCmd_TransposeChordDiatonic(int commandId)
+{
+    CScScore* score = GetCurrentScore();
+    if (!score || !score->GetSelect())
+        return;
+    unsigned char step = 0;
+    unsigned char direction = 1;
+    GetTransposeChordInfo(commandId, &step, &direction);
+    ScChordToneByIntervalData record;
+    record.transposition[0] = direction == 1 ? 1 : 0;
+    const qint32 interval = step - 1;
+    std::memcpy(record.transposition + 8, &interval, sizeof(interval));
+    // A step of 0 (an identifier of another family) adds nothing.
+    AddChordTones(this, score, MakeActionCode("CTCh"), &record, step > 0);
+}
+
+void CFrameView::OnCmd_TransposeChordDoReMi(int commandId)
+{
+    CScScore* score = GetCurrentScore();
+    if (!score || !score->GetSelect())
+        return;
+    const int degree = DigitAfter(commandId, "_TH", 1, 7);
+    ScChordToneByDegreeData record;
+    record.transposition[0] = static_cast<unsigned char>(degree > 0 ? degree - 1 : 0);
+    AddChordTones(this, score, MakeActionCode("CTDo"), &record, true);
 }

@@ -535,4 +535,45 @@ TEST_F(ViewMouseAndMenuTest, ANoteHeadsMenuTakesTheViewsNotesEntries)
     ScEditorHost::Reset();
 }
 
+TEST_F(ViewMouseAndMenuTest, ChordTonesByIntervalJoinEverySelectedChordAndBecomeTheSelection)
+{
+    struct Case
+    {
+        const char* id;
+        int addedKey; // -1: nothing added
+    };
+    // Over C4: a third above is E4, a fifth above G4, a third below A3; a unison copies the head.
+    const QVector<Case> cases = {{"_TN3", 64}, {"_TN5", 67}, {"_TD3", 57}, {"_TN1", 60}, {"_XX3", -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        CScStem* chord = Chords(Bar(0))[0];
+        Select({chord});
+        const int steps = UndoSteps();
+        frame->OnCmd_TransposeChordDiatonic(MakeActionCode(reinterpret_cast<const char(&)[5]>(*c.id)));
+        // The undo history keeps no step in which nothing changed.
+        EXPECT_EQ(UndoSteps(), steps + (c.addedKey < 0 ? 0 : 1));
+        QVector<int> keys;
+        for (int h = 0; h < chord->GetNoteHeadCount(); ++h)
+            keys << chord->GetNoteHead(h)->GetMIDIKey();
+        if (c.addedKey < 0) {
+            EXPECT_EQ(keys, QVector<int>({60}));
+        } else {
+            EXPECT_EQ(keys.size(), 2);
+            EXPECT_TRUE(keys.contains(c.addedKey));
+            EXPECT_EQ(score->GetSelect()->GetSelectedCount(), 1);
+            EXPECT_EQ(qobject_cast<CScNoteHead*>(score->GetSelect()->GetSelectedObject(0))->GetMIDIKey(), c.addedKey);
+        }
+        if (c.addedKey >= 0)
+            frame->Undo();
+        EXPECT_EQ(chord->GetNoteHeadCount(), 1);
+    }
+    unsigned char step = 9;
+    unsigned char direction = 9;
+    CFrameView::GetTransposeChordInfo(MakeActionCode("_TD9"), &step, &direction);
+    EXPECT_EQ(step, 9);
+    EXPECT_EQ(direction, 2);
+    CFrameView::GetTransposeChordInfo(MakeActionCode("_TD1"), &step, nullptr);
+    EXPECT_EQ(step, 0);
+}
+
 } // namespace
