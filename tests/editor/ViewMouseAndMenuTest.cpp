@@ -21,6 +21,7 @@
 #include "score/settings/CScScoreHeadVoice.h"
 
 #include <QAction>
+#include <algorithm>
 #include <functional>
 #include <QMainWindow>
 #include <QMenu>
@@ -574,6 +575,38 @@ TEST_F(ViewMouseAndMenuTest, ChordTonesByIntervalJoinEverySelectedChordAndBecome
     EXPECT_EQ(direction, 2);
     CFrameView::GetTransposeChordInfo(MakeActionCode("_TD1"), &step, nullptr);
     EXPECT_EQ(step, 0);
+}
+
+TEST_F(ViewMouseAndMenuTest, OctaveMovesAndScaleDegreesChangeTheSelectedChordsPitches)
+{
+    struct Case
+    {
+        const char* id;
+        void (CFrameView::*command)(int);
+        QVector<int> keys; // the chord's keys afterwards, lowest first
+    };
+    const QVector<Case> cases = {
+        {"_OCU", &CFrameView::OnCmd_MoveOneOctave, {72}},
+        {"_OCD", &CFrameView::OnCmd_MoveOneOctave, {48}},
+        {"_XXX", &CFrameView::OnCmd_MoveOneOctave, {72}}, // up, the default
+        {"_TH5", &CFrameView::OnCmd_TransposeChordDoReMi, {60, 67}}, // Sol above C
+        {"_TH1", &CFrameView::OnCmd_TransposeChordDoReMi, {60, 72}}, // Do: the next octave
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        CScStem* chord = Chords(Bar(0))[0];
+        Select({chord});
+        (frame->*c.command)(MakeActionCode(reinterpret_cast<const char(&)[5]>(*c.id)));
+        QVector<int> keys;
+        for (int h = 0; h < chord->GetNoteHeadCount(); ++h)
+            keys << chord->GetNoteHead(h)->GetMIDIKey();
+        std::sort(keys.begin(), keys.end());
+        EXPECT_EQ(keys, c.keys);
+        EXPECT_EQ(UndoSteps(), 1);
+        frame->Undo();
+        ASSERT_EQ(chord->GetNoteHeadCount(), 1);
+        EXPECT_EQ(chord->GetFirstNoteHead()->GetMIDIKey(), 60);
+    }
 }
 
 } // namespace
