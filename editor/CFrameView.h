@@ -156,7 +156,9 @@ public slots:
     void OnCmd_IncludeAtDownStaff();
     void OnCmd_NoteToChord();
     void OnCmd_BeamGroup();
+    // Slurs on or off the selected runs; one selected chord or head gets a slur to the next chord of its voice.
     void OnCmd_Slur();
+    void MakeOneSlur();
     void OnCmd_Tool_CombineTiedNote();
     void OnCmd_Tool_RemoveRests();
     // A chord tone added to every selected chord: by an interval above ('_TN1'...'_TN9') or below ('_TD2'...

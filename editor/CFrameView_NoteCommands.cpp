@@ -7,14 +7,18 @@
 #include "foundation/strings/CMStringList.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
+#include "score/connectors/CScSlur.h"
 #include "score/notes/CScNoteHead.h"
+#include "score/notes/CScStem.h"
 #include "score/root/ActionCompletions.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelect.h"
 #include "score/services/ScEditorHost.h"
 #include "score/settings/CScScoreHeadVoice.h"
 #include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -314,8 +318,47 @@ void CFrameView::OnCmd_BeamGroup()
 
 void CFrameView::OnCmd_Slur()
 {
-    if (CScScore* score = GetCurrentScore(); score && score->GetSelect())
-        RunScoreCommand(this, score, MakeActionCode("MSlu"), 41, [score]() { score->ToggleSlurs(); });
+    CScScore* score = GetCurrentScore();
+    CScSelect* select = score ? score->GetSelect() : nullptr;
+    if (!select)
+        return;
+    if (select->IsObjectSelectMode() && select->GetSelectedCount() == 1) {
+        MakeOneSlur();
+        RefreshFrameViews(this);
+        return;
+    }
+    RunScoreCommand(this, score, MakeActionCode("MSlu"), 41, [score]() { score->ToggleSlurs(); });
+}
+
+void CFrameView::MakeOneSlur()
+{
+    CScScore* score = GetCurrentScore();
+    CScSelect* select = score ? score->GetSelect() : nullptr;
+    if (!select)
+        return;
+    auto* first = qobject_cast<CScStem*>(select->GetFirstSelectedObject(ScKind::kStem, 0));
+    if (!first) {
+        if (auto* head = qobject_cast<CScNoteHead*>(select->GetFirstSelectedObject(ScKind::kNoteHead, 0)))
+            first = head->GetSuperStem();
+    }
+    if (!first)
+        return;
+    auto* second = qobject_cast<CScStem*>(first->GetNextNote(true, true, true));
+    if (!second)
+        return;
+    CScBar* firstBar = first->GetSuperBar();
+    CScBar* secondBar = second->GetSuperBar();
+    // A slur reaches at most into the next bar.
+    if (firstBar && secondBar && std::abs(secondBar->GetBarNo() - firstBar->GetBarNo()) > 1)
+        return;
+    CMString name = LoadTableString(kActionNames, 103);
+    if (!CScActionProcess::StartProcess(MakeActionCode("MOSl"), score, &name, true))
+        return;
+    if (CScSlur* slur = score->CreateSlurBetweenNotes(first, second)) {
+        select->ClearSelection(false);
+        select->SelectObject(slur, 0, false);
+    }
+    CScActionProcess::EndProcess(true, first, second, true);
 }
 
 void CFrameView::OnCmd_Tool_CombineTiedNote()

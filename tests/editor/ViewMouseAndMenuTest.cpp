@@ -13,6 +13,7 @@
 #include "score/settings/CScScoreHeadView.h"
 #include "score/core/KindCode.h"
 #include "score/notes/CScNoteHead.h"
+#include "score/connectors/CScSlur.h"
 #include "score/notes/CScRest.h"
 #include "score/notes/CScVarietyMsg.h"
 #include "score/notes/CScStem.h"
@@ -607,6 +608,37 @@ TEST_F(ViewMouseAndMenuTest, OctaveMovesAndScaleDegreesChangeTheSelectedChordsPi
         ASSERT_EQ(chord->GetNoteHeadCount(), 1);
         EXPECT_EQ(chord->GetFirstNoteHead()->GetMIDIKey(), 60);
     }
+}
+
+TEST_F(ViewMouseAndMenuTest, OneSelectedChordGetsASlurToTheNextChordUnlessItLiesTwoBarsOn)
+{
+    // A chord in the third bar; the second holds no chord of the voice.
+    score->GetEdit()->ResumeEdit();
+    score->SetCaretBarAndTime(Bar(2), 0);
+    Type(67);
+    score->GetEdit()->EndEdit(false);
+    score->GetActionManager()->Reset();
+    ASSERT_EQ(Chords(Bar(2)).size(), 1);
+    ASSERT_TRUE(Chords(Bar(1)).isEmpty());
+
+    CScStem* last = Chords(Bar(0))[2];
+    Select({last});
+    ASSERT_TRUE(score->GetSelect()->IsObjectSelectMode());
+    // The next chord of the voice is the third bar's.
+    ASSERT_EQ(last->GetNextNote(true, true, true), static_cast<CScBaseNote*>(Chords(Bar(2))[0]));
+    frame->OnCmd_Slur();
+    EXPECT_EQ(last->GetSlurCount(), 0);
+    EXPECT_EQ(UndoSteps(), 0);
+
+    CScStem* first = Chords(Bar(0))[0];
+    Select({first});
+    frame->OnCmd_Slur();
+    ASSERT_EQ(first->GetSlurCount(), 1);
+    EXPECT_EQ(Chords(Bar(0))[1]->GetSlurCount(), 1);
+    EXPECT_EQ(UndoSteps(), 1);
+    // The new slur alone is selected.
+    EXPECT_EQ(score->GetSelect()->GetSelectedCount(), 1);
+    EXPECT_EQ(score->GetSelect()->GetSelectedObject(0), static_cast<CScObject*>(first->GetSlur(0)));
 }
 
 } // namespace
