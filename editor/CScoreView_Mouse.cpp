@@ -46,7 +46,7 @@ constexpr int kAliasItselfKind = 15;
 constexpr short kHeadAccidentalPart = 4;
 constexpr short kBarLayoutPart = 2;
 
-bool IsEditingDisabledInScanLayout()
+bool IsShowOnlyMode()
 {
     // Before a layout is chosen, with editing switched off in the window, the view only shows the pages.
     return ApplicationMode::Get() == ApplicationMode::kNone && !EditorHost::Get()->IsEditingEnabled();
@@ -180,7 +180,7 @@ bool CScoreView::OnLeftButtonDownBody(QPoint point, int modifiers)
     CScScore* score = GetScore();
     if (!score)
         return true;
-    if (IsEditingDisabledInScanLayout() && !score->GetSearchLyricString().IsEmpty()) {
+    if (IsShowOnlyMode() && !score->GetSearchLyricString().IsEmpty()) {
         score->ClearLyricSearchRects();
         score->SetSearchLyricString(CMString());
         RefreshScoreViews(true);
@@ -192,7 +192,7 @@ bool CScoreView::OnLeftButtonDownBody(QPoint point, int modifiers)
     }
     if (m_mouseState == kMouseHand || EditorHost::Get()->IsDragMode())
         return true;
-    if (IsEditingDisabledInScanLayout())
+    if (IsShowOnlyMode())
         return true;
     setFocus();
     if (HandleZoomTool(point))
@@ -315,7 +315,7 @@ bool CScoreView::UpdateCursor(QPoint point, int modifiers)
         m_mouseState = kMouseHand;
         return true;
     }
-    if (IsEditingDisabledInScanLayout()) {
+    if (IsShowOnlyMode()) {
         QScrollBar* h = GetHorzScrollBar();
         QScrollBar* v = GetVertScrollBar();
         const bool canScroll = (h && h->maximum() > 0) || (v && v->maximum() > 0);
@@ -336,7 +336,9 @@ bool CScoreView::UpdateCursor(QPoint point, int modifiers)
         return true;
     }
     if (m_viewStatus != kStatusEraser) {
-        unsetCursor();
+        // The zoom tools keep their own cursor; the eraser's goes with its status.
+        if (m_mouseState != kMouseZoomIn && m_mouseState != kMouseZoomOut && m_mouseState != kMouseZoomLimit)
+            unsetCursor();
         bool set = false;
         if (score) {
             QPoint logical = m_dc.DPtoLP(CMPoint(point));
