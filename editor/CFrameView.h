@@ -241,6 +241,68 @@ private:
 public slots:
     // ---- end of the recording, layout, go-to and view block
 
+
+    // Edit commands on the current score (CFrameView_EditCommands.cpp); each change is one undo step.
+    void Undo();
+    void Redo();
+    void Copy();
+    void Cut();
+    void Paste();
+    // Deletes the selection, else the note or rest before the caret.
+    void OnCmd_Clear();
+    // Deletes the selection only.
+    void OnCmd_Delete();
+    void SelectAll();
+    // Narrows the selection by a filter code (kind: what "FSim" keeps); the name is entry nameEntry of the
+    // action names.
+    void FilterSelection(int code, int kind, int nameEntry);
+    void OnCmd_SelectNotes();
+    void OnCmd_SelectRests();
+    void OnCmd_SelectTopNote();
+    void OnCmd_SelectSecondNote();
+    void OnCmd_SelectThirdNote();
+    void OnCmd_SelectBottomNote();
+    // Transposed or concert pitch; a part score keeps the main score's.
+    void ToggleTransposedScore();
+    // Note and chord commands (CFrameView_NoteCommands.cpp). Identifiers are four-character constants;
+    // one a command does not know takes the command's default.
+    void OnCmd_MoveVoice(int commandId);
+    void OnCmd_BeamSub(int commandId);
+    void OnCmd_BeamTremolo(int commandId);
+    void OnCmd_TremoloSetLong(int commandId);
+    void OnCmd_StemUp();
+    void OnCmd_StemDown();
+    void OnCmd_StemAuto();
+    void OnCmd_SlurUp();
+    void OnCmd_SlurDown();
+    void OnCmd_Tie();
+    void OnCmd_MoveOneOctave(int commandId);
+    void OnCmd_Tool_Explode();
+    void OnCmd_SplitFromChord();
+    void OnCmd_ToEnharmonic();
+    void OnCmd_SharpToFlat();
+    void OnCmd_FlatToSharp();
+    void OnCmd_BeamDiv();
+    void OnCmd_BeamBeat();
+    void OnCmd_Grace();
+    void OnCmd_Swing();
+    void OnCmd_VoiceUp();
+    void OnCmd_VoiceDown();
+    void OnCmd_IncludeAtUpStaff();
+    void OnCmd_IncludeAtDownStaff();
+    void OnCmd_NoteToChord();
+    void OnCmd_BeamGroup();
+    // Slurs on or off the selected runs; one selected chord or head gets a slur to the next chord of its voice.
+    void OnCmd_Slur();
+    void MakeOneSlur();
+    void OnCmd_Tool_CombineTiedNote();
+    void OnCmd_Tool_RemoveRests();
+    // A chord tone added to every selected chord: by an interval above ('_TN1'...'_TN9') or below ('_TD2'...
+    // '_TD9'), or at a scale degree above ('_TH1' Do ... '_TH7' Si). The new heads become the selection.
+    void OnCmd_TransposeChordDiatonic(int commandId);
+    void OnCmd_TransposeChordDoReMi(int commandId);
+    // Step 1...9 and direction 1 above, 2 below; step 0 and direction 1 for an identifier not of the family.
+    static void GetTransposeChordInfo(int commandId, unsigned char* step, unsigned char* direction);
 protected:
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

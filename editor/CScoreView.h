@@ -12,6 +12,7 @@ class CFrameView;
 class CScoreDoc;
 class CScPage;
 class CScScore;
+class QMenu;
 class QScrollBar;
 
 // The widget on which the editor shows the current score of the frame's document. It renders the pages into
@@ -135,6 +136,72 @@ public:
     void ClearPlayCaret();
     CMRect GetPlayCaretRect() const { return m_playCaretRect; }
     bool IsPlayCaretShown() const { return m_playCaretShown; }
+
+    // ---- mouse handling (CScoreView_Mouse.cpp) and the context menu (CScoreView_ContextMenu.cpp). Points
+    // are view pixels; modifiers a Qt keyboard-modifier word. Only the working view handles the mouse: every
+    // other view restores the arrow and answers false.
+    enum MouseState
+    {
+        kMouseIdle = 0,
+        kMouseHand = 1,
+        kMouseZoomIn = 2,
+        kMouseZoomOut = 3,
+        kMouseZoomLimit = 4,
+        kMouseScoreGesture = 5,
+    };
+    enum ViewStatus
+    {
+        kStatusEdit = 1,
+        kStatusEraser = 3,
+    };
+    int GetMouseState() const { return m_mouseState; }
+    void SetMouseState(int state) { m_mouseState = state; }
+    int GetViewStatus() const { return m_viewStatus; }
+    void SetViewStatus(int status) { m_viewStatus = status; }
+    // A locked score takes no edits from the view.
+    bool IsEditBlocked() const;
+    // From a left press to its release; the source-image view sets it too.
+    static bool IsMouseDown();
+    static void SetMouseDown(bool down);
+    bool OnLeftButtonDownBody(QPoint point, int modifiers);
+    bool OnLeftButtonUpBody(QPoint point, int modifiers);
+    bool OnMouseMoveBody(QPoint point, int modifiers);
+    bool OnDoubleClickBody(QPoint point, int modifiers);
+    bool UpdateCursor(QPoint point, int modifiers);
+    // One step of the hand tool: the view scrolls by what the pointer moved since the last step.
+    void HandMoveTo(QPoint point);
+    bool HandleZoomTool(QPoint point);
+    void ZoomToolClick(QPoint point);
+    // The eraser: a forced accidental back to automatic, a bar's layout redone, any other object deleted.
+    void ClickActionAt(QPoint point, int modifiers);
+    // The right button: the menu that fits the selection, run at the pointer. False only for a view that is
+    // not the working view.
+    bool ShowContextMenu(QPoint point, int modifiers);
+    // The menu ShowContextMenu runs, built but not run; null when no menu is due. The caller deletes it.
+    QMenu* BuildContextMenu(QPoint point, int modifiers);
+    // The notes and beams entries of the menu into a menu of the caller (also the note head's own menu).
+    void FillNotesMenu(QMenu* menu, bool drumStaff, bool withLastGroup);
+    // The style sheet of the menu and its submenus.
+    static QString ContextMenuStyleSheet();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    // The main window's action of that object name, null when the window has none.
+    static QAction* FormAction(const char* name);
+    void AddVoiceMenus(QMenu* menu, bool switchMenu, bool changeMenu);
+    CMDC* BeginOverlayGesture();
+    void EndOverlayGesture(CMDC* dc);
+
+    int m_mouseState = kMouseIdle;
+    int m_viewStatus = kStatusEdit;
+    QPoint m_oldMousePos;
+    int m_oldMouseDeltaX = 0;
+    int m_oldMouseDeltaY = 0;
+
+public:
 
 signals:
     void scoreViewChanged(CScoreView* view);

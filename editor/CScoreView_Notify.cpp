@@ -6,14 +6,19 @@
 
 void CScoreView::mousePressEvent(QMouseEvent* event)
 {
-    QPoint point = event->pos();
-    Notify(kNotifyMousePress, &point);
+    // The notification goes out from the mouse handling, where the press reaches the score.
+    const int modifiers = static_cast<int>(event->modifiers());
+    if (event->button() == Qt::LeftButton)
+        OnLeftButtonDownBody(event->pos(), modifiers);
+    else if (event->button() == Qt::RightButton)
+        ShowContextMenu(event->pos(), modifiers);
     QWidget::mousePressEvent(event);
 }
 
 void CScoreView::mouseMoveEvent(QMouseEvent* event)
 {
-    QPoint point = event->pos();
-    Notify(kNotifyMouseMove, &point);
+    const int modifiers = static_cast<int>(event->modifiers());
+    OnMouseMoveBody(event->pos(), modifiers);
+    UpdateCursor(event->pos(), modifiers);
     QWidget::mouseMoveEvent(event);
 }

@@ -28,6 +28,11 @@ public:
     // The main window's empty-workspace flag: no project loaded, the view shows only its grey area.
     virtual bool IsEmptyWorkspace() const { return false; }
 
+    // The view's mouse: the window's hand tool (drag mode) scrolls by dragging; with editing switched off
+    // before a layout is chosen the view only shows the pages.
+    virtual bool IsDragMode() const { return false; }
+    virtual bool IsEditingEnabled() const { return true; }
+
     // The incomplete-bars question: texts as shown, the bar list as one line. True to go on correcting.
     virtual bool AskContinueCorrection(const QString& text, const QString& bars, const QString& hint)
     {

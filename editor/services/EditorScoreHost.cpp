@@ -7,3 +7,9 @@ CMDC* EditorScoreHost::GetWorkingViewMDC() const
     CScoreView* view = CScoreView::GetWorkingScoreView();
     return view ? view->GetMDC() : nullptr;
 }
+
+void EditorScoreHost::FillNoteHeadContextMenu(QMenu* menu, bool drumStaff, bool scanLayout)
+{
+    if (CScoreView* view = CScoreView::GetWorkingScoreView())
+        view->FillNotesMenu(menu, drumStaff, !scanLayout);
+}

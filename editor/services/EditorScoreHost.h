@@ -9,4 +9,6 @@ class EditorScoreHost : public ScEditorHost
 {
 public:
     CMDC* GetWorkingViewMDC() const override;
+    // The note head's menu takes the working view's notes entries; the scan layout leaves out the last group.
+    void FillNoteHeadContextMenu(QMenu* menu, bool drumStaff, bool scanLayout) override;
 };

@@ -1,0 +1,193 @@
+// The frame's edit commands: undo and redo, the clipboard, deleting, selecting and narrowing the selection,
+// and the transposed-score switch. Every change runs inside one transaction, so it is one undo step.
+
+#include "editor/CFrameView.h"
+#include "editor/CScoreDoc.h"
+#include "editor/CScoreView.h"
+#include "foundation/strings/CMStringList.h"
+#include "score/core/CScActionProcess.h"
+#include "score/core/KindCode.h"
+#include "score/root/ActionData.h"
+#include "score/root/CScScore.h"
+#include "score/selection/CScClipboard.h"
+#include "score/selection/CScSelect.h"
+
+namespace {
+
+constexpr int kActionNames = 4;
+
+void RefreshFrameViews(CFrameView* frame)
+{
+    if (CScoreView* view = frame->GetScoreView()) {
+        view->RefreshScoreViews(true);
+        view->update();
+    }
+}
+
+// Undo and redo may add or take away pages: the views arrange them again when the count changed.
+void UndoOrRedo(CFrameView* frame, bool redo)
+{
+    CScScore* score = frame->GetCurrentScore();
+    if (!score)
+        return;
+    CScoreView* view = frame->GetScoreView();
+    CScoreView* friendView = view ? view->GetFriendScoreView() : nullptr;
+    const int pagesBefore = score->GetPageCount();
+    if (redo)
+        score->Redo();
+    else
+        score->Undo();
+    for (CScoreView* v : {view, friendView}) {
+        if (!v)
+            continue;
+        if (score->GetPageCount() != pagesBefore)
+            v->ReArrangePages();
+        v->RefreshScoreViews(true);
+        v->update();
+    }
+    score->RecalcPlaybackTimes();
+}
+
+// Deletes what the selection holds as one "DelO" step; false when nothing is selected.
+bool DeleteSelection(CScScore* score)
+{
+    CScSelect* select = score->GetSelect();
+    if (!select || !select->IsAnySelected())
+        return false;
+    CMString name = LoadTableString(kActionNames, 46);
+    if (!CScActionProcess::StartProcess(MakeActionCode("DelO"), score, &name, true))
+        return true;
+    ScDeletionRecord record;
+    record.option = score->IsPartScore() ? 1 : 0;
+    score->DeleteSelectedObjects(&record, record.option != 0);
+    CScActionProcess::EndProcess(true, score, &record, true);
+    return true;
+}
+
+} // namespace
+
+void CFrameView::Undo()
+{
+    UndoOrRedo(this, false);
+}
+
+void CFrameView::Redo()
+{
+    UndoOrRedo(this, true);
+}
+
+void CFrameView::Copy()
+{
+    CScScore* score = GetCurrentScore();
+    if (!score)
+        return;
+    CScClipboard clipboard(score);
+    clipboard.Copy();
+}
+
+void CFrameView::Cut()
+{
+    Copy();
+    OnCmd_Clear();
+}
+
+void CFrameView::Paste()
+{
+    CScScore* score = GetCurrentScore();
+    if (!score)
+        return;
+    CScClipboard clipboard(score);
+    clipboard.Paste(false);
+    RefreshFrameViews(this);
+}
+
+void CFrameView::OnCmd_Clear()
+{
+    CScScore* score = GetCurrentScore();
+    if (!score)
+        return;
+    if (!DeleteSelection(score) && score->GetCurrentBar(true)) {
+        CMString name = LoadTableString(kActionNames, 47);
+        if (CScActionProcess::StartProcess(MakeActionCode("BkSp"), score, &name, true)) {
+            score->DeleteNoteBeforeCaret();
+            CScActionProcess::EndProcess(true, score, nullptr, true);
+        }
+    }
+    RefreshFrameViews(this);
+}
+
+void CFrameView::OnCmd_Delete()
+{
+    if (CScScore* score = GetCurrentScore())
+        DeleteSelection(score);
+    RefreshFrameViews(this);
+}
+
+void CFrameView::SelectAll()
+{
+    CScScore* score = GetCurrentScore();
+    if (!score || !score->GetSelect())
+        return;
+    score->GetSelect()->SelectAll();
+    if (m_pView)
+        m_pView->SetMouseState(CScoreView::kMouseIdle);
+    RefreshFrameViews(this);
+}
+
+void CFrameView::FilterSelection(int code, int kind, int nameEntry)
+{
+    CScScore* score = GetCurrentScore();
+    if (!score || !score->GetSelect())
+        return;
+    CMString name = LoadTableString(kActionNames, nameEntry);
+    if (!CScActionProcess::StartProcess(code, score, &name, true))
+        return;
+    score->GetSelect()->DoCommandAndClear(code, kind);
+    CScActionProcess::EndProcess(false, nullptr, nullptr, false);
+    RefreshFrameViews(this);
+}
+
+void CFrameView::OnCmd_SelectNotes()
+{
+    FilterSelection(MakeActionCode("FSte"), 0, 50);
+}
+
+void CFrameView::OnCmd_SelectRests()
+{
+    FilterSelection(MakeActionCode("FRes"), 0, 51);
+}
+
+void CFrameView::OnCmd_SelectTopNote()
+{
+    FilterSelection(MakeActionCode("FTNo"), 0, 54);
+}
+
+void CFrameView::OnCmd_SelectSecondNote()
+{
+    FilterSelection(MakeActionCode("F2No"), 0, 55);
+}
+
+void CFrameView::OnCmd_SelectThirdNote()
+{
+    FilterSelection(MakeActionCode("F3no"), 0, 56);
+}
+
+void CFrameView::OnCmd_SelectBottomNote()
+{
+    FilterSelection(MakeActionCode("FBNo"), 0, 57);
+}
+
+void CFrameView::ToggleTransposedScore()
+{
+    CScScore* score = GetCurrentScore();
+    if (!score || score->IsPartScore())
+        return;
+    CMString name("ConvTransposeScore");
+    if (!CScActionProcess::StartProcess(MakeActionCode("Unde"), score, &name, true))
+        return;
+    score->ToggleTransposedView(false);
+    CScActionProcess::EndProcess(false, nullptr, nullptr, false);
+    if (CScoreView* view = CScoreView::GetWorkingScoreView())
+        view->update();
+    RefreshFrameViews(this);
+}

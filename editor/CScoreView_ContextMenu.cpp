@@ -1,0 +1,259 @@
+// The right-button menu of the score view. It holds no actions of its own: every entry is an action of the
+// main window's form, so that it runs the same command with the same enabled state and check mark as the
+// main menu.
+
+#include "editor/CScoreDoc.h"
+#include "editor/CScoreView.h"
+#include "foundation/containers/CMPtrArray.h"
+#include "foundation/services/CMAppServices.h"
+#include "score/core/KindCode.h"
+#include "score/root/CScScore.h"
+#include "score/selection/CScEdit.h"
+#include "score/selection/CScSelect.h"
+#include "score/services/ScEditWidgets.h"
+#include "score/services/ScEditorHost.h"
+#include "score/settings/CScScoreHeadVoice.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QMenu>
+#include <QSignalBlocker>
+#include <QWidget>
+
+#include <memory>
+
+namespace {
+
+enum class MenuKind
+{
+    kNotes,
+    kChordSymbols,
+    kGeneral,
+};
+
+QString ViewText(const char* text)
+{
+    return QCoreApplication::translate("CScoreView", text);
+}
+
+unsigned char CurrentVoice(CScScore* score)
+{
+    return score->GetHeadVoice() ? score->GetHeadVoice()->GetCurrentVoice() : 0;
+}
+
+MenuKind ChooseMenuKind(CScScore* score)
+{
+    CScSelect* select = score->GetSelect();
+    if (!select)
+        return MenuKind::kGeneral;
+    CMPtrArray objects;
+    select->CollectSelectedObjects(&objects, CurrentVoice(score));
+    if (objects.GetSize() == 0)
+        return MenuKind::kGeneral;
+    bool notes = true;
+    bool chordSymbols = true;
+    for (int i = 0; i < objects.GetSize(); ++i) {
+        auto* object = static_cast<CScObject*>(objects.GetAt(i));
+        const bool isNote = object && (object->IsKindOf(ScKind::kStem) || object->IsKindOf(ScKind::kBeam));
+        const bool isChordSymbol = object && object->IsKindOf(ScKind::kChordSymbol);
+        notes = notes && isNote;
+        chordSymbols = chordSymbols && isChordSymbol;
+    }
+    if (notes)
+        return MenuKind::kNotes;
+    if (chordSymbols)
+        return MenuKind::kChordSymbols;
+    return MenuKind::kGeneral;
+}
+
+// Whether the selection of the current voice holds a note head, a chord or a rest: the voices they belong to
+// decide the shared check mark.
+bool SelectionHasNotesOrRests(CScScore* score)
+{
+    CScSelect* select = score->GetSelect();
+    if (!select)
+        return false;
+    CMPtrArray objects;
+    select->CollectSelectedObjects(&objects, CurrentVoice(score));
+    for (int i = 0; i < objects.GetSize(); ++i) {
+        auto* object = static_cast<CScObject*>(objects.GetAt(i));
+        if (object && (object->IsKindOf(ScKind::kNoteHead) || object->IsKindOf(ScKind::kStem) ||
+                       object->IsKindOf(ScKind::kRest)))
+            return true;
+    }
+    return false;
+}
+
+QMenu* AddStyledSubMenu(QMenu* menu, const QString& title)
+{
+    QMenu* sub = menu->addMenu(title);
+    sub->setStyleSheet(CScoreView::ContextMenuStyleSheet());
+    return sub;
+}
+
+} // namespace
+
+QString CScoreView::ContextMenuStyleSheet()
+{
+    return QStringLiteral("QMenu{font-size: 12pt; background: rgb(70, 70, 70); color: rgb(255, 255, 255); "
+                          "margin-left: 1px; margin-right: 1px;} QMenu::separator { height: 1px; }") +
+           QStringLiteral(" QMenu::item{ font-size: 12pt; height: 21px; margin-left: 3px; margin-right: 1px; "
+                          "padding: 0px 30px 0px 5px;}") +
+           QStringLiteral(" QMenu::right-arrow{ height: 5px; }");
+}
+
+QAction* CScoreView::FormAction(const char* name)
+{
+    QWidget* window = CMAppServices::Get()->GetMainWindow();
+    return window ? window->findChild<QAction*>(QString::fromLatin1(name)) : nullptr;
+}
+
+namespace {
+
+void AddActions(QMenu* menu, std::initializer_list<const char*> names, QAction* (*find)(const char*))
+{
+    for (const char* name : names) {
+        if (QAction* action = find(name))
+            menu->addAction(action);
+    }
+}
+
+} // namespace
+
+void CScoreView::AddVoiceMenus(QMenu* menu, bool switchMenu, bool changeMenu)
+{
+    CScScore* score = GetScore();
+    if (switchMenu) {
+        QMenu* voices = AddStyledSubMenu(menu, ViewText("voiceMenuTitle"));
+        AddActions(voices,
+                   {"actionAll_voices", "actionVoice_1", "actionVoice_2", "actionVoice_3", "actionVoice_4",
+                    "actionVoice_5", "actionVoice_6", "actionVoice_7", "actionVoice_8"},
+                   &CScoreView::FormAction);
+        QAction* shared = FormAction("actionToggle_Shared");
+        if (shared && score && score->IsSharedNoteMode()) {
+            {
+                const QSignalBlocker blocker(shared);
+                shared->setChecked(SelectionHasNotesOrRests(score));
+            }
+            voices->addAction(shared);
+        }
+    }
+    if (changeMenu) {
+        QMenu* change = AddStyledSubMenu(menu, ViewText("Change Voice"));
+        AddActions(change,
+                   {"actionTo_Voice1", "actionTo_Voice2", "actionTo_Voice3", "actionTo_Voice4", "actionTo_Voice5",
+                    "actionTo_Voice6", "actionTo_Voice7", "actionTo_Voice8"},
+                   &CScoreView::FormAction);
+    }
+}
+
+void CScoreView::FillNotesMenu(QMenu* menu, bool drumStaff, bool withLastGroup)
+{
+    if (!menu)
+        return;
+    const auto find = &CScoreView::FormAction;
+    AddActions(menu, {"actionCut_2", "actionCopy_2", "actionPaste_2", "actionDelete"}, find);
+    menu->addSeparator();
+    QMenu* values = AddStyledSubMenu(menu, ViewText("Note value"));
+    AddActions(values,
+               {"pushButton_NoteTool_Note1", "pushButton_NoteTool_Note2", "pushButton_NoteTool_Note4",
+                "pushButton_NoteTool_Note8", "pushButton_NoteTool_Note16", "pushButton_NoteTool_Note32"},
+               find);
+    AddActions(menu, {"actionDottedNote"}, find);
+    // A drum staff's heads stand for instruments, not pitches: they take no accidental.
+    if (!drumStaff) {
+        QMenu* accidentals = AddStyledSubMenu(menu, ViewText("Accidental"));
+        AddActions(accidentals,
+                   {"pushButton_NoteTool_Acci_Sharp", "pushButton_NoteTool_Acci_Flat",
+                    "pushButton_NoteTool_Acci_Natural", "pushButton_NoteTool_Acci_None"},
+                   find);
+    }
+    AddActions(menu, {"actionChange_Stem_Direction"}, find);
+    menu->addSeparator();
+    QMenu* voice = AddStyledSubMenu(menu, ViewText("Voice"));
+    AddVoiceMenus(voice, true, true);
+    QMenu* hide = AddStyledSubMenu(menu, ViewText("Hide or Show"));
+    AddActions(hide, {"actionShow_Note_2", "actionHide_Note_2"}, find);
+    menu->addSeparator();
+    QMenu* beams = AddStyledSubMenu(menu, QCoreApplication::translate("VorlisScanClass", "Group Beams"));
+    AddActions(beams, {"actionBeamSeparate", "actionGroup_All", "actionGroup_By_Beat", "actionGroup_By_Time"},
+               find);
+    beams->addSeparator();
+    AddActions(beams, {"actionGroup_By_8th", "actionGroup_By_16th", "actionGroup_By_32nd"}, find);
+    beams->addSeparator();
+    AddActions(beams, {"action8th_Tremolo", "action16th_Tremolo", "action32nd_Tremolo", "action64th_Tremolo"},
+               find);
+    if (withLastGroup) {
+        menu->addSeparator();
+        AddActions(menu, {"actionProperties_menu", "actionColor"}, find);
+    }
+}
+
+QMenu* CScoreView::BuildContextMenu(QPoint, int)
+{
+    CScScore* score = GetScore();
+    CScoreDoc* doc = GetScoreDoc();
+    if (!score || IsEditBlocked() || (doc && doc->IsPlaying()))
+        return nullptr;
+    if (CScEdit* edit = score->GetEdit()) {
+        if (ScInPlaceEditor* editor = edit->GetActiveEditWidget()) {
+            // The open editor keeps the click: it only gets the focus back.
+            editor->SetEditFocus();
+            return nullptr;
+        }
+    }
+    const auto find = &CScoreView::FormAction;
+    auto menu = std::make_unique<QMenu>(this);
+    menu->setStyleSheet(ContextMenuStyleSheet());
+    switch (ChooseMenuKind(score)) {
+    case MenuKind::kNotes:
+        FillNotesMenu(menu.get(), false, true);
+        break;
+    case MenuKind::kChordSymbols: {
+        AddActions(menu.get(), {"actionCut_2", "actionCopy_2", "actionPaste_2", "actionDelete"}, find);
+        menu->addSeparator();
+        QMenu* hide = AddStyledSubMenu(menu.get(), ViewText("Hide or Show"));
+        AddActions(hide, {"actionShow_Note_2", "actionHide_Note_2"}, find);
+        menu->addSeparator();
+        if (QWidget* window = CMAppServices::Get()->GetMainWindow()) {
+            if (auto* show = window->findChild<QMenu*>(QStringLiteral("menuShow_Chord_Symbol"))) {
+                show->setStyleSheet(ContextMenuStyleSheet());
+                menu->addMenu(show);
+            }
+        }
+        AddActions(menu.get(), {"actionEdit_Chord"}, find);
+        menu->addSeparator();
+        AddActions(menu.get(), {"actionProperties_menu"}, find);
+        menu->addSeparator();
+        AddActions(menu.get(), {"actionColor"}, find);
+        break;
+    }
+    case MenuKind::kGeneral: {
+        AddActions(menu.get(),
+                   {"actionSet_Ending_Msg", "actionAdd_TempoMsg", "actionChange_Key", "actionChange_TimeSign",
+                    "actionChange_Tempo", "actionChangeTuplet", "actionOrganize_Staves"},
+                   find);
+        QMenu* text = AddStyledSubMenu(menu.get(), QStringLiteral("Text"));
+        AddActions(text, {"actionTitle", "actionSubTitle", "actionComposer", "actionInsertLyric",
+                          "actionChangeLyricType"},
+                   find);
+        AddVoiceMenus(menu.get(), true, true);
+        break;
+    }
+    }
+    return menu.release();
+}
+
+bool CScoreView::ShowContextMenu(QPoint point, int modifiers)
+{
+    setFocus();
+    if (GetWorkingScoreView() != this) {
+        ScEditorHost::Get()->RestoreCursor();
+        return false;
+    }
+    std::unique_ptr<QMenu> menu(BuildContextMenu(point, modifiers));
+    if (menu)
+        menu->exec(QCursor::pos());
+    return true;
+}

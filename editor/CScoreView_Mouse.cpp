@@ -1,0 +1,505 @@
+// The pointer over the score view: the hand tool, the zoom tools, the eraser and the gestures the score
+// itself performs on an overlay context, which is where its drag feedback and the previews of the symbol being
+// placed are drawn.
+
+#include "editor/CFrameView.h"
+#include "editor/CScoreDoc.h"
+#include "editor/CScoreView.h"
+#include "editor/services/EditorHost.h"
+#include "foundation/services/ApplicationMode.h"
+#include "foundation/shortkeys/CShortKeyPress.h"
+#include "foundation/strings/CMStringList.h"
+#include "score/core/CScActionRecorder.h"
+#include "score/core/KindCode.h"
+#include "score/spanners/CScMultiBarMsg.h"
+#include "score/spanners/CScMultiBarMsgAlias.h"
+#include "score/notes/CScNoteHead.h"
+#include "score/notes/CScStem.h"
+#include "score/root/CScScore.h"
+#include "score/selection/CScEdit.h"
+#include "score/selection/CScSelect.h"
+#include "score/services/ScEditorHost.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
+
+#include <QCursor>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QScrollBar>
+
+namespace {
+
+bool gMouseDown = false;
+
+constexpr int kOpenHand = 17;
+constexpr int kClosedHand = 18;
+// No Qt cursor shape: the arrow shows while the cursor counts as set.
+constexpr int kBusyArrow = 50316;
+// The interaction kind whose modifiers turn the pointer into the hand tool.
+constexpr int kHandModifierKind = 1;
+// The interaction kind with which a long-rest alias is erased itself, not the long rest it stands for.
+constexpr int kAliasItselfKind = 15;
+// The note head's accidental and the bar's layout handle as hit parts.
+constexpr short kHeadAccidentalPart = 4;
+constexpr short kBarLayoutPart = 2;
+
+bool IsShowOnlyMode()
+{
+    // Before a layout is chosen, with editing switched off in the window, the view only shows the pages.
+    return ApplicationMode::Get() == ApplicationMode::kNone && !EditorHost::Get()->IsEditingEnabled();
+}
+
+QCursor EraserCursor()
+{
+    // A small eraser block, slanted, its tip at the hot spot.
+    QPixmap pixmap(24, 24);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(3, 18);
+    painter.rotate(-45);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(QColor(240, 120, 140));
+    painter.drawRect(0, -4, 10, 8);
+    painter.setBrush(Qt::white);
+    painter.drawRect(10, -4, 8, 8);
+    painter.end();
+    return QCursor(pixmap, 3, 18);
+}
+
+QCursor ZoomSelectCursor()
+{
+    // A magnifier centred on the hot spot.
+    QPixmap pixmap(31, 31);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::white, 3));
+    painter.drawEllipse(QPoint(15, 15), 8, 8);
+    painter.drawLine(21, 21, 29, 29);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.drawEllipse(QPoint(15, 15), 8, 8);
+    painter.end();
+    return QCursor(pixmap, 15, 15);
+}
+
+bool IsHandModifiers(int modifiers)
+{
+    return CShortKeyPress::CheckModifierKind(modifiers, kHandModifierKind);
+}
+
+// Where a head stands in the score: its bar's place on the pages, through the chord, to the head.
+CMPoint HeadOrigin(CScNoteHead* head)
+{
+    CScStem* chord = head->GetSuperStem();
+    CScBar* bar = head->GetSuperBar();
+    if (!chord || !bar)
+        return CMPoint();
+    return bar->GetPositionOnPages() + chord->GetOffsetPoint() + head->GetOffsetPoint();
+}
+
+// The note head of the current voice under a point of the score on a page, null when there is none.
+CScNoteHead* FindHeadAt(CScPage* page, CMPoint point)
+{
+    for (int s = 0; s < page->GetSystemCount(); ++s) {
+        CScSystem* system = page->GetSystemAt(s);
+        for (int t = 0; system && t < system->GetSystemStaffCount(); ++t) {
+            CScSystemStaff* systemStaff = system->GetSystemStaffAt(t);
+            for (int b = 0; systemStaff && b < systemStaff->GetBarCount(); ++b) {
+                CScBar* bar = systemStaff->GetBarAt(b);
+                for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+                    auto* chord = qobject_cast<CScStem*>(sub);
+                    if (!chord || !chord->IsInCurrentVoice())
+                        continue;
+                    for (int h = 0; h < chord->GetNoteHeadCount(); ++h) {
+                        CScNoteHead* head = chord->GetNoteHead(h);
+                        if (!head)
+                            continue;
+                        CMRect rect = head->GetBoundRect();
+                        rect.OffsetRect(HeadOrigin(head));
+                        // The accidental in front of the head belongs to it too.
+                        CMRect accidental = head->GetVarietyRect();
+                        accidental.OffsetRect(HeadOrigin(head));
+                        if (rect.PtInRect(point) || (!accidental.IsRectEmpty() && accidental.PtInRect(point)))
+                            return head;
+                    }
+                }
+            }
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool CScoreView::IsMouseDown()
+{
+    return gMouseDown;
+}
+
+void CScoreView::SetMouseDown(bool down)
+{
+    gMouseDown = down;
+}
+
+bool CScoreView::IsEditBlocked() const
+{
+    CScScore* score = GetScore();
+    return score && score->IsScoreLocked();
+}
+
+CMDC* CScoreView::BeginOverlayGesture()
+{
+    // The score's objects draw their feedback, and the symbol being placed its preview, into the overlay.
+    CMDC* dc = GetOverlayDC();
+    if (CScScore* score = GetScore()) {
+        if (CScEdit* edit = score->GetEdit()) {
+            edit->SetEditView(this);
+            edit->SetEditViewDC(dc);
+        }
+    }
+    return dc;
+}
+
+void CScoreView::EndOverlayGesture(CMDC* dc)
+{
+    if (CScScore* score = GetScore()) {
+        if (CScEdit* edit = score->GetEdit()) {
+            if (edit->GetEditViewDC() == dc)
+                edit->SetEditViewDC(nullptr);
+        }
+    }
+    ReleaseOverlayDC(dc);
+}
+
+bool CScoreView::OnLeftButtonDownBody(QPoint point, int modifiers)
+{
+    CScScore* score = GetScore();
+    if (!score)
+        return true;
+    if (IsShowOnlyMode() && !score->GetSearchLyricString().IsEmpty()) {
+        score->ClearLyricSearchRects();
+        score->SetSearchLyricString(CMString());
+        RefreshScoreViews(true);
+    }
+    gMouseDown = true;
+    if (GetWorkingScoreView() != this) {
+        ScEditorHost::Get()->RestoreCursor();
+        return false;
+    }
+    if (m_mouseState == kMouseHand || EditorHost::Get()->IsDragMode())
+        return true;
+    if (IsShowOnlyMode())
+        return true;
+    setFocus();
+    if (HandleZoomTool(point))
+        return true;
+    CScoreDoc* doc = GetScoreDoc();
+    if ((doc && doc->IsPlaying()) || IsEditBlocked())
+        return true;
+    QPoint notified = point;
+    Notify(kNotifyMousePress, &notified);
+    if (m_viewStatus == kStatusEraser) {
+        ClickActionAt(point, modifiers);
+        return true;
+    }
+    m_mouseState = kMouseScoreGesture;
+    QPoint logical = m_dc.DPtoLP(CMPoint(point));
+    CMDC* dc = BeginOverlayGesture();
+    const bool changed = score->MouseDown(dc, &logical, modifiers);
+    EndOverlayGesture(dc);
+    if (changed) {
+        RefreshScoreViews(true);
+        UpdateRulers();
+        m_mouseState = kMouseIdle;
+        update();
+    } else {
+        // Nothing took the press: the release comes at once, so no gesture is left half open.
+        OnLeftButtonUpBody(point, modifiers);
+    }
+    return true;
+}
+
+bool CScoreView::OnLeftButtonUpBody(QPoint point, int modifiers)
+{
+    m_oldMousePos = QPoint(0, 0);
+    if (GetWorkingScoreView() != this) {
+        ScEditorHost::Get()->RestoreCursor();
+        return false;
+    }
+    gMouseDown = false;
+    if (EditorHost::Get()->IsDragMode())
+        ScEditorHost::Get()->RestoreCursor();
+    CScScore* score = GetScore();
+    if (score && !IsEditBlocked()) {
+        QPoint logical = m_dc.DPtoLP(CMPoint(point));
+        CMDC* dc = BeginOverlayGesture();
+        const bool changed = score->MouseUp(dc, &logical, modifiers);
+        EndOverlayGesture(dc);
+        if (changed)
+            RefreshScoreViews(true);
+    }
+    if (m_mouseState == kMouseScoreGesture)
+        m_mouseState = kMouseIdle;
+    update();
+    return true;
+}
+
+bool CScoreView::OnMouseMoveBody(QPoint point, int modifiers)
+{
+    if (GetWorkingScoreView() != this) {
+        ScEditorHost::Get()->RestoreCursor();
+        return false;
+    }
+    if ((m_mouseState == kMouseHand || gMouseDown) &&
+        (EditorHost::Get()->IsDragMode() || (IsHandModifiers(modifiers) && m_viewStatus == kStatusEdit))) {
+        HandMoveTo(point);
+        return true;
+    }
+    CScScore* score = GetScore();
+    if (!score)
+        return false;
+    QPoint notified = point;
+    Notify(kNotifyMouseMove, &notified);
+    if (m_mouseState != kMouseIdle && m_mouseState != kMouseScoreGesture)
+        return false;
+    if (IsEditBlocked() || CScoreDoc::GetPlayingDoc())
+        return true;
+    QPoint logical = m_dc.DPtoLP(CMPoint(point));
+    CMDC* dc = BeginOverlayGesture();
+    const bool changed = score->MouseMove(dc, &logical, modifiers);
+    EndOverlayGesture(dc);
+    update();
+    if (changed)
+        RefreshScoreViews(true);
+    return true;
+}
+
+void CScoreView::HandMoveTo(QPoint point)
+{
+    if (!gMouseDown)
+        return;
+    if (m_oldMousePos == QPoint(0, 0)) {
+        // The drag starts from where the view stands now.
+        m_oldMousePos = point;
+        QScrollBar* h = GetHorzScrollBar();
+        QScrollBar* v = GetVertScrollBar();
+        m_oldMouseDeltaX = h ? h->value() : 0;
+        m_oldMouseDeltaY = v ? v->value() : 0;
+        return;
+    }
+    m_oldMouseDeltaX = qMax(0, m_oldMouseDeltaX + m_oldMousePos.x() - point.x());
+    m_oldMouseDeltaY = qMax(0, m_oldMouseDeltaY + m_oldMousePos.y() - point.y());
+    ScrollView(m_oldMouseDeltaX, m_oldMouseDeltaY, true);
+    // The scroll may have moved the view under the pointer; the next step measures from here.
+    m_oldMousePos = point;
+    ScEditorHost::Get()->SetBusyCursor(kClosedHand);
+}
+
+bool CScoreView::UpdateCursor(QPoint point, int modifiers)
+{
+    if (GetWorkingScoreView() != this) {
+        ScEditorHost::Get()->RestoreCursor();
+        return false;
+    }
+    if (m_mouseState != kMouseZoomIn && m_mouseState != kMouseZoomOut && m_mouseState != kMouseZoomLimit)
+        m_mouseState = kMouseIdle;
+    ScEditorHost* host = ScEditorHost::Get();
+    CScScore* score = GetScore();
+    CScoreDoc* doc = GetScoreDoc();
+    if (IsHandModifiers(modifiers)) {
+        host->SetBusyCursor(kOpenHand);
+        m_mouseState = kMouseHand;
+        return true;
+    }
+    if (IsShowOnlyMode()) {
+        QScrollBar* h = GetHorzScrollBar();
+        QScrollBar* v = GetVertScrollBar();
+        const bool canScroll = (h && h->maximum() > 0) || (v && v->maximum() > 0);
+        if (canScroll) {
+            if (m_viewMode == 0 || m_viewMode == 2 || (m_viewMode == 1 && v && v->singleStep() == 1)) {
+                host->RestoreCursor();
+            } else {
+                host->SetBusyCursor(kBusyArrow);
+                m_mouseState = kMouseHand;
+            }
+        }
+        return true;
+    }
+    if ((doc && doc->IsPlaying()) || IsEditBlocked()) {
+        host->SetBusyCursor(kBusyArrow);
+        if (m_mouseState == kMouseIdle)
+            m_mouseState = kMouseHand;
+        return true;
+    }
+    if (m_viewStatus != kStatusEraser) {
+        // The zoom tools keep their own cursor; the eraser's goes with its status.
+        if (m_mouseState != kMouseZoomIn && m_mouseState != kMouseZoomOut && m_mouseState != kMouseZoomLimit)
+            unsetCursor();
+        bool set = false;
+        if (score) {
+            QPoint logical = m_dc.DPtoLP(CMPoint(point));
+            CMDC* dc = BeginOverlayGesture();
+            set = score->SetMouseCursor(dc, &logical, modifiers);
+            EndOverlayGesture(dc);
+        }
+        if (!set && ((m_mouseState != kMouseHand && !gMouseDown) || host->IsSelectMode()))
+            host->RestoreCursor();
+        return true;
+    }
+    QPoint logical = m_dc.DPtoLP(CMPoint(point));
+    QPoint onPage;
+    if (score && score->GetPageAtPoint(&logical, &onPage))
+        setCursor(EraserCursor());
+    else
+        unsetCursor();
+    return true;
+}
+
+bool CScoreView::OnDoubleClickBody(QPoint point, int modifiers)
+{
+    if (GetWorkingScoreView() != this) {
+        ScEditorHost::Get()->RestoreCursor();
+        return false;
+    }
+    CScScore* score = GetScore();
+    if (m_mouseState == kMouseHand || EditorHost::Get()->IsDragMode() || HandleZoomTool(point) ||
+        m_viewStatus == kStatusEraser || CScoreDoc::GetPlayingDoc() || !score || IsEditBlocked())
+        return true;
+    QPoint logical = m_dc.DPtoLP(CMPoint(point));
+    CMDC* dc = BeginOverlayGesture();
+    const bool changed = score->MouseDoubleClick(dc, &logical, modifiers);
+    EndOverlayGesture(dc);
+    if (changed)
+        RefreshScoreViews(true);
+    m_mouseState = kMouseIdle;
+    return true;
+}
+
+bool CScoreView::HandleZoomTool(QPoint point)
+{
+    switch (m_mouseState) {
+    case kMouseZoomLimit:
+        return true;
+    case kMouseZoomIn:
+        ZoomToolClick(point);
+        if (GetZoomPercent() >= kMaxZoom) {
+            m_mouseState = kMouseZoomLimit;
+            setCursor(ZoomSelectCursor());
+        }
+        return true;
+    case kMouseZoomOut:
+        ZoomStep(false);
+        if (GetZoomPercent() <= kMinZoom) {
+            m_mouseState = kMouseZoomLimit;
+            setCursor(ZoomSelectCursor());
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CScoreView::ZoomToolClick(QPoint)
+{
+    if (CScScore* score = GetScore()) {
+        if (CScEdit* edit = score->GetEdit())
+            edit->CloseEditWidgets();
+    }
+    // Taking and releasing the overlay context clears what the last gesture left there.
+    ReleaseOverlayDC(GetOverlayDC());
+    ZoomStep(true);
+}
+
+void CScoreView::ClickActionAt(QPoint point, int modifiers)
+{
+    CScScore* score = GetScore();
+    if (!score)
+        return;
+    QPoint logical = m_dc.DPtoLP(CMPoint(point));
+    QPoint onPage;
+    CScPage* page = score->GetPageAtPoint(&logical, &onPage);
+    CMDC* dc = GetOverlayDC();
+    CScObject* object = score->HitTest(dc, &logical);
+    if ((!object || object->IsKindOf(ScKind::kSystemStaff)) && page) {
+        // The page's own hit test stops at its system staves; the notes lie in the staves' bars.
+        if (CScNoteHead* head = FindHeadAt(page, CMPoint(logical)))
+            object = head;
+    }
+    short part = -1;
+    if (object && (object->IsKindOf(ScKind::kNoteHead) || object->IsKindOf(ScKind::kBar))) {
+        // Hit parts are asked in the object's own coordinates: from its bar's place on the pages, through the
+        // chord, to the head.
+        CMPoint origin;
+        if (auto* bar = qobject_cast<CScBar*>(object)) {
+            origin = bar->GetPositionOnPages();
+        } else {
+            origin = HeadOrigin(static_cast<CScNoteHead*>(object));
+        }
+        QPoint relative(logical.x() - origin.x(), logical.y() - origin.y());
+        part = object->HitPart(dc, &relative);
+    }
+    ReleaseOverlayDC(dc);
+    if (!object || object->IsKindOf(ScKind::kSystemStaff))
+        return;
+    if (object->IsKindOf(ScKind::kMultiBarMsgAlias) && !CShortKeyPress::CheckModifierKind(modifiers, kAliasItselfKind)) {
+        // The alias stands for its long rest: the rest is what the user means to erase.
+        auto* alias = qobject_cast<CScMultiBarMsgAlias*>(object);
+        CScObject* original = alias ? alias->GetOriginalMsg() : nullptr;
+        if (!original)
+            return;
+        object = original;
+    }
+    auto* head = qobject_cast<CScNoteHead*>(object);
+    if (head && part == kHeadAccidentalPart) {
+        CScActionRecorder recorder(score->GetActionManager(), LoadTableString(4, 321), true);
+        score->GetSelect()->ClearSelection(false);
+        // Back to what the key and the notes before ask for at this step.
+        head->SetVarietyForcedShow(false);
+        head->SetVarietyInfo(static_cast<unsigned char>(head->GetVarietyInfo() & 0xC0));
+        head->UpdateVariety();
+        CScStem* chord = head->GetSuperStem();
+        if (chord)
+            chord->ArrangeVarieties();
+        if (CScBar* bar = head->GetSuperBar())
+            bar->UpdateLayout(chord ? chord->GetVoice() : 0, false);
+        RefreshScoreViews(true);
+        return;
+    }
+    if (object->IsKindOf(ScKind::kBar)) {
+        if (part == kBarLayoutPart) {
+            CScActionRecorder recorder(score->GetActionManager(),
+                                       object->GetKindName() + LoadTableString(7, 165), true);
+            auto* bar = qobject_cast<CScBar*>(object);
+            if (auto* system = qobject_cast<CScSystem*>(object->GetSuperObjectOfKind(ScKind::kSystem)))
+                system->AutoLayout(false, true, bar ? bar->GetBarNo() : system->GetFirstBarNo());
+            RefreshScoreViews(true);
+        }
+        return;
+    }
+    score->GetSelect()->ClearSelection(false);
+    score->GetSelect()->SelectObject(object, 0, false);
+    if (score->GetSelect()->IsAnySelected()) {
+        if (CFrameView* frame = GetFrameView())
+            frame->OnCmd_Clear();
+    }
+}
+
+// ---- Qt's events -----------------------------------------------------------------------------------------
+
+void CScoreView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        OnLeftButtonUpBody(event->pos(), static_cast<int>(event->modifiers()));
+    QWidget::mouseReleaseEvent(event);
+}
+
+void CScoreView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        OnDoubleClickBody(event->pos(), static_cast<int>(event->modifiers()));
+    QWidget::mouseDoubleClickEvent(event);
+}
