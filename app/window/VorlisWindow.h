@@ -154,6 +154,9 @@ public:
     void deleteAutoSavedBackupFile();
     void OfferAutoSavedProject();
     void OpenFileFromSecondInstance(const QString& path);
+    enum OutsideFile { kIgnoredFile, kScanProjectFile, kNotationProjectFile, kPageSourceFile };
+    // What a file from outside is by its suffix; a drop also takes any case of "pdf".
+    static OutsideFile ClassifyOutsideFile(const QString& path, bool bDropped);
     // A project file ends the drop, opened or not; page sources are added and recognised.
     void OpenDroppedUrls(const QList<QUrl>& urls);
 

@@ -76,7 +76,7 @@ void VorlisWindow::OfferAutoSavedProject()
     if (backup.isEmpty())
         return;
     QMessageBox box(QMessageBox::Question, tr("Close"),
-                    tr("msgOpenAutoSavedFile") + QStringLiteral("\n\n") + backup + QLatin1Char('\n'),
+                    tr("Do you want to reopen your automatically saved project?") + QStringLiteral("\n\n") + backup + QLatin1Char('\n'),
                     QMessageBox::Yes | QMessageBox::No, this, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     if (box.exec() != QMessageBox::Yes) {
         deleteAutoSavedBackupFile();

@@ -15,7 +15,7 @@ int VorlisWindow::AskSaveProject(bool bClosing)
     if (IsSaved())
         return 0;
     const int nAnswer = QMessageBox::question(this, bClosing ? tr("Close") : tr("Remove"),
-                                              tr("Do you want to save project?"),
+                                              tr("Do you want to save your project?"),
                                               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                                               QMessageBox::Yes);
     if (nAnswer == QMessageBox::Yes) {

@@ -155,7 +155,7 @@ bool VorlisWindow::OpenScanProject(const QString& path)
         }
         QMessageBox::warning(this, tr("Warning"),
                              QLatin1Char('"') + QString(pRecord->m_strSourceName) + QStringLiteral("\" ") +
-                                 tr("cannot be found"),
+                                 tr("cannot be found!"),
                              QMessageBox::Ok);
         // Earlier deletions moved the score's pages up: the record's page is now nDeleted places earlier.
         if (CScPage* pPage = pScore->GetPage(i - nDeleted)) {

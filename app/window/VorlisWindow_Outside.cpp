@@ -23,6 +23,19 @@ bool IsPageSourceSuffix(const QString& suffix)
 
 } // namespace
 
+VorlisWindow::OutsideFile VorlisWindow::ClassifyOutsideFile(const QString& path, bool bDropped)
+{
+    const QString suffix = QFileInfo(path).suffix();
+    if (suffix == QLatin1String("ctvo"))
+        return kScanProjectFile;
+    if (suffix == QLatin1String("ctnf"))
+        return kNotationProjectFile;
+    // Scanners and cameras often write upper-case names: a drop accepts any case of "pdf".
+    if (IsPageSourceSuffix(suffix) || (bDropped && suffix.toUpper() == QLatin1String("PDF")))
+        return kPageSourceFile;
+    return kIgnoredFile;
+}
+
 void VorlisWindow::dragEnterEvent(QDragEnterEvent* pEvent)
 {
     if (pEvent->mimeData()->hasUrls())
@@ -39,19 +52,18 @@ void VorlisWindow::OpenDroppedUrls(const QList<QUrl>& urls)
     QStringList sources;
     for (const QUrl& url : urls) {
         const QString path = url.toLocalFile();
-        const QString suffix = QFileInfo(path).suffix();
-        if (suffix == QLatin1String("ctnf") || suffix == QLatin1String("ctvo")) {
-            // The open document goes first, with the chance to save it; a refusal ends the drop as well.
-            if (AskCloseProject(true)) {
-                if (suffix == QLatin1String("ctnf"))
+        const OutsideFile kind = ClassifyOutsideFile(path, true);
+        if (kind == kScanProjectFile || kind == kNotationProjectFile) {
+            // An open document goes first, with the chance to save it; a refusal ends the drop as well.
+            if (m_ui.listWidget->GetPieceCount() == 0 || AskCloseProject(true)) {
+                if (kind == kNotationProjectFile)
                     OpenNotationProject(path, true);
                 else
                     OpenScanProject(path);
             }
             return;
         }
-        // Scanners and cameras often write upper-case names: a drop accepts any case of "pdf".
-        if (suffix.toUpper() == QLatin1String("PDF") || IsPageSourceSuffix(suffix))
+        if (kind == kPageSourceFile)
             sources << path;
     }
     if (sources.isEmpty())
@@ -71,13 +83,13 @@ void VorlisWindow::OpenFileFromSecondInstance(const QString& path)
         box.button(QMessageBox::No)->setText(tr("No"));
         nAnswer = box.exec();
     }
-    const QString suffix = QFileInfo(path).suffix();
-    if (nAnswer != QMessageBox::Yes || (suffix != QLatin1String("ctvo") && suffix != QLatin1String("ctnf")))
+    const OutsideFile kind = ClassifyOutsideFile(path, false);
+    if (nAnswer != QMessageBox::Yes || (kind != kScanProjectFile && kind != kNotationProjectFile))
         return;
     cmd_CloseProject();
     if (bHadDocument && m_ui.listWidget->count() > 0)
         return;
-    if (suffix == QLatin1String("ctvo"))
+    if (kind == kScanProjectFile)
         OpenScanProject(path);
     else
         OpenNotationProject(path, true);

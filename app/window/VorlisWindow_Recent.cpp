@@ -89,7 +89,7 @@ bool VorlisWindow::CheckRecentFileExists(const QString& path, RecentList list)
         return true;
     QMessageBox box(QMessageBox::Question, tr("Warning"),
                     QLatin1Char('"') + QFileInfo(path).fileName() + QLatin1Char('"') +
-                        tr("checkExistFileMessageBoxText"),
+                        tr(" could not be opened.<br>Do you want to remove it from the Recent list?"),
                     QMessageBox::Yes | QMessageBox::No, this, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     box.button(QMessageBox::Yes)->setText(tr("Yes"));
     box.button(QMessageBox::No)->setText(tr("No"));
