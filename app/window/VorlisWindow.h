@@ -160,6 +160,11 @@ public:
     // A project file ends the drop, opened or not; page sources are added and recognised.
     void OpenDroppedUrls(const QList<QUrl>& urls);
 
+    // The score shown, exported through its kind's writer after a save dialog; true when the file was written.
+    enum ScoreExport { kPdfExport, kMusicXmlExport, kMidiExport };
+    bool RunScoreExport(ScoreExport kind);
+    QString ProposeExportName(const QString& folder, const QString& suffix) const;
+
 public slots:
     void cmd_OpenOMC();
     void cmd_OpenVRC();

@@ -17,10 +17,7 @@
 void VorlisWindow::cmd_actionNewScore() {}
 void VorlisWindow::cmd_actionImportMusicXML() {}
 void VorlisWindow::cmd_actionImportPDFToMusicXML() {}
-void VorlisWindow::cmd_SaveMidi() {}
 void VorlisWindow::cmd_SaveMP3() {}
-void VorlisWindow::cmd_SaveXML() {}
-void VorlisWindow::cmd_ExportAsPDF() {}
 void VorlisWindow::OnCmd_Print() {}
 void VorlisWindow::OnCmd_PrintFolding() {}
 void VorlisWindow::OnCmd_actionQuickStart() {}

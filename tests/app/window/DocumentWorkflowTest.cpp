@@ -13,10 +13,12 @@
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
 #include "score/root/ScoreChunk.h"
+#include "editor/CFrameView.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QMenu>
 #include <QMessageBox>
@@ -528,6 +530,104 @@ TEST_F(DocumentWorkflowTest, ASecondStartAsksToCloseTheOpenFileAndOpensItsProjec
     EXPECT_EQ(ApplicationMode::Get(), ApplicationMode::kNotation);
     ASSERT_EQ(Files()->count(), 1);
     EXPECT_EQ(Files()->GetItemWidget(0)->GetText(), QStringLiteral("b.pdf"));
+}
+
+} // namespace
+
+namespace {
+
+// Types the name into the save dialog and accepts it; Escape for an empty name.
+class SaveDialogAnswer
+{
+public:
+    explicit SaveDialogAnswer(const QString& name)
+        : m_driver([this, name](QWidget* pModal) {
+              auto* pDialog = qobject_cast<QFileDialog*>(pModal);
+              if (!pDialog) {
+                  pModal->close();
+                  return;
+              }
+              caption = pDialog->windowTitle();
+              filters = pDialog->nameFilters();
+              if (name.isEmpty()) {
+                  pDialog->reject();
+                  return;
+              }
+              pDialog->selectFile(name);
+              QMetaObject::invokeMethod(pDialog, "accept", Qt::QueuedConnection);
+          })
+    {
+    }
+    QString caption;
+    QStringList filters;
+
+private:
+    uitest::ModalDriver m_driver;
+};
+
+// Page objects of the file ("/Type /Page", not the "/Type /Pages" tree above them).
+int PdfPageCount(const QByteArray& pdf)
+{
+    return pdf.count("/Type /Page") - pdf.count("/Type /Pages");
+}
+
+class ScoreExportTest : public DocumentWorkflowTest
+{
+protected:
+    void SetUp() override
+    {
+        DocumentWorkflowTest::SetUp();
+        Window().SetAppMode(ApplicationMode::kNotation);
+        // Long enough for two pages.
+        m_pScore = kit::MakeNewScore({QStringLiteral("Flute"), QStringLiteral("Oboe"), QStringLiteral("Cello")}, 40);
+        ASSERT_TRUE(Window().GetFrameView()->AttachDocument(m_pScore.get(), false));
+    }
+    void TearDown() override
+    {
+        Window().GetFrameView()->DeleteDocument();
+        DocumentWorkflowTest::TearDown();
+    }
+    std::unique_ptr<CScScore> m_pScore;
+};
+
+TEST_F(ScoreExportTest, APdfOfATwoPageScoreHasTwoPagesAndANameWithoutSuffixGetsPdf)
+{
+    ASSERT_EQ(m_pScore->GetPageCount(), 2);
+    SaveDialogAnswer dialog(m_folder.file(QStringLiteral("score")));
+    EXPECT_TRUE(Window().RunScoreExport(VorlisWindow::kPdfExport));
+    EXPECT_EQ(dialog.caption, QStringLiteral("Save"));
+    const QString written = m_folder.file(QStringLiteral("score.pdf"));
+    ASSERT_TRUE(QFile::exists(written));
+    EXPECT_FALSE(QFile::exists(m_folder.file(QStringLiteral("score"))));
+    EXPECT_EQ(PdfPageCount(ReadBytes(written)), 2);
+}
+
+TEST_F(ScoreExportTest, TheScoreGoesOutAsMusicXmlAndMidiAndACancelWritesNothing)
+{
+    struct Case
+    {
+        VorlisWindow::ScoreExport kind;
+        const char* pszTyped;
+        const char* pszWritten;
+        QByteArray start;
+    };
+    const Case cases[] = {{VorlisWindow::kMusicXmlExport, "song", "song.musicxml", QByteArray("<?xml")},
+                          {VorlisWindow::kMidiExport, "song", "song.mid", QByteArray("MThd")},
+                          {VorlisWindow::kPdfExport, "SONG.PDF", "SONG.PDF", QByteArray("%PDF")}};
+    for (const Case& c : cases) {
+        {
+            SaveDialogAnswer cancel{QString()};
+            EXPECT_FALSE(Window().RunScoreExport(c.kind));
+        }
+        EXPECT_EQ(FolderEntries(), QStringList()) << c.pszWritten;
+        SaveDialogAnswer dialog(m_folder.file(QLatin1String(c.pszTyped)));
+        EXPECT_TRUE(Window().RunScoreExport(c.kind)) << c.pszWritten;
+        EXPECT_TRUE(ReadBytes(m_folder.file(QLatin1String(c.pszWritten))).startsWith(c.start)) << c.pszWritten;
+        QFile::remove(m_folder.file(QLatin1String(c.pszWritten)));
+    }
+    // The folder of each kind is remembered for its next export.
+    EXPECT_EQ(Settings().value(QStringLiteral("savedXmlPath")).toString(), QFileInfo(m_folder.path()).absoluteFilePath());
+    EXPECT_EQ(Settings().value(QStringLiteral("savedMidiPath")).toString(), QFileInfo(m_folder.path()).absoluteFilePath());
 }
 
 } // namespace
