@@ -138,6 +138,7 @@ public:
     // Yes, No, Cancel, or 0 when there was nothing to save.
     int AskSaveProject(bool bClosing);
     bool ConfirmExit();
+    bool MayReplaceDocument();
     enum RecentList { kRecentFiles, kRecentScanProjects, kRecentScoreProjects };
     static void AddRecentProject(const QString& path);
     static void AddRecentScoreProject(const QString& path);

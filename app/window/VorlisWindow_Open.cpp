@@ -54,14 +54,23 @@ void VorlisWindow::cmd_OpenProject()
         cmd_OpenOMC();
 }
 
+// Unsaved work is offered for saving before another project replaces it; a cancel, or a save that did not
+// happen, keeps it. True: the document may go.
+bool VorlisWindow::MayReplaceDocument()
+{
+    if (m_ui.listWidget->GetPieceCount() == 0)
+        return true;
+    const int nAnswer = AskSaveProject(true);
+    return nAnswer != QMessageBox::Cancel && !(nAnswer == QMessageBox::Yes && !IsSaved());
+}
+
 void VorlisWindow::cmd_OpenOMC()
 {
-    // A document with a file is closed first, with the chance to save it; a refusal opens nothing.
-    if (!m_strProjectPath.isEmpty() && !AskCloseProject(true))
-        return;
     const QString answer = QFileDialog::getOpenFileName(this, tr("Open"), StartFolder(QStringLiteral("savedOMCPath")),
                                                         tr("Ctvo file (*.ctvo)"));
     RememberFolder(QStringLiteral("savedOMCPath"), answer);
+    if (answer.isEmpty() || !MayReplaceDocument())
+        return;
     SetBusyCursor(Qt::WaitCursor);
     OpenScanProject(answer);
     ShowCloseButton(m_ui.listWidget->count() > 0);
@@ -74,6 +83,8 @@ void VorlisWindow::cmd_OpenVRC()
     const QString answer = QFileDialog::getOpenFileName(this, tr("Open"), StartFolder(QStringLiteral("savedVRCPath")),
                                                         tr("Cantivo Notation file  (*.ctnf)"), &selected);
     RememberFolder(QStringLiteral("savedVRCPath"), answer);
+    if (answer.isEmpty() || !MayReplaceDocument())
+        return;
     SetBusyCursor(Qt::WaitCursor);
     OpenNotationProject(answer, true);
     RestoreCursor();

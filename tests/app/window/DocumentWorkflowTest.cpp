@@ -536,6 +536,71 @@ TEST_F(DocumentWorkflowTest, ASecondStartAsksToCloseTheOpenFileAndOpensItsProjec
 
 namespace {
 
+class OpenDialogAnswer
+{
+public:
+    explicit OpenDialogAnswer(const QString& name)
+        : m_driver([name](QWidget* pModal) {
+              auto* pDialog = qobject_cast<QFileDialog*>(pModal);
+              if (!pDialog) {
+                  pModal->close();
+                  return;
+              }
+              pDialog->selectFile(name);
+              QMetaObject::invokeMethod(pDialog, "accept", Qt::QueuedConnection);
+          })
+    {
+    }
+
+private:
+    uitest::ModalDriver m_driver;
+};
+
+// Opening another project over unsaved work offers to save it first, whichever kind is opened.
+TEST_F(DocumentWorkflowTest, TheOpenCommandsOfferToSaveUnsavedWorkFirst)
+{
+    const QString next = WriteProject(QStringLiteral("next.ctnf"), {QStringLiteral("n.pdf")});
+    const QString scan = WriteProject(QStringLiteral("scan.ctvo"), {QStringLiteral("a.png")});
+    ASSERT_TRUE(Window().OpenScanProject(scan));
+    VorlisWindow::setChanged();
+    std::vector<uitest::BoxSeen> boxes;
+    {
+        // The file dialog first, then the save question, answered Cancel: the changed document stays.
+        int nModal = 0;
+        uitest::ModalDriver driver([&](QWidget* pModal) {
+            if (auto* pDialog = qobject_cast<QFileDialog*>(pModal)) {
+                pDialog->selectFile(next);
+                QMetaObject::invokeMethod(pDialog, "accept", Qt::QueuedConnection);
+            } else if (auto* pBox = qobject_cast<QMessageBox*>(pModal)) {
+                boxes.push_back(uitest::Record(pBox));
+                uitest::Answer(pBox, QMessageBox::Cancel);
+            } else {
+                pModal->close();
+            }
+            ++nModal;
+        });
+        Window().cmd_OpenVRC();
+        EXPECT_EQ(nModal, 2);
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("Do you want to save your project?"));
+    EXPECT_EQ(Window().GetProjectPath(), QDir::toNativeSeparators(scan));
+    EXPECT_FALSE(VorlisWindow::IsSaved());
+
+    // Saved work is replaced without a question.
+    VorlisWindow::SetSaved(true);
+    {
+        OpenDialogAnswer dialog(next);
+        Window().cmd_OpenVRC();
+    }
+    EXPECT_EQ(Window().GetProjectPath(), next);
+    EXPECT_EQ(Settings().value(QStringLiteral("savedVRCPath")).toString(), m_folder.path());
+}
+
+} // namespace
+
+namespace {
+
 // Types the name into the save dialog and accepts it; Escape for an empty name.
 class SaveDialogAnswer
 {
