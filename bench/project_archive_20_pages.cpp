@@ -1,6 +1,6 @@
-// Saving and reopening a scan project of 20 pages: 20 A4 page images at 300 dpi (staff lines and note-like
-// marks on white, as a cleaned scan) and a score of four parts over 200 bars, written as a project archive
-// and read back. The save runs on the GUI thread, and so does every auto-save, so it blocks the window.
+// Saving and reopening a scan project of 20 pages: the first 20 clean scanned pages of the corpus (drawn A4
+// pages at 300 dpi with staff lines and note-like marks when the corpus is missing) and a score of four parts
+// over 200 bars, written as a project archive and read back. The save runs on the GUI thread, and so does every auto-save, so it blocks the window.
 
 #include "QuietLogging.h"
 #include "recognition/run/COCRMusic.h"
@@ -12,6 +12,8 @@
 #include "settings/strings/StringTables.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
@@ -68,8 +70,18 @@ struct Project
     QString path;
     Project()
     {
+        const QByteArray corpus = qgetenv("CANTIVO_CORPUS");
+        const QDir pages(QString::fromLocal8Bit(corpus.isEmpty() ? QByteArray(CANTIVO_DEFAULT_CORPUS) : corpus) +
+                         QStringLiteral("/pages"));
+        QStringList scans;
+        for (const QString& name : pages.entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name)) {
+            if (!name.contains(QStringLiteral("-rot")) && !name.contains(QStringLiteral("dpi")))
+                scans << pages.filePath(name);
+        }
         for (int i = 0; i < kPageCount; ++i) {
-            const QString image = DrawPage(folder.filePath(QStringLiteral("page%1.png").arg(i)), i);
+            const QString image = folder.filePath(QStringLiteral("page%1.png").arg(i));
+            if (i >= scans.size() || !QFile::copy(scans[i], image))
+                DrawPage(image, i);
             document.AddPage(CMString(image), CMString(QStringLiteral("book.pdf")));
         }
         document.SetScore(MakeScore().release(), true);
