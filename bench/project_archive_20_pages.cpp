@@ -1,6 +1,7 @@
 // Saving and reopening a scan project of 20 pages: the first 20 clean scanned pages of the corpus (drawn A4
 // pages at 300 dpi with staff lines and note-like marks when the corpus is missing) and a score of four parts
-// over 200 bars, written as a project archive and read back. The save runs on the GUI thread, and so does every auto-save, so it blocks the window.
+// over 200 bars, written as a project archive and read back. The save runs on the GUI thread, and so does
+// every auto-save, so it blocks the window.
 
 #include "QuietLogging.h"
 #include "recognition/run/COCRMusic.h"
@@ -71,8 +72,9 @@ struct Project
     Project()
     {
         const QByteArray corpus = qgetenv("CANTIVO_CORPUS");
-        const QDir pages(QString::fromLocal8Bit(corpus.isEmpty() ? QByteArray(CANTIVO_DEFAULT_CORPUS) : corpus) +
-                         QStringLiteral("/pages"));
+        const QDir pages(
+            QString::fromLocal8Bit(corpus.isEmpty() ? QByteArray(CANTIVO_DEFAULT_CORPUS) : corpus) +
+            QStringLiteral("/pages"));
         QStringList scans;
         for (const QString& name : pages.entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name)) {
             if (!name.contains(QStringLiteral("-rot")) && !name.contains(QStringLiteral("dpi")))

@@ -33,7 +33,8 @@ QString VorlisWindow::GetBackupPath() const
         return folder + (bNotation ? QStringLiteral("/~Untitled.ctnf") : QStringLiteral("/~Untitled.ctvo"));
     }
     const QFileInfo info(QDir::fromNativeSeparators(m_strProjectPath));
-    return info.absolutePath() + QStringLiteral("/~") + info.completeBaseName() + QLatin1Char('.') + info.suffix();
+    return info.absolutePath() + QStringLiteral("/~") + info.completeBaseName() + QLatin1Char('.') +
+           info.suffix();
 }
 
 void VorlisWindow::OnTimerAutoSaveBackupFile()
@@ -76,7 +77,8 @@ void VorlisWindow::OfferAutoSavedProject()
     if (backup.isEmpty())
         return;
     QMessageBox box(QMessageBox::Question, tr("Close"),
-                    tr("Do you want to reopen your automatically saved project?") + QStringLiteral("\n\n") + backup + QLatin1Char('\n'),
+                    tr("Do you want to reopen your automatically saved project?") + QStringLiteral("\n\n") +
+                        backup + QLatin1Char('\n'),
                     QMessageBox::Yes | QMessageBox::No, this, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     if (box.exec() != QMessageBox::Yes) {
         deleteAutoSavedBackupFile();

@@ -14,10 +14,9 @@ int VorlisWindow::AskSaveProject(bool bClosing)
 {
     if (IsSaved())
         return 0;
-    const int nAnswer = QMessageBox::question(this, bClosing ? tr("Close") : tr("Remove"),
-                                              tr("Do you want to save your project?"),
-                                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                                              QMessageBox::Yes);
+    const int nAnswer = QMessageBox::question(
+        this, bClosing ? tr("Close") : tr("Remove"), tr("Do you want to save your project?"),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
     if (nAnswer == QMessageBox::Yes) {
         if (ApplicationMode::Get() == ApplicationMode::kNotation)
             cmd_SaveVRC();
@@ -35,11 +34,13 @@ bool VorlisWindow::AskCloseProject(bool bNewDocument)
 {
     int nAnswer = 0;
     if (!IsSaved() && m_ui.listWidget->count() > 0) {
-        const QString text = bNewDocument
-                                 ? tr("The current project will be closed. Do you want to save it before creating a new one?")
-                                 : tr("The current project will be closed.\nDo you want to save it?");
-        nAnswer = QMessageBox::question(this, tr("Close"), text,
-                                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+        const QString text =
+            bNewDocument
+                ? tr("The current project will be closed. Do you want to save it before creating a new one?")
+                : tr("The current project will be closed.\nDo you want to save it?");
+        nAnswer =
+            QMessageBox::question(this, tr("Close"), text,
+                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
         if (nAnswer == QMessageBox::Cancel)
             return false;
         if (nAnswer == QMessageBox::Yes) {
@@ -81,7 +82,8 @@ bool VorlisWindow::ConfirmExit()
     closeAllDialogs(-1);
     if (m_ui.listWidget->GetPieceCount() > 0) {
         if (QMessageBox::question(this, tr("Close"), tr("Are you sure you want to exit?"),
-                                  QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel) == QMessageBox::Cancel)
+                                  QMessageBox::Ok | QMessageBox::Cancel,
+                                  QMessageBox::Cancel) == QMessageBox::Cancel)
             return false;
         const int nAnswer = AskSaveProject(true);
         if (nAnswer == QMessageBox::Cancel)

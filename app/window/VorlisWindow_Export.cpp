@@ -45,8 +45,9 @@ void VorlisWindow::cmd_SaveMidi()
 
 QString VorlisWindow::ProposeExportName(const QString& folder, const QString& suffix) const
 {
-    const QString base =
-        m_strProjectPath.isEmpty() ? tr("Untitled") : QFileInfo(QDir::fromNativeSeparators(m_strProjectPath)).completeBaseName();
+    const QString base = m_strProjectPath.isEmpty()
+                             ? tr("Untitled")
+                             : QFileInfo(QDir::fromNativeSeparators(m_strProjectPath)).completeBaseName();
     return (folder.isEmpty() ? QDir::currentPath() : folder) + QLatin1Char('/') + base + suffix;
 }
 
@@ -99,8 +100,8 @@ bool VorlisWindow::RunScoreExport(ScoreExport kind)
         why = file.errorString();
     }
     if (!bWritten)
-        QMessageBox::warning(this, tr("Warning"), tr("Unable to save file") + QLatin1Char(' ') +
-                                                      QFileInfo(path).fileName() +
-                                                      (why.isEmpty() ? QString() : QStringLiteral("\n") + why));
+        QMessageBox::warning(this, tr("Warning"),
+                             tr("Unable to save file") + QLatin1Char(' ') + QFileInfo(path).fileName() +
+                                 (why.isEmpty() ? QString() : QStringLiteral("\n") + why));
     return bWritten;
 }

@@ -66,8 +66,8 @@ bool VorlisWindow::MayReplaceDocument()
 
 void VorlisWindow::cmd_OpenOMC()
 {
-    const QString answer = QFileDialog::getOpenFileName(this, tr("Open"), StartFolder(QStringLiteral("savedOMCPath")),
-                                                        tr("Ctvo file (*.ctvo)"));
+    const QString answer = QFileDialog::getOpenFileName(
+        this, tr("Open"), StartFolder(QStringLiteral("savedOMCPath")), tr("Ctvo file (*.ctvo)"));
     RememberFolder(QStringLiteral("savedOMCPath"), answer);
     if (answer.isEmpty() || !MayReplaceDocument())
         return;
@@ -80,8 +80,9 @@ void VorlisWindow::cmd_OpenOMC()
 void VorlisWindow::cmd_OpenVRC()
 {
     QString selected = tr("Cantivo Notation file (*.ctnf)");
-    const QString answer = QFileDialog::getOpenFileName(this, tr("Open"), StartFolder(QStringLiteral("savedVRCPath")),
-                                                        tr("Cantivo Notation file  (*.ctnf)"), &selected);
+    const QString answer =
+        QFileDialog::getOpenFileName(this, tr("Open"), StartFolder(QStringLiteral("savedVRCPath")),
+                                     tr("Cantivo Notation file  (*.ctnf)"), &selected);
     RememberFolder(QStringLiteral("savedVRCPath"), answer);
     if (answer.isEmpty() || !MayReplaceDocument())
         return;
@@ -158,10 +159,11 @@ bool VorlisWindow::OpenScanProject(const QString& path)
     for (int i = 0; i < m_ocrMusic.GetPageCount(); ++i) {
         const OCRPageRecord* pRecord = m_ocrMusic.GetPageAt(i);
         if (QFile::exists(pRecord->m_strImagePath)) {
-            kept.push_back({pRecord->m_strImagePath,
-                            pRecord->m_strSourceName,
-                            {pRecord->nWidth, pRecord->nHeight, pRecord->nOrigWidth, pRecord->nOrigHeight,
-                             pRecord->nSkewAngle, pRecord->nRowOffset, pRecord->nColOffset, pRecord->nSpacing}});
+            kept.push_back(
+                {pRecord->m_strImagePath,
+                 pRecord->m_strSourceName,
+                 {pRecord->nWidth, pRecord->nHeight, pRecord->nOrigWidth, pRecord->nOrigHeight,
+                  pRecord->nSkewAngle, pRecord->nRowOffset, pRecord->nColOffset, pRecord->nSpacing}});
             continue;
         }
         QMessageBox::warning(this, tr("Warning"),
@@ -261,7 +263,8 @@ bool VorlisWindow::OpenNotationProject(const QString& path, bool bAskTempo)
     repaint();
     ShowCloseButton(true);
     m_pShowOriginalAction->setVisible(false);
-    // The backup that was just reopened stays until the work is saved or declined: it is the only copy on disk.
+    // The backup that was just reopened stays until the work is saved or declined: it is the only copy on
+    // disk.
     if (QDir::cleanPath(OpenSettings().value(QStringLiteral("LastBackupFile")).toString()) !=
         QDir::cleanPath(path))
         deleteAutoSavedBackupFile();

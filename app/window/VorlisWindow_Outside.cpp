@@ -15,9 +15,9 @@ namespace {
 
 bool IsPageSourceSuffix(const QString& suffix)
 {
-    static const QStringList kSuffixes = {QStringLiteral("pdf"), QStringLiteral("png"),  QStringLiteral("bmp"),
-                                          QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("tiff"),
-                                          QStringLiteral("tif")};
+    static const QStringList kSuffixes = {
+        QStringLiteral("pdf"),  QStringLiteral("png"),  QStringLiteral("bmp"), QStringLiteral("jpg"),
+        QStringLiteral("jpeg"), QStringLiteral("tiff"), QStringLiteral("tif")};
     return kSuffixes.contains(suffix);
 }
 
@@ -78,7 +78,8 @@ void VorlisWindow::OpenFileFromSecondInstance(const QString& path)
     int nAnswer = QMessageBox::Yes;
     if (bHadDocument) {
         QMessageBox box(QMessageBox::Question, tr("Close"), tr("Do you want to close the open file?"),
-                        QMessageBox::Yes | QMessageBox::No, this, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+                        QMessageBox::Yes | QMessageBox::No, this,
+                        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
         box.button(QMessageBox::Yes)->setText(tr("Yes"));
         box.button(QMessageBox::No)->setText(tr("No"));
         nAnswer = box.exec();

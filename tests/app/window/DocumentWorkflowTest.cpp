@@ -3,6 +3,7 @@
 #include "app/widgets/CFilesList.h"
 #include "app/widgets/CFilesListItem.h"
 #include "app/widgets/CInnerListWidget.h"
+#include "editor/CFrameView.h"
 #include "foundation/services/ApplicationMode.h"
 #include "kit/ModalDriver.h"
 #include "kit/SourceTree.h"
@@ -13,7 +14,6 @@
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
 #include "score/root/ScoreChunk.h"
-#include "editor/CFrameView.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -57,9 +57,9 @@ QString DrawPage(const QString& path)
 class BoxScript
 {
 public:
-    explicit BoxScript(std::vector<QMessageBox::StandardButton> answers, const QString& shotPrefix = QString())
-        : m_answers(std::move(answers)), m_prefix(shotPrefix),
-          m_driver([this](QWidget* pModal) {
+    explicit BoxScript(std::vector<QMessageBox::StandardButton> answers,
+                       const QString& shotPrefix = QString())
+        : m_answers(std::move(answers)), m_prefix(shotPrefix), m_driver([this](QWidget* pModal) {
               auto* pBox = qobject_cast<QMessageBox*>(pModal);
               if (!pBox) {
                   pModal->close();
@@ -133,8 +133,8 @@ TEST_F(DocumentWorkflowTest, AScanProjectGetsOneEntryPerRunOfPagesFromOneSource)
     ASSERT_TRUE(Window().OpenScanProject(path));
 
     ASSERT_EQ(Files()->count(), 3);
-    const std::pair<QString, int> expected[] = {{QStringLiteral("a.pdf"), 2}, {QStringLiteral("b.png"), 1},
-                                                {QStringLiteral("a.pdf"), 1}};
+    const std::pair<QString, int> expected[] = {
+        {QStringLiteral("a.pdf"), 2}, {QStringLiteral("b.png"), 1}, {QStringLiteral("a.pdf"), 1}};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(Files()->GetItemWidget(i)->GetText(), expected[i].first) << i;
         EXPECT_EQ(Files()->GetItemWidget(i)->getInnerListWidget()->count(), expected[i].second) << i;
@@ -176,12 +176,12 @@ TEST_F(DocumentWorkflowTest, AnUnreadableProjectLeavesAnEmptyWindowAndNoRecentEn
 // Open, save and open again: the score, its part transpositions among it, comes back the same each time.
 TEST_F(DocumentWorkflowTest, ANotationProjectWithATransposingPartSurvivesOpenSaveAndReopen)
 {
-    const QString path = WriteProject(QStringLiteral("song.ctnf"), {QStringLiteral("song.pdf")}, 4,
-                                      [](CScScore* pScore) {
-                                          CScPart* pClarinet = pScore->GetPartList()->GetPartAt(1);
-                                          pClarinet->SetPartTranspose(-2);
-                                          pClarinet->SetScoreTranspose(-2);
-                                      });
+    const QString path =
+        WriteProject(QStringLiteral("song.ctnf"), {QStringLiteral("song.pdf")}, 4, [](CScScore* pScore) {
+            CScPart* pClarinet = pScore->GetPartList()->GetPartAt(1);
+            pClarinet->SetPartTranspose(-2);
+            pClarinet->SetScoreTranspose(-2);
+        });
     ASSERT_TRUE(Window().OpenNotationProject(path, true));
     EXPECT_EQ(ApplicationMode::Get(), ApplicationMode::kNotation);
     EXPECT_EQ(Files()->count(), 1);
@@ -223,9 +223,11 @@ TEST_F(DocumentWorkflowTest, RecentListsKeepFiveNewestFirstWithoutDuplicates)
 {
     for (int i = 1; i <= 6; ++i)
         VorlisWindow::AddRecentProject(QStringLiteral("/p/%1.ctvo").arg(i));
-    EXPECT_EQ(Recent("recentProjectList"), (QStringList{"/p/6.ctvo", "/p/5.ctvo", "/p/4.ctvo", "/p/3.ctvo", "/p/2.ctvo"}));
+    EXPECT_EQ(Recent("recentProjectList"),
+              (QStringList{"/p/6.ctvo", "/p/5.ctvo", "/p/4.ctvo", "/p/3.ctvo", "/p/2.ctvo"}));
     VorlisWindow::AddRecentProject(QStringLiteral("/p/4.ctvo"));
-    EXPECT_EQ(Recent("recentProjectList"), (QStringList{"/p/4.ctvo", "/p/6.ctvo", "/p/5.ctvo", "/p/3.ctvo", "/p/2.ctvo"}));
+    EXPECT_EQ(Recent("recentProjectList"),
+              (QStringList{"/p/4.ctvo", "/p/6.ctvo", "/p/5.ctvo", "/p/3.ctvo", "/p/2.ctvo"}));
     VorlisWindow::RemoveRecentEntry(VorlisWindow::kRecentScanProjects, QStringLiteral("/p/6.ctvo"));
     EXPECT_EQ(Recent("recentProjectList"), (QStringList{"/p/4.ctvo", "/p/5.ctvo", "/p/3.ctvo", "/p/2.ctvo"}));
     // The menus follow each change.
@@ -238,8 +240,7 @@ TEST_F(DocumentWorkflowTest, RecentListsKeepFiveNewestFirstWithoutDuplicates)
 
 TEST_F(DocumentWorkflowTest, AScanProjectListIsCleanedOfOtherKindsAndWrittenBack)
 {
-    Store(QStringLiteral("recentProjectList"),
-          QStringList{"a.ctvo", "b.ctnf", "c.txt", "nodot", "d.CTVO"});
+    Store(QStringLiteral("recentProjectList"), QStringList{"a.ctvo", "b.ctnf", "c.txt", "nodot", "d.CTVO"});
     Window().UpdateRecentProjectActions();
     EXPECT_EQ(Recent("recentProjectList"), QStringList{"a.ctvo"});
     QMenu* pMenu = Ui().menuRecent_projects;
@@ -256,7 +257,8 @@ TEST_F(DocumentWorkflowTest, AMissingRecentFileIsNeverOpenedAndLeavesItsListOnly
         Window().OpenRecentEntry(VorlisWindow::kRecentScoreProjects, gone);
         ASSERT_EQ(boxes.seen.size(), 1u);
         EXPECT_EQ(boxes.seen[0].title, QStringLiteral("Warning"));
-        EXPECT_TRUE(boxes.seen[0].text.startsWith(QStringLiteral("\"gone.ctnf\""))) << boxes.seen[0].text.toStdString();
+        EXPECT_TRUE(boxes.seen[0].text.startsWith(QStringLiteral("\"gone.ctnf\"")))
+            << boxes.seen[0].text.toStdString();
         EXPECT_EQ(Recent("recentScoreProjectList").isEmpty(), answer == QMessageBox::Yes);
         EXPECT_TRUE(Window().GetProjectPath().isEmpty());
     }
@@ -284,12 +286,14 @@ TEST_F(DocumentWorkflowTest, ClosingAChangedProjectKeepsItUnlessSavedOrLetGo)
         if (c.bRefuseSave)
             Window().GetScanProject().AddPage(CMString(m_folder.file(QStringLiteral("gone.png"))),
                                               CMString(QStringLiteral("gone.png")));
-        BoxScript boxes({c.answer, QMessageBox::Ok},
-                        c.answer == QMessageBox::Yes && c.bRefuseSave ? QStringLiteral("close_question_") : QString());
+        BoxScript boxes({c.answer, QMessageBox::Ok}, c.answer == QMessageBox::Yes && c.bRefuseSave
+                                                         ? QStringLiteral("close_question_")
+                                                         : QString());
         Window().cmd_CloseProject();
 
         ASSERT_GE(boxes.seen.size(), 1u) << c.pszName;
-        EXPECT_EQ(boxes.seen[0].text, QStringLiteral("The current project will be closed.\nDo you want to save it?"));
+        EXPECT_EQ(boxes.seen[0].text,
+                  QStringLiteral("The current project will be closed.\nDo you want to save it?"));
         EXPECT_EQ(Files()->count() == 0, c.bClosed) << c.pszName;
         EXPECT_EQ(Window().GetProjectPath().isEmpty(), c.bClosed) << c.pszName;
         if (!c.bClosed) {
@@ -319,7 +323,8 @@ TEST_F(DocumentWorkflowTest, AFailedSaveInTheExitQuestionKeepsTheProgramOpen)
     Window().GetScanProject().AddPage(CMString(m_folder.file(QStringLiteral("gone.png"))),
                                       CMString(QStringLiteral("gone.png")));
     {
-        BoxScript boxes({QMessageBox::Ok, QMessageBox::Yes, QMessageBox::Ok}, QStringLiteral("exit_question_"));
+        BoxScript boxes({QMessageBox::Ok, QMessageBox::Yes, QMessageBox::Ok},
+                        QStringLiteral("exit_question_"));
         EXPECT_FALSE(Window().close());
         ASSERT_EQ(boxes.seen.size(), 3u);
         EXPECT_EQ(boxes.seen[0].text, QStringLiteral("Are you sure you want to exit?"));
@@ -410,12 +415,14 @@ TEST_F(DocumentWorkflowTest, TheNextStartOffersTheBackup)
         Destroy();
         Build();
         {
-            BoxScript boxes({answer}, answer == QMessageBox::Yes ? QStringLiteral("backup_offer_") : QString());
+            BoxScript boxes({answer},
+                            answer == QMessageBox::Yes ? QStringLiteral("backup_offer_") : QString());
             Window().OfferAutoSavedProject();
             ASSERT_EQ(boxes.seen.size(), 1u);
             EXPECT_EQ(boxes.seen[0].title, QStringLiteral("Close"));
-            EXPECT_EQ(boxes.seen[0].text, QStringLiteral("Do you want to reopen your automatically saved project?\n\n") +
-                                              backup + QLatin1Char('\n'));
+            EXPECT_EQ(boxes.seen[0].text,
+                      QStringLiteral("Do you want to reopen your automatically saved project?\n\n") + backup +
+                          QLatin1Char('\n'));
         }
         if (answer == QMessageBox::Yes) {
             EXPECT_EQ(Files()->count(), 1);
@@ -472,7 +479,8 @@ TEST_F(DocumentWorkflowTest, AnImageArgumentBeforeAProjectOpensTheProjectOnly)
 {
     const QString image = DrawPage(m_folder.file(QStringLiteral("first.png")));
     const QString project = WriteProject(QStringLiteral("song.ctnf"), {QStringLiteral("song.pdf")});
-    Window().OpenCommandLine({QStringLiteral("cantivo"), image, project, m_folder.file(QStringLiteral("z.ctvo"))});
+    Window().OpenCommandLine(
+        {QStringLiteral("cantivo"), image, project, m_folder.file(QStringLiteral("z.ctvo"))});
     EXPECT_EQ(Window().GetProjectPath(), project);
     EXPECT_EQ(ApplicationMode::Get(), ApplicationMode::kNotation);
     ASSERT_EQ(Files()->count(), 1);
@@ -498,7 +506,8 @@ TEST_F(DocumentWorkflowTest, ADroppedProjectOpensAndEndsTheDrop)
     Window().OpenDroppedUrls({QUrl::fromLocalFile(other)});
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_EQ(boxes.seen[0].text,
-              QStringLiteral("The current project will be closed. Do you want to save it before creating a new one?"));
+              QStringLiteral(
+                  "The current project will be closed. Do you want to save it before creating a new one?"));
     EXPECT_EQ(Window().GetProjectPath(), QDir::toNativeSeparators(project));
     EXPECT_FALSE(VorlisWindow::IsSaved());
 }
@@ -644,7 +653,8 @@ protected:
         DocumentWorkflowTest::SetUp();
         Window().SetAppMode(ApplicationMode::kNotation);
         // Long enough for two pages.
-        m_pScore = kit::MakeNewScore({QStringLiteral("Flute"), QStringLiteral("Oboe"), QStringLiteral("Cello")}, 40);
+        m_pScore =
+            kit::MakeNewScore({QStringLiteral("Flute"), QStringLiteral("Oboe"), QStringLiteral("Cello")}, 40);
         ASSERT_TRUE(Window().GetFrameView()->AttachDocument(m_pScore.get(), false));
     }
     void TearDown() override
@@ -687,12 +697,15 @@ TEST_F(ScoreExportTest, TheScoreGoesOutAsMusicXmlAndMidiAndACancelWritesNothing)
         EXPECT_EQ(FolderEntries(), QStringList()) << c.pszWritten;
         SaveDialogAnswer dialog(m_folder.file(QLatin1String(c.pszTyped)));
         EXPECT_TRUE(Window().RunScoreExport(c.kind)) << c.pszWritten;
-        EXPECT_TRUE(ReadBytes(m_folder.file(QLatin1String(c.pszWritten))).startsWith(c.start)) << c.pszWritten;
+        EXPECT_TRUE(ReadBytes(m_folder.file(QLatin1String(c.pszWritten))).startsWith(c.start))
+            << c.pszWritten;
         QFile::remove(m_folder.file(QLatin1String(c.pszWritten)));
     }
     // The folder of each kind is remembered for its next export.
-    EXPECT_EQ(Settings().value(QStringLiteral("savedXmlPath")).toString(), QFileInfo(m_folder.path()).absoluteFilePath());
-    EXPECT_EQ(Settings().value(QStringLiteral("savedMidiPath")).toString(), QFileInfo(m_folder.path()).absoluteFilePath());
+    EXPECT_EQ(Settings().value(QStringLiteral("savedXmlPath")).toString(),
+              QFileInfo(m_folder.path()).absoluteFilePath());
+    EXPECT_EQ(Settings().value(QStringLiteral("savedMidiPath")).toString(),
+              QFileInfo(m_folder.path()).absoluteFilePath());
 }
 
 } // namespace
