@@ -16,7 +16,9 @@ int main(int argc, char* argv[])
     {
         VorlisWindow window;
         window.show();
-        // The command line's files are taken once the window is up and the event loop runs.
+        // Work a crash left in a backup is offered first; the command line's files are taken once the window
+        // is up and the event loop runs.
+        QTimer::singleShot(0, &window, &VorlisWindow::OfferAutoSavedProject);
         QTimer::singleShot(0, &window, &VorlisWindow::initialize);
         nResult = application.exec();
     }

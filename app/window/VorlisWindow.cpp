@@ -171,7 +171,7 @@ VorlisWindow::VorlisWindow(QWidget* pParent, Qt::WindowFlags flags)
     BuildTempoToolBar();
 
     m_pAutoSaveTimer = new QTimer(this);
-    m_pAutoSaveTimer->setInterval(300000);
+    m_pAutoSaveTimer->setInterval(kAutoSaveIntervalMs);
 
     InitTempoBox();
     UpdateFeelBox();
@@ -582,17 +582,6 @@ void VorlisWindow::ResetScanProject(CFrameView* pFrame)
     // The frame's empty document and its page view mode come with the score view.
     m_ocrMusic.Close();
     RefreshSourceImageView();
-}
-
-bool VorlisWindow::OpenScanProject(const QString& path)
-{
-    QString normalised = path;
-    normalised.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (normalised == QString(m_ocrMusic.GetFilePath()))
-        return false;
-    if (!CanOpenScanProject())
-        return false;
-    return m_ocrMusic.ReadProjectArchive(CMString(normalised));
 }
 
 void VorlisWindow::timerEvent(QTimerEvent* pEvent)

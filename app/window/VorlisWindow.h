@@ -126,6 +126,60 @@ public:
     bool CanOpenScanProject() const { return true; }
     bool OpenScanProject(const QString& path);
 
+    // ---- Opening, closing, recent lists, backups, files from outside (VorlisWindow_Open.cpp,
+    // VorlisWindow_Close.cpp, VorlisWindow_Recent.cpp, VorlisWindow_AutoSave.cpp, VorlisWindow_Outside.cpp)
+    // One file-list entry per run of pages from one source; the layout becomes the scan layout.
+    // bAskTempo: a score without a playable first tempo gets one (off only after an import).
+    bool OpenNotationProject(const QString& path, bool bAskTempo);
+    // Reads the archive into the scan project; refused for the file the project already holds.
+    bool OpenProjectFile(const QString& path);
+    // Nothing left to save when true; a refused save, a cancel or a document without a file keep it (false).
+    bool AskCloseProject(bool bNewDocument);
+    // Yes, No, Cancel, or 0 when there was nothing to save.
+    int AskSaveProject(bool bClosing);
+    bool ConfirmExit();
+    bool MayReplaceDocument();
+    enum RecentList { kRecentFiles, kRecentScanProjects, kRecentScoreProjects };
+    static void AddRecentProject(const QString& path);
+    static void AddRecentScoreProject(const QString& path);
+    static void RemoveRecentEntry(RecentList list, const QString& path);
+    // True when the file exists; otherwise offers to take it off its list.
+    bool CheckRecentFileExists(const QString& path, RecentList list);
+    // What choosing an entry of a recent menu does.
+    void OpenRecentEntry(RecentList list, const QString& path);
+    // The work is written at most this long after a change (ms).
+    static constexpr int kAutoSaveIntervalMs = 300000;
+    // "~" before the project file's name, in its folder; for a document without a file, a name of its kind in
+    // the per-user data folder.
+    QString GetBackupPath() const;
+    void deleteAutoSavedBackupFile();
+    void OfferAutoSavedProject();
+    void OpenFileFromSecondInstance(const QString& path);
+    enum OutsideFile { kIgnoredFile, kScanProjectFile, kNotationProjectFile, kPageSourceFile };
+    // What a file from outside is by its suffix; a drop also takes any case of "pdf".
+    static OutsideFile ClassifyOutsideFile(const QString& path, bool bDropped);
+    // A project file ends the drop, opened or not; page sources are added and recognised.
+    void OpenDroppedUrls(const QList<QUrl>& urls);
+
+    // The score shown, exported through its kind's writer after a save dialog; true when the file was written.
+    enum ScoreExport { kPdfExport, kMusicXmlExport, kMidiExport };
+    bool RunScoreExport(ScoreExport kind);
+    QString ProposeExportName(const QString& folder, const QString& suffix) const;
+
+public slots:
+    void cmd_OpenOMC();
+    void cmd_OpenVRC();
+
+protected:
+    void closeEvent(QCloseEvent* pEvent) override;
+    void dragEnterEvent(QDragEnterEvent* pEvent) override;
+    void dropEvent(QDropEvent* pEvent) override;
+
+public:
+    // The page records' images are the file list's entries: the records go and the list builds them again.
+    void FreePageRecords();
+    void AttachOpenedScore();
+
     // ---- Scan workspace (VorlisWindow_Scan.cpp) --------------------------------------------------------
     CFilesList* GetFilesList() const { return m_ui.listWidget; }
     CImageSourceView* GetImageSourceView() const { return m_ui.widget_source; }

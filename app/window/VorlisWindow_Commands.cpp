@@ -17,14 +17,9 @@
 void VorlisWindow::cmd_actionNewScore() {}
 void VorlisWindow::cmd_actionImportMusicXML() {}
 void VorlisWindow::cmd_actionImportPDFToMusicXML() {}
-void VorlisWindow::cmd_OpenProject() {}
-void VorlisWindow::cmd_SaveMidi() {}
 void VorlisWindow::cmd_SaveMP3() {}
-void VorlisWindow::cmd_SaveXML() {}
-void VorlisWindow::cmd_ExportAsPDF() {}
 void VorlisWindow::OnCmd_Print() {}
 void VorlisWindow::OnCmd_PrintFolding() {}
-void VorlisWindow::cmd_CloseProject() {}
 void VorlisWindow::OnCmd_actionQuickStart() {}
 void VorlisWindow::OnCmd_actionAppend_Score() {}
 void VorlisWindow::OnCmd_actionManage_Parts() {}
@@ -200,13 +195,9 @@ void VorlisWindow::on_actionThirdNote_triggered() {}
 void VorlisWindow::on_actionBottomNote_triggered() {}
 void VorlisWindow::on_actionBarNumber_triggered() {}
 void VorlisWindow::on_actionScan_2_triggered() {}
-void VorlisWindow::openRecentFile() {}
-void VorlisWindow::openRecentProject() {}
-void VorlisWindow::openRecentScoreProject() {}
 void VorlisWindow::tempoEditingFinished() {}
 void VorlisWindow::cmd_tempoBoxChanged(int) {}
 void VorlisWindow::cmd_feelBoxChanged(int) {}
-void VorlisWindow::OnTimerAutoSaveBackupFile() {}
 void VorlisWindow::cmd_AutomaticallyCheckForUpdates() {}
 
 void VorlisWindow::cmd_actionZoomIn()

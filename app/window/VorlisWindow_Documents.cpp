@@ -82,6 +82,7 @@ void VorlisWindow::SaveProject(bool bSaveAs, bool bScanProject)
         return;
     }
     m_strProjectPath = name;
+    deleteAutoSavedBackupFile();
     if (!bScanProject && ApplicationMode::Get() != ApplicationMode::kNotation) {
         setUpdatesEnabled(false);
         SetAppMode(ApplicationMode::kNotation);

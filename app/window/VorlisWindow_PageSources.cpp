@@ -341,6 +341,10 @@ void VorlisWindow::OpenCommandLine(const QStringList& arguments)
             OpenScanProject(argument);
             return;
         }
+        if (suffix == QLatin1String("ctnf")) {
+            OpenNotationProject(argument, true);
+            return;
+        }
         if (PageSourceSuffixes().contains(suffix))
             byName[QFileInfo(argument).fileName()] = argument;
     }

@@ -137,6 +137,9 @@ public:
     // ---- Project archive (COCRMusic_Archive.cpp) ----------------------------------------------------
     // Writes the project and its score to path through a temporary file and two backup generations.
     bool SaveProjectArchive(const CMString& path);
+    // The same archive as a copy of the work beside the project: no backup generations, and the project keeps
+    // its own file name and saved state.
+    bool SaveBackupArchive(const CMString& path);
     // Replaces the project by the one in path. The whole file is checked first: a damaged or foreign file
     // is refused with "Error opening file." and leaves the open project as it was.
     bool ReadProjectArchive(const CMString& path);
@@ -144,6 +147,7 @@ public:
     QString GetLastArchiveError() const { return m_strArchiveError; }
 
 private:
+    bool WriteProjectArchive(const CMString& path, bool bBackupCopy);
     void BuildPageScore(const RecognizePageResult& result, bool bKeep, int nXDpi, int nYDpi,
                         const CxImage* pBinaryImage);
     void AddEmptyPage(const CMString& path, const CxImage* pBinaryImage);

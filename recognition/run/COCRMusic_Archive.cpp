@@ -159,6 +159,16 @@ bool ParseProjectEntry(const QByteArray& bytes, const QSet<QString>& entries, Re
 
 bool COCRMusic::SaveProjectArchive(const CMString& path)
 {
+    return WriteProjectArchive(path, false);
+}
+
+bool COCRMusic::SaveBackupArchive(const CMString& path)
+{
+    return WriteProjectArchive(path, true);
+}
+
+bool COCRMusic::WriteProjectArchive(const CMString& path, bool bBackupCopy)
+{
     auto fail = [this](const QString& why) {
         m_strArchiveError = why;
         qCWarning(lcOcrRun).noquote() << why;
@@ -251,7 +261,12 @@ bool COCRMusic::SaveProjectArchive(const CMString& path)
     const QString suffix = target.suffix();
     const QString backup = QDir(folder).filePath(base + QStringLiteral(".~") + suffix);
     const QString older = QDir(folder).filePath(base + QStringLiteral(".~~") + suffix);
-    if (QFile::exists(path)) {
+    // A backup copy replaces its previous self outright: it must never start a rotation of its own.
+    if (bBackupCopy && QFile::exists(path) && !QFile::remove(path)) {
+        QFile::remove(temp);
+        return fail(QStringLiteral("Unable to replace the backup copy ") + path);
+    }
+    if (!bBackupCopy && QFile::exists(path)) {
         if (QFile::exists(backup)) {
             QFile::remove(older);
             if (!QFile::rename(backup, older))
@@ -267,8 +282,10 @@ bool COCRMusic::SaveProjectArchive(const CMString& path)
         QFile::rename(backup, path);
         return fail(QStringLiteral("Unable to rename temp file to file: ") + path);
     }
-    m_strFilePath = path;
-    m_bSaved = true;
+    if (!bBackupCopy) {
+        m_strFilePath = path;
+        m_bSaved = true;
+    }
     return true;
 }
 

@@ -191,6 +191,27 @@ TEST_F(ProjectArchiveTest, SavingOverAProjectKeepsThePreviousFileAsTheBackup)
     EXPECT_EQ(ReadEntries(path).size(), 2u);
 }
 
+// A backup copy replaces its previous self without generations, and the project keeps its own file and state.
+TEST_F(ProjectArchiveTest, ABackupCopyStartsNoRotationAndLeavesTheProjectItsFile)
+{
+    MakeTwoPageProject();
+    const QString path = m_folder.file(QStringLiteral("song.ctvo"));
+    const QString backup = m_folder.file(QStringLiteral("~song.ctvo"));
+    ASSERT_TRUE(m_saved.SaveProjectArchive(CMString(path)));
+    const QByteArray project = ReadFile(path);
+    WriteFile(backup, "stale backup");
+
+    ASSERT_TRUE(m_saved.SaveBackupArchive(CMString(backup)));
+    m_saved.RemovePage(1);
+    ASSERT_TRUE(m_saved.SaveBackupArchive(CMString(backup)));
+
+    EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{QStringLiteral("song.ctvo"), QStringLiteral("~song.ctvo")}));
+    EXPECT_EQ(ReadFile(path), project);
+    EXPECT_EQ(QString(m_saved.GetFilePath()), path);
+    EXPECT_EQ(ReadEntries(backup).size(), 2u); // the project entry and the one page left
+}
+
 TEST_F(ProjectArchiveTest, AFailedSaveLeavesTheOldFile)
 {
     MakeTwoPageProject();

@@ -1,0 +1,274 @@
+// Opening scan projects (.ctvo, the scan layout) and notation projects (.ctnf, the notation layout). Both are
+// the same archive; what differs is how the window rebuilds its file list and which layout it ends in.
+
+#include "app/window/VorlisWindow.h"
+
+#include "app/widgets/CFilesList.h"
+#include "app/widgets/CImageSourceView.h"
+#include "editor/CFrameView.h"
+#include "editor/CScoreView.h"
+#include "foundation/services/ApplicationMode.h"
+#include "foundation/ui/InteractionHelpers.h"
+#include "score/root/CScScore.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidgetItem>
+#include <QMessageBox>
+#include <QSettings>
+
+namespace {
+
+QSettings OpenSettings()
+{
+    return QSettings(QStringLiteral("MorvaneHaus"), QStringLiteral("Cantivo"));
+}
+
+// The folder of a dialog's answer, remembered for the next dialog of its kind.
+void RememberFolder(const QString& key, const QString& answer)
+{
+    const int nSlash = QDir::fromNativeSeparators(answer).lastIndexOf(QLatin1Char('/'));
+    if (nSlash > 0)
+        OpenSettings().setValue(key, answer.left(nSlash));
+}
+
+QString StartFolder(const QString& key)
+{
+    const QString folder = OpenSettings().value(key).toString();
+    return folder.isEmpty() ? QDir::currentPath() : folder;
+}
+
+} // namespace
+
+void VorlisWindow::cmd_OpenProject()
+{
+    if (ApplicationMode::Get() == ApplicationMode::kNotation)
+        cmd_OpenVRC();
+    else
+        cmd_OpenOMC();
+}
+
+// Unsaved work is offered for saving before another project replaces it; a cancel, or a save that did not
+// happen, keeps it. True: the document may go.
+bool VorlisWindow::MayReplaceDocument()
+{
+    if (m_ui.listWidget->GetPieceCount() == 0)
+        return true;
+    const int nAnswer = AskSaveProject(true);
+    return nAnswer != QMessageBox::Cancel && !(nAnswer == QMessageBox::Yes && !IsSaved());
+}
+
+void VorlisWindow::cmd_OpenOMC()
+{
+    const QString answer = QFileDialog::getOpenFileName(
+        this, tr("Open"), StartFolder(QStringLiteral("savedOMCPath")), tr("Ctvo file (*.ctvo)"));
+    RememberFolder(QStringLiteral("savedOMCPath"), answer);
+    if (answer.isEmpty() || !MayReplaceDocument())
+        return;
+    SetBusyCursor(Qt::WaitCursor);
+    OpenScanProject(answer);
+    ShowCloseButton(m_ui.listWidget->count() > 0);
+    RestoreCursor();
+}
+
+void VorlisWindow::cmd_OpenVRC()
+{
+    QString selected = tr("Cantivo Notation file (*.ctnf)");
+    const QString answer =
+        QFileDialog::getOpenFileName(this, tr("Open"), StartFolder(QStringLiteral("savedVRCPath")),
+                                     tr("Cantivo Notation file  (*.ctnf)"), &selected);
+    RememberFolder(QStringLiteral("savedVRCPath"), answer);
+    if (answer.isEmpty() || !MayReplaceDocument())
+        return;
+    SetBusyCursor(Qt::WaitCursor);
+    OpenNotationProject(answer, true);
+    RestoreCursor();
+}
+
+bool VorlisWindow::OpenProjectFile(const QString& path)
+{
+    QString normalised = path;
+    normalised.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (normalised.isEmpty() || normalised == QString(m_ocrMusic.GetFilePath()))
+        return false;
+    return m_ocrMusic.ReadProjectArchive(CMString(normalised));
+}
+
+void VorlisWindow::FreePageRecords()
+{
+    while (m_ocrMusic.GetPageCount() > 0)
+        m_ocrMusic.RemovePage(m_ocrMusic.GetPageCount() - 1);
+}
+
+void VorlisWindow::AttachOpenedScore()
+{
+    CFrameView* pFrame = GetFrameView();
+    CScScore* pScore = m_ocrMusic.GetScore();
+    if (!pFrame || !pScore)
+        return;
+    pFrame->AttachDocument(pScore, false);
+    m_ocrMusic.SetProjectOpen(true);
+    m_ui.actionPlay->setEnabled(true);
+    m_ui.actionRewind->setEnabled(true);
+    m_ui.actionRecord->setEnabled(true);
+    if (CScoreView* pView = pFrame->GetScoreView())
+        pView->update();
+    m_bFreshDocument = false;
+}
+
+bool VorlisWindow::OpenScanProject(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    ShowScanPane(false);
+    if (m_ui.listWidget->count() > 0) {
+        ResetScanWorkspace();
+        m_ui.listWidget->clear();
+    }
+    if (!OpenProjectFile(path))
+        return false;
+    CScScore* pScore = m_ocrMusic.GetScore();
+    if (!pScore) {
+        FreePageRecords();
+        ResetScanWorkspace();
+        m_ui.listWidget->clear();
+        return false;
+    }
+    ShowScanPane(true);
+    if (ApplicationMode::Get() != ApplicationMode::kScan) {
+        SetAppMode(ApplicationMode::kScan);
+        RefreshScanPanes();
+    }
+
+    // The records are rebuilt by the file list; their measurements come back afterwards, so the opened
+    // project saves again exactly as it was read.
+    struct KeptPage
+    {
+        QString image;
+        QString source;
+        int32_t values[8];
+    };
+    std::vector<KeptPage> kept;
+    int nDeleted = 0;
+    for (int i = 0; i < m_ocrMusic.GetPageCount(); ++i) {
+        const OCRPageRecord* pRecord = m_ocrMusic.GetPageAt(i);
+        if (QFile::exists(pRecord->m_strImagePath)) {
+            kept.push_back(
+                {pRecord->m_strImagePath,
+                 pRecord->m_strSourceName,
+                 {pRecord->nWidth, pRecord->nHeight, pRecord->nOrigWidth, pRecord->nOrigHeight,
+                  pRecord->nSkewAngle, pRecord->nRowOffset, pRecord->nColOffset, pRecord->nSpacing}});
+            continue;
+        }
+        QMessageBox::warning(this, tr("Warning"),
+                             QLatin1Char('"') + QString(pRecord->m_strSourceName) + QStringLiteral("\" ") +
+                                 tr("cannot be found!"),
+                             QMessageBox::Ok);
+        // Earlier deletions moved the score's pages up: the record's page is now nDeleted places earlier.
+        if (CScPage* pPage = pScore->GetPage(i - nDeleted)) {
+            pPage->Delete(true);
+            ++nDeleted;
+        }
+    }
+    FreePageRecords();
+
+    CScStaff* pFirstStaff = pScore->GetStaffCount() > 0 ? pScore->GetStaffAt(0) : nullptr;
+    if (CScBar* pFirst = pFirstStaff ? pFirstStaff->GetBarAt(0) : nullptr)
+        pScore->SetCaretBar(pFirst);
+    // Consecutive pages of one source form one entry; a source that comes back later gets a new entry.
+    for (size_t nStart = 0; nStart < kept.size();) {
+        size_t nEnd = nStart;
+        QStringList images;
+        while (nEnd < kept.size() && kept[nEnd].source == kept[nStart].source)
+            images << kept[nEnd++].image;
+        const int nFirstRecord = m_ocrMusic.GetPageCount();
+        m_ui.listWidget->AddFile(m_ui.listWidget->count(), new QListWidgetItem, images, kept[nStart].source);
+        for (size_t k = nStart; k < nEnd; ++k)
+            m_ocrMusic.SetPageInfo(nFirstRecord + static_cast<int>(k - nStart), kept[k].values);
+        nStart = nEnd;
+    }
+
+    AttachOpenedScore();
+    UpdateInstrumentBox();
+    if (m_ui.listWidget->count() > 0) {
+        m_strProjectPath = QDir::toNativeSeparators(path);
+        UpdateWindowTitle();
+        AddRecentProject(m_strProjectPath);
+    }
+    pScore->UpdateBarNumberMsgs();
+    SetSaved(true);
+    ChangeTitleIfWereChanges();
+    m_pTempoField->setText(QString::number(GetScoreTempo()));
+    UpdateFeelBox();
+    repaint();
+    return true;
+}
+
+bool VorlisWindow::OpenNotationProject(const QString& path, bool bAskTempo)
+{
+    if (path.isEmpty())
+        return false;
+    closeAllDialogs(-1);
+    ShowCloseButton(false);
+    ShowScanPane(false);
+    if (m_ui.listWidget->count() > 0) {
+        ResetScanWorkspace();
+        m_ui.listWidget->clear();
+    }
+    FreePageRecords();
+    setUpdatesEnabled(false);
+    if (!OpenProjectFile(path) || !m_ocrMusic.GetScore()) {
+        setUpdatesEnabled(true);
+        repaint();
+        return false;
+    }
+    if (ApplicationMode::Get() != ApplicationMode::kNotation) {
+        SetAppMode(ApplicationMode::kNotation);
+        RefreshScanPanes();
+    }
+    QStringList images;
+    QString source;
+    for (int i = 0; i < m_ocrMusic.GetPageCount(); ++i) {
+        images << QString(m_ocrMusic.GetPagePath(i));
+        if (!QString(m_ocrMusic.GetPageSource(i)).isEmpty())
+            source = m_ocrMusic.GetPageSource(i);
+    }
+    FreePageRecords();
+    if (!images.isEmpty())
+        m_ui.listWidget->AddFile(m_ui.listWidget->count(), new QListWidgetItem, images, source);
+    AttachOpenedScore();
+
+    m_strProjectPath = path;
+    UpdateWindowTitle();
+    const QFileInfo info(path);
+    // A backup and a project of the working folder stay out of the list.
+    if (!info.completeBaseName().startsWith(QLatin1Char('~')) &&
+        QDir(info.absolutePath()) != QDir(QDir::currentPath()))
+        AddRecentScoreProject(path);
+    SetSaved(true);
+    UpdateInstrumentBox();
+    CFrameView* pFrame = GetFrameView();
+    if (bAskTempo && pFrame && !pFrame->EnsureFirstTempo())
+        EnsureFirstTempoMark();
+    CScScore* pScore = m_ocrMusic.GetScore();
+    pScore->UpdateBarNumberMsgs();
+    pScore->RemoveEmptyTexts();
+    setUpdatesEnabled(true);
+    repaint();
+    ShowCloseButton(true);
+    m_pShowOriginalAction->setVisible(false);
+    // The backup that was just reopened stays until the work is saved or declined: it is the only copy on
+    // disk.
+    if (QDir::cleanPath(OpenSettings().value(QStringLiteral("LastBackupFile")).toString()) !=
+        QDir::cleanPath(path))
+        deleteAutoSavedBackupFile();
+    UpdateFeelBox();
+    ChangeTitleIfWereChanges();
+    return true;
+}

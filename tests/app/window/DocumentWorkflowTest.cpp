@@ -1,0 +1,711 @@
+#include "WindowFixture.h"
+
+#include "app/widgets/CFilesList.h"
+#include "app/widgets/CFilesListItem.h"
+#include "app/widgets/CInnerListWidget.h"
+#include "editor/CFrameView.h"
+#include "foundation/services/ApplicationMode.h"
+#include "kit/ModalDriver.h"
+#include "kit/SourceTree.h"
+#include "kit/TempFolder.h"
+#include "kit/score/ScoreBuilder.h"
+#include "recognition/run/COCRMusic.h"
+#include "score/parts/CScPart.h"
+#include "score/parts/CScPartList.h"
+#include "score/root/CScScore.h"
+#include "score/root/ScoreChunk.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QImage>
+#include <QMenu>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+QByteArray ChunkBytes(CScScore* pScore)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(WriteScoreChunk(pScore, &buffer, nullptr));
+    return buffer.data();
+}
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString DrawPage(const QString& path)
+{
+    QImage image(200, 280, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    EXPECT_TRUE(image.save(path)) << path.toStdString();
+    return path;
+}
+
+// Every message box answered with the button the list gives next (Escape once it runs out), and what each
+// showed; the first of each title is left as a picture.
+class BoxScript
+{
+public:
+    explicit BoxScript(std::vector<QMessageBox::StandardButton> answers,
+                       const QString& shotPrefix = QString())
+        : m_answers(std::move(answers)), m_prefix(shotPrefix), m_driver([this](QWidget* pModal) {
+              auto* pBox = qobject_cast<QMessageBox*>(pModal);
+              if (!pBox) {
+                  pModal->close();
+                  return;
+              }
+              seen.push_back(uitest::Record(pBox));
+              if (!m_prefix.isEmpty())
+                  pBox->grab().toImage().save(
+                      kit::OutputImagePath(m_prefix + QString::number(seen.size()) + QStringLiteral(".png")));
+              const size_t n = seen.size() - 1;
+              uitest::Answer(pBox, n < m_answers.size() ? m_answers[n] : QMessageBox::NoButton);
+          })
+    {
+    }
+    std::vector<uitest::BoxSeen> seen;
+
+private:
+    std::vector<QMessageBox::StandardButton> m_answers;
+    QString m_prefix;
+    uitest::ModalDriver m_driver;
+};
+
+class DocumentWorkflowTest : public windowtest::WindowTest
+{
+protected:
+    void SetUp() override { Build(); }
+    void TearDown() override
+    {
+        // The window must not ask anything on its way out.
+        VorlisWindow::SetSaved(true);
+        windowtest::WindowTest::TearDown();
+    }
+
+    // A project archive written by a document of its own: a score of nBars bars for the parts, and one page
+    // image per source name.
+    QString WriteProject(const QString& name, const QStringList& sources, int nBars = 3,
+                         const std::function<void(CScScore*)>& shape = nullptr)
+    {
+        COCRMusic project;
+        for (int i = 0; i < sources.size(); ++i) {
+            const QString image = DrawPage(m_folder.file(QStringLiteral("page%1.png").arg(i)));
+            OCRPageRecord* pRecord = project.AddPage(CMString(image), CMString(sources[i]));
+            pRecord->nWidth = 1000 + i;
+            pRecord->nSpacing = 20 + i;
+        }
+        auto pScore = kit::MakeNewScore({QStringLiteral("Flute"), QStringLiteral("Clarinet")}, nBars);
+        if (shape)
+            shape(pScore.get());
+        project.SetScore(pScore.release(), true);
+        const QString path = m_folder.file(name);
+        EXPECT_TRUE(project.SaveProjectArchive(CMString(path)));
+        project.DeleteScore();
+        return path;
+    }
+    QStringList Recent(const char* pszKey) { return Settings().value(QLatin1String(pszKey)).toStringList(); }
+    CFilesList* Files() { return Window().GetFilesList(); }
+    QStringList FolderEntries() const
+    {
+        return QDir(m_folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+
+    kit::TempFolder m_folder;
+};
+
+TEST_F(DocumentWorkflowTest, AScanProjectGetsOneEntryPerRunOfPagesFromOneSource)
+{
+    const QString path =
+        WriteProject(QStringLiteral("book.ctvo"), {QStringLiteral("a.pdf"), QStringLiteral("a.pdf"),
+                                                   QStringLiteral("b.png"), QStringLiteral("a.pdf")});
+    Window().SetAppMode(ApplicationMode::kNotation);
+    ASSERT_TRUE(Window().OpenScanProject(path));
+
+    ASSERT_EQ(Files()->count(), 3);
+    const std::pair<QString, int> expected[] = {
+        {QStringLiteral("a.pdf"), 2}, {QStringLiteral("b.png"), 1}, {QStringLiteral("a.pdf"), 1}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Files()->GetItemWidget(i)->GetText(), expected[i].first) << i;
+        EXPECT_EQ(Files()->GetItemWidget(i)->getInnerListWidget()->count(), expected[i].second) << i;
+    }
+    EXPECT_EQ(Files()->GetPieceCount(), 4);
+    COCRMusic& project = Window().GetScanProject();
+    ASSERT_EQ(project.GetPageCount(), 4);
+    // The rebuilt records keep what recognition measured on each page.
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(project.GetPageAt(i)->nWidth, 1000 + i) << i;
+        EXPECT_EQ(project.GetPageAt(i)->nSpacing, 20 + i) << i;
+    }
+    EXPECT_EQ(ApplicationMode::Get(), ApplicationMode::kScan);
+    EXPECT_EQ(Window().GetProjectPath(), QDir::toNativeSeparators(path));
+    EXPECT_TRUE(VorlisWindow::IsSaved());
+    EXPECT_FALSE(Window().windowTitle().startsWith(QLatin1Char('*')));
+    EXPECT_EQ(Recent("recentProjectList"), QStringList{QDir::toNativeSeparators(path)});
+    // The same file again is refused: the document already holds it.
+    EXPECT_FALSE(Window().OpenProjectFile(path));
+}
+
+TEST_F(DocumentWorkflowTest, AnUnreadableProjectLeavesAnEmptyWindowAndNoRecentEntry)
+{
+    const QString good = WriteProject(QStringLiteral("good.ctvo"), {QStringLiteral("a.png")});
+    ASSERT_TRUE(Window().OpenScanProject(good));
+    const QString broken = m_folder.file(QStringLiteral("broken.ctvo"));
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not an archive");
+    file.close();
+
+    BoxScript boxes({QMessageBox::Ok});
+    EXPECT_FALSE(Window().OpenScanProject(broken));
+    EXPECT_FALSE(Window().OpenNotationProject(QString(), true));
+    EXPECT_EQ(Files()->count(), 0);
+    EXPECT_EQ(Recent("recentProjectList"), QStringList{QDir::toNativeSeparators(good)});
+}
+
+// Open, save and open again: the score, its part transpositions among it, comes back the same each time.
+TEST_F(DocumentWorkflowTest, ANotationProjectWithATransposingPartSurvivesOpenSaveAndReopen)
+{
+    const QString path =
+        WriteProject(QStringLiteral("song.ctnf"), {QStringLiteral("song.pdf")}, 4, [](CScScore* pScore) {
+            CScPart* pClarinet = pScore->GetPartList()->GetPartAt(1);
+            pClarinet->SetPartTranspose(-2);
+            pClarinet->SetScoreTranspose(-2);
+        });
+    ASSERT_TRUE(Window().OpenNotationProject(path, true));
+    EXPECT_EQ(ApplicationMode::Get(), ApplicationMode::kNotation);
+    EXPECT_EQ(Files()->count(), 1);
+    EXPECT_TRUE(VorlisWindow::IsSaved());
+    EXPECT_EQ(Recent("recentScoreProjectList"), QStringList{path});
+    // What the window saves reads back as the same score, and the window opens that file again.
+    VorlisWindow::setChanged();
+    Window().SaveProject(false, false);
+    ASSERT_TRUE(VorlisWindow::IsSaved());
+    const QByteArray saved = ChunkBytes(Window().GetScanProject().GetScore());
+    COCRMusic direct;
+    ASSERT_TRUE(direct.ReadProjectArchive(CMString(path)));
+    EXPECT_EQ(ChunkBytes(direct.GetScore()), saved);
+    direct.DeleteScore();
+    Window().cmd_CloseProject();
+    ASSERT_TRUE(Window().OpenNotationProject(path, true));
+    CScScore* pScore = Window().GetScanProject().GetScore();
+    EXPECT_EQ(pScore->GetPartList()->GetPartAt(1)->GetPartTranspose(), -2);
+    EXPECT_EQ(pScore->GetPartList()->GetPartAt(1)->GetScoreTranspose(), -2);
+    EXPECT_EQ(pScore->GetPartList()->GetPartAt(0)->GetPartTranspose(), 0);
+}
+
+TEST_F(DocumentWorkflowTest, BackupsAndProjectsOfTheWorkingFolderStayOutOfTheRecentList)
+{
+    const QString backup = WriteProject(QStringLiteral("~song.ctnf"), {});
+    ASSERT_TRUE(Window().OpenNotationProject(backup, true));
+    EXPECT_TRUE(Recent("recentScoreProjectList").isEmpty());
+
+    const QString here = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(m_folder.path()));
+    const QString local = WriteProject(QStringLiteral("local.ctnf"), {});
+    const bool bOpened = Window().OpenNotationProject(local, true);
+    QDir::setCurrent(here);
+    EXPECT_TRUE(bOpened);
+    EXPECT_TRUE(Recent("recentScoreProjectList").isEmpty());
+}
+
+TEST_F(DocumentWorkflowTest, RecentListsKeepFiveNewestFirstWithoutDuplicates)
+{
+    for (int i = 1; i <= 6; ++i)
+        VorlisWindow::AddRecentProject(QStringLiteral("/p/%1.ctvo").arg(i));
+    EXPECT_EQ(Recent("recentProjectList"),
+              (QStringList{"/p/6.ctvo", "/p/5.ctvo", "/p/4.ctvo", "/p/3.ctvo", "/p/2.ctvo"}));
+    VorlisWindow::AddRecentProject(QStringLiteral("/p/4.ctvo"));
+    EXPECT_EQ(Recent("recentProjectList"),
+              (QStringList{"/p/4.ctvo", "/p/6.ctvo", "/p/5.ctvo", "/p/3.ctvo", "/p/2.ctvo"}));
+    VorlisWindow::RemoveRecentEntry(VorlisWindow::kRecentScanProjects, QStringLiteral("/p/6.ctvo"));
+    EXPECT_EQ(Recent("recentProjectList"), (QStringList{"/p/4.ctvo", "/p/5.ctvo", "/p/3.ctvo", "/p/2.ctvo"}));
+    // The menus follow each change.
+    QMenu* pMenu = Ui().menuRecent_projects;
+    ASSERT_GE(pMenu->actions().size(), 5);
+    EXPECT_EQ(pMenu->actions()[0]->text(), QStringLiteral("&1 4.ctvo"));
+    EXPECT_TRUE(pMenu->actions()[3]->isVisible());
+    EXPECT_FALSE(pMenu->actions()[4]->isVisible());
+}
+
+TEST_F(DocumentWorkflowTest, AScanProjectListIsCleanedOfOtherKindsAndWrittenBack)
+{
+    Store(QStringLiteral("recentProjectList"), QStringList{"a.ctvo", "b.ctnf", "c.txt", "nodot", "d.CTVO"});
+    Window().UpdateRecentProjectActions();
+    EXPECT_EQ(Recent("recentProjectList"), QStringList{"a.ctvo"});
+    QMenu* pMenu = Ui().menuRecent_projects;
+    EXPECT_EQ(pMenu->actions()[0]->text(), QStringLiteral("&1 a.ctvo"));
+    EXPECT_FALSE(pMenu->actions()[1]->isVisible());
+}
+
+TEST_F(DocumentWorkflowTest, AMissingRecentFileIsNeverOpenedAndLeavesItsListOnlyOnYes)
+{
+    const QString gone = m_folder.file(QStringLiteral("gone.ctnf"));
+    for (QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
+        Store(QStringLiteral("recentScoreProjectList"), QStringList{gone});
+        BoxScript boxes({answer}, answer == QMessageBox::Yes ? QStringLiteral("recent_missing_") : QString());
+        Window().OpenRecentEntry(VorlisWindow::kRecentScoreProjects, gone);
+        ASSERT_EQ(boxes.seen.size(), 1u);
+        EXPECT_EQ(boxes.seen[0].title, QStringLiteral("Warning"));
+        EXPECT_TRUE(boxes.seen[0].text.startsWith(QStringLiteral("\"gone.ctnf\"")))
+            << boxes.seen[0].text.toStdString();
+        EXPECT_EQ(Recent("recentScoreProjectList").isEmpty(), answer == QMessageBox::Yes);
+        EXPECT_TRUE(Window().GetProjectPath().isEmpty());
+    }
+}
+
+// The close question over an open scan project with unsaved changes: what each answer leaves.
+TEST_F(DocumentWorkflowTest, ClosingAChangedProjectKeepsItUnlessSavedOrLetGo)
+{
+    struct Case
+    {
+        const char* pszName;
+        QMessageBox::StandardButton answer;
+        bool bRefuseSave;
+        bool bClosed;
+    };
+    const Case cases[] = {{"no", QMessageBox::No, false, true},
+                          {"cancel", QMessageBox::Cancel, false, false},
+                          {"yes", QMessageBox::Yes, false, true},
+                          {"yes, save refused", QMessageBox::Yes, true, false}};
+    for (const Case& c : cases) {
+        const QString path = WriteProject(QStringLiteral("c.ctvo"), {QStringLiteral("a.png")});
+        ASSERT_TRUE(Window().OpenScanProject(path)) << c.pszName;
+        const QByteArray before = ReadBytes(path);
+        VorlisWindow::setChanged();
+        if (c.bRefuseSave)
+            Window().GetScanProject().AddPage(CMString(m_folder.file(QStringLiteral("gone.png"))),
+                                              CMString(QStringLiteral("gone.png")));
+        BoxScript boxes({c.answer, QMessageBox::Ok}, c.answer == QMessageBox::Yes && c.bRefuseSave
+                                                         ? QStringLiteral("close_question_")
+                                                         : QString());
+        Window().cmd_CloseProject();
+
+        ASSERT_GE(boxes.seen.size(), 1u) << c.pszName;
+        EXPECT_EQ(boxes.seen[0].text,
+                  QStringLiteral("The current project will be closed.\nDo you want to save it?"));
+        EXPECT_EQ(Files()->count() == 0, c.bClosed) << c.pszName;
+        EXPECT_EQ(Window().GetProjectPath().isEmpty(), c.bClosed) << c.pszName;
+        if (!c.bClosed) {
+            EXPECT_FALSE(VorlisWindow::IsSaved()) << c.pszName;
+            EXPECT_NE(Window().GetScanProject().GetScore(), nullptr) << c.pszName;
+        }
+        if (c.answer != QMessageBox::Yes || c.bRefuseSave)
+            EXPECT_EQ(ReadBytes(path), before) << c.pszName;
+        if (c.bRefuseSave) {
+            ASSERT_EQ(boxes.seen.size(), 2u);
+            EXPECT_EQ(boxes.seen[1].text, QStringLiteral("Unable to save file c.ctvo"));
+            Window().GetScanProject().RemovePage(Window().GetScanProject().GetPageCount() - 1);
+        }
+        VorlisWindow::SetSaved(true);
+        Window().cmd_CloseProject();
+        ASSERT_EQ(Files()->count(), 0);
+        QFile::remove(path);
+    }
+}
+
+TEST_F(DocumentWorkflowTest, AFailedSaveInTheExitQuestionKeepsTheProgramOpen)
+{
+    const QString path = WriteProject(QStringLiteral("e.ctvo"), {QStringLiteral("a.png")});
+    ASSERT_TRUE(Window().OpenScanProject(path));
+    Window().show();
+    VorlisWindow::setChanged();
+    Window().GetScanProject().AddPage(CMString(m_folder.file(QStringLiteral("gone.png"))),
+                                      CMString(QStringLiteral("gone.png")));
+    {
+        BoxScript boxes({QMessageBox::Ok, QMessageBox::Yes, QMessageBox::Ok},
+                        QStringLiteral("exit_question_"));
+        EXPECT_FALSE(Window().close());
+        ASSERT_EQ(boxes.seen.size(), 3u);
+        EXPECT_EQ(boxes.seen[0].text, QStringLiteral("Are you sure you want to exit?"));
+        EXPECT_EQ(boxes.seen[1].text, QStringLiteral("Do you want to save your project?"));
+        EXPECT_EQ(boxes.seen[2].title, QStringLiteral("Error"));
+    }
+    EXPECT_TRUE(Window().isVisible());
+    EXPECT_EQ(Files()->count(), 1);
+    EXPECT_FALSE(VorlisWindow::IsSaved());
+
+    // Cancel in the first question keeps it open too; with nothing open the window closes unasked.
+    {
+        BoxScript boxes({QMessageBox::Cancel});
+        EXPECT_FALSE(Window().close());
+        EXPECT_EQ(boxes.seen.size(), 1u);
+    }
+    Window().GetScanProject().RemovePage(Window().GetScanProject().GetPageCount() - 1);
+    VorlisWindow::SetSaved(true);
+    Window().cmd_CloseProject();
+    BoxScript none({});
+    EXPECT_TRUE(Window().close());
+    EXPECT_TRUE(none.seen.empty());
+}
+
+TEST_F(DocumentWorkflowTest, TheBackupIsWrittenBesideTheProjectAndNeverTouchesIt)
+{
+    EXPECT_EQ(Window().GetAutoSaveTimer()->interval(), VorlisWindow::kAutoSaveIntervalMs);
+    EXPECT_EQ(VorlisWindow::kAutoSaveIntervalMs, 300000);
+    const QString path = WriteProject(QStringLiteral("Song.ctvo"), {QStringLiteral("a.png")});
+    ASSERT_TRUE(Window().OpenScanProject(path));
+    const QByteArray before = ReadBytes(path);
+    const QStringList entriesBefore = FolderEntries();
+    const QString backup = m_folder.file(QStringLiteral("~Song.ctvo"));
+
+    // Nothing to save: no backup.
+    Window().OnTimerAutoSaveBackupFile();
+    EXPECT_EQ(FolderEntries(), entriesBefore);
+
+    VorlisWindow::setChanged();
+    // A short interval stands in for the five minutes.
+    QSignalSpy ticks(Window().GetAutoSaveTimer(), &QTimer::timeout);
+    Window().GetAutoSaveTimer()->start(20);
+    ASSERT_TRUE(ticks.wait(5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks.count() >= 2; }, 5000));
+    Window().GetAutoSaveTimer()->stop();
+
+    QStringList expected = entriesBefore;
+    expected << QStringLiteral("~Song.ctvo");
+    expected.sort();
+    EXPECT_EQ(FolderEntries(), expected);
+    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_EQ(Window().GetProjectPath(), QDir::toNativeSeparators(path));
+    EXPECT_EQ(QString(Window().GetScanProject().GetFilePath()), path);
+    EXPECT_FALSE(VorlisWindow::IsSaved());
+    EXPECT_EQ(Settings().value(QStringLiteral("LastBackupFile")).toString(), backup);
+    COCRMusic reread;
+    ASSERT_TRUE(reread.ReadProjectArchive(CMString(backup)));
+    EXPECT_EQ(ChunkBytes(reread.GetScore()), ChunkBytes(Window().GetScanProject().GetScore()));
+    reread.DeleteScore();
+
+    // Saving removes it.
+    Window().SaveProject(false, true);
+    ASSERT_TRUE(VorlisWindow::IsSaved());
+    EXPECT_FALSE(QFile::exists(backup));
+    EXPECT_TRUE(Settings().value(QStringLiteral("LastBackupFile")).toString().isEmpty());
+}
+
+TEST_F(DocumentWorkflowTest, ADocumentWithoutAFileIsBackedUpInTheUserDataFolder)
+{
+    Window().GetScanProject().SetScore(kit::MakeNewScore({QStringLiteral("Flute")}, 2).release(), true);
+    VorlisWindow::setChanged();
+    Window().OnTimerAutoSaveBackupFile();
+    const QString backup = Settings().value(QStringLiteral("LastBackupFile")).toString();
+    EXPECT_TRUE(backup.startsWith(m_store.DataHome())) << backup.toStdString();
+    EXPECT_TRUE(backup.endsWith(QStringLiteral("/~Untitled.ctvo"))) << backup.toStdString();
+    EXPECT_TRUE(QFile::exists(backup));
+    EXPECT_TRUE(Window().GetProjectPath().isEmpty());
+    EXPECT_TRUE(QString(Window().GetScanProject().GetFilePath()).isEmpty());
+    Window().GetScanProject().DeleteScore();
+}
+
+// The next start offers the backup: Yes reopens it as unsaved work without a file, No deletes it.
+TEST_F(DocumentWorkflowTest, TheNextStartOffersTheBackup)
+{
+    for (QMessageBox::StandardButton answer : {QMessageBox::Yes, QMessageBox::No}) {
+        const QString backup = WriteProject(QStringLiteral("~Song.ctnf"), {QStringLiteral("a.png")});
+        Store(QStringLiteral("LastBackupFile"), backup);
+        Destroy();
+        Build();
+        {
+            BoxScript boxes({answer},
+                            answer == QMessageBox::Yes ? QStringLiteral("backup_offer_") : QString());
+            Window().OfferAutoSavedProject();
+            ASSERT_EQ(boxes.seen.size(), 1u);
+            EXPECT_EQ(boxes.seen[0].title, QStringLiteral("Close"));
+            EXPECT_EQ(boxes.seen[0].text,
+                      QStringLiteral("Do you want to reopen your automatically saved project?\n\n") + backup +
+                          QLatin1Char('\n'));
+        }
+        if (answer == QMessageBox::Yes) {
+            EXPECT_EQ(Files()->count(), 1);
+            EXPECT_NE(Window().GetScanProject().GetScore(), nullptr);
+            EXPECT_TRUE(Window().GetProjectPath().isEmpty());
+            EXPECT_FALSE(VorlisWindow::IsSaved());
+            EXPECT_TRUE(Window().windowTitle().startsWith(QLatin1Char('*')));
+            // Still on disk until the work is saved or let go.
+            EXPECT_TRUE(QFile::exists(backup));
+            BoxScript letGo({QMessageBox::No});
+            Window().cmd_CloseProject();
+            EXPECT_EQ(letGo.seen.size(), 1u);
+            EXPECT_FALSE(QFile::exists(backup));
+        } else {
+            EXPECT_FALSE(QFile::exists(backup));
+            EXPECT_EQ(Files()->count(), 0);
+        }
+        EXPECT_TRUE(Settings().value(QStringLiteral("LastBackupFile")).toString().isEmpty());
+    }
+}
+
+TEST_F(DocumentWorkflowTest, FilesFromOutsideAreSortedByTheirSuffix)
+{
+    using W = VorlisWindow;
+    struct Case
+    {
+        const char* pszPath;
+        W::OutsideFile commandLine;
+        W::OutsideFile dropped;
+    };
+    const Case cases[] = {
+        {"/x/a.ctvo", W::kScanProjectFile, W::kScanProjectFile},
+        {"/x/a.ctnf", W::kNotationProjectFile, W::kNotationProjectFile},
+        {"/x/scan.pdf", W::kPageSourceFile, W::kPageSourceFile},
+        {"/x/SCAN.PDF", W::kIgnoredFile, W::kPageSourceFile},
+        {"/x/Scan.Pdf", W::kIgnoredFile, W::kPageSourceFile},
+        {"/x/SCAN.PNG", W::kIgnoredFile, W::kIgnoredFile},
+        {"/x/p.tif", W::kPageSourceFile, W::kPageSourceFile},
+        {"/x/p.jpeg", W::kPageSourceFile, W::kPageSourceFile},
+        {"/x/a.CTNF", W::kIgnoredFile, W::kIgnoredFile},
+        {"/x/s.musicxml", W::kIgnoredFile, W::kIgnoredFile},
+        {"/x/s.mxl", W::kIgnoredFile, W::kIgnoredFile},
+        {"/x/old.omc", W::kIgnoredFile, W::kIgnoredFile},
+        {"/x/t.cttf", W::kIgnoredFile, W::kIgnoredFile},
+        {"/x/noext", W::kIgnoredFile, W::kIgnoredFile},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(W::ClassifyOutsideFile(QLatin1String(c.pszPath), false), c.commandLine) << c.pszPath;
+        EXPECT_EQ(W::ClassifyOutsideFile(QLatin1String(c.pszPath), true), c.dropped) << c.pszPath;
+    }
+}
+
+TEST_F(DocumentWorkflowTest, AnImageArgumentBeforeAProjectOpensTheProjectOnly)
+{
+    const QString image = DrawPage(m_folder.file(QStringLiteral("first.png")));
+    const QString project = WriteProject(QStringLiteral("song.ctnf"), {QStringLiteral("song.pdf")});
+    Window().OpenCommandLine(
+        {QStringLiteral("cantivo"), image, project, m_folder.file(QStringLiteral("z.ctvo"))});
+    EXPECT_EQ(Window().GetProjectPath(), project);
+    EXPECT_EQ(ApplicationMode::Get(), ApplicationMode::kNotation);
+    ASSERT_EQ(Files()->count(), 1);
+    EXPECT_EQ(Files()->GetItemWidget(0)->GetText(), QStringLiteral("song.pdf"));
+    EXPECT_FALSE(Window().IsRecognitionRunning());
+    EXPECT_TRUE(Recent("recentFileList").isEmpty());
+}
+
+TEST_F(DocumentWorkflowTest, ADroppedProjectOpensAndEndsTheDrop)
+{
+    const QString project = WriteProject(QStringLiteral("drop.ctvo"), {QStringLiteral("a.png")});
+    const QString image = DrawPage(m_folder.file(QStringLiteral("later.png")));
+    Window().OpenDroppedUrls({QUrl::fromLocalFile(m_folder.file(QStringLiteral("notes.txt"))),
+                              QUrl::fromLocalFile(project), QUrl::fromLocalFile(image)});
+    EXPECT_EQ(Window().GetProjectPath(), QDir::toNativeSeparators(project));
+    EXPECT_EQ(Files()->count(), 1);
+    EXPECT_FALSE(Window().IsRecognitionRunning());
+
+    // Over a changed document the new-document question comes first; Cancel leaves everything as it was.
+    VorlisWindow::setChanged();
+    const QString other = WriteProject(QStringLiteral("other.ctnf"), {});
+    BoxScript boxes({QMessageBox::Cancel});
+    Window().OpenDroppedUrls({QUrl::fromLocalFile(other)});
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].text,
+              QStringLiteral(
+                  "The current project will be closed. Do you want to save it before creating a new one?"));
+    EXPECT_EQ(Window().GetProjectPath(), QDir::toNativeSeparators(project));
+    EXPECT_FALSE(VorlisWindow::IsSaved());
+}
+
+TEST_F(DocumentWorkflowTest, ASecondStartAsksToCloseTheOpenFileAndOpensItsProject)
+{
+    const QString first = WriteProject(QStringLiteral("first.ctvo"), {QStringLiteral("a.png")});
+    ASSERT_TRUE(Window().OpenScanProject(first));
+    const QString second = WriteProject(QStringLiteral("second.ctnf"), {QStringLiteral("b.pdf")});
+
+    {
+        // An image asks too, then changes nothing.
+        BoxScript boxes({QMessageBox::Yes});
+        Window().OpenFileFromSecondInstance(DrawPage(m_folder.file(QStringLiteral("x.png"))));
+        ASSERT_EQ(boxes.seen.size(), 1u);
+        EXPECT_EQ(Window().GetProjectPath(), QDir::toNativeSeparators(first));
+    }
+    {
+        BoxScript boxes({QMessageBox::No});
+        Window().OpenFileFromSecondInstance(second);
+        EXPECT_EQ(Window().GetProjectPath(), QDir::toNativeSeparators(first));
+    }
+    BoxScript boxes({QMessageBox::Yes}, QStringLiteral("second_instance_"));
+    Window().OpenFileFromSecondInstance(second);
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].title, QStringLiteral("Close"));
+    EXPECT_EQ(boxes.seen[0].text, QStringLiteral("Do you want to close the open file?"));
+    EXPECT_EQ(Window().GetProjectPath(), second);
+    EXPECT_EQ(ApplicationMode::Get(), ApplicationMode::kNotation);
+    ASSERT_EQ(Files()->count(), 1);
+    EXPECT_EQ(Files()->GetItemWidget(0)->GetText(), QStringLiteral("b.pdf"));
+}
+
+} // namespace
+
+namespace {
+
+class OpenDialogAnswer
+{
+public:
+    explicit OpenDialogAnswer(const QString& name)
+        : m_driver([name](QWidget* pModal) {
+              auto* pDialog = qobject_cast<QFileDialog*>(pModal);
+              if (!pDialog) {
+                  pModal->close();
+                  return;
+              }
+              pDialog->selectFile(name);
+              QMetaObject::invokeMethod(pDialog, "accept", Qt::QueuedConnection);
+          })
+    {
+    }
+
+private:
+    uitest::ModalDriver m_driver;
+};
+
+// Opening another project over unsaved work offers to save it first, whichever kind is opened.
+TEST_F(DocumentWorkflowTest, TheOpenCommandsOfferToSaveUnsavedWorkFirst)
+{
+    const QString next = WriteProject(QStringLiteral("next.ctnf"), {QStringLiteral("n.pdf")});
+    const QString scan = WriteProject(QStringLiteral("scan.ctvo"), {QStringLiteral("a.png")});
+    ASSERT_TRUE(Window().OpenScanProject(scan));
+    VorlisWindow::setChanged();
+    std::vector<uitest::BoxSeen> boxes;
+    {
+        // The file dialog first, then the save question, answered Cancel: the changed document stays.
+        int nModal = 0;
+        uitest::ModalDriver driver([&](QWidget* pModal) {
+            if (auto* pDialog = qobject_cast<QFileDialog*>(pModal)) {
+                pDialog->selectFile(next);
+                QMetaObject::invokeMethod(pDialog, "accept", Qt::QueuedConnection);
+            } else if (auto* pBox = qobject_cast<QMessageBox*>(pModal)) {
+                boxes.push_back(uitest::Record(pBox));
+                uitest::Answer(pBox, QMessageBox::Cancel);
+            } else {
+                pModal->close();
+            }
+            ++nModal;
+        });
+        Window().cmd_OpenVRC();
+        EXPECT_EQ(nModal, 2);
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("Do you want to save your project?"));
+    EXPECT_EQ(Window().GetProjectPath(), QDir::toNativeSeparators(scan));
+    EXPECT_FALSE(VorlisWindow::IsSaved());
+
+    // Saved work is replaced without a question.
+    VorlisWindow::SetSaved(true);
+    {
+        OpenDialogAnswer dialog(next);
+        Window().cmd_OpenVRC();
+    }
+    EXPECT_EQ(Window().GetProjectPath(), next);
+    EXPECT_EQ(Settings().value(QStringLiteral("savedVRCPath")).toString(), m_folder.path());
+}
+
+} // namespace
+
+namespace {
+
+// Types the name into the save dialog and accepts it; Escape for an empty name.
+class SaveDialogAnswer
+{
+public:
+    explicit SaveDialogAnswer(const QString& name)
+        : m_driver([this, name](QWidget* pModal) {
+              auto* pDialog = qobject_cast<QFileDialog*>(pModal);
+              if (!pDialog) {
+                  pModal->close();
+                  return;
+              }
+              caption = pDialog->windowTitle();
+              filters = pDialog->nameFilters();
+              if (name.isEmpty()) {
+                  pDialog->reject();
+                  return;
+              }
+              pDialog->selectFile(name);
+              QMetaObject::invokeMethod(pDialog, "accept", Qt::QueuedConnection);
+          })
+    {
+    }
+    QString caption;
+    QStringList filters;
+
+private:
+    uitest::ModalDriver m_driver;
+};
+
+// Page objects of the file ("/Type /Page", not the "/Type /Pages" tree above them).
+int PdfPageCount(const QByteArray& pdf)
+{
+    return pdf.count("/Type /Page") - pdf.count("/Type /Pages");
+}
+
+class ScoreExportTest : public DocumentWorkflowTest
+{
+protected:
+    void SetUp() override
+    {
+        DocumentWorkflowTest::SetUp();
+        Window().SetAppMode(ApplicationMode::kNotation);
+        // Long enough for two pages.
+        m_pScore =
+            kit::MakeNewScore({QStringLiteral("Flute"), QStringLiteral("Oboe"), QStringLiteral("Cello")}, 40);
+        ASSERT_TRUE(Window().GetFrameView()->AttachDocument(m_pScore.get(), false));
+    }
+    void TearDown() override
+    {
+        Window().GetFrameView()->DeleteDocument();
+        DocumentWorkflowTest::TearDown();
+    }
+    std::unique_ptr<CScScore> m_pScore;
+};
+
+TEST_F(ScoreExportTest, APdfOfATwoPageScoreHasTwoPagesAndANameWithoutSuffixGetsPdf)
+{
+    ASSERT_EQ(m_pScore->GetPageCount(), 2);
+    SaveDialogAnswer dialog(m_folder.file(QStringLiteral("score")));
+    EXPECT_TRUE(Window().RunScoreExport(VorlisWindow::kPdfExport));
+    EXPECT_EQ(dialog.caption, QStringLiteral("Save"));
+    const QString written = m_folder.file(QStringLiteral("score.pdf"));
+    ASSERT_TRUE(QFile::exists(written));
+    EXPECT_FALSE(QFile::exists(m_folder.file(QStringLiteral("score"))));
+    EXPECT_EQ(PdfPageCount(ReadBytes(written)), 2);
+}
+
+TEST_F(ScoreExportTest, TheScoreGoesOutAsMusicXmlAndMidiAndACancelWritesNothing)
+{
+    struct Case
+    {
+        VorlisWindow::ScoreExport kind;
+        const char* pszTyped;
+        const char* pszWritten;
+        QByteArray start;
+    };
+    const Case cases[] = {{VorlisWindow::kMusicXmlExport, "song", "song.musicxml", QByteArray("<?xml")},
+                          {VorlisWindow::kMidiExport, "song", "song.mid", QByteArray("MThd")},
+                          {VorlisWindow::kPdfExport, "SONG.PDF", "SONG.PDF", QByteArray("%PDF")}};
+    for (const Case& c : cases) {
+        {
+            SaveDialogAnswer cancel{QString()};
+            EXPECT_FALSE(Window().RunScoreExport(c.kind));
+        }
+        EXPECT_EQ(FolderEntries(), QStringList()) << c.pszWritten;
+        SaveDialogAnswer dialog(m_folder.file(QLatin1String(c.pszTyped)));
+        EXPECT_TRUE(Window().RunScoreExport(c.kind)) << c.pszWritten;
+        EXPECT_TRUE(ReadBytes(m_folder.file(QLatin1String(c.pszWritten))).startsWith(c.start))
+            << c.pszWritten;
+        QFile::remove(m_folder.file(QLatin1String(c.pszWritten)));
+    }
+    // The folder of each kind is remembered for its next export.
+    EXPECT_EQ(Settings().value(QStringLiteral("savedXmlPath")).toString(),
+              QFileInfo(m_folder.path()).absoluteFilePath());
+    EXPECT_EQ(Settings().value(QStringLiteral("savedMidiPath")).toString(),
+              QFileInfo(m_folder.path()).absoluteFilePath());
+}
+
+} // namespace
