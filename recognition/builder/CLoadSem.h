@@ -301,6 +301,9 @@ public:
     bool LocateStaveTextItem(StaveTextItem* pItem, int left, int top, int right, int bottom, int nScale,
                              int nSpacing, int nSkew, int nRowOffset, int nColOffset);
     void MakeStaveTextObject(const StaveTextItem& item, LyricLines* pLines);
+    // A dynamic mark the text reader read as a word ("mf", "sfz") becomes the bar's mark at the word's place,
+    // unless the bar already holds one there.
+    void MakeStaveDynamic(const StaveTextItem& item);
     // Files a syllable made from a text at top y with the height (model units) into the rows.
     static void FileLyricSyllable(LyricLines* pLines, CScLyricMsg* syllable, int nTextTop, int nTextHeight);
     static void NumberLyricVerses(LyricLines* pLines);
