@@ -2,7 +2,10 @@
 #include "TextPassKit.h"
 
 #include "recognition/builder/OcrTextReader.h"
+#include "score/barsymbols/CScTempoMsg.h"
+#include "score/core/KindCode.h"
 #include "score/dynamics/CScDynamicMsg.h"
+#include "score/spacing/CScGuideBar.h"
 #include "score/texts/CScLyricMsg.h"
 #include "score/texts/CScTextMsg.h"
 
@@ -335,6 +338,57 @@ TEST_F(StaveTextWordsTest, DynamicWordsBecomeTheBarsMarksAtTheirPlaceOncePerPlac
         for (const Syllable& s : SyllablesOf(Bar(0, 0)))
             for (const auto& mark : c.marks)
                 EXPECT_NE(s.text, mark.first) << label;
+        builder.reset();
+        score = std::make_unique<CScScore>();
+    }
+}
+
+TEST_F(StaveTextWordsTest, AHeadingReadWordByWordAboveTheFirstBarBecomesItsTempoMark)
+{
+    // Words of one row, 60 pixels apart from x 200, at the given rows (the staff's lines run from row 394
+    // to about 492); whether they make the first bar's tempo mark.
+    struct Case
+    {
+        QStringList words;
+        int top;
+        bool heading;
+    };
+    const Case cases[] = {
+        {{"Sehr", "schnell"}, 330, true},
+        {{"Very", "fast", "and", "light"}, 330, true},
+        {{"Sehr", "innig"}, 330, false}, // no heading term
+        {{"Sehr", "schnell"}, 100, false}, // among the title lines
+        {{"Sehr", "schnell"}, 520, false}, // below the staff: words to be sung
+    };
+    for (const Case& c : cases) {
+        semkit::SemTree tree = TwoSystems();
+        MakeBuilder();
+        builder->Load(tree.Finish(), &widths, &heights);
+        OcrReading reading;
+        for (int w = 0; w < c.words.size(); ++w) {
+            const QString& text = c.words[w];
+            const int x = 200 + 60 * w * 2;
+            reading.elements.append({text, 95.0f, x, c.top, x + 20 * int(text.size()), c.top + 30,
+                                     OcrElement::kNoPointSize, int(reading.symbols.size())});
+            for (int i = 0; i < text.size(); ++i)
+                reading.symbols.append({QString(text[i]), 95.0f, x + 20 * i, c.top, x + 20 * i + 20, c.top + 30});
+        }
+        CLoadSem::LyricLines lines;
+        builder->ReadStaveTextReading(reading, &lines, 25, kPageSpacing, 0, 0, 0);
+        builder->TakeTempoHeadingsFromSyllables(&lines);
+        CScGuideBar* column = Bar(0, 0)->GetSuperGuideBar();
+        auto* tempo = column ? qobject_cast<CScTempoMsg*>(column->FindSubObject(ScKind::kTempo)) : nullptr;
+        const std::string label = c.words.join(' ').toStdString() + " at " + std::to_string(c.top);
+        EXPECT_EQ(tempo != nullptr, c.heading) << label;
+        QStringList left;
+        for (const Syllable& s : SyllablesOf(Bar(0, 0)))
+            left.append(s.text);
+        if (c.heading) {
+            EXPECT_EQ(tempo->GetLabel(), c.words.join(' ')) << label;
+            EXPECT_TRUE(left.isEmpty()) << label;
+        } else {
+            EXPECT_EQ(left, c.words) << label;
+        }
         builder.reset();
         score = std::make_unique<CScScore>();
     }
