@@ -71,6 +71,20 @@ bool IsDynamicWord(const QString& text)
     return kDynamic.match(text).hasMatch();
 }
 
+// The letters of the dynamic mark a word is, empty when it is none. The reader takes the mark font's
+// swash s for a capital; no word opens with "Sf" followed by nothing but a mark's letters.
+QString DynamicOfWord(const QString& text)
+{
+    if (IsDynamicWord(text))
+        return text;
+    if (text.size() >= 2 && text.startsWith(QLatin1String("Sf"))) {
+        const QString folded = QLatin1Char('s') + text.mid(1);
+        if (IsDynamicWord(folded))
+            return folded;
+    }
+    return QString();
+}
+
 } // namespace
 
 void CLoadSem::ReadStaveTextWords(OcrTextReader* engine, LyricLines* pLines, const QImage& picture, int nScale,
@@ -96,8 +110,9 @@ void CLoadSem::ReadStaveTextReading(const OcrReading& reading, LyricLines* pLine
         if (!LocateStaveTextItem(&item, left, top, right, bottom, nScale, nSpacing, nSkew, nRowOffset,
                                  nColOffset))
             return;
-        item.text = text;
-        if (IsDynamicWord(text))
+        const QString dynamic = DynamicOfWord(text);
+        item.text = dynamic.isEmpty() ? text : dynamic;
+        if (!dynamic.isEmpty())
             MakeStaveDynamic(item);
         else
             MakeStaveTextObject(item, pLines);
