@@ -301,6 +301,9 @@ public:
     bool LocateStaveTextItem(StaveTextItem* pItem, int left, int top, int right, int bottom, int nScale,
                              int nSpacing, int nSkew, int nRowOffset, int nColOffset);
     void MakeStaveTextObject(const StaveTextItem& item, LyricLines* pLines);
+    // A dynamic mark the text reader read as a word ("mf", "sfz") becomes the bar's mark at the word's place,
+    // unless the bar already holds one there.
+    void MakeStaveDynamic(const StaveTextItem& item);
     // Files a syllable made from a text at top y with the height (model units) into the rows.
     static void FileLyricSyllable(LyricLines* pLines, CScLyricMsg* syllable, int nTextTop, int nTextHeight);
     static void NumberLyricVerses(LyricLines* pLines);
@@ -419,6 +422,12 @@ public:
     // true with the heading as listed and the value it plays at (the default tempo where the list gives
     // none). Lower-case terms ("rit.", "a tempo") are expressions, not headings.
     static bool IsTempoHeadingWord(const QString& text, QString* pLabel, int* pValue);
+    // A heading phrase that holds a heading term among its words ("Sehr schnell", "Very fast and light"):
+    // it opens with a capital and one of its words, or two in a row, is a listed heading (case aside).
+    static bool IsTempoHeadingPhrase(const QString& text);
+    // The stave words read word by word: a row of them just above a system's first bar whose words join to
+    // a heading phrase becomes that bar's tempo mark, and its words are no syllables.
+    void TakeTempoHeadingsFromSyllables(LyricLines* pLines);
     // Deletes the texts and lyric syllables of the page whose place lies in the rectangle (model units).
     void DeleteTextsInRect(const QRect& rect);
 

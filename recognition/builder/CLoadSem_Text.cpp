@@ -141,6 +141,7 @@ void CLoadSem::RecognizeTexts(bool bRecognizeLyrics)
         if (bPicture) {
             LyricLines lines;
             ReadStaveTextWords(engine, &lines, picture, nScale, nSpacing, nSkew, nRowOffset, nColOffset);
+            TakeTempoHeadingsFromSyllables(&lines);
             NumberLyricVerses(&lines);
         }
     }

@@ -14,10 +14,12 @@
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
 #include "score/structure/CScSystemStaff.h"
+#include "score/texts/CScLyricMsg.h"
 
 #include <QLoggingCategory>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -35,6 +37,12 @@ int DigitsValue(const QString& text)
     const int value = digits.toInt(&ok);
     return ok ? value : 0;
 }
+
+// Heading terms of German, French and English printing that head a piece but play at no listed tempo of
+// their own; a phrase holding one is a heading as one holding a listed tempo word is.
+const char* const kHeadingTerms[] = {"Ruhig",  "Frisch", "Geschwind",  "Rasch",    "Gemächlich", "Mässig",
+                                     "Mäßig",  "Calme",  "Modéré",     "Animé",    "Lentement",  "Gently",
+                                     "Moving", "Slowly", "Moderately", "Brightly", "Quickly",    "Steadily"};
 
 bool IsTextOrLyric(CScObject* object)
 {
@@ -65,17 +73,36 @@ void CLoadSem::CreateTempoMarks(const GroupBlocks& blocks)
             bool bBrackets = false;
             int value = ParseTempoText(line.text, &label, &bBrackets);
             bool bShowValue = true;
+            bool bPhrase = false;
             if (value == -1) {
                 // A heading without a metronome number is a tempo mark all the same.
-                if (!IsTempoHeadingWord(line.text, &label, &value))
+                if (IsTempoHeadingWord(line.text, &label, &value)) {
+                    bShowValue = false;
+                } else if (IsTempoHeadingPhrase(line.text)) {
+                    label = line.text.simplified();
+                    value = CScTempoMsg::kDefaultPlayValue;
+                    bShowValue = false;
+                    bPhrase = true;
+                } else {
                     continue;
-                bShowValue = false;
+                }
             }
             // The line's corners are model units already.
             QPoint relative;
             CScBar* bar = FindBarAtModelPoint(QPoint(line.left, line.top), &relative, false);
             if (!bar)
                 continue;
+            if (bPhrase) {
+                // A phrase is taken only where a heading is printed: over a system's first bar, just above
+                // its staff (the bar's y origin is the bottom line, the top line four spaces above), not
+                // among the title lines higher up, where a title may well hold a tempo word.
+                CScSystemStaff* staff = bar->GetSuperSystemStaff();
+                const int lineSpace = staff ? staff->GetStaffHeightPt() : 0;
+                const int bottom = relative.y() + (line.bottom - line.top);
+                if (!staff || lineSpace <= 0 || staff->GetBarAt(0) != bar || bottom > -4 * lineSpace ||
+                    bottom < -9 * lineSpace)
+                    continue;
+            }
             // The mark belongs to the column of the bar under the line, never to another bar's.
             if (!CreateTempoMsg(bar->GetSuperGuideBar(), label, value, bBrackets, bShowValue))
                 continue;
@@ -150,6 +177,77 @@ bool CLoadSem::IsTempoHeadingWord(const QString& text, QString* pLabel, int* pVa
             if (pValue)
                 *pValue = entry.second > 0 ? entry.second : CScTempoMsg::kDefaultPlayValue;
             return true;
+        }
+    }
+    return false;
+}
+
+void CLoadSem::TakeTempoHeadingsFromSyllables(LyricLines* pLines)
+{
+    if (!pLines)
+        return;
+    for (LyricLine& row : *pLines) {
+        // The row's words above the top staff of a system, leftmost first, with their page x.
+        QList<QPair<int, CScLyricMsg*>> words;
+        CScBar* first = nullptr;
+        for (CScLyricMsg* syllable : row.syllables) {
+            auto* bar = qobject_cast<CScBar*>(syllable ? syllable->GetSuperObject() : nullptr);
+            CScSystemStaff* staff = bar ? bar->GetSuperSystemStaff() : nullptr;
+            CScSystem* system = staff ? qobject_cast<CScSystem*>(staff->GetSuperObject()) : nullptr;
+            const int lineSpace = staff ? staff->GetStaffHeightPt() : 0;
+            // The bar's y origin is its bottom line, the top line four spaces above; a heading stands just
+            // above that, not among the title lines higher up.
+            if (!system || lineSpace <= 0 || system->GetSystemStaffAt(0) != staff ||
+                syllable->GetPosY() > -4 * lineSpace || syllable->GetPosY() < -9 * lineSpace)
+                continue;
+            words.append(qMakePair(GetBarOrigin(bar).x() + syllable->GetPosX(), syllable));
+            if (staff->GetBarAt(0) == bar)
+                first = bar;
+        }
+        if (!first || words.isEmpty())
+            continue;
+        std::sort(words.begin(), words.end(), [](const QPair<int, CScLyricMsg*>& a,
+                                                 const QPair<int, CScLyricMsg*>& b) { return a.first < b.first; });
+        // The phrase starts in the first bar.
+        if (words.front().second->GetSuperObject() != first)
+            continue;
+        QStringList texts;
+        for (const auto& word : words)
+            texts.append(word.second->m_strText);
+        const QString phrase = texts.join(QLatin1Char(' '));
+        if (!IsTempoHeadingPhrase(phrase) ||
+            !CreateTempoMsg(first->GetSuperGuideBar(), phrase, CScTempoMsg::kDefaultPlayValue, false, false))
+            continue;
+        for (const auto& word : words) {
+            row.syllables.removeAll(word.second);
+            word.second->Delete(false);
+        }
+    }
+}
+
+bool CLoadSem::IsTempoHeadingPhrase(const QString& text)
+{
+    static const QRegularExpression kWordBreaks(QStringLiteral("[\\s,.;:!()]+"));
+    const QStringList words = text.split(kWordBreaks, Qt::SkipEmptyParts);
+    if (words.isEmpty() || !words.front().front().isUpper())
+        return false;
+    for (int i = 0; i < words.size(); ++i) {
+        QStringList candidates{words[i]};
+        if (i + 1 < words.size())
+            candidates.append(words[i] + QLatin1Char(' ') + words[i + 1]);
+        for (const QString& candidate : candidates) {
+            for (const char* term : kHeadingTerms) {
+                if (candidate.compare(QString::fromUtf8(term), Qt::CaseInsensitive) == 0)
+                    return true;
+            }
+            for (const TempoWordMap* table : {&GetTempoWords(), &GetTempoExpressionWords()}) {
+                for (const auto& entry : *table) {
+                    // Lower-case terms ("rit.", "a tempo") change a tempo under way; they head nothing.
+                    if (entry.first.front().isUpper() &&
+                        candidate.compare(entry.first, Qt::CaseInsensitive) == 0)
+                        return true;
+                }
+            }
         }
     }
     return false;

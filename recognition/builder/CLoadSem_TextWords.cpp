@@ -9,6 +9,7 @@
 #include "score/core/CScObjectList.h"
 #include "score/core/KindCode.h"
 #include "score/core/VRObjectClassTable.h"
+#include "score/dynamics/CScDynamicMsg.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
 #include "score/root/CScScore.h"
@@ -20,6 +21,8 @@
 
 #include <QLoggingCategory>
 #include <QRegularExpression>
+
+#include <cstdlib>
 
 #include <map>
 
@@ -68,6 +71,20 @@ bool IsDynamicWord(const QString& text)
     return kDynamic.match(text).hasMatch();
 }
 
+// The letters of the dynamic mark a word is, empty when it is none. The reader takes the mark font's
+// swash s for a capital; no word opens with "Sf" followed by nothing but a mark's letters.
+QString DynamicOfWord(const QString& text)
+{
+    if (IsDynamicWord(text))
+        return text;
+    if (text.size() >= 2 && text.startsWith(QLatin1String("Sf"))) {
+        const QString folded = QLatin1Char('s') + text.mid(1);
+        if (IsDynamicWord(folded))
+            return folded;
+    }
+    return QString();
+}
+
 } // namespace
 
 void CLoadSem::ReadStaveTextWords(OcrTextReader* engine, LyricLines* pLines, const QImage& picture, int nScale,
@@ -93,8 +110,12 @@ void CLoadSem::ReadStaveTextReading(const OcrReading& reading, LyricLines* pLine
         if (!LocateStaveTextItem(&item, left, top, right, bottom, nScale, nSpacing, nSkew, nRowOffset,
                                  nColOffset))
             return;
-        item.text = text;
-        MakeStaveTextObject(item, pLines);
+        const QString dynamic = DynamicOfWord(text);
+        item.text = dynamic.isEmpty() ? text : dynamic;
+        if (!dynamic.isEmpty())
+            MakeStaveDynamic(item);
+        else
+            MakeStaveTextObject(item, pLines);
     };
     for (int e = 0; e < reading.elements.size(); ++e) {
         const OcrElement& element = reading.elements[e];
@@ -132,7 +153,7 @@ void CLoadSem::ReadStaveTextReading(const OcrReading& reading, LyricLines* pLine
             }
             bExtender = false;
             if (m_dashPattern.indexIn(symbol.text) == 0) {
-                if (HasLetterOrDigit(pending) && !IsDynamicWord(pending.trimmed()))
+                if (HasLetterOrDigit(pending))
                     makeItem(pending.trimmed(), left, top, right, bottom);
                 pending.clear();
                 // Every dash is written as a hyphen-minus, whichever dash was printed.
@@ -152,8 +173,8 @@ void CLoadSem::ReadStaveTextReading(const OcrReading& reading, LyricLines* pLine
             bottom = qMax(bottom, symbol.bottom);
         }
         // Marks read as text (bar lines, hairpin ends, brackets) are no syllables: a syllable has a letter
-        // or a digit. Nor is a dynamic mark.
-        if (HasLetterOrDigit(pending) && !IsDynamicWord(pending.trimmed()))
+        // or a digit. A dynamic mark becomes the mark it is.
+        if (HasLetterOrDigit(pending))
             makeItem(pending.trimmed(), left, top, right, bottom);
     }
 }
@@ -181,6 +202,45 @@ bool CLoadSem::LocateStaveTextItem(StaveTextItem* pItem, int left, int top, int 
     pItem->relX = relative.x();
     pItem->relY = relative.y();
     return true;
+}
+
+void CLoadSem::MakeStaveDynamic(const StaveTextItem& item)
+{
+    if (!item.bar)
+        return;
+    CScSystemStaff* systemStaff = item.bar->GetSuperSystemStaff();
+    const int lineSpace = systemStaff ? systemStaff->GetStaffHeightPt() : 0;
+    // The mark stands on its baseline; the descender of a "p" hangs a quarter of the word's height below.
+    const int baseline = item.relY + (item.text.contains(QLatin1Char('p')) ? item.modelHeight * 3 / 4
+                                                                          : item.modelHeight);
+    // A mark is printed outside its staff, never across the lines: a word read there is part of a clef, a
+    // head or a stem (a lone "p" or "f" is what the reader most often makes of them). The bar's y origin is
+    // its bottom line, the top line four spaces above.
+    const int middle = item.relY + item.modelHeight / 2;
+    if (lineSpace > 0 && middle > -4 * lineSpace && middle < 0)
+        return;
+    // The engine may have found the same mark among its symbols: one mark within two spaces is the same.
+    for (CScObject* sub = item.bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* other = qobject_cast<CScDynamicMsg*>(sub);
+        if (other && std::abs(other->GetPosX() - item.relX) <= 2 * lineSpace &&
+            std::abs(other->GetPosY() - baseline) <= 2 * lineSpace)
+            return;
+    }
+    auto* mark = new CScDynamicMsg(item.bar);
+    // The kind whose printed letters are the word's; marks without a kind of their own ("pppp", "rfz") show
+    // their letters as free text.
+    short kind = CScDynamicMsg::kMaxKind;
+    for (; kind > 0; --kind) {
+        mark->SetDynamicKind(kind);
+        if (mark->GetDisplayText() == item.text)
+            break;
+    }
+    mark->SetDynamicKind(kind);
+    if (kind == 0)
+        mark->SetDynamicString(CMString(item.text));
+    mark->SetPosX(item.relX);
+    mark->SetPosY(baseline);
+    item.bar->AddSubObject(mark);
 }
 
 void CLoadSem::MakeStaveTextObject(const StaveTextItem& item, LyricLines* pLines)

@@ -128,8 +128,8 @@ int TruthStep(const PageTruth& truth, double x, double y, int* pStaff)
 }
 
 // Boxes of one signature (the accidentals of a key, the digits of a time) lie side by side on one staff:
-// a box within a staff space of the group's right edge on the same staff joins it.
-QVector<TruthSymbol> GroupSignatureBoxes(const PageTruth& truth, QVector<TruthSymbol> boxes)
+// a box within a staff space (or the given spaces) of the group's edge on the same staff joins it.
+QVector<TruthSymbol> GroupSignatureBoxes(const PageTruth& truth, QVector<TruthSymbol> boxes, double dGapSpaces = 1)
 {
     std::sort(boxes.begin(), boxes.end(),
               [](const TruthSymbol& a, const TruthSymbol& b) { return a.x0 < b.x0; });
@@ -139,7 +139,7 @@ QVector<TruthSymbol> GroupSignatureBoxes(const PageTruth& truth, QVector<TruthSy
         const double cx = (box.x0 + box.x1) / 2;
         const double cy = (box.y0 + box.y1) / 2;
         const int staff = NearestTruthStaff(truth, cx, cy);
-        const double space = StaffSpaceNear(truth, cx, cy);
+        const double space = StaffSpaceNear(truth, cx, cy) * dGapSpaces;
         bool joined = false;
         for (int g = 0; g < groups.size(); ++g) {
             if (groupStaves[g] == staff && box.x0 <= groups[g].x1 + space && box.x1 >= groups[g].x0 - space) {
@@ -581,6 +581,7 @@ bool CorpusCheck::ReadSymbolTruth(const QString& path, const PageTruth& truth, Q
     QVector<TruthSymbol> keys;
     QVector<TruthSymbol> times;
     QVector<TruthSymbol> accidentals;
+    QVector<TruthSymbol> tempos;
     const QJsonArray symbols = root.value(QStringLiteral("symbols")).toArray();
     for (int i = 0; i < symbols.size(); ++i) {
         const QJsonObject object = symbols[i].toObject();
@@ -600,6 +601,8 @@ bool CorpusCheck::ReadSymbolTruth(const QString& path, const PageTruth& truth, Q
             times.append(symbol);
         } else if (symbol.cls == QLatin1String("accidental")) {
             accidentals.append(symbol);
+        } else if (symbol.cls == QLatin1String("tempo")) {
+            tempos.append(symbol);
         } else {
             pSymbols->append(symbol);
         }
@@ -607,6 +610,9 @@ bool CorpusCheck::ReadSymbolTruth(const QString& path, const PageTruth& truth, Q
     *pSymbols += GroupSignatureBoxes(truth, keys);
     *pSymbols += GroupSignatureBoxes(truth, times);
     *pSymbols += JoinAccidentalBrackets(truth, accidentals);
+    // A tempo mark is boxed word by word and glyph by glyph ("Moving gently", "about", "72", the note); a
+    // reader sees one mark: pieces within a word gap and a half of each other on one staff are one.
+    *pSymbols += GroupSignatureBoxes(truth, tempos, 1.5);
     const QJsonArray barlines = root.value(QStringLiteral("barlines")).toArray();
     for (int i = 0; i < barlines.size(); ++i) {
         TruthSymbol symbol;

@@ -2,6 +2,10 @@
 #include "TextPassKit.h"
 
 #include "recognition/builder/OcrTextReader.h"
+#include "score/barsymbols/CScTempoMsg.h"
+#include "score/core/KindCode.h"
+#include "score/dynamics/CScDynamicMsg.h"
+#include "score/spacing/CScGuideBar.h"
 #include "score/texts/CScLyricMsg.h"
 #include "score/texts/CScTextMsg.h"
 
@@ -246,6 +250,148 @@ TEST_F(StaveTextWordsTest, MarksWithoutLettersExtenderLinesAndDynamicsMakeNoSyll
         for (const Syllable& s : SyllablesOf(Bar(0, 0)))
             texts.append(s.text);
         EXPECT_EQ(texts, c.expected) << c.symbols.join(QString()).toStdString();
+        builder.reset();
+        score = std::make_unique<CScScore>();
+    }
+}
+
+struct ReadMark
+{
+    QString text;
+    short kind;
+    int x;
+    int y;
+};
+
+QList<ReadMark> DynamicsOf(CScBar* bar)
+{
+    QList<ReadMark> marks;
+    for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+        if (auto* mark = qobject_cast<CScDynamicMsg*>(sub))
+            marks.append({mark->GetDisplayText(), mark->GetDynamicKind(), mark->GetPosX(), mark->GetPosY()});
+    }
+    return marks;
+}
+
+TEST_F(StaveTextWordsTest, DynamicWordsBecomeTheBarsMarksAtTheirPlaceOncePerPlace)
+{
+    // Words read at 95 % (x, width 20 a letter; rows 700 to 730 below the staff, whose lines run from row
+    // 394 to about 492, or 30 rows from the given top); the marks they must make.
+    struct Word
+    {
+        QString text;
+        int x;
+        int top = 700;
+    };
+    struct Case
+    {
+        QList<Word> words;
+        QList<QPair<QString, short>> marks;
+    };
+    const Case cases[] = {
+        {{{"mf", 200}}, {{"mf", 5}}},
+        {{{"pp", 200}}, {{"pp", 2}}},
+        {{{"sfz", 200}}, {{"sfz", 9}}},
+        // No kind of its own: its letters as free text.
+        {{{"sfpp", 200}}, {{"sfpp", 0}}},
+        // The mark font's s read as a capital.
+        {{{"Sfz", 200}}, {{"sfz", 9}}},
+        {{{"Sfpp", 200}}, {{"sfpp", 0}}},
+        // Read twice at one place (two passes over the same print): one mark.
+        {{{"f", 200}, {"f", 204}}, {{"f", 6}}},
+        // Two marks of one bar, far apart.
+        {{{"p", 200}, {"f", 900}}, {{"p", 3}, {"f", 6}}},
+        // Words, not marks: no dynamic.
+        {{{"of", 200}, {"Pf", 300}, {"Sfumato", 600}}, {}},
+        // Read across the staff's lines (a clef's tail, a head and its stem): no mark.
+        {{{"p", 200, 410}, {"f", 900, 445}}, {}},
+        // Above the staff, clear of its lines: a mark.
+        {{{"f", 200, 330}}, {{"f", 6}}},
+    };
+    for (const Case& c : cases) {
+        semkit::SemTree tree = TwoSystems();
+        MakeBuilder();
+        builder->Load(tree.Finish(), &widths, &heights);
+        OcrReading reading;
+        for (const Word& w : c.words) {
+            reading.elements.append({w.text, 95.0f, w.x, w.top, w.x + 20 * int(w.text.size()), w.top + 30,
+                                     OcrElement::kNoPointSize, int(reading.symbols.size())});
+            for (int i = 0; i < w.text.size(); ++i)
+                reading.symbols.append(
+                    {QString(w.text[i]), 95.0f, w.x + 20 * i, w.top, w.x + 20 * i + 20, w.top + 30});
+        }
+        CLoadSem::LyricLines lines;
+        builder->ReadStaveTextReading(reading, &lines, 25, kPageSpacing, 0, 0, 0);
+        const QList<ReadMark> marks = DynamicsOf(Bar(0, 0));
+        const std::string label = c.words.first().text.toStdString();
+        ASSERT_EQ(marks.size(), c.marks.size()) << label;
+        for (int i = 0; i < marks.size(); ++i) {
+            EXPECT_EQ(marks[i].text, c.marks[i].first) << label;
+            EXPECT_EQ(marks[i].kind, c.marks[i].second) << label;
+            // The mark stands where its word was printed: its left edge, its baseline inside the word's box.
+            CLoadSem::StaveTextItem item;
+            const Word& w = c.words[i];
+            ASSERT_TRUE(builder->LocateStaveTextItem(&item, w.x, w.top, w.x + 20, w.top + 30, 25, kPageSpacing, 0,
+                                                     0, 0));
+            EXPECT_EQ(marks[i].x, item.relX) << label;
+            EXPECT_GT(marks[i].y, item.relY) << label;
+            EXPECT_LE(marks[i].y, item.relY + item.modelHeight) << label;
+        }
+        // A mark is no syllable.
+        for (const Syllable& s : SyllablesOf(Bar(0, 0)))
+            for (const auto& mark : c.marks)
+                EXPECT_NE(s.text, mark.first) << label;
+        builder.reset();
+        score = std::make_unique<CScScore>();
+    }
+}
+
+TEST_F(StaveTextWordsTest, AHeadingReadWordByWordAboveTheFirstBarBecomesItsTempoMark)
+{
+    // Words of one row, 60 pixels apart from x 200, at the given rows (the staff's lines run from row 394
+    // to about 492); whether they make the first bar's tempo mark.
+    struct Case
+    {
+        QStringList words;
+        int top;
+        bool heading;
+    };
+    const Case cases[] = {
+        {{"Sehr", "schnell"}, 330, true},
+        {{"Very", "fast", "and", "light"}, 330, true},
+        {{"Sehr", "innig"}, 330, false}, // no heading term
+        {{"Sehr", "schnell"}, 100, false}, // among the title lines
+        {{"Sehr", "schnell"}, 520, false}, // below the staff: words to be sung
+    };
+    for (const Case& c : cases) {
+        semkit::SemTree tree = TwoSystems();
+        MakeBuilder();
+        builder->Load(tree.Finish(), &widths, &heights);
+        OcrReading reading;
+        for (int w = 0; w < c.words.size(); ++w) {
+            const QString& text = c.words[w];
+            const int x = 200 + 60 * w * 2;
+            reading.elements.append({text, 95.0f, x, c.top, x + 20 * int(text.size()), c.top + 30,
+                                     OcrElement::kNoPointSize, int(reading.symbols.size())});
+            for (int i = 0; i < text.size(); ++i)
+                reading.symbols.append({QString(text[i]), 95.0f, x + 20 * i, c.top, x + 20 * i + 20, c.top + 30});
+        }
+        CLoadSem::LyricLines lines;
+        builder->ReadStaveTextReading(reading, &lines, 25, kPageSpacing, 0, 0, 0);
+        builder->TakeTempoHeadingsFromSyllables(&lines);
+        CScGuideBar* column = Bar(0, 0)->GetSuperGuideBar();
+        auto* tempo = column ? qobject_cast<CScTempoMsg*>(column->FindSubObject(ScKind::kTempo)) : nullptr;
+        const std::string label = c.words.join(' ').toStdString() + " at " + std::to_string(c.top);
+        EXPECT_EQ(tempo != nullptr, c.heading) << label;
+        QStringList left;
+        for (const Syllable& s : SyllablesOf(Bar(0, 0)))
+            left.append(s.text);
+        if (c.heading) {
+            EXPECT_EQ(tempo->GetLabel(), c.words.join(' ')) << label;
+            EXPECT_TRUE(left.isEmpty()) << label;
+        } else {
+            EXPECT_EQ(left, c.words) << label;
+        }
         builder.reset();
         score = std::make_unique<CScScore>();
     }

@@ -127,4 +127,62 @@ TEST_F(TempoMarksTest, RenderedTempoAboveTheFirstStaffBecomesATempoMark)
     EXPECT_TRUE(mark->IsBraceVisible());
 }
 
+TEST(TempoTexts, HeadingPhrasesHoldAHeadingTermAndOpenWithACapital)
+{
+    struct Case
+    {
+        const char* text;
+        bool heading;
+    };
+    const Case cases[] = {
+        {"Sehr schnell", true},        {"Very fast and light", true}, {"Nicht geschwind", true},
+        {"Ruhig", true},               {"Calme, très doux", true},    {"Fast swing", true},
+        {"very fast and light", false}, // a lower-case start continues a sentence
+        {"Poco rit.", false},          // a change under way, no heading
+        {"Sehr innig", false},         {"Words by Anne", false},      {"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CLoadSem::IsTempoHeadingPhrase(QString::fromUtf8(c.text)), c.heading) << c.text;
+}
+
+TEST_F(TempoMarksTest, AHeadingPhraseMarksOnlyTheFirstBarJustAboveItsStaff)
+{
+    // The line's top and bottom in spaces above the bar's bottom line (the top line is 4 spaces up).
+    struct Case
+    {
+        int bar;
+        double top;
+        double bottom;
+        bool marked;
+    };
+    const Case cases[] = {
+        {0, 7.0, 5.5, true},   // just above the first bar
+        {0, 13.0, 11.0, false}, // among the title lines
+        {1, 7.0, 5.5, false},   // over a later bar: a remark, not the heading
+    };
+    for (const Case& c : cases) {
+        semkit::SemTree tree = DefaultTree();
+        OneSystem(tree, {100}, {{semkit::Barline(150)}, {semkit::Barline(400)}});
+        score = std::make_unique<CScScore>();
+        Build(tree);
+        CScBar* bar = Bar(0, c.bar);
+        ASSERT_TRUE(bar && Bar(0, 1));
+        const int space = bar->GetSuperSystemStaff()->GetStaffHeightPt();
+        const CMPoint origin = CLoadSem::GetBarOrigin(bar);
+        CLoadSem::GroupLine line;
+        line.text = QStringLiteral("Sehr schnell");
+        line.left = origin.x() + space;
+        line.right = origin.x() + 9 * space;
+        line.top = origin.y() - static_cast<int>(c.top * space);
+        line.bottom = origin.y() - static_cast<int>(c.bottom * space);
+        builder->CreateTempoMarks({{line}});
+        CScTempoMsg* mark = TempoOf(bar);
+        EXPECT_EQ(mark != nullptr, c.marked) << c.top;
+        if (mark) {
+            EXPECT_EQ(mark->GetLabel(), QStringLiteral("Sehr schnell"));
+            EXPECT_EQ(mark->GetPlayValue(), CScTempoMsg::kDefaultPlayValue);
+        }
+    }
+}
+
 } // namespace

@@ -276,6 +276,45 @@ TEST(CorpusSymbols, ABracketedAccidentalOfTheTruthIsOneSign)
     EXPECT_EQ(boxes[2].x0, 147);
 }
 
+TEST(CorpusSymbols, ATempoMarkBoxedWordByWordIsOneMark)
+{
+    // Spaces of 10, above the staff: words and glyphs of one mark at word gaps up to 1.3 spaces, then a
+    // second mark further on the same row, 26 spaces away.
+    kit::TempFolder folder;
+    const QString path = folder.path() + QStringLiteral("/page.json");
+    QJsonArray symbols;
+    auto add = [&symbols](double x0, double x1) {
+        QJsonObject object;
+        object.insert(QStringLiteral("class"), QStringLiteral("Tempo"));
+        object.insert(QStringLiteral("box"), QJsonArray{x0, 70, x1, 90});
+        object.insert(QStringLiteral("shape"), QStringLiteral("x"));
+        symbols.append(object);
+    };
+    add(100, 240); // "Moving gently"
+    add(253, 300); // "about"
+    add(306, 330); // "72"
+    add(331, 338); // the note
+    add(600, 700); // "rit."
+    QJsonObject root;
+    root.insert(QStringLiteral("symbols"), symbols);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QJsonDocument(root).toJson());
+    file.close();
+
+    QVector<TruthSymbol> boxes;
+    QString error;
+    ASSERT_TRUE(CorpusCheck::ReadSymbolTruth(path, OneStaffTruth(), &boxes, &error)) << error.toStdString();
+    ASSERT_EQ(boxes.size(), 2);
+    std::sort(boxes.begin(), boxes.end(),
+              [](const TruthSymbol& a, const TruthSymbol& b) { return a.x0 < b.x0; });
+    EXPECT_EQ(boxes[0].cls, QStringLiteral("tempo"));
+    EXPECT_EQ(boxes[0].x0, 100);
+    EXPECT_EQ(boxes[0].x1, 338);
+    EXPECT_EQ(boxes[1].x0, 600);
+    EXPECT_EQ(boxes[1].x1, 700);
+}
+
 TEST(CorpusSymbols, JsonReportHoldsPagesAndTheSum)
 {
     CorpusPageResult a;
