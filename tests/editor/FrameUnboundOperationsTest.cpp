@@ -11,6 +11,7 @@
 #include "score/notes/CScStem.h"
 #include "score/parts/CScDefPartScoreList.h"
 #include "score/parts/CScPartScore.h"
+#include "score/parts/CScUsrPartScoreList.h"
 #include "score/selection/CScSelect.h"
 #include "score/settings/CScScoreHeadInfo.h"
 #include "score/settings/CScScoreHeadPlay.h"
@@ -182,6 +183,32 @@ TEST_F(FrameUnboundOperationsTest, AResetPartScoreIsBuiltAgainInItsPlaceKeepingI
     EXPECT_EQ(History()->GetActionCount(), 0);
     EXPECT_TRUE(score->IsModified());
     EXPECT_EQ(host.changed, 1);
+}
+
+TEST_F(FrameUnboundOperationsTest, AResetUserPartScoreKeepsItsPartsAndItsPlaceInTheUserList)
+{
+    CMString name("Both parts");
+    int parts[2] = {0, 1};
+    CScPartScore* old = score->CreateUserPartScore(&name, 2, parts);
+    ASSERT_NE(old, nullptr);
+    CScPartScore* other = score->CreateUserPartScore(&name, 1, parts);
+    ASSERT_NE(other, nullptr);
+    // The one to reset stands first, ahead of another user part score.
+    score->GetUsrPartScoreList()->RemoveSubObject(other, false);
+    score->GetUsrPartScoreList()->AddSubObject(other);
+    frame->GetScoreDoc()->SetCurrentScore(old);
+    View()->BindScoreEdit(frame->GetScoreDoc());
+    ASSERT_EQ(frame->GetCurrentScore(), old);
+
+    frame->ResetPartScore();
+    CScPartScore* fresh = score->GetUsrPartScoreAt(0);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, old);
+    EXPECT_EQ(frame->GetCurrentScore(), fresh);
+    EXPECT_EQ(fresh->GetPartCount(), 2);
+    EXPECT_EQ(fresh->GetHeadInfo()->GetPartScoreName(), name);
+    EXPECT_EQ(score->GetUsrPartScoreAt(1), other);
+    EXPECT_EQ(score->GetUsrPartScoreList()->GetPartScoreCount(), 2);
 }
 
 TEST_F(FrameUnboundOperationsTest, ResettingTheMainScoreDoesNothing)
