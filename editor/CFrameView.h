@@ -303,6 +303,23 @@ public slots:
     void OnCmd_TransposeChordDoReMi(int commandId);
     // Step 1...9 and direction 1 above, 2 below; step 0 and direction 1 for an identifier not of the family.
     static void GetTransposeChordInfo(int commandId, unsigned char* step, unsigned char* direction);
+
+    // ---- Frame operations no menu command calls (CFrameView_UserSymbols.cpp).
+    // The selection's note marks cleared in the current voice, one undo step.
+    void ApplyVoiceCommand();
+    // Hidden objects shown greyed, or not drawn at all.
+    void ToggleHiddenObjects();
+    // Unlocks at once; locks only once the user agrees, after the selection and the edit target are cleared.
+    void ToggleScoreLock();
+    // A part score built again from its main score, in place of the shown one (no undo step: the history of
+    // the main score is emptied first).
+    void ResetPartScore();
+    // Copies of the selected objects become one more symbol of the user's library, placed from 0,0 of their
+    // page's top left; the library file is written back whole. False when nothing was added.
+    void AddToUserSymbols();
+    bool AddToUserSymbolLibrary(const QString& libraryPath);
+    // The question the lock asks, naming the device the score plays on.
+    static QString ScoreLockQuestion(unsigned char deviceId);
 protected:
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -43,6 +43,12 @@ public:
     virtual void SelectPageImage(int id) { (void)id; }
     // Marks the project as changed.
     virtual void SetChanged() {}
+    // A question with Yes and No; true for Yes. The neutral host answers No.
+    virtual bool AskYesNo(const QString& text)
+    {
+        (void)text;
+        return false;
+    }
 
     enum ScoreDialog
     {
