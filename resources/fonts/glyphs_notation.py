@@ -92,19 +92,30 @@ def polygon(points):
 
 
 def ellipse(cx, cy, rx, ry, angle=0.0):
-    """An ellipse of radii rx, ry turned by angle degrees about its centre."""
+    """An ellipse of radii rx, ry turned by angle degrees about its centre. Its arcs meet at the leftmost,
+    rightmost, top and bottom points, so that every control point stays inside the ink box (a glyph's box is
+    measured over its control points)."""
     a = math.radians(angle)
     ca, sa = math.cos(a), math.sin(a)
 
-    def f(p):
-        return (cx + p[0] * ca - p[1] * sa, cy + p[0] * sa + p[1] * ca)
+    def point(t):
+        x, y = rx * math.cos(t), ry * math.sin(t)
+        return (cx + x * ca - y * sa, cy + x * sa + y * ca)
 
-    kx, ky = KAPPA * rx, KAPPA * ry
-    path = Path(f((rx, 0)))
-    path.curve(f((rx, ky)), f((kx, ry)), f((0, ry)))
-    path.curve(f((-kx, ry)), f((-rx, ky)), f((-rx, 0)))
-    path.curve(f((-rx, -ky)), f((-kx, -ry)), f((0, -ry)))
-    path.curve(f((kx, -ry)), f((rx, -ky)), f((rx, 0)))
+    def tangent(t):
+        x, y = -rx * math.sin(t), ry * math.cos(t)
+        return (x * ca - y * sa, x * sa + y * ca)
+
+    t_x = math.atan2(-ry * sa, rx * ca)
+    t_y = math.atan2(ry * ca, rx * sa)
+    stops = sorted(t % (2 * math.pi) for t in (t_x, t_x + math.pi, t_y, t_y + math.pi))
+    stops.append(stops[0] + 2 * math.pi)
+    path = Path(point(stops[0]))
+    for t0, t1 in zip(stops, stops[1:]):
+        k = 4.0 / 3.0 * math.tan((t1 - t0) / 4.0)
+        p0, p1 = point(t0), point(t1)
+        d0, d1 = tangent(t0), tangent(t1)
+        path.curve((p0[0] + k * d0[0], p0[1] + k * d0[1]), (p1[0] - k * d1[0], p1[1] - k * d1[1]), p1)
     return path
 
 
@@ -468,7 +479,7 @@ GLYPHS = {
     "flag_grace_up": (shapes(grace_slash_up()), 0),
     "flag_grace_down": (shapes(grace_slash_down()), 0),
     "rest_breve": (shapes([rect(0, 0, 140, 250)]), 140),
-    "rest_block": (shapes([rect(0, 0, 330, 130)]), 330),
+    "rest_block": (shapes([rect(0, 0, 330, 150)]), 330),
     "rest_quarter": (shapes(quarter_rest()), 270),
     "bracket_tip_up": (shapes(bracket_tip_up()), 125),
     "bracket_tip_down": (shapes(bracket_tip_down()), 125),
