@@ -1,0 +1,479 @@
+"""Our own outlines of the clefs, note heads, dots, flags, rests and bracket tips of the music fonts.
+
+Units are those of the fonts: 1000 per em, one em is one staff height, 250 is one line space, y grows upward.
+Every glyph is drawn about the point the score places it at:
+  clefs      on the line they name (a G clef's curl round y = 0, an F clef's dots at y = +-125, a C clef centred
+             on y = 0), the percussion clef centred on y = 0;
+  note heads vertically centred on y = 0, ink from x = 0 (the table scales them to the widths the layout uses);
+  dots       centred on y = 0, ink from x = 0;
+  flags      hanging from (rising to) the stem end at y = 0, the stem's left edge at x = 0 (stems are 32 wide);
+  rests      about the point the score gives (the table moves them);
+  bracket    tips standing on (hanging from) the top (bottom) of a 125 wide bracket line whose left edge is x = 0.
+Outer contours run counter-clockwise and holes clockwise; contours of one direction may overlap.
+"""
+
+import math
+
+STEM = 32
+KAPPA = 0.5523
+
+
+class Path:
+    """One closed contour of lines and cubic curves; emitted counter-clockwise (or clockwise for a hole)."""
+
+    def __init__(self, start):
+        self.start = start
+        self.segments = []
+
+    def line(self, p):
+        self.segments.append((p,))
+        return self
+
+    def curve(self, c1, c2, p):
+        self.segments.append((c1, c2, p))
+        return self
+
+    def points(self):
+        """The contour flattened into a polygon (for its orientation)."""
+        pts = [self.start]
+        cur = self.start
+        for seg in self.segments:
+            if len(seg) == 1:
+                pts.append(seg[0])
+            else:
+                c1, c2, p = seg
+                for i in range(1, 9):
+                    t = i / 8.0
+                    u = 1 - t
+                    pts.append((u ** 3 * cur[0] + 3 * u * u * t * c1[0] + 3 * u * t * t * c2[0] + t ** 3 * p[0],
+                                u ** 3 * cur[1] + 3 * u * u * t * c1[1] + 3 * u * t * t * c2[1] + t ** 3 * p[1]))
+            cur = seg[-1]
+        return pts
+
+    def area(self):
+        pts = self.points()
+        return 0.5 * sum(pts[i - 1][0] * pts[i][1] - pts[i][0] * pts[i - 1][1] for i in range(len(pts)))
+
+    def reversed(self):
+        nodes = [self.start] + [seg[-1] for seg in self.segments]
+        out = Path(nodes[-1])
+        for i in range(len(self.segments) - 1, -1, -1):
+            seg = self.segments[i]
+            if len(seg) == 1:
+                out.line(nodes[i])
+            else:
+                out.curve(seg[1], seg[0], nodes[i])
+        return out
+
+    def transformed(self, f):
+        out = Path(f(self.start))
+        for seg in self.segments:
+            out.segments.append(tuple(f(p) for p in seg))
+        return out
+
+    def draw(self, pen, hole=False):
+        path = self
+        if (self.area() < 0) != hole:
+            path = self.reversed()
+        pen.moveTo(path.start)
+        for seg in path.segments:
+            if len(seg) == 1:
+                pen.lineTo(seg[0])
+            else:
+                pen.curveTo(*seg)
+        pen.closePath()
+
+
+def polygon(points):
+    path = Path(points[0])
+    for p in points[1:]:
+        path.line(p)
+    return path
+
+
+def ellipse(cx, cy, rx, ry, angle=0.0):
+    """An ellipse of radii rx, ry turned by angle degrees about its centre."""
+    a = math.radians(angle)
+    ca, sa = math.cos(a), math.sin(a)
+
+    def f(p):
+        return (cx + p[0] * ca - p[1] * sa, cy + p[0] * sa + p[1] * ca)
+
+    kx, ky = KAPPA * rx, KAPPA * ry
+    path = Path(f((rx, 0)))
+    path.curve(f((rx, ky)), f((kx, ry)), f((0, ry)))
+    path.curve(f((-kx, ry)), f((-rx, ky)), f((-rx, 0)))
+    path.curve(f((-rx, -ky)), f((-kx, -ry)), f((0, -ry)))
+    path.curve(f((kx, -ry)), f((rx, -ky)), f((rx, 0)))
+    return path
+
+
+def circle(cx, cy, r):
+    return ellipse(cx, cy, r, r)
+
+
+def catmull_rom(points, steps=10):
+    """A smooth curve through the points (x, y, width), sampled; the width is interpolated along."""
+    out = []
+    n = len(points)
+    for i in range(n - 1):
+        p0 = points[max(i - 1, 0)]
+        p1 = points[i]
+        p2 = points[i + 1]
+        p3 = points[min(i + 2, n - 1)]
+        for s in range(steps):
+            t = s / float(steps)
+            t2, t3 = t * t, t * t * t
+            out.append(tuple(0.5 * (2 * p1[k] + (-p0[k] + p2[k]) * t + (2 * p0[k] - 5 * p1[k] + 4 * p2[k] - p3[k]) * t2
+                                    + (-p0[k] + 3 * p1[k] - 3 * p2[k] + p3[k]) * t3) for k in range(3)))
+    out.append(tuple(points[-1]))
+    return out
+
+
+def stroke(points, steps=10):
+    """The outline of a pen stroke along a smooth centre line through (x, y, width) points."""
+    samples = catmull_rom(points, steps)
+    left, right = [], []
+    for i, (x, y, w) in enumerate(samples):
+        a = samples[max(i - 1, 0)]
+        b = samples[min(i + 1, len(samples) - 1)]
+        dx, dy = b[0] - a[0], b[1] - a[1]
+        length = math.hypot(dx, dy) or 1.0
+        nx, ny = -dy / length, dx / length
+        half = max(w, 1.0) / 2.0
+        left.append((x + nx * half, y + ny * half))
+        right.append((x - nx * half, y - ny * half))
+    return polygon(left + right[::-1])
+
+
+def line_stroke(x0, y0, x1, y1, w):
+    """A straight stroke of width w with square ends."""
+    dx, dy = x1 - x0, y1 - y0
+    length = math.hypot(dx, dy)
+    nx, ny = -dy / length * w / 2.0, dx / length * w / 2.0
+    return polygon([(x0 + nx, y0 + ny), (x0 - nx, y0 - ny), (x1 - nx, y1 - ny), (x1 + nx, y1 + ny)])
+
+
+def rect(x0, y0, x1, y1):
+    return polygon([(x0, y0), (x1, y0), (x1, y1), (x0, y1)])
+
+
+def shapes(outer, holes=()):
+    """A draw function of outer contours and holes."""
+
+    def draw(pen):
+        for path in outer:
+            path.draw(pen)
+        for path in holes:
+            path.draw(pen, hole=True)
+
+    return draw
+
+
+def moved(paths, dx, dy, sx=1.0, sy=1.0):
+    return [p.transformed(lambda q: (q[0] * sx + dx, q[1] * sy + dy)) for p in paths]
+
+
+# ---- clefs ----------------------------------------------------------------------------------------------------
+
+def g_clef_paths():
+    # The curl winds counter-clockwise out from the centre round the G line, rises on the right into the upper loop,
+    # which turns over at the top and comes down as the long stroke through the curl, ending below the staff in a
+    # hook with a ball.
+    curl = stroke([
+        (385, 95, 22), (330, 150, 30), (250, 135, 42), (195, 60, 58), (185, -40, 72), (225, -140, 80),
+        (320, -205, 70), (430, -200, 52), (530, -130, 42), (580, -10, 40), (560, 120, 38), (490, 240, 36),
+        (400, 350, 36), (310, 480, 40), (235, 640, 48), (220, 820, 54), (260, 990, 50), (330, 1130, 40),
+        (390, 1195, 30), (430, 1150, 34), (440, 1040, 42), (410, 900, 50), (370, 760, 56)], steps=8)
+    stem = stroke([
+        (370, 760, 56), (350, 560, 58), (335, 300, 60), (325, 40, 60), (320, -220, 58), (318, -420, 52),
+        (300, -560, 44), (240, -630, 36), (160, -630, 30), (110, -590, 26)], steps=8)
+    bowl = stroke([
+        (185, -40, 72), (130, 40, 62), (80, 0, 50), (60, -120, 56), (110, -240, 74), (210, -320, 72),
+        (330, -345, 56), (460, -310, 46), (570, -215, 44), (625, -80, 42), (610, 60, 40), (560, 120, 38)], steps=8)
+    ball = circle(165, -545, 78)
+    return [curl, stem, bowl, ball]
+
+
+def draw_g_clef(pen):
+    shapes(g_clef_paths())(pen)
+
+
+def draw_g_clef_double(pen):
+    # Two G clefs side by side, the second overlapping the first's right side: the treble sounding an octave lower
+    # in some editions.
+    shapes(g_clef_paths() + moved(g_clef_paths(), 380, 0))(pen)
+
+
+def f_clef_paths():
+    body = stroke([
+        (95, 20, 30), (110, 130, 34), (200, 230, 40), (320, 250, 50), (430, 200, 76), (480, 90, 100),
+        (475, -40, 100), (420, -180, 86), (320, -310, 66), (190, -420, 44), (40, -505, 16)], steps=10)
+    ball = circle(100, 10, 88)
+    dots = [circle(615, 125, 42), circle(615, -125, 42)]
+    return [body, ball] + dots
+
+
+def c_clef_paths():
+    thick = rect(0, -500, 120, 500)
+    thin = rect(165, -500, 205, 500)
+    upper = stroke([
+        (205, 20, 30), (260, 70, 40), (320, 130, 46), (430, 170, 60), (520, 230, 84), (560, 340, 92),
+        (525, 450, 70), (430, 490, 36), (345, 460, 24)], steps=10)
+    upper_ball = circle(395, 390, 68)
+    notch = polygon([(205, 0), (262, 70), (262, -70)])
+    lower = [p.transformed(lambda q: (q[0], -q[1])) for p in (upper, upper_ball)]
+    return [thick, thin, upper, upper_ball, notch] + lower
+
+
+def percussion_clef_paths():
+    return [rect(0, -250, 90, 250), rect(200, -250, 290, 250)]
+
+
+def draw_g_clef_tenor(pen):
+    # The G clef with a small C-clef bracket at its right, its centre on the G line.
+    shapes(g_clef_paths() + moved(c_clef_paths(), 630, 0, 0.3, 0.5))(pen)
+
+
+# ---- note heads ---------------------------------------------------------------------------------------------------
+
+def head_black():
+    return [ellipse(148, 0, 152, 118, 20)]
+
+
+def head_half():
+    return [ellipse(158, 0, 160, 120, 20)], [ellipse(158, 0, 128, 58, 32)]
+
+
+def head_whole():
+    return [ellipse(197, 0, 197, 125)], [ellipse(197, 0, 100, 70, 55)]
+
+
+def head_breve():
+    outer, holes = head_whole()
+    outer = moved(outer, 100, 0)
+    holes = moved(holes, 100, 0)
+    bars = [rect(0, -190, 26, 190), rect(56, -190, 82, 190), rect(512, -190, 538, 190), rect(568, -190, 594, 190)]
+    return outer + bars, holes
+
+
+def diamond(w, h):
+    return polygon([(0, 0), (w / 2.0, -h / 2.0), (w, 0), (w / 2.0, h / 2.0)])
+
+
+def open_diamond(w, h, t):
+    # A thicker wall at the left and right sides, as a pen held flat would leave.
+    return [diamond(w, h)], [polygon([(t * 1.6, 0), (w / 2.0, -h / 2.0 + t), (w - t * 1.6, 0), (w / 2.0, h / 2.0 - t)])]
+
+
+def triangle_up(w, h):
+    return polygon([(0, -h / 2.0), (w, -h / 2.0), (w / 2.0, h / 2.0)])
+
+
+def open_triangle_up(w, h, t):
+    inner = polygon([(t * 1.9, -h / 2.0 + t), (w - t * 1.9, -h / 2.0 + t), (w / 2.0, h / 2.0 - t * 2.1)])
+    return [triangle_up(w, h)], [inner]
+
+
+def half_disc(w, h):
+    # Flat side up, the round side hanging below.
+    r = w / 2.0
+    ry = h
+    top = h / 2.0
+    path = Path((0, top))
+    path.line((w, top))
+    path.curve((w, top - KAPPA * ry), (r + KAPPA * r, top - ry), (r, top - ry))
+    path.curve((r - KAPPA * r, top - ry), (0, top - KAPPA * ry), (0, top))
+    return path
+
+
+def open_half_disc(w, h, t):
+    inner_w, inner_h = w - 2.4 * t, h - 2 * t
+    inner = half_disc(inner_w, inner_h).transformed(lambda q: (q[0] + 1.2 * t, q[1] - t / 2.0 + 0.0))
+    return [half_disc(w, h)], [inner.transformed(lambda q: (q[0], q[1] - t / 2.0))]
+
+
+def right_triangle(w, h):
+    # The vertical side at the right, where an up stem joins; the long side falls from the top left.
+    return polygon([(0, h / 2.0), (w, h / 2.0), (w, -h / 2.0)])
+
+
+def open_right_triangle(w, h, t):
+    inner = polygon([(t * 2.6, h / 2.0 - t), (w - t, h / 2.0 - t), (w - t, -h / 2.0 + t * 2.6)])
+    return [right_triangle(w, h)], [inner]
+
+
+def cone(w, h):
+    # A round top over a point: the ti shape.
+    r = w / 2.0
+    base = h / 2.0 - r * 0.9
+    path = Path((0, base))
+    path.curve((0, base + KAPPA * r * 0.9 + 0.1 * r), (r - KAPPA * r, h / 2.0), (r, h / 2.0))
+    path.curve((r + KAPPA * r, h / 2.0), (w, base + KAPPA * r * 0.9 + 0.1 * r), (w, base))
+    path.line((r, -h / 2.0))
+    return path
+
+
+def open_cone(w, h, t):
+    inner = cone(w - 2.6 * t, h - 2.6 * t).transformed(lambda q: (q[0] + 1.3 * t, q[1] + 0.2 * t))
+    return [cone(w, h)], [inner]
+
+
+def open_square(w, h, t):
+    return [rect(0, -h / 2.0, w, h / 2.0)], [rect(t * 1.4, -h / 2.0 + t, w - t * 1.4, h / 2.0 - t)]
+
+
+def cross_paths():
+    w, h, t = 290, 250, 46
+    return [line_stroke(t / 2.0, -h / 2.0 + t / 3.0, w - t / 2.0, h / 2.0 - t / 3.0, t),
+            line_stroke(t / 2.0, h / 2.0 - t / 3.0, w - t / 2.0, -h / 2.0 + t / 3.0, t)]
+
+
+def circled_cross():
+    r, t = 139, 28
+    d = (r - t / 2.0) * 0.7071
+    return ([circle(r, 0, r), line_stroke(r - d, -d, r + d, d, t), line_stroke(r - d, d, r + d, -d, t)],
+            [circle(r, 0, r - t)])
+
+
+def slash_head():
+    # A thick slash two line spaces tall, centred on the origin.
+    return [polygon([(-245, -250), (-105, -250), (245, 250), (105, 250)])]
+
+
+def pair(value):
+    return value if isinstance(value, tuple) else (value, [])
+
+
+def head(builder, advance):
+    outer, holes = pair(builder)
+    return (shapes(outer, holes), advance)
+
+
+# ---- flags ---------------------------------------------------------------------------------------------------------
+
+def flag_shape(height):
+    """One flag of an up stem, hanging from the stem end at y = 0; height is how far its tip reaches down."""
+    k = height / 800.0
+    path = Path((0, 0))
+    path.line((STEM, 0))
+    path.curve((STEM + 20, -110 * k), (150, -200 * k), (220, -330 * k))
+    path.curve((295, -460 * k), (305, -630 * k), (235, -800 * k))
+    path.curve((262, -640 * k), (240, -490 * k), (160, -400 * k))
+    path.curve((112, -345 * k), (65, -315 * k), (STEM, -300 * k))
+    path.line((0, -300 * k))
+    return path
+
+
+FLAG_GAP = 190
+
+
+def flags_up(count):
+    if count == 1:
+        return [flag_shape(800)]
+    return [flag_shape(600).transformed(lambda q, i=i: (q[0], q[1] - i * FLAG_GAP)) for i in range(count)]
+
+
+def flags_down(count):
+    return [p.transformed(lambda q: (q[0], -q[1])) for p in flags_up(count)]
+
+
+def grace_slash_up():
+    # Crosses the stem and the flag below the stem end, rising to the right.
+    return [line_stroke(-130, -470, 240, -200, 36)]
+
+
+def grace_slash_down():
+    return [p.transformed(lambda q: (q[0], -q[1])) for p in grace_slash_up()]
+
+
+# ---- rests -----------------------------------------------------------------------------------------------------------
+
+def quarter_rest():
+    return [
+        stroke([(85, 400, 30), (140, 345, 48), (200, 275, 60), (235, 215, 50)], steps=6),
+        stroke([(235, 215, 50), (170, 130, 96), (115, 55, 84), (100, 15, 40)], steps=6),
+        stroke([(100, 15, 40), (150, -45, 60), (215, -120, 70), (240, -165, 46)], steps=6),
+        stroke([(240, -165, 46), (150, -155, 56), (85, -185, 60), (80, -250, 52), (120, -300, 36),
+                (150, -320, 22)], steps=6),
+    ]
+
+
+def flagged_rest(count):
+    """A rest of count hooks on a slanting stem, from y = -260 up to the top hook."""
+    width = {1: 250, 2: 330, 3: 380, 4: 420, 5: 440}[count]
+    top = 210 + (count - 1) * 250
+    bottom = -260
+    x_bottom = 95
+    x_top = width - 18
+    slope = (x_top - x_bottom) / float(top - bottom)
+
+    def stem_x(y):
+        return x_bottom + slope * (y - bottom)
+
+    paths = [stroke([(x_bottom, bottom, 30), (stem_x(top), top, 38)], steps=2)]
+    for i in range(count):
+        y = top - i * 250
+        x = stem_x(y)
+        ball_x, ball_y = x - 170, y - 55
+        paths.append(circle(ball_x, ball_y, 56))
+        paths.append(stroke([(ball_x + 10, ball_y - 40, 30), (ball_x + 80, ball_y - 50, 34),
+                             (x - 40, y - 30, 34), (x, y, 30)], steps=8))
+    return paths
+
+
+# ---- bracket tips ------------------------------------------------------------------------------------------------------
+
+def bracket_tip_up():
+    path = Path((0, -20))
+    path.line((125, -20))
+    path.line((125, 10))
+    path.curve((170, 60), (300, 110), (420, 140))
+    path.curve((330, 185), (200, 230), (0, 260))
+    return [path]
+
+
+def bracket_tip_down():
+    return [p.transformed(lambda q: (q[0], -q[1])) for p in bracket_tip_up()]
+
+
+GLYPHS = {
+    "clef_g": (draw_g_clef, 660),
+    "clef_g_double": (draw_g_clef_double, 1040),
+    "clef_g_tenor": (draw_g_clef_tenor, 840),
+    "clef_f": (shapes(f_clef_paths()), 680),
+    "clef_c": (shapes(c_clef_paths()), 690),
+    "clef_percussion": (shapes(percussion_clef_paths()), 330),
+    "head_black": head(head_black(), 297),
+    "head_half": head(head_half(), 318),
+    "head_whole": head(head_whole(), 393),
+    "head_breve": head(head_breve(), 595),
+    "head_slash": head(slash_head(), 490),
+    "head_cross": head(cross_paths(), 290),
+    "head_circle_cross": head(circled_cross(), 278),
+    "head_diamond_black": head([diamond(294, 250)], 294),
+    "head_diamond": head(open_diamond(294, 250, 36), 294),
+    "head_triangle_black": head([triangle_up(310, 250)], 310),
+    "head_triangle": head(open_triangle_up(310, 250, 34), 310),
+    "head_half_disc_black": head([half_disc(243, 250)], 243),
+    "head_half_disc": head(open_half_disc(243, 250, 34), 243),
+    "head_right_triangle_black": head([right_triangle(347, 250)], 347),
+    "head_right_triangle": head(open_right_triangle(347, 250, 34), 347),
+    "head_cone_black": head([cone(361, 250)], 361),
+    "head_cone": head(open_cone(361, 250, 34), 361),
+    "head_square_black": head([rect(0, -120, 239, 120)], 239),
+    "head_square": head(open_square(239, 240, 34), 239),
+    "dot": (shapes([circle(50, 0, 50)]), 100),
+    "flag_grace_up": (shapes(grace_slash_up()), 0),
+    "flag_grace_down": (shapes(grace_slash_down()), 0),
+    "rest_breve": (shapes([rect(0, 0, 140, 250)]), 140),
+    "rest_block": (shapes([rect(0, 0, 330, 130)]), 330),
+    "rest_quarter": (shapes(quarter_rest()), 270),
+    "bracket_tip_up": (shapes(bracket_tip_up()), 125),
+    "bracket_tip_down": (shapes(bracket_tip_down()), 125),
+}
+
+for _count, _name in enumerate(("8th", "16th", "32nd", "64th", "128th"), 1):
+    GLYPHS["flag_%s_up" % _name] = (shapes(flags_up(_count)), 270)
+    GLYPHS["flag_%s_down" % _name] = (shapes(flags_down(_count)), 270)
+    GLYPHS["rest_%s" % _name] = (shapes(flagged_rest(_count)), {1: 250, 2: 330, 3: 380, 4: 420, 5: 440}[_count])
