@@ -185,6 +185,15 @@ def moved(paths, dx, dy, sx=1.0, sy=1.0):
     return [p.transformed(lambda q: (q[0] * sx + dx, q[1] * sy + dy)) for p in paths]
 
 
+def fitted(paths, width):
+    """The paths stretched across about their left edge to an ink width: the widths the layout reckons a
+    symbol with."""
+    xs = [q[0] for p in paths for q in p.points()]
+    left, right = min(xs), max(xs)
+    k = width / float(right - left)
+    return [p.transformed(lambda q: (left + (q[0] - left) * k, q[1])) for p in paths]
+
+
 # ---- clefs ----------------------------------------------------------------------------------------------------
 
 def g_clef_paths():
@@ -199,8 +208,10 @@ def g_clef_paths():
     down = [(366, 600, 58), (350, 350, 60), (338, 100, 60), (330, -150, 58), (325, -380, 52), (310, -540, 44),
             (262, -622, 36), (185, -640, 30), (125, -605, 26)]
     start = curl[0]
-    return [stroke(curl + upper, steps=8), stroke(upper[-1:] + down, steps=8), circle(168, -550, 78),
-            circle(start[0] - 4, start[1] + 4, 42)]
+    paths = [stroke(curl + upper, steps=8), stroke(upper[-1:] + down, steps=8), circle(168, -550, 78),
+             circle(start[0] - 4, start[1] + 4, 42)]
+    # About two and a half line spaces wide.
+    return fitted(paths, 640)
 
 
 def draw_g_clef(pen):
@@ -219,7 +230,7 @@ def f_clef_paths():
         (475, -40, 100), (420, -180, 86), (320, -310, 66), (190, -420, 44), (40, -505, 16)], steps=10)
     ball = circle(100, 10, 88)
     dots = [circle(615, 125, 42), circle(615, -125, 42)]
-    return [body, ball] + dots
+    return fitted([body, ball] + dots, 670)
 
 
 def c_clef_paths():
@@ -231,11 +242,11 @@ def c_clef_paths():
     upper_ball = circle(395, 390, 68)
     notch = polygon([(205, 0), (262, 70), (262, -70)])
     lower = [p.transformed(lambda q: (q[0], -q[1])) for p in (upper, upper_ball)]
-    return [thick, thin, upper, upper_ball, notch] + lower
+    return fitted([thick, thin, upper, upper_ball, notch] + lower, 680)
 
 
 def percussion_clef_paths():
-    return [rect(0, -250, 90, 250), rect(200, -250, 290, 250)]
+    return [rect(0, -250, 100, 250), rect(230, -250, 330, 250)]
 
 
 def draw_g_clef_tenor(pen):
@@ -408,7 +419,7 @@ def quarter_rest():
         stroke([(235, -100, 48), (130, -115, 56), (80, -190, 58), (105, -270, 44), (160, -325, 22)], steps=8),
     ]
     paths += [circle(x, y, 22) for x, y in joints[1:]]
-    return paths
+    return fitted(paths, 270)
 
 
 def flagged_rest(count):
@@ -431,7 +442,7 @@ def flagged_rest(count):
         paths.append(circle(ball_x, ball_y, 56))
         paths.append(stroke([(ball_x + 10, ball_y - 40, 30), (ball_x + 80, ball_y - 50, 34),
                              (x - 40, y - 30, 34), (x, y, 30)], steps=8))
-    return paths
+    return fitted(paths, width)
 
 
 # ---- bracket tips ------------------------------------------------------------------------------------------------------
@@ -478,8 +489,8 @@ GLYPHS = {
     "dot": (shapes([circle(50, 0, 50)]), 100),
     "flag_grace_up": (shapes(grace_slash_up()), 0),
     "flag_grace_down": (shapes(grace_slash_down()), 0),
-    "rest_breve": (shapes([rect(0, 0, 140, 250)]), 140),
-    "rest_block": (shapes([rect(0, 0, 330, 150)]), 330),
+    "rest_breve": (shapes([rect(0, 0, 150, 250)]), 150),
+    "rest_block": (shapes([rect(0, 0, 380, 150)]), 380),
     "rest_quarter": (shapes(quarter_rest()), 270),
     "bracket_tip_up": (shapes(bracket_tip_up()), 125),
     "bracket_tip_down": (shapes(bracket_tip_down()), 125),
