@@ -308,8 +308,8 @@ def half_disc(w, h):
 
 def open_half_disc(w, h, t):
     inner_w, inner_h = w - 2.4 * t, h - 2 * t
-    inner = half_disc(inner_w, inner_h).transformed(lambda q: (q[0] + 1.2 * t, q[1] - t / 2.0 + 0.0))
-    return [half_disc(w, h)], [inner.transformed(lambda q: (q[0], q[1] - t / 2.0))]
+    inner = half_disc(inner_w, inner_h).transformed(lambda q: (q[0] + 1.2 * t, q[1]))
+    return [half_disc(w, h)], [inner]
 
 
 def right_triangle(w, h):
@@ -323,18 +323,19 @@ def open_right_triangle(w, h, t):
 
 
 def cone(w, h):
-    # A round top over a point: the ti shape.
+    # The ti shape: a round top over a point.
     r = w / 2.0
-    base = h / 2.0 - r * 0.9
+    ry = h * 0.42
+    base = h / 2.0 - ry
     path = Path((0, base))
-    path.curve((0, base + KAPPA * r * 0.9 + 0.1 * r), (r - KAPPA * r, h / 2.0), (r, h / 2.0))
-    path.curve((r + KAPPA * r, h / 2.0), (w, base + KAPPA * r * 0.9 + 0.1 * r), (w, base))
+    path.curve((0, base + KAPPA * ry), (r - KAPPA * r, h / 2.0), (r, h / 2.0))
+    path.curve((r + KAPPA * r, h / 2.0), (w, base + KAPPA * ry), (w, base))
     path.line((r, -h / 2.0))
     return path
 
 
 def open_cone(w, h, t):
-    inner = cone(w - 2.6 * t, h - 2.6 * t).transformed(lambda q: (q[0] + 1.3 * t, q[1] + 0.2 * t))
+    inner = cone(w - 3.0 * t, h - 3.4 * t).transformed(lambda q: (q[0] + 1.5 * t, q[1] + 0.2 * t))
     return [cone(w, h)], [inner]
 
 
