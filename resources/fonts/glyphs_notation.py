@@ -92,19 +92,30 @@ def polygon(points):
 
 
 def ellipse(cx, cy, rx, ry, angle=0.0):
-    """An ellipse of radii rx, ry turned by angle degrees about its centre."""
+    """An ellipse of radii rx, ry turned by angle degrees about its centre. Its arcs meet at the leftmost,
+    rightmost, top and bottom points, so that every control point stays inside the ink box (a glyph's box is
+    measured over its control points)."""
     a = math.radians(angle)
     ca, sa = math.cos(a), math.sin(a)
 
-    def f(p):
-        return (cx + p[0] * ca - p[1] * sa, cy + p[0] * sa + p[1] * ca)
+    def point(t):
+        x, y = rx * math.cos(t), ry * math.sin(t)
+        return (cx + x * ca - y * sa, cy + x * sa + y * ca)
 
-    kx, ky = KAPPA * rx, KAPPA * ry
-    path = Path(f((rx, 0)))
-    path.curve(f((rx, ky)), f((kx, ry)), f((0, ry)))
-    path.curve(f((-kx, ry)), f((-rx, ky)), f((-rx, 0)))
-    path.curve(f((-rx, -ky)), f((-kx, -ry)), f((0, -ry)))
-    path.curve(f((kx, -ry)), f((rx, -ky)), f((rx, 0)))
+    def tangent(t):
+        x, y = -rx * math.sin(t), ry * math.cos(t)
+        return (x * ca - y * sa, x * sa + y * ca)
+
+    t_x = math.atan2(-ry * sa, rx * ca)
+    t_y = math.atan2(ry * ca, rx * sa)
+    stops = sorted(t % (2 * math.pi) for t in (t_x, t_x + math.pi, t_y, t_y + math.pi))
+    stops.append(stops[0] + 2 * math.pi)
+    path = Path(point(stops[0]))
+    for t0, t1 in zip(stops, stops[1:]):
+        k = 4.0 / 3.0 * math.tan((t1 - t0) / 4.0)
+        p0, p1 = point(t0), point(t1)
+        d0, d1 = tangent(t0), tangent(t1)
+        path.curve((p0[0] + k * d0[0], p0[1] + k * d0[1]), (p1[0] - k * d1[0], p1[1] - k * d1[1]), p1)
     return path
 
 
@@ -177,22 +188,19 @@ def moved(paths, dx, dy, sx=1.0, sy=1.0):
 # ---- clefs ----------------------------------------------------------------------------------------------------
 
 def g_clef_paths():
-    # The curl winds counter-clockwise out from the centre round the G line, rises on the right into the upper loop,
-    # which turns over at the top and comes down as the long stroke through the curl, ending below the staff in a
-    # hook with a ball.
-    curl = stroke([
-        (385, 95, 22), (330, 150, 30), (250, 135, 42), (195, 60, 58), (185, -40, 72), (225, -140, 80),
-        (320, -205, 70), (430, -200, 52), (530, -130, 42), (580, -10, 40), (560, 120, 38), (490, 240, 36),
-        (400, 350, 36), (310, 480, 40), (235, 640, 48), (220, 820, 54), (260, 990, 50), (330, 1130, 40),
-        (390, 1195, 30), (430, 1150, 34), (440, 1040, 42), (410, 900, 50), (370, 760, 56)], steps=8)
-    stem = stroke([
-        (370, 760, 56), (350, 560, 58), (335, 300, 60), (325, 40, 60), (320, -220, 58), (318, -420, 52),
-        (300, -560, 44), (240, -630, 36), (160, -630, 30), (110, -590, 26)], steps=8)
-    bowl = stroke([
-        (185, -40, 72), (130, 40, 62), (80, 0, 50), (60, -120, 56), (110, -240, 74), (210, -320, 72),
-        (330, -345, 56), (460, -310, 46), (570, -215, 44), (625, -80, 42), (610, 60, 40), (560, 120, 38)], steps=8)
-    ball = circle(165, -545, 78)
-    return [curl, stem, bowl, ball]
+    # One pen stroke: the curl winds counter-clockwise out from its centre beside the G line, rises on the right
+    # into the upper loop, which turns over at the top and comes down as the long stroke through the curl, ending
+    # below the staff in a hook with a ball.
+    curl = [(430, -20, 40), (442, 85, 38), (400, 190, 32), (320, 238, 30), (210, 208, 50), (125, 112, 72),
+            (100, -20, 84), (130, -160, 80), (220, -262, 66), (350, -302, 52), (480, -272, 44), (580, -172, 40),
+            (615, -40, 40), (590, 90, 38), (525, 205, 36)]
+    upper = [(455, 330, 36), (365, 480, 38), (285, 640, 44), (248, 820, 50), (265, 990, 46), (318, 1125, 38),
+             (378, 1200, 30), (425, 1165, 32), (442, 1065, 40), (422, 935, 50), (388, 800, 56)]
+    down = [(366, 600, 58), (350, 350, 60), (338, 100, 60), (330, -150, 58), (325, -380, 52), (310, -540, 44),
+            (262, -622, 36), (185, -640, 30), (125, -605, 26)]
+    start = curl[0]
+    return [stroke(curl + upper, steps=8), stroke(upper[-1:] + down, steps=8), circle(168, -550, 78),
+            circle(start[0] - 4, start[1] + 4, 42)]
 
 
 def draw_g_clef(pen):
@@ -390,13 +398,17 @@ def grace_slash_down():
 # ---- rests -----------------------------------------------------------------------------------------------------------
 
 def quarter_rest():
-    return [
-        stroke([(85, 400, 30), (140, 345, 48), (200, 275, 60), (235, 215, 50)], steps=6),
-        stroke([(235, 215, 50), (170, 130, 96), (115, 55, 84), (100, 15, 40)], steps=6),
-        stroke([(100, 15, 40), (150, -45, 60), (215, -120, 70), (240, -165, 46)], steps=6),
-        stroke([(240, -165, 46), (150, -155, 56), (85, -185, 60), (80, -250, 52), (120, -300, 36),
-                (150, -320, 22)], steps=6),
+    # Thin down to the right, a thick wedge back down to the left, thin down to the right again, and a hook
+    # curling back at the bottom; round joints where the strokes turn.
+    joints = [(85, 400), (225, 235), (95, 85), (235, -100)]
+    paths = [
+        stroke([(85, 400, 32), (155, 320, 40), (225, 235, 46)], steps=4),
+        stroke([(225, 235, 46), (165, 165, 104), (95, 85, 46)], steps=6),
+        stroke([(95, 85, 40), (165, -5, 44), (235, -100, 48)], steps=4),
+        stroke([(235, -100, 48), (130, -115, 56), (80, -190, 58), (105, -270, 44), (160, -325, 22)], steps=8),
     ]
+    paths += [circle(x, y, 22) for x, y in joints[1:]]
+    return paths
 
 
 def flagged_rest(count):
@@ -467,7 +479,7 @@ GLYPHS = {
     "flag_grace_up": (shapes(grace_slash_up()), 0),
     "flag_grace_down": (shapes(grace_slash_down()), 0),
     "rest_breve": (shapes([rect(0, 0, 140, 250)]), 140),
-    "rest_block": (shapes([rect(0, 0, 330, 130)]), 330),
+    "rest_block": (shapes([rect(0, 0, 330, 150)]), 330),
     "rest_quarter": (shapes(quarter_rest()), 270),
     "bracket_tip_up": (shapes(bracket_tip_up()), 125),
     "bracket_tip_down": (shapes(bracket_tip_down()), 125),

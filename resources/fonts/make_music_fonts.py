@@ -332,17 +332,24 @@ def clip_band(polygon, y0, y1):
 
 
 def dashed(recording):
-    """Cuts an outline into horizontal dashes: DASH_LENGTH of ink in every DASH_PERIOD, from the top down."""
+    """Cuts an outline into horizontal dashes: DASH_LENGTH of ink in every DASH_PERIOD, starting with a dash at
+    the end farther from the baseline (the stem end of a flag, up or down), so that the flag meets its stem."""
     flat = FlattenPen()
     recording.replay(flat)
     if not flat.polygons:
         return recording
     top = max(p[1] for poly in flat.polygons for p in poly)
     bottom = min(p[1] for poly in flat.polygons for p in poly)
+    from_top = abs(top) >= abs(bottom)
     result = RecordingPen()
-    band_top = top
-    while band_top > bottom:
-        band_bottom = band_top - DASH_LENGTH
+    offset = 0.0
+    while offset < top - bottom:
+        if from_top:
+            band_top = top - offset
+            band_bottom = band_top - DASH_LENGTH
+        else:
+            band_bottom = bottom + offset
+            band_top = band_bottom + DASH_LENGTH
         for poly in flat.polygons:
             piece = clip_band(poly, band_bottom, band_top)
             if piece:
@@ -350,7 +357,7 @@ def dashed(recording):
                 for p in piece[1:]:
                     result.lineTo(p)
                 result.closePath()
-        band_top -= DASH_PERIOD
+        offset += DASH_PERIOD
     return result
 
 
