@@ -9,13 +9,15 @@ height, 250 units one line space, y grows upward.
 Where the origin lies:
   accidentals, parentheses, digits, letters   ink starts near x = 0, y = 0 is the pitch (accidentals), the
                                               baseline (digits, letters) or the middle (parentheses)
-  dot, tenuto, accent, stopped, harmonics     centred on the origin
+  dot, tenuto, accent, stopped, harmonic      centred on the origin
   wedges, marcato, bows, fermatas             the side towards the note lies on y = 0, the mark grows away from it
                                               (upward for marks above the note, downward for marks below)
   segno, coda, pedal marks, breath, caesura   stand on the baseline
-  ornaments, common and cut time              centred on y = 0
-  trill and arpeggio waves                    one period from x = 0 (y = 0) to the advance, so that copies set
-                                              one after the other join without a seam
+  ornaments, common and cut time              centred on y = 0 (the trill's letters stand on the baseline)
+  trill waves, the long mordent               one period or more from x = 0 to the advance, centred on y = 0,
+                                              so that copies set one after the other join without a seam
+  arpeggio wave                               one upright period from y = 0 to one line space, so that copies
+                                              stacked a line space apart join the same way
 Every mark but the accidentals, digits and letters is also centred on x = 0, so that marks stacked with @0,DY
 in the glyph table line up on one axis.
 """
@@ -342,15 +344,15 @@ TURN_WIDTH = 440
 
 
 def draw_turn(pen):
-    # A lying S: the left loop opens downward, the right one upward, both end in round knobs; the stroke is
-    # heaviest where it crosses from one loop to the other.
-    segments = [((-150, -40), (-215, 40), (-165, 95), (-100, 95)),
-                ((-100, 95), (-45, 95), (-30, 45), (0, 0)),
-                ((0, 0), (30, -45), (45, -95), (100, -95)),
-                ((100, -95), (165, -95), (215, -40), (150, 40))]
-    stroke(pen, segments, swell(20, 58, 2.0, 0.55))
-    dot(pen, -152, -30, 34)
-    dot(pen, 152, 30, 34)
+    # A lying S: the left curl hangs below its arch and the right one stands above its trough, each ending in a
+    # round knob turned inward; the stroke is heaviest where it crosses from one curl to the other.
+    left = [((-100, -15), (-150, -45), (-200, -10), (-195, 40)),
+            ((-195, 40), (-190, 85), (-150, 100), (-110, 98)),
+            ((-110, 98), (-55, 95), (-30, 45), (0, 0))]
+    right = [tuple((-x, -y) for x, y in reversed(seg)) for seg in reversed(left)]
+    stroke(pen, left + right, swell(18, 60, 3.0, 0.8))
+    dot(pen, -102, -8, 36)
+    dot(pen, 102, 8, 36)
 
 
 def draw_inverted_turn(pen):
@@ -446,7 +448,7 @@ def draw_segno(pen):
     stroke(pen, segments, swell(22, 64, 1.5, 0.45))
     dot(pen, 92, cy + 160, 36)
     dot(pen, -92, cy - 160, 36)
-    line(pen, -170, cy - 260, 170, cy + 260, 26)
+    line(pen, -120, cy - 280, 120, cy + 280, 24)
     dot(pen, -130, cy - 25, 34)
     dot(pen, 130, cy + 25, 34)
 
