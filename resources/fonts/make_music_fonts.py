@@ -1,17 +1,21 @@
 #!/usr/bin/python3
-"""Builds the two embedded music fonts, NeumalisSc and NeumalisSce, from LilyPond's Emmentaler.
+"""Builds the two embedded music fonts, NeumalisSc and NeumalisSce, from our own glyph drawings.
 
 Every symbol sits at 0xF000 plus an 8-bit code (U+F020 to U+F0FF); the same glyphs are also reachable at
 U+0020 to U+00FF, because the drawing context measures a music character by its low byte. Which glyph goes
 to which code, and where it is placed, is kept in one table, glyph-map.tsv beside this script.
 
-Units: the fonts keep Emmentaler's 1000 units per em, and one em is one staff height (four line spaces,
-250 units each), which is how the score sizes its music font (four times the line space).
+Units: 1000 units per em, and one em is one staff height (four line spaces, 250 units each), which is how the
+score sizes its music font (four times the line space).
+
+The music symbols are drawn by the modules glyphs_*.py beside this script: each defines
+GLYPHS = {"name": (draw, advance)}, where draw(pen) draws closed contours in font units (outer contours
+counter-clockwise, holes clockwise) and advance is the glyph's advance width.
 
 Source expressions of the table (items joined by " + " are overlaid, by " & " set one after the other
 along their advance widths):
-  NAME                 an Emmentaler glyph ({NAME} when the name holds *, / or @)
-  serif:NAME           a glyph of the serif text font (letters Emmentaler lacks, such as the "va" of 8va)
+  own:NAME             one of our own glyphs, from the GLYPHS of a glyphs_*.py module
+  serif:NAME           a glyph of the serif text font (letters and digits, such as the "va" of 8va)
   rect(x0,y0,x1,y1)    a filled rectangle
   para(x0,y0,x1,y1,h)  a parallelogram: the segment (x0,y0)-(x1,y1) thickened vertically by h
   arc(w,h,t)           a bow of width w rising h, t thick in the middle
@@ -23,7 +27,9 @@ note layout reckons with, plus a sixteenth of a line space so that an up stem at
 """
 
 import argparse
-import math
+import glob
+import importlib.util
+import os
 import re
 import sys
 
@@ -49,8 +55,7 @@ FLATTEN_STEPS = 12
 FIXED_TIMESTAMP = 3786912000
 
 FAMILY_NOTICE = (
-    "Music symbols derived from the Emmentaler font of LilyPond, Copyright (c) 1996-2017 The LilyPond authors, "
-    "with Reserved Font Names \"Emmentaler\" and \"Feta\"; a few letters derived from Liberation Serif, "
+    "Music symbols Copyright (c) 2026 the Cantivo developers; letters and digits derived from Liberation Serif, "
     "Copyright (c) 2010 Google Corporation, Copyright (c) 2012 Red Hat, Inc., with Reserved Font Name "
     "\"Liberation\". Licensed under the SIL Open Font License, Version 1.1."
 )
@@ -60,10 +65,35 @@ class MapError(Exception):
     pass
 
 
+def load_own_glyphs(folder):
+    """Collects the GLYPHS of every glyphs_*.py module in a folder; a name given by two modules is an error."""
+    glyphs = {}
+    for path in sorted(glob.glob(os.path.join(folder, "glyphs_*.py"))):
+        name = os.path.splitext(os.path.basename(path))[0]
+        spec = importlib.util.spec_from_file_location(name, path)
+        module = importlib.util.module_from_spec(spec)
+        spec.loader.exec_module(module)
+        for key, entry in getattr(module, "GLYPHS", {}).items():
+            if key in glyphs:
+                raise MapError("glyph %s defined twice (%s)" % (key, name))
+            glyphs[key] = entry
+    return glyphs
+
+
+class OwnGlyph:
+    """Adapts an own glyph's draw function to the glyph interface of a font's glyph set."""
+
+    def __init__(self, draw, advance):
+        self.draw_function = draw
+        self.width = advance
+
+    def draw(self, pen):
+        self.draw_function(pen)
+
+
 class SourceFonts:
-    def __init__(self, emmentaler_path, serif_path):
-        self.music = TTFont(emmentaler_path)
-        self.music_glyphs = self.music.getGlyphSet()
+    def __init__(self, own_glyphs, serif_path):
+        self.own = own_glyphs
         self.serif = TTFont(serif_path) if serif_path else None
         self.serif_glyphs = self.serif.getGlyphSet() if self.serif else None
         self.serif_scale = UNITS_PER_EM / self.serif["head"].unitsPerEm if self.serif else 1.0
@@ -79,10 +109,13 @@ class SourceFonts:
                 raise MapError("serif font has no glyph " + letter)
             glyph = self.serif_glyphs[glyph_name]
             return glyph, glyph.width * self.serif_scale, self.serif_scale
-        if name not in self.music_glyphs:
-            raise MapError("Emmentaler has no glyph " + name)
-        glyph = self.music_glyphs[name]
-        return glyph, glyph.width, 1.0
+        if name.startswith("own:"):
+            entry = self.own.get(name[len("own:"):])
+            if entry is None:
+                raise MapError("no own glyph " + name[len("own:"):])
+            draw, advance = entry
+            return OwnGlyph(draw, advance), advance, 1.0
+        raise MapError("unknown source glyph " + name + " (own:NAME or serif:NAME)")
 
 
 def draw_rect(pen, x0, y0, x1, y1):
@@ -299,17 +332,24 @@ def clip_band(polygon, y0, y1):
 
 
 def dashed(recording):
-    """Cuts an outline into horizontal dashes: DASH_LENGTH of ink in every DASH_PERIOD, from the top down."""
+    """Cuts an outline into horizontal dashes: DASH_LENGTH of ink in every DASH_PERIOD, starting with a dash at
+    the end farther from the baseline (the stem end of a flag, up or down), so that the flag meets its stem."""
     flat = FlattenPen()
     recording.replay(flat)
     if not flat.polygons:
         return recording
     top = max(p[1] for poly in flat.polygons for p in poly)
     bottom = min(p[1] for poly in flat.polygons for p in poly)
+    from_top = abs(top) >= abs(bottom)
     result = RecordingPen()
-    band_top = top
-    while band_top > bottom:
-        band_bottom = band_top - DASH_LENGTH
+    offset = 0.0
+    while offset < top - bottom:
+        if from_top:
+            band_top = top - offset
+            band_bottom = band_top - DASH_LENGTH
+        else:
+            band_bottom = bottom + offset
+            band_top = band_bottom + DASH_LENGTH
         for poly in flat.polygons:
             piece = clip_band(poly, band_bottom, band_top)
             if piece:
@@ -317,7 +357,7 @@ def dashed(recording):
                 for p in piece[1:]:
                     result.lineTo(p)
                 result.closePath()
-        band_top -= DASH_PERIOD
+        offset += DASH_PERIOD
     return result
 
 
@@ -446,14 +486,13 @@ def build_font(family, rows, fonts, version):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("--emmentaler", required=True, help="Emmentaler OTF file (the 20-point design)")
-    parser.add_argument("--serif", required=True, help="serif text font for letters Emmentaler lacks")
+    parser.add_argument("--serif", required=True, help="serif text font for letters and digits")
     parser.add_argument("--map", required=True, help="glyph-map.tsv")
     parser.add_argument("--out", required=True, help="folder for NeumalisSc.ttf and NeumalisSce.ttf")
     parser.add_argument("--version", default="1.0")
     args = parser.parse_args()
     try:
-        fonts = SourceFonts(args.emmentaler, args.serif)
+        fonts = SourceFonts(load_own_glyphs(os.path.dirname(os.path.abspath(__file__))), args.serif)
         rows = read_map(args.map)
         seen = set()
         for number, code, font, _, _, _ in rows:

@@ -65,23 +65,23 @@ struct CodeBox
 // Measured from the outlines of the generated music font (units of 1/1000 em, rounded to hundredths).
 constexpr CodeBox kCodeBoxes[] = {
     {0xF023, {0, -50, 33, 0}},    // percussion clef
-    {0xF024, {0, -101, 67, -24}}, // F clef
-    {0xF025, {0, -100, 68, 0}},   // C clef
-    {0xF026, {0, -145, 64, 39}},  // G clef
-    {0xF087, {0, -30, 25, 0}},    // octave digit 8
-    {0xF08A, {0, -145, 102, 39}}, // double G clef
+    {0xF024, {0, -102, 67, -24}}, // F clef
+    {0xF025, {0, -101, 68, 1}},   // C clef
+    {0xF026, {0, -147, 64, 41}},  // G clef
+    {0xF087, {-2, -30, 24, 0}},   // octave digit 8
+    {0xF08A, {0, -147, 102, 41}}, // double G clef
     {0xF0B3, {0, -25, 15, 0}},    // breve rest
-    {0xF0B4, {0, -16, 38, 0}},    // whole and half rest
-    {0xF0B5, {0, 0, 38, 16}},     // whole rest below the origin
-    {0xF0B6, {0, -40, 27, 32}},   // quarter rest
-    {0xF0B7, {0, -21, 25, 26}},   // eighth rest
-    {0xF0B8, {0, -46, 33, 26}},   // 16th rest
-    {0xF0B9, {0, -71, 38, 26}},   // 32nd rest
-    {0xF0BA, {0, -96, 42, 26}},   // 64th rest
-    {0xF0BB, {0, -121, 44, 26}},  // 128th rest
-    {0xF0DA, {-25, -55, 25, 1}},  // slash
-    {0xF0FE, {0, -145, 119, 39}}, // G clef joined to a C bracket, wide
-    {0xF0FF, {0, -145, 83, 39}},  // G clef joined to a C bracket, narrow
+    {0xF0B4, {0, -15, 38, 0}},    // whole and half rest
+    {0xF0B5, {0, 0, 38, 15}},     // whole rest below the origin
+    {0xF0B6, {0, -41, 27, 33}},   // quarter rest
+    {0xF0B7, {0, -22, 25, 26}},   // eighth rest
+    {0xF0B8, {0, -47, 33, 26}},   // 16th rest
+    {0xF0B9, {0, -72, 38, 26}},   // 32nd rest
+    {0xF0BA, {0, -97, 42, 26}},   // 64th rest
+    {0xF0BB, {0, -122, 44, 26}},  // 128th rest
+    {0xF0DA, {-24, -50, 24, 0}},  // slash
+    {0xF0FE, {0, -147, 115, 41}}, // G clef joined to a C bracket, wide
+    {0xF0FF, {0, -147, 78, 41}},  // G clef joined to a C bracket, narrow
 };
 
 } // namespace

@@ -139,7 +139,7 @@ TEST_F(MusicFontsTest, TheLicenceShipsBesideTheFonts)
     ASSERT_TRUE(licence.open(QIODevice::ReadOnly));
     const QByteArray text = licence.readAll();
     EXPECT_TRUE(text.contains("SIL OPEN FONT LICENSE"));
-    EXPECT_TRUE(text.contains("Emmentaler"));
+    EXPECT_TRUE(text.contains("Liberation"));
     EXPECT_TRUE(QFile::exists(QCoreApplication::applicationDirPath() +
                               QStringLiteral("/../share/cantivo/fonts/OFL.txt")));
 }

@@ -312,7 +312,13 @@ TEST_F(ScoreDrawingTest, APartScoresPagesHaveTheirOwnFrame)
     part->DrawScore(&dc);
     dc.EndPaint();
     EXPECT_GT(kit::ColourCount(image, CScPage::PartScoreFrameColor().GetRGB()), 2 * Device(page->GetWidth()));
-    EXPECT_EQ(kit::ColourCount(image, CScPage::FrameColor().GetRGB()), 0);
+    // The smoothed edges of the music glyphs may take any grey, the plain frame's among them: the plain frame is
+    // looked for along the page's edges, where it would be drawn.
+    QImage edges = image;
+    QPainter inside(&edges);
+    inside.fillRect(QRect(3, 3, Device(page->GetWidth()) - 6, Device(page->GetHeight()) - 6), Qt::white);
+    inside.end();
+    EXPECT_EQ(kit::ColourCount(edges, CScPage::FrameColor().GetRGB()), 0);
 }
 
 // In page arrangement mode 3 the pages stand in pairs: an even page with a page after it casts no right
