@@ -9,6 +9,7 @@
 #include "editor/CScoreView.h"
 #include "foundation/io/CMFile.h"
 #include "foundation/util/ResourceFolder.h"
+#include "score/root/CScScore.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,10 +72,21 @@ bool VorlisWindow::ImportMusicXMLFile(const QString& path)
         if (!folder.isEmpty() && QFile::copy(emptyProject, copy) &&
             QFile::setPermissions(copy, QFile::permissions(copy) | QFileDevice::WriteOwner)) {
             ImportSettings().setValue(QStringLiteral("savedVRCPath"), QFileInfo(copy).absolutePath());
+            // The score of the previous import lives in the same working copy: it goes, or the project
+            // would take the new copy for the file it already holds.
+            if (QString(m_ocrMusic.GetFilePath()) == copy)
+                ClearDocument();
             CFrameView* pFrame = GetFrameView();
             if (OpenNotationProject(copy, false) && pFrame && pFrame->GetCurrentScore()) {
-                pFrame->ImportMusicXml(path, pFrame->GetCurrentScore(), &bImported);
-                if (bImported) {
+                // The reader builds a score from nothing: read into the project's own score, the empty
+                // project's bar would stay in front of the file's bars.
+                auto* pRead = new CScScore;
+                pFrame->ImportMusicXml(path, pRead, &bImported);
+                if (!bImported) {
+                    delete pRead;
+                } else {
+                    pFrame->AttachDocument(pRead, false);
+                    m_ocrMusic.SetScore(pRead, true);
                     UpdateInstrumentBox();
                     if (CScoreView* pView = pFrame->GetScoreView())
                         pView->ArrangePages();
