@@ -161,10 +161,11 @@ public:
     // A project file ends the drop, opened or not; page sources are added and recognised.
     void OpenDroppedUrls(const QList<QUrl>& urls);
 
-    // The score shown, exported through its kind's writer after a save dialog; true when the file was written.
-    enum ScoreExport { kPdfExport, kMusicXmlExport, kMidiExport };
+    // The score shown, exported through its kind's writer. The PDF is written here after a save dialog (true
+    // when written); the other kinds are the frame's, which asks and reports on its own (true when it had the
+    // score). False when there is no score.
+    enum ScoreExport { kPdfExport, kMusicXmlExport, kMidiExport, kMp3Export };
     bool RunScoreExport(ScoreExport kind);
-    QString ProposeExportName(const QString& folder, const QString& suffix) const;
 
     // ---- Import, notation programs and audio (VorlisWindow_Import.cpp, VorlisWindow_NotationProgram.cpp)
     // The empty notation project in the resource folder that every MusicXML import starts from.

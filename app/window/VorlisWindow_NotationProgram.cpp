@@ -8,7 +8,6 @@
 #include "app/widgets/CFilesListItem.h"
 #include "editor/CFrameView.h"
 #include "platform/sound/SynthEngine.h"
-#include "sound/player/CMidiPlayer.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -99,8 +98,7 @@ void VorlisWindow::cmd_ExportToNotationEditor()
     if (!pFrame)
         return;
     if (m_nFavoriteNotationEditor >= kNoNotationProgram) {
-        QString name = m_strProjectPath;
-        pFrame->ExportMusicXml(name);
+        RunScoreExport(kMusicXmlExport);
         return;
     }
     QString program = GetNotationProgramPath(m_nFavoriteNotationEditor);
@@ -151,12 +149,5 @@ void VorlisWindow::SetSoundFontPath(const QString& path)
 
 void VorlisWindow::cmd_SaveMP3()
 {
-    CFrameView* pFrame = GetFrameView();
-    if (!pFrame)
-        return;
-    QString name = m_strProjectPath;
-    pFrame->ExportMp3(name);
-    // The export let go of the audio output the player's synthesizer plays through, whatever its outcome.
-    if (CMidiPlayer::GetMusicPlayer())
-        CMidiPlayer::RecreateSoundFontSynth();
+    RunScoreExport(kMp3Export);
 }
