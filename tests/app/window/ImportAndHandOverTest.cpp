@@ -372,3 +372,29 @@ TEST_F(ImportAndHandOverTest, TheSoundFontFallsBackToTheSystemsWithoutStoringIt)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ImportAndHandOverTest, TheMp3ExportWritesAudioUnderTheChosenName)
+{
+    if (VorlisWindow::GetSoundFontPath().isEmpty())
+        GTEST_SKIP() << "no General MIDI SoundFont installed";
+    OpenSomeProject();
+    {
+        Answers cancel({}, {QString()});
+        Window().cmd_SaveMP3();
+        EXPECT_EQ(cancel.nFileDialogs, 1);
+    }
+    EXPECT_FALSE(QFile::exists(m_folder.file(QStringLiteral("tune.mp3"))));
+    Answers answers({}, {m_folder.file(QStringLiteral("tune"))});
+    Window().cmd_SaveMP3();
+    const QByteArray audio = ReadBytes(m_folder.file(QStringLiteral("tune.mp3")));
+    // An ID3 tag or an MPEG frame header.
+    EXPECT_TRUE(audio.startsWith("ID3") ||
+                (audio.size() > 1 && uchar(audio[0]) == 0xFF && (uchar(audio[1]) & 0xE0) == 0xE0))
+        << audio.left(4).toHex().toStdString();
+    EXPECT_TRUE(answers.boxes.empty());
+    EXPECT_EQ(Settings().value(QStringLiteral("savedMP3Path")).toString(), m_folder.path());
+}
+
+} // namespace
