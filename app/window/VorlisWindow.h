@@ -189,10 +189,16 @@ public:
     // The stored SoundFont when it is a file, else the system's General MIDI one.
     static QString GetSoundFontPath();
     static void SetSoundFontPath(const QString& path);
+    // The user's templates folder (ends with "/"), created when missing.
+    static QString GetTemplatesPath();
+    // The new-score dialog over the templates; true when its score is shown as a new, unsaved document.
+    bool NewScoreFromTemplate();
+    bool GetNewDocumentResult() const { return m_bNewDocumentResult; }
 
 private:
     QStringList m_notationPrograms;
     int m_nFavoriteNotationEditor = kNoNotationProgram;
+    bool m_bNewDocumentResult = false;
 
 public slots:
     void cmd_OpenOMC();

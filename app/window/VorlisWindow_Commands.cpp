@@ -14,7 +14,6 @@
 
 // The window's commands; most are filled in by the later parts of the program. The form's actions are wired
 // to them from the start, so an action that is not built yet does nothing instead of missing its connection.
-void VorlisWindow::cmd_actionNewScore() {}
 void VorlisWindow::cmd_actionImportPDFToMusicXML() {}
 void VorlisWindow::OnCmd_Print() {}
 void VorlisWindow::OnCmd_PrintFolding() {}

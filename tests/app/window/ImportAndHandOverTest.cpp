@@ -1,15 +1,18 @@
 #include "WindowFixture.h"
 
 #include "app/widgets/CFilesList.h"
+#include "dialogs/newscore/CDlgNewScore.h"
 #include "editor/CFrameView.h"
 #include "foundation/services/ApplicationMode.h"
 #include "kit/ModalDriver.h"
+#include "kit/SourceTree.h"
 #include "kit/TempFolder.h"
 #include "kit/score/ScoreBuilder.h"
 #include "musicxml/CMusicXML3.h"
 #include "platform/sound/SynthEngine.h"
 #include "score/root/CScScore.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -395,6 +398,79 @@ TEST_F(ImportAndHandOverTest, TheMp3ExportWritesAudioUnderTheChosenName)
         << audio.left(4).toHex().toStdString();
     EXPECT_TRUE(answers.boxes.empty());
     EXPECT_EQ(Settings().value(QStringLiteral("savedMP3Path")).toString(), m_folder.path());
+}
+
+} // namespace
+
+namespace {
+
+// The user's documents folder in a folder of the test.
+class NewScoreTest : public ImportAndHandOverTest
+{
+protected:
+    void SetUp() override
+    {
+        m_oldHome = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(m_home.path()));
+        ImportAndHandOverTest::SetUp();
+    }
+    void TearDown() override
+    {
+        ImportAndHandOverTest::TearDown();
+        qputenv("HOME", m_oldHome);
+    }
+    QString TemplatesFolder() const { return m_home.path() + QStringLiteral("/Documents/Cantivo/Templates/"); }
+
+    kit::TempFolder m_home;
+    QByteArray m_oldHome;
+};
+
+TEST_F(NewScoreTest, WithoutTemplatesTheFolderIsMadeAndNamed)
+{
+    ASSERT_EQ(VorlisWindow::GetTemplatesPath(), TemplatesFolder());
+    QDir(TemplatesFolder()).removeRecursively();
+    Window().SetAppMode(ApplicationMode::kNotation);
+    Answers answers({QMessageBox::Ok});
+    EXPECT_FALSE(Window().NewScoreFromTemplate());
+    EXPECT_TRUE(QDir(TemplatesFolder()).exists());
+    ASSERT_EQ(answers.boxes.size(), 1u);
+    EXPECT_EQ(answers.boxes[0].title, QStringLiteral("Cantivo"));
+    EXPECT_EQ(answers.boxes[0].text,
+              QStringLiteral("No templates found!\nPlease add them to the folder:\n") + TemplatesFolder());
+    EXPECT_EQ(Window().GetFrameView()->GetCurrentScore(), nullptr);
+}
+
+TEST_F(NewScoreTest, ATemplateBecomesAChangedDocumentWithoutAFile)
+{
+    {
+        COCRMusic project;
+        project.SetScore(kit::MakeNewScore({QStringLiteral("Violin"), QStringLiteral("Viola")}, 4).release(), true);
+        ASSERT_TRUE(project.SaveProjectArchive(CMString(VorlisWindow::GetTemplatesPath() +
+                                                        QStringLiteral("Quartet.cttf"))));
+    }
+    Window().SetAppMode(ApplicationMode::kNotation);
+    VorlisWindow::SetSaved(true);
+    bool bShown = false;
+    uitest::ModalDriver driver([&](QWidget* pModal) {
+        auto* pDialog = qobject_cast<CDlgNewScore*>(pModal);
+        if (!pDialog) {
+            pModal->close();
+            return;
+        }
+        bShown = true;
+        EXPECT_EQ(pDialog->GetTemplateBox()->currentText(), QStringLiteral("Quartet"));
+        pDialog->grab().save(kit::OutputImagePath(QStringLiteral("new_score_dialog.png")));
+        pDialog->accept();
+    });
+    Window().cmd_actionNewScore();
+    EXPECT_TRUE(bShown);
+    EXPECT_TRUE(Window().GetNewDocumentResult());
+    ASSERT_NE(ShownScore(), nullptr);
+    EXPECT_EQ(ShownScore()->GetPartCount(), 2);
+    EXPECT_EQ(ShownScore()->GetBarCount(), 4);
+    EXPECT_FALSE(VorlisWindow::IsSaved());
+    EXPECT_TRUE(Window().GetProjectPath().isEmpty());
+    EXPECT_EQ(ApplicationMode::Get(), ApplicationMode::kNotation);
 }
 
 } // namespace
