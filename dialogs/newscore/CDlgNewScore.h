@@ -9,14 +9,11 @@ class QComboBox;
 // the scan project. Whoever runs the dialog shows the project's score afterwards.
 class CDlgNewScore : public QDialog
 {
-    Q_OBJECT
-
 public:
     CDlgNewScore(const QString& templatesFolder, COCRMusic* pProject, QWidget* pParent = nullptr);
 
     QComboBox* GetTemplateBox() const { return m_pTemplates; }
 
-public slots:
     // Reads the chosen template; the dialog stays open with a warning when it cannot be read.
     void accept() override;
 

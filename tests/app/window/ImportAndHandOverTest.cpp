@@ -452,7 +452,7 @@ TEST_F(NewScoreTest, ATemplateBecomesAChangedDocumentWithoutAFile)
     VorlisWindow::SetSaved(true);
     bool bShown = false;
     uitest::ModalDriver driver([&](QWidget* pModal) {
-        auto* pDialog = qobject_cast<CDlgNewScore*>(pModal);
+        auto* pDialog = dynamic_cast<CDlgNewScore*>(pModal);
         if (!pDialog) {
             pModal->close();
             return;
