@@ -6,7 +6,13 @@
 #include "settings/prefs/CDlgPreference_General.h"
 #include "sound/player/CMidiPlayer.h"
 
+#include "app/widgets/CFilesList.h"
+#include "app/widgets/CFilesListItem.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QRegularExpression>
 
 CMainWindowServices::CMainWindowServices(VorlisWindow* pWindow)
     : m_pWindow(pWindow),
@@ -142,6 +148,42 @@ bool WindowEditorHost::GetState_PageNumVisible() const
 bool WindowEditorHost::GetState_MeasNumVisible() const
 {
     return CDlgPreference_General::GetState_MeasNumVisible();
+}
+
+QString WindowEditorHost::AskExportSaveName(const QString& proposed, const QString& filter,
+                                           const QString& selected)
+{
+    QString chosenFilter = selected;
+    QString path = QFileDialog::getSaveFileName(VorlisWindow::GetMainWindow(), QObject::tr("Save"), proposed,
+                                                filter, &chosenFilter);
+    if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty())
+        return path;
+    const QString pattern = chosenFilter.isEmpty() ? filter : chosenFilter;
+    const QRegularExpressionMatch suffix = QRegularExpression(QStringLiteral("\\*(\\.\\w+)")).match(pattern);
+    return suffix.hasMatch() ? path + suffix.captured(1) : path;
+}
+
+void WindowEditorHost::ShowExportInformation(const QString& title, const QString& text)
+{
+    QMessageBox::information(VorlisWindow::GetMainWindow(), title, text);
+}
+
+void WindowEditorHost::ShowExportWarning(const QString& text)
+{
+    QMessageBox::warning(VorlisWindow::GetMainWindow(), QObject::tr("Warning"), text);
+}
+
+int WindowEditorHost::GetFileListCount() const
+{
+    VorlisWindow* pWindow = VorlisWindow::GetMainWindow();
+    return pWindow ? pWindow->GetFilesList()->count() : 0;
+}
+
+QString WindowEditorHost::GetFirstFileLabel() const
+{
+    VorlisWindow* pWindow = VorlisWindow::GetMainWindow();
+    return pWindow && pWindow->GetFilesList()->count() > 0 ? pWindow->GetFilesList()->GetItemWidget(0)->GetText()
+                                                          : QString();
 }
 
 void CMainWindowServices::ReplaceScore(CScObject* book, CScObject* score)

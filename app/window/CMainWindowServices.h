@@ -24,6 +24,13 @@ public:
     bool GetState_TracePlayPosition() const override;
     bool GetState_PageNumVisible() const override;
     bool GetState_MeasNumVisible() const override;
+    // The frame's exports ask their file name and report their failures on the main window; a name typed
+    // without a suffix gets the first one of the chosen filter.
+    QString AskExportSaveName(const QString& proposed, const QString& filter, const QString& selected) override;
+    void ShowExportInformation(const QString& title, const QString& text) override;
+    void ShowExportWarning(const QString& text) override;
+    int GetFileListCount() const override;
+    QString GetFirstFileLabel() const override;
 };
 
 // What the lower libraries ask of the main window, answered by the window: foundation's main window and theme

@@ -223,6 +223,9 @@ VorlisWindow::VorlisWindow(QWidget* pParent, Qt::WindowFlags flags)
         localeName.truncate(nUnderscore);
     const int nDefaultLanguage = localeName == QLatin1String("de") ? 1 : 0;
     OnCmd_LanguageKind(ReadSettingsInt(QStringLiteral("Language"), nDefaultLanguage), true);
+    // The notation programs the export can hand the score to, and the user's favourite among them.
+    DetectNotationPrograms();
+    LoadFavoriteNotationEditor();
 
     UpdateWindowTitle();
     setAcceptDrops(true);

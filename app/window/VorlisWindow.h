@@ -161,10 +161,44 @@ public:
     // A project file ends the drop, opened or not; page sources are added and recognised.
     void OpenDroppedUrls(const QList<QUrl>& urls);
 
-    // The score shown, exported through its kind's writer after a save dialog; true when the file was written.
-    enum ScoreExport { kPdfExport, kMusicXmlExport, kMidiExport };
+    // The score shown, exported through its kind's writer. The PDF is written here after a save dialog (true
+    // when written); the other kinds are the frame's, which asks and reports on its own (true when it had the
+    // score). False when there is no score.
+    enum ScoreExport { kPdfExport, kMusicXmlExport, kMidiExport, kMp3Export };
     bool RunScoreExport(ScoreExport kind);
-    QString ProposeExportName(const QString& folder, const QString& suffix) const;
+
+    // ---- Import, notation programs and audio (VorlisWindow_Import.cpp, VorlisWindow_NotationProgram.cpp)
+    // The empty notation project in the resource folder that every MusicXML import starts from.
+    static QString GetEmptyTemplatePath();
+    static QString GetSavedMusicXMLPath();
+    static void SetSavedMusicXMLPath(const QString& path);
+    // Reads the file into a fresh copy of the empty project; on any failure the document is closed with a
+    // warning. True when the score was read.
+    bool ImportMusicXMLFile(const QString& path);
+    // Program codes of the notation programs; the last two are the user's own program and none at all.
+    static constexpr int kOtherNotationProgram = 6;
+    static constexpr int kNoNotationProgram = 7;
+    // The first desktop entry in the folder, in reverse name order, whose name is the prefix (any case)
+    // followed by anything but a letter; empty when there is none.
+    static QString FindApplication(const QString& folder, const QString& prefix);
+    void DetectNotationPrograms();
+    void LoadFavoriteNotationEditor();
+    QString GetNotationProgramPath(int nCode) const;
+    int GetFavoriteNotationEditor() const { return m_nFavoriteNotationEditor; }
+    void SetFavoriteNotationEditor(int nCode) { m_nFavoriteNotationEditor = nCode; }
+    // The stored SoundFont when it is a file, else the system's General MIDI one.
+    static QString GetSoundFontPath();
+    static void SetSoundFontPath(const QString& path);
+    // The user's templates folder (ends with "/"), created when missing.
+    static QString GetTemplatesPath();
+    // The new-score dialog over the templates; true when its score is shown as a new, unsaved document.
+    bool NewScoreFromTemplate();
+    bool GetNewDocumentResult() const { return m_bNewDocumentResult; }
+
+private:
+    QStringList m_notationPrograms;
+    int m_nFavoriteNotationEditor = kNoNotationProgram;
+    bool m_bNewDocumentResult = false;
 
 public slots:
     void cmd_OpenOMC();

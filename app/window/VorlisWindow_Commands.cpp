@@ -14,10 +14,7 @@
 
 // The window's commands; most are filled in by the later parts of the program. The form's actions are wired
 // to them from the start, so an action that is not built yet does nothing instead of missing its connection.
-void VorlisWindow::cmd_actionNewScore() {}
-void VorlisWindow::cmd_actionImportMusicXML() {}
 void VorlisWindow::cmd_actionImportPDFToMusicXML() {}
-void VorlisWindow::cmd_SaveMP3() {}
 void VorlisWindow::OnCmd_Print() {}
 void VorlisWindow::OnCmd_PrintFolding() {}
 void VorlisWindow::OnCmd_actionQuickStart() {}
@@ -42,7 +39,6 @@ void VorlisWindow::cmd_ChangeTuplet() {}
 void VorlisWindow::OnCmd_Stemdirection() {}
 void VorlisWindow::cmd_SetPreference() {}
 void VorlisWindow::cmd_EditShortcuts() {}
-void VorlisWindow::cmd_ExportToNotationEditor() {}
 void VorlisWindow::cmd_Mixer() {}
 void VorlisWindow::cmd_actionMixer() {}
 void VorlisWindow::cmd_actionCopy() {}

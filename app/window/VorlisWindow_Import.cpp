@@ -1,0 +1,103 @@
+// Starting a score from a MusicXML file: the file is read into a fresh notation project copied from the empty
+// project that comes with the program, so that an imported score has every part of a project (pages, settings,
+// a file to save to) from its first moment.
+
+#include "app/window/VorlisWindow.h"
+
+#include "app/widgets/CFilesList.h"
+#include "editor/CFrameView.h"
+#include "editor/CScoreView.h"
+#include "foundation/io/CMFile.h"
+#include "foundation/util/ResourceFolder.h"
+#include "score/root/CScScore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QSettings>
+
+namespace {
+
+QSettings ImportSettings()
+{
+    return QSettings(QStringLiteral("MorvaneHaus"), QStringLiteral("Cantivo"));
+}
+
+} // namespace
+
+QString VorlisWindow::GetEmptyTemplatePath()
+{
+    return GetResourceFolder() + QStringLiteral("/templates/Empty.ctnf");
+}
+
+QString VorlisWindow::GetSavedMusicXMLPath()
+{
+    return ImportSettings().value(QStringLiteral("savedMusicXMLPath")).toString();
+}
+
+void VorlisWindow::SetSavedMusicXMLPath(const QString& path)
+{
+    ImportSettings().setValue(QStringLiteral("savedMusicXMLPath"), path);
+}
+
+void VorlisWindow::cmd_actionImportMusicXML()
+{
+    cmd_CloseProject();
+    // Work the user kept in the close question is never replaced by the import.
+    if (m_ui.listWidget->count() > 0 && !IsSaved())
+        return;
+    const QString saved = GetSavedMusicXMLPath();
+    QString filter = tr("Music XML file (*.xml *.musicxml *.mxl)");
+    const QString path = QFileDialog::getOpenFileName(this, tr("Open"),
+                                                      saved.isEmpty() ? QDir::currentPath() : saved, filter,
+                                                      &filter);
+    ImportMusicXMLFile(path);
+}
+
+bool VorlisWindow::ImportMusicXMLFile(const QString& path)
+{
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return false;
+    bool bImported = false;
+    const QString emptyProject = GetEmptyTemplatePath();
+    if (!QFileInfo(emptyProject).isFile()) {
+        QMessageBox::warning(this, tr("Warning"), tr("Template file not found!"));
+    } else {
+        SetSavedMusicXMLPath(path);
+        const QString folder = CMFile::CreateTempFolder(CMString(QStringLiteral("ImportMusicXML")));
+        const QString copy = folder + QStringLiteral("/New Project.ctnf");
+        // The copy of a read-only installed file is read-only too; the project must take the user's saves.
+        if (!folder.isEmpty() && QFile::copy(emptyProject, copy) &&
+            QFile::setPermissions(copy, QFile::permissions(copy) | QFileDevice::WriteOwner)) {
+            ImportSettings().setValue(QStringLiteral("savedVRCPath"), QFileInfo(copy).absolutePath());
+            // The score of the previous import lives in the same working copy: it goes, or the project
+            // would take the new copy for the file it already holds.
+            if (QString(m_ocrMusic.GetFilePath()) == copy)
+                ClearDocument();
+            CFrameView* pFrame = GetFrameView();
+            if (OpenNotationProject(copy, false) && pFrame && pFrame->GetCurrentScore()) {
+                // The reader builds a score from nothing: read into the project's own score, the empty
+                // project's bar would stay in front of the file's bars.
+                auto* pRead = new CScScore;
+                pFrame->ImportMusicXml(path, pRead, &bImported);
+                if (!bImported) {
+                    delete pRead;
+                } else {
+                    pFrame->AttachDocument(pRead, false);
+                    m_ocrMusic.SetScore(pRead, true);
+                    UpdateInstrumentBox();
+                    if (CScoreView* pView = pFrame->GetScoreView())
+                        pView->ArrangePages();
+                    pFrame->update();
+                }
+            }
+        }
+    }
+    if (!bImported) {
+        cmd_CloseProject();
+        QMessageBox::warning(this, tr("Warning"), tr("File error during conversion!"));
+    }
+    return bImported;
+}

@@ -1,0 +1,72 @@
+// A new score from one of the user's templates: the template becomes a document without a file, shown in the
+// notation layout and counted as changed, so that closing it asks before the work is lost.
+
+#include "app/window/VorlisWindow.h"
+
+#include "app/widgets/CFilesList.h"
+#include "dialogs/newscore/CDlgNewScore.h"
+#include "foundation/services/ApplicationMode.h"
+
+#include <QDir>
+#include <QListWidgetItem>
+#include <QMessageBox>
+#include <QStandardPaths>
+
+QString VorlisWindow::GetTemplatesPath()
+{
+    const QString path =
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Cantivo/Templates/");
+    QDir().mkpath(path);
+    return path;
+}
+
+void VorlisWindow::cmd_actionNewScore()
+{
+    m_bNewDocumentResult =
+        ApplicationMode::Get() == ApplicationMode::kNotation ? NewScoreFromTemplate() : AskCloseProject(true);
+}
+
+bool VorlisWindow::NewScoreFromTemplate()
+{
+    const QString folder = GetTemplatesPath();
+    if (QDir(folder).entryList({QStringLiteral("*.cttf")}, QDir::Files).isEmpty()) {
+        QMessageBox::information(this, QStringLiteral("Cantivo"),
+                                 tr("No templates found!\nPlease add them to the folder:\n") + folder);
+        return false;
+    }
+    if (m_ui.listWidget->count() > 0 && !AskCloseProject(false))
+        return false;
+    UpdateWindowTitle();
+    closeAllDialogs(-1);
+    ShowCloseButton(false);
+
+    CDlgNewScore dialog(folder, &m_ocrMusic, this);
+    if (dialog.exec() != QDialog::Accepted || !m_ocrMusic.GetScore())
+        return false;
+    if (ApplicationMode::Get() != ApplicationMode::kNotation) {
+        SetAppMode(ApplicationMode::kNotation);
+        RefreshScanPanes();
+    }
+    QStringList images;
+    QString source;
+    for (int i = 0; i < m_ocrMusic.GetPageCount(); ++i) {
+        images << QString(m_ocrMusic.GetPagePath(i));
+        if (!QString(m_ocrMusic.GetPageSource(i)).isEmpty())
+            source = m_ocrMusic.GetPageSource(i);
+    }
+    FreePageRecords();
+    if (!images.isEmpty())
+        m_ui.listWidget->AddFile(m_ui.listWidget->count(), new QListWidgetItem, images, source);
+    AttachOpenedScore();
+    // A document without a file: the first save asks for its name.
+    m_strProjectPath.clear();
+    UpdateWindowTitle();
+    setChanged();
+    UpdateInstrumentBox();
+    EnsureFirstTempoMark();
+    setUpdatesEnabled(true);
+    repaint();
+    ShowCloseButton(true);
+    ChangeTitleIfWereChanges();
+    return true;
+}
