@@ -21,6 +21,7 @@
 #include "score/structure/CScPage.h"
 #include "score/structure/CScPageList.h"
 
+#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <vector>
@@ -132,4 +133,13 @@ BENCHMARK(BM_MeterChangeInEveryScore)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // Building a part score draws it offscreen, and its glyphs need the fonts of a GUI application.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
