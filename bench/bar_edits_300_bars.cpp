@@ -4,23 +4,17 @@
 // (each timed alone), the meter of every bar changed (4/4 and 2/2 on alternate rounds: the bars keep their
 // notes), and the full re-layout of every bar, column and page.
 
+#include "NewScoreFixture.h"
 #include "QuietLogging.h"
 #include "foundation/services/ApplicationMode.h"
 #include "score/barattributes/CScTimeSignMsg.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
 #include "score/core/VRObjectClassTable.h"
-#include "score/defaults/CScScoreDefNoteSpace.h"
-#include "score/notes/CScNoteHead.h"
-#include "score/notes/CScStem.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/BarEditRecords.h"
 #include "score/root/CScScore.h"
-#include "score/root/ScorePageLayout.h"
-#include "score/settings/CScScoreHeadInfo.h"
-#include "score/settings/CScScoreHeadSize.h"
-#include "score/spacing/CScGuideBar.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
@@ -37,42 +31,10 @@ constexpr int kBars = 300;
 
 std::unique_ptr<CScScore> MakeScore()
 {
-    CScScore prepared;
-    for (int p = 0; p < kParts; ++p)
-        prepared.GetPartList()->AddPart()->SetPartName(QStringLiteral("Part %1").arg(p + 1));
-    CScScoreHeadInfo info(nullptr);
-    CScScoreHeadSize size(nullptr);
-    size.SetPaperKind(CScScoreHeadSize::kPaperKindA4);
-    size.UpdatePageSize();
-    auto score = std::make_unique<CScScore>();
-    score->InitializeScore(prepared.GetPartList(), &info, &size, false, kBars);
-    score->GetNoteSpaceInfo()->SetNoteSpaceSetDefVal(true);
-    for (int s = 0; s < kParts; ++s) {
-        CScStaff* staff = score->GetStaffAt(s);
-        for (int b = 0; b < kBars; ++b) {
-            CScBar* bar = staff->GetBarAt(b);
-            for (int n = 0; n < 4; ++n) {
-                auto* chord = new CScStem(bar);
-                chord->SetTimePosition(n * 480);
-                chord->SetNoteDuration(3, 0);
-                bar->AddSubObject(chord);
-                const int step = 30 + (b + n + s) % 9;
-                auto* head = new CScNoteHead(chord);
-                head->SetDiat(static_cast<unsigned char>(step));
-                head->SetMIDIKey(
-                    static_cast<unsigned char>(CScNoteHead::CalcMIDIKeyOf(static_cast<short>(step), 0)));
-                head->UpdatePosY(false, false, false);
-                chord->InsertNoteHead(head);
-            }
-            bar->UpdateLayout(0, false);
-        }
-    }
-    for (int i = 0; i < kBars; ++i)
-        score->GetPartList()->GetGuideBarAt(i)->RecalcSpacing();
-    CScPage* page = score->GetPageList()->GetPageAt(0);
-    ReflowSystems(page, page->GetSystemAt(0), 1, 1, true, -1, false);
-    score->FitPagesFrom(nullptr, true, -1, true, true, true);
-    return score;
+    bench::NewScoreShape shape;
+    shape.parts = kParts;
+    shape.bars = kBars;
+    return bench::MakeNewScore(shape);
 }
 
 struct Session

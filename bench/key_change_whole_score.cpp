@@ -6,22 +6,16 @@
 // the changes of the bars and the flush, as the user waits for both. The key goes from C major to D major
 // and back on alternate rounds.
 
+#include "NewScoreFixture.h"
 #include "QuietLogging.h"
 #include "foundation/services/ApplicationMode.h"
 #include "score/barattributes/BarAttributeChanges.h"
 #include "score/barattributes/CScKeySignMsg.h"
 #include "score/core/VRObjectClassTable.h"
-#include "score/defaults/CScScoreDefNoteSpace.h"
-#include "score/notes/CScNoteHead.h"
-#include "score/notes/CScStem.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
-#include "score/root/ScorePageLayout.h"
 #include "score/services/ScPreferenceStates.h"
-#include "score/settings/CScScoreHeadInfo.h"
-#include "score/settings/CScScoreHeadSize.h"
-#include "score/spacing/CScGuideBar.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
@@ -45,45 +39,14 @@ public:
 
 std::unique_ptr<CScScore> MakeScore(int barCount)
 {
-    CScScore prepared;
-    for (int p = 0; p < kParts; ++p) {
-        CScPart* part = prepared.GetPartList()->AddPart();
-        part->SetPartName(QStringLiteral("Part %1").arg(p + 1));
-    }
-    CScScoreHeadInfo info(nullptr);
-    CScScoreHeadSize size(nullptr);
-    size.SetPaperKind(CScScoreHeadSize::kPaperKindA4);
-    size.UpdatePageSize();
-    auto score = std::make_unique<CScScore>();
-    score->InitializeScore(prepared.GetPartList(), &info, &size, false, barCount);
-    score->GetNoteSpaceInfo()->SetNoteSpaceSetDefVal(true);
-    for (int s = 0; s < kParts; ++s) {
-        CScStaff* staff = score->GetStaffAt(s);
-        const bool bass = s >= kParts / 2;
-        for (int b = 0; b < barCount; ++b) {
-            CScBar* bar = staff->GetBarAt(b);
-            bar->SetClefType(bass ? 2 : 1);
-            for (int n = 0; n < 8; ++n) {
-                auto* chord = new CScStem(bar);
-                chord->SetTimePosition(n * 240);
-                chord->SetNoteDuration(4, 0);
-                bar->AddSubObject(chord);
-                const int step = (bass ? 21 : 33) + (b + n + s) % 9;
-                auto* head = new CScNoteHead(chord);
-                head->SetDiat(static_cast<unsigned char>(step));
-                head->SetMIDIKey(
-                    static_cast<unsigned char>(CScNoteHead::CalcMIDIKeyOf(static_cast<short>(step), 0)));
-                head->UpdatePosY(false, false, false);
-                chord->InsertNoteHead(head);
-            }
-            bar->UpdateLayout(0, false);
-        }
-    }
-    for (int i = 0; i < barCount; ++i)
-        score->GetPartList()->GetGuideBarAt(i)->RecalcSpacing();
-    CScPage* page = score->GetPageList()->GetPageAt(0);
-    ReflowSystems(page, page->GetSystemAt(0), 1, 1, true, -1, false);
-    return score;
+    bench::NewScoreShape shape;
+    shape.parts = kParts;
+    shape.bars = barCount;
+    shape.notesPerBar = 8;
+    shape.trebleLowestStep = 33;
+    shape.lowerHalfInBass = true;
+    shape.fitPages = false;
+    return bench::MakeNewScore(shape);
 }
 
 void BM_KeyChangeOverTheWholeScore(benchmark::State& state)

@@ -7,6 +7,7 @@
 //   are skipped by the clip), highlights and staff numbers on;
 //   DrawScore_4Staves40Bars/1: every page of the score without a clip, each page at its place in a column.
 
+#include "NewScoreFixture.h"
 #include "QuietLogging.h"
 #include "foundation/draw/CMDC.h"
 #include "foundation/draw/CMDCUtils.h"
@@ -14,16 +15,9 @@
 #include "foundation/services/ApplicationMode.h"
 #include "foundation/util/PaletteColor.h"
 #include "score/core/VRObjectClassTable.h"
-#include "score/defaults/CScScoreDefNoteSpace.h"
-#include "score/notes/CScNoteHead.h"
-#include "score/notes/CScStem.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
-#include "score/root/ScorePageLayout.h"
-#include "score/settings/CScScoreHeadInfo.h"
-#include "score/settings/CScScoreHeadSize.h"
-#include "score/spacing/CScGuideBar.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
@@ -46,46 +40,17 @@ constexpr int kPageGap = 200;
 
 std::unique_ptr<CScScore> MakeScore()
 {
-    CScScore prepared;
-    for (int p = 0; p < kParts; ++p) {
-        CScPart* part = prepared.GetPartList()->AddPart();
-        part->SetPartName(QStringLiteral("Part %1").arg(p + 1));
-    }
-    CScScoreHeadInfo info(nullptr);
-    CScScoreHeadSize size(nullptr);
-    size.SetPaperKind(CScScoreHeadSize::kPaperKindA4);
-    size.UpdatePageSize();
-    auto score = std::make_unique<CScScore>();
-    score->InitializeScore(prepared.GetPartList(), &info, &size, false, kBars);
-    score->GetNoteSpaceInfo()->SetNoteSpaceSetDefVal(true);
-    for (int s = 0; s < kParts; ++s) {
-        CScStaff* staff = score->GetStaffAt(s);
-        // The parts' colours of the palette, as a loaded score has them: the staff highlights show them.
-        staff->GetPart()->SetColor(GetPaletteColor(static_cast<short>(s + 1)), false);
-        const bool bass = s >= kParts / 2;
-        for (int b = 0; b < kBars; ++b) {
-            CScBar* bar = staff->GetBarAt(b);
-            bar->SetClefType(bass ? 2 : 1);
-            for (int n = 0; n < 8; ++n) {
-                auto* chord = new CScStem(bar);
-                chord->SetTimePosition(n * 240);
-                chord->SetNoteDuration(4, 0);
-                bar->AddSubObject(chord);
-                const int step = (bass ? 21 : 33) + (b + n + s) % 9;
-                auto* head = new CScNoteHead(chord);
-                head->SetDiat(static_cast<unsigned char>(step));
-                head->SetMIDIKey(
-                    static_cast<unsigned char>(CScNoteHead::CalcMIDIKeyOf(static_cast<short>(step), 0)));
-                head->UpdatePosY(false, false, false);
-                chord->InsertNoteHead(head);
-            }
-            bar->UpdateLayout(0, false);
-        }
-    }
-    for (int i = 0; i < kBars; ++i)
-        score->GetPartList()->GetGuideBarAt(i)->RecalcSpacing();
-    CScPage* first = score->GetPageList()->GetPageAt(0);
-    ReflowSystems(first, first->GetSystemAt(0), 1, 1, true, -1, false);
+    bench::NewScoreShape shape;
+    shape.parts = kParts;
+    shape.bars = kBars;
+    shape.notesPerBar = 8;
+    shape.trebleLowestStep = 33;
+    shape.lowerHalfInBass = true;
+    shape.fitPages = false;
+    auto score = bench::MakeNewScore(shape);
+    // The parts' colours of the palette, as a loaded score has them: the staff highlights show them.
+    for (int s = 0; s < kParts; ++s)
+        score->GetStaffAt(s)->GetPart()->SetColor(GetPaletteColor(static_cast<short>(s + 1)), false);
     // The pages in a column on the drawing plane, as the view arranges them.
     int y = 0;
     for (int i = 0; i < score->GetPageCount(); ++i) {

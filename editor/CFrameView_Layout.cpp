@@ -46,6 +46,22 @@ int SavedCaretTime(CScScore* score, CScBar* bar)
     return bar && bar == score->GetSettedCaretBar() ? score->GetCaretTime() : 0;
 }
 
+// The bars from the given one to the end are respaced, the transaction (if this command opened it) is
+// closed, and the view arranges and shows the new systems.
+void FinishBarsPerSystemChange(CScScore* score, int firstBar, bool opened, CScoreView* view)
+{
+    qint32 respace[3] = {firstBar, score->GetBarCount(), 0};
+    score->CompleteAction(MakeActionCode("SpsB"), respace);
+    if (opened)
+        CScActionProcess::EndProcess(true, score, nullptr, false);
+    score->Invalidate();
+    if (view)
+        view->ArrangePages();
+    FrameCommandHost::Get()->SetChanged();
+    if (view)
+        view->RefreshScoreViews(false);
+}
+
 } // namespace
 
 void CFrameView::InsertBarAfterCaret()
@@ -283,16 +299,7 @@ void CFrameView::IncreaseBarsPerSystem()
     ReflowSystems(page, system, 0, 1, false, -1, false);
     if (system->GetBarCount() != count)
         score->SetCaretTime(caretTime);
-    qint32 respace[3] = {system->GetFirstBarNo() + system->GetBarCount() - 1, score->GetBarCount(), 0};
-    score->CompleteAction(MakeActionCode("SpsB"), respace);
-    if (opened)
-        CScActionProcess::EndProcess(true, score, nullptr, false);
-    score->Invalidate();
-    if (m_pView)
-        m_pView->ArrangePages();
-    FrameCommandHost::Get()->SetChanged();
-    if (m_pView)
-        m_pView->RefreshScoreViews(false);
+    FinishBarsPerSystemChange(score, system->GetFirstBarNo() + system->GetBarCount() - 1, opened, m_pView);
 }
 
 void CFrameView::DecreaseBarsPerSystem()
@@ -326,16 +333,7 @@ void CFrameView::DecreaseBarsPerSystem()
     if (bar)
         score->SetCaretTime(caretTime);
     score->ResetStaffNames(true, false);
-    qint32 respace[3] = {bar ? bar->GetBarNo() : 0, score->GetBarCount(), 0};
-    score->CompleteAction(MakeActionCode("SpsB"), respace);
-    if (opened)
-        CScActionProcess::EndProcess(true, score, nullptr, false);
-    score->Invalidate();
-    if (m_pView)
-        m_pView->ArrangePages();
-    FrameCommandHost::Get()->SetChanged();
-    if (m_pView)
-        m_pView->RefreshScoreViews(false);
+    FinishBarsPerSystemChange(score, bar ? bar->GetBarNo() : 0, opened, m_pView);
 }
 
 void CFrameView::ShowBarNumbers()
