@@ -213,6 +213,7 @@ public:
     // The page records' images are the file list's entries: the records go and the list builds them again.
     void FreePageRecords();
     void AttachOpenedScore();
+    void ShowNotationProject();
 
     // ---- Scan workspace (VorlisWindow_Scan.cpp) --------------------------------------------------------
     CFilesList* GetFilesList() const { return m_ui.listWidget; }

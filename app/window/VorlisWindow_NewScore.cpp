@@ -43,21 +43,7 @@ bool VorlisWindow::NewScoreFromTemplate()
     CDlgNewScore dialog(folder, &m_ocrMusic, this);
     if (dialog.exec() != QDialog::Accepted || !m_ocrMusic.GetScore())
         return false;
-    if (ApplicationMode::Get() != ApplicationMode::kNotation) {
-        SetAppMode(ApplicationMode::kNotation);
-        RefreshScanPanes();
-    }
-    QStringList images;
-    QString source;
-    for (int i = 0; i < m_ocrMusic.GetPageCount(); ++i) {
-        images << QString(m_ocrMusic.GetPagePath(i));
-        if (!QString(m_ocrMusic.GetPageSource(i)).isEmpty())
-            source = m_ocrMusic.GetPageSource(i);
-    }
-    FreePageRecords();
-    if (!images.isEmpty())
-        m_ui.listWidget->AddFile(m_ui.listWidget->count(), new QListWidgetItem, images, source);
-    AttachOpenedScore();
+    ShowNotationProject();
     // A document without a file: the first save asks for its name.
     m_strProjectPath.clear();
     UpdateWindowTitle();

@@ -122,6 +122,27 @@ void VorlisWindow::AttachOpenedScore()
     m_bFreshDocument = false;
 }
 
+// A notation project's score in the notation layout: its page images become one entry of the file list (the
+// records go, the list builds them again) and the frame shows the score.
+void VorlisWindow::ShowNotationProject()
+{
+    if (ApplicationMode::Get() != ApplicationMode::kNotation) {
+        SetAppMode(ApplicationMode::kNotation);
+        RefreshScanPanes();
+    }
+    QStringList images;
+    QString source;
+    for (int i = 0; i < m_ocrMusic.GetPageCount(); ++i) {
+        images << QString(m_ocrMusic.GetPagePath(i));
+        if (!QString(m_ocrMusic.GetPageSource(i)).isEmpty())
+            source = m_ocrMusic.GetPageSource(i);
+    }
+    FreePageRecords();
+    if (!images.isEmpty())
+        m_ui.listWidget->AddFile(m_ui.listWidget->count(), new QListWidgetItem, images, source);
+    AttachOpenedScore();
+}
+
 bool VorlisWindow::OpenScanProject(const QString& path)
 {
     if (path.isEmpty())
@@ -228,21 +249,7 @@ bool VorlisWindow::OpenNotationProject(const QString& path, bool bAskTempo)
         repaint();
         return false;
     }
-    if (ApplicationMode::Get() != ApplicationMode::kNotation) {
-        SetAppMode(ApplicationMode::kNotation);
-        RefreshScanPanes();
-    }
-    QStringList images;
-    QString source;
-    for (int i = 0; i < m_ocrMusic.GetPageCount(); ++i) {
-        images << QString(m_ocrMusic.GetPagePath(i));
-        if (!QString(m_ocrMusic.GetPageSource(i)).isEmpty())
-            source = m_ocrMusic.GetPageSource(i);
-    }
-    FreePageRecords();
-    if (!images.isEmpty())
-        m_ui.listWidget->AddFile(m_ui.listWidget->count(), new QListWidgetItem, images, source);
-    AttachOpenedScore();
+    ShowNotationProject();
 
     m_strProjectPath = path;
     UpdateWindowTitle();
