@@ -9,7 +9,18 @@
 #include "kit/SourceTree.h"
 #include "kit/TempFolder.h"
 #include "kit/score/ScoreBuilder.h"
+#include "foundation/containers/CMPtrArray.h"
+#include "musicxml/CMusicXML3.h"
 #include "recognition/run/COCRMusic.h"
+#include "score/core/CScActionManager.h"
+#include "score/notes/CScNoteHead.h"
+#include "score/notes/CScStem.h"
+#include "score/selection/CScEdit.h"
+#include "score/selection/CScSelect.h"
+#include "score/settings/CScScoreHeadView.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+#include "settings/prefs/CDlgPreference_General.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
@@ -20,6 +31,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QSignalSpy>
@@ -194,6 +206,9 @@ TEST_F(DocumentWorkflowTest, ANotationProjectWithATransposingPartSurvivesOpenSav
     const QByteArray saved = ChunkBytes(Window().GetScanProject().GetScore());
     COCRMusic direct;
     ASSERT_TRUE(direct.ReadProjectArchive(CMString(path)));
+    // The file is in concert pitch; the window shows it transposed.
+    EXPECT_FALSE(direct.GetScore()->GetHeadView()->IsViewTransScore());
+    direct.GetScore()->ToggleTransposedView(false);
     EXPECT_EQ(ChunkBytes(direct.GetScore()), saved);
     direct.DeleteScore();
     Window().cmd_CloseProject();
@@ -706,6 +721,269 @@ TEST_F(ScoreExportTest, TheScoreGoesOutAsMusicXmlAndMidiAndACancelWritesNothing)
               QFileInfo(m_folder.path()).absoluteFilePath());
     EXPECT_EQ(Settings().value(QStringLiteral("savedMidiPath")).toString(),
               QFileInfo(m_folder.path()).absoluteFilePath());
+}
+
+} // namespace
+
+namespace {
+
+// Three quarter notes C, D, E typed into the first bar of the first staff.
+void TypeThreeNotes(CScScore* pScore)
+{
+    // Notes are typed in the notation layout only.
+    const int nMode = ApplicationMode::Get();
+    ApplicationMode::Set(ApplicationMode::kNotation);
+    pScore->GetEdit()->ResumeEdit();
+    pScore->SetCaretBarAndTime(pScore->GetStaffAt(0)->GetBarAt(0), 0);
+    for (int nKey : {60, 62, 64}) {
+        QVector<char> table(128, 0);
+        table[nKey] = 1;
+        pScore->InsertNoteAtCaret(0, table.data(), table.size(), 0, false);
+    }
+    pScore->GetEdit()->EndEdit(false);
+    pScore->GetActionManager()->Reset();
+    ApplicationMode::Set(nMode);
+}
+
+QVector<CScStem*> ChordsOfFirstBar(CScScore* pScore)
+{
+    QVector<CScStem*> chords;
+    for (CScObject* pSub = pScore->GetStaffAt(0)->GetBarAt(0)->GetFirstSubObject(); pSub;
+         pSub = pSub->GetNextObject()) {
+        if (auto* pChord = qobject_cast<CScStem*>(pSub))
+            chords.append(pChord);
+    }
+    return chords;
+}
+
+void SelectObject(CScScore* pScore, CScObject* pObject)
+{
+    CMPtrArray array;
+    array.Add(pObject);
+    pScore->GetSelect()->ClearSelection(false);
+    pScore->GetSelect()->SelectObjects(1, &array, false);
+}
+
+// The user's documents folder in a folder of the test, for the new-score templates.
+class DocumentLifeTest : public DocumentWorkflowTest
+{
+protected:
+    void SetUp() override
+    {
+        m_oldHome = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(m_home.path()));
+        DocumentWorkflowTest::SetUp();
+    }
+    void TearDown() override
+    {
+        DocumentWorkflowTest::TearDown();
+        qputenv("HOME", m_oldHome);
+    }
+    CScScore* Shown() { return Window().GetFrameView()->GetCurrentScore(); }
+    // A MusicXML file of one part whose first bar holds three notes.
+    QString WriteMusicXml(const QString& name)
+    {
+        auto pScore = kit::MakeNewScore({QStringLiteral("Flute")}, 3);
+        TypeThreeNotes(pScore.get());
+        const QString path = m_folder.file(name);
+        CMusicXML3 writer(pScore.get());
+        EXPECT_TRUE(writer.WriteFile(path, 7)) << writer.GetErrorText().toStdString();
+        return path;
+    }
+    // A new score from a template of the user's with three notes, through the new-score dialog.
+    bool MakeNewScore()
+    {
+        COCRMusic project;
+        auto pTemplate = kit::MakeNewScore({QStringLiteral("Violin")}, 3);
+        TypeThreeNotes(pTemplate.get());
+        project.SetScore(pTemplate.release(), true);
+        EXPECT_TRUE(project.SaveProjectArchive(
+            CMString(VorlisWindow::GetTemplatesPath() + QStringLiteral("Solo.cttf"))));
+        Window().SetAppMode(ApplicationMode::kNotation);
+        uitest::ModalDriver driver([](QWidget* pModal) {
+            if (auto* pDialog = qobject_cast<QDialog*>(pModal))
+                pDialog->accept();
+            else
+                pModal->close();
+        });
+        return Window().NewScoreFromTemplate();
+    }
+
+    kit::TempFolder m_home;
+    QByteArray m_oldHome;
+};
+
+// A score without page images (an import, a new score) is a document like any other: its unsaved work is
+// offered for saving on close and on exit, and a cancel keeps it.
+TEST_F(DocumentLifeTest, AnImportedOrNewScoreAsksBeforeItsWorkIsLost)
+{
+    const QString xml = WriteMusicXml(QStringLiteral("tune.musicxml"));
+    struct Case
+    {
+        const char* pszWhat;
+        std::function<bool()> make;
+    };
+    const Case cases[] = {{"import", [&] { return Window().ImportMusicXMLFile(xml); }},
+                          {"new score", [&] { return MakeNewScore(); }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        ASSERT_TRUE(c.make());
+        ASSERT_NE(Shown(), nullptr);
+        ASSERT_EQ(Files()->count(), 0); // no page images: the file list alone would not see the document
+        // An edit through a command of the frame, which tells the window nothing itself.
+        VorlisWindow::SetSaved(true);
+        SelectObject(Shown(), ChordsOfFirstBar(Shown())[2]);
+        Window().GetFrameView()->Cut();
+        ASSERT_EQ(ChordsOfFirstBar(Shown()).size(), 2);
+        EXPECT_FALSE(VorlisWindow::IsSaved());
+
+        {
+            BoxScript script({QMessageBox::Cancel});
+            Window().cmd_CloseProject();
+            ASSERT_EQ(script.seen.size(), 1u);
+            EXPECT_EQ(script.seen[0].title, QStringLiteral("Close"));
+            EXPECT_EQ(script.seen[0].text, QStringLiteral("The current project will be closed.\nDo you want to save it?"));
+        }
+        ASSERT_NE(Shown(), nullptr);
+        EXPECT_EQ(ChordsOfFirstBar(Shown()).size(), 2);
+        {
+            // Leaving asks too: the exit question, then the save question, cancelled.
+            BoxScript script({QMessageBox::Ok, QMessageBox::Cancel});
+            EXPECT_FALSE(Window().ConfirmExit());
+            ASSERT_EQ(script.seen.size(), 2u);
+            EXPECT_EQ(script.seen[0].text, QStringLiteral("Are you sure you want to exit?"));
+            EXPECT_EQ(script.seen[1].text, QStringLiteral("Do you want to save your project?"));
+        }
+        ASSERT_NE(Shown(), nullptr);
+        {
+            // Let go on purpose: the document goes.
+            BoxScript script({QMessageBox::No});
+            Window().cmd_CloseProject();
+            EXPECT_EQ(script.seen.size(), 1u);
+        }
+        EXPECT_EQ(Shown(), nullptr);
+        EXPECT_FALSE(Window().HasDocument());
+    }
+}
+
+// Commands of the frame that mark nothing themselves still leave the project with something to save: the
+// transaction they end reaches the window.
+TEST_F(DocumentWorkflowTest, EditsThroughTheFrameAreNeverClosedUnasked)
+{
+    const QString path = WriteProject(QStringLiteral("tune.ctnf"), {QStringLiteral("tune.pdf")}, 3, TypeThreeNotes);
+    struct Case
+    {
+        const char* pszWhat;
+        void (CFrameView::*command)();
+    };
+    const Case cases[] = {{"cut", &CFrameView::Cut}, {"stem up", &CFrameView::OnCmd_StemUp},
+                          {"delete", &CFrameView::OnCmd_Delete}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        Window().cmd_CloseProject();
+        ASSERT_TRUE(Window().OpenNotationProject(path, false));
+        ASSERT_TRUE(VorlisWindow::IsSaved());
+        CScScore* pScore = Window().GetFrameView()->GetCurrentScore();
+        SelectObject(pScore, ChordsOfFirstBar(pScore)[1]);
+        (Window().GetFrameView()->*c.command)();
+        EXPECT_FALSE(VorlisWindow::IsSaved());
+        BoxScript script({QMessageBox::Cancel});
+        Window().cmd_CloseProject();
+        EXPECT_EQ(script.seen.size(), 1u);
+        EXPECT_EQ(Window().GetProjectPath(), path);
+        VorlisWindow::SetSaved(true);
+    }
+}
+
+// After an open the score is shown transposed with its hidden objects visible, whatever it stored; the key
+// signatures go with the view, so saving and reopening never transposes them a second time.
+TEST_F(DocumentWorkflowTest, AnOpenedScoreIsShownTransposedAndKeepsItsKeysThroughASave)
+{
+    CDlgPreference_General::SetState_HidenObjectVisible(false);
+    // D major in concert pitch; the clarinet sounds a tone lower than written.
+    const auto concert = [](CScScore* pScore) {
+        CScPart* pClarinet = pScore->GetPartList()->GetPartAt(1);
+        pClarinet->SetPartTranspose(-2);
+        pClarinet->SetPartDiat(-1);
+        pScore->GetHeadView()->SetViewTransScore(false);
+        for (int i = 0; i < pScore->GetStaffCount(); ++i)
+            pScore->GetStaffAt(i)->GetBarAt(0)->SetKeySign(1, 2);
+    };
+    struct Case
+    {
+        const char* pszName;
+        bool bScan;
+    };
+    for (const Case& c : {Case{"clarinet.ctnf", false}, Case{"clarinet.ctvo", true}}) {
+        SCOPED_TRACE(c.pszName);
+        const QString path = WriteProject(QLatin1String(c.pszName), {QStringLiteral("c.png")}, 2, concert);
+        const auto open = [&] {
+            Window().cmd_CloseProject();
+            return c.bScan ? Window().OpenScanProject(path) : Window().OpenNotationProject(path, false);
+        };
+        const auto writtenSharps = [&](int nStaff) {
+            return int(Window().GetScanProject().GetScore()->GetStaffAt(nStaff)->GetBarAt(0)->GetKeyAcciCount());
+        };
+        Ui().actionTransposing_Score->setChecked(false);
+        Ui().actionShow_Hidden_Elements->setChecked(false);
+        ASSERT_TRUE(open());
+        EXPECT_TRUE(Window().GetScanProject().GetScore()->GetHeadView()->IsViewTransScore());
+        EXPECT_TRUE(Ui().actionTransposing_Score->isChecked());
+        EXPECT_TRUE(CDlgPreference_General::GetState_HidenObjectVisible());
+        EXPECT_TRUE(Ui().actionShow_Hidden_Elements->isChecked());
+        // Written E major for the clarinet, D major for the flute.
+        EXPECT_EQ(writtenSharps(0), 2);
+        EXPECT_EQ(writtenSharps(1), 4);
+
+        VorlisWindow::setChanged();
+        Window().SaveProject(false, c.bScan);
+        ASSERT_TRUE(VorlisWindow::IsSaved());
+        EXPECT_EQ(writtenSharps(1), 4);
+        if (!c.bScan) {
+            // A notation project is written in concert pitch.
+            COCRMusic reread;
+            ASSERT_TRUE(reread.ReadProjectArchive(CMString(path)));
+            EXPECT_FALSE(reread.GetScore()->GetHeadView()->IsViewTransScore());
+            EXPECT_EQ(reread.GetScore()->GetStaffAt(1)->GetBarAt(0)->GetKeyAcciCount(), 2);
+            reread.DeleteScore();
+        }
+        ASSERT_TRUE(open());
+        EXPECT_EQ(writtenSharps(0), 2);
+        EXPECT_EQ(writtenSharps(1), 4);
+        CDlgPreference_General::SetState_HidenObjectVisible(false);
+    }
+}
+
+TEST_F(DocumentWorkflowTest, TheTempoFieldFollowsTheOpenedScoresFirstTempo)
+{
+    const QString path = WriteProject(QStringLiteral("tempo.ctnf"), {QStringLiteral("t.pdf")});
+    ASSERT_TRUE(Window().OpenNotationProject(path, false));
+    emit Window().GetScanProject().GetScore()->firstTempoBarChanged(96);
+    EXPECT_EQ(Window().GetTempoField()->text(), QStringLiteral("96"));
+}
+
+TEST_F(DocumentLifeTest, ANewScoreAndAClosedDocumentShowTheRulersAgain)
+{
+    CFrameView* pFrame = Window().GetFrameView();
+    pFrame->SetRulerShowInfo(false);
+    ASSERT_TRUE(MakeNewScore());
+    EXPECT_TRUE(pFrame->GetRulerShowInfo());
+
+    // Even a close that is then cancelled brings them back.
+    pFrame->SetRulerShowInfo(false);
+    BoxScript script({QMessageBox::Cancel});
+    Window().cmd_CloseProject();
+    ASSERT_EQ(script.seen.size(), 1u);
+    EXPECT_NE(Shown(), nullptr);
+    EXPECT_TRUE(pFrame->GetRulerShowInfo());
+}
+
+TEST_F(DocumentWorkflowTest, TheFavouriteNotationProgramIsWrittenOnClose)
+{
+    Window().SetFavoriteNotationEditor(3);
+    Settings().setValue(QStringLiteral("FavoriteNotationEditor"), 7);
+    Window().close();
+    EXPECT_EQ(Settings().value(QStringLiteral("FavoriteNotationEditor")).toInt(), 3);
 }
 
 } // namespace
