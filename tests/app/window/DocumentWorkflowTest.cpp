@@ -27,8 +27,11 @@
 #include "score/root/ScoreChunk.h"
 
 #include <QBuffer>
+#include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
@@ -984,6 +987,207 @@ TEST_F(DocumentWorkflowTest, TheFavouriteNotationProgramIsWrittenOnClose)
     Settings().setValue(QStringLiteral("FavoriteNotationEditor"), 7);
     Window().close();
     EXPECT_EQ(Settings().value(QStringLiteral("FavoriteNotationEditor")).toInt(), 3);
+}
+
+} // namespace
+
+namespace {
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes);
+}
+
+// Answers file dialogs with the next name (empty: cancel) and message boxes with the next button; keeps what
+// each box showed.
+class DialogScript
+{
+public:
+    DialogScript(QStringList names, std::vector<QMessageBox::StandardButton> buttons = {})
+        : m_names(std::move(names)), m_buttons(std::move(buttons)), m_driver([this](QWidget* pModal) {
+              if (auto* pDialog = qobject_cast<QFileDialog*>(pModal)) {
+                  ++nFileDialogs;
+                  const QString name = m_names.isEmpty() ? QString() : m_names.takeFirst();
+                  if (name.isEmpty()) {
+                      pDialog->reject();
+                      return;
+                  }
+                  pDialog->selectFile(name);
+                  QMetaObject::invokeMethod(pDialog, "accept", Qt::QueuedConnection);
+              } else if (auto* pBox = qobject_cast<QMessageBox*>(pModal)) {
+                  boxes.push_back(uitest::Record(pBox));
+                  const size_t n = boxes.size() - 1;
+                  uitest::Answer(pBox, n < m_buttons.size() ? m_buttons[n] : QMessageBox::NoButton);
+              } else {
+                  pModal->close();
+              }
+          })
+    {
+    }
+    std::vector<uitest::BoxSeen> boxes;
+    int nFileDialogs = 0;
+
+private:
+    QStringList m_names;
+    std::vector<QMessageBox::StandardButton> m_buttons;
+    uitest::ModalDriver m_driver;
+};
+
+// Programs of the test on a PATH of their own: each writes its arguments, one a line, beside itself.
+class OutsideProgramTest : public DocumentWorkflowTest
+{
+protected:
+    void SetUp() override
+    {
+        DocumentWorkflowTest::SetUp();
+        m_oldPath = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(m_bin.path()) + ":/usr/bin:/bin");
+    }
+    void TearDown() override
+    {
+        qputenv("PATH", m_oldPath);
+        DocumentWorkflowTest::TearDown();
+    }
+    QString Install(const QString& name, const QByteArray& body)
+    {
+        const QString path = m_bin.file(name);
+        WriteFile(path, "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"$0.args\"\n" + body);
+        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
+        return path;
+    }
+    // The arguments the program was started with; empty when it never ran within the wait.
+    static QStringList ArgumentsOf(const QString& program, int nWaitMs)
+    {
+        const QString file = program + QStringLiteral(".args");
+        QTest::qWaitFor([&] { return QFile::exists(file); }, nWaitMs);
+        return QString::fromUtf8(ReadBytes(file)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    // A notation project of three notes, opened and saved.
+    void OpenSomeProject()
+    {
+        m_project = WriteProject(QStringLiteral("open.ctnf"), {QStringLiteral("open.pdf")}, 3, TypeThreeNotes);
+        ASSERT_TRUE(Window().OpenNotationProject(m_project, false));
+        VorlisWindow::SetSaved(true);
+    }
+
+    kit::TempFolder m_bin;
+    QByteArray m_oldPath;
+    QString m_project;
+};
+
+TEST_F(OutsideProgramTest, WithoutTheConverterThePdfImportSaysSoAndKeepsTheDocument)
+{
+    OpenSomeProject();
+    BoxScript script({QMessageBox::Ok}, QStringLiteral("pdf_converter_missing_"));
+    Window().cmd_actionImportPDFToMusicXML();
+    // Only the message: no file dialog, nothing closed.
+    ASSERT_EQ(script.seen.size(), 1u);
+    EXPECT_EQ(script.seen[0].title, QStringLiteral("PDF file to a musicxml file"));
+    EXPECT_TRUE(script.seen[0].text.contains(QStringLiteral("pdftomusicxml"))) << script.seen[0].text.toStdString();
+    EXPECT_EQ(Window().GetProjectPath(), m_project);
+    EXPECT_NE(Window().GetFrameView()->GetCurrentScore(), nullptr);
+}
+
+// The converter gets the PDF and the output path as two arguments; exit code 1 means it wrote the output,
+// which is then imported; anything else is a failure the user is told of.
+TEST_F(OutsideProgramTest, ThePdfImportRunsTheConverterAndImportsWhatItWrote)
+{
+    auto pSource = kit::MakeNewScore({QStringLiteral("Flute"), QStringLiteral("Horn")}, 4);
+    const QString xml = m_folder.file(QStringLiteral("converted.musicxml"));
+    ASSERT_TRUE(CMusicXML3(pSource.get()).WriteFile(xml, 7));
+    CScScore expected;
+    ASSERT_TRUE(CMusicXML3(&expected).ReadFile(xml));
+    const QString pdf = m_folder.file(QStringLiteral("My Song.PDF"));
+    WriteFile(pdf, "%PDF-1.4\n");
+    const QString text = m_folder.file(QStringLiteral("notes.txt"));
+    WriteFile(text, "text");
+
+    struct Case
+    {
+        const char* pszWhat;
+        QString chosen;
+        int nExitCode;
+        bool bRuns;
+        bool bImported;
+    };
+    const Case cases[] = {{"success", pdf, 1, true, true},
+                          {"exit code 0", pdf, 0, true, false},
+                          {"not a PDF", text, 1, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        QFile::remove(m_bin.file(QStringLiteral("pdftomusicxml.args")));
+        const QString converter =
+            Install(QStringLiteral("pdftomusicxml"),
+                    "cat \"" + QFile::encodeName(xml) + "\" > \"$2\"\nexit " + QByteArray::number(c.nExitCode) + "\n");
+        OpenSomeProject();
+        DialogScript script({c.chosen}, {QMessageBox::Close});
+        Window().cmd_actionImportPDFToMusicXML();
+        EXPECT_EQ(script.nFileDialogs, 1);
+
+        const QStringList arguments = ArgumentsOf(converter, c.bRuns ? 2000 : 0);
+        if (!c.bRuns) {
+            EXPECT_TRUE(arguments.isEmpty());
+            EXPECT_TRUE(script.boxes.empty());
+            continue;
+        }
+        ASSERT_EQ(arguments.size(), 2);
+        EXPECT_EQ(arguments[0], pdf);
+        EXPECT_EQ(QFileInfo(arguments[1]).fileName(), QStringLiteral("My Song.xml"));
+        EXPECT_EQ(QFileInfo(arguments[1]).dir().dirName(), QStringLiteral("PdfToMusicxml_Convertor"));
+        CScScore* pShown = Window().GetFrameView()->GetCurrentScore();
+        if (c.bImported) {
+            EXPECT_TRUE(script.boxes.empty());
+            ASSERT_NE(pShown, nullptr);
+            EXPECT_EQ(pShown->GetPartCount(), 2);
+            EXPECT_EQ(pShown->GetBarCount(), expected.GetBarCount());
+            EXPECT_EQ(ApplicationMode::Get(), ApplicationMode::kNotation);
+        } else {
+            ASSERT_EQ(script.boxes.size(), 1u);
+            EXPECT_EQ(script.boxes[0].title, QStringLiteral("PDF file to a musicxml file"));
+            EXPECT_TRUE(script.boxes[0].text.startsWith(QStringLiteral("Converting to musicxml file failed. \n\nError: ")));
+            EXPECT_EQ(pShown, nullptr);
+        }
+    }
+}
+
+// "Invalid path" answered Yes opens the preferences, where the user sets the program; the next export
+// starts it.
+TEST_F(OutsideProgramTest, TheInvalidPathQuestionLetsTheUserSetTheProgram)
+{
+    OpenSomeProject();
+    Window().SetFavoriteNotationEditor(6);
+    Settings().setValue(QStringLiteral("OtherMusicEditor"), QString());
+    {
+        DialogScript script({}, {QMessageBox::Yes});
+        Window().cmd_ExportToNotationEditor();
+        ASSERT_EQ(script.boxes.size(), 1u);
+        EXPECT_EQ(script.boxes[0].title, QStringLiteral("Invalid path"));
+    }
+    auto* pPreferences = qobject_cast<QDialog*>(Window().GetPreferencesDialog());
+    ASSERT_NE(pPreferences, nullptr);
+    EXPECT_TRUE(pPreferences->isVisible());
+    auto* pChoice = pPreferences->findChild<QComboBox*>(QStringLiteral("comboBox"));
+    auto* pPath = pPreferences->findChild<QLineEdit*>(QStringLiteral("pathEdit"));
+    ASSERT_TRUE(pChoice && pPath);
+    EXPECT_EQ(pChoice->currentIndex(), 6);
+    // A second call brings the same window to the front.
+    Window().cmd_SetPreference();
+    EXPECT_EQ(Window().GetPreferencesDialog(), pPreferences);
+
+    const QString program = Install(QStringLiteral("myeditor"), "");
+    pPath->setText(program);
+    pPreferences->accept();
+    EXPECT_EQ(Window().GetNotationProgramPath(6), program);
+    EXPECT_EQ(Window().GetFavoriteNotationEditor(), 6);
+
+    DialogScript none({});
+    Window().cmd_ExportToNotationEditor();
+    const QStringList arguments = ArgumentsOf(program, 10000);
+    ASSERT_EQ(arguments.size(), 1);
+    EXPECT_EQ(QFileInfo(arguments[0]).fileName(), QStringLiteral("open.xml"));
+    EXPECT_TRUE(none.boxes.empty());
 }
 
 } // namespace
