@@ -52,8 +52,10 @@ bool VorlisWindow::AskCloseProject(bool bNewDocument)
         nAnswer =
             QMessageBox::question(this, tr("Close"), text,
                                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
-        if (nAnswer == QMessageBox::Cancel)
+        if (nAnswer == QMessageBox::Cancel) {
+            ShowCloseButton(true);
             return false;
+        }
         if (nAnswer == QMessageBox::Yes) {
             if (ApplicationMode::Get() == ApplicationMode::kNotation)
                 cmd_SaveVRC();
@@ -75,7 +77,14 @@ bool VorlisWindow::AskCloseProject(bool bNewDocument)
 namespace {
 
 // The tool windows in the order of the snapshot.
-enum ToolWindow { kPropertiesWindow, kMixerWindow, kPlaybackWindow, kImageViewerWindow, kScanAssistantWindow };
+enum ToolWindow
+{
+    kPropertiesWindow,
+    kMixerWindow,
+    kPlaybackWindow,
+    kImageViewerWindow,
+    kScanAssistantWindow
+};
 constexpr int kToolWindowCount = 5;
 
 } // namespace
@@ -83,14 +92,15 @@ constexpr int kToolWindowCount = 5;
 QByteArray VorlisWindow::SaveDialogsState() const
 {
     // The window holds the property window and the mixer; the other three have no window yet and stay zero.
-    const QWidget* apWindows[kToolWindowCount] = {m_pPropertiesWindow.data(), m_pMixer.get(), nullptr, nullptr,
-                                                  nullptr};
+    const QWidget* apWindows[kToolWindowCount] = {m_pPropertiesWindow.data(), m_pMixer.get(), nullptr,
+                                                  nullptr, nullptr};
     QByteArray state;
     QDataStream stream(&state, QIODevice::WriteOnly);
     for (const QWidget* pWindow : apWindows) {
         const bool bShown = pWindow && pWindow->isVisible();
-        stream << quint8(bShown ? 1 : 0) << qint32(pWindow ? pWindow->x() : 0) << qint32(pWindow ? pWindow->y() : 0)
-               << qint32(pWindow ? pWindow->width() : 0) << qint32(pWindow ? pWindow->height() : 0);
+        const QRect place = pWindow ? QRect(pWindow->pos(), pWindow->size()) : QRect(0, 0, 0, 0);
+        stream << quint8(bShown ? 1 : 0) << qint32(place.x()) << qint32(place.y()) << qint32(place.width())
+               << qint32(place.height());
     }
     return state;
 }

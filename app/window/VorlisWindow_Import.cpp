@@ -109,7 +109,8 @@ bool VorlisWindow::ImportMusicXMLFile(const QString& path)
 
 QString VorlisWindow::FindPdfConverter()
 {
-    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/pdftomusicxml/pdftomusicxml");
+    const QString beside =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/pdftomusicxml/pdftomusicxml");
     if (QFileInfo(beside).isExecutable())
         return beside;
     return QStandardPaths::findExecutable(QStringLiteral("pdftomusicxml"));
@@ -154,7 +155,8 @@ bool VorlisWindow::ConvertPdfToMusicXml(const QString& pdf)
     const QString folder = CMFile::CreateTempFolder(CMString(QStringLiteral("PdfToMusicxml_Convertor")));
     if (folder.isEmpty())
         return false;
-    const QString output = folder + QLatin1Char('/') + QFileInfo(pdf).completeBaseName() + QStringLiteral(".xml");
+    const QString output =
+        folder + QLatin1Char('/') + QFileInfo(pdf).completeBaseName() + QStringLiteral(".xml");
     // An argument list, never a command line: the file names go to the converter exactly as they are.
     QProcess process;
     process.setProgram(QDir::toNativeSeparators(converter));

@@ -845,7 +845,8 @@ TEST_F(DocumentLifeTest, AnImportedOrNewScoreAsksBeforeItsWorkIsLost)
             Window().cmd_CloseProject();
             ASSERT_EQ(script.seen.size(), 1u);
             EXPECT_EQ(script.seen[0].title, QStringLiteral("Close"));
-            EXPECT_EQ(script.seen[0].text, QStringLiteral("The current project will be closed.\nDo you want to save it?"));
+            EXPECT_EQ(script.seen[0].text,
+                      QStringLiteral("The current project will be closed.\nDo you want to save it?"));
         }
         ASSERT_NE(Shown(), nullptr);
         EXPECT_EQ(ChordsOfFirstBar(Shown()).size(), 2);
@@ -873,7 +874,8 @@ TEST_F(DocumentLifeTest, AnImportedOrNewScoreAsksBeforeItsWorkIsLost)
 // transaction they end reaches the window.
 TEST_F(DocumentWorkflowTest, EditsThroughTheFrameAreNeverClosedUnasked)
 {
-    const QString path = WriteProject(QStringLiteral("tune.ctnf"), {QStringLiteral("tune.pdf")}, 3, TypeThreeNotes);
+    const QString path =
+        WriteProject(QStringLiteral("tune.ctnf"), {QStringLiteral("tune.pdf")}, 3, TypeThreeNotes);
     struct Case
     {
         const char* pszWhat;
@@ -925,7 +927,8 @@ TEST_F(DocumentWorkflowTest, AnOpenedScoreIsShownTransposedAndKeepsItsKeysThroug
             return c.bScan ? Window().OpenScanProject(path) : Window().OpenNotationProject(path, false);
         };
         const auto writtenSharps = [&](int nStaff) {
-            return int(Window().GetScanProject().GetScore()->GetStaffAt(nStaff)->GetBarAt(0)->GetKeyAcciCount());
+            CScScore* pShown = Window().GetScanProject().GetScore();
+            return int(pShown->GetStaffAt(nStaff)->GetBarAt(0)->GetKeyAcciCount());
         };
         Ui().actionTransposing_Score->setChecked(false);
         Ui().actionShow_Hidden_Elements->setChecked(false);
@@ -1067,7 +1070,8 @@ protected:
     // A notation project of three notes, opened and saved.
     void OpenSomeProject()
     {
-        m_project = WriteProject(QStringLiteral("open.ctnf"), {QStringLiteral("open.pdf")}, 3, TypeThreeNotes);
+        m_project =
+            WriteProject(QStringLiteral("open.ctnf"), {QStringLiteral("open.pdf")}, 3, TypeThreeNotes);
         ASSERT_TRUE(Window().OpenNotationProject(m_project, false));
         VorlisWindow::SetSaved(true);
     }
@@ -1085,7 +1089,8 @@ TEST_F(OutsideProgramTest, WithoutTheConverterThePdfImportSaysSoAndKeepsTheDocum
     // Only the message: no file dialog, nothing closed.
     ASSERT_EQ(script.seen.size(), 1u);
     EXPECT_EQ(script.seen[0].title, QStringLiteral("PDF file to a musicxml file"));
-    EXPECT_TRUE(script.seen[0].text.contains(QStringLiteral("pdftomusicxml"))) << script.seen[0].text.toStdString();
+    EXPECT_TRUE(script.seen[0].text.contains(QStringLiteral("pdftomusicxml")))
+        << script.seen[0].text.toStdString();
     EXPECT_EQ(Window().GetProjectPath(), m_project);
     EXPECT_NE(Window().GetFrameView()->GetCurrentScore(), nullptr);
 }
@@ -1118,9 +1123,9 @@ TEST_F(OutsideProgramTest, ThePdfImportRunsTheConverterAndImportsWhatItWrote)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszWhat);
         QFile::remove(m_bin.file(QStringLiteral("pdftomusicxml.args")));
-        const QString converter =
-            Install(QStringLiteral("pdftomusicxml"),
-                    "cat \"" + QFile::encodeName(xml) + "\" > \"$2\"\nexit " + QByteArray::number(c.nExitCode) + "\n");
+        const QString converter = Install(QStringLiteral("pdftomusicxml"),
+                                          "cat \"" + QFile::encodeName(xml) + "\" > \"$2\"\nexit " +
+                                              QByteArray::number(c.nExitCode) + "\n");
         OpenSomeProject();
         DialogScript script({c.chosen}, {QMessageBox::Close});
         Window().cmd_actionImportPDFToMusicXML();
@@ -1146,7 +1151,8 @@ TEST_F(OutsideProgramTest, ThePdfImportRunsTheConverterAndImportsWhatItWrote)
         } else {
             ASSERT_EQ(script.boxes.size(), 1u);
             EXPECT_EQ(script.boxes[0].title, QStringLiteral("PDF file to a musicxml file"));
-            EXPECT_TRUE(script.boxes[0].text.startsWith(QStringLiteral("Converting to musicxml file failed. \n\nError: ")));
+            EXPECT_TRUE(script.boxes[0].text.startsWith(
+                QStringLiteral("Converting to musicxml file failed. \n\nError: ")));
             EXPECT_EQ(pShown, nullptr);
         }
     }
