@@ -1197,3 +1197,44 @@ TEST_F(OutsideProgramTest, TheInvalidPathQuestionLetsTheUserSetTheProgram)
 }
 
 } // namespace
+
+namespace {
+
+// New pages in a new document: the open document's unsaved work is offered for saving before it goes, in the
+// notation layout (where nothing else is asked) and after "New document" in the scan layout.
+TEST_F(DocumentWorkflowTest, NewPagesInANewDocumentOfferTheUnsavedWorkFirst)
+{
+    const QString path = WriteProject(QStringLiteral("kept.ctnf"), {QStringLiteral("k.pdf")});
+    struct Case
+    {
+        int nMode;
+        std::vector<QMessageBox::StandardButton> answers;
+        QStringList texts;
+        bool bStopped;
+    };
+    const QString save = QStringLiteral("Do you want to save your project?");
+    const QString add = QStringLiteral("Add to existing?");
+    const Case cases[] = {
+        {ApplicationMode::kNotation, {QMessageBox::Cancel}, {save}, true},
+        {ApplicationMode::kScan, {QMessageBox::No, QMessageBox::Cancel}, {add, save}, true},
+        {ApplicationMode::kNotation, {QMessageBox::No}, {save}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.texts.join(QLatin1Char('/')).toStdString() + (c.bStopped ? " cancelled" : " let go"));
+        Window().cmd_CloseProject();
+        ASSERT_TRUE(Window().OpenNotationProject(path, false));
+        Window().SetAppMode(c.nMode);
+        VorlisWindow::setChanged();
+        BoxScript script(c.answers);
+        EXPECT_EQ(Window().AskAddToExistingDocument(), c.bStopped);
+        QStringList shown;
+        for (const auto& box : script.seen)
+            shown << box.text;
+        EXPECT_EQ(shown, c.texts);
+        EXPECT_EQ(Window().HasDocument(), c.bStopped);
+        EXPECT_EQ(Window().GetProjectPath().isEmpty(), !c.bStopped);
+        VorlisWindow::SetSaved(true);
+    }
+}
+
+} // namespace
