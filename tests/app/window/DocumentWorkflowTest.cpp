@@ -1017,7 +1017,17 @@ public:
                       pDialog->reject();
                       return;
                   }
-                  pDialog->selectFile(name);
+                  // Several files: full paths joined by '|', chosen as quoted names in their folder.
+                  const QStringList paths = name.split(QLatin1Char('|'));
+                  if (paths.size() > 1) {
+                      QStringList quoted;
+                      for (const QString& path : paths)
+                          quoted << QLatin1Char('"') + QFileInfo(path).fileName() + QLatin1Char('"');
+                      pDialog->setDirectory(QFileInfo(paths[0]).absolutePath());
+                      pDialog->selectFile(quoted.join(QLatin1Char(' ')));
+                  } else {
+                      pDialog->selectFile(name);
+                  }
                   QMetaObject::invokeMethod(pDialog, "accept", Qt::QueuedConnection);
               } else if (auto* pBox = qobject_cast<QMessageBox*>(pModal)) {
                   boxes.push_back(uitest::Record(pBox));
@@ -1108,6 +1118,8 @@ TEST_F(OutsideProgramTest, ThePdfImportRunsTheConverterAndImportsWhatItWrote)
     WriteFile(pdf, "%PDF-1.4\n");
     const QString text = m_folder.file(QStringLiteral("notes.txt"));
     WriteFile(text, "text");
+    const QString other = m_folder.file(QStringLiteral("other.pdf"));
+    WriteFile(other, "%PDF-1.4\n");
 
     struct Case
     {
@@ -1119,7 +1131,8 @@ TEST_F(OutsideProgramTest, ThePdfImportRunsTheConverterAndImportsWhatItWrote)
     };
     const Case cases[] = {{"success", pdf, 1, true, true},
                           {"exit code 0", pdf, 0, true, false},
-                          {"not a PDF", text, 1, false, false}};
+                          {"not a PDF", text, 1, false, false},
+                          {"two PDFs", pdf + QLatin1Char('|') + other, 1, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszWhat);
         QFile::remove(m_bin.file(QStringLiteral("pdftomusicxml.args")));
