@@ -194,11 +194,28 @@ public:
     // The new-score dialog over the templates; true when its score is shown as a new, unsaved document.
     bool NewScoreFromTemplate();
     bool GetNewDocumentResult() const { return m_bNewDocumentResult; }
+    // A document is open: it has file-list entries, or a score without page images (an import, a new
+    // score). Every question about unsaved work asks on this, so that such a score is never lost unasked.
+    bool HasDocument() const;
+    // The PDF-to-MusicXML converter: in the program's folder, else on PATH; empty when it is not installed.
+    static QString FindPdfConverter();
+    // Runs the converter on the PDF and imports its MusicXML output; true when the score was imported.
+    bool ConvertPdfToMusicXml(const QString& pdf);
+    // The tool windows' places (visible, position, size; five records) and their reopening after a cancel.
+    QByteArray SaveDialogsState() const;
+    void RestoreDialogsState(const QByteArray& state);
+    QWidget* GetPreferencesDialog() const { return m_pPreferences; }
+
+public slots:
+    void cmd_firstTempoBarChanged(int nTempo);
 
 private:
-    QStringList m_notationPrograms;
+    // After an open: the score is shown transposed and hidden objects are shown, whatever it stored.
+    void ShowOpenedScoreAsWritten();
+    QVector<QString> m_notationPrograms;
     int m_nFavoriteNotationEditor = kNoNotationProgram;
     bool m_bNewDocumentResult = false;
+    QPointer<QWidget> m_pPreferences;
 
 public slots:
     void cmd_OpenOMC();

@@ -4,11 +4,22 @@
 #include "app/window/VorlisWindow.h"
 
 #include "app/widgets/CFilesList.h"
+#include "dialogs/mixer/CDlgMixer.h"
+#include "dialogs/properties/CPropertyFloatWindow.h"
+#include "editor/CFrameView.h"
 #include "foundation/services/ApplicationMode.h"
 
 #include <QCloseEvent>
+#include <QDataStream>
 #include <QMessageBox>
+#include <QSettings>
 #include <QTimer>
+
+bool VorlisWindow::HasDocument() const
+{
+    // An imported or new score has no page image, so the file list alone would call it no document at all.
+    return m_ui.listWidget->count() > 0 || m_ocrMusic.GetScore() != nullptr;
+}
 
 int VorlisWindow::AskSaveProject(bool bClosing)
 {
@@ -33,7 +44,7 @@ int VorlisWindow::AskSaveProject(bool bClosing)
 bool VorlisWindow::AskCloseProject(bool bNewDocument)
 {
     int nAnswer = 0;
-    if (!IsSaved() && m_ui.listWidget->count() > 0) {
+    if (!IsSaved() && HasDocument()) {
         const QString text =
             bNewDocument
                 ? tr("The current project will be closed. Do you want to save it before creating a new one?")
@@ -41,8 +52,10 @@ bool VorlisWindow::AskCloseProject(bool bNewDocument)
         nAnswer =
             QMessageBox::question(this, tr("Close"), text,
                                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
-        if (nAnswer == QMessageBox::Cancel)
+        if (nAnswer == QMessageBox::Cancel) {
+            ShowCloseButton(true);
             return false;
+        }
         if (nAnswer == QMessageBox::Yes) {
             if (ApplicationMode::Get() == ApplicationMode::kNotation)
                 cmd_SaveVRC();
@@ -61,12 +74,88 @@ bool VorlisWindow::AskCloseProject(bool bNewDocument)
     return true;
 }
 
+namespace {
+
+// The tool windows in the order of the snapshot.
+enum ToolWindow
+{
+    kPropertiesWindow,
+    kMixerWindow,
+    kPlaybackWindow,
+    kImageViewerWindow,
+    kScanAssistantWindow
+};
+constexpr int kToolWindowCount = 5;
+
+} // namespace
+
+QByteArray VorlisWindow::SaveDialogsState() const
+{
+    // The window holds the property window and the mixer; the other three have no window yet and stay zero.
+    const QWidget* apWindows[kToolWindowCount] = {m_pPropertiesWindow.data(), m_pMixer.get(), nullptr,
+                                                  nullptr, nullptr};
+    QByteArray state;
+    QDataStream stream(&state, QIODevice::WriteOnly);
+    for (const QWidget* pWindow : apWindows) {
+        const bool bShown = pWindow && pWindow->isVisible();
+        const QRect place = pWindow ? QRect(pWindow->pos(), pWindow->size()) : QRect(0, 0, 0, 0);
+        stream << quint8(bShown ? 1 : 0) << qint32(place.x()) << qint32(place.y()) << qint32(place.width())
+               << qint32(place.height());
+    }
+    return state;
+}
+
+void VorlisWindow::RestoreDialogsState(const QByteArray& state)
+{
+    QDataStream stream(state);
+    for (int i = 0; i < kToolWindowCount && !stream.atEnd(); ++i) {
+        quint8 nShown = 0;
+        qint32 x = 0, y = 0, nWidth = 0, nHeight = 0;
+        stream >> nShown >> x >> y >> nWidth >> nHeight;
+        if (!nShown)
+            continue;
+        // Each window comes back through its own command, as a new window at the place it had.
+        QWidget* pWindow = nullptr;
+        switch (i) {
+        case kPropertiesWindow:
+            cmd_actionPropertiesMenu();
+            pWindow = m_pPropertiesWindow.data();
+            break;
+        case kMixerWindow:
+            cmd_Mixer();
+            pWindow = m_pMixer.get();
+            if (pWindow)
+                pWindow->resize(nWidth, nHeight);
+            break;
+        case kPlaybackWindow:
+            cmd_actionPlayback();
+            break;
+        case kImageViewerWindow:
+            cmd_Show_Original();
+            break;
+        case kScanAssistantWindow:
+            cmd_actionScanAssistant();
+            break;
+        }
+        if (pWindow)
+            pWindow->move(x, y);
+    }
+}
+
 void VorlisWindow::cmd_CloseProject()
 {
-    if (!AskCloseProject(false))
+    const QByteArray dialogs = SaveDialogsState();
+    closeAllDialogs(-1);
+    // Hidden rulers come back, whether the document then closes or not.
+    CFrameView* pFrame = GetFrameView();
+    if (pFrame && !pFrame->GetRulerShowInfo())
+        pFrame->OnCmd_ShowHideRuler();
+    if (!AskCloseProject(false)) {
+        RestoreDialogsState(dialogs);
         return;
+    }
     UpdateWindowTitle();
-    ShowCloseButton(m_ui.listWidget->count() > 0);
+    ShowCloseButton(HasDocument());
     if (ApplicationMode::Get() != ApplicationMode::kScan) {
         SetAppMode(ApplicationMode::kScan);
         RefreshScanPanes();
@@ -79,18 +168,21 @@ void VorlisWindow::cmd_CloseProject()
 
 bool VorlisWindow::ConfirmExit()
 {
+    const QByteArray dialogs = SaveDialogsState();
     closeAllDialogs(-1);
-    if (m_ui.listWidget->GetPieceCount() > 0) {
+    if (HasDocument()) {
         if (QMessageBox::question(this, tr("Close"), tr("Are you sure you want to exit?"),
                                   QMessageBox::Ok | QMessageBox::Cancel,
-                                  QMessageBox::Cancel) == QMessageBox::Cancel)
+                                  QMessageBox::Cancel) == QMessageBox::Cancel) {
+            RestoreDialogsState(dialogs);
             return false;
+        }
         const int nAnswer = AskSaveProject(true);
-        if (nAnswer == QMessageBox::Cancel)
-            return false;
         // The user asked for the work to be kept: a save that did not happen must not end the program.
-        if (nAnswer == QMessageBox::Yes && !IsSaved())
+        if (nAnswer == QMessageBox::Cancel || (nAnswer == QMessageBox::Yes && !IsSaved())) {
+            RestoreDialogsState(dialogs);
             return false;
+        }
     }
     ShowCloseButton(false);
     return true;
@@ -98,16 +190,17 @@ bool VorlisWindow::ConfirmExit()
 
 void VorlisWindow::closeEvent(QCloseEvent* pEvent)
 {
-    if (m_ui.listWidget->count() == 0) {
-        pEvent->accept();
-        return;
-    }
-    if (!ConfirmExit()) {
+    const bool bHadDocument = HasDocument();
+    if (bHadDocument && !ConfirmExit()) {
         pEvent->ignore();
         return;
     }
     // The work was saved or let go on purpose: its backup has nothing left to offer.
-    deleteAutoSavedBackupFile();
+    if (bHadDocument)
+        deleteAutoSavedBackupFile();
     m_pAutoSaveTimer->stop();
+    // The favourite may have been chosen in the preferences since the start.
+    QSettings(QStringLiteral("MorvaneHaus"), QStringLiteral("Cantivo"))
+        .setValue(QStringLiteral("FavoriteNotationEditor"), m_nFavoriteNotationEditor);
     pEvent->accept();
 }

@@ -14,7 +14,6 @@
 
 // The window's commands; most are filled in by the later parts of the program. The form's actions are wired
 // to them from the start, so an action that is not built yet does nothing instead of missing its connection.
-void VorlisWindow::cmd_actionImportPDFToMusicXML() {}
 void VorlisWindow::OnCmd_Print() {}
 void VorlisWindow::OnCmd_PrintFolding() {}
 void VorlisWindow::OnCmd_actionQuickStart() {}
@@ -37,7 +36,6 @@ void VorlisWindow::cmd_SetCodaMsgSign() {}
 void VorlisWindow::cmd_AddTempoMsg() {}
 void VorlisWindow::cmd_ChangeTuplet() {}
 void VorlisWindow::OnCmd_Stemdirection() {}
-void VorlisWindow::cmd_SetPreference() {}
 void VorlisWindow::cmd_EditShortcuts() {}
 void VorlisWindow::cmd_Mixer() {}
 void VorlisWindow::cmd_actionMixer() {}

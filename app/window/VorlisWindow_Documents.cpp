@@ -5,6 +5,8 @@
 #include "editor/CFrameView.h"
 #include "foundation/services/ApplicationMode.h"
 #include "foundation/ui/InteractionHelpers.h"
+#include "score/root/CScScore.h"
+#include "score/settings/CScScoreHeadView.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -75,7 +77,15 @@ void VorlisWindow::SaveProject(bool bSaveAs, bool bScanProject)
     if (!bScanProject)
         name = WithSuffix(name, QStringLiteral(".ctnf"));
 
+    // A project is written in concert pitch; the view the user has comes back whatever the write did.
+    CScScore* pWorking = m_ocrMusic.GetScore();
+    const bool bTransposed = !bScanProject && pWorking && pWorking->GetHeadView() &&
+                             pWorking->GetHeadView()->IsViewTransScore();
+    if (bTransposed)
+        pWorking->ToggleTransposedView(false);
     const bool bWritten = WriteProjectFile(name);
+    if (bTransposed)
+        pWorking->ToggleTransposedView(false);
     SetSaved(bWritten);
     if (!bWritten) {
         ShowSaveError(name);
@@ -91,8 +101,12 @@ void VorlisWindow::SaveProject(bool bSaveAs, bool bScanProject)
         repaint();
     }
     UpdateWindowTitle();
-    if (bScanProject)
+    if (bScanProject) {
+        AddRecentProject(name);
         RememberScanProjectFolder(name);
+    } else {
+        AddRecentScoreProject(name);
+    }
     ChangeTitleIfWereChanges();
 }
 

@@ -8,6 +8,8 @@
 #include "editor/CFrameView.h"
 #include "editor/CScoreView.h"
 #include "foundation/io/CMFile.h"
+#include "foundation/services/ApplicationMode.h"
+#include "foundation/ui/InteractionHelpers.h"
 #include "foundation/util/ResourceFolder.h"
 #include "score/root/CScScore.h"
 
@@ -16,7 +18,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QCoreApplication>
+#include <QProcess>
 #include <QSettings>
+#include <QStandardPaths>
 
 namespace {
 
@@ -46,7 +51,7 @@ void VorlisWindow::cmd_actionImportMusicXML()
 {
     cmd_CloseProject();
     // Work the user kept in the close question is never replaced by the import.
-    if (m_ui.listWidget->count() > 0 && !IsSaved())
+    if (HasDocument() && !IsSaved())
         return;
     const QString saved = GetSavedMusicXMLPath();
     QString filter = tr("Music XML file (*.xml *.musicxml *.mxl)");
@@ -100,4 +105,84 @@ bool VorlisWindow::ImportMusicXMLFile(const QString& path)
         QMessageBox::warning(this, tr("Warning"), tr("File error during conversion!"));
     }
     return bImported;
+}
+
+QString VorlisWindow::FindPdfConverter()
+{
+    const QString beside =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/pdftomusicxml/pdftomusicxml");
+    if (QFileInfo(beside).isExecutable())
+        return beside;
+    return QStandardPaths::findExecutable(QStringLiteral("pdftomusicxml"));
+}
+
+void VorlisWindow::cmd_actionImportPDFToMusicXML()
+{
+    // The converter is another program that is not always installed: say so before anything is closed.
+    if (FindPdfConverter().isEmpty()) {
+        QMessageBox::warning(this, QStringLiteral("PDF file to a musicxml file"),
+                             tr("The PDF to MusicXML converter is not installed.\nPlease install the program "
+                                "\"pdftomusicxml\" and try again."));
+        return;
+    }
+    if (IsRecognitionRunning())
+        StopRecognitionAndWait();
+    // The converted score replaces the document: unsaved work is offered for saving first, as for an import.
+    if (HasDocument()) {
+        cmd_CloseProject();
+        if (HasDocument() && !IsSaved())
+            return;
+    }
+    if (ApplicationMode::Get() != ApplicationMode::kScan) {
+        SetAppMode(ApplicationMode::kScan);
+        RefreshScanPanes();
+    }
+    const QString last = ImportSettings().value(QStringLiteral("LastPath")).toString();
+    QStringList files = QFileDialog::getOpenFileNames(nullptr, tr("Select one file to open"),
+                                                      last.isEmpty() ? QDir::currentPath() : last,
+                                                      QStringLiteral("PDF files (*.pdf)"));
+    files.sort(Qt::CaseSensitive);
+    if (files.size() != 1 || QFileInfo(files[0]).suffix().toLower() != QLatin1String("pdf"))
+        return;
+    ConvertPdfToMusicXml(files[0]);
+}
+
+bool VorlisWindow::ConvertPdfToMusicXml(const QString& pdf)
+{
+    const QString converter = FindPdfConverter();
+    if (converter.isEmpty())
+        return false;
+    const QString folder = CMFile::CreateTempFolder(CMString(QStringLiteral("PdfToMusicxml_Convertor")));
+    if (folder.isEmpty())
+        return false;
+    const QString output =
+        folder + QLatin1Char('/') + QFileInfo(pdf).completeBaseName() + QStringLiteral(".xml");
+    // An argument list, never a command line: the file names go to the converter exactly as they are.
+    QProcess process;
+    process.setProgram(QDir::toNativeSeparators(converter));
+    process.setArguments({QDir::toNativeSeparators(pdf), QDir::toNativeSeparators(output)});
+    SetBusyCursor(Qt::WaitCursor);
+    process.start(QIODevice::ReadWrite);
+    if (!process.waitForStarted(30000)) {
+        RestoreCursor();
+        return false;
+    }
+    qDebug("Started converting to musicxml file");
+    const bool bFinished = process.waitForFinished(30000);
+    RestoreCursor();
+    if (!bFinished) {
+        process.kill();
+        process.waitForFinished(1000);
+        return false;
+    }
+    // The converter reports success with 1.
+    if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 1) {
+        qDebug("Conversion to musicxml file completed successfully");
+        return ImportMusicXMLFile(output);
+    }
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("PDF file to a musicxml file"),
+                    QStringLiteral("Converting to musicxml file failed. \n\nError: ") + process.errorString(),
+                    QMessageBox::Close, this, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    box.exec();
+    return false;
 }

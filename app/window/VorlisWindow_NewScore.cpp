@@ -5,6 +5,7 @@
 
 #include "app/widgets/CFilesList.h"
 #include "dialogs/newscore/CDlgNewScore.h"
+#include "editor/CFrameView.h"
 #include "foundation/services/ApplicationMode.h"
 
 #include <QDir>
@@ -34,8 +35,12 @@ bool VorlisWindow::NewScoreFromTemplate()
                                  tr("No templates found!\nPlease add them to the folder:\n") + folder);
         return false;
     }
-    if (m_ui.listWidget->count() > 0 && !AskCloseProject(false))
+    if (HasDocument() && !AskCloseProject(false))
         return false;
+    // A new score is laid out with the rulers in view.
+    CFrameView* pFrame = GetFrameView();
+    if (pFrame && !pFrame->GetRulerShowInfo())
+        pFrame->OnCmd_ShowHideRuler();
     UpdateWindowTitle();
     closeAllDialogs(-1);
     ShowCloseButton(false);

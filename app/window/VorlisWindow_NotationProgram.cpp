@@ -6,6 +6,8 @@
 
 #include "app/widgets/CFilesList.h"
 #include "app/widgets/CFilesListItem.h"
+#include "dialogs/prefs/CDlgOcrPreferencePage.h"
+#include "dialogs/prefs/CDlgPreferences.h"
 #include "editor/CFrameView.h"
 #include "platform/sound/SynthEngine.h"
 
@@ -112,9 +114,9 @@ void VorlisWindow::cmd_ExportToNotationEditor()
         box.setTextFormat(Qt::RichText);
         if (box.exec() != QMessageBox::Yes)
             return;
-        // The preferences window edits the table in place; what it holds when it is shown counts.
+        // The preferences window is not modal: it found the programs again as it opened, and the user's own
+        // choice there reaches the table when it is accepted, for the next export.
         cmd_SetPreference();
-        DetectNotationPrograms();
         program = GetNotationProgramPath(m_nFavoriteNotationEditor);
         if (!QFileInfo::exists(program))
             return;
@@ -150,4 +152,21 @@ void VorlisWindow::SetSoundFontPath(const QString& path)
 void VorlisWindow::cmd_SaveMP3()
 {
     RunScoreExport(kMp3Export);
+}
+
+void VorlisWindow::cmd_SetPreference()
+{
+    if (m_pPreferences) {
+        m_pPreferences->raise();
+        m_pPreferences->activateWindow();
+        return;
+    }
+    auto* pDialog = new CDlgPreferences(this);
+    pDialog->setAttribute(Qt::WA_DeleteOnClose);
+    m_pPreferences = pDialog;
+    DetectNotationPrograms();
+    // The page edits the window's table and favourite in place when it is accepted.
+    pDialog->OcrPage()->SetEditorList(&m_notationPrograms, &m_nFavoriteNotationEditor);
+    connect(pDialog, &QDialog::accepted, this, [] { VorlisWindow::setChanged(); });
+    pDialog->show();
 }

@@ -9,7 +9,9 @@
 #include "editor/CScoreView.h"
 #include "foundation/services/ApplicationMode.h"
 #include "foundation/ui/InteractionHelpers.h"
+#include "settings/prefs/CDlgPreference_General.h"
 #include "score/root/CScScore.h"
+#include "score/settings/CScScoreHeadView.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
@@ -58,7 +60,7 @@ void VorlisWindow::cmd_OpenProject()
 // happen, keeps it. True: the document may go.
 bool VorlisWindow::MayReplaceDocument()
 {
-    if (m_ui.listWidget->GetPieceCount() == 0)
+    if (!HasDocument())
         return true;
     const int nAnswer = AskSaveProject(true);
     return nAnswer != QMessageBox::Cancel && !(nAnswer == QMessageBox::Yes && !IsSaved());
@@ -73,7 +75,7 @@ void VorlisWindow::cmd_OpenOMC()
         return;
     SetBusyCursor(Qt::WaitCursor);
     OpenScanProject(answer);
-    ShowCloseButton(m_ui.listWidget->count() > 0);
+    ShowCloseButton(HasDocument());
     RestoreCursor();
 }
 
@@ -112,6 +114,9 @@ void VorlisWindow::AttachOpenedScore()
     CScScore* pScore = m_ocrMusic.GetScore();
     if (!pFrame || !pScore)
         return;
+    // The tempo field follows the score's first tempo from now on.
+    connect(pScore, &CScScore::firstTempoBarChanged, this, &VorlisWindow::cmd_firstTempoBarChanged,
+            Qt::UniqueConnection);
     pFrame->AttachDocument(pScore, false);
     m_ocrMusic.SetProjectOpen(true);
     m_ui.actionPlay->setEnabled(true);
@@ -120,6 +125,24 @@ void VorlisWindow::AttachOpenedScore()
     if (CScoreView* pView = pFrame->GetScoreView())
         pView->update();
     m_bFreshDocument = false;
+}
+
+void VorlisWindow::cmd_firstTempoBarChanged(int nTempo)
+{
+    m_pTempoField->setText(QString::number(nTempo));
+}
+
+void VorlisWindow::ShowOpenedScoreAsWritten()
+{
+    CScScore* pScore = m_ocrMusic.GetScore();
+    if (!pScore)
+        return;
+    // The notes switch with the view: a flag set alone would make the next save transpose them twice.
+    if (pScore->GetHeadView() && !pScore->GetHeadView()->IsViewTransScore())
+        pScore->ToggleTransposedView(false);
+    m_ui.actionTransposing_Score->setChecked(true);
+    CDlgPreference_General::SetState_HidenObjectVisible(true);
+    m_ui.actionShow_Hidden_Elements->setChecked(CDlgPreference_General::GetState_HidenObjectVisible());
 }
 
 // A notation project's score in the notation layout: its page images become one entry of the file list (the
@@ -148,7 +171,7 @@ bool VorlisWindow::OpenScanProject(const QString& path)
     if (path.isEmpty())
         return false;
     ShowScanPane(false);
-    if (m_ui.listWidget->count() > 0) {
+    if (HasDocument()) {
         ResetScanWorkspace();
         m_ui.listWidget->clear();
     }
@@ -225,6 +248,7 @@ bool VorlisWindow::OpenScanProject(const QString& path)
     pScore->UpdateBarNumberMsgs();
     SetSaved(true);
     ChangeTitleIfWereChanges();
+    ShowOpenedScoreAsWritten();
     m_pTempoField->setText(QString::number(GetScoreTempo()));
     UpdateFeelBox();
     repaint();
@@ -238,7 +262,7 @@ bool VorlisWindow::OpenNotationProject(const QString& path, bool bAskTempo)
     closeAllDialogs(-1);
     ShowCloseButton(false);
     ShowScanPane(false);
-    if (m_ui.listWidget->count() > 0) {
+    if (HasDocument()) {
         ResetScanWorkspace();
         m_ui.listWidget->clear();
     }
@@ -266,6 +290,7 @@ bool VorlisWindow::OpenNotationProject(const QString& path, bool bAskTempo)
     CScScore* pScore = m_ocrMusic.GetScore();
     pScore->UpdateBarNumberMsgs();
     pScore->RemoveEmptyTexts();
+    ShowOpenedScoreAsWritten();
     setUpdatesEnabled(true);
     repaint();
     ShowCloseButton(true);

@@ -55,7 +55,7 @@ void VorlisWindow::OpenDroppedUrls(const QList<QUrl>& urls)
         const OutsideFile kind = ClassifyOutsideFile(path, true);
         if (kind == kScanProjectFile || kind == kNotationProjectFile) {
             // An open document goes first, with the chance to save it; a refusal ends the drop as well.
-            if (m_ui.listWidget->GetPieceCount() == 0 || AskCloseProject(true)) {
+            if (!HasDocument() || AskCloseProject(true)) {
                 if (kind == kNotationProjectFile)
                     OpenNotationProject(path, true);
                 else
@@ -74,7 +74,7 @@ void VorlisWindow::OpenDroppedUrls(const QList<QUrl>& urls)
 
 void VorlisWindow::OpenFileFromSecondInstance(const QString& path)
 {
-    const bool bHadDocument = m_ui.listWidget->count() > 0;
+    const bool bHadDocument = HasDocument();
     int nAnswer = QMessageBox::Yes;
     if (bHadDocument) {
         QMessageBox box(QMessageBox::Question, tr("Close"), tr("Do you want to close the open file?"),
@@ -88,7 +88,7 @@ void VorlisWindow::OpenFileFromSecondInstance(const QString& path)
     if (nAnswer != QMessageBox::Yes || (kind != kScanProjectFile && kind != kNotationProjectFile))
         return;
     cmd_CloseProject();
-    if (bHadDocument && m_ui.listWidget->count() > 0)
+    if (bHadDocument && HasDocument())
         return;
     if (kind == kScanProjectFile)
         OpenScanProject(path);

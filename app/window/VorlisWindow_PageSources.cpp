@@ -197,7 +197,9 @@ bool VorlisWindow::AskAddToExistingDocument()
     if (nAnswer == QMessageBox::Cancel)
         return true;
     if (nAnswer == QMessageBox::No) {
-        // A new document for the pages: the scan workspace starts empty.
+        // A new document for the pages: the open one goes, but its unsaved work is offered for saving first.
+        if (!MayReplaceDocument())
+            return true;
         ClearDocument();
     }
     g_nOcrStartPage = m_ui.listWidget->GetPieceCount();

@@ -114,7 +114,7 @@ void VorlisWindow::OpenRecentEntry(RecentList list, const QString& path)
         }
         return;
     }
-    if (m_ui.listWidget->GetPieceCount() > 0) {
+    if (HasDocument()) {
         const int nAnswer = AskSaveProject(true);
         // A save the user asked for that did not happen keeps the open document.
         if (nAnswer == QMessageBox::Cancel || (nAnswer == QMessageBox::Yes && !IsSaved()))

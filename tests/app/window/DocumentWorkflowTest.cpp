@@ -9,17 +9,32 @@
 #include "kit/SourceTree.h"
 #include "kit/TempFolder.h"
 #include "kit/score/ScoreBuilder.h"
+#include "foundation/containers/CMPtrArray.h"
+#include "musicxml/CMusicXML3.h"
 #include "recognition/run/COCRMusic.h"
+#include "score/core/CScActionManager.h"
+#include "score/notes/CScNoteHead.h"
+#include "score/notes/CScStem.h"
+#include "score/selection/CScEdit.h"
+#include "score/selection/CScSelect.h"
+#include "score/settings/CScScoreHeadView.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+#include "settings/prefs/CDlgPreference_General.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
 #include "score/root/ScoreChunk.h"
 
 #include <QBuffer>
+#include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QSignalSpy>
@@ -194,6 +209,9 @@ TEST_F(DocumentWorkflowTest, ANotationProjectWithATransposingPartSurvivesOpenSav
     const QByteArray saved = ChunkBytes(Window().GetScanProject().GetScore());
     COCRMusic direct;
     ASSERT_TRUE(direct.ReadProjectArchive(CMString(path)));
+    // The file is in concert pitch; the window shows it transposed.
+    EXPECT_FALSE(direct.GetScore()->GetHeadView()->IsViewTransScore());
+    direct.GetScore()->ToggleTransposedView(false);
     EXPECT_EQ(ChunkBytes(direct.GetScore()), saved);
     direct.DeleteScore();
     Window().cmd_CloseProject();
@@ -706,6 +724,530 @@ TEST_F(ScoreExportTest, TheScoreGoesOutAsMusicXmlAndMidiAndACancelWritesNothing)
               QFileInfo(m_folder.path()).absoluteFilePath());
     EXPECT_EQ(Settings().value(QStringLiteral("savedMidiPath")).toString(),
               QFileInfo(m_folder.path()).absoluteFilePath());
+}
+
+} // namespace
+
+namespace {
+
+// Three quarter notes C, D, E typed into the first bar of the first staff.
+void TypeThreeNotes(CScScore* pScore)
+{
+    // Notes are typed in the notation layout only.
+    const int nMode = ApplicationMode::Get();
+    ApplicationMode::Set(ApplicationMode::kNotation);
+    pScore->GetEdit()->ResumeEdit();
+    pScore->SetCaretBarAndTime(pScore->GetStaffAt(0)->GetBarAt(0), 0);
+    for (int nKey : {60, 62, 64}) {
+        QVector<char> table(128, 0);
+        table[nKey] = 1;
+        pScore->InsertNoteAtCaret(0, table.data(), table.size(), 0, false);
+    }
+    pScore->GetEdit()->EndEdit(false);
+    pScore->GetActionManager()->Reset();
+    ApplicationMode::Set(nMode);
+}
+
+QVector<CScStem*> ChordsOfFirstBar(CScScore* pScore)
+{
+    QVector<CScStem*> chords;
+    for (CScObject* pSub = pScore->GetStaffAt(0)->GetBarAt(0)->GetFirstSubObject(); pSub;
+         pSub = pSub->GetNextObject()) {
+        if (auto* pChord = qobject_cast<CScStem*>(pSub))
+            chords.append(pChord);
+    }
+    return chords;
+}
+
+void SelectObject(CScScore* pScore, CScObject* pObject)
+{
+    CMPtrArray array;
+    array.Add(pObject);
+    pScore->GetSelect()->ClearSelection(false);
+    pScore->GetSelect()->SelectObjects(1, &array, false);
+}
+
+// The user's documents folder in a folder of the test, for the new-score templates.
+class DocumentLifeTest : public DocumentWorkflowTest
+{
+protected:
+    void SetUp() override
+    {
+        m_oldHome = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(m_home.path()));
+        DocumentWorkflowTest::SetUp();
+    }
+    void TearDown() override
+    {
+        DocumentWorkflowTest::TearDown();
+        qputenv("HOME", m_oldHome);
+    }
+    CScScore* Shown() { return Window().GetFrameView()->GetCurrentScore(); }
+    // A MusicXML file of one part whose first bar holds three notes.
+    QString WriteMusicXml(const QString& name)
+    {
+        auto pScore = kit::MakeNewScore({QStringLiteral("Flute")}, 3);
+        TypeThreeNotes(pScore.get());
+        const QString path = m_folder.file(name);
+        CMusicXML3 writer(pScore.get());
+        EXPECT_TRUE(writer.WriteFile(path, 7)) << writer.GetErrorText().toStdString();
+        return path;
+    }
+    // A new score from a template of the user's with three notes, through the new-score dialog.
+    bool MakeNewScore()
+    {
+        COCRMusic project;
+        auto pTemplate = kit::MakeNewScore({QStringLiteral("Violin")}, 3);
+        TypeThreeNotes(pTemplate.get());
+        project.SetScore(pTemplate.release(), true);
+        EXPECT_TRUE(project.SaveProjectArchive(
+            CMString(VorlisWindow::GetTemplatesPath() + QStringLiteral("Solo.cttf"))));
+        Window().SetAppMode(ApplicationMode::kNotation);
+        uitest::ModalDriver driver([](QWidget* pModal) {
+            if (auto* pDialog = qobject_cast<QDialog*>(pModal))
+                pDialog->accept();
+            else
+                pModal->close();
+        });
+        return Window().NewScoreFromTemplate();
+    }
+
+    kit::TempFolder m_home;
+    QByteArray m_oldHome;
+};
+
+// A score without page images (an import, a new score) is a document like any other: its unsaved work is
+// offered for saving on close and on exit, and a cancel keeps it.
+TEST_F(DocumentLifeTest, AnImportedOrNewScoreAsksBeforeItsWorkIsLost)
+{
+    const QString xml = WriteMusicXml(QStringLiteral("tune.musicxml"));
+    struct Case
+    {
+        const char* pszWhat;
+        std::function<bool()> make;
+    };
+    const Case cases[] = {{"import", [&] { return Window().ImportMusicXMLFile(xml); }},
+                          {"new score", [&] { return MakeNewScore(); }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        ASSERT_TRUE(c.make());
+        ASSERT_NE(Shown(), nullptr);
+        ASSERT_EQ(Files()->count(), 0); // no page images: the file list alone would not see the document
+        // An edit through a command of the frame, which tells the window nothing itself.
+        VorlisWindow::SetSaved(true);
+        SelectObject(Shown(), ChordsOfFirstBar(Shown())[2]);
+        Window().GetFrameView()->Cut();
+        ASSERT_EQ(ChordsOfFirstBar(Shown()).size(), 2);
+        EXPECT_FALSE(VorlisWindow::IsSaved());
+
+        {
+            BoxScript script({QMessageBox::Cancel});
+            Window().cmd_CloseProject();
+            ASSERT_EQ(script.seen.size(), 1u);
+            EXPECT_EQ(script.seen[0].title, QStringLiteral("Close"));
+            EXPECT_EQ(script.seen[0].text,
+                      QStringLiteral("The current project will be closed.\nDo you want to save it?"));
+        }
+        ASSERT_NE(Shown(), nullptr);
+        EXPECT_EQ(ChordsOfFirstBar(Shown()).size(), 2);
+        {
+            // Leaving asks too: the exit question, then the save question, cancelled.
+            BoxScript script({QMessageBox::Ok, QMessageBox::Cancel});
+            EXPECT_FALSE(Window().ConfirmExit());
+            ASSERT_EQ(script.seen.size(), 2u);
+            EXPECT_EQ(script.seen[0].text, QStringLiteral("Are you sure you want to exit?"));
+            EXPECT_EQ(script.seen[1].text, QStringLiteral("Do you want to save your project?"));
+        }
+        ASSERT_NE(Shown(), nullptr);
+        {
+            // Let go on purpose: the document goes.
+            BoxScript script({QMessageBox::No});
+            Window().cmd_CloseProject();
+            EXPECT_EQ(script.seen.size(), 1u);
+        }
+        EXPECT_EQ(Shown(), nullptr);
+        EXPECT_FALSE(Window().HasDocument());
+    }
+}
+
+// Commands of the frame that mark nothing themselves still leave the project with something to save: the
+// transaction they end reaches the window.
+TEST_F(DocumentWorkflowTest, EditsThroughTheFrameAreNeverClosedUnasked)
+{
+    const QString path =
+        WriteProject(QStringLiteral("tune.ctnf"), {QStringLiteral("tune.pdf")}, 3, TypeThreeNotes);
+    struct Case
+    {
+        const char* pszWhat;
+        void (CFrameView::*command)();
+    };
+    const Case cases[] = {{"cut", &CFrameView::Cut}, {"stem up", &CFrameView::OnCmd_StemUp},
+                          {"delete", &CFrameView::OnCmd_Delete}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        Window().cmd_CloseProject();
+        ASSERT_TRUE(Window().OpenNotationProject(path, false));
+        ASSERT_TRUE(VorlisWindow::IsSaved());
+        CScScore* pScore = Window().GetFrameView()->GetCurrentScore();
+        SelectObject(pScore, ChordsOfFirstBar(pScore)[1]);
+        (Window().GetFrameView()->*c.command)();
+        EXPECT_FALSE(VorlisWindow::IsSaved());
+        BoxScript script({QMessageBox::Cancel});
+        Window().cmd_CloseProject();
+        EXPECT_EQ(script.seen.size(), 1u);
+        EXPECT_EQ(Window().GetProjectPath(), path);
+        VorlisWindow::SetSaved(true);
+    }
+}
+
+// After an open the score is shown transposed with its hidden objects visible, whatever it stored; the key
+// signatures go with the view, so saving and reopening never transposes them a second time.
+TEST_F(DocumentWorkflowTest, AnOpenedScoreIsShownTransposedAndKeepsItsKeysThroughASave)
+{
+    CDlgPreference_General::SetState_HidenObjectVisible(false);
+    // D major in concert pitch; the clarinet sounds a tone lower than written.
+    const auto concert = [](CScScore* pScore) {
+        CScPart* pClarinet = pScore->GetPartList()->GetPartAt(1);
+        pClarinet->SetPartTranspose(-2);
+        pClarinet->SetPartDiat(-1);
+        pScore->GetHeadView()->SetViewTransScore(false);
+        for (int i = 0; i < pScore->GetStaffCount(); ++i)
+            pScore->GetStaffAt(i)->GetBarAt(0)->SetKeySign(1, 2);
+    };
+    struct Case
+    {
+        const char* pszName;
+        bool bScan;
+    };
+    for (const Case& c : {Case{"clarinet.ctnf", false}, Case{"clarinet.ctvo", true}}) {
+        SCOPED_TRACE(c.pszName);
+        const QString path = WriteProject(QLatin1String(c.pszName), {QStringLiteral("c.png")}, 2, concert);
+        const auto open = [&] {
+            Window().cmd_CloseProject();
+            return c.bScan ? Window().OpenScanProject(path) : Window().OpenNotationProject(path, false);
+        };
+        const auto writtenSharps = [&](int nStaff) {
+            CScScore* pShown = Window().GetScanProject().GetScore();
+            return int(pShown->GetStaffAt(nStaff)->GetBarAt(0)->GetKeyAcciCount());
+        };
+        Ui().actionTransposing_Score->setChecked(false);
+        Ui().actionShow_Hidden_Elements->setChecked(false);
+        ASSERT_TRUE(open());
+        EXPECT_TRUE(Window().GetScanProject().GetScore()->GetHeadView()->IsViewTransScore());
+        EXPECT_TRUE(Ui().actionTransposing_Score->isChecked());
+        EXPECT_TRUE(CDlgPreference_General::GetState_HidenObjectVisible());
+        EXPECT_TRUE(Ui().actionShow_Hidden_Elements->isChecked());
+        // Written E major for the clarinet, D major for the flute.
+        EXPECT_EQ(writtenSharps(0), 2);
+        EXPECT_EQ(writtenSharps(1), 4);
+
+        VorlisWindow::setChanged();
+        Window().SaveProject(false, c.bScan);
+        ASSERT_TRUE(VorlisWindow::IsSaved());
+        EXPECT_EQ(writtenSharps(1), 4);
+        if (!c.bScan) {
+            // A notation project is written in concert pitch.
+            COCRMusic reread;
+            ASSERT_TRUE(reread.ReadProjectArchive(CMString(path)));
+            EXPECT_FALSE(reread.GetScore()->GetHeadView()->IsViewTransScore());
+            EXPECT_EQ(reread.GetScore()->GetStaffAt(1)->GetBarAt(0)->GetKeyAcciCount(), 2);
+            reread.DeleteScore();
+        }
+        ASSERT_TRUE(open());
+        EXPECT_EQ(writtenSharps(0), 2);
+        EXPECT_EQ(writtenSharps(1), 4);
+        CDlgPreference_General::SetState_HidenObjectVisible(false);
+    }
+}
+
+TEST_F(DocumentWorkflowTest, TheTempoFieldFollowsTheOpenedScoresFirstTempo)
+{
+    const QString path = WriteProject(QStringLiteral("tempo.ctnf"), {QStringLiteral("t.pdf")});
+    ASSERT_TRUE(Window().OpenNotationProject(path, false));
+    emit Window().GetScanProject().GetScore()->firstTempoBarChanged(96);
+    EXPECT_EQ(Window().GetTempoField()->text(), QStringLiteral("96"));
+}
+
+TEST_F(DocumentLifeTest, ANewScoreAndAClosedDocumentShowTheRulersAgain)
+{
+    CFrameView* pFrame = Window().GetFrameView();
+    pFrame->SetRulerShowInfo(false);
+    ASSERT_TRUE(MakeNewScore());
+    EXPECT_TRUE(pFrame->GetRulerShowInfo());
+
+    // Even a close that is then cancelled brings them back.
+    pFrame->SetRulerShowInfo(false);
+    BoxScript script({QMessageBox::Cancel});
+    Window().cmd_CloseProject();
+    ASSERT_EQ(script.seen.size(), 1u);
+    EXPECT_NE(Shown(), nullptr);
+    EXPECT_TRUE(pFrame->GetRulerShowInfo());
+}
+
+TEST_F(DocumentWorkflowTest, TheFavouriteNotationProgramIsWrittenOnClose)
+{
+    Window().SetFavoriteNotationEditor(3);
+    Settings().setValue(QStringLiteral("FavoriteNotationEditor"), 7);
+    Window().close();
+    EXPECT_EQ(Settings().value(QStringLiteral("FavoriteNotationEditor")).toInt(), 3);
+}
+
+} // namespace
+
+namespace {
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes);
+}
+
+// Answers file dialogs with the next name (empty: cancel) and message boxes with the next button; keeps what
+// each box showed.
+class DialogScript
+{
+public:
+    DialogScript(QStringList names, std::vector<QMessageBox::StandardButton> buttons = {})
+        : m_names(std::move(names)), m_buttons(std::move(buttons)), m_driver([this](QWidget* pModal) {
+              if (auto* pDialog = qobject_cast<QFileDialog*>(pModal)) {
+                  ++nFileDialogs;
+                  const QString name = m_names.isEmpty() ? QString() : m_names.takeFirst();
+                  if (name.isEmpty()) {
+                      pDialog->reject();
+                      return;
+                  }
+                  // Several files: full paths joined by '|', chosen as quoted names in their folder.
+                  const QStringList paths = name.split(QLatin1Char('|'));
+                  if (paths.size() > 1) {
+                      QStringList quoted;
+                      for (const QString& path : paths)
+                          quoted << QLatin1Char('"') + QFileInfo(path).fileName() + QLatin1Char('"');
+                      pDialog->setDirectory(QFileInfo(paths[0]).absolutePath());
+                      pDialog->selectFile(quoted.join(QLatin1Char(' ')));
+                  } else {
+                      pDialog->selectFile(name);
+                  }
+                  QMetaObject::invokeMethod(pDialog, "accept", Qt::QueuedConnection);
+              } else if (auto* pBox = qobject_cast<QMessageBox*>(pModal)) {
+                  boxes.push_back(uitest::Record(pBox));
+                  const size_t n = boxes.size() - 1;
+                  uitest::Answer(pBox, n < m_buttons.size() ? m_buttons[n] : QMessageBox::NoButton);
+              } else {
+                  pModal->close();
+              }
+          })
+    {
+    }
+    std::vector<uitest::BoxSeen> boxes;
+    int nFileDialogs = 0;
+
+private:
+    QStringList m_names;
+    std::vector<QMessageBox::StandardButton> m_buttons;
+    uitest::ModalDriver m_driver;
+};
+
+// Programs of the test on a PATH of their own: each writes its arguments, one a line, beside itself.
+class OutsideProgramTest : public DocumentWorkflowTest
+{
+protected:
+    void SetUp() override
+    {
+        DocumentWorkflowTest::SetUp();
+        m_oldPath = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(m_bin.path()) + ":/usr/bin:/bin");
+    }
+    void TearDown() override
+    {
+        qputenv("PATH", m_oldPath);
+        DocumentWorkflowTest::TearDown();
+    }
+    QString Install(const QString& name, const QByteArray& body)
+    {
+        const QString path = m_bin.file(name);
+        WriteFile(path, "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"$0.args\"\n" + body);
+        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
+        return path;
+    }
+    // The arguments the program was started with; empty when it never ran within the wait.
+    static QStringList ArgumentsOf(const QString& program, int nWaitMs)
+    {
+        const QString file = program + QStringLiteral(".args");
+        QTest::qWaitFor([&] { return QFile::exists(file); }, nWaitMs);
+        return QString::fromUtf8(ReadBytes(file)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    // A notation project of three notes, opened and saved.
+    void OpenSomeProject()
+    {
+        m_project =
+            WriteProject(QStringLiteral("open.ctnf"), {QStringLiteral("open.pdf")}, 3, TypeThreeNotes);
+        ASSERT_TRUE(Window().OpenNotationProject(m_project, false));
+        VorlisWindow::SetSaved(true);
+    }
+
+    kit::TempFolder m_bin;
+    QByteArray m_oldPath;
+    QString m_project;
+};
+
+TEST_F(OutsideProgramTest, WithoutTheConverterThePdfImportSaysSoAndKeepsTheDocument)
+{
+    OpenSomeProject();
+    BoxScript script({QMessageBox::Ok}, QStringLiteral("pdf_converter_missing_"));
+    Window().cmd_actionImportPDFToMusicXML();
+    // Only the message: no file dialog, nothing closed.
+    ASSERT_EQ(script.seen.size(), 1u);
+    EXPECT_EQ(script.seen[0].title, QStringLiteral("PDF file to a musicxml file"));
+    EXPECT_TRUE(script.seen[0].text.contains(QStringLiteral("pdftomusicxml")))
+        << script.seen[0].text.toStdString();
+    EXPECT_EQ(Window().GetProjectPath(), m_project);
+    EXPECT_NE(Window().GetFrameView()->GetCurrentScore(), nullptr);
+}
+
+// The converter gets the PDF and the output path as two arguments; exit code 1 means it wrote the output,
+// which is then imported; anything else is a failure the user is told of.
+TEST_F(OutsideProgramTest, ThePdfImportRunsTheConverterAndImportsWhatItWrote)
+{
+    auto pSource = kit::MakeNewScore({QStringLiteral("Flute"), QStringLiteral("Horn")}, 4);
+    const QString xml = m_folder.file(QStringLiteral("converted.musicxml"));
+    ASSERT_TRUE(CMusicXML3(pSource.get()).WriteFile(xml, 7));
+    CScScore expected;
+    ASSERT_TRUE(CMusicXML3(&expected).ReadFile(xml));
+    const QString pdf = m_folder.file(QStringLiteral("My Song.PDF"));
+    WriteFile(pdf, "%PDF-1.4\n");
+    const QString text = m_folder.file(QStringLiteral("notes.txt"));
+    WriteFile(text, "text");
+    const QString other = m_folder.file(QStringLiteral("other.pdf"));
+    WriteFile(other, "%PDF-1.4\n");
+
+    struct Case
+    {
+        const char* pszWhat;
+        QString chosen;
+        int nExitCode;
+        bool bRuns;
+        bool bImported;
+    };
+    const Case cases[] = {{"success", pdf, 1, true, true},
+                          {"exit code 0", pdf, 0, true, false},
+                          {"not a PDF", text, 1, false, false},
+                          {"two PDFs", pdf + QLatin1Char('|') + other, 1, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        QFile::remove(m_bin.file(QStringLiteral("pdftomusicxml.args")));
+        const QString converter = Install(QStringLiteral("pdftomusicxml"),
+                                          "cat \"" + QFile::encodeName(xml) + "\" > \"$2\"\nexit " +
+                                              QByteArray::number(c.nExitCode) + "\n");
+        OpenSomeProject();
+        DialogScript script({c.chosen}, {QMessageBox::Close});
+        Window().cmd_actionImportPDFToMusicXML();
+        EXPECT_EQ(script.nFileDialogs, 1);
+
+        const QStringList arguments = ArgumentsOf(converter, c.bRuns ? 2000 : 0);
+        if (!c.bRuns) {
+            EXPECT_TRUE(arguments.isEmpty());
+            EXPECT_TRUE(script.boxes.empty());
+            continue;
+        }
+        ASSERT_EQ(arguments.size(), 2);
+        EXPECT_EQ(arguments[0], pdf);
+        EXPECT_EQ(QFileInfo(arguments[1]).fileName(), QStringLiteral("My Song.xml"));
+        EXPECT_EQ(QFileInfo(arguments[1]).dir().dirName(), QStringLiteral("PdfToMusicxml_Convertor"));
+        CScScore* pShown = Window().GetFrameView()->GetCurrentScore();
+        if (c.bImported) {
+            EXPECT_TRUE(script.boxes.empty());
+            ASSERT_NE(pShown, nullptr);
+            EXPECT_EQ(pShown->GetPartCount(), 2);
+            EXPECT_EQ(pShown->GetBarCount(), expected.GetBarCount());
+            EXPECT_EQ(ApplicationMode::Get(), ApplicationMode::kNotation);
+        } else {
+            ASSERT_EQ(script.boxes.size(), 1u);
+            EXPECT_EQ(script.boxes[0].title, QStringLiteral("PDF file to a musicxml file"));
+            EXPECT_TRUE(script.boxes[0].text.startsWith(
+                QStringLiteral("Converting to musicxml file failed. \n\nError: ")));
+            EXPECT_EQ(pShown, nullptr);
+        }
+    }
+}
+
+// "Invalid path" answered Yes opens the preferences, where the user sets the program; the next export
+// starts it.
+TEST_F(OutsideProgramTest, TheInvalidPathQuestionLetsTheUserSetTheProgram)
+{
+    OpenSomeProject();
+    Window().SetFavoriteNotationEditor(6);
+    Settings().setValue(QStringLiteral("OtherMusicEditor"), QString());
+    {
+        DialogScript script({}, {QMessageBox::Yes});
+        Window().cmd_ExportToNotationEditor();
+        ASSERT_EQ(script.boxes.size(), 1u);
+        EXPECT_EQ(script.boxes[0].title, QStringLiteral("Invalid path"));
+    }
+    auto* pPreferences = qobject_cast<QDialog*>(Window().GetPreferencesDialog());
+    ASSERT_NE(pPreferences, nullptr);
+    EXPECT_TRUE(pPreferences->isVisible());
+    auto* pChoice = pPreferences->findChild<QComboBox*>(QStringLiteral("comboBox"));
+    auto* pPath = pPreferences->findChild<QLineEdit*>(QStringLiteral("pathEdit"));
+    ASSERT_TRUE(pChoice && pPath);
+    EXPECT_EQ(pChoice->currentIndex(), 6);
+    // A second call brings the same window to the front.
+    Window().cmd_SetPreference();
+    EXPECT_EQ(Window().GetPreferencesDialog(), pPreferences);
+
+    const QString program = Install(QStringLiteral("myeditor"), "");
+    pPath->setText(program);
+    pPreferences->accept();
+    EXPECT_EQ(Window().GetNotationProgramPath(6), program);
+    EXPECT_EQ(Window().GetFavoriteNotationEditor(), 6);
+
+    DialogScript none({});
+    Window().cmd_ExportToNotationEditor();
+    const QStringList arguments = ArgumentsOf(program, 10000);
+    ASSERT_EQ(arguments.size(), 1);
+    EXPECT_EQ(QFileInfo(arguments[0]).fileName(), QStringLiteral("open.xml"));
+    EXPECT_TRUE(none.boxes.empty());
+}
+
+} // namespace
+
+namespace {
+
+// New pages in a new document: the open document's unsaved work is offered for saving before it goes, in the
+// notation layout (where nothing else is asked) and after "New document" in the scan layout.
+TEST_F(DocumentWorkflowTest, NewPagesInANewDocumentOfferTheUnsavedWorkFirst)
+{
+    const QString path = WriteProject(QStringLiteral("kept.ctnf"), {QStringLiteral("k.pdf")});
+    struct Case
+    {
+        int nMode;
+        std::vector<QMessageBox::StandardButton> answers;
+        QStringList texts;
+        bool bStopped;
+    };
+    const QString save = QStringLiteral("Do you want to save your project?");
+    const QString add = QStringLiteral("Add to existing?");
+    const Case cases[] = {
+        {ApplicationMode::kNotation, {QMessageBox::Cancel}, {save}, true},
+        {ApplicationMode::kScan, {QMessageBox::No, QMessageBox::Cancel}, {add, save}, true},
+        {ApplicationMode::kNotation, {QMessageBox::No}, {save}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.texts.join(QLatin1Char('/')).toStdString() + (c.bStopped ? " cancelled" : " let go"));
+        Window().cmd_CloseProject();
+        ASSERT_TRUE(Window().OpenNotationProject(path, false));
+        Window().SetAppMode(c.nMode);
+        VorlisWindow::setChanged();
+        BoxScript script(c.answers);
+        EXPECT_EQ(Window().AskAddToExistingDocument(), c.bStopped);
+        QStringList shown;
+        for (const auto& box : script.seen)
+            shown << box.text;
+        EXPECT_EQ(shown, c.texts);
+        EXPECT_EQ(Window().HasDocument(), c.bStopped);
+        EXPECT_EQ(Window().GetProjectPath().isEmpty(), !c.bStopped);
+        VorlisWindow::SetSaved(true);
+    }
 }
 
 } // namespace

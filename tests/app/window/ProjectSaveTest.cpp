@@ -8,6 +8,7 @@
 #include "score/core/KindCode.h"
 #include "score/root/CScScore.h"
 #include "score/root/ScoreChunk.h"
+#include "score/settings/CScScoreHeadView.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -66,6 +67,9 @@ TEST_F(ProjectSaveTest, ANotationProjectNamedCtvoIsWrittenAsCtnfAndReopensEqual)
     COCRMusic reopened;
     ASSERT_TRUE(reopened.ReadProjectArchive(CMString(written)));
     ASSERT_NE(reopened.GetScore(), nullptr);
+    // Written in concert pitch, shown transposed as the window shows it.
+    EXPECT_FALSE(reopened.GetScore()->GetHeadView()->IsViewTransScore());
+    reopened.GetScore()->ToggleTransposedView(false);
     // Equal to the saved score read straight from its own chunk (reading fills in what a new score lacks).
     QBuffer chunk;
     chunk.setData(ChunkBytes(Window().GetScanProject().GetScore()));
