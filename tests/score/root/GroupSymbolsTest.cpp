@@ -99,6 +99,7 @@ protected:
 TEST_F(GroupSymbolsTest, SelectedTextsMoveIntoOneSymbolInEveryScoreThatShowsThemAndUndoBringsThemBack)
 {
     const QList<CMPoint> before = AbsolutePositions(m_texts);
+    const QList<CScObject*> chain = OfKind(OboeBar(m_main.get()), ScKind::kText);
     SelectInMain(m_texts);
     // A text the Flute's part score has selected on its own must outlive a grouping in the main score.
     CScTextMsg* fluteText = AddText(m_flute->GetStaffAt(0)->GetBarAt(1), "flute", 60, -40);
@@ -144,12 +145,8 @@ TEST_F(GroupSymbolsTest, SelectedTextsMoveIntoOneSymbolInEveryScoreThatShowsThem
         EXPECT_TRUE(OfKind(OboeBar(score), ScKind::kCustomSymbol).isEmpty());
         EXPECT_EQ(OfKind(OboeBar(score), ScKind::kText).size(), 2);
     }
-    // The very objects, at their old places, with their texts.
-    QList<CScObject*> back = OfKind(OboeBar(m_main.get()), ScKind::kText);
-    std::sort(back.begin(), back.end());
-    QList<CScObject*> originals = m_texts;
-    std::sort(originals.begin(), originals.end());
-    EXPECT_EQ(back, originals);
+    // The very objects, in their old order and at their old places, with their texts.
+    EXPECT_EQ(OfKind(OboeBar(m_main.get()), ScKind::kText), chain);
     EXPECT_EQ(AbsolutePositions(m_texts), before);
     EXPECT_EQ(QString(static_cast<CScTextMsg*>(m_texts[0])->GetText()), QStringLiteral("dolce"));
 }
