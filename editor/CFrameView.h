@@ -320,6 +320,21 @@ public slots:
     bool AddToUserSymbolLibrary(const QString& libraryPath);
     // The question the lock asks, naming the device the score plays on.
     static QString ScoreLockQuestion(unsigned char deviceId);
+
+    // ---- User symbols, the alternate paste and ossias (CFrameView_SymbolCommands.cpp); the mixer's channel
+    // changes (CFrameView_Mixer.cpp).
+    // The selected user symbols taken apart, or the selected objects grouped into a new one (one step).
+    void GroupSymbols();
+    // Paste from the windowing system's selection in place of the clipboard.
+    void PasteAlternate();
+    // An ossia over the selected range (else the current bar), unless that bar lies in an ossia itself.
+    void InsertOssia();
+    // The ossia that holds the current staff goes, in one step.
+    void DeleteOssia();
+    // Only while a document plays: the channel's volume, instrument (a program) or pan changes at once.
+    void OnMixerVolumeChange(int channel, int volume);
+    void OnMixerInstrumentChange(int channel, int instrument);
+    void OnMixerPanChange(int channel, int pan);
 protected:
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -16,6 +16,7 @@
 #include "score/parts/CScUsrPartScoreList.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelect.h"
+#include "score/selection/CScSelectItem.h"
 #include "score/settings/CScScoreHeadInfo.h"
 #include "score/settings/CScScoreHeadPlay.h"
 #include "score/settings/CScScoreHeadVoice.h"
@@ -48,7 +49,8 @@ CScCustomSymbolMsg* BuildSymbolFromSelection(CScSelect* select)
         CScObject* copy = object->Clone(nullptr);
         if (!copy)
             continue;
-        CMPoint position = object->GetAbsolutePos();
+        // An object in a bar stands where its system staff shows the bar, which its tree position omits.
+        CMPoint position = GetPositionOnPages(object);
         if (CScObject* page = object->GetSuperObjectOfKind(ScKind::kPage)) {
             const CMPoint origin = page->GetAbsolutePos();
             position.Offset(-origin.x(), -origin.y());

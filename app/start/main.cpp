@@ -1,6 +1,7 @@
 // The program: the application object and the main window. Start-up's other duties (single instance, the
 // start screen, opening files given on the command line) join here as they are built.
 #include "app/window/VorlisWindow.h"
+#include "sound/record/AlsaMidiInputs.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -13,6 +14,9 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/Image/Resources/images/cantivo.png")));
 
     int nResult = 0;
+    // Recording listens to the sequencer's sources; the inputs outlive the window that records.
+    AlsaMidiInputs midiInputs;
+    MidiInputs::Register(&midiInputs);
     {
         VorlisWindow window;
         window.show();
@@ -22,5 +26,6 @@ int main(int argc, char* argv[])
         QTimer::singleShot(0, &window, &VorlisWindow::initialize);
         nResult = application.exec();
     }
+    MidiInputs::Register(nullptr);
     return nResult;
 }

@@ -41,6 +41,8 @@ constexpr int kLinkedKinds[] = {
     ScKind::kHighlight,    ScKind::kRest,          ScKind::kPart,
     ScKind::kMIDIEvent,    ScKind::kNoteMark,      ScKind::kGuideMsg,
     ScKind::kPartScore,
+    // A user symbol is placed in every score that shows its bar, and taken apart there again.
+    ScKind::kCustomSymbol,
 };
 
 struct ObjectLocator

@@ -6,3 +6,11 @@ CScCustomSymbolMsg::CScCustomSymbolMsg(CScObject* superObject) : CScObjectList(s
 {
     SetObjectKind(ScKind::kCustomSymbol);
 }
+
+void CScCustomSymbolMsg::CopyData(CScObject* other)
+{
+    if (!other || other == this)
+        return;
+    CopyBaseData(other);
+    CopySubObjects(other);
+}

@@ -11,4 +11,8 @@ class CScCustomSymbolMsg : public CScObjectList
 
 public:
     Q_INVOKABLE explicit CScCustomSymbolMsg(CScObject* superObject = nullptr);
+
+    // A copy stands where the original stands and holds copies of its members (a plain object list copies
+    // only its members).
+    void CopyData(CScObject* other) override;
 };

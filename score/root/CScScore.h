@@ -758,6 +758,14 @@ public:
     // alone), with copies of the bars' attributes and contents.
     void CreateOssiaForSelection();
 
+    // ---- User symbols from the selection (CScScore_GroupSymbols.cpp). The selected user symbols are taken
+    // apart into their members ("UnGp"); when none is selected, the selected objects move into one new user
+    // symbol on the page of the last of them ("Grup"), attached to the bar nearest to it. One undo step,
+    // repeated in every score of the family. Answers 0 when nothing changed (no selected object, a note or
+    // rest among them, or one that a part score showing its bar does not follow), 1 after taking apart, 2
+    // after grouping.
+    int GroupSelectedSymbols();
+
     // ---- Symbol edits repeated from another score (CScScore_SymbolEdits.cpp).
     // Hands the code to every line spanner of the array; answers the number of entries walked.
     int SendAttributeToSpanners(unsigned int code, CMPtrArray* objects);

@@ -97,7 +97,16 @@ private:
 
 } // namespace
 
-CScClipboard::CScClipboard(CScScore* score) : m_pScore(score) {}
+namespace {
+
+QClipboard::Mode SystemMode(int mode)
+{
+    return mode == 1 ? QClipboard::Selection : QClipboard::Clipboard;
+}
+
+} // namespace
+
+CScClipboard::CScClipboard(CScScore* score, int mode) : m_pScore(score), m_nMode(mode == 1 ? 1 : 0) {}
 
 CScClipboard::~CScClipboard()
 {
@@ -107,11 +116,11 @@ CScClipboard::~CScClipboard()
 // ---- the clipboard
 // ---------------------------------------------------------------------------------------------
 
-bool CScClipboard::HasScoreData()
+bool CScClipboard::HasScoreData(int mode)
 {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return false;
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData(SystemMode(mode));
     return data && data->hasFormat(QString::fromLatin1(kMimeFormat));
 }
 
@@ -120,9 +129,12 @@ void CScClipboard::Copy()
     const QByteArray payload = CopyToBytes();
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (m_nMode == 1 && !clipboard->supportsSelection())
+        return;
     auto* data = new QMimeData;
     data->setData(QString::fromLatin1(kMimeFormat), payload);
-    QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
+    clipboard->setMimeData(data, SystemMode(m_nMode));
 }
 
 QByteArray CScClipboard::CopyToBytes()

@@ -54,7 +54,10 @@ public:
     static const char* const kMimeFormat;
     static constexpr int kHeaderSize = 14;
 
-    explicit CScClipboard(CScScore* score);
+    // Mode 0 works with the system clipboard proper, mode 1 with the windowing system's selection (what
+    // a middle click pastes in other programs); where the platform has no selection, mode 1 finds nothing
+    // to paste and its copies go nowhere.
+    explicit CScClipboard(CScScore* score, int mode = 0);
     virtual ~CScClipboard();
     CScClipboard(const CScClipboard&) = delete;
     CScClipboard& operator=(const CScClipboard&) = delete;
@@ -62,8 +65,9 @@ public:
     void SetOptionNotePaste(bool on) { m_bOptionNotePaste = on; }
     void SetMouseGlobalPos(CMPoint point) { m_ptMouse = point; }
 
-    // Whether the system clipboard holds an entry of our format (the payload is not looked at).
-    static bool HasScoreData();
+    // Whether the system clipboard (mode 1: the selection) holds an entry of our format (the payload is not
+    // looked at).
+    static bool HasScoreData(int mode = 0);
     // The selection's payload onto the system clipboard, replacing what was there (also with an empty
     // payload when nothing is selected).
     void Copy();
@@ -136,4 +140,5 @@ private:
     CScPasteInfoList* m_pPasteRecords = nullptr;
     bool m_bOptionNotePaste = false;
     int m_nKind = 0;
+    int m_nMode = 0;
 };

@@ -147,9 +147,10 @@ CScScore* CScClipboard::ReadTempScore(const QByteArray& payload)
 
 void CScClipboard::Paste(bool atCaret)
 {
-    if (!HasScoreData())
+    if (!HasScoreData(m_nMode))
         return;
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    const QMimeData* data =
+        QGuiApplication::clipboard()->mimeData(m_nMode == 1 ? QClipboard::Selection : QClipboard::Clipboard);
     PasteBytes(data ? data->data(QString::fromLatin1(kMimeFormat)) : QByteArray(), atCaret);
 }
 
@@ -234,9 +235,10 @@ bool CScClipboard::ReadAndPaste(const QByteArray& payload, bool asAction, bool a
 
 bool CScClipboard::CanPasteNotes()
 {
-    if (!HasScoreData() || !m_pScore)
+    if (!HasScoreData(m_nMode) || !m_pScore)
         return true;
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    const QMimeData* data =
+        QGuiApplication::clipboard()->mimeData(m_nMode == 1 ? QClipboard::Selection : QClipboard::Clipboard);
     const QByteArray payload = data ? data->data(QString::fromLatin1(kMimeFormat)) : QByteArray();
     if (payload.isEmpty())
         return true;

@@ -115,6 +115,15 @@ public:
     // part of that id or a database.
     int GetPartPatchID(int partID);
 
+    // The mixer's changes while the player plays (CScScoreToMidi_Channels.cpp): controller 7 (volume), a
+    // program change, controller 10 (pan) sent at once to the port of the channel on the player's current
+    // device. Nothing happens while the player does not play or for a channel without a port; volume and
+    // pan are held within 0 to 127, the program is sent as its low byte.
+    static bool IsPlayerPlaying();
+    static void SetChannelVolume(int channel, int volume);
+    static void SetChannelProgram(int channel, short program);
+    static void SetChannelPan(int channel, int pan);
+
 protected:
     void ThreadProc() override;
 

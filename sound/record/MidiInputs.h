@@ -1,8 +1,8 @@
 #pragma once
 
 // The MIDI inputs a recording listens to. The player opens them before a recording and closes them when no
-// input device answers. This build connects no input device of its own: until a real input layer registers
-// itself, no device is counted and nothing is recorded.
+// input device answers. The neutral inputs count no device; the program registers the ALSA sequencer's
+// (AlsaMidiInputs) at start-up. Whatever the inputs, what they receive goes through Receive.
 class MidiInputs
 {
 public:
@@ -17,4 +17,8 @@ public:
     virtual void Close() {}
     // Devices connected since the last Open.
     virtual int GetDeviceCount() const { return 0; }
+
+    // One message as received (the bytes of a channel message), on any thread: handed to the recorder in
+    // force with the player's position, its played bar and the ticks into it (bar -1 without a player).
+    static void Receive(const unsigned char* data, int length);
 };

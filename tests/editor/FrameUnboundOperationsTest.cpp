@@ -260,6 +260,35 @@ TEST_F(FrameUnboundOperationsTest, TheSelectionJoinsTheLibraryAsOneSymbolStartin
     EXPECT_EQ(b->GetPosY(), 640);
 }
 
+TEST_F(FrameUnboundOperationsTest, TextsInBarsOfTwoStavesKeepTheDistanceOfTheStavesInTheLibrarySymbol)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/UserSymbols.dat";
+    QList<CScObject*> texts;
+    for (int staff : {0, 1}) {
+        CScBar* bar = score->GetStaffAt(staff)->GetBarAt(1);
+        auto* text = new CScTextMsg(bar);
+        text->SetText(CMString("p"));
+        bar->AddSubObject(text);
+        text->SetOffsetPoint(40, -20);
+        Select()->AddSelectObject(text, true);
+        texts.append(text);
+    }
+    const int apart = score->GetStaffAt(1)->GetBarAt(1)->GetPositionOnPages().y() -
+                      score->GetStaffAt(0)->GetBarAt(1)->GetPositionOnPages().y();
+    ASSERT_GT(apart, 0);
+    ASSERT_TRUE(frame->AddToUserSymbolLibrary(path));
+    CUserSymbolLibrary library;
+    ASSERT_TRUE(library.Load(path));
+    ASSERT_EQ(library.GetCount(), 1);
+    auto* symbol = qobject_cast<CScObjectList*>(library.GetAt(0));
+    ASSERT_NE(symbol, nullptr);
+    ASSERT_EQ(symbol->GetSubObjectCount(), 2);
+    CScObject* first = symbol->GetFirstSubObject();
+    EXPECT_EQ(first->GetNextObject()->GetPosY() - first->GetPosY(), apart);
+    EXPECT_EQ(first->GetNextObject()->GetPosX(), first->GetPosX());
+}
+
 TEST_F(FrameUnboundOperationsTest, ALibraryWithADamagedHeaderIsLeftAlone)
 {
     QTemporaryDir dir;
