@@ -176,32 +176,32 @@ QVector<CTextsCorrector::MenuEntry> CTextsCorrector::GetConvertEntries() const
     const int lyric = MakeKindCode("LYRI");
     const int page = MakeKindCode("TEXT");
 
-    entries.append({"CProperty_FontView", "Chord Symbol", MakeKindCode("ChoS"), kNoTextKind});
+    entries.append({"CProperty_FontView", "Chord Symbol", "Chord Symbol", MakeKindCode("ChoS"), kNoTextKind});
     if (kind != ScKind::kLyric)
-        entries.append({"VorlisScanClass", "Lyric", lyric, kNoTextKind});
+        entries.append({"VorlisScanClass", "Lyric", "Lyric", lyric, kNoTextKind});
     CMString words;
     if (kind != ScKind::kNoteMark && GetObjectText(object, words) && FindNoteMarkKind(words) >= 0)
-        entries.append({"VorlisScanClass", "NoteMark", MakeKindCode("Atic"), kNoTextKind});
+        entries.append({"VorlisScanClass", "NoteMark", "NoteMark", MakeKindCode("Atic"), kNoTextKind});
     if (kind != ScKind::kExpression)
-        entries.append({"VorlisScanClass", "Expression", MakeKindCode("Expr"), kNoTextKind});
+        entries.append({"VorlisScanClass", "Expression", "Expression", MakeKindCode("Expr"), kNoTextKind});
     if (notTextOf(3))
-        entries.append({"CProperty_FontView", "Title", page, 3});
+        entries.append({"CProperty_FontView", "Title", "Title", page, 3});
     if (notTextOf(4))
-        entries.append({"CProperty_FontView", "SubTitle", page, 4});
+        entries.append({"CProperty_FontView", "SubTitle", "Sub title", page, 4});
     if (notTextOf(7))
-        entries.append({"CProperty_FontView", "Composer", page, 7});
+        entries.append({"CProperty_FontView", "Composer", "Composer", page, 7});
     if (notTextOf(9))
-        entries.append({"CProperty_FontView", "LyricText", lyric, kNoTextKind});
+        entries.append({"CProperty_FontView", "LyricText", "Lyric text", lyric, kNoTextKind});
     if (notTextOf(1))
-        entries.append({"CProperty_FontView", "Express", page, 1});
+        entries.append({"CProperty_FontView", "Express", "Express", page, 1});
     if (notTextOf(2))
-        entries.append({"CProperty_FontView", "Hilite", page, 2});
+        entries.append({"CProperty_FontView", "Hilite", "Highlight", page, 2});
     if (notTextOf(0))
-        entries.append({"CProperty_FontView", "Common", page, 0});
+        entries.append({"CProperty_FontView", "Common", "Common", page, 0});
     if (notTextOf(10))
-        entries.append({"CProperty_FontView", "Bar Number", page, 10});
+        entries.append({"CProperty_FontView", "Bar Number", "Bar Number", page, 10});
     if (!GetRehearsalMark(object))
-        entries.append({"CProperty_FontView", "RehearsalMark", MakeKindCode("RhsM"), kKindRehearsalMark});
+        entries.append({"CProperty_FontView", "RehearsalMark", "RehearsalMark", MakeKindCode("RhsM"), kKindRehearsalMark});
     return entries;
 }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/core/CMPoint.h"
 #include "foundation/core/CMString.h"
+#include "score/core/CScObject.h"
 #include "score/texts/CMFontProperty.h"
 
 #include <QObject>
@@ -9,7 +10,6 @@
 #include <QVector>
 
 class CScBar;
-class CScObject;
 class CScPage;
 class CScRehearsalMark;
 class CScScore;
@@ -42,6 +42,8 @@ public:
     {
         const char* context;
         const char* sourceText;
+        // What an English interface shows where its catalogue has no entry of its own.
+        const char* englishText;
         int target;
         unsigned char textKind;
     };
