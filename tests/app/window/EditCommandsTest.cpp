@@ -7,6 +7,7 @@
 #include "editor/CScoreView.h"
 #include "foundation/containers/CMPtrArray.h"
 #include "foundation/services/ApplicationMode.h"
+#include "foundation/util/SettingsValue.h"
 #include "kit/ModalDriver.h"
 #include "kit/SourceTree.h"
 #include "kit/score/ScoreBuilder.h"
@@ -26,6 +27,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QSettings>
 
 namespace {
 
@@ -204,6 +206,7 @@ struct RespellCase
     const char* name;
     const char* action;
     unsigned char step; // C sharp stands on step 35; D flat on 36
+    int steps;          // undo steps the command leaves
 };
 
 class RespellCommandTest : public EditCommandsTest, public ::testing::WithParamInterface<RespellCase>
@@ -222,13 +225,13 @@ TEST_P(RespellCommandTest, ACSharpIsRespelledInOneStep)
     Trigger(c.action);
     EXPECT_EQ(head->GetDiat(), c.step);
     EXPECT_EQ(head->GetMIDIKey(), 61);
-    EXPECT_LE(UndoPosition(), before + 1);
+    EXPECT_EQ(UndoPosition(), before + c.steps);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RespellCommandTest,
-                         ::testing::Values(RespellCase{"SharpAsFlat", "actionRespell_Sharp_as_Flat", 36},
-                                           RespellCase{"AnyEnharmonic", "actionRespell_as_Enharmonic", 36},
-                                           RespellCase{"FlatAsSharpLeavesASharp", "actionRespell_Flat_as_Sharp", 35}),
+                         ::testing::Values(RespellCase{"SharpAsFlat", "actionRespell_Sharp_as_Flat", 36, 1},
+                                           RespellCase{"AnyEnharmonic", "actionRespell_as_Enharmonic", 36, 1},
+                                           RespellCase{"FlatAsSharpLeavesASharp", "actionRespell_Flat_as_Sharp", 35, 0}),
                          [](const ::testing::TestParamInfo<RespellCase>& info) { return std::string(info.param.name); });
 
 // ---- ties and voices
@@ -325,6 +328,20 @@ TEST_F(EditCommandsTest, ASelectedTextBecomesATitleAndLyricTypesToggle)
     Trigger("actionChangeLyricType");
     EXPECT_EQ(lyric->GetLyricType(), 0);
     EXPECT_EQ(UndoPosition(), before + 2);
+}
+
+TEST_F(EditCommandsTest, SharedNotesSwitchedOffAreStoredAsABooleanThatReadsBackOff)
+{
+    Store(QStringLiteral("EnableSharedNotes"), true);
+    QAction* shared = Action("actionEnable_Shared_Notes");
+    ASSERT_NE(shared, nullptr);
+    shared->setChecked(true);
+    EXPECT_TRUE(m_pScore->IsSharedNoteMode());
+    shared->setChecked(false);
+    EXPECT_FALSE(m_pScore->IsSharedNoteMode());
+    QSettings settings = Settings();
+    EXPECT_FALSE(ReadSettingsBool(settings, QStringLiteral("EnableSharedNotes"), true));
+    EXPECT_EQ(ReadSettingsInt(settings, QStringLiteral("EnableSharedNotes"), 7), 0);
 }
 
 TEST_F(EditCommandsTest, TheScoreAfterAFewEdits)
