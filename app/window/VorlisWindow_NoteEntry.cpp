@@ -28,16 +28,14 @@ constexpr short kNewNoteDotX = 44;
 // The palette buttons of the note values, rests, accidentals, brackets and dots by their ids.
 const char* NoteButtonName(int id)
 {
-    static const char* const kNotes[] = {"pushButton_NoteTool_Note0",  "pushButton_NoteTool_Note1",
-                                         "pushButton_NoteTool_Note2",  "pushButton_NoteTool_Note4",
-                                         "pushButton_NoteTool_Note8",  "pushButton_NoteTool_Note16",
-                                         "pushButton_NoteTool_Note32", "pushButton_NoteTool_Note64",
-                                         "pushButton_NoteTool_Note128"};
-    static const char* const kRests[] = {"pushButton_NoteTool_Rest0",  "pushButton_NoteTool_Rest1",
-                                         "pushButton_NoteTool_Rest2",  "pushButton_NoteTool_Rest4",
-                                         "pushButton_NoteTool_Rest8",  "pushButton_NoteTool_Rest16",
-                                         "pushButton_NoteTool_Rest32", "pushButton_NoteTool_Rest64",
-                                         "pushButton_NoteTool_Rest128"};
+    static const char* const kNotes[] = {
+        "pushButton_NoteTool_Note0",  "pushButton_NoteTool_Note1",  "pushButton_NoteTool_Note2",
+        "pushButton_NoteTool_Note4",  "pushButton_NoteTool_Note8",  "pushButton_NoteTool_Note16",
+        "pushButton_NoteTool_Note32", "pushButton_NoteTool_Note64", "pushButton_NoteTool_Note128"};
+    static const char* const kRests[] = {
+        "pushButton_NoteTool_Rest0",  "pushButton_NoteTool_Rest1",  "pushButton_NoteTool_Rest2",
+        "pushButton_NoteTool_Rest4",  "pushButton_NoteTool_Rest8",  "pushButton_NoteTool_Rest16",
+        "pushButton_NoteTool_Rest32", "pushButton_NoteTool_Rest64", "pushButton_NoteTool_Rest128"};
     if (id >= 1001 && id <= 1009)
         return kNotes[id - 1001];
     if (id >= 1011 && id <= 1019)
@@ -388,7 +386,8 @@ void VorlisWindow::ApplyAccidentalParenthesis(int kind)
     if (auto* chord = qobject_cast<CScStem*>(edited)) {
         if (CScNoteHead* head = chord->GetFirstNoteHead()) {
             const bool shows = head->CalcVarietyKind(true) != 0;
-            head->SetVarietyStyle(shows && head->GetVarietyStyle() != kind ? static_cast<unsigned char>(kind) : 0);
+            head->SetVarietyStyle(shows && head->GetVarietyStyle() != kind ? static_cast<unsigned char>(kind)
+                                                                           : 0);
         }
         RefreshViews();
         return;
@@ -440,7 +439,8 @@ void VorlisWindow::OnNoteSelected()
     CScScore* score = WorkingScore();
     if (!score)
         return;
-    CScObject* chord = score->GetSelect() ? score->GetSelect()->GetFirstSelectedObject(ScKind::kStem, 0) : nullptr;
+    CScObject* chord =
+        score->GetSelect() ? score->GetSelect()->GetFirstSelectedObject(ScKind::kStem, 0) : nullptr;
     if (!chord) {
         CScObject* edited = CScObject::GetCurrentEditObject();
         chord = edited ? qobject_cast<CScStem*>(edited->GetSuperObject()) : nullptr;

@@ -74,7 +74,8 @@ void ToggleOnSelection(const QMetaObject* meta, int kind, int code, int nameEntr
         return;
     }
     CScSelect* select = score->GetSelect();
-    if (!edited && select && select->IsAnySelected() && (select->IsObjectSelectMode() || select->IsRectSelectMode())) {
+    if (!edited && select && select->IsAnySelected() &&
+        (select->IsObjectSelectMode() || select->IsRectSelectMode())) {
         CMString name = ActionName(nameEntry);
         if (!CScActionProcess::StartProcess(code, score, &name, true))
             return;
@@ -91,7 +92,8 @@ void BeginTextPlacement(const char* buttonName, unsigned char kind)
 {
     CScScore* score = WorkingScore();
     VorlisWindow::setChanged();
-    if (auto* text = qobject_cast<CScTextMsg*>(BeginPlacement(score, &CScTextMsg::staticMetaObject, buttonName)))
+    if (auto* text =
+            qobject_cast<CScTextMsg*>(BeginPlacement(score, &CScTextMsg::staticMetaObject, buttonName)))
         text->SetKind(kind);
 }
 
@@ -124,8 +126,8 @@ template <class T> T* FirstOfKind(CScBar* bar)
 
 void VorlisWindow::OnCmd_Tie()
 {
-    ToggleOnSelection(&CScTie::staticMetaObject, ScKind::kTie, MakeActionCode("MDTi"), 40, "pushButton_NoteTool_Tie",
-                      [](CScScore* score) { score->ToggleTies(); });
+    ToggleOnSelection(&CScTie::staticMetaObject, ScKind::kTie, MakeActionCode("MDTi"), 40,
+                      "pushButton_NoteTool_Tie", [](CScScore* score) { score->ToggleTies(); });
 }
 
 void VorlisWindow::OnCmd_Slur()
@@ -134,14 +136,35 @@ void VorlisWindow::OnCmd_Slur()
                       "pushButton_NoteTool_Slur", [](CScScore* score) { score->ToggleSlurs(); });
 }
 
-void VorlisWindow::OnCmd_Text_Title() { BeginTextPlacement("pushButton_GraphTool_TextEdit_Title", 3); }
-void VorlisWindow::OnCmd_Text_SubTitle() { BeginTextPlacement("pushButton_GraphTool_TextEdit_SubTitle", 4); }
-void VorlisWindow::OnCmd_Text_Common() { BeginTextPlacement("pushButton_GraphTool_TextEdit_Common", 0); }
-void VorlisWindow::OnCmd_Expression() { BeginTextPlacement("pushButton_GraphTool_Expression", 1); }
+void VorlisWindow::OnCmd_Text_Title()
+{
+    BeginTextPlacement("pushButton_GraphTool_TextEdit_Title", 3);
+}
+void VorlisWindow::OnCmd_Text_SubTitle()
+{
+    BeginTextPlacement("pushButton_GraphTool_TextEdit_SubTitle", 4);
+}
+void VorlisWindow::OnCmd_Text_Common()
+{
+    BeginTextPlacement("pushButton_GraphTool_TextEdit_Common", 0);
+}
+void VorlisWindow::OnCmd_Expression()
+{
+    BeginTextPlacement("pushButton_GraphTool_Expression", 1);
+}
 
-void VorlisWindow::OnCmd_Title() { ConvertSelectedText(3); }
-void VorlisWindow::OnCmd_SubTitle() { ConvertSelectedText(4); }
-void VorlisWindow::OnCmd_Composer() { ConvertSelectedText(7); }
+void VorlisWindow::OnCmd_Title()
+{
+    ConvertSelectedText(3);
+}
+void VorlisWindow::OnCmd_SubTitle()
+{
+    ConvertSelectedText(4);
+}
+void VorlisWindow::OnCmd_Composer()
+{
+    ConvertSelectedText(7);
+}
 
 void VorlisWindow::OnCmd_Lyric()
 {
@@ -149,6 +172,9 @@ void VorlisWindow::OnCmd_Lyric()
     CScScore* score = WorkingScore();
     if (!score || !score->GetEdit())
         return;
+    // The syllable placement begins first and stays when no editor can open.
+    if (CScObject* placed = score->GetEdit()->BeginCreateObject(&CScLyricMsg::staticMetaObject))
+        placed->SetSuperObject(score);
     CScBar* bar = score->GetCurrentBar(false);
     CScSystemStaff* systemStaff = bar ? bar->GetSuperSystemStaff() : nullptr;
     if (!systemStaff)

@@ -17,8 +17,8 @@
 #include "score/structure/CScBar.h"
 
 #include <QCoreApplication>
-#include <QSettings>
 #include <QSet>
+#include <QSettings>
 
 using namespace editcommands;
 
@@ -33,7 +33,8 @@ void Respell(unsigned char mode, int nameEntry)
         return;
     VorlisWindow::setChanged();
     CScEdit* edit = score->GetEdit();
-    auto* head = edit && edit->IsNoteEditTarget() ? qobject_cast<CScNoteHead*>(edit->GetEditTarget()) : nullptr;
+    auto* head =
+        edit && edit->IsNoteEditTarget() ? qobject_cast<CScNoteHead*>(edit->GetEditTarget()) : nullptr;
     CScStem* chord = head ? head->GetSuperStem() : nullptr;
     if (!chord) {
         if (mode == 0)
@@ -121,9 +122,18 @@ void VorlisWindow::OnCmd_BeamGroup()
     RefreshViews();
 }
 
-void VorlisWindow::OnCmd_ToEnharmonic() { Respell(0, 68); }
-void VorlisWindow::OnCmd_SharpToFlat() { Respell(1, 70); }
-void VorlisWindow::OnCmd_FlatToSharp() { Respell(2, 71); }
+void VorlisWindow::OnCmd_ToEnharmonic()
+{
+    Respell(0, 68);
+}
+void VorlisWindow::OnCmd_SharpToFlat()
+{
+    Respell(1, 70);
+}
+void VorlisWindow::OnCmd_FlatToSharp()
+{
+    Respell(2, 71);
+}
 
 void VorlisWindow::OnCmd_SplitFromChord()
 {
@@ -235,7 +245,7 @@ void VorlisWindow::OnCmd_Eraser()
         m_ui.actionDrag->setChecked(false);
     view->SetMouseState(CScoreView::kMouseIdle);
     view->SetViewStatus(m_ui.actionEraser && m_ui.actionEraser->isChecked() ? CScoreView::kStatusEraser
-                                                                             : CScoreView::kStatusEdit);
+                                                                            : CScoreView::kStatusEdit);
 }
 
 void VorlisWindow::OnCmd_Print()
@@ -245,7 +255,8 @@ void VorlisWindow::OnCmd_Print()
     if (!frame || !frame->GetScoreView() || !score)
         return;
     CScPrint print(QPrinter::ScreenResolution);
-    print.SetTexts(QStringLiteral("Cantivo"), QCoreApplication::translate("VorlisWindow", "Converting is in progress."));
+    print.SetTexts(QStringLiteral("Cantivo"),
+                   QCoreApplication::translate("VorlisWindow", "Converting is in progress."));
     print.Print(score, true);
 }
 

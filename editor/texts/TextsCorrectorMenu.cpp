@@ -18,8 +18,9 @@ bool AddConvertActions(CTextsCorrector* corrector, QMenu* menu)
         auto* action = new QAction(text, corrector);
         const int target = entry.target;
         const unsigned char textKind = entry.textKind;
-        QObject::connect(action, &QAction::triggered, corrector,
-                         [corrector, target, textKind]() { corrector->ConvertSelection(target, textKind, false); });
+        QObject::connect(action, &QAction::triggered, corrector, [corrector, target, textKind]() {
+            corrector->ConvertSelection(target, textKind, false);
+        });
         menu->addAction(action);
     }
     return true;

@@ -26,6 +26,7 @@
 
 #include <QCoreApplication>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QStringList>
 
 #include <array>
@@ -143,8 +144,12 @@ CScBar* BarAndAnchor(CScObject* source, CMPoint& anchor)
     return CTextsCorrector::FindTargetBar(source, anchor, false);
 }
 
+// The font families the system can draw; none in a program without a GUI application, which has no font
+// database (a batch conversion), so every text there takes its kind's defaults.
 bool IsInstalledFamily(const QString& family)
 {
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return false;
     static const QStringList families = QFontDatabase().families();
     return families.contains(family, Qt::CaseSensitive);
 }
@@ -201,22 +206,59 @@ QVector<CTextsCorrector::MenuEntry> CTextsCorrector::GetConvertEntries() const
     if (notTextOf(10))
         entries.append({"CProperty_FontView", "Bar Number", "Bar Number", page, 10});
     if (!GetRehearsalMark(object))
-        entries.append({"CProperty_FontView", "RehearsalMark", "RehearsalMark", MakeKindCode("RhsM"), kKindRehearsalMark});
+        entries.append({"CProperty_FontView", "RehearsalMark", "RehearsalMark", MakeKindCode("RhsM"),
+                        kKindRehearsalMark});
     return entries;
 }
 
-void CTextsCorrector::OnLyric() { ConvertSelection(MakeKindCode("LYRI"), kNoTextKind, false); }
-void CTextsCorrector::OnExpression() { ConvertSelection(MakeKindCode("Expr"), kNoTextKind, false); }
-void CTextsCorrector::OnNoteMark() { ConvertSelection(MakeKindCode("Atic"), kNoTextKind, false); }
-void CTextsCorrector::OnChordSymbol() { ConvertSelection(MakeKindCode("ChoS"), kNoTextKind, false); }
-void CTextsCorrector::OnTitle() { ConvertSelection(MakeKindCode("TEXT"), 3, false); }
-void CTextsCorrector::OnSubTitle() { ConvertSelection(MakeKindCode("TEXT"), 4, false); }
-void CTextsCorrector::OnComposer() { ConvertSelection(MakeKindCode("TEXT"), 7, false); }
-void CTextsCorrector::OnExpress() { ConvertSelection(MakeKindCode("TEXT"), 1, false); }
-void CTextsCorrector::OnHilite() { ConvertSelection(MakeKindCode("TEXT"), 2, false); }
-void CTextsCorrector::OnCommon() { ConvertSelection(MakeKindCode("TEXT"), 0, false); }
-void CTextsCorrector::OnBarNumber() { ConvertSelection(MakeKindCode("TEXT"), 10, false); }
-void CTextsCorrector::OnRehearsalMark() { ConvertSelection(MakeKindCode("RhsM"), kKindRehearsalMark, false); }
+void CTextsCorrector::OnLyric()
+{
+    ConvertSelection(MakeKindCode("LYRI"), kNoTextKind, false);
+}
+void CTextsCorrector::OnExpression()
+{
+    ConvertSelection(MakeKindCode("Expr"), kNoTextKind, false);
+}
+void CTextsCorrector::OnNoteMark()
+{
+    ConvertSelection(MakeKindCode("Atic"), kNoTextKind, false);
+}
+void CTextsCorrector::OnChordSymbol()
+{
+    ConvertSelection(MakeKindCode("ChoS"), kNoTextKind, false);
+}
+void CTextsCorrector::OnTitle()
+{
+    ConvertSelection(MakeKindCode("TEXT"), 3, false);
+}
+void CTextsCorrector::OnSubTitle()
+{
+    ConvertSelection(MakeKindCode("TEXT"), 4, false);
+}
+void CTextsCorrector::OnComposer()
+{
+    ConvertSelection(MakeKindCode("TEXT"), 7, false);
+}
+void CTextsCorrector::OnExpress()
+{
+    ConvertSelection(MakeKindCode("TEXT"), 1, false);
+}
+void CTextsCorrector::OnHilite()
+{
+    ConvertSelection(MakeKindCode("TEXT"), 2, false);
+}
+void CTextsCorrector::OnCommon()
+{
+    ConvertSelection(MakeKindCode("TEXT"), 0, false);
+}
+void CTextsCorrector::OnBarNumber()
+{
+    ConvertSelection(MakeKindCode("TEXT"), 10, false);
+}
+void CTextsCorrector::OnRehearsalMark()
+{
+    ConvertSelection(MakeKindCode("RhsM"), kKindRehearsalMark, false);
+}
 
 // ---- the selection
 
@@ -552,7 +594,8 @@ CScObject* CTextsCorrector::ConvertToChord(CScObject* source, bool byPosition, b
         }
         DeleteSource(source);
     }
-    CScChordSymbolMsg* chord = CScChordSymbolMsg::PlaceInBar(bar, chordName, static_cast<short>(time), offset);
+    CScChordSymbolMsg* chord =
+        CScChordSymbolMsg::PlaceInBar(bar, chordName, static_cast<short>(time), offset);
     if (!chord)
         return nullptr;
     Align(chord, bar, old);

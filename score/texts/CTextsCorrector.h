@@ -37,7 +37,8 @@ public:
 
     CScObject* GetObject() const { return m_pObject.data(); }
 
-    // One entry of the "Change to ..." menu: its translation context and source text, and what it converts to.
+    // One entry of the "Change to ..." menu: its translation context and source text, and what it converts
+    // to.
     struct MenuEntry
     {
         const char* context;
@@ -58,9 +59,10 @@ public:
     CScObject* ConvertText(CScObject* source, unsigned char textKind, bool keepFont);
 
     // The chord symbol of the first line of the source's text, in the bar the source belongs to (or, with
-    // byPosition, the bar nearest to it on the page) at the time its x gives; the other lines stay behind as a
-    // text. An invalid name is reported with a warning when asked, and the source stays.
-    Q_INVOKABLE CScObject* ConvertToChord(CScObject* source, bool byPosition = false, bool showWarning = true);
+    // byPosition, the bar nearest to it on the page) at the time its x gives; the other lines stay behind as
+    // a text. An invalid name is reported with a warning when asked, and the source stays.
+    Q_INVOKABLE CScObject* ConvertToChord(CScObject* source, bool byPosition = false,
+                                          bool showWarning = true);
 
     // The single conversions.
     CScObject* ConvertToText(CScObject* source, unsigned char textKind, bool keepFont);

@@ -73,7 +73,8 @@ protected:
         for (int step : steps) {
             auto* head = new CScNoteHead(chord);
             head->SetDiat(static_cast<unsigned char>(step));
-            head->SetMIDIKey(static_cast<unsigned char>(CScNoteHead::CalcMIDIKeyOf(static_cast<short>(step), 0)));
+            head->SetMIDIKey(
+                static_cast<unsigned char>(CScNoteHead::CalcMIDIKeyOf(static_cast<short>(step), 0)));
             head->UpdatePosY(false, false, false);
             chord->InsertNoteHead(head);
         }
@@ -228,11 +229,12 @@ TEST_P(RespellCommandTest, ACSharpIsRespelledInOneStep)
     EXPECT_EQ(UndoPosition(), before + c.steps);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RespellCommandTest,
-                         ::testing::Values(RespellCase{"SharpAsFlat", "actionRespell_Sharp_as_Flat", 36, 1},
-                                           RespellCase{"AnyEnharmonic", "actionRespell_as_Enharmonic", 36, 1},
-                                           RespellCase{"FlatAsSharpLeavesASharp", "actionRespell_Flat_as_Sharp", 35, 0}),
-                         [](const ::testing::TestParamInfo<RespellCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RespellCommandTest,
+    ::testing::Values(RespellCase{"SharpAsFlat", "actionRespell_Sharp_as_Flat", 36, 1},
+                      RespellCase{"AnyEnharmonic", "actionRespell_as_Enharmonic", 36, 1},
+                      RespellCase{"FlatAsSharpLeavesASharp", "actionRespell_Flat_as_Sharp", 35, 0}),
+    [](const ::testing::TestParamInfo<RespellCase>& info) { return std::string(info.param.name); });
 
 // ---- ties and voices
 

@@ -48,9 +48,9 @@ TEST_F(TextsCorrectorMenuTest, ACommonTextOffersEveryKindButItsOwnInTheMenusWord
     CTextsCorrector corrector(m_text);
     QMenu menu;
     ASSERT_TRUE(AddConvertActions(&corrector, &menu));
-    EXPECT_EQ(Texts(menu), QStringList({"Chord Symbol", "Lyric", "NoteMark", "Expression", "Title", "Sub title",
-                                        "Composer", "Lyric text", "Express", "Highlight", "Bar Number",
-                                        "RehearsalMark"}));
+    EXPECT_EQ(Texts(menu),
+              QStringList({"Chord Symbol", "Lyric", "NoteMark", "Expression", "Title", "Sub title",
+                           "Composer", "Lyric text", "Express", "Highlight", "Bar Number", "RehearsalMark"}));
 }
 
 TEST_F(TextsCorrectorMenuTest, ChoosingAnEntryConvertsTheWord)

@@ -1,6 +1,6 @@
 // Recognised words given another role: texts, lyrics, expressions, note marks and rehearsal marks turned into
 // one another and into chord symbols, alone or as the whole selection in one undo step.
-#include "ScoreWalksFixture.h"
+#include "../root/ScoreWalksFixture.h"
 #include "foundation/containers/CMPtrArray.h"
 #include "score/barsymbols/CScRehearsalMark.h"
 #include "score/chordsymbols/CScChordSymbolMsg.h"
@@ -264,7 +264,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         MenuCase{"TrillWord", MakeKindCode("TEXT"), 0, "tr", {"NoteMark", "Lyric", "Title"}, {"Common"}},
         MenuCase{"CapitalTrillWord", MakeKindCode("TEXT"), 0, "Tr", {"Lyric"}, {"NoteMark"}},
-        MenuCase{"Title", MakeKindCode("TEXT"), 3, "Sonata", {"SubTitle", "Common", "RehearsalMark"},
+        MenuCase{"Title",
+                 MakeKindCode("TEXT"),
+                 3,
+                 "Sonata",
+                 {"SubTitle", "Common", "RehearsalMark"},
                  {"Title", "NoteMark"}},
         MenuCase{"LyricTextKind", MakeKindCode("TEXT"), 9, "la", {"Lyric"}, {"LyricText"}},
         MenuCase{"Syllable", MakeKindCode("LYRI"), 0, "la", {"LyricText", "Expression", "Title"}, {"Lyric"}}),
@@ -353,6 +357,10 @@ TEST_F(TextsCorrectorTest, AChordNameBecomesAChordSymbolAtTheTimeItsXGivesInItsB
     EXPECT_TRUE(chords.first()->GetFlag(CScChordSymbolMsg::kFlag8));
     EXPECT_TRUE(text->IsDeleted());
     EXPECT_TRUE(m_host.warnings.isEmpty());
+
+    m_score->Undo();
+    EXPECT_TRUE(Live<CScChordSymbolMsg>(bar).isEmpty());
+    EXPECT_EQ(Live<CScTextMsg>(bar), QVector<CScTextMsg*>({text}));
 }
 
 TEST_F(TextsCorrectorTest, AWordThatIsNoChordNameIsReportedAndStaysAText)
@@ -426,10 +434,13 @@ TEST_P(LyricVerseTest, APageTextBecomesASyllableOfTheFirstFreeVerse)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LyricVerseTest,
-                         ::testing::Values(VerseCase{"NoSyllables", {}, 0}, VerseCase{"VerseZeroTaken", {0}, 1},
+                         ::testing::Values(VerseCase{"NoSyllables", {}, 0},
+                                           VerseCase{"VerseZeroTaken", {0}, 1},
                                            VerseCase{"VersesZeroAndOneTaken", {0, 1}, 2},
                                            VerseCase{"AGapIsFilledFirst", {0, 2}, 1}),
-                         [](const ::testing::TestParamInfo<VerseCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<VerseCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // ---- the syllable's settings
 
