@@ -17,7 +17,9 @@
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScRest.h"
 #include "score/notes/CScStem.h"
+#include "score/core/KindCode.h"
 #include "score/root/CScScore.h"
+#include "score/selection/CScEdit.h"
 #include "score/selection/CScSelect.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
@@ -185,6 +187,58 @@ INSTANTIATE_TEST_SUITE_P(
                       ValueCase{"SixteenthOnRestAndChord", "pushButton_NoteTool_Note16", true, true, 3, 1, 5},
                       ValueCase{"QuarterRestOnTheTriad", "pushButton_NoteTool_Rest4", false, true, 1, 3, 3}),
     [](const ::testing::TestParamInfo<ValueCase>& info) { return std::string(info.param.name); });
+
+// ---- placements
+
+struct PlacementCase
+{
+    const char* name;
+    const char* action;
+    int kind;                // kind code of the object being placed
+    unsigned char textKind;  // for texts
+};
+
+class PlacementCommandTest : public EditCommandsTest, public ::testing::WithParamInterface<PlacementCase>
+{
+};
+
+TEST_P(PlacementCommandTest, TheFirstClickBeginsThePlacementAndTheSecondEndsItWithoutAnObject)
+{
+    const PlacementCase& c = GetParam();
+    CScEdit* edit = m_pScore->GetEdit();
+    ASSERT_NE(edit, nullptr);
+    const int before = UndoPosition();
+    Trigger(c.action);
+    CScObject* placed = edit->GetEditObject();
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->GetObjectKind(), c.kind);
+    if (auto* text = qobject_cast<CScTextMsg*>(placed))
+        EXPECT_EQ(text->GetKind(), c.textKind);
+    Trigger(c.action);
+    EXPECT_FALSE(edit->IsEditStatus());
+    EXPECT_EQ(UndoPosition(), before);
+    EXPECT_TRUE(Live<CScTextMsg>(Bar(1)).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlacementCommandTest,
+    ::testing::Values(PlacementCase{"Title", "pushButton_GraphTool_TextEdit_Title", ScKind::kText, 3},
+                      PlacementCase{"SubTitle", "pushButton_GraphTool_TextEdit_SubTitle", ScKind::kText, 4},
+                      PlacementCase{"Common", "pushButton_GraphTool_TextEdit_Common", ScKind::kText, 0},
+                      PlacementCase{"Expression", "pushButton_GraphTool_Expression", ScKind::kText, 1},
+                      PlacementCase{"QuarterNote", "pushButton_NoteTool_Note4", ScKind::kStem, 0}),
+    [](const ::testing::TestParamInfo<PlacementCase>& info) { return std::string(info.param.name); });
+
+TEST_F(EditCommandsTest, AnotherValueChangesTheNoteBeingPlaced)
+{
+    Trigger("pushButton_NoteTool_Note4");
+    auto* chord = qobject_cast<CScStem*>(m_pScore->GetEdit()->GetEditObject());
+    ASSERT_NE(chord, nullptr);
+    EXPECT_EQ(chord->GetNoteType(), 3);
+    Trigger("pushButton_NoteTool_Note8");
+    EXPECT_EQ(m_pScore->GetEdit()->GetEditObject(), chord);
+    EXPECT_EQ(chord->GetNoteType(), 4);
+}
 
 // ---- accidentals and respelling
 
