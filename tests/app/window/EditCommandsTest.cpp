@@ -13,11 +13,11 @@
 #include "kit/score/ScoreBuilder.h"
 #include "score/chordsymbols/CScChordSymbolMsg.h"
 #include "score/core/CScActionManager.h"
+#include "score/core/KindCode.h"
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScRest.h"
 #include "score/notes/CScStem.h"
-#include "score/core/KindCode.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScEdit.h"
 #include "score/selection/CScSelect.h"
@@ -194,8 +194,8 @@ struct PlacementCase
 {
     const char* name;
     const char* action;
-    int kind;                // kind code of the object being placed
-    unsigned char textKind;  // for texts
+    int kind;               // kind code of the object being placed
+    unsigned char textKind; // for texts
 };
 
 class PlacementCommandTest : public EditCommandsTest, public ::testing::WithParamInterface<PlacementCase>

@@ -1,7 +1,9 @@
 // Recognised words given another role: texts, lyrics, expressions, note marks and rehearsal marks turned into
 // one another and into chord symbols, alone or as the whole selection in one undo step.
+#include "score/texts/CTextsCorrector.h"
 #include "../root/ScoreWalksFixture.h"
 #include "foundation/containers/CMPtrArray.h"
+#include "foundation/strings/CMStringList.h"
 #include "score/barsymbols/CScRehearsalMark.h"
 #include "score/chordsymbols/CScChordSymbolMsg.h"
 #include "score/core/CScActionManager.h"
@@ -14,7 +16,6 @@
 #include "score/structure/CScPage.h"
 #include "score/texts/CScLyricMsg.h"
 #include "score/texts/CScTextMsg.h"
-#include "score/texts/CTextsCorrector.h"
 
 #include <QStringList>
 
@@ -331,6 +332,45 @@ TEST_F(TextsCorrectorTest, ConvertingATextObjectKeepsItsKindCodeAndTakesTheNewTe
     EXPECT_EQ(QString(texts.last()->GetText()), QStringLiteral("J. S. Bach"));
     EXPECT_TRUE(text->IsDeleted());
 }
+
+struct StepNameCase
+{
+    const char* name;
+    const char* text;
+    void (CTextsCorrector::*slot)();
+    int nameEntry; // of the edit-action names
+    int resultKind;
+};
+
+class StepNameTest : public TextsCorrectorTest, public ::testing::WithParamInterface<StepNameCase>
+{
+};
+
+TEST_P(StepNameTest, TheUndoListShowsOneStepNamedByTheTarget)
+{
+    const StepNameCase& c = GetParam();
+    CScTextMsg* text = AddText(Bar(1), QString::fromUtf8(c.text));
+    Select({text});
+    const int before = UndoPosition();
+    CTextsCorrector corrector(text);
+    (corrector.*c.slot)();
+    ASSERT_EQ(UndoPosition(), before + 1);
+    EXPECT_EQ(QString(m_score->GetActionManager()->GetUndoName(before + 1)),
+              QString(LoadTableString(4, c.nameEntry)));
+    ASSERT_EQ(m_score->GetSelect()->GetSelectedCount(), 1);
+    EXPECT_EQ(m_score->GetSelect()->GetSelectedObject(0)->GetObjectKind(), c.resultKind);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StepNameTest,
+    ::testing::Values(
+        StepNameCase{"Lyric", "la", &CTextsCorrector::OnLyric, 130, ScKind::kLyric},
+        StepNameCase{"Expression", "dolce", &CTextsCorrector::OnExpression, 191, ScKind::kExpression},
+        StepNameCase{"NoteMark", "tr", &CTextsCorrector::OnNoteMark, 181, ScKind::kNoteMark},
+        StepNameCase{"ChordSymbol", "G7", &CTextsCorrector::OnChordSymbol, 172, ScKind::kChordSymbol},
+        StepNameCase{"Title", "Sonata", &CTextsCorrector::OnTitle, 126, ScKind::kText},
+        StepNameCase{"RehearsalMark", "A", &CTextsCorrector::OnRehearsalMark, 173, ScKind::kGuideMsgAlias}),
+    [](const ::testing::TestParamInfo<StepNameCase>& info) { return std::string(info.param.name); });
 
 // ---- chord symbols
 
