@@ -290,6 +290,34 @@ INSTANTIATE_TEST_SUITE_P(
                       RespellCase{"FlatAsSharpLeavesASharp", "actionRespell_Flat_as_Sharp", 35, 0}),
     [](const ::testing::TestParamInfo<RespellCase>& info) { return std::string(info.param.name); });
 
+// ---- dots and grace notes
+
+TEST_F(EditCommandsTest, ADotIsSetOnTheSelectedChordAndTheSameDotAgainTakesItOff)
+{
+    // Alone in its bar, so that the dotted value fits.
+    CScStem* chord = AddChord(Bar(2), 0, {36});
+    Select({chord});
+    const int before = UndoPosition();
+    Trigger("pushButton_NoteTool_Dot");
+    EXPECT_EQ(chord->GetDotCount(), 1);
+    EXPECT_EQ(chord->GetNoteType(), 3);
+    Select({chord});
+    Trigger("pushButton_NoteTool_Dot");
+    EXPECT_EQ(chord->GetDotCount(), 0);
+    EXPECT_EQ(UndoPosition(), before + 2);
+}
+
+TEST_F(EditCommandsTest, TheGraceCommandMakesTheSelectedChordAGraceNoteInOneStep)
+{
+    Select({m_pLastChord});
+    const int before = UndoPosition();
+    Trigger("pushButton_NoteTool_Grace");
+    EXPECT_TRUE(m_pLastChord->IsGrace());
+    EXPECT_EQ(UndoPosition(), before + 1);
+    m_pScore->Undo();
+    EXPECT_FALSE(m_pLastChord->IsGrace());
+}
+
 // ---- ties and voices
 
 TEST_F(EditCommandsTest, TiesToggleOnTheSelectionOneStepEach)
