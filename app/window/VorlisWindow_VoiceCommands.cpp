@@ -46,8 +46,7 @@ void Respell(unsigned char mode, int nameEntry)
         return;
     }
     CMString name = ActionName(nameEntry);
-    if (!CScActionProcess::StartProcess(MakeActionCode("CEnh"), head, &name, true) &&
-        !CScActionProcess::StartProcess(MakeActionCode("CEnh"), score, &name, true))
+    if (!CScActionProcess::StartProcess(MakeActionCode("CEnh"), score, &name, true))
         return;
     chord->Invalidate();
     head->Respell(mode);

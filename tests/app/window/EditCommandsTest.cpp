@@ -318,6 +318,26 @@ TEST_F(EditCommandsTest, TheGraceCommandMakesTheSelectedChordAGraceNoteInOneStep
     EXPECT_FALSE(m_pLastChord->IsGrace());
 }
 
+TEST_F(EditCommandsTest, WhileANoteIsEnteredTheHeadItStandsOnIsRespelledAlone)
+{
+    CScNoteHead* head = m_pLastChord->GetFirstNoteHead();
+    head->SetDiat(35);
+    head->SetMIDIKey(61);
+    head->SetVarietyShow(true);
+    m_pScore->GetSelect()->ClearSelection(false);
+    Trigger("pushButton_NoteTool_Note4");
+    CScEdit* edit = m_pScore->GetEdit();
+    edit->SetEditTarget(head);
+    ASSERT_TRUE(edit->IsNoteEditTarget());
+    const int before = UndoPosition();
+    Trigger("actionRespell_Sharp_as_Flat");
+    EXPECT_EQ(head->GetDiat(), 36);
+    EXPECT_EQ(head->GetMIDIKey(), 61);
+    EXPECT_EQ(UndoPosition(), before + 1);
+    m_pScore->Undo();
+    EXPECT_EQ(head->GetDiat(), 35);
+}
+
 // ---- ties and voices
 
 TEST_F(EditCommandsTest, TiesToggleOnTheSelectionOneStepEach)
