@@ -4,6 +4,7 @@
 
 #include "editor/CScoreDoc.h"
 #include "editor/CScoreView.h"
+#include "editor/texts/TextsCorrectorMenu.h"
 #include "foundation/containers/CMPtrArray.h"
 #include "foundation/services/CMAppServices.h"
 #include "score/core/KindCode.h"
@@ -13,6 +14,7 @@
 #include "score/services/ScEditWidgets.h"
 #include "score/services/ScEditorHost.h"
 #include "score/settings/CScScoreHeadVoice.h"
+#include "score/texts/CTextsCorrector.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -239,6 +241,15 @@ QMenu* CScoreView::BuildContextMenu(QPoint, int)
                           "actionChangeLyricType"},
                    find);
         AddVoiceMenus(menu.get(), true, true);
+        // A recognised word in the wrong role: the kinds it can become. The corrector owns the entries and
+        // goes with the menu.
+        if (CScObject* word = score->GetSelect() ? score->GetSelect()->GetFirstSelectedText() : nullptr) {
+            auto* corrector = new CTextsCorrector(word, score);
+            corrector->setParent(menu.get());
+            menu->addSeparator();
+            const QString title = QCoreApplication::translate("CScoreView", "Change to ...");
+            AddConvertActions(corrector, AddStyledSubMenu(menu.get(), title));
+        }
         break;
     }
     }

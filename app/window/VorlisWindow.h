@@ -209,6 +209,23 @@ public:
 public slots:
     void cmd_firstTempoBarChanged(int nTempo);
 
+    // ---- Note, rest and accidental entry, ties, texts and lyrics, voices, respelling and beams
+    // (VorlisWindow_NoteEntry.cpp, VorlisWindow_TextCommands.cpp, VorlisWindow_VoiceCommands.cpp) ----------
+    // The note being placed or edited in place takes the value index (a second click of its value ends note
+    // input); without one a new chord of one head is placed.
+    void EnterNoteValue(unsigned char value);
+    // Accidental kind 0 (none), 1 sharp, 2 flat, 3 natural, 4 double sharp, 5 double flat on the note being
+    // edited, else on the selection (a head's own accidental chosen again goes), else a free accidental is
+    // placed. Kind 0 removes.
+    void ApplyAccidental(int kind);
+    void ApplyAccidentalParenthesis(int kind);
+    // The chord brackets of the selected chords from the bracket button of the id (1026 braces, 1027 square).
+    void SetChordBracketsOfSelection(int id);
+    // True when a chord is selected, or else the object being edited hangs from a chord.
+    bool IsChordTargeted();
+    // Keeps the two bracket buttons in step with the chord under attention (the interface timer's tick).
+    void OnNoteSelected();
+
 private:
     // After an open: the score is shown transposed and hidden objects are shown, whatever it stored.
     void ShowOpenedScoreAsWritten();

@@ -14,8 +14,6 @@
 
 // The window's commands; most are filled in by the later parts of the program. The form's actions are wired
 // to them from the start, so an action that is not built yet does nothing instead of missing its connection.
-void VorlisWindow::OnCmd_Print() {}
-void VorlisWindow::OnCmd_PrintFolding() {}
 void VorlisWindow::OnCmd_actionQuickStart() {}
 void VorlisWindow::OnCmd_actionAppend_Score() {}
 void VorlisWindow::OnCmd_actionManage_Parts() {}
@@ -103,34 +101,8 @@ void VorlisWindow::OnCmd_CresendoMsg() {}
 void VorlisWindow::OnCmd_DeCresendoMsg() {}
 void VorlisWindow::OnCmd_MeasureSplitBar() {}
 void VorlisWindow::OnCmd_LongRest() {}
-void VorlisWindow::OnCmd_EnableSharedNotes(bool) {}
-void VorlisWindow::OnCmd_SharedForVoice() {}
-void VorlisWindow::OnCmd_AssignVoiceToSharedNote() {}
-void VorlisWindow::OnCmd_Tuplet() {}
-void VorlisWindow::OnCmd_Grace() {}
-void VorlisWindow::OnCmd_Tie() {}
-void VorlisWindow::OnCmd_Slur() {}
-void VorlisWindow::OnCmd_Text_Title() {}
-void VorlisWindow::OnCmd_Text_SubTitle() {}
-void VorlisWindow::OnCmd_Text_Common() {}
-void VorlisWindow::OnCmd_Expression() {}
-void VorlisWindow::OnCmd_ChordSymbol() {}
 void VorlisWindow::cmd_SplitterMain_Moved(int, int) {}
 void VorlisWindow::cmd_SplitterScoreview_Moved(int, int) {}
-void VorlisWindow::OnCmd_ToEnharmonic() {}
-void VorlisWindow::OnCmd_SharpToFlat() {}
-void VorlisWindow::OnCmd_FlatToSharp() {}
-void VorlisWindow::OnCmd_BeamDiv() {}
-void VorlisWindow::OnCmd_BeamGroup() {}
-void VorlisWindow::OnCmd_BeamBeat() {}
-void VorlisWindow::OnCmd_Eraser() {}
-void VorlisWindow::OnCmd_SplitFromChord() {}
-void VorlisWindow::OnCmd_Lyric() {}
-void VorlisWindow::OnCmd_Title() {}
-void VorlisWindow::OnCmd_SubTitle() {}
-void VorlisWindow::OnCmd_Composer() {}
-void VorlisWindow::OnCmd_ToggleLyricType() {}
-void VorlisWindow::OnCmd_RehearsalMark() {}
 void VorlisWindow::setVisibleOnlyOneTrack(QString&) {}
 void VorlisWindow::setVisibleOnlyOneVoice(int) {}
 void VorlisWindow::on_actionSoundWhenEditing() {}
@@ -154,7 +126,6 @@ void VorlisWindow::cmd_debugImagesViewer() {}
 void VorlisWindow::cmd_Show_Original() {}
 void VorlisWindow::cmd_DisplayUnknownMusicSymbols() {}
 void VorlisWindow::cmd_editChordSymbol() {}
-void VorlisWindow::cmd_selectedTextToChordSymbol() {}
 void VorlisWindow::cmd_moveNotesUpToOneOctave() {}
 void VorlisWindow::cmd_moveNotesDownToOneOctave() {}
 void VorlisWindow::cmd_rescanAllPages() {}
@@ -169,15 +140,6 @@ void VorlisWindow::OnCmd_Bar(int) {}
 void VorlisWindow::OnCmd_MeasTool_Repeat(int) {}
 void VorlisWindow::OnCmd_Symbol(int) {}
 void VorlisWindow::OnCmd_Normal(int) {}
-void VorlisWindow::OnCmd_Note(int) {}
-void VorlisWindow::OnCmd_Rest(int) {}
-void VorlisWindow::OnCmd_Accid_Kind(int) {}
-void VorlisWindow::OnCmd_Accid_Parenth(int) {}
-void VorlisWindow::OnCmd_MoveToVoice(int) {}
-void VorlisWindow::OnCmd_Dot(int) {}
-void VorlisWindow::OnCmd_BeamSub(int) {}
-void VorlisWindow::OnCmd_BeamTremolo(int) {}
-void VorlisWindow::OnCmd_VoicePane(int) {}
 void VorlisWindow::OnCmd_RecognitionLanguageKind(int) {}
 void VorlisWindow::cmd_chordShowAction(int) {}
 void VorlisWindow::on_actionUndo_triggered() {}

@@ -1,7 +1,11 @@
 #include "score/chordsymbols/CScChordSymbolMsg.h"
 
 #include "score/chordsymbols/ChordNames.h"
+#include "score/core/CScObjectList.h"
 #include "score/core/CScTypedChangeAction.h"
+#include "score/core/VRObjectClassTable.h"
+#include "score/root/CScScore.h"
+#include "score/settings/CScScoreHeadFont.h"
 #include "score/core/KindCode.h"
 #include "score/structure/TaggedValue.h"
 #include "settings/fretboard/CFretBoardData.h"
@@ -360,4 +364,33 @@ void SpellSemitone(int semitone, char* letter, char* acci, unsigned char keyKind
         *letter = sharps ? kSharpLetters[i] : kFlatLetters[i];
     if (acci)
         *acci = kBlack[i] ? (sharps ? 1 : 2) : 0;
+}
+
+CScChordSymbolMsg* CScChordSymbolMsg::PlaceInBar(CScObject* bar, const CMString& name, short time,
+                                                 const CMPoint& offset)
+{
+    auto* list = qobject_cast<CScObjectList*>(bar);
+    if (!list || !IsChordName(name))
+        return nullptr;
+    auto* chord = qobject_cast<CScChordSymbolMsg*>(CreateScObject(&CScChordSymbolMsg::staticMetaObject, bar));
+    if (!chord)
+        return nullptr;
+    if (!chord->SetChordString(name)) {
+        // A capo chord name reads through its shape chord, the part before the parenthesis.
+        const int open = name.indexOf(QLatin1Char('('));
+        if (open <= 0 || !chord->SetChordString(CMString(name.left(open)))) {
+            chord->DestroyObject();
+            return nullptr;
+        }
+        chord->SetCapoChord(true);
+    }
+    chord->SetFlag8(true);
+    chord->SetFlag9(false);
+    chord->SetTimePosition(time);
+    chord->SetOffsetPoint(offset);
+    CScScore* score = bar->GetScore();
+    if (score && score->GetHeadFont())
+        chord->SetColor(score->GetHeadFont()->GetColorChordSymbol(), true);
+    list->AddSubObject(chord);
+    return chord;
 }

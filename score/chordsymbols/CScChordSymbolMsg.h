@@ -58,6 +58,11 @@ public:
     // Sets root, accidental, suffix and bass from a chord text; false (and nothing changed) when the text is
     // no chord name. For a capo chord the text is the shape chord.
     bool SetChordString(const CMString& text);
+    // A chord symbol of a checked chord name placed in a bar at a time (ticks from the bar's start) with an
+    // offset point in the bar: name, flag 8 on, flag 9 off, time, offset and the score's chord-symbol colour,
+    // then appended to the bar, all recorded. Null (nothing made) without a bar or for a text that is no
+    // chord name (IsChordName).
+    static CScChordSymbolMsg* PlaceInBar(CScObject* bar, const CMString& name, short time, const CMPoint& offset);
 
     // The guitar diagram shown with the chord. One read from the score stream counts as loaded from the file
     // and is kept; one without takes the library's after loading.

@@ -15,6 +15,7 @@
 #include "score/root/ActionTranslations.h"
 #include "score/root/CScScore.h"
 #include "score/root/CurveActions.h"
+#include "score/root/NoteValueActions.h"
 #include "score/root/SplitStaffRecord.h"
 
 #include "score/root/PlacementReplays.h"
@@ -507,6 +508,9 @@ const Registration kRegistrations[] = {
     {"RmRt", {nullptr, CompleteScoreEditAction, nullptr}},
     {"CbTn", {nullptr, CompleteScoreEditAction, nullptr}},
     {"ChPI", {nullptr, CompleteScoreEditAction, nullptr}},
+    // Note and rest values applied to the selection (NoteValueActions.h).
+    {"NVSe", {nullptr, CompleteNoteValueAction, nullptr}},
+    {"RVSe", {nullptr, CompleteNoteValueAction, nullptr}},
 };
 
 QHash<int, const ScScoreActionOps*> BuildTable()

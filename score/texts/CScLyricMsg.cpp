@@ -93,6 +93,37 @@ void CScLyricMsg::SetText(const QString& text)
         ChangeMember<QByteArray>(this, kPropTextBlock, m_textBlock, block);
 }
 
+void CScLyricMsg::SetVoice(unsigned char voice)
+{
+    ChangeMember<unsigned char>(this, kPropVoice, m_nVoice, voice);
+}
+
+void CScLyricMsg::SetSizePercent(short percent)
+{
+    if (percent < 1)
+        return;
+    ChangeMember<short>(this, kPropSizePercent, m_nSizePercent, percent);
+}
+
+void CScLyricMsg::SetTextRun(const QString& face, short size, unsigned char style, CMColorRef color,
+                             const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    QByteArray block;
+    AppendBlockString(&block, face);
+    block.append(static_cast<char>((size >> 8) & 0xFF));
+    block.append(static_cast<char>(size & 0xFF));
+    block.append(static_cast<char>(style));
+    // The packed colour in the byte order of the fresh run's black (0, 0, 0, 0xFF).
+    const unsigned int packed = color.GetRGB();
+    for (int shift = 0; shift <= 24; shift += 8)
+        block.append(static_cast<char>((packed >> shift) & 0xFF));
+    AppendBlockString(&block, text);
+    if (block.size() <= kMaxBlockBytes)
+        ChangeMember<QByteArray>(this, kPropTextBlock, m_textBlock, block);
+}
+
 QString CScLyricMsg::GetText() const
 {
     // Run: face name, size (2 bytes), style (1), colour (4), text; the text may be left out at the block's
@@ -136,6 +167,15 @@ void CScLyricMsg::SetProperty(int id, const void* value)
         return;
     case kPropTextBlock:
         m_textBlock = *static_cast<const QByteArray*>(value);
+        return;
+    case kPropVoice:
+        m_nVoice = *static_cast<const unsigned char*>(value);
+        return;
+    case kPropSizePercent:
+        m_nSizePercent = *static_cast<const short*>(value);
+        return;
+    case kPropLyricType:
+        m_nLyricType = *static_cast<const unsigned char*>(value);
         return;
     default:
         break;

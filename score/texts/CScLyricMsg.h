@@ -51,6 +51,14 @@ public:
     unsigned char GetVoice() override { return m_nVoice; }
     int GetSizePercent() override { return m_nSizePercent; }
     unsigned char GetLyricType() const { return m_nLyricType; }
+    // Recorded setters of the syllable's settings; nothing when unchanged. The lyric type is its kind
+    // (SetKind); a size below 1 is refused, as a stream reads a negative one as 100.
+    void SetVoice(unsigned char voice);
+    void SetLyricType(unsigned char type) { SetKind(type); }
+    void SetSizePercent(short percent);
+    // The block of one run: face, size, style and colour, then the whole text (line breaks kept); recorded.
+    // Nothing for an empty text or a run longer than a stream carries.
+    void SetTextRun(const QString& face, short size, unsigned char style, CMColorRef color, const QString& text);
 
     // What singing the lyric needs. Its kind: 0 one syllable on one note, 1 a hyphenated word whose
     // syllables stand under successive notes.

@@ -20,6 +20,7 @@
 #include "score/selection/CScEdit.h"
 #include "score/selection/CScSelect.h"
 #include "score/settings/CScScoreHeadVoice.h"
+#include "score/texts/CScTextMsg.h"
 
 #include <QAction>
 #include <algorithm>
@@ -639,6 +640,36 @@ TEST_F(ViewMouseAndMenuTest, OneSelectedChordGetsASlurToTheNextChordUnlessItLies
     // The new slur alone is selected.
     EXPECT_EQ(score->GetSelect()->GetSelectedCount(), 1);
     EXPECT_EQ(score->GetSelect()->GetSelectedObject(0), static_cast<CScObject*>(first->GetSlur(0)));
+}
+
+TEST_F(ViewMouseAndMenuTest, ASelectedWordOffersTheKindsItCanBecomeAndChoosingOneConvertsIt)
+{
+    auto* word = new CScTextMsg(Bar(0));
+    word->SetText(CMString(QStringLiteral("tr")));
+    Bar(0)->AddSubObject(word);
+    Select({word});
+    std::unique_ptr<QMenu> menu(View()->BuildContextMenu(QPoint(100, 100), 0));
+    ASSERT_TRUE(menu);
+    QMenu* change = SubMenu(menu.get(), QStringLiteral("Change to ..."));
+    ASSERT_TRUE(change);
+    const QStringList entries = Entries(change);
+    ASSERT_FALSE(entries.isEmpty());
+    EXPECT_EQ(entries.first(), QStringLiteral("Chord Symbol"));
+    EXPECT_TRUE(entries.contains(QStringLiteral("NoteMark")));
+    QAction* noteMark = nullptr;
+    for (QAction* action : change->actions())
+        noteMark = action->text() == QStringLiteral("NoteMark") ? action : noteMark;
+    ASSERT_NE(noteMark, nullptr);
+    noteMark->trigger();
+    EXPECT_TRUE(word->IsDeleted());
+    ASSERT_EQ(score->GetSelect()->GetSelectedCount(), 1);
+    EXPECT_TRUE(score->GetSelect()->GetSelectedObject(0)->IsKindOf(ScKind::kNoteMark));
+
+    // Nothing text-like selected: no such menu.
+    Select({});
+    std::unique_ptr<QMenu> plain(View()->BuildContextMenu(QPoint(100, 100), 0));
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(SubMenu(plain.get(), QStringLiteral("Change to ...")), nullptr);
 }
 
 } // namespace

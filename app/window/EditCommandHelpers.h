@@ -1,0 +1,58 @@
+#pragma once
+
+#include "app/window/VorlisWindow.h"
+#include "editor/CFrameView.h"
+#include "editor/CScoreView.h"
+#include "foundation/strings/CMStringList.h"
+#include "score/root/CScScore.h"
+#include "score/settings/CScScoreHeadVoice.h"
+
+#include <QAction>
+
+// What the main window's editing commands share: the score they act on, its current voice, the undo names
+// and the refresh of the views after an edit.
+namespace editcommands {
+
+constexpr int kActionNames = 4;
+
+inline CFrameView* Frame()
+{
+    VorlisWindow* window = VorlisWindow::GetMainWindow();
+    return window ? window->GetFrameView() : nullptr;
+}
+
+// The score of the editor frame; null without a frame or a score.
+inline CScScore* WorkingScore()
+{
+    CFrameView* frame = Frame();
+    return frame ? frame->GetCurrentScore() : nullptr;
+}
+
+inline unsigned char CurrentVoice(CScScore* score)
+{
+    CScScoreHeadVoice* voice = score ? score->GetHeadVoice() : nullptr;
+    return voice ? voice->GetCurrentVoice() : 0;
+}
+
+inline CMString ActionName(int entry)
+{
+    return LoadTableString(kActionNames, entry);
+}
+
+inline void RefreshViews()
+{
+    CFrameView* frame = Frame();
+    if (CScoreView* view = frame ? frame->GetScoreView() : nullptr) {
+        view->RefreshScoreViews(true);
+        view->update();
+    }
+}
+
+// An action of the window's form by its object name; null when the form has none.
+inline QAction* FormAction(const char* name)
+{
+    VorlisWindow* window = VorlisWindow::GetMainWindow();
+    return window ? window->findChild<QAction*>(QLatin1String(name)) : nullptr;
+}
+
+} // namespace editcommands

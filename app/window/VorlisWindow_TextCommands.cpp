@@ -1,0 +1,310 @@
+// Ties and slurs on the selection, text placements, texts turned into titles, lyric entry and lyric types,
+// rehearsal marks and chord symbols.
+#include "app/window/EditCommandHelpers.h"
+
+#include "foundation/containers/CMPtrArray.h"
+#include "score/barsymbols/CScRehearsalMark.h"
+#include "score/chordsymbols/CScChordSymbolMsg.h"
+#include "score/connectors/CScSlur.h"
+#include "score/connectors/CScTie.h"
+#include "score/core/CScActionProcess.h"
+#include "score/core/KindCode.h"
+#include "score/notes/CScStem.h"
+#include "score/selection/CScEdit.h"
+#include "score/selection/CScSelect.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
+#include "score/texts/CScLyricMsg.h"
+#include "score/texts/CScTextMsg.h"
+#include "score/texts/CTextsCorrector.h"
+
+#include <QPointer>
+
+using namespace editcommands;
+
+namespace {
+
+// The palette button of the placement under way; the same button again ends the placement.
+QPointer<QAction> gPlacementTool;
+
+int EditZoom(CScEdit* edit)
+{
+    CMDC* dc = edit ? edit->GetEditViewDC() : nullptr;
+    return dc ? dc->GetZoom() : 100;
+}
+
+// Begins placing an object of the class with the button as the placement tool; the button that is the tool
+// already ends the placement instead (null then).
+CScObject* BeginPlacement(CScScore* score, const QMetaObject* meta, const char* buttonName)
+{
+    CScEdit* edit = score ? score->GetEdit() : nullptr;
+    if (!edit)
+        return nullptr;
+    QAction* button = buttonName ? FormAction(buttonName) : nullptr;
+    if (button && gPlacementTool == button) {
+        gPlacementTool = nullptr;
+        edit->EndEdit(true);
+        button->setChecked(false);
+        return nullptr;
+    }
+    gPlacementTool = button;
+    CScObject* object = edit->BeginCreateObject(meta);
+    if (object)
+        object->SetSuperObject(score);
+    return object;
+}
+
+// Ties and slurs: a tie or slur being placed ends; a selection of objects or rubber bands toggles them in
+// one step; otherwise a new one is placed.
+template <typename Toggle>
+void ToggleOnSelection(const QMetaObject* meta, int kind, int code, int nameEntry, const char* buttonName,
+                       Toggle toggle)
+{
+    CScScore* score = WorkingScore();
+    if (!score)
+        return;
+    VorlisWindow::setChanged();
+    CScEdit* edit = score->GetEdit();
+    CScObject* edited = edit ? edit->GetEditObject() : nullptr;
+    if (edited && edited->IsKindOf(kind)) {
+        edit->EndEdit(true);
+        gPlacementTool = nullptr;
+        return;
+    }
+    CScSelect* select = score->GetSelect();
+    if (!edited && select && select->IsAnySelected() &&
+        (select->IsObjectSelectMode() || select->IsRectSelectMode())) {
+        CMString name = ActionName(nameEntry);
+        if (!CScActionProcess::StartProcess(code, score, &name, true))
+            return;
+        toggle(score);
+        CScActionProcess::EndProcess(true, score, nullptr, true);
+        gPlacementTool = nullptr;
+        RefreshViews();
+        return;
+    }
+    BeginPlacement(score, meta, buttonName);
+}
+
+void BeginTextPlacement(const char* buttonName, unsigned char kind)
+{
+    CScScore* score = WorkingScore();
+    VorlisWindow::setChanged();
+    if (auto* text =
+            qobject_cast<CScTextMsg*>(BeginPlacement(score, &CScTextMsg::staticMetaObject, buttonName)))
+        text->SetKind(kind);
+}
+
+void ConvertSelectedText(unsigned char kind)
+{
+    VorlisWindow::setChanged();
+    CScScore* score = WorkingScore();
+    if (!score || !score->GetSelect())
+        return;
+    if (score->GetEdit() && score->GetEdit()->GetActiveEditWidget())
+        return;
+    CScObject* object = score->GetSelect()->GetFirstSelectedText();
+    if (!object)
+        return;
+    score->GetSelect()->ClearSelection(true);
+    score->ConvertTextObject(object, kind, false);
+    RefreshViews();
+}
+
+template <class T> T* FirstOfKind(CScBar* bar)
+{
+    for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+        if (auto* object = qobject_cast<T*>(sub); object && !sub->IsDeleted())
+            return object;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void VorlisWindow::OnCmd_Tie()
+{
+    ToggleOnSelection(&CScTie::staticMetaObject, ScKind::kTie, MakeActionCode("MDTi"), 40,
+                      "pushButton_NoteTool_Tie", [](CScScore* score) { score->ToggleTies(); });
+}
+
+void VorlisWindow::OnCmd_Slur()
+{
+    ToggleOnSelection(&CScSlur::staticMetaObject, ScKind::kSlur, MakeActionCode("MSlu"), 41,
+                      "pushButton_NoteTool_Slur", [](CScScore* score) { score->ToggleSlurs(); });
+}
+
+void VorlisWindow::OnCmd_Text_Title()
+{
+    BeginTextPlacement("pushButton_GraphTool_TextEdit_Title", 3);
+}
+void VorlisWindow::OnCmd_Text_SubTitle()
+{
+    BeginTextPlacement("pushButton_GraphTool_TextEdit_SubTitle", 4);
+}
+void VorlisWindow::OnCmd_Text_Common()
+{
+    BeginTextPlacement("pushButton_GraphTool_TextEdit_Common", 0);
+}
+void VorlisWindow::OnCmd_Expression()
+{
+    BeginTextPlacement("pushButton_GraphTool_Expression", 1);
+}
+
+void VorlisWindow::OnCmd_Title()
+{
+    ConvertSelectedText(3);
+}
+void VorlisWindow::OnCmd_SubTitle()
+{
+    ConvertSelectedText(4);
+}
+void VorlisWindow::OnCmd_Composer()
+{
+    ConvertSelectedText(7);
+}
+
+void VorlisWindow::OnCmd_Lyric()
+{
+    setChanged();
+    CScScore* score = WorkingScore();
+    if (!score || !score->GetEdit())
+        return;
+    // The syllable placement begins first and stays when no editor can open.
+    if (CScObject* placed = score->GetEdit()->BeginCreateObject(&CScLyricMsg::staticMetaObject))
+        placed->SetSuperObject(score);
+    CScBar* bar = score->GetCurrentBar(false);
+    CScSystemStaff* systemStaff = bar ? bar->GetSuperSystemStaff() : nullptr;
+    if (!systemStaff)
+        return;
+    // The first chord and the first syllable of the system: the earlier one gives the time.
+    CScObject* chord = nullptr;
+    CScObject* lyric = nullptr;
+    int chordBar = -1;
+    int lyricBar = -1;
+    short verse = -1;
+    for (int b = 0; b < systemStaff->GetBarCount(); ++b) {
+        CScBar* shown = systemStaff->GetBarAt(b);
+        if (!chord && (chord = FirstOfKind<CScStem>(shown)))
+            chordBar = b;
+        if (!lyric && (lyric = FirstOfKind<CScLyricMsg>(shown)))
+            lyricBar = b;
+        for (CScObject* sub = shown ? shown->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+            if (auto* syllable = qobject_cast<CScLyricMsg*>(sub); syllable && !sub->IsDeleted())
+                verse = verse < 0 ? syllable->GetVerse() : qMin(verse, syllable->GetVerse());
+        }
+    }
+    if (!chord && !lyric)
+        return;
+    CScObject* timed = chord;
+    if (!chord || (lyric && (lyricBar < chordBar ||
+                             (lyricBar == chordBar && lyric->GetTimePosition() < chord->GetTimePosition()))))
+        timed = lyric;
+    CScEdit* edit = score->GetEdit();
+    edit->OpenLyricEdit(bar, timed->GetTimePosition(), verse < 0 ? 0 : verse, EditZoom(edit), nullptr);
+}
+
+void VorlisWindow::OnCmd_ToggleLyricType()
+{
+    CScScore* score = WorkingScore();
+    if (!score || !score->GetSelect())
+        return;
+    setChanged();
+    CMPtrArray lyrics;
+    score->GetSelect()->CollectSelectedObjectsOfKind(&lyrics, ScKind::kLyric, 0);
+    CMString name = ActionName(69);
+    if (!CScActionProcess::StartProcess(MakeActionCode("CLtP"), score, &name, true))
+        return;
+    for (int i = 0; i < lyrics.GetSize(); ++i) {
+        auto* lyric = qobject_cast<CScLyricMsg*>(static_cast<CScObject*>(lyrics.GetAt(i)));
+        if (!lyric)
+            continue;
+        lyric->SetLyricType(lyric->GetLyricType() != 0 ? 0 : 1);
+        lyric->Invalidate();
+    }
+    CScActionProcess::EndProcess(false, nullptr, nullptr, true);
+    RefreshViews();
+}
+
+void VorlisWindow::OnCmd_RehearsalMark()
+{
+    CScScore* score = WorkingScore();
+    if (!score)
+        return;
+    setChanged();
+    CScObject* mark = BeginPlacement(score, &CScRehearsalMark::staticMetaObject, "actionRehearsal_Mark");
+    if (mark) {
+        mark->SetFlag(1u << 16, true, true);
+        mark->SetFlag(1u << 17, true, true);
+    }
+}
+
+void VorlisWindow::OnCmd_ChordSymbol()
+{
+    setChanged();
+    CScScore* score = WorkingScore();
+    CScEdit* edit = score ? score->GetEdit() : nullptr;
+    if (!edit)
+        return;
+    if (!BeginPlacement(score, &CScChordSymbolMsg::staticMetaObject, "pushButton_GraphTool_ChordSymbol"))
+        return;
+    CScBar* current = score->GetCurrentBar(false);
+    CScSystemStaff* systemStaff = current ? current->GetSuperSystemStaff() : nullptr;
+    CScSystem* system = systemStaff ? systemStaff->GetSystem() : nullptr;
+    CScStaff* staff = current ? current->GetStaff() : nullptr;
+    if (!system || !staff)
+        return;
+    // The earliest note or chord symbol from the current bar on, within as many bars as the system holds.
+    CScBar* noteBar = nullptr;
+    CScObject* note = nullptr;
+    CScBar* chordBar = nullptr;
+    CScObject* chord = nullptr;
+    const int first = current->GetBarNo();
+    for (int b = first; b < first + system->GetBarCount() && b < staff->GetBarCount(); ++b) {
+        CScBar* bar = staff->GetBarAt(b);
+        if (!note && bar && (note = bar->GetFirstNote()))
+            noteBar = bar;
+        if (!chord && (chord = FirstOfKind<CScChordSymbolMsg>(bar)))
+            chordBar = bar;
+    }
+    if (!note && !chord)
+        return;
+    CScBar* bar = chordBar;
+    CScObject* target = chord;
+    if (!chord || (note && (noteBar->GetBarNo() < chordBar->GetBarNo() ||
+                            (noteBar == chordBar && chord->GetTimePosition() >= note->GetTimePosition())))) {
+        bar = noteBar;
+        target = note;
+    }
+    CScSelect* select = score->GetSelect();
+    if (!qobject_cast<CScChordSymbolMsg*>(target) && select && select->IsAnySelected()) {
+        const unsigned char voice = CurrentVoice(score);
+        CScObject* picked = select->GetFirstSelectedObject(ScKind::kChordSymbol, voice);
+        if (!picked)
+            picked = select->GetFirstSelectedObject(ScKind::kStem, voice);
+        if (!picked)
+            picked = select->GetFirstSelectedObject(ScKind::kRest, voice);
+        if (picked) {
+            target = picked;
+            if (auto* own = qobject_cast<CScBar*>(picked->GetSuperObjectOfKind(ScKind::kBar)))
+                bar = own;
+        }
+    }
+    if (select)
+        select->ClearSelection(true);
+    edit->OpenChordSymbolEdit(bar, target, EditZoom(edit), false);
+}
+
+void VorlisWindow::cmd_selectedTextToChordSymbol()
+{
+    CScScore* score = WorkingScore();
+    CScObject* text = score && score->GetSelect() ? score->GetSelect()->GetFirstSelectedText() : nullptr;
+    if (!text)
+        return;
+    setChanged();
+    CTextsCorrector corrector(text, score);
+    corrector.OnChordSymbol();
+    RefreshViews();
+}
