@@ -227,21 +227,62 @@ bool CScStem::MouseDown(CMDC* dc, QPoint* point, int modifiers)
     return CScBaseNote::MouseDown(dc, point, modifiers);
 }
 
+bool CScStem::DrawInputPreview(CMDC* dc, QPoint* point)
+{
+    CScScore* score = GetScore();
+    CScObject* parent = GetSuperObject();
+    CMPoint local;
+    CScBar* bar = BarUnderMouse(parent, point, &local);
+    if (!bar)
+        return false;
+    CScNoteHead* head = GetFirstNoteHead();
+    const int s = GetStaffSize();
+    SetSuperObject(bar);
+    // Where the click would put the chord: the pointer's x in the bar and the staff step under it, or onto a
+    // chord of the voice already there, which only gains a head.
+    SetPosX(local.x());
+    SetTimeSliceOffsetX(static_cast<short>(local.x() - GetPosX()));
+    if (head)
+        head->SetOffsetPoint(0, SnapToStep(local.y(), s));
+    CScScoreHeadVoice* voices = score ? score->GetHeadVoice() : nullptr;
+    const unsigned char current = voices ? voices->GetCurrentVoice() : 0;
+    CScStaff* staff = bar->GetStaff();
+    const bool numberStaff = staff && staff->GetStaffType() == CScStaff::kTypeNumber;
+    auto* under = qobject_cast<CScStem*>(bar->FindNoteAt(GetTimePosition(), current == 0 ? 1 : current));
+    if (under && (under->IsGrace() != IsGrace() || numberStaff))
+        under = nullptr;
+    if (under) {
+        SetTimePosition(under->GetTimePosition());
+        SetTimeSliceOffsetX(static_cast<short>(under->GetTimeSliceOffsetX()));
+    }
+    const int headY = head ? head->GetPosY() : 0;
+    const int length = GetStemLength(false);
+    SetLinePosY(current != 0 && current % 2 == 0 ? headY + length : headY - length);
+    if (dc) {
+        const CMPoint origin = dc->GetWindowOrg();
+        dc->OffsetWindowOrg(bar->GetPositionOnPages() + GetOffsetPoint());
+        if (under && head) {
+            dc->OffsetWindowOrg(head->GetOffsetPoint());
+            head->DrawLedgerLines(dc, score, GetNoteType());
+            head->Draw(dc, score);
+        } else {
+            Draw(dc, score);
+        }
+        dc->SetWindowOrg(origin);
+    }
+    SetSuperObject(parent);
+    SetOffsetPoint(point->x(), point->y());
+    return true;
+}
+
 bool CScStem::MouseMove(CMDC* dc, QPoint* point, int modifiers)
 {
-    Q_UNUSED(dc);
     Q_UNUSED(modifiers);
     CScScore* score = GetScore();
     if (!point)
         return false;
-    if (score && score->IsEditStatus()) {
-        // The preview follows the mouse in the view's own drawing; here only the place is kept.
-        CMPoint local;
-        if (!BarUnderMouse(GetSuperObject(), point, &local))
-            return false;
-        SetOffsetPoint(point->x(), point->y());
-        return true;
-    }
+    if (score && score->IsEditStatus())
+        return DrawInputPreview(dc, point);
     CScScoreHeadVoice* voices = score ? score->GetHeadVoice() : nullptr;
     const unsigned char active =
         voices && voices->GetCurrentVoice() != 0 ? voices->GetCurrentVoice() : GetVoice();
