@@ -205,6 +205,9 @@ bool CScEdit::MouseUp(CMDC* dc, QPoint* point, int modifiers)
 
 bool CScEdit::MouseMove(CMDC* dc, QPoint* point, int modifiers)
 {
+    // What draws its own picture at the pointer draws it into the edit view.
+    if (!dc)
+        dc = m_pEditViewDC;
     const bool taken =
         PassMouse(dc, point, kMove, [&](CScObject* o, QPoint* p) { return o->MouseMove(dc, p, modifiers); });
     DrawEditPreview(point);
