@@ -91,15 +91,29 @@ protected:
     bool savedToolWindow = false;
 };
 
+int gArrangedNotices = 0;
+
+void CountArranged(unsigned kind, void*)
+{
+    gArrangedNotices += kind == CScoreView::kNotifyPagesArranged ? 1 : 0;
+}
+
 TEST_F(FrameButtonsTest, TheRulerSwitchesToggleAndLeaveThePreferencesAsTheyLeaveTheFrame)
 {
     ASSERT_TRUE(RulersShown());
+    gArrangedNotices = 0;
+    CScoreView::SetViewNotifyCallback(&CountArranged);
+    int notices = 0;
     for (bool expected : {false, true, false}) {
         frame->OnCmd_ShowHideRuler();
         EXPECT_EQ(RulersShown(), expected);
         EXPECT_EQ(frame->GetRulerShowInfo(), expected);
         EXPECT_EQ(CDlgPreference_General::GetState_RulerVisible(), expected);
+        // The scanned page beside the score hears of the new arrangement.
+        EXPECT_GT(gArrangedNotices, notices);
+        notices = gArrangedNotices;
     }
+    CScoreView::SetViewNotifyCallback(nullptr);
     ASSERT_EQ(frame->GetRulerKind(), 0);
     for (int expected : {1, 0, 1}) {
         frame->OnCmd_RulerUnit();
