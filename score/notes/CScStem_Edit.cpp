@@ -57,6 +57,24 @@ CScBar* BarUnderMouse(CScObject* parent, QPoint* point, CMPoint* local)
     return page->FindBarAtPoint(&p, local, false, false);
 }
 
+// The chord of the voice in the bar whose extent covers x (bar coordinates); a rest there counts as none.
+CScStem* ChordUnderX(CScBar* bar, int x, unsigned char voice)
+{
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (!sub->IsKindOf(ScKind::kStem) && !sub->IsKindOf(ScKind::kRest))
+            continue;
+        auto* note = static_cast<CScBaseNote*>(sub);
+        if (note->GetVoice() != voice)
+            continue;
+        CMRect extent = sub->IsKindOf(ScKind::kStem) ? static_cast<CScStem*>(sub)->GetRectWithHeads()
+                                                     : sub->GetBoundRect();
+        extent.OffsetRect(sub->GetOffsetPoint());
+        if (x >= extent.left() && x <= extent.right())
+            return qobject_cast<CScStem*>(sub);
+    }
+    return nullptr;
+}
+
 } // namespace
 
 // ---- hit tests and cursors
@@ -248,8 +266,8 @@ bool CScStem::DrawInputPreview(CMDC* dc, QPoint* point)
     const unsigned char current = voices ? voices->GetCurrentVoice() : 0;
     CScStaff* staff = bar->GetStaff();
     const bool numberStaff = staff && staff->GetStaffType() == CScStaff::kTypeNumber;
-    auto* under = qobject_cast<CScStem*>(bar->FindNoteAt(GetTimePosition(), current == 0 ? 1 : current));
-    if (under && (under->IsGrace() != IsGrace() || numberStaff))
+    CScStem* under = numberStaff ? nullptr : ChordUnderX(bar, local.x(), current == 0 ? 1 : current);
+    if (under && under->IsGrace() != IsGrace())
         under = nullptr;
     if (under) {
         SetTimePosition(under->GetTimePosition());

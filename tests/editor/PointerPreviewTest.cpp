@@ -172,6 +172,38 @@ TEST_F(PointerPreviewTest, TheInputChordShowsTheStaffStepUnderThePointer)
     score->GetEdit()->EndEdit(false);
 }
 
+TEST_F(PointerPreviewTest, OverAChordOfTheVoiceTheInputChordShowsOnlyTheHeadItWouldAdd)
+{
+    // Middle C, a quarter at the start of the second bar.
+    CScBar* bar = score->GetStaffAt(0)->GetBarAt(1);
+    score->GetEdit()->ResumeEdit();
+    score->SetCaretBarAndTime(bar, 0);
+    QVector<char> keys(128, 0);
+    keys[60] = 1;
+    score->InsertNoteAtCaret(0, keys.data(), keys.size(), 0, false);
+    CScObject* chord = bar->FindNoteAt(0, 1);
+    ASSERT_TRUE(qobject_cast<CScStem*>(chord));
+    View()->RefreshScoreViews(false);
+    Shot();
+    const QImage before = Shot();
+    const int s = bar->GetLineSpace();
+    const int lineSpace = View()->GetMDC()->LPtoDP(s);
+    // On the middle line: over the chord the picture is its new head alone, away from it a whole chord.
+    const QPoint over = View()->GetMDC()->LPtoDP(bar->GetPositionOnPages() +
+                                                 CMPoint(chord->GetOffsetPoint().x(), -2 * s));
+    const QPoint away = View()->GetMDC()->LPtoDP(bar->GetPositionOnPages() +
+                                                 CMPoint(chord->GetOffsetPoint().x() + 12 * s, -2 * s));
+    EXPECT_TRUE(View()->OnMouseMoveBody(over, 0));
+    const QRect head = ChangedNear(before, Shot(), over);
+    EXPECT_TRUE(View()->OnMouseMoveBody(away, 0));
+    const QRect whole = ChangedNear(before, Shot(), away);
+    ASSERT_FALSE(head.isEmpty());
+    ASSERT_FALSE(whole.isEmpty());
+    EXPECT_LE(head.height(), 2 * lineSpace);
+    EXPECT_GE(whole.height(), 3 * lineSpace);
+    score->GetEdit()->EndEdit(false);
+}
+
 TEST_F(PointerPreviewTest, AScreenshotOfTheInputChordAndAClefAtThePointer)
 {
     // For a person to look at: the chord over the second bar's middle line, then the clef over the third bar.
