@@ -28,7 +28,7 @@ void CFrameView::ShowRulers(bool shown)
         return;
     // The pages are placed again around the rulers at the zoom the user chose.
     m_pView->SetNotChangeZoom(true);
-    m_pView->ApplyPageViewMode(false);
+    m_pView->ApplyPageViewMode(true);
     m_pView->SetNotChangeZoom(false);
 }
 

@@ -114,6 +114,19 @@ TEST_F(FrameButtonsTest, TheRulerSwitchesToggleAndLeaveThePreferencesAsTheyLeave
         notices = gArrangedNotices;
     }
     CScoreView::SetViewNotifyCallback(nullptr);
+    // The pages are placed again around the rulers, at the zoom the user chose, in every page view mode.
+    for (int mode : {0, 1, 2, 3}) {
+        SCOPED_TRACE(mode);
+        View()->SetPageViewMode(mode, true);
+        if (mode == 1 || mode == 3)
+            View()->SetModeZoom(130);
+        ASSERT_EQ(View()->GetViewMode(), mode);
+        const int zoom = View()->GetZoomPercent();
+        frame->OnCmd_ShowHideRuler();
+        EXPECT_EQ(View()->GetZoomPercent(), zoom);
+        frame->OnCmd_ShowHideRuler();
+        EXPECT_EQ(View()->GetZoomPercent(), zoom);
+    }
     ASSERT_EQ(frame->GetRulerKind(), 0);
     for (int expected : {1, 0, 1}) {
         frame->OnCmd_RulerUnit();
