@@ -36,6 +36,8 @@ constexpr int kCursorHorizontalResize = 6;
 constexpr int kControlModifier = 0x04000000;
 constexpr unsigned int kFlagInsertWithControl = 1u << 10;
 constexpr unsigned int kFlagControlInsertAllowed = 1u << 11;
+// The clef of a staff in number notation.
+constexpr unsigned char kNumberClef = 16;
 
 // Tonic of the key in steps above C for a number staff, by the key's accidental count (sharps, flats).
 constexpr int kNumberStaffTonic[2][8] = {{0, 4, 1, 5, 2, -1, 3, 0}, {0, 3, -1, 2, 5, 1, 4, 0}};
@@ -254,6 +256,19 @@ bool CScStem::DrawInputPreview(CMDC* dc, QPoint* point)
     if (!bar)
         return false;
     CScNoteHead* head = GetFirstNoteHead();
+    if (GetFlag(kFlag13) || bar->GetClefType() == kNumberClef) {
+        // Number notation snaps to no staff step: the chord shows as it is, at the pointer.
+        SetLinePosY(-GetStemLength(false));
+        if (head)
+            head->SetOffsetPoint(0, 0);
+        if (dc) {
+            const CMPoint origin = dc->GetWindowOrg();
+            dc->OffsetWindowOrg(parent->GetAbsolutePos() + CMPoint(*point));
+            DrawOnPage(dc, score);
+            dc->SetWindowOrg(origin);
+        }
+        return true;
+    }
     const int s = GetStaffSize();
     SetSuperObject(bar);
     // Where the click would put the chord: the pointer's x in the bar and the staff step under it, or onto a

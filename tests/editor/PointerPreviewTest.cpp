@@ -204,6 +204,29 @@ TEST_F(PointerPreviewTest, OverAChordOfTheVoiceTheInputChordShowsOnlyTheHeadItWo
     score->GetEdit()->EndEdit(false);
 }
 
+TEST_F(PointerPreviewTest, OverABarOfNumberNotationTheInputChordStandsAtThePointerItself)
+{
+    CScBar* bar = score->GetStaffAt(0)->GetBarAt(1);
+    bar->SetClefType(16);
+    Begin(nullptr);
+    const QImage before = Shot();
+    const int s = bar->GetLineSpace();
+    // A space and a quarter apart, off the grid of staff steps: no step snaps the picture, it follows the
+    // pointer. The stem's tip stands in the white above the staff in both places.
+    QVector<int> tips;
+    QVector<int> pointers;
+    for (int y : {-2 * s, -3 * s - s / 4}) {
+        const QPoint at = View()->GetMDC()->LPtoDP(bar->GetPositionOnPages() + CMPoint(60, y));
+        EXPECT_TRUE(View()->OnMouseMoveBody(at, 0));
+        const QRect box = ChangedNear(before, Shot(), at);
+        ASSERT_FALSE(box.isEmpty());
+        tips << box.top();
+        pointers << at.y();
+    }
+    EXPECT_EQ(tips[0] - tips[1], pointers[0] - pointers[1]);
+    score->GetEdit()->EndEdit(false);
+}
+
 TEST_F(PointerPreviewTest, AScreenshotOfTheInputChordAndAClefAtThePointer)
 {
     // For a person to look at: the chord over the second bar's middle line, then the clef over the third bar.
