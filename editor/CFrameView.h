@@ -8,6 +8,7 @@ class CCornerView;
 class CHRulerView;
 class CLyricsStrip;
 class CScObject;
+class CScPartScore;
 class CScScore;
 class CScoreDoc;
 class CScoreView;
@@ -150,8 +151,25 @@ public slots:
     // The pages in a row fitted to the view's height, or in a column fitted to its width.
     void OnCmd_FitHeight();
     void OnCmd_FitWidth();
-    void OnCmd_ShowHideRuler() { SetRulerShowInfo(!m_bRulersShown); }
-    void OnCmd_RulerUnit() { SetRulerKind(m_nRulerKind == 0 ? 1 : 0); }
+    // ---- The frame's buttons (CFrameView_Buttons.cpp). The ruler switches keep the general preferences in
+    // step, so the next start shows the rulers as they were left.
+    void OnCmd_ShowHideRuler();
+    void OnCmd_RulerUnit();
+    // Outside the notation and scan layouts nothing: otherwise the rulers and their unit as the preferences
+    // hold them. The frame is built before a layout is chosen, so the main window calls this once it is.
+    void ApplyRulerPreferences();
+    void OnCmd_PrevMeasBtn();
+    void OnCmd_NextMeasBtn();
+    // Closes every open in-place editor of the view's score.
+    void OnCmd_VoiceBtn();
+    // Only before a layout is chosen: editing on in the view and in the preferences, the rulers shown, the
+    // edit tool window asked for when its preference wants it.
+    void OnCmd_EditBtn();
+    // The part score of the current staff's part, made when missing (no undo step), for a second window.
+    void SwitchPartScore();
+    // The program has no second score window: these change nothing.
+    void ShowFriendWindow(CScScore* activePartScore);
+    void SwitchFriendWindow();
     // Playback of the shown score (CFrameView_Play.cpp): from the bar of the selection or the caret (in an
     // ossia, from the first bar of the first page on that has a system), from the start, and the stop of
     // whichever document plays.
@@ -237,6 +255,9 @@ private:
     void ShowFirstOrLastPage(bool last);
     int NeighbourPageTarget(bool next) const;
     void ShowDocumentScore(CScScore* score);
+    // The part score of a part of the main score, made without an undo step when missing.
+    CScPartScore* MakePartScore(CScScore* main, int partIndex);
+    void ShowRulers(bool shown);
 
 public slots:
     // ---- end of the recording, layout, go-to and view block

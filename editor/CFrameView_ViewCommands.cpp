@@ -178,25 +178,29 @@ void CFrameView::OnCmd_ShowPartScore(int partIndex)
     if (!main || !current || !m_pView || main->GetPartCount() <= 1)
         return;
     CloseEditors(current);
-    CScPartScore* partScore = main->GetDefPartScoreOfPart(partIndex);
-    if (!partScore) {
-        // Making a part score is no edit of the book: it leaves no undo step, and a locked score keeps its
-        // saved state.
-        const bool modified = main->IsModified();
-        CScActionManager* manager = main->GetActionManager();
-        const bool recordable = manager ? manager->GetActionRecordable() : false;
-        if (manager) {
-            manager->Reset();
-            manager->SetActionRecordable(false);
-        }
-        partScore = main->CreatePartScore(partIndex);
-        if (main->IsLockedAtLoad())
-            main->SetModified(modified);
-        if (manager)
-            manager->SetActionRecordable(recordable);
-    }
-    if (partScore)
+    if (CScPartScore* partScore = MakePartScore(main, partIndex))
         ShowDocumentScore(partScore);
+}
+
+CScPartScore* CFrameView::MakePartScore(CScScore* main, int partIndex)
+{
+    if (CScPartScore* existing = main->GetDefPartScoreOfPart(partIndex))
+        return existing;
+    // Making a part score is no edit of the book: it leaves no undo step, and a locked score keeps its
+    // saved state.
+    const bool modified = main->IsModified();
+    CScActionManager* manager = main->GetActionManager();
+    const bool recordable = manager ? manager->GetActionRecordable() : false;
+    if (manager) {
+        manager->Reset();
+        manager->SetActionRecordable(false);
+    }
+    CScPartScore* partScore = main->CreatePartScore(partIndex);
+    if (main->IsLockedAtLoad())
+        main->SetModified(modified);
+    if (manager)
+        manager->SetActionRecordable(recordable);
+    return partScore;
 }
 
 void CFrameView::ShowOnlyOnePart(int partIndex)

@@ -263,7 +263,7 @@ bool CScoreView::CanDrawLabels() const
 {
     CScScore* score = GetScore();
     const int mode = ApplicationMode::Get();
-    return score && !score->IsScoreLocked() &&
+    return score && !IsEditBlocked() &&
            (mode == ApplicationMode::kNotation || mode == ApplicationMode::kNotationAlternate);
 }
 

@@ -184,6 +184,18 @@ public:
     // The style sheet of the menu and its submenus.
     static QString ContextMenuStyleSheet();
 
+    // ---- the buttons of the frame (CScoreView_BarJump.cpp). Editing in this view may be switched off; a
+    // view that does not edit draws no labels and takes no gestures.
+    static constexpr int kCmdPreviousBar = 57061;
+    static constexpr int kCmdNextBar = 57062;
+    bool GetEditEnableState() const { return m_editEnableState; }
+    void SetEditEnableState(bool on) { m_editEnableState = on; }
+    // kCmdPreviousBar or kCmdNextBar: the caret a bar back or on, the view on its page. False when the caret
+    // did not move or the identifier is another.
+    bool JumpBar(int commandId);
+    // Tells the view's notification callback that the pages were arranged anew.
+    void NotifyPagesArranged() { Notify(kNotifyPagesArranged, nullptr); }
+
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -196,6 +208,7 @@ private:
     void EndOverlayGesture(CMDC* dc);
 
     int m_mouseState = kMouseIdle;
+    bool m_editEnableState = true;
     int m_viewStatus = kStatusEdit;
     QPoint m_oldMousePos;
     int m_oldMouseDeltaX = 0;

@@ -148,7 +148,7 @@ void CScoreView::SetMouseDown(bool down)
 bool CScoreView::IsEditBlocked() const
 {
     CScScore* score = GetScore();
-    return score && score->IsScoreLocked();
+    return !m_editEnableState || (score && score->IsScoreLocked());
 }
 
 CMDC* CScoreView::BeginOverlayGesture()

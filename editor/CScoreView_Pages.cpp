@@ -316,10 +316,18 @@ void CScoreView::FitLayoutToViewMode()
         v.adjust(2, 2, -2, -2);
         const double zoom = std::min(v.width() * logical * 100.0 / (refWidth * device),
                                      v.height() * logical * 100.0 / (maxHeight * device));
-        SetZoomPercent(static_cast<int>(zoom));
+        // With the zoom held (the rulers came or went) the frame takes the pages' size instead.
+        if (m_notChangeZoom)
+            SizeFrame(m_dc.LPtoDP(refWidth) + 8, m_dc.LPtoDP(maxHeight) + 8);
+        else
+            SetZoomPercent(static_cast<int>(zoom));
         break;
     }
     case 1:
+        if (m_notChangeZoom) {
+            SizeFrame(m_dc.LPtoDP(maxWidth) + 8, m_dc.LPtoDP(maxHeight) + 8);
+            break;
+        }
         SizeFrame(maxWidth / 4 + 16, maxHeight / 4 + 16);
         SetZoomPercent(100);
         break;

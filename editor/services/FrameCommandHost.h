@@ -43,6 +43,8 @@ public:
     virtual void SelectPageImage(int id) { (void)id; }
     // Marks the project as changed.
     virtual void SetChanged() {}
+    // Shows the main window's edit tool window.
+    virtual void ShowEditToolWindow() {}
     // A question with Yes and No; true for Yes. The neutral host answers No.
     virtual bool AskYesNo(const QString& text)
     {

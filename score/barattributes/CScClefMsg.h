@@ -64,6 +64,8 @@ public:
     // tablature or number clef changes the staff type with it); inside a bar it inserts a clef change.
     // Each asks the "Change Clef" question first and changes nothing when it is cancelled.
     bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
+    // While it waits to be placed: drawn into dc on the staff of the bar under the pointer; false off every bar.
+    bool MouseMove(CMDC* dc, QPoint* point, int modifiers) override;
     // A 75 % clef change at this clef's time and x in the bar; the notes behind it are re-placed up to the
     // next clef change. One transaction.
     void InsertClefInBar(CScBar* bar);

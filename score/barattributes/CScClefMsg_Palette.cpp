@@ -3,6 +3,7 @@
 
 #include "score/barattributes/CScClefMsg.h"
 
+#include "foundation/draw/CMDC.h"
 #include "foundation/services/ApplicationMode.h"
 #include "foundation/strings/CMStringList.h"
 #include "score/barattributes/BarAttributeChanges.h"
@@ -67,6 +68,32 @@ bool AskChangeClef(int* answer)
 }
 
 } // namespace
+
+bool CScClefMsg::MouseMove(CMDC* dc, QPoint* point, int modifiers)
+{
+    CScScore* score = GetScore();
+    if (!score || !score->IsEditStatus() || !point)
+        return CScObject::MouseMove(dc, point, modifiers);
+    CScObject* parent = GetSuperObject();
+    auto* page = qobject_cast<CScPage*>(parent);
+    CMPoint local;
+    CMPoint at(*point);
+    CScBar* bar = page ? page->FindBarAtPoint(&at, &local, false, false) : nullptr;
+    if (!bar)
+        return false;
+    // The clef shows on the staff under the pointer, at the pointer's x, drawn with that staff's line space.
+    SetSuperObject(bar);
+    SetOffsetPoint(local.x(), 0);
+    if (dc) {
+        const CMPoint origin = dc->GetWindowOrg();
+        dc->OffsetWindowOrg(bar->GetPositionOnPages() + GetOffsetPoint());
+        Draw(dc, score);
+        dc->SetWindowOrg(origin);
+    }
+    SetSuperObject(parent);
+    SetOffsetPoint(point->x(), point->y());
+    return true;
+}
 
 bool CScClefMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
 {

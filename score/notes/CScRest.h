@@ -141,6 +141,8 @@ public:
 private:
     int GetFontSize();
     bool PlaceFromPalette(QPoint point, int modifiers);
+    // The rest waiting to be placed, drawn into dc in the bar under the pointer; false off every bar.
+    bool DrawPalettePreview(CMDC* dc, QPoint point);
     void ForwardToChildren(int code, int value, void* data);
 
     short m_nSizePercent = 100;

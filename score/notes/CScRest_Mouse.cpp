@@ -1,6 +1,7 @@
 // The rest under the mouse: selecting, dragging up and down or sideways, and the dot handle.
 #include "score/notes/CScRest.h"
 
+#include "foundation/draw/CMDC.h"
 #include "foundation/strings/CMStringList.h"
 #include "score/barattributes/InsertionPlacement.h"
 #include "score/core/CScActionProcess.h"
@@ -66,9 +67,32 @@ bool CScRest::PlaceFromPalette(QPoint point, int modifiers)
     return fits;
 }
 
+bool CScRest::DrawPalettePreview(CMDC* dc, QPoint point)
+{
+    CScObject* home = GetSuperObject();
+    CMPoint inBar;
+    CScBar* bar = FindBarUnderPagePoint(this, CMPoint(point.x(), point.y()), &inBar);
+    if (!bar)
+        return false;
+    // Shown where the click would insert it: in the bar under the pointer, its middle at the pointer.
+    SetSuperObject(bar);
+    SetOffsetPoint(inBar.x(), inBar.y() + GetBoundRect().height() / 2);
+    if (dc) {
+        const CMPoint origin = dc->GetWindowOrg();
+        dc->OffsetWindowOrg(bar->GetPositionOnPages() + GetOffsetPoint());
+        Draw(dc, GetScore());
+        dc->SetWindowOrg(origin);
+    }
+    SetSuperObject(home);
+    SetOffsetPoint(point.x(), point.y());
+    return true;
+}
+
 bool CScRest::MouseMove(CMDC* dc, QPoint* point, int modifiers)
 {
     CScScore* score = GetScore();
+    if (point && score && score->IsEditStatus())
+        return DrawPalettePreview(dc, *point);
     CScSelect* selection = score ? score->GetSelect() : nullptr;
     if (!point || !selection || score->IsEditStatus())
         return false;

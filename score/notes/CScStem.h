@@ -196,6 +196,9 @@ public:
     bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
     bool MouseUp(CMDC* dc, QPoint* point, int modifiers) override;
     bool MouseMove(CMDC* dc, QPoint* point, int modifiers) override;
+    // The input chord over the bar under the pointer (a point of its page), drawn into dc where a click
+    // would put it; false off every bar.
+    bool DrawInputPreview(CMDC* dc, QPoint* point);
     bool MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers) override
     {
         return MouseDown(dc, point, modifiers);

@@ -36,6 +36,8 @@ constexpr int kCursorHorizontalResize = 6;
 constexpr int kControlModifier = 0x04000000;
 constexpr unsigned int kFlagInsertWithControl = 1u << 10;
 constexpr unsigned int kFlagControlInsertAllowed = 1u << 11;
+// The clef of a staff in number notation.
+constexpr unsigned char kNumberClef = 16;
 
 // Tonic of the key in steps above C for a number staff, by the key's accidental count (sharps, flats).
 constexpr int kNumberStaffTonic[2][8] = {{0, 4, 1, 5, 2, -1, 3, 0}, {0, 3, -1, 2, 5, 1, 4, 0}};
@@ -55,6 +57,24 @@ CScBar* BarUnderMouse(CScObject* parent, QPoint* point, CMPoint* local)
         return nullptr;
     CMPoint p(*point);
     return page->FindBarAtPoint(&p, local, false, false);
+}
+
+// The chord of the voice in the bar whose extent covers x (bar coordinates); a rest there counts as none.
+CScStem* ChordUnderX(CScBar* bar, int x, unsigned char voice)
+{
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (!sub->IsKindOf(ScKind::kStem) && !sub->IsKindOf(ScKind::kRest))
+            continue;
+        auto* note = static_cast<CScBaseNote*>(sub);
+        if (note->GetVoice() != voice)
+            continue;
+        CMRect extent = sub->IsKindOf(ScKind::kStem) ? static_cast<CScStem*>(sub)->GetRectWithHeads()
+                                                     : sub->GetBoundRect();
+        extent.OffsetRect(sub->GetOffsetPoint());
+        if (x >= extent.left() && x <= extent.right())
+            return qobject_cast<CScStem*>(sub);
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -227,21 +247,75 @@ bool CScStem::MouseDown(CMDC* dc, QPoint* point, int modifiers)
     return CScBaseNote::MouseDown(dc, point, modifiers);
 }
 
+bool CScStem::DrawInputPreview(CMDC* dc, QPoint* point)
+{
+    CScScore* score = GetScore();
+    CScObject* parent = GetSuperObject();
+    CMPoint local;
+    CScBar* bar = BarUnderMouse(parent, point, &local);
+    if (!bar)
+        return false;
+    CScNoteHead* head = GetFirstNoteHead();
+    if (GetFlag(kFlag13) || bar->GetClefType() == kNumberClef) {
+        // Number notation snaps to no staff step: the chord shows as it is, at the pointer.
+        SetLinePosY(-GetStemLength(false));
+        if (head)
+            head->SetOffsetPoint(0, 0);
+        if (dc) {
+            const CMPoint origin = dc->GetWindowOrg();
+            dc->OffsetWindowOrg(parent->GetAbsolutePos() + CMPoint(*point));
+            DrawOnPage(dc, score);
+            dc->SetWindowOrg(origin);
+        }
+        return true;
+    }
+    const int s = GetStaffSize();
+    SetSuperObject(bar);
+    // Where the click would put the chord: the pointer's x in the bar and the staff step under it, or onto a
+    // chord of the voice already there, which only gains a head.
+    SetPosX(local.x());
+    SetTimeSliceOffsetX(static_cast<short>(local.x() - GetPosX()));
+    if (head)
+        head->SetOffsetPoint(0, SnapToStep(local.y(), s));
+    CScScoreHeadVoice* voices = score ? score->GetHeadVoice() : nullptr;
+    const unsigned char current = voices ? voices->GetCurrentVoice() : 0;
+    CScStaff* staff = bar->GetStaff();
+    const bool numberStaff = staff && staff->GetStaffType() == CScStaff::kTypeNumber;
+    CScStem* under = numberStaff ? nullptr : ChordUnderX(bar, local.x(), current == 0 ? 1 : current);
+    if (under && under->IsGrace() != IsGrace())
+        under = nullptr;
+    if (under) {
+        SetTimePosition(under->GetTimePosition());
+        SetTimeSliceOffsetX(static_cast<short>(under->GetTimeSliceOffsetX()));
+    }
+    const int headY = head ? head->GetPosY() : 0;
+    const int length = GetStemLength(false);
+    SetLinePosY(current != 0 && current % 2 == 0 ? headY + length : headY - length);
+    if (dc) {
+        const CMPoint origin = dc->GetWindowOrg();
+        dc->OffsetWindowOrg(bar->GetPositionOnPages() + GetOffsetPoint());
+        if (under && head) {
+            dc->OffsetWindowOrg(head->GetOffsetPoint());
+            head->DrawLedgerLines(dc, score, GetNoteType());
+            head->Draw(dc, score);
+        } else {
+            Draw(dc, score);
+        }
+        dc->SetWindowOrg(origin);
+    }
+    SetSuperObject(parent);
+    SetOffsetPoint(point->x(), point->y());
+    return true;
+}
+
 bool CScStem::MouseMove(CMDC* dc, QPoint* point, int modifiers)
 {
-    Q_UNUSED(dc);
     Q_UNUSED(modifiers);
     CScScore* score = GetScore();
     if (!point)
         return false;
-    if (score && score->IsEditStatus()) {
-        // The preview follows the mouse in the view's own drawing; here only the place is kept.
-        CMPoint local;
-        if (!BarUnderMouse(GetSuperObject(), point, &local))
-            return false;
-        SetOffsetPoint(point->x(), point->y());
-        return true;
-    }
+    if (score && score->IsEditStatus())
+        return DrawInputPreview(dc, point);
     CScScoreHeadVoice* voices = score ? score->GetHeadVoice() : nullptr;
     const unsigned char active =
         voices && voices->GetCurrentVoice() != 0 ? voices->GetCurrentVoice() : GetVoice();

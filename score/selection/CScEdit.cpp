@@ -205,6 +205,9 @@ bool CScEdit::MouseUp(CMDC* dc, QPoint* point, int modifiers)
 
 bool CScEdit::MouseMove(CMDC* dc, QPoint* point, int modifiers)
 {
+    // What draws its own picture at the pointer draws it into the edit view.
+    if (!dc)
+        dc = m_pEditViewDC;
     const bool taken =
         PassMouse(dc, point, kMove, [&](CScObject* o, QPoint* p) { return o->MouseMove(dc, p, modifiers); });
     DrawEditPreview(point);
@@ -213,11 +216,13 @@ bool CScEdit::MouseMove(CMDC* dc, QPoint* point, int modifiers)
 
 void CScEdit::DrawEditPreview(QPoint* point)
 {
-    // Until a click places it, the symbol follows the pointer as a moving image in the edit view; the
-    // placements draw no image of their own.
+    // Until a click places it, the symbol follows the pointer as a moving image in the edit view.
     CScObject* object = m_pEditObject.data();
     CScScore* score = m_pScore.data();
     if (!object || !score || !point || !m_pEditViewDC || object->IsEditStarted() || !object->GetSuperObject())
+        return;
+    // Chords, rests and clefs show themselves on the staff under the pointer, as their click would place them.
+    if (object->IsKindOf(ScKind::kStem) || object->IsKindOf(ScKind::kRest) || object->IsKindOf(ScKind::kClef))
         return;
     CMDCState state(m_pEditViewDC);
     CMFont font;

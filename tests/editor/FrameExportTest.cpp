@@ -694,6 +694,31 @@ TEST_F(FrameExportTest, AProgramThatCannotStartIsReported)
     EXPECT_EQ(host.warnings.size(), 1);
 }
 
+TEST_F(FrameExportTest, AHandOverWhoseFileCannotBeWrittenIsReportedAndStartsNothing)
+{
+    auto score = MakeScore(1, 2);
+    Attach(score.get());
+    // A folder where the exported file should go: the writer cannot replace it.
+    const QString blocked = CFrameView::NotationEditorExportFolder() + QStringLiteral("blocked.xml");
+    ASSERT_TRUE(QDir().mkpath(blocked + QStringLiteral("/inside")));
+    const QString program = folder.file(QStringLiteral("editor.sh"));
+    const QString note = folder.file(QStringLiteral("started.txt"));
+    {
+        QFile out(program);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(QStringLiteral("#!/bin/sh\ntouch '%1'\n").arg(note).toUtf8());
+    }
+    QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QString name = QStringLiteral("blocked");
+    EXPECT_FALSE(frame->ExportToNotationEditor(program, name));
+    ASSERT_EQ(host.warnings.size(), 1);
+    EXPECT_EQ(host.warnings[0], QStringLiteral("Unable to save file"));
+    QThread::msleep(100);
+    EXPECT_FALSE(QFileInfo::exists(note));
+    EXPECT_TRUE(QFileInfo(blocked + QStringLiteral("/inside")).isDir());
+    QDir(blocked).removeRecursively();
+}
+
 // ---- audio
 
 const QString kSmallSoundFont = QStringLiteral("/usr/share/sounds/sf2/TimGM6mb.sf2");
