@@ -1,0 +1,580 @@
+// The main window's palette, bar, keyboard, view and template commands, driven through the form's actions
+// on a score with chords, rests and dynamics in the notation layout.
+
+#include "WindowFixture.h"
+
+#include "app/widgets/CFilesList.h"
+#include "app/widgets/CFilesListItem.h"
+#include "dialogs/newscore/CDlgNewScore.h"
+#include "editor/CFrameView.h"
+#include "editor/CScoreView.h"
+#include "foundation/services/ApplicationMode.h"
+#include "foundation/strings/CMStringList.h"
+#include "kit/ModalDriver.h"
+#include "kit/SourceTree.h"
+#include "kit/TempFolder.h"
+#include "kit/score/ScoreBuilder.h"
+#include "recognition/run/COCRMusic.h"
+#include "score/barattributes/CScBarLine.h"
+#include "score/barattributes/CScClefMsg.h"
+#include "score/barsymbols/CScLongRest.h"
+#include "score/core/CScActionManager.h"
+#include "score/dynamics/CScDynamicMsg.h"
+#include "score/dynamics/CScSingleMarkMsg.h"
+#include "score/graphics/CScArpeggioMsg.h"
+#include "score/notemarks/CScNoteMarkMsg.h"
+#include "score/notes/CScNoteHead.h"
+#include "score/notes/CScRest.h"
+#include "score/notes/CScStem.h"
+#include "score/root/CScScore.h"
+#include "score/selection/CScEdit.h"
+#include "score/selection/CScSelect.h"
+#include "score/settings/CScScoreHeadView.h"
+#include "score/spanners/CSc8VABMsg.h"
+#include "score/spanners/CScCrescendoMsg.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QImage>
+#include <QMessageBox>
+#include <QWheelEvent>
+
+namespace {
+
+// Every object of the class standing in a bar of the score.
+template <typename T> QVector<T*> ObjectsOf(CScScore* pScore)
+{
+    QVector<T*> found;
+    for (int s = 0; CScStaff* pStaff = pScore->GetStaffAt(s); ++s) {
+        for (int b = 0; b < pStaff->GetBarCount(); ++b) {
+            for (CScObject* pSub = pStaff->GetBarAt(b)->GetFirstSubObject(); pSub; pSub = pSub->GetNextObject()) {
+                if (auto* pWanted = qobject_cast<T*>(pSub))
+                    found << pWanted;
+            }
+        }
+    }
+    return found;
+}
+
+// The window in the notation layout with a two-page score of a flute and an oboe: chords, rests and dynamics
+// in the flute's first bars and a chord on the first bar of page 2.
+class EditingCommandsTest : public windowtest::WindowTest
+{
+protected:
+    void SetUp() override
+    {
+        Build();
+        Window().showNormal();
+        Window().resize(1400, 900);
+        Window().SetAppMode(ApplicationMode::kNotation);
+        QApplication::processEvents();
+        m_pScore = kit::MakeNewScore({QStringLiteral("Flute"), QStringLiteral("Oboe")}, 120);
+        ASSERT_GE(m_pScore->GetPageCount(), 2);
+        ASSERT_TRUE(Window().GetFrameView()->AttachDocument(m_pScore.get(), false));
+        QApplication::processEvents();
+        m_pScore->GetActionManager()->Reset();
+    }
+    void TearDown() override
+    {
+        Window().GetFrameView()->DeleteDocument();
+        VorlisWindow::SetSaved(true);
+        WindowTest::TearDown();
+    }
+
+    CScBar* Bar(int nStaff, int nBar) { return m_pScore->GetStaffAt(nStaff)->GetBarAt(nBar); }
+    CScSelect* Select() { return m_pScore->GetSelect(); }
+    CScEdit* Edit() { return m_pScore->GetEdit(); }
+    int Steps() { return m_pScore->GetActionManager()->GetPosition(); }
+    CScoreView* View() { return Window().GetFrameView()->GetScoreView(); }
+    // The first bar of the flute that stands on page 2.
+    int FirstBarOfPage2()
+    {
+        for (int i = 0; i < m_pScore->GetStaffAt(0)->GetBarCount(); ++i) {
+            if (m_pScore->GetPageIndexOfBar(i) == 1)
+                return i;
+        }
+        return -1;
+    }
+
+    CScStem* AddChord(CScBar* pBar, int nTime, const QVector<int>& steps)
+    {
+        auto* pChord = new CScStem(pBar);
+        pChord->SetTimePosition(nTime);
+        pChord->SetNoteDuration(3, 0);
+        pBar->AddSubObject(pChord);
+        for (int nStep : steps) {
+            auto* pHead = new CScNoteHead(pChord);
+            pHead->SetDiat(static_cast<unsigned char>(nStep));
+            pHead->SetMIDIKey(static_cast<unsigned char>(CScNoteHead::CalcMIDIKeyOf(static_cast<short>(nStep), 0)));
+            pHead->UpdatePosY(false, false, false);
+            pChord->InsertNoteHead(pHead);
+        }
+        pChord->UpdateStemLayout();
+        return pChord;
+    }
+    CScRest* AddRest(CScBar* pBar, int nTime)
+    {
+        auto* pRest = new CScRest(pBar);
+        pRest->SetTimePosition(nTime);
+        pRest->SetNoteDuration(3, 0);
+        pBar->AddSubObject(pRest);
+        return pRest;
+    }
+    CScDynamicMsg* AddDynamic(CScBar* pBar, int nTime, short nKind)
+    {
+        auto* pDynamic = new CScDynamicMsg(pBar);
+        pDynamic->SetTimePosition(nTime);
+        pDynamic->SetDynamicKind(nKind);
+        pBar->AddSubObject(pDynamic);
+        return pDynamic;
+    }
+    void SelectOnly(const QVector<CScObject*>& objects)
+    {
+        Select()->ClearSelection(false);
+        for (CScObject* pObject : objects)
+            Select()->AddSelectObject(pObject, true);
+    }
+    void Trigger(const char* pszAction)
+    {
+        QAction* pAction = Action(pszAction);
+        ASSERT_NE(pAction, nullptr);
+        pAction->trigger();
+        QApplication::processEvents();
+    }
+
+    std::unique_ptr<CScScore> m_pScore;
+};
+
+TEST_F(EditingCommandsTest, ADynamicChosenWhileOnlyDynamicsAreSelectedReplacesThemAllInOneUndoStep)
+{
+    CScDynamicMsg* apDynamics[] = {AddDynamic(Bar(0, 0), 0, 3), AddDynamic(Bar(0, 1), 0, 6),
+                                   AddDynamic(Bar(1, 2), 480, 7)};
+    CScDynamicMsg* pUnselected = AddDynamic(Bar(1, 3), 0, 1);
+    SelectOnly({apDynamics[0], apDynamics[1], apDynamics[2]});
+    const int nBefore = Steps();
+
+    Trigger("pushButton_MeasTool_Dynamic_MF");
+
+    for (CScDynamicMsg* pDynamic : apDynamics)
+        EXPECT_EQ(pDynamic->GetDynamicKind(), 5);
+    EXPECT_EQ(pUnselected->GetDynamicKind(), 1);
+    EXPECT_EQ(Steps(), nBefore + 1);
+    EXPECT_FALSE(Edit()->IsEditStatus()) << "no new dynamic is placed";
+    EXPECT_FALSE(VorlisWindow::IsSaved());
+
+    m_pScore->GetActionManager()->Undo();
+    const short expected[] = {3, 6, 7};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(apDynamics[i]->GetDynamicKind(), expected[i]) << i;
+}
+
+TEST_F(EditingCommandsTest, ADynamicWithAChordAmongTheSelectionIsNoReplacement)
+{
+    CScDynamicMsg* pDynamic = AddDynamic(Bar(0, 0), 0, 3);
+    CScStem* pChord = AddChord(Bar(0, 0), 480, {30});
+    SelectOnly({pDynamic, pChord});
+
+    Trigger("pushButton_MeasTool_Dynamic_FF");
+
+    EXPECT_EQ(pDynamic->GetDynamicKind(), 3);
+}
+
+TEST_F(EditingCommandsTest, AButtonStartsItsPlacementAndASecondClickEndsItWithoutCreatingAnything)
+{
+    struct Case
+    {
+        const char* pszButton;
+        const QMetaObject* pPlaced;
+    };
+    const Case cases[] = {
+        {"pushButton_MeasTool_Clef_Fa", &CScClefMsg::staticMetaObject},
+        {"pushButton_MeasTool_Bar_Double", &CScBarLine::staticMetaObject},
+        {"pushButton_Arpeggio_1", &CScArpeggioMsg::staticMetaObject},
+        {"pushButton_MeasTool_Dynamic_MF", &CScDynamicMsg::staticMetaObject},
+        {"pushButton_NoteSymTool_30", &CScNoteMarkMsg::staticMetaObject},
+        {"pushButton_NormalSymTool_7", &CScSingleMarkMsg::staticMetaObject},
+        {"pushButton_NoteTool_LongRest", &CScLongRest::staticMetaObject},
+        {"pushButton_MeasTool_Clef_Oct8ra", &CSc8VABMsg::staticMetaObject},
+        {"actionCresendoMsg", &CScCrescendoMsg::staticMetaObject},
+    };
+    for (const Case& c : cases) {
+        Select()->ClearSelection(false);
+        const int nBefore = Steps();
+        Trigger(c.pszButton);
+        ASSERT_TRUE(Edit()->IsEditStatus()) << c.pszButton;
+        EXPECT_STREQ(Edit()->GetEditObject()->metaObject()->className(), c.pPlaced->className()) << c.pszButton;
+        EXPECT_TRUE(Action(c.pszButton)->isChecked()) << c.pszButton;
+
+        Trigger(c.pszButton);
+        EXPECT_FALSE(Edit()->IsEditStatus()) << c.pszButton;
+        EXPECT_FALSE(Action(c.pszButton)->isChecked()) << c.pszButton;
+        EXPECT_EQ(Window().GetCheckedSymbolAction(), nullptr) << c.pszButton;
+        EXPECT_EQ(Window().GetCheckedHairpinAction(), nullptr) << c.pszButton;
+        EXPECT_EQ(Steps(), nBefore) << c.pszButton;
+    }
+    EXPECT_TRUE(ObjectsOf<CScClefMsg>(m_pScore.get()).isEmpty());
+    EXPECT_TRUE(ObjectsOf<CSc8VABMsg>(m_pScore.get()).isEmpty());
+    EXPECT_TRUE(ObjectsOf<CScArpeggioMsg>(m_pScore.get()).isEmpty());
+}
+
+TEST_F(EditingCommandsTest, APlacedSymbolTakesThePropertyOfItsButton)
+{
+    Trigger("pushButton_MeasTool_Clef_Sol8M");
+    auto* pClef = qobject_cast<CScClefMsg*>(Edit()->GetEditObject());
+    ASSERT_NE(pClef, nullptr);
+    EXPECT_EQ(pClef->GetClefType(), 10);
+
+    // Another button releases the first and places its own symbol.
+    Trigger("pushButton_MeasTool_Bar_Right");
+    EXPECT_FALSE(Action("pushButton_MeasTool_Clef_Sol8M")->isChecked());
+    auto* pLine = qobject_cast<CScBarLine*>(Edit()->GetEditObject());
+    ASSERT_NE(pLine, nullptr);
+    EXPECT_EQ(pLine->GetKind(), 3);
+
+    Trigger("pushButton_NoteSymTool_33");
+    auto* pMark = qobject_cast<CScNoteMarkMsg*>(Edit()->GetEditObject());
+    ASSERT_NE(pMark, nullptr);
+    EXPECT_EQ(pMark->GetKind(), 32);
+    EXPECT_FALSE(Action("pushButton_MeasTool_Bar_Right")->isChecked());
+}
+
+TEST_F(EditingCommandsTest, AnOctaveLineGoesInAtTheSelectionAndIsPlacedWhenNothingIsSelected)
+{
+    struct Case
+    {
+        const char* pszButton;
+        unsigned char nKind;
+    };
+    const Case cases[] = {{"pushButton_MeasTool_Clef_Oct8ra", 0},
+                          {"pushButton_MeasTool_Clef_Oct8rb", 1},
+                          {"pushButton_MeasTool_Clef_Oct15ma", 4}};
+    for (const Case& c : cases) {
+        Select()->ClearSelection(false);
+        Trigger(c.pszButton);
+        auto* pPlaced = qobject_cast<CSc8VABMsg*>(Edit()->GetEditObject());
+        ASSERT_NE(pPlaced, nullptr) << c.pszButton;
+        EXPECT_EQ(pPlaced->GetKind(), c.nKind) << c.pszButton;
+        Trigger(c.pszButton);
+        ASSERT_FALSE(Edit()->IsEditStatus());
+    }
+
+    // At two selected chords: one line over them, one undo step, the button released and nothing placed.
+    CScStem* pFirst = AddChord(Bar(0, 1), 0, {30});
+    CScStem* pLast = AddChord(Bar(0, 1), 480, {32});
+    SelectOnly({pFirst, pLast});
+    const int nBefore = Steps();
+    Trigger("pushButton_MeasTool_Clef_Oct8rb");
+    const QVector<CSc8VABMsg*> lines = ObjectsOf<CSc8VABMsg>(m_pScore.get());
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0]->GetKind(), 1);
+    EXPECT_EQ(Steps(), nBefore + 1);
+    EXPECT_FALSE(Edit()->IsEditStatus());
+    EXPECT_FALSE(Action("pushButton_MeasTool_Clef_Oct8rb")->isChecked());
+    m_pScore->GetActionManager()->Undo();
+    EXPECT_TRUE(ObjectsOf<CSc8VABMsg>(m_pScore.get()).isEmpty());
+
+    // The whole score selected is no target: the line is placed instead.
+    Select()->SelectAll();
+    ASSERT_TRUE(Select()->IsAllSelectMode());
+    Trigger("pushButton_MeasTool_Clef_Oct8ra");
+    EXPECT_NE(qobject_cast<CSc8VABMsg*>(Edit()->GetEditObject()), nullptr);
+    EXPECT_TRUE(ObjectsOf<CSc8VABMsg>(m_pScore.get()).isEmpty());
+}
+
+TEST_F(EditingCommandsTest, BarNumberTwiceShowsAndHidesThemInTwoUndoSteps)
+{
+    CScScoreHeadView* pHeadView = m_pScore->GetHeadView();
+    const bool bShownBefore = pHeadView->IsViewFlag0();
+    const int nBefore = Steps();
+    const CMString name = LoadTableString(4, 91);
+
+    Trigger("actionBarNumber");
+    EXPECT_EQ(pHeadView->IsViewFlag0(), !bShownBefore);
+    EXPECT_EQ(pHeadView->IsViewFlag4(), !bShownBefore);
+    EXPECT_EQ(Action("actionBarNumber")->isChecked(), !bShownBefore);
+    Trigger("actionBarNumber");
+    EXPECT_EQ(pHeadView->IsViewFlag0(), bShownBefore);
+    EXPECT_EQ(Action("actionBarNumber")->isChecked(), bShownBefore);
+
+    ASSERT_EQ(Steps(), nBefore + 2);
+    EXPECT_EQ(m_pScore->GetActionManager()->GetUndoName(nBefore + 1), name);
+    EXPECT_EQ(m_pScore->GetActionManager()->GetUndoName(nBefore + 2), name);
+    m_pScore->GetActionManager()->Undo();
+    EXPECT_EQ(pHeadView->IsViewFlag0(), !bShownBefore);
+}
+
+TEST_F(EditingCommandsTest, HidingBarNumbersThatAreHiddenRecordsNothing)
+{
+    Trigger("actionBarNumber");
+    if (!m_pScore->GetHeadView()->IsViewFlag0())
+        Trigger("actionBarNumber");
+    ASSERT_TRUE(m_pScore->GetHeadView()->IsViewFlag0());
+    const int nBefore = Steps();
+    Trigger("actionHide");
+    EXPECT_FALSE(m_pScore->GetHeadView()->IsViewFlag0());
+    EXPECT_TRUE(m_pScore->GetHeadView()->IsViewFlag4()) << "the hide leaves the second flag";
+    EXPECT_EQ(Steps(), nBefore + 1);
+    Trigger("actionHide");
+    EXPECT_EQ(Steps(), nBefore + 1);
+}
+
+TEST_F(EditingCommandsTest, DeletingEveryBarIsRefusedWithAMessageBox)
+{
+    const int nBars = m_pScore->GetStaffAt(0)->GetBarCount();
+    Select()->AddRangeForAllStaves(0, nBars - 1);
+    ASSERT_TRUE(Select()->IsRangeSelectMode());
+    const int nBefore = Steps();
+    std::vector<uitest::BoxSeen> boxes;
+    {
+        uitest::ModalDriver driver([&](QWidget* pModal) {
+            if (auto* pBox = qobject_cast<QMessageBox*>(pModal)) {
+                boxes.push_back(uitest::Record(pBox));
+                uitest::Answer(pBox, QMessageBox::Ok);
+            } else {
+                pModal->close();
+            }
+        });
+        Trigger("actionDelete_Selected_Bars");
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("You cannot delete all bars!"));
+    EXPECT_EQ(m_pScore->GetStaffAt(0)->GetBarCount(), nBars);
+    EXPECT_EQ(m_pScore->GetStaffAt(1)->GetBarCount(), nBars);
+    EXPECT_EQ(Steps(), nBefore);
+
+    // Some of the bars go without a question, in one step.
+    Select()->ClearSelection(false);
+    Select()->AddRangeForAllStaves(2, 3);
+    Trigger("actionDelete_Selected_Bars");
+    EXPECT_EQ(m_pScore->GetStaffAt(0)->GetBarCount(), nBars - 2);
+    EXPECT_EQ(Steps(), nBefore + 1);
+}
+
+TEST_F(EditingCommandsTest, TheLayoutAutomationSwitchesAreStoredAsBooleansAndReadBackByTheNextWindow)
+{
+    struct Case
+    {
+        const char* pszAction;
+        const char* pszKey;
+        bool (CFrameView::*pfnGet)() const;
+    };
+    const Case cases[] = {
+        {"actionAuto_Set_Bar_Width_When_Editing", "LayoutAutoSetBarWidthWhenEditing", &CFrameView::GetAutoBarWidth},
+        {"actionAuto_Set_the_Number_of_Bars_per_System_When_Editing", "LayoutAutoSetNumberBarsPerSystemWhenEditing",
+         &CFrameView::GetAutoBarsPerSystem},
+        {"actionAuto_Set_the_Number_of_Systems_per_Page_When_Editing",
+         "LayoutAutoSetNumberSystemsPerPageWhenEditing", &CFrameView::GetAutoSystemsPerPage},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Action(c.pszAction)->isChecked()) << c.pszAction;
+        Trigger(c.pszAction);
+        EXPECT_FALSE((Window().GetFrameView()->*c.pfnGet)()) << c.pszAction;
+        EXPECT_EQ(Settings().value(QLatin1String(c.pszKey)).toString(), QStringLiteral("false")) << c.pszKey;
+    }
+    // Switched back on for the first only; the stored words come back as the user left them.
+    Trigger(cases[0].pszAction);
+    Window().GetFrameView()->DeleteDocument();
+    Destroy();
+    Build();
+    Window().SetAppMode(ApplicationMode::kNotation);
+    const bool expected[] = {true, false, false};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Action(cases[i].pszAction)->isChecked(), expected[i]) << cases[i].pszAction;
+        EXPECT_EQ((Window().GetFrameView()->*cases[i].pfnGet)(), expected[i]) << cases[i].pszAction;
+    }
+    ASSERT_TRUE(Window().GetFrameView()->AttachDocument(m_pScore.get(), false));
+}
+
+TEST_F(EditingCommandsTest, LeftAndRightStepToTheNeighbouringChordPastRestsAndOntoTheNextPage)
+{
+    const int nPage2Bar = FirstBarOfPage2();
+    ASSERT_GT(nPage2Bar, 3);
+    CScStem* pFirst = AddChord(Bar(0, 0), 0, {30, 32});
+    AddRest(Bar(0, 0), 480);
+    AddRest(Bar(0, 1), 0);
+    AddRest(Bar(0, 1), 480);
+    CScStem* pSecond = AddChord(Bar(0, 2), 0, {28});
+    CScStem* pOnPage2 = AddChord(Bar(0, nPage2Bar), 480, {33});
+    View()->ShowPage(0, false);
+
+    struct Step
+    {
+        CScObject* pFrom;
+        const char* pszAction;
+        CScStem* pTo; // null: nothing changes
+    };
+    const Step steps[] = {
+        {pFirst, "actionSelect_right_note", pSecond},
+        // A head stands for its chord.
+        {pFirst->GetNoteHead(1), "actionSelect_right_note", pSecond},
+        {pSecond, "actionSelect_left_note", pFirst},
+        {pSecond, "actionSelect_right_note", pOnPage2},
+        {pOnPage2, "actionSelect_left_note", pSecond},
+        {pFirst, "actionSelect_left_note", nullptr},
+        {pOnPage2, "actionSelect_right_note", nullptr},
+    };
+    for (const Step& step : steps) {
+        SelectOnly({step.pFrom});
+        Trigger(step.pszAction);
+        ASSERT_EQ(Select()->GetSelectedCount(), 1) << step.pszAction;
+        CScObject* pExpected = step.pTo ? static_cast<CScObject*>(step.pTo) : step.pFrom;
+        EXPECT_EQ(Select()->GetSelectedObject(0), pExpected) << step.pszAction;
+        if (step.pTo)
+            EXPECT_EQ(m_pScore->GetCurrentBar(false), step.pTo->GetSuperBar()) << step.pszAction;
+    }
+
+    // Stepping onto page 2 shows that page.
+    View()->ShowPage(0, false);
+    SelectOnly({pSecond});
+    Trigger("actionSelect_right_note");
+    EXPECT_EQ(View()->GetCurrentPage(), 1);
+}
+
+TEST_F(EditingCommandsTest, NoStepWhileASymbolIsBeingPlaced)
+{
+    CScStem* pFirst = AddChord(Bar(0, 0), 0, {30});
+    AddChord(Bar(0, 0), 480, {31});
+    SelectOnly({pFirst});
+    Trigger("pushButton_MeasTool_Clef_Fa");
+    ASSERT_TRUE(Edit()->IsEditStatus());
+    Trigger("actionSelect_right_note");
+    Trigger("actionDelete");
+    ASSERT_EQ(Select()->GetSelectedCount(), 1);
+    EXPECT_EQ(Select()->GetSelectedObject(0), pFirst);
+    EXPECT_EQ(pFirst->GetSuperBar(), Bar(0, 0));
+}
+
+TEST_F(EditingCommandsTest, ControlWheelZoomsOneStepPerEventAndABareWheelIsLeftToOthers)
+{
+    emit Ui().scrollArea->setNewZoom(100);
+    ASSERT_EQ(View()->GetZoomPercent(), 100);
+    struct Turn
+    {
+        int nDelta;
+        Qt::KeyboardModifiers modifiers;
+        int nZoom;
+        bool bTaken;
+    };
+    const Turn turns[] = {
+        {120, Qt::ControlModifier, 120, true}, {240, Qt::ControlModifier, 140, true},
+        {-120, Qt::ControlModifier, 120, true}, {120, Qt::NoModifier, 120, false},
+        {-120, Qt::ShiftModifier, 120, false},
+    };
+    for (const Turn& turn : turns) {
+        QWheelEvent wheel(QPointF(200, 200), QPointF(200, 200), QPoint(), QPoint(0, turn.nDelta), Qt::NoButton,
+                          turn.modifiers, Qt::NoScrollPhase, false);
+        wheel.setAccepted(false);
+        QApplication::sendEvent(&Window(), &wheel);
+        EXPECT_EQ(View()->GetZoomPercent(), turn.nZoom) << turn.nDelta;
+        EXPECT_EQ(wheel.isAccepted(), turn.bTaken) << turn.nDelta;
+    }
+}
+
+TEST_F(EditingCommandsTest, AScreenshotAfterAFewEdits)
+{
+    CScStem* pChord = AddChord(Bar(0, 0), 0, {30, 32, 34});
+    AddRest(Bar(0, 0), 480);
+    AddDynamic(Bar(0, 0), 0, 3);
+    SelectOnly({pChord});
+    Trigger("pushButton_MeasTool_Clef_Oct8ra");
+    Trigger("actionBarNumber");
+    View()->RefreshScoreViews(true);
+    QApplication::processEvents();
+    const QImage screenshot = Window().grab().toImage();
+    EXPECT_FALSE(screenshot.isNull());
+    EXPECT_TRUE(screenshot.save(kit::OutputImagePath(QStringLiteral("editing_commands.png"))));
+}
+
+// Saving as a template from a scan project whose first source is "Sonata.op2.pdf".
+class SaveAsTemplateTest : public windowtest::WindowTest
+{
+protected:
+    void SetUp() override
+    {
+        Build();
+        QDir(VorlisWindow::GetTemplatesPath()).removeRecursively();
+        QImage page(200, 280, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        const QString image = m_folder.file(QStringLiteral("page.png"));
+        ASSERT_TRUE(page.save(image));
+        COCRMusic project;
+        project.AddPage(CMString(image), CMString(QStringLiteral("Sonata.op2.pdf")));
+        project.SetScore(kit::MakeNewScore({QStringLiteral("Piano")}, 4).release(), true);
+        m_strProject = m_folder.file(QStringLiteral("sonata.ctvo"));
+        ASSERT_TRUE(project.SaveProjectArchive(CMString(m_strProject)));
+        project.DeleteScore();
+        ASSERT_TRUE(Window().OpenScanProject(m_strProject));
+        ASSERT_GT(Window().GetFilesList()->count(), 0);
+        ASSERT_EQ(Window().GetFilesList()->GetItemWidget(0)->GetText(), QStringLiteral("Sonata.op2.pdf"));
+    }
+    void TearDown() override
+    {
+        QDir(VorlisWindow::GetTemplatesPath()).removeRecursively();
+        VorlisWindow::SetSaved(true);
+        WindowTest::TearDown();
+    }
+
+    // Runs the command, answering the save dialog with what it proposes (or cancelling); answers the proposal.
+    QString SaveAsTemplate(bool bAccept)
+    {
+        QString proposed;
+        uitest::ModalDriver driver([&](QWidget* pModal) {
+            // Saving again asks whether the template may be replaced.
+            if (auto* pBox = qobject_cast<QMessageBox*>(pModal)) {
+                uitest::Answer(pBox, QMessageBox::Yes);
+                return;
+            }
+            auto* pDialog = qobject_cast<QFileDialog*>(pModal);
+            if (!pDialog) {
+                pModal->close();
+                return;
+            }
+            proposed = pDialog->selectedFiles().value(0);
+            if (!bAccept) {
+                pDialog->reject();
+                return;
+            }
+            QMetaObject::invokeMethod(pDialog, "accept", Qt::QueuedConnection);
+        });
+        Action("actionSave_as_template")->trigger();
+        return proposed;
+    }
+    QStringList TemplateFolderEntries() const
+    {
+        return QDir(VorlisWindow::GetTemplatesPath()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+
+    kit::TempFolder m_folder;
+    QString m_strProject;
+};
+
+TEST_F(SaveAsTemplateTest, TheTemplateIsProposedInTheTemplatesFolderAndOpensAgain)
+{
+    const QString expected = VorlisWindow::GetTemplatesPath() + QStringLiteral("Sonata.op2.cttf");
+    EXPECT_EQ(SaveAsTemplate(false), expected);
+    EXPECT_TRUE(TemplateFolderEntries().isEmpty()) << "a cancel writes nothing";
+
+    EXPECT_EQ(SaveAsTemplate(true), expected);
+    ASSERT_TRUE(QFile::exists(expected));
+    // The project stays the project: its own file, and the template can be opened in its place.
+    EXPECT_EQ(Window().GetProjectPath(), QDir::toNativeSeparators(m_strProject));
+    EXPECT_TRUE(Window().OpenNotationProject(expected, false));
+    ASSERT_NE(Window().GetFrameView()->GetCurrentScore(), nullptr);
+}
+
+TEST_F(SaveAsTemplateTest, ATemplateSavedTwiceIsListedOnce)
+{
+    SaveAsTemplate(true);
+    SaveAsTemplate(true);
+    EXPECT_EQ(TemplateFolderEntries(), QStringList{QStringLiteral("Sonata.op2.cttf")});
+    CDlgNewScore dialog(VorlisWindow::GetTemplatesPath(), &Window().GetScanProject(), &Window());
+    auto* pList = dialog.findChild<QComboBox*>();
+    ASSERT_NE(pList, nullptr);
+    ASSERT_EQ(pList->count(), 1);
+    EXPECT_EQ(pList->itemText(0), QStringLiteral("Sonata.op2"));
+}
+
+} // namespace
