@@ -65,8 +65,6 @@ void VorlisWindow::cmd_ShowSystemStaffHighlight() {}
 void VorlisWindow::cmd_UpAction() {}
 void VorlisWindow::cmd_DownAction() {}
 void VorlisWindow::OnCmd_actionChange_Tempo() {}
-void VorlisWindow::OnCmd_actionInsert_Bars() {}
-void VorlisWindow::OnCmd_actionDelte_Bars() {}
 void VorlisWindow::OnCmd_actionBar_Properties() {}
 void VorlisWindow::OnCmd_actionInsert_Ossia() {}
 void VorlisWindow::OnCmd_actionDelete_Ossia() {}

@@ -3,6 +3,8 @@
 
 #include "app/window/VorlisWindow.h"
 
+#include "dialogs/bars/CDlgDeleteBars.h"
+#include "dialogs/bars/CDlgInsertBars.h"
 #include "dialogs/mixer/CDlgChangeInstrument.h"
 #include "dialogs/setup/CDlgEditHeaderFooter.h"
 #include "editor/CFrameView.h"
@@ -22,6 +24,33 @@ namespace {
 constexpr int kNameBarNumbers = 91;
 
 } // namespace
+
+// The bar dialogs make their own undo step; the view is arranged again after an accepted one.
+template <typename Dialog> static void RunBarDialog(VorlisWindow* pWindow)
+{
+    CFrameView* pFrame = pWindow->GetFrameView();
+    CScScore* pScore = pFrame ? pFrame->GetCurrentScore() : nullptr;
+    if (!pScore)
+        return;
+    Dialog dialog(pWindow, pScore);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    VorlisWindow::setChanged();
+    if (CScoreView* pView = pFrame->GetScoreView()) {
+        pView->ReArrangePages();
+        pView->RefreshScoreViews(true);
+    }
+}
+
+void VorlisWindow::OnCmd_actionInsert_Bars()
+{
+    RunBarDialog<CDlgInsertBars>(this);
+}
+
+void VorlisWindow::OnCmd_actionDelte_Bars()
+{
+    RunBarDialog<CDlgDeleteBars>(this);
+}
 
 void VorlisWindow::OnCmd_actionInsert_a_Bar()
 {

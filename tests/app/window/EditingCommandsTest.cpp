@@ -36,6 +36,7 @@
 #include "score/structure/CScBar.h"
 
 #include <QComboBox>
+#include <QSpinBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QImage>
@@ -351,6 +352,102 @@ TEST_F(EditingCommandsTest, DeletingEveryBarIsRefusedWithAMessageBox)
     Trigger("actionDelete_Selected_Bars");
     EXPECT_EQ(m_pScore->GetStaffAt(0)->GetBarCount(), nBars - 2);
     EXPECT_EQ(Steps(), nBefore + 1);
+}
+
+// Answers the bar dialogs: the first time with the values and OK, any message box with OK, the dialog seen
+// again (it stayed open after a refusal) with Cancel.
+class BarDialogAnswer
+{
+public:
+    explicit BarDialogAnswer(std::function<void(QDialog*)> fill)
+        : m_driver([this, fill](QWidget* pModal) {
+              if (auto* pBox = qobject_cast<QMessageBox*>(pModal)) {
+                  boxes.push_back(uitest::Record(pBox));
+                  uitest::Answer(pBox, QMessageBox::Ok);
+                  return;
+              }
+              auto* pDialog = qobject_cast<QDialog*>(pModal);
+              if (!pDialog) {
+                  pModal->close();
+                  return;
+              }
+              if (++dialogs > 1) {
+                  pDialog->reject();
+                  return;
+              }
+              fill(pDialog);
+              QMetaObject::invokeMethod(pDialog, "accept", Qt::QueuedConnection);
+          })
+    {
+    }
+    std::vector<uitest::BoxSeen> boxes;
+    int dialogs = 0;
+
+private:
+    uitest::ModalDriver m_driver;
+};
+
+TEST_F(EditingCommandsTest, TheBarDialogsInsertAndDeleteBarsInOneUndoStepEach)
+{
+    const int nBars = m_pScore->GetStaffAt(0)->GetBarCount();
+    m_pScore->SetCaretBar(Bar(0, 4));
+    struct Case
+    {
+        const char* pszAction;
+        const char* pszFirst; // spin box and its value
+        int nFirst;
+        const char* pszSecond; // a second spin box (or the place box) and its value
+        int nSecond;
+        int nBarsAfter;
+    };
+    const Case cases[] = {
+        {"actionInsert_Bars", "spinBox_Count", 3, "comboBox_Place", 3, nBars + 3},
+        {"actionInsert_Bars", "spinBox_Count", 2, "comboBox_Place", 2, nBars + 2},
+        {"actionDelte_Bars", "spinBox_From", 2, "spinBox_To", 4, nBars - 3},
+        {"actionDelte_Bars", "spinBox_From", 7, "spinBox_To", 7, nBars - 1},
+    };
+    for (const Case& c : cases) {
+        const int nBefore = Steps();
+        BarDialogAnswer answer([&c](QDialog* pDialog) {
+            pDialog->findChild<QSpinBox*>(QLatin1String(c.pszFirst))->setValue(c.nFirst);
+            if (auto* pSpin = pDialog->findChild<QSpinBox*>(QLatin1String(c.pszSecond)))
+                pSpin->setValue(c.nSecond);
+            else
+                pDialog->findChild<QComboBox*>(QLatin1String(c.pszSecond))->setCurrentIndex(c.nSecond);
+        });
+        Trigger(c.pszAction);
+        EXPECT_EQ(answer.dialogs, 1) << c.pszAction;
+        EXPECT_TRUE(answer.boxes.empty()) << c.pszAction;
+        EXPECT_EQ(m_pScore->GetStaffAt(0)->GetBarCount(), c.nBarsAfter) << c.pszAction << c.nFirst;
+        EXPECT_EQ(m_pScore->GetStaffAt(1)->GetBarCount(), c.nBarsAfter) << c.pszAction << c.nFirst;
+        EXPECT_EQ(Steps(), nBefore + 1) << c.pszAction;
+        m_pScore->GetActionManager()->Undo();
+        EXPECT_EQ(m_pScore->GetStaffAt(0)->GetBarCount(), nBars) << c.pszAction << c.nFirst;
+    }
+
+    // At the start the new bars come before the old first bar.
+    CScBar* pOldFirst = Bar(0, 0);
+    BarDialogAnswer atStart([](QDialog* pDialog) {
+        pDialog->findChild<QComboBox*>(QStringLiteral("comboBox_Place"))->setCurrentIndex(2);
+    });
+    Trigger("actionInsert_Bars");
+    EXPECT_EQ(pOldFirst->GetBarNo(), 1);
+}
+
+TEST_F(EditingCommandsTest, DeletingEveryBarInTheDialogIsRefusedAndChangesNothing)
+{
+    const int nBars = m_pScore->GetStaffAt(0)->GetBarCount();
+    const int nBefore = Steps();
+    BarDialogAnswer answer([nBars](QDialog* pDialog) {
+        pDialog->findChild<QSpinBox*>(QStringLiteral("spinBox_From"))->setValue(1);
+        pDialog->findChild<QSpinBox*>(QStringLiteral("spinBox_To"))->setValue(nBars);
+    });
+    Trigger("actionDelte_Bars");
+    ASSERT_EQ(answer.boxes.size(), 1u);
+    EXPECT_EQ(answer.boxes[0].text, QStringLiteral("You cannot delete all bars!"));
+    EXPECT_EQ(answer.dialogs, 2) << "the dialog stays open after the refusal";
+    EXPECT_EQ(m_pScore->GetStaffAt(0)->GetBarCount(), nBars);
+    EXPECT_EQ(Steps(), nBefore);
 }
 
 TEST_F(EditingCommandsTest, TheLayoutAutomationSwitchesAreStoredAsBooleansAndReadBackByTheNextWindow)
