@@ -62,8 +62,6 @@ void VorlisWindow::cmd_ShowStaffName() {}
 void VorlisWindow::cmd_ShowFretboards() {}
 void VorlisWindow::cmd_ShowLyricAnchors() {}
 void VorlisWindow::cmd_ShowSystemStaffHighlight() {}
-void VorlisWindow::cmd_UpAction() {}
-void VorlisWindow::cmd_DownAction() {}
 void VorlisWindow::OnCmd_actionChange_Tempo() {}
 void VorlisWindow::OnCmd_actionBar_Properties() {}
 void VorlisWindow::OnCmd_actionInsert_Ossia() {}

@@ -8,12 +8,16 @@
 #include "editor/CFrameView.h"
 #include "editor/CScoreView.h"
 #include "foundation/services/ApplicationMode.h"
+#include "score/root/CScScore.h"
+#include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
 
 #include <QCursor>
 #include <QListWidgetItem>
 #include <QMenuBar>
 #include <QNativeGestureEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QWheelEvent>
 
 void VorlisWindow::wheelEvent(QWheelEvent* pEvent)
@@ -177,4 +181,61 @@ void VorlisWindow::cmd_SplitterScoreview_Moved(int, int)
 {
     PlaceSourceArrows();
     RefreshSourceImageView();
+}
+
+// The systems of the page the view shows and the vertical scroll bar, for the one-system scrolls.
+static CScPage* ShownPage(CFrameView* pFrame, QScrollBar** ppBar, int* pZoom)
+{
+    CScoreView* pView = pFrame ? pFrame->GetScoreView() : nullptr;
+    CScScore* pScore = pView ? pView->GetScore() : nullptr;
+    *ppBar = pFrame ? pFrame->GetVerticalScrollBar() : nullptr;
+    *pZoom = pView ? pView->GetZoomPercent() : 100;
+    return pScore && *ppBar ? pScore->GetPage(pView->GetCurrentPage()) : nullptr;
+}
+
+void VorlisWindow::cmd_UpAction()
+{
+    QScrollBar* pBar = nullptr;
+    int nZoom = 100;
+    CScPage* pPage = ShownPage(GetFrameView(), &pBar, &nZoom);
+    if (!pPage)
+        return;
+    const int nValue = pBar->value();
+    // The nearest system above the top of the view; none: the top of the page.
+    int nTarget = 0;
+    for (int s = pPage->GetSystemCount() - 1; s >= 0; --s) {
+        CScSystem* pSystem = pPage->GetSystemAt(s);
+        const int nAbove = pSystem ? nValue - ((pSystem->GetPosY() - 100) / 4) * nZoom / 100 : 0;
+        if (nAbove > 0) {
+            nTarget = nValue - nAbove;
+            break;
+        }
+    }
+    pBar->setValue(nTarget);
+}
+
+void VorlisWindow::cmd_DownAction()
+{
+    QScrollBar* pBar = nullptr;
+    int nZoom = 100;
+    CScPage* pPage = ShownPage(GetFrameView(), &pBar, &nZoom);
+    if (!pPage)
+        return;
+    const int nValue = pBar->value();
+    const int nBottom = m_ui.scrollArea->viewport()->height() + nValue;
+    // The first system whose bottom lies below the view; past the last one, the end of the page.
+    int nStep = 0;
+    for (int s = 0; s < pPage->GetSystemCount(); ++s) {
+        CScSystem* pSystem = pPage->GetSystemAt(s);
+        if (!pSystem)
+            continue;
+        const int nSystemBottom = ((pSystem->GetPosY() + pSystem->GetLastVisibleStaffY()) / 4) * nZoom / 100 + 150;
+        if (nSystemBottom != nBottom && nSystemBottom >= nBottom) {
+            nStep = nSystemBottom - nBottom;
+            break;
+        }
+    }
+    if (nStep <= 0)
+        nStep = (pPage->GetHeight() / 4) * nZoom / 100 - nBottom + 60;
+    pBar->setValue(nValue + nStep + 30);
 }

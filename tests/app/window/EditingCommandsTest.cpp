@@ -30,12 +30,15 @@
 #include "score/selection/CScEdit.h"
 #include "score/selection/CScSelect.h"
 #include "score/settings/CScScoreHeadView.h"
+#include "score/settings/CScScoreHeadVoice.h"
 #include "score/spanners/CSc8VABMsg.h"
 #include "score/spanners/CScCrescendoMsg.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 
 #include <QComboBox>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QDir>
 #include <QFileDialog>
@@ -530,6 +533,38 @@ TEST_F(EditingCommandsTest, LeftAndRightStepToTheNeighbouringChordPastRestsAndOn
     EXPECT_EQ(View()->GetCurrentPage(), 1);
 }
 
+TEST_F(EditingCommandsTest, WithAVoiceChosenTheStepsKeepToThatVoice)
+{
+    struct Note
+    {
+        int nBar;
+        int nTime;
+        unsigned char nVoice;
+    };
+    // Voice 2 at 0 and 960 of bar 0 and at 0 of bar 1; voice 1 between them.
+    const Note notes[] = {{0, 0, 2}, {0, 480, 1}, {0, 960, 2}, {1, 0, 1}, {1, 480, 2}};
+    QVector<CScStem*> chords;
+    for (const Note& note : notes) {
+        chords << AddChord(Bar(0, note.nBar), note.nTime, {30});
+        chords.last()->SetVoice(note.nVoice);
+    }
+    struct Case
+    {
+        unsigned char nCurrentVoice;
+        int nFrom;
+        int nTo;
+    };
+    const Case cases[] = {{2, 0, 2}, {2, 2, 4}, {1, 1, 3}, {0, 0, 1}, {0, 3, 4}};
+    for (const Case& c : cases) {
+        m_pScore->GetHeadVoice()->SetCurrentVoice(c.nCurrentVoice);
+        SelectOnly({chords[c.nFrom]});
+        Trigger("actionSelect_right_note");
+        ASSERT_EQ(Select()->GetSelectedCount(), 1);
+        EXPECT_EQ(Select()->GetSelectedObject(0), chords[c.nTo]) << int(c.nCurrentVoice) << " from " << c.nFrom;
+    }
+    m_pScore->GetHeadVoice()->SetCurrentVoice(0);
+}
+
 TEST_F(EditingCommandsTest, NoStepWhileASymbolIsBeingPlaced)
 {
     CScStem* pFirst = AddChord(Bar(0, 0), 0, {30});
@@ -568,6 +603,28 @@ TEST_F(EditingCommandsTest, ControlWheelZoomsOneStepPerEventAndABareWheelIsLeftT
         EXPECT_EQ(View()->GetZoomPercent(), turn.nZoom) << turn.nDelta;
         EXPECT_EQ(wheel.isAccepted(), turn.bTaken) << turn.nDelta;
     }
+}
+
+TEST_F(EditingCommandsTest, TheMoveButtonsScrollByOneSystemAndUpFromTheTopStaysAtTheTop)
+{
+    emit Ui().scrollArea->setNewZoom(150);
+    QApplication::processEvents();
+    QScrollBar* pBar = Window().GetFrameView()->GetVerticalScrollBar();
+    ASSERT_NE(pBar, nullptr);
+    ASSERT_GT(pBar->maximum(), 0);
+    pBar->setValue(0);
+    Ui().pushButton_MoveUp->click();
+    EXPECT_EQ(pBar->value(), 0);
+
+    QVector<int> seen{0};
+    for (int i = 0; i < 3; ++i) {
+        Ui().pushButton_MoveDown->click();
+        seen << pBar->value();
+        EXPECT_GT(seen.last(), seen[seen.size() - 2]) << i;
+    }
+    Ui().pushButton_MoveUp->click();
+    EXPECT_LT(pBar->value(), seen.last());
+    EXPECT_GE(pBar->value(), seen[1]) << "one system back, not to the top";
 }
 
 TEST_F(EditingCommandsTest, AScreenshotAfterAFewEdits)
