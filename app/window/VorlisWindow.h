@@ -626,6 +626,8 @@ public:
 
 public slots:
     void OnCmd_OctavaSignMsg(int nCommandId);
+    // The key-change dialog, one at a time; bBottomLeft puts it at the bottom left of the screen.
+    void OnCmd_actionChange_Key(bool bBottomLeft);
 
 protected:
     void wheelEvent(QWheelEvent* pEvent) override;
@@ -649,6 +651,7 @@ private:
     int m_nMenuBarHeight = -1;
     QList<QMenu*> m_menuBarMenus;
     bool m_bPropertiesHiddenByMinimising = false;
+    QPointer<QDialog> m_pChangeKeyDialog;
     // ---- end of the palette, layout, keyboard, event and template block
 
     // Playback (VorlisWindow_Playback.cpp): the transport and file actions follow whether a document plays;

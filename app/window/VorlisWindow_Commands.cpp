@@ -66,7 +66,6 @@ void VorlisWindow::OnCmd_actionChange_Tempo() {}
 void VorlisWindow::OnCmd_actionBar_Properties() {}
 void VorlisWindow::OnCmd_actionInsert_Ossia() {}
 void VorlisWindow::OnCmd_actionDelete_Ossia() {}
-void VorlisWindow::OnCmd_actionChange_Key() {}
 void VorlisWindow::OnCmd_actionShow_Bar_Number() {}
 void VorlisWindow::OnCmd_actionStaff_Properties() {}
 void VorlisWindow::cmd_StaffConnectDisconnect() {}

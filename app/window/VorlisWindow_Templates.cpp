@@ -1,16 +1,23 @@
-// Saving the open project as a notation template, and the staff count the window reads after a recognition.
+// Saving the open project as a notation template, the key-change dialog, and the staff count the window reads
+// after a recognition.
 
 #include "app/window/VorlisWindow.h"
 
 #include "app/widgets/CFilesList.h"
 #include "app/widgets/CFilesListItem.h"
+#include "dialogs/bars/CDlgChangeKey.h"
 #include "editor/CFrameView.h"
+#include "editor/CScoreView.h"
+#include "score/selection/CScEdit.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
 #include "foundation/ui/InteractionHelpers.h"
 #include "score/root/CScScore.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
 
 #include <QFileDialog>
+#include <QScreen>
 
 void VorlisWindow::OnCmd_actionSave_as_template()
 {
@@ -52,4 +59,46 @@ int VorlisWindow::GetMaxVisibleStaffCount() const
         }
     }
     return nMost;
+}
+
+void VorlisWindow::OnCmd_actionChange_Key()
+{
+    OnCmd_actionChange_Key(false);
+}
+
+void VorlisWindow::OnCmd_actionChange_Key(bool bBottomLeft)
+{
+    if (m_pChangeKeyDialog) {
+        m_pChangeKeyDialog->raise();
+        m_pChangeKeyDialog->activateWindow();
+        return;
+    }
+    CFrameView* pFrame = GetFrameView();
+    CScScore* pScore = pFrame ? pFrame->GetCurrentScore() : nullptr;
+    if (!pScore)
+        return;
+    if (!pScore->GetCurrentBar(false)) {
+        // Without a caret the key starts at the first bar.
+        CScStaff* pStaff = pScore->GetStaffAt(0);
+        if (CScBar* pFirst = pStaff ? pStaff->GetBarAt(0) : nullptr)
+            pScore->SetCaretBar(pFirst);
+        if (!pScore->GetCurrentBar(false))
+            return;
+    }
+    if (pScore->GetEdit() && pScore->GetEdit()->IsEditStatus())
+        pScore->GetEdit()->EndEdit(true);
+    auto* pDialog = new CDlgChangeKey(this, pScore);
+    m_pChangeKeyDialog = pDialog;
+    pDialog->setAttribute(Qt::WA_DeleteOnClose);
+    if (bBottomLeft && screen()) {
+        const QRect area = screen()->availableGeometry();
+        pDialog->adjustSize();
+        pDialog->move(area.left() + 50, area.bottom() - pDialog->height() - 50);
+    }
+    connect(pDialog, &QDialog::accepted, this, [pFrame] {
+        if (CScoreView* pView = pFrame->GetScoreView())
+            pView->RefreshScoreViews(true);
+        VorlisWindow::setChanged();
+    });
+    pDialog->show();
 }

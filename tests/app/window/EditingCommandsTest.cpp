@@ -5,6 +5,7 @@
 
 #include "app/widgets/CFilesList.h"
 #include "app/widgets/CFilesListItem.h"
+#include "dialogs/bars/CDlgChangeKey.h"
 #include "dialogs/newscore/CDlgNewScore.h"
 #include "editor/CFrameView.h"
 #include "editor/CScoreView.h"
@@ -625,6 +626,42 @@ TEST_F(EditingCommandsTest, TheMoveButtonsScrollByOneSystemAndUpFromTheTopStaysA
     Ui().pushButton_MoveUp->click();
     EXPECT_LT(pBar->value(), seen.last());
     EXPECT_GE(pBar->value(), seen[1]) << "one system back, not to the top";
+}
+
+TEST_F(EditingCommandsTest, ChangeKeyOpensOneDialogFromTheFirstBarAndItsKeyRunsToTheEnd)
+{
+    m_pScore->SetCaretBar(nullptr);
+    ASSERT_EQ(m_pScore->GetCurrentBar(false), nullptr);
+    Trigger("actionChange_Key");
+    QPointer<CDlgChangeKey> pDialog = Window().findChild<CDlgChangeKey*>();
+    ASSERT_FALSE(pDialog.isNull());
+    EXPECT_TRUE(pDialog->isVisible());
+    EXPECT_EQ(m_pScore->GetCurrentBar(false), Bar(0, 0)) << "the caret goes to the first bar";
+    Trigger("actionChange_Key");
+    EXPECT_EQ(Window().findChildren<CDlgChangeKey*>().size(), 1);
+
+    const int nBefore = Steps();
+    VorlisWindow::SetSaved(true);
+    pDialog->SetKeyValue(-3);
+    pDialog->accept();
+    QApplication::processEvents();
+    for (int nStaff : {0, 1}) {
+        for (int nBar : {0, 50, m_pScore->GetStaffAt(0)->GetBarCount() - 1}) {
+            EXPECT_EQ(Bar(nStaff, nBar)->GetKeyAcciKind(), 2) << nStaff << " " << nBar;
+            EXPECT_EQ(Bar(nStaff, nBar)->GetKeyAcciCount(), 3) << nStaff << " " << nBar;
+        }
+    }
+    EXPECT_EQ(Steps(), nBefore + 1);
+    EXPECT_FALSE(VorlisWindow::IsSaved());
+
+    // Closed, the command opens a new one that shows the key in force.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(pDialog.isNull());
+    Trigger("actionChange_Key");
+    auto* pAgain = Window().findChild<CDlgChangeKey*>();
+    ASSERT_NE(pAgain, nullptr);
+    EXPECT_EQ(pAgain->GetKeyValue(), -3);
+    pAgain->reject();
 }
 
 TEST_F(EditingCommandsTest, AScreenshotAfterAFewEdits)
