@@ -590,8 +590,10 @@ void VorlisWindow::ResetScanProject(CFrameView* pFrame)
 void VorlisWindow::timerEvent(QTimerEvent* pEvent)
 {
     // The refresh of the actions' states on every tick joins with the editing commands.
-    if (pEvent->timerId() == m_nUiTimerId)
+    if (pEvent->timerId() == m_nUiTimerId) {
         SyncControlPlayState();
+        UpdateMenuBarAutoHide();
+    }
     QMainWindow::timerEvent(pEvent);
 }
 

@@ -289,6 +289,27 @@ TEST_F(EditingCommandsTest, AnOctaveLineGoesInAtTheSelectionAndIsPlacedWhenNothi
     EXPECT_TRUE(ObjectsOf<CSc8VABMsg>(m_pScore.get()).isEmpty());
 }
 
+TEST_F(EditingCommandsTest, ANoteMarkGoesOnEverySelectedChordInOneStepAndReleasesItsButton)
+{
+    CScStem* pFirst = AddChord(Bar(0, 0), 0, {30});
+    CScStem* pSecond = AddChord(Bar(1, 1), 480, {26, 28});
+    SelectOnly({pFirst, pSecond});
+    const int nBefore = Steps();
+
+    Trigger("pushButton_NoteSymTool_30");
+
+    for (CScStem* pChord : {pFirst, pSecond}) {
+        const QVector<CScNoteMarkMsg*> marks = pChord->GetNoteMarks();
+        ASSERT_EQ(marks.size(), 1);
+        EXPECT_EQ(marks[0]->GetKind(), 29);
+    }
+    EXPECT_EQ(Steps(), nBefore + 1);
+    EXPECT_FALSE(Edit()->IsEditStatus());
+    EXPECT_FALSE(Action("pushButton_NoteSymTool_30")->isChecked());
+    m_pScore->GetActionManager()->Undo();
+    EXPECT_TRUE(pFirst->GetNoteMarks().isEmpty());
+}
+
 TEST_F(EditingCommandsTest, BarNumberTwiceShowsAndHidesThemInTwoUndoSteps)
 {
     CScScoreHeadView* pHeadView = m_pScore->GetHeadView();
@@ -662,6 +683,41 @@ TEST_F(EditingCommandsTest, ChangeKeyOpensOneDialogFromTheFirstBarAndItsKeyRunsT
     ASSERT_NE(pAgain, nullptr);
     EXPECT_EQ(pAgain->GetKeyValue(), -3);
     pAgain->reject();
+}
+
+TEST_F(EditingCommandsTest, FullScreenHidesTheBarsAndNormalShowsTheMainOnesAgain)
+{
+    Ui().toolBar_Clef->show();
+    Window().showFullScreen();
+    QApplication::processEvents();
+    ASSERT_EQ(Window().windowState(), Qt::WindowFullScreen);
+    for (QWidget* pBar : {static_cast<QWidget*>(Ui().mainToolBar), static_cast<QWidget*>(Ui().toolBar_1),
+                          static_cast<QWidget*>(Ui().toolBar_Clef), static_cast<QWidget*>(Ui().menuBar)})
+        EXPECT_FALSE(pBar->isVisible()) << pBar->objectName().toStdString();
+    EXPECT_FALSE(Window().IsAnyToolWindowVisible());
+
+    Window().showNormal();
+    QApplication::processEvents();
+    for (QWidget* pBar : {static_cast<QWidget*>(Ui().mainToolBar), static_cast<QWidget*>(Ui().toolBar_1),
+                          static_cast<QWidget*>(Ui().menuBar)})
+        EXPECT_TRUE(pBar->isVisible()) << pBar->objectName().toStdString();
+    EXPECT_FALSE(Ui().toolBar_Clef->isVisible()) << "a palette stays as the user left it";
+}
+
+TEST(ActionShortcutText, AnActionMatchesTheTextOfAnyOfItsShortcuts)
+{
+    QAction action(nullptr);
+    EXPECT_FALSE(VorlisWindow::ActionHasShortcutText(&action, QString()));
+    action.setShortcuts({QKeySequence(Qt::Key_Right), QKeySequence(Qt::CTRL + Qt::Key_B)});
+    struct Case
+    {
+        const char* pszText;
+        bool bMatch;
+    };
+    const Case cases[] = {{"Right", true}, {"Ctrl+B", true}, {"Ctrl+Right", false}, {"B", false}, {"", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(VorlisWindow::ActionHasShortcutText(&action, QLatin1String(c.pszText)), c.bMatch) << c.pszText;
+    EXPECT_FALSE(VorlisWindow::ActionHasShortcutText(nullptr, QStringLiteral("Right")));
 }
 
 TEST_F(EditingCommandsTest, AScreenshotAfterAFewEdits)
