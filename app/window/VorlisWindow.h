@@ -615,7 +615,8 @@ public:
     bool ApplySpannerToSelection(CScObject* pPrototype, bool bRestsCount);
     CScObject* ManageDynamic_OnCmd(short nKind);
     CScObject* ManageRepeat_OnCmd(short nKind);
-    // True when one of the action's shortcuts, as the shortcut editor writes it, is the text.
+    // True when one of the action's shortcuts, as the shortcut editor shows it (key names in the interface
+    // language), is the text.
     static bool ActionHasShortcutText(QAction* pAction, const QString& text);
     // The most visible staves of one system of the current score; 0 without one.
     int GetMaxVisibleStaffCount() const;

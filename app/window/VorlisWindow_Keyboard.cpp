@@ -5,6 +5,7 @@
 #include "app/window/VorlisWindow.h"
 
 #include "app/widgets/CFilesList.h"
+#include "dialogs/prefs/ShortcutText.h"
 #include "editor/CFrameView.h"
 #include "editor/CScoreView.h"
 #include "score/core/KindCode.h"
@@ -170,8 +171,7 @@ bool VorlisWindow::ActionHasShortcutText(QAction* pAction, const QString& text)
     if (!pAction)
         return false;
     for (const QKeySequence& shortcut : pAction->shortcuts()) {
-        // The portable text is what the shortcut files and the key dispatcher both write on this platform.
-        if (shortcut.toString(QKeySequence::PortableText) == text)
+        if (LocalizeShortcutText(shortcut.toString(QKeySequence::PortableText)) == text)
             return true;
     }
     return false;

@@ -41,6 +41,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QTranslator>
 #include <QDir>
 #include <QFileDialog>
 #include <QImage>
@@ -718,6 +719,37 @@ TEST(ActionShortcutText, AnActionMatchesTheTextOfAnyOfItsShortcuts)
     for (const Case& c : cases)
         EXPECT_EQ(VorlisWindow::ActionHasShortcutText(&action, QLatin1String(c.pszText)), c.bMatch) << c.pszText;
     EXPECT_FALSE(VorlisWindow::ActionHasShortcutText(nullptr, QStringLiteral("Right")));
+}
+
+// German key names for the shortcut editor's context, as the German catalogue gives them.
+class GermanKeyNames : public QTranslator
+{
+public:
+    QString translate(const char* pszContext, const char* pszSource, const char*, int) const override
+    {
+        if (qstrcmp(pszContext, "CDlgEditShortcuts") != 0)
+            return QString();
+        if (qstrcmp(pszSource, "Ctrl") == 0)
+            return QStringLiteral("Strg");
+        if (qstrcmp(pszSource, "Del") == 0)
+            return QStringLiteral("Entf");
+        return QString();
+    }
+    bool isEmpty() const override { return false; }
+};
+
+TEST(ActionShortcutText, KeyNamesAreComparedInTheInterfaceLanguage)
+{
+    QAction action(nullptr);
+    action.setShortcuts({QKeySequence(Qt::CTRL + Qt::Key_Delete), QKeySequence(Qt::SHIFT + Qt::Key_Backspace)});
+    GermanKeyNames german;
+    QCoreApplication::installTranslator(&german);
+    EXPECT_TRUE(VorlisWindow::ActionHasShortcutText(&action, QStringLiteral("Strg+Entf")));
+    EXPECT_FALSE(VorlisWindow::ActionHasShortcutText(&action, QStringLiteral("Ctrl+Del")));
+    // A name without a translation stays.
+    EXPECT_TRUE(VorlisWindow::ActionHasShortcutText(&action, QStringLiteral("Shift+Backspace")));
+    QCoreApplication::removeTranslator(&german);
+    EXPECT_TRUE(VorlisWindow::ActionHasShortcutText(&action, QStringLiteral("Ctrl+Del")));
 }
 
 TEST_F(EditingCommandsTest, AScreenshotAfterAFewEdits)
