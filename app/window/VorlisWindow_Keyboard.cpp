@@ -112,6 +112,32 @@ void VorlisWindow::cmd_selectRightNote()
     StepSelectionToNote(true);
 }
 
+// Up and Down move the selected notes (or the note being entered) by a staff step, as the arrow keys of the
+// score view do; the score decides whether the selection can move.
+static void MoveSelectedNotes(CFrameView* pFrame, bool bUp)
+{
+    CScoreView* pView = pFrame ? pFrame->GetScoreView() : nullptr;
+    CScScore* pScore = pView ? pView->GetScore() : nullptr;
+    if (!pScore || pScore->IsEditStatus())
+        return;
+    unsigned char nVertical = 0;
+    if (!pScore->CanMoveSelectionByKey(&nVertical) || nVertical != 1)
+        return;
+    pScore->MoveNotesByKey(bUp ? 3 : 4, true);
+    VorlisWindow::setChanged();
+    pView->RefreshScoreViews(true);
+}
+
+void VorlisWindow::cmd_moveSelectedNoteUp()
+{
+    MoveSelectedNotes(GetFrameView(), true);
+}
+
+void VorlisWindow::cmd_moveSelectedNoteDown()
+{
+    MoveSelectedNotes(GetFrameView(), false);
+}
+
 void VorlisWindow::cmd_delete()
 {
     CFrameView* pFrame = GetFrameView();

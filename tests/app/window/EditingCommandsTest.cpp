@@ -588,6 +588,27 @@ TEST_F(EditingCommandsTest, WithAVoiceChosenTheStepsKeepToThatVoice)
     m_pScore->GetHeadVoice()->SetCurrentVoice(0);
 }
 
+TEST_F(EditingCommandsTest, UpAndDownMoveTheSelectedNotesByAStaffStepEach)
+{
+    CScStem* pChord = AddChord(Bar(0, 0), 0, {30});
+    CScNoteHead* pHead = pChord->GetNoteHead(0);
+    SelectOnly({pChord});
+    const int nBefore = Steps();
+    struct Press
+    {
+        const char* pszAction;
+        int nDiat;
+    };
+    const Press presses[] = {{"actionMove_selected_notes_up", 31},
+                             {"actionMove_selected_notes_up", 32},
+                             {"actionMove_selected_notes_down", 31}};
+    for (const Press& press : presses) {
+        Trigger(press.pszAction);
+        EXPECT_EQ(pHead->GetDiat(), press.nDiat) << press.pszAction;
+    }
+    EXPECT_EQ(Steps(), nBefore + 3);
+}
+
 TEST_F(EditingCommandsTest, NoStepWhileASymbolIsBeingPlaced)
 {
     CScStem* pFirst = AddChord(Bar(0, 0), 0, {30});
@@ -597,6 +618,8 @@ TEST_F(EditingCommandsTest, NoStepWhileASymbolIsBeingPlaced)
     ASSERT_TRUE(Edit()->IsEditStatus());
     Trigger("actionSelect_right_note");
     Trigger("actionDelete");
+    Trigger("actionMove_selected_notes_up");
+    EXPECT_EQ(pFirst->GetNoteHead(0)->GetDiat(), 30);
     ASSERT_EQ(Select()->GetSelectedCount(), 1);
     EXPECT_EQ(Select()->GetSelectedObject(0), pFirst);
     EXPECT_EQ(pFirst->GetSuperBar(), Bar(0, 0));
