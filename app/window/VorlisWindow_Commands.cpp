@@ -110,7 +110,6 @@ void VorlisWindow::on_actionTrackPlayingPosition() {}
 void VorlisWindow::on_actionGoToOriginalPositionWhenPause() {}
 void VorlisWindow::on_actionRepeat() {}
 void VorlisWindow::on_actionAllNotesOff() {}
-void VorlisWindow::cmd_selectCurrentBar() {}
 void VorlisWindow::cmd_deleteNoteAccidental() {}
 void VorlisWindow::cmd_hideNote() {}
 void VorlisWindow::cmd_showNote() {}

@@ -138,6 +138,22 @@ void VorlisWindow::cmd_moveSelectedNoteDown()
     MoveSelectedNotes(GetFrameView(), false);
 }
 
+void VorlisWindow::cmd_selectCurrentBar()
+{
+    CFrameView* pFrame = GetFrameView();
+    CScoreView* pView = pFrame ? pFrame->GetScoreView() : nullptr;
+    CScScore* pScore = pView ? pView->GetScore() : nullptr;
+    if (!pScore || pScore->IsEditStatus() || !pScore->GetSelect())
+        return;
+    CScBar* pBar = pScore->GetCurrentBar(true);
+    if (!pBar)
+        return;
+    // The caret's bar alone, in place of whatever was selected.
+    pScore->GetSelect()->ClearSelection(true);
+    pScore->GetSelect()->SelectBar(pBar, nullptr, 0);
+    pView->RefreshScoreViews(true);
+}
+
 void VorlisWindow::cmd_delete()
 {
     CFrameView* pFrame = GetFrameView();

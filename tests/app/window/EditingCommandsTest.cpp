@@ -609,6 +609,22 @@ TEST_F(EditingCommandsTest, UpAndDownMoveTheSelectedNotesByAStaffStepEach)
     EXPECT_EQ(Steps(), nBefore + 3);
 }
 
+TEST_F(EditingCommandsTest, ReturnSelectsTheCaretsBarInPlaceOfTheSelection)
+{
+    CScStem* pChord = AddChord(Bar(0, 0), 0, {30});
+    SelectOnly({pChord});
+    m_pScore->SetCaretBar(Bar(1, 3));
+    Trigger("actionSelect_the_current_bar");
+    ASSERT_TRUE(Select()->IsRangeSelectMode());
+    int nFirst = -1;
+    int nLast = -1;
+    Select()->GetSelectRange(&nFirst, &nLast, nullptr, nullptr, nullptr);
+    EXPECT_EQ(nFirst, 3);
+    EXPECT_EQ(nLast, 3);
+    EXPECT_TRUE(Select()->IsStaffInRange(m_pScore->GetStaffAt(1)));
+    EXPECT_FALSE(Select()->IsStaffInRange(m_pScore->GetStaffAt(0)));
+}
+
 TEST_F(EditingCommandsTest, NoStepWhileASymbolIsBeingPlaced)
 {
     CScStem* pFirst = AddChord(Bar(0, 0), 0, {30});
