@@ -10,6 +10,7 @@
 #include "score/barattributes/CScBarLine.h"
 #include "score/barattributes/CScClefMsg.h"
 #include "score/barsymbols/CScLongRest.h"
+#include "score/barsymbols/CScRepeatMsg.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
 #include "score/dynamics/CScDynamicMsg.h"
@@ -350,9 +351,14 @@ void VorlisWindow::OnCmd_Dynamic(int nCommandId)
 
 CScObject* VorlisWindow::ManageRepeat_OnCmd(short nKind)
 {
-    // The bar-repeat symbol has no class of its own in the score yet: there is nothing to place.
-    (void)nKind;
-    return nullptr;
+    CScScore* pScore = GetWorkingScore();
+    if (!pScore)
+        return nullptr;
+    pScore->GetEdit()->BeginCreateObject(&CScRepeatMsg::staticMetaObject);
+    auto* pRepeat = qobject_cast<CScRepeatMsg*>(pScore->GetEdit()->GetEditObject());
+    if (pRepeat)
+        pRepeat->SetKind(nKind);
+    return pRepeat;
 }
 
 void VorlisWindow::OnCmd_MeasTool_Repeat(int nCommandId)

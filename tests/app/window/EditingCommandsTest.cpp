@@ -19,6 +19,7 @@
 #include "score/barattributes/CScBarLine.h"
 #include "score/barattributes/CScClefMsg.h"
 #include "score/barsymbols/CScLongRest.h"
+#include "score/barsymbols/CScRepeatMsg.h"
 #include "score/core/CScActionManager.h"
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/dynamics/CScSingleMarkMsg.h"
@@ -205,6 +206,7 @@ TEST_F(EditingCommandsTest, AButtonStartsItsPlacementAndASecondClickEndsItWithou
         {"pushButton_NoteTool_LongRest", &CScLongRest::staticMetaObject},
         {"pushButton_MeasTool_Clef_Oct8ra", &CSc8VABMsg::staticMetaObject},
         {"actionCresendoMsg", &CScCrescendoMsg::staticMetaObject},
+        {"pushButton_MeasTool_Bar_RepeatDouble", &CScRepeatMsg::staticMetaObject},
     };
     for (const Case& c : cases) {
         Select()->ClearSelection(false);
@@ -239,6 +241,11 @@ TEST_F(EditingCommandsTest, APlacedSymbolTakesThePropertyOfItsButton)
     auto* pLine = qobject_cast<CScBarLine*>(Edit()->GetEditObject());
     ASSERT_NE(pLine, nullptr);
     EXPECT_EQ(pLine->GetKind(), 3);
+
+    Trigger("pushButton_MeasTool_Bar_RepeatDouble");
+    auto* pRepeat = qobject_cast<CScRepeatMsg*>(Edit()->GetEditObject());
+    ASSERT_NE(pRepeat, nullptr);
+    EXPECT_EQ(pRepeat->GetKind(), 1);
 
     Trigger("pushButton_NoteSymTool_33");
     auto* pMark = qobject_cast<CScNoteMarkMsg*>(Edit()->GetEditObject());
