@@ -457,7 +457,9 @@ void VorlisWindow::OnCmd_Symbol(int nCommandId)
     CScEdit* pEdit = pScore->GetEdit();
 
     if (nCommandId == kThinTrillId || nCommandId == kThickTrillId) {
+        const bool bThick = nCommandId == kThickTrillId;
         auto pPrototype = std::make_unique<CScTrillMsg>(pScore);
+        pPrototype->SetThicked(bThick);
         const bool bInserted = ApplySpannerToSelection(pPrototype.get(), false);
         pPrototype.reset();
         if (bInserted)
@@ -466,6 +468,8 @@ void VorlisWindow::OnCmd_Symbol(int nCommandId)
         if (bReclick) {
             pEdit->EndEdit(true);
             SetCheckedSymbolAction(nullptr);
+        } else if (auto* pTrill = qobject_cast<CScTrillMsg*>(pEdit->GetEditObject())) {
+            pTrill->SetThicked(bThick);
         }
         return;
     }

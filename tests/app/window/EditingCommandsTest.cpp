@@ -35,6 +35,7 @@
 #include "score/settings/CScScoreHeadVoice.h"
 #include "score/spanners/CSc8VABMsg.h"
 #include "score/spanners/CScCrescendoMsg.h"
+#include "score/spanners/CScTrillMsg.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 
@@ -316,6 +317,32 @@ TEST_F(EditingCommandsTest, ANoteMarkGoesOnEverySelectedChordInOneStepAndRelease
     EXPECT_FALSE(Action("pushButton_NoteSymTool_30")->isChecked());
     m_pScore->GetActionManager()->Undo();
     EXPECT_TRUE(pFirst->GetNoteMarks().isEmpty());
+}
+
+TEST_F(EditingCommandsTest, TheSecondTrillLineIsTheThickOneAtTheSelectionAndWhenPlaced)
+{
+    struct Case
+    {
+        const char* pszButton;
+        bool bThick;
+    };
+    const Case cases[] = {{"pushButton_NoteSymTool_37", false}, {"pushButton_NoteSymTool_38", true}};
+    for (const Case& c : cases) {
+        Select()->ClearSelection(false);
+        Trigger(c.pszButton);
+        auto* pPlaced = qobject_cast<CScTrillMsg*>(Edit()->GetEditObject());
+        ASSERT_NE(pPlaced, nullptr) << c.pszButton;
+        EXPECT_EQ(pPlaced->IsThicked(), c.bThick) << c.pszButton;
+        Trigger(c.pszButton);
+        ASSERT_FALSE(Edit()->IsEditStatus()) << c.pszButton;
+    }
+    CScStem* pChord = AddChord(Bar(0, 3), 0, {30});
+    SelectOnly({pChord});
+    Trigger("pushButton_NoteSymTool_38");
+    const QVector<CScTrillMsg*> lines = ObjectsOf<CScTrillMsg>(m_pScore.get());
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0]->IsThicked());
+    EXPECT_FALSE(Edit()->IsEditStatus());
 }
 
 TEST_F(EditingCommandsTest, BarNumberTwiceShowsAndHidesThemInTwoUndoSteps)
