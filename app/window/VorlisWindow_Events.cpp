@@ -94,8 +94,8 @@ void VorlisWindow::UpdateFullScreenBars()
                      m_ui.toolBar_Dynamic, m_ui.toolBar_MeasLine, m_ui.menuBar})
                 pBar->hide();
         } else {
-            for (QWidget* pBar : std::initializer_list<QWidget*>{m_ui.mainToolBar, m_ui.toolBar_1, m_ui.toolBar_2,
-                                                                 m_ui.toolBar_3, m_ui.menuBar})
+            for (QWidget* pBar : std::initializer_list<QWidget*>{
+                     m_ui.mainToolBar, m_ui.toolBar_1, m_ui.toolBar_2, m_ui.toolBar_3, m_ui.menuBar})
                 pBar->show();
         }
     }
@@ -122,10 +122,11 @@ void VorlisWindow::UpdateMenuBarAutoHide()
 
 bool VorlisWindow::IsAnyToolWindowVisible() const
 {
-    for (QWidget* pBar : {static_cast<QWidget*>(m_ui.toolBar_Note), static_cast<QWidget*>(m_ui.toolBar_Clef),
-                          static_cast<QWidget*>(m_ui.toolBar_NoteAttach1),
-                          static_cast<QWidget*>(m_ui.toolBar_NoteAttach2), static_cast<QWidget*>(m_ui.toolBar_Text),
-                          static_cast<QWidget*>(m_ui.toolBar_Dynamic), static_cast<QWidget*>(m_ui.toolBar_MeasLine)}) {
+    for (QWidget* pBar :
+         {static_cast<QWidget*>(m_ui.toolBar_Note), static_cast<QWidget*>(m_ui.toolBar_Clef),
+          static_cast<QWidget*>(m_ui.toolBar_NoteAttach1), static_cast<QWidget*>(m_ui.toolBar_NoteAttach2),
+          static_cast<QWidget*>(m_ui.toolBar_Text), static_cast<QWidget*>(m_ui.toolBar_Dynamic),
+          static_cast<QWidget*>(m_ui.toolBar_MeasLine)}) {
         if (!pBar->isHidden())
             return true;
     }
@@ -229,7 +230,8 @@ void VorlisWindow::cmd_DownAction()
         CScSystem* pSystem = pPage->GetSystemAt(s);
         if (!pSystem)
             continue;
-        const int nSystemBottom = ((pSystem->GetPosY() + pSystem->GetLastVisibleStaffY()) / 4) * nZoom / 100 + 150;
+        const int nSystemBottom =
+            ((pSystem->GetPosY() + pSystem->GetLastVisibleStaffY()) / 4) * nZoom / 100 + 150;
         if (nSystemBottom != nBottom && nSystemBottom >= nBottom) {
             nStep = nSystemBottom - nBottom;
             break;

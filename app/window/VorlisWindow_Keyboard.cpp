@@ -12,9 +12,9 @@
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
 #include "score/root/CScScore.h"
-#include "score/settings/CScScoreHeadVoice.h"
 #include "score/selection/CScEdit.h"
 #include "score/selection/CScSelect.h"
+#include "score/settings/CScScoreHeadVoice.h"
 #include "score/structure/CScBar.h"
 #include "settings/prefs/CDlgPreference_General.h"
 

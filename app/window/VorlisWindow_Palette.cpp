@@ -17,8 +17,8 @@
 #include "score/dynamics/CScSingleMarkMsg.h"
 #include "score/graphics/CScArpeggioMsg.h"
 #include "score/notemarks/CScNoteMarkMsg.h"
-#include "score/notes/CScNoteHead.h"
 #include "score/notes/CScMeasSplitMsg.h"
+#include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScEdit.h"
@@ -77,7 +77,8 @@ int CountSpannersLike(CScScore* pScore, CScObject* pPrototype)
     for (int s = 0; CScStaff* pStaff = pScore->GetStaffAt(s); ++s) {
         for (int b = 0; b < pStaff->GetBarCount(); ++b) {
             CScBar* pBar = pStaff->GetBarAt(b);
-            for (CScObject* pSub = pBar ? pBar->GetFirstSubObject() : nullptr; pSub; pSub = pSub->GetNextObject()) {
+            for (CScObject* pSub = pBar ? pBar->GetFirstSubObject() : nullptr; pSub;
+                 pSub = pSub->GetNextObject()) {
                 if (pSub != pPrototype && pSub->IsKindOf(pPrototype->GetObjectKind()))
                     ++nCount;
             }
@@ -183,8 +184,8 @@ void VorlisWindow::OnCmd_Clef(int nCommandId)
         int nId;
         unsigned char nType;
     };
-    static const ClefId kClefs[] = {{1400, 1}, {1401, 9},  {1402, 10}, {1410, 2}, {1411, 12},
-                                    {1415, 3}, {1416, 4},  {1417, 5},  {1418, 6}, {1420, 13}};
+    static const ClefId kClefs[] = {{1400, 1}, {1401, 9}, {1402, 10}, {1410, 2}, {1411, 12},
+                                    {1415, 3}, {1416, 4}, {1417, 5},  {1418, 6}, {1420, 13}};
     const ClefId* pClef = nullptr;
     for (const ClefId& clef : kClefs) {
         if (clef.nId == nCommandId)
@@ -285,7 +286,8 @@ CScObject* VorlisWindow::ManageDynamic_OnCmd(short nKind)
     CScEdit* pEdit = pScore->GetEdit();
     const unsigned char nVoice = CurrentVoice(pScore);
 
-    if (pSelect && pSelect->IsAnySelected() && pSelect->IsAllOfKind(ScKind::kDynamic) && !pEdit->GetDynamicEdit()) {
+    if (pSelect && pSelect->IsAnySelected() && pSelect->IsAllOfKind(ScKind::kDynamic) &&
+        !pEdit->GetDynamicEdit()) {
         CMString name = ActionName(kNameReplaceDynamic);
         const bool bOpened = CScActionProcess::StartProcess(MakeActionCode("RpDy"), pScore, &name, true);
         pSelect->InvalidateItems();
@@ -301,7 +303,8 @@ CScObject* VorlisWindow::ManageDynamic_OnCmd(short nKind)
         if (auto* pHead = qobject_cast<CScNoteHead*>(pEdit->GetEditTarget())) {
             if (CScStem* pChord = pHead->GetSuperStem()) {
                 CMString name = ActionName(kNameNoteDynamic);
-                const bool bOpened = CScActionProcess::StartProcess(MakeActionCode("Mnmd"), pScore, &name, true);
+                const bool bOpened =
+                    CScActionProcess::StartProcess(MakeActionCode("Mnmd"), pScore, &name, true);
                 pChord->SetAttribute(MakeActionCode("Mnmd"), 0, &nKind);
                 // The related scores take the dynamic through their selections, which mirror this one.
                 if (bOpened)
@@ -312,8 +315,8 @@ CScObject* VorlisWindow::ManageDynamic_OnCmd(short nKind)
         }
     }
 
-    if (pSelect &&
-        (pSelect->GetFirstSelectedObject(ScKind::kStem, 0) || pSelect->GetFirstSelectedObject(ScKind::kNoteHead, 0))) {
+    if (pSelect && (pSelect->GetFirstSelectedObject(ScKind::kStem, 0) ||
+                    pSelect->GetFirstSelectedObject(ScKind::kNoteHead, 0))) {
         if (GetFrameView())
             GetFrameView()->SelectArrowTool();
         CMString name = ActionName(kNameNoteDynamic);

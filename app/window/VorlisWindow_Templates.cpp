@@ -8,11 +8,11 @@
 #include "dialogs/bars/CDlgChangeKey.h"
 #include "editor/CFrameView.h"
 #include "editor/CScoreView.h"
+#include "foundation/ui/InteractionHelpers.h"
+#include "score/root/CScScore.h"
 #include "score/selection/CScEdit.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
-#include "foundation/ui/InteractionHelpers.h"
-#include "score/root/CScScore.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
 
@@ -33,9 +33,8 @@ void VorlisWindow::OnCmd_actionSave_as_template()
     }
     const QString filter = tr("Cantivo Notation file (*.cttf)");
     QString selected = filter;
-    const QString path = QFileDialog::getSaveFileName(this, tr("Save"),
-                                                      GetTemplatesPath() + name + QStringLiteral(".cttf"), filter,
-                                                      &selected);
+    const QString path = QFileDialog::getSaveFileName(
+        this, tr("Save"), GetTemplatesPath() + name + QStringLiteral(".cttf"), filter, &selected);
     if (path.isEmpty())
         return;
     SetBusyCursor(Qt::WaitCursor);

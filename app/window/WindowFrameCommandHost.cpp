@@ -4,7 +4,8 @@
 #include <QInputDialog>
 #include <QMessageBox>
 
-WindowFrameCommandHost::WindowFrameCommandHost(std::function<QWidget*()> parent, std::function<void()> markChanged)
+WindowFrameCommandHost::WindowFrameCommandHost(std::function<QWidget*()> parent,
+                                               std::function<void()> markChanged)
     : m_parent(std::move(parent)), m_markChanged(std::move(markChanged))
 {
 }
@@ -15,7 +16,8 @@ bool WindowFrameCommandHost::AskNumber(NumberKind kind, int minimum, int maximum
     const QString title = kind == kBarNumber ? QCoreApplication::translate("VorlisWindow", "Go to Bar")
                                              : QCoreApplication::translate("VorlisWindow", "Go to Page");
     bool bAccepted = false;
-    const int nTyped = QInputDialog::getInt(m_parent(), title, rangeText, start, minimum, maximum, 1, &bAccepted);
+    const int nTyped =
+        QInputDialog::getInt(m_parent(), title, rangeText, start, minimum, maximum, 1, &bAccepted);
     if (bAccepted && value)
         *value = nTyped;
     return bAccepted;
@@ -34,7 +36,7 @@ void WindowFrameCommandHost::SetChanged()
 
 bool WindowFrameCommandHost::AskYesNo(const QString& text)
 {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Cantivo"), text, QMessageBox::Yes | QMessageBox::No,
-                    m_parent());
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Cantivo"), text,
+                    QMessageBox::Yes | QMessageBox::No, m_parent());
     return box.exec() == QMessageBox::Yes;
 }

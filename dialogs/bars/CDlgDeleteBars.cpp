@@ -51,8 +51,8 @@ void CDlgDeleteBars::accept()
     const int first = std::min(spinBox_From->value(), spinBox_To->value()) - 1;
     const int count = std::abs(spinBox_To->value() - spinBox_From->value()) + 1;
     if (count >= m_pScore->GetBarCount()) {
-        QMessageBox box(QMessageBox::Information, QStringLiteral("Cantivo"), tr("You cannot delete all bars!"),
-                        QMessageBox::Ok, this);
+        QMessageBox box(QMessageBox::Information, QStringLiteral("Cantivo"),
+                        tr("You cannot delete all bars!"), QMessageBox::Ok, this);
         box.exec();
         return;
     }

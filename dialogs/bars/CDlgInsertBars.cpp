@@ -27,8 +27,8 @@ CDlgInsertBars::CDlgInsertBars(QWidget* parent, CScScore* score) : QDialog(paren
     spinBox_Count->setRange(1, 999);
     comboBox_Place = new QComboBox(this);
     comboBox_Place->setObjectName(QStringLiteral("comboBox_Place"));
-    comboBox_Place->addItems({tr("Before the current bar"), tr("After the current bar"), tr("At the beginning"),
-                              tr("At the end")});
+    comboBox_Place->addItems({tr("Before the current bar"), tr("After the current bar"),
+                              tr("At the beginning"), tr("At the end")});
     comboBox_Place->setCurrentIndex(kAfterCaretBar);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &CDlgInsertBars::accept);
@@ -47,8 +47,8 @@ void CDlgInsertBars::accept()
         return;
     }
     CScBar* caret = m_pScore->GetCurrentBar(false);
-    const int index = m_pScore->GetInsertBarIndex(parts, comboBox_Place->currentIndex(),
-                                                  caret ? caret->GetBarNo() : 0);
+    const int index =
+        m_pScore->GetInsertBarIndex(parts, comboBox_Place->currentIndex(), caret ? caret->GetBarNo() : 0);
     if (index >= 0) {
         CMString name = LoadTableString(4, kNameInsertBars);
         const bool opened = CScActionProcess::StartProcess(MakeActionCode("ABar"), m_pScore, &name, true);

@@ -40,14 +40,14 @@
 #include "score/structure/CScBar.h"
 
 #include <QComboBox>
-#include <QPushButton>
-#include <QScrollBar>
-#include <QSpinBox>
-#include <QTranslator>
 #include <QDir>
 #include <QFileDialog>
 #include <QImage>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTranslator>
 #include <QWheelEvent>
 
 namespace {
@@ -58,7 +58,8 @@ template <typename T> QVector<T*> ObjectsOf(CScScore* pScore)
     QVector<T*> found;
     for (int s = 0; CScStaff* pStaff = pScore->GetStaffAt(s); ++s) {
         for (int b = 0; b < pStaff->GetBarCount(); ++b) {
-            for (CScObject* pSub = pStaff->GetBarAt(b)->GetFirstSubObject(); pSub; pSub = pSub->GetNextObject()) {
+            for (CScObject* pSub = pStaff->GetBarAt(b)->GetFirstSubObject(); pSub;
+                 pSub = pSub->GetNextObject()) {
                 if (auto* pWanted = qobject_cast<T*>(pSub))
                     found << pWanted;
             }
@@ -116,7 +117,8 @@ protected:
         for (int nStep : steps) {
             auto* pHead = new CScNoteHead(pChord);
             pHead->SetDiat(static_cast<unsigned char>(nStep));
-            pHead->SetMIDIKey(static_cast<unsigned char>(CScNoteHead::CalcMIDIKeyOf(static_cast<short>(nStep), 0)));
+            pHead->SetMIDIKey(
+                static_cast<unsigned char>(CScNoteHead::CalcMIDIKeyOf(static_cast<short>(nStep), 0)));
             pHead->UpdatePosY(false, false, false);
             pChord->InsertNoteHead(pHead);
         }
@@ -214,7 +216,8 @@ TEST_F(EditingCommandsTest, AButtonStartsItsPlacementAndASecondClickEndsItWithou
         const int nBefore = Steps();
         Trigger(c.pszButton);
         ASSERT_TRUE(Edit()->IsEditStatus()) << c.pszButton;
-        EXPECT_STREQ(Edit()->GetEditObject()->metaObject()->className(), c.pPlaced->className()) << c.pszButton;
+        EXPECT_STREQ(Edit()->GetEditObject()->metaObject()->className(), c.pPlaced->className())
+            << c.pszButton;
         EXPECT_TRUE(Action(c.pszButton)->isChecked()) << c.pszButton;
 
         Trigger(c.pszButton);
@@ -519,9 +522,10 @@ TEST_F(EditingCommandsTest, TheLayoutAutomationSwitchesAreStoredAsBooleansAndRea
         bool (CFrameView::*pfnGet)() const;
     };
     const Case cases[] = {
-        {"actionAuto_Set_Bar_Width_When_Editing", "LayoutAutoSetBarWidthWhenEditing", &CFrameView::GetAutoBarWidth},
-        {"actionAuto_Set_the_Number_of_Bars_per_System_When_Editing", "LayoutAutoSetNumberBarsPerSystemWhenEditing",
-         &CFrameView::GetAutoBarsPerSystem},
+        {"actionAuto_Set_Bar_Width_When_Editing", "LayoutAutoSetBarWidthWhenEditing",
+         &CFrameView::GetAutoBarWidth},
+        {"actionAuto_Set_the_Number_of_Bars_per_System_When_Editing",
+         "LayoutAutoSetNumberBarsPerSystemWhenEditing", &CFrameView::GetAutoBarsPerSystem},
         {"actionAuto_Set_the_Number_of_Systems_per_Page_When_Editing",
          "LayoutAutoSetNumberSystemsPerPageWhenEditing", &CFrameView::GetAutoSystemsPerPage},
     };
@@ -617,7 +621,8 @@ TEST_F(EditingCommandsTest, WithAVoiceChosenTheStepsKeepToThatVoice)
         SelectOnly({chords[c.nFrom]});
         Trigger("actionSelect_right_note");
         ASSERT_EQ(Select()->GetSelectedCount(), 1);
-        EXPECT_EQ(Select()->GetSelectedObject(0), chords[c.nTo]) << int(c.nCurrentVoice) << " from " << c.nFrom;
+        EXPECT_EQ(Select()->GetSelectedObject(0), chords[c.nTo])
+            << int(c.nCurrentVoice) << " from " << c.nFrom;
     }
     m_pScore->GetHeadVoice()->SetCurrentVoice(0);
 }
@@ -687,13 +692,13 @@ TEST_F(EditingCommandsTest, ControlWheelZoomsOneStepPerEventAndABareWheelIsLeftT
         bool bTaken;
     };
     const Turn turns[] = {
-        {120, Qt::ControlModifier, 120, true}, {240, Qt::ControlModifier, 140, true},
+        {120, Qt::ControlModifier, 120, true},  {240, Qt::ControlModifier, 140, true},
         {-120, Qt::ControlModifier, 120, true}, {120, Qt::NoModifier, 120, false},
         {-120, Qt::ShiftModifier, 120, false},
     };
     for (const Turn& turn : turns) {
-        QWheelEvent wheel(QPointF(200, 200), QPointF(200, 200), QPoint(), QPoint(0, turn.nDelta), Qt::NoButton,
-                          turn.modifiers, Qt::NoScrollPhase, false);
+        QWheelEvent wheel(QPointF(200, 200), QPointF(200, 200), QPoint(), QPoint(0, turn.nDelta),
+                          Qt::NoButton, turn.modifiers, Qt::NoScrollPhase, false);
         wheel.setAccepted(false);
         QApplication::sendEvent(&Window(), &wheel);
         EXPECT_EQ(View()->GetZoomPercent(), turn.nZoom) << turn.nDelta;
@@ -788,9 +793,11 @@ TEST(ActionShortcutText, AnActionMatchesTheTextOfAnyOfItsShortcuts)
         const char* pszText;
         bool bMatch;
     };
-    const Case cases[] = {{"Right", true}, {"Ctrl+B", true}, {"Ctrl+Right", false}, {"B", false}, {"", false}};
+    const Case cases[] = {
+        {"Right", true}, {"Ctrl+B", true}, {"Ctrl+Right", false}, {"B", false}, {"", false}};
     for (const Case& c : cases)
-        EXPECT_EQ(VorlisWindow::ActionHasShortcutText(&action, QLatin1String(c.pszText)), c.bMatch) << c.pszText;
+        EXPECT_EQ(VorlisWindow::ActionHasShortcutText(&action, QLatin1String(c.pszText)), c.bMatch)
+            << c.pszText;
     EXPECT_FALSE(VorlisWindow::ActionHasShortcutText(nullptr, QStringLiteral("Right")));
 }
 
@@ -814,7 +821,8 @@ public:
 TEST(ActionShortcutText, KeyNamesAreComparedInTheInterfaceLanguage)
 {
     QAction action(nullptr);
-    action.setShortcuts({QKeySequence(Qt::CTRL + Qt::Key_Delete), QKeySequence(Qt::SHIFT + Qt::Key_Backspace)});
+    action.setShortcuts(
+        {QKeySequence(Qt::CTRL + Qt::Key_Delete), QKeySequence(Qt::SHIFT + Qt::Key_Backspace)});
     GermanKeyNames german;
     QCoreApplication::installTranslator(&german);
     EXPECT_TRUE(VorlisWindow::ActionHasShortcutText(&action, QStringLiteral("Strg+Entf")));
@@ -869,7 +877,8 @@ protected:
         WindowTest::TearDown();
     }
 
-    // Runs the command, answering the save dialog with what it proposes (or cancelling); answers the proposal.
+    // Runs the command, answering the save dialog with what it proposes (or cancelling); answers the
+    // proposal.
     QString SaveAsTemplate(bool bAccept)
     {
         QString proposed;

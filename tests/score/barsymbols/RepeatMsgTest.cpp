@@ -6,10 +6,10 @@
 #include "score/core/CScActionManager.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
+#include "score/core/ObjectStream.h"
 #include "score/root/CScScore.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
-#include "score/core/ObjectStream.h"
 
 namespace {
 
