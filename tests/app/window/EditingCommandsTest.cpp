@@ -348,6 +348,33 @@ TEST_F(EditingCommandsTest, TheSecondTrillLineIsTheThickOneAtTheSelectionAndWhen
     EXPECT_FALSE(Edit()->IsEditStatus());
 }
 
+TEST_F(EditingCommandsTest, AHairpinGoesInAtTheSelectionOpenAndTheRightWayRound)
+{
+    struct Case
+    {
+        const char* pszButton;
+        bool bInversed;
+        int nBar;
+    };
+    const Case cases[] = {{"actionCresendoMsg", false, 5}, {"actionDeCresendoMsg", true, 8}};
+    for (const Case& c : cases) {
+        CScStem* pFirst = AddChord(Bar(0, c.nBar), 0, {30});
+        CScStem* pLast = AddChord(Bar(0, c.nBar + 1), 480, {31});
+        SelectOnly({pFirst, pLast});
+        const int nBefore = Steps();
+        Trigger(c.pszButton);
+        const QVector<CScCrescendoMsg*> hairpins = ObjectsOf<CScCrescendoMsg>(m_pScore.get());
+        ASSERT_EQ(hairpins.size(), 1) << c.pszButton;
+        EXPECT_EQ(hairpins[0]->IsInversed(), c.bInversed) << c.pszButton;
+        EXPECT_FALSE(hairpins[0]->IsClosed()) << c.pszButton;
+        EXPECT_EQ(Steps(), nBefore + 1) << c.pszButton;
+        EXPECT_FALSE(Edit()->IsEditStatus()) << c.pszButton;
+        EXPECT_EQ(Window().GetCheckedHairpinAction(), nullptr) << c.pszButton;
+        m_pScore->GetActionManager()->Undo();
+        ASSERT_TRUE(ObjectsOf<CScCrescendoMsg>(m_pScore.get()).isEmpty()) << c.pszButton;
+    }
+}
+
 TEST_F(EditingCommandsTest, BarNumberTwiceShowsAndHidesThemInTwoUndoSteps)
 {
     CScScoreHeadView* pHeadView = m_pScore->GetHeadView();
