@@ -18,7 +18,8 @@ CMainWindowServices::CMainWindowServices(VorlisWindow* pWindow)
     : m_pWindow(pWindow),
       m_headerFooterHost([pWindow]() -> QWidget* { return pWindow; },
                          // The frame redraws the score laid out again once it holds the score view.
-                         [pWindow](CScScore*) { pWindow->GetFrameView()->update(); })
+                         [pWindow](CScScore*) { pWindow->GetFrameView()->update(); }),
+      m_frameCommandHost([pWindow]() -> QWidget* { return pWindow; }, [] { VorlisWindow::setChanged(); })
 {
 }
 
@@ -33,6 +34,7 @@ void CMainWindowServices::RegisterAll()
     ScClefQuestion::Register(&m_clefQuestion);
     ScLoadingProgress::Register(&m_loadingProgress);
     ScorePlayerLink::Register(&m_playerLink);
+    FrameCommandHost::Register(&m_frameCommandHost);
 }
 
 void CMainWindowServices::UnregisterAll()
@@ -56,6 +58,8 @@ void CMainWindowServices::UnregisterAll()
         ScLoadingProgress::Register(nullptr);
     if (ScorePlayerLink::Get() == &m_playerLink)
         ScorePlayerLink::Register(nullptr);
+    if (FrameCommandHost::Get() == &m_frameCommandHost)
+        FrameCommandHost::Register(nullptr);
 }
 
 QWidget* CMainWindowServices::GetMainWindow() const

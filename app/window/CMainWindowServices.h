@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/window/WindowFrameCommandHost.h"
 #include "dialogs/common/CDlgLoadingProgress.h"
 #include "dialogs/prefs/GeneralPreferenceStates.h"
 #include "dialogs/setup/HeaderFooterDialogHost.h"
@@ -74,4 +75,6 @@ private:
     LoadingProgressService m_loadingProgress;
     // The score view's timer follows the MIDI player through it.
     CMidiPlayerLink m_playerLink;
+    // The editor frame's messages and questions, on the window.
+    WindowFrameCommandHost m_frameCommandHost;
 };

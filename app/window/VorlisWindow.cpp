@@ -593,6 +593,8 @@ void VorlisWindow::timerEvent(QTimerEvent* pEvent)
     if (pEvent->timerId() == m_nUiTimerId) {
         SyncControlPlayState();
         OnNoteSelected();
+
+        UpdateMenuBarAutoHide();
     }
     QMainWindow::timerEvent(pEvent);
 }

@@ -630,6 +630,65 @@ private:
     // The frame let go of the scan project's score for the run, which appends to it.
     bool m_bScoreDetachedForRun = false;
 
+    // ---- Palette, bar and layout, keyboard, view-event and template commands (VorlisWindow_Palette.cpp,
+    // VorlisWindow_LayoutCommands.cpp, VorlisWindow_Keyboard.cpp, VorlisWindow_Events.cpp,
+    // VorlisWindow_Templates.cpp). The palette buttons are checkable; these remember which one is pressed.
+public:
+    // A different action than the remembered one releases the remembered one and is remembered (null too).
+    void SetCheckedSymbolAction(QAction* pAction);
+    void SetCheckedHairpinAction(QAction* pAction);
+    void SetCheckedAccidentalAction(QAction* pAction);
+    void SetCheckedDotAction(QAction* pAction);
+    QAction* GetCheckedSymbolAction() const { return m_pSymbolAction; }
+    QAction* GetCheckedHairpinAction() const { return m_pHairpinAction; }
+    // Starts placing a new object of the class in the working score and answers it; with bEnd the placement
+    // just begun is ended at once and the tools are released (null).
+    CScObject* BeginSymbolPlacement(const QMetaObject* pClass, bool bEnd);
+    // Copies of the line-spanner prototype at the note under entry, else at the selection's targets, in one
+    // undo step; true when one was inserted. The prototype stays the caller's.
+    bool ApplySpannerToSelection(CScObject* pPrototype, bool bRestsCount);
+    CScObject* ManageDynamic_OnCmd(short nKind);
+    CScObject* ManageRepeat_OnCmd(short nKind);
+    // True when one of the action's shortcuts, as the shortcut editor shows it (key names in the interface
+    // language), is the text.
+    static bool ActionHasShortcutText(QAction* pAction, const QString& text);
+    // The most visible staves of one system of the current score; 0 without one.
+    int GetMaxVisibleStaffCount() const;
+    // Keeps the menu bar out of sight in full screen unless the pointer is in its band.
+    void UpdateMenuBarAutoHide();
+    void UpdateFullScreenBars();
+    bool IsAnyToolWindowVisible() const;
+
+public slots:
+    void OnCmd_OctavaSignMsg(int nCommandId);
+    // The key-change dialog, one at a time; bBottomLeft puts it at the bottom left of the screen.
+    void OnCmd_actionChange_Key(bool bBottomLeft);
+
+protected:
+    void wheelEvent(QWheelEvent* pEvent) override;
+    bool event(QEvent* pEvent) override;
+    void changeEvent(QEvent* pEvent) override;
+    void paintEvent(QPaintEvent* pEvent) override;
+
+private:
+    // The score of the working view (else of the frame's view); null without one.
+    CScScore* GetWorkingScore() const;
+    // One step of a hairpin button: crescendo or decrescendo.
+    void RunHairpinCommand(QAction* pButton, bool bInversed);
+    // Left or right from the selected stems to the neighbouring stem of the voice.
+    void StepSelectionToNote(bool bRight);
+    void RunChordNoteSelection(int nCode);
+    void SetLayoutAutomation(QAction* pAction, const char* pszKey, void (CFrameView::*pfnSet)(bool));
+    QPointer<QAction> m_pSymbolAction;
+    QPointer<QAction> m_pHairpinAction;
+    QPointer<QAction> m_pAccidentalAction;
+    QPointer<QAction> m_pDotAction;
+    int m_nMenuBarHeight = -1;
+    QList<QMenu*> m_menuBarMenus;
+    bool m_bPropertiesHiddenByMinimising = false;
+    QPointer<QDialog> m_pChangeKeyDialog;
+    // ---- end of the palette, layout, keyboard, event and template block
+
     // Playback (VorlisWindow_Playback.cpp): the transport and file actions follow whether a document plays;
     // the window's tick calls it, so the end of a play turns them back.
     void SetControlPlayState(bool playing);

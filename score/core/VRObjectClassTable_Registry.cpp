@@ -32,6 +32,7 @@
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/dynamics/CScExpressionMsg.h"
 #include "score/dynamics/CScSingleMarkMsg.h"
+#include "score/barsymbols/CScRepeatMsg.h"
 #include "score/graphics/CScArpeggioMsg.h"
 #include "score/graphics/CScMultiLineMsg.h"
 #include "score/headers/CScHeaderFooter.h"

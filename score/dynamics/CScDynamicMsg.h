@@ -34,6 +34,8 @@ public:
     bool GetClosedToStem() const { return m_bClosedToStem; }
     void SetClosedToStem(bool on) { m_bClosedToStem = on; }
 
+    // "RpDy": the selection's dynamics take the kind the data points to (a short), recorded.
+    int SetAttribute(int code, int value, void* data) override;
     void CopyData(CScObject* other) override;
     void SetProperty(int id, const void* value) override;
     bool ReadProperty(QIODevice* device, char tag, void* context) override;

@@ -9,5 +9,12 @@ class CScTrillMsg : public CScMultiBarMsg
     Q_OBJECT
 
 public:
+    // The thick wave (the palette's second trill line); an object flag, so it is stored and copied with them.
+    static constexpr unsigned int kFlagThicked = 1u << 16;
+
     Q_INVOKABLE explicit CScTrillMsg(CScObject* superObject = nullptr);
+
+    bool IsThicked() const { return GetFlag(kFlagThicked); }
+    // Recorded.
+    void SetThicked(bool thick) { SetFlag(kFlagThicked, thick, true); }
 };

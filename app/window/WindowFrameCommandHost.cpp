@@ -1,0 +1,42 @@
+#include "app/window/WindowFrameCommandHost.h"
+
+#include <QCoreApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+
+WindowFrameCommandHost::WindowFrameCommandHost(std::function<QWidget*()> parent,
+                                               std::function<void()> markChanged)
+    : m_parent(std::move(parent)), m_markChanged(std::move(markChanged))
+{
+}
+
+bool WindowFrameCommandHost::AskNumber(NumberKind kind, int minimum, int maximum, const QString& rangeText,
+                                       int start, int* value)
+{
+    const QString title = kind == kBarNumber ? QCoreApplication::translate("VorlisWindow", "Go to Bar")
+                                             : QCoreApplication::translate("VorlisWindow", "Go to Page");
+    bool bAccepted = false;
+    const int nTyped =
+        QInputDialog::getInt(m_parent(), title, rangeText, start, minimum, maximum, 1, &bAccepted);
+    if (bAccepted && value)
+        *value = nTyped;
+    return bAccepted;
+}
+
+void WindowFrameCommandHost::ShowMessage(const QString& text)
+{
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Cantivo"), text, QMessageBox::Ok, m_parent());
+    box.exec();
+}
+
+void WindowFrameCommandHost::SetChanged()
+{
+    m_markChanged();
+}
+
+bool WindowFrameCommandHost::AskYesNo(const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Cantivo"), text,
+                    QMessageBox::Yes | QMessageBox::No, m_parent());
+    return box.exec() == QMessageBox::Yes;
+}
