@@ -64,6 +64,7 @@ int RunProgram(int argc, char** argv)
     {
         auto window = std::make_unique<VorlisWindow>();
         window->setWindowIcon(icon);
+        window->InitStartUp();
         AppendStartLog(QStringLiteral("main window created"));
 
         CAboutCantivo splash;
