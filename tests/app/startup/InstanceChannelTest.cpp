@@ -151,6 +151,16 @@ TEST_F(InstanceChannelTest, ALiveServerKeepsItsNameAndAStaleSocketIsTakenOver)
     EXPECT_TRUE(SendToRunningInstance(staleName, QStringLiteral("/a.ctnf"), &bAnswered));
 }
 
+TEST_F(InstanceChannelTest, AStartWithoutAPathWaitsForTheGreeting)
+{
+    // A server that takes connections but never greets, as a running instance still busy starting.
+    QLocalServer busy;
+    ASSERT_TRUE(busy.listen(Name("busy")));
+    bool bAnswered = true;
+    EXPECT_TRUE(SendToRunningInstance(Name("busy"), QString(), &bAnswered, 200));
+    EXPECT_FALSE(bAnswered);
+}
+
 TEST_F(InstanceChannelTest, NoServerMeansNoConnection)
 {
     bool bAnswered = false;
