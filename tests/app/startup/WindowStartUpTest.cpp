@@ -75,6 +75,23 @@ TEST_F(WindowStartUpTest, ScoreSwitchesToTheNotationLayout)
     EXPECT_EQ(Window().GetStartScreen(), nullptr);
 }
 
+TEST_F(WindowStartUpTest, ALanguageSwitchReachesThePanels)
+{
+    auto* pMode = qobject_cast<CDlgCantivoMode*>(WaitForStartScreen());
+    ASSERT_NE(pMode, nullptr);
+    EXPECT_EQ(pMode->GetModeUi()->toolButtonScanMode->toolTip(), QStringLiteral("Scan Mode"));
+    Window().OnCmd_LanguageKind(1);
+    QTest::qWait(20);
+    EXPECT_EQ(pMode->GetModeUi()->toolButtonScanMode->toolTip(), QStringLiteral("Scan Modus"));
+    EXPECT_EQ(pMode->GetModeUi()->toolButtonScoreMode->toolTip(), QStringLiteral("Score Modus"));
+    EXPECT_EQ(pMode->GetModeUi()->toolButtonScanMode->text(), QStringLiteral("Scan"));
+    QTest::mouseClick(pMode->GetModeUi()->toolButtonScanMode, Qt::LeftButton);
+    ASSERT_NE(Window().GetStartScreen(), nullptr);
+    EXPECT_EQ(Window().GetStartScreen()->GetUi()->toolButton_Scan->text(), QStringLiteral("Bild einscannen"));
+    EXPECT_EQ(Window().GetStartScreen()->GetUi()->toolButton_Open->text(), QString::fromUtf8("Projekt öffnen"));
+    EXPECT_EQ(Window().GetStartScreen()->windowTitle(), QStringLiteral("Form"));
+}
+
 TEST_F(WindowStartUpTest, TheAssistantShowsTheBarLinePaletteForItsStepAndCloseLeavesItShown)
 {
     Window().ShowScanAssistant();
