@@ -1,7 +1,7 @@
 // Start-up to the shown main window, offscreen. The whole program: a process of its own with private folders,
-// from its launch until its start log says the main window is shown (the start log, the single-instance check,
-// the local server and its segment, the window with everything it reads, the splash). And, in one process, the
-// window's part alone: built, wired for start-up and exposed.
+// from its launch until its start log says the main window is shown (the start log, the single-instance
+// check, the local server and its segment, the window with everything it reads, the splash). And, in one
+// process, the window's part alone: built, wired for start-up and exposed.
 
 #include "app/window/VorlisWindow.h"
 
@@ -38,8 +38,8 @@ void BM_StartUp_ProgramToShownWindow(benchmark::State& state)
         state.PauseTiming();
         QTemporaryDir root;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* pszName : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR",
-                                    "TMPDIR"}) {
+        for (const char* pszName :
+             {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR", "TMPDIR"}) {
             const QString folder = root.path() + QLatin1Char('/') + QLatin1String(pszName);
             QDir().mkpath(folder);
             QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

@@ -34,11 +34,13 @@ void ShowAlreadyRunningMessage()
 {
     const QString text =
         GetInterfaceLanguage() == 1
-            ? QString::fromUtf8("Cantivo läuft bereits, antwortet aber noch nicht. Möglicherweise startet es "
-                                "gerade oder ist beschäftigt: bitte warte einen Moment. Wenn auch danach kein "
-                                "Cantivo-Fenster erscheint, beende Cantivo oder starte deinen Computer neu.")
-            : QStringLiteral("Cantivo is already running, but it has not responded yet. It may still be starting "
-                             "or busy: please wait a moment. If no Cantivo window appears after that, quit "
-                             "Cantivo or restart your computer.");
+            ? QString::fromUtf8(
+                  "Cantivo läuft bereits, antwortet aber noch nicht. Möglicherweise startet es "
+                  "gerade oder ist beschäftigt: bitte warte einen Moment. Wenn auch danach kein "
+                  "Cantivo-Fenster erscheint, beende Cantivo oder starte deinen Computer neu.")
+            : QStringLiteral(
+                  "Cantivo is already running, but it has not responded yet. It may still be starting "
+                  "or busy: please wait a moment. If no Cantivo window appears after that, quit "
+                  "Cantivo or restart your computer.");
     QMessageBox::warning(nullptr, QStringLiteral("Cantivo"), text, QMessageBox::Ok);
 }

@@ -44,7 +44,8 @@ QString InstanceServerBaseName()
     const QFileInfo folder(QString::fromLocal8Bit(runtime));
     // The desktop makes the runtime folder for the user alone (mode 0700); only such a folder is taken.
     if (!runtime.isEmpty() && folder.isDir() && folder.ownerId() == ::getuid() &&
-        (folder.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther)) == 0)
+        (folder.permissions() &
+         (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther)) == 0)
         return folder.absoluteFilePath() + QLatin1Char('/') + name;
     return name;
 }
@@ -53,7 +54,8 @@ bool IsPeerThisUser(qintptr socketDescriptor)
 {
     struct ucred credentials = {};
     socklen_t nLength = sizeof(credentials);
-    if (::getsockopt(static_cast<int>(socketDescriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &nLength) != 0)
+    if (::getsockopt(static_cast<int>(socketDescriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &nLength) !=
+        0)
         return false;
     return credentials.uid == ::getuid();
 }
@@ -149,7 +151,8 @@ bool CInstanceServer::createLocalServer(const QString& name)
     // Listening with user-only access puts the new socket in place by renaming it over any file of that name,
     // so a name that is taken is looked at first: a server that answers keeps it, and only a socket nobody
     // answers on (left by an instance that crashed) is removed.
-    const QString socketPath = name.startsWith(QLatin1Char('/')) ? name : QDir::tempPath() + QLatin1Char('/') + name;
+    const QString socketPath =
+        name.startsWith(QLatin1Char('/')) ? name : QDir::tempPath() + QLatin1Char('/') + name;
     if (QFileInfo::exists(socketPath) || QFileInfo(socketPath).isSymLink()) {
         QLocalSocket probe;
         probe.connectToServer(name);
@@ -161,7 +164,8 @@ bool CInstanceServer::createLocalServer(const QString& name)
         }
         if (QLocalServer::removeServer(name))
             qDebug().noquote() << QStringLiteral("Server: local server ") + name +
-                                      QStringLiteral(" successfully recovered after previous unclean shutdown.");
+                                      QStringLiteral(
+                                          " successfully recovered after previous unclean shutdown.");
         else
             qDebug().noquote() << QStringLiteral("Server: unable to recover local server ") + name +
                                       QStringLiteral(" after previous unclean shutdown.");
@@ -170,7 +174,8 @@ bool CInstanceServer::createLocalServer(const QString& name)
     m_pServer->setSocketOptions(QLocalServer::UserAccessOption);
     if (m_pServer->listen(name)) {
         connect(m_pServer, &QLocalServer::newConnection, this, &CInstanceServer::slotNewConnection);
-        qDebug().noquote() << QStringLiteral("Server: local server ") + name + QStringLiteral(" successfully created.");
+        qDebug().noquote() << QStringLiteral("Server: local server ") + name +
+                                  QStringLiteral(" successfully created.");
         return true;
     }
     qDebug().noquote() << QStringLiteral("Server: unable to start server ") + name;

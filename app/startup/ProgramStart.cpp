@@ -45,16 +45,18 @@ int RunProgram(int argc, char** argv)
             }
             return 0;
         }
-        qDebug().noquote() << "Client: Unable to send data to local server. Cantivo application is not running.";
+        qDebug().noquote()
+            << "Client: Unable to send data to local server. Cantivo application is not running.";
     }
 
     QString serverName = InstanceServerBaseName();
     if (!application.startLocalServer(serverName))
-        QMessageBox::warning(nullptr, QStringLiteral("Error"), QStringLiteral("The local server not created."),
-                             QMessageBox::Ok);
+        QMessageBox::warning(nullptr, QStringLiteral("Error"),
+                             QStringLiteral("The local server not created."), QMessageBox::Ok);
     if (!PublishServerName(*segment, serverName))
         QMessageBox::warning(nullptr, QStringLiteral("Error"),
-                             QStringLiteral("ERROR: unable to create shared memory segment."), QMessageBox::Ok);
+                             QStringLiteral("ERROR: unable to create shared memory segment."),
+                             QMessageBox::Ok);
 
     const QIcon icon(QStringLiteral(":/Image/Resources/icons/app.ico"));
     QApplication::setWindowIcon(icon);

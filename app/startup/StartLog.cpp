@@ -49,6 +49,7 @@ void LogProgramStart()
 
 int GetInterfaceLanguage()
 {
-    const QSettings settings{QString::fromLatin1(gSettingsOrganization), QString::fromLatin1(gSettingsApplication)};
+    const QSettings settings{QString::fromLatin1(gSettingsOrganization),
+                             QString::fromLatin1(gSettingsApplication)};
     return ReadSettingsInt(settings, QStringLiteral("Language"), 0);
 }

@@ -11,8 +11,8 @@ QString GetStartLogFolder();
 QString GetStartLogPath();
 // A file larger than this is deleted before the next line, which then opens a new file.
 constexpr qint64 kStartLogMaxBytes = 0x20000;
-// One line: local date and time, two blanks, the text. Opens and closes the file each time; a line that cannot
-// be written is lost without a word.
+// One line: local date and time, two blanks, the text. Opens and closes the file each time; a line that
+// cannot be written is lost without a word.
 void AppendStartLog(const QString& text);
 // "--- start, version 3.5.1, elevated no" ("yes" when the effective user is root).
 void LogProgramStart();

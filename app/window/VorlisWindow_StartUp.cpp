@@ -1,5 +1,5 @@
-// Start-up's share of the main window: the about box of the Help menu, the update checks, the start panels over
-// the empty score area and the scan assistant.
+// Start-up's share of the main window: the about box of the Help menu, the update checks, the start panels
+// over the empty score area and the scan assistant.
 #include "app/startup/StartLog.h"
 #include "app/widgets/CFilesList.h"
 #include "app/window/VorlisWindow.h"
@@ -32,7 +32,8 @@ public:
 protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override
     {
-        if (pWatched == parent() && (pEvent->type() == QEvent::Resize || pEvent->type() == QEvent::LanguageChange))
+        if (pWatched == parent() &&
+            (pEvent->type() == QEvent::Resize || pEvent->type() == QEvent::LanguageChange))
             m_react(pEvent->type());
         return false;
     }

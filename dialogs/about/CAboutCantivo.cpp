@@ -93,8 +93,10 @@ QPixmap CAboutCantivo::SplashPicture()
     p.drawRect(QRectF(centre.x() - 1, centre.y() - 30, 4, 48));
     QPainterPath flag;
     flag.moveTo(centre.x() + 3, centre.y() - 30);
-    flag.cubicTo(centre.x() + 10, centre.y() - 18, centre.x() + 24, centre.y() - 14, centre.x() + 16, centre.y());
-    flag.cubicTo(centre.x() + 18, centre.y() - 12, centre.x() + 10, centre.y() - 16, centre.x() + 3, centre.y() - 20);
+    flag.cubicTo(centre.x() + 10, centre.y() - 18, centre.x() + 24, centre.y() - 14, centre.x() + 16,
+                 centre.y());
+    flag.cubicTo(centre.x() + 18, centre.y() - 12, centre.x() + 10, centre.y() - 16, centre.x() + 3,
+                 centre.y() - 20);
     p.drawPath(flag);
     // The name under the logo, left of the name and version labels.
     QFont nameFont(QStringLiteral("DejaVu Sans"), 22, QFont::Bold);

@@ -8,7 +8,8 @@
 // (systems, instruments, staff names and links, brackets, key and time signatures), then the tool bars and
 // the details. A step's id is its place in the list; the assistant tells the main window which step it
 // enters, leaves or asks the tool of.
-enum AssistantStepId : int {
+enum AssistantStepId : int
+{
     StepWelcome = 0,
     StepSystems = 1,
     StepInstruments = 2,

@@ -103,12 +103,15 @@ void Ui_CDlgScanAssistant::setupUi(QDialog* pDialog)
     buttonReopen->setObjectName(QStringLiteral("buttonReopen"));
     buttonReopen->setMinimumSize(100, 30);
     buttonReopen->setStyleSheet(QStringLiteral(
-        "QPushButton#buttonReopen {background-color: rgb(41,41,41); color: white; font-weight: bold; font-family: "
+        "QPushButton#buttonReopen {background-color: rgb(41,41,41); color: white; font-weight: bold; "
+        "font-family: "
         "Segoe UI; font-size: 9pt; border: 1px solid rgb(0,153,204); border-radius: 3px; padding: 4px 12px; "
         "min-width: 80px; min-height: 26px;}\n"
         "QPushButton#buttonReopen:hover {background-color: rgb(0,153,204); color: white;}\n"
-        "QPushButton#buttonReopen:pressed {background-color: rgb(0,122,163); border: 1px solid rgb(0,122,163);}\n"
-        "QPushButton#buttonReopen:disabled {background-color: rgb(79,79,79); color: #aaaaaa; border: 1px solid "
+        "QPushButton#buttonReopen:pressed {background-color: rgb(0,122,163); border: 1px solid "
+        "rgb(0,122,163);}\n"
+        "QPushButton#buttonReopen:disabled {background-color: rgb(79,79,79); color: #aaaaaa; border: 1px "
+        "solid "
         "rgb(79,79,79);}"));
     rightColumnLayout->addWidget(buttonReopen);
     descriptionRow->addLayout(rightColumnLayout);
@@ -130,7 +133,9 @@ void Ui_CDlgScanAssistant::setupUi(QDialog* pDialog)
 
 void Ui_CDlgScanAssistant::retranslateUi(QDialog*)
 {
-    const auto tr = [](const char* pszText) { return QCoreApplication::translate("CDlgScanAssistant", pszText); };
+    const auto tr = [](const char* pszText) {
+        return QCoreApplication::translate("CDlgScanAssistant", pszText);
+    };
     labelTitle->setText(tr("Step Title"));
     labelProgress->setText(tr("Step 1 of N"));
     labelDescription->setText(tr("Step description goes here..."));
@@ -165,7 +170,8 @@ CDlgScanAssistant::CDlgScanAssistant(QWidget* pParent, const QString& appStyleSh
     m_previewButton->setCursor(Qt::PointingHandCursor);
     m_previewButton->setToolTip(tr("Preview"));
     m_previewButton->setStyleSheet(QStringLiteral(
-        "QPushButton {  background-color: #292929;  color: white;  border: 1px solid #0099cc;  border-radius: 10px;"
+        "QPushButton {  background-color: #292929;  color: white;  border: 1px solid #0099cc;  "
+        "border-radius: 10px;"
         "  min-width: 20px;  max-width: 20px;  min-height: 20px;  max-height: 20px;  font-weight: bold;  "
         "font-style: italic;  font-family: Segoe UI;  font-size: 9pt;  padding: 0px;  margin: 0px;}"
         "QPushButton:hover {  background-color: #0099cc;}"
@@ -177,9 +183,9 @@ CDlgScanAssistant::CDlgScanAssistant(QWidget* pParent, const QString& appStyleSh
     m_previewPopup = MakePopup(
         QStringLiteral("QLabel {  border: 1px solid #5bc8f5;  background-color: #1a1a1a;  padding: 4px;}"));
     m_previewPopup->setAlignment(Qt::AlignCenter);
-    m_hintPopup = MakePopup(QStringLiteral(
-        "QLabel {  background-color: #353d42;  color: #cfe8f5;  border: 1px solid #3d454a;  border-left: 3px solid "
-        "#0099cc;  padding: 10px 14px;  font-size: 10pt;}"));
+    m_hintPopup = MakePopup(QStringLiteral("QLabel {  background-color: #353d42;  color: #cfe8f5;  border: "
+                                           "1px solid #3d454a;  border-left: 3px solid "
+                                           "#0099cc;  padding: 10px 14px;  font-size: 10pt;}"));
     m_hintPopup->setWordWrap(true);
 
     ui->buttonClose->installEventFilter(this);
@@ -265,7 +271,8 @@ void CDlgScanAssistant::showCurrentStep()
             m_previewButton->show();
         const QPixmap picture = LoadAssistantPicture(step.imagePath, step.title);
         if (!picture.isNull() && m_previewPopup) {
-            m_previewPopup->setPixmap(picture.scaled(800, 560, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+            m_previewPopup->setPixmap(
+                picture.scaled(800, 560, Qt::KeepAspectRatio, Qt::SmoothTransformation));
             m_previewPopup->adjustSize();
         }
         return;
@@ -400,9 +407,10 @@ void CDlgScanAssistant::showCloseHint()
     if (!m_hintPopup)
         return;
     m_hintPopup->setFont(font());
-    m_hintPopup->setText(tr("You can always bring up the Scan Assistant from the Help Menu (or %1) again, if you "
-                            "closed it.")
-                             .arg(QKeySequence(QStringLiteral("Ctrl+Shift+G")).toString(QKeySequence::NativeText)));
+    m_hintPopup->setText(
+        tr("You can always bring up the Scan Assistant from the Help Menu (or %1) again, if you "
+           "closed it.")
+            .arg(QKeySequence(QStringLiteral("Ctrl+Shift+G")).toString(QKeySequence::NativeText)));
     m_hintPopup->setFixedWidth(width());
     m_hintPopup->adjustSize();
     const QRect r = geometry();

@@ -38,9 +38,9 @@ struct Ui_CDlgScanAssistant
 };
 
 // The scan assistant: a small frameless tool window on top that leads through the correction of a freshly
-// recognised score, one step at a time, with Back, Next (Finish on the last step), Close and, for steps with a
-// tool, "Open Tool". It never touches the score: it tells its owner which step is entered, asked for its tool
-// or left. Finish accepts (1), Close rejects (0); the window is dragged by its labels and background.
+// recognised score, one step at a time, with Back, Next (Finish on the last step), Close and, for steps with
+// a tool, "Open Tool". It never touches the score: it tells its owner which step is entered, asked for its
+// tool or left. Finish accepts (1), Close rejects (0); the window is dragged by its labels and background.
 class CDlgScanAssistant : public QDialog
 {
     Q_OBJECT

@@ -48,7 +48,9 @@ void Ui_CDlgCantivoMode::setupUi(QWidget* pPanel)
 
 void Ui_CDlgCantivoMode::retranslateUi(QWidget* pPanel)
 {
-    const auto tr = [](const char* pszText) { return QCoreApplication::translate("CDlgCantivoMode", pszText); };
+    const auto tr = [](const char* pszText) {
+        return QCoreApplication::translate("CDlgCantivoMode", pszText);
+    };
     pPanel->setWindowTitle(tr("Modes"));
     toolButtonScanMode->setToolTip(tr("Scan Mode"));
     toolButtonScanMode->setText(tr("Scan"));
@@ -75,12 +77,14 @@ void CDlgCantivoMode::RetranslateUi()
 void CDlgCantivoMode::InitDialog()
 {
     SetOwner(this);
-    setStyleSheet(m_appStyleSheet + QStringLiteral("QDialog { background-color:#383838;} QWidget {font-family: "
-                                                   "Myriad Pro; font-size: 32pt;} \n"));
+    setStyleSheet(m_appStyleSheet +
+                  QStringLiteral("QDialog { background-color:#383838;} QWidget {font-family: "
+                                 "Myriad Pro; font-size: 32pt;} \n"));
     m_nResult = 0;
     UpdateData(false);
     // A click chooses: a press that leaves its button before the release is no choice.
-    connect(m_pModeUi->toolButtonScoreMode, &QToolButton::clicked, this, &CDlgCantivoMode::on_ScoreModeClicked);
+    connect(m_pModeUi->toolButtonScoreMode, &QToolButton::clicked, this,
+            &CDlgCantivoMode::on_ScoreModeClicked);
     connect(m_pModeUi->toolButtonScanMode, &QToolButton::clicked, this, &CDlgCantivoMode::on_ScanModeClicked);
 }
 

@@ -8,7 +8,8 @@
 
 namespace {
 
-QToolButton* MakeButton(QWidget* pPanel, const char* pszName, const QRect& geometry, StartPanelPicture picture)
+QToolButton* MakeButton(QWidget* pPanel, const char* pszName, const QRect& geometry,
+                        StartPanelPicture picture)
 {
     auto* pButton = new QToolButton(pPanel);
     pButton->setObjectName(QLatin1String(pszName));
@@ -54,14 +55,15 @@ void ApplyStartButtonLook(QToolButton* pButton)
     QPalette palette = pButton->palette();
     SetRoles(palette, {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}, QColor(204, 204, 204),
              QColor(204, 204, 204));
-    SetRoles(palette, {QPalette::Button, QPalette::Base, QPalette::Window}, QColor(56, 56, 56), QColor(79, 79, 79));
+    SetRoles(palette, {QPalette::Button, QPalette::Base, QPalette::Window}, QColor(56, 56, 56),
+             QColor(79, 79, 79));
     SetRoles(palette, {QPalette::PlaceholderText}, QColor(204, 204, 204, 128), QColor(204, 204, 204, 128));
     pButton->setPalette(palette);
-    pButton->setStyleSheet(
-        QStringLiteral("QToolButton {border:none; color:rgb(204,204,204); background-color:#383838; min-width: "
-                       "65px; min-height: 24px;}\n"
-                       "QToolButton:disabled {background-color: #4f4f4f; color:rgb(204,204,204);} \n"
-                       "QToolButton:hover {background-color: rgb(0,153,204);color:white;}"));
+    pButton->setStyleSheet(QStringLiteral(
+        "QToolButton {border:none; color:rgb(204,204,204); background-color:#383838; min-width: "
+        "65px; min-height: 24px;}\n"
+        "QToolButton:disabled {background-color: #4f4f4f; color:rgb(204,204,204);} \n"
+        "QToolButton:hover {background-color: rgb(0,153,204);color:white;}"));
 }
 
 void ApplyStartLineLook(QFrame* pLine)
@@ -86,10 +88,12 @@ void Ui_CDlgStart::setupUi(QWidget* pPanel)
     QPalette palette = pPanel->palette();
     SetRoles(palette, {QPalette::WindowText}, QColor(79, 79, 79), QColor(120, 120, 120));
     pPanel->setPalette(palette);
-    toolButton_Scan = MakeButton(pPanel, "toolButton_Scan", QRect(0, 0, 211, 121), StartPanelPicture::kScanner);
+    toolButton_Scan =
+        MakeButton(pPanel, "toolButton_Scan", QRect(0, 0, 211, 121), StartPanelPicture::kScanner);
     toolButton_AddGraphic =
         MakeButton(pPanel, "toolButton_AddGraphic", QRect(220, 0, 211, 121), StartPanelPicture::kAddFiles);
-    toolButton_App = MakeButton(pPanel, "toolButton_App", QRect(440, 0, 211, 121), StartPanelPicture::kPhoneApp);
+    toolButton_App =
+        MakeButton(pPanel, "toolButton_App", QRect(440, 0, 211, 121), StartPanelPicture::kPhoneApp);
     frameLine1 = MakeLine(pPanel, "frameLine1", QRect(214, 10, 3, 96));
     frameLine1_2 = MakeLine(pPanel, "frameLine1_2", QRect(434, 10, 3, 96));
     frameLine1_3 = MakeLine(pPanel, "frameLine1_3", QRect(654, 10, 3, 96));
@@ -137,13 +141,13 @@ void CDlgStart::InitDialog()
     setStyleSheet(m_appStyleSheet + QStringLiteral("QDialog { background-color:#383838; }\n"));
     m_nResult = 0;
     UpdateData(false);
-    for (QToolButton* pButton :
-         {m_pUi->toolButton_AddGraphic, m_pUi->toolButton_Scan, m_pUi->toolButton_App, m_pUi->toolButton_Open})
+    for (QToolButton* pButton : {m_pUi->toolButton_AddGraphic, m_pUi->toolButton_Scan, m_pUi->toolButton_App,
+                                 m_pUi->toolButton_Open})
         pButton->setVisible(m_bShowButtons);
     QFont font = m_pUi->toolButton_AddGraphic->font();
     font.setPointSize(12);
-    for (QToolButton* pButton :
-         {m_pUi->toolButton_AddGraphic, m_pUi->toolButton_App, m_pUi->toolButton_Open, m_pUi->toolButton_Scan})
+    for (QToolButton* pButton : {m_pUi->toolButton_AddGraphic, m_pUi->toolButton_App, m_pUi->toolButton_Open,
+                                 m_pUi->toolButton_Scan})
         pButton->setFont(font);
 }
 

@@ -34,7 +34,8 @@ class CDlgStart : public QDialog, public CMUserInterface
     Q_OBJECT
 
 public:
-    enum Result {
+    enum Result
+    {
         kClosed = 0,
         kScanner = 2,
         kAddFiles = 3,

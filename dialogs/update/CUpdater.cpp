@@ -210,7 +210,8 @@ bool CUpdater::CheckServer(const QString&, const QString&, CUpdateInfo& info)
         disconnect(m_pReply, nullptr, this, nullptr);
         m_pReply->abort();
         if (!m_bEnded)
-            SetError(Text("Unable to connect to server.%1Please verify your internet connection or try again later.",
+            SetError(Text("Unable to connect to server.%1Please verify your internet connection or try again "
+                          "later.",
                           "Die Verbindung zum Server ist fehlgeschlagen.%1Bitte überprüfen Sie Ihre "
                           "Internetverbindung oder versuchen Sie es später erneut.")
                          .arg(QStringLiteral("<br><br>")));
@@ -244,8 +245,9 @@ bool CUpdater::AskToInstall(const QString& runningVersion, const CUpdateInfo& in
 {
     if (!info.IsValid() || CompareVersions(runningVersion, info.version) != -1) {
         if (!m_bAutomatic)
-            ShowBox(Text("Your version is already up to date!", "Ihre Version ist schon auf dem neuesten Stand!"),
-                    false);
+            ShowBox(
+                Text("Your version is already up to date!", "Ihre Version ist schon auf dem neuesten Stand!"),
+                false);
         return false;
     }
     // Only an HTTPS link is offered; any other release-notes link is left out.
@@ -256,18 +258,19 @@ bool CUpdater::AskToInstall(const QString& runningVersion, const CUpdateInfo& in
                                    : QStringLiteral("<a href = '") + notesLink +
                                          QStringLiteral("' style=\"color:rgb(0, 153, 204)\">");
     const QString anchorClose = notesLink.isEmpty() ? QString() : QStringLiteral("</a>");
-    QString question = Text("A new version of %1 is available!%2Would you like to update now?%3%4Click here to see "
-                            "the release notes.%5",
-                            "Eine neue Version von %1 ist verfügbar!%2Möchten Sie das Programm jetzt "
-                            "aktualisieren?%3%4Informationen über die neue Version finden Sie hier.%5");
+    QString question =
+        Text("A new version of %1 is available!%2Would you like to update now?%3%4Click here to see "
+             "the release notes.%5",
+             "Eine neue Version von %1 ist verfügbar!%2Möchten Sie das Programm jetzt "
+             "aktualisieren?%3%4Informationen über die neue Version finden Sie hier.%5");
     if (notesLink.isEmpty()) {
         const int nCut = question.indexOf(QStringLiteral("%3"));
         question = question.left(nCut + 2);
     }
     question = question.arg(QStringLiteral("Cantivo"), QStringLiteral("<br><br>"), QStringLiteral("<br><br>"),
                             anchorOpen, anchorClose);
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Cantivo"), question, QMessageBox::Yes | QMessageBox::No,
-                    m_pParent);
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Cantivo"), question,
+                    QMessageBox::Yes | QMessageBox::No, m_pParent);
     box.setTextFormat(Qt::RichText);
     // The box opens its one link, which is HTTPS, in the browser.
     box.setTextInteractionFlags(Qt::TextBrowserInteraction);
@@ -391,8 +394,8 @@ bool CUpdater::DoUpdate()
     CUpdateInfo info;
     QString path;
     bool bDone = false;
-    if (!CheckServer(QLatin1String(gProductCode), Language() == 1 ? QStringLiteral("DE") : QStringLiteral("EN"),
-                     info)) {
+    if (!CheckServer(QLatin1String(gProductCode),
+                     Language() == 1 ? QStringLiteral("DE") : QStringLiteral("EN"), info)) {
         if (m_bAutomatic) {
             if (m_bError && !m_errorText.isEmpty() && m_logger)
                 m_logger(QStringLiteral("update check: ") +
@@ -402,8 +405,9 @@ bool CUpdater::DoUpdate()
     } else if (AskToInstall(QLatin1String(gProgramVersion), info) && DownloadInstaller(info, path)) {
         m_savedFile = path;
         ShowInFileManager(path);
-        ShowBox(Text("The new version was saved in your download folder:%1", "Die neue Version wurde in Ihrem "
-                                                                              "Download-Ordner gespeichert:%1")
+        ShowBox(Text("The new version was saved in your download folder:%1",
+                     "Die neue Version wurde in Ihrem "
+                     "Download-Ordner gespeichert:%1")
                         .arg(QStringLiteral("<br><br>")) +
                     QLatin1Char('"') + path.toHtmlEscaped() + QLatin1Char('"'),
                 true);

@@ -29,8 +29,8 @@ struct CUpdateInfo
     bool IsValid() const;
 };
 
-// -1 when a is older than b, 1 when newer, 0 when equal. Parts compare as numbers and a missing part counts as
-// 0, so 3.5.10 is newer than 3.5.1, 3.6 newer than 3.5.1, and 03.5.1 and 3.5.1.0 equal 3.5.1.
+// -1 when a is older than b, 1 when newer, 0 when equal. Parts compare as numbers and a missing part counts
+// as 0, so 3.5.10 is newer than 3.5.1, 3.6 newer than 3.5.1, and 03.5.1 and 3.5.1.0 equal 3.5.1.
 int CompareVersions(const QString& a, const QString& b);
 
 // One update check. The service's address is the setting "UpdateCheckAddress" (empty by default: then nothing
@@ -52,7 +52,11 @@ public:
     static constexpr int kDownloadTimeoutMs = 3000000;
 
     void SetTimeouts(int nCheckMs, int nDownloadMs);
-    void SetSslConfiguration(const QSslConfiguration& configuration) { m_ssl = configuration; m_bSsl = true; }
+    void SetSslConfiguration(const QSslConfiguration& configuration)
+    {
+        m_ssl = configuration;
+        m_bSsl = true;
+    }
     // Where the automatic check notes an error it does not show (the start log).
     void SetLogger(std::function<void(const QString&)> logger) { m_logger = std::move(logger); }
     // The folder the download is saved in; the user's download folder unless set.

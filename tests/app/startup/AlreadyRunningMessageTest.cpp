@@ -17,8 +17,8 @@ TEST(AlreadyRunningMessageTest, WarnsInTheInterfaceLanguageWithoutATaskManager)
     };
     for (Case c : {Case{0, "Cantivo is already running, but it has not responded yet."},
                    Case{1, "Cantivo läuft bereits, antwortet aber noch nicht."}}) {
-        QSettings(QStringLiteral("MorvaneHaus"), QStringLiteral("Cantivo")).setValue(QStringLiteral("Language"),
-                                                                                    c.nLanguage);
+        QSettings(QStringLiteral("MorvaneHaus"), QStringLiteral("Cantivo"))
+            .setValue(QStringLiteral("Language"), c.nLanguage);
         uitest::BoxAnswerer answerer(QMessageBox::Ok);
         ShowAlreadyRunningMessage();
         ASSERT_EQ(answerer.Count(), 1) << c.nLanguage;

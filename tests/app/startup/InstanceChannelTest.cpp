@@ -21,7 +21,10 @@ class InstanceChannelTest : public ::testing::Test
 {
 protected:
     void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
-    QString Name(const char* pszName) const { return m_dir.path() + QLatin1Char('/') + QLatin1String(pszName); }
+    QString Name(const char* pszName) const
+    {
+        return m_dir.path() + QLatin1Char('/') + QLatin1String(pszName);
+    }
 
     static QByteArray Message(const QByteArray& utf8)
     {
@@ -42,8 +45,8 @@ TEST_F(InstanceChannelTest, KeyAndServerNameCarryTheUserId)
               QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR")) + QStringLiteral("/Cantivo-") + uid);
     // A runtime folder others may enter is not taken.
     QTemporaryDir open;
-    QFile::setPermissions(open.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
-                                           QFile::WriteOther | QFile::ExeOther);
+    QFile::setPermissions(open.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                           QFile::ReadOther | QFile::WriteOther | QFile::ExeOther);
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(open.path()));
     EXPECT_EQ(InstanceServerBaseName(), QStringLiteral("Cantivo-") + uid);
 }

@@ -27,8 +27,8 @@ protected:
     {
         ASSERT_TRUE(m_root.isValid());
         m_environment = QProcessEnvironment::systemEnvironment();
-        const char* const names[6] = {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME",
-                                      "XDG_RUNTIME_DIR", "TMPDIR"};
+        const char* const names[6] = {"HOME",           "XDG_DATA_HOME",   "XDG_CONFIG_HOME",
+                                      "XDG_CACHE_HOME", "XDG_RUNTIME_DIR", "TMPDIR"};
         for (const char* pszName : names) {
             const QString folder = m_root.path() + QLatin1Char('/') + QLatin1String(pszName);
             ASSERT_TRUE(QDir().mkpath(folder));
@@ -75,7 +75,8 @@ protected:
         if (!file.open(QIODevice::ReadOnly))
             return {};
         QStringList lines;
-        for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        for (const QString& line :
+             QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
             lines << line.mid(QStringLiteral("yyyy-MM-dd hh:mm:ss  ").size());
         return lines;
     }
@@ -109,7 +110,8 @@ TEST_F(SingleInstanceProcessTest, ASecondStartHandsItsPathOverAndAFreshStartTake
     }
 
     Start(m_first, {});
-    ASSERT_TRUE(WaitForLogCount(QStringLiteral("main window shown"), 1)) << LogLines().join('\n').toStdString();
+    ASSERT_TRUE(WaitForLogCount(QStringLiteral("main window shown"), 1))
+        << LogLines().join('\n').toStdString();
 
     QProcess second;
     Start(second, {project});
@@ -130,7 +132,8 @@ TEST_F(SingleInstanceProcessTest, ASecondStartHandsItsPathOverAndAFreshStartTake
     m_first.kill();
     ASSERT_TRUE(m_first.waitForFinished(10000));
     Start(m_third, {});
-    ASSERT_TRUE(WaitForLogCount(QStringLiteral("main window shown"), 2)) << LogLines().join('\n').toStdString();
+    ASSERT_TRUE(WaitForLogCount(QStringLiteral("main window shown"), 2))
+        << LogLines().join('\n').toStdString();
     EXPECT_EQ(LogLines().count(QStringLiteral("another instance is running, it answered: yes")), 1);
     const QString output = QString::fromUtf8(m_third.readAllStandardError());
     EXPECT_TRUE(output.contains(QStringLiteral("successfully recovered after previous unclean shutdown")))

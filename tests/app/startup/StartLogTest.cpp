@@ -50,7 +50,8 @@ TEST_F(StartLogTest, FirstLineMakesTheFolderAndCarriesTheStartLine)
     ASSERT_EQ(lines.size(), 1);
     const QString elevated = ::geteuid() == 0 ? QStringLiteral("yes") : QStringLiteral("no");
     const QRegularExpression form(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d  "
-                                                 "--- start, version 3\\.5\\.1, elevated ") + elevated + '$');
+                                                 "--- start, version 3\\.5\\.1, elevated ") +
+                                  elevated + '$');
     EXPECT_TRUE(form.match(lines[0]).hasMatch()) << lines[0].toStdString();
 }
 

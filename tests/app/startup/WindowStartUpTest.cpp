@@ -88,7 +88,8 @@ TEST_F(WindowStartUpTest, ALanguageSwitchReachesThePanels)
     QTest::mouseClick(pMode->GetModeUi()->toolButtonScanMode, Qt::LeftButton);
     ASSERT_NE(Window().GetStartScreen(), nullptr);
     EXPECT_EQ(Window().GetStartScreen()->GetUi()->toolButton_Scan->text(), QStringLiteral("Bild einscannen"));
-    EXPECT_EQ(Window().GetStartScreen()->GetUi()->toolButton_Open->text(), QString::fromUtf8("Projekt öffnen"));
+    EXPECT_EQ(Window().GetStartScreen()->GetUi()->toolButton_Open->text(),
+              QString::fromUtf8("Projekt öffnen"));
     EXPECT_EQ(Window().GetStartScreen()->windowTitle(), QStringLiteral("Form"));
 }
 

@@ -66,7 +66,8 @@ TEST(StartPanelsTest, ModePanelChoosesOnceOnAClickAndKeepsItsSize)
     panel.resize(700, 300);
     EXPECT_EQ(panel.size(), QSize(400, 100));
     EXPECT_EQ(panel.pos(), QPoint(400, 250));
-    for (QToolButton* pHidden : panel.findChildren<QToolButton*>(QRegularExpression(QStringLiteral("^toolButton_"))))
+    for (QToolButton* pHidden :
+         panel.findChildren<QToolButton*>(QRegularExpression(QStringLiteral("^toolButton_"))))
         EXPECT_TRUE(pHidden->isHidden()) << pHidden->objectName().toStdString();
     EXPECT_EQ(panel.GetModeUi()->toolButtonScanMode->text(), QStringLiteral("Scan"));
     EXPECT_EQ(panel.GetModeUi()->toolButtonScoreMode->text(), QStringLiteral("Score"));
@@ -143,7 +144,8 @@ TEST(StartPanelsTest, WithoutButtonsOnlyTheLinesRemain)
     panel.show();
     for (QToolButton* pButton : panel.findChildren<QToolButton*>())
         EXPECT_FALSE(pButton->isVisible()) << pButton->objectName().toStdString();
-    for (QFrame* pLine : {panel.GetUi()->frameLine1, panel.GetUi()->frameLine1_2, panel.GetUi()->frameLine1_3})
+    for (QFrame* pLine :
+         {panel.GetUi()->frameLine1, panel.GetUi()->frameLine1_2, panel.GetUi()->frameLine1_3})
         EXPECT_TRUE(pLine->isVisible());
 }
 

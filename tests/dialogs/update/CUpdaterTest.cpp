@@ -69,12 +69,13 @@ protected:
     // never sent); it serves the installer under /files/.
     void Serve(const QByteArray& checkReply)
     {
-        m_server = std::make_unique<LocalHttpsServer>([this, checkReply](const LocalHttpsServer::Request& request) {
+        m_server = std::make_unique<LocalHttpsServer>([this,
+                                                       checkReply](const LocalHttpsServer::Request& request) {
             if (request.target.startsWith("/update/check.php"))
                 return checkReply.isEmpty()
                            ? LocalHttpsServer::Reply{0, {}}
-                           : LocalHttpsServer::Reply{200, QByteArray(checkReply).replace(
-                                                              '@', m_server->BaseUrl().toLatin1())};
+                           : LocalHttpsServer::Reply{
+                                 200, QByteArray(checkReply).replace('@', m_server->BaseUrl().toLatin1())};
             if (request.target == "/files/Cantivo-3.5.10.tar.gz")
                 return LocalHttpsServer::Reply{200, kInstaller};
             return LocalHttpsServer::Reply{404, {}};
@@ -95,8 +96,8 @@ protected:
     static QByteArray Reply(const char* pszVersion, const QByteArray& checksum, bool bCrLf = false)
     {
         const QByteArray end = bCrLf ? "\r\n" : "\n";
-        return "OK" + end + pszVersion + end + "@/files/Cantivo-3.5.10.tar.gz" + end + checksum + end + "@/notes" +
-               end;
+        return "OK" + end + pszVersion + end + "@/files/Cantivo-3.5.10.tar.gz" + end + checksum + end +
+               "@/notes" + end;
     }
     static QByteArray Sha256(const QByteArray& bytes)
     {
@@ -172,8 +173,9 @@ TEST(CompareVersionsTest, DownloadNamesArePlainAndFree)
             << c.pszLink;
     QFile taken(folder.filePath(QStringLiteral("Cantivo-3.6.tar.gz")));
     ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
-    EXPECT_EQ(CUpdater::FreePlainFileName(folder.path(), QUrl(QStringLiteral("https://x/f/Cantivo-3.6.tar.gz"))),
-              QStringLiteral("Cantivo-3.6-1.tar.gz"));
+    EXPECT_EQ(
+        CUpdater::FreePlainFileName(folder.path(), QUrl(QStringLiteral("https://x/f/Cantivo-3.6.tar.gz"))),
+        QStringLiteral("Cantivo-3.6-1.tar.gz"));
 }
 
 TEST_F(CUpdaterTest, ANewerVersionAsksToInstallAndNoSendsNothingFurther)
@@ -183,7 +185,8 @@ TEST_F(CUpdaterTest, ANewerVersionAsksToInstallAndNoSendsNothingFurther)
     Boxes boxes(QMessageBox::No);
     EXPECT_FALSE(pUpdater->DoUpdate());
     ASSERT_EQ(boxes.seen.size(), 1);
-    EXPECT_TRUE(boxes.seen[0].text.startsWith(QStringLiteral("A new version of Cantivo is available!<br><br>")))
+    EXPECT_TRUE(
+        boxes.seen[0].text.startsWith(QStringLiteral("A new version of Cantivo is available!<br><br>")))
         << boxes.seen[0].text.toStdString();
     EXPECT_TRUE(boxes.seen[0].text.contains(m_server->BaseUrl() + QStringLiteral("/notes")))
         << boxes.seen[0].text.toStdString();
@@ -198,11 +201,12 @@ TEST_F(CUpdaterTest, TheRunningVersionIsUpToDateAlsoWithCrLfLines)
 {
     for (bool bCrLf : {false, true}) {
         Serve(Reply("3.5.1", Sha256(kInstaller), bCrLf));
-        auto pUpdater = MakeUpdater();
-        Boxes boxes(QMessageBox::Ok);
-        EXPECT_FALSE(pUpdater->DoUpdate());
-        ASSERT_EQ(boxes.seen.size(), 1) << bCrLf;
-        EXPECT_EQ(boxes.seen[0].text, QStringLiteral("Your version is already up to date!"));
+        {
+            Boxes boxes(QMessageBox::Ok);
+            EXPECT_FALSE(MakeUpdater()->DoUpdate());
+            ASSERT_EQ(boxes.seen.size(), 1) << bCrLf;
+            EXPECT_EQ(boxes.seen[0].text, QStringLiteral("Your version is already up to date!"));
+        }
         // The automatic check says nothing when there is nothing new.
         Boxes quiet(QMessageBox::Ok);
         EXPECT_FALSE(MakeUpdater()->DoAutoUpdate());
@@ -230,8 +234,9 @@ TEST_F(CUpdaterTest, ASilentServerTimesOut)
     EXPECT_FALSE(pUpdater->DoAutoUpdate());
     QTest::qWait(20);
     EXPECT_TRUE(boxes.seen.isEmpty());
-    EXPECT_EQ(logged, QStringList{QStringLiteral("update check: Unable to connect to server.  Please verify your "
-                                                 "internet connection or try again later.")});
+    EXPECT_EQ(logged,
+              QStringList{QStringLiteral("update check: Unable to connect to server.  Please verify your "
+                                         "internet connection or try again later.")});
 }
 
 TEST_F(CUpdaterTest, AnEmptyAddressSendsNothing)
@@ -254,8 +259,9 @@ TEST_F(CUpdaterTest, AMatchingDownloadIsKeptAndShownAndAnythingElseIsNot)
         QByteArray checksum;
         bool bKept;
     };
-    for (const Case& c : {Case{"matching", Sha256(kInstaller), true}, Case{"upper case", Sha256(kInstaller).toUpper(), true},
-                          Case{"other", Sha256("something else"), false}, Case{"none", QByteArray(), false}}) {
+    for (const Case& c :
+         {Case{"matching", Sha256(kInstaller), true}, Case{"upper case", Sha256(kInstaller).toUpper(), true},
+          Case{"other", Sha256("something else"), false}, Case{"none", QByteArray(), false}}) {
         for (const QString& name : Downloads())
             QFile::remove(QDir(m_downloads.path()).filePath(name));
         Serve(Reply("3.5.10", c.checksum));
@@ -298,14 +304,24 @@ TEST_F(CUpdaterTest, ClosingTheWindowEndsTheWaitAndASecondCheckWaitsItsTurn)
 {
     Serve(QByteArray());
     auto pUpdater = MakeUpdater(CUpdater::kCheckTimeoutMs);
+    // Once the first check's request has arrived, a second check is asked for and the window closes.
     bool bSecond = true;
-    QTimer::singleShot(100, [&]() { bSecond = MakeUpdater()->DoUpdate(); });
-    QTimer::singleShot(200, m_pWindow.get(), &QWidget::close);
-    Boxes boxes(QMessageBox::Ok);
-    EXPECT_FALSE(pUpdater->DoUpdate());
-    EXPECT_FALSE(bSecond);
-    QTest::qWait(20);
-    EXPECT_TRUE(boxes.seen.isEmpty());
+    QTimer step;
+    QObject::connect(&step, &QTimer::timeout, [&]() {
+        if (m_server->Requests().isEmpty())
+            return;
+        step.stop();
+        bSecond = MakeUpdater()->DoUpdate();
+        m_pWindow->close();
+    });
+    step.start(10);
+    {
+        Boxes boxes(QMessageBox::Ok);
+        EXPECT_FALSE(pUpdater->DoUpdate());
+        EXPECT_FALSE(bSecond);
+        QTest::qWait(20);
+        EXPECT_TRUE(boxes.seen.isEmpty());
+    }
     EXPECT_EQ(m_server->Requests().size(), 1);
     // Once the first has ended a new check runs.
     m_pWindow->show();

@@ -8,7 +8,8 @@
 namespace {
 
 // The keys of one octave from C, each black key as "sharp/flat".
-const char* const kOctave[12] = {"C", "C#/Db", "D", "D#/Eb", "E", "F", "F#/Gb", "G", "G#/Ab", "A", "A#/Bb", "B"};
+const char* const kOctave[12] = {"C",     "C#/Db", "D",     "D#/Eb", "E",     "F",
+                                 "F#/Gb", "G",     "G#/Ab", "A",     "A#/Bb", "B"};
 
 int KeyIndex(const QString& name)
 {
@@ -58,8 +59,9 @@ TEST(ChordNameTablesTest, ChordNamesFollowTheTenGroups)
         bool bFull;
     };
     QStringList expected;
-    for (Group g : {Group{"A", false}, Group{"C", true}, Group{"D", true}, Group{"E", true}, Group{"F", true},
-                    Group{"G", true}, Group{"Am", true}, Group{"Bm", false}, Group{"Dm", true}, Group{"Em", true}})
+    for (Group g :
+         {Group{"A", false}, Group{"C", true}, Group{"D", true}, Group{"E", true}, Group{"F", true},
+          Group{"G", true}, Group{"Am", true}, Group{"Bm", false}, Group{"Dm", true}, Group{"Em", true}})
         expected << GroupNames(QString::fromLatin1(g.pszShape), g.bFull);
     ASSERT_EQ(expected.size(), kChordNameCount);
     for (int i = 0; i < kChordNameCount; ++i)
