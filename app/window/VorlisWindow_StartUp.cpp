@@ -62,6 +62,8 @@ void VorlisWindow::InitStartUp()
     connect(m_ui.actionAbout_Cantivo, &QAction::triggered, this, &VorlisWindow::ShowAboutBox);
     connect(m_ui.actionCheck_for_updates, &QAction::triggered, this, &VorlisWindow::RunUpdateCheck);
     connect(m_ui.actionScan_Assistant, &QAction::triggered, this, &VorlisWindow::ShowScanAssistant);
+    // The assistant's action starts as the user last left its box "Don't show this assistant again".
+    m_ui.actionScan_Assistant->setChecked(ReadSettingsBool(QStringLiteral("ShowScanAssistant"), true));
     // The start panels follow the window's state on the same beat as its other controls.
     auto* pTimer = new QTimer(m_pStartUpWatcher);
     connect(pTimer, &QTimer::timeout, this, &VorlisWindow::TickStartScreen);

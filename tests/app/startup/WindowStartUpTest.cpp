@@ -95,6 +95,7 @@ TEST_F(WindowStartUpTest, ALanguageSwitchReachesThePanels)
 
 TEST_F(WindowStartUpTest, TheAssistantShowsTheBarLinePaletteForItsStepAndCloseLeavesItShown)
 {
+    EXPECT_TRUE(Ui().actionScan_Assistant->isChecked());
     Window().ShowScanAssistant();
     CDlgScanAssistant* pAssistant = Window().GetScanAssistant();
     ASSERT_NE(pAssistant, nullptr);

@@ -1,10 +1,14 @@
 #include "dialogs/update/CUpdater.h"
 
+#include "dialogs/progress/CDlgProgress.h"
+
 #include "dialogs/scan/LocalHttpsServer.h"
 #include "kit/ModalDriver.h"
 
 #include <QCryptographicHash>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -67,10 +71,12 @@ protected:
 
     // A server whose check reply the test gives ("@" stands for the server's own address; an empty reply is
     // never sent); it serves the installer under /files/.
-    void Serve(const QByteArray& checkReply)
+    void Serve(const QByteArray& checkReply, bool bHangDownload = false)
     {
-        m_server = std::make_unique<LocalHttpsServer>([this,
-                                                       checkReply](const LocalHttpsServer::Request& request) {
+        m_server = std::make_unique<LocalHttpsServer>([this, checkReply, bHangDownload](
+                                                          const LocalHttpsServer::Request& request) {
+            if (bHangDownload && request.target.startsWith("/files/"))
+                return LocalHttpsServer::Reply{0, {}};
             if (request.target.startsWith("/update/check.php"))
                 return checkReply.isEmpty()
                            ? LocalHttpsServer::Reply{0, {}}
@@ -83,13 +89,13 @@ protected:
         ASSERT_TRUE(m_server->IsValid());
         Settings().setValue(CUpdater::AddressSetting(), m_server->BaseUrl());
     }
-    std::unique_ptr<RecordingUpdater> MakeUpdater(int nCheckMs = 20000)
+    std::unique_ptr<RecordingUpdater> MakeUpdater(int nCheckMs = 20000, int nDownloadMs = 20000)
     {
         auto pUpdater = std::make_unique<RecordingUpdater>(m_pWindow.get());
         QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
         ssl.setCaCertificates(LocalHttpsServer::TestAuthority());
         pUpdater->SetSslConfiguration(ssl);
-        pUpdater->SetTimeouts(nCheckMs, 20000);
+        pUpdater->SetTimeouts(nCheckMs, nDownloadMs);
         pUpdater->SetDownloadFolder(m_downloads.path());
         return pUpdater;
     }
@@ -283,6 +289,37 @@ TEST_F(CUpdaterTest, AMatchingDownloadIsKeptAndShownAndAnythingElseIsNot)
         }
         // Nothing was closed or asked to quit: the window is still up.
         EXPECT_TRUE(m_pWindow->isVisible());
+    }
+}
+
+TEST_F(CUpdaterTest, ACanceledOrLateDownloadKeepsNothing)
+{
+    struct Case
+    {
+        const char* pszWhat;
+        bool bCancel;
+        const char* pszError;
+    };
+    for (Case c : {Case{"canceled", true, "QNetworkReply::NetworkError - 5"},
+                   Case{"late", false, "Failed download: time out."}}) {
+        Serve(Reply("3.5.10", Sha256(kInstaller)), true);
+        auto pUpdater = MakeUpdater(20000, c.bCancel ? 20000 : 300);
+        // Cancel is pressed once the progress dialog is up.
+        QTimer press;
+        QObject::connect(&press, &QTimer::timeout, [&]() {
+            auto* pProgress = m_pWindow->findChild<CDlgProgress*>();
+            if (!c.bCancel || !pProgress || !pProgress->isVisible())
+                return;
+            press.stop();
+            QTest::mouseClick(pProgress->buttonBox->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+        });
+        press.start(10);
+        Boxes boxes(QMessageBox::Yes);
+        EXPECT_FALSE(pUpdater->DoUpdate()) << c.pszWhat;
+        ASSERT_EQ(boxes.seen.size(), 2) << c.pszWhat;
+        EXPECT_EQ(boxes.seen[1].text, QLatin1String(c.pszError)) << c.pszWhat;
+        EXPECT_TRUE(Downloads().isEmpty()) << c.pszWhat;
+        EXPECT_EQ(m_pWindow->findChild<CDlgProgress*>(), nullptr) << c.pszWhat;
     }
 }
 
