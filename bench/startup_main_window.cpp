@@ -3,6 +3,7 @@
 // check, the local server and its segment, the window with everything it reads, the splash). And, in one
 // process, the window's part alone: built, wired for start-up and exposed.
 
+#include "app/startup/InstanceChannel.h"
 #include "app/window/VorlisWindow.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSharedMemory>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QWindow>
@@ -26,6 +28,18 @@ bool LogSaysShown(const QString& logPath)
 {
     QFile log(logPath);
     return log.open(QIODevice::ReadOnly) && log.readAll().contains("main window shown");
+}
+
+// A killed program leaves its segment without any process attached; attaching and detaching from its private
+// temporary folder removes it.
+void RemoveLeftSegment(const QString& tempFolder)
+{
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", tempFolder.toLocal8Bit());
+    QSharedMemory segment(InstanceSegmentKey());
+    if (segment.attach())
+        segment.detach();
+    qputenv("TMPDIR", oldTemp);
 }
 
 void BM_StartUp_ProgramToShownWindow(benchmark::State& state)
@@ -65,6 +79,7 @@ void BM_StartUp_ProgramToShownWindow(benchmark::State& state)
         const bool bShown = LogSaysShown(logPath);
         program.kill();
         program.waitForFinished(10000);
+        RemoveLeftSegment(environment.value(QStringLiteral("TMPDIR")));
         state.ResumeTiming();
         if (!bShown) {
             state.SkipWithError("the program ended before its window was shown");

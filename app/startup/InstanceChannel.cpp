@@ -90,8 +90,16 @@ bool PublishServerName(QSharedMemory& segment, const QString& name)
     QDataStream out(&buffer);
     out << name;
     const int nSize = static_cast<int>(buffer.size());
-    if (!segment.create(nSize, QSharedMemory::ReadWrite))
-        return false;
+    if (!segment.create(nSize, QSharedMemory::ReadWrite)) {
+        // A segment of the key that the look for a running instance did not reach (its key file was made
+        // only now) is one a crashed instance left: attaching and detaching removes it when nobody else holds
+        // it. A segment some process still holds stays, and the name is not published.
+        if (segment.error() != QSharedMemory::AlreadyExists || !segment.attach())
+            return false;
+        segment.detach();
+        if (!segment.create(nSize, QSharedMemory::ReadWrite))
+            return false;
+    }
     segment.lock();
     memcpy(segment.data(), buffer.data().constData(), static_cast<size_t>(qMin(segment.size(), nSize)));
     segment.unlock();

@@ -188,6 +188,13 @@ TEST_F(InstanceChannelTest, TheSegmentHoldsTheNameAsADataStreamString)
     EXPECT_EQ(read, serverName);
     EXPECT_FALSE(later.isAttached());
 
+    // A segment another process holds is not replaced.
+    QSharedMemory second(key);
+    EXPECT_FALSE(PublishServerName(second, QStringLiteral("other")));
+    QSharedMemory check(key);
+    ASSERT_TRUE(ReadPublishedServerName(check, &read));
+    EXPECT_EQ(read, serverName);
+
     first.detach();
     QSharedMemory none(key);
     EXPECT_FALSE(ReadPublishedServerName(none, &read));
