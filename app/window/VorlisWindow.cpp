@@ -593,7 +593,6 @@ void VorlisWindow::timerEvent(QTimerEvent* pEvent)
     if (pEvent->timerId() == m_nUiTimerId) {
         SyncControlPlayState();
         OnNoteSelected();
-
         UpdateMenuBarAutoHide();
     }
     QMainWindow::timerEvent(pEvent);

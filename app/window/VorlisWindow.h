@@ -694,4 +694,35 @@ private:
     void SetControlPlayState(bool playing);
     void SyncControlPlayState();
     bool m_bControlsPlaying = false;
+
+    // ---- Start-up (VorlisWindow_StartUp.cpp): the Help menu's about box, the update checks, the start panels
+    // over the empty score area and the scan assistant. InitStartUp wires them; the program calls it once
+    // the window is built.
+public:
+    void InitStartUp();
+    // Shows the scan-or-score panel while asked to and there is none, brings a hidden one back when it may
+    // show again, or removes the panel. The state tick asks while the scan layout's file list is empty.
+    void ShowStartScreen(bool bShow);
+    class CDlgStart* GetStartScreen() const;
+    class CDlgScanAssistant* GetScanAssistant() const;
+public slots:
+    void ShowAboutBox();
+    void RunUpdateCheck();
+    void RunAutomaticUpdateCheck();
+    void ShowScanAssistant();
+    void onStartScreenFinished(int nResult);
+    void onStartScreenClosed();
+    void onScanAssistantDialogFinished(int nRes);
+    void cmd_EnterAssistantStep(int nStepId);
+    void cmd_OpenAssistantStepDialog(int nStepId);
+    void cmd_CloseAssistantStepDialog(int nStepId);
+private:
+    void TickStartScreen();
+    void ConnectStartScreen(class CDlgStart* pPanel);
+    // A tool bar and its action switched on for a step, and off again when it is left.
+    void ShowStepPalette(QAction* pAction, QWidget* pToolBar, bool bShow);
+    QPointer<class CDlgStart> m_pStartScreen;
+    QPointer<class CDlgScanAssistant> m_pScanAssistant;
+    QObject* m_pStartUpWatcher = nullptr;
+    bool m_bReshowStartScreen = false;
 };

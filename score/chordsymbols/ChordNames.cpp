@@ -1,11 +1,10 @@
 #include "score/chordsymbols/ChordNames.h"
 
+#include "score/chordsymbols/ChordNameTables.h"
+
 #include <QRegularExpression>
 
 namespace {
-
-const char* const kKeyNames[18] = {"C",  "C#", "Db", "D",  "D#", "Eb", "E",  "F", "F#",
-                                   "Gb", "G",  "G#", "Ab", "A",  "A#", "Bb", "B", "Cb"};
 
 QString ChordNamePattern()
 {
@@ -43,7 +42,7 @@ const QRegularExpression& LooseCapoRegex()
 
 bool StartsWithKeyName(const QString& text)
 {
-    for (const char* pszName : kKeyNames)
+    for (const char* pszName : NoteNameTable)
         if (text.startsWith(QLatin1String(pszName)))
             return true;
     return false;

@@ -2070,4 +2070,34 @@
         <translation>Takt</translation>
     </message>
 </context>
+<context>
+    <name>CDlgStart</name>
+    <message>
+        <source>Import from Scanner</source>
+        <translation>Bild einscannen</translation>
+    </message>
+    <message>
+        <source>Import Image/PDF file(s)</source>
+        <translation>Bild/PDF importieren</translation>
+    </message>
+    <message>
+        <source>Import from App</source>
+        <translation>App-Aufnahme importieren</translation>
+    </message>
+    <message>
+        <source>Open Project</source>
+        <translation>Projekt öffnen</translation>
+    </message>
+</context>
+<context>
+    <name>CDlgCantivoMode</name>
+    <message>
+        <source>Scan Mode</source>
+        <translation>Scan Modus</translation>
+    </message>
+    <message>
+        <source>Score Mode</source>
+        <translation>Score Modus</translation>
+    </message>
+</context>
 </TS>

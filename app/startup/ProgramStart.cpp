@@ -1,0 +1,96 @@
+#include "app/startup/ProgramStart.h"
+
+#include "app/startup/CScanApp.h"
+#include "app/startup/StartLog.h"
+#include "app/window/VorlisWindow.h"
+#include "dialogs/about/CAboutCantivo.h"
+#include "foundation/util/SettingsValue.h"
+#include "sound/record/AlsaMidiInputs.h"
+
+#include <QDebug>
+#include <QIcon>
+#include <QMessageBox>
+#include <QSharedMemory>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+void SetSettingsIdentity()
+{
+    QCoreApplication::setOrganizationName(QLatin1String(gSettingsOrganization));
+    QCoreApplication::setOrganizationDomain(QStringLiteral("morvanehaus.com"));
+    QCoreApplication::setApplicationName(QLatin1String(gSettingsApplication));
+}
+
+} // namespace
+
+int RunProgram(int argc, char** argv)
+{
+    LogProgramStart();
+    CScanApp application(argc, argv);
+
+    auto segment = std::make_unique<QSharedMemory>(InstanceSegmentKey());
+    QString runningServer;
+    if (ReadPublishedServerName(*segment, &runningServer)) {
+        const QStringList arguments = QCoreApplication::arguments();
+        const QString path = arguments.size() > 1 ? arguments.at(1) : QString();
+        if (application.sendToRunningInstance(runningServer, path)) {
+            const bool bAnswered = application.localServerAnswered();
+            AppendStartLog(QStringLiteral("another instance is running, it answered: %1")
+                               .arg(bAnswered ? QStringLiteral("yes") : QStringLiteral("no")));
+            if (!bAnswered) {
+                SetSettingsIdentity();
+                ShowAlreadyRunningMessage();
+            }
+            return 0;
+        }
+        qDebug().noquote()
+            << "Client: Unable to send data to local server. Cantivo application is not running.";
+    }
+
+    QString serverName = InstanceServerBaseName();
+    if (!application.startLocalServer(serverName))
+        QMessageBox::warning(nullptr, QStringLiteral("Error"),
+                             QStringLiteral("The local server not created."), QMessageBox::Ok);
+    if (!PublishServerName(*segment, serverName))
+        QMessageBox::warning(nullptr, QStringLiteral("Error"),
+                             QStringLiteral("ERROR: unable to create shared memory segment."),
+                             QMessageBox::Ok);
+
+    const QIcon icon(QStringLiteral(":/Image/Resources/icons/app.ico"));
+    QApplication::setWindowIcon(icon);
+    SetSettingsIdentity();
+
+    int nResult = 0;
+    // Recording listens to the sequencer's sources; the inputs outlive the window that records.
+    AlsaMidiInputs midiInputs;
+    MidiInputs::Register(&midiInputs);
+    {
+        auto window = std::make_unique<VorlisWindow>();
+        window->setWindowIcon(icon);
+        window->InitStartUp();
+        AppendStartLog(QStringLiteral("main window created"));
+
+        CAboutCantivo splash;
+        splash.setWindowIcon(icon);
+        splash.setWindowFlags(splash.windowFlags() | Qt::WindowStaysOnTopHint);
+        // Work a crash left in a backup is offered when the splash goes, however it goes.
+        VorlisWindow* pWindow = window.get();
+        splash.SetCloseHandler([pWindow]() { pWindow->OfferAutoSavedProject(); });
+        splash.show();
+        splash.raise();
+        QTimer::singleShot(CAboutCantivo::kSplashMs, &splash, &QWidget::close);
+
+        QTimer::singleShot(0, pWindow, &VorlisWindow::initialize);
+        window->showMaximized();
+        AppendStartLog(QStringLiteral("main window shown"));
+        application.SetMainWindow(pWindow);
+        nResult = application.exec();
+        // The splash goes before the window; the segment is released after both.
+    }
+    MidiInputs::Register(nullptr);
+    segment.reset();
+    return nResult;
+}

@@ -1,0 +1,339 @@
+// Start-up's share of the main window: the about box of the Help menu, the update checks, the start panels
+// over the empty score area and the scan assistant.
+#include "app/startup/StartLog.h"
+#include "app/widgets/CFilesList.h"
+#include "app/window/VorlisWindow.h"
+#include "dialogs/about/CAboutCantivo.h"
+#include "dialogs/assistant/CDlgScanAssistant.h"
+#include "dialogs/startscreen/CDlgCantivoMode.h"
+#include "dialogs/startscreen/CDlgStart.h"
+#include "dialogs/update/CUpdater.h"
+#include "editor/CFrameView.h"
+#include "foundation/services/ApplicationMode.h"
+#include "foundation/util/SettingsValue.h"
+
+#include <QEvent>
+#include <QResizeEvent>
+#include <QTimer>
+#include <QToolBar>
+
+namespace {
+
+// Passes the window's resizes and language changes on to the start panel, and runs its state tick.
+class StartUpWatcher : public QObject
+{
+public:
+    StartUpWatcher(VorlisWindow* pWindow, std::function<void(QEvent::Type)> react)
+        : QObject(pWindow), m_react(std::move(react))
+    {
+        pWindow->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override
+    {
+        if (pWatched == parent() &&
+            (pEvent->type() == QEvent::Resize || pEvent->type() == QEvent::LanguageChange))
+            m_react(pEvent->type());
+        return false;
+    }
+
+private:
+    std::function<void(QEvent::Type)> m_react;
+};
+
+} // namespace
+
+void VorlisWindow::InitStartUp()
+{
+    if (m_pStartUpWatcher)
+        return;
+    m_pStartUpWatcher = new StartUpWatcher(this, [this](QEvent::Type type) {
+        if (type == QEvent::Resize && m_pStartScreen) {
+            QResizeEvent resize(m_pStartScreen->size(), m_pStartScreen->size());
+            QCoreApplication::sendEvent(m_pStartScreen, &resize);
+        } else if (type == QEvent::LanguageChange) {
+            if (m_pStartScreen)
+                m_pStartScreen->RetranslateUi();
+            if (m_pScanAssistant)
+                m_pScanAssistant->retranslate();
+        }
+    });
+    connect(m_ui.actionAbout_Cantivo, &QAction::triggered, this, &VorlisWindow::ShowAboutBox);
+    connect(m_ui.actionCheck_for_updates, &QAction::triggered, this, &VorlisWindow::RunUpdateCheck);
+    connect(m_ui.actionScan_Assistant, &QAction::triggered, this, &VorlisWindow::ShowScanAssistant);
+    // The assistant's action starts as the user last left its box "Don't show this assistant again".
+    m_ui.actionScan_Assistant->setChecked(ReadSettingsBool(QStringLiteral("ShowScanAssistant"), true));
+    // The start panels follow the window's state on the same beat as its other controls.
+    auto* pTimer = new QTimer(m_pStartUpWatcher);
+    connect(pTimer, &QTimer::timeout, this, &VorlisWindow::TickStartScreen);
+    pTimer->start(500);
+    if (ReadSettingsBool(QStringLiteral("AutomaticCheckForUpdates"), true))
+        QTimer::singleShot(500, this, &VorlisWindow::RunAutomaticUpdateCheck);
+}
+
+CDlgStart* VorlisWindow::GetStartScreen() const
+{
+    return m_pStartScreen;
+}
+
+CDlgScanAssistant* VorlisWindow::GetScanAssistant() const
+{
+    return m_pScanAssistant;
+}
+
+void VorlisWindow::ShowAboutBox()
+{
+    // The Help menu's box offers no auto-saved work: only the splash at start does.
+    CAboutCantivo box;
+    box.setWindowIcon(windowIcon());
+    box.exec();
+}
+
+void VorlisWindow::RunUpdateCheck()
+{
+    CUpdater updater(this);
+    updater.SetLogger(&AppendStartLog);
+    updater.DoUpdate();
+}
+
+void VorlisWindow::RunAutomaticUpdateCheck()
+{
+    CUpdater updater(this);
+    updater.SetLogger(&AppendStartLog);
+    updater.DoAutoUpdate();
+}
+
+void VorlisWindow::TickStartScreen()
+{
+    // The start screens belong to the scan layout's score area; a play leaves them as they are.
+    if (m_bControlsPlaying)
+        return;
+    if (ApplicationMode::Get() != ApplicationMode::kScan) {
+        ShowStartScreen(false);
+        return;
+    }
+    ShowStartScreen(m_ui.listWidget->count() == 0);
+}
+
+void VorlisWindow::ConnectStartScreen(CDlgStart* pPanel)
+{
+    connect(pPanel, &QDialog::finished, this, &VorlisWindow::onStartScreenFinished);
+    connect(pPanel, &QDialog::accepted, this, &VorlisWindow::onStartScreenClosed);
+}
+
+void VorlisWindow::ShowStartScreen(bool bShow)
+{
+    if (bShow) {
+        if (!m_pStartScreen) {
+            ShowScanPane(false);
+            m_pStartScreen = new CDlgCantivoMode(m_ui.scrollArea, GetStyleSheet());
+            ConnectStartScreen(m_pStartScreen);
+            m_pStartScreen->show();
+            m_pStartScreen->raise();
+            m_bReshowStartScreen = false;
+        } else if (m_pStartScreen->isHidden() && m_bReshowStartScreen) {
+            ShowScanPane(false);
+            m_pStartScreen->show();
+            m_pStartScreen->raise();
+            m_bReshowStartScreen = false;
+        }
+        return;
+    }
+    if (m_pStartScreen) {
+        ShowScanPane(true);
+        m_pStartScreen->hide();
+        m_pStartScreen->deleteLater();
+        m_pStartScreen = nullptr;
+    }
+    m_bReshowStartScreen = false;
+}
+
+void VorlisWindow::onStartScreenFinished(int nResult)
+{
+    switch (nResult) {
+    case CDlgStart::kScanChosen:
+        if (m_pStartScreen) {
+            m_pStartScreen->hide();
+            m_pStartScreen->deleteLater();
+        }
+        m_pStartScreen = new CDlgStart(m_ui.scrollArea, true, GetStyleSheet());
+        ConnectStartScreen(m_pStartScreen);
+        m_pStartScreen->show();
+        m_pStartScreen->raise();
+        m_bReshowStartScreen = false;
+        break;
+    case CDlgStart::kScoreChosen:
+        OnCmd_actionQuickStart();
+        if (ApplicationMode::Get() != ApplicationMode::kNotation) {
+            SetAppMode(ApplicationMode::kNotation);
+            ShowScanPane(false);
+            ShowScanPane(true);
+        }
+        break;
+    case CDlgStart::kScanner:
+        cmd_Scan();
+        break;
+    case CDlgStart::kAddFiles:
+        cmd_AddGraphics();
+        break;
+    case CDlgStart::kPhoneApp:
+        cmd_App();
+        break;
+    case CDlgStart::kOpenProject:
+        cmd_OpenOMC();
+        break;
+    default:
+        break;
+    }
+    if (m_ui.listWidget->count() == 0)
+        m_bReshowStartScreen = true;
+}
+
+void VorlisWindow::onStartScreenClosed()
+{
+    ShowStartScreen(false);
+}
+
+void VorlisWindow::ShowScanAssistant()
+{
+    if (m_pScanAssistant) {
+        m_pScanAssistant->setVisible(m_ui.actionScan_Assistant->isChecked());
+        return;
+    }
+    m_pScanAssistant = new CDlgScanAssistant(this, GetStyleSheet());
+    m_pScanAssistant->setAttribute(Qt::WA_DeleteOnClose);
+    connect(m_pScanAssistant, &CDlgScanAssistant::requestStepEnter, this,
+            [this](AssistantStepId nId) { cmd_EnterAssistantStep(nId); });
+    connect(m_pScanAssistant, &CDlgScanAssistant::requestStepAction, this,
+            [this](AssistantStepId nId) { cmd_OpenAssistantStepDialog(nId); });
+    connect(m_pScanAssistant, &CDlgScanAssistant::requestStepExit, this,
+            [this](AssistantStepId nId) { cmd_CloseAssistantStepDialog(nId); });
+    connect(m_pScanAssistant, &QDialog::finished, this, &VorlisWindow::onScanAssistantDialogFinished);
+    m_ui.actionScan_Assistant->setChecked(true);
+    m_pScanAssistant->show();
+}
+
+void VorlisWindow::onScanAssistantDialogFinished(int nRes)
+{
+    if (nRes != -1)
+        m_ui.actionScan_Assistant->setChecked(false);
+}
+
+void VorlisWindow::ShowStepPalette(QAction* pAction, QWidget* pToolBar, bool bShow)
+{
+    if (pAction->isChecked() == bShow)
+        return;
+    pToolBar->setVisible(bShow);
+    pAction->setChecked(bShow);
+}
+
+void VorlisWindow::cmd_EnterAssistantStep(int nStepId)
+{
+    switch (nStepId) {
+    case StepLinkStaves:
+        if (!m_ui.actionShow_SystemStaff_ColorHighlight->isChecked()) {
+            m_ui.actionShow_SystemStaff_ColorHighlight->setChecked(true);
+            cmd_ShowSystemStaffHighlight();
+        }
+        break;
+    case StepBarlines:
+        ShowStepPalette(m_ui.actionMeasLine_Window, m_ui.toolBar_MeasLine, true);
+        break;
+    case StepClefs:
+        ShowStepPalette(m_ui.actionClef_Window, m_ui.toolBar_Clef, true);
+        break;
+    case StepNoteToolbar:
+        ShowStepPalette(m_ui.actionNote_Window, m_ui.toolBar_Note, true);
+        break;
+    case StepLyricsChords:
+        ShowStepPalette(m_ui.actionText_Window, m_ui.toolBar_Text, true);
+        break;
+    case StepLyricAnchors:
+        if (!m_ui.actionShow_Lyric_Anchors->isChecked()) {
+            m_ui.actionShow_Lyric_Anchors->setChecked(true);
+            cmd_ShowLyricAnchors();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void VorlisWindow::cmd_OpenAssistantStepDialog(int nStepId)
+{
+    CFrameView* pFrame = GetFrameView();
+    if (!pFrame || !pFrame->GetCurrentScore())
+        return;
+    switch (nStepId) {
+    case StepSystems:
+        cmd_SystemEditor();
+        break;
+    case StepInstruments:
+        on_actionChange_Instrument_triggered();
+        break;
+    case StepStaffNames:
+        cmd_ShowStaffName();
+        break;
+    case StepLinkStaves:
+        cmd_EnterAssistantStep(nStepId);
+        cmd_SystemManager();
+        break;
+    case StepStaffBrackets:
+        cmd_StaffConnectDisconnect();
+        break;
+    case StepKeySignatures:
+        OnCmd_actionChange_Key();
+        break;
+    case StepTimeSignatures:
+        OnCmd_actionChangeTimeSign();
+        break;
+    case StepBarlines:
+    case StepClefs:
+    case StepNoteToolbar:
+    case StepLyricsChords:
+    case StepLyricAnchors:
+        cmd_EnterAssistantStep(nStepId);
+        break;
+    case StepShortcuts:
+        cmd_EditShortcuts();
+        break;
+    case StepTitleInfo:
+        cmd_actionPropertiesMenu();
+        break;
+    default:
+        break;
+    }
+}
+
+void VorlisWindow::cmd_CloseAssistantStepDialog(int nStepId)
+{
+    switch (nStepId) {
+    case StepLinkStaves:
+        if (m_ui.actionShow_SystemStaff_ColorHighlight->isChecked()) {
+            m_ui.actionShow_SystemStaff_ColorHighlight->setChecked(false);
+            cmd_ShowSystemStaffHighlight();
+        }
+        break;
+    case StepBarlines:
+        ShowStepPalette(m_ui.actionMeasLine_Window, m_ui.toolBar_MeasLine, false);
+        break;
+    case StepClefs:
+        ShowStepPalette(m_ui.actionClef_Window, m_ui.toolBar_Clef, false);
+        break;
+    case StepNoteToolbar:
+        ShowStepPalette(m_ui.actionNote_Window, m_ui.toolBar_Note, false);
+        break;
+    case StepLyricsChords:
+        ShowStepPalette(m_ui.actionText_Window, m_ui.toolBar_Text, false);
+        break;
+    case StepLyricAnchors:
+        if (m_ui.actionShow_Lyric_Anchors->isChecked()) {
+            m_ui.actionShow_Lyric_Anchors->setChecked(false);
+            cmd_ShowLyricAnchors();
+        }
+        break;
+    default:
+        break;
+    }
+}
