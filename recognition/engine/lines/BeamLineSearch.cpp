@@ -8,6 +8,7 @@
 #include "recognition/engine/image/VerticalRuns.h"
 #include "recognition/engine/lines/BeamLineRecords.h"
 #include "recognition/engine/links/LinkPool.h"
+#include "recognition/engine/links/PairMemo.h"
 #include "recognition/engine/staff/StaffConnections.h"
 #include "recognition/engine/staff/StaffTable.h"
 
@@ -15,7 +16,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <unordered_map>
 
 namespace {
 
@@ -111,20 +111,14 @@ BeamSearchState gBeamSearch;
 // pieces are joined into lines; the join asks the same pairs again each time a neighbour looks anew. While
 // the pieces' join runs, each pair's cost is worked out once.
 bool gbCacheGapCosts = false;
-std::unordered_map<uint64_t, int> gGapCosts;
+PairMemo gGapCosts;
 
 int CachedGapCost(const BeamPiece& p, const BeamPiece& q)
 {
     if (!gbCacheGapCosts)
         return BeamGapCost(p, q);
-    const uint64_t nKey = (static_cast<uint64_t>(&p - gBeamSearch.pstPieces) << 32) |
-                          static_cast<uint32_t>(&q - gBeamSearch.pstPieces);
-    const auto found = gGapCosts.find(nKey);
-    if (found != gGapCosts.end())
-        return found->second;
-    const int nCost = BeamGapCost(p, q);
-    gGapCosts.emplace(nKey, nCost);
-    return nCost;
+    return gGapCosts.Get(static_cast<uint32_t>(&p - gBeamSearch.pstPieces),
+                         static_cast<uint32_t>(&q - gBeamSearch.pstPieces), [&] { return BeamGapCost(p, q); });
 }
 
 void CollectBeamPiece(BLLINK* pNode)
@@ -539,18 +533,18 @@ int RunBeamLineSearch()
     for (int i = 0; i < st.nPieceNum; ++i)
         AddBLLink(&st.pstPieces[i]);
     // 5.
-    gGapCosts.clear();
+    gGapCosts.Release();
     gbCacheGapCosts = true;
     try {
         MergeBLLinks(BeamPieceDistance, BeamPieceMerge, BeamPieceCentre, BeamPieceSearchRect, CompareBeamPieces,
                      8, 8, ScaleByStaffSpace(1500));
     } catch (...) {
         gbCacheGapCosts = false;
-        std::unordered_map<uint64_t, int>().swap(gGapCosts);
+        gGapCosts.Release();
         throw;
     }
     gbCacheGapCosts = false;
-    std::unordered_map<uint64_t, int>().swap(gGapCosts);
+    gGapCosts.Release();
     st.nCapacity = 0;
     if (CheckProgressStop(66))
         return -1;
