@@ -117,8 +117,9 @@ int CachedGapCost(const BeamPiece& p, const BeamPiece& q)
 {
     if (!gbCacheGapCosts)
         return BeamGapCost(p, q);
-    return gGapCosts.Get(static_cast<uint32_t>(&p - gBeamSearch.pstPieces),
-                         static_cast<uint32_t>(&q - gBeamSearch.pstPieces), [&] { return BeamGapCost(p, q); });
+    const auto nFirst = static_cast<uint32_t>(&p - gBeamSearch.pstPieces);
+    const auto nSecond = static_cast<uint32_t>(&q - gBeamSearch.pstPieces);
+    return gGapCosts.Get(nFirst, nSecond, [&] { return BeamGapCost(p, q); });
 }
 
 void CollectBeamPiece(BLLINK* pNode)
@@ -174,6 +175,13 @@ int BeamPieceDistance(BLLINK* pA, BLLINK* pB)
     if (d > GetBeamHeightTolerance() * 16)
         return Never();
     int64_t nHeightCost = RoundDiv(d * 4 * d, MaxInt(ScaleByStaffSpace(100) * 16, 1));
+    // Every part of the distance is at least zero, so once the sum reaches the closest candidate the search
+    // has, this pair cannot win and the rest (a walk over both chains) is not needed. Most candidates in a
+    // beam's search rectangle fail the line fit alone.
+    const int64_t nBound = gnBLLinkDistanceBound;
+    auto Capped = [](int64_t n) { return n >= INT_MAX ? INT_MAX - 1 : static_cast<int>(n); };
+    if (nFit + nHeightCost >= nBound)
+        return Capped(nFit + nHeightCost);
     // The gaps where the two chains hand over to each other in column order.
     int64_t nGapCost = 0;
     BLLINK* p = pA;
@@ -192,13 +200,15 @@ int BeamPieceDistance(BLLINK* pA, BLLINK* pB)
             pChain = pB;
             q = q->pNext;
         }
-        if (pPrevious && pPreviousChain != pChain)
+        if (pPrevious && pPreviousChain != pChain) {
             nGapCost += CachedGapCost(*pPrevious, *PieceOf(pTake));
+            if (nFit + nHeightCost + nGapCost >= nBound)
+                break;
+        }
         pPrevious = PieceOf(pTake);
         pPreviousChain = pChain;
     }
-    int64_t nDistance = nFit + nHeightCost + nGapCost;
-    return nDistance >= INT_MAX ? INT_MAX - 1 : static_cast<int>(nDistance);
+    return Capped(nFit + nHeightCost + nGapCost);
 }
 
 int BeamPieceMerge(BLLINK* pA, BLLINK* pB)

@@ -13,8 +13,8 @@
 class PairMemo
 {
 public:
-    // The value held for (nFirst, nSecond), else pfnCompute() held and returned. The compute call must not use
-    // the memo. Record numbers below 2^32 - 1.
+    // The value held for (nFirst, nSecond), else pfnCompute() held and returned. The compute call must not
+    // use the memo. Record numbers below 2^32 - 1.
     template <typename Compute>
     int Get(uint32_t nFirst, uint32_t nSecond, Compute&& pfnCompute)
     {

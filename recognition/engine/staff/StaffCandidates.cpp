@@ -450,8 +450,9 @@ int CachedGapLineEvidence(const STAFFPIECE& L, const STAFFPIECE& R, const int* p
         return GapLineEvidence(pnFrom, L.stLast.nColumn, pnTo, R.stFirst.nColumn);
     const auto nLeft = static_cast<uint32_t>(&L - gpstStaffPiece);
     const auto nRight = static_cast<uint32_t>(&R - gpstStaffPiece);
-    return gGapEvidence.Get(nLeft, nRight,
-                            [&] { return GapLineEvidence(pnFrom, L.stLast.nColumn, pnTo, R.stFirst.nColumn); });
+    return gGapEvidence.Get(nLeft, nRight, [&] {
+        return GapLineEvidence(pnFrom, L.stLast.nColumn, pnTo, R.stFirst.nColumn);
+    });
 }
 
 int PieceGapCost(const STAFFPIECE& L, const STAFFPIECE& R, int f)
@@ -501,6 +502,10 @@ int PieceChainDistance(BLLINK* pA, BLLINK* pB)
         while (pLeft->pNext && PieceOf(pLeft->pNext)->stFirst.nColumn < PieceOf(pRight)->stFirst.nColumn)
             pLeft = pLeft->pNext;
         RaiseTo(PieceGapCost(*PieceOf(pLeft), *PieceOf(pRight), f), &nCost);
+        // The worst gap only grows along the chains: once it reaches the closest candidate the search has,
+        // this pair cannot win.
+        if (nCost >= gnBLLinkDistanceBound)
+            return nCost;
         const BLLINK* pNextRight = pLeft->pNext;
         pLeft = pRight;
         pRight = pNextRight;
