@@ -333,15 +333,15 @@ SemBox CLoadSem::GetBarInkBox(int nSystem, int nStaff, int nBar) const
     SemBox ink{region.right, region.bottom, region.left, region.top};
     bool any = false;
     for (int y = region.top; y < region.bottom; ++y) {
-        for (int x = region.left; x < region.right; ++x) {
-            if (!m_pServices->GetPagePixel(y, x))
-                continue;
-            any = true;
-            ink.left = qMin(ink.left, x);
-            ink.top = qMin(ink.top, y);
-            ink.right = qMax(ink.right, x + 1);
-            ink.bottom = qMax(ink.bottom, y + 1);
-        }
+        int nFirst = 0;
+        int nLast = 0;
+        if (!m_pServices->FindInkInRow(y, region.left, region.right, &nFirst, &nLast))
+            continue;
+        any = true;
+        ink.left = qMin(ink.left, nFirst);
+        ink.top = qMin(ink.top, y);
+        ink.right = qMax(ink.right, nLast + 1);
+        ink.bottom = qMax(ink.bottom, y + 1);
     }
     return any ? ink : SemBox();
 }

@@ -99,6 +99,39 @@ int SemPageServices::GetPagePixel(int nRow, int nColumn) const
     return qGray(pageBitmap.pixel(nColumn, nRow)) < 128 ? 1 : 0;
 }
 
+bool SemPageServices::FindInkInRow(int nRow, int nFrom, int nTo, int* pFirst, int* pLast) const
+{
+    if (pageBitmap.isNull() || nRow < 0 || nRow >= pageBitmap.height())
+        return false;
+    nFrom = qMax(nFrom, 0);
+    nTo = qMin(nTo, pageBitmap.width());
+    if (nFrom >= nTo)
+        return false;
+    int nFirst = -1;
+    int nLast = -1;
+    if (pageBitmap.format() == QImage::Format_Grayscale8) {
+        const uchar* pRow = pageBitmap.constScanLine(nRow);
+        for (int x = nFrom; x < nTo && nFirst < 0; ++x)
+            if (pRow[x] < 128)
+                nFirst = x;
+        for (int x = nTo - 1; x >= nFrom && nLast < 0; --x)
+            if (pRow[x] < 128)
+                nLast = x;
+    } else {
+        for (int x = nFrom; x < nTo && nFirst < 0; ++x)
+            if (GetPagePixel(nRow, x))
+                nFirst = x;
+        for (int x = nTo - 1; x >= nFrom && nLast < 0; --x)
+            if (GetPagePixel(nRow, x))
+                nLast = x;
+    }
+    if (nFirst < 0)
+        return false;
+    *pFirst = nFirst;
+    *pLast = nLast;
+    return true;
+}
+
 bool SemPageServices::StaffPointToPagePixel(int nStaff, int nRow, int nColumn, int* pY, int* pX) const
 {
     const RecognizedStaff* staff = Staff(nStaff);

@@ -110,6 +110,9 @@ public:
     int GetPageHeight() const { return pageBitmap.height(); }
     // 1 for ink at (row, column); 0 outside the page.
     int GetPagePixel(int nRow, int nColumn) const;
+    // The first and last ink columns of the row within [nFrom, nTo) (clipped to the page); false when it has
+    // none. Ink boxes are searched row by row through this rather than pixel by pixel.
+    bool FindInkInRow(int nRow, int nFrom, int nTo, int* pFirst, int* pLast) const;
 
     // A staff point of the tree (staff row: 32 at the middle line, 16 per staff space; staff column: result
     // units from the staff's left end) as a page pixel. False for an unknown staff.

@@ -8,6 +8,7 @@
 #include "recognition/engine/image/VerticalRuns.h"
 #include "recognition/engine/lines/BeamLineRecords.h"
 #include "recognition/engine/links/LinkPool.h"
+#include "recognition/engine/links/PairMemo.h"
 #include "recognition/engine/staff/StaffConnections.h"
 #include "recognition/engine/staff/StaffTable.h"
 
@@ -15,7 +16,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <unordered_map>
 
 namespace {
 
@@ -111,20 +111,15 @@ BeamSearchState gBeamSearch;
 // pieces are joined into lines; the join asks the same pairs again each time a neighbour looks anew. While
 // the pieces' join runs, each pair's cost is worked out once.
 bool gbCacheGapCosts = false;
-std::unordered_map<uint64_t, int> gGapCosts;
+PairMemo gGapCosts;
 
 int CachedGapCost(const BeamPiece& p, const BeamPiece& q)
 {
     if (!gbCacheGapCosts)
         return BeamGapCost(p, q);
-    const uint64_t nKey = (static_cast<uint64_t>(&p - gBeamSearch.pstPieces) << 32) |
-                          static_cast<uint32_t>(&q - gBeamSearch.pstPieces);
-    const auto found = gGapCosts.find(nKey);
-    if (found != gGapCosts.end())
-        return found->second;
-    const int nCost = BeamGapCost(p, q);
-    gGapCosts.emplace(nKey, nCost);
-    return nCost;
+    const auto nFirst = static_cast<uint32_t>(&p - gBeamSearch.pstPieces);
+    const auto nSecond = static_cast<uint32_t>(&q - gBeamSearch.pstPieces);
+    return gGapCosts.Get(nFirst, nSecond, [&] { return BeamGapCost(p, q); });
 }
 
 void CollectBeamPiece(BLLINK* pNode)
@@ -180,6 +175,13 @@ int BeamPieceDistance(BLLINK* pA, BLLINK* pB)
     if (d > GetBeamHeightTolerance() * 16)
         return Never();
     int64_t nHeightCost = RoundDiv(d * 4 * d, MaxInt(ScaleByStaffSpace(100) * 16, 1));
+    // Every part of the distance is at least zero, so once the sum reaches the closest candidate the search
+    // has, this pair cannot win and the rest (a walk over both chains) is not needed. Most candidates in a
+    // beam's search rectangle fail the line fit alone.
+    const int64_t nBound = gnBLLinkDistanceBound;
+    auto Capped = [](int64_t n) { return n >= INT_MAX ? INT_MAX - 1 : static_cast<int>(n); };
+    if (nFit + nHeightCost >= nBound)
+        return Capped(nFit + nHeightCost);
     // The gaps where the two chains hand over to each other in column order.
     int64_t nGapCost = 0;
     BLLINK* p = pA;
@@ -198,13 +200,15 @@ int BeamPieceDistance(BLLINK* pA, BLLINK* pB)
             pChain = pB;
             q = q->pNext;
         }
-        if (pPrevious && pPreviousChain != pChain)
+        if (pPrevious && pPreviousChain != pChain) {
             nGapCost += CachedGapCost(*pPrevious, *PieceOf(pTake));
+            if (nFit + nHeightCost + nGapCost >= nBound)
+                break;
+        }
         pPrevious = PieceOf(pTake);
         pPreviousChain = pChain;
     }
-    int64_t nDistance = nFit + nHeightCost + nGapCost;
-    return nDistance >= INT_MAX ? INT_MAX - 1 : static_cast<int>(nDistance);
+    return Capped(nFit + nHeightCost + nGapCost);
 }
 
 int BeamPieceMerge(BLLINK* pA, BLLINK* pB)
@@ -539,18 +543,18 @@ int RunBeamLineSearch()
     for (int i = 0; i < st.nPieceNum; ++i)
         AddBLLink(&st.pstPieces[i]);
     // 5.
-    gGapCosts.clear();
+    gGapCosts.Release();
     gbCacheGapCosts = true;
     try {
         MergeBLLinks(BeamPieceDistance, BeamPieceMerge, BeamPieceCentre, BeamPieceSearchRect, CompareBeamPieces,
                      8, 8, ScaleByStaffSpace(1500));
     } catch (...) {
         gbCacheGapCosts = false;
-        std::unordered_map<uint64_t, int>().swap(gGapCosts);
+        gGapCosts.Release();
         throw;
     }
     gbCacheGapCosts = false;
-    std::unordered_map<uint64_t, int>().swap(gGapCosts);
+    gGapCosts.Release();
     st.nCapacity = 0;
     if (CheckProgressStop(66))
         return -1;

@@ -9,6 +9,7 @@ int gnBLLinkPoolMax = 0;
 int gnBLLinkPoolNum = 0;
 bool gbBLLinkPoolOwns = false;
 int* gpnSegCandidates = nullptr;
+int gnBLLinkDistanceBound = kBLLinkNever;
 
 BLLINK* gpstBLLinks = nullptr;
 int gnBLLinkTotal = 0;
@@ -224,6 +225,7 @@ void FindNearest(int nNode, BLLinkDistanceFunc pfnDistance, BLLinkSearchRectFunc
         OcrAssert(nCandidate >= 0 && nCandidate < gnBLLinkTotal);
         if (nCandidate == nNode || !IsLive(nCandidate))
             continue;
+        gnBLLinkDistanceBound = nBest;
         int nDistance = pfnDistance(&gpstBLLinks[nNode], &gpstBLLinks[nCandidate]);
         OcrAssert(nDistance != INT_MIN);
         if (nDistance < nBest) {
@@ -231,6 +233,7 @@ void FindNearest(int nNode, BLLinkDistanceFunc pfnDistance, BLLinkSearchRectFunc
             nBestNode = nCandidate;
         }
     }
+    gnBLLinkDistanceBound = kBLLinkNever;
     *pnNearest = nBestNode;
     *pnDistance = nBest;
 }

@@ -46,8 +46,12 @@ struct CONTNBR
 };
 
 // How far B is from A (smaller is closer); A is the node whose nearest neighbour is sought. Must stay
-// above INT_MIN; kBLLinkNever means never to be joined. May be asymmetric.
+// above INT_MIN; kBLLinkNever means never to be joined. May be asymmetric. While a search runs,
+// gnBLLinkDistanceBound holds the distance of the closest candidate so far: only a pair closer than it
+// needs its exact distance, and a callback that finds a pair at least that far may stop and return any
+// value not below the bound (the search then keeps the candidate it has, as it would have anyway).
 typedef int (*BLLinkDistanceFunc)(BLLINK* pA, BLLINK* pB);
+extern int gnBLLinkDistanceBound; // kBLLinkNever outside a search
 // Called once per join, before the chains are joined: A survives, B disappears. The callback makes
 // A's record stand for the union. Its result is not used.
 typedef int (*BLLinkMergeFunc)(BLLINK* pA, BLLINK* pB);

@@ -87,10 +87,8 @@ void CreateSegGrid(SEGGRID** ppGrid, SegCenterFunc pfnCenter, int nCellWidth, in
     pGrid->m_pfnCenter = pfnCenter;
     pGrid->m_nCurrentSegCount = static_cast<int>(nCells);
     pGrid->m_nAllocatedSegCount = static_cast<int>(nCells);
-    for (int k = 0; k < pGrid->m_nCurrentSegCount; ++k) {
-        pGrid->m_pstEntries[k].nValue = kSegEmptyHead;
-        pGrid->m_pstEntries[k].nNext = -1;
-    }
+    for (int k = 0; k < pGrid->m_nCurrentSegCount; ++k)
+        pGrid->m_pstEntries[k] = {kSegEmptyHead, -1, 0, 0};
     *ppGrid = pGrid;
 }
 
@@ -111,11 +109,15 @@ void AddToSegGrid(SEGGRID* pGrid, int nItem)
         EngineResizeOrThrow(&pGrid->m_pstEntries, pGrid->m_nAllocatedSegCount, nNewCount, sizeof(SEGENTRY));
         pGrid->m_nAllocatedSegCount = nNewCount;
     }
-    int nCell = CellOfItem(pGrid, nItem);
+    CMPoint pt = pGrid->m_pfnCenter(nItem);
+    const int nRow = pt.x();
+    const int nColumn = pt.y();
+    OcrAssert(nColumn >= 0 && nColumn < pGrid->m_nSegWidth);
+    OcrAssert(nRow >= 0 && nRow < pGrid->m_nSegHeight);
+    int nCell = CellOf(pGrid, nRow, nColumn);
     int nEntry = pGrid->m_nCurrentSegCount++;
     SEGENTRY* pEntries = pGrid->m_pstEntries;
-    pEntries[nEntry].nValue = nItem;
-    pEntries[nEntry].nNext = pEntries[nCell].nNext;
+    pEntries[nEntry] = {nItem, pEntries[nCell].nNext, nRow, nColumn};
     pEntries[nCell].nNext = nEntry;
 }
 
@@ -189,12 +191,10 @@ int QuerySegGrid(SEGGRID* pGrid, tagRECT* pRect, int* pnOut, int nMax)
             for (int nEntry = pEntries[nCell].nNext; nEntry != -1; nEntry = pEntries[nEntry].nNext) {
                 if (nFound == nMax)
                     return nMax + 1;
-                int nItem = pEntries[nEntry].nValue;
-                CMPoint pt = pGrid->m_pfnCenter(nItem);
-                int nRow = pt.x();
-                int nColumn = pt.y();
-                if (nColumn >= r.left && nColumn < r.right && nRow >= r.top && nRow < r.bottom)
-                    pnOut[nFound++] = nItem;
+                const SEGENTRY& entry = pEntries[nEntry];
+                if (entry.nColumn >= r.left && entry.nColumn < r.right && entry.nRow >= r.top &&
+                    entry.nRow < r.bottom)
+                    pnOut[nFound++] = entry.nValue;
             }
         }
     }

@@ -3,8 +3,8 @@
 // A bucket grid over page pixels that finds the items whose centre lies in a rectangle without
 // scanning every item. Cells have power-of-two sides so that a cell number is two shifts and a
 // multiply. Items are plain numbers; the grid asks a centre callback for an item's position
-// whenever it registers, removes or tests it, so an item's centre must not change while the item
-// is registered.
+// whenever it registers or removes it and keeps the registered centre for its queries, so an item's
+// centre must not change while the item is registered.
 //
 // Entries 0 .. cells - 1 are the list heads of the cells (value kSegEmptyHead, next = first entry
 // of the cell); every later entry holds one registered item. Entries are never reused: removing an
@@ -25,6 +25,10 @@ struct SEGENTRY
 {
     int nValue; // item number, kSegEmptyHead for a cell head
     int nNext;  // entry number of the next entry in the same cell, -1 at the end
+    // The item's centre when it was registered, which stays its centre while it is (unused in a head). A
+    // query tests these instead of asking the callback for every item of every cell it visits.
+    int nRow;
+    int nColumn;
 };
 
 struct SEGGRID

@@ -8,12 +8,12 @@
 #include "recognition/engine/image/PageBitmap.h"
 #include "recognition/engine/image/VerticalRuns.h"
 #include "recognition/engine/links/LinkPool.h"
+#include "recognition/engine/links/PairMemo.h"
 #include "recognition/engine/staff/BlackLineLinks.h"
 
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <unordered_map>
 
 int gnSpacingVotes[kSpacingVoteCount];
 STAFFSAMPLE* gpstStaffSample = nullptr;
@@ -442,20 +442,17 @@ int GapLineEvidence(const int* pnFrom, int x1, const int* pnTo, int x2)
 // changes while the pieces are linked; the linking weighs the same pairs again each time a neighbour looks
 // anew. While it runs, each pair's evidence is traced once.
 bool gbCacheGapEvidence = false;
-std::unordered_map<uint64_t, int> gGapEvidence;
+PairMemo gGapEvidence;
 
 int CachedGapLineEvidence(const STAFFPIECE& L, const STAFFPIECE& R, const int* pnFrom, const int* pnTo)
 {
     if (!gbCacheGapEvidence)
         return GapLineEvidence(pnFrom, L.stLast.nColumn, pnTo, R.stFirst.nColumn);
-    const uint64_t nKey = (static_cast<uint64_t>(&L - gpstStaffPiece) << 32) |
-                          static_cast<uint32_t>(&R - gpstStaffPiece);
-    const auto found = gGapEvidence.find(nKey);
-    if (found != gGapEvidence.end())
-        return found->second;
-    const int nEvidence = GapLineEvidence(pnFrom, L.stLast.nColumn, pnTo, R.stFirst.nColumn);
-    gGapEvidence.emplace(nKey, nEvidence);
-    return nEvidence;
+    const auto nLeft = static_cast<uint32_t>(&L - gpstStaffPiece);
+    const auto nRight = static_cast<uint32_t>(&R - gpstStaffPiece);
+    return gGapEvidence.Get(nLeft, nRight, [&] {
+        return GapLineEvidence(pnFrom, L.stLast.nColumn, pnTo, R.stFirst.nColumn);
+    });
 }
 
 int PieceGapCost(const STAFFPIECE& L, const STAFFPIECE& R, int f)
@@ -505,6 +502,10 @@ int PieceChainDistance(BLLINK* pA, BLLINK* pB)
         while (pLeft->pNext && PieceOf(pLeft->pNext)->stFirst.nColumn < PieceOf(pRight)->stFirst.nColumn)
             pLeft = pLeft->pNext;
         RaiseTo(PieceGapCost(*PieceOf(pLeft), *PieceOf(pRight), f), &nCost);
+        // The worst gap only grows along the chains: once it reaches the closest candidate the search has,
+        // this pair cannot win.
+        if (nCost >= gnBLLinkDistanceBound)
+            return nCost;
         const BLLINK* pNextRight = pLeft->pNext;
         pLeft = pRight;
         pRight = pNextRight;
@@ -650,7 +651,7 @@ void LinkStaffPieces()
     int nWidth = GetPageWidth();
     for (int k = 0; k < 5; ++k)
         EngineAllocOrThrow(&gpnLineTrace[k], EngineByteCount(nWidth, static_cast<int>(sizeof(int))));
-    gGapEvidence.clear();
+    gGapEvidence.Release();
     gbCacheGapEvidence = true;
     try {
         PrepareBLLinkMerge(PieceChainDistance, PiecePosition, PieceSearchRectNear, 32, 8);
@@ -659,11 +660,11 @@ void LinkStaffPieces()
         RunBLLinkMerge(PieceChainDistance, JoinOnly, PieceSearchRectFar, ComparePieces, 16384);
     } catch (...) {
         gbCacheGapEvidence = false;
-        std::unordered_map<uint64_t, int>().swap(gGapEvidence);
+        gGapEvidence.Release();
         throw;
     }
     gbCacheGapEvidence = false;
-    std::unordered_map<uint64_t, int>().swap(gGapEvidence);
+    gGapEvidence.Release();
     for (int k = 0; k < 5; ++k)
         EngineFree(&gpnLineTrace[k]);
 }

@@ -41,6 +41,12 @@ int ResetCellCache()
 void FreeCellCache()
 {
     EngineFree(&gCells.pRecords);
+    ClearCellCache();
+}
+
+void ClearCellCache()
+{
+    // A reserved record is cleared before use, so the kept block needs no zeroing.
     ResetCellCache();
     gCells.nCostScale = 9;
 }

@@ -36,6 +36,9 @@ struct CellRecord
 int ResetCellCache();
 // Frees the records and empties every slot.
 void FreeCellCache();
+// Forgets every cell and the cost scale as FreeCellCache does but keeps the record block: the pictures of one
+// page are read one after another, and a fresh zeroed block per picture was a good part of the reading.
+void ClearCellCache();
 int GetCachedCellCount();
 // The record of cell (first, end) or null.
 CellRecord* FindCellCacheEntry(int nFirst, int nEnd);

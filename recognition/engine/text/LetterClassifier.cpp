@@ -9,6 +9,7 @@
 #include "recognition/engine/text/CharClasses.h"
 #include "recognition/engine/text/ShapeFeatures.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -242,14 +243,22 @@ void ClassifyCharacter(CellRecord* pResult, const uint8_t* pGlyph, int nWidth, i
     ComputeShapeFeatures(a96, a40, a12, pGlyph, nWidth, nHeight);
     AspectFeature(a96, nWidth, nHeight);
 
+    // Each stage compares the glyph with every candidate of the stage before. A candidate only counts when
+    // its distance is within its acceptance threshold and near enough the best so far to be listed (a closer
+    // one is always listed); the distance is summed only up to that limit.
+    auto Limit = [](int64_t nAccept, int nBest, int64_t nNear) {
+        return std::min(nAccept, static_cast<int64_t>(nBest) + nNear);
+    };
     int n1 = 0;
     int nBest = INT_MAX;
     for (int s = 0; s < gLetters.nSuperClusters; ++s) {
         const uint8_t* pSuper = SuperCluster(s);
         if (!ReadInt(pSuper, 11))
             continue;
-        int d = ShapeFeatureDistance(a12, reinterpret_cast<const int32_t*>(pSuper + 20), 12);
-        if (d > AcceptanceThreshold(ReadInt(pSuper, 2), ReadInt(pSuper, 3)))
+        const int nAccept = AcceptanceThreshold(ReadInt(pSuper, 2), ReadInt(pSuper, 3));
+        int d = ShapeFeatureDistanceWithin(a12, reinterpret_cast<const int32_t*>(pSuper + 20), 12,
+                                           Limit(nAccept, nBest, 300));
+        if (d > nAccept || d - static_cast<int64_t>(nBest) > 300)
             continue;
         nBest = d < nBest ? d : nBest;
         if (d - nBest <= 300)
@@ -265,8 +274,10 @@ void ClassifyCharacter(CellRecord* pResult, const uint8_t* pGlyph, int nWidth, i
             const uint8_t* pCluster = Cluster(c);
             if (!ReadInt(pCluster, 25))
                 continue;
-            int d = ShapeFeatureDistance(a40, reinterpret_cast<const int32_t*>(pCluster + 20), 40);
-            if (d > AcceptanceThreshold(ReadInt(pCluster, 2), ReadInt(pCluster, 3)))
+            const int nAccept = AcceptanceThreshold(ReadInt(pCluster, 2), ReadInt(pCluster, 3));
+            int d = ShapeFeatureDistanceWithin(a40, reinterpret_cast<const int32_t*>(pCluster + 20), 40,
+                                               Limit(nAccept, nBest, 600));
+            if (d > nAccept || d - static_cast<int64_t>(nBest) > 600)
                 continue;
             nBest = d < nBest ? d : nBest;
             if (d - nBest <= 600)
@@ -283,9 +294,17 @@ void ClassifyCharacter(CellRecord* pResult, const uint8_t* pGlyph, int nWidth, i
             const uint8_t* pProto = Prototype(p);
             if (!ReadInt(pProto, 60))
                 continue;
-            int d = ShapeFeatureDistance(a96, reinterpret_cast<const int32_t*>(pProto + 48), 96);
-            if (pProto[8] == '\'' || pProto[8] == '"')
-                d += 400;
+            // The cost scale is positive, so scaled costs over 20000 and 9431 are distances over those
+            // divided by the scale, rounded down.
+            const int nScale = GetCellCostScale();
+            const int nQuote = pProto[8] == '\'' || pProto[8] == '"' ? 400 : 0;
+            const int64_t nLimit = Limit(static_cast<int64_t>(ReadInt(pProto, 5)) + 20000 / nScale, nBest,
+                                         9431 / nScale) - nQuote;
+            int d =
+                ShapeFeatureDistanceWithin(a96, reinterpret_cast<const int32_t*>(pProto + 48), 96, nLimit);
+            if (d > nLimit)
+                continue;
+            d += nQuote;
             if (ScaleCellCost(d - ReadInt(pProto, 5)) > 20000)
                 continue;
             nBest = d < nBest ? d : nBest;

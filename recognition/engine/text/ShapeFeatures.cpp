@@ -267,6 +267,11 @@ void ComputeShapeFeaturesWithTable(uint8_t* p90, const uint8_t* pGlyph, int nWid
 
 int ShapeFeatureDistance(const uint8_t* pFeatures, const int32_t* pPrototype, int n)
 {
+    return ShapeFeatureDistanceWithin(pFeatures, pPrototype, n, INT64_MAX);
+}
+
+int ShapeFeatureDistanceWithin(const uint8_t* pFeatures, const int32_t* pPrototype, int n, int64_t nLimit)
+{
     OcrAssert(n % 2 == 0 && gShape.pDistance != nullptr);
     int nSum = 0;
     for (int p = 0; p < n / 2; ++p) {
@@ -280,6 +285,8 @@ int ShapeFeatureDistance(const uint8_t* pFeatures, const int32_t* pPrototype, in
         nRow2 = nRow2 < kDistanceTableRows ? nRow2 : kDistanceTableRows - 1;
         nSum += gShape.pDistance[nRow1 * 256 + std::abs(pFeatures[2 * p] - nRef1)];
         nSum += gShape.pDistance[nRow2 * 256 + std::abs(pFeatures[2 * p + 1] - nRef2)];
+        if (nSum > nLimit)
+            break;
     }
     return nSum;
 }

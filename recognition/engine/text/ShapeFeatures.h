@@ -28,5 +28,8 @@ void ComputeShapeFeaturesWithTable(uint8_t* p90, const uint8_t* pGlyph, int nWid
                                    const uint8_t* pDirection);
 // Prototype: one int32 per feature pair, bytes (reference 1, row 1, reference 2, row 2).
 int ShapeFeatureDistance(const uint8_t* pFeatures, const int32_t* pPrototype, int n);
+// The same distance where it is at most nLimit; beyond, some value above nLimit (every feature adds a
+// non-negative amount, so the sum stops as soon as it passes the limit).
+int ShapeFeatureDistanceWithin(const uint8_t* pFeatures, const int32_t* pPrototype, int n, int64_t nLimit);
 // The compression of a pooled value (entry i = min(255, round(0.5 i^0.75))).
 int CompressFeatureValue(int nValue);

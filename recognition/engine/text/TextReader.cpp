@@ -612,7 +612,7 @@ const TextReading* ReadTextBitmap(const EngineBitmap* pBitmap, int nKind)
         FreeSpanTable();
     }
     FreeLineModel();
-    FreeCellCache();
+    ClearCellCache();
     FreePieceRuns();
     return &gTextReader.reading;
 }

@@ -636,3 +636,45 @@ TEST_F(LinkPool, EngineReleaseFreesAPoolLeftMidCycle)
     EXPECT_EQ(GetEngineBlockCount(), m_nBlocks);
     InitBLLinks(); // the next user starts cleanly
 }
+
+namespace {
+
+// The exact single-linkage distance where the pair is closer than the search's best so far, else the
+// bound itself: the least a callback that stops early may answer, so ties with the best are as close as
+// they can be.
+int StopAtBoundDistance(BLLINK* pA, BLLINK* pB)
+{
+    const int nExact = SingleLinkDistance(pA, pB);
+    return nExact < gnBLLinkDistanceBound ? nExact : gnBLLinkDistanceBound;
+}
+
+} // namespace
+
+TEST_F(LinkPool, ACallbackThatStopsAtTheBoundJoinsAsTheExactOneDoes)
+{
+    // Points on a small square so that many pairs are equally far apart and the tie rules decide.
+    for (unsigned nSeed : {5u, 6u, 7u}) {
+        std::mt19937 random(nSeed);
+        std::uniform_int_distribution<int> coordinate(0, 24);
+        std::vector<TestPoint> points(90);
+        for (TestPoint& p : points)
+            p = {coordinate(random), coordinate(random), 0};
+        for (int nLimit : {4, 9, 30}) {
+            SCOPED_TRACE(testing::Message() << "seed " << nSeed << " limit " << nLimit);
+            std::vector<std::vector<std::pair<int, int>>> joins;
+            std::vector<int> left;
+            for (BLLinkDistanceFunc pfnDistance : {&SingleLinkDistance, &StopAtBoundDistance}) {
+                gMerges.clear();
+                StartPool(points);
+                left.push_back(
+                    MergeBLLinks(pfnDistance, RecordMerge, HeadCenter, ReachRect, nullptr, 8, 8, nLimit));
+                joins.push_back(gMerges);
+                EXPECT_EQ(gnBLLinkDistanceBound, kBLLinkNever) << "the bound outlived the search";
+                FreeBLLinks();
+            }
+            EXPECT_FALSE(joins[0].empty());
+            EXPECT_EQ(joins[1], joins[0]);
+            EXPECT_EQ(left[1], left[0]);
+        }
+    }
+}

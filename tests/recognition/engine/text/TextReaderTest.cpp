@@ -5,10 +5,14 @@
 #include "recognition/engine/core/EnginePipeline.h"
 #include "recognition/engine/text/CellCache.h"
 #include "recognition/engine/text/LetterClassifier.h"
+#include "recognition/engine/text/ShapeFeatures.h"
 #include "recognition/engine/text/TextReader.h"
 #include "recognition/engine/text/TextSegmentation.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -228,6 +232,40 @@ TEST_F(TextReaderTest, TwoSeparateLettersBecomeTwoSegmentsWithAGapBetween)
     EXPECT_GT(gSegments.pSegments[1].nGap, 0);
     gPieceRuns = PieceRunList{};
     FreeSegmentTable();
+}
+
+// The letter stages sum a distance only up to the limit where a candidate could still count: below it the
+// sum must be the whole distance, beyond it anything over the limit.
+TEST_F(TextReaderTest, ADistanceSummedUpToALimitIsExactWithinItAndAboveItBeyond)
+{
+    InstallTinyLetterModel(QStringLiteral("Al"), 32);
+    ASSERT_TRUE(InitTextReaderTables());
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::uniform_int_distribution<int> row(0, 39);
+    for (int n : {12, 40, 96}) {
+        std::vector<uint8_t> features(n);
+        std::vector<int32_t> prototype(n / 2);
+        for (int trial = 0; trial < 20; ++trial) {
+            for (uint8_t& f : features)
+                f = static_cast<uint8_t>(byte(random));
+            for (int32_t& p : prototype)
+                p = static_cast<int32_t>(static_cast<uint32_t>(byte(random)) | (row(random) << 8) |
+                                         (static_cast<uint32_t>(byte(random)) << 16) |
+                                         (static_cast<uint32_t>(row(random)) << 24));
+            const int nExact = ShapeFeatureDistance(features.data(), prototype.data(), n);
+            ASSERT_GT(nExact, 0);
+            for (int64_t nLimit : {int64_t{-1}, int64_t{0}, int64_t{nExact} - 1, int64_t{nExact},
+                                   int64_t{nExact} + 1, INT64_MAX}) {
+                SCOPED_TRACE(testing::Message() << n << " features, limit " << nLimit);
+                const int d = ShapeFeatureDistanceWithin(features.data(), prototype.data(), n, nLimit);
+                if (nExact <= nLimit)
+                    EXPECT_EQ(d, nExact);
+                else
+                    EXPECT_GT(d, nLimit);
+            }
+        }
+    }
 }
 
 } // namespace

@@ -1,0 +1,64 @@
+#pragma once
+
+// A memo of one int per ordered pair of record numbers, for the clustering callbacks that weigh the same pair
+// again each time a neighbour looks anew. The entries lie in one open-addressed block: a node-based hash map
+// allocated a node per pair and walked them all to free them, which cost more than the work it saved.
+
+#include "recognition/engine/core/EngineChecks.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class PairMemo
+{
+public:
+    // The value held for (nFirst, nSecond), else pfnCompute() held and returned. The compute call must not
+    // use the memo. Record numbers below 2^32 - 1.
+    template <typename Compute>
+    int Get(uint32_t nFirst, uint32_t nSecond, Compute&& pfnCompute)
+    {
+        if (m_keys.empty())
+            Rehash(kFirstSlots);
+        const uint64_t nKey = KeyOf(nFirst, nSecond);
+        OcrAssert(nKey != kEmpty);
+        size_t nSlot = FindSlot(nKey);
+        if (m_keys[nSlot] == nKey)
+            return m_values[nSlot];
+        const int nValue = pfnCompute();
+        m_keys[nSlot] = nKey;
+        m_values[nSlot] = nValue;
+        // At most half the slots are taken, so a probe meets an empty slot soon.
+        if (++m_nCount * 2 > m_keys.size())
+            Rehash(m_keys.size() * 2);
+        return nValue;
+    }
+
+    size_t Size() const { return m_nCount; }
+    // Forgets every pair and gives the block back.
+    void Release();
+
+private:
+    static constexpr uint64_t kEmpty = ~0ull;
+    static constexpr size_t kFirstSlots = 1024;
+
+    static uint64_t KeyOf(uint32_t nFirst, uint32_t nSecond)
+    {
+        return (static_cast<uint64_t>(nFirst) << 32) | nSecond;
+    }
+    // The slot holding the key, else the empty slot where it belongs.
+    size_t FindSlot(uint64_t nKey) const
+    {
+        const size_t nMask = m_keys.size() - 1;
+        size_t nSlot = static_cast<size_t>((nKey * 0x9E3779B97F4A7C15ull) >> m_nShift) & nMask;
+        while (m_keys[nSlot] != nKey && m_keys[nSlot] != kEmpty)
+            nSlot = (nSlot + 1) & nMask;
+        return nSlot;
+    }
+    void Rehash(size_t nSlots);
+
+    std::vector<uint64_t> m_keys;
+    std::vector<int> m_values;
+    size_t m_nCount = 0;
+    int m_nShift = 64;
+};
