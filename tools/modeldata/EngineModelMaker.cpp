@@ -47,6 +47,13 @@ const LabelCode kLabelCodes[] = {
     {"time.cut", 491},
 };
 
+// The dynamic letters p and f, whose templates are made per group of like shapes: a mean over the many faces
+// the pages draw them in weighs every cell lightly and takes other ink for "p" and "f" (on held-out pages of
+// our own, three groups made a seventh fewer false finds for the same true ones). Digits, rests and
+// accidentals keep one mean template each: per group they found fewer on those pages (rests 0.72 of the
+// truth against 0.77).
+const int kGroupedCodes[] = {302, 305};
+
 // The box the head scoring crops around a candidate, per kind: widening of the head's width on each side
 // and half height in staff spaces.
 struct HeadBox
@@ -599,13 +606,13 @@ EngineModelResult MakeEngineModel(const QString& samples, const QString& modelPa
             writer.AddHeadTemplate(record.data());
         }
     }
-    // Symbol templates: one per code, or for the digits and dynamic letters, which the pages draw in many
-    // faces, one per group of like shapes (a mean over all faces would weigh every cell lightly and take
-    // other symbols); size limits the sizes seen widened by a fifth.
+    // Symbol templates: one per code, or for the dynamic letters one per group of like shapes; size limits the
+    // sizes seen widened by a fifth.
     int nId = 0;
     for (auto& entry : symbols) {
         const SymbolSet& set = entry.second;
-        const bool bFaces = (entry.first >= 400 && entry.first <= 409) || entry.first == 302 || entry.first == 305;
+        const bool bFaces =
+            std::find(std::begin(kGroupedCodes), std::end(kGroupedCodes), entry.first) != std::end(kGroupedCodes);
         const std::vector<int> groups =
             FeatureGroups(set.features, bFaces ? options.nFaceGroups : 1, std::max<int>(50, set.features.size() / 20));
         const int nGroups = groups.empty() ? 0 : *std::max_element(groups.begin(), groups.end()) + 1;

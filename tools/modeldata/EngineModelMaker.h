@@ -61,7 +61,7 @@ struct EngineModelOptions
 {
     QStringList patterns; // page names (wildcards); empty: every page
     QString letterFont;   // TrueType file of the letter prototypes; empty: none
-    int nFaceGroups = 1;  // templates per time-signature digit and dynamic letter (groups of like shapes)
+    int nFaceGroups = 1;  // templates per dynamic letter p and f (groups of like shapes)
 };
 
 // Measures every page of samples (pages/, truth/) and writes the model to modelPath.

@@ -2,7 +2,7 @@
 //
 // Measures the generated pages of SAMPLES (pages/, truth/) with the engine's feature functions and writes the
 // recognition model file MODEL: head and symbol templates, the weighted-difference table, letter prototypes
-// drawn from FONT; with --face-groups, N templates per time-signature digit and dynamic letter. Prints the head table (true heads accepted, other shapes accepted) and the symbol codes.
+// drawn from FONT; with --face-groups, N templates per dynamic letter p and f. Prints the head table (true heads accepted, other shapes accepted) and the symbol codes.
 
 #include "EngineModelMaker.h"
 
