@@ -13,6 +13,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <QPointF>
 #include <QRawFont>
 
 #include <algorithm>
@@ -45,6 +46,13 @@ const LabelCode kLabelCodes[] = {
     {"time.7", 407},        {"time.8", 408},       {"time.9", 409},        {"time.common", 490},
     {"time.cut", 491},
 };
+
+// The dynamic letters p and f, whose templates are made per group of like shapes: a mean over the many faces
+// the pages draw them in weighs every cell lightly and takes other ink for "p" and "f" (on held-out pages of
+// our own, three groups made a seventh fewer false finds for the same true ones). Digits, rests and
+// accidentals keep one mean template each: per group they found fewer on those pages (rests 0.72 of the
+// truth against 0.77).
+const int kGroupedCodes[] = {302, 305};
 
 // The box the head scoring crops around a candidate, per kind: widening of the head's width on each side
 // and half height in staff spaces.
@@ -326,6 +334,88 @@ std::vector<uint8_t> TemplatePairs(const std::vector<std::vector<uint8_t>>& feat
     return pairs;
 }
 
+std::vector<int> FeatureGroups(const std::vector<std::vector<uint8_t>>& features, int nGroups, int nLeast)
+{
+    const size_t n = features.size();
+    std::vector<int> groups(n, 0);
+    if (nGroups <= 1 || n < static_cast<size_t>(2 * nLeast))
+        return groups;
+    // The engine's own weighting of the bytes: the grid once, aspect and sizes eight times.
+    auto distance = [](const std::vector<uint8_t>& f, const std::vector<double>& centre) {
+        double d = 0;
+        for (size_t i = 0; i < f.size(); ++i)
+            d += (i < static_cast<size_t>(kFeatureGridBytes) ? 1.0 : 8.0) * std::fabs(f[i] - centre[i]);
+        return d;
+    };
+    auto asCentre = [](const std::vector<uint8_t>& f) { return std::vector<double>(f.begin(), f.end()); };
+    // Farthest-point seeds from the first sample: the same samples give the same groups.
+    std::vector<std::vector<double>> centres{asCentre(features[0])};
+    std::vector<double> nearest(n, 1e300);
+    while (static_cast<int>(centres.size()) < nGroups) {
+        size_t farthest = 0;
+        for (size_t k = 0; k < n; ++k) {
+            nearest[k] = std::min(nearest[k], distance(features[k], centres.back()));
+            if (nearest[k] > nearest[farthest])
+                farthest = k;
+        }
+        centres.push_back(asCentre(features[farthest]));
+    }
+    for (int nPass = 0; nPass < 10; ++nPass) {
+        bool bMoved = false;
+        for (size_t k = 0; k < n; ++k) {
+            int nBest = 0;
+            double dBest = 1e300;
+            for (size_t g = 0; g < centres.size(); ++g) {
+                const double d = distance(features[k], centres[g]);
+                if (d < dBest) {
+                    dBest = d;
+                    nBest = static_cast<int>(g);
+                }
+            }
+            bMoved = bMoved || groups[k] != nBest;
+            groups[k] = nBest;
+        }
+        std::vector<std::vector<double>> sums(centres.size(), std::vector<double>(features[0].size(), 0.0));
+        std::vector<int> counts(centres.size(), 0);
+        for (size_t k = 0; k < n; ++k) {
+            ++counts[static_cast<size_t>(groups[k])];
+            for (size_t i = 0; i < features[k].size(); ++i)
+                sums[static_cast<size_t>(groups[k])][i] += features[k][i];
+        }
+        for (size_t g = 0; g < centres.size(); ++g)
+            if (counts[g] > 0)
+                for (size_t i = 0; i < sums[g].size(); ++i)
+                    centres[g][i] = sums[g][i] / counts[g];
+        if (!bMoved && nPass > 0)
+            break;
+    }
+    // A group too small for a template of its own joins the nearest large one.
+    std::vector<int> counts(centres.size(), 0);
+    for (int g : groups)
+        ++counts[static_cast<size_t>(g)];
+    for (size_t k = 0; k < n; ++k) {
+        if (counts[static_cast<size_t>(groups[k])] >= nLeast)
+            continue;
+        double dBest = 1e300;
+        for (size_t g = 0; g < centres.size(); ++g) {
+            if (counts[g] < nLeast)
+                continue;
+            const double d = distance(features[k], centres[g]);
+            if (d < dBest) {
+                dBest = d;
+                groups[k] = static_cast<int>(g);
+            }
+        }
+    }
+    // Numbered 0, 1, ... in the order of their first sample.
+    std::map<int, int> renumber;
+    for (int& g : groups) {
+        auto it = renumber.emplace(g, static_cast<int>(renumber.size())).first;
+        g = it->second;
+    }
+    return groups;
+}
+
 std::vector<uint8_t> ScaledWeightTable(double dScale)
 {
     std::vector<uint8_t> table(static_cast<size_t>(kWeightedDifferenceTableBytes));
@@ -382,7 +472,7 @@ EngineModelResult MakeEngineModel(const QString& samples, const QString& modelPa
     struct SymbolSet
     {
         std::vector<std::vector<uint8_t>> features;
-        double dMinWidth = 1e9, dMaxWidth = 0, dMinHeight = 1e9, dMaxHeight = 0; // staff spaces
+        std::vector<QPointF> sizes; // width and height, staff spaces
     };
     std::map<int, SymbolSet> symbols;
 
@@ -439,10 +529,7 @@ EngineModelResult MakeEngineModel(const QString& samples, const QString& modelPa
             if (SymbolFeatures(page, box.box, pStaff, dSpace, &features, &w, &h)) {
                 SymbolSet& set = symbols[nCode];
                 set.features.push_back(features);
-                set.dMinWidth = std::min(set.dMinWidth, w / dSpace);
-                set.dMaxWidth = std::max(set.dMaxWidth, w / dSpace);
-                set.dMinHeight = std::min(set.dMinHeight, h / dSpace);
-                set.dMaxHeight = std::max(set.dMaxHeight, h / dSpace);
+                set.sizes.push_back(QPointF(w / dSpace, h / dSpace));
             }
         }
     }
@@ -519,25 +606,44 @@ EngineModelResult MakeEngineModel(const QString& samples, const QString& modelPa
             writer.AddHeadTemplate(record.data());
         }
     }
-    // Symbol templates: one per code, its size limits the sizes seen widened by a fifth.
+    // Symbol templates: one per code, or for the dynamic letters one per group of like shapes; size limits the
+    // sizes seen widened by a fifth.
     int nId = 0;
     for (auto& entry : symbols) {
         const SymbolSet& set = entry.second;
-        std::vector<uint8_t> record(260, 0);
-        const int32_t nCode = entry.first;
-        const int32_t nTemplateId = ++nId;
-        std::memcpy(record.data(), &nTemplateId, 4);
-        std::memcpy(record.data() + 40, &nCode, 4);
-        const std::vector<uint8_t> pairs = TemplatePairs(set.features, kSymbolFeatureBytes);
-        std::copy(pairs.begin(), pairs.begin() + 2 * kFeatureGridBytes, record.begin() + 56);
-        std::copy(pairs.begin() + 2 * kFeatureGridBytes, pairs.end(), record.begin() + 236);
-        const int32_t limits[4] = {static_cast<int32_t>(std::floor(set.dMinWidth * 80)),
-                                   static_cast<int32_t>(std::ceil(set.dMaxWidth * 120)),
-                                   static_cast<int32_t>(std::floor(set.dMinHeight * 80)),
-                                   static_cast<int32_t>(std::ceil(set.dMaxHeight * 120))};
-        std::memcpy(record.data() + 244, limits, sizeof limits);
-        writer.AddSymbolTemplate(record.data());
-        result.symbols.append(qMakePair(entry.first, static_cast<int>(set.features.size())));
+        const bool bFaces =
+            std::find(std::begin(kGroupedCodes), std::end(kGroupedCodes), entry.first) != std::end(kGroupedCodes);
+        const std::vector<int> groups =
+            FeatureGroups(set.features, bFaces ? options.nFaceGroups : 1, std::max<int>(50, set.features.size() / 20));
+        const int nGroups = groups.empty() ? 0 : *std::max_element(groups.begin(), groups.end()) + 1;
+        for (int g = 0; g < nGroups; ++g) {
+            std::vector<std::vector<uint8_t>> members;
+            double dMinWidth = 1e9, dMaxWidth = 0, dMinHeight = 1e9, dMaxHeight = 0;
+            for (size_t k = 0; k < groups.size(); ++k) {
+                if (groups[k] != g)
+                    continue;
+                members.push_back(set.features[k]);
+                dMinWidth = std::min(dMinWidth, set.sizes[k].x());
+                dMaxWidth = std::max(dMaxWidth, set.sizes[k].x());
+                dMinHeight = std::min(dMinHeight, set.sizes[k].y());
+                dMaxHeight = std::max(dMaxHeight, set.sizes[k].y());
+            }
+            std::vector<uint8_t> record(260, 0);
+            const int32_t nCode = entry.first;
+            const int32_t nTemplateId = ++nId;
+            std::memcpy(record.data(), &nTemplateId, 4);
+            std::memcpy(record.data() + 40, &nCode, 4);
+            const std::vector<uint8_t> pairs = TemplatePairs(members, kSymbolFeatureBytes);
+            std::copy(pairs.begin(), pairs.begin() + 2 * kFeatureGridBytes, record.begin() + 56);
+            std::copy(pairs.begin() + 2 * kFeatureGridBytes, pairs.end(), record.begin() + 236);
+            const int32_t limits[4] = {static_cast<int32_t>(std::floor(dMinWidth * 80)),
+                                       static_cast<int32_t>(std::ceil(dMaxWidth * 120)),
+                                       static_cast<int32_t>(std::floor(dMinHeight * 80)),
+                                       static_cast<int32_t>(std::ceil(dMaxHeight * 120))};
+            std::memcpy(record.data() + 244, limits, sizeof limits);
+            writer.AddSymbolTemplate(record.data());
+            result.symbols.append(qMakePair(entry.first, static_cast<int>(members.size())));
+        }
     }
     if (!options.letterFont.isEmpty())
         result.nLetters = AddLetters(&writer, options.letterFont);

@@ -24,6 +24,12 @@ int HeadAcceptanceLimit(int nKind);
 // spread (255 for bytes that never vary, 8 for bytes that vary over the whole range). nBytes pairs.
 std::vector<uint8_t> TemplatePairs(const std::vector<std::vector<uint8_t>>& features, int nBytes);
 
+// Splits the feature vectors of one symbol into at most nGroups groups of like shapes (k-means under the
+// engine's distance, seeded by the farthest-point rule from the first vector, so the same vectors give the same
+// groups); a group of fewer than nLeast vectors joins the nearest larger one. One group index per vector,
+// numbered from 0 in the order the groups first occur; all 0 when there are fewer than 2 * nLeast vectors.
+std::vector<int> FeatureGroups(const std::vector<std::vector<uint8_t>>& features, int nGroups, int nLeast);
+
 // The weighted-difference table of a scale: entry [w][d] = min(255, scale * (w + 1) * d / 64).
 std::vector<uint8_t> ScaledWeightTable(double dScale);
 
@@ -55,6 +61,7 @@ struct EngineModelOptions
 {
     QStringList patterns; // page names (wildcards); empty: every page
     QString letterFont;   // TrueType file of the letter prototypes; empty: none
+    int nFaceGroups = 1;  // templates per dynamic letter p and f (groups of like shapes)
 };
 
 // Measures every page of samples (pages/, truth/) and writes the model to modelPath.

@@ -4,6 +4,9 @@
 
 #include <QFont>
 #include <QFontInfo>
+#include <QTransform>
+
+#include <cstring>
 
 namespace {
 
@@ -22,6 +25,27 @@ const ushort kMusicCodes[] = {
 const char* const kTextFamilies[] = {"Liberation Serif", "Liberation Sans", "Liberation Mono", "DejaVu Sans",
                                      "Carlito"};
 
+// Faces of the digits and dynamic letters besides the music font's: families Debian ships as text fonts,
+// with the weight and slant a printed time signature (bold) or dynamic (bold italic) is set in.
+struct MarkFace
+{
+    const char* pszFamily;
+    int nWeight;
+};
+const MarkFace kDigitFaces[] = {{"Liberation Serif", QFont::Bold}, {"DejaVu Serif", QFont::Bold},
+                                {"FreeSerif", QFont::Bold},        {"C059", QFont::Bold},
+                                {"P052", QFont::Bold},             {"Nimbus Roman", QFont::Bold},
+                                {"URW Bookman", QFont::DemiBold},  {"DejaVu Sans", QFont::Bold}};
+const MarkFace kLetterFaces[] = {{"Liberation Serif", QFont::Bold}, {"DejaVu Serif", QFont::Bold},
+                                 {"FreeSerif", QFont::Bold},        {"C059", QFont::Bold},
+                                 {"P052", QFont::Bold},             {"Nimbus Roman", QFont::Bold},
+                                 {"URW Bookman", QFont::DemiBold}};
+
+// The music font's code points of the dynamic letters, in the order of SampleGlyphs::Letter's tables.
+const char kDynamicLetters[] = "zpmsfr";
+constexpr ushort kFirstDynamicCode = 0xF0F1;
+constexpr ushort kFirstTimeDigitCode = 0xF030;
+
 // Tempo and expression words, and syllables as lyrics print them.
 const char* const kWords[] = {
     "Allegro", "Andante", "Moderato",   "Adagio",    "Presto", "Largo", "Lento", "Vivace",
@@ -38,6 +62,33 @@ QPainterPath TextPath(const QFont& font, const QString& text)
     path.addText(0, 0, font, text);
     path.setFillRule(Qt::WindingFill);
     return path;
+}
+
+// The outline of text in a face scaled by dScale, baseline at y = 0.
+QPainterPath ScaledPath(const QPainterPath& path, double dScale)
+{
+    QTransform transform;
+    transform.scale(dScale, dScale);
+    QPainterPath scaled = transform.map(path);
+    scaled.setFillRule(Qt::WindingFill);
+    return scaled;
+}
+
+// The face of a family at a weight, italic or upright; false when fontconfig would substitute another
+// family or the style is missing (a slanted or emboldened stand-in is not the face's own design).
+bool FindFace(const MarkFace& face, bool bItalic, QFont* pFont)
+{
+    QFont font(QString::fromLatin1(face.pszFamily));
+    font.setPixelSize(1000);
+    font.setWeight(face.nWeight);
+    font.setItalic(bItalic);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setStyleStrategy(QFont::NoFontMerging);
+    const QFontInfo info(font);
+    if (info.family() != font.family() || info.italic() != bItalic || info.weight() < QFont::DemiBold)
+        return false;
+    *pFont = font;
+    return true;
 }
 
 } // namespace
@@ -87,7 +138,59 @@ bool SampleGlyphs::Load(QString* pError)
         *pError = QStringLiteral("none of the text fonts is installed");
         return false;
     }
+
+    // Design 0: the music font's own digits and letters.
+    QVector<QPainterPath> ownDigits, ownLetters;
+    for (int d = 0; d < 10; ++d)
+        ownDigits << m_music.value(static_cast<ushort>(kFirstTimeDigitCode + d));
+    for (int i = 0; kDynamicLetters[i]; ++i)
+        ownLetters << m_music.value(static_cast<ushort>(kFirstDynamicCode + i));
+    m_digitDesigns << ownDigits;
+    m_letterDesigns << ownLetters;
+    const double dDigitHeight = ownDigits[4].boundingRect().height();
+    const double dLetterHeight = ownLetters[4].boundingRect().height();
+    for (const MarkFace& face : kDigitFaces) {
+        QFont font;
+        if (!FindFace(face, false, &font))
+            continue;
+        const double dHeight = TextPath(font, QStringLiteral("4")).boundingRect().height();
+        if (dHeight <= 0)
+            continue;
+        QVector<QPainterPath> digits;
+        for (int d = 0; d < 10; ++d)
+            digits << ScaledPath(TextPath(font, QString::number(d)), dDigitHeight / dHeight);
+        m_digitDesigns << digits;
+    }
+    for (const MarkFace& face : kLetterFaces) {
+        QFont font;
+        if (!FindFace(face, true, &font))
+            continue;
+        const double dHeight = TextPath(font, QStringLiteral("f")).boundingRect().height();
+        if (dHeight <= 0)
+            continue;
+        QVector<QPainterPath> letters;
+        for (int i = 0; kDynamicLetters[i]; ++i)
+            letters << ScaledPath(TextPath(font, QString(QLatin1Char(kDynamicLetters[i]))), dLetterHeight / dHeight);
+        m_letterDesigns << letters;
+    }
     return true;
+}
+
+QPainterPath SampleGlyphs::Digit(int nDesign, int nDigit) const
+{
+    if (nDesign < 0 || nDesign >= m_digitDesigns.size() || nDigit < 0 || nDigit > 9)
+        return QPainterPath();
+    return m_digitDesigns[nDesign][nDigit];
+}
+
+QPainterPath SampleGlyphs::Letter(int nDesign, QChar c) const
+{
+    if (nDesign < 0 || nDesign >= m_letterDesigns.size())
+        return QPainterPath();
+    const char* pszAt = c.unicode() < 128 && c.unicode() > 0 ? std::strchr(kDynamicLetters, c.toLatin1()) : nullptr;
+    if (!pszAt)
+        return QPainterPath();
+    return m_letterDesigns[nDesign][static_cast<int>(pszAt - kDynamicLetters)];
 }
 
 QPainterPath SampleGlyphs::Word(int nFamily, int nWord) const

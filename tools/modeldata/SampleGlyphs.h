@@ -30,10 +30,24 @@ public:
     // The outline of word nWord in text font nFamily (1000 pixels to the em, baseline at y = 0).
     QPainterPath Word(int nFamily, int nWord) const;
 
+    // Time-signature digits and dynamic letters in other designs than the music font's. Printed music sets
+    // them in many faces, and a model that saw one face reads no other; so the pages draw them also in the
+    // bold (digits) and bold italic (letters) text faces that are installed. Design 0 is the music font's
+    // own; every other design is scaled to the music font's size (the height of its "4" for digits, of its
+    // "f" for letters), in music-font units with the baseline at y = 0.
+    int DigitDesigns() const { return m_digitDesigns.size(); }
+    int LetterDesigns() const { return m_letterDesigns.size(); }
+    // Digit 0..9 of design nDesign; empty out of range.
+    QPainterPath Digit(int nDesign, int nDigit) const;
+    // Dynamic letter c (one of "pmfszr") of design nDesign; empty for another letter or out of range.
+    QPainterPath Letter(int nDesign, QChar c) const;
+
 private:
     QHash<ushort, QPainterPath> m_music;
     QHash<ushort, QRectF> m_musicBoxes;
     QStringList m_families;
     QStringList m_words;
     QVector<QVector<QPainterPath>> m_wordPaths; // [family][word]
+    QVector<QVector<QPainterPath>> m_digitDesigns;  // [design][digit]
+    QVector<QVector<QPainterPath>> m_letterDesigns; // [design][index in kDynamicLetters]
 };

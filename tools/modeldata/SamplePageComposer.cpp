@@ -76,15 +76,7 @@ enum : ushort
     kOttavaFifteen = 0xF0F9,
 };
 
-// Dynamic letters and their code points.
-struct DynamicLetter
-{
-    QChar letter;
-    ushort nCode;
-};
-const DynamicLetter kDynamicLetters[] = {{QLatin1Char('z'), 0xF0F1}, {QLatin1Char('p'), 0xF0F2},
-                                         {QLatin1Char('m'), 0xF0F3}, {QLatin1Char('s'), 0xF0F4},
-                                         {QLatin1Char('f'), 0xF0F5}, {QLatin1Char('r'), 0xF0F6}};
+// Dynamics, as letters of SampleGlyphs::Letter.
 const char* const kDynamics[] = {"p",  "pp",  "ppp", "mp",  "mf",  "f",  "ff", "fff",
                                  "sf", "sfz", "fz",  "rfz", "sfp", "fp", "rf"};
 constexpr int kDynamicCount = sizeof(kDynamics) / sizeof(kDynamics[0]);
@@ -287,7 +279,7 @@ struct StaffFrame
 class Composer
 {
 public:
-    Composer(const SampleGlyphs& glyphs, uint64_t nSeed) : m_glyphs(glyphs), m_random(nSeed) {}
+    Composer(const SampleGlyphs& glyphs, uint64_t nSeed) : m_glyphs(glyphs), m_random(nSeed), m_nSeed(nSeed) {}
 
     ComposedPage Run(int nDpi, int nWidth, int nHeight, double dSpace);
 
@@ -314,6 +306,30 @@ private:
         path.setFillRule(Qt::WindingFill);
         return path;
     }
+    // An outline in music-font units (a digit or letter design) at (x, y), scaled like a glyph and turned by
+    // dAngle degrees counter-clockwise about its ink centre.
+    QPainterPath Design(const QPainterPath& unit, double x, double y, double dScale, double dScaleX,
+                        double dAngle = 0) const
+    {
+        const QPointF centre = unit.boundingRect().center();
+        QTransform transform;
+        transform.translate(x, y);
+        transform.scale(m_dUnit * dScale * dScaleX, m_dUnit * dScale);
+        transform.translate(centre.x(), centre.y());
+        transform.rotate(-dAngle);
+        transform.translate(-centre.x(), -centre.y());
+        QPainterPath path = transform.map(unit);
+        path.setFillRule(Qt::WindingFill);
+        return path;
+    }
+    QRectF DesignBox(const QPainterPath& unit, double dScale, double dScaleX) const
+    {
+        const QRectF box = unit.boundingRect();
+        const double kx = m_dUnit * dScale * dScaleX, ky = m_dUnit * dScale;
+        return QRectF(box.left() * kx, box.top() * ky, box.width() * kx, box.height() * ky);
+    }
+    // The last element added grows by dSpaces beyond the page's weight.
+    void Thicken(double dSpaces) { m_page.elements.last().dOwnStrokeSpaces = dSpaces; }
     // The origin that puts the glyph's ink centre at (cx, cy), on the pixel grid.
     QPointF CentredOrigin(ushort nCode, double cx, double cy, double dScale = 1.0) const
     {
@@ -392,6 +408,7 @@ private:
 
     const SampleGlyphs& m_glyphs;
     SampleRandom m_random;
+    uint64_t m_nSeed;
     ComposedPage m_page;
     double m_dSpace = 0;
     double m_dUnit = 0;      // pixels per glyph unit (1000 per staff height)
@@ -491,10 +508,17 @@ Composer::NoteResult Composer::Note(StaffFrame& staff, double x, int nHead, QVec
     // Accidental before the lowest head.
     if (nAccidental >= 0) {
         ushort nCode = kAccidentalCodes[nAccidental];
+        const double dScaleX = m_page.style.dAccidentalScaleX;
         QRectF box = GlyphBox(nCode, dScale);
-        double xa = SnapX(x - box.right() - 0.25 * m_dSpace * dScale);
-        AddGlyph(kAccidentalLabels[nAccidental], QStringLiteral("Accidental"), nCode,
-                 QPointF(xa, SnapY(Y(staff, positions.first()))), dScale);
+        double xa = SnapX(x - box.right() * dScaleX - 0.25 * m_dSpace * dScale);
+        Add(kAccidentalLabels[nAccidental], QStringLiteral("Accidental"),
+            Glyph(nCode, xa, SnapY(Y(staff, positions.first())), dScale, dScaleX),
+            QStringLiteral("g%1*%2*%3+%4")
+                .arg(nCode, 0, 16)
+                .arg(dScale, 0, 'f', 3)
+                .arg(dScaleX, 0, 'f', 3)
+                .arg(m_page.style.dAccidentalStroke, 0, 'f', 4));
+        Thicken(m_page.style.dAccidentalStroke);
     }
 
     QRectF headBox = GlyphBox(nHeadCode, dScale);
@@ -809,8 +833,22 @@ double Composer::Rest(StaffFrame& staff, double x, int nRest, int nClear)
             QStringLiteral("g%1.%2").arg(rest.nCode, 0, 16).arg(kDot, 0, 16));
         return at.x() + dot.right();
     }
-    AddGlyph(rest.pszLabel, QStringLiteral("Rest"), rest.nCode, origin);
-    return x + box.right();
+    const SampleStyle& style = m_page.style;
+    // Slanted about the origin: the top leans right for a positive slant.
+    QTransform slant;
+    slant.translate(origin.x(), origin.y());
+    slant.shear(-style.dRestSlant, 0);
+    slant.translate(-origin.x(), -origin.y());
+    QPainterPath path = slant.map(Glyph(rest.nCode, origin.x(), origin.y(), 1.0, style.dRestScaleX));
+    path.setFillRule(Qt::WindingFill);
+    Add(rest.pszLabel, QStringLiteral("Rest"), path,
+        QStringLiteral("g%1*%2/%3+%4")
+            .arg(rest.nCode, 0, 16)
+            .arg(style.dRestScaleX, 0, 'f', 3)
+            .arg(style.dRestSlant, 0, 'f', 3)
+            .arg(style.dRestStroke, 0, 'f', 4));
+    Thicken(style.dRestStroke);
+    return std::max(x + box.right() * style.dRestScaleX, path.boundingRect().right());
 }
 
 double Composer::Clef(StaffFrame& staff, double x, int nClef)
@@ -818,7 +856,8 @@ double Composer::Clef(StaffFrame& staff, double x, int nClef)
     const ClefForm& clef = kClefs[nClef];
     x = SnapX(x);
     double y = Y(staff, clef.nOriginPosition);
-    QPainterPath path = Glyph(clef.nCode, x, y);
+    const double dScaleX = m_page.style.dClefScaleX;
+    QPainterPath path = Glyph(clef.nCode, x, y, 1.0, dScaleX);
     QRectF box = path.boundingRect();
     if (clef.nOctave > 0) {
         ushort nCode = clef.nOctave == 8 ? kOctaveEight : kOctaveFifteen;
@@ -828,7 +867,9 @@ double Composer::Clef(StaffFrame& staff, double x, int nClef)
         QPointF origin = CentredOrigin(nCode, box.center().x(), cy, 0.8);
         path.addPath(Glyph(nCode, origin.x(), origin.y(), 0.8));
     }
-    Add(clef.pszLabel, QStringLiteral("Clef"), path, QStringLiteral("clef%1").arg(nClef));
+    Add(clef.pszLabel, QStringLiteral("Clef"), path,
+        QStringLiteral("clef%1*%2+%3").arg(nClef).arg(dScaleX, 0, 'f', 3).arg(m_page.style.dClefStroke, 0, 'f', 4));
+    Thicken(m_page.style.dClefStroke);
     return box.right();
 }
 
@@ -842,9 +883,13 @@ double Composer::KeySignature(StaffFrame& staff, double x, int nCount, bool bSha
             nPosition -= 7;
         if (nPosition < 0)
             nPosition += 7;
-        QPointF origin(SnapX(x + i * GlyphBox(nCode).width() * 1.1), SnapY(Y(staff, nPosition)));
-        AddGlyph(bSharps ? "acc.sharp" : "acc.flat", QStringLiteral("KeySig"), nCode, origin);
-        dRight = origin.x() + GlyphBox(nCode).right();
+        const double dScaleX = m_page.style.dAccidentalScaleX;
+        QPointF origin(SnapX(x + i * GlyphBox(nCode).width() * dScaleX * 1.1), SnapY(Y(staff, nPosition)));
+        Add(bSharps ? "acc.sharp" : "acc.flat", QStringLiteral("KeySig"),
+            Glyph(nCode, origin.x(), origin.y(), 1.0, dScaleX),
+            QStringLiteral("g%1*%2+%3").arg(nCode, 0, 16).arg(dScaleX, 0, 'f', 3).arg(m_page.style.dAccidentalStroke, 0, 'f', 4));
+        Thicken(m_page.style.dAccidentalStroke);
+        dRight = origin.x() + GlyphBox(nCode).right() * dScaleX;
     }
     return dRight;
 }
@@ -865,11 +910,13 @@ double Composer::TimeSignature(StaffFrame& staff, double x, int nTime)
     const int numbers[2] = {time.nTop, time.nBottom};
     QVector<double> widths;
     double dWidest = 0;
+    const SampleStyle& style = m_page.style;
     for (int n : numbers) {
         QString digits = QString::number(n);
         double w = 0;
         for (QChar c : digits)
-            w += GlyphBox(static_cast<ushort>(kTimeDigit0 + c.digitValue())).width() + 0.05 * m_dSpace;
+            w += DesignBox(m_glyphs.Digit(style.nDigitDesign, c.digitValue()), 1.0, style.dDigitScaleX).width() +
+                 0.05 * m_dSpace;
         widths << w;
         dWidest = std::max(dWidest, w);
     }
@@ -879,11 +926,18 @@ double Composer::TimeSignature(StaffFrame& staff, double x, int nTime)
             staff.bOneLine ? Y(staff, 4) + (k == 0 ? -1.0 : 1.0) * m_dSpace : Y(staff, k == 0 ? 6 : 2);
         double xd = x + (dWidest - widths[k]) / 2.0;
         for (QChar c : digits) {
-            ushort nCode = static_cast<ushort>(kTimeDigit0 + c.digitValue());
-            QRectF box = GlyphBox(nCode);
+            const QPainterPath unit = m_glyphs.Digit(style.nDigitDesign, c.digitValue());
+            QRectF box = DesignBox(unit, 1.0, style.dDigitScaleX);
+            const QPointF origin(SnapX(xd - box.left()), SnapY(cy - box.center().y()));
             QString label = QStringLiteral("time.%1").arg(c);
-            AddGlyph(label.toLatin1().constData(), QStringLiteral("TimeSig"), nCode,
-                     CentredOrigin(nCode, xd + box.width() / 2.0, cy));
+            Add(label.toLatin1().constData(), QStringLiteral("TimeSig"),
+                Design(unit, origin.x(), origin.y(), 1.0, style.dDigitScaleX),
+                QStringLiteral("d%1:%2*%3+%4")
+                    .arg(style.nDigitDesign)
+                    .arg(c)
+                    .arg(style.dDigitScaleX, 0, 'f', 3)
+                    .arg(style.dDigitStroke, 0, 'f', 4));
+            Thicken(style.dDigitStroke);
             xd += box.width() + 0.05 * m_dSpace;
             dRight = std::max(dRight, xd);
         }
@@ -910,14 +964,22 @@ double Composer::Dynamic(StaffFrame& staff, double x, int nDynamic)
 {
     double y = SnapY(staff.bOneLine ? Y(staff, 4) + 2.5 * m_dSpace : Y(staff, -5));
     double xc = SnapX(x);
+    const SampleStyle& style = m_page.style;
     for (QChar c : QString::fromLatin1(kDynamics[nDynamic])) {
-        for (const DynamicLetter& letter : kDynamicLetters) {
-            if (letter.letter != c)
-                continue;
-            QString label = QStringLiteral("dyn.%1").arg(c);
-            AddGlyph(label.toLatin1().constData(), QStringLiteral("Dynamic"), letter.nCode, QPointF(xc, y));
-            xc = SnapX(xc + GlyphBox(letter.nCode).right() + 0.06 * m_dSpace);
-        }
+        const QPainterPath unit = m_glyphs.Letter(style.nLetterDesign, c);
+        if (unit.isEmpty())
+            continue;
+        QString label = QStringLiteral("dyn.%1").arg(c);
+        Add(label.toLatin1().constData(), QStringLiteral("Dynamic"),
+            Design(unit, xc, y, style.dLetterScale, 1.0, style.dLetterAngle),
+            QStringLiteral("l%1:%2*%3/%4+%5")
+                .arg(style.nLetterDesign)
+                .arg(c)
+                .arg(style.dLetterScale, 0, 'f', 3)
+                .arg(style.dLetterAngle, 0, 'f', 2)
+                .arg(style.dLetterStroke, 0, 'f', 4));
+        Thicken(style.dLetterStroke);
+        xc = SnapX(xc + DesignBox(unit, style.dLetterScale, 1.0).right() + 0.06 * m_dSpace);
     }
     staff.dBelowFree = xc + m_dSpace;
     return xc;
@@ -1375,6 +1437,25 @@ ComposedPage Composer::Run(int nDpi, int nWidth, int nHeight, double dSpace)
     style.dSpacing = m_random.Uniform(0.85, 1.4);
     style.dBeamWidth = m_random.Uniform(0.4, 0.55);
     style.nTextFamily = m_random.Int(0, m_glyphs.TextFamilies().size() - 1);
+    {
+        // The designs draw from a stream of their own, so the page's layout is the same whichever designs
+        // and however many faces there are.
+        SampleRandom designs(SampleRandom::Derive(m_nSeed, 0x64657369676EULL));
+        style.nDigitDesign = designs.Int(0, m_glyphs.DigitDesigns() - 1);
+        style.nLetterDesign = designs.Int(0, m_glyphs.LetterDesigns() - 1);
+        style.dDigitScaleX = designs.Uniform(0.88, 1.15);
+        style.dDigitStroke = designs.Uniform(-0.02, 0.04);
+        style.dLetterScale = designs.Uniform(0.85, 1.2);
+        style.dLetterAngle = designs.Uniform(-3.0, 3.0);
+        style.dLetterStroke = designs.Uniform(-0.02, 0.04);
+        style.dRestScaleX = designs.Uniform(0.85, 1.2);
+        style.dRestSlant = designs.Uniform(-0.12, 0.12);
+        style.dRestStroke = designs.Uniform(-0.02, 0.04);
+        style.dClefScaleX = designs.Uniform(0.9, 1.12);
+        style.dClefStroke = designs.Uniform(-0.02, 0.03);
+        style.dAccidentalScaleX = designs.Uniform(0.88, 1.15);
+        style.dAccidentalStroke = designs.Uniform(-0.02, 0.03);
+    }
     // Lines of one pixel break up once the page is turned and binarised; printed lines are at least two.
     m_dLineWidth = std::max(2.0, std::round(style.dLineWidth * dSpace));
     m_dStemWidth = std::max(2.0, std::round(style.dStemWidth * dSpace));

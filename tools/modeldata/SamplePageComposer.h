@@ -20,6 +20,23 @@ struct SampleStyle
     double dSpacing = 1.0;    // distance between items
     double dBeamWidth = 0.5;  // thickness of one beam
     int nTextFamily = 0;      // index into SampleGlyphs::TextFamilies()
+    // Printed music draws its symbols in many designs; each page varies the proportions and weight of its
+    // rests, clefs and accidentals, and draws its digits and dynamic letters in one of several faces, so the
+    // models learn the shapes rather than one font. Weights are added to dStrokeSpaces for those symbols.
+    int nDigitDesign = 0;        // index into SampleGlyphs' digit designs (0: the music font's)
+    int nLetterDesign = 0;       // index into SampleGlyphs' dynamic-letter designs
+    double dDigitScaleX = 1.0;   // horizontal scale of time-signature digits
+    double dDigitStroke = 0;     // weight added to time-signature digits
+    double dLetterScale = 1.0;   // size of dynamic letters
+    double dLetterAngle = 0;     // degrees the dynamic letters lean, counter-clockwise
+    double dLetterStroke = 0;
+    double dRestScaleX = 1.0;
+    double dRestSlant = 0; // horizontal shift per unit of height, about the rest's origin
+    double dRestStroke = 0;
+    double dClefScaleX = 1.0;
+    double dClefStroke = 0;
+    double dAccidentalScaleX = 1.0;
+    double dAccidentalStroke = 0;
 };
 
 // One drawn element: its filled outline in page pixels (before any page rotation) and its truth. Staff lines
@@ -32,6 +49,7 @@ struct SampleElement
     QPainterPath path;
     bool bGrowable = true; // the stroke weight of the style and of the degradations applies
     double dThinnest = 0;  // its narrowest stroke, pixels: thinning never takes it below a pixel and a half
+    double dOwnStrokeSpaces = 0; // grown (> 0) or shrunk by this much beyond the page's weight (growable only)
 };
 
 struct ComposedStaff

@@ -148,7 +148,9 @@ RenderedPage SamplePageRenderer::Render(const ComposedPage& page, const SampleVa
     for (const SampleElement& element : page.elements) {
         QPainterPath devicePath = transform.map(element.path);
         devicePath.setFillRule(Qt::WindingFill);
-        double dStroke = element.bGrowable ? dStyleStroke + variant.dStrokePixels : 0;
+        double dStroke = element.bGrowable
+                             ? dStyleStroke + element.dOwnStrokeSpaces * page.dSpace * k + variant.dStrokePixels
+                             : 0;
         // Thinner print, but no stroke thinned away.
         if (dStroke < 0)
             dStroke = std::max(dStroke, -std::max(0.0, element.dThinnest * k - 1.5) / 2.0);

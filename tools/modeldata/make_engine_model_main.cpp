@@ -1,8 +1,8 @@
-// cantivo-make-engine-model SAMPLES MODEL [--letters FONT.ttf] [--pages PATTERN...]
+// cantivo-make-engine-model SAMPLES MODEL [--letters FONT.ttf] [--face-groups N] [--pages PATTERN...]
 //
 // Measures the generated pages of SAMPLES (pages/, truth/) with the engine's feature functions and writes the
 // recognition model file MODEL: head and symbol templates, the weighted-difference table, letter prototypes
-// drawn from FONT. Prints the head table (true heads accepted, other shapes accepted) and the symbol codes.
+// drawn from FONT; with --face-groups, N templates per dynamic letter p and f. Prints the head table (true heads accepted, other shapes accepted) and the symbol codes.
 
 #include "EngineModelMaker.h"
 
@@ -23,7 +23,8 @@ void QuietDebugMessages(QtMsgType type, const QMessageLogContext&, const QString
 int Usage()
 {
     std::fprintf(
-        stderr, "usage: cantivo-make-engine-model SAMPLES MODEL [--letters FONT.ttf] [--pages PATTERN...]\n");
+        stderr, "usage: cantivo-make-engine-model SAMPLES MODEL [--letters FONT.ttf] [--face-groups N] "
+                "[--pages PATTERN...]\n");
     return 2;
 }
 
@@ -46,7 +47,16 @@ int main(int argc, char** argv)
             options.patterns = arguments;
             break;
         }
-        if (option != QLatin1String("--letters") || arguments.isEmpty())
+        if (arguments.isEmpty())
+            return Usage();
+        if (option == QLatin1String("--face-groups")) {
+            bool bOk = false;
+            options.nFaceGroups = arguments.takeFirst().toInt(&bOk);
+            if (!bOk || options.nFaceGroups < 1 || options.nFaceGroups > 16)
+                return Usage();
+            continue;
+        }
+        if (option != QLatin1String("--letters"))
             return Usage();
         options.letterFont = arguments.takeFirst();
     }

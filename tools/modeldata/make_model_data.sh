@@ -78,7 +78,7 @@ modeldata="$output/modeldata"
 mkdir -p "$modeldata"
 echo "== the engine's model into $modeldata/OCRBinary"
 QT_QPA_PLATFORM=offscreen "$build_dir/bin/cantivo-make-engine-model" "$samples" "$modeldata/OCRBinary" \
-  --letters "$letter_font" | tee "$modeldata/OCRBinary.report.txt"
+  --letters "$letter_font" --face-groups 3 | tee "$modeldata/OCRBinary.report.txt"
 
 
 # The pieces are cut by the engine with the model just made, as recognition will cut them.

@@ -6,10 +6,15 @@
 #include "recognition/corpus/CorpusCheck.h"
 #include "recognition/engine/EngineModel.h"
 #include "recognition/engine/RecognizePage.h"
+#include "recognition/engine/TemplateFeatures.h"
 #include "recognition/run/COCRMusic.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
 
 TEST(EngineModelMakerTest, TemplatePairsWeighSteadyBytesAboveVaryingOnes)
 {
@@ -39,6 +44,48 @@ TEST(EngineModelMakerTest, ScaledWeightTableGrowsWithWeightAndDifferenceUpTo255)
                 EXPECT_GE(table[w * 256 + d], table[(w - 1) * 256 + d]);
         }
     EXPECT_LT(ScaledWeightTable(0.5)[128 * 256 + 64], table[128 * 256 + 64]);
+}
+
+// Samples of one symbol drawn in two faces: a grid dark on the left and one dark on the right, each with a
+// little noise, and a handful of odd ones. The groups keep the faces apart, and the odd ones join a face.
+TEST(EngineModelMakerTest, FeatureGroupsKeepLikeShapesTogether)
+{
+    auto sample = [](bool bLeft, int nNoise) {
+        std::vector<uint8_t> f(kSymbolFeatureBytes, 0);
+        for (int i = 0; i < kFeatureGridBytes; ++i)
+            f[i] = static_cast<uint8_t>(((i % 10 < 5) == bLeft ? 200 : 20) + (nNoise * (i + 3)) % 17);
+        f[kFeatureGridBytes] = 100;
+        return f;
+    };
+    std::vector<std::vector<uint8_t>> features;
+    std::vector<int> faces;
+    for (int k = 0; k < 120; ++k) {
+        // The faces interleaved irregularly, so the groups cannot come from the order.
+        const bool bLeft = (k * 7) % 3 != 0;
+        features.push_back(sample(bLeft, k));
+        faces.push_back(bLeft ? 0 : 1);
+    }
+    for (int k = 0; k < 3; ++k) { // odd ones: half dark everywhere
+        features.push_back(std::vector<uint8_t>(kSymbolFeatureBytes, 110));
+        faces.push_back(-1);
+    }
+
+    const std::vector<int> groups = FeatureGroups(features, 3, 10);
+    ASSERT_EQ(groups.size(), features.size());
+    EXPECT_EQ(groups[0], 0);
+    std::map<int, std::set<int>> facesOfGroup;
+    for (size_t k = 0; k < groups.size(); ++k)
+        if (faces[k] >= 0)
+            facesOfGroup[groups[k]].insert(faces[k]);
+    ASSERT_EQ(facesOfGroup.size(), 2u) << "the odd ones make no group of their own";
+    for (const auto& entry : facesOfGroup)
+        EXPECT_EQ(entry.second.size(), 1u) << "group " << entry.first << " mixes the faces";
+    EXPECT_EQ(*std::max_element(groups.begin(), groups.end()), 1);
+    EXPECT_EQ(FeatureGroups(features, 3, 10), groups);
+
+    // One group asked for, or too few samples for two groups of the least size: all in group 0.
+    EXPECT_EQ(FeatureGroups(features, 1, 10), std::vector<int>(features.size(), 0));
+    EXPECT_EQ(FeatureGroups(features, 3, 62), std::vector<int>(features.size(), 0));
 }
 
 TEST(EngineModelMakerTest, CodesOfTheLabels)

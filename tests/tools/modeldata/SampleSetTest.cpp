@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -518,3 +519,97 @@ TEST_F(SampleSetTest, UnwritableFolderIsAnError)
 }
 
 } // namespace
+
+// Time-signature digits and dynamic letters come in several faces besides the music font's, each at the music
+// font's size: a model that saw one face reads no other, and a face drawn at its own size would teach the
+// engine's size limits a wrong height.
+TEST_F(SampleSetTest, DigitAndLetterDesignsDifferInShapeButNotInHeight)
+{
+    ASSERT_GE(m_glyphs.DigitDesigns(), 4);
+    ASSERT_GE(m_glyphs.LetterDesigns(), 4);
+    struct Case
+    {
+        const char* pszWhat;
+        int nDesigns;
+        std::function<QPainterPath(int, int)> glyph; // (design, index)
+        int nIndices;
+        int nReference; // the index whose height the designs share
+    };
+    const Case cases[] = {
+        {"digit", m_glyphs.DigitDesigns(), [&](int d, int i) { return m_glyphs.Digit(d, i); }, 10, 4},
+        {"letter", m_glyphs.LetterDesigns(),
+         [&](int d, int i) { return m_glyphs.Letter(d, QLatin1Char("pmfszr"[i])); }, 6, 2},
+    };
+    for (const Case& c : cases) {
+        const double dHeight = c.glyph(0, c.nReference).boundingRect().height();
+        QSet<int> aspects;
+        for (int d = 0; d < c.nDesigns; ++d) {
+            for (int i = 0; i < c.nIndices; ++i)
+                EXPECT_FALSE(c.glyph(d, i).isEmpty()) << c.pszWhat << " " << i << " of design " << d;
+            const QRectF box = c.glyph(d, c.nReference).boundingRect();
+            EXPECT_NEAR(box.height(), dHeight, 0.01 * dHeight) << c.pszWhat << " design " << d;
+            aspects.insert(static_cast<int>(std::lround(50.0 * box.width() / box.height())));
+        }
+        // Widths in steps of 2 % of the height: most designs differ from every other.
+        EXPECT_GE(aspects.size(), c.nDesigns / 2) << c.pszWhat;
+    }
+    EXPECT_TRUE(m_glyphs.Digit(m_glyphs.DigitDesigns(), 0).isEmpty());
+    EXPECT_TRUE(m_glyphs.Digit(0, 10).isEmpty());
+    EXPECT_TRUE(m_glyphs.Letter(0, QLatin1Char('q')).isEmpty());
+}
+
+// Pages differ in the faces of their digits and letters and in the proportions of their rests, so that each
+// label is learnt from many shapes; on every page a time-signature digit still fills its half of the staff.
+TEST_F(SampleSetTest, PagesVaryTheShapesOfDigitsLettersAndRests)
+{
+    QMap<QString, QSet<int>> aspects; // label: width / height in steps of 2 %
+    int nDigits = 0;
+    for (const SamplePagePlan& plan : PlanOf(12, {SampleCopy::Clean})) {
+        const ComposedPage page = SamplePageComposer::Compose(m_glyphs, plan.nSeed, plan.nDpi, plan.nWidth,
+                                                              plan.nHeight, plan.dSpace);
+        for (const SampleElement& element : page.elements) {
+            const QRectF box = element.path.boundingRect();
+            if (element.label == QLatin1String("time.4") || element.label == QLatin1String("dyn.f") ||
+                element.label == QLatin1String("rest.quarter") || element.label == QLatin1String("rest.8th"))
+                aspects[element.label].insert(static_cast<int>(std::lround(50.0 * box.width() / box.height())));
+            if (element.label.startsWith(QLatin1String("time.")) && element.label.size() == 6) {
+                ++nDigits;
+                EXPECT_GT(box.height(), 1.6 * page.dSpace) << element.label.toStdString();
+                EXPECT_LT(box.height(), 2.4 * page.dSpace) << element.label.toStdString();
+            }
+        }
+    }
+    EXPECT_GT(nDigits, 20);
+    for (const char* pszLabel : {"time.4", "dyn.f", "rest.quarter", "rest.8th"})
+        EXPECT_GE(aspects.value(QString::fromLatin1(pszLabel)).size(), 4) << pszLabel;
+}
+
+// A symbol's own weight is added to the page's: the same outline drawn heavier leaves more ink, lighter less.
+TEST(SamplePageRendererTest, AnElementsOwnWeightGrowsOrShrinksItsInk)
+{
+    auto inkOf = [](double dOwnStroke) {
+        ComposedPage page;
+        page.nDpi = 300;
+        page.nWidth = 200;
+        page.nHeight = 200;
+        page.dSpace = 20;
+        SampleElement element;
+        element.label = QStringLiteral("rest.breve");
+        element.cls = QStringLiteral("Rest");
+        element.path.addRect(QRectF(50, 50, 40, 60));
+        element.dThinnest = 40;
+        element.dOwnStrokeSpaces = dOwnStroke;
+        page.elements << element;
+        const RenderedPage rendered = SamplePageRenderer::Render(page, SampleVariant());
+        int nInk = 0;
+        for (int y = 0; y < rendered.image.height(); ++y)
+            for (int x = 0; x < rendered.image.width(); ++x)
+                nInk += qGray(rendered.image.pixel(x, y)) < 128;
+        return nInk;
+    };
+    const int nPlain = inkOf(0);
+    EXPECT_EQ(nPlain, 40 * 60);
+    // A tenth of a space is 2 pixels on every side.
+    EXPECT_NEAR(inkOf(0.1), 44 * 64, 44 + 64);
+    EXPECT_NEAR(inkOf(-0.1), 36 * 56, 36 + 56);
+}
