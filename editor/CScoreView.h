@@ -249,6 +249,8 @@ public:
     void SetRulerGuidePoint(const QPoint& point) { SetGuidePoint(point); }
     // The current score of the working view's document; null without one.
     static CScScore* GetWorkingScore();
+    // The frame's two rulers mark the mouse position (view pixels).
+    void TellRulersMousePos(QPoint point, int modifiers);
     // While a guard is alive the view shows no edit caret; when it goes and the view did not scroll, the
     // labels and the caret are drawn again on the next paint.
     class CaretHideScope
@@ -290,6 +292,9 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    // The pointer's moves are followed only while it is over the view.
+    void enterEvent(QEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     // One object move of the selection by delta model units along x ('OffX') or y ('OffY').

@@ -3,7 +3,9 @@
 #include "editor/CScoreView.h"
 
 #include "editor/CFrameView.h"
+#include "editor/CHRulerView.h"
 #include "editor/CScoreDoc.h"
+#include "editor/CVRulerView.h"
 #include "foundation/services/CMAppServices.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScEdit.h"
@@ -67,6 +69,18 @@ CScScore* CScoreView::GetWorkingScore()
 {
     CScoreView* view = GetWorkingScoreView();
     return view ? view->GetScore() : nullptr;
+}
+
+void CScoreView::TellRulersMousePos(QPoint point, int modifiers)
+{
+    CFrameView* frame = GetFrameView();
+    if (!frame)
+        return;
+    // Only the mark follows: a point outside the rulers' bands makes no margin line hot.
+    if (CVRulerView* ruler = frame->GetVRulerView())
+        ruler->TrackMouse(QPoint(-1, point.y() + geometry().top() - ruler->geometry().top()), modifiers);
+    if (CHRulerView* ruler = frame->GetHRulerView())
+        ruler->SetMousePos(QPoint(point.x() + geometry().left() - ruler->geometry().left(), -1));
 }
 
 // ---- tools
@@ -205,3 +219,15 @@ void CScoreView::keyPressEvent(QKeyEvent* event)
 }
 
 void CScoreView::keyReleaseEvent(QKeyEvent*) {}
+
+void CScoreView::enterEvent(QEvent* event)
+{
+    setMouseTracking(true);
+    QWidget::enterEvent(event);
+}
+
+void CScoreView::leaveEvent(QEvent* event)
+{
+    setMouseTracking(false);
+    QWidget::leaveEvent(event);
+}

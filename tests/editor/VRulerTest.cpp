@@ -193,6 +193,16 @@ TEST_F(VRulerTest, TheMarkFollowsTheMouseForOnePaintOnly)
     // Above the page there is no mark.
     ruler->TrackMouse(QPoint(10, ruler->GetPageRect().top() - 3), 0);
     EXPECT_EQ(ruler->GetMarkerY(), -1);
+
+    // The mouse over the score view moves the mark to the same height.
+    ruler->repaint();
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(View(), &enter);
+    const QPoint inView(200, ruler->GetTopLine() + ruler->geometry().top() - View()->geometry().top());
+    QMouseEvent move(QEvent::MouseMove, inView, View()->mapToGlobal(inView), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(View(), &move);
+    EXPECT_EQ(ruler->GetMarkerY(), ruler->GetTopLine());
 }
 
 TEST_F(VRulerTest, AScreenshotOfTheRulerBesideThePage)
