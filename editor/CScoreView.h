@@ -249,6 +249,8 @@ public:
     void SetRulerGuidePoint(const QPoint& point) { SetGuidePoint(point); }
     // The current score of the working view's document; null without one.
     static CScScore* GetWorkingScore();
+    // Takes away what was drawn into the overlay since the last paint; the score image stays.
+    void ClearOverlay();
     // The frame's two rulers mark the mouse position (view pixels).
     void TellRulersMousePos(QPoint point, int modifiers);
     // While a guard is alive the view shows no edit caret; when it goes and the view did not scroll, the

@@ -83,6 +83,14 @@ void CScoreView::TellRulersMousePos(QPoint point, int modifiers)
         ruler->SetMousePos(QPoint(point.x() + geometry().left() - ruler->geometry().left(), -1));
 }
 
+void CScoreView::ClearOverlay()
+{
+    if (m_overlayDirty && !m_overlayImage.isNull())
+        m_overlayImage.FillColor();
+    m_overlayDirty = false;
+    update();
+}
+
 // ---- tools
 
 void CScoreView::on_OnCmd_Arrow_triggered()
