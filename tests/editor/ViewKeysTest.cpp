@@ -169,3 +169,26 @@ TEST_F(ViewKeysTest, ControlAInTheViewSelectsEverythingAndTheRestCommandTurnsNot
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ViewKeysTest, PlainCCopiesPlainVPastesAndDeleteRemovesTheSelection)
+{
+    // The copied bar comes back over the next bar, in one step.
+    score->GetSelect()->SelectBar(Bar(0, 0), Bar(0, 0)->GetSuperSystemStaff(), 0);
+    Key(Qt::Key_C);
+    score->GetSelect()->SelectBar(Bar(0, 1), Bar(0, 1)->GetSuperSystemStaff(), 0);
+    ASSERT_EQ(Chord(0, 1, 0), nullptr);
+    score->GetActionManager()->Reset();
+    Key(Qt::Key_V);
+    EXPECT_NE(Chord(0, 1, 2), nullptr);
+    EXPECT_EQ(UndoSteps(), 1);
+
+    Select({Chord(0, 0, 1)});
+    score->GetActionManager()->Reset();
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(Chord(0, 0, 2), nullptr);
+    EXPECT_EQ(UndoSteps(), 1);
+}
+
+} // namespace
