@@ -154,7 +154,8 @@ void CScoreView::OnCmd_ArrowKey(int key)
     CaretHideScope guard(this);
     CScSelect* select = score->GetSelect();
     unsigned char vertical = 0;
-    if ((key == Qt::Key_Up || key == Qt::Key_Down) && score->CanMoveSelectionByKey(&vertical) && vertical) {
+    // Notes and rests among the selection (or the note being entered) take the vertical keys as pitch steps.
+    if ((key == Qt::Key_Up || key == Qt::Key_Down) && score->CanMoveSelectionByKey(&vertical)) {
         score->MoveNotesByKey(key == Qt::Key_Up ? kStepUp : kStepUp + 1, true);
         RefreshScoreViews(false);
         return;
@@ -214,8 +215,7 @@ void CScoreView::OnCmd_ShiftArrowKey(int id)
     const bool isKey = id >= kCmdShiftLeft && id <= kCmdShiftDown;
     const int direction = isKey ? id - kCmdShiftLeft : -1; // 0 left, 1 right, 2 up, 3 down
     unsigned char vertical = 0;
-    if ((direction == 2 || direction == 3) && score->CanMoveSelectionByKey(&vertical) && vertical &&
-        !select->IsRangeSelectMode() && !select->IsAllSelectMode() && !select->IsPageSelectMode()) {
+    if ((direction == 2 || direction == 3) && score->CanMoveSelectionByKey(&vertical) && vertical) {
         score->MoveNotesByKey(direction == 2 ? kOctaveUp : kOctaveUp + 1, true);
         RefreshScoreViews(false);
         return;
@@ -283,9 +283,9 @@ void CScoreView::OnCmd_SmallArrowKey(int id)
         RefreshScoreViews(false);
         return;
     }
-    if ((direction == 0 || direction == 1) && movable) {
-        // Notes and rests step to the neighbouring time slice.
-        score->MoveNotesByKey(direction + 1, false);
+    if ((direction == 0 || direction == 1) && score->CanNudgeSelection()) {
+        // Selected notes (and what hangs on them) nudge a few units within their bars.
+        score->NudgeSelectedBars(direction == 0 ? 1 : 2);
         RefreshScoreViews(false);
         return;
     }

@@ -192,3 +192,25 @@ TEST_F(ViewKeysTest, PlainCCopiesPlainVPastesAndDeleteRemovesTheSelection)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ViewKeysTest, ControlShiftLeftAndRightNudgeSelectedNotesInOneStepEach)
+{
+    CScStem* chord = Chord(0, 0, 1);
+    Select({chord});
+    score->GetActionManager()->Reset();
+    const int x = chord->GetPosX();
+    Key(Qt::Key_Right, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_EQ(chord->GetPosX(), x + 4);
+    Key(Qt::Key_Left, Qt::ShiftModifier | Qt::ControlModifier);
+    Key(Qt::Key_Left, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_EQ(chord->GetPosX(), x - 4);
+    EXPECT_EQ(UndoSteps(), 3);
+    frame->Undo();
+    frame->Undo();
+    frame->Undo();
+    EXPECT_EQ(chord->GetPosX(), x);
+}
+
+} // namespace
