@@ -231,7 +231,11 @@ void CScoreView::OnCmd_ShiftArrowKey(int id)
         if (CScBar* bar = score->GetCurrentBar(true))
             select->SelectBar(bar, bar->GetSuperSystemStaff(), 0);
     };
-    if (select->IsAnySelected() && isKey) {
+    if (id == Qt::Key_Shift) {
+        select->ClearSelection(false);
+        selectCaretBar();
+        ShowCaretPage();
+    } else if (select->IsAnySelected() && isKey) {
         CMString name = ActionName(kNameRangeExtend);
         const bool opened = CScActionProcess::StartProcess(MakeActionCode("SelR"), score, &name, true);
         if (select->ConvertToRange()) {
@@ -260,7 +264,7 @@ void CScoreView::OnCmd_ShiftArrowKey(int id)
                 CScActionProcess::EndProcess(true, score, nullptr, true);
             selectCaretBar();
         }
-    } else if (!select->IsAnySelected()) {
+    } else if (!select->IsAnySelected() && isKey) {
         selectCaretBar();
         ShowCaretPage();
     }

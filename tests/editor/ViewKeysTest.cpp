@@ -100,6 +100,15 @@ TEST_F(ViewKeysTest, ShiftRightWithNothingSelectedSelectsTheCaretBar)
     score->GetSelect()->GetSelectRange(&first, &last, nullptr, nullptr, nullptr);
     EXPECT_EQ(first, 2);
     EXPECT_EQ(last, 2);
+
+    // The Shift key's own code takes the caret bar in place of an object selection.
+    Select({Chord(0, 0, 0)});
+    score->SetCaretBarAndTime(Bar(0, 3), 0);
+    View()->OnCmd_ShiftArrowKey(Qt::Key_Shift);
+    ASSERT_TRUE(score->GetSelect()->IsRangeSelectMode());
+    score->GetSelect()->GetSelectRange(&first, &last, nullptr, nullptr, nullptr);
+    EXPECT_EQ(first, 3);
+    EXPECT_EQ(last, 3);
 }
 
 TEST_F(ViewKeysTest, EscapeInTheZoomToolOrEraserReturnsToSelectAndKeepsTheSelection)
