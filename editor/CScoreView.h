@@ -215,6 +215,116 @@ private:
     int m_oldMouseDeltaY = 0;
 
 public:
+    // ---- keyboard commands (CScoreView_Keys.cpp), tools and key events (CScoreView_Tools.cpp), property
+    // commands on the selection (CScoreView_Properties.cpp). Command ids are those of the editor's command
+    // table; the arrow keys arrive as Qt key codes. Every command does nothing without a score.
+    enum ToolStatus
+    {
+        kStatusZoomTool = 0,
+        kStatusSelect = 1, // the same status the mouse handlers call kStatusEdit
+        kStatusNoteInput = 2,
+    };
+    // Object moves: a plain arrow key 4 model units, with Shift 40, with Control and Shift 1.
+    static constexpr int kArrowStep = 4;
+    static constexpr int kShiftArrowStep = 40;
+    void OnCmd_ESC();
+    void OnCmd_ArrowKey(int key);
+    // 57110..57113 Shift+Left, Right, Up, Down; the Qt code of the Shift key selects the caret bar.
+    void OnCmd_ShiftArrowKey(int id);
+    // 57130..57133 Control+Shift+Left, Right, Up, Down.
+    void OnCmd_SmallArrowKey(int id);
+    // 57059..57064: first and last bar of the score, previous and next bar, first and last bar of the page.
+    void OnCmd_JumpMeasTo(int id);
+    void OnCmd_ChangeOctave(int id);
+    // 57097 turns the selected notes into rests, or in note input puts a rest at the caret.
+    void OnCmd_NoteInput(int id);
+    void OnCmd_RepeatInputNote(int unused);
+    void OnCmd_ViewVoice(int id);
+    void OnCmd_DirectReverse();
+    void OnCmd_KindChange();
+    void OnCmd_StartForward();
+    void OnCmd_StartBackward();
+    void OnCmd_EndForward();
+    void OnCmd_EndBackward();
+    void OnCmd_Enter();
+    // Tools: the arrow (select), the eraser, note input and the zoom tool.
+    void on_OnCmd_Arrow_triggered();
+    void SetSelectStatus();
+    void on_OnCmd_Eraser_triggered();
+    void on_OnCmd_EditStatus_triggered();
+    void on_OnCmd_Zoom_triggered(bool zoomIn);
+    bool IsNotSelectStatus() const { return m_viewStatus != kStatusSelect; }
+    // Ruler coupling: a ruler drag shows a guide line through the view at the guide point.
+    void SetHRulerDragging(bool on) { SetVerticalGuide(on); }
+    bool IsHRulerDragging() const { return m_showVerticalGuide; }
+    void SetVRulerDragging(bool on) { SetHorizontalGuide(on); }
+    bool IsVRulerDragging() const { return m_showHorizontalGuide; }
+    void SetRulerGuidePoint(const QPoint& point) { SetGuidePoint(point); }
+    // The current score of the working view's document; null without one.
+    static CScScore* GetWorkingScore();
+    // Takes away what was drawn into the overlay since the last paint; the score image stays.
+    void ClearOverlay();
+    // The frame's two rulers mark the mouse position (view pixels).
+    void TellRulersMousePos(QPoint point, int modifiers);
+    // While a guard is alive the view shows no edit caret; when it goes and the view did not scroll, the
+    // labels and the caret are drawn again on the next paint.
+    class CaretHideScope
+    {
+    public:
+        explicit CaretHideScope(CScoreView* view);
+        ~CaretHideScope();
+        CaretHideScope(const CaretHideScope&) = delete;
+        CaretHideScope& operator=(const CaretHideScope&) = delete;
+        static bool IsCaretHidden();
+
+    private:
+        CScoreView* m_view;
+        QPoint m_origin;
+    };
+    bool IsCaretShowEnabled() const { return m_caretShowEnabled; }
+    // Document and score present, not playing, editing allowed, nothing selected and no in-place editor.
+    bool CanShowCaret() const;
+    // Property commands.
+    void OnCmd_Display(int id);
+    void OnCmd_Ratio(int id);
+    void OnCmd_RatioWithRealPercent(int percent);
+    void OnCmd_BraceKind(int id);
+    void OnCmd_LineWidth(int id);
+    void OnCmd_LineWidthWithRealVal(int width);
+    void OnCmd_LineStyle(int id);
+    void OnCmd_ArrowKind(int id);
+    void OnCmd_CombineRelation(int id);
+    void OnCmd_ChangeChordView(int id);
+    void OnCmd_ChangeNoteHead(int id);
+    void OnCmd_ChangeDrumNoteHead(int id);
+    void OnCmd_ChangeBeamConnection(int id);
+    // The colour a colour dialog gave for the selection; an invalid colour (a cancelled dialog) changes
+    // nothing and opens no undo step.
+    void OnCmd_SetColour(const QColor& colour);
+    // Line width, style and arrow kind go to the selection even while one object is edited in place.
+    void SetApplyToSelectionWhileEditing(bool on) { m_applyToSelectionWhileEditing = on; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    // The pointer's moves are followed only while it is over the view.
+    void enterEvent(QEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    // One object move of the selection by delta model units along x ('OffX') or y ('OffY').
+    void MoveSelectedObjects(int code, int delta);
+    // The caret's page brought into sight.
+    void ShowCaretPage();
+    void ShowJumpBarNumber();
+    // Opens the transaction, hands code and value to the selection between two invalidations, ends it with
+    // the score and the value (a part score without completion data) and refreshes.
+    void ApplyToSelection(int code, int nameEntry, int voice, void* value, bool partScoreWithoutData);
+    // One of the start and end shifts of the selection.
+    void ShiftSelectionEnds(const char* code, int nameEntry);
+    bool m_caretShowEnabled = true;
+    bool m_applyToSelectionWhileEditing = false;
+    // ---- end of the keyboard, tools and property commands
 
 signals:
     void scoreViewChanged(CScoreView* view);

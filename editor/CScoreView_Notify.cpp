@@ -20,5 +20,6 @@ void CScoreView::mouseMoveEvent(QMouseEvent* event)
     const int modifiers = static_cast<int>(event->modifiers());
     OnMouseMoveBody(event->pos(), modifiers);
     UpdateCursor(event->pos(), modifiers);
+    TellRulersMousePos(event->pos(), modifiers);
     QWidget::mouseMoveEvent(event);
 }

@@ -1,0 +1,473 @@
+// The score view's keyboard commands: Escape, the arrow keys with and without Shift and Control (objects
+// move, notes change pitch, ranges grow), the bar jumps of the caret and the small input commands. Each edit
+// is one undo step; the caret and the selection change only through the score.
+#include "editor/CScoreView.h"
+
+#include "editor/CFrameView.h"
+#include "editor/CScoreDoc.h"
+#include "foundation/containers/CMPtrArray.h"
+#include "foundation/strings/CMStringList.h"
+#include "score/core/CScActionProcess.h"
+#include "score/core/CScObject.h"
+#include "score/core/KindCode.h"
+#include "score/notes/CScNoteHead.h"
+#include "score/notes/CScStem.h"
+#include "score/root/ActionData.h"
+#include "score/root/CScScore.h"
+#include "score/root/PlacementRecords.h"
+#include "score/selection/CScEdit.h"
+#include "score/selection/CScSelect.h"
+#include "score/services/ScEditorHost.h"
+#include "score/settings/CScScoreHeadVoice.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
+
+#include <QToolButton>
+
+namespace {
+
+// Entries of the action names (string table 4).
+constexpr int kNameObjectMove = 254;
+constexpr int kNameRangeExtend = 143;
+constexpr int kNameNotesToRests = 255;
+constexpr int kNamePlacement = 256;
+constexpr int kNameStemDirection = 257;
+constexpr int kNameKindChange = 258;
+
+constexpr int kCmdFirstBar = 57059;
+constexpr int kCmdLastPageBar = 57064;
+constexpr int kCmdShiftLeft = 57110;
+constexpr int kCmdShiftDown = 57113;
+constexpr int kCmdSmallLeft = 57130;
+constexpr int kCmdSmallDown = 57133;
+constexpr int kCmdRest = 57097;
+
+// Score's vertical key commands: a staff step, a semitone (a step on drums), an octave, each up then down.
+constexpr int kStepUp = 3;
+constexpr int kSemitoneUp = 5;
+constexpr int kOctaveUp = 7;
+
+unsigned char CurrentVoice(CScScore* score)
+{
+    return score->GetHeadVoice() ? score->GetHeadVoice()->GetCurrentVoice() : 0;
+}
+
+CMString ActionName(int entry)
+{
+    return LoadTableString(4, entry);
+}
+
+// The caret command of a bar-jump id: its low byte plus 34, modulo 256 (57059..57064 give 5..10).
+int CaretCodeOf(int id)
+{
+    return ((id & 0xFF) + 34) & 0xFF;
+}
+
+} // namespace
+
+void CScoreView::OnCmd_ESC()
+{
+    CScScore* score = GetScore();
+    if (!score)
+        return;
+    ScEditorHost* host = ScEditorHost::Get();
+    if (m_viewStatus == kStatusZoomTool || m_viewStatus == kStatusEraser) {
+        // Leaving a tool is all Escape does then: the selection the tool worked beside stays.
+        m_viewStatus = kStatusSelect;
+        m_mouseState = kMouseIdle;
+        host->RestoreCursor();
+        return;
+    }
+    m_viewStatus = kStatusSelect;
+    host->RestoreCursor();
+    CScSelect* select = score->GetSelect();
+    if (score->IsEditStatus()) {
+        if (CScEdit* edit = score->GetEdit())
+            edit->EndEdit(true);
+        InvalidateScoreImage();
+    } else if (select && select->IsAnySelected()) {
+        select->ClearSelection(true);
+        host->ResetPropertyWindow();
+    }
+    RefreshScoreViews(false);
+}
+
+void CScoreView::MoveSelectedObjects(int code, int delta)
+{
+    CScScore* score = GetScore();
+    CScSelect* select = score ? score->GetSelect() : nullptr;
+    if (!select)
+        return;
+    select->InvalidateItems();
+    CMString name = ActionName(kNameObjectMove);
+    const bool opened = CScActionProcess::StartProcess(code, score, &name, true);
+    // Symbols anchored to a time are made again at their new place and report the copies they became.
+    CMPtrArray results;
+    CScMoveRequest request{&results, delta, CMPoint()};
+    select->SetAttribute(code, 0, &request);
+    select->InvalidateItems();
+    CMPtrArray entries;
+    for (int i = 0; i < results.GetSize(); ++i) {
+        const auto* result = static_cast<const CScMoveResult*>(results.GetAt(i));
+        if (result && result->pNewObject)
+            entries.Add(new CScContainerActionData{result->pTargetBar, result->pNewObject, 0});
+    }
+    if (opened) {
+        if (score->IsPartScore()) {
+            CScActionProcess::EndProcess(false, nullptr, nullptr, true);
+        } else {
+            for (int i = 0; i < entries.GetSize(); ++i)
+                select->SelectObject(static_cast<CScContainerActionData*>(entries.GetAt(i))->pTemplate,
+                                     Qt::ShiftModifier, false);
+            ScKeyMoveRecord record{&entries, code == MakeActionCode("OffX") ? CMPoint(delta, 0) : CMPoint(0, delta)};
+            CScActionProcess::EndProcess(true, score, &record, true);
+        }
+    }
+    for (int i = 0; i < entries.GetSize(); ++i)
+        delete static_cast<CScContainerActionData*>(entries.GetAt(i));
+    for (int i = 0; i < results.GetSize(); ++i)
+        delete static_cast<CScMoveResult*>(results.GetAt(i));
+    RefreshScoreViews(false);
+}
+
+void CScoreView::ShowCaretPage()
+{
+    CScScore* score = GetScore();
+    CScPage* page = score ? score->GetCurrentPage(true) : nullptr;
+    if (!page)
+        return;
+    for (int i = 0; i < score->GetPageCount(); ++i) {
+        if (score->GetPage(i) == page) {
+            if (i != m_currentPage)
+                GoToPage(i, false, true);
+            return;
+        }
+    }
+}
+
+void CScoreView::OnCmd_ArrowKey(int key)
+{
+    CScScore* score = GetScore();
+    if (!score)
+        return;
+    CaretHideScope guard(this);
+    CScSelect* select = score->GetSelect();
+    unsigned char vertical = 0;
+    // Notes and rests among the selection (or the note being entered) take the vertical keys as pitch steps.
+    if ((key == Qt::Key_Up || key == Qt::Key_Down) && score->CanMoveSelectionByKey(&vertical)) {
+        score->MoveNotesByKey(key == Qt::Key_Up ? kStepUp : kStepUp + 1, true);
+        RefreshScoreViews(false);
+        return;
+    }
+    if (select && select->IsObjectSelectMode()) {
+        switch (key) {
+        case Qt::Key_Escape:
+            on_OnCmd_Arrow_triggered();
+            break;
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+            MoveSelectedObjects(MakeActionCode("OffX"), key == Qt::Key_Left ? -kArrowStep : kArrowStep);
+            break;
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            MoveSelectedObjects(MakeActionCode("OffY"), key == Qt::Key_Up ? -kArrowStep : kArrowStep);
+            break;
+        default:
+            break;
+        }
+        update();
+        return;
+    }
+    if (IsEditBlocked())
+        return;
+    // The plain keys walk the caret: left and right from note to note, up and down between the staves.
+    int command = 0;
+    switch (key) {
+    case Qt::Key_Left:
+        command = 1;
+        break;
+    case Qt::Key_Right:
+        command = 2;
+        break;
+    case Qt::Key_Up:
+        command = 3;
+        break;
+    case Qt::Key_Down:
+        command = 4;
+        break;
+    default:
+        return;
+    }
+    if (score->MoveCaret(command)) {
+        RefreshScoreViews(false);
+        ShowCaretPage();
+    }
+    update();
+}
+
+void CScoreView::OnCmd_ShiftArrowKey(int id)
+{
+    CScScore* score = GetScore();
+    CScSelect* select = score ? score->GetSelect() : nullptr;
+    if (!select)
+        return;
+    const bool isKey = id >= kCmdShiftLeft && id <= kCmdShiftDown;
+    const int direction = isKey ? id - kCmdShiftLeft : -1; // 0 left, 1 right, 2 up, 3 down
+    unsigned char vertical = 0;
+    if ((direction == 2 || direction == 3) && score->CanMoveSelectionByKey(&vertical) && vertical) {
+        score->MoveNotesByKey(direction == 2 ? kOctaveUp : kOctaveUp + 1, true);
+        RefreshScoreViews(false);
+        return;
+    }
+    if (isKey && select->IsObjectSelectMode()) {
+        const bool horizontal = direction < 2;
+        const int delta = (direction == 0 || direction == 2) ? -kShiftArrowStep : kShiftArrowStep;
+        MoveSelectedObjects(MakeActionCode(horizontal ? "OffX" : "OffY"), delta);
+        return;
+    }
+    auto selectCaretBar = [&] {
+        on_OnCmd_Arrow_triggered();
+        if (CScBar* bar = score->GetCurrentBar(true))
+            select->SelectBar(bar, bar->GetSuperSystemStaff(), 0);
+    };
+    if (id == Qt::Key_Shift) {
+        select->ClearSelection(false);
+        selectCaretBar();
+        ShowCaretPage();
+    } else if (select->IsAnySelected() && isKey) {
+        CMString name = ActionName(kNameRangeExtend);
+        const bool opened = CScActionProcess::StartProcess(MakeActionCode("SelR"), score, &name, true);
+        if (select->ConvertToRange()) {
+            select->ExtendRange(direction);
+            int firstBar = -1;
+            int lastBar = -1;
+            select->GetSelectRange(&firstBar, &lastBar, nullptr, nullptr, nullptr);
+            int firstStaff = -1;
+            int lastStaff = -1;
+            select->GetStaffRange(&firstStaff, &lastStaff);
+            if (firstBar >= 0 && lastBar >= 0 && firstStaff >= 0 && lastStaff >= 0) {
+                // The caret goes to the end that moved: the start for left and up, the end for right and down.
+                const bool atEnd = direction == 1 || direction == 3;
+                CScStaff* staff = score->GetStaffAt(atEnd ? lastStaff : firstStaff);
+                CScBar* bar = staff ? staff->GetBarAt(atEnd ? lastBar : firstBar) : nullptr;
+                if (bar) {
+                    score->SetCaretBarAndTime(bar, 0);
+                    ShowCaretPage();
+                }
+            }
+            RefreshScoreViews(false);
+            if (opened)
+                CScActionProcess::EndProcess(true, score, nullptr, true);
+        } else {
+            if (opened)
+                CScActionProcess::EndProcess(true, score, nullptr, true);
+            selectCaretBar();
+        }
+    } else if (!select->IsAnySelected() && isKey) {
+        selectCaretBar();
+        ShowCaretPage();
+    }
+    RefreshScoreViews(false);
+}
+
+void CScoreView::OnCmd_SmallArrowKey(int id)
+{
+    CScScore* score = GetScore();
+    CScSelect* select = score ? score->GetSelect() : nullptr;
+    if (!select || id < kCmdSmallLeft || id > kCmdSmallDown)
+        return;
+    if (score->GetEdit() && score->GetEdit()->GetActiveEditWidget())
+        return;
+    const int direction = id - kCmdSmallLeft;
+    unsigned char vertical = 0;
+    const bool movable = score->CanMoveSelectionByKey(&vertical);
+    if ((direction == 2 || direction == 3) && movable && vertical) {
+        score->MoveNotesByKey(direction == 2 ? kSemitoneUp : kSemitoneUp + 1, true);
+        RefreshScoreViews(false);
+        return;
+    }
+    if ((direction == 0 || direction == 1) && score->CanNudgeSelection()) {
+        // Selected notes (and what hangs on them) nudge a few units within their bars.
+        score->NudgeSelectedBars(direction == 0 ? 1 : 2);
+        RefreshScoreViews(false);
+        return;
+    }
+    if (select->IsObjectSelectMode()) {
+        const bool horizontal = direction < 2;
+        MoveSelectedObjects(MakeActionCode(horizontal ? "OffX" : "OffY"), (direction % 2) == 0 ? -1 : 1);
+    }
+}
+
+void CScoreView::OnCmd_JumpMeasTo(int id)
+{
+    CScScore* score = GetScore();
+    CScoreDoc* doc = GetScoreDoc();
+    if (!score || !doc || doc->IsPlaying() || IsEditBlocked() || id < kCmdFirstBar || id > kCmdLastPageBar)
+        return;
+    {
+        CaretHideScope guard(this);
+        if (CScEdit* edit = score->GetEdit())
+            edit->CloseEditWidgets();
+        score->MoveCaret(CaretCodeOf(id));
+        CScSelect* select = score->GetSelect();
+        if (select && select->IsAnySelected()) {
+            select->ClearSelection(false);
+            RefreshScoreViews(false);
+        }
+        ShowCaretPage();
+    }
+    ShowJumpBarNumber();
+}
+
+void CScoreView::ShowJumpBarNumber()
+{
+    CScScore* score = GetScore();
+    QWidget* top = parentWidget();
+    for (int level = 1; top && level < 3; ++level)
+        top = top->parentWidget();
+    auto* button = top ? top->findChild<QToolButton*>(QStringLiteral("JumpMeasBtn")) : nullptr;
+    if (!score || !button)
+        return;
+    const int bar = score->GetCurrentBarNo();
+    CScStaff* staff = score->GetStaffAt(0);
+    button->setText(QStringLiteral("%1/%2      ").arg(bar + 1).arg(staff ? staff->GetBarCount() : 0));
+}
+
+void CScoreView::OnCmd_ChangeOctave(int)
+{
+    // The octave of typed notes follows the previous chord; this command has nothing left to choose.
+}
+
+void CScoreView::OnCmd_NoteInput(int id)
+{
+    CScScore* score = GetScore();
+    if (!score || IsEditBlocked() || id != kCmdRest)
+        return;
+    if (!score->IsEditStatus()) {
+        CMString name = ActionName(kNameNotesToRests);
+        const bool opened = CScActionProcess::StartProcess(MakeActionCode("CNtR"), score, &name, true);
+        score->ConvertSelectedChordsToRests();
+        if (opened)
+            CScActionProcess::EndProcess(true, score, nullptr, true);
+    } else {
+        score->InsertRestAtCaret();
+    }
+    RefreshScoreViews(false);
+}
+
+void CScoreView::OnCmd_RepeatInputNote(int)
+{
+    if (CScScore* score = GetScore()) {
+        score->RepeatInputNote(true);
+        RefreshScoreViews(false);
+    }
+}
+
+void CScoreView::OnCmd_ViewVoice(int id)
+{
+    if (GetScore() && GetFrameView())
+        GetFrameView()->SetViewVoice(static_cast<unsigned char>(id - 12));
+}
+
+void CScoreView::OnCmd_DirectReverse()
+{
+    CScScore* score = GetScore();
+    CScSelect* select = score ? score->GetSelect() : nullptr;
+    if (!select)
+        return;
+    if (select->IsAnySelected()) {
+        CMString name = ActionName(kNamePlacement);
+        const int code = MakeActionCode("BaPl");
+        const bool opened = CScActionProcess::StartProcess(code, score, &name, true);
+        select->SetAttribute(code, CurrentVoice(score), nullptr);
+        if (opened)
+            CScActionProcess::EndProcess(true, score, nullptr, true);
+        RefreshScoreViews(false);
+        return;
+    }
+    auto* head = qobject_cast<CScNoteHead*>(score->GetEditTarget());
+    CScStem* stem = head ? head->GetSuperStem() : nullptr;
+    if (!score->IsInputCursorActive() || !stem)
+        return;
+    CMString name = ActionName(kNameStemDirection);
+    const bool opened = CScActionProcess::StartProcess(MakeActionCode("RESD"), score, &name, true);
+    stem->SetStemDirection(stem->GetAutoStemType() == 1 ? 2 : 1, false);
+    if (opened)
+        CScActionProcess::EndProcess(true, stem, nullptr, true);
+    RefreshScoreViews(false);
+}
+
+void CScoreView::OnCmd_KindChange()
+{
+    CScScore* score = GetScore();
+    CScSelect* select = score ? score->GetSelect() : nullptr;
+    if (!select)
+        return;
+    const int code = MakeActionCode("ChKn");
+    const unsigned char voice = CurrentVoice(score);
+    CMString name = ActionName(kNameKindChange);
+    const bool opened = CScActionProcess::StartProcess(code, score, &name, true);
+    CScEdit* edit = score->GetEdit();
+    if (CScObject* edited = edit ? edit->GetEditObject() : nullptr) {
+        if (edited->IsKindOf(MakeKindCode("Atic")) || edited->IsKindOf(MakeKindCode("DYNA")) ||
+            edited->IsKindOf(MakeKindCode("GUIT")))
+            edited->SetAttribute(code, voice, nullptr);
+    }
+    select->InvalidateItems();
+    select->SetAttribute(code, voice, nullptr);
+    select->InvalidateItems();
+    if (opened)
+        CScActionProcess::EndProcess(true, score, nullptr, true);
+    RefreshScoreViews(false);
+}
+
+void CScoreView::ShiftSelectionEnds(const char* code, int nameEntry)
+{
+    CScScore* score = GetScore();
+    CScSelect* select = score ? score->GetSelect() : nullptr;
+    if (!select)
+        return;
+    const int action = MakeActionCode(reinterpret_cast<const char(&)[5]>(*code));
+    CMString name = ActionName(nameEntry);
+    const bool opened = CScActionProcess::StartProcess(action, score, &name, true);
+    select->InvalidateItems();
+    select->SetAttribute(action, CurrentVoice(score), nullptr);
+    select->InvalidateItems();
+    if (opened)
+        CScActionProcess::EndProcess(true, score, nullptr, true);
+    RefreshScoreViews(false);
+}
+
+void CScoreView::OnCmd_StartForward()
+{
+    ShiftSelectionEnds("StFr", 259);
+}
+
+void CScoreView::OnCmd_StartBackward()
+{
+    ShiftSelectionEnds("StBk", 260);
+}
+
+void CScoreView::OnCmd_EndForward()
+{
+    ShiftSelectionEnds("EdFr", 261);
+}
+
+void CScoreView::OnCmd_EndBackward()
+{
+    ShiftSelectionEnds("EdBk", 262);
+}
+
+void CScoreView::OnCmd_Enter()
+{
+    CScScore* score = GetScore();
+    if (!score)
+        return;
+    if (score->IsEditStatus()) {
+        if (CScEdit* edit = score->GetEdit())
+            edit->EndEdit(true);
+        InvalidateScoreImage();
+    }
+    RefreshScoreViews(false);
+}

@@ -1,0 +1,241 @@
+// The score view's tools (select, eraser, note input, zoom), the keys the view takes itself, and the guard
+// that keeps the edit caret out of the picture while a command changes the score under it.
+#include "editor/CScoreView.h"
+
+#include "editor/CFrameView.h"
+#include "editor/CHRulerView.h"
+#include "editor/CScoreDoc.h"
+#include "editor/CVRulerView.h"
+#include "foundation/services/CMAppServices.h"
+#include "score/root/CScScore.h"
+#include "score/selection/CScEdit.h"
+#include "score/selection/CScSelect.h"
+#include "score/services/ScEditorHost.h"
+
+#include <QAction>
+#include <QKeyEvent>
+
+namespace {
+
+bool gCaretHidden = false;
+
+void Uncheck(QAction* action)
+{
+    if (action)
+        action->setChecked(false);
+}
+
+} // namespace
+
+// ---- caret guard
+
+CScoreView::CaretHideScope::CaretHideScope(CScoreView* view) : m_view(view)
+{
+    if (m_view)
+        m_origin = QPoint(m_view->m_lastScrollX, m_view->m_lastScrollY);
+    if (m_view)
+        m_view->m_caretShowEnabled = false;
+    gCaretHidden = true;
+}
+
+CScoreView::CaretHideScope::~CaretHideScope()
+{
+    if (m_view) {
+        m_view->m_caretShowEnabled = m_view->CanShowCaret();
+        // A scroll already asked for a whole new picture; otherwise the labels come back with one paint.
+        if (QPoint(m_view->m_lastScrollX, m_view->m_lastScrollY) == m_origin)
+            m_view->update();
+    }
+    gCaretHidden = false;
+}
+
+bool CScoreView::CaretHideScope::IsCaretHidden()
+{
+    return gCaretHidden;
+}
+
+bool CScoreView::CanShowCaret() const
+{
+    CScoreDoc* doc = GetScoreDoc();
+    CScScore* score = GetScore();
+    if (!doc || !score || doc->IsPlaying() || IsEditBlocked())
+        return false;
+    CScSelect* select = score->GetSelect();
+    CScEdit* edit = score->GetEdit();
+    return !(select && select->IsAnySelected()) && !(edit && edit->GetActiveEditWidget());
+}
+
+CScScore* CScoreView::GetWorkingScore()
+{
+    CScoreView* view = GetWorkingScoreView();
+    return view ? view->GetScore() : nullptr;
+}
+
+void CScoreView::TellRulersMousePos(QPoint point, int modifiers)
+{
+    CFrameView* frame = GetFrameView();
+    if (!frame)
+        return;
+    // Only the mark follows: a point outside the rulers' bands makes no margin line hot.
+    if (CVRulerView* ruler = frame->GetVRulerView())
+        ruler->TrackMouse(QPoint(-1, point.y() + geometry().top() - ruler->geometry().top()), modifiers);
+    if (CHRulerView* ruler = frame->GetHRulerView())
+        ruler->SetMousePos(QPoint(point.x() + geometry().left() - ruler->geometry().left(), -1));
+}
+
+void CScoreView::ClearOverlay()
+{
+    if (m_overlayDirty && !m_overlayImage.isNull())
+        m_overlayImage.FillColor();
+    m_overlayDirty = false;
+    update();
+}
+
+// ---- tools
+
+void CScoreView::on_OnCmd_Arrow_triggered()
+{
+    ScEditorHost::Get()->RestoreCursor();
+    SetSelectStatus();
+}
+
+void CScoreView::SetSelectStatus()
+{
+    m_viewStatus = kStatusSelect;
+    m_mouseState = kMouseIdle;
+    CScScore* score = GetScore();
+    if (score && score->IsEditStatus()) {
+        if (CScEdit* edit = score->GetEdit())
+            edit->EndEdit(true);
+        InvalidateScoreImage();
+    }
+    RefreshScoreViews(false);
+}
+
+void CScoreView::on_OnCmd_Eraser_triggered()
+{
+    m_viewStatus = kStatusEraser;
+    CScScore* score = GetScore();
+    if (score && score->IsEditStatus()) {
+        if (CScEdit* edit = score->GetEdit())
+            edit->EndEdit(true);
+        InvalidateScoreImage();
+    }
+    RefreshScoreViews(false);
+}
+
+void CScoreView::on_OnCmd_EditStatus_triggered()
+{
+    m_viewStatus = kStatusNoteInput;
+    CScScore* score = GetScore();
+    if (score && !score->IsEditStatus()) {
+        if (CScEdit* edit = score->GetEdit())
+            edit->ResumeEdit();
+        InvalidateScoreImage();
+    }
+    RefreshScoreViews(false);
+}
+
+void CScoreView::on_OnCmd_Zoom_triggered(bool zoomIn)
+{
+    m_viewStatus = kStatusZoomTool;
+    m_mouseState = zoomIn ? kMouseZoomIn : kMouseZoomOut;
+    CScScore* score = GetScore();
+    if (score && score->IsEditStatus()) {
+        if (CScEdit* edit = score->GetEdit())
+            edit->EndEdit(true);
+        InvalidateScoreImage();
+    }
+    RefreshScoreViews(false);
+}
+
+// ---- keys
+
+void CScoreView::keyPressEvent(QKeyEvent* event)
+{
+    CFrameView* frame = GetFrameView();
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        OnCmd_ESC();
+        // The window's tool buttons follow the view back to the arrow.
+        for (const char* name : {"actionDrag", "actionZoomIn", "actionZoomOut", "actionEraser"})
+            Uncheck(FormAction(name));
+        return;
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+        if (frame)
+            frame->OnCmd_Delete();
+        return;
+    case Qt::Key_Return:
+        OnCmd_Enter();
+        return;
+    case Qt::Key_Enter:
+        return;
+    case Qt::Key_Shift:
+        return;
+    case Qt::Key_C:
+        // With Control the window's copy action has taken the key before the view sees it.
+        if (frame)
+            frame->Copy();
+        return;
+    case Qt::Key_V:
+        if (frame)
+            frame->Paste();
+        return;
+    case Qt::Key_A:
+        if (event->modifiers() & Qt::ControlModifier) {
+            CScScore* score = GetScore();
+            if (score && score->GetSelect()) {
+                score->GetSelect()->SelectAll();
+                on_OnCmd_Arrow_triggered();
+            }
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    // The arrow keys, as the window's command table would route them.
+    const Qt::KeyboardModifiers mods = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
+    int arrow = -1;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        arrow = 0;
+        break;
+    case Qt::Key_Right:
+        arrow = 1;
+        break;
+    case Qt::Key_Up:
+        arrow = 2;
+        break;
+    case Qt::Key_Down:
+        arrow = 3;
+        break;
+    default:
+        break;
+    }
+    if (arrow >= 0) {
+        if (mods == Qt::ShiftModifier)
+            OnCmd_ShiftArrowKey(57110 + arrow);
+        else if (mods == (Qt::ShiftModifier | Qt::ControlModifier))
+            OnCmd_SmallArrowKey(57130 + arrow);
+        else if (mods == Qt::NoModifier)
+            OnCmd_ArrowKey(event->key());
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void CScoreView::keyReleaseEvent(QKeyEvent*) {}
+
+void CScoreView::enterEvent(QEvent* event)
+{
+    setMouseTracking(true);
+    QWidget::enterEvent(event);
+}
+
+void CScoreView::leaveEvent(QEvent* event)
+{
+    setMouseTracking(false);
+    QWidget::leaveEvent(event);
+}

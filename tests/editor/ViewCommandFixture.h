@@ -1,0 +1,106 @@
+#pragma once
+
+// A flute and a drum staff of four bars, the flute's first bar C, D, E and the drums' one note, shown in an
+// offscreen frame whose main window has the tool actions the view unchecks; key events go to the view.
+
+#include "EditorFixture.h"
+
+#include "foundation/services/CMAppServices.h"
+#include "score/core/CScActionManager.h"
+#include "score/notes/CScStem.h"
+#include "score/selection/CScEdit.h"
+#include "score/selection/CScSelect.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMainWindow>
+
+namespace editortest {
+
+class ViewCommandTest : public EditorTest
+{
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        CMAppServices::Register(&services);
+        for (const char* name : {"actionZoomIn", "actionZoomOut", "actionEraser", "actionDrag"}) {
+            auto* action = new QAction(&services.window);
+            action->setObjectName(QString::fromLatin1(name));
+            action->setCheckable(true);
+        }
+        score = kit::MakeNewScore({"Flute", "Drums"}, 4);
+        // Flute: C, D, E in the first bar; drums: one note in the first bar.
+        Type(0, 0, {60, 62, 64});
+        Type(1, 0, {60});
+        score->GetActionManager()->Reset();
+        Attach(score.get());
+        View()->resize(800, 1100);
+        View()->SetViewMode(1);
+        View()->SetZoomPercent(100);
+        CScoreView::SetWorkingScoreView(View());
+    }
+    void TearDown() override
+    {
+        CMAppServices::Reset();
+        frame->DeleteDocument();
+        score.reset();
+        EditorTest::TearDown();
+    }
+
+    CScBar* Bar(int staff, int number) { return score->GetStaffAt(staff)->GetBarAt(number); }
+
+    void Type(int staff, int bar, const QVector<int>& keys)
+    {
+        score->GetEdit()->ResumeEdit();
+        score->SetCaretBarAndTime(Bar(staff, bar), 0);
+        for (int key : keys) {
+            QVector<char> table(128, 0);
+            table[key] = 1;
+            score->InsertNoteAtCaret(0, table.data(), table.size(), 0, false);
+        }
+        score->GetEdit()->EndEdit(false);
+    }
+
+    CScStem* Chord(int staff, int bar, int index)
+    {
+        int seen = 0;
+        for (CScObject* sub = Bar(staff, bar)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            if (auto* chord = qobject_cast<CScStem*>(sub)) {
+                if (seen++ == index)
+                    return chord;
+            }
+        }
+        return nullptr;
+    }
+
+    void Select(const QVector<CScObject*>& objects)
+    {
+        CMPtrArray array;
+        for (CScObject* object : objects)
+            array.Add(object);
+        score->GetSelect()->ClearSelection(false);
+        score->GetSelect()->SelectObjects(1, &array, false);
+    }
+
+    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(View(), &press);
+    }
+
+    int UndoSteps()
+    {
+        return score->GetActionManager()->GetActionCount() - score->GetActionManager()->GetRedoCount();
+    }
+
+    struct Services : CMAppServices
+    {
+        QWidget* GetMainWindow() const override { return const_cast<QMainWindow*>(&window); }
+        QMainWindow window;
+    } services;
+    std::unique_ptr<CScScore> score;
+};
+
+} // namespace editortest

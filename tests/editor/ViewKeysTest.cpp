@@ -1,0 +1,225 @@
+// The score view's keys and tools on small scores typed in at the caret, shown in an offscreen frame: key
+// events sent to the view move objects, change pitches and grow ranges, each in one undo step.
+
+#include "ViewCommandFixture.h"
+
+#include "score/connectors/CScSlur.h"
+#include "score/notes/CScNoteHead.h"
+
+using namespace editortest;
+
+namespace {
+
+using ViewKeysTest = ViewCommandTest;
+
+TEST_F(ViewKeysTest, ShiftRightMovesASelectedSlurFortyUnitsInOneStepThatUndoReverts)
+{
+    Select({Chord(0, 0, 0)});
+    frame->OnCmd_Slur();
+    ASSERT_EQ(Chord(0, 0, 0)->GetSlurCount(), 1);
+    CScSlur* slur = Chord(0, 0, 0)->GetSlur(0);
+    score->GetActionManager()->Reset();
+    Select({slur});
+    const CMPoint start = slur->GetStartOffset();
+    const CMPoint end = slur->GetEndOffset();
+
+    Key(Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(slur->GetStartOffset(), start + CMPoint(CScoreView::kShiftArrowStep, 0));
+    EXPECT_EQ(slur->GetEndOffset(), end + CMPoint(40, 0));
+    EXPECT_EQ(UndoSteps(), 1);
+    // The plain key moves by the small step, Control+Shift by one unit, both down the page here.
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Down, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_EQ(slur->GetStartOffset(), start + CMPoint(40, 5));
+    EXPECT_EQ(UndoSteps(), 3);
+
+    frame->Undo();
+    frame->Undo();
+    frame->Undo();
+    EXPECT_EQ(slur->GetStartOffset(), start);
+    EXPECT_EQ(slur->GetEndOffset(), end);
+}
+
+TEST_F(ViewKeysTest, ControlShiftUpRaisesASemitoneOnANormalStaffAndAStepOnADrumStaff)
+{
+    score->GetStaffAt(1)->SetStaffType(1, false);
+    ASSERT_TRUE(score->GetStaffAt(1)->IsDrumStaff());
+    // On the flute C (60) becomes C sharp, not the D a step would give; on drums the head climbs one staff
+    // step, whatever key the kit gives that line.
+    for (int staff : {0, 1}) {
+        SCOPED_TRACE(staff);
+        CScStem* chord = Chord(staff, 0, 0);
+        ASSERT_NE(chord, nullptr);
+        CScNoteHead* head = chord->GetFirstNoteHead();
+        const int key = head->GetMIDIKey();
+        const int diat = head->GetDiat();
+        Select({head});
+        score->GetActionManager()->Reset();
+        Key(Qt::Key_Up, Qt::ShiftModifier | Qt::ControlModifier);
+        if (staff == 0)
+            EXPECT_EQ(chord->GetFirstNoteHead()->GetMIDIKey(), 61);
+        else
+            EXPECT_EQ(chord->GetFirstNoteHead()->GetDiat(), diat + 1);
+        EXPECT_EQ(UndoSteps(), 1);
+        frame->Undo();
+        EXPECT_EQ(chord->GetFirstNoteHead()->GetMIDIKey(), key);
+        EXPECT_EQ(chord->GetFirstNoteHead()->GetDiat(), diat);
+    }
+}
+
+TEST_F(ViewKeysTest, ShiftRightOnARangeGrowsItAndPutsTheCaretOnItsNewEndBar)
+{
+    score->GetSelect()->SelectBar(Bar(0, 0), Bar(0, 0)->GetSuperSystemStaff(), 0);
+    ASSERT_TRUE(score->GetSelect()->IsRangeSelectMode());
+    score->GetActionManager()->Reset();
+
+    Key(Qt::Key_Right, Qt::ShiftModifier);
+    int first = -1;
+    int last = -1;
+    score->GetSelect()->GetSelectRange(&first, &last, nullptr, nullptr, nullptr);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(last, 1);
+    EXPECT_EQ(score->GetCurrentBar(true), Bar(0, 1));
+    EXPECT_EQ(UndoSteps(), 1);
+    Key(Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(score->GetCurrentBar(true), Bar(0, 2));
+
+    frame->Undo();
+    score->GetSelect()->GetSelectRange(&first, &last, nullptr, nullptr, nullptr);
+    EXPECT_EQ(last, 1);
+}
+
+TEST_F(ViewKeysTest, ShiftRightWithNothingSelectedSelectsTheCaretBar)
+{
+    score->GetSelect()->ClearSelection(false);
+    score->SetCaretBarAndTime(Bar(0, 2), 0);
+    Key(Qt::Key_Right, Qt::ShiftModifier);
+    int first = -1;
+    int last = -1;
+    ASSERT_TRUE(score->GetSelect()->IsRangeSelectMode());
+    score->GetSelect()->GetSelectRange(&first, &last, nullptr, nullptr, nullptr);
+    EXPECT_EQ(first, 2);
+    EXPECT_EQ(last, 2);
+
+    // The Shift key's own code takes the caret bar in place of an object selection.
+    Select({Chord(0, 0, 0)});
+    score->SetCaretBarAndTime(Bar(0, 3), 0);
+    View()->OnCmd_ShiftArrowKey(Qt::Key_Shift);
+    ASSERT_TRUE(score->GetSelect()->IsRangeSelectMode());
+    score->GetSelect()->GetSelectRange(&first, &last, nullptr, nullptr, nullptr);
+    EXPECT_EQ(first, 3);
+    EXPECT_EQ(last, 3);
+}
+
+TEST_F(ViewKeysTest, EscapeInTheZoomToolOrEraserReturnsToSelectAndKeepsTheSelection)
+{
+    for (bool eraser : {false, true}) {
+        SCOPED_TRACE(eraser);
+        Select({Chord(0, 0, 1)});
+        if (eraser)
+            View()->on_OnCmd_Eraser_triggered();
+        else
+            View()->on_OnCmd_Zoom_triggered(true);
+        QAction* zoomIn = services.window.findChild<QAction*>(QStringLiteral("actionZoomIn"));
+        zoomIn->setChecked(true);
+        EXPECT_TRUE(View()->IsNotSelectStatus());
+
+        Key(Qt::Key_Escape);
+        EXPECT_EQ(View()->GetViewStatus(), CScoreView::kStatusSelect);
+        EXPECT_EQ(View()->GetMouseState(), CScoreView::kMouseIdle);
+        EXPECT_FALSE(zoomIn->isChecked());
+        EXPECT_EQ(score->GetSelect()->GetSelectedCount(), 1);
+    }
+    // In the select tool Escape lets go of the selection.
+    Key(Qt::Key_Escape);
+    EXPECT_FALSE(score->GetSelect()->IsAnySelected());
+}
+
+TEST_F(ViewKeysTest, BarJumpsMoveTheCaretAndDropTheSelection)
+{
+    struct Case
+    {
+        int id;
+        int bar; // the caret bar afterwards, from the second bar
+    };
+    const Case cases[] = {{57059, 0}, {57060, 3}, {57061, 0}, {57062, 2}, {57063, 0}, {57064, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        score->GetSelect()->ClearSelection(false);
+        score->SetCaretBarAndTime(Bar(0, 1), 0);
+        View()->OnCmd_JumpMeasTo(c.id);
+        EXPECT_EQ(score->GetCurrentBar(true), Bar(0, c.bar));
+    }
+    Select({Chord(0, 0, 0)});
+    View()->OnCmd_JumpMeasTo(57060);
+    EXPECT_FALSE(score->GetSelect()->IsAnySelected());
+    EXPECT_EQ(score->GetCurrentBar(true), Bar(0, 3));
+}
+
+TEST_F(ViewKeysTest, ControlAInTheViewSelectsEverythingAndTheRestCommandTurnsNotesIntoRests)
+{
+    View()->on_OnCmd_Zoom_triggered(false);
+    Key(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_TRUE(score->GetSelect()->IsAllSelectMode());
+    EXPECT_EQ(View()->GetViewStatus(), CScoreView::kStatusSelect);
+
+    Select({Chord(0, 0, 1)});
+    score->GetActionManager()->Reset();
+    View()->OnCmd_NoteInput(57097);
+    EXPECT_EQ(Chord(0, 0, 2), nullptr);
+    EXPECT_EQ(UndoSteps(), 1);
+    frame->Undo();
+    EXPECT_NE(Chord(0, 0, 2), nullptr);
+    // A pitch command enters nothing.
+    Select({Chord(0, 0, 1)});
+    View()->OnCmd_NoteInput(57083);
+    EXPECT_NE(Chord(0, 0, 2), nullptr);
+    EXPECT_EQ(UndoSteps(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ViewKeysTest, PlainCCopiesPlainVPastesAndDeleteRemovesTheSelection)
+{
+    // The copied bar comes back over the next bar, in one step.
+    score->GetSelect()->SelectBar(Bar(0, 0), Bar(0, 0)->GetSuperSystemStaff(), 0);
+    Key(Qt::Key_C);
+    score->GetSelect()->SelectBar(Bar(0, 1), Bar(0, 1)->GetSuperSystemStaff(), 0);
+    ASSERT_EQ(Chord(0, 1, 0), nullptr);
+    score->GetActionManager()->Reset();
+    Key(Qt::Key_V);
+    EXPECT_NE(Chord(0, 1, 2), nullptr);
+    EXPECT_EQ(UndoSteps(), 1);
+
+    Select({Chord(0, 0, 1)});
+    score->GetActionManager()->Reset();
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(Chord(0, 0, 2), nullptr);
+    EXPECT_EQ(UndoSteps(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ViewKeysTest, ControlShiftLeftAndRightNudgeSelectedNotesInOneStepEach)
+{
+    CScStem* chord = Chord(0, 0, 1);
+    Select({chord});
+    score->GetActionManager()->Reset();
+    const int x = chord->GetPosX();
+    Key(Qt::Key_Right, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_EQ(chord->GetPosX(), x + 4);
+    Key(Qt::Key_Left, Qt::ShiftModifier | Qt::ControlModifier);
+    Key(Qt::Key_Left, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_EQ(chord->GetPosX(), x - 4);
+    EXPECT_EQ(UndoSteps(), 3);
+    frame->Undo();
+    frame->Undo();
+    frame->Undo();
+    EXPECT_EQ(chord->GetPosX(), x);
+}
+
+} // namespace
