@@ -613,6 +613,32 @@ private:
     // The frame let go of the scan project's score for the run, which appends to it.
     bool m_bScoreDetachedForRun = false;
 
+    // ---- Editing commands and the key filter (VorlisWindow_Editing.cpp, VorlisWindow_KeyFilter.cpp)
+public:
+    // Every event of the application passes here first (the window filters the application object).
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+    // The text of a key press as the full-screen table compares it: modifiers, then the key.
+    static void GetKeyText(class QKeyEvent* pEvent, QString& text);
+    // True when one of the action's shortcuts, as text, is the key text.
+    static bool HasShortcutText(QAction* pAction, const QString& text);
+    // Runs the first command of the full-screen key table whose action has a shortcut of that text; true when
+    // one ran.
+    bool DispatchKeyText(const QString& text);
+    // A file the desktop hands over opens by its suffix; false when nothing was opened.
+    bool OpenHandedOverFile(const QString& path);
+    // The symbol tools' checked action: a different one releases the remembered one and is remembered.
+    void SetCheckedSymbolAction(QAction* pAction);
+    QAction* GetCheckedSymbolAction() const { return m_pSymbolAction; }
+
+private:
+    // One entry of the full-screen key table, by its action's name; the single place the table's commands
+    // are run from.
+    bool RunKeyTableEntry(const char* pszAction);
+    static QString ShortcutTextOf(const class QKeySequence& shortcut);
+    bool HasInPlaceTextEditor() const;
+    QPointer<QAction> m_pSymbolAction;
+    // ---- end of the editing and key filter block
+
     // Playback (VorlisWindow_Playback.cpp): the transport and file actions follow whether a document plays;
     // the window's tick calls it, so the end of a play turns them back.
     void SetControlPlayState(bool playing);
