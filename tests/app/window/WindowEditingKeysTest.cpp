@@ -16,6 +16,7 @@
 #include "score/root/CScScore.h"
 #include "score/selection/CScEdit.h"
 #include "score/selection/CScSelect.h"
+#include "score/services/ScEditWidgets.h"
 #include "score/spanners/CScEndingMsg.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
@@ -356,6 +357,60 @@ TEST_F(WindowEditingKeysTest, InFullScreenAKeyOfATableCommandRunsItAndOtherKeysP
     QApplication::sendEvent(pDialogField, &dialogKey);
     EXPECT_FALSE(Selection()->IsAllSelectMode());
     dialog.hide();
+}
+
+// An in-place text editor as the view opens one: a line edit over the view, with the focus.
+class LineEditor : public ScInPlaceEditor
+{
+public:
+    explicit LineEditor(QWidget* pView) : field(pView)
+    {
+        field.show();
+        field.setFocus();
+    }
+    QLineEdit field;
+};
+
+class LineEditorWidgets : public ScEditWidgets
+{
+public:
+    explicit LineEditorWidgets(QWidget* pView) : m_pView(pView) {}
+    ScInPlaceEditor* OpenEditor(const ScEditorRequest& request) override
+    {
+        if (request.nKind != ScEditorRequest::kText)
+            return nullptr;
+        pOpened = new LineEditor(m_pView);
+        return pOpened;
+    }
+    LineEditor* pOpened = nullptr;
+
+private:
+    QWidget* m_pView;
+};
+
+TEST_F(WindowEditingKeysTest, EveryKeyReachesATextBeingEditedInPlaceAlsoInFullScreen)
+{
+    Activate();
+    LineEditorWidgets widgets(View());
+    ScEditWidgets::Register(&widgets);
+    CScTextMsg* pText = AddText(m_pShown->GetFirstPageWithSystem(), 0);
+    Edit()->OpenTextEdit(QRect(100, 100, 400, 100), pText, 100);
+    ASSERT_NE(widgets.pOpened, nullptr);
+    QLineEdit* pField = &widgets.pOpened->field;
+    ASSERT_EQ(QApplication::focusWidget(), pField);
+    QSignalSpy chordEdit(Ui().actionSwitch_to_Chord_Edit, &QAction::triggered);
+    QTest::keyClick(pField, Qt::Key_C);
+    Window().showFullScreen();
+    Selection()->ClearSelection(false);
+    // Past the shortcut system, as full screen delivers keys: Control+A is a command of the table.
+    QKeyEvent selectAll(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QStringLiteral("a"));
+    QApplication::sendEvent(pField, &selectAll);
+    EXPECT_EQ(chordEdit.count(), 0);
+    EXPECT_FALSE(Selection()->IsAllSelectMode());
+    EXPECT_EQ(pField->text(), QStringLiteral("c"));
+    EXPECT_EQ(pField->selectedText(), QStringLiteral("c"));
+    Edit()->CloseEditWidgets();
+    ScEditWidgets::Reset();
 }
 
 TEST(WindowShortcutText, AnActionMatchesTheTextOfAnyOfItsShortcuts)
