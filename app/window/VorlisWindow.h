@@ -626,6 +626,8 @@ public:
     bool DispatchKeyText(const QString& text);
     // A file the desktop hands over opens by its suffix; false when nothing was opened.
     bool OpenHandedOverFile(const QString& path);
+    // The move buttons and the two pane labels at the source pane's edges, for the splitter's orientation.
+    void PlaceSourcePaneControls();
     // The symbol tools' checked action: a different one releases the remembered one and is remembered.
     void SetCheckedSymbolAction(QAction* pAction);
     QAction* GetCheckedSymbolAction() const { return m_pSymbolAction; }
@@ -636,6 +638,8 @@ private:
     bool RunKeyTableEntry(const char* pszAction);
     static QString ShortcutTextOf(const class QKeySequence& shortcut);
     bool HasInPlaceTextEditor() const;
+    // A move button's picture while the pointer is over it and after.
+    void ShowMoveButtonHover(QObject* pWatched, bool bInside);
     QPointer<QAction> m_pSymbolAction;
     // ---- end of the editing and key filter block
 

@@ -7,6 +7,7 @@
 #include "app/window/ActionWiring.h"
 #include "editor/CFrameView.h"
 #include "editor/CScoreView.h"
+#include "foundation/ui/InteractionHelpers.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScEdit.h"
 
@@ -20,6 +21,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
 #include <QTextEdit>
 #include <QUrl>
 
@@ -215,6 +218,34 @@ bool VorlisWindow::OpenHandedOverFile(const QString& path)
     return false;
 }
 
+void VorlisWindow::PlaceSourcePaneControls()
+{
+    const int nHeight = m_ui.widget_source->height();
+    if (m_ui.splitter_scoreview->orientation() == Qt::Vertical) {
+        const int nX = m_ui.splitter_scoreview->width() - 38;
+        m_ui.pushButton_MoveUp->move(nX, nHeight - 38);
+        m_ui.pushButton_MoveDown->move(nX, 0);
+        m_ui.labelOriginal->setGeometry(0, nHeight - 24, 65, 24);
+    } else {
+        m_ui.labelOriginal->setGeometry(m_ui.widget_source->width() - 65, 0, 65, 24);
+    }
+    m_ui.labelScan->setGeometry(0, 0, 65, 24);
+}
+
+void VorlisWindow::ShowMoveButtonHover(QObject* pWatched, bool bInside)
+{
+    const char* pszImage = nullptr;
+    if (pWatched == m_ui.pushButton_MoveUp)
+        pszImage = bInside ? "btn10_active.png" : "white_line_up.png";
+    else if (pWatched == m_ui.pushButton_MoveDown)
+        pszImage = bInside ? "btn11_active.png" : "white_line_down.png";
+    if (!pszImage)
+        return;
+    auto* pButton = static_cast<QAbstractButton*>(pWatched);
+    pButton->setIcon(QIcon(QStringLiteral(":/Image/Resources/images/") + QLatin1String(pszImage)));
+    pButton->setIconSize(QSize(38, 38));
+}
+
 bool VorlisWindow::eventFilter(QObject* pWatched, QEvent* pEvent)
 {
     if (GetMainWindow() != this)
@@ -254,6 +285,14 @@ bool VorlisWindow::eventFilter(QObject* pWatched, QEvent* pEvent)
         GetKeyText(static_cast<QKeyEvent*>(pEvent), text);
         if (DispatchKeyText(text))
             return true;
+    }
+    if (type == QEvent::Enter || type == QEvent::Leave) {
+        ShowMoveButtonHover(pWatched, type == QEvent::Enter);
+        if (type == QEvent::Leave && pWatched == m_ui.frame_ScoreView)
+            RestoreCursor();
+    } else if (type == QEvent::Resize && pWatched == m_ui.widget_source) {
+        PlaceSourcePaneControls();
+        PlaceOverlayBars(false);
     }
     return QMainWindow::eventFilter(pWatched, pEvent);
 }

@@ -27,6 +27,9 @@
 #include <QDesktopServices>
 #include <QMimeData>
 #include <QDialog>
+#include <QAbstractButton>
+#include <QResizeEvent>
+#include <QSplitter>
 #include <QFileOpenEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -411,6 +414,44 @@ TEST_F(WindowEditingKeysTest, EveryKeyReachesATextBeingEditedInPlaceAlsoInFullSc
     EXPECT_EQ(pField->selectedText(), QStringLiteral("c"));
     Edit()->CloseEditWidgets();
     ScEditWidgets::Reset();
+}
+
+TEST_F(WindowEditingKeysTest, TheMoveButtonsLightUpUnderThePointerAndGoBackAfter)
+{
+    struct Case
+    {
+        QAbstractButton* pButton;
+        QEvent::Type type;
+        const char* pszImage;
+    };
+    const Case cases[] = {{Ui().pushButton_MoveUp, QEvent::Enter, "btn10_active.png"},
+                          {Ui().pushButton_MoveUp, QEvent::Leave, "white_line_up.png"},
+                          {Ui().pushButton_MoveDown, QEvent::Enter, "btn11_active.png"},
+                          {Ui().pushButton_MoveDown, QEvent::Leave, "white_line_down.png"}};
+    for (const Case& c : cases) {
+        QEvent event(c.type);
+        QApplication::sendEvent(c.pButton, &event);
+        const QIcon expected(QStringLiteral(":/Image/Resources/images/") + QLatin1String(c.pszImage));
+        ASSERT_FALSE(expected.isNull()) << c.pszImage;
+        EXPECT_EQ(c.pButton->icon().pixmap(38).toImage(), expected.pixmap(38).toImage()) << c.pszImage;
+        EXPECT_EQ(c.pButton->iconSize(), QSize(38, 38));
+    }
+}
+
+TEST_F(WindowEditingKeysTest, ResizingTheSourcePanePutsItsLabelsAtItsEdges)
+{
+    QWidget* pSource = Ui().widget_source;
+    for (Qt::Orientation orientation : {Qt::Vertical, Qt::Horizontal}) {
+        Ui().splitter_scoreview->setOrientation(orientation);
+        const QSize size = orientation == Qt::Vertical ? QSize(500, 300) : QSize(420, 640);
+        QResizeEvent resize(size, pSource->size());
+        pSource->resize(size);
+        QApplication::sendEvent(pSource, &resize);
+        EXPECT_EQ(Ui().labelScan->geometry(), QRect(0, 0, 65, 24)) << orientation;
+        const QRect original = orientation == Qt::Vertical ? QRect(0, size.height() - 24, 65, 24)
+                                                           : QRect(size.width() - 65, 0, 65, 24);
+        EXPECT_EQ(Ui().labelOriginal->geometry(), original) << orientation;
+    }
 }
 
 TEST(WindowShortcutText, AnActionMatchesTheTextOfAnyOfItsShortcuts)
