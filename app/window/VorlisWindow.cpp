@@ -198,6 +198,7 @@ VorlisWindow::VorlisWindow(QWidget* pParent, Qt::WindowFlags flags)
     PlaceSourceArrows();
 
     initConnections();
+    qApp->installEventFilter(this);
     InitRecentMenus();
 
     HidePalettesExcept(nullptr);
@@ -287,6 +288,7 @@ VorlisWindow::VorlisWindow(QWidget* pParent, Qt::WindowFlags flags)
 
 VorlisWindow::~VorlisWindow()
 {
+    qApp->removeEventFilter(this);
     EndScanWorkspace();
     {
         QSettings settings(gSettingsOrganization, gSettingsApplication);

@@ -649,9 +649,6 @@ public:
     bool ApplySpannerToSelection(CScObject* pPrototype, bool bRestsCount);
     CScObject* ManageDynamic_OnCmd(short nKind);
     CScObject* ManageRepeat_OnCmd(short nKind);
-    // True when one of the action's shortcuts, as the shortcut editor shows it (key names in the interface
-    // language), is the text.
-    static bool ActionHasShortcutText(QAction* pAction, const QString& text);
     // The most visible staves of one system of the current score; 0 without one.
     int GetMaxVisibleStaffCount() const;
     // Keeps the menu bar out of sight in full screen unless the pointer is in its band.
@@ -688,6 +685,31 @@ private:
     bool m_bPropertiesHiddenByMinimising = false;
     QPointer<QDialog> m_pChangeKeyDialog;
     // ---- end of the palette, layout, keyboard, event and template block
+    // ---- Editing commands and the key filter (VorlisWindow_Editing.cpp, VorlisWindow_KeyFilter.cpp)
+public:
+    // Every event of the application passes here first (the window filters the application object).
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+    // The text of a key press as the full-screen table compares it: modifiers, then the key.
+    static void GetKeyText(class QKeyEvent* pEvent, QString& text);
+    // True when one of the action's shortcuts, as the shortcut editor shows it (key names in the interface
+    // language), is the key text.
+    static bool HasShortcutText(QAction* pAction, const QString& text);
+    // Runs the first command of the full-screen key table whose action has a shortcut of that text; true when
+    // one ran.
+    bool DispatchKeyText(const QString& text);
+    // A file the desktop hands over opens by its suffix; false when nothing was opened.
+    bool OpenHandedOverFile(const QString& path);
+    // The move buttons and the two pane labels at the source pane's edges, for the splitter's orientation.
+    void PlaceSourcePaneControls();
+
+private:
+    // One entry of the full-screen key table, by its action's name; the single place the table's commands
+    // are run from.
+    bool RunKeyTableEntry(const char* pszAction);
+    bool HasInPlaceTextEditor() const;
+    // A move button's picture while the pointer is over it and after.
+    void ShowMoveButtonHover(QObject* pWatched, bool bInside);
+    // ---- end of the editing and key filter block
 
     // Playback (VorlisWindow_Playback.cpp): the transport and file actions follow whether a document plays;
     // the window's tick calls it, so the end of a play turns them back.

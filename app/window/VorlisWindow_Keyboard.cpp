@@ -5,7 +5,6 @@
 #include "app/window/VorlisWindow.h"
 
 #include "app/widgets/CFilesList.h"
-#include "dialogs/prefs/ShortcutText.h"
 #include "editor/CFrameView.h"
 #include "editor/CScoreView.h"
 #include "score/core/KindCode.h"
@@ -208,13 +207,3 @@ void VorlisWindow::cmd_switchToSelectMode()
     m_ui.actionSelectOrEdit->setChecked(true);
 }
 
-bool VorlisWindow::ActionHasShortcutText(QAction* pAction, const QString& text)
-{
-    if (!pAction)
-        return false;
-    for (const QKeySequence& shortcut : pAction->shortcuts()) {
-        if (LocalizeShortcutText(shortcut.toString(QKeySequence::PortableText)) == text)
-            return true;
-    }
-    return false;
-}

@@ -813,7 +813,7 @@ TEST_F(EditingCommandsTest, FullScreenHidesTheBarsAndNormalShowsTheMainOnesAgain
 TEST(ActionShortcutText, AnActionMatchesTheTextOfAnyOfItsShortcuts)
 {
     QAction action(nullptr);
-    EXPECT_FALSE(VorlisWindow::ActionHasShortcutText(&action, QString()));
+    EXPECT_FALSE(VorlisWindow::HasShortcutText(&action, QString()));
     action.setShortcuts({QKeySequence(Qt::Key_Right), QKeySequence(Qt::CTRL + Qt::Key_B)});
     struct Case
     {
@@ -823,9 +823,9 @@ TEST(ActionShortcutText, AnActionMatchesTheTextOfAnyOfItsShortcuts)
     const Case cases[] = {
         {"Right", true}, {"Ctrl+B", true}, {"Ctrl+Right", false}, {"B", false}, {"", false}};
     for (const Case& c : cases)
-        EXPECT_EQ(VorlisWindow::ActionHasShortcutText(&action, QLatin1String(c.pszText)), c.bMatch)
+        EXPECT_EQ(VorlisWindow::HasShortcutText(&action, QLatin1String(c.pszText)), c.bMatch)
             << c.pszText;
-    EXPECT_FALSE(VorlisWindow::ActionHasShortcutText(nullptr, QStringLiteral("Right")));
+    EXPECT_FALSE(VorlisWindow::HasShortcutText(nullptr, QStringLiteral("Right")));
 }
 
 // German key names for the shortcut editor's context, as the German catalogue gives them.
@@ -852,12 +852,12 @@ TEST(ActionShortcutText, KeyNamesAreComparedInTheInterfaceLanguage)
         {QKeySequence(Qt::CTRL + Qt::Key_Delete), QKeySequence(Qt::SHIFT + Qt::Key_Backspace)});
     GermanKeyNames german;
     QCoreApplication::installTranslator(&german);
-    EXPECT_TRUE(VorlisWindow::ActionHasShortcutText(&action, QStringLiteral("Strg+Entf")));
-    EXPECT_FALSE(VorlisWindow::ActionHasShortcutText(&action, QStringLiteral("Ctrl+Del")));
+    EXPECT_TRUE(VorlisWindow::HasShortcutText(&action, QStringLiteral("Strg+Entf")));
+    EXPECT_FALSE(VorlisWindow::HasShortcutText(&action, QStringLiteral("Ctrl+Del")));
     // A name without a translation stays.
-    EXPECT_TRUE(VorlisWindow::ActionHasShortcutText(&action, QStringLiteral("Shift+Backspace")));
+    EXPECT_TRUE(VorlisWindow::HasShortcutText(&action, QStringLiteral("Shift+Backspace")));
     QCoreApplication::removeTranslator(&german);
-    EXPECT_TRUE(VorlisWindow::ActionHasShortcutText(&action, QStringLiteral("Ctrl+Del")));
+    EXPECT_TRUE(VorlisWindow::HasShortcutText(&action, QStringLiteral("Ctrl+Del")));
 }
 
 TEST_F(EditingCommandsTest, AScreenshotAfterAFewEdits)

@@ -1,0 +1,339 @@
+// The window's editing commands that are no palette tools: undo and redo, the clipboard, the selection
+// commands of the Edit menu, hiding, showing and colouring notes, the stem direction, the chord view and the
+// volta, coda and metronome-mark tools. Most hand over to the editor frame; the window wraps the selection
+// commands in their edit steps and marks the project changed after the edits it runs.
+
+#include "app/window/VorlisWindow.h"
+
+#include "editor/CFrameView.h"
+#include "editor/CScoreView.h"
+#include "foundation/containers/CMPtrArray.h"
+#include "foundation/core/CMColorRef.h"
+#include "foundation/strings/CMStringList.h"
+#include "score/barsymbols/CScCodaMsg.h"
+#include "score/barsymbols/CScTempoMsg.h"
+#include "score/core/CScActionProcess.h"
+#include "score/core/KindCode.h"
+#include "score/notes/CScNoteHead.h"
+#include "score/notes/CScRest.h"
+#include "score/notes/CScStem.h"
+#include "score/root/CScScore.h"
+#include "score/selection/CScEdit.h"
+#include "score/selection/CScSelect.h"
+#include "score/settings/CScScoreHeadVoice.h"
+#include "score/spanners/CScEndingMsg.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+#include "settings/prefs/CDlgPreference_General.h"
+
+#include <QColorDialog>
+
+namespace {
+
+// String table of the edit-step names.
+constexpr int kActionNames = 4;
+
+CScScore* WorkingScore()
+{
+    CScoreView* pView = CScoreView::GetWorkingScoreView();
+    return pView ? pView->GetScore() : nullptr;
+}
+
+// The voice the score's commands act on.
+unsigned char CurrentVoice(CScScore* pScore)
+{
+    CScScoreHeadVoice* pVoice = pScore->GetHeadVoice();
+    return pVoice ? pVoice->GetCurrentVoice() : 0;
+}
+
+// A text kind with its object kind; -1 takes every text kind.
+struct KindToSelect
+{
+    int nKind;
+    int nTextKind;
+};
+
+// Fresh selection of the objects of the kinds, as one edit step of its own.
+void SelectKinds(CScScore* pScore, std::initializer_list<KindToSelect> kinds)
+{
+    if (!pScore)
+        return;
+    if (CScSelect* pSelect = pScore->GetSelect())
+        pSelect->ClearSelection(true);
+    CMString name = LoadTableString(kActionNames, 0);
+    if (!CScActionProcess::StartProcess(MakeActionCode("OSel"), pScore, &name, false))
+        return;
+    for (const KindToSelect& k : kinds)
+        pScore->SelectObjectsOfKind(k.nKind, k.nTextKind);
+    CScActionProcess::EndProcess(false, nullptr, nullptr, false);
+}
+
+// Show (true) or hide the selected objects in one step, as the view's display command does; hidden objects
+// that are not shown leave the selection on their own.
+void ApplyDisplayToSelection(CScoreView* pView, bool bShow)
+{
+    CScScore* pScore = pView ? pView->GetScore() : nullptr;
+    CScSelect* pSelect = pScore ? pScore->GetSelect() : nullptr;
+    if (!pSelect || !pSelect->IsAnySelected())
+        return;
+    CMString name = LoadTableString(kActionNames, bShow ? 278 : 279);
+    if (!CScActionProcess::StartProcess(MakeActionCode("SHOb"), pScore, &name, true))
+        return;
+    int nValue = bShow ? 1 : 0;
+    pSelect->InvalidateItems();
+    pSelect->SetAttribute(MakeActionCode("SHOb"), CurrentVoice(pScore), &nValue);
+    pSelect->InvalidateItems();
+    if (pScore->IsPartScore())
+        CScActionProcess::EndProcess(false, nullptr, nullptr, true);
+    else
+        CScActionProcess::EndProcess(true, pScore, &nValue, true);
+    pView->RefreshScoreViews(false);
+}
+
+// The side the stem rule gives the chord's heads, whatever side its stem shows now: a single head on or below
+// the middle line gets its stem up (1), one above it down (2); of several heads, the one farther from the
+// middle line decides.
+unsigned char AutomaticStemDirection(CScStem* pChord)
+{
+    CScNoteHead* pFirst = pChord->GetFirstNoteHead();
+    if (!pFirst)
+        return 1;
+    const int nMiddle = -2 * pChord->GetStaffSize();
+    const int nTop = pFirst->GetHeadPosY();
+    if (pChord->GetNoteHeadCount() == 1)
+        return nTop > nMiddle ? 1 : 2;
+    const int nBottom = pChord->GetLastNoteHead()->GetHeadPosY();
+    return (nMiddle - nTop) < (nBottom - nMiddle) ? 1 : 2;
+}
+
+} // namespace
+
+void VorlisWindow::on_actionUndo_triggered()
+{
+    CFrameView* pFrame = GetFrameView();
+    if (!pFrame)
+        return;
+    pFrame->Undo();
+    setChanged();
+}
+
+void VorlisWindow::on_actionRedo_triggered()
+{
+    CFrameView* pFrame = GetFrameView();
+    if (!pFrame)
+        return;
+    pFrame->Redo();
+    setChanged();
+}
+
+void VorlisWindow::cmd_actionCopy()
+{
+    if (CFrameView* pFrame = GetFrameView())
+        pFrame->Copy();
+}
+
+void VorlisWindow::cmd_actionCut()
+{
+    CFrameView* pFrame = GetFrameView();
+    if (!pFrame || !pFrame->GetCurrentScore())
+        return;
+    pFrame->Cut();
+    // The cut objects are gone from the score: closing without a question would lose them.
+    setChanged();
+}
+
+void VorlisWindow::cmd_actionPaste()
+{
+    CFrameView* pFrame = GetFrameView();
+    if (!pFrame || !pFrame->GetCurrentScore())
+        return;
+    pFrame->Paste();
+    setChanged();
+}
+
+void VorlisWindow::cmd_Select_All()
+{
+    if (CFrameView* pFrame = GetFrameView())
+        pFrame->SelectAll();
+}
+
+void VorlisWindow::cmd_actionSelectAllTexts()
+{
+    const int kText = ScKind::kText;
+    // Text kind 9 is left out on purpose.
+    SelectKinds(WorkingScore(), {{ScKind::kLyric, -1},
+                                 {ScKind::kExpression, -1},
+                                 {ScKind::kChordSymbol, -1},
+                                 {kText, 0},
+                                 {kText, 1},
+                                 {kText, 2},
+                                 {kText, 3},
+                                 {kText, 4},
+                                 {kText, 5},
+                                 {kText, 6},
+                                 {kText, 7},
+                                 {kText, 8},
+                                 {kText, 10}});
+}
+
+void VorlisWindow::cmd_actionSelectCommonTexts()
+{
+    SelectKinds(WorkingScore(), {{ScKind::kText, 0}});
+}
+
+void VorlisWindow::cmd_actionSelectLyricTexts()
+{
+    SelectKinds(WorkingScore(), {{ScKind::kLyric, -1}});
+}
+
+void VorlisWindow::cmd_actionSelectExpressionTexts()
+{
+    SelectKinds(WorkingScore(), {{ScKind::kExpression, -1}});
+}
+
+void VorlisWindow::cmd_actionSelectChords()
+{
+    SelectKinds(WorkingScore(), {{ScKind::kChordSymbol, -1}});
+}
+
+void VorlisWindow::cmd_SelectNotes()
+{
+    if (CFrameView* pFrame = GetFrameView())
+        pFrame->OnCmd_SelectNotes();
+}
+
+void VorlisWindow::cmd_SelectRests()
+{
+    if (CFrameView* pFrame = GetFrameView())
+        pFrame->OnCmd_SelectRests();
+}
+
+void VorlisWindow::cmd_SelectHiddenElements()
+{
+    CFrameView* pFrame = GetFrameView();
+    CScScore* pScore = pFrame ? pFrame->GetCurrentScore() : nullptr;
+    CScSelect* pSelect = pScore ? pScore->GetSelect() : nullptr;
+    if (!pSelect)
+        return;
+    QList<CScObject*> hidden;
+    for (int s = 0; s < pScore->GetStaffCount(); ++s) {
+        CScStaff* pStaff = pScore->GetStaffAt(s);
+        for (int b = 0; b < pStaff->GetBarCount(); ++b) {
+            for (CScObject* pSub = pStaff->GetBarAt(b)->GetFirstSubObject(); pSub; pSub = pSub->GetNextObject()) {
+                if ((pSub->IsKindOf(ScKind::kStem) || pSub->IsKindOf(ScKind::kRest)) && !pSub->IsVisible())
+                    hidden.append(pSub);
+            }
+        }
+    }
+    if (!hidden.isEmpty()) {
+        m_ui.actionShow_Hidden_Elements->setChecked(true);
+        CDlgPreference_General::SetState_HidenObjectVisible(m_ui.actionShow_Hidden_Elements->isChecked());
+        for (CScObject* pObject : hidden)
+            pSelect->AddSelectObject(pObject, false);
+        pSelect->NormalizeSelection();
+    }
+    pFrame->update();
+    pScore->Invalidate();
+}
+
+void VorlisWindow::cmd_hideNote()
+{
+    ApplyDisplayToSelection(CScoreView::GetWorkingScoreView(), false);
+}
+
+void VorlisWindow::cmd_showNote()
+{
+    ApplyDisplayToSelection(CScoreView::GetWorkingScoreView(), true);
+}
+
+void VorlisWindow::cmd_color()
+{
+    CScoreView* pView = CScoreView::GetWorkingScoreView();
+    CScScore* pScore = pView ? pView->GetScore() : nullptr;
+    CFrameView* pFrame = GetFrameView();
+    CScScore* pCurrent = pFrame ? pFrame->GetCurrentScore() : nullptr;
+    CScSelect* pSelect = pCurrent ? pCurrent->GetSelect() : nullptr;
+    if (!pScore || !pSelect || !pSelect->IsAnySelected())
+        return;
+    const QColor chosen = QColorDialog::getColor(Qt::white, nullptr, QString());
+    // A cancelled dialog answers an invalid colour: nothing is to change, and no step is recorded.
+    if (!chosen.isValid())
+        return;
+    CMString name = LoadTableString(kActionNames, 240);
+    if (!CScActionProcess::StartProcess(MakeActionCode("SetC"), pScore, &name, true))
+        return;
+    CMColorRef colour(chosen);
+    pSelect->SetAttribute(MakeActionCode("SetC"), CurrentVoice(pScore), &colour);
+    pSelect->InvalidateItems();
+    CScActionProcess::EndProcess(true, pScore, &colour, true);
+    pView->RefreshScoreViews(false);
+}
+
+void VorlisWindow::OnCmd_Stemdirection()
+{
+    CFrameView* pFrame = GetFrameView();
+    CScScore* pScore = pFrame ? pFrame->GetCurrentScore() : nullptr;
+    CScSelect* pSelect = pScore ? pScore->GetSelect() : nullptr;
+    if (!pSelect || !pSelect->IsAnySelected())
+        return;
+    CMPtrArray chords;
+    pSelect->CollectSelectedObjectsOfKind(&chords, ScKind::kStem, CurrentVoice(pScore));
+    CMString name = LoadTableString(kActionNames, 80);
+    if (!CScActionProcess::StartProcess(MakeActionCode("SteD"), pScore, &name, false))
+        return;
+    // Against the automatic rule, whatever the stem shows now: a second run leaves the stems as the first.
+    // (The chord's own side query reads the stem as it stands, which would flip them back.)
+    for (int i = 0; i < chords.GetSize(); ++i) {
+        if (auto* pChord = qobject_cast<CScStem*>(static_cast<CScObject*>(chords.GetAt(i))))
+            pChord->UpdateStemDirection(AutomaticStemDirection(pChord) == 1 ? 2 : 1, false);
+    }
+    CScActionProcess::EndProcess(false, nullptr, nullptr, false);
+    pScore->Invalidate();
+    pFrame->update();
+    setChanged();
+}
+
+void VorlisWindow::cmd_chordShowAction(int nId)
+{
+    // The view's chord-view command; a view without it changes nothing.
+    if (CScoreView* pView = CScoreView::GetWorkingScoreView())
+        QMetaObject::invokeMethod(pView, "OnCmd_ChangeChordView", Q_ARG(int, nId));
+}
+
+void VorlisWindow::cmd_SetEndingMsgSign()
+{
+    SetCheckedSymbolAction(m_ui.actionSet_Ending_Msg);
+    CFrameView* pFrame = GetFrameView();
+    CScScore* pScore = pFrame ? pFrame->GetCurrentScore() : nullptr;
+    if (!pScore || !pScore->GetCurrentBar(false) || !pScore->GetEdit())
+        return;
+    pScore->GetEdit()->BeginCreateObject(&CScEndingMsg::staticMetaObject);
+    setChanged();
+}
+
+void VorlisWindow::cmd_SetCodaMsgSign()
+{
+    // A second trigger of the tool switches it off.
+    const bool bWasChecked = m_pSymbolAction == m_ui.actionSet_Coda_Msg;
+    SetCheckedSymbolAction(m_ui.actionSet_Coda_Msg);
+    CFrameView* pFrame = GetFrameView();
+    CScScore* pScore = pFrame ? pFrame->GetCurrentScore() : nullptr;
+    if (!pScore || !pScore->GetCurrentBar(false) || !pScore->GetEdit())
+        return;
+    pScore->GetEdit()->BeginCreateObject(&CScCodaMsg::staticMetaObject);
+    if (bWasChecked) {
+        pScore->GetEdit()->EndEdit(true);
+        SetCheckedSymbolAction(nullptr);
+    }
+    setChanged();
+}
+
+void VorlisWindow::cmd_AddTempoMsg()
+{
+    CFrameView* pFrame = GetFrameView();
+    CScScore* pScore = pFrame ? pFrame->GetCurrentScore() : nullptr;
+    if (!pScore || !pScore->GetCurrentBar(false) || !pScore->GetEdit())
+        return;
+    pScore->GetEdit()->BeginCreateObject(&CScTempoMsg::staticMetaObject);
+    setChanged();
+}

@@ -1,0 +1,293 @@
+// The window's filter over every event of the application: keys stay with an open in-place text editor, the
+// hidden menu's actions get their keys, full screen runs the window's commands by the text of their keys,
+// files handed over by the desktop open, and F1 reaches the manual through the help action.
+
+#include "app/window/VorlisWindow.h"
+
+#include "app/window/ActionWiring.h"
+#include "dialogs/prefs/ShortcutText.h"
+#include "editor/CFrameView.h"
+#include "editor/CScoreView.h"
+#include "foundation/ui/InteractionHelpers.h"
+#include "score/root/CScScore.h"
+#include "score/selection/CScEdit.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QDebug>
+#include <QDesktopServices>
+#include <QFileOpenEvent>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTextEdit>
+#include <QUrl>
+
+namespace {
+
+// The support site's manual pages.
+const char* const kManualHost = "https://www.morvanehaus.com";
+
+// The commands that full screen reaches by key, first match wins.
+const char* const kFullScreenKeyTable[] = {
+    "actionUndo", "actionRedo", "actionNew", "actionAddGraphic", "actionZoomOut", "actionZoomIn",
+    "actionAll_voices", "actionVoice_1", "actionVoice_2", "actionVoice_3", "actionVoice_4", "actionVoice_5",
+    "actionVoice_6", "actionVoice_7", "actionVoice_8", "actionTo_Voice1", "actionTo_Voice2", "actionTo_Voice3",
+    "actionTo_Voice4", "actionTo_Voice5", "actionTo_Voice6", "actionTo_Voice7", "actionTo_Voice8",
+    "actionOmcSave", "actionPrint_2", "actionSelect_All", "actionCopy_2", "actionPaste_2", "actionCut_2",
+    "actionSwitch_to_Select_mode", "actionSelect_the_current_bar", "actionMove_selected_notes_up",
+    "actionMove_selected_notes_down", "actionSelect_left_note", "actionSelect_right_note",
+    "actionPlay_Score_Stop_Score", "actionOpenProject", "actionScan", "actionApp", "actionOmcSaveAs",
+    "actionExport_as_MusicXML", "actionExport_as_MIDI", "actionChange_Instrument", "actionChange_Stem_Direction",
+    "actionChange_TimeSign", "actionAdd_TempoMsg", "actionScan_Assistant", "actionMixer_4",
+    "pushButton_NoteTool_Tie", "pushButton_NoteTool_Slur", "pushButton_NoteTool_Note1",
+    "pushButton_NoteTool_Note2", "pushButton_NoteTool_Note4", "pushButton_NoteTool_Note8",
+    "pushButton_NoteTool_Note16", "pushButton_NoteTool_Tuplet", "actionDelete", "actionDrag", "actionDottedNote",
+    "actionFull_Screen", "actionQuickStart", "actionInsert_Bars", "actionDelte_Bars",
+    "actionDelete_Selected_Bars", "actionChange_Tempo", "actionBar_Properties", "actionChange_Key",
+    "actionSystem_Break", "actionPage_Break", "actionIncrease_the_Number_of_Bars_per_System",
+    "actionDecrease_the_Number_of_Bars_per_Systems", "actionChange_the_Number_of_Bars_per_System",
+    "actionIncrease_the_Number_of_Systems_per_Page", "actionDecrease_the_Number_of_Systems_per_Page",
+    "actionHide_Staff", "actionTransposing_Score", "actionSwitch_to_Text_Edit", "actionSwitch_to_Chord_Edit",
+    "actionTopNote", "actionSecondNote", "actionThirdNote", "actionBottomNote", "actionRespell_as_Enharmonic",
+    "actionBeamSeparate", "actionGroup_All", "actionSeparating_from_Chord", "actionPreference", "actionPlayback",
+    "actionProperties_menu", "pushButton_NoteTool_Rest1", "pushButton_NoteTool_Rest2",
+    "pushButton_NoteTool_Rest4", "pushButton_NoteTool_Rest8", "pushButton_NoteTool_Rest16",
+    "pushButton_NoteTool_Acci_Sharp", "pushButton_NoteTool_Acci_Flat", "pushButton_NoteTool_Acci_Natural",
+    "actionText_to_Chord_Symbol", "actionMoving_a_whole_octave_Up", "actionMoving_a_whole_octave_Down",
+    "actionShow_Hidden_Elements"};
+
+// The slot's name without its argument list ("cmd_Scan()" gives "cmd_Scan").
+QByteArray SlotName(const char* pszSignature)
+{
+    QByteArray name(pszSignature);
+    const int nParen = name.indexOf('(');
+    return nParen < 0 ? name : name.left(nParen);
+}
+
+bool IsTextEntry(QObject* pObject)
+{
+    return qobject_cast<QLineEdit*>(pObject) || qobject_cast<QTextEdit*>(pObject) ||
+           qobject_cast<QPlainTextEdit*>(pObject) || qobject_cast<QAbstractSpinBox*>(pObject);
+}
+
+// The key with its modifiers, the keypad's own left out: a keypad digit is the same key as the main one.
+QKeySequence KeySequenceOf(const QKeyEvent* pKey)
+{
+    return QKeySequence(pKey->key() | int(pKey->modifiers() & ~Qt::KeypadModifier));
+}
+
+} // namespace
+
+bool VorlisWindow::HasInPlaceTextEditor() const
+{
+    CScoreView* pView = CScoreView::GetWorkingScoreView();
+    CScScore* pScore = pView ? pView->GetScore() : nullptr;
+    CScEdit* pEdit = pScore ? pScore->GetEdit() : nullptr;
+    return pEdit && (pEdit->GetTextEdit() || pEdit->GetLyricEdit() || pEdit->GetChordSymbolEdit());
+}
+
+void VorlisWindow::GetKeyText(QKeyEvent* pEvent, QString& text)
+{
+    text.clear();
+    int nKey = pEvent->key();
+    if (nKey == Qt::Key_unknown) {
+        qDebug() << "Unknown key from a macro probably";
+        return;
+    }
+    qDebug() << "Pressed Key code:" << nKey;
+    const Qt::KeyboardModifiers modifiers = pEvent->modifiers();
+    // With Shift a digit key reports its shifted sign; its key text is the digit all the same.
+    const quint32 nNative = pEvent->nativeVirtualKey();
+    if ((modifiers & Qt::ShiftModifier) && nNative >= 48 && nNative <= 57)
+        nKey = int(nNative);
+    const QString keyPart = QKeySequence(nKey).toString(QKeySequence::NativeText);
+    qDebug() << "Pressed Key:" << keyPart;
+    int nModifiers = 0;
+    // Braces need Shift on most layouts; their key texts carry none.
+    if ((modifiers & Qt::ShiftModifier) && pEvent->key() != 123 && pEvent->key() != 125)
+        nModifiers |= Qt::SHIFT;
+    if (modifiers & Qt::ControlModifier)
+        nModifiers |= Qt::CTRL;
+    if (modifiers & Qt::AltModifier)
+        nModifiers |= Qt::ALT;
+    if (modifiers & Qt::MetaModifier)
+        nModifiers |= Qt::META;
+    text = QKeySequence(nModifiers).toString(QKeySequence::NativeText) + keyPart;
+}
+
+bool VorlisWindow::HasShortcutText(QAction* pAction, const QString& text)
+{
+    if (!pAction)
+        return false;
+    for (const QKeySequence& shortcut : pAction->shortcuts()) {
+        if (LocalizeShortcutText(shortcut.toString(QKeySequence::PortableText)) == text)
+            return true;
+    }
+    return false;
+}
+
+bool VorlisWindow::DispatchKeyText(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const char* pszName : kFullScreenKeyTable) {
+        QAction* pAction = findChild<QAction*>(QLatin1String(pszName));
+        if (pAction && HasShortcutText(pAction, text))
+            return RunKeyTableEntry(pszName);
+    }
+    return false;
+}
+
+bool VorlisWindow::RunKeyTableEntry(const char* pszAction)
+{
+    const QByteArray name(pszAction);
+    // The entries that do not run their action's own slot.
+    if (name == "actionScan_Assistant") {
+        m_ui.actionScan_Assistant->trigger();
+        return true;
+    }
+    if (name == "actionMixer_4") {
+        // Always shows the mixer, where the action's own slot follows its check state.
+        cmd_Mixer();
+        return true;
+    }
+    if (name == "actionChange_Key") {
+        if (!QMetaObject::invokeMethod(this, "OnCmd_actionChange_Key", Q_ARG(bool, false)))
+            QMetaObject::invokeMethod(this, "OnCmd_actionChange_Key");
+        return true;
+    }
+    // The slot the action's trigger reaches, called directly: a checkable action keeps its check state.
+    int nCount = 0;
+    const DirectConnection* pDirect = GetDirectConnections(&nCount);
+    for (int i = 0; i < nCount; ++i) {
+        if (name == pDirect[i].pszObject && !*pDirect[i].pszSignal)
+            return QMetaObject::invokeMethod(this, SlotName(pDirect[i].pszSlot).constData());
+    }
+    const MapperGroup* pGroups = GetMapperGroups(&nCount);
+    for (int g = 0; g < nCount; ++g) {
+        for (int m = 0; m < pGroups[g].nCount; ++m) {
+            if (name == pGroups[g].pMembers[m].pszObject)
+                return QMetaObject::invokeMethod(this, SlotName(pGroups[g].pszSlot).constData(),
+                                                 Q_ARG(int, pGroups[g].pMembers[m].nId));
+        }
+    }
+    return false;
+}
+
+void VorlisWindow::cmd_Online_Help()
+{
+    const char* pszPage = GetInterfaceLanguage() == 1 ? "/files/support/handbuch/WillkommenbeiCantivo.html"
+                                                       : "/files/support/manual/WelcometoCantivo.html";
+    QDesktopServices::openUrl(QUrl(QLatin1String(kManualHost) + QLatin1String(pszPage)));
+}
+
+bool VorlisWindow::OpenHandedOverFile(const QString& path)
+{
+    const OutsideFile kind = ClassifyOutsideFile(path, false);
+    const RecentList list = kind == kNotationProjectFile ? kRecentScoreProjects
+                            : kind == kScanProjectFile  ? kRecentScanProjects
+                                                        : kRecentFiles;
+    if (!CheckRecentFileExists(path, list))
+        return false;
+    if (kind == kIgnoredFile)
+        return false;
+    if (HasDocument() && AskSaveProject(true) == QMessageBox::Cancel)
+        return false;
+    // By its suffix, as the command line opens it.
+    switch (kind) {
+    case kScanProjectFile:
+        return OpenScanProject(path);
+    case kNotationProjectFile:
+        return OpenNotationProject(path, true);
+    case kPageSourceFile:
+        AddImageFiles({path});
+        return true;
+    case kIgnoredFile:
+        break;
+    }
+    return false;
+}
+
+void VorlisWindow::PlaceSourcePaneControls()
+{
+    const int nHeight = m_ui.widget_source->height();
+    if (m_ui.splitter_scoreview->orientation() == Qt::Vertical) {
+        const int nX = m_ui.splitter_scoreview->width() - 38;
+        m_ui.pushButton_MoveUp->move(nX, nHeight - 38);
+        m_ui.pushButton_MoveDown->move(nX, 0);
+        m_ui.labelOriginal->setGeometry(0, nHeight - 24, 65, 24);
+    } else {
+        m_ui.labelOriginal->setGeometry(m_ui.widget_source->width() - 65, 0, 65, 24);
+    }
+    m_ui.labelScan->setGeometry(0, 0, 65, 24);
+}
+
+void VorlisWindow::ShowMoveButtonHover(QObject* pWatched, bool bInside)
+{
+    const char* pszImage = nullptr;
+    if (pWatched == m_ui.pushButton_MoveUp)
+        pszImage = bInside ? "btn10_active.png" : "white_line_up.png";
+    else if (pWatched == m_ui.pushButton_MoveDown)
+        pszImage = bInside ? "btn11_active.png" : "white_line_down.png";
+    if (!pszImage)
+        return;
+    auto* pButton = static_cast<QAbstractButton*>(pWatched);
+    pButton->setIcon(QIcon(QStringLiteral(":/Image/Resources/images/") + QLatin1String(pszImage)));
+    pButton->setIconSize(QSize(38, 38));
+}
+
+bool VorlisWindow::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    if (GetMainWindow() != this)
+        return QMainWindow::eventFilter(pWatched, pEvent);
+    const QEvent::Type type = pEvent->type();
+    if (type == QEvent::KeyPress || type == QEvent::ShortcutOverride) {
+        // Whatever is typed into a text, lyric or chord symbol being edited in place is the editor's.
+        if (HasInPlaceTextEditor())
+            return QMainWindow::eventFilter(pWatched, pEvent);
+    }
+    if (type == QEvent::KeyPress && !QApplication::activeModalWidget() && !IsTextEntry(pWatched)) {
+        auto* pKey = static_cast<QKeyEvent*>(pEvent);
+        const QKeySequence sequence = KeySequenceOf(pKey);
+        for (QAction* pAction : m_ui.menuHide_actions->actions()) {
+            if (!pAction->shortcut().isEmpty() && pAction->shortcut() == sequence) {
+                pAction->trigger();
+                pKey->accept();
+                return true;
+            }
+        }
+    }
+    if (type == QEvent::ShortcutOverride && GetFrameView()) {
+        auto* pKey = static_cast<QKeyEvent*>(pEvent);
+        if ((pKey->key() == Qt::Key_Return || pKey->key() == Qt::Key_Enter) && m_pTempoField)
+            m_pTempoField->clearFocus();
+        // The undo and redo keys are left to their actions: with no native menu bar in front, claiming them
+        // here would stop the shortcuts themselves.
+    }
+    if (type == QEvent::FileOpen) {
+        OpenHandedOverFile(static_cast<QFileOpenEvent*>(pEvent)->file());
+        return QMainWindow::eventFilter(pWatched, pEvent);
+    }
+    if (type == QEvent::KeyPress && windowState() == Qt::WindowFullScreen && !QApplication::activeModalWidget()) {
+        // Full screen hides the menus, and their shortcuts with them: the window runs the command itself, and
+        // keeps only the keys it used.
+        QString text;
+        GetKeyText(static_cast<QKeyEvent*>(pEvent), text);
+        if (DispatchKeyText(text))
+            return true;
+    }
+    if (type == QEvent::Enter || type == QEvent::Leave) {
+        ShowMoveButtonHover(pWatched, type == QEvent::Enter);
+        if (type == QEvent::Leave && pWatched == m_ui.frame_ScoreView)
+            RestoreCursor();
+    } else if (type == QEvent::Resize && pWatched == m_ui.widget_source) {
+        PlaceSourcePaneControls();
+        PlaceOverlayBars(false);
+    }
+    return QMainWindow::eventFilter(pWatched, pEvent);
+}
