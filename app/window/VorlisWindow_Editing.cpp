@@ -70,26 +70,6 @@ void SelectKinds(CScScore* pScore, std::initializer_list<KindToSelect> kinds)
 
 // Show (true) or hide the selected objects in one step, as the view's display command does; hidden objects
 // that are not shown leave the selection on their own.
-void ApplyDisplayToSelection(CScoreView* pView, bool bShow)
-{
-    CScScore* pScore = pView ? pView->GetScore() : nullptr;
-    CScSelect* pSelect = pScore ? pScore->GetSelect() : nullptr;
-    if (!pSelect || !pSelect->IsAnySelected())
-        return;
-    CMString name = LoadTableString(kActionNames, bShow ? 278 : 279);
-    if (!CScActionProcess::StartProcess(MakeActionCode("SHOb"), pScore, &name, true))
-        return;
-    int nValue = bShow ? 1 : 0;
-    pSelect->InvalidateItems();
-    pSelect->SetAttribute(MakeActionCode("SHOb"), CurrentVoice(pScore), &nValue);
-    pSelect->InvalidateItems();
-    if (pScore->IsPartScore())
-        CScActionProcess::EndProcess(false, nullptr, nullptr, true);
-    else
-        CScActionProcess::EndProcess(true, pScore, &nValue, true);
-    pView->RefreshScoreViews(false);
-}
-
 // The side the stem rule gives the chord's heads, whatever side its stem shows now: a single head on or below
 // the middle line gets its stem up (1), one above it down (2); of several heads, the one farther from the
 // middle line decides.
@@ -238,12 +218,15 @@ void VorlisWindow::cmd_SelectHiddenElements()
 
 void VorlisWindow::cmd_hideNote()
 {
-    ApplyDisplayToSelection(CScoreView::GetWorkingScoreView(), false);
+    // The view's display command: 57201 hides, the others show.
+    if (CScoreView* pView = CScoreView::GetWorkingScoreView())
+        pView->OnCmd_Display(57201);
 }
 
 void VorlisWindow::cmd_showNote()
 {
-    ApplyDisplayToSelection(CScoreView::GetWorkingScoreView(), true);
+    if (CScoreView* pView = CScoreView::GetWorkingScoreView())
+        pView->OnCmd_Display(57200);
 }
 
 void VorlisWindow::cmd_color()
@@ -295,9 +278,8 @@ void VorlisWindow::OnCmd_Stemdirection()
 
 void VorlisWindow::cmd_chordShowAction(int nId)
 {
-    // The view's chord-view command; a view without it changes nothing.
     if (CScoreView* pView = CScoreView::GetWorkingScoreView())
-        QMetaObject::invokeMethod(pView, "OnCmd_ChangeChordView", Q_ARG(int, nId));
+        pView->OnCmd_ChangeChordView(nId);
 }
 
 void VorlisWindow::cmd_SetEndingMsgSign()
