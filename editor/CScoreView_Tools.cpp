@@ -173,11 +173,6 @@ void CScoreView::keyPressEvent(QKeyEvent* event)
         return;
     case Qt::Key_Shift:
         return;
-    case Qt::Key_C:
-        // With Control the window's copy action has taken the key before the view sees it.
-        if (frame)
-            frame->Copy();
-        return;
     case Qt::Key_V:
         if (frame)
             frame->Paste();

@@ -181,11 +181,12 @@ TEST_F(ViewKeysTest, ControlAInTheViewSelectsEverythingAndTheRestCommandTurnsNot
 
 namespace {
 
-TEST_F(ViewKeysTest, PlainCCopiesPlainVPastesAndDeleteRemovesTheSelection)
+TEST_F(ViewKeysTest, PlainVPastesWhatWasCopiedAndDeleteRemovesTheSelection)
 {
     // The copied bar comes back over the next bar, in one step.
+    // A plain C belongs to the window's hidden chord-edit action; the copy comes from the frame.
     score->GetSelect()->SelectBar(Bar(0, 0), Bar(0, 0)->GetSuperSystemStaff(), 0);
-    Key(Qt::Key_C);
+    frame->Copy();
     score->GetSelect()->SelectBar(Bar(0, 1), Bar(0, 1)->GetSuperSystemStaff(), 0);
     ASSERT_EQ(Chord(0, 1, 0), nullptr);
     score->GetActionManager()->Reset();
