@@ -98,11 +98,13 @@ void VorlisWindow::OnCmd_actionStaff_Properties()
         return;
     if (CScEdit* pEdit = pScore->GetEdit(); pEdit && pEdit->IsEditStatus())
         pEdit->EndEdit(true);
-    // One dialog at a time: it deletes itself on close, so a child still found is the open one.
-    if (auto* pOpen = findChild<CDlgStaffProperties*>(QString(), Qt::FindDirectChildrenOnly)) {
-        pOpen->raise();
-        pOpen->activateWindow();
-        return;
+    // One dialog at a time. A closed one deletes itself later, so only a shown one counts as open.
+    for (auto* pOpen : findChildren<CDlgStaffProperties*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (pOpen->isVisible()) {
+            pOpen->raise();
+            pOpen->activateWindow();
+            return;
+        }
     }
     auto* pDialog = new CDlgStaffProperties(this, pScore);
     pDialog->setAttribute(Qt::WA_DeleteOnClose);

@@ -97,6 +97,8 @@ void CDlgBarsPerSystem::accept()
     std::vector<QPointer<CScSystem>> systems;
     for (CScSystem* system : SystemsInRange(current))
         systems.emplace_back(system);
+    if (systems.empty())
+        return;
     const int firstBar = systems.front() ? systems.front()->GetFirstBarNo() : 0;
 
     CMString name = LoadTableString(4, kNameBarsPerSystem);

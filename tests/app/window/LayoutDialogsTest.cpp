@@ -128,7 +128,10 @@ protected:
         pAction->trigger();
         QApplication::processEvents();
         if (bModeless) {
-            auto* pDialog = Window().findChild<QDialog*>(QStringLiteral("CDlgStaffProperties"));
+            QDialog* pDialog = nullptr;
+            for (auto* pEach : Window().findChildren<QDialog*>(QStringLiteral("CDlgStaffProperties")))
+                if (pEach->isVisible())
+                    pDialog = pEach;
             EXPECT_NE(pDialog, nullptr);
             if (pDialog) {
                 ++seen.dialogs;
@@ -429,4 +432,24 @@ TEST_F(LayoutDialogsTable, TheTempoAndStaffPropertiesDialogsAsTheUserSeesThem)
             false, shot.bModeless);
         EXPECT_TRUE(bSaved) << path.toStdString();
     }
+}
+
+TEST_F(LayoutDialogsTable, StaffPropertiesOpenOnceAndAreOpenedAgainAfterClosing)
+{
+    auto shown = [this]() {
+        int n = 0;
+        for (auto* pEach : Window().findChildren<QDialog*>(QStringLiteral("CDlgStaffProperties")))
+            n += pEach->isVisible() ? 1 : 0;
+        return n;
+    };
+    Action("actionStaff_Properties")->trigger();
+    Action("actionStaff_Properties")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(shown(), 1) << "the second command raises the open dialog";
+    for (auto* pEach : Window().findChildren<QDialog*>(QStringLiteral("CDlgStaffProperties")))
+        pEach->reject();
+    EXPECT_EQ(shown(), 0);
+    Action("actionStaff_Properties")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(shown(), 1) << "a closed dialog does not stand in for a new one";
 }
