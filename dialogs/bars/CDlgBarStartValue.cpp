@@ -88,8 +88,8 @@ void CDlgBarStartValue::accept()
     m_pScore->GetActionManager()->StartAction(name, true);
     for (int i = std::max(from - 1, 0); i < bars; ++i) {
         CScGuideBar* column = parts->GetGuideBarAt(i);
-        if (auto* number = column ? qobject_cast<CScBarNumberMsg*>(column->FindSubObject(ScKind::kBarNumber))
-                                  : nullptr)
+        if (auto* number =
+                column ? qobject_cast<CScBarNumberMsg*>(column->FindSubObject(ScKind::kBarNumber)) : nullptr)
             number->SetOffsetNumber(offset);
     }
     m_pScore->GetActionManager()->EndAction();

@@ -88,8 +88,8 @@ void CDlgBarsPerSystem::accept()
         return;
     const int count = spinBox_NumberBarsPerSystem->value();
     if (count < 1) {
-        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Cantivo"), tr("Enter the correct number of bars"),
-                        QMessageBox::Ok, this);
+        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Cantivo"),
+                        tr("Enter the correct number of bars"), QMessageBox::Ok, this);
         box.exec();
         return;
     }

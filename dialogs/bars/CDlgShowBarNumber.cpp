@@ -92,7 +92,8 @@ void CDlgShowBarNumber::accept()
     CMString name = LoadTableString(4, kNameBarNumbers);
     m_pScore->GetActionManager()->StartAction(name, true);
     view->SetViewFlag0(true);
-    view->SetViewByte(checkBox_Frame->isChecked() ? static_cast<unsigned char>(comboBox->currentIndex() + 1) : 0);
+    view->SetViewByte(checkBox_Frame->isChecked() ? static_cast<unsigned char>(comboBox->currentIndex() + 1)
+                                                  : 0);
     view->SetViewFlag4(radioButton_EverySystem->isChecked());
     view->SetViewFlag1(checkBox_FirstBar->isChecked());
     if (radioButton_OneForEvery->isChecked())

@@ -22,9 +22,9 @@ namespace {
 constexpr int kNameStaffProperties = 228;
 
 // The colours offered; the entry after them asks for any other.
-const QColor kPalette[] = {{0, 0, 0},       {128, 128, 128}, {255, 255, 255}, {255, 165, 0},
-                           {165, 42, 42},   {255, 255, 0},   {255, 0, 0},     {255, 192, 203},
-                           {0, 0, 255},     {0, 128, 0},     {0, 255, 255},   {255, 0, 255}};
+const QColor kPalette[] = {{0, 0, 0},     {128, 128, 128}, {255, 255, 255}, {255, 165, 0},
+                           {165, 42, 42}, {255, 255, 0},   {255, 0, 0},     {255, 192, 203},
+                           {0, 0, 255},   {0, 128, 0},     {0, 255, 255},   {255, 0, 255}};
 constexpr int kPaletteSize = 12;
 
 QCheckBox* MakeCheck(QWidget* parent, const char* name, const QString& text)

@@ -236,8 +236,9 @@ TEST_F(LayoutDialogsTable, EachDialogChangesTheScoreInOneUndoStepAndCancelChange
         QStringList values;
         for (int s = 0; s < 2; ++s) {
             CScStaff* pStaff = pScore->GetStaffAt(s);
-            values << QStringLiteral("%1 percent, key %2").arg(pStaff->GetStaffValue61()).arg(
-                          pStaff->GetViewMode(CScStaff::kViewHideKeySign) ? 1 : 0);
+            values << QStringLiteral("%1 percent, key %2")
+                          .arg(pStaff->GetStaffValue61())
+                          .arg(pStaff->GetViewMode(CScStaff::kViewHideKeySign) ? 1 : 0);
         }
         return values.join(QStringLiteral(", "));
     };
@@ -290,7 +291,9 @@ TEST_F(LayoutDialogsTable, EachDialogChangesTheScoreInOneUndoStepAndCancelChange
          staffValues, QStringLiteral("100 percent, key 0, 70 percent, key 1")},
         {"actionChange_the_Number_of_Bars_per_System", false,
          [](QDialog* pDialog) { Child<QSpinBox>(pDialog, "spinBox_NumberBarsPerSystem")->setValue(2); },
-         [](LayoutDialogsTest* pTest) { return static_cast<LayoutDialogsTable*>(pTest)->Bars(0).section(' ', 0, 1); },
+         [](LayoutDialogsTest* pTest) {
+             return static_cast<LayoutDialogsTable*>(pTest)->Bars(0).section(' ', 0, 1);
+         },
          barsAfter.mid(0, 2).join(QLatin1Char(' '))},
         {"actionChange_the_Number_of_Systems_per_Page", false,
          [](QDialog* pDialog) { Child<QSpinBox>(pDialog, "spinBox_NumberOfSystems")->setValue(2); },
@@ -310,7 +313,8 @@ TEST_F(LayoutDialogsTable, EachDialogChangesTheScoreInOneUndoStepAndCancelChange
 
         const Seen accepted = Run(c.pszAction, c.fill, true, c.bModeless);
         EXPECT_EQ(accepted.dialogs, 1) << c.pszAction;
-        EXPECT_TRUE(accepted.boxes.isEmpty()) << c.pszAction << ": " << accepted.boxes.join('|').toStdString();
+        EXPECT_TRUE(accepted.boxes.isEmpty())
+            << c.pszAction << ": " << accepted.boxes.join('|').toStdString();
         const QString changed = c.probe(this);
         EXPECT_NE(changed, original) << c.pszAction;
         if (!c.expected.isEmpty())
@@ -326,7 +330,8 @@ TEST_F(LayoutDialogsTable, EachDialogChangesTheScoreInOneUndoStepAndCancelChange
 TEST_F(LayoutDialogsTable, ARampOfTempoRisesOverItsBarsAndTheTempoAfterItStays)
 {
     const int nAfter = m_pScore->GetTempoAt(7, 0);
-    Run("actionChange_Tempo",
+    Run(
+        "actionChange_Tempo",
         [](QDialog* pDialog) {
             Child<QRadioButton>(pDialog, "radioButton_AllValuesFromTo")->setChecked(true);
             Child<QSpinBox>(pDialog, "spinBox_TempoFrom")->setValue(60);
@@ -343,7 +348,8 @@ TEST_F(LayoutDialogsTable, ARampOfTempoRisesOverItsBarsAndTheTempoAfterItStays)
     EXPECT_EQ(m_pScore->GetTempoAt(7, 0), nAfter);
 
     // One tempo over all bars sets every bar alike.
-    Run("actionChange_Tempo",
+    Run(
+        "actionChange_Tempo",
         [](QDialog* pDialog) {
             Child<QSpinBox>(pDialog, "spinBox_Tempo")->setValue(144);
             Child<QRadioButton>(pDialog, "radioButton_AllBars")->setChecked(true);
@@ -394,7 +400,8 @@ TEST_F(LayoutDialogsTable, CountsAndBarsOutOfRangeAreRefusedAndTheDialogStaysOpe
     CScSystem* pLastSystem = pLast->GetSystemAt(pLast->GetSystemCount() - 1);
     const int nLastBars = pLastSystem->GetBarCount();
     m_pScore->SetCaretBar(m_pScore->GetStaffAt(0)->GetBarAt(m_pScore->GetBarCount() - 1));
-    Run("actionChange_the_Number_of_Bars_per_System",
+    Run(
+        "actionChange_the_Number_of_Bars_per_System",
         [](QDialog* pDialog) { Child<QSpinBox>(pDialog, "spinBox_NumberBarsPerSystem")->setValue(50); }, true,
         false);
     EXPECT_EQ(m_pScore->GetStaffAt(0)->GetBarCount(), nBars.toInt());
@@ -421,7 +428,8 @@ TEST_F(LayoutDialogsTable, TheTempoAndStaffPropertiesDialogsAsTheUserSeesThem)
     for (const Shot& shot : shots) {
         const QString path = kit::OutputImagePath(QLatin1String(shot.pszFile));
         bool bSaved = false;
-        Run(shot.pszAction,
+        Run(
+            shot.pszAction,
             [&](QDialog* pDialog) {
                 pDialog->adjustSize();
                 QApplication::processEvents();
