@@ -461,3 +461,45 @@ TEST_F(LayoutDialogsTable, StaffPropertiesOpenOnceAndAreOpenedAgainAfterClosing)
     QApplication::processEvents();
     EXPECT_EQ(shown(), 1) << "a closed dialog does not stand in for a new one";
 }
+
+TEST_F(LayoutDialogsTable, TheWiderRangesChangeEverySystemOrPageFromWhereTheyStart)
+{
+    CScPage* pFirst = m_pScore->GetPage(0);
+    ASSERT_GE(pFirst->GetSystemCount(), 3);
+    const int nFirstSystemBars = pFirst->GetSystemAt(0)->GetBarCount();
+    ASSERT_NE(nFirstSystemBars, 3);
+    m_pScore->SetCaretBar(m_pScore->GetStaffAt(0)->GetBarAt(pFirst->GetSystemAt(1)->GetFirstBarNo()));
+    Run(
+        "actionChange_the_Number_of_Bars_per_System",
+        [](QDialog* pDialog) {
+            Child<QSpinBox>(pDialog, "spinBox_NumberBarsPerSystem")->setValue(3);
+            Child<QRadioButton>(pDialog, "radioButton_FromCurrentToLast")->setChecked(true);
+        },
+        true, false);
+    // The systems before the current one keep their bars; from it on every system but the last holds 3.
+    QStringList bars = SystemBars(0).split(QLatin1Char(' '));
+    EXPECT_EQ(bars.value(0), QString::number(nFirstSystemBars));
+    for (int s = 1; s < bars.size(); ++s)
+        EXPECT_EQ(bars[s], QStringLiteral("3")) << "system " << s;
+    EXPECT_EQ(m_pScore->GetStaffAt(0)->GetBarCount(), 120);
+
+    m_pScore->SetCaretBar(m_pScore->GetStaffAt(0)->GetBarAt(0));
+    Run(
+        "actionChange_the_Number_of_Systems_per_Page",
+        [](QDialog* pDialog) {
+            Child<QSpinBox>(pDialog, "spinBox_NumberOfSystems")->setValue(2);
+            Child<QRadioButton>(pDialog, "radioButton_ChangeAllPages")->setChecked(true);
+        },
+        true, false);
+    const QStringList pages = SystemsPerPage().split(QLatin1Char(' '));
+    ASSERT_GE(pages.size(), 2);
+    for (int p = 0; p + 1 < pages.size(); ++p)
+        EXPECT_EQ(pages[p], QStringLiteral("2")) << "page " << p;
+    EXPECT_LE(pages.last().toInt(), 2);
+    EXPECT_GE(pages.last().toInt(), 1) << "no empty page is left at the end";
+    int nBarsShown = 0;
+    for (int p = 0; p < m_pScore->GetPageCount(); ++p)
+        for (int s = 0; s < m_pScore->GetPage(p)->GetSystemCount(); ++s)
+            nBarsShown += m_pScore->GetPage(p)->GetSystemAt(s)->GetBarCount();
+    EXPECT_EQ(nBarsShown, 120) << "every bar stands in exactly one system";
+}
