@@ -1,18 +1,22 @@
 #include "dialogs/bars/CDlgChangeTempo.h"
 
 #include "foundation/strings/CMStringList.h"
+#include "score/barsymbols/CScTempoMsg.h"
 #include "score/core/CScActionManager.h"
 #include "score/root/CScScore.h"
 #include "score/structure/CScBar.h"
 
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 // The undo name of a tempo change (entry of the action-name table).
@@ -20,6 +24,9 @@ constexpr int kNameChangeTempo = 168;
 constexpr int kSlowestTempo = 20;
 constexpr int kFastestTempo = 350;
 constexpr int kDefaultTempo = 120;
+// The length of each note value of the note box in thirty-second notes, in the order of the tempo marks'
+// note types.
+constexpr int kNoteLengths[] = {32, 16, 8, 4, 2, 24, 12, 6, 3};
 
 QSpinBox* MakeSpin(QWidget* parent, const char* name, int low, int high)
 {
@@ -44,6 +51,17 @@ CDlgChangeTempo::CDlgChangeTempo(QWidget* parent, CScScore* score) : QDialog(par
     setWindowTitle(QStringLiteral("Tempo"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setFont(QFont(QStringLiteral("Segoe UI"), 9));
+
+    comboBox = new QComboBox(this);
+    comboBox->setObjectName(QStringLiteral("comboBox"));
+    comboBox->addItems({tr("Whole note"), tr("Half note"), tr("Quarter note"), tr("Eighth note"),
+                        tr("Sixteenth note"), tr("Dotted half note"), tr("Dotted quarter note"),
+                        tr("Dotted eighth note"), tr("Dotted sixteenth note")});
+    comboBox->setCurrentIndex(m_nNoteType);
+    auto* noteRow = new QHBoxLayout;
+    noteRow->addWidget(new QLabel(tr("Basic Note:"), this));
+    noteRow->addWidget(comboBox);
+    noteRow->addStretch();
 
     auto* tempoBox = new QGroupBox(tr("Tempo"), this);
     auto* tempoGroup = new QButtonGroup(this);
@@ -86,6 +104,7 @@ CDlgChangeTempo::CDlgChangeTempo(QWidget* parent, CScScore* score) : QDialog(par
     connect(buttons, &QDialogButtonBox::accepted, this, &CDlgChangeTempo::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CDlgChangeTempo::reject);
     auto* layout = new QVBoxLayout(this);
+    layout->addLayout(noteRow);
     layout->addWidget(tempoBox);
     layout->addWidget(barBox);
     layout->addWidget(buttons);
@@ -102,6 +121,15 @@ CDlgChangeTempo::CDlgChangeTempo(QWidget* parent, CScScore* score) : QDialog(par
     const int barIndex = bar ? bar->GetBarNo() : 0;
     const int found = m_pScore ? m_pScore->GetTempoAt(barIndex, 0) : 0;
     const int tempo = found > 0 ? found : kDefaultTempo;
+    if (auto* mark = m_pScore ? qobject_cast<CScTempoMsg*>(m_pScore->GetTempoMarkAt(barIndex, 0)) : nullptr) {
+        const int type = mark->GetPlayNoteType();
+        if (type >= 0 && type < comboBox->count()) {
+            m_nNoteType = m_nOrgNoteType = type;
+            comboBox->setCurrentIndex(type);
+        }
+    }
+    connect(comboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &CDlgChangeTempo::OnNoteValue);
     for (QSpinBox* spin : {spinBox_Tempo, spinBox_TempoFrom, spinBox_TempoTo})
         spin->setValue(tempo);
     for (QSpinBox* spin : {spinBox_BarFrom, spinBox_BarTo, spinBox_FromBar})
@@ -118,6 +146,18 @@ void CDlgChangeTempo::UpdateEnabled()
     spinBox_BarFrom->setEnabled(radioButton_BarsFromTo->isChecked());
     spinBox_BarTo->setEnabled(radioButton_BarsFromTo->isChecked());
     spinBox_FromBar->setEnabled(radioButton_FromToLast->isChecked());
+}
+
+void CDlgChangeTempo::OnNoteValue(int index)
+{
+    if (index < 0)
+        return;
+    // The same speed counted in the new note value; the from and to boxes take it too.
+    const int tempo = std::clamp(spinBox_Tempo->value() * kNoteLengths[m_nNoteType] / kNoteLengths[index],
+                                 kSlowestTempo, kFastestTempo);
+    m_nNoteType = index;
+    for (QSpinBox* spin : {spinBox_TempoFrom, spinBox_TempoTo, spinBox_Tempo})
+        spin->setValue(tempo);
 }
 
 void CDlgChangeTempo::accept()
@@ -143,6 +183,11 @@ void CDlgChangeTempo::accept()
     m_pScore->GetActionManager()->StartAction(name, true);
     // Equal tempi are one tempo, not a ramp that does not move.
     m_pScore->SetTempoOverBars(first, last, startTempo, endTempo, startTempo == endTempo ? 0 : 1);
+    // A ramp counts no note value: only a mark takes the new one.
+    if (m_nNoteType != m_nOrgNoteType) {
+        if (auto* mark = qobject_cast<CScTempoMsg*>(m_pScore->GetTempoMarkAt(std::min(first, last), 0)))
+            mark->SetPlayNoteType(static_cast<short>(m_nNoteType));
+    }
     m_pScore->GetActionManager()->EndAction();
     // The window's tempo box shows the first bar's tempo.
     if (std::min(first, last) == 0)

@@ -3,12 +3,14 @@
 #include <QDialog>
 
 class CScScore;
+class QComboBox;
 class QRadioButton;
 class QSpinBox;
 
 // "Tempo": one tempo, or an even change from a start to an end tempo, over a range of bars (from .. to,
 // from a bar to the last, or all bars), as one undo step. Tempi lie in 20 .. 350 beats per minute; the
-// dialog opens on the tempo in force at the current bar.
+// dialog opens on the tempo in force at the current bar and the note value its tempo mark counts. A new
+// note value converts the shown tempo and, on OK, becomes the note value of the mark at the range's start.
 class CDlgChangeTempo : public QDialog
 {
     Q_OBJECT
@@ -21,8 +23,13 @@ public:
 private:
     // Each radio button enables the boxes that belong to it.
     void UpdateEnabled();
+    void OnNoteValue(int index);
 
     CScScore* m_pScore;
+    // Quarter notes until a tempo mark says otherwise: the default tempo counts them.
+    int m_nNoteType = 2;
+    int m_nOrgNoteType = 2;
+    QComboBox* comboBox = nullptr;
     QRadioButton* radioButton_AllValues = nullptr;
     QSpinBox* spinBox_Tempo = nullptr;
     QRadioButton* radioButton_AllValuesFromTo = nullptr;

@@ -9,6 +9,7 @@
 #include "kit/SourceTree.h"
 #include "kit/score/ScoreBuilder.h"
 #include "score/barsymbols/CScBarNumberMsg.h"
+#include "score/barsymbols/CScTempoMsg.h"
 #include "score/core/CScActionManager.h"
 #include "score/core/KindCode.h"
 #include "score/parts/CScPartList.h"
@@ -502,4 +503,43 @@ TEST_F(LayoutDialogsTable, TheWiderRangesChangeEverySystemOrPageFromWhereTheySta
         for (int s = 0; s < m_pScore->GetPage(p)->GetSystemCount(); ++s)
             nBarsShown += m_pScore->GetPage(p)->GetSystemAt(s)->GetBarCount();
     EXPECT_EQ(nBarsShown, 120) << "every bar stands in exactly one system";
+}
+
+TEST_F(LayoutDialogsTable, AnotherNoteValueConvertsTheTempoAndGoesToTheMarkAtTheRangeStart)
+{
+    ASSERT_EQ(m_pScore->GetTempoAt(0, 0), 120);
+    struct Case
+    {
+        int nNoteType;
+        int nTempo; // 120 quarter notes a minute counted in that note value
+    };
+    const Case cases[] = {{1, 60}, {6, 80}, {3, 240}, {0, 30}, {4, 350}};
+    for (const Case& c : cases) {
+        int nShown = 0;
+        Run(
+            "actionChange_Tempo",
+            [&](QDialog* pDialog) {
+                Child<QComboBox>(pDialog, "comboBox")->setCurrentIndex(c.nNoteType);
+                nShown = Child<QSpinBox>(pDialog, "spinBox_Tempo")->value();
+                EXPECT_EQ(Child<QSpinBox>(pDialog, "spinBox_TempoFrom")->value(), nShown);
+            },
+            false, false);
+        EXPECT_EQ(nShown, c.nTempo) << c.nNoteType;
+    }
+
+    const int nBefore = Steps();
+    Run(
+        "actionChange_Tempo",
+        [](QDialog* pDialog) {
+            Child<QComboBox>(pDialog, "comboBox")->setCurrentIndex(6);
+            Child<QSpinBox>(pDialog, "spinBox_Tempo")->setValue(72);
+            Child<QSpinBox>(pDialog, "spinBox_BarFrom")->setValue(1);
+            Child<QSpinBox>(pDialog, "spinBox_BarTo")->setValue(4);
+        },
+        true, false);
+    auto* pMark = qobject_cast<CScTempoMsg*>(m_pScore->GetTempoMarkAt(0, 0));
+    ASSERT_NE(pMark, nullptr);
+    EXPECT_EQ(pMark->GetPlayNoteType(), 6);
+    EXPECT_EQ(m_pScore->GetTempoAt(2, 0), 72);
+    EXPECT_EQ(Steps(), nBefore + 1) << "the note value goes in the same step";
 }
