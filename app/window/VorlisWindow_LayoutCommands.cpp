@@ -3,8 +3,15 @@
 
 #include "app/window/VorlisWindow.h"
 
+#include "dialogs/bars/CDlgBarProperties.h"
+#include "dialogs/bars/CDlgBarStartValue.h"
+#include "dialogs/bars/CDlgBarsPerSystem.h"
+#include "dialogs/bars/CDlgChangeTempo.h"
 #include "dialogs/bars/CDlgDeleteBars.h"
 #include "dialogs/bars/CDlgInsertBars.h"
+#include "dialogs/bars/CDlgShowBarNumber.h"
+#include "dialogs/bars/CDlgStaffProperties.h"
+#include "dialogs/bars/CDlgSystemsPerPage.h"
 #include "dialogs/mixer/CDlgChangeInstrument.h"
 #include "dialogs/setup/CDlgEditHeaderFooter.h"
 #include "editor/CFrameView.h"
@@ -14,6 +21,7 @@
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
 #include "score/root/CScScore.h"
+#include "score/selection/CScEdit.h"
 #include "score/settings/CScScoreHeadView.h"
 
 #include <QSettings>
@@ -50,6 +58,64 @@ void VorlisWindow::OnCmd_actionInsert_Bars()
 void VorlisWindow::OnCmd_actionDelte_Bars()
 {
     RunBarDialog<CDlgDeleteBars>(this);
+}
+
+void VorlisWindow::OnCmd_actionBar_Properties()
+{
+    RunBarDialog<CDlgBarProperties>(this);
+}
+
+void VorlisWindow::OnCmd_actionChange_Tempo()
+{
+    RunBarDialog<CDlgChangeTempo>(this);
+}
+
+void VorlisWindow::OnCmd_actionShow_Bar_Number()
+{
+    RunBarDialog<CDlgShowBarNumber>(this);
+}
+
+void VorlisWindow::OnCmd_actionSetting_Bar_Number()
+{
+    RunBarDialog<CDlgBarStartValue>(this);
+}
+
+void VorlisWindow::OnCmd_actionChange_the_Number_of_Bars_per_System()
+{
+    RunBarDialog<CDlgBarsPerSystem>(this);
+}
+
+void VorlisWindow::OnCmd_actionChange_the_Number_of_Systems_per_Page()
+{
+    RunBarDialog<CDlgSystemsPerPage>(this);
+}
+
+void VorlisWindow::OnCmd_actionStaff_Properties()
+{
+    CFrameView* pFrame = GetFrameView();
+    CScScore* pScore = pFrame ? pFrame->GetCurrentScore() : nullptr;
+    if (!pScore)
+        return;
+    if (CScEdit* pEdit = pScore->GetEdit(); pEdit && pEdit->IsEditStatus())
+        pEdit->EndEdit(true);
+    // One dialog at a time. A closed one deletes itself later, so only a shown one counts as open.
+    for (auto* pOpen : findChildren<CDlgStaffProperties*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (pOpen->isVisible()) {
+            pOpen->raise();
+            pOpen->activateWindow();
+            return;
+        }
+    }
+    auto* pDialog = new CDlgStaffProperties(this, pScore);
+    pDialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(pDialog, &QDialog::accepted, this, [pFrame]() {
+        VorlisWindow::setChanged();
+        if (CScoreView* pView = pFrame->GetScoreView())
+            pView->RefreshScoreViews(true);
+    });
+    pDialog->show();
+    if (CScoreView* pView = pFrame->GetScoreView())
+        pView->RefreshScoreViews(true);
 }
 
 void VorlisWindow::OnCmd_actionInsert_a_Bar()

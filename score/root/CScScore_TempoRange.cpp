@@ -79,9 +79,10 @@ void CScScore::SetTempoOverBars(int first, int last, int startTempo, int endTemp
                 model = mark;
             }
         }
+        // A score without any tempo plays at the default up to the range, wherever the range starts.
         if (tempo >= 0)
             after->AddTempoMsg(model, tempo, true);
-        else if (first == 0)
+        else
             after->AddTempoMsg(nullptr, kDefaultTempo, true);
     }
 

@@ -571,6 +571,16 @@ TEST_F(BarEditsTest, AConstantTempoOnTheFirstBarsKeepsTheDefaultAfterThem)
     EXPECT_EQ(score->GetTempoAt(5, 0), 120);
 }
 
+TEST_F(BarEditsTest, ARampInsideAScoreWithoutTempoKeepsTheDefaultAfterIt)
+{
+    auto score = MakeScore(1, {8}, 1);
+    score->SetTempoOverBars(2, 4, 60, 90, 1);
+    EXPECT_EQ(score->GetTempoAt(1, 0), 120);
+    EXPECT_EQ(score->GetTempoAt(2, 0), 60);
+    EXPECT_EQ(score->GetTempoAt(5, 0), 120);
+    EXPECT_EQ(score->GetTempoAt(7, 0), 120);
+}
+
 TEST_F(BarEditsTest, ScaledTemposNeverFallBelowTwenty)
 {
     for (const auto& [tempo, factor, expected] : {std::tuple<int, float, int>{30, 0.5f, 20},

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QDialog>
+
+class CScScore;
+class CScSystem;
+class QRadioButton;
+class QSpinBox;
+
+// "Number of Bars per Systems": the current system, the systems from it to the last, or every system gets
+// the number of bars; the systems after each are flowed on and the pages fitted again, as one undo step.
+// Accepting it does the change; a count below 1 is refused and the dialog stays open.
+class CDlgBarsPerSystem : public QDialog
+{
+    Q_OBJECT
+
+public:
+    CDlgBarsPerSystem(QWidget* parent, CScScore* score);
+
+    void accept() override;
+
+private:
+    // The systems of the chosen range in score order (pages in turn, top to bottom).
+    std::vector<CScSystem*> SystemsInRange(CScSystem* current);
+
+    CScScore* m_pScore;
+    QSpinBox* spinBox_NumberBarsPerSystem = nullptr;
+    QRadioButton* radioButton_ChangeOnlyCurrentSystem = nullptr;
+    QRadioButton* radioButton_ChangeAllSystems = nullptr;
+    QRadioButton* radioButton_FromCurrentToLast = nullptr;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QDialog>
+
+class CScScore;
+class QCheckBox;
+class QComboBox;
+class QRadioButton;
+class QSpinBox;
+
+// "Show Bar Number": switches the bar numbers on and sets how they stand (every n-th bar or once per
+// system, the first bar left out or uncounted, counting from 0, the border), as one undo step.
+class CDlgShowBarNumber : public QDialog
+{
+    Q_OBJECT
+
+public:
+    CDlgShowBarNumber(QWidget* parent, CScScore* score);
+
+    void accept() override;
+
+private:
+    CScScore* m_pScore;
+    QRadioButton* radioButton_OneForEvery = nullptr;
+    QSpinBox* spinBox_Bars = nullptr;
+    QRadioButton* radioButton_EverySystem = nullptr;
+    QCheckBox* checkBox_FirstBar = nullptr;
+    QCheckBox* checkBox_HideFirstBar = nullptr;
+    QCheckBox* checkBox_from0 = nullptr;
+    QCheckBox* checkBox_Frame = nullptr;
+    QComboBox* comboBox = nullptr;
+};

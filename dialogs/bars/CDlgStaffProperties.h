@@ -1,0 +1,53 @@
+#pragma once
+
+#include "foundation/core/CMColorRef.h"
+
+#include <QDialog>
+#include <QVector>
+
+class CScScore;
+class QCheckBox;
+class QComboBox;
+class QSpinBox;
+
+// "Staff Properties", modeless: per staff of the score its display rate (50 .. 100 %), colour and hidden
+// clef, key and time signature. The user edits one staff after another; OK writes every changed staff back,
+// each changed staff one undo step. Cancel changes nothing.
+class CDlgStaffProperties : public QDialog
+{
+    Q_OBJECT
+
+public:
+    CDlgStaffProperties(QWidget* parent, CScScore* score);
+
+    void accept() override;
+
+private:
+    // What the dialog shows of one staff, edited before anything is written.
+    struct StaffProperty
+    {
+        bool bHideClef = false;
+        bool bHideKey = false;
+        bool bHideTime = false;
+        bool bDrawLeftBarline = false;
+        bool bHideStaff = false;
+        int nRate = 100;
+        CMColorRef color;
+    };
+
+    void ShowRecord(int index);
+    void SelectColor(const QColor& color);
+    void OnColor(int index);
+    StaffProperty* CurrentRecord();
+
+    CScScore* m_pScore;
+    QVector<StaffProperty> m_vecProperties;
+    QComboBox* comboBox_Staff = nullptr;
+    QSpinBox* spinBox_rate = nullptr;
+    QComboBox* comboBoxColor = nullptr;
+    QCheckBox* checkBox_Clef = nullptr;
+    QCheckBox* checkBox_LeftBarline = nullptr;
+    QCheckBox* checkBox_Key = nullptr;
+    QCheckBox* checkBox_HideStaff = nullptr;
+    QCheckBox* checkBox_Time = nullptr;
+};

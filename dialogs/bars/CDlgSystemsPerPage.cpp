@@ -1,0 +1,115 @@
+#include "dialogs/bars/CDlgSystemsPerPage.h"
+
+#include "foundation/strings/CMStringList.h"
+#include "score/core/CScActionProcess.h"
+#include "score/core/KindCode.h"
+#include "score/root/CScScore.h"
+#include "score/root/ScorePageLayout.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
+
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace {
+// The undo name of a change of the systems per page (entry of the action-name table).
+constexpr int kNameSystemsPerPage = 161;
+} // namespace
+
+CDlgSystemsPerPage::CDlgSystemsPerPage(QWidget* parent, CScScore* score) : QDialog(parent), m_pScore(score)
+{
+    setObjectName(QStringLiteral("CDlgSystemsPerPage"));
+    setWindowTitle(tr("Number of Systems per Page"));
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    setFont(QFont(QStringLiteral("Segoe UI"), 9));
+    spinBox_NumberOfSystems = new QSpinBox(this);
+    spinBox_NumberOfSystems->setObjectName(QStringLiteral("spinBox_NumberOfSystems"));
+    spinBox_NumberOfSystems->setRange(0, 50);
+    auto* group = new QGroupBox(tr("Range"), this);
+    radioButton_ChangeOnlyCurrentPage = new QRadioButton(tr("Change only current page"), group);
+    radioButton_ChangeOnlyCurrentPage->setObjectName(QStringLiteral("radioButton_ChangeOnlyCurrentPage"));
+    radioButton_ChangeOnlyCurrentPage->setChecked(true);
+    radioButton_ChangeAllPages = new QRadioButton(tr("Change all pages"), group);
+    radioButton_ChangeAllPages->setObjectName(QStringLiteral("radioButton_ChangeAllPages"));
+    radioButton_FromCurrentToLast = new QRadioButton(tr("Change from current page to last page"), group);
+    radioButton_FromCurrentToLast->setObjectName(QStringLiteral("radioButton_FromCurrentToLast"));
+    auto* groupLayout = new QVBoxLayout(group);
+    groupLayout->addWidget(radioButton_ChangeOnlyCurrentPage);
+    groupLayout->addWidget(radioButton_ChangeAllPages);
+    groupLayout->addWidget(radioButton_FromCurrentToLast);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CDlgSystemsPerPage::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CDlgSystemsPerPage::reject);
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(tr("Number of systems"), this));
+    top->addStretch();
+    top->addWidget(spinBox_NumberOfSystems);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(group);
+    layout->addWidget(buttons);
+}
+
+void CDlgSystemsPerPage::accept()
+{
+    CScBar* bar = m_pScore ? m_pScore->GetCurrentBar(false) : nullptr;
+    CScSystem* system = bar ? qobject_cast<CScSystem*>(bar->GetSuperObjectOfKind(ScKind::kSystem)) : nullptr;
+    CScPage* currentPage = system ? system->GetPage() : nullptr;
+    if (!currentPage)
+        return;
+    const int count = spinBox_NumberOfSystems->value();
+    if (count < 1) {
+        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Cantivo"),
+                        tr("Enter the correct number of systems"), QMessageBox::Ok, this);
+        box.exec();
+        return;
+    }
+    const bool onlyCurrent = radioButton_ChangeOnlyCurrentPage->isChecked();
+    const int current = currentPage->GetIndexInSuper();
+    const int first = radioButton_ChangeAllPages->isChecked() ? 0 : current;
+    const int last = onlyCurrent ? current : m_pScore->GetPageCount() - 1;
+    const int pagesBefore = m_pScore->GetPageCount();
+
+    CMString name = LoadTableString(4, kNameSystemsPerPage);
+    const bool opened = CScActionProcess::StartProcess(MakeActionCode("CSiP"), m_pScore, &name, true);
+    // With the current page only, each later page takes back the count it held before the page above it
+    // was fitted, so that the surplus or the gap ripples down; a page made by the walk takes what fits.
+    int wanted = count;
+    int held = -1;
+    QPointer<CScPage> page = m_pScore->GetPage(first);
+    while (page) {
+        const int index = page->GetIndexInSuper();
+        const bool inRange = index >= first && index <= last;
+        if (!inRange && onlyCurrent)
+            wanted = held;
+        if (CScPage* next = page->GetNextPage())
+            held = next->GetSystemCount();
+        if (index >= pagesBefore) {
+            page->SetSystemsAboveSpace(nullptr, -1, true);
+            if (onlyCurrent)
+                wanted = -1;
+        }
+        CScPage* moved = FitSystems(page, nullptr, 0, -1, 0, wanted);
+        if (inRange) {
+            page->SetSystemsAboveSpace(nullptr, -1, true);
+            page->ArrangeSystemsVertically();
+        }
+        m_pScore->DeleteEmptyPages();
+        if (!moved || !page)
+            break;
+        page = page->GetNextPage();
+    }
+    m_pScore->UpdateBarNumberMsgs();
+    m_pScore->Invalidate();
+    if (opened)
+        CScActionProcess::EndProcess(true, m_pScore, nullptr, false);
+    QDialog::accept();
+}

@@ -1,0 +1,545 @@
+// The main window's bar and layout dialogs, answered through the form's actions on a two-page score of a
+// flute and an oboe: each accepted dialog changes the score in one undo step that Undo takes back; a
+// cancelled one changes nothing; values out of range are refused with the dialog left open.
+
+#include "WindowFixture.h"
+
+#include "editor/CFrameView.h"
+#include "kit/ModalDriver.h"
+#include "kit/SourceTree.h"
+#include "kit/score/ScoreBuilder.h"
+#include "score/barsymbols/CScBarNumberMsg.h"
+#include "score/barsymbols/CScTempoMsg.h"
+#include "score/core/CScActionManager.h"
+#include "score/core/KindCode.h"
+#include "score/parts/CScPartList.h"
+#include "score/root/CScScore.h"
+#include "score/settings/CScScoreHeadView.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QImage>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStringList>
+#include <functional>
+
+// Texts in failures read as texts.
+static void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+template <typename T> T* Child(QDialog* pDialog, const char* pszName)
+{
+    T* pChild = pDialog->findChild<T*>(QLatin1String(pszName));
+    EXPECT_NE(pChild, nullptr) << pszName;
+    return pChild;
+}
+
+// Answers the dialog the first time with the values and OK (or Cancel), any message box with OK, and the
+// dialog seen again (it stayed open after a refusal) with Cancel.
+class DialogAnswer
+{
+public:
+    DialogAnswer(std::function<void(QDialog*)> fill, bool bAccept)
+        : m_driver([this, fill, bAccept](QWidget* pModal) {
+              if (auto* pBox = qobject_cast<QMessageBox*>(pModal)) {
+                  boxes << pBox->text();
+                  uitest::Answer(pBox, QMessageBox::Ok);
+                  return;
+              }
+              auto* pDialog = qobject_cast<QDialog*>(pModal);
+              if (!pDialog) {
+                  pModal->close();
+                  return;
+              }
+              if (++dialogs > 1) {
+                  pDialog->reject();
+                  return;
+              }
+              fill(pDialog);
+              QMetaObject::invokeMethod(pDialog, bAccept ? "accept" : "reject", Qt::QueuedConnection);
+          })
+    {
+    }
+    QStringList boxes;
+    int dialogs = 0;
+
+private:
+    uitest::ModalDriver m_driver;
+};
+
+class LayoutDialogsTest : public windowtest::WindowTest
+{
+protected:
+    void SetUp() override
+    {
+        Build();
+        Window().showNormal();
+        Window().resize(1400, 900);
+        QApplication::processEvents();
+        m_pScore = kit::MakeNewScore({QStringLiteral("Flute"), QStringLiteral("Oboe")}, 120);
+        ASSERT_GE(m_pScore->GetPageCount(), 2);
+        ASSERT_TRUE(Window().GetFrameView()->AttachDocument(m_pScore.get(), false));
+        // Bar numbers at every bar, so that the renumbering has numbers to act on.
+        CScScoreHeadView* pView = m_pScore->GetHeadView();
+        pView->SetViewFlag0(true);
+        pView->SetViewFlag4(false);
+        pView->SetViewValue(1);
+        m_pScore->UpdateBarNumberMsgs();
+        m_pScore->SetCaretBar(m_pScore->GetStaffAt(0)->GetBarAt(0));
+        QApplication::processEvents();
+        m_pScore->GetActionManager()->Reset();
+    }
+    void TearDown() override
+    {
+        Window().GetFrameView()->DeleteDocument();
+        VorlisWindow::SetSaved(true);
+        WindowTest::TearDown();
+    }
+
+    int Steps() { return m_pScore->GetActionManager()->GetPosition(); }
+
+    // What the answer saw of one command.
+    struct Seen
+    {
+        int dialogs = 0;
+        QStringList boxes;
+    };
+    // Triggers the action and answers its dialog: modal ones through the driver, the modeless staff
+    // properties by finding it among the window's children.
+    Seen Run(const char* pszAction, const std::function<void(QDialog*)>& fill, bool bAccept, bool bModeless)
+    {
+        DialogAnswer answer(fill, bAccept);
+        Seen seen;
+        QAction* pAction = Action(pszAction);
+        if (!pAction)
+            return seen;
+        pAction->trigger();
+        QApplication::processEvents();
+        if (bModeless) {
+            QDialog* pDialog = nullptr;
+            for (auto* pEach : Window().findChildren<QDialog*>(QStringLiteral("CDlgStaffProperties")))
+                if (pEach->isVisible())
+                    pDialog = pEach;
+            EXPECT_NE(pDialog, nullptr);
+            if (pDialog) {
+                ++seen.dialogs;
+                fill(pDialog);
+                if (bAccept)
+                    pDialog->accept();
+                else
+                    pDialog->reject();
+                QApplication::processEvents();
+                QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+        }
+        seen.dialogs += answer.dialogs;
+        seen.boxes = answer.boxes;
+        return seen;
+    }
+
+    // What each probe reads of the score, as a text so that any difference shows in a failure.
+    QString SystemBars(int nPage)
+    {
+        QStringList counts;
+        CScPage* pPage = m_pScore->GetPage(nPage);
+        for (int s = 0; pPage && s < pPage->GetSystemCount(); ++s)
+            counts << QString::number(pPage->GetSystemAt(s)->GetBarCount());
+        return counts.join(QLatin1Char(' '));
+    }
+    QString SystemsPerPage()
+    {
+        QStringList counts;
+        for (int p = 0; p < m_pScore->GetPageCount(); ++p)
+            counts << QString::number(m_pScore->GetPage(p)->GetSystemCount());
+        return counts.join(QLatin1Char(' '));
+    }
+    QString ShownNumbers(int nBars)
+    {
+        QStringList numbers;
+        CScPartList* pParts = m_pScore->GetPartList();
+        for (int i = 0; i < nBars; ++i) {
+            CScGuideBar* pColumn = pParts->GetGuideBarAt(i);
+            auto* pNumber = qobject_cast<CScBarNumberMsg*>(pColumn->FindSubObject(ScKind::kBarNumber));
+            numbers << (pNumber ? QString::number(pNumber->GetShownNumber()) : QStringLiteral("-"));
+        }
+        return numbers.join(QLatin1Char(' '));
+    }
+
+    std::unique_ptr<CScScore> m_pScore;
+};
+
+struct DialogCase
+{
+    const char* pszAction;
+    bool bModeless;
+    std::function<void(QDialog*)> fill;
+    // What the dialog changes, read before and after.
+    std::function<QString(LayoutDialogsTest*)> probe;
+    // What the probe must read after the accepted dialog.
+    QString expected;
+};
+
+} // namespace
+
+// Exposes the fixture's probes to the case table.
+class LayoutDialogsTable : public LayoutDialogsTest
+{
+public:
+    QString Bars(int p) { return SystemBars(p); }
+    QString Pages() { return SystemsPerPage(); }
+    QString Numbers(int n) { return ShownNumbers(n); }
+    CScScore* Score() { return m_pScore.get(); }
+};
+
+TEST_F(LayoutDialogsTable, EachDialogChangesTheScoreInOneUndoStepAndCancelChangesNothing)
+{
+    auto modes = [](LayoutDialogsTest* pTest) {
+        CScScore* pScore = static_cast<LayoutDialogsTable*>(pTest)->Score();
+        QStringList modes;
+        for (int s = 0; s < 2; ++s)
+            for (int b = 0; b < 6; ++b) {
+                CScBar* pBar = pScore->GetStaffAt(s)->GetBarAt(b);
+                modes << QStringLiteral("%1%2").arg(pBar->GetKeySignMode()).arg(pBar->GetTimeSignMode());
+            }
+        return modes.join(QLatin1Char(' '));
+    };
+    auto tempi = [](LayoutDialogsTest* pTest) {
+        CScScore* pScore = static_cast<LayoutDialogsTable*>(pTest)->Score();
+        QStringList tempi;
+        for (int b = 0; b < 8; ++b)
+            tempi << QString::number(pScore->GetTempoAt(b, 0));
+        return tempi.join(QLatin1Char(' '));
+    };
+    auto numberSettings = [](LayoutDialogsTest* pTest) {
+        auto* pTable = static_cast<LayoutDialogsTable*>(pTest);
+        CScScoreHeadView* pView = pTable->Score()->GetHeadView();
+        return QStringLiteral("flags %1 border %2 every %3: ")
+                   .arg(pView->GetViewFlags())
+                   .arg(pView->GetViewByte())
+                   .arg(pView->GetViewValue()) +
+               pTable->Numbers(9);
+    };
+    auto staffValues = [](LayoutDialogsTest* pTest) {
+        CScScore* pScore = static_cast<LayoutDialogsTable*>(pTest)->Score();
+        QStringList values;
+        for (int s = 0; s < 2; ++s) {
+            CScStaff* pStaff = pScore->GetStaffAt(s);
+            values << QStringLiteral("%1 percent, key %2")
+                          .arg(pStaff->GetStaffValue61())
+                          .arg(pStaff->GetViewMode(CScStaff::kViewHideKeySign) ? 1 : 0);
+        }
+        return values.join(QStringLiteral(", "));
+    };
+
+    const QString before = SystemBars(0);
+    const QStringList firstPage = before.split(QLatin1Char(' '));
+    ASSERT_GE(firstPage.size(), 2);
+    QStringList barsAfter = firstPage;
+    barsAfter[0] = QStringLiteral("2");
+
+    const DialogCase cases[] = {
+        {"actionBar_Properties", false,
+         [](QDialog* pDialog) {
+             Child<QComboBox>(pDialog, "comboBox_Key")->setCurrentIndex(2);
+             Child<QComboBox>(pDialog, "comboBox_Time")->setCurrentIndex(1);
+             Child<QSpinBox>(pDialog, "spinBox_BarsFrom")->setValue(5);
+             Child<QSpinBox>(pDialog, "spinBox_BarsTo")->setValue(3);
+             Child<QCheckBox>(pDialog, "checkBox_ChangeAllStaves")->setChecked(true);
+         },
+         modes, QStringLiteral("00 00 32 32 32 00 00 00 32 32 32 00")},
+        {"actionChange_Tempo", false,
+         [](QDialog* pDialog) {
+             Child<QRadioButton>(pDialog, "radioButton_AllValuesFromTo")->setChecked(true);
+             Child<QSpinBox>(pDialog, "spinBox_TempoFrom")->setValue(60);
+             Child<QSpinBox>(pDialog, "spinBox_TempoTo")->setValue(90);
+             Child<QSpinBox>(pDialog, "spinBox_BarFrom")->setValue(3);
+             Child<QSpinBox>(pDialog, "spinBox_BarTo")->setValue(6);
+         },
+         tempi, QString()},
+        {"actionShow_Bar_Number", false,
+         [](QDialog* pDialog) {
+             Child<QSpinBox>(pDialog, "spinBox_Bars")->setValue(4);
+             Child<QCheckBox>(pDialog, "checkBox_Frame")->setChecked(true);
+             Child<QComboBox>(pDialog, "comboBox")->setCurrentIndex(1);
+         },
+         numberSettings, QStringLiteral("flags 1 border 2 every 4: 1 - - - 5 - - - 9")},
+        {"actionStart_value_setting", false,
+         [](QDialog* pDialog) {
+             Child<QLineEdit>(pDialog, "lineEdit_FromBar")->setText(QStringLiteral("4"));
+             Child<QLineEdit>(pDialog, "lineEdit_ToBar")->setText(QStringLiteral("20"));
+         },
+         [](LayoutDialogsTest* pTest) { return static_cast<LayoutDialogsTable*>(pTest)->Numbers(7); },
+         QStringLiteral("1 2 3 20 21 22 23")},
+        {"actionStaff_Properties", true,
+         [](QDialog* pDialog) {
+             Child<QComboBox>(pDialog, "comboBox_Staff")->setCurrentIndex(1);
+             Child<QSpinBox>(pDialog, "spinBox_rate")->setValue(70);
+             Child<QCheckBox>(pDialog, "checkBox_Key")->setChecked(true);
+         },
+         staffValues, QStringLiteral("100 percent, key 0, 70 percent, key 1")},
+        {"actionChange_the_Number_of_Bars_per_System", false,
+         [](QDialog* pDialog) { Child<QSpinBox>(pDialog, "spinBox_NumberBarsPerSystem")->setValue(2); },
+         [](LayoutDialogsTest* pTest) {
+             return static_cast<LayoutDialogsTable*>(pTest)->Bars(0).section(' ', 0, 1);
+         },
+         barsAfter.mid(0, 2).join(QLatin1Char(' '))},
+        {"actionChange_the_Number_of_Systems_per_Page", false,
+         [](QDialog* pDialog) { Child<QSpinBox>(pDialog, "spinBox_NumberOfSystems")->setValue(2); },
+         [](LayoutDialogsTest* pTest) {
+             return static_cast<LayoutDialogsTable*>(pTest)->Pages().section(' ', 0, 0);
+         },
+         QStringLiteral("2")},
+    };
+    for (const DialogCase& c : cases) {
+        const QString original = c.probe(this);
+        const int nBefore = Steps();
+
+        const Seen cancelled = Run(c.pszAction, c.fill, false, c.bModeless);
+        EXPECT_EQ(cancelled.dialogs, 1) << c.pszAction;
+        EXPECT_EQ(c.probe(this), original) << c.pszAction << " cancelled";
+        EXPECT_EQ(Steps(), nBefore) << c.pszAction << " cancelled";
+
+        const Seen accepted = Run(c.pszAction, c.fill, true, c.bModeless);
+        EXPECT_EQ(accepted.dialogs, 1) << c.pszAction;
+        EXPECT_TRUE(accepted.boxes.isEmpty())
+            << c.pszAction << ": " << accepted.boxes.join('|').toStdString();
+        const QString changed = c.probe(this);
+        EXPECT_NE(changed, original) << c.pszAction;
+        if (!c.expected.isEmpty())
+            EXPECT_EQ(changed, c.expected) << c.pszAction;
+        EXPECT_EQ(Steps(), nBefore + 1) << c.pszAction;
+
+        m_pScore->GetActionManager()->Undo();
+        QApplication::processEvents();
+        EXPECT_EQ(c.probe(this), original) << c.pszAction << " after Undo";
+    }
+}
+
+TEST_F(LayoutDialogsTable, ARampOfTempoRisesOverItsBarsAndTheTempoAfterItStays)
+{
+    const int nAfter = m_pScore->GetTempoAt(7, 0);
+    Run(
+        "actionChange_Tempo",
+        [](QDialog* pDialog) {
+            Child<QRadioButton>(pDialog, "radioButton_AllValuesFromTo")->setChecked(true);
+            Child<QSpinBox>(pDialog, "spinBox_TempoFrom")->setValue(60);
+            Child<QSpinBox>(pDialog, "spinBox_TempoTo")->setValue(90);
+            Child<QSpinBox>(pDialog, "spinBox_BarFrom")->setValue(3);
+            Child<QSpinBox>(pDialog, "spinBox_BarTo")->setValue(6);
+        },
+        true, false);
+    EXPECT_EQ(m_pScore->GetTempoAt(2, 0), 60);
+    for (int b = 3; b <= 5; ++b) {
+        EXPECT_GT(m_pScore->GetTempoAt(b, 0), m_pScore->GetTempoAt(b - 1, 0)) << b;
+        EXPECT_LE(m_pScore->GetTempoAt(b, 0), 90) << b;
+    }
+    EXPECT_EQ(m_pScore->GetTempoAt(7, 0), nAfter);
+
+    // One tempo over all bars sets every bar alike.
+    Run(
+        "actionChange_Tempo",
+        [](QDialog* pDialog) {
+            Child<QSpinBox>(pDialog, "spinBox_Tempo")->setValue(144);
+            Child<QRadioButton>(pDialog, "radioButton_AllBars")->setChecked(true);
+        },
+        true, false);
+    for (int b : {0, 4, 60, m_pScore->GetBarCount() - 1})
+        EXPECT_EQ(m_pScore->GetTempoAt(b, 0), 144) << b;
+}
+
+TEST_F(LayoutDialogsTable, CountsAndBarsOutOfRangeAreRefusedAndTheDialogStaysOpen)
+{
+    const QString nBars = QString::number(m_pScore->GetBarCount());
+    struct Case
+    {
+        const char* pszAction;
+        std::function<void(QDialog*)> fill;
+        QString message;
+    };
+    const Case cases[] = {
+        {"actionChange_the_Number_of_Bars_per_System",
+         [](QDialog* pDialog) { Child<QSpinBox>(pDialog, "spinBox_NumberBarsPerSystem")->setValue(0); },
+         QStringLiteral("Enter the correct number of bars")},
+        {"actionChange_the_Number_of_Systems_per_Page",
+         [](QDialog* pDialog) { Child<QSpinBox>(pDialog, "spinBox_NumberOfSystems")->setValue(0); },
+         QStringLiteral("Enter the correct number of systems")},
+        {"actionStart_value_setting",
+         [](QDialog* pDialog) {
+             Child<QLineEdit>(pDialog, "lineEdit_FromBar")->setText(QStringLiteral("500"));
+             Child<QLineEdit>(pDialog, "lineEdit_ToBar")->setText(QStringLiteral("7"));
+         },
+         QStringLiteral("Bar range is from 1 to ") + nBars},
+    };
+    for (const Case& c : cases) {
+        const QString systems = SystemBars(0) + QLatin1Char('/') + SystemsPerPage();
+        const QString numbers = ShownNumbers(12);
+        const int nBefore = Steps();
+        const Seen seen = Run(c.pszAction, c.fill, true, false);
+        ASSERT_EQ(seen.boxes.size(), 1) << c.pszAction;
+        EXPECT_EQ(seen.boxes[0], c.message) << c.pszAction;
+        EXPECT_EQ(seen.dialogs, 2) << c.pszAction << ": the dialog stays open after the refusal";
+        EXPECT_EQ(SystemBars(0) + QLatin1Char('/') + SystemsPerPage(), systems) << c.pszAction;
+        EXPECT_EQ(ShownNumbers(12), numbers) << c.pszAction;
+        EXPECT_EQ(Steps(), nBefore) << c.pszAction;
+    }
+
+    // A count beyond the bars left gives the last system only the bars that remain.
+    CScPage* pLast = m_pScore->GetPage(m_pScore->GetPageCount() - 1);
+    CScSystem* pLastSystem = pLast->GetSystemAt(pLast->GetSystemCount() - 1);
+    const int nLastBars = pLastSystem->GetBarCount();
+    m_pScore->SetCaretBar(m_pScore->GetStaffAt(0)->GetBarAt(m_pScore->GetBarCount() - 1));
+    Run(
+        "actionChange_the_Number_of_Bars_per_System",
+        [](QDialog* pDialog) { Child<QSpinBox>(pDialog, "spinBox_NumberBarsPerSystem")->setValue(50); }, true,
+        false);
+    EXPECT_EQ(m_pScore->GetStaffAt(0)->GetBarCount(), nBars.toInt());
+    CScBar* pLastBar = m_pScore->GetStaffAt(0)->GetBarAt(m_pScore->GetBarCount() - 1);
+    auto* pSystem = qobject_cast<CScSystem*>(pLastBar->GetSuperObjectOfKind(ScKind::kSystem));
+    ASSERT_NE(pSystem, nullptr);
+    EXPECT_EQ(pSystem->GetFirstBarNo() + pSystem->GetBarCount(), nBars.toInt());
+    EXPECT_GE(pSystem->GetBarCount(), nLastBars);
+}
+
+TEST_F(LayoutDialogsTable, TheTempoAndStaffPropertiesDialogsAsTheUserSeesThem)
+{
+    struct Shot
+    {
+        const char* pszAction;
+        bool bModeless;
+        const char* pszFile;
+    };
+    const Shot shots[] = {
+        {"actionChange_Tempo", false, "layout_dialog_tempo.png"},
+        {"actionStaff_Properties", true, "layout_dialog_staff_properties.png"},
+        {"actionShow_Bar_Number", false, "layout_dialog_bar_numbers.png"},
+    };
+    for (const Shot& shot : shots) {
+        const QString path = kit::OutputImagePath(QLatin1String(shot.pszFile));
+        bool bSaved = false;
+        Run(
+            shot.pszAction,
+            [&](QDialog* pDialog) {
+                pDialog->adjustSize();
+                QApplication::processEvents();
+                const QImage image = pDialog->grab().toImage();
+                EXPECT_GT(image.width(), 100) << shot.pszAction;
+                bSaved = image.save(path);
+            },
+            false, shot.bModeless);
+        EXPECT_TRUE(bSaved) << path.toStdString();
+    }
+}
+
+TEST_F(LayoutDialogsTable, StaffPropertiesOpenOnceAndAreOpenedAgainAfterClosing)
+{
+    auto shown = [this]() {
+        int n = 0;
+        for (auto* pEach : Window().findChildren<QDialog*>(QStringLiteral("CDlgStaffProperties")))
+            n += pEach->isVisible() ? 1 : 0;
+        return n;
+    };
+    Action("actionStaff_Properties")->trigger();
+    Action("actionStaff_Properties")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(shown(), 1) << "the second command raises the open dialog";
+    for (auto* pEach : Window().findChildren<QDialog*>(QStringLiteral("CDlgStaffProperties")))
+        pEach->reject();
+    EXPECT_EQ(shown(), 0);
+    Action("actionStaff_Properties")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(shown(), 1) << "a closed dialog does not stand in for a new one";
+}
+
+TEST_F(LayoutDialogsTable, TheWiderRangesChangeEverySystemOrPageFromWhereTheyStart)
+{
+    CScPage* pFirst = m_pScore->GetPage(0);
+    ASSERT_GE(pFirst->GetSystemCount(), 3);
+    const int nFirstSystemBars = pFirst->GetSystemAt(0)->GetBarCount();
+    ASSERT_NE(nFirstSystemBars, 3);
+    m_pScore->SetCaretBar(m_pScore->GetStaffAt(0)->GetBarAt(pFirst->GetSystemAt(1)->GetFirstBarNo()));
+    Run(
+        "actionChange_the_Number_of_Bars_per_System",
+        [](QDialog* pDialog) {
+            Child<QSpinBox>(pDialog, "spinBox_NumberBarsPerSystem")->setValue(3);
+            Child<QRadioButton>(pDialog, "radioButton_FromCurrentToLast")->setChecked(true);
+        },
+        true, false);
+    // The systems before the current one keep their bars; from it on every system but the last holds 3.
+    QStringList bars = SystemBars(0).split(QLatin1Char(' '));
+    EXPECT_EQ(bars.value(0), QString::number(nFirstSystemBars));
+    for (int s = 1; s < bars.size(); ++s)
+        EXPECT_EQ(bars[s], QStringLiteral("3")) << "system " << s;
+    EXPECT_EQ(m_pScore->GetStaffAt(0)->GetBarCount(), 120);
+
+    m_pScore->SetCaretBar(m_pScore->GetStaffAt(0)->GetBarAt(0));
+    Run(
+        "actionChange_the_Number_of_Systems_per_Page",
+        [](QDialog* pDialog) {
+            Child<QSpinBox>(pDialog, "spinBox_NumberOfSystems")->setValue(2);
+            Child<QRadioButton>(pDialog, "radioButton_ChangeAllPages")->setChecked(true);
+        },
+        true, false);
+    const QStringList pages = SystemsPerPage().split(QLatin1Char(' '));
+    ASSERT_GE(pages.size(), 2);
+    for (int p = 0; p + 1 < pages.size(); ++p)
+        EXPECT_EQ(pages[p], QStringLiteral("2")) << "page " << p;
+    EXPECT_LE(pages.last().toInt(), 2);
+    EXPECT_GE(pages.last().toInt(), 1) << "no empty page is left at the end";
+    int nBarsShown = 0;
+    for (int p = 0; p < m_pScore->GetPageCount(); ++p)
+        for (int s = 0; s < m_pScore->GetPage(p)->GetSystemCount(); ++s)
+            nBarsShown += m_pScore->GetPage(p)->GetSystemAt(s)->GetBarCount();
+    EXPECT_EQ(nBarsShown, 120) << "every bar stands in exactly one system";
+}
+
+TEST_F(LayoutDialogsTable, AnotherNoteValueConvertsTheTempoAndGoesToTheMarkAtTheRangeStart)
+{
+    ASSERT_EQ(m_pScore->GetTempoAt(0, 0), 120);
+    struct Case
+    {
+        int nNoteType;
+        int nTempo; // 120 quarter notes a minute counted in that note value
+    };
+    const Case cases[] = {{1, 60}, {6, 80}, {3, 240}, {0, 30}, {4, 350}};
+    for (const Case& c : cases) {
+        int nShown = 0;
+        Run(
+            "actionChange_Tempo",
+            [&](QDialog* pDialog) {
+                Child<QComboBox>(pDialog, "comboBox")->setCurrentIndex(c.nNoteType);
+                nShown = Child<QSpinBox>(pDialog, "spinBox_Tempo")->value();
+                EXPECT_EQ(Child<QSpinBox>(pDialog, "spinBox_TempoFrom")->value(), nShown);
+            },
+            false, false);
+        EXPECT_EQ(nShown, c.nTempo) << c.nNoteType;
+    }
+
+    const int nBefore = Steps();
+    Run(
+        "actionChange_Tempo",
+        [](QDialog* pDialog) {
+            Child<QComboBox>(pDialog, "comboBox")->setCurrentIndex(6);
+            Child<QSpinBox>(pDialog, "spinBox_Tempo")->setValue(72);
+            Child<QSpinBox>(pDialog, "spinBox_BarFrom")->setValue(1);
+            Child<QSpinBox>(pDialog, "spinBox_BarTo")->setValue(4);
+        },
+        true, false);
+    auto* pMark = qobject_cast<CScTempoMsg*>(m_pScore->GetTempoMarkAt(0, 0));
+    ASSERT_NE(pMark, nullptr);
+    EXPECT_EQ(pMark->GetPlayNoteType(), 6);
+    EXPECT_EQ(m_pScore->GetTempoAt(2, 0), 72);
+    EXPECT_EQ(Steps(), nBefore + 1) << "the note value goes in the same step";
+}
