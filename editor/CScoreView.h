@@ -320,6 +320,7 @@ private:
     // Opens the transaction, hands code and value to the selection between two invalidations, ends it with
     // the score and the value (a part score without completion data) and refreshes.
     void ApplyToSelection(int code, int nameEntry, int voice, void* value, bool partScoreWithoutData);
+    void ApplyHeadType(int headType);
     // One of the start and end shifts of the selection.
     void ShiftSelectionEnds(const char* code, int nameEntry);
     bool m_caretShowEnabled = true;

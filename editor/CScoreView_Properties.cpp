@@ -229,18 +229,7 @@ void CScoreView::OnCmd_ChangeNoteHead(int id)
     CScScore* score = GetScore();
     if (!score || !HeadForHeadCommand(score, false))
         return;
-    ScNotePropertiesRecord record;
-    record.hasHeadType = 1;
-    record.headType = id - 57270 + 21;
-    CScSelect* select = score->GetSelect();
-    CMString name = LoadTableString(4, 270);
-    const bool opened = CScActionProcess::StartProcess(MakeActionCode("CNHP"), score, &name, true);
-    select->InvalidateItems();
-    select->SetAttribute(MakeActionCode("NtHT"), CurrentVoice(score), &record.headType);
-    select->InvalidateItems();
-    if (opened)
-        CScActionProcess::EndProcess(true, score, &record, true);
-    RefreshScoreViews(false);
+    ApplyHeadType(id - 57270 + 21);
 }
 
 void CScoreView::OnCmd_ChangeDrumNoteHead(int id)
@@ -248,9 +237,16 @@ void CScoreView::OnCmd_ChangeDrumNoteHead(int id)
     CScScore* score = GetScore();
     if (!score || !HeadForHeadCommand(score, true))
         return;
+    ApplyHeadType(id - 57286 + 1000);
+}
+
+// One "CNHP" step that gives the selected heads the head type; the record goes to the part scores.
+void CScoreView::ApplyHeadType(int headType)
+{
+    CScScore* score = GetScore();
     ScNotePropertiesRecord record;
     record.hasHeadType = 1;
-    record.headType = id - 57286 + 1000;
+    record.headType = headType;
     CScSelect* select = score->GetSelect();
     CMString name = LoadTableString(4, 270);
     const bool opened = CScActionProcess::StartProcess(MakeActionCode("CNHP"), score, &name, true);
