@@ -39,7 +39,7 @@ CAboutCantivo::CAboutCantivo() : QDialog(nullptr)
 
     label = new QLabel(tr("Copyright MorvaneHaus. All rights reserved."), this);
     label->setObjectName(QStringLiteral("label"));
-    label->setGeometry(30, 326, 411, 16);
+    label->setGeometry(30, 324, 411, 22);
     label->setStyleSheet(QStringLiteral("color:grey; background-color: black;"));
     label->setAlignment(Qt::AlignCenter);
     QFont noticeFont = label->font();
