@@ -90,6 +90,7 @@ void CScoreView::OnCmd_ESC()
         select->ClearSelection(true);
         host->ResetPropertyWindow();
     }
+    host->ReleaseInputTools();
     RefreshScoreViews(false);
 }
 
