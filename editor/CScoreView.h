@@ -239,6 +239,10 @@ public:
     // 57097 turns the selected notes into rests, or in note input puts a rest at the caret.
     void OnCmd_NoteInput(int id);
     void OnCmd_RepeatInputNote(int unused);
+    // 57116 a one-bar repeat sign in the caret bar during note input, 57117 a two-bar sign.
+    void OnCmd_InsertBarRepeatSymbol(int id);
+    // 50..58: tuplets of 2 to 10 notes on the selection, or tuplet entry for the note being entered.
+    void OnCmd_Tuplet(int id);
     void OnCmd_ViewVoice(int id);
     void OnCmd_DirectReverse();
     void OnCmd_KindChange();

@@ -42,6 +42,9 @@ constexpr int kCmdShiftDown = 57113;
 constexpr int kCmdSmallLeft = 57130;
 constexpr int kCmdSmallDown = 57133;
 constexpr int kCmdRest = 57097;
+constexpr int kCmdOneBarRepeat = 57116;
+// Tuplet ids are the count plus 48, the digit's character code.
+constexpr int kCmdTupletBase = 48;
 
 // Score's vertical key commands: a staff step, a semitone (a step on drums), an octave, each up then down.
 constexpr int kStepUp = 3;
@@ -90,6 +93,7 @@ void CScoreView::OnCmd_ESC()
         select->ClearSelection(true);
         host->ResetPropertyWindow();
     }
+    host->ReleaseInputTools();
     RefreshScoreViews(false);
 }
 
@@ -362,6 +366,25 @@ void CScoreView::OnCmd_RepeatInputNote(int)
         score->RepeatInputNote(true);
         RefreshScoreViews(false);
     }
+}
+
+void CScoreView::OnCmd_InsertBarRepeatSymbol(int id)
+{
+    if (CScScore* score = GetScore()) {
+        score->InsertMeasureRepeat(id != kCmdOneBarRepeat ? 1 : 0);
+        RefreshScoreViews(false);
+    }
+}
+
+void CScoreView::OnCmd_Tuplet(int id)
+{
+    CScScore* score = GetScore();
+    // The score takes the count as a byte: an id far out of range must not wrap into a valid count.
+    const int count = id - kCmdTupletBase;
+    if (!score || count < 2 || count > 10)
+        return;
+    score->OnTupletCommand(static_cast<unsigned char>(count));
+    RefreshScoreViews(false);
 }
 
 void CScoreView::OnCmd_ViewVoice(int id)

@@ -204,3 +204,10 @@ void CMainWindowServices::SetProjectChanged()
 {
     VorlisWindow::setChanged();
 }
+
+void CMainWindowServices::ReleaseInputTools()
+{
+    m_pWindow->SetCheckedSymbolAction(nullptr);
+    m_pWindow->SetCheckedAccidentalAction(nullptr);
+    m_pWindow->SetCheckedHairpinAction(nullptr);
+}

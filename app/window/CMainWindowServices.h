@@ -65,6 +65,7 @@ public:
     void ReplaceScore(CScObject* book, CScObject* score) override;
     void UpdateFeelBox() override;
     void SetProjectChanged() override;
+    void ReleaseInputTools() override;
 
 private:
     VorlisWindow* m_pWindow;

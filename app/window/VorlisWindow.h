@@ -701,6 +701,9 @@ public:
     bool OpenHandedOverFile(const QString& path);
     // The move buttons and the two pane labels at the source pane's edges, for the splitter's orientation.
     void PlaceSourcePaneControls();
+    // Alt and the wheel over the score or the source pane: past the end of the score view's scroll the scan
+    // layout turns to the neighbouring page; otherwise the wheel scrolls the score as a plain one.
+    bool OnAltWheel(QObject* pWatched, QWheelEvent* pEvent);
 
 private:
     // One entry of the full-screen key table, by its action's name; the single place the table's commands

@@ -56,7 +56,6 @@ void VorlisWindow::on_actionTrackPlayingPosition() {}
 void VorlisWindow::on_actionGoToOriginalPositionWhenPause() {}
 void VorlisWindow::on_actionRepeat() {}
 void VorlisWindow::on_actionAllNotesOff() {}
-void VorlisWindow::cmd_deleteNoteAccidental() {}
 void VorlisWindow::cmd_debugImagesViewer() {}
 void VorlisWindow::cmd_Show_Original() {}
 void VorlisWindow::cmd_DisplayUnknownMusicSymbols() {}

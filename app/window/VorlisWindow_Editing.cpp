@@ -223,6 +223,12 @@ void VorlisWindow::cmd_hideNote()
         pView->OnCmd_Display(57201);
 }
 
+void VorlisWindow::cmd_deleteNoteAccidental()
+{
+    // Kind 0 takes the accidental off the selected heads (or the note being placed), as one edit step.
+    ApplyAccidental(0);
+}
+
 void VorlisWindow::cmd_showNote()
 {
     if (CScoreView* pView = CScoreView::GetWorkingScoreView())

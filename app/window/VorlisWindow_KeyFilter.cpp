@@ -5,9 +5,12 @@
 #include "app/window/VorlisWindow.h"
 
 #include "app/window/ActionWiring.h"
+#include "app/widgets/CFilesList.h"
+#include "app/widgets/CImageSourceView.h"
 #include "dialogs/prefs/ShortcutText.h"
 #include "editor/CFrameView.h"
 #include "editor/CScoreView.h"
+#include "foundation/services/ApplicationMode.h"
 #include "foundation/ui/InteractionHelpers.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScEdit.h"
@@ -23,9 +26,11 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTextEdit>
 #include <QUrl>
+#include <QWheelEvent>
 
 namespace {
 
@@ -288,6 +293,67 @@ bool VorlisWindow::eventFilter(QObject* pWatched, QEvent* pEvent)
     } else if (type == QEvent::Resize && pWatched == m_ui.widget_source) {
         PlaceSourcePaneControls();
         PlaceOverlayBars(false);
+    } else if (type == QEvent::Wheel) {
+        auto* pWheel = static_cast<QWheelEvent*>(pEvent);
+        if ((pWheel->modifiers() & Qt::AltModifier) && OnAltWheel(pWatched, pWheel)) {
+            pWheel->accept();
+            return true;
+        }
     }
     return QMainWindow::eventFilter(pWatched, pEvent);
+}
+
+bool VorlisWindow::OnAltWheel(QObject* pWatched, QWheelEvent* pEvent)
+{
+    auto* pScoreView = qobject_cast<CScoreView*>(pWatched);
+    if (!pScoreView && !qobject_cast<CImageSourceView*>(pWatched))
+        return false;
+    CFrameView* pFrame = GetFrameView();
+    // The window system turns a wheel with Alt held into a horizontal one: either axis is the step.
+    const QPoint angle = pEvent->angleDelta();
+    const int nDelta = angle.y() != 0 ? angle.y() : angle.x();
+    bool bHandled = false;
+    if (ApplicationMode::Get() == ApplicationMode::kScan && pFrame && nDelta != 0) {
+        const bool bNext = nDelta < 0;
+        QScrollBar* pBar = pFrame->GetVerticalScrollBar();
+        CFilesList* pFiles = GetFilesList();
+        const bool bAtEnd = pBar && pBar->isVisible() &&
+                            (bNext ? pBar->value() >= pBar->maximum() : pBar->value() <= pBar->minimum());
+        QListWidgetItem* pItem = bAtEnd && pFiles ? pFiles->FindSelectedPageItem() : nullptr;
+        if (pItem) {
+            const int nCount = pFiles->GetPieceCount();
+            const int nTarget = pFiles->GetNeighbourPageIndex(pItem, bNext);
+            if (nTarget != -1 && nTarget < nCount && pFiles->GetPieceIndex(pItem) < nCount) {
+                pFiles->SelectPiece(nTarget, true, true);
+                bHandled = true;
+                CScoreView* pWorking = CScoreView::GetWorkingScoreView();
+                if (pWorking) {
+                    pWorking->UpdateRulers();
+                    pWorking->update();
+                }
+                // The new page is entered from the side the wheel came from.
+                QScrollBar* pViewBar = pScoreView ? pScoreView->GetVertScrollBar() : nullptr;
+                if (pViewBar) {
+                    QScrollBar* pHorz = pScoreView->GetHorzScrollBar();
+                    const int nY = bNext ? pViewBar->minimum() + 1 : pViewBar->maximum() - 1;
+                    pScoreView->ScrollView(pHorz ? pHorz->value() : 0, nY, true, false);
+                    if (pWorking) {
+                        pWorking->UpdateRulers();
+                        pWorking->update();
+                    }
+                }
+            }
+        }
+    }
+    if (!bHandled) {
+        // Anywhere else Alt changes nothing: the score scrolls as under a plain vertical wheel.
+        QScrollBar* pBar = pFrame ? pFrame->GetVerticalScrollBar() : nullptr;
+        if (pBar) {
+            QWheelEvent plain(pEvent->position(), pEvent->globalPosition(), QPoint(), QPoint(0, nDelta),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(pBar, &plain);
+        }
+        bHandled = true;
+    }
+    return bHandled;
 }

@@ -46,4 +46,6 @@ public:
     virtual void ResetPropertyWindow() {}
     // Back to the arrow after a press that showed what it would do.
     virtual void RestoreCursor() {}
+    // Escape left the tools: the window's checked symbol, accidental and hairpin tools are released.
+    virtual void ReleaseInputTools() {}
 };

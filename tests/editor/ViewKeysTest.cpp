@@ -3,6 +3,7 @@
 
 #include "ViewCommandFixture.h"
 
+#include "score/barsymbols/CScMeasReprizeMsg.h"
 #include "score/connectors/CScSlur.h"
 #include "score/notes/CScNoteHead.h"
 
@@ -221,6 +222,64 @@ TEST_F(ViewKeysTest, ControlShiftLeftAndRightNudgeSelectedNotesInOneStepEach)
     frame->Undo();
     frame->Undo();
     EXPECT_EQ(chord->GetPosX(), x);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ViewKeysTest, BarRepeatCommandsPutTheirSignInTheCaretBarDuringNoteInputOnly)
+{
+    struct Case
+    {
+        int id;
+        int kind;
+        int bar;
+        int caretBar; // where the caret goes on: past the bars the sign stands for
+    };
+    const Case cases[] = {{57116, 0, 2, 3}, {57117, 1, 1, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        // Outside note input the command enters nothing.
+        score->SetCaretBarAndTime(Bar(0, c.bar), 0);
+        score->GetActionManager()->Reset();
+        View()->OnCmd_InsertBarRepeatSymbol(c.id);
+        EXPECT_EQ(Bar(0, c.bar)->GetFirstSubObject(), nullptr);
+        EXPECT_EQ(UndoSteps(), 0);
+
+        score->GetEdit()->ResumeEdit();
+        score->SetCaretBarAndTime(Bar(0, c.bar), 0);
+        View()->OnCmd_InsertBarRepeatSymbol(c.id);
+        auto* sign = qobject_cast<CScMeasReprizeMsg*>(Bar(0, c.bar)->GetFirstSubObject());
+        ASSERT_NE(sign, nullptr);
+        EXPECT_EQ(sign->GetKind(), c.kind);
+        ASSERT_NE(score->GetSettedCaretBar(), nullptr);
+        EXPECT_EQ(score->GetSettedCaretBar()->GetBarNo(), c.caretBar);
+        EXPECT_EQ(UndoSteps(), 1);
+        frame->Undo();
+        EXPECT_EQ(UndoSteps(), 0);
+        score->GetEdit()->EndEdit(false);
+    }
+}
+
+TEST_F(ViewKeysTest, TheTupletCommandMakesATupletOfTheSelectedNotesAndIgnoresIdsOutOfRange)
+{
+    CScStem* first = Chord(0, 0, 0);
+    CScStem* second = Chord(0, 0, 1);
+    Select({first, second});
+    score->GetActionManager()->Reset();
+    // 307 is three past a byte's range above the base: wrapped, it would read as a triplet.
+    for (int id : {49, 59, 307}) {
+        View()->OnCmd_Tuplet(id);
+        EXPECT_EQ(first->GetTupletCount(), 0) << id;
+        EXPECT_EQ(UndoSteps(), 0) << id;
+    }
+    View()->OnCmd_Tuplet(51);
+    EXPECT_EQ(first->GetTupletCount(), 1);
+    EXPECT_EQ(second->GetTupletCount(), 1);
+    EXPECT_EQ(UndoSteps(), 1);
+    frame->Undo();
+    EXPECT_EQ(first->GetTupletCount(), 0);
 }
 
 } // namespace

@@ -3,12 +3,15 @@
 #include "app/widgets/CInnerListWidgetItem.h"
 #include "app/widgets/CScrollAreaWithToolbar.h"
 #include "editor/CFrameView.h"
+#include "editor/CScoreView.h"
+#include "foundation/services/ApplicationMode.h"
 #include "score/root/CScBook.h"
 #include "score/services/ScEditorHost.h"
 
 #include <QDropEvent>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QWheelEvent>
 
@@ -237,6 +240,54 @@ TEST_F(FilesListTest, AltAndTheWheelStepThroughThePages)
     // Without Alt the list scrolls as any list does.
     wheel(QPoint(120, 0), Qt::NoModifier);
     EXPECT_EQ(Files()->GetPieceIndex(Files()->FindSelectedPageItem()), 2);
+}
+
+// Alt and the wheel over the score turn the page only past the end of the score's scroll, and only in the
+// scan layout; elsewhere the score scrolls as under a plain wheel.
+TEST_F(FilesListTest, AltAndTheWheelOverTheScoreTurnThePageOnlyPastTheEndOfItsScroll)
+{
+    ListThreeEntries();
+    std::unique_ptr<CScScore> pScore = kit::MakeNewScore({QStringLiteral("Flute"), QStringLiteral("Oboe")}, 60);
+    ASSERT_TRUE(Window().GetFrameView()->AttachDocument(pScore.get(), false));
+    Window().resize(1200, 800);
+    Window().show();
+    QApplication::processEvents();
+    CScoreView* pView = Window().GetFrameView()->GetScoreView();
+    QScrollBar* pBar = Window().GetFrameView()->GetVerticalScrollBar();
+    ASSERT_NE(pView, nullptr);
+    ASSERT_NE(pBar, nullptr);
+    ASSERT_TRUE(pBar->isVisible());
+    ASSERT_GT(pBar->maximum(), 200);
+    struct Case
+    {
+        const char* name;
+        int mode;
+        int scroll; // -1 the bar's minimum, 1 its maximum, 0 its middle
+        int delta;
+        int pageAfter; // from page 1
+        bool scrolled;
+    } cases[] = {
+        {"down at the bottom", ApplicationMode::kScan, 1, -120, 2, false},
+        {"up at the top", ApplicationMode::kScan, -1, 120, 0, false},
+        {"down in the middle", ApplicationMode::kScan, 0, -120, 1, true},
+        {"down at the bottom of the notation layout", ApplicationMode::kNotation, 1, -120, 1, false},
+        {"up at the top of the notation layout", ApplicationMode::kNotation, 0, 120, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ApplicationMode::Set(c.mode);
+        Files()->SelectPiece(1, false, true);
+        const int value = c.scroll < 0 ? pBar->minimum() : c.scroll > 0 ? pBar->maximum() : pBar->maximum() / 2;
+        pBar->setValue(value);
+        QWheelEvent event(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, c.delta), Qt::NoButton,
+                          Qt::AltModifier, Qt::NoScrollPhase, false);
+        EXPECT_TRUE(QApplication::sendEvent(pView, &event));
+        EXPECT_EQ(Files()->GetPieceIndex(Files()->FindSelectedPageItem()), c.pageAfter);
+        if (c.scrolled)
+            EXPECT_NE(pBar->value(), value);
+    }
+    ApplicationMode::Set(ApplicationMode::kScan);
+    Window().GetFrameView()->DeleteDocument();
 }
 
 TEST_F(FilesListTest, ATurnedPageTakesItsNewPath)

@@ -256,6 +256,25 @@ TEST_F(EditCommandsTest, ChoosingTheAccidentalAHeadAlreadyHasRemovesIt)
     EXPECT_EQ(UndoPosition(), before + 1);
 }
 
+TEST_F(EditCommandsTest, NoAccidentalTakesTheAccidentalsOffEverySelectedHeadInOneStep)
+{
+    CScNoteHead* sharp = m_pTriad->GetFirstNoteHead();
+    CScNoteHead* flat = m_pLastChord->GetFirstNoteHead();
+    sharp->ApplyVarietyKind(1, false);
+    flat->ApplyVarietyKind(2, false);
+    ASSERT_EQ(sharp->CalcVarietyKind(true), 1);
+    ASSERT_EQ(flat->CalcVarietyKind(true), 2);
+    Select({sharp, flat});
+    const int before = UndoPosition();
+    Trigger("pushButton_NoteTool_Acci_None");
+    EXPECT_EQ(sharp->CalcVarietyKind(true), 0);
+    EXPECT_EQ(flat->CalcVarietyKind(true), 0);
+    EXPECT_EQ(UndoPosition(), before + 1);
+    m_pScore->Undo();
+    EXPECT_EQ(sharp->CalcVarietyKind(true), 1);
+    EXPECT_EQ(flat->CalcVarietyKind(true), 2);
+}
+
 struct RespellCase
 {
     const char* name;

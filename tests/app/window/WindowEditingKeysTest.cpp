@@ -156,6 +156,35 @@ TEST_F(WindowEditingKeysTest, TheVoltaToolTriggeredTwiceStartsItsPlacementBothTi
     }
 }
 
+TEST_F(WindowEditingKeysTest, EscapeInTheViewReleasesTheSymbolAccidentalAndHairpinTools)
+{
+    struct Tool
+    {
+        QAction* pAction;
+        void (VorlisWindow::*remember)(QAction*);
+    };
+    const Tool tools[] = {
+        {Ui().actionSet_Coda_Msg, &VorlisWindow::SetCheckedSymbolAction},
+        {Ui().pushButton_NoteTool_Acci_Sharp, &VorlisWindow::SetCheckedAccidentalAction},
+        {Ui().actionCresendoMsg, &VorlisWindow::SetCheckedHairpinAction},
+    };
+    for (const Tool& tool : tools) {
+        tool.pAction->setCheckable(true);
+        tool.pAction->setChecked(true);
+        (Window().*tool.remember)(tool.pAction);
+    }
+    View()->OnCmd_ESC();
+    for (const Tool& tool : tools)
+        EXPECT_FALSE(tool.pAction->isChecked()) << tool.pAction->objectName().toStdString();
+    EXPECT_EQ(Window().GetCheckedSymbolAction(), nullptr);
+    EXPECT_EQ(Window().GetCheckedHairpinAction(), nullptr);
+
+    // Released means forgotten: checking the tool again by hand survives a later release of nothing.
+    Ui().actionSet_Coda_Msg->setChecked(true);
+    Window().SetCheckedSymbolAction(nullptr);
+    EXPECT_TRUE(Ui().actionSet_Coda_Msg->isChecked());
+}
+
 TEST_F(WindowEditingKeysTest, SelectAllTextsTakesEveryTextKindButNineInOneStep)
 {
     CScPage* pPage = m_pScore->GetFirstPageWithSystem();
