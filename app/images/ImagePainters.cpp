@@ -978,11 +978,94 @@ void AddViewToolBarPictures(std::vector<PaintedImage>& images)
 
 } // namespace
 
+namespace {
+
+// The style sheet's own pictures, in "style/": the indicators of check boxes and radio buttons, the combo
+// boxes' arrow and the tool bars' grip. They follow the tool-bar pictures' looks on the dark ground: white
+// outlines, the palettes' blue where a box is checked, grey when disabled.
+constexpr int kIndicatorSize = 14;
+
+QImage DrawStyleArt(int nWidth, int nHeight, const LineArt& draw, const QColor& color)
+{
+    QImage image(nWidth, nHeight, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(color, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    draw(painter, color);
+    return image;
+}
+
+void AddStylePicture(std::vector<PaintedImage>& images, const QString& name, QSize size, const QColor& color,
+                     LineArt draw)
+{
+    images.push_back({QStringLiteral("style/") + name, [size, color, draw]() {
+                          return DrawStyleArt(size.width(), size.height(), draw, color);
+                      }});
+}
+
+void AddStylePictures(std::vector<PaintedImage>& images)
+{
+    const QSize indicator(kIndicatorSize, kIndicatorSize);
+    const QRectF box(1.5, 1.5, kIndicatorSize - 3, kIndicatorSize - 3);
+    const QPointF centre(kIndicatorSize / 2.0, kIndicatorSize / 2.0);
+    // A checked box is filled with the look's colour and carries a tick in the dark ground's colour, so that
+    // the tick stands out of the blue as out of the grey.
+    const QColor ground(55, 55, 55);
+    for (bool bDisabled : {false, true}) {
+        const QString suffix = bDisabled ? QStringLiteral("-disabled.png") : QStringLiteral(".png");
+        const QColor outline = bDisabled ? kGrey : kWhite;
+        const QColor fill = bDisabled ? kGrey : kBlue;
+        AddStylePicture(images, QStringLiteral("checkbox-unchecked") + suffix, indicator, outline,
+                        [box](QPainter& p, const QColor&) { p.drawRoundedRect(box, 2, 2); });
+        AddStylePicture(images, QStringLiteral("checkbox-checked") + suffix, indicator, fill,
+                        [box, ground](QPainter& p, const QColor& color) {
+                            p.setBrush(color);
+                            p.drawRoundedRect(box, 2, 2);
+                            p.setPen(QPen(ground, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                            p.drawPolyline(QPolygonF({QPointF(4, 7.2), QPointF(6.2, 9.6), QPointF(10.2, 4.6)}));
+                        });
+        AddStylePicture(images, QStringLiteral("radio-unchecked") + suffix, indicator, outline,
+                        [centre](QPainter& p, const QColor&) { p.drawEllipse(centre, 5.5, 5.5); });
+        AddStylePicture(images, QStringLiteral("radio-checked") + suffix, indicator, fill,
+                        [centre, ground](QPainter& p, const QColor& color) {
+                            p.setBrush(color);
+                            p.drawEllipse(centre, 5.5, 5.5);
+                            p.setPen(Qt::NoPen);
+                            p.setBrush(ground);
+                            p.drawEllipse(centre, 2.2, 2.2);
+                        });
+        // The combo box's arrow: a small chevron pointing down.
+        AddStylePicture(images, QStringLiteral("combo-arrow") + suffix, QSize(10, 7), outline,
+                        [](QPainter& p, const QColor&) {
+                            p.drawPolyline(QPolygonF({QPointF(1.5, 1.5), QPointF(5, 5), QPointF(8.5, 1.5)}));
+                        });
+    }
+    // The grip by which a tool bar is dragged: two lines of dots, upright beside a horizontal bar's buttons and
+    // lying above a vertical bar's.
+    auto grip = [](int nColumns, int nRows) {
+        return [nColumns, nRows](QPainter& p, const QColor& color) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(color);
+            for (int c = 0; c < nColumns; ++c)
+                for (int r = 0; r < nRows; ++r)
+                    p.drawEllipse(QPointF(1.5 + c * 3.5, 1.5 + r * 3.5), 1, 1);
+        };
+    };
+    const QColor gripColor(150, 150, 150);
+    AddStylePicture(images, QStringLiteral("toolbar-handle.png"), QSize(7, 18), gripColor, grip(2, 5));
+    AddStylePicture(images, QStringLiteral("toolbar-handle-vertical.png"), QSize(18, 7), gripColor, grip(5, 2));
+}
+
+} // namespace
+
 std::vector<PaintedImage> MainWindowImages()
 {
     std::vector<PaintedImage> images;
     AddPalettePictures(images);
     AddToolBarPictures(images);
     AddViewToolBarPictures(images);
+    AddStylePictures(images);
     return images;
 }

@@ -2,7 +2,7 @@
 // compiles them into the application.
 //
 // Usage: cantivo_paint_images OUTPUT_FOLDER
-// Writes OUTPUT_FOLDER/images/*, OUTPUT_FOLDER/icons/* and OUTPUT_FOLDER/images.qrc; exit status 1 when a
+// Writes OUTPUT_FOLDER/images/*, OUTPUT_FOLDER/icons/*, OUTPUT_FOLDER/style/* and OUTPUT_FOLDER/images.qrc; exit status 1 when a
 // picture could not be painted or written (a glyph missing from the music font, a full disk).
 
 #include "app/images/ImagePainters.h"
@@ -33,7 +33,8 @@ int main(int argc, char** argv)
         return 1;
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
-    if (!out.mkpath(QStringLiteral("images")) || !out.mkpath(QStringLiteral("icons"))) {
+    if (!out.mkpath(QStringLiteral("images")) || !out.mkpath(QStringLiteral("icons")) ||
+        !out.mkpath(QStringLiteral("style"))) {
         std::fprintf(stderr, "cantivo_paint_images: cannot make the folders below %s\n", argv[1]);
         return 1;
     }

@@ -1,0 +1,140 @@
+// The window's style sheets: every picture they name is one of the painted resources, and the indicators of
+// check boxes and radio buttons draw in both states, so that a checked choice is seen in every dialog.
+
+#include "app/form/MainWindowForm.h"
+#include "app/window/VorlisWindow.h"
+#include "kit/SourceTree.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+// The sheets the window loads, with the picture resources registered as the window registers them.
+QStringList StyleSheetResources()
+{
+    PrepareMainWindowForm();
+    VorlisWindow::GetStyleSheet();
+    QStringList sheets;
+    const QDir folder(QStringLiteral(":/Resources"));
+    for (const QString& name : folder.entryList({QStringLiteral("*.qss")}, QDir::Files))
+        sheets << folder.filePath(name);
+    return sheets;
+}
+
+TEST(StyleSheetTest, EveryPictureTheSheetsNameIsAPaintedResource)
+{
+    const QStringList sheets = StyleSheetResources();
+    ASSERT_TRUE(sheets.contains(QStringLiteral(":/Resources/stylesheet.qss"))) << qPrintable(sheets.join(' '));
+    const QRegularExpression url(QStringLiteral(R"(url\(\s*["']?([^"')\s]*)["']?\s*\))"));
+    int nUrls = 0;
+    for (const QString& sheet : sheets) {
+        QFile file(sheet);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(sheet);
+        const QString text = QString::fromUtf8(file.readAll());
+        for (auto match = url.globalMatch(text); match.hasNext();) {
+            const QString path = match.next().captured(1);
+            ++nUrls;
+            // A file outside the resources would be found on no other computer.
+            EXPECT_TRUE(path.startsWith(QLatin1String(":/"))) << qPrintable(sheet) << ": " << qPrintable(path);
+            EXPECT_FALSE(QImage(path).isNull()) << qPrintable(sheet) << ": " << qPrintable(path);
+        }
+    }
+    EXPECT_GT(nUrls, 0); // the pattern finds the sheets' pictures at all
+}
+
+// How many pixels of the rectangle are the palettes' blue, and how many differ from the dialog's ground.
+struct Ink
+{
+    int nBlue = 0;
+    int nMarked = 0;
+};
+
+Ink InkIn(const QImage& image, const QRect& rect)
+{
+    const QColor ground(55, 55, 55);
+    Ink ink;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.blue() > 150 && c.red() < 80)
+                ++ink.nBlue;
+            if (std::abs(c.red() - ground.red()) + std::abs(c.green() - ground.green()) +
+                    std::abs(c.blue() - ground.blue()) > 60)
+                ++ink.nMarked;
+        }
+    }
+    return ink;
+}
+
+TEST(StyleSheetTest, CheckedAndUncheckedIndicatorsDrawAndDiffer)
+{
+    PrepareMainWindowForm();
+    QDialog dialog;
+    dialog.setStyleSheet(VorlisWindow::GetStyleSheet());
+    auto* pLayout = new QVBoxLayout(&dialog);
+    auto* pEvery = new QRadioButton(QStringLiteral("Show one for every 4 bars"));
+    auto* pSystem = new QRadioButton(QStringLiteral("Show one for every system"));
+    auto* pFirst = new QCheckBox(QStringLiteral("Except the first bar"));
+    auto* pZero = new QCheckBox(QStringLiteral("Count from 0"));
+    auto* pBorder = new QCheckBox(QStringLiteral("Border of number (disabled)"));
+    auto* pOff = new QRadioButton(QStringLiteral("Not offered (disabled)"));
+    auto* pShape = new QComboBox;
+    pShape->addItems({QStringLiteral("Rectangle"), QStringLiteral("Circle")});
+    for (QWidget* pWidget :
+         std::initializer_list<QWidget*>{pEvery, pSystem, pFirst, pZero, pBorder, pOff, pShape})
+        pLayout->addWidget(pWidget);
+    pEvery->setChecked(true);
+    pFirst->setChecked(true);
+    pBorder->setChecked(true);
+    pBorder->setEnabled(false);
+    pOff->setEnabled(false);
+    dialog.show();
+    QCoreApplication::processEvents();
+    const QImage screenshot = dialog.grab().toImage();
+    EXPECT_TRUE(screenshot.save(kit::OutputImagePath(QStringLiteral("style_dialog_indicators.png"))));
+    // The indicator of a button in the dialog's picture, where the dialog's ground shows around it.
+    auto indicatorInk = [&screenshot, &dialog](QAbstractButton* pButton) {
+        QStyleOptionButton option;
+        option.initFrom(pButton);
+        const bool bRadio = qobject_cast<QRadioButton*>(pButton) != nullptr;
+        const QRect indicator = pButton->style()->subElementRect(
+            bRadio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &option, pButton);
+        EXPECT_FALSE(indicator.isEmpty()) << qPrintable(pButton->text());
+        const QRect inDialog = indicator.translated(pButton->mapTo(&dialog, QPoint()));
+        return InkIn(screenshot, inDialog.intersected(screenshot.rect()));
+    };
+
+    struct Case
+    {
+        QAbstractButton* pButton;
+        bool bBlue; // checked and enabled: the indicator is filled with the blue
+    };
+    for (const Case& c : {Case{pEvery, true}, Case{pSystem, false}, Case{pFirst, true}, Case{pZero, false},
+                          Case{pBorder, false}, Case{pOff, false}}) {
+        const Ink ink = indicatorInk(c.pButton);
+        // Every state draws a visible mark: an outline at least, a filled box when checked.
+        EXPECT_GE(ink.nMarked, 20) << qPrintable(c.pButton->text());
+        if (c.bBlue)
+            EXPECT_GE(ink.nBlue, 40) << qPrintable(c.pButton->text());
+        else
+            EXPECT_EQ(ink.nBlue, 0) << qPrintable(c.pButton->text());
+    }
+    // A checked box, disabled, still shows that it is checked: more ink than the unchecked outline.
+    EXPECT_GT(indicatorInk(pBorder).nMarked, indicatorInk(pZero).nMarked);
+}
+
+} // namespace
