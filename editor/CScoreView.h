@@ -325,6 +325,7 @@ private:
     // the score and the value (a part score without completion data) and refreshes.
     void ApplyToSelection(int code, int nameEntry, int voice, void* value, bool partScoreWithoutData);
     void ApplyHeadType(int headType);
+    void LeaveNoteInput();
     // One of the start and end shifts of the selection.
     void ShiftSelectionEnds(const char* code, int nameEntry);
     bool m_caretShowEnabled = true;

@@ -99,10 +99,9 @@ void CScoreView::on_OnCmd_Arrow_triggered()
     SetSelectStatus();
 }
 
-void CScoreView::SetSelectStatus()
+// A tool other than note input ends the input the score was in and shows the score without its caret.
+void CScoreView::LeaveNoteInput()
 {
-    m_viewStatus = kStatusSelect;
-    m_mouseState = kMouseIdle;
     CScScore* score = GetScore();
     if (score && score->IsEditStatus()) {
         if (CScEdit* edit = score->GetEdit())
@@ -112,16 +111,17 @@ void CScoreView::SetSelectStatus()
     RefreshScoreViews(false);
 }
 
+void CScoreView::SetSelectStatus()
+{
+    m_viewStatus = kStatusSelect;
+    m_mouseState = kMouseIdle;
+    LeaveNoteInput();
+}
+
 void CScoreView::on_OnCmd_Eraser_triggered()
 {
     m_viewStatus = kStatusEraser;
-    CScScore* score = GetScore();
-    if (score && score->IsEditStatus()) {
-        if (CScEdit* edit = score->GetEdit())
-            edit->EndEdit(true);
-        InvalidateScoreImage();
-    }
-    RefreshScoreViews(false);
+    LeaveNoteInput();
 }
 
 void CScoreView::on_OnCmd_EditStatus_triggered()
@@ -140,13 +140,7 @@ void CScoreView::on_OnCmd_Zoom_triggered(bool zoomIn)
 {
     m_viewStatus = kStatusZoomTool;
     m_mouseState = zoomIn ? kMouseZoomIn : kMouseZoomOut;
-    CScScore* score = GetScore();
-    if (score && score->IsEditStatus()) {
-        if (CScEdit* edit = score->GetEdit())
-            edit->EndEdit(true);
-        InvalidateScoreImage();
-    }
-    RefreshScoreViews(false);
+    LeaveNoteInput();
 }
 
 // ---- keys
