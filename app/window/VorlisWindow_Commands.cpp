@@ -56,16 +56,8 @@ void VorlisWindow::on_actionTrackPlayingPosition() {}
 void VorlisWindow::on_actionGoToOriginalPositionWhenPause() {}
 void VorlisWindow::on_actionRepeat() {}
 void VorlisWindow::on_actionAllNotesOff() {}
-void VorlisWindow::cmd_debugImagesViewer() {}
 void VorlisWindow::cmd_Show_Original() {}
-void VorlisWindow::cmd_DisplayUnknownMusicSymbols() {}
 void VorlisWindow::cmd_editChordSymbol() {}
-void VorlisWindow::cmd_rescanAllPages() {}
-void VorlisWindow::cmd_testAction1() {}
-void VorlisWindow::cmd_testAction2() {}
-void VorlisWindow::cmd_StartTraining() {}
-void VorlisWindow::cmd_StartClassifyRCE() {}
-void VorlisWindow::OnCmd_RecognitionLanguageKind(int) {}
 void VorlisWindow::on_actionScan_2_triggered() {}
 void VorlisWindow::tempoEditingFinished() {}
 void VorlisWindow::cmd_tempoBoxChanged(int) {}
