@@ -3,6 +3,7 @@
 #include "app/window/VorlisWindow.h"
 
 #include "app/widgets/CCustomComboBox.h"
+#include "app/window/CMainWindowServices.h"
 #include "editor/CFrameView.h"
 #include "editor/CScoreDoc.h"
 #include "editor/CScoreView.h"
@@ -196,4 +197,9 @@ void VorlisWindow::SelectSoundFont()
         GetMainWindow(), QCoreApplication::translate("VorlisWindow", "Open"), folder, filter, &filter);
     if (!file.isEmpty())
         SetSoundFontPath(file);
+}
+
+QString WindowEditorHost::RequestSoundFont()
+{
+    return VorlisWindow::CheckSoundFont() ? VorlisWindow::GetSoundFontPath() : QString();
 }

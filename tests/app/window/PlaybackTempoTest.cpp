@@ -27,6 +27,8 @@
 #include "settings/prefs/CDlgPreference_General.h"
 #include "sound/player/CMidiPlayer.h"
 
+#include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -139,6 +141,20 @@ TEST_F(PlaybackTempoTest, TypedTempoSetsTheFirstTempoMarkAndSelectsTheTempoNameA
     m_pScore->GetActionManager()->Undo();
     EXPECT_EQ(FirstTempoMark()->GetPlayValue(), 69);
     EXPECT_EQ(QString(FirstTempoMark()->GetTempoValueString()), QStringLiteral("69"));
+}
+
+TEST_F(PlaybackTempoTest, ANewFirstTempoOfTheScoreShowsInTheFieldAndTheBox)
+{
+    // As when the first tempo is asked for before playing, or the playback panel changes it; the window
+    // connects an opened score the same way.
+    QObject::connect(m_pScore.get(), &CScScore::firstTempoBarChanged, &Window(), &VorlisWindow::cmd_firstTempoBarChanged,
+            Qt::UniqueConnection);
+    const int before = UndoPosition();
+    emit m_pScore->firstTempoBarChanged(72);
+    EXPECT_EQ(Window().GetTempoField()->text(), QStringLiteral("72"));
+    EXPECT_EQ(Window().GetTempoBox()->currentText(), QStringLiteral("Adagietto(70)"));
+    // Showing the tempo writes nothing.
+    EXPECT_EQ(UndoPosition(), before);
 }
 
 TEST_F(PlaybackTempoTest, TheTempoBoxTakesTheNumberOfItsEntryAsATypedTempo)
@@ -334,6 +350,50 @@ TEST_F(PlaybackTempoTest, APlayingScoreLocksThePageListAgainstDrags)
     EXPECT_FALSE(Window().GetFilesList()->acceptDrops());
     Ui().actionStop->trigger();
     EXPECT_TRUE(Window().GetFilesList()->dragEnabled());
+}
+
+TEST_F(PlaybackTempoTest, TheChosenSoundFontIsStoredAndACancelledChoiceKeepsTheOldOne)
+{
+    kit::TempFolder folder;
+    const QString chosen = folder.file(QStringLiteral("Piano.sf2"));
+    QFile file(chosen);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString old = folder.file(QStringLiteral("Old.sf2"));
+    QFile(chosen).copy(old);
+    Store(QStringLiteral("savedMusicFontPath"), old);
+
+    struct Case
+    {
+        const char* name;
+        bool accept;
+        QString stored;
+    };
+    const Case cases[] = {{"cancelled", false, old}, {"chosen", true, chosen}};
+    for (const Case& c : cases) {
+        QString caption;
+        QStringList filters;
+        uitest::ModalDriver driver([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (!dialog) {
+                modal->close();
+                return;
+            }
+            caption = dialog->windowTitle();
+            filters = dialog->nameFilters();
+            if (!c.accept) {
+                dialog->reject();
+                return;
+            }
+            dialog->selectFile(chosen);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        VorlisWindow::SelectSoundFont();
+        EXPECT_EQ(caption, QStringLiteral("Open")) << c.name;
+        EXPECT_EQ(filters, QStringList{QStringLiteral("Soundfont file (*.sf2)")}) << c.name;
+        EXPECT_EQ(Settings().value(QStringLiteral("savedMusicFontPath")).toString(), c.stored) << c.name;
+        EXPECT_FALSE(driver.TimedOut()) << c.name;
+    }
 }
 
 } // namespace
