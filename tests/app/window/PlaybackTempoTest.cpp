@@ -7,10 +7,12 @@
 #include "app/widgets/CCustomComboBox.h"
 #include "app/widgets/CFilesList.h"
 #include "editor/CFrameView.h"
+#include "editor/CScoreView.h"
 #include "editor/CScoreDoc.h"
 #include "foundation/draw/CMFont.h"
 #include "foundation/services/ApplicationMode.h"
 #include "kit/ModalDriver.h"
+#include "kit/SourceTree.h"
 #include "kit/TempFolder.h"
 #include "kit/score/ScoreBuilder.h"
 #include "score/barsymbols/CScTempoMsg.h"
@@ -262,6 +264,8 @@ TEST_F(PlaybackTempoTest, TheFeelBoxReplacesOrRemovesTheFeelTextInOneUndoStep)
         EXPECT_EQ(Window().GetFeelBox()->currentText(), QLatin1String(c.chosen));
         m_pScore->GetActionManager()->Undo();
         EXPECT_EQ(FeelKinds(), before);
+        m_pScore->GetActionManager()->Redo();
+        EXPECT_EQ(FeelKinds(), c.after);
     }
 }
 
@@ -277,6 +281,23 @@ TEST_F(PlaybackTempoTest, TheFeelTextStandsAboveTheFirstBarInThePartNameFont)
     EXPECT_LT(text->GetOffsetPoint().y(), FirstBar()->GetOffsetPoint().y());
     EXPECT_EQ(QString(text->GetFontInfo().faceName),
               QString(m_pScore->GetHeadFont()->GetFontPartScoreName()->GetFaceName()));
+}
+
+TEST_F(PlaybackTempoTest, TheWindowWithAFeelAndATypedTempo)
+{
+    Window().showNormal();
+    Window().resize(1400, 900);
+    QApplication::processEvents();
+    AddFirstTempoMark();
+    TypeTempo(QStringLiteral("144"));
+    Window().SetFeelBoxIndex(5); // "Shuffle"
+    Window().GetFrameView()->GetScoreView()->RefreshScoreViews(true);
+    QApplication::processEvents();
+    EXPECT_EQ(Window().GetTempoBox()->currentText(), QStringLiteral("Vivace(140)"));
+    EXPECT_EQ(FeelKinds(), QVector<int>{5});
+    const QImage screenshot = Window().grab().toImage();
+    EXPECT_FALSE(screenshot.isNull());
+    EXPECT_TRUE(screenshot.save(kit::OutputImagePath(QStringLiteral("playback-tempo-feel.png"))));
 }
 
 TEST_F(PlaybackTempoTest, PlayMenuOptionsReachThePlayerAndTheSettings)
