@@ -28,6 +28,8 @@
 #include "score/texts/CScTextMsg.h"
 #include "settings/prefs/CDlgPreference_General.h"
 #include "sound/player/CMidiPlayer.h"
+#include "sound/record/CScRealTimeRecord.h"
+#include "sound/record/MidiInputs.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -360,6 +362,40 @@ TEST_F(PlaybackTempoTest, RewindShowsTheFirstPageAndPutsTheCaretOnTheFirstBar)
     EXPECT_EQ(files->GetPieceIndex(files->FindSelectedPageItem()), 0);
     ASSERT_NE(m_pScore->GetCurrentBar(false), nullptr);
     EXPECT_EQ(m_pScore->GetCurrentBar(false)->GetBarNo(), 0);
+}
+
+// MIDI inputs as a test connects them: a number of devices that answer the open.
+class CountedInputs : public MidiInputs
+{
+public:
+    explicit CountedInputs(int devices) : m_nDevices(devices) {}
+    int GetDeviceCount() const override { return m_nDevices; }
+
+private:
+    int m_nDevices;
+};
+
+TEST_F(PlaybackTempoTest, RecordRunsOnlyWithAMidiInputAndLocksTheTransportUntilStopped)
+{
+    for (int devices : {0, 1}) {
+        SCOPED_TRACE(devices);
+        CountedInputs inputs(devices);
+        MidiInputs::Register(&inputs);
+        ASSERT_TRUE(m_pScore->MoveCaretToBar(2, 1, false));
+        Ui().actionRecord->setEnabled(true);
+        Ui().actionRecord->trigger();
+        CScoreDoc* doc = Window().GetFrameView()->GetScoreDoc();
+        const bool recording = devices > 0;
+        EXPECT_EQ(doc->IsRecording(), recording);
+        EXPECT_EQ(CScoreDoc::GetPlayingDoc() == doc, recording);
+        EXPECT_EQ(Ui().actionStop->isEnabled(), recording);
+        EXPECT_EQ(Ui().actionSave->isEnabled(), !recording);
+        Ui().actionStop->trigger();
+        EXPECT_EQ(CScoreDoc::GetPlayingDoc(), nullptr);
+        EXPECT_TRUE(Ui().actionSave->isEnabled());
+        CScRealTimeRecord::Release();
+        MidiInputs::Register(nullptr);
+    }
 }
 
 TEST_F(PlaybackTempoTest, APlayingScoreLocksThePageListAgainstDrags)
