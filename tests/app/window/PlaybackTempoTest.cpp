@@ -329,6 +329,32 @@ TEST_F(PlaybackTempoTest, PlayMenuOptionsReachThePlayerAndTheSettings)
     }
 }
 
+class PlaybackOptionsAtStartTest : public windowtest::WindowTest
+{
+protected:
+    void TearDown() override
+    {
+        WindowTest::TearDown();
+        CDlgPreference_General::ResetStates();
+    }
+};
+
+TEST_F(PlaybackOptionsAtStartTest, StoredOptionsAreCheckedAndPassedToThePlayerWhenTheWindowStarts)
+{
+    CDlgPreference_General::ResetStates();
+    Store(QStringLiteral("PlaySoundWhenEditing"), 0);
+    Store(QStringLiteral("GoToOriginalPositionWhenPause"), 1);
+    Store(QStringLiteral("RepeatScorePlay"), 1);
+    Build();
+    EXPECT_FALSE(Ui().actionSound_When_Editing->isChecked());
+    EXPECT_FALSE(CDlgPreference_General::GetState_EditingNotePlay());
+    EXPECT_TRUE(Ui().actionGo_to_Original_Position_When_Pause->isChecked());
+    EXPECT_TRUE(CDlgPreference_General::GetState_JumpOriginalPosition());
+    EXPECT_TRUE(Ui().actionRepeat->isChecked());
+    EXPECT_TRUE(CDlgPreference_General::GetState_RepeatPlay());
+    EXPECT_EQ(Settings().value(QStringLiteral("RepeatScorePlay")).toInt(), 1);
+}
+
 TEST_F(PlaybackTempoTest, AllNotesOffHoldsTheDevicesSwitchWhileChecked)
 {
     QAction* action = Ui().actionAll_Notes_Off;
