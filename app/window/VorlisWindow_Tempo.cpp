@@ -9,7 +9,6 @@
 #include "editor/CScoreView.h"
 #include "foundation/strings/CMStringList.h"
 #include "score/barsymbols/CScTempoMsg.h"
-#include "score/core/CScActionManager.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
 #include "score/effects/CScFeelEffect.h"
@@ -82,11 +81,14 @@ void VorlisWindow::tempoEditingFinished()
     if (!pMark)
         return;
 
-    CScActionManager* pManager = pScore->GetActionManager();
-    pManager->StartAction(LoadTableString(kActionNames, kNameTempoChange), true);
+    // One edit transaction: it holds the score's lock against the renderer of a playing score, and the
+    // change marks the project as having something to save.
+    CMString name = LoadTableString(kActionNames, kNameTempoChange);
+    const bool bOpened = CScActionProcess::StartProcess(MakeActionCode("Tmpo"), pScore, &name, true);
     pMark->SetPlayValue(static_cast<short>(nTempo));
     pMark->SetTempoValueString(CMString(m_pTempoField->text()));
-    pManager->EndAction();
+    if (bOpened)
+        CScActionProcess::EndProcess(false, pScore, nullptr, false);
 
     pColumn->Invalidate();
     m_pTempoField->clearFocus();

@@ -132,7 +132,9 @@ TEST_F(PlaybackTempoTest, TypedTempoSetsTheFirstTempoMarkAndSelectsTheTempoNameA
     for (const Case& c : cases) {
         const QString typed = QLatin1String(c.typed);
         const int before = UndoPosition();
+        VorlisWindow::SetSaved(true);
         TypeTempo(typed);
+        EXPECT_FALSE(VorlisWindow::IsSaved()) << c.typed;
         CScTempoMsg* mark = FirstTempoMark();
         ASSERT_NE(mark, nullptr);
         EXPECT_EQ(mark->GetPlayValue(), typed.toInt()) << c.typed;
@@ -256,9 +258,11 @@ TEST_F(PlaybackTempoTest, TheFeelBoxReplacesOrRemovesTheFeelTextInOneUndoStep)
             const QSignalBlocker blocker(Window().GetFeelBox());
             Window().GetFeelBox()->setCurrentIndex(chosen);
         }
+        VorlisWindow::SetSaved(true);
         Window().cmd_feelBoxChanged(chosen);
         EXPECT_EQ(FeelKinds(), c.after);
         EXPECT_EQ(UndoPosition(), position + c.steps);
+        EXPECT_EQ(VorlisWindow::IsSaved(), c.steps == 0);
         if (c.steps == 0)
             continue;
         // The box shows the feel the score now has.
