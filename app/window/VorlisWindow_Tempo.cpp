@@ -70,8 +70,9 @@ void VorlisWindow::tempoEditingFinished()
 {
     bool bNumber = false;
     const int nTempo = m_pTempoField->text().toInt(&bNumber, 10);
-    // The validator keeps the field at most 350; a half-typed number below 20 is not a tempo yet.
-    if (!bNumber || nTempo < kMinTempo)
+    // A half-typed number below 20 is not a tempo yet; the validator keeps typing at most 350, and text put
+    // into the field by the program is held to the same range.
+    if (!bNumber || nTempo < kMinTempo || nTempo > kMaxTempo)
         return;
     CFrameView* pFrame = GetFrameView();
     CScScore* pScore = pFrame ? pFrame->GetCurrentScore() : nullptr;

@@ -37,6 +37,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QSignalBlocker>
+#include <QValidator>
 
 namespace {
 
@@ -191,6 +192,25 @@ TEST_F(PlaybackTempoTest, ATempoEntryWithoutAPlayableNumberWarnsAndChangesNothin
         EXPECT_EQ(UndoPosition(), before) << entry;
     }
     EXPECT_FALSE(driver.TimedOut());
+}
+
+TEST_F(PlaybackTempoTest, ANumberOutsideThePlayableRangeIsNotWritten)
+{
+    AddFirstTempoMark();
+    const int before = UndoPosition();
+    for (const char* text : {"19", "351", "", "abc"}) {
+        TypeTempo(QLatin1String(text));
+        EXPECT_EQ(FirstTempoMark()->GetPlayValue(), 100) << text;
+    }
+    EXPECT_EQ(UndoPosition(), before);
+    // The field's own check refuses such numbers as they are typed.
+    const QValidator* validator = Window().GetTempoField()->validator();
+    ASSERT_NE(validator, nullptr);
+    for (const char* text : {"19", "351", "0120"}) {
+        QString typed = QLatin1String(text);
+        int position = 0;
+        EXPECT_NE(validator->validate(typed, position), QValidator::Acceptable) << text;
+    }
 }
 
 TEST_F(PlaybackTempoTest, WithoutAFirstTempoMarkTheTypedTempoStaysInTheField)
