@@ -720,6 +720,19 @@ private:
     void SyncControlPlayState();
     bool m_bControlsPlaying = false;
 
+    // ---- Tempo tool bar and SoundFont choice (VorlisWindow_Tempo.cpp).
+public:
+    // Selects the tempo-name entry for the number in the tempo field (the largest listed number not above
+    // it), without running the box's command; a number outside 20..350 leaves the box alone.
+    void SyncTempoBox();
+    // Sets the feel box as the user would, so the feel text of the score follows.
+    void SetFeelBoxIndex(int nIndex);
+    // True when a SoundFont file is at hand; else says so and lets the user choose one.
+    static bool CheckSoundFont();
+    static void SelectSoundFont();
+private:
+    // ---- end of the tempo tool bar block
+
     // ---- Start-up (VorlisWindow_StartUp.cpp): the Help menu's about box, the update checks, the start panels
     // over the empty score area and the scan assistant. InitStartUp wires them; the program calls it once
     // the window is built.

@@ -30,8 +30,6 @@ void VorlisWindow::cmd_ChangeTuplet() {}
 void VorlisWindow::cmd_EditShortcuts() {}
 void VorlisWindow::cmd_Mixer() {}
 void VorlisWindow::cmd_actionMixer() {}
-void VorlisWindow::cmd_ScoreRewind() {}
-void VorlisWindow::cmd_ScoreRecord() {}
 void VorlisWindow::cmd_ChangeLayout() {}
 void VorlisWindow::cmd_actionTransposing_Score() {}
 void VorlisWindow::cmd_actionPropertiesMenu() {}
@@ -51,17 +49,9 @@ void VorlisWindow::cmd_InsertPage() {}
 void VorlisWindow::cmd_SeperateNote() {}
 void VorlisWindow::setVisibleOnlyOneTrack(QString&) {}
 void VorlisWindow::setVisibleOnlyOneVoice(int) {}
-void VorlisWindow::on_actionSoundWhenEditing() {}
-void VorlisWindow::on_actionTrackPlayingPosition() {}
-void VorlisWindow::on_actionGoToOriginalPositionWhenPause() {}
-void VorlisWindow::on_actionRepeat() {}
-void VorlisWindow::on_actionAllNotesOff() {}
 void VorlisWindow::cmd_Show_Original() {}
 void VorlisWindow::cmd_editChordSymbol() {}
 void VorlisWindow::on_actionScan_2_triggered() {}
-void VorlisWindow::tempoEditingFinished() {}
-void VorlisWindow::cmd_tempoBoxChanged(int) {}
-void VorlisWindow::cmd_feelBoxChanged(int) {}
 void VorlisWindow::cmd_AutomaticallyCheckForUpdates() {}
 
 void VorlisWindow::cmd_actionZoomIn()

@@ -130,6 +130,7 @@ void VorlisWindow::AttachOpenedScore()
 void VorlisWindow::cmd_firstTempoBarChanged(int nTempo)
 {
     m_pTempoField->setText(QString::number(nTempo));
+    SyncTempoBox();
 }
 
 void VorlisWindow::ShowOpenedScoreAsWritten()
