@@ -5,6 +5,7 @@
 #include "foundation/draw/CMOffscreenDC.h"
 
 #include <QBasicTimer>
+#include <QHash>
 #include <QPoint>
 #include <QWidget>
 
@@ -331,6 +332,22 @@ private:
     bool m_caretShowEnabled = true;
     bool m_applyToSelectionWhileEditing = false;
     // ---- end of the keyboard, tools and property commands
+
+public:
+    // ---- Texts kept clear of bar numbers (CScoreView_TextLift.cpp). A text or lyric ('TEXT', 'LYRI') of the
+    // bar column guideBar that the column's bar number would cover moves up until it is clear; a text lifted
+    // over a bar-number object remembers the lift and moves back down once the column has no number object.
+    void AvoidBarNumberOverlap(class CScObject* text, class CScObject* guideBar);
+    // Where the view last drew the bar's number (view pixels); empty when it drew none.
+    QRect GetDrawnBarNumberRect(const class CScBar* bar) const { return m_drawnBarNumbers.value(bar); }
+
+private:
+    // Every text and lyric in the bars of the visible pages, before the score is rendered.
+    void KeepTextsClearOfBarNumbers();
+    // Keys only, never followed: filled anew by each drawing of the bar numbers.
+    QHash<const CScBar*, QRect> m_drawnBarNumbers;
+
+    // ---- end of the text placement against bar numbers
 
 signals:
     void scoreViewChanged(CScoreView* view);
