@@ -19,7 +19,12 @@
 #include "score/settings/CScScoreHeadView.h"
 #include "score/spacing/RehearsalNumberingMode.h"
 
+#include "score/structure/CScPage.h"
+
 #include <QIcon>
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
 
 namespace {
 
@@ -52,6 +57,32 @@ QList<CScChordSymbolMsg*> ChordSymbolsOf(CScScore* pScore)
             symbols << pSymbol;
     }
     return symbols;
+}
+
+// Landscape when clearly wider than high; the ratio is the single-precision 1.3 the page kinds were made with.
+bool IsLandscapePage(CScPage* pPage)
+{
+    const int nWidth = pPage->GetWidth();
+    const int nHeight = pPage->GetHeight();
+    return nHeight < nWidth && nHeight > 0 && double(nWidth) / double(nHeight) > double(1.3f);
+}
+
+// The page image scaled by f, written back in its own format; a lossy format at its best quality, so the
+// image the next save archives loses as little as the scaling allows.
+void ScalePageImage(const QString& path, float f)
+{
+    QImageReader reader(path);
+    const QByteArray format = reader.format();
+    QImage image = reader.read();
+    if (image.isNull())
+        return;
+    const QSize size(qRound(image.width() * f), qRound(image.height() * f));
+    if (size.isEmpty())
+        return;
+    const QImage scaled = image.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QImageWriter writer(path, format);
+    writer.setQuality(100);
+    writer.write(scaled);
 }
 
 } // namespace
@@ -199,5 +230,39 @@ void VorlisWindow::cmd_ShowLyricAnchors()
         return;
     CScScore::SetLyricAnchorsVisible(m_ui.actionShow_Lyric_Anchors->isChecked());
     GetFrameView()->update();
+    pScore->Invalidate();
+}
+
+void VorlisWindow::UnifyPageSizes()
+{
+    CScScore* pScore = GetFrameView()->GetCurrentScore();
+    if (!pScore)
+        return;
+    // Per kind, portrait 0 and landscape 1, the largest width and height.
+    int anWidth[2] = {0, 0};
+    int anHeight[2] = {0, 0};
+    for (int i = 0; i < pScore->GetPageCount(); ++i) {
+        if (CScPage* pPage = pScore->GetPage(i)) {
+            const int nKind = IsLandscapePage(pPage) ? 1 : 0;
+            anWidth[nKind] = qMax(anWidth[nKind], pPage->GetWidth());
+            anHeight[nKind] = qMax(anHeight[nKind], pPage->GetHeight());
+        }
+    }
+    for (int i = 0; i < pScore->GetPageCount(); ++i) {
+        CScPage* pPage = pScore->GetPage(i);
+        if (!pPage || pPage->GetRecognizedPageHeight() != 0 || pPage->GetHeight() <= 0)
+            continue;
+        const int nKind = IsLandscapePage(pPage) ? 1 : 0;
+        const float f = float(anHeight[nKind]) / float(pPage->GetHeight());
+        if (f == 1.0f)
+            continue;
+        pPage->SetRecognizedPageWidth(static_cast<unsigned short>(pPage->GetWidth()));
+        pPage->SetRecognizedPageHeight(static_cast<unsigned short>(pPage->GetHeight()));
+        pPage->SetWidth(anWidth[nKind]);
+        pPage->SetHeight(anHeight[nKind]);
+        if (const QString path = m_ocrMusic.GetPagePath(i); !path.isEmpty())
+            ScalePageImage(path, f);
+    }
+    pageSelected(1);
     pScore->Invalidate();
 }

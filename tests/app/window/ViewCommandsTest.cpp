@@ -8,6 +8,7 @@
 #include "editor/CScoreView.h"
 #include "foundation/services/ApplicationMode.h"
 #include "kit/score/ScoreBuilder.h"
+#include "recognition/run/COCRMusic.h"
 #include "score/barsymbols/CScRehearsalMark.h"
 #include "score/chordsymbols/CScChordSymbolMsg.h"
 #include "score/core/CScActionManager.h"
@@ -21,10 +22,12 @@
 #include "score/spacing/CScGuideStaff.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
 #include "settings/prefs/CDlgPreference_General.h"
 
 #include <QApplication>
 #include <QMenu>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -302,4 +305,81 @@ TEST_F(ViewCommandsTest, WithoutAScoreTheViewCommandsChangeNothing)
     EXPECT_FALSE(CScScore::IsSystemStaffHighlightVisible());
     EXPECT_FALSE(m_pScore->GetRehearsalMarkUseLetters());
     EXPECT_TRUE(VorlisWindow::IsSaved());
+}
+
+// Pages without a recognised size take the largest size of their kind; a page image grows with its page.
+TEST_F(ViewCommandsTest, PagesWithoutARecognisedSizeTakeTheLargestSizeOfTheirKind)
+{
+    while (m_pScore->GetPageCount() < 4)
+        kit::AppendPage(m_pScore.get());
+    const struct
+    {
+        int nWidth, nHeight, nRecognizedHeight;
+        int nWidthAfter, nHeightAfter;
+    } pages[] = {{2000, 2800, 0, 2100, 2970},
+                 {2100, 2970, 0, 2100, 2970},
+                 {2970, 2100, 0, 2970, 2100},   // landscape: a kind of its own
+                 {1800, 2600, 2600, 1800, 2600}}; // recognised: left alone
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (int i = 0; i < 4; ++i) {
+        CScPage* pPage = m_pScore->GetPage(i);
+        pPage->SetWidth(pages[i].nWidth);
+        pPage->SetHeight(pages[i].nHeight);
+        pPage->SetRecognizedPageWidth(pages[i].nRecognizedHeight ? pages[i].nWidth : 0);
+        pPage->SetRecognizedPageHeight(static_cast<unsigned short>(pages[i].nRecognizedHeight));
+        const QString path = folder.filePath(QStringLiteral("page%1.png").arg(i));
+        QImage image(200, 280, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        ASSERT_TRUE(image.save(path));
+        Window().GetScanProject().AddPage(CMString(path), CMString(QStringLiteral("scan.pdf")));
+    }
+    Window().UnifyPageSizes();
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        CScPage* pPage = m_pScore->GetPage(i);
+        EXPECT_EQ(pPage->GetWidth(), pages[i].nWidthAfter);
+        EXPECT_EQ(pPage->GetHeight(), pages[i].nHeightAfter);
+    }
+    EXPECT_EQ(m_pScore->GetPage(0)->GetRecognizedPageHeight(), 2800) << "the size it had is kept";
+    EXPECT_EQ(QImage(folder.filePath(QStringLiteral("page0.png"))).size(), QSize(212, 297));
+    for (int i = 1; i < 4; ++i)
+        EXPECT_EQ(QImage(folder.filePath(QStringLiteral("page%1.png").arg(i))).size(), QSize(200, 280)) << i;
+    Window().GetScanProject().Close();
+}
+
+TEST_F(ViewCommandsTest, AnOpenedNotationProjectHasItsPagesUnified)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    COCRMusic project;
+    auto pScore = kit::MakeNewScore({QStringLiteral("Flute")}, 4);
+    while (pScore->GetPageCount() < 2)
+        kit::AppendPage(pScore.get());
+    const QSize sizes[] = {{2000, 2800}, {2100, 2970}};
+    for (int i = 0; i < 2; ++i) {
+        pScore->GetPage(i)->SetWidth(sizes[i].width());
+        pScore->GetPage(i)->SetHeight(sizes[i].height());
+        pScore->GetPage(i)->SetRecognizedPageWidth(0);
+        pScore->GetPage(i)->SetRecognizedPageHeight(0);
+        const QString image = folder.filePath(QStringLiteral("page%1.png").arg(i));
+        QImage page(100, 140, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        ASSERT_TRUE(page.save(image));
+        project.AddPage(CMString(image), CMString(QStringLiteral("tune.pdf")));
+    }
+    project.SetScore(pScore.release(), true);
+    const QString path = folder.filePath(QStringLiteral("tune.ctnf"));
+    ASSERT_TRUE(project.SaveProjectArchive(CMString(path)));
+    project.DeleteScore();
+
+    Window().GetFrameView()->DeleteDocument();
+    ASSERT_TRUE(Window().OpenNotationProject(path, false));
+    CScScore* pOpened = Window().GetScanProject().GetScore();
+    ASSERT_GE(pOpened->GetPageCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(pOpened->GetPage(i)->GetWidth(), 2100) << i;
+        EXPECT_EQ(pOpened->GetPage(i)->GetHeight(), 2970) << i;
+    }
+    Window().cmd_CloseProject();
 }
