@@ -7,6 +7,7 @@
 #include "editor/CFrameView.h"
 #include "editor/CScoreView.h"
 #include "foundation/services/ApplicationMode.h"
+#include "kit/SourceTree.h"
 #include "kit/score/ScoreBuilder.h"
 #include "recognition/run/COCRMusic.h"
 #include "score/barsymbols/CScRehearsalMark.h"
@@ -382,4 +383,19 @@ TEST_F(ViewCommandsTest, AnOpenedNotationProjectHasItsPagesUnified)
         EXPECT_EQ(pOpened->GetPage(i)->GetHeight(), 2970) << i;
     }
     Window().cmd_CloseProject();
+}
+
+// The scan layout with the source pane stacked above the score, as the layout command leaves it.
+TEST_F(ViewCommandsTest, TheStackedPanesOfTheScanLayout)
+{
+    Window().SetAppMode(ApplicationMode::kScan);
+    Window().showNormal();
+    Window().resize(1400, 900);
+    QApplication::processEvents();
+    Ui().actionLayout->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(Ui().splitter_scoreview->orientation(), Qt::Vertical);
+    const QImage screenshot = Window().grab().toImage();
+    EXPECT_FALSE(screenshot.isNull());
+    EXPECT_TRUE(screenshot.save(kit::OutputImagePath(QStringLiteral("view-commands-stacked-panes.png"))));
 }
