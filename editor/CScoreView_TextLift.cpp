@@ -3,9 +3,9 @@
 // column has no number any more.
 #include "editor/CScoreView.h"
 
+#include "foundation/draw/CMFont.h"
 #include "score/core/CScObjectList.h"
 #include "score/core/KindCode.h"
-#include "foundation/draw/CMFont.h"
 #include "score/root/CScScore.h"
 #include "score/settings/CScScoreHeadFont.h"
 #include "score/spacing/CScGuideBar.h"

@@ -59,7 +59,8 @@ QList<CScChordSymbolMsg*> ChordSymbolsOf(CScScore* pScore)
     return symbols;
 }
 
-// Landscape when clearly wider than high; the ratio is the single-precision 1.3 the page kinds were made with.
+// Landscape when clearly wider than high; the ratio is the single-precision 1.3 the page kinds were made
+// with.
 bool IsLandscapePage(CScPage* pPage)
 {
     const int nWidth = pPage->GetWidth();
@@ -97,9 +98,9 @@ void VorlisWindow::cmd_ChangeLayout()
     if (m_bStackPanesNext) {
         m_ui.splitter_scoreview->setOrientation(Qt::Vertical);
         m_ui.actionLayout->setIcon(LayoutIcon("white_vertical"));
-        for (QWidget* pWidget : {static_cast<QWidget*>(m_ui.labelOriginal), static_cast<QWidget*>(m_ui.labelScan),
-                                 static_cast<QWidget*>(m_ui.pushButton_MoveUp),
-                                 static_cast<QWidget*>(m_ui.pushButton_MoveDown)})
+        for (QWidget* pWidget :
+             {static_cast<QWidget*>(m_ui.labelOriginal), static_cast<QWidget*>(m_ui.labelScan),
+              static_cast<QWidget*>(m_ui.pushButton_MoveUp), static_cast<QWidget*>(m_ui.pushButton_MoveDown)})
             pWidget->show();
         g_nLayoutOffset = kStackedLayoutOffset;
     } else {

@@ -14,8 +14,8 @@
 #include "score/chordsymbols/CScChordSymbolMsg.h"
 #include "score/core/CScActionManager.h"
 #include "score/parts/CScPart.h"
-#include "score/parts/CScPartScore.h"
 #include "score/parts/CScPartList.h"
+#include "score/parts/CScPartScore.h"
 #include "score/root/CScScore.h"
 #include "score/settings/CScScoreHeadView.h"
 #include "score/settings/CScScoreHeadVoice.h"
@@ -58,7 +58,10 @@ protected:
 
     CScScore* Shown() { return Window().GetFrameView()->GetCurrentScore(); }
     int UndoPosition() { return m_pScore->GetActionManager()->GetPosition(); }
-    CScGuideBar* Column(int nIndex) { return m_pScore->GetPartList()->GetGuideStaff()->GetGuideBarAt(nIndex); }
+    CScGuideBar* Column(int nIndex)
+    {
+        return m_pScore->GetPartList()->GetGuideStaff()->GetGuideBarAt(nIndex);
+    }
 
     CScRehearsalMark* AddAutomaticMark(int nColumn)
     {
@@ -164,7 +167,8 @@ TEST_F(ViewCommandsTest, TheTransposedViewFollowsTheCheckMarkAndConvertsOnlyOnAC
         Window().cmd_actionTransposing_Score();
         EXPECT_EQ(m_pScore->GetHeadView()->IsViewTransScore(), step.bTransposed);
         EXPECT_EQ(clarinetSharps(), step.nSharps);
-        EXPECT_EQ(int(m_pScore->GetStaffAt(0)->GetBarAt(0)->GetKeyAcciCount()), 2) << "the flute sounds as written";
+        EXPECT_EQ(int(m_pScore->GetStaffAt(0)->GetBarAt(0)->GetKeyAcciCount()), 2)
+            << "the flute sounds as written";
     }
 }
 
@@ -319,7 +323,7 @@ TEST_F(ViewCommandsTest, PagesWithoutARecognisedSizeTakeTheLargestSizeOfTheirKin
         int nWidthAfter, nHeightAfter;
     } pages[] = {{2000, 2800, 0, 2100, 2970},
                  {2100, 2970, 0, 2100, 2970},
-                 {2970, 2100, 0, 2970, 2100},   // landscape: a kind of its own
+                 {2970, 2100, 0, 2970, 2100},     // landscape: a kind of its own
                  {1800, 2600, 2600, 1800, 2600}}; // recognised: left alone
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
