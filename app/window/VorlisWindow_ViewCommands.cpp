@@ -35,7 +35,6 @@ constexpr int kNameRehearsalNumbering = 174;
 
 // How far the score view's zoom and drag scrolling shift while the panes are stacked.
 constexpr int kStackedLayoutOffset = 30;
-int g_nLayoutOffset = 0;
 
 QIcon LayoutIcon(const char* pszName)
 {
@@ -90,7 +89,9 @@ void ScalePageImage(const QString& path, float f)
 
 int VorlisWindow::GetLayoutOffset()
 {
-    return g_nLayoutOffset;
+    // Stacked while the next layout command would put the panes side by side again.
+    const VorlisWindow* pWindow = GetMainWindow();
+    return pWindow && !pWindow->m_bStackPanesNext ? kStackedLayoutOffset : 0;
 }
 
 void VorlisWindow::cmd_ChangeLayout()
@@ -102,13 +103,11 @@ void VorlisWindow::cmd_ChangeLayout()
              {static_cast<QWidget*>(m_ui.labelOriginal), static_cast<QWidget*>(m_ui.labelScan),
               static_cast<QWidget*>(m_ui.pushButton_MoveUp), static_cast<QWidget*>(m_ui.pushButton_MoveDown)})
             pWidget->show();
-        g_nLayoutOffset = kStackedLayoutOffset;
     } else {
         m_ui.splitter_scoreview->setOrientation(Qt::Horizontal);
         m_ui.actionLayout->setIcon(LayoutIcon("white_horizontal"));
         m_ui.pushButton_MoveUp->hide();
         m_ui.pushButton_MoveDown->hide();
-        g_nLayoutOffset = 0;
     }
     if (CScoreView* pView = GetFrameView()->GetScoreView())
         pView->SetPageViewMode(1, false);

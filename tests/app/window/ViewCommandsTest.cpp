@@ -96,6 +96,7 @@ TEST_F(ViewCommandsTest, TheLayoutCommandStacksThePanesAndTheSecondPutsThemBackS
         bool bMoveButtonsShown;
     } steps[] = {{Qt::Vertical, 30, true}, {Qt::Horizontal, 0, false}};
     ASSERT_EQ(Ui().splitter_scoreview->orientation(), Qt::Horizontal);
+    ASSERT_EQ(VorlisWindow::GetLayoutOffset(), 0);
     for (const auto& step : steps) {
         Window().GetFrameView()->GetScoreView()->SetPageViewMode(3, false);
         VorlisWindow::SetSaved(true);
