@@ -108,6 +108,20 @@ public:
     void ReapplyPageViewMode();
     // The zoom box shows the score view's zoom.
     void ShowViewZoom();
+    // ---- View commands (VorlisWindow_ViewCommands.cpp)
+    // 30 while the layout command has put the source pane above the score pane, else 0; the score view's
+    // zoom and drag scrolling shift by it.
+    static int GetLayoutOffset();
+    // After a notation project is read: every page without a recognised size takes the largest size of its
+    // kind (portrait or landscape) among the pages, and its page image is scaled by the same factor.
+    void UnifyPageSizes();
+
+private:
+    // True while the next layout command stacks the panes; the window starts with them side by side.
+    bool m_bStackPanesNext = true;
+
+public:
+    // ---- end of the view commands block
 
     // The actions whose shortcuts the user may change, in the shortcut editor's order.
     void GetShortcutActions(QList<QAction*>& actions);

@@ -17,8 +17,6 @@
 void VorlisWindow::OnCmd_actionQuickStart() {}
 void VorlisWindow::OnCmd_actionAppend_Score() {}
 void VorlisWindow::OnCmd_actionManage_Parts() {}
-void VorlisWindow::OnCmd_menuViewAboutShow() {}
-void VorlisWindow::OnCmd_actionRehearsalMarkNumberingMode() {}
 void VorlisWindow::cmd_About_Cantivo() {}
 void VorlisWindow::cmd_CheckForUpdates() {}
 void VorlisWindow::cmd_ImportGraphicsFromScanner() {}
@@ -30,15 +28,10 @@ void VorlisWindow::cmd_ChangeTuplet() {}
 void VorlisWindow::cmd_EditShortcuts() {}
 void VorlisWindow::cmd_Mixer() {}
 void VorlisWindow::cmd_actionMixer() {}
-void VorlisWindow::cmd_ChangeLayout() {}
-void VorlisWindow::cmd_actionTransposing_Score() {}
 void VorlisWindow::cmd_actionPropertiesMenu() {}
 void VorlisWindow::cmd_actionPlayback() {}
 void VorlisWindow::cmd_actionScanAssistant() {}
 void VorlisWindow::cmd_ShowStaffName() {}
-void VorlisWindow::cmd_ShowFretboards() {}
-void VorlisWindow::cmd_ShowLyricAnchors() {}
-void VorlisWindow::cmd_ShowSystemStaffHighlight() {}
 void VorlisWindow::OnCmd_actionInsert_Ossia() {}
 void VorlisWindow::OnCmd_actionDelete_Ossia() {}
 void VorlisWindow::cmd_StaffConnectDisconnect() {}
@@ -47,8 +40,6 @@ void VorlisWindow::cmd_SystemManager() {}
 void VorlisWindow::cmd_DeletePage() {}
 void VorlisWindow::cmd_InsertPage() {}
 void VorlisWindow::cmd_SeperateNote() {}
-void VorlisWindow::setVisibleOnlyOneTrack(QString&) {}
-void VorlisWindow::setVisibleOnlyOneVoice(int) {}
 void VorlisWindow::cmd_Show_Original() {}
 void VorlisWindow::cmd_editChordSymbol() {}
 void VorlisWindow::on_actionScan_2_triggered() {}

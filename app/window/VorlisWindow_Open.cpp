@@ -290,6 +290,7 @@ bool VorlisWindow::OpenNotationProject(const QString& path, bool bAskTempo)
         EnsureFirstTempoMark();
     CScScore* pScore = m_ocrMusic.GetScore();
     pScore->UpdateBarNumberMsgs();
+    UnifyPageSizes();
     pScore->RemoveEmptyTexts();
     ShowOpenedScoreAsWritten();
     setUpdatesEnabled(true);
