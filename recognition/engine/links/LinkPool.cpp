@@ -273,9 +273,12 @@ void GrowPoolIfFull()
 {
     if (gnBLLinkPoolNum < gnBLLinkPoolMax)
         return;
-    if (gnBLLinkPoolNum > INT_MAX - kBLLinkPoolGrowth - 1)
+    // A page's vertical runs fill a pool of several hundred thousand slots: the pool doubles (by at least
+    // the fixed step) rather than being copied once per step.
+    const int nGrowth = gnBLLinkPoolNum > kBLLinkPoolGrowth ? gnBLLinkPoolNum : kBLLinkPoolGrowth;
+    if (gnBLLinkPoolNum > INT_MAX - nGrowth - 1)
         ThrowEngineMemoryError();
-    int nNewMax = gnBLLinkPoolNum + kBLLinkPoolGrowth;
+    int nNewMax = gnBLLinkPoolNum + nGrowth;
     EngineResizeOrThrow(&gppBLLinkPool, gnBLLinkPoolMax, nNewMax, sizeof(void*));
     gnBLLinkPoolMax = nNewMax;
 }

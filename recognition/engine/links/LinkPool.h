@@ -21,7 +21,7 @@
 #include <climits>
 
 constexpr int kBLLinkNever = INT_MAX;     // distance of a pair that must never be joined
-constexpr int kBLLinkPoolGrowth = 5000;   // pool slots added when the pool is full
+constexpr int kBLLinkPoolGrowth = 5000;   // first pool slots, and least slots added when the pool is full
 constexpr int kBLLinkCandidateMax = 3000; // grid candidates examined per neighbour search
 
 // A node of the clustered pool. A node is live (heads a cluster) exactly when pTail is not null;

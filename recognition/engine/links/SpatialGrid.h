@@ -16,7 +16,7 @@
 #include <climits>
 
 constexpr int kSegEmptyHead = INT_MIN; // value of every cell head
-constexpr int kSegGridGrowth = 10000;  // entries added when the entry array is full
+constexpr int kSegGridGrowth = 10000;  // least entries added when the entry array is full
 
 // The centre of an item as a point whose x holds the row and y the column (page pixels).
 typedef CMPoint (*SegCenterFunc)(int nItem);

@@ -220,7 +220,7 @@ TEST_F(SpatialGrid, RemoveUnlinksOneEntryAndNeverReusesIt)
     EXPECT_EQ(Query({48, 48, 64, 64}), (std::vector<int>{0}));
 }
 
-TEST_F(SpatialGrid, EntriesGrowInStepsOfTenThousand)
+TEST_F(SpatialGrid, EntriesGrowByTenThousandThenDouble)
 {
     CreateSegGrid(&m_pGrid, TestCenter, 8, 8, 8, 8);
     ASSERT_EQ(m_pGrid->m_nAllocatedSegCount, 1);
@@ -230,10 +230,15 @@ TEST_F(SpatialGrid, EntriesGrowInStepsOfTenThousand)
         AddItem(i % 8, (i / 8) % 8);
     EXPECT_EQ(m_pGrid->m_nCurrentSegCount, 1 + 10001);
     EXPECT_EQ(m_pGrid->m_nAllocatedSegCount, 1 + 20000);
-    std::vector<int> found = Query({0, 0, 8, 8}, 20000);
-    ASSERT_EQ(found.size(), 10001u);
-    for (int k = 0; k < 10001; ++k)
-        ASSERT_EQ(found[k], 10000 - k);
+    for (int i = 10001; i < 20001; ++i)
+        AddItem(i % 8, (i / 8) % 8);
+    EXPECT_EQ(m_pGrid->m_nCurrentSegCount, 1 + 20001);
+    EXPECT_EQ(m_pGrid->m_nAllocatedSegCount, 1 + 40000);
+    // The moves keep every entry and the newest-first order of the cell.
+    std::vector<int> found = Query({0, 0, 8, 8}, 40000);
+    ASSERT_EQ(found.size(), 20001u);
+    for (int k = 0; k < 20001; ++k)
+        ASSERT_EQ(found[k], 20000 - k);
 
     // Also AddAllToSegGrid registers items 0 .. n - 1 in order.
     FreeSegGrid(&m_pGrid);
