@@ -87,7 +87,8 @@ void BeamRunSearchRect(tagRECT* pRect, BLLINK* pNode)
 {
     const BeamRun* r = Run(pNode->pTail);
     int c = (r->nTop + r->nBottom) / 2;
-    pRect->left = r->nColumn;
+    // A run only ever links to a run of the next column (its own column is never), so the search looks there.
+    pRect->left = r->nColumn + 1;
     pRect->right = r->nColumn + 2;
     pRect->top = MaxInt(0, c - 4);
     pRect->bottom = c + 4;
