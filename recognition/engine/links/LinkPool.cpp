@@ -395,6 +395,11 @@ void PrepareBLLinkMerge(BLLinkDistanceFunc pfnDistance, BLLinkCenterFunc pfnCent
     OcrAssert(nWidth <= INT_MAX && nHeight <= INT_MAX);
     CreateSegGrid(&gpstSegments, NodeCenter, nCellWidth, nCellHeight, static_cast<int>(nWidth),
                   static_cast<int>(nHeight));
+    // Each node is registered once now and each join registers one again, and there are fewer joins than
+    // nodes: room for twice the nodes spares the grid from growing (and copying its cells) while it merges.
+    const long long nEntries = gpstSegments->m_nCurrentSegCount + 2LL * nNodes;
+    if (nEntries <= INT_MAX / static_cast<long long>(sizeof(SEGENTRY)))
+        ReserveSegGrid(gpstSegments, static_cast<int>(nEntries));
     AddAllToSegGrid(gpstSegments, nNodes);
 
     EngineAllocOrThrow(&gpstContNbrs, EngineByteCount(nNodes + 1, sizeof(CONTNBR)));

@@ -101,6 +101,15 @@ void FreeSegGrid(SEGGRID** ppGrid)
     EngineFree(ppGrid);
 }
 
+void ReserveSegGrid(SEGGRID* pGrid, int nEntries)
+{
+    OcrAssert(pGrid != nullptr);
+    if (nEntries <= pGrid->m_nAllocatedSegCount)
+        return;
+    EngineResizeOrThrow(&pGrid->m_pstEntries, pGrid->m_nAllocatedSegCount, nEntries, sizeof(SEGENTRY));
+    pGrid->m_nAllocatedSegCount = nEntries;
+}
+
 void AddToSegGrid(SEGGRID* pGrid, int nItem)
 {
     OcrAssert(pGrid != nullptr);

@@ -62,6 +62,9 @@ void FreeSegGrid(SEGGRID** ppGrid);
 // next power of two.
 int SegGridBitsFor(int n);
 
+// Makes room for nEntries entries in all (cell heads included) at once, where a caller knows how many
+// registrations will come; the entries in use stay as they are.
+void ReserveSegGrid(SEGGRID* pGrid, int nEntries);
 // Registers an item at the centre its callback gives now; the centre must lie inside the grid.
 void AddToSegGrid(SEGGRID* pGrid, int nItem);
 // Registers items 0 .. n - 1 in order.

@@ -247,6 +247,25 @@ TEST_F(SpatialGrid, EntriesGrowByTenThousandThenDouble)
     EXPECT_EQ(Query({0, 0, 8, 8}, 10), (std::vector<int>{2, 1, 0}));
 }
 
+TEST_F(SpatialGrid, ReservedRoomKeepsTheEntriesAndTakesTheRegistrationsWithoutGrowing)
+{
+    CreateSegGrid(&m_pGrid, TestCenter, 8, 8, 16, 16);
+    const int nCells = m_pGrid->m_nAllocatedSegCount;
+    AddItem(3, 3);
+    AddItem(12, 3);
+    const int nGrown = m_pGrid->m_nAllocatedSegCount;
+    ReserveSegGrid(m_pGrid, nGrown - 1); // less than there is: nothing changes
+    EXPECT_EQ(m_pGrid->m_nAllocatedSegCount, nGrown);
+    ReserveSegGrid(m_pGrid, nGrown + 50000);
+    EXPECT_EQ(m_pGrid->m_nAllocatedSegCount, nGrown + 50000);
+    EXPECT_EQ(m_pGrid->m_nCurrentSegCount, nCells + 2);
+    EXPECT_EQ(Query({0, 0, 16, 16}), (std::vector<int>{0, 1}));
+    for (int i = 2; i < nGrown + 50000 - nCells; ++i)
+        AddItem(i % 16, 8);
+    EXPECT_EQ(m_pGrid->m_nAllocatedSegCount, nGrown + 50000);
+    EXPECT_EQ(m_pGrid->m_nCurrentSegCount, nGrown + 50000);
+}
+
 TEST_F(SpatialGrid, CentresOutsideTheGridAreRefused)
 {
     CreateSegGrid(&m_pGrid, TestCenter, 8, 8, 20, 10);
