@@ -308,7 +308,7 @@ void LineRunSearchRect(tagRECT* pRect, BLLINK* pLink)
 {
     const VertRun* p = static_cast<const VertRun*>(pLink->pTail->pRecord);
     pRect->left = p->X + 1;
-    pRect->right = p->X + 3;
+    pRect->right = p->X + 2;
     pRect->top = p->YTop - 8;
     pRect->bottom = p->YTop + 9;
 }
@@ -402,7 +402,11 @@ void LinkShortVerticalRuns()
             run.YBottom - run.YTop < gBridge.d)
             AddBLLink(&gpstVertRun[i]);
     }
-    MergeBLLinks(LineRunDistance, LineRunJoin, LineRunPosition, LineRunSearchRect, nullptr, 4, 32, 4);
+    // A run only ever links to a run of the next column (any other distance is never), so the search looks
+    // in that column alone, and the grid's cells are one column wide: a query and a removal walk the runs of
+    // one column instead of four. Rows keep their cells, so the candidates of the next column come in the
+    // same order as before and ties go the same way.
+    MergeBLLinks(LineRunDistance, LineRunJoin, LineRunPosition, LineRunSearchRect, nullptr, 1, 32, 4);
     ForEachBLLink(BridgeLineChain);
     FreeBLLinks();
     for (const std::array<int, 4>& f : gBridge.fills)

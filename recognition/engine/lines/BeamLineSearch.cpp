@@ -87,7 +87,8 @@ void BeamRunSearchRect(tagRECT* pRect, BLLINK* pNode)
 {
     const BeamRun* r = Run(pNode->pTail);
     int c = (r->nTop + r->nBottom) / 2;
-    pRect->left = r->nColumn;
+    // A run only ever links to a run of the next column (its own column is never), so the search looks there.
+    pRect->left = r->nColumn + 1;
     pRect->right = r->nColumn + 2;
     pRect->top = MaxInt(0, c - 4);
     pRect->bottom = c + 4;
@@ -344,13 +345,28 @@ int BeamSlopeCost(const BeamLineFit& fit)
 int CountEdgeColumns(int nRow1, int x1, int nRow2, int x2, bool bTop)
 {
     const double e = StaffSpaceToPixels(5);
+    const double dSlope = static_cast<double>(nRow2 - nRow1) / (x2 - x1);
+    // The edge cost asks this for every pair of end rows around a candidate line, so it reads most of the
+    // page's beam pixels many times over. Where every row the line and its outer row can reach lies inside
+    // the page, the reads go straight to the column's word; the rows are worked out as before either way.
+    const int nLow = std::min(nRow1, nRow2) - static_cast<int>(e) - 2;
+    const int nHigh = std::max(nRow1, nRow2) + 2;
+    const bool bInside = gpPageBitmap && x1 >= 0 && x2 <= gnPageWidth && nLow >= 0 && nHigh < gnPageHeight;
     int n = 0;
     for (int x = x1; x < x2; ++x) {
-        double f = static_cast<double>(nRow2 - nRow1) / (x2 - x1) * (x - x1) + nRow1;
+        double f = dSlope * (x - x1) + nRow1;
         int g = static_cast<int>(RoundToInt(f - e));
         int h = static_cast<int>(RoundToInt(f));
-        int nOuter = GetPagePixel(g, x);
-        int nInner = GetPagePixel(h + 1, x);
+        int nOuter, nInner;
+        if (bInside) {
+            const uint32_t* pWord = gpdwPageRows + (x >> 5);
+            const int nBit = x & 31;
+            nOuter = static_cast<int>((pWord[static_cast<long>(g) * gnPageRowWords] >> nBit) & 1u);
+            nInner = static_cast<int>((pWord[static_cast<long>(h + 1) * gnPageRowWords] >> nBit) & 1u);
+        } else {
+            nOuter = GetPagePixel(g, x);
+            nInner = GetPagePixel(h + 1, x);
+        }
         if (bTop ? (!nOuter && nInner) : (nOuter && !nInner))
             ++n;
     }

@@ -245,7 +245,9 @@ void CollectCurveRuns()
         auto* p = static_cast<CurveRun*>(NewBLLink(static_cast<int>(sizeof(CurveRun))));
         *p = {r->X, r->YTop, r->YBottom};
     }
-    MergeBLLinks(CurveRunDistance, CurveRunMerge, CurveRunPosition, CurveRunSearchRect, nullptr, 4, 32,
+    // A run only ever links to a run of the next column, where the search looks: one-column cells make a
+    // query and a removal walk that column's runs alone, in the same order as before.
+    MergeBLLinks(CurveRunDistance, CurveRunMerge, CurveRunPosition, CurveRunSearchRect, nullptr, 1, 32,
                  ScaleByStaffSpace(10) + 2);
 }
 

@@ -4,6 +4,8 @@
 #include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/links/SpatialGrid.h"
 
+#include <cstring>
+
 void** gppBLLinkPool = nullptr;
 int gnBLLinkPoolMax = 0;
 int gnBLLinkPoolNum = 0;
@@ -24,6 +26,11 @@ namespace {
 // The caller's centre callback, kept for the grid, whose items are node numbers.
 BLLinkCenterFunc gpfnBLLinkCenter = nullptr;
 
+// The distance of the node at each heap position, beside gpnPqArray: the sifts compare distances at every
+// step, and reading them from the nodes' neighbour records was a cache miss per step on pages with hundreds
+// of thousands of nodes. A queued node's entry here always equals its record's nDistance.
+int* gpnPqDistance = nullptr;
+
 // Scratch list of the nodes to search again after one join (the reverse lists of the joined pair).
 // Kept between joins so that a page does not allocate per join, and global so that a join that
 // ends in an exception leaves nothing that FreeBLLinks cannot release.
@@ -42,14 +49,10 @@ bool IsLive(int nNode)
     return gpstBLLinks[nNode].pTail != nullptr;
 }
 
-int DistanceOf(int nNode)
-{
-    return gpstContNbrs[nNode].nDistance;
-}
-
-void SetHeapAt(int nPos, int nNode)
+void SetHeapAt(int nPos, int nNode, int nDistance)
 {
     gpnPqArray[nPos] = nNode;
+    gpnPqDistance[nPos] = nDistance;
     gpstContNbrs[nNode].nHeapPos = nPos;
 }
 
@@ -71,14 +74,37 @@ void ReserveInts(int** ppnList, int* pnCapacity, int nCount)
     *pnCapacity = nNewCapacity;
 }
 
-// Appends nNode to the reverse list of nTarget. The list doubles when full instead of growing by one
-// element per append; its contents are the same.
+// Appends nNode to the reverse list of nTarget. The list starts in the record; once that is full it moves
+// to an allocated array, which doubles when full instead of growing by one element per append. Its
+// contents are the same either way.
 void AppendReverse(int nTarget, int nNode)
 {
     CONTNBR& rec = gpstContNbrs[nTarget];
-    ReserveInts(&rec.pnReverse, &rec.nReverseCapacity, rec.nReverseCount + 2);
+    if (rec.nReverseCount < kBLLinkInlineReverse) {
+        rec.anReverse[rec.nReverseCount++] = nNode;
+        return;
+    }
+    if (rec.nReverseCapacity <= kBLLinkInlineReverse) {
+        int anInline[kBLLinkInlineReverse];
+        std::memcpy(anInline, rec.anReverse, sizeof anInline);
+        int* pnList = nullptr;
+        int nCapacity = 0;
+        ReserveInts(&pnList, &nCapacity, 2 * kBLLinkInlineReverse);
+        std::memcpy(pnList, anInline, sizeof anInline);
+        rec.pnReverse = pnList;
+        rec.nReverseCapacity = nCapacity;
+    }
+    ReserveInts(&rec.pnReverse, &rec.nReverseCapacity, rec.nReverseCount + 1);
     rec.pnReverse[rec.nReverseCount++] = nNode;
-    rec.pnReverse[rec.nReverseCount] = -1;
+}
+
+void FreeReverseList(CONTNBR& rec)
+{
+    if (rec.nReverseCapacity > kBLLinkInlineReverse)
+        EngineFree(&rec.pnReverse);
+    rec.pnReverse = nullptr;
+    rec.nReverseCount = 0;
+    rec.nReverseCapacity = kBLLinkInlineReverse;
 }
 
 void ResetNeighbourRecord(int nNode)
@@ -86,9 +112,7 @@ void ResetNeighbourRecord(int nNode)
     CONTNBR& rec = gpstContNbrs[nNode];
     rec.nNearest = -1;
     rec.nDistance = 0;
-    EngineFree(&rec.pnReverse);
-    rec.nReverseCount = 0;
-    rec.nReverseCapacity = 0;
+    FreeReverseList(rec);
     rec.nHeapPos = -1;
 }
 
@@ -97,28 +121,28 @@ void ResetNeighbourRecord(int nNode)
 void SiftUp(int nPos)
 {
     int nNode = gpnPqArray[nPos];
-    int nDistance = DistanceOf(nNode);
-    while (DistanceOf(gpnPqArray[nPos / 2]) >= nDistance) {
-        SetHeapAt(nPos, gpnPqArray[nPos / 2]);
+    int nDistance = gpnPqDistance[nPos];
+    while (gpnPqDistance[nPos / 2] >= nDistance) {
+        SetHeapAt(nPos, gpnPqArray[nPos / 2], gpnPqDistance[nPos / 2]);
         nPos /= 2;
     }
-    SetHeapAt(nPos, nNode);
+    SetHeapAt(nPos, nNode, nDistance);
 }
 
 void SiftDown(int nPos)
 {
     int nNode = gpnPqArray[nPos];
-    int nDistance = DistanceOf(nNode);
+    int nDistance = gpnPqDistance[nPos];
     while (2 * nPos <= gnPqHeapSize) {
         int nChild = 2 * nPos;
-        if (nChild + 1 <= gnPqHeapSize && DistanceOf(gpnPqArray[nChild + 1]) < DistanceOf(gpnPqArray[nChild]))
+        if (nChild + 1 <= gnPqHeapSize && gpnPqDistance[nChild + 1] < gpnPqDistance[nChild])
             ++nChild;
-        if (DistanceOf(gpnPqArray[nChild]) >= nDistance)
+        if (gpnPqDistance[nChild] >= nDistance)
             break;
-        SetHeapAt(nPos, gpnPqArray[nChild]);
+        SetHeapAt(nPos, gpnPqArray[nChild], gpnPqDistance[nChild]);
         nPos = nChild;
     }
-    SetHeapAt(nPos, nNode);
+    SetHeapAt(nPos, nNode, nDistance);
 }
 
 void HeapInsert(int nNode, int nNearest, int nDistance)
@@ -130,13 +154,13 @@ void HeapInsert(int nNode, int nNearest, int nDistance)
         AppendReverse(nNearest, nNode);
     OcrAssert(gnPqHeapSize < gnPqArrayNum);
     ++gnPqHeapSize;
-    SetHeapAt(gnPqHeapSize, nNode);
+    SetHeapAt(gnPqHeapSize, nNode, nDistance);
     SiftUp(gnPqHeapSize);
 }
 
 int HeapPeek()
 {
-    return gnPqHeapSize > 0 ? DistanceOf(gpnPqArray[1]) : kBLLinkNever;
+    return gnPqHeapSize > 0 ? gpnPqDistance[1] : kBLLinkNever;
 }
 
 // Takes the closest node off the heap. Fills the scratch union list with the nodes that chose the
@@ -148,7 +172,7 @@ int HeapPop(int* pnNode, int* pnNearest)
     if (gnPqHeapSize == 0)
         return 0;
     int nNode = gpnPqArray[1];
-    SetHeapAt(1, gpnPqArray[gnPqHeapSize]);
+    SetHeapAt(1, gpnPqArray[gnPqHeapSize], gpnPqDistance[gnPqHeapSize]);
     --gnPqHeapSize;
     if (gnPqHeapSize > 0)
         SiftDown(1);
@@ -161,10 +185,14 @@ int HeapPop(int* pnNode, int* pnNearest)
         ThrowEngineMemoryError();
     ReserveInts(&gpnMergeUnion, &gnMergeUnionCapacity, static_cast<int>(nTotal));
     int nCount = 0;
+    const int* pnOwn = ReverseEntries(own);
     for (int k = 0; k < own.nReverseCount; ++k)
-        gpnMergeUnion[nCount++] = own.pnReverse[k];
-    for (int k = 0; k < nNearestCount; ++k)
-        gpnMergeUnion[nCount++] = gpstContNbrs[nNearest].pnReverse[k];
+        gpnMergeUnion[nCount++] = pnOwn[k];
+    if (nNearestCount > 0) {
+        const int* pnNearest = ReverseEntries(gpstContNbrs[nNearest]);
+        for (int k = 0; k < nNearestCount; ++k)
+            gpnMergeUnion[nCount++] = pnNearest[k];
+    }
     gpnMergeUnion[nCount] = -1;
 
     ResetNeighbourRecord(nNode);
@@ -182,6 +210,7 @@ void HeapUpdate(int nNode, int nNearest, int nDistance)
         AppendReverse(nNearest, nNode);
     rec.nDistance = nDistance;
     if (rec.nHeapPos >= 0) {
+        gpnPqDistance[rec.nHeapPos] = nDistance;
         if (nOldDistance < nDistance)
             SiftDown(rec.nHeapPos);
         else
@@ -198,9 +227,11 @@ void HeapRemove(int nNode)
         --gnPqHeapSize;
     } else {
         int nLast = gpnPqArray[gnPqHeapSize];
-        SetHeapAt(nPos, nLast);
+        const int nLastDistance = gpnPqDistance[gnPqHeapSize];
+        const int nNodeDistance = gpnPqDistance[nPos];
+        SetHeapAt(nPos, nLast, nLastDistance);
         --gnPqHeapSize;
-        if (DistanceOf(nNode) < DistanceOf(nLast))
+        if (nNodeDistance < nLastDistance)
             SiftDown(nPos);
         else
             SiftUp(nPos);
@@ -242,9 +273,12 @@ void GrowPoolIfFull()
 {
     if (gnBLLinkPoolNum < gnBLLinkPoolMax)
         return;
-    if (gnBLLinkPoolNum > INT_MAX - kBLLinkPoolGrowth - 1)
+    // A page's vertical runs fill a pool of several hundred thousand slots: the pool doubles (by at least
+    // the fixed step) rather than being copied once per step.
+    const int nGrowth = gnBLLinkPoolNum > kBLLinkPoolGrowth ? gnBLLinkPoolNum : kBLLinkPoolGrowth;
+    if (gnBLLinkPoolNum > INT_MAX - nGrowth - 1)
         ThrowEngineMemoryError();
-    int nNewMax = gnBLLinkPoolNum + kBLLinkPoolGrowth;
+    int nNewMax = gnBLLinkPoolNum + nGrowth;
     EngineResizeOrThrow(&gppBLLinkPool, gnBLLinkPoolMax, nNewMax, sizeof(void*));
     gnBLLinkPoolMax = nNewMax;
 }
@@ -361,15 +395,22 @@ void PrepareBLLinkMerge(BLLinkDistanceFunc pfnDistance, BLLinkCenterFunc pfnCent
     OcrAssert(nWidth <= INT_MAX && nHeight <= INT_MAX);
     CreateSegGrid(&gpstSegments, NodeCenter, nCellWidth, nCellHeight, static_cast<int>(nWidth),
                   static_cast<int>(nHeight));
+    // Each node is registered once now and each join registers one again, and there are fewer joins than
+    // nodes: room for twice the nodes spares the grid from growing (and copying its cells) while it merges.
+    const long long nEntries = gpstSegments->m_nCurrentSegCount + 2LL * nNodes;
+    if (nEntries <= INT_MAX / static_cast<long long>(sizeof(SEGENTRY)))
+        ReserveSegGrid(gpstSegments, static_cast<int>(nEntries));
     AddAllToSegGrid(gpstSegments, nNodes);
 
     EngineAllocOrThrow(&gpstContNbrs, EngineByteCount(nNodes + 1, sizeof(CONTNBR)));
     EngineAllocOrThrow(&gpnPqArray, EngineByteCount(nNodes + 1, sizeof(int)));
+    EngineAllocOrThrow(&gpnPqDistance, EngineByteCount(nNodes + 1, sizeof(int)));
     gnPqArrayNum = nNodes;
     for (int i = 0; i <= nNodes; ++i)
         ResetNeighbourRecord(i);
     gnPqHeapSize = 0;
     gpnPqArray[0] = nNodes;
+    gpnPqDistance[0] = INT_MIN;
     gpstContNbrs[nNodes].nDistance = INT_MIN;
 
     for (int i = 0; i < nNodes; ++i) {
@@ -505,9 +546,10 @@ void FreeBLLinks()
 {
     if (gpstContNbrs)
         for (int i = 0; i <= gnPqArrayNum; ++i)
-            EngineFree(&gpstContNbrs[i].pnReverse);
+            FreeReverseList(gpstContNbrs[i]);
     EngineFree(&gpstContNbrs);
     EngineFree(&gpnPqArray);
+    EngineFree(&gpnPqDistance);
     gnPqArrayNum = 0;
     gnPqHeapSize = 0;
 

@@ -21,7 +21,7 @@
 #include <climits>
 
 constexpr int kBLLinkNever = INT_MAX;     // distance of a pair that must never be joined
-constexpr int kBLLinkPoolGrowth = 5000;   // pool slots added when the pool is full
+constexpr int kBLLinkPoolGrowth = 5000;   // first pool slots, and least slots added when the pool is full
 constexpr int kBLLinkCandidateMax = 3000; // grid candidates examined per neighbour search
 
 // A node of the clustered pool. A node is live (heads a cluster) exactly when pTail is not null;
@@ -35,15 +35,26 @@ struct BLLINK
 
 // A node's nearest neighbour and its place in the heap. The reverse list holds the nodes that chose
 // this node as their nearest; it is only ever appended to, so it may hold stale entries and repeats.
+// Most lists hold one or two nodes: up to kBLLinkInlineReverse live in the record itself (no allocation,
+// and no second cache line when the merge reads them), longer ones in an allocated array.
+constexpr int kBLLinkInlineReverse = 3;
 struct CONTNBR
 {
+    union {
+        int* pnReverse;                        // allocated, when nReverseCapacity > kBLLinkInlineReverse
+        int anReverse[kBLLinkInlineReverse];   // in place, otherwise
+    };
     int nNearest;         // node number, -1 for none
     int nDistance;        // kBLLinkNever when there is none
-    int* pnReverse;       // ended by -1, null when empty
     int nHeapPos;         // index in gpnPqArray, -1 when not queued
-    int nReverseCount;    // entries before the -1
-    int nReverseCapacity; // ints allocated, the -1 included
+    int nReverseCount;    // entries in the list
+    int nReverseCapacity; // entries the list has room for
 };
+
+inline const int* ReverseEntries(const CONTNBR& rec)
+{
+    return rec.nReverseCapacity > kBLLinkInlineReverse ? rec.pnReverse : rec.anReverse;
+}
 
 // How far B is from A (smaller is closer); A is the node whose nearest neighbour is sought. Must stay
 // above INT_MIN; kBLLinkNever means never to be joined. May be asymmetric. While a search runs,

@@ -3,6 +3,8 @@
 #include "recognition/engine/core/EngineChecks.h"
 #include "recognition/engine/core/EngineMemory.h"
 
+#include <algorithm>
+
 SEGGRID* gpstSegments = nullptr;
 SEGGRID* gpstSegInfo = nullptr;
 
@@ -99,13 +101,27 @@ void FreeSegGrid(SEGGRID** ppGrid)
     EngineFree(ppGrid);
 }
 
+void ReserveSegGrid(SEGGRID* pGrid, int nEntries)
+{
+    OcrAssert(pGrid != nullptr);
+    if (nEntries <= pGrid->m_nAllocatedSegCount)
+        return;
+    EngineResizeOrThrow(&pGrid->m_pstEntries, pGrid->m_nAllocatedSegCount, nEntries, sizeof(SEGENTRY));
+    pGrid->m_nAllocatedSegCount = nEntries;
+}
+
 void AddToSegGrid(SEGGRID* pGrid, int nItem)
 {
     OcrAssert(pGrid != nullptr);
     if (pGrid->m_nCurrentSegCount == pGrid->m_nAllocatedSegCount) {
-        if (pGrid->m_nAllocatedSegCount > INT_MAX - kSegGridGrowth)
+        // Every join of a clustering adds an entry, so a page's black-line links add hundreds of thousands:
+        // the item entries double (by at least the fixed step) instead of growing by the step alone, which
+        // copied the whole array a hundred times a page.
+        const int nCells = pGrid->m_nHoriSegCount * pGrid->m_nVertSegCount;
+        const int nGrowth = std::max(kSegGridGrowth, pGrid->m_nAllocatedSegCount - nCells);
+        if (pGrid->m_nAllocatedSegCount > INT_MAX - nGrowth)
             ThrowEngineMemoryError();
-        int nNewCount = pGrid->m_nAllocatedSegCount + kSegGridGrowth;
+        int nNewCount = pGrid->m_nAllocatedSegCount + nGrowth;
         EngineResizeOrThrow(&pGrid->m_pstEntries, pGrid->m_nAllocatedSegCount, nNewCount, sizeof(SEGENTRY));
         pGrid->m_nAllocatedSegCount = nNewCount;
     }

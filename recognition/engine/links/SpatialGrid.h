@@ -16,7 +16,7 @@
 #include <climits>
 
 constexpr int kSegEmptyHead = INT_MIN; // value of every cell head
-constexpr int kSegGridGrowth = 10000;  // entries added when the entry array is full
+constexpr int kSegGridGrowth = 10000;  // least entries added when the entry array is full
 
 // The centre of an item as a point whose x holds the row and y the column (page pixels).
 typedef CMPoint (*SegCenterFunc)(int nItem);
@@ -62,6 +62,9 @@ void FreeSegGrid(SEGGRID** ppGrid);
 // next power of two.
 int SegGridBitsFor(int n);
 
+// Makes room for nEntries entries in all (cell heads included) at once, where a caller knows how many
+// registrations will come; the entries in use stay as they are.
+void ReserveSegGrid(SEGGRID* pGrid, int nEntries);
 // Registers an item at the centre its callback gives now; the centre must lie inside the grid.
 void AddToSegGrid(SEGGRID* pGrid, int nItem);
 // Registers items 0 .. n - 1 in order.

@@ -419,9 +419,10 @@ void DumpEngineState(const char* pszSourceFile, int nLine, const char* pszFuncti
                 const CONTNBR& c = gpstContNbrs[i];
                 std::fprintf(f, "%d %u %d %d %d\n", i, static_cast<unsigned>(gpnPqArray[i]), c.nNearest,
                              c.nDistance, c.nHeapPos);
-                for (int k = 0; c.pnReverse && k < c.nReverseCount; ++k)
-                    std::fprintf(f, "%u ", static_cast<unsigned>(c.pnReverse[k]));
-                std::fputs(c.pnReverse && c.nReverseCount ? "-1\n" : "\n", f);
+                const int* pnReverse = ReverseEntries(c);
+                for (int k = 0; k < c.nReverseCount; ++k)
+                    std::fprintf(f, "%u ", static_cast<unsigned>(pnReverse[k]));
+                std::fputs(c.nReverseCount ? "-1\n" : "\n", f);
             }
         } else {
             std::fputs("NO gpstContNbrs\n", f);

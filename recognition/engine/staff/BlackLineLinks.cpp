@@ -63,7 +63,7 @@ void RunLinkSearchRect(tagRECT* pRect, BLLINK* pLink)
 {
     const VertRun* pTail = TailRun(pLink);
     pRect->left = pTail->X + 1;
-    pRect->right = pTail->X + 3;
+    pRect->right = pTail->X + 2;
     pRect->top = pTail->YTop - 8;
     pRect->bottom = pTail->YTop + 9;
 }
@@ -97,7 +97,11 @@ void LinkVerticalBlackLines()
         if (gpstVertRun[i].YBottom < nHeight)
             AddBLLink(&gpstVertRun[i]);
     }
-    MergeBLLinks(RunLinkDistance, JoinOnly, RunLinkPosition, RunLinkSearchRect, nullptr, 4, 32, 4);
+    // A run only ever links to a run of the next column (any other distance is never), so the search looks
+    // in that column alone, and the grid's cells are one column wide: a query and a removal walk the runs of
+    // one column instead of four. Rows keep their cells, so the candidates of the next column come in the
+    // same order as before and ties go the same way.
+    MergeBLLinks(RunLinkDistance, JoinOnly, RunLinkPosition, RunLinkSearchRect, nullptr, 1, 32, 4);
 }
 
 int IsLongFlatLink(BLLINK* pLink)

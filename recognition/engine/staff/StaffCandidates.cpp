@@ -348,7 +348,7 @@ void SampleSearchRect(tagRECT* pRect, BLLINK* pLink)
 {
     const STAFFSAMPLE* p = LastSample(pLink);
     pRect->left = p->nColumn + 1;
-    pRect->right = p->nColumn + 3;
+    pRect->right = p->nColumn + 2;
     pRect->top = p->anLine[0][0] - 6;
     pRect->bottom = p->anLine[0][0] + 7;
 }
@@ -628,7 +628,11 @@ void CollectFivePointSamples()
 
 void LinkFivePointSamples()
 {
-    MergeBLLinks(SampleDistance, JoinOnly, SamplePosition, SampleSearchRect, nullptr, 4, 32, 3276);
+    // A sample only ever links to a sample of the next column (any other distance is never), so the search looks
+    // in that column alone, and the grid's cells are one column wide: a query and a removal walk the samples of
+    // one column instead of four. Rows keep their cells, so the candidates of the next column come in the
+    // same order as before and ties go the same way.
+    MergeBLLinks(SampleDistance, JoinOnly, SamplePosition, SampleSearchRect, nullptr, 1, 32, 3276);
 }
 
 void CollectStaffPieces()

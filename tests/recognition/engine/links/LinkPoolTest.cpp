@@ -467,7 +467,7 @@ TEST_F(LinkPool, ANeighbourSearchExaminesAtMost3000Candidates)
     EXPECT_EQ(gpstContNbrs[5].nNearest, 6);
 }
 
-TEST_F(LinkPool, PoolGrowsByFiveThousandSlots)
+TEST_F(LinkPool, PoolGrowsByFiveThousandSlotsThenDoubles)
 {
     std::vector<TestPoint> points(5001, TestPoint{0, 0, 0});
     StartPool(points);
@@ -476,6 +476,15 @@ TEST_F(LinkPool, PoolGrowsByFiveThousandSlots)
     EXPECT_EQ(gppBLLinkPool[0], &points[0]);
     EXPECT_EQ(gppBLLinkPool[5000], &points[5000]);
     EXPECT_EQ(gppBLLinkPool[5001], nullptr);
+    FreeBLLinks();
+
+    std::vector<TestPoint> more(10001, TestPoint{0, 0, 0});
+    StartPool(more);
+    EXPECT_EQ(gnBLLinkPoolNum, 10001);
+    EXPECT_EQ(gnBLLinkPoolMax, 20000);
+    for (int i : {0, 4999, 5000, 9999, 10000})
+        EXPECT_EQ(gppBLLinkPool[i], &more[i]);
+    EXPECT_EQ(gppBLLinkPool[10001], nullptr);
 }
 
 TEST_F(LinkPool, OwnedRecordsAreFreedBeforeAndAfterTheMerge)

@@ -220,7 +220,7 @@ TEST_F(SpatialGrid, RemoveUnlinksOneEntryAndNeverReusesIt)
     EXPECT_EQ(Query({48, 48, 64, 64}), (std::vector<int>{0}));
 }
 
-TEST_F(SpatialGrid, EntriesGrowInStepsOfTenThousand)
+TEST_F(SpatialGrid, EntriesGrowByTenThousandThenDouble)
 {
     CreateSegGrid(&m_pGrid, TestCenter, 8, 8, 8, 8);
     ASSERT_EQ(m_pGrid->m_nAllocatedSegCount, 1);
@@ -230,16 +230,40 @@ TEST_F(SpatialGrid, EntriesGrowInStepsOfTenThousand)
         AddItem(i % 8, (i / 8) % 8);
     EXPECT_EQ(m_pGrid->m_nCurrentSegCount, 1 + 10001);
     EXPECT_EQ(m_pGrid->m_nAllocatedSegCount, 1 + 20000);
-    std::vector<int> found = Query({0, 0, 8, 8}, 20000);
-    ASSERT_EQ(found.size(), 10001u);
-    for (int k = 0; k < 10001; ++k)
-        ASSERT_EQ(found[k], 10000 - k);
+    for (int i = 10001; i < 20001; ++i)
+        AddItem(i % 8, (i / 8) % 8);
+    EXPECT_EQ(m_pGrid->m_nCurrentSegCount, 1 + 20001);
+    EXPECT_EQ(m_pGrid->m_nAllocatedSegCount, 1 + 40000);
+    // The moves keep every entry and the newest-first order of the cell.
+    std::vector<int> found = Query({0, 0, 8, 8}, 40000);
+    ASSERT_EQ(found.size(), 20001u);
+    for (int k = 0; k < 20001; ++k)
+        ASSERT_EQ(found[k], 20000 - k);
 
     // Also AddAllToSegGrid registers items 0 .. n - 1 in order.
     FreeSegGrid(&m_pGrid);
     CreateSegGrid(&m_pGrid, TestCenter, 8, 8, 8, 8);
     AddAllToSegGrid(m_pGrid, 3);
     EXPECT_EQ(Query({0, 0, 8, 8}, 10), (std::vector<int>{2, 1, 0}));
+}
+
+TEST_F(SpatialGrid, ReservedRoomKeepsTheEntriesAndTakesTheRegistrationsWithoutGrowing)
+{
+    CreateSegGrid(&m_pGrid, TestCenter, 8, 8, 16, 16);
+    const int nCells = m_pGrid->m_nAllocatedSegCount;
+    AddItem(3, 3);
+    AddItem(12, 3);
+    const int nGrown = m_pGrid->m_nAllocatedSegCount;
+    ReserveSegGrid(m_pGrid, nGrown - 1); // less than there is: nothing changes
+    EXPECT_EQ(m_pGrid->m_nAllocatedSegCount, nGrown);
+    ReserveSegGrid(m_pGrid, nGrown + 50000);
+    EXPECT_EQ(m_pGrid->m_nAllocatedSegCount, nGrown + 50000);
+    EXPECT_EQ(m_pGrid->m_nCurrentSegCount, nCells + 2);
+    EXPECT_EQ(Query({0, 0, 16, 16}), (std::vector<int>{0, 1}));
+    for (int i = 2; i < nGrown + 50000 - nCells; ++i)
+        AddItem(i % 16, 8);
+    EXPECT_EQ(m_pGrid->m_nAllocatedSegCount, nGrown + 50000);
+    EXPECT_EQ(m_pGrid->m_nCurrentSegCount, nGrown + 50000);
 }
 
 TEST_F(SpatialGrid, CentresOutsideTheGridAreRefused)
