@@ -72,11 +72,15 @@ bool IsDynamicWord(const QString& text)
 }
 
 // The letters of the dynamic mark a word is, empty when it is none. The reader takes the mark font's
-// swash s for a capital; no word opens with "Sf" followed by nothing but a mark's letters.
+// swash s for a capital; no word opens with "Sf" followed by nothing but a mark's letters. It takes the
+// mark font's heavy p for a capital as often ("Pp", "pP", "P"): a word of p's alone is a piano mark.
 QString DynamicOfWord(const QString& text)
 {
     if (IsDynamicWord(text))
         return text;
+    static const QRegularExpression kPianoLetters(QStringLiteral("^[Pp]{1,4}$"));
+    if (kPianoLetters.match(text).hasMatch())
+        return text.toLower();
     if (text.size() >= 2 && text.startsWith(QLatin1String("Sf"))) {
         const QString folded = QLatin1Char('s') + text.mid(1);
         if (IsDynamicWord(folded))

@@ -297,12 +297,17 @@ TEST_F(StaveTextWordsTest, DynamicWordsBecomeTheBarsMarksAtTheirPlaceOncePerPlac
         // The mark font's s read as a capital.
         {{{"Sfz", 200}}, {{"sfz", 9}}},
         {{{"Sfpp", 200}}, {{"sfpp", 0}}},
+        // The mark font's heavy p read as a capital.
+        {{{"Pp", 200}}, {{"pp", 2}}},
+        {{{"pPp", 200}}, {{"ppp", 1}}},
+        {{{"P", 200}}, {{"p", 3}}},
         // Read twice at one place (two passes over the same print): one mark.
         {{{"f", 200}, {"f", 204}}, {{"f", 6}}},
         // Two marks of one bar, far apart.
         {{{"p", 200}, {"f", 900}}, {{"p", 3}, {"f", 6}}},
         // Words, not marks: no dynamic.
         {{{"of", 200}, {"Pf", 300}, {"Sfumato", 600}}, {}},
+        {{{"Pop", 200}, {"Ppppp", 600}}, {}},
         // Read across the staff's lines (a clef's tail, a head and its stem): no mark.
         {{{"p", 200, 410}, {"f", 900, 445}}, {}},
         // Above the staff, clear of its lines: a mark.
