@@ -15,6 +15,7 @@
 #include "score/root/CScScore.h"
 #include "score/settings/CScScoreHeadFont.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/CScSystem.h"
 #include "score/structure/CScSystemStaff.h"
 #include "score/texts/CScLyricMsg.h"
 #include "score/texts/CScTextMsg.h"
@@ -253,8 +254,30 @@ void CLoadSem::MakeStaveTextObject(const StaveTextItem& item, LyricLines* pLines
         return;
     CScScoreHeadFont* headFont = m_pScore->GetHeadFont();
     bool bDigits = !item.text.isEmpty();
-    for (const QChar c : item.text)
+    bool bAnyDigit = false;
+    for (const QChar c : item.text) {
         bDigits = bDigits && c.isDigit();
+        bAnyDigit = bAnyDigit || c.isDigit();
+    }
+    // The clef opens every system within two spaces of the staff's start. A syllable stands under its note,
+    // so a word that begins there and ends before the bar's first note is the clef read as letters ("é" or
+    // "b" of a treble clef, "yi," of a bass clef). A word wholly above the staff (a tempo heading set flush
+    // with the staff) and a bar number (digits) stay.
+    CScSystemStaff* clefStaff = item.bar->GetSuperSystemStaff();
+    auto* system = qobject_cast<CScSystem*>(item.bar->GetSuperObjectOfKind(ScKind::kSystem));
+    const int clefSpace = clefStaff ? clefStaff->GetStaffHeightPt() : 0;
+    if (!bAnyDigit && clefSpace > 0 && system && item.bar->GetBarNo() == system->GetFirstBarNo() &&
+        item.relX >= 0 && item.relX <= 2 * clefSpace && item.relY + item.modelHeight > -4 * clefSpace) {
+        int firstNoteX = -1;
+        for (CScObject* sub = item.bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            if (auto* note = qobject_cast<CScBaseNote*>(sub)) {
+                if (firstNoteX < 0 || note->GetPosX() < firstNoteX)
+                    firstNoteX = note->GetPosX();
+            }
+        }
+        if (firstNoteX >= 0 && item.relX + item.modelWidth < firstNoteX)
+            return;
+    }
     if (bDigits) {
         CMTE_FontInfo font;
         font.faceName = CMString(QStringLiteral("Arial"));
