@@ -297,6 +297,26 @@ void CLoadSem::MakeStaveTextObject(const StaveTextItem& item, LyricLines* pLines
         }
         return;
     }
+    // The engine takes the italic p of "poco" or "tempo" for a piano mark and leaves the reader the rest of
+    // the word ("oco", "tem" "o"). A one-letter mark whose word goes on within a space after its left edge,
+    // on the word's row, is that letter; a printed mark stands a word space or more before a word. A word
+    // of a mark's letters alone, in either case ("p>" of an "fp" before a hairpin, "Zz" of an "fz"), is the
+    // rest of the mark.
+    bool bWordLetters = false;
+    for (const QChar c : item.text)
+        bWordLetters = bWordLetters || (c.isLetter() && !QStringLiteral("pmfrsz").contains(c.toLower()));
+    if (clefSpace > 0 && bWordLetters) {
+        for (CScObject* sub = item.bar->GetFirstSubObject(); sub;) {
+            CScObject* next = sub->GetNextObject();
+            auto* mark = qobject_cast<CScDynamicMsg*>(sub);
+            const QString letters = mark ? QString(mark->GetDisplayText()) : QString();
+            if ((letters == QLatin1String("p") || letters == QLatin1String("f")) &&
+                item.relX - mark->GetPosX() >= 0 && item.relX - mark->GetPosX() <= clefSpace &&
+                mark->GetPosY() >= item.relY && mark->GetPosY() <= item.relY + item.modelHeight)
+                mark->Delete(false);
+            sub = next;
+        }
+    }
     // A tempo heading above the staff ("Andante", "Langsam") is the bar's tempo mark, not a syllable.
     CScSystemStaff* systemStaff = item.bar->GetSuperSystemStaff();
     const int lineSpace = systemStaff ? systemStaff->GetStaffHeightPt() : 0;

@@ -312,6 +312,15 @@ TEST_F(StaveTextWordsTest, DynamicWordsBecomeTheBarsMarksAtTheirPlaceOncePerPlac
         {{{"p", 200, 410}, {"f", 900, 445}}, {}},
         // Above the staff, clear of its lines: a mark.
         {{{"f", 200, 330}}, {{"f", 6}}},
+        // The italic p of "poco" or "tempo" taken for a mark, the word going on right after it: no mark.
+        {{{"p", 200}, {"oco", 220}}, {}},
+        {{{"f", 200}, {"o", 220}}, {}},
+        // A mark a word space before a word, or on another row, stays.
+        {{{"p", 200}, {"dolce", 260}}, {{"p", 3}}},
+        {{{"p", 200}, {"oco", 220, 760}}, {{"p", 3}}},
+        // The rest of an "fp" before a hairpin or of an "fz": the mark stays.
+        {{{"f", 200}, {"p>", 220}}, {{"f", 6}}},
+        {{{"f", 200}, {"Zz", 220}}, {{"f", 6}}},
     };
     for (const Case& c : cases) {
         semkit::SemTree tree = TwoSystems();
