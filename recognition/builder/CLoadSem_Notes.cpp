@@ -76,6 +76,11 @@ CScBaseNote* CLoadSem::CreateNoteRest(CScSystem* /*system*/, CScBar* bar,
         noteType = GetNoteTypeFromFlags(chord);
         grace = shape == 4;
     } else if (shape >= 5 && shape <= 13) {
+        // A rest stands on its staff or just clear of it beside another voice: one more than three and a
+        // half spaces beyond the outer lines (the pitch position counts half spaces from the middle line) is
+        // ink of something else, such as the 7 of a chord name over the staff.
+        if (std::abs(firstNote.nPitchPos) > 11)
+            return nullptr;
         isRest = true;
         noteType = shape - 5;
     }

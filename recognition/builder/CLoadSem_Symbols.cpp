@@ -208,6 +208,12 @@ bool CLoadSem::LoadClassifiedSymbol(CMPoint point, const SemBitmapPiece& piece, 
         // taking it would add time to a bar and take the letter from the text passes.
         if (relative.y() < -7 * staffHeight || relative.y() > 2 * staffHeight)
             return false;
+        // A quarter rest and every shorter one reach over more than a staff space. A piece no taller than
+        // one space is what the staff lines cut out of a slur, tie or stem between two lines, and a chain of
+        // such pieces along a curve would each add an eighth to the bar.
+        if (row->nValue >= 3 &&
+            PixelToModel(SourceLengthToEngine(piece.image.GetHeight())) < staffHeight * 5 / 4)
+            return false;
         auto* rest = new CScRest(bar);
         rest->SetNoteDuration(static_cast<unsigned char>(row->nValue),
                               static_cast<unsigned char>(row->nDots));

@@ -15,6 +15,7 @@
 #include "score/root/CScScore.h"
 #include "score/settings/CScScoreHeadFont.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/CScSystem.h"
 #include "score/structure/CScSystemStaff.h"
 #include "score/texts/CScLyricMsg.h"
 #include "score/texts/CScTextMsg.h"
@@ -72,11 +73,15 @@ bool IsDynamicWord(const QString& text)
 }
 
 // The letters of the dynamic mark a word is, empty when it is none. The reader takes the mark font's
-// swash s for a capital; no word opens with "Sf" followed by nothing but a mark's letters.
+// swash s for a capital; no word opens with "Sf" followed by nothing but a mark's letters. It takes the
+// mark font's heavy p for a capital as often ("Pp", "pP", "P"): a word of p's alone is a piano mark.
 QString DynamicOfWord(const QString& text)
 {
     if (IsDynamicWord(text))
         return text;
+    static const QRegularExpression kPianoLetters(QStringLiteral("^[Pp]{1,4}$"));
+    if (kPianoLetters.match(text).hasMatch())
+        return text.toLower();
     if (text.size() >= 2 && text.startsWith(QLatin1String("Sf"))) {
         const QString folded = QLatin1Char('s') + text.mid(1);
         if (IsDynamicWord(folded))
@@ -249,8 +254,30 @@ void CLoadSem::MakeStaveTextObject(const StaveTextItem& item, LyricLines* pLines
         return;
     CScScoreHeadFont* headFont = m_pScore->GetHeadFont();
     bool bDigits = !item.text.isEmpty();
-    for (const QChar c : item.text)
+    bool bAnyDigit = false;
+    for (const QChar c : item.text) {
         bDigits = bDigits && c.isDigit();
+        bAnyDigit = bAnyDigit || c.isDigit();
+    }
+    // The clef opens every system within two spaces of the staff's start. A syllable stands under its note,
+    // so a word that begins there and ends before the bar's first note is the clef read as letters ("é" or
+    // "b" of a treble clef, "yi," of a bass clef). A word wholly above the staff (a tempo heading set flush
+    // with the staff) and a bar number (digits) stay.
+    CScSystemStaff* clefStaff = item.bar->GetSuperSystemStaff();
+    auto* system = qobject_cast<CScSystem*>(item.bar->GetSuperObjectOfKind(ScKind::kSystem));
+    const int clefSpace = clefStaff ? clefStaff->GetStaffHeightPt() : 0;
+    if (!bAnyDigit && clefSpace > 0 && system && item.bar->GetBarNo() == system->GetFirstBarNo() &&
+        item.relX >= 0 && item.relX <= 2 * clefSpace && item.relY + item.modelHeight > -4 * clefSpace) {
+        int firstNoteX = -1;
+        for (CScObject* sub = item.bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            if (auto* note = qobject_cast<CScBaseNote*>(sub)) {
+                if (firstNoteX < 0 || note->GetPosX() < firstNoteX)
+                    firstNoteX = note->GetPosX();
+            }
+        }
+        if (firstNoteX >= 0 && item.relX + item.modelWidth < firstNoteX)
+            return;
+    }
     if (bDigits) {
         CMTE_FontInfo font;
         font.faceName = CMString(QStringLiteral("Arial"));
@@ -269,6 +296,26 @@ void CLoadSem::MakeStaveTextObject(const StaveTextItem& item, LyricLines* pLines
             text->Invalidate();
         }
         return;
+    }
+    // The engine takes the italic p of "poco" or "tempo" for a piano mark and leaves the reader the rest of
+    // the word ("oco", "tem" "o"). A one-letter mark whose word goes on within a space after its left edge,
+    // on the word's row, is that letter; a printed mark stands a word space or more before a word. A word
+    // of a mark's letters alone, in either case ("p>" of an "fp" before a hairpin, "Zz" of an "fz"), is the
+    // rest of the mark.
+    bool bWordLetters = false;
+    for (const QChar c : item.text)
+        bWordLetters = bWordLetters || (c.isLetter() && !QStringLiteral("pmfrsz").contains(c.toLower()));
+    if (clefSpace > 0 && bWordLetters) {
+        for (CScObject* sub = item.bar->GetFirstSubObject(); sub;) {
+            CScObject* next = sub->GetNextObject();
+            auto* mark = qobject_cast<CScDynamicMsg*>(sub);
+            const QString letters = mark ? QString(mark->GetDisplayText()) : QString();
+            if ((letters == QLatin1String("p") || letters == QLatin1String("f")) &&
+                item.relX - mark->GetPosX() >= 0 && item.relX - mark->GetPosX() <= clefSpace &&
+                mark->GetPosY() >= item.relY && mark->GetPosY() <= item.relY + item.modelHeight)
+                mark->Delete(false);
+            sub = next;
+        }
     }
     // A tempo heading above the staff ("Andante", "Langsam") is the bar's tempo mark, not a syllable.
     CScSystemStaff* systemStaff = item.bar->GetSuperSystemStaff();

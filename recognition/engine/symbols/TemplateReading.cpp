@@ -168,11 +168,24 @@ SymbolCandidates TimeSigCandidates(const uint8_t* pImage, const SymbolImageRect&
     if (nLowerWidth == 0)
         return out;
     SymbolCandidates lower = MatchTemplates(crop.data(), nLowerWidth, nLowerRows, nStaff);
-    if (upper.nCount > 0 && lower.nCount > 0 && IsTimeSigNumerator(upper.anKind[0]) &&
-        IsTimeSigDenominator(lower.anKind[0])) {
+    // A half whose best reading is a digit no signature shows there takes its next digit reading: a clean
+    // 8 below the middle line can read as 5 first and 8 second, and no signature has a 5 below. A best
+    // reading of another symbol (a head, a sign) still rules the signature out.
+    auto isDigit = [](int nKind) { return nKind >= 400 && nKind <= 409; };
+    int nUpper = 0;
+    while (nUpper < upper.nCount && isDigit(upper.anKind[nUpper]) && !IsTimeSigNumerator(upper.anKind[nUpper]))
+        ++nUpper;
+    int nLower = 0;
+    while (nLower < lower.nCount && isDigit(lower.anKind[nLower]) && !IsTimeSigDenominator(lower.anKind[nLower]))
+        ++nLower;
+    if (nUpper < upper.nCount && !IsTimeSigNumerator(upper.anKind[nUpper]))
+        nUpper = upper.nCount;
+    if (nLower < lower.nCount && !IsTimeSigDenominator(lower.anKind[nLower]))
+        nLower = lower.nCount;
+    if (nUpper < upper.nCount && nLower < lower.nCount) {
         out.nCount = 1;
-        out.anKind[0] = MakeTimeSigCode(upper.anKind[0], lower.anKind[0]);
-        out.anCost[0] = (upper.anCost[0] + lower.anCost[0]) / 3;
+        out.anKind[0] = MakeTimeSigCode(upper.anKind[nUpper], lower.anKind[nLower]);
+        out.anCost[0] = (upper.anCost[nUpper] + lower.anCost[nLower]) / 3;
     }
     return out;
 }

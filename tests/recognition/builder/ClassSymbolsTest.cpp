@@ -155,6 +155,27 @@ TEST_F(ClassSymbolsTest, ARestPieceFarFromTheStaffIsNoRest)
     }
 }
 
+TEST_F(ClassSymbolsTest, ARestPieceNoTallerThanAStaffSpaceIsACutCurveNotARest)
+{
+    // A space is about 6 rows. The staff lines cut a slur crossing the staff into pieces one space tall that
+    // look like eighth rests; a quarter rest or a shorter one is always taller than that, while half and
+    // whole rests are blocks of half a space.
+    struct Case
+    {
+        int id;
+        int rows;
+        bool made;
+    };
+    const Case cases[] = {{250, 6, false}, {250, 12, true}, {252, 6, false}, {252, 18, true},
+                          {254, 7, false}, {254, 16, true}, {248, 3, true},  {249, 3, true}};
+    for (const Case& c : cases) {
+        BuildPage();
+        EXPECT_EQ(builder->LoadClassifiedSymbol(CMPoint(150, 110), Piece(12, c.rows), Class(c.id)), c.made)
+            << c.id << " " << c.rows;
+        EXPECT_EQ(Objects<CScRest>(BarAt(CMPoint(150, 110))).size(), c.made ? 1 : 0) << c.id << " " << c.rows;
+    }
+}
+
 TEST_F(ClassSymbolsTest, NoteMarksGoToTheNoteUnderThePiece)
 {
     struct Case

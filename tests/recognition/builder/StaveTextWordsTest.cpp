@@ -297,16 +297,30 @@ TEST_F(StaveTextWordsTest, DynamicWordsBecomeTheBarsMarksAtTheirPlaceOncePerPlac
         // The mark font's s read as a capital.
         {{{"Sfz", 200}}, {{"sfz", 9}}},
         {{{"Sfpp", 200}}, {{"sfpp", 0}}},
+        // The mark font's heavy p read as a capital.
+        {{{"Pp", 200}}, {{"pp", 2}}},
+        {{{"pPp", 200}}, {{"ppp", 1}}},
+        {{{"P", 200}}, {{"p", 3}}},
         // Read twice at one place (two passes over the same print): one mark.
         {{{"f", 200}, {"f", 204}}, {{"f", 6}}},
         // Two marks of one bar, far apart.
         {{{"p", 200}, {"f", 900}}, {{"p", 3}, {"f", 6}}},
         // Words, not marks: no dynamic.
         {{{"of", 200}, {"Pf", 300}, {"Sfumato", 600}}, {}},
+        {{{"Pop", 200}, {"Ppppp", 600}}, {}},
         // Read across the staff's lines (a clef's tail, a head and its stem): no mark.
         {{{"p", 200, 410}, {"f", 900, 445}}, {}},
         // Above the staff, clear of its lines: a mark.
         {{{"f", 200, 330}}, {{"f", 6}}},
+        // The italic p of "poco" or "tempo" taken for a mark, the word going on right after it: no mark.
+        {{{"p", 200}, {"oco", 220}}, {}},
+        {{{"f", 200}, {"o", 220}}, {}},
+        // A mark a word space before a word, or on another row, stays.
+        {{{"p", 200}, {"dolce", 260}}, {{"p", 3}}},
+        {{{"p", 200}, {"oco", 220, 760}}, {{"p", 3}}},
+        // The rest of an "fp" before a hairpin or of an "fz": the mark stays.
+        {{{"f", 200}, {"p>", 220}}, {{"f", 6}}},
+        {{{"f", 200}, {"Zz", 220}}, {{"f", 6}}},
     };
     for (const Case& c : cases) {
         semkit::SemTree tree = TwoSystems();
@@ -395,6 +409,60 @@ TEST_F(StaveTextWordsTest, AHeadingReadWordByWordAboveTheFirstBarBecomesItsTempo
         builder.reset();
         score = std::make_unique<CScScore>();
     }
+}
+
+TEST_F(StaveTextWordsTest, WordsReadFromTheClefAtTheSystemsStartMakeNoSyllable)
+{
+    // One system whose first bar holds a half note at page column about 472 (the staff starts at 157, its
+    // lines run from row 394 to about 492, a space is about 25 pixels). The reader's words: box and whether
+    // each stays a syllable.
+    struct Word
+    {
+        QString text;
+        int x;
+        int top;
+        int bottom;
+        bool syllable;
+    };
+    const Word words[] = {
+        {QStringLiteral("\u00e9"), 165, 360, 540, false}, // a treble clef from above the staff to below it
+        {QStringLiteral("yi,"), 165, 410, 470, false},     // a bass clef
+        {QStringLiteral("la"), 455, 520, 550, true},       // under the note
+        {QStringLiteral("O"), 400, 520, 550, true},        // beyond two spaces from the start
+        {QStringLiteral("12"), 160, 520, 550, false},      // digits: the bar number, not dropped
+    };
+    semkit::SemTree tree(kEngineHeight, kImageHeight, kPageSpacing);
+    const int system = tree.AddSystem(100, 40, 400, 64);
+    const int staff = tree.AddStaff(system, 100, kStaffSize);
+    tree.AddBar(system, staff, {semkit::Chord(80, false, 2, {0}), semkit::Barline(400)});
+    MakeBuilder();
+    builder->Load(tree.Finish(), &widths, &heights);
+    OcrReading reading;
+    QStringList expected;
+    for (const Word& w : words) {
+        const int width = 20 * int(w.text.size());
+        reading.elements.append(
+            {w.text, 95.0f, w.x, w.top, w.x + width, w.bottom, OcrElement::kNoPointSize, int(reading.symbols.size())});
+        for (int i = 0; i < w.text.size(); ++i)
+            reading.symbols.append({QString(w.text[i]), 95.0f, w.x + 20 * i, w.top, w.x + 20 * i + 20, w.bottom});
+        if (w.syllable)
+            expected.append(w.text);
+    }
+    CLoadSem::LyricLines lines;
+    builder->ReadStaveTextReading(reading, &lines, 25, kPageSpacing, 0, 0, 0);
+    QStringList made;
+    for (const Syllable& s : SyllablesOf(Bar(0, 0)))
+        made.append(s.text);
+    std::sort(made.begin(), made.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(made, expected);
+    // The bar number is a text of the page.
+    int numbers = 0;
+    for (CScObject* sub = builder->GetPage()->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* text = qobject_cast<CScTextMsg*>(sub);
+        numbers += text && text->GetKind() == CScTextMsg::kKindBarNumber ? 1 : 0;
+    }
+    EXPECT_EQ(numbers, 1);
 }
 
 TEST(LyricRows, SyllablesJoinTheFirstRowTheyFitAndRowsWidenAsTheyGrow)

@@ -5,6 +5,14 @@
 
 #include "recognition/engine/symbols/TemplateReading.h"
 
+#include "recognition/engine/EngineModel.h"
+#include "recognition/engine/ModelWriter.h"
+#include "recognition/engine/TemplateFeatures.h"
+#include "recognition/engine/core/EngineTables.h"
+#include "recognition/engine/core/SymbolTemplates.h"
+
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 using namespace analysistest;
@@ -118,6 +126,76 @@ TEST_F(TemplateReading, OnlyASymbolSpanningTheStaffIsTriedAsATimeSignature)
     EXPECT_TRUE(LooksLikeTimeSig(SymbolImageRect{300, 100, 316, 181}, 0));
     EXPECT_FALSE(LooksLikeTimeSig(SymbolImageRect{300, 100, 315, 181}, 0)) << "0.75 space wide";
     EXPECT_FALSE(LooksLikeTimeSig(SymbolImageRect{300, 120, 316, 181}, 0));
+}
+
+// A symbol template of a code whose 94 pairs hold the feature bytes (moved by nShift) at weight 64, for
+// any size.
+std::vector<uint8_t> TemplateOf(int nCode, const uint8_t* pFeatures, int nShift)
+{
+    std::vector<uint8_t> record(kSymbolTemplateBytes, 0);
+    const int32_t code = nCode, largest = kTemplateSizeLimitMax;
+    std::memcpy(record.data() + 40, &code, 4);
+    std::memcpy(record.data() + 248, &largest, 4);
+    std::memcpy(record.data() + 256, &largest, 4);
+    for (int i = 0; i < kSymbolFeatureBytes; ++i) {
+        const int v = pFeatures[i] + nShift <= 255 ? pFeatures[i] + nShift : pFeatures[i] - nShift;
+        record[static_cast<size_t>(56 + 2 * i)] = static_cast<uint8_t>(v);
+        record[static_cast<size_t>(57 + 2 * i)] = 64;
+    }
+    return record;
+}
+
+TEST_F(TemplateReading, AHalfWhoseBestDigitNoSignatureShowsThereTakesItsNextDigit)
+{
+    // A symbol 20 wide from the top line to the bottom line: a ring above the middle line, a block with
+    // a slot below. The model reads the upper half as a 6, the lower one best as a 5 (exactly) and next as
+    // an 8; in the second case best as a sharp.
+    const SymbolImageRect rect{300, 100, 320, 181};
+    ASSERT_TRUE(LooksLikeTimeSig(rect, 0));
+    const int w = rect.nRight - rect.nLeft, h = rect.nBottom - rect.nTop;
+    const int line0 = GetStaffLineY(0, 0, 310), line2 = GetStaffLineY(0, 2, 310), line4 = GetStaffLineY(0, 4, 310);
+    const int upperRows = std::min(line2 - line0, h);
+    const int lowerFirst = line2 - rect.nTop;
+    const int lowerRows = std::min(std::min(rect.nBottom, line4) - line2, h - lowerFirst);
+    ASSERT_GT(upperRows, 10);
+    ASSERT_GT(lowerRows, 10);
+    std::vector<uint8_t> image(static_cast<size_t>(w) * h, 0);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const bool upper = y < upperRows && (x < 4 || x >= w - 4 || y < 4 || y >= upperRows - 4);
+            const bool lower = y >= lowerFirst && y < lowerFirst + lowerRows && (x < 8 || x >= 12);
+            image[static_cast<size_t>(y) * w + x] = upper || lower ? 1 : 0;
+        }
+    }
+    PrepareSymbolFeatureTables();
+    const int spacing = GetStaffLineSpacing(0);
+    uint8_t upperFeatures[kSymbolFeatureBytes];
+    uint8_t lowerFeatures[kSymbolFeatureBytes];
+    MakeSymbolFeatures(upperFeatures, image.data(), w, upperRows, spacing);
+    MakeSymbolFeatures(lowerFeatures, image.data() + static_cast<size_t>(lowerFirst) * w, w, lowerRows, spacing);
+
+    struct Case
+    {
+        int bestLower; // the code of the lower half's exact template
+        int expected;  // the signature read, 0 for none
+    };
+    const Case cases[] = {{405, MakeTimeSigCode(406, 408)}, {46, 0}};
+    for (const Case& c : cases) {
+        ModelWriter writer;
+        writer.AddSymbolTemplate(TemplateOf(406, upperFeatures, 0).data());
+        writer.AddSymbolTemplate(TemplateOf(c.bestLower, lowerFeatures, 0).data());
+        writer.AddSymbolTemplate(TemplateOf(408, lowerFeatures, 6).data());
+        std::vector<uint8_t> model;
+        ASSERT_TRUE(writer.Build(&model));
+        ASSERT_TRUE(SetOcrModelData(model.data(), static_cast<int>(model.size())));
+        LoadSymbolTemplates();
+        const SymbolCandidates read = TimeSigCandidates(image.data(), rect, 0);
+        EXPECT_EQ(read.nCount, c.expected ? 1 : 0) << c.bestLower;
+        if (c.expected && read.nCount > 0)
+            EXPECT_EQ(read.anKind[0], c.expected) << c.bestLower;
+        FreeSymbolTemplates();
+        FreeOcrModel();
+    }
 }
 
 } // namespace
