@@ -1,0 +1,315 @@
+// The tool windows the main window opens beside the score (property window, mixer, playback panel,
+// original-image viewer) and the page-size command: what their actions and settings remember when the user
+// closes a window and when the program does, and what reaches the score.
+#include "WindowFixture.h"
+
+#include "app/widgets/CCustomComboBox.h"
+#include "dialogs/mixer/CDlgMixer.h"
+#include "dialogs/mixer/CDlgPlayback.h"
+#include "dialogs/properties/CPropertyFloatWindow.h"
+#include "dialogs/recognition/CDlgImageViewer.h"
+#include "dialogs/recognition/CDlgPaperSetup.h"
+#include "editor/CFrameView.h"
+#include "foundation/services/ApplicationMode.h"
+#include "foundation/util/SettingsValue.h"
+#include "kit/ModalDriver.h"
+#include "kit/SourceTree.h"
+#include "kit/score/ScoreBuilder.h"
+#include "score/core/CScActionManager.h"
+#include "score/core/KindCode.h"
+#include "score/parts/CScPart.h"
+#include "score/root/CScScore.h"
+#include "score/services/ScEditorHost.h"
+#include "score/settings/CScScoreHeadSize.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
+
+#include <QLineEdit>
+#include <QPainter>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QTreeWidget>
+
+namespace {
+
+using windowtest::WindowTest;
+
+// A flute and oboe score of four bars in the frame, in the notation layout.
+class ToolWindowsTest : public WindowTest
+{
+protected:
+    void SetUp() override
+    {
+        Build();
+        Window().SetAppMode(ApplicationMode::kNotation);
+        m_pScore = kit::MakeNewScore({QStringLiteral("Flute"), QStringLiteral("Oboe")}, 4);
+        ASSERT_TRUE(Window().GetFrameView()->AttachDocument(m_pScore.get(), false));
+    }
+
+    void TearDown() override
+    {
+        if (m_pWindow) {
+            Window().closeAllDialogs(-1);
+            Window().GetFrameView()->DeleteDocument();
+        }
+        WindowTest::TearDown();
+    }
+
+    // The action ends checked after the trigger, as a user's click on an unchecked menu entry leaves it.
+    void Check(const char* pszAction)
+    {
+        QAction* pAction = Action(pszAction);
+        pAction->setChecked(false);
+        pAction->trigger();
+        ASSERT_TRUE(pAction->isChecked());
+    }
+
+    static QVariant Stored(const char* pszKey) { return Settings().value(QLatin1String(pszKey)); }
+
+    std::unique_ptr<CScScore> m_pScore;
+};
+
+struct ToolWindowCase
+{
+    const char* pszName;
+    const char* pszAction;
+    const char* pszKey;
+    QWidget* (*window)(VorlisWindow&);
+};
+
+const ToolWindowCase kToolWindows[] = {
+    {"properties", "actionProperties_menu", "ShowPropertiesDialog",
+     [](VorlisWindow&) -> QWidget* { return VorlisWindow::GetPropertyWindow(); }},
+    {"mixer", "actionMixer_4", "ShowMixerDialog", [](VorlisWindow& w) -> QWidget* { return w.GetMixer(); }},
+    {"playback", "actionPlayback", "ShowPlaybackDialog",
+     [](VorlisWindow& w) -> QWidget* { return w.GetPlaybackDialog(); }},
+};
+
+TEST_F(ToolWindowsTest, TheCloseBoxUnchecksTheActionAndTheProgramsCloseKeepsIt)
+{
+    for (const ToolWindowCase& c : kToolWindows) {
+        SCOPED_TRACE(c.pszName);
+        // The user closes the window by its close box: it stays closed at the next start.
+        Check(c.pszAction);
+        QWidget* pWindow = c.window(Window());
+        ASSERT_NE(pWindow, nullptr);
+        EXPECT_TRUE(pWindow->isVisible());
+        EXPECT_TRUE(SettingsValueToBool(Stored(c.pszKey), false));
+        pWindow->close();
+        EXPECT_FALSE(Action(c.pszAction)->isChecked());
+        EXPECT_FALSE(SettingsValueToBool(Stored(c.pszKey), true));
+
+        // The program closes it (result -1): it reopens at the next start.
+        Check(c.pszAction);
+        ASSERT_NE(c.window(Window()), nullptr);
+        EXPECT_TRUE(c.window(Window())->isVisible());
+        Window().closeAllDialogs(-1);
+        EXPECT_EQ(c.window(Window()), nullptr);
+        EXPECT_TRUE(Action(c.pszAction)->isChecked());
+        EXPECT_TRUE(SettingsValueToBool(Stored(c.pszKey), false));
+    }
+}
+
+TEST_F(ToolWindowsTest, UncheckingTheMixerHidesItAndCheckingShowsTheSameMixerAgain)
+{
+    Check("actionMixer_4");
+    CDlgMixer* pMixer = Window().GetMixer();
+    ASSERT_NE(pMixer, nullptr);
+    EXPECT_EQ(pMixer->GetStripCount(), 2);
+    EXPECT_EQ(pMixer->GetStripName(1), QStringLiteral("Oboe"));
+
+    Action("actionMixer_4")->trigger();
+    EXPECT_FALSE(Action("actionMixer_4")->isChecked());
+    EXPECT_EQ(Window().GetMixer(), pMixer);
+    EXPECT_FALSE(pMixer->isVisible());
+    EXPECT_FALSE(SettingsValueToBool(Stored("ShowMixerDialog"), true));
+
+    // A third part while the mixer was hidden: it comes back with a strip for it.
+    auto pBigger = kit::MakeNewScore({QStringLiteral("Flute"), QStringLiteral("Oboe"), QStringLiteral("Horn")}, 2);
+    pMixer->onScoreChanged(pBigger.get());
+    Action("actionMixer_4")->trigger();
+    EXPECT_EQ(Window().GetMixer(), pMixer);
+    EXPECT_TRUE(pMixer->isVisible());
+    EXPECT_EQ(pMixer->GetStripCount(), 3);
+    EXPECT_EQ(SettingsValueToInt(Stored("ShowMixerDialog"), 0), 1);
+    Window().GetFrameView()->AttachDocument(m_pScore.get(), false);
+    EXPECT_EQ(pMixer->GetScore(), m_pScore.get()) << "the frame's new score reaches the mixer";
+    EXPECT_EQ(pMixer->GetStripCount(), 2);
+}
+
+TEST_F(ToolWindowsTest, TheMixersTransposeReachesThePartOfTheStaff)
+{
+    Check("actionMixer_4");
+    CDlgMixer* pMixer = Window().GetMixer();
+    ASSERT_NE(pMixer, nullptr);
+    ASSERT_NE(pMixer->GetTransposeBox(1), nullptr);
+    pMixer->GetTransposeBox(1)->setValue(-3);
+    auto* pOboe = qobject_cast<CScPart*>(m_pScore->GetStaffAt(1)->GetSuperObjectOfKind(ScKind::kPart));
+    auto* pFlute = qobject_cast<CScPart*>(m_pScore->GetStaffAt(0)->GetSuperObjectOfKind(ScKind::kPart));
+    ASSERT_NE(pOboe, nullptr);
+    ASSERT_NE(pFlute, nullptr);
+    EXPECT_EQ(pOboe->GetNoteTransposeEffect().GetTranspose(), -3);
+    EXPECT_EQ(pFlute->GetNoteTransposeEffect().GetTranspose(), 0);
+}
+
+TEST_F(ToolWindowsTest, WithoutPagesThePropertiesActionOnlyRemembersTheWish)
+{
+    Window().GetFrameView()->DeleteDocument();
+    Action("actionProperties_menu")->setChecked(true);
+    Action("actionProperties_menu")->trigger();
+    EXPECT_EQ(VorlisWindow::GetPropertyWindow(), nullptr);
+    EXPECT_FALSE(SettingsValueToBool(Stored("ShowPropertiesDialog"), true));
+    Action("actionProperties_menu")->trigger();
+    EXPECT_EQ(VorlisWindow::GetPropertyWindow(), nullptr);
+    EXPECT_TRUE(SettingsValueToBool(Stored("ShowPropertiesDialog"), false));
+}
+
+TEST_F(ToolWindowsTest, AnEmptiedSelectionEmptiesThePropertyWindowAndTheCursorComesBack)
+{
+    Check("actionProperties_menu");
+    CPropertyFloatWindow* pProperties = VorlisWindow::GetPropertyWindow();
+    ASSERT_NE(pProperties, nullptr);
+    EXPECT_EQ(pProperties->width(), 275);
+    pProperties->ShowSelection(3);
+    EXPECT_TRUE(pProperties->isEnabled());
+    EXPECT_FALSE(pProperties->GetContentText().isEmpty());
+    ScEditorHost::Get()->ResetPropertyWindow();
+    EXPECT_FALSE(pProperties->isEnabled());
+    EXPECT_TRUE(pProperties->GetContentText().isEmpty());
+
+    Window().setCursor(Qt::WaitCursor);
+    ScEditorHost::Get()->RestoreCursor();
+    EXPECT_EQ(Window().cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(ToolWindowsTest, ThePlaybackPanelFollowsTheScoreAndItsFeelReachesTheWindow)
+{
+    Window().GetFeelBox()->setCurrentIndex(2);
+    Check("actionPlayback");
+    CDlgPlayback* pPanel = Window().GetPlaybackDialog();
+    ASSERT_NE(pPanel, nullptr);
+    EXPECT_EQ(pPanel->GetScore(), m_pScore.get());
+    EXPECT_EQ(pPanel->GetFeelBox()->count(), Window().GetFeelBox()->count());
+    EXPECT_EQ(pPanel->GetFeelIndex(), 2);
+    EXPECT_EQ(pPanel->GetTempoText(), Window().GetTempoField()->text());
+
+    m_pScore->SetCaretBar(m_pScore->GetStaffAt(0)->GetBarAt(2));
+    EXPECT_EQ(pPanel->GetBarText(), QStringLiteral("3"));
+
+    pPanel->GetFeelBox()->setCurrentIndex(11);
+    EXPECT_EQ(Window().GetFeelBox()->currentIndex(), 11);
+
+    // Hidden and shown again, the panel takes the window's feel without reporting it back.
+    Window().GetFeelBox()->setCurrentIndex(4);
+    Action("actionPlayback")->trigger();
+    EXPECT_FALSE(pPanel->isVisible());
+    Action("actionPlayback")->trigger();
+    EXPECT_TRUE(pPanel->isVisible());
+    EXPECT_EQ(Window().GetPlaybackDialog(), pPanel);
+    EXPECT_EQ(pPanel->GetFeelIndex(), 4);
+    EXPECT_EQ(Window().GetFeelBox()->currentIndex(), 4);
+}
+
+TEST_F(ToolWindowsTest, ShowOriginalListsThePageImagesAndASecondTimeHidesThem)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const char* pszName : {"one.png", "two.png"}) {
+        const QString path = folder.filePath(QLatin1String(pszName));
+        QImage page(40, 60, QImage::Format_Grayscale8);
+        page.fill(Qt::white);
+        ASSERT_TRUE(page.save(path));
+        Window().GetScanProject().AddPage(CMString(path), CMString(QLatin1String(pszName)));
+    }
+    Action("actionShow_original")->trigger();
+    CDlgImageViewer* pViewer = Window().GetImageViewer();
+    ASSERT_NE(pViewer, nullptr);
+    EXPECT_TRUE(pViewer->isVisible());
+    auto* pTree = pViewer->findChild<QTreeWidget*>();
+    ASSERT_NE(pTree, nullptr);
+    ASSERT_EQ(pTree->topLevelItemCount(), 2);
+    EXPECT_EQ(pTree->topLevelItem(0)->text(0), QStringLiteral("one.png"));
+    EXPECT_EQ(pTree->topLevelItem(1)->text(0), QStringLiteral("two.png"));
+    Action("actionShow_original")->trigger();
+    EXPECT_EQ(Window().GetImageViewer(), pViewer);
+    EXPECT_FALSE(pViewer->isVisible());
+}
+
+TEST_F(ToolWindowsTest, APageSizeSetsEveryPageInOneUndoStep)
+{
+    CScPage* pSecond = kit::AppendPage(m_pScore.get());
+    ASSERT_NE(pSecond, nullptr);
+    ASSERT_EQ(m_pScore->GetPageCount(), 2);
+    // A print staff as high as the model staff: the factor is 1. At 127 dpi the model staff is 4.8 mm, a
+    // size the print staff takes as it stands (it keeps tenths of a millimetre).
+    CScScoreHeadSize* pSize = m_pScore->GetHeadSize();
+    pSize->SetViewportResolution(127);
+    pSize->SetPrintStaffSize(pSize->GetViewportStaffSizeMM());
+    ASSERT_FLOAT_EQ(pSize->GetViewportStaffSizeMM() / pSize->GetPrintStaffSize(), 1.0f);
+    pSecond->SetWidth(1000);
+    pSecond->SetHeight(1500);
+    const int nFirstWidth = m_pScore->GetPage(0)->GetWidth();
+    const int nFirstHeight = m_pScore->GetPage(0)->GetHeight();
+    const int nPosition = m_pScore->GetActionManager()->GetPosition();
+    VorlisWindow::SetSaved(true);
+
+    // A cancelled paper dialog changes nothing.
+    {
+        uitest::ModalDriver driver([](QWidget* pModal) { qobject_cast<QDialog*>(pModal)->reject(); });
+        Action("actionPageSize")->trigger();
+        EXPECT_EQ(driver.Seen(), 1);
+    }
+    EXPECT_EQ(m_pScore->GetActionManager()->GetPosition(), nPosition);
+    EXPECT_TRUE(VorlisWindow::IsSaved());
+
+    {
+        // The dialog opens on A4 portrait, 210 x 297 mm.
+        uitest::ModalDriver driver([](QWidget* pModal) {
+            auto* pPaper = qobject_cast<CDlgPaperSetup*>(pModal);
+            ASSERT_NE(pPaper, nullptr);
+            pPaper->on_Btn_OK_clicked();
+        });
+        Action("actionPageSize")->trigger();
+        EXPECT_EQ(driver.Seen(), 1);
+    }
+    for (int i = 0; i < m_pScore->GetPageCount(); ++i) {
+        EXPECT_EQ(m_pScore->GetPage(i)->GetWidth(), 2381) << i;
+        EXPECT_EQ(m_pScore->GetPage(i)->GetHeight(), 3367) << i;
+    }
+    EXPECT_EQ(m_pScore->GetActionManager()->GetPosition(), nPosition + 1);
+    EXPECT_FALSE(VorlisWindow::IsSaved());
+    m_pScore->Undo();
+    EXPECT_EQ(m_pScore->GetPage(0)->GetWidth(), nFirstWidth);
+    EXPECT_EQ(m_pScore->GetPage(0)->GetHeight(), nFirstHeight);
+    EXPECT_EQ(pSecond->GetWidth(), 1000);
+    EXPECT_EQ(pSecond->GetHeight(), 1500);
+}
+
+TEST_F(ToolWindowsTest, TheNotationLayoutWithTheNotePaletteAndThePlaybackPanel)
+{
+    Window().showNormal();
+    Window().resize(1400, 900);
+    Window().move(0, 0);
+    if (!Action("actionNote_Window")->isChecked())
+        Action("actionNote_Window")->trigger();
+    Check("actionPlayback");
+    CDlgPlayback* pPanel = Window().GetPlaybackDialog();
+    ASSERT_NE(pPanel, nullptr);
+    pPanel->move(Window().geometry().right() - pPanel->width() - 40, Window().geometry().top() + 160);
+    QApplication::processEvents();
+    EXPECT_TRUE(Window().GetUI().toolBar_Note->isVisible());
+    // The panel is a window of its own: it is painted where it stands over the main window.
+    QImage screenshot = Window().grab().toImage();
+    ASSERT_FALSE(screenshot.isNull());
+    {
+        QPainter painter(&screenshot);
+        painter.drawImage(pPanel->frameGeometry().topLeft() - Window().frameGeometry().topLeft(),
+                          pPanel->grab().toImage());
+    }
+    EXPECT_TRUE(screenshot.save(kit::OutputImagePath(QStringLiteral("tool-windows-playback-panel.png"))));
+}
+
+} // namespace
