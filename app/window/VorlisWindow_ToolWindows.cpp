@@ -283,6 +283,21 @@ void VorlisWindow::cmd_actionJumpPage()
         pFrame->JumpToPage();
 }
 
+// ---- Pages -------------------------------------------------------------------------------------------------
+// The frame runs the page dialogs on its current score and refreshes the view when one is accepted.
+
+void VorlisWindow::cmd_InsertPage()
+{
+    if (CFrameView* pFrame = GetFrameView())
+        pFrame->InsertPage();
+}
+
+void VorlisWindow::cmd_DeletePage()
+{
+    if (CFrameView* pFrame = GetFrameView())
+        pFrame->DeletePage();
+}
+
 // ---- Page size --------------------------------------------------------------------------------------------
 
 bool VorlisWindow::SetPagesToPaper(CScScore* pScore, double dWidthMM, double dHeightMM)

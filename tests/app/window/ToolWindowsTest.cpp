@@ -4,6 +4,7 @@
 #include "WindowFixture.h"
 
 #include "app/widgets/CCustomComboBox.h"
+#include "dialogs/bars/CDlgInsertPage.h"
 #include "dialogs/mixer/CDlgMixer.h"
 #include "dialogs/mixer/CDlgPlayback.h"
 #include "dialogs/properties/CPropertyFloatWindow.h"
@@ -25,8 +26,10 @@
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPainter>
+#include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -286,6 +289,69 @@ TEST_F(ToolWindowsTest, APageSizeSetsEveryPageInOneUndoStep)
     EXPECT_EQ(m_pScore->GetPage(0)->GetHeight(), nFirstHeight);
     EXPECT_EQ(pSecond->GetWidth(), 1000);
     EXPECT_EQ(pSecond->GetHeight(), 1500);
+}
+
+struct InsertPageCase
+{
+    const char* pszName;
+    bool bBlank;
+    bool bBefore;
+    int nCount;
+    int nFirstNew; // index of the first inserted page
+};
+
+TEST_F(ToolWindowsTest, InsertPageAddsBlankOrBarPagesAroundTheCurrentPageInOneUndoStep)
+{
+    const InsertPageCase cases[] = {
+        {"blank before", true, true, 2, 0},
+        {"blank after", true, false, 3, 1},
+        {"with bars after", false, false, 1, 1},
+    };
+    ASSERT_EQ(m_pScore->GetPageCount(), 1);
+    m_pScore->SetCaretBar(m_pScore->GetStaffAt(0)->GetBarAt(0));
+    CScPage* pFirst = m_pScore->GetPage(0);
+    const int nWidth = pFirst->GetWidth();
+    const int nTopMargin = pFirst->GetTopMargin();
+    const int nBars = m_pScore->GetBarCount();
+    for (const InsertPageCase& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        const int nPosition = m_pScore->GetActionManager()->GetPosition();
+        QString range;
+        {
+            uitest::ModalDriver driver([&](QWidget* pModal) {
+                auto* pInsert = qobject_cast<CDlgInsertPage*>(pModal);
+                ASSERT_NE(pInsert, nullptr);
+                range = QString::number(pInsert->PagesBox()->maximum());
+                pInsert->BlankBox()->setChecked(c.bBlank);
+                (c.bBefore ? pInsert->BeforeButton() : pInsert->AfterButton())->setChecked(true);
+                pInsert->PagesBox()->setValue(c.nCount);
+                pInsert->OnCmd_InsertClicked();
+            });
+            Action("actionInsert_Page")->trigger();
+            EXPECT_EQ(driver.Seen(), 1);
+        }
+        EXPECT_EQ(range, QStringLiteral("949"));
+        ASSERT_EQ(m_pScore->GetPageCount(), 1 + c.nCount);
+        for (int i = c.nFirstNew; i < c.nFirstNew + c.nCount; ++i) {
+            CScPage* pPage = m_pScore->GetPage(i);
+            EXPECT_NE(pPage, pFirst) << i;
+            EXPECT_EQ(pPage->IsUserEmptyPage(), c.bBlank) << i;
+            EXPECT_EQ(pPage->GetSystemCount() == 0, c.bBlank) << i;
+            if (c.bBlank) {
+                EXPECT_EQ(pPage->GetWidth(), nWidth) << i;
+                EXPECT_EQ(pPage->GetTopMargin(), nTopMargin) << i;
+            }
+        }
+        if (c.bBlank)
+            EXPECT_EQ(m_pScore->GetBarCount(), nBars);
+        else
+            EXPECT_GT(m_pScore->GetBarCount(), nBars);
+        EXPECT_EQ(m_pScore->GetActionManager()->GetPosition(), nPosition + 1);
+        m_pScore->Undo();
+        EXPECT_EQ(m_pScore->GetPageCount(), 1);
+        EXPECT_EQ(m_pScore->GetPage(0), pFirst);
+        EXPECT_EQ(m_pScore->GetBarCount(), nBars);
+    }
 }
 
 TEST_F(ToolWindowsTest, TheNotationLayoutWithTheNotePaletteAndThePlaybackPanel)
