@@ -764,6 +764,8 @@ public:
     // Every page of the score to the paper (millimetres) at the score's staff-size factor, in model units, as
     // one undo step; false without a score or pages.
     static bool SetPagesToPaper(CScScore* pScore, double dWidthMM, double dHeightMM);
+    // True while the shortcut editor runs: the window's key handling leaves the keys to it.
+    bool IsEditingShortcuts() const { return m_bEditingShortcuts; }
 public slots:
     // A tool window finished: any result but -1 (the program closed it) unchecks its action and remembers it
     // closed.
@@ -777,5 +779,6 @@ private:
     void _deleteDialog(std::unique_ptr<CDlgMixer>& pMixer, int nRes);
     QPointer<class CDlgPlayback> m_pPlaybackDialog;
     QPointer<class CDlgImageViewer> m_pImageViewer;
+    bool m_bEditingShortcuts = false;
     // ---- end of the tool window block
 };

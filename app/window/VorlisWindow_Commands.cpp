@@ -24,7 +24,6 @@ void VorlisWindow::cmd_CheckForUpdates() {}
 void VorlisWindow::cmd_ImportGraphicsFromScanner() {}
 void VorlisWindow::OnCmd_actionChangeTimeSign() {}
 void VorlisWindow::cmd_ChangeTuplet() {}
-void VorlisWindow::cmd_EditShortcuts() {}
 void VorlisWindow::cmd_ScoreRewind() {}
 void VorlisWindow::cmd_ScoreRecord() {}
 void VorlisWindow::cmd_ChangeLayout() {}

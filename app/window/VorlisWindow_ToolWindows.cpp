@@ -8,6 +8,7 @@
 #include "dialogs/assistant/CDlgScanAssistant.h"
 #include "dialogs/mixer/CDlgMixer.h"
 #include "dialogs/mixer/CDlgPlayback.h"
+#include "dialogs/prefs/CDlgEditShortcuts.h"
 #include "dialogs/properties/CPropertyFloatWindow.h"
 #include "dialogs/recognition/CDlgImageViewer.h"
 #include "dialogs/recognition/CDlgPaperSetup.h"
@@ -281,6 +282,18 @@ void VorlisWindow::cmd_actionJumpPage()
 {
     if (CFrameView* pFrame = GetFrameView())
         pFrame->JumpToPage();
+}
+
+// ---- Shortcut editor --------------------------------------------------------------------------------------
+
+void VorlisWindow::cmd_EditShortcuts()
+{
+    QList<QAction*> actions;
+    GetShortcutActions(actions);
+    m_bEditingShortcuts = true;
+    CDlgEditShortcuts dialog(&actions, &m_shortcuts, this);
+    dialog.exec();
+    m_bEditingShortcuts = false;
 }
 
 // ---- Pages -------------------------------------------------------------------------------------------------

@@ -7,6 +7,8 @@
 #include "dialogs/bars/CDlgInsertPage.h"
 #include "dialogs/mixer/CDlgMixer.h"
 #include "dialogs/mixer/CDlgPlayback.h"
+#include "dialogs/prefs/CDlgEditShortcuts.h"
+#include "dialogs/prefs/CShortcutStore.h"
 #include "dialogs/properties/CPropertyFloatWindow.h"
 #include "dialogs/recognition/CDlgImageViewer.h"
 #include "dialogs/recognition/CDlgPaperSetup.h"
@@ -352,6 +354,44 @@ TEST_F(ToolWindowsTest, InsertPageAddsBlankOrBarPagesAroundTheCurrentPageInOneUn
         EXPECT_EQ(m_pScore->GetPage(0), pFirst);
         EXPECT_EQ(m_pScore->GetBarCount(), nBars);
     }
+}
+
+TEST_F(ToolWindowsTest, TheShortcutEditorKeepsANewKeyOnOkAndGivesTheOldOneBackOnCancel)
+{
+    const QKeySequence key(Qt::CTRL | Qt::SHIFT | Qt::Key_U);
+    const QList<QKeySequence> before = Action("actionUndo")->shortcuts();
+    ASSERT_FALSE(before.isEmpty());
+    for (bool bOk : {false, true}) {
+        SCOPED_TRACE(bOk ? "OK" : "Cancel");
+        bool bFlagWhileOpen = false;
+        QList<QKeySequence> whileOpen;
+        {
+            uitest::ModalDriver driver([&](QWidget* pModal) {
+                auto* pEditor = qobject_cast<CDlgEditShortcuts*>(pModal);
+                ASSERT_NE(pEditor, nullptr);
+                bFlagWhileOpen = Window().IsEditingShortcuts();
+                const int nRow = pEditor->RowOf(Action("actionUndo"));
+                ASSERT_GE(nRow, 0);
+                pEditor->SetRowShortcut(nRow, key);
+                whileOpen = Action("actionUndo")->shortcuts();
+                if (bOk)
+                    pEditor->OnOkButton();
+                else
+                    pEditor->OnCancelButton();
+            });
+            Action("actionEdit_Shortcuts")->trigger();
+            EXPECT_EQ(driver.Seen(), 1);
+        }
+        EXPECT_TRUE(bFlagWhileOpen);
+        EXPECT_FALSE(Window().IsEditingShortcuts());
+        // The live action takes the key at once, alternatives dropped.
+        EXPECT_EQ(whileOpen, QList<QKeySequence>{key});
+        EXPECT_EQ(Action("actionUndo")->shortcuts(), bOk ? QList<QKeySequence>{key} : before);
+    }
+    QSettings settings = Settings();
+    settings.beginGroup(QLatin1String(CShortcutStore::kUserGroup));
+    EXPECT_EQ(CShortcutStore::ShortcutsOf(settings.value(CShortcutStore::KeyOf(Action("actionUndo")->whatsThis()))),
+              QList<QKeySequence>{key});
 }
 
 TEST_F(ToolWindowsTest, TheNotationLayoutWithTheNotePaletteAndThePlaybackPanel)
