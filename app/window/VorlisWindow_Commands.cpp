@@ -38,7 +38,6 @@ void VorlisWindow::OnCmd_actionDelete_Ossia() {}
 void VorlisWindow::cmd_StaffConnectDisconnect() {}
 void VorlisWindow::cmd_SystemEditor() {}
 void VorlisWindow::cmd_SystemManager() {}
-void VorlisWindow::cmd_SeperateNote() {}
 void VorlisWindow::setVisibleOnlyOneTrack(QString&) {}
 void VorlisWindow::setVisibleOnlyOneVoice(int) {}
 void VorlisWindow::on_actionSoundWhenEditing() {}

@@ -6,6 +6,7 @@
 
 #include "app/widgets/CCustomComboBox.h"
 #include "dialogs/assistant/CDlgScanAssistant.h"
+#include "dialogs/bars/CDlgSeperateNotes.h"
 #include "dialogs/mixer/CDlgMixer.h"
 #include "dialogs/mixer/CDlgPlayback.h"
 #include "dialogs/prefs/CDlgEditShortcuts.h"
@@ -309,6 +310,20 @@ void VorlisWindow::cmd_DeletePage()
 {
     if (CFrameView* pFrame = GetFrameView())
         pFrame->DeletePage();
+}
+
+// The score's own operation, one undo step; the project's changed mark comes with it. The mixer lists the new
+// staff.
+void VorlisWindow::cmd_SeperateNote()
+{
+    CFrameView* pFrame = GetFrameView();
+    CDlgSeperateNotes dialog(this);
+    dialog.Init(pFrame ? pFrame->GetCurrentScore() : nullptr);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    UpdateMixerDialog();
+    if (CScoreView* pView = pFrame ? pFrame->GetScoreView() : nullptr)
+        pView->RefreshScoreViews(false);
 }
 
 // ---- Page size --------------------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include "app/widgets/CCustomComboBox.h"
 #include "dialogs/bars/CDlgInsertPage.h"
+#include "dialogs/bars/CDlgSeperateNotes.h"
 #include "dialogs/mixer/CDlgMixer.h"
 #include "dialogs/mixer/CDlgPlayback.h"
 #include "dialogs/prefs/CDlgEditShortcuts.h"
@@ -20,6 +21,8 @@
 #include "kit/score/ScoreBuilder.h"
 #include "score/core/CScActionManager.h"
 #include "score/core/KindCode.h"
+#include "score/notes/CScNoteHead.h"
+#include "score/notes/CScStem.h"
 #include "score/parts/CScPart.h"
 #include "score/root/CScScore.h"
 #include "score/services/ScEditorHost.h"
@@ -30,6 +33,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
 #include <QRadioButton>
 #include <QSlider>
@@ -392,6 +396,95 @@ TEST_F(ToolWindowsTest, TheShortcutEditorKeepsANewKeyOnOkAndGivesTheOldOneBackOn
     settings.beginGroup(QLatin1String(CShortcutStore::kUserGroup));
     EXPECT_EQ(CShortcutStore::ShortcutsOf(settings.value(CShortcutStore::KeyOf(Action("actionUndo")->whatsThis()))),
               QList<QKeySequence>{key});
+}
+
+// The MIDI keys of the heads of a staff's first bar, lowest first.
+QVector<int> FirstBarKeys(CScStaff* pStaff)
+{
+    QVector<int> keys;
+    for (CScObject* pSub = pStaff->GetBarAt(0)->GetFirstSubObject(); pSub; pSub = pSub->GetNextObject()) {
+        auto* pChord = qobject_cast<CScStem*>(pSub);
+        if (!pChord || pChord->IsDeleted())
+            continue;
+        for (CScNoteHead* pHead = pChord->GetFirstNoteHead(); pHead; pHead = pHead->GetNextNoteHead())
+            keys.append(pHead->GetMIDIKey());
+    }
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+TEST_F(ToolWindowsTest, SeparateNotesSplitsTheStaffByPitchInOneUndoStepAndTheMixerFollows)
+{
+    // A flute chord of G3 and C6 heads, split at C5 (middle C, key 60).
+    CScBar* pBar = m_pScore->GetStaffAt(0)->GetBarAt(0);
+    auto* pChord = new CScStem(pBar);
+    pChord->SetTimePosition(0);
+    pChord->SetNoteDuration(3, 0);
+    pChord->SetVoice(1);
+    pBar->AddSubObject(pChord);
+    for (int nKey : {55, 84}) {
+        int nStep = 0;
+        while (nStep < 128 && CScNoteHead::CalcMIDIKeyOf(static_cast<short>(nStep), 0) != nKey)
+            ++nStep;
+        ASSERT_LT(nStep, 128) << nKey;
+        auto* pHead = new CScNoteHead(pChord);
+        pHead->SetDiat(static_cast<unsigned char>(nStep));
+        pHead->SetMIDIKey(static_cast<unsigned char>(nKey));
+        pHead->UpdatePosY(false, false, false);
+        pChord->InsertNoteHead(pHead);
+    }
+    pChord->UpdateStemLayout();
+    CScStaff* pFlute = m_pScore->GetStaffAt(0);
+    Check("actionMixer_4");
+    const int nPosition = m_pScore->GetActionManager()->GetPosition();
+
+    // Voice mode without a voice: a warning, and the dialog stays open until it is cancelled.
+    {
+        QStringList warnings;
+        uitest::ModalDriver driver([&](QWidget* pModal) {
+            auto* pSeparate = qobject_cast<CDlgSeperateNotes*>(pModal);
+            ASSERT_NE(pSeparate, nullptr);
+            pSeparate->ToVoiceButton()->click();
+            // The warning comes up inside this answer; a driver of its own takes it.
+            uitest::ModalDriver boxes([&](QWidget* pBox) {
+                auto* pMessage = qobject_cast<QMessageBox*>(pBox);
+                ASSERT_NE(pMessage, nullptr);
+                warnings << pMessage->text();
+                uitest::Answer(pMessage, QMessageBox::Ok);
+            });
+            pSeparate->OnCmd_SeparateClicked();
+            EXPECT_TRUE(pSeparate->isVisible());
+            pSeparate->reject();
+        });
+        Action("actionSeperate_Note")->trigger();
+        EXPECT_EQ(warnings, QStringList{QStringLiteral("There is no voice selected")});
+    }
+    EXPECT_EQ(m_pScore->GetStaffCount(), 2);
+    EXPECT_EQ(m_pScore->GetActionManager()->GetPosition(), nPosition);
+
+    {
+        uitest::ModalDriver driver([&](QWidget* pModal) {
+            auto* pSeparate = qobject_cast<CDlgSeperateNotes*>(pModal);
+            ASSERT_NE(pSeparate, nullptr);
+            EXPECT_EQ(pSeparate->StaffBox()->count(), 2);
+            pSeparate->StaffBox()->setCurrentIndex(0);
+            pSeparate->ToneBox()->setCurrentIndex(0);
+            pSeparate->OctaveBox()->setCurrentIndex(5);
+            pSeparate->OnCmd_SeparateClicked();
+        });
+        Action("actionSeperate_Note")->trigger();
+        EXPECT_EQ(driver.Seen(), 1);
+    }
+    ASSERT_EQ(m_pScore->GetStaffCount(), 3);
+    EXPECT_EQ(m_pScore->GetStaffAt(0), pFlute);
+    EXPECT_EQ(FirstBarKeys(pFlute), QVector<int>{84});
+    EXPECT_EQ(FirstBarKeys(m_pScore->GetStaffAt(1)), QVector<int>{55});
+    EXPECT_EQ(m_pScore->GetActionManager()->GetPosition(), nPosition + 1);
+    ASSERT_NE(Window().GetMixer(), nullptr);
+    EXPECT_EQ(Window().GetMixer()->GetStripCount(), 3);
+    m_pScore->Undo();
+    EXPECT_EQ(m_pScore->GetStaffCount(), 2);
+    EXPECT_EQ(FirstBarKeys(pFlute), (QVector<int>{55, 84}));
 }
 
 TEST_F(ToolWindowsTest, TheNotationLayoutWithTheNotePaletteAndThePlaybackPanel)
