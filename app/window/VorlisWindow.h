@@ -766,6 +766,7 @@ public:
     static bool SetPagesToPaper(CScScore* pScore, double dWidthMM, double dHeightMM);
     // True while the shortcut editor runs: the window's key handling leaves the keys to it.
     bool IsEditingShortcuts() const { return m_bEditingShortcuts; }
+    QDialog* GetChangeTimeDialog() const;
 public slots:
     // A tool window finished: any result but -1 (the program closed it) unchecks its action and remembers it
     // closed.
@@ -780,5 +781,7 @@ private:
     QPointer<class CDlgPlayback> m_pPlaybackDialog;
     QPointer<class CDlgImageViewer> m_pImageViewer;
     bool m_bEditingShortcuts = false;
+    // The time-signature dialog of either layout, one at a time.
+    QPointer<QDialog> m_pChangeTimeDialog;
     // ---- end of the tool window block
 };

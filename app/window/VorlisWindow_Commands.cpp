@@ -22,7 +22,6 @@ void VorlisWindow::OnCmd_actionRehearsalMarkNumberingMode() {}
 void VorlisWindow::cmd_About_Cantivo() {}
 void VorlisWindow::cmd_CheckForUpdates() {}
 void VorlisWindow::cmd_ImportGraphicsFromScanner() {}
-void VorlisWindow::OnCmd_actionChangeTimeSign() {}
 void VorlisWindow::cmd_ChangeTuplet() {}
 void VorlisWindow::cmd_ScoreRewind() {}
 void VorlisWindow::cmd_ScoreRecord() {}

@@ -6,6 +6,7 @@
 
 #include "app/widgets/CCustomComboBox.h"
 #include "dialogs/assistant/CDlgScanAssistant.h"
+#include "dialogs/bars/CDlgChangeTime.h"
 #include "dialogs/bars/CDlgSeperateNotes.h"
 #include "dialogs/mixer/CDlgMixer.h"
 #include "dialogs/mixer/CDlgPlayback.h"
@@ -13,6 +14,7 @@
 #include "dialogs/properties/CPropertyFloatWindow.h"
 #include "dialogs/recognition/CDlgImageViewer.h"
 #include "dialogs/recognition/CDlgPaperSetup.h"
+#include "dialogs/symbols/CDlgOcrTimeSign.h"
 #include "editor/CFrameView.h"
 #include "editor/CScoreDoc.h"
 #include "editor/CScoreView.h"
@@ -24,6 +26,8 @@
 #include "score/selection/CScEdit.h"
 #include "score/selection/CScSelect.h"
 #include "score/settings/CScScoreHeadSize.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
 
 #include <QComboBox>
@@ -324,6 +328,48 @@ void VorlisWindow::cmd_SeperateNote()
     UpdateMixerDialog();
     if (CScoreView* pView = pFrame ? pFrame->GetScoreView() : nullptr)
         pView->RefreshScoreViews(false);
+}
+
+// ---- Time signature -------------------------------------------------------------------------------------
+
+QDialog* VorlisWindow::GetChangeTimeDialog() const
+{
+    return m_pChangeTimeDialog;
+}
+
+void VorlisWindow::OnCmd_actionChangeTimeSign()
+{
+    CFrameView* pFrame = GetFrameView();
+    CScScore* pScore = pFrame ? pFrame->GetCurrentScore() : nullptr;
+    if (!pScore)
+        return;
+    if (pScore->GetEdit() && pScore->GetEdit()->IsEditStatus())
+        pScore->GetEdit()->EndEdit(true);
+    CScBar* pBar = pScore->GetCurrentBar(false);
+    if (!pBar) {
+        // Without a caret the meter starts at the first bar.
+        CScStaff* pStaff = pScore->GetStaffAt(0);
+        if (CScBar* pFirst = pStaff ? pStaff->GetBarAt(0) : nullptr)
+            pScore->SetCaretBar(pFirst);
+        pBar = pScore->GetCurrentBar(false);
+    }
+    if (!pBar)
+        return;
+    if (m_pChangeTimeDialog) {
+        m_pChangeTimeDialog->raise();
+        m_pChangeTimeDialog->activateWindow();
+        return;
+    }
+    CDlgChangeTime* pDialog = ApplicationMode::IsNotationLayout() ? new CDlgChangeTime(this, pScore, pBar)
+                                                                  : new CDlgOcrTimeSign(this, pScore, pBar);
+    m_pChangeTimeDialog = pDialog;
+    pDialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(pDialog, &QDialog::accepted, this, [pFrame] {
+        if (CScoreView* pView = pFrame->GetScoreView())
+            pView->RefreshScoreViews(true);
+        VorlisWindow::setChanged();
+    });
+    pDialog->show();
 }
 
 // ---- Page size --------------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "WindowFixture.h"
 
 #include "app/widgets/CCustomComboBox.h"
+#include "dialogs/bars/CDlgChangeTime.h"
 #include "dialogs/bars/CDlgInsertPage.h"
 #include "dialogs/bars/CDlgSeperateNotes.h"
 #include "dialogs/mixer/CDlgMixer.h"
@@ -24,6 +25,8 @@
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
 #include "score/parts/CScPart.h"
+#include "score/parts/CScPartList.h"
+#include "score/spacing/CScGuideBar.h"
 #include "score/root/CScScore.h"
 #include "score/services/ScEditorHost.h"
 #include "score/settings/CScScoreHeadSize.h"
@@ -485,6 +488,54 @@ TEST_F(ToolWindowsTest, SeparateNotesSplitsTheStaffByPitchInOneUndoStepAndTheMix
     m_pScore->Undo();
     EXPECT_EQ(m_pScore->GetStaffCount(), 2);
     EXPECT_EQ(FirstBarKeys(pFlute), (QVector<int>{55, 84}));
+}
+
+TEST_F(ToolWindowsTest, TheTimeSignatureDialogChangesTheMeterFromTheCaretBarInOneUndoStep)
+{
+    struct Case
+    {
+        const char* pszName;
+        int nMode;
+        const char* pszClass;
+        int nBars; // set in the dialog; 0 for the recognised meter, which has no such box
+        QVector<int> durations;
+    };
+    const Case cases[] = {
+        {"notation layout, two bars", ApplicationMode::kNotation, "CDlgChangeTime", 2, {1920, 1440, 1440, 1920}},
+        {"scan layout, to the end", ApplicationMode::kScan, "CDlgOcrTimeSign", 0, {1920, 1440, 1440, 1440}},
+    };
+    CScPartList* pParts = m_pScore->GetPartList();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        Window().SetAppMode(c.nMode);
+        m_pScore->SetCaretBar(m_pScore->GetStaffAt(0)->GetBarAt(1));
+        const int nPosition = m_pScore->GetActionManager()->GetPosition();
+        VorlisWindow::SetSaved(true);
+        Action("actionChange_TimeSign")->trigger();
+        QPointer<QDialog> pDialog = Window().GetChangeTimeDialog();
+        ASSERT_NE(pDialog, nullptr);
+        EXPECT_STREQ(pDialog->metaObject()->className(), c.pszClass);
+        EXPECT_FALSE(pDialog->isModal());
+        Action("actionChange_TimeSign")->trigger();
+        EXPECT_EQ(Window().GetChangeTimeDialog(), pDialog) << "one at a time";
+        auto* pTime = qobject_cast<CDlgChangeTime*>(pDialog.data());
+        ASSERT_NE(pTime, nullptr);
+        EXPECT_EQ(pTime->UpperBox()->value(), 4) << "the meter in force at the bar";
+        pTime->UpperBox()->setValue(3);
+        if (c.nBars)
+            pTime->BarsBox()->setValue(c.nBars);
+        pTime->accept();
+        QVector<int> durations;
+        for (int i = 0; i < 4; ++i)
+            durations << pParts->GetGuideBarAt(i)->GetBarDuration();
+        EXPECT_EQ(durations, c.durations);
+        EXPECT_EQ(m_pScore->GetActionManager()->GetPosition(), nPosition + 1);
+        EXPECT_FALSE(VorlisWindow::IsSaved());
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(Window().GetChangeTimeDialog(), nullptr) << "the dialog deletes itself when closed";
+        m_pScore->Undo();
+        EXPECT_EQ(pParts->GetGuideBarAt(2)->GetBarDuration(), 1920);
+    }
 }
 
 TEST_F(ToolWindowsTest, TheNotationLayoutWithTheNotePaletteAndThePlaybackPanel)
