@@ -764,6 +764,9 @@ public:
     // Every page of the score to the paper (millimetres) at the score's staff-size factor, in model units, as
     // one undo step; false without a score or pages.
     static bool SetPagesToPaper(CScScore* pScore, double dWidthMM, double dHeightMM);
+    // Opens again the property window, the playback panel and the mixer whose actions are checked (after a
+    // recognition, an open, a new score).
+    void displayDialogs();
     // True while the shortcut editor runs: the window's key handling leaves the keys to it.
     bool IsEditingShortcuts() const { return m_bEditingShortcuts; }
     QDialog* GetChangeTimeDialog() const;

@@ -92,6 +92,16 @@ void VorlisWindow::closeAllDialogs()
     closeAllDialogs(-1);
 }
 
+void VorlisWindow::displayDialogs()
+{
+    if (m_ui.actionProperties_menu->isChecked())
+        cmd_actionPropertiesMenu();
+    if (m_ui.actionPlayback->isChecked())
+        cmd_actionPlayback();
+    if (m_ui.actionMixer_4->isChecked())
+        cmd_Mixer();
+}
+
 // ---- Property window ---------------------------------------------------------------------------------------
 
 CPropertyFloatWindow* VorlisWindow::GetPropertyWindow()

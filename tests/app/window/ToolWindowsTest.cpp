@@ -125,6 +125,25 @@ TEST_F(ToolWindowsTest, TheCloseBoxUnchecksTheActionAndTheProgramsCloseKeepsIt)
     }
 }
 
+TEST_F(ToolWindowsTest, TheWindowsTheProgramClosedComeBackAndTheOnesTheUserClosedStayClosed)
+{
+    Check("actionProperties_menu");
+    Check("actionPlayback");
+    Check("actionMixer_4");
+    Window().GetMixer()->close();
+    Window().closeAllDialogs(-1);
+    ASSERT_EQ(VorlisWindow::GetPropertyWindow(), nullptr);
+    ASSERT_EQ(Window().GetPlaybackDialog(), nullptr);
+    ASSERT_EQ(Window().GetMixer(), nullptr);
+    // What an open, a new score or the end of a recognition does.
+    Window().displayDialogs();
+    ASSERT_NE(VorlisWindow::GetPropertyWindow(), nullptr);
+    EXPECT_TRUE(VorlisWindow::GetPropertyWindow()->isVisible());
+    ASSERT_NE(Window().GetPlaybackDialog(), nullptr);
+    EXPECT_TRUE(Window().GetPlaybackDialog()->isVisible());
+    EXPECT_EQ(Window().GetMixer(), nullptr);
+}
+
 TEST_F(ToolWindowsTest, UncheckingTheMixerHidesItAndCheckingShowsTheSameMixerAgain)
 {
     Check("actionMixer_4");
