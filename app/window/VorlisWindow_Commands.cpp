@@ -34,7 +34,6 @@ void VorlisWindow::cmd_ShowLyricAnchors() {}
 void VorlisWindow::cmd_ShowSystemStaffHighlight() {}
 void VorlisWindow::OnCmd_actionInsert_Ossia() {}
 void VorlisWindow::OnCmd_actionDelete_Ossia() {}
-void VorlisWindow::cmd_StaffConnectDisconnect() {}
 void VorlisWindow::cmd_SystemEditor() {}
 void VorlisWindow::cmd_SystemManager() {}
 void VorlisWindow::setVisibleOnlyOneTrack(QString&) {}

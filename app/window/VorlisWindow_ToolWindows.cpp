@@ -15,6 +15,7 @@
 #include "dialogs/recognition/CDlgImageViewer.h"
 #include "dialogs/recognition/CDlgPaperSetup.h"
 #include "dialogs/symbols/CDlgOcrTimeSign.h"
+#include "dialogs/symbols/CDlgStaffConnect.h"
 #include "editor/CFrameView.h"
 #include "editor/CScoreDoc.h"
 #include "editor/CScoreView.h"
@@ -380,6 +381,21 @@ void VorlisWindow::OnCmd_actionChangeTimeSign()
         VorlisWindow::setChanged();
     });
     pDialog->show();
+}
+
+// Each press of the dialog is its own undo step, so nothing is left to do when it closes.
+void VorlisWindow::cmd_StaffConnectDisconnect()
+{
+    CFrameView* pFrame = GetFrameView();
+    CScScore* pScore = pFrame ? pFrame->GetCurrentScore() : nullptr;
+    if (!pScore)
+        return;
+    if (CScEdit* pEdit = pScore->GetEdit())
+        pEdit->EndEdit(true);
+    CDlgStaffConnect dialog(this, pScore);
+    dialog.exec();
+    if (CScoreView* pView = pFrame->GetScoreView())
+        pView->RefreshScoreViews(false);
 }
 
 // ---- Page size --------------------------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "dialogs/properties/CPropertyFloatWindow.h"
 #include "dialogs/recognition/CDlgImageViewer.h"
 #include "dialogs/recognition/CDlgPaperSetup.h"
+#include "dialogs/symbols/CDlgStaffConnect.h"
 #include "editor/CFrameView.h"
 #include "foundation/services/ApplicationMode.h"
 #include "foundation/util/SettingsValue.h"
@@ -38,6 +39,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
@@ -555,6 +557,67 @@ TEST_F(ToolWindowsTest, TheTimeSignatureDialogChangesTheMeterFromTheCaretBarInOn
         m_pScore->Undo();
         EXPECT_EQ(pParts->GetGuideBarAt(2)->GetBarDuration(), 1920);
     }
+}
+
+TEST_F(ToolWindowsTest, OrganizeStavesRewritesTheBraceMarksOfTheRangeAndRepairsTheGroupsItCuts)
+{
+    struct Case
+    {
+        const char* pszName;
+        QVector<int> before;
+        bool bConnect;
+        int nFrom; // list rows, either order
+        int nTo;
+        QVector<int> after;
+    };
+    const Case cases[] = {
+        {"connect inside a group", {1, 2, 2, 2, 3}, true, 1, 3, {4, 1, 2, 3, 4}},
+        {"disconnect the middle", {1, 2, 2, 3, 0}, false, 2, 1, {4, 0, 0, 4, 0}},
+        {"disconnect the first", {1, 2, 3, 0, 0}, false, 0, 0, {0, 1, 3, 0, 0}},
+    };
+    auto pFive = kit::MakeNewScore({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"),
+                                    QStringLiteral("E")},
+                                   2);
+    ASSERT_TRUE(Window().GetFrameView()->AttachDocument(pFive.get(), false));
+    ASSERT_EQ(pFive->GetStaffCount(), 5);
+    pFive->SetCaretBar(pFive->GetStaffAt(0)->GetBarAt(0));
+    const int nBrace = CDlgStaffConnect::MarkKindOfType(1);
+    // Part ids as a score read from a file has them, the numbers its system staves carry.
+    for (int i = 0; i < 5; ++i)
+        pFive->GetStaffAt(i)->GetPart()->SetPartID(static_cast<short>(i + 1));
+    auto marks = [&] {
+        QVector<int> values;
+        for (int i = 0; i < 5; ++i)
+            values << pFive->GetStaffAt(i)->GetChannelParam(nBrace);
+        return values;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        for (int i = 0; i < 5; ++i)
+            pFive->GetStaffAt(i)->SetChannelParam(nBrace, c.before[i]);
+        const int nPosition = pFive->GetActionManager()->GetPosition();
+        {
+            uitest::ModalDriver driver([&](QWidget* pModal) {
+                auto* pOrganize = qobject_cast<CDlgStaffConnect*>(pModal);
+                ASSERT_NE(pOrganize, nullptr);
+                ASSERT_EQ(pOrganize->FromBox()->count(), 5);
+                pOrganize->OnCmd_ConnectType(1);
+                pOrganize->FromBox()->setCurrentIndex(c.nFrom);
+                pOrganize->ToBox()->setCurrentIndex(c.nTo);
+                (c.bConnect ? pOrganize->findChild<QPushButton*>(QStringLiteral("pushButton_Link"))
+                            : pOrganize->findChild<QPushButton*>(QStringLiteral("pushButton_Divistion")))
+                    ->click();
+                pOrganize->findChild<QPushButton*>(QStringLiteral("pushButton_Cancel"))->click();
+            });
+            Action("actionOrganize_Staves")->trigger();
+            EXPECT_EQ(driver.Seen(), 1);
+        }
+        EXPECT_EQ(marks(), c.after);
+        EXPECT_EQ(pFive->GetActionManager()->GetPosition(), nPosition + 1);
+        pFive->Undo();
+        EXPECT_EQ(marks(), c.before);
+    }
+    Window().GetFrameView()->AttachDocument(m_pScore.get(), false);
 }
 
 TEST_F(ToolWindowsTest, TheNotationLayoutWithTheNotePaletteAndThePlaybackPanel)
