@@ -1,6 +1,7 @@
 #include "app/window/CMainWindowServices.h"
 
 #include "app/window/VorlisWindow.h"
+#include "dialogs/properties/CPropertyFloatWindow.h"
 #include "editor/CFrameView.h"
 #include "settings/env/EnvFolders.h"
 #include "settings/prefs/CDlgPreference_General.h"
@@ -210,4 +211,15 @@ void CMainWindowServices::ReleaseInputTools()
     m_pWindow->SetCheckedSymbolAction(nullptr);
     m_pWindow->SetCheckedAccidentalAction(nullptr);
     m_pWindow->SetCheckedHairpinAction(nullptr);
+}
+
+void CMainWindowServices::ResetPropertyWindow()
+{
+    if (CPropertyFloatWindow* pProperties = VorlisWindow::GetPropertyWindow())
+        pProperties->Reset();
+}
+
+void CMainWindowServices::RestoreCursor()
+{
+    m_pWindow->setCursor(QCursor(Qt::ArrowCursor));
 }

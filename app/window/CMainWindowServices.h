@@ -68,6 +68,9 @@ public:
     void UpdateFeelBox() override;
     void SetProjectChanged() override;
     void ReleaseInputTools() override;
+    // The property window, when open, is emptied and disabled; the window's cursor goes back to the arrow.
+    void ResetPropertyWindow() override;
+    void RestoreCursor() override;
 
 private:
     VorlisWindow* m_pWindow;

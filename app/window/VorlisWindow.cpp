@@ -600,21 +600,6 @@ void VorlisWindow::timerEvent(QTimerEvent* pEvent)
     QMainWindow::timerEvent(pEvent);
 }
 
-void VorlisWindow::closeAllDialogs(int nRes)
-{
-    if (m_pPropertiesWindow) {
-        m_pPropertiesWindow->close();
-        m_pPropertiesWindow->deleteLater();
-        m_pPropertiesWindow = nullptr;
-    }
-    m_pMixer.reset();
-}
-
-void VorlisWindow::closeAllDialogs()
-{
-    closeAllDialogs(-1);
-}
-
 void VorlisWindow::cmd_Exit()
 {
     close();

@@ -777,4 +777,41 @@ private:
     QPointer<class CDlgScanAssistant> m_pScanAssistant;
     QObject* m_pStartUpWatcher = nullptr;
     bool m_bReshowStartScreen = false;
+
+    // ---- Tool windows and the dialogs the window opens (VorlisWindow_ToolWindows.cpp): the property window,
+    // the mixer, the playback panel and the original-image viewer, each one at a time; page size, go to.
+public:
+    // The main window's property window, or null.
+    static CPropertyFloatWindow* GetPropertyWindow();
+    // Rebuilds the mixer's strips when it is open (parts or instruments changed).
+    void UpdateMixerDialog();
+    CDlgMixer* GetMixer() const { return m_pMixer.get(); }
+    class CDlgPlayback* GetPlaybackDialog() const;
+    class CDlgImageViewer* GetImageViewer() const;
+    // Every page of the score to the paper (millimetres) at the score's staff-size factor, in model units, as
+    // one undo step; false without a score or pages.
+    static bool SetPagesToPaper(CScScore* pScore, double dWidthMM, double dHeightMM);
+    // Opens again the property window, the playback panel and the mixer whose actions are checked (after a
+    // recognition, an open, a new score).
+    void displayDialogs();
+    // True while the shortcut editor runs: the window's key handling leaves the keys to it.
+    bool IsEditingShortcuts() const { return m_bEditingShortcuts; }
+    QDialog* GetChangeTimeDialog() const;
+public slots:
+    // A tool window finished: any result but -1 (the program closed it) unchecks its action and remembers it
+    // closed.
+    void onPropertyDialogFinished(int nRes);
+    void onMixerScreenFinished(int nRes);
+    void onPlaybackDialogFinished(int nRes);
+private:
+    // Closes and deletes the window with the result, and clears the pointer.
+    template <class Dialog>
+    void _deleteDialog(QPointer<Dialog>& pDialog, int nRes);
+    void _deleteDialog(std::unique_ptr<CDlgMixer>& pMixer, int nRes);
+    QPointer<class CDlgPlayback> m_pPlaybackDialog;
+    QPointer<class CDlgImageViewer> m_pImageViewer;
+    bool m_bEditingShortcuts = false;
+    // The time-signature dialog of either layout, one at a time.
+    QPointer<QDialog> m_pChangeTimeDialog;
+    // ---- end of the tool window block
 };

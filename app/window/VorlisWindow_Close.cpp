@@ -4,8 +4,11 @@
 #include "app/window/VorlisWindow.h"
 
 #include "app/widgets/CFilesList.h"
+#include "dialogs/assistant/CDlgScanAssistant.h"
 #include "dialogs/mixer/CDlgMixer.h"
+#include "dialogs/mixer/CDlgPlayback.h"
 #include "dialogs/properties/CPropertyFloatWindow.h"
+#include "dialogs/recognition/CDlgImageViewer.h"
 #include "editor/CFrameView.h"
 #include "foundation/services/ApplicationMode.h"
 
@@ -91,9 +94,9 @@ constexpr int kToolWindowCount = 5;
 
 QByteArray VorlisWindow::SaveDialogsState() const
 {
-    // The window holds the property window and the mixer; the other three have no window yet and stay zero.
-    const QWidget* apWindows[kToolWindowCount] = {m_pPropertiesWindow.data(), m_pMixer.get(), nullptr,
-                                                  nullptr, nullptr};
+    const QWidget* apWindows[kToolWindowCount] = {m_pPropertiesWindow.data(), m_pMixer.get(),
+                                                  GetPlaybackDialog(), GetImageViewer(),
+                                                  GetScanAssistant()};
     QByteArray state;
     QDataStream stream(&state, QIODevice::WriteOnly);
     for (const QWidget* pWindow : apWindows) {

@@ -251,6 +251,9 @@ bool VorlisWindow::eventFilter(QObject* pWatched, QEvent* pEvent)
     if (GetMainWindow() != this)
         return QMainWindow::eventFilter(pWatched, pEvent);
     const QEvent::Type type = pEvent->type();
+    // The shortcut editor captures keys, the very ones this filter would run.
+    if (m_bEditingShortcuts && (type == QEvent::KeyPress || type == QEvent::ShortcutOverride))
+        return QMainWindow::eventFilter(pWatched, pEvent);
     if (type == QEvent::KeyPress || type == QEvent::ShortcutOverride) {
         // Whatever is typed into a text, lyric or chord symbol being edited in place is the editor's.
         if (HasInPlaceTextEditor())

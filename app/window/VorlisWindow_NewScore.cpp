@@ -57,6 +57,7 @@ bool VorlisWindow::NewScoreFromTemplate()
     EnsureFirstTempoMark();
     setUpdatesEnabled(true);
     repaint();
+    displayDialogs();
     ShowCloseButton(true);
     ChangeTitleIfWereChanges();
     return true;

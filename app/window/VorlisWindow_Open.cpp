@@ -75,6 +75,8 @@ void VorlisWindow::cmd_OpenOMC()
         return;
     SetBusyCursor(Qt::WaitCursor);
     OpenScanProject(answer);
+    if (HasDocument())
+        displayDialogs();
     ShowCloseButton(HasDocument());
     RestoreCursor();
 }
@@ -295,6 +297,7 @@ bool VorlisWindow::OpenNotationProject(const QString& path, bool bAskTempo)
     ShowOpenedScoreAsWritten();
     setUpdatesEnabled(true);
     repaint();
+    displayDialogs();
     ShowCloseButton(true);
     m_pShowOriginalAction->setVisible(false);
     // The backup that was just reopened stays until the work is saved or declined: it is the only copy on

@@ -233,6 +233,7 @@ void VorlisWindow::cmd_ImageConverted()
     if (pFiles->count() == 0) {
         closeAllDialogs(-1);
     } else {
+        displayDialogs();
         ShowCloseButton(true);
         m_pShowOriginalAction->setVisible(true);
         if (m_ocrMusic.GetFilePath().isEmpty()) {

@@ -4,6 +4,7 @@
 
 #include "app/widgets/CCustomComboBox.h"
 #include "app/window/CMainWindowServices.h"
+#include "dialogs/mixer/CDlgPlayback.h"
 #include "editor/CFrameView.h"
 #include "editor/CScoreDoc.h"
 #include "editor/CScoreView.h"
@@ -140,6 +141,9 @@ void VorlisWindow::SetFeelBoxIndex(int nIndex)
 
 void VorlisWindow::cmd_feelBoxChanged(int nIndex)
 {
+    // The playback panel shows the same feel; its own box is set without reporting back.
+    if (m_pPlaybackDialog)
+        m_pPlaybackDialog->SetFeelIndex(nIndex);
     CScoreView* pView = GetFrameView() ? GetFrameView()->GetScoreView() : nullptr;
     CScScore* pScore = pView ? pView->GetScore() : nullptr;
     CScStaff* pStaff = pScore ? pScore->GetStaffAt(0) : nullptr;

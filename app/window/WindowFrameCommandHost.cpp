@@ -1,5 +1,7 @@
 #include "app/window/WindowFrameCommandHost.h"
 
+#include "dialogs/bars/CDlgInsertPage.h"
+
 #include <QCoreApplication>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -39,4 +41,13 @@ bool WindowFrameCommandHost::AskYesNo(const QString& text)
     QMessageBox box(QMessageBox::Question, QStringLiteral("Cantivo"), text,
                     QMessageBox::Yes | QMessageBox::No, m_parent());
     return box.exec() == QMessageBox::Yes;
+}
+
+bool WindowFrameCommandHost::RunScoreDialog(ScoreDialog dialog, CScScore* score)
+{
+    if (dialog != kInsertPage || !score)
+        return false;
+    CDlgInsertPage insert(m_parent());
+    insert.Init(score);
+    return insert.exec() == QDialog::Accepted;
 }

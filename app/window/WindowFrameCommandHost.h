@@ -19,6 +19,8 @@ public:
     void ShowMessage(const QString& text) override;
     void SetChanged() override;
     bool AskYesNo(const QString& text) override;
+    // The insert-page dialog on the score; the others the frame names are not built yet and change nothing.
+    bool RunScoreDialog(ScoreDialog dialog, CScScore* score) override;
 
 private:
     std::function<QWidget*()> m_parent;

@@ -4,8 +4,11 @@
 
 #include <QDialog>
 
+class QLabel;
+
 // The floating property window beside the score editor, which shows the properties of the selected objects.
-// So far it is the window and its Space key, which plays and stops the score like the main window's Space.
+// So far it shows how many objects are selected; with nothing selected it is emptied and disabled. Its Space
+// key plays and stops the score like the main window's Space.
 class CPropertyFloatWindow : public QDialog, public CMUserInterface
 {
     Q_OBJECT
@@ -13,4 +16,13 @@ class CPropertyFloatWindow : public QDialog, public CMUserInterface
 public:
     // The parent is the main window.
     explicit CPropertyFloatWindow(QWidget* pParent);
+
+    // Shows the selection's object count; 0 empties and disables the window.
+    void ShowSelection(int nObjects);
+    // The selection became empty.
+    void Reset() { ShowSelection(0); }
+    QString GetContentText() const;
+
+private:
+    QLabel* m_pContent = nullptr;
 };

@@ -2,6 +2,8 @@
 
 #include "foundation/containers/CMPtrArray.h"
 
+#include <QtGlobal>
+
 class CScAutoBeamData;
 class CScBar;
 class CScKeySignMsg;
@@ -39,4 +41,15 @@ struct ScKeySignRecord
     bool bFirstBarFlag = false;         // first bar only: view bit 7 cleared when true
     unsigned char nFirstBarValue = 0;   // first bar only: view bits 16-19
     bool bConcertKey = false;           // each staff's key moves by its part's transposition
+};
+
+class CScPage;
+
+// Pages inserted ("PagI") at an index of the page list: with a model page, blank pages of its size and
+// margins; without, pages of new empty bars laid out like the page before them.
+struct ScPageInsertRecord
+{
+    qint32 nIndex = 0;
+    qint32 nCount = 0;
+    CScPage* pModel = nullptr;
 };

@@ -20,12 +20,7 @@ constexpr int kActionTempo = MakeActionCode("Tmpo");
 constexpr int kActionScaleTempo = MakeActionCode("FSTS");
 
 // "PagI": page index, page count, model page (null: pages with bars).
-struct PageInsertData
-{
-    qint32 nIndex;
-    qint32 nCount;
-    CScPage* pModel;
-};
+using PageInsertData = ScPageInsertRecord;
 
 // "FSTS": first and last column, then the factor.
 struct TempoScaleData

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "foundation/ui/CMUserInterface.h"
+
+#include <QDialog>
+
+class CScScore;
+class QComboBox;
+class QRadioButton;
+
+// "Organize Staves": how staves are joined, chosen in the current system by a first and a last staff and a
+// connection type (bar lines through the gaps, brace, bracket, sub-bracket, quarter-bracket, dotted line).
+// Each Connect or Disconnect is one undo step that rewrites the marks of the staves in the range and repairs
+// the groups the range cuts; the marks belong to the staves, so every system that holds them follows. The
+// dialog stays open for further presses until Close.
+class CDlgStaffConnect : public QDialog, public CMUserInterface
+{
+    Q_OBJECT
+
+public:
+    // The mark kind each connection type writes, in the order of the type buttons.
+    static constexpr int kTypeCount = 6;
+    static int MarkKindOfType(int type);
+
+    CDlgStaffConnect(QWidget* parent, CScScore* score);
+
+    QComboBox* FromBox() const { return comboBox_StaffFrom; }
+    QComboBox* ToBox() const { return comboBox_StaffTo; }
+    int GetConnectType() const { return m_nType; }
+
+public slots:
+    void OnCmd_ConnectType(int type);
+    void on_pushButton_Link_clicked();
+    void on_pushButton_Divistion_clicked();
+    void on_pushButton_Cancel_clicked();
+
+private:
+    void FillStaffList(QComboBox* box);
+    // The part id of the staff at the list index, counted over all parts; -1 without one.
+    short PartIdAt(int index) const;
+    void ApplyRange(int kind, bool connect, short firstId, short lastId);
+    void Press(bool connect);
+
+    CScScore* m_pScore;
+    int m_nType = 0;
+    QComboBox* comboBox_StaffFrom = nullptr;
+    QComboBox* comboBox_StaffTo = nullptr;
+};

@@ -1,0 +1,650 @@
+// The tool windows the main window opens beside the score (property window, mixer, playback panel,
+// original-image viewer) and the page-size command: what their actions and settings remember when the user
+// closes a window and when the program does, and what reaches the score.
+#include "WindowFixture.h"
+
+#include "app/widgets/CCustomComboBox.h"
+#include "dialogs/bars/CDlgChangeTime.h"
+#include "dialogs/bars/CDlgInsertPage.h"
+#include "dialogs/bars/CDlgSeperateNotes.h"
+#include "dialogs/mixer/CDlgMixer.h"
+#include "dialogs/mixer/CDlgPlayback.h"
+#include "dialogs/prefs/CDlgEditShortcuts.h"
+#include "dialogs/prefs/CShortcutStore.h"
+#include "dialogs/properties/CPropertyFloatWindow.h"
+#include "dialogs/recognition/CDlgImageViewer.h"
+#include "dialogs/recognition/CDlgPaperSetup.h"
+#include "dialogs/symbols/CDlgStaffConnect.h"
+#include "editor/CFrameView.h"
+#include "foundation/services/ApplicationMode.h"
+#include "foundation/util/SettingsValue.h"
+#include "kit/ModalDriver.h"
+#include "kit/SourceTree.h"
+#include "kit/score/ScoreBuilder.h"
+#include "score/core/CScActionManager.h"
+#include "score/core/KindCode.h"
+#include "score/notes/CScNoteHead.h"
+#include "score/notes/CScStem.h"
+#include "score/parts/CScPart.h"
+#include "score/parts/CScPartList.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/root/CScScore.h"
+#include "score/services/ScEditorHost.h"
+#include "score/settings/CScScoreHeadSize.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QTreeWidget>
+
+namespace {
+
+using windowtest::WindowTest;
+
+// A flute and oboe score of four bars in the frame, in the notation layout.
+class ToolWindowsTest : public WindowTest
+{
+protected:
+    void SetUp() override
+    {
+        Build();
+        Window().SetAppMode(ApplicationMode::kNotation);
+        m_pScore = kit::MakeNewScore({QStringLiteral("Flute"), QStringLiteral("Oboe")}, 4);
+        ASSERT_TRUE(Window().GetFrameView()->AttachDocument(m_pScore.get(), false));
+    }
+
+    void TearDown() override
+    {
+        if (m_pWindow) {
+            Window().closeAllDialogs(-1);
+            Window().GetFrameView()->DeleteDocument();
+        }
+        WindowTest::TearDown();
+    }
+
+    // The action ends checked after the trigger, as a user's click on an unchecked menu entry leaves it.
+    void Check(const char* pszAction)
+    {
+        QAction* pAction = Action(pszAction);
+        pAction->setChecked(false);
+        pAction->trigger();
+        ASSERT_TRUE(pAction->isChecked());
+    }
+
+    static QVariant Stored(const char* pszKey) { return Settings().value(QLatin1String(pszKey)); }
+
+    std::unique_ptr<CScScore> m_pScore;
+};
+
+struct ToolWindowCase
+{
+    const char* pszName;
+    const char* pszAction;
+    const char* pszKey;
+    QWidget* (*window)(VorlisWindow&);
+};
+
+const ToolWindowCase kToolWindows[] = {
+    {"properties", "actionProperties_menu", "ShowPropertiesDialog",
+     [](VorlisWindow&) -> QWidget* { return VorlisWindow::GetPropertyWindow(); }},
+    {"mixer", "actionMixer_4", "ShowMixerDialog", [](VorlisWindow& w) -> QWidget* { return w.GetMixer(); }},
+    {"playback", "actionPlayback", "ShowPlaybackDialog",
+     [](VorlisWindow& w) -> QWidget* { return w.GetPlaybackDialog(); }},
+};
+
+TEST_F(ToolWindowsTest, TheCloseBoxUnchecksTheActionAndTheProgramsCloseKeepsIt)
+{
+    for (const ToolWindowCase& c : kToolWindows) {
+        SCOPED_TRACE(c.pszName);
+        // The user closes the window by its close box: it stays closed at the next start.
+        Check(c.pszAction);
+        QWidget* pWindow = c.window(Window());
+        ASSERT_NE(pWindow, nullptr);
+        EXPECT_TRUE(pWindow->isVisible());
+        EXPECT_TRUE(SettingsValueToBool(Stored(c.pszKey), false));
+        pWindow->close();
+        EXPECT_FALSE(Action(c.pszAction)->isChecked());
+        EXPECT_FALSE(SettingsValueToBool(Stored(c.pszKey), true));
+
+        // The program closes it (result -1): it reopens at the next start.
+        Check(c.pszAction);
+        ASSERT_NE(c.window(Window()), nullptr);
+        EXPECT_TRUE(c.window(Window())->isVisible());
+        Window().closeAllDialogs(-1);
+        EXPECT_EQ(c.window(Window()), nullptr);
+        EXPECT_TRUE(Action(c.pszAction)->isChecked());
+        EXPECT_TRUE(SettingsValueToBool(Stored(c.pszKey), false));
+    }
+}
+
+TEST_F(ToolWindowsTest, TheWindowsTheProgramClosedComeBackAndTheOnesTheUserClosedStayClosed)
+{
+    Check("actionProperties_menu");
+    Check("actionPlayback");
+    Check("actionMixer_4");
+    Window().GetMixer()->close();
+    Window().closeAllDialogs(-1);
+    ASSERT_EQ(VorlisWindow::GetPropertyWindow(), nullptr);
+    ASSERT_EQ(Window().GetPlaybackDialog(), nullptr);
+    ASSERT_EQ(Window().GetMixer(), nullptr);
+    // What an open, a new score or the end of a recognition does.
+    Window().displayDialogs();
+    ASSERT_NE(VorlisWindow::GetPropertyWindow(), nullptr);
+    EXPECT_TRUE(VorlisWindow::GetPropertyWindow()->isVisible());
+    ASSERT_NE(Window().GetPlaybackDialog(), nullptr);
+    EXPECT_TRUE(Window().GetPlaybackDialog()->isVisible());
+    EXPECT_EQ(Window().GetMixer(), nullptr);
+}
+
+TEST_F(ToolWindowsTest, UncheckingTheMixerHidesItAndCheckingShowsTheSameMixerAgain)
+{
+    Check("actionMixer_4");
+    CDlgMixer* pMixer = Window().GetMixer();
+    ASSERT_NE(pMixer, nullptr);
+    EXPECT_EQ(pMixer->GetStripCount(), 2);
+    EXPECT_EQ(pMixer->GetStripName(1), QStringLiteral("Oboe"));
+
+    Action("actionMixer_4")->trigger();
+    EXPECT_FALSE(Action("actionMixer_4")->isChecked());
+    EXPECT_EQ(Window().GetMixer(), pMixer);
+    EXPECT_FALSE(pMixer->isVisible());
+    EXPECT_FALSE(SettingsValueToBool(Stored("ShowMixerDialog"), true));
+
+    // A third part while the mixer was hidden: it comes back with a strip for it.
+    auto pBigger = kit::MakeNewScore({QStringLiteral("Flute"), QStringLiteral("Oboe"), QStringLiteral("Horn")}, 2);
+    pMixer->onScoreChanged(pBigger.get());
+    Action("actionMixer_4")->trigger();
+    EXPECT_EQ(Window().GetMixer(), pMixer);
+    EXPECT_TRUE(pMixer->isVisible());
+    EXPECT_EQ(pMixer->GetStripCount(), 3);
+    EXPECT_EQ(SettingsValueToInt(Stored("ShowMixerDialog"), 0), 1);
+    Window().GetFrameView()->AttachDocument(m_pScore.get(), false);
+    EXPECT_EQ(pMixer->GetScore(), m_pScore.get()) << "the frame's new score reaches the mixer";
+    EXPECT_EQ(pMixer->GetStripCount(), 2);
+}
+
+TEST_F(ToolWindowsTest, TheMixersTransposeReachesThePartOfTheStaff)
+{
+    Check("actionMixer_4");
+    CDlgMixer* pMixer = Window().GetMixer();
+    ASSERT_NE(pMixer, nullptr);
+    ASSERT_NE(pMixer->GetTransposeBox(1), nullptr);
+    pMixer->GetTransposeBox(1)->setValue(-3);
+    auto* pOboe = qobject_cast<CScPart*>(m_pScore->GetStaffAt(1)->GetSuperObjectOfKind(ScKind::kPart));
+    auto* pFlute = qobject_cast<CScPart*>(m_pScore->GetStaffAt(0)->GetSuperObjectOfKind(ScKind::kPart));
+    ASSERT_NE(pOboe, nullptr);
+    ASSERT_NE(pFlute, nullptr);
+    EXPECT_EQ(pOboe->GetNoteTransposeEffect().GetTranspose(), -3);
+    EXPECT_EQ(pFlute->GetNoteTransposeEffect().GetTranspose(), 0);
+}
+
+TEST_F(ToolWindowsTest, WithoutPagesThePropertiesActionOnlyRemembersTheWish)
+{
+    Window().GetFrameView()->DeleteDocument();
+    Action("actionProperties_menu")->setChecked(true);
+    Action("actionProperties_menu")->trigger();
+    EXPECT_EQ(VorlisWindow::GetPropertyWindow(), nullptr);
+    EXPECT_FALSE(SettingsValueToBool(Stored("ShowPropertiesDialog"), true));
+    Action("actionProperties_menu")->trigger();
+    EXPECT_EQ(VorlisWindow::GetPropertyWindow(), nullptr);
+    EXPECT_TRUE(SettingsValueToBool(Stored("ShowPropertiesDialog"), false));
+}
+
+TEST_F(ToolWindowsTest, AnEmptiedSelectionEmptiesThePropertyWindowAndTheCursorComesBack)
+{
+    Check("actionProperties_menu");
+    CPropertyFloatWindow* pProperties = VorlisWindow::GetPropertyWindow();
+    ASSERT_NE(pProperties, nullptr);
+    EXPECT_EQ(pProperties->width(), 275);
+    pProperties->ShowSelection(3);
+    EXPECT_TRUE(pProperties->isEnabled());
+    EXPECT_FALSE(pProperties->GetContentText().isEmpty());
+    ScEditorHost::Get()->ResetPropertyWindow();
+    EXPECT_FALSE(pProperties->isEnabled());
+    EXPECT_TRUE(pProperties->GetContentText().isEmpty());
+
+    Window().setCursor(Qt::WaitCursor);
+    ScEditorHost::Get()->RestoreCursor();
+    EXPECT_EQ(Window().cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(ToolWindowsTest, ThePlaybackPanelFollowsTheScoreAndItsFeelReachesTheWindow)
+{
+    Window().GetFeelBox()->setCurrentIndex(2);
+    Check("actionPlayback");
+    CDlgPlayback* pPanel = Window().GetPlaybackDialog();
+    ASSERT_NE(pPanel, nullptr);
+    EXPECT_EQ(pPanel->GetScore(), m_pScore.get());
+    EXPECT_EQ(pPanel->GetFeelBox()->count(), Window().GetFeelBox()->count());
+    EXPECT_EQ(pPanel->GetFeelIndex(), 2);
+    EXPECT_EQ(pPanel->GetTempoText(), Window().GetTempoField()->text());
+
+    m_pScore->SetCaretBar(m_pScore->GetStaffAt(0)->GetBarAt(2));
+    EXPECT_EQ(pPanel->GetBarText(), QStringLiteral("3"));
+
+    pPanel->GetFeelBox()->setCurrentIndex(11);
+    EXPECT_EQ(Window().GetFeelBox()->currentIndex(), 11);
+    // While shown, the panel follows a feel chosen in the window's own box.
+    Window().GetFeelBox()->setCurrentIndex(7);
+    EXPECT_EQ(pPanel->GetFeelIndex(), 7);
+
+    // Hidden and shown again, the panel takes the window's feel without reporting it back.
+    Window().GetFeelBox()->setCurrentIndex(4);
+    Action("actionPlayback")->trigger();
+    EXPECT_FALSE(pPanel->isVisible());
+    Action("actionPlayback")->trigger();
+    EXPECT_TRUE(pPanel->isVisible());
+    EXPECT_EQ(Window().GetPlaybackDialog(), pPanel);
+    EXPECT_EQ(pPanel->GetFeelIndex(), 4);
+    EXPECT_EQ(Window().GetFeelBox()->currentIndex(), 4);
+}
+
+TEST_F(ToolWindowsTest, ShowOriginalListsThePageImagesAndASecondTimeHidesThem)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const char* pszName : {"one.png", "two.png"}) {
+        const QString path = folder.filePath(QLatin1String(pszName));
+        QImage page(40, 60, QImage::Format_Grayscale8);
+        page.fill(Qt::white);
+        ASSERT_TRUE(page.save(path));
+        Window().GetScanProject().AddPage(CMString(path), CMString(QLatin1String(pszName)));
+    }
+    Action("actionShow_original")->trigger();
+    CDlgImageViewer* pViewer = Window().GetImageViewer();
+    ASSERT_NE(pViewer, nullptr);
+    EXPECT_TRUE(pViewer->isVisible());
+    auto* pTree = pViewer->findChild<QTreeWidget*>();
+    ASSERT_NE(pTree, nullptr);
+    ASSERT_EQ(pTree->topLevelItemCount(), 2);
+    EXPECT_EQ(pTree->topLevelItem(0)->text(0), QStringLiteral("one.png"));
+    EXPECT_EQ(pTree->topLevelItem(1)->text(0), QStringLiteral("two.png"));
+    Action("actionShow_original")->trigger();
+    EXPECT_EQ(Window().GetImageViewer(), pViewer);
+    EXPECT_FALSE(pViewer->isVisible());
+}
+
+TEST_F(ToolWindowsTest, APageSizeSetsEveryPageInOneUndoStep)
+{
+    CScPage* pSecond = kit::AppendPage(m_pScore.get());
+    ASSERT_NE(pSecond, nullptr);
+    ASSERT_EQ(m_pScore->GetPageCount(), 2);
+    // A print staff as high as the model staff: the factor is 1. At 127 dpi the model staff is 4.8 mm, a
+    // size the print staff takes as it stands (it keeps tenths of a millimetre).
+    CScScoreHeadSize* pSize = m_pScore->GetHeadSize();
+    pSize->SetViewportResolution(127);
+    pSize->SetPrintStaffSize(pSize->GetViewportStaffSizeMM());
+    ASSERT_FLOAT_EQ(pSize->GetViewportStaffSizeMM() / pSize->GetPrintStaffSize(), 1.0f);
+    pSecond->SetWidth(1000);
+    pSecond->SetHeight(1500);
+    const int nFirstWidth = m_pScore->GetPage(0)->GetWidth();
+    const int nFirstHeight = m_pScore->GetPage(0)->GetHeight();
+    const int nPosition = m_pScore->GetActionManager()->GetPosition();
+    VorlisWindow::SetSaved(true);
+
+    // A cancelled paper dialog changes nothing.
+    {
+        uitest::ModalDriver driver([](QWidget* pModal) { qobject_cast<QDialog*>(pModal)->reject(); });
+        Action("actionPageSize")->trigger();
+        EXPECT_EQ(driver.Seen(), 1);
+    }
+    EXPECT_EQ(m_pScore->GetActionManager()->GetPosition(), nPosition);
+    EXPECT_TRUE(VorlisWindow::IsSaved());
+
+    {
+        // The dialog opens on A4 portrait, 210 x 297 mm.
+        uitest::ModalDriver driver([](QWidget* pModal) {
+            auto* pPaper = qobject_cast<CDlgPaperSetup*>(pModal);
+            ASSERT_NE(pPaper, nullptr);
+            pPaper->on_Btn_OK_clicked();
+        });
+        Action("actionPageSize")->trigger();
+        EXPECT_EQ(driver.Seen(), 1);
+    }
+    for (int i = 0; i < m_pScore->GetPageCount(); ++i) {
+        EXPECT_EQ(m_pScore->GetPage(i)->GetWidth(), 2381) << i;
+        EXPECT_EQ(m_pScore->GetPage(i)->GetHeight(), 3367) << i;
+    }
+    EXPECT_EQ(m_pScore->GetActionManager()->GetPosition(), nPosition + 1);
+    EXPECT_FALSE(VorlisWindow::IsSaved());
+    m_pScore->Undo();
+    EXPECT_EQ(m_pScore->GetPage(0)->GetWidth(), nFirstWidth);
+    EXPECT_EQ(m_pScore->GetPage(0)->GetHeight(), nFirstHeight);
+    EXPECT_EQ(pSecond->GetWidth(), 1000);
+    EXPECT_EQ(pSecond->GetHeight(), 1500);
+}
+
+struct InsertPageCase
+{
+    const char* pszName;
+    bool bBlank;
+    bool bBefore;
+    int nCount;
+    int nFirstNew; // index of the first inserted page
+};
+
+TEST_F(ToolWindowsTest, InsertPageAddsBlankOrBarPagesAroundTheCurrentPageInOneUndoStep)
+{
+    const InsertPageCase cases[] = {
+        {"blank before", true, true, 2, 0},
+        {"blank after", true, false, 3, 1},
+        {"with bars after", false, false, 1, 1},
+    };
+    ASSERT_EQ(m_pScore->GetPageCount(), 1);
+    m_pScore->SetCaretBar(m_pScore->GetStaffAt(0)->GetBarAt(0));
+    CScPage* pFirst = m_pScore->GetPage(0);
+    const int nWidth = pFirst->GetWidth();
+    const int nTopMargin = pFirst->GetTopMargin();
+    const int nBars = m_pScore->GetBarCount();
+    for (const InsertPageCase& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        const int nPosition = m_pScore->GetActionManager()->GetPosition();
+        QString range;
+        {
+            uitest::ModalDriver driver([&](QWidget* pModal) {
+                auto* pInsert = qobject_cast<CDlgInsertPage*>(pModal);
+                ASSERT_NE(pInsert, nullptr);
+                range = QString::number(pInsert->PagesBox()->maximum());
+                pInsert->BlankBox()->setChecked(c.bBlank);
+                (c.bBefore ? pInsert->BeforeButton() : pInsert->AfterButton())->setChecked(true);
+                pInsert->PagesBox()->setValue(c.nCount);
+                pInsert->OnCmd_InsertClicked();
+            });
+            Action("actionInsert_Page")->trigger();
+            EXPECT_EQ(driver.Seen(), 1);
+        }
+        EXPECT_EQ(range, QStringLiteral("949"));
+        ASSERT_EQ(m_pScore->GetPageCount(), 1 + c.nCount);
+        for (int i = c.nFirstNew; i < c.nFirstNew + c.nCount; ++i) {
+            CScPage* pPage = m_pScore->GetPage(i);
+            EXPECT_NE(pPage, pFirst) << i;
+            EXPECT_EQ(pPage->IsUserEmptyPage(), c.bBlank) << i;
+            EXPECT_EQ(pPage->GetSystemCount() == 0, c.bBlank) << i;
+            if (c.bBlank) {
+                EXPECT_EQ(pPage->GetWidth(), nWidth) << i;
+                EXPECT_EQ(pPage->GetTopMargin(), nTopMargin) << i;
+            }
+        }
+        if (c.bBlank)
+            EXPECT_EQ(m_pScore->GetBarCount(), nBars);
+        else
+            EXPECT_GT(m_pScore->GetBarCount(), nBars);
+        EXPECT_EQ(m_pScore->GetActionManager()->GetPosition(), nPosition + 1);
+        m_pScore->Undo();
+        EXPECT_EQ(m_pScore->GetPageCount(), 1);
+        EXPECT_EQ(m_pScore->GetPage(0), pFirst);
+        EXPECT_EQ(m_pScore->GetBarCount(), nBars);
+    }
+}
+
+TEST_F(ToolWindowsTest, TheShortcutEditorKeepsANewKeyOnOkAndGivesTheOldOneBackOnCancel)
+{
+    const QKeySequence key(Qt::CTRL | Qt::SHIFT | Qt::Key_U);
+    const QList<QKeySequence> before = Action("actionUndo")->shortcuts();
+    ASSERT_FALSE(before.isEmpty());
+    for (bool bOk : {false, true}) {
+        SCOPED_TRACE(bOk ? "OK" : "Cancel");
+        bool bFlagWhileOpen = false;
+        QList<QKeySequence> whileOpen;
+        {
+            uitest::ModalDriver driver([&](QWidget* pModal) {
+                auto* pEditor = qobject_cast<CDlgEditShortcuts*>(pModal);
+                ASSERT_NE(pEditor, nullptr);
+                bFlagWhileOpen = Window().IsEditingShortcuts();
+                const int nRow = pEditor->RowOf(Action("actionUndo"));
+                ASSERT_GE(nRow, 0);
+                pEditor->SetRowShortcut(nRow, key);
+                whileOpen = Action("actionUndo")->shortcuts();
+                if (bOk)
+                    pEditor->OnOkButton();
+                else
+                    pEditor->OnCancelButton();
+            });
+            Action("actionEdit_Shortcuts")->trigger();
+            EXPECT_EQ(driver.Seen(), 1);
+        }
+        EXPECT_TRUE(bFlagWhileOpen);
+        EXPECT_FALSE(Window().IsEditingShortcuts());
+        // The live action takes the key at once, alternatives dropped.
+        EXPECT_EQ(whileOpen, QList<QKeySequence>{key});
+        EXPECT_EQ(Action("actionUndo")->shortcuts(), bOk ? QList<QKeySequence>{key} : before);
+    }
+    QSettings settings = Settings();
+    settings.beginGroup(QLatin1String(CShortcutStore::kUserGroup));
+    EXPECT_EQ(CShortcutStore::ShortcutsOf(settings.value(CShortcutStore::KeyOf(Action("actionUndo")->whatsThis()))),
+              QList<QKeySequence>{key});
+}
+
+// The MIDI keys of the heads of a staff's first bar, lowest first.
+QVector<int> FirstBarKeys(CScStaff* pStaff)
+{
+    QVector<int> keys;
+    for (CScObject* pSub = pStaff->GetBarAt(0)->GetFirstSubObject(); pSub; pSub = pSub->GetNextObject()) {
+        auto* pChord = qobject_cast<CScStem*>(pSub);
+        if (!pChord || pChord->IsDeleted())
+            continue;
+        for (CScNoteHead* pHead = pChord->GetFirstNoteHead(); pHead; pHead = pHead->GetNextNoteHead())
+            keys.append(pHead->GetMIDIKey());
+    }
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+TEST_F(ToolWindowsTest, SeparateNotesSplitsTheStaffByPitchInOneUndoStepAndTheMixerFollows)
+{
+    // A flute chord of G3 and C6 heads, split at C5 (middle C, key 60).
+    CScBar* pBar = m_pScore->GetStaffAt(0)->GetBarAt(0);
+    auto* pChord = new CScStem(pBar);
+    pChord->SetTimePosition(0);
+    pChord->SetNoteDuration(3, 0);
+    pChord->SetVoice(1);
+    pBar->AddSubObject(pChord);
+    for (int nKey : {55, 84}) {
+        int nStep = 0;
+        while (nStep < 128 && CScNoteHead::CalcMIDIKeyOf(static_cast<short>(nStep), 0) != nKey)
+            ++nStep;
+        ASSERT_LT(nStep, 128) << nKey;
+        auto* pHead = new CScNoteHead(pChord);
+        pHead->SetDiat(static_cast<unsigned char>(nStep));
+        pHead->SetMIDIKey(static_cast<unsigned char>(nKey));
+        pHead->UpdatePosY(false, false, false);
+        pChord->InsertNoteHead(pHead);
+    }
+    pChord->UpdateStemLayout();
+    CScStaff* pFlute = m_pScore->GetStaffAt(0);
+    Check("actionMixer_4");
+    const int nPosition = m_pScore->GetActionManager()->GetPosition();
+
+    // Voice mode without a voice: a warning, and the dialog stays open until it is cancelled.
+    {
+        QStringList warnings;
+        uitest::ModalDriver driver([&](QWidget* pModal) {
+            auto* pSeparate = qobject_cast<CDlgSeperateNotes*>(pModal);
+            ASSERT_NE(pSeparate, nullptr);
+            pSeparate->ToVoiceButton()->click();
+            // The warning comes up inside this answer; a driver of its own takes it.
+            uitest::ModalDriver boxes([&](QWidget* pBox) {
+                auto* pMessage = qobject_cast<QMessageBox*>(pBox);
+                ASSERT_NE(pMessage, nullptr);
+                warnings << pMessage->text();
+                uitest::Answer(pMessage, QMessageBox::Ok);
+            });
+            pSeparate->OnCmd_SeparateClicked();
+            EXPECT_TRUE(pSeparate->isVisible());
+            pSeparate->reject();
+        });
+        Action("actionSeperate_Note")->trigger();
+        EXPECT_EQ(warnings, QStringList{QStringLiteral("There is no voice selected")});
+    }
+    EXPECT_EQ(m_pScore->GetStaffCount(), 2);
+    EXPECT_EQ(m_pScore->GetActionManager()->GetPosition(), nPosition);
+
+    {
+        uitest::ModalDriver driver([&](QWidget* pModal) {
+            auto* pSeparate = qobject_cast<CDlgSeperateNotes*>(pModal);
+            ASSERT_NE(pSeparate, nullptr);
+            EXPECT_EQ(pSeparate->StaffBox()->count(), 2);
+            pSeparate->StaffBox()->setCurrentIndex(0);
+            pSeparate->ToneBox()->setCurrentIndex(0);
+            pSeparate->OctaveBox()->setCurrentIndex(5);
+            pSeparate->OnCmd_SeparateClicked();
+        });
+        Action("actionSeperate_Note")->trigger();
+        EXPECT_EQ(driver.Seen(), 1);
+    }
+    ASSERT_EQ(m_pScore->GetStaffCount(), 3);
+    EXPECT_EQ(m_pScore->GetStaffAt(0), pFlute);
+    EXPECT_EQ(FirstBarKeys(pFlute), QVector<int>{84});
+    EXPECT_EQ(FirstBarKeys(m_pScore->GetStaffAt(1)), QVector<int>{55});
+    EXPECT_EQ(m_pScore->GetActionManager()->GetPosition(), nPosition + 1);
+    ASSERT_NE(Window().GetMixer(), nullptr);
+    EXPECT_EQ(Window().GetMixer()->GetStripCount(), 3);
+    m_pScore->Undo();
+    EXPECT_EQ(m_pScore->GetStaffCount(), 2);
+    EXPECT_EQ(FirstBarKeys(pFlute), (QVector<int>{55, 84}));
+}
+
+TEST_F(ToolWindowsTest, TheTimeSignatureDialogChangesTheMeterFromTheCaretBarInOneUndoStep)
+{
+    struct Case
+    {
+        const char* pszName;
+        int nMode;
+        const char* pszClass;
+        int nBars; // set in the dialog; 0 for the recognised meter, which has no such box
+        QVector<int> durations;
+    };
+    const Case cases[] = {
+        {"notation layout, two bars", ApplicationMode::kNotation, "CDlgChangeTime", 2, {1920, 1440, 1440, 1920}},
+        {"scan layout, to the end", ApplicationMode::kScan, "CDlgOcrTimeSign", 0, {1920, 1440, 1440, 1440}},
+    };
+    CScPartList* pParts = m_pScore->GetPartList();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        Window().SetAppMode(c.nMode);
+        m_pScore->SetCaretBar(m_pScore->GetStaffAt(0)->GetBarAt(1));
+        const int nPosition = m_pScore->GetActionManager()->GetPosition();
+        VorlisWindow::SetSaved(true);
+        Action("actionChange_TimeSign")->trigger();
+        QPointer<QDialog> pDialog = Window().GetChangeTimeDialog();
+        ASSERT_NE(pDialog, nullptr);
+        EXPECT_STREQ(pDialog->metaObject()->className(), c.pszClass);
+        EXPECT_FALSE(pDialog->isModal());
+        Action("actionChange_TimeSign")->trigger();
+        EXPECT_EQ(Window().GetChangeTimeDialog(), pDialog) << "one at a time";
+        auto* pTime = qobject_cast<CDlgChangeTime*>(pDialog.data());
+        ASSERT_NE(pTime, nullptr);
+        EXPECT_EQ(pTime->UpperBox()->value(), 4) << "the meter in force at the bar";
+        pTime->UpperBox()->setValue(3);
+        if (c.nBars)
+            pTime->BarsBox()->setValue(c.nBars);
+        pTime->accept();
+        QVector<int> durations;
+        for (int i = 0; i < 4; ++i)
+            durations << pParts->GetGuideBarAt(i)->GetBarDuration();
+        EXPECT_EQ(durations, c.durations);
+        EXPECT_EQ(m_pScore->GetActionManager()->GetPosition(), nPosition + 1);
+        EXPECT_FALSE(VorlisWindow::IsSaved());
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(Window().GetChangeTimeDialog(), nullptr) << "the dialog deletes itself when closed";
+        m_pScore->Undo();
+        EXPECT_EQ(pParts->GetGuideBarAt(2)->GetBarDuration(), 1920);
+    }
+}
+
+TEST_F(ToolWindowsTest, OrganizeStavesRewritesTheBraceMarksOfTheRangeAndRepairsTheGroupsItCuts)
+{
+    struct Case
+    {
+        const char* pszName;
+        QVector<int> before;
+        bool bConnect;
+        int nFrom; // list rows, either order
+        int nTo;
+        QVector<int> after;
+    };
+    const Case cases[] = {
+        {"connect inside a group", {1, 2, 2, 2, 3}, true, 1, 3, {4, 1, 2, 3, 4}},
+        {"disconnect the middle", {1, 2, 2, 3, 0}, false, 2, 1, {4, 0, 0, 4, 0}},
+        {"disconnect the first", {1, 2, 3, 0, 0}, false, 0, 0, {0, 1, 3, 0, 0}},
+    };
+    auto pFive = kit::MakeNewScore({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"),
+                                    QStringLiteral("E")},
+                                   2);
+    ASSERT_TRUE(Window().GetFrameView()->AttachDocument(pFive.get(), false));
+    ASSERT_EQ(pFive->GetStaffCount(), 5);
+    pFive->SetCaretBar(pFive->GetStaffAt(0)->GetBarAt(0));
+    const int nBrace = CDlgStaffConnect::MarkKindOfType(1);
+    // Part ids as a score read from a file has them, the numbers its system staves carry.
+    for (int i = 0; i < 5; ++i)
+        pFive->GetStaffAt(i)->GetPart()->SetPartID(static_cast<short>(i + 1));
+    auto marks = [&] {
+        QVector<int> values;
+        for (int i = 0; i < 5; ++i)
+            values << pFive->GetStaffAt(i)->GetChannelParam(nBrace);
+        return values;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        for (int i = 0; i < 5; ++i)
+            pFive->GetStaffAt(i)->SetChannelParam(nBrace, c.before[i]);
+        const int nPosition = pFive->GetActionManager()->GetPosition();
+        {
+            uitest::ModalDriver driver([&](QWidget* pModal) {
+                auto* pOrganize = qobject_cast<CDlgStaffConnect*>(pModal);
+                ASSERT_NE(pOrganize, nullptr);
+                ASSERT_EQ(pOrganize->FromBox()->count(), 5);
+                pOrganize->OnCmd_ConnectType(1);
+                pOrganize->FromBox()->setCurrentIndex(c.nFrom);
+                pOrganize->ToBox()->setCurrentIndex(c.nTo);
+                (c.bConnect ? pOrganize->findChild<QPushButton*>(QStringLiteral("pushButton_Link"))
+                            : pOrganize->findChild<QPushButton*>(QStringLiteral("pushButton_Divistion")))
+                    ->click();
+                pOrganize->findChild<QPushButton*>(QStringLiteral("pushButton_Cancel"))->click();
+            });
+            Action("actionOrganize_Staves")->trigger();
+            EXPECT_EQ(driver.Seen(), 1);
+        }
+        EXPECT_EQ(marks(), c.after);
+        EXPECT_EQ(pFive->GetActionManager()->GetPosition(), nPosition + 1);
+        pFive->Undo();
+        EXPECT_EQ(marks(), c.before);
+    }
+    Window().GetFrameView()->AttachDocument(m_pScore.get(), false);
+}
+
+TEST_F(ToolWindowsTest, TheNotationLayoutWithTheNotePaletteAndThePlaybackPanel)
+{
+    Window().showNormal();
+    Window().resize(1400, 900);
+    Window().move(0, 0);
+    if (!Action("actionNote_Window")->isChecked())
+        Action("actionNote_Window")->trigger();
+    Check("actionPlayback");
+    CDlgPlayback* pPanel = Window().GetPlaybackDialog();
+    ASSERT_NE(pPanel, nullptr);
+    pPanel->move(Window().geometry().right() - pPanel->width() - 40, Window().geometry().top() + 160);
+    QApplication::processEvents();
+    EXPECT_TRUE(Window().GetUI().toolBar_Note->isVisible());
+    // The panel is a window of its own: it is painted where it stands over the main window.
+    QImage screenshot = Window().grab().toImage();
+    ASSERT_FALSE(screenshot.isNull());
+    {
+        QPainter painter(&screenshot);
+        painter.drawImage(pPanel->frameGeometry().topLeft() - Window().frameGeometry().topLeft(),
+                          pPanel->grab().toImage());
+    }
+    EXPECT_TRUE(screenshot.save(kit::OutputImagePath(QStringLiteral("tool-windows-playback-panel.png"))));
+}
+
+} // namespace
