@@ -162,7 +162,10 @@ bool FFN::Predict(const arma::mat& features, arma::mat& output)
     output.set_size(OutputSize(), features.n_cols);
     for (arma::uword start = 0; start < features.n_cols; start += kPredictBatch) {
         const arma::uword end = std::min<arma::uword>(features.n_cols, start + kPredictBatch) - 1;
-        ForwardAll(features.cols(start, end), false);
+        // The batch's columns are read where they lie; a column range handed on as a matrix is a copy.
+        const arma::mat batch(const_cast<double*>(features.colptr(start)), features.n_rows, end - start + 1, false,
+                              true);
+        ForwardAll(batch, false);
         output.cols(start, end) = m_Outputs.back();
     }
     return true;

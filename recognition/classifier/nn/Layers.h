@@ -61,7 +61,6 @@ private:
     int m_nStride;
     Shape m_In;
     Shape m_Out;
-    arma::umat m_Winners; // input index of each output value, from the last Forward
 };
 
 // Drops values with the given ratio while training and scales the rest by 1 / (1 - ratio); passes
@@ -79,6 +78,7 @@ public:
 private:
     double m_dRatio;
     arma::mat m_Mask;
+    bool m_bPassed = false; // the last Forward passed everything: no mask to apply
     std::mt19937 m_Random{5489u};
 };
 
