@@ -20,12 +20,24 @@ constexpr int kEvenDenominator = 8;
 
 int PaperLevel(const std::vector<uint8_t>& gray, int nWidth, int x0, int y0, int x1, int y1)
 {
-    int histogram[256] = {};
+    // Four counts side by side: most pixels are paper of one value, and a single count would wait on its own
+    // last increment at every pixel.
+    int counts[4][256] = {};
     for (int y = y0; y < y1; ++y) {
         const uint8_t* p = gray.data() + static_cast<size_t>(y) * nWidth;
-        for (int x = x0; x < x1; ++x)
-            ++histogram[p[x]];
+        int x = x0;
+        for (; x + 4 <= x1; x += 4) {
+            ++counts[0][p[x]];
+            ++counts[1][p[x + 1]];
+            ++counts[2][p[x + 2]];
+            ++counts[3][p[x + 3]];
+        }
+        for (; x < x1; ++x)
+            ++counts[0][p[x]];
     }
+    int histogram[256];
+    for (int v = 0; v < 256; ++v)
+        histogram[v] = counts[0][v] + counts[1][v] + counts[2][v] + counts[3][v];
     const int nWanted =
         ((x1 - x0) * (y1 - y0) * kPaperShareNumerator + kPaperShareDenominator - 1) / kPaperShareDenominator;
     int nSeen = 0;
