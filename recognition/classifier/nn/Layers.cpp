@@ -139,6 +139,15 @@ void LeakyReLU::Forward(const arma::mat& input, arma::mat& output, bool)
         out[i] = in[i] > 0.0 ? in[i] : slope * in[i];
 }
 
+bool LeakyReLU::PredictInPlace(arma::mat& values)
+{
+    double* v = values.memptr();
+    const double slope = m_dSlope;
+    for (arma::uword i = 0; i < values.n_elem; ++i)
+        v[i] = v[i] > 0.0 ? v[i] : slope * v[i];
+    return true;
+}
+
 void LeakyReLU::Backward(const arma::mat& input, const arma::mat&, const arma::mat& gy, arma::mat& gx)
 {
     gx = gy;

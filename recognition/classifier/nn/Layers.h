@@ -40,6 +40,7 @@ public:
     LayerSpec Spec() const override { return LayerSpec{static_cast<int>(LayerKind::LeakyReLU), 0, 0, 0, m_dSlope}; }
     bool Setup(const Shape& input, Shape& output) override;
     void Forward(const arma::mat& input, arma::mat& output, bool training) override;
+    bool PredictInPlace(arma::mat& values) override;
     void Backward(const arma::mat& input, const arma::mat& output, const arma::mat& gy, arma::mat& gx) override;
 
 private:
@@ -72,6 +73,8 @@ public:
     LayerSpec Spec() const override { return LayerSpec{static_cast<int>(LayerKind::Dropout), 0, 0, 0, m_dRatio}; }
     bool Setup(const Shape& input, Shape& output) override;
     void Forward(const arma::mat& input, arma::mat& output, bool training) override;
+    // A prediction passes everything as it is.
+    bool PredictInPlace(arma::mat&) override { return true; }
     void Backward(const arma::mat& input, const arma::mat& output, const arma::mat& gy, arma::mat& gx) override;
     void SetSeed(unsigned int seed) { m_Random.seed(seed); }
 
