@@ -131,6 +131,27 @@ void CLoadSem::PrepareTextAreaImage(QImage* pImage)
         QImage result(width, height, QImage::Format_Grayscale8);
         result.setDotsPerMeterX(pImage->dotsPerMeterX());
         result.setDotsPerMeterY(pImage->dotsPerMeterY());
+        // The column map is nearly the identity: it is copied as runs of consecutive source columns (and
+        // runs left black), and a row shown again is the row before once more.
+        struct Run
+        {
+            int to;
+            int from; // -1: black
+            int length;
+        };
+        QVector<Run> runs;
+        for (int x = 0; x < width; ++x) {
+            const int from = columns[x];
+            if (!runs.isEmpty()) {
+                Run& last = runs.last();
+                const bool bFollows = last.from < 0 ? from < 0 : from == last.from + last.length;
+                if (bFollows) {
+                    ++last.length;
+                    continue;
+                }
+            }
+            runs.append(Run{x, from < 0 ? -1 : from, 1});
+        }
         const QImage& source = *pImage;
         for (int y = 0; y < height; ++y) {
             uchar* out = result.scanLine(y);
@@ -138,9 +159,17 @@ void CLoadSem::PrepareTextAreaImage(QImage* pImage)
                 std::memset(out, 0, static_cast<size_t>(width));
                 continue;
             }
+            if (y > 0 && rows[y] == rows[y - 1]) {
+                std::memcpy(out, result.constScanLine(y - 1), static_cast<size_t>(width));
+                continue;
+            }
             const uchar* in = source.constScanLine(rows[y]);
-            for (int x = 0; x < width; ++x)
-                out[x] = columns[x] < 0 ? 0 : in[columns[x]];
+            for (const Run& run : qAsConst(runs)) {
+                if (run.from < 0)
+                    std::memset(out + run.to, 0, static_cast<size_t>(run.length));
+                else
+                    std::memcpy(out + run.to, in + run.from, static_cast<size_t>(run.length));
+            }
         }
         *pImage = result;
         return;

@@ -65,13 +65,12 @@ void CLoadSem::RecognizeRehearsalMarks(OcrTextReader* engine, const TextPassPage
     if (!engine)
         return;
     for (const SemBitmapPiece& piece : m_pieces) {
-        // The piece's first stored row is its top; a file keeps its bottom row first, so the copy is turned.
-        CxImage copy(piece.image);
-        copy.Flip();
-        if (!IsBoxedImage(copy))
+        // The frame test reads top and bottom alike, so it looks at the piece as stored: a noisy page has
+        // thousands of pieces, and only a framed one is copied for the engine.
+        if (!IsBoxedImage(piece.image))
             continue;
-        const int width = copy.GetWidth();
-        const int height = copy.GetHeight();
+        const int width = piece.image.GetWidth();
+        const int height = piece.image.GetHeight();
         // One piece width to the left of the frame, at its lower edge: over the bar the mark belongs to.
         int y = piece.y + height;
         int x = piece.x - width;
@@ -81,6 +80,9 @@ void CLoadSem::RecognizeRehearsalMarks(OcrTextReader* engine, const TextPassPage
         if (!bar)
             continue;
         const int staffOffset = StaffOffsetOf(bar);
+        // The piece's first stored row is its top; a file keeps its bottom row first, so the copy is turned.
+        CxImage copy(piece.image);
+        copy.Flip();
         const QString path = GetRecognitionImagePath(QStringLiteral("rehearsal_piece.bmp"));
         if (path.isEmpty() || !copy.Save(QFile::encodeName(path).constData(), CXIMAGE_FORMAT_BMP))
             continue;

@@ -11,6 +11,7 @@
 #include <QMutexLocker>
 
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 namespace {
@@ -136,22 +137,80 @@ bool OcrTextReader::SetPicture(const QImage& picture, const QRect& area)
     if (!m_bReady)
         return false;
     const QRect part = area.intersected(picture.rect());
-    QImage grey;
-    if (!part.isEmpty())
-        grey = picture.copy(part).convertToFormat(QImage::Format_Grayscale8);
-    if (grey.isNull()) {
+    Pix* pix = part.isEmpty() ? nullptr : GreyPix(picture, part);
+    if (!pix) {
         // Without a new picture the engine would read the previous pass's picture again.
         m_api->Clear();
         return false;
     }
     // The engine copies the pixels.
-    m_api->SetImage(grey.constBits(), grey.width(), grey.height(), 1, static_cast<int>(grey.bytesPerLine()));
+    m_api->SetImage(pix);
+    pixDestroy(&pix);
     // Pixels per metre to dots per inch as Leptonica reads them from a BMP file.
     m_api->SetSourceResolution(static_cast<int>(static_cast<float>(picture.dotsPerMeterX()) / 39.37f + 0.5f));
     m_nOffsetX = part.left();
     m_nOffsetY = part.top();
     m_bHasImage = true;
     return true;
+}
+
+Pix* OcrTextReader::GreyPix(const QImage& picture, const QRect& part)
+{
+    // The passes' pictures are 8-bit grey or indexed: their rows go into the engine's picture through a
+    // table of the grey each byte shows, without a cut-out copy and a converted copy of the page first.
+    // Any other format is converted as a whole.
+    QImage converted;
+    const QImage* source = &picture;
+    QRect rect = part;
+    uchar grey[256];
+    if (picture.format() == QImage::Format_Indexed8) {
+        // The grey of each colour-table entry as Qt's own conversion gives it.
+        QImage entries(256, 1, QImage::Format_Indexed8);
+        entries.setColorTable(picture.colorTable());
+        for (int i = 0; i < 256; ++i)
+            entries.scanLine(0)[i] = static_cast<uchar>(i);
+        const QImage greys = entries.convertToFormat(QImage::Format_Grayscale8);
+        if (greys.isNull())
+            return nullptr;
+        std::memcpy(grey, greys.constScanLine(0), sizeof grey);
+    } else {
+        if (picture.format() != QImage::Format_Grayscale8) {
+            converted = picture.copy(part).convertToFormat(QImage::Format_Grayscale8);
+            if (converted.isNull())
+                return nullptr;
+            source = &converted;
+            rect = converted.rect();
+        }
+        for (int i = 0; i < 256; ++i)
+            grey[i] = static_cast<uchar>(i);
+    }
+    const int width = rect.width();
+    const int height = rect.height();
+    Pix* pix = pixCreateNoInit(width, height, 8);
+    if (!pix)
+        return nullptr;
+    l_uint32* data = pixGetData(pix);
+    const int wpl = pixGetWpl(pix);
+    for (int y = 0; y < height; ++y, data += wpl) {
+        const uchar* row = source->constScanLine(rect.top() + y) + rect.left();
+        // Leptonica keeps the first of four pixels in a word's highest byte, whatever the processor's byte
+        // order; the bytes past the row's end are left zero, as a new picture of its own has them.
+        const int whole = width / 4;
+        for (int w = 0; w < whole; ++w) {
+            const uchar* p = row + 4 * w;
+            data[w] = (l_uint32{grey[p[0]]} << 24) | (l_uint32{grey[p[1]]} << 16) | (l_uint32{grey[p[2]]} << 8) |
+                      l_uint32{grey[p[3]]};
+        }
+        for (int w = whole; w < wpl; ++w) {
+            l_uint32 word = 0;
+            for (int b = 0; b < 4; ++b) {
+                const int x = 4 * w + b;
+                word = (word << 8) | (x < width ? grey[row[x]] : 0u);
+            }
+            data[w] = word;
+        }
+    }
+    return pix;
 }
 
 void OcrTextReader::SetRectangle(int left, int top, int width, int height)

@@ -16,6 +16,8 @@
 
 class QImage;
 
+struct Pix;
+
 namespace tesseract {
 class TessBaseAPI;
 }
@@ -115,6 +117,9 @@ public:
     bool ReadElements(int level, OcrReading* reading);
 
 private:
+    // A Leptonica picture of the part of a picture, 8-bit grey; null when it cannot be made.
+    static Pix* GreyPix(const QImage& picture, const QRect& part);
+
     std::unique_ptr<tesseract::TessBaseAPI> m_api;
     bool m_bReady = false;
     bool m_bHasImage = false;

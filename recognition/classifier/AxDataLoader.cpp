@@ -172,7 +172,10 @@ void AxDataLoader::PredictPieces(QList<QPair<int, double>>& results, const QList
             pieceOf.append(next);
         }
         answers.clear();
-        const bool predicted = used > 0 && m_pPredictionModel->PredictColumns(inputs.cols(0, used - 1), answers);
+        // The used columns as a matrix over the batch's own memory (a column range handed on is a copy).
+        const bool predicted =
+            used > 0 && m_pPredictionModel->PredictColumns(arma::mat(inputs.memptr(), inputs.n_rows, used, false, true),
+                                                           answers);
         // Pieces without an answer (unusable images, a failed prediction) get (-1, 0).
         while (results.size() < next)
             results.append(qMakePair(-1, 0.0));

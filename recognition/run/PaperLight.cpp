@@ -20,12 +20,24 @@ constexpr int kEvenDenominator = 8;
 
 int PaperLevel(const std::vector<uint8_t>& gray, int nWidth, int x0, int y0, int x1, int y1)
 {
-    int histogram[256] = {};
+    // Four counts side by side: most pixels are paper of one value, and a single count would wait on its own
+    // last increment at every pixel.
+    int counts[4][256] = {};
     for (int y = y0; y < y1; ++y) {
         const uint8_t* p = gray.data() + static_cast<size_t>(y) * nWidth;
-        for (int x = x0; x < x1; ++x)
-            ++histogram[p[x]];
+        int x = x0;
+        for (; x + 4 <= x1; x += 4) {
+            ++counts[0][p[x]];
+            ++counts[1][p[x + 1]];
+            ++counts[2][p[x + 2]];
+            ++counts[3][p[x + 3]];
+        }
+        for (; x < x1; ++x)
+            ++counts[0][p[x]];
     }
+    int histogram[256];
+    for (int v = 0; v < 256; ++v)
+        histogram[v] = counts[0][v] + counts[1][v] + counts[2][v] + counts[3][v];
     const int nWanted =
         ((x1 - x0) * (y1 - y0) * kPaperShareNumerator + kPaperShareDenominator - 1) / kPaperShareDenominator;
     int nSeen = 0;
@@ -86,18 +98,36 @@ bool EvenOutPaperLight(CxImage* pImage)
         c = std::clamp(c, 0, nColumns - 1);
         return static_cast<double>(paper[static_cast<size_t>(r) * nColumns + c]);
     };
+    // The column's block and its share of the next block's level are the same on every row, and a row's
+    // levels are read once per row: a page has millions of pixels and a few hundred blocks.
+    std::vector<int> firstColumn(static_cast<size_t>(nWidth));
+    std::vector<double> columnShare(static_cast<size_t>(nWidth));
+    for (int x = 0; x < nWidth; ++x) {
+        const double dColumn = (x + 0.5) / nBlock - 0.5;
+        const int c0 = static_cast<int>(std::floor(dColumn));
+        firstColumn[static_cast<size_t>(x)] = c0;
+        columnShare[static_cast<size_t>(x)] = dColumn - c0;
+    }
+    // Levels of block columns -1 to nColumns (clamped to the page's blocks), stored from index 0.
+    std::vector<double> upper(static_cast<size_t>(nColumns) + 2);
+    std::vector<double> lower(upper.size());
     for (int y = 0; y < nHeight; ++y) {
         const double dRow = (y + 0.5) / nBlock - 0.5;
         const int r0 = static_cast<int>(std::floor(dRow));
         const double fy = dRow - r0;
+        for (int c = -1; c <= nColumns; ++c) {
+            upper[static_cast<size_t>(c + 1)] = at(r0, c);
+            lower[static_cast<size_t>(c + 1)] = at(r0 + 1, c);
+        }
+        const uint8_t* in = gray.data() + static_cast<size_t>(y) * nWidth;
+        uint8_t* row = out.GetBits(y);
         for (int x = 0; x < nWidth; ++x) {
-            const double dColumn = (x + 0.5) / nBlock - 0.5;
-            const int c0 = static_cast<int>(std::floor(dColumn));
-            const double fx = dColumn - c0;
-            const double dPaper = (at(r0, c0) * (1 - fx) + at(r0, c0 + 1) * fx) * (1 - fy) +
-                                  (at(r0 + 1, c0) * (1 - fx) + at(r0 + 1, c0 + 1) * fx) * fy;
-            const double v = gray[static_cast<size_t>(y) * nWidth + x] * 255.0 / dPaper;
-            out.SetPixelIndex(x, y, static_cast<uint8_t>(std::min(255.0, v + 0.5)));
+            const size_t c = static_cast<size_t>(firstColumn[static_cast<size_t>(x)] + 1);
+            const double fx = columnShare[static_cast<size_t>(x)];
+            const double dPaper = (upper[c] * (1 - fx) + upper[c + 1] * fx) * (1 - fy) +
+                                  (lower[c] * (1 - fx) + lower[c + 1] * fx) * fy;
+            const double v = in[x] * 255.0 / dPaper;
+            row[x] = static_cast<uint8_t>(std::min(255.0, v + 0.5));
         }
     }
     *pImage = std::move(out);

@@ -120,6 +120,21 @@ void FFN::ForwardAll(const arma::mat& input, bool training)
     }
 }
 
+void FFN::ForwardPredict(const arma::mat& input)
+{
+    const arma::mat* in = &input;
+    for (size_t i = 0; i < m_Layers.size(); ++i) {
+        // The first convolution's output of a batch is megabytes: rewriting it in place instead of into a
+        // second matrix halves what the rectifier after it moves through memory.
+        if (i > 0 && m_Layers[i]->PredictInPlace(m_Outputs[i - 1])) {
+            std::swap(m_Outputs[i], m_Outputs[i - 1]);
+        } else {
+            m_Layers[i]->Forward(*in, m_Outputs[i], false);
+        }
+        in = &m_Outputs[i];
+    }
+}
+
 bool FFN::Gradient(const arma::mat& features, const arma::Row<size_t>& labels, double& loss, arma::vec& gradient,
                    bool training)
 {
@@ -162,7 +177,10 @@ bool FFN::Predict(const arma::mat& features, arma::mat& output)
     output.set_size(OutputSize(), features.n_cols);
     for (arma::uword start = 0; start < features.n_cols; start += kPredictBatch) {
         const arma::uword end = std::min<arma::uword>(features.n_cols, start + kPredictBatch) - 1;
-        ForwardAll(features.cols(start, end), false);
+        // The batch's columns are read where they lie; a column range handed on as a matrix is a copy.
+        const arma::mat batch(const_cast<double*>(features.colptr(start)), features.n_rows, end - start + 1, false,
+                              true);
+        ForwardPredict(batch);
         output.cols(start, end) = m_Outputs.back();
     }
     return true;

@@ -71,6 +71,9 @@ private:
     bool Prepare();
     bool Fail(const QString& error);
     void ForwardAll(const arma::mat& input, bool training);
+    // ForwardAll for a prediction: layers that change values one by one work on the layer output before
+    // them, which then becomes theirs (no layer input is kept for a backward pass).
+    void ForwardPredict(const arma::mat& input);
 
     std::vector<std::unique_ptr<Layer>> m_Layers;
     std::vector<arma::mat> m_Outputs;

@@ -61,6 +61,12 @@ public:
     // Glorot's rule with the normal distribution for weights, zero for biases.
     virtual void Initialize(arma::arma_rng::seed_type seed) { (void)seed; }
     virtual void Forward(const arma::mat& input, arma::mat& output, bool training) = 0;
+    // What Forward gives when predicting, written over its input; false for a layer that cannot.
+    virtual bool PredictInPlace(arma::mat& values)
+    {
+        (void)values;
+        return false;
+    }
     // The gradient towards the input from the gradient towards the output; adds the parameter gradient.
     // input and output are those of the last Forward.
     virtual void Backward(const arma::mat& input, const arma::mat& output, const arma::mat& gy, arma::mat& gx) = 0;

@@ -129,8 +129,23 @@ bool LeakyReLU::Setup(const Shape& input, Shape& output)
 
 void LeakyReLU::Forward(const arma::mat& input, arma::mat& output, bool)
 {
-    output = input;
-    output.transform([this](double v) { return v > 0.0 ? v : m_dSlope * v; });
+    // One pass from input to output: a copy followed by a pass in place walked the first layer's output
+    // (megabytes per batch) twice.
+    output.set_size(input.n_rows, input.n_cols);
+    const double* in = input.memptr();
+    double* out = output.memptr();
+    const double slope = m_dSlope;
+    for (arma::uword i = 0; i < input.n_elem; ++i)
+        out[i] = in[i] > 0.0 ? in[i] : slope * in[i];
+}
+
+bool LeakyReLU::PredictInPlace(arma::mat& values)
+{
+    double* v = values.memptr();
+    const double slope = m_dSlope;
+    for (arma::uword i = 0; i < values.n_elem; ++i)
+        v[i] = v[i] > 0.0 ? v[i] : slope * v[i];
+    return true;
 }
 
 void LeakyReLU::Backward(const arma::mat& input, const arma::mat&, const arma::mat& gy, arma::mat& gx)
@@ -156,39 +171,61 @@ bool MaxPooling::Setup(const Shape& input, Shape& output)
     return true;
 }
 
+namespace {
+
+// The input index of the first largest value of one window (the first in reading order wins a tie).
+size_t PoolWinner(const double* sample, size_t first, int window, int inWidth)
+{
+    size_t best = first;
+    for (int wy = 0; wy < window; ++wy) {
+        const size_t row = first + static_cast<size_t>(wy) * inWidth;
+        for (int wx = 0; wx < window; ++wx) {
+            if (sample[row + wx] > sample[best])
+                best = row + wx;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
 void MaxPooling::Forward(const arma::mat& input, arma::mat& output, bool)
 {
+    // Only the maxima are kept: Backward finds each window's winner again from the input it is handed, so
+    // a prediction writes no index per output value.
     output.set_size(m_Out.Size(), input.n_cols);
-    m_Winners.set_size(m_Out.Size(), input.n_cols);
     const size_t inPlane = static_cast<size_t>(m_In.width) * m_In.height;
     for (arma::uword j = 0; j < input.n_cols; ++j) {
         const double* sample = input.colptr(j);
         double* out = output.colptr(j);
-        arma::uword* winners = m_Winners.colptr(j);
         size_t o = 0;
         for (int c = 0; c < m_Out.maps; ++c)
-            for (int oy = 0; oy < m_Out.height; ++oy)
-                for (int ox = 0; ox < m_Out.width; ++ox, ++o) {
-                    size_t best = c * inPlane + static_cast<size_t>(oy * m_nStride) * m_In.width + ox * m_nStride;
-                    for (int wy = 0; wy < m_nWindow; ++wy)
-                        for (int wx = 0; wx < m_nWindow; ++wx) {
-                            const size_t at = c * inPlane + static_cast<size_t>(oy * m_nStride + wy) * m_In.width +
-                                              static_cast<size_t>(ox * m_nStride + wx);
-                            if (sample[at] > sample[best])
-                                best = at;
-                        }
-                    out[o] = sample[best];
-                    winners[o] = best;
-                }
+            for (int oy = 0; oy < m_Out.height; ++oy) {
+                const size_t rowStart = c * inPlane + static_cast<size_t>(oy * m_nStride) * m_In.width;
+                for (int ox = 0; ox < m_Out.width; ++ox, ++o)
+                    out[o] = sample[PoolWinner(sample, rowStart + static_cast<size_t>(ox * m_nStride), m_nWindow,
+                                               m_In.width)];
+            }
     }
 }
 
 void MaxPooling::Backward(const arma::mat& input, const arma::mat&, const arma::mat& gy, arma::mat& gx)
 {
     gx.zeros(input.n_rows, input.n_cols);
-    for (arma::uword j = 0; j < gy.n_cols; ++j)
-        for (arma::uword o = 0; o < gy.n_rows; ++o)
-            gx(m_Winners(o, j), j) += gy(o, j);
+    const size_t inPlane = static_cast<size_t>(m_In.width) * m_In.height;
+    for (arma::uword j = 0; j < gy.n_cols; ++j) {
+        const double* sample = input.colptr(j);
+        const double* g = gy.colptr(j);
+        double* gIn = gx.colptr(j);
+        size_t o = 0;
+        for (int c = 0; c < m_Out.maps; ++c)
+            for (int oy = 0; oy < m_Out.height; ++oy) {
+                const size_t rowStart = c * inPlane + static_cast<size_t>(oy * m_nStride) * m_In.width;
+                for (int ox = 0; ox < m_Out.width; ++ox, ++o)
+                    gIn[PoolWinner(sample, rowStart + static_cast<size_t>(ox * m_nStride), m_nWindow, m_In.width)] +=
+                        g[o];
+            }
+    }
 }
 
 // Dropout --------------------------------------------------------------------------------------------------
@@ -201,9 +238,9 @@ bool Dropout::Setup(const Shape& input, Shape& output)
 
 void Dropout::Forward(const arma::mat& input, arma::mat& output, bool training)
 {
-    if (!training || m_dRatio == 0.0) {
+    m_bPassed = !training || m_dRatio == 0.0;
+    if (m_bPassed) {
         output = input;
-        m_Mask.ones(input.n_rows, input.n_cols);
         return;
     }
     std::bernoulli_distribution keep(1.0 - m_dRatio);
@@ -216,7 +253,10 @@ void Dropout::Forward(const arma::mat& input, arma::mat& output, bool training)
 
 void Dropout::Backward(const arma::mat&, const arma::mat&, const arma::mat& gy, arma::mat& gx)
 {
-    gx = gy % m_Mask;
+    if (m_bPassed)
+        gx = gy;
+    else
+        gx = gy % m_Mask;
 }
 
 // Linear ---------------------------------------------------------------------------------------------------

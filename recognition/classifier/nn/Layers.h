@@ -40,6 +40,7 @@ public:
     LayerSpec Spec() const override { return LayerSpec{static_cast<int>(LayerKind::LeakyReLU), 0, 0, 0, m_dSlope}; }
     bool Setup(const Shape& input, Shape& output) override;
     void Forward(const arma::mat& input, arma::mat& output, bool training) override;
+    bool PredictInPlace(arma::mat& values) override;
     void Backward(const arma::mat& input, const arma::mat& output, const arma::mat& gy, arma::mat& gx) override;
 
 private:
@@ -61,7 +62,6 @@ private:
     int m_nStride;
     Shape m_In;
     Shape m_Out;
-    arma::umat m_Winners; // input index of each output value, from the last Forward
 };
 
 // Drops values with the given ratio while training and scales the rest by 1 / (1 - ratio); passes
@@ -73,12 +73,15 @@ public:
     LayerSpec Spec() const override { return LayerSpec{static_cast<int>(LayerKind::Dropout), 0, 0, 0, m_dRatio}; }
     bool Setup(const Shape& input, Shape& output) override;
     void Forward(const arma::mat& input, arma::mat& output, bool training) override;
+    // A prediction passes everything as it is.
+    bool PredictInPlace(arma::mat&) override { return true; }
     void Backward(const arma::mat& input, const arma::mat& output, const arma::mat& gy, arma::mat& gx) override;
     void SetSeed(unsigned int seed) { m_Random.seed(seed); }
 
 private:
     double m_dRatio;
     arma::mat m_Mask;
+    bool m_bPassed = false; // the last Forward passed everything: no mask to apply
     std::mt19937 m_Random{5489u};
 };
 

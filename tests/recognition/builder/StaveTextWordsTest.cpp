@@ -599,6 +599,58 @@ TEST(TextRecognitionSetUp, DataFolderFallsBackToTheEnvironmentAndTheSystemAndEng
     EXPECT_FALSE(reader.ReadElements(OcrTextReader::kLevelWord, &reading));
 }
 
+TEST(TextRecognitionSetUp, APartOfAPictureIsReadAsItsGreyConversionWhateverItsFormatAndAtItsPlace)
+{
+    OcrTextReader reader;
+    ASSERT_TRUE(reader.Init(CLoadSem::GetTessdataPath(), QStringLiteral("eng")));
+    // A word inside a page whose width and part are no multiples of four (the engine's rows are words of
+    // four pixels): the passes' two-colour indexed form, the same with the table the other way round, its
+    // grey and its 32-bit forms.
+    const QImage word = textkit::DrawText(QStringLiteral("Morning"), 40);
+    QImage indexed(401, 130, QImage::Format_Indexed8);
+    indexed.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    indexed.fill(0);
+    for (int y = 0; y < word.height(); ++y)
+        for (int x = 0; x < word.width(); ++x)
+            indexed.scanLine(41 + y)[37 + x] = qGray(word.pixel(x, y)) < 128 ? 1 : 0;
+    QImage reversed = indexed.copy();
+    reversed.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    for (int y = 0; y < reversed.height(); ++y)
+        for (int x = 0; x < reversed.width(); ++x)
+            reversed.scanLine(y)[x] ^= 1;
+    const QImage pictures[] = {indexed, reversed, indexed.convertToFormat(QImage::Format_Grayscale8),
+                               indexed.convertToFormat(QImage::Format_RGB32)};
+    const QRect part(29, 30, 301, 95);
+    OcrElement first;
+    for (const QImage& picture : pictures) {
+        SCOPED_TRACE(picture.format());
+        ASSERT_TRUE(reader.SetPicture(picture, part));
+        ASSERT_TRUE(reader.Recognize());
+        OcrReading reading;
+        ASSERT_TRUE(reader.ReadElements(OcrTextReader::kLevelWord, &reading));
+        ASSERT_EQ(reading.elements.size(), 1);
+        const OcrElement& element = reading.elements[0];
+        EXPECT_EQ(element.text, QStringLiteral("Morning"));
+        // Boxes are in the page's pixels: the word starts right of its place, not at the part's edge.
+        EXPECT_GE(element.left, 37);
+        EXPECT_LT(element.left, 37 + 10);
+        EXPECT_GE(element.top, 41);
+        if (&picture == &pictures[0]) {
+            first = element;
+            continue;
+        }
+        EXPECT_EQ(element.left, first.left);
+        EXPECT_EQ(element.top, first.top);
+        EXPECT_EQ(element.right, first.right);
+        EXPECT_EQ(element.bottom, first.bottom);
+        EXPECT_EQ(element.fConfidence, first.fConfidence);
+    }
+    // A part outside the picture hands nothing over.
+    EXPECT_FALSE(reader.SetPicture(indexed, QRect(500, 0, 20, 20)));
+    OcrReading none;
+    EXPECT_FALSE(reader.ReadElements(OcrTextReader::kLevelWord, &none));
+}
+
 TEST(TextRecognitionSetUp, ARunsReaderIsKeptForTheNextRunOfTheSameLanguageAndDataWithoutItsPicture)
 {
     OcrTextReader::ReleaseKept();

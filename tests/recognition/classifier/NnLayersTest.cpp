@@ -52,6 +52,25 @@ TEST(NnLayersTest, BackwardPassesMatchFiniteDifferences)
     EXPECT_LT(worst, 1e-5);
 }
 
+TEST(NnLayersTest, APredictionOverSeveralBatchesGivesEachSampleWhatItGetsAlone)
+{
+    // More samples than one batch holds, the last batch partly filled: every column must come from its own
+    // sample, whichever batch it falls into.
+    nn::FFN net;
+    SmallNetwork(net);
+    ASSERT_TRUE(net.Reset(23));
+    arma::arma_rng::set_seed(9);
+    const arma::mat x(net.InputSize(), 300, arma::fill::randn);
+    arma::mat all;
+    ASSERT_TRUE(net.Predict(x, all));
+    ASSERT_EQ(all.n_cols, x.n_cols);
+    for (const arma::uword j : {0u, 127u, 128u, 255u, 256u, 299u}) {
+        arma::mat alone;
+        ASSERT_TRUE(net.Predict(x.col(j), alone));
+        EXPECT_TRUE(arma::approx_equal(all.col(j), alone, "absdiff", 1e-12)) << "sample " << j;
+    }
+}
+
 TEST(NnLayersTest, DropoutOnlyActsWhileTraining)
 {
     nn::Dropout dropout(0.5);
