@@ -730,11 +730,9 @@ public:
     void ShowStartScreen(bool bShow);
     class CDlgStart* GetStartScreen() const;
     class CDlgScanAssistant* GetScanAssistant() const;
+    // True when the older installation was removed; there is none to remove on Linux.
+    bool RemoveOldInstallation();
 public slots:
-    void ShowAboutBox();
-    void RunUpdateCheck();
-    void RunAutomaticUpdateCheck();
-    void ShowScanAssistant();
     void onStartScreenFinished(int nResult);
     void onStartScreenClosed();
     void onScanAssistantDialogFinished(int nRes);
@@ -750,4 +748,23 @@ private:
     QPointer<class CDlgScanAssistant> m_pScanAssistant;
     QObject* m_pStartUpWatcher = nullptr;
     bool m_bReshowStartScreen = false;
+
+    // ---- The state refresh (VorlisWindow_UiState.cpp): one pass on every tick of the interface timer sets
+    // the commands' enabled, checked and visible states from the document.
+public:
+    void RefreshUiState();
+    // The select tool and the hand tool as the last pass left them.
+    static bool IsSelectToolActive();
+    static bool IsHandToolActive();
+    // The names of the images a recognition refused for their resolution; the next pass without a run asks
+    // whether to add them again.
+    void SetLowResolutionNotice(const QString& files);
+    void ShowLowResolutionMessage();
+private:
+    void RefreshCommandStates();
+    void WatchClipboard();
+    bool m_bRefreshing = false;
+    bool m_bClipboardWatched = false;
+    bool m_bClipboardOffersScore = false;
+    QString m_strLowResolutionFiles;
 };

@@ -14,13 +14,10 @@
 
 // The window's commands; most are filled in by the later parts of the program. The form's actions are wired
 // to them from the start, so an action that is not built yet does nothing instead of missing its connection.
-void VorlisWindow::OnCmd_actionQuickStart() {}
 void VorlisWindow::OnCmd_actionAppend_Score() {}
 void VorlisWindow::OnCmd_actionManage_Parts() {}
 void VorlisWindow::OnCmd_menuViewAboutShow() {}
 void VorlisWindow::OnCmd_actionRehearsalMarkNumberingMode() {}
-void VorlisWindow::cmd_About_Cantivo() {}
-void VorlisWindow::cmd_CheckForUpdates() {}
 void VorlisWindow::cmd_ImportGraphicsFromScanner() {}
 void VorlisWindow::cmd_actionJumpMeas() {}
 void VorlisWindow::cmd_actionJumpPage() {}
@@ -36,7 +33,6 @@ void VorlisWindow::cmd_ChangeLayout() {}
 void VorlisWindow::cmd_actionTransposing_Score() {}
 void VorlisWindow::cmd_actionPropertiesMenu() {}
 void VorlisWindow::cmd_actionPlayback() {}
-void VorlisWindow::cmd_actionScanAssistant() {}
 void VorlisWindow::cmd_ShowStaffName() {}
 void VorlisWindow::cmd_ShowFretboards() {}
 void VorlisWindow::cmd_ShowLyricAnchors() {}
@@ -70,7 +66,6 @@ void VorlisWindow::on_actionScan_2_triggered() {}
 void VorlisWindow::tempoEditingFinished() {}
 void VorlisWindow::cmd_tempoBoxChanged(int) {}
 void VorlisWindow::cmd_feelBoxChanged(int) {}
-void VorlisWindow::cmd_AutomaticallyCheckForUpdates() {}
 
 void VorlisWindow::cmd_actionZoomIn()
 {

@@ -7,12 +7,14 @@
 #include "dialogs/assistant/CDlgScanAssistant.h"
 #include "dialogs/startscreen/CDlgCantivoMode.h"
 #include "dialogs/startscreen/CDlgStart.h"
+#include "dialogs/startup/CDlgFileQuickStart.h"
 #include "dialogs/update/CUpdater.h"
 #include "editor/CFrameView.h"
 #include "foundation/services/ApplicationMode.h"
 #include "foundation/util/SettingsValue.h"
 
 #include <QEvent>
+#include <QFileInfo>
 #include <QResizeEvent>
 #include <QTimer>
 #include <QToolBar>
@@ -59,17 +61,10 @@ void VorlisWindow::InitStartUp()
                 m_pScanAssistant->retranslate();
         }
     });
-    connect(m_ui.actionAbout_Cantivo, &QAction::triggered, this, &VorlisWindow::ShowAboutBox);
-    connect(m_ui.actionCheck_for_updates, &QAction::triggered, this, &VorlisWindow::RunUpdateCheck);
-    connect(m_ui.actionScan_Assistant, &QAction::triggered, this, &VorlisWindow::ShowScanAssistant);
     // The assistant's action starts as the user last left its box "Don't show this assistant again".
     m_ui.actionScan_Assistant->setChecked(ReadSettingsBool(QStringLiteral("ShowScanAssistant"), true));
-    // The start panels follow the window's state on the same beat as its other controls.
-    auto* pTimer = new QTimer(m_pStartUpWatcher);
-    connect(pTimer, &QTimer::timeout, this, &VorlisWindow::TickStartScreen);
-    pTimer->start(500);
-    if (ReadSettingsBool(QStringLiteral("AutomaticCheckForUpdates"), true))
-        QTimer::singleShot(500, this, &VorlisWindow::RunAutomaticUpdateCheck);
+    // The start panels are the state refresh's to show; the first pass puts the panel up at once.
+    RefreshUiState();
 }
 
 CDlgStart* VorlisWindow::GetStartScreen() const
@@ -82,7 +77,7 @@ CDlgScanAssistant* VorlisWindow::GetScanAssistant() const
     return m_pScanAssistant;
 }
 
-void VorlisWindow::ShowAboutBox()
+void VorlisWindow::cmd_About_Cantivo()
 {
     // The Help menu's box offers no auto-saved work: only the splash at start does.
     CAboutCantivo box;
@@ -90,18 +85,68 @@ void VorlisWindow::ShowAboutBox()
     box.exec();
 }
 
-void VorlisWindow::RunUpdateCheck()
+// Both checks go through the one checker: its address is a setting with no default (empty, nothing is asked
+// of anybody), it speaks HTTPS only, keeps a download only when its SHA-256 matches and never runs it.
+void VorlisWindow::cmd_CheckForUpdates()
 {
     CUpdater updater(this);
     updater.SetLogger(&AppendStartLog);
     updater.DoUpdate();
 }
 
-void VorlisWindow::RunAutomaticUpdateCheck()
+void VorlisWindow::cmd_AutomaticallyCheckForUpdates()
 {
     CUpdater updater(this);
     updater.SetLogger(&AppendStartLog);
     updater.DoAutoUpdate();
+}
+
+bool VorlisWindow::RemoveOldInstallation()
+{
+    // The older installation this offer removes is a macOS application bundle; a Linux installation is the
+    // package manager's to remove, so there is nothing to find, ask or delete here.
+    AppendStartLog(QStringLiteral("Old application not found."));
+    return false;
+}
+
+void VorlisWindow::OnCmd_actionQuickStart()
+{
+    QString path;
+    CDlgFileQuickStart dialog(this, &path);
+    const int nResult = dialog.exec();
+    switch (nResult) {
+    case CDlgFileQuickStart::kCancelled:
+        return;
+    case CDlgFileQuickStart::kOpenPath: {
+        // The suffix as it stands: a name in capitals is no file this program wrote.
+        const QString suffix = QFileInfo(path).suffix();
+        static const QStringList kPageSuffixes = {QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                                                  QStringLiteral("bmp"), QStringLiteral("png"),
+                                                  QStringLiteral("tif"), QStringLiteral("tiff"),
+                                                  QStringLiteral("pdf")};
+        if (suffix == QLatin1String("ctvo")) {
+            OpenScanProject(path);
+        } else if (suffix == QLatin1String("ctnf") || suffix == QLatin1String("cttf")) {
+            OpenNotationProject(path, true);
+        } else if (kPageSuffixes.contains(suffix)) {
+            if (m_pOcrWorker)
+                StopRecognitionAndWait();
+            if (AskAddToExistingDocument())
+                return;
+            AddImageFiles({path});
+        }
+        return;
+    }
+    case CDlgFileQuickStart::kOpenCommand:
+        cmd_OpenVRC();
+        return;
+    case CDlgFileQuickStart::kNewScore:
+        NewScoreFromTemplate();
+        return;
+    default:
+        m_bReshowStartScreen = true;
+        return;
+    }
 }
 
 void VorlisWindow::TickStartScreen()
@@ -195,7 +240,7 @@ void VorlisWindow::onStartScreenClosed()
     ShowStartScreen(false);
 }
 
-void VorlisWindow::ShowScanAssistant()
+void VorlisWindow::cmd_actionScanAssistant()
 {
     if (m_pScanAssistant) {
         m_pScanAssistant->setVisible(m_ui.actionScan_Assistant->isChecked());
