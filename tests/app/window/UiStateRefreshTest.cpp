@@ -324,6 +324,7 @@ TEST_F(UiStateRefreshTest, TheLowResolutionNoticeIsShownOnceAndNoPassRunsInsideI
     Window().SetLowResolutionNotice(QStringLiteral("small.png"));
     QStringList texts;
     bool bInnerPassChangedNothing = false;
+    int nNestedBoxes = 0;
     uitest::ModalDriver driver([&](QWidget* pModal) {
         auto* pBox = qobject_cast<QMessageBox*>(pModal);
         ASSERT_NE(pBox, nullptr);
@@ -332,6 +333,16 @@ TEST_F(UiStateRefreshTest, TheLowResolutionNoticeIsShownOnceAndNoPassRunsInsideI
             // A state no pass leaves for a one-page score, and a second notice arriving meanwhile.
             Ui().actionDeletePage->setEnabled(true);
             Window().SetLowResolutionNotice(QStringLiteral("other.png"));
+            // A box a pass inside would open over this one is counted and closed, so that the test ends.
+            QTimer closer;
+            QObject::connect(&closer, &QTimer::timeout, [&]() {
+                QWidget* pOther = QApplication::activeModalWidget();
+                if (pOther && pOther != pBox) {
+                    ++nNestedBoxes;
+                    pOther->close();
+                }
+            });
+            closer.start(20);
             Window().RefreshUiState();
             bInnerPassChangedNothing = Ui().actionDeletePage->isEnabled();
         }
@@ -341,6 +352,7 @@ TEST_F(UiStateRefreshTest, TheLowResolutionNoticeIsShownOnceAndNoPassRunsInsideI
     ASSERT_EQ(texts.size(), 1);
     EXPECT_TRUE(texts[0].contains(QStringLiteral("small.png"))) << texts[0].toStdString();
     EXPECT_TRUE(bInnerPassChangedNothing);
+    EXPECT_EQ(nNestedBoxes, 0);
     // The notice that came meanwhile waits for the next pass, which shows it alone.
     Window().RefreshUiState();
     ASSERT_EQ(texts.size(), 2);
