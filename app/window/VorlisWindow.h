@@ -732,7 +732,10 @@ public:
     class CDlgScanAssistant* GetScanAssistant() const;
     // True when the older installation was removed; there is none to remove on Linux.
     bool RemoveOldInstallation();
+    class CIntroductoryWindow* GetIntroductoryWindow() const;
 public slots:
+    // "Need help?" a little after start, unless the user asked not to see it again.
+    void showIntroductoryWindow();
     void onStartScreenFinished(int nResult);
     void onStartScreenClosed();
     void onScanAssistantDialogFinished(int nRes);
@@ -748,6 +751,8 @@ private:
     QPointer<class CDlgScanAssistant> m_pScanAssistant;
     QObject* m_pStartUpWatcher = nullptr;
     bool m_bReshowStartScreen = false;
+    // Shared only so that the window's own unit need not know the class to delete it.
+    std::shared_ptr<class CIntroductoryWindow> m_pIntroductoryWindow;
 
     // ---- The state refresh (VorlisWindow_UiState.cpp): one pass on every tick of the interface timer sets
     // the commands' enabled, checked and visible states from the document.

@@ -8,14 +8,19 @@
 #include "dialogs/startscreen/CDlgCantivoMode.h"
 #include "dialogs/startscreen/CDlgStart.h"
 #include "dialogs/startup/CDlgFileQuickStart.h"
+#include "dialogs/startup/CIntroductoryWindow.h"
 #include "dialogs/update/CUpdater.h"
 #include "editor/CFrameView.h"
 #include "foundation/services/ApplicationMode.h"
 #include "foundation/util/SettingsValue.h"
+#include "score/root/CScScore.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
 
 #include <QEvent>
 #include <QFileInfo>
 #include <QResizeEvent>
+#include <QSettings>
 #include <QTimer>
 #include <QToolBar>
 
@@ -59,6 +64,8 @@ void VorlisWindow::InitStartUp()
                 m_pStartScreen->RetranslateUi();
             if (m_pScanAssistant)
                 m_pScanAssistant->retranslate();
+            if (m_pIntroductoryWindow)
+                m_pIntroductoryWindow->RetranslateUi();
         }
     });
     // The assistant's action starts as the user last left its box "Don't show this assistant again".
@@ -107,6 +114,28 @@ bool VorlisWindow::RemoveOldInstallation()
     // package manager's to remove, so there is nothing to find, ask or delete here.
     AppendStartLog(QStringLiteral("Old application not found."));
     return false;
+}
+
+void VorlisWindow::showIntroductoryWindow()
+{
+    QSettings settings(gSettingsOrganization, gSettingsApplication);
+    if (!settings.contains(QStringLiteral("ShowIntroductoryWindow")))
+        settings.setValue(QStringLiteral("ShowIntroductoryWindow"), true);
+    if (!ReadSettingsBool(settings, QStringLiteral("ShowIntroductoryWindow"), true))
+        return;
+    m_pIntroductoryWindow = std::make_shared<CIntroductoryWindow>();
+    m_pIntroductoryWindow->setWindowIcon(QIcon(QStringLiteral(":/Image/Resources/icons/app.ico")));
+    m_pIntroductoryWindow->setWindowFlags(m_pIntroductoryWindow->windowFlags() | Qt::WindowStaysOnTopHint);
+    // Near the window's top right corner, over the score rather than over the palettes.
+    const QRect main = geometry();
+    const QRect own = m_pIntroductoryWindow->geometry();
+    m_pIntroductoryWindow->move(static_cast<int>(main.right() + (-1.5 * own.width())), main.top() + own.height());
+    m_pIntroductoryWindow->show();
+}
+
+CIntroductoryWindow* VorlisWindow::GetIntroductoryWindow() const
+{
+    return m_pIntroductoryWindow.get();
 }
 
 void VorlisWindow::OnCmd_actionQuickStart()
@@ -311,9 +340,16 @@ void VorlisWindow::cmd_OpenAssistantStepDialog(int nStepId)
     if (!pFrame || !pFrame->GetCurrentScore())
         return;
     switch (nStepId) {
-    case StepSystems:
+    case StepSystems: {
         cmd_SystemEditor();
+        // The systems are checked from the first bar unless the user put the caret elsewhere.
+        CScScore* pScore = pFrame->GetCurrentScore();
+        CScStaff* pStaff = pScore ? pScore->GetStaffAt(0) : nullptr;
+        CScBar* pFirst = pStaff ? pStaff->GetBarAt(0) : nullptr;
+        if (pFirst && !pScore->GetCurrentBar(false))
+            pScore->SetCaretBar(pFirst);
         break;
+    }
     case StepInstruments:
         on_actionChange_Instrument_triggered();
         break;
@@ -328,7 +364,8 @@ void VorlisWindow::cmd_OpenAssistantStepDialog(int nStepId)
         cmd_StaffConnectDisconnect();
         break;
     case StepKeySignatures:
-        OnCmd_actionChange_Key();
+        // Out of the assistant's way, at the bottom left of the screen.
+        OnCmd_actionChange_Key(true);
         break;
     case StepTimeSignatures:
         OnCmd_actionChangeTimeSign();

@@ -9,6 +9,7 @@
 #include "dialogs/assistant/CDlgScanAssistant.h"
 #include "dialogs/startscreen/CDlgCantivoMode.h"
 #include "dialogs/startscreen/CDlgStart.h"
+#include "dialogs/startup/CIntroductoryWindow.h"
 #include "editor/CFrameView.h"
 #include "editor/CScoreDoc.h"
 #include "foundation/services/ApplicationMode.h"
@@ -314,6 +315,53 @@ TEST_F(UiStateRefreshTest, TheAssistantsActionAloneShowsAndHidesIt)
     pAssistant->onNextClicked();
     EXPECT_TRUE(Ui().toolBar_MeasLine->isHidden());
     EXPECT_FALSE(Ui().actionMeasLine_Window->isChecked());
+}
+
+TEST_F(UiStateRefreshTest, TheIntroductionStandsNearTheTopRightCornerAndReplacesTheLastOne)
+{
+    Window().showNormal();
+    Window().setGeometry(100, 50, 1200, 800);
+    QApplication::processEvents();
+    Window().showIntroductoryWindow();
+    CIntroductoryWindow* pIntro = Window().GetIntroductoryWindow();
+    ASSERT_NE(pIntro, nullptr);
+    EXPECT_TRUE(pIntro->isVisible());
+    EXPECT_TRUE(pIntro->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(Settings().value(QStringLiteral("ShowIntroductoryWindow")).toBool());
+    // Placed by the size it has before it is shown: with the window's right edge at 1299 and an
+    // introduction 401 wide, 1299 - 601.5 is cut to 697.
+    const QRect main = Window().geometry();
+    const QSize own = CIntroductoryWindow().size();
+    EXPECT_EQ(pIntro->pos().x(), static_cast<int>(main.right() - 1.5 * own.width()));
+    EXPECT_EQ(pIntro->pos().y(), main.top() + own.height());
+    // A second call puts a new one in its place.
+    QPointer<CIntroductoryWindow> pFirst = pIntro;
+    Window().showIntroductoryWindow();
+    EXPECT_TRUE(pFirst.isNull());
+    ASSERT_NE(Window().GetIntroductoryWindow(), nullptr);
+}
+
+TEST_F(UiStateRefreshTest, TheIntroductionTurnedOffIsNotMade)
+{
+    Settings().setValue(QStringLiteral("ShowIntroductoryWindow"), false);
+    Window().showIntroductoryWindow();
+    EXPECT_EQ(Window().GetIntroductoryWindow(), nullptr);
+}
+
+TEST_F(UiStateRefreshTest, TheSystemsStepStartsAtTheFirstBarUnlessTheCaretIsElsewhere)
+{
+    // The step's dialogs are another command's; whatever modal one comes is closed.
+    uitest::ModalDriver driver([](QWidget* pModal) { pModal->close(); });
+    Window().cmd_OpenAssistantStepDialog(StepSystems);
+    CScScore* pScore = OpenDocument(1);
+    pScore->SetCaretBar(nullptr);
+    ASSERT_EQ(pScore->GetCurrentBar(false), nullptr);
+    Window().cmd_OpenAssistantStepDialog(StepSystems);
+    EXPECT_EQ(pScore->GetCurrentBar(false), pScore->GetStaffAt(0)->GetBarAt(0));
+    CScBar* pThird = pScore->GetStaffAt(0)->GetBarAt(2);
+    pScore->SetCaretBar(pThird);
+    Window().cmd_OpenAssistantStepDialog(StepSystems);
+    EXPECT_EQ(pScore->GetCurrentBar(false), pThird);
 }
 
 // The notice box runs its own event loop: the timer's passes keep coming while it is open.
