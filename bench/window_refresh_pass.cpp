@@ -49,8 +49,11 @@ void BM_RefreshPass_400Bars_20Staves_1000Selected(benchmark::State& state)
     QGuiApplication::clipboard()->setMimeData(data);
     QApplication::processEvents();
 
-    window.RefreshUiState();
+    // The pass must have run in full: it gives back what is taken away here.
     auto& ui = window.GetUI();
+    for (QAction* action : {ui.actionCopy_2, ui.actionPaste_2, ui.actionTo_Voice1})
+        action->setEnabled(false);
+    window.RefreshUiState();
     if (score->GetSelect()->GetSelectedCount() != kSelected || score->GetStaffAt(19) == nullptr ||
         !ui.actionCopy_2->isEnabled() || !ui.actionPaste_2->isEnabled() || !ui.actionTo_Voice1->isEnabled()) {
         state.SkipWithError("the document is not as described");
