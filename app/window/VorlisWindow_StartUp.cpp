@@ -112,7 +112,6 @@ bool VorlisWindow::RemoveOldInstallation()
 {
     // The older installation this offer removes is a macOS application bundle; a Linux installation is the
     // package manager's to remove, so there is nothing to find, ask or delete here.
-    AppendStartLog(QStringLiteral("Old application not found."));
     return false;
 }
 

@@ -95,8 +95,8 @@ void VorlisWindow::ShowLowResolutionMessage()
     const QString text =
         tr("The recognition was cancelled because the resolution of these images is too low:") +
         QLatin1Char(' ') + files + QStringLiteral("\n\n") + tr("Do you want to add the images again?");
-    if (QMessageBox::question(this, QStringLiteral("Cantivo"), text, QMessageBox::Yes | QMessageBox::No) !=
-        QMessageBox::Yes)
+    if (QMessageBox::question(this, QStringLiteral("Cantivo"), text, QMessageBox::Yes | QMessageBox::No,
+                              QMessageBox::Yes) != QMessageBox::Yes)
         return;
     const QString lastPath = QSettings(gSettingsOrganization, gSettingsApplication)
                                  .value(QStringLiteral("LastPath"))

@@ -520,4 +520,17 @@ TEST_F(UiStateDuringRunTest, APassDuringARunLeavesTheWorkersScoreAndTheNoticeAlo
     EXPECT_TRUE(boxTexts.last().contains(QStringLiteral("small.png")));
 }
 
+TEST_F(UiStateDuringRunTest, YesToTheNoticeBringsTheLastImageBackToTheImageEditor)
+{
+    UseStubs();
+    const QString image = scantest::DrawPage(m_folder.file(QStringLiteral("small.png")));
+    Settings().setValue(QStringLiteral("LastPath"), image);
+    Window().SetLowResolutionNotice(QStringLiteral("small.png"));
+    Window().RefreshUiState();
+    ASSERT_EQ(boxTexts.size(), 1);
+    EXPECT_EQ(editorFiles, QStringList{image});
+    ASSERT_TRUE(WaitForRunEnd());
+    EXPECT_EQ(Window().GetFilesList()->count(), 1);
+}
+
 } // namespace
