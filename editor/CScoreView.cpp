@@ -217,8 +217,11 @@ void CScoreView::paintEvent(QPaintEvent* event)
         return;
     }
     const bool emptyWorkspace = EditorHost::Get()->IsEmptyWorkspace();
-    if (!emptyWorkspace)
+    if (!emptyWorkspace) {
+        // Texts move before the render, so the image shows them where they end.
+        KeepTextsClearOfBarNumbers();
         RenderScoreImages();
+    }
     {
         QPainter painter(this);
         // Only what is in sight is copied: in the row and column modes the view is as large as all pages.
@@ -269,6 +272,7 @@ bool CScoreView::CanDrawLabels() const
 
 void CScoreView::DrawBarNumbers(QPainter* painter)
 {
+    m_drawnBarNumbers.clear();
     CScScore* score = GetScore();
     if (!CanDrawLabels() || !EditorHost::Get()->GetState_MeasNumVisible())
         return;
@@ -308,8 +312,10 @@ void CScoreView::DrawBarNumbers(QPainter* painter)
                         continue;
                     const int left = rect.left() - (bar->GetClefType() == 6 ? 7 : 5);
                     const QRect label(left, rect.top() - 13, 20, 10);
-                    if (shownPage.contains(label))
+                    if (shownPage.contains(label)) {
                         painter->drawText(label.bottomLeft(), QString::number(bar->GetBarNo() + 1));
+                        m_drawnBarNumbers.insert(bar, label);
+                    }
                 }
                 break;
             }

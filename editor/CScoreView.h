@@ -5,6 +5,7 @@
 #include "foundation/draw/CMOffscreenDC.h"
 
 #include <QBasicTimer>
+#include <QHash>
 #include <QPoint>
 #include <QWidget>
 
@@ -331,6 +332,26 @@ private:
     bool m_caretShowEnabled = true;
     bool m_applyToSelectionWhileEditing = false;
     // ---- end of the keyboard, tools and property commands
+
+public:
+    // ---- Texts kept clear of bar numbers (CScoreView_TextLift.cpp), the part-score view beside the full score
+    // (CScoreView_PartView.cpp). A text or lyric ('TEXT', 'LYRI') of the
+    // bar column guideBar that the column's bar number would cover moves up until it is clear; a text lifted
+    // over a bar-number object remembers the lift and moves back down once the column has no number object.
+    void AvoidBarNumberOverlap(class CScObject* text, class CScObject* guideBar);
+    // Where the view last drew the bar's number (view pixels); empty when it drew none.
+    QRect GetDrawnBarNumberRect(const class CScBar* bar) const { return m_drawnBarNumbers.value(bar); }
+    // Closes the part-score view of the working view's pair, for that part score or, with null, for any: the
+    // pair is parted and the part view's window goes (deleted later); the full score's view stays working.
+    static void ClosePartScoreView(class CScScore* score);
+
+private:
+    // Every text and lyric in the bars of the visible pages, before the score is rendered.
+    void KeepTextsClearOfBarNumbers();
+    // Keys only, never followed: filled anew by each drawing of the bar numbers.
+    QHash<const CScBar*, QRect> m_drawnBarNumbers;
+
+    // ---- end of the text placement against bar numbers and the part-score view
 
 signals:
     void scoreViewChanged(CScoreView* view);

@@ -32,6 +32,8 @@ public:
     void ShowExportWarning(const QString& text) override;
     int GetFileListCount() const override;
     QString GetFirstFileLabel() const override;
+    // Says that a SoundFont is needed and lets the user choose one (VorlisWindow_Tempo.cpp).
+    QString RequestSoundFont() override;
 };
 
 // What the lower libraries ask of the main window, answered by the window: foundation's main window and theme

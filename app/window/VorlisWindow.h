@@ -108,6 +108,20 @@ public:
     void ReapplyPageViewMode();
     // The zoom box shows the score view's zoom.
     void ShowViewZoom();
+    // ---- View commands (VorlisWindow_ViewCommands.cpp)
+    // 30 while the layout command has put the source pane above the score pane, else 0; the score view's
+    // zoom and drag scrolling shift by it.
+    static int GetLayoutOffset();
+    // After a notation project is read: every page without a recognised size takes the largest size of its
+    // kind (portrait or landscape) among the pages, and its page image is scaled by the same factor.
+    void UnifyPageSizes();
+
+private:
+    // True while the next layout command stacks the panes; the window starts with them side by side.
+    bool m_bStackPanesNext = true;
+
+public:
+    // ---- end of the view commands block
 
     // The actions whose shortcuts the user may change, in the shortcut editor's order.
     void GetShortcutActions(QList<QAction*>& actions);
@@ -719,6 +733,19 @@ private:
     void SetControlPlayState(bool playing);
     void SyncControlPlayState();
     bool m_bControlsPlaying = false;
+
+    // ---- Tempo tool bar and SoundFont choice (VorlisWindow_Tempo.cpp).
+public:
+    // Selects the tempo-name entry for the number in the tempo field (the largest listed number not above
+    // it), without running the box's command; a number outside 20..350 leaves the box alone.
+    void SyncTempoBox();
+    // Sets the feel box as the user would, so the feel text of the score follows.
+    void SetFeelBoxIndex(int nIndex);
+    // True when a SoundFont file is at hand; else says so and lets the user choose one.
+    static bool CheckSoundFont();
+    static void SelectSoundFont();
+private:
+    // ---- end of the tempo tool bar block
 
     // ---- Start-up (VorlisWindow_StartUp.cpp): the Help menu's about box, the update checks, the start panels
     // over the empty score area and the scan assistant. InitStartUp wires them; the program calls it once

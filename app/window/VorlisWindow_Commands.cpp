@@ -16,8 +16,6 @@
 // to them from the start, so an action that is not built yet does nothing instead of missing its connection.
 void VorlisWindow::OnCmd_actionAppend_Score() {}
 void VorlisWindow::OnCmd_actionManage_Parts() {}
-void VorlisWindow::OnCmd_menuViewAboutShow() {}
-void VorlisWindow::OnCmd_actionRehearsalMarkNumberingMode() {}
 void VorlisWindow::cmd_ImportGraphicsFromScanner() {}
 void VorlisWindow::cmd_actionJumpMeas() {}
 void VorlisWindow::cmd_actionJumpPage() {}
@@ -27,16 +25,9 @@ void VorlisWindow::cmd_ChangeTuplet() {}
 void VorlisWindow::cmd_EditShortcuts() {}
 void VorlisWindow::cmd_Mixer() {}
 void VorlisWindow::cmd_actionMixer() {}
-void VorlisWindow::cmd_ScoreRewind() {}
-void VorlisWindow::cmd_ScoreRecord() {}
-void VorlisWindow::cmd_ChangeLayout() {}
-void VorlisWindow::cmd_actionTransposing_Score() {}
 void VorlisWindow::cmd_actionPropertiesMenu() {}
 void VorlisWindow::cmd_actionPlayback() {}
 void VorlisWindow::cmd_ShowStaffName() {}
-void VorlisWindow::cmd_ShowFretboards() {}
-void VorlisWindow::cmd_ShowLyricAnchors() {}
-void VorlisWindow::cmd_ShowSystemStaffHighlight() {}
 void VorlisWindow::OnCmd_actionInsert_Ossia() {}
 void VorlisWindow::OnCmd_actionDelete_Ossia() {}
 void VorlisWindow::cmd_StaffConnectDisconnect() {}
@@ -45,27 +36,9 @@ void VorlisWindow::cmd_SystemManager() {}
 void VorlisWindow::cmd_DeletePage() {}
 void VorlisWindow::cmd_InsertPage() {}
 void VorlisWindow::cmd_SeperateNote() {}
-void VorlisWindow::setVisibleOnlyOneTrack(QString&) {}
-void VorlisWindow::setVisibleOnlyOneVoice(int) {}
-void VorlisWindow::on_actionSoundWhenEditing() {}
-void VorlisWindow::on_actionTrackPlayingPosition() {}
-void VorlisWindow::on_actionGoToOriginalPositionWhenPause() {}
-void VorlisWindow::on_actionRepeat() {}
-void VorlisWindow::on_actionAllNotesOff() {}
-void VorlisWindow::cmd_debugImagesViewer() {}
 void VorlisWindow::cmd_Show_Original() {}
-void VorlisWindow::cmd_DisplayUnknownMusicSymbols() {}
 void VorlisWindow::cmd_editChordSymbol() {}
-void VorlisWindow::cmd_rescanAllPages() {}
-void VorlisWindow::cmd_testAction1() {}
-void VorlisWindow::cmd_testAction2() {}
-void VorlisWindow::cmd_StartTraining() {}
-void VorlisWindow::cmd_StartClassifyRCE() {}
-void VorlisWindow::OnCmd_RecognitionLanguageKind(int) {}
 void VorlisWindow::on_actionScan_2_triggered() {}
-void VorlisWindow::tempoEditingFinished() {}
-void VorlisWindow::cmd_tempoBoxChanged(int) {}
-void VorlisWindow::cmd_feelBoxChanged(int) {}
 
 void VorlisWindow::cmd_actionZoomIn()
 {

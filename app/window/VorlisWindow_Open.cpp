@@ -130,6 +130,7 @@ void VorlisWindow::AttachOpenedScore()
 void VorlisWindow::cmd_firstTempoBarChanged(int nTempo)
 {
     m_pTempoField->setText(QString::number(nTempo));
+    SyncTempoBox();
 }
 
 void VorlisWindow::ShowOpenedScoreAsWritten()
@@ -289,6 +290,7 @@ bool VorlisWindow::OpenNotationProject(const QString& path, bool bAskTempo)
         EnsureFirstTempoMark();
     CScScore* pScore = m_ocrMusic.GetScore();
     pScore->UpdateBarNumberMsgs();
+    UnifyPageSizes();
     pScore->RemoveEmptyTexts();
     ShowOpenedScoreAsWritten();
     setUpdatesEnabled(true);

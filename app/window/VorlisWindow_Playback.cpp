@@ -1,9 +1,14 @@
 #include "app/window/VorlisWindow.h"
 
+#include "app/widgets/CFilesList.h"
 #include "editor/CFrameView.h"
 #include "editor/CScoreDoc.h"
+#include "foundation/util/SettingsValue.h"
+#include "sound/player/CMidiPlayer.h"
+#include "sound/player/CMusicDevice.h"
 
 #include <QAction>
+#include <QSettings>
 #include <QToolBar>
 
 void VorlisWindow::cmd_ScorePlay()
@@ -47,6 +52,9 @@ void VorlisWindow::SetControlPlayState(bool playing)
                              m_ui.actionExport_as_MIDI, m_ui.actionExport_to_Favorite_NotationEditor,
                              m_ui.actionPrint, m_ui.actionRedo, m_ui.actionUndo})
         pAction->setEnabled(!playing);
+    // A page moved while its score plays would leave the play order behind.
+    if (CFilesList* pList = GetFilesList())
+        pList->SetDragDropEnabled(!playing);
 }
 
 void VorlisWindow::SyncControlPlayState()
@@ -55,4 +63,70 @@ void VorlisWindow::SyncControlPlayState()
     const bool playing = CScoreDoc::GetPlayingDoc() != nullptr;
     if (playing != m_bControlsPlaying)
         SetControlPlayState(playing);
+}
+
+void VorlisWindow::cmd_ScoreRewind()
+{
+    // The first page shows also when the caret already stands on bar 1.
+    if (CFilesList* pList = GetFilesList())
+        pList->SelectPiece(0, true, false);
+    if (CFrameView* pFrame = GetFrameView())
+        pFrame->OnCmd_Rewind();
+}
+
+void VorlisWindow::cmd_ScoreRecord()
+{
+    if (CFrameView* pFrame = GetFrameView())
+        pFrame->OnCmd_Record();
+    SyncControlPlayState();
+}
+
+namespace {
+
+// The Play menu's options: the checked state goes to the player through the frame and is kept for the next
+// start. Without a frame nothing is passed on, and nothing stored either.
+void ApplyPlaybackOption(CFrameView* pFrame, QAction* pAction, void (CFrameView::*set)(bool), const char* pszKey)
+{
+    if (!pFrame)
+        return;
+    (pFrame->*set)(pAction->isChecked());
+    QSettings(gSettingsOrganization, gSettingsApplication)
+        .setValue(QLatin1String(pszKey), pAction->isChecked() ? 1 : 0);
+}
+
+} // namespace
+
+void VorlisWindow::on_actionTrackPlayingPosition()
+{
+    ApplyPlaybackOption(GetFrameView(), m_ui.actionTrack_Playing_Position, &CFrameView::SetTrackPlayingPosition,
+                        "TrackPlayingPosition");
+}
+
+void VorlisWindow::on_actionSoundWhenEditing()
+{
+    ApplyPlaybackOption(GetFrameView(), m_ui.actionSound_When_Editing, &CFrameView::SetSoundWhenEditing,
+                        "PlaySoundWhenEditing");
+}
+
+void VorlisWindow::on_actionGoToOriginalPositionWhenPause()
+{
+    ApplyPlaybackOption(GetFrameView(), m_ui.actionGo_to_Original_Position_When_Pause,
+                        &CFrameView::SetJumpToStartWhenPaused, "GoToOriginalPositionWhenPause");
+}
+
+void VorlisWindow::on_actionRepeat()
+{
+    ApplyPlaybackOption(GetFrameView(), m_ui.actionRepeat, &CFrameView::SetRepeatPlay, "RepeatScorePlay");
+}
+
+void VorlisWindow::on_actionAllNotesOff()
+{
+    CMidiPlayer* pPlayer = CMidiPlayer::GetMusicPlayer();
+    if (!pPlayer)
+        return;
+    // While the switch is on the device keeps every port silent and sends nothing it had scheduled.
+    if (CMusicDevice* pDevice = pPlayer->GetMusicDevice())
+        pDevice->SetAllNotesOff(m_ui.actionAll_Notes_Off->isChecked());
+    if (CFrameView* pFrame = GetFrameView())
+        pFrame->AllNotesOff();
 }

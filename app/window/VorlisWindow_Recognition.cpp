@@ -17,6 +17,7 @@
 #include "app/window/ImagePaneNotify.h"
 #include "dialogs/recognition/CDlgOCRProgress.h"
 #include "dialogs/recognition/CDlgOcrTextLanguage.h"
+#include "dialogs/recognition/CDlgScanPreferences.h"
 #include "dialogs/recognition/OcrRunDialogHost.h"
 #include "dialogs/scan/Scanner.h"
 #include "editor/CFrameView.h"
@@ -94,7 +95,12 @@ void VorlisWindow::StartRecognition(int nFiles)
     if (m_nGroupsBeforeRun > 0)
         m_ocrMusic.SetScoreStarted(true);
     m_strProjectPath.clear();
-    // The scan preferences dialog joins here once it is built; the run reads the flags as they are.
+    // What the run is to produce: OK stores the choices and sets the recognition flags; a dialog closed
+    // any other way still lets the run start, with the flags as they were.
+    {
+        CDlgScanPreferences preferences(this);
+        preferences.exec();
+    }
     cmd_OcrLyricLanguage();
 
     CFrameView* pFrame = GetFrameView();

@@ -2,6 +2,8 @@
 
 #include "score/effects/CScBaseEffect.h"
 
+class QString;
+
 // The swing feel a text gives the playback from its bar on (kind 17): the feel kind is the index of the style
 // in the feel list ("Straight", "Light Swing", ...). Its tags: 8 with the 16-bit feel kind (written when not
 // 0) and 9 with a 16-bit value that is kept as read and means nothing to this program (always written).
@@ -13,7 +15,15 @@ public:
     static constexpr unsigned char kTagReserved = 9;
     static constexpr short kDefaultReserved = 100;
 
+    // The feels a text can give, in feel-kind order; kind 0 ("Straight") plays the notes as written.
+    static constexpr int kFeelCount = 16;
+
     CScFeelEffect() : CScBaseEffect(kKind) {}
+
+    // The feel's name as the feel box lists it; empty outside 0..kFeelCount-1.
+    static QString GetFeelName(int kind);
+    // The kind of a feel name (exact spelling), 0 for a name that is none.
+    static short FeelKindOfName(const QString& name);
 
     short GetFeelKind() const { return m_nFeelKind; }
     void SetFeelKind(short kind) { m_nFeelKind = kind; }

@@ -60,6 +60,10 @@ public:
     // The rich-text block of the text (as CTextEditView::SaveToBuffer writes it), recorded.
     const QByteArray& GetBuffer() const { return m_buffer; }
     void SetBuffer(const QByteArray& block);
+    // How far the view has moved the text up to clear a bar-number object (model units); not stored, not
+    // recorded: the view sets it while it paints.
+    int GetBarNumberLift() const { return m_nBarNumberLift; }
+    void SetBarNumberLift(int lift) { m_nBarNumberLift = lift; }
 
     void CopyData(CScObject* other) override;
     void SetProperty(int id, const void* value) override;
@@ -78,4 +82,5 @@ private:
     int m_nWidth = 0;
     int m_nHeight = 0;
     QByteArray m_buffer;
+    int m_nBarNumberLift = 0;
 };

@@ -40,6 +40,7 @@
 #include "score/structure/CScBar.h"
 
 #include <QComboBox>
+#include <QCursor>
 #include <QDir>
 #include <QFileDialog>
 #include <QImage>
@@ -794,6 +795,8 @@ TEST_F(EditingCommandsTest, ChangeKeyOpensOneDialogFromTheFirstBarAndItsKeyRunsT
 TEST_F(EditingCommandsTest, FullScreenHidesTheBarsAndNormalShowsTheMainOnesAgain)
 {
     Ui().toolBar_Clef->show();
+    // The menu bar comes back while the pointer is in its strip at the screen's top; an earlier test may have left it there.
+    QCursor::setPos(QPoint(400, 400));
     Window().showFullScreen();
     QApplication::processEvents();
     ASSERT_EQ(Window().windowState(), Qt::WindowFullScreen);

@@ -1,0 +1,155 @@
+// Texts and lyrics kept clear of the bar numbers. Recognised texts often sit where the bar number is drawn;
+// the view moves them up while it paints, and gives back what it lifted over a bar-number object once the
+// column has no number any more.
+#include "editor/CScoreView.h"
+
+#include "foundation/draw/CMFont.h"
+#include "score/core/CScObjectList.h"
+#include "score/core/KindCode.h"
+#include "score/root/CScScore.h"
+#include "score/settings/CScScoreHeadFont.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
+#include "score/texts/CScTextMsg.h"
+
+namespace {
+
+// A text far above its bar cannot meet the number again; this only bounds the loops on odd geometry.
+constexpr int kMaxSteps = 256;
+// The bar-number font's size when the score names none (points).
+constexpr int kDefaultNumberPoints = 10;
+
+// The object's rectangle on the view's drawing plane (model units): its bar's place on its page, the page's
+// place, the object's own place. A text's frame is its width and height; any other object has its bounds.
+CMRect RectOnPage(CScObject* object)
+{
+    auto* bar = qobject_cast<CScBar*>(object->GetSuperObject());
+    auto* page = bar ? qobject_cast<CScPage*>(bar->GetSuperObjectOfKind(ScKind::kPage)) : nullptr;
+    if (!page)
+        return CMRect();
+    CMRect rect;
+    if (auto* text = qobject_cast<CScTextMsg*>(object))
+        rect = CMRect(0, 0, text->GetWidth(), text->GetHeight());
+    else
+        rect = object->GetBoundRect();
+    rect.OffsetRect(object->GetPosX(), object->GetPosY());
+    rect.OffsetRect(CScPage::GetBarOriginOnPage(bar));
+    rect.OffsetRect(page->GetBasePosX(), page->GetBasePosY());
+    return rect;
+}
+
+CScObject* BarNumberObjectOf(CScGuideBar* column)
+{
+    CScObject* number = column->FindSubObject(ScKind::kBarNumber);
+    return number && !number->IsDeleted() ? number : nullptr;
+}
+
+// Where a column's bar-number object stands (model units, only its vertical extent counts): on the top of
+// the column's first visible bar, as high as the score's bar-number font, moved by the object's own offset.
+CMRect BarNumberRect(CScScore* score, CScGuideBar* column, CScObject* number)
+{
+    CScBar* bar = column->GetFirstVisibleBar();
+    auto* page = bar ? qobject_cast<CScPage*>(bar->GetSuperObjectOfKind(ScKind::kPage)) : nullptr;
+    if (!page)
+        return CMRect();
+    CScScoreHeadFont* fonts = score ? score->GetHeadFont() : nullptr;
+    const int points = fonts ? fonts->GetFontBarNumber()->GetSize() : 0;
+    const int height = 4 * (points > 0 ? points : kDefaultNumberPoints);
+    CMRect rect = bar->GetBoundRect();
+    rect.OffsetRect(CScPage::GetBarOriginOnPage(bar));
+    rect.OffsetRect(page->GetBasePosX(), page->GetBasePosY());
+    const int top = rect.top() + number->GetPosY() - height;
+    return CMRect(rect.left() + number->GetPosX(), top, rect.right(), top + height);
+}
+
+void MoveUp(CScObject* object, int distance)
+{
+    object->SetPosY(object->GetPosY() - distance);
+    object->Invalidate();
+}
+
+} // namespace
+
+void CScoreView::AvoidBarNumberOverlap(CScObject* object, CScObject* guideBar)
+{
+    auto* column = qobject_cast<CScGuideBar*>(guideBar);
+    if (!object || !column || !(object->IsKindOf(ScKind::kText) || object->IsKindOf(ScKind::kLyric)))
+        return;
+    auto* text = qobject_cast<CScTextMsg*>(object);
+    const auto span = [&] {
+        CMRect rect = RectOnPage(object);
+        m_dc.LPtoDP(&rect);
+        return rect;
+    };
+
+    // The view's own number label: up past its top, without remembering (the label comes and goes with the
+    // view's preference, not with the score).
+    const QRect label = m_drawnBarNumbers.value(column->GetFirstVisibleBar());
+    if (label.x() != 0 && label.y() != 0) {
+        const int labelStep = m_dc.DPtoLP(label.height()) + 1;
+        for (int step = 0; step < kMaxSteps; ++step) {
+            const CMRect rect = span();
+            if (rect.IsRectEmpty() || label.top() < rect.top() || label.top() > rect.bottom())
+                break;
+            MoveUp(object, labelStep);
+        }
+    }
+
+    CScObject* numberObject = BarNumberObjectOf(column);
+    if (!numberObject) {
+        // The number object went: what was lifted over it comes back down.
+        if (text && text->GetBarNumberLift() >= 1) {
+            text->SetPosY(text->GetPosY() + text->GetBarNumberLift());
+            text->SetBarNumberLift(0);
+            text->Invalidate();
+        }
+        return;
+    }
+    const CMRect numberRect = BarNumberRect(GetScore(), column, numberObject);
+    if (numberRect.IsRectEmpty())
+        return;
+    const int height = numberRect.Height();
+    CMRect number = numberRect;
+    m_dc.LPtoDP(&number);
+    // Up by the number's height until the text is clear of it; a text keeps count so that it can come back.
+    // Only a text that meets the number moves: one wholly below it stays where it is.
+    for (int step = 0; step < kMaxSteps; ++step) {
+        const CMRect rect = span();
+        if (rect.IsRectEmpty() || rect.top() > number.bottom() || rect.bottom() < number.top())
+            break;
+        MoveUp(object, height);
+        if (text)
+            text->SetBarNumberLift(text->GetBarNumberLift() + height);
+    }
+}
+
+void CScoreView::KeepTextsClearOfBarNumbers()
+{
+    CScScore* score = GetScore();
+    if (!score)
+        return;
+    for (int i = 0; i < score->GetPageCount(); ++i) {
+        CScPage* page = score->GetPage(i);
+        if (!page || !page->IsVisible())
+            continue;
+        for (int k = 0; k < page->GetSystemCount(); ++k) {
+            CScSystem* system = page->GetSystemAt(k);
+            for (int n = 0; system && n < system->GetSystemStaffCount(); ++n) {
+                CScSystemStaff* staff = system->GetSystemStaffAt(n);
+                for (int b = 0; staff && b < staff->GetBarCount(); ++b) {
+                    CScBar* bar = staff->GetBarAt(b);
+                    CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
+                    if (!column)
+                        continue;
+                    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+                        if (!sub->IsDeleted())
+                            AvoidBarNumberOverlap(sub, column);
+                    }
+                }
+            }
+        }
+    }
+}

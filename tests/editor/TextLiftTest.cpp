@@ -1,0 +1,131 @@
+// Texts kept clear of the bar numbers while the view paints: a text that a bar-number object would cover
+// goes up over it and comes back down when the number object is removed; a text the number does not meet
+// stays where it is.
+#include "EditorFixture.h"
+
+#include "editor/services/EditorHost.h"
+#include "score/barsymbols/CScBarNumberMsg.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/spacing/CScGuideStaff.h"
+#include "score/texts/CScTextMsg.h"
+
+namespace {
+
+// The view's own bar-number labels stay off, so only the score's bar-number objects count.
+class NoLabelsHost : public EditorHost
+{
+public:
+    bool GetState_MeasNumVisible() const override { return false; }
+};
+
+class TextLiftTest : public editortest::EditorTest
+{
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        EditorHost::Register(&m_host);
+        m_pScore = MakePagedScore(1);
+        Attach(m_pScore.get());
+        m_pColumn = m_pScore->GetPartList()->GetGuideStaff()->GetGuideBarAt(kBar);
+        m_pBar = m_pColumn->GetFirstVisibleBar();
+        ASSERT_NE(m_pBar, nullptr);
+    }
+    void TearDown() override
+    {
+        frame->DeleteDocument();
+        EditorHost::Register(nullptr);
+        EditorTest::TearDown();
+    }
+
+    CScBarNumberMsg* AddNumber()
+    {
+        auto* number = new CScBarNumberMsg(m_pColumn);
+        m_pColumn->AddSubObject(number);
+        return number;
+    }
+    // A text of 60 x 24 model units whose top stands y units from the top of its bar.
+    CScTextMsg* AddText(int y)
+    {
+        auto* text = new CScTextMsg(m_pBar);
+        text->SetText(CMString(QStringLiteral("Allegro")));
+        text->SetWidth(60);
+        text->SetHeight(24);
+        text->SetPosX(20);
+        text->SetPosY(m_pBar->GetBoundRect().top() + y);
+        m_pBar->AddSubObject(text);
+        return text;
+    }
+    void Paint() { View()->grab(); }
+
+    static constexpr int kBar = 2;
+    NoLabelsHost m_host;
+    std::unique_ptr<CScScore> m_pScore;
+    CScGuideBar* m_pColumn = nullptr;
+    CScBar* m_pBar = nullptr;
+};
+
+} // namespace
+
+TEST_F(TextLiftTest, ATextLiftedAboveABarNumberMovesBackDownWhenTheNumberIsRemoved)
+{
+    CScBarNumberMsg* number = AddNumber();
+    // The number stands on the bar (40 units of a 10-point font); the text reaches into it.
+    CScTextMsg* text = AddText(-30);
+    const int placed = text->GetPosY();
+    Paint();
+    EXPECT_LT(text->GetPosY(), placed);
+    EXPECT_EQ(text->GetPosY() + text->GetBarNumberLift(), placed);
+    EXPECT_LE(text->GetPosY() + 24, m_pBar->GetBoundRect().top() - 40) << "the text stands over the number";
+
+    // Painting again lifts nothing more.
+    const int lifted = text->GetPosY();
+    Paint();
+    EXPECT_EQ(text->GetPosY(), lifted);
+
+    m_pColumn->RemoveSubObject(number, true);
+    Paint();
+    EXPECT_EQ(text->GetPosY(), placed);
+    EXPECT_EQ(text->GetBarNumberLift(), 0);
+}
+
+// The number only pushes what it meets; texts under it or far above it keep their places.
+TEST_F(TextLiftTest, OnlyATextTheNumberMeetsMoves)
+{
+    AddNumber();
+    const struct
+    {
+        int nTop;
+        bool bMoves;
+    } cases[] = {{-30, true}, {-50, true}, {10, false}, {200, false}, {-200, false}};
+    QList<CScTextMsg*> texts;
+    for (const auto& c : cases)
+        texts << AddText(c.nTop);
+    Paint();
+    for (int i = 0; i < texts.size(); ++i) {
+        const int placed = m_pBar->GetBoundRect().top() + cases[i].nTop;
+        EXPECT_EQ(texts[i]->GetPosY() != placed, cases[i].bMoves) << cases[i].nTop;
+    }
+}
+
+// The view's own number labels push texts too, but only while they are shown: the text keeps no lift.
+TEST_F(TextLiftTest, TheViewsNumberLabelPushesATextUpWithoutALift)
+{
+    EditorHost::Register(nullptr);
+    CScTextMsg* text = AddText(-200);
+    text->SetHeight(200);
+    const int placed = text->GetPosY();
+    Paint();
+    const QRect label = View()->GetDrawnBarNumberRect(m_pBar);
+    ASSERT_FALSE(label.isEmpty());
+    Paint();
+    EXPECT_LT(text->GetPosY(), placed);
+    EXPECT_EQ(text->GetBarNumberLift(), 0);
+    CMRect shown(0, 0, 60, 200);
+    shown.OffsetRect(text->GetPosX(), text->GetPosY());
+    shown.OffsetRect(CScPage::GetBarOriginOnPage(m_pBar));
+    CScPage* page = m_pScore->GetPage(0);
+    shown.OffsetRect(page->GetBasePosX(), page->GetBasePosY());
+    View()->GetMDC()->LPtoDP(&shown);
+    EXPECT_LT(shown.bottom(), label.top());
+}
