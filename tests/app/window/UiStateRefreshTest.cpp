@@ -286,6 +286,10 @@ TEST_F(UiStateRefreshTest, AnEmptyFileListShowsTheModeScreenUntilTheFirstPage)
     // Another pass keeps the start page; it does not bring the mode screen back.
     Window().RefreshUiState();
     EXPECT_EQ(Window().GetStartScreen(), pStart);
+    Window().showNormal();
+    Window().resize(1400, 900);
+    QTest::qWait(20);
+    Window().grab().save(kit::OutputImagePath(QStringLiteral("UiStateRefresh_StartPage.png")));
 
     kit::TempFolder folder;
     const QString image = scantest::DrawPage(folder.file(QStringLiteral("page.png")));
