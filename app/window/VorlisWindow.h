@@ -785,9 +785,8 @@ private:
     // the commands' enabled, checked and visible states from the document.
 public:
     void RefreshUiState();
-    // The select tool and the hand tool as the last pass left them.
+    // Whether the select tool is the active tool, as the last pass left it.
     static bool IsSelectToolActive();
-    static bool IsHandToolActive();
     // The names of the images a recognition refused for their resolution; the next pass without a run asks
     // whether to add them again.
     void SetLowResolutionNotice(const QString& files);

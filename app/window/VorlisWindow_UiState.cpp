@@ -32,7 +32,6 @@
 namespace {
 
 bool gbSelectToolActive = true;
-bool gbHandToolActive = false;
 
 // A page past this count would overflow what a score may hold: inserting stops there.
 constexpr int kMaxPageCount = 950;
@@ -60,11 +59,6 @@ bool ClipboardOffersScore()
 bool VorlisWindow::IsSelectToolActive()
 {
     return gbSelectToolActive;
-}
-
-bool VorlisWindow::IsHandToolActive()
-{
-    return gbHandToolActive;
 }
 
 void VorlisWindow::WatchClipboard()
@@ -290,7 +284,6 @@ void VorlisWindow::RefreshCommandStates()
     } else if (bEditing) {
         m_ui.actionSelectOrEdit->setChecked(false);
         gbSelectToolActive = false;
-        gbHandToolActive = false;
     } else {
         m_ui.actionSelectOrEdit->setChecked(true);
         gbSelectToolActive = true;

@@ -3,6 +3,8 @@
 // list; a notice a pass opens is not opened again by a pass inside it.
 #include "WindowFixture.h"
 
+#include "app/startup/StartLog.h"
+
 #include "../scan/ScanFixture.h"
 #include "app/widgets/CCustomComboBox.h"
 #include "app/widgets/CFilesList.h"
@@ -440,9 +442,10 @@ TEST_F(UiStateRefreshTest, AnOlderInstallationIsNeitherLookedForNorDeleted)
     EXPECT_TRUE(QFile::exists(entry));
 }
 
-// The Help menu's update command through the checker: nothing is asked of anybody without an address, an
-// address that is not HTTPS is refused before anything is sent, and an HTTPS address is asked.
-TEST_F(UiStateRefreshTest, TheUpdateCommandAsksOnlyAnHttpsAddress)
+// The update commands through the checker: nothing is asked of anybody without an address, an address that
+// is not HTTPS is refused before anything is sent, and an HTTPS address is asked. The Help menu's check says
+// what went wrong; the automatic one only notes it in the start log.
+TEST_F(UiStateRefreshTest, TheUpdateCommandsAskOnlyAnHttpsAddress)
 {
     QTcpServer server;
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
@@ -455,29 +458,48 @@ TEST_F(UiStateRefreshTest, TheUpdateCommandAsksOnlyAnHttpsAddress)
         }
     });
     const QString local = QStringLiteral("127.0.0.1:%1").arg(server.serverPort());
+    auto startLog = []() {
+        QFile file(GetStartLogPath());
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
     struct Case
     {
+        bool bAutomatic;
         QString address;
         int nConnections;
         bool bBox;
+        const char* pszLogged; // a new line of the start log holds this; null: no new line
     };
-    const Case cases[] = {{QString(), 0, false},
-                          {QStringLiteral("http://") + local, 0, true},
-                          {QStringLiteral("https://") + local, 1, true}};
+    const Case cases[] = {{false, QString(), 0, false, nullptr},
+                          {false, QStringLiteral("http://") + local, 0, true, nullptr},
+                          {false, QStringLiteral("https://") + local, 1, true, nullptr},
+                          {true, QString(), 0, false, nullptr},
+                          {true, QStringLiteral("http://") + local, 0, false, "HTTPS"},
+                          {true, QStringLiteral("https://") + local, 1, false, "update check"}};
     for (const Case& c : cases) {
+        const std::string name = (c.bAutomatic ? "automatic " : "manual ") + c.address.toStdString();
         nConnections = 0;
         Settings().setValue(QStringLiteral("UpdateCheckAddress"), c.address);
+        const QString logBefore = startLog();
         QStringList texts;
         uitest::ModalDriver driver([&](QWidget* pModal) {
             if (auto* pBox = qobject_cast<QMessageBox*>(pModal))
                 texts << pBox->text();
             pModal->close();
         });
-        Ui().actionCheck_for_updates->trigger();
-        EXPECT_EQ(nConnections, c.nConnections) << c.address.toStdString();
-        EXPECT_EQ(texts.size(), c.bBox ? 1 : 0) << c.address.toStdString() << texts.join('|').toStdString();
+        if (c.bAutomatic)
+            Window().cmd_AutomaticallyCheckForUpdates();
+        else
+            Ui().actionCheck_for_updates->trigger();
+        EXPECT_EQ(nConnections, c.nConnections) << name;
+        EXPECT_EQ(texts.size(), c.bBox ? 1 : 0) << name << texts.join('|').toStdString();
         if (c.address.startsWith(QLatin1String("http://")) && !texts.isEmpty())
             EXPECT_TRUE(texts[0].contains(QStringLiteral("HTTPS"))) << texts[0].toStdString();
+        const QString logged = startLog().mid(logBefore.size());
+        if (c.pszLogged)
+            EXPECT_TRUE(logged.contains(QLatin1String(c.pszLogged))) << name << logged.toStdString();
+        else
+            EXPECT_TRUE(logged.isEmpty()) << name << logged.toStdString();
     }
 }
 
