@@ -14,12 +14,15 @@
 #include "dialogs/startup/CIntroductoryWindow.h"
 #include "editor/CFrameView.h"
 #include "editor/CScoreDoc.h"
+#include "editor/CScoreView.h"
 #include "foundation/services/ApplicationMode.h"
 #include "kit/ModalDriver.h"
 #include "kit/SourceTree.h"
 #include "kit/TempFolder.h"
 #include "kit/score/ScoreBuilder.h"
+#include "score/notes/CScNoteHead.h"
 #include "score/notes/CScRest.h"
+#include "score/notes/CScStem.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScClipboard.h"
 #include "score/selection/CScSelect.h"
@@ -30,6 +33,8 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QSemaphore>
@@ -265,6 +270,69 @@ TEST_F(UiStateRefreshTest, WhilePlayingOnlyThePlaybackOptionsGoAndTheTransportFo
     for (QAction* pAction : {Ui().actionMIDI_Devices, Ui().actionPlay, Ui().actionUndo})
         EXPECT_TRUE(pAction->isEnabled()) << pAction->objectName().toStdString();
     EXPECT_TRUE(Window().GetFeelBox()->isEnabled());
+}
+
+// Note input: the object under the in-place edit decides which note buttons are live, and the edit takes the
+// tools that would get in its way.
+TEST_F(UiStateRefreshTest, TheObjectUnderEditDecidesTheNoteButtons)
+{
+    CScScore* pScore = OpenDocument(1);
+    CScBar* pBar = pScore->GetStaffAt(0)->GetBarAt(0);
+    auto* pChord = new CScStem(pBar);
+    pChord->SetTimePosition(0);
+    pChord->SetNoteDuration(3, 0);
+    pChord->SetVoice(1);
+    pBar->AddSubObject(pChord);
+    auto* pHead = new CScNoteHead(pChord);
+    pHead->SetDiat(35);
+    pChord->InsertNoteHead(pHead);
+    auto* pRest = new CScRest(pBar);
+    pRest->SetTimePosition(480);
+    pRest->SetNoteDuration(3, 0);
+    pRest->SetVoice(1);
+    pBar->AddSubObject(pRest);
+
+    struct Case
+    {
+        const char* pszName;
+        CScObject* pEdited;
+        bool bParenthesis; // the bracket and grace buttons
+        bool bDots;        // the tuplet and dot buttons
+    };
+    const Case cases[] = {{"chord", pChord, true, true}, {"rest", pRest, false, true}, {"none", nullptr, false, false}};
+    for (const Case& c : cases) {
+        Ui().actionEraser->setChecked(true);
+        Ui().pushButton_NoteTool_Dot->setChecked(true);
+        pScore->SetEditStatusObject(c.pEdited);
+        Window().RefreshUiState();
+        for (QAction* pAction : {Ui().pushButton_NoteTool_Acci_Parenth, Ui().pushButton_NoteTool_Acci_Parenth2,
+                                 Ui().pushButton_NoteTool_Grace})
+            EXPECT_EQ(pAction->isEnabled(), c.bParenthesis) << c.pszName << pAction->objectName().toStdString();
+        EXPECT_EQ(Ui().pushButton_NoteTool_Tuplet->isEnabled(), c.bDots) << c.pszName;
+        EXPECT_EQ(Ui().pushButton_NoteTool_Dot->isEnabled(), true) << c.pszName;
+        // Outside note input the dot buttons lose their check; the eraser stays the user's.
+        EXPECT_EQ(Ui().pushButton_NoteTool_Dot->isChecked(), c.pEdited != nullptr) << c.pszName;
+        EXPECT_EQ(Ui().actionEraser->isChecked(), c.pEdited == nullptr) << c.pszName;
+        EXPECT_FALSE(Ui().actionSelectOrEdit->isChecked()) << c.pszName;
+        if (c.pEdited)
+            EXPECT_EQ(Window().GetFrameView()->GetScoreView()->GetViewStatus(), CScoreView::kStatusNoteInput)
+                << c.pszName;
+    }
+    pScore->SetEditStatusObject(nullptr);
+    Ui().actionEraser->setChecked(false);
+}
+
+TEST_F(UiStateRefreshTest, AnOpenDocumentLightsTheTempoControls)
+{
+    OpenDocument(1);
+    Window().GetTempoField()->setEnabled(false);
+    Window().RefreshUiState();
+    EXPECT_TRUE(Window().GetTempoField()->isEnabled());
+    EXPECT_TRUE(Window().GetTempoBox()->isEnabled());
+    EXPECT_TRUE(Window().GetTempoLabel()->isEnabled());
+    EXPECT_EQ(Window().GetTempoField()->styleSheet(),
+              QStringLiteral("QLineEdit{background-color: rgb(56,56,56); }\t\t\t\t\t\t\t\t\t\t "
+                             "QLineEdit:focus{background-color: rgb(0,153,204);}"));
 }
 
 // The start panels: the mode screen over an empty scan layout, the start page after "Scan", gone with the
