@@ -71,6 +71,8 @@ int RunProgram(int argc, char** argv)
         auto window = std::make_unique<VorlisWindow>();
         window->setWindowIcon(icon);
         window->InitStartUp();
+        window->RemoveOldInstallation();
+        QTimer::singleShot(3000, window.get(), &VorlisWindow::showIntroductoryWindow);
         AppendStartLog(QStringLiteral("main window created"));
 
         CAboutCantivo splash;

@@ -591,12 +591,8 @@ void VorlisWindow::ResetScanProject(CFrameView* pFrame)
 
 void VorlisWindow::timerEvent(QTimerEvent* pEvent)
 {
-    // The refresh of the actions' states on every tick joins with the editing commands.
-    if (pEvent->timerId() == m_nUiTimerId) {
-        SyncControlPlayState();
-        OnNoteSelected();
-        UpdateMenuBarAutoHide();
-    }
+    if (pEvent->timerId() == m_nUiTimerId)
+        RefreshUiState();
     QMainWindow::timerEvent(pEvent);
 }
 

@@ -757,11 +757,12 @@ public:
     void ShowStartScreen(bool bShow);
     class CDlgStart* GetStartScreen() const;
     class CDlgScanAssistant* GetScanAssistant() const;
+    // True when the older installation was removed; there is none to remove on Linux.
+    bool RemoveOldInstallation();
+    class CIntroductoryWindow* GetIntroductoryWindow() const;
 public slots:
-    void ShowAboutBox();
-    void RunUpdateCheck();
-    void RunAutomaticUpdateCheck();
-    void ShowScanAssistant();
+    // "Need help?" a little after start, unless the user asked not to see it again.
+    void showIntroductoryWindow();
     void onStartScreenFinished(int nResult);
     void onStartScreenClosed();
     void onScanAssistantDialogFinished(int nRes);
@@ -814,4 +815,25 @@ private:
     // The time-signature dialog of either layout, one at a time.
     QPointer<QDialog> m_pChangeTimeDialog;
     // ---- end of the tool window block
+
+    // Shared only so that the window's own unit need not know the class to delete it.
+    std::shared_ptr<class CIntroductoryWindow> m_pIntroductoryWindow;
+
+    // ---- The state refresh (VorlisWindow_UiState.cpp): one pass on every tick of the interface timer sets
+    // the commands' enabled, checked and visible states from the document.
+public:
+    void RefreshUiState();
+    // Whether the select tool is the active tool, as the last pass left it.
+    static bool IsSelectToolActive();
+    // The names of the images a recognition refused for their resolution; the next pass without a run asks
+    // whether to add them again.
+    void SetLowResolutionNotice(const QString& files);
+    void ShowLowResolutionMessage();
+private:
+    void RefreshCommandStates();
+    void WatchClipboard();
+    bool m_bRefreshing = false;
+    bool m_bClipboardWatched = false;
+    bool m_bClipboardOffersScore = false;
+    QString m_strLowResolutionFiles;
 };

@@ -14,14 +14,10 @@
 
 // The window's commands; most are filled in by the later parts of the program. The form's actions are wired
 // to them from the start, so an action that is not built yet does nothing instead of missing its connection.
-void VorlisWindow::OnCmd_actionQuickStart() {}
 void VorlisWindow::OnCmd_actionAppend_Score() {}
 void VorlisWindow::OnCmd_actionManage_Parts() {}
-void VorlisWindow::cmd_About_Cantivo() {}
-void VorlisWindow::cmd_CheckForUpdates() {}
 void VorlisWindow::cmd_ImportGraphicsFromScanner() {}
 void VorlisWindow::cmd_ChangeTuplet() {}
-void VorlisWindow::cmd_actionScanAssistant() {}
 void VorlisWindow::cmd_ShowStaffName() {}
 void VorlisWindow::OnCmd_actionInsert_Ossia() {}
 void VorlisWindow::OnCmd_actionDelete_Ossia() {}
@@ -29,7 +25,6 @@ void VorlisWindow::cmd_SystemEditor() {}
 void VorlisWindow::cmd_SystemManager() {}
 void VorlisWindow::cmd_editChordSymbol() {}
 void VorlisWindow::on_actionScan_2_triggered() {}
-void VorlisWindow::cmd_AutomaticallyCheckForUpdates() {}
 
 void VorlisWindow::cmd_actionZoomIn()
 {

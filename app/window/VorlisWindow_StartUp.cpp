@@ -7,13 +7,20 @@
 #include "dialogs/assistant/CDlgScanAssistant.h"
 #include "dialogs/startscreen/CDlgCantivoMode.h"
 #include "dialogs/startscreen/CDlgStart.h"
+#include "dialogs/startup/CDlgFileQuickStart.h"
+#include "dialogs/startup/CIntroductoryWindow.h"
 #include "dialogs/update/CUpdater.h"
 #include "editor/CFrameView.h"
 #include "foundation/services/ApplicationMode.h"
 #include "foundation/util/SettingsValue.h"
+#include "score/root/CScScore.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
 
 #include <QEvent>
+#include <QFileInfo>
 #include <QResizeEvent>
+#include <QSettings>
 #include <QTimer>
 #include <QToolBar>
 
@@ -57,19 +64,14 @@ void VorlisWindow::InitStartUp()
                 m_pStartScreen->RetranslateUi();
             if (m_pScanAssistant)
                 m_pScanAssistant->retranslate();
+            if (m_pIntroductoryWindow)
+                m_pIntroductoryWindow->RetranslateUi();
         }
     });
-    connect(m_ui.actionAbout_Cantivo, &QAction::triggered, this, &VorlisWindow::ShowAboutBox);
-    connect(m_ui.actionCheck_for_updates, &QAction::triggered, this, &VorlisWindow::RunUpdateCheck);
-    connect(m_ui.actionScan_Assistant, &QAction::triggered, this, &VorlisWindow::ShowScanAssistant);
     // The assistant's action starts as the user last left its box "Don't show this assistant again".
     m_ui.actionScan_Assistant->setChecked(ReadSettingsBool(QStringLiteral("ShowScanAssistant"), true));
-    // The start panels follow the window's state on the same beat as its other controls.
-    auto* pTimer = new QTimer(m_pStartUpWatcher);
-    connect(pTimer, &QTimer::timeout, this, &VorlisWindow::TickStartScreen);
-    pTimer->start(500);
-    if (ReadSettingsBool(QStringLiteral("AutomaticCheckForUpdates"), true))
-        QTimer::singleShot(500, this, &VorlisWindow::RunAutomaticUpdateCheck);
+    // The start panels are the state refresh's to show; the first pass puts the panel up at once.
+    RefreshUiState();
 }
 
 CDlgStart* VorlisWindow::GetStartScreen() const
@@ -82,7 +84,7 @@ CDlgScanAssistant* VorlisWindow::GetScanAssistant() const
     return m_pScanAssistant;
 }
 
-void VorlisWindow::ShowAboutBox()
+void VorlisWindow::cmd_About_Cantivo()
 {
     // The Help menu's box offers no auto-saved work: only the splash at start does.
     CAboutCantivo box;
@@ -90,18 +92,89 @@ void VorlisWindow::ShowAboutBox()
     box.exec();
 }
 
-void VorlisWindow::RunUpdateCheck()
+// Both checks go through the one checker: its address is a setting with no default (empty, nothing is asked
+// of anybody), it speaks HTTPS only, keeps a download only when its SHA-256 matches and never runs it.
+void VorlisWindow::cmd_CheckForUpdates()
 {
     CUpdater updater(this);
     updater.SetLogger(&AppendStartLog);
     updater.DoUpdate();
 }
 
-void VorlisWindow::RunAutomaticUpdateCheck()
+void VorlisWindow::cmd_AutomaticallyCheckForUpdates()
 {
     CUpdater updater(this);
     updater.SetLogger(&AppendStartLog);
     updater.DoAutoUpdate();
+}
+
+bool VorlisWindow::RemoveOldInstallation()
+{
+    // The older installation this offer removes is a macOS application bundle; a Linux installation is the
+    // package manager's to remove, so there is nothing to find, ask or delete here.
+    return false;
+}
+
+void VorlisWindow::showIntroductoryWindow()
+{
+    QSettings settings(gSettingsOrganization, gSettingsApplication);
+    if (!settings.contains(QStringLiteral("ShowIntroductoryWindow")))
+        settings.setValue(QStringLiteral("ShowIntroductoryWindow"), true);
+    if (!ReadSettingsBool(settings, QStringLiteral("ShowIntroductoryWindow"), true))
+        return;
+    m_pIntroductoryWindow = std::make_shared<CIntroductoryWindow>();
+    m_pIntroductoryWindow->setWindowIcon(QIcon(QStringLiteral(":/Image/Resources/icons/app.ico")));
+    m_pIntroductoryWindow->setWindowFlags(m_pIntroductoryWindow->windowFlags() | Qt::WindowStaysOnTopHint);
+    // Near the window's top right corner, over the score rather than over the palettes.
+    const QRect main = geometry();
+    const QRect own = m_pIntroductoryWindow->geometry();
+    m_pIntroductoryWindow->move(static_cast<int>(main.right() + (-1.5 * own.width())), main.top() + own.height());
+    m_pIntroductoryWindow->show();
+}
+
+CIntroductoryWindow* VorlisWindow::GetIntroductoryWindow() const
+{
+    return m_pIntroductoryWindow.get();
+}
+
+void VorlisWindow::OnCmd_actionQuickStart()
+{
+    QString path;
+    CDlgFileQuickStart dialog(this, &path);
+    const int nResult = dialog.exec();
+    switch (nResult) {
+    case CDlgFileQuickStart::kCancelled:
+        return;
+    case CDlgFileQuickStart::kOpenPath: {
+        // The suffix as it stands: a name in capitals is no file this program wrote.
+        const QString suffix = QFileInfo(path).suffix();
+        static const QStringList kPageSuffixes = {QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                                                  QStringLiteral("bmp"), QStringLiteral("png"),
+                                                  QStringLiteral("tif"), QStringLiteral("tiff"),
+                                                  QStringLiteral("pdf")};
+        if (suffix == QLatin1String("ctvo")) {
+            OpenScanProject(path);
+        } else if (suffix == QLatin1String("ctnf") || suffix == QLatin1String("cttf")) {
+            OpenNotationProject(path, true);
+        } else if (kPageSuffixes.contains(suffix)) {
+            if (m_pOcrWorker)
+                StopRecognitionAndWait();
+            if (AskAddToExistingDocument())
+                return;
+            AddImageFiles({path});
+        }
+        return;
+    }
+    case CDlgFileQuickStart::kOpenCommand:
+        cmd_OpenVRC();
+        return;
+    case CDlgFileQuickStart::kNewScore:
+        NewScoreFromTemplate();
+        return;
+    default:
+        m_bReshowStartScreen = true;
+        return;
+    }
 }
 
 void VorlisWindow::TickStartScreen()
@@ -195,7 +268,7 @@ void VorlisWindow::onStartScreenClosed()
     ShowStartScreen(false);
 }
 
-void VorlisWindow::ShowScanAssistant()
+void VorlisWindow::cmd_actionScanAssistant()
 {
     if (m_pScanAssistant) {
         m_pScanAssistant->setVisible(m_ui.actionScan_Assistant->isChecked());
@@ -266,9 +339,16 @@ void VorlisWindow::cmd_OpenAssistantStepDialog(int nStepId)
     if (!pFrame || !pFrame->GetCurrentScore())
         return;
     switch (nStepId) {
-    case StepSystems:
+    case StepSystems: {
         cmd_SystemEditor();
+        // The systems are checked from the first bar unless the user put the caret elsewhere.
+        CScScore* pScore = pFrame->GetCurrentScore();
+        CScStaff* pStaff = pScore ? pScore->GetStaffAt(0) : nullptr;
+        CScBar* pFirst = pStaff ? pStaff->GetBarAt(0) : nullptr;
+        if (pFirst && !pScore->GetCurrentBar(false))
+            pScore->SetCaretBar(pFirst);
         break;
+    }
     case StepInstruments:
         on_actionChange_Instrument_triggered();
         break;
@@ -283,7 +363,8 @@ void VorlisWindow::cmd_OpenAssistantStepDialog(int nStepId)
         cmd_StaffConnectDisconnect();
         break;
     case StepKeySignatures:
-        OnCmd_actionChange_Key();
+        // Out of the assistant's way, at the bottom left of the screen.
+        OnCmd_actionChange_Key(true);
         break;
     case StepTimeSignatures:
         OnCmd_actionChangeTimeSign();

@@ -7,6 +7,7 @@
 #include "dialogs/startscreen/CDlgStart.h"
 #include "editor/CFrameView.h"
 #include "foundation/services/ApplicationMode.h"
+#include "kit/ModalDriver.h"
 #include "kit/SourceTree.h"
 
 #include <QPushButton>
@@ -68,7 +69,15 @@ TEST_F(WindowStartUpTest, ScoreSwitchesToTheNotationLayout)
 {
     auto* pMode = qobject_cast<CDlgCantivoMode*>(WaitForStartScreen());
     ASSERT_NE(pMode, nullptr);
+    // "Score" asks the quick start first; cancelled, the layout changes all the same.
+    QStringList seen;
+    uitest::ModalDriver driver([&](QWidget* pModal) {
+        seen << pModal->objectName();
+        if (auto* pDialog = qobject_cast<QDialog*>(pModal))
+            pDialog->reject();
+    });
     QTest::mouseClick(pMode->GetModeUi()->toolButtonScoreMode, Qt::LeftButton);
+    EXPECT_EQ(seen, QStringList{QStringLiteral("CDlgFileQuickStart")});
     EXPECT_EQ(ApplicationMode::Get(), ApplicationMode::kNotation);
     // The notation layout has no start screen.
     QTest::qWaitFor([&]() { return Window().GetStartScreen() == nullptr; }, 3000);
@@ -96,7 +105,7 @@ TEST_F(WindowStartUpTest, ALanguageSwitchReachesThePanels)
 TEST_F(WindowStartUpTest, TheAssistantShowsTheBarLinePaletteForItsStepAndCloseLeavesItShown)
 {
     EXPECT_TRUE(Ui().actionScan_Assistant->isChecked());
-    Window().ShowScanAssistant();
+    Window().cmd_actionScanAssistant();
     CDlgScanAssistant* pAssistant = Window().GetScanAssistant();
     ASSERT_NE(pAssistant, nullptr);
     EXPECT_TRUE(Ui().actionScan_Assistant->isChecked());
@@ -116,7 +125,7 @@ TEST_F(WindowStartUpTest, TheAssistantShowsTheBarLinePaletteForItsStepAndCloseLe
     EXPECT_FALSE(Ui().actionScan_Assistant->isChecked());
     // Closed with delete-on-close: the next command makes a fresh one at the first step.
     QTest::qWaitFor([&]() { return Window().GetScanAssistant() == nullptr; }, 2000);
-    Window().ShowScanAssistant();
+    Window().cmd_actionScanAssistant();
     ASSERT_NE(Window().GetScanAssistant(), nullptr);
     EXPECT_EQ(Window().GetScanAssistant()->GetCurrentStep(), 0);
 }
