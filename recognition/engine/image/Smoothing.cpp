@@ -221,14 +221,31 @@ void ConvolveStride(int32_t* pnDestination, const int32_t* pnSource, int nCount,
     int nTaps = 0;
     while (nTaps < kGaussianKernelMaxTaps && pnKernel[nTaps] > 0)
         ++nTaps;
-    for (int j = 0; j < nCount; ++j) {
+    // Only the values within the kernel's reach of either end have taps outside the array; between them
+    // every tap is read directly, the same sums in the same order without the end test of each tap.
+    const int64_t nReach = static_cast<int64_t>(nTaps - 1) * nStride;
+    const int nInnerFirst = static_cast<int>(std::min<int64_t>(nReach, nCount));
+    const int nInnerEnd = static_cast<int>(std::max<int64_t>(nCount - nReach, nInnerFirst));
+    auto Edge = [&](int j) {
         int64_t b = static_cast<int64_t>(pnKernel[0]) * pnSource[j];
         for (int k = 1; k < nTaps; ++k) {
             b += pnKernel[k] * (Tap(pnSource, j - k * nStride, nCount, bMirror) +
                                 Tap(pnSource, j + k * nStride, nCount, bMirror));
         }
         pnDestination[j] = RoundDiv2048(b);
+    };
+    for (int j = 0; j < nInnerFirst; ++j)
+        Edge(j);
+    for (int j = nInnerFirst; j < nInnerEnd; ++j) {
+        int64_t b = static_cast<int64_t>(pnKernel[0]) * pnSource[j];
+        for (int k = 1; k < nTaps; ++k) {
+            b += pnKernel[k] * (static_cast<int64_t>(pnSource[j - k * nStride]) +
+                                static_cast<int64_t>(pnSource[j + k * nStride]));
+        }
+        pnDestination[j] = RoundDiv2048(b);
     }
+    for (int j = nInnerEnd; j < nCount; ++j)
+        Edge(j);
 }
 
 void SmoothGlyphGrid(int32_t* pnOutput, const uint8_t* pInput)

@@ -14,6 +14,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 int gnSpacingVotes[kSpacingVoteCount];
 STAFFSAMPLE* gpstStaffSample = nullptr;
@@ -31,6 +32,13 @@ int* gpnColumnRunTop = nullptr;
 int* gpnColumnRunEnd = nullptr;
 int* gpnColumnRunCentre2 = nullptr; // top + end
 int gnColumnRunNum = 0;
+// Per run of the column being sampled, bit s of the first mask is set when some run below it lies where the
+// next line of spacing s would (FindNextLineRun(run, 2s, 2s) finds one), and of the second where the line
+// after next would (FindNextLineRun(run, 4s, 2s)). Both searches try every spacing at every run, and for
+// most spacings there is no such run.
+std::vector<uint64_t> gColumnRunSpacings;
+std::vector<uint64_t> gColumnRunSecondSpacings;
+static_assert(kSpacingVoteCount <= 64, "one bit per spacing");
 // Index of every column's first run in the run table (width + 1 entries).
 int* gpnRunColumnStart = nullptr;
 // Five line traces of page width for the gap evidence of stage 13.
@@ -138,10 +146,49 @@ bool RunsAreRegular(const int* pnRuns, int nMissing, int D)
     return IsRegularFiveLines(c, nMissing, D);
 }
 
+// Sets both masks for the column's runs. A run is found exactly when some run below r has a doubled centre
+// within (D + 12) / 8 of r's plus the distance asked: the runs' centres go down the column, so the search's
+// scan, which ends past its target, never passes over a nearer one.
+void MarkColumnRunSpacings()
+{
+    gColumnRunSpacings.assign(static_cast<size_t>(gnColumnRunNum), 0);
+    gColumnRunSecondSpacings.assign(static_cast<size_t>(gnColumnRunNum), 0);
+    const int nLastD = 2 * (kSpacingVoteCount - 1);
+    const int nWidest = 2 * nLastD + (nLastD + 12) / 8; // no target and tolerance reach further
+    for (int r = 0; r < gnColumnRunNum; ++r) {
+        uint64_t nBits = 0;
+        uint64_t nSecondBits = 0;
+        for (int j = r + 1; j < gnColumnRunNum; ++j) {
+            const int d = gpnColumnRunCentre2[j] - gpnColumnRunCentre2[r];
+            if (d >= nWidest)
+                break;
+            // The tolerance (D + 12) / 8 is at most 13: |d - 2s| and |d - 4s| must be at most 12.
+            for (int sp = MaxInt(5, (d - 12) / 2); sp <= MinInt(kSpacingVoteCount - 1, (d + 12) / 2); ++sp) {
+                const int D = 2 * sp;
+                if (std::abs(d - D) < (D + 12) / 8)
+                    nBits |= uint64_t{1} << sp;
+            }
+            for (int sp = MaxInt(5, (d - 12) / 4); sp <= MinInt(kSpacingVoteCount - 1, (d + 12) / 4); ++sp) {
+                const int D = 2 * sp;
+                if (std::abs(d - 2 * D) < (D + 12) / 8)
+                    nSecondBits |= uint64_t{1} << sp;
+            }
+        }
+        gColumnRunSpacings[static_cast<size_t>(r)] = nBits;
+        gColumnRunSecondSpacings[static_cast<size_t>(r)] = nSecondBits;
+    }
+}
+
 void MatchFiveLines(int x, int s, SampleMode mode)
 {
     int D = 2 * s;
     for (int r = 0; r < gnColumnRunNum; ++r) {
+        // Without the next line from r the whole chain fails, and so does every chain with a hidden line but
+        // the one that skips the first inner line, which needs the line after next: a vote, or a sample with
+        // neither, cannot come from r.
+        const bool bNext = (gColumnRunSpacings[static_cast<size_t>(r)] >> s) & 1u;
+        if (!bNext && (mode == kVote || !((gColumnRunSecondSpacings[static_cast<size_t>(r)] >> s) & 1u)))
+            continue;
         int l[5] = {r, -1, -1, -1, -1};
         l[1] = FindNextLineRun(r, D, D);
         l[2] = FindNextLineRun(l[1], D, D);
@@ -271,6 +318,7 @@ void FindColumnSamples(int x, SampleMode mode)
     }
     if (gnColumnRunNum == 0)
         return;
+    MarkColumnRunSpacings();
     for (int s = 5; s < kSpacingVoteCount; ++s) {
         if (mode == kVote)
             MatchFiveLines(x, s, kVote);
@@ -616,6 +664,8 @@ void CollectFivePointSamples()
         FindColumnSamples(x, kVote);
     for (int x = 0; x < nWidth; ++x)
         FindColumnSamples(x, kSample);
+    std::vector<uint64_t>().swap(gColumnRunSpacings);
+    std::vector<uint64_t>().swap(gColumnRunSecondSpacings);
     NumOfStaff = 0;
     gnColumnRunNum = 0;
     gnSampleCapacity = 0;

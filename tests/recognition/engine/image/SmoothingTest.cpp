@@ -3,6 +3,7 @@
 #include "recognition/engine/AnalysisPage.h"
 #include "recognition/engine/core/EngineChecks.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -96,6 +97,35 @@ TEST_F(ProfileSmoothingTest, GaussianBumpAddsHalfTheKernelTimesTheAmplitude)
     double dSpread = AddGaussianBump(values.data(), 10, 2, 1, 1.05);
     EXPECT_DOUBLE_EQ(dSpread, 1.091);
     EXPECT_EQ(values, (std::vector<int32_t>{494, 782, 494, 125, 13, 1, 0, 0, 0, 0}));
+}
+
+TEST(SmoothingTest, AConvolutionNearTheEndsEqualsOneOverAZeroPaddedArray)
+{
+    // With zero edges, the values of a short array are those of the same values amid enough zeros to hold
+    // every tap: lengths around twice the kernel's reach put the ends' taps on both sides of each other.
+    const int32_t* pnKernel = KernelForSigma(2.0, nullptr);
+    int nTaps = 0;
+    while (nTaps < kGaussianKernelMaxTaps && pnKernel[nTaps] > 0)
+        ++nTaps;
+    ASSERT_GT(nTaps, 2);
+    for (int nStride : {1, 2, 5}) {
+        const int nReach = (nTaps - 1) * nStride;
+        for (int n : {1, 3, 2 * nReach - 1, 2 * nReach, 2 * nReach + 1, 3 * nReach + 7}) {
+            SCOPED_TRACE(testing::Message() << "stride " << nStride << ", length " << n);
+            std::vector<int32_t> source(static_cast<size_t>(n));
+            for (int i = 0; i < n; ++i)
+                source[static_cast<size_t>(i)] = (i * 7919) % 1000 - 500;
+            std::vector<int32_t> result(source.size());
+            ConvolveStride(result.data(), source.data(), n, pnKernel, nStride, false);
+            std::vector<int32_t> padded(static_cast<size_t>(n + 2 * nReach), 0);
+            std::copy(source.begin(), source.end(), padded.begin() + nReach);
+            std::vector<int32_t> paddedResult(padded.size());
+            ConvolveStride(paddedResult.data(), padded.data(), static_cast<int>(padded.size()), pnKernel, nStride,
+                           false);
+            for (int i = 0; i < n; ++i)
+                ASSERT_EQ(result[static_cast<size_t>(i)], paddedResult[static_cast<size_t>(i + nReach)]) << i;
+        }
+    }
 }
 
 TEST(SmoothingTest, GlyphGridSmoothing)

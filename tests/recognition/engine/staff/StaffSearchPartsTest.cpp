@@ -11,6 +11,7 @@
 #include "recognition/engine/staff/StaffSystems.h"
 #include "recognition/engine/staff/StaveLineFlags.h"
 
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -119,6 +120,40 @@ TEST_F(StaffSearchParts, FiveLinesAreRegularWhenTheirCentresLieOnAStraightLine)
         int missing[5] = {100, 140, 180, 220, 260};
         missing[m] = 0; // not read
         EXPECT_TRUE(IsRegularFiveLines(missing, m, D)) << m;
+    }
+}
+
+TEST_F(StaffSearchParts, SpacingVotesGoToTheStaffsSpacingAcrossTheWholeRange)
+{
+    // Spacings at both ends of the range tried and one inside; a short stroke between the lines adds runs
+    // the chains must pass over, and a block over the second line for ten columns hides it under a run too
+    // thick for a line.
+    for (int nSpacing : {5, 20, 49}) {
+        SCOPED_TRACE(nSpacing);
+        MakePage(400, 5 * nSpacing + 60);
+        for (int k = 0; k < 5; ++k)
+            FillRect(20 + k * nSpacing, 20, 22 + k * nSpacing, 380);
+        FillRect(23, 200, 23 + nSpacing - 4, 202);
+        FillRect(20 + nSpacing - 2, 300, 22 + nSpacing + 2, 310);
+        ASSERT_EQ(ScanVerticalRuns(), nullptr);
+        ASSERT_EQ(FindBlackLineLinks(), 0);
+        CollectFivePointSamples();
+        // Every other column across the lines votes for the staff's own spacing...
+        EXPECT_GE(gnSpacingVotes[nSpacing], 170);
+        // ...and none for spacings whose lines would lie a line away or more.
+        for (int s = 5; s < kSpacingVoteCount; ++s)
+            if (std::abs(s - nSpacing) > nSpacing / 4 + 2)
+                EXPECT_EQ(gnSpacingVotes[s], 0) << s;
+        // The columns under the block still give samples, with the hidden line placed (at the widest spacing
+        // the block's ten columns make no chain of their own).
+        LinkFivePointSamples();
+        CollectStaffPieces();
+        int nMissing = 0;
+        for (int i = 0; i < gnStaffPieceNum; ++i)
+            nMissing += gpstStaffPiece[i].nMissingCount;
+        if (nSpacing < 49)
+            EXPECT_GE(nMissing, 10);
+        ResetAnalysis();
     }
 }
 
