@@ -814,4 +814,11 @@ private:
     // The time-signature dialog of either layout, one at a time.
     QPointer<QDialog> m_pChangeTimeDialog;
     // ---- end of the tool window block
+
+    // ---- Modal edit dialogs of the window (VorlisWindow_ToolDialogs.cpp): tuplet and staff names.
+public:
+    // The tuplet dialog on the frame's score, for that tuplet (null: the selection); an accepted dialog
+    // refreshes the view and marks the project changed.
+    void EditTuplet(CScObject* pTuplet);
+    // ---- end of the modal edit dialog block
 };

@@ -20,7 +20,6 @@ void VorlisWindow::OnCmd_actionManage_Parts() {}
 void VorlisWindow::cmd_About_Cantivo() {}
 void VorlisWindow::cmd_CheckForUpdates() {}
 void VorlisWindow::cmd_ImportGraphicsFromScanner() {}
-void VorlisWindow::cmd_ChangeTuplet() {}
 void VorlisWindow::cmd_actionScanAssistant() {}
 void VorlisWindow::cmd_ShowStaffName() {}
 void VorlisWindow::OnCmd_actionInsert_Ossia() {}

@@ -1,0 +1,267 @@
+// The modal edit dialogs the main window runs on its score: the tuplet dialog (from the menu on the
+// selection, from a double click on one tuplet, or on every tuplet). Each accepted change is one undo step
+// and marks the project changed; a cancel changes nothing, not even the tuplet defaults.
+#include "WindowFixture.h"
+
+#include "dialogs/symbols/CDlgTuplet.h"
+#include "editor/CFrameView.h"
+#include "foundation/containers/CMPtrArray.h"
+#include "foundation/services/ApplicationMode.h"
+#include "kit/ModalDriver.h"
+#include "kit/SourceTree.h"
+#include "kit/score/ScoreBuilder.h"
+#include "score/barsymbols/CScMultiNodeList.h"
+#include "score/connectors/CScTuplet.h"
+#include "score/core/CScActionManager.h"
+#include "score/notes/CScNoteHead.h"
+#include "score/notes/CScStem.h"
+#include "score/parts/CScPart.h"
+#include "score/parts/CScPartList.h"
+#include "score/root/CScScore.h"
+#include "score/selection/CScSelect.h"
+#include "score/services/ScEditorHost.h"
+#include "score/services/ScPreferenceStates.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+#include "settings/prefs/CScTupletDefInfo.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+
+namespace {
+
+using windowtest::WindowTest;
+
+class ToolDialogsTest : public WindowTest
+{
+protected:
+    void SetUp() override
+    {
+        Build();
+        m_defaults = *ScPreferenceStates::Get()->GetTupletDefInfo();
+        Window().SetAppMode(ApplicationMode::kNotation);
+        m_pScore = kit::MakeNewScore({QStringLiteral("Flute")}, 4);
+        ASSERT_TRUE(Window().GetFrameView()->AttachDocument(m_pScore.get(), false));
+    }
+
+    void TearDown() override
+    {
+        *ScPreferenceStates::Get()->GetTupletDefInfo() = m_defaults;
+        if (m_pWindow) {
+            Window().closeAllDialogs(-1);
+            Window().GetFrameView()->DeleteDocument();
+        }
+        WindowTest::TearDown();
+    }
+
+    CScBar* Bar(int index) { return m_pScore->GetStaffAt(0)->GetBarAt(index); }
+
+    // Three quarter chords at the start of the bar, voice 1.
+    QVector<CScObject*> AddQuarters(CScBar* pBar)
+    {
+        QVector<CScObject*> chords;
+        for (int i = 0; i < 3; ++i) {
+            auto* pChord = new CScStem(pBar);
+            pChord->SetTimePosition(i * 480);
+            pChord->SetNoteDuration(3, 0);
+            pChord->SetVoice(1);
+            pBar->AddSubObject(pChord);
+            auto* pHead = new CScNoteHead(pChord);
+            pHead->SetDiat(4);
+            pHead->SetMIDIKey(static_cast<unsigned char>(CScNoteHead::CalcMIDIKeyOf(4, 0)));
+            pHead->UpdatePosY(false, false, false);
+            pChord->InsertNoteHead(pHead);
+            pChord->UpdateStemLayout();
+            chords.append(pChord);
+        }
+        return chords;
+    }
+
+    void Select(const QVector<CScObject*>& objects)
+    {
+        CMPtrArray array;
+        for (CScObject* pObject : objects)
+            array.Add(pObject);
+        m_pScore->GetSelect()->SelectObjects(1, &array, false);
+    }
+
+    QVector<CScTuplet*> Tuplets()
+    {
+        QVector<CScTuplet*> found;
+        CScObjectList* pList = m_pScore->GetPartList()->GetPartAt(0)->GetMultiNodeList();
+        for (CScObject* pSub = pList->GetFirstSubObject(); pSub; pSub = pSub->GetNextObject()) {
+            if (auto* pTuplet = qobject_cast<CScTuplet*>(pSub); pTuplet && !pTuplet->IsDeleted())
+                found.append(pTuplet);
+        }
+        return found;
+    }
+
+    // A triplet over the three chords of the bar, made through the dialog on the selection.
+    CScTuplet* MakeTriplet(CScBar* pBar)
+    {
+        Select(AddQuarters(pBar));
+        const int nBefore = Tuplets().size();
+        uitest::ModalDriver driver([](QWidget* pModal) {
+            auto* pDialog = qobject_cast<CDlgTuplet*>(pModal);
+            pDialog->StandardButton()->click();
+            pDialog->StandardBox()->setCurrentIndex(1);
+            pDialog->on_pushButton_OK_clicked();
+        });
+        Action("actionChangeTuplet")->trigger();
+        m_pScore->GetSelect()->ClearSelection(false);
+        QVector<CScTuplet*> tuplets = Tuplets();
+        return tuplets.size() == nBefore + 1 ? tuplets.last() : nullptr;
+    }
+
+    int Position() { return m_pScore->GetActionManager()->GetPosition(); }
+
+    CScTupletDefInfo m_defaults;
+    std::unique_ptr<CScScore> m_pScore;
+};
+
+TEST_F(ToolDialogsTest, TheTupletDialogMakesATupletOverTheSelectionInOneUndoStepAndCancelChangesNothing)
+{
+    const QVector<CScObject*> chords = AddQuarters(Bar(0));
+    Select(chords);
+    const int nPosition = Position();
+    VorlisWindow::SetSaved(true);
+    {
+        uitest::ModalDriver driver([](QWidget* pModal) {
+            auto* pDialog = qobject_cast<CDlgTuplet*>(pModal);
+            ASSERT_NE(pDialog, nullptr);
+            pDialog->OtherButton()->click();
+            pDialog->FirstNumberBox()->setValue(7);
+            pDialog->reject();
+        });
+        Action("actionChangeTuplet")->trigger();
+        EXPECT_EQ(driver.Seen(), 1);
+    }
+    EXPECT_TRUE(Tuplets().isEmpty());
+    EXPECT_EQ(Position(), nPosition);
+    EXPECT_TRUE(VorlisWindow::IsSaved());
+    EXPECT_EQ(ScPreferenceStates::Get()->GetTupletDefInfo()->GetNoneStandardTupletValue1(),
+              m_defaults.GetNoneStandardTupletValue1());
+
+    {
+        uitest::ModalDriver driver([](QWidget* pModal) {
+            auto* pDialog = qobject_cast<CDlgTuplet*>(pModal);
+            ASSERT_NE(pDialog, nullptr);
+            pDialog->StandardButton()->click();
+            pDialog->StandardBox()->setCurrentIndex(1); // Triplet
+            pDialog->SecondNumberVisibleBox()->setChecked(true);
+            pDialog->on_pushButton_OK_clicked();
+        });
+        Action("actionChangeTuplet")->trigger();
+        EXPECT_EQ(driver.Seen(), 1);
+    }
+    QVector<CScTuplet*> tuplets = Tuplets();
+    ASSERT_EQ(tuplets.size(), 1);
+    EXPECT_EQ(tuplets[0]->GetFirstNote(), chords.first());
+    EXPECT_EQ(tuplets[0]->GetLastNote(), chords.last());
+    EXPECT_EQ(tuplets[0]->GetKindA(), 3);
+    EXPECT_EQ(tuplets[0]->GetKindB(), 2);
+    EXPECT_TRUE(tuplets[0]->IsViewTwoNumber());
+    EXPECT_EQ(Position(), nPosition + 1);
+    EXPECT_FALSE(VorlisWindow::IsSaved());
+    // The choices stay as the defaults of the next tuplet.
+    EXPECT_TRUE(ScPreferenceStates::Get()->GetTupletDefInfo()->IsSecondNumVisible());
+
+    m_pScore->Undo();
+    EXPECT_TRUE(Tuplets().isEmpty());
+    EXPECT_EQ(static_cast<CScStem*>(chords[0])->GetTupletCount(), 0);
+}
+
+// A double click on a tuplet reaches the window through the score's editor host: the dialog shows that
+// tuplet and changes it alone.
+TEST_F(ToolDialogsTest, ADoubleClickedTupletOpensTheDialogOnItAndOnlyItChanges)
+{
+    CScTuplet* pFirst = MakeTriplet(Bar(0));
+    CScTuplet* pSecond = MakeTriplet(Bar(1));
+    ASSERT_NE(pFirst, nullptr);
+    ASSERT_NE(pSecond, nullptr);
+    const int nPosition = Position();
+    VorlisWindow::SetSaved(true);
+    int nShownFirst = 0;
+    int nShownSecond = 0;
+    bool bShownStandard = false;
+    {
+        uitest::ModalDriver driver([&](QWidget* pModal) {
+            auto* pDialog = qobject_cast<CDlgTuplet*>(pModal);
+            ASSERT_NE(pDialog, nullptr);
+            nShownFirst = pDialog->FirstNumberBox()->value();
+            nShownSecond = pDialog->SecondNumberBox()->value();
+            bShownStandard = pDialog->StandardButton()->isChecked();
+            pDialog->StandardBox()->setCurrentIndex(4); // Sextuplet, 6:4
+            pDialog->StandardBox()->activated(4);
+            pDialog->BracketBox()->setCurrentIndex(0);
+            pDialog->UserTextBox()->setChecked(true);
+            pDialog->UserTextEdit()->setText(QStringLiteral("5"));
+            pDialog->on_pushButton_OK_clicked();
+        });
+        ScEditorHost::Get()->OpenTupletDialog(pSecond);
+        EXPECT_EQ(driver.Seen(), 1);
+    }
+    EXPECT_EQ(nShownFirst, 3);
+    EXPECT_EQ(nShownSecond, 2);
+    EXPECT_TRUE(bShownStandard);
+    EXPECT_EQ(pSecond->GetKindA(), 6);
+    EXPECT_EQ(pSecond->GetKindB(), 4);
+    EXPECT_EQ(pSecond->GetUserText(), CMString("5"));
+    EXPECT_EQ(pSecond->GetBraceDispType(), 0);
+    EXPECT_EQ(pFirst->GetKindA(), 3);
+    EXPECT_TRUE(pFirst->GetUserText().IsEmpty());
+    EXPECT_EQ(Position(), nPosition + 1);
+    EXPECT_FALSE(VorlisWindow::IsSaved());
+
+    m_pScore->Undo();
+    EXPECT_EQ(pSecond->GetKindA(), 3);
+    EXPECT_EQ(pSecond->GetKindB(), 2);
+    EXPECT_TRUE(pSecond->GetUserText().IsEmpty());
+}
+
+TEST_F(ToolDialogsTest, ApplyToAllTupletsChangesEveryTupletOfTheScoreInOneUndoStep)
+{
+    CScTuplet* pFirst = MakeTriplet(Bar(0));
+    CScTuplet* pSecond = MakeTriplet(Bar(2));
+    ASSERT_NE(pFirst, nullptr);
+    ASSERT_NE(pSecond, nullptr);
+    ASSERT_FALSE(pFirst->IsViewTwoNumber());
+    const int nPosition = Position();
+    {
+        uitest::ModalDriver driver([](QWidget* pModal) {
+            auto* pDialog = qobject_cast<CDlgTuplet*>(pModal);
+            ASSERT_NE(pDialog, nullptr);
+            pDialog->SecondNumberVisibleBox()->setChecked(true);
+            pDialog->AllTupletsBox()->setChecked(true);
+            pDialog->on_pushButton_OK_clicked();
+        });
+        Action("actionChangeTuplet")->trigger();
+        EXPECT_EQ(driver.Seen(), 1);
+    }
+    EXPECT_EQ(Tuplets().size(), 2);
+    EXPECT_TRUE(pFirst->IsViewTwoNumber());
+    EXPECT_TRUE(pSecond->IsViewTwoNumber());
+    EXPECT_EQ(Position(), nPosition + 1);
+    m_pScore->Undo();
+    EXPECT_FALSE(pFirst->IsViewTwoNumber());
+    EXPECT_FALSE(pSecond->IsViewTwoNumber());
+}
+
+TEST_F(ToolDialogsTest, TheTupletDialogOnATuplet)
+{
+    CScTuplet* pTuplet = MakeTriplet(Bar(0));
+    ASSERT_NE(pTuplet, nullptr);
+    CDlgTuplet dialog(&Window());
+    dialog.Init(m_pScore.get(), pTuplet);
+    dialog.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(dialog.StandardBox()->isEnabled());
+    EXPECT_FALSE(dialog.FirstNumberBox()->isEnabled());
+    EXPECT_EQ(dialog.StandardBox()->currentText(), QStringLiteral("Triplet"));
+    EXPECT_TRUE(dialog.grab().save(kit::OutputImagePath(QStringLiteral("tool-dialogs-tuplet.png"))));
+}
+
+} // namespace
