@@ -21,7 +21,6 @@ void VorlisWindow::cmd_About_Cantivo() {}
 void VorlisWindow::cmd_CheckForUpdates() {}
 void VorlisWindow::cmd_ImportGraphicsFromScanner() {}
 void VorlisWindow::cmd_actionScanAssistant() {}
-void VorlisWindow::cmd_ShowStaffName() {}
 void VorlisWindow::OnCmd_actionInsert_Ossia() {}
 void VorlisWindow::OnCmd_actionDelete_Ossia() {}
 void VorlisWindow::cmd_SystemEditor() {}

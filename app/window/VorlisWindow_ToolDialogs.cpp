@@ -1,5 +1,6 @@
 #include "app/window/VorlisWindow.h"
 
+#include "dialogs/bars/CDlgShowStaffNames.h"
 #include "dialogs/symbols/CDlgTuplet.h"
 #include "editor/CFrameView.h"
 #include "editor/CScoreView.h"
@@ -28,4 +29,19 @@ void VorlisWindow::EditTuplet(CScObject* pTuplet)
     if (CScoreView* pView = pFrame->GetScoreView())
         pView->RefreshScoreViews(false);
     setChanged();
+}
+
+// ---- Staff names -------------------------------------------------------------------------------------------
+// Each change in the dialog is its own undo step on the score; the view shows the names once it closes.
+
+void VorlisWindow::cmd_ShowStaffName()
+{
+    CFrameView* pFrame = GetFrameView();
+    CScScore* pScore = pFrame ? pFrame->GetCurrentScore() : nullptr;
+    if (!pScore)
+        return;
+    CDlgShowStaffNames dialog(this, pScore);
+    dialog.exec();
+    if (CScoreView* pView = pFrame->GetScoreView())
+        pView->RefreshScoreViews(false);
 }

@@ -1,8 +1,9 @@
 // The modal edit dialogs the main window runs on its score: the tuplet dialog (from the menu on the
-// selection, from a double click on one tuplet, or on every tuplet). Each accepted change is one undo step
+// selection, from a double click on one tuplet, or on every tuplet) and the staff names. Each accepted change is one undo step
 // and marks the project changed; a cancel changes nothing, not even the tuplet defaults.
 #include "WindowFixture.h"
 
+#include "dialogs/bars/CDlgShowStaffNames.h"
 #include "dialogs/symbols/CDlgTuplet.h"
 #include "editor/CFrameView.h"
 #include "foundation/containers/CMPtrArray.h"
@@ -21,7 +22,9 @@
 #include "score/selection/CScSelect.h"
 #include "score/services/ScEditorHost.h"
 #include "score/services/ScPreferenceStates.h"
+#include "score/settings/CScScoreHeadView.h"
 #include "score/staves/CScStaff.h"
+#include "score/staves/CScStaffNameMsg.h"
 #include "score/structure/CScBar.h"
 #include "settings/prefs/CScTupletDefInfo.h"
 
@@ -29,7 +32,10 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QSpinBox>
+#include <QTableWidget>
+#include <QTextEdit>
 
 namespace {
 
@@ -43,7 +49,7 @@ protected:
         Build();
         m_defaults = *ScPreferenceStates::Get()->GetTupletDefInfo();
         Window().SetAppMode(ApplicationMode::kNotation);
-        m_pScore = kit::MakeNewScore({QStringLiteral("Flute")}, 4);
+        m_pScore = kit::MakeNewScore({QStringLiteral("Flute"), QStringLiteral("Oboe")}, 4);
         ASSERT_TRUE(Window().GetFrameView()->AttachDocument(m_pScore.get(), false));
     }
 
@@ -262,6 +268,122 @@ TEST_F(ToolDialogsTest, TheTupletDialogOnATuplet)
     EXPECT_FALSE(dialog.FirstNumberBox()->isEnabled());
     EXPECT_EQ(dialog.StandardBox()->currentText(), QStringLiteral("Triplet"));
     EXPECT_TRUE(dialog.grab().save(kit::OutputImagePath(QStringLiteral("tool-dialogs-tuplet.png"))));
+}
+
+// The two staves with their names: "Flute" / "Fl." and "Oboe" / "Ob.".
+class StaffNamesTest : public ToolDialogsTest
+{
+protected:
+    void SetUp() override
+    {
+        ToolDialogsTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        // Staff IDs are the part IDs, numbered from 1 as a new score numbers them.
+        for (int i = 0; i < 2; ++i)
+            m_pScore->GetPartList()->GetPartAt(i)->SetPartID(static_cast<short>(i + 1));
+        Staff(0)->AddStaffName(CMString("Flute"), CMString(), CMString(), CMString(), 2, 0, CMString("Fl."), 0);
+        Staff(1)->AddStaffName(CMString("Oboe"), CMString(), CMString(), CMString(), 2, 0, CMString("Ob."), 0);
+    }
+
+    CScStaff* Staff(int index) { return m_pScore->GetStaffAt(index); }
+    static QString Line1(CScStaff* pStaff, int index)
+    {
+        CScStaffNameMsg* pName = pStaff->GetStaffNameAt(index);
+        return pName ? QString(pName->GetStringLine1()) : QStringLiteral("<none>");
+    }
+};
+
+TEST_F(StaffNamesTest, TheDialogListsTheStavesAndATypedNameIsOneUndoStep)
+{
+    CDlgShowStaffNames dialog(&Window(), m_pScore.get());
+    QTableWidget* pTable = dialog.Table();
+    ASSERT_EQ(pTable->rowCount(), 2);
+    EXPECT_EQ(pTable->item(0, CDlgShowStaffNames::kColumnId)->text(), QStringLiteral("1"));
+    EXPECT_EQ(pTable->item(1, CDlgShowStaffNames::kColumnInstrument)->text(), QStringLiteral("Oboe"));
+    EXPECT_EQ(pTable->item(0, CDlgShowStaffNames::kColumnName)->text(), QStringLiteral("Flute"));
+    EXPECT_EQ(pTable->item(1, CDlgShowStaffNames::kColumnAbbreviation)->text(), QStringLiteral("Ob."));
+    EXPECT_FALSE(dialog.ConflictText()->isVisibleTo(&dialog));
+
+    const int nPosition = Position();
+    pTable->item(0, CDlgShowStaffNames::kColumnName)->setText(QStringLiteral("Flute in G"));
+    EXPECT_EQ(Line1(Staff(0), 0), QStringLiteral("Flute"));
+    EXPECT_EQ(QString(Staff(0)->GetStaffNameAt(0)->GetStringLine2()), QStringLiteral("in"));
+    EXPECT_EQ(QString(Staff(0)->GetStaffNameAt(0)->GetStringLine3()), QStringLiteral("G"));
+    EXPECT_EQ(Position(), nPosition + 1);
+    m_pScore->Undo();
+    EXPECT_EQ(QString(Staff(0)->GetStaffNameAt(0)->GetFullName(0)), QStringLiteral("Flute"));
+}
+
+TEST_F(StaffNamesTest, AnAbbreviationSharedByTwoInstrumentsIsReportedAndSignalled)
+{
+    CDlgShowStaffNames dialog(&Window(), m_pScore.get());
+    QSignalSpy changed(&dialog, &CDlgShowStaffNames::instrumentAbbreviationChanged);
+    const int nPosition = Position();
+    dialog.Table()->item(1, CDlgShowStaffNames::kColumnAbbreviation)->setText(QStringLiteral("Fl."));
+    EXPECT_EQ(QString(Staff(1)->GetStaffNameAt(0)->GetAbbrevName()), QStringLiteral("Fl."));
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.at(0).at(0).toInt(), Staff(1)->GetPart()->GetInstrumentID());
+    EXPECT_EQ(Position(), nPosition + 1);
+    EXPECT_TRUE(dialog.ConflictText()->isVisibleTo(&dialog));
+    EXPECT_EQ(dialog.ConflictText()->toPlainText(),
+              QStringLiteral("CONFLICT - Abbreviation 'Fl.' is used for multiple instruments"));
+    dialog.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(dialog.grab().save(kit::OutputImagePath(QStringLiteral("tool-dialogs-staff-names.png"))));
+    m_pScore->Undo();
+    EXPECT_EQ(QString(Staff(1)->GetStaffNameAt(0)->GetAbbrevName()), QStringLiteral("Ob."));
+}
+
+// Later systems show the full names or the abbreviations; each box is one undo step and clears the other.
+TEST_F(StaffNamesTest, TheShowBoxesSetWhatLaterSystemsShowInOneUndoStepEach)
+{
+    CDlgShowStaffNames dialog(&Window(), m_pScore.get());
+    const int nPosition = Position();
+    const unsigned char nShown = m_pScore->GetHeadView()->GetShowStaffName();
+    dialog.ShowAbbreviationsBox()->setChecked(true);
+    EXPECT_EQ(m_pScore->GetHeadView()->GetShowStaffName(), 3);
+    EXPECT_EQ(Line1(Staff(0), 1), QStringLiteral("Fl."));
+    EXPECT_EQ(Line1(Staff(1), 1), QStringLiteral("Ob."));
+    EXPECT_EQ(Staff(0)->GetStaffNameAt(0)->GetExtraNameMode(), 2);
+    EXPECT_EQ(Position(), nPosition + 1);
+
+    dialog.ShowNamesBox()->setChecked(true);
+    EXPECT_FALSE(dialog.ShowAbbreviationsBox()->isChecked());
+    EXPECT_EQ(Line1(Staff(0), 1), QStringLiteral("Flute"));
+    EXPECT_EQ(Staff(1)->GetStaffNameAt(1)->GetExtraNameMode(), 1);
+    EXPECT_EQ(Position(), nPosition + 2);
+
+    dialog.ShowNamesBox()->setChecked(false);
+    EXPECT_EQ(m_pScore->GetHeadView()->GetShowStaffName(), 1);
+    EXPECT_EQ(Staff(0)->GetStaffNameCount(), 1);
+    EXPECT_EQ(Staff(0)->GetStaffNameAt(0)->GetExtraNameMode(), 0);
+
+    m_pScore->Undo();
+    m_pScore->Undo();
+    m_pScore->Undo();
+    EXPECT_EQ(m_pScore->GetHeadView()->GetShowStaffName(), nShown);
+    EXPECT_EQ(Staff(0)->GetStaffNameCount(), 1);
+    EXPECT_EQ(Staff(0)->GetStaffNameAt(0)->GetExtraNameMode(), 0);
+}
+
+TEST_F(StaffNamesTest, TheWindowsCommandRunsTheDialogOnTheFramesScore)
+{
+    int nRows = 0;
+    {
+        uitest::ModalDriver driver([&](QWidget* pModal) {
+            auto* pDialog = qobject_cast<CDlgShowStaffNames*>(pModal);
+            ASSERT_NE(pDialog, nullptr);
+            nRows = pDialog->Table()->rowCount();
+            pDialog->ShowAbbreviationsBox()->setChecked(true);
+            pDialog->reject();
+        });
+        Action("actionShow_Staff_Names")->trigger();
+        EXPECT_EQ(driver.Seen(), 1);
+    }
+    EXPECT_EQ(nRows, 2);
+    // Closing the dialog keeps what was done in it.
+    EXPECT_EQ(Line1(Staff(0), 1), QStringLiteral("Fl."));
 }
 
 } // namespace
