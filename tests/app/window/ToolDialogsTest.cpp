@@ -1,8 +1,9 @@
 // The modal edit dialogs the main window runs on its score: the tuplet dialog (from the menu on the
-// selection, from a double click on one tuplet, or on every tuplet) and the staff names. Each accepted change is one undo step
+// selection, from a double click on one tuplet, or on every tuplet), the staff names and the page deletion. Each accepted change is one undo step
 // and marks the project changed; a cancel changes nothing, not even the tuplet defaults.
 #include "WindowFixture.h"
 
+#include "dialogs/bars/CDlgDeletePage.h"
 #include "dialogs/bars/CDlgShowStaffNames.h"
 #include "dialogs/symbols/CDlgTuplet.h"
 #include "editor/CFrameView.h"
@@ -14,10 +15,13 @@
 #include "score/barsymbols/CScMultiNodeList.h"
 #include "score/connectors/CScTuplet.h"
 #include "score/core/CScActionManager.h"
+#include "score/core/CScActionProcess.h"
+#include "score/core/KindCode.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
+#include "score/root/BarEditRecords.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelect.h"
 #include "score/services/ScEditorHost.h"
@@ -26,6 +30,8 @@
 #include "score/staves/CScStaff.h"
 #include "score/staves/CScStaffNameMsg.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
 #include "settings/prefs/CScTupletDefInfo.h"
 
 #include <QCheckBox>
@@ -384,6 +390,164 @@ TEST_F(StaffNamesTest, TheWindowsCommandRunsTheDialogOnTheFramesScore)
     EXPECT_EQ(nRows, 2);
     // Closing the dialog keeps what was done in it.
     EXPECT_EQ(Line1(Staff(0), 1), QStringLiteral("Fl."));
+}
+
+// The count box of a one-page score offers that page, but the score keeps it: no score is left without a page.
+TEST_F(ToolDialogsTest, TheOnlyPageStays)
+{
+    ASSERT_EQ(m_pScore->GetPageCount(), 1);
+    const int nBars = m_pScore->GetBarCount();
+    const int nPosition = Position();
+    CDlgDeletePage dialog(&Window());
+    dialog.SetScore(m_pScore.get());
+    EXPECT_EQ(dialog.PagesBox()->maximum(), 1);
+    dialog.OnCmd_OkClicked();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(m_pScore->GetPageCount(), 1);
+    EXPECT_EQ(m_pScore->GetBarCount(), nBars);
+    EXPECT_EQ(Position(), nPosition);
+}
+
+// Five pages, each with bars: the first page's system and four pages of bars like it.
+class DeletePageTest : public ToolDialogsTest
+{
+protected:
+    void SetUp() override
+    {
+        ToolDialogsTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(m_pScore->GetPageCount(), 1);
+        ScPageInsertRecord record;
+        record.nIndex = 1;
+        record.nCount = 4;
+        CMString name("pages");
+        const bool bOpened = CScActionProcess::StartProcess(MakeActionCode("PagI"), m_pScore.get(), &name, true);
+        m_pScore->CompleteAction(MakeActionCode("PagI"), &record);
+        if (bOpened)
+            CScActionProcess::EndProcess(true, m_pScore.get(), &record, true);
+        ASSERT_EQ(m_pScore->GetPageCount(), 5);
+        for (int i = 0; i < 5; ++i)
+            ASSERT_GT(m_pScore->GetPage(i)->GetSystemCount(), 0) << i;
+    }
+
+    void MakeCurrent(int nPage)
+    {
+        m_pScore->SetCaretBar(m_pScore->GetStaffAt(0)->GetBarAt(m_pScore->GetPage(nPage)->GetFirstBarNo()));
+        ASSERT_EQ(m_pScore->GetCurrentPage(false), m_pScore->GetPage(nPage));
+    }
+
+    // Bars the systems of the pages show.
+    int BarsShown()
+    {
+        int nBars = 0;
+        for (int i = 0; i < m_pScore->GetPageCount(); ++i) {
+            for (int s = 0; s < m_pScore->GetPage(i)->GetSystemCount(); ++s)
+                nBars += m_pScore->GetPage(i)->GetSystemAt(s)->GetBarCount();
+        }
+        return nBars;
+    }
+};
+
+struct DeletePageCase
+{
+    const char* pszName;
+    int nCurrent;
+    int nChoice; // 0 from the current page, 1 from the first page, 2 from the current page to the last
+    int nCount;
+    int nMaximum;              // the count box's maximum for the choice
+    QVector<int> kept;         // indexes (before the deletion) of the pages that stay
+};
+
+TEST_F(DeletePageTest, PagesGoWithTheirBarsInOneUndoStep)
+{
+    const DeletePageCase cases[] = {
+        {"three from the third page", 2, 0, 3, 3, {0, 1}},
+        {"from the first page, all but one", 0, 1, 4, 4, {4}},
+        {"from the fourth page to the last", 3, 2, 1, 1, {0, 1, 2}},
+        {"two from the first page as current", 0, 0, 2, 4, {2, 3, 4}},
+    };
+    for (const DeletePageCase& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        QVector<CScPage*> before;
+        for (int i = 0; i < m_pScore->GetPageCount(); ++i)
+            before.append(m_pScore->GetPage(i));
+        const int nBars = m_pScore->GetBarCount();
+        int nKeptBars = 0;
+        for (int i : c.kept) {
+            for (int s = 0; s < before[i]->GetSystemCount(); ++s)
+                nKeptBars += before[i]->GetSystemAt(s)->GetBarCount();
+        }
+        MakeCurrent(c.nCurrent);
+        const int nPosition = Position();
+        int nMaximum = -1;
+        {
+            uitest::ModalDriver driver([&](QWidget* pModal) {
+                auto* pDialog = qobject_cast<CDlgDeletePage*>(pModal);
+                ASSERT_NE(pDialog, nullptr);
+                QRadioButton* pChoice = c.nChoice == 0   ? pDialog->FromCurrentButton()
+                                        : c.nChoice == 1 ? pDialog->FromFirstButton()
+                                                         : pDialog->ToLastButton();
+                pChoice->click();
+                nMaximum = pDialog->PagesBox()->maximum();
+                pDialog->PagesBox()->setValue(c.nCount);
+                pDialog->OnCmd_OkClicked();
+            });
+            Action("actionDeletePage")->trigger();
+            EXPECT_EQ(driver.Seen(), 1);
+        }
+        if (c.nChoice != 2)
+            EXPECT_EQ(nMaximum, c.nMaximum);
+        ASSERT_EQ(m_pScore->GetPageCount(), c.kept.size());
+        for (int i = 0; i < c.kept.size(); ++i)
+            EXPECT_EQ(m_pScore->GetPage(i), before[c.kept[i]]) << i;
+        EXPECT_EQ(m_pScore->GetBarCount(), nKeptBars);
+        EXPECT_EQ(BarsShown(), m_pScore->GetBarCount()) << "every bar left is shown by a system";
+        EXPECT_EQ(Position(), nPosition + 1);
+
+        m_pScore->Undo();
+        ASSERT_EQ(m_pScore->GetPageCount(), 5);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(m_pScore->GetPage(i), before[i]) << i;
+        EXPECT_EQ(m_pScore->GetBarCount(), nBars);
+        EXPECT_EQ(BarsShown(), nBars);
+    }
+}
+
+TEST_F(DeletePageTest, TheRangeFollowsTheChoiceAndCancelDeletesNothing)
+{
+    MakeCurrent(0);
+    {
+        CDlgDeletePage dialog(&Window());
+        dialog.SetScore(m_pScore.get());
+        EXPECT_EQ(dialog.PagesBox()->maximum(), 4);
+        EXPECT_FALSE(dialog.ToLastButton()->isEnabled()) << "from the first page to the last is every page";
+    }
+    MakeCurrent(3);
+    CDlgDeletePage dialog(&Window());
+    dialog.SetScore(m_pScore.get());
+    EXPECT_TRUE(dialog.ToLastButton()->isEnabled());
+    dialog.FromFirstButton()->click();
+    EXPECT_EQ(dialog.PagesBox()->maximum(), 4);
+    dialog.PagesBox()->setValue(4);
+    dialog.FromCurrentButton()->click();
+    EXPECT_EQ(dialog.PagesBox()->maximum(), 2);
+    EXPECT_EQ(dialog.PagesBox()->value(), 2);
+    dialog.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(dialog.grab().save(kit::OutputImagePath(QStringLiteral("tool-dialogs-delete-page.png"))));
+    dialog.hide();
+
+    const int nPosition = Position();
+    VorlisWindow::SetSaved(true);
+    {
+        uitest::ModalDriver driver([](QWidget* pModal) { qobject_cast<QDialog*>(pModal)->reject(); });
+        Action("actionDeletePage")->trigger();
+        EXPECT_EQ(driver.Seen(), 1);
+    }
+    EXPECT_EQ(m_pScore->GetPageCount(), 5);
+    EXPECT_EQ(Position(), nPosition);
+    EXPECT_TRUE(VorlisWindow::IsSaved());
 }
 
 } // namespace
