@@ -23,8 +23,6 @@ void VorlisWindow::cmd_ImportGraphicsFromScanner() {}
 void VorlisWindow::cmd_actionScanAssistant() {}
 void VorlisWindow::OnCmd_actionInsert_Ossia() {}
 void VorlisWindow::OnCmd_actionDelete_Ossia() {}
-void VorlisWindow::cmd_SystemEditor() {}
-void VorlisWindow::cmd_SystemManager() {}
 void VorlisWindow::cmd_editChordSymbol() {}
 void VorlisWindow::on_actionScan_2_triggered() {}
 void VorlisWindow::cmd_AutomaticallyCheckForUpdates() {}

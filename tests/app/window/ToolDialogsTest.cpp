@@ -1,11 +1,14 @@
 // The modal edit dialogs the main window runs on its score: the tuplet dialog (from the menu on the
-// selection, from a double click on one tuplet, or on every tuplet), the staff names and the page deletion. Each accepted change is one undo step
+// selection, from a double click on one tuplet, or on every tuplet), the staff names, the page deletion and
+// the two systems windows. Each accepted change is one undo step
 // and marks the project changed; a cancel changes nothing, not even the tuplet defaults.
 #include "WindowFixture.h"
 
 #include "dialogs/bars/CDlgDeletePage.h"
 #include "dialogs/bars/CDlgShowStaffNames.h"
 #include "dialogs/symbols/CDlgTuplet.h"
+#include "dialogs/systems/CDlgSystemEditor.h"
+#include "dialogs/systems/CDlgSystemManager.h"
 #include "editor/CFrameView.h"
 #include "foundation/containers/CMPtrArray.h"
 #include "foundation/services/ApplicationMode.h"
@@ -37,11 +40,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTextEdit>
+#include <QTreeWidget>
 
 namespace {
 
@@ -406,6 +412,66 @@ TEST_F(ToolDialogsTest, TheOnlyPageStays)
     EXPECT_EQ(m_pScore->GetPageCount(), 1);
     EXPECT_EQ(m_pScore->GetBarCount(), nBars);
     EXPECT_EQ(Position(), nPosition);
+}
+
+// The manager is one window at a time; its conflicts button runs the staff names, whose abbreviation change
+// the manager takes at once.
+TEST_F(StaffNamesTest, TheSystemManagerOffersTheSharedAbbreviationsAndFollowsTheirFix)
+{
+    Staff(1)->GetStaffNameAt(0)->SetAbbrevName(CMString("Fl."));
+    Action("actionSystem_Manager")->trigger();
+    QPointer<CDlgSystemManager> pManager = Window().GetSystemManager();
+    ASSERT_NE(pManager, nullptr);
+    EXPECT_TRUE(pManager->isVisible());
+    QTreeWidget* pTree = pManager->Tree();
+    ASSERT_EQ(pTree->topLevelItemCount(), m_pScore->GetPageCount());
+    QTreeWidgetItem* pSystem = pTree->topLevelItem(0)->child(0);
+    ASSERT_NE(pSystem, nullptr);
+    ASSERT_EQ(pSystem->childCount(), 2);
+    EXPECT_EQ(pSystem->child(1)->text(0), QStringLiteral("2 Oboe"));
+    EXPECT_TRUE(pManager->ConflictsButton()->isEnabled());
+    Action("actionSystem_Manager")->trigger();
+    EXPECT_EQ(Window().GetSystemManager(), pManager.data()) << "a second press brings the same window forward";
+    EXPECT_TRUE(pManager->grab().save(kit::OutputImagePath(QStringLiteral("tool-dialogs-system-manager.png"))));
+
+    {
+        uitest::ModalDriver driver([](QWidget* pModal) {
+            auto* pNames = qobject_cast<CDlgShowStaffNames*>(pModal);
+            ASSERT_NE(pNames, nullptr);
+            pNames->Table()->item(1, CDlgShowStaffNames::kColumnAbbreviation)->setText(QStringLiteral("Ob."));
+            pNames->reject();
+        });
+        pManager->ConflictsButton()->click();
+        EXPECT_EQ(driver.Seen(), 1);
+    }
+    EXPECT_EQ(QString(Staff(1)->GetStaffNameAt(0)->GetAbbrevName()), QStringLiteral("Ob."));
+    EXPECT_FALSE(pManager->ConflictsButton()->isEnabled());
+
+    pManager->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(pManager.isNull());
+    EXPECT_EQ(Window().GetSystemManager(), nullptr);
+}
+
+TEST_F(ToolDialogsTest, TheSystemEditorOpensOnceAndFromTheAssistantAtTheScreensLowerLeft)
+{
+    Window().cmd_SystemEditor(true);
+    QPointer<CDlgSystemEditor> pEditor = Window().GetSystemEditor();
+    ASSERT_NE(pEditor, nullptr);
+    EXPECT_TRUE(pEditor->isVisible());
+    EXPECT_EQ(pEditor->windowTitle(), QStringLiteral("Systems Editor"));
+    EXPECT_EQ(pEditor->Tree()->topLevelItemCount(), m_pScore->GetPageCount());
+    const QRect area = Window().screen()->availableGeometry();
+    EXPECT_EQ(pEditor->x(), area.left() + 50);
+    EXPECT_EQ(pEditor->y(), area.bottom() - pEditor->height() - 50);
+    Action("actionSystem_Editor")->trigger();
+    EXPECT_EQ(Window().GetSystemEditor(), pEditor.data());
+    pEditor->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(pEditor.isNull());
+    Window().GetFrameView()->DeleteDocument();
+    Action("actionSystem_Editor")->trigger();
+    EXPECT_EQ(Window().GetSystemEditor(), nullptr) << "without a score nothing opens";
 }
 
 // Five pages, each with bars: the first page's system and four pages of bars like it.
