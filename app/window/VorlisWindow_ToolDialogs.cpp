@@ -11,7 +11,8 @@
 
 #include <QScreen>
 
-// ---- Tuplet ------------------------------------------------------------------------------------------------
+// ---- Tuplet
+// ------------------------------------------------------------------------------------------------
 
 void VorlisWindow::cmd_ChangeTuplet()
 {
@@ -35,8 +36,9 @@ void VorlisWindow::EditTuplet(CScObject* pTuplet)
     setChanged();
 }
 
-// ---- Staff names -------------------------------------------------------------------------------------------
-// Each change in the dialog is its own undo step on the score; the view shows the names once it closes.
+// ---- Staff names
+// ------------------------------------------------------------------------------------------- Each change in
+// the dialog is its own undo step on the score; the view shows the names once it closes.
 
 void VorlisWindow::cmd_ShowStaffName()
 {
@@ -54,7 +56,8 @@ void VorlisWindow::cmd_ShowStaffName()
         pView->RefreshScoreViews(false);
 }
 
-// ---- System manager and system editor ------------------------------------------------------------------------
+// ---- System manager and system editor
+// ------------------------------------------------------------------------
 
 CDlgSystemManager* VorlisWindow::GetSystemManager() const
 {

@@ -60,7 +60,8 @@ CDlgShowStaffNames::CDlgShowStaffNames(QWidget* parent, CScScore* score) : QDial
     layout->addLayout(boxes);
     auto* right = new QVBoxLayout;
     tableWidget = new QTableWidget(0, 4, this);
-    tableWidget->setHorizontalHeaderLabels({tr("ID"), tr("Instrument"), tr("Staff Name"), tr("Abbreviation")});
+    tableWidget->setHorizontalHeaderLabels(
+        {tr("ID"), tr("Instrument"), tr("Staff Name"), tr("Abbreviation")});
     tableWidget->setSelectionBehavior(QAbstractItemView::SelectRows);
     tableWidget->setSelectionMode(QAbstractItemView::SingleSelection);
     tableWidget->verticalHeader()->hide();
@@ -72,9 +73,10 @@ CDlgShowStaffNames::CDlgShowStaffNames(QWidget* parent, CScScore* score) : QDial
     right->addWidget(textEditConflict);
     layout->addLayout(right, 1);
     // The window's own style sheet reaches the dialog through its parent; the table keeps the dark rows.
-    setStyleSheet(QStringLiteral("QTableWidget{ background-color:rgb(55,55,55); color: #e5e5e5; }\n"
-                                 "QHeaderView::section { background-color: rgb(55,55,55); color: rgb(0,153,204); "
-                                 "padding-left: 4px; padding-top: 6px; border: 0px solid #000000; }"));
+    setStyleSheet(
+        QStringLiteral("QTableWidget{ background-color:rgb(55,55,55); color: #e5e5e5; }\n"
+                       "QHeaderView::section { background-color: rgb(55,55,55); color: rgb(0,153,204); "
+                       "padding-left: 4px; padding-top: 6px; border: 0px solid #000000; }"));
 
     FillStaffTable();
     UpdateConflictInfo();
@@ -231,7 +233,8 @@ void CDlgShowStaffNames::CopyFullNamesToExtraNames()
             return;
         CScStaffNameMsg* name = staff->GetStaffNameAt(0);
         if (!name)
-            name = staff->AddStaffName(part->GetPartName(), CMString(), CMString(), CMString(), 2, 0, CMString(), 0);
+            name = staff->AddStaffName(part->GetPartName(), CMString(), CMString(), CMString(), 2, 0,
+                                       CMString(), 0);
         const CMString full = name->GetFullName(0);
         if (CScStaffNameMsg* extra = staff->GetStaffNameAt(1))
             extra->SetStringLine1(full);
@@ -295,7 +298,8 @@ void CDlgShowStaffNames::UpdateConflictInfo()
     m_pScore->CheckInstrumentAbbreviations(m_pScore);
     QStringList lines;
     for (const QString& abbreviation : m_pScore->getDuplicateAbbreviations())
-        lines << QStringLiteral("CONFLICT - Abbreviation '%1' is used for multiple instruments").arg(abbreviation);
+        lines << QStringLiteral("CONFLICT - Abbreviation '%1' is used for multiple instruments")
+                     .arg(abbreviation);
     lines.sort();
     textEditConflict->setPlainText(lines.join(QLatin1Char('\n')));
     textEditConflict->setVisible(!lines.isEmpty());

@@ -1,10 +1,10 @@
 #include "dialogs/symbols/CDlgTuplet.h"
 
 #include "foundation/strings/CMStringList.h"
+#include "score/barsymbols/CScMultiNodeList.h"
 #include "score/connectors/CScTuplet.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
-#include "score/barsymbols/CScMultiNodeList.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
@@ -90,7 +90,8 @@ CDlgTuplet::CDlgTuplet(QWidget* parent) : QDialog(parent)
                                       tr("Square bracket broken by the number"),
                                       tr("Curved bracket broken by the number"), tr("Number only")});
     comboBox_NumDispType = new QComboBox(groupBox_3);
-    comboBox_NumDispType->addItems({tr("Number"), tr("Number with an arc above"), tr("Number with an arc below")});
+    comboBox_NumDispType->addItems(
+        {tr("Number"), tr("Number with an arc above"), tr("Number with an arc below")});
     checkBox_SecondNum_Visible = new QCheckBox(tr("Show second number"), groupBox_3);
     checkBox_ToNoteHead_Visible = new QCheckBox(tr("Append toward notehead"), groupBox_3);
     checkBox_UserVisible = new QCheckBox(tr("Other"), groupBox_3);
@@ -202,7 +203,8 @@ void CDlgTuplet::UpdateEnabling()
     spinBox_TupletValue1->setEnabled(!standard);
     spinBox_TupletValue2->setEnabled(!standard);
     groupBox_3->setEnabled(checkBox_TupletVisible->isChecked());
-    lineEdit_TupletString->setEnabled(checkBox_UserVisible->isChecked() && checkBox_TupletVisible->isChecked());
+    lineEdit_TupletString->setEnabled(checkBox_UserVisible->isChecked() &&
+                                      checkBox_TupletVisible->isChecked());
 }
 
 void CDlgTuplet::StoreDefaults()
@@ -246,7 +248,8 @@ void CDlgTuplet::ApplyChanges()
         CScPartList* parts = m_pScore->GetPartList();
         for (int p = 0; parts && p < parts->GetPartCount(); ++p) {
             CScObjectList* list = parts->GetPartAt(p)->GetMultiNodeList();
-            for (CScObject* sub = list ? list->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+            for (CScObject* sub = list ? list->GetFirstSubObject() : nullptr; sub;
+                 sub = sub->GetNextObject()) {
                 auto* tuplet = qobject_cast<CScTuplet*>(sub);
                 if (tuplet && !tuplet->IsDeleted() && tuplet->GetFirstNote())
                     tuplets.push_back(tuplet);

@@ -27,8 +27,9 @@ void FillSystemTree(QTreeWidget* tree, CScScore* score)
                 if (!staff || !staff->IsVisible())
                     continue;
                 CScPart* part = staff->GetPart();
-                new QTreeWidgetItem(systemItem, {QStringLiteral("%1 %2").arg(staff->GetStaffNo()).arg(
-                                                     part ? QString(part->GetPartName()) : QString())});
+                new QTreeWidgetItem(systemItem, {QStringLiteral("%1 %2")
+                                                     .arg(staff->GetStaffNo())
+                                                     .arg(part ? QString(part->GetPartName()) : QString())});
             }
         }
     }

@@ -41,8 +41,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -294,8 +294,10 @@ protected:
         // Staff IDs are the part IDs, numbered from 1 as a new score numbers them.
         for (int i = 0; i < 2; ++i)
             m_pScore->GetPartList()->GetPartAt(i)->SetPartID(static_cast<short>(i + 1));
-        Staff(0)->AddStaffName(CMString("Flute"), CMString(), CMString(), CMString(), 2, 0, CMString("Fl."), 0);
-        Staff(1)->AddStaffName(CMString("Oboe"), CMString(), CMString(), CMString(), 2, 0, CMString("Ob."), 0);
+        Staff(0)->AddStaffName(CMString("Flute"), CMString(), CMString(), CMString(), 2, 0, CMString("Fl."),
+                               0);
+        Staff(1)->AddStaffName(CMString("Oboe"), CMString(), CMString(), CMString(), 2, 0, CMString("Ob."),
+                               0);
     }
 
     CScStaff* Staff(int index) { return m_pScore->GetStaffAt(index); }
@@ -398,7 +400,8 @@ TEST_F(StaffNamesTest, TheWindowsCommandRunsTheDialogOnTheFramesScore)
     EXPECT_EQ(Line1(Staff(0), 1), QStringLiteral("Fl."));
 }
 
-// The count box of a one-page score offers that page, but the score keeps it: no score is left without a page.
+// The count box of a one-page score offers that page, but the score keeps it: no score is left without a
+// page.
 TEST_F(ToolDialogsTest, TheOnlyPageStays)
 {
     ASSERT_EQ(m_pScore->GetPageCount(), 1);
@@ -431,8 +434,10 @@ TEST_F(StaffNamesTest, TheSystemManagerOffersTheSharedAbbreviationsAndFollowsThe
     EXPECT_EQ(pSystem->child(1)->text(0), QStringLiteral("2 Oboe"));
     EXPECT_TRUE(pManager->ConflictsButton()->isEnabled());
     Action("actionSystem_Manager")->trigger();
-    EXPECT_EQ(Window().GetSystemManager(), pManager.data()) << "a second press brings the same window forward";
-    EXPECT_TRUE(pManager->grab().save(kit::OutputImagePath(QStringLiteral("tool-dialogs-system-manager.png"))));
+    EXPECT_EQ(Window().GetSystemManager(), pManager.data())
+        << "a second press brings the same window forward";
+    EXPECT_TRUE(
+        pManager->grab().save(kit::OutputImagePath(QStringLiteral("tool-dialogs-system-manager.png"))));
 
     {
         uitest::ModalDriver driver([](QWidget* pModal) {
@@ -488,7 +493,8 @@ protected:
         record.nIndex = 1;
         record.nCount = 4;
         CMString name("pages");
-        const bool bOpened = CScActionProcess::StartProcess(MakeActionCode("PagI"), m_pScore.get(), &name, true);
+        const bool bOpened =
+            CScActionProcess::StartProcess(MakeActionCode("PagI"), m_pScore.get(), &name, true);
         m_pScore->CompleteAction(MakeActionCode("PagI"), &record);
         if (bOpened)
             CScActionProcess::EndProcess(true, m_pScore.get(), &record, true);
@@ -521,8 +527,8 @@ struct DeletePageCase
     int nCurrent;
     int nChoice; // 0 from the current page, 1 from the first page, 2 from the current page to the last
     int nCount;
-    int nMaximum;              // the count box's maximum for the choice
-    QVector<int> kept;         // indexes (before the deletion) of the pages that stay
+    int nMaximum;      // the count box's maximum for the choice
+    QVector<int> kept; // indexes (before the deletion) of the pages that stay
 };
 
 TEST_F(DeletePageTest, PagesGoWithTheirBarsInOneUndoStep)
