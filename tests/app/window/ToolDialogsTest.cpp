@@ -479,6 +479,22 @@ TEST_F(ToolDialogsTest, TheSystemEditorOpensOnceAndFromTheAssistantAtTheScreensL
     EXPECT_EQ(Window().GetSystemEditor(), nullptr) << "without a score nothing opens";
 }
 
+// The slots themselves, not the actions, which the refresh pass may have switched off.
+TEST_F(ToolDialogsTest, WithoutAScoreTheDialogCommandsOpenNothing)
+{
+    Window().GetFrameView()->DeleteDocument();
+    uitest::ModalDriver driver([](QWidget* pModal) { pModal->close(); });
+    Window().cmd_ChangeTuplet();
+    Window().cmd_ShowStaffName();
+    Window().cmd_SystemManager();
+    Window().cmd_SystemEditor(false);
+    Window().cmd_DeletePage();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(driver.Seen(), 0);
+    EXPECT_EQ(Window().GetSystemManager(), nullptr);
+    EXPECT_EQ(Window().GetSystemEditor(), nullptr);
+}
+
 // Five pages, each with bars: the first page's system and four pages of bars like it.
 class DeletePageTest : public ToolDialogsTest
 {
