@@ -223,3 +223,8 @@ void CMainWindowServices::RestoreCursor()
 {
     m_pWindow->setCursor(QCursor(Qt::ArrowCursor));
 }
+
+void CMainWindowServices::OpenTupletDialog(CScObject* tuplet)
+{
+    m_pWindow->EditTuplet(tuplet);
+}

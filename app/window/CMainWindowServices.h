@@ -71,6 +71,8 @@ public:
     // The property window, when open, is emptied and disabled; the window's cursor goes back to the arrow.
     void ResetPropertyWindow() override;
     void RestoreCursor() override;
+    // A double click on a tuplet opens the window's tuplet dialog for it.
+    void OpenTupletDialog(CScObject* tuplet) override;
 
 private:
     VorlisWindow* m_pWindow;

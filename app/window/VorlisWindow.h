@@ -447,7 +447,8 @@ public slots:
     void OnCmd_actionHide_Bar_Number();
     void OnCmd_actionStaff_Properties();
     void cmd_StaffConnectDisconnect();
-    void cmd_SystemEditor();
+    // The scan assistant's steps open it with true: it then stands at the screen's lower left.
+    void cmd_SystemEditor(bool bOpenFromAssistant = false);
     void cmd_SystemManager();
     void cmd_DeletePage();
     void cmd_InsertPage();
@@ -836,4 +837,17 @@ private:
     bool m_bClipboardWatched = false;
     bool m_bClipboardOffersScore = false;
     QString m_strLowResolutionFiles;
+
+    // ---- Dialogs of the window (VorlisWindow_ToolDialogs.cpp): tuplet, staff names, system manager and editor.
+public:
+    // The tuplet dialog on the frame's score, for that tuplet (null: the selection); an accepted dialog
+    // refreshes the view and marks the project changed.
+    void EditTuplet(CScObject* pTuplet);
+    class CDlgSystemManager* GetSystemManager() const;
+    class CDlgSystemEditor* GetSystemEditor() const;
+private:
+    // Each deletes itself when closed.
+    QPointer<class CDlgSystemManager> m_pSystemManager;
+    QPointer<class CDlgSystemEditor> m_pSystemEditor;
+    // ---- end of the modal edit dialog block
 };

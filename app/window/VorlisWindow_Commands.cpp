@@ -17,12 +17,8 @@
 void VorlisWindow::OnCmd_actionAppend_Score() {}
 void VorlisWindow::OnCmd_actionManage_Parts() {}
 void VorlisWindow::cmd_ImportGraphicsFromScanner() {}
-void VorlisWindow::cmd_ChangeTuplet() {}
-void VorlisWindow::cmd_ShowStaffName() {}
 void VorlisWindow::OnCmd_actionInsert_Ossia() {}
 void VorlisWindow::OnCmd_actionDelete_Ossia() {}
-void VorlisWindow::cmd_SystemEditor() {}
-void VorlisWindow::cmd_SystemManager() {}
 void VorlisWindow::cmd_editChordSymbol() {}
 void VorlisWindow::on_actionScan_2_triggered() {}
 

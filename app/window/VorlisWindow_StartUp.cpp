@@ -340,7 +340,7 @@ void VorlisWindow::cmd_OpenAssistantStepDialog(int nStepId)
         return;
     switch (nStepId) {
     case StepSystems: {
-        cmd_SystemEditor();
+        cmd_SystemEditor(true);
         // The systems are checked from the first bar unless the user put the caret elsewhere.
         CScScore* pScore = pFrame->GetCurrentScore();
         CScStaff* pStaff = pScore ? pScore->GetStaffAt(0) : nullptr;

@@ -1,5 +1,6 @@
 #include "app/window/WindowFrameCommandHost.h"
 
+#include "dialogs/bars/CDlgDeletePage.h"
 #include "dialogs/bars/CDlgInsertPage.h"
 
 #include <QCoreApplication>
@@ -45,6 +46,11 @@ bool WindowFrameCommandHost::AskYesNo(const QString& text)
 
 bool WindowFrameCommandHost::RunScoreDialog(ScoreDialog dialog, CScScore* score)
 {
+    if (dialog == kDeletePage && score) {
+        CDlgDeletePage pages(m_parent());
+        pages.SetScore(score);
+        return pages.exec() == QDialog::Accepted;
+    }
     if (dialog != kInsertPage || !score)
         return false;
     CDlgInsertPage insert(m_parent());

@@ -19,7 +19,8 @@ public:
     void ShowMessage(const QString& text) override;
     void SetChanged() override;
     bool AskYesNo(const QString& text) override;
-    // The insert-page dialog on the score; the others the frame names are not built yet and change nothing.
+    // The insert-page and delete-page dialogs on the score; the show/hide-staves dialog is not built yet and
+    // changes nothing.
     bool RunScoreDialog(ScoreDialog dialog, CScScore* score) override;
 
 private:

@@ -1,0 +1,117 @@
+#include "app/window/VorlisWindow.h"
+
+#include "dialogs/bars/CDlgShowStaffNames.h"
+#include "dialogs/symbols/CDlgTuplet.h"
+#include "dialogs/systems/CDlgSystemEditor.h"
+#include "dialogs/systems/CDlgSystemManager.h"
+#include "editor/CFrameView.h"
+#include "editor/CScoreView.h"
+#include "score/root/CScScore.h"
+#include "score/selection/CScEdit.h"
+
+#include <QScreen>
+
+// ---- Tuplet
+// ------------------------------------------------------------------------------------------------
+
+void VorlisWindow::cmd_ChangeTuplet()
+{
+    EditTuplet(nullptr);
+}
+
+void VorlisWindow::EditTuplet(CScObject* pTuplet)
+{
+    CFrameView* pFrame = GetFrameView();
+    CScScore* pScore = pFrame ? pFrame->GetCurrentScore() : nullptr;
+    if (!pScore)
+        return;
+    if (CScEdit* pEdit = pScore->GetEdit())
+        pEdit->EndEdit(true);
+    CDlgTuplet dialog(this);
+    dialog.Init(pScore, pTuplet);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (CScoreView* pView = pFrame->GetScoreView())
+        pView->RefreshScoreViews(false);
+    setChanged();
+}
+
+// ---- Staff names
+// ------------------------------------------------------------------------------------------- Each change in
+// the dialog is its own undo step on the score; the view shows the names once it closes.
+
+void VorlisWindow::cmd_ShowStaffName()
+{
+    CFrameView* pFrame = GetFrameView();
+    CScScore* pScore = pFrame ? pFrame->GetCurrentScore() : nullptr;
+    if (!pScore)
+        return;
+    CDlgShowStaffNames dialog(this, pScore);
+    // An open system manager shows a changed abbreviation at once.
+    if (m_pSystemManager)
+        connect(&dialog, &CDlgShowStaffNames::instrumentAbbreviationChanged, m_pSystemManager.data(),
+                &CDlgSystemManager::On_Reinit);
+    dialog.exec();
+    if (CScoreView* pView = pFrame->GetScoreView())
+        pView->RefreshScoreViews(false);
+}
+
+// ---- System manager and system editor
+// ------------------------------------------------------------------------
+
+CDlgSystemManager* VorlisWindow::GetSystemManager() const
+{
+    return m_pSystemManager;
+}
+
+CDlgSystemEditor* VorlisWindow::GetSystemEditor() const
+{
+    return m_pSystemEditor;
+}
+
+void VorlisWindow::cmd_SystemManager()
+{
+    CFrameView* pFrame = GetFrameView();
+    CScScore* pScore = pFrame ? pFrame->GetCurrentScore() : nullptr;
+    if (!pScore)
+        return;
+    if (CScEdit* pEdit = pScore->GetEdit(); pEdit && pEdit->IsEditStatus())
+        pEdit->EndEdit(true);
+    if (m_pSystemManager) {
+        m_pSystemManager->raise();
+        m_pSystemManager->activateWindow();
+        return;
+    }
+    m_pSystemManager = new CDlgSystemManager(this, pScore);
+    connect(m_pSystemManager.data(), &CDlgSystemManager::fixAbbreviationsConflicts, this,
+            &VorlisWindow::cmd_ShowStaffName);
+    m_pSystemManager->show();
+    if (CScoreView* pView = pFrame->GetScoreView())
+        pView->RefreshScoreViews(false);
+}
+
+void VorlisWindow::cmd_SystemEditor(bool bOpenFromAssistant)
+{
+    if (m_pSystemEditor) {
+        m_pSystemEditor->raise();
+        m_pSystemEditor->activateWindow();
+        return;
+    }
+    CFrameView* pFrame = GetFrameView();
+    CScScore* pScore = pFrame ? pFrame->GetCurrentScore() : nullptr;
+    if (!pScore)
+        return;
+    if (CScEdit* pEdit = pScore->GetEdit(); pEdit && pEdit->IsEditStatus())
+        pEdit->EndEdit(true);
+    m_pSystemEditor = new CDlgSystemEditor(this, pScore);
+    if (bOpenFromAssistant) {
+        // Beside the assistant, clear of the score it explains.
+        if (QScreen* pScreen = screen()) {
+            const QRect area = pScreen->availableGeometry();
+            m_pSystemEditor->move(area.left() + 50, area.bottom() - m_pSystemEditor->height() - 50);
+        }
+    }
+    m_pSystemEditor->show();
+    if (CScoreView* pView = pFrame->GetScoreView())
+        pView->RefreshScoreViews(false);
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QDialog>
+
+class CScScore;
+class CScStaff;
+class QCheckBox;
+class QTableWidget;
+class QTableWidgetItem;
+class QTextEdit;
+
+// "Show Staff Names...": the staves of the score by staff ID (the part ID of each part's first staff) with
+// instrument, staff name and abbreviation. A typed name or abbreviation, and the choice of what later systems
+// show (full names, abbreviations, or with both boxes clear nothing), each reach the score at once as one
+// undo step; there is no OK or Cancel. Abbreviations that staves may not share are listed under the table.
+class CDlgShowStaffNames : public QDialog
+{
+    Q_OBJECT
+
+public:
+    enum Column
+    {
+        kColumnId = 0,
+        kColumnInstrument = 1,
+        kColumnName = 2,
+        kColumnAbbreviation = 3,
+    };
+
+    CDlgShowStaffNames(QWidget* parent, CScScore* score);
+
+    QCheckBox* ShowNamesBox() const { return checkBox_ShowStaffName; }
+    QCheckBox* ShowAbbreviationsBox() const { return checkBox_ShowAbrrev; }
+    QTableWidget* Table() const { return tableWidget; }
+    QTextEdit* ConflictText() const { return textEditConflict; }
+
+signals:
+    // An abbreviation was applied to a staff: the instrument ID of its part.
+    void instrumentAbbreviationChanged(int nInstrumentID);
+
+public slots:
+    void onShowStaffName(int nValue);
+    void onShowAbbrName(int nValue);
+    void onItemChanged(QTableWidgetItem* item);
+
+private:
+    void FillStaffTable();
+    void ApplyAbbreviation(CScStaff* staff, const QString& text);
+    void CopyFullNamesToExtraNames();
+    void CopyAbbreviationsToExtraNames();
+    void RemoveExtraNames();
+    void SetExtraNameModes(int mode);
+    bool BeginEdit();
+    void EndEdit(bool opened);
+    void UpdateConflictInfo();
+
+    CScScore* m_pScore = nullptr;
+    QCheckBox* checkBox_ShowStaffName = nullptr;
+    QCheckBox* checkBox_ShowAbrrev = nullptr;
+    QTableWidget* tableWidget = nullptr;
+    QTextEdit* textEditConflict = nullptr;
+};

@@ -1,0 +1,280 @@
+#include "dialogs/symbols/CDlgTuplet.h"
+
+#include "foundation/strings/CMStringList.h"
+#include "score/barsymbols/CScMultiNodeList.h"
+#include "score/connectors/CScTuplet.h"
+#include "score/core/CScActionProcess.h"
+#include "score/core/KindCode.h"
+#include "score/parts/CScPart.h"
+#include "score/parts/CScPartList.h"
+#include "score/root/CScScore.h"
+#include "score/selection/CScSelect.h"
+#include "score/services/ScPreferenceStates.h"
+#include "score/settings/CScScoreHeadVoice.h"
+#include "settings/prefs/CScTupletDefInfo.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+constexpr int kStandard[9][2] = {{2, 3}, {3, 2}, {4, 3}, {5, 4}, {6, 4}, {7, 4}, {8, 6}, {9, 8}, {10, 8}};
+// The undo name of a tuplet change (entry of the action-name table).
+constexpr int kNameTuplet = 14;
+
+int StandardIndexOf(int first, int second)
+{
+    for (int i = 0; i < 9; ++i) {
+        if (kStandard[i][0] == first && kStandard[i][1] == second)
+            return i;
+    }
+    return -1;
+}
+} // namespace
+
+bool CDlgTuplet::StandardNumbers(int index, int* first, int* second)
+{
+    if (index < 0 || index > 8)
+        return false;
+    *first = kStandard[index][0];
+    *second = kStandard[index][1];
+    return true;
+}
+
+CDlgTuplet::CDlgTuplet(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("CDlgTuplet"));
+    setWindowTitle(tr("Tuplet"));
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    setFont(QFont(QStringLiteral("Segoe UI"), 9));
+    auto* layout = new QVBoxLayout(this);
+
+    auto* play = new QGroupBox(tr("Play"), this);
+    auto* playGrid = new QGridLayout(play);
+    radioButton_TupletStandard = new QRadioButton(tr("Default"), play);
+    comboBox_StandardTupletType = new QComboBox(play);
+    comboBox_StandardTupletType->addItems({tr("Duplet"), tr("Triplet"), tr("Quadruplet"), tr("Quintuplet"),
+                                           tr("Sextuplet"), tr("Septuplet"), tr("Octuplet"), tr("Nontuplet"),
+                                           tr("Decuplet")});
+    radioButton_TupletNoneStandard = new QRadioButton(tr("Other"), play);
+    spinBox_TupletValue1 = new QSpinBox(play);
+    spinBox_TupletValue2 = new QSpinBox(play);
+    for (QSpinBox* box : {spinBox_TupletValue1, spinBox_TupletValue2})
+        box->setRange(1, 99);
+    playGrid->addWidget(radioButton_TupletStandard, 0, 0);
+    playGrid->addWidget(comboBox_StandardTupletType, 0, 1, 1, 3);
+    playGrid->addWidget(radioButton_TupletNoneStandard, 1, 0);
+    playGrid->addWidget(spinBox_TupletValue1, 1, 1);
+    playGrid->addWidget(new QLabel(QStringLiteral(":"), play), 1, 2);
+    playGrid->addWidget(spinBox_TupletValue2, 1, 3);
+    layout->addWidget(play);
+
+    checkBox_TupletVisible = new QCheckBox(tr("Show Tuplet"), this);
+    layout->addWidget(checkBox_TupletVisible);
+
+    groupBox_3 = new QGroupBox(this);
+    auto* shown = new QGridLayout(groupBox_3);
+    comboBox_BraceDispType = new QComboBox(groupBox_3);
+    comboBox_BraceDispType->addItems({tr("Square bracket, number above"), tr("Curved bracket, number above"),
+                                      tr("Square bracket broken by the number"),
+                                      tr("Curved bracket broken by the number"), tr("Number only")});
+    comboBox_NumDispType = new QComboBox(groupBox_3);
+    comboBox_NumDispType->addItems(
+        {tr("Number"), tr("Number with an arc above"), tr("Number with an arc below")});
+    checkBox_SecondNum_Visible = new QCheckBox(tr("Show second number"), groupBox_3);
+    checkBox_ToNoteHead_Visible = new QCheckBox(tr("Append toward notehead"), groupBox_3);
+    checkBox_UserVisible = new QCheckBox(tr("Other"), groupBox_3);
+    lineEdit_TupletString = new QLineEdit(QStringLiteral("0"), groupBox_3);
+    lineEdit_TupletString->setMaxLength(2);
+    lineEdit_TupletString->setValidator(new QIntValidator(0, 100, this));
+    checkBox_Apply_to_all_tuplets = new QCheckBox(tr("Apply to all tuplets"), groupBox_3);
+    shown->addWidget(new QLabel(tr("Group display type:"), groupBox_3), 0, 0);
+    shown->addWidget(comboBox_BraceDispType, 0, 1);
+    shown->addWidget(new QLabel(tr("Number display type:"), groupBox_3), 1, 0);
+    shown->addWidget(comboBox_NumDispType, 1, 1);
+    shown->addWidget(checkBox_SecondNum_Visible, 2, 0, 1, 2);
+    shown->addWidget(checkBox_ToNoteHead_Visible, 3, 0, 1, 2);
+    shown->addWidget(checkBox_UserVisible, 4, 0);
+    shown->addWidget(lineEdit_TupletString, 4, 1);
+    shown->addWidget(checkBox_Apply_to_all_tuplets, 5, 0, 1, 2);
+    layout->addWidget(groupBox_3);
+
+    buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    layout->addWidget(buttonBox);
+
+    connect(buttonBox, &QDialogButtonBox::accepted, this, &CDlgTuplet::on_pushButton_OK_clicked);
+    connect(buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(radioButton_TupletStandard, &QRadioButton::clicked, this, &CDlgTuplet::OnKindChosen);
+    connect(radioButton_TupletNoneStandard, &QRadioButton::clicked, this, &CDlgTuplet::OnKindChosen);
+    connect(comboBox_StandardTupletType, QOverload<int>::of(&QComboBox::activated), this,
+            &CDlgTuplet::OnStandardKind);
+    connect(checkBox_TupletVisible, &QCheckBox::toggled, this, &CDlgTuplet::UpdateEnabling);
+    connect(checkBox_UserVisible, &QCheckBox::toggled, this, &CDlgTuplet::UpdateEnabling);
+    radioButton_TupletStandard->setChecked(true);
+    comboBox_StandardTupletType->setCurrentIndex(1);
+    spinBox_TupletValue1->setValue(3);
+    spinBox_TupletValue2->setValue(2);
+    checkBox_TupletVisible->setChecked(true);
+    comboBox_BraceDispType->setCurrentIndex(4);
+    UpdateEnabling();
+}
+
+void CDlgTuplet::Init(CScObject* score, CScObject* tuplet)
+{
+    m_pScore = qobject_cast<CScScore*>(score);
+    m_pTuplet = qobject_cast<CScTuplet*>(tuplet);
+    if (!m_pScore)
+        return;
+    CScTupletDefInfo* defaults = ScPreferenceStates::Get()->GetTupletDefInfo();
+    int kind = defaults->GetTupletType();
+    int standard = defaults->GetStandardTupletType();
+    int first = defaults->GetNoneStandardTupletValue1();
+    int second = defaults->GetNoneStandardTupletValue2();
+    bool visible = defaults->IsTupletVisible();
+    int bracket = defaults->GetBraceDispType();
+    int numberStyle = defaults->GetNumDispType();
+    bool twoNumbers = defaults->IsSecondNumVisible();
+    bool noteHeadSide = defaults->IsToNoteHead_Visible();
+    QString text = defaults->GetTupletViewString();
+    if (m_pTuplet) {
+        first = m_pTuplet->GetKindA();
+        second = m_pTuplet->GetKindB();
+        // A pair that is no standard kind shows as "Other"; the kind box keeps the last standard kind.
+        const int index = StandardIndexOf(first, second);
+        kind = index < 0 ? 1 : 0;
+        if (index >= 0)
+            standard = index;
+        visible = m_pTuplet->IsVisible();
+        bracket = m_pTuplet->GetBraceDispType();
+        numberStyle = m_pTuplet->GetNumDispType();
+        twoNumbers = m_pTuplet->IsViewTwoNumber();
+        noteHeadSide = m_pTuplet->IsJoinToNoteHead();
+        text = m_pTuplet->GetUserText();
+    }
+    (kind == 0 ? radioButton_TupletStandard : radioButton_TupletNoneStandard)->setChecked(true);
+    comboBox_StandardTupletType->setCurrentIndex(std::clamp(standard, 0, 8));
+    spinBox_TupletValue1->setValue(first);
+    spinBox_TupletValue2->setValue(second);
+    checkBox_TupletVisible->setChecked(visible);
+    comboBox_BraceDispType->setCurrentIndex(std::clamp(bracket, 0, 4));
+    comboBox_NumDispType->setCurrentIndex(std::clamp(numberStyle, 0, 2));
+    checkBox_SecondNum_Visible->setChecked(twoNumbers);
+    checkBox_ToNoteHead_Visible->setChecked(noteHeadSide);
+    checkBox_UserVisible->setChecked(!text.isEmpty());
+    lineEdit_TupletString->setText(text);
+    UpdateEnabling();
+}
+
+void CDlgTuplet::OnKindChosen()
+{
+    UpdateEnabling();
+    // Back to a standard kind: its numbers return to the number boxes.
+    if (radioButton_TupletStandard->isChecked())
+        OnStandardKind(comboBox_StandardTupletType->currentIndex());
+    else
+        spinBox_TupletValue1->setFocus();
+}
+
+void CDlgTuplet::OnStandardKind(int index)
+{
+    int first = 0;
+    int second = 0;
+    if (!StandardNumbers(index, &first, &second))
+        return;
+    spinBox_TupletValue1->setValue(first);
+    spinBox_TupletValue2->setValue(second);
+}
+
+void CDlgTuplet::UpdateEnabling()
+{
+    const bool standard = radioButton_TupletStandard->isChecked();
+    comboBox_StandardTupletType->setEnabled(standard);
+    spinBox_TupletValue1->setEnabled(!standard);
+    spinBox_TupletValue2->setEnabled(!standard);
+    groupBox_3->setEnabled(checkBox_TupletVisible->isChecked());
+    lineEdit_TupletString->setEnabled(checkBox_UserVisible->isChecked() &&
+                                      checkBox_TupletVisible->isChecked());
+}
+
+void CDlgTuplet::StoreDefaults()
+{
+    CScTupletDefInfo* defaults = ScPreferenceStates::Get()->GetTupletDefInfo();
+    const bool standard = radioButton_TupletStandard->isChecked();
+    int first = spinBox_TupletValue1->value();
+    int second = spinBox_TupletValue2->value();
+    if (standard)
+        StandardNumbers(comboBox_StandardTupletType->currentIndex(), &first, &second);
+    defaults->SetTupletType(standard ? 0 : 1);
+    defaults->SetStandardTupletType(comboBox_StandardTupletType->currentIndex());
+    defaults->SetNoneStandardTupletValue(std::clamp(first, 1, 99), std::clamp(second, 1, 99));
+    defaults->SetTupletVisible(checkBox_TupletVisible->isChecked());
+    defaults->SetBraceDispType(comboBox_BraceDispType->currentIndex());
+    defaults->SetNumDispType(comboBox_NumDispType->currentIndex());
+    defaults->SetSecondNumVisible(checkBox_SecondNum_Visible->isChecked());
+    defaults->SetToNoteHead_Visible(checkBox_ToNoteHead_Visible->isChecked());
+    // Without "Other" the number shows, whatever the text field still holds.
+    defaults->SetTupletViewString(checkBox_UserVisible->isChecked() ? CMString(lineEdit_TupletString->text())
+                                                                    : CMString());
+}
+
+void CDlgTuplet::on_pushButton_OK_clicked()
+{
+    ApplyChanges();
+    accept();
+}
+
+void CDlgTuplet::ApplyChanges()
+{
+    if (!m_pScore)
+        return;
+    StoreDefaults();
+    CScSelect* select = m_pScore->GetSelect();
+    const int voice = m_pScore->GetHeadVoice() ? m_pScore->GetHeadVoice()->GetCurrentVoice() : 0;
+    CMString name = LoadTableString(4, kNameTuplet);
+    if (checkBox_Apply_to_all_tuplets->isChecked() && select) {
+        select->ClearSelection(false);
+        std::vector<CScTuplet*> tuplets;
+        CScPartList* parts = m_pScore->GetPartList();
+        for (int p = 0; parts && p < parts->GetPartCount(); ++p) {
+            CScObjectList* list = parts->GetPartAt(p)->GetMultiNodeList();
+            for (CScObject* sub = list ? list->GetFirstSubObject() : nullptr; sub;
+                 sub = sub->GetNextObject()) {
+                auto* tuplet = qobject_cast<CScTuplet*>(sub);
+                if (tuplet && !tuplet->IsDeleted() && tuplet->GetFirstNote())
+                    tuplets.push_back(tuplet);
+            }
+        }
+        const bool opened = CScActionProcess::StartProcess(MakeActionCode("STup"), m_pScore, &name, true);
+        for (CScTuplet* tuplet : tuplets)
+            tuplet->SetAttribute(MakeActionCode("STup"), voice, nullptr);
+        if (opened)
+            CScActionProcess::EndProcess(true, m_pTuplet, nullptr, true);
+        if (m_pTuplet) {
+            select->AddSelectObject(m_pTuplet, false);
+            select->NormalizeSelection();
+        }
+    } else if (m_pTuplet) {
+        const bool opened = CScActionProcess::StartProcess(MakeActionCode("STup"), m_pScore, &name, true);
+        m_pTuplet->SetAttribute(MakeActionCode("STup"), voice, nullptr);
+        if (opened)
+            CScActionProcess::EndProcess(true, m_pTuplet, nullptr, true);
+        m_pTuplet = nullptr;
+    } else if (select && select->IsAnySelected()) {
+        const bool opened = CScActionProcess::StartProcess(MakeActionCode("CDTu"), m_pScore, &name, true);
+        m_pScore->ApplyTupletToSelection();
+        if (opened)
+            CScActionProcess::EndProcess(true, m_pScore, nullptr, true);
+    }
+    m_pScore->Invalidate();
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "foundation/core/CMString.h"
+
+#include <QDialog>
+
+class CScObject;
+class CScScore;
+class CScTuplet;
+class QCheckBox;
+class QComboBox;
+class QDialogButtonBox;
+class QGroupBox;
+class QLineEdit;
+class QRadioButton;
+class QSpinBox;
+
+// "Tuplet": the numbers of a tuplet (a standard kind or any pair), how its bracket and number show, a user
+// text in place of the number, and whether every tuplet of the score follows. OK always stores the choices as
+// the program's tuplet defaults, then applies them, one undo step, to every tuplet, to the one tuplet the
+// dialog was opened for, or to the selection (new tuplets over its runs, or its tuplets taken off). Cancel
+// changes nothing, not even the defaults.
+class CDlgTuplet : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit CDlgTuplet(QWidget* parent);
+
+    // The score, and the tuplet to edit (null: the dialog works on the selection). Fills the controls from
+    // the tuplet, else from the defaults.
+    void Init(CScObject* score, CScObject* tuplet);
+
+    QRadioButton* StandardButton() const { return radioButton_TupletStandard; }
+    QRadioButton* OtherButton() const { return radioButton_TupletNoneStandard; }
+    QComboBox* StandardBox() const { return comboBox_StandardTupletType; }
+    QSpinBox* FirstNumberBox() const { return spinBox_TupletValue1; }
+    QSpinBox* SecondNumberBox() const { return spinBox_TupletValue2; }
+    QCheckBox* VisibleBox() const { return checkBox_TupletVisible; }
+    QComboBox* BracketBox() const { return comboBox_BraceDispType; }
+    QComboBox* NumberStyleBox() const { return comboBox_NumDispType; }
+    QCheckBox* SecondNumberVisibleBox() const { return checkBox_SecondNum_Visible; }
+    QCheckBox* NoteHeadSideBox() const { return checkBox_ToNoteHead_Visible; }
+    QCheckBox* UserTextBox() const { return checkBox_UserVisible; }
+    QLineEdit* UserTextEdit() const { return lineEdit_TupletString; }
+    QCheckBox* AllTupletsBox() const { return checkBox_Apply_to_all_tuplets; }
+
+    // The numbers of the standard kinds, by index of the kind box; false outside 0..8.
+    static bool StandardNumbers(int index, int* first, int* second);
+
+public slots:
+    void on_pushButton_OK_clicked();
+
+private:
+    void OnKindChosen();
+    void OnStandardKind(int index);
+    void UpdateEnabling();
+    void StoreDefaults();
+    void ApplyChanges();
+
+    CScScore* m_pScore = nullptr;
+    CScTuplet* m_pTuplet = nullptr;
+    QRadioButton* radioButton_TupletStandard = nullptr;
+    QComboBox* comboBox_StandardTupletType = nullptr;
+    QRadioButton* radioButton_TupletNoneStandard = nullptr;
+    QSpinBox* spinBox_TupletValue1 = nullptr;
+    QSpinBox* spinBox_TupletValue2 = nullptr;
+    QCheckBox* checkBox_TupletVisible = nullptr;
+    QGroupBox* groupBox_3 = nullptr;
+    QComboBox* comboBox_BraceDispType = nullptr;
+    QComboBox* comboBox_NumDispType = nullptr;
+    QCheckBox* checkBox_SecondNum_Visible = nullptr;
+    QCheckBox* checkBox_ToNoteHead_Visible = nullptr;
+    QCheckBox* checkBox_UserVisible = nullptr;
+    QLineEdit* lineEdit_TupletString = nullptr;
+    QCheckBox* checkBox_Apply_to_all_tuplets = nullptr;
+    QDialogButtonBox* buttonBox = nullptr;
+};

@@ -1,0 +1,641 @@
+// The modal edit dialogs the main window runs on its score: the tuplet dialog (from the menu on the
+// selection, from a double click on one tuplet, or on every tuplet), the staff names, the page deletion and
+// the two systems windows. Each accepted change is one undo step
+// and marks the project changed; a cancel changes nothing, not even the tuplet defaults.
+#include "WindowFixture.h"
+
+#include "dialogs/bars/CDlgDeletePage.h"
+#include "dialogs/bars/CDlgShowStaffNames.h"
+#include "dialogs/symbols/CDlgTuplet.h"
+#include "dialogs/systems/CDlgSystemEditor.h"
+#include "dialogs/systems/CDlgSystemManager.h"
+#include "editor/CFrameView.h"
+#include "foundation/containers/CMPtrArray.h"
+#include "foundation/services/ApplicationMode.h"
+#include "kit/ModalDriver.h"
+#include "kit/SourceTree.h"
+#include "kit/score/ScoreBuilder.h"
+#include "score/barsymbols/CScMultiNodeList.h"
+#include "score/connectors/CScTuplet.h"
+#include "score/core/CScActionManager.h"
+#include "score/core/CScActionProcess.h"
+#include "score/core/KindCode.h"
+#include "score/notes/CScNoteHead.h"
+#include "score/notes/CScStem.h"
+#include "score/parts/CScPart.h"
+#include "score/parts/CScPartList.h"
+#include "score/root/BarEditRecords.h"
+#include "score/root/CScScore.h"
+#include "score/selection/CScSelect.h"
+#include "score/services/ScEditorHost.h"
+#include "score/services/ScPreferenceStates.h"
+#include "score/settings/CScScoreHeadView.h"
+#include "score/staves/CScStaff.h"
+#include "score/staves/CScStaffNameMsg.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
+#include "settings/prefs/CScTupletDefInfo.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+namespace {
+
+using windowtest::WindowTest;
+
+class ToolDialogsTest : public WindowTest
+{
+protected:
+    void SetUp() override
+    {
+        Build();
+        m_defaults = *ScPreferenceStates::Get()->GetTupletDefInfo();
+        Window().SetAppMode(ApplicationMode::kNotation);
+        m_pScore = kit::MakeNewScore({QStringLiteral("Flute"), QStringLiteral("Oboe")}, 4);
+        ASSERT_TRUE(Window().GetFrameView()->AttachDocument(m_pScore.get(), false));
+    }
+
+    void TearDown() override
+    {
+        *ScPreferenceStates::Get()->GetTupletDefInfo() = m_defaults;
+        if (m_pWindow) {
+            Window().closeAllDialogs(-1);
+            Window().GetFrameView()->DeleteDocument();
+        }
+        WindowTest::TearDown();
+    }
+
+    CScBar* Bar(int index) { return m_pScore->GetStaffAt(0)->GetBarAt(index); }
+
+    // Three quarter chords at the start of the bar, voice 1.
+    QVector<CScObject*> AddQuarters(CScBar* pBar)
+    {
+        QVector<CScObject*> chords;
+        for (int i = 0; i < 3; ++i) {
+            auto* pChord = new CScStem(pBar);
+            pChord->SetTimePosition(i * 480);
+            pChord->SetNoteDuration(3, 0);
+            pChord->SetVoice(1);
+            pBar->AddSubObject(pChord);
+            auto* pHead = new CScNoteHead(pChord);
+            pHead->SetDiat(4);
+            pHead->SetMIDIKey(static_cast<unsigned char>(CScNoteHead::CalcMIDIKeyOf(4, 0)));
+            pHead->UpdatePosY(false, false, false);
+            pChord->InsertNoteHead(pHead);
+            pChord->UpdateStemLayout();
+            chords.append(pChord);
+        }
+        return chords;
+    }
+
+    void Select(const QVector<CScObject*>& objects)
+    {
+        CMPtrArray array;
+        for (CScObject* pObject : objects)
+            array.Add(pObject);
+        m_pScore->GetSelect()->SelectObjects(1, &array, false);
+    }
+
+    QVector<CScTuplet*> Tuplets()
+    {
+        QVector<CScTuplet*> found;
+        CScObjectList* pList = m_pScore->GetPartList()->GetPartAt(0)->GetMultiNodeList();
+        for (CScObject* pSub = pList->GetFirstSubObject(); pSub; pSub = pSub->GetNextObject()) {
+            if (auto* pTuplet = qobject_cast<CScTuplet*>(pSub); pTuplet && !pTuplet->IsDeleted())
+                found.append(pTuplet);
+        }
+        return found;
+    }
+
+    // A triplet over the three chords of the bar, made through the dialog on the selection.
+    CScTuplet* MakeTriplet(CScBar* pBar)
+    {
+        Select(AddQuarters(pBar));
+        const int nBefore = Tuplets().size();
+        uitest::ModalDriver driver([](QWidget* pModal) {
+            auto* pDialog = qobject_cast<CDlgTuplet*>(pModal);
+            pDialog->StandardButton()->click();
+            pDialog->StandardBox()->setCurrentIndex(1);
+            pDialog->on_pushButton_OK_clicked();
+        });
+        Action("actionChangeTuplet")->trigger();
+        m_pScore->GetSelect()->ClearSelection(false);
+        QVector<CScTuplet*> tuplets = Tuplets();
+        return tuplets.size() == nBefore + 1 ? tuplets.last() : nullptr;
+    }
+
+    int Position() { return m_pScore->GetActionManager()->GetPosition(); }
+
+    CScTupletDefInfo m_defaults;
+    std::unique_ptr<CScScore> m_pScore;
+};
+
+TEST_F(ToolDialogsTest, TheTupletDialogMakesATupletOverTheSelectionInOneUndoStepAndCancelChangesNothing)
+{
+    const QVector<CScObject*> chords = AddQuarters(Bar(0));
+    Select(chords);
+    const int nPosition = Position();
+    VorlisWindow::SetSaved(true);
+    {
+        uitest::ModalDriver driver([](QWidget* pModal) {
+            auto* pDialog = qobject_cast<CDlgTuplet*>(pModal);
+            ASSERT_NE(pDialog, nullptr);
+            pDialog->OtherButton()->click();
+            pDialog->FirstNumberBox()->setValue(7);
+            pDialog->reject();
+        });
+        Action("actionChangeTuplet")->trigger();
+        EXPECT_EQ(driver.Seen(), 1);
+    }
+    EXPECT_TRUE(Tuplets().isEmpty());
+    EXPECT_EQ(Position(), nPosition);
+    EXPECT_TRUE(VorlisWindow::IsSaved());
+    EXPECT_EQ(ScPreferenceStates::Get()->GetTupletDefInfo()->GetNoneStandardTupletValue1(),
+              m_defaults.GetNoneStandardTupletValue1());
+
+    {
+        uitest::ModalDriver driver([](QWidget* pModal) {
+            auto* pDialog = qobject_cast<CDlgTuplet*>(pModal);
+            ASSERT_NE(pDialog, nullptr);
+            pDialog->StandardButton()->click();
+            pDialog->StandardBox()->setCurrentIndex(1); // Triplet
+            pDialog->SecondNumberVisibleBox()->setChecked(true);
+            pDialog->on_pushButton_OK_clicked();
+        });
+        Action("actionChangeTuplet")->trigger();
+        EXPECT_EQ(driver.Seen(), 1);
+    }
+    QVector<CScTuplet*> tuplets = Tuplets();
+    ASSERT_EQ(tuplets.size(), 1);
+    EXPECT_EQ(tuplets[0]->GetFirstNote(), chords.first());
+    EXPECT_EQ(tuplets[0]->GetLastNote(), chords.last());
+    EXPECT_EQ(tuplets[0]->GetKindA(), 3);
+    EXPECT_EQ(tuplets[0]->GetKindB(), 2);
+    EXPECT_TRUE(tuplets[0]->IsViewTwoNumber());
+    EXPECT_EQ(Position(), nPosition + 1);
+    EXPECT_FALSE(VorlisWindow::IsSaved());
+    // The choices stay as the defaults of the next tuplet.
+    EXPECT_TRUE(ScPreferenceStates::Get()->GetTupletDefInfo()->IsSecondNumVisible());
+
+    m_pScore->Undo();
+    EXPECT_TRUE(Tuplets().isEmpty());
+    EXPECT_EQ(static_cast<CScStem*>(chords[0])->GetTupletCount(), 0);
+}
+
+// A double click on a tuplet reaches the window through the score's editor host: the dialog shows that
+// tuplet and changes it alone.
+TEST_F(ToolDialogsTest, ADoubleClickedTupletOpensTheDialogOnItAndOnlyItChanges)
+{
+    CScTuplet* pFirst = MakeTriplet(Bar(0));
+    CScTuplet* pSecond = MakeTriplet(Bar(1));
+    ASSERT_NE(pFirst, nullptr);
+    ASSERT_NE(pSecond, nullptr);
+    const int nPosition = Position();
+    VorlisWindow::SetSaved(true);
+    int nShownFirst = 0;
+    int nShownSecond = 0;
+    bool bShownStandard = false;
+    {
+        uitest::ModalDriver driver([&](QWidget* pModal) {
+            auto* pDialog = qobject_cast<CDlgTuplet*>(pModal);
+            ASSERT_NE(pDialog, nullptr);
+            nShownFirst = pDialog->FirstNumberBox()->value();
+            nShownSecond = pDialog->SecondNumberBox()->value();
+            bShownStandard = pDialog->StandardButton()->isChecked();
+            pDialog->StandardBox()->setCurrentIndex(4); // Sextuplet, 6:4
+            pDialog->StandardBox()->activated(4);
+            pDialog->BracketBox()->setCurrentIndex(0);
+            pDialog->UserTextBox()->setChecked(true);
+            pDialog->UserTextEdit()->setText(QStringLiteral("5"));
+            pDialog->on_pushButton_OK_clicked();
+        });
+        ScEditorHost::Get()->OpenTupletDialog(pSecond);
+        EXPECT_EQ(driver.Seen(), 1);
+    }
+    EXPECT_EQ(nShownFirst, 3);
+    EXPECT_EQ(nShownSecond, 2);
+    EXPECT_TRUE(bShownStandard);
+    EXPECT_EQ(pSecond->GetKindA(), 6);
+    EXPECT_EQ(pSecond->GetKindB(), 4);
+    EXPECT_EQ(pSecond->GetUserText(), CMString("5"));
+    EXPECT_EQ(pSecond->GetBraceDispType(), 0);
+    EXPECT_EQ(pFirst->GetKindA(), 3);
+    EXPECT_TRUE(pFirst->GetUserText().IsEmpty());
+    EXPECT_EQ(Position(), nPosition + 1);
+    EXPECT_FALSE(VorlisWindow::IsSaved());
+
+    m_pScore->Undo();
+    EXPECT_EQ(pSecond->GetKindA(), 3);
+    EXPECT_EQ(pSecond->GetKindB(), 2);
+    EXPECT_TRUE(pSecond->GetUserText().IsEmpty());
+}
+
+TEST_F(ToolDialogsTest, ApplyToAllTupletsChangesEveryTupletOfTheScoreInOneUndoStep)
+{
+    CScTuplet* pFirst = MakeTriplet(Bar(0));
+    CScTuplet* pSecond = MakeTriplet(Bar(2));
+    ASSERT_NE(pFirst, nullptr);
+    ASSERT_NE(pSecond, nullptr);
+    ASSERT_FALSE(pFirst->IsViewTwoNumber());
+    const int nPosition = Position();
+    {
+        uitest::ModalDriver driver([](QWidget* pModal) {
+            auto* pDialog = qobject_cast<CDlgTuplet*>(pModal);
+            ASSERT_NE(pDialog, nullptr);
+            pDialog->SecondNumberVisibleBox()->setChecked(true);
+            pDialog->AllTupletsBox()->setChecked(true);
+            pDialog->on_pushButton_OK_clicked();
+        });
+        Action("actionChangeTuplet")->trigger();
+        EXPECT_EQ(driver.Seen(), 1);
+    }
+    EXPECT_EQ(Tuplets().size(), 2);
+    EXPECT_TRUE(pFirst->IsViewTwoNumber());
+    EXPECT_TRUE(pSecond->IsViewTwoNumber());
+    EXPECT_EQ(Position(), nPosition + 1);
+    m_pScore->Undo();
+    EXPECT_FALSE(pFirst->IsViewTwoNumber());
+    EXPECT_FALSE(pSecond->IsViewTwoNumber());
+}
+
+TEST_F(ToolDialogsTest, TheTupletDialogOnATuplet)
+{
+    CScTuplet* pTuplet = MakeTriplet(Bar(0));
+    ASSERT_NE(pTuplet, nullptr);
+    CDlgTuplet dialog(&Window());
+    dialog.Init(m_pScore.get(), pTuplet);
+    dialog.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(dialog.StandardBox()->isEnabled());
+    EXPECT_FALSE(dialog.FirstNumberBox()->isEnabled());
+    EXPECT_EQ(dialog.StandardBox()->currentText(), QStringLiteral("Triplet"));
+    EXPECT_TRUE(dialog.grab().save(kit::OutputImagePath(QStringLiteral("tool-dialogs-tuplet.png"))));
+}
+
+// The two staves with their names: "Flute" / "Fl." and "Oboe" / "Ob.".
+class StaffNamesTest : public ToolDialogsTest
+{
+protected:
+    void SetUp() override
+    {
+        ToolDialogsTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        // Staff IDs are the part IDs, numbered from 1 as a new score numbers them.
+        for (int i = 0; i < 2; ++i)
+            m_pScore->GetPartList()->GetPartAt(i)->SetPartID(static_cast<short>(i + 1));
+        Staff(0)->AddStaffName(CMString("Flute"), CMString(), CMString(), CMString(), 2, 0, CMString("Fl."),
+                               0);
+        Staff(1)->AddStaffName(CMString("Oboe"), CMString(), CMString(), CMString(), 2, 0, CMString("Ob."),
+                               0);
+    }
+
+    CScStaff* Staff(int index) { return m_pScore->GetStaffAt(index); }
+    static QString Line1(CScStaff* pStaff, int index)
+    {
+        CScStaffNameMsg* pName = pStaff->GetStaffNameAt(index);
+        return pName ? QString(pName->GetStringLine1()) : QStringLiteral("<none>");
+    }
+};
+
+TEST_F(StaffNamesTest, TheDialogListsTheStavesAndATypedNameIsOneUndoStep)
+{
+    CDlgShowStaffNames dialog(&Window(), m_pScore.get());
+    QTableWidget* pTable = dialog.Table();
+    ASSERT_EQ(pTable->rowCount(), 2);
+    EXPECT_EQ(pTable->item(0, CDlgShowStaffNames::kColumnId)->text(), QStringLiteral("1"));
+    EXPECT_EQ(pTable->item(1, CDlgShowStaffNames::kColumnInstrument)->text(), QStringLiteral("Oboe"));
+    EXPECT_EQ(pTable->item(0, CDlgShowStaffNames::kColumnName)->text(), QStringLiteral("Flute"));
+    EXPECT_EQ(pTable->item(1, CDlgShowStaffNames::kColumnAbbreviation)->text(), QStringLiteral("Ob."));
+    EXPECT_FALSE(dialog.ConflictText()->isVisibleTo(&dialog));
+
+    const int nPosition = Position();
+    pTable->item(0, CDlgShowStaffNames::kColumnName)->setText(QStringLiteral("Flute in G"));
+    EXPECT_EQ(Line1(Staff(0), 0), QStringLiteral("Flute"));
+    EXPECT_EQ(QString(Staff(0)->GetStaffNameAt(0)->GetStringLine2()), QStringLiteral("in"));
+    EXPECT_EQ(QString(Staff(0)->GetStaffNameAt(0)->GetStringLine3()), QStringLiteral("G"));
+    EXPECT_EQ(Position(), nPosition + 1);
+    m_pScore->Undo();
+    EXPECT_EQ(QString(Staff(0)->GetStaffNameAt(0)->GetFullName(0)), QStringLiteral("Flute"));
+}
+
+TEST_F(StaffNamesTest, AnAbbreviationSharedByTwoInstrumentsIsReportedAndSignalled)
+{
+    CDlgShowStaffNames dialog(&Window(), m_pScore.get());
+    QSignalSpy changed(&dialog, &CDlgShowStaffNames::instrumentAbbreviationChanged);
+    const int nPosition = Position();
+    dialog.Table()->item(1, CDlgShowStaffNames::kColumnAbbreviation)->setText(QStringLiteral("Fl."));
+    EXPECT_EQ(QString(Staff(1)->GetStaffNameAt(0)->GetAbbrevName()), QStringLiteral("Fl."));
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.at(0).at(0).toInt(), Staff(1)->GetPart()->GetInstrumentID());
+    EXPECT_EQ(Position(), nPosition + 1);
+    EXPECT_TRUE(dialog.ConflictText()->isVisibleTo(&dialog));
+    EXPECT_EQ(dialog.ConflictText()->toPlainText(),
+              QStringLiteral("CONFLICT - Abbreviation 'Fl.' is used for multiple instruments"));
+    dialog.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(dialog.grab().save(kit::OutputImagePath(QStringLiteral("tool-dialogs-staff-names.png"))));
+    m_pScore->Undo();
+    EXPECT_EQ(QString(Staff(1)->GetStaffNameAt(0)->GetAbbrevName()), QStringLiteral("Ob."));
+}
+
+// Later systems show the full names or the abbreviations; each box is one undo step and clears the other.
+TEST_F(StaffNamesTest, TheShowBoxesSetWhatLaterSystemsShowInOneUndoStepEach)
+{
+    CDlgShowStaffNames dialog(&Window(), m_pScore.get());
+    const int nPosition = Position();
+    const unsigned char nShown = m_pScore->GetHeadView()->GetShowStaffName();
+    dialog.ShowAbbreviationsBox()->setChecked(true);
+    EXPECT_EQ(m_pScore->GetHeadView()->GetShowStaffName(), 3);
+    EXPECT_EQ(Line1(Staff(0), 1), QStringLiteral("Fl."));
+    EXPECT_EQ(Line1(Staff(1), 1), QStringLiteral("Ob."));
+    EXPECT_EQ(Staff(0)->GetStaffNameAt(0)->GetExtraNameMode(), 2);
+    EXPECT_EQ(Position(), nPosition + 1);
+
+    dialog.ShowNamesBox()->setChecked(true);
+    EXPECT_FALSE(dialog.ShowAbbreviationsBox()->isChecked());
+    EXPECT_EQ(Line1(Staff(0), 1), QStringLiteral("Flute"));
+    EXPECT_EQ(Staff(1)->GetStaffNameAt(1)->GetExtraNameMode(), 1);
+    EXPECT_EQ(Position(), nPosition + 2);
+
+    dialog.ShowNamesBox()->setChecked(false);
+    EXPECT_EQ(m_pScore->GetHeadView()->GetShowStaffName(), 1);
+    EXPECT_EQ(Staff(0)->GetStaffNameCount(), 1);
+    EXPECT_EQ(Staff(0)->GetStaffNameAt(0)->GetExtraNameMode(), 0);
+
+    m_pScore->Undo();
+    m_pScore->Undo();
+    m_pScore->Undo();
+    EXPECT_EQ(m_pScore->GetHeadView()->GetShowStaffName(), nShown);
+    EXPECT_EQ(Staff(0)->GetStaffNameCount(), 1);
+    EXPECT_EQ(Staff(0)->GetStaffNameAt(0)->GetExtraNameMode(), 0);
+}
+
+TEST_F(StaffNamesTest, TheWindowsCommandRunsTheDialogOnTheFramesScore)
+{
+    int nRows = 0;
+    {
+        uitest::ModalDriver driver([&](QWidget* pModal) {
+            auto* pDialog = qobject_cast<CDlgShowStaffNames*>(pModal);
+            ASSERT_NE(pDialog, nullptr);
+            nRows = pDialog->Table()->rowCount();
+            pDialog->ShowAbbreviationsBox()->setChecked(true);
+            pDialog->reject();
+        });
+        Action("actionShow_Staff_Names")->trigger();
+        EXPECT_EQ(driver.Seen(), 1);
+    }
+    EXPECT_EQ(nRows, 2);
+    // Closing the dialog keeps what was done in it.
+    EXPECT_EQ(Line1(Staff(0), 1), QStringLiteral("Fl."));
+}
+
+// The count box of a one-page score offers that page, but the score keeps it: no score is left without a
+// page.
+TEST_F(ToolDialogsTest, TheOnlyPageStays)
+{
+    ASSERT_EQ(m_pScore->GetPageCount(), 1);
+    const int nBars = m_pScore->GetBarCount();
+    const int nPosition = Position();
+    CDlgDeletePage dialog(&Window());
+    dialog.SetScore(m_pScore.get());
+    EXPECT_EQ(dialog.PagesBox()->maximum(), 1);
+    dialog.OnCmd_OkClicked();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(m_pScore->GetPageCount(), 1);
+    EXPECT_EQ(m_pScore->GetBarCount(), nBars);
+    EXPECT_EQ(Position(), nPosition);
+}
+
+// The manager is one window at a time; its conflicts button runs the staff names, whose abbreviation change
+// the manager takes at once.
+TEST_F(StaffNamesTest, TheSystemManagerOffersTheSharedAbbreviationsAndFollowsTheirFix)
+{
+    Staff(1)->GetStaffNameAt(0)->SetAbbrevName(CMString("Fl."));
+    Action("actionSystem_Manager")->trigger();
+    QPointer<CDlgSystemManager> pManager = Window().GetSystemManager();
+    ASSERT_NE(pManager, nullptr);
+    EXPECT_TRUE(pManager->isVisible());
+    QTreeWidget* pTree = pManager->Tree();
+    ASSERT_EQ(pTree->topLevelItemCount(), m_pScore->GetPageCount());
+    QTreeWidgetItem* pSystem = pTree->topLevelItem(0)->child(0);
+    ASSERT_NE(pSystem, nullptr);
+    ASSERT_EQ(pSystem->childCount(), 2);
+    EXPECT_EQ(pSystem->child(1)->text(0), QStringLiteral("2 Oboe"));
+    EXPECT_TRUE(pManager->ConflictsButton()->isEnabled());
+    Action("actionSystem_Manager")->trigger();
+    EXPECT_EQ(Window().GetSystemManager(), pManager.data())
+        << "a second press brings the same window forward";
+    EXPECT_TRUE(
+        pManager->grab().save(kit::OutputImagePath(QStringLiteral("tool-dialogs-system-manager.png"))));
+
+    {
+        uitest::ModalDriver driver([](QWidget* pModal) {
+            auto* pNames = qobject_cast<CDlgShowStaffNames*>(pModal);
+            ASSERT_NE(pNames, nullptr);
+            pNames->Table()->item(1, CDlgShowStaffNames::kColumnAbbreviation)->setText(QStringLiteral("Ob."));
+            pNames->reject();
+        });
+        pManager->ConflictsButton()->click();
+        EXPECT_EQ(driver.Seen(), 1);
+    }
+    EXPECT_EQ(QString(Staff(1)->GetStaffNameAt(0)->GetAbbrevName()), QStringLiteral("Ob."));
+    EXPECT_FALSE(pManager->ConflictsButton()->isEnabled());
+
+    pManager->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(pManager.isNull());
+    EXPECT_EQ(Window().GetSystemManager(), nullptr);
+}
+
+TEST_F(ToolDialogsTest, TheSystemEditorOpensOnceAndFromTheAssistantAtTheScreensLowerLeft)
+{
+    Window().cmd_SystemEditor(true);
+    QPointer<CDlgSystemEditor> pEditor = Window().GetSystemEditor();
+    ASSERT_NE(pEditor, nullptr);
+    EXPECT_TRUE(pEditor->isVisible());
+    EXPECT_EQ(pEditor->windowTitle(), QStringLiteral("Systems Editor"));
+    EXPECT_EQ(pEditor->Tree()->topLevelItemCount(), m_pScore->GetPageCount());
+    const QRect area = Window().screen()->availableGeometry();
+    EXPECT_EQ(pEditor->x(), area.left() + 50);
+    EXPECT_EQ(pEditor->y(), area.bottom() - pEditor->height() - 50);
+    Action("actionSystem_Editor")->trigger();
+    EXPECT_EQ(Window().GetSystemEditor(), pEditor.data());
+    pEditor->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(pEditor.isNull());
+    Window().GetFrameView()->DeleteDocument();
+    Action("actionSystem_Editor")->trigger();
+    EXPECT_EQ(Window().GetSystemEditor(), nullptr) << "without a score nothing opens";
+}
+
+// The slots themselves, not the actions, which the refresh pass may have switched off.
+TEST_F(ToolDialogsTest, WithoutAScoreTheDialogCommandsOpenNothing)
+{
+    Window().GetFrameView()->DeleteDocument();
+    uitest::ModalDriver driver([](QWidget* pModal) { pModal->close(); });
+    Window().cmd_ChangeTuplet();
+    Window().cmd_ShowStaffName();
+    Window().cmd_SystemManager();
+    Window().cmd_SystemEditor(false);
+    Window().cmd_DeletePage();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(driver.Seen(), 0);
+    EXPECT_EQ(Window().GetSystemManager(), nullptr);
+    EXPECT_EQ(Window().GetSystemEditor(), nullptr);
+}
+
+// Five pages, each with bars: the first page's system and four pages of bars like it.
+class DeletePageTest : public ToolDialogsTest
+{
+protected:
+    void SetUp() override
+    {
+        ToolDialogsTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(m_pScore->GetPageCount(), 1);
+        ScPageInsertRecord record;
+        record.nIndex = 1;
+        record.nCount = 4;
+        CMString name("pages");
+        const bool bOpened =
+            CScActionProcess::StartProcess(MakeActionCode("PagI"), m_pScore.get(), &name, true);
+        m_pScore->CompleteAction(MakeActionCode("PagI"), &record);
+        if (bOpened)
+            CScActionProcess::EndProcess(true, m_pScore.get(), &record, true);
+        ASSERT_EQ(m_pScore->GetPageCount(), 5);
+        for (int i = 0; i < 5; ++i)
+            ASSERT_GT(m_pScore->GetPage(i)->GetSystemCount(), 0) << i;
+    }
+
+    void MakeCurrent(int nPage)
+    {
+        m_pScore->SetCaretBar(m_pScore->GetStaffAt(0)->GetBarAt(m_pScore->GetPage(nPage)->GetFirstBarNo()));
+        ASSERT_EQ(m_pScore->GetCurrentPage(false), m_pScore->GetPage(nPage));
+    }
+
+    // Bars the systems of the pages show.
+    int BarsShown()
+    {
+        int nBars = 0;
+        for (int i = 0; i < m_pScore->GetPageCount(); ++i) {
+            for (int s = 0; s < m_pScore->GetPage(i)->GetSystemCount(); ++s)
+                nBars += m_pScore->GetPage(i)->GetSystemAt(s)->GetBarCount();
+        }
+        return nBars;
+    }
+};
+
+struct DeletePageCase
+{
+    const char* pszName;
+    int nCurrent;
+    int nChoice; // 0 from the current page, 1 from the first page, 2 from the current page to the last
+    int nCount;
+    int nMaximum;      // the count box's maximum for the choice
+    QVector<int> kept; // indexes (before the deletion) of the pages that stay
+};
+
+TEST_F(DeletePageTest, PagesGoWithTheirBarsInOneUndoStep)
+{
+    const DeletePageCase cases[] = {
+        {"three from the third page", 2, 0, 3, 3, {0, 1}},
+        {"from the first page, all but one", 0, 1, 4, 4, {4}},
+        {"from the fourth page to the last", 3, 2, 1, 1, {0, 1, 2}},
+        {"two from the first page as current", 0, 0, 2, 4, {2, 3, 4}},
+    };
+    for (const DeletePageCase& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        QVector<CScPage*> before;
+        for (int i = 0; i < m_pScore->GetPageCount(); ++i)
+            before.append(m_pScore->GetPage(i));
+        const int nBars = m_pScore->GetBarCount();
+        int nKeptBars = 0;
+        for (int i : c.kept) {
+            for (int s = 0; s < before[i]->GetSystemCount(); ++s)
+                nKeptBars += before[i]->GetSystemAt(s)->GetBarCount();
+        }
+        MakeCurrent(c.nCurrent);
+        const int nPosition = Position();
+        int nMaximum = -1;
+        {
+            uitest::ModalDriver driver([&](QWidget* pModal) {
+                auto* pDialog = qobject_cast<CDlgDeletePage*>(pModal);
+                ASSERT_NE(pDialog, nullptr);
+                QRadioButton* pChoice = c.nChoice == 0   ? pDialog->FromCurrentButton()
+                                        : c.nChoice == 1 ? pDialog->FromFirstButton()
+                                                         : pDialog->ToLastButton();
+                pChoice->click();
+                nMaximum = pDialog->PagesBox()->maximum();
+                pDialog->PagesBox()->setValue(c.nCount);
+                pDialog->OnCmd_OkClicked();
+            });
+            Action("actionDeletePage")->trigger();
+            EXPECT_EQ(driver.Seen(), 1);
+        }
+        if (c.nChoice != 2)
+            EXPECT_EQ(nMaximum, c.nMaximum);
+        ASSERT_EQ(m_pScore->GetPageCount(), c.kept.size());
+        for (int i = 0; i < c.kept.size(); ++i)
+            EXPECT_EQ(m_pScore->GetPage(i), before[c.kept[i]]) << i;
+        EXPECT_EQ(m_pScore->GetBarCount(), nKeptBars);
+        EXPECT_EQ(BarsShown(), m_pScore->GetBarCount()) << "every bar left is shown by a system";
+        EXPECT_EQ(Position(), nPosition + 1);
+
+        m_pScore->Undo();
+        ASSERT_EQ(m_pScore->GetPageCount(), 5);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(m_pScore->GetPage(i), before[i]) << i;
+        EXPECT_EQ(m_pScore->GetBarCount(), nBars);
+        EXPECT_EQ(BarsShown(), nBars);
+    }
+}
+
+TEST_F(DeletePageTest, TheRangeFollowsTheChoiceAndCancelDeletesNothing)
+{
+    MakeCurrent(0);
+    {
+        CDlgDeletePage dialog(&Window());
+        dialog.SetScore(m_pScore.get());
+        EXPECT_EQ(dialog.PagesBox()->maximum(), 4);
+        EXPECT_FALSE(dialog.ToLastButton()->isEnabled()) << "from the first page to the last is every page";
+    }
+    MakeCurrent(3);
+    CDlgDeletePage dialog(&Window());
+    dialog.SetScore(m_pScore.get());
+    EXPECT_TRUE(dialog.ToLastButton()->isEnabled());
+    dialog.FromFirstButton()->click();
+    EXPECT_EQ(dialog.PagesBox()->maximum(), 4);
+    dialog.PagesBox()->setValue(4);
+    dialog.FromCurrentButton()->click();
+    EXPECT_EQ(dialog.PagesBox()->maximum(), 2);
+    EXPECT_EQ(dialog.PagesBox()->value(), 2);
+    dialog.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(dialog.grab().save(kit::OutputImagePath(QStringLiteral("tool-dialogs-delete-page.png"))));
+    dialog.hide();
+
+    const int nPosition = Position();
+    VorlisWindow::SetSaved(true);
+    {
+        uitest::ModalDriver driver([](QWidget* pModal) { qobject_cast<QDialog*>(pModal)->reject(); });
+        Action("actionDeletePage")->trigger();
+        EXPECT_EQ(driver.Seen(), 1);
+    }
+    EXPECT_EQ(m_pScore->GetPageCount(), 5);
+    EXPECT_EQ(Position(), nPosition);
+    EXPECT_TRUE(VorlisWindow::IsSaved());
+}
+
+} // namespace
