@@ -899,10 +899,18 @@ double Composer::TimeSignature(StaffFrame& staff, double x, int nTime)
     const TimeForm& time = kTimes[nTime];
     x = SnapX(x);
     if (time.nTop == 0) {
+        // The C takes the page's digit width and weight: printed Cs vary as their digits do, and a template
+        // of one exact C refuses the others. It grows to the right into the gap after it, so what follows
+        // keeps its place.
+        const SampleStyle& style = m_page.style;
         ushort nCode = time.nBottom == 0 ? kCommonTime : kCutTime;
         QRectF box = GlyphBox(nCode);
-        AddGlyph(time.nBottom == 0 ? "time.common" : "time.cut", QStringLiteral("TimeSig"), nCode,
-                 CentredOrigin(nCode, x + box.width() / 2.0, Y(staff, 4)));
+        const double dScaleX = style.dDigitScaleX;
+        const QPointF origin(SnapX(x - box.left() * dScaleX), SnapY(Y(staff, 4) - box.center().y()));
+        Add(time.nBottom == 0 ? "time.common" : "time.cut", QStringLiteral("TimeSig"),
+            Glyph(nCode, origin.x(), origin.y(), 1.0, dScaleX),
+            QStringLiteral("g%1*%2+%3").arg(nCode, 0, 16).arg(dScaleX, 0, 'f', 3).arg(style.dDigitStroke, 0, 'f', 4));
+        Thicken(style.dDigitStroke);
         return x + box.width();
     }
     // Each number centred on its half of the staff; numbers of two digits side by side.
