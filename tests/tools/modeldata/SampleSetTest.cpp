@@ -558,8 +558,9 @@ TEST_F(SampleSetTest, DigitAndLetterDesignsDifferInShapeButNotInHeight)
     EXPECT_TRUE(m_glyphs.Letter(0, QLatin1Char('q')).isEmpty());
 }
 
-// Pages differ in the faces of their digits and letters and in the proportions of their rests, so that each
-// label is learnt from many shapes; on every page a time-signature digit still fills its half of the staff.
+// Pages differ in the faces of their digits and letters and in the proportions of their common-time Cs and
+// rests, so that each label is learnt from many shapes; on every page a time-signature digit still fills its
+// half of the staff.
 TEST_F(SampleSetTest, PagesVaryTheShapesOfDigitsLettersAndRests)
 {
     QMap<QString, QSet<int>> aspects; // label: width / height in steps of 2 %
@@ -569,8 +570,9 @@ TEST_F(SampleSetTest, PagesVaryTheShapesOfDigitsLettersAndRests)
                                                               plan.nHeight, plan.dSpace);
         for (const SampleElement& element : page.elements) {
             const QRectF box = element.path.boundingRect();
-            if (element.label == QLatin1String("time.4") || element.label == QLatin1String("dyn.f") ||
-                element.label == QLatin1String("rest.quarter") || element.label == QLatin1String("rest.8th"))
+            if (element.label == QLatin1String("time.4") || element.label == QLatin1String("time.common") ||
+                element.label == QLatin1String("dyn.f") || element.label == QLatin1String("rest.quarter") ||
+                element.label == QLatin1String("rest.8th"))
                 aspects[element.label].insert(static_cast<int>(std::lround(50.0 * box.width() / box.height())));
             if (element.label.startsWith(QLatin1String("time.")) && element.label.size() == 6) {
                 ++nDigits;
@@ -580,7 +582,7 @@ TEST_F(SampleSetTest, PagesVaryTheShapesOfDigitsLettersAndRests)
         }
     }
     EXPECT_GT(nDigits, 20);
-    for (const char* pszLabel : {"time.4", "dyn.f", "rest.quarter", "rest.8th"})
+    for (const char* pszLabel : {"time.4", "time.common", "dyn.f", "rest.quarter", "rest.8th"})
         EXPECT_GE(aspects.value(QString::fromLatin1(pszLabel)).size(), 4) << pszLabel;
 }
 
