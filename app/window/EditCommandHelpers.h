@@ -5,6 +5,7 @@
 #include "editor/CScoreView.h"
 #include "foundation/strings/CMStringList.h"
 #include "score/root/CScScore.h"
+#include "score/selection/CScEdit.h"
 #include "score/settings/CScScoreHeadVoice.h"
 
 #include <QAction>
@@ -26,6 +27,16 @@ inline CScScore* WorkingScore()
 {
     CFrameView* frame = Frame();
     return frame ? frame->GetCurrentScore() : nullptr;
+}
+
+// The frame's score for a command that opens a dialog on it: an in-place edit still open is ended first, so
+// the dialog sees what the user typed. Null without a frame or a score.
+inline CScScore* ScoreWithEditEnded(CFrameView* frame)
+{
+    CScScore* score = frame ? frame->GetCurrentScore() : nullptr;
+    if (CScEdit* edit = score ? score->GetEdit() : nullptr)
+        edit->EndEdit(true);
+    return score;
 }
 
 inline unsigned char CurrentVoice(CScScore* score)

@@ -1,5 +1,7 @@
 #include "app/window/VorlisWindow.h"
 
+#include "app/window/EditCommandHelpers.h"
+
 #include "dialogs/bars/CDlgShowStaffNames.h"
 #include "dialogs/symbols/CDlgTuplet.h"
 #include "dialogs/systems/CDlgSystemEditor.h"
@@ -22,11 +24,9 @@ void VorlisWindow::cmd_ChangeTuplet()
 void VorlisWindow::EditTuplet(CScObject* pTuplet)
 {
     CFrameView* pFrame = GetFrameView();
-    CScScore* pScore = pFrame ? pFrame->GetCurrentScore() : nullptr;
+    CScScore* pScore = editcommands::ScoreWithEditEnded(pFrame);
     if (!pScore)
         return;
-    if (CScEdit* pEdit = pScore->GetEdit())
-        pEdit->EndEdit(true);
     CDlgTuplet dialog(this);
     dialog.Init(pScore, pTuplet);
     if (dialog.exec() != QDialog::Accepted)
@@ -72,11 +72,9 @@ CDlgSystemEditor* VorlisWindow::GetSystemEditor() const
 void VorlisWindow::cmd_SystemManager()
 {
     CFrameView* pFrame = GetFrameView();
-    CScScore* pScore = pFrame ? pFrame->GetCurrentScore() : nullptr;
+    CScScore* pScore = editcommands::ScoreWithEditEnded(pFrame);
     if (!pScore)
         return;
-    if (CScEdit* pEdit = pScore->GetEdit(); pEdit && pEdit->IsEditStatus())
-        pEdit->EndEdit(true);
     if (m_pSystemManager) {
         m_pSystemManager->raise();
         m_pSystemManager->activateWindow();
@@ -98,11 +96,9 @@ void VorlisWindow::cmd_SystemEditor(bool bOpenFromAssistant)
         return;
     }
     CFrameView* pFrame = GetFrameView();
-    CScScore* pScore = pFrame ? pFrame->GetCurrentScore() : nullptr;
+    CScScore* pScore = editcommands::ScoreWithEditEnded(pFrame);
     if (!pScore)
         return;
-    if (CScEdit* pEdit = pScore->GetEdit(); pEdit && pEdit->IsEditStatus())
-        pEdit->EndEdit(true);
     m_pSystemEditor = new CDlgSystemEditor(this, pScore);
     if (bOpenFromAssistant) {
         // Beside the assistant, clear of the score it explains.

@@ -4,6 +4,8 @@
 // the program closes reports the result -1, which changes neither.
 #include "app/window/VorlisWindow.h"
 
+#include "app/window/EditCommandHelpers.h"
+
 #include "app/widgets/CCustomComboBox.h"
 #include "dialogs/assistant/CDlgScanAssistant.h"
 #include "dialogs/bars/CDlgChangeTime.h"
@@ -351,11 +353,9 @@ QDialog* VorlisWindow::GetChangeTimeDialog() const
 void VorlisWindow::OnCmd_actionChangeTimeSign()
 {
     CFrameView* pFrame = GetFrameView();
-    CScScore* pScore = pFrame ? pFrame->GetCurrentScore() : nullptr;
+    CScScore* pScore = editcommands::ScoreWithEditEnded(pFrame);
     if (!pScore)
         return;
-    if (pScore->GetEdit() && pScore->GetEdit()->IsEditStatus())
-        pScore->GetEdit()->EndEdit(true);
     CScBar* pBar = pScore->GetCurrentBar(false);
     if (!pBar) {
         // Without a caret the meter starts at the first bar.
@@ -387,11 +387,9 @@ void VorlisWindow::OnCmd_actionChangeTimeSign()
 void VorlisWindow::cmd_StaffConnectDisconnect()
 {
     CFrameView* pFrame = GetFrameView();
-    CScScore* pScore = pFrame ? pFrame->GetCurrentScore() : nullptr;
+    CScScore* pScore = editcommands::ScoreWithEditEnded(pFrame);
     if (!pScore)
         return;
-    if (CScEdit* pEdit = pScore->GetEdit())
-        pEdit->EndEdit(true);
     CDlgStaffConnect dialog(this, pScore);
     dialog.exec();
     if (CScoreView* pView = pFrame->GetScoreView())
@@ -430,11 +428,9 @@ bool VorlisWindow::SetPagesToPaper(CScScore* pScore, double dWidthMM, double dHe
 void VorlisWindow::cmd_ChangePageSize()
 {
     CFrameView* pFrame = GetFrameView();
-    CScScore* pScore = pFrame ? pFrame->GetCurrentScore() : nullptr;
+    CScScore* pScore = editcommands::ScoreWithEditEnded(pFrame);
     if (!pScore)
         return;
-    if (CScEdit* pEdit = pScore->GetEdit())
-        pEdit->EndEdit(true);
     CDlgPaperSetup dialog(this);
     if (dialog.exec() != QDialog::Accepted)
         return;
