@@ -18,16 +18,8 @@ TEST_F(ScanTest, NoBackupIsWrittenWhileARunOwnsTheDocument)
     ASSERT_TRUE(WaitForRunEnd());
     ASSERT_NE(Window().GetScanProject().GetScore(), nullptr);
 
-    QSemaphore entered;
     QSemaphore release;
-    onBuild = [&](int) {
-        entered.release();
-        release.acquire();
-    };
-    Window().SetGroupsBeforeRun(1);
-    g_nOcrStartPage = 1;
-    Window().AddImageFiles({scantest::DrawPage(m_folder.file(QStringLiteral("second.png")))});
-    ASSERT_TRUE(WaitUntil([&] { return entered.tryAcquire(); }, 60000));
+    ASSERT_TRUE(StartHeldRun(release));
     ASSERT_TRUE(Window().IsRecognitionRunning());
 
     Settings().setValue(QStringLiteral("LastBackupFile"), QString());

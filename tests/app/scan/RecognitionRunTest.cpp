@@ -169,16 +169,8 @@ TEST_F(ScanTest, WhileTheWorkerAppendsToTheShownScoreTheWindowDoesNotReadIt)
     ASSERT_EQ(pScore, Window().GetScanProject().GetScore());
 
     // Pages added to the listed document are appended to the same score while the builder holds.
-    QSemaphore entered;
     QSemaphore release;
-    onBuild = [&](int) {
-        entered.release();
-        release.acquire();
-    };
-    Window().SetGroupsBeforeRun(1);
-    g_nOcrStartPage = 1;
-    Window().AddImageFiles({scantest::DrawPage(m_folder.file(QStringLiteral("second.png")))});
-    ASSERT_TRUE(WaitUntil([&] { return entered.tryAcquire(); }, 60000));
+    ASSERT_TRUE(StartHeldRun(release));
 
     CScoreView* pView = Window().GetFrameView()->GetScoreView();
     EXPECT_EQ(Window().GetFrameView()->GetCurrentScore(), nullptr);

@@ -24,10 +24,12 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSemaphore>
 #include <QTest>
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 namespace scantest {
 
@@ -168,6 +170,21 @@ protected:
     bool WaitForRunEnd()
     {
         return WaitUntil([this] { return !m_pWindow || !Window().IsRecognitionRunning(); }, 180000);
+    }
+
+    // Adds a second page to the listed document and holds its run inside the builder until `release` is
+    // given; true once the worker is there.
+    bool StartHeldRun(QSemaphore& release)
+    {
+        auto entered = std::make_shared<QSemaphore>();
+        onBuild = [entered, &release](int) {
+            entered->release();
+            release.acquire();
+        };
+        Window().SetGroupsBeforeRun(1);
+        g_nOcrStartPage = 1;
+        Window().AddImageFiles({DrawPage(m_folder.file(QStringLiteral("second.png")))});
+        return WaitUntil([&] { return entered->tryAcquire(); }, 60000);
     }
 
     static bool WaitUntil(const std::function<bool()>& done, int nLimitMs)
