@@ -51,6 +51,11 @@ bool OcrTextReader::Init(const QString& dataPath, const QString& language)
         m_api.reset();
         return false;
     }
+    // The passes hand over dark print on light paper, never a light word on a dark field. Left on, the engine
+    // reads every line it is unsure of a second time upside down in brightness (the clefs, dots and slurs of
+    // a stave picture, most of all), and keeps that reading when it scores higher: about a twentieth of its
+    // time, and the readings it kept were stray marks.
+    m_api->SetVariable("tessedit_do_invert", "0");
     m_bReady = true;
     return true;
 }

@@ -651,6 +651,28 @@ TEST(TextRecognitionSetUp, APartOfAPictureIsReadAsItsGreyConversionWhateverItsFo
     EXPECT_FALSE(reader.ReadElements(OcrTextReader::kLevelWord, &none));
 }
 
+TEST(TextRecognitionSetUp, OnlyDarkPrintOnLightPaperIsReadALightWordOnADarkFieldIsNotReadAgainInverted)
+{
+    // The engine's second reading of every unsure line in inverted brightness costs time and only ever
+    // kept stray marks on our pages: the reader reads the print as it stands.
+    OcrTextReader reader;
+    ASSERT_TRUE(reader.Init(CLoadSem::GetTessdataPath(), QStringLiteral("eng")));
+    const QImage word = textkit::DrawText(QStringLiteral("Morning"), 40).convertToFormat(QImage::Format_Grayscale8);
+    QImage inverted = word.copy();
+    inverted.invertPixels();
+    const struct
+    {
+        const QImage* picture;
+        bool bRead;
+    } cases[] = {{&word, true}, {&inverted, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bRead ? "dark on light" : "light on dark");
+        ASSERT_TRUE(reader.SetPicture(*c.picture, c.picture->rect()));
+        ASSERT_TRUE(reader.Recognize());
+        EXPECT_EQ(reader.GetUTF8Text().contains(QStringLiteral("Morning")), c.bRead);
+    }
+}
+
 TEST(TextRecognitionSetUp, ARunsReaderIsKeptForTheNextRunOfTheSameLanguageAndDataWithoutItsPicture)
 {
     OcrTextReader::ReleaseKept();
