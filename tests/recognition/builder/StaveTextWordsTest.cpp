@@ -604,8 +604,8 @@ TEST(TextRecognitionSetUp, APartOfAPictureIsReadAsItsGreyConversionWhateverItsFo
     OcrTextReader reader;
     ASSERT_TRUE(reader.Init(CLoadSem::GetTessdataPath(), QStringLiteral("eng")));
     // A word inside a page whose width and part are no multiples of four (the engine's rows are words of
-    // four pixels): the passes' two-colour indexed form, the same with the table the other way round, its
-    // grey and its 32-bit forms.
+    // four grey or 32 one-bit pixels): the passes' two-colour indexed form, the same with the table the other
+    // way round (both handed over at one bit a pixel), its grey and its 32-bit forms.
     const QImage word = textkit::DrawText(QStringLiteral("Morning"), 40);
     QImage indexed(401, 130, QImage::Format_Indexed8);
     indexed.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
