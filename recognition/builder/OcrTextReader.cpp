@@ -51,6 +51,11 @@ bool OcrTextReader::Init(const QString& dataPath, const QString& language)
         m_api.reset();
         return false;
     }
+    // The passes hand over dark print on light paper, never a light word on a dark field. Left on, the engine
+    // reads every line it is unsure of a second time upside down in brightness (the clefs, dots and slurs of
+    // a stave picture, most of all), and keeps that reading when it scores higher: about a twentieth of its
+    // time, and the readings it kept were stray marks.
+    m_api->SetVariable("tessedit_do_invert", "0");
     m_bReady = true;
     return true;
 }
@@ -137,7 +142,7 @@ bool OcrTextReader::SetPicture(const QImage& picture, const QRect& area)
     if (!m_bReady)
         return false;
     const QRect part = area.intersected(picture.rect());
-    Pix* pix = part.isEmpty() ? nullptr : GreyPix(picture, part);
+    Pix* pix = part.isEmpty() ? nullptr : (IsTwoColour(picture) ? BinaryPix(picture, part) : GreyPix(picture, part));
     if (!pix) {
         // Without a new picture the engine would read the previous pass's picture again.
         m_api->Clear();
@@ -152,6 +157,42 @@ bool OcrTextReader::SetPicture(const QImage& picture, const QRect& area)
     m_nOffsetY = part.top();
     m_bHasImage = true;
     return true;
+}
+
+bool OcrTextReader::IsTwoColour(const QImage& picture)
+{
+    if (picture.format() != QImage::Format_Indexed8 || picture.colorCount() != 2)
+        return false;
+    const QRgb a = picture.color(0) | 0xFF000000u;
+    const QRgb b = picture.color(1) | 0xFF000000u;
+    const QRgb black = qRgb(0, 0, 0), white = qRgb(255, 255, 255);
+    return (a == black && b == white) || (a == white && b == black);
+}
+
+Pix* OcrTextReader::BinaryPix(const QImage& picture, const QRect& part)
+{
+    // Leptonica's one-bit pictures mark ink with a set bit, the first of 32 pixels in a word's highest bit.
+    const uchar ink = (picture.color(0) | 0xFF000000u) == qRgb(0, 0, 0) ? 0 : 1;
+    const int width = part.width();
+    const int height = part.height();
+    Pix* pix = pixCreateNoInit(width, height, 1);
+    if (!pix)
+        return nullptr;
+    l_uint32* data = pixGetData(pix);
+    const int wpl = pixGetWpl(pix);
+    for (int y = 0; y < height; ++y, data += wpl) {
+        const uchar* row = picture.constScanLine(part.top() + y) + part.left();
+        // A word at a time; the bits past the row's end stay clear, as a new picture of its own has them.
+        for (int w = 0; w < wpl; ++w) {
+            const int start = 32 * w;
+            const int count = qMin(32, width - start);
+            l_uint32 word = 0;
+            for (int b = 0; b < count; ++b)
+                word |= l_uint32{row[start + b] == ink} << (31 - b);
+            data[w] = word;
+        }
+    }
+    return pix;
 }
 
 Pix* OcrTextReader::GreyPix(const QImage& picture, const QRect& part)

@@ -104,7 +104,9 @@ public:
     // 8-bit grey, or indexed with a grey colour table, at the resolution its dots per metre give (as a BMP
     // file of it would carry). Only that part is thresholded and laid out; boxes read afterwards are in the
     // whole picture's pixels. False, and the engine keeps no picture, when nothing of the area lies in the
-    // picture.
+    // picture. A black-and-white two-colour picture (the passes' own) goes over at one bit a pixel: the
+    // engine then takes it as thresholded already instead of measuring a threshold over the whole part, and
+    // reads the same grey from it.
     bool SetPicture(const QImage& picture, const QRect& area);
     // Restricts recognition to a rectangle of a picture handed over as a file (left, top, width, height).
     void SetRectangle(int left, int top, int width, int height);
@@ -119,6 +121,10 @@ public:
 private:
     // A Leptonica picture of the part of a picture, 8-bit grey; null when it cannot be made.
     static Pix* GreyPix(const QImage& picture, const QRect& part);
+    // An indexed picture of black and white alone, in either order.
+    static bool IsTwoColour(const QImage& picture);
+    // A one-bit Leptonica picture of the part of a two-colour picture; null when it cannot be made.
+    static Pix* BinaryPix(const QImage& picture, const QRect& part);
 
     std::unique_ptr<tesseract::TessBaseAPI> m_api;
     bool m_bReady = false;

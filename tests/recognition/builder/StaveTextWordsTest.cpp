@@ -604,8 +604,8 @@ TEST(TextRecognitionSetUp, APartOfAPictureIsReadAsItsGreyConversionWhateverItsFo
     OcrTextReader reader;
     ASSERT_TRUE(reader.Init(CLoadSem::GetTessdataPath(), QStringLiteral("eng")));
     // A word inside a page whose width and part are no multiples of four (the engine's rows are words of
-    // four pixels): the passes' two-colour indexed form, the same with the table the other way round, its
-    // grey and its 32-bit forms.
+    // four grey or 32 one-bit pixels): the passes' two-colour indexed form, the same with the table the other
+    // way round (both handed over at one bit a pixel), its grey and its 32-bit forms.
     const QImage word = textkit::DrawText(QStringLiteral("Morning"), 40);
     QImage indexed(401, 130, QImage::Format_Indexed8);
     indexed.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
@@ -649,6 +649,28 @@ TEST(TextRecognitionSetUp, APartOfAPictureIsReadAsItsGreyConversionWhateverItsFo
     EXPECT_FALSE(reader.SetPicture(indexed, QRect(500, 0, 20, 20)));
     OcrReading none;
     EXPECT_FALSE(reader.ReadElements(OcrTextReader::kLevelWord, &none));
+}
+
+TEST(TextRecognitionSetUp, OnlyDarkPrintOnLightPaperIsReadALightWordOnADarkFieldIsNotReadAgainInverted)
+{
+    // The engine's second reading of every unsure line in inverted brightness costs time and only ever
+    // kept stray marks on our pages: the reader reads the print as it stands.
+    OcrTextReader reader;
+    ASSERT_TRUE(reader.Init(CLoadSem::GetTessdataPath(), QStringLiteral("eng")));
+    const QImage word = textkit::DrawText(QStringLiteral("Morning"), 40).convertToFormat(QImage::Format_Grayscale8);
+    QImage inverted = word.copy();
+    inverted.invertPixels();
+    const struct
+    {
+        const QImage* picture;
+        bool bRead;
+    } cases[] = {{&word, true}, {&inverted, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bRead ? "dark on light" : "light on dark");
+        ASSERT_TRUE(reader.SetPicture(*c.picture, c.picture->rect()));
+        ASSERT_TRUE(reader.Recognize());
+        EXPECT_EQ(reader.GetUTF8Text().contains(QStringLiteral("Morning")), c.bRead);
+    }
 }
 
 TEST(TextRecognitionSetUp, ARunsReaderIsKeptForTheNextRunOfTheSameLanguageAndDataWithoutItsPicture)
