@@ -4,6 +4,8 @@
 
 #include "app/window/VorlisWindow.h"
 
+#include "app/window/EditCommandHelpers.h"
+
 #include "editor/CFrameView.h"
 #include "editor/CScoreView.h"
 #include "foundation/strings/CMStringList.h"
@@ -41,15 +43,8 @@ constexpr int kNameReplaceDynamic = 252;
 constexpr int kNameNoteDynamic = 253;
 constexpr int kNameMultiFermata = 329;
 
-unsigned char CurrentVoice(CScScore* pScore)
-{
-    return pScore->GetHeadVoice() ? pScore->GetHeadVoice()->GetCurrentVoice() : 0;
-}
-
-CMString ActionName(int nEntry)
-{
-    return LoadTableString(4, nEntry);
-}
+using editcommands::ActionName;
+using editcommands::CurrentVoice;
 
 void RefreshWorkingView()
 {
