@@ -12,6 +12,7 @@
 #include "recognition/engine/registry/ObjectRegistry.h"
 #include "recognition/engine/registry/SymbolLinkGraph.h"
 #include "recognition/engine/staff/StaffTable.h"
+#include "recognition/engine/symbols/BracketedSigns.h"
 #include "recognition/engine/symbols/OtherSymbols.h"
 #include "recognition/engine/symbols/SymbolGrouping.h"
 
@@ -302,6 +303,8 @@ void InterpretOtherSymbolCluster(BLLINK* pNode)
         c.nBottom = u.bottom;
         SymbolImageRect rect{u.left, u.top, u.right, u.bottom};
         FindSymbolCandidates(&c.readings, gSymbolGrouping.pbOtherSymbolMask, rect, &c.nAnchorRow);
+        if (c.readings.nCount == 0)
+            c.readings = ReadBracketedSign(gSymbolGrouping.pbOtherSymbolMask, rect, &c.nAnchorRow);
         FilterReadings(&c.readings, u);
     }
     for (int s = 0; s < result.nSubsetCount; ++s) {
