@@ -97,7 +97,7 @@ SymbolCandidates ReadBracketedSign(const uint8_t* pImage, const SymbolImageRect&
     if (nStaff < 0 || w <= 0 || h <= 0)
         return best;
     auto s = [nStaff](int n) { return ScaleByStaffSpaceOf(nStaff, n); };
-    // A sign stands two to three and a half spaces tall, under a space and a half wide with its brackets;
+    // A sign with its brackets stands 1.8 to 3.8 spaces tall and 0.6 to 2.3 spaces wide;
     // a bracket is an eighth to half a space wide, its stroke at most a quarter of a space thick.
     if (h < s(180) || h > s(380) || w < s(60) || w > s(230))
         return best;
