@@ -16,12 +16,13 @@ bool IsSignKind(int nKind)
 }
 
 // Whether columns [x0, x1) of the image hold a bracket: ink on at least half of the rows (staff lines,
-// taken out of the ink, cut a bracket where they cross it), each row's ink no wider than a thin stroke, and
-// bowed outward: its outer edge stands further out at its middle than at its ends, as a bracket's does and
-// a blob's or a stem's does not.
-bool StripIsBracket(const uint8_t* pImage, int w, int h, int x0, int x1, int nStroke, bool bLeft)
+// taken out of the ink, cut a bracket where they cross it), each row's ink no wider than a thin stroke but
+// for a few rows where a staff line's remnant joins it to the sign, and bowed outward: its outer edge
+// stands further out at its middle than at its ends, as a bracket's does and a blob's or a stem's does not.
+bool StripIsBracket(const uint8_t* pImage, int w, int h, int x0, int x1, int nStroke, int nJoinRows, bool bLeft)
 {
     int nRows = 0;
+    int nWide = 0;
     int nFirst = -1;
     int nLast = -1;
     std::vector<int> outer(static_cast<std::size_t>(h), -1);
@@ -35,8 +36,12 @@ bool StripIsBracket(const uint8_t* pImage, int w, int h, int x0, int x1, int nSt
             const int d = bLeft ? x1 - 1 - x : x - x0;
             outer[static_cast<std::size_t>(y)] = MaxInt(outer[static_cast<std::size_t>(y)], d);
         }
-        if (nInk > nStroke)
-            return false;
+        if (nInk > nStroke) {
+            if (++nWide > nJoinRows)
+                return false;
+            outer[static_cast<std::size_t>(y)] = -1;
+            continue;
+        }
         if (nInk > 0) {
             ++nRows;
             nLast = y;
@@ -67,12 +72,12 @@ bool StripIsBracket(const uint8_t* pImage, int w, int h, int x0, int x1, int nSt
 
 // The strip width (0 for none) that holds a bracket on one side and whose inner edge crosses the least ink:
 // the narrowest joint between bracket and sign.
-int LeastJoint(const uint8_t* pImage, int w, int h, bool bLeft, int nMin, int nMax, int nStroke)
+int LeastJoint(const uint8_t* pImage, int w, int h, bool bLeft, int nMin, int nMax, int nStroke, int nJoinRows)
 {
     int nBest = 0;
     int nBestInk = h + 1;
     for (int k = nMin; k <= nMax && k < w; ++k) {
-        if (!StripIsBracket(pImage, w, h, bLeft ? 0 : w - k, bLeft ? k : w, nStroke, bLeft))
+        if (!StripIsBracket(pImage, w, h, bLeft ? 0 : w - k, bLeft ? k : w, nStroke, nJoinRows, bLeft))
             continue;
         const int x = bLeft ? k : w - k - 1;
         int nInk = 0;
@@ -102,6 +107,7 @@ SymbolCandidates ReadBracketedSign(const uint8_t* pImage, const SymbolImageRect&
     if (h < s(180) || h > s(380) || w < s(60) || w > s(230))
         return best;
     const int nStroke = MaxInt(2, s(25));
+    const int nJoinRows = MaxInt(2, s(20));
     const int nMin = MaxInt(2, s(12));
     const int nMax = MaxInt(nMin, s(55));
     std::vector<uint8_t> cut;
@@ -135,9 +141,9 @@ SymbolCandidates ReadBracketedSign(const uint8_t* pImage, const SymbolImageRect&
     // A bracket's tip can reach over the sign's edge, so the cut that leaves the cleanest sign is found by
     // reading: each strip width that holds a bracket on one side, alone and with the other side's cut.
     auto isBracket = [&](int k, bool bLeft) {
-        return StripIsBracket(pImage, w, h, bLeft ? 0 : w - k, bLeft ? k : w, nStroke, bLeft);
+        return StripIsBracket(pImage, w, h, bLeft ? 0 : w - k, bLeft ? k : w, nStroke, nJoinRows, bLeft);
     };
-    const int nOtherRight = LeastJoint(pImage, w, h, false, nMin, nMax, nStroke);
+    const int nOtherRight = LeastJoint(pImage, w, h, false, nMin, nMax, nStroke, nJoinRows);
     int nBestLeft = 0;
     for (int k = nMin; k <= nMax && k < w; ++k) {
         if (!isBracket(k, true))

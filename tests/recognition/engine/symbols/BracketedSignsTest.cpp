@@ -106,19 +106,22 @@ TEST_F(BracketedSigns, ASignBetweenTouchingBracketsReadsAsTheSign)
         bool left;    // a left bracket touching the stem
         bool right;   // a right bracket touching the bowl
         bool blob;    // the ink left of the sign is a solid blob, no bracket
+        bool line;    // a staff line's remnant, two rows, joins the left bracket to the stem
         int code;     // the model's template code
         bool read;    // a flat is read
     };
     const Case cases[] = {
-        {true, true, false, 45, true},   // both brackets touch
-        {true, false, false, 45, true},  // only the left one
-        {false, true, false, 45, true},  // only the right one
-        {false, false, true, 45, false}, // a blob beside the flat is no bracket
-        {true, true, false, 53, false},  // what is left reads as no sign
+        {true, true, false, false, 45, true},   // both brackets touch
+        {true, false, false, false, 45, true},  // only the left one
+        {false, true, false, false, 45, true},  // only the right one
+        {true, false, false, true, 45, true},   // joined by a staff line's remnant
+        {false, false, true, false, 45, false}, // a blob beside the flat is no bracket
+        {true, true, false, false, 53, false},  // what is left reads as no sign
     };
     for (const Case& c : cases) {
         LoadFlatTemplate(c.code);
-        const int nLeft = c.left || c.blob ? 5 : 0;
+        // A staff line's remnant runs on beyond the bracket, wider than its stroke.
+        const int nLeft = c.line ? 8 : c.left || c.blob ? 5 : 0;
         const int w = nLeft + kSignWidth + (c.right ? 5 : 0);
         std::vector<uint8_t> image(static_cast<size_t>(w) * kHeight, 0);
         DrawFlat(&image, w, nLeft);
@@ -126,6 +129,11 @@ TEST_F(BracketedSigns, ASignBetweenTouchingBracketsReadsAsTheSign)
             DrawBracket(&image, w, nLeft, true);
         if (c.right)
             DrawBracket(&image, w, nLeft + kSignWidth - 1, false);
+        if (c.line) {
+            for (int y = 30; y < 32; ++y)
+                for (int x = 0; x < nLeft; ++x)
+                    image[static_cast<size_t>(y) * w + x] = 1;
+        }
         if (c.blob) {
             for (int y = 20; y < kHeight; ++y)
                 for (int x = 0; x < nLeft; ++x)
@@ -141,14 +149,14 @@ TEST_F(BracketedSigns, ASignBetweenTouchingBracketsReadsAsTheSign)
         }
         int nAnchor = -1;
         const SymbolCandidates read = ReadBracketedSign(image.data(), rect, &nAnchor);
-        EXPECT_EQ(read.nCount > 0, c.read) << c.left << c.right << c.blob << c.code;
+        EXPECT_EQ(read.nCount > 0, c.read) << c.left << c.right << c.blob << c.line << c.code;
         if (c.read && read.nCount > 0) {
             EXPECT_EQ(read.anKind[0], 45);
             // The flat's pitch row is in its bowl, the lower rows of the image.
             EXPECT_GT(nAnchor, rect.nTop + kHeight / 2);
             EXPECT_LT(nAnchor, rect.nBottom);
         } else {
-            EXPECT_EQ(nAnchor, -1) << c.left << c.right << c.blob << c.code << " " << read.nCount;
+            EXPECT_EQ(nAnchor, -1);
         }
         FreeSymbolTemplates();
         FreeOcrModel();
