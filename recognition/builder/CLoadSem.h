@@ -23,6 +23,7 @@
 #include "recognition/classifier/AxANNRecogResults.h"
 #include "recognition/engine/ResultTree.h"
 
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QMap>
@@ -184,6 +185,7 @@ public:
     void LoadBar(CScBar* bar, SEMBar* pBar, SEMStaff* pStaff, CScSystem* system);
     static int GetPrevBarLineRight(const SEMStaff* pStaff, int nBar);
     void KeepPrintedAccidentals(CScBar* bar);
+    void PlacePrintedAccidentals(CScBar* bar);
     // Model x of a system's last bar line where courtesy signs follow it, -1 where it closes the staff.
     int PrintedLastBarLineX(const SEMStaff& staff);
     void LoadBarMessages(CScBar* bar, CScSystem* system, SEMStaff* pStaff, int nBar, int nPrevBarLineX);
@@ -594,6 +596,8 @@ private:
     QList<CScBar*> m_wholeNoteCheckBars;
     // Bars whose clef the page printed at their start: a clef change inside an earlier bar stops there.
     QSet<CScBar*> m_barsWithOwnClef;
+    // Where the engine saw each sign of the bar being loaded: its centre, in model units from its head's left.
+    QHash<CScNoteHead*, int> m_printedSignOffsets;
     double m_dImageScale = 1.0;
     int m_nStaffHeight = 0;
     QRegExp m_dashPattern;

@@ -74,6 +74,7 @@ void CLoadSem::LoadBar(CScBar* bar, SEMBar* pBar, SEMStaff* pStaff, CScSystem* s
     if (CScGuideBar* column = bar->GetSuperGuideBar())
         column->SetBarTime(bar->GetTimeSignFraction(), true);
     AssignBarVoices(bar, pBar);
+    m_printedSignOffsets.clear();
     const int index = static_cast<int>(pBar - pStaff->pBars);
     const int previousX = GetPrevBarLineRight(pStaff, index);
     LoadBarMessages(bar, system, pStaff, index, previousX);
@@ -81,6 +82,7 @@ void CLoadSem::LoadBar(CScBar* bar, SEMBar* pBar, SEMStaff* pStaff, CScSystem* s
     KeepPrintedAccidentals(bar);
     bar->UpdateLayout(0, false);
     bar->UpdateAccidentalVisibility();
+    PlacePrintedAccidentals(bar);
     ReinsertBarNoteMarks(bar);
     if (pStaff->bOneLine) {
         bar->ConvertToStaffType(2);
@@ -115,6 +117,30 @@ void CLoadSem::KeepPrintedAccidentals(CScBar* bar)
         if (!head->IsShowVariety() && head->CalcVarietyKind(false) != 0)
             head->SetVarietyForcedShow(true);
     }
+}
+
+void CLoadSem::PlacePrintedAccidentals(CScBar* bar)
+{
+    // The score's own arrangement stacks a chord's signs in columns by its rule, which is not always the
+    // engraver's: beside a second, or in a chord of two voices, a sign then stands a space or more from where
+    // it is printed. The page shows where each sign goes, so each shown sign keeps its printed distance from
+    // its head.
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (!sub->IsKindOf(ScKind::kStem))
+            continue;
+        auto* chord = static_cast<CScStem*>(sub);
+        for (int h = 0; h < chord->GetNoteHeadCount(); ++h) {
+            CScNoteHead* head = chord->GetNoteHead(h);
+            const auto printed = head ? m_printedSignOffsets.constFind(head) : m_printedSignOffsets.constEnd();
+            if (printed == m_printedSignOffsets.constEnd() || head->CalcVarietyKind(true) == 0)
+                continue;
+            const CMRect sign = head->GetVarietyRect();
+            const CMRect body = head->GetBoundRect();
+            const int centre = head->GetPosX() + body.left() + printed.value();
+            head->SetVarietyPosX(static_cast<short>(centre + sign.Width() / 2));
+        }
+    }
+    m_printedSignOffsets.clear();
 }
 
 void CLoadSem::LoadBarMessages(CScBar* bar, CScSystem* system, SEMStaff* pStaff, int nBar, int nPrevBarLineX)

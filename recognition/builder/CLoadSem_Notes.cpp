@@ -134,6 +134,10 @@ CScBaseNote* CLoadSem::CreateNoteRest(CScSystem* /*system*/, CScBar* bar,
                 const int gap =
                     spacing ? spacing->GetGapNoteAndFS() : CScScoreHeadSpacing::GetDefaultGapNoteAndFS();
                 head->SetVarietyPosX(static_cast<short>(-gap * (staffHeightPt / 4)));
+                // A sign found by the key and bar passes comes without its distance (0): the score's
+                // stacking places it.
+                if (record.nAccidPosOffset < 0)
+                    m_printedSignOffsets.insert(head, PixelToModel(record.nAccidPosOffset));
             }
             if (record.nStaffOffset != 0 && pCrossStaff)
                 pCrossStaff->append(SemCrossStaffHead{head, record.nStaffOffset});

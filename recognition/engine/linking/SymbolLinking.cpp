@@ -132,6 +132,20 @@ void KeyClusterStep(BLLINK* pNode)
         anMembers[n++] = RecordSymbol(p);
     int z = anMembers[n - 1];
     bool bSharps = KindOf(z) == 46;
+    // Signs stacked before a chord step like a key's (a sharp three steps below the one before it), but each
+    // goes to a head of its own at its row; in a key only the last can stand before a head.
+    if (n > 1) {
+        int anHeads[8];
+        bool bChord = true;
+        for (int i = 0; i < n && bChord; ++i) {
+            anHeads[i] = FindBestLinked(KindOf(anMembers[i]), anMembers[i], 2, kAnyRole);
+            bChord = anHeads[i] >= 0;
+            for (int j = 0; j < i && bChord; ++j)
+                bChord = anHeads[j] != anHeads[i];
+        }
+        if (bChord)
+            return;
+    }
     if (FindBestLinked(KindOf(z), z, 2, kAnyRole) < 0) {
         int K = MakeKeySignature(anMembers, n, bSharps);
         int nKeyKind = KindOf(K);

@@ -12,6 +12,7 @@
 #include "recognition/engine/registry/ObjectRegistry.h"
 #include "recognition/engine/registry/SymbolLinkGraph.h"
 #include "recognition/engine/staff/StaffTable.h"
+#include "recognition/engine/symbols/BracketedSigns.h"
 #include "recognition/engine/symbols/OtherSymbols.h"
 #include "recognition/engine/symbols/SymbolGrouping.h"
 
@@ -302,6 +303,15 @@ void InterpretOtherSymbolCluster(BLLINK* pNode)
         c.nBottom = u.bottom;
         SymbolImageRect rect{u.left, u.top, u.right, u.bottom};
         FindSymbolCandidates(&c.readings, gSymbolGrouping.pbOtherSymbolMask, rect, &c.nAnchorRow);
+        // A reading worse than no reading at all may be a sign whose brackets touch it.
+        if (c.readings.nCount == 0 || c.readings.anCost[0] > 1400) {
+            int nRow = c.nAnchorRow;
+            const SymbolCandidates sign = ReadBracketedSign(gSymbolGrouping.pbOtherSymbolMask, rect, &nRow);
+            if (sign.nCount > 0 && (c.readings.nCount == 0 || sign.anCost[0] < c.readings.anCost[0])) {
+                c.readings = sign;
+                c.nAnchorRow = nRow;
+            }
+        }
         FilterReadings(&c.readings, u);
     }
     for (int s = 0; s < result.nSubsetCount; ++s) {

@@ -495,4 +495,47 @@ TEST_F(NotesTest, AnEngineStaffMappedNowhereLoadsNothingAndBrokenCountsAreSkippe
     EXPECT_TRUE(Notes(Bar(0, 0)).isEmpty());
 }
 
+TEST_F(NotesTest, ChordSignsStandWherePrintedFromTheirHeads)
+{
+    // A sharp on each head of a third: signs that close collide, so the engraver sets one a column further
+    // out, either one. The score's own stacking picks one order; each sign must stand at its printed
+    // distance from its head whichever the engraver chose. The engine's distances are in its units, sixteen
+    // a staff space, from the head's left to the sign's middle.
+    struct Case
+    {
+        int upper;
+        int lower;
+    };
+    const Case cases[] = {{-12, -30}, {-30, -12}};
+    for (const Case& c : cases) {
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        SEMMsg chord = semkit::Chord(200, false, 2, {-2, 0});
+        chord.payload.chord.notes[0].nAccid = 1;
+        chord.payload.chord.notes[0].nAccidPosOffset = c.upper;
+        chord.payload.chord.notes[1].nAccid = 1;
+        chord.payload.chord.notes[1].nAccidPosOffset = c.lower;
+        OneSystem(tree, {100}, {{semkit::Clef(2, 0), semkit::Chord(40, false, 2, {4}), chord,
+                                 semkit::Barline(400)}});
+        Build(tree);
+        const QList<CScBaseNote*> notes = Notes(Bar(0, 0));
+        ASSERT_EQ(notes.size(), 2);
+        auto* stem = qobject_cast<CScStem*>(notes[1]);
+        ASSERT_NE(stem, nullptr);
+        ASSERT_EQ(stem->GetNoteHeadCount(), 2);
+        // Model units per engine unit, from the two chords' places.
+        const double scale = (notes[1]->GetPosX() - notes[0]->GetPosX()) / 160.0;
+        const int lineSpace = Bar(0, 0)->GetLineSpace();
+        for (int i = 0; i < 2; ++i) {
+            CScNoteHead* head = stem->GetNoteHead(i);
+            ASSERT_NE(head->CalcVarietyKind(true), 0) << c.upper << " head " << i;
+            const bool upper = head->GetPosY() < -2 * lineSpace;
+            const int left = head->GetPosX() + head->GetBoundRect().left();
+            const double printed = left + (upper ? c.upper : c.lower) * scale;
+            const int drawn = head->GetPosX() + head->GetVarietyRect().CenterPoint().x();
+            EXPECT_NEAR(drawn, printed, lineSpace / 4.0) << c.upper << (upper ? " upper" : " lower");
+        }
+    }
+}
+
 } // namespace

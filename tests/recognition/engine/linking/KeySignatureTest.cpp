@@ -110,6 +110,48 @@ TEST_F(KeySignatures, SharpsJoinOnlyInTheirPattern)
     }
 }
 
+TEST_F(KeySignatures, SignsBeforeAChordThatEachReachAHeadStaySigns)
+{
+    // Sharps on F5 and C5 stand like a key's two (down three steps, a gap of 12 px). Before a chord with a
+    // head at each of their rows they are the chord's signs; with a head at the last row only they are a
+    // key signature, beside which the last sharp stays as the head's possible sign.
+    struct Case
+    {
+        bool headOnFirst;
+        int sharpsLeft;
+        bool key;
+    } cases[] = {{true, 2, false}, {false, 1, true}};
+    for (const Case& c : cases) {
+        FreeDistinctAll();
+        FreeFoundSymbols();
+        FreeKeyAccidentals();
+        FreeLnHeadpts();
+        InitLnHeadpts();
+        for (int step : {-4, -1}) {
+            if (step == -4 && !c.headOnFirst)
+                continue;
+            NoteHead head{};
+            head.nLeft = 150;
+            head.nRight = 174;
+            head.nRow = RowOfStep(0, step);
+            head.nStep = step;
+            const int h = AppendNoteHead(head);
+            RegisterObjectPoint(4, h, head.nRow, head.nLeft);
+            RegisterObjectPoint(5, h, head.nRow, head.nRight);
+            AddDistinctObject(2, h);
+        }
+        AddSymbol(100, RowOfStep(0, -4), 10, 15, 46);
+        AddSymbol(122, RowOfStep(0, -1), 10, 15, 46);
+        LinkFoundSymbolsToObjects();
+        GroupKeySignatures();
+        int nKeys = 0;
+        for (int i = 0; i < GetFoundSymbolCount(); ++i)
+            nKeys += !IsFoundSymbolDeleted(i) && IsKeySig(GetFoundSymbolKind(i)) ? 1 : 0;
+        EXPECT_EQ(CountLiveOfKind(46), c.sharpsLeft) << c.headOnFirst;
+        EXPECT_EQ(nKeys > 0, c.key) << c.headOnFirst;
+    }
+}
+
 } // namespace
 
 namespace {

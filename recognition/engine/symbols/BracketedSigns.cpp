@@ -1,0 +1,165 @@
+#include "recognition/engine/symbols/BracketedSigns.h"
+
+#include "recognition/engine/core/EngineNumeric.h"
+#include "recognition/engine/staff/StaffTable.h"
+
+#include <cstddef>
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+bool IsSignKind(int nKind)
+{
+    return nKind == 45 || nKind == 46 || nKind == 47 || nKind == 73 || nKind == 74 || nKind == 101 ||
+           nKind == 102;
+}
+
+// Whether columns [x0, x1) of the image hold a bracket: ink on at least half of the rows (staff lines,
+// taken out of the ink, cut a bracket where they cross it), each row's ink no wider than a thin stroke but
+// for a few rows where a staff line's remnant joins it to the sign, and bowed outward: its outer edge
+// stands further out at its middle than at its ends, as a bracket's does and a blob's or a stem's does not.
+bool StripIsBracket(const uint8_t* pImage, int w, int h, int x0, int x1, int nStroke, int nJoinRows, bool bLeft)
+{
+    int nRows = 0;
+    int nWide = 0;
+    int nFirst = -1;
+    int nLast = -1;
+    std::vector<int> outer(static_cast<std::size_t>(h), -1);
+    for (int y = 0; y < h; ++y) {
+        int nInk = 0;
+        for (int x = x0; x < x1; ++x) {
+            if (!pImage[y * w + x])
+                continue;
+            ++nInk;
+            // The distance out from the strip's inner edge.
+            const int d = bLeft ? x1 - 1 - x : x - x0;
+            outer[static_cast<std::size_t>(y)] = MaxInt(outer[static_cast<std::size_t>(y)], d);
+        }
+        if (nInk > nStroke) {
+            if (++nWide > nJoinRows)
+                return false;
+            outer[static_cast<std::size_t>(y)] = -1;
+            continue;
+        }
+        if (nInk > 0) {
+            ++nRows;
+            nLast = y;
+            if (nFirst < 0)
+                nFirst = y;
+        }
+    }
+    if (2 * nRows < h)
+        return false;
+    // The mean outer edge of the middle third of the bracket's rows against that of its end sixths.
+    const int nSpan = nLast - nFirst + 1;
+    auto meanOuter = [&](int a, int b) {
+        int nSum = 0;
+        int n = 0;
+        for (int y = a; y < b; ++y) {
+            if (outer[static_cast<std::size_t>(y)] >= 0) {
+                nSum += outer[static_cast<std::size_t>(y)];
+                ++n;
+            }
+        }
+        return n > 0 ? static_cast<double>(nSum) / n : -1.0;
+    };
+    const double middle = meanOuter(nFirst + nSpan / 3, nFirst + 2 * nSpan / 3);
+    const double top = meanOuter(nFirst, nFirst + nSpan / 6 + 1);
+    const double bottom = meanOuter(nLast + 1 - nSpan / 6 - 1, nLast + 1);
+    return middle >= 0 && top >= 0 && bottom >= 0 && middle >= std::max(top, bottom) + 1;
+}
+
+// The strip width (0 for none) that holds a bracket on one side and whose inner edge crosses the least ink:
+// the narrowest joint between bracket and sign.
+int LeastJoint(const uint8_t* pImage, int w, int h, bool bLeft, int nMin, int nMax, int nStroke, int nJoinRows)
+{
+    int nBest = 0;
+    int nBestInk = h + 1;
+    for (int k = nMin; k <= nMax && k < w; ++k) {
+        if (!StripIsBracket(pImage, w, h, bLeft ? 0 : w - k, bLeft ? k : w, nStroke, nJoinRows, bLeft))
+            continue;
+        const int x = bLeft ? k : w - k - 1;
+        int nInk = 0;
+        for (int y = 0; y < h; ++y)
+            nInk += pImage[y * w + x] ? 1 : 0;
+        if (nInk < nBestInk) {
+            nBestInk = nInk;
+            nBest = k;
+        }
+    }
+    return nBest;
+}
+
+} // namespace
+
+SymbolCandidates ReadBracketedSign(const uint8_t* pImage, const SymbolImageRect& rect, int* pnAnchorRow)
+{
+    SymbolCandidates best{};
+    const int w = rect.nRight - rect.nLeft;
+    const int h = rect.nBottom - rect.nTop;
+    const int nStaff = GetNearestStaff((rect.nTop + rect.nBottom) / 2, (rect.nLeft + rect.nRight) / 2);
+    if (nStaff < 0 || w <= 0 || h <= 0)
+        return best;
+    auto s = [nStaff](int n) { return ScaleByStaffSpaceOf(nStaff, n); };
+    // A sign with its brackets stands 1.8 to 3.8 spaces tall and 0.6 to 2.3 spaces wide;
+    // a bracket is an eighth to half a space wide, its stroke at most a quarter of a space thick.
+    if (h < s(180) || h > s(380) || w < s(60) || w > s(230))
+        return best;
+    const int nStroke = MaxInt(2, s(25));
+    const int nJoinRows = MaxInt(2, s(20));
+    const int nMin = MaxInt(2, s(12));
+    const int nMax = MaxInt(nMin, s(55));
+    std::vector<uint8_t> cut;
+    int nBestAnchor = 0;
+    // Reads the ink left when nCutLeft columns go on the left and nCutRight on the right; true when the
+    // sign reading is the best so far.
+    auto read = [&](int nCutLeft, int nCutRight) {
+        const int cw = w - nCutLeft - nCutRight;
+        if (cw < s(40))
+            return false;
+        cut.assign(static_cast<std::size_t>(cw) * h, 0);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < cw; ++x)
+                cut[static_cast<std::size_t>(y) * cw + x] = pImage[y * w + x + nCutLeft];
+        const SymbolCandidates readings = MatchTemplates(cut.data(), cw, h, nStaff);
+        SymbolCandidates signs{};
+        for (int k = 0; k < readings.nCount; ++k) {
+            if (!IsSignKind(readings.anKind[k]))
+                continue;
+            signs.anKind[signs.nCount] = readings.anKind[k];
+            signs.anCost[signs.nCount] = readings.anCost[k];
+            ++signs.nCount;
+        }
+        if (signs.nCount == 0 || (best.nCount > 0 && signs.anCost[0] >= best.anCost[0]))
+            return false;
+        best = signs;
+        const SymbolImageRect inner{rect.nLeft + nCutLeft, rect.nTop, rect.nRight - nCutRight, rect.nBottom};
+        nBestAnchor = SymbolAnchorRow(signs, cut.data(), inner);
+        return true;
+    };
+    // A bracket's tip can reach over the sign's edge, so the cut that leaves the cleanest sign is found by
+    // reading: each strip width that holds a bracket on one side, alone and with the other side's cut.
+    auto isBracket = [&](int k, bool bLeft) {
+        return StripIsBracket(pImage, w, h, bLeft ? 0 : w - k, bLeft ? k : w, nStroke, nJoinRows, bLeft);
+    };
+    const int nOtherRight = LeastJoint(pImage, w, h, false, nMin, nMax, nStroke, nJoinRows);
+    int nBestLeft = 0;
+    for (int k = nMin; k <= nMax && k < w; ++k) {
+        if (!isBracket(k, true))
+            continue;
+        read(k, 0);
+        if (nOtherRight > 0 && read(k, nOtherRight))
+            nBestLeft = k;
+    }
+    for (int k = nMin; k <= nMax && k < w; ++k) {
+        if (!isBracket(k, false))
+            continue;
+        read(0, k);
+        if (nBestLeft > 0)
+            read(nBestLeft, k);
+    }
+    if (best.nCount > 0)
+        *pnAnchorRow = nBestAnchor;
+    return best;
+}

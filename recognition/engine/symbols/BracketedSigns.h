@@ -1,0 +1,12 @@
+#pragma once
+
+// A cautionary sharp, flat or natural printed between brackets. The brackets stand so close to the sign
+// that one or both touch it, or a staff line joins them, and the ink as a whole reads as no symbol. Here a
+// bracket's strip is cut off either side and what is left is read again: only a sign reading counts, and
+// only where each strip cut off holds a bracket (a thin stroke about as tall as the sign).
+
+#include "recognition/engine/symbols/TemplateReading.h"
+
+// pImage is the rectangle's ink, one byte per pixel, row-major. Returns no readings when the ink is not a
+// bracketed sign; *pnAnchorRow is set only when it is.
+SymbolCandidates ReadBracketedSign(const uint8_t* pImage, const SymbolImageRect& rect, int* pnAnchorRow);

@@ -1,0 +1,166 @@
+// A cautionary sign between brackets that touch it: the brackets are cut off and the sign read alone.
+
+#include "recognition/engine/AnalysisPage.h"
+
+#include "recognition/engine/symbols/BracketedSigns.h"
+
+#include "recognition/engine/EngineModel.h"
+#include "recognition/engine/ModelWriter.h"
+#include "recognition/engine/TemplateFeatures.h"
+#include "recognition/engine/core/EngineTables.h"
+#include "recognition/engine/core/SymbolTemplates.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+using namespace analysistest;
+
+namespace {
+
+constexpr int kSignWidth = 13;
+constexpr int kHeight = 50;
+
+// A flat drawn in a kSignWidth x kHeight image: a stem three pixels wide, a bowl ring on its lower part.
+void DrawFlat(std::vector<uint8_t>* pImage, int w, int nLeft)
+{
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kSignWidth; ++x) {
+            const bool stem = x < 3;
+            const bool bowl = y >= 28 && (x >= kSignWidth - 3 || y < 31 || y >= kHeight - 3);
+            if (stem || bowl)
+                (*pImage)[static_cast<size_t>(y) * w + nLeft + x] = 1;
+        }
+    }
+}
+
+// A bracket two pixels thick over the rows [8, kHeight), bowed away from the sign: its tips one column
+// from the sign's edge at nEdge, its middle three columns out (bLeft: a left bracket, left of the edge).
+void DrawBracket(std::vector<uint8_t>* pImage, int w, int nEdge, bool bLeft)
+{
+    const double middle = (8 + kHeight - 1) / 2.0;
+    const double half = (kHeight - 1 - 8) / 2.0;
+    for (int y = 8; y < kHeight; ++y) {
+        const double t = (y - middle) / half;
+        const int out = 3 - static_cast<int>(std::lround(2 * t * t)); // 1 at the tips, 3 at the middle
+        for (int d = 0; d < 2; ++d) {
+            const int x = bLeft ? nEdge - out - d : nEdge + out + d;
+            (*pImage)[static_cast<size_t>(y) * w + x] = 1;
+        }
+    }
+}
+
+// A symbol template of a code whose feature bytes are the given ones at weight 64, for any size.
+std::vector<uint8_t> TemplateOf(int nCode, const uint8_t* pFeatures)
+{
+    std::vector<uint8_t> record(kSymbolTemplateBytes, 0);
+    const int32_t code = nCode, largest = kTemplateSizeLimitMax;
+    std::memcpy(record.data() + 40, &code, 4);
+    std::memcpy(record.data() + 248, &largest, 4);
+    std::memcpy(record.data() + 256, &largest, 4);
+    for (int i = 0; i < kSymbolFeatureBytes; ++i) {
+        record[static_cast<size_t>(56 + 2 * i)] = pFeatures[i];
+        record[static_cast<size_t>(57 + 2 * i)] = 64;
+    }
+    return record;
+}
+
+class BracketedSigns : public AnalysisTest
+{
+protected:
+    // One staff, space 20 px, top line at row 100; the model knows the plain flat by one template.
+    void SetUp() override
+    {
+        AnalysisTest::SetUp();
+        MakePage(600, 300);
+        AddStaff(100, 20, 50, 550, 0, 2, false);
+        PrepareSymbolFeatureTables();
+    }
+
+    void TearDown() override
+    {
+        FreeSymbolTemplates();
+        FreeOcrModel();
+        AnalysisTest::TearDown();
+    }
+
+    void LoadFlatTemplate(int nCode)
+    {
+        std::vector<uint8_t> flat(static_cast<size_t>(kSignWidth) * kHeight, 0);
+        DrawFlat(&flat, kSignWidth, 0);
+        uint8_t features[kSymbolFeatureBytes];
+        MakeSymbolFeatures(features, flat.data(), kSignWidth, kHeight, GetStaffLineSpacing(0));
+        ModelWriter writer;
+        writer.AddSymbolTemplate(TemplateOf(nCode, features).data());
+        std::vector<uint8_t> model;
+        ASSERT_TRUE(writer.Build(&model));
+        ASSERT_TRUE(SetOcrModelData(model.data(), static_cast<int>(model.size())));
+        LoadSymbolTemplates();
+    }
+};
+
+TEST_F(BracketedSigns, ASignBetweenTouchingBracketsReadsAsTheSign)
+{
+    struct Case
+    {
+        bool left;    // a left bracket touching the stem
+        bool right;   // a right bracket touching the bowl
+        bool blob;    // the ink left of the sign is a solid blob, no bracket
+        bool line;    // a staff line's remnant, two rows, joins the left bracket to the stem
+        int code;     // the model's template code
+        bool read;    // a flat is read
+    };
+    const Case cases[] = {
+        {true, true, false, false, 45, true},   // both brackets touch
+        {true, false, false, false, 45, true},  // only the left one
+        {false, true, false, false, 45, true},  // only the right one
+        {true, false, false, true, 45, true},   // joined by a staff line's remnant
+        {false, false, true, false, 45, false}, // a blob beside the flat is no bracket
+        {true, true, false, false, 53, false},  // what is left reads as no sign
+    };
+    for (const Case& c : cases) {
+        LoadFlatTemplate(c.code);
+        // A staff line's remnant runs on beyond the bracket, wider than its stroke.
+        const int nLeft = c.line ? 8 : c.left || c.blob ? 5 : 0;
+        const int w = nLeft + kSignWidth + (c.right ? 5 : 0);
+        std::vector<uint8_t> image(static_cast<size_t>(w) * kHeight, 0);
+        DrawFlat(&image, w, nLeft);
+        if (c.left)
+            DrawBracket(&image, w, nLeft, true);
+        if (c.right)
+            DrawBracket(&image, w, nLeft + kSignWidth - 1, false);
+        if (c.line) {
+            for (int y = 30; y < 32; ++y)
+                for (int x = 0; x < nLeft; ++x)
+                    image[static_cast<size_t>(y) * w + x] = 1;
+        }
+        if (c.blob) {
+            for (int y = 20; y < kHeight; ++y)
+                for (int x = 0; x < nLeft; ++x)
+                    image[static_cast<size_t>(y) * w + x] = 1;
+        }
+        const SymbolImageRect rect{300, 95, 300 + w, 95 + kHeight};
+        // The whole ink reads as no flat: it is wider than the sign.
+        if (c.left || c.right) {
+            SymbolCandidates whole{};
+            int nRow = 0;
+            FindSymbolCandidates(&whole, image.data(), rect, &nRow);
+            EXPECT_TRUE(whole.nCount == 0 || whole.anKind[0] != 45) << c.left << c.right;
+        }
+        int nAnchor = -1;
+        const SymbolCandidates read = ReadBracketedSign(image.data(), rect, &nAnchor);
+        EXPECT_EQ(read.nCount > 0, c.read) << c.left << c.right << c.blob << c.line << c.code;
+        if (c.read && read.nCount > 0) {
+            EXPECT_EQ(read.anKind[0], 45);
+            // The flat's pitch row is in its bowl, the lower rows of the image.
+            EXPECT_GT(nAnchor, rect.nTop + kHeight / 2);
+            EXPECT_LT(nAnchor, rect.nBottom);
+        } else {
+            EXPECT_EQ(nAnchor, -1);
+        }
+        FreeSymbolTemplates();
+        FreeOcrModel();
+    }
+}
+
+} // namespace
