@@ -42,6 +42,7 @@ class CScBar;
 class CScGuideBar;
 class CScLyricMsg;
 class CScTempoMsg;
+class CScTextMsg;
 struct CMTE_FontInfo;
 class OcrTextReader;
 struct InstrumentDefinition;
@@ -304,6 +305,10 @@ public:
     // A dynamic mark the text reader read as a word ("mf", "sfz") becomes the bar's mark at the word's place,
     // unless the bar already holds one there.
     void MakeStaveDynamic(const StaveTextItem& item);
+    // A playing direction read between the staves ("dim.", "legato", "poco") is printed beside the notes,
+    // never sung: true when the word is one, which then becomes an expression text of the bar at its place.
+    static bool IsStaveDirectionWord(const QString& text);
+    bool MakeStaveDirection(const StaveTextItem& item);
     // Files a syllable made from a text at top y with the height (model units) into the rows.
     static void FileLyricSyllable(LyricLines* pLines, CScLyricMsg* syllable, int nTextTop, int nTextHeight);
     static void NumberLyricVerses(LyricLines* pLines);
@@ -367,7 +372,12 @@ public:
     // Group lines and text objects.
     void BuildGroupLines(const TextLines& lines, GroupBlocks* pBlocks, bool bInstrumentMode) const;
     static void AddGroupLine(const GroupLine& line, GroupBlocks* pBlocks);
-    void CreateTextObjects(const GroupBlocks& blocks);
+    // pMade, when given, gets the text made of each block (null for a block that made none).
+    void CreateTextObjects(const GroupBlocks& blocks, QList<CScTextMsg*>* pMade = nullptr);
+    // A line of the top-text pass that goes on a line of the title pass on its row, a letter's gap away at
+    // most, is one printed line that the two passes read in halves: the two become one text, which keeps
+    // the title pass's kind. The joined lines leave the blocks.
+    void JoinTitlePassNeighbours(GroupBlocks* pBlocks, const QList<QPair<GroupLine, CScTextMsg*>>& titleTexts);
     void ChooseTextFont(CMTE_FontInfo* pFont) const;
 
     // The values of the engine page every pass that maps page-image pixels needs.
@@ -617,4 +627,6 @@ private:
     std::unique_ptr<QTemporaryDir> m_pImageFolder;
     OcrTextReader* m_pTextReader = nullptr;
     QImage m_preparedPage;
+    // The one-line texts the title pass made on this page, with their printed extents, for the top pass.
+    QList<QPair<GroupLine, CScTextMsg*>> m_titlePassTexts;
 };

@@ -326,6 +326,8 @@ void CLoadSem::MakeStaveTextObject(const StaveTextItem& item, LyricLines* pLines
         IsTempoHeadingWord(item.text, &tempoLabel, &tempoValue) &&
         CreateTempoMsg(item.bar->GetSuperGuideBar(), tempoLabel, tempoValue, false, false))
         return;
+    if (MakeStaveDirection(item))
+        return;
     long anchorX = 0;
     // Heads tell where they are drawn through their objects' absolute positions, which need not start where
     // the bar's page origin does (a bar inside a column is offset by the column); the text's page point is

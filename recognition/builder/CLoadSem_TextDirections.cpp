@@ -1,0 +1,53 @@
+// Playing directions read between the staves: expression texts of their bar rather than syllables.
+
+#include "recognition/builder/CLoadSem.h"
+
+#include "foundation/draw/CMFont.h"
+#include "score/root/CScScore.h"
+#include "score/settings/CScScoreHeadFont.h"
+#include "score/structure/CScBar.h"
+#include "score/texts/CScTextMsg.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+// Kind of an expression text.
+constexpr unsigned char kExpressionKind = 1;
+
+} // namespace
+
+bool CLoadSem::IsStaveDirectionWord(const QString& text)
+{
+    // Whole words only, and only words no song sets to notes: "a", "con", "e", "and" or "time" are sung
+    // as often as they are played, so they stay syllables.
+    static const QRegularExpression kDirection(
+        QStringLiteral("^(cresc\\.?|crescendo\\.?|decresc\\.?|decrescendo\\.?|dim\\.?|diminuendo\\.?|"
+                       "dolce|legato|espress\\.?|espressivo|sempre|simile|molto|poco|"
+                       "rit\\.?|ritard\\.?|ritardando|riten\\.?|ritenuto|rall\\.?|rallentando|"
+                       "accel\\.?|accelerando|stacc\\.?|staccato|marcato|subito|smorz\\.?|morendo|"
+                       "calando|leggiero|cantabile|sostenuto|tranquillo|pizz\\.?|arco|Ped\\.?)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return kDirection.match(text.trimmed()).hasMatch();
+}
+
+bool CLoadSem::MakeStaveDirection(const StaveTextItem& item)
+{
+    if (!item.bar || !m_pScore || !IsStaveDirectionWord(item.text))
+        return false;
+    CMTE_FontInfo font;
+    font.faceName = CMString(QStringLiteral("Arial"));
+    if (CScScoreHeadFont* headFont = m_pScore->GetHeadFont()) {
+        font.faceName = headFont->GetFontText()->GetFaceName();
+        font.nSize = static_cast<short>(headFont->GetFontText()->GetSize());
+    }
+    // Directions are set in italics.
+    font.nStyle = static_cast<unsigned char>(CMFont::MakeStyle(false, true, false));
+    CScTextMsg* text = CScTextMsg::MakeTextMsg(item.bar, QStringList{item.text.trimmed()}, font, kExpressionKind);
+    if (!text)
+        return false;
+    text->SetPosX(item.relX);
+    text->SetPosY(item.relY);
+    text->Invalidate();
+    return true;
+}
