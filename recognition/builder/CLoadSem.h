@@ -301,7 +301,7 @@ public:
     // Fills the item from a box in page-image pixels; false (item unfilled) when no bar is found.
     bool LocateStaveTextItem(StaveTextItem* pItem, int left, int top, int right, int bottom, int nScale,
                              int nSpacing, int nSkew, int nRowOffset, int nColOffset);
-    void MakeStaveTextObject(const StaveTextItem& item, LyricLines* pLines);
+    void MakeStaveTextObject(const StaveTextItem& read, LyricLines* pLines);
     // A dynamic mark the text reader read as a word ("mf", "sfz") becomes the bar's mark at the word's place,
     // unless the bar already holds one there.
     void MakeStaveDynamic(const StaveTextItem& item);
@@ -309,6 +309,10 @@ public:
     // never sung: true when the word is one, which then becomes an expression text of the bar at its place.
     static bool IsStaveDirectionWord(const QString& text);
     bool MakeStaveDirection(const StaveTextItem& item);
+    // A one-letter mark (p, f) the engine found where a word begins is the word's first letter: the letter
+    // joins the word at its place, and so does the syllable made just before when the letter went on from
+    // it (which is deleted).
+    void JoinTakenLetter(StaveTextItem* pItem, const QString& letter, int nLetterX, LyricLines* pLines);
     // Files a syllable made from a text at top y with the height (model units) into the rows.
     static void FileLyricSyllable(LyricLines* pLines, CScLyricMsg* syllable, int nTextTop, int nTextHeight);
     static void NumberLyricVerses(LyricLines* pLines);
@@ -629,4 +633,7 @@ private:
     QImage m_preparedPage;
     // The one-line texts the title pass made on this page, with their printed extents, for the top pass.
     QList<QPair<GroupLine, CScTextMsg*>> m_titlePassTexts;
+    // The word the stave-text reading made its last syllable of, while that syllable stands.
+    StaveTextItem m_lastStaveWord;
+    CScLyricMsg* m_pLastStaveSyllable = nullptr;
 };

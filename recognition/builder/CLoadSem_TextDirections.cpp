@@ -20,13 +20,14 @@ constexpr unsigned char kExpressionKind = 1;
 bool CLoadSem::IsStaveDirectionWord(const QString& text)
 {
     // Whole words only, and only words no song sets to notes: "a", "con", "e", "and" or "time" are sung
-    // as often as they are played, so they stay syllables.
+    // as often as they are played, so they stay syllables. "Ped." is left out: the pedal sign's heavy P is
+    // a mark of its own, which the reader's letters do not make.
     static const QRegularExpression kDirection(
         QStringLiteral("^(cresc\\.?|crescendo\\.?|decresc\\.?|decrescendo\\.?|dim\\.?|diminuendo\\.?|"
                        "dolce|legato|espress\\.?|espressivo|sempre|simile|molto|poco|"
                        "rit\\.?|ritard\\.?|ritardando|riten\\.?|ritenuto|rall\\.?|rallentando|"
                        "accel\\.?|accelerando|stacc\\.?|staccato|marcato|subito|smorz\\.?|morendo|"
-                       "calando|leggiero|cantabile|sostenuto|tranquillo|pizz\\.?|arco|Ped\\.?)$"),
+                       "calando|leggiero|cantabile|sostenuto|tranquillo|pizz\\.?|arco)$"),
         QRegularExpression::CaseInsensitiveOption);
     return kDirection.match(text.trimmed()).hasMatch();
 }

@@ -110,6 +110,7 @@ void CLoadSem::ReadStaveTextWords(OcrTextReader* engine, LyricLines* pLines, con
 void CLoadSem::ReadStaveTextReading(const OcrReading& reading, LyricLines* pLines, int nScale, int nSpacing,
                                     int nSkew, int nRowOffset, int nColOffset)
 {
+    m_pLastStaveSyllable = nullptr;
     auto makeItem = [&](const QString& text, int left, int top, int right, int bottom) {
         StaveTextItem item;
         if (!LocateStaveTextItem(&item, left, top, right, bottom, nScale, nSpacing, nSkew, nRowOffset,
@@ -248,10 +249,21 @@ void CLoadSem::MakeStaveDynamic(const StaveTextItem& item)
     item.bar->AddSubObject(mark);
 }
 
-void CLoadSem::MakeStaveTextObject(const StaveTextItem& item, LyricLines* pLines)
+void CLoadSem::MakeStaveTextObject(const StaveTextItem& read, LyricLines* pLines)
 {
+    // A letter the engine took for a mark goes back into the word (below), which then stands for it.
+    StaveTextItem item = read;
     if (!item.bar || !m_pScore)
         return;
+    // Words, syllables and bar numbers are printed between the staves, never across a staff's lines: a word
+    // whose middle lies inside the staff, half a space or more from its outer lines, is the staff's own
+    // signs read as letters (a key's flats as "y", "a", "b"). The bar's y origin is its bottom line.
+    if (CScSystemStaff* ownStaff = item.bar->GetSuperSystemStaff()) {
+        const int space = ownStaff->GetStaffHeightPt();
+        const int middle = item.relY + item.modelHeight / 2;
+        if (space > 0 && 2 * middle > -7 * space && 2 * middle < -space)
+            return;
+    }
     CScScoreHeadFont* headFont = m_pScore->GetHeadFont();
     bool bDigits = !item.text.isEmpty();
     bool bAnyDigit = false;
@@ -306,16 +318,26 @@ void CLoadSem::MakeStaveTextObject(const StaveTextItem& item, LyricLines* pLines
     for (const QChar c : item.text)
         bWordLetters = bWordLetters || (c.isLetter() && !QStringLiteral("pmfrsz").contains(c.toLower()));
     if (clefSpace > 0 && bWordLetters) {
+        QString taken;
+        int takenX = item.relX;
         for (CScObject* sub = item.bar->GetFirstSubObject(); sub;) {
             CScObject* next = sub->GetNextObject();
             auto* mark = qobject_cast<CScDynamicMsg*>(sub);
             const QString letters = mark ? QString(mark->GetDisplayText()) : QString();
             if ((letters == QLatin1String("p") || letters == QLatin1String("f")) &&
                 item.relX - mark->GetPosX() >= 0 && item.relX - mark->GetPosX() <= clefSpace &&
-                mark->GetPosY() >= item.relY && mark->GetPosY() <= item.relY + item.modelHeight)
+                mark->GetPosY() >= item.relY && mark->GetPosY() <= item.relY + item.modelHeight) {
+                // The mark nearest the word is its first letter.
+                if (taken.isEmpty() || mark->GetPosX() > takenX) {
+                    taken = letters;
+                    takenX = mark->GetPosX();
+                }
                 mark->Delete(false);
+            }
             sub = next;
         }
+        if (!taken.isEmpty())
+            JoinTakenLetter(&item, taken, takenX, pLines);
     }
     // A tempo heading above the staff ("Andante", "Langsam") is the bar's tempo mark, not a syllable.
     CScSystemStaff* systemStaff = item.bar->GetSuperSystemStaff();
@@ -373,6 +395,49 @@ void CLoadSem::MakeStaveTextObject(const StaveTextItem& item, LyricLines* pLines
     AppendText(&block, item.text);
     syllable->SetTextBlock(reinterpret_cast<const unsigned char*>(block.constData()), block.size());
     FileLyricSyllable(pLines, syllable, item.y, item.modelHeight);
+    m_lastStaveWord = item;
+    m_pLastStaveSyllable = syllable;
+}
+
+void CLoadSem::JoinTakenLetter(StaveTextItem* pItem, const QString& letter, int nLetterX, LyricLines* pLines)
+{
+    StaveTextItem& item = *pItem;
+    const int shift = qMax(0, item.relX - nLetterX);
+    item.text = letter + item.text;
+    item.relX -= shift;
+    item.x -= shift;
+    item.modelWidth += shift;
+    // The word before the letter, when the letter went on from it: the reader saw a gap where the letter
+    // was ("atem" "o" of "a tempo"), and the three are one word. Within half a space of the letter, on the
+    // same row and in the same bar.
+    const StaveTextItem& before = m_lastStaveWord;
+    CScSystemStaff* staff = item.bar ? item.bar->GetSuperSystemStaff() : nullptr;
+    const int space = staff ? staff->GetStaffHeightPt() : 0;
+    // A word that ends in a stop or a comma ends there.
+    if (!m_pLastStaveSyllable || before.bar != item.bar || space <= 0 || before.text.isEmpty() ||
+        !before.text.back().isLetter())
+        return;
+    const int beforeRight = before.relX + before.modelWidth;
+    const int centre = item.relY + item.modelHeight / 2;
+    const int beforeCentre = before.relY + before.modelHeight / 2;
+    if (3 * std::abs(centre - beforeCentre) >= qMax(item.modelHeight, before.modelHeight) ||
+        nLetterX < beforeRight - space / 2 || nLetterX - beforeRight > space / 2)
+        return;
+    const int right = item.relX + item.modelWidth;
+    const int bottom = qMax(item.relY + item.modelHeight, before.relY + before.modelHeight);
+    item.text = before.text + item.text;
+    item.x -= item.relX - before.relX;
+    item.y = qMin(item.y, before.y);
+    item.relX = before.relX;
+    item.relY = qMin(item.relY, before.relY);
+    item.modelWidth = right - item.relX;
+    item.modelHeight = bottom - item.relY;
+    if (pLines) {
+        for (LyricLine& line : *pLines)
+            line.syllables.removeAll(m_pLastStaveSyllable);
+    }
+    m_pLastStaveSyllable->Delete(false);
+    m_pLastStaveSyllable = nullptr;
 }
 
 void CLoadSem::FileLyricSyllable(LyricLines* pLines, CScLyricMsg* syllable, int nTextTop, int nTextHeight)

@@ -2,8 +2,11 @@
 
 #include "recognition/builder/OcrTextReader.h"
 #include "score/core/CScObjectList.h"
+#include "score/dynamics/CScDynamicMsg.h"
 #include "score/texts/CScLyricMsg.h"
 #include "score/texts/CScTextMsg.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -30,7 +33,7 @@ TEST_F(StaveDirectionsTest, PlayingDirectionsBecomeExpressionTextsAndWordsThatAr
     };
     const Case cases[] = {
         {"dim.", true},   {"cresc.", true}, {"Cresc.", true}, {"legato", true}, {"rit.", true},
-        {"poco", true},   {"Ped.", true},   {"a", false},     {"con", false},   {"and", false},
+        {"poco", true},   {"Ped.", false},  {"a", false},     {"con", false},   {"and", false},
         {"time", false},  {"dimmer", false}, {"Herz", false},
     };
     for (const Case& c : cases) {
@@ -145,6 +148,115 @@ TEST_F(StaveDirectionsTest, ALineTheTitleAndTopPassesReadInHalvesBecomesOneText)
     }
     texts.sort();
     EXPECT_EQ(texts, (QStringList{"Jane Bingham Abbott", "Samuel Wilberforce"}));
+}
+
+TEST_F(StaveDirectionsTest, ALetterTakenForAMarkGoesBackIntoItsWord)
+{
+    // Words read at 95 % on one row below the staff, 20 pixels a letter (a staff space is about 25); the
+    // one-letter words become marks first, as the reader's marks do.
+    struct Word
+    {
+        QString text;
+        int x;
+    };
+    struct Case
+    {
+        QList<Word> words;
+        QStringList syllables; // left to right
+        QStringList texts;
+        int marks;
+    };
+    const Case cases[] = {
+        // The italic p of "poco": the word is a direction again.
+        {{{"p", 200}, {"oco", 220}}, {}, {"poco"}, 0},
+        // The p of "Tempo" with the reader's gap where it was: one word.
+        {{{"Tem", 200}, {"p", 262}, {"o", 282}}, {"Tempo"}, {}, 0},
+        // Farther than half a space from the word before: only the word after takes the letter.
+        {{{"Tem", 200}, {"p", 280}, {"o", 300}}, {"Tem", "po"}, {}, 0},
+        // A word ending in a comma ends there.
+        {{{"God,", 200}, {"f", 282}, {"rom", 302}}, {"God,", "from"}, {}, 0},
+        // A mark a word space before a word stays a mark.
+        {{{"p", 200}, {"dolce", 260}}, {}, {"dolce"}, 1},
+    };
+    for (const Case& c : cases) {
+        semkit::SemTree tree = OneStaffOneBar();
+        MakeBuilder();
+        builder->Load(tree.Finish(), &widths, &heights);
+        OcrReading reading;
+        for (const Word& w : c.words) {
+            reading.elements.append({w.text, 95.0f, w.x, 600, w.x + 20 * int(w.text.size()), 630,
+                                     OcrElement::kNoPointSize, int(reading.symbols.size())});
+            for (int i = 0; i < w.text.size(); ++i)
+                reading.symbols.append({QString(w.text[i]), 95.0f, w.x + 20 * i, 600, w.x + 20 * i + 20, 630});
+        }
+        CLoadSem::LyricLines lines;
+        builder->ReadStaveTextReading(reading, &lines, 25, kPageSpacing, 0, 0, 0);
+        QList<QPair<int, QString>> syllables;
+        QStringList texts;
+        int marks = 0;
+        for (CScObject* sub = Bar(0, 0)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            if (auto* lyric = qobject_cast<CScLyricMsg*>(sub))
+                syllables.append(qMakePair(lyric->GetPosX(), QString(lyric->m_strText)));
+            if (auto* text = qobject_cast<CScTextMsg*>(sub))
+                texts += text->GetLines();
+            marks += qobject_cast<CScDynamicMsg*>(sub) != nullptr;
+        }
+        std::sort(syllables.begin(), syllables.end());
+        QStringList syllableTexts;
+        for (const auto& syllable : syllables)
+            syllableTexts.append(syllable.second);
+        const std::string label = c.words.first().text.toStdString() + " " + c.words.last().text.toStdString();
+        EXPECT_EQ(syllableTexts, c.syllables) << label;
+        EXPECT_EQ(texts, c.texts) << label;
+        EXPECT_EQ(marks, c.marks) << label;
+        // The rows hold the syllables that stand, no deleted one.
+        int filed = 0;
+        for (const CLoadSem::LyricLine& line : lines)
+            filed += line.syllables.size();
+        EXPECT_EQ(filed, c.syllables.size()) << label;
+        builder.reset();
+        score = std::make_unique<CScScore>();
+    }
+}
+
+TEST_F(StaveDirectionsTest, WordsReadAcrossTheStaffLinesMakeNoSyllableNorBarNumber)
+{
+    // One word read at 95 %, 30 rows high, at the given top row; the staff's lines run from row 394 to
+    // about 492 (a space of about 25 rows).
+    struct Case
+    {
+        QString word;
+        int top;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"y", 420, false},  // a key's flat read as a letter
+        {"a", 440, false},
+        {"4", 430, false},  // a time signature's digit is no bar number
+        {"la", 600, true},  // under the staff
+        {"la", 478, true},  // its middle under the bottom line
+        {"Tod", 350, true}, // its middle over the top line
+    };
+    for (const Case& c : cases) {
+        semkit::SemTree tree = OneStaffOneBar();
+        MakeBuilder();
+        builder->Load(tree.Finish(), &widths, &heights);
+        OcrReading reading;
+        const int right = 200 + 20 * int(c.word.size());
+        reading.elements = {{c.word, 95.0f, 200, c.top, right, c.top + 30, OcrElement::kNoPointSize, 0}};
+        for (int i = 0; i < c.word.size(); ++i)
+            reading.symbols.append({QString(c.word[i]), 95.0f, 200 + 20 * i, c.top, 220 + 20 * i, c.top + 30});
+        CLoadSem::LyricLines lines;
+        builder->ReadStaveTextReading(reading, &lines, 25, kPageSpacing, 0, 0, 0);
+        int made = 0;
+        for (CScObjectList* holder : {static_cast<CScObjectList*>(Bar(0, 0)), static_cast<CScObjectList*>(builder->GetPage())}) {
+            for (CScObject* sub = holder->GetFirstSubObject(); sub; sub = sub->GetNextObject())
+                made += qobject_cast<CScLyricMsg*>(sub) != nullptr || qobject_cast<CScTextMsg*>(sub) != nullptr;
+        }
+        EXPECT_EQ(made, c.kept ? 1 : 0) << c.word.toStdString() << " at " << c.top;
+        builder.reset();
+        score = std::make_unique<CScScore>();
+    }
 }
 
 } // namespace
