@@ -309,6 +309,10 @@ public:
     // never sung: true when the word is one, which then becomes an expression text of the bar at its place.
     static bool IsStaveDirectionWord(const QString& text);
     bool MakeStaveDirection(const StaveTextItem& item);
+    // A chord name read between the staves ("Bb", "Gm7", "F/C") is the bar's chord symbol, not a syllable;
+    // "A" and "E" alone stay words. False (nothing made) when the word is none, or chords are not
+    // recognised.
+    bool MakeStaveChordName(const StaveTextItem& item);
     // A one-letter mark (p, f) the engine found where a word begins is the word's first letter: the letter
     // joins the word at its place, and so does the syllable made just before when the letter went on from
     // it (which is deleted).

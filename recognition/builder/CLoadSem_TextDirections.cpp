@@ -1,11 +1,15 @@
-// Playing directions read between the staves: expression texts of their bar rather than syllables.
+// Playing directions and chord names read between the staves: expression texts and chord symbols of their
+// bar rather than syllables.
 
 #include "recognition/builder/CLoadSem.h"
 
 #include "foundation/draw/CMFont.h"
+#include "score/chordsymbols/CScChordSymbolMsg.h"
+#include "score/chordsymbols/ChordNames.h"
 #include "score/root/CScScore.h"
 #include "score/settings/CScScoreHeadFont.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/CScSystemStaff.h"
 #include "score/texts/CScTextMsg.h"
 
 #include <QRegularExpression>
@@ -50,5 +54,28 @@ bool CLoadSem::MakeStaveDirection(const StaveTextItem& item)
     text->SetPosX(item.relX);
     text->SetPosY(item.relY);
     text->Invalidate();
+    return true;
+}
+
+bool CLoadSem::MakeStaveChordName(const StaveTextItem& item)
+{
+    CScSystemStaff* staff = item.bar ? item.bar->GetSuperSystemStaff() : nullptr;
+    const int space = staff ? staff->GetStaffHeightPt() : 0;
+    const QString text = item.text.trimmed();
+    // Between two staves a word may stand under the one and over the other: the name itself decides. It
+    // starts with its root, nothing before it.
+    if (space <= 0 || text == QLatin1String("A") || text == QLatin1String("E") || !IsChordName(text) ||
+        !RecognizeChordName(text.toLatin1().constData()))
+        return false;
+    auto* chord = new CScChordSymbolMsg(item.bar);
+    chord->SetRootKeyChar(m_cChordRoot);
+    chord->SetRootAcci(static_cast<char>(m_nChordRootAcci));
+    chord->SetBaseKeyChar(m_cChordBass);
+    chord->SetBaseAcci(static_cast<char>(m_nChordBassAcci));
+    chord->SetSuffixString(CMString(m_chordSuffix.isEmpty() ? QStringLiteral("(major)") : m_chordSuffix));
+    chord->SetPosX(item.relX);
+    chord->SetPosY(item.relY + item.modelHeight);
+    chord->SetFlag8(true);
+    item.bar->AddSubObject(chord);
     return true;
 }

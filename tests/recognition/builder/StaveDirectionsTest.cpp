@@ -1,6 +1,7 @@
 #include "BuilderFixture.h"
 
 #include "recognition/builder/OcrTextReader.h"
+#include "score/chordsymbols/CScChordSymbolMsg.h"
 #include "score/core/CScObjectList.h"
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/texts/CScLyricMsg.h"
@@ -254,6 +255,55 @@ TEST_F(StaveDirectionsTest, WordsReadAcrossTheStaffLinesMakeNoSyllableNorBarNumb
                 made += qobject_cast<CScLyricMsg*>(sub) != nullptr || qobject_cast<CScTextMsg*>(sub) != nullptr;
         }
         EXPECT_EQ(made, c.kept ? 1 : 0) << c.word.toStdString() << " at " << c.top;
+        builder.reset();
+        score = std::make_unique<CScScore>();
+    }
+}
+
+TEST_F(StaveDirectionsTest, AChordNameBetweenTheStavesIsTheBarsChordSymbolNotASyllable)
+{
+    // One word read at 95 %, 30 rows high, at the given top row (the staff's lines run from row 394 to
+    // about 492); the root of the chord it must make, 0 for a syllable.
+    struct Case
+    {
+        QString word;
+        int top;
+        char root;
+    };
+    const Case cases[] = {
+        {"Bb", 330, 'B'}, {"Gm7", 330, 'G'}, {"F/C", 330, 'F'},
+        {"Bb", 600, 'B'}, // under a staff is over the next one
+        {"A", 330, 0},    // a sung word as often
+        {"\u201cA", 600, 0}, // a sung word in quotes: a name starts with its root
+        {"Herz", 330, 0}, // no chord
+    };
+    for (const Case& c : cases) {
+        semkit::SemTree tree = OneStaffOneBar();
+        MakeBuilder();
+        builder->Load(tree.Finish(), &widths, &heights);
+        OcrReading reading;
+        const int right = 200 + 20 * int(c.word.size());
+        reading.elements = {{c.word, 95.0f, 200, c.top, right, c.top + 30, OcrElement::kNoPointSize, 0}};
+        for (int i = 0; i < c.word.size(); ++i)
+            reading.symbols.append({QString(c.word[i]), 95.0f, 200 + 20 * i, c.top, 220 + 20 * i, c.top + 30});
+        CLoadSem::LyricLines lines;
+        builder->ReadStaveTextReading(reading, &lines, 25, kPageSpacing, 0, 0, 0);
+        QStringList syllables;
+        QList<char> roots;
+        for (CScObject* sub = Bar(0, 0)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            if (auto* lyric = qobject_cast<CScLyricMsg*>(sub))
+                syllables.append(lyric->m_strText);
+            if (auto* chord = qobject_cast<CScChordSymbolMsg*>(sub))
+                roots.append(chord->GetRootKeyChar());
+        }
+        const std::string label = c.word.toStdString() + " at " + std::to_string(c.top);
+        if (c.root) {
+            EXPECT_EQ(roots, QList<char>{c.root}) << label;
+            EXPECT_TRUE(syllables.isEmpty()) << label;
+        } else {
+            EXPECT_TRUE(roots.isEmpty()) << label;
+            EXPECT_EQ(syllables, QStringList{c.word}) << label;
+        }
         builder.reset();
         score = std::make_unique<CScScore>();
     }
