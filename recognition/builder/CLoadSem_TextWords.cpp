@@ -75,8 +75,15 @@ bool IsDynamicWord(const QString& text)
 // The letters of the dynamic mark a word is, empty when it is none. The reader takes the mark font's
 // swash s for a capital; no word opens with "Sf" followed by nothing but a mark's letters. It takes the
 // mark font's heavy p for a capital as often ("Pp", "pP", "P"): a word of p's alone is a piano mark.
-QString DynamicOfWord(const QString& text)
+QString DynamicOfWord(const QString& read)
 {
+    // A hairpin that opens or closes at the mark has its tip read with it ("p<", "fp>", "=p"): the tip is
+    // no letter of the mark.
+    QString text = read;
+    static const QRegularExpression kHairpinTips(QStringLiteral("^[<>=]+|[<>=]+$"));
+    text.remove(kHairpinTips);
+    if (text.isEmpty())
+        return QString();
     if (IsDynamicWord(text))
         return text;
     static const QRegularExpression kPianoLetters(QStringLiteral("^[Pp]{1,4}$"));
