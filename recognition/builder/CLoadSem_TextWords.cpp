@@ -156,8 +156,50 @@ void CLoadSem::ReadStaveTextReading(const OcrReading& reading, LyricLines* pLine
         QString pending;
         int left = -1, top = -1, right = 0, bottom = 0;
         bool bExtender = false;
+        // Lyrics set tight under their notes leave word spaces the reader takes for letter gaps ("word and
+        // deed" read as one word). Letters of a word stand a twentieth of an em apart or less, a word space
+        // is a fifth of an em or more: a gap over an eighth of an em parts two words. The tallest letter,
+        // about three quarters of an em, measures the em. Noise read as letters has wide gaps too: only
+        // parts of two letters or more on both sides are words. Italics open wide gaps inside a word
+        // ("mol to"): a direction read whole stays whole.
+        const int count = qMin(end, first + static_cast<int>(word.size())) - first;
+        const bool bWhole = IsStaveDirectionWord(word);
+        int tallest = 0;
+        for (int k = first; k < first + count && !bWhole; ++k)
+            tallest = qMax(tallest, reading.symbols[k].bottom - reading.symbols[k].top);
+        const int wordSpace = tallest / 6;
+        QVector<bool> wide(count, false);
+        for (int i = 1; i < count && wordSpace > 0; ++i)
+            wide[i] = reading.symbols[first + i].left - reading.symbols[first + i - 1].right > wordSpace;
+        auto lettersBetween = [&](int from, int to) {
+            int letters = 0;
+            for (int i = from; i < to; ++i)
+                letters += reading.symbols[first + i].text.size() == 1 && reading.symbols[first + i].text[0].isLetter();
+            return letters;
+        };
+        QVector<bool> parts(count, false);
+        int partStart = 0;
+        for (int i = 1; i < count; ++i) {
+            if (!wide[i])
+                continue;
+            int next = i + 1;
+            while (next < count && !wide[next])
+                ++next;
+            if (lettersBetween(partStart, i) >= 2 && lettersBetween(i, next) >= 2) {
+                parts[i] = true;
+                partStart = i;
+            }
+        }
         for (int k = first; k < end && k - first < word.size(); ++k) {
             const OcrSymbol& symbol = reading.symbols[k];
+            if (parts[k - first] && HasLetterOrDigit(pending)) {
+                makeItem(pending.trimmed(), left, top, right, bottom);
+                pending.clear();
+                left = -1;
+                top = -1;
+                right = 0;
+                bottom = 0;
+            }
             // A melisma's extender line is read as low lines (with dots where it is broken): it holds a
             // syllable out and is no text of its own, nor part of the syllable's box.
             if (symbol.text.contains(QLatin1Char('_')) || (bExtender && !HasLetterOrDigit(symbol.text))) {

@@ -309,4 +309,57 @@ TEST_F(StaveDirectionsTest, AChordNameBetweenTheStavesIsTheBarsChordSymbolNotASy
     }
 }
 
+TEST_F(StaveDirectionsTest, AWordSpaceTheReaderMissedPartsTheWordsItJoined)
+{
+    // One word read at 95 % under the staff: its letters 20 pixels wide and 30 high, side by side, with a
+    // gap of the given pixels where a blank stands in the text. A word space is a fifth of an em or more,
+    // letters stand closer than a twentieth.
+    struct Case
+    {
+        QString text;
+        int gap;
+        QStringList syllables;
+    };
+    const Case cases[] = {
+        {"word and deed,", 9, {"word", "and", "deed,"}},
+        {"God, from", 9, {"God,", "from"}},
+        {"word and", 2, {"wordand"}},  // a letter's gap: one word, as read
+        {"a word", 9, {"aword"}},      // one letter is no word of its own
+        {"n n n n", 9, {"nnnn"}},      // noise read as letters
+        {"mol to", 9, {}},             // an italic direction read whole: the expression text "molto"
+    };
+    for (const Case& c : cases) {
+        semkit::SemTree tree = OneStaffOneBar();
+        MakeBuilder();
+        builder->Load(tree.Finish(), &widths, &heights);
+        OcrReading reading;
+        QString joined;
+        int x = 200;
+        for (const QChar ch : c.text) {
+            if (ch == QLatin1Char(' ')) {
+                x += c.gap;
+                continue;
+            }
+            reading.symbols.append({QString(ch), 95.0f, x, 600, x + 20, 630});
+            joined += ch;
+            x += 20;
+        }
+        reading.elements = {{joined, 95.0f, 200, 600, x, 630, OcrElement::kNoPointSize, 0}};
+        CLoadSem::LyricLines lines;
+        builder->ReadStaveTextReading(reading, &lines, 25, kPageSpacing, 0, 0, 0);
+        QList<QPair<int, QString>> syllables;
+        for (CScObject* sub = Bar(0, 0)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            if (auto* lyric = qobject_cast<CScLyricMsg*>(sub))
+                syllables.append(qMakePair(lyric->GetPosX(), QString(lyric->m_strText)));
+        }
+        std::sort(syllables.begin(), syllables.end());
+        QStringList texts;
+        for (const auto& syllable : syllables)
+            texts.append(syllable.second);
+        EXPECT_EQ(texts, c.syllables) << c.text.toStdString();
+        builder.reset();
+        score = std::make_unique<CScScore>();
+    }
+}
+
 } // namespace
