@@ -382,9 +382,9 @@ public:
     static void AddGroupLine(const GroupLine& line, GroupBlocks* pBlocks);
     // pMade, when given, gets the text made of each block (null for a block that made none).
     void CreateTextObjects(const GroupBlocks& blocks, QList<CScTextMsg*>* pMade = nullptr);
-    // A line of the top-text pass that goes on a line of the title pass on its row, a letter's gap away at
-    // most, is one printed line that the two passes read in halves: the two become one text, which keeps
-    // the title pass's kind. The joined lines leave the blocks.
+    // A line of the top-text pass that goes on a line of the title pass on its row, half a line's height
+    // away at most, is one printed line that the two passes read in halves: the two become one text, which
+    // keeps the title pass's kind. The joined lines leave the blocks.
     void JoinTitlePassNeighbours(GroupBlocks* pBlocks, const QList<QPair<GroupLine, CScTextMsg*>>& titleTexts);
     void ChooseTextFont(CMTE_FontInfo* pFont) const;
 

@@ -232,6 +232,8 @@ void CLoadSem::ReadStaveTextReading(const OcrReading& reading, LyricLines* pLine
         if (HasLetterOrDigit(pending))
             makeItem(pending.trimmed(), left, top, right, bottom);
     }
+    // Later passes may delete the syllables: none is kept beyond the reading.
+    m_pLastStaveSyllable = nullptr;
 }
 
 bool CLoadSem::LocateStaveTextItem(StaveTextItem* pItem, int left, int top, int right, int bottom, int nScale,
