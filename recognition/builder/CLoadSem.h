@@ -43,6 +43,7 @@ class CScBar;
 class CScGuideBar;
 class CScLyricMsg;
 class CScTempoMsg;
+class CScTextMsg;
 struct CMTE_FontInfo;
 class OcrTextReader;
 struct InstrumentDefinition;
@@ -302,10 +303,22 @@ public:
     // Fills the item from a box in page-image pixels; false (item unfilled) when no bar is found.
     bool LocateStaveTextItem(StaveTextItem* pItem, int left, int top, int right, int bottom, int nScale,
                              int nSpacing, int nSkew, int nRowOffset, int nColOffset);
-    void MakeStaveTextObject(const StaveTextItem& item, LyricLines* pLines);
+    void MakeStaveTextObject(const StaveTextItem& read, LyricLines* pLines);
     // A dynamic mark the text reader read as a word ("mf", "sfz") becomes the bar's mark at the word's place,
     // unless the bar already holds one there.
     void MakeStaveDynamic(const StaveTextItem& item);
+    // A playing direction read between the staves ("dim.", "legato", "poco") is printed beside the notes,
+    // never sung: true when the word is one, which then becomes an expression text of the bar at its place.
+    static bool IsStaveDirectionWord(const QString& text);
+    bool MakeStaveDirection(const StaveTextItem& item);
+    // A chord name read between the staves ("Bb", "Gm7", "F/C") is the bar's chord symbol, not a syllable;
+    // "A" and "E" alone stay words. False (nothing made) when the word is none, or chords are not
+    // recognised.
+    bool MakeStaveChordName(const StaveTextItem& item);
+    // A one-letter mark (p, f) the engine found where a word begins is the word's first letter: the letter
+    // joins the word at its place, and so does the syllable made just before when the letter went on from
+    // it (which is deleted).
+    void JoinTakenLetter(StaveTextItem* pItem, const QString& letter, int nLetterX, LyricLines* pLines);
     // Files a syllable made from a text at top y with the height (model units) into the rows.
     static void FileLyricSyllable(LyricLines* pLines, CScLyricMsg* syllable, int nTextTop, int nTextHeight);
     static void NumberLyricVerses(LyricLines* pLines);
@@ -369,7 +382,12 @@ public:
     // Group lines and text objects.
     void BuildGroupLines(const TextLines& lines, GroupBlocks* pBlocks, bool bInstrumentMode) const;
     static void AddGroupLine(const GroupLine& line, GroupBlocks* pBlocks);
-    void CreateTextObjects(const GroupBlocks& blocks);
+    // pMade, when given, gets the text made of each block (null for a block that made none).
+    void CreateTextObjects(const GroupBlocks& blocks, QList<CScTextMsg*>* pMade = nullptr);
+    // A line of the top-text pass that goes on a line of the title pass on its row, half a line's height
+    // away at most, is one printed line that the two passes read in halves: the two become one text, which
+    // keeps the title pass's kind. The joined lines leave the blocks.
+    void JoinTitlePassNeighbours(GroupBlocks* pBlocks, const QList<QPair<GroupLine, CScTextMsg*>>& titleTexts);
     void ChooseTextFont(CMTE_FontInfo* pFont) const;
 
     // The values of the engine page every pass that maps page-image pixels needs.
@@ -621,4 +639,9 @@ private:
     std::unique_ptr<QTemporaryDir> m_pImageFolder;
     OcrTextReader* m_pTextReader = nullptr;
     QImage m_preparedPage;
+    // The one-line texts the title pass made on this page, with their printed extents, for the top pass.
+    QList<QPair<GroupLine, CScTextMsg*>> m_titlePassTexts;
+    // The word the stave-text reading made its last syllable of, while that syllable stands.
+    StaveTextItem m_lastStaveWord;
+    CScLyricMsg* m_pLastStaveSyllable = nullptr;
 };

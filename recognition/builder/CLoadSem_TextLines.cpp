@@ -524,9 +524,11 @@ void CLoadSem::ChooseTextFont(CMTE_FontInfo* pFont) const
     pFont->nStyle = static_cast<unsigned char>(chosen->GetStyle());
 }
 
-void CLoadSem::CreateTextObjects(const GroupBlocks& blocks)
+void CLoadSem::CreateTextObjects(const GroupBlocks& blocks, QList<CScTextMsg*>* pMade)
 {
     for (const GroupBlock& block : blocks) {
+        if (pMade)
+            pMade->append(nullptr);
         if (block.isEmpty())
             continue;
         const GroupLine& f = block.first();
@@ -534,8 +536,13 @@ void CLoadSem::CreateTextObjects(const GroupBlocks& blocks)
         font.nSize = static_cast<short>(f.fontSize);
         ChooseTextFont(&font);
         QStringList paragraphs;
-        for (const GroupLine& line : block)
-            paragraphs.append(line.text);
+        for (const GroupLine& line : block) {
+            // The reader gives blanks for marks it cannot read (a bracket, a stroke): no line of text.
+            if (!line.text.trimmed().isEmpty())
+                paragraphs.append(line.text);
+        }
+        if (paragraphs.isEmpty())
+            continue;
         const auto kind = static_cast<unsigned char>(f.kind);
         CScTextMsg* text = CScTextMsg::MakeTextMsg(f.object, paragraphs, font, kind);
         if (!text)
@@ -572,5 +579,7 @@ void CLoadSem::CreateTextObjects(const GroupBlocks& blocks)
             text->SetPosY(f.relY);
         }
         text->Invalidate();
+        if (pMade)
+            pMade->last() = text;
     }
 }

@@ -7,6 +7,7 @@
 #include "recognition/builder/OcrTextReader.h"
 #include "score/chordsymbols/ChordNames.h"
 #include "score/structure/CScPage.h"
+#include "score/texts/CScTextMsg.h"
 
 #include <QImage>
 
@@ -124,12 +125,20 @@ void CLoadSem::RecognizePageTitleTexts(OcrTextReader* engine, QList<int>* pTitle
     GroupBlocks blocks;
     BuildGroupLines(lines, &blocks, false);
     ClassifyTitleTexts(&blocks);
-    CreateTextObjects(blocks);
+    QList<CScTextMsg*> made;
+    CreateTextObjects(blocks, &made);
+    for (int i = 0; i < blocks.size() && i < made.size(); ++i) {
+        if (made[i] && blocks[i].size() == 1)
+            m_titlePassTexts.append(qMakePair(blocks[i].first(), made[i]));
+    }
 }
 
 void CLoadSem::RecognizeOutsideStaveTopTexts(OcrTextReader* engine, const QList<int>& titlePieces,
                                              int nFirstStaffTop, const TextPassPage& page)
 {
+    // The title pass's texts are this pass's to join, and no later pass's.
+    const QList<QPair<GroupLine, CScTextMsg*>> titleTexts = m_titlePassTexts;
+    m_titlePassTexts.clear();
     if (IsStopRequested() || !engine)
         return;
     QImage picture = PreparedPageImage();
@@ -152,8 +161,62 @@ void CLoadSem::RecognizeOutsideStaveTopTexts(OcrTextReader* engine, const QList<
                   page.nColOffset, 0, false, false);
     GroupBlocks blocks;
     BuildGroupLines(lines, &blocks, false);
+    JoinTitlePassNeighbours(&blocks, titleTexts);
     ClassifyTitleTexts(&blocks);
     CreateTextObjects(blocks);
+}
+
+void CLoadSem::JoinTitlePassNeighbours(GroupBlocks* pBlocks, const QList<QPair<GroupLine, CScTextMsg*>>& titleTexts)
+{
+    if (!pBlocks)
+        return;
+    QList<QPair<GroupLine, CScTextMsg*>> open = titleTexts;
+    for (int b = 0; b < pBlocks->size();) {
+        bool bJoined = false;
+        if (pBlocks->at(b).size() == 1) {
+            const GroupLine line = pBlocks->at(b).first();
+            const int height = line.bottom - line.top;
+            for (auto& entry : open) {
+                const GroupLine& title = entry.first;
+                const int titleHeight = title.bottom - title.top;
+                if (!entry.second || height <= 0 || titleHeight <= 0)
+                    continue;
+                // On one row: centres within a third of the taller line.
+                const int centre = (line.top + line.bottom) / 2;
+                const int titleCentre = (title.top + title.bottom) / 2;
+                if (3 * std::abs(centre - titleCentre) >= qMax(height, titleHeight))
+                    continue;
+                const bool bBefore = line.right <= title.left;
+                const int gap = bBefore ? title.left - line.right : line.left - title.right;
+                // Overlapping lines are two readings of one place; farther than half a line apart, two texts.
+                const int small = qMin(height, titleHeight);
+                if ((!bBefore && line.left < title.right) || gap > small / 2)
+                    continue;
+                const GroupLine& first = bBefore ? line : title;
+                const GroupLine& second = bBefore ? title : line;
+                GroupLine joined = title;
+                joined.left = first.left;
+                joined.right = second.right;
+                joined.top = qMin(line.top, title.top);
+                joined.bottom = qMax(line.bottom, title.bottom);
+                joined.relX = first.relX;
+                joined.relY = first.relY;
+                joined.object = first.object;
+                // A cut inside a word leaves less than a word space.
+                const QString between = 5 * gap < small ? QString() : QStringLiteral(" ");
+                joined.text = first.text + between + second.text;
+                entry.second->Delete(false);
+                entry.second = nullptr;
+                CreateTextObjects(GroupBlocks{GroupBlock{joined}});
+                bJoined = true;
+                break;
+            }
+        }
+        if (bJoined)
+            pBlocks->removeAt(b);
+        else
+            ++b;
+    }
 }
 
 void CLoadSem::RecognizeOutsideStaveBottomTexts(OcrTextReader* engine, int nLastStaffBottom,

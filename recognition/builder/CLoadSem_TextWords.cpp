@@ -75,8 +75,15 @@ bool IsDynamicWord(const QString& text)
 // The letters of the dynamic mark a word is, empty when it is none. The reader takes the mark font's
 // swash s for a capital; no word opens with "Sf" followed by nothing but a mark's letters. It takes the
 // mark font's heavy p for a capital as often ("Pp", "pP", "P"): a word of p's alone is a piano mark.
-QString DynamicOfWord(const QString& text)
+QString DynamicOfWord(const QString& read)
 {
+    // A hairpin that opens or closes at the mark has its tip read with it ("p<", "fp>", "=p"): the tip is
+    // no letter of the mark.
+    QString text = read;
+    static const QRegularExpression kHairpinTips(QStringLiteral("^[<>=]+|[<>=]+$"));
+    text.remove(kHairpinTips);
+    if (text.isEmpty())
+        return QString();
     if (IsDynamicWord(text))
         return text;
     static const QRegularExpression kPianoLetters(QStringLiteral("^[Pp]{1,4}$"));
@@ -110,6 +117,7 @@ void CLoadSem::ReadStaveTextWords(OcrTextReader* engine, LyricLines* pLines, con
 void CLoadSem::ReadStaveTextReading(const OcrReading& reading, LyricLines* pLines, int nScale, int nSpacing,
                                     int nSkew, int nRowOffset, int nColOffset)
 {
+    m_pLastStaveSyllable = nullptr;
     auto makeItem = [&](const QString& text, int left, int top, int right, int bottom) {
         StaveTextItem item;
         if (!LocateStaveTextItem(&item, left, top, right, bottom, nScale, nSpacing, nSkew, nRowOffset,
@@ -148,8 +156,50 @@ void CLoadSem::ReadStaveTextReading(const OcrReading& reading, LyricLines* pLine
         QString pending;
         int left = -1, top = -1, right = 0, bottom = 0;
         bool bExtender = false;
+        // Lyrics set tight under their notes leave word spaces the reader takes for letter gaps ("word and
+        // deed" read as one word). Letters of a word stand a twentieth of an em apart or less, a word space
+        // is a fifth of an em or more: a gap over an eighth of an em parts two words. The tallest letter,
+        // about three quarters of an em, measures the em. Noise read as letters has wide gaps too: only
+        // parts of two letters or more on both sides are words. Italics open wide gaps inside a word
+        // ("mol to"): a direction read whole stays whole.
+        const int count = qMin(end, first + static_cast<int>(word.size())) - first;
+        const bool bWhole = IsStaveDirectionWord(word);
+        int tallest = 0;
+        for (int k = first; k < first + count && !bWhole; ++k)
+            tallest = qMax(tallest, reading.symbols[k].bottom - reading.symbols[k].top);
+        const int wordSpace = tallest / 6;
+        QVector<bool> wide(count, false);
+        for (int i = 1; i < count && wordSpace > 0; ++i)
+            wide[i] = reading.symbols[first + i].left - reading.symbols[first + i - 1].right > wordSpace;
+        auto lettersBetween = [&](int from, int to) {
+            int letters = 0;
+            for (int i = from; i < to; ++i)
+                letters += reading.symbols[first + i].text.size() == 1 && reading.symbols[first + i].text[0].isLetter();
+            return letters;
+        };
+        QVector<bool> parts(count, false);
+        int partStart = 0;
+        for (int i = 1; i < count; ++i) {
+            if (!wide[i])
+                continue;
+            int next = i + 1;
+            while (next < count && !wide[next])
+                ++next;
+            if (lettersBetween(partStart, i) >= 2 && lettersBetween(i, next) >= 2) {
+                parts[i] = true;
+                partStart = i;
+            }
+        }
         for (int k = first; k < end && k - first < word.size(); ++k) {
             const OcrSymbol& symbol = reading.symbols[k];
+            if (parts[k - first] && HasLetterOrDigit(pending)) {
+                makeItem(pending.trimmed(), left, top, right, bottom);
+                pending.clear();
+                left = -1;
+                top = -1;
+                right = 0;
+                bottom = 0;
+            }
             // A melisma's extender line is read as low lines (with dots where it is broken): it holds a
             // syllable out and is no text of its own, nor part of the syllable's box.
             if (symbol.text.contains(QLatin1Char('_')) || (bExtender && !HasLetterOrDigit(symbol.text))) {
@@ -182,6 +232,8 @@ void CLoadSem::ReadStaveTextReading(const OcrReading& reading, LyricLines* pLine
         if (HasLetterOrDigit(pending))
             makeItem(pending.trimmed(), left, top, right, bottom);
     }
+    // Later passes may delete the syllables: none is kept beyond the reading.
+    m_pLastStaveSyllable = nullptr;
 }
 
 bool CLoadSem::LocateStaveTextItem(StaveTextItem* pItem, int left, int top, int right, int bottom, int nScale,
@@ -248,10 +300,21 @@ void CLoadSem::MakeStaveDynamic(const StaveTextItem& item)
     item.bar->AddSubObject(mark);
 }
 
-void CLoadSem::MakeStaveTextObject(const StaveTextItem& item, LyricLines* pLines)
+void CLoadSem::MakeStaveTextObject(const StaveTextItem& read, LyricLines* pLines)
 {
+    // A letter the engine took for a mark goes back into the word (below), which then stands for it.
+    StaveTextItem item = read;
     if (!item.bar || !m_pScore)
         return;
+    // Words, syllables and bar numbers are printed between the staves, never across a staff's lines: a word
+    // whose middle lies inside the staff, half a space or more from its outer lines, is the staff's own
+    // signs read as letters (a key's flats as "y", "a", "b"). The bar's y origin is its bottom line.
+    if (CScSystemStaff* ownStaff = item.bar->GetSuperSystemStaff()) {
+        const int space = ownStaff->GetStaffHeightPt();
+        const int middle = item.relY + item.modelHeight / 2;
+        if (space > 0 && 2 * middle > -7 * space && 2 * middle < -space)
+            return;
+    }
     CScScoreHeadFont* headFont = m_pScore->GetHeadFont();
     bool bDigits = !item.text.isEmpty();
     bool bAnyDigit = false;
@@ -306,16 +369,26 @@ void CLoadSem::MakeStaveTextObject(const StaveTextItem& item, LyricLines* pLines
     for (const QChar c : item.text)
         bWordLetters = bWordLetters || (c.isLetter() && !QStringLiteral("pmfrsz").contains(c.toLower()));
     if (clefSpace > 0 && bWordLetters) {
+        QString taken;
+        int takenX = item.relX;
         for (CScObject* sub = item.bar->GetFirstSubObject(); sub;) {
             CScObject* next = sub->GetNextObject();
             auto* mark = qobject_cast<CScDynamicMsg*>(sub);
             const QString letters = mark ? QString(mark->GetDisplayText()) : QString();
             if ((letters == QLatin1String("p") || letters == QLatin1String("f")) &&
                 item.relX - mark->GetPosX() >= 0 && item.relX - mark->GetPosX() <= clefSpace &&
-                mark->GetPosY() >= item.relY && mark->GetPosY() <= item.relY + item.modelHeight)
+                mark->GetPosY() >= item.relY && mark->GetPosY() <= item.relY + item.modelHeight) {
+                // The mark nearest the word is its first letter.
+                if (taken.isEmpty() || mark->GetPosX() > takenX) {
+                    taken = letters;
+                    takenX = mark->GetPosX();
+                }
                 mark->Delete(false);
+            }
             sub = next;
         }
+        if (!taken.isEmpty())
+            JoinTakenLetter(&item, taken, takenX, pLines);
     }
     // A tempo heading above the staff ("Andante", "Langsam") is the bar's tempo mark, not a syllable.
     CScSystemStaff* systemStaff = item.bar->GetSuperSystemStaff();
@@ -325,6 +398,8 @@ void CLoadSem::MakeStaveTextObject(const StaveTextItem& item, LyricLines* pLines
     if (lineSpace > 0 && item.relY + item.modelHeight <= -4 * lineSpace &&
         IsTempoHeadingWord(item.text, &tempoLabel, &tempoValue) &&
         CreateTempoMsg(item.bar->GetSuperGuideBar(), tempoLabel, tempoValue, false, false))
+        return;
+    if (MakeStaveDirection(item) || MakeStaveChordName(item))
         return;
     long anchorX = 0;
     // Heads tell where they are drawn through their objects' absolute positions, which need not start where
@@ -371,6 +446,49 @@ void CLoadSem::MakeStaveTextObject(const StaveTextItem& item, LyricLines* pLines
     AppendText(&block, item.text);
     syllable->SetTextBlock(reinterpret_cast<const unsigned char*>(block.constData()), block.size());
     FileLyricSyllable(pLines, syllable, item.y, item.modelHeight);
+    m_lastStaveWord = item;
+    m_pLastStaveSyllable = syllable;
+}
+
+void CLoadSem::JoinTakenLetter(StaveTextItem* pItem, const QString& letter, int nLetterX, LyricLines* pLines)
+{
+    StaveTextItem& item = *pItem;
+    const int shift = qMax(0, item.relX - nLetterX);
+    item.text = letter + item.text;
+    item.relX -= shift;
+    item.x -= shift;
+    item.modelWidth += shift;
+    // The word before the letter, when the letter went on from it: the reader saw a gap where the letter
+    // was ("atem" "o" of "a tempo"), and the three are one word. Within half a space of the letter, on the
+    // same row and in the same bar.
+    const StaveTextItem& before = m_lastStaveWord;
+    CScSystemStaff* staff = item.bar ? item.bar->GetSuperSystemStaff() : nullptr;
+    const int space = staff ? staff->GetStaffHeightPt() : 0;
+    // A word that ends in a stop or a comma ends there.
+    if (!m_pLastStaveSyllable || before.bar != item.bar || space <= 0 || before.text.isEmpty() ||
+        !before.text.back().isLetter())
+        return;
+    const int beforeRight = before.relX + before.modelWidth;
+    const int centre = item.relY + item.modelHeight / 2;
+    const int beforeCentre = before.relY + before.modelHeight / 2;
+    if (3 * std::abs(centre - beforeCentre) >= qMax(item.modelHeight, before.modelHeight) ||
+        nLetterX < beforeRight - space / 2 || nLetterX - beforeRight > space / 2)
+        return;
+    const int right = item.relX + item.modelWidth;
+    const int bottom = qMax(item.relY + item.modelHeight, before.relY + before.modelHeight);
+    item.text = before.text + item.text;
+    item.x -= item.relX - before.relX;
+    item.y = qMin(item.y, before.y);
+    item.relX = before.relX;
+    item.relY = qMin(item.relY, before.relY);
+    item.modelWidth = right - item.relX;
+    item.modelHeight = bottom - item.relY;
+    if (pLines) {
+        for (LyricLine& line : *pLines)
+            line.syllables.removeAll(m_pLastStaveSyllable);
+    }
+    m_pLastStaveSyllable->Delete(false);
+    m_pLastStaveSyllable = nullptr;
 }
 
 void CLoadSem::FileLyricSyllable(LyricLines* pLines, CScLyricMsg* syllable, int nTextTop, int nTextHeight)

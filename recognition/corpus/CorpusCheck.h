@@ -183,7 +183,8 @@ public:
                                 QString* pError);
     // Every found symbol matches the nearest unmatched truth box of its class that, grown by half a staff
     // space, holds its centre; a head on the step the truth's staff lines give its box also counts as a
-    // head_step match. The staff class is taken from the staff comparison.
+    // head_step match. The staff class is taken from the staff comparison. A text found more than a staff
+    // space below every truth box and staff line is a page footer, which the truth never boxes: not counted.
     static SymbolComparison CompareSymbols(const PageTruth& truth, const QVector<TruthSymbol>& expected,
                                            const QVector<FoundSymbol>& found, const StaffComparison& staves);
     // The symbols of a built score page mapped back into page-image pixels through the builder's scale and

@@ -64,7 +64,10 @@ QString ClassOfTruth(const QString& engraverClass)
         return QStringLiteral("beam");
     if (engraverClass == QLatin1String("Lyrics"))
         return QStringLiteral("lyrics");
-    if (engraverClass == QLatin1String("Text"))
+    // Texts set to a staff or a system ("dolce", "rit.", "Ped.") are printed words as a page's texts are,
+    // and read as such.
+    if (engraverClass == QLatin1String("Text") || engraverClass == QLatin1String("StaffText") ||
+        engraverClass == QLatin1String("SystemText"))
         return QStringLiteral("text");
     if (engraverClass == QLatin1String("InstrumentName"))
         return QStringLiteral("instrument");
@@ -649,10 +652,22 @@ SymbolComparison CorpusCheck::CompareSymbols(const PageTruth& truth, const QVect
         if (symbol.cls == QLatin1String("head"))
             result[QStringLiteral("head_step")].nExpected += 1;
     }
+    // The truth boxes no page footer (the copyright and licence lines under the last system): a text found
+    // below everything the truth boxes, by more than a staff space, has nothing it could be compared with.
+    double lowest = 0;
+    for (const TruthStaff& staff : truth.staves) {
+        for (const TruthLine& line : staff.lines)
+            lowest = std::max({lowest, line.y0, line.y1});
+    }
+    for (const TruthSymbol& symbol : expected)
+        lowest = std::max(lowest, symbol.y1);
     QVector<bool> used(expected.size(), false);
     for (const FoundSymbol& symbol : found) {
         // Titles and part names are measured against the scores, not by box.
         if (!result.contains(symbol.cls))
+            continue;
+        if (symbol.cls == QLatin1String("text") && !truth.staves.isEmpty() &&
+            symbol.y > lowest + StaffSpaceNear(truth, symbol.x, symbol.y))
             continue;
         result[symbol.cls].nFound += 1;
         if (symbol.cls == QLatin1String("head"))

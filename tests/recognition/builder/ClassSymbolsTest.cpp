@@ -9,6 +9,7 @@
 #include "score/dynamics/CScSingleMarkMsg.h"
 #include "score/spanners/CScCrescendoMsg.h"
 #include "score/texts/CScLyricMsg.h"
+#include "score/texts/CScTextMsg.h"
 
 namespace {
 
@@ -407,11 +408,15 @@ TEST_F(ClassSymbolsTest, ATempoHeadingAboveTheStaffIsTheBarsTempoMarkNotASyllabl
     };
     word("Langsam.", -8 * space); // above the staff
     word("Andante", 3 * space);   // under it: a sung word
-    word("rit.", -8 * space);     // an expression, no heading
+    word("rit.", -8 * space);     // an expression, no heading: a text of the bar
     QStringList syllables;
     for (CScLyricMsg* syllable : Objects<CScLyricMsg>(bar))
         syllables.append(syllable->m_strText);
-    EXPECT_EQ(syllables, (QStringList{"Andante", "rit."}));
+    EXPECT_EQ(syllables, (QStringList{"Andante"}));
+    QStringList texts;
+    for (CScTextMsg* text : Objects<CScTextMsg>(bar))
+        texts += text->GetLines();
+    EXPECT_EQ(texts, (QStringList{"rit."}));
     auto* tempo = qobject_cast<CScTempoMsg*>(bar->GetSuperGuideBar()->FindSubObject(ScKind::kTempo));
     ASSERT_NE(tempo, nullptr);
     EXPECT_EQ(tempo->GetLabel(), CMString("Langsam"));

@@ -318,6 +318,9 @@ TEST_F(StaveTextWordsTest, DynamicWordsBecomeTheBarsMarksAtTheirPlaceOncePerPlac
         // A mark a word space before a word, or on another row, stays.
         {{{"p", 200}, {"dolce", 260}}, {{"p", 3}}},
         {{{"p", 200}, {"oco", 220, 760}}, {{"p", 3}}},
+        // A hairpin's tip read with the mark it opens or closes at is no letter of it.
+        {{{"p<", 200}}, {{"p", 3}}},
+        {{{"=mf", 200}}, {{"mf", 5}}},
         // The rest of an "fp" before a hairpin or of an "fz": the mark stays.
         {{{"f", 200}, {"p>", 220}}, {{"f", 6}}},
         {{{"f", 200}, {"Zz", 220}}, {{"f", 6}}},

@@ -703,4 +703,46 @@ TEST(CorpusTexts, LyricsAreReadExactlyInsideTheirBoxesWithoutTheScoresBlanks)
     EXPECT_EQ(figures.nLyricsExact, 2);
 }
 
+TEST(CorpusSymbols, StaffAndSystemTextsAreTextsAndAFooterBelowEveryBoxIsNotCounted)
+{
+    kit::TempFolder folder;
+    const QString path = folder.path() + QStringLiteral("/page.json");
+    QJsonArray symbols;
+    auto add = [&symbols](const char* cls, double x0, double y0, double x1, double y1) {
+        QJsonObject object;
+        object.insert(QStringLiteral("class"), QString::fromLatin1(cls));
+        object.insert(QStringLiteral("box"), QJsonArray{x0, y0, x1, y1});
+        symbols.append(object);
+    };
+    add("Text", 400, 20, 600, 50);       // the title
+    add("StaffText", 100, 60, 160, 80);  // "dolce" over the staff
+    add("SystemText", 700, 60, 760, 80); // "rit." over the system
+    add("Harmony", 300, 60, 330, 80);    // a chord name is no text
+    QJsonObject root;
+    root.insert(QStringLiteral("symbols"), symbols);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QJsonDocument(root).toJson());
+    file.close();
+    const PageTruth truth = OneStaffTruth();
+    QVector<TruthSymbol> boxes;
+    QString error;
+    ASSERT_TRUE(CorpusCheck::ReadSymbolTruth(path, truth, &boxes, &error)) << error.toStdString();
+    ASSERT_EQ(boxes.size(), 3);
+    for (const TruthSymbol& box : boxes)
+        EXPECT_EQ(box.cls, QStringLiteral("text"));
+
+    // The staff's bottom line is the lowest the truth boxes (y 140, spaces of 10).
+    const QVector<FoundSymbol> found = {
+        Found("text", 130, 70),  // the staff text
+        Found("text", 500, 148), // under the staff, within a space: a text where none is printed
+        Found("text", 500, 900), // the licence line at the page's foot
+    };
+    const SymbolClassCount text =
+        CorpusCheck::CompareSymbols(truth, boxes, found, StaffComparison()).value(QStringLiteral("text"));
+    EXPECT_EQ(text.nExpected, 3);
+    EXPECT_EQ(text.nFound, 2);
+    EXPECT_EQ(text.nMatched, 1);
+}
+
 } // namespace

@@ -1,0 +1,81 @@
+// Playing directions and chord names read between the staves: expression texts and chord symbols of their
+// bar rather than syllables.
+
+#include "recognition/builder/CLoadSem.h"
+
+#include "foundation/draw/CMFont.h"
+#include "score/chordsymbols/CScChordSymbolMsg.h"
+#include "score/chordsymbols/ChordNames.h"
+#include "score/root/CScScore.h"
+#include "score/settings/CScScoreHeadFont.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScSystemStaff.h"
+#include "score/texts/CScTextMsg.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+// Kind of an expression text.
+constexpr unsigned char kExpressionKind = 1;
+
+} // namespace
+
+bool CLoadSem::IsStaveDirectionWord(const QString& text)
+{
+    // Whole words only, and only words no song sets to notes: "a", "con", "e", "and" or "time" are sung
+    // as often as they are played, so they stay syllables. "Ped." is left out: the pedal sign's heavy P is
+    // a mark of its own, which the reader's letters do not make.
+    static const QRegularExpression kDirection(
+        QStringLiteral("^(cresc\\.?|crescendo\\.?|decresc\\.?|decrescendo\\.?|dim\\.?|diminuendo\\.?|"
+                       "dolce|legato|espress\\.?|espressivo|sempre|simile|molto|poco|"
+                       "rit\\.?|ritard\\.?|ritardando|riten\\.?|ritenuto|rall\\.?|rallentando|"
+                       "accel\\.?|accelerando|stacc\\.?|staccato|marcato|subito|smorz\\.?|morendo|"
+                       "calando|leggiero|cantabile|sostenuto|tranquillo|pizz\\.?|arco)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return kDirection.match(text.trimmed()).hasMatch();
+}
+
+bool CLoadSem::MakeStaveDirection(const StaveTextItem& item)
+{
+    if (!item.bar || !m_pScore || !IsStaveDirectionWord(item.text))
+        return false;
+    CMTE_FontInfo font;
+    font.faceName = CMString(QStringLiteral("Arial"));
+    if (CScScoreHeadFont* headFont = m_pScore->GetHeadFont()) {
+        font.faceName = headFont->GetFontText()->GetFaceName();
+        font.nSize = static_cast<short>(headFont->GetFontText()->GetSize());
+    }
+    // Directions are set in italics.
+    font.nStyle = static_cast<unsigned char>(CMFont::MakeStyle(false, true, false));
+    CScTextMsg* text = CScTextMsg::MakeTextMsg(item.bar, QStringList{item.text.trimmed()}, font, kExpressionKind);
+    if (!text)
+        return false;
+    text->SetPosX(item.relX);
+    text->SetPosY(item.relY);
+    text->Invalidate();
+    return true;
+}
+
+bool CLoadSem::MakeStaveChordName(const StaveTextItem& item)
+{
+    CScSystemStaff* staff = item.bar ? item.bar->GetSuperSystemStaff() : nullptr;
+    const int space = staff ? staff->GetStaffHeightPt() : 0;
+    const QString text = item.text.trimmed();
+    // Between two staves a word may stand under the one and over the other: the name itself decides. It
+    // starts with its root, nothing before it.
+    if (space <= 0 || text == QLatin1String("A") || text == QLatin1String("E") || !IsChordName(text) ||
+        !RecognizeChordName(text.toLatin1().constData()))
+        return false;
+    auto* chord = new CScChordSymbolMsg(item.bar);
+    chord->SetRootKeyChar(m_cChordRoot);
+    chord->SetRootAcci(static_cast<char>(m_nChordRootAcci));
+    chord->SetBaseKeyChar(m_cChordBass);
+    chord->SetBaseAcci(static_cast<char>(m_nChordBassAcci));
+    chord->SetSuffixString(CMString(m_chordSuffix.isEmpty() ? QStringLiteral("(major)") : m_chordSuffix));
+    chord->SetPosX(item.relX);
+    chord->SetPosY(item.relY + item.modelHeight);
+    chord->SetFlag8(true);
+    item.bar->AddSubObject(chord);
+    return true;
+}

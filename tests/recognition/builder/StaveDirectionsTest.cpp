@@ -1,0 +1,365 @@
+#include "BuilderFixture.h"
+
+#include "recognition/builder/OcrTextReader.h"
+#include "score/chordsymbols/CScChordSymbolMsg.h"
+#include "score/core/CScObjectList.h"
+#include "score/dynamics/CScDynamicMsg.h"
+#include "score/texts/CScLyricMsg.h"
+#include "score/texts/CScTextMsg.h"
+
+#include <algorithm>
+
+namespace {
+
+using StaveDirectionsTest = BuilderTest;
+
+constexpr int kPageSpacing = 16384 * BuilderTest::kImageHeight / BuilderTest::kEngineHeight;
+
+// One system of one staff (engine top 100, page-image rows 394 to about 492), one bar.
+semkit::SemTree OneStaffOneBar()
+{
+    semkit::SemTree tree(BuilderTest::kEngineHeight, BuilderTest::kImageHeight, kPageSpacing);
+    const int system = tree.AddSystem(100, 40, 400, 64);
+    tree.AddBar(system, tree.AddStaff(system, 100, BuilderTest::kStaffSize), {});
+    return tree;
+}
+
+TEST_F(StaveDirectionsTest, PlayingDirectionsBecomeExpressionTextsAndWordsThatAreSungStaySyllables)
+{
+    // One word read at 95 % below the staff, 20 pixels a letter; whether it is a direction.
+    struct Case
+    {
+        QString word;
+        bool direction;
+    };
+    const Case cases[] = {
+        {"dim.", true},   {"cresc.", true}, {"Cresc.", true}, {"legato", true}, {"rit.", true},
+        {"poco", true},   {"Ped.", false},  {"a", false},     {"con", false},   {"and", false},
+        {"time", false},  {"dimmer", false}, {"Herz", false},
+    };
+    for (const Case& c : cases) {
+        semkit::SemTree tree = OneStaffOneBar();
+        MakeBuilder();
+        builder->Load(tree.Finish(), &widths, &heights);
+        OcrReading reading;
+        const int right = 200 + 20 * int(c.word.size());
+        reading.elements = {{c.word, 95.0f, 200, 600, right, 630, OcrElement::kNoPointSize, 0}};
+        for (int i = 0; i < c.word.size(); ++i)
+            reading.symbols.append({QString(c.word[i]), 95.0f, 200 + 20 * i, 600, 220 + 20 * i, 630});
+        CLoadSem::LyricLines lines;
+        builder->ReadStaveTextReading(reading, &lines, 25, kPageSpacing, 0, 0, 0);
+        QStringList syllables;
+        QStringList texts;
+        int textKind = -1;
+        int textY = 0;
+        for (CScObject* sub = Bar(0, 0)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            if (auto* lyric = qobject_cast<CScLyricMsg*>(sub))
+                syllables.append(lyric->m_strText);
+            if (auto* text = qobject_cast<CScTextMsg*>(sub)) {
+                texts += text->GetLines();
+                textKind = text->GetKind();
+                textY = text->GetPosY();
+            }
+        }
+        const std::string label = c.word.toStdString();
+        if (c.direction) {
+            EXPECT_EQ(texts, QStringList{c.word}) << label;
+            EXPECT_EQ(textKind, 1) << label;
+            // Below the staff, whose bottom line is the bar's y origin.
+            EXPECT_GT(textY, 0) << label;
+            EXPECT_TRUE(syllables.isEmpty()) << label;
+            EXPECT_TRUE(lines.empty()) << label;
+        } else {
+            EXPECT_EQ(syllables, QStringList{c.word}) << label;
+            EXPECT_TRUE(texts.isEmpty()) << label;
+        }
+        builder.reset();
+        score = std::make_unique<CScScore>();
+    }
+}
+
+TEST_F(StaveDirectionsTest, ALineOfBlanksMakesNoTextAndABlockKeepsItsOtherLines)
+{
+    semkit::SemTree tree = OneStaffOneBar();
+    MakeBuilder();
+    builder->Load(tree.Finish(), &widths, &heights);
+    auto line = [this](const char* text, int top) {
+        CLoadSem::GroupLine g;
+        g.text = QString::fromLatin1(text);
+        g.left = 200;
+        g.right = 600;
+        g.top = top;
+        g.bottom = top + 40;
+        g.relY = top;
+        g.fontSize = 12;
+        g.object = Bar(0, 0);
+        return g;
+    };
+    const CLoadSem::GroupBlocks blocks = {{line("   ", 100)}, {line("Verse one", 300), line(" ", 340)}};
+    builder->CreateTextObjects(blocks);
+    // A common text goes to the page.
+    QList<QStringList> texts;
+    for (CScObjectList* holder : {static_cast<CScObjectList*>(Bar(0, 0)), static_cast<CScObjectList*>(builder->GetPage())}) {
+        for (CScObject* sub = holder->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            if (auto* text = qobject_cast<CScTextMsg*>(sub))
+                texts.append(text->GetLines());
+        }
+    }
+    EXPECT_EQ(texts, (QList<QStringList>{{"Verse one"}}));
+}
+
+TEST_F(StaveDirectionsTest, ALineTheTitleAndTopPassesReadInHalvesBecomesOneText)
+{
+    semkit::SemTree tree = OneStaffOneBar();
+    MakeBuilder();
+    builder->Load(tree.Finish(), &widths, &heights);
+    auto line = [this](const char* text, int left, int right, int top) {
+        CLoadSem::GroupLine g;
+        g.text = QString::fromLatin1(text);
+        g.left = left;
+        g.right = right;
+        g.top = top;
+        g.bottom = top + 40;
+        g.fontSize = 12;
+        g.object = Bar(0, 0);
+        return g;
+    };
+    // The title pass's halves, each on its own row; the top pass's lines (40 units high).
+    const CLoadSem::GroupBlocks titleBlocks = {{line("ilberforce", 376, 592, 340)}, {line("Abbott", 2580, 2736, 500)}};
+    QList<CScTextMsg*> made;
+    builder->CreateTextObjects(titleBlocks, &made);
+    ASSERT_EQ(made.size(), 2);
+    const QList<QPair<CLoadSem::GroupLine, CScTextMsg*>> titleTexts = {qMakePair(titleBlocks[0].first(), made[0]),
+                                                                       qMakePair(titleBlocks[1].first(), made[1])};
+    CLoadSem::GroupBlocks blocks = {
+        {line("Samuel W", 136, 372, 342)},   // 4 units before: a word cut in two
+        {line("Jane Bingham", 2244, 2565, 500)}, // 15 units before: a word space
+        {line("Op. 3", 700, 800, 342)},      // on the row, but a gap of more than half a line
+        {line("Piano", 136, 300, 420)},      // another row
+    };
+    builder->JoinTitlePassNeighbours(&blocks, titleTexts);
+    QStringList left;
+    for (const CLoadSem::GroupBlock& block : blocks)
+        left.append(block.first().text);
+    EXPECT_EQ(left, (QStringList{"Op. 3", "Piano"}));
+    QStringList texts;
+    for (CScObject* sub = builder->GetPage()->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (auto* text = qobject_cast<CScTextMsg*>(sub))
+            texts += text->GetLines();
+    }
+    texts.sort();
+    EXPECT_EQ(texts, (QStringList{"Jane Bingham Abbott", "Samuel Wilberforce"}));
+}
+
+TEST_F(StaveDirectionsTest, ALetterTakenForAMarkGoesBackIntoItsWord)
+{
+    // Words read at 95 % on one row below the staff, 20 pixels a letter (a staff space is about 25); the
+    // one-letter words become marks first, as the reader's marks do.
+    struct Word
+    {
+        QString text;
+        int x;
+    };
+    struct Case
+    {
+        QList<Word> words;
+        QStringList syllables; // left to right
+        QStringList texts;
+        int marks;
+    };
+    const Case cases[] = {
+        // The italic p of "poco": the word is a direction again.
+        {{{"p", 200}, {"oco", 220}}, {}, {"poco"}, 0},
+        // The p of "Tempo" with the reader's gap where it was: one word.
+        {{{"Tem", 200}, {"p", 262}, {"o", 282}}, {"Tempo"}, {}, 0},
+        // Farther than half a space from the word before: only the word after takes the letter.
+        {{{"Tem", 200}, {"p", 280}, {"o", 300}}, {"Tem", "po"}, {}, 0},
+        // A word ending in a comma ends there.
+        {{{"God,", 200}, {"f", 282}, {"rom", 302}}, {"God,", "from"}, {}, 0},
+        // A mark a word space before a word stays a mark.
+        {{{"p", 200}, {"dolce", 260}}, {}, {"dolce"}, 1},
+    };
+    for (const Case& c : cases) {
+        semkit::SemTree tree = OneStaffOneBar();
+        MakeBuilder();
+        builder->Load(tree.Finish(), &widths, &heights);
+        OcrReading reading;
+        for (const Word& w : c.words) {
+            reading.elements.append({w.text, 95.0f, w.x, 600, w.x + 20 * int(w.text.size()), 630,
+                                     OcrElement::kNoPointSize, int(reading.symbols.size())});
+            for (int i = 0; i < w.text.size(); ++i)
+                reading.symbols.append({QString(w.text[i]), 95.0f, w.x + 20 * i, 600, w.x + 20 * i + 20, 630});
+        }
+        CLoadSem::LyricLines lines;
+        builder->ReadStaveTextReading(reading, &lines, 25, kPageSpacing, 0, 0, 0);
+        QList<QPair<int, QString>> syllables;
+        QStringList texts;
+        int marks = 0;
+        for (CScObject* sub = Bar(0, 0)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            if (auto* lyric = qobject_cast<CScLyricMsg*>(sub))
+                syllables.append(qMakePair(lyric->GetPosX(), QString(lyric->m_strText)));
+            if (auto* text = qobject_cast<CScTextMsg*>(sub))
+                texts += text->GetLines();
+            marks += qobject_cast<CScDynamicMsg*>(sub) != nullptr;
+        }
+        std::sort(syllables.begin(), syllables.end());
+        QStringList syllableTexts;
+        for (const auto& syllable : syllables)
+            syllableTexts.append(syllable.second);
+        const std::string label = c.words.first().text.toStdString() + " " + c.words.last().text.toStdString();
+        EXPECT_EQ(syllableTexts, c.syllables) << label;
+        EXPECT_EQ(texts, c.texts) << label;
+        EXPECT_EQ(marks, c.marks) << label;
+        // The rows hold the syllables that stand, no deleted one.
+        int filed = 0;
+        for (const CLoadSem::LyricLine& line : lines)
+            filed += line.syllables.size();
+        EXPECT_EQ(filed, c.syllables.size()) << label;
+        builder.reset();
+        score = std::make_unique<CScScore>();
+    }
+}
+
+TEST_F(StaveDirectionsTest, WordsReadAcrossTheStaffLinesMakeNoSyllableNorBarNumber)
+{
+    // One word read at 95 %, 30 rows high, at the given top row; the staff's lines run from row 394 to
+    // about 492 (a space of about 25 rows).
+    struct Case
+    {
+        QString word;
+        int top;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"y", 420, false},  // a key's flat read as a letter
+        {"a", 440, false},
+        {"4", 430, false},  // a time signature's digit is no bar number
+        {"la", 600, true},  // under the staff
+        {"la", 478, true},  // its middle under the bottom line
+        {"Tod", 350, true}, // its middle over the top line
+    };
+    for (const Case& c : cases) {
+        semkit::SemTree tree = OneStaffOneBar();
+        MakeBuilder();
+        builder->Load(tree.Finish(), &widths, &heights);
+        OcrReading reading;
+        const int right = 200 + 20 * int(c.word.size());
+        reading.elements = {{c.word, 95.0f, 200, c.top, right, c.top + 30, OcrElement::kNoPointSize, 0}};
+        for (int i = 0; i < c.word.size(); ++i)
+            reading.symbols.append({QString(c.word[i]), 95.0f, 200 + 20 * i, c.top, 220 + 20 * i, c.top + 30});
+        CLoadSem::LyricLines lines;
+        builder->ReadStaveTextReading(reading, &lines, 25, kPageSpacing, 0, 0, 0);
+        int made = 0;
+        for (CScObjectList* holder : {static_cast<CScObjectList*>(Bar(0, 0)), static_cast<CScObjectList*>(builder->GetPage())}) {
+            for (CScObject* sub = holder->GetFirstSubObject(); sub; sub = sub->GetNextObject())
+                made += qobject_cast<CScLyricMsg*>(sub) != nullptr || qobject_cast<CScTextMsg*>(sub) != nullptr;
+        }
+        EXPECT_EQ(made, c.kept ? 1 : 0) << c.word.toStdString() << " at " << c.top;
+        builder.reset();
+        score = std::make_unique<CScScore>();
+    }
+}
+
+TEST_F(StaveDirectionsTest, AChordNameBetweenTheStavesIsTheBarsChordSymbolNotASyllable)
+{
+    // One word read at 95 %, 30 rows high, at the given top row (the staff's lines run from row 394 to
+    // about 492); the root of the chord it must make, 0 for a syllable.
+    struct Case
+    {
+        QString word;
+        int top;
+        char root;
+    };
+    const Case cases[] = {
+        {"Bb", 330, 'B'}, {"Gm7", 330, 'G'}, {"F/C", 330, 'F'},
+        {"Bb", 600, 'B'}, // under a staff is over the next one
+        {"A", 330, 0},    // a sung word as often
+        {"\u201cA", 600, 0}, // a sung word in quotes: a name starts with its root
+        {"Herz", 330, 0}, // no chord
+    };
+    for (const Case& c : cases) {
+        semkit::SemTree tree = OneStaffOneBar();
+        MakeBuilder();
+        builder->Load(tree.Finish(), &widths, &heights);
+        OcrReading reading;
+        const int right = 200 + 20 * int(c.word.size());
+        reading.elements = {{c.word, 95.0f, 200, c.top, right, c.top + 30, OcrElement::kNoPointSize, 0}};
+        for (int i = 0; i < c.word.size(); ++i)
+            reading.symbols.append({QString(c.word[i]), 95.0f, 200 + 20 * i, c.top, 220 + 20 * i, c.top + 30});
+        CLoadSem::LyricLines lines;
+        builder->ReadStaveTextReading(reading, &lines, 25, kPageSpacing, 0, 0, 0);
+        QStringList syllables;
+        QList<char> roots;
+        for (CScObject* sub = Bar(0, 0)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            if (auto* lyric = qobject_cast<CScLyricMsg*>(sub))
+                syllables.append(lyric->m_strText);
+            if (auto* chord = qobject_cast<CScChordSymbolMsg*>(sub))
+                roots.append(chord->GetRootKeyChar());
+        }
+        const std::string label = c.word.toStdString() + " at " + std::to_string(c.top);
+        if (c.root) {
+            EXPECT_EQ(roots, QList<char>{c.root}) << label;
+            EXPECT_TRUE(syllables.isEmpty()) << label;
+        } else {
+            EXPECT_TRUE(roots.isEmpty()) << label;
+            EXPECT_EQ(syllables, QStringList{c.word}) << label;
+        }
+        builder.reset();
+        score = std::make_unique<CScScore>();
+    }
+}
+
+TEST_F(StaveDirectionsTest, AWordSpaceTheReaderMissedPartsTheWordsItJoined)
+{
+    // One word read at 95 % under the staff: its letters 20 pixels wide and 30 high, side by side, with a
+    // gap of the given pixels where a blank stands in the text. A word space is a fifth of an em or more,
+    // letters stand closer than a twentieth.
+    struct Case
+    {
+        QString text;
+        int gap;
+        QStringList syllables;
+    };
+    const Case cases[] = {
+        {"word and deed,", 9, {"word", "and", "deed,"}},
+        {"God, from", 9, {"God,", "from"}},
+        {"word and", 2, {"wordand"}},  // a letter's gap: one word, as read
+        {"a word", 9, {"aword"}},      // one letter is no word of its own
+        {"n n n n", 9, {"nnnn"}},      // noise read as letters
+        {"mol to", 9, {}},             // an italic direction read whole: the expression text "molto"
+    };
+    for (const Case& c : cases) {
+        semkit::SemTree tree = OneStaffOneBar();
+        MakeBuilder();
+        builder->Load(tree.Finish(), &widths, &heights);
+        OcrReading reading;
+        QString joined;
+        int x = 200;
+        for (const QChar ch : c.text) {
+            if (ch == QLatin1Char(' ')) {
+                x += c.gap;
+                continue;
+            }
+            reading.symbols.append({QString(ch), 95.0f, x, 600, x + 20, 630});
+            joined += ch;
+            x += 20;
+        }
+        reading.elements = {{joined, 95.0f, 200, 600, x, 630, OcrElement::kNoPointSize, 0}};
+        CLoadSem::LyricLines lines;
+        builder->ReadStaveTextReading(reading, &lines, 25, kPageSpacing, 0, 0, 0);
+        QList<QPair<int, QString>> syllables;
+        for (CScObject* sub = Bar(0, 0)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            if (auto* lyric = qobject_cast<CScLyricMsg*>(sub))
+                syllables.append(qMakePair(lyric->GetPosX(), QString(lyric->m_strText)));
+        }
+        std::sort(syllables.begin(), syllables.end());
+        QStringList texts;
+        for (const auto& syllable : syllables)
+            texts.append(syllable.second);
+        EXPECT_EQ(texts, c.syllables) << c.text.toStdString();
+        builder.reset();
+        score = std::make_unique<CScScore>();
+    }
+}
+
+} // namespace
