@@ -352,6 +352,8 @@ public:
     static void PrepareTextAreaImage(QImage* pImage);
     static void ClearImageRect(QImage* pImage, int left, int top, int right, int bottom);
     static void KeepImageRect(QImage* pImage, int left, int top, int right, int bottom);
+    // Paints white every row from the first down to the row (ClearImageRect leaves the first row as it is).
+    static void ClearRowsDownTo(QImage* pImage, int nRow);
     // The part of a text picture the engine reads: the box of its ink (any pixel darker than white) with a
     // margin of paper, which the engine's layout wants; an empty rectangle for a blank picture.
     static QRect TextPictureArea(const QImage& picture);

@@ -189,6 +189,15 @@ void CLoadSem::ClearImageRect(QImage* pImage, int left, int top, int right, int 
         FillRow(pImage, line, left, right);
 }
 
+void CLoadSem::ClearRowsDownTo(QImage* pImage, int nRow)
+{
+    if (!pImage || pImage->format() != QImage::Format_Grayscale8)
+        return;
+    const int last = qMin(nRow, pImage->height() - 1);
+    for (int line = 0; line <= last; ++line)
+        FillRow(pImage, line, 0, pImage->width() - 1);
+}
+
 void CLoadSem::KeepImageRect(QImage* pImage, int left, int top, int right, int bottom)
 {
     if (!pImage || pImage->format() != QImage::Format_Grayscale8)

@@ -130,6 +130,29 @@ TEST(AreaPictures, LoneDarkPixelsBelowTheRowArePaintedWhiteAndEverythingWithANei
     EXPECT_EQ(grey(9, 6), 0);
 }
 
+TEST(AreaPictures, ClearingDownToARowTakesTheFirstRowSoTheAreaReadStartsBelowIt)
+{
+    // A noisy scan has pepper on its first row; left there, the area of the text below the last staff would
+    // reach up to the page's top.
+    QImage picture(200, 300, QImage::Format_Grayscale8);
+    picture.fill(0xFF);
+    picture.scanLine(0)[17] = 0;
+    picture.scanLine(0)[150] = 0;
+    picture.scanLine(120)[40] = 0; // above the row: cleared
+    for (int y = 250; y < 260; ++y)
+        for (int x = 60; x < 90; ++x)
+            picture.scanLine(y)[x] = 0;
+    CLoadSem::ClearRowsDownTo(&picture, 200);
+    EXPECT_EQ(picture.constScanLine(0)[17], 0xFF);
+    EXPECT_EQ(picture.constScanLine(0)[150], 0xFF);
+    EXPECT_EQ(picture.constScanLine(120)[40], 0xFF);
+    EXPECT_EQ(picture.constScanLine(201)[0], 0xFF);
+    EXPECT_EQ(CLoadSem::TextPictureArea(picture), QRect(QPoint(40, 230), QPoint(109, 279)));
+    // A row past the picture's foot clears it whole.
+    CLoadSem::ClearRowsDownTo(&picture, 1000);
+    EXPECT_TRUE(CLoadSem::TextPictureArea(picture).isEmpty());
+}
+
 TEST(AreaPictures, APagePreparedForTheTextReaderIsItsTwoNearestScalingsPixelForPixel)
 {
     // The picture a text pass reads is the page brought to 2550 pixels wide and back, nearest pixel both
