@@ -173,6 +173,8 @@ Pix* OcrTextReader::BinaryPix(const QImage& picture, const QRect& part)
 {
     // Leptonica's one-bit pictures mark ink with a set bit, the first of 32 pixels in a word's highest bit.
     const uchar ink = (picture.color(0) | 0xFF000000u) == qRgb(0, 0, 0) ? 0 : 1;
+    const uchar paper = 1 - ink;
+    const quint64 paperBytes = 0x0101010101010101ULL * paper;
     const int width = part.width();
     const int height = part.height();
     Pix* pix = pixCreateNoInit(width, height, 1);
@@ -186,6 +188,16 @@ Pix* OcrTextReader::BinaryPix(const QImage& picture, const QRect& part)
         for (int w = 0; w < wpl; ++w) {
             const int start = 32 * w;
             const int count = qMin(32, width - start);
+            // Most of a text picture is paper: 32 bytes of it make an empty word.
+            if (count == 32) {
+                quint64 bytes[4];
+                std::memcpy(bytes, row + start, sizeof bytes);
+                if (bytes[0] == paperBytes && bytes[1] == paperBytes && bytes[2] == paperBytes &&
+                    bytes[3] == paperBytes) {
+                    data[w] = 0;
+                    continue;
+                }
+            }
             l_uint32 word = 0;
             for (int b = 0; b < count; ++b)
                 word |= l_uint32{row[start + b] == ink} << (31 - b);
