@@ -49,6 +49,13 @@ int FirstNotPaper(const uchar* row, int width, uchar paper)
 {
     const quint64 paperWord = 0x0101010101010101ULL * paper;
     int x = 0;
+    // Four words a step while they are paper, then word by word.
+    for (; x + 32 <= width; x += 32) {
+        quint64 words[4];
+        std::memcpy(words, row + x, sizeof words);
+        if (((words[0] ^ paperWord) | (words[1] ^ paperWord) | (words[2] ^ paperWord) | (words[3] ^ paperWord)) != 0)
+            break;
+    }
     for (; x + 8 <= width; x += 8) {
         quint64 word;
         std::memcpy(&word, row + x, sizeof word);
@@ -57,6 +64,23 @@ int FirstNotPaper(const uchar* row, int width, uchar paper)
     }
     while (x < width && row[x] == paper)
         ++x;
+    return x;
+}
+
+// The last byte of a row that is not paper, or -1; eight bytes at a time from the row's end, like the above.
+int LastNotPaper(const uchar* row, int width, uchar paper)
+{
+    const quint64 paperWord = 0x0101010101010101ULL * paper;
+    int end = width;
+    for (; end >= 8; end -= 8) {
+        quint64 word;
+        std::memcpy(&word, row + end - 8, sizeof word);
+        if (word != paperWord)
+            break;
+    }
+    int x = end - 1;
+    while (x >= 0 && row[x] == paper)
+        --x;
     return x;
 }
 
@@ -283,9 +307,7 @@ QRect CLoadSem::TextPictureArea(const QImage& picture)
         const int first = FirstNotPaper(row, width, paper);
         if (first == width)
             continue;
-        int last = width - 1;
-        while (row[last] == paper)
-            --last;
+        const int last = LastNotPaper(row, width, paper);
         top = top < 0 ? y : top;
         bottom = y;
         left = qMin(left, first);

@@ -153,6 +153,36 @@ TEST(AreaPictures, ClearingDownToARowTakesTheFirstRowSoTheAreaReadStartsBelowIt)
     EXPECT_TRUE(CLoadSem::TextPictureArea(picture).isEmpty());
 }
 
+TEST(AreaPictures, TheAreaReadIsTheBoxOfTheInkWithItsMarginWhereverTheInkEndsInItsRow)
+{
+    // The rows are searched eight bytes at a time from both ends: ink on either side of a word's edge, in
+    // the bytes past the last whole word and at the row's very ends must all count.
+    struct Case
+    {
+        int width;
+        int first;
+        int last;
+    };
+    const Case cases[] = {{37, 0, 36}, {37, 7, 8}, {37, 8, 31}, {37, 29, 32}, {64, 15, 16},
+                          {64, 55, 56}, {64, 63, 63}, {100, 3, 96}, {100, 33, 40}, {100, 64, 99},
+                          {5, 1, 3}};
+    for (const Case& c : cases) {
+        for (const bool bIndexed : {false, true}) {
+            QImage picture(c.width, 60, bIndexed ? QImage::Format_Indexed8 : QImage::Format_Grayscale8);
+            if (bIndexed)
+                picture.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+            const uchar paper = bIndexed ? 1 : 0xFF;
+            picture.fill(paper);
+            picture.scanLine(30)[c.first] = 0;
+            picture.scanLine(35)[c.last] = 0;
+            const QRect expected =
+                QRect(QPoint(c.first - 20, 10), QPoint(c.last + 20, 55)).intersected(picture.rect());
+            EXPECT_EQ(CLoadSem::TextPictureArea(picture), expected)
+                << c.width << ": " << c.first << ".." << c.last << (bIndexed ? " indexed" : " grey");
+        }
+    }
+}
+
 TEST(AreaPictures, APagePreparedForTheTextReaderIsItsTwoNearestScalingsPixelForPixel)
 {
     // The picture a text pass reads is the page brought to 2550 pixels wide and back, nearest pixel both
