@@ -26,6 +26,8 @@ namespace {
 // A word or line the engine is not sure of keeps the symbols it is sure of, when they are half of it.
 constexpr float kSureElement = 60.0f;
 constexpr float kSureSymbol = 70.0f;
+// The paper kept around the ink of a text picture: about a staff space at 300 dpi.
+constexpr int kTextAreaMargin = 20;
 
 int SymbolEnd(const OcrReading& reading, int e)
 {
@@ -213,6 +215,35 @@ void CLoadSem::ClearImageRect(QImage* pImage, int left, int top, int right, int 
         FillRow(pImage, line, left, right);
 }
 
+QImage CLoadSem::KeptImagePart(const QImage& picture, int left, int top, int right, int bottom, QPoint* pOrigin)
+{
+    if (pOrigin)
+        *pOrigin = QPoint();
+    if (picture.isNull() || picture.format() != QImage::Format_Grayscale8)
+        return picture;
+    // What KeepImageRect leaves: from the column left of the left edge and the row above the top; nothing
+    // when the edges pass each other (QRect would turn such a rectangle round).
+    if (right < left - 1 || bottom < top - 1)
+        return QImage();
+    const QRect kept = QRect(QPoint(left - 1, top - 1), QPoint(right, bottom)).intersected(picture.rect());
+    if (kept.isEmpty())
+        return QImage();
+    const QRect part = kept.adjusted(-kTextAreaMargin, -kTextAreaMargin, kTextAreaMargin, kTextAreaMargin)
+                           .intersected(picture.rect());
+    QImage result(part.size(), QImage::Format_Grayscale8);
+    if (result.isNull())
+        return result;
+    result.setDotsPerMeterX(picture.dotsPerMeterX());
+    result.setDotsPerMeterY(picture.dotsPerMeterY());
+    result.fill(0xFF);
+    for (int y = kept.top(); y <= kept.bottom(); ++y)
+        std::memcpy(result.scanLine(y - part.top()) + (kept.left() - part.left()),
+                    picture.constScanLine(y) + kept.left(), static_cast<size_t>(kept.width()));
+    if (pOrigin)
+        *pOrigin = part.topLeft();
+    return result;
+}
+
 void CLoadSem::ClearRowsDownTo(QImage* pImage, int nRow)
 {
     if (!pImage || pImage->format() != QImage::Format_Grayscale8)
@@ -285,8 +316,6 @@ void CLoadSem::ClearLoneDarkPixels(QImage* pImage, int nFromRow)
 
 QRect CLoadSem::TextPictureArea(const QImage& picture)
 {
-    // About a staff space at 300 dpi.
-    constexpr int kMargin = 20;
     if (picture.isNull() || (picture.format() != QImage::Format_Grayscale8 &&
                              picture.format() != QImage::Format_Indexed8))
         return picture.rect();
@@ -315,17 +344,18 @@ QRect CLoadSem::TextPictureArea(const QImage& picture)
     }
     if (bottom < 0)
         return QRect();
-    return QRect(QPoint(left - kMargin, top - kMargin), QPoint(right + kMargin, bottom + kMargin))
+    return QRect(QPoint(left - kTextAreaMargin, top - kTextAreaMargin),
+                 QPoint(right + kTextAreaMargin, bottom + kTextAreaMargin))
         .intersected(picture.rect());
 }
 
 void CLoadSem::ReadTextLines(OcrTextReader* engine, TextLines* pLines, const QImage& picture, int nScale,
                              int nSpacing, int nSkew, int nRowOffset, int nColOffset, unsigned char kind,
-                             bool bCleanUp, bool bLineLevel)
+                             bool bCleanUp, bool bLineLevel, const QPoint& origin)
 {
     if (!engine || !pLines)
         return;
-    if (!engine->SetPicture(picture, TextPictureArea(picture)) || !engine->Recognize())
+    if (!engine->SetPicture(picture, TextPictureArea(picture), origin) || !engine->Recognize())
         return;
     OcrReading reading;
     const int level = bCleanUp || bLineLevel ? OcrTextReader::kLevelTextLine : OcrTextReader::kLevelWord;

@@ -135,7 +135,7 @@ bool OcrTextReader::SetImageFile(const QString& path)
     return true;
 }
 
-bool OcrTextReader::SetPicture(const QImage& picture, const QRect& area)
+bool OcrTextReader::SetPicture(const QImage& picture, const QRect& area, const QPoint& origin)
 {
     m_bHasImage = false;
     m_nOffsetX = m_nOffsetY = 0;
@@ -153,8 +153,8 @@ bool OcrTextReader::SetPicture(const QImage& picture, const QRect& area)
     pixDestroy(&pix);
     // Pixels per metre to dots per inch as Leptonica reads them from a BMP file.
     m_api->SetSourceResolution(static_cast<int>(static_cast<float>(picture.dotsPerMeterX()) / 39.37f + 0.5f));
-    m_nOffsetX = part.left();
-    m_nOffsetY = part.top();
+    m_nOffsetX = origin.x() + part.left();
+    m_nOffsetY = origin.y() + part.top();
     m_bHasImage = true;
     return true;
 }

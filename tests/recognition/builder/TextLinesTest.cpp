@@ -183,6 +183,41 @@ TEST(AreaPictures, TheAreaReadIsTheBoxOfTheInkWithItsMarginWhereverTheInkEndsInI
     }
 }
 
+TEST(AreaPictures, AKeptPartIsTheAreaOfTheKeptPagePixelForPixelAtItsPlace)
+{
+    // The instrument strip is cut out instead of a page copy written white around it: what the reader is
+    // handed must be the same area with the same pixels, wherever the strip lies (at the page's edges too).
+    QImage page(300, 200, QImage::Format_Grayscale8);
+    std::mt19937 random(11);
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            page.scanLine(y)[x] = random() % 7 == 0 ? 0 : 0xFF;
+    page.setDotsPerMeterX(11811);
+    page.setDotsPerMeterY(11811);
+    const QRect strips[] = {QRect(QPoint(0, 50), QPoint(80, 120)), QRect(QPoint(0, 0), QPoint(299, 199)),
+                            QRect(QPoint(120, 1), QPoint(130, 198)), QRect(QPoint(250, 180), QPoint(320, 260)),
+                            QRect(QPoint(1, 10), QPoint(0, 40)), QRect(QPoint(40, 100), QPoint(90, 50))};
+    for (const QRect& strip : strips) {
+        QImage kept = page.copy();
+        CLoadSem::KeepImageRect(&kept, strip.left(), strip.top(), strip.right(), strip.bottom());
+        const QRect expected = CLoadSem::TextPictureArea(kept);
+        QPoint origin(-1, -1);
+        const QImage part = CLoadSem::KeptImagePart(page, strip.left(), strip.top(), strip.right(), strip.bottom(),
+                                                    &origin);
+        SCOPED_TRACE(QStringLiteral("%1,%2 %3,%4").arg(strip.left()).arg(strip.top()).arg(strip.right())
+                         .arg(strip.bottom()).toStdString());
+        if (expected.isEmpty()) {
+            EXPECT_TRUE(part.isNull() || CLoadSem::TextPictureArea(part).isEmpty());
+            continue;
+        }
+        ASSERT_FALSE(part.isNull());
+        EXPECT_EQ(part.dotsPerMeterX(), 11811);
+        const QRect area = CLoadSem::TextPictureArea(part);
+        ASSERT_EQ(area.translated(origin), expected);
+        EXPECT_EQ(part.copy(area), kept.copy(expected));
+    }
+}
+
 TEST(AreaPictures, APagePreparedForTheTextReaderIsItsTwoNearestScalingsPixelForPixel)
 {
     // The picture a text pass reads is the page brought to 2550 pixels wide and back, nearest pixel both
