@@ -420,11 +420,32 @@ bool CxImage::GetRowGray(int y, uint8_t* pOut) const
     for (int i = 0; i < nIndices; ++i)
         aGray[i] = GrayOf(GetPaletteColor(i));
     if (m_nBpp == 8) {
+        bool bIdentity = true;
+        for (int i = 0; i < nIndices && bIdentity; ++i)
+            bIdentity = aGray[i] == i;
+        // A grey scan's palette is its own grey: the row is its grey already.
+        if (bIdentity) {
+            std::memcpy(pOut, pRow, static_cast<size_t>(m_nWidth));
+            return true;
+        }
         for (int x = 0; x < m_nWidth; ++x)
             pOut[x] = aGray[pRow[x]];
     } else if (m_nBpp == 1) {
-        for (int x = 0; x < m_nWidth; ++x)
-            pOut[x] = aGray[(pRow[x >> 3] >> (7 - (x & 7))) & 1u];
+        // Eight pixels a byte; a page's bytes are mostly all paper or all ink.
+        const uint8_t g0 = aGray[0];
+        const uint8_t g1 = aGray[1];
+        const int nWhole = m_nWidth / 8;
+        for (int b = 0; b < nWhole; ++b, pOut += 8) {
+            const uint8_t bits = pRow[b];
+            if (bits == 0x00 || bits == 0xFF) {
+                std::memset(pOut, bits ? g1 : g0, 8);
+                continue;
+            }
+            for (int k = 0; k < 8; ++k)
+                pOut[k] = (bits >> (7 - k)) & 1u ? g1 : g0;
+        }
+        for (int x = 8 * nWhole; x < m_nWidth; ++x, ++pOut)
+            *pOut = aGray[(pRow[x >> 3] >> (7 - (x & 7))) & 1u];
     } else {
         for (int x = 0; x < m_nWidth; ++x)
             pOut[x] = aGray[(x & 1) ? (pRow[x >> 1] & 0x0Fu) : (pRow[x >> 1] >> 4)];

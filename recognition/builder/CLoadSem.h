@@ -367,12 +367,19 @@ public:
     static void PrepareTextAreaImage(QImage* pImage);
     static void ClearImageRect(QImage* pImage, int left, int top, int right, int bottom);
     static void KeepImageRect(QImage* pImage, int left, int top, int right, int bottom);
+    // Paints white every row from the first down to the row (ClearImageRect leaves the first row as it is).
+    static void ClearRowsDownTo(QImage* pImage, int nRow);
     // The part of a text picture the engine reads: the box of its ink (any pixel darker than white) with a
     // margin of paper, which the engine's layout wants; an empty rectangle for a blank picture.
     static QRect TextPictureArea(const QImage& picture);
+    // The part of a picture a pass reads after KeepImageRect with the same rectangle, without a whole copy:
+    // what the rectangle keeps, with as much paper around it (within the picture) as the area read takes.
+    // Its TextPictureArea moved by the origin (where the part lies) is the kept picture's, pixel for pixel.
+    static QImage KeptImagePart(const QImage& picture, int left, int top, int right, int bottom, QPoint* pOrigin);
+    // origin: where the picture lies in the page picture, for a part of it.
     void ReadTextLines(OcrTextReader* engine, TextLines* pLines, const QImage& picture, int nScale,
                        int nSpacing, int nSkew, int nRowOffset, int nColOffset, unsigned char kind,
-                       bool bCleanUp, bool bLineLevel);
+                       bool bCleanUp, bool bLineLevel, const QPoint& origin = QPoint());
     void ReadTextLinesFromReading(const OcrReading& reading, TextLines* pLines, int nScale, int nSpacing,
                                   int nSkew, int nRowOffset, int nColOffset, unsigned char kind,
                                   bool bCleanUp);

@@ -54,13 +54,14 @@ void CLoadSem::RecognizeInstrumentTexts(OcrTextReader* engine, int nTop, int nBo
     int y = ModelToPixel(nTop);
     int leftColumn = ModelToPixel(nLeft);
     MapToSourceImage(&y, &leftColumn, page.nSkew, page.nRowOffset, page.nColOffset, page.nSpacing);
-    QImage picture = PreparedPageImage();
+    // The strip alone is cut out of the page: a page-size copy per system would be written white but for it.
+    QPoint origin;
+    const QImage picture = KeptImagePart(PreparedPageImage(), 0, topRow, leftColumn, bottomRow, &origin);
     if (picture.isNull())
         return;
-    KeepImageRect(&picture, 0, topRow, leftColumn, bottomRow);
     TextLines lines;
     ReadTextLines(engine, &lines, picture, page.nScale, page.nSpacing, page.nSkew, page.nRowOffset,
-                  page.nColOffset, 4, true, false);
+                  page.nColOffset, 4, true, false, origin);
     RemoveStrayPieces(&lines);
     GroupBlocks blocks;
     BuildGroupLines(lines, &blocks, true);

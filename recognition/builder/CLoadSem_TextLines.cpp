@@ -26,6 +26,8 @@ namespace {
 // A word or line the engine is not sure of keeps the symbols it is sure of, when they are half of it.
 constexpr float kSureElement = 60.0f;
 constexpr float kSureSymbol = 70.0f;
+// The paper kept around the ink of a text picture: about a staff space at 300 dpi.
+constexpr int kTextAreaMargin = 20;
 
 int SymbolEnd(const OcrReading& reading, int e)
 {
@@ -49,6 +51,13 @@ int FirstNotPaper(const uchar* row, int width, uchar paper)
 {
     const quint64 paperWord = 0x0101010101010101ULL * paper;
     int x = 0;
+    // Four words a step while they are paper, then word by word.
+    for (; x + 32 <= width; x += 32) {
+        quint64 words[4];
+        std::memcpy(words, row + x, sizeof words);
+        if (((words[0] ^ paperWord) | (words[1] ^ paperWord) | (words[2] ^ paperWord) | (words[3] ^ paperWord)) != 0)
+            break;
+    }
     for (; x + 8 <= width; x += 8) {
         quint64 word;
         std::memcpy(&word, row + x, sizeof word);
@@ -57,6 +66,23 @@ int FirstNotPaper(const uchar* row, int width, uchar paper)
     }
     while (x < width && row[x] == paper)
         ++x;
+    return x;
+}
+
+// The last byte of a row that is not paper, or -1; eight bytes at a time from the row's end, like the above.
+int LastNotPaper(const uchar* row, int width, uchar paper)
+{
+    const quint64 paperWord = 0x0101010101010101ULL * paper;
+    int end = width;
+    for (; end >= 8; end -= 8) {
+        quint64 word;
+        std::memcpy(&word, row + end - 8, sizeof word);
+        if (word != paperWord)
+            break;
+    }
+    int x = end - 1;
+    while (x >= 0 && row[x] == paper)
+        --x;
     return x;
 }
 
@@ -189,6 +215,44 @@ void CLoadSem::ClearImageRect(QImage* pImage, int left, int top, int right, int 
         FillRow(pImage, line, left, right);
 }
 
+QImage CLoadSem::KeptImagePart(const QImage& picture, int left, int top, int right, int bottom, QPoint* pOrigin)
+{
+    if (pOrigin)
+        *pOrigin = QPoint();
+    if (picture.isNull() || picture.format() != QImage::Format_Grayscale8)
+        return picture;
+    // What KeepImageRect leaves: from the column left of the left edge and the row above the top; nothing
+    // when the edges pass each other (QRect would turn such a rectangle round).
+    if (right < left - 1 || bottom < top - 1)
+        return QImage();
+    const QRect kept = QRect(QPoint(left - 1, top - 1), QPoint(right, bottom)).intersected(picture.rect());
+    if (kept.isEmpty())
+        return QImage();
+    const QRect part = kept.adjusted(-kTextAreaMargin, -kTextAreaMargin, kTextAreaMargin, kTextAreaMargin)
+                           .intersected(picture.rect());
+    QImage result(part.size(), QImage::Format_Grayscale8);
+    if (result.isNull())
+        return result;
+    result.setDotsPerMeterX(picture.dotsPerMeterX());
+    result.setDotsPerMeterY(picture.dotsPerMeterY());
+    result.fill(0xFF);
+    for (int y = kept.top(); y <= kept.bottom(); ++y)
+        std::memcpy(result.scanLine(y - part.top()) + (kept.left() - part.left()),
+                    picture.constScanLine(y) + kept.left(), static_cast<size_t>(kept.width()));
+    if (pOrigin)
+        *pOrigin = part.topLeft();
+    return result;
+}
+
+void CLoadSem::ClearRowsDownTo(QImage* pImage, int nRow)
+{
+    if (!pImage || pImage->format() != QImage::Format_Grayscale8)
+        return;
+    const int last = qMin(nRow, pImage->height() - 1);
+    for (int line = 0; line <= last; ++line)
+        FillRow(pImage, line, 0, pImage->width() - 1);
+}
+
 void CLoadSem::KeepImageRect(QImage* pImage, int left, int top, int right, int bottom)
 {
     if (!pImage || pImage->format() != QImage::Format_Grayscale8)
@@ -252,8 +316,6 @@ void CLoadSem::ClearLoneDarkPixels(QImage* pImage, int nFromRow)
 
 QRect CLoadSem::TextPictureArea(const QImage& picture)
 {
-    // About a staff space at 300 dpi.
-    constexpr int kMargin = 20;
     if (picture.isNull() || (picture.format() != QImage::Format_Grayscale8 &&
                              picture.format() != QImage::Format_Indexed8))
         return picture.rect();
@@ -274,9 +336,7 @@ QRect CLoadSem::TextPictureArea(const QImage& picture)
         const int first = FirstNotPaper(row, width, paper);
         if (first == width)
             continue;
-        int last = width - 1;
-        while (row[last] == paper)
-            --last;
+        const int last = LastNotPaper(row, width, paper);
         top = top < 0 ? y : top;
         bottom = y;
         left = qMin(left, first);
@@ -284,17 +344,18 @@ QRect CLoadSem::TextPictureArea(const QImage& picture)
     }
     if (bottom < 0)
         return QRect();
-    return QRect(QPoint(left - kMargin, top - kMargin), QPoint(right + kMargin, bottom + kMargin))
+    return QRect(QPoint(left - kTextAreaMargin, top - kTextAreaMargin),
+                 QPoint(right + kTextAreaMargin, bottom + kTextAreaMargin))
         .intersected(picture.rect());
 }
 
 void CLoadSem::ReadTextLines(OcrTextReader* engine, TextLines* pLines, const QImage& picture, int nScale,
                              int nSpacing, int nSkew, int nRowOffset, int nColOffset, unsigned char kind,
-                             bool bCleanUp, bool bLineLevel)
+                             bool bCleanUp, bool bLineLevel, const QPoint& origin)
 {
     if (!engine || !pLines)
         return;
-    if (!engine->SetPicture(picture, TextPictureArea(picture)) || !engine->Recognize())
+    if (!engine->SetPicture(picture, TextPictureArea(picture), origin) || !engine->Recognize())
         return;
     OcrReading reading;
     const int level = bCleanUp || bLineLevel ? OcrTextReader::kLevelTextLine : OcrTextReader::kLevelWord;

@@ -228,7 +228,9 @@ void CLoadSem::RecognizeOutsideStaveBottomTexts(OcrTextReader* engine, int nLast
     if (picture.isNull())
         return;
     const int row = ModelYToImageRow(nLastStaffBottom, page);
-    ClearImageRect(&picture, 0, 0, picture.width() - 1, row);
+    // The first row goes too: the pepper a noisy scan has there would stretch the area handed over from the
+    // page's top to its foot, and Tesseract would look for lines and columns over the whole page.
+    ClearRowsDownTo(&picture, row);
     // The lower page of a noisy scan is mostly pepper, and Tesseract would lay out all of it.
     ClearLoneDarkPixels(&picture, row + 1);
     TextLines lines;

@@ -135,7 +135,7 @@ bool OcrTextReader::SetImageFile(const QString& path)
     return true;
 }
 
-bool OcrTextReader::SetPicture(const QImage& picture, const QRect& area)
+bool OcrTextReader::SetPicture(const QImage& picture, const QRect& area, const QPoint& origin)
 {
     m_bHasImage = false;
     m_nOffsetX = m_nOffsetY = 0;
@@ -153,8 +153,8 @@ bool OcrTextReader::SetPicture(const QImage& picture, const QRect& area)
     pixDestroy(&pix);
     // Pixels per metre to dots per inch as Leptonica reads them from a BMP file.
     m_api->SetSourceResolution(static_cast<int>(static_cast<float>(picture.dotsPerMeterX()) / 39.37f + 0.5f));
-    m_nOffsetX = part.left();
-    m_nOffsetY = part.top();
+    m_nOffsetX = origin.x() + part.left();
+    m_nOffsetY = origin.y() + part.top();
     m_bHasImage = true;
     return true;
 }
@@ -173,6 +173,8 @@ Pix* OcrTextReader::BinaryPix(const QImage& picture, const QRect& part)
 {
     // Leptonica's one-bit pictures mark ink with a set bit, the first of 32 pixels in a word's highest bit.
     const uchar ink = (picture.color(0) | 0xFF000000u) == qRgb(0, 0, 0) ? 0 : 1;
+    const uchar paper = 1 - ink;
+    const quint64 paperBytes = 0x0101010101010101ULL * paper;
     const int width = part.width();
     const int height = part.height();
     Pix* pix = pixCreateNoInit(width, height, 1);
@@ -186,6 +188,16 @@ Pix* OcrTextReader::BinaryPix(const QImage& picture, const QRect& part)
         for (int w = 0; w < wpl; ++w) {
             const int start = 32 * w;
             const int count = qMin(32, width - start);
+            // Most of a text picture is paper: 32 bytes of it make an empty word.
+            if (count == 32) {
+                quint64 bytes[4];
+                std::memcpy(bytes, row + start, sizeof bytes);
+                if (bytes[0] == paperBytes && bytes[1] == paperBytes && bytes[2] == paperBytes &&
+                    bytes[3] == paperBytes) {
+                    data[w] = 0;
+                    continue;
+                }
+            }
             l_uint32 word = 0;
             for (int b = 0; b < count; ++b)
                 word |= l_uint32{row[start + b] == ink} << (31 - b);

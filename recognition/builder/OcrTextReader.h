@@ -8,6 +8,7 @@
 // Boxes are pixels of the picture handed over, left/top inclusive, right/bottom exclusive (Tesseract's own).
 // Confidences are Tesseract's, 0 to 100.
 
+#include <QPoint>
 #include <QRect>
 #include <QString>
 #include <QVector>
@@ -107,7 +108,9 @@ public:
     // picture. A black-and-white two-colour picture (the passes' own) goes over at one bit a pixel: the
     // engine then takes it as thresholded already instead of measuring a threshold over the whole part, and
     // reads the same grey from it.
-    bool SetPicture(const QImage& picture, const QRect& area);
+    // A picture that is a part of a larger one gives where it lies there (origin): boxes are then in the
+    // larger picture's pixels.
+    bool SetPicture(const QImage& picture, const QRect& area, const QPoint& origin = QPoint());
     // Restricts recognition to a rectangle of a picture handed over as a file (left, top, width, height).
     void SetRectangle(int left, int top, int width, int height);
     // True when the recognition ran.

@@ -229,6 +229,42 @@ TEST(CxImage, OneBitReductionTakesTheNearerColour)
     EXPECT_EQ(image.GetPaletteColor(0).rgbGreen, 255);
 }
 
+TEST(CxImage, RowGreysOfWholeBytesOfOneColourAndOfAGreyPaletteAgreeWithThePixelByPixelReadings)
+{
+    // Rows read a byte at a time where eight pixels share one colour, and copied as they stand where the
+    // palette is the grey ramp; both must still give what every pixel says.
+    struct Case
+    {
+        int nBpp;
+        bool bGreyRamp;
+    };
+    for (const Case c : {Case{1, false}, Case{8, true}, Case{8, false}}) {
+        CxImage image;
+        ASSERT_NE(image.Create(45, 3, c.nBpp), nullptr) << c.nBpp;
+        if (c.nBpp == 1) {
+            image.SetPaletteColor(0, 240, 240, 240);
+            image.SetPaletteColor(1, 20, 30, 40);
+        } else {
+            for (int i = 0; i < 256; ++i) {
+                const auto v = static_cast<uint8_t>(i);
+                image.SetPaletteColor(i, v, v, c.bGreyRamp ? v : static_cast<uint8_t>(255 - v));
+            }
+        }
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 45; ++x) {
+                // Whole bytes of ink (8..15), of paper (16..23), a mixed byte and a tail past the last byte.
+                const int ink = x >= 8 && x < 16 ? 1 : x >= 16 && x < 24 ? 0 : (x + y) % 3 == 0;
+                image.SetPixelIndex(x, y, static_cast<uint8_t>(c.nBpp == 1 ? ink : (x * 37 + y * 11) % 256));
+            }
+        std::vector<uint8_t> grey(45);
+        for (int y = 0; y < 3; ++y) {
+            ASSERT_TRUE(image.GetRowGray(y, grey.data()));
+            for (int x = 0; x < 45; ++x)
+                EXPECT_EQ(grey[x], image.GetPixelGray(x, y)) << c.nBpp << " bits, " << x << "," << y;
+        }
+    }
+}
+
 TEST(CxImage, RowGreysAndTheOneBitReductionAgreeWithThePixelByPixelReadings)
 {
     // Palette images of every depth (with coloured entries) and a colour image with runs of one colour; the

@@ -130,6 +130,94 @@ TEST(AreaPictures, LoneDarkPixelsBelowTheRowArePaintedWhiteAndEverythingWithANei
     EXPECT_EQ(grey(9, 6), 0);
 }
 
+TEST(AreaPictures, ClearingDownToARowTakesTheFirstRowSoTheAreaReadStartsBelowIt)
+{
+    // A noisy scan has pepper on its first row; left there, the area of the text below the last staff would
+    // reach up to the page's top.
+    QImage picture(200, 300, QImage::Format_Grayscale8);
+    picture.fill(0xFF);
+    picture.scanLine(0)[17] = 0;
+    picture.scanLine(0)[150] = 0;
+    picture.scanLine(120)[40] = 0; // above the row: cleared
+    for (int y = 250; y < 260; ++y)
+        for (int x = 60; x < 90; ++x)
+            picture.scanLine(y)[x] = 0;
+    CLoadSem::ClearRowsDownTo(&picture, 200);
+    EXPECT_EQ(picture.constScanLine(0)[17], 0xFF);
+    EXPECT_EQ(picture.constScanLine(0)[150], 0xFF);
+    EXPECT_EQ(picture.constScanLine(120)[40], 0xFF);
+    EXPECT_EQ(picture.constScanLine(201)[0], 0xFF);
+    EXPECT_EQ(CLoadSem::TextPictureArea(picture), QRect(QPoint(40, 230), QPoint(109, 279)));
+    // A row past the picture's foot clears it whole.
+    CLoadSem::ClearRowsDownTo(&picture, 1000);
+    EXPECT_TRUE(CLoadSem::TextPictureArea(picture).isEmpty());
+}
+
+TEST(AreaPictures, TheAreaReadIsTheBoxOfTheInkWithItsMarginWhereverTheInkEndsInItsRow)
+{
+    // The rows are searched eight bytes at a time from both ends: ink on either side of a word's edge, in
+    // the bytes past the last whole word and at the row's very ends must all count.
+    struct Case
+    {
+        int width;
+        int first;
+        int last;
+    };
+    const Case cases[] = {{37, 0, 36}, {37, 7, 8}, {37, 8, 31}, {37, 29, 32}, {64, 15, 16},
+                          {64, 55, 56}, {64, 63, 63}, {100, 3, 96}, {100, 33, 40}, {100, 64, 99},
+                          {5, 1, 3}};
+    for (const Case& c : cases) {
+        for (const bool bIndexed : {false, true}) {
+            QImage picture(c.width, 60, bIndexed ? QImage::Format_Indexed8 : QImage::Format_Grayscale8);
+            if (bIndexed)
+                picture.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+            const uchar paper = bIndexed ? 1 : 0xFF;
+            picture.fill(paper);
+            picture.scanLine(30)[c.first] = 0;
+            picture.scanLine(35)[c.last] = 0;
+            const QRect expected =
+                QRect(QPoint(c.first - 20, 10), QPoint(c.last + 20, 55)).intersected(picture.rect());
+            EXPECT_EQ(CLoadSem::TextPictureArea(picture), expected)
+                << c.width << ": " << c.first << ".." << c.last << (bIndexed ? " indexed" : " grey");
+        }
+    }
+}
+
+TEST(AreaPictures, AKeptPartIsTheAreaOfTheKeptPagePixelForPixelAtItsPlace)
+{
+    // The instrument strip is cut out instead of a page copy written white around it: what the reader is
+    // handed must be the same area with the same pixels, wherever the strip lies (at the page's edges too).
+    QImage page(300, 200, QImage::Format_Grayscale8);
+    std::mt19937 random(11);
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            page.scanLine(y)[x] = random() % 7 == 0 ? 0 : 0xFF;
+    page.setDotsPerMeterX(11811);
+    page.setDotsPerMeterY(11811);
+    const QRect strips[] = {QRect(QPoint(0, 50), QPoint(80, 120)), QRect(QPoint(0, 0), QPoint(299, 199)),
+                            QRect(QPoint(120, 1), QPoint(130, 198)), QRect(QPoint(250, 180), QPoint(320, 260)),
+                            QRect(QPoint(1, 10), QPoint(0, 40)), QRect(QPoint(40, 100), QPoint(90, 50))};
+    for (const QRect& strip : strips) {
+        QImage kept = page.copy();
+        CLoadSem::KeepImageRect(&kept, strip.left(), strip.top(), strip.right(), strip.bottom());
+        const QRect expected = CLoadSem::TextPictureArea(kept);
+        QPoint origin(-1, -1);
+        const QImage part = CLoadSem::KeptImagePart(page, strip.left(), strip.top(), strip.right(), strip.bottom(),
+                                                    &origin);
+        SCOPED_TRACE(QStringLiteral("%1,%2 %3,%4").arg(strip.left()).arg(strip.top()).arg(strip.right())
+                         .arg(strip.bottom()).toStdString());
+        if (expected.isEmpty()) {
+            EXPECT_TRUE(part.isNull() || CLoadSem::TextPictureArea(part).isEmpty());
+            continue;
+        }
+        ASSERT_FALSE(part.isNull());
+        EXPECT_EQ(part.dotsPerMeterX(), 11811);
+        const QRect area = CLoadSem::TextPictureArea(part);
+        ASSERT_EQ(area.translated(origin), expected);
+        EXPECT_EQ(part.copy(area), kept.copy(expected));
+    }
+}
+
 TEST(AreaPictures, APagePreparedForTheTextReaderIsItsTwoNearestScalingsPixelForPixel)
 {
     // The picture a text pass reads is the page brought to 2550 pixels wide and back, nearest pixel both
