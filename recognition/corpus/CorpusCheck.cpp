@@ -283,7 +283,7 @@ bool CorpusCheck::EnsureEngineModel()
 }
 
 CorpusPageResult CorpusCheck::CheckPage(const QString& imagePath, const QString& truthPath,
-                                        QVector<FoundSymbol>* pFound)
+                                        QVector<BuiltSymbol>* pFound)
 {
     CorpusPageResult result;
     result.page = QFileInfo(imagePath).completeBaseName();

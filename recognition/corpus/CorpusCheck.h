@@ -100,7 +100,7 @@ struct TruthSymbol
 
 // A symbol of the built score mapped back into page-image pixels: its centre and, for a head, its staff step
 // (half staff spaces below the top line) and the index of its staff on the page.
-struct FoundSymbol
+struct BuiltSymbol
 {
     QString cls;
     double x = 0;
@@ -131,7 +131,7 @@ struct CorpusPageResult
     double dSeconds = 0;
     bool bSymbolsMeasured = false; // the score was built and compared by symbol
     SymbolComparison symbols;
-    QVector<FoundSymbol> texts; // the texts the built page shows (lyrics, texts, titles, part names)
+    QVector<BuiltSymbol> texts; // the texts the built page shows (lyrics, texts, titles, part names)
     bool Passed() const;
 };
 
@@ -157,7 +157,7 @@ public:
     // staves the engine found with the truth; with pFound, the built score's symbols mapped back into
     // page-image pixels (none when no page was built). The model must be loaded (EnsureEngineModel).
     static CorpusPageResult CheckPage(const QString& imagePath, const QString& truthPath,
-                                      QVector<FoundSymbol>* pFound = nullptr);
+                                      QVector<BuiltSymbol>* pFound = nullptr);
 
     // The page images of a corpus folder (pages/*.png, sorted by name); with patterns, only the
     // names (without suffix) that match one of the wildcard patterns.
@@ -186,11 +186,11 @@ public:
     // head_step match. The staff class is taken from the staff comparison. A text found more than a staff
     // space below every truth box and staff line is a page footer, which the truth never boxes: not counted.
     static SymbolComparison CompareSymbols(const PageTruth& truth, const QVector<TruthSymbol>& expected,
-                                           const QVector<FoundSymbol>& found, const StaffComparison& staves);
+                                           const QVector<BuiltSymbol>& found, const StaffComparison& staves);
     // The symbols of a built score page mapped back into page-image pixels through the builder's scale and
     // the engine page's deskewing: heads (with their steps), accidentals shown, rests, bar lines, beams, and
     // the clefs, keys and times a bar shows at its start.
-    static QVector<FoundSymbol> CollectScoreSymbols(const CLoadSem& builder, const SEMPage& enginePage,
+    static QVector<BuiltSymbol> CollectScoreSymbols(const CLoadSem& builder, const SEMPage& enginePage,
                                                     CScPage* page);
     // CheckPage, with the score the run built from the page compared with the truth by symbols. The beam
     // lines are counted on the clean page (NAME-P of NAME-P-VARIANT, beside the image), whose truth lists
@@ -207,7 +207,7 @@ public:
     // (lyrics, text, tempo, instrument), and titles (kind 3) and parts' scanned names as "title" and
     // "part_name", which no class compares.
     static void CollectScoreTexts(const CLoadSem& builder, const SEMPage& enginePage, CScPage* page,
-                                  QVector<FoundSymbol>* pFound);
+                                  QVector<BuiltSymbol>* pFound);
     // Lyrics, titles and part names of a run's clean pages against the scores (FOLDER/scores/NAME.musicxml):
     // truth lyric boxes paired in order with the score's lyric texts, titles (case and spacing aside) with
     // the movement or work title, printed part names reduced as instrument names are.

@@ -239,15 +239,15 @@ private:
 
 } // namespace
 
-QVector<FoundSymbol> CorpusCheck::CollectScoreSymbols(const CLoadSem& builder, const SEMPage& enginePage,
+QVector<BuiltSymbol> CorpusCheck::CollectScoreSymbols(const CLoadSem& builder, const SEMPage& enginePage,
                                                       CScPage* page)
 {
-    QVector<FoundSymbol> found;
+    QVector<BuiltSymbol> found;
     if (!page)
         return found;
     const PageBackMapping mapping(builder, enginePage, page);
     auto add = [&](const char* cls, CMPoint model, int step = 0) {
-        FoundSymbol symbol;
+        BuiltSymbol symbol;
         symbol.cls = QString::fromLatin1(cls);
         mapping.Map(model, &symbol.x, &symbol.y);
         symbol.nStep = step;
@@ -430,13 +430,13 @@ QVector<FoundSymbol> CorpusCheck::CollectScoreSymbols(const CLoadSem& builder, c
 }
 
 void CorpusCheck::CollectScoreTexts(const CLoadSem& builder, const SEMPage& enginePage, CScPage* page,
-                                    QVector<FoundSymbol>* pFound)
+                                    QVector<BuiltSymbol>* pFound)
 {
     if (!page || !pFound)
         return;
     const PageBackMapping mapping(builder, enginePage, page);
     auto add = [&](const char* cls, CMPoint model, const QString& text) {
-        FoundSymbol symbol;
+        BuiltSymbol symbol;
         symbol.cls = QString::fromLatin1(cls);
         mapping.Map(model, &symbol.x, &symbol.y);
         symbol.text = text;
@@ -641,7 +641,7 @@ bool CorpusCheck::ReadSymbolTruth(const QString& path, const PageTruth& truth, Q
 }
 
 SymbolComparison CorpusCheck::CompareSymbols(const PageTruth& truth, const QVector<TruthSymbol>& expected,
-                                             const QVector<FoundSymbol>& found, const StaffComparison& staves)
+                                             const QVector<BuiltSymbol>& found, const StaffComparison& staves)
 {
     SymbolComparison result;
     for (const QString& cls : SymbolClasses())
@@ -662,7 +662,7 @@ SymbolComparison CorpusCheck::CompareSymbols(const PageTruth& truth, const QVect
     for (const TruthSymbol& symbol : expected)
         lowest = std::max(lowest, symbol.y1);
     QVector<bool> used(expected.size(), false);
-    for (const FoundSymbol& symbol : found) {
+    for (const BuiltSymbol& symbol : found) {
         // Titles and part names are measured against the scores, not by box.
         if (!result.contains(symbol.cls))
             continue;
@@ -731,13 +731,13 @@ CorpusPageResult CorpusCheck::CheckPageSymbols(const QString& imagePath, const Q
         result.problem = error;
         return result;
     }
-    QVector<FoundSymbol> found;
+    QVector<BuiltSymbol> found;
     CorpusPageResult result = CheckPage(imagePath, truthPath, &found);
     if (!result.problem.isEmpty())
         return result;
     result.symbols = CompareSymbols(truth, expected, found, result.staves);
     result.bSymbolsMeasured = true;
-    for (const FoundSymbol& symbol : found) {
+    for (const BuiltSymbol& symbol : found) {
         if (!symbol.text.isEmpty())
             result.texts.append(symbol);
     }

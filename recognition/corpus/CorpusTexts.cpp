@@ -146,7 +146,7 @@ CorpusTextFigures CorpusCheck::MeasureTextFigures(const QString& folder,
         // Titles and part names on the score's first page.
         if (const CorpusPageResult* first = it.value().value(1, nullptr)) {
             QStringList titles, parts;
-            for (const FoundSymbol& symbol : first->texts) {
+            for (const BuiltSymbol& symbol : first->texts) {
                 if (symbol.cls == QLatin1String("title"))
                     titles.append(Squeezed(symbol.text));
                 else if (symbol.cls == QLatin1String("part_name"))
@@ -207,7 +207,7 @@ CorpusTextFigures CorpusCheck::MeasureTextFigures(const QString& folder,
                     continue;
                 ++figures.nLyricsPaired;
                 const double reach = (box.y1 - box.y0) / 2;
-                for (const FoundSymbol& symbol : result->texts) {
+                for (const BuiltSymbol& symbol : result->texts) {
                     if (symbol.cls == QLatin1String("lyrics") && symbol.text == truthText &&
                         symbol.x >= box.x0 - reach && symbol.x <= box.x1 + reach &&
                         symbol.y >= box.y0 - reach && symbol.y <= box.y1 + reach) {

@@ -41,9 +41,9 @@ TruthSymbol Box(const char* cls, double x0, double y0, double x1, double y1)
     return box;
 }
 
-FoundSymbol Found(const char* cls, double x, double y, int step = 0)
+BuiltSymbol Found(const char* cls, double x, double y, int step = 0)
 {
-    FoundSymbol symbol;
+    BuiltSymbol symbol;
     symbol.cls = QString::fromLatin1(cls);
     symbol.x = x;
     symbol.y = y;
@@ -57,7 +57,7 @@ TEST(CorpusSymbols, FoundSymbolsMatchTheNearestUnmatchedBoxOfTheirClass)
     // Two heads side by side on the middle line (step 4) and one on the top line (step 0); a rest.
     const QVector<TruthSymbol> expected = {Box("head", 100, 115, 112, 125), Box("head", 114, 115, 126, 125),
                                            Box("head", 300, 95, 312, 105), Box("rest", 400, 110, 408, 130)};
-    const QVector<FoundSymbol> found = {
+    const QVector<BuiltSymbol> found = {
         Found("head", 113, 120, 4), // between the two: the nearer (first) box
         Found("head", 113, 121, 4), // the second box, the first being taken
         Found("head", 306, 108, 1), // in reach of the top-line head, one step too low
@@ -164,10 +164,10 @@ TEST(CorpusSymbols, EachBeamBoxOfTheTruthIsOnePrintedLine)
     EXPECT_EQ(barlines, 1);
 
     // The score's lines, each at its middle: every one meets its own box, none is left over.
-    QVector<FoundSymbol> found;
+    QVector<BuiltSymbol> found;
     for (const QPointF& point : {QPointF(191, 115.5), QPointF(191, 130.5), QPointF(581, 105),
                                  QPointF(541, 120), QPointF(651, 120)}) {
-        FoundSymbol symbol;
+        BuiltSymbol symbol;
         symbol.cls = QStringLiteral("beam");
         symbol.x = point.x();
         symbol.y = point.y();
@@ -369,22 +369,22 @@ TEST_F(CorpusSymbolsBuilt, BuiltSymbolsMapBackToWhereTheEnginePutThem)
     tree.AddBar(system, 0, {semkit::Clef(4, 0), semkit::Key(2), chord, semkit::Barline(200)});
     tree.AddBar(system, 0, {semkit::Rest(60 + 200, 8, 0), semkit::Barline(400)});
     Build(tree);
-    const QVector<FoundSymbol> found =
+    const QVector<BuiltSymbol> found =
         CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage());
     auto first = [&found](const char* cls) {
-        for (const FoundSymbol& symbol : found) {
+        for (const BuiltSymbol& symbol : found) {
             if (symbol.cls == QLatin1String(cls))
                 return symbol;
         }
-        return FoundSymbol();
+        return BuiltSymbol();
     };
     int heads = 0;
-    for (const FoundSymbol& symbol : found)
+    for (const BuiltSymbol& symbol : found)
         heads += symbol.cls == QLatin1String("head") ? 1 : 0;
     EXPECT_EQ(heads, 1);
     // The head on the middle line: x at the chord's column (left of the staff 40 + 100), y at the middle line
     // (top 100 + two spaces of 6).
-    const FoundSymbol head = first("head");
+    const BuiltSymbol head = first("head");
     EXPECT_NEAR(head.x, 140, 8);
     EXPECT_NEAR(head.y, 112, 3);
     EXPECT_EQ(head.nStep, 4);
@@ -414,9 +414,9 @@ TEST_F(CorpusSymbolsBuilt, AnAccidentalIsMeasuredAtTheMiddleOfTheSignTheScoreDra
     msgs.push_back(semkit::Barline(1400));
     tree.AddBar(system, 0, msgs);
     Build(tree);
-    QVector<FoundSymbol> heads;
-    QVector<FoundSymbol> signs;
-    for (const FoundSymbol& symbol :
+    QVector<BuiltSymbol> heads;
+    QVector<BuiltSymbol> signs;
+    for (const BuiltSymbol& symbol :
          CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage())) {
         if (symbol.cls == QLatin1String("head"))
             heads.append(symbol);
@@ -425,7 +425,7 @@ TEST_F(CorpusSymbolsBuilt, AnAccidentalIsMeasuredAtTheMiddleOfTheSignTheScoreDra
     }
     ASSERT_EQ(heads.size(), 3);
     ASSERT_EQ(signs.size(), 3);
-    auto byX = [](const FoundSymbol& a, const FoundSymbol& b) { return a.x < b.x; };
+    auto byX = [](const BuiltSymbol& a, const BuiltSymbol& b) { return a.x < b.x; };
     std::sort(heads.begin(), heads.end(), byX);
     std::sort(signs.begin(), signs.end(), byX);
     const double space = 25;
@@ -465,15 +465,15 @@ TEST_F(CorpusSymbolsBuilt, ARestIsMeasuredAtTheMiddleOfItsGlyph)
             system, 0,
             {semkit::Rest(200 + 400 * i, cases[i].shape, cases[i].pitch), semkit::Barline(400 * (i + 1))});
     Build(tree);
-    QVector<FoundSymbol> rests;
-    for (const FoundSymbol& symbol :
+    QVector<BuiltSymbol> rests;
+    for (const BuiltSymbol& symbol :
          CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage())) {
         if (symbol.cls == QLatin1String("rest"))
             rests.append(symbol);
     }
     ASSERT_EQ(rests.size(), 4);
     std::sort(rests.begin(), rests.end(),
-              [](const FoundSymbol& a, const FoundSymbol& b) { return a.x < b.x; });
+              [](const BuiltSymbol& a, const BuiltSymbol& b) { return a.x < b.x; });
     for (int i = 0; i < 4; ++i) {
         EXPECT_GE(rests[i].y, cases[i].top) << "shape " << cases[i].shape;
         EXPECT_LE(rests[i].y, cases[i].bottom) << "shape " << cases[i].shape;
@@ -492,7 +492,7 @@ TEST_F(CorpusSymbolsBuilt, APickUpBarShowsNoTimeSignatureOfItsOwn)
     Build(tree);
     ASSERT_NE(Bar(0, 0)->GetImplicitBarType(), 0);
     int times = 0;
-    for (const FoundSymbol& symbol : CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage()))
+    for (const BuiltSymbol& symbol : CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage()))
         times += symbol.cls == QLatin1String("timesig") ? 1 : 0;
     EXPECT_EQ(times, 1);
 }
@@ -514,7 +514,7 @@ TEST_F(CorpusSymbolsBuilt, ATimeChangeAtASystemsStartIsShownThere)
     tree.AddBar(second, 0, {semkit::Chord(260, false, 2, {0}), semkit::Barline(400)});
     Build(tree);
     QVector<double> rows;
-    for (const FoundSymbol& symbol :
+    for (const BuiltSymbol& symbol :
          CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage())) {
         if (symbol.cls == QLatin1String("timesig"))
             rows.append(symbol.y);
@@ -539,7 +539,7 @@ TEST_F(CorpusSymbolsBuilt, AHeadReachingIntoTheNextStaffIsMeasuredOnThatStaff)
     tree.AddBar(system, lower, {semkit::Barline(400)});
     Build(tree);
     QVector<double> rows;
-    for (const FoundSymbol& symbol : CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage())) {
+    for (const BuiltSymbol& symbol : CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage())) {
         if (symbol.cls == QLatin1String("head"))
             rows.append(symbol.y);
     }
@@ -566,13 +566,13 @@ TEST_F(CorpusSymbolsBuilt, BeamsAreMeasuredWhereTheyAreDrawnAtTheStemEnds)
     downLeft.payload.chord.FlagPos.y = downRight.payload.chord.FlagPos.y = 150 - 100;
     tree.AddBar(system, 0, {upLeft, upRight, downLeft, downRight, semkit::Barline(400)});
     Build(tree);
-    QVector<FoundSymbol> beams;
-    for (const FoundSymbol& symbol : CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage())) {
+    QVector<BuiltSymbol> beams;
+    for (const BuiltSymbol& symbol : CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage())) {
         if (symbol.cls == QLatin1String("beam"))
             beams.append(symbol);
     }
     ASSERT_EQ(beams.size(), 2);
-    std::sort(beams.begin(), beams.end(), [](const FoundSymbol& a, const FoundSymbol& b) { return a.x < b.x; });
+    std::sort(beams.begin(), beams.end(), [](const BuiltSymbol& a, const BuiltSymbol& b) { return a.x < b.x; });
     // Between the two stems (left of the staff 40 + 100 .. 160, the stems at the heads' right side when up).
     EXPECT_GT(beams[0].x, 140);
     EXPECT_LT(beams[0].x, 210);
@@ -597,14 +597,14 @@ TEST_F(CorpusSymbolsBuilt, ABeamLineRunsOverANoteWithoutLinesBetweenItsStems)
     SEMMsg b = semkit::Beamed(semkit::Chord(220, false, 3, {0}), 1, 3, 2, 0);
     tree.AddBar(system, 0, {a, between, b, semkit::Barline(400)});
     Build(tree);
-    QVector<FoundSymbol> beams;
-    for (const FoundSymbol& symbol :
+    QVector<BuiltSymbol> beams;
+    for (const BuiltSymbol& symbol :
          CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage())) {
         if (symbol.cls == QLatin1String("beam"))
             beams.append(symbol);
     }
     ASSERT_EQ(beams.size(), 2);
-    for (const FoundSymbol& beam : beams)
+    for (const BuiltSymbol& beam : beams)
         EXPECT_NEAR(beam.x, 180, 15);
 }
 
@@ -634,7 +634,7 @@ TEST_F(CorpusSymbolsBuilt, LyricHyphensAreNoSyllablesOfTheTruth)
         relX += 100;
     }
     QStringList lyrics;
-    for (const FoundSymbol& symbol : CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage())) {
+    for (const BuiltSymbol& symbol : CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage())) {
         if (symbol.cls == QLatin1String("lyrics"))
             lyrics.append(symbol.text);
     }
@@ -654,8 +654,8 @@ TEST_F(CorpusSymbolsBuilt, ATempoMarkIsMeasuredOverTheFirstNotesAboveTheStaff)
     CScBar* bar = Bar(0, 0);
     ASSERT_NE(bar, nullptr);
     ASSERT_NE(CLoadSem::CreateTempoMsg(bar->GetSuperGuideBar(), QStringLiteral("Allegro"), 120, false), nullptr);
-    QVector<FoundSymbol> tempi;
-    for (const FoundSymbol& symbol : CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage())) {
+    QVector<BuiltSymbol> tempi;
+    for (const BuiltSymbol& symbol : CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage())) {
         if (symbol.cls == QLatin1String("tempo"))
             tempi.append(symbol);
     }
@@ -691,7 +691,7 @@ TEST(CorpusTexts, LyricsAreReadExactlyInsideTheirBoxesWithoutTheScoresBlanks)
     page.page = QStringLiteral("Song-1");
     page.bSymbolsMeasured = true;
     auto lyric = [](const char* text, double x) {
-        FoundSymbol symbol = Found("lyrics", x, 510);
+        BuiltSymbol symbol = Found("lyrics", x, 510);
         symbol.text = QString::fromUtf8(text);
         return symbol;
     };
@@ -733,7 +733,7 @@ TEST(CorpusSymbols, StaffAndSystemTextsAreTextsAndAFooterBelowEveryBoxIsNotCount
         EXPECT_EQ(box.cls, QStringLiteral("text"));
 
     // The staff's bottom line is the lowest the truth boxes (y 140, spaces of 10).
-    const QVector<FoundSymbol> found = {
+    const QVector<BuiltSymbol> found = {
         Found("text", 130, 70),  // the staff text
         Found("text", 500, 148), // under the staff, within a space: a text where none is printed
         Found("text", 500, 900), // the licence line at the page's foot
