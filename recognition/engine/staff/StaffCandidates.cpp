@@ -146,6 +146,45 @@ bool RunsAreRegular(const int* pnRuns, int nMissing, int D)
     return IsRegularFiveLines(c, nMissing, D);
 }
 
+// The masks a run gets from one run below it depend on the distance of their doubled centres alone.
+struct SpacingMasks
+{
+    uint64_t nNext;
+    uint64_t nSecond;
+};
+
+SpacingMasks MasksAtDistance(int d)
+{
+    SpacingMasks m = {0, 0};
+    // The tolerance (D + 12) / 8 is at most 13: |d - 2s| and |d - 4s| must be at most 12.
+    for (int sp = MaxInt(5, (d - 12) / 2); sp <= MinInt(kSpacingVoteCount - 1, (d + 12) / 2); ++sp) {
+        const int D = 2 * sp;
+        if (std::abs(d - D) < (D + 12) / 8)
+            m.nNext |= uint64_t{1} << sp;
+    }
+    for (int sp = MaxInt(5, (d - 12) / 4); sp <= MinInt(kSpacingVoteCount - 1, (d + 12) / 4); ++sp) {
+        const int D = 2 * sp;
+        if (std::abs(d - 2 * D) < (D + 12) / 8)
+            m.nSecond |= uint64_t{1} << sp;
+    }
+    return m;
+}
+
+constexpr int kLastSpacingD = 2 * (kSpacingVoteCount - 1);
+constexpr int kWidestDistance = 2 * kLastSpacingD + (kLastSpacingD + 12) / 8; // no target and tolerance reach further
+
+// Every column asks the masks for each pair of nearby runs, so they are worked out once per distance.
+const std::vector<SpacingMasks>& MasksByDistance()
+{
+    static const std::vector<SpacingMasks> table = [] {
+        std::vector<SpacingMasks> t(static_cast<size_t>(kWidestDistance));
+        for (int d = 0; d < kWidestDistance; ++d)
+            t[static_cast<size_t>(d)] = MasksAtDistance(d);
+        return t;
+    }();
+    return table;
+}
+
 // Sets both masks for the column's runs. A run is found exactly when some run below r has a doubled centre
 // within (D + 12) / 8 of r's plus the distance asked: the runs' centres go down the column, so the search's
 // scan, which ends past its target, never passes over a nearer one.
@@ -153,42 +192,60 @@ void MarkColumnRunSpacings()
 {
     gColumnRunSpacings.assign(static_cast<size_t>(gnColumnRunNum), 0);
     gColumnRunSecondSpacings.assign(static_cast<size_t>(gnColumnRunNum), 0);
-    const int nLastD = 2 * (kSpacingVoteCount - 1);
-    const int nWidest = 2 * nLastD + (nLastD + 12) / 8; // no target and tolerance reach further
+    const std::vector<SpacingMasks>& table = MasksByDistance();
     for (int r = 0; r < gnColumnRunNum; ++r) {
         uint64_t nBits = 0;
         uint64_t nSecondBits = 0;
         for (int j = r + 1; j < gnColumnRunNum; ++j) {
             const int d = gpnColumnRunCentre2[j] - gpnColumnRunCentre2[r];
-            if (d >= nWidest)
+            if (d >= kWidestDistance)
                 break;
-            // The tolerance (D + 12) / 8 is at most 13: |d - 2s| and |d - 4s| must be at most 12.
-            for (int sp = MaxInt(5, (d - 12) / 2); sp <= MinInt(kSpacingVoteCount - 1, (d + 12) / 2); ++sp) {
-                const int D = 2 * sp;
-                if (std::abs(d - D) < (D + 12) / 8)
-                    nBits |= uint64_t{1} << sp;
-            }
-            for (int sp = MaxInt(5, (d - 12) / 4); sp <= MinInt(kSpacingVoteCount - 1, (d + 12) / 4); ++sp) {
-                const int D = 2 * sp;
-                if (std::abs(d - 2 * D) < (D + 12) / 8)
-                    nSecondBits |= uint64_t{1} << sp;
-            }
+            const SpacingMasks m = d >= 0 ? table[static_cast<size_t>(d)] : MasksAtDistance(d);
+            nBits |= m.nNext;
+            nSecondBits |= m.nSecond;
         }
         gColumnRunSpacings[static_cast<size_t>(r)] = nBits;
         gColumnRunSecondSpacings[static_cast<size_t>(r)] = nSecondBits;
     }
 }
 
+// The runs each spacing is tried from, in run order: a vote needs the next line from the run, a sample the
+// next line or the line after next (the one chain with a hidden line that skips the first inner line).
+// Every other run fails for that spacing at once, and most runs of a column have few spacings set, so the
+// lists replace a test of every run for every spacing.
+std::vector<int> gSpacingRunStart;
+std::vector<int> gSpacingRuns;
+
+void ListRunsBySpacing(SampleMode mode)
+{
+    gSpacingRunStart.assign(static_cast<size_t>(kSpacingVoteCount) + 1, 0);
+    auto Mask = [mode](int r) {
+        uint64_t m = gColumnRunSpacings[static_cast<size_t>(r)];
+        if (mode == kSample)
+            m |= gColumnRunSecondSpacings[static_cast<size_t>(r)];
+        return m;
+    };
+    for (int r = 0; r < gnColumnRunNum; ++r)
+        for (uint64_t m = Mask(r); m; m &= m - 1)
+            ++gSpacingRunStart[static_cast<size_t>(__builtin_ctzll(m)) + 1];
+    for (int sp = 0; sp < kSpacingVoteCount; ++sp)
+        gSpacingRunStart[static_cast<size_t>(sp) + 1] += gSpacingRunStart[static_cast<size_t>(sp)];
+    gSpacingRuns.resize(static_cast<size_t>(gSpacingRunStart[static_cast<size_t>(kSpacingVoteCount)]));
+    std::vector<int> fill(gSpacingRunStart.begin(), gSpacingRunStart.end() - 1);
+    for (int r = 0; r < gnColumnRunNum; ++r)
+        for (uint64_t m = Mask(r); m; m &= m - 1)
+            gSpacingRuns[static_cast<size_t>(fill[static_cast<size_t>(__builtin_ctzll(m))]++)] = r;
+}
+
 void MatchFiveLines(int x, int s, SampleMode mode)
 {
     int D = 2 * s;
-    for (int r = 0; r < gnColumnRunNum; ++r) {
-        // Without the next line from r the whole chain fails, and so does every chain with a hidden line but
-        // the one that skips the first inner line, which needs the line after next: a vote, or a sample with
-        // neither, cannot come from r.
-        const bool bNext = (gColumnRunSpacings[static_cast<size_t>(r)] >> s) & 1u;
-        if (!bNext && (mode == kVote || !((gColumnRunSecondSpacings[static_cast<size_t>(r)] >> s) & 1u)))
-            continue;
+    // Without the next line from r the whole chain fails, and so does every chain with a hidden line but
+    // the one that skips the first inner line, which needs the line after next: the list holds only the runs
+    // a vote, or a sample, can come from.
+    const int nEnd = gSpacingRunStart[static_cast<size_t>(s) + 1];
+    for (int nAt = gSpacingRunStart[static_cast<size_t>(s)]; nAt < nEnd; ++nAt) {
+        const int r = gSpacingRuns[static_cast<size_t>(nAt)];
         int l[5] = {r, -1, -1, -1, -1};
         l[1] = FindNextLineRun(r, D, D);
         l[2] = FindNextLineRun(l[1], D, D);
@@ -319,6 +376,7 @@ void FindColumnSamples(int x, SampleMode mode)
     if (gnColumnRunNum == 0)
         return;
     MarkColumnRunSpacings();
+    ListRunsBySpacing(mode);
     for (int s = 5; s < kSpacingVoteCount; ++s) {
         if (mode == kVote)
             MatchFiveLines(x, s, kVote);
@@ -666,6 +724,8 @@ void CollectFivePointSamples()
         FindColumnSamples(x, kSample);
     std::vector<uint64_t>().swap(gColumnRunSpacings);
     std::vector<uint64_t>().swap(gColumnRunSecondSpacings);
+    std::vector<int>().swap(gSpacingRunStart);
+    std::vector<int>().swap(gSpacingRuns);
     NumOfStaff = 0;
     gnColumnRunNum = 0;
     gnSampleCapacity = 0;
