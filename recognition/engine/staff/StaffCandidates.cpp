@@ -11,6 +11,7 @@
 #include "recognition/engine/links/PairMemo.h"
 #include "recognition/engine/staff/BlackLineLinks.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -171,7 +172,8 @@ SpacingMasks MasksAtDistance(int d)
 }
 
 constexpr int kLastSpacingD = 2 * (kSpacingVoteCount - 1);
-constexpr int kWidestDistance = 2 * kLastSpacingD + (kLastSpacingD + 12) / 8; // no target and tolerance reach further
+// No target and tolerance reach further.
+constexpr int kWidestDistance = 2 * kLastSpacingD + (kLastSpacingD + 12) / 8;
 
 // Every column asks the masks for each pair of nearby runs, so they are worked out once per distance.
 const std::vector<SpacingMasks>& MasksByDistance()
@@ -237,9 +239,53 @@ void ListRunsBySpacing(SampleMode mode)
             gSpacingRuns[static_cast<size_t>(fill[static_cast<size_t>(__builtin_ctzll(m))]++)] = r;
 }
 
+// The next line run from a run, for the spacing being tried, once worked out: the chains from the runs of a
+// column, with and without a hidden line, ask the same steps again and again (the line below a run is the
+// start of the next run's chain, and each of the three hidden-line chains repeats steps of the others).
+// Stamped per column and spacing, so that nothing is cleared between them.
+struct NextLineMemo
+{
+    std::vector<int> anNext[2]; // [0]: one spacing down, [1]: two
+    std::vector<uint32_t> anStamp[2];
+    uint32_t nStamp = 0;
+};
+NextLineMemo gNextLines;
+
+void StartNextLineMemo()
+{
+    NextLineMemo& m = gNextLines;
+    for (int k = 0; k < 2; ++k) {
+        if (m.anStamp[k].size() < static_cast<size_t>(gnColumnRunNum)) {
+            m.anNext[k].resize(static_cast<size_t>(gnColumnRunNum));
+            m.anStamp[k].assign(static_cast<size_t>(gnColumnRunNum), 0);
+            m.nStamp = 0;
+        }
+    }
+    if (++m.nStamp == 0) {
+        for (int k = 0; k < 2; ++k)
+            std::fill(m.anStamp[k].begin(), m.anStamp[k].end(), 0);
+        m.nStamp = 1;
+    }
+}
+
+// FindNextLineRun(i, D, D) (bTwo false) or FindNextLineRun(i, 2 D, D) (bTwo true).
+int NextLineRun(int i, bool bTwo, int D)
+{
+    if (i < 0)
+        return -1;
+    NextLineMemo& m = gNextLines;
+    const size_t k = bTwo ? 1 : 0;
+    if (m.anStamp[k][static_cast<size_t>(i)] != m.nStamp) {
+        m.anStamp[k][static_cast<size_t>(i)] = m.nStamp;
+        m.anNext[k][static_cast<size_t>(i)] = FindNextLineRun(i, bTwo ? 2 * D : D, D);
+    }
+    return m.anNext[k][static_cast<size_t>(i)];
+}
+
 void MatchFiveLines(int x, int s, SampleMode mode)
 {
     int D = 2 * s;
+    StartNextLineMemo();
     // Without the next line from r the whole chain fails, and so does every chain with a hidden line but
     // the one that skips the first inner line, which needs the line after next: the list holds only the runs
     // a vote, or a sample, can come from.
@@ -247,10 +293,10 @@ void MatchFiveLines(int x, int s, SampleMode mode)
     for (int nAt = gSpacingRunStart[static_cast<size_t>(s)]; nAt < nEnd; ++nAt) {
         const int r = gSpacingRuns[static_cast<size_t>(nAt)];
         int l[5] = {r, -1, -1, -1, -1};
-        l[1] = FindNextLineRun(r, D, D);
-        l[2] = FindNextLineRun(l[1], D, D);
-        l[3] = FindNextLineRun(l[2], D, D);
-        l[4] = FindNextLineRun(l[3], D, D);
+        l[1] = NextLineRun(r, false, D);
+        l[2] = NextLineRun(l[1], false, D);
+        l[3] = NextLineRun(l[2], false, D);
+        l[4] = NextLineRun(l[3], false, D);
         if (l[4] >= 0 && RunsAreRegular(l, -1, D)) {
             if (mode == kVote)
                 ++gnSpacingVotes[s];
@@ -268,7 +314,7 @@ void MatchFiveLines(int x, int s, SampleMode mode)
             for (int k = 1; k < 5; ++k) {
                 if (k == m)
                     continue;
-                g[k] = FindNextLineRun(nPrev, k == m + 1 ? 2 * D : D, D);
+                g[k] = NextLineRun(nPrev, k == m + 1, D);
                 nPrev = g[k];
             }
             if (g[4] < 0)
@@ -726,6 +772,7 @@ void CollectFivePointSamples()
     std::vector<uint64_t>().swap(gColumnRunSecondSpacings);
     std::vector<int>().swap(gSpacingRunStart);
     std::vector<int>().swap(gSpacingRuns);
+    gNextLines = NextLineMemo();
     NumOfStaff = 0;
     gnColumnRunNum = 0;
     gnSampleCapacity = 0;
