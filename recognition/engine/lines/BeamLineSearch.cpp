@@ -114,6 +114,19 @@ BeamSearchState gBeamSearch;
 bool gbCacheGapCosts = false;
 PairMemo gGapCosts;
 
+// BeamGapCost without its white pixels, which only add to it.
+int BeamGapLeastCost(const BeamPiece& p, const BeamPiece& q)
+{
+    const BeamPieceRun& a = p.pstRuns[p.nRunCount - 1];
+    const BeamPieceRun& b = q.pstRuns[0];
+    const int dx = b.nColumn - a.nColumn;
+    const int dy = (b.nTop + b.nBottom) / 2 - (a.nTop + a.nBottom) / 2;
+    if (dx <= 0)
+        return ScaleByStaffSpace(1500) + 1;
+    const int nSteep = std::abs(dy) > dx ? (std::abs(dy) - dx) * 48 : 0;
+    return nSteep + dx + std::abs(dy);
+}
+
 int CachedGapCost(const BeamPiece& p, const BeamPiece& q)
 {
     if (!gbCacheGapCosts)
@@ -202,6 +215,13 @@ int BeamPieceDistance(BLLINK* pA, BLLINK* pB)
             q = q->pNext;
         }
         if (pPrevious && pPreviousChain != pChain) {
+            // A gap costs at least its length and rise; where that alone reaches the bound, the gap's pixels
+            // need not be counted.
+            const int nLeast = BeamGapLeastCost(*pPrevious, *PieceOf(pTake));
+            if (nFit + nHeightCost + nGapCost + nLeast >= nBound) {
+                nGapCost += nLeast;
+                break;
+            }
             nGapCost += CachedGapCost(*pPrevious, *PieceOf(pTake));
             if (nFit + nHeightCost + nGapCost >= nBound)
                 break;
