@@ -16,6 +16,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -393,6 +394,73 @@ int CountEdgeColumns(int nRow1, int x1, int nRow2, int x2, bool bTop)
     return n;
 }
 
+// The edge counts of BeamEdgeCost for every pair of end rows, as CountEdgeColumns gives them. Two lines whose
+// end rows differ by the same amount have the same slope, and their rows at a column, worked out in doubles
+// as CountEdgeColumns does, differ by the whole number their first rows differ by, as long as every value
+// stays between the same two powers of two (then each rounding is the same step on the same grid). So the
+// rows are worked out once per slope and shifted for each line of it. False, with nothing counted, when
+// some line may leave the page or the values may cross a power of two.
+bool CountEdgeColumnsBySlope(int x1, int y1, int x2, int y2, int half, int r, int* pnTop, int* pnBottom)
+{
+    const double e = StaffSpaceToPixels(5);
+    const int nMinRow = std::min(y1, y2) - half - r;
+    const int nMaxRow = std::max(y1, y2) + half + r;
+    if (r < 0 || !gpPageBitmap || x1 < 0 || x2 > gnPageWidth || nMinRow - static_cast<int>(e) - 2 < 0 ||
+        nMaxRow + 2 >= gnPageHeight)
+        return false;
+    // Below every outer row's value, and above every inner row's value plus its half.
+    const double dLow = nMinRow - e - 1.0;
+    const double dHigh = nMaxRow + 1.0;
+    int nLowExponent = 0, nHighExponent = 0;
+    if (!(dLow >= 1.0))
+        return false;
+    std::frexp(dLow, &nLowExponent);
+    std::frexp(dHigh, &nHighExponent);
+    if (nLowExponent != nHighExponent)
+        return false;
+    const int w = x2 - x1;
+    // Per column, the words of the first line's outer and inner rows.
+    std::vector<long> outer(static_cast<size_t>(w));
+    std::vector<long> inner(static_cast<size_t>(w));
+    const long nRowWords = gnPageRowWords;
+    int nTop = 0, nBottom = 0;
+    for (int d = -2 * r; d <= 2 * r; ++d) {
+        // The pairs (i, i + d): the first line of the slope starts at row y1 - half + iLo.
+        const int iLo = std::max(-r, -r - d);
+        const int iHi = std::min(r, r - d);
+        const int nRow1 = y1 - half + iLo;
+        const int nRow2 = y2 - half + iLo + d;
+        const double dSlope = static_cast<double>(nRow2 - nRow1) / (x2 - x1);
+        for (int x = x1; x < x2; ++x) {
+            double f = dSlope * (x - x1) + nRow1;
+            const long g = static_cast<long>(RoundToInt(f - e));
+            const long h = static_cast<long>(RoundToInt(f));
+            outer[static_cast<size_t>(x - x1)] = g * nRowWords + (x >> 5);
+            inner[static_cast<size_t>(x - x1)] = (h + 1) * nRowWords + (x >> 5);
+        }
+        for (int i = iLo; i <= iHi; ++i) {
+            const long nTopShift = static_cast<long>(i - iLo) * nRowWords;
+            const long nBottomShift = static_cast<long>(i - iLo + 2 * half) * nRowWords;
+            int nTopCount = 0, nBottomCount = 0;
+            for (int x = x1; x < x2; ++x) {
+                const size_t k = static_cast<size_t>(x - x1);
+                const int nBit = x & 31;
+                const uint32_t nTopOuter = (gpdwPageRows[outer[k] + nTopShift] >> nBit) & 1u;
+                const uint32_t nTopInner = (gpdwPageRows[inner[k] + nTopShift] >> nBit) & 1u;
+                const uint32_t nBottomOuter = (gpdwPageRows[outer[k] + nBottomShift] >> nBit) & 1u;
+                const uint32_t nBottomInner = (gpdwPageRows[inner[k] + nBottomShift] >> nBit) & 1u;
+                nTopCount += static_cast<int>(~nTopOuter & nTopInner & 1u);
+                nBottomCount += static_cast<int>(nBottomOuter & ~nBottomInner & 1u);
+            }
+            nTop = MaxInt(nTop, nTopCount);
+            nBottom = MaxInt(nBottom, nBottomCount);
+        }
+    }
+    *pnTop = nTop;
+    *pnBottom = nBottom;
+    return true;
+}
+
 int BeamEdgeCost(int x1, int y1, int x2, int y2, int nThickness)
 {
     if (x2 <= x1)
@@ -400,11 +468,13 @@ int BeamEdgeCost(int x1, int y1, int x2, int y2, int nThickness)
     int half = FixToInt(nThickness / 2);
     int r = FixToInt(GetAverageLinkHeight() + ScaleFixedByStaffSpace(10) + 1500);
     int nTop = 0, nBottom = 0;
-    for (int i = -r; i <= r; ++i)
-        for (int j = -r; j <= r; ++j) {
-            nTop = MaxInt(nTop, CountEdgeColumns(y1 - half + i, x1, y2 - half + j, x2, true));
-            nBottom = MaxInt(nBottom, CountEdgeColumns(y1 + half + i, x1, y2 + half + j, x2, false));
-        }
+    if (!CountEdgeColumnsBySlope(x1, y1, x2, y2, half, r, &nTop, &nBottom)) {
+        for (int i = -r; i <= r; ++i)
+            for (int j = -r; j <= r; ++j) {
+                nTop = MaxInt(nTop, CountEdgeColumns(y1 - half + i, x1, y2 - half + j, x2, true));
+                nBottom = MaxInt(nBottom, CountEdgeColumns(y1 + half + i, x1, y2 + half + j, x2, false));
+            }
+    }
     int o = 2 * (x2 - x1);
     if (o > ScaleByStaffSpace(300))
         o = (o + ScaleByStaffSpace(300)) / 2;
