@@ -245,8 +245,12 @@ void ListRunsBySpacing(SampleMode mode)
 // Stamped per column and spacing, so that nothing is cleared between them.
 struct NextLineMemo
 {
-    std::vector<int> anNext[2]; // [0]: one spacing down, [1]: two
-    std::vector<uint32_t> anStamp[2];
+    struct Entry
+    {
+        uint32_t nStamp;
+        int nNext;
+    };
+    std::vector<Entry> entries; // 2 per run: one spacing down, two
     uint32_t nStamp = 0;
 };
 NextLineMemo gNextLines;
@@ -254,32 +258,27 @@ NextLineMemo gNextLines;
 void StartNextLineMemo()
 {
     NextLineMemo& m = gNextLines;
-    for (int k = 0; k < 2; ++k) {
-        if (m.anStamp[k].size() < static_cast<size_t>(gnColumnRunNum)) {
-            m.anNext[k].resize(static_cast<size_t>(gnColumnRunNum));
-            m.anStamp[k].assign(static_cast<size_t>(gnColumnRunNum), 0);
-            m.nStamp = 0;
-        }
+    if (m.entries.size() < 2 * static_cast<size_t>(gnColumnRunNum)) {
+        m.entries.assign(2 * static_cast<size_t>(gnColumnRunNum), NextLineMemo::Entry{0, -1});
+        m.nStamp = 0;
     }
     if (++m.nStamp == 0) {
-        for (int k = 0; k < 2; ++k)
-            std::fill(m.anStamp[k].begin(), m.anStamp[k].end(), 0);
+        std::fill(m.entries.begin(), m.entries.end(), NextLineMemo::Entry{0, -1});
         m.nStamp = 1;
     }
 }
 
 // FindNextLineRun(i, D, D) (bTwo false) or FindNextLineRun(i, 2 D, D) (bTwo true).
-int NextLineRun(int i, bool bTwo, int D)
+inline int NextLineRun(int i, bool bTwo, int D)
 {
     if (i < 0)
         return -1;
-    NextLineMemo& m = gNextLines;
-    const size_t k = bTwo ? 1 : 0;
-    if (m.anStamp[k][static_cast<size_t>(i)] != m.nStamp) {
-        m.anStamp[k][static_cast<size_t>(i)] = m.nStamp;
-        m.anNext[k][static_cast<size_t>(i)] = FindNextLineRun(i, bTwo ? 2 * D : D, D);
+    NextLineMemo::Entry& e = gNextLines.entries[2 * static_cast<size_t>(i) + (bTwo ? 1 : 0)];
+    if (e.nStamp != gNextLines.nStamp) {
+        e.nStamp = gNextLines.nStamp;
+        e.nNext = FindNextLineRun(i, bTwo ? 2 * D : D, D);
     }
-    return m.anNext[k][static_cast<size_t>(i)];
+    return e.nNext;
 }
 
 void MatchFiveLines(int x, int s, SampleMode mode)
@@ -307,13 +306,13 @@ void MatchFiveLines(int x, int s, SampleMode mode)
         if (mode == kVote)
             continue;
         // One of the inner lines hidden under a symbol too thick to be a line run: the pixel where
-        // that line should be must still be black.
+        // that line should be must still be black. Up to the hidden line the chain is the full one.
         for (int m = 1; m <= 3; ++m) {
             int g[5] = {r, -1, -1, -1, -1};
-            int nPrev = r;
-            for (int k = 1; k < 5; ++k) {
-                if (k == m)
-                    continue;
+            for (int k = 1; k < m; ++k)
+                g[k] = l[k];
+            int nPrev = g[m - 1];
+            for (int k = m + 1; k < 5; ++k) {
                 g[k] = NextLineRun(nPrev, k == m + 1, D);
                 nPrev = g[k];
             }
