@@ -606,7 +606,8 @@ int CachedGapLineEvidence(const STAFFPIECE& L, const STAFFPIECE& R, const int* p
     });
 }
 
-int PieceGapCost(const STAFFPIECE& L, const STAFFPIECE& R, int f)
+// nBound as gnBLLinkDistanceBound: a gap that cannot cost less may return any cost not below it.
+int PieceGapCost(const STAFFPIECE& L, const STAFFPIECE& R, int f, int nBound)
 {
     const STAFFSAMPLE& p = L.stLast;
     const STAFFSAMPLE& q = R.stFirst;
@@ -626,6 +627,13 @@ int PieceGapCost(const STAFFPIECE& L, const STAFFPIECE& R, int f)
     }
     if (m >= 16385)
         return m;
+    // Every column of the gap adds at least the smallest column penalty; where that alone reaches the
+    // bound, the gap's ink need not be traced.
+    if (nBound < INT_MAX) {
+        const int64_t nLeast = static_cast<int64_t>(kColumnPenalty[0]) * g * f / 1024 + m;
+        if (nLeast >= nBound)
+            return nLeast >= INT_MAX ? INT_MAX - 1 : static_cast<int>(nLeast);
+    }
     int from[5];
     int to[5];
     for (int k = 0; k < 5; ++k) {
@@ -652,7 +660,7 @@ int PieceChainDistance(BLLINK* pA, BLLINK* pB)
     while (pRight) {
         while (pLeft->pNext && PieceOf(pLeft->pNext)->stFirst.nColumn < PieceOf(pRight)->stFirst.nColumn)
             pLeft = pLeft->pNext;
-        RaiseTo(PieceGapCost(*PieceOf(pLeft), *PieceOf(pRight), f), &nCost);
+        RaiseTo(PieceGapCost(*PieceOf(pLeft), *PieceOf(pRight), f, gnBLLinkDistanceBound), &nCost);
         // The worst gap only grows along the chains: once it reaches the closest candidate the search has,
         // this pair cannot win.
         if (nCost >= gnBLLinkDistanceBound)
