@@ -106,6 +106,10 @@ struct BeamSearchState
     int nReach = 0;
     int nMargin = 0;
     int nCapacity = 0;
+    // The pieces' join weighs hundreds of thousands of pairs with the page's scale fixed meanwhile: its
+    // height limit and divisor are worked out once.
+    int nHeightLimit16 = 0;   // GetBeamHeightTolerance() * 16
+    int nHeightDivisor16 = 1; // MaxInt(ScaleByStaffSpace(100) * 16, 1)
 };
 BeamSearchState gBeamSearch;
 
@@ -187,9 +191,9 @@ int BeamPieceDistance(BLLINK* pA, BLLINK* pB)
                                     CentreRow(LastRun(a2)), FirstRun(b1).nColumn, CentreRow(FirstRun(b1)),
                                     LastRun(b2).nColumn, CentreRow(LastRun(b2)));
     int d = std::abs(MeanHeight16(a1.nHeightSum, a1.nLength) - MeanHeight16(b1.nHeightSum, b1.nLength));
-    if (d > GetBeamHeightTolerance() * 16)
+    if (d > gBeamSearch.nHeightLimit16)
         return Never();
-    int64_t nHeightCost = RoundDiv(d * 4 * d, MaxInt(ScaleByStaffSpace(100) * 16, 1));
+    int64_t nHeightCost = RoundDiv(d * 4 * d, gBeamSearch.nHeightDivisor16);
     // Every part of the distance is at least zero, so once the sum reaches the closest candidate the search
     // has, this pair cannot win and the rest (a walk over both chains) is not needed. Most candidates in a
     // beam's search rectangle fail the line fit alone.
@@ -649,6 +653,8 @@ int RunBeamLineSearch()
     for (int i = 0; i < st.nPieceNum; ++i)
         AddBLLink(&st.pstPieces[i]);
     // 5.
+    st.nHeightLimit16 = GetBeamHeightTolerance() * 16;
+    st.nHeightDivisor16 = MaxInt(ScaleByStaffSpace(100) * 16, 1);
     gGapCosts.Release();
     gbCacheGapCosts = true;
     try {
