@@ -572,6 +572,10 @@ int BeamGapCost(const BeamPiece& p, const BeamPiece& q)
     const bool bInside = gpPageBitmap && Px + 1 >= 0 && b.nColumn - 1 < gnPageWidth &&
                          std::min(Py, Py + dy) - nReach >= 0 && std::max(Py, Py + dy) + nReach < gnPageHeight;
     int nWhite = 0;
+    // The five rows' word offsets from the line's row, worked out once.
+    long anOffsetWords[5];
+    for (int k = 0; k < 5; ++k)
+        anOffsetWords[k] = static_cast<long>(offsets[k]) * gnPageRowWords;
     for (int x = Px + 1; x < b.nColumn; ++x) {
         nQuotient += nWhole;
         nRemainder += nPart;
@@ -581,10 +585,10 @@ int BeamGapCost(const BeamPiece& p, const BeamPiece& q)
         }
         const int y = Py + nSign * nQuotient;
         if (bInside) {
-            const uint32_t* pWord = gpdwPageRows + (x >> 5);
+            const uint32_t* pWord = gpdwPageRows + static_cast<long>(y) * gnPageRowWords + (x >> 5);
             const int nBit = x & 31;
-            for (int o : offsets)
-                nWhite += !((pWord[static_cast<long>(y + o) * gnPageRowWords] >> nBit) & 1u);
+            for (long nOffset : anOffsetWords)
+                nWhite += !((pWord[nOffset] >> nBit) & 1u);
         } else {
             for (int o : offsets)
                 nWhite += !GetPagePixel(y + o, x);
