@@ -110,7 +110,23 @@ struct BeamSearchState
     // height limit and divisor are worked out once.
     int nHeightLimit16 = 0;   // GetBeamHeightTolerance() * 16
     int nHeightDivisor16 = 1; // MaxInt(ScaleByStaffSpace(100) * 16, 1)
+    int nFitNever = 0;        // BeamLineFitError's value for a pair that never fits
+    int nFitDivisor = 1;      // and its divisor
 };
+
+// BeamLineFitError with the page's scale worked out by the caller.
+int ScaledBeamLineFitError(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int nNever,
+                           int nDivisor)
+{
+    int dx = x4 - x1;
+    if (dx <= 0)
+        return nNever;
+    int e2 = std::abs(y1 + RoundDiv((x2 - x1) * (y4 - y1), dx) - y2);
+    int e3 = std::abs(y1 + RoundDiv((x3 - x1) * (y4 - y1), dx) - y3);
+    if (e2 > 100 || e3 > 100)
+        return nNever;
+    return RoundDiv((e2 * e2 + e3 * e3) * 100, nDivisor);
+}
 BeamSearchState gBeamSearch;
 
 // The gap cost of two pieces depends on their end runs and the page alone, and neither changes while the
@@ -187,12 +203,17 @@ int BeamPieceDistance(BLLINK* pA, BLLINK* pB)
         return Never();
     const BeamPiece& a2 = *PieceOf(pA->pTail);
     const BeamPiece& b2 = *PieceOf(pB->pTail);
-    int64_t nFit = BeamLineFitError(FirstRun(a1).nColumn, CentreRow(FirstRun(a1)), LastRun(a2).nColumn,
-                                    CentreRow(LastRun(a2)), FirstRun(b1).nColumn, CentreRow(FirstRun(b1)),
-                                    LastRun(b2).nColumn, CentreRow(LastRun(b2)));
+    // The heights first: a pair they part is never joined, whatever its line fit.
     int d = std::abs(MeanHeight16(a1.nHeightSum, a1.nLength) - MeanHeight16(b1.nHeightSum, b1.nLength));
     if (d > gBeamSearch.nHeightLimit16)
         return Never();
+    const BeamPieceRun& f1 = FirstRun(a1);
+    const BeamPieceRun& l1 = LastRun(a2);
+    const BeamPieceRun& f2 = FirstRun(b1);
+    const BeamPieceRun& l2 = LastRun(b2);
+    int64_t nFit = ScaledBeamLineFitError(f1.nColumn, CentreRow(f1), l1.nColumn, CentreRow(l1), f2.nColumn,
+                                          CentreRow(f2), l2.nColumn, CentreRow(l2), gBeamSearch.nFitNever,
+                                          gBeamSearch.nFitDivisor);
     int64_t nHeightCost = RoundDiv(d * 4 * d, gBeamSearch.nHeightDivisor16);
     // Every part of the distance is at least zero, so once the sum reaches the closest candidate the search
     // has, this pair cannot win and the rest (a walk over both chains) is not needed. Most candidates in a
@@ -535,15 +556,8 @@ int GetBeamRunMinHeight()
 
 int BeamLineFitError(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
 {
-    const int nNever = ScaleByStaffSpace(1500) + 1;
-    int dx = x4 - x1;
-    if (dx <= 0)
-        return nNever;
-    int e2 = std::abs(y1 + RoundDiv((x2 - x1) * (y4 - y1), dx) - y2);
-    int e3 = std::abs(y1 + RoundDiv((x3 - x1) * (y4 - y1), dx) - y3);
-    if (e2 > 100 || e3 > 100)
-        return nNever;
-    return RoundDiv((e2 * e2 + e3 * e3) * 100, MaxInt(ScaleByStaffSpace(100), 1));
+    return ScaledBeamLineFitError(x1, y1, x2, y2, x3, y3, x4, y4, ScaleByStaffSpace(1500) + 1,
+                                  MaxInt(ScaleByStaffSpace(100), 1));
 }
 
 int BeamGapCost(const BeamPiece& p, const BeamPiece& q)
@@ -659,6 +673,8 @@ int RunBeamLineSearch()
     // 5.
     st.nHeightLimit16 = GetBeamHeightTolerance() * 16;
     st.nHeightDivisor16 = MaxInt(ScaleByStaffSpace(100) * 16, 1);
+    st.nFitNever = ScaleByStaffSpace(1500) + 1;
+    st.nFitDivisor = MaxInt(ScaleByStaffSpace(100), 1);
     gGapCosts.Release();
     gbCacheGapCosts = true;
     try {
