@@ -170,6 +170,51 @@ int NextInColumn(const EngineBitmap* p, int nColumn, int nFrom, int nLimit, bool
     return r;
 }
 
+// The column half of FillShortWhiteRuns, 32 columns at a time. Going down a column from the margin, every
+// white run that ends on a black pixel above the far margin is at most nLevel long exactly when its column's
+// last nLevel + 1 pixels above that black one were not all white (counted from the margin on); the run and
+// the black pixel that ends it are filled. A walk down each column one pixel at a time read every pixel of
+// the page once per column, a cache line a step. Reads come before the writes of their row, and the writes
+// lie at or above the row read, as in the walk. False, with nothing done, where the reference and the page
+// differ in shape or the level is outside what the row masks hold.
+bool FillShortColumnRunsByWords(const EngineBitmap* pReference, int nLevel)
+{
+    constexpr int kMostLevel = 8;
+    const int W = GetPageWidth(), H = GetPageHeight();
+    if (nLevel < 0 || nLevel > kMostLevel || !gpPageBitmap || W != gnPageWidth || H != gnPageHeight ||
+        GetBitmapRowWords(pReference) != gnPageRowWords || GetBitmapHeight(pReference) < H ||
+        W - kMargin - 1 < kMargin)
+        return false;
+    const int nWords = gnPageRowWords;
+    for (int w = 0; w < nWords; ++w) {
+        // The columns kMargin .. W - kMargin - 1 of this word.
+        uint32_t dwColumns = 0;
+        for (int b = 0; b < 32; ++b) {
+            const int x = w * 32 + b;
+            if (x >= kMargin && x <= W - kMargin - 1)
+                dwColumns |= 1u << b;
+        }
+        if (!dwColumns)
+            continue;
+        // adwWhite[k]: the columns whose last k pixels (from the margin on) were all white.
+        uint32_t adwWhite[kMostLevel + 2] = {};
+        for (int y = kMargin; y <= H - kMargin - 1; ++y) {
+            const uint32_t dwInk = GetBitmapRow(pReference, y)[w];
+            const uint32_t dwShort = dwInk & adwWhite[1] & ~adwWhite[nLevel + 1] & dwColumns;
+            if (dwShort) {
+                gpdwPageRows[static_cast<long>(y) * nWords + w] |= dwShort;
+                for (int k = 1; k <= nLevel; ++k)
+                    gpdwPageRows[static_cast<long>(y - k) * nWords + w] |= dwShort & adwWhite[k];
+            }
+            const uint32_t dwWhite = ~dwInk & dwColumns;
+            for (int k = nLevel + 1; k >= 2; --k)
+                adwWhite[k] = dwWhite & adwWhite[k - 1];
+            adwWhite[1] = dwWhite;
+        }
+    }
+    return true;
+}
+
 // Every white run of the reference found from the margin that ends before the far margin and is at
 // most nLevel long is filled black in the page: along rows, then along columns.
 void FillShortWhiteRuns(const EngineBitmap* pReference, int nLevel)
@@ -188,6 +233,8 @@ void FillShortWhiteRuns(const EngineBitmap* pReference, int nLevel)
             x = e;
         }
     }
+    if (FillShortColumnRunsByWords(pReference, nLevel))
+        return;
     for (int x = kMargin; x <= W - kMargin - 1; ++x) {
         int r = kMargin;
         while (r < H) {

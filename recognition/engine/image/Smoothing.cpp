@@ -251,27 +251,25 @@ void ConvolveStride(int32_t* pnDestination, const int32_t* pnSource, int nCount,
 void SmoothGlyphGrid(int32_t* pnOutput, const uint8_t* pInput)
 {
     OcrAssert(pnOutput != nullptr && pInput != nullptr);
-    static const int kWeights[5] = {1, 4, 5, 4, 1};
-    int32_t aVertical[32 * 32] = {};
+    // Every letter the text reader weighs is smoothed here. Two zero rows above and below the grid and two
+    // zero columns on either side stand for the taps outside it, which the sums leave out, so the loops need
+    // no test per tap.
+    constexpr int kPad = 2;
+    constexpr int kPaddedWidth = 32 + 2 * kPad;
+    uint8_t aRows[(32 + 2 * kPad) * 32] = {};
+    std::memcpy(aRows + kPad * 32, pInput, 32 * 32);
+    int32_t aVertical[32 * kPaddedWidth] = {};
     for (int r = 1; r <= 30; ++r) {
-        for (int c = 0; c < 32; ++c) {
-            int v = 0;
-            for (int k = -2; k <= 2; ++k) {
-                if (r + k >= 0 && r + k < 32)
-                    v += kWeights[k + 2] * pInput[(r + k) * 32 + c];
-            }
-            aVertical[r * 32 + c] = v;
-        }
+        const uint8_t* p = aRows + (r + kPad) * 32;
+        int32_t* pOut = aVertical + r * kPaddedWidth + kPad;
+        for (int c = 0; c < 32; ++c)
+            pOut[c] = p[c - 64] + 4 * p[c - 32] + 5 * p[c] + 4 * p[c + 32] + p[c + 64];
     }
     for (int r = 1; r <= 30; ++r) {
-        for (int c = 0; c < 32; ++c) {
-            int v = 0;
-            for (int k = -2; k <= 2; ++k) {
-                if (c + k >= 0 && c + k < 32)
-                    v += kWeights[k + 2] * aVertical[r * 32 + c + k];
-            }
-            pnOutput[r * 32 + c] = v;
-        }
+        const int32_t* p = aVertical + r * kPaddedWidth + kPad;
+        int32_t* pOut = pnOutput + r * 32;
+        for (int c = 0; c < 32; ++c)
+            pOut[c] = p[c - 2] + 4 * p[c - 1] + 5 * p[c] + 4 * p[c + 1] + p[c + 2];
     }
 }
 

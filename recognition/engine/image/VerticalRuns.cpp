@@ -53,29 +53,30 @@ template <typename Visit> void ForEachRunEdge(Visit&& visit)
 
 } // namespace
 
-int CollectVerticalRuns(VertRun* pTable)
-{
-    OcrAssert(gpdwPageRows != nullptr);
-    int nCount = 0;
-    if (!pTable) {
-        ForEachRunEdge(
-            [&](int, int, uint32_t dwStarts, uint32_t) { nCount += __builtin_popcount(dwStarts); });
-        return nCount;
-    }
+namespace {
 
-    // The table is ordered by column, the sweep goes by row: count the runs of every column first,
-    // so that each run can be written straight into its place.
-    int nWidth = gnPageWidth;
-    int* pnNext = nullptr;
-    EngineAllocOrThrow(&pnNext, EngineByteCount(nWidth, static_cast<int>(sizeof(int))));
+// The runs of every column, counted in one sweep; returns their sum.
+int CountColumnRuns(int* pnPerColumn)
+{
     ForEachRunEdge([&](int, int nColumn0, uint32_t dwStarts, uint32_t) {
         while (dwStarts) {
             int b = __builtin_ctz(dwStarts);
             dwStarts &= dwStarts - 1;
-            ++pnNext[nColumn0 + b];
+            ++pnPerColumn[nColumn0 + b];
         }
     });
-    for (int x = 0; x < nWidth; ++x) {
+    int nCount = 0;
+    for (int x = 0; x < gnPageWidth; ++x)
+        nCount += pnPerColumn[x];
+    return nCount;
+}
+
+// The table is ordered by column, the sweep goes by row: with the runs of every column counted, each run
+// is written straight into its place. pnNext holds the counts and is used up.
+void FillColumnRuns(VertRun* pTable, int* pnNext)
+{
+    int nCount = 0;
+    for (int x = 0; x < gnPageWidth; ++x) {
         int n = pnNext[x];
         pnNext[x] = nCount;
         nCount += n;
@@ -106,22 +107,52 @@ int CollectVerticalRuns(VertRun* pTable)
         if (pTable[i].YBottom == 0)
             pTable[i].YBottom = nHeight;
     }
+}
+
+} // namespace
+
+int CollectVerticalRuns(VertRun* pTable)
+{
+    OcrAssert(gpdwPageRows != nullptr);
+    int nCount = 0;
+    if (!pTable) {
+        ForEachRunEdge(
+            [&](int, int, uint32_t dwStarts, uint32_t) { nCount += __builtin_popcount(dwStarts); });
+        return nCount;
+    }
+    int* pnNext = nullptr;
+    EngineAllocOrThrow(&pnNext, EngineByteCount(gnPageWidth, static_cast<int>(sizeof(int))));
+    nCount = CountColumnRuns(pnNext);
+    FillColumnRuns(pTable, pnNext);
     EngineFree(&pnNext);
     return nCount;
 }
 
 const char* ScanVerticalRuns()
 {
-    int nCount = CollectVerticalRuns(nullptr);
-    gnVertRunNum = nCount;
-    if (nCount == 0)
-        return kEngineError;
-    int nBytes = EngineByteCount(nCount, static_cast<int>(sizeof(VertRun)));
-    if (nBytes < 0 || !EngineAlloc(&gpstVertRun, nBytes)) {
+    OcrAssert(gpdwPageRows != nullptr);
+    // One sweep counts the runs of every column, which sizes the table and places each run in it; a second
+    // fills it. (Counting them once in all and again per column swept the page three times.)
+    // A failed allocation, of the counts or of the table, leaves an empty table.
+    int* pnNext = nullptr;
+    if (!EngineAlloc(&pnNext, EngineByteCount(gnPageWidth, static_cast<int>(sizeof(int))))) {
         gnVertRunNum = 0;
         return kEngineError;
     }
-    CollectVerticalRuns(gpstVertRun);
+    int nCount = CountColumnRuns(pnNext);
+    gnVertRunNum = nCount;
+    if (nCount == 0) {
+        EngineFree(&pnNext);
+        return kEngineError;
+    }
+    int nBytes = EngineByteCount(nCount, static_cast<int>(sizeof(VertRun)));
+    if (nBytes < 0 || !EngineAlloc(&gpstVertRun, nBytes)) {
+        EngineFree(&pnNext);
+        gnVertRunNum = 0;
+        return kEngineError;
+    }
+    FillColumnRuns(gpstVertRun, pnNext);
+    EngineFree(&pnNext);
     return nullptr;
 }
 

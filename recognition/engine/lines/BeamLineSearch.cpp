@@ -16,6 +16,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -105,7 +106,27 @@ struct BeamSearchState
     int nReach = 0;
     int nMargin = 0;
     int nCapacity = 0;
+    // The pieces' join weighs hundreds of thousands of pairs with the page's scale fixed meanwhile: its
+    // height limit and divisor are worked out once.
+    int nHeightLimit16 = 0;   // GetBeamHeightTolerance() * 16
+    int nHeightDivisor16 = 1; // MaxInt(ScaleByStaffSpace(100) * 16, 1)
+    int nFitNever = 0;        // BeamLineFitError's value for a pair that never fits
+    int nFitDivisor = 1;      // and its divisor
 };
+
+// BeamLineFitError with the page's scale worked out by the caller.
+int ScaledBeamLineFitError(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int nNever,
+                           int nDivisor)
+{
+    int dx = x4 - x1;
+    if (dx <= 0)
+        return nNever;
+    int e2 = std::abs(y1 + RoundDiv((x2 - x1) * (y4 - y1), dx) - y2);
+    int e3 = std::abs(y1 + RoundDiv((x3 - x1) * (y4 - y1), dx) - y3);
+    if (e2 > 100 || e3 > 100)
+        return nNever;
+    return RoundDiv((e2 * e2 + e3 * e3) * 100, nDivisor);
+}
 BeamSearchState gBeamSearch;
 
 // The gap cost of two pieces depends on their end runs and the page alone, and neither changes while the
@@ -113,6 +134,19 @@ BeamSearchState gBeamSearch;
 // the pieces' join runs, each pair's cost is worked out once.
 bool gbCacheGapCosts = false;
 PairMemo gGapCosts;
+
+// BeamGapCost without its white pixels, which only add to it.
+int BeamGapLeastCost(const BeamPiece& p, const BeamPiece& q)
+{
+    const BeamPieceRun& a = p.pstRuns[p.nRunCount - 1];
+    const BeamPieceRun& b = q.pstRuns[0];
+    const int dx = b.nColumn - a.nColumn;
+    const int dy = (b.nTop + b.nBottom) / 2 - (a.nTop + a.nBottom) / 2;
+    if (dx <= 0)
+        return ScaleByStaffSpace(1500) + 1;
+    const int nSteep = std::abs(dy) > dx ? (std::abs(dy) - dx) * 48 : 0;
+    return nSteep + dx + std::abs(dy);
+}
 
 int CachedGapCost(const BeamPiece& p, const BeamPiece& q)
 {
@@ -169,13 +203,18 @@ int BeamPieceDistance(BLLINK* pA, BLLINK* pB)
         return Never();
     const BeamPiece& a2 = *PieceOf(pA->pTail);
     const BeamPiece& b2 = *PieceOf(pB->pTail);
-    int64_t nFit = BeamLineFitError(FirstRun(a1).nColumn, CentreRow(FirstRun(a1)), LastRun(a2).nColumn,
-                                    CentreRow(LastRun(a2)), FirstRun(b1).nColumn, CentreRow(FirstRun(b1)),
-                                    LastRun(b2).nColumn, CentreRow(LastRun(b2)));
+    // The heights first: a pair they part is never joined, whatever its line fit.
     int d = std::abs(MeanHeight16(a1.nHeightSum, a1.nLength) - MeanHeight16(b1.nHeightSum, b1.nLength));
-    if (d > GetBeamHeightTolerance() * 16)
+    if (d > gBeamSearch.nHeightLimit16)
         return Never();
-    int64_t nHeightCost = RoundDiv(d * 4 * d, MaxInt(ScaleByStaffSpace(100) * 16, 1));
+    const BeamPieceRun& f1 = FirstRun(a1);
+    const BeamPieceRun& l1 = LastRun(a2);
+    const BeamPieceRun& f2 = FirstRun(b1);
+    const BeamPieceRun& l2 = LastRun(b2);
+    int64_t nFit = ScaledBeamLineFitError(f1.nColumn, CentreRow(f1), l1.nColumn, CentreRow(l1), f2.nColumn,
+                                          CentreRow(f2), l2.nColumn, CentreRow(l2), gBeamSearch.nFitNever,
+                                          gBeamSearch.nFitDivisor);
+    int64_t nHeightCost = RoundDiv(d * 4 * d, gBeamSearch.nHeightDivisor16);
     // Every part of the distance is at least zero, so once the sum reaches the closest candidate the search
     // has, this pair cannot win and the rest (a walk over both chains) is not needed. Most candidates in a
     // beam's search rectangle fail the line fit alone.
@@ -202,6 +241,13 @@ int BeamPieceDistance(BLLINK* pA, BLLINK* pB)
             q = q->pNext;
         }
         if (pPrevious && pPreviousChain != pChain) {
+            // A gap costs at least its length and rise; where that alone reaches the bound, the gap's pixels
+            // need not be counted.
+            const int nLeast = BeamGapLeastCost(*pPrevious, *PieceOf(pTake));
+            if (nFit + nHeightCost + nGapCost + nLeast >= nBound) {
+                nGapCost += nLeast;
+                break;
+            }
             nGapCost += CachedGapCost(*pPrevious, *PieceOf(pTake));
             if (nFit + nHeightCost + nGapCost >= nBound)
                 break;
@@ -373,6 +419,73 @@ int CountEdgeColumns(int nRow1, int x1, int nRow2, int x2, bool bTop)
     return n;
 }
 
+// The edge counts of BeamEdgeCost for every pair of end rows, as CountEdgeColumns gives them. Two lines whose
+// end rows differ by the same amount have the same slope, and their rows at a column, worked out in doubles
+// as CountEdgeColumns does, differ by the whole number their first rows differ by, as long as every value
+// stays between the same two powers of two (then each rounding is the same step on the same grid). So the
+// rows are worked out once per slope and shifted for each line of it. False, with nothing counted, when
+// some line may leave the page or the values may cross a power of two.
+bool CountEdgeColumnsBySlope(int x1, int y1, int x2, int y2, int half, int r, int* pnTop, int* pnBottom)
+{
+    const double e = StaffSpaceToPixels(5);
+    const int nMinRow = std::min(y1, y2) - half - r;
+    const int nMaxRow = std::max(y1, y2) + half + r;
+    if (r < 0 || !gpPageBitmap || x1 < 0 || x2 > gnPageWidth || nMinRow - static_cast<int>(e) - 2 < 0 ||
+        nMaxRow + 2 >= gnPageHeight)
+        return false;
+    // Below every outer row's value, and above every inner row's value plus its half.
+    const double dLow = nMinRow - e - 1.0;
+    const double dHigh = nMaxRow + 1.0;
+    int nLowExponent = 0, nHighExponent = 0;
+    if (!(dLow >= 1.0))
+        return false;
+    std::frexp(dLow, &nLowExponent);
+    std::frexp(dHigh, &nHighExponent);
+    if (nLowExponent != nHighExponent)
+        return false;
+    const int w = x2 - x1;
+    // Per column, the words of the first line's outer and inner rows.
+    std::vector<long> outer(static_cast<size_t>(w));
+    std::vector<long> inner(static_cast<size_t>(w));
+    const long nRowWords = gnPageRowWords;
+    int nTop = 0, nBottom = 0;
+    for (int d = -2 * r; d <= 2 * r; ++d) {
+        // The pairs (i, i + d): the first line of the slope starts at row y1 - half + iLo.
+        const int iLo = std::max(-r, -r - d);
+        const int iHi = std::min(r, r - d);
+        const int nRow1 = y1 - half + iLo;
+        const int nRow2 = y2 - half + iLo + d;
+        const double dSlope = static_cast<double>(nRow2 - nRow1) / (x2 - x1);
+        for (int x = x1; x < x2; ++x) {
+            double f = dSlope * (x - x1) + nRow1;
+            const long g = static_cast<long>(RoundToInt(f - e));
+            const long h = static_cast<long>(RoundToInt(f));
+            outer[static_cast<size_t>(x - x1)] = g * nRowWords + (x >> 5);
+            inner[static_cast<size_t>(x - x1)] = (h + 1) * nRowWords + (x >> 5);
+        }
+        for (int i = iLo; i <= iHi; ++i) {
+            const long nTopShift = static_cast<long>(i - iLo) * nRowWords;
+            const long nBottomShift = static_cast<long>(i - iLo + 2 * half) * nRowWords;
+            int nTopCount = 0, nBottomCount = 0;
+            for (int x = x1; x < x2; ++x) {
+                const size_t k = static_cast<size_t>(x - x1);
+                const int nBit = x & 31;
+                const uint32_t nTopOuter = (gpdwPageRows[outer[k] + nTopShift] >> nBit) & 1u;
+                const uint32_t nTopInner = (gpdwPageRows[inner[k] + nTopShift] >> nBit) & 1u;
+                const uint32_t nBottomOuter = (gpdwPageRows[outer[k] + nBottomShift] >> nBit) & 1u;
+                const uint32_t nBottomInner = (gpdwPageRows[inner[k] + nBottomShift] >> nBit) & 1u;
+                nTopCount += static_cast<int>(~nTopOuter & nTopInner & 1u);
+                nBottomCount += static_cast<int>(nBottomOuter & ~nBottomInner & 1u);
+            }
+            nTop = MaxInt(nTop, nTopCount);
+            nBottom = MaxInt(nBottom, nBottomCount);
+        }
+    }
+    *pnTop = nTop;
+    *pnBottom = nBottom;
+    return true;
+}
+
 int BeamEdgeCost(int x1, int y1, int x2, int y2, int nThickness)
 {
     if (x2 <= x1)
@@ -380,11 +493,13 @@ int BeamEdgeCost(int x1, int y1, int x2, int y2, int nThickness)
     int half = FixToInt(nThickness / 2);
     int r = FixToInt(GetAverageLinkHeight() + ScaleFixedByStaffSpace(10) + 1500);
     int nTop = 0, nBottom = 0;
-    for (int i = -r; i <= r; ++i)
-        for (int j = -r; j <= r; ++j) {
-            nTop = MaxInt(nTop, CountEdgeColumns(y1 - half + i, x1, y2 - half + j, x2, true));
-            nBottom = MaxInt(nBottom, CountEdgeColumns(y1 + half + i, x1, y2 + half + j, x2, false));
-        }
+    if (!CountEdgeColumnsBySlope(x1, y1, x2, y2, half, r, &nTop, &nBottom)) {
+        for (int i = -r; i <= r; ++i)
+            for (int j = -r; j <= r; ++j) {
+                nTop = MaxInt(nTop, CountEdgeColumns(y1 - half + i, x1, y2 - half + j, x2, true));
+                nBottom = MaxInt(nBottom, CountEdgeColumns(y1 + half + i, x1, y2 + half + j, x2, false));
+            }
+    }
     int o = 2 * (x2 - x1);
     if (o > ScaleByStaffSpace(300))
         o = (o + ScaleByStaffSpace(300)) / 2;
@@ -441,15 +556,8 @@ int GetBeamRunMinHeight()
 
 int BeamLineFitError(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
 {
-    const int nNever = ScaleByStaffSpace(1500) + 1;
-    int dx = x4 - x1;
-    if (dx <= 0)
-        return nNever;
-    int e2 = std::abs(y1 + RoundDiv((x2 - x1) * (y4 - y1), dx) - y2);
-    int e3 = std::abs(y1 + RoundDiv((x3 - x1) * (y4 - y1), dx) - y3);
-    if (e2 > 100 || e3 > 100)
-        return nNever;
-    return RoundDiv((e2 * e2 + e3 * e3) * 100, MaxInt(ScaleByStaffSpace(100), 1));
+    return ScaledBeamLineFitError(x1, y1, x2, y2, x3, y3, x4, y4, ScaleByStaffSpace(1500) + 1,
+                                  MaxInt(ScaleByStaffSpace(100), 1));
 }
 
 int BeamGapCost(const BeamPiece& p, const BeamPiece& q)
@@ -478,6 +586,10 @@ int BeamGapCost(const BeamPiece& p, const BeamPiece& q)
     const bool bInside = gpPageBitmap && Px + 1 >= 0 && b.nColumn - 1 < gnPageWidth &&
                          std::min(Py, Py + dy) - nReach >= 0 && std::max(Py, Py + dy) + nReach < gnPageHeight;
     int nWhite = 0;
+    // The five rows' word offsets from the line's row, worked out once.
+    long anOffsetWords[5];
+    for (int k = 0; k < 5; ++k)
+        anOffsetWords[k] = static_cast<long>(offsets[k]) * gnPageRowWords;
     for (int x = Px + 1; x < b.nColumn; ++x) {
         nQuotient += nWhole;
         nRemainder += nPart;
@@ -487,10 +599,10 @@ int BeamGapCost(const BeamPiece& p, const BeamPiece& q)
         }
         const int y = Py + nSign * nQuotient;
         if (bInside) {
-            const uint32_t* pWord = gpdwPageRows + (x >> 5);
+            const uint32_t* pWord = gpdwPageRows + static_cast<long>(y) * gnPageRowWords + (x >> 5);
             const int nBit = x & 31;
-            for (int o : offsets)
-                nWhite += !((pWord[static_cast<long>(y + o) * gnPageRowWords] >> nBit) & 1u);
+            for (long nOffset : anOffsetWords)
+                nWhite += !((pWord[nOffset] >> nBit) & 1u);
         } else {
             for (int o : offsets)
                 nWhite += !GetPagePixel(y + o, x);
@@ -559,6 +671,10 @@ int RunBeamLineSearch()
     for (int i = 0; i < st.nPieceNum; ++i)
         AddBLLink(&st.pstPieces[i]);
     // 5.
+    st.nHeightLimit16 = GetBeamHeightTolerance() * 16;
+    st.nHeightDivisor16 = MaxInt(ScaleByStaffSpace(100) * 16, 1);
+    st.nFitNever = ScaleByStaffSpace(1500) + 1;
+    st.nFitDivisor = MaxInt(ScaleByStaffSpace(100), 1);
     gGapCosts.Release();
     gbCacheGapCosts = true;
     try {

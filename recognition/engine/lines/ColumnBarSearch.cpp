@@ -342,6 +342,22 @@ double ColBarGapCost(int a, int b, int nGap, int nWhite)
     return dGap + dWhite;
 }
 
+namespace {
+
+// The length part of ColBarGapCost: no more than the whole, whatever the white rows, where the white part's
+// divisor is positive; minus infinity (no bound) otherwise.
+double ColBarGapLeastCost(int a, int b, int nGap)
+{
+    double sp = gColSearch.nSpacing;
+    const double dGapDivisor = std::fmin(MaxInt(a, b) * 2.5, sp * 0.004);
+    const double dWhiteDivisor = std::fmin(MinInt(a, b) * 1.0, sp * 0.0005);
+    if (!(dGapDivisor > 0.0) || !(dWhiteDivisor > 0.0) || nGap < 0)
+        return -HUGE_VAL;
+    return 3.0 * nGap / dGapDivisor;
+}
+
+} // namespace
+
 int ColPieceDistance(BLLINK* pA, BLLINK* pB)
 {
     ColBarPiece* ha = Piece(pA);
@@ -366,6 +382,15 @@ int ColPieceDistance(BLLINK* pA, BLLINK* pB)
         double Vj = PairVariance(S.nHeight, T.nHeight) + (10 * dc) * (10 * dc);
         double cx = std::abs(S.nCentre - T.nCentre) / std::sqrt(Vj) + 0.5 * std::log(Vj / V0);
         dMaxCx = std::fmax(dMaxCx, cx);
+        // Both maxima only grow along the chains, and the gap's cost is at least its length's share (its
+        // white rows only add to it). Once that reaches the closest candidate the search has, this pair
+        // cannot win, and the gap's rows need not be read (any value not below the bound will do).
+        if (gnBLLinkDistanceBound < INT_MAX) {
+            const double dLeast = ColBarGapLeastCost(ha->nWeight, hb->nWeight, T.nTop - S.nBottom);
+            const double dSoFar = 1024.0 * std::fmax(dMaxCx + dBase, std::fmax(dMaxCg, dLeast));
+            if (dSoFar >= gnBLLinkDistanceBound)
+                return dSoFar < INT_MAX - 1.0 ? static_cast<int>(dSoFar) : INT_MAX - 1;
+        }
         double cg = ColBarGapCost(ha->nWeight, hb->nWeight, T.nTop - S.nBottom, CountWhiteRowsBetween(S, T));
         dMaxCg = std::fmax(dMaxCg, cg);
         BLLINK* pNext = s->pNext;

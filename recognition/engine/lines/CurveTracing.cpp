@@ -10,6 +10,7 @@
 #include "recognition/engine/staff/StaffConnections.h"
 #include "recognition/engine/staff/StaffTable.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -75,14 +76,44 @@ inline int ColumnSum(int x)
     return gCurveTrace.pstColumns[x].nTop + gCurveTrace.pstColumns[x].nBottom;
 }
 
+// While a curve is followed past one of its ends, running sums of its column sums from its other end, which
+// stays where it is: the fit at each new column asks for the means of windows several staff spaces wide,
+// and a window's sum is then the difference of two running sums. The sums are of whole numbers, so they
+// are exact, and the means come out as the column by column sum gave them.
+struct CurveRunningSums
+{
+    int nOrigin = 0; // the fixed end
+    int nStep = 1;   // 1: sums from the left end rightwards; -1: from the right end leftwards
+    std::vector<int64_t> sums; // [k]: the column sums of the k columns from the fixed end on
+};
+const CurveRunningSums* gpCurveSums = nullptr;
+
+int64_t ColumnRangeSum(int f, int e)
+{
+    const CurveRunningSums& r = *gpCurveSums;
+    if (r.nStep > 0)
+        return r.sums[static_cast<size_t>(e - r.nOrigin)] - r.sums[static_cast<size_t>(f - r.nOrigin)];
+    return r.sums[static_cast<size_t>(r.nOrigin + 1 - f)] - r.sums[static_cast<size_t>(r.nOrigin + 1 - e)];
+}
+
 double MeanRowOver(int f, int e)
 {
     if (e <= f)
         return 0.0;
+    if (gpCurveSums)
+        return static_cast<double>(ColumnRangeSum(f, e)) / (2.0 * (e - f));
     double dSum = 0;
     for (int x = f; x < e; ++x)
         dSum += ColumnSum(x);
     return dSum / (2.0 * (e - f));
+}
+
+// Extends the running sums over every column from the last one summed up to column x.
+void SumCurveColumnsUpTo(CurveRunningSums* pSums, int x)
+{
+    const int nCount = pSums->nStep > 0 ? x - pSums->nOrigin + 1 : pSums->nOrigin - x + 1;
+    for (int k = static_cast<int>(pSums->sums.size()) - 1; k < nCount; ++k)
+        pSums->sums.push_back(pSums->sums.back() + ColumnSum(pSums->nOrigin + pSums->nStep * k));
 }
 
 double SlopeOver(int f, int e)
@@ -137,14 +168,37 @@ int FirstRunOfColumn(int x)
     return lo;
 }
 
+// Per column, whether its runs' centres go down the column (they do as the runs are scanned; the flag keeps
+// the search right should a column's runs ever come in another order).
+std::vector<uint8_t> gCurveColumnInOrder;
+
+inline int RunCentre(const VertRun* r)
+{
+    return (r->YTop + r->YBottom) / 2;
+}
+
 int FindCurveRunNear(int x, int y, int nReach, int nMinHeight, int nMaxHeight)
 {
     const int n = GetVerticalRunCount();
-    const int lo = FirstRunOfColumn(x);
+    int lo = FirstRunOfColumn(x);
+    // Runs whose centres lie more than the reach above y are never taken: where the centres go down the
+    // column, the search starts at the first run within reach and ends past the last one, in the same order.
+    const bool bInOrder = x >= 0 && x < static_cast<int>(gCurveColumnInOrder.size()) &&
+                          gCurveColumnInOrder[static_cast<size_t>(x)];
+    if (bInOrder) {
+        const int hi = x + 1 < static_cast<int>(gCurveColumnStart.size())
+                           ? gCurveColumnStart[static_cast<size_t>(x) + 1]
+                           : n;
+        auto AboveReach = [&](const VertRun& r) { return RunCentre(&r) < y - nReach; };
+        const VertRun* pFirst = std::partition_point(gpstVertRun + lo, gpstVertRun + hi, AboveReach);
+        lo = static_cast<int>(pFirst - gpstVertRun);
+    }
     int nBest = -1;
     int nBestDistance = INT_MAX;
     for (int i = lo; i < n && GetVerticalRun(i)->X == x; ++i) {
         const VertRun* r = GetVerticalRun(i);
+        if (bInOrder && RunCentre(r) > y + nReach)
+            break;
         int h = r->YBottom - r->YTop;
         if (h < nMinHeight || h > nMaxHeight)
             continue;
@@ -167,9 +221,23 @@ int ExtendCurve(int nOther, int nFrom, int nStep)
     const int nMinHeight = MaxInt(ScaleByStaffSpace(10), 1);
     const int nMaxHeight = ScaleByStaffSpace(120);
     int nLast = nFrom;
+    // The fit looks at the columns between the two ends alone, so the running sums start at the other end.
+    CurveRunningSums sums;
+    sums.nOrigin = nOther;
+    sums.nStep = nStep;
+    sums.sums.reserve(static_cast<size_t>(std::abs(nFrom - nOther)) + static_cast<size_t>(nMaxGap) + 2);
+    sums.sums.push_back(0);
+    SumCurveColumnsUpTo(&sums, nFrom);
+    // The fit depends on the last column seen alone; across a gap it stays the same.
+    double dSlope = 0.0, dIntercept = 0.0;
+    int nFitted = -1;
     for (int x = nFrom + nStep; x >= 0 && x < nWidth && std::abs(x - nLast) <= nMaxGap; x += nStep) {
-        double dSlope, dIntercept;
-        FitCurveEnd(nOther, nLast, &dSlope, &dIntercept);
+        if (nFitted != nLast) {
+            gpCurveSums = &sums;
+            FitCurveEnd(nOther, nLast, &dSlope, &dIntercept);
+            gpCurveSums = nullptr;
+            nFitted = nLast;
+        }
         int y = static_cast<int>(RoundToInt(x * dSlope + dIntercept));
         int i = FindCurveRunNear(x, y, nReach, nMinHeight, nMaxHeight);
         if (i < 0)
@@ -180,6 +248,7 @@ int ExtendCurve(int nOther, int nFrom, int nStep)
         gCurveTrace.nCurveRunCount += 1;
         BridgeCurveGap(nLast, x);
         nLast = x;
+        SumCurveColumnsUpTo(&sums, x);
     }
     return nLast;
 }
@@ -425,13 +494,22 @@ void TraceCurveChains()
     for (int x = nWidth - 2; x >= 0; --x)
         gCurveColumnStart[static_cast<size_t>(x)] =
             MinInt(gCurveColumnStart[static_cast<size_t>(x)], gCurveColumnStart[static_cast<size_t>(x) + 1]);
+    gCurveColumnInOrder.assign(static_cast<size_t>(nWidth), 1);
+    for (int i = 1; i < n; ++i) {
+        const VertRun* a = GetVerticalRun(i - 1);
+        const VertRun* b = GetVerticalRun(i);
+        if (a->X == b->X && b->X >= 0 && b->X < nWidth && a->YTop + a->YBottom > b->YTop + b->YBottom)
+            gCurveColumnInOrder[static_cast<size_t>(b->X)] = 0;
+    }
     try {
         ForEachBLLink(TraceCurveChain);
     } catch (...) {
         std::vector<int>().swap(gCurveColumnStart);
+        std::vector<uint8_t>().swap(gCurveColumnInOrder);
         throw;
     }
     std::vector<int>().swap(gCurveColumnStart);
+    std::vector<uint8_t>().swap(gCurveColumnInOrder);
 }
 
 void FreeCurveTraceBuffers()

@@ -11,6 +11,7 @@
 #include "recognition/engine/links/PairMemo.h"
 #include "recognition/engine/staff/BlackLineLinks.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -146,6 +147,46 @@ bool RunsAreRegular(const int* pnRuns, int nMissing, int D)
     return IsRegularFiveLines(c, nMissing, D);
 }
 
+// The masks a run gets from one run below it depend on the distance of their doubled centres alone.
+struct SpacingMasks
+{
+    uint64_t nNext;
+    uint64_t nSecond;
+};
+
+SpacingMasks MasksAtDistance(int d)
+{
+    SpacingMasks m = {0, 0};
+    // The tolerance (D + 12) / 8 is at most 13: |d - 2s| and |d - 4s| must be at most 12.
+    for (int sp = MaxInt(5, (d - 12) / 2); sp <= MinInt(kSpacingVoteCount - 1, (d + 12) / 2); ++sp) {
+        const int D = 2 * sp;
+        if (std::abs(d - D) < (D + 12) / 8)
+            m.nNext |= uint64_t{1} << sp;
+    }
+    for (int sp = MaxInt(5, (d - 12) / 4); sp <= MinInt(kSpacingVoteCount - 1, (d + 12) / 4); ++sp) {
+        const int D = 2 * sp;
+        if (std::abs(d - 2 * D) < (D + 12) / 8)
+            m.nSecond |= uint64_t{1} << sp;
+    }
+    return m;
+}
+
+constexpr int kLastSpacingD = 2 * (kSpacingVoteCount - 1);
+// No target and tolerance reach further.
+constexpr int kWidestDistance = 2 * kLastSpacingD + (kLastSpacingD + 12) / 8;
+
+// Every column asks the masks for each pair of nearby runs, so they are worked out once per distance.
+const std::vector<SpacingMasks>& MasksByDistance()
+{
+    static const std::vector<SpacingMasks> table = [] {
+        std::vector<SpacingMasks> t(static_cast<size_t>(kWidestDistance));
+        for (int d = 0; d < kWidestDistance; ++d)
+            t[static_cast<size_t>(d)] = MasksAtDistance(d);
+        return t;
+    }();
+    return table;
+}
+
 // Sets both masks for the column's runs. A run is found exactly when some run below r has a doubled centre
 // within (D + 12) / 8 of r's plus the distance asked: the runs' centres go down the column, so the search's
 // scan, which ends past its target, never passes over a nearer one.
@@ -153,47 +194,108 @@ void MarkColumnRunSpacings()
 {
     gColumnRunSpacings.assign(static_cast<size_t>(gnColumnRunNum), 0);
     gColumnRunSecondSpacings.assign(static_cast<size_t>(gnColumnRunNum), 0);
-    const int nLastD = 2 * (kSpacingVoteCount - 1);
-    const int nWidest = 2 * nLastD + (nLastD + 12) / 8; // no target and tolerance reach further
+    const std::vector<SpacingMasks>& table = MasksByDistance();
     for (int r = 0; r < gnColumnRunNum; ++r) {
         uint64_t nBits = 0;
         uint64_t nSecondBits = 0;
         for (int j = r + 1; j < gnColumnRunNum; ++j) {
             const int d = gpnColumnRunCentre2[j] - gpnColumnRunCentre2[r];
-            if (d >= nWidest)
+            if (d >= kWidestDistance)
                 break;
-            // The tolerance (D + 12) / 8 is at most 13: |d - 2s| and |d - 4s| must be at most 12.
-            for (int sp = MaxInt(5, (d - 12) / 2); sp <= MinInt(kSpacingVoteCount - 1, (d + 12) / 2); ++sp) {
-                const int D = 2 * sp;
-                if (std::abs(d - D) < (D + 12) / 8)
-                    nBits |= uint64_t{1} << sp;
-            }
-            for (int sp = MaxInt(5, (d - 12) / 4); sp <= MinInt(kSpacingVoteCount - 1, (d + 12) / 4); ++sp) {
-                const int D = 2 * sp;
-                if (std::abs(d - 2 * D) < (D + 12) / 8)
-                    nSecondBits |= uint64_t{1} << sp;
-            }
+            const SpacingMasks m = d >= 0 ? table[static_cast<size_t>(d)] : MasksAtDistance(d);
+            nBits |= m.nNext;
+            nSecondBits |= m.nSecond;
         }
         gColumnRunSpacings[static_cast<size_t>(r)] = nBits;
         gColumnRunSecondSpacings[static_cast<size_t>(r)] = nSecondBits;
     }
 }
 
+// The runs each spacing is tried from, in run order: a vote needs the next line from the run, a sample the
+// next line or the line after next (the one chain with a hidden line that skips the first inner line).
+// Every other run fails for that spacing at once, and most runs of a column have few spacings set, so the
+// lists replace a test of every run for every spacing.
+std::vector<int> gSpacingRunStart;
+std::vector<int> gSpacingRuns;
+
+void ListRunsBySpacing(SampleMode mode)
+{
+    gSpacingRunStart.assign(static_cast<size_t>(kSpacingVoteCount) + 1, 0);
+    auto Mask = [mode](int r) {
+        uint64_t m = gColumnRunSpacings[static_cast<size_t>(r)];
+        if (mode == kSample)
+            m |= gColumnRunSecondSpacings[static_cast<size_t>(r)];
+        return m;
+    };
+    for (int r = 0; r < gnColumnRunNum; ++r)
+        for (uint64_t m = Mask(r); m; m &= m - 1)
+            ++gSpacingRunStart[static_cast<size_t>(__builtin_ctzll(m)) + 1];
+    for (int sp = 0; sp < kSpacingVoteCount; ++sp)
+        gSpacingRunStart[static_cast<size_t>(sp) + 1] += gSpacingRunStart[static_cast<size_t>(sp)];
+    gSpacingRuns.resize(static_cast<size_t>(gSpacingRunStart[static_cast<size_t>(kSpacingVoteCount)]));
+    std::vector<int> fill(gSpacingRunStart.begin(), gSpacingRunStart.end() - 1);
+    for (int r = 0; r < gnColumnRunNum; ++r)
+        for (uint64_t m = Mask(r); m; m &= m - 1)
+            gSpacingRuns[static_cast<size_t>(fill[static_cast<size_t>(__builtin_ctzll(m))]++)] = r;
+}
+
+// The next line run from a run, for the spacing being tried, once worked out: the chains from the runs of a
+// column, with and without a hidden line, ask the same steps again and again (the line below a run is the
+// start of the next run's chain, and each of the three hidden-line chains repeats steps of the others).
+// Stamped per column and spacing, so that nothing is cleared between them.
+struct NextLineMemo
+{
+    struct Entry
+    {
+        uint32_t nStamp;
+        int nNext;
+    };
+    std::vector<Entry> entries; // 2 per run: one spacing down, two
+    uint32_t nStamp = 0;
+};
+NextLineMemo gNextLines;
+
+void StartNextLineMemo()
+{
+    NextLineMemo& m = gNextLines;
+    if (m.entries.size() < 2 * static_cast<size_t>(gnColumnRunNum)) {
+        m.entries.assign(2 * static_cast<size_t>(gnColumnRunNum), NextLineMemo::Entry{0, -1});
+        m.nStamp = 0;
+    }
+    if (++m.nStamp == 0) {
+        std::fill(m.entries.begin(), m.entries.end(), NextLineMemo::Entry{0, -1});
+        m.nStamp = 1;
+    }
+}
+
+// FindNextLineRun(i, D, D) (bTwo false) or FindNextLineRun(i, 2 D, D) (bTwo true).
+inline int NextLineRun(int i, bool bTwo, int D)
+{
+    if (i < 0)
+        return -1;
+    NextLineMemo::Entry& e = gNextLines.entries[2 * static_cast<size_t>(i) + (bTwo ? 1 : 0)];
+    if (e.nStamp != gNextLines.nStamp) {
+        e.nStamp = gNextLines.nStamp;
+        e.nNext = FindNextLineRun(i, bTwo ? 2 * D : D, D);
+    }
+    return e.nNext;
+}
+
 void MatchFiveLines(int x, int s, SampleMode mode)
 {
     int D = 2 * s;
-    for (int r = 0; r < gnColumnRunNum; ++r) {
-        // Without the next line from r the whole chain fails, and so does every chain with a hidden line but
-        // the one that skips the first inner line, which needs the line after next: a vote, or a sample with
-        // neither, cannot come from r.
-        const bool bNext = (gColumnRunSpacings[static_cast<size_t>(r)] >> s) & 1u;
-        if (!bNext && (mode == kVote || !((gColumnRunSecondSpacings[static_cast<size_t>(r)] >> s) & 1u)))
-            continue;
+    StartNextLineMemo();
+    // Without the next line from r the whole chain fails, and so does every chain with a hidden line but
+    // the one that skips the first inner line, which needs the line after next: the list holds only the runs
+    // a vote, or a sample, can come from.
+    const int nEnd = gSpacingRunStart[static_cast<size_t>(s) + 1];
+    for (int nAt = gSpacingRunStart[static_cast<size_t>(s)]; nAt < nEnd; ++nAt) {
+        const int r = gSpacingRuns[static_cast<size_t>(nAt)];
         int l[5] = {r, -1, -1, -1, -1};
-        l[1] = FindNextLineRun(r, D, D);
-        l[2] = FindNextLineRun(l[1], D, D);
-        l[3] = FindNextLineRun(l[2], D, D);
-        l[4] = FindNextLineRun(l[3], D, D);
+        l[1] = NextLineRun(r, false, D);
+        l[2] = NextLineRun(l[1], false, D);
+        l[3] = NextLineRun(l[2], false, D);
+        l[4] = NextLineRun(l[3], false, D);
         if (l[4] >= 0 && RunsAreRegular(l, -1, D)) {
             if (mode == kVote)
                 ++gnSpacingVotes[s];
@@ -204,14 +306,14 @@ void MatchFiveLines(int x, int s, SampleMode mode)
         if (mode == kVote)
             continue;
         // One of the inner lines hidden under a symbol too thick to be a line run: the pixel where
-        // that line should be must still be black.
+        // that line should be must still be black. Up to the hidden line the chain is the full one.
         for (int m = 1; m <= 3; ++m) {
             int g[5] = {r, -1, -1, -1, -1};
-            int nPrev = r;
-            for (int k = 1; k < 5; ++k) {
-                if (k == m)
-                    continue;
-                g[k] = FindNextLineRun(nPrev, k == m + 1 ? 2 * D : D, D);
+            for (int k = 1; k < m; ++k)
+                g[k] = l[k];
+            int nPrev = g[m - 1];
+            for (int k = m + 1; k < 5; ++k) {
+                g[k] = NextLineRun(nPrev, k == m + 1, D);
                 nPrev = g[k];
             }
             if (g[4] < 0)
@@ -319,6 +421,7 @@ void FindColumnSamples(int x, SampleMode mode)
     if (gnColumnRunNum == 0)
         return;
     MarkColumnRunSpacings();
+    ListRunsBySpacing(mode);
     for (int s = 5; s < kSpacingVoteCount; ++s) {
         if (mode == kVote)
             MatchFiveLines(x, s, kVote);
@@ -503,7 +606,8 @@ int CachedGapLineEvidence(const STAFFPIECE& L, const STAFFPIECE& R, const int* p
     });
 }
 
-int PieceGapCost(const STAFFPIECE& L, const STAFFPIECE& R, int f)
+// nBound as gnBLLinkDistanceBound: a gap that cannot cost less may return any cost not below it.
+int PieceGapCost(const STAFFPIECE& L, const STAFFPIECE& R, int f, int nBound)
 {
     const STAFFSAMPLE& p = L.stLast;
     const STAFFSAMPLE& q = R.stFirst;
@@ -523,6 +627,13 @@ int PieceGapCost(const STAFFPIECE& L, const STAFFPIECE& R, int f)
     }
     if (m >= 16385)
         return m;
+    // Every column of the gap adds at least the smallest column penalty; where that alone reaches the
+    // bound, the gap's ink need not be traced.
+    if (nBound < INT_MAX) {
+        const int64_t nLeast = static_cast<int64_t>(kColumnPenalty[0]) * g * f / 1024 + m;
+        if (nLeast >= nBound)
+            return nLeast >= INT_MAX ? INT_MAX - 1 : static_cast<int>(nLeast);
+    }
     int from[5];
     int to[5];
     for (int k = 0; k < 5; ++k) {
@@ -549,7 +660,7 @@ int PieceChainDistance(BLLINK* pA, BLLINK* pB)
     while (pRight) {
         while (pLeft->pNext && PieceOf(pLeft->pNext)->stFirst.nColumn < PieceOf(pRight)->stFirst.nColumn)
             pLeft = pLeft->pNext;
-        RaiseTo(PieceGapCost(*PieceOf(pLeft), *PieceOf(pRight), f), &nCost);
+        RaiseTo(PieceGapCost(*PieceOf(pLeft), *PieceOf(pRight), f, gnBLLinkDistanceBound), &nCost);
         // The worst gap only grows along the chains: once it reaches the closest candidate the search has,
         // this pair cannot win.
         if (nCost >= gnBLLinkDistanceBound)
@@ -666,6 +777,9 @@ void CollectFivePointSamples()
         FindColumnSamples(x, kSample);
     std::vector<uint64_t>().swap(gColumnRunSpacings);
     std::vector<uint64_t>().swap(gColumnRunSecondSpacings);
+    std::vector<int>().swap(gSpacingRunStart);
+    std::vector<int>().swap(gSpacingRuns);
+    gNextLines = NextLineMemo();
     NumOfStaff = 0;
     gnColumnRunNum = 0;
     gnSampleCapacity = 0;

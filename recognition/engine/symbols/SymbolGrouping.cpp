@@ -122,6 +122,17 @@ void FindPartitions(PartitionSearch* pSearch, int nPrevious, int nUsedMask, int 
     }
 }
 
+// The smallest value ScoreGridContacts gives: every separation found is at least one cell, so no weight
+// is above the weight of one cell.
+int LeastPairCompactness()
+{
+    static const int nLeast = [] {
+        const int T = kContactWeights[1];
+        return RoundDiv(102400, IntSqrt(4 * T + 4 * (T / 2)));
+    }();
+    return nLeast;
+}
+
 int RecordIndex(BLLINK* pNode)
 {
     return *static_cast<int*>(pNode->pRecord);
@@ -166,6 +177,10 @@ int OtherSymbolDistance(BLLINK* pA, BLLINK* pB)
         nPenalty = RoundDiv((u.right - u.left - W / 2) * 600, W);
     if (nA == 1 && nB == 1 && HasSymbolPair(anA[0], anB[0]))
         return 0;
+    // The compactness is never below LeastPairCompactness(): where the penalty alone takes the pair that far
+    // from the closest candidate the search has, the contact grid need not be drawn.
+    if (gnBLLinkDistanceBound < INT_MAX && nPenalty + LeastPairCompactness() >= gnBLLinkDistanceBound)
+        return nPenalty + LeastPairCompactness();
     return nPenalty + MeasurePairCompactness(anA, nA, anB, nB, u);
 }
 
@@ -186,6 +201,9 @@ int ScoreGridContacts(int cols, int rows)
     OcrAssert(rows <= kContactGridRows && cols <= kContactGridColumns && rows > 0 && cols > 0);
     int m[8] = {7, 7, 7, 7, 7, 7, 7, 7};
     auto scan = [&m](int r, int c, int k, int dr, int dc, int a) {
+        // No separation is below one cell: a pair of directions at one cell cannot change.
+        if (m[a] == 1 && m[a + 1] == 1)
+            return;
         int g12 = 7, g21 = 7;
         ScanGroupSeparation(r, c, r + k * dr, c + k * dc, dr, dc, &g12, &g21);
         m[a] = MinInt(m[a], g12);

@@ -74,6 +74,15 @@ void PoolBlock(uint32_t* pOut, const uint32_t* pZones, const Group (&rows)[R], c
             pOut[k++] = Pool(pZones, rows[r], cols[c]);
 }
 
+// Every letter the text reader weighs goes through the grid and the zones, so both are written for it: the
+// sample columns inside the glyph are listed once per grid column, a sample row outside the glyph reads a
+// row of white, and the zones are summed without a branch per cell.
+const uint8_t* WhiteRow()
+{
+    static const uint8_t aWhite[kShapeFeatureMaxSide] = {};
+    return aWhite;
+}
+
 void BuildGrid(const uint8_t* pGlyph, int nWidth, int nHeight, int nBorder)
 {
     std::memset(gShape.aGrid, 0, sizeof gShape.aGrid);
@@ -82,13 +91,16 @@ void BuildGrid(const uint8_t* pGlyph, int nWidth, int nHeight, int nBorder)
     int64_t nColStep = (static_cast<int64_t>(nWidth) << 22) / n;
     int64_t nRowThird = nRowStep / 3;
     int64_t nColThird = nColStep / 3;
-    // The three sample columns of every grid column, -1 outside the glyph; they are the same on every row.
+    // The sample columns of every grid column that lie inside the glyph; they are the same on every row.
     int anColumns[32][3];
+    int anColumnCount[32];
     for (int j = nBorder; j <= 31 - nBorder; ++j) {
         int64_t nColCentre = nColStep / 2 + (j - nBorder) * nColStep;
+        anColumnCount[j] = 0;
         for (int dc = -1; dc <= 1; ++dc) {
             int64_t x = (nColCentre + dc * nColThird) >> 22;
-            anColumns[j][dc + 1] = x < 0 || x >= nWidth ? -1 : static_cast<int>(x);
+            if (x >= 0 && x < nWidth)
+                anColumns[j][anColumnCount[j]++] = static_cast<int>(x);
         }
     }
     for (int i = nBorder; i <= 31 - nBorder; ++i) {
@@ -98,16 +110,16 @@ void BuildGrid(const uint8_t* pGlyph, int nWidth, int nHeight, int nBorder)
         const uint8_t* apRows[3];
         for (int dr = -1; dr <= 1; ++dr) {
             int64_t y = (nRowCentre + dr * nRowThird) >> 22;
-            apRows[dr + 1] = y < 0 || y >= nHeight ? nullptr : pGlyph + y * nWidth;
+            apRows[dr + 1] = y < 0 || y >= nHeight ? WhiteRow() : pGlyph + y * nWidth;
         }
+        const uint8_t* p0 = apRows[0];
+        const uint8_t* p1 = apRows[1];
+        const uint8_t* p2 = apRows[2];
         for (int j = nBorder; j <= 31 - nBorder; ++j) {
             int nSum = 0;
-            for (const uint8_t* pRow : apRows) {
-                if (!pRow)
-                    continue;
-                for (int x : anColumns[j])
-                    if (x >= 0)
-                        nSum += pRow[x] ? 1 : 0;
+            for (int k = 0; k < anColumnCount[j]; ++k) {
+                const int x = anColumns[j][k];
+                nSum += (p0[x] != 0) + (p1[x] != 0) + (p2[x] != 0);
             }
             gShape.aGrid[i * 32 + j] = static_cast<uint8_t>(nSum);
         }
@@ -116,52 +128,38 @@ void BuildGrid(const uint8_t* pGlyph, int nWidth, int nHeight, int nBorder)
 
 void AccumulateZones(const uint8_t* pDirection)
 {
-    std::memset(gShape.aLow, 0, sizeof gShape.aLow);
-    std::memset(gShape.aHigh, 0, sizeof gShape.aHigh);
+    // The planes a cell's two weights go to, by the signs of its two differences and which is larger:
+    // index 4 (f < 0) + 2 (e < 0) + (v < h).
+    static const uint8_t kLowPlane[8] = {0, 2, 0, 3, 1, 2, 1, 3};
+    static const uint8_t kHighPlane[8] = {2, 2, 0, 0, 1, 1, 3, 3};
+    uint8_t anColumnZone[30];
+    for (int cb = 0; cb < 8; ++cb)
+        for (int c = kColBands[cb]; c < kColBands[cb + 1]; ++c)
+            anColumnZone[c] = static_cast<uint8_t>(cb);
+    uint32_t aLow[4][64] = {};
+    uint32_t aHigh[4][64] = {};
     const int32_t* M = gShape.aSmoothed;
     for (int rb = 0; rb < 8; ++rb) {
-        for (int cb = 0; cb < 8; ++cb) {
-            int z = rb * 8 + cb;
-            for (int r = kRowBands[rb]; r < kRowBands[rb + 1]; ++r) {
-                for (int c = kColBands[cb]; c < kColBands[cb + 1]; ++c) {
-                    int f = M[r * 32 + c] + M[r * 32 + c + 2] - M[(r + 2) * 32 + c] - M[(r + 2) * 32 + c + 2];
-                    int e = M[r * 32 + c] + M[(r + 2) * 32 + c] - M[r * 32 + c + 2] - M[(r + 2) * 32 + c + 2];
-                    int v = std::abs(f) / 16;
-                    int h = std::abs(e) / 16;
-                    int nRow = h > 255 ? 255 : h;
-                    int nCol = v > 255 ? 255 : v;
-                    const uint8_t* pW = pDirection + (nRow * 256 + nCol) * 2;
-                    uint32_t w0 = pW[0];
-                    uint32_t w1 = pW[1];
-                    auto addLow = [z](int p, uint32_t w) { gShape.aLow[p][z] += w; };
-                    auto addHigh = [z](int p, uint32_t w) { gShape.aHigh[p][z] += w; };
-                    if (f < 0 && e < 0) {
-                        if (v < h) {
-                            addLow(3, w0);
-                            addHigh(3, w1);
-                        } else {
-                            addHigh(3, w1);
-                            addLow(1, w0);
-                        }
-                    } else if (f < 0) {
-                        if (v < h) {
-                            addLow(2, w0);
-                            addHigh(1, w1);
-                        } else {
-                            addLow(1, w0);
-                            addHigh(1, w1);
-                        }
-                    } else if (e < 0) {
-                        addLow(v < h ? 3 : 0, w0);
-                        addHigh(0, w1);
-                    } else {
-                        addLow(v < h ? 2 : 0, w0);
-                        addHigh(2, w1);
-                    }
-                }
+        for (int r = kRowBands[rb]; r < kRowBands[rb + 1]; ++r) {
+            const int32_t* pAbove = M + r * 32;
+            const int32_t* pBelow = M + (r + 2) * 32;
+            for (int c = 0; c < 30; ++c) {
+                const int z = rb * 8 + anColumnZone[c];
+                int f = pAbove[c] + pAbove[c + 2] - pBelow[c] - pBelow[c + 2];
+                int e = pAbove[c] + pBelow[c] - pAbove[c + 2] - pBelow[c + 2];
+                int v = std::abs(f) / 16;
+                int h = std::abs(e) / 16;
+                int nRow = h > 255 ? 255 : h;
+                int nCol = v > 255 ? 255 : v;
+                const uint8_t* pW = pDirection + (nRow * 256 + nCol) * 2;
+                const int nPlanes = (f < 0 ? 4 : 0) + (e < 0 ? 2 : 0) + (v < h ? 1 : 0);
+                aLow[kLowPlane[nPlanes]][z] += pW[0];
+                aHigh[kHighPlane[nPlanes]][z] += pW[1];
             }
         }
     }
+    std::memcpy(gShape.aLow, aLow, sizeof aLow);
+    std::memcpy(gShape.aHigh, aHigh, sizeof aHigh);
 }
 
 void WriteFeatures(uint8_t* p90, uint8_t* p40, uint8_t* p12)
@@ -181,8 +179,9 @@ void WriteFeatures(uint8_t* p90, uint8_t* p40, uint8_t* p12)
     PoolBlock(a90 + 81, gShape.aHigh[1], kR3, kC3);
     PoolBlock(a90 + 54, gShape.aHigh[2], kR3, kC3);
     PoolBlock(a90 + 63, gShape.aHigh[3], kR3, kC3);
+    const uint8_t* pCompression = Compression();
     for (int i = 0; i < 90; ++i)
-        p90[i] = a90[i] > 4095 ? 255 : Compression()[a90[i]];
+        p90[i] = a90[i] > 4095 ? 255 : pCompression[a90[i]];
     if (!p40)
         return;
     uint32_t a40[40];

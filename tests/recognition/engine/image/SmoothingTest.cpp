@@ -143,6 +143,31 @@ TEST(SmoothingTest, GlyphGridSmoothing)
     EXPECT_EQ(output[31 * 32 + 5], -1);
 }
 
+// Ink everywhere, the edges included: each written cell is the 5 x 5 weighted sum of the cells that lie
+// inside the grid, the taps outside it left out.
+TEST(SmoothingTest, GlyphGridSmoothingAtTheEdges)
+{
+    static const int kWeights[5] = {1, 4, 5, 4, 1};
+    std::vector<uint8_t> input(32 * 32);
+    for (int i = 0; i < 32 * 32; ++i)
+        input[static_cast<size_t>(i)] = static_cast<uint8_t>((i * 37 + i / 32) % 10);
+    std::vector<int32_t> output(32 * 32, -1);
+    SmoothGlyphGrid(output.data(), input.data());
+    for (int r = 1; r <= 30; ++r) {
+        for (int c = 0; c < 32; ++c) {
+            int nExpected = 0;
+            for (int dr = -2; dr <= 2; ++dr)
+                for (int dc = -2; dc <= 2; ++dc)
+                    if (r + dr >= 0 && r + dr < 32 && c + dc >= 0 && c + dc < 32)
+                        nExpected += kWeights[dr + 2] * kWeights[dc + 2] *
+                                     input[static_cast<size_t>((r + dr) * 32 + c + dc)];
+            ASSERT_EQ(output[static_cast<size_t>(r * 32 + c)], nExpected) << "row " << r << ", column " << c;
+        }
+    }
+    EXPECT_EQ(output[5], -1);
+    EXPECT_EQ(output[31 * 32 + 5], -1);
+}
+
 TEST(SmoothingTest, SortsAndHoleFilling)
 {
     std::vector<uint32_t> items = {0x00010005u, 0x0002FFFFu, 0x00030000u, 0x00040003u};
