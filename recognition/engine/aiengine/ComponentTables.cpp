@@ -5,6 +5,7 @@
 #include "recognition/engine/core/EngineNumeric.h"
 #include "recognition/engine/core/EngineTables.h"
 #include "recognition/engine/image/PageBitmap.h"
+#include "recognition/engine/aiengine/InkRunScan.h"
 #include "recognition/engine/aiengine/InterpretTables.h"
 #include "recognition/engine/staff/StaffConnections.h"
 #include "recognition/engine/staff/StaffTable.h"
@@ -83,6 +84,19 @@ namespace {
 
 // Vertical black runs of the columns [nLeft, nRight) between rows nTop and nBottom (excluded) of an
 // image read through isInk(row, column); a run still black at the last row ends at that row.
+// The runs in a new engine buffer, or none and a null buffer.
+void HandOverRuns(const std::vector<VerticalRun>& runs, VerticalRun** ppRuns, int* pnCount)
+{
+    *ppRuns = nullptr;
+    *pnCount = 0;
+    if (runs.empty())
+        return;
+    const int n = static_cast<int>(runs.size());
+    EngineAllocOrThrow(ppRuns, EngineByteCount(n, static_cast<int>(sizeof(VerticalRun))));
+    std::memcpy(*ppRuns, runs.data(), runs.size() * sizeof(VerticalRun));
+    *pnCount = n;
+}
+
 template <typename InkTest>
 void ScanRunsOf(const InkTest& isInk, int nLeft, int nTop, int nRight, int nBottom, VerticalRun** ppRuns,
                 int* pnCount)
@@ -107,12 +121,17 @@ void ScanRunsOf(const InkTest& isInk, int nLeft, int nTop, int nRight, int nBott
             runs.push_back(VerticalRun{x, nFirst, r > nLast ? nLast : r, 0});
         }
     }
-    if (runs.empty())
-        return;
-    const int n = static_cast<int>(runs.size());
-    EngineAllocOrThrow(ppRuns, EngineByteCount(n, static_cast<int>(sizeof(VerticalRun))));
-    std::memcpy(*ppRuns, runs.data(), runs.size() * sizeof(VerticalRun));
-    *pnCount = n;
+    HandOverRuns(runs, ppRuns, pnCount);
+}
+
+// The working image's rows for the row-by-row scans, top row first.
+InkBitRows InkRowsOf(const WorkImageView& view)
+{
+    InkBitRows rows;
+    rows.pTopRow = view.pBits + static_cast<std::ptrdiff_t>(view.nHeight - 1) * view.nRowBytes;
+    rows.nStride = -static_cast<std::ptrdiff_t>(view.nRowBytes);
+    rows.bInkIsSetBit = view.bInkIsSetBit;
+    return rows;
 }
 
 } // namespace
@@ -121,6 +140,13 @@ void ScanVerticalBlackRuns(VerticalRun** ppRuns, int* pnCount)
 {
     const EngineRect area = GetAllStavesRect();
     const WorkImageView view = MakeView();
+    if (view.pImage && area.left >= 0 && area.top >= 0 && area.right <= view.pImage->GetWidth() &&
+        area.bottom <= view.nHeight) {
+        std::vector<VerticalRun> runs;
+        ScanInkRunsOfBits(InkRowsOf(view), area.left, area.top, area.right, area.bottom, &runs);
+        HandOverRuns(runs, ppRuns, pnCount);
+        return;
+    }
     ScanRunsOf([&view](int r, int x) { return ViewPixel(view, r, x) != 0; }, area.left, area.top, area.right,
                area.bottom, ppRuns, pnCount);
 }
@@ -565,22 +591,35 @@ bool IsBraceShape(const Component& c)
 void FillShortVerticalGaps(uint8_t* pPixels, int nWidth, int nHeight)
 {
     const int nLimit = ScaleByStaffSpace(50);
-    for (int x = 0; x < nWidth; ++x) {
-        int r = 0;
-        while (r < nHeight) {
-            if (pPixels[r * nWidth + x] == 0) {
-                ++r;
-                continue;
+    if (nWidth <= 0 || nHeight <= 0)
+        return;
+    // Row after row in memory order, each column remembering where its open gap began; filling writes
+    // back only into the short gaps' own rows.
+    std::vector<int> gapStart(static_cast<size_t>(nWidth), -1);
+    auto fill = [&](int x, int nFirst, int nEnd) {
+        for (int y = nFirst; y < nEnd; ++y)
+            pPixels[static_cast<size_t>(y) * nWidth + x] = 0;
+    };
+    for (int r = 0; r < nHeight; ++r) {
+        const uint8_t* pRow = pPixels + static_cast<size_t>(r) * nWidth;
+        for (int x = 0; x < nWidth; ++x) {
+            int& g = gapStart[static_cast<size_t>(x)];
+            if (pRow[x] != 0) {
+                if (g < 0)
+                    g = r;
+            } else if (g >= 0) {
+                // A gap closed by ink counts that ink pixel.
+                if (r - g + 1 <= nLimit)
+                    fill(x, g, r);
+                g = -1;
             }
-            const int nFirst = r;
-            while (r < nHeight && pPixels[r * nWidth + x] != 0)
-                ++r;
-            // A gap closed by ink counts that ink pixel; one reaching the bottom only itself.
-            const int nLength = r < nHeight ? r - nFirst + 1 : r - nFirst;
-            if (nLength <= nLimit)
-                for (int y = nFirst; y < r; ++y)
-                    pPixels[y * nWidth + x] = 0;
         }
+    }
+    // One reaching the bottom counts only itself.
+    for (int x = 0; x < nWidth; ++x) {
+        const int g = gapStart[static_cast<size_t>(x)];
+        if (g >= 0 && nHeight - g <= nLimit)
+            fill(x, g, nHeight);
     }
 }
 
@@ -718,10 +757,24 @@ void BuildSystemStrokes()
     copy.nWidth = area.right - area.left, copy.nHeight = area.bottom - area.top;
     copy.pixels.assign(static_cast<size_t>(copy.nWidth) * copy.nHeight, 1);
     const WorkImageView view = MakeView();
-    for (int r = area.top; r < area.bottom; ++r)
-        for (int x = area.left; x < area.right; ++x)
-            if (ViewPixel(view, r, x))
-                copy.At(r, x) = 0;
+    const bool bRows = view.pImage && area.left >= 0 && area.top >= 0 &&
+                       area.right <= view.pImage->GetWidth() && area.bottom <= view.nHeight;
+    if (bRows) {
+        const InkBitRows bits = InkRowsOf(view);
+        const int nInk = bits.bInkIsSetBit ? 1 : 0;
+        for (int r = area.top; r < area.bottom; ++r) {
+            const uint8_t* pRow = bits.pTopRow + static_cast<std::ptrdiff_t>(r) * bits.nStride;
+            uint8_t* pTo = &copy.At(r, area.left);
+            for (int x = area.left; x < area.right; ++x)
+                if (((pRow[x >> 3] >> (7 - (x & 7))) & 1) == nInk)
+                    pTo[x - area.left] = 0;
+        }
+    } else {
+        for (int r = area.top; r < area.bottom; ++r)
+            for (int x = area.left; x < area.right; ++x)
+                if (ViewPixel(view, r, x))
+                    copy.At(r, x) = 0;
+    }
 
     // Braces reach through whole systems as well; they leave the copy first.
     VerticalRun* pRuns = nullptr;
@@ -744,8 +797,11 @@ void BuildSystemStrokes()
     FillShortVerticalGaps(copy.pixels.data(), copy.nWidth, copy.nHeight);
     VerticalRun* pCopyRuns = nullptr;
     int nCopyRuns = 0;
-    ScanRunsOf([&copy](int r, int x) { return copy.At(r, x) == 0; }, area.left, area.top, area.right,
-               area.bottom, &pCopyRuns, &nCopyRuns);
+    {
+        std::vector<VerticalRun> runs;
+        ScanInkRunsOfBytes(copy.pixels.data(), area.left, area.top, copy.nWidth, copy.nHeight, &runs);
+        HandOverRuns(runs, &pCopyRuns, &nCopyRuns);
+    }
     nRuns = FilterRuns(pCopyRuns, nCopyRuns, &pRuns, 100, false);
     EngineFree(&pCopyRuns);
     nComps = BuildComponents(pRuns, nRuns, &pComps);
