@@ -603,6 +603,12 @@ void FillShortVerticalGaps(uint8_t* pPixels, int nWidth, int nHeight)
     for (int r = 0; r < nHeight; ++r) {
         const uint8_t* pRow = pPixels + static_cast<size_t>(r) * nWidth;
         for (int x = 0; x < nWidth; ++x) {
+            // Eight columns as they were a row above change no gap (the row above is still as it was:
+            // a fill writes only above the row that closes it).
+            if (r > 0 && (x & 7) == 0 && x + 8 <= nWidth && std::memcmp(pRow + x, pRow + x - nWidth, 8) == 0) {
+                x += 7;
+                continue;
+            }
             int& g = gapStart[static_cast<size_t>(x)];
             if (pRow[x] != 0) {
                 if (g < 0)
@@ -761,13 +767,25 @@ void BuildSystemStrokes()
                        area.right <= view.pImage->GetWidth() && area.bottom <= view.nHeight;
     if (bRows) {
         const InkBitRows bits = InkRowsOf(view);
-        const int nInk = bits.bInkIsSetBit ? 1 : 0;
+        const uint8_t flip = bits.bInkIsSetBit ? 0 : 0xFF;
         for (int r = area.top; r < area.bottom; ++r) {
             const uint8_t* pRow = bits.pTopRow + static_cast<std::ptrdiff_t>(r) * bits.nStride;
-            uint8_t* pTo = &copy.At(r, area.left);
-            for (int x = area.left; x < area.right; ++x)
-                if (((pRow[x >> 3] >> (7 - (x & 7))) & 1) == nInk)
-                    pTo[x - area.left] = 0;
+            uint8_t* pTo = &copy.At(r, area.left) - area.left;
+            auto take = [&](int x) {
+                if ((((pRow[x >> 3] ^ flip) >> (7 - (x & 7))) & 1) != 0)
+                    pTo[x] = 0;
+            };
+            int x = area.left;
+            for (; x < area.right && (x & 7) != 0; ++x)
+                take(x);
+            // Whole bytes; most of the area is paper, a byte without ink is passed over.
+            for (; x + 8 <= area.right; x += 8) {
+                const unsigned b = static_cast<uint8_t>(pRow[x >> 3] ^ flip);
+                for (unsigned m = b; m; m &= m - 1)
+                    pTo[x + 7 - __builtin_ctz(m)] = 0;
+            }
+            for (; x < area.right; ++x)
+                take(x);
         }
     } else {
         for (int r = area.top; r < area.bottom; ++r)

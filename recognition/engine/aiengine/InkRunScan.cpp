@@ -83,6 +83,18 @@ uint64_t LoadBigEndian(const uint8_t* p)
     return __builtin_bswap64(v);
 }
 
+// Eight pixels of one byte each as eight bits, the first pixel the highest: a bit for each zero byte.
+uint8_t InkBitsOfEightBytes(const uint8_t* p)
+{
+    uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+    // The top bit of every byte that is zero, then those eight bits gathered into the top byte (each
+    // lands on its own bit, so no two products meet or carry).
+    const uint64_t zero = ~(((v & kLow7) + kLow7) | v | kLow7) >> 7;
+    return static_cast<uint8_t>((zero * 0x8040201008040201ULL) >> 56);
+}
+
 } // namespace
 
 void ScanInkRunsOfBits(const InkBitRows& bits, int nLeft, int nTop, int nRight, int nBottom,
@@ -133,7 +145,10 @@ void ScanInkRunsOfBytes(const uint8_t* pPixels, int nLeft, int nTop, int nWidth,
             const int nFrom = 64 * w;
             const int n = nWidth - nFrom < 64 ? nWidth - nFrom : 64;
             uint64_t v = 0;
-            for (int i = 0; i < n; ++i)
+            int i = 0;
+            for (; i + 8 <= n; i += 8)
+                v |= static_cast<uint64_t>(InkBitsOfEightBytes(pRow + nFrom + i)) << (56 - i);
+            for (; i < n; ++i)
                 v |= static_cast<uint64_t>(pRow[nFrom + i] == 0) << (63 - i);
             words[static_cast<size_t>(w)] = v;
         }
