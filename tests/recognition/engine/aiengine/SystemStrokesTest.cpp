@@ -4,10 +4,12 @@
 
 #include "recognition/engine/aiengine/ComponentTables.h"
 #include "recognition/engine/aiengine/InterpretTables.h"
+#include "recognition/engine/staff/StaffConnections.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 #include <vector>
 
 using namespace analysistest;
@@ -97,6 +99,47 @@ TEST_F(SystemStrokesTest, ShortVerticalGapsAreClosedCountingTheInkThatEndsThem)
         FillShortVerticalGaps(column.data(), 1, 40);
         EXPECT_EQ(column[c.from] == 0, c.filled) << c.name;
     }
+}
+
+TEST_F(SystemStrokesTest, VerticalRunsComeColumnByColumnEachFromTheTop)
+{
+    AddStaff(100, 20, 100, 1100, 0, 2, true);
+    AddStaff(220, 20, 100, 1100, 0, 2, true);
+    const EngineRect area = GetAllStavesRect();
+    ASSERT_LT(area.left, area.right);
+    ASSERT_LT(area.top, area.bottom);
+    FillRect(area.top, 300, area.top + 7, 303);       // from the area's first row
+    FillRect(150, 300, area.bottom, 301);             // down to the area's last row
+    FillRect(area.bottom - 1, 500, area.bottom, 504); // on the last row alone
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> row(area.top, area.bottom - 1), column(area.left, area.right - 1);
+    for (int k = 0; k < 400; ++k)
+        SetBlack(row(random), column(random));
+    // What a walk down each column finds.
+    std::vector<VerticalRun> expected;
+    const int nLast = area.bottom - 1;
+    for (int x = area.left; x < area.right; ++x)
+        for (int r = area.top; r <= nLast;) {
+            if (!WorkImagePixel(r, x)) {
+                ++r;
+                continue;
+            }
+            const int nFirst = r;
+            while (r <= nLast && WorkImagePixel(r, x))
+                ++r;
+            expected.push_back(VerticalRun{x, nFirst, r > nLast ? nLast : r, 0});
+        }
+    VerticalRun* pRuns = nullptr;
+    int nRuns = 0;
+    ScanVerticalBlackRuns(&pRuns, &nRuns);
+    ASSERT_EQ(nRuns, static_cast<int>(expected.size()));
+    for (int i = 0; i < nRuns; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(pRuns[i].x, expected[i].x);
+        EXPECT_EQ(pRuns[i].nFirst, expected[i].nFirst);
+        EXPECT_EQ(pRuns[i].nEnd, expected[i].nEnd);
+    }
+    EngineFree(&pRuns);
 }
 
 TEST_F(SystemStrokesTest, OnlyAStrokeThroughTheWholeSystemIsKept)
