@@ -253,36 +253,69 @@ int BuildComponents(const VerticalRun* pRuns, int nCount, Component** ppComponen
         return a;
     };
     std::vector<char> used(static_cast<size_t>(nCount), 0);
+    auto join = [&](int k, int i) {
+        const VerticalRun& a = pRuns[k];
+        const VerticalRun& b = pRuns[i];
+        const bool bConnected = (b.nFirst >= a.nFirst && b.nFirst <= a.nEnd + 1) ||
+                                (b.nEnd >= a.nFirst - 1 && b.nEnd <= a.nEnd) ||
+                                (b.nFirst <= a.nFirst && b.nEnd >= a.nEnd);
+        if (bConnected) {
+            const int ra = find(k), rb = find(i);
+            if (ra != rb)
+                parent[ra] = rb;
+        }
+    };
     int nFirstColumn = -1;
     int nWindowStart = 0; // first run of the previous column
     int nColumnStart = 0; // first run of the current column
+    // A run touches only runs of the previous column and of its own whose rows reach within one of its own.
+    // Where both columns hold their runs from the top down (as a scan gives them), those are one stretch of
+    // each column, found by a pointer that only moves on; a noisy page has a hundred runs in a column, and
+    // trying each against each cost more than all the rest of the pieces' building. Any other order is
+    // walked whole.
+    bool bPreviousInOrder = true;
+    bool bCurrentInOrder = true;
+    int nLow = 0; // the first run of the previous column that this column's next run may touch
     for (int i = 0; i < nCount; ++i) {
         const VerticalRun& b = pRuns[i];
-        if (b.x == 0 && b.nFirst == 0 && b.nEnd == 0)
+        if (b.x == 0 && b.nFirst == 0 && b.nEnd == 0) {
+            bCurrentInOrder = false;
             continue;
+        }
         used[i] = 1;
         if (nFirstColumn < 0)
             nFirstColumn = b.x;
         if (i == 0 || b.x != pRuns[nColumnStart].x) {
             nWindowStart = pRuns[nColumnStart].x == b.x - 1 ? nColumnStart : i;
+            bPreviousInOrder = nWindowStart == i || (i > 0 && bCurrentInOrder);
             nColumnStart = i;
+            bCurrentInOrder = true;
+            nLow = nWindowStart;
+        } else {
+            const VerticalRun& p = pRuns[i - 1];
+            if (!used[i - 1] || p.x != b.x || p.nFirst > b.nFirst || p.nEnd > b.nEnd)
+                bCurrentInOrder = false;
         }
+        if (b.nFirst > b.nEnd)
+            bCurrentInOrder = false;
         if (b.x == nFirstColumn)
             continue; // every run of the leftmost column starts a component of its own
+        if (bPreviousInOrder && bCurrentInOrder) {
+            while (nLow < nColumnStart && pRuns[nLow].nEnd + 1 < b.nFirst)
+                ++nLow;
+            for (int k = nLow; k < nColumnStart && pRuns[k].nFirst <= b.nEnd + 1; ++k)
+                join(k, i);
+            for (int k = i - 1; k >= nColumnStart && pRuns[k].nEnd + 1 >= b.nFirst; --k)
+                join(k, i);
+            continue;
+        }
         for (int k = nWindowStart; k < i; ++k) {
             if (!used[k])
                 continue;
             const VerticalRun& a = pRuns[k];
             if (a.x < b.x - 1)
                 continue;
-            const bool bConnected = (b.nFirst >= a.nFirst && b.nFirst <= a.nEnd + 1) ||
-                                    (b.nEnd >= a.nFirst - 1 && b.nEnd <= a.nEnd) ||
-                                    (b.nFirst <= a.nFirst && b.nEnd >= a.nEnd);
-            if (bConnected) {
-                const int ra = find(k), rb = find(i);
-                if (ra != rb)
-                    parent[ra] = rb;
-            }
+            join(k, i);
         }
     }
     // One component per root, in the order of its first run.

@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <random>
 #include <vector>
 
@@ -139,6 +142,67 @@ TEST_F(SystemStrokesTest, VerticalRunsComeColumnByColumnEachFromTheTop)
         EXPECT_EQ(pRuns[i].nFirst, expected[i].nFirst);
         EXPECT_EQ(pRuns[i].nEnd, expected[i].nEnd);
     }
+    EngineFree(&pRuns);
+}
+
+TEST_F(SystemStrokesTest, ComponentsJoinTheRunsThatTouchInTheirOwnOrTheNextColumn)
+{
+    AddStaff(100, 20, 100, 1100, 0, 2, false);
+    const EngineRect area = GetAllStavesRect();
+    std::mt19937 random(9);
+    std::uniform_int_distribution<int> row(area.top, area.top + 59), column(area.left, area.left + 79);
+    std::uniform_int_distribution<int> size(1, 4);
+    for (int k = 0; k < 350; ++k) {
+        const int r = row(random), x = column(random);
+        FillRect(r, x, r + size(random), x + size(random));
+    }
+    // One white row between two runs of a column joins them, two rows do not.
+    FillRect(area.top + 70, area.left + 100, area.top + 73, area.left + 101);
+    FillRect(area.top + 74, area.left + 100, area.top + 77, area.left + 101);
+    FillRect(area.top + 79, area.left + 100, area.top + 82, area.left + 101);
+    VerticalRun* pRuns = nullptr;
+    int nRuns = 0;
+    ScanVerticalBlackRuns(&pRuns, &nRuns);
+    ASSERT_GT(nRuns, 100);
+    // Every pair of runs in one column or in neighbouring ones, tried as the later run against the earlier.
+    std::vector<int> parent(static_cast<size_t>(nRuns));
+    for (int i = 0; i < nRuns; ++i)
+        parent[i] = i;
+    std::function<int(int)> find = [&](int i) { return parent[i] == i ? i : parent[i] = find(parent[i]); };
+    for (int i = 0; i < nRuns; ++i)
+        for (int j = i + 1; j < nRuns; ++j) {
+            const VerticalRun& a = pRuns[i];
+            const VerticalRun& b = pRuns[j];
+            if (b.x == pRuns[0].x || b.x - a.x > 1)
+                continue;
+            if ((b.nFirst >= a.nFirst && b.nFirst <= a.nEnd + 1) || (b.nEnd >= a.nFirst - 1 && b.nEnd <= a.nEnd) ||
+                (b.nFirst <= a.nFirst && b.nEnd >= a.nEnd))
+                parent[find(i)] = find(j);
+        }
+    std::map<int, std::vector<int>> expected; // root -> box left, top, right, bottom
+    std::vector<int> order;
+    for (int i = 0; i < nRuns; ++i) {
+        const int r = find(i);
+        const VerticalRun& run = pRuns[i];
+        auto it = expected.find(r);
+        if (it == expected.end()) {
+            expected[r] = {run.x, run.nFirst, run.x, run.nEnd};
+            order.push_back(r);
+            continue;
+        }
+        std::vector<int>& box = it->second;
+        box = {std::min(box[0], run.x), std::min(box[1], run.nFirst), std::max(box[2], run.x),
+               std::max(box[3], run.nEnd)};
+    }
+    Component* pComps = nullptr;
+    int nComps = BuildComponents(pRuns, nRuns, &pComps);
+    ASSERT_EQ(nComps, static_cast<int>(order.size()));
+    for (int k = 0; k < nComps; ++k) {
+        SCOPED_TRACE(k);
+        const std::vector<int>& box = expected[order[k]];
+        EXPECT_EQ((std::vector<int>{pComps[k].nLeft, pComps[k].nTop, pComps[k].nRight, pComps[k].nBottom}), box);
+    }
+    FreeComponentArray(&pComps, &nComps);
     EngineFree(&pRuns);
 }
 
