@@ -1,5 +1,6 @@
 #include "recognition/classifier/nn/Layers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -162,10 +163,12 @@ bool LeakyReLU::PredictInPlace(arma::mat& values)
 
 bool LeakyReLU::PredictSingleInPlace(arma::fmat& values)
 {
+    // The positive part plus the slope times the negative part gives the same values as the choice by sign
+    // (one of the two terms is zero) and compiles to vector minima and maxima instead of a branch a value.
     float* v = values.memptr();
     const float slope = static_cast<float>(m_dSlope);
     for (arma::uword i = 0; i < values.n_elem; ++i)
-        v[i] = v[i] > 0.0f ? v[i] : slope * v[i];
+        v[i] = std::max(v[i], 0.0f) + slope * std::min(v[i], 0.0f);
     return true;
 }
 
@@ -216,6 +219,24 @@ template <class T> void MaxPooling::ForwardWith(const arma::Mat<T>& input, arma:
     // a prediction writes no index per output value.
     output.set_size(m_Out.Size(), input.n_cols);
     const size_t inPlane = static_cast<size_t>(m_In.width) * m_In.height;
+    if (m_nWindow == 2 && m_nStride == 2) {
+        // The pre-classifier's windows: the largest of two pairs from two rows, without the general search's
+        // index bookkeeping, which cost more than the comparisons.
+        for (arma::uword j = 0; j < input.n_cols; ++j) {
+            const T* sample = input.colptr(j);
+            T* out = output.colptr(j);
+            for (int c = 0; c < m_Out.maps; ++c)
+                for (int oy = 0; oy < m_Out.height; ++oy) {
+                    const T* top = sample + c * inPlane + static_cast<size_t>(2 * oy) * m_In.width;
+                    const T* bottom = top + m_In.width;
+                    for (int ox = 0; ox < m_Out.width; ++ox)
+                        out[ox] = std::max(std::max(top[2 * ox], top[2 * ox + 1]),
+                                           std::max(bottom[2 * ox], bottom[2 * ox + 1]));
+                    out += m_Out.width;
+                }
+        }
+        return;
+    }
     for (arma::uword j = 0; j < input.n_cols; ++j) {
         const T* sample = input.colptr(j);
         T* out = output.colptr(j);
