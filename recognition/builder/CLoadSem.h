@@ -322,6 +322,13 @@ public:
     // Files a syllable made from a text at top y with the height (model units) into the rows.
     static void FileLyricSyllable(LyricLines* pLines, CScLyricMsg* syllable, int nTextTop, int nTextHeight);
     static void NumberLyricVerses(LyricLines* pLines);
+    // The label of a line drawn over the notes ("8va", "15ma", "Ped.", "tr") is read between the staves like a
+    // word but is never sung: true when the text is one, which then makes no syllable.
+    static bool IsStaveLineLabel(const QString& text);
+    // Accents, hairpin tips, ornaments and specks read as letters come out as one or two consonants ("V",
+    // "SZ", "m"); a sung syllable of one or two letters has a vowel, or stands in a row of other syllables.
+    // Deletes every such consonant syllable whose row holds at most one other syllable (hyphens aside).
+    static void DropLoneMarkSyllables(LyricLines* pLines);
 
     // Text lines of an area picture.
     // One recognised word (or line) with its bar, place and size in model units and font size in points.

@@ -399,7 +399,7 @@ void CLoadSem::MakeStaveTextObject(const StaveTextItem& read, LyricLines* pLines
         IsTempoHeadingWord(item.text, &tempoLabel, &tempoValue) &&
         CreateTempoMsg(item.bar->GetSuperGuideBar(), tempoLabel, tempoValue, false, false))
         return;
-    if (MakeStaveDirection(item) || MakeStaveChordName(item))
+    if (IsStaveLineLabel(item.text) || MakeStaveDirection(item) || MakeStaveChordName(item))
         return;
     long anchorX = 0;
     // Heads tell where they are drawn through their objects' absolute positions, which need not start where
