@@ -2,6 +2,7 @@
 
 #include "recognition/builder/OcrTextReader.h"
 #include "score/texts/CScLyricMsg.h"
+#include "score/texts/CScTextMsg.h"
 
 #include <algorithm>
 #include <memory>
@@ -99,6 +100,9 @@ TEST_F(StaveMarkWordsTest, LineLabelsAndLoneConsonantMarksMakeNoSyllablesWordsAn
         builder->ReadStaveTextReading(RowOfWords(c.words), &lines, 25, kPageSpacing, 0, 0, 0);
         CLoadSem::DropLoneMarkSyllables(&lines);
         EXPECT_EQ(SyllableTexts(Bar(0, 0)), c.expected) << c.words.join(QLatin1Char(' ')).toStdString();
+        // Nor does a label become a text of the bar: it stands for a line the page draws.
+        for (CScObject* sub = Bar(0, 0)->GetFirstSubObject(); sub; sub = sub->GetNextObject())
+            EXPECT_FALSE(qobject_cast<CScTextMsg*>(sub)) << c.words.join(QLatin1Char(' ')).toStdString();
         // The rows keep no deleted syllable.
         int filed = 0;
         for (const CLoadSem::LyricLine& line : lines)
