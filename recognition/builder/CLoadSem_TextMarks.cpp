@@ -18,6 +18,25 @@ bool IsVowel(QChar c)
     return kVowels.contains(c.toLower());
 }
 
+// One or two letters, punctuation around them aside.
+bool IsShortWord(const QString& text)
+{
+    static const QRegularExpression kEdges(QStringLiteral("^[\\p{P}\\s]+|[\\p{P}\\s]+$"));
+    QString core = text;
+    core.remove(kEdges);
+    if (core.isEmpty() || core.size() > 2)
+        return false;
+    for (const QChar c : core) {
+        if (!c.isLetter())
+            return false;
+    }
+    return true;
+}
+
+// A mark the reader took for letters it was unsure of; sung syllables of one or two letters in a row of their
+// own are read at 80 or more on the pages we render.
+constexpr float kUnsureShortWord = 70.0f;
+
 // One or two letters without a vowel, punctuation around them aside ("V", "SZ", "m,").
 bool IsConsonantMark(const QString& text)
 {
@@ -55,7 +74,12 @@ void CLoadSem::DropLoneMarkSyllables(LyricLines* pLines)
         std::vector<CScLyricMsg*> dropped;
         for (CScLyricMsg* syllable : line.syllables) {
             // The syllable itself is one of the row's words.
-            if (syllable && words <= 2 && IsConsonantMark(QString(syllable->m_strText)))
+            if (!syllable || words > 2)
+                continue;
+            const QString text = QString(syllable->m_strText);
+            const auto read = m_syllableConfidence.constFind(syllable);
+            const bool bUnsure = read != m_syllableConfidence.constEnd() && read.value() < kUnsureShortWord;
+            if (IsConsonantMark(text) || (bUnsure && IsShortWord(text)))
                 dropped.push_back(syllable);
         }
         for (CScLyricMsg* syllable : dropped) {
@@ -63,4 +87,5 @@ void CLoadSem::DropLoneMarkSyllables(LyricLines* pLines)
             syllable->Delete(false);
         }
     }
+    m_syllableConfidence.clear();
 }

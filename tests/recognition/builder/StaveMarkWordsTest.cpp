@@ -26,13 +26,13 @@ semkit::SemTree TwoSystems()
 }
 
 // The words read one after another on one row under the first staff, each letter 20 pixels wide and the
-// words 60 pixels apart, all sure.
-OcrReading RowOfWords(const QStringList& words)
+// words 60 pixels apart, each word read with the confidence and each of its letters sure.
+OcrReading RowOfWords(const QStringList& words, float confidence)
 {
     OcrReading reading;
     int x = 200;
     for (const QString& word : words) {
-        OcrElement element{word, 95.0f, x, 520, x + 20 * int(word.size()), 550, OcrElement::kNoPointSize,
+        OcrElement element{word, confidence, x, 520, x + 20 * int(word.size()), 550, OcrElement::kNoPointSize,
                            int(reading.symbols.size())};
         reading.elements.append(element);
         for (const QChar c : word) {
@@ -59,12 +59,13 @@ QStringList SyllableTexts(CScBar* bar)
     return texts;
 }
 
-TEST_F(StaveMarkWordsTest, LineLabelsAndLoneConsonantMarksMakeNoSyllablesWordsAndRowsOfLyricsStay)
+TEST_F(StaveMarkWordsTest, LineLabelsAndLoneMarksReadAsLettersMakeNoSyllablesWordsAndRowsOfLyricsStay)
 {
     struct Case
     {
         QStringList words;
         QStringList expected;
+        float confidence = 95.0f;
     };
     const Case cases[] = {
         // The labels of octave, pedal and trill lines.
@@ -91,14 +92,22 @@ TEST_F(StaveMarkWordsTest, LineLabelsAndLoneConsonantMarksMakeNoSyllablesWordsAn
         {{"Lie", "be", "s"}, {"Lie", "be", "s"}},
         // A hyphen is no word of the row.
         {{"V", "-", "n"}, {"-"}},
+        // A short word the reader was unsure of, alone, is a mark (the marcato read as "A"); sure, or in a
+        // row of lyrics, or longer, it is sung.
+        {{"A"}, {}, 65.0f},
+        {{"Oh"}, {}, 65.0f},
+        {{"A", "o"}, {}, 65.0f},
+        {{"A"}, {"A"}, 75.0f},
+        {{"Tod"}, {"Tod"}, 65.0f},
+        {{"zu", "A", "la"}, {"zu", "A", "la"}, 65.0f},
     };
     for (const Case& c : cases) {
         semkit::SemTree tree = TwoSystems();
         MakeBuilder();
         builder->Load(tree.Finish(), &widths, &heights);
         CLoadSem::LyricLines lines;
-        builder->ReadStaveTextReading(RowOfWords(c.words), &lines, 25, kPageSpacing, 0, 0, 0);
-        CLoadSem::DropLoneMarkSyllables(&lines);
+        builder->ReadStaveTextReading(RowOfWords(c.words, c.confidence), &lines, 25, kPageSpacing, 0, 0, 0);
+        builder->DropLoneMarkSyllables(&lines);
         EXPECT_EQ(SyllableTexts(Bar(0, 0)), c.expected) << c.words.join(QLatin1Char(' ')).toStdString();
         // Nor does a label become a text of the bar: it stands for a line the page draws.
         for (CScObject* sub = Bar(0, 0)->GetFirstSubObject(); sub; sub = sub->GetNextObject())
