@@ -96,8 +96,11 @@ bool LooksLikeTimeSig(const SymbolImageRect& rect, int nStaff)
            rect.nRight - rect.nLeft >= ScaleByStaffSpaceOf(nStaff, 80);
 }
 
-SymbolCandidates MatchTemplates(const uint8_t* pImage, int nWidth, int nHeight, int nStaff)
+SymbolCandidates MatchTemplates(const uint8_t* pImage, int nWidth, int nHeight, int nStaff, int nDigitSlack)
 {
+    auto limit = [nDigitSlack](int nKind) {
+        return TemplateThreshold(nKind) + (nKind >= 400 && nKind <= 409 ? nDigitSlack : 0);
+    };
     SymbolCandidates out{};
     if (nWidth <= 0 || nHeight <= 0 || nWidth >= kFeatureImageLimit || nHeight >= kFeatureImageLimit)
         return out;
@@ -112,7 +115,7 @@ SymbolCandidates MatchTemplates(const uint8_t* pImage, int nWidth, int nHeight, 
         if (!SymbolTemplateSizeFits(nWidth, nHeight, nSpacing, t))
             continue;
         int d = SymbolTemplateDistance(abFeatures, t);
-        if (d <= TemplateThreshold(nKind) + 300)
+        if (d <= limit(nKind) + 300)
             hits.push_back(TemplateHit{d, t, nKind});
     }
     for (TemplateHit& hit : hits) {
@@ -130,7 +133,7 @@ SymbolCandidates MatchTemplates(const uint8_t* pImage, int nWidth, int nHeight, 
     for (const TemplateHit& hit : hits) {
         if (out.nCount >= kMaxSymbolReadings)
             break;
-        if (hit.nDistance >= TemplateThreshold(hit.nKind))
+        if (hit.nDistance >= limit(hit.nKind))
             continue;
         bool bTaken = false;
         for (int k = 0; k < out.nCount; ++k)
@@ -163,11 +166,15 @@ SymbolCandidates TimeSigCandidates(const uint8_t* pImage, const SymbolImageRect&
     int nUpperWidth = CropToInk(&crop, pImage, nSkip, nUpperRows, w);
     if (nUpperWidth == 0)
         return out;
-    SymbolCandidates upper = MatchTemplates(crop.data(), nUpperWidth, nUpperRows, nStaff);
+    // A half of a signature is a digit cut to two staff spaces; on a coarse scan (200 dpi) a clean 3 or 8 lies
+    // up to a few hundred beyond the limit a lone digit is held to. The rectangle has already shown a
+    // signature's shape (the whole staff's height, the width of a digit) and each half must read as a digit
+    // a signature shows there, so the halves take a wider limit.
+    SymbolCandidates upper = MatchTemplates(crop.data(), nUpperWidth, nUpperRows, nStaff, kTimeSigDigitSlack);
     int nLowerWidth = CropToInk(&crop, pImage, nLowerFirst, nLowerRows, w);
     if (nLowerWidth == 0)
         return out;
-    SymbolCandidates lower = MatchTemplates(crop.data(), nLowerWidth, nLowerRows, nStaff);
+    SymbolCandidates lower = MatchTemplates(crop.data(), nLowerWidth, nLowerRows, nStaff, kTimeSigDigitSlack);
     // A half whose best reading is a digit no signature shows there takes its next digit reading: a clean
     // 8 below the middle line can read as 5 first and 8 second, and no signature has a 5 below. A best
     // reading of another symbol (a head, a sign) still rules the signature out.

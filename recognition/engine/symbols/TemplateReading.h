@@ -32,7 +32,11 @@ struct SymbolImageRect
 void FindSymbolCandidates(SymbolCandidates* pOut, const uint8_t* pImage, const SymbolImageRect& rect,
                           int* pnAnchorRow);
 bool LooksLikeTimeSig(const SymbolImageRect& rect, int nStaff);
-SymbolCandidates MatchTemplates(const uint8_t* pImage, int nWidth, int nHeight, int nStaff);
+// How much further than a lone digit a time signature's half may lie from its digit's template.
+constexpr int kTimeSigDigitSlack = 800;
+// nDigitSlack widens the limit of the digit templates only (a time signature's halves, already held to
+// the digits a signature shows there, pass a slack; every other reading passes none).
+SymbolCandidates MatchTemplates(const uint8_t* pImage, int nWidth, int nHeight, int nStaff, int nDigitSlack = 0);
 SymbolCandidates TimeSigCandidates(const uint8_t* pImage, const SymbolImageRect& rect, int nStaff);
 int CountFlagHooks(const uint8_t* pImage, int nWidth, int nHeight, int nStaff, bool bUp);
 int SymbolAnchorRow(const SymbolCandidates& readings, const uint8_t* pImage, const SymbolImageRect& rect);
