@@ -96,10 +96,24 @@ bool LooksLikeTimeSig(const SymbolImageRect& rect, int nStaff)
            rect.nRight - rect.nLeft >= ScaleByStaffSpaceOf(nStaff, 80);
 }
 
-SymbolCandidates MatchTemplates(const uint8_t* pImage, int nWidth, int nHeight, int nStaff, int nDigitSlack)
+bool LooksLikeCommonTime(const SymbolImageRect& rect, int nStaff)
 {
-    auto limit = [nDigitSlack](int nKind) {
-        return TemplateThreshold(nKind) + (nKind >= 400 && nKind <= 409 ? nDigitSlack : 0);
+    int c = (rect.nLeft + rect.nRight) / 2;
+    int nMiddle = GetStaffLineY(nStaff, 2, c);
+    int h = rect.nBottom - rect.nTop;
+    return std::abs(rect.nTop + rect.nBottom - 2 * nMiddle) <= ScaleByStaffSpaceOf(nStaff, 50) &&
+           h >= ScaleByStaffSpaceOf(nStaff, 150) && h <= ScaleByStaffSpaceOf(nStaff, 280);
+}
+
+SymbolCandidates MatchTemplates(const uint8_t* pImage, int nWidth, int nHeight, int nStaff, int nDigitSlack,
+                                int nCommonTimeSlack)
+{
+    auto limit = [nDigitSlack, nCommonTimeSlack](int nKind) {
+        if (nKind >= 400 && nKind <= 409)
+            return TemplateThreshold(nKind) + nDigitSlack;
+        if (nKind == 490 || nKind == 491)
+            return TemplateThreshold(nKind) + nCommonTimeSlack;
+        return TemplateThreshold(nKind);
     };
     SymbolCandidates out{};
     if (nWidth <= 0 || nHeight <= 0 || nWidth >= kFeatureImageLimit || nHeight >= kFeatureImageLimit)
@@ -141,7 +155,11 @@ SymbolCandidates MatchTemplates(const uint8_t* pImage, int nWidth, int nHeight, 
         if (bTaken)
             continue;
         out.anKind[out.nCount] = hit.nKind;
-        out.anCost[out.nCount] = TemplateCost(hit.nKind, hit.nDistance);
+        // A C read within its widened limit costs what a C at the plain limit would (the widening stands
+        // for the coarse scan, not for a worse likeness).
+        const bool bC = hit.nKind == 490 || hit.nKind == 491;
+        out.anCost[out.nCount] =
+            TemplateCost(hit.nKind, bC ? MaxInt(hit.nDistance - nCommonTimeSlack, 0) : hit.nDistance);
         out.nCount += 1;
     }
     return out;
@@ -347,7 +365,10 @@ void FindSymbolCandidates(SymbolCandidates* pOut, const uint8_t* pImage, const S
     int nStaff = GetNearestStaff((rect.nTop + rect.nBottom) / 2, (rect.nLeft + rect.nRight) / 2);
     if (nStaff >= 0 && LooksLikeTimeSig(rect, nStaff))
         *pOut = TimeSigCandidates(pImage, rect, nStaff);
+    // A common or cut C on a coarse scan (200 dpi) lies a few hundred beyond a lone symbol's limit; standing
+    // as a signature's C does, centred on the middle line at its height, it takes the signature's wider one.
     if (pOut->nCount == 0 && nStaff >= 0)
-        *pOut = MatchTemplates(pImage, rect.nRight - rect.nLeft, rect.nBottom - rect.nTop, nStaff);
+        *pOut = MatchTemplates(pImage, rect.nRight - rect.nLeft, rect.nBottom - rect.nTop, nStaff, 0,
+                               LooksLikeCommonTime(rect, nStaff) ? kTimeSigDigitSlack : 0);
     *pnAnchorRow = SymbolAnchorRow(*pOut, pImage, rect);
 }

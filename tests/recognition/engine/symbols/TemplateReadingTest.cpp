@@ -270,4 +270,73 @@ TEST_F(TemplateReading, ASignaturesDigitsAreReadWithinAWiderLimitThanALoneDigit)
     }
 }
 
+TEST_F(TemplateReading, ACommonTimeCOnTheMiddleLineIsReadWithinTheSignaturesLimit)
+{
+    // A C two spaces tall: a ring open to the right. The model's C template lies a distance between a lone
+    // symbol's limit and the signature's slack beyond it, as a coarse scan leaves a clean C. Centred on the
+    // middle line (row 140) it reads as common time; the same shape a space higher, or beyond the slack,
+    // reads nothing.
+    const int w = 30, h = 40;
+    std::vector<uint8_t> image(static_cast<size_t>(w) * h, 0);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const bool ring = x < 6 || y < 5 || y >= h - 5;
+            const bool opening = x >= w - 6 && y > 8 && y < h - 8;
+            image[static_cast<size_t>(y) * w + x] = ring && !opening ? 1 : 0;
+        }
+    }
+    PrepareSymbolFeatureTables();
+    uint8_t features[kSymbolFeatureBytes];
+    MakeSymbolFeatures(features, image.data(), w, h, GetStaffLineSpacing(0));
+    auto load = [&](int nShift) {
+        ModelWriter writer;
+        writer.AddSymbolTemplate(TemplateOf(490, features, nShift).data());
+        std::vector<uint8_t> model;
+        EXPECT_TRUE(writer.Build(&model));
+        EXPECT_TRUE(SetOcrModelData(model.data(), static_cast<int>(model.size())));
+        LoadSymbolTemplates();
+        return SymbolTemplateDistance(features, 0);
+    };
+    auto unload = [] {
+        FreeSymbolTemplates();
+        FreeOcrModel();
+    };
+    const int limit = TemplateThreshold(490);
+    int within = -1, beyond = -1;
+    for (int shift = 1; shift < 120 && beyond < 0; ++shift) {
+        const int d = load(shift);
+        unload();
+        if (within < 0 && d > limit + 100 && d < limit + kTimeSigDigitSlack - 100)
+            within = shift;
+        if (d > limit + kTimeSigDigitSlack + 100)
+            beyond = shift;
+    }
+    ASSERT_GT(within, 0);
+    ASSERT_GT(beyond, 0);
+
+    const SymbolImageRect centred{300, 120, 300 + w, 120 + h};
+    const SymbolImageRect higher{300, 100, 300 + w, 100 + h};
+    ASSERT_TRUE(LooksLikeCommonTime(centred, 0));
+    ASSERT_FALSE(LooksLikeCommonTime(higher, 0));
+    struct Case
+    {
+        int shift;
+        SymbolImageRect rect;
+        bool read;
+    };
+    const Case cases[] = {{within, centred, true}, {within, higher, false}, {beyond, centred, false}};
+    for (const Case& c : cases) {
+        load(c.shift);
+        SymbolCandidates read{};
+        int anchor = 0;
+        FindSymbolCandidates(&read, image.data(), c.rect, &anchor);
+        EXPECT_EQ(read.nCount, c.read ? 1 : 0) << c.shift << " at row " << c.rect.nTop;
+        if (c.read && read.nCount > 0) {
+            EXPECT_EQ(read.anKind[0], 490);
+            EXPECT_LE(read.anCost[0], TemplateCost(490, limit)) << "costs no more than a C at the plain limit";
+        }
+        unload();
+    }
+}
+
 } // namespace
