@@ -322,6 +322,14 @@ public:
     // Files a syllable made from a text at top y with the height (model units) into the rows.
     static void FileLyricSyllable(LyricLines* pLines, CScLyricMsg* syllable, int nTextTop, int nTextHeight);
     static void NumberLyricVerses(LyricLines* pLines);
+    // The label of a line drawn over the notes ("8va", "15ma", "Ped.", "tr") is read between the staves like a
+    // word but is never sung: true when the text is one, which then makes no syllable.
+    static bool IsStaveLineLabel(const QString& text);
+    // Accents, hairpin tips, ornaments and specks read as letters come out as one or two consonants ("V",
+    // "SZ", "m"); a sung syllable of one or two letters has a vowel, or stands in a row of other syllables.
+    // Deletes every such consonant syllable whose row holds at most one other syllable (hyphens aside); so
+    // too any syllable of one or two letters there that the reader was unsure of (confidence under 70).
+    void DropLoneMarkSyllables(LyricLines* pLines);
 
     // Text lines of an area picture.
     // One recognised word (or line) with its bar, place and size in model units and font size in points.
@@ -651,4 +659,7 @@ private:
     // The word the stave-text reading made its last syllable of, while that syllable stands.
     StaveTextItem m_lastStaveWord;
     CScLyricMsg* m_pLastStaveSyllable = nullptr;
+    // The reader's confidence in the word each syllable of the last reading was made from, for the check of
+    // the rows; a syllable made later at a freed one's address overwrites its entry.
+    QHash<const CScLyricMsg*, float> m_syllableConfidence;
 };

@@ -142,6 +142,7 @@ void CLoadSem::RecognizeTexts(bool bRecognizeLyrics)
             LyricLines lines;
             ReadStaveTextWords(engine, &lines, picture, nScale, nSpacing, nSkew, nRowOffset, nColOffset);
             TakeTempoHeadingsFromSyllables(&lines);
+            DropLoneMarkSyllables(&lines);
             NumberLyricVerses(&lines);
         }
     }

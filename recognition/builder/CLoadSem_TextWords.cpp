@@ -118,6 +118,7 @@ void CLoadSem::ReadStaveTextReading(const OcrReading& reading, LyricLines* pLine
                                     int nSkew, int nRowOffset, int nColOffset)
 {
     m_pLastStaveSyllable = nullptr;
+    float confidence = 0.0f;
     auto makeItem = [&](const QString& text, int left, int top, int right, int bottom) {
         StaveTextItem item;
         if (!LocateStaveTextItem(&item, left, top, right, bottom, nScale, nSpacing, nSkew, nRowOffset,
@@ -127,11 +128,16 @@ void CLoadSem::ReadStaveTextReading(const OcrReading& reading, LyricLines* pLine
         item.text = dynamic.isEmpty() ? text : dynamic;
         if (!dynamic.isEmpty())
             MakeStaveDynamic(item);
-        else
+        else {
+            CScLyricMsg* before = m_pLastStaveSyllable;
             MakeStaveTextObject(item, pLines);
+            if (m_pLastStaveSyllable && m_pLastStaveSyllable != before)
+                m_syllableConfidence[m_pLastStaveSyllable] = confidence;
+        }
     };
     for (int e = 0; e < reading.elements.size(); ++e) {
         const OcrElement& element = reading.elements[e];
+        confidence = element.fConfidence;
         QString word = element.text;
         const int first = element.nFirstSymbol;
         const int end = SymbolEnd(reading, e);
@@ -399,7 +405,7 @@ void CLoadSem::MakeStaveTextObject(const StaveTextItem& read, LyricLines* pLines
         IsTempoHeadingWord(item.text, &tempoLabel, &tempoValue) &&
         CreateTempoMsg(item.bar->GetSuperGuideBar(), tempoLabel, tempoValue, false, false))
         return;
-    if (MakeStaveDirection(item) || MakeStaveChordName(item))
+    if (IsStaveLineLabel(item.text) || MakeStaveDirection(item) || MakeStaveChordName(item))
         return;
     long anchorX = 0;
     // Heads tell where they are drawn through their objects' absolute positions, which need not start where

@@ -87,11 +87,14 @@ bool FFN::Prepare()
         m_Parameters.zeros(total);
     m_Gradient.zeros(total);
     size_t offset = 0;
+    m_Offsets.clear();
     for (auto& layer : m_Layers) {
         layer->Bind(m_Parameters.memptr() + offset, m_Gradient.memptr() + offset);
+        m_Offsets.push_back(offset);
         offset += layer->ParameterCount();
     }
     m_Outputs.resize(m_Layers.size());
+    m_SingleOutputs.resize(m_Layers.size());
     m_bReady = true;
     return true;
 }
@@ -122,8 +125,26 @@ void FFN::ForwardAll(const arma::mat& input, bool training)
 
 void FFN::ForwardPredict(const arma::mat& input)
 {
+    // The convolutions are nearly all of a prediction's work; in single precision a vector instruction does
+    // twice as many products and the unrolled patches take half the memory.
+    m_SingleInput = arma::conv_to<arma::fmat>::from(input);
+    const arma::fmat* single = &m_SingleInput;
+    size_t i = 0;
+    for (; i < m_Layers.size(); ++i) {
+        if (i > 0 && m_Layers[i]->PredictSingleInPlace(m_SingleOutputs[i - 1])) {
+            std::swap(m_SingleOutputs[i], m_SingleOutputs[i - 1]);
+        } else if (!m_Layers[i]->PredictSingle(m_SingleParameters.memptr() + m_Offsets[i], *single,
+                                               m_SingleOutputs[i])) {
+            break;
+        }
+        single = &m_SingleOutputs[i];
+    }
     const arma::mat* in = &input;
-    for (size_t i = 0; i < m_Layers.size(); ++i) {
+    if (i > 0) {
+        m_Outputs[i - 1] = arma::conv_to<arma::mat>::from(m_SingleOutputs[i - 1]);
+        in = &m_Outputs[i - 1];
+    }
+    for (; i < m_Layers.size(); ++i) {
         // The first convolution's output of a batch is megabytes: rewriting it in place instead of into a
         // second matrix halves what the rectifier after it moves through memory.
         if (i > 0 && m_Layers[i]->PredictInPlace(m_Outputs[i - 1])) {
@@ -175,6 +196,7 @@ bool FFN::Predict(const arma::mat& features, arma::mat& output)
         return Fail(QStringLiteral("the input has %1 values per sample, the network takes %2")
                         .arg(features.n_rows).arg(InputSize()));
     output.set_size(OutputSize(), features.n_cols);
+    m_SingleParameters = arma::conv_to<arma::fvec>::from(m_Parameters);
     for (arma::uword start = 0; start < features.n_cols; start += kPredictBatch) {
         const arma::uword end = std::min<arma::uword>(features.n_cols, start + kPredictBatch) - 1;
         // The batch's columns are read where they lie; a column range handed on as a matrix is a copy.

@@ -50,7 +50,9 @@ public:
     bool Reset(unsigned int seed = 0);
     bool Train(const arma::mat& features, const arma::Row<size_t>& labels, const TrainOptions& options,
                const PassCallback& afterPass = nullptr);
-    // Log-probabilities, one column per sample, computed in batches of 128 with dropout off.
+    // Log-probabilities, one column per sample, computed in batches of 128 with dropout off. The layers that
+    // can work in single precision on a copy of the parameters made per call; the rest, the normalisation
+    // at least, in double.
     bool Predict(const arma::mat& features, arma::mat& output);
     // The summed negative log-likelihood over all samples, dropout off.
     bool Evaluate(const arma::mat& features, const arma::Row<size_t>& labels, double& loss);
@@ -77,6 +79,10 @@ private:
 
     std::vector<std::unique_ptr<Layer>> m_Layers;
     std::vector<arma::mat> m_Outputs;
+    std::vector<size_t> m_Offsets; // where each layer's share of the parameters starts
+    arma::fvec m_SingleParameters;
+    arma::fmat m_SingleInput;
+    std::vector<arma::fmat> m_SingleOutputs;
     Shape m_InputShape;
     Shape m_OutputShape;
     arma::vec m_Parameters;

@@ -67,6 +67,21 @@ public:
         (void)values;
         return false;
     }
+    // What Forward gives when predicting, in single precision, from this layer's share of the parameters as
+    // floats; false for a layer that works in double only (the rest of the network then runs in double).
+    virtual bool PredictSingle(const float* parameters, const arma::fmat& input, arma::fmat& output)
+    {
+        (void)parameters;
+        (void)input;
+        (void)output;
+        return false;
+    }
+    // PredictSingle written over its input, for layers without parameters that change values one by one.
+    virtual bool PredictSingleInPlace(arma::fmat& values)
+    {
+        (void)values;
+        return false;
+    }
     // The gradient towards the input from the gradient towards the output; adds the parameter gradient.
     // input and output are those of the last Forward.
     virtual void Backward(const arma::mat& input, const arma::mat& output, const arma::mat& gy, arma::mat& gx) = 0;

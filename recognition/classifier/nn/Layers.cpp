@@ -1,5 +1,6 @@
 #include "recognition/classifier/nn/Layers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -53,7 +54,7 @@ void Convolution::Initialize(arma::arma_rng::seed_type seed)
     std::fill(m_pWeights + PatchLength() * m_nMaps, m_pWeights + ParameterCount(), 0.0);
 }
 
-void Convolution::Unroll(const double* sample, arma::mat& patches) const
+template <class T> void Convolution::Unroll(const T* sample, arma::Mat<T>& patches) const
 {
     // patches(p, r): output position p = oy * outW + ox, patch element r = (c * k + ky) * k + kx.
     const int k = m_nKernel;
@@ -62,29 +63,41 @@ void Convolution::Unroll(const double* sample, arma::mat& patches) const
         for (int ky = 0; ky < k; ++ky)
             for (int kx = 0; kx < k; ++kx) {
                 const arma::uword r = static_cast<arma::uword>((c * k + ky) * k + kx);
-                double* column = patches.colptr(r);
-                const double* plane = sample + static_cast<size_t>(c) * m_In.width * m_In.height;
+                T* column = patches.colptr(r);
+                const T* plane = sample + static_cast<size_t>(c) * m_In.width * m_In.height;
                 for (int oy = 0; oy < m_Out.height; ++oy) {
-                    const double* row = plane + static_cast<size_t>(oy + ky) * m_In.width + kx;
+                    const T* row = plane + static_cast<size_t>(oy + ky) * m_In.width + kx;
                     std::copy(row, row + m_Out.width, column + static_cast<size_t>(oy) * m_Out.width);
                 }
             }
 }
 
-void Convolution::Forward(const arma::mat& input, arma::mat& output, bool)
+template <class T>
+void Convolution::ForwardWith(const T* parameters, const arma::Mat<T>& input, arma::Mat<T>& output) const
 {
     const arma::uword positions = static_cast<arma::uword>(m_Out.width) * m_Out.height;
-    const arma::mat weights(m_pWeights, PatchLength(), static_cast<arma::uword>(m_nMaps), false, true);
-    const double* bias = m_pWeights + PatchLength() * m_nMaps;
+    const arma::Mat<T> weights(const_cast<T*>(parameters), PatchLength(), static_cast<arma::uword>(m_nMaps), false, true);
+    const T* bias = parameters + PatchLength() * m_nMaps;
     output.set_size(m_Out.Size(), input.n_cols);
-    arma::mat patches;
+    arma::Mat<T> patches;
     for (arma::uword j = 0; j < input.n_cols; ++j) {
         Unroll(input.colptr(j), patches);
-        arma::mat result(output.colptr(j), positions, static_cast<arma::uword>(m_nMaps), false, true);
+        arma::Mat<T> result(output.colptr(j), positions, static_cast<arma::uword>(m_nMaps), false, true);
         result = patches * weights;
         for (int m = 0; m < m_nMaps; ++m)
             result.col(static_cast<arma::uword>(m)) += bias[m];
     }
+}
+
+void Convolution::Forward(const arma::mat& input, arma::mat& output, bool)
+{
+    ForwardWith(m_pWeights, input, output);
+}
+
+bool Convolution::PredictSingle(const float* parameters, const arma::fmat& input, arma::fmat& output)
+{
+    ForwardWith(parameters, input, output);
+    return true;
 }
 
 void Convolution::Backward(const arma::mat& input, const arma::mat&, const arma::mat& gy, arma::mat& gx)
@@ -148,6 +161,17 @@ bool LeakyReLU::PredictInPlace(arma::mat& values)
     return true;
 }
 
+bool LeakyReLU::PredictSingleInPlace(arma::fmat& values)
+{
+    // The positive part plus the slope times the negative part gives the same values as the choice by sign
+    // (one of the two terms is zero) and compiles to vector minima and maxima instead of a branch a value.
+    float* v = values.memptr();
+    const float slope = static_cast<float>(m_dSlope);
+    for (arma::uword i = 0; i < values.n_elem; ++i)
+        v[i] = std::max(v[i], 0.0f) + slope * std::min(v[i], 0.0f);
+    return true;
+}
+
 void LeakyReLU::Backward(const arma::mat& input, const arma::mat&, const arma::mat& gy, arma::mat& gx)
 {
     gx = gy;
@@ -174,7 +198,7 @@ bool MaxPooling::Setup(const Shape& input, Shape& output)
 namespace {
 
 // The input index of the first largest value of one window (the first in reading order wins a tie).
-size_t PoolWinner(const double* sample, size_t first, int window, int inWidth)
+template <class T> size_t PoolWinner(const T* sample, size_t first, int window, int inWidth)
 {
     size_t best = first;
     for (int wy = 0; wy < window; ++wy) {
@@ -189,15 +213,33 @@ size_t PoolWinner(const double* sample, size_t first, int window, int inWidth)
 
 } // namespace
 
-void MaxPooling::Forward(const arma::mat& input, arma::mat& output, bool)
+template <class T> void MaxPooling::ForwardWith(const arma::Mat<T>& input, arma::Mat<T>& output) const
 {
     // Only the maxima are kept: Backward finds each window's winner again from the input it is handed, so
     // a prediction writes no index per output value.
     output.set_size(m_Out.Size(), input.n_cols);
     const size_t inPlane = static_cast<size_t>(m_In.width) * m_In.height;
+    if (m_nWindow == 2 && m_nStride == 2) {
+        // The pre-classifier's windows: the largest of two pairs from two rows, without the general search's
+        // index bookkeeping, which cost more than the comparisons.
+        for (arma::uword j = 0; j < input.n_cols; ++j) {
+            const T* sample = input.colptr(j);
+            T* out = output.colptr(j);
+            for (int c = 0; c < m_Out.maps; ++c)
+                for (int oy = 0; oy < m_Out.height; ++oy) {
+                    const T* top = sample + c * inPlane + static_cast<size_t>(2 * oy) * m_In.width;
+                    const T* bottom = top + m_In.width;
+                    for (int ox = 0; ox < m_Out.width; ++ox)
+                        out[ox] = std::max(std::max(top[2 * ox], top[2 * ox + 1]),
+                                           std::max(bottom[2 * ox], bottom[2 * ox + 1]));
+                    out += m_Out.width;
+                }
+        }
+        return;
+    }
     for (arma::uword j = 0; j < input.n_cols; ++j) {
-        const double* sample = input.colptr(j);
-        double* out = output.colptr(j);
+        const T* sample = input.colptr(j);
+        T* out = output.colptr(j);
         size_t o = 0;
         for (int c = 0; c < m_Out.maps; ++c)
             for (int oy = 0; oy < m_Out.height; ++oy) {
@@ -207,6 +249,17 @@ void MaxPooling::Forward(const arma::mat& input, arma::mat& output, bool)
                                                m_In.width)];
             }
     }
+}
+
+void MaxPooling::Forward(const arma::mat& input, arma::mat& output, bool)
+{
+    ForwardWith(input, output);
+}
+
+bool MaxPooling::PredictSingle(const float*, const arma::fmat& input, arma::fmat& output)
+{
+    ForwardWith(input, output);
+    return true;
 }
 
 void MaxPooling::Backward(const arma::mat& input, const arma::mat&, const arma::mat& gy, arma::mat& gx)
@@ -287,13 +340,25 @@ void Linear::Initialize(arma::arma_rng::seed_type seed)
     std::fill(m_pWeights + static_cast<size_t>(m_nOutputs) * m_nInputs, m_pWeights + ParameterCount(), 0.0);
 }
 
-void Linear::Forward(const arma::mat& input, arma::mat& output, bool)
+template <class T>
+void Linear::ForwardWith(const T* parameters, const arma::Mat<T>& input, arma::Mat<T>& output) const
 {
-    const arma::mat weights(m_pWeights, static_cast<arma::uword>(m_nOutputs), m_nInputs, false, true);
-    const arma::vec bias(m_pWeights + static_cast<size_t>(m_nOutputs) * m_nInputs, static_cast<arma::uword>(m_nOutputs),
-                         false, true);
+    const arma::Mat<T> weights(const_cast<T*>(parameters), static_cast<arma::uword>(m_nOutputs), m_nInputs, false, true);
+    const arma::Col<T> bias(const_cast<T*>(parameters) + static_cast<size_t>(m_nOutputs) * m_nInputs,
+                            static_cast<arma::uword>(m_nOutputs), false, true);
     output = weights * input;
     output.each_col() += bias;
+}
+
+void Linear::Forward(const arma::mat& input, arma::mat& output, bool)
+{
+    ForwardWith(m_pWeights, input, output);
+}
+
+bool Linear::PredictSingle(const float* parameters, const arma::fmat& input, arma::fmat& output)
+{
+    ForwardWith(parameters, input, output);
+    return true;
 }
 
 void Linear::Backward(const arma::mat& input, const arma::mat&, const arma::mat& gy, arma::mat& gx)

@@ -19,10 +19,12 @@ public:
     void Bind(double* parameters, double* gradient) override;
     void Initialize(arma::arma_rng::seed_type seed) override;
     void Forward(const arma::mat& input, arma::mat& output, bool training) override;
+    bool PredictSingle(const float* parameters, const arma::fmat& input, arma::fmat& output) override;
     void Backward(const arma::mat& input, const arma::mat& output, const arma::mat& gy, arma::mat& gx) override;
 
 private:
-    void Unroll(const double* sample, arma::mat& patches) const;
+    template <class T> void Unroll(const T* sample, arma::Mat<T>& patches) const;
+    template <class T> void ForwardWith(const T* parameters, const arma::Mat<T>& input, arma::Mat<T>& output) const;
     size_t PatchLength() const { return static_cast<size_t>(m_In.maps) * m_nKernel * m_nKernel; }
 
     int m_nMaps;
@@ -41,6 +43,7 @@ public:
     bool Setup(const Shape& input, Shape& output) override;
     void Forward(const arma::mat& input, arma::mat& output, bool training) override;
     bool PredictInPlace(arma::mat& values) override;
+    bool PredictSingleInPlace(arma::fmat& values) override;
     void Backward(const arma::mat& input, const arma::mat& output, const arma::mat& gy, arma::mat& gx) override;
 
 private:
@@ -55,9 +58,12 @@ public:
     LayerSpec Spec() const override { return LayerSpec{static_cast<int>(LayerKind::MaxPooling), 0, m_nWindow, m_nStride, 0.0}; }
     bool Setup(const Shape& input, Shape& output) override;
     void Forward(const arma::mat& input, arma::mat& output, bool training) override;
+    bool PredictSingle(const float* parameters, const arma::fmat& input, arma::fmat& output) override;
     void Backward(const arma::mat& input, const arma::mat& output, const arma::mat& gy, arma::mat& gx) override;
 
 private:
+    template <class T> void ForwardWith(const arma::Mat<T>& input, arma::Mat<T>& output) const;
+
     int m_nWindow;
     int m_nStride;
     Shape m_In;
@@ -75,6 +81,7 @@ public:
     void Forward(const arma::mat& input, arma::mat& output, bool training) override;
     // A prediction passes everything as it is.
     bool PredictInPlace(arma::mat&) override { return true; }
+    bool PredictSingleInPlace(arma::fmat&) override { return true; }
     void Backward(const arma::mat& input, const arma::mat& output, const arma::mat& gy, arma::mat& gx) override;
     void SetSeed(unsigned int seed) { m_Random.seed(seed); }
 
@@ -95,9 +102,12 @@ public:
     void Bind(double* parameters, double* gradient) override;
     void Initialize(arma::arma_rng::seed_type seed) override;
     void Forward(const arma::mat& input, arma::mat& output, bool training) override;
+    bool PredictSingle(const float* parameters, const arma::fmat& input, arma::fmat& output) override;
     void Backward(const arma::mat& input, const arma::mat& output, const arma::mat& gy, arma::mat& gx) override;
 
 private:
+    template <class T> void ForwardWith(const T* parameters, const arma::Mat<T>& input, arma::Mat<T>& output) const;
+
     int m_nOutputs;
     size_t m_nInputs = 0;
     double* m_pWeights = nullptr; // outputs x inputs, column-major, then the biases

@@ -5,7 +5,6 @@
 #include "recognition/engine/core/EngineNumeric.h"
 #include "recognition/engine/core/EngineTables.h"
 #include "recognition/engine/image/PageBitmap.h"
-#include "recognition/engine/aiengine/InkRunScan.h"
 #include "recognition/engine/aiengine/InterpretTables.h"
 #include "recognition/engine/staff/StaffConnections.h"
 #include "recognition/engine/staff/StaffTable.h"
@@ -83,56 +82,82 @@ int WorkImagePixel(int nRow, int nColumn)
 namespace {
 
 // Vertical black runs of the columns [nLeft, nRight) between rows nTop and nBottom (excluded) of an
-// image read through isInk(row, column); a run still black at the last row ends at that row.
-// The runs in a new engine buffer, or none and a null buffer.
-void HandOverRuns(const std::vector<VerticalRun>& runs, VerticalRun** ppRuns, int* pnCount)
-{
-    *ppRuns = nullptr;
-    *pnCount = 0;
-    if (runs.empty())
-        return;
-    const int n = static_cast<int>(runs.size());
-    EngineAllocOrThrow(ppRuns, EngineByteCount(n, static_cast<int>(sizeof(VerticalRun))));
-    std::memcpy(*ppRuns, runs.data(), runs.size() * sizeof(VerticalRun));
-    *pnCount = n;
-}
-
-template <typename InkTest>
-void ScanRunsOf(const InkTest& isInk, int nLeft, int nTop, int nRight, int nBottom, VerticalRun** ppRuns,
+// image; a run still black at the last row ends at that row. The runs come column by column, each column's
+// from the top, but the image is read a row at a time, 64 columns to a word: fillRow(row, pnWords) sets bit
+// x % 64 of pnWords[x / 64 - nLeft / 64] for each ink column x of the row in [nLeft, nRight) and clears every
+// other bit. Only where a row differs from the one above does a column need a look, and a page has few
+// such places against its pixels.
+template <typename RowFill>
+void ScanRunsOf(const RowFill& fillRow, int nLeft, int nTop, int nRight, int nBottom, VerticalRun** ppRuns,
                 int* pnCount)
 {
     *ppRuns = nullptr;
     *pnCount = 0;
     if (nRight <= nLeft || nBottom <= nTop)
         return;
-    std::vector<VerticalRun> runs;
-    runs.reserve(kRunBufferStart);
+    const int nWidth = nRight - nLeft;
     const int nLast = nBottom - 1;
-    for (int x = nLeft; x < nRight; ++x) {
-        int r = nTop;
-        while (r <= nLast) {
-            if (!isInk(r, x)) {
-                ++r;
-                continue;
+    const int nFirstWord = nLeft >> 6;
+    const int nWords = ((nRight - 1) >> 6) - nFirstWord + 1;
+    std::vector<uint64_t> now(static_cast<size_t>(nWords)), above(static_cast<size_t>(nWords), 0);
+    std::vector<int> first(static_cast<size_t>(nWidth), 0), columnRuns(static_cast<size_t>(nWidth), 0);
+    // In the order the runs end: row by row, so within a column from the top.
+    std::vector<VerticalRun> ended;
+    ended.reserve(kRunBufferStart);
+    for (int r = nTop; r < nBottom; ++r) {
+        fillRow(r, now.data());
+        for (int w = 0; w < nWords; ++w) {
+            for (uint64_t nChanged = now[w] ^ above[w]; nChanged != 0; nChanged &= nChanged - 1) {
+                const int nBit = __builtin_ctzll(nChanged);
+                const int k = ((nFirstWord + w) << 6) + nBit - nLeft;
+                if ((now[w] >> nBit) & 1) {
+                    first[k] = r;
+                } else {
+                    ended.push_back(VerticalRun{nLeft + k, first[k], r, 0});
+                    ++columnRuns[k];
+                }
             }
-            const int nFirst = r;
-            while (r <= nLast && isInk(r, x))
-                ++r;
-            runs.push_back(VerticalRun{x, nFirst, r > nLast ? nLast : r, 0});
         }
+        now.swap(above);
     }
-    HandOverRuns(runs, ppRuns, pnCount);
+    for (int w = 0; w < nWords; ++w)
+        for (uint64_t nOpen = above[w]; nOpen != 0; nOpen &= nOpen - 1) {
+            const int k = ((nFirstWord + w) << 6) + __builtin_ctzll(nOpen) - nLeft;
+            ended.push_back(VerticalRun{nLeft + k, first[k], nLast, 0});
+            ++columnRuns[k];
+        }
+    if (ended.empty())
+        return;
+    std::vector<int> next(static_cast<size_t>(nWidth), 0);
+    for (int k = 1; k < nWidth; ++k)
+        next[k] = next[k - 1] + columnRuns[k - 1];
+    const int n = static_cast<int>(ended.size());
+    EngineAllocOrThrow(ppRuns, EngineByteCount(n, static_cast<int>(sizeof(VerticalRun))));
+    for (const VerticalRun& run : ended)
+        (*ppRuns)[next[run.x - nLeft]++] = run;
+    *pnCount = n;
 }
 
-// The working image's rows for the row-by-row scans, top row first.
-InkBitRows InkRowsOf(const WorkImageView& view)
+// Clears the bits of a row's words outside the columns [nLeft, nRight).
+void MaskRowWords(uint64_t* pnWords, int nLeft, int nRight)
 {
-    InkBitRows rows;
-    rows.pTopRow = view.pBits + static_cast<std::ptrdiff_t>(view.nHeight - 1) * view.nRowBytes;
-    rows.nStride = -static_cast<std::ptrdiff_t>(view.nRowBytes);
-    rows.bInkIsSetBit = view.bInkIsSetBit;
-    return rows;
+    const int nWords = ((nRight - 1) >> 6) - (nLeft >> 6) + 1;
+    pnWords[0] &= ~uint64_t{0} << (nLeft & 63);
+    pnWords[nWords - 1] &= ~uint64_t{0} >> (63 - ((nRight - 1) & 63));
 }
+
+// The bits of a byte in the opposite order: a one-bit image holds its leftmost pixel in a byte's top bit.
+struct ReversedBytes
+{
+    uint8_t an[256];
+    ReversedBytes() : an()
+    {
+        for (int v = 0; v < 256; ++v)
+            for (int b = 0; b < 8; ++b)
+                if (v & (1 << b))
+                    an[v] = static_cast<uint8_t>(an[v] | (1 << (7 - b)));
+    }
+};
 
 } // namespace
 
@@ -140,15 +165,34 @@ void ScanVerticalBlackRuns(VerticalRun** ppRuns, int* pnCount)
 {
     const EngineRect area = GetAllStavesRect();
     const WorkImageView view = MakeView();
-    if (view.pImage && area.left >= 0 && area.top >= 0 && area.right <= view.pImage->GetWidth() &&
-        area.bottom <= view.nHeight) {
-        std::vector<VerticalRun> runs;
-        ScanInkRunsOfBits(InkRowsOf(view), area.left, area.top, area.right, area.bottom, &runs);
-        HandOverRuns(runs, ppRuns, pnCount);
-        return;
-    }
-    ScanRunsOf([&view](int r, int x) { return ViewPixel(view, r, x) != 0; }, area.left, area.top, area.right,
-               area.bottom, ppRuns, pnCount);
+    const int nLeft = area.left;
+    const int nRight = area.right;
+    static const ReversedBytes kReversed;
+    ScanRunsOf(
+        [&view, nLeft, nRight](int r, uint64_t* pnWords) {
+            const int nFirstWord = nLeft >> 6;
+            const int nWords = ((nRight - 1) >> 6) - nFirstWord + 1;
+            if (!view.pImage) {
+                std::fill(pnWords, pnWords + nWords, uint64_t{0});
+                for (int x = nLeft; x < nRight; ++x)
+                    if (ViewPixel(view, r, x))
+                        pnWords[(x >> 6) - nFirstWord] |= uint64_t{1} << (x & 63);
+                return;
+            }
+            OcrAssert(r >= 0 && r < view.nHeight);
+            const uint8_t* pRow = view.pBits + static_cast<size_t>(view.nHeight - 1 - r) * view.nRowBytes;
+            const uint8_t nFlip = view.bInkIsSetBit ? 0 : 0xFF;
+            for (int w = 0; w < nWords; ++w) {
+                uint64_t nWord = 0;
+                const int nByte = (nFirstWord + w) * 8;
+                for (int j = 0; j < 8 && nByte + j < view.nRowBytes; ++j)
+                    nWord |= static_cast<uint64_t>(kReversed.an[static_cast<uint8_t>(pRow[nByte + j] ^ nFlip)])
+                             << (8 * j);
+                pnWords[w] = nWord;
+            }
+            MaskRowWords(pnWords, nLeft, nRight);
+        },
+        area.left, area.top, area.right, area.bottom, ppRuns, pnCount);
 }
 
 bool IsRunOnStaffLine(const VerticalRun& run)
@@ -209,36 +253,69 @@ int BuildComponents(const VerticalRun* pRuns, int nCount, Component** ppComponen
         return a;
     };
     std::vector<char> used(static_cast<size_t>(nCount), 0);
+    auto join = [&](int k, int i) {
+        const VerticalRun& a = pRuns[k];
+        const VerticalRun& b = pRuns[i];
+        const bool bConnected = (b.nFirst >= a.nFirst && b.nFirst <= a.nEnd + 1) ||
+                                (b.nEnd >= a.nFirst - 1 && b.nEnd <= a.nEnd) ||
+                                (b.nFirst <= a.nFirst && b.nEnd >= a.nEnd);
+        if (bConnected) {
+            const int ra = find(k), rb = find(i);
+            if (ra != rb)
+                parent[ra] = rb;
+        }
+    };
     int nFirstColumn = -1;
     int nWindowStart = 0; // first run of the previous column
     int nColumnStart = 0; // first run of the current column
+    // A run touches only runs of the previous column and of its own whose rows reach within one of its own.
+    // Where both columns hold their runs from the top down (as a scan gives them), those are one stretch of
+    // each column, found by a pointer that only moves on; a noisy page has a hundred runs in a column, and
+    // trying each against each cost more than all the rest of the pieces' building. Any other order is
+    // walked whole.
+    bool bPreviousInOrder = true;
+    bool bCurrentInOrder = true;
+    int nLow = 0; // the first run of the previous column that this column's next run may touch
     for (int i = 0; i < nCount; ++i) {
         const VerticalRun& b = pRuns[i];
-        if (b.x == 0 && b.nFirst == 0 && b.nEnd == 0)
+        if (b.x == 0 && b.nFirst == 0 && b.nEnd == 0) {
+            bCurrentInOrder = false;
             continue;
+        }
         used[i] = 1;
         if (nFirstColumn < 0)
             nFirstColumn = b.x;
         if (i == 0 || b.x != pRuns[nColumnStart].x) {
             nWindowStart = pRuns[nColumnStart].x == b.x - 1 ? nColumnStart : i;
+            bPreviousInOrder = nWindowStart == i || (i > 0 && bCurrentInOrder);
             nColumnStart = i;
+            bCurrentInOrder = true;
+            nLow = nWindowStart;
+        } else {
+            const VerticalRun& p = pRuns[i - 1];
+            if (!used[i - 1] || p.x != b.x || p.nFirst > b.nFirst || p.nEnd > b.nEnd)
+                bCurrentInOrder = false;
         }
+        if (b.nFirst > b.nEnd)
+            bCurrentInOrder = false;
         if (b.x == nFirstColumn)
             continue; // every run of the leftmost column starts a component of its own
+        if (bPreviousInOrder && bCurrentInOrder) {
+            while (nLow < nColumnStart && pRuns[nLow].nEnd + 1 < b.nFirst)
+                ++nLow;
+            for (int k = nLow; k < nColumnStart && pRuns[k].nFirst <= b.nEnd + 1; ++k)
+                join(k, i);
+            for (int k = i - 1; k >= nColumnStart && pRuns[k].nEnd + 1 >= b.nFirst; --k)
+                join(k, i);
+            continue;
+        }
         for (int k = nWindowStart; k < i; ++k) {
             if (!used[k])
                 continue;
             const VerticalRun& a = pRuns[k];
             if (a.x < b.x - 1)
                 continue;
-            const bool bConnected = (b.nFirst >= a.nFirst && b.nFirst <= a.nEnd + 1) ||
-                                    (b.nEnd >= a.nFirst - 1 && b.nEnd <= a.nEnd) ||
-                                    (b.nFirst <= a.nFirst && b.nEnd >= a.nEnd);
-            if (bConnected) {
-                const int ra = find(k), rb = find(i);
-                if (ra != rb)
-                    parent[ra] = rb;
-            }
+            join(k, i);
         }
     }
     // One component per root, in the order of its first run.
@@ -591,41 +668,22 @@ bool IsBraceShape(const Component& c)
 void FillShortVerticalGaps(uint8_t* pPixels, int nWidth, int nHeight)
 {
     const int nLimit = ScaleByStaffSpace(50);
-    if (nWidth <= 0 || nHeight <= 0)
-        return;
-    // Row after row in memory order, each column remembering where its open gap began; filling writes
-    // back only into the short gaps' own rows.
-    std::vector<int> gapStart(static_cast<size_t>(nWidth), -1);
-    auto fill = [&](int x, int nFirst, int nEnd) {
-        for (int y = nFirst; y < nEnd; ++y)
-            pPixels[static_cast<size_t>(y) * nWidth + x] = 0;
-    };
-    for (int r = 0; r < nHeight; ++r) {
-        const uint8_t* pRow = pPixels + static_cast<size_t>(r) * nWidth;
-        for (int x = 0; x < nWidth; ++x) {
-            // Eight columns as they were a row above change no gap (the row above is still as it was:
-            // a fill writes only above the row that closes it).
-            if (r > 0 && (x & 7) == 0 && x + 8 <= nWidth && std::memcmp(pRow + x, pRow + x - nWidth, 8) == 0) {
-                x += 7;
+    for (int x = 0; x < nWidth; ++x) {
+        int r = 0;
+        while (r < nHeight) {
+            if (pPixels[r * nWidth + x] == 0) {
+                ++r;
                 continue;
             }
-            int& g = gapStart[static_cast<size_t>(x)];
-            if (pRow[x] != 0) {
-                if (g < 0)
-                    g = r;
-            } else if (g >= 0) {
-                // A gap closed by ink counts that ink pixel.
-                if (r - g + 1 <= nLimit)
-                    fill(x, g, r);
-                g = -1;
-            }
+            const int nFirst = r;
+            while (r < nHeight && pPixels[r * nWidth + x] != 0)
+                ++r;
+            // A gap closed by ink counts that ink pixel; one reaching the bottom only itself.
+            const int nLength = r < nHeight ? r - nFirst + 1 : r - nFirst;
+            if (nLength <= nLimit)
+                for (int y = nFirst; y < r; ++y)
+                    pPixels[y * nWidth + x] = 0;
         }
-    }
-    // One reaching the bottom counts only itself.
-    for (int x = 0; x < nWidth; ++x) {
-        const int g = gapStart[static_cast<size_t>(x)];
-        if (g >= 0 && nHeight - g <= nLimit)
-            fill(x, g, nHeight);
     }
 }
 
@@ -763,35 +821,21 @@ void BuildSystemStrokes()
     copy.nWidth = area.right - area.left, copy.nHeight = area.bottom - area.top;
     copy.pixels.assign(static_cast<size_t>(copy.nWidth) * copy.nHeight, 1);
     const WorkImageView view = MakeView();
-    const bool bRows = view.pImage && area.left >= 0 && area.top >= 0 &&
-                       area.right <= view.pImage->GetWidth() && area.bottom <= view.nHeight;
-    if (bRows) {
-        const InkBitRows bits = InkRowsOf(view);
-        const uint8_t flip = bits.bInkIsSetBit ? 0 : 0xFF;
-        for (int r = area.top; r < area.bottom; ++r) {
-            const uint8_t* pRow = bits.pTopRow + static_cast<std::ptrdiff_t>(r) * bits.nStride;
-            uint8_t* pTo = &copy.At(r, area.left) - area.left;
-            auto take = [&](int x) {
-                if ((((pRow[x >> 3] ^ flip) >> (7 - (x & 7))) & 1) != 0)
-                    pTo[x] = 0;
-            };
-            int x = area.left;
-            for (; x < area.right && (x & 7) != 0; ++x)
-                take(x);
-            // Whole bytes; most of the area is paper, a byte without ink is passed over.
-            for (; x + 8 <= area.right; x += 8) {
-                const unsigned b = static_cast<uint8_t>(pRow[x >> 3] ^ flip);
-                for (unsigned m = b; m; m &= m - 1)
-                    pTo[x + 7 - __builtin_ctz(m)] = 0;
-            }
-            for (; x < area.right; ++x)
-                take(x);
-        }
-    } else {
-        for (int r = area.top; r < area.bottom; ++r)
+    for (int r = area.top; r < area.bottom; ++r) {
+        uint8_t* pTo = &copy.At(r, area.left);
+        if (!view.pImage) {
             for (int x = area.left; x < area.right; ++x)
                 if (ViewPixel(view, r, x))
-                    copy.At(r, x) = 0;
+                    pTo[x - area.left] = 0;
+            continue;
+        }
+        // The image's row read directly: the copy takes every pixel of the staves' area.
+        OcrAssert(r >= 0 && r < view.nHeight);
+        const uint8_t* pRow = view.pBits + static_cast<size_t>(view.nHeight - 1 - r) * view.nRowBytes;
+        const int nInk = view.bInkIsSetBit ? 1 : 0;
+        for (int x = area.left; x < area.right; ++x)
+            if (((pRow[x >> 3] >> (7 - (x & 7))) & 1) == nInk)
+                pTo[x - area.left] = 0;
     }
 
     // Braces reach through whole systems as well; they leave the copy first.
@@ -815,11 +859,17 @@ void BuildSystemStrokes()
     FillShortVerticalGaps(copy.pixels.data(), copy.nWidth, copy.nHeight);
     VerticalRun* pCopyRuns = nullptr;
     int nCopyRuns = 0;
-    {
-        std::vector<VerticalRun> runs;
-        ScanInkRunsOfBytes(copy.pixels.data(), area.left, area.top, copy.nWidth, copy.nHeight, &runs);
-        HandOverRuns(runs, &pCopyRuns, &nCopyRuns);
-    }
+    ScanRunsOf(
+        [&copy](int r, uint64_t* pnWords) {
+            const int nFirstWord = copy.nLeft >> 6;
+            std::fill(pnWords, pnWords + (((copy.nLeft + copy.nWidth - 1) >> 6) - nFirstWord + 1), uint64_t{0});
+            const uint8_t* pRow = &copy.At(r, copy.nLeft);
+            for (int k = 0; k < copy.nWidth; ++k) {
+                const int x = copy.nLeft + k;
+                pnWords[(x >> 6) - nFirstWord] |= static_cast<uint64_t>(pRow[k] == 0) << (x & 63);
+            }
+        },
+        area.left, area.top, area.right, area.bottom, &pCopyRuns, &nCopyRuns);
     nRuns = FilterRuns(pCopyRuns, nCopyRuns, &pRuns, 100, false);
     EngineFree(&pCopyRuns);
     nComps = BuildComponents(pRuns, nRuns, &pComps);

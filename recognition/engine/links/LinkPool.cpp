@@ -4,6 +4,7 @@
 #include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/links/SpatialGrid.h"
 
+#include <cstdint>
 #include <cstring>
 
 void** gppBLLinkPool = nullptr;
@@ -44,9 +45,20 @@ CMPoint NodeCenter(int nNode)
     return gpfnBLLinkCenter(&gpstBLLinks[nNode]);
 }
 
+// One byte per node, 1 while the node heads a cluster (its pTail is not null). The joining loop asks this of
+// every node in a reverse list, many of them long joined into others, and of every grid candidate; a byte
+// array of the nodes stays in the cache where the nodes themselves do not.
+uint8_t* gpbLive = nullptr;
+
 bool IsLive(int nNode)
 {
-    return gpstBLLinks[nNode].pTail != nullptr;
+    return gpbLive[nNode] != 0;
+}
+
+void SetDead(int nNode)
+{
+    gpstBLLinks[nNode].pTail = nullptr;
+    gpbLive[nNode] = 0;
 }
 
 void SetHeapAt(int nPos, int nNode, int nDistance)
@@ -372,6 +384,9 @@ void PrepareBLLinkMerge(BLLinkDistanceFunc pfnDistance, BLLinkCenterFunc pfnCent
     OcrAssert(gppBLLinkPool != nullptr && gpstBLLinks == nullptr);
 
     int nNodes = gnBLLinkPoolNum;
+    // The live bytes first: whenever the nodes exist, so do they.
+    EngineAllocOrThrow(&gpbLive, EngineByteCount(nNodes, 1));
+    std::memset(gpbLive, 1, static_cast<size_t>(nNodes));
     EngineAllocOrThrow(&gpstBLLinks, EngineByteCount(nNodes, sizeof(BLLINK)));
     for (int i = 0; i < nNodes; ++i) {
         gpstBLLinks[i].pRecord = gppBLLinkPool[i];
@@ -456,7 +471,7 @@ int RunBLLinkMerge(BLLinkDistanceFunc pfnDistance, BLLinkMergeFunc pfnMerge,
         RemoveFromSegGrid(gpstSegments, nB);
         pfnMerge(pA, pB);
         JoinChains(pA, pB, pfnCompare);
-        pB->pTail = nullptr;
+        SetDead(nB);
         --gnBLLinkNum;
 
         // The merge may have moved A's centre.
@@ -528,7 +543,7 @@ void FilterBLLinks(BLLinkKeepFunc pfnKeep)
         return;
     for (int i = 0; i < gnBLLinkTotal; ++i) {
         if (IsLive(i) && !pfnKeep(&gpstBLLinks[i])) {
-            gpstBLLinks[i].pTail = nullptr;
+            SetDead(i);
             --gnBLLinkNum;
         }
     }
@@ -563,6 +578,7 @@ void FreeBLLinks()
             EngineFree(&gppBLLinkPool[i]);
     }
     EngineFree(&gpstBLLinks);
+    EngineFree(&gpbLive);
     gnBLLinkTotal = 0;
     gnBLLinkNum = 0;
 

@@ -96,8 +96,25 @@ bool LooksLikeTimeSig(const SymbolImageRect& rect, int nStaff)
            rect.nRight - rect.nLeft >= ScaleByStaffSpaceOf(nStaff, 80);
 }
 
-SymbolCandidates MatchTemplates(const uint8_t* pImage, int nWidth, int nHeight, int nStaff)
+bool LooksLikeCommonTime(const SymbolImageRect& rect, int nStaff)
 {
+    int c = (rect.nLeft + rect.nRight) / 2;
+    int nMiddle = GetStaffLineY(nStaff, 2, c);
+    int h = rect.nBottom - rect.nTop;
+    return std::abs(rect.nTop + rect.nBottom - 2 * nMiddle) <= ScaleByStaffSpaceOf(nStaff, 50) &&
+           h >= ScaleByStaffSpaceOf(nStaff, 150) && h <= ScaleByStaffSpaceOf(nStaff, 280);
+}
+
+SymbolCandidates MatchTemplates(const uint8_t* pImage, int nWidth, int nHeight, int nStaff, int nDigitSlack,
+                                int nCommonTimeSlack)
+{
+    auto limit = [nDigitSlack, nCommonTimeSlack](int nKind) {
+        if (nKind >= 400 && nKind <= 409)
+            return TemplateThreshold(nKind) + nDigitSlack;
+        if (nKind == 490 || nKind == 491)
+            return TemplateThreshold(nKind) + nCommonTimeSlack;
+        return TemplateThreshold(nKind);
+    };
     SymbolCandidates out{};
     if (nWidth <= 0 || nHeight <= 0 || nWidth >= kFeatureImageLimit || nHeight >= kFeatureImageLimit)
         return out;
@@ -112,7 +129,7 @@ SymbolCandidates MatchTemplates(const uint8_t* pImage, int nWidth, int nHeight, 
         if (!SymbolTemplateSizeFits(nWidth, nHeight, nSpacing, t))
             continue;
         int d = SymbolTemplateDistance(abFeatures, t);
-        if (d <= TemplateThreshold(nKind) + 300)
+        if (d <= limit(nKind) + 300)
             hits.push_back(TemplateHit{d, t, nKind});
     }
     for (TemplateHit& hit : hits) {
@@ -130,7 +147,7 @@ SymbolCandidates MatchTemplates(const uint8_t* pImage, int nWidth, int nHeight, 
     for (const TemplateHit& hit : hits) {
         if (out.nCount >= kMaxSymbolReadings)
             break;
-        if (hit.nDistance >= TemplateThreshold(hit.nKind))
+        if (hit.nDistance >= limit(hit.nKind))
             continue;
         bool bTaken = false;
         for (int k = 0; k < out.nCount; ++k)
@@ -138,7 +155,11 @@ SymbolCandidates MatchTemplates(const uint8_t* pImage, int nWidth, int nHeight, 
         if (bTaken)
             continue;
         out.anKind[out.nCount] = hit.nKind;
-        out.anCost[out.nCount] = TemplateCost(hit.nKind, hit.nDistance);
+        // A C read within its widened limit costs what a C at the plain limit would (the widening stands
+        // for the coarse scan, not for a worse likeness).
+        const bool bC = hit.nKind == 490 || hit.nKind == 491;
+        out.anCost[out.nCount] =
+            TemplateCost(hit.nKind, bC ? MaxInt(hit.nDistance - nCommonTimeSlack, 0) : hit.nDistance);
         out.nCount += 1;
     }
     return out;
@@ -163,11 +184,15 @@ SymbolCandidates TimeSigCandidates(const uint8_t* pImage, const SymbolImageRect&
     int nUpperWidth = CropToInk(&crop, pImage, nSkip, nUpperRows, w);
     if (nUpperWidth == 0)
         return out;
-    SymbolCandidates upper = MatchTemplates(crop.data(), nUpperWidth, nUpperRows, nStaff);
+    // A half of a signature is a digit cut to two staff spaces; on a coarse scan (200 dpi) a clean 3 or 8 lies
+    // up to a few hundred beyond the limit a lone digit is held to. The rectangle has already shown a
+    // signature's shape (the whole staff's height, the width of a digit) and each half must read as a digit
+    // a signature shows there, so the halves take a wider limit.
+    SymbolCandidates upper = MatchTemplates(crop.data(), nUpperWidth, nUpperRows, nStaff, kTimeSigDigitSlack);
     int nLowerWidth = CropToInk(&crop, pImage, nLowerFirst, nLowerRows, w);
     if (nLowerWidth == 0)
         return out;
-    SymbolCandidates lower = MatchTemplates(crop.data(), nLowerWidth, nLowerRows, nStaff);
+    SymbolCandidates lower = MatchTemplates(crop.data(), nLowerWidth, nLowerRows, nStaff, kTimeSigDigitSlack);
     // A half whose best reading is a digit no signature shows there takes its next digit reading: a clean
     // 8 below the middle line can read as 5 first and 8 second, and no signature has a 5 below. A best
     // reading of another symbol (a head, a sign) still rules the signature out.
@@ -340,7 +365,10 @@ void FindSymbolCandidates(SymbolCandidates* pOut, const uint8_t* pImage, const S
     int nStaff = GetNearestStaff((rect.nTop + rect.nBottom) / 2, (rect.nLeft + rect.nRight) / 2);
     if (nStaff >= 0 && LooksLikeTimeSig(rect, nStaff))
         *pOut = TimeSigCandidates(pImage, rect, nStaff);
+    // A common or cut C on a coarse scan (200 dpi) lies a few hundred beyond a lone symbol's limit; standing
+    // as a signature's C does, centred on the middle line at its height, it takes the signature's wider one.
     if (pOut->nCount == 0 && nStaff >= 0)
-        *pOut = MatchTemplates(pImage, rect.nRight - rect.nLeft, rect.nBottom - rect.nTop, nStaff);
+        *pOut = MatchTemplates(pImage, rect.nRight - rect.nLeft, rect.nBottom - rect.nTop, nStaff, 0,
+                               LooksLikeCommonTime(rect, nStaff) ? kTimeSigDigitSlack : 0);
     *pnAnchorRow = SymbolAnchorRow(*pOut, pImage, rect);
 }

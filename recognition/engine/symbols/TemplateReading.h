@@ -32,7 +32,15 @@ struct SymbolImageRect
 void FindSymbolCandidates(SymbolCandidates* pOut, const uint8_t* pImage, const SymbolImageRect& rect,
                           int* pnAnchorRow);
 bool LooksLikeTimeSig(const SymbolImageRect& rect, int nStaff);
-SymbolCandidates MatchTemplates(const uint8_t* pImage, int nWidth, int nHeight, int nStaff);
+// How much further than a lone symbol a time signature's digit, or its common or cut C, may lie from its
+// template where the shape stands as a signature does.
+constexpr int kTimeSigDigitSlack = 800;
+// nDigitSlack widens the limit of the digit templates only (a time signature's halves, already held to
+// the digits a signature shows there, pass a slack); nCommonTimeSlack that of the common and cut C.
+SymbolCandidates MatchTemplates(const uint8_t* pImage, int nWidth, int nHeight, int nStaff, int nDigitSlack = 0,
+                                int nCommonTimeSlack = 0);
+// A shape of a common or cut C's height standing centred on the staff's middle line.
+bool LooksLikeCommonTime(const SymbolImageRect& rect, int nStaff);
 SymbolCandidates TimeSigCandidates(const uint8_t* pImage, const SymbolImageRect& rect, int nStaff);
 int CountFlagHooks(const uint8_t* pImage, int nWidth, int nHeight, int nStaff, bool bUp);
 int SymbolAnchorRow(const SymbolCandidates& readings, const uint8_t* pImage, const SymbolImageRect& rect);

@@ -34,7 +34,7 @@ TEST_F(StaveDirectionsTest, PlayingDirectionsBecomeExpressionTextsAndWordsThatAr
     };
     const Case cases[] = {
         {"dim.", true},   {"cresc.", true}, {"Cresc.", true}, {"legato", true}, {"rit.", true},
-        {"poco", true},   {"Ped.", false},  {"a", false},     {"con", false},   {"and", false},
+        {"poco", true},   {"a", false},     {"con", false},   {"and", false},
         {"time", false},  {"dimmer", false}, {"Herz", false},
     };
     for (const Case& c : cases) {

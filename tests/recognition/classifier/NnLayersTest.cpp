@@ -67,7 +67,36 @@ TEST(NnLayersTest, APredictionOverSeveralBatchesGivesEachSampleWhatItGetsAlone)
     for (const arma::uword j : {0u, 127u, 128u, 255u, 256u, 299u}) {
         arma::mat alone;
         ASSERT_TRUE(net.Predict(x.col(j), alone));
-        EXPECT_TRUE(arma::approx_equal(all.col(j), alone, "absdiff", 1e-12)) << "sample " << j;
+        // A product over one column and over many sum in different orders; in single precision that is a
+        // few units in the sixth digit, far below a sample taken from the wrong column.
+        EXPECT_TRUE(arma::approx_equal(all.col(j), alone, "absdiff", 1e-5)) << "sample " << j;
+    }
+}
+
+TEST(NnLayersTest, ASinglePrecisionPredictionAgreesWithTheDoubleForwardPass)
+{
+    // Predict runs the layers in single precision on a converted copy of the parameters; the loss of the
+    // double pass used in training must agree sample by sample, so a layer reading the wrong share of the
+    // parameters, a missing bias or a stale copy after the parameters change shows.
+    nn::FFN net;
+    SmallNetwork(net);
+    ASSERT_TRUE(net.Reset(31));
+    arma::arma_rng::set_seed(4);
+    const arma::mat x(net.InputSize(), 5, arma::fill::randn);
+    for (int round = 0; round < 2; ++round) {
+        for (arma::uword j = 0; j < x.n_cols; ++j)
+            for (size_t label = 0; label < net.OutputSize(); ++label) {
+                const arma::Row<size_t> labels{label};
+                double trained = 0.0;
+                double predicted = 0.0;
+                arma::vec gradient;
+                ASSERT_TRUE(net.Gradient(x.col(j), labels, trained, gradient, false));
+                ASSERT_TRUE(net.Evaluate(x.col(j), labels, predicted));
+                EXPECT_NEAR(predicted, trained, 1e-5 * (1.0 + std::abs(trained)))
+                    << "round " << round << " sample " << j << " label " << label;
+            }
+        // New parameters, as after a training step: the next prediction must use them.
+        net.Parameters() *= 1.5;
     }
 }
 

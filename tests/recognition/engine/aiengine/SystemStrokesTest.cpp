@@ -4,10 +4,15 @@
 
 #include "recognition/engine/aiengine/ComponentTables.h"
 #include "recognition/engine/aiengine/InterpretTables.h"
+#include "recognition/engine/staff/StaffConnections.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <random>
 #include <vector>
 
 using namespace analysistest;
@@ -97,6 +102,108 @@ TEST_F(SystemStrokesTest, ShortVerticalGapsAreClosedCountingTheInkThatEndsThem)
         FillShortVerticalGaps(column.data(), 1, 40);
         EXPECT_EQ(column[c.from] == 0, c.filled) << c.name;
     }
+}
+
+TEST_F(SystemStrokesTest, VerticalRunsComeColumnByColumnEachFromTheTop)
+{
+    AddStaff(100, 20, 100, 1100, 0, 2, true);
+    AddStaff(220, 20, 100, 1100, 0, 2, true);
+    const EngineRect area = GetAllStavesRect();
+    ASSERT_LT(area.left, area.right);
+    ASSERT_LT(area.top, area.bottom);
+    FillRect(area.top, 300, area.top + 7, 303);       // from the area's first row
+    FillRect(150, 300, area.bottom, 301);             // down to the area's last row
+    FillRect(area.bottom - 1, 500, area.bottom, 504); // on the last row alone
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> row(area.top, area.bottom - 1), column(area.left, area.right - 1);
+    for (int k = 0; k < 400; ++k)
+        SetBlack(row(random), column(random));
+    // What a walk down each column finds.
+    std::vector<VerticalRun> expected;
+    const int nLast = area.bottom - 1;
+    for (int x = area.left; x < area.right; ++x)
+        for (int r = area.top; r <= nLast;) {
+            if (!WorkImagePixel(r, x)) {
+                ++r;
+                continue;
+            }
+            const int nFirst = r;
+            while (r <= nLast && WorkImagePixel(r, x))
+                ++r;
+            expected.push_back(VerticalRun{x, nFirst, r > nLast ? nLast : r, 0});
+        }
+    VerticalRun* pRuns = nullptr;
+    int nRuns = 0;
+    ScanVerticalBlackRuns(&pRuns, &nRuns);
+    ASSERT_EQ(nRuns, static_cast<int>(expected.size()));
+    for (int i = 0; i < nRuns; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(pRuns[i].x, expected[i].x);
+        EXPECT_EQ(pRuns[i].nFirst, expected[i].nFirst);
+        EXPECT_EQ(pRuns[i].nEnd, expected[i].nEnd);
+    }
+    EngineFree(&pRuns);
+}
+
+TEST_F(SystemStrokesTest, ComponentsJoinTheRunsThatTouchInTheirOwnOrTheNextColumn)
+{
+    AddStaff(100, 20, 100, 1100, 0, 2, false);
+    const EngineRect area = GetAllStavesRect();
+    std::mt19937 random(9);
+    std::uniform_int_distribution<int> row(area.top, area.top + 59), column(area.left, area.left + 79);
+    std::uniform_int_distribution<int> size(1, 4);
+    for (int k = 0; k < 350; ++k) {
+        const int r = row(random), x = column(random);
+        FillRect(r, x, r + size(random), x + size(random));
+    }
+    // One white row between two runs of a column joins them, two rows do not.
+    FillRect(area.top + 70, area.left + 100, area.top + 73, area.left + 101);
+    FillRect(area.top + 74, area.left + 100, area.top + 77, area.left + 101);
+    FillRect(area.top + 79, area.left + 100, area.top + 82, area.left + 101);
+    VerticalRun* pRuns = nullptr;
+    int nRuns = 0;
+    ScanVerticalBlackRuns(&pRuns, &nRuns);
+    ASSERT_GT(nRuns, 100);
+    // Every pair of runs in one column or in neighbouring ones, tried as the later run against the earlier.
+    std::vector<int> parent(static_cast<size_t>(nRuns));
+    for (int i = 0; i < nRuns; ++i)
+        parent[i] = i;
+    std::function<int(int)> find = [&](int i) { return parent[i] == i ? i : parent[i] = find(parent[i]); };
+    for (int i = 0; i < nRuns; ++i)
+        for (int j = i + 1; j < nRuns; ++j) {
+            const VerticalRun& a = pRuns[i];
+            const VerticalRun& b = pRuns[j];
+            if (b.x == pRuns[0].x || b.x - a.x > 1)
+                continue;
+            if ((b.nFirst >= a.nFirst && b.nFirst <= a.nEnd + 1) || (b.nEnd >= a.nFirst - 1 && b.nEnd <= a.nEnd) ||
+                (b.nFirst <= a.nFirst && b.nEnd >= a.nEnd))
+                parent[find(i)] = find(j);
+        }
+    std::map<int, std::vector<int>> expected; // root -> box left, top, right, bottom
+    std::vector<int> order;
+    for (int i = 0; i < nRuns; ++i) {
+        const int r = find(i);
+        const VerticalRun& run = pRuns[i];
+        auto it = expected.find(r);
+        if (it == expected.end()) {
+            expected[r] = {run.x, run.nFirst, run.x, run.nEnd};
+            order.push_back(r);
+            continue;
+        }
+        std::vector<int>& box = it->second;
+        box = {std::min(box[0], run.x), std::min(box[1], run.nFirst), std::max(box[2], run.x),
+               std::max(box[3], run.nEnd)};
+    }
+    Component* pComps = nullptr;
+    int nComps = BuildComponents(pRuns, nRuns, &pComps);
+    ASSERT_EQ(nComps, static_cast<int>(order.size()));
+    for (int k = 0; k < nComps; ++k) {
+        SCOPED_TRACE(k);
+        const std::vector<int>& box = expected[order[k]];
+        EXPECT_EQ((std::vector<int>{pComps[k].nLeft, pComps[k].nTop, pComps[k].nRight, pComps[k].nBottom}), box);
+    }
+    FreeComponentArray(&pComps, &nComps);
+    EngineFree(&pRuns);
 }
 
 TEST_F(SystemStrokesTest, OnlyAStrokeThroughTheWholeSystemIsKept)

@@ -198,4 +198,145 @@ TEST_F(TemplateReading, AHalfWhoseBestDigitNoSignatureShowsThereTakesItsNextDigi
     }
 }
 
+TEST_F(TemplateReading, ASignaturesDigitsAreReadWithinAWiderLimitThanALoneDigit)
+{
+    // The same ringed 6 over a slotted 8 as above; the 8's template lies a distance d from the lower half, as
+    // a coarse scan leaves a clean digit. Beyond a lone digit's limit but within the signature's slack the
+    // signature still reads 6/8 (and the half alone reads nothing); beyond the slack it reads nothing.
+    const SymbolImageRect rect{300, 100, 320, 181};
+    const int w = rect.nRight - rect.nLeft, h = rect.nBottom - rect.nTop;
+    const int line0 = GetStaffLineY(0, 0, 310), line2 = GetStaffLineY(0, 2, 310), line4 = GetStaffLineY(0, 4, 310);
+    const int upperRows = std::min(line2 - line0, h);
+    const int lowerFirst = line2 - rect.nTop;
+    const int lowerRows = std::min(std::min(rect.nBottom, line4) - line2, h - lowerFirst);
+    std::vector<uint8_t> image(static_cast<size_t>(w) * h, 0);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const bool upper = y < upperRows && (x < 4 || x >= w - 4 || y < 4 || y >= upperRows - 4);
+            const bool lower = y >= lowerFirst && y < lowerFirst + lowerRows && (x < 8 || x >= 12);
+            image[static_cast<size_t>(y) * w + x] = upper || lower ? 1 : 0;
+        }
+    }
+    PrepareSymbolFeatureTables();
+    const int spacing = GetStaffLineSpacing(0);
+    uint8_t upperFeatures[kSymbolFeatureBytes];
+    uint8_t lowerFeatures[kSymbolFeatureBytes];
+    MakeSymbolFeatures(upperFeatures, image.data(), w, upperRows, spacing);
+    MakeSymbolFeatures(lowerFeatures, image.data() + static_cast<size_t>(lowerFirst) * w, w, lowerRows, spacing);
+    const uint8_t* lowerImage = image.data() + static_cast<size_t>(lowerFirst) * w;
+
+    // Loads a model of the exact 6 and the 8 moved by nShift; the 8's distance from the lower half.
+    auto load = [&](int nShift) {
+        ModelWriter writer;
+        writer.AddSymbolTemplate(TemplateOf(406, upperFeatures, 0).data());
+        writer.AddSymbolTemplate(TemplateOf(408, lowerFeatures, nShift).data());
+        std::vector<uint8_t> model;
+        EXPECT_TRUE(writer.Build(&model));
+        EXPECT_TRUE(SetOcrModelData(model.data(), static_cast<int>(model.size())));
+        LoadSymbolTemplates();
+        return SymbolTemplateDistance(lowerFeatures, 1);
+    };
+    auto unload = [] {
+        FreeSymbolTemplates();
+        FreeOcrModel();
+    };
+    const int limit = TemplateThreshold(408);
+    int within = -1, beyond = -1;
+    for (int shift = 1; shift < 120 && beyond < 0; ++shift) {
+        const int d = load(shift);
+        unload();
+        if (within < 0 && d > limit + 100 && d < limit + kTimeSigDigitSlack - 100)
+            within = shift;
+        if (d > limit + kTimeSigDigitSlack + 100)
+            beyond = shift;
+    }
+    ASSERT_GT(within, 0);
+    ASSERT_GT(beyond, 0);
+
+    struct Case
+    {
+        int shift;
+        int expected; // the signature read, 0 for none
+    };
+    const Case cases[] = {{within, MakeTimeSigCode(406, 408)}, {beyond, 0}};
+    for (const Case& c : cases) {
+        load(c.shift);
+        EXPECT_EQ(MatchTemplates(lowerImage, w, lowerRows, 0).nCount, 0) << "alone, shift " << c.shift;
+        const SymbolCandidates read = TimeSigCandidates(image.data(), rect, 0);
+        EXPECT_EQ(read.nCount, c.expected ? 1 : 0) << c.shift;
+        if (c.expected && read.nCount > 0)
+            EXPECT_EQ(read.anKind[0], c.expected) << c.shift;
+        unload();
+    }
+}
+
+TEST_F(TemplateReading, ACommonTimeCOnTheMiddleLineIsReadWithinTheSignaturesLimit)
+{
+    // A C two spaces tall: a ring open to the right. The model's C template lies a distance between a lone
+    // symbol's limit and the signature's slack beyond it, as a coarse scan leaves a clean C. Centred on the
+    // middle line (row 140) it reads as common time; the same shape a space higher, or beyond the slack,
+    // reads nothing.
+    const int w = 30, h = 40;
+    std::vector<uint8_t> image(static_cast<size_t>(w) * h, 0);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const bool ring = x < 6 || y < 5 || y >= h - 5;
+            const bool opening = x >= w - 6 && y > 8 && y < h - 8;
+            image[static_cast<size_t>(y) * w + x] = ring && !opening ? 1 : 0;
+        }
+    }
+    PrepareSymbolFeatureTables();
+    uint8_t features[kSymbolFeatureBytes];
+    MakeSymbolFeatures(features, image.data(), w, h, GetStaffLineSpacing(0));
+    auto load = [&](int nShift) {
+        ModelWriter writer;
+        writer.AddSymbolTemplate(TemplateOf(490, features, nShift).data());
+        std::vector<uint8_t> model;
+        EXPECT_TRUE(writer.Build(&model));
+        EXPECT_TRUE(SetOcrModelData(model.data(), static_cast<int>(model.size())));
+        LoadSymbolTemplates();
+        return SymbolTemplateDistance(features, 0);
+    };
+    auto unload = [] {
+        FreeSymbolTemplates();
+        FreeOcrModel();
+    };
+    const int limit = TemplateThreshold(490);
+    int within = -1, beyond = -1;
+    for (int shift = 1; shift < 120 && beyond < 0; ++shift) {
+        const int d = load(shift);
+        unload();
+        if (within < 0 && d > limit + 100 && d < limit + kTimeSigDigitSlack - 100)
+            within = shift;
+        if (d > limit + kTimeSigDigitSlack + 100)
+            beyond = shift;
+    }
+    ASSERT_GT(within, 0);
+    ASSERT_GT(beyond, 0);
+
+    const SymbolImageRect centred{300, 120, 300 + w, 120 + h};
+    const SymbolImageRect higher{300, 100, 300 + w, 100 + h};
+    ASSERT_TRUE(LooksLikeCommonTime(centred, 0));
+    ASSERT_FALSE(LooksLikeCommonTime(higher, 0));
+    struct Case
+    {
+        int shift;
+        SymbolImageRect rect;
+        bool read;
+    };
+    const Case cases[] = {{within, centred, true}, {within, higher, false}, {beyond, centred, false}};
+    for (const Case& c : cases) {
+        load(c.shift);
+        SymbolCandidates read{};
+        int anchor = 0;
+        FindSymbolCandidates(&read, image.data(), c.rect, &anchor);
+        EXPECT_EQ(read.nCount, c.read ? 1 : 0) << c.shift << " at row " << c.rect.nTop;
+        if (c.read && read.nCount > 0) {
+            EXPECT_EQ(read.anKind[0], 490);
+            EXPECT_LE(read.anCost[0], TemplateCost(490, limit)) << "costs no more than a C at the plain limit";
+        }
+        unload();
+    }
+}
+
 } // namespace
