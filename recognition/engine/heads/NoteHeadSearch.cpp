@@ -12,8 +12,10 @@
 #include "recognition/engine/staff/StaffConnections.h"
 #include "recognition/engine/staff/StaffTable.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcEngineHeads, "cantivo.engine.heads")
 
@@ -150,6 +152,29 @@ void RunEndReach(const HeadTemplateRow& row, const RunEnd& end, int s, bool bLef
     *pnTo = nTo;
 }
 
+struct ColumnSpan
+{
+    int nFrom, nTo;
+};
+
+// Sorts the spans and joins those that overlap, leaving disjoint spans covering the same columns.
+void MergeSpans(std::vector<ColumnSpan>* pSpans)
+{
+    std::vector<ColumnSpan>& v = *pSpans;
+    if (v.size() < 2)
+        return;
+    // Run ends come in column order, so the spans are nearly sorted already.
+    std::sort(v.begin(), v.end(), [](const ColumnSpan& a, const ColumnSpan& b) { return a.nFrom < b.nFrom; });
+    size_t n = 0;
+    for (size_t i = 1; i < v.size(); ++i) {
+        if (v[i].nFrom <= v[n].nTo)
+            v[n].nTo = MaxInt(v[n].nTo, v[i].nTo);
+        else
+            v[++n] = v[i];
+    }
+    v.resize(n + 1);
+}
+
 // Votes of one side (left or right run ends) into that side's summed score and support count.
 void AccumulateEdgeVotes(const HeadPositionLine& line, HeadTemplate* pTemplate, const RunEnd* pEnds,
                          int nCount, int* pnRowVotes, int* pnRowSupport, int* pnScore, int* pnSupport,
@@ -164,25 +189,32 @@ void AccumulateEdgeVotes(const HeadPositionLine& line, HeadTemplate* pTemplate, 
     while (e < nCount && pEnds[e].nOffset < pTemplate->nFirstRow)
         ++e;
     const int nHalf = pTemplate->nHalfColumns;
+    std::vector<ColumnSpan> spans; // one row's, reused from row to row
+    spans.reserve(64);
     while (e < nCount && pEnds[e].nOffset < pTemplate->nEndRow) {
         // Rows without run ends add nothing; take the next row that has some.
         const int r = pEnds[e].nOffset;
         const int nRowIndex = r - pTemplate->nFirstRow;
         const HeadTemplateRow& row = pTemplate->pstRows[nRowIndex];
         const int* pnWeights = RowWeights(pTemplate, nRowIndex) + nHalf;
+        // The row's votes are cleared, written and added up only over the columns some run end of the
+        // row reaches: the reaches, merged where they meet, instead of the whole span from the row's
+        // first end to its last (which is most of the line on every row).
         int nRowEnd = e;
-        int nTouchedFrom = INT_MAX;
-        int nTouchedTo = INT_MIN;
+        spans.clear();
         for (; nRowEnd < nCount && pEnds[nRowEnd].nOffset == r; ++nRowEnd) {
             int nFrom, nTo;
             RunEndReach(row, pEnds[nRowEnd], s, bLeft, &nFrom, &nTo);
-            nTouchedFrom = MinInt(nTouchedFrom, nFrom);
-            nTouchedTo = MaxInt(nTouchedTo, nTo);
+            nFrom = MaxInt(nFrom, nLeft);
+            nTo = MinInt(nTo, nRight);
+            if (nFrom < nTo)
+                spans.push_back({nFrom, nTo});
         }
-        nTouchedFrom = MaxInt(nTouchedFrom, nLeft);
-        nTouchedTo = MinInt(nTouchedTo, nRight);
-        ClearColumns(pnRowVotes, nTouchedFrom, nTouchedTo);
-        ClearColumns(pnRowSupport, nTouchedFrom, nTouchedTo);
+        MergeSpans(&spans);
+        for (const ColumnSpan& span : spans) {
+            ClearColumns(pnRowVotes, span.nFrom, span.nTo);
+            ClearColumns(pnRowSupport, span.nFrom, span.nTo);
+        }
         for (; e < nRowEnd; ++e) {
             const int x = pEnds[e].nColumn;
             const int n = pEnds[e].nLength;
@@ -197,10 +229,11 @@ void AccumulateEdgeVotes(const HeadPositionLine& line, HeadTemplate* pTemplate, 
                     pnRowSupport[c] = 1;
             }
         }
-        for (int c = nTouchedFrom; c < nTouchedTo; ++c) {
-            pnScore[c] += pnRowVotes[c];
-            pnSupport[c] += pnRowSupport[c];
-        }
+        for (const ColumnSpan& span : spans)
+            for (int c = span.nFrom; c < span.nTo; ++c) {
+                pnScore[c] += pnRowVotes[c];
+                pnSupport[c] += pnRowSupport[c];
+            }
     }
     const int nMinSupport = ScaleByStaffSpaceOf(line.nStaff, 30);
     const int nRows = pTemplate->nEndRow - pTemplate->nFirstRow;

@@ -261,4 +261,55 @@ TEST_F(NoteHeadSearchTest, EdgePeaksAreStrictLocalMaxima)
     EXPECT_EQ(peaks[43], 100);
 }
 
+// The edge score of each column is summed from the rows' votes, which are cleared and added only where
+// run ends reach: between two ends far apart nothing of an earlier row or line may leak into the score,
+// and each end scores as it would alone.
+TEST_F(NoteHeadSearchTest, EdgeVotesCountOnlyWhereRunEndsReach)
+{
+    MakePage(600, 200);
+    AddStaff(50, 20, 0, 600, 0, 2, false);
+    NoteHeadSearch& h = gHeadSearch;
+    // A rounded left edge, mirrored for the right one.
+    const int anLeftEdge[17] = {570, 400, 250, 160, 80, 40, 20, 10, 0, 10, 20, 40, 80, 160, 250, 400, 570};
+    MirrorHeadProfile(h.aRightProfiles[0], anLeftEdge);
+    PrepareHeadTemplates(0);
+    std::vector<std::vector<int>> columns(kHeadColumnArrayCount, std::vector<int>(600));
+    for (int k = 0; k < kHeadColumnArrayCount; ++k)
+        h.apnColumns[k] = columns[k].data();
+    const HeadPositionLine line = {10, 590, 0, 0, 0, 0};
+    auto score = [&](std::vector<RunEnd> ends, int nStale) {
+        // Row votes as a previous line leaves them.
+        for (int k : {kLeftRowVotes, kLeftRowSupport, kRightRowVotes, kRightRowSupport})
+            std::fill(columns[k].begin(), columns[k].end(), nStale);
+        h.pstLeftEnds = ends.data();
+        h.nLeftEndNum = static_cast<int>(ends.size());
+        h.pstRightEnds = ends.data();
+        h.nRightEndNum = static_cast<int>(ends.size());
+        ScoreHeadEdges(line, &h.aTemplates[kTiltedLeft], &h.aTemplates[kTiltedRight]);
+        h.pstLeftEnds = h.pstRightEnds = nullptr;
+        return std::make_pair(columns[kLeftScore], columns[kRightScore]);
+    };
+    // A head's edge: ends on the rows around the line, at the same column.
+    std::vector<RunEnd> near, far, both;
+    for (int r = -8; r <= 8; ++r) {
+        near.push_back({150, 3, r});
+        far.push_back({450, 3, r});
+        both.push_back({150, 3, r});
+        both.push_back({450, 3, r});
+    }
+    const auto alone1 = score(near, 777), alone2 = score(far, 777), together = score(both, 777);
+    EXPECT_EQ(together, score(both, 0)) << "what a previous line left changes the scores";
+    for (int c = line.nLeft; c < line.nRight; ++c) {
+        const int nLeftAlone = c < 300 ? alone1.first[c] : alone2.first[c];
+        const int nRightAlone = c < 300 ? alone1.second[c] : alone2.second[c];
+        ASSERT_EQ(together.first[c], nLeftAlone) << "left score at column " << c;
+        ASSERT_EQ(together.second[c], nRightAlone) << "right score at column " << c;
+    }
+    EXPECT_GT(*std::max_element(together.first.begin() + 100, together.first.begin() + 200), 0);
+    EXPECT_EQ(together.first[300], 0);
+    EXPECT_EQ(together.second[300], 0);
+    for (int k = 0; k < kHeadColumnArrayCount; ++k)
+        h.apnColumns[k] = nullptr;
+}
+
 } // namespace
