@@ -18,19 +18,24 @@ bool IsVowel(QChar c)
     return kVowels.contains(c.toLower());
 }
 
-// One or two letters, punctuation around them aside.
-bool IsShortWord(const QString& text)
+// The letters of a word of one or two letters, punctuation around them aside; empty for any other word.
+QString ShortWordLetters(const QString& text)
 {
     static const QRegularExpression kEdges(QStringLiteral("^[\\p{P}\\s]+|[\\p{P}\\s]+$"));
     QString core = text;
     core.remove(kEdges);
-    if (core.isEmpty() || core.size() > 2)
-        return false;
+    if (core.size() > 2)
+        return QString();
     for (const QChar c : core) {
         if (!c.isLetter())
-            return false;
+            return QString();
     }
-    return true;
+    return core;
+}
+
+bool IsShortWord(const QString& text)
+{
+    return !ShortWordLetters(text).isEmpty();
 }
 
 // A mark the reader took for letters it was unsure of; sung syllables of one or two letters in a row of their
@@ -40,13 +45,11 @@ constexpr float kUnsureShortWord = 70.0f;
 // One or two letters without a vowel, punctuation around them aside ("V", "SZ", "m,").
 bool IsConsonantMark(const QString& text)
 {
-    static const QRegularExpression kEdges(QStringLiteral("^[\\p{P}\\s]+|[\\p{P}\\s]+$"));
-    QString core = text;
-    core.remove(kEdges);
-    if (core.isEmpty() || core.size() > 2)
+    const QString core = ShortWordLetters(text);
+    if (core.isEmpty())
         return false;
     for (const QChar c : core) {
-        if (!c.isLetter() || IsVowel(c))
+        if (IsVowel(c))
             return false;
     }
     return true;
