@@ -287,6 +287,9 @@ public:
     // small lyric type is about a sixth of a space or more, so punctuation stays. Tesseract lays out every
     // speck it is given, which on a noisy page costs more than reading the words.
     static bool IsTextSpeck(const SemBitmapPiece& piece, int nSpacing);
+    // A hairpin's wedge: wider than three staff spaces, at most three tall, two thin lines across most of its
+    // width. Tesseract drops a whole row of text that runs into one, the marks at its ends with it.
+    static bool IsHairpinPiece(const SemBitmapPiece& piece, int nSpacing);
     // Paints white every dark pixel (darker than mid-grey) from the row on down that has no dark pixel beside
     // it, the pepper of a noisy scan; nothing a text prints is one pixel alone.
     static void ClearLoneDarkPixels(QImage* pImage, int nFromRow);

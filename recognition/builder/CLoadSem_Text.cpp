@@ -254,7 +254,8 @@ bool CLoadSem::CreateStaveTextImage(int nStaveTop, int nStaveBottom, int nSpacin
             isText[index] = true;
     }
     for (int i = 0; i < m_pieces.size() && !IsStopRequested(); ++i) {
-        if (!isText.at(i) || IsTextSpeck(m_pieces.at(i), nSpacing))
+        if (!isText.at(i) || IsTextSpeck(m_pieces.at(i), nSpacing) ||
+            IsHairpinPiece(m_pieces.at(i), nSpacing))
             continue;
         const SemBitmapPiece& piece = m_pieces[i];
         int y = piece.y;

@@ -277,6 +277,39 @@ bool CLoadSem::IsTextSpeck(const SemBitmapPiece& piece, int nSpacing)
     return piece.image.GetWidth() <= longest && piece.image.GetHeight() <= longest;
 }
 
+bool CLoadSem::IsHairpinPiece(const SemBitmapPiece& piece, int nSpacing)
+{
+    const int space = nSpacing / 1024;
+    const int width = piece.image.GetWidth();
+    const int height = piece.image.GetHeight();
+    if (space <= 0 || width < 3 * space || height > 3 * space)
+        return false;
+    // Two thin lines apart, drawn across: most columns cut two short runs of ink, and hardly any column a run
+    // as long as a letter's stem. A melisma's extender or a tie cuts one run a column and stays.
+    const int thin = qMax(2, space / 2);
+    int twoRuns = 0;
+    int thick = 0;
+    for (int px = 0; px < width; ++px) {
+        int runs = 0;
+        int run = 0;
+        int longest = 0;
+        for (int py = 0; py < height; ++py) {
+            if (piece.image.GetPixelIndex(px, py) == 0) {
+                if (run == 0)
+                    ++runs;
+                longest = qMax(longest, ++run);
+            } else {
+                run = 0;
+            }
+        }
+        if (runs == 2)
+            ++twoRuns;
+        if (longest > thin)
+            ++thick;
+    }
+    return 2 * twoRuns >= width && 20 * thick <= width;
+}
+
 void CLoadSem::ClearLoneDarkPixels(QImage* pImage, int nFromRow)
 {
     if (!pImage || pImage->format() != QImage::Format_Grayscale8)

@@ -97,6 +97,38 @@ QString DynamicOfWord(const QString& read)
     return QString();
 }
 
+// The mark a word alone in its row stands for when the reader took a mark's letters for others. On pages
+// of our own, bold italic marks in the text faces Debian ships were read so: the heavy f before another
+// as a capital or small i ("If", "if"), and before a p as a capital I or J ("Ip", "Jp"). "if" is a
+// lyric's word too, so only a word with no other word near it in its row is taken for the mark.
+QString MarkOfLoneWord(const QString& read)
+{
+    if (read == QLatin1String("If") || read == QLatin1String("if"))
+        return QStringLiteral("ff");
+    if (read == QLatin1String("Ip") || read == QLatin1String("Jp"))
+        return QStringLiteral("fp");
+    return QString();
+}
+
+// No other word of the reading stands in the element's row within three of its heights before or after
+// it. Lyrics run on in their row; marks stand apart from each other and from any syllable.
+bool IsLoneElement(const OcrReading& reading, int index)
+{
+    const OcrElement& own = reading.elements[index];
+    const int height = own.bottom - own.top;
+    if (height <= 0)
+        return false;
+    for (int e = 0; e < reading.elements.size(); ++e) {
+        const OcrElement& other = reading.elements[e];
+        if (e == index || other.bottom <= own.top || other.top >= own.bottom)
+            continue;
+        const int gap = qMax(other.left - own.right, own.left - other.right);
+        if (gap < 3 * height)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void CLoadSem::ReadStaveTextWords(OcrTextReader* engine, LyricLines* pLines, const QImage& picture, int nScale,
@@ -119,12 +151,14 @@ void CLoadSem::ReadStaveTextReading(const OcrReading& reading, LyricLines* pLine
 {
     m_pLastStaveSyllable = nullptr;
     float confidence = 0.0f;
+    bool bLone = false;
     auto makeItem = [&](const QString& text, int left, int top, int right, int bottom) {
         StaveTextItem item;
         if (!LocateStaveTextItem(&item, left, top, right, bottom, nScale, nSpacing, nSkew, nRowOffset,
                                  nColOffset))
             return;
-        const QString dynamic = DynamicOfWord(text);
+        const QString misread = bLone ? MarkOfLoneWord(text) : QString();
+        const QString dynamic = misread.isEmpty() ? DynamicOfWord(text) : misread;
         item.text = dynamic.isEmpty() ? text : dynamic;
         if (!dynamic.isEmpty())
             MakeStaveDynamic(item);
@@ -138,6 +172,7 @@ void CLoadSem::ReadStaveTextReading(const OcrReading& reading, LyricLines* pLine
     for (int e = 0; e < reading.elements.size(); ++e) {
         const OcrElement& element = reading.elements[e];
         confidence = element.fConfidence;
+        bLone = IsLoneElement(reading, e);
         QString word = element.text;
         const int first = element.nFirstSymbol;
         const int end = SymbolEnd(reading, e);

@@ -324,6 +324,17 @@ TEST_F(StaveTextWordsTest, DynamicWordsBecomeTheBarsMarksAtTheirPlaceOncePerPlac
         // The rest of an "fp" before a hairpin or of an "fz": the mark stays.
         {{{"f", 200}, {"p>", 220}}, {{"f", 6}}},
         {{{"f", 200}, {"Zz", 220}}, {{"f", 6}}},
+        // A heavy f read as a capital or small i before another f, or as I or J before a p, alone in its
+        // row: the mark.
+        {{{"If", 200}}, {{"ff", 7}}},
+        {{{"if", 200}}, {{"ff", 7}}},
+        {{{"Ip", 200}}, {{"fp", 11}}},
+        {{{"Jp", 200}}, {{"fp", 11}}},
+        {{{"if", 200}, {"you", 300, 760}}, {{"ff", 7}}},
+        // The same letters among the words of a lyric row are the word.
+        {{{"if", 200}, {"you", 260}}, {}},
+        {{{"and", 100}, {"If", 200}}, {}},
+        {{{"Jp", 200}, {"so", 320}}, {}},
     };
     for (const Case& c : cases) {
         semkit::SemTree tree = TwoSystems();

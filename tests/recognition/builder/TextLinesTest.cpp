@@ -100,6 +100,75 @@ TEST(AreaPictures, SpecksAreOnlyPiecesFarBelowPunctuationSize)
     }
 }
 
+// A piece drawn of strokes: each stroke a straight line from (x0, y0) to (x1, y1), `thick` pixels tall.
+struct Stroke
+{
+    int x0, y0, x1, y1, thick;
+};
+
+SemBitmapPiece StrokePiece(int width, int height, const QVector<Stroke>& strokes)
+{
+    SemBitmapPiece piece;
+    piece.image.Create(width, height, 1);
+    piece.image.SetPaletteColor(0, 0, 0, 0);
+    piece.image.SetPaletteColor(1, 255, 255, 255);
+    for (int py = 0; py < height; ++py)
+        for (int px = 0; px < width; ++px)
+            piece.image.SetPixelIndex(px, py, 1);
+    for (const Stroke& s : strokes) {
+        const int steps = qMax(qAbs(s.x1 - s.x0), qAbs(s.y1 - s.y0));
+        for (int i = 0; i <= steps; ++i) {
+            const int x = s.x0 + (steps ? (s.x1 - s.x0) * i / steps : 0);
+            const int y = s.y0 + (steps ? (s.y1 - s.y0) * i / steps : 0);
+            for (int t = 0; t < s.thick && y + t < height; ++t)
+                piece.image.SetPixelIndex(x, y + t, 0);
+        }
+    }
+    return piece;
+}
+
+// Six letters of a space's height joined at top and bottom, each with two stems three pixels wide.
+SemBitmapPiece JoinedLetters()
+{
+    QVector<Stroke> strokes = {{0, 0, 119, 0, 3}, {0, 20, 119, 20, 3}};
+    for (int x = 2; x < 120; x += 10) {
+        for (int dx = 0; dx < 3; ++dx)
+            strokes.append({x + dx, 0, x + dx, 20, 3});
+    }
+    return StrokePiece(120, 24, strokes);
+}
+
+TEST(AreaPictures, HairpinWedgesAreKeptOutOfTheTextPictureAndLinesAndLettersStay)
+{
+    struct Case
+    {
+        const char* name;
+        int nSpacePixels;
+        SemBitmapPiece piece;
+        bool bHairpin;
+    };
+    const Case cases[] = {
+        // Opening to the right, eight spaces long and one space wide at its mouth.
+        {"crescendo", 20, StrokePiece(160, 24, {{0, 10, 159, 0, 3}, {0, 10, 159, 20, 3}}), true},
+        {"diminuendo", 20, StrokePiece(160, 24, {{0, 0, 159, 10, 3}, {0, 20, 159, 10, 3}}), true},
+        {"crescendo at 200 dpi", 13, StrokePiece(100, 16, {{0, 7, 99, 0, 2}, {0, 7, 99, 14, 2}}), true},
+        // Too short for a hairpin: the two strokes of a letter's width stay text.
+        {"two spaces long", 20, StrokePiece(40, 24, {{0, 10, 39, 0, 3}, {0, 10, 39, 20, 3}}), false},
+        // A melisma's extender and a tie: one line a column.
+        {"extender", 20, StrokePiece(200, 3, {{0, 0, 199, 0, 3}}), false},
+        {"tie", 20, StrokePiece(120, 14, {{0, 10, 60, 0, 3}, {60, 0, 119, 10, 3}}), false},
+        // Two rules with stems between them, as a word's letters joined: the stems are runs of a letter's
+        // height.
+        {"joined letters", 20, JoinedLetters(), false},
+        // Taller than three spaces: not a hairpin however thin.
+        {"tall wedge", 20, StrokePiece(160, 70, {{0, 33, 159, 0, 3}, {0, 33, 159, 66, 3}}), false},
+        // No space measured.
+        {"no space", 0, StrokePiece(160, 24, {{0, 10, 159, 0, 3}, {0, 10, 159, 20, 3}}), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CLoadSem::IsHairpinPiece(c.piece, c.nSpacePixels * 1024), c.bHairpin) << c.name;
+}
+
 TEST(AreaPictures, LoneDarkPixelsBelowTheRowArePaintedWhiteAndEverythingWithANeighbourStays)
 {
     QImage picture(40, 20, QImage::Format_Grayscale8);
