@@ -14,6 +14,7 @@
 #include "foundation/core/CMRect.h"
 
 #include <climits>
+#include <cstdint>
 
 constexpr int kSegEmptyHead = INT_MIN; // value of every cell head
 constexpr int kSegGridGrowth = 10000;  // least entries added when the entry array is full
@@ -43,6 +44,10 @@ struct SEGGRID
     int m_nCurrentSegCount;   // entries in use
     int m_nAllocatedSegCount; // entries allocated
     SEGENTRY* m_pstEntries;
+    // One byte a cell, nonzero while its list holds an entry. A query reads these first: they are a sixteenth
+    // of the cell heads' size and stay in cache, where most cells of a wide search rectangle are empty and
+    // reading each head was a cache miss.
+    uint8_t* m_pbCellUsed;
 };
 
 extern SEGGRID* gpstSegments; // the grid of the link pool

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -123,7 +124,7 @@ TEST_F(SpatialGrid, CreateRefusesBadArgumentsAndAnExistingGrid)
 
 TEST_F(SpatialGrid, FailedAllocationLeavesNoGridAndNoBlock)
 {
-    for (int nAllowed = 0; nAllowed < 2; ++nAllowed) {
+    for (int nAllowed = 0; nAllowed < 3; ++nAllowed) {
         SetEngineAllocFailAfter(nAllowed);
         EXPECT_THROW(CreateSegGrid(&m_pGrid, TestCenter, 8, 8, 100, 100), EngineMemoryError);
         EXPECT_EQ(m_pGrid, nullptr);
@@ -218,6 +219,44 @@ TEST_F(SpatialGrid, RemoveUnlinksOneEntryAndNeverReusesIt)
     EXPECT_EQ(Query({48, 48, 64, 64}), (std::vector<int>{0, 0}));
     RemoveFromSegGrid(m_pGrid, 0);
     EXPECT_EQ(Query({48, 48, 64, 64}), (std::vector<int>{0}));
+}
+
+TEST_F(SpatialGrid, CellsEmptiedAndFilledAgainAnswerLikeAFullScan)
+{
+    // Items crowd a few cells and leave others empty; cells are emptied one entry at a time, some items
+    // come back, and every query must still find exactly the registered items in its rectangle.
+    CreateSegGrid(&m_pGrid, TestCenter, 8, 8, 64, 64);
+    for (int i = 0; i < 60; ++i)
+        AddItem((i * 13) % 24, (i * 29) % 64);
+    std::vector<int> registered(gCenters.size(), 1);
+    const tagRECT rects[] = {{0, 0, 64, 64}, {0, 0, 8, 8}, {5, 3, 37, 20}, {40, 0, 64, 30}, {16, 16, 17, 17}};
+    auto check = [&](int nStep) {
+        for (const tagRECT& rect : rects) {
+            std::vector<int> expected;
+            for (size_t k = 0; k < gCenters.size(); ++k)
+                for (int n = 0; n < registered[k]; ++n)
+                    if (gCenters[k].y() >= rect.left && gCenters[k].y() < rect.right &&
+                        gCenters[k].x() >= rect.top && gCenters[k].x() < rect.bottom)
+                        expected.push_back(static_cast<int>(k));
+            std::vector<int> found = Query(rect, 200);
+            std::sort(found.begin(), found.end());
+            ASSERT_EQ(found, expected) << "step " << nStep << ", rectangle " << rect.left << "," << rect.top;
+        }
+    };
+    check(0);
+    for (int i = 0; i < 60; ++i) {
+        const int nItem = (i * 37) % 60;
+        RemoveFromSegGrid(m_pGrid, nItem);
+        registered[static_cast<size_t>(nItem)] = 0;
+        if (i % 3 == 0) {
+            const int nBack = (i * 7) % 60;
+            if (!registered[static_cast<size_t>(nBack)]) {
+                AddToSegGrid(m_pGrid, nBack);
+                registered[static_cast<size_t>(nBack)] = 1;
+            }
+        }
+        check(i + 1);
+    }
 }
 
 TEST_F(SpatialGrid, EntriesGrowByTenThousandThenDouble)
