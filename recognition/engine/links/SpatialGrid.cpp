@@ -154,6 +154,11 @@ void AddAllToSegGrid(SEGGRID* pGrid, int n)
 
 void RemoveFromSegGrid(SEGGRID* pGrid, int nItem)
 {
+    UnlinkFromSegGrid(pGrid, nItem);
+}
+
+int UnlinkFromSegGrid(SEGGRID* pGrid, int nItem)
+{
     OcrAssert(pGrid != nullptr);
     SEGENTRY* pEntries = pGrid->m_pstEntries;
     const int nCell = CellOfItem(pGrid, nItem);
@@ -163,10 +168,33 @@ void RemoveFromSegGrid(SEGGRID* pGrid, int nItem)
             pEntries[nPrevious].nNext = pEntries[nEntry].nNext;
             if (pEntries[nCell].nNext == -1)
                 pGrid->m_pbCellUsed[nCell] = 0;
-            return;
+            return nEntry;
         }
         nPrevious = nEntry;
     }
+    return -1;
+}
+
+void RelinkInSegGrid(SEGGRID* pGrid, int nItem, int nEntry)
+{
+    OcrAssert(pGrid != nullptr);
+    OcrAssert(nEntry >= -1 && nEntry < pGrid->m_nCurrentSegCount);
+    // The clusterings' joins mostly keep the first member's centre; a join that re-registered it took a
+    // new entry each time, and the cells' lists wandered over the whole array, a cache miss an entry.
+    SEGENTRY* pEntries = pGrid->m_pstEntries;
+    if (nEntry < pGrid->m_nHoriSegCount * pGrid->m_nVertSegCount || pEntries[nEntry].nValue != nItem) {
+        AddToSegGrid(pGrid, nItem);
+        return;
+    }
+    CMPoint pt = pGrid->m_pfnCenter(nItem);
+    if (pt.x() != pEntries[nEntry].nRow || pt.y() != pEntries[nEntry].nColumn) {
+        AddToSegGrid(pGrid, nItem);
+        return;
+    }
+    const int nCell = CellOf(pGrid, pt.x(), pt.y());
+    pEntries[nEntry].nNext = pEntries[nCell].nNext;
+    pEntries[nCell].nNext = nEntry;
+    pGrid->m_pbCellUsed[nCell] = 1;
 }
 
 int QuerySegGrid(SEGGRID* pGrid, tagRECT* pRect, int* pnOut, int nMax)

@@ -78,6 +78,13 @@ void AddAllToSegGrid(SEGGRID* pGrid, int n);
 // none. The centre must be the one the item had when it was added.
 void RemoveFromSegGrid(SEGGRID* pGrid, int nItem);
 
+// RemoveFromSegGrid that returns the unlinked entry's number (-1 when there was none), for RelinkInSegGrid.
+int UnlinkFromSegGrid(SEGGRID* pGrid, int nItem);
+// Registers the item again after UnlinkFromSegGrid gave nEntry: where its centre has not moved, that entry
+// goes first in its cell, which is the list a fresh registration makes, without a new entry at the end of
+// the array. Else (or with nEntry -1) it is AddToSegGrid.
+void RelinkInSegGrid(SEGGRID* pGrid, int nItem, int nEntry);
+
 // Writes the items whose centre lies in *pRect (right and bottom exclusive) to pnOut and returns
 // their number, in order of column cell, then row cell, and within a cell the most recently
 // registered first. When more than nMax items are due the result is nMax + 1 and pnOut holds the

@@ -259,6 +259,49 @@ TEST_F(SpatialGrid, CellsEmptiedAndFilledAgainAnswerLikeAFullScan)
     }
 }
 
+TEST_F(SpatialGrid, RelinkAnswersAsARemovalAndAFreshRegistration)
+{
+    // Item 0 is last in its cell's list; after a relink it must come first, as after Remove and Add. One
+    // grid takes the relinks, a twin the removals and registrations, and their queries must agree.
+    MakeFiveItems();
+    SEGGRID* pTwin = nullptr;
+    CreateSegGrid(&pTwin, TestCenter, 16, 16, 64, 64);
+    AddAllToSegGrid(pTwin, 5);
+    const int nEntries = m_pGrid->m_nCurrentSegCount;
+    const struct
+    {
+        int nItem;
+        CMPoint moveTo; // (-1, -1): the centre stays
+    } steps[] = {{0, CMPoint(-1, -1)}, {2, CMPoint(-1, -1)}, {3, CMPoint(-1, -1)}, {1, CMPoint(50, 9)},
+                 {0, CMPoint(-1, -1)}, {4, CMPoint(41, 20)}};
+    int nFresh = 0;
+    for (const auto& step : steps) {
+        const int nEntry = UnlinkFromSegGrid(m_pGrid, step.nItem);
+        ASSERT_GE(nEntry, 0);
+        RemoveFromSegGrid(pTwin, step.nItem);
+        if (step.moveTo.x() >= 0) {
+            gCenters[static_cast<size_t>(step.nItem)] = step.moveTo;
+            ++nFresh;
+        }
+        RelinkInSegGrid(m_pGrid, step.nItem, nEntry);
+        AddToSegGrid(pTwin, step.nItem);
+        for (const tagRECT& rect : {tagRECT{0, 0, 64, 64}, tagRECT{0, 0, 16, 16}, tagRECT{0, 16, 32, 64}}) {
+            tagRECT copy = rect;
+            std::vector<int> twin(10);
+            twin.resize(static_cast<size_t>(QuerySegGrid(pTwin, &copy, twin.data(), 10)));
+            EXPECT_EQ(Query(rect), twin) << "item " << step.nItem;
+        }
+    }
+    // Only the moved centres took new entries.
+    EXPECT_EQ(m_pGrid->m_nCurrentSegCount, nEntries + nFresh);
+    // An item that was not registered gives no entry, and relinking that registers it afresh.
+    gCenters.push_back(CMPoint(30, 30));
+    EXPECT_EQ(UnlinkFromSegGrid(m_pGrid, 5), -1);
+    RelinkInSegGrid(m_pGrid, 5, -1);
+    EXPECT_EQ(Query({16, 16, 32, 32}), (std::vector<int>{5}));
+    FreeSegGrid(&pTwin);
+}
+
 TEST_F(SpatialGrid, EntriesGrowByTenThousandThenDouble)
 {
     CreateSegGrid(&m_pGrid, TestCenter, 8, 8, 8, 8);
