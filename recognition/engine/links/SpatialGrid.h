@@ -7,8 +7,9 @@
 // centre must not change while the item is registered.
 //
 // Entries 0 .. cells - 1 are the list heads of the cells (value kSegEmptyHead, next = first entry
-// of the cell); every later entry holds one registered item. Entries are never reused: removing an
-// item only unlinks its entry, so m_nCurrentSegCount never goes down.
+// of the cell); every later entry holds one registered item. Entries are never given to another item:
+// removing an item only unlinks its entry (RelinkInSegGrid may link it again for the same item), so
+// m_nCurrentSegCount never goes down.
 
 #include "foundation/core/CMPoint.h"
 #include "foundation/core/CMRect.h"
