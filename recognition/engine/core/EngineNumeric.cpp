@@ -53,45 +53,91 @@ int Atan2Table(const int32_t* pTable, int nQuarter, int nHalf, int nFull, int y,
     return static_cast<int>(v);
 }
 
-thread_local EnginePredicateFn tlPredicate = nullptr;
-
-int CompareByPredicate(const void* pA, const void* pB)
+// Element copies of a size known at compile time are a move or two; memcpy with a size known only at run
+// time is a library call per element, which was most of the sort's cost on short records.
+template <int N>
+struct FixedCopy
 {
-    bool bA = tlPredicate(pA) != 0;
-    bool bB = tlPredicate(pB) != 0;
-    if (bA == bB)
-        return 0;
-    return bA ? 1 : -1;
-}
+    static void Copy(uint8_t* pTo, const uint8_t* pFrom, int) { std::memcpy(pTo, pFrom, N); }
+};
 
+struct SizedCopy
+{
+    static void Copy(uint8_t* pTo, const uint8_t* pFrom, int nSize) { std::memcpy(pTo, pFrom, nSize); }
+};
+
+// Below this many elements insertion sorts with fewer comparisons and copies than halving down to one.
+constexpr int kInsertionSortMax = 8;
+
+// Stable: an element moves before another only when it compares strictly less. pWork holds at least
+// nCount / 2 elements (and one at the least).
+template <class CopyT>
 void MergeSortRange(uint8_t* pBase, int nCount, int nSize, EngineCompareFn pfnCompare, uint8_t* pWork)
 {
-    if (nCount < 2)
+    if (nCount <= kInsertionSortMax) {
+        for (int k = 1; k < nCount; ++k) {
+            uint8_t* pItem = pBase + static_cast<size_t>(k) * nSize;
+            if (pfnCompare(pItem - nSize, pItem) <= 0)
+                continue;
+            CopyT::Copy(pWork, pItem, nSize);
+            uint8_t* pHole = pItem;
+            do {
+                CopyT::Copy(pHole, pHole - nSize, nSize);
+                pHole -= nSize;
+            } while (pHole > pBase && pfnCompare(pHole - nSize, pWork) > 0);
+            CopyT::Copy(pHole, pWork, nSize);
+        }
         return;
-    int n1 = nCount / 2;
-    int n2 = nCount - n1;
+    }
+    const int n1 = nCount / 2;
+    const int n2 = nCount - n1;
     uint8_t* pSecond = pBase + static_cast<size_t>(n1) * nSize;
-    MergeSortRange(pBase, n1, nSize, pfnCompare, pWork);
-    MergeSortRange(pSecond, n2, nSize, pfnCompare, pWork);
-    int i = 0;
-    int j = 0;
-    uint8_t* pOut = pWork;
-    while (i < n1 && j < n2) {
-        const uint8_t* pA = pBase + static_cast<size_t>(i) * nSize;
-        const uint8_t* pB = pSecond + static_cast<size_t>(j) * nSize;
+    MergeSortRange<CopyT>(pBase, n1, nSize, pfnCompare, pWork);
+    MergeSortRange<CopyT>(pSecond, n2, nSize, pfnCompare, pWork);
+    // Many of the engine's lists come already in order (runs by column, pieces by row): two halves
+    // that follow each other need no merge.
+    if (pfnCompare(pSecond - nSize, pSecond) <= 0)
+        return;
+    // Only the first half moves out; the merge writes back from the front, never past the second
+    // half's next element, and whatever is left of the second half is already in place.
+    std::memcpy(pWork, pBase, static_cast<size_t>(n1) * nSize);
+    const uint8_t* pA = pWork;
+    const uint8_t* pAEnd = pWork + static_cast<size_t>(n1) * nSize;
+    const uint8_t* pB = pSecond;
+    const uint8_t* pBEnd = pSecond + static_cast<size_t>(n2) * nSize;
+    uint8_t* pOut = pBase;
+    while (pA < pAEnd && pB < pBEnd) {
         if (pfnCompare(pA, pB) > 0) {
-            std::memcpy(pOut, pB, nSize);
-            ++j;
+            CopyT::Copy(pOut, pB, nSize);
+            pB += nSize;
         } else {
-            std::memcpy(pOut, pA, nSize);
-            ++i;
+            CopyT::Copy(pOut, pA, nSize);
+            pA += nSize;
         }
         pOut += nSize;
     }
-    size_t nRest = static_cast<size_t>(n1 - i) * nSize;
-    std::memcpy(pOut, pBase + static_cast<size_t>(i) * nSize, nRest);
-    pOut += nRest;
-    std::memcpy(pBase, pWork, static_cast<size_t>(pOut - pWork));
+    std::memcpy(pOut, pA, static_cast<size_t>(pAEnd - pA));
+}
+
+void SortWith(uint8_t* pBase, int nCount, int nSize, EngineCompareFn pfnCompare, uint8_t* pWork)
+{
+    switch (nSize) {
+    case 4:
+        MergeSortRange<FixedCopy<4>>(pBase, nCount, nSize, pfnCompare, pWork);
+        break;
+    case 8:
+        MergeSortRange<FixedCopy<8>>(pBase, nCount, nSize, pfnCompare, pWork);
+        break;
+    case 12:
+        MergeSortRange<FixedCopy<12>>(pBase, nCount, nSize, pfnCompare, pWork);
+        break;
+    case 16:
+        MergeSortRange<FixedCopy<16>>(pBase, nCount, nSize, pfnCompare, pWork);
+        break;
+    default:
+        MergeSortRange<SizedCopy>(pBase, nCount, nSize, pfnCompare, pWork);
+        break;
+    }
 }
 
 uint32_t PackFraction(int nNumerator, int nDenominator)
@@ -408,39 +454,63 @@ int LocalMaxima(int* pDestination, const int* pSource, int nCount, int n)
     return nCount;
 }
 
+namespace {
+
+// A work block of nBytes: the caller's stack block when it is large enough, else one from the heap that
+// the caller frees. A block that cannot be had ends the page with EngineMemoryError rather than leaving
+// the array half done.
+uint8_t* WorkBlock(int nCount, int nElementSize, uint8_t* pStack, int nStackBytes, uint8_t** ppHeap)
+{
+    int nBytes = EngineByteCount(nCount, nElementSize);
+    if (nBytes < 0)
+        ThrowEngineMemoryError();
+    if (nBytes <= nStackBytes)
+        return pStack;
+    EngineAllocOrThrow(ppHeap, nBytes);
+    return *ppHeap;
+}
+
+} // namespace
+
 void MergeSort(void* pBase, int nCount, int nElementSize, EngineCompareFn pfnCompare)
 {
     if (nCount < 2)
         return;
-    int nBytes = EngineByteCount(nCount, nElementSize);
-    if (nBytes < 0)
-        ThrowEngineMemoryError();
     uint8_t aStack[1024];
-    uint8_t* pWork = aStack;
     uint8_t* pHeap = nullptr;
-    if (nBytes >= 1024) {
-        EngineAllocOrThrow(&pHeap, nBytes);
-        pWork = pHeap;
-    }
-    MergeSortRange(static_cast<uint8_t*>(pBase), nCount, nElementSize, pfnCompare, pWork);
+    uint8_t* pWork = WorkBlock(nCount, nElementSize, aStack, static_cast<int>(sizeof(aStack)) - 1, &pHeap);
+    SortWith(static_cast<uint8_t*>(pBase), nCount, nElementSize, pfnCompare, pWork);
     EngineFree(&pHeap);
 }
 
 int CompactArray(void* pBase, int nCount, int nElementSize, EnginePredicateFn pfnPredicate)
 {
-    EnginePredicateFn pfnSaved = tlPredicate;
-    tlPredicate = pfnPredicate;
-    try {
-        MergeSort(pBase, nCount, nElementSize, CompareByPredicate);
-    } catch (...) {
-        tlPredicate = pfnSaved;
-        throw;
-    }
-    tlPredicate = pfnSaved;
+    // One pass, the predicate once an element: the kept ones close up in place, the others wait in a
+    // work block and follow them. Sorting by the predicate gave the same order at n log n calls.
+    uint8_t* p = static_cast<uint8_t*>(pBase);
+    const size_t nSize = static_cast<size_t>(nElementSize);
     int nKept = 0;
-    const uint8_t* p = static_cast<const uint8_t*>(pBase);
-    while (nKept < nCount && pfnPredicate(p + static_cast<size_t>(nKept) * nElementSize) == 0)
+    while (nKept < nCount && pfnPredicate(p + nKept * nSize) == 0)
         ++nKept;
+    if (nKept >= nCount - 1)
+        return nKept;
+    uint8_t aStack[1024];
+    uint8_t* pHeap = nullptr;
+    uint8_t* pWork = WorkBlock(nCount - nKept, nElementSize, aStack, static_cast<int>(sizeof(aStack)) - 1, &pHeap);
+    std::memcpy(pWork, p + nKept * nSize, nSize);
+    int nMoved = 1;
+    for (int i = nKept + 1; i < nCount; ++i) {
+        uint8_t* pItem = p + i * nSize;
+        if (pfnPredicate(pItem) == 0) {
+            std::memcpy(p + nKept * nSize, pItem, nSize);
+            ++nKept;
+        } else {
+            std::memcpy(pWork + nMoved * nSize, pItem, nSize);
+            ++nMoved;
+        }
+    }
+    std::memcpy(p + nKept * nSize, pWork, nMoved * nSize);
+    EngineFree(&pHeap);
     return nKept;
 }
 

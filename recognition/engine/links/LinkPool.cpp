@@ -467,7 +467,7 @@ int RunBLLinkMerge(BLLinkDistanceFunc pfnDistance, BLLinkMergeFunc pfnMerge,
         BLLINK* pA = &gpstBLLinks[nA];
         BLLINK* pB = &gpstBLLinks[nB];
 
-        RemoveFromSegGrid(gpstSegments, nA);
+        const int nEntryA = UnlinkFromSegGrid(gpstSegments, nA);
         RemoveFromSegGrid(gpstSegments, nB);
         pfnMerge(pA, pB);
         JoinChains(pA, pB, pfnCompare);
@@ -475,7 +475,7 @@ int RunBLLinkMerge(BLLinkDistanceFunc pfnDistance, BLLinkMergeFunc pfnMerge,
         --gnBLLinkNum;
 
         // The merge may have moved A's centre.
-        AddToSegGrid(gpstSegments, nA);
+        RelinkInSegGrid(gpstSegments, nA, nEntryA);
         FindNearest(nA, pfnDistance, pfnSearchRect, &nNearest, &nDistance);
         HeapInsert(nA, nNearest, nDistance);
         HeapRemove(nB);

@@ -80,6 +80,11 @@ void CreateSegGrid(SEGGRID** ppGrid, SegCenterFunc pfnCenter, int nCellWidth, in
         EngineFree(&pGrid);
         ThrowEngineMemoryError();
     }
+    if (!EngineAlloc(&pGrid->m_pbCellUsed, static_cast<int>(nCells))) {
+        EngineFree(&pGrid->m_pstEntries);
+        EngineFree(&pGrid);
+        ThrowEngineMemoryError();
+    }
     pGrid->m_nSegWidth = nWidth;
     pGrid->m_nSegHeight = nHeight;
     pGrid->m_nHoriSegBits = nHoriBits;
@@ -96,8 +101,10 @@ void CreateSegGrid(SEGGRID** ppGrid, SegCenterFunc pfnCenter, int nCellWidth, in
 
 void FreeSegGrid(SEGGRID** ppGrid)
 {
-    if (*ppGrid)
+    if (*ppGrid) {
         EngineFree(&(*ppGrid)->m_pstEntries);
+        EngineFree(&(*ppGrid)->m_pbCellUsed);
+    }
     EngineFree(ppGrid);
 }
 
@@ -135,6 +142,7 @@ void AddToSegGrid(SEGGRID* pGrid, int nItem)
     SEGENTRY* pEntries = pGrid->m_pstEntries;
     pEntries[nEntry] = {nItem, pEntries[nCell].nNext, nRow, nColumn};
     pEntries[nCell].nNext = nEntry;
+    pGrid->m_pbCellUsed[nCell] = 1;
 }
 
 void AddAllToSegGrid(SEGGRID* pGrid, int n)
@@ -146,16 +154,47 @@ void AddAllToSegGrid(SEGGRID* pGrid, int n)
 
 void RemoveFromSegGrid(SEGGRID* pGrid, int nItem)
 {
+    UnlinkFromSegGrid(pGrid, nItem);
+}
+
+int UnlinkFromSegGrid(SEGGRID* pGrid, int nItem)
+{
     OcrAssert(pGrid != nullptr);
     SEGENTRY* pEntries = pGrid->m_pstEntries;
-    int nPrevious = CellOfItem(pGrid, nItem);
+    const int nCell = CellOfItem(pGrid, nItem);
+    int nPrevious = nCell;
     for (int nEntry = pEntries[nPrevious].nNext; nEntry != -1; nEntry = pEntries[nEntry].nNext) {
         if (pEntries[nEntry].nValue == nItem) {
             pEntries[nPrevious].nNext = pEntries[nEntry].nNext;
-            return;
+            if (pEntries[nCell].nNext == -1)
+                pGrid->m_pbCellUsed[nCell] = 0;
+            return nEntry;
         }
         nPrevious = nEntry;
     }
+    return -1;
+}
+
+void RelinkInSegGrid(SEGGRID* pGrid, int nItem, int nEntry)
+{
+    OcrAssert(pGrid != nullptr);
+    OcrAssert(nEntry >= -1 && nEntry < pGrid->m_nCurrentSegCount);
+    // The clusterings' joins mostly keep the first member's centre; a join that re-registered it took a
+    // new entry each time, and the cells' lists wandered over the whole array, a cache miss an entry.
+    SEGENTRY* pEntries = pGrid->m_pstEntries;
+    if (nEntry < pGrid->m_nHoriSegCount * pGrid->m_nVertSegCount || pEntries[nEntry].nValue != nItem) {
+        AddToSegGrid(pGrid, nItem);
+        return;
+    }
+    CMPoint pt = pGrid->m_pfnCenter(nItem);
+    if (pt.x() != pEntries[nEntry].nRow || pt.y() != pEntries[nEntry].nColumn) {
+        AddToSegGrid(pGrid, nItem);
+        return;
+    }
+    const int nCell = CellOf(pGrid, pt.x(), pt.y());
+    pEntries[nEntry].nNext = pEntries[nCell].nNext;
+    pEntries[nCell].nNext = nEntry;
+    pGrid->m_pbCellUsed[nCell] = 1;
 }
 
 int QuerySegGrid(SEGGRID* pGrid, tagRECT* pRect, int* pnOut, int nMax)
@@ -200,10 +239,13 @@ int QuerySegGrid(SEGGRID* pGrid, tagRECT* pRect, int* pnOut, int nMax)
     OcrAssert(nLastRowCell < pGrid->m_nVertSegCount);
 
     const SEGENTRY* pEntries = pGrid->m_pstEntries;
+    const uint8_t* pbCellUsed = pGrid->m_pbCellUsed;
     int nFound = 0;
     for (int nColumnCell = nFirstColumnCell; nColumnCell <= nLastColumnCell; ++nColumnCell) {
         for (int nRowCell = nFirstRowCell; nRowCell <= nLastRowCell; ++nRowCell) {
             int nCell = nRowCell * pGrid->m_nHoriSegCount + nColumnCell;
+            if (!pbCellUsed[nCell])
+                continue;
             for (int nEntry = pEntries[nCell].nNext; nEntry != -1; nEntry = pEntries[nEntry].nNext) {
                 if (nFound == nMax)
                     return nMax + 1;

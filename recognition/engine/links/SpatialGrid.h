@@ -7,13 +7,15 @@
 // centre must not change while the item is registered.
 //
 // Entries 0 .. cells - 1 are the list heads of the cells (value kSegEmptyHead, next = first entry
-// of the cell); every later entry holds one registered item. Entries are never reused: removing an
-// item only unlinks its entry, so m_nCurrentSegCount never goes down.
+// of the cell); every later entry holds one registered item. Entries are never given to another item:
+// removing an item only unlinks its entry (RelinkInSegGrid may link it again for the same item), so
+// m_nCurrentSegCount never goes down.
 
 #include "foundation/core/CMPoint.h"
 #include "foundation/core/CMRect.h"
 
 #include <climits>
+#include <cstdint>
 
 constexpr int kSegEmptyHead = INT_MIN; // value of every cell head
 constexpr int kSegGridGrowth = 10000;  // least entries added when the entry array is full
@@ -43,6 +45,10 @@ struct SEGGRID
     int m_nCurrentSegCount;   // entries in use
     int m_nAllocatedSegCount; // entries allocated
     SEGENTRY* m_pstEntries;
+    // One byte a cell, nonzero while its list holds an entry. A query reads these first: they are a sixteenth
+    // of the cell heads' size and stay in cache, where most cells of a wide search rectangle are empty and
+    // reading each head was a cache miss.
+    uint8_t* m_pbCellUsed;
 };
 
 extern SEGGRID* gpstSegments; // the grid of the link pool
@@ -72,6 +78,13 @@ void AddAllToSegGrid(SEGGRID* pGrid, int n);
 // Unlinks the first entry of the item's cell that holds the item; nothing happens when there is
 // none. The centre must be the one the item had when it was added.
 void RemoveFromSegGrid(SEGGRID* pGrid, int nItem);
+
+// RemoveFromSegGrid that returns the unlinked entry's number (-1 when there was none), for RelinkInSegGrid.
+int UnlinkFromSegGrid(SEGGRID* pGrid, int nItem);
+// Registers the item again after UnlinkFromSegGrid gave nEntry: where its centre has not moved, that entry
+// goes first in its cell, which is the list a fresh registration makes, without a new entry at the end of
+// the array. Else (or with nEntry -1) it is AddToSegGrid.
+void RelinkInSegGrid(SEGGRID* pGrid, int nItem, int nEntry);
 
 // Writes the items whose centre lies in *pRect (right and bottom exclusive) to pnOut and returns
 // their number, in order of column cell, then row cell, and within a cell the most recently

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -29,6 +30,32 @@ int CompareKeys(const void* pA, const void* pB)
 int IsMarked(const void* p)
 {
     return static_cast<const Keyed*>(p)->nKey < 0 ? 1 : 0;
+}
+
+// Records of any size from four bytes up: a 16-bit key, a 16-bit original position, and padding bytes
+// that repeat the position, so a record copied in part shows.
+int16_t RecordKey(const uint8_t* p)
+{
+    int16_t n;
+    std::memcpy(&n, p, 2);
+    return n;
+}
+
+int16_t RecordOrder(const uint8_t* p)
+{
+    int16_t n;
+    std::memcpy(&n, p + 2, 2);
+    return n;
+}
+
+int CompareRecordKeys(const void* pA, const void* pB)
+{
+    return RecordKey(static_cast<const uint8_t*>(pA)) - RecordKey(static_cast<const uint8_t*>(pB));
+}
+
+int IsRecordMarked(const void* p)
+{
+    return RecordKey(static_cast<const uint8_t*>(p)) % 3 == 0 ? 1 : 0;
 }
 
 } // namespace
@@ -174,6 +201,62 @@ TEST_F(EngineNumeric, MergeSortIsStableOnBothBuffers)
             const Keyed& b = items[static_cast<size_t>(i)];
             ASSERT_TRUE(a.nKey < b.nKey || (a.nKey == b.nKey && a.nOrder < b.nOrder))
                 << nCount << " at " << i;
+        }
+    }
+}
+
+TEST_F(EngineNumeric, SortAndCompactKeepRecordsWholeAndInOrder)
+{
+    enum class Input { Ascending, Descending, FewKeys };
+    for (int nSize : {4, 8, 12, 16, 20}) {
+        for (int nCount : {2, 7, 9, 17, 200, 700}) {
+            for (Input input : {Input::Ascending, Input::Descending, Input::FewKeys}) {
+                const size_t nStride = static_cast<size_t>(nSize);
+                std::vector<uint8_t> data(nStride * static_cast<size_t>(nCount));
+                for (int i = 0; i < nCount; ++i) {
+                    int16_t nKey = static_cast<int16_t>(input == Input::Ascending    ? i / 2
+                                                        : input == Input::Descending ? (nCount - i) / 2
+                                                                                     : (i * 7919) % 5);
+                    int16_t nOrder = static_cast<int16_t>(i);
+                    uint8_t* p = data.data() + nStride * static_cast<size_t>(i);
+                    std::memcpy(p, &nKey, 2);
+                    std::memcpy(p + 2, &nOrder, 2);
+                    std::memset(p + 4, i & 0xff, nStride - 4);
+                }
+                std::vector<uint8_t> compacted = data;
+                const std::string where = std::to_string(nSize) + " bytes, " + std::to_string(nCount) +
+                                          " records, input " + std::to_string(static_cast<int>(input));
+
+                MergeSort(data.data(), nCount, nSize, CompareRecordKeys);
+                for (int i = 0; i < nCount; ++i) {
+                    const uint8_t* p = data.data() + nStride * static_cast<size_t>(i);
+                    for (size_t k = 4; k < nStride; ++k)
+                        ASSERT_EQ(p[k], RecordOrder(p) & 0xff) << where << " at " << i;
+                    if (i == 0)
+                        continue;
+                    const uint8_t* q = p - nStride;
+                    ASSERT_TRUE(RecordKey(q) < RecordKey(p) ||
+                                (RecordKey(q) == RecordKey(p) && RecordOrder(q) < RecordOrder(p)))
+                        << where << " at " << i;
+                }
+
+                // Unmarked records first, then the marked, each group in its old order.
+                std::vector<int> expected;
+                for (int nMarked = 0; nMarked < 2; ++nMarked)
+                    for (int i = 0; i < nCount; ++i)
+                        if (IsRecordMarked(compacted.data() + nStride * static_cast<size_t>(i)) == nMarked)
+                            expected.push_back(i);
+                int nUnmarked = 0;
+                for (int i = 0; i < nCount; ++i)
+                    nUnmarked += IsRecordMarked(compacted.data() + nStride * static_cast<size_t>(i)) == 0;
+                ASSERT_EQ(CompactArray(compacted.data(), nCount, nSize, IsRecordMarked), nUnmarked) << where;
+                for (int i = 0; i < nCount; ++i) {
+                    const uint8_t* p = compacted.data() + nStride * static_cast<size_t>(i);
+                    ASSERT_EQ(RecordOrder(p), expected[static_cast<size_t>(i)]) << where << " at " << i;
+                    for (size_t k = 4; k < nStride; ++k)
+                        ASSERT_EQ(p[k], RecordOrder(p) & 0xff) << where << " at " << i;
+                }
+            }
         }
     }
 }

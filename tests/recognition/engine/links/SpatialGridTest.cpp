@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -123,7 +124,7 @@ TEST_F(SpatialGrid, CreateRefusesBadArgumentsAndAnExistingGrid)
 
 TEST_F(SpatialGrid, FailedAllocationLeavesNoGridAndNoBlock)
 {
-    for (int nAllowed = 0; nAllowed < 2; ++nAllowed) {
+    for (int nAllowed = 0; nAllowed < 3; ++nAllowed) {
         SetEngineAllocFailAfter(nAllowed);
         EXPECT_THROW(CreateSegGrid(&m_pGrid, TestCenter, 8, 8, 100, 100), EngineMemoryError);
         EXPECT_EQ(m_pGrid, nullptr);
@@ -218,6 +219,87 @@ TEST_F(SpatialGrid, RemoveUnlinksOneEntryAndNeverReusesIt)
     EXPECT_EQ(Query({48, 48, 64, 64}), (std::vector<int>{0, 0}));
     RemoveFromSegGrid(m_pGrid, 0);
     EXPECT_EQ(Query({48, 48, 64, 64}), (std::vector<int>{0}));
+}
+
+TEST_F(SpatialGrid, CellsEmptiedAndFilledAgainAnswerLikeAFullScan)
+{
+    // Items crowd a few cells and leave others empty; cells are emptied one entry at a time, some items
+    // come back, and every query must still find exactly the registered items in its rectangle.
+    CreateSegGrid(&m_pGrid, TestCenter, 8, 8, 64, 64);
+    for (int i = 0; i < 60; ++i)
+        AddItem((i * 13) % 24, (i * 29) % 64);
+    std::vector<int> registered(gCenters.size(), 1);
+    const tagRECT rects[] = {{0, 0, 64, 64}, {0, 0, 8, 8}, {5, 3, 37, 20}, {40, 0, 64, 30}, {16, 16, 17, 17}};
+    auto check = [&](int nStep) {
+        for (const tagRECT& rect : rects) {
+            std::vector<int> expected;
+            for (size_t k = 0; k < gCenters.size(); ++k)
+                for (int n = 0; n < registered[k]; ++n)
+                    if (gCenters[k].y() >= rect.left && gCenters[k].y() < rect.right &&
+                        gCenters[k].x() >= rect.top && gCenters[k].x() < rect.bottom)
+                        expected.push_back(static_cast<int>(k));
+            std::vector<int> found = Query(rect, 200);
+            std::sort(found.begin(), found.end());
+            ASSERT_EQ(found, expected) << "step " << nStep << ", rectangle " << rect.left << "," << rect.top;
+        }
+    };
+    check(0);
+    for (int i = 0; i < 60; ++i) {
+        const int nItem = (i * 37) % 60;
+        RemoveFromSegGrid(m_pGrid, nItem);
+        registered[static_cast<size_t>(nItem)] = 0;
+        if (i % 3 == 0) {
+            const int nBack = (i * 7) % 60;
+            if (!registered[static_cast<size_t>(nBack)]) {
+                AddToSegGrid(m_pGrid, nBack);
+                registered[static_cast<size_t>(nBack)] = 1;
+            }
+        }
+        check(i + 1);
+    }
+}
+
+TEST_F(SpatialGrid, RelinkAnswersAsARemovalAndAFreshRegistration)
+{
+    // Item 0 is last in its cell's list; after a relink it must come first, as after Remove and Add. One
+    // grid takes the relinks, a twin the removals and registrations, and their queries must agree.
+    MakeFiveItems();
+    SEGGRID* pTwin = nullptr;
+    CreateSegGrid(&pTwin, TestCenter, 16, 16, 64, 64);
+    AddAllToSegGrid(pTwin, 5);
+    const int nEntries = m_pGrid->m_nCurrentSegCount;
+    const struct
+    {
+        int nItem;
+        CMPoint moveTo; // (-1, -1): the centre stays
+    } steps[] = {{0, CMPoint(-1, -1)}, {2, CMPoint(-1, -1)}, {3, CMPoint(-1, -1)}, {1, CMPoint(50, 9)},
+                 {0, CMPoint(-1, -1)}, {4, CMPoint(41, 20)}};
+    int nFresh = 0;
+    for (const auto& step : steps) {
+        const int nEntry = UnlinkFromSegGrid(m_pGrid, step.nItem);
+        ASSERT_GE(nEntry, 0);
+        RemoveFromSegGrid(pTwin, step.nItem);
+        if (step.moveTo.x() >= 0) {
+            gCenters[static_cast<size_t>(step.nItem)] = step.moveTo;
+            ++nFresh;
+        }
+        RelinkInSegGrid(m_pGrid, step.nItem, nEntry);
+        AddToSegGrid(pTwin, step.nItem);
+        for (const tagRECT& rect : {tagRECT{0, 0, 64, 64}, tagRECT{0, 0, 16, 16}, tagRECT{0, 16, 32, 64}}) {
+            tagRECT copy = rect;
+            std::vector<int> twin(10);
+            twin.resize(static_cast<size_t>(QuerySegGrid(pTwin, &copy, twin.data(), 10)));
+            EXPECT_EQ(Query(rect), twin) << "item " << step.nItem;
+        }
+    }
+    // Only the moved centres took new entries.
+    EXPECT_EQ(m_pGrid->m_nCurrentSegCount, nEntries + nFresh);
+    // An item that was not registered gives no entry, and relinking that registers it afresh.
+    gCenters.push_back(CMPoint(30, 30));
+    EXPECT_EQ(UnlinkFromSegGrid(m_pGrid, 5), -1);
+    RelinkInSegGrid(m_pGrid, 5, -1);
+    EXPECT_EQ(Query({16, 16, 32, 32}), (std::vector<int>{5}));
+    FreeSegGrid(&pTwin);
 }
 
 TEST_F(SpatialGrid, EntriesGrowByTenThousandThenDouble)
