@@ -12,6 +12,7 @@
 #include "recognition/engine/core/SymbolTemplates.h"
 
 #include <algorithm>
+#include <functional>
 #include <cstring>
 #include <vector>
 
@@ -145,6 +146,40 @@ std::vector<uint8_t> TemplateOf(int nCode, const uint8_t* pFeatures, int nShift)
     return record;
 }
 
+// Makes the templates the engine's model and loads them.
+void LoadTemplates(const std::vector<std::vector<uint8_t>>& templates)
+{
+    ModelWriter writer;
+    for (const std::vector<uint8_t>& record : templates)
+        writer.AddSymbolTemplate(record.data());
+    std::vector<uint8_t> model;
+    EXPECT_TRUE(writer.Build(&model));
+    EXPECT_TRUE(SetOcrModelData(model.data(), static_cast<int>(model.size())));
+    LoadSymbolTemplates();
+}
+
+void UnloadTemplates()
+{
+    FreeSymbolTemplates();
+    FreeOcrModel();
+}
+
+// The first template shift (load gives its distance) that lies well inside the signatures' slack past a
+// lone symbol's limit, and the first that lies well beyond the slack.
+void FindShiftsAroundTheSlack(const std::function<int(int)>& load, int limit, int* within, int* beyond)
+{
+    *within = -1;
+    *beyond = -1;
+    for (int shift = 1; shift < 120 && *beyond < 0; ++shift) {
+        const int d = load(shift);
+        UnloadTemplates();
+        if (*within < 0 && d > limit + 100 && d < limit + kTimeSigDigitSlack - 100)
+            *within = shift;
+        if (d > limit + kTimeSigDigitSlack + 100)
+            *beyond = shift;
+    }
+}
+
 TEST_F(TemplateReading, AHalfWhoseBestDigitNoSignatureShowsThereTakesItsNextDigit)
 {
     // A symbol 20 wide from the top line to the bottom line: a ring above the middle line, a block with
@@ -181,20 +216,14 @@ TEST_F(TemplateReading, AHalfWhoseBestDigitNoSignatureShowsThereTakesItsNextDigi
     };
     const Case cases[] = {{405, MakeTimeSigCode(406, 408)}, {46, 0}};
     for (const Case& c : cases) {
-        ModelWriter writer;
-        writer.AddSymbolTemplate(TemplateOf(406, upperFeatures, 0).data());
-        writer.AddSymbolTemplate(TemplateOf(c.bestLower, lowerFeatures, 0).data());
-        writer.AddSymbolTemplate(TemplateOf(408, lowerFeatures, 6).data());
-        std::vector<uint8_t> model;
-        ASSERT_TRUE(writer.Build(&model));
-        ASSERT_TRUE(SetOcrModelData(model.data(), static_cast<int>(model.size())));
-        LoadSymbolTemplates();
+        LoadTemplates({TemplateOf(406, upperFeatures, 0), TemplateOf(c.bestLower, lowerFeatures, 0),
+                       TemplateOf(408, lowerFeatures, 6)});
         const SymbolCandidates read = TimeSigCandidates(image.data(), rect, 0);
         EXPECT_EQ(read.nCount, c.expected ? 1 : 0) << c.bestLower;
-        if (c.expected && read.nCount > 0)
+        if (c.expected && read.nCount > 0) {
             EXPECT_EQ(read.anKind[0], c.expected) << c.bestLower;
-        FreeSymbolTemplates();
-        FreeOcrModel();
+        }
+        UnloadTemplates();
     }
 }
 
@@ -227,29 +256,12 @@ TEST_F(TemplateReading, ASignaturesDigitsAreReadWithinAWiderLimitThanALoneDigit)
 
     // Loads a model of the exact 6 and the 8 moved by nShift; the 8's distance from the lower half.
     auto load = [&](int nShift) {
-        ModelWriter writer;
-        writer.AddSymbolTemplate(TemplateOf(406, upperFeatures, 0).data());
-        writer.AddSymbolTemplate(TemplateOf(408, lowerFeatures, nShift).data());
-        std::vector<uint8_t> model;
-        EXPECT_TRUE(writer.Build(&model));
-        EXPECT_TRUE(SetOcrModelData(model.data(), static_cast<int>(model.size())));
-        LoadSymbolTemplates();
+        LoadTemplates({TemplateOf(406, upperFeatures, 0), TemplateOf(408, lowerFeatures, nShift)});
         return SymbolTemplateDistance(lowerFeatures, 1);
-    };
-    auto unload = [] {
-        FreeSymbolTemplates();
-        FreeOcrModel();
     };
     const int limit = TemplateThreshold(408);
     int within = -1, beyond = -1;
-    for (int shift = 1; shift < 120 && beyond < 0; ++shift) {
-        const int d = load(shift);
-        unload();
-        if (within < 0 && d > limit + 100 && d < limit + kTimeSigDigitSlack - 100)
-            within = shift;
-        if (d > limit + kTimeSigDigitSlack + 100)
-            beyond = shift;
-    }
+    FindShiftsAroundTheSlack(load, limit, &within, &beyond);
     ASSERT_GT(within, 0);
     ASSERT_GT(beyond, 0);
 
@@ -264,9 +276,10 @@ TEST_F(TemplateReading, ASignaturesDigitsAreReadWithinAWiderLimitThanALoneDigit)
         EXPECT_EQ(MatchTemplates(lowerImage, w, lowerRows, 0).nCount, 0) << "alone, shift " << c.shift;
         const SymbolCandidates read = TimeSigCandidates(image.data(), rect, 0);
         EXPECT_EQ(read.nCount, c.expected ? 1 : 0) << c.shift;
-        if (c.expected && read.nCount > 0)
+        if (c.expected && read.nCount > 0) {
             EXPECT_EQ(read.anKind[0], c.expected) << c.shift;
-        unload();
+        }
+        UnloadTemplates();
     }
 }
 
@@ -289,28 +302,12 @@ TEST_F(TemplateReading, ACommonTimeCOnTheMiddleLineIsReadWithinTheSignaturesLimi
     uint8_t features[kSymbolFeatureBytes];
     MakeSymbolFeatures(features, image.data(), w, h, GetStaffLineSpacing(0));
     auto load = [&](int nShift) {
-        ModelWriter writer;
-        writer.AddSymbolTemplate(TemplateOf(490, features, nShift).data());
-        std::vector<uint8_t> model;
-        EXPECT_TRUE(writer.Build(&model));
-        EXPECT_TRUE(SetOcrModelData(model.data(), static_cast<int>(model.size())));
-        LoadSymbolTemplates();
+        LoadTemplates({TemplateOf(490, features, nShift)});
         return SymbolTemplateDistance(features, 0);
-    };
-    auto unload = [] {
-        FreeSymbolTemplates();
-        FreeOcrModel();
     };
     const int limit = TemplateThreshold(490);
     int within = -1, beyond = -1;
-    for (int shift = 1; shift < 120 && beyond < 0; ++shift) {
-        const int d = load(shift);
-        unload();
-        if (within < 0 && d > limit + 100 && d < limit + kTimeSigDigitSlack - 100)
-            within = shift;
-        if (d > limit + kTimeSigDigitSlack + 100)
-            beyond = shift;
-    }
+    FindShiftsAroundTheSlack(load, limit, &within, &beyond);
     ASSERT_GT(within, 0);
     ASSERT_GT(beyond, 0);
 
@@ -335,7 +332,7 @@ TEST_F(TemplateReading, ACommonTimeCOnTheMiddleLineIsReadWithinTheSignaturesLimi
             EXPECT_EQ(read.anKind[0], 490);
             EXPECT_LE(read.anCost[0], TemplateCost(490, limit)) << "costs no more than a C at the plain limit";
         }
-        unload();
+        UnloadTemplates();
     }
 }
 
