@@ -36,43 +36,56 @@ int PieceBitAt(const IMAGEPIECE& p, int nRow, int nColumn)
     return static_cast<int>((p.pdwBits[i >> 5] >> (i & 31)) & 1u);
 }
 
-// A cell of the contact grid takes the set's value when any of its four sample points is ink of any piece of
-// the set. Each piece is looked at only over the cells whose sample rows and columns can meet it.
-void MarkSet(const int* pnSet, int n, uint8_t bValue, const EngineRect& box, int* pnMaxRow, int* pnMaxColumn)
+// The page rows and columns a cell of the contact grid samples: two of each, the cell's first and its
+// middle one.
+struct ContactSamples
+{
+    int nRows = 0;
+    int nColumns = 0;
+    int anRow0[kContactGridRows], anRow1[kContactGridRows];
+    int anColumn0[kContactGridColumns], anColumn1[kContactGridColumns];
+};
+
+void PlaceContactSamples(const EngineRect& box, ContactSamples* pSamples)
 {
     int c = RoundDiv(GetPageStaffSpacing(), 5);
     int nHeight = box.bottom - box.top;
     int nWidth = box.right - box.left;
-    int anRow0[kContactGridRows], anRow1[kContactGridRows];
-    int anColumn0[kContactGridColumns], anColumn1[kContactGridColumns];
-    int nRows = 0;
+    ContactSamples& s = *pSamples;
+    s.nRows = 0;
     for (int i = 0; i < kContactGridRows; ++i) {
         if (i > 0 && FixToInt(c * (i - 1)) >= nHeight)
             break;
-        anRow0[i] = box.top + FixToInt(c * i);
-        anRow1[i] = box.top + FixToInt(c * i + c / 2);
-        ++nRows;
+        s.anRow0[i] = box.top + FixToInt(c * i);
+        s.anRow1[i] = box.top + FixToInt(c * i + c / 2);
+        ++s.nRows;
     }
-    int nColumns = 0;
+    s.nColumns = 0;
     for (int j = 0; j < kContactGridColumns; ++j) {
         if (j > 0 && FixToInt(c * (j - 1)) >= nWidth)
             break;
-        anColumn0[j] = box.left + FixToInt(c * j);
-        anColumn1[j] = box.left + FixToInt(c / 2 + c * j);
-        ++nColumns;
+        s.anColumn0[j] = box.left + FixToInt(c * j);
+        s.anColumn1[j] = box.left + FixToInt(c / 2 + c * j);
+        ++s.nColumns;
     }
+}
+
+// A cell of the contact grid takes the set's value when any of its four sample points is ink of any piece of
+// the set. Each piece is looked at only over the cells whose sample rows and columns can meet it.
+void MarkSet(const int* pnSet, int n, uint8_t bValue, const ContactSamples& s, int* pnMaxRow, int* pnMaxColumn)
+{
     for (int k = 0; k < n; ++k) {
         const IMAGEPIECE& p = GetOtherSymbol(pnSet[k]).piece;
         if (!p.pdwBits)
             continue;
-        for (int i = 0; i < nRows; ++i) {
-            const int r0 = anRow0[i] - p.nTop;
-            const int r1 = anRow1[i] - p.nTop;
+        for (int i = 0; i < s.nRows; ++i) {
+            const int r0 = s.anRow0[i] - p.nTop;
+            const int r1 = s.anRow1[i] - p.nTop;
             if ((r0 < 0 || r0 >= p.nHeight) && (r1 < 0 || r1 >= p.nHeight))
                 continue;
-            for (int j = 0; j < nColumns; ++j) {
-                const int c0 = anColumn0[j] - p.nLeft;
-                const int c1 = anColumn1[j] - p.nLeft;
+            for (int j = 0; j < s.nColumns; ++j) {
+                const int c0 = s.anColumn0[j] - p.nLeft;
+                const int c1 = s.anColumn1[j] - p.nLeft;
                 if (PieceBitAt(p, r0, c0) || PieceBitAt(p, r1, c0) || PieceBitAt(p, r0, c1) ||
                     PieceBitAt(p, r1, c1)) {
                     gSymbolGrouping.abContactGrid[i][j] = bValue;
@@ -82,6 +95,90 @@ void MarkSet(const int* pnSet, int n, uint8_t bValue, const EngineRect& box, int
             }
         }
     }
+}
+
+// The first and last grid cells in each direction that any piece of the set can mark: a cell whose
+// sample rows (columns) all miss the set's extent stays unmarked by it.
+struct CellSpan
+{
+    bool bEmpty;
+    int nRow0, nRow1, nColumn0, nColumn1;
+};
+
+bool SamplesMeet(int a, int b, int nFirst, int nLast)
+{
+    return (a >= nFirst && a <= nLast) || (b >= nFirst && b <= nLast);
+}
+
+CellSpan SpanOfSet(const int* pnSet, int n, const ContactSamples& s)
+{
+    int nTop = INT_MAX, nBottom = INT_MIN, nLeft = INT_MAX, nRight = INT_MIN;
+    for (int k = 0; k < n; ++k) {
+        const IMAGEPIECE& p = GetOtherSymbol(pnSet[k]).piece;
+        if (!p.pdwBits || p.nHeight <= 0 || p.nWidth <= 0)
+            continue;
+        nTop = MinInt(nTop, p.nTop);
+        nBottom = MaxInt(nBottom, p.nTop + p.nHeight - 1);
+        nLeft = MinInt(nLeft, p.nLeft);
+        nRight = MaxInt(nRight, p.nLeft + p.nWidth - 1);
+    }
+    CellSpan span{true, INT_MAX, INT_MIN, INT_MAX, INT_MIN};
+    if (nTop > nBottom)
+        return span;
+    for (int i = 0; i < s.nRows; ++i) {
+        if (SamplesMeet(s.anRow0[i], s.anRow1[i], nTop, nBottom)) {
+            span.nRow0 = MinInt(span.nRow0, i);
+            span.nRow1 = i;
+        }
+    }
+    for (int j = 0; j < s.nColumns; ++j) {
+        if (SamplesMeet(s.anColumn0[j], s.anColumn1[j], nLeft, nRight)) {
+            span.nColumn0 = MinInt(span.nColumn0, j);
+            span.nColumn1 = j;
+        }
+    }
+    span.bEmpty = span.nRow0 > span.nRow1 || span.nColumn0 > span.nColumn1;
+    return span;
+}
+
+bool RangesMeet(int a0, int a1, int b0, int b1)
+{
+    return a0 <= b1 && b0 <= a1;
+}
+
+// The least separation ScanGroupSeparation can find from a cell of X to a later cell of Y on one
+// line, for each direction of scan; 7 where no line holds both. A separation counts the steps between
+// the two cells, so it is at least the gap between the spans along each axis the line advances on.
+void LeastSeparations(const CellSpan& x, const CellSpan& y, int* pnHorizontal, int* pnDiagonal, int* pnVertical,
+                      int* pnRising)
+{
+    auto cap = [](int n) { return MinInt(7, MaxInt(1, n)); };
+    *pnHorizontal = RangesMeet(x.nRow0, x.nRow1, y.nRow0, y.nRow1) && y.nColumn1 > x.nColumn0
+                        ? cap(y.nColumn0 - x.nColumn1)
+                        : 7;
+    *pnVertical = RangesMeet(x.nColumn0, x.nColumn1, y.nColumn0, y.nColumn1) && y.nRow1 > x.nRow0
+                      ? cap(y.nRow0 - x.nRow1)
+                      : 7;
+    // Down and right: one line keeps column minus row.
+    *pnDiagonal = RangesMeet(x.nColumn0 - x.nRow1, x.nColumn1 - x.nRow0, y.nColumn0 - y.nRow1,
+                             y.nColumn1 - y.nRow0) &&
+                          y.nRow1 > x.nRow0 && y.nColumn1 > x.nColumn0
+                      ? cap(MaxInt(y.nRow0 - x.nRow1, y.nColumn0 - x.nColumn1))
+                      : 7;
+    // Up and right: one line keeps column plus row.
+    *pnRising = RangesMeet(x.nColumn0 + x.nRow0, x.nColumn1 + x.nRow1, y.nColumn0 + y.nRow0,
+                           y.nColumn1 + y.nRow1) &&
+                        x.nRow1 > y.nRow0 && y.nColumn1 > x.nColumn0
+                    ? cap(MaxInt(x.nRow0 - y.nRow1, y.nColumn0 - x.nColumn1))
+                    : 7;
+}
+
+int CompactnessOfSeparations(const int* m)
+{
+    const int* T = kContactWeights;
+    int s = T[m[0]] + T[m[1]] + T[m[4]] + T[m[5]] + T[m[2]] / 2 + T[m[3]] / 2 + T[m[6]] / 2 + T[m[7]] / 2;
+    int q = IntSqrt(s);
+    return RoundDiv(102400, q == 0 ? 1 : q);
 }
 
 void SortUnique(int* pnFirst, int* pnEnd, int* pnNewEnd)
@@ -181,6 +278,13 @@ int OtherSymbolDistance(BLLINK* pA, BLLINK* pB)
     // from the closest candidate the search has, the contact grid need not be drawn.
     if (gnBLLinkDistanceBound < INT_MAX && nPenalty + LeastPairCompactness() >= gnBLLinkDistanceBound)
         return nPenalty + LeastPairCompactness();
+    // Most candidates in the search window lie cells away from the node: how far their cells can come
+    // decides, without drawing the grid, that they cannot beat the closest one so far.
+    if (gnBLLinkDistanceBound < INT_MAX) {
+        const int nFloor = nPenalty + PairCompactnessFloor(anA, nA, anB, nB, u);
+        if (nFloor >= gnBLLinkDistanceBound)
+            return nFloor;
+    }
     return nPenalty + MeasurePairCompactness(anA, nA, anB, nB, u);
 }
 
@@ -190,10 +294,27 @@ int MeasurePairCompactness(const int* pnFirst, int nFirst, const int* pnSecond, 
     std::fill(&gSymbolGrouping.abContactGrid[0][0],
               &gSymbolGrouping.abContactGrid[0][0] + kContactGridRows * kContactGridColumns,
               static_cast<uint8_t>(0));
+    ContactSamples samples;
+    PlaceContactSamples(box, &samples);
     int nMaxRow = 0, nMaxColumn = 0;
-    MarkSet(pnFirst, nFirst, 1, box, &nMaxRow, &nMaxColumn);
-    MarkSet(pnSecond, nSecond, 2, box, &nMaxRow, &nMaxColumn);
+    MarkSet(pnFirst, nFirst, 1, samples, &nMaxRow, &nMaxColumn);
+    MarkSet(pnSecond, nSecond, 2, samples, &nMaxRow, &nMaxColumn);
     return ScoreGridContacts(nMaxColumn + 1, nMaxRow + 1);
+}
+
+int PairCompactnessFloor(const int* pnFirst, int nFirst, const int* pnSecond, int nSecond, const EngineRect& box)
+{
+    ContactSamples samples;
+    PlaceContactSamples(box, &samples);
+    const CellSpan a = SpanOfSet(pnFirst, nFirst, samples);
+    const CellSpan b = SpanOfSet(pnSecond, nSecond, samples);
+    int m[8] = {7, 7, 7, 7, 7, 7, 7, 7};
+    if (!a.bEmpty && !b.bEmpty) {
+        // The same order as ScoreGridContacts keeps them: first set then second along the scan, then back.
+        LeastSeparations(a, b, &m[0], &m[2], &m[4], &m[6]);
+        LeastSeparations(b, a, &m[1], &m[3], &m[5], &m[7]);
+    }
+    return CompactnessOfSeparations(m);
 }
 
 int ScoreGridContacts(int cols, int rows)
@@ -221,10 +342,7 @@ int ScoreGridContacts(int cols, int rows)
         scan(r, 0, MinInt(cols, r + 1), -1, 1, 6);
     for (int c = 1; c < cols; ++c)
         scan(rows - 1, c, MinInt(rows, cols - c), -1, 1, 6);
-    const int* T = kContactWeights;
-    int s = T[m[0]] + T[m[1]] + T[m[4]] + T[m[5]] + T[m[2]] / 2 + T[m[3]] / 2 + T[m[6]] / 2 + T[m[7]] / 2;
-    int q = IntSqrt(s);
-    return RoundDiv(102400, q == 0 ? 1 : q);
+    return CompactnessOfSeparations(m);
 }
 
 PartitionResult EnumerateSymbolPartitions(const uint8_t* pMatrix, int n, int nLimit)

@@ -52,6 +52,9 @@ EngineRect GetClusterRect(BLLINK* pNode);
 int ListClusterMembers(BLLINK* pNode, int* pnOut);
 int MeasurePairCompactness(const int* pnFirst, int nFirst, const int* pnSecond, int nSecond,
                            const EngineRect& box);
+// Never above MeasurePairCompactness of the same sets and box: drawn from how near the cells the two sets
+// can mark come, without drawing the grid.
+int PairCompactnessFloor(const int* pnFirst, int nFirst, const int* pnSecond, int nSecond, const EngineRect& box);
 int ScoreGridContacts(int nColumns, int nRows);
 PartitionResult EnumerateSymbolPartitions(const uint8_t* pMatrix, int n, int nLimit);
 
