@@ -113,6 +113,23 @@ protected:
     CMDWordArray heights;
 };
 
+// The page image's pixels map into the engine frame by the same factor as the page's width, as on a real
+// page: spacing = 16384 x image height / engine height.
+constexpr int kPageSpacing = 16384 * BuilderTest::kImageHeight / BuilderTest::kEngineHeight;
+
+// Two systems of one staff (engine tops 100 and 400, page-image rows 394 and 1575), one bar each; the text
+// passes read words under the first staff.
+inline semkit::SemTree TwoSystems()
+{
+    semkit::SemTree tree(BuilderTest::kEngineHeight, BuilderTest::kImageHeight, kPageSpacing);
+    for (int top : {100, 400}) {
+        const int system = tree.AddSystem(top, 40, 400, 64);
+        const int staff = tree.AddStaff(system, top, BuilderTest::kStaffSize);
+        tree.AddBar(system, staff, {});
+    }
+    return tree;
+}
+
 inline semkit::SemTree DefaultTree()
 {
     return semkit::SemTree(BuilderTest::kEngineHeight, BuilderTest::kImageHeight);

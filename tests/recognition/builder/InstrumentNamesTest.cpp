@@ -20,8 +20,6 @@ namespace {
 
 using InstrumentNamesTest = BuilderTest;
 
-constexpr int kPageSpacing = 16384 * BuilderTest::kImageHeight / BuilderTest::kEngineHeight;
-
 class StubCatalogue : public InstrumentCatalogue
 {
 public:

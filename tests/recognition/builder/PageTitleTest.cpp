@@ -9,8 +9,6 @@ namespace {
 
 using PageTitleTest = BuilderTest;
 
-constexpr int kPageSpacing = 16384 * BuilderTest::kImageHeight / BuilderTest::kEngineHeight;
-
 QMap<QString, int> PageTexts(CScPage* page)
 {
     QMap<QString, int> kinds;

@@ -7,8 +7,6 @@ namespace {
 
 using RehearsalMarksTest = BuilderTest;
 
-constexpr int kPageSpacing = 16384 * BuilderTest::kImageHeight / BuilderTest::kEngineHeight;
-
 TEST(RehearsalTexts, NumbersOneToTwelveCountAndNothingLegibleMakesNoMark)
 {
     struct Case

@@ -13,8 +13,6 @@ namespace {
 
 using StaveDirectionsTest = BuilderTest;
 
-constexpr int kPageSpacing = 16384 * BuilderTest::kImageHeight / BuilderTest::kEngineHeight;
-
 // One system of one staff (engine top 100, page-image rows 394 to about 492), one bar.
 semkit::SemTree OneStaffOneBar()
 {

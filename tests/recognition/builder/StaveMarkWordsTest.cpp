@@ -11,20 +11,6 @@ namespace {
 
 using StaveMarkWordsTest = BuilderTest;
 
-constexpr int kPageSpacing = 16384 * BuilderTest::kImageHeight / BuilderTest::kEngineHeight;
-
-// Two systems of one staff, one bar each; the words below are read under the first staff.
-semkit::SemTree TwoSystems()
-{
-    semkit::SemTree tree(BuilderTest::kEngineHeight, BuilderTest::kImageHeight, kPageSpacing);
-    for (int top : {100, 400}) {
-        const int system = tree.AddSystem(top, 40, 400, 64);
-        const int staff = tree.AddStaff(system, top, BuilderTest::kStaffSize);
-        tree.AddBar(system, staff, {});
-    }
-    return tree;
-}
-
 // The words read one after another on one row under the first staff, each letter 20 pixels wide and the
 // words 60 pixels apart, each word read with the confidence and each of its letters sure.
 OcrReading RowOfWords(const QStringList& words, float confidence)

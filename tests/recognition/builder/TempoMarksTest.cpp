@@ -8,8 +8,6 @@ namespace {
 
 using TempoMarksTest = BuilderTest;
 
-constexpr int kPageSpacing = 16384 * BuilderTest::kImageHeight / BuilderTest::kEngineHeight;
-
 CScTempoMsg* TempoOf(CScBar* bar)
 {
     CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
