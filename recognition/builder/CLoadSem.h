@@ -632,7 +632,8 @@ private:
     QList<CScBar*> m_wholeNoteCheckBars;
     // Bars whose clef the page printed at their start: a clef change inside an earlier bar stops there.
     QSet<CScBar*> m_barsWithOwnClef;
-    // Where the engine saw each sign of the bar being loaded: its centre, in model units from its head's left.
+    // Where the engine saw each sign of the bar being loaded: its centre, in model units from the chord's
+    // column (the left edge of the heads on the stem's normal side).
     QHash<CScNoteHead*, int> m_printedSignOffsets;
     double m_dImageScale = 1.0;
     int m_nStaffHeight = 0;

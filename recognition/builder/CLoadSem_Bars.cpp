@@ -136,7 +136,8 @@ void CLoadSem::PlacePrintedAccidentals(CScBar* bar)
                 continue;
             const CMRect sign = head->GetVarietyRect();
             const CMRect body = head->GetBoundRect();
-            const int centre = head->GetPosX() + body.left() + printed.value();
+            // The offset counts from the chord's column, where the head was printed.
+            const int centre = body.left() + printed.value();
             head->SetVarietyPosX(static_cast<short>(centre + sign.Width() / 2));
         }
     }

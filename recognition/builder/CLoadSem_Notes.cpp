@@ -136,8 +136,16 @@ CScBaseNote* CLoadSem::CreateNoteRest(CScSystem* /*system*/, CScBar* bar,
                 head->SetVarietyPosX(static_cast<short>(-gap * (staffHeightPt / 4)));
                 // A sign found by the key and bar passes comes without its distance (0): the score's
                 // stacking places it.
-                if (record.nAccidPosOffset < 0)
-                    m_printedSignOffsets.insert(head, PixelToModel(record.nAccidPosOffset));
+                // The distance is kept from the column the head is printed in: the chord's own column
+                // (its normal side), or a head's width beside it where a second put the head on the
+                // other side of the stem, right of an up stem and left of a down one. The score may
+                // arrange the chord's heads otherwise (it turns stems by voice), but the sign stays
+                // where the page shows it.
+                if (record.nAccidPosOffset < 0) {
+                    const int headWidth = lineSpace + lineSpace / 3;
+                    const int column = record.bNormalSide ? 0 : (chord.bStemUp ? headWidth : -headWidth);
+                    m_printedSignOffsets.insert(head, column + PixelToModel(record.nAccidPosOffset));
+                }
             }
             if (record.nStaffOffset != 0 && pCrossStaff)
                 pCrossStaff->append(SemCrossStaffHead{head, record.nStaffOffset});

@@ -182,7 +182,8 @@ public:
     static bool ReadSymbolTruth(const QString& path, const PageTruth& truth, QVector<TruthSymbol>* pSymbols,
                                 QString* pError);
     // Every found symbol matches the nearest unmatched truth box of its class that, grown by half a staff
-    // space, holds its centre; a head on the step the truth's staff lines give its box also counts as a
+    // space, holds its centre (keys and times, which the score's layout places, by four spaces along the
+    // staff); a head on the step the truth's staff lines give its box also counts as a
     // head_step match. The staff class is taken from the staff comparison. A text found more than a staff
     // space below every truth box and staff line is a page footer, which the truth never boxes: not counted.
     static SymbolComparison CompareSymbols(const PageTruth& truth, const QVector<TruthSymbol>& expected,

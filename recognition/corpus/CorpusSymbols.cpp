@@ -673,14 +673,21 @@ SymbolComparison CorpusCheck::CompareSymbols(const PageTruth& truth, const QVect
         if (symbol.cls == QLatin1String("head"))
             result[QStringLiteral("head_step")].nFound += 1;
         const double reach = StaffSpaceNear(truth, symbol.x, symbol.y) / 2;
+        // Keys and times are placed by the score's layout at their bar's start, not where they were
+        // printed: the layout gives a clef and each sign of a key widths of its own, and the guess drifts
+        // by the difference, up to some three spaces past a wide key. Along the staff such a find pairs
+        // with its class's box within four spaces; a bar holds no two signatures of one class as close.
+        const bool placedByLayout =
+            symbol.cls == QLatin1String("keysig") || symbol.cls == QLatin1String("timesig");
+        const double reachAlong = placedByLayout ? 8 * reach : reach;
         int best = -1;
         double bestDistance = 0;
         for (int i = 0; i < expected.size(); ++i) {
             const TruthSymbol& box = expected[i];
             if (used[i] || box.cls != symbol.cls)
                 continue;
-            if (symbol.x < box.x0 - reach || symbol.x > box.x1 + reach || symbol.y < box.y0 - reach ||
-                symbol.y > box.y1 + reach)
+            if (symbol.x < box.x0 - reachAlong || symbol.x > box.x1 + reachAlong ||
+                symbol.y < box.y0 - reach || symbol.y > box.y1 + reach)
                 continue;
             const double dx = symbol.x - (box.x0 + box.x1) / 2;
             const double dy = symbol.y - (box.y0 + box.y1) / 2;

@@ -538,4 +538,54 @@ TEST_F(NotesTest, ChordSignsStandWherePrintedFromTheirHeads)
     }
 }
 
+TEST_F(NotesTest, SignsBesideASecondStandWherePrintedWhateverSideTheScoreGivesItsHeads)
+{
+    // A second puts one head on the other side of the stem: left of a down stem, right of an up one, a
+    // head's width (some 1.3 staff spaces) from the chord's column. The score lays a lone chord out by
+    // its voice and may turn the stem and swap the heads' sides; each sign must still stand where it was
+    // printed, measured from the column its head was printed in.
+    struct Case
+    {
+        const char* name;
+        bool stemUp;
+        int displaced;  // the index of the head printed on the other side
+        int offsets[2]; // each sign's middle from its own head's left, engine units
+    };
+    const Case cases[] = {
+        {"down stem", false, 1, {-12, -12}},
+        {"up stem", true, 0, {-33, -12}},
+    };
+    for (const Case& c : cases) {
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        SEMMsg chord = semkit::Chord(200, c.stemUp, 2, {-1, 0});
+        for (int i = 0; i < 2; ++i) {
+            chord.payload.chord.notes[i].nAccid = 1;
+            chord.payload.chord.notes[i].nAccidPosOffset = c.offsets[i];
+        }
+        chord.payload.chord.notes[c.displaced].bNormalSide = 0;
+        OneSystem(tree, {100}, {{semkit::Clef(2, 0), semkit::Chord(40, c.stemUp, 2, {-4}), chord,
+                                 semkit::Barline(400)}});
+        Build(tree);
+        const QList<CScBaseNote*> notes = Notes(Bar(0, 0));
+        ASSERT_EQ(notes.size(), 2) << c.name;
+        auto* stem = qobject_cast<CScStem*>(notes[1]);
+        ASSERT_NE(stem, nullptr) << c.name;
+        ASSERT_EQ(stem->GetNoteHeadCount(), 2) << c.name;
+        const double scale = (notes[1]->GetPosX() - notes[0]->GetPosX()) / 160.0;
+        const int lineSpace = Bar(0, 0)->GetLineSpace();
+        const double headWidth = 1.3 * lineSpace;
+        for (int h = 0; h < 2; ++h) {
+            CScNoteHead* head = stem->GetNoteHead(h);
+            ASSERT_NE(head->CalcVarietyKind(true), 0) << c.name << " head " << h;
+            // The score keeps the heads in pitch order, top first, as they were given.
+            const int i = head->GetPosY() < stem->GetNoteHead(1 - h)->GetPosY() ? 0 : 1;
+            const double printedLeft = i != c.displaced ? 0 : (c.stemUp ? headWidth : -headWidth);
+            const double printed = head->GetBoundRect().left() + printedLeft + c.offsets[i] * scale;
+            const int drawn = head->GetPosX() + head->GetVarietyRect().CenterPoint().x();
+            EXPECT_NEAR(drawn, printed, lineSpace / 4.0) << c.name << " head " << i;
+        }
+    }
+}
+
 } // namespace

@@ -44,6 +44,7 @@ inline SEMMsg Chord(int x, bool stemUp, int shape, std::vector<int> steps, int f
     for (size_t i = 0; i < steps.size() && i < static_cast<size_t>(kChordNoteSlots); ++i) {
         chord.notes[i].nPitchPos = steps[i];
         chord.notes[i].nShape = shape;
+        chord.notes[i].bNormalSide = 1;
     }
     if (steps.empty())
         chord.notes[0].nShape = shape;

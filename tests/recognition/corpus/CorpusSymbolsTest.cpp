@@ -82,6 +82,39 @@ TEST(CorpusSymbols, FoundSymbolsMatchTheNearestUnmatchedBoxOfTheirClass)
     EXPECT_EQ(c.size(), CorpusCheck::SymbolClasses().size());
 }
 
+TEST(CorpusSymbols, KeysAndTimesPlacedByTheLayoutPairWithTheirPrintedBoxAlongTheStaff)
+{
+    // The check places a key or a time by the layout at its bar's start, some spaces off its print: along
+    // the staff it pairs within four spaces of its box, across the staff only within half a space as every
+    // other class does. A head is placed where the score draws it and keeps the half space either way.
+    const PageTruth truth = OneStaffTruth(); // spaces of 10 px, lines at y 100 to 140
+    struct Case
+    {
+        const char* name;
+        const char* cls;
+        double x;
+        double y;
+        bool matched;
+    };
+    const Case cases[] = {
+        {"time 2.5 spaces left", "timesig", 175, 120, true},
+        {"time 3.5 spaces right", "timesig", 250, 120, true},
+        {"key 3 spaces left", "keysig", 170, 120, true},
+        {"time 5 spaces left", "timesig", 150, 120, false},
+        {"time a space below the staff", "timesig", 205, 151, false},
+        {"head 2.5 spaces left", "head", 175, 120, false},
+        {"head within half a space", "head", 196, 120, true},
+    };
+    for (const Case& c : cases) {
+        const SymbolComparison result =
+            CorpusCheck::CompareSymbols(truth, {Box(c.cls, 200, 100, 215, 140)}, {Found(c.cls, c.x, c.y, 4)},
+                                        StaffComparison());
+        const SymbolClassCount n = result.value(QString::fromLatin1(c.cls));
+        EXPECT_EQ(n.nMatched, c.matched ? 1 : 0) << c.name;
+        EXPECT_EQ(n.Extra(), c.matched ? 0 : 1) << c.name;
+    }
+}
+
 TEST(CorpusSymbols, ExtraFindsAreCountedPerPageAndNeverOffsetByBoxesOfAnotherPage)
 {
     // Page a misses one of its two heads; page b finds a head where none is printed.
