@@ -178,6 +178,10 @@ void RemovePiecesAroundStem(const StemAttachmentFlags& flags, int x, int y1, int
         int cx = b.x + b.w / 2;
         int cy = b.y + b.h / 2;
         bool bHasColumn = b.x <= x && x <= b.x + b.w - 1;
+        // Every test below wants the stem's column in the piece or the piece's centre within three staff
+        // spaces of it; a noisy page holds thousands of specks that are neither, for every stem.
+        if (!bHasColumn && sp >= 0 && !Within(cx, x - 3 * sp, x + 3 * sp))
+            continue;
         bool bRemove = BitmapPieceContains(i, x, y1 + 2) && BitmapPieceContains(i, x, y2 - 2);
         if (!bRemove && y2 < nTop)
             bRemove = bHasColumn && b.y >= y2 && b.y + b.h - 1 <= nTop;

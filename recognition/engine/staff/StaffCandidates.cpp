@@ -73,6 +73,23 @@ inline bool Misses(const STAFFSAMPLE& s, int k)
 
 // The next run below run i whose doubled centre is nearest to i's plus d; none (-1) unless it lies
 // within (D + 12) / 8 of that target.
+// Per run of the column being sampled, in steps of kCentreStep doubled rows: the first run whose doubled
+// centre is at least that far down (gnColumnRunNum past the last).
+constexpr int kCentreStepShift = 4;
+std::vector<int> gCentreStepRun;
+
+void IndexColumnRunCentres()
+{
+    const size_t nSteps = (static_cast<size_t>(2 * GetPageHeight()) >> kCentreStepShift) + 1;
+    gCentreStepRun.resize(nSteps);
+    int j = 0;
+    for (size_t b = 0; b < nSteps; ++b) {
+        while (j < gnColumnRunNum && gpnColumnRunCentre2[j] < static_cast<int>(b << kCentreStepShift))
+            ++j;
+        gCentreStepRun[b] = j;
+    }
+}
+
 int FindNextLineRun(int i, int d, int D)
 {
     if (i < 0)
@@ -80,7 +97,16 @@ int FindNextLineRun(int i, int d, int D)
     int t = gpnColumnRunCentre2[i] + d;
     int nBest = -1;
     int nBestError = INT_MAX;
-    for (int j = i + 1; j < gnColumnRunNum; ++j) {
+    // A run whose centre lies more than the tolerance above the target can never be taken, nor win against
+    // one that can: on a noisy page the column holds many specks between two lines, so the walk starts at
+    // the first run that could lie within reach instead of just below run i.
+    int j = i + 1;
+    const int nLowest = t - (D + 12) / 8 + 1;
+    if (nLowest > 0) {
+        const size_t b = static_cast<size_t>(nLowest) >> kCentreStepShift;
+        j = MaxInt(j, b < gCentreStepRun.size() ? gCentreStepRun[b] : gnColumnRunNum);
+    }
+    for (; j < gnColumnRunNum; ++j) {
         int c = gpnColumnRunCentre2[j];
         int e = std::abs(c - t);
         if (e < nBestError) {
@@ -187,27 +213,48 @@ const std::vector<SpacingMasks>& MasksByDistance()
     return table;
 }
 
-// Sets both masks for the column's runs. A run is found exactly when some run below r has a doubled centre
-// within (D + 12) / 8 of r's plus the distance asked: the runs' centres go down the column, so the search's
-// scan, which ends past its target, never passes over a nearer one.
-void MarkColumnRunSpacings()
+// The spacings a pass tries: every one for the votes, only those with enough votes for the samples (on a
+// noisy page specks add chance votes at about twice the staff space, so that pass tries several more).
+uint64_t gnTriedSpacings = 0;
+
+uint64_t AllSpacings()
+{
+    uint64_t n = 0;
+    for (int sp = 5; sp < kSpacingVoteCount; ++sp)
+        n |= uint64_t{1} << sp;
+    return n;
+}
+
+// Sets the masks for the column's runs, for the spacings tried (the bits of the others stay clear; no
+// search asks for them). A run is found exactly when some run below r has a doubled centre within
+// (D + 12) / 8 of r's plus the distance asked: the runs' centres go down the column, so the search's scan,
+// which ends past its target, never passes over a nearer one. The votes ask only for the next line, so their
+// pass neither looks as far down nor sets the masks of the line after next.
+void MarkColumnRunSpacings(SampleMode mode)
 {
     gColumnRunSpacings.assign(static_cast<size_t>(gnColumnRunNum), 0);
     gColumnRunSecondSpacings.assign(static_cast<size_t>(gnColumnRunNum), 0);
+    if (gnTriedSpacings == 0)
+        return;
+    const int nLargest = 63 - __builtin_clzll(gnTriedSpacings);
+    const int nLargestD = 2 * nLargest;
+    // No distance this far reaches a target of a spacing tried within its tolerance.
+    const int nReach = (mode == kVote ? nLargestD : 2 * nLargestD) + (nLargestD + 12) / 8;
     const std::vector<SpacingMasks>& table = MasksByDistance();
     for (int r = 0; r < gnColumnRunNum; ++r) {
         uint64_t nBits = 0;
         uint64_t nSecondBits = 0;
         for (int j = r + 1; j < gnColumnRunNum; ++j) {
             const int d = gpnColumnRunCentre2[j] - gpnColumnRunCentre2[r];
-            if (d >= kWidestDistance)
+            if (d >= nReach)
                 break;
             const SpacingMasks m = d >= 0 ? table[static_cast<size_t>(d)] : MasksAtDistance(d);
             nBits |= m.nNext;
             nSecondBits |= m.nSecond;
         }
-        gColumnRunSpacings[static_cast<size_t>(r)] = nBits;
-        gColumnRunSecondSpacings[static_cast<size_t>(r)] = nSecondBits;
+        gColumnRunSpacings[static_cast<size_t>(r)] = nBits & gnTriedSpacings;
+        if (mode == kSample)
+            gColumnRunSecondSpacings[static_cast<size_t>(r)] = nSecondBits & gnTriedSpacings;
     }
 }
 
@@ -272,6 +319,11 @@ void StartNextLineMemo()
 inline int NextLineRun(int i, bool bTwo, int D)
 {
     if (i < 0)
+        return -1;
+    // The run's masks already say whether the search finds a run: on a noisy page most chains tried from
+    // specks end at a step that finds none, and the search would walk every run down to the target first.
+    const std::vector<uint64_t>& masks = bTwo ? gColumnRunSecondSpacings : gColumnRunSpacings;
+    if (!((masks[static_cast<size_t>(i)] >> (D / 2)) & 1u))
         return -1;
     NextLineMemo::Entry& e = gNextLines.entries[2 * static_cast<size_t>(i) + (bTwo ? 1 : 0)];
     if (e.nStamp != gNextLines.nStamp) {
@@ -420,14 +472,11 @@ void FindColumnSamples(int x, SampleMode mode)
     }
     if (gnColumnRunNum == 0)
         return;
-    MarkColumnRunSpacings();
+    IndexColumnRunCentres();
+    MarkColumnRunSpacings(mode);
     ListRunsBySpacing(mode);
-    for (int s = 5; s < kSpacingVoteCount; ++s) {
-        if (mode == kVote)
-            MatchFiveLines(x, s, kVote);
-        else if (10 * gnSpacingVotes[s] >= 4 * s)
-            MatchFiveLines(x, s, kSample);
-    }
+    for (uint64_t m = gnTriedSpacings; m; m &= m - 1)
+        MatchFiveLines(x, __builtin_ctzll(m), mode);
     if (mode == kVote)
         return;
     MergeSort(gpstStaffSample, NumOfStaff, static_cast<int>(sizeof(STAFFSAMPLE)), CompareSamples);
@@ -771,14 +820,21 @@ void CollectFivePointSamples()
     BuildRunColumnIndex();
     InitBLLinks();
     std::memset(gnSpacingVotes, 0, sizeof gnSpacingVotes);
+    gnTriedSpacings = AllSpacings();
     for (int x = 0; x < nWidth; x += 2)
         FindColumnSamples(x, kVote);
+    gnTriedSpacings = 0;
+    for (int sp = 5; sp < kSpacingVoteCount; ++sp)
+        if (10 * gnSpacingVotes[sp] >= 4 * sp)
+            gnTriedSpacings |= uint64_t{1} << sp;
     for (int x = 0; x < nWidth; ++x)
         FindColumnSamples(x, kSample);
+    gnTriedSpacings = 0;
     std::vector<uint64_t>().swap(gColumnRunSpacings);
     std::vector<uint64_t>().swap(gColumnRunSecondSpacings);
     std::vector<int>().swap(gSpacingRunStart);
     std::vector<int>().swap(gSpacingRuns);
+    std::vector<int>().swap(gCentreStepRun);
     gNextLines = NextLineMemo();
     NumOfStaff = 0;
     gnColumnRunNum = 0;

@@ -69,6 +69,29 @@ int SpacingPixels(int nStaff, int nTimes)
     return FixToInt(nTimes * GetStaffLineSpacing(nStaff));
 }
 
+// Whether every line IsBlackLineBetween would weigh from (nTopRow, j), jFrom <= j < jTo, to (nBottomRow,
+// nBottomColumn) meets more than nTolerance rows in a row without ink, so that none of them joins the
+// staves. Each line's column in a row lies within half a pixel of a straight line's, so the lines from the
+// two ends of the range bound all the others to a pixel; a row with no ink in that band, and the column left
+// of it, is a miss for every line. Between two staves most columns have such a stretch, even on a noisy page.
+bool EveryLineBreaks(int nTopRow, int jFrom, int jTo, int nBottomRow, int nBottomColumn, int nTolerance)
+{
+    const int nDepth = nBottomRow - nTopRow;
+    if (nDepth <= 0 || jFrom >= jTo)
+        return false;
+    const int jLast = jTo - 1;
+    int nConsecutive = 0;
+    for (int y = nTopRow; y <= nBottomRow; ++y) {
+        const int a = jFrom + RoundDiv((y - nTopRow) * (nBottomColumn - jFrom), nDepth);
+        const int z = jLast + RoundDiv((y - nTopRow) * (nBottomColumn - jLast), nDepth);
+        if (CountBlackInRow(y, MinInt(a, z) - 2, MaxInt(a, z) + 2) > 0)
+            nConsecutive = 0;
+        else if (++nConsecutive > nTolerance)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 int CreatePageSymbolLists()
@@ -146,6 +169,8 @@ bool AreStavesJoinedByBarline(int nFirst, int nLast)
         int nGap = i < GetStaffRight(nLast) - s ? h : s;
         int jFrom = ClampInt(m - w, 0, nWidth - 1);
         int jTo = ClampInt(m + w, 0, nWidth);
+        if (EveryLineBreaks(t, jFrom, jTo, b, i, nGap))
+            continue;
         for (int j = jFrom; j < jTo; ++j) {
             if (IsBlackLineBetween(t, j, b, i, nGap))
                 return true;

@@ -6,9 +6,11 @@
 #include "recognition/engine/core/EngineNumeric.h"
 #include "recognition/engine/staff/StaffTable.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 ByteGrid gstLinePixelMap = {};
 
@@ -22,28 +24,62 @@ inline uint8_t& MapByte(int r, int c)
     return gstLinePixelMap.ppRows[r][c];
 }
 
+// The highest value a byte of the map holds in its low six bits: a stroke score, or the 32 of black ink off
+// the lines (white paper holds 0).
+constexpr int kMostPixelScore = 32;
+static_assert((kBlackByte & 63) == kMostPixelScore && (kWhiteByte & 63) == 0, "ink and paper in the low bits");
+
 void ScoreLinePixel(int nRow, int nColumn, int nRadius)
 {
     int nScore = 0;
     for (int d : {0, 1, -1})
         nScore = MaxInt(nScore, MeasureStrokeThrough(nRow, nColumn, d, nRadius));
-    OcrAssert(nScore >= 0 && nScore < 64);
+    OcrAssert(nScore >= 0 && nScore <= kMostPixelScore);
     MapByte(nRow, nColumn) = static_cast<uint8_t>(nScore);
 }
 
-void MarkSymbolPixel(int r, int c, const LineKernel& kernel)
+// The kernel's entries heaviest first, with the weight of all that follow each one: a pixel is a symbol's
+// where its weighted score passes half of the most it could have, and on a noisy page, whose lines carry
+// more scored pixels, most are decided by their nearest neighbours long before the whole kernel is summed.
+struct OrderedKernel
+{
+    std::vector<LineKernelEntry> entries;
+    std::vector<int64_t> rest; // rest[k]: the weight of entries k and after
+    int64_t nHalf = 0;         // a pixel whose weighted score passes this is a symbol's
+};
+
+OrderedKernel OrderKernel(const LineKernel& kernel)
+{
+    OrderedKernel ordered;
+    ordered.entries.assign(kernel.aEntries, kernel.aEntries + kernel.nCount);
+    std::stable_sort(ordered.entries.begin(), ordered.entries.end(),
+                     [](const LineKernelEntry& a, const LineKernelEntry& b) { return a.nWeight > b.nWeight; });
+    ordered.rest.assign(ordered.entries.size() + 1, 0);
+    for (size_t k = ordered.entries.size(); k-- > 0;)
+        ordered.rest[k] = ordered.rest[k + 1] + ordered.entries[k].nWeight;
+    ordered.nHalf = static_cast<int64_t>(kernel.nWeightSum) * kMostPixelScore / 2;
+    return ordered;
+}
+
+void MarkSymbolPixel(int r, int c, const OrderedKernel& kernel)
 {
     const int nRows = gstLinePixelMap.nRows;
     const int nColumns = gstLinePixelMap.nColumns;
     int64_t a = 0;
-    for (int k = 0; k < kernel.nCount; ++k) {
-        const LineKernelEntry& e = kernel.aEntries[k];
+    const size_t n = kernel.entries.size();
+    for (size_t k = 0; k < n; ++k) {
+        const LineKernelEntry& e = kernel.entries[k];
         int rr = r + e.nRow;
         int cc = c + e.nColumn;
         if (rr >= 0 && rr < nRows && cc >= 0 && cc < nColumns)
             a += static_cast<int64_t>(e.nWeight) * (MapByte(rr, cc) & 63);
+        // The sum only grows, and the entries left add at most their weight times the highest score.
+        if (a > kernel.nHalf)
+            break;
+        if (a + kMostPixelScore * kernel.rest[k + 1] <= kernel.nHalf)
+            return;
     }
-    if (static_cast<int64_t>(kernel.nWeightSum) * 32 < a * 2)
+    if (a > kernel.nHalf)
         MapByte(r, c) |= 0x80;
 }
 
@@ -161,7 +197,8 @@ void RemoveStaffLinePixels()
 {
     auto pKernel = std::make_unique<LineKernel>();
     MakeGaussKernel(pKernel.get(), GetAverageLinkHeight() * 0.0004);
-    ForEachScoredLinePixel([&](int r, int c) { MarkSymbolPixel(r, c, *pKernel); });
+    const OrderedKernel ordered = OrderKernel(*pKernel);
+    ForEachScoredLinePixel([&](int r, int c) { MarkSymbolPixel(r, c, ordered); });
     ForEachScoredLinePixel([](int r, int c) {
         if (!(MapByte(r, c) & 0xC0))
             SetPagePixel(r, c, 0);

@@ -9,6 +9,7 @@
 #include "recognition/engine/core/EngineTables.h"
 #include "recognition/engine/image/ImageComponents.h"
 #include "recognition/engine/image/PageBitmap.h"
+#include "recognition/engine/image/PieceBoxGrid.h"
 #include "recognition/engine/image/Segmentation.h"
 #include "recognition/engine/staff/StaffConnections.h"
 #include "recognition/engine/staff/StaffTable.h"
@@ -215,15 +216,12 @@ void RemoveStaffLinesAndResegment()
                      << " (new:" << GetImagePieceCount() - nOriginal << ")";
         }
         int nAdded = 0, nSkipped = 0;
+        // A noisy page has thousands of pieces on either side: each new one is checked against the
+        // original pieces near it, not all of them.
+        const PieceBoxGrid originals(gpImagePieces, nOriginal);
         for (int i = nOriginal; i < GetImagePieceCount(); ++i) {
             const IMAGEPIECE& piece = gpImagePieces[i];
-            int nCollision = -1;
-            for (int k = 0; k < nOriginal && nCollision < 0; ++k) {
-                const IMAGEPIECE& other = gpImagePieces[k];
-                if (piece.nLeft < other.nLeft + other.nWidth && other.nLeft < piece.nLeft + piece.nWidth &&
-                    piece.nTop < other.nTop + other.nHeight && other.nTop < piece.nTop + piece.nHeight)
-                    nCollision = k;
-            }
+            const int nCollision = originals.FirstOverlap(piece);
             if (nCollision >= 0) {
                 ++nSkipped;
                 if (gbOcrDebugLog) {

@@ -55,6 +55,60 @@ TEST_F(StaffConnectionsTest, BarLinesGroupTheStavesTheyJoin)
     EXPECT_FALSE(AreStavesJoinedByBarline(3, 4));
 }
 
+TEST_F(StaffConnectionsTest, ABarLineJoinsTwoStavesThroughShortBreaksAndSlantButNotThroughSpecks)
+{
+    // Staves 0 and 1: rows 40 to 82 and 110 to 152; a staff space of 10 lets a line miss 5 rows in a row.
+    const struct
+    {
+        const char* pszName;
+        void (*pfnDraw)();
+        bool bJoined;
+    } kCases[] = {
+        {"straight", [] { FillRect(40, 150, 152, 153); }, true},
+        {"broken for 5 rows between the staves",
+         [] {
+             FillRect(40, 150, 94, 153);
+             FillRect(99, 150, 152, 153);
+         },
+         true},
+        {"broken for 6 rows",
+         [] {
+             FillRect(40, 150, 94, 153);
+             FillRect(100, 150, 152, 153);
+         },
+         false},
+        {"slanted by 6 columns",
+         [] {
+             for (int r = 40; r < 152; ++r) {
+                 const int x = 156 - (r - 40) * 6 / 112;
+                 FillRect(r, x, r + 1, x + 3);
+             }
+         },
+         true},
+        {"specks between the staves, no line",
+         [] {
+             for (int r = 84; r < 108; r += 3)
+                 for (int c = 40 + r % 7; c < 260; c += 7)
+                     SetBlack(r, c);
+         },
+         false},
+        {"specks and a line",
+         [] {
+             for (int r = 84; r < 108; r += 3)
+                 for (int c = 40 + r % 7; c < 260; c += 7)
+                     SetBlack(r, c);
+             FillRect(40, 200, 152, 203);
+         },
+         true},
+    };
+    for (const auto& c : kCases) {
+        ResetAnalysis();
+        MakeFourStaves();
+        c.pfnDraw();
+        EXPECT_EQ(AreStavesJoinedByBarline(0, 1), c.bJoined) << c.pszName;
+    }
+}
+
 TEST_F(StaffConnectionsTest, ABarLineThroughAllStavesIsOneGroup)
 {
     MakeFourStaves();
