@@ -365,8 +365,10 @@ int ColPieceDistance(BLLINK* pA, BLLINK* pB)
     if (CompareColPieceTops(ha, hb) > 0)
         return INT_MAX;
     const double V0 = BaseVariance();
-    const double V = PairVariance(ha->nWeight, hb->nWeight);
-    const double dBase = (std::abs(ha->nWidth - hb->nWidth) / 2) / std::sqrt(V) + 0.5 * std::log(V / V0);
+    // The width term and each hand-over's centre term cost a square root and a logarithm, and most
+    // candidates lose on a gap's length alone: those terms are worked out only once the gap has not lost.
+    bool bHaveBase = false;
+    double dBase = 0.0;
     double dMaxCx = -1e300;
     double dMaxCg = -1e300;
     BLLINK* s = pA;
@@ -378,15 +380,27 @@ int ColPieceDistance(BLLINK* pA, BLLINK* pB)
         const ColBarPiece& T = *Piece(t);
         if (T.nTop < S.nBottom)
             return INT_MAX; // the pieces overlap vertically
+        // Both maxima only grow along the chains, every term is at least zero, and the gap's cost is at
+        // least its length's share (its white rows only add to it). Once that reaches the closest candidate
+        // the search has, this pair cannot win, and neither the centre terms nor the gap's rows are needed
+        // (any value not below the bound will do).
+        double dLeast = -HUGE_VAL;
+        if (gnBLLinkDistanceBound < INT_MAX) {
+            dLeast = ColBarGapLeastCost(ha->nWeight, hb->nWeight, T.nTop - S.nBottom);
+            const double dFloor = 1024.0 * std::fmax(dMaxCg, dLeast);
+            if (dFloor >= gnBLLinkDistanceBound)
+                return dFloor < INT_MAX - 1.0 ? static_cast<int>(dFloor) : INT_MAX - 1;
+        }
+        if (!bHaveBase) {
+            const double V = PairVariance(ha->nWeight, hb->nWeight);
+            dBase = (std::abs(ha->nWidth - hb->nWidth) / 2) / std::sqrt(V) + 0.5 * std::log(V / V0);
+            bHaveBase = true;
+        }
         double dc = (T.nTop + T.nBottom) / 2 - (S.nTop + S.nBottom) / 2;
         double Vj = PairVariance(S.nHeight, T.nHeight) + (10 * dc) * (10 * dc);
         double cx = std::abs(S.nCentre - T.nCentre) / std::sqrt(Vj) + 0.5 * std::log(Vj / V0);
         dMaxCx = std::fmax(dMaxCx, cx);
-        // Both maxima only grow along the chains, and the gap's cost is at least its length's share (its
-        // white rows only add to it). Once that reaches the closest candidate the search has, this pair
-        // cannot win, and the gap's rows need not be read (any value not below the bound will do).
         if (gnBLLinkDistanceBound < INT_MAX) {
-            const double dLeast = ColBarGapLeastCost(ha->nWeight, hb->nWeight, T.nTop - S.nBottom);
             const double dSoFar = 1024.0 * std::fmax(dMaxCx + dBase, std::fmax(dMaxCg, dLeast));
             if (dSoFar >= gnBLLinkDistanceBound)
                 return dSoFar < INT_MAX - 1.0 ? static_cast<int>(dSoFar) : INT_MAX - 1;
