@@ -114,12 +114,13 @@ int CompareColPieceTops(void* pA, void* pB)
     return static_cast<ColBarPiece*>(pA)->nTop - static_cast<ColBarPiece*>(pB)->nTop;
 }
 
-int CountWhiteRowsBetween(const ColBarPiece& s, const ColBarPiece& t)
+// The white rows of the gap, counted until there are nStop of them.
+int CountWhiteRowsBetween(const ColBarPiece& s, const ColBarPiece& t, int nStop)
 {
     int c = FixToInt(s.nCentre - gColSearch.nSlant * s.nBottom);
     int n = 0;
     if (!gpPageBitmap || c - 1 < 0 || c + 1 >= gnPageWidth) {
-        for (int r = s.nBottom; r < t.nTop; ++r)
+        for (int r = s.nBottom; r < t.nTop && n < nStop; ++r)
             if (!GetPagePixel(r, c - 1) && !GetPagePixel(r, c) && !GetPagePixel(r, c + 1))
                 ++n;
         return n;
@@ -129,7 +130,7 @@ int CountWhiteRowsBetween(const ColBarPiece& s, const ColBarPiece& t)
     const int nLeftWord = (c - 1) >> 5, nLeftBit = (c - 1) & 31;
     const int nWord = c >> 5, nBit = c & 31;
     const int nRightWord = (c + 1) >> 5, nRightBit = (c + 1) & 31;
-    for (int r = s.nBottom; r < t.nTop; ++r) {
+    for (int r = s.nBottom; r < t.nTop && n < nStop; ++r) {
         if (r < 0 || r >= gnPageHeight) {
             ++n;
             continue;
@@ -356,6 +357,24 @@ double ColBarGapLeastCost(int a, int b, int nGap)
     return 3.0 * nGap / dGapDivisor;
 }
 
+// The fewest white rows with which a gap's cost alone reaches nBound (in 1024ths), INT_MAX where the gap's
+// rows cannot. The estimate is checked against ColBarGapCost itself, so the count is exact whatever its
+// rounding. Called only where the white part's divisor is positive and the gap alone stays below nBound.
+int WhiteRowsToReach(int a, int b, int nGap, int nBound)
+{
+    auto Reaches = [&](int n) { return 1024.0 * ColBarGapCost(a, b, nGap, n) >= nBound; };
+    const double sp = gColSearch.nSpacing;
+    const double dWhiteDivisor = std::fmin(MinInt(a, b) * 1.0, sp * 0.0005);
+    const double dGapPart = 3.0 * nGap / std::fmin(MaxInt(a, b) * 2.5, sp * 0.004);
+    const double dRows = std::ceil((nBound / 1024.0 - dGapPart) * dWhiteDivisor / 3.0);
+    int n = dRows < 1.0 ? 1 : dRows > nGap + 1.0 ? nGap + 1 : static_cast<int>(dRows);
+    while (n > 1 && Reaches(n - 1))
+        --n;
+    while (n <= nGap && !Reaches(n))
+        ++n;
+    return n <= nGap ? n : INT_MAX;
+}
+
 } // namespace
 
 int ColPieceDistance(BLLINK* pA, BLLINK* pB)
@@ -405,7 +424,12 @@ int ColPieceDistance(BLLINK* pA, BLLINK* pB)
             if (dSoFar >= gnBLLinkDistanceBound)
                 return dSoFar < INT_MAX - 1.0 ? static_cast<int>(dSoFar) : INT_MAX - 1;
         }
-        double cg = ColBarGapCost(ha->nWeight, hb->nWeight, T.nTop - S.nBottom, CountWhiteRowsBetween(S, T));
+        // Where the bound is known, the white rows are counted only until the gap alone reaches it.
+        const int nGap = T.nTop - S.nBottom;
+        const int nStop = dLeast > -HUGE_VAL
+                              ? WhiteRowsToReach(ha->nWeight, hb->nWeight, nGap, gnBLLinkDistanceBound)
+                              : INT_MAX;
+        double cg = ColBarGapCost(ha->nWeight, hb->nWeight, nGap, CountWhiteRowsBetween(S, T, nStop));
         dMaxCg = std::fmax(dMaxCg, cg);
         BLLINK* pNext = s->pNext;
         s = t;
