@@ -148,13 +148,23 @@ int BeamGapLeastCost(const BeamPiece& p, const BeamPiece& q)
     return nSteep + dx + std::abs(dy);
 }
 
-int CachedGapCost(const BeamPiece& p, const BeamPiece& q)
+// The gap cost, or, where it reaches nStopAt, any value not below nStopAt. Most pairs lose once a gap's
+// white is counted part way, so the count stops at the bound the pair has left. The memo holds an exact
+// cost as it is and a cost cut short at c as ~c (below zero), which answers a later ask only while c
+// reaches its bound.
+int CachedGapCost(const BeamPiece& p, const BeamPiece& q, int nStopAt)
 {
     if (!gbCacheGapCosts)
-        return BeamGapCost(p, q);
+        return BeamGapCost(p, q, nStopAt);
     const auto nFirst = static_cast<uint32_t>(&p - gBeamSearch.pstPieces);
     const auto nSecond = static_cast<uint32_t>(&q - gBeamSearch.pstPieces);
-    return gGapCosts.Get(nFirst, nSecond, [&] { return BeamGapCost(p, q); });
+    const int nHeld = gGapCosts.GetUsable(
+        nFirst, nSecond, [&](int nValue) { return nValue >= 0 || ~nValue >= nStopAt; },
+        [&] {
+            const int nCost = BeamGapCost(p, q, nStopAt);
+            return nCost >= nStopAt ? ~nCost : nCost;
+        });
+    return nHeld >= 0 ? nHeld : ~nHeld;
 }
 
 void CollectBeamPiece(BLLINK* pNode)
@@ -248,7 +258,9 @@ int BeamPieceDistance(BLLINK* pA, BLLINK* pB)
                 nGapCost += nLeast;
                 break;
             }
-            nGapCost += CachedGapCost(*pPrevious, *PieceOf(pTake));
+            const int64_t nLeft = nBound - (nFit + nHeightCost + nGapCost);
+            nGapCost += CachedGapCost(*pPrevious, *PieceOf(pTake),
+                                      nLeft < INT_MAX ? static_cast<int>(nLeft) : INT_MAX);
             if (nFit + nHeightCost + nGapCost >= nBound)
                 break;
         }
@@ -560,7 +572,7 @@ int BeamLineFitError(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int
                                   MaxInt(ScaleByStaffSpace(100), 1));
 }
 
-int BeamGapCost(const BeamPiece& p, const BeamPiece& q)
+int BeamGapCost(const BeamPiece& p, const BeamPiece& q, int nStopAt)
 {
     const BeamPieceRun& a = LastRun(p);
     const BeamPieceRun& b = FirstRun(q);
@@ -585,6 +597,11 @@ int BeamGapCost(const BeamPiece& p, const BeamPiece& q)
     const int nReach = std::abs(m / 2);
     const bool bInside = gpPageBitmap && Px + 1 >= 0 && b.nColumn - 1 < gnPageWidth &&
                          std::min(Py, Py + dy) - nReach >= 0 && std::max(Py, Py + dy) + nReach < gnPageHeight;
+    const int nBase = nSteep + dx + std::abs(dy);
+    if (nBase >= nStopAt)
+        return nBase;
+    // The cost reaches nStopAt with this much white.
+    const int nWhiteStop = static_cast<int>((static_cast<int64_t>(nStopAt) - nBase + 15) / 16);
     int nWhite = 0;
     // The five rows' word offsets from the line's row, worked out once.
     long anOffsetWords[5];
@@ -607,8 +624,10 @@ int BeamGapCost(const BeamPiece& p, const BeamPiece& q)
             for (int o : offsets)
                 nWhite += !GetPagePixel(y + o, x);
         }
+        if (nWhite >= nWhiteStop)
+            break;
     }
-    return nSteep + dx + std::abs(dy) + 16 * nWhite;
+    return nBase + 16 * nWhite;
 }
 
 int RateBeamLine(const BeamLineFit& fit, int x1, int y1, int x2, int y2, int nThickness)

@@ -6,6 +6,8 @@
 // and stored as a beam line (BeamLineRecords.h), once as a partial and once as a full beam when it
 // qualifies as both.
 
+#include <climits>
+
 struct BLLINK;
 
 struct BeamPieceRun
@@ -37,6 +39,8 @@ int RunBeamLineSearch();
 int GetBeamRunMaxHeight();
 int GetBeamRunMinHeight();
 int BeamLineFitError(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
-int BeamGapCost(const BeamPiece& p, const BeamPiece& q);
+// The cost of the gap from p's last run to q's first. Once the cost reaches nStopAt the white pixels are
+// no longer counted, and the cost so far (not below nStopAt) is returned.
+int BeamGapCost(const BeamPiece& p, const BeamPiece& q, int nStopAt = INT_MAX);
 // Rates a line from (x1 - 1, y1) to (x2, y2) of the given thickness (22.10); lower is better.
 int RateBeamLine(const BeamLineFit& fit, int x1, int y1, int x2, int y2, int nThickness);

@@ -114,12 +114,13 @@ int CompareColPieceTops(void* pA, void* pB)
     return static_cast<ColBarPiece*>(pA)->nTop - static_cast<ColBarPiece*>(pB)->nTop;
 }
 
-int CountWhiteRowsBetween(const ColBarPiece& s, const ColBarPiece& t)
+// The white rows of the gap, counted until there are nStop of them.
+int CountWhiteRowsBetween(const ColBarPiece& s, const ColBarPiece& t, int nStop)
 {
     int c = FixToInt(s.nCentre - gColSearch.nSlant * s.nBottom);
     int n = 0;
     if (!gpPageBitmap || c - 1 < 0 || c + 1 >= gnPageWidth) {
-        for (int r = s.nBottom; r < t.nTop; ++r)
+        for (int r = s.nBottom; r < t.nTop && n < nStop; ++r)
             if (!GetPagePixel(r, c - 1) && !GetPagePixel(r, c) && !GetPagePixel(r, c + 1))
                 ++n;
         return n;
@@ -129,7 +130,7 @@ int CountWhiteRowsBetween(const ColBarPiece& s, const ColBarPiece& t)
     const int nLeftWord = (c - 1) >> 5, nLeftBit = (c - 1) & 31;
     const int nWord = c >> 5, nBit = c & 31;
     const int nRightWord = (c + 1) >> 5, nRightBit = (c + 1) & 31;
-    for (int r = s.nBottom; r < t.nTop; ++r) {
+    for (int r = s.nBottom; r < t.nTop && n < nStop; ++r) {
         if (r < 0 || r >= gnPageHeight) {
             ++n;
             continue;
@@ -356,6 +357,24 @@ double ColBarGapLeastCost(int a, int b, int nGap)
     return 3.0 * nGap / dGapDivisor;
 }
 
+// The fewest white rows with which a gap's cost alone reaches nBound (in 1024ths), INT_MAX where the gap's
+// rows cannot. The estimate is checked against ColBarGapCost itself, so the count is exact whatever its
+// rounding. Called only where the white part's divisor is positive and the gap alone stays below nBound.
+int WhiteRowsToReach(int a, int b, int nGap, int nBound)
+{
+    auto Reaches = [&](int n) { return 1024.0 * ColBarGapCost(a, b, nGap, n) >= nBound; };
+    const double sp = gColSearch.nSpacing;
+    const double dWhiteDivisor = std::fmin(MinInt(a, b) * 1.0, sp * 0.0005);
+    const double dGapPart = 3.0 * nGap / std::fmin(MaxInt(a, b) * 2.5, sp * 0.004);
+    const double dRows = std::ceil((nBound / 1024.0 - dGapPart) * dWhiteDivisor / 3.0);
+    int n = dRows < 1.0 ? 1 : dRows > nGap + 1.0 ? nGap + 1 : static_cast<int>(dRows);
+    while (n > 1 && Reaches(n - 1))
+        --n;
+    while (n <= nGap && !Reaches(n))
+        ++n;
+    return n <= nGap ? n : INT_MAX;
+}
+
 } // namespace
 
 int ColPieceDistance(BLLINK* pA, BLLINK* pB)
@@ -365,8 +384,10 @@ int ColPieceDistance(BLLINK* pA, BLLINK* pB)
     if (CompareColPieceTops(ha, hb) > 0)
         return INT_MAX;
     const double V0 = BaseVariance();
-    const double V = PairVariance(ha->nWeight, hb->nWeight);
-    const double dBase = (std::abs(ha->nWidth - hb->nWidth) / 2) / std::sqrt(V) + 0.5 * std::log(V / V0);
+    // The width term and each hand-over's centre term cost a square root and a logarithm, and most
+    // candidates lose on a gap's length alone: those terms are worked out only once the gap has not lost.
+    bool bHaveBase = false;
+    double dBase = 0.0;
     double dMaxCx = -1e300;
     double dMaxCg = -1e300;
     BLLINK* s = pA;
@@ -378,20 +399,37 @@ int ColPieceDistance(BLLINK* pA, BLLINK* pB)
         const ColBarPiece& T = *Piece(t);
         if (T.nTop < S.nBottom)
             return INT_MAX; // the pieces overlap vertically
+        // Both maxima only grow along the chains, every term is at least zero, and the gap's cost is at
+        // least its length's share (its white rows only add to it). Once that reaches the closest candidate
+        // the search has, this pair cannot win, and neither the centre terms nor the gap's rows are needed
+        // (any value not below the bound will do).
+        double dLeast = -HUGE_VAL;
+        if (gnBLLinkDistanceBound < INT_MAX) {
+            dLeast = ColBarGapLeastCost(ha->nWeight, hb->nWeight, T.nTop - S.nBottom);
+            const double dFloor = 1024.0 * std::fmax(dMaxCg, dLeast);
+            if (dFloor >= gnBLLinkDistanceBound)
+                return dFloor < INT_MAX - 1.0 ? static_cast<int>(dFloor) : INT_MAX - 1;
+        }
+        if (!bHaveBase) {
+            const double V = PairVariance(ha->nWeight, hb->nWeight);
+            dBase = (std::abs(ha->nWidth - hb->nWidth) / 2) / std::sqrt(V) + 0.5 * std::log(V / V0);
+            bHaveBase = true;
+        }
         double dc = (T.nTop + T.nBottom) / 2 - (S.nTop + S.nBottom) / 2;
         double Vj = PairVariance(S.nHeight, T.nHeight) + (10 * dc) * (10 * dc);
         double cx = std::abs(S.nCentre - T.nCentre) / std::sqrt(Vj) + 0.5 * std::log(Vj / V0);
         dMaxCx = std::fmax(dMaxCx, cx);
-        // Both maxima only grow along the chains, and the gap's cost is at least its length's share (its
-        // white rows only add to it). Once that reaches the closest candidate the search has, this pair
-        // cannot win, and the gap's rows need not be read (any value not below the bound will do).
         if (gnBLLinkDistanceBound < INT_MAX) {
-            const double dLeast = ColBarGapLeastCost(ha->nWeight, hb->nWeight, T.nTop - S.nBottom);
             const double dSoFar = 1024.0 * std::fmax(dMaxCx + dBase, std::fmax(dMaxCg, dLeast));
             if (dSoFar >= gnBLLinkDistanceBound)
                 return dSoFar < INT_MAX - 1.0 ? static_cast<int>(dSoFar) : INT_MAX - 1;
         }
-        double cg = ColBarGapCost(ha->nWeight, hb->nWeight, T.nTop - S.nBottom, CountWhiteRowsBetween(S, T));
+        // Where the bound is known, the white rows are counted only until the gap alone reaches it.
+        const int nGap = T.nTop - S.nBottom;
+        const int nStop = dLeast > -HUGE_VAL
+                              ? WhiteRowsToReach(ha->nWeight, hb->nWeight, nGap, gnBLLinkDistanceBound)
+                              : INT_MAX;
+        double cg = ColBarGapCost(ha->nWeight, hb->nWeight, nGap, CountWhiteRowsBetween(S, T, nStop));
         dMaxCg = std::fmax(dMaxCg, cg);
         BLLINK* pNext = s->pNext;
         s = t;

@@ -34,6 +34,29 @@ public:
         return nValue;
     }
 
+    // Like Get, but a held value that pfnUsable rejects is worked out again by pfnCompute and replaces it,
+    // for a memo of values that may have been cut short.
+    template <typename Usable, typename Compute>
+    int GetUsable(uint32_t nFirst, uint32_t nSecond, Usable&& pfnUsable, Compute&& pfnCompute)
+    {
+        if (m_keys.empty())
+            Rehash(kFirstSlots);
+        const uint64_t nKey = KeyOf(nFirst, nSecond);
+        OcrAssert(nKey != kEmpty);
+        size_t nSlot = FindSlot(nKey);
+        if (m_keys[nSlot] == nKey) {
+            if (!pfnUsable(m_values[nSlot]))
+                m_values[nSlot] = pfnCompute();
+            return m_values[nSlot];
+        }
+        const int nValue = pfnCompute();
+        m_keys[nSlot] = nKey;
+        m_values[nSlot] = nValue;
+        if (++m_nCount * 2 > m_keys.size())
+            Rehash(m_keys.size() * 2);
+        return nValue;
+    }
+
     size_t Size() const { return m_nCount; }
     // Forgets every pair and gives the block back.
     void Release();

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <random>
 
@@ -98,4 +99,48 @@ TEST_F(BeamGapCostTest, CountsTheSameWhiteAsARoundingDivisionPerColumn)
         // Both ways of reading were taken.
         EXPECT_GT(nInside, 200) << nLinkHeight;
     }
+}
+
+// A cost asked to stop at a bound is exact below it and, where it reaches the bound, the cost counted so far:
+// never below the bound and never above the whole cost.
+TEST_F(BeamGapCostTest, ACostStoppedAtABoundIsExactBelowItAndNeverBelowItAbove)
+{
+    constexpr int kWidth = 300, kHeight = 200;
+    std::mt19937 random(6302);
+    CxImage* pImage = MakePageImage(kWidth, kHeight);
+    std::uniform_int_distribution<int> coin(0, 2);
+    for (int r = 0; r < kHeight; ++r)
+        for (int c = 0; c < kWidth; ++c)
+            if (coin(random) == 0 || (r / 12) % 3 == 0)
+                SetBlack(pImage, r, c);
+    gPageWorkImage = pImage;
+    ASSERT_EQ(ReadPageBitmap(), nullptr);
+    gnAvgLinkHeight = 6 << 10;
+
+    std::uniform_int_distribution<int> column(-10, kWidth + 10);
+    std::uniform_int_distribution<int> row(-10, kHeight + 10);
+    int nCut = 0;
+    for (int i = 0; i < 2000; ++i) {
+        BeamPieceRun runs[2] = {{column(random), row(random), 0}, {column(random), row(random), 0}};
+        runs[0].nBottom = runs[0].nTop + coin(random);
+        runs[1].nBottom = runs[1].nTop + coin(random);
+        BeamPiece p = {1, 1, 1, &runs[0]};
+        BeamPiece q = {1, 1, 1, &runs[1]};
+        const int nExact = BeamGapCost(p, q);
+        for (int nStop : {1, nExact / 3, nExact / 2, nExact - 17, nExact - 1, nExact, nExact + 1, INT_MAX}) {
+            if (nStop < 1)
+                continue;
+            const int nCost = BeamGapCost(p, q, nStop);
+            if (nExact < nStop) {
+                ASSERT_EQ(nCost, nExact) << "stop " << nStop;
+            } else {
+                ASSERT_GE(nCost, nStop) << "exact " << nExact;
+                ASSERT_LE(nCost, nExact) << "stop " << nStop;
+                if (nCost < nExact)
+                    ++nCut;
+            }
+        }
+    }
+    // Many counts were cut short.
+    EXPECT_GT(nCut, 500);
 }

@@ -52,4 +52,46 @@ TEST(PairMemoTest, AReleasedMemoHoldsNothingAndWorksAgain)
     EXPECT_EQ(memo.Size(), 1u);
 }
 
+// A memo of costs that may have been cut short keeps a held value while it serves and replaces it where not,
+// without growing by a pair, also for pairs held before the block was rehashed.
+TEST(PairMemoTest, AHeldValueThatDoesNotServeIsWorkedOutAgainAndReplaced)
+{
+    PairMemo memo;
+    int nComputed = 0;
+    const uint32_t kPairs = 2000;
+    // Held values below 1000 serve every ask; larger ones only asks that allow them.
+    auto ask = [&](uint32_t a, int nValue, int nAllowed) {
+        return memo.GetUsable(
+            a, a + 1, [&](int nHeld) { return nHeld < 1000 || nHeld <= nAllowed; },
+            [&] {
+                ++nComputed;
+                return nValue;
+            });
+    };
+    for (uint32_t k = 0; k < kPairs; ++k)
+        EXPECT_EQ(ask(k, k % 2 == 0 ? 5 : 5000, 0), k % 2 == 0 ? 5 : 5000);
+    EXPECT_EQ(nComputed, static_cast<int>(kPairs));
+    struct Case
+    {
+        uint32_t nPair;
+        int nValue;   // what a new computation gives
+        int nAllowed; // the ask's limit
+        int nExpected;
+        bool bComputed;
+    };
+    const Case cases[] = {
+        {0, 7, 0, 5, false},        // a small held value always serves
+        {1, 7, 6000, 5000, false},  // a large one serves an ask that allows it
+        {3, 7, 4999, 7, true},      // and is replaced where it does not
+        {3, 9, 0, 7, false},        // the replacement is held from then on
+        {kPairs + 5, 11, 0, 11, true}, // a new pair is worked out
+    };
+    for (const Case& c : cases) {
+        const int nBefore = nComputed;
+        EXPECT_EQ(ask(c.nPair, c.nValue, c.nAllowed), c.nExpected) << c.nPair;
+        EXPECT_EQ(nComputed - nBefore, c.bComputed ? 1 : 0) << c.nPair;
+    }
+    EXPECT_EQ(memo.Size(), kPairs + 1);
+}
+
 } // namespace
