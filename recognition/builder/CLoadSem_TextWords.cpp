@@ -169,7 +169,20 @@ void CLoadSem::ReadStaveTextReading(const OcrReading& reading, LyricLines* pLine
                 m_syllableConfidence[m_pLastStaveSyllable] = confidence;
         }
     };
-    for (int e = 0; e < reading.elements.size(); ++e) {
+    // A lone p or f is read first: a word read before it on the page could not take it back as its
+    // letter (the reader may give the p of "tempo" after its "o", the descender putting it a row lower).
+    auto isMarkLetter = [](const OcrElement& element) {
+        const QString text = element.text.trimmed();
+        return text == QLatin1String("p") || text == QLatin1String("f");
+    };
+    QVector<int> order;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int e = 0; e < reading.elements.size(); ++e) {
+            if (isMarkLetter(reading.elements[e]) == (pass == 0))
+                order.append(e);
+        }
+    }
+    for (const int e : order) {
         const OcrElement& element = reading.elements[e];
         confidence = element.fConfidence;
         bLone = IsLoneElement(reading, e);
@@ -409,24 +422,39 @@ void CLoadSem::MakeStaveTextObject(const StaveTextItem& read, LyricLines* pLines
     bool bWordLetters = false;
     for (const QChar c : item.text)
         bWordLetters = bWordLetters || (c.isLetter() && !QStringLiteral("pmfrsz").contains(c.toLower()));
-    if (clefSpace > 0 && bWordLetters) {
+    if (clefSpace > 0 && bWordLetters && system) {
+        // The engine files its marks with the staff above them, the reader its words with the nearest
+        // staff: a word between two staves may have its letter in the other staff's bar. Compared on the
+        // page, in the word's bar's frame.
+        const CMPoint wordOrigin = GetBarOrigin(item.bar);
         QString taken;
         int takenX = item.relX;
-        for (CScObject* sub = item.bar->GetFirstSubObject(); sub;) {
-            CScObject* next = sub->GetNextObject();
-            auto* mark = qobject_cast<CScDynamicMsg*>(sub);
-            const QString letters = mark ? QString(mark->GetDisplayText()) : QString();
-            if ((letters == QLatin1String("p") || letters == QLatin1String("f")) &&
-                item.relX - mark->GetPosX() >= 0 && item.relX - mark->GetPosX() <= clefSpace &&
-                mark->GetPosY() >= item.relY && mark->GetPosY() <= item.relY + item.modelHeight) {
-                // The mark nearest the word is its first letter.
-                if (taken.isEmpty() || mark->GetPosX() > takenX) {
-                    taken = letters;
-                    takenX = mark->GetPosX();
+        for (int k = 0; k < system->GetSystemStaffCount(); ++k) {
+            CScSystemStaff* markStaff = system->GetSystemStaffAt(k);
+            for (int b = 0; markStaff && b < markStaff->GetBarCount(); ++b) {
+                CScBar* markBar = markStaff->GetBarAt(b);
+                if (!markBar)
+                    continue;
+                const CMPoint markOrigin = GetBarOrigin(markBar);
+                for (CScObject* sub = markBar->GetFirstSubObject(); sub;) {
+                    CScObject* next = sub->GetNextObject();
+                    auto* mark = qobject_cast<CScDynamicMsg*>(sub);
+                    const QString letters = mark ? QString(mark->GetDisplayText()) : QString();
+                    const long markX = mark ? markOrigin.x() + mark->GetPosX() - wordOrigin.x() : 0;
+                    const long markY = mark ? markOrigin.y() + mark->GetPosY() - wordOrigin.y() : 0;
+                    if ((letters == QLatin1String("p") || letters == QLatin1String("f")) &&
+                        item.relX - markX >= 0 && item.relX - markX <= clefSpace && markY >= item.relY &&
+                        markY <= item.relY + item.modelHeight) {
+                        // The mark nearest the word is its first letter.
+                        if (taken.isEmpty() || markX > takenX) {
+                            taken = letters;
+                            takenX = static_cast<int>(markX);
+                        }
+                        mark->Delete(false);
+                    }
+                    sub = next;
                 }
-                mark->Delete(false);
             }
-            sub = next;
         }
         if (!taken.isEmpty())
             JoinTakenLetter(&item, taken, takenX, pLines);

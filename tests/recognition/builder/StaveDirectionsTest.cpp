@@ -8,6 +8,7 @@
 #include "score/texts/CScTextMsg.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -176,6 +177,9 @@ TEST_F(StaveDirectionsTest, ALetterTakenForAMarkGoesBackIntoItsWord)
         {{{"God,", 200}, {"f", 282}, {"rom", 302}}, {"God,", "from"}, {}, 0},
         // A mark a word space before a word stays a mark.
         {{{"p", 200}, {"dolce", 260}}, {}, {"dolce"}, 1},
+        // The reader gives the p after the rest of the word (its descender puts it a row lower): the same.
+        {{{"Tem", 200}, {"o", 282}, {"p", 262}}, {"Tempo"}, {}, 0},
+        {{{"oco", 220}, {"p", 200}}, {}, {"poco"}, 0},
     };
     for (const Case& c : cases) {
         semkit::SemTree tree = OneStaffOneBar();
@@ -355,6 +359,86 @@ TEST_F(StaveDirectionsTest, AWordSpaceTheReaderMissedPartsTheWordsItJoined)
         for (const auto& syllable : syllables)
             texts.append(syllable.second);
         EXPECT_EQ(texts, c.syllables) << c.text.toStdString();
+        builder.reset();
+        score = std::make_unique<CScScore>();
+    }
+}
+
+int DynamicCount(CScBar* bar)
+{
+    int count = 0;
+    for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject())
+        count += qobject_cast<CScDynamicMsg*>(sub) != nullptr;
+    return count;
+}
+
+TEST_F(StaveDirectionsTest, AMarkInAnotherBarThanItsWordGoesBackIntoTheWord)
+{
+    // Two staves (engine rows 100 to 125 and 200 to 225), two bars parted at engine column 200. The
+    // engine's p (its baseline on the row given) and the reader's "oco" (rows 170 to 177, filed with the
+    // staff above) stand between the staves, the mark filed with either staff and the word in either bar.
+    struct Case
+    {
+        int markStaff;
+        int markColumn; // engine columns
+        int markBaseline;
+        int wordLeft;
+        bool joined;
+    };
+    const Case cases[] = {
+        {1, 190, 175, 194, true},  // the mark filed with the staff below the word's
+        {0, 196, 175, 201, true},  // the bar line between the mark and the rest of the word
+        {1, 196, 175, 201, true},  // both
+        {1, 190, 175, 198, false}, // over a space after the mark: a mark before a word
+        {0, 196, 150, 201, false}, // on another row
+    };
+    for (const Case& c : cases) {
+        semkit::SemTree tree(kEngineHeight, kImageHeight, kPageSpacing);
+        OneSystem(tree, {100, 200}, {{semkit::Barline(160)}, {semkit::Barline(400)}});
+        tree.Finish();
+        SEMDynamic mark;
+        std::memset(&mark, 0, sizeof mark);
+        mark.nType = 4; // p
+        // The engine counts a mark's row from its staff's top line and its column from the system's start.
+        mark.nR = c.markBaseline - (c.markStaff == 0 ? 100 : 200);
+        mark.nC = c.markColumn - 40;
+        SEMStaff& staff = tree.Data()->pPages->pSystems[0].pStaves[c.markStaff];
+        staff.pDynamics = &mark;
+        staff.nDynamicCount = 1;
+        MakeBuilder()->Load(tree.Data(), &widths, &heights);
+        const auto countMarks = [&] {
+            int marks = 0;
+            for (int k : {0, 1})
+                marks += DynamicCount(Bar(k, 0)) + DynamicCount(Bar(k, 1));
+            return marks;
+        };
+        ASSERT_EQ(countMarks(), 1);
+        // Engine units to page-image pixels: 3500 / 889.
+        const auto image = [](int engine) { return engine * kImageHeight / kEngineHeight; };
+        OcrReading reading;
+        const int left = image(c.wordLeft);
+        reading.elements.append(
+            {"oco", 95.0f, left, image(170), left + 60, image(177), OcrElement::kNoPointSize, 0});
+        for (int i = 0; i < 3; ++i)
+            reading.symbols.append(
+                {QString(QLatin1Char("oco"[i])), 95.0f, left + 20 * i, image(170), left + 20 * i + 20, image(177)});
+        CLoadSem::LyricLines lines;
+        builder->ReadStaveTextReading(reading, &lines, 25, kPageSpacing, 0, 0, 0);
+        QStringList words;
+        for (int k : {0, 1}) {
+            for (int b : {0, 1}) {
+                for (CScObject* sub = Bar(k, b)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+                    if (auto* text = qobject_cast<CScTextMsg*>(sub))
+                        words += text->GetLines();
+                    if (auto* lyric = qobject_cast<CScLyricMsg*>(sub))
+                        words += lyric->m_strText;
+                }
+            }
+        }
+        const std::string label = std::to_string(c.markStaff) + " " + std::to_string(c.markColumn) + " " +
+                                  std::to_string(c.markBaseline) + " " + std::to_string(c.wordLeft);
+        EXPECT_EQ(words, QStringList{c.joined ? "poco" : "oco"}) << label;
+        EXPECT_EQ(countMarks(), c.joined ? 0 : 1) << label;
         builder.reset();
         score = std::make_unique<CScScore>();
     }
