@@ -6,6 +6,7 @@
 #include "foundation/draw/CMFont.h"
 #include "foundation/io/CMFile.h"
 #include "recognition/builder/OcrTextReader.h"
+#include "recognition/builder/StaveTextPicture.h"
 #include "score/core/CScObjectList.h"
 #include "score/core/KindCode.h"
 #include "score/core/VRObjectClassTable.h"
@@ -143,6 +144,8 @@ void CLoadSem::ReadStaveTextWords(OcrTextReader* engine, LyricLines* pLines, con
     OcrReading reading;
     if (!engine->ReadElements(OcrTextReader::kLevelWord, &reading))
         return;
+    // The picture was painted level (CreateStaveTextImage).
+    UnlevelReading(&reading, nSkew);
     ReadStaveTextReading(reading, pLines, nScale, nSpacing, nSkew, nRowOffset, nColOffset);
 }
 
