@@ -444,4 +444,75 @@ TEST_F(StaveDirectionsTest, AMarkInAnotherBarThanItsWordGoesBackIntoTheWord)
     }
 }
 
+TEST_F(StaveDirectionsTest, AnEnginePInsideOrRightAfterAWordIsItsLetter)
+{
+    // One staff (engine rows 100 to 125). The engine's p has its baseline on row 146 under the staff, at the
+    // column given; the reader's words stand on rows 140 to 147, 20 page pixels (5 engine columns) a letter.
+    struct Word
+    {
+        QString text;
+        int left; // engine column
+    };
+    struct Case
+    {
+        QList<Word> words;
+        int markColumn;
+        QStringList syllables; // left to right
+        int marks;
+    };
+    const Case cases[] = {
+        // The p of "sleep" right after the rest of the word.
+        {{{"Slee", 200}}, 222, {"Sleep"}, 0},
+        // Between the last letter and the comma the reader kept.
+        {{{"dee,", 200}}, 216, {"deep,"}, 0},
+        // The word before the p and the word after it: one word.
+        {{{"Tem", 200}, {"o", 221}}, 217, {"Tempo"}, 0},
+        // A word space and more after the word: a mark.
+        {{{"Slee", 200}}, 228, {"Slee"}, 1},
+        // After a word that ends in a comma: a mark.
+        {{{"God,", 200}}, 222, {"God,"}, 1},
+    };
+    const auto image = [](int engine) { return engine * kImageHeight / kEngineHeight; };
+    for (const Case& c : cases) {
+        semkit::SemTree tree(kEngineHeight, kImageHeight, kPageSpacing);
+        OneSystem(tree, {100}, {{}});
+        tree.Finish();
+        SEMDynamic mark;
+        std::memset(&mark, 0, sizeof mark);
+        mark.nType = 4;     // p
+        mark.nR = 146 - 100; // from the staff's top line
+        mark.nC = c.markColumn - 40;
+        SEMStaff& staff = tree.Data()->pPages->pSystems[0].pStaves[0];
+        staff.pDynamics = &mark;
+        staff.nDynamicCount = 1;
+        MakeBuilder()->Load(tree.Data(), &widths, &heights);
+        ASSERT_EQ(DynamicCount(Bar(0, 0)), 1);
+        OcrReading reading;
+        for (const Word& w : c.words) {
+            const int left = image(w.left);
+            reading.elements.append({w.text, 95.0f, left, image(140), left + 20 * int(w.text.size()), image(147),
+                                     OcrElement::kNoPointSize, int(reading.symbols.size())});
+            for (int i = 0; i < w.text.size(); ++i)
+                reading.symbols.append(
+                    {QString(w.text[i]), 95.0f, left + 20 * i, image(140), left + 20 * i + 20, image(147)});
+        }
+        CLoadSem::LyricLines lines;
+        builder->ReadStaveTextReading(reading, &lines, 25, kPageSpacing, 0, 0, 0);
+        QList<QPair<int, QString>> syllables;
+        for (CScObject* sub = Bar(0, 0)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            if (auto* lyric = qobject_cast<CScLyricMsg*>(sub))
+                syllables.append(qMakePair(lyric->GetPosX(), QString(lyric->m_strText)));
+        }
+        std::sort(syllables.begin(), syllables.end());
+        QStringList texts;
+        for (const auto& syllable : syllables)
+            texts.append(syllable.second);
+        const std::string label = c.words.first().text.toStdString() + " " + std::to_string(c.markColumn);
+        EXPECT_EQ(texts, c.syllables) << label;
+        EXPECT_EQ(DynamicCount(Bar(0, 0)), c.marks) << label;
+        builder.reset();
+        score = std::make_unique<CScScore>();
+    }
+}
+
 } // namespace
