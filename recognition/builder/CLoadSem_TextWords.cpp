@@ -193,8 +193,8 @@ void CLoadSem::ReadStaveTextReading(const OcrReading& reading, LyricLines* pLine
     // A lone p or f is read first: a word read before it on the page could not take it back as its
     // letter (the reader may give the p of "tempo" after its "o", the descender putting it a row lower).
     auto isMarkLetter = [](const OcrElement& element) {
-        const QString text = element.text.trimmed();
-        return text == QLatin1String("p") || text == QLatin1String("f");
+        const QString mark = DynamicOfWord(element.text.trimmed());
+        return mark == QLatin1String("p") || mark == QLatin1String("f");
     };
     QVector<int> order;
     for (int pass = 0; pass < 2; ++pass) {
@@ -449,16 +449,23 @@ void CLoadSem::MakeStaveTextObject(const StaveTextItem& read, LyricLines* pLines
     m_bLastStaveWordTookMark = false;
     bool bTookMark = false;
     if (clefSpace > 0 && bWordLetters && system) {
-        // The engine files its marks with the staff above them, the reader its words with the nearest
-        // staff: a word between two staves may have its letter in the other staff's bar. Compared on the
-        // page, in the word's bar's frame.
+        // The engine files its marks with a staff of its own choice, the reader its words with the nearest
+        // staff: a word between two staves, or between two systems, may have its letter in another staff's
+        // bar. Compared on the page, in the word's bar's frame.
         const CMPoint wordOrigin = GetBarOrigin(item.bar);
+        QVector<CScBar*> markBars;
+        for (int s = 0; m_pPage && s < m_pPage->GetSystemCount(); ++s) {
+            CScSystem* markSystem = m_pPage->GetSystemAt(s);
+            for (int k = 0; markSystem && k < markSystem->GetSystemStaffCount(); ++k) {
+                CScSystemStaff* markStaff = markSystem->GetSystemStaffAt(k);
+                for (int b = 0; markStaff && b < markStaff->GetBarCount(); ++b)
+                    markBars.append(markStaff->GetBarAt(b));
+            }
+        }
         QString taken;
         int takenX = item.relX;
-        for (int k = 0; k < system->GetSystemStaffCount(); ++k) {
-            CScSystemStaff* markStaff = system->GetSystemStaffAt(k);
-            for (int b = 0; markStaff && b < markStaff->GetBarCount(); ++b) {
-                CScBar* markBar = markStaff->GetBarAt(b);
+        {
+            for (CScBar* markBar : markBars) {
                 if (!markBar)
                     continue;
                 const CMPoint markOrigin = GetBarOrigin(markBar);
@@ -496,10 +503,8 @@ void CLoadSem::MakeStaveTextObject(const StaveTextItem& read, LyricLines* pLines
         const int wordRight = item.relX + item.modelWidth;
         CScDynamicMsg* inner = nullptr;
         long innerX = 0;
-        for (int k = 0; k < system->GetSystemStaffCount(); ++k) {
-            CScSystemStaff* markStaff = system->GetSystemStaffAt(k);
-            for (int b = 0; markStaff && b < markStaff->GetBarCount(); ++b) {
-                CScBar* markBar = markStaff->GetBarAt(b);
+        {
+            for (CScBar* markBar : markBars) {
                 const CMPoint markOrigin = markBar ? GetBarOrigin(markBar) : CMPoint();
                 for (CScObject* sub = markBar ? markBar->GetFirstSubObject() : nullptr; sub;
                      sub = sub->GetNextObject()) {

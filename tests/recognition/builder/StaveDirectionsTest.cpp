@@ -515,4 +515,38 @@ TEST_F(StaveDirectionsTest, AnEnginePInsideOrRightAfterAWordIsItsLetter)
     }
 }
 
+TEST_F(StaveDirectionsTest, AMarkFiledWithTheNextSystemGoesBackIntoTheWordBelowThisOne)
+{
+    // Two systems of one staff (engine rows 100 to 125 and 400 to 425). The word "oco" stands on rows 170
+    // to 177, under the first; the engine filed the p before it with the second system's staff.
+    semkit::SemTree tree = TwoSystems();
+    tree.Finish();
+    SEMDynamic mark;
+    std::memset(&mark, 0, sizeof mark);
+    mark.nType = 4;            // p
+    mark.nR = 175 - 400;       // from the second staff's top line
+    mark.nC = 200 - 40;        // from the system's start
+    SEMStaff& staff = tree.Data()->pPages->pSystems[1].pStaves[0];
+    staff.pDynamics = &mark;
+    staff.nDynamicCount = 1;
+    MakeBuilder()->Load(tree.Data(), &widths, &heights);
+    ASSERT_EQ(DynamicCount(Bar(0, 1)), 1);
+    const auto image = [](int engine) { return engine * kImageHeight / kEngineHeight; };
+    OcrReading reading;
+    const int left = image(204);
+    reading.elements.append({"oco", 95.0f, left, image(170), left + 60, image(177), OcrElement::kNoPointSize, 0});
+    for (int i = 0; i < 3; ++i)
+        reading.symbols.append(
+            {QString(QLatin1Char("oco"[i])), 95.0f, left + 20 * i, image(170), left + 20 * i + 20, image(177)});
+    CLoadSem::LyricLines lines;
+    builder->ReadStaveTextReading(reading, &lines, 25, kPageSpacing, 0, 0, 0);
+    QStringList words;
+    for (CScObject* sub = Bar(0, 0)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (auto* text = qobject_cast<CScTextMsg*>(sub))
+            words += text->GetLines();
+    }
+    EXPECT_EQ(words, QStringList{"poco"});
+    EXPECT_EQ(DynamicCount(Bar(0, 0)) + DynamicCount(Bar(0, 1)), 0);
+}
+
 } // namespace
