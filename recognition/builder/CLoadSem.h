@@ -663,6 +663,10 @@ private:
     // The word the stave-text reading made its last syllable of, while that syllable stands.
     StaveTextItem m_lastStaveWord;
     CScLyricMsg* m_pLastStaveSyllable = nullptr;
+    // The last syllable took a p the engine had made a mark at its end ("Tem" and the p of "Tempo").
+    bool m_bLastStaveWordTookMark = false;
+    // The marks the engine made, while a reading runs: only these can be a word's inner or last letter.
+    QSet<const CScObject*> m_engineMarks;
     // The reader's confidence in the word each syllable of the last reading was made from, for the check of
     // the rows; a syllable made later at a freed one's address overwrites its entry.
     QHash<const CScLyricMsg*, float> m_syllableConfidence;

@@ -7,6 +7,7 @@
 #include "foundation/util/ResourceFolder.h"
 #include "foundation/util/SettingsValue.h"
 #include "recognition/builder/OcrTextReader.h"
+#include "recognition/builder/StaveTextPicture.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
@@ -253,8 +254,9 @@ bool CLoadSem::CreateStaveTextImage(int nStaveTop, int nStaveBottom, int nSpacin
         if (index >= 0 && index < isText.size())
             isText[index] = true;
     }
+    const QVector<bool> noise = FindLoneTextSpecks(m_pieces, isText, nSpacing);
     for (int i = 0; i < m_pieces.size() && !IsStopRequested(); ++i) {
-        if (!isText.at(i) || IsTextSpeck(m_pieces.at(i), nSpacing) ||
+        if (!isText.at(i) || noise.at(i) || IsTextSpeck(m_pieces.at(i), nSpacing) ||
             IsHairpinPiece(m_pieces.at(i), nSpacing))
             continue;
         const SemBitmapPiece& piece = m_pieces[i];
@@ -267,13 +269,15 @@ bool CLoadSem::CreateStaveTextImage(int nStaveTop, int nStaveBottom, int nSpacin
             continue;
         const int w = piece.image.GetWidth();
         const int h = piece.image.GetHeight();
+        // Painted level; the reading is moved back (ReadStaveTextWords).
+        const QPoint level = LevelledOffset(piece.x, piece.y, nSkew);
         for (int py = 0; py < h; ++py) {
-            const int row = piece.y + py;
+            const int row = piece.y + level.y() + py;
             if (row < 0 || row >= picture.height())
                 continue;
             uchar* line = picture.scanLine(row);
             for (int px = 0; px < w; ++px) {
-                const int column = piece.x + px;
+                const int column = piece.x + level.x() + px;
                 if (column >= 0 && column < picture.width() && piece.image.GetPixelIndex(px, py) == 0)
                     line[column] = 1;
             }

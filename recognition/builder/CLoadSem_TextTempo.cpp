@@ -150,7 +150,11 @@ int CLoadSem::ParseTempoText(const QString& text, QString* pLabel, bool* pBracke
         value = DigitsValue(rest);
         qCDebug(lcTempo) << "tempo text" << name << value << bBrackets;
     } else {
-        value = DigitsValue(text);
+        // Without "=", only a number standing alone is a metronome's: one among words ("Op. 72", "Hob.
+        // XXVIa:27") numbers the piece. A single letter beside it is the note or "M.M." as read.
+        static const QRegularExpression kWord(QStringLiteral("[^\\W\\d_]{2,}"),
+                                                QRegularExpression::UseUnicodePropertiesOption);
+        value = kWord.match(text).hasMatch() ? -1 : DigitsValue(text);
         if (value < 20 || value > 350)
             value = -1;
     }

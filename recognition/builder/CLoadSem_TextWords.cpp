@@ -6,6 +6,7 @@
 #include "foundation/draw/CMFont.h"
 #include "foundation/io/CMFile.h"
 #include "recognition/builder/OcrTextReader.h"
+#include "recognition/builder/StaveTextPicture.h"
 #include "score/core/CScObjectList.h"
 #include "score/core/KindCode.h"
 #include "score/core/VRObjectClassTable.h"
@@ -15,6 +16,7 @@
 #include "score/root/CScScore.h"
 #include "score/settings/CScScoreHeadFont.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
 #include "score/structure/CScSystemStaff.h"
 #include "score/texts/CScLyricMsg.h"
@@ -143,6 +145,8 @@ void CLoadSem::ReadStaveTextWords(OcrTextReader* engine, LyricLines* pLines, con
     OcrReading reading;
     if (!engine->ReadElements(OcrTextReader::kLevelWord, &reading))
         return;
+    // The picture was painted level (CreateStaveTextImage).
+    UnlevelReading(&reading, nSkew);
     ReadStaveTextReading(reading, pLines, nScale, nSpacing, nSkew, nRowOffset, nColOffset);
 }
 
@@ -150,6 +154,23 @@ void CLoadSem::ReadStaveTextReading(const OcrReading& reading, LyricLines* pLine
                                     int nSkew, int nRowOffset, int nColOffset)
 {
     m_pLastStaveSyllable = nullptr;
+    m_bLastStaveWordTookMark = false;
+    // The reader's own lone letters become marks during the reading: a word's letters it read apart are
+    // joined by the rules for a mark before a word; those after or inside a word are the engine's.
+    m_engineMarks.clear();
+    for (int s = 0; m_pPage && s < m_pPage->GetSystemCount(); ++s) {
+        CScSystem* system = m_pPage->GetSystemAt(s);
+        for (int k = 0; system && k < system->GetSystemStaffCount(); ++k) {
+            CScSystemStaff* staff = system->GetSystemStaffAt(k);
+            for (int b = 0; staff && b < staff->GetBarCount(); ++b) {
+                for (CScObject* sub = staff->GetBarAt(b) ? staff->GetBarAt(b)->GetFirstSubObject() : nullptr;
+                     sub; sub = sub->GetNextObject()) {
+                    if (auto* mark = qobject_cast<CScDynamicMsg*>(sub))
+                        m_engineMarks.insert(mark);
+                }
+            }
+        }
+    }
     float confidence = 0.0f;
     bool bLone = false;
     auto makeItem = [&](const QString& text, int left, int top, int right, int bottom) {
@@ -169,7 +190,20 @@ void CLoadSem::ReadStaveTextReading(const OcrReading& reading, LyricLines* pLine
                 m_syllableConfidence[m_pLastStaveSyllable] = confidence;
         }
     };
-    for (int e = 0; e < reading.elements.size(); ++e) {
+    // A lone p or f is read first: a word read before it on the page could not take it back as its
+    // letter (the reader may give the p of "tempo" after its "o", the descender putting it a row lower).
+    auto isMarkLetter = [](const OcrElement& element) {
+        const QString mark = DynamicOfWord(element.text.trimmed());
+        return mark == QLatin1String("p") || mark == QLatin1String("f");
+    };
+    QVector<int> order;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int e = 0; e < reading.elements.size(); ++e) {
+            if (isMarkLetter(reading.elements[e]) == (pass == 0))
+                order.append(e);
+        }
+    }
+    for (const int e : order) {
         const OcrElement& element = reading.elements[e];
         confidence = element.fConfidence;
         bLone = IsLoneElement(reading, e);
@@ -275,6 +309,8 @@ void CLoadSem::ReadStaveTextReading(const OcrReading& reading, LyricLines* pLine
     }
     // Later passes may delete the syllables: none is kept beyond the reading.
     m_pLastStaveSyllable = nullptr;
+    m_bLastStaveWordTookMark = false;
+    m_engineMarks.clear();
 }
 
 bool CLoadSem::LocateStaveTextItem(StaveTextItem* pItem, int left, int top, int right, int bottom, int nScale,
@@ -409,27 +445,97 @@ void CLoadSem::MakeStaveTextObject(const StaveTextItem& read, LyricLines* pLines
     bool bWordLetters = false;
     for (const QChar c : item.text)
         bWordLetters = bWordLetters || (c.isLetter() && !QStringLiteral("pmfrsz").contains(c.toLower()));
-    if (clefSpace > 0 && bWordLetters) {
+    const bool bBeforeTookMark = m_bLastStaveWordTookMark;
+    m_bLastStaveWordTookMark = false;
+    bool bTookMark = false;
+    if (clefSpace > 0 && bWordLetters && system) {
+        // The engine files its marks with a staff of its own choice, the reader its words with the nearest
+        // staff: a word between two staves, or between two systems, may have its letter in another staff's
+        // bar. Compared on the page, in the word's bar's frame.
+        const CMPoint wordOrigin = GetBarOrigin(item.bar);
+        QVector<CScBar*> markBars;
+        for (int s = 0; m_pPage && s < m_pPage->GetSystemCount(); ++s) {
+            CScSystem* markSystem = m_pPage->GetSystemAt(s);
+            for (int k = 0; markSystem && k < markSystem->GetSystemStaffCount(); ++k) {
+                CScSystemStaff* markStaff = markSystem->GetSystemStaffAt(k);
+                for (int b = 0; markStaff && b < markStaff->GetBarCount(); ++b)
+                    markBars.append(markStaff->GetBarAt(b));
+            }
+        }
         QString taken;
         int takenX = item.relX;
-        for (CScObject* sub = item.bar->GetFirstSubObject(); sub;) {
-            CScObject* next = sub->GetNextObject();
-            auto* mark = qobject_cast<CScDynamicMsg*>(sub);
-            const QString letters = mark ? QString(mark->GetDisplayText()) : QString();
-            if ((letters == QLatin1String("p") || letters == QLatin1String("f")) &&
-                item.relX - mark->GetPosX() >= 0 && item.relX - mark->GetPosX() <= clefSpace &&
-                mark->GetPosY() >= item.relY && mark->GetPosY() <= item.relY + item.modelHeight) {
-                // The mark nearest the word is its first letter.
-                if (taken.isEmpty() || mark->GetPosX() > takenX) {
-                    taken = letters;
-                    takenX = mark->GetPosX();
+        {
+            for (CScBar* markBar : markBars) {
+                if (!markBar)
+                    continue;
+                const CMPoint markOrigin = GetBarOrigin(markBar);
+                for (CScObject* sub = markBar->GetFirstSubObject(); sub;) {
+                    CScObject* next = sub->GetNextObject();
+                    auto* mark = qobject_cast<CScDynamicMsg*>(sub);
+                    const QString letters = mark ? QString(mark->GetDisplayText()) : QString();
+                    const long markX = mark ? markOrigin.x() + mark->GetPosX() - wordOrigin.x() : 0;
+                    const long markY = mark ? markOrigin.y() + mark->GetPosY() - wordOrigin.y() : 0;
+                    if ((letters == QLatin1String("p") || letters == QLatin1String("f")) &&
+                        item.relX - markX >= 0 && item.relX - markX <= clefSpace && markY >= item.relY &&
+                        markY <= item.relY + item.modelHeight) {
+                        // The mark nearest the word is its first letter.
+                        if (taken.isEmpty() || markX > takenX) {
+                            taken = letters;
+                            takenX = static_cast<int>(markX);
+                        }
+                        m_engineMarks.remove(mark);
+                        mark->Delete(false);
+                    }
+                    sub = next;
                 }
-                mark->Delete(false);
             }
-            sub = next;
         }
         if (!taken.isEmpty())
             JoinTakenLetter(&item, taken, takenX, pLines);
+        else if (bBeforeTookMark)
+            // The word before took the letter this word went on from ("Temp" "o"): one word.
+            JoinTakenLetter(&item, QString(), item.relX, pLines);
+        // The same inside the word or at its end ("dee," or "slee" and the p of "deep," or "sleep"). The
+        // engine places a mark by its middle: the letter's middle stands inside the word's box or within
+        // three quarters of a space after its last letter, half the letter and the gap before it. A printed
+        // mark stands a word space and half its width or more after a word. Only a p: on our own pages a
+        // heavy f follows a misread word as closely ("sfz" read as a word and an f).
+        const int wordRight = item.relX + item.modelWidth;
+        CScDynamicMsg* inner = nullptr;
+        long innerX = 0;
+        {
+            for (CScBar* markBar : markBars) {
+                const CMPoint markOrigin = markBar ? GetBarOrigin(markBar) : CMPoint();
+                for (CScObject* sub = markBar ? markBar->GetFirstSubObject() : nullptr; sub;
+                     sub = sub->GetNextObject()) {
+                    auto* mark = qobject_cast<CScDynamicMsg*>(sub);
+                    const QString letters = mark ? QString(mark->GetDisplayText()) : QString();
+                    const long markX = mark ? markOrigin.x() + mark->GetPosX() - wordOrigin.x() : 0;
+                    const long markY = mark ? markOrigin.y() + mark->GetPosY() - wordOrigin.y() : 0;
+                    if (letters == QLatin1String("p") && m_engineMarks.contains(mark) && markX > item.relX &&
+                        markX <= wordRight + clefSpace * 3 / 4 &&
+                        markY >= item.relY && markY <= item.relY + item.modelHeight &&
+                        (!inner || markX < innerX)) {
+                        inner = mark;
+                        innerX = markX;
+                    }
+                }
+            }
+        }
+        // Inside the box, the letter goes where its middle falls among the word's letters; after it, at the
+        // end. A word that ends in a stop or a comma ends there: a letter after it starts another word.
+        const int count = item.text.size();
+        int at = count;
+        if (inner && innerX < wordRight && item.modelWidth > 0)
+            at = qBound(1, static_cast<int>((innerX - item.relX) * count / item.modelWidth), count);
+        if (inner && (innerX < wordRight || item.text.back().isLetter())) {
+            item.text.insert(at, QString(inner->GetDisplayText()));
+            // The letter is about as wide as the space it stands in.
+            item.modelWidth = std::max(item.modelWidth, static_cast<int>(innerX) + clefSpace / 2 - item.relX);
+            m_engineMarks.remove(inner);
+            inner->Delete(false);
+            bTookMark = at == count;
+        }
     }
     // A tempo heading above the staff ("Andante", "Langsam") is the bar's tempo mark, not a syllable.
     CScSystemStaff* systemStaff = item.bar->GetSuperSystemStaff();
@@ -489,6 +595,7 @@ void CLoadSem::MakeStaveTextObject(const StaveTextItem& read, LyricLines* pLines
     FileLyricSyllable(pLines, syllable, item.y, item.modelHeight);
     m_lastStaveWord = item;
     m_pLastStaveSyllable = syllable;
+    m_bLastStaveWordTookMark = bTookMark;
 }
 
 void CLoadSem::JoinTakenLetter(StaveTextItem* pItem, const QString& letter, int nLetterX, LyricLines* pLines)

@@ -8,6 +8,7 @@
 #include "score/texts/CScTextMsg.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -176,6 +177,9 @@ TEST_F(StaveDirectionsTest, ALetterTakenForAMarkGoesBackIntoItsWord)
         {{{"God,", 200}, {"f", 282}, {"rom", 302}}, {"God,", "from"}, {}, 0},
         // A mark a word space before a word stays a mark.
         {{{"p", 200}, {"dolce", 260}}, {}, {"dolce"}, 1},
+        // The reader gives the p after the rest of the word (its descender puts it a row lower): the same.
+        {{{"Tem", 200}, {"o", 282}, {"p", 262}}, {"Tempo"}, {}, 0},
+        {{{"oco", 220}, {"p", 200}}, {}, {"poco"}, 0},
     };
     for (const Case& c : cases) {
         semkit::SemTree tree = OneStaffOneBar();
@@ -358,6 +362,191 @@ TEST_F(StaveDirectionsTest, AWordSpaceTheReaderMissedPartsTheWordsItJoined)
         builder.reset();
         score = std::make_unique<CScScore>();
     }
+}
+
+int DynamicCount(CScBar* bar)
+{
+    int count = 0;
+    for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject())
+        count += qobject_cast<CScDynamicMsg*>(sub) != nullptr;
+    return count;
+}
+
+TEST_F(StaveDirectionsTest, AMarkInAnotherBarThanItsWordGoesBackIntoTheWord)
+{
+    // Two staves (engine rows 100 to 125 and 200 to 225), two bars parted at engine column 200. The
+    // engine's p (its baseline on the row given) and the reader's "oco" (rows 170 to 177, filed with the
+    // staff above) stand between the staves, the mark filed with either staff and the word in either bar.
+    struct Case
+    {
+        int markStaff;
+        int markColumn; // engine columns
+        int markBaseline;
+        int wordLeft;
+        bool joined;
+    };
+    const Case cases[] = {
+        {1, 190, 175, 194, true},  // the mark filed with the staff below the word's
+        {0, 196, 175, 201, true},  // the bar line between the mark and the rest of the word
+        {1, 196, 175, 201, true},  // both
+        {1, 190, 175, 198, false}, // over a space after the mark: a mark before a word
+        {0, 196, 150, 201, false}, // on another row
+    };
+    for (const Case& c : cases) {
+        semkit::SemTree tree(kEngineHeight, kImageHeight, kPageSpacing);
+        OneSystem(tree, {100, 200}, {{semkit::Barline(160)}, {semkit::Barline(400)}});
+        tree.Finish();
+        SEMDynamic mark;
+        std::memset(&mark, 0, sizeof mark);
+        mark.nType = 4; // p
+        // The engine counts a mark's row from its staff's top line and its column from the system's start.
+        mark.nR = c.markBaseline - (c.markStaff == 0 ? 100 : 200);
+        mark.nC = c.markColumn - 40;
+        SEMStaff& staff = tree.Data()->pPages->pSystems[0].pStaves[c.markStaff];
+        staff.pDynamics = &mark;
+        staff.nDynamicCount = 1;
+        MakeBuilder()->Load(tree.Data(), &widths, &heights);
+        const auto countMarks = [&] {
+            int marks = 0;
+            for (int k : {0, 1})
+                marks += DynamicCount(Bar(k, 0)) + DynamicCount(Bar(k, 1));
+            return marks;
+        };
+        ASSERT_EQ(countMarks(), 1);
+        // Engine units to page-image pixels: 3500 / 889.
+        const auto image = [](int engine) { return engine * kImageHeight / kEngineHeight; };
+        OcrReading reading;
+        const int left = image(c.wordLeft);
+        reading.elements.append(
+            {"oco", 95.0f, left, image(170), left + 60, image(177), OcrElement::kNoPointSize, 0});
+        for (int i = 0; i < 3; ++i)
+            reading.symbols.append(
+                {QString(QLatin1Char("oco"[i])), 95.0f, left + 20 * i, image(170), left + 20 * i + 20, image(177)});
+        CLoadSem::LyricLines lines;
+        builder->ReadStaveTextReading(reading, &lines, 25, kPageSpacing, 0, 0, 0);
+        QStringList words;
+        for (int k : {0, 1}) {
+            for (int b : {0, 1}) {
+                for (CScObject* sub = Bar(k, b)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+                    if (auto* text = qobject_cast<CScTextMsg*>(sub))
+                        words += text->GetLines();
+                    if (auto* lyric = qobject_cast<CScLyricMsg*>(sub))
+                        words += lyric->m_strText;
+                }
+            }
+        }
+        const std::string label = std::to_string(c.markStaff) + " " + std::to_string(c.markColumn) + " " +
+                                  std::to_string(c.markBaseline) + " " + std::to_string(c.wordLeft);
+        EXPECT_EQ(words, QStringList{c.joined ? "poco" : "oco"}) << label;
+        EXPECT_EQ(countMarks(), c.joined ? 0 : 1) << label;
+        builder.reset();
+        score = std::make_unique<CScScore>();
+    }
+}
+
+TEST_F(StaveDirectionsTest, AnEnginePInsideOrRightAfterAWordIsItsLetter)
+{
+    // One staff (engine rows 100 to 125). The engine's p has its baseline on row 146 under the staff, at the
+    // column given; the reader's words stand on rows 140 to 147, 20 page pixels (5 engine columns) a letter.
+    struct Word
+    {
+        QString text;
+        int left; // engine column
+    };
+    struct Case
+    {
+        QList<Word> words;
+        int markColumn;
+        QStringList syllables; // left to right
+        int marks;
+    };
+    const Case cases[] = {
+        // The p of "sleep" right after the rest of the word.
+        {{{"Slee", 200}}, 222, {"Sleep"}, 0},
+        // Between the last letter and the comma the reader kept.
+        {{{"dee,", 200}}, 216, {"deep,"}, 0},
+        // The word before the p and the word after it: one word.
+        {{{"Tem", 200}, {"o", 221}}, 217, {"Tempo"}, 0},
+        // A word space and more after the word: a mark.
+        {{{"Slee", 200}}, 228, {"Slee"}, 1},
+        // After a word that ends in a comma: a mark.
+        {{{"God,", 200}}, 222, {"God,"}, 1},
+    };
+    const auto image = [](int engine) { return engine * kImageHeight / kEngineHeight; };
+    for (const Case& c : cases) {
+        semkit::SemTree tree(kEngineHeight, kImageHeight, kPageSpacing);
+        OneSystem(tree, {100}, {{}});
+        tree.Finish();
+        SEMDynamic mark;
+        std::memset(&mark, 0, sizeof mark);
+        mark.nType = 4;     // p
+        mark.nR = 146 - 100; // from the staff's top line
+        mark.nC = c.markColumn - 40;
+        SEMStaff& staff = tree.Data()->pPages->pSystems[0].pStaves[0];
+        staff.pDynamics = &mark;
+        staff.nDynamicCount = 1;
+        MakeBuilder()->Load(tree.Data(), &widths, &heights);
+        ASSERT_EQ(DynamicCount(Bar(0, 0)), 1);
+        OcrReading reading;
+        for (const Word& w : c.words) {
+            const int left = image(w.left);
+            reading.elements.append({w.text, 95.0f, left, image(140), left + 20 * int(w.text.size()), image(147),
+                                     OcrElement::kNoPointSize, int(reading.symbols.size())});
+            for (int i = 0; i < w.text.size(); ++i)
+                reading.symbols.append(
+                    {QString(w.text[i]), 95.0f, left + 20 * i, image(140), left + 20 * i + 20, image(147)});
+        }
+        CLoadSem::LyricLines lines;
+        builder->ReadStaveTextReading(reading, &lines, 25, kPageSpacing, 0, 0, 0);
+        QList<QPair<int, QString>> syllables;
+        for (CScObject* sub = Bar(0, 0)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            if (auto* lyric = qobject_cast<CScLyricMsg*>(sub))
+                syllables.append(qMakePair(lyric->GetPosX(), QString(lyric->m_strText)));
+        }
+        std::sort(syllables.begin(), syllables.end());
+        QStringList texts;
+        for (const auto& syllable : syllables)
+            texts.append(syllable.second);
+        const std::string label = c.words.first().text.toStdString() + " " + std::to_string(c.markColumn);
+        EXPECT_EQ(texts, c.syllables) << label;
+        EXPECT_EQ(DynamicCount(Bar(0, 0)), c.marks) << label;
+        builder.reset();
+        score = std::make_unique<CScScore>();
+    }
+}
+
+TEST_F(StaveDirectionsTest, AMarkFiledWithTheNextSystemGoesBackIntoTheWordBelowThisOne)
+{
+    // Two systems of one staff (engine rows 100 to 125 and 400 to 425). The word "oco" stands on rows 170
+    // to 177, under the first; the engine filed the p before it with the second system's staff.
+    semkit::SemTree tree = TwoSystems();
+    tree.Finish();
+    SEMDynamic mark;
+    std::memset(&mark, 0, sizeof mark);
+    mark.nType = 4;            // p
+    mark.nR = 175 - 400;       // from the second staff's top line
+    mark.nC = 200 - 40;        // from the system's start
+    SEMStaff& staff = tree.Data()->pPages->pSystems[1].pStaves[0];
+    staff.pDynamics = &mark;
+    staff.nDynamicCount = 1;
+    MakeBuilder()->Load(tree.Data(), &widths, &heights);
+    ASSERT_EQ(DynamicCount(Bar(0, 1)), 1);
+    const auto image = [](int engine) { return engine * kImageHeight / kEngineHeight; };
+    OcrReading reading;
+    const int left = image(204);
+    reading.elements.append({"oco", 95.0f, left, image(170), left + 60, image(177), OcrElement::kNoPointSize, 0});
+    for (int i = 0; i < 3; ++i)
+        reading.symbols.append(
+            {QString(QLatin1Char("oco"[i])), 95.0f, left + 20 * i, image(170), left + 20 * i + 20, image(177)});
+    CLoadSem::LyricLines lines;
+    builder->ReadStaveTextReading(reading, &lines, 25, kPageSpacing, 0, 0, 0);
+    QStringList words;
+    for (CScObject* sub = Bar(0, 0)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (auto* text = qobject_cast<CScTextMsg*>(sub))
+            words += text->GetLines();
+    }
+    EXPECT_EQ(words, QStringList{"poco"});
+    EXPECT_EQ(DynamicCount(Bar(0, 0)) + DynamicCount(Bar(0, 1)), 0);
 }
 
 } // namespace

@@ -89,10 +89,13 @@ TEST_F(StaveTextWordsTest, TheStavePictureLeavesOutSpecksAndKeepsPunctuation)
     block.fill(Qt::black);
     QImage stop(7, 7, QImage::Format_RGB32);
     stop.fill(Qt::black);
+    // The stop ends the word, as a stop does: a speck with no letter near it is noise.
+    const QImage word = textkit::DrawText(QStringLiteral("la"), 40);
+    const int stopX = 200 + word.width() + 2;
     builder->SetPagePieces({
-        textkit::MakePiece(textkit::DrawText(QStringLiteral("la"), 40), 200, 520),
+        textkit::MakePiece(word, 200, 520),
         textkit::MakePiece(block, 400, 530),
-        textkit::MakePiece(stop, 500, 530),
+        textkit::MakePiece(stop, stopX, 530),
         textkit::MakePiece(block.copy(0, 0, 1, 1), 600, 530),
     });
     builder->SetTextPieces({0, 1, 2, 3});
@@ -109,7 +112,7 @@ TEST_F(StaveTextWordsTest, TheStavePictureLeavesOutSpecksAndKeepsPunctuation)
         return n;
     };
     EXPECT_GT(inked(200, 520, 60, 50), 100);
-    EXPECT_EQ(inked(500, 530, 7, 7), 49);
+    EXPECT_EQ(inked(stopX, 530, 7, 7), 49);
     EXPECT_EQ(inked(400, 530, 6, 6), 0);
     EXPECT_EQ(inked(600, 530, 1, 1), 0);
 }

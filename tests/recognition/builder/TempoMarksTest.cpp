@@ -42,6 +42,12 @@ TEST(TempoTexts, ValueLabelAndBracketsAreParsed)
         {"Tempo =", -1, "Tempo", false},
         {"Allegr0 = 100", 100, "Allegro", false}, // one letter in seven differs: the table word
         {"= 120", 120, "", false},                // no name before "=": digits alone
+        // Without "=", a number printed among words is a title's or a catalogue's, not a metronome's.
+        {"A Pastoral Song, Hob.XXVIa:27", -1, "", false},
+        {"Op. 72", -1, "", false},
+        {"No. 120", -1, "", false},
+        {"(d 120)", 120, "", true}, // the note read as a letter beside its number
+        {"M.M. 92", 92, "", false},
     };
     for (const Case& c : cases) {
         QString label;
