@@ -749,8 +749,9 @@ SegmentationResult SegmentTextPiece(int nMaxSegments)
         AllocWork(&gSegments.pSegments, nMaxSegments);
         gSegments.nRoom = nMaxSegments;
     }
-    // Only the entries the labelling fills are ever read, and it clears each one it takes: a piece has a few
-    // dozen segments, while the room is for the most any piece may have, and a page reads thousands of pieces.
+    // Only the entries the labelling fills are ever read, and it clears each one it takes: a piece has a
+    // few dozen segments, while the room is for the most any piece may have, and a page reads thousands of
+    // pieces.
     gSegments.nCount = 0;
     gWork = SegmentationWork{};
     AllocWork(&gWork.pnExtent, W);

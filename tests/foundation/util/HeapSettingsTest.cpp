@@ -49,7 +49,8 @@ TEST(HeapSettingsTest, PageSizedBlocksStayInTheHeapAndOnlyFarLargerOnesAreMapped
         {"a byte page of nine megabytes", 9u << 20, true},
         // Beyond glibc's own largest mapping threshold, so it would be mapped whatever glibc had learnt.
         {"an int table of 40 megabytes", 40u << 20, true},
-        {"a block beyond the mapping figure", static_cast<size_t>(kHeapMapThresholdBytes) + (16u << 20), false},
+        {"a block beyond the mapping figure", static_cast<size_t>(kHeapMapThresholdBytes) + (16u << 20),
+         false},
     };
     for (const BlockCase& c : cases) {
         const BlockLife life = HoldAndFree(c.nBytes);
