@@ -9,6 +9,7 @@
 // peak resident memory; the peak is reset before each set). The slowest page of each set is named on
 // stderr. The corpus folder is $CANTIVO_CORPUS, else the shared corpus beside the source tree.
 
+#include "foundation/util/HeapSettings.h"
 #include "recognition/builder/OcrTextReader.h"
 #include "recognition/corpus/CorpusCheck.h"
 #include "recognition/engine/EngineModel.h"
@@ -154,6 +155,7 @@ int main(int argc, char** argv)
         execv("/proc/self/exe", argv);
     }
     PinToOneProcessor();
+    KeepLargeBlocksInHeap();
     // Texts of the built pages are measured with fonts, which a GUI application provides (offscreen).
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

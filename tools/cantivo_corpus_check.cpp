@@ -9,6 +9,7 @@
 // The check makes the symbol classifier as the application does at its start, so pieces are classified and
 // texts read as in a real run; without the classifier's files it says so and runs without.
 
+#include "foundation/util/HeapSettings.h"
 #include "recognition/corpus/CorpusCheck.h"
 #include "recognition/engine/EngineModel.h"
 #include "recognition/run/OcrModelSetup.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv)
         execv("/proc/self/exe", argv);
         // Not restarted: the check runs on, only more slowly where processors are few.
     }
+    KeepLargeBlocksInHeap();
     // Texts of the built pages are measured with fonts, which a GUI application provides (offscreen).
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

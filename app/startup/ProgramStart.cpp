@@ -4,6 +4,7 @@
 #include "app/startup/StartLog.h"
 #include "app/window/VorlisWindow.h"
 #include "dialogs/about/CAboutCantivo.h"
+#include "foundation/util/HeapSettings.h"
 #include "foundation/util/SettingsValue.h"
 #include "sound/record/AlsaMidiInputs.h"
 
@@ -28,6 +29,7 @@ void SetSettingsIdentity()
 
 int RunProgram(int argc, char** argv)
 {
+    KeepLargeBlocksInHeap();
     LogProgramStart();
     CScanApp application(argc, argv);
 

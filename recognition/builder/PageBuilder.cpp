@@ -27,6 +27,9 @@ void CopyEngineLists(const RecognizePageResult& result, SemPageServices* pServic
 {
     if (!pServices)
         return;
+    // A noisy page has thousands of pieces: grown one append at a time, the vector copied every image
+    // again at each doubling.
+    pServices->pieces.reserve(pServices->pieces.size() + static_cast<int>(result.bitmapPieces.size()));
     for (const RecognizedBitmapPiece& source : result.bitmapPieces) {
         if (!source.image || !source.image->IsValid())
             continue;

@@ -105,6 +105,135 @@ uint32_t ListEntry(int d, int nIndex)
     return static_cast<uint32_t>(nDistance & 0xFFFF) | (static_cast<uint32_t>(nIndex) << 16);
 }
 
+// The answers for the glyphs classified since the prototypes were made active. The text reader reads each
+// text picture of a page over several segmentations and passes, so the same glyph comes back many times
+// (from a quarter to two thirds of a page's classifications on the corpus pages). An answer depends only on the glyph's
+// bytes and size, the cost scale and the tables, so a glyph seen before takes its stored answer, found by
+// a hash of all of these and then compared byte by byte. Bounded: a slot is taken by the last glyph that
+// hashed to it, and when the glyph store is full every answer is forgotten and the store starts again.
+constexpr int kLetterMemoSlots = 4096; // a power of two
+
+struct LetterMemoSlot
+{
+    uint64_t nKey;
+    int32_t nWidth; // 0 for an empty slot
+    int32_t nHeight;
+    int32_t nScale;
+    int32_t nGlyphOffset;
+    int32_t nCount;
+    int32_t nDarkness;
+    int32_t anDistance[kMaxCellCandidates];
+    int32_t anPosition[kMaxCellCandidates];
+    int32_t anReference[kMaxCellCandidates];
+    int32_t anStyles[kMaxCellCandidates];
+    uint8_t acChar[kMaxCellCandidates];
+};
+
+struct LetterMemo
+{
+    LetterMemoSlot* pSlots = nullptr;
+    uint8_t* pGlyphs = nullptr;
+    int nGlyphBytesUsed = 0;
+};
+LetterMemo gLetterMemo;
+
+void ForgetLetters()
+{
+    if (gLetterMemo.pSlots)
+        std::memset(gLetterMemo.pSlots, 0, sizeof(LetterMemoSlot) * kLetterMemoSlots);
+    gLetterMemo.nGlyphBytesUsed = 0;
+}
+
+void FreeLetterMemo()
+{
+    EngineFree(&gLetterMemo.pSlots);
+    EngineFree(&gLetterMemo.pGlyphs);
+    gLetterMemo.nGlyphBytesUsed = 0;
+}
+
+uint64_t LetterKey(const uint8_t* pGlyph, int nWidth, int nHeight, int nScale)
+{
+    constexpr uint64_t kMix = 0x9E3779B97F4A7C15ull;
+    uint64_t x = (static_cast<uint64_t>(nWidth) << 40) ^ (static_cast<uint64_t>(nHeight) << 20) ^
+                 static_cast<uint64_t>(static_cast<uint32_t>(nScale));
+    const int n = nWidth * nHeight;
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t v;
+        std::memcpy(&v, pGlyph + i, 8);
+        x = (x ^ v) * kMix;
+        x ^= x >> 29;
+    }
+    uint64_t nTail = 0;
+    for (; i < n; ++i)
+        nTail = nTail << 8 | pGlyph[i];
+    x = (x ^ nTail) * kMix;
+    return x ^ (x >> 32);
+}
+
+LetterMemoSlot& LetterSlot(uint64_t nKey)
+{
+    return gLetterMemo.pSlots[nKey & (kLetterMemoSlots - 1)];
+}
+
+bool RecallLetter(CellRecord* pResult, uint64_t nKey, const uint8_t* pGlyph, int nWidth, int nHeight,
+                  int nScale)
+{
+    if (!gLetterMemo.pSlots)
+        return false;
+    const LetterMemoSlot& slot = LetterSlot(nKey);
+    const size_t nBytes = static_cast<size_t>(nWidth) * nHeight;
+    if (slot.nWidth != nWidth || slot.nHeight != nHeight || slot.nScale != nScale || slot.nKey != nKey ||
+        std::memcmp(gLetterMemo.pGlyphs + slot.nGlyphOffset, pGlyph, nBytes) != 0)
+        return false;
+    // Exactly what a classification writes: the count, the candidates it lists and the darkness.
+    pResult->nCount = slot.nCount;
+    for (int i = 0; i < slot.nCount; ++i) {
+        pResult->anDistance[i] = slot.anDistance[i];
+        pResult->anPosition[i] = slot.anPosition[i];
+        pResult->anReference[i] = slot.anReference[i];
+        pResult->acChar[i] = slot.acChar[i];
+        pResult->anStyles[i] = slot.anStyles[i];
+    }
+    pResult->nDarkness = slot.nDarkness;
+    return true;
+}
+
+void RememberLetter(const CellRecord& result, uint64_t nKey, const uint8_t* pGlyph, int nWidth, int nHeight,
+                    int nScale)
+{
+    // Without room for the store the classifier only works as it would without one.
+    if (!gLetterMemo.pSlots) {
+        if (!EngineAlloc(&gLetterMemo.pSlots, static_cast<int>(sizeof(LetterMemoSlot)) * kLetterMemoSlots))
+            return;
+        if (!EngineAlloc(&gLetterMemo.pGlyphs, kLetterMemoGlyphBytes)) {
+            FreeLetterMemo();
+            return;
+        }
+        gLetterMemo.nGlyphBytesUsed = 0;
+    }
+    const int nBytes = nWidth * nHeight;
+    if (nBytes > kLetterMemoGlyphBytes - gLetterMemo.nGlyphBytesUsed)
+        ForgetLetters();
+    LetterMemoSlot& slot = LetterSlot(nKey);
+    slot.nKey = nKey;
+    slot.nWidth = nWidth;
+    slot.nHeight = nHeight;
+    slot.nScale = nScale;
+    slot.nGlyphOffset = gLetterMemo.nGlyphBytesUsed;
+    std::memcpy(gLetterMemo.pGlyphs + gLetterMemo.nGlyphBytesUsed, pGlyph, static_cast<size_t>(nBytes));
+    gLetterMemo.nGlyphBytesUsed += nBytes;
+    slot.nCount = result.nCount;
+    for (int i = 0; i < result.nCount; ++i) {
+        slot.anDistance[i] = result.anDistance[i];
+        slot.anPosition[i] = result.anPosition[i];
+        slot.anReference[i] = result.anReference[i];
+        slot.acChar[i] = result.acChar[i];
+        slot.anStyles[i] = result.anStyles[i];
+    }
+    slot.nDarkness = result.nDarkness;
+}
+
 } // namespace
 
 bool LoadCharPrototypes()
@@ -165,6 +294,7 @@ bool LoadCharPrototypes()
 
 void FreeCharPrototypes()
 {
+    FreeLetterMemo();
     EngineFree(&gLetters.pClasses);
     EngineFree(&gLetters.pPrototypes);
     EngineFree(&gLetters.pClusters);
@@ -185,6 +315,8 @@ bool HasCharPrototypes()
 
 void ActivatePrototypes()
 {
+    // The answers were given with the prototypes active before.
+    ForgetLetters();
     for (int i = 0; i < gLetters.nPrototypes; ++i)
         SetActive(gLetters.pPrototypes + static_cast<size_t>(i) * kCharPrototypeBytes, 60, 0);
     for (int i = 0; i < gLetters.nClusters; ++i)
@@ -232,11 +364,10 @@ int GlyphDarkness(const uint8_t* pGlyph, int nWidth, int nHeight)
     return IntSqrt(static_cast<int>(v > INT_MAX ? INT_MAX : v)) / nHeight;
 }
 
-void ClassifyCharacter(CellRecord* pResult, const uint8_t* pGlyph, int nWidth, int nHeight)
+namespace {
+
+void ClassifyGlyph(CellRecord* pResult, const uint8_t* pGlyph, int nWidth, int nHeight)
 {
-    pResult->nCount = 0;
-    if (nHeight > 80 || nWidth > 100 || nWidth <= 0 || nHeight <= 0 || !HasCharPrototypes())
-        return;
     uint8_t a96[96];
     uint8_t a40[40];
     uint8_t a12[12];
@@ -334,6 +465,21 @@ void ClassifyCharacter(CellRecord* pResult, const uint8_t* pGlyph, int nWidth, i
         }
     }
     pResult->nDarkness = GlyphDarkness(pGlyph, nWidth, nHeight);
+}
+
+} // namespace
+
+void ClassifyCharacter(CellRecord* pResult, const uint8_t* pGlyph, int nWidth, int nHeight)
+{
+    pResult->nCount = 0;
+    if (nHeight > 80 || nWidth > 100 || nWidth <= 0 || nHeight <= 0 || !HasCharPrototypes())
+        return;
+    const int nScale = GetCellCostScale();
+    const uint64_t nKey = LetterKey(pGlyph, nWidth, nHeight, nScale);
+    if (RecallLetter(pResult, nKey, pGlyph, nWidth, nHeight, nScale))
+        return;
+    ClassifyGlyph(pResult, pGlyph, nWidth, nHeight);
+    RememberLetter(*pResult, nKey, pGlyph, nWidth, nHeight, nScale);
 }
 
 int GetCharClassCount()

@@ -29,8 +29,11 @@ void FreeCharPrototypes();
 bool HasCharPrototypes();
 void ActivatePrototypes();
 
-// Fills the record's candidates (count, distances, base costs, characters, styles, darkness).
+// Fills the record's candidates (count, distances, base costs, characters, styles, darkness). A glyph seen
+// before, with the same size and cost scale, gets the answer it got then: the classifier keeps the answers
+// since the prototypes were last made active, holding their glyphs in a store of this many bytes.
 void ClassifyCharacter(CellRecord* pResult, const uint8_t* pGlyph, int nWidth, int nHeight);
+constexpr int kLetterMemoGlyphBytes = 4 << 20;
 
 int GetCharClassCount();
 int GetCharClassIndex(int nCode);

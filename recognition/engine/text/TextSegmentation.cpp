@@ -282,6 +282,8 @@ void LabelSegments(int nMax)
     for (int r = 0; r < gPieceRuns.nRunCount && gSegments.nCount < nMax; ++r) {
         if (Runs()[r].nSegment != 0)
             continue;
+        // Cleared as it is taken: its link count, crossing and gap start at zero.
+        gSegments.pSegments[gSegments.nCount] = TextSegment{};
         FloodFillSegment(r, nLabel, &gSegments.pSegments[gSegments.nCount]);
         gSegments.nCount += 1;
         nLabel += 1;
@@ -747,7 +749,9 @@ SegmentationResult SegmentTextPiece(int nMaxSegments)
         AllocWork(&gSegments.pSegments, nMaxSegments);
         gSegments.nRoom = nMaxSegments;
     }
-    std::memset(gSegments.pSegments, 0, static_cast<size_t>(nMaxSegments) * sizeof(TextSegment));
+    // Only the entries the labelling fills are ever read, and it clears each one it takes: a piece has a
+    // few dozen segments, while the room is for the most any piece may have, and a page reads thousands of
+    // pieces.
     gSegments.nCount = 0;
     gWork = SegmentationWork{};
     AllocWork(&gWork.pnExtent, W);
@@ -756,14 +760,11 @@ SegmentationResult SegmentTextPiece(int nMaxSegments)
     AllocWork(&gWork.pnColumnStart, W + 1LL);
     gWork.nCandidateRoom = 2 * W;
     AllocWork(&gWork.pCandidates, 2LL * W);
-    AllocWork(&gWork.pnOrder, nMaxSegments);
-    AllocWork(&gWork.pnRank, nMaxSegments);
     AllocWork(&gWork.pnQueue, nRuns > 0 ? nRuns : 1);
     AllocWork(&gWork.pnBack, H);
     AllocWork(&gWork.pnBackSpread, H);
     AllocWork(&gWork.pnFront, H);
     AllocWork(&gWork.pnFrontSpread, H);
-    AllocWork(&gWork.pSpare, nMaxSegments);
     // Runs are sorted by column: each column's runs are one slice of the list.
     {
         int r = 0;
@@ -793,6 +794,10 @@ SegmentationResult SegmentTextPiece(int nMaxSegments)
     int nLabels = gSegments.nCount;
     AllocWork(&gWork.pLinks, static_cast<long long>(kSegmentLinks) * (nLabels > 0 ? nLabels : 1));
     AllocWork(&gWork.pnLabelIndex, nLabels + 1LL);
+    // The reading order, its ranks and the reordered copy hold one entry per labelled segment.
+    AllocWork(&gWork.pnOrder, nLabels > 0 ? nLabels : 1);
+    AllocWork(&gWork.pnRank, nLabels > 0 ? nLabels : 1);
+    AllocWork(&gWork.pSpare, nLabels > 0 ? nLabels : 1);
     for (int i = 0; i < gSegments.nCount; ++i)
         gSegments.pSegments[i].nLinkOffset = kSegmentLinks * i;
     LinkSegmentsAcrossCuts(nLabels);
