@@ -229,15 +229,12 @@ bool Draws(uint16_t nCode)
     }
 }
 
-QPainterPath Glyph(uint16_t nCode, const QRectF& box, uint64_t nSeed)
+// The drawing scaled and moved so that its ink box is box.
+QPainterPath Fitted(const QPainterPath& drawn, const QRectF& box)
 {
-    SampleRandom random(SampleRandom::Derive(nSeed, nCode));
-    const std::vector<Stroke> strokes = GlyphStrokes(nCode, random);
-    if (strokes.empty() || box.isEmpty())
-        return QPainterPath();
-    const QPainterPath drawn = Drawn(strokes, random, 0.045, 0.15, random.Uniform(0.95, 1.3));
     const QRectF ink = drawn.boundingRect();
-    // Fitted onto the engraved glyph's ink box: the hand drawing stands where the score sets that glyph.
+    if (ink.isEmpty() || box.isEmpty())
+        return QPainterPath();
     QTransform fit;
     fit.translate(box.left(), box.top());
     fit.scale(box.width() / ink.width(), box.height() / ink.height());
@@ -245,6 +242,21 @@ QPainterPath Glyph(uint16_t nCode, const QRectF& box, uint64_t nSeed)
     QPainterPath path = fit.map(drawn);
     path.setFillRule(Qt::WindingFill);
     return path;
+}
+
+QPainterPath Glyph(uint16_t nCode, const QRectF& box, uint64_t nSeed)
+{
+    SampleRandom random(SampleRandom::Derive(nSeed, nCode));
+    const std::vector<Stroke> strokes = GlyphStrokes(nCode, random);
+    if (strokes.empty() || box.isEmpty())
+        return QPainterPath();
+    // Fitted onto the engraved glyph's ink box: the hand drawing stands where the score sets that glyph.
+    return Fitted(Drawn(strokes, random, 0.045, 0.15, random.Uniform(0.95, 1.3)), box);
+}
+
+QPainterPath FittedLetter(char c, const QRectF& box, uint64_t nSeed)
+{
+    return Fitted(Letter(c, 1.0, nSeed), box);
 }
 
 QPainterPath Letter(char c, double dXHeight, uint64_t nSeed)

@@ -29,4 +29,7 @@ bool Draws(uint16_t nCode);
 // letter.
 QPainterPath Letter(char c, double dXHeight, uint64_t nSeed);
 
+// The hand letter c fitted onto box (the ink box of the letter it replaces, in the same units).
+QPainterPath FittedLetter(char c, const QRectF& box, uint64_t nSeed);
+
 } // namespace SampleHand

@@ -293,7 +293,10 @@ struct StaffFrame
 class Composer
 {
 public:
-    Composer(const SampleGlyphs& glyphs, uint64_t nSeed) : m_glyphs(glyphs), m_random(nSeed), m_nSeed(nSeed) {}
+    Composer(const SampleGlyphs& glyphs, uint64_t nSeed, SampleHandChoice hand)
+        : m_glyphs(glyphs), m_random(nSeed), m_nSeed(nSeed), m_handChoice(hand)
+    {
+    }
 
     ComposedPage Run(int nDpi, int nWidth, int nHeight, double dSpace);
 
@@ -433,6 +436,7 @@ private:
     const SampleGlyphs& m_glyphs;
     SampleRandom m_random;
     uint64_t m_nSeed;
+    SampleHandChoice m_handChoice;
     ComposedPage m_page;
     double m_dSpace = 0;
     double m_dUnit = 0;      // pixels per glyph unit (1000 per staff height)
@@ -869,6 +873,11 @@ double Composer::Rest(StaffFrame& staff, double x, int nRest, int nClear)
     slant.translate(-origin.x(), -origin.y());
     QPainterPath path = slant.map(Glyph(rest.nCode, origin.x(), origin.y(), 1.0, style.dRestScaleX));
     path.setFillRule(Qt::WindingFill);
+    // What follows keeps the place it has after the engraved rest, whichever drawing stands here.
+    QTransform engraved;
+    engraved.translate(origin.x(), origin.y());
+    engraved.scale(m_dUnit * style.dRestScaleX, m_dUnit);
+    const double dEngravedRight = slant.map(engraved.map(m_glyphs.Music(rest.nCode))).boundingRect().right();
     Add(rest.pszLabel, QStringLiteral("Rest"), path,
         QStringLiteral("g%1*%2/%3+%4")
             .arg(rest.nCode, 0, 16)
@@ -876,7 +885,7 @@ double Composer::Rest(StaffFrame& staff, double x, int nRest, int nClear)
             .arg(style.dRestSlant, 0, 'f', 3)
             .arg(style.dRestStroke, 0, 'f', 4));
     Thicken(style.dRestStroke);
-    return std::max(x + box.right() * style.dRestScaleX, path.boundingRect().right());
+    return std::max(x + box.right() * style.dRestScaleX, dEngravedRight);
 }
 
 double Composer::Clef(StaffFrame& staff, double x, int nClef)
@@ -1495,15 +1504,20 @@ ComposedPage Composer::Run(int nDpi, int nWidth, int nHeight, double dSpace)
         // brush drawings, each page's hand a little different.
         style.bHand = designs.Chance(kHandShare);
         style.nHandSeed = designs.Next();
+        if (m_handChoice != SampleHandChoice::BySeed)
+            style.bHand = m_handChoice == SampleHandChoice::Hand;
     }
     if (style.bHand) {
+        // Each drawing fills the box of the glyph or letter it replaces, so the page is laid out as its
+        // engraved twin is and the samples of every other symbol stay as they were.
         for (ushort nCode : {kSharp, kFlat, kNatural, kRestHalf, kRestWhole, kRestQuarter, kRestEighth})
             m_hand.insert(nCode, SampleHand::Glyph(nCode, m_glyphs.MusicBox(nCode), style.nHandSeed));
-        // The hand's letters are as tall as the music font's: its "f" spans the same height.
-        const double dHeight = m_glyphs.Letter(0, QLatin1Char('f')).boundingRect().height();
-        const double dHandHeight = SampleHand::Letter('f', 1.0, style.nHandSeed).boundingRect().height();
-        for (char c : {'p', 'm', 'f', 's', 'z', 'r'})
-            m_handLetters.insert(QLatin1Char(c), SampleHand::Letter(c, dHeight / dHandHeight, style.nHandSeed));
+        for (char c : {'p', 'm', 'f', 's', 'z', 'r'}) {
+            const QChar letter = QLatin1Char(c);
+            m_handLetters.insert(letter, SampleHand::FittedLetter(
+                                             c, m_glyphs.Letter(style.nLetterDesign, letter).boundingRect(),
+                                             style.nHandSeed));
+        }
     }
     // Lines of one pixel break up once the page is turned and binarised; printed lines are at least two.
     m_dLineWidth = std::max(2.0, std::round(style.dLineWidth * dSpace));
@@ -1640,8 +1654,8 @@ ComposedPage Composer::Run(int nDpi, int nWidth, int nHeight, double dSpace)
 } // namespace
 
 ComposedPage SamplePageComposer::Compose(const SampleGlyphs& glyphs, uint64_t nSeed, int nDpi, int nWidth,
-                                         int nHeight, double dSpace)
+                                         int nHeight, double dSpace, SampleHandChoice hand)
 {
-    Composer composer(glyphs, nSeed);
+    Composer composer(glyphs, nSeed, hand);
     return composer.Run(nDpi, nWidth, nHeight, dSpace);
 }

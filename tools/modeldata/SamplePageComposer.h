@@ -88,10 +88,18 @@ struct ComposedPage
 // Glyph origins sit on whole pixels (and staff positions on one fraction of a pixel), so the same glyph at
 // the same size rasterises to the same pixels wherever it stands: equal shape keys have equal boxes on an
 // upright page.
+// Whether a page is copied by hand: as its seed decides (a share of the pages), or always one way.
+enum class SampleHandChoice
+{
+    BySeed,
+    Engraved,
+    Hand,
+};
+
 class SamplePageComposer
 {
 public:
     // A page of nWidth x nHeight pixels at nDpi with a staff space of dSpace pixels, from nSeed.
     static ComposedPage Compose(const SampleGlyphs& glyphs, uint64_t nSeed, int nDpi, int nWidth, int nHeight,
-                                double dSpace);
+                                double dSpace, SampleHandChoice hand = SampleHandChoice::BySeed);
 };

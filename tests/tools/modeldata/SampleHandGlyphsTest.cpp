@@ -214,3 +214,43 @@ TEST(SampleHandGlyphsTest, HandPagesAreMarkedInTheirTruthAndMakeTemplatesOfTheir
         nSharpTemplates += symbol.first == 46;
     EXPECT_EQ(nSharpTemplates, 2);
 }
+
+// A page copied by hand is laid out as its engraved twin: every other symbol stands on the same pixels, so
+// adding the hand drawings changes no sample of the symbols they do not replace; each hand drawing stands
+// where the glyph it replaces stands.
+TEST(SampleHandGlyphsTest, AHandPageIsLaidOutAsItsEngravedTwin)
+{
+    SampleGlyphs glyphs;
+    QString error;
+    ASSERT_TRUE(glyphs.Load(&error)) << error.toStdString();
+    SampleSetOptions options;
+    options.nPages = 3;
+    options.copies = {SampleCopy::Clean};
+    for (const SamplePagePlan& plan : SampleSet::Plan(options)) {
+        const ComposedPage engraved = SamplePageComposer::Compose(
+            glyphs, plan.nSeed, plan.nDpi, plan.nWidth, plan.nHeight, plan.dSpace, SampleHandChoice::Engraved);
+        const ComposedPage hand = SamplePageComposer::Compose(glyphs, plan.nSeed, plan.nDpi, plan.nWidth,
+                                                              plan.nHeight, plan.dSpace, SampleHandChoice::Hand);
+        ASSERT_FALSE(engraved.style.bHand);
+        ASSERT_TRUE(hand.style.bHand);
+        ASSERT_EQ(hand.elements.size(), engraved.elements.size());
+        int nHand = 0;
+        for (int i = 0; i < hand.elements.size(); ++i) {
+            const SampleElement& a = engraved.elements[i];
+            const SampleElement& b = hand.elements[i];
+            SCOPED_TRACE(b.label.toStdString());
+            ASSERT_EQ(a.label, b.label);
+            EXPECT_FALSE(a.bHand);
+            const QRectF boxA = a.path.boundingRect(), boxB = b.path.boundingRect();
+            if (!b.bHand) {
+                EXPECT_EQ(boxA, boxB);
+                continue;
+            }
+            ++nHand;
+            EXPECT_NE(a.path, b.path);
+            const QRectF common = boxA.intersected(boxB);
+            EXPECT_GT(common.width() * common.height(), 0.8 * boxA.width() * boxA.height());
+        }
+        EXPECT_GT(nHand, 10);
+    }
+}
