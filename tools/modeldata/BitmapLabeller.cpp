@@ -136,7 +136,8 @@ bool ReadLabelledBoxes(const QString& path, QVector<LabelledBox>* pBoxes, QStrin
                      y1 = box[3].toDouble();
         if (!(x1 > x0) || !(y1 > y0))
             continue; // a box without area (a symbol drawn as a line) labels no piece
-        pBoxes->append(LabelledBox{label, QRectF(QPointF(x0, y0), QPointF(x1, y1))});
+        pBoxes->append(LabelledBox{label, QRectF(QPointF(x0, y0), QPointF(x1, y1)),
+                                   symbol.value(QStringLiteral("hand")).toBool()});
     }
     return true;
 }

@@ -19,6 +19,7 @@ struct LabelledBox
 {
     QString label;
     QRectF box; // page pixels, continuous coordinates
+    bool bHand = false; // drawn in a hand-copied style
 };
 
 // The class key of the cascade table under which pieces of a sample label are trained; empty for labels the

@@ -54,6 +54,10 @@ const LabelCode kLabelCodes[] = {
 // truth against 0.77).
 const int kGroupedCodes[] = {302, 305};
 
+// Hand-copied drawings of a symbol make a template of their own beside the engraved ones: a brush sharp or
+// rest averaged into the engraved template would blur both. Their sets are keyed by the code plus this.
+constexpr int kHandSet = 1 << 20;
+
 // The box the head scoring crops around a candidate, per kind: widening of the head's width on each side
 // and half height in staff spaces.
 struct HeadBox
@@ -527,7 +531,7 @@ EngineModelResult MakeEngineModel(const QString& samples, const QString& modelPa
             }
             int w = 0, h = 0;
             if (SymbolFeatures(page, box.box, pStaff, dSpace, &features, &w, &h)) {
-                SymbolSet& set = symbols[nCode];
+                SymbolSet& set = symbols[box.bHand ? nCode + kHandSet : nCode];
                 set.features.push_back(features);
                 set.sizes.push_back(QPointF(w / dSpace, h / dSpace));
             }
@@ -611,8 +615,9 @@ EngineModelResult MakeEngineModel(const QString& samples, const QString& modelPa
     int nId = 0;
     for (auto& entry : symbols) {
         const SymbolSet& set = entry.second;
+        const int nSetCode = entry.first % kHandSet;
         const bool bFaces =
-            std::find(std::begin(kGroupedCodes), std::end(kGroupedCodes), entry.first) != std::end(kGroupedCodes);
+            std::find(std::begin(kGroupedCodes), std::end(kGroupedCodes), nSetCode) != std::end(kGroupedCodes);
         const std::vector<int> groups =
             FeatureGroups(set.features, bFaces ? options.nFaceGroups : 1, std::max<int>(50, set.features.size() / 20));
         const int nGroups = groups.empty() ? 0 : *std::max_element(groups.begin(), groups.end()) + 1;
@@ -629,7 +634,7 @@ EngineModelResult MakeEngineModel(const QString& samples, const QString& modelPa
                 dMaxHeight = std::max(dMaxHeight, set.sizes[k].y());
             }
             std::vector<uint8_t> record(260, 0);
-            const int32_t nCode = entry.first;
+            const int32_t nCode = nSetCode;
             const int32_t nTemplateId = ++nId;
             std::memcpy(record.data(), &nTemplateId, 4);
             std::memcpy(record.data() + 40, &nCode, 4);
@@ -642,7 +647,7 @@ EngineModelResult MakeEngineModel(const QString& samples, const QString& modelPa
                                        static_cast<int32_t>(std::ceil(dMaxHeight * 120))};
             std::memcpy(record.data() + 244, limits, sizeof limits);
             writer.AddSymbolTemplate(record.data());
-            result.symbols.append(qMakePair(entry.first, static_cast<int>(members.size())));
+            result.symbols.append(qMakePair(nSetCode, static_cast<int>(members.size())));
         }
     }
     if (!options.letterFont.isEmpty())

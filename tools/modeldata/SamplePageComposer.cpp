@@ -1,5 +1,6 @@
 #include "SamplePageComposer.h"
 
+#include "SampleHandGlyphs.h"
 #include "SampleRandom.h"
 
 #include <QPainterPathStroker>
@@ -265,6 +266,19 @@ QString ShapeKey(const QString& descriptor)
     return QString::number(nHash >> 24, 16).rightJustified(10, QLatin1Char('0')).right(10);
 }
 
+// Share of the pages copied by hand.
+constexpr double kHandShare = 0.25;
+
+// Labels whose drawing a hand-copied page replaces (see SampleHand).
+bool HandDrawn(const QString& label)
+{
+    return label == QLatin1String("acc.sharp") || label == QLatin1String("acc.flat") ||
+           label == QLatin1String("acc.natural") || label == QLatin1String("rest.quarter") ||
+           label == QLatin1String("rest.quarter.dotted") || label == QLatin1String("rest.8th") ||
+           label == QLatin1String("rest.half") || label == QLatin1String("rest.whole") ||
+           label.startsWith(QLatin1String("dyn."));
+}
+
 struct StaffFrame
 {
     int nIndex = 0;
@@ -279,7 +293,10 @@ struct StaffFrame
 class Composer
 {
 public:
-    Composer(const SampleGlyphs& glyphs, uint64_t nSeed) : m_glyphs(glyphs), m_random(nSeed), m_nSeed(nSeed) {}
+    Composer(const SampleGlyphs& glyphs, uint64_t nSeed, SampleHandChoice hand)
+        : m_glyphs(glyphs), m_random(nSeed), m_nSeed(nSeed), m_handChoice(hand)
+    {
+    }
 
     ComposedPage Run(int nDpi, int nWidth, int nHeight, double dSpace);
 
@@ -302,9 +319,19 @@ private:
         QTransform transform;
         transform.translate(x, y);
         transform.scale(m_dUnit * dScale * dScaleX, m_dUnit * dScale);
-        QPainterPath path = transform.map(m_glyphs.Music(nCode));
+        QPainterPath path = transform.map(MusicOutline(nCode));
         path.setFillRule(Qt::WindingFill);
         return path;
+    }
+    // The outline a glyph is drawn from: on a hand-copied page the hand drawing of the glyphs that have one.
+    QPainterPath MusicOutline(ushort nCode) const
+    {
+        return m_page.style.bHand ? m_hand.value(nCode, m_glyphs.Music(nCode)) : m_glyphs.Music(nCode);
+    }
+    // A dynamic letter of the page's design, or of the page's hand.
+    QPainterPath LetterOutline(QChar c) const
+    {
+        return m_page.style.bHand ? m_handLetters.value(c) : m_glyphs.Letter(m_page.style.nLetterDesign, c);
     }
     // An outline in music-font units (a digit or letter design) at (x, y), scaled like a glyph and turned by
     // dAngle degrees counter-clockwise about its ink centre.
@@ -409,6 +436,7 @@ private:
     const SampleGlyphs& m_glyphs;
     SampleRandom m_random;
     uint64_t m_nSeed;
+    SampleHandChoice m_handChoice;
     ComposedPage m_page;
     double m_dSpace = 0;
     double m_dUnit = 0;      // pixels per glyph unit (1000 per staff height)
@@ -416,6 +444,9 @@ private:
     double m_dLineWidth = 1; // whole pixels
     double m_dStemWidth = 1;
     QString m_styleKey;
+    // A hand-copied page's drawings, in music-font units, made once per page.
+    QHash<ushort, QPainterPath> m_hand;
+    QHash<QChar, QPainterPath> m_handLetters;
 };
 
 QPainterPath Composer::Curve(QPointF a, QPointF b, double dHeight, double dThickness) const
@@ -452,6 +483,7 @@ void Composer::Add(const char* pszLabel, const QString& cls, const QPainterPath&
                              QLatin1Char('|') + m_styleKey);
     // The hairlines of the music font are about a tenth of a space wide.
     element.dThinnest = dThinnest > 0 ? dThinnest : 0.1 * m_dSpace;
+    element.bHand = m_page.style.bHand && HandDrawn(element.label);
     m_page.elements.append(element);
 }
 
@@ -841,6 +873,11 @@ double Composer::Rest(StaffFrame& staff, double x, int nRest, int nClear)
     slant.translate(-origin.x(), -origin.y());
     QPainterPath path = slant.map(Glyph(rest.nCode, origin.x(), origin.y(), 1.0, style.dRestScaleX));
     path.setFillRule(Qt::WindingFill);
+    // What follows keeps the place it has after the engraved rest, whichever drawing stands here.
+    QTransform engraved;
+    engraved.translate(origin.x(), origin.y());
+    engraved.scale(m_dUnit * style.dRestScaleX, m_dUnit);
+    const double dEngravedRight = slant.map(engraved.map(m_glyphs.Music(rest.nCode))).boundingRect().right();
     Add(rest.pszLabel, QStringLiteral("Rest"), path,
         QStringLiteral("g%1*%2/%3+%4")
             .arg(rest.nCode, 0, 16)
@@ -848,7 +885,7 @@ double Composer::Rest(StaffFrame& staff, double x, int nRest, int nClear)
             .arg(style.dRestSlant, 0, 'f', 3)
             .arg(style.dRestStroke, 0, 'f', 4));
     Thicken(style.dRestStroke);
-    return std::max(x + box.right() * style.dRestScaleX, path.boundingRect().right());
+    return std::max(x + box.right() * style.dRestScaleX, dEngravedRight);
 }
 
 double Composer::Clef(StaffFrame& staff, double x, int nClef)
@@ -974,7 +1011,7 @@ double Composer::Dynamic(StaffFrame& staff, double x, int nDynamic)
     double xc = SnapX(x);
     const SampleStyle& style = m_page.style;
     for (QChar c : QString::fromLatin1(kDynamics[nDynamic])) {
-        const QPainterPath unit = m_glyphs.Letter(style.nLetterDesign, c);
+        const QPainterPath unit = LetterOutline(c);
         if (unit.isEmpty())
             continue;
         QString label = QStringLiteral("dyn.%1").arg(c);
@@ -1463,6 +1500,24 @@ ComposedPage Composer::Run(int nDpi, int nWidth, int nHeight, double dSpace)
         style.dClefStroke = designs.Uniform(-0.02, 0.03);
         style.dAccidentalScaleX = designs.Uniform(0.88, 1.15);
         style.dAccidentalStroke = designs.Uniform(-0.02, 0.03);
+        // A share of the pages is copied by hand: its accidentals, its commonest rests and its dynamics are
+        // brush drawings, each page's hand a little different.
+        style.bHand = designs.Chance(kHandShare);
+        style.nHandSeed = designs.Next();
+        if (m_handChoice != SampleHandChoice::BySeed)
+            style.bHand = m_handChoice == SampleHandChoice::Hand;
+    }
+    if (style.bHand) {
+        // Each drawing fills the box of the glyph or letter it replaces, so the page is laid out as its
+        // engraved twin is and the samples of every other symbol stay as they were.
+        for (ushort nCode : {kSharp, kFlat, kNatural, kRestHalf, kRestWhole, kRestQuarter, kRestEighth})
+            m_hand.insert(nCode, SampleHand::Glyph(nCode, m_glyphs.MusicBox(nCode), style.nHandSeed));
+        for (char c : {'p', 'm', 'f', 's', 'z', 'r'}) {
+            const QChar letter = QLatin1Char(c);
+            m_handLetters.insert(letter, SampleHand::FittedLetter(
+                                             c, m_glyphs.Letter(style.nLetterDesign, letter).boundingRect(),
+                                             style.nHandSeed));
+        }
     }
     // Lines of one pixel break up once the page is turned and binarised; printed lines are at least two.
     m_dLineWidth = std::max(2.0, std::round(style.dLineWidth * dSpace));
@@ -1474,6 +1529,8 @@ ComposedPage Composer::Run(int nDpi, int nWidth, int nHeight, double dSpace)
                      .arg(style.dHeadScale, 0, 'f', 4)
                      .arg(style.dStrokeSpaces, 0, 'f', 4)
                      .arg(m_dStemWidth);
+    if (style.bHand)
+        m_styleKey += QStringLiteral(":hand%1").arg(style.nHandSeed, 0, 16);
 
     QVector<ItemPlan> coverage = CoverageList();
     int nNextCoverage = 0;
@@ -1597,8 +1654,8 @@ ComposedPage Composer::Run(int nDpi, int nWidth, int nHeight, double dSpace)
 } // namespace
 
 ComposedPage SamplePageComposer::Compose(const SampleGlyphs& glyphs, uint64_t nSeed, int nDpi, int nWidth,
-                                         int nHeight, double dSpace)
+                                         int nHeight, double dSpace, SampleHandChoice hand)
 {
-    Composer composer(glyphs, nSeed);
+    Composer composer(glyphs, nSeed, hand);
     return composer.Run(nDpi, nWidth, nHeight, dSpace);
 }

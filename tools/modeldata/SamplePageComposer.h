@@ -2,6 +2,7 @@
 
 #include "SampleGlyphs.h"
 
+#include <QHash>
 #include <QLineF>
 #include <QPainterPath>
 #include <QString>
@@ -37,6 +38,10 @@ struct SampleStyle
     double dClefStroke = 0;
     double dAccidentalScaleX = 1.0;
     double dAccidentalStroke = 0;
+    // Hand-copied pages draw accidentals, the commonest rests and the dynamic letters with a brush
+    // (SampleHand), in a hand of their own seed.
+    bool bHand = false;
+    uint64_t nHandSeed = 0;
 };
 
 // One drawn element: its filled outline in page pixels (before any page rotation) and its truth. Staff lines
@@ -50,6 +55,7 @@ struct SampleElement
     bool bGrowable = true; // the stroke weight of the style and of the degradations applies
     double dThinnest = 0;  // its narrowest stroke, pixels: thinning never takes it below a pixel and a half
     double dOwnStrokeSpaces = 0; // grown (> 0) or shrunk by this much beyond the page's weight (growable only)
+    bool bHand = false;          // drawn in the page's hand rather than the music font
 };
 
 struct ComposedStaff
@@ -82,10 +88,18 @@ struct ComposedPage
 // Glyph origins sit on whole pixels (and staff positions on one fraction of a pixel), so the same glyph at
 // the same size rasterises to the same pixels wherever it stands: equal shape keys have equal boxes on an
 // upright page.
+// Whether a page is copied by hand: as its seed decides (a share of the pages), or always one way.
+enum class SampleHandChoice
+{
+    BySeed,
+    Engraved,
+    Hand,
+};
+
 class SamplePageComposer
 {
 public:
     // A page of nWidth x nHeight pixels at nDpi with a staff space of dSpace pixels, from nSeed.
     static ComposedPage Compose(const SampleGlyphs& glyphs, uint64_t nSeed, int nDpi, int nWidth, int nHeight,
-                                double dSpace);
+                                double dSpace, SampleHandChoice hand = SampleHandChoice::BySeed);
 };

@@ -161,7 +161,7 @@ RenderedPage SamplePageRenderer::Render(const ComposedPage& page, const SampleVa
             ++rendered.nDropped;
             continue;
         }
-        truth.symbols << SampleSymbolTruth{element.cls, element.label, box, element.shape};
+        truth.symbols << SampleSymbolTruth{element.cls, element.label, box, element.shape, element.bHand};
         if (element.cls == QLatin1String("BarLine"))
             truth.barlines << box;
     }

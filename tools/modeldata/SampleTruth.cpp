@@ -95,6 +95,8 @@ QByteArray SampleTruth::ToJson() const
         AppendBox(out, symbol.box);
         out += ",\"shape\":";
         AppendString(out, symbol.shape);
+        if (symbol.bHand)
+            out += ",\"hand\":true";
         out += '}';
     }
     out += "]}\n";

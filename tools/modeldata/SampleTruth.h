@@ -28,6 +28,7 @@ struct SampleSymbolTruth
     QString label;
     QRectF box;
     QString shape; // equal for equal outlines at equal size on the pages of one composition
+    bool bHand = false; // drawn in a hand-copied style (written only when set)
 };
 
 struct SampleTruth
