@@ -56,6 +56,11 @@ bool OcrTextReader::Init(const QString& dataPath, const QString& language)
     // a stave picture, most of all), and keeps that reading when it scores higher: about a twentieth of its
     // time, and the readings it kept were stray marks.
     m_api->SetVariable("tessedit_do_invert", "0");
+    // Score texts are set in proportional faces, and the line network reads a row's letters without pitch
+    // cuts. Left on, the layout stage searches every row for a fixed pitch (a dynamic programme over its
+    // gaps) before the network sees it: a twentieth of the engine's time on a page of lyrics, for a verdict
+    // that changed no reading on any page we checked.
+    m_api->SetVariable("textord_all_prop", "1");
     m_bReady = true;
     return true;
 }
