@@ -56,6 +56,11 @@ bool OcrTextReader::Init(const QString& dataPath, const QString& language)
     // a stave picture, most of all), and keeps that reading when it scores higher: about a twentieth of its
     // time, and the readings it kept were stray marks.
     m_api->SetVariable("tessedit_do_invert", "0");
+    // Score texts are set in proportional faces, and the line network reads a row's letters without pitch
+    // cuts. Left on, the layout stage searches every row for a fixed pitch (a dynamic programme over its
+    // gaps) before the network sees it: a twentieth of the engine's time on a page of lyrics, for a verdict
+    // that changed no reading on any page we checked.
+    m_api->SetVariable("textord_all_prop", "1");
     m_bReady = true;
     return true;
 }
@@ -142,7 +147,19 @@ bool OcrTextReader::SetPicture(const QImage& picture, const QRect& area, const Q
     if (!m_bReady)
         return false;
     const QRect part = area.intersected(picture.rect());
-    Pix* pix = part.isEmpty() ? nullptr : (IsTwoColour(picture) ? BinaryPix(picture, part) : GreyPix(picture, part));
+    Pix* pix = nullptr;
+    if (!part.isEmpty()) {
+        if (IsTwoColour(picture)) {
+            const uchar ink = (picture.color(0) | 0xFF000000u) == qRgb(0, 0, 0) ? 0 : 1;
+            pix = BinaryPix(picture, part, ink, 1 - ink);
+        } else if (IsSparseBlackAndWhite(picture, part)) {
+            // The engine's threshold of such a part falls between the two bytes: the one-bit form is what it
+            // would have made, without its histogram and thresholding passes and its copy of the grey.
+            pix = BinaryPix(picture, part, 0x00, 0xFF);
+        } else {
+            pix = GreyPix(picture, part);
+        }
+    }
     if (!pix) {
         // Without a new picture the engine would read the previous pass's picture again.
         m_api->Clear();
@@ -169,11 +186,45 @@ bool OcrTextReader::IsTwoColour(const QImage& picture)
     return (a == black && b == white) || (a == white && b == black);
 }
 
-Pix* OcrTextReader::BinaryPix(const QImage& picture, const QRect& part)
+bool OcrTextReader::IsSparseBlackAndWhite(const QImage& picture, const QRect& part)
+{
+    if (picture.format() != QImage::Format_Grayscale8)
+        return false;
+    const QRect rect = part.intersected(picture.rect());
+    if (rect.isEmpty())
+        return false;
+    const quint64 white = ~quint64{0};
+    const int width = rect.width();
+    long long black = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        const uchar* row = picture.constScanLine(y) + rect.left();
+        int x = 0;
+        // Paper eight bytes at a time.
+        for (; x + 8 <= width; x += 8) {
+            quint64 bytes;
+            std::memcpy(&bytes, row + x, sizeof bytes);
+            if (bytes == white)
+                continue;
+            for (int b = 0; b < 8; ++b) {
+                if (row[x + b] == 0x00)
+                    ++black;
+                else if (row[x + b] != 0xFF)
+                    return false;
+            }
+        }
+        for (; x < width; ++x) {
+            if (row[x] == 0x00)
+                ++black;
+            else if (row[x] != 0xFF)
+                return false;
+        }
+    }
+    return 4 * black < static_cast<long long>(width) * rect.height();
+}
+
+Pix* OcrTextReader::BinaryPix(const QImage& picture, const QRect& part, uchar ink, uchar paper)
 {
     // Leptonica's one-bit pictures mark ink with a set bit, the first of 32 pixels in a word's highest bit.
-    const uchar ink = (picture.color(0) | 0xFF000000u) == qRgb(0, 0, 0) ? 0 : 1;
-    const uchar paper = 1 - ink;
     const quint64 paperBytes = 0x0101010101010101ULL * paper;
     const int width = part.width();
     const int height = part.height();

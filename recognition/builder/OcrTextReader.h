@@ -107,7 +107,9 @@ public:
     // whole picture's pixels. False, and the engine keeps no picture, when nothing of the area lies in the
     // picture. A black-and-white two-colour picture (the passes' own) goes over at one bit a pixel: the
     // engine then takes it as thresholded already instead of measuring a threshold over the whole part, and
-    // reads the same grey from it.
+    // reads the same grey from it. So does an 8-bit grey part of black and white alone (the page copies the
+    // passes cut from) while its ink covers less than a quarter of it; a mostly dark part keeps the measured
+    // threshold, which would take its paper for the print.
     // A picture that is a part of a larger one gives where it lies there (origin): boxes are then in the
     // larger picture's pixels.
     bool SetPicture(const QImage& picture, const QRect& area, const QPoint& origin = QPoint());
@@ -126,8 +128,12 @@ private:
     static Pix* GreyPix(const QImage& picture, const QRect& part);
     // An indexed picture of black and white alone, in either order.
     static bool IsTwoColour(const QImage& picture);
-    // A one-bit Leptonica picture of the part of a two-colour picture; null when it cannot be made.
-    static Pix* BinaryPix(const QImage& picture, const QRect& part);
+    // An 8-bit grey picture whose part holds only black (0) and white (255) bytes, black in less than a
+    // quarter of them.
+    static bool IsSparseBlackAndWhite(const QImage& picture, const QRect& part);
+    // A one-bit Leptonica picture of the part of a picture of two bytes, ink and paper (any byte other than
+    // the ink is taken for paper); null when it cannot be made.
+    static Pix* BinaryPix(const QImage& picture, const QRect& part, uchar ink, uchar paper);
 
     std::unique_ptr<tesseract::TessBaseAPI> m_api;
     bool m_bReady = false;

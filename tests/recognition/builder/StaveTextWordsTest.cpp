@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -650,6 +651,58 @@ TEST(TextRecognitionSetUp, APartOfAPictureIsReadAsItsGreyConversionWhateverItsFo
     EXPECT_FALSE(reader.SetPicture(indexed, QRect(500, 0, 20, 20)));
     OcrReading none;
     EXPECT_FALSE(reader.ReadElements(OcrTextReader::kLevelWord, &none));
+}
+
+TEST(TextRecognitionSetUp, AGreyPartIsReadAsTheEngineThresholdsItWhetherBlackAndWhiteMostlyDarkOrShaded)
+{
+    // The 32-bit form always goes over as grey for the engine to threshold; the grey form must read the
+    // same, whether it is handed over at one bit (black and white, mostly paper) or as grey (a mostly dark
+    // part, whose measured threshold takes the paper for the print, and a shaded one).
+    OcrTextReader reader;
+    ASSERT_TRUE(reader.Init(CLoadSem::GetTessdataPath(), QStringLiteral("eng")));
+    const QImage shaded = textkit::DrawText(QStringLiteral("Morning"), 40).convertToFormat(QImage::Format_Grayscale8);
+    QImage sharp = shaded.copy();
+    for (int y = 0; y < sharp.height(); ++y)
+        for (int x = 0; x < sharp.width(); ++x)
+            sharp.scanLine(y)[x] = sharp.scanLine(y)[x] < 128 ? 0x00 : 0xFF;
+    // The word beside a black field twice its width.
+    QImage dark(3 * sharp.width(), sharp.height(), QImage::Format_Grayscale8);
+    dark.fill(0);
+    for (int y = 0; y < sharp.height(); ++y)
+        std::memcpy(dark.scanLine(y), sharp.constScanLine(y), static_cast<size_t>(sharp.width()));
+    const struct
+    {
+        const char* name;
+        const QImage* picture;
+        bool bRead;
+    } cases[] = {{"black and white", &sharp, true}, {"mostly dark", &dark, false}, {"shaded", &shaded, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OcrReading readings[2];
+        bool read[2] = {false, false};
+        const QImage forms[2] = {*c.picture, c.picture->convertToFormat(QImage::Format_RGB32)};
+        for (int f = 0; f < 2; ++f) {
+            ASSERT_TRUE(reader.SetPicture(forms[f], forms[f].rect()));
+            ASSERT_TRUE(reader.Recognize());
+            read[f] = reader.ReadElements(OcrTextReader::kLevelWord, &readings[f]);
+        }
+        EXPECT_EQ(read[0], read[1]);
+        EXPECT_EQ(read[0] && readings[0].elements.first().text == QStringLiteral("Morning"), c.bRead);
+        ASSERT_EQ(readings[0].elements.size(), readings[1].elements.size());
+        for (int e = 0; e < readings[0].elements.size(); ++e) {
+            const OcrElement& a = readings[0].elements[e];
+            const OcrElement& b = readings[1].elements[e];
+            EXPECT_EQ(a.text, b.text);
+            EXPECT_EQ(QRect(QPoint(a.left, a.top), QPoint(a.right, a.bottom)),
+                      QRect(QPoint(b.left, b.top), QPoint(b.right, b.bottom)));
+            EXPECT_EQ(a.fConfidence, b.fConfidence);
+        }
+        ASSERT_EQ(readings[0].symbols.size(), readings[1].symbols.size());
+        for (int s = 0; s < readings[0].symbols.size(); ++s) {
+            EXPECT_EQ(readings[0].symbols[s].text, readings[1].symbols[s].text);
+            EXPECT_EQ(readings[0].symbols[s].fConfidence, readings[1].symbols[s].fConfidence);
+        }
+    }
 }
 
 TEST(TextRecognitionSetUp, OnlyDarkPrintOnLightPaperIsReadALightWordOnADarkFieldIsNotReadAgainInverted)
