@@ -2,6 +2,7 @@
 
 #include "platform/imaging/CxImage.h"
 #include "recognition/builder/CLoadSem.h"
+#include "score/barattributes/CScClefMsg.h"
 #include "score/barattributes/CScTimeSignMsg.h"
 #include "score/barsymbols/CScTempoMsg.h"
 #include "score/connectors/CScBeam.h"
@@ -263,6 +264,8 @@ QVector<BuiltSymbol> CorpusCheck::CollectScoreSymbols(const CLoadSem& builder, c
             const int lineSpace = systemStaff->GetStaffHeightPt();
             const int half = std::max(1, lineSpace / 2);
             CScBar* previous = nullptr;
+            // The clef in force where the previous bar ends: its opening one or the last change inside it.
+            int clefInForce = 0;
             for (int b = 0; b < systemStaff->GetBarCount(); ++b) {
                 CScBar* bar = systemStaff->GetBarAt(b);
                 if (!bar)
@@ -273,7 +276,9 @@ QVector<BuiltSymbol> CorpusCheck::CollectScoreSymbols(const CLoadSem& builder, c
                 const CMPoint middle(origin.x(), origin.y() - 2 * lineSpace);
                 // Bar attributes stand at the bar's start: the clef, then the key, then the time.
                 int attributeX = origin.x() + lineSpace;
-                const bool clefShown = b == 0 || !previous || previous->GetClefType() != bar->GetClefType();
+                const bool clefShown = b == 0 || !previous || clefInForce != bar->GetClefType();
+                clefInForce = bar->GetClefType();
+                int lastChangeX = 0;
                 if (clefShown && bar->GetClefType() != 0) {
                     add("clef", CMPoint(attributeX + lineSpace, middle.y()));
                     attributeX += 3 * lineSpace;
@@ -326,6 +331,17 @@ QVector<BuiltSymbol> CorpusCheck::CollectScoreSymbols(const CLoadSem& builder, c
                         const CMPoint at(origin.x() + rest->GetPosX(), origin.y() + rest->GetPosY());
                         const CMPoint middle = rest->GetBoundRect().CenterPoint();
                         add("rest", CMPoint(at.x() + middle.x(), at.y() + middle.y()));
+                        continue;
+                    }
+                    if (auto* clef = qobject_cast<CScClefMsg*>(sub)) {
+                        // A clef change inside a bar is a clef printed on the page as the one at a bar's
+                        // start is; the bar's attributes above only tell the clef the bar opens with.
+                        const int at = origin.x() + clef->GetPosX();
+                        add("clef", CMPoint(at + clef->GetBoundRect().CenterPoint().x(), middle.y()));
+                        if (clef->GetPosX() >= lastChangeX) {
+                            lastChangeX = clef->GetPosX();
+                            clefInForce = clef->GetClefType();
+                        }
                         continue;
                     }
                     auto* chord = qobject_cast<CScStem*>(sub);

@@ -428,6 +428,31 @@ TEST_F(CorpusSymbolsBuilt, BuiltSymbolsMapBackToWhereTheEnginePutThem)
     EXPECT_NEAR(first("rest").x, 40 + 260 - 3, 8);
 }
 
+TEST_F(CorpusSymbolsBuilt, AClefChangeInsideABarIsMeasuredWhereItIsPrinted)
+{
+    // A treble staff of four times the usual size (spaces of 25 pixels, the left edge at x 40) whose first bar
+    // changes to the bass clef past its middle, between two chords, and carries it into the second bar,
+    // which opens with no clef printed.
+    semkit::SemTree tree = DefaultTree();
+    const int system = tree.AddSystem(100, 40, 2000, 100);
+    tree.AddStaff(system, 100, 4 * kStaffSize);
+    tree.AddBar(system, 0,
+                {semkit::Clef(16, 0), semkit::Chord(200, false, 2, {0}), semkit::Clef(900, 1),
+                 semkit::Chord(1100, false, 2, {0}), semkit::Barline(1300)});
+    tree.AddBar(system, 0, {semkit::Chord(1500, false, 2, {0}), semkit::Barline(1900)});
+    Build(tree);
+    QVector<double> clefs;
+    for (const BuiltSymbol& symbol : CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage())) {
+        if (symbol.cls == QLatin1String("clef"))
+            clefs.append(symbol.x);
+    }
+    ASSERT_EQ(clefs.size(), 2); // the opening clef and the change, not the one the second bar inherits
+    std::sort(clefs.begin(), clefs.end());
+    EXPECT_LT(clefs[0], 40 + 200);
+    // The change within half a space of the engine's clef centre, where a printed clef's box pairs with it.
+    EXPECT_NEAR(clefs[1], 40 + 900, 12);
+}
+
 TEST_F(CorpusSymbolsBuilt, AnAccidentalIsMeasuredAtTheMiddleOfTheSignTheScoreDraws)
 {
     // A staff of four times the usual size (spaces of 25 pixels, the top line at y 100): a sharp, a natural
