@@ -290,6 +290,10 @@ public:
     // A hairpin's wedge: wider than three staff spaces, at most three tall, two thin lines across most of its
     // width. Tesseract drops a whole row of text that runs into one, the marks at its ends with it.
     static bool IsHairpinPiece(const SemBitmapPiece& piece, int nSpacing);
+    // Taller than five staff spaces: a treble clef the pre-classifier sent to the text reader. No letter
+    // printed between the staves is so tall, and Tesseract, finding the rows of one block, drops the marks of
+    // the rows it makes that glyph a line with.
+    static bool IsTallerThanText(const SemBitmapPiece& piece, int nSpacing);
     // Paints white every dark pixel (darker than mid-grey) from the row on down that has no dark pixel beside
     // it, the pepper of a noisy scan; nothing a text prints is one pixel alone.
     static void ClearLoneDarkPixels(QImage* pImage, int nFromRow);

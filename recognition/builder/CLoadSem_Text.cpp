@@ -257,7 +257,7 @@ bool CLoadSem::CreateStaveTextImage(int nStaveTop, int nStaveBottom, int nSpacin
     const QVector<bool> noise = FindLoneTextSpecks(m_pieces, isText, nSpacing);
     for (int i = 0; i < m_pieces.size() && !IsStopRequested(); ++i) {
         if (!isText.at(i) || noise.at(i) || IsTextSpeck(m_pieces.at(i), nSpacing) ||
-            IsHairpinPiece(m_pieces.at(i), nSpacing))
+            IsHairpinPiece(m_pieces.at(i), nSpacing) || IsTallerThanText(m_pieces.at(i), nSpacing))
             continue;
         const SemBitmapPiece& piece = m_pieces[i];
         int y = piece.y;

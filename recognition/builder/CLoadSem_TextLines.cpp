@@ -277,6 +277,14 @@ bool CLoadSem::IsTextSpeck(const SemBitmapPiece& piece, int nSpacing)
     return piece.image.GetWidth() <= longest && piece.image.GetHeight() <= longest;
 }
 
+bool CLoadSem::IsTallerThanText(const SemBitmapPiece& piece, int nSpacing)
+{
+    // A text face's tallest glyph spans about its em, ascender to descender: two to four spaces for the words
+    // and the bold marks set between the staves. A treble clef spans seven.
+    const int space = nSpacing / 1024;
+    return space > 0 && piece.image.GetHeight() > 5 * space;
+}
+
 bool CLoadSem::IsHairpinPiece(const SemBitmapPiece& piece, int nSpacing)
 {
     const int space = nSpacing / 1024;
