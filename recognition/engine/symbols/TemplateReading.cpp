@@ -91,8 +91,10 @@ bool LooksLikeTimeSig(const SymbolImageRect& rect, int nStaff)
     int c = (rect.nLeft + rect.nRight) / 2;
     int nLine0 = GetStaffLineY(nStaff, 0, c);
     int nLine4 = GetStaffLineY(nStaff, 4, c);
-    int s25 = ScaleByStaffSpaceOf(nStaff, 25);
-    return std::abs(rect.nTop - nLine0) <= s25 && std::abs(rect.nBottom - nLine4) <= s25 &&
+    // Hand-copied digits are taller than engraved ones: a stacked pair reaches a third of a space over
+    // the outer lines.
+    int nReach = ScaleByStaffSpaceOf(nStaff, 40);
+    return std::abs(rect.nTop - nLine0) <= nReach && std::abs(rect.nBottom - nLine4) <= nReach &&
            rect.nRight - rect.nLeft >= ScaleByStaffSpaceOf(nStaff, 80);
 }
 

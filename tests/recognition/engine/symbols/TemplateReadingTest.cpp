@@ -127,6 +127,9 @@ TEST_F(TemplateReading, OnlyASymbolSpanningTheStaffIsTriedAsATimeSignature)
     EXPECT_TRUE(LooksLikeTimeSig(SymbolImageRect{300, 100, 316, 181}, 0));
     EXPECT_FALSE(LooksLikeTimeSig(SymbolImageRect{300, 100, 315, 181}, 0)) << "0.75 space wide";
     EXPECT_FALSE(LooksLikeTimeSig(SymbolImageRect{300, 120, 316, 181}, 0));
+    // Hand-copied digits reach over the outer lines by a third of a space; half a space is too far.
+    EXPECT_TRUE(LooksLikeTimeSig(SymbolImageRect{300, 93, 316, 187}, 0)) << "0.35 space over both lines";
+    EXPECT_FALSE(LooksLikeTimeSig(SymbolImageRect{300, 90, 316, 190}, 0)) << "0.5 space over both lines";
 }
 
 // A symbol template of a code whose 94 pairs hold the feature bytes (moved by nShift) at weight 64, for
