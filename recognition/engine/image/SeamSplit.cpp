@@ -138,7 +138,7 @@ struct PartBox
 };
 
 // One attempt on piece j: true when it was split.
-bool SplitOnce(int j)
+bool SplitOnce(int j, SeamKeepWholeFn pfnKeepWhole)
 {
     if (!IsCandidate(gpImagePieces[j]))
         return false;
@@ -146,6 +146,11 @@ bool SplitOnce(int j)
     int nArea = pPiece->nWidth * pPiece->nHeight;
     SeamScratch scratch;
     EngineAllocOrThrow(&scratch.pPixels, nArea);
+    if (pfnKeepWhole) {
+        Unpack(*pPiece, scratch.pPixels);
+        if (pfnKeepWhole(*pPiece, scratch.pPixels))
+            return false;
+    }
     if (pPiece->nWidth > Sp(125) && !TrimThinEnds(pPiece, scratch))
         return false;
 
@@ -227,12 +232,12 @@ bool SplitOnce(int j)
 
 } // namespace
 
-void SplitPiecesAtSeams()
+void SplitPiecesAtSeams(SeamKeepWholeFn pfnKeepWhole)
 {
     if (GetStaffCount() == 0)
         return;
     for (int j = 0; j < gpImagePiecesCount; ++j) {
-        while (SplitOnce(j)) {
+        while (SplitOnce(j, pfnKeepWhole)) {
         }
     }
 }

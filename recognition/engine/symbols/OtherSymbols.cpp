@@ -4,7 +4,9 @@
 #include "recognition/engine/core/EngineChecks.h"
 #include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/image/BitStrings.h"
+#include "recognition/engine/image/SeamSplit.h"
 #include "recognition/engine/staff/StaffTable.h"
+#include "recognition/engine/symbols/TemplateReading.h"
 
 OtherSymbolState gOtherSymbols;
 
@@ -71,10 +73,26 @@ int IsOtherSymbolSpeck(const IMAGEPIECE* pPiece)
     return nInk < d ? 1 : 0;
 }
 
+namespace {
+
+bool ReadsAsSymbol(const IMAGEPIECE& piece, const uint8_t* pPixels)
+{
+    SymbolCandidates readings{};
+    int nAnchorRow = 0;
+    const SymbolImageRect rect{piece.nLeft, piece.nTop, piece.nLeft + piece.nWidth, piece.nTop + piece.nHeight};
+    FindSymbolCandidates(&readings, pPixels, rect, &nAnchorRow);
+    return readings.nCount > 0;
+}
+
+} // namespace
+
 int ExtractOtherSymbolRects()
 {
     ResetImagePieces();
     ExtractImagePieces(500, 900, 1600);
+    // Signs of a key printed close together touch (a flat's bowl the next one's stem) and would be read
+    // as one shape that is no symbol; a piece that reads as a symbol whole (a C, a digit) stays whole.
+    SplitPiecesAtSeams(ReadsAsSymbol);
     if (CheckProgressStop(90))
         return -1;
     FilterImagePieces(IsOtherSymbolSpeck);

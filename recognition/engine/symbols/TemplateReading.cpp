@@ -91,8 +91,10 @@ bool LooksLikeTimeSig(const SymbolImageRect& rect, int nStaff)
     int c = (rect.nLeft + rect.nRight) / 2;
     int nLine0 = GetStaffLineY(nStaff, 0, c);
     int nLine4 = GetStaffLineY(nStaff, 4, c);
-    int s25 = ScaleByStaffSpaceOf(nStaff, 25);
-    return std::abs(rect.nTop - nLine0) <= s25 && std::abs(rect.nBottom - nLine4) <= s25 &&
+    // Hand-copied digits are taller than engraved ones: a stacked pair reaches a third of a space over
+    // the outer lines.
+    int nReach = ScaleByStaffSpaceOf(nStaff, 40);
+    return std::abs(rect.nTop - nLine0) <= nReach && std::abs(rect.nBottom - nLine4) <= nReach &&
            rect.nRight - rect.nLeft >= ScaleByStaffSpaceOf(nStaff, 80);
 }
 
@@ -103,6 +105,15 @@ bool LooksLikeCommonTime(const SymbolImageRect& rect, int nStaff)
     int h = rect.nBottom - rect.nTop;
     return std::abs(rect.nTop + rect.nBottom - 2 * nMiddle) <= ScaleByStaffSpaceOf(nStaff, 50) &&
            h >= ScaleByStaffSpaceOf(nStaff, 150) && h <= ScaleByStaffSpaceOf(nStaff, 280);
+}
+
+// The accidental templates span the sizes of the fonts and brushes the model was drawn with; a
+// hand-copied or heavily engraved score prints the same shapes up to a third larger (its flats and
+// naturals reach beyond a staff line more). Such a piece is held to the template's limits at three
+// quarters of its size, so the grid distance alone tells its shape.
+static bool AccidentalSizeFits(int nWidth, int nHeight, int nSpacing, int t)
+{
+    return SymbolTemplateSizeFits(RoundDiv(nWidth * 3, 4), RoundDiv(nHeight * 3, 4), nSpacing, t);
 }
 
 SymbolCandidates MatchTemplates(const uint8_t* pImage, int nWidth, int nHeight, int nStaff, int nDigitSlack,
@@ -126,7 +137,8 @@ SymbolCandidates MatchTemplates(const uint8_t* pImage, int nWidth, int nHeight, 
     hits.reserve(static_cast<size_t>(nTemplates));
     for (int t = 0; t < nTemplates; ++t) {
         int nKind = GetSymbolTemplateKind(t);
-        if (!SymbolTemplateSizeFits(nWidth, nHeight, nSpacing, t))
+        if (!SymbolTemplateSizeFits(nWidth, nHeight, nSpacing, t) &&
+            !(IsAccidental(nKind) && AccidentalSizeFits(nWidth, nHeight, nSpacing, t)))
             continue;
         int d = SymbolTemplateDistance(abFeatures, t);
         if (d <= limit(nKind) + 300)

@@ -2,6 +2,15 @@
 
 #include "recognition/engine/AnalysisPage.h"
 #include "recognition/engine/image/ImageComponents.h"
+#include "recognition/engine/EngineModel.h"
+#include "recognition/engine/ModelWriter.h"
+#include "recognition/engine/TemplateFeatures.h"
+#include "recognition/engine/core/EngineTables.h"
+#include "recognition/engine/core/SymbolTemplates.h"
+#include "recognition/engine/image/BitStrings.h"
+#include "recognition/engine/symbols/OtherSymbols.h"
+
+#include <cstring>
 
 #include <algorithm>
 #include <tuple>
@@ -101,6 +110,61 @@ TEST_F(SeamSplitTest, ThreeTouchingSymbolsAreSplitTwice)
     FillRect(110, 74, 130, 80); // C
     Cut();
     EXPECT_EQ(Boxes(), (std::vector<Box>{{50, 95, 10, 51}, {60, 95, 12, 51}, {72, 110, 8, 20}}));
+}
+
+// The other-symbol stage cuts its pieces this way too: signs at the staff's start that touch leave it
+// as two pieces, where one shape of both would be read as no symbol.
+TEST_F(SeamSplitTest, TheOtherSymbolStageCutsTouchingSignsApart)
+{
+    FillRect(95, 50, 146, 60);  // clef, 10 x 51
+    FillRect(120, 60, 121, 63); // the touching stroke
+    FillRect(110, 63, 130, 69); // key signature, 6 x 20
+    ASSERT_EQ(ExtractOtherSymbolRects(), 0);
+    EXPECT_EQ(Boxes(), (std::vector<Box>{{50, 95, 10, 51}, {60, 110, 9, 20}}));
+}
+
+// A piece that reads as a symbol whole (a C or a digit a seam would cut through) stays whole in
+// that stage: here the model holds a template of exactly this shape.
+TEST_F(SeamSplitTest, APieceThatReadsAsASymbolIsNotCut)
+{
+    FillRect(95, 50, 146, 60);
+    FillRect(120, 60, 121, 63);
+    FillRect(110, 63, 130, 69);
+    ExtractImagePieces(500, 900, 1600);
+    ASSERT_EQ(GetImagePieceCount(), 1);
+    IMAGEPIECE whole;
+    GetImagePiece(0, &whole);
+    std::vector<uint8_t> pixels(static_cast<size_t>(whole.nWidth) * whole.nHeight);
+    for (int r = 0; r < whole.nHeight; ++r)
+        for (int c = 0; c < whole.nWidth; ++c)
+            pixels[static_cast<size_t>(r) * whole.nWidth + c] = static_cast<uint8_t>(GetPieceBit(&whole, r, c));
+    PrepareSymbolFeatureTables();
+    uint8_t features[kSymbolFeatureBytes];
+    MakeSymbolFeatures(features, pixels.data(), whole.nWidth, whole.nHeight, GetStaffLineSpacing(0));
+    // A template of code 53 with these features at weight 64, for any size.
+    std::vector<uint8_t> record(kSymbolTemplateBytes, 0);
+    const int32_t code = 53, largest = kTemplateSizeLimitMax;
+    std::memcpy(record.data() + 40, &code, 4);
+    std::memcpy(record.data() + 248, &largest, 4);
+    std::memcpy(record.data() + 256, &largest, 4);
+    for (int i = 0; i < kSymbolFeatureBytes; ++i) {
+        record[static_cast<size_t>(56 + 2 * i)] = features[i];
+        record[static_cast<size_t>(57 + 2 * i)] = 64;
+    }
+    ModelWriter writer;
+    writer.AddSymbolTemplate(record.data());
+    std::vector<uint8_t> model;
+    ASSERT_TRUE(writer.Build(&model));
+    ASSERT_TRUE(SetOcrModelData(model.data(), static_cast<int>(model.size())));
+    LoadSymbolTemplates();
+    // Taking the pieces cleared their ink: the same page again.
+    FillRect(95, 50, 146, 60);
+    FillRect(120, 60, 121, 63);
+    FillRect(110, 63, 130, 69);
+    EXPECT_EQ(ExtractOtherSymbolRects(), 0);
+    EXPECT_EQ(Boxes(), (std::vector<Box>{{whole.nLeft, whole.nTop, whole.nWidth, whole.nHeight}}));
+    FreeSymbolTemplates();
+    FreeOcrModel();
 }
 
 } // namespace

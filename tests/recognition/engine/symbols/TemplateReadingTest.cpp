@@ -1,5 +1,5 @@
 // Template reading of symbol images: thresholds and costs, the hook count of flags from their
-// profiles, the anchor row of accidentals and the time-signature test.
+// profiles, the anchor row of accidentals, the time-signature test and the size test of templates.
 
 #include "recognition/engine/AnalysisPage.h"
 
@@ -127,6 +127,9 @@ TEST_F(TemplateReading, OnlyASymbolSpanningTheStaffIsTriedAsATimeSignature)
     EXPECT_TRUE(LooksLikeTimeSig(SymbolImageRect{300, 100, 316, 181}, 0));
     EXPECT_FALSE(LooksLikeTimeSig(SymbolImageRect{300, 100, 315, 181}, 0)) << "0.75 space wide";
     EXPECT_FALSE(LooksLikeTimeSig(SymbolImageRect{300, 120, 316, 181}, 0));
+    // Hand-copied digits reach over the outer lines by a third of a space; half a space is too far.
+    EXPECT_TRUE(LooksLikeTimeSig(SymbolImageRect{300, 93, 316, 187}, 0)) << "0.35 space over both lines";
+    EXPECT_FALSE(LooksLikeTimeSig(SymbolImageRect{300, 90, 316, 190}, 0)) << "0.5 space over both lines";
 }
 
 // A symbol template of a code whose 94 pairs hold the feature bytes (moved by nShift) at weight 64, for
@@ -331,6 +334,57 @@ TEST_F(TemplateReading, ACommonTimeCOnTheMiddleLineIsReadWithinTheSignaturesLimi
         if (c.read && read.nCount > 0) {
             EXPECT_EQ(read.anKind[0], 490);
             EXPECT_LE(read.anCost[0], TemplateCost(490, limit)) << "costs no more than a C at the plain limit";
+        }
+        UnloadTemplates();
+    }
+}
+
+// The template of TemplateOf held to a width and height range, in hundredths of a staff space.
+std::vector<uint8_t> SizedTemplateOf(int nCode, const uint8_t* pFeatures, int nMinW, int nMaxW, int nMinH, int nMaxH)
+{
+    std::vector<uint8_t> record = TemplateOf(nCode, pFeatures, 0);
+    const int32_t limits[4] = {nMinW, nMaxW, nMinH, nMaxH};
+    std::memcpy(record.data() + 244, limits, sizeof limits);
+    return record;
+}
+
+TEST_F(TemplateReading, AnAccidentalUpToAThirdLargerThanItsTemplatesIsRead)
+{
+    // A flat drawn 20 px (one space) wide and h px tall: a stem down the left and a bowl in the lowest
+    // rows. Its template is its own features (distance 0), held to the sizes of our fonts' flats: 0.4 to
+    // 1.45 spaces wide, 0.52 to 3 spaces tall. A hand-copied flat 3.4 spaces tall still reads; one that
+    // is still too tall at three quarters of its size, or a symbol of another kind, does not.
+    struct Case
+    {
+        int nKind, nHeight;
+        bool bRead;
+    };
+    const Case cases[] = {
+        {45, 52, true},  // 2.6 spaces: inside the template's range
+        {45, 68, true},  // 3.4 spaces: 2.55 at three quarters
+        {47, 68, true},  // a natural likewise
+        {45, 84, false}, // 4.2 spaces: 3.15 at three quarters
+        {53, 68, false}, // not an accidental: the template's own range holds
+        {53, 52, true},
+    };
+    PrepareSymbolFeatureTables();
+    const int w = 20;
+    for (const Case& c : cases) {
+        const int h = c.nHeight;
+        std::vector<uint8_t> image(static_cast<size_t>(w) * h, 0);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const bool stem = x < 3;
+                const bool bowl = y >= h * 3 / 5 && (y < h * 3 / 5 + 3 || y >= h - 3 || x >= w - 4);
+                image[static_cast<size_t>(y) * w + x] = stem || bowl ? 1 : 0;
+            }
+        uint8_t features[kSymbolFeatureBytes];
+        MakeSymbolFeatures(features, image.data(), w, h, GetStaffLineSpacing(0));
+        LoadTemplates({SizedTemplateOf(c.nKind, features, 40, 145, 52, 300)});
+        const SymbolCandidates read = MatchTemplates(image.data(), w, h, 0);
+        EXPECT_EQ(read.nCount, c.bRead ? 1 : 0) << c.nKind << " " << h << " px tall";
+        if (c.bRead && read.nCount > 0) {
+            EXPECT_EQ(read.anKind[0], c.nKind) << h << " px tall";
         }
         UnloadTemplates();
     }
