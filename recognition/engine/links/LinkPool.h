@@ -99,7 +99,8 @@ extern int gnPqHeapSize;
 void InitBLLinks();
 // Appends a caller-owned record.
 void AddBLLink(void* pRecord);
-// Appends a zero-filled record of nBytes that the pool owns and frees, and returns it.
+// Appends a zero-filled record of nBytes that the pool owns, and returns it. It is aligned as a malloc block
+// and stays in place until FreeBLLinks frees all of them at once.
 void* NewBLLink(int nBytes);
 
 // The whole clustering: PrepareBLLinkMerge, then RunBLLinkMerge. pfnCompare may be null. Returns the
