@@ -90,6 +90,24 @@ void EngineResizeOrThrowRaw(void** ppBuffer, int nOldCount, int nNewCount, int n
         ThrowEngineMemoryError();
 }
 
+int EngineAllocUnclearedRaw(void** ppBuffer, int nBytes)
+{
+    if (nBytes < 0 || !AllocationAllowed())
+        return 0;
+    void* pBlock = std::malloc(nBytes > 0 ? static_cast<size_t>(nBytes) : 1);
+    if (!pBlock)
+        return 0;
+    gnEngineBlocks.fetch_add(1, std::memory_order_relaxed);
+    *ppBuffer = pBlock;
+    return 1;
+}
+
+void EngineAllocUnclearedOrThrowRaw(void** ppBuffer, int nBytes)
+{
+    if (!EngineAllocUnclearedRaw(ppBuffer, nBytes))
+        ThrowEngineMemoryError();
+}
+
 int GetEngineBlockCount()
 {
     return gnEngineBlocks.load(std::memory_order_relaxed);

@@ -228,6 +228,18 @@ void FreeReverseList(CONTNBR& rec)
     rec.nReverseCapacity = kBLLinkInlineReverse;
 }
 
+CONTNBR EmptyNeighbourRecord()
+{
+    CONTNBR rec;
+    rec.pnReverse = nullptr;
+    rec.nNearest = -1;
+    rec.nDistance = 0;
+    rec.nHeapPos = -1;
+    rec.nReverseCount = 0;
+    rec.nReverseCapacity = kBLLinkInlineReverse;
+    return rec;
+}
+
 void ResetNeighbourRecord(int nNode)
 {
     CONTNBR& rec = gpstContNbrs[nNode];
@@ -494,10 +506,12 @@ void PrepareBLLinkMerge(BLLinkDistanceFunc pfnDistance, BLLinkCenterFunc pfnCent
     OcrAssert(gppBLLinkPool != nullptr && gpstBLLinks == nullptr);
 
     int nNodes = gnBLLinkPoolNum;
-    // The live bytes first: whenever the nodes exist, so do they.
-    EngineAllocOrThrow(&gpbLive, EngineByteCount(nNodes, 1));
+    // The live bytes first: whenever the nodes exist, so do they. These, the nodes and the neighbour records
+    // are not cleared: each array is written whole right after it is had, before anything can fail or read
+    // it.
+    EngineAllocUnclearedOrThrow(&gpbLive, EngineByteCount(nNodes, 1));
     std::memset(gpbLive, 1, static_cast<size_t>(nNodes));
-    EngineAllocOrThrow(&gpstBLLinks, EngineByteCount(nNodes, sizeof(BLLINK)));
+    EngineAllocUnclearedOrThrow(&gpstBLLinks, EngineByteCount(nNodes, sizeof(BLLINK)));
     for (int i = 0; i < nNodes; ++i) {
         gpstBLLinks[i].pRecord = gppBLLinkPool[i];
         gpstBLLinks[i].pNext = nullptr;
@@ -527,12 +541,12 @@ void PrepareBLLinkMerge(BLLinkDistanceFunc pfnDistance, BLLinkCenterFunc pfnCent
         ReserveSegGrid(gpstSegments, static_cast<int>(nEntries));
     AddAllToSegGrid(gpstSegments, nNodes);
 
-    EngineAllocOrThrow(&gpstContNbrs, EngineByteCount(nNodes + 1, sizeof(CONTNBR)));
     EngineAllocOrThrow(&gpnPqArray, EngineByteCount(nNodes + 1, sizeof(int)));
     EngineAllocOrThrow(&gpnPqDistance, EngineByteCount(nNodes + 1, sizeof(int)));
+    EngineAllocUnclearedOrThrow(&gpstContNbrs, EngineByteCount(nNodes + 1, sizeof(CONTNBR)));
     gnPqArrayNum = nNodes;
     for (int i = 0; i <= nNodes; ++i)
-        ResetNeighbourRecord(i);
+        gpstContNbrs[i] = EmptyNeighbourRecord();
     gnPqHeapSize = 0;
     gpnPqArray[0] = nNodes;
     gpnPqDistance[0] = INT_MIN;

@@ -119,3 +119,24 @@ TEST_F(EngineMemory, ABufferResizedToNothingStaysABlockThatGrowsZeroed)
     EngineFree(&p);
     EXPECT_EQ(GetEngineBlockCount(), nBlocks);
 }
+
+TEST_F(EngineMemory, AnUnclearedBlockIsCountedAndFailsAsTheOthersDo)
+{
+    const int nBlocks = GetEngineBlockCount();
+    char* p = nullptr;
+    EngineAllocUnclearedOrThrow(&p, 0);
+    EXPECT_NE(p, nullptr);
+    EXPECT_EQ(GetEngineBlockCount(), nBlocks + 1);
+    EngineFree(&p);
+    EXPECT_EQ(GetEngineBlockCount(), nBlocks);
+
+    char sentinel = 0;
+    p = &sentinel;
+    SetEngineAllocFailAfter(0);
+    EXPECT_EQ(EngineAllocUncleared(&p, 16), 0);
+    EXPECT_THROW(EngineAllocUnclearedOrThrow(&p, 16), EngineMemoryError);
+    SetEngineAllocFailAfter(-1);
+    EXPECT_EQ(p, &sentinel);
+    EXPECT_EQ(EngineAllocUncleared(&p, -1), 0);
+    EXPECT_EQ(GetEngineBlockCount(), nBlocks);
+}
