@@ -64,12 +64,16 @@ int EngineResizeRaw(void** ppBuffer, int nOldCount, int nNewCount, int nElementS
     int nNewBytes = EngineByteCount(nNewCount, nElementSize);
     if (nOldBytes < 0 || nNewBytes < 0)
         return 0;
-    void* pNew = nullptr;
-    if (!EngineAllocRaw(&pNew, nNewBytes))
+    if (!AllocationAllowed())
         return 0;
-    // EngineAlloc zero-fills, so a grown tail is already zero.
-    std::memcpy(pNew, *ppBuffer, static_cast<size_t>(nOldBytes < nNewBytes ? nOldBytes : nNewBytes));
-    EngineFreeRaw(ppBuffer);
+    // realloc keeps the old block when it fails, and often grows a block in place; where it moves it, it
+    // copies only the old bytes, which a fresh zero-filled block would first have cleared for nothing.
+    // realloc(p, 0) may free the block and return null, so an empty block keeps one byte.
+    void* pNew = std::realloc(*ppBuffer, nNewBytes > 0 ? static_cast<size_t>(nNewBytes) : 1);
+    if (!pNew)
+        return 0;
+    if (nNewBytes > nOldBytes)
+        std::memset(static_cast<char*>(pNew) + nOldBytes, 0, static_cast<size_t>(nNewBytes - nOldBytes));
     *ppBuffer = pNew;
     return 1;
 }
@@ -83,6 +87,24 @@ void EngineAllocOrThrowRaw(void** ppBuffer, int nBytes)
 void EngineResizeOrThrowRaw(void** ppBuffer, int nOldCount, int nNewCount, int nElementSize)
 {
     if (!EngineResizeRaw(ppBuffer, nOldCount, nNewCount, nElementSize))
+        ThrowEngineMemoryError();
+}
+
+int EngineAllocUnclearedRaw(void** ppBuffer, int nBytes)
+{
+    if (nBytes < 0 || !AllocationAllowed())
+        return 0;
+    void* pBlock = std::malloc(nBytes > 0 ? static_cast<size_t>(nBytes) : 1);
+    if (!pBlock)
+        return 0;
+    gnEngineBlocks.fetch_add(1, std::memory_order_relaxed);
+    *ppBuffer = pBlock;
+    return 1;
+}
+
+void EngineAllocUnclearedOrThrowRaw(void** ppBuffer, int nBytes)
+{
+    if (!EngineAllocUnclearedRaw(ppBuffer, nBytes))
         ThrowEngineMemoryError();
 }
 

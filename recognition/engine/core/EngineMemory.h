@@ -49,6 +49,21 @@ inline void EngineResizeOrThrow(T** ppBuffer, int nOldCount, int nNewCount, int 
     EngineResizeOrThrowRaw(reinterpret_cast<void**>(ppBuffer), nOldCount, nNewCount, nElementSize);
 }
 
+// As EngineAllocRaw and its checked form, but the bytes are left as the allocator gives them: for large
+// arrays that their user writes before reading, where clearing them first is only one more pass over memory.
+int EngineAllocUnclearedRaw(void** ppBuffer, int nBytes);
+void EngineAllocUnclearedOrThrowRaw(void** ppBuffer, int nBytes);
+
+template <typename T> inline int EngineAllocUncleared(T** ppBuffer, int nBytes)
+{
+    return EngineAllocUnclearedRaw(reinterpret_cast<void**>(ppBuffer), nBytes);
+}
+
+template <typename T> inline void EngineAllocUnclearedOrThrow(T** ppBuffer, int nBytes)
+{
+    EngineAllocUnclearedOrThrowRaw(reinterpret_cast<void**>(ppBuffer), nBytes);
+}
+
 // Number of engine blocks currently held; 0 after a reset when every module released its buffers.
 int GetEngineBlockCount();
 

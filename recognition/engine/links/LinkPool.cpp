@@ -86,9 +86,116 @@ void ReserveInts(int** ppnList, int* pnCapacity, int nCount)
     *pnCapacity = nNewCapacity;
 }
 
+// The records the pool owns and the reverse lists that outgrow their neighbour record are cut from one arena
+// of chunks, which lives from InitBLLinks to FreeBLLinks. A noisy page makes over a hundred thousand records
+// and tens of thousands of such lists, and frees them all at once when the pool goes: from the allocator each
+// would cost a malloc (lists also reallocs) and a free, where the arena frees a handful of chunks.
+// Chunks start small, since most pools hold a few dozen records, and double up to a size that stays in the
+// heap rather than in a mapping of its own. They come zero-filled, so records need no clearing of their own.
+constexpr int kArenaFirstChunkBytes = 4096;
+constexpr int kArenaLastChunkBytes = 65536;
+constexpr int kArenaOwnChunkBytes = kArenaLastChunkBytes / 8; // larger pieces get a chunk of their own
+constexpr int kArenaAlign = 16;                               // what malloc gives a record
+char** gppArenaChunks = nullptr;
+int gnArenaChunkCount = 0;
+int gnArenaChunkCapacity = 0;
+
+// Records and reverse lists are cut from chunks of their own, so that a node's record and its neighbours'
+// lists do not share cache lines by chance.
+struct ArenaCursor
+{
+    char* pNext;    // the unused rest of the current chunk
+    int nLeft;      // its bytes
+    int nNextChunk; // bytes of the next chunk
+};
+ArenaCursor gRecordCursor = {nullptr, 0, kArenaFirstChunkBytes};
+ArenaCursor gReverseCursor = {nullptr, 0, kArenaFirstChunkBytes};
+
+char* NewArenaChunk(int nBytes)
+{
+    if (gnArenaChunkCount == gnArenaChunkCapacity) {
+        const int nNewCapacity = gnArenaChunkCapacity > 0 ? 2 * gnArenaChunkCapacity : 16;
+        if (gppArenaChunks)
+            EngineResizeOrThrow(&gppArenaChunks, gnArenaChunkCapacity, nNewCapacity, sizeof(char*));
+        else
+            EngineAllocOrThrow(&gppArenaChunks, EngineByteCount(nNewCapacity, sizeof(char*)));
+        gnArenaChunkCapacity = nNewCapacity;
+    }
+    // Into its slot first, counted only once it is had: a failed allocation leaves nothing to free.
+    EngineAllocOrThrow(&gppArenaChunks[gnArenaChunkCount], nBytes);
+    return gppArenaChunks[gnArenaChunkCount++];
+}
+
+// nBytes zero-filled bytes the first time they are handed out, aligned like a malloc block.
+void* TakeArenaBytes(ArenaCursor& cursor, int nBytes)
+{
+    OcrAssert(nBytes >= 0);
+    // An empty record still gets a place of its own, as an empty allocation would.
+    if (nBytes == 0)
+        nBytes = 1;
+    if (nBytes > INT_MAX - kArenaAlign)
+        ThrowEngineMemoryError();
+    nBytes = (nBytes + kArenaAlign - 1) & ~(kArenaAlign - 1);
+    if (nBytes > kArenaOwnChunkBytes)
+        return NewArenaChunk(nBytes);
+    if (nBytes > cursor.nLeft) {
+        // The rest of the old chunk is smaller than the piece and is left unused.
+        cursor.pNext = NewArenaChunk(cursor.nNextChunk);
+        cursor.nLeft = cursor.nNextChunk;
+        if (cursor.nNextChunk < kArenaLastChunkBytes)
+            cursor.nNextChunk *= 2;
+    }
+    char* pPiece = cursor.pNext;
+    cursor.pNext += nBytes;
+    cursor.nLeft -= nBytes;
+    return pPiece;
+}
+
+// A reverse list's block holds a power of two of ints. A block that a longer list or a reset record gives up
+// waits on a free list of its size for the next list of that size, so the lists take no more room than they
+// need at their peak.
+constexpr int kReverseFirstClass = 3; // 8 ints, room for the free list's link
+constexpr int kReverseLastClass = 28; // 2^28 ints is a gigabyte, far beyond any page
+int* gapnReverseFree[kReverseLastClass + 1] = {};
+
+int ReverseClassOf(int nCapacity)
+{
+    return __builtin_ctz(static_cast<unsigned>(nCapacity));
+}
+
+int* TakeReverseBlock(int nClass)
+{
+    if (nClass > kReverseLastClass)
+        ThrowEngineMemoryError();
+    if (int* pnBlock = gapnReverseFree[nClass]) {
+        std::memcpy(&gapnReverseFree[nClass], pnBlock, sizeof(int*));
+        return pnBlock;
+    }
+    return static_cast<int*>(TakeArenaBytes(gReverseCursor, static_cast<int>(sizeof(int)) << nClass));
+}
+
+void GiveBackReverseBlock(int* pnBlock, int nClass)
+{
+    std::memcpy(pnBlock, &gapnReverseFree[nClass], sizeof(int*));
+    gapnReverseFree[nClass] = pnBlock;
+}
+
+void FreeArena()
+{
+    for (int k = 0; k < gnArenaChunkCount; ++k)
+        EngineFree(&gppArenaChunks[k]);
+    EngineFree(&gppArenaChunks);
+    gnArenaChunkCount = 0;
+    gnArenaChunkCapacity = 0;
+    gRecordCursor = {nullptr, 0, kArenaFirstChunkBytes};
+    gReverseCursor = {nullptr, 0, kArenaFirstChunkBytes};
+    for (int*& pnFree : gapnReverseFree)
+        pnFree = nullptr;
+}
+
 // Appends nNode to the reverse list of nTarget. The list starts in the record; once that is full it moves
-// to an allocated array, which doubles when full instead of growing by one element per append. Its
-// contents are the same either way.
+// to an arena block, which is exchanged for one of twice the size when full instead of growing by one
+// element per append. Its contents are the same either way.
 void AppendReverse(int nTarget, int nNode)
 {
     CONTNBR& rec = gpstContNbrs[nTarget];
@@ -97,26 +204,40 @@ void AppendReverse(int nTarget, int nNode)
         return;
     }
     if (rec.nReverseCapacity <= kBLLinkInlineReverse) {
-        int anInline[kBLLinkInlineReverse];
-        std::memcpy(anInline, rec.anReverse, sizeof anInline);
-        int* pnList = nullptr;
-        int nCapacity = 0;
-        ReserveInts(&pnList, &nCapacity, 2 * kBLLinkInlineReverse);
-        std::memcpy(pnList, anInline, sizeof anInline);
+        int* pnList = TakeReverseBlock(kReverseFirstClass);
+        std::memcpy(pnList, rec.anReverse, sizeof rec.anReverse);
         rec.pnReverse = pnList;
-        rec.nReverseCapacity = nCapacity;
+        rec.nReverseCapacity = 1 << kReverseFirstClass;
+    } else if (rec.nReverseCount == rec.nReverseCapacity) {
+        const int nClass = ReverseClassOf(rec.nReverseCapacity);
+        int* pnList = TakeReverseBlock(nClass + 1);
+        std::memcpy(pnList, rec.pnReverse, static_cast<size_t>(rec.nReverseCount) * sizeof(int));
+        GiveBackReverseBlock(rec.pnReverse, nClass);
+        rec.pnReverse = pnList;
+        rec.nReverseCapacity = 1 << (nClass + 1);
     }
-    ReserveInts(&rec.pnReverse, &rec.nReverseCapacity, rec.nReverseCount + 1);
     rec.pnReverse[rec.nReverseCount++] = nNode;
 }
 
 void FreeReverseList(CONTNBR& rec)
 {
     if (rec.nReverseCapacity > kBLLinkInlineReverse)
-        EngineFree(&rec.pnReverse);
+        GiveBackReverseBlock(rec.pnReverse, ReverseClassOf(rec.nReverseCapacity));
     rec.pnReverse = nullptr;
     rec.nReverseCount = 0;
     rec.nReverseCapacity = kBLLinkInlineReverse;
+}
+
+CONTNBR EmptyNeighbourRecord()
+{
+    CONTNBR rec;
+    rec.pnReverse = nullptr;
+    rec.nNearest = -1;
+    rec.nDistance = 0;
+    rec.nHeapPos = -1;
+    rec.nReverseCount = 0;
+    rec.nReverseCapacity = kBLLinkInlineReverse;
+    return rec;
 }
 
 void ResetNeighbourRecord(int nNode)
@@ -363,8 +484,9 @@ void* NewBLLink(int nBytes)
     OcrAssert(gnBLLinkPoolNum == 0 || gbBLLinkPoolOwns);
     gbBLLinkPoolOwns = true;
     GrowPoolIfFull();
-    EngineAllocOrThrow(&gppBLLinkPool[gnBLLinkPoolNum], nBytes);
-    return gppBLLinkPool[gnBLLinkPoolNum++];
+    void* pRecord = TakeArenaBytes(gRecordCursor, nBytes);
+    gppBLLinkPool[gnBLLinkPoolNum++] = pRecord;
+    return pRecord;
 }
 
 int MergeBLLinks(BLLinkDistanceFunc pfnDistance, BLLinkMergeFunc pfnMerge, BLLinkCenterFunc pfnCenter,
@@ -384,10 +506,12 @@ void PrepareBLLinkMerge(BLLinkDistanceFunc pfnDistance, BLLinkCenterFunc pfnCent
     OcrAssert(gppBLLinkPool != nullptr && gpstBLLinks == nullptr);
 
     int nNodes = gnBLLinkPoolNum;
-    // The live bytes first: whenever the nodes exist, so do they.
-    EngineAllocOrThrow(&gpbLive, EngineByteCount(nNodes, 1));
+    // The live bytes first: whenever the nodes exist, so do they. These, the nodes and the neighbour records
+    // are not cleared: each array is written whole right after it is had, before anything can fail or read
+    // it.
+    EngineAllocUnclearedOrThrow(&gpbLive, EngineByteCount(nNodes, 1));
     std::memset(gpbLive, 1, static_cast<size_t>(nNodes));
-    EngineAllocOrThrow(&gpstBLLinks, EngineByteCount(nNodes, sizeof(BLLINK)));
+    EngineAllocUnclearedOrThrow(&gpstBLLinks, EngineByteCount(nNodes, sizeof(BLLINK)));
     for (int i = 0; i < nNodes; ++i) {
         gpstBLLinks[i].pRecord = gppBLLinkPool[i];
         gpstBLLinks[i].pNext = nullptr;
@@ -417,12 +541,12 @@ void PrepareBLLinkMerge(BLLinkDistanceFunc pfnDistance, BLLinkCenterFunc pfnCent
         ReserveSegGrid(gpstSegments, static_cast<int>(nEntries));
     AddAllToSegGrid(gpstSegments, nNodes);
 
-    EngineAllocOrThrow(&gpstContNbrs, EngineByteCount(nNodes + 1, sizeof(CONTNBR)));
     EngineAllocOrThrow(&gpnPqArray, EngineByteCount(nNodes + 1, sizeof(int)));
     EngineAllocOrThrow(&gpnPqDistance, EngineByteCount(nNodes + 1, sizeof(int)));
+    EngineAllocUnclearedOrThrow(&gpstContNbrs, EngineByteCount(nNodes + 1, sizeof(CONTNBR)));
     gnPqArrayNum = nNodes;
     for (int i = 0; i <= nNodes; ++i)
-        ResetNeighbourRecord(i);
+        gpstContNbrs[i] = EmptyNeighbourRecord();
     gnPqHeapSize = 0;
     gpnPqArray[0] = nNodes;
     gpnPqDistance[0] = INT_MIN;
@@ -559,24 +683,14 @@ int CountChainRecords(const BLLINK* pNode)
 
 void FreeBLLinks()
 {
-    if (gpstContNbrs)
-        for (int i = 0; i <= gnPqArrayNum; ++i)
-            FreeReverseList(gpstContNbrs[i]);
     EngineFree(&gpstContNbrs);
     EngineFree(&gpnPqArray);
     EngineFree(&gpnPqDistance);
     gnPqArrayNum = 0;
     gnPqHeapSize = 0;
 
-    // Before the merge the pool array holds the owned records; from the merge on the nodes do.
-    if (gpstBLLinks) {
-        if (gbBLLinkPoolOwns)
-            for (int i = 0; i < gnBLLinkTotal; ++i)
-                EngineFree(&gpstBLLinks[i].pRecord);
-    } else if (gppBLLinkPool && gbBLLinkPoolOwns) {
-        for (int i = 0; i < gnBLLinkPoolNum; ++i)
-            EngineFree(&gppBLLinkPool[i]);
-    }
+    // The owned records and the reverse lists go with their arena, all at once.
+    FreeArena();
     EngineFree(&gpstBLLinks);
     EngineFree(&gpbLive);
     gnBLLinkTotal = 0;

@@ -36,12 +36,12 @@ struct BLLINK
 // A node's nearest neighbour and its place in the heap. The reverse list holds the nodes that chose
 // this node as their nearest; it is only ever appended to, so it may hold stale entries and repeats.
 // Most lists hold one or two nodes: up to kBLLinkInlineReverse live in the record itself (no allocation,
-// and no second cache line when the merge reads them), longer ones in an allocated array.
+// and no second cache line when the merge reads them), longer ones in a block of the pool's arena.
 constexpr int kBLLinkInlineReverse = 3;
 struct CONTNBR
 {
     union {
-        int* pnReverse;                        // allocated, when nReverseCapacity > kBLLinkInlineReverse
+        int* pnReverse;                        // in the arena, when nReverseCapacity > kBLLinkInlineReverse
         int anReverse[kBLLinkInlineReverse];   // in place, otherwise
     };
     int nNearest;         // node number, -1 for none
@@ -99,7 +99,8 @@ extern int gnPqHeapSize;
 void InitBLLinks();
 // Appends a caller-owned record.
 void AddBLLink(void* pRecord);
-// Appends a zero-filled record of nBytes that the pool owns and frees, and returns it.
+// Appends a zero-filled record of nBytes that the pool owns, and returns it. It is aligned as a malloc block
+// and stays in place until FreeBLLinks frees all of them at once.
 void* NewBLLink(int nBytes);
 
 // The whole clustering: PrepareBLLinkMerge, then RunBLLinkMerge. pfnCompare may be null. Returns the

@@ -4,6 +4,7 @@
 #include "recognition/engine/core/EngineMemory.h"
 
 #include <algorithm>
+#include <cstring>
 
 SEGGRID* gpstSegments = nullptr;
 SEGGRID* gpstSegInfo = nullptr;
@@ -76,7 +77,8 @@ void CreateSegGrid(SEGGRID** ppGrid, SegCenterFunc pfnCenter, int nCellWidth, in
 
     SEGGRID* pGrid = nullptr;
     EngineAllocOrThrow(&pGrid, sizeof(SEGGRID));
-    if (!EngineAlloc(&pGrid->m_pstEntries, nEntryBytes)) {
+    // The cell heads are written below, and item entries when they are registered.
+    if (!EngineAllocUncleared(&pGrid->m_pstEntries, nEntryBytes)) {
         EngineFree(&pGrid);
         ThrowEngineMemoryError();
     }
@@ -113,7 +115,16 @@ void ReserveSegGrid(SEGGRID* pGrid, int nEntries)
     OcrAssert(pGrid != nullptr);
     if (nEntries <= pGrid->m_nAllocatedSegCount)
         return;
-    EngineResizeOrThrow(&pGrid->m_pstEntries, pGrid->m_nAllocatedSegCount, nEntries, sizeof(SEGENTRY));
+    // Only the entries in use are copied; the others are written when they are registered.
+    const int nBytes = EngineByteCount(nEntries, sizeof(SEGENTRY));
+    if (nBytes < 0)
+        ThrowEngineMemoryError();
+    SEGENTRY* pEntries = nullptr;
+    EngineAllocUnclearedOrThrow(&pEntries, nBytes);
+    std::memcpy(pEntries, pGrid->m_pstEntries,
+                static_cast<size_t>(pGrid->m_nCurrentSegCount) * sizeof(SEGENTRY));
+    EngineFree(&pGrid->m_pstEntries);
+    pGrid->m_pstEntries = pEntries;
     pGrid->m_nAllocatedSegCount = nEntries;
 }
 

@@ -187,6 +187,12 @@ TextResult RecognizeTextPieces(const TextCluster& c, int nMode)
         return result;
     EngineBitmap* pBitmap = nullptr;
     EngineAllocOrThrow(&pBitmap, nBytes);
+    // Reading may end the page with an engine memory error: the picture goes on every way out.
+    struct BitmapRelease
+    {
+        EngineBitmap** ppBitmap;
+        ~BitmapRelease() { EngineFree(ppBitmap); }
+    } release{&pBitmap};
     InitBitmapHeader(pBitmap, W, H);
     int nDrawn = 0;
     for (int k = 0; k < c.nPieceCount; ++k) {
@@ -225,7 +231,6 @@ TextResult RecognizeTextPieces(const TextCluster& c, int nMode)
             }
         }
     }
-    EngineFree(&pBitmap);
     return result;
 }
 

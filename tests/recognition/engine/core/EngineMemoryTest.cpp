@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -95,4 +96,47 @@ TEST_F(EngineMemory, CheckedFormsEndThePageOnFailure)
     SetEngineAllocFailAfter(0);
     EXPECT_THROW(EngineAllocOrThrow(&p, 8), EngineMemoryError);
     EXPECT_EQ(p, nullptr);
+}
+
+TEST_F(EngineMemory, ABufferResizedToNothingStaysABlockThatGrowsZeroed)
+{
+    const int nBlocks = GetEngineBlockCount();
+    int* p = nullptr;
+    ASSERT_EQ(EngineAlloc(&p, 64 * static_cast<int>(sizeof(int))), 1);
+    std::fill(p, p + 64, -1);
+    ASSERT_EQ(EngineResize(&p, 64, 0, sizeof(int)), 1);
+    ASSERT_NE(p, nullptr);
+    // Grown far enough that the block is likely to move, and again in small steps that may stay in place.
+    ASSERT_EQ(EngineResize(&p, 0, 100000, sizeof(int)), 1);
+    EXPECT_EQ(std::count(p, p + 100000, 0), 100000);
+    for (int nCount = 100000; nCount < 100064; nCount += 8) {
+        std::fill(p, p + nCount, 5);
+        ASSERT_EQ(EngineResize(&p, nCount, nCount + 8, sizeof(int)), 1);
+        EXPECT_EQ(std::count(p, p + nCount, 5), nCount);
+        EXPECT_EQ(std::count(p + nCount, p + nCount + 8, 0), 8) << nCount;
+    }
+    EXPECT_EQ(GetEngineBlockCount(), nBlocks + 1);
+    EngineFree(&p);
+    EXPECT_EQ(GetEngineBlockCount(), nBlocks);
+}
+
+TEST_F(EngineMemory, AnUnclearedBlockIsCountedAndFailsAsTheOthersDo)
+{
+    const int nBlocks = GetEngineBlockCount();
+    char* p = nullptr;
+    EngineAllocUnclearedOrThrow(&p, 0);
+    EXPECT_NE(p, nullptr);
+    EXPECT_EQ(GetEngineBlockCount(), nBlocks + 1);
+    EngineFree(&p);
+    EXPECT_EQ(GetEngineBlockCount(), nBlocks);
+
+    char sentinel = 0;
+    p = &sentinel;
+    SetEngineAllocFailAfter(0);
+    EXPECT_EQ(EngineAllocUncleared(&p, 16), 0);
+    EXPECT_THROW(EngineAllocUnclearedOrThrow(&p, 16), EngineMemoryError);
+    SetEngineAllocFailAfter(-1);
+    EXPECT_EQ(p, &sentinel);
+    EXPECT_EQ(EngineAllocUncleared(&p, -1), 0);
+    EXPECT_EQ(GetEngineBlockCount(), nBlocks);
 }

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -624,8 +626,9 @@ TEST_F(LinkPool, AnyFailedAllocationEndsWithNothingLeftBehind)
         FreeBLLinks();
         ASSERT_EQ(GetEngineBlockCount(), m_nBlocks) << "after failing allocation " << nAllowed;
     }
-    // Pool, candidates, 40 records, nodes, grid, neighbour records, heap and reverse lists.
-    EXPECT_GT(nFailures, 46);
+    // Pool, candidates, the arena's chunk list and its first chunks (records, reverse lists), live bytes,
+    // nodes, grid (three blocks and its growth), neighbour records, heap (two blocks) and the join list.
+    EXPECT_GT(nFailures, 14);
 }
 
 TEST_F(LinkPool, EngineReleaseFreesAPoolLeftMidCycle)
@@ -685,5 +688,123 @@ TEST_F(LinkPool, ACallbackThatStopsAtTheBoundJoinsAsTheExactOneDoes)
             EXPECT_EQ(joins[1], joins[0]);
             EXPECT_EQ(left[1], left[0]);
         }
+    }
+}
+
+namespace {
+
+// Every node but node 0 is closest to node 0; all other pairs are equally far.
+int HubDistance(BLLINK*, BLLINK* pB)
+{
+    return NodeNumber(pB) == 0 ? 1 : 100;
+}
+
+std::vector<int> ReverseListOf(int nNode)
+{
+    const CONTNBR& rec = gpstContNbrs[nNode];
+    const int* pnEntries = ReverseEntries(rec);
+    return std::vector<int>(pnEntries, pnEntries + rec.nReverseCount);
+}
+
+// What the joining loop relies on: a queued live node is in the reverse list of the node it chose, so a
+// join searches again for every node that had chosen either member.
+void ExpectEveryChoiceInItsReverseList()
+{
+    for (int n : LiveNodes()) {
+        const CONTNBR& rec = gpstContNbrs[n];
+        if (rec.nHeapPos < 0 || rec.nNearest < 0)
+            continue;
+        std::vector<int> reverse = ReverseListOf(rec.nNearest);
+        EXPECT_NE(std::find(reverse.begin(), reverse.end(), n), reverse.end())
+            << n << " chose " << rec.nNearest << " but is not in its reverse list";
+    }
+}
+
+} // namespace
+
+TEST_F(LinkPool, AReverseListKeepsEveryChooserInOrderAcrossItsGrowth)
+{
+    // Sizes around the room in the record and around each doubling of the list, up to lists long enough to
+    // need a block of their own.
+    for (int nChoosers : {1, 3, 4, 8, 9, 16, 17, 100, 2100, 4000}) {
+        SCOPED_TRACE(nChoosers);
+        std::vector<TestPoint> points(nChoosers + 1);
+        for (int i = 0; i <= nChoosers; ++i)
+            points[i] = {i % 40, i / 40, 0};
+        gMerges.clear();
+        StartPool(points);
+        PrepareBLLinkMerge(HubDistance, HeadCenter, WholePageRect, 8, 8);
+        std::vector<int> expected(nChoosers);
+        for (int i = 0; i < nChoosers; ++i)
+            expected[i] = i + 1;
+        EXPECT_EQ(ReverseListOf(0), expected);
+        // The first join takes node 0 away: its list is given up, and every chooser searches again and
+        // lands in the list of another node.
+        EXPECT_EQ(RunBLLinkMerge(HubDistance, RecordMerge, WholePageRect, nullptr, 2),
+                  nChoosers > 1 ? 100 : kBLLinkNever);
+        EXPECT_EQ(gMerges.size(), 1u);
+        ExpectEveryChoiceInItsReverseList();
+        FreeBLLinks();
+    }
+}
+
+TEST_F(LinkPool, ListsGivenUpAndReusedStillHoldEveryChooser)
+{
+    // Dense points, joined in stages of rising limits: every stage empties reverse lists and grows others
+    // from the blocks they gave up.
+    for (unsigned nSeed : {11u, 12u, 13u}) {
+        SCOPED_TRACE(nSeed);
+        std::mt19937 random(nSeed);
+        std::uniform_int_distribution<int> coordinate(0, 30);
+        std::vector<TestPoint> points(400);
+        for (TestPoint& p : points)
+            p = {coordinate(random), coordinate(random), 0};
+        gMerges.clear();
+        StartPool(points);
+        PrepareBLLinkMerge(SingleLinkDistance, HeadCenter, ReachRect, 8, 8);
+        ExpectEveryChoiceInItsReverseList();
+        for (int nLimit : {1, 2, 3, 4, 6, 9}) {
+            SCOPED_TRACE(nLimit);
+            RunBLLinkMerge(SingleLinkDistance, RecordMerge, ReachRect, nullptr, nLimit);
+            ExpectEveryChoiceInItsReverseList();
+            EXPECT_EQ(ClusterLabels(400), ReferenceLabels(points, nLimit));
+        }
+        FreeBLLinks();
+    }
+}
+
+TEST_F(LinkPool, OwnedRecordsOfAnySizeAreZeroAlignedAndApart)
+{
+    // Sizes around the rounding step, around the first chunks' room and beyond what a shared chunk takes;
+    // the second pass runs in a fresh pool after the first one's chunks went back.
+    const int anSizes[] = {0, 1, 15, 16, 17, 100, 4000, 4096, 5000, 8192, 8193, 20000, 3, 64000, 12};
+    for (int nPass = 0; nPass < 2; ++nPass) {
+        SCOPED_TRACE(nPass);
+        InitBLLinks();
+        std::vector<std::pair<unsigned char*, int>> records;
+        for (int nRound = 0; nRound < 3; ++nRound)
+            for (int nBytes : anSizes) {
+                auto* p = static_cast<unsigned char*>(NewBLLink(nBytes));
+                ASSERT_NE(p, nullptr);
+                EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % alignof(std::max_align_t), 0u) << nBytes;
+                EXPECT_EQ(std::count(p, p + nBytes, 0), nBytes) << "record of " << nBytes << " not zero";
+                const unsigned char nMark = static_cast<unsigned char>(records.size() + 1);
+                std::fill(p, p + nBytes, nMark);
+                records.emplace_back(p, nBytes);
+            }
+        for (size_t k = 0; k < records.size(); ++k)
+            EXPECT_EQ(std::count(records[k].first, records[k].first + records[k].second,
+                                 static_cast<unsigned char>(k + 1)),
+                      records[k].second)
+                << "record " << k << " was overwritten";
+        std::vector<unsigned char*> starts;
+        for (const auto& r : records)
+            starts.push_back(r.first);
+        std::sort(starts.begin(), starts.end());
+        EXPECT_EQ(std::adjacent_find(starts.begin(), starts.end()), starts.end())
+            << "two records share a place";
+        EXPECT_EQ(gnBLLinkPoolNum, static_cast<int>(records.size()));
+        FreeBLLinks();
+        EXPECT_EQ(GetEngineBlockCount(), m_nBlocks);
     }
 }
