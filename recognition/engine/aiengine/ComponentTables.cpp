@@ -346,7 +346,13 @@ int BuildComponents(const VerticalRun* pRuns, int nCount, Component** ppComponen
         Component& c = comps[k];
         c.nWidth = c.nRight - c.nLeft + 1;
         c.nHeight = c.nBottom - c.nTop + 1;
-        EngineAllocOrThrow(&c.pPixels, EngineByteCount(c.nWidth, c.nHeight));
+        if (!EngineAlloc(&c.pPixels, EngineByteCount(c.nWidth, c.nHeight))) {
+            // The caller learns the count only from the return, so the blocks made so far go back here.
+            for (int j = 0; j < k; ++j)
+                EngineFree(&(*ppComponents)[j].pPixels);
+            EngineFree(ppComponents);
+            ThrowEngineMemoryError();
+        }
         std::memset(c.pPixels, 1, static_cast<size_t>(c.nWidth) * c.nHeight);
         (*ppComponents)[k] = c;
     }
@@ -840,6 +846,7 @@ void BuildSystemStrokes()
 
     // Braces reach through whole systems as well; they leave the copy first.
     VerticalRun* pRuns = nullptr;
+    EngineBlockGuard<VerticalRun> runsGuard(&pRuns);
     int nRuns = FilterRuns(gPieces.pSymbolRuns, gPieces.nSymbolRunNum, &pRuns, 40, false);
     Component* pComps = nullptr;
     int nComps = BuildComponents(pRuns, nRuns, &pComps);
@@ -858,6 +865,7 @@ void BuildSystemStrokes()
 
     FillShortVerticalGaps(copy.pixels.data(), copy.nWidth, copy.nHeight);
     VerticalRun* pCopyRuns = nullptr;
+    EngineBlockGuard<VerticalRun> copyRunsGuard(&pCopyRuns);
     int nCopyRuns = 0;
     ScanRunsOf(
         [&copy](int r, uint64_t* pnWords) {

@@ -64,6 +64,20 @@ template <typename T> inline void EngineAllocUnclearedOrThrow(T** ppBuffer, int 
     EngineAllocUnclearedOrThrowRaw(reinterpret_cast<void**>(ppBuffer), nBytes);
 }
 
+// Frees a local engine block when its scope is left, by a memory error included; a block freed or handed
+// on earlier is a null pointer by then, so the guard frees nothing twice.
+template <typename T> class EngineBlockGuard
+{
+public:
+    explicit EngineBlockGuard(T** ppBuffer) : m_ppBuffer(ppBuffer) {}
+    ~EngineBlockGuard() { EngineFree(m_ppBuffer); }
+    EngineBlockGuard(const EngineBlockGuard&) = delete;
+    EngineBlockGuard& operator=(const EngineBlockGuard&) = delete;
+
+private:
+    T** m_ppBuffer;
+};
+
 // Number of engine blocks currently held; 0 after a reset when every module released its buffers.
 int GetEngineBlockCount();
 

@@ -299,6 +299,7 @@ void LinkNotesToStems()
 void LinkBeamsToStems()
 {
     int* pnBeams = nullptr;
+    EngineBlockGuard<int> beamsGuard(&pnBeams);
     int nBeams = Query(0, 0, 0, GetPageWidth(), GetPageHeight(), &pnBeams);
     for (int i = 0; i < nBeams; ++i) {
         Beam b = GetBeam(pnBeams[i]);

@@ -397,6 +397,7 @@ void FormatScoreSystems()
         int nBottom = MaxInt(CornerY(corners[1]), CornerY(corners[3])) + s;
         tagRECT box{nLeft, nTop, nRight, nBottom};
         int* pnBarInfos = nullptr;
+        EngineBlockGuard<int> barInfosGuard(&pnBarInfos);
         int nBarInfos = FindObjectsInRect(8, &box, &pnBarInfos);
         MergeSort(pnBarInfos, nBarInfos, sizeof(int), CompareBarInfos);
         int nCandidates = 0;

@@ -155,11 +155,11 @@ void RefitStaffLines(STAFF* pStaff, int nMode, double dFactor)
     int nRef = (pStaff->pnLineY[0][c] + pStaff->pnLineY[4][c]) / 2;
     int* pnPositions = nullptr;
     int* pnValues = nullptr;
+    // The smoothing below allocates too; a failure there must not leave these two behind.
+    EngineBlockGuard<int> positionsGuard(&pnPositions);
+    EngineBlockGuard<int> valuesGuard(&pnValues);
     EngineAllocOrThrow(&pnPositions, EngineByteCount(n, static_cast<int>(sizeof(int))));
-    if (!EngineAlloc(&pnValues, EngineByteCount(n, static_cast<int>(sizeof(int))))) {
-        EngineFree(&pnPositions);
-        ThrowEngineMemoryError();
-    }
+    EngineAllocOrThrow(&pnValues, EngineByteCount(n, static_cast<int>(sizeof(int))));
     int64_t anOffset[5] = {0, 0, 0, 0, 0};
     for (int j = 0; j < n; ++j) {
         int x = nLeft + j;

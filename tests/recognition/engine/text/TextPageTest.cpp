@@ -98,9 +98,9 @@ TEST_F(TextPageTest, AChordNameAboveAStaffIsReadAsAChordText)
 
 TEST_F(TextPageTest, AFailedAllocationWhileReadingEndsThePageAndTheResetFreesEverything)
 {
-    // The page takes some 45,000 allocations; the failures fall over all of its stages.
+    // The page takes some 1,150 allocations; a failure every 25 reaches each of its stages.
     stafftest::DrawnPage page = MakePage({{QStringLiteral("Allegro"), 200}, {QStringLiteral("Am7"), 700}});
-    for (int n : {500, 4000, 12000, 20000, 26000, 30000, 34000, 38000, 42000, 46000}) {
+    for (int n = 25; n <= 1200; n += 25) {
         SetEngineAllocFailAfter(n);
         const char* pszResult = nullptr;
         EXPECT_NO_THROW(pszResult = Run(page)) << n;
