@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class PairMemo
@@ -18,20 +19,7 @@ public:
     template <typename Compute>
     int Get(uint32_t nFirst, uint32_t nSecond, Compute&& pfnCompute)
     {
-        if (m_keys.empty())
-            Rehash(kFirstSlots);
-        const uint64_t nKey = KeyOf(nFirst, nSecond);
-        OcrAssert(nKey != kEmpty);
-        size_t nSlot = FindSlot(nKey);
-        if (m_keys[nSlot] == nKey)
-            return m_values[nSlot];
-        const int nValue = pfnCompute();
-        m_keys[nSlot] = nKey;
-        m_values[nSlot] = nValue;
-        // At most half the slots are taken, so a probe meets an empty slot soon.
-        if (++m_nCount * 2 > m_keys.size())
-            Rehash(m_keys.size() * 2);
-        return nValue;
+        return GetUsable(nFirst, nSecond, [](int) { return true; }, std::forward<Compute>(pfnCompute));
     }
 
     // Like Get, but a held value that pfnUsable rejects is worked out again by pfnCompute and replaces it,
@@ -52,6 +40,7 @@ public:
         const int nValue = pfnCompute();
         m_keys[nSlot] = nKey;
         m_values[nSlot] = nValue;
+        // At most half the slots are taken, so a probe meets an empty slot soon.
         if (++m_nCount * 2 > m_keys.size())
             Rehash(m_keys.size() * 2);
         return nValue;

@@ -14,6 +14,21 @@ namespace {
 
 using StaveDirectionsTest = BuilderTest;
 
+// The syllables a bar holds, left to right.
+QStringList SyllablesInOrder(CScBar* pBar)
+{
+    QList<QPair<int, QString>> syllables;
+    for (CScObject* sub = pBar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (auto* lyric = qobject_cast<CScLyricMsg*>(sub))
+            syllables.append(qMakePair(lyric->GetPosX(), QString(lyric->m_strText)));
+    }
+    std::sort(syllables.begin(), syllables.end());
+    QStringList texts;
+    for (const auto& syllable : syllables)
+        texts.append(syllable.second);
+    return texts;
+}
+
 // One system of one staff (engine top 100, page-image rows 394 to about 492), one bar.
 semkit::SemTree OneStaffOneBar()
 {
@@ -349,15 +364,7 @@ TEST_F(StaveDirectionsTest, AWordSpaceTheReaderMissedPartsTheWordsItJoined)
         reading.elements = {{joined, 95.0f, 200, 600, x, 630, OcrElement::kNoPointSize, 0}};
         CLoadSem::LyricLines lines;
         builder->ReadStaveTextReading(reading, &lines, 25, kPageSpacing, 0, 0, 0);
-        QList<QPair<int, QString>> syllables;
-        for (CScObject* sub = Bar(0, 0)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
-            if (auto* lyric = qobject_cast<CScLyricMsg*>(sub))
-                syllables.append(qMakePair(lyric->GetPosX(), QString(lyric->m_strText)));
-        }
-        std::sort(syllables.begin(), syllables.end());
-        QStringList texts;
-        for (const auto& syllable : syllables)
-            texts.append(syllable.second);
+        const QStringList texts = SyllablesInOrder(Bar(0, 0));
         EXPECT_EQ(texts, c.syllables) << c.text.toStdString();
         builder.reset();
         score = std::make_unique<CScScore>();
@@ -498,15 +505,7 @@ TEST_F(StaveDirectionsTest, AnEnginePInsideOrRightAfterAWordIsItsLetter)
         }
         CLoadSem::LyricLines lines;
         builder->ReadStaveTextReading(reading, &lines, 25, kPageSpacing, 0, 0, 0);
-        QList<QPair<int, QString>> syllables;
-        for (CScObject* sub = Bar(0, 0)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
-            if (auto* lyric = qobject_cast<CScLyricMsg*>(sub))
-                syllables.append(qMakePair(lyric->GetPosX(), QString(lyric->m_strText)));
-        }
-        std::sort(syllables.begin(), syllables.end());
-        QStringList texts;
-        for (const auto& syllable : syllables)
-            texts.append(syllable.second);
+        const QStringList texts = SyllablesInOrder(Bar(0, 0));
         const std::string label = c.words.first().text.toStdString() + " " + std::to_string(c.markColumn);
         EXPECT_EQ(texts, c.syllables) << label;
         EXPECT_EQ(DynamicCount(Bar(0, 0)), c.marks) << label;

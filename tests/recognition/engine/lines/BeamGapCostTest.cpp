@@ -33,6 +33,19 @@ protected:
     }
 };
 
+// A page of beams of ink and specks, so both black and white are counted, read as the engine's page.
+bool ReadBeamsAndSpecks(int nWidth, int nHeight, std::mt19937* pRandom)
+{
+    CxImage* pImage = MakePageImage(nWidth, nHeight);
+    std::uniform_int_distribution<int> coin(0, 2);
+    for (int r = 0; r < nHeight; ++r)
+        for (int c = 0; c < nWidth; ++c)
+            if (coin(*pRandom) == 0 || (r / 12) % 3 == 0)
+                SetBlack(pImage, r, c);
+    gPageWorkImage = pImage;
+    return ReadPageBitmap() == nullptr;
+}
+
 int CentreRow(const BeamPieceRun& r)
 {
     return (r.nTop + r.nBottom) / 2;
@@ -64,15 +77,8 @@ TEST_F(BeamGapCostTest, CountsTheSameWhiteAsARoundingDivisionPerColumn)
 {
     constexpr int kWidth = 300, kHeight = 200;
     std::mt19937 random(63);
-    CxImage* pImage = MakePageImage(kWidth, kHeight);
-    // Beams of ink and specks, so both black and white are counted.
+    ASSERT_TRUE(ReadBeamsAndSpecks(kWidth, kHeight, &random));
     std::uniform_int_distribution<int> coin(0, 2);
-    for (int r = 0; r < kHeight; ++r)
-        for (int c = 0; c < kWidth; ++c)
-            if (coin(random) == 0 || (r / 12) % 3 == 0)
-                SetBlack(pImage, r, c);
-    gPageWorkImage = pImage;
-    ASSERT_EQ(ReadPageBitmap(), nullptr);
 
     std::uniform_int_distribution<int> column(-20, kWidth + 20);
     std::uniform_int_distribution<int> row(-20, kHeight + 20);
@@ -107,14 +113,8 @@ TEST_F(BeamGapCostTest, ACostStoppedAtABoundIsExactBelowItAndNeverBelowItAbove)
 {
     constexpr int kWidth = 300, kHeight = 200;
     std::mt19937 random(6302);
-    CxImage* pImage = MakePageImage(kWidth, kHeight);
+    ASSERT_TRUE(ReadBeamsAndSpecks(kWidth, kHeight, &random));
     std::uniform_int_distribution<int> coin(0, 2);
-    for (int r = 0; r < kHeight; ++r)
-        for (int c = 0; c < kWidth; ++c)
-            if (coin(random) == 0 || (r / 12) % 3 == 0)
-                SetBlack(pImage, r, c);
-    gPageWorkImage = pImage;
-    ASSERT_EQ(ReadPageBitmap(), nullptr);
     gnAvgLinkHeight = 6 << 10;
 
     std::uniform_int_distribution<int> column(-10, kWidth + 10);
