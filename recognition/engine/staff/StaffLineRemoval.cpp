@@ -9,7 +9,7 @@
 #include "recognition/engine/core/EngineTables.h"
 #include "recognition/engine/image/ImageComponents.h"
 #include "recognition/engine/image/PageBitmap.h"
-#include "recognition/engine/image/PieceBoxGrid.h"
+#include "recognition/engine/image/OverlapBoxGrid.h"
 #include "recognition/engine/image/Segmentation.h"
 #include "recognition/engine/staff/StaffConnections.h"
 #include "recognition/engine/staff/StaffTable.h"
@@ -218,7 +218,7 @@ void RemoveStaffLinesAndResegment()
         int nAdded = 0, nSkipped = 0;
         // A noisy page has thousands of pieces on either side: each new one is checked against the
         // original pieces near it, not all of them.
-        const PieceBoxGrid originals(gpImagePieces, nOriginal);
+        const OverlapBoxGrid originals(gpImagePieces, nOriginal);
         for (int i = nOriginal; i < GetImagePieceCount(); ++i) {
             const IMAGEPIECE& piece = gpImagePieces[i];
             const int nCollision = originals.FirstOverlap(piece);

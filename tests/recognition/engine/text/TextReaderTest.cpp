@@ -212,15 +212,7 @@ TEST_F(TextReaderTest, AConnectedPieceWithMoreRunsThanTheOldQueueKeepsOneLabel)
 TEST_F(TextReaderTest, TwoSeparateLettersBecomeTwoSegmentsWithAGapBetween)
 {
     InkImage ink = RenderText(QStringLiteral("l l"), 32, 60, 40, 4, 32);
-    std::vector<PieceRun> runs;
-    for (int c = 0; c < ink.nWidth; ++c)
-        for (int r = 0; r < ink.nHeight; ++r)
-            if (ink.At(r, c) && (r == 0 || !ink.At(r - 1, c))) {
-                int e = r;
-                while (e < ink.nHeight && ink.At(e, c))
-                    ++e;
-                runs.push_back(PieceRun{c, r, e, 0, 0});
-            }
+    std::vector<PieceRun> runs = InkRuns(ink);
     gPieceRuns.pRuns = runs.data();
     gPieceRuns.nRunCount = static_cast<int>(runs.size());
     gPieceRuns.nWidth = ink.nWidth;

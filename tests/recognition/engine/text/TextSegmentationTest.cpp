@@ -1,4 +1,4 @@
-#include "TextTestKit.h"
+#include "TextBitmapKit.h"
 
 #include "recognition/engine/core/EnginePipeline.h"
 #include "recognition/engine/text/TextSegmentation.h"
@@ -12,21 +12,6 @@
 namespace {
 
 using namespace texttest;
-
-// The vertical ink runs of a drawn text, column by column, as the text reader hands a piece over.
-std::vector<PieceRun> InkRuns(const InkImage& ink)
-{
-    std::vector<PieceRun> runs;
-    for (int c = 0; c < ink.nWidth; ++c)
-        for (int r = 0; r < ink.nHeight; ++r)
-            if (ink.At(r, c) && (r == 0 || !ink.At(r - 1, c))) {
-                int e = r;
-                while (e < ink.nHeight && ink.At(e, c))
-                    ++e;
-                runs.push_back(PieceRun{c, r, e, 0, 0});
-            }
-    return runs;
-}
 
 struct Segmented
 {

@@ -1,4 +1,4 @@
-#include "recognition/engine/image/PieceBoxGrid.h"
+#include "recognition/engine/image/OverlapBoxGrid.h"
 
 namespace {
 
@@ -17,14 +17,14 @@ bool HasArea(const IMAGEPIECE& p)
 
 } // namespace
 
-template <typename Visit> void PieceBoxGrid::ForCells(const IMAGEPIECE& piece, Visit visit)
+template <typename Visit> void OverlapBoxGrid::ForCells(const IMAGEPIECE& piece, Visit visit)
 {
     for (int r = CellOf(piece.nTop); r <= CellOf(piece.nTop + piece.nHeight - 1); ++r)
         for (int c = CellOf(piece.nLeft); c <= CellOf(piece.nLeft + piece.nWidth - 1); ++c)
             visit((static_cast<int64_t>(r) << 32) + static_cast<uint32_t>(c));
 }
 
-PieceBoxGrid::PieceBoxGrid(const IMAGEPIECE* pPieces, int nCount) : m_pPieces(pPieces)
+OverlapBoxGrid::OverlapBoxGrid(const IMAGEPIECE* pPieces, int nCount) : m_pPieces(pPieces)
 {
     for (int k = 0; k < nCount; ++k) {
         if (!HasArea(pPieces[k])) {
@@ -35,7 +35,7 @@ PieceBoxGrid::PieceBoxGrid(const IMAGEPIECE* pPieces, int nCount) : m_pPieces(pP
     }
 }
 
-void PieceBoxGrid::Test(const IMAGEPIECE& piece, int k, int* pnFirst) const
+void OverlapBoxGrid::Test(const IMAGEPIECE& piece, int k, int* pnFirst) const
 {
     const IMAGEPIECE& other = m_pPieces[k];
     if ((*pnFirst < 0 || k < *pnFirst) && piece.nLeft < other.nLeft + other.nWidth &&
@@ -44,7 +44,7 @@ void PieceBoxGrid::Test(const IMAGEPIECE& piece, int k, int* pnFirst) const
         *pnFirst = k;
 }
 
-int PieceBoxGrid::FirstOverlap(const IMAGEPIECE& piece) const
+int OverlapBoxGrid::FirstOverlap(const IMAGEPIECE& piece) const
 {
     int nFirst = -1;
     for (int k : m_odd)

@@ -1,7 +1,7 @@
 // Which earlier piece a box overlaps: across cell edges, past the page's top left, for boxes without
 // width, and the first of several in table order.
 
-#include "recognition/engine/image/PieceBoxGrid.h"
+#include "recognition/engine/image/OverlapBoxGrid.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ IMAGEPIECE Box(int nTop, int nLeft, int nHeight, int nWidth)
     return p;
 }
 
-TEST(PieceBoxGrid, AnswersTheFirstPieceWhoseBoxOverlaps)
+TEST(OverlapBoxGrid, AnswersTheFirstPieceWhoseBoxOverlaps)
 {
     const std::vector<IMAGEPIECE> table = {
         Box(10, 10, 5, 5),       // 0: a speck
@@ -28,7 +28,7 @@ TEST(PieceBoxGrid, AnswersTheFirstPieceWhoseBoxOverlaps)
         Box(200, 130, 1, 0),     // 3: no width, inside piece 4
         Box(100, 100, 400, 400), // 4: over many cells
     };
-    const PieceBoxGrid grid(table.data(), static_cast<int>(table.size()));
+    const OverlapBoxGrid grid(table.data(), static_cast<int>(table.size()));
     const struct
     {
         IMAGEPIECE box;
@@ -51,9 +51,9 @@ TEST(PieceBoxGrid, AnswersTheFirstPieceWhoseBoxOverlaps)
         EXPECT_EQ(grid.FirstOverlap(c.box), c.nExpected) << c.pszWhy;
 }
 
-TEST(PieceBoxGrid, AnEmptyTableOverlapsNothing)
+TEST(OverlapBoxGrid, AnEmptyTableOverlapsNothing)
 {
-    const PieceBoxGrid grid(nullptr, 0);
+    const OverlapBoxGrid grid(nullptr, 0);
     EXPECT_EQ(grid.FirstOverlap(Box(0, 0, 10, 10)), -1);
     EXPECT_EQ(grid.FirstOverlap(Box(0, 0, 10, 0)), -1);
 }

@@ -7,11 +7,11 @@
 #include <unordered_map>
 #include <vector>
 
-class PieceBoxGrid
+class OverlapBoxGrid
 {
 public:
     // The table must stay in place, unchanged, while the grid is asked.
-    PieceBoxGrid(const IMAGEPIECE* pPieces, int nCount);
+    OverlapBoxGrid(const IMAGEPIECE* pPieces, int nCount);
 
     // The lowest index of the pieces whose box overlaps the piece's (each box [left, left + width) by
     // [top, top + height)), as a scan of the table in order finds it; -1 for none.

@@ -19,7 +19,7 @@ using namespace analysistest;
 
 namespace {
 
-class ColPieceDistanceBoundTest : public AnalysisTest
+class ColumnBarJoinBoundTest : public AnalysisTest
 {
 protected:
     void TearDown() override
@@ -59,7 +59,7 @@ int DistanceWithBound(Chain& a, Chain& b, int nBound)
 
 } // namespace
 
-TEST_F(ColPieceDistanceBoundTest, BelowTheBoundTheDistanceIsExactAndAtItNeverBelow)
+TEST_F(ColumnBarJoinBoundTest, BelowTheBoundTheDistanceIsExactAndAtItNeverBelow)
 {
     constexpr int kSpace = 20;
     MakePage(400, 700);
