@@ -105,11 +105,13 @@ EngineRect GetBarHeaderRect(int nSystem, int nBar)
         // The header is the run of signs that opens the bar, each printed close after the one before
         // (clef, key, time). A sign standing further in is a change within the bar or one before the
         // next bar line: taken in, it would stretch the header over the chords between. A system's
-        // first bar always opens with its clef, read or not, so there the first signs are the header
-        // wherever they stand.
-        const int e = nBar > 0 ? FindBarEntry(nSystem, j, nBar) : 65535;
+        // first bar opens with the staff's clef, which the bar does not hold: the chain starts past
+        // the room such a clef takes (some three spaces wide with a space before it).
+        const int e = FindBarEntry(nSystem, j, nBar);
         const bool bChained = e != 65535;
         int nChainRight = bChained ? gpstBarRect[e].nX1 : 0;
+        if (bChained && nBar == 0)
+            nChainRight += ScaleByStaffSpace(400);
         const int anKinds[3] = {kMsgClef, kMsgKeySign, kMsgTimeSign};
         for (int nKind : anKinds) {
             for (int m = 0; m < bar.nMsgCount; ++m) {

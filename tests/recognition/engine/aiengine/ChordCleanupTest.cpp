@@ -240,10 +240,25 @@ TEST_F(ChordCleanupTest, AClefBeforeTheBarLineStretchesNoHeaderOverTheBarsChords
         // The chord printed on the time signature still goes.
         EXPECT_EQ(stems, (std::vector<int>{500, 700, 900})) << "staff " << j;
     }
-    // In a system's first bar the opening clef may have been missed: there the first signs make the
-    // header wherever they stand.
-    AppendMsgCopy(&Bar(0, 0, 0), SignWithRect(kMsgKeySign, SEMRect{250, 90, 270, 190}));
-    EXPECT_EQ(GetBarHeaderRect(0, 0).left, 250);
+}
+
+TEST_F(ChordCleanupTest, ASystemsFirstBarLeavesRoomForTheStaffsClefBeforeItsHeader)
+{
+    // The first bar [100, 399] holds no clef record: the staff's clef takes four spaces (80 px) first.
+    // A key one space wide opens the bar within two of its widths after that room.
+    struct Case
+    {
+        int nKeyLeft;
+        bool bHeader;
+    };
+    for (const Case& c : {Case{185, true}, Case{215, true}, Case{225, false}, Case{300, false}}) {
+        ResetAnalysis();
+        MakePageWithStaves({0});
+        AddBarAt(0, 0, 100, 399);
+        const SEMRect key{c.nKeyLeft, 90, c.nKeyLeft + 20, 190};
+        AppendMsgCopy(GetCurrentOcrBar(0, 0), SignWithRect(kMsgKeySign, key));
+        EXPECT_EQ(GetBarHeaderRect(0, 0).left, c.bHeader ? c.nKeyLeft : 0) << c.nKeyLeft;
+    }
 }
 
 class BarMergeTest : public InterpretTest
