@@ -102,6 +102,16 @@ EngineRect GetBarHeaderRect(int nSystem, int nBar)
         if (staff.nBarCount < nBar + 1)
             continue;
         const SEMBar& bar = staff.pBars[nBar];
+        // The header is the run of signs that opens the bar, each printed close after the one before
+        // (clef, key, time). A sign standing further in is a change within the bar or one before the
+        // next bar line: taken in, it would stretch the header over the chords between. A system's
+        // first bar opens with the staff's clef, which the bar does not hold: the chain starts past
+        // the room such a clef takes (some three spaces wide with a space before it).
+        const int e = FindBarEntry(nSystem, j, nBar);
+        const bool bChained = e != 65535;
+        int nChainRight = bChained ? gpstBarRect[e].nX1 : 0;
+        if (bChained && nBar == 0)
+            nChainRight += ScaleByStaffSpace(400);
         const int anKinds[3] = {kMsgClef, kMsgKeySign, kMsgTimeSign};
         for (int nKind : anKinds) {
             for (int m = 0; m < bar.nMsgCount; ++m) {
@@ -111,6 +121,11 @@ EngineRect GetBarHeaderRect(int nSystem, int nBar)
                 const SEMRect& r = nKind == kMsgClef      ? msg.payload.clef.rect
                                    : nKind == kMsgKeySign ? msg.payload.keySign.rect
                                                           : msg.payload.timeSign.rect;
+                if (bChained) {
+                    if (r.nLeft >= nChainRight + 2 * (r.nRight - r.nLeft))
+                        break;
+                    nChainRight = std::max(nChainRight, static_cast<int>(r.nRight));
+                }
                 header = bAny ? RectUnion(header, FromSemRect(r)) : FromSemRect(r);
                 bAny = true;
                 break;

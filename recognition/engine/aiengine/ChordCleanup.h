@@ -21,7 +21,9 @@ void CompactMarkedMsgs(SEMMsg* pMsgs, const int* pnMarks, int nCount, int* pnKep
 // Removes one record; the later ones move down.
 void DeleteMsg(SEMBar* pBar, int nIndex);
 // Union of the first clef, key and time signature of bar k on every staff of the system that has
-// that bar; the null rectangle (all 0) when there is none.
+// that bar, each taken only where it opens the bar: within two of its widths after the bar's start
+// (in a system's first bar, after the room of the staff's clef) or after the sign before it. The
+// null rectangle (all 0) when there is none.
 EngineRect GetBarHeaderRect(int nSystem, int nBar);
 
 void RemoveChordsOnBarSymbols();

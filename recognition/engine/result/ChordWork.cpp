@@ -5,6 +5,7 @@
 #include "recognition/engine/registry/EngineObjectIds.h"
 #include "recognition/engine/registry/FoundSymbols.h"
 #include "recognition/engine/heads/NoteHeads.h"
+#include "recognition/engine/lines/TracedCurves.h"
 #include "recognition/engine/staff/StaffTable.h"
 #include "recognition/engine/registry/SymbolLinkGraph.h"
 
@@ -149,10 +150,33 @@ int RestDistance(int nStaff, int x, int y1, int y2)
     return MinInt(std::abs(y1 - m), std::abs(y2 - m));
 }
 
+// A tie or slur whose end lies at the head: the graph links no curve to a head, yet a curve ending
+// there leans on it (its ink touching the ring is also what spoils the ring's match).
+bool CurveEndsAtHead(int h)
+{
+    const NoteHead& head = gNoteHeads.pstNote[h];
+    const int nReach = ScaleByStaffSpaceOf(head.nStaff, 100);
+    for (int i = 0; i < GetCurveCount(); ++i) {
+        if (gCurves.pstCurve[i].bDeleted)
+            continue;
+        int x = 0, y = 0;
+        for (int nEnd = 0; nEnd < 2; ++nEnd) {
+            if (nEnd == 0)
+                GetCurveStart(i, &x, &y);
+            else
+                GetCurveEnd(i, &x, &y);
+            if (x >= head.nLeft - nReach / 2 && x <= head.nRight + nReach / 2 &&
+                std::abs(y - head.nRow) <= nReach)
+                return true;
+        }
+    }
+    return false;
+}
+
 // A ring that matched the whole-head model only poorly and that nothing on the page leans on (no
-// dot, ledger line, accidental, tie or stem linked to it) is a loop of another symbol — the two
-// bowls of a treble clef read as stacked whole notes — rather than a note. True whole heads match
-// well, and a poorer one is kept while anything links to it.
+// dot, ledger line, accidental, tie or stem linked to it, no curve ending at it) is a loop of another
+// symbol — the two bowls of a treble clef read as stacked whole notes — rather than a note. True
+// whole heads match well, and a poorer one is kept while anything links to it.
 bool IsUnsupportedPoorWholeHead(int h)
 {
     const int nKind = GetNoteKind(h);
@@ -162,7 +186,7 @@ bool IsUnsupportedPoorWholeHead(int h)
     const int nLimit = nFloor + (GetHeadValidityScale(nKind) - nFloor) / 4;
     if (gNoteHeads.pstNote[h].nValidity <= nLimit)
         return false;
-    return GetLinkCount(FindDistinctObject(2, h)) == 0;
+    return GetLinkCount(FindDistinctObject(2, h)) == 0 && !CurveEndsAtHead(h);
 }
 
 } // namespace

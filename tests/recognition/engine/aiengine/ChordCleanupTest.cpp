@@ -212,6 +212,55 @@ TEST_F(ChordCleanupTest, AChordOnTheUpperStavesTimeSignatureIsRemovedOnTheLowerS
     EXPECT_EQ(StaffColumnToPageX(0, 1, Bar(0, 1, 0).pMsgs[0].payload.chord.FlagPos.x), 400);
 }
 
+TEST_F(ChordCleanupTest, AClefBeforeTheBarLineStretchesNoHeaderOverTheBarsChords)
+{
+    // Two staves; the second bar opens with a time signature on both and the lower staff changes clef
+    // just before the bar's end, as for the next bar. Only the signs that open a bar make its header.
+    MakePageWithStaves({0, 0});
+    for (int j = 0; j < 2; ++j) {
+        const int top = TopLine(j);
+        AddBarAt(0, j, 100, 399);
+        AddBarAt(0, j, 400, 999);
+        SEMBar* pBar = GetCurrentOcrBar(0, j);
+        AppendMsgCopy(pBar, SignWithRect(kMsgTimeSign, SEMRect{410, top - 10, 430, top + 90}));
+        for (int x : {500, 700, 900})
+            AppendMsgCopy(pBar, Chord(0, j, x, {0}));
+    }
+    AppendMsgCopy(GetCurrentOcrBar(0, 1), Chord(0, 1, 425, {0}));
+    AppendMsgCopy(GetCurrentOcrBar(0, 1), SignWithRect(kMsgClef, SEMRect{950, 290, 980, 390}));
+    const EngineRect header = GetBarHeaderRect(0, 1);
+    EXPECT_EQ(header.left, 410);
+    EXPECT_EQ(header.right, 430);
+    RemoveChordsOnBarSymbols();
+    for (int j = 0; j < 2; ++j) {
+        std::vector<int> stems;
+        for (int m = 0; m < Bar(0, j, 1).nMsgCount; ++m)
+            if (Bar(0, j, 1).pMsgs[m].nType == kMsgChord)
+                stems.push_back(StaffColumnToPageX(0, j, Bar(0, j, 1).pMsgs[m].payload.chord.FlagPos.x));
+        // The chord printed on the time signature still goes.
+        EXPECT_EQ(stems, (std::vector<int>{500, 700, 900})) << "staff " << j;
+    }
+}
+
+TEST_F(ChordCleanupTest, ASystemsFirstBarLeavesRoomForTheStaffsClefBeforeItsHeader)
+{
+    // The first bar [100, 399] holds no clef record: the staff's clef takes four spaces (80 px) first.
+    // A key one space wide opens the bar within two of its widths after that room.
+    struct Case
+    {
+        int nKeyLeft;
+        bool bHeader;
+    };
+    for (const Case& c : {Case{185, true}, Case{215, true}, Case{225, false}, Case{300, false}}) {
+        ResetAnalysis();
+        MakePageWithStaves({0});
+        AddBarAt(0, 0, 100, 399);
+        const SEMRect key{c.nKeyLeft, 90, c.nKeyLeft + 20, 190};
+        AppendMsgCopy(GetCurrentOcrBar(0, 0), SignWithRect(kMsgKeySign, key));
+        EXPECT_EQ(GetBarHeaderRect(0, 0).left, c.bHeader ? c.nKeyLeft : 0) << c.nKeyLeft;
+    }
+}
+
 class BarMergeTest : public InterpretTest
 {
 protected:

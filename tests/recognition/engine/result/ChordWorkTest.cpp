@@ -6,6 +6,7 @@
 #include "recognition/engine/core/EngineChecks.h"
 #include "recognition/engine/registry/FoundSymbols.h"
 #include "recognition/engine/heads/NoteHeads.h"
+#include "recognition/engine/lines/TracedCurves.h"
 #include "recognition/engine/staff/StaffTable.h"
 #include "recognition/engine/registry/SymbolLinkGraph.h"
 
@@ -137,6 +138,41 @@ TEST_F(ChordWork, APoorRingNothingLinksToMakesNoChord)
     EXPECT_EQ(gChordWork.aChordWork[0].heads[0], 2) << "a poor ring something leans on stays";
     EXPECT_EQ(gChordWork.aChordWork[1].heads[0], 3);
     EXPECT_EQ(gChordWork.aChordWork[2].heads[0], 4) << "a well-matched ring needs no support";
+}
+
+TEST_F(ChordWork, APoorRingATieOrSlurEndsAtMakesAChord)
+{
+    // Three poor rings linked to nothing; curves end at the first (a tie leaving it) and beside the
+    // second but a staff space and more away, and a deleted curve ends at the third. Only the first
+    // is leaned on.
+    const int nFloor = GetHeadValidityFloor(2);
+    const int nPoor = nFloor + (GetHeadValidityScale(2) - nFloor) / 2;
+    std::vector<NoteHead> heads = {Head(200, 150, 2), Head(400, 150, 2), Head(600, 150, 2)};
+    for (NoteHead& head : heads)
+        head.nValidity = nPoor;
+    SetHeads(heads);
+    for (int i = 0; i < 3; ++i)
+        AddDistinctObject(2, i);
+    struct Curve
+    {
+        int nStartColumn, nStartRow, nEndColumn, nEndRow, bDeleted;
+    };
+    const Curve curves[] = {{224, 140, 380, 140, 0}, {460, 120, 560, 175, 0}, {500, 140, 610, 145, 1}};
+    ASSERT_EQ(EngineAlloc(&gCurves.pstCurve, static_cast<int>(sizeof(TracedCurve) * 3)), 1);
+    gCurves.nCurveNum = 3;
+    for (int i = 0; i < 3; ++i) {
+        TracedCurve& curve = gCurves.pstCurve[i];
+        curve.nStartColumn = curves[i].nStartColumn;
+        curve.nStartRow = curves[i].nStartRow;
+        curve.nEndColumn = curves[i].nEndColumn;
+        curve.nEndRow = curves[i].nEndRow;
+        curve.bDeleted = curves[i].bDeleted;
+    }
+    MakeStemlessChords(0);
+    EngineFree(&gCurves.pstCurve);
+    gCurves.nCurveNum = 0;
+    ASSERT_EQ(gChordWork.nChordWorkCount, 1);
+    EXPECT_EQ(gChordWork.aChordWork[0].heads[0], 0);
 }
 
 TEST_F(ChordWork, OddShapesLeaveTheChord)
