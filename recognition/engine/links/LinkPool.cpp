@@ -40,6 +40,12 @@ int gnMergeUnionCapacity = 0;
 
 constexpr int kFirstReverseCapacity = 4;
 
+// Set while MergeBLLinkChains joins: a node whose nearest neighbour survives a join keeps it without a search.
+bool gbChainsOnly = false;
+// Whether a search of this pool met more candidates than it examines. Which ones it examined then hangs on the
+// order of the grid's cells, which joins change, so a search made again might not find what it found before.
+bool gbSearchCut = false;
+
 CMPoint NodeCenter(int nNode)
 {
     return gpfnBLLinkCenter(&gpstBLLinks[nNode]);
@@ -380,8 +386,10 @@ void FindNearest(int nNode, BLLinkDistanceFunc pfnDistance, BLLinkSearchRectFunc
     tagRECT rect = {0, 0, 0, 0};
     pfnSearchRect(&rect, &gpstBLLinks[nNode]);
     int nCandidates = QuerySegGrid(gpstSegments, &rect, gpnSegCandidates, kBLLinkCandidateMax);
-    if (nCandidates > kBLLinkCandidateMax)
+    if (nCandidates > kBLLinkCandidateMax) {
         nCandidates = kBLLinkCandidateMax;
+        gbSearchCut = true;
+    }
     int nBest = kBLLinkNever;
     int nBestNode = -1;
     for (int k = 0; k < nCandidates; ++k) {
@@ -521,6 +529,7 @@ void PrepareBLLinkMerge(BLLinkDistanceFunc pfnDistance, BLLinkCenterFunc pfnCent
     gnBLLinkNum = nNodes;
 
     gpfnBLLinkCenter = pfnCenter;
+    gbSearchCut = false;
     long long nWidth = 1;
     long long nHeight = 1;
     for (int i = 0; i < nNodes; ++i) {
@@ -562,6 +571,22 @@ void PrepareBLLinkMerge(BLLinkDistanceFunc pfnDistance, BLLinkCenterFunc pfnCent
     EngineFree(&gppBLLinkPool);
     gnBLLinkPoolMax = 0;
     gnBLLinkPoolNum = 0;
+}
+
+int MergeBLLinkChains(BLLinkDistanceFunc pfnDistance, BLLinkMergeFunc pfnMerge, BLLinkCenterFunc pfnCenter,
+                      BLLinkSearchRectFunc pfnSearchRect, int nCellWidth, int nCellHeight, int nLimit)
+{
+    PrepareBLLinkMerge(pfnDistance, pfnCenter, pfnSearchRect, nCellWidth, nCellHeight);
+    gbChainsOnly = true;
+    int nLeft = kBLLinkNever;
+    try {
+        nLeft = RunBLLinkMerge(pfnDistance, pfnMerge, pfnSearchRect, nullptr, nLimit);
+    } catch (...) {
+        gbChainsOnly = false;
+        throw;
+    }
+    gbChainsOnly = false;
+    return nLeft;
 }
 
 int RunBLLinkMerge(BLLinkDistanceFunc pfnDistance, BLLinkMergeFunc pfnMerge,
@@ -610,6 +635,16 @@ int RunBLLinkMerge(BLLinkDistanceFunc pfnDistance, BLLinkMergeFunc pfnMerge,
             int nNode = gpnMergeUnion[k];
             if (nNode == nA || nNode == nB || !IsLive(nNode))
                 continue;
+            // In a clustering that only chains, a node that chose A made its search when A's first record,
+            // and with it A's centre and its distance from the node, were what they are now. Its own chain
+            // has not changed since, and the candidates it saw can only have died. Those before A in the
+            // grid's order were farther (or it would have chosen one), A now goes first in its cell, and
+            // those after it lose a tie: the search would give A at the same distance. The update still
+            // runs, as the queue and A's reverse list must be what the search would have left.
+            if (gbChainsOnly && !gbSearchCut && gpstContNbrs[nNode].nNearest == nA) {
+                HeapUpdate(nNode, nA, gpstContNbrs[nNode].nDistance);
+                continue;
+            }
             FindNearest(nNode, pfnDistance, pfnSearchRect, &nNearest, &nDistance);
             HeapUpdate(nNode, nNearest, nDistance);
         }

@@ -108,6 +108,13 @@ void* NewBLLink(int nBytes);
 int MergeBLLinks(BLLinkDistanceFunc pfnDistance, BLLinkMergeFunc pfnMerge, BLLinkCenterFunc pfnCenter,
                  BLLinkSearchRectFunc pfnSearchRect, BLLinkCompareFunc pfnCompare, int nCellWidth,
                  int nCellHeight, int nLimit);
+// MergeBLLinks (with no order) for a clustering whose joins only chain: the distance from A to B reads A's
+// chain and B's first record alone, the merge callback changes no record, and the centre is read from the
+// first record, which a join without an order leaves in place. A node whose nearest neighbour survives a join
+// would then find the same neighbour at the same distance, so it is queued again without a search. The joins,
+// their order and the queue are those MergeBLLinks gives.
+int MergeBLLinkChains(BLLinkDistanceFunc pfnDistance, BLLinkMergeFunc pfnMerge, BLLinkCenterFunc pfnCenter,
+                      BLLinkSearchRectFunc pfnSearchRect, int nCellWidth, int nCellHeight, int nLimit);
 // Makes one node per pool entry, registers them in gpstSegments, finds every node's nearest
 // neighbour and queues it. The pool array is released: the nodes hold the records from now on.
 void PrepareBLLinkMerge(BLLinkDistanceFunc pfnDistance, BLLinkCenterFunc pfnCenter,

@@ -449,6 +449,100 @@ TEST_F(LinkPool, ASecondLoopWithAWiderSearchJoinsFurther)
 
 namespace {
 
+int gnRunDistanceCalls = 0;
+
+int CountedRunDistance(BLLINK* pA, BLLINK* pB)
+{
+    ++gnRunDistanceCalls;
+    return RunDistance(pA, pB);
+}
+
+// What a clustering leaves: its joins in order, the distance it stopped at, and every node's nearest
+// neighbour with its place in the queue.
+struct ClusteringTrace
+{
+    std::vector<std::pair<int, int>> joins;
+    int nLeft = 0;
+    std::vector<std::vector<int>> neighbours; // node: nearest, distance, heap position
+    std::vector<int> queue;
+    bool operator==(const ClusteringTrace& o) const
+    {
+        return joins == o.joins && nLeft == o.nLeft && neighbours == o.neighbours && queue == o.queue;
+    }
+};
+
+ClusteringTrace TraceLeft(int nLeft)
+{
+    ClusteringTrace trace;
+    trace.joins = gMerges;
+    trace.nLeft = nLeft;
+    for (int i = 0; i < gnBLLinkTotal; ++i)
+        trace.neighbours.push_back(
+            {gpstContNbrs[i].nNearest, gpstContNbrs[i].nDistance, gpstContNbrs[i].nHeapPos});
+    trace.queue.assign(gpnPqArray + 1, gpnPqArray + 1 + gnPqHeapSize);
+    return trace;
+}
+
+// Columns of short runs, crowded so that many chains compete for the same run and ties are common.
+std::vector<TestRun> CrowdedRuns(unsigned nSeed)
+{
+    std::mt19937 random(nSeed);
+    std::uniform_int_distribution<int> gap(0, 3);
+    std::uniform_int_distribution<int> height(0, 3);
+    std::uniform_int_distribution<int> count(0, 7);
+    std::vector<TestRun> runs;
+    for (int x = 0; x < 40; ++x) {
+        int nTop = gap(random);
+        for (int n = count(random); n > 0; --n) {
+            const int nBottom = nTop + height(random);
+            runs.push_back({x, nTop, nBottom});
+            nTop = nBottom + 1 + gap(random);
+        }
+    }
+    return runs;
+}
+
+} // namespace
+
+TEST_F(LinkPool, ChainClusteringJoinsAsTheGeneralOneWithFewerSearches)
+{
+    int nGeneralCalls = 0;
+    int nChainCalls = 0;
+    for (unsigned nSeed : {11u, 12u, 13u, 14u}) {
+        std::vector<TestRun> runs = CrowdedRuns(nSeed);
+        for (int nCellWidth : {1, 4})
+            for (int nLimit : {1, 4, 20}) {
+                SCOPED_TRACE(testing::Message() << "seed " << nSeed << " cells " << nCellWidth << " limit "
+                                                << nLimit);
+                std::vector<ClusteringTrace> traces;
+                for (bool bChains : {false, true}) {
+                    gMerges.clear();
+                    gnRunDistanceCalls = 0;
+                    InitBLLinks();
+                    for (TestRun& r : runs)
+                        AddBLLink(&r);
+                    const int nLeft =
+                        bChains ? MergeBLLinkChains(CountedRunDistance, RecordMerge, RunPosition, RunSearchRect,
+                                                    nCellWidth, 32, nLimit)
+                                : MergeBLLinks(CountedRunDistance, RecordMerge, RunPosition, RunSearchRect,
+                                               nullptr, nCellWidth, 32, nLimit);
+                    traces.push_back(TraceLeft(nLeft));
+                    (bChains ? nChainCalls : nGeneralCalls) += gnRunDistanceCalls;
+                    ExpectTailsAtChainEnds();
+                    FreeBLLinks();
+                }
+                EXPECT_EQ(traces[1].joins, traces[0].joins);
+                EXPECT_TRUE(traces[1] == traces[0]);
+                if (nLimit > 1) {
+                    EXPECT_FALSE(traces[0].joins.empty());
+                }
+            }
+    }
+    EXPECT_LT(nChainCalls, nGeneralCalls);
+}
+
+namespace {
+
 int IndexDistance(BLLINK*, BLLINK* pB)
 {
     return NodeNumber(pB) + 1;
