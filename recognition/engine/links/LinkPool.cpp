@@ -20,6 +20,7 @@ int gnBLLinkNum = 0;
 CONTNBR* gpstContNbrs = nullptr;
 int gnPqArrayNum = 0;
 int* gpnPqArray = nullptr;
+int* gpnPqHeapPos = nullptr;
 int gnPqHeapSize = 0;
 
 namespace {
@@ -71,7 +72,7 @@ void SetHeapAt(int nPos, int nNode, int nDistance)
 {
     gpnPqArray[nPos] = nNode;
     gpnPqDistance[nPos] = nDistance;
-    gpstContNbrs[nNode].nHeapPos = nPos;
+    gpnPqHeapPos[nNode] = nPos;
 }
 
 // Ensures room for nCount ints in a growable int list with its capacity.
@@ -240,7 +241,6 @@ CONTNBR EmptyNeighbourRecord()
     rec.pnReverse = nullptr;
     rec.nNearest = -1;
     rec.nDistance = 0;
-    rec.nHeapPos = -1;
     rec.nReverseCount = 0;
     rec.nReverseCapacity = kBLLinkInlineReverse;
     return rec;
@@ -252,7 +252,7 @@ void ResetNeighbourRecord(int nNode)
     rec.nNearest = -1;
     rec.nDistance = 0;
     FreeReverseList(rec);
-    rec.nHeapPos = -1;
+    gpnPqHeapPos[nNode] = -1;
 }
 
 // A node rises above parents of equal distance; the sentinel at position 0 (distance INT_MIN,
@@ -282,6 +282,30 @@ void SiftDown(int nPos)
         nPos = nChild;
     }
     SetHeapAt(nPos, nNode, nDistance);
+}
+
+// Queues every node in node order with the nearest neighbour and distance its record holds, as HeapInsert
+// one after another would, but writes each node's heap position once at the end instead of at every step of
+// its climb: in the first queue most nodes climb many levels past parents of equal distance.
+void QueueAllNodes()
+{
+    OcrAssert(gnPqHeapSize == 0);
+    for (int nNode = 0; nNode < gnPqArrayNum; ++nNode) {
+        const CONTNBR& rec = gpstContNbrs[nNode];
+        const int nDistance = rec.nDistance;
+        if (rec.nNearest >= 0)
+            AppendReverse(rec.nNearest, nNode);
+        int nPos = ++gnPqHeapSize;
+        while (gpnPqDistance[nPos / 2] >= nDistance) {
+            gpnPqArray[nPos] = gpnPqArray[nPos / 2];
+            gpnPqDistance[nPos] = gpnPqDistance[nPos / 2];
+            nPos /= 2;
+        }
+        gpnPqArray[nPos] = nNode;
+        gpnPqDistance[nPos] = nDistance;
+    }
+    for (int nPos = 1; nPos <= gnPqHeapSize; ++nPos)
+        gpnPqHeapPos[gpnPqArray[nPos]] = nPos;
 }
 
 void HeapInsert(int nNode, int nNearest, int nDistance)
@@ -348,18 +372,19 @@ void HeapUpdate(int nNode, int nNearest, int nDistance)
     if (nNearest >= 0)
         AppendReverse(nNearest, nNode);
     rec.nDistance = nDistance;
-    if (rec.nHeapPos >= 0) {
-        gpnPqDistance[rec.nHeapPos] = nDistance;
+    const int nPos = gpnPqHeapPos[nNode];
+    if (nPos >= 0) {
+        gpnPqDistance[nPos] = nDistance;
         if (nOldDistance < nDistance)
-            SiftDown(rec.nHeapPos);
+            SiftDown(nPos);
         else
-            SiftUp(rec.nHeapPos);
+            SiftUp(nPos);
     }
 }
 
 void HeapRemove(int nNode)
 {
-    int nPos = gpstContNbrs[nNode].nHeapPos;
+    int nPos = gpnPqHeapPos[nNode];
     if (nPos < 0)
         return;
     if (nPos == gnPqHeapSize) {
@@ -553,20 +578,19 @@ void PrepareBLLinkMerge(BLLinkDistanceFunc pfnDistance, BLLinkCenterFunc pfnCent
     EngineAllocOrThrow(&gpnPqArray, EngineByteCount(nNodes + 1, sizeof(int)));
     EngineAllocOrThrow(&gpnPqDistance, EngineByteCount(nNodes + 1, sizeof(int)));
     EngineAllocUnclearedOrThrow(&gpstContNbrs, EngineByteCount(nNodes + 1, sizeof(CONTNBR)));
+    EngineAllocUnclearedOrThrow(&gpnPqHeapPos, EngineByteCount(nNodes + 1, sizeof(int)));
     gnPqArrayNum = nNodes;
     for (int i = 0; i <= nNodes; ++i)
         gpstContNbrs[i] = EmptyNeighbourRecord();
+    std::memset(gpnPqHeapPos, 0xff, static_cast<size_t>(nNodes + 1) * sizeof(int));
     gnPqHeapSize = 0;
     gpnPqArray[0] = nNodes;
     gpnPqDistance[0] = INT_MIN;
     gpstContNbrs[nNodes].nDistance = INT_MIN;
 
-    for (int i = 0; i < nNodes; ++i) {
-        int nNearest = -1;
-        int nDistance = kBLLinkNever;
-        FindNearest(i, pfnDistance, pfnSearchRect, &nNearest, &nDistance);
-        HeapInsert(i, nNearest, nDistance);
-    }
+    for (int i = 0; i < nNodes; ++i)
+        FindNearest(i, pfnDistance, pfnSearchRect, &gpstContNbrs[i].nNearest, &gpstContNbrs[i].nDistance);
+    QueueAllNodes();
 
     EngineFree(&gppBLLinkPool);
     gnBLLinkPoolMax = 0;
@@ -721,6 +745,7 @@ void FreeBLLinks()
     EngineFree(&gpstContNbrs);
     EngineFree(&gpnPqArray);
     EngineFree(&gpnPqDistance);
+    EngineFree(&gpnPqHeapPos);
     gnPqArrayNum = 0;
     gnPqHeapSize = 0;
 

@@ -46,7 +46,6 @@ struct CONTNBR
     };
     int nNearest;         // node number, -1 for none
     int nDistance;        // kBLLinkNever when there is none
-    int nHeapPos;         // index in gpnPqArray, -1 when not queued
     int nReverseCount;    // entries in the list
     int nReverseCapacity; // entries the list has room for
 };
@@ -93,6 +92,10 @@ extern int gnBLLinkNum;       // live nodes (clusters)
 extern CONTNBR* gpstContNbrs; // gnPqArrayNum + 1 records, the last one the heap's sentinel
 extern int gnPqArrayNum;
 extern int* gpnPqArray; // [0] the sentinel, [1 .. gnPqHeapSize] node numbers in heap order
+// Each node's index in gpnPqArray, -1 when it is not queued (gnPqArrayNum + 1 entries). Every step of a sift
+// writes one: apart from the neighbour records they take a seventh of the room, so a sift's writes stay in the
+// cache on pages with hundreds of thousands of nodes.
+extern int* gpnPqHeapPos;
 extern int gnPqHeapSize;
 
 // Starts an empty pool; a pool still in use raises OCRException.

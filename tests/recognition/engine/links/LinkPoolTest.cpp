@@ -339,7 +339,7 @@ TEST_F(LinkPool, TiesGoToTheFirstCandidateAndTheLaterQueuedNode)
     EXPECT_EQ(gnPqHeapSize, 3);
     EXPECT_EQ((std::vector<int>{gpnPqArray[1], gpnPqArray[2], gpnPqArray[3]}), (std::vector<int>{2, 0, 1}));
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(gpnPqArray[gpstContNbrs[i].nHeapPos], i);
+        EXPECT_EQ(gpnPqArray[gpnPqHeapPos[i]], i);
     EXPECT_EQ(gppBLLinkPool, nullptr);
 
     EXPECT_EQ(RunBLLinkMerge(ConstantDistance, RecordMerge, WholePageRect, nullptr, 6), kBLLinkNever);
@@ -478,7 +478,7 @@ ClusteringTrace TraceLeft(int nLeft)
     trace.nLeft = nLeft;
     for (int i = 0; i < gnBLLinkTotal; ++i)
         trace.neighbours.push_back(
-            {gpstContNbrs[i].nNearest, gpstContNbrs[i].nDistance, gpstContNbrs[i].nHeapPos});
+            {gpstContNbrs[i].nNearest, gpstContNbrs[i].nDistance, gpnPqHeapPos[i]});
     trace.queue.assign(gpnPqArray + 1, gpnPqArray + 1 + gnPqHeapSize);
     return trace;
 }
@@ -806,7 +806,7 @@ void ExpectEveryChoiceInItsReverseList()
 {
     for (int n : LiveNodes()) {
         const CONTNBR& rec = gpstContNbrs[n];
-        if (rec.nHeapPos < 0 || rec.nNearest < 0)
+        if (gpnPqHeapPos[n] < 0 || rec.nNearest < 0)
             continue;
         std::vector<int> reverse = ReverseListOf(rec.nNearest);
         EXPECT_NE(std::find(reverse.begin(), reverse.end(), n), reverse.end())
