@@ -4,6 +4,7 @@
 #include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/links/SpatialGrid.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -403,6 +404,127 @@ void HeapRemove(int nNode)
     ResetNeighbourRecord(nNode);
 }
 
+// A chaining's stand-in for the grid (see MergeBLLinkChains). Where the nodes come in column order, rows
+// going down each column, one-column cells hold a column's nodes as a run of node numbers, and centres that
+// never move let a node's cell be told from a row kept beside it. A query then reads a few neighbouring
+// entries of small arrays in place of a cell list spread over the grid's entries, and a join writes one
+// number in place of unlinking and linking its pair.
+struct ChainIndex
+{
+    bool bOn = false;
+    int nWidth = 0; // the grid's columns and rows, for its bounds on a query
+    int nHeight = 0;
+    int nRowBits = 0;             // log2 of a cell's rows
+    int* pnColumnStart = nullptr; // nWidth + 1 entries: the first node of each column
+    int* pnRow = nullptr;         // each node's centre row
+    // Each node's place in the grid's order of registration, higher for later: a cell offers its most
+    // recently registered node first, and a join registers its survivor again.
+    int* pnStamp = nullptr;
+    int nNextStamp = 0;
+};
+ChainIndex gChainIndex;
+
+void FreeChainIndex()
+{
+    EngineFree(&gChainIndex.pnColumnStart);
+    EngineFree(&gChainIndex.pnRow);
+    EngineFree(&gChainIndex.pnStamp);
+    gChainIndex = ChainIndex();
+}
+
+// Builds the index over the nodes' centres where they allow one and the cells are one column wide; false
+// (with nothing kept) otherwise. The sizes and cell rows are those CreateSegGrid would choose.
+bool BuildChainIndex(int nCellWidth, int nCellHeight, int nWidth, int nHeight)
+{
+    const int nColumnBits = SegGridBitsFor(nWidth < nCellWidth ? (nWidth + 1) / 2 : nCellWidth);
+    if (nColumnBits != 0)
+        return false;
+    ChainIndex& ix = gChainIndex;
+    const int nNodes = gnBLLinkTotal;
+    // Written whole below before they are read; on a failed allocation FreeBLLinks frees what was had.
+    EngineAllocUnclearedOrThrow(&ix.pnRow, EngineByteCount(nNodes, sizeof(int)));
+    EngineAllocUnclearedOrThrow(&ix.pnColumnStart, EngineByteCount(nWidth + 1, sizeof(int)));
+    int nColumn = 0;
+    int nRow = 0;
+    ix.pnColumnStart[0] = 0;
+    for (int i = 0; i < nNodes; ++i) {
+        const CMPoint pt = NodeCenter(i);
+        if (pt.y() < nColumn || (pt.y() == nColumn && pt.x() < nRow)) {
+            FreeChainIndex();
+            return false;
+        }
+        while (nColumn < pt.y())
+            ix.pnColumnStart[++nColumn] = i;
+        nRow = pt.x();
+        ix.pnRow[i] = nRow;
+    }
+    while (nColumn < nWidth)
+        ix.pnColumnStart[++nColumn] = nNodes;
+    EngineAllocUnclearedOrThrow(&ix.pnStamp, EngineByteCount(nNodes, sizeof(int)));
+    for (int i = 0; i < nNodes; ++i)
+        ix.pnStamp[i] = i;
+    ix.nNextStamp = nNodes;
+    ix.nWidth = nWidth;
+    ix.nHeight = nHeight;
+    ix.nRowBits = SegGridBitsFor(nHeight < nCellHeight ? (nHeight + 1) / 2 : nCellHeight);
+    ix.bOn = true;
+    return true;
+}
+
+// QuerySegGrid over the index: the live nodes whose centre lies in the rectangle, column by column, in each
+// column cell by cell down, in a cell the most recently registered first, with the grid's bounds and its
+// limit of nMax (where a cell crosses it, the first nMax in that order are kept).
+int QueryChainIndex(tagRECT* pRect, int* pnOut, int nMax)
+{
+    const ChainIndex& ix = gChainIndex;
+    tagRECT r = *pRect;
+    if (r.left >= r.right || r.top >= r.bottom)
+        return 0;
+    if (r.left < -kSegQueryMarginBefore || r.top < -kSegQueryMarginBefore)
+        return 0;
+    if (r.right > static_cast<long long>(ix.nWidth) + kSegQueryMarginRight ||
+        r.bottom > static_cast<long long>(ix.nHeight) + kSegQueryMarginBelow)
+        return 0;
+    const int nLeft = std::max(r.left, 0);
+    const int nRight = std::min(r.right, ix.nWidth);
+    const int nTop = std::max(r.top, 0);
+    const int nBottom = std::min(r.bottom, ix.nHeight);
+    int nFound = 0;
+    bool bOver = false;
+    for (int nColumn = nLeft; nColumn < nRight; ++nColumn) {
+        const int nEnd = ix.pnColumnStart[nColumn + 1];
+        int k = static_cast<int>(std::lower_bound(ix.pnRow + ix.pnColumnStart[nColumn], ix.pnRow + nEnd, nTop) -
+                                 ix.pnRow);
+        while (k < nEnd && ix.pnRow[k] < nBottom) {
+            const int nCell = ix.pnRow[k] >> ix.nRowBits;
+            const int nCellStart = nFound;
+            for (; k < nEnd && ix.pnRow[k] < nBottom && (ix.pnRow[k] >> ix.nRowBits) == nCell; ++k) {
+                if (!IsLive(k))
+                    continue;
+                const int nStamp = ix.pnStamp[k];
+                int j = nFound;
+                if (nFound == nMax) {
+                    // Full: the node displaces the cell's least recent one if it is more recent.
+                    bOver = true;
+                    if (j == nCellStart || ix.pnStamp[pnOut[j - 1]] > nStamp)
+                        continue;
+                    --j;
+                } else {
+                    ++nFound;
+                }
+                while (j > nCellStart && ix.pnStamp[pnOut[j - 1]] < nStamp) {
+                    pnOut[j] = pnOut[j - 1];
+                    --j;
+                }
+                pnOut[j] = k;
+            }
+            if (bOver)
+                return nMax + 1;
+        }
+    }
+    return nFound;
+}
+
 // The closest live candidate in the node's search rectangle; the first one in query order wins a
 // tie. Dead nodes (dropped by FilterBLLinks) may still be registered and are never offered.
 void FindNearest(int nNode, BLLinkDistanceFunc pfnDistance, BLLinkSearchRectFunc pfnSearchRect,
@@ -410,7 +532,8 @@ void FindNearest(int nNode, BLLinkDistanceFunc pfnDistance, BLLinkSearchRectFunc
 {
     tagRECT rect = {0, 0, 0, 0};
     pfnSearchRect(&rect, &gpstBLLinks[nNode]);
-    int nCandidates = QuerySegGrid(gpstSegments, &rect, gpnSegCandidates, kBLLinkCandidateMax);
+    int nCandidates = gChainIndex.bOn ? QueryChainIndex(&rect, gpnSegCandidates, kBLLinkCandidateMax)
+                                      : QuerySegGrid(gpstSegments, &rect, gpnSegCandidates, kBLLinkCandidateMax);
     if (nCandidates > kBLLinkCandidateMax) {
         nCandidates = kBLLinkCandidateMax;
         gbSearchCut = true;
@@ -530,8 +653,11 @@ int MergeBLLinks(BLLinkDistanceFunc pfnDistance, BLLinkMergeFunc pfnMerge, BLLin
     return RunBLLinkMerge(pfnDistance, pfnMerge, pfnSearchRect, pfnCompare, nLimit);
 }
 
-void PrepareBLLinkMerge(BLLinkDistanceFunc pfnDistance, BLLinkCenterFunc pfnCenter,
-                        BLLinkSearchRectFunc pfnSearchRect, int nCellWidth, int nCellHeight)
+namespace {
+
+// PrepareBLLinkMerge; a chaining (bChains) gets the column index in place of the grid where its nodes allow.
+void PrepareNodes(BLLinkDistanceFunc pfnDistance, BLLinkCenterFunc pfnCenter, BLLinkSearchRectFunc pfnSearchRect,
+                  int nCellWidth, int nCellHeight, bool bChains)
 {
     OcrAssert(pfnDistance != nullptr && pfnCenter != nullptr && pfnSearchRect != nullptr);
     OcrAssert(nCellWidth > 0 && nCellHeight > 0);
@@ -566,14 +692,18 @@ void PrepareBLLinkMerge(BLLinkDistanceFunc pfnDistance, BLLinkCenterFunc pfnCent
             nHeight = pt.x() + 1LL;
     }
     OcrAssert(nWidth <= INT_MAX && nHeight <= INT_MAX);
-    CreateSegGrid(&gpstSegments, NodeCenter, nCellWidth, nCellHeight, static_cast<int>(nWidth),
-                  static_cast<int>(nHeight));
-    // Each node is registered once now and each join registers one again, and there are fewer joins than
-    // nodes: room for twice the nodes spares the grid from growing (and copying its cells) while it merges.
-    const long long nEntries = gpstSegments->m_nCurrentSegCount + 2LL * nNodes;
-    if (nEntries <= INT_MAX / static_cast<long long>(sizeof(SEGENTRY)))
-        ReserveSegGrid(gpstSegments, static_cast<int>(nEntries));
-    AddAllToSegGrid(gpstSegments, nNodes);
+    if (!bChains ||
+        !BuildChainIndex(nCellWidth, nCellHeight, static_cast<int>(nWidth), static_cast<int>(nHeight))) {
+        CreateSegGrid(&gpstSegments, NodeCenter, nCellWidth, nCellHeight, static_cast<int>(nWidth),
+                      static_cast<int>(nHeight));
+        // Each node is registered once now and each join registers one again, and there are fewer joins than
+        // nodes: room for twice the nodes spares the grid from growing (and copying its cells) while it
+        // merges.
+        const long long nEntries = gpstSegments->m_nCurrentSegCount + 2LL * nNodes;
+        if (nEntries <= INT_MAX / static_cast<long long>(sizeof(SEGENTRY)))
+            ReserveSegGrid(gpstSegments, static_cast<int>(nEntries));
+        AddAllToSegGrid(gpstSegments, nNodes);
+    }
 
     EngineAllocOrThrow(&gpnPqArray, EngineByteCount(nNodes + 1, sizeof(int)));
     EngineAllocOrThrow(&gpnPqDistance, EngineByteCount(nNodes + 1, sizeof(int)));
@@ -597,10 +727,18 @@ void PrepareBLLinkMerge(BLLinkDistanceFunc pfnDistance, BLLinkCenterFunc pfnCent
     gnBLLinkPoolNum = 0;
 }
 
+} // namespace
+
+void PrepareBLLinkMerge(BLLinkDistanceFunc pfnDistance, BLLinkCenterFunc pfnCenter,
+                        BLLinkSearchRectFunc pfnSearchRect, int nCellWidth, int nCellHeight)
+{
+    PrepareNodes(pfnDistance, pfnCenter, pfnSearchRect, nCellWidth, nCellHeight, false);
+}
+
 int MergeBLLinkChains(BLLinkDistanceFunc pfnDistance, BLLinkMergeFunc pfnMerge, BLLinkCenterFunc pfnCenter,
                       BLLinkSearchRectFunc pfnSearchRect, int nCellWidth, int nCellHeight, int nLimit)
 {
-    PrepareBLLinkMerge(pfnDistance, pfnCenter, pfnSearchRect, nCellWidth, nCellHeight);
+    PrepareNodes(pfnDistance, pfnCenter, pfnSearchRect, nCellWidth, nCellHeight, true);
     gbChainsOnly = true;
     int nLeft = kBLLinkNever;
     try {
@@ -640,15 +778,23 @@ int RunBLLinkMerge(BLLinkDistanceFunc pfnDistance, BLLinkMergeFunc pfnMerge,
         BLLINK* pA = &gpstBLLinks[nA];
         BLLINK* pB = &gpstBLLinks[nB];
 
-        const int nEntryA = UnlinkFromSegGrid(gpstSegments, nA);
-        RemoveFromSegGrid(gpstSegments, nB);
-        pfnMerge(pA, pB);
-        JoinChains(pA, pB, pfnCompare);
-        SetDead(nB);
-        --gnBLLinkNum;
-
-        // The merge may have moved A's centre.
-        RelinkInSegGrid(gpstSegments, nA, nEntryA);
+        if (gChainIndex.bOn) {
+            // A's centre stays; it goes first in its cell, as a new registration would.
+            pfnMerge(pA, pB);
+            JoinChains(pA, pB, pfnCompare);
+            SetDead(nB);
+            --gnBLLinkNum;
+            gChainIndex.pnStamp[nA] = gChainIndex.nNextStamp++;
+        } else {
+            const int nEntryA = UnlinkFromSegGrid(gpstSegments, nA);
+            RemoveFromSegGrid(gpstSegments, nB);
+            pfnMerge(pA, pB);
+            JoinChains(pA, pB, pfnCompare);
+            SetDead(nB);
+            --gnBLLinkNum;
+            // The merge may have moved A's centre.
+            RelinkInSegGrid(gpstSegments, nA, nEntryA);
+        }
         FindNearest(nA, pfnDistance, pfnSearchRect, &nNearest, &nDistance);
         HeapInsert(nA, nNearest, nDistance);
         HeapRemove(nB);
@@ -763,6 +909,7 @@ void FreeBLLinks()
     gbBLLinkPoolOwns = false;
 
     FreeSegGrid(&gpstSegments);
+    FreeChainIndex();
     EngineFree(&gpnMergeUnion);
     gnMergeUnionCapacity = 0;
     gpfnBLLinkCenter = nullptr;

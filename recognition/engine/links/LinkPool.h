@@ -114,8 +114,10 @@ int MergeBLLinks(BLLinkDistanceFunc pfnDistance, BLLinkMergeFunc pfnMerge, BLLin
 // MergeBLLinks (with no order) for a clustering whose joins only chain: the distance from A to B reads A's
 // chain and B's first record alone, the merge callback changes no record, and the centre is read from the
 // first record, which a join without an order leaves in place. A node whose nearest neighbour survives a join
-// would then find the same neighbour at the same distance, so it is queued again without a search. The joins,
-// their order and the queue are those MergeBLLinks gives.
+// would then find the same neighbour at the same distance, so it is queued again without a search. Where the
+// cells are one column wide and the nodes come in column order (rows going down each column), a column index
+// of the nodes stands in for the grid, offering candidates in the grid's order; gpstSegments is then not
+// built. The joins, their order and the queue are those MergeBLLinks gives.
 int MergeBLLinkChains(BLLinkDistanceFunc pfnDistance, BLLinkMergeFunc pfnMerge, BLLinkCenterFunc pfnCenter,
                       BLLinkSearchRectFunc pfnSearchRect, int nCellWidth, int nCellHeight, int nLimit);
 // Makes one node per pool entry, registers them in gpstSegments, finds every node's nearest

@@ -508,8 +508,12 @@ TEST_F(LinkPool, ChainClusteringJoinsAsTheGeneralOneWithFewerSearches)
 {
     int nGeneralCalls = 0;
     int nChainCalls = 0;
-    for (unsigned nSeed : {11u, 12u, 13u, 14u}) {
+    // Runs in column order (one-column cells use the column index), shuffled (they cannot) and with wider
+    // cells (the grid).
+    for (unsigned nSeed : {11u, 12u, 13u, 14u, 15u}) {
         std::vector<TestRun> runs = CrowdedRuns(nSeed);
+        if (nSeed == 15u)
+            std::shuffle(runs.begin(), runs.end(), std::mt19937(nSeed));
         for (int nCellWidth : {1, 4})
             for (int nLimit : {1, 4, 20}) {
                 SCOPED_TRACE(testing::Message() << "seed " << nSeed << " cells " << nCellWidth << " limit "
@@ -539,6 +543,53 @@ TEST_F(LinkPool, ChainClusteringJoinsAsTheGeneralOneWithFewerSearches)
             }
     }
     EXPECT_LT(nChainCalls, nGeneralCalls);
+}
+
+namespace {
+
+int NearestHighNumber(BLLINK*, BLLINK* pB)
+{
+    return 4000 - NodeNumber(pB);
+}
+
+void WholeColumnsRect(tagRECT* pRect, BLLINK*)
+{
+    *pRect = {0, 0, 3, 4000};
+}
+
+} // namespace
+
+TEST_F(LinkPool, ChainClusteringKeepsTheGridsCandidateLimit)
+{
+    // 3,100 nodes of one column, all in every search, and the highest node number looked at is the nearest.
+    // Cells of 32 rows offer their nodes newest first, so the 3,000 looked at end inside the cell of rows
+    // 2976 to 3007 with its 24 newest: node 3007 is chosen, not 3099 (no limit) or 2999 (the cell's oldest).
+    std::vector<TestRun> runs;
+    for (int i = 0; i < 3100; ++i)
+        runs.push_back({1, i, i});
+    std::vector<ClusteringTrace> traces;
+    for (bool bChains : {false, true}) {
+        gMerges.clear();
+        InitBLLinks();
+        for (TestRun& r : runs)
+            AddBLLink(&r);
+        const int nLeft = bChains ? MergeBLLinkChains(NearestHighNumber, RecordMerge, RunPosition,
+                                                      WholeColumnsRect, 1, 32, 1)
+                                  : MergeBLLinks(NearestHighNumber, RecordMerge, RunPosition, WholeColumnsRect,
+                                                 nullptr, 1, 32, 1);
+        traces.push_back(TraceLeft(nLeft));
+        EXPECT_EQ(gpstContNbrs[0].nNearest, 3007) << bChains;
+        FreeBLLinks();
+    }
+    EXPECT_TRUE(traces[1] == traces[0]);
+}
+
+TEST_F(LinkPool, EmptyChainClusteringJoinsNothing)
+{
+    InitBLLinks();
+    EXPECT_EQ(MergeBLLinkChains(RunDistance, JoinOnly, RunPosition, RunSearchRect, 1, 32, 4), kBLLinkNever);
+    EXPECT_EQ(CountBLLinks(), 0);
+    EXPECT_EQ(gnPqHeapSize, 0);
 }
 
 namespace {
