@@ -453,7 +453,7 @@ void LinkShortVerticalRuns()
     // in that column alone, and the grid's cells are one column wide: a query and a removal walk the runs of
     // one column instead of four. Rows keep their cells, so the candidates of the next column come in the
     // same order as before and ties go the same way.
-    MergeBLLinks(LineRunDistance, LineRunJoin, LineRunPosition, LineRunSearchRect, nullptr, 1, 32, 4);
+    MergeBLLinkChains(LineRunDistance, LineRunJoin, LineRunPosition, LineRunSearchRect, 1, 32, 4);
     ForEachBLLink(BridgeLineChain);
     FreeBLLinks();
     for (const std::array<int, 4>& f : gBridge.fills)

@@ -316,8 +316,8 @@ void CollectCurveRuns()
     }
     // A run only ever links to a run of the next column, where the search looks: one-column cells make a
     // query and a removal walk that column's runs alone, in the same order as before.
-    MergeBLLinks(CurveRunDistance, CurveRunMerge, CurveRunPosition, CurveRunSearchRect, nullptr, 1, 32,
-                 ScaleByStaffSpace(10) + 2);
+    MergeBLLinkChains(CurveRunDistance, CurveRunMerge, CurveRunPosition, CurveRunSearchRect, 1, 32,
+                      ScaleByStaffSpace(10) + 2);
 }
 
 void AllocCurveTraceBuffers()

@@ -4,6 +4,7 @@
 #include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/links/SpatialGrid.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -20,6 +21,7 @@ int gnBLLinkNum = 0;
 CONTNBR* gpstContNbrs = nullptr;
 int gnPqArrayNum = 0;
 int* gpnPqArray = nullptr;
+int* gpnPqHeapPos = nullptr;
 int gnPqHeapSize = 0;
 
 namespace {
@@ -39,6 +41,12 @@ int* gpnMergeUnion = nullptr;
 int gnMergeUnionCapacity = 0;
 
 constexpr int kFirstReverseCapacity = 4;
+
+// Set while MergeBLLinkChains joins: a node whose nearest neighbour survives a join keeps it without a search.
+bool gbChainsOnly = false;
+// Whether a search of this pool met more candidates than it examines. Which ones it examined then hangs on the
+// order of the grid's cells, which joins change, so a search made again might not find what it found before.
+bool gbSearchCut = false;
 
 CMPoint NodeCenter(int nNode)
 {
@@ -65,7 +73,7 @@ void SetHeapAt(int nPos, int nNode, int nDistance)
 {
     gpnPqArray[nPos] = nNode;
     gpnPqDistance[nPos] = nDistance;
-    gpstContNbrs[nNode].nHeapPos = nPos;
+    gpnPqHeapPos[nNode] = nPos;
 }
 
 // Ensures room for nCount ints in a growable int list with its capacity.
@@ -234,7 +242,6 @@ CONTNBR EmptyNeighbourRecord()
     rec.pnReverse = nullptr;
     rec.nNearest = -1;
     rec.nDistance = 0;
-    rec.nHeapPos = -1;
     rec.nReverseCount = 0;
     rec.nReverseCapacity = kBLLinkInlineReverse;
     return rec;
@@ -246,7 +253,7 @@ void ResetNeighbourRecord(int nNode)
     rec.nNearest = -1;
     rec.nDistance = 0;
     FreeReverseList(rec);
-    rec.nHeapPos = -1;
+    gpnPqHeapPos[nNode] = -1;
 }
 
 // A node rises above parents of equal distance; the sentinel at position 0 (distance INT_MIN,
@@ -276,6 +283,30 @@ void SiftDown(int nPos)
         nPos = nChild;
     }
     SetHeapAt(nPos, nNode, nDistance);
+}
+
+// Queues every node in node order with the nearest neighbour and distance its record holds, as HeapInsert
+// one after another would, but writes each node's heap position once at the end instead of at every step of
+// its climb: in the first queue most nodes climb many levels past parents of equal distance.
+void QueueAllNodes()
+{
+    OcrAssert(gnPqHeapSize == 0);
+    for (int nNode = 0; nNode < gnPqArrayNum; ++nNode) {
+        const CONTNBR& rec = gpstContNbrs[nNode];
+        const int nDistance = rec.nDistance;
+        if (rec.nNearest >= 0)
+            AppendReverse(rec.nNearest, nNode);
+        int nPos = ++gnPqHeapSize;
+        while (gpnPqDistance[nPos / 2] >= nDistance) {
+            gpnPqArray[nPos] = gpnPqArray[nPos / 2];
+            gpnPqDistance[nPos] = gpnPqDistance[nPos / 2];
+            nPos /= 2;
+        }
+        gpnPqArray[nPos] = nNode;
+        gpnPqDistance[nPos] = nDistance;
+    }
+    for (int nPos = 1; nPos <= gnPqHeapSize; ++nPos)
+        gpnPqHeapPos[gpnPqArray[nPos]] = nPos;
 }
 
 void HeapInsert(int nNode, int nNearest, int nDistance)
@@ -342,18 +373,19 @@ void HeapUpdate(int nNode, int nNearest, int nDistance)
     if (nNearest >= 0)
         AppendReverse(nNearest, nNode);
     rec.nDistance = nDistance;
-    if (rec.nHeapPos >= 0) {
-        gpnPqDistance[rec.nHeapPos] = nDistance;
+    const int nPos = gpnPqHeapPos[nNode];
+    if (nPos >= 0) {
+        gpnPqDistance[nPos] = nDistance;
         if (nOldDistance < nDistance)
-            SiftDown(rec.nHeapPos);
+            SiftDown(nPos);
         else
-            SiftUp(rec.nHeapPos);
+            SiftUp(nPos);
     }
 }
 
 void HeapRemove(int nNode)
 {
-    int nPos = gpstContNbrs[nNode].nHeapPos;
+    int nPos = gpnPqHeapPos[nNode];
     if (nPos < 0)
         return;
     if (nPos == gnPqHeapSize) {
@@ -372,6 +404,127 @@ void HeapRemove(int nNode)
     ResetNeighbourRecord(nNode);
 }
 
+// A chaining's stand-in for the grid (see MergeBLLinkChains). Where the nodes come in column order, rows
+// going down each column, one-column cells hold a column's nodes as a run of node numbers, and centres that
+// never move let a node's cell be told from a row kept beside it. A query then reads a few neighbouring
+// entries of small arrays in place of a cell list spread over the grid's entries, and a join writes one
+// number in place of unlinking and linking its pair.
+struct ChainIndex
+{
+    bool bOn = false;
+    int nWidth = 0; // the grid's columns and rows, for its bounds on a query
+    int nHeight = 0;
+    int nRowBits = 0;             // log2 of a cell's rows
+    int* pnColumnStart = nullptr; // nWidth + 1 entries: the first node of each column
+    int* pnRow = nullptr;         // each node's centre row
+    // Each node's place in the grid's order of registration, higher for later: a cell offers its most
+    // recently registered node first, and a join registers its survivor again.
+    int* pnStamp = nullptr;
+    int nNextStamp = 0;
+};
+ChainIndex gChainIndex;
+
+void FreeChainIndex()
+{
+    EngineFree(&gChainIndex.pnColumnStart);
+    EngineFree(&gChainIndex.pnRow);
+    EngineFree(&gChainIndex.pnStamp);
+    gChainIndex = ChainIndex();
+}
+
+// Builds the index over the nodes' centres where they allow one and the cells are one column wide; false
+// (with nothing kept) otherwise. The sizes and cell rows are those CreateSegGrid would choose.
+bool BuildChainIndex(int nCellWidth, int nCellHeight, int nWidth, int nHeight)
+{
+    const int nColumnBits = SegGridBitsFor(nWidth < nCellWidth ? (nWidth + 1) / 2 : nCellWidth);
+    if (nColumnBits != 0)
+        return false;
+    ChainIndex& ix = gChainIndex;
+    const int nNodes = gnBLLinkTotal;
+    // Written whole below before they are read; on a failed allocation FreeBLLinks frees what was had.
+    EngineAllocUnclearedOrThrow(&ix.pnRow, EngineByteCount(nNodes, sizeof(int)));
+    EngineAllocUnclearedOrThrow(&ix.pnColumnStart, EngineByteCount(nWidth + 1, sizeof(int)));
+    int nColumn = 0;
+    int nRow = 0;
+    ix.pnColumnStart[0] = 0;
+    for (int i = 0; i < nNodes; ++i) {
+        const CMPoint pt = NodeCenter(i);
+        if (pt.y() < nColumn || (pt.y() == nColumn && pt.x() < nRow)) {
+            FreeChainIndex();
+            return false;
+        }
+        while (nColumn < pt.y())
+            ix.pnColumnStart[++nColumn] = i;
+        nRow = pt.x();
+        ix.pnRow[i] = nRow;
+    }
+    while (nColumn < nWidth)
+        ix.pnColumnStart[++nColumn] = nNodes;
+    EngineAllocUnclearedOrThrow(&ix.pnStamp, EngineByteCount(nNodes, sizeof(int)));
+    for (int i = 0; i < nNodes; ++i)
+        ix.pnStamp[i] = i;
+    ix.nNextStamp = nNodes;
+    ix.nWidth = nWidth;
+    ix.nHeight = nHeight;
+    ix.nRowBits = SegGridBitsFor(nHeight < nCellHeight ? (nHeight + 1) / 2 : nCellHeight);
+    ix.bOn = true;
+    return true;
+}
+
+// QuerySegGrid over the index: the live nodes whose centre lies in the rectangle, column by column, in each
+// column cell by cell down, in a cell the most recently registered first, with the grid's bounds and its
+// limit of nMax (where a cell crosses it, the first nMax in that order are kept).
+int QueryChainIndex(tagRECT* pRect, int* pnOut, int nMax)
+{
+    const ChainIndex& ix = gChainIndex;
+    tagRECT r = *pRect;
+    if (r.left >= r.right || r.top >= r.bottom)
+        return 0;
+    if (r.left < -kSegQueryMarginBefore || r.top < -kSegQueryMarginBefore)
+        return 0;
+    if (r.right > static_cast<long long>(ix.nWidth) + kSegQueryMarginRight ||
+        r.bottom > static_cast<long long>(ix.nHeight) + kSegQueryMarginBelow)
+        return 0;
+    const int nLeft = std::max(r.left, 0);
+    const int nRight = std::min(r.right, ix.nWidth);
+    const int nTop = std::max(r.top, 0);
+    const int nBottom = std::min(r.bottom, ix.nHeight);
+    int nFound = 0;
+    bool bOver = false;
+    for (int nColumn = nLeft; nColumn < nRight; ++nColumn) {
+        const int nEnd = ix.pnColumnStart[nColumn + 1];
+        int k = static_cast<int>(std::lower_bound(ix.pnRow + ix.pnColumnStart[nColumn], ix.pnRow + nEnd, nTop) -
+                                 ix.pnRow);
+        while (k < nEnd && ix.pnRow[k] < nBottom) {
+            const int nCell = ix.pnRow[k] >> ix.nRowBits;
+            const int nCellStart = nFound;
+            for (; k < nEnd && ix.pnRow[k] < nBottom && (ix.pnRow[k] >> ix.nRowBits) == nCell; ++k) {
+                if (!IsLive(k))
+                    continue;
+                const int nStamp = ix.pnStamp[k];
+                int j = nFound;
+                if (nFound == nMax) {
+                    // Full: the node displaces the cell's least recent one if it is more recent.
+                    bOver = true;
+                    if (j == nCellStart || ix.pnStamp[pnOut[j - 1]] > nStamp)
+                        continue;
+                    --j;
+                } else {
+                    ++nFound;
+                }
+                while (j > nCellStart && ix.pnStamp[pnOut[j - 1]] < nStamp) {
+                    pnOut[j] = pnOut[j - 1];
+                    --j;
+                }
+                pnOut[j] = k;
+            }
+            if (bOver)
+                return nMax + 1;
+        }
+    }
+    return nFound;
+}
+
 // The closest live candidate in the node's search rectangle; the first one in query order wins a
 // tie. Dead nodes (dropped by FilterBLLinks) may still be registered and are never offered.
 void FindNearest(int nNode, BLLinkDistanceFunc pfnDistance, BLLinkSearchRectFunc pfnSearchRect,
@@ -379,9 +532,12 @@ void FindNearest(int nNode, BLLinkDistanceFunc pfnDistance, BLLinkSearchRectFunc
 {
     tagRECT rect = {0, 0, 0, 0};
     pfnSearchRect(&rect, &gpstBLLinks[nNode]);
-    int nCandidates = QuerySegGrid(gpstSegments, &rect, gpnSegCandidates, kBLLinkCandidateMax);
-    if (nCandidates > kBLLinkCandidateMax)
+    int nCandidates = gChainIndex.bOn ? QueryChainIndex(&rect, gpnSegCandidates, kBLLinkCandidateMax)
+                                      : QuerySegGrid(gpstSegments, &rect, gpnSegCandidates, kBLLinkCandidateMax);
+    if (nCandidates > kBLLinkCandidateMax) {
         nCandidates = kBLLinkCandidateMax;
+        gbSearchCut = true;
+    }
     int nBest = kBLLinkNever;
     int nBestNode = -1;
     for (int k = 0; k < nCandidates; ++k) {
@@ -497,8 +653,11 @@ int MergeBLLinks(BLLinkDistanceFunc pfnDistance, BLLinkMergeFunc pfnMerge, BLLin
     return RunBLLinkMerge(pfnDistance, pfnMerge, pfnSearchRect, pfnCompare, nLimit);
 }
 
-void PrepareBLLinkMerge(BLLinkDistanceFunc pfnDistance, BLLinkCenterFunc pfnCenter,
-                        BLLinkSearchRectFunc pfnSearchRect, int nCellWidth, int nCellHeight)
+namespace {
+
+// PrepareBLLinkMerge; a chaining (bChains) gets the column index in place of the grid where its nodes allow.
+void PrepareNodes(BLLinkDistanceFunc pfnDistance, BLLinkCenterFunc pfnCenter, BLLinkSearchRectFunc pfnSearchRect,
+                  int nCellWidth, int nCellHeight, bool bChains)
 {
     OcrAssert(pfnDistance != nullptr && pfnCenter != nullptr && pfnSearchRect != nullptr);
     OcrAssert(nCellWidth > 0 && nCellHeight > 0);
@@ -521,6 +680,7 @@ void PrepareBLLinkMerge(BLLinkDistanceFunc pfnDistance, BLLinkCenterFunc pfnCent
     gnBLLinkNum = nNodes;
 
     gpfnBLLinkCenter = pfnCenter;
+    gbSearchCut = false;
     long long nWidth = 1;
     long long nHeight = 1;
     for (int i = 0; i < nNodes; ++i) {
@@ -532,36 +692,63 @@ void PrepareBLLinkMerge(BLLinkDistanceFunc pfnDistance, BLLinkCenterFunc pfnCent
             nHeight = pt.x() + 1LL;
     }
     OcrAssert(nWidth <= INT_MAX && nHeight <= INT_MAX);
-    CreateSegGrid(&gpstSegments, NodeCenter, nCellWidth, nCellHeight, static_cast<int>(nWidth),
-                  static_cast<int>(nHeight));
-    // Each node is registered once now and each join registers one again, and there are fewer joins than
-    // nodes: room for twice the nodes spares the grid from growing (and copying its cells) while it merges.
-    const long long nEntries = gpstSegments->m_nCurrentSegCount + 2LL * nNodes;
-    if (nEntries <= INT_MAX / static_cast<long long>(sizeof(SEGENTRY)))
-        ReserveSegGrid(gpstSegments, static_cast<int>(nEntries));
-    AddAllToSegGrid(gpstSegments, nNodes);
+    if (!bChains ||
+        !BuildChainIndex(nCellWidth, nCellHeight, static_cast<int>(nWidth), static_cast<int>(nHeight))) {
+        CreateSegGrid(&gpstSegments, NodeCenter, nCellWidth, nCellHeight, static_cast<int>(nWidth),
+                      static_cast<int>(nHeight));
+        // Each node is registered once now and each join registers one again, and there are fewer joins than
+        // nodes: room for twice the nodes spares the grid from growing (and copying its cells) while it
+        // merges.
+        const long long nEntries = gpstSegments->m_nCurrentSegCount + 2LL * nNodes;
+        if (nEntries <= INT_MAX / static_cast<long long>(sizeof(SEGENTRY)))
+            ReserveSegGrid(gpstSegments, static_cast<int>(nEntries));
+        AddAllToSegGrid(gpstSegments, nNodes);
+    }
 
     EngineAllocOrThrow(&gpnPqArray, EngineByteCount(nNodes + 1, sizeof(int)));
     EngineAllocOrThrow(&gpnPqDistance, EngineByteCount(nNodes + 1, sizeof(int)));
     EngineAllocUnclearedOrThrow(&gpstContNbrs, EngineByteCount(nNodes + 1, sizeof(CONTNBR)));
+    EngineAllocUnclearedOrThrow(&gpnPqHeapPos, EngineByteCount(nNodes + 1, sizeof(int)));
     gnPqArrayNum = nNodes;
     for (int i = 0; i <= nNodes; ++i)
         gpstContNbrs[i] = EmptyNeighbourRecord();
+    std::memset(gpnPqHeapPos, 0xff, static_cast<size_t>(nNodes + 1) * sizeof(int));
     gnPqHeapSize = 0;
     gpnPqArray[0] = nNodes;
     gpnPqDistance[0] = INT_MIN;
     gpstContNbrs[nNodes].nDistance = INT_MIN;
 
-    for (int i = 0; i < nNodes; ++i) {
-        int nNearest = -1;
-        int nDistance = kBLLinkNever;
-        FindNearest(i, pfnDistance, pfnSearchRect, &nNearest, &nDistance);
-        HeapInsert(i, nNearest, nDistance);
-    }
+    for (int i = 0; i < nNodes; ++i)
+        FindNearest(i, pfnDistance, pfnSearchRect, &gpstContNbrs[i].nNearest, &gpstContNbrs[i].nDistance);
+    QueueAllNodes();
 
     EngineFree(&gppBLLinkPool);
     gnBLLinkPoolMax = 0;
     gnBLLinkPoolNum = 0;
+}
+
+} // namespace
+
+void PrepareBLLinkMerge(BLLinkDistanceFunc pfnDistance, BLLinkCenterFunc pfnCenter,
+                        BLLinkSearchRectFunc pfnSearchRect, int nCellWidth, int nCellHeight)
+{
+    PrepareNodes(pfnDistance, pfnCenter, pfnSearchRect, nCellWidth, nCellHeight, false);
+}
+
+int MergeBLLinkChains(BLLinkDistanceFunc pfnDistance, BLLinkMergeFunc pfnMerge, BLLinkCenterFunc pfnCenter,
+                      BLLinkSearchRectFunc pfnSearchRect, int nCellWidth, int nCellHeight, int nLimit)
+{
+    PrepareNodes(pfnDistance, pfnCenter, pfnSearchRect, nCellWidth, nCellHeight, true);
+    gbChainsOnly = true;
+    int nLeft = kBLLinkNever;
+    try {
+        nLeft = RunBLLinkMerge(pfnDistance, pfnMerge, pfnSearchRect, nullptr, nLimit);
+    } catch (...) {
+        gbChainsOnly = false;
+        throw;
+    }
+    gbChainsOnly = false;
+    return nLeft;
 }
 
 int RunBLLinkMerge(BLLinkDistanceFunc pfnDistance, BLLinkMergeFunc pfnMerge,
@@ -591,15 +778,23 @@ int RunBLLinkMerge(BLLinkDistanceFunc pfnDistance, BLLinkMergeFunc pfnMerge,
         BLLINK* pA = &gpstBLLinks[nA];
         BLLINK* pB = &gpstBLLinks[nB];
 
-        const int nEntryA = UnlinkFromSegGrid(gpstSegments, nA);
-        RemoveFromSegGrid(gpstSegments, nB);
-        pfnMerge(pA, pB);
-        JoinChains(pA, pB, pfnCompare);
-        SetDead(nB);
-        --gnBLLinkNum;
-
-        // The merge may have moved A's centre.
-        RelinkInSegGrid(gpstSegments, nA, nEntryA);
+        if (gChainIndex.bOn) {
+            // A's centre stays; it goes first in its cell, as a new registration would.
+            pfnMerge(pA, pB);
+            JoinChains(pA, pB, pfnCompare);
+            SetDead(nB);
+            --gnBLLinkNum;
+            gChainIndex.pnStamp[nA] = gChainIndex.nNextStamp++;
+        } else {
+            const int nEntryA = UnlinkFromSegGrid(gpstSegments, nA);
+            RemoveFromSegGrid(gpstSegments, nB);
+            pfnMerge(pA, pB);
+            JoinChains(pA, pB, pfnCompare);
+            SetDead(nB);
+            --gnBLLinkNum;
+            // The merge may have moved A's centre.
+            RelinkInSegGrid(gpstSegments, nA, nEntryA);
+        }
         FindNearest(nA, pfnDistance, pfnSearchRect, &nNearest, &nDistance);
         HeapInsert(nA, nNearest, nDistance);
         HeapRemove(nB);
@@ -610,6 +805,16 @@ int RunBLLinkMerge(BLLinkDistanceFunc pfnDistance, BLLinkMergeFunc pfnMerge,
             int nNode = gpnMergeUnion[k];
             if (nNode == nA || nNode == nB || !IsLive(nNode))
                 continue;
+            // In a clustering that only chains, a node that chose A made its search when A's first record,
+            // and with it A's centre and its distance from the node, were what they are now. Its own chain
+            // has not changed since, and the candidates it saw can only have died. Those before A in the
+            // grid's order were farther (or it would have chosen one), A now goes first in its cell, and
+            // those after it lose a tie: the search would give A at the same distance. The update still
+            // runs, as the queue and A's reverse list must be what the search would have left.
+            if (gbChainsOnly && !gbSearchCut && gpstContNbrs[nNode].nNearest == nA) {
+                HeapUpdate(nNode, nA, gpstContNbrs[nNode].nDistance);
+                continue;
+            }
             FindNearest(nNode, pfnDistance, pfnSearchRect, &nNearest, &nDistance);
             HeapUpdate(nNode, nNearest, nDistance);
         }
@@ -686,6 +891,7 @@ void FreeBLLinks()
     EngineFree(&gpstContNbrs);
     EngineFree(&gpnPqArray);
     EngineFree(&gpnPqDistance);
+    EngineFree(&gpnPqHeapPos);
     gnPqArrayNum = 0;
     gnPqHeapSize = 0;
 
@@ -703,6 +909,7 @@ void FreeBLLinks()
     gbBLLinkPoolOwns = false;
 
     FreeSegGrid(&gpstSegments);
+    FreeChainIndex();
     EngineFree(&gpnMergeUnion);
     gnMergeUnionCapacity = 0;
     gpfnBLLinkCenter = nullptr;

@@ -46,7 +46,6 @@ struct CONTNBR
     };
     int nNearest;         // node number, -1 for none
     int nDistance;        // kBLLinkNever when there is none
-    int nHeapPos;         // index in gpnPqArray, -1 when not queued
     int nReverseCount;    // entries in the list
     int nReverseCapacity; // entries the list has room for
 };
@@ -93,6 +92,10 @@ extern int gnBLLinkNum;       // live nodes (clusters)
 extern CONTNBR* gpstContNbrs; // gnPqArrayNum + 1 records, the last one the heap's sentinel
 extern int gnPqArrayNum;
 extern int* gpnPqArray; // [0] the sentinel, [1 .. gnPqHeapSize] node numbers in heap order
+// Each node's index in gpnPqArray, -1 when it is not queued (gnPqArrayNum + 1 entries). Every step of a sift
+// writes one: apart from the neighbour records they take a seventh of the room, so a sift's writes stay in the
+// cache on pages with hundreds of thousands of nodes.
+extern int* gpnPqHeapPos;
 extern int gnPqHeapSize;
 
 // Starts an empty pool; a pool still in use raises OCRException.
@@ -108,6 +111,15 @@ void* NewBLLink(int nBytes);
 int MergeBLLinks(BLLinkDistanceFunc pfnDistance, BLLinkMergeFunc pfnMerge, BLLinkCenterFunc pfnCenter,
                  BLLinkSearchRectFunc pfnSearchRect, BLLinkCompareFunc pfnCompare, int nCellWidth,
                  int nCellHeight, int nLimit);
+// MergeBLLinks (with no order) for a clustering whose joins only chain: the distance from A to B reads A's
+// chain and B's first record alone, the merge callback changes no record, and the centre is read from the
+// first record, which a join without an order leaves in place. A node whose nearest neighbour survives a join
+// would then find the same neighbour at the same distance, so it is queued again without a search. Where the
+// cells are one column wide and the nodes come in column order (rows going down each column), a column index
+// of the nodes stands in for the grid, offering candidates in the grid's order; gpstSegments is then not
+// built. The joins, their order and the queue are those MergeBLLinks gives.
+int MergeBLLinkChains(BLLinkDistanceFunc pfnDistance, BLLinkMergeFunc pfnMerge, BLLinkCenterFunc pfnCenter,
+                      BLLinkSearchRectFunc pfnSearchRect, int nCellWidth, int nCellHeight, int nLimit);
 // Makes one node per pool entry, registers them in gpstSegments, finds every node's nearest
 // neighbour and queues it. The pool array is released: the nodes hold the records from now on.
 void PrepareBLLinkMerge(BLLinkDistanceFunc pfnDistance, BLLinkCenterFunc pfnCenter,

@@ -11,12 +11,6 @@ SEGGRID* gpstSegInfo = nullptr;
 
 namespace {
 
-// A query rectangle this far outside the grid is taken as a caller's mistake and yields nothing,
-// even where it still overlaps the grid.
-constexpr int kQueryMarginBefore = 1000;
-constexpr int kQueryMarginRight = 2500;
-constexpr int kQueryMarginBelow = 1000;
-
 int CellCount(int nPixels, int nBits)
 {
     return static_cast<int>((static_cast<long long>(nPixels) + (1LL << nBits) - 1) >> nBits);
@@ -217,11 +211,11 @@ int QuerySegGrid(SEGGRID* pGrid, tagRECT* pRect, int* pnOut, int nMax)
     tagRECT& r = *pRect;
     if (r.left >= r.right || r.top >= r.bottom)
         return 0;
-    if (r.left < -kQueryMarginBefore || r.top < -kQueryMarginBefore)
+    if (r.left < -kSegQueryMarginBefore || r.top < -kSegQueryMarginBefore)
         return 0;
     // Compared in 64 bits: the grid may be close to the int range.
-    if (r.right > static_cast<long long>(pGrid->m_nSegWidth) + kQueryMarginRight ||
-        r.bottom > static_cast<long long>(pGrid->m_nSegHeight) + kQueryMarginBelow)
+    if (r.right > static_cast<long long>(pGrid->m_nSegWidth) + kSegQueryMarginRight ||
+        r.bottom > static_cast<long long>(pGrid->m_nSegHeight) + kSegQueryMarginBelow)
         return 0;
 
     if (r.left < 0)

@@ -19,6 +19,11 @@
 
 constexpr int kSegEmptyHead = INT_MIN; // value of every cell head
 constexpr int kSegGridGrowth = 10000;  // least entries added when the entry array is full
+// A query rectangle this far outside the grid is taken as a caller's mistake and yields nothing,
+// even where it still overlaps the grid.
+constexpr int kSegQueryMarginBefore = 1000;
+constexpr int kSegQueryMarginRight = 2500;
+constexpr int kSegQueryMarginBelow = 1000;
 
 // The centre of an item as a point whose x holds the row and y the column (page pixels).
 typedef CMPoint (*SegCenterFunc)(int nItem);

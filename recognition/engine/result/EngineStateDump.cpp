@@ -418,7 +418,7 @@ void DumpEngineState(const char* pszSourceFile, int nLine, const char* pszFuncti
             for (int i = 0; i < gnPqArrayNum; ++i) {
                 const CONTNBR& c = gpstContNbrs[i];
                 std::fprintf(f, "%d %u %d %d %d\n", i, static_cast<unsigned>(gpnPqArray[i]), c.nNearest,
-                             c.nDistance, c.nHeapPos);
+                             c.nDistance, gpnPqHeapPos[i]);
                 const int* pnReverse = ReverseEntries(c);
                 for (int k = 0; k < c.nReverseCount; ++k)
                     std::fprintf(f, "%u ", static_cast<unsigned>(pnReverse[k]));

@@ -101,7 +101,7 @@ void LinkVerticalBlackLines()
     // in that column alone, and the grid's cells are one column wide: a query and a removal walk the runs of
     // one column instead of four. Rows keep their cells, so the candidates of the next column come in the
     // same order as before and ties go the same way.
-    MergeBLLinks(RunLinkDistance, JoinOnly, RunLinkPosition, RunLinkSearchRect, nullptr, 1, 32, 4);
+    MergeBLLinkChains(RunLinkDistance, JoinOnly, RunLinkPosition, RunLinkSearchRect, 1, 32, 4);
 }
 
 int IsLongFlatLink(BLLINK* pLink)

@@ -852,7 +852,7 @@ void LinkFivePointSamples()
     // in that column alone, and the grid's cells are one column wide: a query and a removal walk the samples of
     // one column instead of four. Rows keep their cells, so the candidates of the next column come in the
     // same order as before and ties go the same way.
-    MergeBLLinks(SampleDistance, JoinOnly, SamplePosition, SampleSearchRect, nullptr, 1, 32, 3276);
+    MergeBLLinkChains(SampleDistance, JoinOnly, SamplePosition, SampleSearchRect, 1, 32, 3276);
 }
 
 void CollectStaffPieces()

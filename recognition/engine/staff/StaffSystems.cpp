@@ -91,6 +91,8 @@ void FindOneStaffExtent(int s, int* pnScore, int* pnWork)
 
     int nBlocks = (nWidth + 15) / 16;
     int32_t* pnBlocks = nullptr;
+    // The smoothing takes a block of its own and may fail; the guards free the profiles then.
+    EngineBlockGuard<int32_t> blocksGuard(&pnBlocks);
     EngineAllocOrThrow(&pnBlocks, EngineByteCount(nBlocks, static_cast<int>(sizeof(int32_t))));
     for (int b = 0; b < nBlocks; ++b) {
         int nSum = 0;
@@ -107,6 +109,7 @@ void FindOneStaffExtent(int s, int* pnScore, int* pnWork)
     h = h < 300 ? 300 : (h > 500 ? 500 : h);
     int n = (nWidth + 1) / 2;
     int32_t* pnPairs = nullptr;
+    EngineBlockGuard<int32_t> pairsGuard(&pnPairs);
     EngineAllocOrThrow(&pnPairs, EngineByteCount(n, static_cast<int>(sizeof(int32_t))));
     for (int p = 0; p < n; ++p) {
         int nSum = pnScore[2 * p];

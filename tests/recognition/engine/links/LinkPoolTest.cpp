@@ -339,7 +339,7 @@ TEST_F(LinkPool, TiesGoToTheFirstCandidateAndTheLaterQueuedNode)
     EXPECT_EQ(gnPqHeapSize, 3);
     EXPECT_EQ((std::vector<int>{gpnPqArray[1], gpnPqArray[2], gpnPqArray[3]}), (std::vector<int>{2, 0, 1}));
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(gpnPqArray[gpstContNbrs[i].nHeapPos], i);
+        EXPECT_EQ(gpnPqArray[gpnPqHeapPos[i]], i);
     EXPECT_EQ(gppBLLinkPool, nullptr);
 
     EXPECT_EQ(RunBLLinkMerge(ConstantDistance, RecordMerge, WholePageRect, nullptr, 6), kBLLinkNever);
@@ -445,6 +445,151 @@ TEST_F(LinkPool, ASecondLoopWithAWiderSearchJoinsFurther)
     EXPECT_EQ(RunBLLinkMerge(SingleLinkDistance, RecordMerge, ReachRect, nullptr, 10), 18);
     EXPECT_EQ(ClusterLabels(6), (std::vector<int>{0, 0, 0, 0, 0, 5}));
     ExpectTailsAtChainEnds();
+}
+
+namespace {
+
+int gnRunDistanceCalls = 0;
+
+int CountedRunDistance(BLLINK* pA, BLLINK* pB)
+{
+    ++gnRunDistanceCalls;
+    return RunDistance(pA, pB);
+}
+
+// What a clustering leaves: its joins in order, the distance it stopped at, and every node's nearest
+// neighbour with its place in the queue.
+struct ClusteringTrace
+{
+    std::vector<std::pair<int, int>> joins;
+    int nLeft = 0;
+    std::vector<std::vector<int>> neighbours; // node: nearest, distance, heap position
+    std::vector<int> queue;
+    bool operator==(const ClusteringTrace& o) const
+    {
+        return joins == o.joins && nLeft == o.nLeft && neighbours == o.neighbours && queue == o.queue;
+    }
+};
+
+ClusteringTrace TraceLeft(int nLeft)
+{
+    ClusteringTrace trace;
+    trace.joins = gMerges;
+    trace.nLeft = nLeft;
+    for (int i = 0; i < gnBLLinkTotal; ++i)
+        trace.neighbours.push_back(
+            {gpstContNbrs[i].nNearest, gpstContNbrs[i].nDistance, gpnPqHeapPos[i]});
+    trace.queue.assign(gpnPqArray + 1, gpnPqArray + 1 + gnPqHeapSize);
+    return trace;
+}
+
+// Columns of short runs, crowded so that many chains compete for the same run and ties are common.
+std::vector<TestRun> CrowdedRuns(unsigned nSeed)
+{
+    std::mt19937 random(nSeed);
+    std::uniform_int_distribution<int> gap(0, 3);
+    std::uniform_int_distribution<int> height(0, 3);
+    std::uniform_int_distribution<int> count(0, 7);
+    std::vector<TestRun> runs;
+    for (int x = 0; x < 40; ++x) {
+        int nTop = gap(random);
+        for (int n = count(random); n > 0; --n) {
+            const int nBottom = nTop + height(random);
+            runs.push_back({x, nTop, nBottom});
+            nTop = nBottom + 1 + gap(random);
+        }
+    }
+    return runs;
+}
+
+} // namespace
+
+TEST_F(LinkPool, ChainClusteringJoinsAsTheGeneralOneWithFewerSearches)
+{
+    int nGeneralCalls = 0;
+    int nChainCalls = 0;
+    // Runs in column order (one-column cells use the column index), shuffled (they cannot) and with wider
+    // cells (the grid).
+    for (unsigned nSeed : {11u, 12u, 13u, 14u, 15u}) {
+        std::vector<TestRun> runs = CrowdedRuns(nSeed);
+        if (nSeed == 15u)
+            std::shuffle(runs.begin(), runs.end(), std::mt19937(nSeed));
+        for (int nCellWidth : {1, 4})
+            for (int nLimit : {1, 4, 20}) {
+                SCOPED_TRACE(testing::Message() << "seed " << nSeed << " cells " << nCellWidth << " limit "
+                                                << nLimit);
+                std::vector<ClusteringTrace> traces;
+                for (bool bChains : {false, true}) {
+                    gMerges.clear();
+                    gnRunDistanceCalls = 0;
+                    InitBLLinks();
+                    for (TestRun& r : runs)
+                        AddBLLink(&r);
+                    const int nLeft =
+                        bChains ? MergeBLLinkChains(CountedRunDistance, RecordMerge, RunPosition, RunSearchRect,
+                                                    nCellWidth, 32, nLimit)
+                                : MergeBLLinks(CountedRunDistance, RecordMerge, RunPosition, RunSearchRect,
+                                               nullptr, nCellWidth, 32, nLimit);
+                    traces.push_back(TraceLeft(nLeft));
+                    (bChains ? nChainCalls : nGeneralCalls) += gnRunDistanceCalls;
+                    ExpectTailsAtChainEnds();
+                    FreeBLLinks();
+                }
+                EXPECT_EQ(traces[1].joins, traces[0].joins);
+                EXPECT_TRUE(traces[1] == traces[0]);
+                if (nLimit > 1) {
+                    EXPECT_FALSE(traces[0].joins.empty());
+                }
+            }
+    }
+    EXPECT_LT(nChainCalls, nGeneralCalls);
+}
+
+namespace {
+
+int NearestHighNumber(BLLINK*, BLLINK* pB)
+{
+    return 4000 - NodeNumber(pB);
+}
+
+void WholeColumnsRect(tagRECT* pRect, BLLINK*)
+{
+    *pRect = {0, 0, 3, 4000};
+}
+
+} // namespace
+
+TEST_F(LinkPool, ChainClusteringKeepsTheGridsCandidateLimit)
+{
+    // 3,100 nodes of one column, all in every search, and the highest node number looked at is the nearest.
+    // Cells of 32 rows offer their nodes newest first, so the 3,000 looked at end inside the cell of rows
+    // 2976 to 3007 with its 24 newest: node 3007 is chosen, not 3099 (no limit) or 2999 (the cell's oldest).
+    std::vector<TestRun> runs;
+    for (int i = 0; i < 3100; ++i)
+        runs.push_back({1, i, i});
+    std::vector<ClusteringTrace> traces;
+    for (bool bChains : {false, true}) {
+        gMerges.clear();
+        InitBLLinks();
+        for (TestRun& r : runs)
+            AddBLLink(&r);
+        const int nLeft = bChains ? MergeBLLinkChains(NearestHighNumber, RecordMerge, RunPosition,
+                                                      WholeColumnsRect, 1, 32, 1)
+                                  : MergeBLLinks(NearestHighNumber, RecordMerge, RunPosition, WholeColumnsRect,
+                                                 nullptr, 1, 32, 1);
+        traces.push_back(TraceLeft(nLeft));
+        EXPECT_EQ(gpstContNbrs[0].nNearest, 3007) << bChains;
+        FreeBLLinks();
+    }
+    EXPECT_TRUE(traces[1] == traces[0]);
+}
+
+TEST_F(LinkPool, EmptyChainClusteringJoinsNothing)
+{
+    InitBLLinks();
+    EXPECT_EQ(MergeBLLinkChains(RunDistance, JoinOnly, RunPosition, RunSearchRect, 1, 32, 4), kBLLinkNever);
+    EXPECT_EQ(CountBLLinks(), 0);
+    EXPECT_EQ(gnPqHeapSize, 0);
 }
 
 namespace {
@@ -712,7 +857,7 @@ void ExpectEveryChoiceInItsReverseList()
 {
     for (int n : LiveNodes()) {
         const CONTNBR& rec = gpstContNbrs[n];
-        if (rec.nHeapPos < 0 || rec.nNearest < 0)
+        if (gpnPqHeapPos[n] < 0 || rec.nNearest < 0)
             continue;
         std::vector<int> reverse = ReverseListOf(rec.nNearest);
         EXPECT_NE(std::find(reverse.begin(), reverse.end(), n), reverse.end())
