@@ -102,6 +102,7 @@ void CLoadSem::ClassifyPieces()
     if (!images.isEmpty())
         m_pClassifier->PreClassify(answers, images);
     images.clear();
+    int nSpecks = 0;
     for (int j = 0; j < m_pieces.size(); ++j) {
         // A piece the pre-classifier gave no answer for (or never saw) counts as one it could not use.
         const int a = answerOf.at(j);
@@ -119,13 +120,20 @@ void CLoadSem::ClassifyPieces()
             m_TextPieces.append(j);
         }
         m_PreClassResults.append(record);
-        if (route)
+        // The specks are counted, not logged one by one: a noisy page has thousands of them, and a line for
+        // each cost more than routing them.
+        if (a < 0)
+            ++nSpecks;
+        else if (route)
             qCDebug(lcRecognition) << route->pszLabel << j << " Class:" << answer.first
                                    << " Score:" << answer.second;
         else
             qCDebug(lcRecognition) << "[PRECLASSIFIER DEFAULT] bitmapPiece" << j << answer.first
                                    << answer.second << " -> routed to Tesseract (NOT RCE).";
     }
+    if (nSpecks > 0)
+        qCDebug(lcRecognition) << "[PRECLASSIFIER SPECKS]" << nSpecks
+                               << "pieces below the speck area routed to Tesseract unpredicted.";
 }
 
 void CLoadSem::ClassifyRemainingPieces()

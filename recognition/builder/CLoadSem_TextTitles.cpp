@@ -11,7 +11,9 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -95,6 +97,10 @@ void CLoadSem::RecognizePageTitleTexts(OcrTextReader* engine, QList<int>* pTitle
 {
     if (IsStopRequested() || !engine || !pTitlePieces || !pTitleLines)
         return;
+    // In x order; pieces at the same x keep their scan order, after those the list came with (in x order
+    // too). Sorted once at the end: the specks of a noisy page's top margin are a thousand or more, too
+    // many to insert one by one.
+    std::vector<int> titlePieces(pTitlePieces->begin(), pTitlePieces->end());
     for (int i = 0; i < m_pieces.size(); ++i) {
         if (IsStopRequested())
             return;
@@ -103,12 +109,14 @@ void CLoadSem::RecognizePageTitleTexts(OcrTextReader* engine, QList<int>* pTitle
         MapFromSourceImage(&y, &x, page.nSkew, page.nRowOffset, page.nColOffset, page.nSpacing);
         if (PixelToModel(y) > nFirstStaffTop)
             continue;
-        // In x order; pieces at the same x keep their scan order.
-        int at = 0;
-        while (at < pTitlePieces->size() && m_pieces[pTitlePieces->at(at)].x <= m_pieces[i].x)
-            ++at;
-        pTitlePieces->insert(at, i);
+        titlePieces.push_back(i);
     }
+    std::stable_sort(titlePieces.begin(), titlePieces.end(),
+                     [this](int a, int b) { return m_pieces[a].x < m_pieces[b].x; });
+    pTitlePieces->clear();
+    pTitlePieces->reserve(static_cast<int>(titlePieces.size()));
+    for (int i : titlePieces)
+        pTitlePieces->append(i);
     const QImage picture = DrawPiecesPicture(*pTitlePieces);
     if (picture.isNull())
         return;
@@ -146,11 +154,16 @@ void CLoadSem::RecognizeOutsideStaveTopTexts(OcrTextReader* engine, const QList<
         return;
     const int row = ModelYToImageRow(nFirstStaffTop, page);
     ClearImageRect(&picture, 0, row, picture.width() - 1, picture.height() - 1);
-    // What the title pass read is not read again.
+    // What the title pass read is not read again (marked once: a noisy page has thousands of pieces and
+    // a thousand title pieces, too many to look each one up in the list).
+    std::vector<char> inTitle(static_cast<size_t>(m_pieces.size()), 0);
+    for (int i : titlePieces)
+        if (i >= 0 && i < m_pieces.size())
+            inTitle[static_cast<size_t>(i)] = 1;
     for (int i = 0; i < m_pieces.size(); ++i) {
         if (IsStopRequested())
             return;
-        if (!titlePieces.contains(i))
+        if (!inTitle[static_cast<size_t>(i)])
             continue;
         const SemBitmapPiece& piece = m_pieces[i];
         ClearImageRect(&picture, piece.x, piece.y, piece.x + piece.image.GetWidth(),

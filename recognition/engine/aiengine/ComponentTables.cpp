@@ -559,9 +559,11 @@ int MergeComponents(Component** ppComponents, int nCount, Component** ppMerged, 
             const uint8_t* pFrom = p[m].pPixels;
             for (int r = 0; pFrom && r < h; ++r) {
                 uint8_t* pTo = pPixels + static_cast<size_t>(r + box.nTop - c.nTop) * c.nWidth + box.nLeft - c.nLeft;
+                // Ink is 0: a member's ink clears the pixel, its background leaves it (a mask, not a branch,
+                // so the row goes through in vector steps; a noisy page merges thousands of specks in).
+                const uint8_t* pFromRow = pFrom + static_cast<size_t>(r) * w;
                 for (int x = 0; x < w; ++x)
-                    if (pFrom[r * w + x] == 0)
-                        pTo[x] = 0;
+                    pTo[x] = static_cast<uint8_t>(pTo[x] & (pFromRow[x] == 0 ? 0 : 0xFF));
             }
             if (m != i)
                 ReleaseComponent(&p[m]);

@@ -123,8 +123,18 @@ void FindTripletCandidatesFromInsideStavePieces()
 {
     if (!gTriplets.pCandidates || gnStaffNum <= 0)
         return;
+    // The sizes any staff's space allows: a piece outside them fails the size test whichever staff is
+    // nearest, so the specks of a noisy page are passed over before the four staff lookups.
+    int nLeastMin = INT_MAX, nMostMax = INT_MIN;
+    for (int s = 0; s < gnStaffNum; ++s) {
+        nLeastMin = MinInt(nLeastMin, ScaleByStaffSpaceOf(s, kMinSize));
+        nMostMax = MaxInt(nMostMax, ScaleByStaffSpaceOf(s, kMaxSize));
+    }
     for (int p = 0; p < gpImagePiecesCount; ++p) {
         const IMAGEPIECE& piece = gpImagePieces[p];
+        if (piece.nWidth < nLeastMin || piece.nWidth > nMostMax || piece.nHeight < nLeastMin ||
+            piece.nHeight > nMostMax)
+            continue;
         const int l = piece.nLeft, t = piece.nTop;
         const int r = l + piece.nWidth, b = t + piece.nHeight;
         if (!IsNearStaveWithMargin(t, l, kStaveMargin) && !IsNearStaveWithMargin(t, r, kStaveMargin) &&

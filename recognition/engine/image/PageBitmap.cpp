@@ -146,6 +146,20 @@ int CountLineGapsByRows(int a, int nFirst, int b, int nEnd)
 
 // Bit rows --------------------------------------------------------------------------------------
 
+namespace {
+
+// The set bits of a word, in a few register steps: the build targets no particular processor, so the
+// compiler's popcount is a library call, and the staff joins count the ink of row stretches by the million.
+inline int CountWordBits(uint32_t v)
+{
+    v = v - ((v >> 1) & 0x55555555u);
+    v = (v & 0x33333333u) + ((v >> 2) & 0x33333333u);
+    v = (v + (v >> 4)) & 0x0F0F0F0Fu;
+    return static_cast<int>((v * 0x01010101u) >> 24);
+}
+
+} // namespace
+
 int CountRowBits(const uint32_t* pRow, int nFrom, int nTo)
 {
     if (nFrom >= nTo)
@@ -153,11 +167,11 @@ int CountRowBits(const uint32_t* pRow, int nFrom, int nTo)
     int w0 = nFrom >> 5;
     int w1 = (nTo - 1) >> 5;
     if (w0 == w1)
-        return __builtin_popcount(pRow[w0] & MaskFrom(nFrom & 31) & MaskBelow(((nTo - 1) & 31) + 1));
-    int nCount = __builtin_popcount(pRow[w0] & MaskFrom(nFrom & 31));
+        return CountWordBits(pRow[w0] & MaskFrom(nFrom & 31) & MaskBelow(((nTo - 1) & 31) + 1));
+    int nCount = CountWordBits(pRow[w0] & MaskFrom(nFrom & 31));
     for (int w = w0 + 1; w < w1; ++w)
-        nCount += __builtin_popcount(pRow[w]);
-    nCount += __builtin_popcount(pRow[w1] & MaskBelow(((nTo - 1) & 31) + 1));
+        nCount += CountWordBits(pRow[w]);
+    nCount += CountWordBits(pRow[w1] & MaskBelow(((nTo - 1) & 31) + 1));
     return nCount;
 }
 

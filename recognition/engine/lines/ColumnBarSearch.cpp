@@ -15,6 +15,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -32,6 +33,40 @@ struct ColBarSearchState
     int nBarRoom = 0;
 };
 ColBarSearchState gColSearch;
+
+// The page column by column, 32 rows a word (bit r & 31 of word r >> 5 of a column is row r), for the
+// white-row counts of the piece join: a gap is read a word of rows at a time instead of row by row, on a
+// noisy page over hundreds of thousands of gaps.
+struct ColumnPage
+{
+    std::vector<uint32_t> anWords;
+    int nColumnWords = 0;
+    int nWidth = 0;
+    int nHeight = 0;
+    const uint32_t* pRows = nullptr; // the page it was made of
+};
+ColumnPage gColumnPage;
+
+// Bit i of a[j] becomes bit j of a[i].
+void TransposeBits32(uint32_t* a)
+{
+    uint32_t m = 0x0000FFFFu;
+    for (int j = 16; j != 0; j >>= 1, m ^= m << j) {
+        for (int k = 0; k < 32; k = ((k | j) + 1) & ~j) {
+            const uint32_t t = ((a[k] >> j) ^ a[k | j]) & m;
+            a[k] ^= t << j;
+            a[k | j] ^= t;
+        }
+    }
+}
+
+inline int CountBits32(uint32_t v)
+{
+    v = v - ((v >> 1) & 0x55555555u);
+    v = (v & 0x33333333u) + ((v >> 2) & 0x33333333u);
+    v = (v + (v >> 4)) & 0x0F0F0F0Fu;
+    return static_cast<int>((v * 0x01010101u) >> 24);
+}
 
 const int kStemCosts[5] = {20, 301, 693, 1347, 3912};
 
@@ -114,6 +149,13 @@ int CompareColPieceTops(void* pA, void* pB)
     return static_cast<ColBarPiece*>(pA)->nTop - static_cast<ColBarPiece*>(pB)->nTop;
 }
 
+bool IsColumnPageCurrent()
+{
+    const ColumnPage& cp = gColumnPage;
+    return gpPageBitmap && !cp.anWords.empty() && cp.pRows == gpdwPageRows && cp.nWidth == gnPageWidth &&
+           cp.nHeight == gnPageHeight;
+}
+
 // The white rows of the gap, counted until there are nStop of them.
 int CountWhiteRowsBetween(const ColBarPiece& s, const ColBarPiece& t, int nStop)
 {
@@ -125,6 +167,8 @@ int CountWhiteRowsBetween(const ColBarPiece& s, const ColBarPiece& t, int nStop)
                 ++n;
         return n;
     }
+    if (IsColumnPageCurrent())
+        return CountWhiteRowsOnColumn(c, s.nBottom, t.nTop, nStop);
     // The three columns lie on the page: each row inside it is read from its words directly (the join
     // weighs hundreds of thousands of gaps), a row outside it is white.
     const int nLeftWord = (c - 1) >> 5, nLeftBit = (c - 1) & 31;
@@ -295,6 +339,83 @@ void VerifyAndStoreColBar(BLLINK* pNode)
 bool IsColBarBadnessAccepted(int nBadness)
 {
     return nBadness <= kColBarMaxBadness;
+}
+
+void MakeColumnPageCopy()
+{
+    ColumnPage& cp = gColumnPage;
+    FreeColumnPageCopy();
+    if (!gpPageBitmap || gnPageWidth <= 0 || gnPageHeight <= 0)
+        return;
+    cp.nWidth = gnPageWidth;
+    cp.nHeight = gnPageHeight;
+    cp.nColumnWords = (gnPageHeight + 31) / 32;
+    cp.pRows = gpdwPageRows;
+    cp.anWords.assign(static_cast<size_t>(gnPageWidth) * cp.nColumnWords, 0u);
+    uint32_t a[32];
+    for (int nRowWord = 0; nRowWord < cp.nColumnWords; ++nRowWord) {
+        const int r0 = nRowWord * 32;
+        const int nRows = MinInt(32, gnPageHeight - r0);
+        for (int w = 0; w < gnPageRowWords && w * 32 < gnPageWidth; ++w) {
+            const uint32_t* pWord = gpdwPageRows + static_cast<long>(r0) * gnPageRowWords + w;
+            uint32_t nAny = 0;
+            for (int i = 0; i < nRows; ++i, pWord += gnPageRowWords) {
+                a[i] = *pWord;
+                nAny |= a[i];
+            }
+            // A block without ink stays clear (the copy starts white), as most of a page does.
+            if (nAny == 0)
+                continue;
+            for (int i = nRows; i < 32; ++i)
+                a[i] = 0u;
+            TransposeBits32(a);
+            for (int b = 0; b < 32 && w * 32 + b < gnPageWidth; ++b)
+                cp.anWords[static_cast<size_t>(w * 32 + b) * cp.nColumnWords + nRowWord] = a[b];
+        }
+    }
+}
+
+void FreeColumnPageCopy()
+{
+    std::vector<uint32_t>().swap(gColumnPage.anWords);
+    gColumnPage = ColumnPage{};
+}
+
+int CountWhiteRowsOnColumn(int c, int nFrom, int nTo, int nStop)
+{
+    if (!IsColumnPageCurrent() || c - 1 < 0 || c + 1 >= gnPageWidth) {
+        int n = 0;
+        for (int r = nFrom; r < nTo && n < nStop; ++r)
+            if (!GetPagePixel(r, c - 1) && !GetPagePixel(r, c) && !GetPagePixel(r, c + 1))
+                ++n;
+        return n;
+    }
+    // Counted until there are nStop: the count is the lesser of the gap's white rows and nStop, whatever
+    // order its rows are read in. A row off the page is white.
+    if (nStop <= 0 || nTo <= nFrom)
+        return 0;
+    const int nLow = MaxInt(nFrom, 0), nHigh = MinInt(nTo, gnPageHeight);
+    int n = MaxInt(0, MinInt(nTo, 0) - nFrom) + MaxInt(0, nTo - MaxInt(nFrom, gnPageHeight));
+    if (n >= nStop)
+        return nStop;
+    if (nLow >= nHigh)
+        return n;
+    const ColumnPage& cp = gColumnPage;
+    const uint32_t* pLeft = cp.anWords.data() + static_cast<size_t>(c - 1) * cp.nColumnWords;
+    const uint32_t* pMiddle = pLeft + cp.nColumnWords;
+    const uint32_t* pRight = pMiddle + cp.nColumnWords;
+    const int nFirst = nLow >> 5, nLast = (nHigh - 1) >> 5;
+    for (int w = nFirst; w <= nLast; ++w) {
+        uint32_t nWhite = ~(pLeft[w] | pMiddle[w] | pRight[w]);
+        if (w == nFirst)
+            nWhite &= ~0u << (nLow & 31);
+        if (w == nLast && (nHigh & 31) != 0)
+            nWhite &= ~0u >> (32 - (nHigh & 31));
+        n += CountBits32(nWhite);
+        if (n >= nStop)
+            return nStop;
+    }
+    return n;
 }
 
 int CollectShortRowRuns(int nCapacity, int nMinLength, int nMaxLength, int* pnOut)
@@ -535,8 +656,10 @@ int RunColumnBarSearch()
     InitBLLinks();
     for (int i = 0; i < st.nPieceNum; ++i)
         AddBLLink(&st.pstPieces[i]);
+    MakeColumnPageCopy();
     MergeBLLinks(ColPieceDistance, MergeColPieces, ColPieceCentre, ColPieceSearchRect, CompareColPieceTops, 8,
                  8, 3072);
+    FreeColumnPageCopy();
     if (CheckProgressStop(59))
         return -1;
 
@@ -574,4 +697,5 @@ void FreeColBarSearch()
     EngineFree(&st.pstPieces);
     EngineFree(&st.pnPath);
     st = ColBarSearchState{};
+    FreeColumnPageCopy();
 }

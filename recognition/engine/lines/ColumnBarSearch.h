@@ -46,6 +46,12 @@ double ColBarGapCost(int a, int b, int nGap, int nWhite);
 double StemRowProbability(int r, int nWide, int nNarrow, int nSlant);
 // Whether a bar of this badness is kept.
 bool IsColBarBadnessAccepted(int nBadness);
+// The rows nFrom to nTo - 1 whose pixels at columns c - 1, c and c + 1 are all white (a row off the page is
+// white), counted until there are nStop of them. The piece join reads them from a column-major copy of
+// the page, which the search makes for the join and frees after it; without it they are read row by row.
+int CountWhiteRowsOnColumn(int c, int nFrom, int nTo, int nStop);
+void MakeColumnPageCopy();
+void FreeColumnPageCopy();
 
 // Frees the work buffers of the construction (the release of the column bars calls it).
 void FreeColBarSearch();

@@ -5,27 +5,22 @@
 void PairMemo::Rehash(size_t nSlots)
 {
     OcrAssert(nSlots > 0 && (nSlots & (nSlots - 1)) == 0);
-    std::vector<uint64_t> keys(nSlots, kEmpty);
-    std::vector<int> values(nSlots, 0);
-    keys.swap(m_keys);
-    values.swap(m_values);
+    std::vector<Slot> slots(nSlots, Slot{kEmpty, 0});
+    slots.swap(m_slots);
     int nBits = 0;
     while ((size_t{1} << nBits) < nSlots)
         ++nBits;
     m_nShift = 64 - nBits;
-    for (size_t k = 0; k < keys.size(); ++k) {
-        if (keys[k] == kEmpty)
+    for (const Slot& slot : slots) {
+        if (slot.nKey == kEmpty)
             continue;
-        const size_t nSlot = FindSlot(keys[k]);
-        m_keys[nSlot] = keys[k];
-        m_values[nSlot] = values[k];
+        m_slots[FindSlot(slot.nKey)] = slot;
     }
 }
 
 void PairMemo::Release()
 {
-    std::vector<uint64_t>().swap(m_keys);
-    std::vector<int>().swap(m_values);
+    std::vector<Slot>().swap(m_slots);
     m_nCount = 0;
     m_nShift = 64;
 }

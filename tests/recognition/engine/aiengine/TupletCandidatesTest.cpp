@@ -129,6 +129,37 @@ TEST_F(TupletCandidatesTest, DigitSizedPiecesNearAStaffAreCandidatesByTheirSize)
     EXPECT_EQ(lefts, expected);
 }
 
+TEST_F(TupletCandidatesTest, APieceIsSizedByTheSpaceOfItsNearestStaff)
+{
+    // A second staff with a wider space below the first: lines at rows 400, 430, ..., 520. A digit is
+    // 0.6 to 1.5 spaces of the staff it stands on, so 36 pixels fit only the lower staff, 14 only the upper.
+    AddStaff(400, 30, 100, 900, 1, 2, false);
+    struct Case
+    {
+        const char* pszName;
+        int nTop, nLeft, nSize;
+        bool bCandidate;
+    };
+    const Case cases[] = {
+        {"36 on the upper staff", 222, 200, 36, false},
+        {"14 on the upper staff", 232, 300, 14, true},
+        {"36 on the lower staff", 440, 400, 36, true},
+        {"14 on the lower staff", 450, 500, 14, false},
+    };
+    for (const Case& c : cases)
+        AddPiece(c.nTop, c.nLeft, c.nSize, c.nSize);
+    FindTripletCandidatesFromTexts();
+    FindTripletCandidatesFromInsideStavePieces();
+    std::vector<int> lefts;
+    for (int k = 0; k < GetTripletCandidatesCount(); ++k)
+        lefts.push_back(GetTripletCandidates()[k].rect.nLeft);
+    std::vector<int> expected;
+    for (const Case& c : cases)
+        if (c.bCandidate)
+            expected.push_back(c.nLeft);
+    EXPECT_EQ(lefts, expected);
+}
+
 TEST_F(TupletCandidatesTest, OnlyPiecesAtACandidateStayOnTheStaves)
 {
     AddPiece(225, 200, 20, 16); // a candidate by size: stays

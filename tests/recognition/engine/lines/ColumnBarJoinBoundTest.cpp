@@ -13,6 +13,7 @@
 
 #include <climits>
 #include <random>
+#include <utility>
 #include <vector>
 
 using namespace analysistest;
@@ -125,4 +126,40 @@ TEST_F(ColumnBarJoinBoundTest, BelowTheBoundTheDistanceIsExactAndAtItNeverBelow)
     // The pairs reach both sides of their bounds, and many are cut short.
     EXPECT_GT(nFinite, 300);
     EXPECT_GT(nCut, 300);
+}
+
+TEST_F(ColumnBarJoinBoundTest, WhiteRowsReadFromTheColumnCopyAreThoseOfThePage)
+{
+    // A page whose height and width are no multiple of 32, with stems, specks and a blank strip (blocks of
+    // 32 columns by 32 rows without ink); the counts are asked for gaps that start or end off the page and
+    // for stops below, at and above the gaps' white rows.
+    MakePage(203, 171);
+    std::mt19937 random(977);
+    for (int i = 0; i < 2500; ++i)
+        SetBlack(static_cast<int>(random() % 171), static_cast<int>(random() % 150));
+    FillRect(20, 60, 150, 62);
+    FillRect(0, 200, 171, 203);
+    auto Naive = [](int c, int nFrom, int nTo, int nStop) {
+        int n = 0;
+        for (int r = nFrom; r < nTo && n < nStop; ++r)
+            n += !GetPagePixel(r, c - 1) && !GetPagePixel(r, c) && !GetPagePixel(r, c + 1) ? 1 : 0;
+        return n;
+    };
+    std::uniform_int_distribution<int> column(0, 202);
+    std::uniform_int_distribution<int> row(-40, 210);
+    std::uniform_int_distribution<int> stop(-1, 120);
+    MakeColumnPageCopy();
+    for (int k = 0; k < 20000; ++k) {
+        const int c = k < 4 ? (k % 2 == 0 ? 0 : 202) : column(random);
+        int nFrom = row(random), nTo = row(random);
+        if (nTo < nFrom && k % 3 != 0)
+            std::swap(nFrom, nTo);
+        const int nStop = k % 5 == 0 ? INT_MAX : stop(random);
+        ASSERT_EQ(CountWhiteRowsOnColumn(c, nFrom, nTo, nStop), Naive(c, nFrom, nTo, nStop))
+            << "column " << c << " rows " << nFrom << ".." << nTo << " stop " << nStop;
+    }
+    // Once the copy is freed, the counts are read from the page itself.
+    FreeColumnPageCopy();
+    SetBlack(100, 100);
+    EXPECT_EQ(CountWhiteRowsOnColumn(100, 100, 101, INT_MAX), 0);
 }
