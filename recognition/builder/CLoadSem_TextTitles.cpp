@@ -5,6 +5,7 @@
 
 #include "foundation/io/CMFile.h"
 #include "recognition/builder/OcrTextReader.h"
+#include "recognition/builder/StaveTextPicture.h"
 #include "score/chordsymbols/ChordNames.h"
 #include "score/structure/CScPage.h"
 #include "score/texts/CScTextMsg.h"
@@ -86,8 +87,23 @@ QImage CLoadSem::PreparedPageImage()
     if (m_preparedPage.isNull()) {
         m_preparedPage = CopyPageImage();
         PrepareTextAreaImage(&m_preparedPage);
+        // Tesseract lays out every speck it is handed: the pepper of a noisy scan stretched the areas read
+        // above, below and beside the staves to the page's edges, and the line network read the rows of
+        // nothing in between.
+        const SEMPage* page = EnginePage();
+        if (page)
+            ClearStrayPepper(&m_preparedPage, page->nSpacing);
     }
     return m_preparedPage;
+}
+
+const QVector<bool>& CLoadSem::LonePageSpecks()
+{
+    const SEMPage* page = EnginePage();
+    if (m_lonePageSpecks.size() != m_pieces.size())
+        m_lonePageSpecks = FindStraySpecks(m_pieces, QVector<bool>(m_pieces.size(), true),
+                                           page ? page->nSpacing : 0);
+    return m_lonePageSpecks;
 }
 
 void CLoadSem::RecognizePageTitleTexts(OcrTextReader* engine, QList<int>* pTitlePieces, int nFirstStaffTop,
@@ -109,7 +125,14 @@ void CLoadSem::RecognizePageTitleTexts(OcrTextReader* engine, QList<int>* pTitle
             ++at;
         pTitlePieces->insert(at, i);
     }
-    const QImage picture = DrawPiecesPicture(*pTitlePieces);
+    // The pieces are all those above the first staff, the pepper of a noisy scan among them.
+    const QVector<bool>& specks = LonePageSpecks();
+    QList<int> drawn;
+    for (int index : qAsConst(*pTitlePieces)) {
+        if (index >= specks.size() || !specks[index])
+            drawn.append(index);
+    }
+    const QImage picture = DrawPiecesPicture(drawn);
     if (picture.isNull())
         return;
     // The tempo pass reads the same picture by lines: one recognition serves both.
@@ -156,6 +179,8 @@ void CLoadSem::RecognizeOutsideStaveTopTexts(OcrTextReader* engine, const QList<
         ClearImageRect(&picture, piece.x, piece.y, piece.x + piece.image.GetWidth(),
                        piece.y + piece.image.GetHeight());
     }
+    // The pepper that stood within reach of the title's letters stands alone now.
+    ClearStrayPepper(&picture, page.nSpacing);
     TextLines lines;
     ReadTextLines(engine, &lines, picture, page.nScale, page.nSpacing, page.nSkew, page.nRowOffset,
                   page.nColOffset, 0, false, false);

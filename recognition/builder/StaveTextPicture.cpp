@@ -10,9 +10,12 @@
 #include "recognition/builder/OcrTextReader.h"
 
 #include <QHash>
+#include <QImage>
+#include <QRect>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -89,6 +92,180 @@ QVector<bool> FindLoneTextSpecks(const QVector<SemBitmapPiece>& pieces, const QV
         lone[i] = !near;
     }
     return lone;
+}
+
+namespace {
+
+// FindStraySpecks over boxes; marked says which take part.
+QVector<bool> StrayBoxes(const QVector<Box>& boxes, const QVector<bool>& marked, int nSpacing)
+{
+    QVector<bool> stray(boxes.size(), false);
+    const int space = nSpacing / 1024;
+    if (space <= 0)
+        return stray;
+    const int speckSide = std::max(1, space / 3);
+    const int reach = std::max(1, space / 2);
+    const int cell = space;
+    auto taking = [&](int i) { return i < marked.size() && marked[i]; };
+    auto isSpeck = [&](const Box& box) {
+        return box.right - box.left <= speckSide && box.bottom - box.top <= speckSide;
+    };
+    QHash<qint64, QVector<int>> grid;
+    auto key = [](int cx, int cy) { return (static_cast<qint64>(cx) << 32) ^ static_cast<quint32>(cy); };
+    auto cellOf = [cell](int v) { return v >= 0 ? v / cell : -((-v + cell - 1) / cell); };
+    for (int i = 0; i < boxes.size(); ++i) {
+        if (!taking(i))
+            continue;
+        const Box& box = boxes[i];
+        for (int cy = cellOf(box.top); cy <= cellOf(box.bottom - 1); ++cy) {
+            for (int cx = cellOf(box.left); cx <= cellOf(box.right - 1); ++cx)
+                grid[key(cx, cy)].append(i);
+        }
+    }
+    // Specks within reach of each other form groups; a group with a larger piece in reach of any member
+    // belongs to that piece's text.
+    QVector<int> parent(boxes.size());
+    for (int i = 0; i < parent.size(); ++i)
+        parent[i] = i;
+    auto root = [&parent](int i) {
+        while (parent[i] != i)
+            i = parent[i] = parent[parent[i]];
+        return i;
+    };
+    QVector<bool> attached(boxes.size(), false);
+    for (int i = 0; i < boxes.size(); ++i) {
+        const Box& box = boxes[i];
+        if (!taking(i) || !isSpeck(box))
+            continue;
+        // The reach is under a cell: the neighbouring cells hold every piece that near.
+        for (int cy = cellOf(box.top) - 1; cy <= cellOf(box.bottom - 1) + 1; ++cy) {
+            for (int cx = cellOf(box.left) - 1; cx <= cellOf(box.right - 1) + 1; ++cx) {
+                const auto found = grid.constFind(key(cx, cy));
+                if (found == grid.constEnd())
+                    continue;
+                for (int j : found.value()) {
+                    const Box& other = boxes[j];
+                    if (j == i || Gap(box, other) > reach)
+                        continue;
+                    if (!isSpeck(other))
+                        attached[i] = true;
+                    else
+                        parent[root(j)] = root(i);
+                }
+            }
+        }
+    }
+    for (int i = 0; i < boxes.size(); ++i) {
+        if (attached[i])
+            attached[root(i)] = true;
+    }
+    for (int i = 0; i < boxes.size(); ++i)
+        stray[i] = taking(i) && isSpeck(boxes[i]) && !attached[root(i)];
+    return stray;
+}
+
+// The boxes of the 8-connected parts of a grey picture's dark (below mid-grey) pixels, found run by run.
+QVector<Box> DarkPartBoxes(const QImage& grey)
+{
+    struct Run
+    {
+        int from;
+        int to; // inclusive
+        int part;
+    };
+    QVector<int> parent;
+    QVector<Box> boxes;
+    auto root = [&parent](int i) {
+        while (parent[i] != i)
+            i = parent[i] = parent[parent[i]];
+        return i;
+    };
+    const int width = grey.width();
+    QVector<Run> above, current;
+    for (int y = 0; y < grey.height(); ++y) {
+        const uchar* row = grey.constScanLine(y);
+        current.clear();
+        int x = 0;
+        int k = 0; // the first run above that can still touch
+        while (x < width) {
+            // Most of a page is paper: eight bytes with their high bits set hold no dark pixel.
+            if (x + 8 <= width) {
+                quint64 word;
+                std::memcpy(&word, row + x, sizeof word);
+                if ((word & 0x8080808080808080ULL) == 0x8080808080808080ULL) {
+                    x += 8;
+                    continue;
+                }
+            }
+            if (row[x] >= 0x80) {
+                ++x;
+                continue;
+            }
+            const int from = x;
+            while (x < width && row[x] < 0x80)
+                ++x;
+            const int to = x - 1;
+            int part = -1;
+            while (k < above.size() && above[k].to < from - 1)
+                ++k;
+            for (int a = k; a < above.size() && above[a].from <= to + 1; ++a) {
+                const int other = root(above[a].part);
+                if (part < 0) {
+                    part = other;
+                } else if (other != part) {
+                    parent[other] = part;
+                    Box& box = boxes[part];
+                    const Box& joined = boxes[other];
+                    box = {std::min(box.left, joined.left), std::min(box.top, joined.top),
+                           std::max(box.right, joined.right), std::max(box.bottom, joined.bottom)};
+                }
+            }
+            if (part < 0) {
+                part = parent.size();
+                parent.append(part);
+                boxes.append({from, y, to + 1, y + 1});
+            } else {
+                Box& box = boxes[part];
+                box = {std::min(box.left, from), box.top, std::max(box.right, to + 1), y + 1};
+            }
+            current.append({from, to, part});
+        }
+        std::swap(above, current);
+    }
+    QVector<Box> parts;
+    for (int i = 0; i < parent.size(); ++i) {
+        if (parent[i] == i)
+            parts.append(boxes[i]);
+    }
+    return parts;
+}
+
+} // namespace
+
+QVector<bool> FindStraySpecks(const QVector<SemBitmapPiece>& pieces, const QVector<bool>& isText, int nSpacing)
+{
+    QVector<Box> boxes;
+    boxes.reserve(pieces.size());
+    for (const SemBitmapPiece& piece : pieces)
+        boxes.append(BoxOf(piece));
+    return StrayBoxes(boxes, isText, nSpacing);
+}
+
+void ClearStrayPepper(QImage* pGrey, int nSpacing)
+{
+    if (!pGrey || pGrey->format() != QImage::Format_Grayscale8)
+        return;
+    const QVector<Box> parts = DarkPartBoxes(*pGrey);
+    const QVector<bool> stray = StrayBoxes(parts, QVector<bool>(parts.size(), true), nSpacing);
+    for (int i = 0; i < parts.size(); ++i) {
+        if (!stray[i])
+            continue;
+        // A stray part's box holds no other part's pixel that is not stray too: a part that near would
+        // be within reach, in its group.
+        const Box& box = parts[i];
+        for (int y = box.top; y < box.bottom; ++y)
+            std::fill_n(pGrey->scanLine(y) + box.left, box.right - box.left, uchar{0xFF});
+    }
 }
 
 QPoint LevelledOffset(int x, int y, int nSkew)
