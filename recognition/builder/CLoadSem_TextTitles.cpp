@@ -180,7 +180,7 @@ void CLoadSem::RecognizeOutsideStaveTopTexts(OcrTextReader* engine, const QList<
                        piece.y + piece.image.GetHeight());
     }
     // The pepper that stood within reach of the title's letters stands alone now.
-    ClearStrayPepper(&picture, page.nSpacing);
+    ClearStrayPepper(&picture, page.nSpacing, row);
     TextLines lines;
     ReadTextLines(engine, &lines, picture, page.nScale, page.nSpacing, page.nSkew, page.nRowOffset,
                   page.nColOffset, 0, false, false);

@@ -14,6 +14,8 @@
 #include <QRect>
 
 #include <algorithm>
+#include <climits>
+#include <vector>
 #include <cmath>
 #include <cstring>
 
@@ -110,16 +112,37 @@ QVector<bool> StrayBoxes(const QVector<Box>& boxes, const QVector<bool>& marked,
     auto isSpeck = [&](const Box& box) {
         return box.right - box.left <= speckSide && box.bottom - box.top <= speckSide;
     };
-    QHash<qint64, QVector<int>> grid;
-    auto key = [](int cx, int cy) { return (static_cast<qint64>(cx) << 32) ^ static_cast<quint32>(cy); };
-    auto cellOf = [cell](int v) { return v >= 0 ? v / cell : -((-v + cell - 1) / cell); };
+    // A grid of cells a space wide over the boxes' extent, each cell's boxes a list through next: a noisy
+    // page has thousands of boxes, most of them specks.
+    int minX = INT_MAX, minY = INT_MAX, maxX = INT_MIN, maxY = INT_MIN;
+    for (int i = 0; i < boxes.size(); ++i) {
+        if (!taking(i))
+            continue;
+        minX = std::min(minX, boxes[i].left);
+        minY = std::min(minY, boxes[i].top);
+        maxX = std::max(maxX, boxes[i].right - 1);
+        maxY = std::max(maxY, boxes[i].bottom - 1);
+    }
+    if (minX > maxX)
+        return stray;
+    const int columns = (maxX - minX) / cell + 1;
+    const int rows = (maxY - minY) / cell + 1;
+    std::vector<int> head(static_cast<size_t>(columns) * rows, -1);
+    std::vector<int> next;
+    std::vector<int> owner;
+    auto columnOf = [&](int x) { return std::clamp((x - minX) / cell, 0, columns - 1); };
+    auto rowOf = [&](int y) { return std::clamp((y - minY) / cell, 0, rows - 1); };
     for (int i = 0; i < boxes.size(); ++i) {
         if (!taking(i))
             continue;
         const Box& box = boxes[i];
-        for (int cy = cellOf(box.top); cy <= cellOf(box.bottom - 1); ++cy) {
-            for (int cx = cellOf(box.left); cx <= cellOf(box.right - 1); ++cx)
-                grid[key(cx, cy)].append(i);
+        for (int cy = rowOf(box.top); cy <= rowOf(box.bottom - 1); ++cy) {
+            for (int cx = columnOf(box.left); cx <= columnOf(box.right - 1); ++cx) {
+                int& first = head[static_cast<size_t>(cy) * columns + cx];
+                next.push_back(first);
+                owner.push_back(i);
+                first = static_cast<int>(owner.size()) - 1;
+            }
         }
     }
     // Specks within reach of each other form groups; a group with a larger piece in reach of any member
@@ -137,13 +160,13 @@ QVector<bool> StrayBoxes(const QVector<Box>& boxes, const QVector<bool>& marked,
         const Box& box = boxes[i];
         if (!taking(i) || !isSpeck(box))
             continue;
-        // The reach is under a cell: the neighbouring cells hold every piece that near.
-        for (int cy = cellOf(box.top) - 1; cy <= cellOf(box.bottom - 1) + 1; ++cy) {
-            for (int cx = cellOf(box.left) - 1; cx <= cellOf(box.right - 1) + 1; ++cx) {
-                const auto found = grid.constFind(key(cx, cy));
-                if (found == grid.constEnd())
-                    continue;
-                for (int j : found.value()) {
+        // The reach is under a cell: the neighbouring cells hold every box that near.
+        const int top = rowOf(box.top - cell), bottom = rowOf(box.bottom - 1 + cell);
+        const int left = columnOf(box.left - cell), right = columnOf(box.right - 1 + cell);
+        for (int cy = top; cy <= bottom; ++cy) {
+            for (int cx = left; cx <= right; ++cx) {
+                for (int e = head[static_cast<size_t>(cy) * columns + cx]; e >= 0; e = next[e]) {
+                    const int j = owner[e];
                     const Box& other = boxes[j];
                     if (j == i || Gap(box, other) > reach)
                         continue;
@@ -164,8 +187,9 @@ QVector<bool> StrayBoxes(const QVector<Box>& boxes, const QVector<bool>& marked,
     return stray;
 }
 
-// The boxes of the 8-connected parts of a grey picture's dark (below mid-grey) pixels, found run by run.
-QVector<Box> DarkPartBoxes(const QImage& grey)
+// The boxes of the 8-connected parts of a grey picture's dark (below mid-grey) pixels in its rows down to
+// the last, found run by run.
+QVector<Box> DarkPartBoxes(const QImage& grey, int nLastRow)
 {
     struct Run
     {
@@ -182,13 +206,23 @@ QVector<Box> DarkPartBoxes(const QImage& grey)
     };
     const int width = grey.width();
     QVector<Run> above, current;
-    for (int y = 0; y < grey.height(); ++y) {
+    const int rows = std::min(grey.height() - 1, nLastRow) + 1;
+    for (int y = 0; y < rows; ++y) {
         const uchar* row = grey.constScanLine(y);
         current.clear();
         int x = 0;
         int k = 0; // the first run above that can still touch
         while (x < width) {
-            // Most of a page is paper: eight bytes with their high bits set hold no dark pixel.
+            // Most of a page is paper: bytes with their high bits set hold no dark pixel, 32 of them looked
+            // at a step.
+            if (x + 32 <= width) {
+                quint64 words[4];
+                std::memcpy(words, row + x, sizeof words);
+                if ((words[0] & words[1] & words[2] & words[3] & 0x8080808080808080ULL) == 0x8080808080808080ULL) {
+                    x += 32;
+                    continue;
+                }
+            }
             if (x + 8 <= width) {
                 quint64 word;
                 std::memcpy(&word, row + x, sizeof word);
@@ -251,11 +285,11 @@ QVector<bool> FindStraySpecks(const QVector<SemBitmapPiece>& pieces, const QVect
     return StrayBoxes(boxes, isText, nSpacing);
 }
 
-void ClearStrayPepper(QImage* pGrey, int nSpacing)
+void ClearStrayPepper(QImage* pGrey, int nSpacing, int nLastRow)
 {
-    if (!pGrey || pGrey->format() != QImage::Format_Grayscale8)
+    if (!pGrey || pGrey->format() != QImage::Format_Grayscale8 || nSpacing < 1024)
         return;
-    const QVector<Box> parts = DarkPartBoxes(*pGrey);
+    const QVector<Box> parts = DarkPartBoxes(*pGrey, nLastRow);
     const QVector<bool> stray = StrayBoxes(parts, QVector<bool>(parts.size(), true), nSpacing);
     for (int i = 0; i < parts.size(); ++i) {
         if (!stray[i])

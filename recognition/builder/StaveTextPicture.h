@@ -6,6 +6,8 @@
 
 #include <QVector>
 
+#include <climits>
+
 class QImage;
 
 // The text pieces of a page that are noise and no part of a word: small specks with no other text piece
@@ -21,8 +23,9 @@ QVector<bool> FindStraySpecks(const QVector<SemBitmapPiece>& pieces, const QVect
 
 // Paints white, in an 8-bit grey picture of the scanned page, its pepper: the 8-connected parts of dark
 // (below mid-grey) pixels that FindStraySpecks would take for pepper were they pieces. Most of a noisy
-// scan's pepper is too small for the engine to make pieces of. Other pictures are left as they are.
-void ClearStrayPepper(QImage* pGrey, int nSpacing);
+// scan's pepper is too small for the engine to make pieces of. Only the rows down to the last are looked
+// at (a picture cleared below them has nothing more). Other pictures are left as they are.
+void ClearStrayPepper(QImage* pGrey, int nSpacing, int nLastRow = INT_MAX);
 
 // Where a piece whose top-left corner stands at (x, y) on the scanned page is painted in a picture whose
 // rows run level: the page's skew (1/1024 pixel per pixel, as the engine measures it) taken out, the

@@ -124,6 +124,13 @@ TEST(StaveTextPicture, PepperOfAPagePictureIsClearedAndTheDotsOfItsWordsStay)
     paint(160, 10, 2, 40, 0);   // a stroke longer than a speck
     paint(0, 119, 2, 1, 0);     // pepper in the last row's corner
     const QImage before = picture;
+    // Rows below the last row looked at keep their pepper.
+    QImage upper = picture;
+    ClearStrayPepper(&upper, kSpacing, 59);
+    EXPECT_EQ(upper, before);
+    ClearStrayPepper(&upper, kSpacing, 60);
+    EXPECT_EQ(upper.constScanLine(60)[100], 0xFF);
+    EXPECT_EQ(upper.constScanLine(62)[123], 0);
     ClearStrayPepper(&picture, kSpacing);
     const auto grey = [&picture](int x, int y) { return picture.constScanLine(y)[x]; };
     EXPECT_EQ(grey(20, 20), 0);
