@@ -164,7 +164,7 @@ void CLoadSem::RecognizeTexts(bool bRecognizeLyrics)
     }
     m_pImageFolder.reset();
     m_preparedPage = QImage();
-    m_lonePageSpecks.clear();
+    m_pagePepper.clear();
 }
 
 QString CLoadSem::GetRecognitionLanguage()

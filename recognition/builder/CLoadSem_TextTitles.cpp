@@ -90,20 +90,22 @@ QImage CLoadSem::PreparedPageImage()
         // Tesseract lays out every speck it is handed: the pepper of a noisy scan stretched the areas read
         // above, below and beside the staves to the page's edges, and the line network read the rows of
         // nothing in between.
+        // Pepper too small for a piece comes with specks large enough for one: a page whose pieces hold no
+        // pepper is left as it is, without the search of its picture.
         const SEMPage* page = EnginePage();
-        if (page)
+        if (page && PagePepper().contains(true))
             ClearStrayPepper(&m_preparedPage, page->nSpacing);
     }
     return m_preparedPage;
 }
 
-const QVector<bool>& CLoadSem::LonePageSpecks()
+const QVector<bool>& CLoadSem::PagePepper()
 {
     const SEMPage* page = EnginePage();
-    if (m_lonePageSpecks.size() != m_pieces.size())
-        m_lonePageSpecks = FindStraySpecks(m_pieces, QVector<bool>(m_pieces.size(), true),
+    if (m_pagePepper.size() != m_pieces.size())
+        m_pagePepper = FindStraySpecks(m_pieces, QVector<bool>(m_pieces.size(), true),
                                            page ? page->nSpacing : 0);
-    return m_lonePageSpecks;
+    return m_pagePepper;
 }
 
 void CLoadSem::RecognizePageTitleTexts(OcrTextReader* engine, QList<int>* pTitlePieces, int nFirstStaffTop,
@@ -126,7 +128,7 @@ void CLoadSem::RecognizePageTitleTexts(OcrTextReader* engine, QList<int>* pTitle
         pTitlePieces->insert(at, i);
     }
     // The pieces are all those above the first staff, the pepper of a noisy scan among them.
-    const QVector<bool>& specks = LonePageSpecks();
+    const QVector<bool>& specks = PagePepper();
     QList<int> drawn;
     for (int index : qAsConst(*pTitlePieces)) {
         if (index >= specks.size() || !specks[index])
@@ -180,7 +182,8 @@ void CLoadSem::RecognizeOutsideStaveTopTexts(OcrTextReader* engine, const QList<
                        piece.y + piece.image.GetHeight());
     }
     // The pepper that stood within reach of the title's letters stands alone now.
-    ClearStrayPepper(&picture, page.nSpacing, row);
+    if (PagePepper().contains(true))
+        ClearStrayPepper(&picture, page.nSpacing, row);
     TextLines lines;
     ReadTextLines(engine, &lines, picture, page.nScale, page.nSpacing, page.nSkew, page.nRowOffset,
                   page.nColOffset, 0, false, false);
