@@ -89,9 +89,8 @@ QImage CLoadSem::PreparedPageImage()
         PrepareTextAreaImage(&m_preparedPage);
         // Tesseract lays out every speck it is handed: the pepper of a noisy scan stretched the areas read
         // above, below and beside the staves to the page's edges, and the line network read the rows of
-        // nothing in between.
-        // Pepper too small for a piece comes with specks large enough for one: a page whose pieces hold no
-        // pepper is left as it is, without the search of its picture.
+        // nothing in between. Pepper too small for a piece comes with specks large enough for one: a page
+        // whose pieces hold no pepper is left as it is, without the search of its picture.
         const SEMPage* page = EnginePage();
         if (page && PagePepper().contains(true))
             ClearStrayPepper(&m_preparedPage, page->nSpacing);
@@ -103,8 +102,8 @@ const QVector<bool>& CLoadSem::PagePepper()
 {
     const SEMPage* page = EnginePage();
     if (m_pagePepper.size() != m_pieces.size())
-        m_pagePepper = FindStraySpecks(m_pieces, QVector<bool>(m_pieces.size(), true),
-                                           page ? page->nSpacing : 0);
+        m_pagePepper =
+            FindStraySpecks(m_pieces, QVector<bool>(m_pieces.size(), true), page ? page->nSpacing : 0);
     return m_pagePepper;
 }
 
@@ -128,10 +127,10 @@ void CLoadSem::RecognizePageTitleTexts(OcrTextReader* engine, QList<int>* pTitle
         pTitlePieces->insert(at, i);
     }
     // The pieces are all those above the first staff, the pepper of a noisy scan among them.
-    const QVector<bool>& specks = PagePepper();
+    const QVector<bool>& pepper = PagePepper();
     QList<int> drawn;
     for (int index : qAsConst(*pTitlePieces)) {
-        if (index >= specks.size() || !specks[index])
+        if (index >= pepper.size() || !pepper[index])
             drawn.append(index);
     }
     const QImage picture = DrawPiecesPicture(drawn);

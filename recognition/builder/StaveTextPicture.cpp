@@ -218,7 +218,8 @@ QVector<Box> DarkPartBoxes(const QImage& grey, int nLastRow)
             if (x + 32 <= width) {
                 quint64 words[4];
                 std::memcpy(words, row + x, sizeof words);
-                if ((words[0] & words[1] & words[2] & words[3] & 0x8080808080808080ULL) == 0x8080808080808080ULL) {
+                const quint64 all = words[0] & words[1] & words[2] & words[3];
+                if ((all & 0x8080808080808080ULL) == 0x8080808080808080ULL) {
                     x += 32;
                     continue;
                 }
@@ -276,7 +277,8 @@ QVector<Box> DarkPartBoxes(const QImage& grey, int nLastRow)
 
 } // namespace
 
-QVector<bool> FindStraySpecks(const QVector<SemBitmapPiece>& pieces, const QVector<bool>& isText, int nSpacing)
+QVector<bool> FindStraySpecks(const QVector<SemBitmapPiece>& pieces, const QVector<bool>& isText,
+                              int nSpacing)
 {
     QVector<Box> boxes;
     boxes.reserve(pieces.size());

@@ -19,7 +19,8 @@ QVector<bool> FindLoneTextSpecks(const QVector<SemBitmapPiece>& pieces, const QV
 // The pieces among those marked that are pepper: specks as above, of which no chain of specks, each within
 // the reach above of the next, leads to a larger piece. Pepper lies so thick on a noisy scan that most of
 // its specks have another near, where the dots of an ellipsis or an umlaut still reach their letters.
-QVector<bool> FindStraySpecks(const QVector<SemBitmapPiece>& pieces, const QVector<bool>& isText, int nSpacing);
+QVector<bool> FindStraySpecks(const QVector<SemBitmapPiece>& pieces, const QVector<bool>& isText,
+                              int nSpacing);
 
 // Paints white, in an 8-bit grey picture of the scanned page, its pepper: the 8-connected parts of dark
 // (below mid-grey) pixels that FindStraySpecks would take for pepper were they pieces. Most of a noisy

@@ -78,7 +78,9 @@ TEST(StaveTextPicture, PepperIsSpecksFromWhichNoChainOfSpecksLeadsToALetter)
     };
     const Case cases[] = {
         {"a speck far from anything", {Ink(900, 900, 3, 3)}, {true}},
-        {"two specks by each other, far from any letter", {Ink(900, 900, 3, 3), Ink(906, 902, 2, 2)}, {true, true}},
+        {"two specks by each other, far from any letter",
+         {Ink(900, 900, 3, 3), Ink(906, 902, 2, 2)},
+         {true, true}},
         {"a full stop after the letter", {Ink(514, 512, 4, 4)}, {false}},
         {"an ellipsis after the letter, its last dot out of the letter's reach",
          {Ink(515, 512, 4, 4), Ink(523, 512, 4, 4), Ink(531, 512, 4, 4)},
@@ -86,7 +88,9 @@ TEST(StaveTextPicture, PepperIsSpecksFromWhichNoChainOfSpecksLeadsToALetter)
         {"a chain of specks that ends out of reach of the letter",
          {Ink(540, 500, 3, 3), Ink(552, 500, 3, 3), Ink(564, 500, 3, 3)},
          {true, true, true}},
-        {"a speck beside a stroke too tall for a speck", {Ink(900, 900, 3, 9), Ink(906, 900, 3, 3)}, {false, false}},
+        {"a speck beside a stroke too tall for a speck",
+         {Ink(900, 900, 3, 9), Ink(906, 900, 3, 3)},
+         {false, false}},
     };
     for (const Case& c : cases) {
         QVector<SemBitmapPiece> pieces{Ink(500, 500, 12, 16)};
@@ -139,7 +143,9 @@ TEST(StaveTextPicture, PepperOfAPagePictureIsClearedAndTheDotsOfItsWordsStay)
     EXPECT_EQ(grey(41, 34), 0);
     EXPECT_EQ(grey(160, 30), 0);
     EXPECT_EQ(grey(151, 91), 0xA0);
-    for (const QPoint& at : {QPoint(100, 60), QPoint(120, 60), QPoint(123, 62), QPoint(129, 65), QPoint(1, 119)})
+    const QPoint cleared[] = {QPoint(100, 60), QPoint(120, 60), QPoint(123, 62), QPoint(129, 65),
+                              QPoint(1, 119)};
+    for (const QPoint& at : cleared)
         EXPECT_EQ(grey(at.x(), at.y()), 0xFF) << at.x() << "," << at.y();
     // Nothing else is touched.
     int changed = 0;
