@@ -27,10 +27,12 @@
 
 namespace {
 
-// The engine reports its tuning and debug notes through qDebug; the report keeps to its rows.
+// The engine reports its tuning and debug notes through qDebug; the report keeps to its rows, unless
+// QT_LOGGING_RULES asks for some categories' notes (the rules have then chosen which reach the handler).
 void QuietDebugMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
-    if (type == QtDebugMsg || type == QtInfoMsg)
+    static const bool bAsked = !qEnvironmentVariableIsEmpty("QT_LOGGING_RULES");
+    if ((type == QtDebugMsg || type == QtInfoMsg) && !bAsked)
         return;
     std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
 }

@@ -429,6 +429,9 @@ public:
     // The page image as the area passes start from (CopyPageImage brought to a letter page's width and back,
     // PrepareTextAreaImage), made once per page; null without a page image.
     QImage PreparedPageImage();
+    // The page's pieces that are pepper (FindStraySpecks over all of them): kept out of the pictures read
+    // outside the staves. Worked out once per page.
+    const QVector<bool>& PagePepper();
     // A model y as a row of the page image.
     int ModelYToImageRow(int y, const TextPassPage& page) const;
 
@@ -662,6 +665,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_pImageFolder;
     OcrTextReader* m_pTextReader = nullptr;
     QImage m_preparedPage;
+    QVector<bool> m_pagePepper;
     // The one-line texts the title pass made on this page, with their printed extents, for the top pass.
     QList<QPair<GroupLine, CScTextMsg*>> m_titlePassTexts;
     // The word the stave-text reading made its last syllable of, while that syllable stands.

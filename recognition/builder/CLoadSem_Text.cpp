@@ -164,6 +164,7 @@ void CLoadSem::RecognizeTexts(bool bRecognizeLyrics)
     }
     m_pImageFolder.reset();
     m_preparedPage = QImage();
+    m_pagePepper.clear();
 }
 
 QString CLoadSem::GetRecognitionLanguage()
@@ -254,7 +255,7 @@ bool CLoadSem::CreateStaveTextImage(int nStaveTop, int nStaveBottom, int nSpacin
         if (index >= 0 && index < isText.size())
             isText[index] = true;
     }
-    const QVector<bool> noise = FindLoneTextSpecks(m_pieces, isText, nSpacing);
+    const QVector<bool> noise = FindStraySpecks(m_pieces, isText, nSpacing);
     for (int i = 0; i < m_pieces.size() && !IsStopRequested(); ++i) {
         if (!isText.at(i) || noise.at(i) || IsTextSpeck(m_pieces.at(i), nSpacing) ||
             IsHairpinPiece(m_pieces.at(i), nSpacing) || IsTallerThanText(m_pieces.at(i), nSpacing))

@@ -5,6 +5,7 @@
 
 #include "foundation/io/CMFile.h"
 #include "recognition/builder/OcrTextReader.h"
+#include "recognition/builder/StaveTextPicture.h"
 #include "score/chordsymbols/ChordNames.h"
 #include "score/structure/CScPage.h"
 #include "score/texts/CScTextMsg.h"
@@ -88,8 +89,24 @@ QImage CLoadSem::PreparedPageImage()
     if (m_preparedPage.isNull()) {
         m_preparedPage = CopyPageImage();
         PrepareTextAreaImage(&m_preparedPage);
+        // Tesseract lays out every speck it is handed: the pepper of a noisy scan stretched the areas read
+        // above, below and beside the staves to the page's edges, and the line network read the rows of
+        // nothing in between. Pepper too small for a piece comes with specks large enough for one: a page
+        // whose pieces hold no pepper is left as it is, without the search of its picture.
+        const SEMPage* page = EnginePage();
+        if (page && PagePepper().contains(true))
+            ClearStrayPepper(&m_preparedPage, page->nSpacing);
     }
     return m_preparedPage;
+}
+
+const QVector<bool>& CLoadSem::PagePepper()
+{
+    const SEMPage* page = EnginePage();
+    if (m_pagePepper.size() != m_pieces.size())
+        m_pagePepper =
+            FindStraySpecks(m_pieces, QVector<bool>(m_pieces.size(), true), page ? page->nSpacing : 0);
+    return m_pagePepper;
 }
 
 void CLoadSem::RecognizePageTitleTexts(OcrTextReader* engine, QList<int>* pTitlePieces, int nFirstStaffTop,
@@ -117,7 +134,14 @@ void CLoadSem::RecognizePageTitleTexts(OcrTextReader* engine, QList<int>* pTitle
     pTitlePieces->reserve(static_cast<int>(titlePieces.size()));
     for (int i : titlePieces)
         pTitlePieces->append(i);
-    const QImage picture = DrawPiecesPicture(*pTitlePieces);
+    // The pieces are all those above the first staff, the pepper of a noisy scan among them.
+    const QVector<bool>& pepper = PagePepper();
+    QList<int> drawn;
+    for (int index : qAsConst(*pTitlePieces)) {
+        if (index >= pepper.size() || !pepper[index])
+            drawn.append(index);
+    }
+    const QImage picture = DrawPiecesPicture(drawn);
     if (picture.isNull())
         return;
     // The tempo pass reads the same picture by lines: one recognition serves both.
@@ -169,6 +193,9 @@ void CLoadSem::RecognizeOutsideStaveTopTexts(OcrTextReader* engine, const QList<
         ClearImageRect(&picture, piece.x, piece.y, piece.x + piece.image.GetWidth(),
                        piece.y + piece.image.GetHeight());
     }
+    // The pepper that stood within reach of the title's letters stands alone now.
+    if (PagePepper().contains(true))
+        ClearStrayPepper(&picture, page.nSpacing, row);
     TextLines lines;
     ReadTextLines(engine, &lines, picture, page.nScale, page.nSpacing, page.nSkew, page.nRowOffset,
                   page.nColOffset, 0, false, false);

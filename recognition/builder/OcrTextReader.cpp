@@ -135,6 +135,8 @@ bool OcrTextReader::SetImageFile(const QString& path)
         return false;
     }
     m_api->SetImage(pix);
+    m_nPartWidth = pixGetWidth(pix);
+    m_nPartHeight = pixGetHeight(pix);
     pixDestroy(&pix);
     m_bHasImage = true;
     return true;
@@ -172,6 +174,8 @@ bool OcrTextReader::SetPicture(const QImage& picture, const QRect& area, const Q
     m_api->SetSourceResolution(static_cast<int>(static_cast<float>(picture.dotsPerMeterX()) / 39.37f + 0.5f));
     m_nOffsetX = origin.x() + part.left();
     m_nOffsetY = origin.y() + part.top();
+    m_nPartWidth = part.width();
+    m_nPartHeight = part.height();
     m_bHasImage = true;
     return true;
 }
@@ -325,7 +329,18 @@ void OcrTextReader::SetRectangle(int left, int top, int width, int height)
 
 bool OcrTextReader::Recognize()
 {
-    return m_bReady && m_bHasImage && m_api->Recognize(nullptr) == 0;
+    const bool bRead = m_bReady && m_bHasImage && m_api->Recognize(nullptr) == 0;
+    // What each pass hands over and what comes back, for measuring what the passes read and for comparing
+    // readings before and after a change to the pictures.
+    if (bRead && lcOcrText().isDebugEnabled()) {
+        qCDebug(lcOcrText).noquote() << QStringLiteral("read %1x%2 at %3,%4:")
+                                            .arg(m_nPartWidth)
+                                            .arg(m_nPartHeight)
+                                            .arg(m_nOffsetX)
+                                            .arg(m_nOffsetY)
+                                     << TakeText(m_api->GetUTF8Text()).simplified();
+    }
+    return bRead;
 }
 
 QString OcrTextReader::GetUTF8Text()

@@ -143,4 +143,7 @@ private:
     // Where the part handed over by SetPicture lies in its picture.
     int m_nOffsetX = 0;
     int m_nOffsetY = 0;
+    // The size of that part (for the reader's debug log).
+    int m_nPartWidth = 0;
+    int m_nPartHeight = 0;
 };

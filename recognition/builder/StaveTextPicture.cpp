@@ -10,9 +10,14 @@
 #include "recognition/builder/OcrTextReader.h"
 
 #include <QHash>
+#include <QImage>
+#include <QRect>
 
 #include <algorithm>
+#include <climits>
+#include <vector>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -89,6 +94,214 @@ QVector<bool> FindLoneTextSpecks(const QVector<SemBitmapPiece>& pieces, const QV
         lone[i] = !near;
     }
     return lone;
+}
+
+namespace {
+
+// FindStraySpecks over boxes; marked says which take part.
+QVector<bool> StrayBoxes(const QVector<Box>& boxes, const QVector<bool>& marked, int nSpacing)
+{
+    QVector<bool> stray(boxes.size(), false);
+    const int space = nSpacing / 1024;
+    if (space <= 0)
+        return stray;
+    const int speckSide = std::max(1, space / 3);
+    const int reach = std::max(1, space / 2);
+    const int cell = space;
+    auto taking = [&](int i) { return i < marked.size() && marked[i]; };
+    auto isSpeck = [&](const Box& box) {
+        return box.right - box.left <= speckSide && box.bottom - box.top <= speckSide;
+    };
+    // A grid of cells a space wide over the boxes' extent, each cell's boxes a list through next: a noisy
+    // page has thousands of boxes, most of them specks.
+    int minX = INT_MAX, minY = INT_MAX, maxX = INT_MIN, maxY = INT_MIN;
+    for (int i = 0; i < boxes.size(); ++i) {
+        if (!taking(i))
+            continue;
+        minX = std::min(minX, boxes[i].left);
+        minY = std::min(minY, boxes[i].top);
+        maxX = std::max(maxX, boxes[i].right - 1);
+        maxY = std::max(maxY, boxes[i].bottom - 1);
+    }
+    if (minX > maxX)
+        return stray;
+    const int columns = (maxX - minX) / cell + 1;
+    const int rows = (maxY - minY) / cell + 1;
+    std::vector<int> head(static_cast<size_t>(columns) * rows, -1);
+    std::vector<int> next;
+    std::vector<int> owner;
+    auto columnOf = [&](int x) { return std::clamp((x - minX) / cell, 0, columns - 1); };
+    auto rowOf = [&](int y) { return std::clamp((y - minY) / cell, 0, rows - 1); };
+    for (int i = 0; i < boxes.size(); ++i) {
+        if (!taking(i))
+            continue;
+        const Box& box = boxes[i];
+        for (int cy = rowOf(box.top); cy <= rowOf(box.bottom - 1); ++cy) {
+            for (int cx = columnOf(box.left); cx <= columnOf(box.right - 1); ++cx) {
+                int& first = head[static_cast<size_t>(cy) * columns + cx];
+                next.push_back(first);
+                owner.push_back(i);
+                first = static_cast<int>(owner.size()) - 1;
+            }
+        }
+    }
+    // Specks within reach of each other form groups; a group with a larger piece in reach of any member
+    // belongs to that piece's text.
+    QVector<int> parent(boxes.size());
+    for (int i = 0; i < parent.size(); ++i)
+        parent[i] = i;
+    auto root = [&parent](int i) {
+        while (parent[i] != i)
+            i = parent[i] = parent[parent[i]];
+        return i;
+    };
+    QVector<bool> attached(boxes.size(), false);
+    for (int i = 0; i < boxes.size(); ++i) {
+        const Box& box = boxes[i];
+        if (!taking(i) || !isSpeck(box))
+            continue;
+        // The reach is under a cell: the neighbouring cells hold every box that near.
+        const int top = rowOf(box.top - cell), bottom = rowOf(box.bottom - 1 + cell);
+        const int left = columnOf(box.left - cell), right = columnOf(box.right - 1 + cell);
+        for (int cy = top; cy <= bottom; ++cy) {
+            for (int cx = left; cx <= right; ++cx) {
+                for (int e = head[static_cast<size_t>(cy) * columns + cx]; e >= 0; e = next[e]) {
+                    const int j = owner[e];
+                    const Box& other = boxes[j];
+                    if (j == i || Gap(box, other) > reach)
+                        continue;
+                    if (!isSpeck(other))
+                        attached[i] = true;
+                    else
+                        parent[root(j)] = root(i);
+                }
+            }
+        }
+    }
+    for (int i = 0; i < boxes.size(); ++i) {
+        if (attached[i])
+            attached[root(i)] = true;
+    }
+    for (int i = 0; i < boxes.size(); ++i)
+        stray[i] = taking(i) && isSpeck(boxes[i]) && !attached[root(i)];
+    return stray;
+}
+
+// The boxes of the 8-connected parts of a grey picture's dark (below mid-grey) pixels in its rows down to
+// the last, found run by run.
+QVector<Box> DarkPartBoxes(const QImage& grey, int nLastRow)
+{
+    struct Run
+    {
+        int from;
+        int to; // inclusive
+        int part;
+    };
+    QVector<int> parent;
+    QVector<Box> boxes;
+    auto root = [&parent](int i) {
+        while (parent[i] != i)
+            i = parent[i] = parent[parent[i]];
+        return i;
+    };
+    const int width = grey.width();
+    QVector<Run> above, current;
+    const int rows = std::min(grey.height() - 1, nLastRow) + 1;
+    for (int y = 0; y < rows; ++y) {
+        const uchar* row = grey.constScanLine(y);
+        current.clear();
+        int x = 0;
+        int k = 0; // the first run above that can still touch
+        while (x < width) {
+            // Most of a page is paper: bytes with their high bits set hold no dark pixel, 32 of them looked
+            // at a step.
+            if (x + 32 <= width) {
+                quint64 words[4];
+                std::memcpy(words, row + x, sizeof words);
+                const quint64 all = words[0] & words[1] & words[2] & words[3];
+                if ((all & 0x8080808080808080ULL) == 0x8080808080808080ULL) {
+                    x += 32;
+                    continue;
+                }
+            }
+            if (x + 8 <= width) {
+                quint64 word;
+                std::memcpy(&word, row + x, sizeof word);
+                if ((word & 0x8080808080808080ULL) == 0x8080808080808080ULL) {
+                    x += 8;
+                    continue;
+                }
+            }
+            if (row[x] >= 0x80) {
+                ++x;
+                continue;
+            }
+            const int from = x;
+            while (x < width && row[x] < 0x80)
+                ++x;
+            const int to = x - 1;
+            int part = -1;
+            while (k < above.size() && above[k].to < from - 1)
+                ++k;
+            for (int a = k; a < above.size() && above[a].from <= to + 1; ++a) {
+                const int other = root(above[a].part);
+                if (part < 0) {
+                    part = other;
+                } else if (other != part) {
+                    parent[other] = part;
+                    Box& box = boxes[part];
+                    const Box& joined = boxes[other];
+                    box = {std::min(box.left, joined.left), std::min(box.top, joined.top),
+                           std::max(box.right, joined.right), std::max(box.bottom, joined.bottom)};
+                }
+            }
+            if (part < 0) {
+                part = parent.size();
+                parent.append(part);
+                boxes.append({from, y, to + 1, y + 1});
+            } else {
+                Box& box = boxes[part];
+                box = {std::min(box.left, from), box.top, std::max(box.right, to + 1), y + 1};
+            }
+            current.append({from, to, part});
+        }
+        std::swap(above, current);
+    }
+    QVector<Box> parts;
+    for (int i = 0; i < parent.size(); ++i) {
+        if (parent[i] == i)
+            parts.append(boxes[i]);
+    }
+    return parts;
+}
+
+} // namespace
+
+QVector<bool> FindStraySpecks(const QVector<SemBitmapPiece>& pieces, const QVector<bool>& isText,
+                              int nSpacing)
+{
+    QVector<Box> boxes;
+    boxes.reserve(pieces.size());
+    for (const SemBitmapPiece& piece : pieces)
+        boxes.append(BoxOf(piece));
+    return StrayBoxes(boxes, isText, nSpacing);
+}
+
+void ClearStrayPepper(QImage* pGrey, int nSpacing, int nLastRow)
+{
+    if (!pGrey || pGrey->format() != QImage::Format_Grayscale8 || nSpacing < 1024)
+        return;
+    const QVector<Box> parts = DarkPartBoxes(*pGrey, nLastRow);
+    const QVector<bool> stray = StrayBoxes(parts, QVector<bool>(parts.size(), true), nSpacing);
+    for (int i = 0; i < parts.size(); ++i) {
+        if (!stray[i])
+            continue;
+        // A stray part's box holds no other part's pixel that is not stray too: a part that near would
+        // be within reach, in its group.
+        const Box& box = parts[i];
+        for (int y = box.top; y < box.bottom; ++y)
+            std::fill_n(pGrey->scanLine(y) + box.left, box.right - box.left, uchar{0xFF});
+    }
 }
 
 QPoint LevelledOffset(int x, int y, int nSkew)

@@ -6,11 +6,27 @@
 
 #include <QVector>
 
+#include <climits>
+
+class QImage;
+
 // The text pieces of a page that are noise and no part of a word: small specks with no other text piece
 // near them. isText marks the pieces handed to the text passes; nSpacing is the page's staff space in
 // pixels times 1024. The answer holds one flag per piece.
 QVector<bool> FindLoneTextSpecks(const QVector<SemBitmapPiece>& pieces, const QVector<bool>& isText,
                                  int nSpacing);
+
+// The pieces among those marked that are pepper: specks as above, of which no chain of specks, each within
+// the reach above of the next, leads to a larger piece. Pepper lies so thick on a noisy scan that most of
+// its specks have another near, where the dots of an ellipsis or an umlaut still reach their letters.
+QVector<bool> FindStraySpecks(const QVector<SemBitmapPiece>& pieces, const QVector<bool>& isText,
+                              int nSpacing);
+
+// Paints white, in an 8-bit grey picture of the scanned page, its pepper: the 8-connected parts of dark
+// (below mid-grey) pixels that FindStraySpecks would take for pepper were they pieces. Most of a noisy
+// scan's pepper is too small for the engine to make pieces of. Only the rows down to the last are looked
+// at (a picture cleared below them has nothing more). Other pictures are left as they are.
+void ClearStrayPepper(QImage* pGrey, int nSpacing, int nLastRow = INT_MAX);
 
 // Where a piece whose top-left corner stands at (x, y) on the scanned page is painted in a picture whose
 // rows run level: the page's skew (1/1024 pixel per pixel, as the engine measures it) taken out, the

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <cmath>
 #include <cstdlib>
 
@@ -62,6 +64,102 @@ TEST(StaveTextPicture, DotsOfAnEllipsisStandByEachOtherAndOnlyTextPiecesCount)
     EXPECT_EQ(FindLoneTextSpecks(head, {false, true, false}, kSpacing), QVector<bool>({false, true, false}));
     // Without a staff space nothing is judged.
     EXPECT_EQ(FindLoneTextSpecks(dots, {true, true, true}, 0), QVector<bool>({false, false, false}));
+}
+
+TEST(StaveTextPicture, PepperIsSpecksFromWhichNoChainOfSpecksLeadsToALetter)
+{
+    // A letter 12 wide and 16 tall at (500, 500), then the specks asked about (the first of them at index
+    // 1), and which of those are pepper. Specks: no side over 8 pixels; reach: 12 pixels.
+    struct Case
+    {
+        const char* name;
+        QVector<SemBitmapPiece> specks;
+        QVector<bool> pepper;
+    };
+    const Case cases[] = {
+        {"a speck far from anything", {Ink(900, 900, 3, 3)}, {true}},
+        {"two specks by each other, far from any letter",
+         {Ink(900, 900, 3, 3), Ink(906, 902, 2, 2)},
+         {true, true}},
+        {"a full stop after the letter", {Ink(514, 512, 4, 4)}, {false}},
+        {"an ellipsis after the letter, its last dot out of the letter's reach",
+         {Ink(515, 512, 4, 4), Ink(523, 512, 4, 4), Ink(531, 512, 4, 4)},
+         {false, false, false}},
+        {"a chain of specks that ends out of reach of the letter",
+         {Ink(540, 500, 3, 3), Ink(552, 500, 3, 3), Ink(564, 500, 3, 3)},
+         {true, true, true}},
+        {"a speck beside a stroke too tall for a speck",
+         {Ink(900, 900, 3, 9), Ink(906, 900, 3, 3)},
+         {false, false}},
+    };
+    for (const Case& c : cases) {
+        QVector<SemBitmapPiece> pieces{Ink(500, 500, 12, 16)};
+        pieces += c.specks;
+        const QVector<bool> pepper = FindStraySpecks(pieces, QVector<bool>(pieces.size(), true), kSpacing);
+        ASSERT_EQ(pepper.size(), pieces.size()) << c.name;
+        EXPECT_FALSE(pepper[0]) << c.name;
+        EXPECT_EQ(pepper.mid(1), c.pepper) << c.name;
+    }
+    // Unmarked pieces take no part: a speck by an unmarked letter is pepper, and an unmarked speck is not.
+    const QVector<SemBitmapPiece> pieces{Ink(500, 500, 12, 16), Ink(514, 512, 4, 4), Ink(900, 900, 3, 3)};
+    EXPECT_EQ(FindStraySpecks(pieces, {false, true, false}, kSpacing), QVector<bool>({false, true, false}));
+    // Without a staff space nothing is judged.
+    EXPECT_EQ(FindStraySpecks(pieces, {true, true, true}, 0), QVector<bool>({false, false, false}));
+}
+
+TEST(StaveTextPicture, PepperOfAPagePictureIsClearedAndTheDotsOfItsWordsStay)
+{
+    QImage picture(200, 120, QImage::Format_Grayscale8);
+    picture.fill(0xFF);
+    const auto paint = [&picture](int x, int y, int w, int h, uchar grey) {
+        for (int row = y; row < y + h; ++row)
+            for (int col = x; col < x + w; ++col)
+                picture.scanLine(row)[col] = grey;
+    };
+    paint(20, 20, 12, 16, 0);   // a letter
+    paint(24, 14, 3, 3, 0);     // its dot, a pixel over it
+    paint(34, 32, 3, 3, 40);    // a stop after it, dark grey
+    paint(40, 33, 3, 3, 0);     // and the next dot of an ellipsis
+    paint(100, 60, 1, 1, 0);    // a lone pixel of pepper
+    paint(120, 60, 2, 2, 0);    // two specks of pepper by each other, diagonally touching parts
+    paint(122, 62, 2, 1, 0);
+    paint(128, 64, 3, 2, 0);
+    paint(150, 90, 3, 3, 0xA0); // a light speck is paper to the reader
+    paint(160, 10, 2, 40, 0);   // a stroke longer than a speck
+    paint(0, 119, 2, 1, 0);     // pepper in the last row's corner
+    const QImage before = picture;
+    // Rows below the last row looked at keep their pepper.
+    QImage upper = picture;
+    ClearStrayPepper(&upper, kSpacing, 59);
+    EXPECT_EQ(upper, before);
+    ClearStrayPepper(&upper, kSpacing, 60);
+    EXPECT_EQ(upper.constScanLine(60)[100], 0xFF);
+    EXPECT_EQ(upper.constScanLine(62)[123], 0);
+    ClearStrayPepper(&picture, kSpacing);
+    const auto grey = [&picture](int x, int y) { return picture.constScanLine(y)[x]; };
+    EXPECT_EQ(grey(20, 20), 0);
+    EXPECT_EQ(grey(25, 15), 0);
+    EXPECT_EQ(grey(35, 33), 40);
+    EXPECT_EQ(grey(41, 34), 0);
+    EXPECT_EQ(grey(160, 30), 0);
+    EXPECT_EQ(grey(151, 91), 0xA0);
+    const QPoint cleared[] = {QPoint(100, 60), QPoint(120, 60), QPoint(123, 62), QPoint(129, 65),
+                              QPoint(1, 119)};
+    for (const QPoint& at : cleared)
+        EXPECT_EQ(grey(at.x(), at.y()), 0xFF) << at.x() << "," << at.y();
+    // Nothing else is touched.
+    int changed = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            changed += grey(x, y) != before.constScanLine(y)[x];
+    EXPECT_EQ(changed, 1 + 4 + 2 + 6 + 2);
+    // Only 8-bit grey pictures are cleared.
+    QImage indexed(50, 50, QImage::Format_Indexed8);
+    indexed.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    indexed.fill(1);
+    indexed.scanLine(25)[25] = 0;
+    ClearStrayPepper(&indexed, kSpacing);
+    EXPECT_EQ(indexed.constScanLine(25)[25], 0);
 }
 
 TEST(StaveTextPicture, ASkewedRowIsPaintedLevelAndItsReadingMovesBackOntoThePage)
