@@ -25,6 +25,7 @@
 #include <QLoggingCategory>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <map>
@@ -498,43 +499,63 @@ void CLoadSem::MakeStaveTextObject(const StaveTextItem& read, LyricLines* pLines
         // The same inside the word or at its end ("dee," or "slee" and the p of "deep," or "sleep"). The
         // engine places a mark by its middle: the letter's middle stands inside the word's box or within
         // three quarters of a space after its last letter, half the letter and the gap before it. A printed
-        // mark stands a word space and half its width or more after a word. Only a p: on our own pages a
-        // heavy f follows a misread word as closely ("sfz" read as a word and an f).
+        // mark stands a word space and half its width or more after a word. After the word, only a p: on our
+        // own pages a heavy f follows a misread word as closely ("sfz" read as a word and an f). Inside the
+        // box an f or ff too: the engine takes an italic t or l for them ("a tempo", "ritard.", "molto"),
+        // and a mark is seldom printed between a word's letters.
         const int wordRight = item.relX + item.modelWidth;
-        CScDynamicMsg* inner = nullptr;
-        long innerX = 0;
+        struct Letter
         {
-            for (CScBar* markBar : markBars) {
-                const CMPoint markOrigin = markBar ? GetBarOrigin(markBar) : CMPoint();
-                for (CScObject* sub = markBar ? markBar->GetFirstSubObject() : nullptr; sub;
-                     sub = sub->GetNextObject()) {
-                    auto* mark = qobject_cast<CScDynamicMsg*>(sub);
-                    const QString letters = mark ? QString(mark->GetDisplayText()) : QString();
-                    const long markX = mark ? markOrigin.x() + mark->GetPosX() - wordOrigin.x() : 0;
-                    const long markY = mark ? markOrigin.y() + mark->GetPosY() - wordOrigin.y() : 0;
-                    if (letters == QLatin1String("p") && m_engineMarks.contains(mark) && markX > item.relX &&
-                        markX <= wordRight + clefSpace * 3 / 4 &&
-                        markY >= item.relY && markY <= item.relY + item.modelHeight &&
-                        (!inner || markX < innerX)) {
-                        inner = mark;
-                        innerX = markX;
-                    }
+            CScDynamicMsg* mark;
+            long x;
+        };
+        QVector<Letter> inside;
+        CScDynamicMsg* after = nullptr;
+        long afterX = 0;
+        for (CScBar* markBar : markBars) {
+            const CMPoint markOrigin = markBar ? GetBarOrigin(markBar) : CMPoint();
+            for (CScObject* sub = markBar ? markBar->GetFirstSubObject() : nullptr; sub;
+                 sub = sub->GetNextObject()) {
+                auto* mark = qobject_cast<CScDynamicMsg*>(sub);
+                if (!mark || !m_engineMarks.contains(mark))
+                    continue;
+                const QString letters = mark->GetDisplayText();
+                const long markX = markOrigin.x() + mark->GetPosX() - wordOrigin.x();
+                const long markY = markOrigin.y() + mark->GetPosY() - wordOrigin.y();
+                if (markX <= item.relX || markY < item.relY || markY > item.relY + item.modelHeight)
+                    continue;
+                const bool bP = letters == QLatin1String("p");
+                if (markX < wordRight &&
+                    (bP || letters == QLatin1String("f") || letters == QLatin1String("ff")))
+                    inside.append({mark, markX});
+                else if (bP && markX <= wordRight + clefSpace * 3 / 4 && (!after || markX < afterX)) {
+                    after = mark;
+                    afterX = markX;
                 }
             }
         }
-        // Inside the box, the letter goes where its middle falls among the word's letters; after it, at the
-        // end. A word that ends in a stop or a comma ends there: a letter after it starts another word.
+        // Inside the box, each letter goes where its middle falls among the word's letters as read, the
+        // rightmost first so that the others' places stay; after it, at the end. A word that ends in a stop
+        // or a comma ends there: a letter after it starts another word.
+        std::sort(inside.begin(), inside.end(), [](const Letter& a, const Letter& b) { return a.x > b.x; });
         const int count = item.text.size();
-        int at = count;
-        if (inner && innerX < wordRight && item.modelWidth > 0)
-            at = qBound(1, static_cast<int>((innerX - item.relX) * count / item.modelWidth), count);
-        if (inner && (innerX < wordRight || item.text.back().isLetter())) {
-            item.text.insert(at, QString(inner->GetDisplayText()));
+        for (const Letter& letter : inside) {
+            const int at =
+                item.modelWidth > 0
+                    ? qBound(1, static_cast<int>((letter.x - item.relX) * count / item.modelWidth), count)
+                    : count;
+            item.text.insert(at, QString(letter.mark->GetDisplayText()));
+            m_engineMarks.remove(letter.mark);
+            letter.mark->Delete(false);
+            bTookMark = bTookMark || at == count;
+        }
+        if (inside.isEmpty() && after && item.text.back().isLetter()) {
+            item.text.append(QString(after->GetDisplayText()));
             // The letter is about as wide as the space it stands in.
-            item.modelWidth = std::max(item.modelWidth, static_cast<int>(innerX) + clefSpace / 2 - item.relX);
-            m_engineMarks.remove(inner);
-            inner->Delete(false);
-            bTookMark = at == count;
+            item.modelWidth = std::max(item.modelWidth, static_cast<int>(afterX) + clefSpace / 2 - item.relX);
+            m_engineMarks.remove(after);
+            after->Delete(false);
+            bTookMark = true;
         }
     }
     // A tempo heading above the staff ("Andante", "Langsam") is the bar's tempo mark, not a syllable.
