@@ -134,6 +134,11 @@ bool IsLoneElement(const OcrReading& reading, int index)
 
 } // namespace
 
+bool CLoadSem::IsStaveMarkWord(const QString& text)
+{
+    return !DynamicOfWord(text).isEmpty();
+}
+
 void CLoadSem::ReadStaveTextWords(OcrTextReader* engine, LyricLines* pLines, const QImage& picture, int nScale,
                                   int nSpacing, int nSkew, int nRowOffset, int nColOffset)
 {
@@ -146,6 +151,7 @@ void CLoadSem::ReadStaveTextWords(OcrTextReader* engine, LyricLines* pLines, con
     OcrReading reading;
     if (!engine->ReadElements(OcrTextReader::kLevelWord, &reading))
         return;
+    RereadUnreadMarks(engine, picture, nSpacing, &reading);
     // The picture was painted level (CreateStaveTextImage).
     UnlevelReading(&reading, nSkew);
     ReadStaveTextReading(reading, pLines, nScale, nSpacing, nSkew, nRowOffset, nColOffset);
