@@ -114,7 +114,9 @@ QString MarkOfLoneWord(const QString& read)
 }
 
 // No other word of the reading stands in the element's row within three of its heights before or after
-// it. Lyrics run on in their row; marks stand apart from each other and from any syllable.
+// it. Lyrics run on in their row; marks stand apart from any syllable. Another mark or a reading without a
+// letter or digit (a hairpin read as "=" or ">") is no word: a row of marks and hairpins ("ff", "pp", "ff")
+// leaves each mark alone.
 bool IsLoneElement(const OcrReading& reading, int index)
 {
     const OcrElement& own = reading.elements[index];
@@ -123,7 +125,8 @@ bool IsLoneElement(const OcrReading& reading, int index)
         return false;
     for (int e = 0; e < reading.elements.size(); ++e) {
         const OcrElement& other = reading.elements[e];
-        if (e == index || other.bottom <= own.top || other.top >= own.bottom)
+        if (e == index || other.bottom <= own.top || other.top >= own.bottom ||
+            !HasLetterOrDigit(other.text) || !DynamicOfWord(other.text.trimmed()).isEmpty())
             continue;
         const int gap = qMax(other.left - own.right, own.left - other.right);
         if (gap < 3 * height)
@@ -449,9 +452,10 @@ void CLoadSem::MakeStaveTextObject(const StaveTextItem& read, LyricLines* pLines
     // on the word's row, is that letter; a printed mark stands a word space or more before a word. A word
     // of a mark's letters alone, in either case ("p>" of an "fp" before a hairpin, "Zz" of an "fz"), is the
     // rest of the mark.
-    bool bWordLetters = false;
+    int wordLetters = 0;
     for (const QChar c : item.text)
-        bWordLetters = bWordLetters || (c.isLetter() && !QStringLiteral("pmfrsz").contains(c.toLower()));
+        wordLetters += c.isLetter() && !QStringLiteral("pmfrsz").contains(c.toLower());
+    const bool bWordLetters = wordLetters > 0;
     const bool bBeforeTookMark = m_bLastStaveWordTookMark;
     m_bLastStaveWordTookMark = false;
     bool bTookMark = false;
@@ -507,8 +511,10 @@ void CLoadSem::MakeStaveTextObject(const StaveTextItem& read, LyricLines* pLines
         // three quarters of a space after its last letter, half the letter and the gap before it. A printed
         // mark stands a word space and half its width or more after a word. After the word, only a p: on our
         // own pages a heavy f follows a misread word as closely ("sfz" read as a word and an f). Inside the
-        // box an f or ff too: the engine takes an italic t or l for them ("a tempo", "ritard.", "molto"),
-        // and a mark is seldom printed between a word's letters.
+        // box an f or ff too, in a word of two letters or more that no mark has: the engine takes an italic t
+        // or l for them ("a tempo", "ritard.", "molto"), and a mark is seldom printed between a word's
+        // letters. The rest of a mark the reader misread around the engine's f ("IZ" of an "sfz", on our own
+        // pages) has one such letter at most.
         const int wordRight = item.relX + item.modelWidth;
         struct Letter
         {
@@ -531,8 +537,8 @@ void CLoadSem::MakeStaveTextObject(const StaveTextItem& read, LyricLines* pLines
                 if (markX <= item.relX || markY < item.relY || markY > item.relY + item.modelHeight)
                     continue;
                 const bool bP = letters == QLatin1String("p");
-                if (markX < wordRight &&
-                    (bP || letters == QLatin1String("f") || letters == QLatin1String("ff")))
+                if (markX < wordRight && (bP || (wordLetters >= 2 && (letters == QLatin1String("f") ||
+                                                                      letters == QLatin1String("ff")))))
                     inside.append({mark, markX});
                 else if (bP && markX <= wordRight + clefSpace * 3 / 4 && (!after || markX < afterX)) {
                     after = mark;

@@ -518,9 +518,10 @@ TEST_F(StaveDirectionsTest, AnEnginePInsideOrRightAfterAWordIsItsLetter)
 TEST_F(StaveDirectionsTest, EngineFsInsideAWordAreItsLetters)
 {
     // The engine takes an italic t or l for an f ("a tempo" read "aemo" around the f and the p it took out,
-    // "molto" around an ff). Every mark whose middle stands inside the word's box goes back into it; an f
-    // after the word stays a mark. One staff (engine rows 100 to 125); the marks have their baselines on
-    // row 146, the words stand on rows 140 to 147, 20 page pixels (5 engine columns) a letter.
+    // "molto" around an ff). Every mark whose middle stands inside the word's box goes back into it, unless
+    // the word is the rest of a mark; an f after the word stays a mark. One staff (engine rows 100 to 125);
+    // the marks have their baselines on row 146, the words stand on rows 140 to 147, 20 page pixels (5 engine
+    // columns) a letter.
     struct Mark
     {
         int type; // engine dynamic type: 4 p, 7 f, 8 ff
@@ -539,6 +540,8 @@ TEST_F(StaveDirectionsTest, EngineFsInsideAWordAreItsLetters)
         {"moo", {{8, 206}}, "mffoo", 0},
         // Right after the word: a printed f follows a misread word as closely.
         {"Slee", {{7, 222}}, "Slee", 1},
+        // The rest of a misread "sfz" around the engine's f: one letter that no mark has.
+        {"IZ", {{7, 205}}, "IZ", 1},
     };
     const auto image = [](int engine) { return engine * kImageHeight / kEngineHeight; };
     for (const Case& c : cases) {

@@ -319,6 +319,9 @@ TEST_F(StaveTextWordsTest, DynamicWordsBecomeTheBarsMarksAtTheirPlaceOncePerPlac
         {{{"Ip", 200}}, {{"fp", 11}}},
         {{{"Jp", 200}}, {{"fp", 11}}},
         {{{"if", 200}, {"you", 300, 760}}, {{"ff", 7}}},
+        // Alone among other marks and hairpins: a row of marks is no lyric row.
+        {{{"If", 200}, {"Pp", 300}}, {{"ff", 7}, {"pp", 2}}},
+        {{{"Jp", 200}, {">", 260}}, {{"fp", 11}}},
         // The same letters among the words of a lyric row are the word.
         {{{"if", 200}, {"you", 260}}, {}},
         {{{"and", 100}, {"If", 200}}, {}},
