@@ -1,6 +1,6 @@
 // The marks the reader passes over: read as one block, the picture of the words between the staves loses a
-// bold italic mark standing alone in its row ("mf", "pp" with no word near them). Such ink, of a mark's size
-// and covered by no word read, is read again on its own as one word.
+// bold italic mark standing alone in its row ("mf", "pp" with no word near them), or makes unsure letters of
+// it. Such ink, of a mark's size and covered by no sure word, is read again on its own as one word.
 
 #include "recognition/builder/CLoadSem.h"
 
@@ -20,6 +20,19 @@ int Root(QVector<int>* parents, int i)
         i = (*parents)[i];
     }
     return i;
+}
+
+QRect ElementBox(const OcrElement& element)
+{
+    return QRect(QPoint(element.left, element.top), QPoint(element.right - 1, element.bottom - 1));
+}
+
+// A reading that stands: sure (above the confidence a word is kept at without its letters' say), or a mark
+// however sure. A bold mark the block reading made letters of unsurely ("opp", "sfoep") is read again.
+bool IsSureOrMark(const OcrElement& element)
+{
+    const QString text = element.text.trimmed();
+    return !text.isEmpty() && (element.fConfidence > 60.0f || CLoadSem::IsStaveMarkWord(text));
 }
 
 } // namespace
@@ -61,11 +74,8 @@ QVector<QRect> CLoadSem::UnreadMarkClusters(const QVector<QRect>& ink, const Ocr
         if (box.height() < nSpace || box.height() > 4 * nSpace || box.width() > 6 * nSpace)
             continue;
         bool bRead = false;
-        for (const OcrElement& element : reading.elements) {
-            const QRect word(QPoint(element.left, element.top),
-                             QPoint(element.right - 1, element.bottom - 1));
-            bRead = bRead || (!element.text.trimmed().isEmpty() && word.intersects(box));
-        }
+        for (const OcrElement& element : reading.elements)
+            bRead = bRead || (IsSureOrMark(element) && ElementBox(element).intersects(box));
         if (!bRead)
             clusters.append(box);
     }
@@ -102,6 +112,11 @@ void CLoadSem::RereadUnreadMarks(OcrTextReader* engine, const QImage& picture, i
             const int first = own.elements[e].nFirstSymbol;
             const int end =
                 e + 1 < own.elements.size() ? own.elements[e + 1].nFirstSymbol : own.symbols.size();
+            // The unsure letters the block reading made of the mark are no word of their own.
+            for (OcrElement& block : pReading->elements) {
+                if (!IsSureOrMark(block) && ElementBox(block).intersects(cluster))
+                    block.text.clear();
+            }
             OcrElement element = own.elements[e];
             element.nFirstSymbol = pReading->symbols.size();
             pReading->elements.append(element);

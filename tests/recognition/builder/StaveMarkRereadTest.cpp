@@ -13,10 +13,11 @@ using StaveMarkRereadTest = BuilderTest;
 
 constexpr int kSpace = 20; // staff space in pixels
 
-OcrElement Word(const QString& text, const QRect& box)
+OcrElement Word(const QString& text, const QRect& box, float confidence = 95.0f)
 {
-    return {text, 95.0f, box.left(), box.top(), box.right() + 1, box.bottom() + 1, OcrElement::kNoPointSize,
-            0};
+    return {
+        text, confidence, box.left(), box.top(), box.right() + 1, box.bottom() + 1, OcrElement::kNoPointSize,
+        0};
 }
 
 TEST(UnreadMarkClusters, InkOfAMarksSizeThatNoWordCoversIsOneClusterPerMark)
@@ -46,6 +47,14 @@ TEST(UnreadMarkClusters, InkOfAMarksSizeThatNoWordCoversIsOneClusterPerMark)
          {QRect(100, 100, 20, 30)},
          {Word(" ", QRect(98, 96, 30, 40))},
          {QRect(100, 100, 20, 30)}},
+        {"letters read unsurely over the ink",
+         {QRect(100, 100, 20, 30)},
+         {Word("opp", QRect(98, 96, 30, 40), 40.0f)},
+         {QRect(100, 100, 20, 30)}},
+        {"a mark read unsurely over the ink",
+         {QRect(100, 100, 20, 30)},
+         {Word("pp", QRect(98, 96, 30, 40), 40.0f)},
+         {}},
         {"a hyphen and a dot", {QRect(100, 110, 12, 3), QRect(200, 110, 4, 4)}, {}, {}},
         {"a clef's height", {QRect(100, 40, 30, 150)}, {}, {}},
         {"a row of glyphs too long for a mark", {QRect(100, 100, 70, 30), QRect(175, 100, 70, 30)}, {}, {}},
@@ -96,18 +105,26 @@ TEST_F(StaveMarkRereadTest, AMarkTheBlockReadingPassedOverIsReadAloneAndAWordIsN
     const QRect mark = Paint(&picture, QStringLiteral("mf"), 100, 100);
     const QRect word = Paint(&picture, QStringLiteral("wind"), 600, 100);
     builder->m_staveTextInk = {mark, word};
-    // The block reading returned one word elsewhere on the page and neither of these.
+    // The block reading returned one word elsewhere on the page, unsure letters over the mark and nothing
+    // over the word.
     OcrReading reading;
     reading.elements.append(Word(QStringLiteral("Lied"), QRect(100, 400, 80, 40)));
     reading.symbols.append({QStringLiteral("L"), 95.0f, 100, 400, 120, 440});
+    reading.elements.append(Word(QStringLiteral("nt"), mark, 30.0f));
+    reading.elements.back().nFirstSymbol = 1;
+    reading.symbols.append(
+        {QStringLiteral("n"), 30.0f, mark.left(), mark.top(), mark.center().x(), mark.bottom()});
     builder->RereadUnreadMarks(&reader, picture, kSpace * 1024, &reading);
-    ASSERT_EQ(reading.elements.size(), 2);
-    const OcrElement& read = reading.elements[1];
+    ASSERT_EQ(reading.elements.size(), 3);
+    EXPECT_EQ(reading.elements[0].text, QStringLiteral("Lied"));
+    // The unsure letters give way to the mark.
+    EXPECT_TRUE(reading.elements[1].text.isEmpty());
+    const OcrElement& read = reading.elements[2];
     EXPECT_EQ(read.text, QStringLiteral("mf"));
     EXPECT_TRUE(mark.intersects(QRect(QPoint(read.left, read.top), QPoint(read.right - 1, read.bottom - 1))));
     // Its letters follow the reading's symbols, where its first symbol says.
-    EXPECT_EQ(read.nFirstSymbol, 1);
-    EXPECT_EQ(reading.symbols.size(), 1 + read.text.size());
+    EXPECT_EQ(read.nFirstSymbol, 2);
+    EXPECT_EQ(reading.symbols.size(), 2 + read.text.size());
 }
 
 } // namespace
