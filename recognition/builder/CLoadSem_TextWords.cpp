@@ -102,14 +102,19 @@ QString DynamicOfWord(const QString& read)
 
 // The mark a word alone in its row stands for when the reader took a mark's letters for others. On pages
 // of our own, bold italic marks in the text faces Debian ships were read so: the heavy f before another
-// as a capital or small i ("If", "if"), and before a p as a capital I or J ("Ip", "Jp"). "if" is a
-// lyric's word too, so only a word with no other word near it in its row is taken for the mark.
+// as a capital or small i ("If", "if", "iff" of an "fff"), before a p as a capital I or J ("Ip", "Jp"),
+// and the m of an "mf" as an n ("nf"). "if" is a lyric's word too, so only a word with no other word near
+// it in its row is taken for the mark.
 QString MarkOfLoneWord(const QString& read)
 {
     if (read == QLatin1String("If") || read == QLatin1String("if"))
         return QStringLiteral("ff");
+    if (read == QLatin1String("iff"))
+        return QStringLiteral("fff");
     if (read == QLatin1String("Ip") || read == QLatin1String("Jp"))
         return QStringLiteral("fp");
+    if (read == QLatin1String("nf"))
+        return QStringLiteral("mf");
     return QString();
 }
 
