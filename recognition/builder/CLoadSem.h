@@ -307,6 +307,17 @@ public:
     // The words of a recognition made into syllables and bar numbers.
     void ReadStaveTextReading(const OcrReading& reading, LyricLines* pLines, int nScale, int nSpacing,
                               int nSkew, int nRowOffset, int nColOffset);
+    // Mark-sized clusters of the stave-text picture's ink (the boxes of the pieces painted, levelled) that no
+    // sure word or mark of the reading covers, top to bottom; nSpace is the staff space in pixels.
+    static QVector<QRect> UnreadMarkClusters(const QVector<QRect>& ink, const OcrReading& reading,
+                                             int nSpace);
+    // Reads those clusters again one by one as single words and appends the readings that are marks, in
+    // place of the unsure words read over them.
+    void RereadUnreadMarks(OcrTextReader* engine, const QImage& picture, int nSpacing, OcrReading* pReading);
+    // A word that is a dynamic mark's letters as the reader gives them ("mf", "Pp", "Sfz").
+    static bool IsStaveMarkWord(const QString& text);
+    // The boxes of the pieces the stave-text picture was last painted with, where they were painted.
+    QVector<QRect> m_staveTextInk;
     // Fills the item from a box in page-image pixels; false (item unfilled) when no bar is found.
     bool LocateStaveTextItem(StaveTextItem* pItem, int left, int top, int right, int bottom, int nScale,
                              int nSpacing, int nSkew, int nRowOffset, int nColOffset);

@@ -244,6 +244,7 @@ bool CLoadSem::CreateStaveTextImage(int nStaveTop, int nStaveBottom, int nSpacin
     const SEMPage* page = EnginePage();
     if (IsStopRequested() || !page || page->nOrigWidth <= 0 || page->nOrigHeight <= 0)
         return false;
+    m_staveTextInk.clear();
     if (m_TextPieces.isEmpty())
         return false;
     QImage picture = MakeBlankPicture(page->nOrigWidth, page->nOrigHeight);
@@ -272,6 +273,7 @@ bool CLoadSem::CreateStaveTextImage(int nStaveTop, int nStaveBottom, int nSpacin
         const int h = piece.image.GetHeight();
         // Painted level; the reading is moved back (ReadStaveTextWords).
         const QPoint level = LevelledOffset(piece.x, piece.y, nSkew);
+        m_staveTextInk.append(QRect(piece.x + level.x(), piece.y + level.y(), w, h));
         for (int py = 0; py < h; ++py) {
             const int row = piece.y + level.y() + py;
             if (row < 0 || row >= picture.height())

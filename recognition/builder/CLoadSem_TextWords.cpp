@@ -25,6 +25,7 @@
 #include <QLoggingCategory>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <map>
@@ -101,19 +102,26 @@ QString DynamicOfWord(const QString& read)
 
 // The mark a word alone in its row stands for when the reader took a mark's letters for others. On pages
 // of our own, bold italic marks in the text faces Debian ships were read so: the heavy f before another
-// as a capital or small i ("If", "if"), and before a p as a capital I or J ("Ip", "Jp"). "if" is a
-// lyric's word too, so only a word with no other word near it in its row is taken for the mark.
+// as a capital or small i ("If", "if", "iff" of an "fff"), before a p as a capital I or J ("Ip", "Jp"),
+// and the m of an "mf" as an n ("nf"). "if" is a lyric's word too, so only a word with no other word near
+// it in its row is taken for the mark.
 QString MarkOfLoneWord(const QString& read)
 {
     if (read == QLatin1String("If") || read == QLatin1String("if"))
         return QStringLiteral("ff");
+    if (read == QLatin1String("iff"))
+        return QStringLiteral("fff");
     if (read == QLatin1String("Ip") || read == QLatin1String("Jp"))
         return QStringLiteral("fp");
+    if (read == QLatin1String("nf"))
+        return QStringLiteral("mf");
     return QString();
 }
 
 // No other word of the reading stands in the element's row within three of its heights before or after
-// it. Lyrics run on in their row; marks stand apart from each other and from any syllable.
+// it. Lyrics run on in their row; marks stand apart from any syllable. Another mark or a reading without a
+// letter or digit (a hairpin read as "=" or ">") is no word: a row of marks and hairpins ("ff", "pp", "ff")
+// leaves each mark alone.
 bool IsLoneElement(const OcrReading& reading, int index)
 {
     const OcrElement& own = reading.elements[index];
@@ -122,7 +130,8 @@ bool IsLoneElement(const OcrReading& reading, int index)
         return false;
     for (int e = 0; e < reading.elements.size(); ++e) {
         const OcrElement& other = reading.elements[e];
-        if (e == index || other.bottom <= own.top || other.top >= own.bottom)
+        if (e == index || other.bottom <= own.top || other.top >= own.bottom ||
+            !HasLetterOrDigit(other.text) || !DynamicOfWord(other.text.trimmed()).isEmpty())
             continue;
         const int gap = qMax(other.left - own.right, own.left - other.right);
         if (gap < 3 * height)
@@ -132,6 +141,11 @@ bool IsLoneElement(const OcrReading& reading, int index)
 }
 
 } // namespace
+
+bool CLoadSem::IsStaveMarkWord(const QString& text)
+{
+    return !DynamicOfWord(text).isEmpty();
+}
 
 void CLoadSem::ReadStaveTextWords(OcrTextReader* engine, LyricLines* pLines, const QImage& picture, int nScale,
                                   int nSpacing, int nSkew, int nRowOffset, int nColOffset)
@@ -145,6 +159,7 @@ void CLoadSem::ReadStaveTextWords(OcrTextReader* engine, LyricLines* pLines, con
     OcrReading reading;
     if (!engine->ReadElements(OcrTextReader::kLevelWord, &reading))
         return;
+    RereadUnreadMarks(engine, picture, nSpacing, &reading);
     // The picture was painted level (CreateStaveTextImage).
     UnlevelReading(&reading, nSkew);
     ReadStaveTextReading(reading, pLines, nScale, nSpacing, nSkew, nRowOffset, nColOffset);
@@ -442,9 +457,10 @@ void CLoadSem::MakeStaveTextObject(const StaveTextItem& read, LyricLines* pLines
     // on the word's row, is that letter; a printed mark stands a word space or more before a word. A word
     // of a mark's letters alone, in either case ("p>" of an "fp" before a hairpin, "Zz" of an "fz"), is the
     // rest of the mark.
-    bool bWordLetters = false;
+    int wordLetters = 0;
     for (const QChar c : item.text)
-        bWordLetters = bWordLetters || (c.isLetter() && !QStringLiteral("pmfrsz").contains(c.toLower()));
+        wordLetters += c.isLetter() && !QStringLiteral("pmfrsz").contains(c.toLower());
+    const bool bWordLetters = wordLetters > 0;
     const bool bBeforeTookMark = m_bLastStaveWordTookMark;
     m_bLastStaveWordTookMark = false;
     bool bTookMark = false;
@@ -498,43 +514,65 @@ void CLoadSem::MakeStaveTextObject(const StaveTextItem& read, LyricLines* pLines
         // The same inside the word or at its end ("dee," or "slee" and the p of "deep," or "sleep"). The
         // engine places a mark by its middle: the letter's middle stands inside the word's box or within
         // three quarters of a space after its last letter, half the letter and the gap before it. A printed
-        // mark stands a word space and half its width or more after a word. Only a p: on our own pages a
-        // heavy f follows a misread word as closely ("sfz" read as a word and an f).
+        // mark stands a word space and half its width or more after a word. After the word, only a p: on our
+        // own pages a heavy f follows a misread word as closely ("sfz" read as a word and an f). Inside the
+        // box an f or ff too, in a word of two letters or more that no mark has: the engine takes an italic t
+        // or l for them ("a tempo", "ritard.", "molto"), and a mark is seldom printed between a word's
+        // letters. The rest of a mark the reader misread around the engine's f ("IZ" of an "sfz", on our own
+        // pages) has one such letter at most.
         const int wordRight = item.relX + item.modelWidth;
-        CScDynamicMsg* inner = nullptr;
-        long innerX = 0;
+        struct Letter
         {
-            for (CScBar* markBar : markBars) {
-                const CMPoint markOrigin = markBar ? GetBarOrigin(markBar) : CMPoint();
-                for (CScObject* sub = markBar ? markBar->GetFirstSubObject() : nullptr; sub;
-                     sub = sub->GetNextObject()) {
-                    auto* mark = qobject_cast<CScDynamicMsg*>(sub);
-                    const QString letters = mark ? QString(mark->GetDisplayText()) : QString();
-                    const long markX = mark ? markOrigin.x() + mark->GetPosX() - wordOrigin.x() : 0;
-                    const long markY = mark ? markOrigin.y() + mark->GetPosY() - wordOrigin.y() : 0;
-                    if (letters == QLatin1String("p") && m_engineMarks.contains(mark) && markX > item.relX &&
-                        markX <= wordRight + clefSpace * 3 / 4 &&
-                        markY >= item.relY && markY <= item.relY + item.modelHeight &&
-                        (!inner || markX < innerX)) {
-                        inner = mark;
-                        innerX = markX;
-                    }
+            CScDynamicMsg* mark;
+            long x;
+        };
+        QVector<Letter> inside;
+        CScDynamicMsg* after = nullptr;
+        long afterX = 0;
+        for (CScBar* markBar : markBars) {
+            const CMPoint markOrigin = markBar ? GetBarOrigin(markBar) : CMPoint();
+            for (CScObject* sub = markBar ? markBar->GetFirstSubObject() : nullptr; sub;
+                 sub = sub->GetNextObject()) {
+                auto* mark = qobject_cast<CScDynamicMsg*>(sub);
+                if (!mark || !m_engineMarks.contains(mark))
+                    continue;
+                const QString letters = mark->GetDisplayText();
+                const long markX = markOrigin.x() + mark->GetPosX() - wordOrigin.x();
+                const long markY = markOrigin.y() + mark->GetPosY() - wordOrigin.y();
+                if (markX <= item.relX || markY < item.relY || markY > item.relY + item.modelHeight)
+                    continue;
+                const bool bP = letters == QLatin1String("p");
+                if (markX < wordRight && (bP || (wordLetters >= 2 && (letters == QLatin1String("f") ||
+                                                                      letters == QLatin1String("ff")))))
+                    inside.append({mark, markX});
+                else if (bP && markX <= wordRight + clefSpace * 3 / 4 && (!after || markX < afterX)) {
+                    after = mark;
+                    afterX = markX;
                 }
             }
         }
-        // Inside the box, the letter goes where its middle falls among the word's letters; after it, at the
-        // end. A word that ends in a stop or a comma ends there: a letter after it starts another word.
+        // Inside the box, each letter goes where its middle falls among the word's letters as read, the
+        // rightmost first so that the others' places stay; after it, at the end. A word that ends in a stop
+        // or a comma ends there: a letter after it starts another word.
+        std::sort(inside.begin(), inside.end(), [](const Letter& a, const Letter& b) { return a.x > b.x; });
         const int count = item.text.size();
-        int at = count;
-        if (inner && innerX < wordRight && item.modelWidth > 0)
-            at = qBound(1, static_cast<int>((innerX - item.relX) * count / item.modelWidth), count);
-        if (inner && (innerX < wordRight || item.text.back().isLetter())) {
-            item.text.insert(at, QString(inner->GetDisplayText()));
+        for (const Letter& letter : inside) {
+            const int at =
+                item.modelWidth > 0
+                    ? qBound(1, static_cast<int>((letter.x - item.relX) * count / item.modelWidth), count)
+                    : count;
+            item.text.insert(at, QString(letter.mark->GetDisplayText()));
+            m_engineMarks.remove(letter.mark);
+            letter.mark->Delete(false);
+            bTookMark = bTookMark || at == count;
+        }
+        if (inside.isEmpty() && after && item.text.back().isLetter()) {
+            item.text.append(QString(after->GetDisplayText()));
             // The letter is about as wide as the space it stands in.
-            item.modelWidth = std::max(item.modelWidth, static_cast<int>(innerX) + clefSpace / 2 - item.relX);
-            m_engineMarks.remove(inner);
-            inner->Delete(false);
-            bTookMark = at == count;
+            item.modelWidth = std::max(item.modelWidth, static_cast<int>(afterX) + clefSpace / 2 - item.relX);
+            m_engineMarks.remove(after);
+            after->Delete(false);
+            bTookMark = true;
         }
     }
     // A tempo heading above the staff ("Andante", "Langsam") is the bar's tempo mark, not a syllable.

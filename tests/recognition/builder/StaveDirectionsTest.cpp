@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -509,6 +510,67 @@ TEST_F(StaveDirectionsTest, AnEnginePInsideOrRightAfterAWordIsItsLetter)
         const std::string label = c.words.first().text.toStdString() + " " + std::to_string(c.markColumn);
         EXPECT_EQ(texts, c.syllables) << label;
         EXPECT_EQ(DynamicCount(Bar(0, 0)), c.marks) << label;
+        builder.reset();
+        score = std::make_unique<CScScore>();
+    }
+}
+
+TEST_F(StaveDirectionsTest, EngineFsInsideAWordAreItsLetters)
+{
+    // The engine takes an italic t or l for an f ("a tempo" read "aemo" around the f and the p it took out,
+    // "molto" around an ff). Every mark whose middle stands inside the word's box goes back into it, unless
+    // the word is the rest of a mark; an f after the word stays a mark. One staff (engine rows 100 to 125);
+    // the marks have their baselines on row 146, the words stand on rows 140 to 147, 20 page pixels (5 engine
+    // columns) a letter.
+    struct Mark
+    {
+        int type; // engine dynamic type: 4 p, 7 f, 8 ff
+        int column;
+    };
+    struct Case
+    {
+        QString word;
+        QList<Mark> marks;
+        QString syllable;
+        int marksLeft;
+    };
+    const Case cases[] = {
+        {"riard.", {{7, 211}}, "rifard.", 0},
+        {"aemo", {{7, 204}, {4, 213}}, "afepmo", 0},
+        {"moo", {{8, 206}}, "mffoo", 0},
+        // Right after the word: a printed f follows a misread word as closely.
+        {"Slee", {{7, 222}}, "Slee", 1},
+        // The rest of a misread "sfz" around the engine's f: one letter that no mark has.
+        {"IZ", {{7, 205}}, "IZ", 1},
+    };
+    const auto image = [](int engine) { return engine * kImageHeight / kEngineHeight; };
+    for (const Case& c : cases) {
+        semkit::SemTree tree(kEngineHeight, kImageHeight, kPageSpacing);
+        OneSystem(tree, {100}, {{}});
+        tree.Finish();
+        std::vector<SEMDynamic> marks(c.marks.size());
+        for (int i = 0; i < c.marks.size(); ++i) {
+            std::memset(&marks[i], 0, sizeof marks[i]);
+            marks[i].nType = c.marks[i].type;
+            marks[i].nR = 146 - 100; // from the staff's top line
+            marks[i].nC = c.marks[i].column - 40;
+        }
+        SEMStaff& staff = tree.Data()->pPages->pSystems[0].pStaves[0];
+        staff.pDynamics = marks.data();
+        staff.nDynamicCount = static_cast<int>(marks.size());
+        MakeBuilder()->Load(tree.Data(), &widths, &heights);
+        ASSERT_EQ(DynamicCount(Bar(0, 0)), c.marks.size());
+        OcrReading reading;
+        const int left = image(200);
+        reading.elements.append({c.word, 95.0f, left, image(140), left + 20 * int(c.word.size()), image(147),
+                                 OcrElement::kNoPointSize, 0});
+        for (int i = 0; i < c.word.size(); ++i)
+            reading.symbols.append(
+                {QString(c.word[i]), 95.0f, left + 20 * i, image(140), left + 20 * i + 20, image(147)});
+        CLoadSem::LyricLines lines;
+        builder->ReadStaveTextReading(reading, &lines, 25, kPageSpacing, 0, 0, 0);
+        EXPECT_EQ(SyllablesInOrder(Bar(0, 0)), QStringList{c.syllable}) << c.word.toStdString();
+        EXPECT_EQ(DynamicCount(Bar(0, 0)), c.marksLeft) << c.word.toStdString();
         builder.reset();
         score = std::make_unique<CScScore>();
     }

@@ -318,11 +318,18 @@ TEST_F(StaveTextWordsTest, DynamicWordsBecomeTheBarsMarksAtTheirPlaceOncePerPlac
         {{{"if", 200}}, {{"ff", 7}}},
         {{{"Ip", 200}}, {{"fp", 11}}},
         {{{"Jp", 200}}, {{"fp", 11}}},
+        {{{"iff", 200}}, {{"fff", 8}}},
+        // The m of an "mf" read as an n.
+        {{{"nf", 200}}, {{"mf", 5}}},
         {{{"if", 200}, {"you", 300, 760}}, {{"ff", 7}}},
+        // Alone among other marks and hairpins: a row of marks is no lyric row.
+        {{{"If", 200}, {"Pp", 300}}, {{"ff", 7}, {"pp", 2}}},
+        {{{"Jp", 200}, {">", 260}}, {{"fp", 11}}},
         // The same letters among the words of a lyric row are the word.
         {{{"if", 200}, {"you", 260}}, {}},
         {{{"and", 100}, {"If", 200}}, {}},
         {{{"Jp", 200}, {"so", 320}}, {}},
+        {{{"nf", 200}, {"so", 280}}, {}},
     };
     for (const Case& c : cases) {
         semkit::SemTree tree = TwoSystems();

@@ -1,0 +1,129 @@
+// The marks the reader passes over: read as one block, the picture of the words between the staves loses a
+// bold italic mark standing alone in its row ("mf", "pp" with no word near them), or makes unsure letters of
+// it. Such ink, of a mark's size and covered by no sure word, is read again on its own as one word.
+
+#include "recognition/builder/CLoadSem.h"
+
+#include "recognition/builder/OcrTextReader.h"
+
+#include <QImage>
+
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+int Root(QVector<int>* parents, int i)
+{
+    while ((*parents)[i] != i) {
+        (*parents)[i] = (*parents)[(*parents)[i]];
+        i = (*parents)[i];
+    }
+    return i;
+}
+
+QRect ElementBox(const OcrElement& element)
+{
+    return QRect(QPoint(element.left, element.top), QPoint(element.right - 1, element.bottom - 1));
+}
+
+// A reading that stands: sure (above the confidence a word is kept at without its letters' say), or a mark
+// however sure. A bold mark the block reading made letters of unsurely ("opp", "sfoep") is read again.
+bool IsSureOrMark(const OcrElement& element)
+{
+    const QString text = element.text.trimmed();
+    return !text.isEmpty() && (element.fConfidence > 60.0f || CLoadSem::IsStaveMarkWord(text));
+}
+
+} // namespace
+
+QVector<QRect> CLoadSem::UnreadMarkClusters(const QVector<QRect>& ink, const OcrReading& reading, int nSpace)
+{
+    QVector<QRect> clusters;
+    if (nSpace <= 0 || ink.isEmpty())
+        return clusters;
+    // The glyphs of one mark stand closer than half a space (the letters of "sfz" touch or nearly so); a word
+    // space is wider.
+    const int gap = nSpace / 2;
+    QVector<int> order(ink.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return ink[a].left() < ink[b].left(); });
+    QVector<int> parents(ink.size());
+    std::iota(parents.begin(), parents.end(), 0);
+    for (int i = 0; i < order.size(); ++i) {
+        const QRect& a = ink[order[i]];
+        for (int j = i + 1; j < order.size(); ++j) {
+            const QRect& b = ink[order[j]];
+            if (b.left() > a.right() + gap)
+                break;
+            if (b.top() <= a.bottom() && a.top() <= b.bottom())
+                parents[Root(&parents, order[j])] = Root(&parents, order[i]);
+        }
+    }
+    QVector<QRect> boxes(ink.size());
+    for (int i = 0; i < ink.size(); ++i) {
+        const int root = Root(&parents, i);
+        boxes[root] = boxes[root].isNull() ? ink[i] : boxes[root].united(ink[i]);
+    }
+    for (int i = 0; i < ink.size(); ++i) {
+        const QRect& box = boxes[i];
+        if (Root(&parents, i) != i)
+            continue;
+        // A mark's letters rise a space and a half to three (a p with its descender, an f); specks, dots and
+        // hyphens are lower, a clef or a brace taller. The longest mark, "sfpp", is some five spaces wide.
+        if (box.height() < nSpace || box.height() > 4 * nSpace || box.width() > 6 * nSpace)
+            continue;
+        bool bRead = false;
+        for (const OcrElement& element : reading.elements)
+            bRead = bRead || (IsSureOrMark(element) && ElementBox(element).intersects(box));
+        if (!bRead)
+            clusters.append(box);
+    }
+    std::sort(clusters.begin(), clusters.end(), [](const QRect& a, const QRect& b) {
+        return a.top() != b.top() ? a.top() < b.top() : a.left() < b.left();
+    });
+    return clusters;
+}
+
+void CLoadSem::RereadUnreadMarks(OcrTextReader* engine, const QImage& picture, int nSpacing,
+                                 OcrReading* pReading)
+{
+    const int space = nSpacing / 1024;
+    if (!engine || !pReading || space <= 0)
+        return;
+    const QVector<QRect> clusters = UnreadMarkClusters(m_staveTextInk, *pReading, space);
+    if (clusters.isEmpty())
+        return;
+    engine->SetPageSegMode(OcrTextReader::kSegSingleWord);
+    for (const QRect& cluster : clusters) {
+        if (IsStopRequested())
+            break;
+        // Paper around the ink, as a word has in its row.
+        const QRect part = cluster.adjusted(-space / 2, -space / 2, space / 2, space / 2);
+        OcrReading own;
+        if (!engine->SetPicture(picture, part) || !engine->Recognize() ||
+            !engine->ReadElements(OcrTextReader::kLevelWord, &own))
+            continue;
+        // Only a mark is taken: the block reading has read the words, and a lone cluster of other letters is
+        // more often a stray part of a sign than a word.
+        for (int e = 0; e < own.elements.size(); ++e) {
+            if (!IsStaveMarkWord(own.elements[e].text.trimmed()))
+                continue;
+            const int first = own.elements[e].nFirstSymbol;
+            const int end =
+                e + 1 < own.elements.size() ? own.elements[e + 1].nFirstSymbol : own.symbols.size();
+            // The unsure letters the block reading made of the mark are no word of their own.
+            for (OcrElement& block : pReading->elements) {
+                if (!IsSureOrMark(block) && ElementBox(block).intersects(cluster))
+                    block.text.clear();
+            }
+            OcrElement element = own.elements[e];
+            element.nFirstSymbol = pReading->symbols.size();
+            pReading->elements.append(element);
+            for (int k = first; k < end; ++k)
+                pReading->symbols.append(own.symbols[k]);
+        }
+    }
+    // The block mode the other passes of the page start from.
+    engine->SetPageSegMode(OcrTextReader::kSegSingleBlock);
+}
