@@ -7,6 +7,7 @@
 #include "recognition/engine/registry/ObjectRegistry.h"
 #include "recognition/engine/result/SystemBars.h"
 
+#include <cstring>
 #include <vector>
 
 using namespace analysistest;
@@ -75,6 +76,52 @@ TEST_F(SystemBars, LinesCloseTogetherFormOneGroupOfAtMostFourLines)
     EXPECT_EQ(BarlineGroupWidth(gSystemBars.aStaff[0].pGroups[0]), 90);
     EXPECT_EQ(ClassifyBarline(0, 0, gSystemBars.aStaff[0].pGroups[0]), 1);
     FreeSystemBarBuffers();
+}
+
+TEST_F(SystemBars, EachStaffEndsItsBarWithThePlainLineItPrints)
+{
+    // Lines per staff at one place: 's' a thin line at 812, 'd' thin lines at 800 and 812, 'f' a thin line
+    // at 800 and a thick one from 808 to 816, '-' nothing there.
+    struct Case
+    {
+        const char* pszStaves;
+        const char* pszKinds; // the barline kind each staff's first bar ends with
+    } cases[] = {
+        {"dds", "110"}, {"ssd", "001"}, {"ffs", "550"}, {"ddf", "115"}, {"dd", "11"}, {"dd-", "111"},
+    };
+    for (const Case& c : cases) {
+        ResetAnalysis();
+        int nStaves = static_cast<int>(std::strlen(c.pszStaves));
+        MakeSystem(nStaves);
+        InitOcrMusicData("");
+        AddOcrMusicPage("");
+        for (int k = 0; k < nStaves; ++k) {
+            char cLines = c.pszStaves[k];
+            if (cLines == 'd' || cLines == 'f')
+                AddLine(k, 800);
+            if (cLines == 's' || cLines == 'd')
+                AddLine(k, 812);
+            if (cLines == 'f')
+                AddBarInfo(k, 808, 816, 100);
+        }
+        std::vector<int> list;
+        for (int b = 0; b < gnBarInfosCount; ++b)
+            list.push_back(b);
+        AllocSystemBarBuffers(gnBarInfosCount);
+        FindSystemBars(0, list.data(), static_cast<int>(list.size()));
+        ASSERT_EQ(gSystemBars.nSystemBarlineNum, 1) << c.pszStaves;
+        BuildSystemStaffBars(0);
+        FreeSystemBarBuffers();
+        for (int k = 0; k < nStaves; ++k) {
+            const SEMStaff* pStaff = GetOcrStaff(0, k);
+            ASSERT_GE(pStaff->nBarCount, 1) << c.pszStaves;
+            const SEMBar& bar = pStaff->pBars[0];
+            ASSERT_GE(bar.nMsgCount, 1) << c.pszStaves;
+            const SEMMsg& last = bar.pMsgs[bar.nMsgCount - 1];
+            ASSERT_EQ(last.nType, kMsgBarline) << c.pszStaves;
+            EXPECT_EQ(last.payload.barline.nType, c.pszKinds[k] - '0') << c.pszStaves << ", staff " << k;
+        }
+    }
 }
 
 TEST_F(SystemBars, TheStartBarlineEntersTheFirstBarInResultUnits)
