@@ -324,7 +324,11 @@ void FindSystemBars(int i, const int* pnBarInfos, int nBarInfos)
         for (int l = 0; l < copy.nLines; ++l)
             copy.anLine[l][0] += nShift;
         int c = BarlineGroupCentre(copy);
-        if (static_cast<unsigned>(c - nPrev) < static_cast<unsigned>(S(600)))
+        // Before the first line the staff holds its clef and key; after a barline the narrowest bar
+        // holds one note: its head and a space on either side, well under four spaces. A pick-up of
+        // one eighth after a double barline is printed some six spaces wide.
+        int nMinWidth = nPrev == 0 ? S(600) : S(400);
+        if (static_cast<unsigned>(c - nPrev) < static_cast<unsigned>(nMinWidth))
             continue;
         int nKind = anKinds[1] > anKinds[0] ? 1 : 0;
         int nBest = anKinds[nKind];

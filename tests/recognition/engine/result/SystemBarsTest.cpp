@@ -63,6 +63,35 @@ TEST_F(SystemBars, ABarlineCountsWhenMoreThanHalfOfTheStavesShowIt)
     }
 }
 
+TEST_F(SystemBars, ABarHoldingOneNoteIsKeptButAFirstLineAmongTheClefAndKeyIsNot)
+{
+    // Two staves (space 20, starting at column 50) with a double barline at 800 and 812, then a line a
+    // given number of spaces after the double barline's middle; or a first line that far from the
+    // staff's start.
+    struct Case
+    {
+        bool bAfterDouble;
+        int nSpaces;
+        int nAccepted;
+    } cases[] = {
+        {true, 3, 1}, {true, 5, 2}, {true, 7, 2}, {false, 5, 0}, {false, 8, 1},
+    };
+    for (const Case& c : cases) {
+        ResetAnalysis();
+        MakeSystem(2);
+        for (int k = 0; k < 2; ++k) {
+            if (c.bAfterDouble) {
+                AddLine(k, 800);
+                AddLine(k, 812);
+                AddLine(k, 806 + 20 * c.nSpaces);
+            } else {
+                AddLine(k, 50 + 20 * c.nSpaces);
+            }
+        }
+        EXPECT_EQ(AcceptedBarlines(), c.nAccepted) << c.bAfterDouble << ", " << c.nSpaces << " spaces";
+    }
+}
+
 TEST_F(SystemBars, LinesCloseTogetherFormOneGroupOfAtMostFourLines)
 {
     MakeSystem(1);
