@@ -308,13 +308,16 @@ QVector<BuiltSymbol> CorpusCheck::CollectScoreSymbols(const CLoadSem& builder, c
                 if (timeShown)
                     add("timesig", CMPoint(attributeX + lineSpace, middle.y()));
                 // Each printed stroke of a bar line counts, as the truth boxes them: a double, final or
-                // repeat line is two strokes some two thirds of a space apart (dashed ones too).
+                // repeat line is two strokes some two thirds of a space apart (dashed ones too). They are
+                // listed left to right, as printed: each find takes the nearest free box in turn, and an
+                // outer stroke measured a quarter space left of its print, listed first, would take the
+                // inner stroke's box and leave the inner one none.
                 const int stroke = lineSpace * 2 / 3;
                 if (width > 0 && bar->GetEndBarLineKind() != 0 && bar->GetEndBarLineKind() <= 16) {
                     const unsigned char kind = bar->GetEndBarLineKind();
-                    add("barline", CMPoint(origin.x() + width, middle.y()));
                     if (kind != 1 && kind != 6 && kind != 16)
                         add("barline", CMPoint(origin.x() + width - stroke, middle.y()));
+                    add("barline", CMPoint(origin.x() + width, middle.y()));
                 }
                 if (bar->GetStartBarLineKind() == 2) {
                     // A start repeat after an end repeat shares its thick stroke.

@@ -147,6 +147,11 @@ void AddStartBarline(int i, int j, const BarlineRecord& record)
     AppendMsgCopy(&pStaff->pBars[0], msg);
 }
 
+bool IsPlainBarlineKind(int nKind)
+{
+    return nKind == 0 || nKind == 1 || nKind == 5;
+}
+
 void BuildStaffBars(int i, int j, int bClose, int nWidth)
 {
     int L = GetStaffLeft(GetSystemStaff(i, j));
@@ -164,10 +169,14 @@ void BuildStaffBars(int i, int j, int bClose, int nWidth)
             continue;
         }
         int x = L + nCentre;
+        BarlineRecord own = record;
+        int nOwnKind = j < kSystemStaffMax ? gSystemBars.pnStaffKinds[k * kSystemStaffMax + j] : -1;
+        if (nOwnKind >= 0)
+            own.nType = nOwnKind;
         gChordWork.nBeamGroupCount = 0;
         AddBar(i, j);
         FillBar(i, j, nPrevX, x);
-        AddBarlineMsg(i, j, record);
+        AddBarlineMsg(i, j, own);
         FinishBar(i, j);
         nPrevX = x;
     }
@@ -290,7 +299,9 @@ void FindSystemBars(int i, const int* pnBarInfos, int nBarInfos)
         const BarlineGroup& G = reference.pGroups[g];
         int m = 0, nWidthSum = 0, nPositionSum = 0;
         int anKinds[6] = {0, 0, 0, 0, 0, 0};
+        int anStaffKind[kSystemStaffMax];
         for (int j = 0; j < n; ++j) {
+            anStaffKind[j] = -1;
             int f = MatchStaffBarline(i, j, nReferenceStaff, G);
             if (f < 0)
                 continue;
@@ -302,6 +313,7 @@ void FindSystemBars(int i, const int* pnBarInfos, int nBarInfos)
             if (nKind < 0 || nKind > 5)
                 ThrowProgError("FindSystemBars", __LINE__);
             anKinds[nKind] += 1;
+            anStaffKind[j] = nKind;
         }
         if (m <= h)
             continue;
@@ -312,7 +324,11 @@ void FindSystemBars(int i, const int* pnBarInfos, int nBarInfos)
         for (int l = 0; l < copy.nLines; ++l)
             copy.anLine[l][0] += nShift;
         int c = BarlineGroupCentre(copy);
-        if (static_cast<unsigned>(c - nPrev) < static_cast<unsigned>(S(600)))
+        // Before the first line the staff holds its clef and key; after a barline the narrowest bar
+        // holds one note: its head and a space on either side, well under four spaces. A pick-up of
+        // one eighth after a double barline is printed some six spaces wide.
+        int nMinWidth = nPrev == 0 ? S(600) : S(400);
+        if (static_cast<unsigned>(c - nPrev) < static_cast<unsigned>(nMinWidth))
             continue;
         int nKind = anKinds[1] > anKinds[0] ? 1 : 0;
         int nBest = anKinds[nKind];
@@ -332,6 +348,14 @@ void FindSystemBars(int i, const int* pnBarInfos, int nBarInfos)
         if (nPrev == 0 && c < S(700))
             nKind = 7;
         nPrev = c;
+        // The system's kind stands for its staves, but a staff may print a plain line of its own: a
+        // double bar over a voice with a single one through the accompaniment. Repeats and the start
+        // line stay the system's, as they shape the music of every staff alike.
+        for (int j = 0; j < kSystemStaffMax; ++j) {
+            bool bOwn = j < n && IsPlainBarlineKind(nKind) && IsPlainBarlineKind(anStaffKind[j]) &&
+                        anStaffKind[j] != nKind;
+            gSystemBars.pnStaffKinds[k * kSystemStaffMax + j] = bOwn ? anStaffKind[j] : -1;
+        }
         gSystemBars.pstBarGroup[k] = copy;
         gSystemBars.pstSystemBarline[k] = BarlineRecord{
             nKind, -1, c + GetStaffLeft(nReferenceStaff), c - nMeanWidth / 2, c - nMeanWidth / 2 + nMeanWidth,
@@ -364,6 +388,12 @@ void AllocSystemBarBuffers(int nRoom)
     EngineAllocOrThrowRaw(reinterpret_cast<void**>(&gSystemBars.pstBarGroup), nBytes);
     EngineAllocOrThrowRaw(reinterpret_cast<void**>(&gSystemBars.pstSystemBarline),
                           EngineByteCount(nRoom, sizeof(BarlineRecord)));
+    int nKindBytes = EngineByteCount(nRoom, kSystemStaffMax * static_cast<int>(sizeof(int)));
+    if (nKindBytes < 0)
+        ThrowEngineMemoryError();
+    EngineAllocOrThrowRaw(reinterpret_cast<void**>(&gSystemBars.pnStaffKinds), nKindBytes);
+    for (int k = 0; k < nRoom * kSystemStaffMax; ++k)
+        gSystemBars.pnStaffKinds[k] = -1;
     gSystemBars.nRoom = nRoom;
     gSystemBars.nSystemBarlineNum = 0;
 }
@@ -377,6 +407,7 @@ void FreeSystemBarBuffers()
     }
     EngineFree(&gSystemBars.pstBarGroup);
     EngineFree(&gSystemBars.pstSystemBarline);
+    EngineFree(&gSystemBars.pnStaffKinds);
     gSystemBars.nSystemBarlineNum = 0;
     gSystemBars.nRoom = 0;
 }

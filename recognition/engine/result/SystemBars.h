@@ -2,9 +2,10 @@
 
 // Stage 98: every system is divided into bars. The barlines are decided per system: a line found
 // at one place on more than half of the system's staves is a barline of all of them, classified as
-// single, double, final (thin-thick) or repeat by the lines and dots seen on each staff. Every staff
-// then receives the bars in order, each filled with its contents and closed with its barline; a bar
-// is added at the end of the staff when the last barline stops short of it.
+// single, double, final (thin-thick) or repeat by the lines and dots seen on each staff. A staff
+// printing a plain line of another kind (a single line under a double one) keeps its own kind.
+// Every staff then receives the bars in order, each filled with its contents and closed with its
+// barline; a bar is added at the end of the staff when the last barline stops short of it.
 //
 // The work buffers live for one system; FreeSystemBarBuffers releases whatever a failed page left.
 
@@ -30,6 +31,9 @@ struct SystemBarState
     StaffBarlineGroups aStaff[kSystemStaffMax];
     BarlineGroup* pstBarGroup = nullptr;
     BarlineRecord* pstSystemBarline = nullptr;
+    // The kind each staff prints at each system barline, kSystemStaffMax to a barline: -1 where the staff
+    // takes the system's kind.
+    int* pnStaffKinds = nullptr;
     int nSystemBarlineNum = 0;
     int nRoom = 0;
 };

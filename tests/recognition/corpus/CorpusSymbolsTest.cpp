@@ -428,6 +428,47 @@ TEST_F(CorpusSymbolsBuilt, BuiltSymbolsMapBackToWhereTheEnginePutThem)
     EXPECT_NEAR(first("rest").x, 40 + 260 - 3, 8);
 }
 
+TEST_F(CorpusSymbolsBuilt, TheStrokesOfADoubleBarLineEachPairWithTheirOwnPrintedStroke)
+{
+    // A double bar line ending the first bar; its strokes are printed 0.56 of a space apart (the space is
+    // 6 pixels), and the measured bar end stands 0.3 of a space left of the printed outer stroke: nearer the
+    // inner stroke's box than its own.
+    semkit::SemTree tree = DefaultTree();
+    const int system = tree.AddSystem(100, 40, 400, 25);
+    tree.AddStaff(system, 100, kStaffSize);
+    tree.AddBar(system, 0, {semkit::Barline(200, 1)});
+    tree.AddBar(system, 0, {semkit::Barline(400)});
+    Build(tree);
+    const QVector<BuiltSymbol> found =
+        CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage());
+    QVector<BuiltSymbol> strokes;
+    for (const BuiltSymbol& symbol : found) {
+        if (symbol.cls == QLatin1String("barline") && symbol.x < 300)
+            strokes.append(symbol);
+    }
+    ASSERT_EQ(strokes.size(), 2);
+    EXPECT_LT(strokes[0].x, strokes[1].x) << "listed left to right, as printed";
+
+    const double y = strokes[0].y;
+    const double outer = std::max(strokes[0].x, strokes[1].x) + 0.3 * 6;
+    const double inner = outer - 0.56 * 6;
+    PageTruth truth;
+    truth.nDpi = 300;
+    truth.nWidth = 1000;
+    truth.nHeight = 1000;
+    truth.nSystems = 1;
+    TruthStaff staff;
+    staff.dSpace = 6;
+    for (int i = 0; i < 5; ++i)
+        staff.lines.append(TruthLine{40, y - 12 + 6 * i, 440, y - 12 + 6 * i});
+    truth.staves.append(staff);
+    const QVector<TruthSymbol> expected = {Box("barline", inner, y - 12, inner, y + 12),
+                                           Box("barline", outer, y - 12, outer, y + 12)};
+    StaffComparison staves;
+    const SymbolComparison c = CorpusCheck::CompareSymbols(truth, expected, strokes, staves);
+    EXPECT_EQ(c.value(QStringLiteral("barline")).nMatched, 2);
+}
+
 TEST_F(CorpusSymbolsBuilt, AClefChangeInsideABarIsMeasuredWhereItIsPrinted)
 {
     // A treble staff of four times the usual size (spaces of 25 pixels, the left edge at x 40) whose first bar

@@ -7,6 +7,7 @@
 #include "recognition/engine/registry/ObjectRegistry.h"
 #include "recognition/engine/result/SystemBars.h"
 
+#include <cstring>
 #include <vector>
 
 using namespace analysistest;
@@ -62,6 +63,35 @@ TEST_F(SystemBars, ABarlineCountsWhenMoreThanHalfOfTheStavesShowIt)
     }
 }
 
+TEST_F(SystemBars, ABarHoldingOneNoteIsKeptButAFirstLineAmongTheClefAndKeyIsNot)
+{
+    // Two staves (space 20, starting at column 50) with a double barline at 800 and 812, then a line a
+    // given number of spaces after the double barline's middle; or a first line that far from the
+    // staff's start.
+    struct Case
+    {
+        bool bAfterDouble;
+        int nSpaces;
+        int nAccepted;
+    } cases[] = {
+        {true, 3, 1}, {true, 5, 2}, {true, 7, 2}, {false, 5, 0}, {false, 8, 1},
+    };
+    for (const Case& c : cases) {
+        ResetAnalysis();
+        MakeSystem(2);
+        for (int k = 0; k < 2; ++k) {
+            if (c.bAfterDouble) {
+                AddLine(k, 800);
+                AddLine(k, 812);
+                AddLine(k, 806 + 20 * c.nSpaces);
+            } else {
+                AddLine(k, 50 + 20 * c.nSpaces);
+            }
+        }
+        EXPECT_EQ(AcceptedBarlines(), c.nAccepted) << c.bAfterDouble << ", " << c.nSpaces << " spaces";
+    }
+}
+
 TEST_F(SystemBars, LinesCloseTogetherFormOneGroupOfAtMostFourLines)
 {
     MakeSystem(1);
@@ -75,6 +105,52 @@ TEST_F(SystemBars, LinesCloseTogetherFormOneGroupOfAtMostFourLines)
     EXPECT_EQ(BarlineGroupWidth(gSystemBars.aStaff[0].pGroups[0]), 90);
     EXPECT_EQ(ClassifyBarline(0, 0, gSystemBars.aStaff[0].pGroups[0]), 1);
     FreeSystemBarBuffers();
+}
+
+TEST_F(SystemBars, EachStaffEndsItsBarWithThePlainLineItPrints)
+{
+    // Lines per staff at one place: 's' a thin line at 812, 'd' thin lines at 800 and 812, 'f' a thin line
+    // at 800 and a thick one from 808 to 816, '-' nothing there.
+    struct Case
+    {
+        const char* pszStaves;
+        const char* pszKinds; // the barline kind each staff's first bar ends with
+    } cases[] = {
+        {"dds", "110"}, {"ssd", "001"}, {"ffs", "550"}, {"ddf", "115"}, {"dd", "11"}, {"dd-", "111"},
+    };
+    for (const Case& c : cases) {
+        ResetAnalysis();
+        int nStaves = static_cast<int>(std::strlen(c.pszStaves));
+        MakeSystem(nStaves);
+        InitOcrMusicData("");
+        AddOcrMusicPage("");
+        for (int k = 0; k < nStaves; ++k) {
+            char cLines = c.pszStaves[k];
+            if (cLines == 'd' || cLines == 'f')
+                AddLine(k, 800);
+            if (cLines == 's' || cLines == 'd')
+                AddLine(k, 812);
+            if (cLines == 'f')
+                AddBarInfo(k, 808, 816, 100);
+        }
+        std::vector<int> list;
+        for (int b = 0; b < gnBarInfosCount; ++b)
+            list.push_back(b);
+        AllocSystemBarBuffers(gnBarInfosCount);
+        FindSystemBars(0, list.data(), static_cast<int>(list.size()));
+        ASSERT_EQ(gSystemBars.nSystemBarlineNum, 1) << c.pszStaves;
+        BuildSystemStaffBars(0);
+        FreeSystemBarBuffers();
+        for (int k = 0; k < nStaves; ++k) {
+            const SEMStaff* pStaff = GetOcrStaff(0, k);
+            ASSERT_GE(pStaff->nBarCount, 1) << c.pszStaves;
+            const SEMBar& bar = pStaff->pBars[0];
+            ASSERT_GE(bar.nMsgCount, 1) << c.pszStaves;
+            const SEMMsg& last = bar.pMsgs[bar.nMsgCount - 1];
+            ASSERT_EQ(last.nType, kMsgBarline) << c.pszStaves;
+            EXPECT_EQ(last.payload.barline.nType, c.pszKinds[k] - '0') << c.pszStaves << ", staff " << k;
+        }
+    }
 }
 
 TEST_F(SystemBars, TheStartBarlineEntersTheFirstBarInResultUnits)
