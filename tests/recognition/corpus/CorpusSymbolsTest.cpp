@@ -2,6 +2,7 @@
 
 #include "kit/TempFolder.h"
 #include "recognition/corpus/CorpusCheck.h"
+#include "score/settings/CScScoreHeadView.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -555,10 +557,55 @@ TEST_F(CorpusSymbolsBuilt, APickUpBarShowsNoTimeSignatureOfItsOwn)
     EXPECT_EQ(times, 1);
 }
 
-TEST_F(CorpusSymbolsBuilt, ATimeChangeAtASystemsStartIsShownThere)
+TEST_F(CorpusSymbolsBuilt, ATimeChangeAtASystemsStartIsShownThereAndAnnouncedAtTheSystemAbovesEnd)
 {
     // 3/4 in the first system; the second system opens with 2/4 and keeps it in its second bar. The change
-    // is printed at the second system's start, so two signatures show.
+    // is printed at the second system's start, and, while the score shows courtesy times, announced past
+    // the end line of the first system (x 440), as engravers print it.
+    struct Case
+    {
+        unsigned char showPreChange;
+        int times;
+    };
+    for (const Case& c : {Case{3, 3}, Case{1, 2}}) {
+        SCOPED_TRACE(c.showPreChange);
+        semkit::SemTree tree = DefaultTree();
+        const int first = tree.AddSystem(100, 40, 400, 25);
+        tree.AddStaff(first, 100, kStaffSize);
+        tree.AddBar(first, 0,
+                    {semkit::Time(3, 4, false), semkit::Chord(80, false, 2, {0}),
+                     semkit::Chord(120, false, 3, {0}), semkit::Barline(400)});
+        const int second = tree.AddSystem(300, 40, 400, 25);
+        tree.AddStaff(second, 300, kStaffSize);
+        tree.AddBar(second, 0,
+                    {semkit::Time(2, 4, false), semkit::Chord(80, false, 2, {0}), semkit::Barline(200)});
+        tree.AddBar(second, 0, {semkit::Chord(260, false, 2, {0}), semkit::Barline(400)});
+        Build(tree);
+        score->GetHeadView()->SetShowPreChange(c.showPreChange);
+        QVector<BuiltSymbol> times;
+        for (const BuiltSymbol& symbol :
+             CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage())) {
+            if (symbol.cls == QLatin1String("timesig"))
+                times.append(symbol);
+        }
+        ASSERT_EQ(times.size(), c.times);
+        std::sort(times.begin(), times.end(), [](const BuiltSymbol& a, const BuiltSymbol& b) {
+            return std::make_pair(a.y, a.x) < std::make_pair(b.y, b.x);
+        });
+        EXPECT_NEAR(times.first().y, 112, 6);
+        EXPECT_LT(times.first().x, 100); // the first system's own 3/4 at its start
+        EXPECT_NEAR(times.last().y, 312, 6);
+        if (c.times == 3) {
+            EXPECT_NEAR(times[1].y, 112, 6);
+            EXPECT_GT(times[1].x, 440);
+            EXPECT_LT(times[1].x, 460);
+        }
+    }
+}
+
+TEST_F(CorpusSymbolsBuilt, ACourtesyTimeIsOnlyShownForAChange)
+{
+    // Two systems in 3/4 throughout, and a last system with no system after it: no courtesy time anywhere.
     semkit::SemTree tree = DefaultTree();
     const int first = tree.AddSystem(100, 40, 400, 25);
     tree.AddStaff(first, 100, kStaffSize);
@@ -568,19 +615,12 @@ TEST_F(CorpusSymbolsBuilt, ATimeChangeAtASystemsStartIsShownThere)
     const int second = tree.AddSystem(300, 40, 400, 25);
     tree.AddStaff(second, 300, kStaffSize);
     tree.AddBar(second, 0,
-                {semkit::Time(2, 4, false), semkit::Chord(80, false, 2, {0}), semkit::Barline(200)});
-    tree.AddBar(second, 0, {semkit::Chord(260, false, 2, {0}), semkit::Barline(400)});
+                {semkit::Chord(80, false, 2, {0}), semkit::Chord(120, false, 3, {0}), semkit::Barline(400)});
     Build(tree);
-    QVector<double> rows;
-    for (const BuiltSymbol& symbol :
-         CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage())) {
-        if (symbol.cls == QLatin1String("timesig"))
-            rows.append(symbol.y);
-    }
-    ASSERT_EQ(rows.size(), 2);
-    std::sort(rows.begin(), rows.end());
-    EXPECT_NEAR(rows[0], 112, 6);
-    EXPECT_NEAR(rows[1], 312, 6);
+    int times = 0;
+    for (const BuiltSymbol& symbol : CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage()))
+        times += symbol.cls == QLatin1String("timesig") ? 1 : 0;
+    EXPECT_EQ(times, 1);
 }
 
 TEST_F(CorpusSymbolsBuilt, AHeadReachingIntoTheNextStaffIsMeasuredOnThatStaff)
