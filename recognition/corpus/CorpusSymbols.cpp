@@ -1,5 +1,6 @@
 #include "recognition/corpus/CorpusCheck.h"
 
+#include "foundation/core/CMFraction.h"
 #include "platform/imaging/CxImage.h"
 #include "recognition/builder/CLoadSem.h"
 #include "score/barattributes/CScClefMsg.h"
@@ -216,7 +217,9 @@ QString VariantOfPage(const QString& page)
 }
 
 // Whether the score prints the bar's time signature at its start, the bar before being given (the staff's last
-// bar of the system above at a system's start).
+// bar of the system above at a system's start). The score prints times where the column's time changes, in
+// every staff: a staff whose printed time differs from the column's (3/2 over 9/4) shows no change of its
+// own when it takes the column's time over in the bars after.
 bool TimeShownAt(CScBar* bar, CScBar* before)
 {
     auto* time = bar ? qobject_cast<CScTimeSignMsg*>(bar->GetTimeSign()) : nullptr;
@@ -228,8 +231,16 @@ bool TimeShownAt(CScBar* bar, CScBar* before)
     // A short bar the builder fitted to its notes (a pick-up, the bar before a repeat) has a time of its own
     // that is not printed, nor is the return to the metre after it.
     const bool implicit = bar->GetImplicitBarType() != 0 || (before && before->GetImplicitBarType() != 0);
-    return previousTime && !implicit &&
-           (previousTime->GetTimeUp() != time->GetTimeUp() || previousTime->GetTimeDn() != time->GetTimeDn());
+    if (!previousTime || implicit)
+        return false;
+    CScGuideBar* column = bar->GetSuperGuideBar();
+    CScGuideBar* previousColumn = before->GetSuperGuideBar();
+    if (!column || !previousColumn)
+        return previousTime->GetTimeUp() != time->GetTimeUp() || previousTime->GetTimeDn() != time->GetTimeDn();
+    // Compared term by term: 6/8 after 3/4 is a change.
+    const CMFraction now = column->GetBarTime();
+    const CMFraction then = previousColumn->GetBarTime();
+    return now.GetNumerator() != then.GetNumerator() || now.GetDenominator() != then.GetDenominator();
 }
 
 // Maps the score's page back into page-image pixels: model units to engine units, then out of the engine's

@@ -623,6 +623,47 @@ TEST_F(CorpusSymbolsBuilt, ACourtesyTimeIsOnlyShownForAChange)
     EXPECT_EQ(times, 1);
 }
 
+TEST_F(CorpusSymbolsBuilt, StavesPrintingTimesOfTheirOwnShowThemOnlyWhereTheColumnsTimeChanges)
+{
+    // 3/2 over 9/4 at the start, nothing printed in the second bar, then 2/2 over both staves: the lower
+    // staff takes the column's time over in the second bar without a sign of its own being shown there.
+    semkit::SemTree tree = DefaultTree();
+    const int system = tree.AddSystem(100, 40, 400, 124);
+    tree.AddStaff(system, 100, kStaffSize);
+    tree.AddStaff(system, 160, kStaffSize);
+    tree.AddBar(system, 0, {semkit::Time(3, 2, false), semkit::Barline(130)});
+    tree.AddBar(system, 0, {semkit::Barline(260)});
+    tree.AddBar(system, 0, {semkit::Time(2, 2, false), semkit::Barline(400)});
+    tree.AddBar(system, 1, {semkit::Time(9, 4, false), semkit::Barline(130)});
+    tree.AddBar(system, 1, {semkit::Barline(260)});
+    tree.AddBar(system, 1, {semkit::Time(2, 2, false), semkit::Barline(400)});
+    Build(tree);
+    QVector<BuiltSymbol> times;
+    for (const BuiltSymbol& symbol : CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage()))
+        if (symbol.cls == QLatin1String("timesig"))
+            times.append(symbol);
+    ASSERT_EQ(times.size(), 4);
+    for (const BuiltSymbol& time : times) {
+        // At the first bar's start (x 40 to 170) or the third's (x 300 to 440), never in the second bar.
+        EXPECT_TRUE(time.x < 170 || time.x > 300) << time.x;
+    }
+}
+
+TEST_F(CorpusSymbolsBuilt, SixEightAfterThreeFourIsAChangeOfTime)
+{
+    // The two bars last the same, yet the second prints its new time.
+    semkit::SemTree tree = DefaultTree();
+    const int system = tree.AddSystem(100, 40, 400, 25);
+    tree.AddStaff(system, 100, kStaffSize);
+    tree.AddBar(system, 0, {semkit::Time(3, 4, false), semkit::Barline(200)});
+    tree.AddBar(system, 0, {semkit::Time(6, 8, false), semkit::Barline(400)});
+    Build(tree);
+    int times = 0;
+    for (const BuiltSymbol& symbol : CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage()))
+        times += symbol.cls == QLatin1String("timesig") ? 1 : 0;
+    EXPECT_EQ(times, 2);
+}
+
 TEST_F(CorpusSymbolsBuilt, AHeadReachingIntoTheNextStaffIsMeasuredOnThatStaff)
 {
     // Two staves (tops 100 and 200, spaces of 6): a chord of the upper staff with one head on its own middle
