@@ -326,11 +326,15 @@ QVector<BuiltSymbol> CorpusCheck::CollectScoreSymbols(const CLoadSem& builder, c
                 // the staff's last bar of the system above.
                 if (TimeShownAt(bar, previous ? previous : bar->GetPrevBar()))
                     add("timesig", CMPoint(attributeX + lineSpace, middle.y()));
-                // A change at the next system's start is announced past the end line of this system's last
-                // bar when the score shows such courtesy times.
+                // A change at the next system's start is announced at the end of this system's last bar
+                // when the score shows such courtesy times: the score draws it past the bar's end line where
+                // the staff runs on beyond it by the sign's width (some two spaces), else before the line.
                 if (b == systemStaff->GetBarCount() - 1 && width > 0 && courtesyTimes &&
-                    TimeShownAt(bar->GetNextBar(), bar))
-                    add("timesig", CMPoint(origin.x() + width + lineSpace, middle.y()));
+                    TimeShownAt(bar->GetNextBar(), bar)) {
+                    const bool after = bar->GetPosX() + width + 5 * lineSpace / 2 <= system->GetWidth();
+                    const int centre = after ? width + 3 * lineSpace / 2 : width - 3 * lineSpace / 2;
+                    add("timesig", CMPoint(origin.x() + centre, middle.y()));
+                }
                 // Each printed stroke of a bar line counts, as the truth boxes them: a double, final or
                 // repeat line is two strokes some two thirds of a space apart (dashed ones too).
                 const int stroke = lineSpace * 2 / 3;

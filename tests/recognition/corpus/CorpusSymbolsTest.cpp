@@ -559,22 +559,27 @@ TEST_F(CorpusSymbolsBuilt, APickUpBarShowsNoTimeSignatureOfItsOwn)
 
 TEST_F(CorpusSymbolsBuilt, ATimeChangeAtASystemsStartIsShownThereAndAnnouncedAtTheSystemAbovesEnd)
 {
-    // 3/4 in the first system; the second system opens with 2/4 and keeps it in its second bar. The change
-    // is printed at the second system's start, and, while the score shows courtesy times, announced past
-    // the end line of the first system (x 440), as engravers print it.
+    // 3/4 in the first system (its staff from x 40 to 440, spaces of 6); the second system opens with 2/4
+    // and keeps it in its second bar. The change is printed at the second system's start and, while the
+    // score shows courtesy times, announced at the first system's end: before its last line when that
+    // closes the staff, after it where the staff runs on (a line at 410).
     struct Case
     {
         unsigned char showPreChange;
+        int lastLine;
         int times;
+        int courtesyFrom;
+        int courtesyTo;
     };
-    for (const Case& c : {Case{3, 3}, Case{1, 2}}) {
-        SCOPED_TRACE(c.showPreChange);
+    for (const Case& c : {Case{3, 400, 3, 420, 440}, Case{3, 370, 3, 410, 430}, Case{1, 400, 2, 0, 0}}) {
+        SCOPED_TRACE(testing::Message() << int(c.showPreChange) << " " << c.lastLine);
+        score = std::make_unique<CScScore>();
         semkit::SemTree tree = DefaultTree();
         const int first = tree.AddSystem(100, 40, 400, 25);
         tree.AddStaff(first, 100, kStaffSize);
         tree.AddBar(first, 0,
                     {semkit::Time(3, 4, false), semkit::Chord(80, false, 2, {0}),
-                     semkit::Chord(120, false, 3, {0}), semkit::Barline(400)});
+                     semkit::Chord(120, false, 3, {0}), semkit::Barline(c.lastLine)});
         const int second = tree.AddSystem(300, 40, 400, 25);
         tree.AddStaff(second, 300, kStaffSize);
         tree.AddBar(second, 0,
@@ -597,8 +602,8 @@ TEST_F(CorpusSymbolsBuilt, ATimeChangeAtASystemsStartIsShownThereAndAnnouncedAtT
         EXPECT_NEAR(times.last().y, 312, 6);
         if (c.times == 3) {
             EXPECT_NEAR(times[1].y, 112, 6);
-            EXPECT_GT(times[1].x, 440);
-            EXPECT_LT(times[1].x, 460);
+            EXPECT_GT(times[1].x, c.courtesyFrom);
+            EXPECT_LT(times[1].x, c.courtesyTo);
         }
     }
 }
