@@ -1,6 +1,5 @@
 #include "recognition/corpus/CorpusCheck.h"
 
-#include "foundation/core/CMFraction.h"
 #include "platform/imaging/CxImage.h"
 #include "recognition/builder/CLoadSem.h"
 #include "score/barattributes/CScClefMsg.h"
@@ -237,10 +236,7 @@ bool TimeShownAt(CScBar* bar, CScBar* before)
     CScGuideBar* previousColumn = before->GetSuperGuideBar();
     if (!column || !previousColumn)
         return previousTime->GetTimeUp() != time->GetTimeUp() || previousTime->GetTimeDn() != time->GetTimeDn();
-    // Compared term by term: 6/8 after 3/4 is a change.
-    const CMFraction now = column->GetBarTime();
-    const CMFraction then = previousColumn->GetBarTime();
-    return now.GetNumerator() != then.GetNumerator() || now.GetDenominator() != then.GetDenominator();
+    return column->HasOtherTimeThan(*previousColumn);
 }
 
 // Maps the score's page back into page-image pixels: model units to engine units, then out of the engine's

@@ -109,7 +109,7 @@ void DrawCourtesyTime(CMDC* dc, CScScore* score, CScSystemStaff* systemStaff, CS
     CScGuideBar* column = bar->GetSuperGuideBar();
     CScGuideBar* nextColumn = next ? next->GetSuperGuideBar() : nullptr;
     auto* time = next ? qobject_cast<CScTimeSignMsg*>(next->GetTimeSign()) : nullptr;
-    if (!time || !column || !nextColumn || nextColumn->GetBarTime() == column->GetBarTime())
+    if (!time || !column || !nextColumn || !nextColumn->HasOtherTimeThan(*column))
         return;
     const int s = systemStaff->GetStaffHeightPt();
     CMDCState state(dc);
@@ -232,7 +232,7 @@ void CScSystem::Draw(CMDC* dc, CScScore* score)
             const CMPoint saved = dc->GetWindowOrg();
             dc->OffsetWindowOrg(CMPoint(bar->GetPosX(), y0));
             CScGuideBar* prevColumn = column->GetPrevBar();
-            const bool timeShown = !prevColumn || prevColumn->GetBarTime() != column->GetBarTime();
+            const bool timeShown = !prevColumn || column->HasOtherTimeThan(*prevColumn);
             DrawBarHead(dc, score, systemStaff, bar, i == 0, timeShown);
             if (bar->IsVisible())
                 bar->Draw(dc, score);

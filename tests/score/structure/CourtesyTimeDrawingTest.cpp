@@ -87,6 +87,19 @@ protected:
         return kit::InkCount(image, QRect(lineX + from, origin.y() - 4 * s, to - from, 4 * s));
     }
 
+    // Ink of the second system's staff from three to six spaces into its first bar, where its opening time
+    // stands after the clef.
+    int InkAtSecondSystemsStart()
+    {
+        CScBar* opening = second->GetSystemStaffAt(0)->GetBarAt(0);
+        const int s = second->GetSystemStaffAt(0)->GetStaffHeightPt();
+        const CMPoint origin = CScPage::GetBarOriginOnPage(opening);
+        kit::Canvas canvas(page->GetWidth(), second->GetOffsetPoint().y() + second->GetHeight() + 200);
+        canvas.DC()->SetZoom(400);
+        page->Draw(canvas.DC(), score.get());
+        return kit::InkCount(canvas.Finish(), QRect(origin.x() + 3 * s, origin.y() - 4 * s, 3 * s, 4 * s));
+    }
+
     std::unique_ptr<CScScore> score;
     CScPage* page = nullptr;
     CScSystem* first = nullptr;
@@ -124,6 +137,17 @@ TEST_F(CourtesyTimeDrawingTest, NoCourtesyTimeIsDrawnWhereTheTimeGoesOn)
     Build(3, 4);
     const int s = first->GetSystemStaffAt(0)->GetStaffHeightPt();
     EXPECT_EQ(InkBesideFirstSystemsEnd(3, -3 * s, 3 * s), InkBesideFirstSystemsEnd(1, -3 * s, 3 * s));
+}
+
+TEST_F(CourtesyTimeDrawingTest, SixEightAfterThreeFourIsPrintedAsAChange)
+{
+    // The two times last as long; the change is still announced and printed.
+    Build(3, 4);
+    const int s = first->GetSystemStaffAt(0)->GetStaffHeightPt();
+    const int staffLinesOnly = InkAtSecondSystemsStart();
+    Build(6, 8);
+    EXPECT_GT(InkAtSecondSystemsStart() - staffLinesOnly, s * s);
+    EXPECT_GT(InkBesideFirstSystemsEnd(3, -3 * s, -s / 4) - InkBesideFirstSystemsEnd(1, -3 * s, -s / 4), s * s);
 }
 
 } // namespace
