@@ -16,6 +16,7 @@
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
 #include "score/settings/CScScoreHeadSize.h"
+#include "score/settings/CScScoreHeadView.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/staves/CScStaff.h"
 #include "score/staves/CScStaffNameMsg.h"
@@ -214,6 +215,30 @@ QString VariantOfPage(const QString& page)
     return match.hasMatch() && !match.captured(1).isEmpty() ? match.captured(1) : QStringLiteral("clean");
 }
 
+// Whether the score prints the bar's time signature at its start, the bar before being given (the staff's last
+// bar of the system above at a system's start). The score prints times where the column's time changes, in
+// every staff: a staff whose printed time differs from the column's (3/2 over 9/4) shows no change of its
+// own when it takes the column's time over in the bars after.
+bool TimeShownAt(CScBar* bar, CScBar* before)
+{
+    auto* time = bar ? qobject_cast<CScTimeSignMsg*>(bar->GetTimeSign()) : nullptr;
+    if (!time)
+        return false;
+    if (bar->GetBarNo() == 0)
+        return time->IsRecognizedTimeSignature();
+    auto* previousTime = before ? qobject_cast<CScTimeSignMsg*>(before->GetTimeSign()) : nullptr;
+    // A short bar the builder fitted to its notes (a pick-up, the bar before a repeat) has a time of its own
+    // that is not printed, nor is the return to the metre after it.
+    const bool implicit = bar->GetImplicitBarType() != 0 || (before && before->GetImplicitBarType() != 0);
+    if (!previousTime || implicit)
+        return false;
+    CScGuideBar* column = bar->GetSuperGuideBar();
+    CScGuideBar* previousColumn = before->GetSuperGuideBar();
+    if (!column || !previousColumn)
+        return previousTime->GetTimeUp() != time->GetTimeUp() || previousTime->GetTimeDn() != time->GetTimeDn();
+    return column->HasOtherTimeThan(*previousColumn);
+}
+
 // Maps the score's page back into page-image pixels: model units to engine units, then out of the engine's
 // deskewed frame.
 class PageBackMapping
@@ -254,6 +279,9 @@ QVector<BuiltSymbol> CorpusCheck::CollectScoreSymbols(const CLoadSem& builder, c
         symbol.nStep = step;
         found.append(symbol);
     };
+    CScScore* score = page->GetScore();
+    const CScScoreHeadView* view = score ? score->GetHeadView() : nullptr;
+    const bool courtesyTimes = view && view->IsShowPreChangeTime();
     QSet<CScBeam*> beams;
     for (int s = 0; s < page->GetSystemCount(); ++s) {
         CScSystem* system = page->GetSystemAt(s);
@@ -290,23 +318,19 @@ QVector<BuiltSymbol> CorpusCheck::CollectScoreSymbols(const CLoadSem& builder, c
                     add("keysig", CMPoint(attributeX + keyWidth / 2, middle.y()));
                     attributeX += keyWidth + lineSpace;
                 }
-                auto* time = qobject_cast<CScTimeSignMsg*>(bar->GetTimeSign());
                 // A time change is printed where it happens, also at a system's start: the bar before is then
                 // the staff's last bar of the system above.
-                CScBar* before = previous ? previous : bar->GetPrevBar();
-                auto* previousTime = before ? qobject_cast<CScTimeSignMsg*>(before->GetTimeSign()) : nullptr;
-                // A short bar the builder fitted to its notes (a pick-up, the bar before a repeat) has a
-                // time of its own that is not printed, nor is the return to the metre after it.
-                const bool implicit =
-                    bar->GetImplicitBarType() != 0 || (before && before->GetImplicitBarType() != 0);
-                const bool timeShown =
-                    time && (bar->GetBarNo() == 0
-                                 ? time->IsRecognizedTimeSignature()
-                                 : (previousTime && !implicit &&
-                                    (previousTime->GetTimeUp() != time->GetTimeUp() ||
-                                     previousTime->GetTimeDn() != time->GetTimeDn())));
-                if (timeShown)
+                if (TimeShownAt(bar, previous ? previous : bar->GetPrevBar()))
                     add("timesig", CMPoint(attributeX + lineSpace, middle.y()));
+                // A change at the next system's start is announced at the end of this system's last bar
+                // when the score shows such courtesy times: the score draws it past the bar's end line where
+                // the staff runs on beyond it by the sign's width (some two spaces), else before the line.
+                if (b == systemStaff->GetBarCount() - 1 && width > 0 && courtesyTimes &&
+                    TimeShownAt(bar->GetNextBar(), bar)) {
+                    const bool after = bar->GetPosX() + width + 5 * lineSpace / 2 <= system->GetWidth();
+                    const int centre = after ? width + 3 * lineSpace / 2 : width - 3 * lineSpace / 2;
+                    add("timesig", CMPoint(origin.x() + centre, middle.y()));
+                }
                 // Each printed stroke of a bar line counts, as the truth boxes them: a double, final or
                 // repeat line is two strokes some two thirds of a space apart (dashed ones too). They are
                 // listed left to right, as printed: each find takes the nearest free box in turn, and an

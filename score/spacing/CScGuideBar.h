@@ -64,6 +64,13 @@ public:
     // ---- time
     // -----------------------------------------------------------------------------------------------
     CMFraction GetBarTime() const { return m_barTime; }
+    // Whether this column's time differs from the other's term by term, as a printed time does: 6/8 after
+    // 3/4 lasts as long but is a change of time.
+    bool HasOtherTimeThan(const CScGuideBar& other) const
+    {
+        return m_barTime.GetNumerator() != other.m_barTime.GetNumerator() ||
+               m_barTime.GetDenominator() != other.m_barTime.GetDenominator();
+    }
     // Recorded. With recheck every staff's bar of this index has its completeness judged again.
     void SetBarTime(const CMFraction& time, bool recheck);
     // A bar time whose nominal duration is ticks at the score's whole-note ticks.

@@ -17,6 +17,7 @@
 #include "score/barattributes/CScTimeSignMsg.h"
 #include "score/fonts/CScKayFontCode.h"
 #include "score/root/CScScore.h"
+#include "score/settings/CScScoreHeadView.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
@@ -99,6 +100,31 @@ void DrawBarHead(CMDC* dc, CScScore* score, CScSystemStaff* systemStaff, CScBar*
     dc->SetWindowOrg(origin);
 }
 
+// The next system's opening time, announced after the bar line of this system's last bar when the time
+// changes there: past the line where the staff runs on beyond it (a scanned page's system ends where its
+// courtesy sign does), else in the room the layout keeps for it before the line. From the bar's left edge.
+void DrawCourtesyTime(CMDC* dc, CScScore* score, CScSystemStaff* systemStaff, CScBar* bar, int lineX, int staffEnd)
+{
+    CScBar* next = bar->GetNextBar();
+    CScGuideBar* column = bar->GetSuperGuideBar();
+    CScGuideBar* nextColumn = next ? next->GetSuperGuideBar() : nullptr;
+    auto* time = next ? qobject_cast<CScTimeSignMsg*>(next->GetTimeSign()) : nullptr;
+    if (!time || !column || !nextColumn || !nextColumn->HasOtherTimeThan(*column))
+        return;
+    const int s = systemStaff->GetStaffHeightPt();
+    CMDCState state(dc);
+    CMFont font;
+    font.SetFontForDC(CScKayFontCode::GetInstance()->GetMusicFontName(), std::max(1, 4 * s), dc, 0);
+    dc->SelectFont(&font);
+    dc->SetTextAlign(CMDC::kAlignLeft | CMDC::kAlignBaseline);
+    const int width = time->DrawTimeSign(dc, score, systemStaff, false);
+    const int x = lineX + s / 2 + width <= staffEnd ? lineX + s / 2 : lineX - width - s / 2;
+    const CMPoint origin = dc->GetWindowOrg();
+    dc->SetWindowOrg(origin + CMPoint(x, 0));
+    time->DrawTimeSign(dc, score, systemStaff, true);
+    dc->SetWindowOrg(origin);
+}
+
 // Pen-free outline of a brace: the centre line runs from the tips at x to the point at the middle, its
 // width swelling between them.
 QVector<CMPoint> BraceOutline(int x, int top, int bottom, int s)
@@ -166,6 +192,8 @@ void CScSystem::Draw(CMDC* dc, CScScore* score)
     }
     const int width = m_nWidth;
     const CScScoreFontCode* table = CScKayFontCode::GetInstance();
+    const CScScoreHeadView* view = score ? score->GetHeadView() : nullptr;
+    const bool courtesyTimes = view && view->IsShowPreChangeTime();
 
     // The staves joined from the first to the last shown one by a start line; braces where the staves ask.
     const int firstS = shown.first()->GetStaffHeightPt();
@@ -204,13 +232,15 @@ void CScSystem::Draw(CMDC* dc, CScScore* score)
             const CMPoint saved = dc->GetWindowOrg();
             dc->OffsetWindowOrg(CMPoint(bar->GetPosX(), y0));
             CScGuideBar* prevColumn = column->GetPrevBar();
-            const bool timeShown = !prevColumn || prevColumn->GetBarTime() != column->GetBarTime();
+            const bool timeShown = !prevColumn || column->HasOtherTimeThan(*prevColumn);
             DrawBarHead(dc, score, systemStaff, bar, i == 0, timeShown);
             if (bar->IsVisible())
                 bar->Draw(dc, score);
             const int right = bar->GetBarRealWidth();
             CScBarLine::DrawBarLine(dc, table, bar->GetEndBarLineKind(), ink, s, right, -4 * s,
                                     lineBottom - y0, true);
+            if (courtesyTimes && i == systemStaff->GetBarCount() - 1)
+                DrawCourtesyTime(dc, score, systemStaff, bar, right, width - bar->GetPosX());
             dc->SetWindowOrg(saved);
         }
     }

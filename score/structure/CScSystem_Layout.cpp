@@ -64,7 +64,7 @@ int CScSystem::MeasureBarHeadWidth(int barNo, bool atSystemStart)
     CScGuideBar* column = partList->GetGuideBarAt(barNo);
     CScGuideBar* prevColumn = barNo > 0 ? partList->GetGuideBarAt(barNo - 1) : nullptr;
     // A time signature stands where the bar time changes, and at the score's start.
-    const bool timeShown = column && (!prevColumn || prevColumn->GetBarTime() != column->GetBarTime());
+    const bool timeShown = column && (!prevColumn || column->HasOtherTimeThan(*prevColumn));
     int widest = 0;
     for (CScStaff* staff = partList->GetStaffAt(0); staff; staff = staff->GetNextStaff()) {
         CScBar* bar = staff->GetBarAt(barNo);
@@ -98,7 +98,7 @@ int CScSystem::MeasureBarTailWidth(int barNo, bool atSystemEnd)
     CScGuideBar* nextColumn = partList->GetGuideBarAt(barNo + 1);
     // At a system's end the changes of the next bar are announced.
     const bool courtesyTime =
-        atSystemEnd && column && nextColumn && nextColumn->GetBarTime() != column->GetBarTime();
+        atSystemEnd && column && nextColumn && nextColumn->HasOtherTimeThan(*column);
     int widest = 0;
     for (CScStaff* staff = partList->GetStaffAt(0); staff; staff = staff->GetNextStaff()) {
         CScBar* bar = staff->GetBarAt(barNo);

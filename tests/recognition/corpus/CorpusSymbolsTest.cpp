@@ -2,6 +2,7 @@
 
 #include "kit/TempFolder.h"
 #include "recognition/corpus/CorpusCheck.h"
+#include "score/settings/CScScoreHeadView.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -596,10 +598,60 @@ TEST_F(CorpusSymbolsBuilt, APickUpBarShowsNoTimeSignatureOfItsOwn)
     EXPECT_EQ(times, 1);
 }
 
-TEST_F(CorpusSymbolsBuilt, ATimeChangeAtASystemsStartIsShownThere)
+TEST_F(CorpusSymbolsBuilt, ATimeChangeAtASystemsStartIsShownThereAndAnnouncedAtTheSystemAbovesEnd)
 {
-    // 3/4 in the first system; the second system opens with 2/4 and keeps it in its second bar. The change
-    // is printed at the second system's start, so two signatures show.
+    // 3/4 in the first system (its staff from x 40 to 440, spaces of 6); the second system opens with 2/4
+    // and keeps it in its second bar. The change is printed at the second system's start and, while the
+    // score shows courtesy times, announced at the first system's end: before its last line when that
+    // closes the staff, after it where the staff runs on (a line at 410).
+    struct Case
+    {
+        unsigned char showPreChange;
+        int lastLine;
+        int times;
+        int courtesyFrom;
+        int courtesyTo;
+    };
+    for (const Case& c : {Case{3, 400, 3, 420, 440}, Case{3, 370, 3, 410, 430}, Case{1, 400, 2, 0, 0}}) {
+        SCOPED_TRACE(testing::Message() << int(c.showPreChange) << " " << c.lastLine);
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        const int first = tree.AddSystem(100, 40, 400, 25);
+        tree.AddStaff(first, 100, kStaffSize);
+        tree.AddBar(first, 0,
+                    {semkit::Time(3, 4, false), semkit::Chord(80, false, 2, {0}),
+                     semkit::Chord(120, false, 3, {0}), semkit::Barline(c.lastLine)});
+        const int second = tree.AddSystem(300, 40, 400, 25);
+        tree.AddStaff(second, 300, kStaffSize);
+        tree.AddBar(second, 0,
+                    {semkit::Time(2, 4, false), semkit::Chord(80, false, 2, {0}), semkit::Barline(200)});
+        tree.AddBar(second, 0, {semkit::Chord(260, false, 2, {0}), semkit::Barline(400)});
+        Build(tree);
+        score->GetHeadView()->SetShowPreChange(c.showPreChange);
+        QVector<BuiltSymbol> times;
+        for (const BuiltSymbol& symbol :
+             CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage())) {
+            if (symbol.cls == QLatin1String("timesig"))
+                times.append(symbol);
+        }
+        ASSERT_EQ(times.size(), c.times);
+        std::sort(times.begin(), times.end(), [](const BuiltSymbol& a, const BuiltSymbol& b) {
+            return std::make_pair(a.y, a.x) < std::make_pair(b.y, b.x);
+        });
+        EXPECT_NEAR(times.first().y, 112, 6);
+        EXPECT_LT(times.first().x, 100); // the first system's own 3/4 at its start
+        EXPECT_NEAR(times.last().y, 312, 6);
+        if (c.times == 3) {
+            EXPECT_NEAR(times[1].y, 112, 6);
+            EXPECT_GT(times[1].x, c.courtesyFrom);
+            EXPECT_LT(times[1].x, c.courtesyTo);
+        }
+    }
+}
+
+TEST_F(CorpusSymbolsBuilt, ACourtesyTimeIsOnlyShownForAChange)
+{
+    // Two systems in 3/4 throughout, and a last system with no system after it: no courtesy time anywhere.
     semkit::SemTree tree = DefaultTree();
     const int first = tree.AddSystem(100, 40, 400, 25);
     tree.AddStaff(first, 100, kStaffSize);
@@ -609,19 +661,53 @@ TEST_F(CorpusSymbolsBuilt, ATimeChangeAtASystemsStartIsShownThere)
     const int second = tree.AddSystem(300, 40, 400, 25);
     tree.AddStaff(second, 300, kStaffSize);
     tree.AddBar(second, 0,
-                {semkit::Time(2, 4, false), semkit::Chord(80, false, 2, {0}), semkit::Barline(200)});
-    tree.AddBar(second, 0, {semkit::Chord(260, false, 2, {0}), semkit::Barline(400)});
+                {semkit::Chord(80, false, 2, {0}), semkit::Chord(120, false, 3, {0}), semkit::Barline(400)});
     Build(tree);
-    QVector<double> rows;
-    for (const BuiltSymbol& symbol :
-         CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage())) {
+    int times = 0;
+    for (const BuiltSymbol& symbol : CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage()))
+        times += symbol.cls == QLatin1String("timesig") ? 1 : 0;
+    EXPECT_EQ(times, 1);
+}
+
+TEST_F(CorpusSymbolsBuilt, StavesPrintingTimesOfTheirOwnShowThemOnlyWhereTheColumnsTimeChanges)
+{
+    // 3/2 over 9/4 at the start, nothing printed in the second bar, then 2/2 over both staves: the lower
+    // staff takes the column's time over in the second bar without a sign of its own being shown there.
+    semkit::SemTree tree = DefaultTree();
+    const int system = tree.AddSystem(100, 40, 400, 124);
+    tree.AddStaff(system, 100, kStaffSize);
+    tree.AddStaff(system, 160, kStaffSize);
+    tree.AddBar(system, 0, {semkit::Time(3, 2, false), semkit::Barline(130)});
+    tree.AddBar(system, 0, {semkit::Barline(260)});
+    tree.AddBar(system, 0, {semkit::Time(2, 2, false), semkit::Barline(400)});
+    tree.AddBar(system, 1, {semkit::Time(9, 4, false), semkit::Barline(130)});
+    tree.AddBar(system, 1, {semkit::Barline(260)});
+    tree.AddBar(system, 1, {semkit::Time(2, 2, false), semkit::Barline(400)});
+    Build(tree);
+    QVector<BuiltSymbol> times;
+    for (const BuiltSymbol& symbol : CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage()))
         if (symbol.cls == QLatin1String("timesig"))
-            rows.append(symbol.y);
+            times.append(symbol);
+    ASSERT_EQ(times.size(), 4);
+    for (const BuiltSymbol& time : times) {
+        // At the first bar's start (x 40 to 170) or the third's (x 300 to 440), never in the second bar.
+        EXPECT_TRUE(time.x < 170 || time.x > 300) << time.x;
     }
-    ASSERT_EQ(rows.size(), 2);
-    std::sort(rows.begin(), rows.end());
-    EXPECT_NEAR(rows[0], 112, 6);
-    EXPECT_NEAR(rows[1], 312, 6);
+}
+
+TEST_F(CorpusSymbolsBuilt, SixEightAfterThreeFourIsAChangeOfTime)
+{
+    // The two bars last the same, yet the second prints its new time.
+    semkit::SemTree tree = DefaultTree();
+    const int system = tree.AddSystem(100, 40, 400, 25);
+    tree.AddStaff(system, 100, kStaffSize);
+    tree.AddBar(system, 0, {semkit::Time(3, 4, false), semkit::Barline(200)});
+    tree.AddBar(system, 0, {semkit::Time(6, 8, false), semkit::Barline(400)});
+    Build(tree);
+    int times = 0;
+    for (const BuiltSymbol& symbol : CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage()))
+        times += symbol.cls == QLatin1String("timesig") ? 1 : 0;
+    EXPECT_EQ(times, 2);
 }
 
 TEST_F(CorpusSymbolsBuilt, AHeadReachingIntoTheNextStaffIsMeasuredOnThatStaff)
