@@ -653,6 +653,9 @@ private:
     // Where the engine saw each sign of the bar being loaded: its centre, in model units from the chord's
     // column (the left edge of the heads on the stem's normal side).
     QHash<CScNoteHead*, int> m_printedSignOffsets;
+    // The heads of the bar being loaded that the engine found a sign at. A clef change inside the bar lays
+    // the bar out before its printed signs are kept, which hides the ones its rules find redundant.
+    QSet<CScNoteHead*> m_printedSigns;
     double m_dImageScale = 1.0;
     int m_nStaffHeight = 0;
     QRegExp m_dashPattern;

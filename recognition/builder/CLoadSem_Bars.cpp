@@ -75,6 +75,7 @@ void CLoadSem::LoadBar(CScBar* bar, SEMBar* pBar, SEMStaff* pStaff, CScSystem* s
         column->SetBarTime(bar->GetTimeSignFraction(), true);
     AssignBarVoices(bar, pBar);
     m_printedSignOffsets.clear();
+    m_printedSigns.clear();
     const int index = static_cast<int>(pBar - pStaff->pBars);
     const int previousX = GetPrevBarLineRight(pStaff, index);
     LoadBarMessages(bar, system, pStaff, index, previousX);
@@ -106,7 +107,7 @@ void CLoadSem::KeepPrintedAccidentals(CScBar* bar)
         auto* chord = static_cast<CScStem*>(sub);
         for (int h = 0; h < chord->GetNoteHeadCount(); ++h) {
             CScNoteHead* head = chord->GetNoteHead(h);
-            if (head && head->IsShowVariety())
+            if (head && (head->IsShowVariety() || m_printedSigns.contains(head)))
                 printed.append(head);
         }
     }

@@ -131,6 +131,7 @@ CScBaseNote* CLoadSem::CreateNoteRest(CScSystem* /*system*/, CScBar* bar,
             head->SetViewVarietyKind(-1);
             if (accidental != 0) {
                 head->SetVarietyShow(true);
+                m_printedSigns.insert(head);
                 const int gap =
                     spacing ? spacing->GetGapNoteAndFS() : CScScoreHeadSpacing::GetDefaultGapNoteAndFS();
                 head->SetVarietyPosX(static_cast<short>(-gap * (staffHeightPt / 4)));

@@ -104,10 +104,16 @@ bool CScBar::ApplyClefChange(unsigned char newClef, unsigned char prevClef, shor
             CScNoteHead* head = chord->GetNoteHead(i);
             if (!head)
                 continue;
-            // The head keeps its place on the staff; under the new clef that place is another step.
+            // The head keeps its place on the staff; under the new clef that place is another step. A sign
+            // printed at the head is still its own at the new step: only a head without one takes the
+            // accidental in force there.
+            const bool ownSign = head->IsShowVariety() || head->IsForcedShowVariety();
+            const short sign = ownSign ? head->CalcVarietyKind(false) : 0;
             const int step = std::clamp(static_cast<int>(head->GetDiat()) + shift, 0, 74);
             head->SetDiat(static_cast<unsigned char>(step));
+            head->SetViewVarietyKind(sign > 0 ? sign : -1);
             head->UpdateMIDIKey();
+            head->SetViewVarietyKind(-1);
         }
     }
     return true;

@@ -163,3 +163,14 @@ SymbolCandidates ReadBracketedSign(const uint8_t* pImage, const SymbolImageRect&
         *pnAnchorRow = nBestAnchor;
     return best;
 }
+
+void PreferBracketedSign(SymbolCandidates* pReadings, int* pnAnchorRow, const uint8_t* pImage,
+                         const SymbolImageRect& rect)
+{
+    int nRow = *pnAnchorRow;
+    const SymbolCandidates sign = ReadBracketedSign(pImage, rect, &nRow);
+    if (sign.nCount > 0 && (pReadings->nCount == 0 || sign.anCost[0] < pReadings->anCost[0])) {
+        *pReadings = sign;
+        *pnAnchorRow = nRow;
+    }
+}

@@ -10,3 +10,9 @@
 // pImage is the rectangle's ink, one byte per pixel, row-major. Returns no readings when the ink is not a
 // bracketed sign; *pnAnchorRow is set only when it is.
 SymbolCandidates ReadBracketedSign(const uint8_t* pImage, const SymbolImageRect& rect, int* pnAnchorRow);
+
+// A sign whose brackets touch it reads as no symbol, or as another sign at a middling cost (a bracketed
+// natural as a sharp): where the ink holds brackets, the sign read without them replaces the whole ink's
+// readings (*pReadings, their anchor row *pnAnchorRow) when it reads better.
+void PreferBracketedSign(SymbolCandidates* pReadings, int* pnAnchorRow, const uint8_t* pImage,
+                         const SymbolImageRect& rect);

@@ -303,15 +303,7 @@ void InterpretOtherSymbolCluster(BLLINK* pNode)
         c.nBottom = u.bottom;
         SymbolImageRect rect{u.left, u.top, u.right, u.bottom};
         FindSymbolCandidates(&c.readings, gSymbolGrouping.pbOtherSymbolMask, rect, &c.nAnchorRow);
-        // A reading worse than no reading at all may be a sign whose brackets touch it.
-        if (c.readings.nCount == 0 || c.readings.anCost[0] > 1400) {
-            int nRow = c.nAnchorRow;
-            const SymbolCandidates sign = ReadBracketedSign(gSymbolGrouping.pbOtherSymbolMask, rect, &nRow);
-            if (sign.nCount > 0 && (c.readings.nCount == 0 || sign.anCost[0] < c.readings.anCost[0])) {
-                c.readings = sign;
-                c.nAnchorRow = nRow;
-            }
-        }
+        PreferBracketedSign(&c.readings, &c.nAnchorRow, gSymbolGrouping.pbOtherSymbolMask, rect);
         FilterReadings(&c.readings, u);
     }
     for (int s = 0; s < result.nSubsetCount; ++s) {

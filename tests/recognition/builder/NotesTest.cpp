@@ -588,4 +588,38 @@ TEST_F(NotesTest, SignsBesideASecondStandWherePrintedWhateverSideTheScoreGivesIt
     }
 }
 
+TEST_F(NotesTest, SignsPrintedInABarWithAClefChangeKeepTheirPitchesAndStayShown)
+{
+    // Treble clef, no key: B sharp on the middle line, the same sharp printed again; a bass clef far into the
+    // bar; then D sharp on the middle line, a courtesy sharp on it again, and a D without a sign, which keeps
+    // the bar's sharp. The clef change lays the bar out and re-pitches the heads after it before the printed
+    // signs are kept: neither may cost a head its own sign.
+    semkit::SemTree tree = DefaultTree();
+    auto signed_ = [](int x, int accid) {
+        SEMMsg chord = semkit::Chord(x, false, 2, {0});
+        chord.payload.chord.notes[0].nAccid = accid;
+        return chord;
+    };
+    OneSystem(tree, {100},
+              {{semkit::Clef(2, 0), signed_(20, 1), signed_(40, 1), semkit::Clef(120, 1), signed_(160, 1),
+                signed_(200, 1), semkit::Chord(240, false, 2, {0}), semkit::Barline(400)}});
+    Build(tree);
+    const QList<CScBaseNote*> notes = Notes(Bar(0, 0));
+    ASSERT_EQ(notes.size(), 5);
+    struct Expected
+    {
+        int key;
+        short shownKind; // the sign the score draws, 0 for none
+    };
+    const Expected expected[] = {{72, 1}, {72, 1}, {51, 1}, {51, 1}, {51, 0}};
+    for (int i = 0; i < 5; ++i) {
+        auto* chord = qobject_cast<CScStem*>(notes[i]);
+        ASSERT_NE(chord, nullptr);
+        ASSERT_EQ(chord->GetNoteHeadCount(), 1);
+        CScNoteHead* head = chord->GetNoteHead(0);
+        EXPECT_EQ(head->GetMIDIKey(), expected[i].key) << "chord " << i;
+        EXPECT_EQ(head->CalcVarietyKind(true), expected[i].shownKind) << "chord " << i;
+    }
+}
+
 } // namespace

@@ -163,4 +163,50 @@ TEST_F(BracketedSigns, ASignBetweenTouchingBracketsReadsAsTheSign)
     }
 }
 
+TEST_F(BracketedSigns, ASignReadWithoutItsBracketsReplacesAWorseReadingOfTheWholeInk)
+{
+    struct Case
+    {
+        int wholeKind;  // the whole ink's reading, 0 for none
+        int wholeCost;
+        bool brackets;  // the flat stands between brackets that touch it
+        int kind;       // the reading kept
+    };
+    const Case cases[] = {
+        {0, 0, true, 45},        // nothing read: the flat without its brackets
+        {46, 1300, true, 45},    // a middling sharp gives way to the flat
+        {46, 0, true, 46},       // a reading as good as the flat's stays
+        {46, 1300, false, 46},   // without brackets nothing is cut off
+    };
+    LoadFlatTemplate(45);
+    for (const Case& c : cases) {
+        const int nLeft = c.brackets ? 5 : 0;
+        const int w = nLeft + kSignWidth + (c.brackets ? 5 : 0);
+        std::vector<uint8_t> image(static_cast<size_t>(w) * kHeight, 0);
+        DrawFlat(&image, w, nLeft);
+        if (c.brackets) {
+            DrawBracket(&image, w, nLeft, true);
+            DrawBracket(&image, w, nLeft + kSignWidth - 1, false);
+        }
+        const SymbolImageRect rect{300, 95, 300 + w, 95 + kHeight};
+        SymbolCandidates readings{};
+        if (c.wholeKind != 0) {
+            readings.nCount = 1;
+            readings.anKind[0] = c.wholeKind;
+            readings.anCost[0] = c.wholeCost;
+        }
+        int nAnchor = 7;
+        PreferBracketedSign(&readings, &nAnchor, image.data(), rect);
+        ASSERT_GT(readings.nCount, 0) << c.wholeKind << c.wholeCost << c.brackets;
+        EXPECT_EQ(readings.anKind[0], c.kind) << c.wholeKind << c.wholeCost << c.brackets;
+        if (c.kind == 45) {
+            EXPECT_LT(readings.anCost[0], c.wholeKind != 0 ? c.wholeCost : 1 << 30);
+            EXPECT_GT(nAnchor, rect.nTop + kHeight / 2); // in the flat's bowl
+        } else {
+            EXPECT_EQ(readings.anCost[0], c.wholeCost);
+            EXPECT_EQ(nAnchor, 7);
+        }
+    }
+}
+
 } // namespace
