@@ -276,7 +276,9 @@ std::vector<std::pair<int, int>> StackedRingSpans()
                     continue;
                 const int nOverlap = MinInt(a.nRight, b.nRight) - MaxInt(a.nLeft, b.nLeft);
                 const int nNarrower = MinInt(a.nRight - a.nLeft, b.nRight - b.nLeft);
-                if (2 * nOverlap >= nNarrower && 4 * std::abs(a.nRow - b.nRow) <= 5 * Sp(100))
+                // A ring read twice, at neighbouring steps, is not a stack.
+                const int nRows = 4 * std::abs(a.nRow - b.nRow);
+                if (2 * nOverlap >= nNarrower && nRows >= 3 * Sp(100) && nRows <= 5 * Sp(100))
                     chain.push_back(j);
             }
         }

@@ -173,34 +173,10 @@ bool CurveEndsAtHead(int h)
     return false;
 }
 
-// Whole heads of a chord in thirds or seconds touch, and the neighbour's ink in a ring's box is what
-// spoils its match: a ring touching another ring of the bar (rows at most a staff space and a quarter
-// apart, boxes meeting within a quarter space) leans on it. A clef's bowls lie some two staff spaces
-// apart and do not touch.
-bool TouchesAnotherRing(int h)
-{
-    const NoteHead& head = gNoteHeads.pstNote[h];
-    const int nSpace = ScaleByStaffSpaceOf(head.nStaff, 100);
-    const int nGap = ScaleByStaffSpaceOf(head.nStaff, 25);
-    for (int n = 0; n < gChordWork.nBarHeadNum; ++n) {
-        const int g = gChordWork.anBarHeads[n];
-        if (g == h)
-            continue;
-        const NoteHead& other = gNoteHeads.pstNote[g];
-        if (other.nStaff != head.nStaff || (other.nKind != 2 && other.nKind != 3) || other.nStep == head.nStep)
-            continue;
-        if (4 * std::abs(other.nRow - head.nRow) <= 5 * nSpace && other.nLeft <= head.nRight + nGap &&
-            head.nLeft <= other.nRight + nGap)
-            return true;
-    }
-    return false;
-}
-
 // A ring that matched the whole-head model only poorly and that nothing on the page leans on (no
-// dot, ledger line, accidental, tie or stem linked to it, no curve ending at it, no ring of its chord
-// touching it) is a loop of another symbol — the two bowls of a treble clef read as stacked whole
-// notes — rather than a note. True whole heads match well, and a poorer one is kept while anything
-// links to it.
+// dot, ledger line, accidental, tie or stem linked to it, no curve ending at it) is a loop of another
+// symbol — the two bowls of a treble clef read as stacked whole notes — rather than a note. True
+// whole heads match well, and a poorer one is kept while anything links to it.
 bool IsUnsupportedPoorWholeHead(int h)
 {
     const int nKind = GetNoteKind(h);
@@ -210,7 +186,7 @@ bool IsUnsupportedPoorWholeHead(int h)
     const int nLimit = nFloor + (GetHeadValidityScale(nKind) - nFloor) / 4;
     if (gNoteHeads.pstNote[h].nValidity <= nLimit)
         return false;
-    return GetLinkCount(FindDistinctObject(2, h)) == 0 && !CurveEndsAtHead(h) && !TouchesAnotherRing(h);
+    return GetLinkCount(FindDistinctObject(2, h)) == 0 && !CurveEndsAtHead(h);
 }
 
 } // namespace

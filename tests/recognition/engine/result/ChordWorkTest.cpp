@@ -140,32 +140,6 @@ TEST_F(ChordWork, APoorRingNothingLinksToMakesNoChord)
     EXPECT_EQ(gChordWork.aChordWork[2].heads[0], 4) << "a well-matched ring needs no support";
 }
 
-TEST_F(ChordWork, PoorRingsThatTouchInAChordLeanOnEachOther)
-{
-    // Poor rings linked to nothing (staff space 20, heads 26 wide): a third apart in one column, a
-    // second apart side by side, two spaces apart in one column as a clef's bowls, and a ring
-    // touching a black head. The touching rings of a chord are notes; the others are not.
-    const int nFloor = GetHeadValidityFloor(2);
-    const int nPoor = nFloor + (GetHeadValidityScale(2) - nFloor) / 2;
-    std::vector<NoteHead> heads = {Head(200, 130, 2), Head(200, 150, 2), Head(400, 150, 2), Head(425, 140, 2),
-                                   Head(600, 110, 2), Head(600, 150, 2), Head(800, 130, 2), Head(800, 150, 0)};
-    for (NoteHead& head : heads) {
-        head.nValidity = nPoor;
-        head.nStep = (head.nRow - 140) / 10;
-    }
-    SetHeads(heads);
-    for (int i = 0; i < static_cast<int>(heads.size()); ++i)
-        AddDistinctObject(2, i);
-    MakeStemlessChords(0);
-    ASSERT_EQ(gChordWork.nChordWorkCount, 2);
-    const CHORDWORK& third = gChordWork.aChordWork[0];
-    const CHORDWORK& second = gChordWork.aChordWork[1];
-    ASSERT_EQ(third.payload.nNoteCount, 2);
-    EXPECT_EQ(std::vector<int>(third.heads, third.heads + 2), (std::vector<int>{0, 1}));
-    ASSERT_EQ(second.payload.nNoteCount, 2);
-    EXPECT_EQ(std::vector<int>(second.heads, second.heads + 2), (std::vector<int>{2, 3}));
-}
-
 TEST_F(ChordWork, APoorRingATieOrSlurEndsAtMakesAChord)
 {
     // Three poor rings linked to nothing; curves end at the first (a tie leaving it) and beside the
