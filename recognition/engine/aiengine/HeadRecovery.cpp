@@ -246,11 +246,63 @@ void ClassifyComponentsBySize()
     }
 }
 
+namespace {
+
+bool IsRingKind(int nKind)
+{
+    return nKind == 1 || nKind == 2 || nKind == 3;
+}
+
+// Hollow and whole heads of a chord in thirds stand in one column and touch: their sides join into
+// a short upright stroke through each of them, which is no stem. The rows such a column of rings
+// covers, for every head (empty, top above bottom, for a head without a touching ring above or below).
+std::vector<std::pair<int, int>> StackedRingSpans()
+{
+    const NoteHeadTable& t = gNoteHeads;
+    std::vector<std::pair<int, int>> spans(static_cast<size_t>(t.nNoteNum), {1, 0});
+    std::vector<int> chain;
+    for (int i = 0; i < t.nNoteNum; ++i) {
+        if (!IsRingKind(t.pstNote[i].nKind) || spans[i].first <= spans[i].second)
+            continue;
+        chain.assign(1, i);
+        for (size_t c = 0; c < chain.size(); ++c) {
+            const NoteHead& a = t.pstNote[chain[c]];
+            for (int j = 0; j < t.nNoteNum; ++j) {
+                const NoteHead& b = t.pstNote[j];
+                bool bInChain = false;
+                for (int k : chain)
+                    bInChain = bInChain || k == j;
+                if (bInChain || !IsRingKind(b.nKind) || b.nStaff != a.nStaff || b.nStep == a.nStep)
+                    continue;
+                const int nOverlap = MinInt(a.nRight, b.nRight) - MaxInt(a.nLeft, b.nLeft);
+                const int nNarrower = MinInt(a.nRight - a.nLeft, b.nRight - b.nLeft);
+                // A ring read twice, at neighbouring steps, is not a stack.
+                const int nRows = 4 * std::abs(a.nRow - b.nRow);
+                if (2 * nOverlap >= nNarrower && nRows >= 3 * Sp(100) && nRows <= 5 * Sp(100))
+                    chain.push_back(j);
+            }
+        }
+        if (chain.size() < 2)
+            continue;
+        int nTop = INT_MAX, nBottom = INT_MIN;
+        for (int j : chain) {
+            nTop = MinInt(nTop, t.pstNote[j].nRow - Sp(50));
+            nBottom = MaxInt(nBottom, t.pstNote[j].nRow + Sp(50));
+        }
+        for (int j : chain)
+            spans[j] = {nTop, nBottom};
+    }
+    return spans;
+}
+
+} // namespace
+
 void FilterNoteHeadFromStemLinks()
 {
     const int d = Sp(33) + 1;
     int m = Sp(200);
     NoteHeadTable& t = gNoteHeads;
+    const std::vector<std::pair<int, int>> stacked = StackedRingSpans();
     for (int i = 0; i < t.nNoteNum; ++i) {
         NoteHead& h = t.pstNote[i];
         if (h.nKind == 0)
@@ -263,6 +315,8 @@ void FilterNoteHeadFromStemLinks()
             const int xc = (b.nTopX + b.nBottomX) / 2;
             if (xc < h.nLeft - d || xc > h.nRight + d || b.nBottomY < h.nRow - d || b.nTopY > h.nRow + d)
                 continue;
+            if (b.nTopY >= stacked[i].first - d && b.nBottomY <= stacked[i].second + d)
+                continue; // the joined sides of the rings stacked with this one
             nLongest = MaxInt(nLongest, b.nBottomY - b.nTopY);
         }
         if (nLongest > 0 && nLongest < m) {

@@ -147,6 +147,59 @@ TEST_F(HeadRecoveryTest, AHeadWhoseNearestStrokeIsTooShortForAStemIsRemoved)
     EXPECT_EQ(lefts, (std::vector<int>{300, 400, 500, 600}));
 }
 
+TEST_F(HeadRecoveryTest, TheJoinedSidesOfRingsStackedInThirdsAreNoStemLink)
+{
+    // Rings of a chord in thirds touch, and their sides join into one short upright stroke through
+    // them. Heads are solid blocks (they pass the head-shape test); rows a staff space apart touch.
+    auto addHead = [](int nLeft, int nRow, int nStep, int nKind) {
+        FillRect(nRow - 7, nLeft, nRow + 7, nLeft + 22);
+        NoteHead head{};
+        head.nLeft = nLeft;
+        head.nRight = nLeft + 22;
+        head.nRow = nRow;
+        head.nStep = nStep;
+        head.nKind = nKind;
+        AppendNoteHead(head);
+    };
+    auto addBar = [](int x, int nTop, int nBottom) {
+        ColBarTable& t = gColBars;
+        ASSERT_EQ(t.pstColBar ? EngineResize(&t.pstColBar, t.nColBarRoom, t.nColBarRoom + 1, sizeof(ColBar))
+                              : EngineAlloc(&t.pstColBar, sizeof(ColBar)),
+                  1);
+        ++t.nColBarRoom;
+        t.pstColBar[t.nColBarNumTmp_2++] = {nTop, x, nBottom, x, 2 << 10, 0, 0};
+    };
+    // Two whole rings a third apart with their joined sides (1.9 spaces): both stay.
+    addHead(200, 221, -2, 2);
+    addHead(200, 241, 0, 2);
+    addBar(201, 212, 250);
+    // Three hollow heads in thirds, a little out of line as printed: all stay.
+    addHead(300, 221, -2, 1);
+    addHead(302, 241, 0, 1);
+    addHead(299, 261, 2, 1);
+    addBar(301, 212, 250);
+    // The same pair with a short stroke reaching a space and more below it: the lower ring is
+    // touched by a stroke that is not the stack's own and goes; the upper one stays.
+    addHead(400, 221, -2, 2);
+    addHead(400, 241, 0, 2);
+    addBar(401, 236, 268);
+    // Rings a fifth apart do not touch: each with a short stroke of its own goes.
+    addHead(500, 211, -3, 2);
+    addHead(500, 251, 1, 2);
+    addBar(501, 200, 225);
+    addBar(501, 240, 265);
+    // A black head is no ring: the open head stacked on it keeps the short stroke and goes.
+    addHead(600, 221, -2, 1);
+    addHead(600, 241, 0, 0);
+    addBar(601, 212, 250);
+    FilterNoteHeadFromStemLinks();
+    std::vector<std::pair<int, int>> kept;
+    for (int i = 0; i < GetNoteCount(); ++i)
+        kept.push_back({gNoteHeads.pstNote[i].nLeft, gNoteHeads.pstNote[i].nRow});
+    EXPECT_EQ(kept, (std::vector<std::pair<int, int>>{
+                        {200, 221}, {200, 241}, {300, 221}, {302, 241}, {299, 261}, {400, 221}, {600, 241}}));
+}
+
 TEST_F(HeadRecoveryTest, HeadShapeAndRingTests)
 {
     NoteHead head{};
