@@ -321,6 +321,14 @@ TEST_F(StaveTextWordsTest, DynamicWordsBecomeTheBarsMarksAtTheirPlaceOncePerPlac
         {{{"iff", 200}}, {{"fff", 8}}},
         // The m of an "mf" read as an n.
         {{{"nf", 200}}, {{"mf", 5}}},
+        // The f of an "sfp" swallowed by the capital S beside it, a heavy p read as a capital, the f before
+        // a z read as an i; a small "sp" is not taken for an "sfp".
+        {{{"Sp", 200}}, {{"sfp", 14}}},
+        {{{"JP", 200}}, {{"fp", 11}}},
+        {{{"ip", 200}}, {{"fp", 11}}},
+        {{{"riz", 200}}, {{"rfz", 0}}},
+        {{{"siz", 200}}, {{"sfz", 9}}},
+        {{{"sp", 200}}, {}},
         {{{"if", 200}, {"you", 300, 760}}, {{"ff", 7}}},
         // Alone among other marks and hairpins: a row of marks is no lyric row.
         {{{"If", 200}, {"Pp", 300}}, {{"ff", 7}, {"pp", 2}}},
@@ -330,6 +338,7 @@ TEST_F(StaveTextWordsTest, DynamicWordsBecomeTheBarsMarksAtTheirPlaceOncePerPlac
         {{{"and", 100}, {"If", 200}}, {}},
         {{{"Jp", 200}, {"so", 320}}, {}},
         {{{"nf", 200}, {"so", 280}}, {}},
+        {{{"Sp", 200}, {"so", 280}}, {}},
     };
     for (const Case& c : cases) {
         semkit::SemTree tree = TwoSystems();
