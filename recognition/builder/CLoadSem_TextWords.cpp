@@ -81,9 +81,10 @@ bool IsDynamicWord(const QString& text)
 QString DynamicOfWord(const QString& read)
 {
     // A hairpin that opens or closes at the mark has its tip read with it ("p<", "fp>", "=p"): the tip is
-    // no letter of the mark.
+    // no letter of the mark. So is the dash, underscore or tilde the reader adds beside a bold italic mark
+    // with nothing drawn there ("p_", "sf_", "pp-", "mp~" on pages of our own).
     QString text = read;
-    static const QRegularExpression kHairpinTips(QStringLiteral("^[<>=]+|[<>=]+$"));
+    static const QRegularExpression kHairpinTips(QStringLiteral("^[<>=_~\\-]+|[<>=_~\\-]+$"));
     text.remove(kHairpinTips);
     if (text.isEmpty())
         return QString();
@@ -104,10 +105,11 @@ QString DynamicOfWord(const QString& read)
 // of our own, bold italic marks in the text faces Debian ships, set as printed and set tight (the letters
 // touching), were read so: the heavy f before another as a capital or small i ("If", "if", "iff" of an
 // "fff"), before a p as an I or J ("Ip", "Jp", "ip", "jp"), the f of an "sfp" swallowed by the capital S
-// beside it ("Sp"), the f before a z as an i ("riz", "siz"), and the m of an "mf" as an n ("nf"). Each of
-// these came back for one mark only. A small "sp" came back for an "sfp" too, but it is a mark of its own
-// (subito piano) and stays one. The heavy p is read as a capital as often as in a mark read whole ("JP").
-// "if" is a lyric's word too, so only a word with no other word near it in its row is taken for the mark.
+// beside it ("Sp", and "Spp" or "spp" of an "sfpp"), the f before a z as an i ("riz", "siz"), and the m
+// of an "mf" as an n ("nf"). Each of these came back for one mark only. A small "sp" came back for an
+// "sfp" too, but it is a mark of its own (subito piano) and stays one. The heavy p is read as a capital as
+// often as in a mark read whole ("JP"). "if" is a lyric's word too, so only a word with no other word near
+// it in its row is taken for the mark.
 QString MarkOfLoneWord(const QString& read)
 {
     struct Misread
@@ -117,7 +119,8 @@ QString MarkOfLoneWord(const QString& read)
     };
     static const Misread kMisreads[] = {
         {"If", "ff"}, {"if", "ff"}, {"iff", "fff"}, {"Ip", "fp"},   {"Jp", "fp"},   {"ip", "fp"},
-        {"jp", "fp"}, {"Sp", "sfp"}, {"riz", "rfz"}, {"siz", "sfz"}, {"nf", "mf"},
+        {"jp", "fp"}, {"Sp", "sfp"}, {"Spp", "sfpp"}, {"spp", "sfpp"}, {"riz", "rfz"}, {"siz", "sfz"},
+        {"nf", "mf"},
     };
     QString text = read;
     if (text.size() >= 2 && text.endsWith(QLatin1Char('P')))
