@@ -106,8 +106,9 @@ QString DynamicOfWord(const QString& read)
 // touching), were read so: the heavy f before another as a capital or small i ("If", "if", "iff" of an
 // "fff"), before a p as an I or J ("Ip", "Jp", "ip", "jp"), the f of an "sfp" swallowed by the capital S
 // beside it ("Sp", and "Spp" or "spp" of an "sfpp"), the f before a z as an i ("riz", "siz"), and the m
-// of an "mf" as an n ("nf"). Each of these came back for one mark only. A small "sp" came back for an
-// "sfp" too, but it is a mark of its own (subito piano) and stays one. The heavy p is read as a capital as
+// of an "mf" as an n ("nf"). Each of these came back for one mark only, but for "Sp", which came back for
+// an "sfp" or "sfpp" 37 times in 41 and for an "fp" 4 times. A small "sp" came back for an "sfp" too, but
+// it is a mark of its own (subito piano) and stays one. The heavy p is read as a capital as
 // often as in a mark read whole ("JP"). "if" is a lyric's word too, so only a word with no other word near
 // it in its row is taken for the mark.
 QString MarkOfLoneWord(const QString& read)
