@@ -81,9 +81,10 @@ bool IsDynamicWord(const QString& text)
 QString DynamicOfWord(const QString& read)
 {
     // A hairpin that opens or closes at the mark has its tip read with it ("p<", "fp>", "=p"): the tip is
-    // no letter of the mark.
+    // no letter of the mark. So is the dash, underscore or tilde the reader adds beside a bold italic mark
+    // with nothing drawn there ("p_", "sf_", "pp-", "mp~" on pages of our own).
     QString text = read;
-    static const QRegularExpression kHairpinTips(QStringLiteral("^[<>=]+|[<>=]+$"));
+    static const QRegularExpression kHairpinTips(QStringLiteral("^[<>=_~\\-]+|[<>=_~\\-]+$"));
     text.remove(kHairpinTips);
     if (text.isEmpty())
         return QString();
@@ -101,20 +102,34 @@ QString DynamicOfWord(const QString& read)
 }
 
 // The mark a word alone in its row stands for when the reader took a mark's letters for others. On pages
-// of our own, bold italic marks in the text faces Debian ships were read so: the heavy f before another
-// as a capital or small i ("If", "if", "iff" of an "fff"), before a p as a capital I or J ("Ip", "Jp"),
-// and the m of an "mf" as an n ("nf"). "if" is a lyric's word too, so only a word with no other word near
+// of our own, bold italic marks in the text faces Debian ships, set as printed and set tight (the letters
+// touching), were read so: the heavy f before another as a capital or small i ("If", "if", "iff" of an
+// "fff"), before a p as an I or J ("Ip", "Jp", "ip", "jp"), the f of an "sfp" swallowed by the capital S
+// beside it ("Sp", and "Spp" or "spp" of an "sfpp"), the f before a z as an i ("riz", "siz"), and the m
+// of an "mf" as an n ("nf"). Each of these came back for one mark only, but for "Sp", which came back for
+// an "sfp" or "sfpp" 37 times in 41 and for an "fp" 4 times. A small "sp" came back for an "sfp" too, but
+// it is a mark of its own (subito piano) and stays one. The heavy p is read as a capital as
+// often as in a mark read whole ("JP"). "if" is a lyric's word too, so only a word with no other word near
 // it in its row is taken for the mark.
 QString MarkOfLoneWord(const QString& read)
 {
-    if (read == QLatin1String("If") || read == QLatin1String("if"))
-        return QStringLiteral("ff");
-    if (read == QLatin1String("iff"))
-        return QStringLiteral("fff");
-    if (read == QLatin1String("Ip") || read == QLatin1String("Jp"))
-        return QStringLiteral("fp");
-    if (read == QLatin1String("nf"))
-        return QStringLiteral("mf");
+    struct Misread
+    {
+        const char* pszRead;
+        const char* pszMark;
+    };
+    static const Misread kMisreads[] = {
+        {"If", "ff"}, {"if", "ff"}, {"iff", "fff"}, {"Ip", "fp"},   {"Jp", "fp"},   {"ip", "fp"},
+        {"jp", "fp"}, {"Sp", "sfp"}, {"Spp", "sfpp"}, {"spp", "sfpp"}, {"riz", "rfz"}, {"siz", "sfz"},
+        {"nf", "mf"},
+    };
+    QString text = read;
+    if (text.size() >= 2 && text.endsWith(QLatin1Char('P')))
+        text[text.size() - 1] = QLatin1Char('p');
+    for (const Misread& misread : kMisreads) {
+        if (text == QLatin1String(misread.pszRead))
+            return QString::fromLatin1(misread.pszMark);
+    }
     return QString();
 }
 

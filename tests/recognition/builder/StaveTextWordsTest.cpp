@@ -309,6 +309,10 @@ TEST_F(StaveTextWordsTest, DynamicWordsBecomeTheBarsMarksAtTheirPlaceOncePerPlac
         // A hairpin's tip read with the mark it opens or closes at is no letter of it.
         {{{"p<", 200}}, {{"p", 3}}},
         {{{"=mf", 200}}, {{"mf", 5}}},
+        // Nor is the dash, underscore or tilde the reader adds beside a bold italic mark.
+        {{{"p_", 200}}, {{"p", 3}}},
+        {{{"mp~", 200}}, {{"mp", 4}}},
+        {{{"pp-", 200}}, {{"pp", 2}}},
         // The rest of an "fp" before a hairpin or of an "fz": the mark stays.
         {{{"f", 200}, {"p>", 220}}, {{"f", 6}}},
         {{{"f", 200}, {"Zz", 220}}, {{"f", 6}}},
@@ -321,6 +325,15 @@ TEST_F(StaveTextWordsTest, DynamicWordsBecomeTheBarsMarksAtTheirPlaceOncePerPlac
         {{{"iff", 200}}, {{"fff", 8}}},
         // The m of an "mf" read as an n.
         {{{"nf", 200}}, {{"mf", 5}}},
+        // The f of an "sfp" swallowed by the capital S beside it, a heavy p read as a capital, the f before
+        // a z read as an i; a small "sp" is not taken for an "sfp".
+        {{{"Sp", 200}}, {{"sfp", 14}}},
+        {{{"Spp", 200}}, {{"sfpp", 0}}},
+        {{{"JP", 200}}, {{"fp", 11}}},
+        {{{"ip", 200}}, {{"fp", 11}}},
+        {{{"riz", 200}}, {{"rfz", 0}}},
+        {{{"siz", 200}}, {{"sfz", 9}}},
+        {{{"sp", 200}}, {}},
         {{{"if", 200}, {"you", 300, 760}}, {{"ff", 7}}},
         // Alone among other marks and hairpins: a row of marks is no lyric row.
         {{{"If", 200}, {"Pp", 300}}, {{"ff", 7}, {"pp", 2}}},
@@ -330,6 +343,7 @@ TEST_F(StaveTextWordsTest, DynamicWordsBecomeTheBarsMarksAtTheirPlaceOncePerPlac
         {{{"and", 100}, {"If", 200}}, {}},
         {{{"Jp", 200}, {"so", 320}}, {}},
         {{{"nf", 200}, {"so", 280}}, {}},
+        {{{"Sp", 200}, {"so", 280}}, {}},
     };
     for (const Case& c : cases) {
         semkit::SemTree tree = TwoSystems();
