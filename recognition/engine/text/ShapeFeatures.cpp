@@ -7,6 +7,7 @@
 #include "recognition/engine/image/Smoothing.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -287,6 +288,40 @@ int ShapeFeatureDistanceWithin(const uint8_t* pFeatures, const int32_t* pPrototy
         if (nSum > nLimit)
             break;
     }
+    return nSum;
+}
+
+void UnpackShapePrototype(const int32_t* pPrototype, int n, uint8_t* pReferences, uint16_t* pRowStarts)
+{
+    OcrAssert(n % 2 == 0);
+    for (int p = 0; p < n / 2; ++p) {
+        const uint32_t d = static_cast<uint32_t>(pPrototype[p]);
+        for (int k = 0; k < 2; ++k) {
+            const int nRow = static_cast<int>((d >> (16 * k + 8)) & 0xFF);
+            pReferences[2 * p + k] = static_cast<uint8_t>((d >> (16 * k)) & 0xFF);
+            pRowStarts[2 * p + k] =
+                static_cast<uint16_t>(256 * (nRow < kDistanceTableRows ? nRow : kDistanceTableRows - 1));
+        }
+    }
+}
+
+int UnpackedShapeDistanceWithin(const uint8_t* pFeatures, const uint8_t* pReferences, const uint16_t* pRowStarts,
+                                int n, int64_t nLimit)
+{
+    OcrAssert(gShape.pDistance != nullptr);
+    const uint8_t* pTable = gShape.pDistance;
+    int nSum = 0;
+    int i = 0;
+    // Every feature adds a non-negative amount, so the limit needs looking at only every few features: a
+    // sum within it was within it all the way, and one that passed it stays past it.
+    for (; i + 4 <= n; i += 4) {
+        for (int k = i; k < i + 4; ++k)
+            nSum += pTable[pRowStarts[k] + std::abs(pFeatures[k] - pReferences[k])];
+        if (nSum > nLimit)
+            return nSum;
+    }
+    for (; i < n; ++i)
+        nSum += pTable[pRowStarts[i] + std::abs(pFeatures[i] - pReferences[i])];
     return nSum;
 }
 
