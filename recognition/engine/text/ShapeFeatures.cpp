@@ -10,6 +10,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr int kDirectionSection = 1;
@@ -314,6 +318,23 @@ int UnpackedShapeDistanceWithin(const uint8_t* pFeatures, const uint8_t* pRefere
     int i = 0;
     // Every feature adds a non-negative amount, so the limit needs looking at only every few features: a
     // sum within it was within it all the way, and one that passed it stays past it.
+#if defined(__SSE2__)
+    // Eight differences and their table positions at a time; only the table reads are one by one.
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 8 <= n; i += 8) {
+        const __m128i f = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pFeatures + i));
+        const __m128i r = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pReferences + i));
+        const __m128i d = _mm_or_si128(_mm_subs_epu8(f, r), _mm_subs_epu8(r, f));
+        const __m128i at = _mm_add_epi16(_mm_unpacklo_epi8(d, zero),
+                                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(pRowStarts + i)));
+        nSum += pTable[_mm_extract_epi16(at, 0)] + pTable[_mm_extract_epi16(at, 1)] +
+                pTable[_mm_extract_epi16(at, 2)] + pTable[_mm_extract_epi16(at, 3)] +
+                pTable[_mm_extract_epi16(at, 4)] + pTable[_mm_extract_epi16(at, 5)] +
+                pTable[_mm_extract_epi16(at, 6)] + pTable[_mm_extract_epi16(at, 7)];
+        if (nSum > nLimit)
+            return nSum;
+    }
+#endif
     for (; i + 4 <= n; i += 4) {
         for (int k = i; k < i + 4; ++k)
             nSum += pTable[pRowStarts[k] + std::abs(pFeatures[k] - pReferences[k])];
