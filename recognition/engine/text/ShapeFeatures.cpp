@@ -120,12 +120,15 @@ void BuildGrid(const uint8_t* pGlyph, int nWidth, int nHeight, int nBorder)
         const uint8_t* p0 = apRows[0];
         const uint8_t* p1 = apRows[1];
         const uint8_t* p2 = apRows[2];
+        // The three sample rows' ink counted for every column at once (many bytes a step), then read at
+        // the sample columns.
+        uint8_t anInk[kShapeFeatureMaxSide];
+        for (int x = 0; x < nWidth; ++x)
+            anInk[x] = static_cast<uint8_t>((p0[x] != 0) + (p1[x] != 0) + (p2[x] != 0));
         for (int j = nBorder; j <= 31 - nBorder; ++j) {
             int nSum = 0;
-            for (int k = 0; k < anColumnCount[j]; ++k) {
-                const int x = anColumns[j][k];
-                nSum += (p0[x] != 0) + (p1[x] != 0) + (p2[x] != 0);
-            }
+            for (int k = 0; k < anColumnCount[j]; ++k)
+                nSum += anInk[anColumns[j][k]];
             gShape.aGrid[i * 32 + j] = static_cast<uint8_t>(nSum);
         }
     }
@@ -148,18 +151,27 @@ void AccumulateZones(const uint8_t* pDirection)
         for (int r = kRowBands[rb]; r < kRowBands[rb + 1]; ++r) {
             const int32_t* pAbove = M + r * 32;
             const int32_t* pBelow = M + (r + 2) * 32;
+            // A row's differences, weight positions and planes first, in a loop without table reads that the
+            // compiler does several cells at a time; then the weights are read and summed cell by cell.
+            int32_t anAt[30];
+            int32_t anPlanes[30];
+            for (int c = 0; c < 30; ++c) {
+                const int a = pAbove[c] - pBelow[c + 2];
+                const int b = pAbove[c + 2] - pBelow[c];
+                const int f = a + b; // above minus below
+                const int e = a - b; // left minus right
+                const int v = (f < 0 ? -f : f) >> 4;
+                const int h = (e < 0 ? -e : e) >> 4;
+                const int nRow = h > 255 ? 255 : h;
+                const int nCol = v > 255 ? 255 : v;
+                anAt[c] = (nRow * 256 + nCol) * 2;
+                anPlanes[c] = (f < 0 ? 4 : 0) + (e < 0 ? 2 : 0) + (v < h ? 1 : 0);
+            }
             for (int c = 0; c < 30; ++c) {
                 const int z = rb * 8 + anColumnZone[c];
-                int f = pAbove[c] + pAbove[c + 2] - pBelow[c] - pBelow[c + 2];
-                int e = pAbove[c] + pBelow[c] - pAbove[c + 2] - pBelow[c + 2];
-                int v = std::abs(f) / 16;
-                int h = std::abs(e) / 16;
-                int nRow = h > 255 ? 255 : h;
-                int nCol = v > 255 ? 255 : v;
-                const uint8_t* pW = pDirection + (nRow * 256 + nCol) * 2;
-                const int nPlanes = (f < 0 ? 4 : 0) + (e < 0 ? 2 : 0) + (v < h ? 1 : 0);
-                aLow[kLowPlane[nPlanes]][z] += pW[0];
-                aHigh[kHighPlane[nPlanes]][z] += pW[1];
+                const uint8_t* pW = pDirection + anAt[c];
+                aLow[kLowPlane[anPlanes[c]]][z] += pW[0];
+                aHigh[kHighPlane[anPlanes[c]]][z] += pW[1];
             }
         }
     }
