@@ -39,6 +39,7 @@ int Query(int nKind, int nLeft, int nTop, int nRight, int nBottom, int** ppnOut)
 void AddObjectsOfKind(int nKind)
 {
     int* pnList = nullptr;
+    EngineBlockGuard<int> listGuard(&pnList); // also when making a link runs out of memory
     int n = Query(nKind, 0, 0, GetPageWidth(), GetPageHeight(), &pnList);
     int nType = ObjectTypeOfKind(nKind);
     for (int i = 0; i < n; ++i)
@@ -102,6 +103,7 @@ void ConflictsOfVerticalLine(int nType, int a)
     int nLeft = MinInt(line.top.x, line.bottom.x) - w - 1;
     int nRight = MaxInt(line.top.x, line.bottom.x) + w + 1;
     int* pnList = nullptr;
+    EngineBlockGuard<int> listGuard(&pnList);
     if (nType == 1) {
         int n = Query(6, nLeft, 0, nRight, line.bottom.y, &pnList);
         for (int i = 0; i < n; ++i) {
@@ -125,6 +127,7 @@ void ConflictsOfHead(int nHead)
     int nRight = GetNoteRight(nHead);
     int nRow = GetNoteRow(nHead);
     int* pnList = nullptr;
+    EngineBlockGuard<int> listGuard(&pnList);
     int n = Query(4, nLeft - S(180) - 1, nRow - S(80) - 1, nRight + S(180) + 1, nRow + S(80) + 1, &pnList);
     for (int i = 0; i < n; ++i) {
         if (pnList[i] > nHead && HeadsOverlap(nHead, pnList[i]))
@@ -142,6 +145,7 @@ void ConflictsOfBeam(int a)
     int nTop = MinInt(beam.y1, beam.y2);
     int nBottom = MaxInt(beam.y1, beam.y2);
     int* pnList = nullptr;
+    EngineBlockGuard<int> listGuard(&pnList);
     int n = Query(0, beam.x1 - S(1000), nTop - S(400), beam.x2, nBottom + S(400), &pnList);
     for (int i = 0; i < n; ++i) {
         if (pnList[i] > a && BeamsClose(a, pnList[i]))
@@ -164,6 +168,7 @@ void ConflictsOfCurve(int c)
     GetCurveStart(c, &x1, &y1);
     GetCurveEnd(c, &x2, &y2);
     int* pnList = nullptr;
+    EngineBlockGuard<int> listGuard(&pnList);
     int n =
         Query(4, x1 - S(250) - 1, MinInt(y1, y2) - S(200), x2 + S(50) + 1, MaxInt(y1, y2) + S(200), &pnList);
     for (int i = 0; i < n; ++i) {
@@ -207,6 +212,7 @@ void TextConflictsOfTable(TextLineTable* pTable, int nType)
             int nId = MakeTextWordId(i, j);
             int L = word.nLeft, T = word.nTop, R = word.nRight, B = word.nBottom;
             int* pnList = nullptr;
+            EngineBlockGuard<int> listGuard(&pnList);
             int n = Query(4, L - S(250), T - S(100), R, B + S(100), &pnList);
             for (int k = 0; k < n; ++k) {
                 int h = pnList[k];
@@ -248,6 +254,7 @@ void LinkCandidates(int nKind, int nLeft, int nTop, int nRight, int nBottom, Pai
                     int nIndexA)
 {
     int* pnList = nullptr;
+    EngineBlockGuard<int> listGuard(&pnList);
     int n = Query(nKind, nLeft, nTop, nRight, nBottom, &pnList);
     int nTypeB = ObjectTypeOfKind(nKind);
     for (int i = 0; i < n; ++i) {
@@ -264,6 +271,7 @@ void LinkCrossingLines(int nType, int nIndex, int nRow, int nLeft, int nRight, b
     int nQueryTop = nRow - S(1000);
     int nQueryRight = nRight + S(100);
     int* pnList = nullptr;
+    EngineBlockGuard<int> listGuard(&pnList);
     if (!bSkipStems) {
         int n = Query(6, nQueryLeft, nQueryTop, nQueryRight, nRow, &pnList);
         for (int i = 0; i < n; ++i) {

@@ -38,6 +38,48 @@ struct LetterTables
 };
 LetterTables gLetters;
 
+// The feature pairs of every record of one stage unpacked (UnpackShapePrototype), n features a record: each
+// glyph is weighed against dozens of prototypes, and unpacking their bytes each time was most of the weighing.
+struct UnpackedStage
+{
+    uint8_t* pReferences = nullptr;
+    uint16_t* pRowStarts = nullptr;
+    int nFeatures = 0;
+};
+UnpackedStage gUnpackedSuper;   // 12 features
+UnpackedStage gUnpackedCluster; // 40
+UnpackedStage gUnpackedProto;   // 96
+
+void UnpackStage(UnpackedStage* pStage, const uint8_t* pRecords, int nRecordBytes, int nOffset, int nRecords,
+                 int nFeatures)
+{
+    const int nCount = nRecords > 0 ? nRecords * nFeatures : 1;
+    EngineAllocOrThrow(&pStage->pReferences, nCount);
+    EngineAllocOrThrow(&pStage->pRowStarts, nCount * static_cast<int>(sizeof(uint16_t)));
+    pStage->nFeatures = nFeatures;
+    for (int i = 0; i < nRecords; ++i) {
+        int32_t anPairs[48];
+        std::memcpy(anPairs, pRecords + static_cast<size_t>(i) * nRecordBytes + nOffset,
+                    sizeof(int32_t) * static_cast<size_t>(nFeatures / 2));
+        UnpackShapePrototype(anPairs, nFeatures, pStage->pReferences + static_cast<size_t>(i) * nFeatures,
+                             pStage->pRowStarts + static_cast<size_t>(i) * nFeatures);
+    }
+}
+
+void FreeStage(UnpackedStage* pStage)
+{
+    EngineFree(&pStage->pReferences);
+    EngineFree(&pStage->pRowStarts);
+    pStage->nFeatures = 0;
+}
+
+int StageDistanceWithin(const UnpackedStage& stage, int nRecord, const uint8_t* pFeatures, int64_t nLimit)
+{
+    const size_t nStart = static_cast<size_t>(nRecord) * stage.nFeatures;
+    return UnpackedShapeDistanceWithin(pFeatures, stage.pReferences + nStart, stage.pRowStarts + nStart,
+                                       stage.nFeatures, nLimit);
+}
+
 int32_t ReadInt(const uint8_t* pRecord, int nInt)
 {
     int32_t v;
@@ -281,6 +323,9 @@ bool LoadCharPrototypes()
         FreeCharPrototypes();
         return false;
     }
+    UnpackStage(&gUnpackedSuper, gLetters.pSuperClusters, kCharSuperClusterBytes, 20, nSuper, 12);
+    UnpackStage(&gUnpackedCluster, gLetters.pClusters, kCharClusterBytes, 20, nClusters, 40);
+    UnpackStage(&gUnpackedProto, gLetters.pPrototypes, kCharPrototypeBytes, 48, nPrototypes, 96);
     // The last class with a code wins; codes of no class map to 0, except that code 0 takes the
     // index 255 when there are fewer than 256 classes.
     std::memset(gLetters.anClassMap, 0, sizeof gLetters.anClassMap);
@@ -295,6 +340,9 @@ bool LoadCharPrototypes()
 void FreeCharPrototypes()
 {
     FreeLetterMemo();
+    FreeStage(&gUnpackedSuper);
+    FreeStage(&gUnpackedCluster);
+    FreeStage(&gUnpackedProto);
     EngineFree(&gLetters.pClasses);
     EngineFree(&gLetters.pPrototypes);
     EngineFree(&gLetters.pClusters);
@@ -387,8 +435,7 @@ void ClassifyGlyph(CellRecord* pResult, const uint8_t* pGlyph, int nWidth, int n
         if (!ReadInt(pSuper, 11))
             continue;
         const int nAccept = AcceptanceThreshold(ReadInt(pSuper, 2), ReadInt(pSuper, 3));
-        int d = ShapeFeatureDistanceWithin(a12, reinterpret_cast<const int32_t*>(pSuper + 20), 12,
-                                           Limit(nAccept, nBest, 300));
+        int d = StageDistanceWithin(gUnpackedSuper, s, a12, Limit(nAccept, nBest, 300));
         if (d > nAccept || d - static_cast<int64_t>(nBest) > 300)
             continue;
         nBest = d < nBest ? d : nBest;
@@ -406,8 +453,7 @@ void ClassifyGlyph(CellRecord* pResult, const uint8_t* pGlyph, int nWidth, int n
             if (!ReadInt(pCluster, 25))
                 continue;
             const int nAccept = AcceptanceThreshold(ReadInt(pCluster, 2), ReadInt(pCluster, 3));
-            int d = ShapeFeatureDistanceWithin(a40, reinterpret_cast<const int32_t*>(pCluster + 20), 40,
-                                               Limit(nAccept, nBest, 600));
+            int d = StageDistanceWithin(gUnpackedCluster, c, a40, Limit(nAccept, nBest, 600));
             if (d > nAccept || d - static_cast<int64_t>(nBest) > 600)
                 continue;
             nBest = d < nBest ? d : nBest;
@@ -431,8 +477,7 @@ void ClassifyGlyph(CellRecord* pResult, const uint8_t* pGlyph, int nWidth, int n
             const int nQuote = pProto[8] == '\'' || pProto[8] == '"' ? 400 : 0;
             const int64_t nLimit = Limit(static_cast<int64_t>(ReadInt(pProto, 5)) + 20000 / nScale, nBest,
                                          9431 / nScale) - nQuote;
-            int d =
-                ShapeFeatureDistanceWithin(a96, reinterpret_cast<const int32_t*>(pProto + 48), 96, nLimit);
+            int d = StageDistanceWithin(gUnpackedProto, p, a96, nLimit);
             if (d > nLimit)
                 continue;
             d += nQuote;

@@ -7,7 +7,12 @@
 #include "recognition/engine/image/Smoothing.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -115,12 +120,15 @@ void BuildGrid(const uint8_t* pGlyph, int nWidth, int nHeight, int nBorder)
         const uint8_t* p0 = apRows[0];
         const uint8_t* p1 = apRows[1];
         const uint8_t* p2 = apRows[2];
+        // The three sample rows' ink counted for every column at once (many bytes a step), then read at
+        // the sample columns.
+        uint8_t anInk[kShapeFeatureMaxSide];
+        for (int x = 0; x < nWidth; ++x)
+            anInk[x] = static_cast<uint8_t>((p0[x] != 0) + (p1[x] != 0) + (p2[x] != 0));
         for (int j = nBorder; j <= 31 - nBorder; ++j) {
             int nSum = 0;
-            for (int k = 0; k < anColumnCount[j]; ++k) {
-                const int x = anColumns[j][k];
-                nSum += (p0[x] != 0) + (p1[x] != 0) + (p2[x] != 0);
-            }
+            for (int k = 0; k < anColumnCount[j]; ++k)
+                nSum += anInk[anColumns[j][k]];
             gShape.aGrid[i * 32 + j] = static_cast<uint8_t>(nSum);
         }
     }
@@ -143,18 +151,27 @@ void AccumulateZones(const uint8_t* pDirection)
         for (int r = kRowBands[rb]; r < kRowBands[rb + 1]; ++r) {
             const int32_t* pAbove = M + r * 32;
             const int32_t* pBelow = M + (r + 2) * 32;
+            // A row's differences, weight positions and planes first, in a loop without table reads that the
+            // compiler does several cells at a time; then the weights are read and summed cell by cell.
+            int32_t anAt[30];
+            int32_t anPlanes[30];
+            for (int c = 0; c < 30; ++c) {
+                const int a = pAbove[c] - pBelow[c + 2];
+                const int b = pAbove[c + 2] - pBelow[c];
+                const int f = a + b; // above minus below
+                const int e = a - b; // left minus right
+                const int v = (f < 0 ? -f : f) >> 4;
+                const int h = (e < 0 ? -e : e) >> 4;
+                const int nRow = h > 255 ? 255 : h;
+                const int nCol = v > 255 ? 255 : v;
+                anAt[c] = (nRow * 256 + nCol) * 2;
+                anPlanes[c] = (f < 0 ? 4 : 0) + (e < 0 ? 2 : 0) + (v < h ? 1 : 0);
+            }
             for (int c = 0; c < 30; ++c) {
                 const int z = rb * 8 + anColumnZone[c];
-                int f = pAbove[c] + pAbove[c + 2] - pBelow[c] - pBelow[c + 2];
-                int e = pAbove[c] + pBelow[c] - pAbove[c + 2] - pBelow[c + 2];
-                int v = std::abs(f) / 16;
-                int h = std::abs(e) / 16;
-                int nRow = h > 255 ? 255 : h;
-                int nCol = v > 255 ? 255 : v;
-                const uint8_t* pW = pDirection + (nRow * 256 + nCol) * 2;
-                const int nPlanes = (f < 0 ? 4 : 0) + (e < 0 ? 2 : 0) + (v < h ? 1 : 0);
-                aLow[kLowPlane[nPlanes]][z] += pW[0];
-                aHigh[kHighPlane[nPlanes]][z] += pW[1];
+                const uint8_t* pW = pDirection + anAt[c];
+                aLow[kLowPlane[anPlanes[c]]][z] += pW[0];
+                aHigh[kHighPlane[anPlanes[c]]][z] += pW[1];
             }
         }
     }
@@ -287,6 +304,57 @@ int ShapeFeatureDistanceWithin(const uint8_t* pFeatures, const int32_t* pPrototy
         if (nSum > nLimit)
             break;
     }
+    return nSum;
+}
+
+void UnpackShapePrototype(const int32_t* pPrototype, int n, uint8_t* pReferences, uint16_t* pRowStarts)
+{
+    OcrAssert(n % 2 == 0);
+    for (int p = 0; p < n / 2; ++p) {
+        const uint32_t d = static_cast<uint32_t>(pPrototype[p]);
+        for (int k = 0; k < 2; ++k) {
+            const int nRow = static_cast<int>((d >> (16 * k + 8)) & 0xFF);
+            pReferences[2 * p + k] = static_cast<uint8_t>((d >> (16 * k)) & 0xFF);
+            pRowStarts[2 * p + k] =
+                static_cast<uint16_t>(256 * (nRow < kDistanceTableRows ? nRow : kDistanceTableRows - 1));
+        }
+    }
+}
+
+int UnpackedShapeDistanceWithin(const uint8_t* pFeatures, const uint8_t* pReferences, const uint16_t* pRowStarts,
+                                int n, int64_t nLimit)
+{
+    OcrAssert(gShape.pDistance != nullptr);
+    const uint8_t* pTable = gShape.pDistance;
+    int nSum = 0;
+    int i = 0;
+    // Every feature adds a non-negative amount, so the limit needs looking at only every few features: a
+    // sum within it was within it all the way, and one that passed it stays past it.
+#if defined(__SSE2__)
+    // Eight differences and their table positions at a time; only the table reads are one by one.
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 8 <= n; i += 8) {
+        const __m128i f = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pFeatures + i));
+        const __m128i r = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pReferences + i));
+        const __m128i d = _mm_or_si128(_mm_subs_epu8(f, r), _mm_subs_epu8(r, f));
+        const __m128i at = _mm_add_epi16(_mm_unpacklo_epi8(d, zero),
+                                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(pRowStarts + i)));
+        nSum += pTable[_mm_extract_epi16(at, 0)] + pTable[_mm_extract_epi16(at, 1)] +
+                pTable[_mm_extract_epi16(at, 2)] + pTable[_mm_extract_epi16(at, 3)] +
+                pTable[_mm_extract_epi16(at, 4)] + pTable[_mm_extract_epi16(at, 5)] +
+                pTable[_mm_extract_epi16(at, 6)] + pTable[_mm_extract_epi16(at, 7)];
+        if (nSum > nLimit)
+            return nSum;
+    }
+#endif
+    for (; i + 4 <= n; i += 4) {
+        for (int k = i; k < i + 4; ++k)
+            nSum += pTable[pRowStarts[k] + std::abs(pFeatures[k] - pReferences[k])];
+        if (nSum > nLimit)
+            return nSum;
+    }
+    for (; i < n; ++i)
+        nSum += pTable[pRowStarts[i] + std::abs(pFeatures[i] - pReferences[i])];
     return nSum;
 }
 

@@ -31,5 +31,13 @@ int ShapeFeatureDistance(const uint8_t* pFeatures, const int32_t* pPrototype, in
 // The same distance where it is at most nLimit; beyond, some value above nLimit (every feature adds a
 // non-negative amount, so the sum stops as soon as it passes the limit).
 int ShapeFeatureDistanceWithin(const uint8_t* pFeatures, const int32_t* pPrototype, int n, int64_t nLimit);
+// A prototype's pairs unpacked once, for the letter stages that weigh every glyph against many of them:
+// feature i's reference in pReferences[i] and the start of its row of the distance table in pRowStarts[i]
+// (a row byte beyond the table reads its last row, as in the packed form). n is even.
+void UnpackShapePrototype(const int32_t* pPrototype, int n, uint8_t* pReferences, uint16_t* pRowStarts);
+// ShapeFeatureDistanceWithin of the unpacked form, with the same answer: the distance where it is at most
+// nLimit, beyond it some value above nLimit.
+int UnpackedShapeDistanceWithin(const uint8_t* pFeatures, const uint8_t* pReferences, const uint16_t* pRowStarts,
+                                int n, int64_t nLimit);
 // The compression of a pooled value (entry i = min(255, round(0.5 i^0.75))).
 int CompressFeatureValue(int nValue);

@@ -260,4 +260,42 @@ TEST_F(TextReaderTest, ADistanceSummedUpToALimitIsExactWithinItAndAboveItBeyond)
     }
 }
 
+// The letter stages weigh glyphs against prototypes unpacked once at load; the unpacked form must give the
+// packed form's answer, row bytes a damaged model carries beyond the table included.
+TEST_F(TextReaderTest, AnUnpackedPrototypeWeighsAGlyphAsItsPackedPairsDo)
+{
+    InstallTinyLetterModel(QStringLiteral("Al"), 32);
+    ASSERT_TRUE(InitTextReaderTables());
+    std::mt19937 random(23);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::uniform_int_distribution<int> row(0, 47);
+    for (int n : {12, 40, 96}) {
+        std::vector<uint8_t> features(n);
+        std::vector<int32_t> prototype(n / 2);
+        std::vector<uint8_t> references(n);
+        std::vector<uint16_t> rowStarts(n);
+        for (int trial = 0; trial < 20; ++trial) {
+            for (uint8_t& f : features)
+                f = static_cast<uint8_t>(byte(random));
+            for (int32_t& p : prototype)
+                p = static_cast<int32_t>(static_cast<uint32_t>(byte(random)) | (row(random) << 8) |
+                                         (static_cast<uint32_t>(byte(random)) << 16) |
+                                         (static_cast<uint32_t>(row(random)) << 24));
+            UnpackShapePrototype(prototype.data(), n, references.data(), rowStarts.data());
+            const int nExact = ShapeFeatureDistance(features.data(), prototype.data(), n);
+            ASSERT_GT(nExact, 0);
+            for (int64_t nLimit : {int64_t{-1}, int64_t{0}, int64_t{nExact} / 2, int64_t{nExact} - 1,
+                                   int64_t{nExact}, int64_t{nExact} + 1, INT64_MAX}) {
+                SCOPED_TRACE(testing::Message() << n << " features, limit " << nLimit);
+                const int d =
+                    UnpackedShapeDistanceWithin(features.data(), references.data(), rowStarts.data(), n, nLimit);
+                if (nExact <= nLimit)
+                    EXPECT_EQ(d, nExact);
+                else
+                    EXPECT_GT(d, nLimit);
+            }
+        }
+    }
+}
+
 } // namespace
