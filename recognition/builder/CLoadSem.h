@@ -318,6 +318,8 @@ public:
     static bool IsStaveMarkWord(const QString& text);
     // The boxes of the pieces the stave-text picture was last painted with, where they were painted.
     QVector<QRect> m_staveTextInk;
+    // The pepper specks left out of that picture: a noisy scan has thousands, a clean one next to none.
+    int m_nStaveTextPepper = 0;
     // Fills the item from a box in page-image pixels; false (item unfilled) when no bar is found.
     bool LocateStaveTextItem(StaveTextItem* pItem, int left, int top, int right, int bottom, int nScale,
                              int nSpacing, int nSkew, int nRowOffset, int nColOffset);

@@ -22,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QVector>
 
+#include <algorithm>
+
 namespace {
 
 Q_LOGGING_CATEGORY(lcTexts, "cantivo.recognition.texts", QtWarningMsg)
@@ -245,6 +247,7 @@ bool CLoadSem::CreateStaveTextImage(int nStaveTop, int nStaveBottom, int nSpacin
     if (IsStopRequested() || !page || page->nOrigWidth <= 0 || page->nOrigHeight <= 0)
         return false;
     m_staveTextInk.clear();
+    m_nStaveTextPepper = 0;
     if (m_TextPieces.isEmpty())
         return false;
     QImage picture = MakeBlankPicture(page->nOrigWidth, page->nOrigHeight);
@@ -257,6 +260,7 @@ bool CLoadSem::CreateStaveTextImage(int nStaveTop, int nStaveBottom, int nSpacin
             isText[index] = true;
     }
     const QVector<bool> noise = FindStraySpecks(m_pieces, isText, nSpacing);
+    m_nStaveTextPepper = static_cast<int>(std::count(noise.begin(), noise.end(), true));
     for (int i = 0; i < m_pieces.size() && !IsStopRequested(); ++i) {
         if (!isText.at(i) || noise.at(i) || IsTextSpeck(m_pieces.at(i), nSpacing) ||
             IsHairpinPiece(m_pieces.at(i), nSpacing) || IsTallerThanText(m_pieces.at(i), nSpacing))

@@ -6,6 +6,7 @@
 #include "foundation/draw/CMFont.h"
 #include "foundation/io/CMFile.h"
 #include "recognition/builder/OcrTextReader.h"
+#include "recognition/builder/StaveTextGaps.h"
 #include "recognition/builder/StaveTextPicture.h"
 #include "score/core/CScObjectList.h"
 #include "score/core/KindCode.h"
@@ -37,6 +38,9 @@ Q_LOGGING_CATEGORY(lcStaveWords, "cantivo.recognition.stavewords", QtWarningMsg)
 // A word the engine is not sure of is kept only when every one of its symbols is sure.
 constexpr float kSureWord = 60.0f;
 constexpr float kSureSymbol = 60.0f;
+// Pepper specks left out of the stave text picture above which the page is a noisy scan (clean pages have
+// a handful at most, noisy ones thousands).
+constexpr int kNoisyPepper = 500;
 
 // The symbols of element e: from its first symbol up to the next element's first (its word's end).
 int SymbolEnd(const OcrReading& reading, int e)
@@ -167,13 +171,28 @@ void CLoadSem::ReadStaveTextWords(OcrTextReader* engine, LyricLines* pLines, con
 {
     if (!engine || !pLines)
         return;
+    // The reader is handed the picture with the wide paper between far-apart syllables shortened to a
+    // space (a word space is a third of one or less, so the syllables stay words apart), and its boxes are
+    // moved back onto the picture before anything reads them. Rows closer than half a space stay in one
+    // band, as the dot of an i stays over its stem. A noisy scan's picture is read as it is: its ragged
+    // glyphs and leftover specks were read worse close together.
+    const int space = nSpacing / 1024;
+    const QRect area = TextPictureArea(picture);
+    NarrowedColumns columns;
+    const QImage narrowed = space > 0 && m_nStaveTextPepper <= kNoisyPepper
+                                ? NarrowWideGaps(picture, area, space, qMax(1, space / 2), &columns)
+                                : QImage();
+    qCDebug(lcStaveWords) << "stave text pepper" << m_nStaveTextPepper << "bands" << columns.bands.size()
+                          << "widths" << columns.nSourceWidths << "->" << columns.nNarrowedWidths;
     // A blank picture would leave the engine with nothing (or an old picture) to read.
-    if (!engine->SetPicture(picture, TextPictureArea(picture)))
+    if (!(narrowed.isNull() ? engine->SetPicture(picture, area) : engine->SetPicture(narrowed, narrowed.rect())))
         return;
     engine->Recognize();
     OcrReading reading;
     if (!engine->ReadElements(OcrTextReader::kLevelWord, &reading))
         return;
+    if (!narrowed.isNull())
+        WidenReading(columns, &reading);
     RereadUnreadMarks(engine, picture, nSpacing, &reading);
     // The picture was painted level (CreateStaveTextImage).
     UnlevelReading(&reading, nSkew);
