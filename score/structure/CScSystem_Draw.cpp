@@ -56,6 +56,14 @@ void DrawStaffLines(CMDC* dc, CScSystemStaff* systemStaff, int width, const CMCo
     }
 }
 
+// The music font the signs of a staff are drawn in, at the staff's height, set on the baseline from the left.
+void SelectSignFont(CMDC* dc, CMFont* font, int staffHeight)
+{
+    font->SetFontForDC(CScKayFontCode::GetInstance()->GetMusicFontName(), std::max(1, 4 * staffHeight), dc, 0);
+    dc->SelectFont(font);
+    dc->SetTextAlign(CMDC::kAlignLeft | CMDC::kAlignBaseline);
+}
+
 // The clef, key and time signature at a bar's head, from the bar's left edge; the widths follow the
 // system's measure of the head.
 void DrawBarHead(CMDC* dc, CScScore* score, CScSystemStaff* systemStaff, CScBar* bar, bool atSystemStart,
@@ -67,9 +75,7 @@ void DrawBarHead(CMDC* dc, CScScore* score, CScSystemStaff* systemStaff, CScBar*
     const int s = systemStaff->GetStaffHeightPt();
     CMDCState state(dc);
     CMFont font;
-    font.SetFontForDC(CScKayFontCode::GetInstance()->GetMusicFontName(), std::max(1, 4 * s), dc, 0);
-    dc->SelectFont(&font);
-    dc->SetTextAlign(CMDC::kAlignLeft | CMDC::kAlignBaseline);
+    SelectSignFont(dc, &font, s);
     const CMPoint origin = dc->GetWindowOrg();
     int x = s / 4;
     if (atSystemStart && bar->GetClefType() != 0) {
@@ -114,9 +120,7 @@ void DrawCourtesyTime(CMDC* dc, CScScore* score, CScSystemStaff* systemStaff, CS
     const int s = systemStaff->GetStaffHeightPt();
     CMDCState state(dc);
     CMFont font;
-    font.SetFontForDC(CScKayFontCode::GetInstance()->GetMusicFontName(), std::max(1, 4 * s), dc, 0);
-    dc->SelectFont(&font);
-    dc->SetTextAlign(CMDC::kAlignLeft | CMDC::kAlignBaseline);
+    SelectSignFont(dc, &font, s);
     const int width = time->DrawTimeSign(dc, score, systemStaff, false);
     const int x = lineX + s / 2 + width <= staffEnd ? lineX + s / 2 : lineX - width - s / 2;
     const CMPoint origin = dc->GetWindowOrg();

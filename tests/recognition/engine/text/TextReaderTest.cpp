@@ -226,6 +226,19 @@ TEST_F(TextReaderTest, TwoSeparateLettersBecomeTwoSegmentsWithAGapBetween)
     FreeSegmentTable();
 }
 
+// Random glyph features, and a packed prototype whose pairs each hold a reference byte and a table row.
+void FillRandomGlyph(std::mt19937& random, std::uniform_int_distribution<int>& row, std::vector<uint8_t>* features,
+                     std::vector<int32_t>* prototype)
+{
+    std::uniform_int_distribution<int> byte(0, 255);
+    for (uint8_t& f : *features)
+        f = static_cast<uint8_t>(byte(random));
+    for (int32_t& p : *prototype)
+        p = static_cast<int32_t>(static_cast<uint32_t>(byte(random)) | (row(random) << 8) |
+                                 (static_cast<uint32_t>(byte(random)) << 16) |
+                                 (static_cast<uint32_t>(row(random)) << 24));
+}
+
 // The letter stages sum a distance only up to the limit where a candidate could still count: below it the
 // sum must be the whole distance, beyond it anything over the limit.
 TEST_F(TextReaderTest, ADistanceSummedUpToALimitIsExactWithinItAndAboveItBeyond)
@@ -233,18 +246,12 @@ TEST_F(TextReaderTest, ADistanceSummedUpToALimitIsExactWithinItAndAboveItBeyond)
     InstallTinyLetterModel(QStringLiteral("Al"), 32);
     ASSERT_TRUE(InitTextReaderTables());
     std::mt19937 random(11);
-    std::uniform_int_distribution<int> byte(0, 255);
     std::uniform_int_distribution<int> row(0, 39);
     for (int n : {12, 40, 96}) {
         std::vector<uint8_t> features(n);
         std::vector<int32_t> prototype(n / 2);
         for (int trial = 0; trial < 20; ++trial) {
-            for (uint8_t& f : features)
-                f = static_cast<uint8_t>(byte(random));
-            for (int32_t& p : prototype)
-                p = static_cast<int32_t>(static_cast<uint32_t>(byte(random)) | (row(random) << 8) |
-                                         (static_cast<uint32_t>(byte(random)) << 16) |
-                                         (static_cast<uint32_t>(row(random)) << 24));
+            FillRandomGlyph(random, row, &features, &prototype);
             const int nExact = ShapeFeatureDistance(features.data(), prototype.data(), n);
             ASSERT_GT(nExact, 0);
             for (int64_t nLimit : {int64_t{-1}, int64_t{0}, int64_t{nExact} - 1, int64_t{nExact},
@@ -267,7 +274,6 @@ TEST_F(TextReaderTest, AnUnpackedPrototypeWeighsAGlyphAsItsPackedPairsDo)
     InstallTinyLetterModel(QStringLiteral("Al"), 32);
     ASSERT_TRUE(InitTextReaderTables());
     std::mt19937 random(23);
-    std::uniform_int_distribution<int> byte(0, 255);
     std::uniform_int_distribution<int> row(0, 47);
     for (int n : {12, 40, 96}) {
         std::vector<uint8_t> features(n);
@@ -275,12 +281,7 @@ TEST_F(TextReaderTest, AnUnpackedPrototypeWeighsAGlyphAsItsPackedPairsDo)
         std::vector<uint8_t> references(n);
         std::vector<uint16_t> rowStarts(n);
         for (int trial = 0; trial < 20; ++trial) {
-            for (uint8_t& f : features)
-                f = static_cast<uint8_t>(byte(random));
-            for (int32_t& p : prototype)
-                p = static_cast<int32_t>(static_cast<uint32_t>(byte(random)) | (row(random) << 8) |
-                                         (static_cast<uint32_t>(byte(random)) << 16) |
-                                         (static_cast<uint32_t>(row(random)) << 24));
+            FillRandomGlyph(random, row, &features, &prototype);
             UnpackShapePrototype(prototype.data(), n, references.data(), rowStarts.data());
             const int nExact = ShapeFeatureDistance(features.data(), prototype.data(), n);
             ASSERT_GT(nExact, 0);
