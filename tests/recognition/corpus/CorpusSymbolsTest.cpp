@@ -391,6 +391,16 @@ TEST(CorpusSymbols, ResolutionIsEstimatedFromAnA4Page)
     EXPECT_EQ(CorpusCheck::EstimateResolution(2480, 3000), 300); // the larger of the two
 }
 
+// The symbols of one class among those the check collects.
+QVector<BuiltSymbol> OfClass(const QVector<BuiltSymbol>& symbols, const char* cls)
+{
+    QVector<BuiltSymbol> found;
+    for (const BuiltSymbol& symbol : symbols)
+        if (symbol.cls == QLatin1String(cls))
+            found.append(symbol);
+    return found;
+}
+
 using CorpusSymbolsBuilt = BuilderTest;
 
 TEST_F(CorpusSymbolsBuilt, BuiltSymbolsMapBackToWhereTheEnginePutThem)
@@ -592,10 +602,8 @@ TEST_F(CorpusSymbolsBuilt, APickUpBarShowsNoTimeSignatureOfItsOwn)
     tree.AddBar(system, 0, {semkit::Chord(220, false, 1, {0}), semkit::Barline(400)});
     Build(tree);
     ASSERT_NE(Bar(0, 0)->GetImplicitBarType(), 0);
-    int times = 0;
-    for (const BuiltSymbol& symbol : CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage()))
-        times += symbol.cls == QLatin1String("timesig") ? 1 : 0;
-    EXPECT_EQ(times, 1);
+    EXPECT_EQ(
+        OfClass(CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage()), "timesig").size(), 1);
 }
 
 TEST_F(CorpusSymbolsBuilt, ATimeChangeAtASystemsStartIsShownThereAndAnnouncedAtTheSystemAbovesEnd)
@@ -628,12 +636,8 @@ TEST_F(CorpusSymbolsBuilt, ATimeChangeAtASystemsStartIsShownThereAndAnnouncedAtT
         tree.AddBar(second, 0, {semkit::Chord(260, false, 2, {0}), semkit::Barline(400)});
         Build(tree);
         score->GetHeadView()->SetShowPreChange(c.showPreChange);
-        QVector<BuiltSymbol> times;
-        for (const BuiltSymbol& symbol :
-             CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage())) {
-            if (symbol.cls == QLatin1String("timesig"))
-                times.append(symbol);
-        }
+        QVector<BuiltSymbol> times =
+            OfClass(CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage()), "timesig");
         ASSERT_EQ(times.size(), c.times);
         std::sort(times.begin(), times.end(), [](const BuiltSymbol& a, const BuiltSymbol& b) {
             return std::make_pair(a.y, a.x) < std::make_pair(b.y, b.x);
@@ -663,10 +667,8 @@ TEST_F(CorpusSymbolsBuilt, ACourtesyTimeIsOnlyShownForAChange)
     tree.AddBar(second, 0,
                 {semkit::Chord(80, false, 2, {0}), semkit::Chord(120, false, 3, {0}), semkit::Barline(400)});
     Build(tree);
-    int times = 0;
-    for (const BuiltSymbol& symbol : CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage()))
-        times += symbol.cls == QLatin1String("timesig") ? 1 : 0;
-    EXPECT_EQ(times, 1);
+    EXPECT_EQ(
+        OfClass(CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage()), "timesig").size(), 1);
 }
 
 TEST_F(CorpusSymbolsBuilt, StavesPrintingTimesOfTheirOwnShowThemOnlyWhereTheColumnsTimeChanges)
@@ -684,10 +686,8 @@ TEST_F(CorpusSymbolsBuilt, StavesPrintingTimesOfTheirOwnShowThemOnlyWhereTheColu
     tree.AddBar(system, 1, {semkit::Barline(260)});
     tree.AddBar(system, 1, {semkit::Time(2, 2, false), semkit::Barline(400)});
     Build(tree);
-    QVector<BuiltSymbol> times;
-    for (const BuiltSymbol& symbol : CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage()))
-        if (symbol.cls == QLatin1String("timesig"))
-            times.append(symbol);
+    const QVector<BuiltSymbol> times =
+        OfClass(CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage()), "timesig");
     ASSERT_EQ(times.size(), 4);
     for (const BuiltSymbol& time : times) {
         // At the first bar's start (x 40 to 170) or the third's (x 300 to 440), never in the second bar.
@@ -704,10 +704,8 @@ TEST_F(CorpusSymbolsBuilt, SixEightAfterThreeFourIsAChangeOfTime)
     tree.AddBar(system, 0, {semkit::Time(3, 4, false), semkit::Barline(200)});
     tree.AddBar(system, 0, {semkit::Time(6, 8, false), semkit::Barline(400)});
     Build(tree);
-    int times = 0;
-    for (const BuiltSymbol& symbol : CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage()))
-        times += symbol.cls == QLatin1String("timesig") ? 1 : 0;
-    EXPECT_EQ(times, 2);
+    EXPECT_EQ(
+        OfClass(CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage()), "timesig").size(), 2);
 }
 
 TEST_F(CorpusSymbolsBuilt, AHeadReachingIntoTheNextStaffIsMeasuredOnThatStaff)
