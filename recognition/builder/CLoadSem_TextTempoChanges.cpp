@@ -9,6 +9,7 @@
 #include "score/core/KindCode.h"
 #include "score/root/CScScore.h"
 #include "score/spacing/CScGuideBar.h"
+#include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
@@ -144,6 +145,11 @@ bool CLoadSem::MakeStaveTempoChange(const StaveTextItem& item, LyricLines* pLine
     CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
     // A column keeps one printed tempo: a heading or a change already there stays, and so does this text.
     if (!column || column->FindSubObject(ScKind::kTempo))
+        return false;
+    // A tempo mark shows in the staves that show the column's symbols; over another staff the words stay
+    // that staff's text, where they were printed.
+    CScStaff* owner = bar->GetStaff();
+    if (!owner || !owner->IsGuideMsgShow())
         return false;
     const QString label = bJoined ? before.text + QLatin1Char(' ') + item.text : item.text;
     CScTempoMsg* mark = CreateTempoMsg(column, label, CScTempoMsg::kDefaultPlayValue, false, false);
