@@ -501,9 +501,9 @@ public:
     CScObject* FindStaveWordObject(const StaveTextItem& word);
     // Once the page's tempo marks are all read: each change plays at the tempo in force before it.
     void SettleTempoChanges();
-    // Turns the score's courtesy times on when the page announces a time change at the next system's start
-    // at a system's end, off when it changes the time there and announces none; left as it is when the page
-    // has no such change.
+    // Turns the score's courtesy times off when the page changes the time at a system's start and announces
+    // none at the end of the system before, else on when it has room for such an announcement before a
+    // change; left as it is when the page has no change at a system's start.
     void ReadCourtesyTimeSetting();
     // Deletes the texts and lyric syllables of the page whose place lies in the rectangle (model units).
     void DeleteTextsInRect(const QRect& rect);

@@ -37,8 +37,9 @@ void CLoadSem::ReadCourtesyTimeSetting()
             last->GetImplicitBarType() != 0 || next->GetImplicitBarType() != 0 ||
             !nextColumn->HasOtherTimeThan(*lastColumn))
             continue;
-        // The builder ends a system's last bar at its printed line; where the staff runs on past the line
-        // by more than a space, the sign announcing the change stands there.
+        // The builder ends a system's last bar at its printed line. A bar that reaches the staff's end shows
+        // plainly that nothing was announced after it; a staff that runs on past the line by more than a
+        // space has room for the sign announcing the change (its lines may also just be measured long).
         if (last->GetPosX() + lastColumn->GetViewWidth() + space <= system->GetWidth())
             ++printed;
         else
@@ -46,7 +47,8 @@ void CLoadSem::ReadCourtesyTimeSetting()
     }
     if (printed == 0 && omitted == 0)
         return;
+    // One change left unannounced is the engraver's choice; the room after a line is weaker evidence.
     const unsigned char bits = view->GetShowPreChange();
     const unsigned char time = 0x02;
-    view->SetShowPreChange(static_cast<unsigned char>(printed >= omitted ? bits | time : bits & ~time));
+    view->SetShowPreChange(static_cast<unsigned char>(omitted > 0 ? bits & ~time : bits | time));
 }
