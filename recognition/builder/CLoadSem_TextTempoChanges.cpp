@@ -164,9 +164,10 @@ bool CLoadSem::MakeStaveTempoChange(const StaveTextItem& item, LyricLines* pLine
         alias->SetPosY(relative.y());
     }
     if (bJoined) {
-        if (pLines) {
+        auto* syllable = qobject_cast<CScLyricMsg*>(beforeObject);
+        if (pLines && syllable) {
             for (LyricLine& line : *pLines)
-                line.syllables.removeAll(static_cast<CScLyricMsg*>(beforeObject));
+                line.syllables.removeAll(syllable);
         }
         if (beforeObject == m_pLastStaveSyllable)
             m_pLastStaveSyllable = nullptr;
