@@ -691,7 +691,9 @@ int RunBeamLineSearch()
         return -1;
     // 3.
     const int nRunLimit = 4 * GetBeamRunTolerance() * GetBeamRunTolerance();
-    MergeBLLinks(BeamRunDistance, BeamRunMerge, BeamRunCentre, BeamRunSearchRect, nullptr, 8, 8, nRunLimit);
+    // Each run searches the next column alone and keeps its first run's centre, and the runs come column by
+    // column: a column index answers those searches as the grid would.
+    MergeBLLinksByColumn(BeamRunDistance, BeamRunMerge, BeamRunCentre, BeamRunSearchRect, 8, 8, nRunLimit);
     st.nPieceRoom = MaxInt(CountBLLinks(), 1);
     EngineAllocOrThrow(&st.pstPieces, st.nPieceRoom * static_cast<int>(sizeof(BeamPiece)));
     st.nPieceNum = 0;
