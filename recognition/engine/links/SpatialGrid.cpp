@@ -32,10 +32,9 @@ int CellOfItem(const SEGGRID* pGrid, int nItem)
     return CellOf(pGrid, nRow, nColumn);
 }
 
-// Sets or clears a cell's used flag and its bit.
-void MarkCell(SEGGRID* pGrid, int nCell, int nRowCell, int nColumnCell, bool bUsed)
+// Sets or clears a cell's used bit.
+void MarkCell(SEGGRID* pGrid, int nRowCell, int nColumnCell, bool bUsed)
 {
-    pGrid->m_pbCellUsed[nCell] = bUsed ? 1 : 0;
     uint64_t& nWord = pGrid->m_pnUsedBits[static_cast<size_t>(nColumnCell) * pGrid->m_nUsedWords + (nRowCell >> 6)];
     const uint64_t nBit = uint64_t{1} << (nRowCell & 63);
     nWord = bUsed ? nWord | nBit : nWord & ~nBit;
@@ -85,16 +84,10 @@ void CreateSegGrid(SEGGRID** ppGrid, SegCenterFunc pfnCenter, int nCellWidth, in
         EngineFree(&pGrid);
         ThrowEngineMemoryError();
     }
-    if (!EngineAlloc(&pGrid->m_pbCellUsed, static_cast<int>(nCells))) {
-        EngineFree(&pGrid->m_pstEntries);
-        EngineFree(&pGrid);
-        ThrowEngineMemoryError();
-    }
     // At most nCells / 64 + nHoriCount words, each of eight bytes.
     const int nUsedWords = (nVertCount + 63) / 64;
     const int nBitBytes = EngineByteCount(nHoriCount * nUsedWords, sizeof(uint64_t));
     if (nBitBytes < 0 || !EngineAlloc(&pGrid->m_pnUsedBits, nBitBytes)) {
-        EngineFree(&pGrid->m_pbCellUsed);
         EngineFree(&pGrid->m_pstEntries);
         EngineFree(&pGrid);
         ThrowEngineMemoryError();
@@ -118,7 +111,6 @@ void FreeSegGrid(SEGGRID** ppGrid)
 {
     if (*ppGrid) {
         EngineFree(&(*ppGrid)->m_pstEntries);
-        EngineFree(&(*ppGrid)->m_pbCellUsed);
         EngineFree(&(*ppGrid)->m_pnUsedBits);
     }
     EngineFree(ppGrid);
@@ -167,7 +159,7 @@ void AddToSegGrid(SEGGRID* pGrid, int nItem)
     SEGENTRY* pEntries = pGrid->m_pstEntries;
     pEntries[nEntry] = {nItem, pEntries[nCell].nNext, nRow, nColumn};
     pEntries[nCell].nNext = nEntry;
-    MarkCell(pGrid, nCell, nRow >> pGrid->m_nVertSegBits, nColumn >> pGrid->m_nHoriSegBits, true);
+    MarkCell(pGrid, nRow >> pGrid->m_nVertSegBits, nColumn >> pGrid->m_nHoriSegBits, true);
 }
 
 void AddAllToSegGrid(SEGGRID* pGrid, int n)
@@ -192,7 +184,7 @@ int UnlinkFromSegGrid(SEGGRID* pGrid, int nItem)
         if (pEntries[nEntry].nValue == nItem) {
             pEntries[nPrevious].nNext = pEntries[nEntry].nNext;
             if (pEntries[nCell].nNext == -1)
-                MarkCell(pGrid, nCell, nCell / pGrid->m_nHoriSegCount, nCell % pGrid->m_nHoriSegCount, false);
+                MarkCell(pGrid, nCell / pGrid->m_nHoriSegCount, nCell % pGrid->m_nHoriSegCount, false);
             return nEntry;
         }
         nPrevious = nEntry;
@@ -219,7 +211,7 @@ void RelinkInSegGrid(SEGGRID* pGrid, int nItem, int nEntry)
     const int nCell = CellOf(pGrid, pt.x(), pt.y());
     pEntries[nEntry].nNext = pEntries[nCell].nNext;
     pEntries[nCell].nNext = nEntry;
-    MarkCell(pGrid, nCell, pt.x() >> pGrid->m_nVertSegBits, pt.y() >> pGrid->m_nHoriSegBits, true);
+    MarkCell(pGrid, pt.x() >> pGrid->m_nVertSegBits, pt.y() >> pGrid->m_nHoriSegBits, true);
 }
 
 int QuerySegGrid(SEGGRID* pGrid, tagRECT* pRect, int* pnOut, int nMax)

@@ -50,13 +50,9 @@ struct SEGGRID
     int m_nCurrentSegCount;   // entries in use
     int m_nAllocatedSegCount; // entries allocated
     SEGENTRY* m_pstEntries;
-    // One byte a cell, nonzero while its list holds an entry. A query reads these first: they are a sixteenth
-    // of the cell heads' size and stay in cache, where most cells of a wide search rectangle are empty and
-    // reading each head was a cache miss.
-    uint8_t* m_pbCellUsed;
-    // The same flags a bit a cell, column cell by column cell (m_nUsedWords words each, bit r of a column's
-    // words for row cell r): a query walks a column of cells 64 at a time and visits only the used ones, where
-    // a beam's search rectangle spans a hundred cells of which nine in ten are empty.
+    // A bit a cell, set while its list holds an entry, column cell by column cell (m_nUsedWords words each, bit
+    // r of a column's words for row cell r). A query walks a column of cells 64 at a time and visits only the
+    // used ones: most cells of a wide search rectangle are empty, and reading each head was a cache miss.
     uint64_t* m_pnUsedBits;
     int m_nUsedWords;
 };

@@ -124,7 +124,7 @@ TEST_F(SpatialGrid, CreateRefusesBadArgumentsAndAnExistingGrid)
 
 TEST_F(SpatialGrid, FailedAllocationLeavesNoGridAndNoBlock)
 {
-    for (int nAllowed = 0; nAllowed < 4; ++nAllowed) {
+    for (int nAllowed = 0; nAllowed < 3; ++nAllowed) {
         SetEngineAllocFailAfter(nAllowed);
         EXPECT_THROW(CreateSegGrid(&m_pGrid, TestCenter, 8, 8, 100, 100), EngineMemoryError);
         EXPECT_EQ(m_pGrid, nullptr);
