@@ -91,11 +91,11 @@ int LeastJoint(const uint8_t* pImage, int w, int h, bool bLeft, int nMin, int nM
     return nBest;
 }
 
-// What a cut leaves beside the sign: a bracket's tip that reached over the sign's edge, a speck of a staff
-// line. Such bits, each much smaller than the sign, are cleared from the cw x h image, and the box of the
-// ink that stays is returned in *pBox (left, top, right, bottom, exclusive); false when no ink stays. Left
-// in, they stretch the box the templates are matched to beyond the sign and move its anchor row (a flat's
-// bowl is sought low in the box), so the sign reads poorly and misses its head.
+} // namespace
+
+// Left in, the bits a cut leaves beside a sign stretch the box the templates are matched to beyond the sign
+// and move its anchor row (a flat's bowl is sought low in the box), so the sign reads poorly and misses its
+// head.
 bool KeepSignInk(std::vector<uint8_t>* pCut, int cw, int h, int* pBox)
 {
     std::vector<int> label(pCut->size(), -1);
@@ -156,8 +156,6 @@ bool KeepSignInk(std::vector<uint8_t>* pCut, int cw, int h, int* pBox)
     pBox[3] = y1;
     return true;
 }
-
-} // namespace
 
 SymbolCandidates ReadBracketedSign(const uint8_t* pImage, const SymbolImageRect& rect, int* pnAnchorRow)
 {
