@@ -13,6 +13,7 @@
 
 #include <QStringList>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -349,6 +350,32 @@ int GetHeadKindLimit(int nKind)
     return nKind == 0 ? 3400 : nKind == 1 ? 3200 : 3000;
 }
 
+namespace {
+
+// The smallest distance from the features to a usable template of the kind, exactly when it is at most
+// nBound, else some value above nBound. Ties go to the first template, as a full search gives them.
+int BestHeadDistance(const uint8_t* pFeatures, int nKind, int nBound)
+{
+    int nBest = -1;
+    int nBestDistance = 0;
+    const int n = GetHeadTemplateCount();
+    for (int t = 0; t < n; ++t) {
+        if (GetHeadTemplateKind(t) != nKind || !IsHeadTemplateUsable(t))
+            continue;
+        // A template can only win by coming closer than the best so far.
+        const int nWithin = nBest < 0 ? nBound : MinInt(nBound, nBestDistance - 1);
+        int d = HeadTemplateDistanceWithin(pFeatures, t, nWithin);
+        if (nBest < 0 || d < nBestDistance) {
+            nBest = t;
+            nBestDistance = d;
+        }
+    }
+    OcrAssert(nBest >= 0);
+    return nBestDistance;
+}
+
+} // namespace
+
 int RateHeadCandidate(const HeadCandidate& candidate, int nKind, int* pnAcceptedKind)
 {
     *pnAcceptedKind = -1;
@@ -356,32 +383,24 @@ int RateHeadCandidate(const HeadCandidate& candidate, int nKind, int* pnAccepted
     if (!MeasureHeadBox(features, candidate.nCentreY, candidate.nLeft, candidate.nRight, nKind,
                         GetStaffLineSpacing(candidate.nStaff)))
         return kHeadRejected;
-    int nBest = -1;
-    int nBestDistance = 0;
-    const int n = GetHeadTemplateCount();
-    for (int t = 0; t < n; ++t) {
-        if (GetHeadTemplateKind(t) != nKind || !IsHeadTemplateUsable(t))
-            continue;
-        int d = HeadTemplateDistance(features, t);
-        if (nBest < 0 || d < nBestDistance) {
-            nBest = t;
-            nBestDistance = d;
-        }
-    }
-    OcrAssert(nBest >= 0);
-    int nModelKind = GetHeadTemplateKind(nBest);
-    if (GetHeadKindLimit(nModelKind) >= nBestDistance)
-        *pnAcceptedKind = nModelKind;
+    const int nBestDistance = BestHeadDistance(features, nKind, INT_MAX);
+    if (GetHeadKindLimit(nKind) >= nBestDistance)
+        *pnAcceptedKind = nKind;
     return nBestDistance;
 }
 
 void RateHeadCandidates(HeadCandidateList* pList, int nKind)
 {
+    // Only a distance within the kind's limit is kept, so no template's distance is summed further than
+    // that: most candidates of a noisy page are far from every template.
+    const int nLimit = GetHeadKindLimit(nKind);
     for (int i = 0; i < pList->nCount; ++i) {
         HeadCandidate& c = pList->pstRecords[i];
-        int nAccepted;
-        int d = RateHeadCandidate(c, nKind, &nAccepted);
-        c.nValidity = nAccepted < 0 ? kHeadRejected : d;
+        uint8_t features[kFeatureGridBytes];
+        int d = kHeadRejected;
+        if (MeasureHeadBox(features, c.nCentreY, c.nLeft, c.nRight, nKind, GetStaffLineSpacing(c.nStaff)))
+            d = BestHeadDistance(features, nKind, nLimit);
+        c.nValidity = d <= nLimit ? d : kHeadRejected;
     }
 }
 

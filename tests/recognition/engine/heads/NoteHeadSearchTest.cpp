@@ -183,6 +183,14 @@ TEST_F(NoteHeadSearchTest, TheRatingAcceptsABlackHeadUpToItsLimit)
         int nKind = 0;
         EXPECT_EQ(RateHeadCandidate(candidate, 0, &nKind), nSum);
         EXPECT_EQ(nKind, nSum <= 3400 ? 0 : -1);
+        // The list's rating stops summing past the limit; at the limit it must still keep the distance.
+        HeadCandidateList list = {};
+        InitHeadCandidateList(&list);
+        ReserveHeadCandidates(&list, 1);
+        list.pstRecords[list.nCount++] = candidate;
+        RateHeadCandidates(&list, 0);
+        EXPECT_EQ(list.pstRecords[0].nValidity, nSum <= 3400 ? nSum : kHeadRejected);
+        FreeHeadCandidateList(&list);
         ResetAnalysis();
     }
 }
