@@ -164,8 +164,10 @@ void AddTracedCurve(int nStartColumn, const std::vector<std::pair<int, int>>& ra
     curve = TracedCurve{};
     const int n = static_cast<int>(ranges.size());
     ASSERT_EQ(EngineAlloc(&curve.pstPoints, n * static_cast<int>(sizeof(CurveColumn))), 1);
-    for (int k = 0; k < n; ++k)
-        curve.pstPoints[k] = CurveColumn{ranges[static_cast<size_t>(k)].first, ranges[static_cast<size_t>(k)].second, 0};
+    for (int k = 0; k < n; ++k) {
+        const std::pair<int, int>& range = ranges[static_cast<size_t>(k)];
+        curve.pstPoints[k] = CurveColumn{range.first, range.second, 0};
+    }
     curve.nColumns = n;
     curve.nColumnCount = n;
     curve.nStartColumn = nStartColumn;
