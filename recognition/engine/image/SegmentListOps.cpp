@@ -168,6 +168,29 @@ void RemovePiecesCrossingRow(int x1, int x2, int y)
     }
 }
 
+bool HasLetterBeside(int x1, int x2, int nTop, int nBottom, int nGap)
+{
+    if (!gpSemPageSymbols || nBottom < nTop)
+        return false;
+    const int nHeight = nBottom - nTop + 1;
+    const int nRow = (nTop + nBottom) / 2;
+    for (int i = 0; i < Page().nPieceCount; ++i) {
+        const PieceBox b = BoxOf(i);
+        // A letter: about the mark's height, no wider than two of it, level with its middle row. Dots,
+        // accents and the long ink of slurs and lines are none.
+        if (2 * b.h < nHeight || b.h > 2 * nHeight || b.w > 2 * nHeight || b.y > nRow || b.y + b.h - 1 < nRow)
+            continue;
+        const int nRight = b.x + b.w - 1;
+        const int nCentre = b.x + b.w / 2;
+        // Italic letters lean into each other: a neighbour may reach over the mark's edge, not across it.
+        if (nCentre < x1 && nRight >= x1 - nGap && nRight <= x1 + nGap)
+            return true;
+        if (nCentre > x2 && b.x <= x2 + nGap && b.x >= x2 - nGap)
+            return true;
+    }
+    return false;
+}
+
 void RemovePiecesAroundStem(const StemAttachmentFlags& flags, int x, int y1, int y2, int nStaff)
 {
     int sp = ScaleByStaffSpace(100);
