@@ -22,6 +22,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -312,6 +313,9 @@ void WriteDynamics()
     EngineFree(&pnSymbols);
     MergeAdjacentDynamics(pMarks, n);
     MergeAdjacentDynamics(pMarks, n);
+    std::vector<EngineRect> letters;
+    for (int k = 0; k < n; ++k)
+        letters.push_back({pMarks[k].nLeft, pMarks[k].nTop, pMarks[k].nRight, pMarks[k].nBottom});
     for (int k = 0; k < n; ++k) {
         const DynamicMarkRecord& m = pMarks[k];
         if (m.nCode == kDynamicMerged)
@@ -319,7 +323,7 @@ void WriteDynamics()
         // The "p" of "più" or "tempo", the "f" an italic "t" looks like: letters of a tempo or expression
         // word are closer to their neighbours than a word space. Taken for a dynamic, they would also take
         // their ink away from the text reader, which then reads "iù" or "ri.".
-        if (HasLetterBeside(m.nLeft, m.nRight, m.nTop, m.nBottom, ScaleByStaffSpace(25)))
+        if (HasWordBeside({m.nLeft, m.nTop, m.nRight, m.nBottom}, letters.data(), n, ScaleByStaffSpace(25)))
             continue;
         ResultMark mark{m.nCode, (m.nTop + m.nBottom) / 2, (m.nLeft + m.nRight) / 2, m.nLeft, m.nRight};
         int nStaff = ChooseDynamicStaff(mark.nRow, mark.nColumn);

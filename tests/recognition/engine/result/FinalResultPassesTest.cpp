@@ -244,8 +244,11 @@ TEST_F(FinalResultPasses, ADynamicLetterWithinAWordIsALetterOfItAndKeepsItsInk)
         // Standing alone, or a word space before the word it qualifies, the letter is the dynamic.
         {"p", {{0, 302}}, {4}},
         {"p dolce", {{0, 302}}, {4}},
-        // Two letters of one dynamic are no word: they become one "pp".
+        // The letters of one dynamic are no word, whether the search found them all or not.
         {"pp", {{0, 302}, {1, 302}}, {3}},
+        {"fz", {{0, 305}}, {7}},
+        {"sfz", {{1, 305}}, {7}},
+        {"fp", {{0, 305}, {1, 302}}, {7, 4}},
     };
     for (const Case& c : cases) {
         ResetRecognitionEngine();
