@@ -150,6 +150,10 @@ void CLoadSem::ClassifyRemainingPieces()
         if (index >= 0 && index < isText.size())
             isText[index] = true;
     }
+    // Every piece is read before any is placed: whether a symbol stands in a row of letters depends on
+    // what its neighbours were read as, whichever comes first.
+    QVector<_AxANNRecogResults> results(m_pieces.size());
+    QVector<bool> isRead(m_pieces.size(), false);
     for (int i = 0; i < m_pieces.size(); ++i) {
         if (!m_RcePieces.contains(i) || i >= m_PreClassResults.size())
             continue;
@@ -169,6 +173,16 @@ void CLoadSem::ClassifyRemainingPieces()
         }
         if (result.nClassID < 0 || result.nClassID == kUnknownClass)
             continue;
+        results[i] = result;
+        isRead[i] = true;
+        // Pieces read as text, or as a number that may be no tuplet's, are letters of a row as well.
+        if ((result.nClassID >= 143 && result.nClassID <= 185) || (result.nClassID >= 214 && result.nClassID <= 247))
+            isText[i] = true;
+    }
+    for (int i = 0; i < m_pieces.size(); ++i) {
+        if (!isRead.at(i))
+            continue;
+        const _AxANNRecogResults& result = results.at(i);
         // A symbol read in a row of letters is a letter the tree took for a mark: the text reader gets it.
         const bool bSymbol = result.nClassID >= 186 && result.nClassID <= 456 &&
                              (result.nClassID < 214 || result.nClassID > 247);
