@@ -168,6 +168,57 @@ void RemovePiecesCrossingRow(int x1, int x2, int y)
     }
 }
 
+namespace {
+
+// Whether b stands as the next letter after a on the side (-1 left, +1 right): about a's height, no wider
+// than two of it, level with a's middle row, its near edge within nGap columns of a's. Dots, accents and
+// the long ink of slurs and lines are none. Italic letters lean into each other: a neighbour may reach
+// over the edge, not across it.
+bool IsNextLetter(const PieceBox& a, const PieceBox& b, int nSide, int nGap)
+{
+    const int nRow = a.y + a.h / 2;
+    if (2 * b.h < a.h || b.h > 2 * a.h || b.w > 2 * a.h || b.y > nRow || b.y + b.h - 1 < nRow)
+        return false;
+    const int nCentre = b.x + b.w / 2;
+    if (nSide < 0)
+        return nCentre < a.x && b.x + b.w - 1 >= a.x - nGap && b.x + b.w - 1 <= a.x + nGap;
+    return nCentre > a.x + a.w - 1 && b.x <= a.x + a.w - 1 + nGap && b.x >= a.x + a.w - 1 - nGap;
+}
+
+bool IsInAny(const PieceBox& b, const EngineRect* pSkip, int nSkip)
+{
+    const int cx = b.x + b.w / 2;
+    const int cy = b.y + b.h / 2;
+    for (int k = 0; pSkip && k < nSkip; ++k) {
+        if (pSkip[k].left <= cx && cx <= pSkip[k].right && pSkip[k].top <= cy && cy <= pSkip[k].bottom)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool HasWordBeside(const EngineRect& mark, const EngineRect* pSkip, int nSkip, int nGap)
+{
+    if (!gpSemPageSymbols || mark.bottom < mark.top || mark.right < mark.left)
+        return false;
+    const PieceBox a{mark.left, mark.top, mark.right - mark.left + 1, mark.bottom - mark.top + 1};
+    const int n = Page().nPieceCount;
+    for (int nSide : {-1, 1}) {
+        for (int i = 0; i < n; ++i) {
+            const PieceBox b = BoxOf(i);
+            if (!IsNextLetter(a, b, nSide, nGap) || IsInAny(b, pSkip, nSkip))
+                continue;
+            // One letter beside the mark may be the rest of the dynamic ("fz", "sf"); two in a row are a word.
+            for (int j = 0; j < n; ++j) {
+                if (j != i && IsNextLetter(b, BoxOf(j), nSide, nGap) && !IsInAny(BoxOf(j), pSkip, nSkip))
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
 void RemovePiecesAroundStem(const StemAttachmentFlags& flags, int x, int y1, int y2, int nStaff)
 {
     int sp = ScaleByStaffSpace(100);
