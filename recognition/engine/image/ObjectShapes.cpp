@@ -12,9 +12,7 @@
 #include "recognition/engine/staff/BarLines.h"
 #include "recognition/engine/staff/StaffTable.h"
 
-#include <algorithm>
 #include <climits>
-#include <vector>
 
 namespace {
 
@@ -252,35 +250,10 @@ int IsObjectInStaffStart(int nKind, int nMinColumn, int nMinRow, int nMaxColumn,
     return IsBoxInStaffStart(nMinColumn, nMinRow, nMaxColumn, nMaxRow);
 }
 
-// A curve's trace takes the whole run of ink in each of its columns: where a flat, a stem or a head
-// crosses the curve, the run is that symbol's height, not the stroke's. Whitening such a column cuts
-// the symbol in two (a key's flat lost its bowl to a curve traced along a staff line), so the few
-// pixels of stroke there stay with the symbol. A stroke is never half a space thick.
-static void KeepInkCrossingCurve(ObjectShape* pShape)
-{
-    const int n = pShape->nSegmentCount;
-    if (n < 3)
-        return;
-    std::vector<int> heights(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i)
-        heights[static_cast<size_t>(i)] = pShape->pstSegments[i].nEndRow - pShape->pstSegments[i].nTopRow;
-    std::nth_element(heights.begin(), heights.begin() + n / 2, heights.end());
-    const int nLimit = MaxInt(2 * heights[static_cast<size_t>(n / 2)], ScaleByStaffSpace(50));
-    int k = 0;
-    for (int i = 0; i < n; ++i) {
-        const ShapeSegment& segment = pShape->pstSegments[i];
-        if (segment.nEndRow - segment.nTopRow <= nLimit)
-            pShape->pstSegments[k++] = segment;
-    }
-    pShape->nSegmentCount = k;
-}
-
 void WhitenObjectShape(int nKind, int nIndex)
 {
     ObjectShape shape = {};
     BuildObjectShape(nKind, nIndex, &shape);
-    if (nKind == 5)
-        KeepInkCrossingCurve(&shape);
     ShapeOp bounds = MakeShapeOp(kShapeBounds);
     WalkObjectShape(&shape, &bounds);
     // Clefs, keys and time signatures at a staff's start must keep their pixels.
