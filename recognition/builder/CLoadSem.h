@@ -313,6 +313,9 @@ public:
     // sure word or mark of the reading covers, top to bottom; nSpace is the staff space in pixels.
     static QVector<QRect> UnreadMarkClusters(const QVector<QRect>& ink, const OcrReading& reading,
                                              int nSpace);
+    // True when ink nHeight pixels tall may be a mark's letters (nSpace the staff space in pixels); the
+    // reader is not handed a cluster of another height again.
+    static bool HasMarkHeight(int nHeight, int nSpace);
     // Reads those clusters again one by one as single words and appends the readings that are marks, in
     // place of the unsure words read over them.
     void RereadUnreadMarks(OcrTextReader* engine, const QImage& picture, int nSpacing, OcrReading* pReading);
