@@ -182,12 +182,6 @@ void KeyClusterStep(BLLINK* pNode)
         anMembers[n++] = RecordSymbol(p);
     int z = anMembers[n - 1];
     bool bSharps = KindOf(z) == 46;
-    // A first note at the step of the key's last sign reaches that sign too, and as a note's sign it would
-    // cost the staff its key.
-    if (OpensStaffKey(anMembers[0], bSharps) && !HugsItsHead(z)) {
-        MakeKeyOfAll(anMembers, n, bSharps);
-        return;
-    }
     // Signs stacked before a chord step like a key's (a sharp three steps below the one before it), but each
     // goes to a head of its own at its row; in a key only the last can stand before a head.
     if (n > 1) {
@@ -201,6 +195,12 @@ void KeyClusterStep(BLLINK* pNode)
         }
         if (bChord)
             return;
+    }
+    // A first note at the step of the key's last sign reaches that sign too, and as a note's sign it would
+    // cost the staff its key.
+    if (OpensStaffKey(anMembers[0], bSharps) && !HugsItsHead(z)) {
+        MakeKeyOfAll(anMembers, n, bSharps);
+        return;
     }
     if (FindBestLinked(KindOf(z), z, 2, kAnyRole) < 0) {
         MakeKeyOfAll(anMembers, n, bSharps);
