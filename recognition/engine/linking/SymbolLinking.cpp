@@ -130,7 +130,7 @@ void HandOverPlainLinks(int nMember, int nKey, int nKeyKind)
 }
 
 // The signs open their staff as its key: the first stands just after a clef, at the step where that
-// clef's keys begin.
+// clef's keys begin; with no clef read just before it, near the staff's start at a treble key's step.
 bool OpensStaffKey(int nFirst, bool bSharps)
 {
     SymbolStaffPos pos = GetSymbolStaffPos(nFirst);
@@ -152,7 +152,8 @@ bool OpensStaffKey(int nFirst, bool bSharps)
     EngineFree(&pnClefs);
     if (bClef)
         return bOpens;
-    // Treble clefs are not read by now; a staff without a clef read at its start reads as treble later on.
+    // A treble clef is often not among the found symbols yet, and a staff with no clef read at its start
+    // is read as treble later on.
     return first.l - GetStaffLeft(pos.nStaff) <= S(1000) && pos.nStep == FirstKeyStep(58, 0, bSharps);
 }
 
