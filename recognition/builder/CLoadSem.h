@@ -319,7 +319,8 @@ public:
     // A word that is a dynamic mark's letters as the reader gives them ("mf", "Pp", "Sfz").
     static bool IsStaveMarkWord(const QString& text);
     // One flag per piece: the text pieces of a mark's size that begin above the stave band's top (model
-    // units) with their middle inside it and no letter beside them, read with the stave texts, not the head's.
+    // units) with their middle inside it, no letter beside them but their own (three at most), read with the
+    // stave texts, not the head's.
     QVector<bool> FindMarksOverStaveTop(int nStaveTop, int nSpacing, int nSkew, int nRowOffset,
                                         int nColOffset) const;
     bool IsMarkOverStaveTop(int i) const

@@ -63,5 +63,27 @@ QVector<bool> CLoadSem::FindMarksOverStaveTop(int nStaveTop, int nSpacing, int n
             }
         }
     }
+    // The marks printed alone have one to three letters ("f", "mp", "sfz"); four glyphs side by side are a
+    // word ("Coda", "Solo"), which the head's passes read as a text.
+    QVector<int> group(m_pieces.size(), -1);
+    for (int i = 0; i < m_pieces.size(); ++i) {
+        if (!marks.at(i) || group.at(i) >= 0)
+            continue;
+        QVector<int> members{i};
+        group[i] = i;
+        for (int k = 0; k < members.size(); ++k) {
+            const QRect reach = box(members.at(k)).adjusted(-space, 0, space, 0);
+            for (int j = 0; j < m_pieces.size(); ++j) {
+                if (marks.at(j) && group.at(j) < 0 && reach.intersects(box(j))) {
+                    group[j] = i;
+                    members.append(j);
+                }
+            }
+        }
+        if (members.size() > 3) {
+            for (int j : members)
+                marks[j] = false;
+        }
+    }
     return marks;
 }
