@@ -4,10 +4,12 @@
 #include "recognition/engine/core/EngineChecks.h"
 #include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/image/ImageComponents.h"
+#include "recognition/engine/image/PieceColumnIndex.h"
 #include "recognition/engine/image/Segmentation.h"
 #include "recognition/engine/staff/StaffTable.h"
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -46,12 +48,33 @@ bool IsDark(const CxImage& image, int x, int y)
     return colour.rgbRed + colour.rgbGreen + colour.rgbBlue < 384;
 }
 
+// The column index of the innermost live StemPieceIndexScope, or null.
+PieceColumnIndex* gpStemPieceIndex = nullptr;
+
 } // namespace
+
+StemPieceIndexScope::StemPieceIndexScope()
+{
+    if (!gpStemPieceIndex) {
+        gpStemPieceIndex = new PieceColumnIndex;
+        m_bOwner = true;
+    }
+}
+
+StemPieceIndexScope::~StemPieceIndexScope()
+{
+    if (m_bOwner) {
+        delete gpStemPieceIndex;
+        gpStemPieceIndex = nullptr;
+    }
+}
 
 void RemoveBitmapPiece(int nIndex)
 {
     SEMPageSymbols& page = Page();
     OcrAssert(nIndex >= 0 && nIndex < page.nPieceCount);
+    if (gpStemPieceIndex)
+        gpStemPieceIndex->OnRemove(page, nIndex);
     int nLast = page.nPieceCount - 1;
     if (nIndex != nLast) {
         page.pPieces[nIndex].x = page.pPieces[nLast].x;
@@ -196,6 +219,70 @@ bool IsInAny(const PieceBox& b, const EngineRect* pSkip, int nSkip)
     return false;
 }
 
+struct StemReach
+{
+    int x, y1, y2;
+    int nTop, nBottom; // the staff's top and bottom lines at the stem
+    int sp;
+};
+
+// Whether the piece belongs to the stem's chord; it depends on the piece's box alone, never on the
+// other pieces, so the pieces may be judged in any order.
+bool StemOwnsPiece(const StemAttachmentFlags& flags, const StemReach& s, int i)
+{
+    int x = s.x, y1 = s.y1, y2 = s.y2, nTop = s.nTop, nBottom = s.nBottom, sp = s.sp;
+    PieceBox b = BoxOf(i);
+    int cx = b.x + b.w / 2;
+    int cy = b.y + b.h / 2;
+    bool bHasColumn = b.x <= x && x <= b.x + b.w - 1;
+    // Every test below wants the stem's column in the piece or the piece's centre within three staff
+    // spaces of it; a noisy page holds thousands of specks that are neither, for every stem.
+    if (!bHasColumn && sp >= 0 && !Within(cx, x - 3 * sp, x + 3 * sp))
+        return false;
+    bool bRemove = BitmapPieceContains(i, x, y1 + 2) && BitmapPieceContains(i, x, y2 - 2);
+    if (!bRemove && y2 < nTop)
+        bRemove = bHasColumn && b.y >= y2 && b.y + b.h - 1 <= nTop;
+    if (!bRemove && y1 > nBottom)
+        bRemove = bHasColumn && b.y >= nBottom && b.y + b.h - 1 <= y1;
+    if (!bRemove)
+        bRemove = Within(cx, x - 3 * sp, x + 3 * sp) && Within(cy, y1 - sp / 2, y2 + sp / 2);
+    if (!bRemove && flags.bSmallMark && IsSmallBitmapPiece(i)) {
+        bool bBeside = flags.bLeftSide ? Within(cx, x - sp, x) : Within(cx, x, x + sp);
+        bRemove = bBeside && Within(cy, y1 - 2 * sp, y2 + 2 * sp);
+    }
+    if (!bRemove && flags.bEndMark) {
+        if (flags.bLeftSide) {
+            int nFrom = MaxInt(nBottom, y2);
+            bRemove = Within(cx, x - sp, x) && Within(cy, nFrom, nFrom + 3 * sp);
+        } else {
+            int nTo = MinInt(nTop, y1);
+            bRemove = Within(cx, x, x + sp) && Within(cy, nTo - 3 * sp, nTo);
+        }
+    }
+    if (!bRemove && flags.bWide) {
+        bRemove =
+            Within(cx, x - sp, x + sp) && Within(cy, MinInt(y1, nTop) - 3 * sp, MaxInt(y2, nBottom) + 3 * sp);
+    }
+    return bRemove;
+}
+
+// Removes the pieces at the ascending positions in the order the plain walk does: the walk removes
+// at the first owned position, moves the last piece there and judges it at once, so an owned last
+// piece is removed at that same position next and the list ends in the same order.
+void RemoveOwnedPositions(std::vector<int>* pOwned)
+{
+    size_t nFront = 0;
+    while (nFront < pOwned->size()) {
+        int p = (*pOwned)[nFront];
+        int nLast = Page().nPieceCount - 1;
+        RemoveBitmapPiece(p);
+        if (pOwned->back() == nLast && nLast != p)
+            pOwned->pop_back();
+        else
+            ++nFront;
+    }
+}
+
 } // namespace
 
 bool HasWordBeside(const EngineRect& mark, const EngineRect* pSkip, int nSkip, int nGap)
@@ -221,43 +308,22 @@ bool HasWordBeside(const EngineRect& mark, const EngineRect* pSkip, int nSkip, i
 
 void RemovePiecesAroundStem(const StemAttachmentFlags& flags, int x, int y1, int y2, int nStaff)
 {
-    int sp = ScaleByStaffSpace(100);
-    int nTop = GetStaffLineY(nStaff, 0, x);
-    int nBottom = GetStaffLineY(nStaff, 4, x);
+    StemReach s{x, y1, y2, GetStaffLineY(nStaff, 0, x), GetStaffLineY(nStaff, 4, x), ScaleByStaffSpace(100)};
+    if (gpStemPieceIndex && s.sp >= 0) {
+        SEMPageSymbols& page = Page();
+        if (!gpStemPieceIndex->Matches(page, 3 * s.sp))
+            gpStemPieceIndex->Build(page, 3 * s.sp);
+        static thread_local std::vector<int> near;
+        gpStemPieceIndex->PositionsNear(x, &near);
+        std::vector<int> owned;
+        for (int p : near)
+            if (StemOwnsPiece(flags, s, p))
+                owned.push_back(p);
+        RemoveOwnedPositions(&owned);
+        return;
+    }
     for (int i = 0; i < Page().nPieceCount; ++i) {
-        PieceBox b = BoxOf(i);
-        int cx = b.x + b.w / 2;
-        int cy = b.y + b.h / 2;
-        bool bHasColumn = b.x <= x && x <= b.x + b.w - 1;
-        // Every test below wants the stem's column in the piece or the piece's centre within three staff
-        // spaces of it; a noisy page holds thousands of specks that are neither, for every stem.
-        if (!bHasColumn && sp >= 0 && !Within(cx, x - 3 * sp, x + 3 * sp))
-            continue;
-        bool bRemove = BitmapPieceContains(i, x, y1 + 2) && BitmapPieceContains(i, x, y2 - 2);
-        if (!bRemove && y2 < nTop)
-            bRemove = bHasColumn && b.y >= y2 && b.y + b.h - 1 <= nTop;
-        if (!bRemove && y1 > nBottom)
-            bRemove = bHasColumn && b.y >= nBottom && b.y + b.h - 1 <= y1;
-        if (!bRemove)
-            bRemove = Within(cx, x - 3 * sp, x + 3 * sp) && Within(cy, y1 - sp / 2, y2 + sp / 2);
-        if (!bRemove && flags.bSmallMark && IsSmallBitmapPiece(i)) {
-            bool bBeside = flags.bLeftSide ? Within(cx, x - sp, x) : Within(cx, x, x + sp);
-            bRemove = bBeside && Within(cy, y1 - 2 * sp, y2 + 2 * sp);
-        }
-        if (!bRemove && flags.bEndMark) {
-            if (flags.bLeftSide) {
-                int nFrom = MaxInt(nBottom, y2);
-                bRemove = Within(cx, x - sp, x) && Within(cy, nFrom, nFrom + 3 * sp);
-            } else {
-                int nTo = MinInt(nTop, y1);
-                bRemove = Within(cx, x, x + sp) && Within(cy, nTo - 3 * sp, nTo);
-            }
-        }
-        if (!bRemove && flags.bWide) {
-            bRemove = Within(cx, x - sp, x + sp) &&
-                      Within(cy, MinInt(y1, nTop) - 3 * sp, MaxInt(y2, nBottom) + 3 * sp);
-        }
-        if (bRemove) {
+        if (StemOwnsPiece(flags, s, i)) {
             RemoveBitmapPiece(i);
             --i;
         }
@@ -294,6 +360,9 @@ int CopyImageRows(const CxImage& image, int nBufferSize, uint8_t* pBuffer, int n
 
 void MergeBitmapPieces(int i, int j)
 {
+    // Piece i changes its box, which the stem index cannot follow.
+    if (gpStemPieceIndex)
+        gpStemPieceIndex->Clear();
     PieceBox a = BoxOf(i);
     PieceBox b = BoxOf(j);
     int nLeft = MinInt(a.x, b.x), nTop = MinInt(a.y, b.y);

@@ -22,6 +22,21 @@ struct StemAttachmentFlags
     bool bLeftSide;  // the marks lie left of the stem
 };
 
+// While one lives, RemovePiecesAroundStem finds the pieces near a stem through a column index of
+// the piece list (kept up to date by RemoveBitmapPiece) instead of walking the whole list, with the
+// same pieces removed in the same order. A staff's bar filling places many chords in a row.
+class StemPieceIndexScope
+{
+public:
+    StemPieceIndexScope();
+    ~StemPieceIndexScope();
+    StemPieceIndexScope(const StemPieceIndexScope&) = delete;
+    StemPieceIndexScope& operator=(const StemPieceIndexScope&) = delete;
+
+private:
+    bool m_bOwner = false;
+};
+
 void RemoveBitmapPiece(int nIndex);
 // As RemoveBitmapPiece; an entry of the caller's list that named the moved last piece is changed
 // to the removed index.
