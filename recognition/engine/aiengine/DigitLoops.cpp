@@ -68,7 +68,7 @@ LineRows EdgeLine(const NoteHead& head, int nSide, int nFrameLeft, int nFrameRig
 }
 
 // A digit's loop lies in a space and reaches a staff line with straight sides: the row next to the line
-// (or the row after it) still shows most of its hole, so the line closes the loop; and past the line the digit goes on, in the
+// still shows most of its hole, so the line closes the loop; and past the line the digit goes on, in the
 // middle of the loop's columns (the other loop of an 8, the stem of a 6, 4 or 9). A whole note's ring
 // narrows to its tips, closed on its own, so a chord of whole notes a third apart, touching one line
 // from either side, does not read so.
@@ -87,11 +87,7 @@ bool IsOpenToInkAcrossLine(const NoteHead& head, int nSide)
         return false;
     const int nInside = nSide < 0 ? line.nBottom + 1 : line.nTop - 1;
     const int nOutside = nSide < 0 ? line.nTop - 1 : line.nBottom + 1;
-    // A row or two of the loop's own arc may show under the line on a finer scan.
-    bool bOpen = false;
-    for (int d = 0; d <= MaxInt(1, S / 10) && !bOpen; ++d)
-        bOpen = 5 * InnerGap(nInside - nSide * d, head.nLeft, head.nRight) >= 3 * nHole;
-    if (!bOpen)
+    if (5 * InnerGap(nInside, head.nLeft, head.nRight) < 3 * nHole)
         return false;
     const int nQuarter = (head.nRight - head.nLeft) / 4;
     return CountBlackInRow(nOutside, head.nLeft + nQuarter, head.nRight - nQuarter) > 0;
