@@ -4,7 +4,7 @@
 #include "recognition/engine/core/EngineChecks.h"
 #include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/image/ImageComponents.h"
-#include "recognition/engine/image/PieceColumnIndex.h"
+#include "recognition/engine/image/StemReachIndex.h"
 #include "recognition/engine/image/Segmentation.h"
 #include "recognition/engine/staff/StaffTable.h"
 
@@ -49,14 +49,14 @@ bool IsDark(const CxImage& image, int x, int y)
 }
 
 // The column index of the innermost live StemPieceIndexScope, or null.
-PieceColumnIndex* gpStemPieceIndex = nullptr;
+StemReachIndex* gpStemPieceIndex = nullptr;
 
 } // namespace
 
 StemPieceIndexScope::StemPieceIndexScope()
 {
     if (!gpStemPieceIndex) {
-        gpStemPieceIndex = new PieceColumnIndex;
+        gpStemPieceIndex = new StemReachIndex;
         m_bOwner = true;
     }
 }

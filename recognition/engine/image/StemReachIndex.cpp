@@ -1,4 +1,4 @@
-#include "recognition/engine/image/PieceColumnIndex.h"
+#include "recognition/engine/image/StemReachIndex.h"
 
 #include "recognition/engine/image/Segmentation.h"
 
@@ -12,7 +12,7 @@ constexpr int kCellColumns = 16;
 
 } // namespace
 
-void PieceColumnIndex::Build(const SEMPageSymbols& page, int nReach)
+void StemReachIndex::Build(const SEMPageSymbols& page, int nReach)
 {
     Clear();
     if (nReach < 0)
@@ -61,7 +61,7 @@ void PieceColumnIndex::Build(const SEMPageSymbols& page, int nReach)
                     [&](int c) { m_cellNumbers[static_cast<size_t>(fill[static_cast<size_t>(c)]++)] = i; });
 }
 
-void PieceColumnIndex::Clear()
+void StemReachIndex::Clear()
 {
     m_pPage = nullptr;
     m_pPieces = nullptr;
@@ -73,13 +73,13 @@ void PieceColumnIndex::Clear()
     m_cellNumbers.clear();
 }
 
-bool PieceColumnIndex::Matches(const SEMPageSymbols& page, int nReach) const
+bool StemReachIndex::Matches(const SEMPageSymbols& page, int nReach) const
 {
     return m_pPage == &page && m_pPieces == page.pPieces && m_nReach >= 0 && m_nReach == nReach &&
            static_cast<int>(m_numberAt.size()) == page.nPieceCount;
 }
 
-void PieceColumnIndex::OnRemove(const SEMPageSymbols& page, int nIndex)
+void StemReachIndex::OnRemove(const SEMPageSymbols& page, int nIndex)
 {
     int nLast = static_cast<int>(m_numberAt.size()) - 1;
     if (m_pPage != &page || m_pPieces != page.pPieces || nLast + 1 != page.nPieceCount || nIndex < 0 ||
@@ -97,12 +97,12 @@ void PieceColumnIndex::OnRemove(const SEMPageSymbols& page, int nIndex)
     m_numberAt.pop_back();
 }
 
-int PieceColumnIndex::Cell(int x) const
+int StemReachIndex::Cell(int x) const
 {
     return (x - m_nFirstColumn) / kCellColumns;
 }
 
-void PieceColumnIndex::PositionsNear(int x, std::vector<int>* pPositions) const
+void StemReachIndex::PositionsNear(int x, std::vector<int>* pPositions) const
 {
     pPositions->clear();
     if (m_cellStart.size() < 2 || x < m_nFirstColumn)

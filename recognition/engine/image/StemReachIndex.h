@@ -14,7 +14,7 @@
 
 struct SEMPageSymbols;
 
-class PieceColumnIndex
+class StemReachIndex
 {
 public:
     // Enters the pieces of the page as they stand; nReach is the column distance of a piece's
