@@ -447,15 +447,6 @@ int CountEdgeColumns(int nRow1, int x1, int nRow2, int x2, bool bTop)
     return n;
 }
 
-// The build targets no particular processor, so __builtin_popcount is a library call; the edge counts ask
-// for it twice per word span and line, and the few operations inline cost less than the call.
-inline int SetBits(uint32_t n)
-{
-    n = n - ((n >> 1) & 0x55555555u);
-    n = (n & 0x33333333u) + ((n >> 2) & 0x33333333u);
-    n = (n + (n >> 4)) & 0x0F0F0F0Fu;
-    return static_cast<int>((n * 0x01010101u) >> 24);
-}
 
 } // namespace
 
@@ -529,8 +520,8 @@ bool CountEdgeColumnsBySlope(int x1, int y1, int x2, int y2, int half, int r, in
                 const uint32_t nTopInner = gpdwPageRows[span.nInner + nTopShift];
                 const uint32_t nBottomOuter = gpdwPageRows[span.nOuter + nBottomShift];
                 const uint32_t nBottomInner = gpdwPageRows[span.nInner + nBottomShift];
-                nTopCount += SetBits(~nTopOuter & nTopInner & span.nMask);
-                nBottomCount += SetBits(nBottomOuter & ~nBottomInner & span.nMask);
+                nTopCount += CountBits32(~nTopOuter & nTopInner & span.nMask);
+                nBottomCount += CountBits32(nBottomOuter & ~nBottomInner & span.nMask);
             }
             nTop = MaxInt(nTop, nTopCount);
             nBottom = MaxInt(nBottom, nBottomCount);
