@@ -193,12 +193,44 @@ bool IsCrossingLineRow(int nRow, int nLeft, int nRight, int m, int nFrameLeft, i
            4 * CountBlackInRow(nRow, nLeft - m, nRight + m + 1) >= 3 * (nRight - nLeft + 2 * m + 1);
 }
 
+// A pixel of one of the staff's five lines: within half the line's thickness and half a pixel of the
+// line's centre at that column. The line's course is followed column by column: on a page turned even
+// a degree a line drifts a pixel across a ring's frame, and the rows at its edges then cover only part
+// of the frame, so a test by whole rows takes them for ink of the ring or beside it. No wider: the thin
+// arcs of a ring in a space lie along the lines, and they must still join its sides.
+bool IsOnStaffLine(int nStaff, int nRow, int nColumn)
+{
+    if (nStaff < 0 || nStaff >= GetStaffCount() || nColumn < GetStaffLeft(nStaff) ||
+        nColumn >= GetStaffRight(nStaff))
+        return false;
+    const int nHalf = GetStaffLineThickness(nStaff) / 2 + 512;
+    // A one-line staff keeps five rows in its table, but only the middle one is printed.
+    const bool bOneLine = gpstStaff[nStaff].bOneLine != 0;
+    for (int k = bOneLine ? 2 : 0; k <= (bOneLine ? 2 : 4); ++k) {
+        if (std::abs(nRow * 1024 - GetStaffLineYFix(nStaff, k, nColumn)) <= nHalf)
+            return true;
+    }
+    return false;
+}
+
+// Black pixels of row nRow from nFrom up to nTo (not included) that are no part of the staff's lines.
+int CountInkOffStaffLines(int nStaff, int nRow, int nFrom, int nTo)
+{
+    int n = 0;
+    for (int x = nFrom; x < nTo; ++x)
+        n += GetPagePixel(nRow, x) && !IsOnStaffLine(nStaff, nRow, x) ? 1 : 0;
+    return n;
+}
+
 // The ring's ink in a column, over rows from nTop to nBottom, leaving out rows of staff lines.
-int RingColumnInk(int nColumn, int nTop, int nBottom, int nFrameLeft, int nFrameRight)
+int RingColumnInk(int nStaff, int nColumn, int nTop, int nBottom, int nFrameLeft, int nFrameRight)
 {
     int n = 0;
     for (int r = nTop; r <= nBottom; ++r)
-        n += GetPagePixel(r, nColumn) && !IsStaffLineRow(r, nFrameLeft, nFrameRight) ? 1 : 0;
+        n += GetPagePixel(r, nColumn) && !IsOnStaffLine(nStaff, r, nColumn) &&
+                     !IsStaffLineRow(r, nFrameLeft, nFrameRight)
+                 ? 1
+                 : 0;
     return n;
 }
 
@@ -213,6 +245,9 @@ bool RingStandsAlone(int h)
     const int m = MaxInt(3, S / 5);
     const int nStray = MaxInt(4, S / 2);
     const int nCentre = (head.nLeft + head.nRight) / 2;
+    // A whole note is about two spaces wide, up to a quarter space more in a broad face; a ring that
+    // measures exactly two spaces must not fall to the rounding of its centre.
+    const int nHalfWidth = S + S / 8;
     const int nFrameLeft = nCentre - S - m;
     const int nFrameRight = nCentre + S + m;
     // Columns: the ring's ink is unbroken from its left side to its right, through its hole too. The
@@ -220,18 +255,19 @@ bool RingStandsAlone(int h)
     const int nInnerTop = head.nRow - S / 2;
     const int nInnerBottom = head.nRow + S / 2;
     int nSeed = head.nLeft;
-    while (nSeed < nCentre && RingColumnInk(nSeed, nInnerTop, nInnerBottom, nFrameLeft, nFrameRight) == 0)
+    while (nSeed < nCentre &&
+           RingColumnInk(head.nStaff, nSeed, nInnerTop, nInnerBottom, nFrameLeft, nFrameRight) == 0)
         ++nSeed;
-    if (RingColumnInk(nSeed, nInnerTop, nInnerBottom, nFrameLeft, nFrameRight) == 0)
+    if (RingColumnInk(head.nStaff, nSeed, nInnerTop, nInnerBottom, nFrameLeft, nFrameRight) == 0)
         return false;
     int nLeft = nSeed, nRight = nSeed;
-    while (nLeft > nCentre - S &&
-           RingColumnInk(nLeft - 1, nInnerTop, nInnerBottom, nFrameLeft, nFrameRight) > 0)
+    while (nLeft > nCentre - nHalfWidth &&
+           RingColumnInk(head.nStaff, nLeft - 1, nInnerTop, nInnerBottom, nFrameLeft, nFrameRight) > 0)
         --nLeft;
-    while (nRight < nCentre + S &&
-           RingColumnInk(nRight + 1, nInnerTop, nInnerBottom, nFrameLeft, nFrameRight) > 0)
+    while (nRight < nCentre + nHalfWidth &&
+           RingColumnInk(head.nStaff, nRight + 1, nInnerTop, nInnerBottom, nFrameLeft, nFrameRight) > 0)
         ++nRight;
-    if (nLeft <= nCentre - S || nRight >= nCentre + S)
+    if (nLeft <= nCentre - nHalfWidth || nRight >= nCentre + nHalfWidth)
         return false;
     // Rows: from its middle up and down to the first row without ink in its columns, within two thirds
     // of a space; a line crossing it is passed over.
@@ -251,8 +287,9 @@ bool RingStandsAlone(int h)
     for (int r = nTop - m; r <= nBottom + m; ++r) {
         if (IsCrossingLineRow(r, nLeft, nRight, m, nFrameLeft, nFrameRight))
             continue;
-        const int nRowInk = CountBlackInRow(r, nLeft - m, nRight + m + 1);
-        nInk += r < nTop || r > nBottom ? nRowInk : nRowInk - CountBlackInRow(r, nLeft, nRight + 1);
+        const int nRowInk = CountInkOffStaffLines(head.nStaff, r, nLeft - m, nRight + m + 1);
+        nInk += r < nTop || r > nBottom ? nRowInk
+                                        : nRowInk - CountInkOffStaffLines(head.nStaff, r, nLeft, nRight + 1);
     }
     return nInk <= nStray;
 }

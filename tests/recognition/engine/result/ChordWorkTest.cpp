@@ -224,6 +224,53 @@ TEST_F(ChordWork, APoorRingStandingAloneMakesAChord)
         EXPECT_EQ(gChordWork.aChordWork[i].heads[0], i) << "the printed whole notes stay";
 }
 
+TEST_F(ChordWork, PoorRingsTwoSpacesWideOnATurnedStaffMakeChords)
+{
+    // A page turned about a degree: staff 0's lines fall a row every fifty columns, two rows thick.
+    // Poor rings two spaces wide (a broad face's whole notes) that nothing links to: one in a space,
+    // one with a line through its middle; then one as wide with a letter two pixels beside it, which
+    // is no note.
+    auto lineRow = [](int k, int x) { return 100 + 20 * k + (x - 50) / 50; };
+    for (int k = 0; k < 5; ++k) {
+        for (int x = 0; x < gnPageWidth; ++x)
+            gpstStaff[0].pnLineY[k][x] = (2 * lineRow(k, x) + 1) * 512;
+        for (int x = 50; x < 950; ++x)
+            FillRect(lineRow(k, x), x, lineRow(k, x) + 2, x + 1);
+    }
+    struct Ring
+    {
+        int nCentreColumn, nCentreRow;
+    };
+    const Ring rings[] = {
+        {200, lineRow(1, 200) + 10}, {400, lineRow(2, 400) + 1}, {600, lineRow(1, 600) + 10}};
+    for (const Ring& ring : rings) {
+        for (int r = -10; r <= 10; ++r)
+            for (int c = -20; c <= 20; ++c) {
+                const double dOuter = (c / 20.0) * (c / 20.0) + (r / 10.0) * (r / 10.0);
+                const double dInner = (c / 14.0) * (c / 14.0) + (r / 6.0) * (r / 6.0);
+                if (dOuter <= 1.0 && dInner > 1.0)
+                    SetBlack(ring.nCentreRow + r, ring.nCentreColumn + c);
+            }
+    }
+    FillRect(rings[2].nCentreRow - 10, 623, rings[2].nCentreRow + 10, 627); // the next letter
+    const int nFloor = GetHeadValidityFloor(2);
+    const int nPoor = nFloor + (GetHeadValidityScale(2) - nFloor) / 2;
+    std::vector<NoteHead> heads;
+    for (const Ring& ring : rings) {
+        NoteHead head = Head(ring.nCentreColumn - 20, ring.nCentreRow, 2);
+        head.nRight = ring.nCentreColumn + 20;
+        head.nValidity = nPoor;
+        heads.push_back(head);
+    }
+    SetHeads(heads);
+    for (int i = 0; i < static_cast<int>(heads.size()); ++i)
+        AddDistinctObject(2, i);
+    MakeStemlessChords(0);
+    ASSERT_EQ(gChordWork.nChordWorkCount, 2);
+    EXPECT_EQ(gChordWork.aChordWork[0].heads[0], 0) << "the ring in a space stays";
+    EXPECT_EQ(gChordWork.aChordWork[1].heads[0], 1) << "the ring on a line stays";
+}
+
 TEST_F(ChordWork, OddShapesLeaveTheChord)
 {
     SetRecords({Record({3, 3, 0}), Record({4, 4, 3}), Record({2, 1, 2, 1})});
