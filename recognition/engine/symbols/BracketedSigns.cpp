@@ -167,10 +167,11 @@ SymbolCandidates ReadBracketedSign(const uint8_t* pImage, const SymbolImageRect&
         return best;
     auto s = [nStaff](int n) { return ScaleByStaffSpaceOf(nStaff, n); };
     // A sign with its brackets stands 1.8 to 3.8 spaces tall and 0.6 to 2.3 spaces wide;
-    // a bracket is an eighth to half a space wide, its stroke at most a quarter of a space thick.
+    // a bracket is an eighth to half a space wide, its stroke at most a quarter of a space thick. A thin
+    // stroke prints up to a pixel thicker on a coarse scan (at 200 dpi a quarter space is 3 px, a bracket 4).
     if (h < s(180) || h > s(380) || w < s(60) || w > s(230))
         return best;
-    const int nStroke = MaxInt(2, s(25));
+    const int nStroke = MaxInt(2, s(25)) + 1;
     const int nJoinRows = MaxInt(2, s(20));
     const int nMin = MaxInt(2, s(12));
     const int nMax = MaxInt(nMin, s(55));
