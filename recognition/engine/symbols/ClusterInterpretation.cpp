@@ -324,10 +324,10 @@ void InterpretOtherSymbolCluster(BLLINK* pNode)
             c.nRight = sign.nRight;
             c.nBottom = sign.nBottom;
         }
-        // Two signs stacked in a column, their stems overlapping, are one piece that reads as nothing.
+        // Two signs stacked in a column, their stems overlapping, are one piece (or a group of them, with
+        // brackets standing apart) that reads as nothing.
         c.stacked.lower.nCount = 0;
-        if (c.readings.nCount == 0 && MemberCount(nMask) == 1 &&
-            ReadStackedSigns(gSymbolGrouping.pbOtherSymbolMask, rect, &c.stacked)) {
+        if (c.readings.nCount == 0 && ReadStackedSigns(gSymbolGrouping.pbOtherSymbolMask, rect, &c.stacked)) {
             c.readings = c.stacked.upper;
             c.nAnchorRow = c.stacked.nUpperAnchorRow;
             c.nLeft = c.stacked.upperBox.nLeft;

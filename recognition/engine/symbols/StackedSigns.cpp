@@ -95,10 +95,13 @@ SymbolCandidates ReadPart(const uint8_t* pImage, int w, int y0, int y1, const Sy
         signs.anCost[signs.nCount] = readings.anCost[k];
         ++signs.nCount;
     }
-    if (signs.nCount == 0)
-        return signs;
     *pBox = SymbolImageRect{rect.nLeft + box[0], rect.nTop + y0 + box[1], rect.nLeft + box[2],
                             rect.nTop + y0 + box[3]};
+    if (signs.nCount == 0) {
+        // Cautionary signs are stacked as well, each between its brackets.
+        signs = ReadBracketedSign(part.data(), *pBox, pnAnchorRow);
+        return signs;
+    }
     *pnAnchorRow = SymbolAnchorRow(signs, part.data(), *pBox);
     return signs;
 }
@@ -113,10 +116,10 @@ bool ReadStackedSigns(const uint8_t* pImage, const SymbolImageRect& rect, Stacke
     if (nStaff < 0 || w <= 0 || h <= 0)
         return false;
     auto s = [nStaff](int n) { return ScaleByStaffSpaceOf(nStaff, n); };
-    // A sign is 1.8 to 3.8 spaces tall and at most 1.4 wide; two of them a third or more apart, their stems
-    // overlapping, stand 3.8 to 7 spaces tall. A stem is at most a quarter of a space thick, and a pixel
-    // more on a coarse scan.
-    if (h < s(380) || h > s(700) || w < s(50) || w > s(160))
+    // A sign is 1.8 to 3.8 spaces tall and at most 1.4 wide, 2.3 with its brackets; two of them a third or
+    // more apart, their stems overlapping, stand 3.8 to 7 spaces tall. A stem is at most a quarter of a
+    // space thick, and a pixel more on a coarse scan.
+    if (h < s(380) || h > s(700) || w < s(50) || w > s(230))
         return false;
     const int nStroke = MaxInt(2, s(25)) + 1;
     const int nMinHeight = s(150);

@@ -4,7 +4,8 @@
 // of the upper sign's stems reaches down past the upper end of the lower sign's, in the same columns, and
 // the two signs are one piece of ink, about twice a sign's height, that reads as no symbol. Between the
 // bars or bowls of the two signs the rows hold nothing but the stems; the piece is cut there and each part,
-// the stems of that band kept on both, is read again. Only two sign readings count.
+// the stems of that band kept on both, is read again, as a sign between brackets where it reads as no plain
+// sign. Only two sign readings count. The piece may be one blob or several (brackets standing apart).
 
 #include "recognition/engine/symbols/TemplateReading.h"
 

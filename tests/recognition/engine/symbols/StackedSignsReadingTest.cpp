@@ -131,27 +131,48 @@ TEST_F(StackedSignReading, TwoSharpsStackedInAColumnReadAsTwoSharps)
         int staff;
         int apart; // the lower sharp's top below the upper one's, in tenths of a space
         Lower lower;
-        bool read; // two sharps are read
+        bool brackets; // each sharp stands between brackets
+        bool read;     // two sharps are read
     };
     const Case cases[] = {
-        {0, 25, kSharp, true}, // a sixth apart: the stems overlap by half a space
-        {1, 25, kSharp, true}, // the same at 200 dpi proportions
-        {0, 28, kSharp, true}, // stems just touching
-        {0, 25, kBlob, false}, // a blob below the sharp is no second sign
-        {0, 0, kNone, false},  // a single sharp is no pair
+        {0, 25, kSharp, false, true}, // a sixth apart: the stems overlap by half a space
+        {1, 25, kSharp, false, true}, // the same at 200 dpi proportions
+        {0, 28, kSharp, false, true}, // stems just touching
+        {0, 25, kSharp, true, true},  // two cautionary sharps
+        {0, 25, kBlob, false, false}, // a blob below the sharp is no second sign
+        {0, 0, kNone, false, false},  // a single sharp is no pair
     };
     for (const Case& c : cases) {
         const int sp = kSpace[c.staff];
         const int nApart = c.apart * sp / 10;
         const int y0 = 2;
-        Image image(sp, y0 + (c.lower == kNone ? 3 * sp : nApart + 3 * sp) + 2);
-        DrawSharp(&image, 0, y0, sp);
+        const int x0 = c.brackets ? 5 : 0;
+        Image image(sp + 2 * x0, y0 + (c.lower == kNone ? 3 * sp : nApart + 3 * sp) + 2);
+        // A bracket two pixels thick beside a sharp whose top is at row y, bowed away from it: its tips one
+        // column from the sharp's edge, its middle three.
+        auto drawBrackets = [&](int y) {
+            const int nFirst = y + sp / 3;
+            const int nLast = y + 3 * sp - sp / 3;
+            for (int row = nFirst; row <= nLast; ++row) {
+                const double t = (row - (nFirst + nLast) / 2.0) / ((nLast - nFirst) / 2.0);
+                const int out = 3 - static_cast<int>(std::lround(2 * t * t));
+                for (int d = 0; d < 2; ++d) {
+                    image.Set(x0 - out - d, row);
+                    image.Set(x0 + sp - 1 + out + d, row);
+                }
+            }
+        };
+        DrawSharp(&image, x0, y0, sp);
         if (c.lower == kSharp)
-            DrawSharp(&image, 0, y0 + nApart, sp);
+            DrawSharp(&image, x0, y0 + nApart, sp);
+        if (c.brackets) {
+            drawBrackets(y0);
+            drawBrackets(y0 + nApart);
+        }
         if (c.lower == kBlob) {
             // A solid blob joined to the sharp's stems.
             for (int y = y0 + 3 * sp - sp / 2; y < image.h - 2; ++y)
-                for (int x = 0; x < sp; ++x)
+                for (int x = x0; x < x0 + sp; ++x)
                     image.Set(x, y);
         }
         const int nTop = GetStaffMiddleLineY(c.staff, 300) - image.h / 2;
