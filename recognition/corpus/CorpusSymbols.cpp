@@ -165,30 +165,71 @@ QVector<TruthSymbol> GroupSignatureBoxes(const PageTruth& truth, QVector<TruthSy
 }
 
 // A cautionary accidental prints its sign between brackets, and the truth boxes each bracket apart from the
-// sign, all three of its class; a reader sees one accidental. A box narrower than half a space (every sign is
+// sign, all three of its class; a reader sees one accidental. A box narrower than half a space (most signs are
 // wider, a natural about two thirds of a space, a bracket less than half) that stands within a quarter space
 // beside a wider box of the class, its middle row inside that box's height, is a bracket and joins the sign.
+// Some faces print a natural narrower than half a space: a box between two such narrow boxes, one close on
+// either side and each no wider than it, is a sign between its brackets all the same (a chord's natural
+// beside a sharp has a neighbour on one side only).
 QVector<TruthSymbol> JoinAccidentalBrackets(const PageTruth& truth, const QVector<TruthSymbol>& boxes)
 {
     QVector<TruthSymbol> joined;
     QVector<int> signOf(boxes.size(), -1);
-    for (int i = 0; i < boxes.size(); ++i) {
+    auto spaceAt = [&](const TruthSymbol& box) {
+        return StaffSpaceNear(truth, (box.x0 + box.x1) / 2, (box.y0 + box.y1) / 2);
+    };
+    // The box of the class nearest beside box i, within a quarter space, with i's middle row inside its
+    // height and at least minWidth wide (-1 for none); with bRightOnly, only right of i.
+    auto besideOf = [&](int i, double minWidth, bool bRightOnly) {
         const TruthSymbol& box = boxes[i];
-        const double space = StaffSpaceNear(truth, (box.x0 + box.x1) / 2, (box.y0 + box.y1) / 2);
-        if (box.x1 - box.x0 >= space / 2)
-            continue;
         const double middle = (box.y0 + box.y1) / 2;
-        double bestGap = space / 4;
+        double bestGap = spaceAt(box) / 4;
+        int best = -1;
         for (int k = 0; k < boxes.size(); ++k) {
             const TruthSymbol& sign = boxes[k];
-            if (k == i || sign.x1 - sign.x0 < space / 2 || middle < sign.y0 || middle > sign.y1)
+            if (k == i || sign.x1 - sign.x0 < minWidth || middle < sign.y0 || middle > sign.y1)
+                continue;
+            if (bRightOnly && sign.x0 < (box.x0 + box.x1) / 2)
                 continue;
             const double gap = std::min(std::fabs(box.x0 - sign.x1), std::fabs(sign.x0 - box.x1));
             if (gap < bestGap) {
                 bestGap = gap;
-                signOf[i] = k;
+                best = k;
             }
         }
+        return best;
+    };
+    for (int i = 0; i < boxes.size(); ++i) {
+        const TruthSymbol& box = boxes[i];
+        const double space = spaceAt(box);
+        if (box.x1 - box.x0 < space / 2)
+            signOf[i] = besideOf(i, space / 2, false);
+    }
+    for (int i = 0; i < boxes.size(); ++i) {
+        const TruthSymbol& box = boxes[i];
+        const double space = spaceAt(box);
+        const double width = box.x1 - box.x0;
+        if (signOf[i] >= 0 || width >= space / 2)
+            continue;
+        // i as the left bracket: the sign right of it, and a right bracket right of the sign.
+        const int sign = besideOf(i, width, true);
+        if (sign < 0 || signOf[sign] >= 0)
+            continue;
+        const TruthSymbol& middle = boxes[sign];
+        int right = -1;
+        for (int j = 0; j < boxes.size() && right < 0; ++j) {
+            const TruthSymbol& closing = boxes[j];
+            const double closingWidth = closing.x1 - closing.x0;
+            const double row = (closing.y0 + closing.y1) / 2;
+            if (j != i && j != sign && signOf[j] < 0 && closingWidth < space / 2 &&
+                closingWidth <= middle.x1 - middle.x0 && row >= middle.y0 && row <= middle.y1 &&
+                closing.x0 >= (middle.x0 + middle.x1) / 2 && std::fabs(closing.x0 - middle.x1) < space / 4)
+                right = j;
+        }
+        if (right < 0)
+            continue;
+        signOf[i] = sign;
+        signOf[right] = sign;
     }
     QVector<TruthSymbol> grown = boxes;
     for (int i = 0; i < boxes.size(); ++i) {

@@ -170,7 +170,7 @@ SymbolCandidates ReadBracketedSign(const uint8_t* pImage, const SymbolImageRect&
     // a bracket is an eighth to half a space wide, its stroke at most a quarter of a space thick.
     if (h < s(180) || h > s(380) || w < s(60) || w > s(230))
         return best;
-    const int nStroke = MaxInt(2, s(25));
+    int nStroke = MaxInt(2, s(25));
     const int nJoinRows = MaxInt(2, s(20));
     const int nMin = MaxInt(2, s(12));
     const int nMax = MaxInt(nMin, s(55));
@@ -221,21 +221,32 @@ SymbolCandidates ReadBracketedSign(const uint8_t* pImage, const SymbolImageRect&
     auto isBracket = [&](int k, bool bLeft) {
         return StripIsBracket(pImage, w, h, bLeft ? 0 : w - k, bLeft ? k : w, nStroke, nJoinRows, bLeft);
     };
-    const int nOtherRight = LeastJoint(pImage, w, h, false, nMin, nMax, nStroke, nJoinRows);
-    int nBestLeft = 0;
-    for (int k = nMin; k <= nMax && k < w; ++k) {
-        if (!isBracket(k, true))
-            continue;
-        read(k, 0);
-        if (nOtherRight > 0 && read(k, nOtherRight))
-            nBestLeft = k;
-    }
-    for (int k = nMin; k <= nMax && k < w; ++k) {
-        if (!isBracket(k, false))
-            continue;
-        read(0, k);
-        if (nBestLeft > 0)
-            read(nBestLeft, k);
+    auto search = [&]() {
+        const int nOtherRight = LeastJoint(pImage, w, h, false, nMin, nMax, nStroke, nJoinRows);
+        int nBestLeft = 0;
+        for (int k = nMin; k <= nMax && k < w; ++k) {
+            if (!isBracket(k, true))
+                continue;
+            read(k, 0);
+            if (nOtherRight > 0 && read(k, nOtherRight))
+                nBestLeft = k;
+        }
+        for (int k = nMin; k <= nMax && k < w; ++k) {
+            if (!isBracket(k, false))
+                continue;
+            read(0, k);
+            if (nBestLeft > 0)
+                read(nBestLeft, k);
+        }
+    };
+    search();
+    // A thin stroke prints up to a pixel thicker on a coarse scan: at 200 dpi a quarter space is 3 px and a
+    // bracket's middle 4. Where no strip of the stricter stroke held a bracket that left a sign, the strips
+    // are sought once more with that pixel allowed (a wider stroke also passes more of the sign's own
+    // columns, and changes which cut is tried, so it is no substitute for the stricter search).
+    if (best.nCount == 0) {
+        ++nStroke;
+        search();
     }
     if (best.nCount > 0)
         *pnAnchorRow = nBestAnchor;

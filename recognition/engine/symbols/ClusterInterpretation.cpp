@@ -164,22 +164,31 @@ void MakeSymbols(const int* pnMembers, int nMask, const SymbolCandidate& candida
                   &nIds);
     AddNeighbours(10, 5, EngineRect{u.left - S(400), u.top - S(1000), u.right + S(400), u.bottom + S(1000)},
                   u, anIds, &nIds);
-    int anMade[kMaxSymbolReadings];
-    int nMade = 0;
-    for (int k = 0; k < candidate.readings.nCount; ++k) {
-        int nKind = candidate.readings.anKind[k];
-        if (!IsFoundSymbolType(nKind))
-            continue;
-        int nSymbol = AddFoundSymbol(candidate.nLeft, candidate.nTop, candidate.nRight, candidate.nBottom, nKind,
-                                     candidate.readings.anCost[k], candidate.nAnchorRow);
-        AddDistinctObject(nKind, nSymbol);
-        // Readings of one ink blob exclude each other, and the blob's ink is not also a head or stem.
-        for (int e = 0; e < nMade; ++e)
-            LinkObjects(nKind, nSymbol, -1, GetFoundSymbolKind(anMade[e]), anMade[e], -1, -1);
-        for (int e = 0; e < nIds; ++e)
-            LinkObjects(nKind, nSymbol, -1, ObjectIdType(anIds[e]), ObjectIdIndex(anIds[e]), -1, -1);
-        anMade[nMade++] = nSymbol;
-    }
+    auto make = [&](const SymbolCandidates& readings, int nLeft, int nTop, int nRight, int nBottom,
+                    int nAnchorRow) {
+        int anMade[kMaxSymbolReadings];
+        int nMade = 0;
+        for (int k = 0; k < readings.nCount; ++k) {
+            int nKind = readings.anKind[k];
+            if (!IsFoundSymbolType(nKind))
+                continue;
+            int nSymbol = AddFoundSymbol(nLeft, nTop, nRight, nBottom, nKind, readings.anCost[k], nAnchorRow);
+            AddDistinctObject(nKind, nSymbol);
+            // Readings of one ink blob exclude each other, and the blob's ink is not also a head or stem.
+            for (int e = 0; e < nMade; ++e)
+                LinkObjects(nKind, nSymbol, -1, GetFoundSymbolKind(anMade[e]), anMade[e], -1, -1);
+            for (int e = 0; e < nIds; ++e)
+                LinkObjects(nKind, nSymbol, -1, ObjectIdType(anIds[e]), ObjectIdIndex(anIds[e]), -1, -1);
+            anMade[nMade++] = nSymbol;
+        }
+    };
+    make(candidate.readings, candidate.nLeft, candidate.nTop, candidate.nRight, candidate.nBottom,
+         candidate.nAnchorRow);
+    // The lower of two stacked signs stands beside the upper one, not instead of it.
+    const StackedSignReadings& stacked = candidate.stacked;
+    if (stacked.lower.nCount > 0)
+        make(stacked.lower, stacked.lowerBox.nLeft, stacked.lowerBox.nTop, stacked.lowerBox.nRight,
+             stacked.lowerBox.nBottom, stacked.nLowerAnchorRow);
 }
 
 } // namespace
@@ -315,6 +324,17 @@ void InterpretOtherSymbolCluster(BLLINK* pNode)
             c.nRight = sign.nRight;
             c.nBottom = sign.nBottom;
         }
+        // Two signs stacked in a column, their stems overlapping, are one piece (or a group of them, with
+        // brackets standing apart) that reads as nothing.
+        c.stacked.lower.nCount = 0;
+        if (c.readings.nCount == 0 && ReadStackedSigns(gSymbolGrouping.pbOtherSymbolMask, rect, &c.stacked)) {
+            c.readings = c.stacked.upper;
+            c.nAnchorRow = c.stacked.nUpperAnchorRow;
+            c.nLeft = c.stacked.upperBox.nLeft;
+            c.nTop = c.stacked.upperBox.nTop;
+            c.nRight = c.stacked.upperBox.nRight;
+            c.nBottom = c.stacked.upperBox.nBottom;
+        }
         FilterReadings(&c.readings, u);
     }
     for (int s = 0; s < result.nSubsetCount; ++s) {
@@ -326,6 +346,9 @@ void InterpretOtherSymbolCluster(BLLINK* pNode)
             c.readings.anCost[0] = nFallback;
         }
         int nCost = c.readings.nCount > 0 ? c.readings.anCost[0] : 1400;
+        // Two stacked signs are as likely as the worse of them.
+        if (c.stacked.lower.nCount > 0 && c.readings.nCount > 0 && c.readings.anKind[0] >= 0)
+            nCost = MaxInt(nCost, c.stacked.lower.anCost[0]);
         c.dWeight = SymbolNegLogProbability(nCost, c.nLeft, c.nTop, c.nRight, c.nBottom);
     }
     int nChosen = 0;

@@ -8,6 +8,7 @@
 // take their objects with them.
 
 #include "recognition/engine/links/LinkPool.h"
+#include "recognition/engine/symbols/StackedSigns.h"
 #include "recognition/engine/symbols/TemplateReading.h"
 
 struct SymbolCandidate
@@ -17,6 +18,9 @@ struct SymbolCandidate
     double dWeight;
     int nAnchorRow;
     SymbolCandidates readings;
+    // A piece of two signs stacked in a column: the lower sign, in its own box, beside the upper one
+    // (readings and the box above); lower.nCount is 0 for every other piece.
+    StackedSignReadings stacked;
 };
 
 int OtherSymbolMergeNop(BLLINK* pA, BLLINK* pB);

@@ -37,10 +37,11 @@ bool PreferCurveTouchedSign(SymbolCandidates* pReadings, int* pnAnchorRow, Symbo
     if (nStaff < 0 || w <= 0 || h <= 0)
         return false;
     auto s = [nStaff](int n) { return ScaleByStaffSpaceOf(nStaff, n); };
-    // A sign is 1.8 to 3.8 spaces tall and at most 1.4 wide; a curve's stroke is at most a third of a space
+    // A sign is 1.8 to 3.8 spaces tall and 0.6 to 1.4 wide; a curve's stroke is at most a third of a space
     // thick, while every column of a sign holds a thicker run: a stem, a bar of a sharp or natural, the side
-    // of a flat's bowl.
-    if (h < s(180) || w <= s(140) || w > s(600))
+    // of a flat's bowl. A curve's end or a ledger line's stub joined to a narrow sign leaves the piece no
+    // wider than a wide sign, so any piece wider than the narrowest sign may hold one: the columns decide.
+    if (h < s(180) || w <= s(60) || w > s(600))
         return false;
     const int nThin = MaxInt(2, s(33));
     int nLeft = 0;

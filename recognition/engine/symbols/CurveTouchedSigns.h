@@ -1,8 +1,8 @@
 #pragma once
 
-// A sharp, flat or natural that a slur or tie touches. Where the curve meets the sign, the curve's ink is
-// not all made white with the curve, and its end stays joined to the sign: the ink as a whole is wider than
-// a sign and reads as no symbol. Here the thin stroke is cut off at either side, column by column while a
+// A sharp, flat or natural that a slur or tie touches, or the stub of a ledger line left beside it. Where
+// the curve meets the sign, the curve's ink is not all made white with the curve, and its end stays joined to
+// the sign: the ink as a whole is wider than the sign and reads as no symbol. Here the thin stroke is cut off at either side, column by column while a
 // column holds nothing thicker than a curve's stroke, and what is left is read again; only a sign reading
 // counts.
 

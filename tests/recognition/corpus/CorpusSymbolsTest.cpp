@@ -274,7 +274,8 @@ TEST(CorpusSymbols, TruthSignaturesAreGroupedAndOtherClassesLeftOut)
 TEST(CorpusSymbols, ABracketedAccidentalOfTheTruthIsOneSign)
 {
     // Spaces of 10: a sharp between brackets (each bracket boxed apart, under half a space wide), then a
-    // chord's natural and sharp side by side in two columns, which stay two signs.
+    // chord's natural and sharp side by side in two columns, which stay two signs, then a natural of a
+    // narrow face (under half a space wide too) between its brackets.
     kit::TempFolder folder;
     const QString path = folder.path() + QStringLiteral("/page.json");
     QJsonArray symbols;
@@ -290,6 +291,9 @@ TEST(CorpusSymbols, ABracketedAccidentalOfTheTruthIsOneSign)
     add(115.5, 103, 120, 123); // )
     add(140, 90, 146.5, 120);  // natural
     add(147, 100, 157, 130);   // sharp
+    add(200, 103, 203.5, 123); // (
+    add(204, 96, 208.5, 126);  // narrow natural
+    add(209, 103, 212.5, 123); // )
     QJsonObject root;
     root.insert(QStringLiteral("symbols"), symbols);
     QFile file(path);
@@ -300,7 +304,7 @@ TEST(CorpusSymbols, ABracketedAccidentalOfTheTruthIsOneSign)
     QVector<TruthSymbol> boxes;
     QString error;
     ASSERT_TRUE(CorpusCheck::ReadSymbolTruth(path, OneStaffTruth(), &boxes, &error)) << error.toStdString();
-    ASSERT_EQ(boxes.size(), 3);
+    ASSERT_EQ(boxes.size(), 4);
     std::sort(boxes.begin(), boxes.end(),
               [](const TruthSymbol& a, const TruthSymbol& b) { return a.x0 < b.x0; });
     EXPECT_EQ(boxes[0].x0, 100);
@@ -309,6 +313,9 @@ TEST(CorpusSymbols, ABracketedAccidentalOfTheTruthIsOneSign)
     EXPECT_EQ(boxes[0].y1, 128);
     EXPECT_EQ(boxes[1].x1, 146.5);
     EXPECT_EQ(boxes[2].x0, 147);
+    EXPECT_EQ(boxes[3].x0, 200);
+    EXPECT_EQ(boxes[3].x1, 212.5);
+    EXPECT_EQ(boxes[3].y0, 96);
 }
 
 TEST(CorpusSymbols, ATempoMarkBoxedWordByWordIsOneMark)

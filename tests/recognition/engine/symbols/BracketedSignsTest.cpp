@@ -255,4 +255,66 @@ TEST_F(BracketedSigns, BracketTipsLeftBesideTheSignAreNotReadWithIt)
     EXPECT_LE(read.anCost[0], plain.anCost[0] + 50);
 }
 
+TEST_F(BracketedSigns, BracketsOfACoarseScanAreCutOff)
+{
+    // At 200 dpi (a staff space of 13 to 14 px) a bracket's stroke prints a pixel thicker than a quarter of
+    // the space at its middle, as thin strokes do when a page is scanned coarsely; it is still a bracket. A
+    // stroke half a space thick is not.
+    constexpr int sp = 13;
+    constexpr int kW = 9; // the flat at this space
+    constexpr int kH = 33;
+    AddStaff(200, sp, 50, 550, 1, 2, false);
+    auto drawFlat = [](std::vector<uint8_t>* pImage, int w, int nLeft) {
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                if (x < 2 || (y >= 19 && (x >= kW - 2 || y < 21 || y >= kH - 2)))
+                    (*pImage)[static_cast<size_t>(y) * w + nLeft + x] = 1;
+    };
+    {
+        std::vector<uint8_t> flat(static_cast<size_t>(kW) * kH, 0);
+        drawFlat(&flat, kW, 0);
+        uint8_t features[kSymbolFeatureBytes];
+        MakeSymbolFeatures(features, flat.data(), kW, kH, GetStaffLineSpacing(1));
+        ModelWriter writer;
+        writer.AddSymbolTemplate(TemplateOf(45, features).data());
+        std::vector<uint8_t> model;
+        ASSERT_TRUE(writer.Build(&model));
+        ASSERT_TRUE(SetOcrModelData(model.data(), static_cast<int>(model.size())));
+        LoadSymbolTemplates();
+    }
+    struct Case
+    {
+        int thick; // the brackets' stroke at their middle, in pixels (two at the tips)
+        bool read; // the flat is read
+    };
+    const Case cases[] = {{3, true}, {4, true}, {7, false}};
+    for (const Case& c : cases) {
+        // Brackets bowed away from the flat over rows [2, kH - 2): their tips touch its edges, their middles
+        // stand three columns off it.
+        const int nOut = 3 + c.thick;
+        const int w = nOut + kW + nOut;
+        std::vector<uint8_t> image(static_cast<size_t>(w) * kH, 0);
+        drawFlat(&image, w, nOut);
+        for (int y = 2; y < kH - 2; ++y) {
+            const double t = (y - (kH - 1) / 2.0) / ((kH - 5) / 2.0);
+            const double bow = 1 - t * t;
+            const int gap = static_cast<int>(std::lround(3 * bow));
+            const int thick = 2 + static_cast<int>(std::lround((c.thick - 2) * bow));
+            for (int d = 0; d < thick; ++d) {
+                image[static_cast<size_t>(y) * w + nOut - 1 - gap - d] = 1;
+                image[static_cast<size_t>(y) * w + nOut + kW + gap + d] = 1;
+            }
+        }
+        const int nTop = GetStaffMiddleLineY(1, 300) - kH / 2;
+        const SymbolImageRect rect{300, nTop, 300 + w, nTop + kH};
+        int nAnchor = -1;
+        const SymbolCandidates read = ReadBracketedSign(image.data(), rect, &nAnchor);
+        EXPECT_EQ(read.nCount > 0, c.read) << c.thick;
+        if (c.read && read.nCount > 0) {
+            EXPECT_EQ(read.anKind[0], 45) << c.thick;
+            EXPECT_GT(nAnchor, nTop + kH / 2) << c.thick; // in the flat's bowl
+        }
+    }
+}
+
 } // namespace

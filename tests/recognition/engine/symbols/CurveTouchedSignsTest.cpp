@@ -191,4 +191,46 @@ TEST_F(CurveTouchedSigns, ASharpJoinedToASlurReadsAsTheSharpInItsOwnBox)
     }
 }
 
+TEST_F(CurveTouchedSigns, ASharpTouchingALedgerLineReadsAsTheSharp)
+{
+    // A ledger line of the head beside the sharp reaches its bar: the piece is only a third of a space
+    // wider than the sign, no wider than a sign may be, yet reads as no sharp until the line is cut off.
+    LoadSharpTemplates();
+    struct Case
+    {
+        int staff;
+        bool left; // the line's stub is on the sharp's left, else on its right
+    };
+    const Case cases[] = {{0, false}, {1, false}, {0, true}};
+    for (const Case& c : cases) {
+        const int sp = kSpace[c.staff];
+        const int nStub = sp / 3;
+        const int nLine = std::max(2, sp / 10);
+        const int x0 = c.left ? nStub : 0;
+        Image image(sp + nStub, 3 * sp + 2);
+        DrawSharp(&image, x0, 1, sp);
+        // The line runs through the sharp's middle row, level with the lower bar's inner end.
+        const int y = 1 + 3 * sp / 2 + sp / 2;
+        for (int x = c.left ? 0 : x0 + sp - 2; x < (c.left ? x0 + 2 : image.w); ++x)
+            for (int d = 0; d < nLine; ++d)
+                image.Set(x, y + d);
+        const int nTop = GetStaffMiddleLineY(c.staff, 300) - image.h / 2;
+        const SymbolImageRect rect{300, nTop, 300 + image.w, nTop + image.h};
+        SymbolCandidates whole{};
+        int nRow = 0;
+        FindSymbolCandidates(&whole, image.ink.data(), rect, &nRow);
+        EXPECT_TRUE(whole.nCount == 0 || whole.anKind[0] != 46) << c.staff << c.left;
+        SymbolCandidates readings{};
+        int nAnchor = -1;
+        SymbolImageRect box{};
+        ASSERT_TRUE(PreferCurveTouchedSign(&readings, &nAnchor, &box, image.ink.data(), rect))
+            << c.staff << c.left;
+        ASSERT_GT(readings.nCount, 0);
+        EXPECT_EQ(readings.anKind[0], 46);
+        EXPECT_LE(std::abs(box.nLeft - (rect.nLeft + x0)), 1) << c.staff << c.left;
+        EXPECT_LE(std::abs(box.nRight - (rect.nLeft + x0 + sp)), 1) << c.staff << c.left;
+        EXPECT_LE(std::abs(nAnchor - (rect.nTop + 1 + 3 * sp / 2)), sp / 4) << c.staff << c.left;
+    }
+}
+
 } // namespace

@@ -1,0 +1,245 @@
+// Two signs of a chord stacked in one column, the upper one's stems running down into the lower one's: the
+// piece is parted between them and each sign read in its own box.
+
+#include "recognition/engine/AnalysisPage.h"
+
+#include "recognition/engine/symbols/StackedSigns.h"
+
+#include "recognition/engine/EngineModel.h"
+#include "recognition/engine/ModelWriter.h"
+#include "recognition/engine/TemplateFeatures.h"
+#include "recognition/engine/core/EngineTables.h"
+#include "recognition/engine/core/SymbolTemplates.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+using namespace analysistest;
+
+namespace {
+
+struct Image
+{
+    int w = 0;
+    int h = 0;
+    std::vector<uint8_t> ink;
+    Image(int nWidth, int nHeight) : w(nWidth), h(nHeight), ink(static_cast<size_t>(nWidth) * nHeight, 0) {}
+    void Set(int x, int y)
+    {
+        if (x >= 0 && y >= 0 && x < w && y < h)
+            ink[static_cast<size_t>(y) * w + x] = 1;
+    }
+};
+
+// A sharp of staff space sp with its box's top left corner at (x0, y0): two stems, three spaces tall, and
+// two bars rising to the right, each about half a space thick.
+void DrawSharp(Image* pImage, int x0, int y0, int sp)
+{
+    const int w = sp;
+    const int h = 3 * sp;
+    const int nStem = std::max(2, sp / 10);
+    for (int y = 0; y < h; ++y) {
+        for (int d = 0; d < nStem; ++d) {
+            if (y >= sp / 4)
+                pImage->Set(x0 + w / 4 + d, y0 + y); // the left stem starts lower
+            if (y < h - sp / 4)
+                pImage->Set(x0 + 3 * w / 4 - nStem + d + 1, y0 + y);
+        }
+    }
+    const int nBar = std::max(3, sp * 45 / 100);
+    for (int bar = 0; bar < 2; ++bar) {
+        const int nCentre = y0 + h / 2 + (bar == 0 ? -sp / 2 : sp / 2);
+        for (int x = 0; x < w; ++x) {
+            const int nTop = nCentre - nBar / 2 - (x - w / 2) * 3 / 10; // rising to the right
+            for (int y = nTop; y < nTop + nBar; ++y)
+                pImage->Set(x0 + x, y);
+        }
+    }
+}
+
+// A symbol template of a code whose feature bytes are the given ones at weight 64, for any size.
+std::vector<uint8_t> TemplateOf(int nCode, const uint8_t* pFeatures)
+{
+    std::vector<uint8_t> record(kSymbolTemplateBytes, 0);
+    const int32_t code = nCode, largest = kTemplateSizeLimitMax;
+    std::memcpy(record.data() + 40, &code, 4);
+    std::memcpy(record.data() + 248, &largest, 4);
+    std::memcpy(record.data() + 256, &largest, 4);
+    for (int i = 0; i < kSymbolFeatureBytes; ++i) {
+        record[static_cast<size_t>(56 + 2 * i)] = pFeatures[i];
+        record[static_cast<size_t>(57 + 2 * i)] = 64;
+    }
+    return record;
+}
+
+constexpr int kSpace[2] = {20, 14};
+
+class StackedSignReading : public AnalysisTest
+{
+protected:
+    // Two staves: space 20 px (a 300 dpi page) with its top line at row 100, and space 14 px (the same
+    // page at 200 dpi) with its top line at row 300.
+    void SetUp() override
+    {
+        AnalysisTest::SetUp();
+        MakePage(600, 500);
+        AddStaff(100, kSpace[0], 50, 550, 0, 2, false);
+        AddStaff(300, kSpace[1], 50, 550, 1, 2, false);
+        PrepareSymbolFeatureTables();
+        LoadSharpTemplates();
+    }
+
+    void TearDown() override
+    {
+        FreeSymbolTemplates();
+        FreeOcrModel();
+        AnalysisTest::TearDown();
+    }
+
+    // The model knows the plain sharp at both spaces, by one template each.
+    void LoadSharpTemplates()
+    {
+        ModelWriter writer;
+        for (int s = 0; s < 2; ++s) {
+            const int sp = kSpace[s];
+            Image sharp(sp, 3 * sp + 2);
+            DrawSharp(&sharp, 0, 1, sp);
+            uint8_t features[kSymbolFeatureBytes];
+            MakeSymbolFeatures(features, sharp.ink.data(), sharp.w, sharp.h, GetStaffLineSpacing(s));
+            writer.AddSymbolTemplate(TemplateOf(46, features).data());
+        }
+        std::vector<uint8_t> model;
+        ASSERT_TRUE(writer.Build(&model));
+        ASSERT_TRUE(SetOcrModelData(model.data(), static_cast<int>(model.size())));
+        LoadSymbolTemplates();
+    }
+};
+
+TEST_F(StackedSignReading, TwoSharpsStackedInAColumnReadAsTwoSharps)
+{
+    enum Lower
+    {
+        kSharp,
+        kBlob,
+        kNone
+    };
+    struct Case
+    {
+        int staff;
+        int apart; // the lower sharp's top below the upper one's, in tenths of a space
+        Lower lower;
+        bool brackets; // each sharp stands between brackets
+        bool read;     // two sharps are read
+    };
+    const Case cases[] = {
+        {0, 25, kSharp, false, true}, // a sixth apart: the stems overlap by half a space
+        {1, 25, kSharp, false, true}, // the same at 200 dpi proportions
+        {0, 28, kSharp, false, true}, // stems just touching
+        {0, 25, kSharp, true, true},  // two cautionary sharps
+        {0, 25, kBlob, false, false}, // a blob below the sharp is no second sign
+        {0, 0, kNone, false, false},  // a single sharp is no pair
+    };
+    for (const Case& c : cases) {
+        const int sp = kSpace[c.staff];
+        const int nApart = c.apart * sp / 10;
+        const int y0 = 2;
+        const int x0 = c.brackets ? 5 : 0;
+        Image image(sp + 2 * x0, y0 + (c.lower == kNone ? 3 * sp : nApart + 3 * sp) + 2);
+        // A bracket two pixels thick beside a sharp whose top is at row y, bowed away from it: its tips one
+        // column from the sharp's edge, its middle three.
+        auto drawBrackets = [&](int y) {
+            const int nFirst = y + sp / 3;
+            const int nLast = y + 3 * sp - sp / 3;
+            for (int row = nFirst; row <= nLast; ++row) {
+                const double t = (row - (nFirst + nLast) / 2.0) / ((nLast - nFirst) / 2.0);
+                const int out = 3 - static_cast<int>(std::lround(2 * t * t));
+                for (int d = 0; d < 2; ++d) {
+                    image.Set(x0 - out - d, row);
+                    image.Set(x0 + sp - 1 + out + d, row);
+                }
+            }
+        };
+        DrawSharp(&image, x0, y0, sp);
+        if (c.lower == kSharp)
+            DrawSharp(&image, x0, y0 + nApart, sp);
+        if (c.brackets) {
+            drawBrackets(y0);
+            drawBrackets(y0 + nApart);
+        }
+        if (c.lower == kBlob) {
+            // A solid blob joined to the sharp's stems.
+            for (int y = y0 + 3 * sp - sp / 2; y < image.h - 2; ++y)
+                for (int x = x0; x < x0 + sp; ++x)
+                    image.Set(x, y);
+        }
+        const int nTop = GetStaffMiddleLineY(c.staff, 300) - image.h / 2;
+        const SymbolImageRect rect{300, nTop, 300 + image.w, nTop + image.h};
+        if (c.lower == kSharp) {
+            // Whole, the two signs read as no sharp.
+            SymbolCandidates whole{};
+            int nRow = 0;
+            FindSymbolCandidates(&whole, image.ink.data(), rect, &nRow);
+            EXPECT_TRUE(whole.nCount == 0 || whole.anKind[0] != 46) << c.staff << c.apart;
+        }
+        StackedSignReadings pair{};
+        const bool bRead = ReadStackedSigns(image.ink.data(), rect, &pair);
+        EXPECT_EQ(bRead, c.read) << c.staff << c.apart << c.lower;
+        if (!c.read || !bRead)
+            continue;
+        ASSERT_GT(pair.upper.nCount, 0);
+        ASSERT_GT(pair.lower.nCount, 0);
+        EXPECT_EQ(pair.upper.anKind[0], 46);
+        EXPECT_EQ(pair.lower.anKind[0], 46);
+        // Each sharp's pitch row is its own middle: the heads they stand for are a sixth apart.
+        const int nUpperMiddle = rect.nTop + y0 + 3 * sp / 2;
+        const int nLowerMiddle = nUpperMiddle + nApart;
+        EXPECT_LE(std::abs(pair.nUpperAnchorRow - nUpperMiddle), sp / 4) << c.staff << c.apart;
+        EXPECT_LE(std::abs(pair.nLowerAnchorRow - nLowerMiddle), sp / 4) << c.staff << c.apart;
+        // The boxes are the signs': the upper one starts at the piece's top, the lower one ends at its foot.
+        EXPECT_LE(std::abs(pair.upperBox.nTop - (rect.nTop + y0)), 1);
+        EXPECT_LE(std::abs(pair.lowerBox.nBottom - (rect.nTop + y0 + nApart + 3 * sp)), 1);
+        EXPECT_LT(pair.upperBox.nBottom, pair.lowerBox.nBottom);
+        EXPECT_GT(pair.lowerBox.nTop, pair.upperBox.nTop);
+    }
+}
+
+TEST_F(StackedSignReading, AWavyLinePartedInTwoIsNoPairOfSigns)
+{
+    // An arpeggio's wavy line, as tall as two stacked signs and a sign wide: its slanted strokes are wider
+    // than a stem, but its turns leave rows as thin as one, where it may be parted. Even where the model
+    // took its halves for sharps (here it knows them as such), no half holds a straight stem.
+    const int sp = kSpace[0];
+    Image image(sp, 6 * sp);
+    const int nPeriod = sp;
+    for (int y = 0; y < image.h; ++y) {
+        const int t = y % nPeriod;
+        const bool bTurn = t == 0 || t == nPeriod / 2;
+        const int nWidth = bTurn ? 3 : sp / 2;
+        const int x = t < nPeriod / 2 ? 2 + t * 2 * (sp - 6) / nPeriod
+                                      : sp - 4 - (t - nPeriod / 2) * 2 * (sp - 6) / nPeriod;
+        for (int d = 0; d < nWidth; ++d)
+            image.Set(x - nWidth / 2 + d, y);
+    }
+    ModelWriter writer;
+    for (int half = 0; half < 2; ++half) {
+        uint8_t features[kSymbolFeatureBytes];
+        MakeSymbolFeatures(features, image.ink.data() + static_cast<size_t>(half) * 3 * sp * image.w, image.w,
+                           3 * sp, GetStaffLineSpacing(0));
+        writer.AddSymbolTemplate(TemplateOf(46, features).data());
+    }
+    std::vector<uint8_t> model;
+    ASSERT_TRUE(writer.Build(&model));
+    FreeSymbolTemplates();
+    FreeOcrModel();
+    ASSERT_TRUE(SetOcrModelData(model.data(), static_cast<int>(model.size())));
+    LoadSymbolTemplates();
+    const int nTop = GetStaffMiddleLineY(0, 300) - image.h / 2;
+    const SymbolImageRect rect{300, nTop, 300 + image.w, nTop + image.h};
+    StackedSignReadings pair{};
+    EXPECT_FALSE(ReadStackedSigns(image.ink.data(), rect, &pair));
+}
+
+} // namespace
