@@ -3,6 +3,7 @@
 #include "platform/imaging/CxImage.h"
 #include "recognition/builder/CLoadSem.h"
 #include "score/barattributes/CScClefMsg.h"
+#include "score/barattributes/CScKeySignMsg.h"
 #include "score/barattributes/CScTimeSignMsg.h"
 #include "score/barsymbols/CScTempoMsg.h"
 #include "score/connectors/CScBeam.h"
@@ -10,6 +11,7 @@
 #include "score/core/VRObjectClassTable.h"
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/notes/CScNoteHead.h"
+#include "score/notes/NoteGlyphBoxes.h"
 #include "score/notes/CScRest.h"
 #include "score/notes/CScStem.h"
 #include "score/parts/CScPart.h"
@@ -239,6 +241,24 @@ bool TimeShownAt(CScBar* bar, CScBar* before)
     return column->HasOtherTimeThan(*previousColumn);
 }
 
+// The height of the middle of a key's printed signs below the staff's bottom line (negative above): the
+// signs stand on the steps the clef gives them, and a one-sharp treble key lies wholly in the staff's top
+// half, more than half a space clear of the middle line.
+int KeySignsMiddleY(unsigned char clef, unsigned char kind, int count, int lineSpace)
+{
+    const CMRect glyph = NoteGlyphBoxes::GetBox(NoteGlyphBoxes::AccidentalGlyph(kind), 4 * lineSpace);
+    if (glyph.IsRectEmpty() || count <= 0)
+        return -2 * lineSpace;
+    int top = 0;
+    int bottom = 0;
+    for (int i = 0; i < std::min(count, 7); ++i) {
+        const int y = CScKeySignMsg::GetAcciStep(clef, kind, i) * lineSpace / 2;
+        top = i == 0 ? y + glyph.top() : std::min(top, y + glyph.top());
+        bottom = i == 0 ? y + glyph.bottom() : std::max(bottom, y + glyph.bottom());
+    }
+    return (top + bottom) / 2;
+}
+
 // Maps the score's page back into page-image pixels: model units to engine units, then out of the engine's
 // deskewed frame.
 class PageBackMapping
@@ -247,20 +267,47 @@ public:
     PageBackMapping(const CLoadSem& builder, const SEMPage& page, CScPage* scorePage)
         : m_builder(builder), m_page(page), m_origin(scorePage ? scorePage->GetAbsolutePos() : CMPoint())
     {
+        // The score draws its staves at a whole number of millimetres with a line space of whole model units,
+        // the page printed them at its own size: a 6.8 mm staff drawn at 7 mm puts its bottom line some three
+        // pixels below the printed one at 300 dpi. A point inside a staff is taken to the printed staff by the
+        // ratio of the two spaces, from the top line where the builder places the staff. The printed space is
+        // the first staff's, from which the builder chose the score's staff size; the engine units of a long
+        // model span give their size in model units.
+        const int span = 1 << 20;
+        const int engineUnits = builder.ModelToPixel(span);
+        const double lineSpace = builder.GetStaffHeight() / 4.0;
+        const int printed = page.nSystemCount > 0 && page.pSystems && page.pSystems[0].nStaffCount > 0 &&
+                                    page.pSystems[0].pStaves
+                                ? page.pSystems[0].pStaves[0].nStaffSize
+                                : 0;
+        if (engineUnits > 0 && lineSpace > 0 && printed > 0)
+            m_dStaffScale = printed / 4.0 * span / engineUnits / lineSpace;
     }
-    void Map(CMPoint model, double* pX, double* pY) const
+    // A point of the page outside any staff (texts, titles).
+    void Map(CMPoint model, double* pX, double* pY) const { MapPoint(model.x(), model.y(), pX, pY); }
+    // A point drawn in the staff whose top line stands at staffTop (model units).
+    void MapInStaff(CMPoint model, int staffTop, double* pX, double* pY) const
     {
-        int y = m_builder.ModelToPixel(model.y() - m_origin.y());
-        int x = m_builder.ModelToPixel(model.x() - m_origin.x());
+        const double y = staffTop + (model.y() - staffTop) * m_dStaffScale;
+        MapPoint(model.x(), static_cast<int>(std::lround(y)), pX, pY);
+    }
+
+private:
+    void MapPoint(int modelX, int modelY, double* pX, double* pY) const
+    {
+        int y = m_builder.ModelToPixel(modelY - m_origin.y());
+        int x = m_builder.ModelToPixel(modelX - m_origin.x());
         MapToSourceImage(&y, &x, m_page.nSkewAngle, m_page.nRowOffset, m_page.nColOffset, m_page.nSpacing);
-        *pX = x;
-        *pY = y;
+        // The mapping answers a pixel; the truth's coordinates are continuous, pixel c covering c .. c + 1.
+        *pX = x + 0.5;
+        *pY = y + 0.5;
     }
 
 private:
     const CLoadSem& m_builder;
     const SEMPage& m_page;
     CMPoint m_origin;
+    double m_dStaffScale = 1.0;
 };
 
 } // namespace
@@ -272,10 +319,12 @@ QVector<BuiltSymbol> CorpusCheck::CollectScoreSymbols(const CLoadSem& builder, c
     if (!page)
         return found;
     const PageBackMapping mapping(builder, enginePage, page);
+    // Everything collected here is drawn in a staff: the top line of the staff at hand.
+    int staffTop = 0;
     auto add = [&](const char* cls, CMPoint model, int step = 0) {
         BuiltSymbol symbol;
         symbol.cls = QString::fromLatin1(cls);
-        mapping.Map(model, &symbol.x, &symbol.y);
+        mapping.MapInStaff(model, staffTop, &symbol.x, &symbol.y);
         symbol.nStep = step;
         found.append(symbol);
     };
@@ -299,6 +348,7 @@ QVector<BuiltSymbol> CorpusCheck::CollectScoreSymbols(const CLoadSem& builder, c
                 if (!bar)
                     continue;
                 const CMPoint origin = CLoadSem::GetBarOrigin(bar);
+                staffTop = origin.y() - 4 * lineSpace;
                 CScGuideBar* column = bar->GetSuperGuideBar();
                 const int width = column ? column->GetViewWidth() : 0;
                 const CMPoint middle(origin.x(), origin.y() - 2 * lineSpace);
@@ -315,7 +365,9 @@ QVector<BuiltSymbol> CorpusCheck::CollectScoreSymbols(const CLoadSem& builder, c
                                         previous->GetKeyAcciCount() != bar->GetKeyAcciCount();
                 if ((b == 0 || keyChanged) && bar->GetKeyAcciCount() > 0) {
                     const int keyWidth = bar->GetKeyAcciCount() * lineSpace;
-                    add("keysig", CMPoint(attributeX + keyWidth / 2, middle.y()));
+                    add("keysig", CMPoint(attributeX + keyWidth / 2,
+                                          origin.y() + KeySignsMiddleY(bar->GetClefType(), bar->GetKeyAcciKind(),
+                                                                       bar->GetKeyAcciCount(), lineSpace)));
                     attributeX += keyWidth + lineSpace;
                 }
                 // A time change is printed where it happens, also at a system's start: the bar before is then
@@ -339,9 +391,17 @@ QVector<BuiltSymbol> CorpusCheck::CollectScoreSymbols(const CLoadSem& builder, c
                 const int stroke = lineSpace * 2 / 3;
                 if (width > 0 && bar->GetEndBarLineKind() != 0 && bar->GetEndBarLineKind() <= 16) {
                     const unsigned char kind = bar->GetEndBarLineKind();
-                    if (kind != 1 && kind != 6 && kind != 16)
-                        add("barline", CMPoint(origin.x() + width - stroke, middle.y()));
-                    add("barline", CMPoint(origin.x() + width, middle.y()));
+                    const int end = origin.x() + width;
+                    if (kind == 3 || kind == 4) {
+                        // A final or end-repeat line: the thin stroke a space before the end, the thick one
+                        // half a space wide ending there, its middle a quarter space inside.
+                        add("barline", CMPoint(end - lineSpace, middle.y()));
+                        add("barline", CMPoint(end - lineSpace / 4, middle.y()));
+                    } else {
+                        if (kind != 1 && kind != 6 && kind != 16)
+                            add("barline", CMPoint(end - stroke, middle.y()));
+                        add("barline", CMPoint(end, middle.y()));
+                    }
                 }
                 if (bar->GetStartBarLineKind() == 2) {
                     // A start repeat after an end repeat shares its thick stroke.
@@ -391,6 +451,7 @@ QVector<BuiltSymbol> CorpusCheck::CollectScoreSymbols(const CLoadSem& builder, c
                         const int y = head->GetPosY();
                         // y is measured from the bottom line (0) upward negative: steps below the top line.
                         const int step = 8 + (y >= 0 ? (y + half / 2) / half : -((-y + half / 2) / half));
+                        staffTop = headOriginY - 4 * lineSpace;
                         add("head", CMPoint(at.x() + headWidth / 2, at.y()), step);
                         if (head->CalcVarietyKind(true) != 0) {
                             // A sign shown by the bar's rules or forced (a printed courtesy sign) is drawn.
@@ -407,6 +468,7 @@ QVector<BuiltSymbol> CorpusCheck::CollectScoreSymbols(const CLoadSem& builder, c
                                                   (head->GetHeadPosY() - head->GetPosY()));
                             add("accidental", CMPoint(at.x() + sign.x(), at.y() + sign.y()));
                         }
+                        staffTop = origin.y() - 4 * lineSpace;
                     }
                 }
                 previous = bar;
@@ -426,6 +488,11 @@ QVector<BuiltSymbol> CorpusCheck::CollectScoreSymbols(const CLoadSem& builder, c
             notes.append(note);
             if (note == last)
                 break;
+        }
+        if (CScBar* bar = first->GetSuperBar()) {
+            CScSystemStaff* systemStaff = bar->GetSuperSystemStaff();
+            const int lineSpace = systemStaff ? systemStaff->GetStaffHeightPt() : beam->GetStaffSize();
+            staffTop = CLoadSem::GetBarOrigin(bar).y() - 4 * lineSpace;
         }
         auto stemEnd = [beam](CScBaseNote* note) {
             const CMPoint origin = CLoadSem::GetBarOrigin(note->GetSuperBar());
@@ -705,6 +772,14 @@ SymbolComparison CorpusCheck::CompareSymbols(const PageTruth& truth, const QVect
     for (const TruthSymbol& symbol : expected)
         lowest = std::max(lowest, symbol.y1);
     QVector<bool> used(expected.size(), false);
+    // The staff step each head box stands on, and its staff.
+    QVector<int> boxSteps(expected.size(), 0);
+    QVector<int> boxStaves(expected.size(), -1);
+    for (int i = 0; i < expected.size(); ++i) {
+        const TruthSymbol& box = expected[i];
+        if (box.cls == QLatin1String("head"))
+            boxSteps[i] = TruthStep(truth, (box.x0 + box.x1) / 2, (box.y0 + box.y1) / 2, &boxStaves[i]);
+    }
     for (const BuiltSymbol& symbol : found) {
         // Titles and part names are measured against the scores, not by box.
         if (!result.contains(symbol.cls))
@@ -723,7 +798,15 @@ SymbolComparison CorpusCheck::CompareSymbols(const PageTruth& truth, const QVect
         const bool placedByLayout =
             symbol.cls == QLatin1String("keysig") || symbol.cls == QLatin1String("timesig");
         const double reachAlong = placedByLayout ? 8 * reach : reach;
+        // A head's height is its staff step, its x the chord's column: the head printed beside a chord's stem
+        // (a second, two voices' heads in one column) is measured at the column, nearer to its neighbour's box
+        // than to its own. Among the boxes in reach a head takes the nearest on its own step of its own staff.
+        const bool head = symbol.cls == QLatin1String("head");
+        int foundStaff = -1;
+        if (head)
+            TruthStep(truth, symbol.x, symbol.y, &foundStaff);
         int best = -1;
+        bool bestOnStep = false;
         double bestDistance = 0;
         for (int i = 0; i < expected.size(); ++i) {
             const TruthSymbol& box = expected[i];
@@ -735,8 +818,10 @@ SymbolComparison CorpusCheck::CompareSymbols(const PageTruth& truth, const QVect
             const double dx = symbol.x - (box.x0 + box.x1) / 2;
             const double dy = symbol.y - (box.y0 + box.y1) / 2;
             const double distance = dx * dx + dy * dy;
-            if (best < 0 || distance < bestDistance) {
+            const bool onStep = head && boxSteps[i] == symbol.nStep && boxStaves[i] == foundStaff;
+            if (best < 0 || (onStep && !bestOnStep) || (onStep == bestOnStep && distance < bestDistance)) {
                 best = i;
+                bestOnStep = onStep;
                 bestDistance = distance;
             }
         }
@@ -744,12 +829,9 @@ SymbolComparison CorpusCheck::CompareSymbols(const PageTruth& truth, const QVect
             continue;
         used[best] = true;
         result[symbol.cls].nMatched += 1;
-        if (symbol.cls == QLatin1String("head")) {
-            const TruthSymbol& box = expected[best];
-            int truthStaff = -1;
-            int foundStaff = -1;
-            const int step = TruthStep(truth, (box.x0 + box.x1) / 2, (box.y0 + box.y1) / 2, &truthStaff);
-            TruthStep(truth, symbol.x, symbol.y, &foundStaff);
+        if (head) {
+            const int step = boxSteps[best];
+            const int truthStaff = boxStaves[best];
             if (step == symbol.nStep && truthStaff == foundStaff)
                 result[QStringLiteral("head_step")].nMatched += 1;
         }

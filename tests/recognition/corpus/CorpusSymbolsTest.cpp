@@ -84,6 +84,23 @@ TEST(CorpusSymbols, FoundSymbolsMatchTheNearestUnmatchedBoxOfTheirClass)
     EXPECT_EQ(c.size(), CorpusCheck::SymbolClasses().size());
 }
 
+TEST(CorpusSymbols, AHeadMeasuredAtItsChordsColumnPairsWithTheBoxOnItsOwnStep)
+{
+    // A chord of two heads a step apart, the upper printed left of the stem (two voices in one column): the
+    // score measures both at the column, where the upper head is nearer to the lower head's box than to its
+    // own. Each still pairs with the box on its own step, in whichever order they come.
+    const PageTruth truth = OneStaffTruth(); // spaces of 10 px, lines at y 100 to 140
+    const QVector<TruthSymbol> expected = {Box("head", 80, 110, 92, 120), Box("head", 91, 115, 103, 125)};
+    for (const bool upperFirst : {true, false}) {
+        QVector<BuiltSymbol> found = {Found("head", 97, 115, 3), Found("head", 97, 120, 4)};
+        if (!upperFirst)
+            std::swap(found[0], found[1]);
+        const SymbolComparison c = CorpusCheck::CompareSymbols(truth, expected, found, StaffComparison());
+        EXPECT_EQ(c.value(QStringLiteral("head")).nMatched, 2) << upperFirst;
+        EXPECT_EQ(c.value(QStringLiteral("head_step")).nMatched, 2) << upperFirst;
+    }
+}
+
 TEST(CorpusSymbols, KeysAndTimesPlacedByTheLayoutPairWithTheirPrintedBoxAlongTheStaff)
 {
     // The check places a key or a time by the layout at its bar's start, some spaces off its print: along
@@ -440,6 +457,34 @@ TEST_F(CorpusSymbolsBuilt, BuiltSymbolsMapBackToWhereTheEnginePutThem)
     EXPECT_NEAR(first("rest").x, 40 + 260 - 3, 8);
 }
 
+TEST_F(CorpusSymbolsBuilt, AKeyIsMeasuredAtTheMiddleOfItsSigns)
+{
+    // Under a treble clef on a staff whose top line is at y 100 (spaces of 6 pixels, the middle line at
+    // 112): one sharp stands on the top line, wholly in the staff's upper half, clear of the middle line by
+    // more than the half space a find may miss its box by; two sharps reach down to the third space (C);
+    // one flat sits on the middle line with its stem above.
+    struct Case
+    {
+        int key;
+        double low;
+        double high;
+    };
+    const Case cases[] = {{1, 97, 103}, {2, 101, 108}, {-1, 106, 112}};
+    for (const Case& c : cases) {
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        const int system = tree.AddSystem(100, 40, 400, 25);
+        tree.AddStaff(system, 100, kStaffSize);
+        tree.AddBar(system, 0, {semkit::Clef(4, 0), semkit::Key(c.key), semkit::Barline(400)});
+        Build(tree);
+        const QVector<BuiltSymbol> keys =
+            OfClass(CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage()), "keysig");
+        ASSERT_EQ(keys.size(), 1) << c.key;
+        EXPECT_GE(keys[0].y, c.low) << c.key;
+        EXPECT_LE(keys[0].y, c.high) << c.key;
+    }
+}
+
 TEST_F(CorpusSymbolsBuilt, TheStrokesOfADoubleBarLineEachPairWithTheirOwnPrintedStroke)
 {
     // A double bar line ending the first bar; its strokes are printed 0.56 of a space apart (the space is
@@ -479,6 +524,26 @@ TEST_F(CorpusSymbolsBuilt, TheStrokesOfADoubleBarLineEachPairWithTheirOwnPrinted
     StaffComparison staves;
     const SymbolComparison c = CorpusCheck::CompareSymbols(truth, expected, strokes, staves);
     EXPECT_EQ(c.value(QStringLiteral("barline")).nMatched, 2);
+}
+
+TEST_F(CorpusSymbolsBuilt, AFinalOrEndRepeatLineIsMeasuredAtTheMiddlesOfItsStrokes)
+{
+    // The score draws the thick stroke half a space wide ending at the bar's end (its middle a quarter space
+    // inside) and the thin one a space before: with spaces of 6 pixels and the bar ending at x 440, at 438.5
+    // and 434. Measured at the end itself, the thin stroke's find lay nearer the thick stroke's box.
+    for (int engineKind : {5, 2}) {
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        const int system = tree.AddSystem(100, 40, 400, 25);
+        tree.AddStaff(system, 100, kStaffSize);
+        tree.AddBar(system, 0, {semkit::Barline(400, engineKind)});
+        Build(tree);
+        const QVector<BuiltSymbol> strokes =
+            OfClass(CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage()), "barline");
+        ASSERT_EQ(strokes.size(), 2) << engineKind;
+        EXPECT_NEAR(strokes[0].x, 434, 1) << engineKind;
+        EXPECT_NEAR(strokes[1].x, 438.5, 1) << engineKind;
+    }
 }
 
 TEST_F(CorpusSymbolsBuilt, AClefChangeInsideABarIsMeasuredWhereItIsPrinted)
