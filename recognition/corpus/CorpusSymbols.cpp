@@ -802,6 +802,7 @@ SymbolComparison CorpusCheck::CompareSymbols(const PageTruth& truth, const QVect
         // (a second, two voices' heads in one column) is measured at the column, nearer to its neighbour's box
         // than to its own. Among the boxes in reach a head takes the nearest on its own step of its own staff.
         const bool head = symbol.cls == QLatin1String("head");
+        const bool barLine = symbol.cls == QLatin1String("barline");
         int foundStaff = -1;
         if (head)
             TruthStep(truth, symbol.x, symbol.y, &foundStaff);
@@ -819,7 +820,11 @@ SymbolComparison CorpusCheck::CompareSymbols(const PageTruth& truth, const QVect
             const double dy = symbol.y - (box.y0 + box.y1) / 2;
             const double distance = dx * dx + dy * dy;
             const bool onStep = head && boxSteps[i] == symbol.nStep && boxStaves[i] == foundStaff;
-            if (best < 0 || (onStep && !bestOnStep) || (onStep == bestOnStep && distance < bestDistance)) {
+            // The strokes of a bar line are listed left to right, as printed: each takes the leftmost free box
+            // in reach, so that a stroke measured nearer its neighbour's box (a final line taken for a double
+            // one, its strokes a little closer than printed) leaves the neighbour its own.
+            const bool better = barLine ? box.x0 < expected[best].x0 : distance < bestDistance;
+            if (best < 0 || (onStep && !bestOnStep) || (onStep == bestOnStep && better)) {
                 best = i;
                 bestOnStep = onStep;
                 bestDistance = distance;

@@ -101,6 +101,18 @@ TEST(CorpusSymbols, AHeadMeasuredAtItsChordsColumnPairsWithTheBoxOnItsOwnStep)
     }
 }
 
+TEST(CorpusSymbols, TheStrokesOfABarLinePairWithTheirBoxesLeftToRight)
+{
+    // A final line printed with its strokes 0.8 of a space apart, measured as a double line whose strokes
+    // stand closer and a little to the right: the left find lies nearer the right box. Taking it would
+    // leave the right find no box in reach.
+    const PageTruth truth = OneStaffTruth(); // spaces of 10 px, lines at y 100 to 140
+    const QVector<TruthSymbol> expected = {Box("barline", 200, 100, 200, 140), Box("barline", 208, 100, 208, 140)};
+    const QVector<BuiltSymbol> found = {Found("barline", 203.5, 120), Found("barline", 209.5, 120)};
+    const SymbolComparison c = CorpusCheck::CompareSymbols(truth, expected, found, StaffComparison());
+    EXPECT_EQ(c.value(QStringLiteral("barline")).nMatched, 2);
+}
+
 TEST(CorpusSymbols, KeysAndTimesPlacedByTheLayoutPairWithTheirPrintedBoxAlongTheStaff)
 {
     // The check places a key or a time by the layout at its bar's start, some spaces off its print: along
