@@ -489,11 +489,6 @@ QVector<BuiltSymbol> CorpusCheck::CollectScoreSymbols(const CLoadSem& builder, c
             if (note == last)
                 break;
         }
-        if (CScBar* bar = first->GetSuperBar()) {
-            CScSystemStaff* systemStaff = bar->GetSuperSystemStaff();
-            const int lineSpace = systemStaff ? systemStaff->GetStaffHeightPt() : beam->GetStaffSize();
-            staffTop = CLoadSem::GetBarOrigin(bar).y() - 4 * lineSpace;
-        }
         auto stemEnd = [beam](CScBaseNote* note) {
             const CMPoint origin = CLoadSem::GetBarOrigin(note->GetSuperBar());
             return CMPoint(origin.x() + beam->GetStemPosX(note),
@@ -502,7 +497,12 @@ QVector<BuiltSymbol> CorpusCheck::CollectScoreSymbols(const CLoadSem& builder, c
         const int pitch = beam->GetBeamLinePitch();
         auto addLine = [&](CMPoint a, CMPoint b, CScBaseNote* note, int level) {
             const int shift = beam->GetLineLevel(note, static_cast<short>(level - 1)) * pitch;
-            add("beam", CMPoint((a.x() + b.x()) / 2, (a.y() + b.y()) / 2 + shift));
+            // The builder sets stem ends from the page's rows below the staff's top line, at the page's own
+            // scale: they need no staff's ratio.
+            BuiltSymbol symbol;
+            symbol.cls = QStringLiteral("beam");
+            mapping.Map(CMPoint((a.x() + b.x()) / 2, (a.y() + b.y()) / 2 + shift), &symbol.x, &symbol.y);
+            found.append(symbol);
         };
         bool any = false;
         for (int level = 1; level <= CScBeam::kMaxBeamLines; ++level) {
