@@ -108,6 +108,7 @@ void CLoadSem::Load(SEMMusicData* pData, CMDWordArray* pPageWidths, CMDWordArray
     LoadStaves();
     LoadArpeggios();
     FixShortBars();
+    ReadCourtesyTimeSetting();
     ClassifyPieces();
     ClassifyRemainingPieces();
     if (IsStopRequested())

@@ -27,6 +27,8 @@
 #include <QImage>
 #include <QList>
 #include <QMap>
+#include <QPair>
+#include <QPointer>
 #include <QPoint>
 #include <QRect>
 #include <QRegExp>
@@ -486,6 +488,23 @@ public:
     // The stave words read word by word: a row of them just above a system's first bar whose words join to
     // a heading phrase becomes that bar's tempo mark, and its words are no syllables.
     void TakeTempoHeadingsFromSyllables(LyricLines* pLines);
+    // A tempo change printed over a staff ("rit.", "a tempo", "più mosso"; case, accents and stops aside,
+    // with "poco", "molto" or "sempre" ahead of a slowing or quickening word).
+    static bool IsTempoChangePhrase(const QString& text);
+    // A stave word that is a tempo change, alone or with the word read just before it, becomes the tempo
+    // mark of its column (false, and nothing made, when it is none or the column has a mark already).
+    bool MakeStaveTempoChange(const StaveTextItem& item, LyricLines* pLines);
+    // The bar whose top line lies under a word's foot (page model units), within five spaces and two spaces
+    // along; the point's place relative to it. Null when no staff is close under the word.
+    CScBar* FindBarUnderWord(int nX, int nBottom, QPoint* pOut);
+    // The syllable or direction text made of a stave word just read; null when it made neither.
+    CScObject* FindStaveWordObject(const StaveTextItem& word);
+    // Once the page's tempo marks are all read: each change plays at the tempo in force before it.
+    void SettleTempoChanges();
+    // Turns the score's courtesy times off when the page changes the time at a system's start and announces
+    // none at the end of the system before, else on when it has room for such an announcement before a
+    // change; left as it is when the page has no change at a system's start.
+    void ReadCourtesyTimeSetting();
     // Deletes the texts and lyric syllables of the page whose place lies in the rectangle (model units).
     void DeleteTextsInRect(const QRect& rect);
 
@@ -689,6 +708,12 @@ private:
     CScLyricMsg* m_pLastStaveSyllable = nullptr;
     // The last syllable took a p the engine had made a mark at its end ("Tem" and the p of "Tempo").
     bool m_bLastStaveWordTookMark = false;
+    // The tempo changes the stave words made, with the words given, until SettleTempoChanges.
+    QVector<QPair<QPointer<CScTempoMsg>, QString>> m_tempoChanges;
+    // The stave word last asked whether it is a tempo change, and its bar while that stands: the next word
+    // may join it ("a" and "tempo").
+    StaveTextItem m_lastTempoWord;
+    QPointer<CScBar> m_pLastTempoWordBar;
     // The marks the engine made, while a reading runs: only these can be a word's inner or last letter.
     QSet<const CScObject*> m_engineMarks;
     // The reader's confidence in the word each syllable of the last reading was made from, for the check of

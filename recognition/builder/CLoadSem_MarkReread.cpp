@@ -4,6 +4,7 @@
 
 #include "recognition/builder/CLoadSem.h"
 
+#include "recognition/builder/BrushMarkReader.h"
 #include "recognition/builder/OcrTextReader.h"
 
 #include <QImage>
@@ -33,6 +34,41 @@ bool IsSureOrMark(const OcrElement& element)
 {
     const QString text = element.text.trimmed();
     return !text.isEmpty() && (element.fConfidence > 60.0f || CLoadSem::IsStaveMarkWord(text));
+}
+
+// A brush mark whose letters the pen joined is no word to the reader: its whole shape is read instead. The
+// unsure letters the block reading made of it give way, as they do to a mark the reader reads alone; the
+// mark's letters share its box evenly, as the reader's symbols of a word do.
+void TakeBrushMark(const QImage& picture, const QRect& cluster, OcrReading* pReading)
+{
+    const QString word = BrushMarkReader::Read(picture, cluster);
+    if (word.isEmpty())
+        return;
+    for (OcrElement& block : pReading->elements) {
+        if (!IsSureOrMark(block) && ElementBox(block).intersects(cluster))
+            block.text.clear();
+    }
+    OcrElement element;
+    element.text = word;
+    // Read within the limit and clear of every other word: as sure as a word the reader is sure of.
+    element.fConfidence = 95.0f;
+    element.left = cluster.left();
+    element.top = cluster.top();
+    element.right = cluster.right() + 1;
+    element.bottom = cluster.bottom() + 1;
+    element.nFirstSymbol = pReading->symbols.size();
+    pReading->elements.append(element);
+    const int width = cluster.width();
+    for (int k = 0; k < word.size(); ++k) {
+        OcrSymbol symbol;
+        symbol.text = word.mid(k, 1);
+        symbol.fConfidence = element.fConfidence;
+        symbol.left = cluster.left() + width * k / word.size();
+        symbol.right = cluster.left() + width * (k + 1) / word.size();
+        symbol.top = element.top;
+        symbol.bottom = element.bottom;
+        pReading->symbols.append(symbol);
+    }
 }
 
 } // namespace
@@ -103,12 +139,14 @@ void CLoadSem::RereadUnreadMarks(OcrTextReader* engine, const QImage& picture, i
         OcrReading own;
         if (!engine->SetPicture(picture, part) || !engine->Recognize() ||
             !engine->ReadElements(OcrTextReader::kLevelWord, &own))
-            continue;
+            own = OcrReading();
+        bool bTaken = false;
         // Only a mark is taken: the block reading has read the words, and a lone cluster of other letters is
         // more often a stray part of a sign than a word.
         for (int e = 0; e < own.elements.size(); ++e) {
             if (!IsStaveMarkWord(own.elements[e].text.trimmed()))
                 continue;
+            bTaken = true;
             const int first = own.elements[e].nFirstSymbol;
             const int end =
                 e + 1 < own.elements.size() ? own.elements[e + 1].nFirstSymbol : own.symbols.size();
@@ -123,6 +161,8 @@ void CLoadSem::RereadUnreadMarks(OcrTextReader* engine, const QImage& picture, i
             for (int k = first; k < end; ++k)
                 pReading->symbols.append(own.symbols[k]);
         }
+        if (!bTaken)
+            TakeBrushMark(picture, cluster, pReading);
     }
     // The block mode the other passes of the page start from.
     engine->SetPageSegMode(OcrTextReader::kSegSingleBlock);

@@ -158,6 +158,7 @@ void CLoadSem::RecognizeTexts(bool bRecognizeLyrics)
     RecognizePageTitleTexts(engine, &titlePieces, nStaveTop, values, &titleLines);
     RecognizeOutsideStaveTopTexts(engine, titlePieces, nStaveTop, values);
     RecognizeTempoTexts(titleLines, values);
+    SettleTempoChanges();
     RecognizeOutsideStaveBottomTexts(engine, nStaveBottom, values);
     for (int i = 0; m_pPage && i < m_pPage->GetSystemCount(); ++i) {
         int top = 0, bottom = 0, left = 0;

@@ -6,6 +6,7 @@
 
 #include "foundation/thread/CMThread.h"
 #include "foundation/util/StringSimilarity.h"
+#include "recognition/builder/LetterInk.h"
 #include "recognition/builder/OcrTextReader.h"
 #include "recognition/diag/DiagLog.h"
 #include "recognition/services/InstrumentCatalogue.h"
@@ -57,7 +58,8 @@ void CLoadSem::RecognizeInstrumentTexts(OcrTextReader* engine, int nTop, int nBo
     // The strip alone is cut out of the page: a page-size copy per system would be written white but for it.
     QPoint origin;
     const QImage picture = KeptImagePart(PreparedPageImage(), 0, topRow, leftColumn, bottomRow, &origin);
-    if (picture.isNull())
+    // Most systems after the first have no names, their strips only a brace and the staff lines' ends.
+    if (picture.isNull() || !HoldsLetterSizedInk(picture, page.nSpacing / 1024))
         return;
     TextLines lines;
     ReadTextLines(engine, &lines, picture, page.nScale, page.nSpacing, page.nSkew, page.nRowOffset,

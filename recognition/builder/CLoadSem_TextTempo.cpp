@@ -42,7 +42,8 @@ int DigitsValue(const QString& text)
 // their own; a phrase holding one is a heading as one holding a listed tempo word is.
 const char* const kHeadingTerms[] = {"Ruhig",  "Frisch", "Geschwind",  "Rasch",    "Gemächlich", "Mässig",
                                      "Mäßig",  "Calme",  "Modéré",     "Animé",    "Lentement",  "Gently",
-                                     "Moving", "Slowly", "Moderately", "Brightly", "Quickly",    "Steadily"};
+                                     "Moving", "Slowly", "Moderately", "Brightly", "Quickly",    "Steadily",
+                                     "Gaiement", "Allant"};
 
 bool IsTextOrLyric(CScObject* object)
 {

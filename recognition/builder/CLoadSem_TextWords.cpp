@@ -618,6 +618,8 @@ void CLoadSem::MakeStaveTextObject(const StaveTextItem& read, LyricLines* pLines
         IsTempoHeadingWord(item.text, &tempoLabel, &tempoValue) &&
         CreateTempoMsg(item.bar->GetSuperGuideBar(), tempoLabel, tempoValue, false, false))
         return;
+    if (MakeStaveTempoChange(item, pLines))
+        return;
     if (IsStaveLineLabel(item.text) || MakeStaveDirection(item) || MakeStaveChordName(item))
         return;
     long anchorX = 0;

@@ -595,9 +595,28 @@ void CorpusCheck::CollectScoreTexts(const CLoadSem& builder, const SEMPage& engi
                         // A printed mark stands over the first notes, past the clef and the key: its
                         // words begin some seven to ten spaces into the bar and run on past the eleventh,
                         // between one and a half and four spaces above the top line.
-                        if (auto* tempo = qobject_cast<CScTempoMsg*>(column->GetSubObjectAt(i)))
-                            add("tempo", CMPoint(origin.x() + 11 * lineSpace, origin.y() - 7 * lineSpace),
-                                tempo->GetLabel() + QLatin1Char(' ') + tempo->GetTempoValueString());
+                        auto* tempo = qobject_cast<CScTempoMsg*>(column->GetSubObjectAt(i));
+                        if (!tempo)
+                            continue;
+                        // A mark that keeps its printed place in a staff (a change read over the music)
+                        // stands there: its words begin at the alias's x and stand on its y; a space in
+                        // lies inside any of them, about three quarters of a space above their foot.
+                        CMPoint at(origin.x() + 11 * lineSpace, origin.y() - 7 * lineSpace);
+                        for (int m = 0; m < system->GetSystemStaffCount(); ++m) {
+                            CScSystemStaff* other = system->GetSystemStaffAt(m);
+                            CScBar* columnBar = other && b < other->GetBarCount() ? other->GetBarAt(b) : nullptr;
+                            CScObject* alias =
+                                columnBar && columnBar->GetSuperGuideBar() == column ? tempo->FindAliasIn(columnBar)
+                                                                                       : nullptr;
+                            if (alias && alias->GetPosY() != 0) {
+                                const CMPoint placed = CLoadSem::GetBarOrigin(columnBar);
+                                const int space = other->GetStaffHeightPt();
+                                at = CMPoint(placed.x() + alias->GetPosX() + space,
+                                             placed.y() + alias->GetPosY() - space * 3 / 4);
+                                break;
+                            }
+                        }
+                        add("tempo", at, tempo->GetLabel() + QLatin1Char(' ') + tempo->GetTempoValueString());
                     }
                 }
                 for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
@@ -806,34 +825,50 @@ SymbolComparison CorpusCheck::CompareSymbols(const PageTruth& truth, const QVect
         int foundStaff = -1;
         if (head)
             TruthStep(truth, symbol.x, symbol.y, &foundStaff);
-        int best = -1;
-        bool bestOnStep = false;
-        double bestDistance = 0;
-        for (int i = 0; i < expected.size(); ++i) {
-            const TruthSymbol& box = expected[i];
-            if (used[i] || box.cls != symbol.cls)
-                continue;
-            if (symbol.x < box.x0 - reachAlong || symbol.x > box.x1 + reachAlong ||
-                symbol.y < box.y0 - reach || symbol.y > box.y1 + reach)
-                continue;
-            const double dx = symbol.x - (box.x0 + box.x1) / 2;
-            const double dy = symbol.y - (box.y0 + box.y1) / 2;
-            const double distance = dx * dx + dy * dy;
-            const bool onStep = head && boxSteps[i] == symbol.nStep && boxStaves[i] == foundStaff;
-            // The strokes of a bar line are listed left to right, as printed: each takes the leftmost free box
-            // in reach, so that a stroke measured nearer its neighbour's box (a final line taken for a double
-            // one, its strokes a little closer than printed) leaves the neighbour its own.
-            const bool better = barLine ? box.x0 < expected[best].x0 : distance < bestDistance;
-            if (best < 0 || (onStep && !bestOnStep) || (onStep == bestOnStep && better)) {
-                best = i;
-                bestOnStep = onStep;
-                bestDistance = distance;
+        auto nearest = [&](const QString& cls) {
+            int best = -1;
+            bool bestOnStep = false;
+            double bestDistance = 0;
+            for (int i = 0; i < expected.size(); ++i) {
+                const TruthSymbol& box = expected[i];
+                if (used[i] || box.cls != cls)
+                    continue;
+                if (symbol.x < box.x0 - reachAlong || symbol.x > box.x1 + reachAlong ||
+                    symbol.y < box.y0 - reach || symbol.y > box.y1 + reach)
+                    continue;
+                const double dx = symbol.x - (box.x0 + box.x1) / 2;
+                const double dy = symbol.y - (box.y0 + box.y1) / 2;
+                const double distance = dx * dx + dy * dy;
+                const bool onStep = head && boxSteps[i] == symbol.nStep && boxStaves[i] == foundStaff;
+                // The strokes of a bar line are listed left to right, as printed: each takes the leftmost free
+                // box in reach, so that a stroke measured nearer its neighbour's box (a final line taken for a
+                // double one, its strokes a little closer than printed) leaves the neighbour its own.
+                const bool better = best >= 0 && (barLine ? box.x0 < expected[best].x0 : distance < bestDistance);
+                if (best < 0 || (onStep && !bestOnStep) || (onStep == bestOnStep && better)) {
+                    best = i;
+                    bestOnStep = onStep;
+                    bestDistance = distance;
+                }
+            }
+            return best;
+        };
+        int best = nearest(symbol.cls);
+        QString matchedClass = symbol.cls;
+        // The score makes a tempo change printed over the music ("rit.", "a tempo") a tempo mark by what the
+        // words mean; the engraver of a page may have set the same words as a plain text. Where no tempo
+        // box lies there, the mark is that text, found as a text.
+        if (best < 0 && symbol.cls == QLatin1String("tempo")) {
+            best = nearest(QStringLiteral("text"));
+            if (best >= 0) {
+                matchedClass = QStringLiteral("text");
+                result[symbol.cls].nFound -= 1;
+                result[matchedClass].nFound += 1;
             }
         }
         if (best < 0)
             continue;
         used[best] = true;
-        result[symbol.cls].nMatched += 1;
+        result[matchedClass].nMatched += 1;
         if (head) {
             const int step = boxSteps[best];
             const int truthStaff = boxStaves[best];

@@ -11,14 +11,17 @@
 #   OUTPUT/modeldata/MLFiles/, OUTPUT/modeldata/cantivo-ml/data/csv/   the classifier's 97 networks, the
 #                                                                      pre-classifier and its dataset
 #                                                                      (cantivo-train-classifier)
-# With --install the files of OUTPUT/modeldata replace those of resources/modeldata in the source tree, from
+#   OUTPUT/modeldata/BrushMarkTemplates.inc                            the builder's templates of joined brush
+#                                                                      dynamics (cantivo-make-brush-marks)
+# With --install the files of OUTPUT/modeldata replace those of resources/modeldata in the source tree (the
+# brush templates that of recognition/builder), from
 # where the build installs them.
 # BUILD is the build folder (default: build/ of the source tree); the generator is built there first.
 # The same seed writes the same bytes.
 set -euo pipefail
 
 usage() {
-  sed -n '4,18p' "$0" | sed 's/^# \{0,1\}//' >&2
+  sed -n '4,21p' "$0" | sed 's/^# \{0,1\}//' >&2
   exit 2
 }
 
@@ -60,7 +63,7 @@ fi
 
 echo "== building the generator in $build_dir"
 cmake --build "$build_dir" --parallel "$jobs" --target cantivo_make_samples cantivo_label_pieces cantivo_make_engine_model \
-  cantivo_train_classifier
+  cantivo_train_classifier cantivo_make_brush_marks
 
 # A new run replaces the pages an earlier run wrote (their names only; nothing else in the folder is touched).
 samples="$output/samples"
@@ -113,7 +116,12 @@ echo "== the classifier's files into $modeldata"
 QT_QPA_PLATFORM=offscreen "$build_dir/bin/cantivo-train-classifier" "$pieces" "$modeldata" --seed "$seed" \
   --per-class 2500 --per-label 50 | tee "$modeldata/classifier.report.txt"
 
+echo "== the builder's templates of joined brush dynamics into $modeldata/BrushMarkTemplates.inc"
+QT_QPA_PLATFORM=offscreen "$build_dir/bin/cantivo-make-brush-marks" "$modeldata/BrushMarkTemplates.inc" --seed "$seed"
+
 if [ "$install" -eq 1 ]; then
+  # The brush templates are compiled into the builder, so they go beside its code.
+  cp "$modeldata/BrushMarkTemplates.inc" "$source_dir/recognition/builder/BrushMarkTemplates.inc"
   target="$source_dir/resources/modeldata"
   echo "== installing into $target"
   mkdir -p "$target"

@@ -201,6 +201,26 @@ int HeadTemplateDistance(const uint8_t* pGrid, int t)
     return FeatureDistance(pGrid, HeadRecord(t) + 24, kFeatureGridBytes);
 }
 
+int HeadTemplateDistanceWithin(const uint8_t* pGrid, int t, int nBound)
+{
+    // Every term is at least 0, so the sum is past the bound as soon as a part of it is; it is looked at
+    // after each grid row of ten cells.
+    OcrAssert(gpWeightedDifferenceTable != nullptr);
+    const uint8_t* pPairs = HeadRecord(t) + 24;
+    int nSum = 0;
+    for (int i = 0; i < kFeatureGridBytes; i += kFeatureGridColumns) {
+        for (int k = i; k < i + kFeatureGridColumns; ++k) {
+            const int nValue = pPairs[2 * k];
+            const int nWeight = pPairs[2 * k + 1];
+            const int nDifference = pGrid[k] > nValue ? pGrid[k] - nValue : nValue - pGrid[k];
+            nSum += gpWeightedDifferenceTable[nWeight * 256 + nDifference];
+        }
+        if (nSum > nBound)
+            return nSum;
+    }
+    return nSum;
+}
+
 namespace {
 
 int NumeratorBase(int nCode)

@@ -44,6 +44,8 @@ bool IsHeadTemplateUsable(int t);
 bool SymbolTemplateSizeFits(int nWidth, int nHeight, int nSpacing, int t);
 int SymbolTemplateDistance(const uint8_t* pFeatures, int t);
 int HeadTemplateDistance(const uint8_t* pGrid, int t);
+// HeadTemplateDistance when it is at most nBound; otherwise some value above nBound.
+int HeadTemplateDistanceWithin(const uint8_t* pGrid, int t, int nBound);
 
 // Digit symbols 400 + n; numerators 2 .. 7, 9, 12; denominators 2, 4, 8, 16.
 bool IsTimeSigNumerator(int nCode);

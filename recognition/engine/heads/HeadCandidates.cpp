@@ -13,6 +13,7 @@
 
 #include <QStringList>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -22,7 +23,6 @@ constexpr int kWidthBins = 96;
 
 struct HeadScoring
 {
-    uint8_t aGrid[kHeadGridPixels];
     HeadCandidateList position; // the candidates of all four lists at one staff position
 };
 HeadScoring gScoring;
@@ -137,8 +137,18 @@ void MeasureHeadWidths(int nKind, int* pnBand, int* pnAmount)
 
 } // namespace
 
-bool CropHeadBox(uint8_t* pGrid, int* pnWidth, int* pnHeight, int nCentreY, int nLeft, int nRight, int nKind,
-                 int nSpacing)
+namespace {
+
+struct HeadBoxRect
+{
+    int nTop;
+    int nLeft;
+    int nHeight;
+    int nWidth;
+};
+
+// The box a candidate is measured in; false when it is empty or too large for the grid.
+bool FindHeadBox(HeadBoxRect* pBox, int nCentreY, int nLeft, int nRight, int nKind, int nSpacing)
 {
     double f = 0;
     double e = 0;
@@ -168,10 +178,163 @@ bool CropHeadBox(uint8_t* pGrid, int* pnWidth, int* pnHeight, int nCentreY, int 
     if (nWidth <= 0 || nHeight <= 0 || nWidth >= kFeatureImageLimit || nHeight >= kFeatureImageLimit ||
         nWidth * nHeight > kHeadGridPixels)
         return false;
-    UnpackPageRect(pGrid, nTop, nBoxLeft, nHeight, nWidth);
-    FillPinholes(pGrid, nHeight, nWidth);
-    *pnWidth = nWidth;
-    *pnHeight = nHeight;
+    *pBox = {nTop, nBoxLeft, nHeight, nWidth};
+    return true;
+}
+
+// A box row as bits, lowest bit of the first word its leftmost column; columns past the box are 0.
+constexpr int kBoxRowWords = (kFeatureImageLimit + 63) / 64;
+using BoxRow = uint64_t[kBoxRowWords];
+
+inline uint64_t PageWord(const uint32_t* pRow, int q)
+{
+    return q >= 0 && q < gnPageRowWords ? pRow[q] : 0;
+}
+
+// 64 page pixels from column c on (white outside the page).
+inline uint64_t PageBits64(const uint32_t* pRow, int c)
+{
+    const int q = c >= 0 ? c / 32 : -((31 - c) / 32);
+    const int s = c - 32 * q;
+    const uint64_t lo = PageWord(pRow, q) | PageWord(pRow, q + 1) << 32;
+    const uint64_t hi = PageWord(pRow, q + 2);
+    return s == 0 ? lo : lo >> s | hi << (64 - s);
+}
+
+void ReadBoxRow(BoxRow& row, int r, int nLeft, int nWidth)
+{
+    const int nWords = (nWidth + 63) / 64;
+    if (r < 0 || r >= gnPageHeight) {
+        for (int k = 0; k < nWords; ++k)
+            row[k] = 0;
+        return;
+    }
+    const uint32_t* pRow = gpdwPageRows + static_cast<long>(r) * gnPageRowWords;
+    for (int k = 0; k < nWords; ++k)
+        row[k] = PageBits64(pRow, nLeft + 64 * k);
+    if (nWidth % 64 != 0)
+        row[nWords - 1] &= (uint64_t{1} << (nWidth % 64)) - 1;
+}
+
+// Bit j of the result is bit j - 1 (ShiftedUp) or j + 1 (ShiftedDown) of the row.
+inline uint64_t ShiftedUp(const BoxRow& row, int k)
+{
+    return row[k] << 1 | (k > 0 ? row[k - 1] >> 63 : 0);
+}
+
+inline uint64_t ShiftedDown(const BoxRow& row, int k, int nWords)
+{
+    return row[k] >> 1 | (k + 1 < nWords ? row[k + 1] << 63 : 0);
+}
+
+// A few register steps: without a population-count instruction in the target, the builtin is a library call.
+inline int CountWordBits64(uint64_t v)
+{
+    v = v - ((v >> 1) & 0x5555555555555555ull);
+    v = (v & 0x3333333333333333ull) + ((v >> 2) & 0x3333333333333333ull);
+    v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return static_cast<int>((v * 0x0101010101010101ull) >> 56);
+}
+
+inline int CountBits(const BoxRow& row, int nFrom, int nTo)
+{
+    int n = 0;
+    for (int k = nFrom / 64; k * 64 < nTo; ++k) {
+        uint64_t w = row[k];
+        const int nLow = nFrom - 64 * k;
+        const int nHigh = nTo - 64 * k;
+        if (nLow > 0)
+            w &= ~uint64_t{0} << nLow;
+        if (nHigh < 64)
+            w &= (uint64_t{1} << nHigh) - 1;
+        n += CountWordBits64(w);
+    }
+    return n;
+}
+
+// Cell k of n over a length, as the feature grid divides the box.
+inline void GridCell(int k, int n, int nLength, int* pnFrom, int* pnTo)
+{
+    int nFrom = k * nLength / n;
+    int nTo = (k + 1) * nLength / n;
+    if (nTo <= nFrom)
+        nTo = nFrom + 1;
+    if (nTo > nLength) {
+        nTo = nLength;
+        nFrom = nTo - 1;
+    }
+    *pnFrom = nFrom;
+    *pnTo = nTo;
+}
+
+struct HeadBoxBits
+{
+    BoxRow aRows[kFeatureImageLimit];
+};
+HeadBoxBits gBoxBits;
+
+} // namespace
+
+bool CropHeadBox(uint8_t* pGrid, int* pnWidth, int* pnHeight, int nCentreY, int nLeft, int nRight, int nKind,
+                 int nSpacing)
+{
+    HeadBoxRect box;
+    if (!FindHeadBox(&box, nCentreY, nLeft, nRight, nKind, nSpacing))
+        return false;
+    UnpackPageRect(pGrid, box.nTop, box.nLeft, box.nHeight, box.nWidth);
+    FillPinholes(pGrid, box.nHeight, box.nWidth);
+    *pnWidth = box.nWidth;
+    *pnHeight = box.nHeight;
+    return true;
+}
+
+bool MeasureHeadBox(uint8_t* pFeatures, int nCentreY, int nLeft, int nRight, int nKind, int nSpacing)
+{
+    HeadBoxRect box;
+    if (!FindHeadBox(&box, nCentreY, nLeft, nRight, nKind, nSpacing))
+        return false;
+    // Every candidate is measured, thousands on a noisy page: the box is read a word of the page at a
+    // time instead of a byte per pixel, and counted with a population count per cell.
+    const int h = box.nHeight;
+    const int w = box.nWidth;
+    const int nWords = (w + 63) / 64;
+    BoxRow* pRows = gBoxBits.aRows;
+    for (int i = 0; i < h; ++i)
+        ReadBoxRow(pRows[i], box.nTop + i, box.nLeft, w);
+    // A pinhole is a white pixel off the border with eight black neighbours. Filling one never makes or
+    // spoils another (each of its neighbours is black), so all are found on the rows as read and added
+    // afterwards, which is what filling them one by one gives. Columns past the box are 0 in the rows,
+    // so the border columns never qualify.
+    BoxRow pins[2];
+    for (int i = 1; i + 1 < h; ++i) {
+        BoxRow& out = pins[i & 1];
+        const BoxRow& a = pRows[i - 1];
+        const BoxRow& b = pRows[i];
+        const BoxRow& c = pRows[i + 1];
+        for (int k = 0; k < nWords; ++k)
+            out[k] = ~b[k] & a[k] & ShiftedUp(a, k) & ShiftedDown(a, k, nWords) & ShiftedUp(b, k) &
+                     ShiftedDown(b, k, nWords) & c[k] & ShiftedUp(c, k) & ShiftedDown(c, k, nWords);
+        // Row i - 1 is no longer read as a neighbour: its pins go in now.
+        if (i >= 2)
+            for (int k = 0; k < nWords; ++k)
+                pRows[i - 1][k] |= pins[(i - 1) & 1][k];
+    }
+    if (h >= 3)
+        for (int k = 0; k < nWords; ++k)
+            pRows[h - 2][k] |= pins[(h - 2) & 1][k];
+    for (int y = 0; y < kFeatureGridRows; ++y) {
+        int nTop, nBottom;
+        GridCell(y, kFeatureGridRows, h, &nTop, &nBottom);
+        for (int x = 0; x < kFeatureGridColumns; ++x) {
+            int nFrom, nTo;
+            GridCell(x, kFeatureGridColumns, w, &nFrom, &nTo);
+            int nBlack = 0;
+            for (int r = nTop; r < nBottom; ++r)
+                nBlack += CountBits(pRows[r], nFrom, nTo);
+            const int nArea = (nBottom - nTop) * (nTo - nFrom);
+            pFeatures[y * kFeatureGridColumns + x] = static_cast<uint8_t>((nBlack * 255 + nArea / 2) / nArea);
+        }
+    }
     return true;
 }
 
@@ -196,42 +359,57 @@ int GetHeadKindLimit(int nKind)
     return nKind == 0 ? 3400 : nKind == 1 ? 3200 : 3000;
 }
 
-int RateHeadCandidate(const HeadCandidate& candidate, int nKind, int* pnAcceptedKind)
+namespace {
+
+// The smallest distance from the features to a usable template of the kind, exactly when it is at most
+// nBound, else some value above nBound. Ties go to the first template, as a full search gives them.
+int BestHeadDistance(const uint8_t* pFeatures, int nKind, int nBound)
 {
-    *pnAcceptedKind = -1;
-    int nWidth = 0;
-    int nHeight = 0;
-    if (!CropHeadBox(gScoring.aGrid, &nWidth, &nHeight, candidate.nCentreY, candidate.nLeft, candidate.nRight,
-                     nKind, GetStaffLineSpacing(candidate.nStaff)))
-        return kHeadRejected;
-    uint8_t features[kFeatureGridBytes];
-    ComputeHeadFeatures(features, gScoring.aGrid, nWidth, nHeight);
     int nBest = -1;
     int nBestDistance = 0;
     const int n = GetHeadTemplateCount();
     for (int t = 0; t < n; ++t) {
         if (GetHeadTemplateKind(t) != nKind || !IsHeadTemplateUsable(t))
             continue;
-        int d = HeadTemplateDistance(features, t);
+        // A template can only win by coming closer than the best so far.
+        const int nWithin = nBest < 0 ? nBound : MinInt(nBound, nBestDistance - 1);
+        int d = HeadTemplateDistanceWithin(pFeatures, t, nWithin);
         if (nBest < 0 || d < nBestDistance) {
             nBest = t;
             nBestDistance = d;
         }
     }
     OcrAssert(nBest >= 0);
-    int nModelKind = GetHeadTemplateKind(nBest);
-    if (GetHeadKindLimit(nModelKind) >= nBestDistance)
-        *pnAcceptedKind = nModelKind;
+    return nBestDistance;
+}
+
+} // namespace
+
+int RateHeadCandidate(const HeadCandidate& candidate, int nKind, int* pnAcceptedKind)
+{
+    *pnAcceptedKind = -1;
+    uint8_t features[kFeatureGridBytes];
+    if (!MeasureHeadBox(features, candidate.nCentreY, candidate.nLeft, candidate.nRight, nKind,
+                        GetStaffLineSpacing(candidate.nStaff)))
+        return kHeadRejected;
+    const int nBestDistance = BestHeadDistance(features, nKind, INT_MAX);
+    if (GetHeadKindLimit(nKind) >= nBestDistance)
+        *pnAcceptedKind = nKind;
     return nBestDistance;
 }
 
 void RateHeadCandidates(HeadCandidateList* pList, int nKind)
 {
+    // Only a distance within the kind's limit is kept, so no template's distance is summed further than
+    // that: most candidates of a noisy page are far from every template.
+    const int nLimit = GetHeadKindLimit(nKind);
     for (int i = 0; i < pList->nCount; ++i) {
         HeadCandidate& c = pList->pstRecords[i];
-        int nAccepted;
-        int d = RateHeadCandidate(c, nKind, &nAccepted);
-        c.nValidity = nAccepted < 0 ? kHeadRejected : d;
+        uint8_t features[kFeatureGridBytes];
+        int d = kHeadRejected;
+        if (MeasureHeadBox(features, c.nCentreY, c.nLeft, c.nRight, nKind, GetStaffLineSpacing(c.nStaff)))
+            d = BestHeadDistance(features, nKind, nLimit);
+        c.nValidity = d <= nLimit ? d : kHeadRejected;
     }
 }
 

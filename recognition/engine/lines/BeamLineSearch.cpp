@@ -95,9 +95,22 @@ void BeamRunSearchRect(tagRECT* pRect, BLLINK* pNode)
     pRect->bottom = c + 4;
 }
 
+// What the pieces' join reads of a piece at every pair it weighs, side by side: its first and last runs' columns
+// and centre rows, and, while it heads a cluster, the cluster's mean run height (16ths). Read through the
+// pieces' own run lists, a pair cost four scattered reads and two divisions before most pairs were turned away.
+struct BeamPieceEnds
+{
+    int nFirstColumn;
+    int nFirstRow;
+    int nLastColumn;
+    int nLastRow;
+    int nMeanHeight16;
+};
+
 struct BeamSearchState
 {
     BeamPiece* pstPieces = nullptr;
+    BeamPieceEnds* pstEnds = nullptr; // one a piece, while the pieces are joined
     int nPieceNum = 0;
     int nPieceRoom = 0;
     int* pnFitColumns = nullptr;
@@ -135,15 +148,13 @@ BeamSearchState gBeamSearch;
 bool gbCacheGapCosts = false;
 PairMemo gGapCosts;
 
-// BeamGapCost without its white pixels, which only add to it.
-int BeamGapLeastCost(const BeamPiece& p, const BeamPiece& q)
+// BeamGapCost from the end of piece p to the start of q without its white pixels, which only add to it.
+int BeamGapLeastCost(const BeamPieceEnds& p, const BeamPieceEnds& q)
 {
-    const BeamPieceRun& a = p.pstRuns[p.nRunCount - 1];
-    const BeamPieceRun& b = q.pstRuns[0];
-    const int dx = b.nColumn - a.nColumn;
-    const int dy = (b.nTop + b.nBottom) / 2 - (a.nTop + a.nBottom) / 2;
+    const int dx = q.nFirstColumn - p.nLastColumn;
+    const int dy = q.nFirstRow - p.nLastRow;
     if (dx <= 0)
-        return ScaleByStaffSpace(1500) + 1;
+        return gBeamSearch.nFitNever; // BeamGapCost's cost of a gap that goes back
     const int nSteep = std::abs(dy) > dx ? (std::abs(dy) - dx) * 48 : 0;
     return nSteep + dx + std::abs(dy);
 }
@@ -205,43 +216,46 @@ int CompareBeamPieces(void* pA, void* pB)
     return FirstRun(*static_cast<BeamPiece*>(pA)).nColumn - FirstRun(*static_cast<BeamPiece*>(pB)).nColumn;
 }
 
+const BeamPieceEnds& EndsOf(BLLINK* p)
+{
+    return gBeamSearch.pstEnds[PieceOf(p) - gBeamSearch.pstPieces];
+}
+
 int BeamPieceDistance(BLLINK* pA, BLLINK* pB)
 {
-    const BeamPiece& a1 = *PieceOf(pA);
-    const BeamPiece& b1 = *PieceOf(pB);
-    if (CompareBeamPieces(pA->pRecord, pB->pRecord) >= 0)
+    const BeamPieceEnds& a1 = EndsOf(pA);
+    const BeamPieceEnds& b1 = EndsOf(pB);
+    if (a1.nFirstColumn >= b1.nFirstColumn)
         return Never();
-    const BeamPiece& a2 = *PieceOf(pA->pTail);
-    const BeamPiece& b2 = *PieceOf(pB->pTail);
     // The heights first: a pair they part is never joined, whatever its line fit.
-    int d = std::abs(MeanHeight16(a1.nHeightSum, a1.nLength) - MeanHeight16(b1.nHeightSum, b1.nLength));
+    int d = std::abs(a1.nMeanHeight16 - b1.nMeanHeight16);
     if (d > gBeamSearch.nHeightLimit16)
         return Never();
-    const BeamPieceRun& f1 = FirstRun(a1);
-    const BeamPieceRun& l1 = LastRun(a2);
-    const BeamPieceRun& f2 = FirstRun(b1);
-    const BeamPieceRun& l2 = LastRun(b2);
-    int64_t nFit = ScaledBeamLineFitError(f1.nColumn, CentreRow(f1), l1.nColumn, CentreRow(l1), f2.nColumn,
-                                          CentreRow(f2), l2.nColumn, CentreRow(l2), gBeamSearch.nFitNever,
-                                          gBeamSearch.nFitDivisor);
-    int64_t nHeightCost = RoundDiv(d * 4 * d, gBeamSearch.nHeightDivisor16);
-    // Every part of the distance is at least zero, so once the sum reaches the closest candidate the search
-    // has, this pair cannot win and the rest (a walk over both chains) is not needed. Most candidates in a
-    // beam's search rectangle fail the line fit alone.
+    // Every part of the distance is at least zero, so once a part reaches the closest candidate the search
+    // has, this pair cannot win and the rest is not needed: any value not below the bound will do. Most
+    // candidates in a beam's search rectangle fail on their heights or the line fit alone.
     const int64_t nBound = gnBLLinkDistanceBound;
     auto Capped = [](int64_t n) { return n >= INT_MAX ? INT_MAX - 1 : static_cast<int>(n); };
+    int64_t nHeightCost = RoundDiv(d * 4 * d, gBeamSearch.nHeightDivisor16);
+    if (nHeightCost >= nBound)
+        return Capped(nHeightCost);
+    const BeamPieceEnds& a2 = EndsOf(pA->pTail);
+    const BeamPieceEnds& b2 = EndsOf(pB->pTail);
+    int64_t nFit = ScaledBeamLineFitError(a1.nFirstColumn, a1.nFirstRow, a2.nLastColumn, a2.nLastRow,
+                                          b1.nFirstColumn, b1.nFirstRow, b2.nLastColumn, b2.nLastRow,
+                                          gBeamSearch.nFitNever, gBeamSearch.nFitDivisor);
     if (nFit + nHeightCost >= nBound)
         return Capped(nFit + nHeightCost);
     // The gaps where the two chains hand over to each other in column order.
     int64_t nGapCost = 0;
     BLLINK* p = pA;
     BLLINK* q = pB;
-    const BeamPiece* pPrevious = nullptr;
+    BLLINK* pPrevious = nullptr;
     BLLINK* pPreviousChain = nullptr;
     while (p || q) {
         BLLINK* pTake;
         BLLINK* pChain;
-        if (!q || (p && CompareBeamPieces(p->pRecord, q->pRecord) <= 0)) {
+        if (!q || (p && EndsOf(p).nFirstColumn <= EndsOf(q).nFirstColumn)) {
             pTake = p;
             pChain = pA;
             p = p->pNext;
@@ -253,18 +267,18 @@ int BeamPieceDistance(BLLINK* pA, BLLINK* pB)
         if (pPrevious && pPreviousChain != pChain) {
             // A gap costs at least its length and rise; where that alone reaches the bound, the gap's pixels
             // need not be counted.
-            const int nLeast = BeamGapLeastCost(*pPrevious, *PieceOf(pTake));
+            const int nLeast = BeamGapLeastCost(EndsOf(pPrevious), EndsOf(pTake));
             if (nFit + nHeightCost + nGapCost + nLeast >= nBound) {
                 nGapCost += nLeast;
                 break;
             }
             const int64_t nLeft = nBound - (nFit + nHeightCost + nGapCost);
-            nGapCost += CachedGapCost(*pPrevious, *PieceOf(pTake),
+            nGapCost += CachedGapCost(*PieceOf(pPrevious), *PieceOf(pTake),
                                       nLeft < INT_MAX ? static_cast<int>(nLeft) : INT_MAX);
             if (nFit + nHeightCost + nGapCost >= nBound)
                 break;
         }
-        pPrevious = PieceOf(pTake);
+        pPrevious = pTake;
         pPreviousChain = pChain;
     }
     return Capped(nFit + nHeightCost + nGapCost);
@@ -272,8 +286,10 @@ int BeamPieceDistance(BLLINK* pA, BLLINK* pB)
 
 int BeamPieceMerge(BLLINK* pA, BLLINK* pB)
 {
-    PieceOf(pA)->nLength += PieceOf(pB)->nLength;
-    PieceOf(pA)->nHeightSum += PieceOf(pB)->nHeightSum;
+    BeamPiece& a = *PieceOf(pA);
+    a.nLength += PieceOf(pB)->nLength;
+    a.nHeightSum += PieceOf(pB)->nHeightSum;
+    gBeamSearch.pstEnds[&a - gBeamSearch.pstPieces].nMeanHeight16 = MeanHeight16(a.nHeightSum, a.nLength);
     return 0;
 }
 
@@ -675,7 +691,9 @@ int RunBeamLineSearch()
         return -1;
     // 3.
     const int nRunLimit = 4 * GetBeamRunTolerance() * GetBeamRunTolerance();
-    MergeBLLinks(BeamRunDistance, BeamRunMerge, BeamRunCentre, BeamRunSearchRect, nullptr, 8, 8, nRunLimit);
+    // Each run searches the next column alone and keeps its first run's centre, and the runs come column by
+    // column: a column index answers those searches as the grid would.
+    MergeBLLinksByColumn(BeamRunDistance, BeamRunMerge, BeamRunCentre, BeamRunSearchRect, 8, 8, nRunLimit);
     st.nPieceRoom = MaxInt(CountBLLinks(), 1);
     EngineAllocOrThrow(&st.pstPieces, st.nPieceRoom * static_cast<int>(sizeof(BeamPiece)));
     st.nPieceNum = 0;
@@ -694,6 +712,14 @@ int RunBeamLineSearch()
     st.nHeightDivisor16 = MaxInt(ScaleByStaffSpace(100) * 16, 1);
     st.nFitNever = ScaleByStaffSpace(1500) + 1;
     st.nFitDivisor = MaxInt(ScaleByStaffSpace(100), 1);
+    EngineAllocOrThrow(&st.pstEnds, MaxInt(st.nPieceNum, 1) * static_cast<int>(sizeof(BeamPieceEnds)));
+    for (int i = 0; i < st.nPieceNum; ++i) {
+        const BeamPiece& piece = st.pstPieces[i];
+        const BeamPieceRun& f = FirstRun(piece);
+        const BeamPieceRun& l = LastRun(piece);
+        st.pstEnds[i] = {f.nColumn, CentreRow(f), l.nColumn, CentreRow(l),
+                         MeanHeight16(piece.nHeightSum, piece.nLength)};
+    }
     gGapCosts.Release();
     gbCacheGapCosts = true;
     try {
@@ -736,6 +762,7 @@ void FreeBeamPieces()
         for (int i = 0; i < st.nPieceNum; ++i)
             EngineFree(&st.pstPieces[i].pstRuns);
     EngineFree(&st.pstPieces);
+    EngineFree(&st.pstEnds);
     st.nPieceNum = 0;
     st.nPieceRoom = 0;
 }

@@ -445,6 +445,21 @@ int CollectShortRowRuns(int nCapacity, int nMinLength, int nMaxLength, int* pnOu
     return n;
 }
 
+namespace {
+
+// std::fmax and std::fmin as they answer (a NaN loses to a number), inline: the pieces' join weighs hundreds
+// of thousands of pairs, and each library call cost more than the comparison it makes.
+inline double MaxOf(double a, double b)
+{
+    return (a >= b || b != b) ? a : b;
+}
+inline double MinOf(double a, double b)
+{
+    return (a <= b || b != b) ? a : b;
+}
+
+} // namespace
+
 int ColSliceDistance(BLLINK* pA, BLLINK* pB)
 {
     const ColBarSlice* a = Slice(pA);
@@ -459,8 +474,8 @@ int ColSliceDistance(BLLINK* pA, BLLINK* pB)
 double ColBarGapCost(int a, int b, int nGap, int nWhite)
 {
     double sp = gColSearch.nSpacing;
-    double dGap = 3.0 * nGap / std::fmin(MaxInt(a, b) * 2.5, sp * 0.004);
-    double dWhite = 3.0 * nWhite / std::fmin(MinInt(a, b) * 1.0, sp * 0.0005);
+    double dGap = 3.0 * nGap / MinOf(MaxInt(a, b) * 2.5, sp * 0.004);
+    double dWhite = 3.0 * nWhite / MinOf(MinInt(a, b) * 1.0, sp * 0.0005);
     return dGap + dWhite;
 }
 
@@ -471,8 +486,8 @@ namespace {
 double ColBarGapLeastCost(int a, int b, int nGap)
 {
     double sp = gColSearch.nSpacing;
-    const double dGapDivisor = std::fmin(MaxInt(a, b) * 2.5, sp * 0.004);
-    const double dWhiteDivisor = std::fmin(MinInt(a, b) * 1.0, sp * 0.0005);
+    const double dGapDivisor = MinOf(MaxInt(a, b) * 2.5, sp * 0.004);
+    const double dWhiteDivisor = MinOf(MinInt(a, b) * 1.0, sp * 0.0005);
     if (!(dGapDivisor > 0.0) || !(dWhiteDivisor > 0.0) || nGap < 0)
         return -HUGE_VAL;
     return 3.0 * nGap / dGapDivisor;
@@ -485,8 +500,8 @@ int WhiteRowsToReach(int a, int b, int nGap, int nBound)
 {
     auto Reaches = [&](int n) { return 1024.0 * ColBarGapCost(a, b, nGap, n) >= nBound; };
     const double sp = gColSearch.nSpacing;
-    const double dWhiteDivisor = std::fmin(MinInt(a, b) * 1.0, sp * 0.0005);
-    const double dGapPart = 3.0 * nGap / std::fmin(MaxInt(a, b) * 2.5, sp * 0.004);
+    const double dWhiteDivisor = MinOf(MinInt(a, b) * 1.0, sp * 0.0005);
+    const double dGapPart = 3.0 * nGap / MinOf(MaxInt(a, b) * 2.5, sp * 0.004);
     const double dRows = std::ceil((nBound / 1024.0 - dGapPart) * dWhiteDivisor / 3.0);
     int n = dRows < 1.0 ? 1 : dRows > nGap + 1.0 ? nGap + 1 : static_cast<int>(dRows);
     while (n > 1 && Reaches(n - 1))
@@ -527,7 +542,7 @@ int ColPieceDistance(BLLINK* pA, BLLINK* pB)
         double dLeast = -HUGE_VAL;
         if (gnBLLinkDistanceBound < INT_MAX) {
             dLeast = ColBarGapLeastCost(ha->nWeight, hb->nWeight, T.nTop - S.nBottom);
-            const double dFloor = 1024.0 * std::fmax(dMaxCg, dLeast);
+            const double dFloor = 1024.0 * MaxOf(dMaxCg, dLeast);
             if (dFloor >= gnBLLinkDistanceBound)
                 return dFloor < INT_MAX - 1.0 ? static_cast<int>(dFloor) : INT_MAX - 1;
         }
@@ -539,9 +554,9 @@ int ColPieceDistance(BLLINK* pA, BLLINK* pB)
         double dc = (T.nTop + T.nBottom) / 2 - (S.nTop + S.nBottom) / 2;
         double Vj = PairVariance(S.nHeight, T.nHeight) + (10 * dc) * (10 * dc);
         double cx = std::abs(S.nCentre - T.nCentre) / std::sqrt(Vj) + 0.5 * std::log(Vj / V0);
-        dMaxCx = std::fmax(dMaxCx, cx);
+        dMaxCx = MaxOf(dMaxCx, cx);
         if (gnBLLinkDistanceBound < INT_MAX) {
-            const double dSoFar = 1024.0 * std::fmax(dMaxCx + dBase, std::fmax(dMaxCg, dLeast));
+            const double dSoFar = 1024.0 * MaxOf(dMaxCx + dBase, MaxOf(dMaxCg, dLeast));
             if (dSoFar >= gnBLLinkDistanceBound)
                 return dSoFar < INT_MAX - 1.0 ? static_cast<int>(dSoFar) : INT_MAX - 1;
         }
@@ -551,12 +566,12 @@ int ColPieceDistance(BLLINK* pA, BLLINK* pB)
                               ? WhiteRowsToReach(ha->nWeight, hb->nWeight, nGap, gnBLLinkDistanceBound)
                               : INT_MAX;
         double cg = ColBarGapCost(ha->nWeight, hb->nWeight, nGap, CountWhiteRowsBetween(S, T, nStop));
-        dMaxCg = std::fmax(dMaxCg, cg);
+        dMaxCg = MaxOf(dMaxCg, cg);
         BLLINK* pNext = s->pNext;
         s = t;
         t = pNext;
     }
-    double d = 1024.0 * std::fmax(dMaxCx + dBase, dMaxCg);
+    double d = 1024.0 * MaxOf(dMaxCx + dBase, dMaxCg);
     if (!(d < INT_MAX - 1.0))
         return INT_MAX - 1;
     return static_cast<int>(d);

@@ -103,7 +103,7 @@ bool KeepBar(int nBar)
         if (list[i].nBarRole == 9 || list[i].nBarRole == 10)
             return true;
     }
-    return CarriesPairAcross(nBar);
+    return CarriesPairAcross(nBar) || TwoVoiceSplitRow(nBar) >= 0;
 }
 
 // A head at the stem's far end needs a partner a second away on the other side of the stem.
@@ -133,6 +133,10 @@ bool KeepHead(int nHead)
         return false;
     int y = GetNoteRow(nHead);
     int nStep = HeadStep(nHead);
+    // On a line two voices share, each head stands where its voice's stem starts: the split of such
+    // lines into their two stems runs after this prune.
+    if ((L >= 0 && TwoVoiceSplitRow(L) >= 0) || (R >= 0 && TwoVoiceSplitRow(R) >= 0))
+        return true;
     if (L >= 0 && GetBarHeadEnd(L, y) == 1) {
         if (!HasSecondPartner(L, 6, nStep) || nKind == 4)
             return false;
@@ -348,7 +352,8 @@ void CollectBarConflicts(int nNode, void*)
             int ka = GetNoteKind(a);
             int kb = GetNoteKind(b);
             bool bPair04 = (ka == 0 && kb == 4) || (ka == 4 && kb == 0);
-            bool bKinds = ka != kb && !bPair04 && !bAcross && !HasStemsBothSides(a) && !HasStemsBothSides(b);
+            bool bKinds = ka != kb && !bPair04 && !bAcross && !HasStemsBothSides(a) && !HasStemsBothSides(b) &&
+                          TwoVoiceSplitRow(nBar) < 0;
             bool bEnds = (list[i].nBarRole == 9 && list[j].nBarRole == 10) ||
                          (list[i].nBarRole == 10 && list[j].nBarRole == 9);
             if (bKinds || bEnds)
@@ -451,6 +456,37 @@ bool CarriesPairAcross(int nBar)
         }
     }
     return false;
+}
+
+int TwoVoiceSplitRow(int nBar)
+{
+    BarHeadEntry list[kBarHeadListMax];
+    int n = GetBarHeadList(nBar, list);
+    int nTopLeft = -1, nLowLeft = -1, nHighRight = -1, nLowRight = -1;
+    for (int i = 0; i < n; ++i) {
+        if (list[i].nBarRole == 9 || list[i].nBarRole == 10)
+            return -1;
+        const int nRow = GetNoteRow(list[i].nHead);
+        if (list[i].nHeadRole == 6) {
+            nTopLeft = nTopLeft < 0 ? nRow : MinInt(nTopLeft, nRow);
+            nLowLeft = MaxInt(nLowLeft, nRow);
+        } else if (list[i].nHeadRole == 4) {
+            nHighRight = nHighRight < 0 ? nRow : MinInt(nHighRight, nRow);
+            nLowRight = MaxInt(nLowRight, nRow);
+        }
+    }
+    if (nLowLeft < 0 || nHighRight < 0)
+        return -1;
+    int tx, ty, bx, by;
+    BarEnds(nBar, &tx, &ty, &bx, &by);
+    const int S = ScaleByNearestStaffSpace((ty + by) / 2, (tx + bx) / 2, 100);
+    // A third apart at least (a second across one stem is one chord's), and a stem's length on past
+    // the upper voice's heads above and the lower voice's below.
+    if (nHighRight - nLowLeft < 3 * S / 4)
+        return -1;
+    if (nTopLeft - ty < 3 * S / 2 || by - nLowRight < 3 * S / 2)
+        return -1;
+    return (nLowLeft + nHighRight) / 2;
 }
 
 int GetBarHeadEnd(int nBar, int y)

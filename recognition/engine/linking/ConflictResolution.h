@@ -49,6 +49,10 @@ int GetBarHeadList(int nBar, BarHeadEntry* pList);
 bool CarriesPairAcross(int nBar);
 // Head A left of the bar and head B right of it, at the same step or B one step further.
 bool IsPairAcross(int nBar, int nHeadA, int nHeadB);
+// Two voices on one stem line: heads on its left side (the upper voice, stem up) stand at least a
+// third above those on its right side (the lower voice, stem down), no head is at an end and the line
+// runs a stem's length on past both. The row between the voices, or -1 when the bar is no such line.
+int TwoVoiceSplitRow(int nBar);
 // 1 when the head at row y hangs from the bar's bottom end, 0 from its top.
 int GetBarHeadEnd(int nBar, int y);
 

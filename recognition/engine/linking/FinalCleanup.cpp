@@ -137,6 +137,45 @@ void SplitBarWithPairAcross(int nBar)
     }
 }
 
+namespace {
+
+// A line two voices share becomes the upper voice's stem and the lower voice's: each head goes to the
+// part on its side of the row between the voices, beams and flags to the part they fit. The up-stem
+// ends at its voice's lowest head, the down-stem starts at its voice's highest.
+void SplitBarOfTwoVoices(int nBar, int y)
+{
+    BarHeadEntry list[kBarHeadListMax];
+    int n = GetBarHeadList(nBar, list);
+    // The list runs top down: the last head above the row and the first below it.
+    int nUpperEnd = y, nLowerStart = y;
+    for (int i = 0; i < n; ++i) {
+        const int nRow = GetNoteRow(list[i].nHead);
+        if (nRow < y)
+            nUpperEnd = nRow;
+        else if (nLowerStart == y)
+            nLowerStart = nRow;
+    }
+    int nUpper = -1, nLower = -1;
+    SplitColBar(nBar, y, &nUpper, &nLower);
+    CutColBarBottom(nUpper, nUpperEnd);
+    CutColBarTop(nLower, nLowerStart);
+    int nOldNode = FindDistinctObject(1, nBar);
+    DeleteDistinctObject(1, nBar, false);
+    AddDistinctObject(1, nUpper);
+    AddDistinctObject(1, nLower);
+    for (int i = 0; i < n; ++i)
+        LinkHeadToBar(list[i].nHead, GetNoteRow(list[i].nHead) < y ? nUpper : nLower);
+    for (int i = 0; i < GetLinkCount(nOldNode); ++i) {
+        CMPoint key = GetDistinctKey(GetLinkedObject(nOldNode, i));
+        if (key.y() == 3 || IsFlagKind(key.y())) {
+            LinkBarOwnerToBar(key.y(), key.x(), nLower);
+            LinkBarOwnerToBar(key.y(), key.x(), nUpper);
+        }
+    }
+}
+
+} // namespace
+
 void SplitSharedHead(int nHead)
 {
     int R = GetNoteStem(nHead, true);
@@ -215,6 +254,11 @@ void SplitSharedStems()
     ForEachDistinctObject(CollectVisit, &collect);
     for (int k = 0; k < bars.nCount; ++k) {
         int nBar = bars.pnNodes[k];
+        const int nVoicesRow = TwoVoiceSplitRow(nBar);
+        if (nVoicesRow >= 0) {
+            SplitBarOfTwoVoices(nBar, nVoicesRow);
+            continue;
+        }
         if (!CarriesPairAcross(nBar))
             continue;
         int nFirstNew = GetColBarCount();

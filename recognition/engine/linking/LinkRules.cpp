@@ -341,13 +341,17 @@ LinkVerdict JudgeDotSymbol(int nDot, int nSymbol)
 
 LinkVerdict JudgeAccidentalNote(int nAccidental, int nHead)
 {
-    SymbolBox a = Box(nAccidental);
+    return JudgeAccidentalNoteFrom(nAccidental, Box(nAccidental).nRight, nHead);
+}
+
+LinkVerdict JudgeAccidentalNoteFrom(int nAccidental, int nRight, int nHead)
+{
     int nHeadLeft = GetNoteLeft(nHead);
-    int d = nHeadLeft - a.nRight;
+    int d = nHeadLeft - nRight;
     int v = std::abs(GetNoteRow(nHead) - GetFoundSymbolAnchorRow(nAccidental));
     if (d < -S(25) || d > S(300) || v > S(30))
         return kNoLink;
-    int c = GaussPairCost(v, S(30), nHeadLeft - S(70) - a.nRight, S(300));
+    int c = GaussPairCost(v, S(30), nHeadLeft - S(70) - nRight, S(300));
     return c <= 1024 ? Verdict(11, 11, c) : kNoLink;
 }
 

@@ -62,6 +62,9 @@ LinkVerdict JudgeLedgerNote(int nLedger, int nHead);
 LinkVerdict JudgeDotNote(int nDot, int nHead);
 LinkVerdict JudgeDotSymbol(int nDot, int nSymbol);
 LinkVerdict JudgeAccidentalNote(int nAccidental, int nHead);
+// As JudgeAccidentalNote, the distance to the head measured from column nRight instead of the sign's right
+// edge (the far edge of the signs stacked between it and its chord).
+LinkVerdict JudgeAccidentalNoteFrom(int nAccidental, int nRight, int nHead);
 LinkVerdict JudgeMarkNote(int nMark, int nHead);
 LinkVerdict JudgeMarkStem(int nMark, int nBar);
 LinkVerdict JudgeRepeatDotPair(int nDotsA, int nDotsB);

@@ -84,10 +84,9 @@ void KeySearchRect(tagRECT* pRect, BLLINK* pNode)
     pRect->bottom = b.b + S(500);
 }
 
-int KeyDistance(BLLINK* pA, BLLINK* pB)
+// 0 when sign b follows sign a as the next sign of a key signature, else 2.
+int KeySignPairDistance(int a, int b)
 {
-    int a = RecordSymbol(pA->pTail ? pA->pTail : pA);
-    int b = RecordSymbol(pB);
     Box A = SymbolBox(a);
     Box B = SymbolBox(b);
     if (B.l + B.r < A.l + A.r)
@@ -104,6 +103,11 @@ int KeyDistance(BLLINK* pA, BLLINK* pB)
     bool bFits = A.nKind == 46 ? (std::abs(dy - 3) < 2 || std::abs(dy + 4) < 2)
                                : (std::abs(dy + 3) < 2 || std::abs(dy - 4) < 2);
     return bFits ? 0 : 2;
+}
+
+int KeyDistance(BLLINK* pA, BLLINK* pB)
+{
+    return KeySignPairDistance(RecordSymbol(pA->pTail ? pA->pTail : pA), RecordSymbol(pB));
 }
 
 int KeyMergeNop(BLLINK*, BLLINK*)
@@ -239,6 +243,46 @@ void LinkNoteMarks()
     EngineFree(&pnMarks);
 }
 
+namespace {
+
+// The right edge of the column of signs a stacked sign stands behind, for JudgeStackedAccidentalNote.
+int gnStackRight = 0;
+
+LinkVerdict JudgeStackedAccidentalNote(int nAccidental, int nHead)
+{
+    return JudgeAccidentalNoteFrom(nAccidental, gnStackRight, nHead);
+}
+
+// Before a chord with many signs, the signs stand in columns, each a sign's width further left, and a
+// sign of the third column stands too far from its head to reach it. Stepping right from the sign through
+// the signs that stand close beside it within the chord's height, the right edge of the last one is where
+// the column of signs ends; -1 when no sign stands beside it.
+int StackRight(const int* pnList, int n, int a)
+{
+    Box b = SymbolBox(a);
+    auto N = [&b](int v) { return ScaleByNearestStaffSpace(b.Row(), b.Column(), v); };
+    int nRight = b.r;
+    bool bStacked = false;
+    for (bool bMoved = true; bMoved;) {
+        bMoved = false;
+        for (int k = 0; k < n; ++k) {
+            Box o = SymbolBox(pnList[k]);
+            if (pnList[k] == a || o.r <= nRight || o.l < nRight - N(25) || o.l > nRight + N(50) ||
+                std::abs(o.Row() - b.Row()) > N(300))
+                continue;
+            // Sharps or flats stepping like a key's are left to the key signature search, which tells a
+            // key from a chord's signs by whether each sign reaches a head of its own.
+            if (!bStacked && (b.nKind == 45 || b.nKind == 46) && KeySignPairDistance(a, pnList[k]) == 0)
+                return -1;
+            nRight = o.r;
+            bStacked = bMoved = true;
+        }
+    }
+    return bStacked ? nRight : -1;
+}
+
+} // namespace
+
 void LinkAccidentals()
 {
     int* pnList = nullptr;
@@ -249,6 +293,21 @@ void LinkAccidentals()
         int r = b.Row(), c = b.Column();
         auto N = [r, c](int v) { return ScaleByNearestStaffSpace(r, c, v); };
         JudgeKindInRect(4, c, r - N(100), c + N(400), r + N(100), b.nKind, a, JudgeAccidentalNote);
+    }
+    // A sign that reached no head may stand behind other signs of its chord: its distance counts from
+    // where their column ends.
+    for (int k = 0; k < n; ++k) {
+        int a = pnList[k];
+        Box b = SymbolBox(a);
+        if (FindBestLinked(b.nKind, a, 2, kAnyRole) >= 0)
+            continue;
+        gnStackRight = StackRight(pnList, n, a);
+        if (gnStackRight < 0)
+            continue;
+        int r = b.Row();
+        auto N = [r, c = b.Column()](int v) { return ScaleByNearestStaffSpace(r, c, v); };
+        JudgeKindInRect(4, gnStackRight - N(25), r - N(100), gnStackRight + N(300), r + N(100), b.nKind, a,
+                        JudgeStackedAccidentalNote);
     }
     EngineFree(&pnList);
 }

@@ -412,6 +412,7 @@ void HeapRemove(int nNode)
 struct ChainIndex
 {
     bool bOn = false;
+    bool bOneColumn = false; // built for queries one column wide over cells of any width
     int nWidth = 0; // the grid's columns and rows, for its bounds on a query
     int nHeight = 0;
     int nRowBits = 0;             // log2 of a cell's rows
@@ -432,12 +433,13 @@ void FreeChainIndex()
     gChainIndex = ChainIndex();
 }
 
-// Builds the index over the nodes' centres where they allow one and the cells are one column wide; false
-// (with nothing kept) otherwise. The sizes and cell rows are those CreateSegGrid would choose.
-bool BuildChainIndex(int nCellWidth, int nCellHeight, int nWidth, int nHeight)
+// Builds the index over the nodes' centres where they allow one and the cells are one column wide (or every
+// query will be, bOneColumn); false (with nothing kept) otherwise. The sizes and cell rows are those
+// CreateSegGrid would choose.
+bool BuildChainIndex(int nCellWidth, int nCellHeight, int nWidth, int nHeight, bool bOneColumn)
 {
     const int nColumnBits = SegGridBitsFor(nWidth < nCellWidth ? (nWidth + 1) / 2 : nCellWidth);
-    if (nColumnBits != 0)
+    if (nColumnBits != 0 && !bOneColumn)
         return false;
     ChainIndex& ix = gChainIndex;
     const int nNodes = gnBLLinkTotal;
@@ -467,6 +469,7 @@ bool BuildChainIndex(int nCellWidth, int nCellHeight, int nWidth, int nHeight)
     ix.nWidth = nWidth;
     ix.nHeight = nHeight;
     ix.nRowBits = SegGridBitsFor(nHeight < nCellHeight ? (nHeight + 1) / 2 : nCellHeight);
+    ix.bOneColumn = bOneColumn;
     ix.bOn = true;
     return true;
 }
@@ -480,6 +483,8 @@ int QueryChainIndex(tagRECT* pRect, int* pnOut, int nMax)
     tagRECT r = *pRect;
     if (r.left >= r.right || r.top >= r.bottom)
         return 0;
+    // Over wider cells, a wider query would visit the grid's cells in another order.
+    OcrAssert(!ix.bOneColumn || r.right - r.left == 1);
     if (r.left < -kSegQueryMarginBefore || r.top < -kSegQueryMarginBefore)
         return 0;
     if (r.right > static_cast<long long>(ix.nWidth) + kSegQueryMarginRight ||
@@ -655,9 +660,17 @@ int MergeBLLinks(BLLinkDistanceFunc pfnDistance, BLLinkMergeFunc pfnMerge, BLLin
 
 namespace {
 
-// PrepareBLLinkMerge; a chaining (bChains) gets the column index in place of the grid where its nodes allow.
+// How a clustering's searches find their candidates.
+enum class NodeSearch
+{
+    Grid,      // the grid
+    Chains,    // the column index where the nodes allow it and the cells are one column wide, else the grid
+    OneColumn, // the column index where the nodes allow it (every query one column wide), else the grid
+};
+
+// PrepareBLLinkMerge, with the column index in place of the grid where eSearch asks for it and the nodes allow.
 void PrepareNodes(BLLinkDistanceFunc pfnDistance, BLLinkCenterFunc pfnCenter, BLLinkSearchRectFunc pfnSearchRect,
-                  int nCellWidth, int nCellHeight, bool bChains)
+                  int nCellWidth, int nCellHeight, NodeSearch eSearch)
 {
     OcrAssert(pfnDistance != nullptr && pfnCenter != nullptr && pfnSearchRect != nullptr);
     OcrAssert(nCellWidth > 0 && nCellHeight > 0);
@@ -692,8 +705,9 @@ void PrepareNodes(BLLinkDistanceFunc pfnDistance, BLLinkCenterFunc pfnCenter, BL
             nHeight = pt.x() + 1LL;
     }
     OcrAssert(nWidth <= INT_MAX && nHeight <= INT_MAX);
-    if (!bChains ||
-        !BuildChainIndex(nCellWidth, nCellHeight, static_cast<int>(nWidth), static_cast<int>(nHeight))) {
+    if (eSearch == NodeSearch::Grid ||
+        !BuildChainIndex(nCellWidth, nCellHeight, static_cast<int>(nWidth), static_cast<int>(nHeight),
+                         eSearch == NodeSearch::OneColumn)) {
         CreateSegGrid(&gpstSegments, NodeCenter, nCellWidth, nCellHeight, static_cast<int>(nWidth),
                       static_cast<int>(nHeight));
         // Each node is registered once now and each join registers one again, and there are fewer joins than
@@ -732,13 +746,20 @@ void PrepareNodes(BLLinkDistanceFunc pfnDistance, BLLinkCenterFunc pfnCenter, BL
 void PrepareBLLinkMerge(BLLinkDistanceFunc pfnDistance, BLLinkCenterFunc pfnCenter,
                         BLLinkSearchRectFunc pfnSearchRect, int nCellWidth, int nCellHeight)
 {
-    PrepareNodes(pfnDistance, pfnCenter, pfnSearchRect, nCellWidth, nCellHeight, false);
+    PrepareNodes(pfnDistance, pfnCenter, pfnSearchRect, nCellWidth, nCellHeight, NodeSearch::Grid);
+}
+
+int MergeBLLinksByColumn(BLLinkDistanceFunc pfnDistance, BLLinkMergeFunc pfnMerge, BLLinkCenterFunc pfnCenter,
+                         BLLinkSearchRectFunc pfnSearchRect, int nCellWidth, int nCellHeight, int nLimit)
+{
+    PrepareNodes(pfnDistance, pfnCenter, pfnSearchRect, nCellWidth, nCellHeight, NodeSearch::OneColumn);
+    return RunBLLinkMerge(pfnDistance, pfnMerge, pfnSearchRect, nullptr, nLimit);
 }
 
 int MergeBLLinkChains(BLLinkDistanceFunc pfnDistance, BLLinkMergeFunc pfnMerge, BLLinkCenterFunc pfnCenter,
                       BLLinkSearchRectFunc pfnSearchRect, int nCellWidth, int nCellHeight, int nLimit)
 {
-    PrepareNodes(pfnDistance, pfnCenter, pfnSearchRect, nCellWidth, nCellHeight, true);
+    PrepareNodes(pfnDistance, pfnCenter, pfnSearchRect, nCellWidth, nCellHeight, NodeSearch::Chains);
     gbChainsOnly = true;
     int nLeft = kBLLinkNever;
     try {

@@ -120,6 +120,13 @@ int MergeBLLinks(BLLinkDistanceFunc pfnDistance, BLLinkMergeFunc pfnMerge, BLLin
 // built. The joins, their order and the queue are those MergeBLLinks gives.
 int MergeBLLinkChains(BLLinkDistanceFunc pfnDistance, BLLinkMergeFunc pfnMerge, BLLinkCenterFunc pfnCenter,
                       BLLinkSearchRectFunc pfnSearchRect, int nCellWidth, int nCellHeight, int nLimit);
+// MergeBLLinks (with no order) for a clustering whose every search rectangle is one column wide and whose
+// centres, read from the first record, never move in a join. A query of one column meets that column's entries
+// of each cell in the same order whatever the cells' width, so where the nodes come in column order (rows going
+// down each column) the column index of MergeBLLinkChains stands in for the grid; the joins, their order and
+// the queue are those MergeBLLinks gives.
+int MergeBLLinksByColumn(BLLinkDistanceFunc pfnDistance, BLLinkMergeFunc pfnMerge, BLLinkCenterFunc pfnCenter,
+                         BLLinkSearchRectFunc pfnSearchRect, int nCellWidth, int nCellHeight, int nLimit);
 // Makes one node per pool entry, registers them in gpstSegments, finds every node's nearest
 // neighbour and queues it. The pool array is released: the nodes hold the records from now on.
 void PrepareBLLinkMerge(BLLinkDistanceFunc pfnDistance, BLLinkCenterFunc pfnCenter,

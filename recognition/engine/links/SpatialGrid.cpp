@@ -32,6 +32,14 @@ int CellOfItem(const SEGGRID* pGrid, int nItem)
     return CellOf(pGrid, nRow, nColumn);
 }
 
+// Sets or clears a cell's used bit.
+void MarkCell(SEGGRID* pGrid, int nRowCell, int nColumnCell, bool bUsed)
+{
+    uint64_t& nWord = pGrid->m_pnUsedBits[static_cast<size_t>(nColumnCell) * pGrid->m_nUsedWords + (nRowCell >> 6)];
+    const uint64_t nBit = uint64_t{1} << (nRowCell & 63);
+    nWord = bUsed ? nWord | nBit : nWord & ~nBit;
+}
+
 } // namespace
 
 int SegGridBitsFor(int n)
@@ -76,11 +84,15 @@ void CreateSegGrid(SEGGRID** ppGrid, SegCenterFunc pfnCenter, int nCellWidth, in
         EngineFree(&pGrid);
         ThrowEngineMemoryError();
     }
-    if (!EngineAlloc(&pGrid->m_pbCellUsed, static_cast<int>(nCells))) {
+    // At most nCells / 64 + nHoriCount words, each of eight bytes.
+    const int nUsedWords = (nVertCount + 63) / 64;
+    const int nBitBytes = EngineByteCount(nHoriCount * nUsedWords, sizeof(uint64_t));
+    if (nBitBytes < 0 || !EngineAlloc(&pGrid->m_pnUsedBits, nBitBytes)) {
         EngineFree(&pGrid->m_pstEntries);
         EngineFree(&pGrid);
         ThrowEngineMemoryError();
     }
+    pGrid->m_nUsedWords = nUsedWords;
     pGrid->m_nSegWidth = nWidth;
     pGrid->m_nSegHeight = nHeight;
     pGrid->m_nHoriSegBits = nHoriBits;
@@ -99,7 +111,7 @@ void FreeSegGrid(SEGGRID** ppGrid)
 {
     if (*ppGrid) {
         EngineFree(&(*ppGrid)->m_pstEntries);
-        EngineFree(&(*ppGrid)->m_pbCellUsed);
+        EngineFree(&(*ppGrid)->m_pnUsedBits);
     }
     EngineFree(ppGrid);
 }
@@ -147,7 +159,7 @@ void AddToSegGrid(SEGGRID* pGrid, int nItem)
     SEGENTRY* pEntries = pGrid->m_pstEntries;
     pEntries[nEntry] = {nItem, pEntries[nCell].nNext, nRow, nColumn};
     pEntries[nCell].nNext = nEntry;
-    pGrid->m_pbCellUsed[nCell] = 1;
+    MarkCell(pGrid, nRow >> pGrid->m_nVertSegBits, nColumn >> pGrid->m_nHoriSegBits, true);
 }
 
 void AddAllToSegGrid(SEGGRID* pGrid, int n)
@@ -172,7 +184,7 @@ int UnlinkFromSegGrid(SEGGRID* pGrid, int nItem)
         if (pEntries[nEntry].nValue == nItem) {
             pEntries[nPrevious].nNext = pEntries[nEntry].nNext;
             if (pEntries[nCell].nNext == -1)
-                pGrid->m_pbCellUsed[nCell] = 0;
+                MarkCell(pGrid, nCell / pGrid->m_nHoriSegCount, nCell % pGrid->m_nHoriSegCount, false);
             return nEntry;
         }
         nPrevious = nEntry;
@@ -199,7 +211,7 @@ void RelinkInSegGrid(SEGGRID* pGrid, int nItem, int nEntry)
     const int nCell = CellOf(pGrid, pt.x(), pt.y());
     pEntries[nEntry].nNext = pEntries[nCell].nNext;
     pEntries[nCell].nNext = nEntry;
-    pGrid->m_pbCellUsed[nCell] = 1;
+    MarkCell(pGrid, pt.x() >> pGrid->m_nVertSegBits, pt.y() >> pGrid->m_nHoriSegBits, true);
 }
 
 int QuerySegGrid(SEGGRID* pGrid, tagRECT* pRect, int* pnOut, int nMax)
@@ -244,20 +256,35 @@ int QuerySegGrid(SEGGRID* pGrid, tagRECT* pRect, int* pnOut, int nMax)
     OcrAssert(nLastRowCell < pGrid->m_nVertSegCount);
 
     const SEGENTRY* pEntries = pGrid->m_pstEntries;
-    const uint8_t* pbCellUsed = pGrid->m_pbCellUsed;
     int nFound = 0;
+    if (nFirstRowCell > nLastRowCell)
+        return 0;
+    // The used row cells of each column cell in rising order, a word of them at a time: the cells and the
+    // order are those of a walk over every cell of the rectangle.
+    const int nFirstWord = nFirstRowCell >> 6;
+    const int nLastWord = nLastRowCell >> 6;
+    const uint64_t nFirstMask = ~uint64_t{0} << (nFirstRowCell & 63);
+    const uint64_t nLastMask = ~uint64_t{0} >> (63 - (nLastRowCell & 63));
     for (int nColumnCell = nFirstColumnCell; nColumnCell <= nLastColumnCell; ++nColumnCell) {
-        for (int nRowCell = nFirstRowCell; nRowCell <= nLastRowCell; ++nRowCell) {
-            int nCell = nRowCell * pGrid->m_nHoriSegCount + nColumnCell;
-            if (!pbCellUsed[nCell])
-                continue;
-            for (int nEntry = pEntries[nCell].nNext; nEntry != -1; nEntry = pEntries[nEntry].nNext) {
-                if (nFound == nMax)
-                    return nMax + 1;
-                const SEGENTRY& entry = pEntries[nEntry];
-                if (entry.nColumn >= r.left && entry.nColumn < r.right && entry.nRow >= r.top &&
-                    entry.nRow < r.bottom)
-                    pnOut[nFound++] = entry.nValue;
+        const uint64_t* pnBits = pGrid->m_pnUsedBits + static_cast<size_t>(nColumnCell) * pGrid->m_nUsedWords;
+        for (int nWord = nFirstWord; nWord <= nLastWord; ++nWord) {
+            uint64_t nUsed = pnBits[nWord];
+            if (nWord == nFirstWord)
+                nUsed &= nFirstMask;
+            if (nWord == nLastWord)
+                nUsed &= nLastMask;
+            while (nUsed) {
+                const int nRowCell = (nWord << 6) + __builtin_ctzll(nUsed);
+                nUsed &= nUsed - 1;
+                const int nCell = nRowCell * pGrid->m_nHoriSegCount + nColumnCell;
+                for (int nEntry = pEntries[nCell].nNext; nEntry != -1; nEntry = pEntries[nEntry].nNext) {
+                    if (nFound == nMax)
+                        return nMax + 1;
+                    const SEGENTRY& entry = pEntries[nEntry];
+                    if (entry.nColumn >= r.left && entry.nColumn < r.right && entry.nRow >= r.top &&
+                        entry.nRow < r.bottom)
+                        pnOut[nFound++] = entry.nValue;
+                }
             }
         }
     }

@@ -50,10 +50,11 @@ struct SEGGRID
     int m_nCurrentSegCount;   // entries in use
     int m_nAllocatedSegCount; // entries allocated
     SEGENTRY* m_pstEntries;
-    // One byte a cell, nonzero while its list holds an entry. A query reads these first: they are a sixteenth
-    // of the cell heads' size and stay in cache, where most cells of a wide search rectangle are empty and
-    // reading each head was a cache miss.
-    uint8_t* m_pbCellUsed;
+    // A bit a cell, set while its list holds an entry, column cell by column cell (m_nUsedWords words each, bit
+    // r of a column's words for row cell r). A query walks a column of cells 64 at a time and visits only the
+    // used ones: most cells of a wide search rectangle are empty, and reading each head was a cache miss.
+    uint64_t* m_pnUsedBits;
+    int m_nUsedWords;
 };
 
 extern SEGGRID* gpstSegments; // the grid of the link pool

@@ -5,6 +5,7 @@
 #include "recognition/engine/registry/EngineObjectIds.h"
 #include "recognition/engine/registry/FoundSymbols.h"
 #include "recognition/engine/heads/NoteHeads.h"
+#include "recognition/engine/image/PageBitmap.h"
 #include "recognition/engine/lines/TracedCurves.h"
 #include "recognition/engine/staff/StaffTable.h"
 #include "recognition/engine/registry/SymbolLinkGraph.h"
@@ -173,10 +174,94 @@ bool CurveEndsAtHead(int h)
     return false;
 }
 
-// A ring that matched the whole-head model only poorly and that nothing on the page leans on (no
-// dot, ledger line, accidental, tie or stem linked to it, no curve ending at it) is a loop of another
-// symbol — the two bowls of a treble clef read as stacked whole notes — rather than a note. True
-// whole heads match well, and a poorer one is kept while anything links to it.
+// A staff line the ring's columns are sought over: ink over three quarters of a frame wider than any
+// ring.
+bool IsStaffLineRow(int nRow, int nLeft, int nRight)
+{
+    return 4 * CountBlackInRow(nRow, nLeft, nRight + 1) >= 3 * (nRight - nLeft + 1);
+}
+
+// A staff or ledger line crossing a ring found from nLeft to nRight, with its frame's margin m: it runs
+// on past both sides and covers most of the frame (a ledger line may be little wider than the ring; the
+// rows at a line's ragged edges cover less). Such lines run through, over and under whole notes and are
+// no part of them.
+bool IsCrossingLineRow(int nRow, int nLeft, int nRight, int m, int nFrameLeft, int nFrameRight)
+{
+    if (IsStaffLineRow(nRow, nFrameLeft, nFrameRight))
+        return true;
+    return GetPagePixel(nRow, nLeft - 2) && GetPagePixel(nRow, nRight + 2) &&
+           4 * CountBlackInRow(nRow, nLeft - m, nRight + m + 1) >= 3 * (nRight - nLeft + 2 * m + 1);
+}
+
+// The ring's ink in a column, over rows from nTop to nBottom, leaving out rows of staff lines.
+int RingColumnInk(int nColumn, int nTop, int nBottom, int nFrameLeft, int nFrameRight)
+{
+    int n = 0;
+    for (int r = nTop; r <= nBottom; ++r)
+        n += GetPagePixel(r, nColumn) && !IsStaffLineRow(r, nFrameLeft, nFrameRight) ? 1 : 0;
+    return n;
+}
+
+// A ring standing alone: its ink ends within a whole note's size and, in a frame a fifth of a space
+// wide around it, nothing is printed but the lines crossing it and a speck or two. A printed whole
+// note stands so (an accidental, dot or tie keeps a gap); the loops that read as poor rings join the
+// rest of their sign: the other bowl and the stroke of a clef, the other loop of an 8.
+bool RingStandsAlone(int h)
+{
+    const NoteHead& head = gNoteHeads.pstNote[h];
+    const int S = ScaleByStaffSpaceOf(head.nStaff, 100);
+    const int m = MaxInt(3, S / 5);
+    const int nStray = MaxInt(4, S / 2);
+    const int nCentre = (head.nLeft + head.nRight) / 2;
+    const int nFrameLeft = nCentre - S - m;
+    const int nFrameRight = nCentre + S + m;
+    // Columns: the ring's ink is unbroken from its left side to its right, through its hole too. The
+    // scan starts in its side: across its hole its thin arcs may lie on the lines.
+    const int nInnerTop = head.nRow - S / 2;
+    const int nInnerBottom = head.nRow + S / 2;
+    int nSeed = head.nLeft;
+    while (nSeed < nCentre && RingColumnInk(nSeed, nInnerTop, nInnerBottom, nFrameLeft, nFrameRight) == 0)
+        ++nSeed;
+    if (RingColumnInk(nSeed, nInnerTop, nInnerBottom, nFrameLeft, nFrameRight) == 0)
+        return false;
+    int nLeft = nSeed, nRight = nSeed;
+    while (nLeft > nCentre - S &&
+           RingColumnInk(nLeft - 1, nInnerTop, nInnerBottom, nFrameLeft, nFrameRight) > 0)
+        --nLeft;
+    while (nRight < nCentre + S &&
+           RingColumnInk(nRight + 1, nInnerTop, nInnerBottom, nFrameLeft, nFrameRight) > 0)
+        ++nRight;
+    if (nLeft <= nCentre - S || nRight >= nCentre + S)
+        return false;
+    // Rows: from its middle up and down to the first row without ink in its columns, within two thirds
+    // of a space; a line crossing it is passed over.
+    auto ringRow = [&](int r) {
+        return IsCrossingLineRow(r, nLeft, nRight, m, nFrameLeft, nFrameRight) ||
+               CountBlackInRow(r, nLeft, nRight + 1) > 0;
+    };
+    int nTop = head.nRow, nBottom = head.nRow;
+    const int nReach = 2 * S / 3;
+    while (nTop > head.nRow - nReach && ringRow(nTop - 1))
+        --nTop;
+    while (nBottom < head.nRow + nReach && ringRow(nBottom + 1))
+        ++nBottom;
+    if (nTop <= head.nRow - nReach || nBottom >= head.nRow + nReach)
+        return false;
+    int nInk = 0;
+    for (int r = nTop - m; r <= nBottom + m; ++r) {
+        if (IsCrossingLineRow(r, nLeft, nRight, m, nFrameLeft, nFrameRight))
+            continue;
+        const int nRowInk = CountBlackInRow(r, nLeft - m, nRight + m + 1);
+        nInk += r < nTop || r > nBottom ? nRowInk : nRowInk - CountBlackInRow(r, nLeft, nRight + 1);
+    }
+    return nInk <= nStray;
+}
+
+// A ring that matched the whole-head model only poorly, that nothing on the page leans on (no
+// dot, ledger line, accidental, tie or stem linked to it, no curve ending at it) and that does not
+// stand alone is a loop of another symbol — the two bowls of a treble clef read as stacked whole
+// notes — rather than a note. True whole heads match well, and a poorer one is kept while anything
+// links to it or while it stands alone, as a printed whole note in another face than the model's does.
 bool IsUnsupportedPoorWholeHead(int h)
 {
     const int nKind = GetNoteKind(h);
@@ -186,7 +271,7 @@ bool IsUnsupportedPoorWholeHead(int h)
     const int nLimit = nFloor + (GetHeadValidityScale(nKind) - nFloor) / 4;
     if (gNoteHeads.pstNote[h].nValidity <= nLimit)
         return false;
-    return GetLinkCount(FindDistinctObject(2, h)) == 0 && !CurveEndsAtHead(h);
+    return GetLinkCount(FindDistinctObject(2, h)) == 0 && !CurveEndsAtHead(h) && !RingStandsAlone(h);
 }
 
 } // namespace

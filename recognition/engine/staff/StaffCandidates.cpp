@@ -455,6 +455,25 @@ void RemoveDuplicateSamples()
         CompactArray(gpstStaffSample, NumOfStaff, static_cast<int>(sizeof(STAFFSAMPLE)), IsSampleDeleted);
 }
 
+// Whether a run has black beside it, in the column to its left or right, on one of its rows. A line run
+// always has, being a slice of a line; a speck of a noisy scan one column wide has not. Such specks, in
+// the gaps below and above the staves, complete five-line chains at twice the staff space often enough to
+// carry a dozen spacings over the vote threshold, and the sample pass then tries each of them in every
+// column. The samples themselves still take every run.
+bool HasSideNeighbour(int x, int nTop, int nBottom)
+{
+    for (int c = x - 1; c <= x + 1; c += 2) {
+        if (c < 0 || c >= gnPageWidth)
+            continue;
+        const uint32_t* pColumn = gpdwPageRows + (c >> 5);
+        const int nBit = c & 31;
+        for (int r = nTop; r < nBottom; ++r)
+            if ((pColumn[static_cast<long>(r) * gnPageRowWords] >> nBit) & 1u)
+                return true;
+    }
+    return false;
+}
+
 void FindColumnSamples(int x, SampleMode mode)
 {
     gnColumnRunNum = 0;
@@ -463,7 +482,8 @@ void FindColumnSamples(int x, SampleMode mode)
     for (int i = gpnRunColumnStart[x]; i < gpnRunColumnStart[x + 1]; ++i) {
         const VertRun& run = gpstVertRun[i];
         int nLength = run.YBottom - run.YTop;
-        if (run.YBottom < nHeight && nLength >= gRunBounds.nMin && nLength <= gRunBounds.nMax) {
+        if (run.YBottom < nHeight && nLength >= gRunBounds.nMin && nLength <= gRunBounds.nMax &&
+            (mode == kSample || HasSideNeighbour(x, run.YTop, run.YBottom))) {
             gpnColumnRunTop[gnColumnRunNum] = run.YTop;
             gpnColumnRunEnd[gnColumnRunNum] = run.YBottom;
             gpnColumnRunCentre2[gnColumnRunNum] = run.YTop + run.YBottom;

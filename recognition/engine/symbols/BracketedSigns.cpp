@@ -93,6 +93,70 @@ int LeastJoint(const uint8_t* pImage, int w, int h, bool bLeft, int nMin, int nM
 
 } // namespace
 
+// Left in, the bits a cut leaves beside a sign stretch the box the templates are matched to beyond the sign
+// and move its anchor row (a flat's bowl is sought low in the box), so the sign reads poorly and misses its
+// head.
+bool KeepSignInk(std::vector<uint8_t>* pCut, int cw, int h, int* pBox)
+{
+    std::vector<int> label(pCut->size(), -1);
+    std::vector<int> sizes;
+    std::vector<int> stack;
+    for (int start = 0; start < cw * h; ++start) {
+        if (!(*pCut)[static_cast<std::size_t>(start)] || label[static_cast<std::size_t>(start)] >= 0)
+            continue;
+        const int id = static_cast<int>(sizes.size());
+        int n = 0;
+        stack.assign(1, start);
+        label[static_cast<std::size_t>(start)] = id;
+        while (!stack.empty()) {
+            const int at = stack.back();
+            stack.pop_back();
+            ++n;
+            const int x = at % cw;
+            const int y = at / cw;
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx;
+                    const int ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= cw || ny >= h)
+                        continue;
+                    const std::size_t k = static_cast<std::size_t>(ny) * cw + nx;
+                    if ((*pCut)[k] && label[k] < 0) {
+                        label[k] = id;
+                        stack.push_back(static_cast<int>(k));
+                    }
+                }
+            }
+        }
+        sizes.push_back(n);
+    }
+    if (sizes.empty())
+        return false;
+    const int nLargest = *std::max_element(sizes.begin(), sizes.end());
+    int x0 = cw, y0 = h, x1 = 0, y1 = 0;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < cw; ++x) {
+            const std::size_t k = static_cast<std::size_t>(y) * cw + x;
+            if (!(*pCut)[k])
+                continue;
+            // A staff line taken out of the ink can part a sign in two large pieces; both stay.
+            if (8 * sizes[static_cast<std::size_t>(label[k])] < nLargest) {
+                (*pCut)[k] = 0;
+                continue;
+            }
+            x0 = MinInt(x0, x);
+            y0 = MinInt(y0, y);
+            x1 = MaxInt(x1, x + 1);
+            y1 = MaxInt(y1, y + 1);
+        }
+    }
+    pBox[0] = x0;
+    pBox[1] = y0;
+    pBox[2] = x1;
+    pBox[3] = y1;
+    return true;
+}
+
 SymbolCandidates ReadBracketedSign(const uint8_t* pImage, const SymbolImageRect& rect, int* pnAnchorRow)
 {
     SymbolCandidates best{};
@@ -111,6 +175,7 @@ SymbolCandidates ReadBracketedSign(const uint8_t* pImage, const SymbolImageRect&
     const int nMin = MaxInt(2, s(12));
     const int nMax = MaxInt(nMin, s(55));
     std::vector<uint8_t> cut;
+    std::vector<uint8_t> sign;
     int nBestAnchor = 0;
     // Reads the ink left when nCutLeft columns go on the left and nCutRight on the right; true when the
     // sign reading is the best so far.
@@ -122,7 +187,19 @@ SymbolCandidates ReadBracketedSign(const uint8_t* pImage, const SymbolImageRect&
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < cw; ++x)
                 cut[static_cast<std::size_t>(y) * cw + x] = pImage[y * w + x + nCutLeft];
-        const SymbolCandidates readings = MatchTemplates(cut.data(), cw, h, nStaff);
+        int box[4];
+        if (!KeepSignInk(&cut, cw, h, box))
+            return false;
+        const int tw = box[2] - box[0];
+        const int th = box[3] - box[1];
+        if (tw < s(40))
+            return false;
+        sign.assign(static_cast<std::size_t>(tw) * th, 0);
+        for (int y = 0; y < th; ++y)
+            for (int x = 0; x < tw; ++x)
+                sign[static_cast<std::size_t>(y) * tw + x] =
+                    cut[static_cast<std::size_t>(y + box[1]) * cw + x + box[0]];
+        const SymbolCandidates readings = MatchTemplates(sign.data(), tw, th, nStaff);
         SymbolCandidates signs{};
         for (int k = 0; k < readings.nCount; ++k) {
             if (!IsSignKind(readings.anKind[k]))
@@ -134,8 +211,9 @@ SymbolCandidates ReadBracketedSign(const uint8_t* pImage, const SymbolImageRect&
         if (signs.nCount == 0 || (best.nCount > 0 && signs.anCost[0] >= best.anCost[0]))
             return false;
         best = signs;
-        const SymbolImageRect inner{rect.nLeft + nCutLeft, rect.nTop, rect.nRight - nCutRight, rect.nBottom};
-        nBestAnchor = SymbolAnchorRow(signs, cut.data(), inner);
+        const SymbolImageRect inner{rect.nLeft + nCutLeft + box[0], rect.nTop + box[1],
+                                    rect.nLeft + nCutLeft + box[2], rect.nTop + box[3]};
+        nBestAnchor = SymbolAnchorRow(signs, sign.data(), inner);
         return true;
     };
     // A bracket's tip can reach over the sign's edge, so the cut that leaves the cleanest sign is found by

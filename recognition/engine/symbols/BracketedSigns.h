@@ -7,6 +7,14 @@
 
 #include "recognition/engine/symbols/TemplateReading.h"
 
+#include <cstdint>
+#include <vector>
+
+// Clears from a cw x h image (one byte per pixel) the ink pieces much smaller than its largest (what a cut
+// leaves beside a sign: a bracket's tip, a speck of a stroke) and writes the box of the ink that stays to
+// pBox (left, top, right, bottom; right and bottom exclusive). False when the image holds no ink.
+bool KeepSignInk(std::vector<uint8_t>* pCut, int cw, int h, int* pBox);
+
 // pImage is the rectangle's ink, one byte per pixel, row-major. Returns no readings when the ink is not a
 // bracketed sign; *pnAnchorRow is set only when it is.
 SymbolCandidates ReadBracketedSign(const uint8_t* pImage, const SymbolImageRect& rect, int* pnAnchorRow);

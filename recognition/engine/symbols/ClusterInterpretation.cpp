@@ -13,6 +13,7 @@
 #include "recognition/engine/registry/SymbolLinkGraph.h"
 #include "recognition/engine/staff/StaffTable.h"
 #include "recognition/engine/symbols/BracketedSigns.h"
+#include "recognition/engine/symbols/CurveTouchedSigns.h"
 #include "recognition/engine/symbols/OtherSymbols.h"
 #include "recognition/engine/symbols/SymbolGrouping.h"
 
@@ -169,8 +170,8 @@ void MakeSymbols(const int* pnMembers, int nMask, const SymbolCandidate& candida
         int nKind = candidate.readings.anKind[k];
         if (!IsFoundSymbolType(nKind))
             continue;
-        int nSymbol = AddFoundSymbol(u.left, u.top, u.right, u.bottom, nKind, candidate.readings.anCost[k],
-                                     candidate.nAnchorRow);
+        int nSymbol = AddFoundSymbol(candidate.nLeft, candidate.nTop, candidate.nRight, candidate.nBottom, nKind,
+                                     candidate.readings.anCost[k], candidate.nAnchorRow);
         AddDistinctObject(nKind, nSymbol);
         // Readings of one ink blob exclude each other, and the blob's ink is not also a head or stem.
         for (int e = 0; e < nMade; ++e)
@@ -304,6 +305,16 @@ void InterpretOtherSymbolCluster(BLLINK* pNode)
         SymbolImageRect rect{u.left, u.top, u.right, u.bottom};
         FindSymbolCandidates(&c.readings, gSymbolGrouping.pbOtherSymbolMask, rect, &c.nAnchorRow);
         PreferBracketedSign(&c.readings, &c.nAnchorRow, gSymbolGrouping.pbOtherSymbolMask, rect);
+        // A sign whose ink a curve's end joins is one piece with it; where that piece reads as nothing, the
+        // sign cut free of the curve stands for it, in its own box.
+        SymbolImageRect sign{};
+        if (c.readings.nCount == 0 && MemberCount(nMask) == 1 &&
+            PreferCurveTouchedSign(&c.readings, &c.nAnchorRow, &sign, gSymbolGrouping.pbOtherSymbolMask, rect)) {
+            c.nLeft = sign.nLeft;
+            c.nTop = sign.nTop;
+            c.nRight = sign.nRight;
+            c.nBottom = sign.nBottom;
+        }
         FilterReadings(&c.readings, u);
     }
     for (int s = 0; s < result.nSubsetCount; ++s) {

@@ -317,31 +317,66 @@ int PairCompactnessFloor(const int* pnFirst, int nFirst, const int* pnSecond, in
     return CompactnessOfSeparations(m);
 }
 
+namespace {
+
+// ScanGroupSeparation along one line whose marked cells are the bits of nFirst (group 1) and nSecond (group 2),
+// bit k for the line's k-th cell: empty cells change nothing, so only the marked ones are visited.
+void ScanMarkedCells(uint64_t nFirst, uint64_t nSecond, int* pnGap12, int* pnGap21)
+{
+    int nLast1 = -1, nLast2 = -1;
+    for (uint64_t nAll = nFirst | nSecond; nAll; nAll &= nAll - 1) {
+        const int k = __builtin_ctzll(nAll);
+        if ((nFirst >> k) & 1u) {
+            if (nLast2 >= 0)
+                *pnGap21 = MinInt(*pnGap21, k - nLast2);
+            nLast2 = -1;
+            nLast1 = k;
+        } else {
+            if (nLast1 >= 0)
+                *pnGap12 = MinInt(*pnGap12, k - nLast1);
+            nLast1 = -1;
+            nLast2 = k;
+        }
+    }
+}
+
+} // namespace
+
 int ScoreGridContacts(int cols, int rows)
 {
     OcrAssert(rows <= kContactGridRows && cols <= kContactGridColumns && rows > 0 && cols > 0);
+    // The grid's rows, columns, diagonals (down and right) and antidiagonals (up and right) as bit masks of each
+    // group's cells, bit k for the k-th cell from the line's start. Every measure scans each line once from
+    // its start, and most cells are empty: a line's marked cells are read from its masks.
+    constexpr int kLines = kContactGridRows + kContactGridColumns - 1;
+    uint64_t anRow[2][kContactGridRows] = {}, anColumn[2][kContactGridColumns] = {};
+    uint64_t anDiagonal[2][kLines] = {}, anAntidiagonal[2][kLines] = {};
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            const uint8_t v = gSymbolGrouping.abContactGrid[r][c];
+            if (v != 1 && v != 2)
+                continue;
+            const int g = v - 1;
+            anRow[g][r] |= uint64_t{1} << c;
+            anColumn[g][c] |= uint64_t{1} << r;
+            // A diagonal starts on the top row or the left column; an antidiagonal on the left column or the
+            // bottom row.
+            anDiagonal[g][c - r + rows - 1] |= uint64_t{1} << MinInt(r, c);
+            anAntidiagonal[g][r + c] |= uint64_t{1} << (c - MaxInt(0, r + c - (rows - 1)));
+        }
     int m[8] = {7, 7, 7, 7, 7, 7, 7, 7};
-    auto scan = [&m](int r, int c, int k, int dr, int dc, int a) {
-        // No separation is below one cell: a pair of directions at one cell cannot change.
-        if (m[a] == 1 && m[a + 1] == 1)
-            return;
-        int g12 = 7, g21 = 7;
-        ScanGroupSeparation(r, c, r + k * dr, c + k * dc, dr, dc, &g12, &g21);
-        m[a] = MinInt(m[a], g12);
-        m[a + 1] = MinInt(m[a + 1], g21);
+    auto ScanLines = [&m](const uint64_t* pnFirst, const uint64_t* pnSecond, int nLines, int a) {
+        for (int n = 0; n < nLines; ++n) {
+            // No separation is below one cell: a pair of directions at one cell cannot change.
+            if (m[a] == 1 && m[a + 1] == 1)
+                return;
+            ScanMarkedCells(pnFirst[n], pnSecond[n], &m[a], &m[a + 1]);
+        }
     };
-    for (int r = 0; r < rows; ++r)
-        scan(r, 0, cols, 0, 1, 0);
-    for (int r = 0; r < rows; ++r)
-        scan(r, 0, MinInt(cols, rows - r), 1, 1, 2);
-    for (int c = 1; c < cols; ++c)
-        scan(0, c, MinInt(rows, cols - c), 1, 1, 2);
-    for (int c = 0; c < cols; ++c)
-        scan(0, c, rows, 1, 0, 4);
-    for (int r = 0; r < rows; ++r)
-        scan(r, 0, MinInt(cols, r + 1), -1, 1, 6);
-    for (int c = 1; c < cols; ++c)
-        scan(rows - 1, c, MinInt(rows, cols - c), -1, 1, 6);
+    ScanLines(anRow[0], anRow[1], rows, 0);
+    ScanLines(anDiagonal[0], anDiagonal[1], rows + cols - 1, 2);
+    ScanLines(anColumn[0], anColumn[1], cols, 4);
+    ScanLines(anAntidiagonal[0], anAntidiagonal[1], rows + cols - 1, 6);
     return CompactnessOfSeparations(m);
 }
 

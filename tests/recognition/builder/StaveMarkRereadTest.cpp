@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPathStroker>
 
 namespace {
 
@@ -125,6 +126,88 @@ TEST_F(StaveMarkRereadTest, AMarkTheBlockReadingPassedOverIsReadAloneAndAWordIsN
     // Its letters follow the reading's symbols, where its first symbol says.
     EXPECT_EQ(read.nFirstSymbol, 2);
     EXPECT_EQ(reading.symbols.size(), 2 + read.text.size());
+}
+
+// A mark written with a felt pen, its letters run together over a stroke under them, as one piece of ink:
+// strokes of one width through the points (x-heights, baseline at 0), painted at (x, y) with x-height
+// xHeight. The ink's box is returned.
+QRect PaintJoinedMark(QImage* picture, const QVector<QVector<QPointF>>& strokes, int x, int y, double xHeight)
+{
+    QPainterPath centre;
+    for (const QVector<QPointF>& stroke : strokes) {
+        centre.moveTo(stroke.first() * xHeight);
+        for (int i = 1; i < stroke.size(); ++i)
+            centre.lineTo(stroke[i] * xHeight);
+    }
+    QPainterPathStroker pen;
+    pen.setWidth(0.32 * xHeight);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    const QPainterPath ink = pen.createStroke(centre).simplified();
+    QImage glyphs(400, 200, QImage::Format_RGB32);
+    glyphs.fill(Qt::white);
+    {
+        QPainter painter(&glyphs);
+        painter.translate(40, 120);
+        painter.fillPath(ink, Qt::black);
+    }
+    QRect box;
+    for (int gy = 0; gy < glyphs.height(); ++gy) {
+        for (int gx = 0; gx < glyphs.width(); ++gx) {
+            if (qGray(glyphs.pixel(gx, gy)) >= 128)
+                continue;
+            picture->scanLine(y + gy)[x + gx] = 1;
+            box = box.united(QRect(x + gx, y + gy, 1, 1));
+        }
+    }
+    return box;
+}
+
+TEST_F(StaveMarkRereadTest, AJoinedBrushMarkTheReaderMakesNothingOfIsReadByItsShape)
+{
+    OcrTextReader reader;
+    ASSERT_TRUE(reader.Init(CLoadSem::GetTessdataPath(), QStringLiteral("eng")));
+    QImage picture(1200, 600, QImage::Format_Indexed8);
+    picture.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    picture.fill(0);
+    MakeBuilder();
+    // "sfpp": an s, an f whose crossbar runs into the first p, two p's, all on one stroke underneath that
+    // cuts the descenders off.
+    const QVector<QVector<QPointF>> sfpp = {
+        {{0.75, -0.9}, {0.45, -1.02}, {0.15, -0.8}, {0.4, -0.5}, {0.7, -0.25}, {0.45, 0.0}, {0.05, -0.1}},
+        {{1.85, -1.8}, {1.65, -2.05}, {1.45, -1.8}, {1.35, -0.5}, {1.3, 0.35}},
+        {{0.95, -1.0}, {2.1, -1.0}},
+        {{2.2, -1.0}, {2.2, 0.35}},
+        {{2.2, -0.8}, {2.55, -1.05}, {2.95, -0.75}, {2.85, -0.2}, {2.45, -0.05}, {2.2, -0.2}},
+        {{3.2, -1.0}, {3.2, 0.35}},
+        {{3.2, -0.8}, {3.55, -1.05}, {3.95, -0.75}, {3.85, -0.2}, {3.45, -0.05}, {3.2, -0.2}},
+        {{0.0, 0.5}, {4.0, 0.5}}};
+    const QRect mark = PaintJoinedMark(&picture, sfpp, 100, 100, 22);
+    const QRect word = Paint(&picture, QStringLiteral("dolce"), 600, 100);
+    builder->m_staveTextInk = {mark, word};
+    OcrReading reading;
+    reading.elements.append(Word(QStringLiteral("st"), mark, 20.0f));
+    reading.symbols.append({QStringLiteral("s"), 20.0f, mark.left(), mark.top(), mark.center().x(), mark.bottom()});
+    builder->RereadUnreadMarks(&reader, picture, kSpace * 1024, &reading);
+    // The unsure letters give way to the mark; the word beside it stays no mark.
+    ASSERT_FALSE(reading.elements.isEmpty());
+    EXPECT_TRUE(reading.elements[0].text.isEmpty());
+    QStringList marks;
+    for (const OcrElement& element : reading.elements) {
+        if (CLoadSem::IsStaveMarkWord(element.text))
+            marks << element.text;
+    }
+    EXPECT_EQ(marks, QStringList{QStringLiteral("sfpp")});
+    const OcrElement& read = reading.elements.back();
+    EXPECT_EQ(QRect(QPoint(read.left, read.top), QPoint(read.right - 1, read.bottom - 1)), mark);
+    // One sure symbol a letter, within the mark, in reading order.
+    ASSERT_EQ(reading.symbols.size(), read.nFirstSymbol + 4);
+    for (int k = 0; k < 4; ++k) {
+        const OcrSymbol& letter = reading.symbols[read.nFirstSymbol + k];
+        EXPECT_EQ(letter.text, QString(QLatin1Char("sfpp"[k])));
+        EXPECT_GT(letter.fConfidence, 60.0f);
+        EXPECT_TRUE(mark.contains(QPoint(letter.left, letter.top)));
+    }
 }
 
 } // namespace

@@ -141,6 +141,7 @@ TEST(TempoTexts, HeadingPhrasesHoldAHeadingTermAndOpenWithACapital)
     const Case cases[] = {
         {"Sehr schnell", true},        {"Very fast and light", true}, {"Nicht geschwind", true},
         {"Ruhig", true},               {"Calme, très doux", true},    {"Fast swing", true},
+        {"Gaiement", true},            {"Allant", true},
         {"very fast and light", false}, // a lower-case start continues a sentence
         {"Poco rit.", false},          // a change under way, no heading
         {"Sehr innig", false},         {"Words by Anne", false},      {"", false},

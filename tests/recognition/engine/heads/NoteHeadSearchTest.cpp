@@ -183,6 +183,14 @@ TEST_F(NoteHeadSearchTest, TheRatingAcceptsABlackHeadUpToItsLimit)
         int nKind = 0;
         EXPECT_EQ(RateHeadCandidate(candidate, 0, &nKind), nSum);
         EXPECT_EQ(nKind, nSum <= 3400 ? 0 : -1);
+        // The list's rating stops summing past the limit; at the limit it must still keep the distance.
+        HeadCandidateList list = {};
+        InitHeadCandidateList(&list);
+        ReserveHeadCandidates(&list, 1);
+        list.pstRecords[list.nCount++] = candidate;
+        RateHeadCandidates(&list, 0);
+        EXPECT_EQ(list.pstRecords[0].nValidity, nSum <= 3400 ? nSum : kHeadRejected);
+        FreeHeadCandidateList(&list);
         ResetAnalysis();
     }
 }
@@ -313,3 +321,46 @@ TEST_F(NoteHeadSearchTest, EdgeVotesCountOnlyWhereRunEndsReach)
 }
 
 } // namespace
+
+// The rating reads a candidate's features from the page's words; they must be those of the box as
+// copied pixel by pixel with its pinholes filled. The page holds random ink (dense enough for many
+// pinholes, some at the box's border) and the boxes cross word boundaries of the page and of the box,
+// and the page's edges.
+TEST_F(NoteHeadSearchTest, HeadFeaturesReadFromThePageEqualThoseOfTheCopiedBox)
+{
+    MakePage(330, 160);
+    uint32_t nSeed = 12345;
+    for (int r = 0; r < 160; ++r)
+        for (int c = 0; c < 330; ++c) {
+            nSeed = nSeed * 1103515245u + 12345u;
+            if ((nSeed >> 16) % 100 < 80)
+                SetBlack(r, c);
+        }
+    struct Box
+    {
+        int nRow, nLeft, nRight, nKind, nSpace;
+        bool bFits; // false: larger than the head grid
+    };
+    const Box boxes[] = {
+        {80, 40, 62, 0, 20, true},   {80, 40, 62, 1, 20, true},    {80, 40, 62, 2, 20, true},
+        {80, 40, 62, 4, 20, true},   {80, 0, 20, 0, 20, true},     {3, 100, 125, 0, 20, true},
+        {155, 300, 329, 2, 20, true}, {80, 310, 340, 0, 20, true}, {80, 60, 190, 1, 14, true},
+        {80, 20, 150, 2, 10, true},  {80, 63, 66, 4, 20, true},    {80, 95, 97, 0, 3, true},
+        {-6, 200, 230, 0, 20, true}, {80, 5, 300, 0, 30, false},
+    };
+    for (const Box& b : boxes) {
+        SCOPED_TRACE(testing::Message() << b.nRow << " " << b.nLeft << ".." << b.nRight << " kind " << b.nKind);
+        const int nCentreY = b.nRow * 1024 + 300;
+        std::vector<uint8_t> grid(kHeadGridPixels);
+        int nWidth = 0;
+        int nHeight = 0;
+        ASSERT_EQ(CropHeadBox(grid.data(), &nWidth, &nHeight, nCentreY, b.nLeft, b.nRight, b.nKind, b.nSpace * 1024),
+                  b.bFits);
+        uint8_t expected[kFeatureGridBytes] = {};
+        if (b.bFits)
+            ComputeHeadFeatures(expected, grid.data(), nWidth, nHeight);
+        uint8_t features[kFeatureGridBytes] = {};
+        ASSERT_EQ(MeasureHeadBox(features, nCentreY, b.nLeft, b.nRight, b.nKind, b.nSpace * 1024), b.bFits);
+        EXPECT_TRUE(std::equal(features, features + kFeatureGridBytes, expected));
+    }
+}

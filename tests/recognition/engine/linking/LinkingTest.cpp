@@ -240,4 +240,60 @@ TEST_F(Linking, AStemWithASecondOnEachSideIsSplitBetweenThem)
     EXPECT_THROW(SplitBarWithPairAcross(nLone), OCRException);
 }
 
+TEST_F(Linking, ALineTwoVoicesShareIsKeptAndSplitBetweenThem)
+{
+    // The upper voice's head left of the line with its stem up, the lower voice's head right of it
+    // two spaces lower with its stem down: one line from row 60 to 240, both heads along it.
+    int nBar = AddBar(300, 60, 240);
+    int nUpper = AddHead(276, 130, -1, 0);
+    int nLower = AddHead(300, 170, 3, 1);
+    LinkObjects(2, nUpper, 6, 1, nBar, 11, 300);
+    LinkObjects(2, nLower, 4, 1, nBar, 11, 300);
+    EXPECT_EQ(TwoVoiceSplitRow(nBar), 150);
+
+    // Lines that are no such pair of stems, each with a left head above a right head.
+    struct Case
+    {
+        const char* pszWhat;
+        int nTop, nBottom, nLeftRow, nRightRow, nLeftBarRole;
+    };
+    const Case cases[] = {{"a second across one stem", 60, 240, 150, 160, 11},
+                          {"the left head below the right one", 60, 240, 170, 130, 11},
+                          {"no stem's length above the upper head", 110, 240, 130, 170, 11},
+                          {"no stem's length below the lower head", 60, 190, 130, 170, 11},
+                          {"a head at the line's end", 130, 240, 130, 170, 10}};
+    int nColumn = 500;
+    for (const Case& c : cases) {
+        int nCaseBar = AddBar(nColumn, c.nTop, c.nBottom);
+        int nLeft = AddHead(nColumn - 24, c.nLeftRow, 0);
+        int nRight = AddHead(nColumn, c.nRightRow, 0);
+        LinkObjects(2, nLeft, 6, 1, nCaseBar, c.nLeftBarRole, 300);
+        LinkObjects(2, nRight, 4, 1, nCaseBar, 11, 300);
+        EXPECT_EQ(TwoVoiceSplitRow(nCaseBar), -1) << c.pszWhat;
+        nColumn += 80;
+    }
+
+    auto alive = [](int nType, int nIndex) {
+        return gDistinct.pstDistincpt[FindDistinctObject(nType, nIndex)].nDeleted == 0;
+    };
+    PruneUnsupportedObjects(0);
+    EXPECT_TRUE(alive(1, nBar)) << "the shared line stays for its split";
+    EXPECT_TRUE(alive(2, nUpper));
+    EXPECT_TRUE(alive(2, nLower));
+
+    int nBefore = GetColBarCount();
+    SplitSharedStems();
+    ASSERT_GE(GetColBarCount(), nBefore + 2);
+    EXPECT_FALSE(alive(1, nBar));
+    EXPECT_EQ(GetNoteStem(nUpper, true), nBefore) << "the upper voice's stem, right of its head";
+    EXPECT_EQ(GetNoteStem(nLower, false), nBefore + 1) << "the lower voice's stem, left of its head";
+    EXPECT_TRUE(alive(2, nUpper));
+    EXPECT_TRUE(alive(2, nLower));
+    int x, y;
+    GetColBarBottom(nBefore, &x, &y);
+    EXPECT_EQ(y, 130) << "the up-stem ends at its head";
+    GetColBarTop(nBefore + 1, &x, &y);
+    EXPECT_EQ(y, 170) << "the down-stem starts at its head";
+}
+
 } // namespace

@@ -547,6 +547,56 @@ TEST_F(LinkPool, ChainClusteringJoinsAsTheGeneralOneWithFewerSearches)
 
 namespace {
 
+// A run's distance to the next column with a share of its chain's length, as a join that sums its records
+// would give: the nearest neighbour of a node that chose a joined cluster may change.
+int ChainWeighedRunDistance(BLLINK* pA, BLLINK* pB)
+{
+    const int nDistance = RunDistance(pA, pB);
+    return nDistance == kBLLinkNever ? nDistance : nDistance + CountChainRecords(pA) % 3;
+}
+
+void NextColumnRect(tagRECT* pRect, BLLINK* pNode)
+{
+    const TestRun* p = RunOf(pNode->pTail);
+    *pRect = {p->nColumn + 1, std::max(0, p->nTop - 8), p->nColumn + 2, p->nTop + 9};
+}
+
+} // namespace
+
+TEST_F(LinkPool, OneColumnSearchesThroughTheColumnIndexJoinAsTheGrid)
+{
+    // Runs in column order (the column index, whatever the cells' width) and shuffled (the grid).
+    for (unsigned nSeed : {21u, 22u, 23u, 24u}) {
+        std::vector<TestRun> runs = CrowdedRuns(nSeed);
+        if (nSeed == 24u)
+            std::shuffle(runs.begin(), runs.end(), std::mt19937(nSeed));
+        for (int nCellWidth : {1, 8})
+            for (int nLimit : {2, 6}) {
+                SCOPED_TRACE(testing::Message() << "seed " << nSeed << " cells " << nCellWidth << " limit "
+                                                << nLimit);
+                std::vector<ClusteringTrace> traces;
+                for (bool bByColumn : {false, true}) {
+                    gMerges.clear();
+                    InitBLLinks();
+                    for (TestRun& r : runs)
+                        AddBLLink(&r);
+                    const int nLeft = bByColumn ? MergeBLLinksByColumn(ChainWeighedRunDistance, RecordMerge,
+                                                                       RunPosition, NextColumnRect, nCellWidth,
+                                                                       8, nLimit)
+                                                : MergeBLLinks(ChainWeighedRunDistance, RecordMerge, RunPosition,
+                                                               NextColumnRect, nullptr, nCellWidth, 8, nLimit);
+                    traces.push_back(TraceLeft(nLeft));
+                    ExpectTailsAtChainEnds();
+                    FreeBLLinks();
+                }
+                EXPECT_FALSE(traces[0].joins.empty());
+                EXPECT_TRUE(traces[1] == traces[0]);
+            }
+    }
+}
+
+namespace {
+
 int NearestHighNumber(BLLINK*, BLLINK* pB)
 {
     return 4000 - NodeNumber(pB);

@@ -147,6 +147,41 @@ TEST_F(SpatialGrid, QueryGoesByColumnCellThenRowCellNewestFirst)
     EXPECT_EQ(Query({16, 0, 64, 64}), (std::vector<int>{4, 3}));
 }
 
+TEST_F(SpatialGrid, TallColumnsOfCellsKeepTheOrderAcrossTheirUsedWords)
+{
+    // 8-pixel cells on a page 2,000 rows high: each column of cells spans four words of used bits, and
+    // rectangles that start and end inside a word, on a word's first or last cell, or cross several words must
+    // give the order of a walk over every cell, also once some cells are emptied again.
+    CreateSegGrid(&m_pGrid, TestCenter, 8, 8, 40, 2000);
+    for (int i = 0; i < 300; ++i)
+        AddItem((i * 397) % 2000, (i * 11) % 40);
+    std::vector<int> registered(gCenters.size(), 1);
+    for (int i = 0; i < 300; i += 4) {
+        RemoveFromSegGrid(m_pGrid, i);
+        registered[static_cast<size_t>(i)] = 0;
+    }
+    const tagRECT rects[] = {{0, 0, 40, 2000}, {3, 500, 30, 520},   {0, 504, 40, 512},
+                             {0, 511, 40, 513}, {9, 100, 17, 1900}, {0, 1535, 40, 1537}};
+    for (const tagRECT& rect : rects) {
+        // Column cell, row cell, then the later registration first.
+        std::vector<int> expected;
+        for (size_t k = 0; k < gCenters.size(); ++k)
+            if (registered[k] && gCenters[k].y() >= rect.left && gCenters[k].y() < rect.right &&
+                gCenters[k].x() >= rect.top && gCenters[k].x() < rect.bottom)
+                expected.push_back(static_cast<int>(k));
+        std::sort(expected.begin(), expected.end(), [](int a, int b) {
+            const int nColumnA = gCenters[a].y() / 8, nColumnB = gCenters[b].y() / 8;
+            if (nColumnA != nColumnB)
+                return nColumnA < nColumnB;
+            const int nRowA = gCenters[a].x() / 8, nRowB = gCenters[b].x() / 8;
+            if (nRowA != nRowB)
+                return nRowA < nRowB;
+            return a > b;
+        });
+        EXPECT_EQ(Query(rect, 400), expected) << "rectangle " << rect.left << "," << rect.top;
+    }
+}
+
 TEST_F(SpatialGrid, QueryStopsAtMaxPlusOneWhenAnotherEntryIsDue)
 {
     MakeFiveItems();

@@ -175,6 +175,55 @@ TEST_F(ChordWork, APoorRingATieOrSlurEndsAtMakesAChord)
     EXPECT_EQ(gChordWork.aChordWork[0].heads[0], 0);
 }
 
+TEST_F(ChordWork, APoorRingStandingAloneMakesAChord)
+{
+    // Printed whole notes a spacing of 20 reads poorly and nothing links to: one in a space, one on a
+    // ledger line above the staff and one hanging under the staff on a ledger line; then rings that
+    // are loops of other signs: the lower loop of an 8, a letter's o with the next letter close
+    // beside it, and a bowl joined to a clef's stroke.
+    for (int k = 0; k < 5; ++k)
+        FillRect(100 + 20 * k, 50, 102 + 20 * k, 950);
+    struct Ring
+    {
+        int nCentreColumn, nCentreRow;
+        bool bHead;
+    };
+    const Ring rings[] = {{200, 130, true},  {300, 80, true},  {400, 191, true},
+                          {600, 130, true},  {600, 110, false}, {700, 150, true},
+                          {800, 150, true}};
+    for (const Ring& ring : rings) {
+        for (int r = -10; r <= 10; ++r)
+            for (int c = -16; c <= 16; ++c) {
+                const double dOuter = (c / 16.0) * (c / 16.0) + (r / 10.0) * (r / 10.0);
+                const double dInner = (c / 11.0) * (c / 11.0) + (r / 6.0) * (r / 6.0);
+                if (dOuter <= 1.0 && dInner > 1.0)
+                    SetBlack(ring.nCentreRow + r, ring.nCentreColumn + c);
+            }
+    }
+    FillRect(80, 280, 82, 321);  // the ledger line through the ring above the staff
+    FillRect(200, 380, 202, 421); // the ledger line under the hanging ring
+    FillRect(140, 719, 161, 725); // the next letter, two pixels right of the o
+    FillRect(95, 816, 175, 819);  // the clef's stroke along the bowl's right side
+    const int nFloor = GetHeadValidityFloor(2);
+    const int nPoor = nFloor + (GetHeadValidityScale(2) - nFloor) / 2;
+    std::vector<NoteHead> heads;
+    for (const Ring& ring : rings) {
+        if (!ring.bHead)
+            continue;
+        NoteHead head = Head(ring.nCentreColumn - 16, ring.nCentreRow, 2);
+        head.nRight = ring.nCentreColumn + 16;
+        head.nValidity = nPoor;
+        heads.push_back(head);
+    }
+    SetHeads(heads);
+    for (int i = 0; i < static_cast<int>(heads.size()); ++i)
+        AddDistinctObject(2, i);
+    MakeStemlessChords(0);
+    ASSERT_EQ(gChordWork.nChordWorkCount, 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(gChordWork.aChordWork[i].heads[0], i) << "the printed whole notes stay";
+}
+
 TEST_F(ChordWork, OddShapesLeaveTheChord)
 {
     SetRecords({Record({3, 3, 0}), Record({4, 4, 3}), Record({2, 1, 2, 1})});

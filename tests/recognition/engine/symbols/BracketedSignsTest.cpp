@@ -209,4 +209,50 @@ TEST_F(BracketedSigns, ASignReadWithoutItsBracketsReplacesAWorseReadingOfTheWhol
     }
 }
 
+TEST_F(BracketedSigns, BracketTipsLeftBesideTheSignAreNotReadWithIt)
+{
+    // Brackets taller than the flat, reaching a quarter space below its bowl, whose tips curl in under the
+    // sign: no strip cut off at the side takes a tip away whole, so bits of the tips stay beside the sign.
+    // Read with them, the flat was matched in a box stretched below its bowl and its pitch row sought at
+    // the box's foot, out of reach of its head.
+    constexpr int kLeft = 6;
+    constexpr int kBelow = 6;
+    constexpr int w = kLeft + kSignWidth + kLeft;
+    constexpr int h = kHeight + kBelow;
+    LoadFlatTemplate(45);
+    std::vector<uint8_t> image(static_cast<size_t>(w) * h, 0);
+    DrawFlat(&image, w, kLeft);
+    auto ink = [&](int x, int y) { image[static_cast<size_t>(y) * w + x] = 1; };
+    // Bowed as DrawBracket's: one column from the sign at the tips, three at the middle.
+    for (int y = 10; y < h; ++y) {
+        const double t = (y - (10 + h - 1) / 2.0) / ((h - 1 - 10) / 2.0);
+        const int out = 3 - static_cast<int>(std::lround(2 * t * t));
+        for (int d = 0; d < 2; ++d) {
+            ink(kLeft - out - d, y);
+            ink(kLeft + kSignWidth - 1 + out + d, y);
+        }
+    }
+    // The tips curl in along the last rows, under the flat's own columns.
+    for (int y = h - 2; y < h; ++y) {
+        for (int x = kLeft - 2; x < kLeft + 3; ++x)
+            ink(x, y);
+        for (int x = kLeft + kSignWidth - 3; x < kLeft + kSignWidth + 2; ++x)
+            ink(x, y);
+    }
+    const SymbolImageRect rect{300, 95, 300 + w, 95 + h};
+    int nAnchor = -1;
+    const SymbolCandidates read = ReadBracketedSign(image.data(), rect, &nAnchor);
+    ASSERT_GT(read.nCount, 0);
+    EXPECT_EQ(read.anKind[0], 45);
+    // The middle of the bowl (rows 28 to kHeight) is the pitch row; a head there is a step or less away.
+    const int nBowl = rect.nTop + (28 + kHeight) / 2;
+    EXPECT_LE(std::abs(nAnchor - nBowl), 5) << nAnchor - rect.nTop;
+    // As well as the flat alone reads.
+    std::vector<uint8_t> alone(static_cast<size_t>(kSignWidth) * kHeight, 0);
+    DrawFlat(&alone, kSignWidth, 0);
+    const SymbolCandidates plain = MatchTemplates(alone.data(), kSignWidth, kHeight, 0);
+    ASSERT_GT(plain.nCount, 0);
+    EXPECT_LE(read.anCost[0], plain.anCost[0] + 50);
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <random>
 #include <vector>
 
 using namespace analysistest;
@@ -43,6 +44,44 @@ TEST_F(SymbolGrouping, TheContactScoreFallsWithTheGapBetweenTheGroups)
     }
     ClearGrid();
     EXPECT_THROW(ScoreGridContacts(31, 1), OCRException);
+}
+
+TEST_F(SymbolGrouping, TheContactScoreWeighsTheClosestSeparationAlongEveryLineOfTheGrid)
+{
+    // Contacts along rows, columns, diagonals and antidiagonals, with empty cells between and a group's cells
+    // interleaved with the other's, from single touching cells to crowded grids of the full size.
+    struct Case
+    {
+        int nRows, nColumns;
+        unsigned nSeed;
+        int nPercent; // of cells marked (seeded grids)
+        int nScore;
+    } cases[] = {
+        {2, 2, 0, 0, 212},   {2, 2, 0, 1, 212},    {6, 1, 0, 2, 204},  {1, 30, 4, 20, 348}, {50, 1, 5, 15, 218},
+        {7, 5, 3, 30, 69},   {13, 29, 6, 10, 69},  {50, 30, 1, 3, 122}, {50, 30, 2, 40, 61}, {33, 17, 7, 6, 87},
+    };
+    for (const Case& c : cases) {
+        ClearGrid();
+        if (c.nSeed == 0 && c.nPercent == 0) { // diagonal neighbours
+            gSymbolGrouping.abContactGrid[0][0] = 1;
+            gSymbolGrouping.abContactGrid[1][1] = 2;
+        } else if (c.nSeed == 0 && c.nPercent == 1) { // antidiagonal neighbours
+            gSymbolGrouping.abContactGrid[1][0] = 1;
+            gSymbolGrouping.abContactGrid[0][1] = 2;
+        } else if (c.nSeed == 0) { // one column: 2, two empty cells, 1, 2
+            gSymbolGrouping.abContactGrid[0][0] = 2;
+            gSymbolGrouping.abContactGrid[3][0] = 1;
+            gSymbolGrouping.abContactGrid[5][0] = 2;
+        } else {
+            std::mt19937 random(c.nSeed);
+            for (int r = 0; r < c.nRows; ++r)
+                for (int k = 0; k < c.nColumns; ++k)
+                    if (static_cast<int>(random() % 100) < c.nPercent)
+                        gSymbolGrouping.abContactGrid[r][k] = static_cast<uint8_t>(1 + random() % 2);
+        }
+        EXPECT_EQ(ScoreGridContacts(c.nColumns, c.nRows), c.nScore)
+            << c.nRows << " x " << c.nColumns << " seed " << c.nSeed;
+    }
 }
 
 // A piece of the other-symbol list whose ink is every bit for which the pattern returns true.

@@ -1,0 +1,225 @@
+// Tempo changes printed over the music ("rit.", "a tempo", "più mosso"): they tell the player to change the
+// tempo where they stand, so they are tempo marks of their bar's column, not texts. The words are read one
+// by one; a change of two words ("a tempo", "poco rit.") is joined with the word read just before it.
+
+#include "recognition/builder/CLoadSem.h"
+
+#include "score/barsymbols/CScTempoMsg.h"
+#include "score/core/CScObjectList.h"
+#include "score/core/KindCode.h"
+#include "score/root/CScScore.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
+#include "score/texts/CScLyricMsg.h"
+#include "score/texts/CScTextMsg.h"
+#include "score/time/TempoLookup.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+// The words of a text in lower case, accents, stops and commas gone ("Più" and "piu", "rit." and "rit").
+QStringList PlainWords(const QString& text)
+{
+    QString plain;
+    for (const QChar c : text.normalized(QString::NormalizationForm_D)) {
+        if (c.category() == QChar::Mark_NonSpacing)
+            continue;
+        plain.append(c == QLatin1Char('.') || c == QLatin1Char(',') ? QLatin1Char(' ') : c.toLower());
+    }
+    return plain.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+bool CLoadSem::IsTempoChangePhrase(const QString& text)
+{
+    // Words that slow down, speed up or hold back the tempo under way; "poco", "molto" and the like only
+    // measure them.
+    static const char* const kChanges[] = {"rit",        "ritard",    "ritardando",  "riten",   "ritenuto",
+                                           "rall",       "rallent",   "rallentando", "accel",   "accelerando",
+                                           "string",     "stringendo", "allarg",     "allargando"};
+    // Changes to a tempo of its own: back to the earlier one, or faster or slower than before.
+    static const char* const kNewTempos[] = {"a tempo",    "tempo primo", "tempo i",    "tempo 1",
+                                             "piu mosso",  "meno mosso",  "piu moto",   "meno moto",
+                                             "piu lento",  "meno lento",  "piu allegro", "tempo giusto"};
+    QStringList words = PlainWords(text);
+    // "poco a poco rit.": the measure words ahead of a change.
+    while (words.size() > 1) {
+        const QString& first = words.front();
+        if (first == QLatin1String("poco") || first == QLatin1String("molto") || first == QLatin1String("un") ||
+            first == QLatin1String("sempre") || (first == QLatin1String("a") && words[1] == QLatin1String("poco")))
+            words.removeFirst();
+        else
+            break;
+    }
+    const QString phrase = words.join(QLatin1Char(' '));
+    if (phrase.isEmpty())
+        return false;
+    for (const char* change : kChanges) {
+        if (phrase == QLatin1String(change))
+            return true;
+    }
+    for (const char* tempo : kNewTempos) {
+        if (phrase == QLatin1String(tempo))
+            return true;
+    }
+    return false;
+}
+
+CScBar* CLoadSem::FindBarUnderWord(int nX, int nBottom, QPoint* pOut)
+{
+    CScBar* best = nullptr;
+    long long bestDistance = 0;
+    CMPoint bestOrigin;
+    for (int s = 0; m_pPage && s < m_pPage->GetSystemCount(); ++s) {
+        CScSystem* system = m_pPage->GetSystemAt(s);
+        for (int k = 0; system && k < system->GetSystemStaffCount(); ++k) {
+            CScSystemStaff* staff = system->GetSystemStaffAt(k);
+            const int space = staff && staff->IsVisible() ? staff->GetStaffHeightPt() : 0;
+            for (int b = 0; space > 0 && b < staff->GetBarCount(); ++b) {
+                CScBar* bar = staff->GetBarAt(b);
+                CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
+                if (!column)
+                    continue;
+                // The bar's y origin is its bottom line, the top line four spaces above. A mark over the music
+                // stands clear of the lines, within five spaces of them.
+                const CMPoint origin = GetBarOrigin(bar);
+                const int dy = origin.y() - 4 * space - nBottom;
+                if (dy < 0 || dy > 5 * space)
+                    continue;
+                const int width = column->GetViewWidth();
+                const long long dx = nX < origin.x() ? origin.x() - nX : nX > origin.x() + width ? nX - origin.x() - width : 0;
+                if (dx > 2 * space)
+                    continue;
+                const long long distance = dx * dx + static_cast<long long>(dy) * dy;
+                if (!best || distance < bestDistance) {
+                    best = bar;
+                    bestDistance = distance;
+                    bestOrigin = origin;
+                }
+            }
+        }
+    }
+    if (best && pOut)
+        *pOut = QPoint(nX - bestOrigin.x(), nBottom - bestOrigin.y());
+    return best;
+}
+
+bool CLoadSem::MakeStaveTempoChange(const StaveTextItem& item, LyricLines* pLines)
+{
+    CScSystemStaff* staff = item.bar ? item.bar->GetSuperSystemStaff() : nullptr;
+    const int space = staff ? staff->GetStaffHeightPt() : 0;
+    if (space <= 0)
+        return false;
+    // The word read just before, on the same row and within two spaces to the left, may open the phrase. It
+    // stands as the syllable or the direction text it was made; it goes when it joins the mark.
+    const StaveTextItem before = m_lastTempoWord;
+    CScObject* beforeObject = nullptr;
+    if (m_pLastTempoWordBar && m_pLastTempoWordBar == before.bar && !before.text.isEmpty()) {
+        const int centre = item.y + item.modelHeight / 2;
+        const int beforeCentre = before.y + before.modelHeight / 2;
+        const int gap = item.x - (before.x + before.modelWidth);
+        if (3 * std::abs(centre - beforeCentre) < std::max(item.modelHeight, before.modelHeight) &&
+            gap >= -space / 2 && gap <= 2 * space && IsTempoChangePhrase(before.text + QLatin1Char(' ') + item.text))
+            beforeObject = FindStaveWordObject(before);
+    }
+    m_lastTempoWord = item;
+    m_pLastTempoWordBar = item.bar;
+    const bool bJoined = beforeObject != nullptr;
+    if (!bJoined && !IsTempoChangePhrase(item.text))
+        return false;
+    const StaveTextItem& first = bJoined ? before : item;
+    // The words read near a staff are filed with the staff above them; a tempo change belongs to the music
+    // under it, and is printed over a staff: words with no staff close under them are lyrics far more often.
+    const int bottom = std::max(first.y + first.modelHeight, item.y + item.modelHeight);
+    QPoint relative;
+    CScBar* bar = FindBarUnderWord(first.x, bottom, &relative);
+    CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
+    // A column keeps one printed tempo: a heading or a change already there stays, and so does this text.
+    if (!column || column->FindSubObject(ScKind::kTempo))
+        return false;
+    // A tempo mark shows in the staves that show the column's symbols; over another staff the words stay
+    // that staff's text, where they were printed.
+    CScStaff* owner = bar->GetStaff();
+    if (!owner || !owner->IsGuideMsgShow())
+        return false;
+    const QString label = bJoined ? before.text + QLatin1Char(' ') + item.text : item.text;
+    CScTempoMsg* mark = CreateTempoMsg(column, label, CScTempoMsg::kDefaultPlayValue, false, false);
+    if (!mark)
+        return false;
+    // Its value is settled once every tempo of the page is known (SettleTempoChanges).
+    m_tempoChanges.append(qMakePair(QPointer<CScTempoMsg>(mark), label));
+    // The mark shows in every staff; in the one it was printed over it keeps the place of its words.
+    mark->CreateAliases();
+    if (CScObject* alias = mark->FindAliasIn(bar)) {
+        alias->SetPosX(relative.x());
+        alias->SetPosY(relative.y());
+    }
+    if (bJoined) {
+        auto* syllable = qobject_cast<CScLyricMsg*>(beforeObject);
+        if (pLines && syllable) {
+            for (LyricLine& line : *pLines)
+                line.syllables.removeAll(syllable);
+        }
+        if (beforeObject == m_pLastStaveSyllable)
+            m_pLastStaveSyllable = nullptr;
+        beforeObject->Delete(false);
+    }
+    // The words of the mark open no other phrase.
+    m_pLastTempoWordBar = nullptr;
+    return true;
+}
+
+CScObject* CLoadSem::FindStaveWordObject(const StaveTextItem& word)
+{
+    if (m_pLastStaveSyllable && m_lastStaveWord.bar == word.bar && m_lastStaveWord.relX == word.relX &&
+        m_lastStaveWord.relY == word.relY && m_lastStaveWord.text == word.text)
+        return m_pLastStaveSyllable;
+    // A direction text stands where its word was read.
+    for (CScObject* sub = word.bar ? word.bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+        auto* text = qobject_cast<CScTextMsg*>(sub);
+        if (text && text->GetPosX() == word.relX && text->GetPosY() == word.relY &&
+            text->GetLines() == QStringList{word.text.trimmed()})
+            return text;
+    }
+    return nullptr;
+}
+
+void CLoadSem::SettleTempoChanges()
+{
+    // Left to right, so that a change after another plays on at the tempo the earlier one left in force.
+    QVector<QPair<int, CScTempoMsg*>> marks;
+    for (const auto& change : m_tempoChanges) {
+        CScTempoMsg* mark = change.first.data();
+        auto* column = mark ? qobject_cast<CScGuideBar*>(mark->GetSuperObjectOfKind(ScKind::kGuideBar)) : nullptr;
+        // A heading read later may have taken the column's mark over; its value stands.
+        if (column && QString(mark->GetLabel()) == change.second)
+            marks.append(qMakePair(column->GetBarIndex(), mark));
+    }
+    m_tempoChanges.clear();
+    std::sort(marks.begin(), marks.end(),
+              [](const QPair<int, CScTempoMsg*>& a, const QPair<int, CScTempoMsg*>& b) { return a.first < b.first; });
+    const int quarter = m_pScore ? m_pScore->GetQuarterTicks() : 0;
+    for (const auto& entry : marks) {
+        CScTempoMsg* mark = entry.second;
+        auto* column = qobject_cast<CScGuideBar*>(mark->GetSuperObjectOfKind(ScKind::kGuideBar));
+        auto* columns = column ? qobject_cast<CScObjectList*>(column->GetSuperObject()) : nullptr;
+        if (!columns)
+            continue;
+        // The words say which way the tempo goes, not to what: the mark keeps the tempo in force before it,
+        // which the user sets when the score is corrected.
+        const int value = entry.first > 0
+                              ? GetTempoInColumns(columns, entry.first - 1, std::numeric_limits<int>::max() / 2, quarter)
+                              : ScTempo::kDefaultTempo;
+        if (value >= 20 && value <= 350)
+            mark->SetPlayValue(static_cast<short>(value));
+    }
+}

@@ -1,0 +1,194 @@
+// A sign that a slur or tie touches: the curve's end joined to it is cut off and the sign read alone, in
+// its own box.
+
+#include "recognition/engine/AnalysisPage.h"
+
+#include "recognition/engine/symbols/CurveTouchedSigns.h"
+
+#include "recognition/engine/EngineModel.h"
+#include "recognition/engine/ModelWriter.h"
+#include "recognition/engine/TemplateFeatures.h"
+#include "recognition/engine/core/EngineTables.h"
+#include "recognition/engine/core/SymbolTemplates.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+using namespace analysistest;
+
+namespace {
+
+struct Image
+{
+    int w = 0;
+    int h = 0;
+    std::vector<uint8_t> ink;
+    Image(int nWidth, int nHeight) : w(nWidth), h(nHeight), ink(static_cast<size_t>(nWidth) * nHeight, 0) {}
+    void Set(int x, int y)
+    {
+        if (x >= 0 && y >= 0 && x < w && y < h)
+            ink[static_cast<size_t>(y) * w + x] = 1;
+    }
+};
+
+// A sharp of staff space sp with its box's top left corner at (x0, y0): two stems, three spaces tall, and
+// two bars rising to the right, each about half a space thick.
+void DrawSharp(Image* pImage, int x0, int y0, int sp)
+{
+    const int w = sp;
+    const int h = 3 * sp;
+    const int nStem = std::max(2, sp / 10);
+    for (int y = 0; y < h; ++y) {
+        for (int d = 0; d < nStem; ++d) {
+            if (y >= sp / 4)
+                pImage->Set(x0 + w / 4 + d, y0 + y); // the left stem starts lower
+            if (y < h - sp / 4)
+                pImage->Set(x0 + 3 * w / 4 - nStem + d + 1, y0 + y);
+        }
+    }
+    const int nBar = std::max(3, sp * 45 / 100);
+    for (int bar = 0; bar < 2; ++bar) {
+        const int nCentre = y0 + h / 2 + (bar == 0 ? -sp / 2 : sp / 2);
+        for (int x = 0; x < w; ++x) {
+            const int nTop = nCentre - nBar / 2 - (x - w / 2) * 3 / 10; // rising to the right
+            for (int y = nTop; y < nTop + nBar; ++y)
+                pImage->Set(x0 + x, y);
+        }
+    }
+}
+
+// A slur's stroke, nThick rows thick, along a flat arc from (xa, ya) to (xb, yb) that bows up by nBow.
+void DrawCurve(Image* pImage, int xa, int ya, int xb, int yb, int nBow, int nThick)
+{
+    for (int x = xa; x <= xb; ++x) {
+        const double t = static_cast<double>(x - xa) / (xb - xa);
+        const int y = static_cast<int>(std::lround(ya + (yb - ya) * t - 4 * nBow * t * (1 - t)));
+        for (int d = 0; d < nThick; ++d)
+            pImage->Set(x, y + d);
+    }
+}
+
+// A symbol template of a code whose feature bytes are the given ones at weight 64, for any size.
+std::vector<uint8_t> TemplateOf(int nCode, const uint8_t* pFeatures)
+{
+    std::vector<uint8_t> record(kSymbolTemplateBytes, 0);
+    const int32_t code = nCode, largest = kTemplateSizeLimitMax;
+    std::memcpy(record.data() + 40, &code, 4);
+    std::memcpy(record.data() + 248, &largest, 4);
+    std::memcpy(record.data() + 256, &largest, 4);
+    for (int i = 0; i < kSymbolFeatureBytes; ++i) {
+        record[static_cast<size_t>(56 + 2 * i)] = pFeatures[i];
+        record[static_cast<size_t>(57 + 2 * i)] = 64;
+    }
+    return record;
+}
+
+constexpr int kSpace[2] = {20, 14};
+
+class CurveTouchedSigns : public AnalysisTest
+{
+protected:
+    // Two staves: space 20 px (a 300 dpi page) with its top line at row 100, and space 14 px (the same
+    // page at 200 dpi) with its top line at row 300.
+    void SetUp() override
+    {
+        AnalysisTest::SetUp();
+        MakePage(600, 500);
+        AddStaff(100, kSpace[0], 50, 550, 0, 2, false);
+        AddStaff(300, kSpace[1], 50, 550, 1, 2, false);
+        PrepareSymbolFeatureTables();
+    }
+
+    void TearDown() override
+    {
+        FreeSymbolTemplates();
+        FreeOcrModel();
+        AnalysisTest::TearDown();
+    }
+
+    // The model knows the plain sharp at both spaces, by one template each.
+    void LoadSharpTemplates()
+    {
+        ModelWriter writer;
+        for (int s = 0; s < 2; ++s) {
+            const int sp = kSpace[s];
+            Image sharp(sp, 3 * sp + 2);
+            DrawSharp(&sharp, 0, 1, sp);
+            uint8_t features[kSymbolFeatureBytes];
+            MakeSymbolFeatures(features, sharp.ink.data(), sharp.w, sharp.h, GetStaffLineSpacing(s));
+            writer.AddSymbolTemplate(TemplateOf(46, features).data());
+        }
+        std::vector<uint8_t> model;
+        ASSERT_TRUE(writer.Build(&model));
+        ASSERT_TRUE(SetOcrModelData(model.data(), static_cast<int>(model.size())));
+        LoadSymbolTemplates();
+    }
+};
+
+TEST_F(CurveTouchedSigns, ASharpJoinedToASlurReadsAsTheSharpInItsOwnBox)
+{
+    LoadSharpTemplates();
+    struct Case
+    {
+        int staff;
+        bool left;   // a slur comes from the left, passes over the sharp and touches its right stem
+        bool right;  // a slur's end runs on to the right from the right stem's top
+        bool sign;   // the sharp is drawn
+        bool read;   // a sharp is read
+    };
+    const Case cases[] = {
+        {0, true, true, true, true},    // the slur crosses over the sign and goes on
+        {0, true, false, true, true},   // it ends at the right stem
+        {0, false, true, true, true},   // only an end beside the right stem
+        {1, true, true, true, true},    // the same at 200 dpi proportions
+        {0, false, false, true, false}, // the sign alone: nothing to cut, the plain reading stands
+        {0, true, true, false, false},  // a slur without a sign reads as no sign
+    };
+    for (const Case& c : cases) {
+        const int sp = kSpace[c.staff];
+        const int nThick = std::max(2, sp / 6);
+        const int x0 = c.left ? 2 * sp : 0; // the sharp's box within the image
+        const int y0 = sp;
+        const int w = x0 + sp + (c.right ? 2 * sp : 0);
+        Image image(w, 5 * sp);
+        if (c.sign)
+            DrawSharp(&image, x0, y0, sp);
+        // The curve meets the right stem's top, a little below the box's top.
+        const int xStem = x0 + 3 * sp / 4;
+        const int yTouch = y0 + sp / 3;
+        if (c.left)
+            DrawCurve(&image, 0, y0 + 2 * sp, xStem, yTouch, sp / 2, nThick);
+        if (c.right)
+            DrawCurve(&image, xStem, yTouch, w - 1, y0 + sp, sp / 3, nThick);
+        const int nTop = GetStaffMiddleLineY(c.staff, 300) - 5 * sp / 2;
+        const SymbolImageRect rect{300, nTop, 300 + w, nTop + image.h};
+        if (c.sign && (c.left || c.right)) {
+            // Joined to the curve, the ink as a whole reads as no sharp.
+            SymbolCandidates whole{};
+            int nRow = 0;
+            FindSymbolCandidates(&whole, image.ink.data(), rect, &nRow);
+            EXPECT_TRUE(whole.nCount == 0 || whole.anKind[0] != 46) << c.staff << c.left << c.right;
+        }
+        SymbolCandidates readings{};
+        int nAnchor = -1;
+        SymbolImageRect box{};
+        const bool bRead = PreferCurveTouchedSign(&readings, &nAnchor, &box, image.ink.data(), rect);
+        EXPECT_EQ(bRead, c.read) << c.staff << c.left << c.right << c.sign;
+        if (!c.read || !bRead) {
+            EXPECT_EQ(readings.nCount, 0);
+            continue;
+        }
+        ASSERT_GT(readings.nCount, 0);
+        EXPECT_EQ(readings.anKind[0], 46);
+        // The box is the sharp's, the curve left out: the link to a head measures from its right edge.
+        EXPECT_LE(std::abs(box.nLeft - (rect.nLeft + x0)), 1) << c.staff << c.left << c.right;
+        EXPECT_LE(std::abs(box.nRight - (rect.nLeft + x0 + sp)), 1) << c.staff << c.left << c.right;
+        EXPECT_LE(std::abs((box.nTop + box.nBottom) / 2 - (rect.nTop + y0 + 3 * sp / 2)), sp / 4);
+        // A sharp's pitch row is its middle.
+        EXPECT_LE(std::abs(nAnchor - (rect.nTop + y0 + 3 * sp / 2)), sp / 4) << c.staff << c.left << c.right;
+    }
+}
+
+} // namespace
