@@ -523,8 +523,8 @@ void CLoadSem::MakeStaveTextObject(const StaveTextItem& read, LyricLines* pLines
                     CScObject* next = sub->GetNextObject();
                     auto* mark = qobject_cast<CScDynamicMsg*>(sub);
                     const QString letters = mark ? QString(mark->GetDisplayText()) : QString();
-                    const long markX = mark ? markOrigin.x() + mark->GetPosX() - wordOrigin.x() : 0;
-                    const long markY = mark ? markOrigin.y() + mark->GetPosY() - wordOrigin.y() : 0;
+                    const long markX = mark ? markOrigin.x() + EngineMarkMiddle(mark).x() - wordOrigin.x() : 0;
+                    const long markY = mark ? markOrigin.y() + EngineMarkMiddle(mark).y() - wordOrigin.y() : 0;
                     if ((letters == QLatin1String("p") || letters == QLatin1String("f")) &&
                         item.relX - markX >= 0 && item.relX - markX <= clefSpace && markY >= item.relY &&
                         markY <= item.relY + item.modelHeight) {
@@ -571,8 +571,8 @@ void CLoadSem::MakeStaveTextObject(const StaveTextItem& read, LyricLines* pLines
                 if (!mark || !m_engineMarks.contains(mark))
                     continue;
                 const QString letters = mark->GetDisplayText();
-                const long markX = markOrigin.x() + mark->GetPosX() - wordOrigin.x();
-                const long markY = markOrigin.y() + mark->GetPosY() - wordOrigin.y();
+                const long markX = markOrigin.x() + EngineMarkMiddle(mark).x() - wordOrigin.x();
+                const long markY = markOrigin.y() + EngineMarkMiddle(mark).y() - wordOrigin.y();
                 if (markX <= item.relX || markY < item.relY || markY > item.relY + item.modelHeight)
                     continue;
                 const bool bP = letters == QLatin1String("p");

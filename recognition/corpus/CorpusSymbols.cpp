@@ -539,6 +539,38 @@ QVector<BuiltSymbol> CorpusCheck::CollectScoreSymbols(const CLoadSem& builder, c
     return found;
 }
 
+namespace {
+
+// The printed width of a dynamic mark's letters, in model units: the bold italic letters of a mark are each
+// about a space and a quarter wide ("m" wider, "s", "z" and "r" narrower), set close with no gap between.
+int DynamicLettersWidth(const QString& text, int lineSpace)
+{
+    int quarters = 0;
+    for (const QChar c : text) {
+        switch (c.toLatin1()) {
+        case 'm':
+            quarters += 6;
+            break;
+        case 's':
+        case 'z':
+        case 'r':
+        case 'n':
+            quarters += 4;
+            break;
+        case '.':
+        case ' ':
+            quarters += 2;
+            break;
+        default:
+            quarters += 5;
+            break;
+        }
+    }
+    return quarters * lineSpace / 4;
+}
+
+} // namespace
+
 void CorpusCheck::CollectScoreTexts(const CLoadSem& builder, const SEMPage& enginePage, CScPage* page,
                                     QVector<BuiltSymbol>* pFound)
 {
@@ -633,12 +665,13 @@ void CorpusCheck::CollectScoreTexts(const CLoadSem& builder, const SEMPage& engi
                     } else if (auto* text = qobject_cast<CScTextMsg*>(sub)) {
                         addText(text, CMPoint(origin.x() + text->GetPosX(), origin.y() + text->GetPosY()));
                     } else if (auto* dynamic = qobject_cast<CScDynamicMsg*>(sub)) {
-                        // The mark stands on its baseline at its left edge; its glyphs are about two
-                        // line spaces wide and one high.
+                        // The mark stands on its baseline at its left edge; its middle lies half its
+                        // letters' printed width on, and about half a space above the baseline.
+                        const QString shown = dynamic->GetDisplayText();
                         add("dynamic",
-                            CMPoint(origin.x() + dynamic->GetPosX() + lineSpace,
+                            CMPoint(origin.x() + dynamic->GetPosX() + DynamicLettersWidth(shown, lineSpace) / 2,
                                     origin.y() + dynamic->GetPosY() - lineSpace / 2),
-                            dynamic->GetDisplayText());
+                            shown);
                     }
                 }
             }

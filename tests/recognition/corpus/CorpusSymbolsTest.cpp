@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -924,6 +925,57 @@ TEST_F(CorpusSymbolsBuilt, ATempoMarkIsMeasuredOverTheFirstNotesAboveTheStaff)
     EXPECT_LT(tempi[0].x, 40 + 14 * 6);
     EXPECT_GT(tempi[0].y, 100 - 4 * 6);
     EXPECT_LT(tempi[0].y, 100 - 1.5 * 6);
+}
+
+TEST_F(CorpusSymbolsBuilt, ADynamicMarkTheEngineFoundIsMeasuredAtTheMiddleOfItsLetters)
+{
+    // Spaces of 25 pixels, the staff's top line at y 100 and its bar from x 40. The engine reports a mark by
+    // its middle and its extent along the staff (the score keeps it at its left edge on its baseline, as a
+    // mark read from the page's words), its column counted from the system's start and its row
+    // from the staff's top line; the mark's letters are printed under the staff, their middle at y 240.
+    struct Case
+    {
+        int type;      // the engine's kind of mark
+        int left;      // the printed letters' extent on the page
+        int right;
+    };
+    const Case cases[] = {
+        {4, 300, 332},  // p
+        {6, 600, 669},  // mf
+        {2, 900, 994},  // ppp
+    };
+    semkit::SemTree tree = DefaultTree();
+    const int system = tree.AddSystem(100, 40, 1800, 100);
+    tree.AddStaff(system, 100, 4 * kStaffSize);
+    tree.AddBar(system, 0, {semkit::Barline(1800)});
+    tree.Finish();
+    std::vector<SEMDynamic> marks;
+    for (const Case& c : cases) {
+        SEMDynamic mark;
+        std::memset(&mark, 0, sizeof mark);
+        mark.nType = c.type;
+        mark.nC0 = c.left - 40;
+        mark.nC1 = c.right - 40;
+        mark.nC = (c.left + c.right) / 2 - 40;
+        mark.nR = 240 - 100;
+        marks.push_back(mark);
+    }
+    SEMStaff& staff = tree.Data()->pPages->pSystems[0].pStaves[0];
+    staff.pDynamics = marks.data();
+    staff.nDynamicCount = static_cast<int>(marks.size());
+    MakeBuilder()->Load(tree.Data(), &widths, &heights);
+    QVector<BuiltSymbol> found = OfClass(
+        CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage()), "dynamic");
+    ASSERT_EQ(found.size(), 3);
+    std::sort(found.begin(), found.end(),
+              [](const BuiltSymbol& a, const BuiltSymbol& b) { return a.x < b.x; });
+    for (int i = 0; i < 3; ++i) {
+        // Within a quarter space of the letters' middle: the check pairs a mark with a box it lies within half
+        // a space of, and the letters of a mark are each boxed apart on some pages.
+        EXPECT_NEAR(found[i].x, (cases[i].left + cases[i].right) / 2.0, 25 / 4.0)
+            << found[i].text.toStdString();
+        EXPECT_NEAR(found[i].y, 240, 25 / 4.0) << found[i].text.toStdString();
+    }
 }
 
 TEST(CorpusTexts, LyricsAreReadExactlyInsideTheirBoxesWithoutTheScoresBlanks)
