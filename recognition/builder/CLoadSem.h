@@ -313,11 +313,25 @@ public:
     // sure word or mark of the reading covers, top to bottom; nSpace is the staff space in pixels.
     static QVector<QRect> UnreadMarkClusters(const QVector<QRect>& ink, const OcrReading& reading,
                                              int nSpace);
+    // True when ink nHeight pixels tall may be a mark's letters (nSpace the staff space in pixels); the
+    // reader is not handed a cluster of another height again.
+    static bool HasMarkHeight(int nHeight, int nSpace);
     // Reads those clusters again one by one as single words and appends the readings that are marks, in
     // place of the unsure words read over them.
     void RereadUnreadMarks(OcrTextReader* engine, const QImage& picture, int nSpacing, OcrReading* pReading);
     // A word that is a dynamic mark's letters as the reader gives them ("mf", "Pp", "Sfz").
     static bool IsStaveMarkWord(const QString& text);
+    // One flag per piece: the text pieces of a mark's size that begin above the stave band's top (model
+    // units) with their middle inside it, no letter beside them but their own (three at most), read with the
+    // stave texts, not the head's.
+    QVector<bool> FindMarksOverStaveTop(int nStaveTop, int nSpacing, int nSkew, int nRowOffset,
+                                        int nColOffset) const;
+    bool IsMarkOverStaveTop(int i) const
+    {
+        return m_marksOverStaveTop.size() == m_pieces.size() && i >= 0 && i < m_marksOverStaveTop.size() &&
+               m_marksOverStaveTop.at(i);
+    }
+    QVector<bool> m_marksOverStaveTop;
     // The boxes of the pieces the stave-text picture was last painted with, where they were painted.
     QVector<QRect> m_staveTextInk;
     // The pepper specks left out of that picture: a noisy scan has thousands, a clean one next to none.

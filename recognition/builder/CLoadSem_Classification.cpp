@@ -4,6 +4,8 @@
 
 #include "recognition/builder/CLoadSem.h"
 
+#include "recognition/builder/StaveTextPicture.h"
+
 #include "recognition/builder/SemSymbolClassifier.h"
 #include "recognition/classifier/AxImage.h"
 #include "recognition/diag/RecognitionLog.h"
@@ -141,6 +143,17 @@ void CLoadSem::ClassifyRemainingPieces()
     if (!m_pClassifier || !m_pClassifier->IsClassifierCreated() || IsStopRequested())
         return;
     QList<int> consumed;
+    const SEMPage* page = EnginePage();
+    const int nSpacing = page ? page->nSpacing : 0;
+    QVector<bool> isText(m_pieces.size(), false);
+    for (int index : qAsConst(m_TextPieces)) {
+        if (index >= 0 && index < isText.size())
+            isText[index] = true;
+    }
+    // Every piece is read before any is placed: whether a symbol stands in a row of letters depends on
+    // what its neighbours were read as, whichever comes first.
+    QVector<_AxANNRecogResults> results(m_pieces.size());
+    QVector<bool> isRead(m_pieces.size(), false);
     for (int i = 0; i < m_pieces.size(); ++i) {
         if (!m_RcePieces.contains(i) || i >= m_PreClassResults.size())
             continue;
@@ -160,6 +173,23 @@ void CLoadSem::ClassifyRemainingPieces()
         }
         if (result.nClassID < 0 || result.nClassID == kUnknownClass)
             continue;
+        results[i] = result;
+        isRead[i] = true;
+        // Pieces read as text, or as a number that may be no tuplet's, are letters of a row as well.
+        if ((result.nClassID >= 143 && result.nClassID <= 185) || (result.nClassID >= 214 && result.nClassID <= 247))
+            isText[i] = true;
+    }
+    for (int i = 0; i < m_pieces.size(); ++i) {
+        if (!isRead.at(i))
+            continue;
+        const _AxANNRecogResults& result = results.at(i);
+        // A symbol read in a row of letters is a letter the tree took for a mark: the text reader gets it.
+        const bool bSymbol = result.nClassID >= 186 && result.nClassID <= 456 &&
+                             (result.nClassID < 214 || result.nClassID > 247);
+        if (bSymbol && IsLetterOfTextRow(m_pieces, isText, i, nSpacing)) {
+            m_TextPieces.append(i);
+            continue;
+        }
         if (PlaceClassifiedPiece(m_pieces.at(i), i, result))
             consumed.append(i);
     }

@@ -121,6 +121,14 @@ QVector<QRect> CLoadSem::UnreadMarkClusters(const QVector<QRect>& ink, const Ocr
     return clusters;
 }
 
+bool CLoadSem::HasMarkHeight(int nHeight, int nSpace)
+{
+    // Every mark holds a p or an f, whose bold italic strokes run below the line or above and below it: a
+    // mark is some 1.6 spaces tall or more, and an f's ascent and descent stay within three. Lower ink (a
+    // syllable without a tall letter, a single small letter) or taller (a clef's curl) reads as no mark.
+    return 10 * nHeight >= 13 * nSpace && nHeight <= 3 * nSpace;
+}
+
 void CLoadSem::RereadUnreadMarks(OcrTextReader* engine, const QImage& picture, int nSpacing,
                                  OcrReading* pReading)
 {
@@ -137,8 +145,10 @@ void CLoadSem::RereadUnreadMarks(OcrTextReader* engine, const QImage& picture, i
         // Paper around the ink, as a word has in its row.
         const QRect part = cluster.adjusted(-space / 2, -space / 2, space / 2, space / 2);
         OcrReading own;
-        if (!engine->SetPicture(picture, part) || !engine->Recognize() ||
-            !engine->ReadElements(OcrTextReader::kLevelWord, &own))
+        // Ink of no mark's height would be read only as the word the block reading made of it already; its
+        // shape is still looked at below.
+        if (!HasMarkHeight(cluster.height(), space) || !engine->SetPicture(picture, part) ||
+            !engine->Recognize() || !engine->ReadElements(OcrTextReader::kLevelWord, &own))
             own = OcrReading();
         bool bTaken = false;
         // Only a mark is taken: the block reading has read the words, and a lone cluster of other letters is

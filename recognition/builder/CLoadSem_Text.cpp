@@ -132,7 +132,9 @@ void CLoadSem::RecognizeTexts(bool bRecognizeLyrics)
     const int nRowOffset = page->nRowOffset;
     const int nColOffset = page->nColOffset;
 
+    m_marksOverStaveTop.clear();
     if (bRecognizeLyrics) {
+        m_marksOverStaveTop = FindMarksOverStaveTop(nStaveTop, nSpacing, nSkew, nRowOffset, nColOffset);
         QImage picture;
         const bool bPicture =
             CreateStaveTextImage(nStaveTop, nStaveBottom, nSpacing, nSkew, nRowOffset, nColOffset, &picture);
@@ -165,6 +167,7 @@ void CLoadSem::RecognizeTexts(bool bRecognizeLyrics)
         GetSystemTextBounds(i, &top, &bottom, &left);
         RecognizeInstrumentTexts(engine, top, bottom, left, values);
     }
+    m_marksOverStaveTop.clear();
     m_pImageFolder.reset();
     m_preparedPage = QImage();
     m_pagePepper.clear();
@@ -271,8 +274,9 @@ bool CLoadSem::CreateStaveTextImage(int nStaveTop, int nStaveBottom, int nSpacin
         int x = piece.x;
         MapFromSourceImage(&y, &x, nSkew, nRowOffset, nColOffset, nSpacing);
         const int modelY = PixelToModel(y);
-        // Only the top-left corner decides: a piece that starts in the stave area is painted whole.
-        if (modelY < nStaveTop || modelY > nStaveBottom)
+        // Only the top-left corner decides: a piece that starts in the stave area is painted whole; so is a
+        // mark that rises over its top (FindMarksOverStaveTop).
+        if ((modelY < nStaveTop && !IsMarkOverStaveTop(i)) || modelY > nStaveBottom)
             continue;
         const int w = piece.image.GetWidth();
         const int h = piece.image.GetHeight();

@@ -331,3 +331,45 @@ void UnlevelReading(OcrReading* pReading, int nSkew)
     for (OcrSymbol& symbol : pReading->symbols)
         back(&symbol.left, &symbol.top, &symbol.right, &symbol.bottom);
 }
+
+namespace {
+
+// Whether b stands as the next letter of a's row on the given side (-1 left, +1 right): of about a's
+// height, level with its middle row, its near edge within a quarter space of a's (italic letters lean
+// over each other's edges).
+bool IsNextLetter(const Box& a, const Box& b, int side, int reach)
+{
+    const int ha = a.bottom - a.top;
+    const int hb = b.bottom - b.top;
+    const int middle = (a.top + a.bottom) / 2;
+    if (3 * hb < 2 * ha || 2 * hb > 3 * ha || b.top > middle || b.bottom <= middle)
+        return false;
+    const int gap = side < 0 ? a.left - b.right : b.left - a.right;
+    return gap >= -reach && gap <= reach;
+}
+
+} // namespace
+
+bool IsLetterOfTextRow(const QVector<SemBitmapPiece>& pieces, const QVector<bool>& isText, int index,
+                       int nSpacing)
+{
+    const int reach = nSpacing / 1024 / 4;
+    if (index < 0 || index >= pieces.size() || reach <= 0)
+        return false;
+    const Box a = BoxOf(pieces.at(index));
+    for (int side : {-1, 1}) {
+        for (int j = 0; j < pieces.size() && j < isText.size(); ++j) {
+            if (j == index || !isText.at(j))
+                continue;
+            const Box b = BoxOf(pieces.at(j));
+            if (!IsNextLetter(a, b, side, reach))
+                continue;
+            // One letter beside a mark may be chance; two in a row are a word.
+            for (int k = 0; k < pieces.size() && k < isText.size(); ++k) {
+                if (k != j && k != index && isText.at(k) && IsNextLetter(b, BoxOf(pieces.at(k)), side, reach))
+                    return true;
+            }
+        }
+    }
+    return false;
+}

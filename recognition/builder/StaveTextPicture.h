@@ -22,6 +22,12 @@ QVector<bool> FindLoneTextSpecks(const QVector<SemBitmapPiece>& pieces, const QV
 QVector<bool> FindStraySpecks(const QVector<SemBitmapPiece>& pieces, const QVector<bool>& isText,
                               int nSpacing);
 
+// Whether the piece at index stands in a row of text letters: two text pieces of its height follow each
+// other beside it, each within a quarter staff space of the one before. A letter the symbol classifier
+// took for a mark (the "u" of "più" read as a pedal sign) belongs to its word.
+bool IsLetterOfTextRow(const QVector<SemBitmapPiece>& pieces, const QVector<bool>& isText, int index,
+                       int nSpacing);
+
 // Paints white, in an 8-bit grey picture of the scanned page, its pepper: the 8-connected parts of dark
 // (below mid-grey) pixels that FindStraySpecks would take for pepper were they pieces. Most of a noisy
 // scan's pepper is too small for the engine to make pieces of. Only the rows down to the last are looked

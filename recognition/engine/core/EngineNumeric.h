@@ -91,6 +91,23 @@ inline int TestBit(uint32_t dwMask, int i)
 {
     return static_cast<int>((dwMask >> i) & 1u);
 }
+// Set bits of a word by parallel sums (pairs, nibbles, bytes, gathered by one multiplication). The build
+// targets no particular processor, so __builtin_popcount is a library call, dearer than these few steps
+// in the loops that count ink a word at a time.
+inline int CountBits32(uint32_t v)
+{
+    v = v - ((v >> 1) & 0x55555555u);
+    v = (v & 0x33333333u) + ((v >> 2) & 0x33333333u);
+    v = (v + (v >> 4)) & 0x0F0F0F0Fu;
+    return static_cast<int>((v * 0x01010101u) >> 24);
+}
+inline int CountBits64(uint64_t v)
+{
+    v = v - ((v >> 1) & 0x5555555555555555ull);
+    v = (v & 0x3333333333333333ull) + ((v >> 2) & 0x3333333333333333ull);
+    v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return static_cast<int>((v * 0x0101010101010101ull) >> 56);
+}
 double DoubleFromWords(uint32_t dwHigh, uint32_t dwLow);
 
 // Fixed-point functions (need BuildMathTables) ------------------------------------------------

@@ -36,6 +36,7 @@
 #include "recognition/engine/aiengine/SymbolStages.h"
 #include "recognition/engine/aiengine/Tremolos.h"
 #include "recognition/engine/aiengine/TupletCandidates.h"
+#include "recognition/engine/aiengine/DigitLoops.h"
 #include "recognition/engine/aiengine/WholeNotes.h"
 #include "recognition/engine/staff/BarLines.h"
 #include "recognition/engine/staff/BlackLineLinks.h"
@@ -308,6 +309,7 @@ const char* RunStages()
     RecoverHeadsFromFragments();
     RecoverHeadsFromMixedPairs();
     FindWholeNotes();
+    RemoveDigitLoopsReadAsWholeNotes();
     RemoveTextReadAsNotes();
     RegisterNoteHeadPoints();
 

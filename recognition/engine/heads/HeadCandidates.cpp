@@ -227,15 +227,6 @@ inline uint64_t ShiftedDown(const BoxRow& row, int k, int nWords)
     return row[k] >> 1 | (k + 1 < nWords ? row[k + 1] << 63 : 0);
 }
 
-// A few register steps: without a population-count instruction in the target, the builtin is a library call.
-inline int CountWordBits64(uint64_t v)
-{
-    v = v - ((v >> 1) & 0x5555555555555555ull);
-    v = (v & 0x3333333333333333ull) + ((v >> 2) & 0x3333333333333333ull);
-    v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0Full;
-    return static_cast<int>((v * 0x0101010101010101ull) >> 56);
-}
-
 inline int CountBits(const BoxRow& row, int nFrom, int nTo)
 {
     int n = 0;
@@ -247,7 +238,7 @@ inline int CountBits(const BoxRow& row, int nFrom, int nTo)
             w &= ~uint64_t{0} << nLow;
         if (nHigh < 64)
             w &= (uint64_t{1} << nHigh) - 1;
-        n += CountWordBits64(w);
+        n += CountBits64(w);
     }
     return n;
 }

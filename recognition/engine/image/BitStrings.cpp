@@ -2,18 +2,10 @@
 
 #include "recognition/engine/core/EngineChecks.h"
 #include "recognition/engine/core/EngineMemory.h"
+#include "recognition/engine/core/EngineNumeric.h"
 #include "recognition/engine/image/ImageComponents.h"
 
 namespace {
-
-inline int PopCount(uint32_t dw)
-{
-    // Parallel count: pairs, nibbles, bytes, then the byte sums gathered by one multiplication.
-    dw = dw - ((dw >> 1) & 0x55555555u);
-    dw = (dw & 0x33333333u) + ((dw >> 2) & 0x33333333u);
-    dw = (dw + (dw >> 4)) & 0x0F0F0F0Fu;
-    return static_cast<int>((dw * 0x01010101u) >> 24);
-}
 
 inline uint32_t LowMask(int n) // the n lowest bits, 0 <= n <= 32
 {
@@ -84,11 +76,11 @@ int CountBits(const uint32_t* pdwWords, int nFirst, int nEnd)
     uint32_t dwFirstMask = ~LowMask(nFirst & 31);
     uint32_t dwLastMask = LowMask(((nEnd - 1) & 31) + 1);
     if (nFirstWord == nLastWord)
-        return PopCount(pdwWords[nFirstWord] & dwFirstMask & dwLastMask);
-    int nCount = PopCount(pdwWords[nFirstWord] & dwFirstMask);
+        return CountBits32(pdwWords[nFirstWord] & dwFirstMask & dwLastMask);
+    int nCount = CountBits32(pdwWords[nFirstWord] & dwFirstMask);
     for (int i = nFirstWord + 1; i < nLastWord; ++i)
-        nCount += PopCount(pdwWords[i]);
-    return nCount + PopCount(pdwWords[nLastWord] & dwLastMask);
+        nCount += CountBits32(pdwWords[i]);
+    return nCount + CountBits32(pdwWords[nLastWord] & dwLastMask);
 }
 
 int GetPieceBit(const IMAGEPIECE* pPiece, int nRow, int nColumn)

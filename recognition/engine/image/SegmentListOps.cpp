@@ -4,10 +4,12 @@
 #include "recognition/engine/core/EngineChecks.h"
 #include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/image/ImageComponents.h"
+#include "recognition/engine/image/StemReachIndex.h"
 #include "recognition/engine/image/Segmentation.h"
 #include "recognition/engine/staff/StaffTable.h"
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -46,12 +48,33 @@ bool IsDark(const CxImage& image, int x, int y)
     return colour.rgbRed + colour.rgbGreen + colour.rgbBlue < 384;
 }
 
+// The column index of the innermost live StemPieceIndexScope, or null.
+StemReachIndex* gpStemPieceIndex = nullptr;
+
 } // namespace
+
+StemPieceIndexScope::StemPieceIndexScope()
+{
+    if (!gpStemPieceIndex) {
+        gpStemPieceIndex = new StemReachIndex;
+        m_bOwner = true;
+    }
+}
+
+StemPieceIndexScope::~StemPieceIndexScope()
+{
+    if (m_bOwner) {
+        delete gpStemPieceIndex;
+        gpStemPieceIndex = nullptr;
+    }
+}
 
 void RemoveBitmapPiece(int nIndex)
 {
     SEMPageSymbols& page = Page();
     OcrAssert(nIndex >= 0 && nIndex < page.nPieceCount);
+    if (gpStemPieceIndex)
+        gpStemPieceIndex->OnRemove(page, nIndex);
     int nLast = page.nPieceCount - 1;
     if (nIndex != nLast) {
         page.pPieces[nIndex].x = page.pPieces[nLast].x;
@@ -168,45 +191,139 @@ void RemovePiecesCrossingRow(int x1, int x2, int y)
     }
 }
 
-void RemovePiecesAroundStem(const StemAttachmentFlags& flags, int x, int y1, int y2, int nStaff)
+namespace {
+
+// Whether b stands as the next letter after a on the side (-1 left, +1 right): about a's height, no wider
+// than two of it, level with a's middle row, its near edge within nGap columns of a's. Dots, accents and
+// the long ink of slurs and lines are none. Italic letters lean into each other: a neighbour may reach
+// over the edge, not across it.
+bool IsNextLetter(const PieceBox& a, const PieceBox& b, int nSide, int nGap)
 {
-    int sp = ScaleByStaffSpace(100);
-    int nTop = GetStaffLineY(nStaff, 0, x);
-    int nBottom = GetStaffLineY(nStaff, 4, x);
-    for (int i = 0; i < Page().nPieceCount; ++i) {
-        PieceBox b = BoxOf(i);
-        int cx = b.x + b.w / 2;
-        int cy = b.y + b.h / 2;
-        bool bHasColumn = b.x <= x && x <= b.x + b.w - 1;
-        // Every test below wants the stem's column in the piece or the piece's centre within three staff
-        // spaces of it; a noisy page holds thousands of specks that are neither, for every stem.
-        if (!bHasColumn && sp >= 0 && !Within(cx, x - 3 * sp, x + 3 * sp))
-            continue;
-        bool bRemove = BitmapPieceContains(i, x, y1 + 2) && BitmapPieceContains(i, x, y2 - 2);
-        if (!bRemove && y2 < nTop)
-            bRemove = bHasColumn && b.y >= y2 && b.y + b.h - 1 <= nTop;
-        if (!bRemove && y1 > nBottom)
-            bRemove = bHasColumn && b.y >= nBottom && b.y + b.h - 1 <= y1;
-        if (!bRemove)
-            bRemove = Within(cx, x - 3 * sp, x + 3 * sp) && Within(cy, y1 - sp / 2, y2 + sp / 2);
-        if (!bRemove && flags.bSmallMark && IsSmallBitmapPiece(i)) {
-            bool bBeside = flags.bLeftSide ? Within(cx, x - sp, x) : Within(cx, x, x + sp);
-            bRemove = bBeside && Within(cy, y1 - 2 * sp, y2 + 2 * sp);
+    const int nRow = a.y + a.h / 2;
+    if (2 * b.h < a.h || b.h > 2 * a.h || b.w > 2 * a.h || b.y > nRow || b.y + b.h - 1 < nRow)
+        return false;
+    const int nCentre = b.x + b.w / 2;
+    if (nSide < 0)
+        return nCentre < a.x && b.x + b.w - 1 >= a.x - nGap && b.x + b.w - 1 <= a.x + nGap;
+    return nCentre > a.x + a.w - 1 && b.x <= a.x + a.w - 1 + nGap && b.x >= a.x + a.w - 1 - nGap;
+}
+
+bool IsInAny(const PieceBox& b, const EngineRect* pSkip, int nSkip)
+{
+    const int cx = b.x + b.w / 2;
+    const int cy = b.y + b.h / 2;
+    for (int k = 0; pSkip && k < nSkip; ++k) {
+        if (pSkip[k].left <= cx && cx <= pSkip[k].right && pSkip[k].top <= cy && cy <= pSkip[k].bottom)
+            return true;
+    }
+    return false;
+}
+
+struct StemReach
+{
+    int x, y1, y2;
+    int nTop, nBottom; // the staff's top and bottom lines at the stem
+    int sp;
+};
+
+// Whether the piece belongs to the stem's chord; it depends on the piece's box alone, never on the
+// other pieces, so the pieces may be judged in any order.
+bool StemOwnsPiece(const StemAttachmentFlags& flags, const StemReach& s, int i)
+{
+    int x = s.x, y1 = s.y1, y2 = s.y2, nTop = s.nTop, nBottom = s.nBottom, sp = s.sp;
+    PieceBox b = BoxOf(i);
+    int cx = b.x + b.w / 2;
+    int cy = b.y + b.h / 2;
+    bool bHasColumn = b.x <= x && x <= b.x + b.w - 1;
+    // Every test below wants the stem's column in the piece or the piece's centre within three staff
+    // spaces of it; a noisy page holds thousands of specks that are neither, for every stem.
+    if (!bHasColumn && sp >= 0 && !Within(cx, x - 3 * sp, x + 3 * sp))
+        return false;
+    bool bRemove = BitmapPieceContains(i, x, y1 + 2) && BitmapPieceContains(i, x, y2 - 2);
+    if (!bRemove && y2 < nTop)
+        bRemove = bHasColumn && b.y >= y2 && b.y + b.h - 1 <= nTop;
+    if (!bRemove && y1 > nBottom)
+        bRemove = bHasColumn && b.y >= nBottom && b.y + b.h - 1 <= y1;
+    if (!bRemove)
+        bRemove = Within(cx, x - 3 * sp, x + 3 * sp) && Within(cy, y1 - sp / 2, y2 + sp / 2);
+    if (!bRemove && flags.bSmallMark && IsSmallBitmapPiece(i)) {
+        bool bBeside = flags.bLeftSide ? Within(cx, x - sp, x) : Within(cx, x, x + sp);
+        bRemove = bBeside && Within(cy, y1 - 2 * sp, y2 + 2 * sp);
+    }
+    if (!bRemove && flags.bEndMark) {
+        if (flags.bLeftSide) {
+            int nFrom = MaxInt(nBottom, y2);
+            bRemove = Within(cx, x - sp, x) && Within(cy, nFrom, nFrom + 3 * sp);
+        } else {
+            int nTo = MinInt(nTop, y1);
+            bRemove = Within(cx, x, x + sp) && Within(cy, nTo - 3 * sp, nTo);
         }
-        if (!bRemove && flags.bEndMark) {
-            if (flags.bLeftSide) {
-                int nFrom = MaxInt(nBottom, y2);
-                bRemove = Within(cx, x - sp, x) && Within(cy, nFrom, nFrom + 3 * sp);
-            } else {
-                int nTo = MinInt(nTop, y1);
-                bRemove = Within(cx, x, x + sp) && Within(cy, nTo - 3 * sp, nTo);
+    }
+    if (!bRemove && flags.bWide) {
+        bRemove =
+            Within(cx, x - sp, x + sp) && Within(cy, MinInt(y1, nTop) - 3 * sp, MaxInt(y2, nBottom) + 3 * sp);
+    }
+    return bRemove;
+}
+
+// Removes the pieces at the ascending positions in the order the plain walk does: the walk removes
+// at the first owned position, moves the last piece there and judges it at once, so an owned last
+// piece is removed at that same position next and the list ends in the same order.
+void RemoveOwnedPositions(std::vector<int>* pOwned)
+{
+    size_t nFront = 0;
+    while (nFront < pOwned->size()) {
+        int p = (*pOwned)[nFront];
+        int nLast = Page().nPieceCount - 1;
+        RemoveBitmapPiece(p);
+        if (pOwned->back() == nLast && nLast != p)
+            pOwned->pop_back();
+        else
+            ++nFront;
+    }
+}
+
+} // namespace
+
+bool HasWordBeside(const EngineRect& mark, const EngineRect* pSkip, int nSkip, int nGap)
+{
+    if (!gpSemPageSymbols || mark.bottom < mark.top || mark.right < mark.left)
+        return false;
+    const PieceBox a{mark.left, mark.top, mark.right - mark.left + 1, mark.bottom - mark.top + 1};
+    const int n = Page().nPieceCount;
+    for (int nSide : {-1, 1}) {
+        for (int i = 0; i < n; ++i) {
+            const PieceBox b = BoxOf(i);
+            if (!IsNextLetter(a, b, nSide, nGap) || IsInAny(b, pSkip, nSkip))
+                continue;
+            // One letter beside the mark may be the rest of the dynamic ("fz", "sf"); two in a row are a word.
+            for (int j = 0; j < n; ++j) {
+                if (j != i && IsNextLetter(b, BoxOf(j), nSide, nGap) && !IsInAny(BoxOf(j), pSkip, nSkip))
+                    return true;
             }
         }
-        if (!bRemove && flags.bWide) {
-            bRemove = Within(cx, x - sp, x + sp) &&
-                      Within(cy, MinInt(y1, nTop) - 3 * sp, MaxInt(y2, nBottom) + 3 * sp);
-        }
-        if (bRemove) {
+    }
+    return false;
+}
+
+void RemovePiecesAroundStem(const StemAttachmentFlags& flags, int x, int y1, int y2, int nStaff)
+{
+    StemReach s{x, y1, y2, GetStaffLineY(nStaff, 0, x), GetStaffLineY(nStaff, 4, x), ScaleByStaffSpace(100)};
+    if (gpStemPieceIndex && s.sp >= 0) {
+        SEMPageSymbols& page = Page();
+        if (!gpStemPieceIndex->Matches(page, 3 * s.sp))
+            gpStemPieceIndex->Build(page, 3 * s.sp);
+        static thread_local std::vector<int> near;
+        gpStemPieceIndex->PositionsNear(x, &near);
+        std::vector<int> owned;
+        for (int p : near)
+            if (StemOwnsPiece(flags, s, p))
+                owned.push_back(p);
+        RemoveOwnedPositions(&owned);
+        return;
+    }
+    for (int i = 0; i < Page().nPieceCount; ++i) {
+        if (StemOwnsPiece(flags, s, i)) {
             RemoveBitmapPiece(i);
             --i;
         }
@@ -243,6 +360,9 @@ int CopyImageRows(const CxImage& image, int nBufferSize, uint8_t* pBuffer, int n
 
 void MergeBitmapPieces(int i, int j)
 {
+    // Piece i changes its box, which the stem index cannot follow.
+    if (gpStemPieceIndex)
+        gpStemPieceIndex->Clear();
     PieceBox a = BoxOf(i);
     PieceBox b = BoxOf(j);
     int nLeft = MinInt(a.x, b.x), nTop = MinInt(a.y, b.y);

@@ -22,6 +22,21 @@ struct StemAttachmentFlags
     bool bLeftSide;  // the marks lie left of the stem
 };
 
+// While one lives, RemovePiecesAroundStem finds the pieces near a stem through a column index of
+// the piece list (kept up to date by RemoveBitmapPiece) instead of walking the whole list, with the
+// same pieces removed in the same order. A staff's bar filling places many chords in a row.
+class StemPieceIndexScope
+{
+public:
+    StemPieceIndexScope();
+    ~StemPieceIndexScope();
+    StemPieceIndexScope(const StemPieceIndexScope&) = delete;
+    StemPieceIndexScope& operator=(const StemPieceIndexScope&) = delete;
+
+private:
+    bool m_bOwner = false;
+};
+
 void RemoveBitmapPiece(int nIndex);
 // As RemoveBitmapPiece; an entry of the caller's list that named the moved last piece is changed
 // to the removed index.
@@ -34,6 +49,11 @@ void RemoveEnclosingPieces(int x1, int y1, int x2, int y2);
 // RemoveEnclosingPieces for every text area (left, top, right, bottom) shrunk by 2 pixels.
 void RemovePiecesEnclosingTextAreas(const EngineRect* pAreas, int nAreaCount);
 void RemovePiecesCrossingRow(int x1, int x2, int y);
+// Whether two pieces shaped like letters follow each other beside the mark (columns and rows inclusive),
+// each level with the middle row of the one before and within nGap columns of it: the mark is then a
+// letter of a word, not a sign standing alone. Pieces whose centre lies in one of the skipped rectangles
+// (the other marks) are no letters of a word.
+bool HasWordBeside(const EngineRect& mark, const EngineRect* pSkip, int nSkip, int nGap);
 void RemovePiecesAroundStem(const StemAttachmentFlags& flags, int x, int y1, int y2, int nStaff);
 bool ArePiecesClose(int i, int j);
 // Piece i becomes the union of i and j; j is removed.

@@ -447,6 +447,9 @@ int CountEdgeColumns(int nRow1, int x1, int nRow2, int x2, bool bTop)
     return n;
 }
 
+
+} // namespace
+
 // The edge counts of BeamEdgeCost for every pair of end rows, as CountEdgeColumns gives them. Two lines whose
 // end rows differ by the same amount have the same slope, and their rows at a column, worked out in doubles
 // as CountEdgeColumns does, differ by the whole number their first rows differ by, as long as every value
@@ -472,9 +475,16 @@ bool CountEdgeColumnsBySlope(int x1, int y1, int x2, int y2, int half, int r, in
     if (nLowExponent != nHighExponent)
         return false;
     const int w = x2 - x1;
-    // Per column, the words of the first line's outer and inner rows.
-    std::vector<long> outer(static_cast<size_t>(w));
-    std::vector<long> inner(static_cast<size_t>(w));
+    // A beam line is nearly level, so its rows stay the same over long runs of columns. Per slope the
+    // columns fall into spans of one page word with the same outer and inner rows, and each span is counted
+    // for every line of the slope with one word operation instead of column by column.
+    struct Span
+    {
+        long nOuter, nInner; // word offsets of the first line's outer and inner rows
+        uint32_t nMask;      // the span's columns within the word
+    };
+    std::vector<Span> spans;
+    spans.reserve(static_cast<size_t>(w));
     const long nRowWords = gnPageRowWords;
     int nTop = 0, nBottom = 0;
     for (int d = -2 * r; d <= 2 * r; ++d) {
@@ -484,26 +494,34 @@ bool CountEdgeColumnsBySlope(int x1, int y1, int x2, int y2, int half, int r, in
         const int nRow1 = y1 - half + iLo;
         const int nRow2 = y2 - half + iLo + d;
         const double dSlope = static_cast<double>(nRow2 - nRow1) / (x2 - x1);
+        spans.clear();
+        long nLastOuter = -1, nLastInner = -1;
         for (int x = x1; x < x2; ++x) {
             double f = dSlope * (x - x1) + nRow1;
             const long g = static_cast<long>(RoundToInt(f - e));
             const long h = static_cast<long>(RoundToInt(f));
-            outer[static_cast<size_t>(x - x1)] = g * nRowWords + (x >> 5);
-            inner[static_cast<size_t>(x - x1)] = (h + 1) * nRowWords + (x >> 5);
+            const long nOuter = g * nRowWords + (x >> 5);
+            const long nInner = (h + 1) * nRowWords + (x >> 5);
+            const uint32_t nBit = 1u << (x & 31);
+            if (nOuter == nLastOuter && nInner == nLastInner) {
+                spans.back().nMask |= nBit;
+            } else {
+                spans.push_back({nOuter, nInner, nBit});
+                nLastOuter = nOuter;
+                nLastInner = nInner;
+            }
         }
         for (int i = iLo; i <= iHi; ++i) {
             const long nTopShift = static_cast<long>(i - iLo) * nRowWords;
             const long nBottomShift = static_cast<long>(i - iLo + 2 * half) * nRowWords;
             int nTopCount = 0, nBottomCount = 0;
-            for (int x = x1; x < x2; ++x) {
-                const size_t k = static_cast<size_t>(x - x1);
-                const int nBit = x & 31;
-                const uint32_t nTopOuter = (gpdwPageRows[outer[k] + nTopShift] >> nBit) & 1u;
-                const uint32_t nTopInner = (gpdwPageRows[inner[k] + nTopShift] >> nBit) & 1u;
-                const uint32_t nBottomOuter = (gpdwPageRows[outer[k] + nBottomShift] >> nBit) & 1u;
-                const uint32_t nBottomInner = (gpdwPageRows[inner[k] + nBottomShift] >> nBit) & 1u;
-                nTopCount += static_cast<int>(~nTopOuter & nTopInner & 1u);
-                nBottomCount += static_cast<int>(nBottomOuter & ~nBottomInner & 1u);
+            for (const Span& span : spans) {
+                const uint32_t nTopOuter = gpdwPageRows[span.nOuter + nTopShift];
+                const uint32_t nTopInner = gpdwPageRows[span.nInner + nTopShift];
+                const uint32_t nBottomOuter = gpdwPageRows[span.nOuter + nBottomShift];
+                const uint32_t nBottomInner = gpdwPageRows[span.nInner + nBottomShift];
+                nTopCount += CountBits32(~nTopOuter & nTopInner & span.nMask);
+                nBottomCount += CountBits32(nBottomOuter & ~nBottomInner & span.nMask);
             }
             nTop = MaxInt(nTop, nTopCount);
             nBottom = MaxInt(nBottom, nBottomCount);
@@ -513,6 +531,8 @@ bool CountEdgeColumnsBySlope(int x1, int y1, int x2, int y2, int half, int r, in
     *pnBottom = nBottom;
     return true;
 }
+
+namespace {
 
 int BeamEdgeCost(int x1, int y1, int x2, int y2, int nThickness)
 {

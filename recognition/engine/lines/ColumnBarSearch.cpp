@@ -60,14 +60,6 @@ void TransposeBits32(uint32_t* a)
     }
 }
 
-inline int CountBits32(uint32_t v)
-{
-    v = v - ((v >> 1) & 0x55555555u);
-    v = (v & 0x33333333u) + ((v >> 2) & 0x33333333u);
-    v = (v + (v >> 4)) & 0x0F0F0F0Fu;
-    return static_cast<int>((v * 0x01010101u) >> 24);
-}
-
 const int kStemCosts[5] = {20, 301, 693, 1347, 3912};
 
 // Nearest integer of a / b (b > 0), halves away from zero, in 64 bits.

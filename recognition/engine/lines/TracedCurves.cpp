@@ -6,6 +6,9 @@
 #include "recognition/engine/lines/CurveTracing.h"
 #include "recognition/engine/registry/ObjectRegistry.h"
 
+#include <algorithm>
+#include <vector>
+
 TracedCurveTable gCurves;
 
 namespace {
@@ -107,10 +110,20 @@ void BuildCurveShape(int i, ObjectShape* pShape)
     pShape->nSegmentCount = 0;
     if (n == 0)
         return;
+    // Where the curve crosses other ink (a sign's bowl or stem, a head), its column's run is that ink's,
+    // much taller than the curve's own stroke; whitening or cutting it would take the crossed symbol's
+    // strokes with it, so that column is left out. The stroke is the curve's median run.
+    std::vector<int> heights;
+    heights.reserve(static_cast<size_t>(n));
+    for (int k = 0; k < curve.nColumns; ++k)
+        if (!curve.pstPoints[k].bInterpolated)
+            heights.push_back(curve.pstPoints[k].nBottom - curve.pstPoints[k].nTop);
+    std::nth_element(heights.begin(), heights.begin() + n / 2, heights.end());
+    const int nTallest = 2 * heights[static_cast<size_t>(n / 2)] + 1;
     EngineAllocOrThrow(&pShape->pstSegments, n * static_cast<int>(sizeof(ShapeSegment)));
     for (int k = 0; k < curve.nColumns; ++k) {
         const CurveColumn& column = curve.pstPoints[k];
-        if (!column.bInterpolated)
+        if (!column.bInterpolated && column.nBottom - column.nTop <= nTallest)
             pShape->pstSegments[pShape->nSegmentCount++] = {curve.nStartColumn + k, column.nTop,
                                                             column.nBottom};
     }

@@ -54,6 +54,7 @@ int GetCurvePoints(int i, int** ppnOut);
 // Registers both ends of every curve (kinds 10 and 11).
 void RegisterCurves();
 void UnregisterCurve(int i);
-// The curve as one one-column segment per traced (not interpolated) column, for the object shapes.
+// The curve as one one-column segment per traced (not interpolated) column, for the object shapes; a
+// column whose run is far taller than the curve's stroke, where it crosses other ink, is left out.
 void BuildCurveShape(int i, ObjectShape* pShape);
 void FreeCurves();

@@ -466,35 +466,40 @@ LinkVerdict JudgeKeySigPair(int nKeyA, int nKeyB)
     return kNoLink;
 }
 
-LinkVerdict JudgeKeySigClef(int nKey, int nClef)
+int FirstKeyStep(int nClefKind, int nReference, bool bSharps)
 {
-    SymbolBox key = Box(nKey);
+    switch (nClefKind) {
+    case 58:
+        return bSharps ? -4 : 0;
+    case 59:
+        return bSharps ? CClefFirstSharpStep(nReference) : CClefFirstFlatStep(nReference);
+    case 60:
+        return bSharps ? -2 : 2;
+    default:
+        return 99;
+    }
+}
+
+bool SignOpensKeyAfterClef(int nSign, bool bSharps, int nClef)
+{
+    SymbolBox sign = Box(nSign);
     SymbolBox clef = Box(nClef);
-    SymbolStaffPos pos = GetSymbolStaffPos(nKey);
+    SymbolStaffPos pos = GetSymbolStaffPos(nSign);
     ClefReference reference = GetClefReference(nClef);
     if (pos.nStaff < 0 || pos.nStaff != reference.nStaff)
-        return kNoLink;
-    int d = key.nLeft - clef.nRight;
+        return false;
+    int d = sign.nLeft - clef.nRight;
     if (d < -S(100) || d > S(600))
+        return false;
+    return pos.nStep == FirstKeyStep(clef.nKind, reference.nStep, bSharps);
+}
+
+LinkVerdict JudgeKeySigClef(int nKey, int nClef)
+{
+    int nKind = Box(nKey).nKind;
+    if (!IsSharpKeySig(nKind) && !IsFlatKeySig(nKind))
         return kNoLink;
-    bool bSharps = IsSharpKeySig(key.nKind);
-    bool bFlats = IsFlatKeySig(key.nKind);
-    bool bFits = false;
-    switch (clef.nKind) {
-    case 58:
-        bFits = (bSharps && pos.nStep == -4) || (bFlats && pos.nStep == 0);
-        break;
-    case 59:
-        bFits = (bSharps && pos.nStep == CClefFirstSharpStep(reference.nStep)) ||
-                (bFlats && pos.nStep == CClefFirstFlatStep(reference.nStep));
-        break;
-    case 60:
-        bFits = (bSharps && pos.nStep == -2) || (bFlats && pos.nStep == 2);
-        break;
-    default:
-        break;
-    }
-    return bFits ? Verdict(11, 11, 400) : kNoLink;
+    return SignOpensKeyAfterClef(nKey, IsSharpKeySig(nKind), nClef) ? Verdict(11, 11, 400) : kNoLink;
 }
 
 LinkVerdict StemCrossesRow(int nRow, int nFirstColumn, int nLastColumn, int nBar)

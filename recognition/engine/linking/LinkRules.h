@@ -71,5 +71,11 @@ LinkVerdict JudgeRepeatDotPair(int nDotsA, int nDotsB);
 LinkVerdict JudgeRepeatDotBar(int nDots, int nBarInfo);
 LinkVerdict JudgeKeySigPair(int nKeyA, int nKeyB);
 LinkVerdict JudgeKeySigClef(int nKey, int nClef);
+// The step of a key signature's first sign after a clef of the kind (58 G, 59 C, 60 F) whose reference line
+// is at step nReference; 99 for any other kind.
+int FirstKeyStep(int nClefKind, int nReference, bool bSharps);
+// The sign (a key signature, or a lone sharp or flat when bSharps says which) stands on the clef's staff
+// just after it, at the step where the clef's key signatures begin.
+bool SignOpensKeyAfterClef(int nSign, bool bSharps, int nClef);
 LinkVerdict StemCrossesRow(int nRow, int nFirstColumn, int nLastColumn, int nBar);
 LinkVerdict BarCrossesRow(int nRow, int nFirstColumn, int nLastColumn, int nBarInfo);

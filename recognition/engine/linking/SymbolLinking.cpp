@@ -3,6 +3,7 @@
 #include "recognition/engine/core/EngineChecks.h"
 #include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/core/EngineNumeric.h"
+#include "recognition/engine/heads/NoteHeads.h"
 #include "recognition/engine/linking/LinkRules.h"
 #include "recognition/engine/linking/ObjectLinking.h"
 #include "recognition/engine/links/LinkPool.h"
@@ -128,6 +129,52 @@ void HandOverPlainLinks(int nMember, int nKey, int nKeyKind)
     }
 }
 
+// The signs open their staff as its key: the first stands just after a clef, at the step where that
+// clef's keys begin; with no clef read just before it, near the staff's start at a treble key's step.
+bool OpensStaffKey(int nFirst, bool bSharps)
+{
+    SymbolStaffPos pos = GetSymbolStaffPos(nFirst);
+    if (pos.nStaff < 0)
+        return false;
+    Box first = SymbolBox(nFirst);
+    int* pnClefs = nullptr;
+    int nClefs = Collect(FoundIsClef, &pnClefs);
+    bool bClef = false;
+    bool bOpens = false;
+    for (int c = 0; c < nClefs; ++c) {
+        Box clef = SymbolBox(pnClefs[c]);
+        if (GetClefReference(pnClefs[c]).nStaff != pos.nStaff || clef.r < first.l - S(600) ||
+            clef.r > first.l + S(100))
+            continue;
+        bClef = true;
+        bOpens = bOpens || SignOpensKeyAfterClef(nFirst, bSharps, pnClefs[c]);
+    }
+    EngineFree(&pnClefs);
+    if (bClef)
+        return bOpens;
+    // A treble clef is often not among the found symbols yet, and a staff with no clef read at its start
+    // is read as treble later on.
+    return first.l - GetStaffLeft(pos.nStaff) <= S(1000) && pos.nStep == FirstKeyStep(58, 0, bSharps);
+}
+
+// The sign stands as close before the head it reached as a note's own sign does; the first note after a
+// key stands further off.
+bool HugsItsHead(int nSign)
+{
+    int nHead = FindBestLinked(KindOf(nSign), nSign, 2, kAnyRole);
+    return nHead >= 0 && GetNoteLeft(nHead) - SymbolBox(nSign).r <= S(50);
+}
+
+void MakeKeyOfAll(const int* pnMembers, int n, bool bSharps)
+{
+    int K = MakeKeySignature(pnMembers, n, bSharps);
+    int nKeyKind = KindOf(K);
+    for (int i = 0; i < n; ++i) {
+        HandOverPlainLinks(pnMembers[i], K, nKeyKind);
+        DeleteDistinctObject(KindOf(pnMembers[i]), pnMembers[i], true);
+    }
+}
+
 void KeyClusterStep(BLLINK* pNode)
 {
     int anMembers[8];
@@ -150,13 +197,14 @@ void KeyClusterStep(BLLINK* pNode)
         if (bChord)
             return;
     }
+    // A first note at the step of the key's last sign reaches that sign too, and as a note's sign it would
+    // cost the staff its key.
+    if (OpensStaffKey(anMembers[0], bSharps) && !HugsItsHead(z)) {
+        MakeKeyOfAll(anMembers, n, bSharps);
+        return;
+    }
     if (FindBestLinked(KindOf(z), z, 2, kAnyRole) < 0) {
-        int K = MakeKeySignature(anMembers, n, bSharps);
-        int nKeyKind = KindOf(K);
-        for (int i = 0; i < n; ++i) {
-            HandOverPlainLinks(anMembers[i], K, nKeyKind);
-            DeleteDistinctObject(KindOf(anMembers[i]), anMembers[i], true);
-        }
+        MakeKeyOfAll(anMembers, n, bSharps);
         return;
     }
     // The last accidental belongs to a note: the signature without it stands beside the one with

@@ -6,6 +6,7 @@
 #include "recognition/engine/core/EngineNumeric.h"
 #include "recognition/engine/heads/NoteHeads.h"
 #include "recognition/engine/image/PageBitmap.h"
+#include "recognition/engine/image/SegmentListOps.h"
 #include "recognition/engine/image/Smoothing.h"
 #include "recognition/engine/lines/Hairpins.h"
 #include "recognition/engine/lines/TracedCurves.h"
@@ -21,6 +22,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -311,9 +313,17 @@ void WriteDynamics()
     EngineFree(&pnSymbols);
     MergeAdjacentDynamics(pMarks, n);
     MergeAdjacentDynamics(pMarks, n);
+    std::vector<EngineRect> letters;
+    for (int k = 0; k < n; ++k)
+        letters.push_back({pMarks[k].nLeft, pMarks[k].nTop, pMarks[k].nRight, pMarks[k].nBottom});
     for (int k = 0; k < n; ++k) {
         const DynamicMarkRecord& m = pMarks[k];
         if (m.nCode == kDynamicMerged)
+            continue;
+        // The "p" of "più" or "tempo", the "f" an italic "t" looks like: letters of a tempo or expression
+        // word are closer to their neighbours than a word space. Taken for a dynamic, they would also take
+        // their ink away from the text reader, which then reads "iù" or "ri.".
+        if (HasWordBeside({m.nLeft, m.nTop, m.nRight, m.nBottom}, letters.data(), n, ScaleByStaffSpace(25)))
             continue;
         ResultMark mark{m.nCode, (m.nTop + m.nBottom) / 2, (m.nLeft + m.nRight) / 2, m.nLeft, m.nRight};
         int nStaff = ChooseDynamicStaff(mark.nRow, mark.nColumn);

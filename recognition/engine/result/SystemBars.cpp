@@ -7,6 +7,7 @@
 #include "recognition/engine/registry/FoundSymbols.h"
 #include "recognition/engine/registry/ObjectRegistry.h"
 #include "recognition/engine/result/BarContents.h"
+#include "recognition/engine/image/SegmentListOps.h"
 #include "recognition/engine/result/ChordWork.h"
 #include "recognition/engine/aiengine/BarChecks.h"
 #include "recognition/engine/staff/BarLines.h"
@@ -369,6 +370,9 @@ void BuildSystemStaffBars(int i)
 {
     int bClose = 0, nWidth = 0;
     NeedsClosingBarline(i, &bClose, &nWidth);
+    // Every chord the staves' bars place removes the pieces around its stem; one column index of the
+    // piece list serves them all.
+    StemPieceIndexScope pieceIndex;
     for (int j = 0; j < GetSystemStaffCount(i); ++j)
         BuildStaffBars(i, j, bClose, nWidth);
 }

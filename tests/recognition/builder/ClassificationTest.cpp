@@ -105,6 +105,36 @@ TEST_F(PiecesTest, APedalPieceAboveABarBecomesAPedalStartAndLeavesThePieceList)
     EXPECT_TRUE(builder->GetPieces().isEmpty());
 }
 
+TEST_F(PiecesTest, ALetterTheTreeReadsAsAMarkStaysWithItsWordWhereverItStandsInTheList)
+{
+    // "più" over the staff: its u, read as a pedal mark, comes first in the list; the i goes to the text
+    // reader; the p, last, is read by the tree as a number that makes no tuplet, so it is text as well.
+    // A pedal mark a word space from the same letters is a pedal mark.
+    struct Case
+    {
+        const char* name;
+        int uX;
+        bool letter;
+    };
+    const Case cases[] = {{"the u after p and i", 134, true}, {"a mark a word space away", 160, false}};
+    for (const Case& c : cases) {
+        score = std::make_unique<CScScore>();
+        SemPageServices services;
+        services.pieces = {Piece(c.uX, 60, 10, 12), Piece(122, 60, 10, 12), Piece(110, 60, 11, 16)};
+        ScriptedClassifier classifier;
+        classifier.preClassByX = {{c.uX, 7}, {122, 2}, {110, 21}};
+        classifier.treeAnswer = {241, 1.0, 0};
+        BuildWith(services, classifier);
+        EXPECT_EQ(Objects<CScSingleMarkMsg>(Bar(0, 0)).isEmpty(), c.letter) << c.name;
+        QSet<int> text;
+        for (int index : builder->GetTextPieces())
+            text.insert(builder->GetPieces().at(index).x);
+        EXPECT_EQ(text.contains(c.uX), c.letter) << c.name;
+        EXPECT_TRUE(text.contains(110) && text.contains(122)) << c.name;
+        builder.reset();
+    }
+}
+
 TEST_F(PiecesTest, RemovingConsumedPiecesKeepsTheOthersAndTheirTextIndexes)
 {
     // Pieces 0 and 4 are pedal marks the builder uses; 1, 2 and 3 go to the text reader.

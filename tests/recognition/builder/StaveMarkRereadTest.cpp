@@ -128,6 +128,33 @@ TEST_F(StaveMarkRereadTest, AMarkTheBlockReadingPassedOverIsReadAloneAndAWordIsN
     EXPECT_EQ(reading.symbols.size(), 2 + read.text.size());
 }
 
+// Only ink of a mark's height is handed to the reader again: every mark in the bold italic face, set as
+// the fixture sets it, passes; a syllable without a tall letter, and ink of a clef's height, do not.
+TEST_F(StaveMarkRereadTest, OnlyInkOfAMarksHeightIsReadAgain)
+{
+    struct Case
+    {
+        const char* text;
+        bool bMarkHeight;
+    };
+    const Case cases[] = {
+        {"p", true},   {"f", true},    {"pp", true},  {"mf", true},   {"mp", true},   {"fp", true},
+        {"sfz", true}, {"sfpp", true}, {"rfz", true}, {"ne", false},  {"a", false},   {"so", false},
+        {"nun", false}, {"er", false},
+    };
+    for (const Case& c : cases) {
+        QImage picture(600, 200, QImage::Format_Indexed8);
+        picture.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+        picture.fill(0);
+        const QRect ink = Paint(&picture, QString::fromLatin1(c.text), 50, 20);
+        EXPECT_EQ(CLoadSem::HasMarkHeight(ink.height(), kSpace), c.bMarkHeight)
+            << c.text << " " << ink.height() << " px";
+    }
+    // A clef's curl or a brace's end, read as a "9" or ")" before, is taller than any mark.
+    EXPECT_FALSE(CLoadSem::HasMarkHeight(3 * kSpace + 1, kSpace));
+    EXPECT_TRUE(CLoadSem::HasMarkHeight(3 * kSpace, kSpace));
+}
+
 // A mark written with a felt pen, its letters run together over a stroke under them, as one piece of ink:
 // strokes of one width through the points (x-heights, baseline at 0), painted at (x, y) with x-height
 // xHeight. The ink's box is returned.

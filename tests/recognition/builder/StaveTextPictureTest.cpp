@@ -53,6 +53,42 @@ TEST(StaveTextPicture, SpecksAloneAreNoiseAndTheDotsAndStopsOfWordsStay)
     }
 }
 
+TEST(StaveTextPicture, ASymbolInARowOfLettersIsALetterOfTheirWord)
+{
+    // "più": the text pieces p (31 tall, its descender below the row) and i, then the piece asked about,
+    // the u the symbol tree read as a pedal mark, 20 by 22, at (2173, 897) with a space of 24 pixels.
+    const SemBitmapPiece p = Ink(2133, 897, 27, 31);
+    const SemBitmapPiece i = Ink(2161, 897, 9, 22);
+    struct Case
+    {
+        const char* name;
+        QVector<SemBitmapPiece> text;
+        SemBitmapPiece asked;
+        bool letter;
+    };
+    const Case cases[] = {
+        {"the u after p and i", {p, i}, Ink(2173, 897, 20, 22), true},
+        {"the same, letters leaning over each other", {p, Ink(2159, 897, 11, 22)}, Ink(2166, 897, 20, 22), true},
+        {"the first letter of the word, the others to its right", {Ink(2195, 897, 9, 22), Ink(2207, 897, 20, 22)},
+         Ink(2173, 897, 20, 22), true},
+        // One letter beside a mark may be chance: a dynamic's "s" before its "f", a digit by a sign.
+        {"one letter beside it", {i}, Ink(2173, 897, 20, 22), false},
+        {"a word space after the word", {p, i}, Ink(2185, 897, 20, 22), false},
+        {"a mark far taller than the letters", {p, i}, Ink(2173, 860, 20, 80), false},
+        {"a dot over the row", {p, i}, Ink(2173, 880, 6, 6), false},
+    };
+    for (const Case& c : cases) {
+        QVector<SemBitmapPiece> pieces = c.text;
+        pieces.append(c.asked);
+        QVector<bool> isText(pieces.size(), true);
+        isText.last() = false;
+        EXPECT_EQ(IsLetterOfTextRow(pieces, isText, pieces.size() - 1, kSpacing), c.letter) << c.name;
+        // Only text pieces make the row: the same pieces handed to the symbol tree make none.
+        EXPECT_FALSE(IsLetterOfTextRow(pieces, QVector<bool>(pieces.size(), false), pieces.size() - 1, kSpacing))
+            << c.name;
+    }
+}
+
 TEST(StaveTextPicture, DotsOfAnEllipsisStandByEachOtherAndOnlyTextPiecesCount)
 {
     // "..." after no letter: each dot has the next beside it.

@@ -6,6 +6,7 @@
 #include "recognition/engine/core/EngineChecks.h"
 #include "recognition/engine/heads/NoteHeads.h"
 #include "recognition/engine/lines/ColumnBars.h"
+#include "recognition/engine/lines/TracedCurves.h"
 
 #include <vector>
 
@@ -153,6 +154,62 @@ TEST_F(ObjectShapesTest, ABarCutBelowItsMinimumHeightLosesItsBitsButNotItsPixels
     ASSERT_NE(longPiece.pdwBits, nullptr);
     EngineFree(&longPiece.pdwBits);
     EXPECT_EQ(CountPageBlack(), 0) << "both strokes left the page";
+}
+
+// One traced curve whose column k runs over rows ranges[k] (top, end) from the start column.
+void AddTracedCurve(int nStartColumn, const std::vector<std::pair<int, int>>& ranges)
+{
+    ASSERT_EQ(EngineAlloc(&gCurves.pstCurve, static_cast<int>(sizeof(TracedCurve))), 1);
+    TracedCurve& curve = gCurves.pstCurve[0];
+    curve = TracedCurve{};
+    const int n = static_cast<int>(ranges.size());
+    ASSERT_EQ(EngineAlloc(&curve.pstPoints, n * static_cast<int>(sizeof(CurveColumn))), 1);
+    for (int k = 0; k < n; ++k) {
+        const std::pair<int, int>& range = ranges[static_cast<size_t>(k)];
+        curve.pstPoints[k] = CurveColumn{range.first, range.second, 0};
+    }
+    curve.nColumns = n;
+    curve.nColumnCount = n;
+    curve.nStartColumn = nStartColumn;
+    curve.nEndColumn = nStartColumn + n - 1;
+    curve.nStartRow = ranges.front().first;
+    curve.nEndRow = ranges.back().first;
+    gCurves.nCurveNum = 1;
+    gCurves.nCurveAllocated = 1;
+}
+
+TEST_F(ObjectShapesTest, AWhitenedCurveLeavesTheSymbolItCrossesWhole)
+{
+    MakePage(600, 200);
+    AddStaff(60, 20, 20, 580, 0, 2, false); // the staff lines are already off the page
+    // A tie traced along row 100 runs through a flat: its stem (columns 380 .. 382, rows 60 .. 115)
+    // and its bowl (to column 398, rows 95 .. 115). The trace holds the flat's whole run there.
+    FillRect(99, 300, 102, 500);
+    FillRect(60, 380, 116, 383);
+    FillRect(95, 383, 116, 399);
+    const int nFlat = CountBlackInRect(60, 380, 116, 399);
+    std::vector<std::pair<int, int>> ranges;
+    for (int c = 300; c < 500; ++c)
+        ranges.push_back(c < 380 || c > 398 ? std::make_pair(99, 102)
+                                            : c < 383 ? std::make_pair(60, 116) : std::make_pair(95, 116));
+    AddTracedCurve(300, ranges);
+    WhitenObjectShape(5, 0);
+    EXPECT_EQ(CountBlackInRect(99, 300, 102, 380), 0);
+    EXPECT_EQ(CountBlackInRect(99, 399, 102, 500), 0);
+    EXPECT_EQ(CountBlackInRect(60, 380, 116, 399), nFlat) << "the flat keeps its stem and its bowl";
+    FreeCurves();
+
+    // A slur swelling to a third of a space in its middle is still stroke there: all of it goes.
+    ranges.clear();
+    for (int c = 100; c < 300; ++c) {
+        const int h = c < 170 || c >= 230 ? 3 : 7;
+        FillRect(100, c, 100 + h, c + 1);
+        ranges.push_back({100, 100 + h});
+    }
+    AddTracedCurve(100, ranges);
+    WhitenObjectShape(5, 0);
+    EXPECT_EQ(CountBlackInRect(95, 100, 110, 300), 0);
+    FreeCurves();
 }
 
 } // namespace

@@ -194,6 +194,45 @@ TEST_F(PieceListOpsTest, PiecesAroundAStemByTheChordsFlags)
     }
 }
 
+// With the stem index the same pieces must go and the rest stay in the plain walk's list order: owned
+// pieces stand last in the list (the walk judges a moved last piece at once), and a removal of its own
+// and a merge come between the stems.
+TEST_F(PieceListOpsTest, StemIndexKeepsThePlainWalksResultAndOrder)
+{
+    auto fill = [&] {
+        while (Count() > 0)
+            RemoveBitmapPiece(0);
+        for (int k = 0; k < 200; ++k)
+            AddBlock(5 + (k * 37) % 580, 150 + (k * 53) % 230, 2 + k % 3, 2 + k % 4);
+        AddBlock(199, 250, 3, 81); // the stems' own pieces and a flag, last in the list
+        AddBlock(399, 250, 3, 81);
+        AddBlock(203, 222, 4, 4);
+    };
+    auto run = [&] {
+        RemovePiecesAroundStem({true, true, false, false}, 200, 250, 330, 0);
+        RemoveBitmapPiece(Count() / 2);
+        RemovePiecesAroundStem({false, false, true, true}, 400, 250, 330, 0);
+        MergeBitmapPieces(0, 1);
+        RemovePiecesAroundStem({true, false, false, true}, 120, 260, 320, 0);
+        RemovePiecesAroundStem({false, true, false, false}, 580, 250, 330, 0);
+        std::vector<std::vector<int>> boxes;
+        for (int i = 0; i < Count(); ++i)
+            boxes.push_back({At(i).x, At(i).y, static_cast<int>(At(i).image.GetWidth()),
+                             static_cast<int>(At(i).image.GetHeight())});
+        return boxes;
+    };
+    fill();
+    const std::vector<std::vector<int>> plain = run();
+    fill();
+    std::vector<std::vector<int>> indexed;
+    {
+        StemPieceIndexScope scope;
+        indexed = run();
+    }
+    EXPECT_LT(plain.size(), 190u);
+    EXPECT_EQ(indexed, plain);
+}
+
 TEST_F(PieceListOpsTest, CopyImageRowsRefusesASmallBuffer)
 {
     Add(10, 10, {"#.#.#.#.#.", ".........#"});

@@ -112,9 +112,9 @@ TEST_F(KeySignatures, SharpsJoinOnlyInTheirPattern)
 
 TEST_F(KeySignatures, SignsBeforeAChordThatEachReachAHeadStaySigns)
 {
-    // Sharps on F5 and C5 stand like a key's two (down three steps, a gap of 12 px). Before a chord with a
-    // head at each of their rows they are the chord's signs; with a head at the last row only they are a
-    // key signature, beside which the last sharp stays as the head's possible sign.
+    // Sharps on F5 and C5 stand like a key's two (down three steps, a gap of 12 px), mid-staff. Before a chord
+    // with a head at each of their rows they are the chord's signs; with a head at the last row only they are
+    // a key signature, beside which the last sharp stays as the head's possible sign.
     struct Case
     {
         bool headOnFirst;
@@ -131,8 +131,8 @@ TEST_F(KeySignatures, SignsBeforeAChordThatEachReachAHeadStaySigns)
             if (step == -4 && !c.headOnFirst)
                 continue;
             NoteHead head{};
-            head.nLeft = 150;
-            head.nRight = 174;
+            head.nLeft = 550;
+            head.nRight = 574;
             head.nRow = RowOfStep(0, step);
             head.nStep = step;
             const int h = AppendNoteHead(head);
@@ -140,8 +140,8 @@ TEST_F(KeySignatures, SignsBeforeAChordThatEachReachAHeadStaySigns)
             RegisterObjectPoint(5, h, head.nRow, head.nRight);
             AddDistinctObject(2, h);
         }
-        AddSymbol(100, RowOfStep(0, -4), 10, 15, 46);
-        AddSymbol(122, RowOfStep(0, -1), 10, 15, 46);
+        AddSymbol(500, RowOfStep(0, -4), 10, 15, 46);
+        AddSymbol(522, RowOfStep(0, -1), 10, 15, 46);
         LinkFoundSymbolsToObjects();
         GroupKeySignatures();
         int nKeys = 0;

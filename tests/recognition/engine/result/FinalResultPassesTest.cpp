@@ -8,15 +8,24 @@
 #include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/core/EnginePipeline.h"
 #include "recognition/engine/heads/NoteHeads.h"
+#include "recognition/engine/image/BitStrings.h"
 #include "recognition/engine/image/ImageComponents.h"
+#include "recognition/engine/image/Segmentation.h"
 #include "recognition/engine/lines/Hairpins.h"
 #include "recognition/engine/lines/TracedCurves.h"
 #include "recognition/engine/registry/FoundSymbols.h"
 #include "recognition/engine/registry/ObjectRegistry.h"
 #include "recognition/engine/result/FinalResultPasses.h"
+#include "recognition/engine/staff/StaffConnections.h"
 
 #include <gtest/gtest.h>
 
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
 #include <vector>
 
 using namespace enginetest;
@@ -125,6 +134,147 @@ TEST_F(FinalResultPasses, DynamicLettersSideBySideBecomeOneRecord)
     EXPECT_EQ(staff.pDynamics[0].nType, 3);
     EXPECT_EQ(staff.pDynamics[1].nType, 2);
     EXPECT_EQ(Staff(1).nDynamicCount, 0);
+}
+
+// A row of words printed in an italic text face, its top at (x, y) of the page, cut into the page's
+// bitmap pieces as the engine cuts the ink it leaves to the classifier: one piece per 8-connected part.
+// The answer holds, per letter of the text, the box of the piece that letter's advance covers most.
+std::vector<EngineRect> AddWordPieces(const QString& text, int x, int y)
+{
+    QFont font(QStringLiteral("Liberation Serif"));
+    font.setItalic(true);
+    font.setPixelSize(40);
+    const QFontMetrics metrics(font);
+    QImage picture(metrics.horizontalAdvance(text) + 20, metrics.height() + 10, QImage::Format_Grayscale8);
+    picture.fill(255);
+    {
+        QPainter painter(&picture);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(10, 5 + metrics.ascent(), text);
+    }
+    const int w = picture.width();
+    const int h = picture.height();
+    std::vector<int> label(static_cast<size_t>(w) * h, -1);
+    std::vector<EngineRect> boxes;
+    for (int r0 = 0; r0 < h; ++r0) {
+        for (int c0 = 0; c0 < w; ++c0) {
+            if (picture.pixelColor(c0, r0).value() >= 128 || label[size_t(r0) * w + c0] >= 0)
+                continue;
+            const int n = static_cast<int>(boxes.size());
+            EngineRect box{c0, r0, c0, r0};
+            std::vector<QPoint> stack{QPoint(c0, r0)}, ink;
+            label[size_t(r0) * w + c0] = n;
+            while (!stack.empty()) {
+                const QPoint p = stack.back();
+                stack.pop_back();
+                ink.push_back(p);
+                box = {std::min(box.left, p.x()), std::min(box.top, p.y()), std::max(box.right, p.x()),
+                       std::max(box.bottom, p.y())};
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int c = p.x() + dx, r = p.y() + dy;
+                        if (c < 0 || r < 0 || c >= w || r >= h || label[size_t(r) * w + c] >= 0 ||
+                            picture.pixelColor(c, r).value() >= 128)
+                            continue;
+                        label[size_t(r) * w + c] = n;
+                        stack.push_back(QPoint(c, r));
+                    }
+                }
+            }
+            IMAGEPIECE piece = {y + box.top, x + box.left, box.bottom - box.top + 1, box.right - box.left + 1,
+                                nullptr, -1, 0};
+            EXPECT_EQ(AllocPieceBits(&piece), 1);
+            for (const QPoint& p : ink) {
+                const int bit = (p.y() - box.top) * piece.nWidth + (p.x() - box.left);
+                piece.pdwBits[bit / 32] |= 1u << (bit % 32);
+            }
+            AppendBitmapPieceFromImagePiece(&piece);
+            EngineFree(&piece.pdwBits);
+            boxes.push_back({x + box.left, y + box.top, x + box.right, y + box.bottom});
+        }
+    }
+    std::vector<EngineRect> letters;
+    for (int i = 0; i < text.size(); ++i) {
+        const int from = x + 10 + metrics.horizontalAdvance(text.left(i));
+        const int to = x + 10 + metrics.horizontalAdvance(text.left(i + 1));
+        EngineRect best{0, 0, -1, -1};
+        int bestCover = 0;
+        for (const EngineRect& b : boxes) {
+            const int cover = std::min(b.right, to) - std::max(b.left, from);
+            if (cover > bestCover && b.bottom - b.top > 10) {
+                bestCover = cover;
+                best = b;
+            }
+        }
+        letters.push_back(best);
+    }
+    return letters;
+}
+
+bool PieceAt(const EngineRect& box)
+{
+    for (int i = 0; i < gpSemPageSymbols->nPieceCount; ++i) {
+        const SEMBitmapPiece& piece = gpSemPageSymbols->pPieces[i];
+        if (piece.x == box.left && piece.y == box.top)
+            return true;
+    }
+    return false;
+}
+
+TEST_F(FinalResultPasses, ADynamicLetterWithinAWordIsALetterOfItAndKeepsItsInk)
+{
+    // Under the upper staff, where a tempo change over the lower staff stands. The letters the symbol
+    // search took for dynamics: the "p" of "più" and of "poco", the "t" of "rit." read as an "f".
+    struct Found
+    {
+        int nLetter;
+        int nKind;
+    };
+    struct Case
+    {
+        const char* text;
+        std::vector<Found> found;
+        std::vector<int> dynamics; // the codes written, left to right
+    };
+    const Case cases[] = {
+        {"più mosso", {{0, 302}}, {}},
+        {"poco rit.", {{0, 302}, {7, 305}}, {}},
+        {"tempo primo", {{3, 302}, {6, 302}}, {}},
+        // Standing alone, or a word space before the word it qualifies, the letter is the dynamic.
+        {"p", {{0, 302}}, {4}},
+        {"p dolce", {{0, 302}}, {4}},
+        // The letters of one dynamic are no word, whether the search found them all or not.
+        {"pp", {{0, 302}, {1, 302}}, {3}},
+        {"fz", {{0, 305}}, {7}},
+        {"sfz", {{1, 305}}, {7}},
+        {"fp", {{0, 305}, {1, 302}}, {7, 4}},
+    };
+    for (const Case& c : cases) {
+        ResetRecognitionEngine();
+        FillStaffTable({{0, 100, 1900, 200.0, 20.0}, {0, 100, 1900, 400.0, 20.0}}, 2000, 3000);
+        InitLnHeadpts();
+        InitOcrMusicData("");
+        AddOcrMusicPage("");
+        CreatePageSymbolLists();
+        const std::vector<EngineRect> letters = AddWordPieces(QString::fromUtf8(c.text), 400, 275);
+        for (const Found& f : c.found) {
+            const EngineRect& r = letters.at(static_cast<size_t>(f.nLetter));
+            ASSERT_LT(r.left, r.right) << c.text;
+            // The search's box holds the glyph with a pixel to spare.
+            AddFoundSymbol(r.left - 1, r.top - 1, r.right + 1, r.bottom + 1, f.nKind, 0, r.bottom);
+        }
+        WriteDynamics();
+        std::vector<int> written;
+        for (int j = 0; j < 2; ++j) {
+            for (int k = 0; k < Staff(j).nDynamicCount; ++k)
+                written.push_back(Staff(j).pDynamics[k].nType);
+        }
+        EXPECT_EQ(written, c.dynamics) << c.text;
+        // A letter of a word stays in the pieces the text reader is handed; a dynamic's ink does not.
+        for (const Found& f : c.found)
+            EXPECT_EQ(PieceAt(letters.at(static_cast<size_t>(f.nLetter))), c.dynamics.empty()) << c.text;
+    }
 }
 
 TEST_F(FinalResultPasses, AHairpinIsADynamicOfTheWedgeKind)

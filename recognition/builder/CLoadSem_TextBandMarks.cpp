@@ -1,0 +1,89 @@
+// A bold mark printed over the first staff ("f", "mp" a space or two above its top line) reaches with its tall
+// letters above the top of the stave texts' band, where the page's titles and tempo words are read. By its
+// top-left corner it would go to the title pass, which reads the page's head as blocks of lines and loses a
+// mark that stands alone there; the stave pass reads such a mark again on its own.
+
+#include "recognition/builder/CLoadSem.h"
+
+#include <vector>
+
+QVector<bool> CLoadSem::FindMarksOverStaveTop(int nStaveTop, int nSpacing, int nSkew, int nRowOffset,
+                                              int nColOffset) const
+{
+    QVector<bool> marks(m_pieces.size(), false);
+    const int space = nSpacing / 1024;
+    if (space <= 0)
+        return marks;
+    std::vector<char> isText(static_cast<size_t>(m_pieces.size()), 0);
+    for (int index : m_TextPieces) {
+        if (index >= 0 && index < m_pieces.size())
+            isText[static_cast<size_t>(index)] = 1;
+    }
+    auto modelRow = [&](int x, int y) {
+        MapFromSourceImage(&y, &x, nSkew, nRowOffset, nColOffset, nSpacing);
+        return PixelToModel(y);
+    };
+    auto box = [this](int i) {
+        const SemBitmapPiece& piece = m_pieces.at(i);
+        return QRect(piece.x, piece.y, piece.image.GetWidth(), piece.image.GetHeight());
+    };
+    for (int i = 0; i < m_pieces.size(); ++i) {
+        if (!isText[static_cast<size_t>(i)])
+            continue;
+        const QRect r = box(i);
+        // A mark's letters are one to four spaces tall; its few letters no wider than six.
+        if (r.height() < space || r.height() > 4 * space || r.width() > 6 * space)
+            continue;
+        // Starting in the band, it is the band's already; with its middle above the band, it is the head's.
+        if (modelRow(r.x(), r.y()) >= nStaveTop || modelRow(r.x(), r.y() + r.height() / 2) < nStaveTop)
+            continue;
+        marks[i] = true;
+    }
+    // A letter beside it on its row makes it part of a word or a title line, which one pass reads whole. The
+    // specks of a noisy scan are no letters; a mark beside a mark is a mark's other letter.
+    const int speck = qMax(1, space / 4);
+    bool bChanged = true;
+    while (bChanged) {
+        bChanged = false;
+        for (int i = 0; i < m_pieces.size(); ++i) {
+            if (!marks.at(i))
+                continue;
+            const QRect reach = box(i).adjusted(-space, 0, space, 0);
+            for (int j = 0; j < m_pieces.size(); ++j) {
+                if (j == i || marks.at(j))
+                    continue;
+                const QRect other = box(j);
+                if (other.width() <= speck && other.height() <= speck)
+                    continue;
+                if (reach.intersects(other)) {
+                    marks[i] = false;
+                    bChanged = true;
+                    break;
+                }
+            }
+        }
+    }
+    // The marks printed alone have one to three letters ("f", "mp", "sfz"); four glyphs side by side are a
+    // word ("Coda", "Solo"), which the head's passes read as a text.
+    QVector<int> group(m_pieces.size(), -1);
+    for (int i = 0; i < m_pieces.size(); ++i) {
+        if (!marks.at(i) || group.at(i) >= 0)
+            continue;
+        QVector<int> members{i};
+        group[i] = i;
+        for (int k = 0; k < members.size(); ++k) {
+            const QRect reach = box(members.at(k)).adjusted(-space, 0, space, 0);
+            for (int j = 0; j < m_pieces.size(); ++j) {
+                if (marks.at(j) && group.at(j) < 0 && reach.intersects(box(j))) {
+                    group[j] = i;
+                    members.append(j);
+                }
+            }
+        }
+        if (members.size() > 3) {
+            for (int j : members)
+                marks[j] = false;
+        }
+    }
+    return marks;
+}
