@@ -559,6 +559,40 @@ TEST_F(CorpusSymbolsBuilt, AFinalOrEndRepeatLineIsMeasuredAtTheMiddlesOfItsStrok
     }
 }
 
+TEST_F(CorpusSymbolsBuilt, TheHeadsOfASecondAreMeasuredEachSideOfTheStem)
+{
+    // A chord of two heads a step apart (spaces of 6 pixels, the stem at x 140), its stem the way the
+    // score's own rule turns it too: an up stem below the middle line, a down stem above it. The lower head
+    // is drawn left of the stem and the upper right of it, whichever way the stem points, a head's width
+    // apart. Measured both at the chord's column, the displaced head lay nearer its neighbour's box.
+    struct Case {
+        bool stemUp;
+        std::vector<int> steps;
+    };
+    for (const Case& c : {Case{true, {2, 3}}, Case{false, {-3, -2}}}) {
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        const int system = tree.AddSystem(100, 40, 400, 25);
+        tree.AddStaff(system, 100, kStaffSize);
+        tree.AddBar(system, 0, {semkit::Chord(100, c.stemUp, 2, c.steps), semkit::Barline(400)});
+        Build(tree);
+        QVector<BuiltSymbol> heads =
+            OfClass(CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage()), "head");
+        ASSERT_EQ(heads.size(), 2) << c.stemUp;
+        std::sort(heads.begin(), heads.end(),
+                  [](const BuiltSymbol& a, const BuiltSymbol& b) { return a.y < b.y; });
+        const BuiltSymbol& upper = heads[0];
+        const BuiltSymbol& lower = heads[1];
+        EXPECT_EQ(upper.nStep, 4 + c.steps[0]) << c.stemUp;
+        EXPECT_EQ(lower.nStep, 4 + c.steps[1]) << c.stemUp;
+        const double space = 6;
+        EXPECT_GT(upper.x - lower.x, 0.9 * space) << c.stemUp;
+        EXPECT_LT(upper.x - lower.x, 1.6 * space) << c.stemUp;
+        EXPECT_LT(lower.x, 140 - 0.3 * space) << c.stemUp;
+        EXPECT_GT(upper.x, 140 + 0.3 * space) << c.stemUp;
+    }
+}
+
 TEST_F(CorpusSymbolsBuilt, AClefChangeInsideABarIsMeasuredWhereItIsPrinted)
 {
     // A treble staff of four times the usual size (spaces of 25 pixels, the left edge at x 40) whose first bar
