@@ -593,6 +593,30 @@ TEST_F(CorpusSymbolsBuilt, TheHeadsOfASecondAreMeasuredEachSideOfTheStem)
     }
 }
 
+TEST_F(CorpusSymbolsBuilt, ASystemEndsAtItsFinalBarLineWhenTheStaffEndReadsAFractionOfASpaceLong)
+{
+    // A staff from x 40 to 440 (spaces of 6 pixels) whose one bar ends with a bar line. The engine's staff
+    // end may read long, more than half a space past the final line's right edge; the score draws that line
+    // at the system's end, so the system then ends at the line. Measured at the staff's end, the final line
+    // fell outside its box and counted as an extra besides.
+    struct Case {
+        int lineRight; // the bar line's right edge, from the staff's left end
+        double drawnAt;
+    };
+    for (const Case& c : {Case{400, 440}, Case{396, 436}}) {
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        const int system = tree.AddSystem(100, 40, 400, 25);
+        tree.AddStaff(system, 100, kStaffSize);
+        tree.AddBar(system, 0, {semkit::Chord(100, false, 2, {0}), semkit::Barline(c.lineRight)});
+        Build(tree);
+        const QVector<BuiltSymbol> lines =
+            OfClass(CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage()), "barline");
+        ASSERT_EQ(lines.size(), 1) << c.lineRight;
+        EXPECT_NEAR(lines[0].x, c.drawnAt, 1) << c.lineRight;
+    }
+}
+
 TEST_F(CorpusSymbolsBuilt, AClefChangeInsideABarIsMeasuredWhereItIsPrinted)
 {
     // A treble staff of four times the usual size (spaces of 25 pixels, the left edge at x 40) whose first bar
