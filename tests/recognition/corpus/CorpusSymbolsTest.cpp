@@ -561,15 +561,16 @@ TEST_F(CorpusSymbolsBuilt, AFinalOrEndRepeatLineIsMeasuredAtTheMiddlesOfItsStrok
 
 TEST_F(CorpusSymbolsBuilt, TheHeadsOfASecondAreMeasuredEachSideOfTheStem)
 {
-    // A chord of two heads a step apart (spaces of 6 pixels, the stem at x 140), its stem the way the
-    // score's own rule turns it too: an up stem below the middle line, a down stem above it. The lower head
-    // is drawn left of the stem and the upper right of it, whichever way the stem points, a head's width
-    // apart. Measured both at the chord's column, the displaced head lay nearer its neighbour's box.
+    // A chord of two heads a step apart (spaces of 6 pixels, the stem at x 140). The lower head is drawn
+    // left of the stem and the upper right of it, whichever way the stem points, a head's width apart.
+    // Measured both at the chord's column, the displaced head lay nearer its neighbour's box. The last two
+    // stems point against the score's own rule (an up stem above the middle line, a down one below it):
+    // turned by that rule, both heads were drawn a head's width off their print.
     struct Case {
         bool stemUp;
         std::vector<int> steps;
     };
-    for (const Case& c : {Case{true, {2, 3}}, Case{false, {-3, -2}}}) {
+    for (const Case& c : {Case{true, {2, 3}}, Case{false, {-3, -2}}, Case{true, {-1, 0}}, Case{false, {0, 1}}}) {
         score = std::make_unique<CScScore>();
         semkit::SemTree tree = DefaultTree();
         const int system = tree.AddSystem(100, 40, 400, 25);
