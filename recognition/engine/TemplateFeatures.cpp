@@ -5,35 +5,15 @@
 
 const uint8_t* gpWeightedDifferenceTable = nullptr;
 
-namespace {
-
-// Cell k of n over a length: [k * length / n, (k + 1) * length / n), at least one pixel so that
-// images smaller than the grid still fill every cell.
-inline void CellRange(int k, int n, int nLength, int* pnFrom, int* pnTo)
-{
-    int nFrom = k * nLength / n;
-    int nTo = (k + 1) * nLength / n;
-    if (nTo <= nFrom)
-        nTo = nFrom + 1;
-    if (nTo > nLength) {
-        nTo = nLength;
-        nFrom = nTo - 1;
-    }
-    *pnFrom = nFrom;
-    *pnTo = nTo;
-}
-
-} // namespace
-
 void ImageFeatureGrid(uint8_t* pOut, const uint8_t* pImage, int nWidth, int nHeight)
 {
     OcrAssert(nWidth > 0 && nHeight > 0 && nWidth < kFeatureImageLimit && nHeight < kFeatureImageLimit);
     for (int i = 0; i < kFeatureGridRows; ++i) {
         int nTop, nBottom;
-        CellRange(i, kFeatureGridRows, nHeight, &nTop, &nBottom);
+        FeatureGridCell(i, kFeatureGridRows, nHeight, &nTop, &nBottom);
         for (int j = 0; j < kFeatureGridColumns; ++j) {
             int nLeft, nRight;
-            CellRange(j, kFeatureGridColumns, nWidth, &nLeft, &nRight);
+            FeatureGridCell(j, kFeatureGridColumns, nWidth, &nLeft, &nRight);
             int nBlack = 0;
             for (int r = nTop; r < nBottom; ++r) {
                 const uint8_t* pRow = pImage + r * nWidth;

@@ -21,6 +21,22 @@ constexpr int kFeatureImageLimit = 500; // width and height of a measured image 
 constexpr int kWeightedDifferenceTableBytes = 256 * 256;
 extern const uint8_t* gpWeightedDifferenceTable; // null when none is installed
 
+// Cell k of n over a length: [k * length / n, (k + 1) * length / n), at least one pixel so that
+// images smaller than the grid still fill every cell. Whoever measures a box on the grid divides it so.
+inline void FeatureGridCell(int k, int n, int nLength, int* pnFrom, int* pnTo)
+{
+    int nFrom = k * nLength / n;
+    int nTo = (k + 1) * nLength / n;
+    if (nTo <= nFrom)
+        nTo = nFrom + 1;
+    if (nTo > nLength) {
+        nTo = nLength;
+        nFrom = nTo - 1;
+    }
+    *pnFrom = nFrom;
+    *pnTo = nTo;
+}
+
 // Fills the 90-byte density grid of an image: per cell the share of black pixels, 0 .. 255.
 // OcrAssert: 0 < width, height < 500.
 void ImageFeatureGrid(uint8_t* pOut, const uint8_t* pImage, int nWidth, int nHeight);

@@ -243,21 +243,6 @@ inline int CountBits(const BoxRow& row, int nFrom, int nTo)
     return n;
 }
 
-// Cell k of n over a length, as the feature grid divides the box.
-inline void GridCell(int k, int n, int nLength, int* pnFrom, int* pnTo)
-{
-    int nFrom = k * nLength / n;
-    int nTo = (k + 1) * nLength / n;
-    if (nTo <= nFrom)
-        nTo = nFrom + 1;
-    if (nTo > nLength) {
-        nTo = nLength;
-        nFrom = nTo - 1;
-    }
-    *pnFrom = nFrom;
-    *pnTo = nTo;
-}
-
 struct HeadBoxBits
 {
     BoxRow aRows[kFeatureImageLimit];
@@ -315,10 +300,10 @@ bool MeasureHeadBox(uint8_t* pFeatures, int nCentreY, int nLeft, int nRight, int
             pRows[h - 2][k] |= pins[(h - 2) & 1][k];
     for (int y = 0; y < kFeatureGridRows; ++y) {
         int nTop, nBottom;
-        GridCell(y, kFeatureGridRows, h, &nTop, &nBottom);
+        FeatureGridCell(y, kFeatureGridRows, h, &nTop, &nBottom);
         for (int x = 0; x < kFeatureGridColumns; ++x) {
             int nFrom, nTo;
-            GridCell(x, kFeatureGridColumns, w, &nFrom, &nTo);
+            FeatureGridCell(x, kFeatureGridColumns, w, &nFrom, &nTo);
             int nBlack = 0;
             for (int r = nTop; r < nBottom; ++r)
                 nBlack += CountBits(pRows[r], nFrom, nTo);

@@ -67,6 +67,21 @@ TEST(UnreadMarkClusters, InkOfAMarksSizeThatNoWordCoversIsOneClusterPerMark)
     }
 }
 
+// Copies the dark pixels of a painted image into the picture at (x, y); returns their box there.
+QRect CopyInk(const QImage& glyphs, QImage* picture, int x, int y)
+{
+    QRect box;
+    for (int gy = 0; gy < glyphs.height(); ++gy) {
+        for (int gx = 0; gx < glyphs.width(); ++gx) {
+            if (qGray(glyphs.pixel(gx, gy)) >= 128)
+                continue;
+            picture->scanLine(y + gy)[x + gx] = 1;
+            box = box.united(QRect(x + gx, y + gy, 1, 1));
+        }
+    }
+    return box;
+}
+
 // Black text in the bold italic a mark is set in, on white, at (x, y) of a page-wide two-colour picture of
 // the kind the stave-text pass paints; the painted ink's box is returned.
 QRect Paint(QImage* picture, const QString& text, int x, int y)
@@ -83,16 +98,7 @@ QRect Paint(QImage* picture, const QString& text, int x, int y)
         painter.setPen(Qt::black);
         painter.drawText(10, 90, text);
     }
-    QRect box;
-    for (int gy = 0; gy < glyphs.height(); ++gy) {
-        for (int gx = 0; gx < glyphs.width(); ++gx) {
-            if (qGray(glyphs.pixel(gx, gy)) >= 128)
-                continue;
-            picture->scanLine(y + gy)[x + gx] = 1;
-            box = box.united(QRect(x + gx, y + gy, 1, 1));
-        }
-    }
-    return box;
+    return CopyInk(glyphs, picture, x, y);
 }
 
 TEST_F(StaveMarkRereadTest, AMarkTheBlockReadingPassedOverIsReadAloneAndAWordIsNot)
@@ -178,16 +184,7 @@ QRect PaintJoinedMark(QImage* picture, const QVector<QVector<QPointF>>& strokes,
         painter.translate(40, 120);
         painter.fillPath(ink, Qt::black);
     }
-    QRect box;
-    for (int gy = 0; gy < glyphs.height(); ++gy) {
-        for (int gx = 0; gx < glyphs.width(); ++gx) {
-            if (qGray(glyphs.pixel(gx, gy)) >= 128)
-                continue;
-            picture->scanLine(y + gy)[x + gx] = 1;
-            box = box.united(QRect(x + gx, y + gy, 1, 1));
-        }
-    }
-    return box;
+    return CopyInk(glyphs, picture, x, y);
 }
 
 TEST_F(StaveMarkRereadTest, AJoinedBrushMarkTheReaderMakesNothingOfIsReadByItsShape)
