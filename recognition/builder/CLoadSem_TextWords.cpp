@@ -393,9 +393,10 @@ void CLoadSem::MakeStaveDynamic(const StaveTextItem& item)
         return;
     CScSystemStaff* systemStaff = item.bar->GetSuperSystemStaff();
     const int lineSpace = systemStaff ? systemStaff->GetStaffHeightPt() : 0;
-    // The mark stands on its baseline; the descender of a "p" hangs a quarter of the word's height below.
-    const int baseline = item.relY + (item.text.contains(QLatin1Char('p')) ? item.modelHeight * 3 / 4
-                                                                          : item.modelHeight);
+    // The mark stands on its baseline; the descender of a "p", and the tail of a mark's italic "f", hang a
+    // quarter of the word's height below. Stood on the f's tail, an "mf" read a space low.
+    const bool bDescends = item.text.contains(QLatin1Char('p')) || item.text.contains(QLatin1Char('f'));
+    const int baseline = item.relY + (bDescends ? item.modelHeight * 3 / 4 : item.modelHeight);
     // A mark is printed outside its staff, never across the lines: a word read there is part of a clef, a
     // head or a stem (a lone "p" or "f" is what the reader most often makes of them). The bar's y origin is
     // its bottom line, the top line four spaces above.

@@ -34,6 +34,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontMetrics>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -569,6 +571,51 @@ int DynamicLettersWidth(const QString& text, int lineSpace)
     return quarters * lineSpace / 4;
 }
 
+// The middle of a text's lines from its top-left corner, in model units: the lines' widest advance and their
+// height in the text's own face and style at its size, four model units to the point. The frame the text keeps
+// was measured at the screen's point size, a third wider and taller than the page at the usual 96 dpi.
+CMPoint TextMiddleOffset(const CScTextMsg& text)
+{
+    const CMTE_FontInfo& info = text.GetFontInfo();
+    QFont font{QString(info.faceName)};
+    font.setBold((info.nStyle & 1) != 0);
+    font.setItalic((info.nStyle & 2) != 0);
+    font.setPixelSize(std::max(1, static_cast<int>(info.nSize)) * 4);
+    const QFontMetrics metrics(font);
+    const QStringList lines = text.GetLines();
+    int widest = 0;
+    for (const QString& line : lines)
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return CMPoint(widest / 2, metrics.height() * std::max(1, static_cast<int>(lines.size())) / 2);
+}
+
+// The x of a syllable's middle in its bar. The builder sets a syllable sung on a note, found under the note's
+// head, at the chord's x plus half the syllable's printed width less the head's width; the syllable is
+// printed centred on the head. That half width, less half a head, puts the head at or left of the syllable's
+// x; no printed letter is two spaces wide, so a chord further left than a space per letter is not the
+// syllable's. A syllable under no head keeps its printed left edge and is about a space wide to its middle.
+int SyllableMiddleX(CScBar* bar, int syllableX, int letters, int lineSpace)
+{
+    const int halfAtMost = std::max(1, letters) * lineSpace;
+    int bestX = 0;
+    int bestWidth = -1;
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* chord = qobject_cast<CScStem*>(sub);
+        CScNoteHead* head = chord && chord->GetNoteHeadCount() > 0 ? chord->GetNoteHead(0) : nullptr;
+        if (!head || head->IsGrace())
+            continue;
+        const int width = head->CalcHeadSize();
+        const int x = chord->GetPosX();
+        if (x > syllableX + width / 2 || syllableX - x + width / 2 > halfAtMost)
+            continue;
+        if (bestWidth < 0 || x > bestX) {
+            bestX = x;
+            bestWidth = width;
+        }
+    }
+    return bestWidth >= 0 ? bestX + bestWidth / 2 : syllableX + lineSpace;
+}
+
 } // namespace
 
 void CorpusCheck::CollectScoreTexts(const CLoadSem& builder, const SEMPage& enginePage, CScPage* page,
@@ -586,7 +633,8 @@ void CorpusCheck::CollectScoreTexts(const CLoadSem& builder, const SEMPage& engi
     };
     auto addText = [&](CScTextMsg* text, CMPoint at) {
         const QString joined = text->GetLines().join(QLatin1Char(' '));
-        const CMPoint centre(at.x() + text->GetWidth() / 2, at.y() + text->GetHeight() / 2);
+        const CMPoint offset = TextMiddleOffset(*text);
+        const CMPoint centre(at.x() + offset.x(), at.y() + offset.y());
         // Bar numbers are no texts of the truth; titles are also measured against the scores.
         if (text->GetKind() != CScTextMsg::kKindBarNumber)
             add("text", centre, joined);
@@ -659,7 +707,8 @@ void CorpusCheck::CollectScoreTexts(const CLoadSem& builder, const SEMPage& engi
                             continue;
                         // The syllable stands on its baseline; its centre about a line space above.
                         add("lyrics",
-                            CMPoint(origin.x() + lyric->GetPosX() + lineSpace,
+                            CMPoint(origin.x() + SyllableMiddleX(bar, lyric->GetPosX(),
+                                                                 lyric->m_strText.size(), lineSpace),
                                     origin.y() + lyric->GetPosY() - lineSpace),
                             lyric->m_strText);
                     } else if (auto* text = qobject_cast<CScTextMsg*>(sub)) {

@@ -2,13 +2,20 @@
 
 #include "kit/TempFolder.h"
 #include "recognition/corpus/CorpusCheck.h"
+#include "recognition/builder/OcrTextReader.h"
 #include "score/settings/CScScoreHeadView.h"
+#include "score/structure/CScPage.h"
+#include "score/texts/CScTextMsg.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -1114,6 +1121,134 @@ TEST(CorpusSymbols, StaffAndSystemTextsAreTextsAndAFooterBelowEveryBoxIsNotCount
     EXPECT_EQ(text.nExpected, 3);
     EXPECT_EQ(text.nFound, 2);
     EXPECT_EQ(text.nMatched, 1);
+}
+
+// The words of one row under a staff as the reader gives them, each box in page pixels, one symbol per
+// letter across it.
+struct ReadWord
+{
+    QString text;
+    int left;
+    int top;
+    int right;
+    int bottom;
+};
+
+OcrReading ReadingOf(const QVector<ReadWord>& words)
+{
+    OcrReading reading;
+    for (const ReadWord& w : words) {
+        reading.elements.append({w.text, 95.0f, w.left, w.top, w.right, w.bottom, OcrElement::kNoPointSize,
+                                 int(reading.symbols.size())});
+        const int letter = (w.right - w.left) / std::max(1, int(w.text.size()));
+        for (int i = 0; i < w.text.size(); ++i)
+            reading.symbols.append({QString(w.text[i]), 95.0f, w.left + letter * i, w.top,
+                                    w.left + letter * (i + 1), w.bottom});
+    }
+    return reading;
+}
+
+TEST_F(CorpusSymbolsBuilt, SyllablesAndMarksReadFromTheWordsAreMeasuredAtTheMiddleOfTheirPrint)
+{
+    // One staff (engine rows 100 to 125, page rows 394 to 492, spaces of about 24.6 pixels) with a chord at
+    // engine column 150. Each word is read under the staff; its measured point must lie in the middle half
+    // of its printed box, across and down.
+    struct Case
+    {
+        QString text;
+        const char* cls;
+        int centreFromHead; // the box's middle, pixels right of the head's
+        int width;
+        int height;
+    };
+    const Case cases[] = {
+        // Sung on the chord, printed centred on its head: the builder sets it by the chord, not its edge.
+        {QStringLiteral("love"), "lyrics", 0, 96, 36},
+        {QStringLiteral("la"), "lyrics", 0, 30, 36},
+        {QStringLiteral("wandering"), "lyrics", 0, 200, 36},
+        // Under no head, two bars' widths on: it keeps its left edge.
+        {QStringLiteral("far"), "lyrics", 300, 64, 30},
+        // A mark whose italic f hangs below its baseline as the p's descender does.
+        {QStringLiteral("mf"), "dynamic", 0, 60, 62},
+        {QStringLiteral("p"), "dynamic", 0, 26, 40},
+    };
+    for (const Case& c : cases) {
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree(kEngineHeight, kImageHeight, kPageSpacing);
+        const int system = tree.AddSystem(100, 40, 400, 64);
+        const int staff = tree.AddStaff(system, 100, kStaffSize);
+        tree.AddBar(system, staff, {semkit::Chord(150, true, 2, {4}), semkit::Barline(400)});
+        MakeBuilder();
+        builder->Load(tree.Finish(), &widths, &heights);
+        const QVector<BuiltSymbol> heads =
+            OfClass(CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage()), "head");
+        ASSERT_EQ(heads.size(), 1);
+        const int centre = static_cast<int>(heads[0].x) + c.centreFromHead;
+        const ReadWord word{c.text, centre - c.width / 2, 540, centre + c.width / 2, 540 + c.height};
+        CLoadSem::LyricLines lines;
+        // The reader's sizes are scaled into the engine's frame, a quarter of the page's.
+        builder->ReadStaveTextReading(ReadingOf({word}), &lines, 100 * kEngineHeight / kImageHeight, kPageSpacing,
+                                      0, 0, 0);
+        QVector<BuiltSymbol> texts;
+        CorpusCheck::CollectScoreTexts(*builder, *tree.Page(), builder->GetPage(), &texts);
+        const QVector<BuiltSymbol> found = OfClass(texts, c.cls);
+        const std::string label = c.text.toStdString();
+        ASSERT_EQ(found.size(), 1) << label;
+        EXPECT_EQ(found[0].text, c.text) << label;
+        EXPECT_NEAR(found[0].x, centre, c.width / 4.0) << label;
+        EXPECT_NEAR(found[0].y, word.top + c.height / 2.0, c.height / 4.0) << label;
+    }
+}
+
+TEST_F(CorpusSymbolsBuilt, ATextIsMeasuredAtTheMiddleOfItsLinesAsItsFontDrawsThem)
+{
+    semkit::SemTree tree = DefaultTree();
+    const int system = tree.AddSystem(300, 40, 400, 25);
+    tree.AddStaff(system, 300, kStaffSize);
+    tree.AddBar(system, 0, {semkit::Barline(400)});
+    Build(tree);
+    CScPage* page = builder->GetPage();
+    ASSERT_NE(page, nullptr);
+    CMTE_FontInfo font;
+    font.faceName = CMString(QStringLiteral("DejaVu Sans"));
+    font.nSize = 12;
+    const QStringList lines{QStringLiteral("Allegro moderato"), QStringLiteral("con moto")};
+    CScTextMsg* text = CScTextMsg::MakeTextMsg(page, lines, font, 0);
+    ASSERT_NE(text, nullptr);
+    text->SetPosX(400);
+    text->SetPosY(200);
+    // The lines drawn in the face at the size, four model units to the point, one line under the other: the
+    // middle of their ink.
+    QFont drawn(QStringLiteral("DejaVu Sans"));
+    drawn.setPixelSize(4 * font.nSize);
+    const QFontMetrics metrics(drawn);
+    QImage ink(2000, 2 * metrics.height() + 20, QImage::Format_Grayscale8);
+    ink.fill(Qt::white);
+    {
+        QPainter painter(&ink);
+        painter.setFont(drawn);
+        painter.setPen(Qt::black);
+        for (int i = 0; i < lines.size(); ++i)
+            painter.drawText(QPoint(0, metrics.ascent() + i * metrics.height()), lines[i]);
+    }
+    QRect box;
+    for (int y = 0; y < ink.height(); ++y) {
+        for (int x = 0; x < ink.width(); ++x) {
+            if (qGray(ink.pixel(x, y)) < 128)
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    ASSERT_FALSE(box.isEmpty());
+    QVector<BuiltSymbol> texts;
+    CorpusCheck::CollectScoreTexts(*builder, *tree.Page(), page, &texts);
+    const QVector<BuiltSymbol> found = OfClass(texts, "text");
+    ASSERT_EQ(found.size(), 1);
+    // Four model units to a page pixel here; the page origin is the score page's.
+    const CMPoint origin = page->GetAbsolutePos();
+    const double middleX = (origin.x() + 400 + box.center().x()) / 4.0;
+    const double middleY = (origin.y() + 200 + box.center().y()) / 4.0;
+    EXPECT_NEAR(found[0].x, middleX, box.width() / 4.0 / 10);
+    EXPECT_NEAR(found[0].y, middleY, box.height() / 4.0 / 4);
 }
 
 } // namespace
