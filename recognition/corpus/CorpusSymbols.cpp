@@ -589,31 +589,23 @@ CMPoint TextMiddleOffset(const CScTextMsg& text)
     return CMPoint(widest / 2, metrics.height() * std::max(1, static_cast<int>(lines.size())) / 2);
 }
 
-// The x of a syllable's middle in its bar. The builder sets a syllable sung on a note, found under the note's
-// head, at the chord's x plus half the syllable's printed width less the head's width; the syllable is
-// printed centred on the head. That half width, less half a head, puts the head at or left of the syllable's
-// x; no printed letter is two spaces wide, so a chord further left than a space per letter is not the
-// syllable's. A syllable under no head keeps its printed left edge and is about a space wide to its middle.
-int SyllableMiddleX(CScBar* bar, int syllableX, int letters, int lineSpace)
+// The x of a syllable's middle in its bar. The builder sets a syllable it found under a head at the chord's x
+// plus half the syllable's printed width less the head's width, and a syllable under no head at its printed
+// left edge. A syllable whose x lies over a head is the first kind: at its left edge the builder would have
+// found that head. It is one no narrower than its head and no wider than three, and it is printed centred on
+// the head. Of any other the x tells only about where it begins; it is about a space wide to its middle.
+int SyllableMiddleX(CScBar* bar, int syllableX, int lineSpace)
 {
-    const int halfAtMost = std::max(1, letters) * lineSpace;
-    int bestX = 0;
-    int bestWidth = -1;
     for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
         auto* chord = qobject_cast<CScStem*>(sub);
         CScNoteHead* head = chord && chord->GetNoteHeadCount() > 0 ? chord->GetNoteHead(0) : nullptr;
         if (!head || head->IsGrace())
             continue;
         const int width = head->CalcHeadSize();
-        const int x = chord->GetPosX();
-        if (x > syllableX + width / 2 || syllableX - x + width / 2 > halfAtMost)
-            continue;
-        if (bestWidth < 0 || x > bestX) {
-            bestX = x;
-            bestWidth = width;
-        }
+        if (chord->GetPosX() <= syllableX && syllableX <= chord->GetPosX() + width)
+            return chord->GetPosX() + width / 2;
     }
-    return bestWidth >= 0 ? bestX + bestWidth / 2 : syllableX + lineSpace;
+    return syllableX + lineSpace;
 }
 
 } // namespace
@@ -707,8 +699,7 @@ void CorpusCheck::CollectScoreTexts(const CLoadSem& builder, const SEMPage& engi
                             continue;
                         // The syllable stands on its baseline; its centre about a line space above.
                         add("lyrics",
-                            CMPoint(origin.x() + SyllableMiddleX(bar, lyric->GetPosX(),
-                                                                 lyric->m_strText.size(), lineSpace),
+                            CMPoint(origin.x() + SyllableMiddleX(bar, lyric->GetPosX(), lineSpace),
                                     origin.y() + lyric->GetPosY() - lineSpace),
                             lyric->m_strText);
                     } else if (auto* text = qobject_cast<CScTextMsg*>(sub)) {

@@ -1163,11 +1163,11 @@ TEST_F(CorpusSymbolsBuilt, SyllablesAndMarksReadFromTheWordsAreMeasuredAtTheMidd
     };
     const Case cases[] = {
         // Sung on the chord, printed centred on its head: the builder sets it by the chord, not its edge.
-        {QStringLiteral("love"), "lyrics", 0, 96, 36},
-        {QStringLiteral("la"), "lyrics", 0, 30, 36},
-        {QStringLiteral("wandering"), "lyrics", 0, 200, 36},
-        // Under no head, two bars' widths on: it keeps its left edge.
+        {QStringLiteral("love"), "lyrics", 0, 60, 36},
+        {QStringLiteral("sing"), "lyrics", 0, 80, 36},
+        // Under no head: it keeps its left edge, also where it begins just past a head.
         {QStringLiteral("far"), "lyrics", 300, 64, 30},
+        {QStringLiteral("to"), "lyrics", 42, 40, 36},
         // A mark whose italic f hangs below its baseline as the p's descender does.
         {QStringLiteral("mf"), "dynamic", 0, 60, 62},
         {QStringLiteral("p"), "dynamic", 0, 26, 40},
