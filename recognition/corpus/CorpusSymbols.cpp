@@ -872,6 +872,37 @@ SymbolComparison CorpusCheck::CompareSymbols(const PageTruth& truth, const QVect
         if (box.cls == QLatin1String("head"))
             boxSteps[i] = TruthStep(truth, (box.x0 + box.x1) / 2, (box.y0 + box.y1) / 2, &boxStaves[i]);
     }
+    // Every head first takes the nearest free box in reach on its own step of its own staff. Paired in the
+    // order found, a head with no box free on its step (one the builder made twice) took the box of the step
+    // beside it, and the head found later on that step was left with none.
+    QVector<bool> pairedOnStep(found.size(), false);
+    for (int f = 0; f < found.size(); ++f) {
+        const BuiltSymbol& symbol = found[f];
+        if (symbol.cls != QLatin1String("head"))
+            continue;
+        int foundStaff = -1;
+        TruthStep(truth, symbol.x, symbol.y, &foundStaff);
+        const double reach = StaffSpaceNear(truth, symbol.x, symbol.y) / 2;
+        int best = -1;
+        double bestDistance = 0;
+        for (int i = 0; i < expected.size(); ++i) {
+            const TruthSymbol& box = expected[i];
+            if (used[i] || box.cls != symbol.cls || boxSteps[i] != symbol.nStep || boxStaves[i] != foundStaff ||
+                symbol.x < box.x0 - reach || symbol.x > box.x1 + reach || symbol.y < box.y0 - reach ||
+                symbol.y > box.y1 + reach)
+                continue;
+            const double dx = symbol.x - (box.x0 + box.x1) / 2;
+            const double dy = symbol.y - (box.y0 + box.y1) / 2;
+            if (best < 0 || dx * dx + dy * dy < bestDistance) {
+                best = i;
+                bestDistance = dx * dx + dy * dy;
+            }
+        }
+        if (best >= 0) {
+            used[best] = true;
+            pairedOnStep[f] = true;
+        }
+    }
     for (const BuiltSymbol& symbol : found) {
         // Titles and part names are measured against the scores, not by box.
         if (!result.contains(symbol.cls))
@@ -882,6 +913,11 @@ SymbolComparison CorpusCheck::CompareSymbols(const PageTruth& truth, const QVect
         result[symbol.cls].nFound += 1;
         if (symbol.cls == QLatin1String("head"))
             result[QStringLiteral("head_step")].nFound += 1;
+        if (pairedOnStep[static_cast<int>(&symbol - found.constData())]) {
+            result[symbol.cls].nMatched += 1;
+            result[QStringLiteral("head_step")].nMatched += 1;
+            continue;
+        }
         const double reach = StaffSpaceNear(truth, symbol.x, symbol.y) / 2;
         // Keys and times are placed by the score's layout at their bar's start, not where they were
         // printed: the layout gives a clef and each sign of a key widths of its own, and the guess drifts

@@ -109,6 +109,25 @@ TEST(CorpusSymbols, AHeadMeasuredAtItsChordsColumnPairsWithTheBoxOnItsOwnStep)
     }
 }
 
+TEST(CorpusSymbols, AHeadMadeTwiceLeavesTheBoxOfTheStepBesideItToTheHeadOnThatStep)
+{
+    // Printed: heads on the second and the third space's steps (y 115 and 125). Built: the upper head twice,
+    // then the lower one. The second upper head has no box on its step; the box beside it is the lower
+    // head's, in whichever order the heads come.
+    const PageTruth truth = OneStaffTruth();
+    const QVector<TruthSymbol> expected = {Box("head", 90, 110, 102, 120), Box("head", 90, 120, 102, 130)};
+    for (const bool lowerLast : {true, false}) {
+        QVector<BuiltSymbol> found = {Found("head", 96, 115, 3), Found("head", 97, 115, 3),
+                                      Found("head", 96, 125, 5)};
+        if (!lowerLast)
+            std::swap(found[0], found[2]);
+        const SymbolComparison c = CorpusCheck::CompareSymbols(truth, expected, found, StaffComparison());
+        EXPECT_EQ(c.value(QStringLiteral("head")).nMatched, 2) << lowerLast;
+        EXPECT_EQ(c.value(QStringLiteral("head")).nFound, 3) << lowerLast;
+        EXPECT_EQ(c.value(QStringLiteral("head_step")).nMatched, 2) << lowerLast;
+    }
+}
+
 TEST(CorpusSymbols, TheStrokesOfABarLinePairWithTheirBoxesLeftToRight)
 {
     // A final line printed with its strokes 0.8 of a space apart, measured as a double line whose strokes
