@@ -114,6 +114,7 @@ void CLoadSem::Load(SEMMusicData* pData, CMDWordArray* pPageWidths, CMDWordArray
     if (IsStopRequested())
         return;
     RecognizeTexts(m_bRecognizeLyrics);
+    PlaceEngineMarksAtTheirEdge();
     if (IsStopRequested())
         return;
     // The columns' space ratio comes with the spacing ratios of the columns, which this build lacks.

@@ -733,4 +733,12 @@ private:
     // The reader's confidence in the word each syllable of the last reading was made from, for the check of
     // the rows; a syllable made later at a freed one's address overwrites its entry.
     QHash<const CScLyricMsg*, float> m_syllableConfidence;
+    // The engine places a dynamic mark by its middle, which the stave-text reading compares with the words'
+    // letters; the score keeps every mark at its left edge on its baseline, as a mark read from the words is.
+    // The engine's marks with their half widths, moved to the score's place once the reading is done, and
+    // the moves made, by which a later reading still finds a moved mark's middle.
+    void PlaceEngineMarksAtTheirEdge();
+    CMPoint EngineMarkMiddle(CScObject* mark) const;
+    QVector<QPair<QPointer<CScObject>, int>> m_middlePlacedMarks;
+    QHash<const CScObject*, QPair<QPointer<CScObject>, CMPoint>> m_engineMarkMoves;
 };

@@ -16,6 +16,7 @@
 #include "score/structure/CScSystem.h"
 #include "score/structure/CScSystemStaff.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -57,6 +58,23 @@ int CLoadSem::GetStemEndY(int y) const
     const int lineSpace = m_pScore ? m_pScore->GetLineSpace() : 24;
     return PixelToModel(y) - 4 * lineSpace;
 }
+
+namespace {
+
+// Whether two of the chord's heads stand a step apart, one on a line and one in the space beside it.
+bool HasSecond(const SEMChord& chord)
+{
+    const int count = std::min(static_cast<int>(chord.nNoteCount), static_cast<int>(kChordNoteSlots));
+    for (int i = 0; i < count; ++i) {
+        for (int j = i + 1; j < count; ++j) {
+            if (std::abs(chord.notes[i].nPitchPos - chord.notes[j].nPitchPos) == 1)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
 
 CScBaseNote* CLoadSem::CreateNoteRest(CScSystem* /*system*/, CScBar* bar,
                                       QList<SemCrossStaffHead>* pCrossStaff, const SEMChord& chord)
@@ -176,6 +194,10 @@ CScBaseNote* CLoadSem::CreateNoteRest(CScSystem* /*system*/, CScBar* bar,
             stem->UpdateStemDirection(0, false);
         } else {
             stem->UpdateStemDirection(chord.bStemUp ? 1 : 2, false);
+            // With a second in the chord the stem's side decides which head stands beside it: the score's
+            // own rule would turn some stems and draw both heads a head's width off their print.
+            if (HasSecond(chord))
+                stem->SetUserStemDirection(true);
             stem->ArrangeVarieties();
             if (chord.beam.nNodeCount > 1)
                 stem->SetStemEndY(GetStemEndY(chord.FlagPos.y));

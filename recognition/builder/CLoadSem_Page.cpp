@@ -34,14 +34,19 @@ void MapToSourceImage(int* pY, int* pX, int nSkewAngle, int nRowOffset, int nCol
 {
     if (!pY || !pX)
         return;
-    const int ys = ((*pY / 2) * nSpacing * 2 - nSpacing) / 16384;
-    const int xs = ((*pX / 2) * nSpacing * 2 - nSpacing) / 16384;
-    const double yd = ys - (nRowOffset + 512) / 1024.0;
-    const int newX = static_cast<int>((-nSkewAngle * yd + (xs * 1024 - (nColOffset + 512))) /
-                                      (1024.0 + (nSkewAngle * nSkewAngle) / 1024.0));
-    const int newY = static_cast<int>(yd + (nSkewAngle * newX) / 1024.0);
-    *pY = newY;
-    *pX = newX;
+    // The exact inverse of the engine's forward mapping (MapFromSourceImage): back from sixteenths of the
+    // staff space to deskewed pixels, then out of the shear y' = y + r - s x, x' = x + c + s y (s the slant,
+    // r and c the offsets, all in 1/1024). Each step rounds once, at the end: a truncation at every step
+    // put everything some three pixels left of and above its place.
+    const double ys = *pY * static_cast<double>(nSpacing) / 16384.0;
+    const double xs = *pX * static_cast<double>(nSpacing) / 16384.0;
+    const double slant = nSkewAngle / 1024.0;
+    const double yShifted = ys - nRowOffset / 1024.0;
+    const double xShifted = xs - nColOffset / 1024.0;
+    const double x = (xShifted - slant * yShifted) / (1.0 + slant * slant);
+    const double y = yShifted + slant * x;
+    *pY = static_cast<int>(std::lround(y));
+    *pX = static_cast<int>(std::lround(x));
 }
 
 int CLoadSem::PixelToModel(int v) const
@@ -58,11 +63,11 @@ int CLoadSem::ModelToPixel(int v) const
     // Before the page scale exists every value converts to 0, as PixelToModel does.
     if (m_dImageScale == 0.0 || m_fStaffSizeRatio == 0.0f)
         return 0;
-    const double value = ((static_cast<double>(v) * m_nResolutionY) / m_dImageScale /
-                              static_cast<double>(m_fStaffSizeRatio) / 72.0 +
-                          0.5) /
-                         4.0;
-    return static_cast<int>(value);
+    // The nearest engine unit: a half added before the division by four rounded a quarter of the way only,
+    // and every value came back up to a unit short, on top of the back-mapping's own rounding.
+    const double value = (static_cast<double>(v) * m_nResolutionY) / m_dImageScale /
+                         static_cast<double>(m_fStaffSizeRatio) / 72.0 / 4.0;
+    return static_cast<int>(std::lround(value));
 }
 
 int CLoadSem::ScoreStaffHeightPt() const

@@ -153,6 +153,9 @@ void CLoadSem::LoadDynamics(CScSystem* system, CScStaff* staff, const SEMStaff& 
             mark->SetPosX(offset);
             mark->SetPosY(GetStemEndY(dynamic.nR));
             bar->AddSubObject(mark);
+            const int halfWidth =
+                dynamic.nC0 < dynamic.nC ? PixelToModel(dynamic.nC) - PixelToModel(dynamic.nC0) : 0;
+            m_middlePlacedMarks.append(qMakePair(QPointer<CScObject>(mark), halfWidth));
             continue;
         }
         int offset = 0;

@@ -17,6 +17,32 @@ using StaveMapping::Group;
 
 namespace {
 
+// The width a system is drawn at. The engine places a bar line within a fraction of a space (its positions
+// come in eighths of a space, and a turned page's line edges read a little short), so a staff end up to half
+// a space past the final line is that line's own reading. Further past, up to a space, it is the staff end
+// read long (the ends of the staff lines on a fine scan): the score draws the final line at the system's end,
+// so the system ends at the line. A line further in still is a staff running on past it (courtesy signs
+// follow) and keeps the staff's end.
+int SystemWidth(const SEMSystem& system)
+{
+    const int width = system.nWidth;
+    if (system.nStaffCount <= 0 || !system.pStaves)
+        return width;
+    const SEMStaff& staff = system.pStaves[0];
+    const int bars = SemBarCount(staff);
+    if (bars <= 0 || !staff.pBars)
+        return width;
+    const SEMBar& last = staff.pBars[bars - 1];
+    int finalLine = -1;
+    for (int m = 0; m < SemMsgCount(last); ++m) {
+        if (last.pMsgs[m].nType == kMsgBarline)
+            finalLine = std::max(finalLine, static_cast<int>(last.pMsgs[m].payload.barline.nRightPos));
+    }
+    const int space = staff.nStaffSize / 4;
+    const int past = width - finalLine;
+    return finalLine > 0 && 2 * past > space && past <= space ? finalLine : width;
+}
+
 QString PairName(int kind)
 {
     switch (kind) {
@@ -444,7 +470,7 @@ void CLoadSem::MapPrintedStaves()
             }
         }
         system->SetBarCount(barCount, false, true);
-        system->ChangeWidth(static_cast<short>(PixelToModel(printed->nWidth)), false, false);
+        system->ChangeWidth(static_cast<short>(PixelToModel(SystemWidth(*printed))), false, false);
         system->SetPosX(PixelToModel(printed->nLeft));
         system->SetPosY(PixelToModel(printed->nTop));
         system->RelinkBars(true, true);

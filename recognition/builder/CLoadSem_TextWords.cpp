@@ -393,9 +393,10 @@ void CLoadSem::MakeStaveDynamic(const StaveTextItem& item)
         return;
     CScSystemStaff* systemStaff = item.bar->GetSuperSystemStaff();
     const int lineSpace = systemStaff ? systemStaff->GetStaffHeightPt() : 0;
-    // The mark stands on its baseline; the descender of a "p" hangs a quarter of the word's height below.
-    const int baseline = item.relY + (item.text.contains(QLatin1Char('p')) ? item.modelHeight * 3 / 4
-                                                                          : item.modelHeight);
+    // The mark stands on its baseline; the descender of a "p", and the tail of a mark's italic "f", hang a
+    // quarter of the word's height below. Stood on the f's tail, an "mf" read a space low.
+    const bool bDescends = item.text.contains(QLatin1Char('p')) || item.text.contains(QLatin1Char('f'));
+    const int baseline = item.relY + (bDescends ? item.modelHeight * 3 / 4 : item.modelHeight);
     // A mark is printed outside its staff, never across the lines: a word read there is part of a clef, a
     // head or a stem (a lone "p" or "f" is what the reader most often makes of them). The bar's y origin is
     // its bottom line, the top line four spaces above.
@@ -523,8 +524,8 @@ void CLoadSem::MakeStaveTextObject(const StaveTextItem& read, LyricLines* pLines
                     CScObject* next = sub->GetNextObject();
                     auto* mark = qobject_cast<CScDynamicMsg*>(sub);
                     const QString letters = mark ? QString(mark->GetDisplayText()) : QString();
-                    const long markX = mark ? markOrigin.x() + mark->GetPosX() - wordOrigin.x() : 0;
-                    const long markY = mark ? markOrigin.y() + mark->GetPosY() - wordOrigin.y() : 0;
+                    const long markX = mark ? markOrigin.x() + EngineMarkMiddle(mark).x() - wordOrigin.x() : 0;
+                    const long markY = mark ? markOrigin.y() + EngineMarkMiddle(mark).y() - wordOrigin.y() : 0;
                     if ((letters == QLatin1String("p") || letters == QLatin1String("f")) &&
                         item.relX - markX >= 0 && item.relX - markX <= clefSpace && markY >= item.relY &&
                         markY <= item.relY + item.modelHeight) {
@@ -571,8 +572,8 @@ void CLoadSem::MakeStaveTextObject(const StaveTextItem& read, LyricLines* pLines
                 if (!mark || !m_engineMarks.contains(mark))
                     continue;
                 const QString letters = mark->GetDisplayText();
-                const long markX = markOrigin.x() + mark->GetPosX() - wordOrigin.x();
-                const long markY = markOrigin.y() + mark->GetPosY() - wordOrigin.y();
+                const long markX = markOrigin.x() + EngineMarkMiddle(mark).x() - wordOrigin.x();
+                const long markY = markOrigin.y() + EngineMarkMiddle(mark).y() - wordOrigin.y();
                 if (markX <= item.relX || markY < item.relY || markY > item.relY + item.modelHeight)
                     continue;
                 const bool bP = letters == QLatin1String("p");

@@ -3,6 +3,7 @@
 #include "platform/imaging/CxImage.h"
 #include "recognition/builder/CLoadSem.h"
 #include "score/barattributes/CScClefMsg.h"
+#include "score/barattributes/CScKeySignMsg.h"
 #include "score/barattributes/CScTimeSignMsg.h"
 #include "score/barsymbols/CScTempoMsg.h"
 #include "score/connectors/CScBeam.h"
@@ -10,6 +11,7 @@
 #include "score/core/VRObjectClassTable.h"
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/notes/CScNoteHead.h"
+#include "score/notes/NoteGlyphBoxes.h"
 #include "score/notes/CScRest.h"
 #include "score/notes/CScStem.h"
 #include "score/parts/CScPart.h"
@@ -32,6 +34,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontMetrics>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -280,6 +284,24 @@ bool TimeShownAt(CScBar* bar, CScBar* before)
     return column->HasOtherTimeThan(*previousColumn);
 }
 
+// The height of the middle of a key's printed signs below the staff's bottom line (negative above): the
+// signs stand on the steps the clef gives them, and a one-sharp treble key lies wholly in the staff's top
+// half, more than half a space clear of the middle line.
+int KeySignsMiddleY(unsigned char clef, unsigned char kind, int count, int lineSpace)
+{
+    const CMRect glyph = NoteGlyphBoxes::GetBox(NoteGlyphBoxes::AccidentalGlyph(kind), 4 * lineSpace);
+    if (glyph.IsRectEmpty() || count <= 0)
+        return -2 * lineSpace;
+    int top = 0;
+    int bottom = 0;
+    for (int i = 0; i < std::min(count, 7); ++i) {
+        const int y = CScKeySignMsg::GetAcciStep(clef, kind, i) * lineSpace / 2;
+        top = i == 0 ? y + glyph.top() : std::min(top, y + glyph.top());
+        bottom = i == 0 ? y + glyph.bottom() : std::max(bottom, y + glyph.bottom());
+    }
+    return (top + bottom) / 2;
+}
+
 // Maps the score's page back into page-image pixels: model units to engine units, then out of the engine's
 // deskewed frame.
 class PageBackMapping
@@ -288,20 +310,47 @@ public:
     PageBackMapping(const CLoadSem& builder, const SEMPage& page, CScPage* scorePage)
         : m_builder(builder), m_page(page), m_origin(scorePage ? scorePage->GetAbsolutePos() : CMPoint())
     {
+        // The score draws its staves at a whole number of millimetres with a line space of whole model units,
+        // the page printed them at its own size: a 6.8 mm staff drawn at 7 mm puts its bottom line some three
+        // pixels below the printed one at 300 dpi. A point inside a staff is taken to the printed staff by the
+        // ratio of the two spaces, from the top line where the builder places the staff. The printed space is
+        // the first staff's, from which the builder chose the score's staff size; the engine units of a long
+        // model span give their size in model units.
+        const int span = 1 << 20;
+        const int engineUnits = builder.ModelToPixel(span);
+        const double lineSpace = builder.GetStaffHeight() / 4.0;
+        const int printed = page.nSystemCount > 0 && page.pSystems && page.pSystems[0].nStaffCount > 0 &&
+                                    page.pSystems[0].pStaves
+                                ? page.pSystems[0].pStaves[0].nStaffSize
+                                : 0;
+        if (engineUnits > 0 && lineSpace > 0 && printed > 0)
+            m_dStaffScale = printed / 4.0 * span / engineUnits / lineSpace;
     }
-    void Map(CMPoint model, double* pX, double* pY) const
+    // A point of the page outside any staff (texts, titles).
+    void Map(CMPoint model, double* pX, double* pY) const { MapPoint(model.x(), model.y(), pX, pY); }
+    // A point drawn in the staff whose top line stands at staffTop (model units).
+    void MapInStaff(CMPoint model, int staffTop, double* pX, double* pY) const
     {
-        int y = m_builder.ModelToPixel(model.y() - m_origin.y());
-        int x = m_builder.ModelToPixel(model.x() - m_origin.x());
+        const double y = staffTop + (model.y() - staffTop) * m_dStaffScale;
+        MapPoint(model.x(), static_cast<int>(std::lround(y)), pX, pY);
+    }
+
+private:
+    void MapPoint(int modelX, int modelY, double* pX, double* pY) const
+    {
+        int y = m_builder.ModelToPixel(modelY - m_origin.y());
+        int x = m_builder.ModelToPixel(modelX - m_origin.x());
         MapToSourceImage(&y, &x, m_page.nSkewAngle, m_page.nRowOffset, m_page.nColOffset, m_page.nSpacing);
-        *pX = x;
-        *pY = y;
+        // The mapping answers a pixel; the truth's coordinates are continuous, pixel c covering c .. c + 1.
+        *pX = x + 0.5;
+        *pY = y + 0.5;
     }
 
 private:
     const CLoadSem& m_builder;
     const SEMPage& m_page;
     CMPoint m_origin;
+    double m_dStaffScale = 1.0;
 };
 
 } // namespace
@@ -313,10 +362,12 @@ QVector<BuiltSymbol> CorpusCheck::CollectScoreSymbols(const CLoadSem& builder, c
     if (!page)
         return found;
     const PageBackMapping mapping(builder, enginePage, page);
+    // Everything collected here is drawn in a staff: the top line of the staff at hand.
+    int staffTop = 0;
     auto add = [&](const char* cls, CMPoint model, int step = 0) {
         BuiltSymbol symbol;
         symbol.cls = QString::fromLatin1(cls);
-        mapping.Map(model, &symbol.x, &symbol.y);
+        mapping.MapInStaff(model, staffTop, &symbol.x, &symbol.y);
         symbol.nStep = step;
         found.append(symbol);
     };
@@ -340,6 +391,7 @@ QVector<BuiltSymbol> CorpusCheck::CollectScoreSymbols(const CLoadSem& builder, c
                 if (!bar)
                     continue;
                 const CMPoint origin = CLoadSem::GetBarOrigin(bar);
+                staffTop = origin.y() - 4 * lineSpace;
                 CScGuideBar* column = bar->GetSuperGuideBar();
                 const int width = column ? column->GetViewWidth() : 0;
                 const CMPoint middle(origin.x(), origin.y() - 2 * lineSpace);
@@ -356,7 +408,9 @@ QVector<BuiltSymbol> CorpusCheck::CollectScoreSymbols(const CLoadSem& builder, c
                                         previous->GetKeyAcciCount() != bar->GetKeyAcciCount();
                 if ((b == 0 || keyChanged) && bar->GetKeyAcciCount() > 0) {
                     const int keyWidth = bar->GetKeyAcciCount() * lineSpace;
-                    add("keysig", CMPoint(attributeX + keyWidth / 2, middle.y()));
+                    add("keysig", CMPoint(attributeX + keyWidth / 2,
+                                          origin.y() + KeySignsMiddleY(bar->GetClefType(), bar->GetKeyAcciKind(),
+                                                                       bar->GetKeyAcciCount(), lineSpace)));
                     attributeX += keyWidth + lineSpace;
                 }
                 // A time change is printed where it happens, also at a system's start: the bar before is then
@@ -380,9 +434,17 @@ QVector<BuiltSymbol> CorpusCheck::CollectScoreSymbols(const CLoadSem& builder, c
                 const int stroke = lineSpace * 2 / 3;
                 if (width > 0 && bar->GetEndBarLineKind() != 0 && bar->GetEndBarLineKind() <= 16) {
                     const unsigned char kind = bar->GetEndBarLineKind();
-                    if (kind != 1 && kind != 6 && kind != 16)
-                        add("barline", CMPoint(origin.x() + width - stroke, middle.y()));
-                    add("barline", CMPoint(origin.x() + width, middle.y()));
+                    const int end = origin.x() + width;
+                    if (kind == 3 || kind == 4) {
+                        // A final or end-repeat line: the thin stroke a space before the end, the thick one
+                        // half a space wide ending there, its middle a quarter space inside.
+                        add("barline", CMPoint(end - lineSpace, middle.y()));
+                        add("barline", CMPoint(end - lineSpace / 4, middle.y()));
+                    } else {
+                        if (kind != 1 && kind != 6 && kind != 16)
+                            add("barline", CMPoint(end - stroke, middle.y()));
+                        add("barline", CMPoint(end, middle.y()));
+                    }
                 }
                 if (bar->GetStartBarLineKind() == 2) {
                     // A start repeat after an end repeat shares its thick stroke.
@@ -432,6 +494,7 @@ QVector<BuiltSymbol> CorpusCheck::CollectScoreSymbols(const CLoadSem& builder, c
                         const int y = head->GetPosY();
                         // y is measured from the bottom line (0) upward negative: steps below the top line.
                         const int step = 8 + (y >= 0 ? (y + half / 2) / half : -((-y + half / 2) / half));
+                        staffTop = headOriginY - 4 * lineSpace;
                         add("head", CMPoint(at.x() + headWidth / 2, at.y()), step);
                         if (head->CalcVarietyKind(true) != 0) {
                             // A sign shown by the bar's rules or forced (a printed courtesy sign) is drawn.
@@ -448,6 +511,7 @@ QVector<BuiltSymbol> CorpusCheck::CollectScoreSymbols(const CLoadSem& builder, c
                                                   (head->GetHeadPosY() - head->GetPosY()));
                             add("accidental", CMPoint(at.x() + sign.x(), at.y() + sign.y()));
                         }
+                        staffTop = origin.y() - 4 * lineSpace;
                     }
                 }
                 previous = bar;
@@ -476,7 +540,12 @@ QVector<BuiltSymbol> CorpusCheck::CollectScoreSymbols(const CLoadSem& builder, c
         const int pitch = beam->GetBeamLinePitch();
         auto addLine = [&](CMPoint a, CMPoint b, CScBaseNote* note, int level) {
             const int shift = beam->GetLineLevel(note, static_cast<short>(level - 1)) * pitch;
-            add("beam", CMPoint((a.x() + b.x()) / 2, (a.y() + b.y()) / 2 + shift));
+            // The builder sets stem ends from the page's rows below the staff's top line, at the page's own
+            // scale: they need no staff's ratio.
+            BuiltSymbol symbol;
+            symbol.cls = QStringLiteral("beam");
+            mapping.Map(CMPoint((a.x() + b.x()) / 2, (a.y() + b.y()) / 2 + shift), &symbol.x, &symbol.y);
+            found.append(symbol);
         };
         bool any = false;
         for (int level = 1; level <= CScBeam::kMaxBeamLines; ++level) {
@@ -513,6 +582,75 @@ QVector<BuiltSymbol> CorpusCheck::CollectScoreSymbols(const CLoadSem& builder, c
     return found;
 }
 
+namespace {
+
+// The printed width of a dynamic mark's letters, in model units: the bold italic letters of a mark are each
+// about a space and a quarter wide ("m" wider, "s", "z" and "r" narrower), set close with no gap between.
+int DynamicLettersWidth(const QString& text, int lineSpace)
+{
+    int quarters = 0;
+    for (const QChar c : text) {
+        switch (c.toLatin1()) {
+        case 'm':
+            quarters += 6;
+            break;
+        case 's':
+        case 'z':
+        case 'r':
+        case 'n':
+            quarters += 4;
+            break;
+        case '.':
+        case ' ':
+            quarters += 2;
+            break;
+        default:
+            quarters += 5;
+            break;
+        }
+    }
+    return quarters * lineSpace / 4;
+}
+
+// The middle of a text's lines from its top-left corner, in model units: the lines' widest advance and their
+// height in the text's own face and style at its size, four model units to the point. The frame the text keeps
+// was measured at the screen's point size, a third wider and taller than the page at the usual 96 dpi.
+CMPoint TextMiddleOffset(const CScTextMsg& text)
+{
+    const CMTE_FontInfo& info = text.GetFontInfo();
+    QFont font{QString(info.faceName)};
+    font.setBold((info.nStyle & 1) != 0);
+    font.setItalic((info.nStyle & 2) != 0);
+    font.setPixelSize(std::max(1, static_cast<int>(info.nSize)) * 4);
+    const QFontMetrics metrics(font);
+    const QStringList lines = text.GetLines();
+    int widest = 0;
+    for (const QString& line : lines)
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return CMPoint(widest / 2, metrics.height() * std::max(1, static_cast<int>(lines.size())) / 2);
+}
+
+// The x of a syllable's middle in its bar. The builder sets a syllable it found under a head at the chord's x
+// plus half the syllable's printed width less the head's width, and a syllable under no head at its printed
+// left edge. A syllable whose x lies over a head is the first kind: at its left edge the builder would have
+// found that head. It is one no narrower than its head and no wider than three, and it is printed centred on
+// the head. Of any other the x tells only about where it begins; it is about a space wide to its middle.
+int SyllableMiddleX(CScBar* bar, int syllableX, int lineSpace)
+{
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* chord = qobject_cast<CScStem*>(sub);
+        CScNoteHead* head = chord && chord->GetNoteHeadCount() > 0 ? chord->GetNoteHead(0) : nullptr;
+        if (!head || head->IsGrace())
+            continue;
+        const int width = head->CalcHeadSize();
+        if (chord->GetPosX() <= syllableX && syllableX <= chord->GetPosX() + width)
+            return chord->GetPosX() + width / 2;
+    }
+    return syllableX + lineSpace;
+}
+
+} // namespace
+
 void CorpusCheck::CollectScoreTexts(const CLoadSem& builder, const SEMPage& enginePage, CScPage* page,
                                     QVector<BuiltSymbol>* pFound)
 {
@@ -528,7 +666,8 @@ void CorpusCheck::CollectScoreTexts(const CLoadSem& builder, const SEMPage& engi
     };
     auto addText = [&](CScTextMsg* text, CMPoint at) {
         const QString joined = text->GetLines().join(QLatin1Char(' '));
-        const CMPoint centre(at.x() + text->GetWidth() / 2, at.y() + text->GetHeight() / 2);
+        const CMPoint offset = TextMiddleOffset(*text);
+        const CMPoint centre(at.x() + offset.x(), at.y() + offset.y());
         // Bar numbers are no texts of the truth; titles are also measured against the scores.
         if (text->GetKind() != CScTextMsg::kKindBarNumber)
             add("text", centre, joined);
@@ -601,18 +740,19 @@ void CorpusCheck::CollectScoreTexts(const CLoadSem& builder, const SEMPage& engi
                             continue;
                         // The syllable stands on its baseline; its centre about a line space above.
                         add("lyrics",
-                            CMPoint(origin.x() + lyric->GetPosX() + lineSpace,
+                            CMPoint(origin.x() + SyllableMiddleX(bar, lyric->GetPosX(), lineSpace),
                                     origin.y() + lyric->GetPosY() - lineSpace),
                             lyric->m_strText);
                     } else if (auto* text = qobject_cast<CScTextMsg*>(sub)) {
                         addText(text, CMPoint(origin.x() + text->GetPosX(), origin.y() + text->GetPosY()));
                     } else if (auto* dynamic = qobject_cast<CScDynamicMsg*>(sub)) {
-                        // The mark stands on its baseline at its left edge; its glyphs are about two
-                        // line spaces wide and one high.
+                        // The mark stands on its baseline at its left edge; its middle lies half its
+                        // letters' printed width on, and about half a space above the baseline.
+                        const QString shown = dynamic->GetDisplayText();
                         add("dynamic",
-                            CMPoint(origin.x() + dynamic->GetPosX() + lineSpace,
+                            CMPoint(origin.x() + dynamic->GetPosX() + DynamicLettersWidth(shown, lineSpace) / 2,
                                     origin.y() + dynamic->GetPosY() - lineSpace / 2),
-                            dynamic->GetDisplayText());
+                            shown);
                     }
                 }
             }
@@ -765,6 +905,45 @@ SymbolComparison CorpusCheck::CompareSymbols(const PageTruth& truth, const QVect
     for (const TruthSymbol& symbol : expected)
         lowest = std::max(lowest, symbol.y1);
     QVector<bool> used(expected.size(), false);
+    // The staff step each head box stands on, and its staff.
+    QVector<int> boxSteps(expected.size(), 0);
+    QVector<int> boxStaves(expected.size(), -1);
+    for (int i = 0; i < expected.size(); ++i) {
+        const TruthSymbol& box = expected[i];
+        if (box.cls == QLatin1String("head"))
+            boxSteps[i] = TruthStep(truth, (box.x0 + box.x1) / 2, (box.y0 + box.y1) / 2, &boxStaves[i]);
+    }
+    // Every head first takes the nearest free box in reach on its own step of its own staff. Paired in the
+    // order found, a head with no box free on its step (one the builder made twice) took the box of the step
+    // beside it, and the head found later on that step was left with none.
+    QVector<bool> pairedOnStep(found.size(), false);
+    for (int f = 0; f < found.size(); ++f) {
+        const BuiltSymbol& symbol = found[f];
+        if (symbol.cls != QLatin1String("head"))
+            continue;
+        int foundStaff = -1;
+        TruthStep(truth, symbol.x, symbol.y, &foundStaff);
+        const double reach = StaffSpaceNear(truth, symbol.x, symbol.y) / 2;
+        int best = -1;
+        double bestDistance = 0;
+        for (int i = 0; i < expected.size(); ++i) {
+            const TruthSymbol& box = expected[i];
+            if (used[i] || box.cls != symbol.cls || boxSteps[i] != symbol.nStep || boxStaves[i] != foundStaff ||
+                symbol.x < box.x0 - reach || symbol.x > box.x1 + reach || symbol.y < box.y0 - reach ||
+                symbol.y > box.y1 + reach)
+                continue;
+            const double dx = symbol.x - (box.x0 + box.x1) / 2;
+            const double dy = symbol.y - (box.y0 + box.y1) / 2;
+            if (best < 0 || dx * dx + dy * dy < bestDistance) {
+                best = i;
+                bestDistance = dx * dx + dy * dy;
+            }
+        }
+        if (best >= 0) {
+            used[best] = true;
+            pairedOnStep[f] = true;
+        }
+    }
     for (const BuiltSymbol& symbol : found) {
         // Titles and part names are measured against the scores, not by box.
         if (!result.contains(symbol.cls))
@@ -775,6 +954,11 @@ SymbolComparison CorpusCheck::CompareSymbols(const PageTruth& truth, const QVect
         result[symbol.cls].nFound += 1;
         if (symbol.cls == QLatin1String("head"))
             result[QStringLiteral("head_step")].nFound += 1;
+        if (pairedOnStep[static_cast<int>(&symbol - found.constData())]) {
+            result[symbol.cls].nMatched += 1;
+            result[QStringLiteral("head_step")].nMatched += 1;
+            continue;
+        }
         const double reach = StaffSpaceNear(truth, symbol.x, symbol.y) / 2;
         // Keys and times are placed by the score's layout at their bar's start, not where they were
         // printed: the layout gives a clef and each sign of a key widths of its own, and the guess drifts
@@ -783,8 +967,17 @@ SymbolComparison CorpusCheck::CompareSymbols(const PageTruth& truth, const QVect
         const bool placedByLayout =
             symbol.cls == QLatin1String("keysig") || symbol.cls == QLatin1String("timesig");
         const double reachAlong = placedByLayout ? 8 * reach : reach;
+        // A head's height is its staff step, its x the chord's column: the head printed beside a chord's stem
+        // (a second, two voices' heads in one column) is measured at the column, nearer to its neighbour's box
+        // than to its own. Among the boxes in reach a head takes the nearest on its own step of its own staff.
+        const bool head = symbol.cls == QLatin1String("head");
+        const bool barLine = symbol.cls == QLatin1String("barline");
+        int foundStaff = -1;
+        if (head)
+            TruthStep(truth, symbol.x, symbol.y, &foundStaff);
         auto nearest = [&](const QString& cls) {
             int best = -1;
+            bool bestOnStep = false;
             double bestDistance = 0;
             for (int i = 0; i < expected.size(); ++i) {
                 const TruthSymbol& box = expected[i];
@@ -796,8 +989,14 @@ SymbolComparison CorpusCheck::CompareSymbols(const PageTruth& truth, const QVect
                 const double dx = symbol.x - (box.x0 + box.x1) / 2;
                 const double dy = symbol.y - (box.y0 + box.y1) / 2;
                 const double distance = dx * dx + dy * dy;
-                if (best < 0 || distance < bestDistance) {
+                const bool onStep = head && boxSteps[i] == symbol.nStep && boxStaves[i] == foundStaff;
+                // The strokes of a bar line are listed left to right, as printed: each takes the leftmost free
+                // box in reach, so that a stroke measured nearer its neighbour's box (a final line taken for a
+                // double one, its strokes a little closer than printed) leaves the neighbour its own.
+                const bool better = best >= 0 && (barLine ? box.x0 < expected[best].x0 : distance < bestDistance);
+                if (best < 0 || (onStep && !bestOnStep) || (onStep == bestOnStep && better)) {
                     best = i;
+                    bestOnStep = onStep;
                     bestDistance = distance;
                 }
             }
@@ -820,12 +1019,9 @@ SymbolComparison CorpusCheck::CompareSymbols(const PageTruth& truth, const QVect
             continue;
         used[best] = true;
         result[matchedClass].nMatched += 1;
-        if (symbol.cls == QLatin1String("head")) {
-            const TruthSymbol& box = expected[best];
-            int truthStaff = -1;
-            int foundStaff = -1;
-            const int step = TruthStep(truth, (box.x0 + box.x1) / 2, (box.y0 + box.y1) / 2, &truthStaff);
-            TruthStep(truth, symbol.x, symbol.y, &foundStaff);
+        if (head) {
+            const int step = boxSteps[best];
+            const int truthStaff = boxStaves[best];
             if (step == symbol.nStep && truthStaff == foundStaff)
                 result[QStringLiteral("head_step")].nMatched += 1;
         }

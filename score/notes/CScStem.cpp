@@ -464,7 +464,10 @@ void CScStem::SetStemDirectionByUser(unsigned char direction)
 int CScStem::UpdateStemLayout()
 {
     const ScLayoutScope scope;
-    const unsigned char direction = IsGrace() ? 1 : GetDefaultStemDirection();
+    // A direction the user chose (or a recognised page printed) is kept through a relayout, as the
+    // automatic stem keeps it.
+    const unsigned char direction =
+        IsUserStemDirection() ? GetAutoStemType() : IsGrace() ? 1 : GetDefaultStemDirection();
     auto applyDirection = [this, direction]() {
         if (CScBeam* beam = GetBeam())
             beam->UpdateBeamLayout(direction);

@@ -2,6 +2,8 @@
 
 #include "foundation/thread/CMThread.h"
 
+#include <cstdlib>
+
 namespace {
 
 using PageScaleTest = BuilderTest;
@@ -53,16 +55,27 @@ TEST_F(PageScaleTest, SourceImagePointsMapIntoTheEngineFrameAndBack)
         EXPECT_EQ(y, c.mappedY) << c.y << "," << c.x;
         EXPECT_EQ(x, c.mappedX) << c.y << "," << c.x;
     }
-    // Back again within the truncations (the rounding to even engine units and one staff space / 16384 on
-    // each axis: about 5 pixels at this spacing), also on a slanted page.
-    for (int skew : {0, 12, -20}) {
-        for (int value : {40, 400, 2000}) {
-            int y = value;
-            int x = value / 2;
-            MapFromSourceImage(&y, &x, skew, 1536, -700, 24000);
-            MapToSourceImage(&y, &x, skew, 1536, -700, 24000);
-            EXPECT_NEAR(y, value, 5) << skew;
-            EXPECT_NEAR(x, value / 2, 5) << skew;
+    // Back again to within the engine frame's own rounding: half its step of an eighth of a space (the
+    // spacing / 16 pixels) and the offsets' and the answer's rounding to whole pixels, also on pages slanted
+    // by 2.5 degrees either way (the offsets of such pages: a row offset for a descending slant, a column
+    // offset for a rising one). A truncation at each step of the way back put points up to five pixels
+    // left of and above where they came from.
+    struct Slanted
+    {
+        int skew, rowOffset, colOffset;
+    };
+    const Slanted slants[] = {{0, 0, 0}, {12, 1536, 0}, {-20, 0, 700}, {45, 2480 * 45, 0}, {-45, 0, 3508 * 45}};
+    for (const Slanted& slant : slants) {
+        for (int spacing : {16384, 24000, 21504}) {
+            const double bound = spacing / 1024.0 / 16 + 1;
+            for (int value : {40, 400, 2000, 3400}) {
+                int y = value;
+                int x = 2400 - value / 2;
+                MapFromSourceImage(&y, &x, slant.skew, slant.rowOffset, slant.colOffset, spacing);
+                MapToSourceImage(&y, &x, slant.skew, slant.rowOffset, slant.colOffset, spacing);
+                EXPECT_LE(std::abs(y - value), bound) << slant.skew << " " << spacing << " " << value;
+                EXPECT_LE(std::abs(x - (2400 - value / 2)), bound) << slant.skew << " " << spacing << " " << value;
+            }
         }
     }
 }

@@ -60,8 +60,9 @@ TEST_F(SystemBarsTest, BarsStartAtThePreviousBarLineAndBeforeAStartRepeat)
 TEST_F(SystemBarsTest, ASystemsLastBarEndsAtItsPrintedLineWhenCourtesySignsFollowIt)
 {
     // The staff is 400 engine units long, a space 6 (4 model units each). A last line at the staff's end, or
-    // less than a space before it, closes the staff; one farther in has the next system's courtesy time or
-    // key after it, and the bar ends at the line as printed.
+    // up to half a space before it, closes the staff; one between half a space and a space before it has the
+    // staff's end read long, and the system ends at the line; one farther in has the next system's courtesy
+    // time or key after it, and the bar ends at the line as printed.
     struct Case
     {
         int lastLine;
@@ -69,7 +70,8 @@ TEST_F(SystemBarsTest, ASystemsLastBarEndsAtItsPrintedLineWhenCourtesySignsFollo
         int lastWidth;
     };
     const Case cases[] = {
-        {400, 0, 1600 - 1000}, {396, 5, 1600 - 1000}, {370, 1, 370 * 4 - 1000}, {340, 0, 340 * 4 - 1000}};
+        {400, 0, 1600 - 1000}, {398, 5, 1600 - 1000}, {396, 5, 396 * 4 - 1000},
+        {370, 1, 370 * 4 - 1000}, {340, 0, 340 * 4 - 1000}};
     for (const Case& c : cases) {
         score = std::make_unique<CScScore>();
         semkit::SemTree tree = DefaultTree();

@@ -2,16 +2,24 @@
 
 #include "kit/TempFolder.h"
 #include "recognition/corpus/CorpusCheck.h"
+#include "recognition/builder/OcrTextReader.h"
 #include "score/settings/CScScoreHeadView.h"
+#include "score/structure/CScPage.h"
+#include "score/texts/CScTextMsg.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -82,6 +90,54 @@ TEST(CorpusSymbols, FoundSymbolsMatchTheNearestUnmatchedBoxOfTheirClass)
     EXPECT_EQ(counts("clef"), (std::vector<int>{0, 1, 0}));
     EXPECT_EQ(counts("staff"), (std::vector<int>{1, 2, 1}));
     EXPECT_EQ(c.size(), CorpusCheck::SymbolClasses().size());
+}
+
+TEST(CorpusSymbols, AHeadMeasuredAtItsChordsColumnPairsWithTheBoxOnItsOwnStep)
+{
+    // A chord of two heads a step apart, the upper printed left of the stem (two voices in one column): the
+    // score measures both at the column, where the upper head is nearer to the lower head's box than to its
+    // own. Each still pairs with the box on its own step, in whichever order they come.
+    const PageTruth truth = OneStaffTruth(); // spaces of 10 px, lines at y 100 to 140
+    const QVector<TruthSymbol> expected = {Box("head", 80, 110, 92, 120), Box("head", 91, 115, 103, 125)};
+    for (const bool upperFirst : {true, false}) {
+        QVector<BuiltSymbol> found = {Found("head", 97, 115, 3), Found("head", 97, 120, 4)};
+        if (!upperFirst)
+            std::swap(found[0], found[1]);
+        const SymbolComparison c = CorpusCheck::CompareSymbols(truth, expected, found, StaffComparison());
+        EXPECT_EQ(c.value(QStringLiteral("head")).nMatched, 2) << upperFirst;
+        EXPECT_EQ(c.value(QStringLiteral("head_step")).nMatched, 2) << upperFirst;
+    }
+}
+
+TEST(CorpusSymbols, AHeadMadeTwiceLeavesTheBoxOfTheStepBesideItToTheHeadOnThatStep)
+{
+    // Printed: heads on the second and the third space's steps (y 115 and 125). Built: the upper head twice,
+    // then the lower one. The second upper head has no box on its step; the box beside it is the lower
+    // head's, in whichever order the heads come.
+    const PageTruth truth = OneStaffTruth();
+    const QVector<TruthSymbol> expected = {Box("head", 90, 110, 102, 120), Box("head", 90, 120, 102, 130)};
+    for (const bool lowerLast : {true, false}) {
+        QVector<BuiltSymbol> found = {Found("head", 96, 115, 3), Found("head", 97, 115, 3),
+                                      Found("head", 96, 125, 5)};
+        if (!lowerLast)
+            std::swap(found[0], found[2]);
+        const SymbolComparison c = CorpusCheck::CompareSymbols(truth, expected, found, StaffComparison());
+        EXPECT_EQ(c.value(QStringLiteral("head")).nMatched, 2) << lowerLast;
+        EXPECT_EQ(c.value(QStringLiteral("head")).nFound, 3) << lowerLast;
+        EXPECT_EQ(c.value(QStringLiteral("head_step")).nMatched, 2) << lowerLast;
+    }
+}
+
+TEST(CorpusSymbols, TheStrokesOfABarLinePairWithTheirBoxesLeftToRight)
+{
+    // A final line printed with its strokes 0.8 of a space apart, measured as a double line whose strokes
+    // stand closer and a little to the right: the left find lies nearer the right box. Taking it would
+    // leave the right find no box in reach.
+    const PageTruth truth = OneStaffTruth(); // spaces of 10 px, lines at y 100 to 140
+    const QVector<TruthSymbol> expected = {Box("barline", 200, 100, 200, 140), Box("barline", 208, 100, 208, 140)};
+    const QVector<BuiltSymbol> found = {Found("barline", 203.5, 120), Found("barline", 209.5, 120)};
+    const SymbolComparison c = CorpusCheck::CompareSymbols(truth, expected, found, StaffComparison());
+    EXPECT_EQ(c.value(QStringLiteral("barline")).nMatched, 2);
 }
 
 TEST(CorpusSymbols, KeysAndTimesPlacedByTheLayoutPairWithTheirPrintedBoxAlongTheStaff)
@@ -447,6 +503,34 @@ TEST_F(CorpusSymbolsBuilt, BuiltSymbolsMapBackToWhereTheEnginePutThem)
     EXPECT_NEAR(first("rest").x, 40 + 260 - 3, 8);
 }
 
+TEST_F(CorpusSymbolsBuilt, AKeyIsMeasuredAtTheMiddleOfItsSigns)
+{
+    // Under a treble clef on a staff whose top line is at y 100 (spaces of 6 pixels, the middle line at
+    // 112): one sharp stands on the top line, wholly in the staff's upper half, clear of the middle line by
+    // more than the half space a find may miss its box by; two sharps reach down to the third space (C);
+    // one flat sits on the middle line with its stem above.
+    struct Case
+    {
+        int key;
+        double low;
+        double high;
+    };
+    const Case cases[] = {{1, 97, 103}, {2, 101, 108}, {-1, 106, 112}};
+    for (const Case& c : cases) {
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        const int system = tree.AddSystem(100, 40, 400, 25);
+        tree.AddStaff(system, 100, kStaffSize);
+        tree.AddBar(system, 0, {semkit::Clef(4, 0), semkit::Key(c.key), semkit::Barline(400)});
+        Build(tree);
+        const QVector<BuiltSymbol> keys =
+            OfClass(CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage()), "keysig");
+        ASSERT_EQ(keys.size(), 1) << c.key;
+        EXPECT_GE(keys[0].y, c.low) << c.key;
+        EXPECT_LE(keys[0].y, c.high) << c.key;
+    }
+}
+
 TEST_F(CorpusSymbolsBuilt, TheStrokesOfADoubleBarLineEachPairWithTheirOwnPrintedStroke)
 {
     // A double bar line ending the first bar; its strokes are printed 0.56 of a space apart (the space is
@@ -486,6 +570,85 @@ TEST_F(CorpusSymbolsBuilt, TheStrokesOfADoubleBarLineEachPairWithTheirOwnPrinted
     StaffComparison staves;
     const SymbolComparison c = CorpusCheck::CompareSymbols(truth, expected, strokes, staves);
     EXPECT_EQ(c.value(QStringLiteral("barline")).nMatched, 2);
+}
+
+TEST_F(CorpusSymbolsBuilt, AFinalOrEndRepeatLineIsMeasuredAtTheMiddlesOfItsStrokes)
+{
+    // The score draws the thick stroke half a space wide ending at the bar's end (its middle a quarter space
+    // inside) and the thin one a space before: with spaces of 6 pixels and the bar ending at x 440, at 438.5
+    // and 434. Measured at the end itself, the thin stroke's find lay nearer the thick stroke's box.
+    for (int engineKind : {5, 2}) {
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        const int system = tree.AddSystem(100, 40, 400, 25);
+        tree.AddStaff(system, 100, kStaffSize);
+        tree.AddBar(system, 0, {semkit::Barline(400, engineKind)});
+        Build(tree);
+        const QVector<BuiltSymbol> strokes =
+            OfClass(CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage()), "barline");
+        ASSERT_EQ(strokes.size(), 2) << engineKind;
+        EXPECT_NEAR(strokes[0].x, 434, 1) << engineKind;
+        EXPECT_NEAR(strokes[1].x, 438.5, 1) << engineKind;
+    }
+}
+
+TEST_F(CorpusSymbolsBuilt, TheHeadsOfASecondAreMeasuredEachSideOfTheStem)
+{
+    // A chord of two heads a step apart (spaces of 6 pixels, the stem at x 140). The lower head is drawn
+    // left of the stem and the upper right of it, whichever way the stem points, a head's width apart.
+    // Measured both at the chord's column, the displaced head lay nearer its neighbour's box. The last two
+    // stems point against the score's own rule (an up stem above the middle line, a down one below it):
+    // turned by that rule, both heads were drawn a head's width off their print.
+    struct Case {
+        bool stemUp;
+        std::vector<int> steps;
+    };
+    for (const Case& c : {Case{true, {2, 3}}, Case{false, {-3, -2}}, Case{true, {-1, 0}}, Case{false, {0, 1}}}) {
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        const int system = tree.AddSystem(100, 40, 400, 25);
+        tree.AddStaff(system, 100, kStaffSize);
+        tree.AddBar(system, 0, {semkit::Chord(100, c.stemUp, 2, c.steps), semkit::Barline(400)});
+        Build(tree);
+        QVector<BuiltSymbol> heads =
+            OfClass(CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage()), "head");
+        ASSERT_EQ(heads.size(), 2) << c.stemUp;
+        std::sort(heads.begin(), heads.end(),
+                  [](const BuiltSymbol& a, const BuiltSymbol& b) { return a.y < b.y; });
+        const BuiltSymbol& upper = heads[0];
+        const BuiltSymbol& lower = heads[1];
+        EXPECT_EQ(upper.nStep, 4 + c.steps[0]) << c.stemUp;
+        EXPECT_EQ(lower.nStep, 4 + c.steps[1]) << c.stemUp;
+        const double space = 6;
+        EXPECT_GT(upper.x - lower.x, 0.9 * space) << c.stemUp;
+        EXPECT_LT(upper.x - lower.x, 1.6 * space) << c.stemUp;
+        EXPECT_LT(lower.x, 140 - 0.3 * space) << c.stemUp;
+        EXPECT_GT(upper.x, 140 + 0.3 * space) << c.stemUp;
+    }
+}
+
+TEST_F(CorpusSymbolsBuilt, ASystemEndsAtItsFinalBarLineWhenTheStaffEndReadsAFractionOfASpaceLong)
+{
+    // A staff from x 40 to 440 (spaces of 6 pixels) whose one bar ends with a bar line. The engine's staff
+    // end may read long, more than half a space past the final line's right edge; the score draws that line
+    // at the system's end, so the system then ends at the line. Measured at the staff's end, the final line
+    // fell outside its box and counted as an extra besides.
+    struct Case {
+        int lineRight; // the bar line's right edge, from the staff's left end
+        double drawnAt;
+    };
+    for (const Case& c : {Case{400, 440}, Case{396, 436}}) {
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        const int system = tree.AddSystem(100, 40, 400, 25);
+        tree.AddStaff(system, 100, kStaffSize);
+        tree.AddBar(system, 0, {semkit::Chord(100, false, 2, {0}), semkit::Barline(c.lineRight)});
+        Build(tree);
+        const QVector<BuiltSymbol> lines =
+            OfClass(CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage()), "barline");
+        ASSERT_EQ(lines.size(), 1) << c.lineRight;
+        EXPECT_NEAR(lines[0].x, c.drawnAt, 1) << c.lineRight;
+    }
 }
 
 TEST_F(CorpusSymbolsBuilt, AClefChangeInsideABarIsMeasuredWhereItIsPrinted)
@@ -856,6 +1019,57 @@ TEST_F(CorpusSymbolsBuilt, ATempoMarkIsMeasuredOverTheFirstNotesAboveTheStaff)
     EXPECT_LT(tempi[0].y, 100 - 1.5 * 6);
 }
 
+TEST_F(CorpusSymbolsBuilt, ADynamicMarkTheEngineFoundIsMeasuredAtTheMiddleOfItsLetters)
+{
+    // Spaces of 25 pixels, the staff's top line at y 100 and its bar from x 40. The engine reports a mark by
+    // its middle and its extent along the staff (the score keeps it at its left edge on its baseline, as a
+    // mark read from the page's words), its column counted from the system's start and its row
+    // from the staff's top line; the mark's letters are printed under the staff, their middle at y 240.
+    struct Case
+    {
+        int type;      // the engine's kind of mark
+        int left;      // the printed letters' extent on the page
+        int right;
+    };
+    const Case cases[] = {
+        {4, 300, 332},  // p
+        {6, 600, 669},  // mf
+        {2, 900, 994},  // ppp
+    };
+    semkit::SemTree tree = DefaultTree();
+    const int system = tree.AddSystem(100, 40, 1800, 100);
+    tree.AddStaff(system, 100, 4 * kStaffSize);
+    tree.AddBar(system, 0, {semkit::Barline(1800)});
+    tree.Finish();
+    std::vector<SEMDynamic> marks;
+    for (const Case& c : cases) {
+        SEMDynamic mark;
+        std::memset(&mark, 0, sizeof mark);
+        mark.nType = c.type;
+        mark.nC0 = c.left - 40;
+        mark.nC1 = c.right - 40;
+        mark.nC = (c.left + c.right) / 2 - 40;
+        mark.nR = 240 - 100;
+        marks.push_back(mark);
+    }
+    SEMStaff& staff = tree.Data()->pPages->pSystems[0].pStaves[0];
+    staff.pDynamics = marks.data();
+    staff.nDynamicCount = static_cast<int>(marks.size());
+    MakeBuilder()->Load(tree.Data(), &widths, &heights);
+    QVector<BuiltSymbol> found = OfClass(
+        CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage()), "dynamic");
+    ASSERT_EQ(found.size(), 3);
+    std::sort(found.begin(), found.end(),
+              [](const BuiltSymbol& a, const BuiltSymbol& b) { return a.x < b.x; });
+    for (int i = 0; i < 3; ++i) {
+        // Within a quarter space of the letters' middle: the check pairs a mark with a box it lies within half
+        // a space of, and the letters of a mark are each boxed apart on some pages.
+        EXPECT_NEAR(found[i].x, (cases[i].left + cases[i].right) / 2.0, 25 / 4.0)
+            << found[i].text.toStdString();
+        EXPECT_NEAR(found[i].y, 240, 25 / 4.0) << found[i].text.toStdString();
+    }
+}
+
 TEST(CorpusTexts, LyricsAreReadExactlyInsideTheirBoxesWithoutTheScoresBlanks)
 {
     kit::TempFolder folder;
@@ -933,6 +1147,134 @@ TEST(CorpusSymbols, StaffAndSystemTextsAreTextsAndAFooterBelowEveryBoxIsNotCount
     EXPECT_EQ(text.nExpected, 3);
     EXPECT_EQ(text.nFound, 2);
     EXPECT_EQ(text.nMatched, 1);
+}
+
+// The words of one row under a staff as the reader gives them, each box in page pixels, one symbol per
+// letter across it.
+struct ReadWord
+{
+    QString text;
+    int left;
+    int top;
+    int right;
+    int bottom;
+};
+
+OcrReading ReadingOf(const QVector<ReadWord>& words)
+{
+    OcrReading reading;
+    for (const ReadWord& w : words) {
+        reading.elements.append({w.text, 95.0f, w.left, w.top, w.right, w.bottom, OcrElement::kNoPointSize,
+                                 int(reading.symbols.size())});
+        const int letter = (w.right - w.left) / std::max(1, int(w.text.size()));
+        for (int i = 0; i < w.text.size(); ++i)
+            reading.symbols.append({QString(w.text[i]), 95.0f, w.left + letter * i, w.top,
+                                    w.left + letter * (i + 1), w.bottom});
+    }
+    return reading;
+}
+
+TEST_F(CorpusSymbolsBuilt, SyllablesAndMarksReadFromTheWordsAreMeasuredAtTheMiddleOfTheirPrint)
+{
+    // One staff (engine rows 100 to 125, page rows 394 to 492, spaces of about 24.6 pixels) with a chord at
+    // engine column 150. Each word is read under the staff; its measured point must lie in the middle half
+    // of its printed box, across and down.
+    struct Case
+    {
+        QString text;
+        const char* cls;
+        int centreFromHead; // the box's middle, pixels right of the head's
+        int width;
+        int height;
+    };
+    const Case cases[] = {
+        // Sung on the chord, printed centred on its head: the builder sets it by the chord, not its edge.
+        {QStringLiteral("love"), "lyrics", 0, 60, 36},
+        {QStringLiteral("sing"), "lyrics", 0, 80, 36},
+        // Under no head: it keeps its left edge, also where it begins just past a head.
+        {QStringLiteral("far"), "lyrics", 300, 64, 30},
+        {QStringLiteral("to"), "lyrics", 42, 40, 36},
+        // A mark whose italic f hangs below its baseline as the p's descender does.
+        {QStringLiteral("mf"), "dynamic", 0, 60, 62},
+        {QStringLiteral("p"), "dynamic", 0, 26, 40},
+    };
+    for (const Case& c : cases) {
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree(kEngineHeight, kImageHeight, kPageSpacing);
+        const int system = tree.AddSystem(100, 40, 400, 64);
+        const int staff = tree.AddStaff(system, 100, kStaffSize);
+        tree.AddBar(system, staff, {semkit::Chord(150, true, 2, {4}), semkit::Barline(400)});
+        MakeBuilder();
+        builder->Load(tree.Finish(), &widths, &heights);
+        const QVector<BuiltSymbol> heads =
+            OfClass(CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage()), "head");
+        ASSERT_EQ(heads.size(), 1);
+        const int centre = static_cast<int>(heads[0].x) + c.centreFromHead;
+        const ReadWord word{c.text, centre - c.width / 2, 540, centre + c.width / 2, 540 + c.height};
+        CLoadSem::LyricLines lines;
+        // The reader's sizes are scaled into the engine's frame, a quarter of the page's.
+        builder->ReadStaveTextReading(ReadingOf({word}), &lines, 100 * kEngineHeight / kImageHeight, kPageSpacing,
+                                      0, 0, 0);
+        QVector<BuiltSymbol> texts;
+        CorpusCheck::CollectScoreTexts(*builder, *tree.Page(), builder->GetPage(), &texts);
+        const QVector<BuiltSymbol> found = OfClass(texts, c.cls);
+        const std::string label = c.text.toStdString();
+        ASSERT_EQ(found.size(), 1) << label;
+        EXPECT_EQ(found[0].text, c.text) << label;
+        EXPECT_NEAR(found[0].x, centre, c.width / 4.0) << label;
+        EXPECT_NEAR(found[0].y, word.top + c.height / 2.0, c.height / 4.0) << label;
+    }
+}
+
+TEST_F(CorpusSymbolsBuilt, ATextIsMeasuredAtTheMiddleOfItsLinesAsItsFontDrawsThem)
+{
+    semkit::SemTree tree = DefaultTree();
+    const int system = tree.AddSystem(300, 40, 400, 25);
+    tree.AddStaff(system, 300, kStaffSize);
+    tree.AddBar(system, 0, {semkit::Barline(400)});
+    Build(tree);
+    CScPage* page = builder->GetPage();
+    ASSERT_NE(page, nullptr);
+    CMTE_FontInfo font;
+    font.faceName = CMString(QStringLiteral("DejaVu Sans"));
+    font.nSize = 12;
+    const QStringList lines{QStringLiteral("Allegro moderato"), QStringLiteral("con moto")};
+    CScTextMsg* text = CScTextMsg::MakeTextMsg(page, lines, font, 0);
+    ASSERT_NE(text, nullptr);
+    text->SetPosX(400);
+    text->SetPosY(200);
+    // The lines drawn in the face at the size, four model units to the point, one line under the other: the
+    // middle of their ink.
+    QFont drawn(QStringLiteral("DejaVu Sans"));
+    drawn.setPixelSize(4 * font.nSize);
+    const QFontMetrics metrics(drawn);
+    QImage ink(2000, 2 * metrics.height() + 20, QImage::Format_Grayscale8);
+    ink.fill(Qt::white);
+    {
+        QPainter painter(&ink);
+        painter.setFont(drawn);
+        painter.setPen(Qt::black);
+        for (int i = 0; i < lines.size(); ++i)
+            painter.drawText(QPoint(0, metrics.ascent() + i * metrics.height()), lines[i]);
+    }
+    QRect box;
+    for (int y = 0; y < ink.height(); ++y) {
+        for (int x = 0; x < ink.width(); ++x) {
+            if (qGray(ink.pixel(x, y)) < 128)
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    ASSERT_FALSE(box.isEmpty());
+    QVector<BuiltSymbol> texts;
+    CorpusCheck::CollectScoreTexts(*builder, *tree.Page(), page, &texts);
+    const QVector<BuiltSymbol> found = OfClass(texts, "text");
+    ASSERT_EQ(found.size(), 1);
+    // Four model units to a page pixel here; the page origin is the score page's.
+    const CMPoint origin = page->GetAbsolutePos();
+    const double middleX = (origin.x() + 400 + box.center().x()) / 4.0;
+    const double middleY = (origin.y() + 200 + box.center().y()) / 4.0;
+    EXPECT_NEAR(found[0].x, middleX, box.width() / 4.0 / 10);
+    EXPECT_NEAR(found[0].y, middleY, box.height() / 4.0 / 4);
 }
 
 } // namespace

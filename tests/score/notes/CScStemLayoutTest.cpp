@@ -95,6 +95,9 @@ TEST_P(CScStemLayoutTest, UserDirectionIsKept)
     EXPECT_TRUE(chord->IsUserStemDirection());
     chord->UpdateAutoStem();
     EXPECT_EQ(chord->GetAutoStemType(), 2);
+    // Also through the bar's layout, which lays out every stem again.
+    Bar(0)->UpdateLayout(0, false);
+    EXPECT_EQ(chord->GetAutoStemType(), 2);
 }
 
 TEST_P(CScStemLayoutTest, DotOfALineHeadBelowASpaceHeadGoesOneSpaceLower)
