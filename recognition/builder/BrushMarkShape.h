@@ -137,7 +137,7 @@ inline double Distance(const Shape& a, const Shape& b)
 // The template nearest a shape, and whether its word stands clear of every other word: marks of one hand
 // differ by a letter ("fp", "fz"), and a mark that lies nearly as close to another word is left unread
 // rather than read as the wrong one.
-constexpr double kClearMargin = 0.85;
+constexpr double kClearMargin = 0.8;
 
 struct Nearest
 {

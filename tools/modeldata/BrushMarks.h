@@ -10,7 +10,8 @@
 
 // Dynamic marks as a hand writes them with a brush: the letters of SampleHand overlapped the way a pen joins
 // them (the next letter begun before the last one is lifted), some marks over a stroke that runs through the
-// f's crossbar or under the letters. The templates the builder compares lone unread ink with are measured on
+// f's crossbar or under the letters; a felt marker's letters; and a broad brush whose f and p stand on one
+// heavy flat foot. The templates the builder compares lone unread ink with are measured on
 // these drawings; nothing of them comes from a printed page.
 namespace BrushMarks {
 

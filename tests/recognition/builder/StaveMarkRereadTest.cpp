@@ -235,3 +235,63 @@ TEST_F(StaveMarkRereadTest, AJoinedBrushMarkTheReaderMakesNothingOfIsReadByItsSh
 }
 
 } // namespace
+
+namespace {
+
+// A brush "fp" whose letters stand on one heavy flat foot instead of descenders, as one piece of ink at
+// (x, y): the f a thin stem under a hook ending in a drop, with a short heavy crossbar low on it; the p a
+// stem with a tall loop leaning off it. Pixels at about 300 dpi (a mark some 2.6 spaces tall); the ink's box
+// is returned.
+QRect PaintFootedFp(QImage* picture, int x, int y)
+{
+    QPainterPath ink;
+    ink.setFillRule(Qt::WindingFill);
+    ink.addRect(QRectF(0, 47, 41, 11));  // the foot
+    ink.addRect(QRectF(9, 6, 3.5, 42));  // the f's stem
+    ink.addRect(QRectF(2, 29, 21, 8));   // its crossbar
+    ink.addEllipse(QPointF(16.5, 11), 3.2, 4.2);
+    ink.addRect(QRectF(25, 24, 3.5, 24)); // the p's stem
+    QPainterPath hook, loop;
+    hook.moveTo(10.5, 7);
+    hook.quadTo(14, 1, 17.5, 9);
+    loop.moveTo(26.5, 42);
+    loop.cubicTo(28, 24, 34, 10, 39, 14);
+    loop.cubicTo(41, 20, 36, 36, 27, 40);
+    QPainterPathStroker pen;
+    pen.setWidth(3.0);
+    pen.setCapStyle(Qt::RoundCap);
+    ink.addPath(pen.createStroke(hook));
+    pen.setWidth(4.5);
+    ink.addPath(pen.createStroke(loop));
+    QImage glyphs(200, 120, QImage::Format_RGB32);
+    glyphs.fill(Qt::white);
+    {
+        QPainter painter(&glyphs);
+        painter.translate(20, 20);
+        painter.fillPath(ink.simplified(), Qt::black);
+    }
+    return CopyInk(glyphs, picture, x, y);
+}
+
+// The footed mark, of which the block reading made unsure letters and the text reader alone makes no mark,
+// is read by its shape.
+TEST_F(StaveMarkRereadTest, AFootedBrushMarkIsReadByItsShape)
+{
+    OcrTextReader reader;
+    ASSERT_TRUE(reader.Init(CLoadSem::GetTessdataPath(), QStringLiteral("eng")));
+    QImage picture(1200, 600, QImage::Format_Indexed8);
+    picture.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    picture.fill(0);
+    MakeBuilder();
+    const QRect mark = PaintFootedFp(&picture, 100, 100);
+    builder->m_staveTextInk = {mark};
+    OcrReading reading;
+    reading.elements.append(Word(QStringLiteral("ie"), mark, 30.0f));
+    builder->RereadUnreadMarks(&reader, picture, kSpace * 1024, &reading);
+    QStringList words;
+    for (const OcrElement& element : reading.elements)
+        words << element.text;
+    EXPECT_EQ(words, (QStringList{QString(), QStringLiteral("fp")}));
+}
+
+} // namespace
