@@ -294,4 +294,32 @@ TEST_F(StaveMarkRereadTest, AFootedBrushMarkIsReadByItsShape)
     EXPECT_EQ(words, (QStringList{QString(), QStringLiteral("fp")}));
 }
 
+// The block reading made a sure "2" of the footed mark: that one piece of ink is read by its shape and the
+// "2" gives way; a sure word beside it, and a sure word that reaches beyond a second such mark, stand.
+TEST_F(StaveMarkRereadTest, AFootedBrushMarkTheBlockReadingMadeASureWordOfIsReadByItsShape)
+{
+    OcrTextReader reader;
+    ASSERT_TRUE(reader.Init(CLoadSem::GetTessdataPath(), QStringLiteral("eng")));
+    QImage picture(1200, 600, QImage::Format_Indexed8);
+    picture.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    picture.fill(0);
+    MakeBuilder();
+    const QRect mark = PaintFootedFp(&picture, 100, 100);
+    const QRect within = PaintFootedFp(&picture, 100, 300);
+    const QRect word = Paint(&picture, QStringLiteral("dolce"), 600, 100);
+    builder->m_staveTextInk = {mark, within, word};
+    OcrReading reading;
+    reading.elements.append(Word(QStringLiteral("2"), mark, 89.0f));
+    reading.elements.append(Word(QStringLiteral("Solo"), within.adjusted(0, 0, 3 * kSpace, 0), 90.0f));
+    reading.elements.append(Word(QStringLiteral("dolce"), word, 92.0f));
+    builder->RereadUnreadMarks(&reader, picture, kSpace * 1024, &reading);
+    ASSERT_EQ(reading.elements.size(), 4);
+    EXPECT_TRUE(reading.elements[0].text.isEmpty());
+    EXPECT_EQ(reading.elements[1].text, QStringLiteral("Solo"));
+    EXPECT_EQ(reading.elements[2].text, QStringLiteral("dolce"));
+    const OcrElement& read = reading.elements[3];
+    EXPECT_EQ(read.text, QStringLiteral("fp"));
+    EXPECT_EQ(QRect(QPoint(read.left, read.top), QPoint(read.right - 1, read.bottom - 1)), mark);
+}
+
 } // namespace
