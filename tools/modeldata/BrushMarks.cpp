@@ -401,6 +401,9 @@ TemplateSet Make(int nPerWord, uint64_t nSeed)
         return set;
     std::sort(own.begin(), own.end());
     set.dLimit = own[std::min(own.size() - 1, static_cast<size_t>(own.size() * 0.98))];
+    // Ink the text reader was sure of gives way only to a mark nearer than most: bracket ends and bold
+    // letters with a flat foot come within the wider limit now and then.
+    set.dFirmLimit = own[std::min(own.size() - 1, static_cast<size_t>(own.size() * 0.9))];
     int nOwn = 0, nWrong = 0;
     for (const auto& [nWord, nearest] : checks) {
         if (!nearest.bClear || nearest.dDistance > set.dLimit)
@@ -444,6 +447,7 @@ QString Source(const TemplateSet& set, int nPerWord, uint64_t nSeed)
                .arg(100 * set.dWrong, 0, 'f', 1)
                .arg(100 * set.dOtherAccepted, 0, 'f', 1);
     out += QStringLiteral("constexpr double kBrushMarkLimit = %1;\n").arg(set.dLimit, 0, 'g', 6);
+    out += QStringLiteral("constexpr double kBrushMarkFirmLimit = %1;\n").arg(set.dFirmLimit, 0, 'g', 6);
     out += QStringLiteral("const BrushMarkTemplate kBrushMarkTemplates[] = {\n");
     for (const Template& t : set.templates) {
         out += QStringLiteral("    {\"%1\", %2f, {")

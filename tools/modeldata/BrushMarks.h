@@ -35,6 +35,7 @@ struct TemplateSet
 {
     QVector<Template> templates;
     double dLimit = 0;         // farthest distance at which a lone piece of ink is still taken for a mark
+    double dFirmLimit = 0;     // the same for ink the text reader made a sure word of: 9 in 10 check hands
     double dRecall = 0;        // share of the check drawings read as their own word within the limit
     double dWrong = 0;         // share of the check drawings read as another word within the limit
     double dOtherAccepted = 0; // share of the brush signs and rests (no marks) taken within the limit
