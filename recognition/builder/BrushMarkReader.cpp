@@ -21,7 +21,7 @@ struct BrushMarkTemplate
 
 namespace BrushMarkReader {
 
-QString Read(const QImage& picture, const QRect& box)
+QString Read(const QImage& picture, const QRect& box, bool bFirm)
 {
     const QRect part = box.intersected(picture.rect());
     if (part.isEmpty() || picture.format() != QImage::Format_Indexed8)
@@ -48,7 +48,8 @@ QString Read(const QImage& picture, const QRect& box)
         [](int i, int j) {
             return std::strcmp(kBrushMarkTemplates[i].pszWord, kBrushMarkTemplates[j].pszWord) == 0;
         });
-    const char* pszBest = nearest.nIndex >= 0 && nearest.bClear && nearest.dDistance <= kBrushMarkLimit
+    const double dLimit = bFirm ? kBrushMarkFirmLimit : kBrushMarkLimit;
+    const char* pszBest = nearest.nIndex >= 0 && nearest.bClear && nearest.dDistance <= dLimit
                               ? kBrushMarkTemplates[nearest.nIndex].pszWord
                               : nullptr;
     return pszBest ? QString::fromLatin1(pszBest) : QString();

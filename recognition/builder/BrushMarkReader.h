@@ -10,7 +10,8 @@
 namespace BrushMarkReader {
 
 // The mark the ink of picture inside box is (picture: 8 bits a pixel, 1 = ink), or empty when no template
-// lies within the limit the templates were made with.
-QString Read(const QImage& picture, const QRect& box);
+// lies within the limit the templates were made with. bFirm asks for the narrower limit, for ink the text
+// reader read as a sure word, which a mark should displace only when its shape leaves little doubt.
+QString Read(const QImage& picture, const QRect& box, bool bFirm = false);
 
 } // namespace BrushMarkReader

@@ -22,11 +22,9 @@ struct Shape
     bool bUnderlined = false;   // a stroke ran under the letters; cells and proportions are of the letters
 };
 
-// The first row of a stroke under the letters, or -1: the lowest rows of the ink box (within its lower
-// third) whose longest run of ink spans seven tenths of the box's width. Hands that underline a mark draw
-// the stroke as wide as the mark and let it cut the descenders off; where and how heavy they draw it varies
-// more than the letters do, so the letters are compared without it.
-template <typename InkAt> int UnderlineTop(int left, int top, int right, int bottom, InkAt bInk)
+// The first row of the lowest rows of the ink box (within its lower third) whose longest run of ink spans
+// nTenths tenths of the box's width, or -1.
+template <typename InkAt> int BandTop(int left, int top, int right, int bottom, int nTenths, InkAt bInk)
 {
     const int width = right - left + 1;
     int bandTop = -1;
@@ -36,12 +34,26 @@ template <typename InkAt> int UnderlineTop(int left, int top, int right, int bot
             run = bInk(x, y) ? run + 1 : 0;
             best = run > best ? run : best;
         }
-        if (best * 10 >= width * 7)
+        if (best * 10 >= width * nTenths)
             bandTop = y;
         else if (bandTop >= 0 || y < bottom - 1)
             break;
     }
     return bandTop;
+}
+
+// The first row of a stroke under the letters, or -1: a band that spans seven tenths of the box's width.
+// Hands that underline a mark draw the stroke as wide as the mark and let it cut the descenders off; where
+// and how heavy they draw it varies more than the letters do, so the letters are compared without it. A
+// brush that stands only some letters on a flat foot (the f of "mf") leaves a shorter band, but a heavy one:
+// four tenths of the width and a sixth of the height or more.
+template <typename InkAt> int UnderlineTop(int left, int top, int right, int bottom, InkAt bInk)
+{
+    const int wide = BandTop(left, top, right, bottom, 7, bInk);
+    if (wide >= 0)
+        return wide;
+    const int foot = BandTop(left, top, right, bottom, 4, bInk);
+    return foot >= 0 && (bottom - foot + 1) * 6 >= bottom - top + 1 ? foot : -1;
 }
 
 // The shape of the ink inside a w x h picture; bInk(x, y) says whether that pixel is ink. False when the
@@ -137,7 +149,7 @@ inline double Distance(const Shape& a, const Shape& b)
 // The template nearest a shape, and whether its word stands clear of every other word: marks of one hand
 // differ by a letter ("fp", "fz"), and a mark that lies nearly as close to another word is left unread
 // rather than read as the wrong one.
-constexpr double kClearMargin = 0.85;
+constexpr double kClearMargin = 0.8;
 
 struct Nearest
 {

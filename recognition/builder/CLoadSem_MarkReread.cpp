@@ -39,9 +39,9 @@ bool IsSureOrMark(const OcrElement& element)
 // A brush mark whose letters the pen joined is no word to the reader: its whole shape is read instead. The
 // unsure letters the block reading made of it give way, as they do to a mark the reader reads alone; the
 // mark's letters share its box evenly, as the reader's symbols of a word do.
-void TakeBrushMark(const QImage& picture, const QRect& cluster, OcrReading* pReading)
+void TakeBrushMark(const QImage& picture, const QRect& cluster, OcrReading* pReading, bool bFirm = false)
 {
-    const QString word = BrushMarkReader::Read(picture, cluster);
+    const QString word = BrushMarkReader::Read(picture, cluster, bFirm);
     if (word.isEmpty())
         return;
     for (OcrElement& block : pReading->elements) {
@@ -68,6 +68,37 @@ void TakeBrushMark(const QImage& picture, const QRect& cluster, OcrReading* pRea
         symbol.top = element.top;
         symbol.bottom = element.bottom;
         pReading->symbols.append(symbol);
+    }
+}
+
+// The block reading makes sure words of some joined brush marks (an "fp" on its slab read as "i" or "2"),
+// and a slur over one joins it into a cluster wider than a mark. So each lone piece of a mark's size that no
+// mark covers and no sure word reaches beyond is read by its shape as well. The shape reader takes only ink
+// on a stroke that matches a mark clear of every other, and here only within its firm limit (a bracket's
+// end, the bold d of a "Ped." come near a mark now and then), so a word the block reading made of that one
+// piece gives way to it.
+void TakeBrushPieces(const QImage& picture, const QVector<QRect>& ink, int nSpace, OcrReading* pReading)
+{
+    for (const QRect& piece : ink) {
+        if (piece.height() < nSpace || piece.height() > 4 * nSpace || piece.width() > 6 * nSpace)
+            continue;
+        const QRect near = piece.adjusted(-nSpace / 4, -nSpace / 4, nSpace / 4, nSpace / 4);
+        bool bStands = false;
+        for (const OcrElement& element : pReading->elements) {
+            const QString text = element.text.trimmed();
+            if (text.isEmpty() || !ElementBox(element).intersects(piece))
+                continue;
+            bStands = bStands || CLoadSem::IsStaveMarkWord(text) ||
+                      (element.fConfidence > 60.0f && !near.contains(ElementBox(element)));
+        }
+        if (bStands)
+            continue;
+        const int nBefore = pReading->elements.size();
+        TakeBrushMark(picture, piece, pReading, true);
+        for (int e = 0; pReading->elements.size() > nBefore && e < nBefore; ++e) {
+            if (near.contains(ElementBox(pReading->elements[e])))
+                pReading->elements[e].text.clear();
+        }
     }
 }
 
@@ -136,8 +167,10 @@ void CLoadSem::RereadUnreadMarks(OcrTextReader* engine, const QImage& picture, i
     if (!engine || !pReading || space <= 0)
         return;
     const QVector<QRect> clusters = UnreadMarkClusters(m_staveTextInk, *pReading, space);
-    if (clusters.isEmpty())
+    if (clusters.isEmpty()) {
+        TakeBrushPieces(picture, m_staveTextInk, space, pReading);
         return;
+    }
     engine->SetPageSegMode(OcrTextReader::kSegSingleWord);
     for (const QRect& cluster : clusters) {
         if (IsStopRequested())
@@ -176,4 +209,5 @@ void CLoadSem::RereadUnreadMarks(OcrTextReader* engine, const QImage& picture, i
     }
     // The block mode the other passes of the page start from.
     engine->SetPageSegMode(OcrTextReader::kSegSingleBlock);
+    TakeBrushPieces(picture, m_staveTextInk, space, pReading);
 }

@@ -82,6 +82,168 @@ QPainterPath MarkerLetter(char c, double dXHeight, double dWidth, double dLean, 
     return path;
 }
 
+// A third hand: a broad brush whose f and p stand on a heavy flat foot instead of a descender, the feet of
+// neighbouring footed letters run into one slab, the f's stem thin under a hook that ends in a drop, its
+// crossbar a short heavy bar low on the stem, the p's bowl a tall loop leaning off its stem. Hand-copied
+// parts often write dynamics so; nothing in the other two hands looks like it. One set of proportions holds
+// for every letter of a mark (a hand keeps its habits within one mark). Units are x-heights, y down,
+// baseline at 0.
+struct FootedHand
+{
+    double dAscender;   // top of the f's stem
+    double dBar;        // height of the f's crossbar
+    double dBarWeight;  // crossbar thickness
+    double dBarWidth;   // crossbar length
+    double dStem;       // width of the thin strokes
+    double dDrop;       // radius of the drop the f's hook ends in
+    double dBowl;       // top of the p's loop
+    double dBowlWidth;  // width of the p's loop
+    double dLoop;       // width of the loop's stroke
+    double dHeavy;      // width of the m's, s's and z's strokes
+    double dFoot;       // slab thickness below the baseline
+};
+
+FootedHand FootedHandOf(SampleRandom& random)
+{
+    FootedHand hand;
+    hand.dAscender = random.Uniform(1.8, 2.5);
+    hand.dBar = random.Uniform(0.45, 0.95);
+    hand.dBarWeight = random.Uniform(0.2, 0.45);
+    hand.dBarWidth = random.Uniform(0.75, 1.15);
+    hand.dStem = random.Uniform(0.12, 0.2);
+    hand.dDrop = random.Uniform(0.1, 0.2);
+    hand.dBowl = random.Uniform(1.05, 1.75);
+    hand.dBowlWidth = random.Uniform(0.4, 0.7);
+    hand.dLoop = random.Uniform(0.14, 0.26);
+    hand.dHeavy = random.Uniform(0.2, 0.34);
+    hand.dFoot = random.Uniform(0.25, 0.6);
+    return hand;
+}
+
+bool IsFooted(char c)
+{
+    return c == 'f' || c == 'p';
+}
+
+QPainterPath Stroked(const std::vector<QPointF>& points, double dWidth, Qt::PenCapStyle cap, double dXHeight,
+                     SampleRandom& random)
+{
+    QPainterPath centre;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const QPointF at((points[i].x() + random.Uniform(-0.03, 0.03)) * dXHeight,
+                         (points[i].y() + random.Uniform(-0.03, 0.03)) * dXHeight);
+        if (i == 0)
+            centre.moveTo(at);
+        else
+            centre.lineTo(at);
+    }
+    QPainterPathStroker stroker;
+    stroker.setWidth(dWidth * dXHeight);
+    stroker.setCapStyle(cap);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    return stroker.createStroke(centre);
+}
+
+// Letter c of the footed hand, its left edge near x = 0; the slab under it is drawn with the mark.
+QPainterPath FootedLetter(char c, const FootedHand& hand, double dXHeight, SampleRandom& random)
+{
+    QPainterPath letter;
+    letter.setFillRule(Qt::WindingFill);
+    const double h = hand.dAscender;
+    switch (c) {
+    case 'f': {
+        const double x = hand.dBarWidth / 2;
+        letter.addPath(Stroked({{x, 0.2}, {x + 0.02, -h * 0.5}, {x, -h}}, hand.dStem, Qt::FlatCap, dXHeight,
+                               random));
+        const double dropX = x + random.Uniform(0.2, 0.35), dropY = -h + random.Uniform(0.2, 0.35);
+        letter.addPath(Stroked({{x, -h}, {x + 0.12, -h - 0.1}, {dropX, -h - 0.02}, {dropX, dropY}},
+                               hand.dStem * 0.9, Qt::RoundCap, dXHeight, random));
+        const double r = hand.dDrop * dXHeight;
+        letter.addEllipse(QPointF(dropX * dXHeight, dropY * dXHeight), r * 0.8, r);
+        letter.addPath(Stroked({{0.0, -hand.dBar}, {hand.dBarWidth, -hand.dBar + random.Uniform(-0.05, 0.05)}},
+                               hand.dBarWeight, Qt::SquareCap, dXHeight, random));
+        break;
+    }
+    case 'p': {
+        const double w = hand.dBowlWidth, b = hand.dBowl;
+        letter.addPath(Stroked({{0.1, 0.2}, {0.1, -b * 0.7}}, hand.dStem * 1.2, Qt::FlatCap, dXHeight, random));
+        letter.addPath(Stroked({{0.1, -0.25},
+                                {0.1 + w * 0.35, -b * 0.55},
+                                {0.1 + w * 0.7, -b},
+                                {0.1 + w, -b * 0.85},
+                                {0.1 + w * 0.85, -b * 0.45},
+                                {0.1 + w * 0.4, -0.2},
+                                {0.1, -0.22}},
+                               hand.dLoop, Qt::RoundCap, dXHeight, random));
+        break;
+    }
+    case 'm':
+        letter.addPath(Stroked({{0.0, 0.0}, {0.05, -1.0}, {0.3, -1.1}, {0.4, 0.0}}, hand.dHeavy, Qt::RoundCap,
+                               dXHeight, random));
+        letter.addPath(Stroked({{0.4, -0.7}, {0.6, -1.1}, {0.8, -1.0}, {0.8, 0.0}}, hand.dHeavy, Qt::RoundCap,
+                               dXHeight, random));
+        break;
+    case 's':
+        letter.addPath(Stroked({{0.7, -1.1}, {0.35, -1.2}, {0.1, -0.9}, {0.5, -0.45}, {0.6, -0.05}, {0.25, 0.25},
+                                {0.0, 0.1}},
+                               hand.dHeavy, Qt::RoundCap, dXHeight, random));
+        break;
+    case 'z':
+        letter.addPath(Stroked({{0.0, -1.0}, {0.75, -1.0}, {0.05, 0.0}, {0.8, 0.0}}, hand.dHeavy, Qt::RoundCap,
+                               dXHeight, random));
+        break;
+    case 'r':
+        letter.addPath(Stroked({{0.05, 0.0}, {0.05, -1.0}}, hand.dHeavy, Qt::RoundCap, dXHeight, random));
+        letter.addPath(Stroked({{0.05, -0.6}, {0.35, -1.05}, {0.65, -0.9}}, hand.dHeavy * 0.8, Qt::RoundCap,
+                               dXHeight, random));
+        break;
+    default:
+        break;
+    }
+    return letter.simplified();
+}
+
+// A mark of the footed hand: letters set close (the pen runs on), each run of footed letters on one slab
+// that cuts off whatever of them reaches below it.
+QPainterPath FootedMark(const QString& word, double dXHeight, SampleRandom& random)
+{
+    const FootedHand hand = FootedHandOf(random);
+    QPainterPath mark;
+    mark.setFillRule(Qt::WindingFill);
+    double dRight = 0;
+    double dRunLeft = 0;
+    const auto addSlab = [&](double left, double right) {
+        const double top = -random.Uniform(0.0, 0.1) * dXHeight, bottom = hand.dFoot * dXHeight;
+        QPainterPath below;
+        below.addRect(QRectF(left, bottom, right - left, 2 * dXHeight));
+        mark = mark.subtracted(below);
+        QPainterPath slab;
+        slab.addRect(QRectF(left, top, right - left, bottom - top));
+        mark.addPath(slab);
+    };
+    for (int i = 0; i < word.size(); ++i) {
+        const char c = word[i].toLatin1();
+        QPainterPath letter = FootedLetter(c, hand, dXHeight, random);
+        const QRectF box = letter.boundingRect();
+        const double dOverlap = i == 0 ? 0 : random.Uniform(-0.05, 0.3) * dXHeight;
+        letter.translate(i == 0 ? -box.left() : dRight - dOverlap - box.left(), 0);
+        const QRectF placed = letter.boundingRect();
+        const bool bRunStarts = IsFooted(c) && (i == 0 || !IsFooted(word[i - 1].toLatin1()));
+        if (bRunStarts)
+            dRunLeft = placed.left() - random.Uniform(0.0, 0.1) * dXHeight;
+        mark.addPath(letter);
+        dRight = placed.right();
+        const bool bRunEnds = IsFooted(c) && (i + 1 == word.size() || !IsFooted(word[i + 1].toLatin1()));
+        if (bRunEnds)
+            addSlab(dRunLeft, dRight + random.Uniform(0.0, 0.1) * dXHeight);
+    }
+    QTransform lean;
+    lean.shear(-random.Uniform(-0.05, 0.15), 0);
+    QPainterPath leant = lean.map(mark.simplified());
+    leant.setFillRule(Qt::WindingFill);
+    return leant;
+}
+
 } // namespace
 
 namespace BrushMarks {
@@ -111,6 +273,9 @@ QPainterPath Drawn(const QString& word, double dXHeight, uint64_t nSeed)
     const bool bMarker = random.Chance(0.5);
     const double dMarkerWidth = random.Uniform(0.25, 0.45);
     const double dMarkerLean = random.Uniform(-0.05, 0.15);
+    // A third of the hands write with the footed brush, whose marks are drawn whole.
+    if (random.Chance(1.0 / 3))
+        return FootedMark(word, dXHeight, random);
     for (int i = 0; i < word.size(); ++i) {
         const char c = word[i].toLatin1();
         // Letters of one kind differ a little within a mark: each is a fresh stroke of the same hand.
@@ -236,6 +401,9 @@ TemplateSet Make(int nPerWord, uint64_t nSeed)
         return set;
     std::sort(own.begin(), own.end());
     set.dLimit = own[std::min(own.size() - 1, static_cast<size_t>(own.size() * 0.98))];
+    // Ink the text reader was sure of gives way only to a mark nearer than most: bracket ends and bold
+    // letters with a flat foot come within the wider limit now and then.
+    set.dFirmLimit = own[std::min(own.size() - 1, static_cast<size_t>(own.size() * 0.9))];
     int nOwn = 0, nWrong = 0;
     for (const auto& [nWord, nearest] : checks) {
         if (!nearest.bClear || nearest.dDistance > set.dLimit)
@@ -279,6 +447,7 @@ QString Source(const TemplateSet& set, int nPerWord, uint64_t nSeed)
                .arg(100 * set.dWrong, 0, 'f', 1)
                .arg(100 * set.dOtherAccepted, 0, 'f', 1);
     out += QStringLiteral("constexpr double kBrushMarkLimit = %1;\n").arg(set.dLimit, 0, 'g', 6);
+    out += QStringLiteral("constexpr double kBrushMarkFirmLimit = %1;\n").arg(set.dFirmLimit, 0, 'g', 6);
     out += QStringLiteral("const BrushMarkTemplate kBrushMarkTemplates[] = {\n");
     for (const Template& t : set.templates) {
         out += QStringLiteral("    {\"%1\", %2f, {")

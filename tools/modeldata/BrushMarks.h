@@ -10,7 +10,8 @@
 
 // Dynamic marks as a hand writes them with a brush: the letters of SampleHand overlapped the way a pen joins
 // them (the next letter begun before the last one is lifted), some marks over a stroke that runs through the
-// f's crossbar or under the letters. The templates the builder compares lone unread ink with are measured on
+// f's crossbar or under the letters; a felt marker's letters; and a broad brush whose f and p stand on one
+// heavy flat foot. The templates the builder compares lone unread ink with are measured on
 // these drawings; nothing of them comes from a printed page.
 namespace BrushMarks {
 
@@ -34,6 +35,7 @@ struct TemplateSet
 {
     QVector<Template> templates;
     double dLimit = 0;         // farthest distance at which a lone piece of ink is still taken for a mark
+    double dFirmLimit = 0;     // the same for ink the text reader made a sure word of: 9 in 10 check hands
     double dRecall = 0;        // share of the check drawings read as their own word within the limit
     double dWrong = 0;         // share of the check drawings read as another word within the limit
     double dOtherAccepted = 0; // share of the brush signs and rests (no marks) taken within the limit

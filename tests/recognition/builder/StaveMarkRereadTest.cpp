@@ -235,3 +235,104 @@ TEST_F(StaveMarkRereadTest, AJoinedBrushMarkTheReaderMakesNothingOfIsReadByItsSh
 }
 
 } // namespace
+
+namespace {
+
+// A brush "fp" whose letters stand on one heavy flat foot instead of descenders, as one piece of ink at
+// (x, y): the f a thin stem under a hook ending in a drop, with a short heavy crossbar low on it; the p a
+// stem with a tall loop leaning off it. Pixels at about 300 dpi (a mark some 2.6 spaces tall); the ink's box
+// is returned.
+QRect PaintFootedFp(QImage* picture, int x, int y)
+{
+    QPainterPath ink;
+    ink.setFillRule(Qt::WindingFill);
+    ink.addRect(QRectF(0, 47, 41, 11));  // the foot
+    ink.addRect(QRectF(12, 3, 3.5, 45)); // the f's stem
+    ink.addRect(QRectF(1, 29, 21, 8));   // its crossbar
+    ink.addEllipse(QPointF(19, 8), 3.5, 5);
+    ink.addRect(QRectF(25, 24, 3.5, 24)); // the p's stem
+    QPainterPath hook, loop;
+    hook.moveTo(13.5, 4);
+    hook.quadTo(16, -1, 19.5, 5);
+    loop.moveTo(26.5, 42);
+    loop.cubicTo(28, 24, 34, 10, 39, 14);
+    loop.cubicTo(41, 20, 36, 36, 27, 40);
+    QPainterPathStroker pen;
+    pen.setWidth(3.0);
+    pen.setCapStyle(Qt::RoundCap);
+    ink.addPath(pen.createStroke(hook));
+    pen.setWidth(4.5);
+    ink.addPath(pen.createStroke(loop));
+    QImage glyphs(200, 120, QImage::Format_RGB32);
+    glyphs.fill(Qt::white);
+    {
+        QPainter painter(&glyphs);
+        painter.translate(20, 20);
+        painter.fillPath(ink.simplified(), Qt::black);
+    }
+    return CopyInk(glyphs, picture, x, y);
+}
+
+// The footed mark, of which the block reading made unsure letters and the text reader alone makes no mark,
+// is read by its shape.
+TEST_F(StaveMarkRereadTest, AFootedBrushMarkIsReadByItsShape)
+{
+    OcrTextReader reader;
+    ASSERT_TRUE(reader.Init(CLoadSem::GetTessdataPath(), QStringLiteral("eng")));
+    QImage picture(1200, 600, QImage::Format_Indexed8);
+    picture.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    picture.fill(0);
+    MakeBuilder();
+    const QRect mark = PaintFootedFp(&picture, 100, 100);
+    builder->m_staveTextInk = {mark};
+    OcrReading reading;
+    reading.elements.append(Word(QStringLiteral("ie"), mark, 30.0f));
+    builder->RereadUnreadMarks(&reader, picture, kSpace * 1024, &reading);
+    QStringList words;
+    for (const OcrElement& element : reading.elements)
+        words << element.text;
+    EXPECT_EQ(words, (QStringList{QString(), QStringLiteral("fp")}));
+}
+
+// The block reading made a sure "2" of the footed mark: that one piece of ink is read by its shape and the
+// "2" gives way; a sure word beside it, a sure word that reaches beyond a second such mark, and a sure "8"
+// made of a bracket's end stand.
+TEST_F(StaveMarkRereadTest, AFootedBrushMarkTheBlockReadingMadeASureWordOfIsReadByItsShape)
+{
+    OcrTextReader reader;
+    ASSERT_TRUE(reader.Init(CLoadSem::GetTessdataPath(), QStringLiteral("eng")));
+    QImage picture(1200, 600, QImage::Format_Indexed8);
+    picture.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    picture.fill(0);
+    MakeBuilder();
+    const QRect mark = PaintFootedFp(&picture, 100, 100);
+    const QRect within = PaintFootedFp(&picture, 100, 300);
+    const QRect word = Paint(&picture, QStringLiteral("dolce"), 600, 100);
+    // The right end of a tuplet bracket, which the block reading took for a sure "8".
+    QRect bracket;
+    for (int y = 300; y < 326; ++y) {
+        for (int x = 400; x < 420; ++x) {
+            if (y >= 323 || x >= 417) {
+                picture.scanLine(y)[x] = 1;
+                bracket = bracket.united(QRect(x, y, 1, 1));
+            }
+        }
+    }
+    builder->m_staveTextInk = {mark, within, word, bracket};
+    OcrReading reading;
+    reading.elements.append(Word(QStringLiteral("2"), mark, 89.0f));
+    reading.elements.append(Word(QStringLiteral("Solo"), within.adjusted(0, 0, 3 * kSpace, 0), 90.0f));
+    reading.elements.append(Word(QStringLiteral("dolce"), word, 92.0f));
+    reading.elements.append(Word(QStringLiteral("8"), bracket, 87.0f));
+    builder->RereadUnreadMarks(&reader, picture, kSpace * 1024, &reading);
+    ASSERT_EQ(reading.elements.size(), 5);
+    EXPECT_EQ(reading.elements[3].text, QStringLiteral("8"));
+    EXPECT_TRUE(reading.elements[0].text.isEmpty());
+    EXPECT_EQ(reading.elements[1].text, QStringLiteral("Solo"));
+    EXPECT_EQ(reading.elements[2].text, QStringLiteral("dolce"));
+    const OcrElement& read = reading.elements[4];
+    EXPECT_EQ(read.text, QStringLiteral("fp"));
+    EXPECT_EQ(QRect(QPoint(read.left, read.top), QPoint(read.right - 1, read.bottom - 1)), mark);
+}
+
+} // namespace
