@@ -1,0 +1,278 @@
+#include "BrushTimes.h"
+
+#include "SampleHandGlyphs.h"
+#include "SampleRandom.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPainterPathStroker>
+#include <QPolygonF>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// Pixels of a staff space the drawings are measured at, by turns: about those of pages read at 200 and 300
+// dpi. A thin stroke keeps fewer of its pixels on the coarser page, and the cut sign's stroke is thin.
+double SpaceOf(int i)
+{
+    return i % 2 == 0 ? 15.0 : 22.0;
+}
+constexpr double kPi = 3.14159265358979323846;
+
+// Brush rests and signs of SampleHand, as the mark templates' check uses them.
+const uint16_t kOtherGlyphs[] = {0xF0A9, 0xF0AA, 0xF0AB, 0xF0B4, 0xF0B6, 0xF0B7};
+
+// A brush stroke along an arc of the ellipse (rx, ry) about the origin from angle a0 to a1 (radians, y down),
+// its width at each point given by widthAt(angle); the outline is closed from both offsets of the centre line.
+template <typename WidthAt> QPainterPath BrushArc(double rx, double ry, double a0, double a1, WidthAt widthAt)
+{
+    const int n = 48;
+    QPolygonF outer, inner;
+    for (int i = 0; i <= n; ++i) {
+        const double a = a0 + (a1 - a0) * i / n;
+        const double w = widthAt(a) / 2;
+        // The normal of the ellipse at a, for an outline that stays even however flat the C is.
+        double nx = std::cos(a) / rx, ny = std::sin(a) / ry;
+        const double len = std::hypot(nx, ny);
+        nx /= len;
+        ny /= len;
+        const QPointF p(rx * std::cos(a), ry * std::sin(a));
+        outer << p + QPointF(nx * w, ny * w);
+        inner.prepend(p - QPointF(nx * w, ny * w));
+    }
+    QPainterPath path;
+    path.addPolygon(outer + inner);
+    path.closeSubpath();
+    path.setFillRule(Qt::WindingFill);
+    return path;
+}
+
+QPainterPath Line(QPointF a, QPointF b, double dWidth, Qt::PenCapStyle cap)
+{
+    QPainterPath centre;
+    centre.moveTo(a);
+    centre.lineTo(b);
+    QPainterPathStroker stroker;
+    stroker.setWidth(dWidth);
+    stroker.setCapStyle(cap);
+    return stroker.createStroke(centre);
+}
+
+QPainterPath Filled(const QPainterPath& path)
+{
+    QPainterPath out = path.simplified();
+    out.setFillRule(Qt::WindingFill);
+    return out;
+}
+
+brushmark::Nearest NearestOf(const QVector<BrushMarks::Template>& templates, const brushmark::Shape& shape)
+{
+    return brushmark::NearestOf(
+        templates.size(), [&](int i) { return brushmark::Distance(templates[i].shape, shape); },
+        [&](int i, int j) { return templates[i].word == templates[j].word; });
+}
+
+} // namespace
+
+namespace BrushTimes {
+
+const QVector<QString>& Kinds()
+{
+    static const QVector<QString> kKinds = {QStringLiteral("common"), QStringLiteral("cut")};
+    return kKinds;
+}
+
+QPainterPath Drawn(const QString& kind, double dSpace, uint64_t nSeed)
+{
+    SampleRandom random(nSeed);
+    const double s = dSpace;
+    // The C fills the staff's two middle spaces or a little less or more; its breadth and how far its ends
+    // reach round vary most between hands.
+    const double ry = random.Uniform(0.8, 1.25) * s;
+    const double rx = ry * random.Uniform(0.7, 1.05);
+    const double a0 = -random.Uniform(0.15, 0.4) * kPi; // the upper end, right of the top
+    const double a1 = random.Uniform(0.15, 0.4) * kPi;  // the lower end
+    const double heavy = random.Uniform(0.3, 0.6) * s;
+    const double thin = random.Uniform(0.08, 0.2) * s;
+    const double sharp = random.Uniform(1.0, 2.5);
+    // From the lower end round through the left to the upper one.
+    QPainterPath c = BrushArc(rx, ry, a1, 2 * kPi + a0, [&](double a) {
+        const double left = std::max(0.0, -std::cos(a));
+        return thin + (heavy - thin) * std::pow(left, 1.0 / sharp);
+    });
+    // Some brushes start the C with a drop at its upper end.
+    if (random.Chance(0.5)) {
+        const double r = random.Uniform(0.15, 0.3) * s;
+        c.addEllipse(QPointF(rx * std::cos(a0), ry * std::sin(a0) + r * 0.5), r, r * 1.1);
+    }
+    if (kind == QLatin1String("cut")) {
+        const double x = random.Uniform(-0.15, 0.25) * rx;
+        const double top = -ry - random.Uniform(0.4, 1.6) * s;
+        const double bottom = ry + random.Uniform(0.4, 1.6) * s;
+        c.addPath(Line(QPointF(x, top), QPointF(x + random.Uniform(-0.1, 0.1) * s, bottom),
+                       random.Uniform(0.12, 0.3) * s, Qt::FlatCap));
+    }
+    QTransform lean;
+    lean.shear(-random.Uniform(-0.05, 0.15), 0);
+    return Filled(lean.map(Filled(c)));
+}
+
+int NothingCount()
+{
+    return 3 + static_cast<int>(sizeof kOtherGlyphs / sizeof kOtherGlyphs[0]);
+}
+
+QPainterPath Nothing(int nWhich, double dSpace, uint64_t nSeed)
+{
+    SampleRandom random(nSeed);
+    const double s = dSpace;
+    switch (nWhich) {
+    case 0: {
+        // A slur's or tie's end: a thin curve opening the same way as a C, often as tall.
+        const double ry = random.Uniform(1.0, 2.5) * s;
+        const double rx = ry * random.Uniform(0.6, 2.0);
+        const double w = random.Uniform(0.08, 0.2) * s;
+        return Filled(BrushArc(rx, ry, 0.55 * kPi, 1.3 * kPi, [&](double a) {
+            return w + 0.1 * s * std::max(0.0, -std::cos(a));
+        }));
+    }
+    case 1:
+    case 2: {
+        // A half note (hollow head) or a quarter note, its stem up on the right or down on the left.
+        const double rx = random.Uniform(0.6, 0.75) * s, ry = random.Uniform(0.42, 0.55) * s;
+        QPainterPath head;
+        head.addEllipse(QPointF(0, 0), rx, ry);
+        if (nWhich == 1) {
+            QPainterPath hole;
+            hole.addEllipse(QPointF(0, 0), rx * random.Uniform(0.45, 0.7), ry * random.Uniform(0.3, 0.55));
+            head = head.subtracted(hole);
+        }
+        head = QTransform().rotate(-random.Uniform(10, 30)).map(head);
+        const bool bUp = random.Chance(0.5);
+        const double x = bUp ? rx * 0.92 : -rx * 0.92;
+        const double length = random.Uniform(3.0, 3.8) * s;
+        head.addPath(Line(QPointF(x, bUp ? -ry * 0.3 : ry * 0.3), QPointF(x, bUp ? -length : length),
+                          random.Uniform(0.1, 0.18) * s, Qt::FlatCap));
+        return Filled(head);
+    }
+    default: {
+        const uint16_t nCode = kOtherGlyphs[(nWhich - 3) % (sizeof kOtherGlyphs / sizeof kOtherGlyphs[0])];
+        const QRectF box(-0.8 * s, -2 * s, 1.6 * s, 4 * s);
+        return SampleHand::Glyph(nCode, box, random.Next());
+    }
+    }
+}
+
+bool ShapeOfPath(const QPainterPath& path, brushmark::Shape* pShape)
+{
+    const QRectF box = path.boundingRect();
+    if (box.isEmpty())
+        return false;
+    const int w = static_cast<int>(std::ceil(box.width())) + 4;
+    const int h = static_cast<int>(std::ceil(box.height())) + 4;
+    QImage image(w, h, QImage::Format_Grayscale8);
+    image.fill(255);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.translate(2 - box.left(), 2 - box.top());
+        QPainterPath filled = path;
+        filled.setFillRule(Qt::WindingFill);
+        painter.fillPath(filled, Qt::black);
+    }
+    return brushmark::ShapeOf(
+        w, h, [&](int x, int y) { return image.constScanLine(y)[x] < 128; }, pShape, false);
+}
+
+TemplateSet Make(int nPerKind, uint64_t nSeed)
+{
+    TemplateSet set;
+    const QVector<QString>& kinds = Kinds();
+    for (int k = 0; k < kinds.size(); ++k) {
+        for (int i = 0; i < nPerKind; ++i) {
+            brushmark::Shape shape;
+            const uint64_t seed = SampleRandom::Derive(SampleRandom::Derive(nSeed, k), i);
+            if (ShapeOfPath(Drawn(kinds[k], SpaceOf(i), seed), &shape))
+                set.templates.append({kinds[k], shape});
+        }
+    }
+    // Each sign's limit: the distance within which 98 in 100 of its signs by hands the templates never saw
+    // find a template of their own kind, clear of the other. The hands vary the cut sign's stroke more than
+    // anything of the plain C, so its signs lie farther apart and it has a limit of its own.
+    std::vector<std::pair<int, brushmark::Nearest>> checks;
+    set.limits.fill(0.0, kinds.size());
+    for (int k = 0; k < kinds.size(); ++k) {
+        std::vector<double> own;
+        for (int i = 0; i < nPerKind; ++i) {
+            brushmark::Shape shape;
+            const uint64_t seed = SampleRandom::Derive(SampleRandom::Derive(nSeed ^ 0x5bd1e995ULL, k), i);
+            if (!ShapeOfPath(Drawn(kinds[k], SpaceOf(i), seed), &shape))
+                continue;
+            const brushmark::Nearest nearest = NearestOf(set.templates, shape);
+            checks.push_back({k, nearest});
+            if (nearest.bClear && set.templates[nearest.nIndex].word == kinds[k])
+                own.push_back(nearest.dDistance);
+        }
+        if (own.empty())
+            return TemplateSet();
+        std::sort(own.begin(), own.end());
+        set.limits[k] = own[std::min(own.size() - 1, static_cast<size_t>(own.size() * 0.98))];
+    }
+    // Other ink must never pass for a time sign, which would stand in a bar that prints none: each limit
+    // stays below the nearest drawing of it that comes nearest that sign.
+    for (int n = 0; n < NothingCount(); ++n) {
+        for (int i = 0; i < nPerKind; ++i) {
+            brushmark::Shape shape;
+            if (!ShapeOfPath(Nothing(n, SpaceOf(i), SampleRandom::Derive(nSeed ^ 0xC0DEULL, n * 1000 + i)), &shape))
+                continue;
+            const brushmark::Nearest nearest = NearestOf(set.templates, shape);
+            const int k = static_cast<int>(kinds.indexOf(set.templates[nearest.nIndex].word));
+            if (nearest.dDistance <= set.limits[k])
+                set.limits[k] = 0.9 * nearest.dDistance;
+        }
+    }
+    set.dLimit = *std::max_element(set.limits.begin(), set.limits.end());
+    int nOwn = 0, nWrong = 0;
+    for (const auto& [nKind, nearest] : checks) {
+        const int k = static_cast<int>(kinds.indexOf(set.templates[nearest.nIndex].word));
+        if (!nearest.bClear || nearest.dDistance > set.limits[k])
+            continue;
+        if (k == nKind)
+            ++nOwn;
+        else
+            ++nWrong;
+    }
+    set.dRecall = static_cast<double>(nOwn) / checks.size();
+    set.dWrong = static_cast<double>(nWrong) / checks.size();
+    return set;
+}
+
+QString Source(const TemplateSet& set, int nPerKind, uint64_t nSeed)
+{
+    QString out;
+    out += QStringLiteral("// Written by cantivo-make-brush-marks --times --per-word %1 --seed %2 from our own brush "
+                          "drawings; not edited by hand.\n")
+               .arg(nPerKind)
+               .arg(nSeed);
+    out += QStringLiteral("// Check hands: %1 % read as their own sign, %2 % as the other; no drawing of other ink "
+                          "within the limit.\n")
+               .arg(100 * set.dRecall, 0, 'f', 1)
+               .arg(100 * set.dWrong, 0, 'f', 1);
+    out += QStringLiteral("constexpr double kBrushCommonLimit = %1;\n").arg(set.limits.value(0), 0, 'g', 6);
+    out += QStringLiteral("constexpr double kBrushCutLimit = %1;\n").arg(set.limits.value(1), 0, 'g', 6);
+    out += QStringLiteral("const BrushTimeTemplate kBrushTimeTemplates[] = {\n");
+    for (const BrushMarks::Template& t : set.templates) {
+        out += QStringLiteral("    {\"%1\", %2f, {").arg(t.word).arg(static_cast<double>(t.shape.fLogAspect), 0, 'f', 4);
+        for (int i = 0; i < brushmark::kCells; ++i)
+            out += QString::number(t.shape.cells[i]) + (i + 1 < brushmark::kCells ? QStringLiteral(",") : QString());
+        out += QStringLiteral("}},\n");
+    }
+    out += QStringLiteral("};\n");
+    return out;
+}
+
+} // namespace BrushTimes
