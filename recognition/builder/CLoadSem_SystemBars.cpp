@@ -189,6 +189,9 @@ void CLoadSem::SetupSystemBars(CScSystem* system, SEMSystem* pSystem)
                     break;
                 }
             }
+            // A system's first bar may open with a brush C the engine does not know.
+            if (!timeSeen && b == 0)
+                timeSeen = ReadBrushTimeSign(printed, engineBar, bar);
             if (!timeSeen) {
                 if (CScTimeSignMsg* time = TimeSignOf(bar))
                     time->SetStyleFlag0(false);

@@ -104,6 +104,15 @@ QPainterPath Drawn(const QString& kind, double dSpace, uint64_t nSeed)
         const double left = std::max(0.0, -std::cos(a));
         return thin + (heavy - thin) * std::pow(left, 1.0 / sharp);
     });
+    // Many brushes end the C with a flick: its lower end runs on out to the right and up, thinning, past
+    // the C's own breadth.
+    if (random.Chance(0.5)) {
+        const QPointF end(rx * std::cos(a1), ry * std::sin(a1));
+        const QPointF out = end + QPointF(random.Uniform(0.4, 1.1) * s, -random.Uniform(0.2, 0.8) * s);
+        const QPointF mid = (end + out) / 2 + QPointF(0, random.Uniform(0.0, 0.2) * s);
+        c.addPath(Line(end, mid, thin * 1.4, Qt::RoundCap));
+        c.addPath(Line(mid, out, thin, Qt::RoundCap));
+    }
     // Some brushes start the C with a drop at its upper end.
     if (random.Chance(0.5)) {
         const double r = random.Uniform(0.15, 0.3) * s;
