@@ -189,8 +189,10 @@ void CLoadSem::SetupSystemBars(CScSystem* system, SEMSystem* pSystem)
                     break;
                 }
             }
-            // A system's first bar may open with a brush C the engine does not know.
-            if (!timeSeen && b == 0)
+            // The page's first bar may open with a brush C the engine does not know. Later systems print a
+            // time only where it changes, and other ink there (a tie's end, a brace's) read as one would
+            // change the bars' time on a guess.
+            if (!timeSeen && F + b == 0)
                 timeSeen = ReadBrushTimeSign(printed, engineBar, bar);
             if (!timeSeen) {
                 if (CScTimeSignMsg* time = TimeSignOf(bar))

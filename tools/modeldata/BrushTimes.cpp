@@ -132,7 +132,7 @@ QPainterPath Drawn(const QString& kind, double dSpace, uint64_t nSeed)
 
 int NothingCount()
 {
-    return 3 + static_cast<int>(sizeof kOtherGlyphs / sizeof kOtherGlyphs[0]);
+    return 6 + static_cast<int>(sizeof kOtherGlyphs / sizeof kOtherGlyphs[0]);
 }
 
 QPainterPath Nothing(int nWhich, double dSpace, uint64_t nSeed)
@@ -168,8 +168,46 @@ QPainterPath Nothing(int nWhich, double dSpace, uint64_t nSeed)
                           random.Uniform(0.1, 0.18) * s, Qt::FlatCap));
         return Filled(head);
     }
+    case 3:
+    case 4:
+    case 5: {
+        // A key's or a note's sharp, flat or natural, at times with a slur's end run into it: vertical
+        // strokes as long as a cut C's, bars or a bowl across them.
+        const double stem = random.Uniform(0.1, 0.18) * s, bar = random.Uniform(0.25, 0.4) * s;
+        const double length = random.Uniform(2.5, 3.2) * s, rise = random.Uniform(0.2, 0.4) * s;
+        QPainterPath sign;
+        if (nWhich == 3) {
+            for (double x : {-0.3 * s, 0.3 * s})
+                sign.addPath(Line(QPointF(x, -length / 2 - (x > 0 ? 0.15 * s : 0)),
+                                  QPointF(x, length / 2 - (x > 0 ? 0.15 * s : 0)), stem, Qt::FlatCap));
+            for (double y : {-0.5 * s, 0.5 * s})
+                sign.addPath(Line(QPointF(-0.6 * s, y + rise / 2), QPointF(0.6 * s, y - rise / 2), bar, Qt::FlatCap));
+        } else if (nWhich == 4) {
+            sign.addPath(Line(QPointF(-0.3 * s, -length * 0.75), QPointF(-0.3 * s, length * 0.25), stem, Qt::FlatCap));
+            QPainterPath bowl = BrushArc(0.4 * s, 0.45 * s, -0.5 * kPi, 0.5 * kPi, [&](double a) {
+                return stem + bar * 0.6 * std::max(0.0, std::cos(a));
+            });
+            bowl.translate(-0.3 * s, length * 0.25 - 0.45 * s);
+            sign.addPath(bowl);
+        } else {
+            sign.addPath(Line(QPointF(-0.3 * s, -length / 2), QPointF(-0.3 * s, 0.5 * s), stem, Qt::FlatCap));
+            sign.addPath(Line(QPointF(0.3 * s, -0.5 * s), QPointF(0.3 * s, length / 2), stem, Qt::FlatCap));
+            for (double y : {-0.45 * s, 0.45 * s})
+                sign.addPath(Line(QPointF(-0.3 * s, y + rise / 2), QPointF(0.3 * s, y - rise / 2), bar, Qt::FlatCap));
+        }
+        if (random.Chance(0.5)) {
+            // A slur's end arriving over the sign from the right and touching its top.
+            const double rx = random.Uniform(1.0, 3.0) * s, ry = random.Uniform(0.5, 1.2) * s;
+            QPainterPath slur = BrushArc(rx, ry, 1.0 * kPi, 1.5 * kPi, [&](double a) {
+                return random.Uniform(0.08, 0.12) * s + 0.08 * s * std::max(0.0, -std::sin(a));
+            });
+            slur.translate(-0.3 * s + rx, -length / 2 + ry);
+            sign.addPath(slur);
+        }
+        return Filled(sign);
+    }
     default: {
-        const uint16_t nCode = kOtherGlyphs[(nWhich - 3) % (sizeof kOtherGlyphs / sizeof kOtherGlyphs[0])];
+        const uint16_t nCode = kOtherGlyphs[(nWhich - 6) % (sizeof kOtherGlyphs / sizeof kOtherGlyphs[0])];
         const QRectF box(-0.8 * s, -2 * s, 1.6 * s, 4 * s);
         return SampleHand::Glyph(nCode, box, random.Next());
     }

@@ -22,7 +22,7 @@ const QVector<QString>& Kinds();
 QPainterPath Drawn(const QString& kind, double dSpace, uint64_t nSeed);
 
 // Ink near a sign's size within a staff that is no time sign: a slur's end, a half or quarter note with its
-// stem, brush rests and signs. nWhich picks one of NothingCount() kinds. A letter C of a word is as like a
+// stem, a sharp, flat or natural (a slur's end run into some of them), brush rests and signs. nWhich picks one of NothingCount() kinds. A letter C of a word is as like a
 // brush C as two hands' C are: the builder tells it by where it stands (a word stands outside the staff).
 int NothingCount();
 QPainterPath Nothing(int nWhich, double dSpace, uint64_t nSeed);
