@@ -1,6 +1,6 @@
 // Common-time and cut-time signs a copyist wrote with a brush: neither the engine's templates nor the
-// classifier know them, and the engine hands the bar over with no time sign. Where a system's bar opens
-// with none, the ink after its clef is read by its shape (BrushTimeReader).
+// classifier know them, and the engine hands the bar over with no time sign. Where the page's first bar
+// opens with none, the ink after its clef is read by its shape (BrushTimeReader).
 
 #include "recognition/builder/CLoadSem.h"
 

@@ -45,16 +45,16 @@ QPainterPath BrushC(QPointF centre)
     return path;
 }
 
-// One staff of five lines, one bar, and at the bar's start (after a treble clef the engine read) the ink
-// asked for, as a page image the builder reads.
-SemPageServices PageWith(Ink ink)
+// One staff of five lines (its top line at engine row top), one bar, and at the bar's start (after a treble
+// clef the engine read) the ink asked for, as a page image the builder reads.
+SemPageServices PageWith(Ink ink, int nTop = kTop)
 {
     SemPageServices services;
     QImage page(BuilderTest::kImageHeight * 7 / 10, BuilderTest::kImageHeight, QImage::Format_Grayscale8);
     page.fill(255);
     QPainter painter(&page);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    const double top = kTop * kUnit, left = kLeft * kUnit;
+    const double top = nTop * kUnit, left = kLeft * kUnit;
     for (int i = 0; i < 5; ++i)
         painter.fillRect(QRectF(left, top + i * kSpace - 1, 400 * kUnit, 3), Qt::black);
     const QPointF centre(left + 30 * kUnit, top + 2 * kSpace);
@@ -129,6 +129,36 @@ TEST_F(BrushTimeSignsTest, ABrushCOrCutCAtTheBarsStartIsItsTime)
             EXPECT_EQ(Bar(0, 1)->GetSuperGuideBar()->GetBarTime(), CMFraction(c.up, c.up)) << ink;
         }
     }
+}
+
+// A later system prints a time only where it changes: a brush C there is left to the engine, and the bar
+// keeps the time of the system before.
+TEST_F(BrushTimeSignsTest, ABrushCutCOfALaterSystemIsNotRead)
+{
+    semkit::SemTree tree(kEngineHeight, kImageHeight, kPageSpacing);
+    for (int top : {kTop, 300}) {
+        const int system = tree.AddSystem(top, kLeft, 400, 64);
+        const int staff = tree.AddStaff(system, top, kStaffSize);
+        tree.AddBar(system, staff, {semkit::Clef(6, 0), semkit::Barline(400)});
+    }
+    const SemPageServices services = PageWith(Ink::BrushCutC, 300);
+    Build(tree, &services);
+    CScTimeSignMsg* time = TimeOf(Bar(0, 1));
+    ASSERT_NE(time, nullptr);
+    EXPECT_FALSE(time->IsRecognizedTimeSignature());
+    EXPECT_EQ(time->GetTimeUp(), 4);
+    // The same ink in the page's first bar is read: the case above is left by where it stands, not by its
+    // shape.
+    score = std::make_unique<CScScore>();
+    score->GetHeadSize()->SetPrintPaperWidth(210);
+    score->GetHeadSize()->SetPrintPaperHeight(297);
+    semkit::SemTree first(kEngineHeight, kImageHeight, kPageSpacing);
+    const int system = first.AddSystem(300, kLeft, 400, 64);
+    const int staff = first.AddStaff(system, 300, kStaffSize);
+    first.AddBar(system, staff, {semkit::Clef(6, 0), semkit::Barline(400)});
+    Build(first, &services);
+    EXPECT_TRUE(TimeOf(Bar(0, 0))->IsRecognizedTimeSignature());
+    EXPECT_EQ(TimeOf(Bar(0, 0))->GetTimeUp(), 2);
 }
 
 } // namespace
