@@ -742,20 +742,21 @@ double Composer::Beam(StaffFrame& staff, double x, int nLevels, int nTuplet, int
     }
     double xa = stemX.first();
     double xb = stemX.last() + m_dStemWidth;
-    QPainterPath beams;
-    beams.setFillRule(Qt::WindingFill);
+    // Each printed line of the group is a symbol of its own, as the corpus truth counts beams: a group of
+    // sixteenths is two. Every line keeps the group's label (how many lines its group has).
+    QString label = QStringLiteral("beam.%1").arg(nLevels);
     for (int k = 0; k < nLevels; ++k) {
         double dOffset = (bUp ? 1 : -1) * k * dPitch;
         double dThick = bUp ? dBeam : -dBeam;
         QPolygonF polygon;
         polygon << QPointF(xa, edge(xa) + dOffset) << QPointF(xb, edge(xb) + dOffset)
                 << QPointF(xb, edge(xb) + dOffset + dThick) << QPointF(xa, edge(xa) + dOffset + dThick);
-        beams.addPolygon(polygon);
-        beams.closeSubpath();
+        QPainterPath line;
+        line.addPolygon(polygon);
+        line.closeSubpath();
+        Add(label.toLatin1().constData(), QStringLiteral("Beam"), line,
+            QStringLiteral("%1:%2:%3").arg(xb - xa, 0, 'f', 2).arg(dSlope, 0, 'g', 12).arg(nLevels), dBeam);
     }
-    QString label = QStringLiteral("beam.%1").arg(nLevels);
-    Add(label.toLatin1().constData(), QStringLiteral("Beam"), beams,
-        QStringLiteral("%1:%2:%3").arg(xb - xa, 0, 'f', 2).arg(dSlope, 0, 'g', 12).arg(nLevels), dBeam);
 
     double dTop = bUp ? std::min(edge(xa), edge(xb))
                       : Y(staff, *std::max_element(positions.begin(), positions.end())) - 0.6 * m_dSpace;
