@@ -171,6 +171,30 @@ TEST_F(PageBitmap, PixelAccessOutsideThePageIsWhiteAndHarmless)
     EXPECT_EQ(GetPagePixel(6, 7), 1);
 }
 
+TEST_F(PageBitmap, HasBlackInRowFindsSinglePixelsAtWordEdges)
+{
+    ASSERT_EQ(Read(MakeBlackPage(100, 10)), nullptr);
+    ClearPageRowRange(5, 0, 100);
+    for (int c : {31, 32, 64, 98})
+        SetPagePixel(5, c, 1);
+    struct Case
+    {
+        int nRow, nFrom, nTo;
+        bool bBlack;
+    };
+    const Case aCases[] = {
+        {5, 0, 31, false},    {5, 0, 32, true},     {5, 31, 32, true},    {5, 32, 33, true},
+        {5, 33, 64, false},   {5, 33, 65, true},    {5, 1, 97, true},     {5, 65, 98, false},
+        {5, 65, 1000, true},  {5, 99, 1000, false}, {5, -100, 31, false}, {5, -100, 32, true},
+        {5, 40, 10, false},   {5, 64, 64, false},   {-1, 0, 100, false},  {10, 0, 100, false},
+        {4, 98, 99, true},    {4, 99, 100, false},
+    };
+    for (const Case& c : aCases) {
+        EXPECT_EQ(HasBlackInRow(c.nRow, c.nFrom, c.nTo), c.bBlack) << c.nRow << ": " << c.nFrom << " to " << c.nTo;
+        EXPECT_EQ(HasBlackInRow(c.nRow, c.nFrom, c.nTo), CountBlackInRow(c.nRow, c.nFrom, c.nTo) > 0);
+    }
+}
+
 TEST_F(PageBitmap, CountLineGapsCountsStepsWithAWhiteCrossSection)
 {
     CxImage* pImage = MakePageImage(120, 20);
