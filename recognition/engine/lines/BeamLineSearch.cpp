@@ -123,6 +123,9 @@ struct BeamSearchState
     // height limit and divisor are worked out once.
     int nHeightLimit16 = 0;   // GetBeamHeightTolerance() * 16
     int nHeightDivisor16 = 1; // MaxInt(ScaleByStaffSpace(100) * 16, 1)
+    // The height cost of every height difference up to the limit, while the pieces are joined: most pairs
+    // weighed get that far, and a rounded division was most of what they cost.
+    int* pnHeightCosts = nullptr;
     int nFitNever = 0;        // BeamLineFitError's value for a pair that never fits
     int nFitDivisor = 1;      // and its divisor
 };
@@ -236,7 +239,7 @@ int BeamPieceDistance(BLLINK* pA, BLLINK* pB)
     // candidates in a beam's search rectangle fail on their heights or the line fit alone.
     const int64_t nBound = gnBLLinkDistanceBound;
     auto Capped = [](int64_t n) { return n >= INT_MAX ? INT_MAX - 1 : static_cast<int>(n); };
-    int64_t nHeightCost = RoundDiv(d * 4 * d, gBeamSearch.nHeightDivisor16);
+    int64_t nHeightCost = gBeamSearch.pnHeightCosts[d];
     if (nHeightCost >= nBound)
         return Capped(nHeightCost);
     const BeamPieceEnds& a2 = EndsOf(pA->pTail);
@@ -732,6 +735,9 @@ int RunBeamLineSearch()
     st.nHeightDivisor16 = MaxInt(ScaleByStaffSpace(100) * 16, 1);
     st.nFitNever = ScaleByStaffSpace(1500) + 1;
     st.nFitDivisor = MaxInt(ScaleByStaffSpace(100), 1);
+    EngineAllocOrThrow(&st.pnHeightCosts, (st.nHeightLimit16 + 1) * static_cast<int>(sizeof(int)));
+    for (int d = 0; d <= st.nHeightLimit16; ++d)
+        st.pnHeightCosts[d] = RoundDiv(d * 4 * d, st.nHeightDivisor16);
     EngineAllocOrThrow(&st.pstEnds, MaxInt(st.nPieceNum, 1) * static_cast<int>(sizeof(BeamPieceEnds)));
     for (int i = 0; i < st.nPieceNum; ++i) {
         const BeamPiece& piece = st.pstPieces[i];
@@ -783,6 +789,7 @@ void FreeBeamPieces()
             EngineFree(&st.pstPieces[i].pstRuns);
     EngineFree(&st.pstPieces);
     EngineFree(&st.pstEnds);
+    EngineFree(&st.pnHeightCosts);
     st.nPieceNum = 0;
     st.nPieceRoom = 0;
 }
