@@ -517,15 +517,35 @@ bool CountEdgeColumnsBySlope(int x1, int y1, int x2, int y2, int half, int r, in
         for (int i = iLo; i <= iHi; ++i) {
             const long nTopShift = static_cast<long>(i - iLo) * nRowWords;
             const long nBottomShift = static_cast<long>(i - iLo + 2 * half) * nRowWords;
+            // The top edge's bits in the low half of a 64-bit word and the bottom's in the high half are counted
+            // together into bytes, and the bytes are summed only every kBatch spans (8 bits a byte a span keep
+            // a byte below 256): the count per span was most of this loop's work.
+            constexpr int kBatch = 31;
             int nTopCount = 0, nBottomCount = 0;
+            uint64_t qBytes = 0;
+            int nInBatch = 0;
+            auto SumBytes = [&] {
+                uint64_t q = (qBytes & 0x00FF00FF00FF00FFull) + ((qBytes >> 8) & 0x00FF00FF00FF00FFull);
+                q += q >> 16;
+                nTopCount += static_cast<int>(q & 0xFFFFu);
+                nBottomCount += static_cast<int>((q >> 32) & 0xFFFFu);
+                qBytes = 0;
+                nInBatch = 0;
+            };
             for (const Span& span : spans) {
                 const uint32_t nTopOuter = gpdwPageRows[span.nOuter + nTopShift];
                 const uint32_t nTopInner = gpdwPageRows[span.nInner + nTopShift];
                 const uint32_t nBottomOuter = gpdwPageRows[span.nOuter + nBottomShift];
                 const uint32_t nBottomInner = gpdwPageRows[span.nInner + nBottomShift];
-                nTopCount += CountBits32(~nTopOuter & nTopInner & span.nMask);
-                nBottomCount += CountBits32(nBottomOuter & ~nBottomInner & span.nMask);
+                uint64_t q = static_cast<uint64_t>(~nTopOuter & nTopInner & span.nMask) |
+                             (static_cast<uint64_t>(nBottomOuter & ~nBottomInner & span.nMask) << 32);
+                q = q - ((q >> 1) & 0x5555555555555555ull);
+                q = (q & 0x3333333333333333ull) + ((q >> 2) & 0x3333333333333333ull);
+                qBytes += (q + (q >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+                if (++nInBatch == kBatch)
+                    SumBytes();
             }
+            SumBytes();
             nTop = MaxInt(nTop, nTopCount);
             nBottom = MaxInt(nBottom, nBottomCount);
         }
