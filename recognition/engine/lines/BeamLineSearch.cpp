@@ -251,6 +251,17 @@ int BeamPieceDistance(BLLINK* pA, BLLINK* pB)
         return Capped(nFit + nHeightCost);
     // The gaps where the two chains hand over to each other in column order.
     int64_t nGapCost = 0;
+    if (a2.nFirstColumn <= b1.nFirstColumn) {
+        // A's chain ends before B's begins (a tie goes to A): the one hand-over is from A's last piece to
+        // B's first, as the walk below would find after stepping through both chains.
+        const int nLeast = BeamGapLeastCost(a2, b1);
+        if (nFit + nHeightCost + nLeast >= nBound)
+            return Capped(nFit + nHeightCost + nLeast);
+        const int64_t nLeft = nBound - (nFit + nHeightCost);
+        nGapCost = CachedGapCost(*PieceOf(pA->pTail), *PieceOf(pB),
+                                 nLeft < INT_MAX ? static_cast<int>(nLeft) : INT_MAX);
+        return Capped(nFit + nHeightCost + nGapCost);
+    }
     BLLINK* p = pA;
     BLLINK* q = pB;
     BLLINK* pPrevious = nullptr;
