@@ -127,17 +127,36 @@ void MakeLinePixelMap()
         p[i] = p[i] ? kBlackByte : kWhiteByte;
 }
 
+namespace {
+
+// The black pixels in a row from (nRow, nColumn) a row at a time in the direction nStep (-1 up, +1 down), at
+// most nMost; a pixel off the page is white. Every black pixel of every staff line measures three strokes
+// through it, so the column is walked through its words.
+int CountBlackSteps(int nRow, int nColumn, int nStep, int nMost)
+{
+    if (!gpPageBitmap || nColumn < 0 || nColumn >= gnPageWidth || nRow < 0 || nRow >= gnPageHeight)
+        return 0;
+    const int n = MinInt(nMost, nStep < 0 ? nRow + 1 : gnPageHeight - nRow);
+    const uint32_t* pWord = gpdwPageRows + static_cast<long>(nRow) * gnPageRowWords + (nColumn >> 5);
+    const uint32_t dwBit = 1u << (nColumn & 31);
+    const long nWordStep = static_cast<long>(nStep) * gnPageRowWords;
+    int k = 0;
+    while (k < n && (*pWord & dwBit)) {
+        ++k;
+        pWord += nWordStep;
+    }
+    return k;
+}
+
+} // namespace
+
 int MeasureStrokeThrough(int nRow, int nColumn, int d, int r)
 {
     const int c0 = nColumn - d;
-    int k = 0;
-    for (int y = nRow - 1; y >= nRow - r && GetPagePixel(y, c0); --y)
-        ++k;
+    const int k = CountBlackSteps(nRow - 1, c0, -1, r);
     int nUp = RoundDiv((2 * (k + 1) - 1) * 32, 2 * r + 2);
     const int c1 = nColumn - k * d + d;
-    int m = 0;
-    for (int y = nRow + 1; y <= nRow + r && GetPagePixel(y, c1); ++y)
-        ++m;
+    const int m = CountBlackSteps(nRow + 1, c1, +1, r);
     int nDown = RoundDiv((2 * (m + 1) - 1) * 32, 2 * r + 2);
     return MinInt(32, RoundDiv(nUp * nDown, 32));
 }

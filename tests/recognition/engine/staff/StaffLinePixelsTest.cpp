@@ -107,4 +107,22 @@ TEST_F(StaffLinePixelsTest, StrokeScoresGrowWithTheRunThroughThePixel)
     EXPECT_GT(MeasureStrokeThrough(50, 62, 1, 3), 2);
 }
 
+TEST_F(StaffLinePixelsTest, StrokesEndAtThePageEdges)
+{
+    MakePage(100, 100);
+    FillRect(0, 80, 100, 82); // a stroke from the top row to the bottom one
+    struct Case
+    {
+        int nRow, nColumn, nDirection, nScore;
+    };
+    // Radius 3. One black row before the edge scores 12 that way, three 28: RoundDiv(12 * 28, 32) = 11.
+    const Case cases[] = {
+        {1, 80, 0, 11}, {98, 81, 0, 11}, {0, 80, 0, 4}, {99, 80, 0, 4}, // no row beyond the edge: 4 and 28
+        {50, 80, 0, 25}, {50, 99, 1, 1}, // from the last column, direction 1 looks down the column past the page
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MeasureStrokeThrough(c.nRow, c.nColumn, c.nDirection, 3), c.nScore)
+            << c.nRow << "/" << c.nColumn << " direction " << c.nDirection;
+}
+
 } // namespace
