@@ -13,7 +13,8 @@
 
 // pImage is the rectangle's ink, one byte per pixel, row-major. Where the ink reads as no symbol, or worse
 // than the sign left once a curve's end is cut off, the sign's readings replace *pReadings, its anchor row
-// *pnAnchorRow and its own box (the curve's end left out) *pSignBox; true then.
+// *pnAnchorRow and its own box (the curve's end left out) *pSignBox, and its ink over that box, one byte per
+// pixel, *pSignInk when given; true then.
 bool PreferCurveTouchedSign(SymbolCandidates* pReadings, int* pnAnchorRow, SymbolImageRect* pSignBox,
                             const uint8_t* pImage, const SymbolImageRect& rect,
                             std::vector<uint8_t>* pSignInk = nullptr);
