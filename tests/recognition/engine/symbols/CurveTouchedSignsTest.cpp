@@ -233,4 +233,68 @@ TEST_F(CurveTouchedSigns, ASharpTouchingALedgerLineReadsAsTheSharp)
     }
 }
 
+TEST_F(CurveTouchedSigns, ASharpOnALongSlurIsCutFreeOfIt)
+{
+    // A slur many spaces long, too wide for the symbol search, runs under a chord's sharp and touches its
+    // stem's foot (or over it, touching its top): the sharp must come out of the slur's piece on its own.
+    LoadSharpTemplates();
+    struct Case
+    {
+        int staff;
+        int nSignAt; // the sharp's left edge, in spaces from the piece's left
+        bool sign;   // the sharp is drawn
+        bool under;  // the slur touches the left stem's foot, else the right stem's top
+        bool words;  // a row of letter strokes, thick and tall, lies along the slur's left part
+        int nWidth;  // the piece's width in spaces
+        bool read;   // one sharp is cut free
+    };
+    const Case cases[] = {
+        {0, 11, true, true, false, 14, true},   // near the slur's end, as a chord's lowest sign
+        {1, 11, true, true, false, 14, true},   // the same at 200 dpi proportions
+        {0, 6, true, false, false, 14, true},   // in the middle, the slur passing over
+        {0, 11, false, true, false, 14, false}, // the slur alone holds no sign
+        {0, 11, true, true, true, 14, false},   // ink tall all along is no curve: nothing is cut from it
+        {0, 2, true, true, false, 5, false},    // narrow enough for the search, which reads it as it is
+    };
+    for (const Case& c : cases) {
+        const int sp = kSpace[c.staff];
+        const int nThick = std::max(2, sp / 6);
+        const int w = c.nWidth * sp;
+        Image image(w, 6 * sp);
+        const int x0 = c.nSignAt * sp;
+        const int y0 = sp;
+        if (c.sign)
+            DrawSharp(&image, x0, y0, sp);
+        const int xTouch = c.under ? x0 + sp / 4 : x0 + 3 * sp / 4;
+        const int yTouch = c.under ? y0 + 3 * sp - 1 : y0 + sp / 4;
+        DrawCurve(&image, 0, y0 + 2 * sp, xTouch, yTouch, c.under ? -sp / 2 : sp / 2, nThick);
+        DrawCurve(&image, xTouch, yTouch, w - 1, y0 + 2 * sp + sp / 2, 0, nThick);
+        if (c.words) {
+            for (int x = 0; x < x0 - sp; x += sp / 2)
+                for (int d = 0; d < sp / 3; ++d)
+                    for (int y = y0; y < y0 + 2 * sp; ++y)
+                        image.Set(x + d, y);
+        }
+        const int nTop = GetStaffMiddleLineY(c.staff, 300) - 3 * sp;
+        const SymbolImageRect rect{200, nTop, 200 + w, nTop + image.h};
+        const std::vector<CutFreeSign> signs = CutSignsFromLongCurve(image.ink.data(), rect);
+        ASSERT_EQ(signs.size(), c.read ? 1u : 0u) << c.staff << c.nSignAt << c.sign << c.under << c.words;
+        if (!c.read)
+            continue;
+        const CutFreeSign& sign = signs[0];
+        // The box is the sharp's, the slur left out on both sides.
+        EXPECT_LE(std::abs(sign.box.nLeft - (rect.nLeft + x0)), 1) << c.staff << c.nSignAt;
+        EXPECT_LE(std::abs(sign.box.nRight - (rect.nLeft + x0 + sp)), 1) << c.staff << c.nSignAt;
+        EXPECT_LE(std::abs((sign.box.nTop + sign.box.nBottom) / 2 - (rect.nTop + y0 + 3 * sp / 2)), sp / 4);
+        ASSERT_EQ(sign.ink.size(), static_cast<size_t>(sign.box.nRight - sign.box.nLeft) *
+                                       (sign.box.nBottom - sign.box.nTop));
+        // The ink handed on reads as the sharp by itself.
+        SymbolCandidates readings{};
+        int nRow = 0;
+        FindSymbolCandidates(&readings, sign.ink.data(), sign.box, &nRow);
+        ASSERT_GT(readings.nCount, 0) << c.staff << c.nSignAt;
+        EXPECT_EQ(readings.anKind[0], 46) << c.staff << c.nSignAt;
+    }
+}
+
 } // namespace
