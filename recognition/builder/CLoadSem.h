@@ -531,8 +531,8 @@ public:
     // texts as they are; false for a reading without a letter or digit (no mark).
     static bool ChooseRehearsalText(const QString& read, QString* pText, bool* pNumbered);
 
-    // Instrument names left of each system.
-    void RecognizeInstrumentTexts(OcrTextReader* engine, int nTop, int nBottom, int nLeft,
+    // Instrument names left of each system; nFirstLine is the top line of the system's first staff.
+    void RecognizeInstrumentTexts(OcrTextReader* engine, int nTop, int nBottom, int nLeft, int nFirstLine,
                                   const TextPassPage& page);
     void RemoveStrayPieces(TextLines* pLines) const;
     static void MergeInstrumentGroups(GroupBlocks* pBlocks);
