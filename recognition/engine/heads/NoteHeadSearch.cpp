@@ -417,8 +417,10 @@ int MeasureLedgerMiddle(int nRow, int nLeft, int nRight, int nStaff)
     // The ledger search gives a whole row, while a line two pixels thick has its middle between two
     // rows: read as its upper row it put every head on it a pixel high, at a low resolution a whole
     // row of the head's outline, enough to move an open head past its template's limit. Columns where
-    // a head, stem or accidental crosses the line have a taller run and say nothing of the line.
-    const int nMaxRun = MaxInt(2, ScaleByStaffSpaceOf(nStaff, 34));
+    // a head, stem, beam or accidental crosses the line have a taller run and say nothing of the line;
+    // a run twice the staff's line thickness is no longer the line alone. Where too few columns show
+    // the line alone the row stands.
+    const int nMaxRun = MaxInt(2, FixToInt(2 * GetStaffLineThickness(nStaff)) + 1);
     std::vector<int> middles; // twice the middle row: top row plus the row after the run
     for (int x = nLeft; x < nRight; ++x) {
         if (!GetPagePixel(nRow, x))
@@ -432,7 +434,7 @@ int MeasureLedgerMiddle(int nRow, int nLeft, int nRight, int nStaff)
         if (nEnd - nTop <= nMaxRun)
             middles.push_back(nTop + nEnd);
     }
-    if (middles.empty())
+    if (middles.empty() || 4 * static_cast<int>(middles.size()) < nRight - nLeft)
         return nRow * 1024 + 512;
     std::nth_element(middles.begin(), middles.begin() + middles.size() / 2, middles.end());
     return middles[middles.size() / 2] * 512;

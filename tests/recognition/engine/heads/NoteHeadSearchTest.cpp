@@ -368,7 +368,8 @@ TEST_F(NoteHeadSearchTest, HeadFeaturesReadFromThePageEqualThoseOfTheCopiedBox)
 namespace {
 
 // A ledger line's middle: the search hands over a whole row, a line two pixels thick has its middle
-// between two rows, and columns crossed by a head or stem must not move it.
+// between two rows, and columns crossed by a head or stem must not move it; where the line cannot be
+// told alone the given row stands.
 TEST_F(NoteHeadSearchTest, ALedgerLineMiddleIsMeasuredFromTheColumnsWhereItStandsAlone)
 {
     struct Case
@@ -376,23 +377,26 @@ TEST_F(NoteHeadSearchTest, ALedgerLineMiddleIsMeasuredFromTheColumnsWhereItStand
         const char* pszName;
         int nTop, nThickness; // the line's rows
         int nGivenRow;
-        bool bCrossed; // a head-sized block covers two fifths of its columns
-        int nExpected; // 22.10
+        int nCrossedFrom, nCrossedTo; // columns a head-sized block covers
+        int nExpected;                // 22.10
     };
     const Case cases[] = {
-        {"one pixel", 100, 1, 100, false, 100 * 1024 + 512},
-        {"two pixels, upper row given", 140, 2, 140, false, 141 * 1024},
-        {"two pixels, lower row given", 180, 2, 181, false, 181 * 1024},
-        {"three pixels", 220, 3, 220, false, 221 * 1024 + 512},
-        {"two pixels crossed by a head", 260, 2, 260, true, 261 * 1024},
-        {"no ink on the given row", 300, 2, 303, false, 303 * 1024 + 512},
+        {"one pixel", 100, 1, 100, 0, 0, 100 * 1024 + 512},
+        {"two pixels, upper row given", 140, 2, 140, 0, 0, 141 * 1024},
+        {"two pixels, lower row given", 180, 2, 181, 0, 0, 181 * 1024},
+        {"three pixels", 220, 3, 220, 0, 0, 221 * 1024 + 512},
+        {"two pixels crossed by a head", 260, 2, 260, 110, 130, 261 * 1024},
+        {"no ink on the given row", 300, 2, 303, 0, 0, 303 * 1024 + 512},
+        // The staff's lines are two pixels thick: a band of six is a beam or a head's edge.
+        {"a band thrice the staff's lines", 330, 6, 330, 0, 0, 330 * 1024 + 512},
+        {"crossed nearly everywhere", 370, 2, 370, 105, 145, 370 * 1024 + 512},
     };
     MakePage(400, 400);
     AddStaff(20, 20, 10, 390, 0, 2, false);
     for (const Case& c : cases) {
         FillRect(c.nTop, 100, c.nTop + c.nThickness, 150);
-        if (c.bCrossed)
-            FillRect(c.nTop - 9, 110, c.nTop + 11, 130);
+        if (c.nCrossedTo > c.nCrossedFrom)
+            FillRect(c.nTop - 9, c.nCrossedFrom, c.nTop + 11, c.nCrossedTo);
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszName);
