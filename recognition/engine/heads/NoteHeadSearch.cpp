@@ -408,36 +408,8 @@ int GetHeadLineY(const HeadPositionLine& line, int x)
 int GetHeadLineYFixed(const HeadPositionLine& line, int x)
 {
     if (line.bOnLedger)
-        return line.nLedgerYFixed;
+        return line.nLedgerY * 1024;
     return GetStaffStepY(line.nStaff, line.nStep, x);
-}
-
-int MeasureLedgerMiddle(int nRow, int nLeft, int nRight, int nStaff)
-{
-    // The ledger search gives a whole row, while a line two pixels thick has its middle between two
-    // rows: read as its upper row it put every head on it a pixel high, at a low resolution a whole
-    // row of the head's outline, enough to move an open head past its template's limit. Columns where
-    // a head, stem, beam or accidental crosses the line have a taller run and say nothing of the line;
-    // a run twice the staff's line thickness is no longer the line alone. Where too few columns show
-    // the line alone the row stands.
-    const int nMaxRun = MaxInt(2, FixToInt(2 * GetStaffLineThickness(nStaff)) + 1);
-    std::vector<int> middles; // twice the middle row: top row plus the row after the run
-    for (int x = nLeft; x < nRight; ++x) {
-        if (!GetPagePixel(nRow, x))
-            continue;
-        int nTop = nRow;
-        while (nRow - nTop <= nMaxRun && GetPagePixel(nTop - 1, x))
-            --nTop;
-        int nEnd = nRow + 1;
-        while (nEnd - nRow <= nMaxRun && GetPagePixel(nEnd, x))
-            ++nEnd;
-        if (nEnd - nTop <= nMaxRun)
-            middles.push_back(nTop + nEnd);
-    }
-    if (middles.empty() || 4 * static_cast<int>(middles.size()) < nRight - nLeft)
-        return nRow * 1024 + 512;
-    std::nth_element(middles.begin(), middles.begin() + middles.size() / 2, middles.end());
-    return middles[middles.size() / 2] * 512;
 }
 
 int ScanHorizontalRuns(HorizontalRun* pRuns)
@@ -496,7 +468,6 @@ void BuildHeadPositionLines()
             line.nStep = nStep;
             line.bOnLedger = 0;
             line.nLedgerY = INT_MIN;
-            line.nLedgerYFixed = INT_MIN;
         }
     }
     for (int i = 0; i < nLedgers; ++i) {
@@ -504,16 +475,13 @@ void BuildHeadPositionLines()
         int nLeft = MaxInt(GetLedgerLeft(i), 1);
         int nRight = MinInt(GetLedgerRight(i), nPageWidth - 1);
         int nHalf = ScaleByStaffSpaceOf(info.nStaff, 50);
-        const int nMiddle = MeasureLedgerMiddle(info.nRow, nLeft, nRight, info.nStaff);
         HeadPositionLine& on = h.pstLines[n++];
-        on = {nLeft, nRight, info.nStaff, info.nStep, 1, info.nRow, nMiddle};
+        on = {nLeft, nRight, info.nStaff, info.nStep, 1, info.nRow};
         HeadPositionLine& beyond = h.pstLines[n++];
         bool bAbove = info.nStep < 0;
-        const int nHalfFixed = GetStaffLineSpacing(info.nStaff) / 2;
         beyond = {nLeft,       nRight,
                   info.nStaff, info.nStep + (bAbove ? -1 : 1),
-                  1,           info.nRow + (bAbove ? -nHalf : nHalf),
-                  nMiddle + (bAbove ? -nHalfFixed : nHalfFixed)};
+                  1,           info.nRow + (bAbove ? -nHalf : nHalf)};
     }
     OcrAssert(n == nLines);
     h.nLineNum = n;

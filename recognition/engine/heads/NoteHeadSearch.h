@@ -30,7 +30,6 @@ struct HeadPositionLine
     int nStep;     // staff step (half staff spaces from the middle line, downward positive)
     int bOnLedger; // 1 for the two entries of a ledger line
     int nLedgerY;  // the row of a ledger entry; the smallest int for staff steps
-    int nLedgerYFixed; // 22.10 middle of a ledger entry (MeasureLedgerMiddle); the smallest int for staff steps
 };
 
 struct RunEnd
@@ -145,11 +144,6 @@ void FindHeadCandidatesOnLine(const HeadPositionLine& line);
 
 int GetHeadLineY(const HeadPositionLine& line, int x);
 int GetHeadLineYFixed(const HeadPositionLine& line, int x);
-// The 22.10 middle of the line through row nRow over columns nLeft .. nRight - 1, a pixel row r spanning
-// r .. r + 1 as the head templates measure a head's centre: the median middle of its vertical runs in
-// the columns where it stands alone, no taller than twice the staff's line thickness. (nRow + 1/2)
-// when fewer than a quarter of the columns show it so.
-int MeasureLedgerMiddle(int nRow, int nLeft, int nRight, int nStaff);
 
 // The list that holds a kind (3 shares the list of 2); another kind raises OCRException.
 HeadCandidateList* GetHeadCandidateList(int nKind);

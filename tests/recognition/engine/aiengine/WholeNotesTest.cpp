@@ -54,7 +54,7 @@ TEST_F(WholeNotesTest, ARingBecomesAStemlessWholeNoteHeadAndAFilledBlobDoesNot)
 
 TEST_F(WholeNotesTest, ExistingHeadsVetoANewOne)
 {
-    const HeadPositionLine line = {200, 800, 0, -1, 0, INT_MIN, INT_MIN};
+    const HeadPositionLine line = {200, 800, 0, -1, 0, INT_MIN};
     NoteHead black{};
     black.nLeft = 300;
     black.nRight = 320;

@@ -254,7 +254,7 @@ TEST_F(NoteHeadSearchTest, EdgePeaksAreStrictLocalMaxima)
 {
     MakePage(200, 200);
     AddStaff(50, 20, 0, 200, 0, 2, false);
-    HeadPositionLine line = {10, 60, 0, 0, 0, 0, 0};
+    HeadPositionLine line = {10, 60, 0, 0, 0, 0};
     std::vector<int> score(200, 0), peaks(200, 0);
     score[20] = 19; // below 20: never a peak
     score[30] = 50; // two equal neighbours: only the left one
@@ -284,7 +284,7 @@ TEST_F(NoteHeadSearchTest, EdgeVotesCountOnlyWhereRunEndsReach)
     std::vector<std::vector<int>> columns(kHeadColumnArrayCount, std::vector<int>(600));
     for (int k = 0; k < kHeadColumnArrayCount; ++k)
         h.apnColumns[k] = columns[k].data();
-    const HeadPositionLine line = {10, 590, 0, 0, 0, 0, 0};
+    const HeadPositionLine line = {10, 590, 0, 0, 0, 0};
     auto score = [&](std::vector<RunEnd> ends, int nStale) {
         // Row votes as a previous line leaves them.
         for (int k : {kLeftRowVotes, kLeftRowSupport, kRightRowVotes, kRightRowSupport})
@@ -364,99 +364,3 @@ TEST_F(NoteHeadSearchTest, HeadFeaturesReadFromThePageEqualThoseOfTheCopiedBox)
         EXPECT_TRUE(std::equal(features, features + kFeatureGridBytes, expected));
     }
 }
-
-namespace {
-
-// A ledger line's middle: the search hands over a whole row, a line two pixels thick has its middle
-// between two rows, and columns crossed by a head or stem must not move it; where the line cannot be
-// told alone the given row stands.
-TEST_F(NoteHeadSearchTest, ALedgerLineMiddleIsMeasuredFromTheColumnsWhereItStandsAlone)
-{
-    struct Case
-    {
-        const char* pszName;
-        int nTop, nThickness; // the line's rows
-        int nGivenRow;
-        int nCrossedFrom, nCrossedTo; // columns a head-sized block covers
-        int nExpected;                // 22.10
-    };
-    const Case cases[] = {
-        {"one pixel", 100, 1, 100, 0, 0, 100 * 1024 + 512},
-        {"two pixels, upper row given", 140, 2, 140, 0, 0, 141 * 1024},
-        {"two pixels, lower row given", 180, 2, 181, 0, 0, 181 * 1024},
-        {"three pixels", 220, 3, 220, 0, 0, 221 * 1024 + 512},
-        {"two pixels crossed by a head", 260, 2, 260, 110, 130, 261 * 1024},
-        {"no ink on the given row", 300, 2, 303, 0, 0, 303 * 1024 + 512},
-        // The staff's lines are two pixels thick: a band of six is a beam or a head's edge.
-        {"a band thrice the staff's lines", 330, 6, 330, 0, 0, 330 * 1024 + 512},
-        {"crossed nearly everywhere", 370, 2, 370, 105, 145, 370 * 1024 + 512},
-    };
-    MakePage(400, 400);
-    AddStaff(20, 20, 10, 390, 0, 2, false);
-    for (const Case& c : cases) {
-        FillRect(c.nTop, 100, c.nTop + c.nThickness, 150);
-        if (c.nCrossedTo > c.nCrossedFrom)
-            FillRect(c.nTop - 9, c.nCrossedFrom, c.nTop + 11, c.nCrossedTo);
-    }
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.pszName);
-        EXPECT_EQ(MeasureLedgerMiddle(c.nGivenRow, 100, 150, 0), c.nExpected);
-    }
-}
-
-// Open heads in a chord on ledger lines printed heavier than the staff's lines (two and three pixels)
-// at a small staff space: every head on a ledger line is rated at the line's middle, where the
-// templates put a head's centre, whichever row the ledger search reports, and keeps its kind.
-TEST_F(NoteHeadSearchTest, OpenHeadsOnHeavyLedgerLinesAreRatedAtTheLinesMiddle)
-{
-    const int nSpace = 13;
-    m_templates = MeasureHeadTemplates(nSpace);
-    InstallHeadModel(m_templates);
-    MakePage(60 * nSpace, 30 * nSpace);
-    AddStaff(12 * nSpace, nSpace, 5 * nSpace, 55 * nSpace, 0, 1);
-    MusicCanvas canvas(60 * nSpace, 30 * nSpace, nSpace);
-    // The first ledger line above and below, each under an open head, with a second open head a
-    // fourth inside the staff on the same stem.
-    struct Chord
-    {
-        int x, nStep, nInsideStep, nThickness;
-    };
-    const Chord chords[] = {{20 * nSpace, -6, -3, 3}, {35 * nSpace, 6, 3, 2}};
-    std::vector<int> middles; // 22.10, edge measure: rows top .. top + thickness
-    for (const Chord& c : chords) {
-        const int nLine = FixToInt(GetStaffStepY(0, c.nStep, c.x));
-        canvas.FillRect(nLine, c.x - nSpace / 3, nLine + c.nThickness, c.x + nSpace * 5 / 3);
-        middles.push_back(nLine * 1024 + c.nThickness * 512);
-        InkBox onLine = canvas.DrawHead(kOpenHead, c.x, nLine + c.nThickness / 2);
-        const int nInside = FixToInt(GetStaffStepY(0, c.nInsideStep, c.x));
-        canvas.DrawHead(kOpenHead, c.x, nInside);
-        canvas.FillRect(std::min(nLine, nInside) - 3 * nSpace, onLine.nRight - 2, std::max(nLine, nInside),
-                        onLine.nRight);
-    }
-    canvas.CopyToPage();
-    InitLnHeadpts();
-    ASSERT_EQ(FragmentImage(), 0);
-    ASSERT_EQ(FindNoteHeads(), 0);
-    for (size_t i = 0; i < 2; ++i) {
-        SCOPED_TRACE(i);
-        const Chord& c = chords[i];
-        bool bSeen = false;
-        for (int k = 0; k < gHeadSearch.nLineNum; ++k) {
-            const HeadPositionLine& line = gHeadSearch.pstLines[k];
-            if (line.bOnLedger && line.nStep == c.nStep && line.nLeft <= c.x && c.x < line.nRight &&
-                std::abs(line.nLedgerY * 1024 - middles[i]) < 2 * 1024) {
-                EXPECT_EQ(GetHeadLineYFixed(line, c.x), middles[i]);
-                bSeen = true;
-            }
-        }
-        EXPECT_TRUE(bSeen);
-    }
-    std::vector<std::pair<int, int>> found; // (step, kind)
-    for (const FoundHead& h : FoundHeads())
-        found.push_back({h.nStep, h.nKind});
-    std::sort(found.begin(), found.end());
-    const std::vector<std::pair<int, int>> expected = {{-6, 1}, {-3, 1}, {3, 1}, {6, 1}};
-    EXPECT_EQ(found, expected);
-}
-
-} // namespace

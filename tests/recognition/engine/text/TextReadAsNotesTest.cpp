@@ -35,7 +35,7 @@ protected:
         // step -12.
         EngineAllocOrThrow(&gHeadSearch.pstLines, static_cast<int>(sizeof(HeadPositionLine)));
         gHeadSearch.nLineNum = 1;
-        gHeadSearch.pstLines[0] = HeadPositionLine{0, 1000, 0, -12, 1, 155, 155 * 1024 + 512};
+        gHeadSearch.pstLines[0] = HeadPositionLine{0, 1000, 0, -12, 1, 155};
     }
     void TearDown() override { ResetRecognitionEngine(); }
 
