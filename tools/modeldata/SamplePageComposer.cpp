@@ -208,6 +208,20 @@ const TimeForm kTimes[] = {{4, 4}, {3, 4}, {2, 4},  {6, 8}, {0, 0}, {0, 1}, {3, 
                            {7, 8}, {9, 8}, {12, 8}, {3, 2}, {6, 4}, {5, 8}, {12, 16}, {10, 4}, {1, 4}};
 constexpr int kTimeCount = sizeof(kTimes) / sizeof(kTimes[0]);
 
+// Whether two time signatures (indices into kTimes, -1 none) give one metre: common time is 4/4, alla breve
+// 2/2.
+bool SameMetre(int nFirst, int nSecond)
+{
+    if (nFirst < 0 || nSecond < 0)
+        return false;
+    auto metre = [](int n) {
+        const TimeForm& time = kTimes[n];
+        return time.nTop != 0 ? time : time.nBottom == 0 ? TimeForm{4, 4} : TimeForm{2, 2};
+    };
+    const TimeForm a = metre(nFirst), b = metre(nSecond);
+    return a.nTop == b.nTop && a.nBottom == b.nBottom;
+}
+
 // Bar lines and their labels.
 struct BarForm
 {
@@ -1567,6 +1581,8 @@ ComposedPage Composer::Run(int nDpi, int nWidth, int nHeight, double dSpace)
     int nNextCoverage = 0;
     int nClefCycle = m_random.Int(0, kClefCount - 1);
     int nTimeCycle = m_random.Int(0, kTimeCount - 1);
+    // Engraved: the metre in force, which a time signature changes and never restates.
+    int nTimeInForce = -1;
     int nKeyCycle = m_random.Int(0, 14);
 
     double dMarginX = std::round(0.07 * nWidth);
@@ -1645,6 +1661,11 @@ ComposedPage Composer::Run(int nDpi, int nWidth, int nHeight, double dSpace)
                 // where a system starts a new piece or a change.
                 if (k == 0)
                     nSystemTime = nSystem == 0 || m_random.Chance(0.4) ? nTimeCycle++ % kTimeCount : -1;
+                if (k == 0 && nSystemTime >= 0) {
+                    if (SameMetre(nSystemTime, nTimeInForce))
+                        nSystemTime = nTimeCycle++ % kTimeCount;
+                    nTimeInForce = nSystemTime;
+                }
                 // Aligned on all staves whatever their clefs: after room for the widest.
                 double dWidestClef = 0;
                 for (const ClefForm& clef : kClefs)
@@ -1745,6 +1766,8 @@ ComposedPage Composer::Run(int nDpi, int nWidth, int nHeight, double dSpace)
                     if (k == 0 && item.kind == kTimeItem) {
                         if (bStaffStart || (nSinceBar == 0 && systemBars.last().nTime >= 0))
                             continue;
+                        if (SameMetre(item.nIndex, nTimeInForce))
+                            item.nIndex = (item.nIndex + 1) % kTimeCount;
                         dNeed = 14 * dSpace;
                     }
                     if (k > 0 && nNextBar < systemBars.size() &&
@@ -1765,6 +1788,7 @@ ComposedPage Composer::Run(int nDpi, int nWidth, int nHeight, double dSpace)
                     }
                     systemBars.last().nTime = item.nIndex;
                     systemBars.last().dTimeX = SnapX(x);
+                    nTimeInForce = item.nIndex;
                 } else if (m_bEngraved && k == 0 && item.kind == kBarItem) {
                     systemBars << SystemBar{SnapX(x), staff.bOneLine ? 0 : item.nIndex, -1, 0};
                 }

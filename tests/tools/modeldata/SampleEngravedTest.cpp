@@ -52,12 +52,18 @@ struct StaffMarks
 {
     QVector<int> bars;
     QVector<int> times;
+    QStringList metres; // of each time signature, "4/4" also for common time
 };
 
 QVector<StaffMarks> MarksOf(const ComposedPage& page, const QVector<Band>& bands)
 {
     QVector<StaffMarks> marks(bands.size());
-    QVector<QVector<QRectF>> timeBoxes(bands.size());
+    struct TimeBox
+    {
+        QRectF box;
+        QString label;
+    };
+    QVector<QVector<TimeBox>> timeBoxes(bands.size());
     for (const SampleElement& element : page.elements) {
         const QRectF box = element.path.boundingRect();
         if (element.cls == QLatin1String("BarLine") && element.label != QLatin1String("bar.system")) {
@@ -68,18 +74,38 @@ QVector<StaffMarks> MarksOf(const ComposedPage& page, const QVector<Band>& bands
         } else if (element.cls == QLatin1String("TimeSig")) {
             const int i = StaffOf(bands, box, 0);
             if (i >= 0)
-                timeBoxes[i] << box;
+                timeBoxes[i] << TimeBox{box, element.label};
         }
     }
     for (int i = 0; i < bands.size(); ++i) {
         std::sort(timeBoxes[i].begin(), timeBoxes[i].end(),
-                  [](const QRectF& a, const QRectF& b) { return a.left() < b.left(); });
+                  [](const TimeBox& a, const TimeBox& b) { return a.box.left() < b.box.left(); });
         double dGroupRight = -1;
-        for (const QRectF& box : timeBoxes[i]) {
-            if (box.left() > dGroupRight)
-                marks[i].times << static_cast<int>(std::lround(box.left()));
-            dGroupRight = std::max(dGroupRight, box.right());
+        QString top, bottom;
+        const double dMiddle = (bands[i].dTop + bands[i].dBottom) / 2;
+        auto closeGroup = [&]() {
+            if (!top.isEmpty() || !bottom.isEmpty())
+                marks[i].metres << top + QLatin1Char('/') + bottom;
+            top.clear();
+            bottom.clear();
+        };
+        for (const TimeBox& time : timeBoxes[i]) {
+            if (time.box.left() > dGroupRight) {
+                closeGroup();
+                marks[i].times << static_cast<int>(std::lround(time.box.left()));
+            }
+            dGroupRight = std::max(dGroupRight, time.box.right());
+            if (time.label == QLatin1String("time.common")) {
+                top = QStringLiteral("4");
+                bottom = QStringLiteral("4");
+            } else if (time.label == QLatin1String("time.cut")) {
+                top = QStringLiteral("2");
+                bottom = QStringLiteral("2");
+            } else {
+                (time.box.center().y() < dMiddle ? top : bottom) += time.label.mid(5);
+            }
         }
+        closeGroup();
         std::sort(marks[i].bars.begin(), marks[i].bars.end());
         std::sort(marks[i].times.begin(), marks[i].times.end());
     }
@@ -87,7 +113,7 @@ QVector<StaffMarks> MarksOf(const ComposedPage& page, const QVector<Band>& bands
 }
 
 // Composed engraved, every system's staves have their bar lines and time signatures at the same places; a
-// time signature follows a bar line (or opens the staff) with no note or rest between; a clef that changes
+// time signature changes the metre, after a bar line (or opening the staff) with no note or rest between; a clef that changes
 // within a staff stands on five lines and is followed by a note before any rest or bar line.
 TEST_F(SampleEngravedTest, EngravedPagesAlignBarsAndChangeTimeAndClefOnlyWhereScoresDo)
 {
@@ -100,6 +126,16 @@ TEST_F(SampleEngravedTest, EngravedPagesAlignBarsAndChangeTimeAndClefOnlyWhereSc
         const QVector<StaffMarks> marks = MarksOf(page, bands);
         ASSERT_FALSE(bands.isEmpty());
 
+        // A time signature changes the metre; it never restates the one in force.
+        QString inForce;
+        for (int i = 0; i < bands.size(); ++i) {
+            if (i > 0 && bands[i].nSystem == bands[i - 1].nSystem)
+                continue;
+            for (const QString& metre : marks[i].metres) {
+                EXPECT_NE(metre.toStdString(), inForce.toStdString()) << "staff " << i;
+                inForce = metre;
+            }
+        }
         for (int i = 1; i < bands.size(); ++i) {
             if (bands[i].nSystem != bands[i - 1].nSystem)
                 continue;
