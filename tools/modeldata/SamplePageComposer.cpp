@@ -1589,9 +1589,16 @@ ComposedPage Composer::Run(int nDpi, int nWidth, int nHeight, double dSpace)
     double dTopMargin = std::round(0.05 * nHeight);
     double y = dTopMargin + 7.5 * dSpace;
     int nSystem = 0;
+    // Engraved, a page keeps its first system's staves: a score does not turn from one staff to two, or into
+    // a percussion part, from one system to the next.
+    int nPageStaves = 1;
+    bool bPageOneLine = false;
     while (true) {
-        int nStaves = m_random.Chance(0.3) ? 2 : 1;
-        bool bOneLine = nStaves == 1 && m_random.Chance(0.12);
+        const bool bAsAbove = m_bEngraved && nSystem > 0;
+        int nStaves = bAsAbove ? nPageStaves : m_random.Chance(0.3) ? 2 : 1;
+        bool bOneLine = bAsAbove ? bPageOneLine : nStaves == 1 && m_random.Chance(0.12);
+        nPageStaves = nStaves;
+        bPageOneLine = bOneLine;
         double dSystemHeight = nStaves * 4 * dSpace + (nStaves - 1) * 11 * dSpace;
         if (y + dSystemHeight + 8 * dSpace > nHeight - dTopMargin)
             break;
