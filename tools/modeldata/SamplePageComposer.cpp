@@ -556,7 +556,9 @@ Composer::NoteResult Composer::Note(StaffFrame& staff, double x, int nHead, QVec
     double dHeadScaleX = m_page.style.dHeadScale;
     x = SnapX(x);
 
-    // Accidental before the lowest head.
+    // Accidental before the lowest head; an engraved percussion line has no pitches to alter.
+    if (m_bEngraved && staff.bOneLine)
+        nAccidental = -1;
     if (nAccidental >= 0) {
         ushort nCode = kAccidentalCodes[nAccidental];
         const double dScaleX = m_page.style.dAccidentalScaleX;
@@ -1761,6 +1763,10 @@ ComposedPage Composer::Run(int nDpi, int nWidth, int nHeight, double dSpace)
                             continue;
                         dNeed = 12 * dSpace;
                     }
+                    // Nor an octave sign.
+                    if (item.kind == kSignItem && staff.bOneLine &&
+                        (kSigns[item.nIndex].nCode == kOttava || kSigns[item.nIndex].nCode == kOttavaFifteen))
+                        continue;
                     // No bar line without music since the last, and a time change only after one.
                     if (k == 0 && item.kind == kBarItem && nSinceBar == 0)
                         continue;

@@ -114,17 +114,28 @@ QVector<StaffMarks> MarksOf(const ComposedPage& page, const QVector<Band>& bands
 
 // Composed engraved, every system's staves have their bar lines and time signatures at the same places; a
 // time signature changes the metre, after a bar line (or opening the staff) with no note or rest between; a clef that changes
-// within a staff stands on five lines and is followed by a note before any rest or bar line.
+// within a staff stands on five lines and is followed by a note before any rest or bar line; a one-line
+// staff has no accidentals nor octave signs.
 TEST_F(SampleEngravedTest, EngravedPagesAlignBarsAndChangeTimeAndClefOnlyWhereScoresDo)
 {
-    int nSystemsOfMoreStaves = 0, nTimeChanges = 0, nClefChanges = 0;
-    for (uint64_t nSeed = 1; nSeed <= 6; ++nSeed) {
+    int nSystemsOfMoreStaves = 0, nTimeChanges = 0, nClefChanges = 0, nOneLineStaves = 0;
+    for (uint64_t nSeed = 1; nSeed <= 6 || (nOneLineStaves == 0 && nSeed <= 60); ++nSeed) {
         SCOPED_TRACE(nSeed);
         const ComposedPage page =
             SamplePageComposer::Compose(m_glyphs, nSeed, 300, 2480, 3508, 20.0, SampleHandChoice::BySeed, true);
         const QVector<Band> bands = Bands(page);
         const QVector<StaffMarks> marks = MarksOf(page, bands);
         ASSERT_FALSE(bands.isEmpty());
+        // A percussion line alters no pitch and shifts no octave.
+        for (const ComposedStaff& staff : page.staves)
+            nOneLineStaves += staff.lines.size() == 1;
+        for (const SampleElement& element : page.elements) {
+            const int i = StaffOf(bands, element.path.boundingRect(), 3 * page.dSpace);
+            if (i >= 0 && page.staves[i].lines.size() == 1) {
+                EXPECT_NE(element.cls.toStdString(), "Accidental");
+                EXPECT_NE(element.cls.toStdString(), "OttavaSegment");
+            }
+        }
 
         // A time signature changes the metre; it never restates the one in force.
         QString inForce;
@@ -204,6 +215,7 @@ TEST_F(SampleEngravedTest, EngravedPagesAlignBarsAndChangeTimeAndClefOnlyWhereSc
     EXPECT_GT(nSystemsOfMoreStaves, 2);
     EXPECT_GT(nTimeChanges, 2);
     EXPECT_GT(nClefChanges, 2);
+    EXPECT_GT(nOneLineStaves, 0);
 }
 
 // The default composition is what the model data is made from: the same seed composes the same page with
