@@ -138,6 +138,24 @@ void SaltAndPepper(PageBuffer& buffer, double dShare, uint64_t nSeed)
     }
 }
 
+// Paper and ink alike take the light that falls on them: a linear fall-off across the page plus a little
+// towards the corners, as under a lamp to one side of a scanner's lid.
+void UnevenLight(PageBuffer& buffer, double dStrength, double dAngle)
+{
+    const double c = std::cos(dAngle * M_PI / 180.0), s = std::sin(dAngle * M_PI / 180.0);
+    const double cx = buffer.nWidth / 2.0, cy = buffer.nHeight / 2.0;
+    const double dHalf = std::hypot(cx, cy);
+    for (int y = 0; y < buffer.nHeight; ++y) {
+        uint8_t* p = buffer.gray.data() + static_cast<size_t>(y) * buffer.nWidth;
+        for (int x = 0; x < buffer.nWidth; ++x) {
+            const double dx = (x - cx) / dHalf, dy = (y - cy) / dHalf;
+            const double t = (1.0 + dx * c + dy * s) / 2.0; // 0 on the lit side, 1 on the dark one
+            const double dShade = dStrength * (0.75 * t + 0.25 * (dx * dx + dy * dy));
+            p[x] = static_cast<uint8_t>(std::lround(p[x] * std::clamp(1.0 - dShade, 0.0, 1.0)));
+        }
+    }
+}
+
 } // namespace
 
 RenderedPage SamplePageRenderer::Render(const ComposedPage& page, const SampleVariant& variant)
@@ -197,6 +215,8 @@ RenderedPage SamplePageRenderer::Render(const ComposedPage& page, const SampleVa
         Blur(buffer);
     if (variant.dNoise > 0)
         SaltAndPepper(buffer, variant.dNoise, variant.nNoiseSeed);
+    if (variant.dLight > 0)
+        UnevenLight(buffer, variant.dLight, variant.dLightAngle);
 
     rendered.image = QImage(buffer.nWidth, buffer.nHeight, QImage::Format_Grayscale8);
     for (int y = 0; y < buffer.nHeight; ++y)
