@@ -26,7 +26,7 @@ TEST_F(BarClefsTest, AClefCloseAfterABarLineOpensTheBarOnlyWithNoNoteBeforeIt)
         // A short bar: the clef stands as close to the bar line, but after the bar's first note, which
         // keeps the treble clef.
         {"change after a note",
-         {semkit::Chord(110, false, 2, {0}), semkit::Clef(125, 1), semkit::Chord(140, false, 2, {0}),
+         {semkit::Chord(108, false, 2, {0}), semkit::Clef(135, 1), semkit::Chord(160, false, 2, {0}),
           semkit::Barline(200)},
          1,
          {71, 50}},
