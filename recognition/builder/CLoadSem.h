@@ -187,6 +187,9 @@ public:
     void LoadStaffBars(SEMStaff* pStaff, CScStaff* staff, CScSystem* system);
     void LoadBar(CScBar* bar, SEMBar* pBar, SEMStaff* pStaff, CScSystem* system);
     static int GetPrevBarLineRight(const SEMStaff* pStaff, int nBar);
+    // Whether a clef of the engine's bar opens it (the bar's own clef, printed after its bar line) rather
+    // than changing the clef inside it: it stands close after the bar line with no chord or rest before it.
+    bool ClefOpensBar(const SEMBar& bar, const SEMClef& clef, int nPrevBarLineX) const;
     void KeepPrintedAccidentals(CScBar* bar);
     void PlacePrintedAccidentals(CScBar* bar);
     // Model x of a system's last bar line where courtesy signs follow it, -1 where it closes the staff.

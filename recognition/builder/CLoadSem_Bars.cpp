@@ -67,6 +67,20 @@ int CLoadSem::GetPrevBarLineRight(const SEMStaff* pStaff, int nBar)
     return last.nType == kMsgBarline ? last.payload.barline.nRightPos : 0;
 }
 
+bool CLoadSem::ClefOpensBar(const SEMBar& bar, const SEMClef& clef, int nPrevBarLineX) const
+{
+    if (PixelToModel(clef.posCentre.x - nPrevBarLineX) >= 8 * ScoreStaffHeightPt())
+        return false;
+    // A change printed after the bar's first notes is no less close in a short bar: taken for the bar's
+    // own clef it would pitch the notes before it by the new clef.
+    for (int m = 0; m < SemMsgCount(bar); ++m) {
+        const SEMMsg& msg = bar.pMsgs[m];
+        if (msg.nType == kMsgChord && msg.payload.chord.FlagPos.x < clef.posCentre.x)
+            return false;
+    }
+    return true;
+}
+
 void CLoadSem::LoadBar(CScBar* bar, SEMBar* pBar, SEMStaff* pStaff, CScSystem* system)
 {
     if (!bar || !pBar || !pStaff || !system)
@@ -159,7 +173,9 @@ void CLoadSem::LoadBarMessages(CScBar* bar, CScSystem* system, SEMStaff* pStaff,
     // Clef changes come after the bar's notes: the change re-pitches the notes right of it, which must
     // exist by then (a clef change carries no pitch rule of its own for notes made after it).
     for (int m = 0; m < SemMsgCount(engineBar); ++m) {
-        if (engineBar.pMsgs[m].nType == kMsgClef)
+        // The bar's own clef was set with the bar's attributes.
+        if (engineBar.pMsgs[m].nType == kMsgClef &&
+            !ClefOpensBar(engineBar, engineBar.pMsgs[m].payload.clef, nPrevBarLineX))
             AddClefChange(bar, engineBar.pMsgs[m].payload.clef, nPrevBarLineX, nBar);
     }
 }
@@ -181,8 +197,6 @@ void CLoadSem::AddClefChange(CScBar* bar, const SEMClef& clef, int nPrevBarLineX
     if (!bar)
         return;
     const int x = clef.posCentre.x;
-    if (PixelToModel(x - nPrevBarLineX) < 8 * ScoreStaffHeightPt())
-        return;
     const int clefType = ClefTypeFromShape(clef.nShape, clef.nPitchPos);
     const unsigned char previousClef = bar->GetClefType();
     const int clefX = PixelToModel(x - nPrevBarLineX - 16);
