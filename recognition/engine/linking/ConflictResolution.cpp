@@ -480,9 +480,10 @@ int TwoVoiceSplitRow(int nBar)
     int tx, ty, bx, by;
     BarEnds(nBar, &tx, &ty, &bx, &by);
     const int S = ScaleByNearestStaffSpace((ty + by) / 2, (tx + bx) / 2, 100);
-    // A third apart at least (a second across one stem is one chord's), and a stem's length on past
-    // the upper voice's heads above and the lower voice's below.
-    if (nHighRight - nLowLeft < 3 * S / 4)
+    // Every head on the right below every head on the left, by a step at least: one chord's second
+    // puts its upper head on the right, so a right head a second below a left one is the other
+    // voice's. And a stem's length on past the upper voice's heads above and the lower voice's below.
+    if (nHighRight - nLowLeft < S / 4)
         return -1;
     if (nTopLeft - ty < 3 * S / 2 || by - nLowRight < 3 * S / 2)
         return -1;

@@ -251,13 +251,23 @@ TEST_F(Linking, ALineTwoVoicesShareIsKeptAndSplitBetweenThem)
     LinkObjects(2, nLower, 4, 1, nBar, 11, 300);
     EXPECT_EQ(TwoVoiceSplitRow(nBar), 150);
 
-    // Lines that are no such pair of stems, each with a left head above a right head.
+    // Voices a second apart share the line too: one chord's second has its upper head on the
+    // right, so a right head one step below a left one belongs to the other voice.
+    int nSecondBar = AddBar(400, 60, 240);
+    int nSecondUpper = AddHead(376, 150, 0, 0);
+    int nSecondLower = AddHead(400, 160, 1, 1);
+    LinkObjects(2, nSecondUpper, 6, 1, nSecondBar, 11, 300);
+    LinkObjects(2, nSecondLower, 4, 1, nSecondBar, 11, 300);
+    EXPECT_EQ(TwoVoiceSplitRow(nSecondBar), 155);
+
+    // Lines that are no such pair of stems.
     struct Case
     {
         const char* pszWhat;
         int nTop, nBottom, nLeftRow, nRightRow, nLeftBarRole;
     };
-    const Case cases[] = {{"a second across one stem", 60, 240, 150, 160, 11},
+    const Case cases[] = {{"one chord's second across its stem", 60, 240, 160, 150, 11},
+                          {"two heads on one row", 60, 240, 150, 150, 11},
                           {"the left head below the right one", 60, 240, 170, 130, 11},
                           {"no stem's length above the upper head", 110, 240, 130, 170, 11},
                           {"no stem's length below the lower head", 60, 190, 130, 170, 11},
@@ -270,7 +280,7 @@ TEST_F(Linking, ALineTwoVoicesShareIsKeptAndSplitBetweenThem)
         LinkObjects(2, nLeft, 6, 1, nCaseBar, c.nLeftBarRole, 300);
         LinkObjects(2, nRight, 4, 1, nCaseBar, 11, 300);
         EXPECT_EQ(TwoVoiceSplitRow(nCaseBar), -1) << c.pszWhat;
-        nColumn += 80;
+        nColumn += 60;
     }
 
     auto alive = [](int nType, int nIndex) {
@@ -294,6 +304,8 @@ TEST_F(Linking, ALineTwoVoicesShareIsKeptAndSplitBetweenThem)
     EXPECT_EQ(y, 130) << "the up-stem ends at its head";
     GetColBarTop(nBefore + 1, &x, &y);
     EXPECT_EQ(y, 170) << "the down-stem starts at its head";
+    EXPECT_EQ(GetNoteStem(nSecondUpper, true), nBefore + 2) << "voices a second apart get a stem each";
+    EXPECT_EQ(GetNoteStem(nSecondLower, false), nBefore + 3);
 }
 
 } // namespace
