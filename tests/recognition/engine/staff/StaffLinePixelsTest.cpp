@@ -73,6 +73,23 @@ TEST_F(StaffLinePixelsTest, LinesAreWhiteExceptWhereAStemOrHeadCrossesThem)
     EXPECT_EQ(gstLinePixelMap.pBytes, nullptr) << "the map is freed after the stage";
 }
 
+// A staff from edge to edge with its top line on the second row, and a stem down the first columns through
+// the four lower lines: the votes near the edges read only the page's own pixels.
+TEST_F(StaffLinePixelsTest, LinesAreWhitenedUpToThePageEdges)
+{
+    MakePage(120, 100);
+    FillRect(10, 0, 100, 3);
+    std::vector<uint8_t> expected = Snapshot();
+    ResetAnalysis();
+    gnAvgLinkHeight = 2 << 10;
+
+    MakePage(120, 100);
+    AddStaff(1, 20, 0, 120, 0);
+    FillRect(10, 0, 100, 3);
+    ASSERT_EQ(WhitenSymbolPoints(), 0);
+    EXPECT_EQ(Snapshot(), expected);
+}
+
 TEST_F(StaffLinePixelsTest, APageWithoutStavesIsLeftAlone)
 {
     MakePage(200, 100);
