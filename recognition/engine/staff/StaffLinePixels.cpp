@@ -29,15 +29,6 @@ inline uint8_t& MapByte(int r, int c)
 constexpr int kMostPixelScore = 32;
 static_assert((kBlackByte & 63) == kMostPixelScore && (kWhiteByte & 63) == 0, "ink and paper in the low bits");
 
-void ScoreLinePixel(int nRow, int nColumn, int nRadius)
-{
-    int nScore = 0;
-    for (int d : {0, 1, -1})
-        nScore = MaxInt(nScore, MeasureStrokeThrough(nRow, nColumn, d, nRadius));
-    OcrAssert(nScore >= 0 && nScore <= kMostPixelScore);
-    MapByte(nRow, nColumn) = static_cast<uint8_t>(nScore);
-}
-
 // The kernel's entries heaviest first, with the weight of all that follow each one: a pixel is a symbol's
 // where its weighted score passes half of the most it could have, and on a noisy page, whose lines carry
 // more scored pixels, most are decided by their nearest neighbours long before the whole kernel is summed.
@@ -161,6 +152,21 @@ int MeasureStrokeThrough(int nRow, int nColumn, int d, int r)
     return MinInt(32, RoundDiv(nUp * nDown, 32));
 }
 
+namespace {
+
+inline bool IsBlackAt(int nRow, int nColumn)
+{
+    if (nRow < 0 || nRow >= gnPageHeight || nColumn < 0 || nColumn >= gnPageWidth)
+        return false;
+    return (gpdwPageRows[static_cast<long>(nRow) * gnPageRowWords + (nColumn >> 5)] >> (nColumn & 31)) & 1u;
+}
+
+} // namespace
+
+// Every pixel of a band scores as MeasureStrokeThrough's best direction, worked out column by column: the
+// black runs above a pixel in its own and its two neighbouring columns, and the run below it in its own,
+// each follow from the row before (one more, up to the radius, where the row between is black), and the
+// score of each pair of run lengths is read from a table. Only the two slanted runs below are walked.
 void ScoreLinePixels(int nStaff, int k)
 {
     const STAFF& staff = gpstStaff[nStaff];
@@ -170,13 +176,52 @@ void ScoreLinePixels(int nStaff, int k)
     const int nLeft = MaxInt(staff.nLeft, 0);
     const int nRight = MinInt(staff.nRight, GetPageWidth());
     const int nHeight = GetPageHeight();
+    if (!gpPageBitmap || nLeft >= nRight)
+        return;
+    // A run is never counted past the radius, nor at all where the radius is not positive.
+    const int nMost = MaxInt(r, 0);
+    const int nSide = nMost + 1;
+    std::vector<int> score(static_cast<size_t>(nSide) * nSide);
+    for (int up = 0; up <= nMost; ++up)
+        for (int down = 0; down <= nMost; ++down) {
+            const int nUp = RoundDiv((2 * (up + 1) - 1) * 32, 2 * r + 2);
+            const int nDown = RoundDiv((2 * (down + 1) - 1) * 32, 2 * r + 2);
+            score[static_cast<size_t>(up) * nSide + down] = MinInt(32, RoundDiv(nUp * nDown, 32));
+        }
+    std::vector<int> below;
     for (int x = nLeft; x < nRight; ++x) {
         const int y = staff.pnLineY[k][x];
         const int nFrom = MaxInt(FixToInt(y - h - a), 0);
         const int nTo = MinInt(FixToInt(y + h + a), nHeight);
-        for (int row = nFrom; row < nTo; ++row)
-            if (GetPagePixel(row, x))
-                ScoreLinePixel(row, x, r);
+        if (nFrom >= nTo)
+            continue;
+        // below[i]: the black run from row nFrom + i + 1 down in column x.
+        below.resize(static_cast<size_t>(nTo - nFrom));
+        int nRun = CountBlackSteps(nTo, x, +1, nMost);
+        for (int row = nTo - 1; row >= nFrom; --row) {
+            below[static_cast<size_t>(row - nFrom)] = nRun;
+            nRun = IsBlackAt(row, x) ? MinInt(nMost, nRun + 1) : 0;
+        }
+        // The black runs from row - 1 up in columns x + 1, x and x - 1 (directions -1, 0, 1).
+        int nAboveRight = CountBlackSteps(nFrom - 1, x + 1, -1, nMost);
+        int nAbove = CountBlackSteps(nFrom - 1, x, -1, nMost);
+        int nAboveLeft = CountBlackSteps(nFrom - 1, x - 1, -1, nMost);
+        for (int row = nFrom; row < nTo; ++row) {
+            if (row > nFrom) {
+                nAboveRight = IsBlackAt(row - 1, x + 1) ? MinInt(nMost, nAboveRight + 1) : 0;
+                nAbove = IsBlackAt(row - 1, x) ? MinInt(nMost, nAbove + 1) : 0;
+                nAboveLeft = IsBlackAt(row - 1, x - 1) ? MinInt(nMost, nAboveLeft + 1) : 0;
+            }
+            if (!IsBlackAt(row, x))
+                continue;
+            int nScore = score[static_cast<size_t>(nAbove) * nSide + below[static_cast<size_t>(row - nFrom)]];
+            const int nDownLeft = CountBlackSteps(row + 1, x + 1 - nAboveLeft, +1, nMost);
+            nScore = MaxInt(nScore, score[static_cast<size_t>(nAboveLeft) * nSide + nDownLeft]);
+            const int nDownRight = CountBlackSteps(row + 1, x - 1 + nAboveRight, +1, nMost);
+            nScore = MaxInt(nScore, score[static_cast<size_t>(nAboveRight) * nSide + nDownRight]);
+            OcrAssert(nScore >= 0 && nScore <= kMostPixelScore);
+            MapByte(row, x) = static_cast<uint8_t>(nScore);
+        }
     }
 }
 
