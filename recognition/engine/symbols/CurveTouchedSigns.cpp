@@ -34,8 +34,8 @@ bool PreferCurveTouchedSign(SymbolCandidates* pReadings, int* pnAnchorRow, Symbo
 {
     const int w = rect.nRight - rect.nLeft;
     const int h = rect.nBottom - rect.nTop;
-    const int nStaff = GetNearestStaff((rect.nTop + rect.nBottom) / 2, (rect.nLeft + rect.nRight) / 2);
-    if (nStaff < 0 || w <= 0 || h <= 0)
+    const int nStaff = NearestStaffOfRect(rect);
+    if (nStaff < 0)
         return false;
     auto s = [nStaff](int n) { return ScaleByStaffSpaceOf(nStaff, n); };
     // A sign is 1.8 to 3.8 spaces tall and 0.6 to 1.4 wide; a curve's stroke is at most a third of a space
@@ -136,8 +136,8 @@ std::vector<CutFreeSign> CutSignsFromLongCurve(const uint8_t* pImage, const Symb
     std::vector<CutFreeSign> signs;
     const int w = rect.nRight - rect.nLeft;
     const int h = rect.nBottom - rect.nTop;
-    const int nStaff = GetNearestStaff((rect.nTop + rect.nBottom) / 2, (rect.nLeft + rect.nRight) / 2);
-    if (nStaff < 0 || w <= 0 || h <= 0)
+    const int nStaff = NearestStaffOfRect(rect);
+    if (nStaff < 0)
         return signs;
     auto s = [nStaff](int n) { return ScaleByStaffSpaceOf(nStaff, n); };
     if (h < s(180) || w <= s(600))
