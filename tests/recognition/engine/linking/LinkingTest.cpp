@@ -127,8 +127,9 @@ TEST_F(Linking, AFlatKeyLinksToAnAltoAndATenorClef)
         int nKey = AddFoundSymbol(100, nKeyRow - 15, 110, nKeyRow + 16, c.nKind, 100, nKeyRow);
         LinkVerdict v = JudgeKeySigClef(nKey, nClef);
         EXPECT_EQ(v.nRoleA != 0, c.bLinked != 0) << c.nClefStep << " " << c.nKeyStep;
-        if (c.bLinked)
+        if (c.bLinked) {
             EXPECT_EQ(v.nCost, 400);
+        }
     }
 }
 
@@ -190,6 +191,43 @@ TEST_F(Linking, TheLessProbableOfTwoConflictingReadingsIsDeleted)
     EXPECT_EQ(CountLiveDistinct(), 1);
     EXPECT_NO_THROW(FindDistinctObject(6, 0));
     EXPECT_EQ(GetLinkCount(FindDistinctObject(6, 0)), 0);
+}
+
+TEST_F(Linking, AHeadLosingOnlyToAHeadRemovedInTheSameRoundStays)
+{
+    // A stem with heads at both ends, which exclude each other (as heads of two voices sharing a stem do):
+    // the top head loses to the likelier foot head; the weaker foot head loses to the top head, by a
+    // smaller margin. Deleting both would leave the foot head alone only by luck of the order.
+    int nBar = AddBar(224, 100, 190);
+    gColBars.pstColBar[nBar].nMaxGap = 50;
+    auto addHead = [](int nRow, int nStep, int nCost) {
+        int i = AddHead(200, nRow, nStep);
+        gNoteHeads.pstNote[i].nValidity = nCost;
+        return i;
+    };
+    int nTop = addHead(100, -4, 2000);
+    int nFoot = addHead(190, 5, 0);
+    int nWeak = addHead(190, 5, 2550);
+    LinkObjects(2, nTop, 6, 1, nBar, 9, 100);
+    LinkObjects(2, nFoot, 6, 1, nBar, 10, 100);
+    LinkObjects(2, nWeak, 6, 1, nBar, 10, 100);
+    auto logit = [](int nHead) {
+        const double p = GetObjectProbability(2, nHead);
+        return std::log(p / (1 - p));
+    };
+    // Both conflicts are settled in one round (the smaller margin is within a tenth of the larger).
+    const double dTopLoses = logit(nFoot) - logit(nTop);
+    const double dWeakLoses = logit(nTop) - logit(nWeak);
+    ASSERT_GT(dWeakLoses, 0);
+    ASSERT_LT(dWeakLoses, dTopLoses);
+    ASSERT_GE(dWeakLoses, 0.9 * dTopLoses - 0.1);
+    ResolveConflicts(0);
+    auto alive = [](int nType, int nIndex) {
+        return gDistinct.pstDistincpt[FindDistinctObject(nType, nIndex)].nDeleted == 0;
+    };
+    EXPECT_FALSE(alive(2, nTop));
+    EXPECT_TRUE(alive(2, nFoot));
+    EXPECT_TRUE(alive(2, nWeak)) << "its only rival is gone";
 }
 
 TEST_F(Linking, PruningRemovesWhatLacksItsPartner)
