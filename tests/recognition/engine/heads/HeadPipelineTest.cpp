@@ -49,19 +49,7 @@ protected:
             canvas.FillRect(y - 70, box.nRight - 3, y, box.nRight);
         }
         canvas.FillRect(299, 392, 302, 432); // C4's ledger line
-        const QImage& image = canvas.Image();
-        auto* pImage = new CxImage;
-        pImage->Create(nWidth, nHeight, 1);
-        pImage->SetPaletteColor(0, 0, 0, 0);
-        pImage->SetPaletteColor(1, 255, 255, 255);
-        for (int y = 0; y < nHeight; ++y) {
-            uint8_t* pRow = pImage->GetBits(nHeight - 1 - y);
-            std::memset(pRow, 0xFF, static_cast<size_t>(pImage->GetEffWidth()));
-            for (int x = 0; x < nWidth; ++x)
-                if (qGray(image.pixel(x, y)) < 128)
-                    pRow[x >> 3] = static_cast<uint8_t>(pRow[x >> 3] & ~(0x80u >> (x & 7)));
-        }
-        return pImage;
+        return PageImageOf(canvas.Image());
     }
 
     // A percussion part: three one-line staves (two-pixel lines at rows 200, 600 and 1000) and no
@@ -84,24 +72,7 @@ protected:
                 canvas.FillRect(nRow + 1 - 70, box.nRight - 3, nRow + 1, box.nRight);
             }
         }
-        return ToPage(canvas.Image());
-    }
-
-    static CxImage* ToPage(const QImage& image)
-    {
-        const int nWidth = image.width(), nHeight = image.height();
-        auto* pImage = new CxImage;
-        pImage->Create(nWidth, nHeight, 1);
-        pImage->SetPaletteColor(0, 0, 0, 0);
-        pImage->SetPaletteColor(1, 255, 255, 255);
-        for (int y = 0; y < nHeight; ++y) {
-            uint8_t* pRow = pImage->GetBits(nHeight - 1 - y);
-            std::memset(pRow, 0xFF, static_cast<size_t>(pImage->GetEffWidth()));
-            for (int x = 0; x < nWidth; ++x)
-                if (qGray(image.pixel(x, y)) < 128)
-                    pRow[x >> 3] = static_cast<uint8_t>(pRow[x >> 3] & ~(0x80u >> (x & 7)));
-        }
-        return pImage;
+        return PageImageOf(canvas.Image());
     }
 
     static void InstallPage(CxImage* pImage)
