@@ -190,6 +190,9 @@ public:
     void LoadStaffBars(SEMStaff* pStaff, CScStaff* staff, CScSystem* system);
     void LoadBar(CScBar* bar, SEMBar* pBar, SEMStaff* pStaff, CScSystem* system);
     static int GetPrevBarLineRight(const SEMStaff* pStaff, int nBar);
+    // Whether a clef of the engine's bar opens it (the bar's own clef, printed after its bar line) rather
+    // than changing the clef inside it: it stands close after the bar line with no chord or rest before it.
+    bool ClefOpensBar(const SEMBar& bar, const SEMClef& clef, int nPrevBarLineX) const;
     void KeepPrintedAccidentals(CScBar* bar);
     void PlacePrintedAccidentals(CScBar* bar);
     // Model x of a system's last bar line where courtesy signs follow it, -1 where it closes the staff.
@@ -492,9 +495,10 @@ public:
     static int ParseTempoText(const QString& text, QString* pLabel, bool* pBrackets);
     // Adds a tempo mark to the column; the column's first tempo mark, null without a column. Without
     // bShowValue the mark shows its words alone (a printed "Andante" without a metronome number) and plays
-    // at the value given.
+    // at the value given. A time of 0 or more adds a mark of its own at that time of the column, beside those
+    // it holds, and answers that one.
     static CScTempoMsg* CreateTempoMsg(CScGuideBar* column, const QString& label, int value, bool bBrackets,
-                                       bool bShowValue = true);
+                                       bool bShowValue = true, int nTime = -1);
     // A text that is a tempo heading on its own ("Andante", "Langsam."; case and a closing full stop aside):
     // true with the heading as listed and the value it plays at (the default tempo where the list gives
     // none). Lower-case terms ("rit.", "a tempo") are expressions, not headings.
@@ -508,11 +512,13 @@ public:
     // A tempo change printed over a staff ("rit.", "a tempo", "più mosso"; case, accents and stops aside,
     // with "poco", "molto" or "sempre" ahead of a slowing or quickening word).
     static bool IsTempoChangePhrase(const QString& text);
-    // A stave word that is a tempo change, alone or with the word read just before it, becomes the tempo
-    // mark of its column (false, and nothing made, when it is none or the column has a mark already).
+    // A stave word that is a tempo change, alone or with the word read just before it, becomes a tempo mark
+    // of its column at the note under it (false, and nothing made, when it is none or the column has a mark
+    // at that time already).
     bool MakeStaveTempoChange(const StaveTextItem& item, LyricLines* pLines);
-    // The bar whose top line lies under a word's foot (page model units), within five spaces and two spaces
-    // along; the point's place relative to it. Null when no staff is close under the word.
+    // The bar whose top line lies under a word's foot (page model units), within five spaces of the bar's
+    // music (its lines, or its notes where they rise over them) and two spaces along; the point's place
+    // relative to it. Null when no staff is close under the word.
     CScBar* FindBarUnderWord(int nX, int nBottom, QPoint* pOut);
     // The syllable or direction text made of a stave word just read; null when it made neither.
     CScObject* FindStaveWordObject(const StaveTextItem& word);
@@ -531,8 +537,8 @@ public:
     // texts as they are; false for a reading without a letter or digit (no mark).
     static bool ChooseRehearsalText(const QString& read, QString* pText, bool* pNumbered);
 
-    // Instrument names left of each system.
-    void RecognizeInstrumentTexts(OcrTextReader* engine, int nTop, int nBottom, int nLeft,
+    // Instrument names left of each system; nFirstLine is the top line of the system's first staff.
+    void RecognizeInstrumentTexts(OcrTextReader* engine, int nTop, int nBottom, int nLeft, int nFirstLine,
                                   const TextPassPage& page);
     void RemoveStrayPieces(TextLines* pLines) const;
     static void MergeInstrumentGroups(GroupBlocks* pBlocks);

@@ -131,8 +131,8 @@ void CLoadSem::FixPageBars()
         }
     }
 
-    // The clef in force carries from bar to bar and from one staff into the next until a system's first
-    // bar gives its own.
+    // The clef in force carries from bar to bar and from one staff into the next until a bar gives its own:
+    // a system's first bar, or a later bar the page printed a clef at the start of (after its bar line).
     int clef = 1;
     for (CScStaff* staff = firstStaff; staff; staff = staff->GetNextStaff()) {
         for (int n = first; n <= last; ++n) {
@@ -140,7 +140,7 @@ void CLoadSem::FixPageBars()
             if (!bar)
                 continue;
             auto* system = qobject_cast<CScSystem*>(bar->GetSuperObjectOfKind(ScKind::kSystem));
-            if (system && n == system->GetFirstBarNo())
+            if ((system && n == system->GetFirstBarNo()) || m_barsWithOwnClef.contains(bar))
                 clef = bar->GetClefType();
             if (bar->GetClefType() != clef) {
                 bar->SetClefType(clef);

@@ -67,6 +67,20 @@ int CLoadSem::GetPrevBarLineRight(const SEMStaff* pStaff, int nBar)
     return last.nType == kMsgBarline ? last.payload.barline.nRightPos : 0;
 }
 
+bool CLoadSem::ClefOpensBar(const SEMBar& bar, const SEMClef& clef, int nPrevBarLineX) const
+{
+    if (PixelToModel(clef.posCentre.x - nPrevBarLineX) >= 8 * ScoreStaffHeightPt())
+        return false;
+    // A change printed after the bar's first notes is no less close in a short bar: taken for the bar's
+    // own clef it would pitch the notes before it by the new clef.
+    for (int m = 0; m < SemMsgCount(bar); ++m) {
+        const SEMMsg& msg = bar.pMsgs[m];
+        if (msg.nType == kMsgChord && msg.payload.chord.FlagPos.x < clef.posCentre.x)
+            return false;
+    }
+    return true;
+}
+
 void CLoadSem::LoadBar(CScBar* bar, SEMBar* pBar, SEMStaff* pStaff, CScSystem* system)
 {
     if (!bar || !pBar || !pStaff || !system)
@@ -152,14 +166,49 @@ void CLoadSem::LoadBarMessages(CScBar* bar, CScSystem* system, SEMStaff* pStaff,
     SEMBar& engineBar = pStaff->pBars[nBar];
     if (!engineBar.pMsgs)
         return;
+    // The engine reads a rest of many flags, printed large, now and then as a column of shorter rests, one
+    // over the other where the printed rest has its flags: each would add its own time to the bar. Two
+    // voices' rests in one column stand apart, each clear of the other's glyph by more than half a space;
+    // rests of a quarter or shorter in one column whose glyphs meet are one printed rest, and it keeps the
+    // reading with the most flags (the nearest to the printed rest, which has at least as many).
+    auto restType = [](const SEMChord& chord) {
+        const int shape = chord.notes[0].nShape;
+        return chord.nNoteCount > 0 && shape >= 5 && shape <= 13 ? shape - 5 : -1;
+    };
+    // Half the glyph's height in half spaces, from the quarter (type 3) on: the eighth is two spaces tall and
+    // every further flag adds a space.
+    auto halfHeight = [](int type) { return type == 3 ? 3 : type - 2; };
+    auto isStackedRest = [&](int m) {
+        const SEMChord& chord = engineBar.pMsgs[m].payload.chord;
+        const int type = restType(chord);
+        if (type < 3)
+            return false;
+        for (int o = 0; o < SemMsgCount(engineBar); ++o) {
+            if (o == m || engineBar.pMsgs[o].nType != kMsgChord)
+                continue;
+            const SEMChord& other = engineBar.pMsgs[o].payload.chord;
+            const int otherType = restType(other);
+            if (otherType < 3 || otherType < type || (otherType == type && o > m))
+                continue;
+            if (std::abs(PixelToModel(other.FlagPos.x) - PixelToModel(chord.FlagPos.x)) > bar->GetLineSpace())
+                continue;
+            const int gap = std::abs(other.notes[0].nPitchPos - chord.notes[0].nPitchPos) - halfHeight(type) -
+                            halfHeight(otherType);
+            if (gap <= 1)
+                return true;
+        }
+        return false;
+    };
     for (int m = 0; m < SemMsgCount(engineBar); ++m) {
-        if (engineBar.pMsgs[m].nType == kMsgChord)
+        if (engineBar.pMsgs[m].nType == kMsgChord && !isStackedRest(m))
             LoadChord(bar, system, engineBar.pMsgs[m].payload.chord);
     }
     // Clef changes come after the bar's notes: the change re-pitches the notes right of it, which must
     // exist by then (a clef change carries no pitch rule of its own for notes made after it).
     for (int m = 0; m < SemMsgCount(engineBar); ++m) {
-        if (engineBar.pMsgs[m].nType == kMsgClef)
+        // The bar's own clef was set with the bar's attributes.
+        if (engineBar.pMsgs[m].nType == kMsgClef &&
+            !ClefOpensBar(engineBar, engineBar.pMsgs[m].payload.clef, nPrevBarLineX))
             AddClefChange(bar, engineBar.pMsgs[m].payload.clef, nPrevBarLineX, nBar);
     }
 }
@@ -181,8 +230,6 @@ void CLoadSem::AddClefChange(CScBar* bar, const SEMClef& clef, int nPrevBarLineX
     if (!bar)
         return;
     const int x = clef.posCentre.x;
-    if (PixelToModel(x - nPrevBarLineX) < 8 * ScoreStaffHeightPt())
-        return;
     const int clefType = ClefTypeFromShape(clef.nShape, clef.nPitchPos);
     const unsigned char previousClef = bar->GetClefType();
     const int clefX = PixelToModel(x - nPrevBarLineX - 16);

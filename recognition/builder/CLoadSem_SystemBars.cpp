@@ -36,7 +36,6 @@ void CLoadSem::SetupSystemBars(CScSystem* system, SEMSystem* pSystem)
     const int F = system->GetFirstBarNo();
     const int n = SemBarCount(pSystem->pStaves[0]);
     const QVector<int>* order = FindStaveMap(system);
-    const int staffHeightPt = ScoreStaffHeightPt();
     bool startRepeat = false;
     CScStaff* lastStaff = nullptr;
     int firstSlot = -1;
@@ -101,8 +100,7 @@ void CLoadSem::SetupSystemBars(CScSystem* system, SEMSystem* pSystem)
                 case kMsgClef:
                     // Measured from the bar's start, as a clef change inside the bar is: a clef at the
                     // start of a later bar lies far from the staff's left end but opens its bar all the same.
-                    if (PixelToModel(msg.payload.clef.posCentre.x - GetPrevBarLineRight(&printed, b)) <
-                        8 * staffHeightPt) {
+                    if (ClefOpensBar(engineBar, msg.payload.clef, GetPrevBarLineRight(&printed, b))) {
                         bar->SetClefType(
                             ClefTypeFromShape(msg.payload.clef.nShape, msg.payload.clef.nPitchPos));
                         m_barsWithOwnClef.insert(bar);

@@ -165,7 +165,9 @@ void CLoadSem::RecognizeTexts(bool bRecognizeLyrics)
     for (int i = 0; m_pPage && i < m_pPage->GetSystemCount(); ++i) {
         int top = 0, bottom = 0, left = 0;
         GetSystemTextBounds(i, &top, &bottom, &left);
-        RecognizeInstrumentTexts(engine, top, bottom, left, values);
+        BarRect first;
+        const int firstLine = GetBarRect(FirstBarOfSystem(m_pPage->GetSystemAt(i)), &first) ? first.y : top;
+        RecognizeInstrumentTexts(engine, top, bottom, left, firstLine, values);
     }
     m_marksOverStaveTop.clear();
     m_pImageFolder.reset();

@@ -44,7 +44,7 @@ CScSystem* FirstSystemOfScore(CScScore* score)
 
 } // namespace
 
-void CLoadSem::RecognizeInstrumentTexts(OcrTextReader* engine, int nTop, int nBottom, int nLeft,
+void CLoadSem::RecognizeInstrumentTexts(OcrTextReader* engine, int nTop, int nBottom, int nLeft, int nFirstLine,
                                         const TextPassPage& page)
 {
     if (IsStopRequested() || !engine)
@@ -58,8 +58,12 @@ void CLoadSem::RecognizeInstrumentTexts(OcrTextReader* engine, int nTop, int nBo
     // The strip alone is cut out of the page: a page-size copy per system would be written white but for it.
     QPoint origin;
     const QImage picture = KeptImagePart(PreparedPageImage(), 0, topRow, leftColumn, bottomRow, &origin);
-    // Most systems after the first have no names, their strips only a brace and the staff lines' ends.
-    if (picture.isNull() || !HoldsLetterSizedInk(picture, page.nSpacing / 1024))
+    // Most systems after the first have no names, their strips only a brace, the staff lines' ends and the
+    // bar number over the first staff. A name stands beside its staves: letter-sized ink that ends a space
+    // or more above the first staff's top line is no name.
+    const int space = page.nSpacing / 1024;
+    const int reachRow = ModelYToImageRow(nFirstLine, page) - space - origin.y();
+    if (picture.isNull() || !HoldsLetterSizedInk(picture, space, reachRow))
         return;
     TextLines lines;
     ReadTextLines(engine, &lines, picture, page.nScale, page.nSpacing, page.nSkew, page.nRowOffset,

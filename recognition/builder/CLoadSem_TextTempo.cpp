@@ -259,13 +259,13 @@ bool CLoadSem::IsTempoHeadingPhrase(const QString& text)
 }
 
 CScTempoMsg* CLoadSem::CreateTempoMsg(CScGuideBar* column, const QString& label, int value, bool bBrackets,
-                                      bool bShowValue)
+                                      bool bShowValue, int nTime)
 {
     if (!column)
         return nullptr;
     if (value < 20 || value > 350)
         value = CScTempoMsg::kDefaultPlayValue;
-    auto* tempo = qobject_cast<CScTempoMsg*>(column->FindSubObject(ScKind::kTempo));
+    auto* tempo = nTime >= 0 ? nullptr : qobject_cast<CScTempoMsg*>(column->FindSubObject(ScKind::kTempo));
     std::unique_ptr<CScTempoMsg> made;
     if (!tempo) {
         made.reset(qobject_cast<CScTempoMsg*>(CreateScObject(&CScTempoMsg::staticMetaObject, column)));
@@ -287,9 +287,18 @@ CScTempoMsg* CLoadSem::CreateTempoMsg(CScGuideBar* column, const QString& label,
         tempo->SetLabelVisible(true);
         tempo->SetLabel(CMString(label));
     }
-    column->AddTempoMsg(tempo, value, true);
+    CScTempoMsg* added = column->AddTempoMsg(tempo, value, true);
     made.reset();
-    auto* placed = qobject_cast<CScTempoMsg*>(column->FindSubObject(ScKind::kTempo));
+    CScTempoMsg* placed = nullptr;
+    if (nTime >= 0 && added) {
+        // The column's children stay ordered by time: the mark is put in again at its own.
+        column->RemoveSubObject(added, false);
+        added->SetTimePosition(nTime);
+        column->AddSubObject(added);
+        placed = added;
+    } else {
+        placed = qobject_cast<CScTempoMsg*>(column->FindSubObject(ScKind::kTempo));
+    }
     if (placed && !bShowValue) {
         // Only the words were printed: the mark shows them alone.
         placed->SetTempoValueString(CMString());

@@ -7,6 +7,7 @@
 #include "score/barsymbols/CScTempoMsg.h"
 #include "score/core/CScObjectList.h"
 #include "score/core/KindCode.h"
+#include "score/notes/CScBaseNote.h"
 #include "score/root/CScScore.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/staves/CScStaff.h"
@@ -21,6 +22,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 
 namespace {
@@ -35,6 +37,43 @@ QStringList PlainWords(const QString& text)
         plain.append(c == QLatin1Char('.') || c == QLatin1Char(',') ? QLatin1Char(' ') : c.toLower());
     }
     return plain.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+// How far the bar's notes, with what is drawn from them (stems, beams, slurs), rise over its top line, in
+// model units; 0 where they stay below it. A note's rectangle is measured from the bar's bottom line.
+int RiseOverLines(CScBar* bar, int nSpace)
+{
+    int top = -4 * nSpace;
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* note = qobject_cast<CScBaseNote*>(sub);
+        if (!note)
+            continue;
+        const CMRect rect = note->GetTotalBoundRect();
+        if (!rect.IsRectEmpty())
+            top = std::min(top, static_cast<int>(rect.top()));
+    }
+    return -4 * nSpace - top;
+}
+
+// The time of the bar's note nearest to x (model units from the bar's start): a change is printed from the
+// note it starts at. Over the bar's first note, or in a bar without notes, it is the bar's start.
+int NoteTimeNear(CScBar* bar, int x)
+{
+    int time = 0;
+    int first = 0;
+    int best = -1;
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (!qobject_cast<CScBaseNote*>(sub))
+            continue;
+        const int distance = std::abs(sub->GetPosX() - x);
+        if (best < 0 || sub->GetTimePosition() < first)
+            first = sub->GetTimePosition();
+        if (best < 0 || distance < best) {
+            best = distance;
+            time = sub->GetTimePosition();
+        }
+    }
+    return time == first ? 0 : time;
 }
 
 } // namespace
@@ -90,14 +129,13 @@ CScBar* CLoadSem::FindBarUnderWord(int nX, int nBottom, QPoint* pOut)
                 if (!column)
                     continue;
                 // The bar's y origin is its bottom line, the top line four spaces above. A mark over the music
-                // stands clear of the lines, within five spaces of them.
+                // stands clear of it, within five spaces of its top: of the lines, or of the notes that rise
+                // over them (chords on ledger lines, their stems, beams and slurs push the words up).
                 const CMPoint origin = GetBarOrigin(bar);
                 const int dy = origin.y() - 4 * space - nBottom;
-                if (dy < 0 || dy > 5 * space)
-                    continue;
                 const int width = column->GetViewWidth();
                 const long long dx = nX < origin.x() ? origin.x() - nX : nX > origin.x() + width ? nX - origin.x() - width : 0;
-                if (dx > 2 * space)
+                if (dy < 0 || dx > 2 * space || dy > 5 * space + RiseOverLines(bar, space))
                     continue;
                 const long long distance = dx * dx + static_cast<long long>(dy) * dy;
                 if (!best || distance < bestDistance) {
@@ -143,16 +181,24 @@ bool CLoadSem::MakeStaveTempoChange(const StaveTextItem& item, LyricLines* pLine
     QPoint relative;
     CScBar* bar = FindBarUnderWord(first.x, bottom, &relative);
     CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
-    // A column keeps one printed tempo: a heading or a change already there stays, and so does this text.
-    if (!column || column->FindSubObject(ScKind::kTempo))
+    if (!column)
         return false;
+    // A column keeps one printed tempo at a time: a heading or a change already there stays, and so does this
+    // text. Changes printed over different notes of a bar ("accel." over its first beats, "rit." over its
+    // last) are marks of their own, each at the time under its words, snapped to a note standing there.
+    const int time = NoteTimeNear(bar, relative.x());
+    for (CScObject* sub = column->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (qobject_cast<CScTempoMsg*>(sub) && sub->GetObjectKind() == ScKind::kTempo &&
+            sub->GetTimePosition() == time)
+            return false;
+    }
     // A tempo mark shows in the staves that show the column's symbols; over another staff the words stay
     // that staff's text, where they were printed.
     CScStaff* owner = bar->GetStaff();
     if (!owner || !owner->IsGuideMsgShow())
         return false;
     const QString label = bJoined ? before.text + QLatin1Char(' ') + item.text : item.text;
-    CScTempoMsg* mark = CreateTempoMsg(column, label, CScTempoMsg::kDefaultPlayValue, false, false);
+    CScTempoMsg* mark = CreateTempoMsg(column, label, CScTempoMsg::kDefaultPlayValue, false, false, time);
     if (!mark)
         return false;
     // Its value is settled once every tempo of the page is known (SettleTempoChanges).

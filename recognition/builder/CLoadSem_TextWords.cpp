@@ -41,6 +41,9 @@ constexpr float kSureSymbol = 60.0f;
 // Pepper specks left out of the stave text picture above which the page is a noisy scan (clean pages have
 // a handful at most, noisy ones thousands).
 constexpr int kNoisyPepper = 500;
+// Paper rows kept between two rows of words, in staff spaces: shorter, the reader's rows were read otherwise
+// on some pages (its layout measures the spacing of the rows).
+constexpr int kKeptPaperRows = 4;
 
 // The symbols of element e: from its first symbol up to the next element's first (its word's end).
 int SymbolEnd(const OcrReading& reading, int e)
@@ -174,14 +177,16 @@ void CLoadSem::ReadStaveTextWords(OcrTextReader* engine, LyricLines* pLines, con
     // The reader is handed the picture with the wide paper between far-apart syllables shortened to a
     // space (a word space is a third of one or less, so the syllables stay words apart), and its boxes are
     // moved back onto the picture before anything reads them. Rows closer than half a space stay in one
-    // band, as the dot of an i stays over its stem. A noisy scan's picture is read as it is: its ragged
-    // glyphs and leftover specks were read worse close together.
+    // band, as the dot of an i stays over its stem. A noisy scan's picture keeps its columns: its ragged
+    // glyphs and leftover specks were read worse close together. On every page the paper rows where the
+    // staves stood are shortened to a few spaces, since the reader's layout stage walks every pixel.
     const int space = nSpacing / 1024;
     const QRect area = TextPictureArea(picture);
     NarrowedColumns columns;
-    const QImage narrowed = space > 0 && m_nStaveTextPepper <= kNoisyPepper
-                                ? NarrowWideGaps(picture, area, space, qMax(1, space / 2), &columns)
-                                : QImage();
+    const bool bNoisy = m_nStaveTextPepper > kNoisyPepper;
+    const QImage narrowed = space > 0 ? NarrowWideGaps(picture, area, bNoisy ? area.width() : space,
+                                                       qMax(1, space / 2), &columns, kKeptPaperRows * space)
+                                      : QImage();
     qCDebug(lcStaveWords) << "stave text pepper" << m_nStaveTextPepper << "bands" << columns.bands.size()
                           << "widths" << columns.nSourceWidths << "->" << columns.nNarrowedWidths;
     // A blank picture would leave the engine with nothing (or an old picture) to read.

@@ -10,7 +10,7 @@ constexpr int kDark = 128;
 
 } // namespace
 
-bool HoldsLetterSizedInk(const QImage& grey, int nSpace)
+bool HoldsLetterSizedInk(const QImage& grey, int nSpace, int nReachRow)
 {
     if (grey.isNull() || grey.format() != QImage::Format_Grayscale8 || nSpace < 1)
         return true;
@@ -50,7 +50,7 @@ bool HoldsLetterSizedInk(const QImage& grey, int nSpace)
                 }
             }
             const int partHeight = bottom - top + 1;
-            if (partHeight >= lowest && partHeight <= tallest)
+            if (partHeight >= lowest && partHeight <= tallest && bottom >= nReachRow)
                 return true;
         }
     }

@@ -10,4 +10,6 @@ class QImage;
 // that of a letter: from a third of a staff space (nSpace pixels) up to three spaces. Specks and line ends
 // are lower, braces and brackets taller; a word whose letters touch is one part and counts whatever its
 // width. True as well for any other picture, or a space below one pixel: the reader decides then.
-bool HoldsLetterSizedInk(const QImage& grey, int nSpace);
+// Only a part whose lowest row is nReachRow or below counts: a caller that knows where letters must stand
+// passes over those that end higher (the bar number over a system's first staff, in its name strip).
+bool HoldsLetterSizedInk(const QImage& grey, int nSpace, int nReachRow = 0);

@@ -76,7 +76,7 @@ int NarrowedColumns::BandOf(int top, int bottom) const
 }
 
 QImage NarrowWideGaps(const QImage& picture, const QRect& area, int nKeptGap, int nBandGap,
-                      NarrowedColumns* pColumns)
+                      NarrowedColumns* pColumns, int nKeptRows)
 {
     NarrowedColumns columns;
     uchar paper = 0;
@@ -103,6 +103,22 @@ QImage NarrowWideGaps(const QImage& picture, const QRect& area, int nKeptGap, in
         band.top = band.bottom = y;
         columns.bands.append(band);
     }
+    // Where each band's rows go: the paper rows before it shortened to the kept rows.
+    int narrowedHeight = height;
+    for (NarrowedColumns::Band& band : columns.bands)
+        band.sourceTop = band.top;
+    if (nKeptRows > 0) {
+        int next = 0;
+        int previousEnd = 0;
+        for (NarrowedColumns::Band& band : columns.bands) {
+            const int rows = band.bottom - band.top;
+            band.top = next + qMin(band.sourceTop - previousEnd, nKeptRows);
+            band.bottom = band.top + rows;
+            next = band.bottom + 1;
+            previousEnd = band.sourceTop + rows + 1;
+        }
+        narrowedHeight = next + qMin(height - previousEnd, nKeptRows);
+    }
     // Each band's columns with ink in any of its rows, and the stretches kept of them.
     int narrowedWidth = 1;
     QVector<bool> columnInk(width);
@@ -111,7 +127,7 @@ QImage NarrowWideGaps(const QImage& picture, const QRect& area, int nKeptGap, in
         std::fill(columnInk.begin(), columnInk.end(), false);
         std::fill(columnTop.begin(), columnTop.end(), height);
         std::fill(columnBottom.begin(), columnBottom.end(), -1);
-        for (int y = band.top; y <= band.bottom; ++y) {
+        for (int y = band.sourceTop; y <= band.sourceTop + band.bottom - band.top; ++y) {
             const uchar* row = picture.constScanLine(part.top() + y) + part.left();
             for (int x = 0; x < width; ++x) {
                 if (x + 8 <= width) {
@@ -197,7 +213,7 @@ QImage NarrowWideGaps(const QImage& picture, const QRect& area, int nKeptGap, in
         columns.nNarrowedWidths += narrowed;
         narrowedWidth = qMax(narrowedWidth, narrowed);
     }
-    QImage narrowedPicture(narrowedWidth, height, picture.format());
+    QImage narrowedPicture(narrowedWidth, narrowedHeight, picture.format());
     if (narrowedPicture.isNull())
         return QImage();
     if (picture.format() == QImage::Format_Indexed8)
@@ -208,7 +224,7 @@ QImage NarrowWideGaps(const QImage& picture, const QRect& area, int nKeptGap, in
     for (const NarrowedColumns::Band& band : qAsConst(columns.bands)) {
         const int stretches = band.narrowedStarts.size();
         for (int y = band.top; y <= band.bottom; ++y) {
-            const uchar* source = picture.constScanLine(part.top() + y) + part.left();
+            const uchar* source = picture.constScanLine(part.top() + band.sourceTop + (y - band.top)) + part.left();
             uchar* target = narrowedPicture.scanLine(y);
             for (int s = 0; s < stretches; ++s) {
                 const int from = band.narrowedStarts[s];
@@ -233,10 +249,11 @@ void WidenReading(const NarrowedColumns& columns, OcrReading* pReading)
         const int newLeft = columns.SourceColumn(band, *left);
         *right = *right > *left ? columns.SourceColumn(band, *right - 1) + 1 : newLeft + (*right - *left);
         *left = newLeft;
+        const int shift = band >= 0 ? columns.bands[band].sourceTop - columns.bands[band].top : 0;
         *left += columns.origin.x();
         *right += columns.origin.x();
-        *top += columns.origin.y();
-        *bottom += columns.origin.y();
+        *top += columns.origin.y() + shift;
+        *bottom += columns.origin.y() + shift;
     };
     for (OcrElement& element : pReading->elements)
         widen(&element.left, &element.top, &element.right, &element.bottom);

@@ -19,8 +19,10 @@ public:
     // A band of rows with ink, its rows kept as they are; white rows apart from the bands stay white.
     struct Band
     {
-        int top = 0;    // first row, in the narrowed picture (the area's rows)
+        int top = 0;    // first row, in the narrowed picture
         int bottom = 0; // last row, inclusive
+        // The band's first row in the area's rows: below top where the paper rows above were shortened.
+        int sourceTop = 0;
         // Stretches of columns kept in a row: from each narrowed column on to the next start, the columns
         // run on from its source column (in the area's columns). Sorted by narrowed column; the first at 0.
         QVector<int> narrowedStarts;
@@ -48,10 +50,14 @@ public:
 // extent (a row of marks standing apart) keeps all its columns, and so does paper between two stretches of
 // ink no taller than a third of the kept gap (the dashes of a direction). The copy keeps the picture's format, colour table and resolution; null,
 // and the table left empty, for any other picture or an empty area. Runs at a band's ends count as runs.
+// With nKeptRows above 0 every run of paper rows taller than nKeptRows (between two bands, above the first,
+// below the last) is shortened to nKeptRows as well: the reader's layout stage walks every pixel of the
+// picture, and the paper where the staves stood is most of its rows. A kept gap of at least the area's
+// width narrows no columns.
 QImage NarrowWideGaps(const QImage& picture, const QRect& area, int nKeptGap, int nBandGap,
-                      NarrowedColumns* pColumns);
+                      NarrowedColumns* pColumns, int nKeptRows = 0);
 
 // A reading of the narrowed picture moved back onto the picture narrowed: every element's and symbol's left
 // and right edge by its own column (a word that spans a shortened run widens to its ink's true extent), and
-// the rows by the area's offset.
+// the rows by their band's shift and the area's offset.
 void WidenReading(const NarrowedColumns& columns, OcrReading* pReading);

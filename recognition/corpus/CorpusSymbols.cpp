@@ -869,8 +869,16 @@ bool CorpusCheck::ReadSymbolTruth(const QString& path, const PageTruth& truth, Q
         }
         const double cx = (symbol.x0 + symbol.x1) / 2;
         // A repeat sign's dots are boxed among the bar lines; a stroke crosses at least a staff's four
-        // spaces, a dot is shorter than two.
-        if (symbol.y1 - symbol.y0 < 2 * StaffSpaceNear(truth, cx, (symbol.y0 + symbol.y1) / 2))
+        // spaces, a dot is shorter than two. A one-line staff's bar line reaches a space above and below
+        // its line: one that crosses the line by a space is a stroke.
+        const double space = StaffSpaceNear(truth, cx, (symbol.y0 + symbol.y1) / 2);
+        const int nearest = NearestTruthStaff(truth, cx, (symbol.y0 + symbol.y1) / 2);
+        bool crossesOneLine = false;
+        if (nearest >= 0 && truth.staves[nearest].lines.size() == 1) {
+            const double lineY = truth.staves[nearest].lines.first().YAt(cx);
+            crossesOneLine = symbol.y0 < lineY - space / 2 && symbol.y1 > lineY + space / 2;
+        }
+        if (symbol.y1 - symbol.y0 < 2 * space && !crossesOneLine)
             continue;
         const int staff = NearestTruthStaff(truth, cx, symbol.y0 + StaffSpaceNear(truth, cx, symbol.y0) * 2);
         if (staff >= 0) {

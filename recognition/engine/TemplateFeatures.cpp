@@ -3,23 +3,32 @@
 #include "recognition/engine/core/EngineChecks.h"
 #include "recognition/engine/core/EngineNumeric.h"
 
+#include <cstring>
+
 const uint8_t* gpWeightedDifferenceTable = nullptr;
 
 void ImageFeatureGrid(uint8_t* pOut, const uint8_t* pImage, int nWidth, int nHeight)
 {
     OcrAssert(nWidth > 0 && nHeight > 0 && nWidth < kFeatureImageLimit && nHeight < kFeatureImageLimit);
+    // Each band of cell rows is read once into ink counts per column, which the band's cells then sum: a
+    // cell is a few pixels wide, and counting it row by row left loops too short to go many bytes a step.
+    // Every symbol candidate of a cluster is measured, so this runs thousands of times a page.
+    uint16_t anColumnInk[kFeatureImageLimit];
     for (int i = 0; i < kFeatureGridRows; ++i) {
         int nTop, nBottom;
         FeatureGridCell(i, kFeatureGridRows, nHeight, &nTop, &nBottom);
+        std::memset(anColumnInk, 0, static_cast<size_t>(nWidth) * sizeof anColumnInk[0]);
+        for (int r = nTop; r < nBottom; ++r) {
+            const uint8_t* pRow = pImage + r * nWidth;
+            for (int c = 0; c < nWidth; ++c)
+                anColumnInk[c] = static_cast<uint16_t>(anColumnInk[c] + (pRow[c] != 0));
+        }
         for (int j = 0; j < kFeatureGridColumns; ++j) {
             int nLeft, nRight;
             FeatureGridCell(j, kFeatureGridColumns, nWidth, &nLeft, &nRight);
             int nBlack = 0;
-            for (int r = nTop; r < nBottom; ++r) {
-                const uint8_t* pRow = pImage + r * nWidth;
-                for (int c = nLeft; c < nRight; ++c)
-                    nBlack += pRow[c] != 0;
-            }
+            for (int c = nLeft; c < nRight; ++c)
+                nBlack += anColumnInk[c];
             int nArea = (nBottom - nTop) * (nRight - nLeft);
             pOut[i * kFeatureGridColumns + j] = static_cast<uint8_t>((nBlack * 255 + nArea / 2) / nArea);
         }

@@ -173,6 +173,19 @@ bool SampleGlyphs::Load(QString* pError)
             letters << ScaledPath(TextPath(font, QString(QLatin1Char(kDynamicLetters[i]))), dLetterHeight / dHeight);
         m_letterDesigns << letters;
     }
+    // A path works out its bounds on first asking and keeps them in data its copies share; pages rendered
+    // on several threads at once would each work them out into that one place, and one could read them half
+    // written (a digit placed a space too far, now and then). Worked out here, they are only read.
+    auto settle = [](const QPainterPath& path) {
+        path.boundingRect();
+        path.controlPointRect();
+    };
+    for (const QPainterPath& path : m_music)
+        settle(path);
+    for (const QVector<QVector<QPainterPath>>* pDesigns : {&m_digitDesigns, &m_letterDesigns, &m_wordPaths})
+        for (const QVector<QPainterPath>& paths : *pDesigns)
+            for (const QPainterPath& path : paths)
+                settle(path);
     return true;
 }
 

@@ -208,6 +208,20 @@ const TimeForm kTimes[] = {{4, 4}, {3, 4}, {2, 4},  {6, 8}, {0, 0}, {0, 1}, {3, 
                            {7, 8}, {9, 8}, {12, 8}, {3, 2}, {6, 4}, {5, 8}, {12, 16}, {10, 4}, {1, 4}};
 constexpr int kTimeCount = sizeof(kTimes) / sizeof(kTimes[0]);
 
+// Whether two time signatures (indices into kTimes, -1 none) give one metre: common time is 4/4, alla breve
+// 2/2.
+bool SameMetre(int nFirst, int nSecond)
+{
+    if (nFirst < 0 || nSecond < 0)
+        return false;
+    auto metre = [](int n) {
+        const TimeForm& time = kTimes[n];
+        return time.nTop != 0 ? time : time.nBottom == 0 ? TimeForm{4, 4} : TimeForm{2, 2};
+    };
+    const TimeForm a = metre(nFirst), b = metre(nSecond);
+    return a.nTop == b.nTop && a.nBottom == b.nBottom;
+}
+
 // Bar lines and their labels.
 struct BarForm
 {
@@ -293,8 +307,8 @@ struct StaffFrame
 class Composer
 {
 public:
-    Composer(const SampleGlyphs& glyphs, uint64_t nSeed, SampleHandChoice hand)
-        : m_glyphs(glyphs), m_random(nSeed), m_nSeed(nSeed), m_handChoice(hand)
+    Composer(const SampleGlyphs& glyphs, uint64_t nSeed, SampleHandChoice hand, bool bEngraved)
+        : m_glyphs(glyphs), m_random(nSeed), m_nSeed(nSeed), m_handChoice(hand), m_bEngraved(bEngraved)
     {
     }
 
@@ -398,6 +412,10 @@ private:
     double KeySignature(StaffFrame& staff, double x, int nCount, bool bSharps, int nShift);
     double TimeSignature(StaffFrame& staff, double x, int nTime);
     double BarLine(StaffFrame& staff, double x, int nForm);
+    // Engraved music: the right end of a bar line at x, drawn or not; and a bar line drawn through the
+    // staves from top to bottom, each stroke one line of ink.
+    double BarRight(const StaffFrame& staff, double x, int nForm) const;
+    void JoinedBarLine(const StaffFrame& top, const StaffFrame& bottom, double x, int nForm);
     // One note or chord. Returns the right end of what it drew; fills the stem end and head box.
     struct NoteResult
     {
@@ -437,6 +455,7 @@ private:
     SampleRandom m_random;
     uint64_t m_nSeed;
     SampleHandChoice m_handChoice;
+    bool m_bEngraved = false;
     ComposedPage m_page;
     double m_dSpace = 0;
     double m_dUnit = 0;      // pixels per glyph unit (1000 per staff height)
@@ -537,7 +556,9 @@ Composer::NoteResult Composer::Note(StaffFrame& staff, double x, int nHead, QVec
     double dHeadScaleX = m_page.style.dHeadScale;
     x = SnapX(x);
 
-    // Accidental before the lowest head.
+    // Accidental before the lowest head; an engraved percussion line has no pitches to alter.
+    if (m_bEngraved && staff.bOneLine)
+        nAccidental = -1;
     if (nAccidental >= 0) {
         ushort nCode = kAccidentalCodes[nAccidental];
         const double dScaleX = m_page.style.dAccidentalScaleX;
@@ -742,20 +763,21 @@ double Composer::Beam(StaffFrame& staff, double x, int nLevels, int nTuplet, int
     }
     double xa = stemX.first();
     double xb = stemX.last() + m_dStemWidth;
-    QPainterPath beams;
-    beams.setFillRule(Qt::WindingFill);
+    // Each printed line of the group is a symbol of its own, as the corpus truth counts beams: a group of
+    // sixteenths is two. Every line keeps the group's label (how many lines its group has).
+    QString label = QStringLiteral("beam.%1").arg(nLevels);
     for (int k = 0; k < nLevels; ++k) {
         double dOffset = (bUp ? 1 : -1) * k * dPitch;
         double dThick = bUp ? dBeam : -dBeam;
         QPolygonF polygon;
         polygon << QPointF(xa, edge(xa) + dOffset) << QPointF(xb, edge(xb) + dOffset)
                 << QPointF(xb, edge(xb) + dOffset + dThick) << QPointF(xa, edge(xa) + dOffset + dThick);
-        beams.addPolygon(polygon);
-        beams.closeSubpath();
+        QPainterPath line;
+        line.addPolygon(polygon);
+        line.closeSubpath();
+        Add(label.toLatin1().constData(), QStringLiteral("Beam"), line,
+            QStringLiteral("%1:%2:%3").arg(xb - xa, 0, 'f', 2).arg(dSlope, 0, 'g', 12).arg(nLevels), dBeam);
     }
-    QString label = QStringLiteral("beam.%1").arg(nLevels);
-    Add(label.toLatin1().constData(), QStringLiteral("Beam"), beams,
-        QStringLiteral("%1:%2:%3").arg(xb - xa, 0, 'f', 2).arg(dSlope, 0, 'g', 12).arg(nLevels), dBeam);
 
     double dTop = bUp ? std::min(edge(xa), edge(xb))
                       : Y(staff, *std::max_element(positions.begin(), positions.end())) - 0.6 * m_dSpace;
@@ -1003,6 +1025,31 @@ double Composer::BarLine(StaffFrame& staff, double x, int nForm)
     const BarForm& bar = kBars[nForm];
     AddGlyph(bar.pszLabel, QStringLiteral("BarLine"), bar.nCode, QPointF(x, Y(staff, 0)));
     return x + GlyphBox(bar.nCode).right();
+}
+
+double Composer::BarRight(const StaffFrame& staff, double x, int nForm) const
+{
+    x = SnapX(x);
+    return staff.bOneLine ? x + 0.16 * m_dSpace : x + GlyphBox(kBars[nForm].nCode).right();
+}
+
+void Composer::JoinedBarLine(const StaffFrame& top, const StaffFrame& bottom, double x, int nForm)
+{
+    const BarForm& bar = kBars[nForm];
+    x = SnapX(x);
+    const QPainterPath upper = Glyph(bar.nCode, x, Y(top, 0));
+    QPainterPath path = upper;
+    path.addPath(Glyph(bar.nCode, x, Y(bottom, 0)));
+    // Each stroke of the upper staff's sign runs on into the lower one's, overlapping both by a pixel so that
+    // the three outlines are one stroke; a repeat's dots stay on their staves.
+    const double dDrop = Y(bottom, 0) - Y(top, 0);
+    for (const QPolygonF& polygon : upper.toSubpathPolygons()) {
+        const QRectF box = polygon.boundingRect();
+        if (box.height() >= 3 * m_dSpace)
+            path.addPath(Rect(box.left(), box.bottom() - 1, box.right(), box.top() + dDrop + 1));
+    }
+    Add(bar.pszLabel, QStringLiteral("BarLine"), path,
+        QStringLiteral("joined%1*%2").arg(nForm).arg(dDrop, 0, 'f', 2));
 }
 
 double Composer::Dynamic(StaffFrame& staff, double x, int nDynamic)
@@ -1536,21 +1583,45 @@ ComposedPage Composer::Run(int nDpi, int nWidth, int nHeight, double dSpace)
     int nNextCoverage = 0;
     int nClefCycle = m_random.Int(0, kClefCount - 1);
     int nTimeCycle = m_random.Int(0, kTimeCount - 1);
+    // Engraved: the metre in force, which a time signature changes and never restates.
+    int nTimeInForce = -1;
     int nKeyCycle = m_random.Int(0, 14);
 
     double dMarginX = std::round(0.07 * nWidth);
     double dTopMargin = std::round(0.05 * nHeight);
     double y = dTopMargin + 7.5 * dSpace;
     int nSystem = 0;
+    // Engraved, a page keeps its first system's staves: a score does not turn from one staff to two, or into
+    // a percussion part, from one system to the next.
+    int nPageStaves = 1;
+    bool bPageOneLine = false;
     while (true) {
-        int nStaves = m_random.Chance(0.3) ? 2 : 1;
-        bool bOneLine = nStaves == 1 && m_random.Chance(0.12);
+        const bool bAsAbove = m_bEngraved && nSystem > 0;
+        int nStaves = bAsAbove ? nPageStaves : m_random.Chance(0.3) ? 2 : 1;
+        bool bOneLine = bAsAbove ? bPageOneLine : nStaves == 1 && m_random.Chance(0.12);
+        nPageStaves = nStaves;
+        bPageOneLine = bOneLine;
         double dSystemHeight = nStaves * 4 * dSpace + (nStaves - 1) * 11 * dSpace;
         if (y + dSystemHeight + 8 * dSpace > nHeight - dTopMargin)
             break;
         double dLeft = dMarginX + (m_random.Chance(0.3) ? 3 * dSpace : 0);
         double dRight = nWidth - dMarginX - std::round(m_random.Uniform(0, 4) * dSpace);
         QVector<double> staffTops;
+        // Engraved music: the first staff's bar lines and time changes, which every other staff of the system
+        // repeats at the same places; a piano's staves have theirs drawn through the gap between them.
+        struct SystemBar
+        {
+            double x = 0;
+            int nForm = 0;
+            int nTime = -1; // a time signature right after it
+            double dTimeX = 0;
+        };
+        QVector<SystemBar> systemBars;
+        int nSystemTime = -1;
+        int nSystemEnd = 0;
+        int nSystemKey = 0;
+        const bool bJoined = m_bEngraved && nStaves > 1 && m_random.Chance(0.5);
+        StaffFrame firstStaff;
         for (int k = 0; k < nStaves; ++k) {
             StaffFrame staff;
             int nStaffFirst = m_page.elements.size();
@@ -1581,16 +1652,73 @@ ComposedPage Composer::Run(int nDpi, int nWidth, int nHeight, double dSpace)
             // Clef, key and time signature.
             double x = staff.dLeft + 0.6 * dSpace;
             int nClef = bOneLine ? 4 : nClefCycle++ % kClefCount;
+            // Engraved, a system's staves share its key, so a percussion clef (which has none) stands on a
+            // staff of its own.
+            if (m_bEngraved && nStaves > 1 && nClef == 4)
+                nClef = nClefCycle++ % kClefCount;
             x = Clef(staff, x, nClef) + 0.8 * dSpace;
             if (!bOneLine && nClef != 4) {
-                int nKey = nKeyCycle++ % 15; // 0 none, 1..7 sharps, 8..14 flats
+                int nKey = m_bEngraved && k > 0 ? nSystemKey : nKeyCycle++ % 15; // 0 none, 1..7 sharps, 8..14 flats
+                nSystemKey = nKey;
                 if (nKey > 0)
                     x = KeySignature(staff, x, nKey <= 7 ? nKey : nKey - 7, nKey <= 7,
                                      kClefs[nClef].nKeyShift) +
                         0.8 * dSpace;
             }
-            if (staff.nIndex % 2 == 0 || m_random.Chance(0.4))
+            if (m_bEngraved) {
+                // The time stands on every staff of the system or on none: on the page's first system, and
+                // where a system starts a new piece or a change.
+                if (k == 0)
+                    nSystemTime = nSystem == 0 || m_random.Chance(0.4) ? nTimeCycle++ % kTimeCount : -1;
+                if (k == 0 && nSystemTime >= 0) {
+                    if (SameMetre(nSystemTime, nTimeInForce))
+                        nSystemTime = nTimeCycle++ % kTimeCount;
+                    nTimeInForce = nSystemTime;
+                }
+                // Aligned on all staves whatever their clefs: after room for the widest.
+                double dWidestClef = 0;
+                for (const ClefForm& clef : kClefs)
+                    dWidestClef = std::max(dWidestClef,
+                                           Glyph(clef.nCode, 0, 0, 1.0, style.dClefScaleX).boundingRect().right());
+                // The key measured as drawn unsnapped, and two pixels more: the clef and each sign of the key
+                // stand on whole pixels of their own.
+                double dKey = 0;
+                if (!bOneLine && nClef != 4 && nSystemKey > 0) {
+                    const ushort nCode = nSystemKey <= 7 ? kSharp : kFlat;
+                    const int nCount = nSystemKey <= 7 ? nSystemKey : nSystemKey - 7;
+                    dKey = ((nCount - 1) * GlyphBox(nCode).width() * 1.1 + GlyphBox(nCode).right()) *
+                               style.dAccidentalScaleX +
+                           0.8 * dSpace;
+                }
+                x = std::max(x, std::ceil(staff.dLeft + 1.4 * dSpace + dWidestClef + dKey) + 2.0);
+                if (nSystemTime >= 0)
+                    x = TimeSignature(staff, x, nSystemTime) + 1.2 * dSpace;
+            } else if (staff.nIndex % 2 == 0 || m_random.Chance(0.4)) {
                 x = TimeSignature(staff, x, nTimeCycle++ % kTimeCount) + 1.2 * dSpace;
+            }
+            if (k == 0)
+                firstStaff = staff;
+
+            // An engraved staff below the first: the bar at index nBar and its time change, at the first
+            // staff's places; an empty bar gets a whole rest.
+            int nNextBar = 0;
+            double dBarStart = x;
+            auto systemBar = [&](int nBar) {
+                const SystemBar& bar = systemBars[nBar];
+                if (x <= dBarStart && bar.x - x >= 4 * dSpace)
+                    Rest(staff, x, 1, 0);
+                if (bJoined)
+                    JoinedBarLine(firstStaff, staff, bar.x, bar.nForm);
+                else
+                    BarLine(staff, bar.x, bar.nForm);
+                x = BarRight(staff, bar.x, bar.nForm) + m_random.Uniform(1.2, 2.2) * dSpace * style.dSpacing;
+                if (bar.nTime >= 0)
+                    x = TimeSignature(staff, bar.dTimeX, bar.nTime) + 1.2 * dSpace;
+                x = std::max(x, bar.x + 1.0 * dSpace);
+                dBarStart = x;
+            };
+            // Engraved clefs and times change only before a note.
+            bool bNoteNext = false;
 
             // Items up to the end, with bar lines in between and one at the end.
             int nSinceBar = 0;
@@ -1599,7 +1727,19 @@ ComposedPage Composer::Run(int nDpi, int nWidth, int nHeight, double dSpace)
             while (true) {
                 ItemPlan item;
                 bool bFromCoverage = false;
-                if (nSinceBar >= nBarEvery) {
+                if (bNoteNext) {
+                    item.kind = kNoteItem;
+                } else if (m_bEngraved && k > 0) {
+                    // The bar lines are the first staff's.
+                    if (nNextCoverage < coverage.size() && m_random.Chance(0.8)) {
+                        item = coverage[nNextCoverage];
+                        bFromCoverage = true;
+                    } else {
+                        item = ChanceItem();
+                    }
+                    if (item.kind == kBarItem || item.kind == kTimeItem)
+                        continue;
+                } else if (nSinceBar >= nBarEvery) {
                     item.kind = kBarItem;
                     item.nIndex = 0;
                 } else if (nNextCoverage < coverage.size() && m_random.Chance(0.8)) {
@@ -1615,12 +1755,63 @@ ComposedPage Composer::Run(int nDpi, int nWidth, int nHeight, double dSpace)
                                : item.kind == kTieItem                               ? 9 * dSpace
                                : item.kind == kHairpinItem || item.kind == kTextItem ? 12 * dSpace
                                                                                      : 5 * dSpace;
+                if (m_bEngraved) {
+                    const bool bStaffStart = nSinceBar == 0 && (k > 0 ? nNextBar == 0 : systemBars.isEmpty());
+                    // No clef on a one-line staff, none at a staff's start, and room for the note after it.
+                    if (item.kind == kClefItem) {
+                        if (staff.bOneLine || bStaffStart)
+                            continue;
+                        dNeed = 12 * dSpace;
+                    }
+                    // Nor an octave sign.
+                    if (item.kind == kSignItem && staff.bOneLine &&
+                        (kSigns[item.nIndex].nCode == kOttava || kSigns[item.nIndex].nCode == kOttavaFifteen))
+                        continue;
+                    // No bar line without music since the last, and a time change only after one.
+                    if (k == 0 && item.kind == kBarItem && nSinceBar == 0)
+                        continue;
+                    // The final bar line closes a piece, not a bar in a staff's middle; and no bar is left
+                    // empty before the closing one.
+                    if (item.kind == kBarItem && kBars[item.nIndex].nCode == kBarFinal)
+                        item.nIndex = 1;
+                    if (item.kind == kBarItem)
+                        dNeed = 10 * dSpace;
+                    if (k == 0 && item.kind == kTimeItem) {
+                        if (bStaffStart || (nSinceBar == 0 && systemBars.last().nTime >= 0))
+                            continue;
+                        if (SameMetre(item.nIndex, nTimeInForce))
+                            item.nIndex = (item.nIndex + 1) % kTimeCount;
+                        dNeed = 14 * dSpace;
+                    }
+                    if (k > 0 && nNextBar < systemBars.size() &&
+                        x + dNeed > systemBars[nNextBar].x - 0.5 * dSpace) {
+                        systemBar(nNextBar++);
+                        nSinceBar = 0;
+                        continue;
+                    }
+                }
                 if (x + dNeed > staff.dRight - dEndRoom)
                     break;
-                double dEnd = Place(item, staff, x);
+                if (m_bEngraved && k == 0 && item.kind == kTimeItem) {
+                    if (nSinceBar > 0) {
+                        systemBars << SystemBar{SnapX(x), 0, -1, 0};
+                        if (!bJoined)
+                            BarLine(staff, x, 0);
+                        x = BarRight(staff, x, 0) + 1.0 * dSpace;
+                    }
+                    systemBars.last().nTime = item.nIndex;
+                    systemBars.last().dTimeX = SnapX(x);
+                    nTimeInForce = item.nIndex;
+                } else if (m_bEngraved && k == 0 && item.kind == kBarItem) {
+                    systemBars << SystemBar{SnapX(x), staff.bOneLine ? 0 : item.nIndex, -1, 0};
+                }
+                // Nor does a change of clef or time end a bar.
+                bNoteNext = m_bEngraved && (item.kind == kClefItem || item.kind == kTimeItem);
+                double dEnd = m_bEngraved && bJoined && item.kind == kBarItem ? BarRight(staff, x, item.nIndex)
+                                                                              : Place(item, staff, x);
                 if (bFromCoverage)
                     ++nNextCoverage;
-                if (item.kind == kBarItem) {
+                if (item.kind == kBarItem || (m_bEngraved && item.kind == kTimeItem)) {
                     nSinceBar = 0;
                     nBarEvery = m_random.Int(3, 6);
                 } else {
@@ -1628,11 +1819,20 @@ ComposedPage Composer::Run(int nDpi, int nWidth, int nHeight, double dSpace)
                 }
                 x = std::max(x + 0.5 * dSpace, dEnd) + m_random.Uniform(1.2, 2.2) * dSpace * style.dSpacing;
             }
+            // The rest of the first staff's bars, where this one ran out of room.
+            while (m_bEngraved && k > 0 && nNextBar < systemBars.size())
+                systemBar(nNextBar++);
             // The closing bar line ends the staff.
-            int nEndForm = m_random.Chance(0.6) ? 0 : m_random.Pick(std::vector<int>{1, 2, 4});
+            int nEndForm = m_bEngraved && k > 0 ? nSystemEnd
+                           : m_random.Chance(0.6) ? 0
+                                                  : m_random.Pick(std::vector<int>{1, 2, 4});
+            nSystemEnd = nEndForm;
             double dBarWidth = staff.bOneLine ? std::max(2.0, std::round(0.16 * dSpace))
                                               : GlyphBox(kBars[nEndForm].nCode).right();
-            BarLine(staff, staff.dRight - dBarWidth, nEndForm);
+            if (!bJoined)
+                BarLine(staff, staff.dRight - dBarWidth, nEndForm);
+            else if (k > 0)
+                JoinedBarLine(firstStaff, staff, staff.dRight - dBarWidth, nEndForm);
             SettleOutsideMarks(nStaffFirst);
         }
         if (nStaves > 1) {
@@ -1654,8 +1854,8 @@ ComposedPage Composer::Run(int nDpi, int nWidth, int nHeight, double dSpace)
 } // namespace
 
 ComposedPage SamplePageComposer::Compose(const SampleGlyphs& glyphs, uint64_t nSeed, int nDpi, int nWidth,
-                                         int nHeight, double dSpace, SampleHandChoice hand)
+                                         int nHeight, double dSpace, SampleHandChoice hand, bool bEngraved)
 {
-    Composer composer(glyphs, nSeed, hand);
+    Composer composer(glyphs, nSeed, hand, bEngraved);
     return composer.Run(nDpi, nWidth, nHeight, dSpace);
 }

@@ -99,7 +99,11 @@ enum class SampleHandChoice
 class SamplePageComposer
 {
 public:
-    // A page of nWidth x nHeight pixels at nDpi with a staff space of dSpace pixels, from nSeed.
+    // A page of nWidth x nHeight pixels at nDpi with a staff space of dSpace pixels, from nSeed. Engraved,
+    // the music keeps to how scores are printed (bar lines at the same places on every staff of a system,
+    // time signatures at bar starts on all its staves, clef changes before notes on five-line staves)
+    // rather than mixing its forms freely as training pages do.
     static ComposedPage Compose(const SampleGlyphs& glyphs, uint64_t nSeed, int nDpi, int nWidth, int nHeight,
-                                double dSpace, SampleHandChoice hand = SampleHandChoice::BySeed);
+                                double dSpace, SampleHandChoice hand = SampleHandChoice::BySeed,
+                                bool bEngraved = false);
 };

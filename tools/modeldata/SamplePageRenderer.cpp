@@ -23,8 +23,9 @@ struct PageBuffer
 };
 
 // Rasterises one element into the page (darkest value wins) and returns its ink box; an empty rectangle when
-// it leaves no pixel of half black.
-QRectF DrawElement(PageBuffer& buffer, const QPainterPath& devicePath, double dStrokePixels)
+// it leaves no pixel of half black. Unpainted, only the box is measured and the page stays as it is.
+QRectF DrawElement(PageBuffer& buffer, const QPainterPath& devicePath, double dStrokePixels,
+                   bool bPaint = true)
 {
     QRectF bounds =
         devicePath.boundingRect().adjusted(-std::fabs(dStrokePixels) - 2, -std::fabs(dStrokePixels) - 2,
@@ -65,7 +66,7 @@ QRectF DrawElement(PageBuffer& buffer, const QPainterPath& devicePath, double dS
             if (nAlpha == 0)
                 continue;
             uint8_t nGray = static_cast<uint8_t>(255 - nAlpha);
-            if (nGray < pPage[x])
+            if (bPaint && nGray < pPage[x])
                 pPage[x] = nGray;
             if (nAlpha >= kInkCoverage) {
                 nLeft = std::min(nLeft, x);
@@ -78,6 +79,32 @@ QRectF DrawElement(PageBuffer& buffer, const QPainterPath& devicePath, double dS
     if (nRight < 0)
         return QRectF();
     return QRectF(QPointF(x0 + nLeft, y0 + nTop), QPointF(x0 + nRight + 1, y0 + nBottom + 1));
+}
+
+// A bar line's printed strokes, left to right, each boxed on its own as the corpus truth boxes them: a
+// double, final or repeat sign is two strokes (a repeat's dots get boxes too, which a reader of the truth
+// tells from strokes by their height). Outlines of the glyph that overlap are one stroke.
+QVector<QRectF> StrokeBoxes(PageBuffer& buffer, const QPainterPath& devicePath, double dStrokePixels)
+{
+    QVector<QRectF> boxes;
+    for (const QPolygonF& polygon : devicePath.toSubpathPolygons()) {
+        QPainterPath outline;
+        outline.addPolygon(polygon);
+        outline.closeSubpath();
+        QRectF box = DrawElement(buffer, outline, dStrokePixels, false);
+        if (box.isEmpty())
+            continue;
+        for (int i = 0; i < boxes.size(); ++i) {
+            if (boxes[i].intersects(box)) {
+                box |= boxes.takeAt(i);
+                i = -1; // the grown box may now meet one it did not before
+            }
+        }
+        boxes << box;
+    }
+    std::sort(boxes.begin(), boxes.end(),
+              [](const QRectF& a, const QRectF& b) { return a.left() < b.left(); });
+    return boxes;
 }
 
 void Blur(PageBuffer& buffer)
@@ -108,6 +135,24 @@ void SaltAndPepper(PageBuffer& buffer, double dShare, uint64_t nSeed)
     for (size_t i = 0; i < nCount; ++i) {
         uint64_t n = random.Next();
         buffer.gray[(n >> 1) % buffer.gray.size()] = (n & 1) ? 255 : 0;
+    }
+}
+
+// Paper and ink alike take the light that falls on them: a linear fall-off across the page plus a little
+// towards the corners, as under a lamp to one side of a scanner's lid.
+void UnevenLight(PageBuffer& buffer, double dStrength, double dAngle)
+{
+    const double c = std::cos(dAngle * M_PI / 180.0), s = std::sin(dAngle * M_PI / 180.0);
+    const double cx = buffer.nWidth / 2.0, cy = buffer.nHeight / 2.0;
+    const double dHalf = std::hypot(cx, cy);
+    for (int y = 0; y < buffer.nHeight; ++y) {
+        uint8_t* p = buffer.gray.data() + static_cast<size_t>(y) * buffer.nWidth;
+        for (int x = 0; x < buffer.nWidth; ++x) {
+            const double dx = (x - cx) / dHalf, dy = (y - cy) / dHalf;
+            const double t = (1.0 + dx * c + dy * s) / 2.0; // 0 on the lit side, 1 on the dark one
+            const double dShade = dStrength * (0.75 * t + 0.25 * (dx * dx + dy * dy));
+            p[x] = static_cast<uint8_t>(std::lround(p[x] * std::clamp(1.0 - dShade, 0.0, 1.0)));
+        }
     }
 }
 
@@ -163,13 +208,15 @@ RenderedPage SamplePageRenderer::Render(const ComposedPage& page, const SampleVa
         }
         truth.symbols << SampleSymbolTruth{element.cls, element.label, box, element.shape, element.bHand};
         if (element.cls == QLatin1String("BarLine"))
-            truth.barlines << box;
+            truth.barlines << StrokeBoxes(buffer, devicePath, dStroke);
     }
 
     if (variant.bBlur)
         Blur(buffer);
     if (variant.dNoise > 0)
         SaltAndPepper(buffer, variant.dNoise, variant.nNoiseSeed);
+    if (variant.dLight > 0)
+        UnevenLight(buffer, variant.dLight, variant.dLightAngle);
 
     rendered.image = QImage(buffer.nWidth, buffer.nHeight, QImage::Format_Grayscale8);
     for (int y = 0; y < buffer.nHeight; ++y)

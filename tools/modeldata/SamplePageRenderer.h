@@ -18,6 +18,10 @@ struct SampleVariant
     bool bBlur = false;       // a 3 x 3 binomial blur
     double dNoise = 0;        // share of pixels turned black or white at random
     uint64_t nNoiseSeed = 0;
+    // Uneven light: the page darkens by up to this share of its brightness towards one side (dLightAngle
+    // degrees from the +x axis, clockwise on the image), a little more in the corners.
+    double dLight = 0;
+    double dLightAngle = 0;
 };
 
 struct RenderedPage

@@ -75,9 +75,13 @@ QVector<SamplePagePlan> SampleSet::Plan(const SampleSetOptions& options)
         int nOtherResolution = random.Int(0, static_cast<int>(std::size(kResolutions)) - 1);
         bool bThick = random.Chance(0.5);
         double dInk = random.Uniform(0.3, 0.9);
+        double dTilt = random.Uniform(1.6, 3.0) * (random.Chance(0.5) ? 1 : -1);
+        double dLight = random.Uniform(0.2, 0.4);
+        double dLightAngle = random.Uniform(0.0, 360.0);
 
         for (SampleCopy copy : options.copies) {
             SamplePagePlan plan = base;
+            plan.bEngraved = options.bEngraved;
             SampleVariant& variant = plan.variant;
             switch (copy) {
             case SampleCopy::Clean:
@@ -117,6 +121,20 @@ QVector<SamplePagePlan> SampleSet::Plan(const SampleSetOptions& options)
                     bThick ? dInk * base.dSpace / 20.0 : -std::min(0.35, dInk * base.dSpace / 60.0);
                 variant.suffix = bThick ? QStringLiteral("-thick") : QStringLiteral("-thin");
                 break;
+            case SampleCopy::Tilted:
+                variant.dAngle = std::round(dTilt * 10.0) / 10.0;
+                variant.suffix = QStringLiteral("-rot") + Signed(variant.dAngle);
+                break;
+            case SampleCopy::Light:
+                variant.dLight = dLight;
+                variant.dLightAngle = dLightAngle;
+                variant.suffix = QStringLiteral("-light");
+                break;
+            case SampleCopy::Low:
+                // As scanned, whatever that leaves of the thinnest lines.
+                variant.nDpi = 150;
+                variant.suffix = QStringLiteral("-150dpi");
+                break;
             }
             plan.name = base.name + variant.suffix;
             plans << plan;
@@ -128,8 +146,8 @@ QVector<SamplePagePlan> SampleSet::Plan(const SampleSetOptions& options)
 RenderedPage SampleSet::Make(const SampleGlyphs& glyphs, const SamplePagePlan& plan,
                              const QStringList& labelPrefixes)
 {
-    ComposedPage page =
-        SamplePageComposer::Compose(glyphs, plan.nSeed, plan.nDpi, plan.nWidth, plan.nHeight, plan.dSpace);
+    ComposedPage page = SamplePageComposer::Compose(glyphs, plan.nSeed, plan.nDpi, plan.nWidth, plan.nHeight,
+                                                    plan.dSpace, SampleHandChoice::BySeed, plan.bEngraved);
     if (!labelPrefixes.isEmpty()) {
         QVector<SampleElement> kept;
         for (const SampleElement& element : page.elements) {

@@ -16,7 +16,11 @@ enum class SampleCopy
     Rotated,
     Noisy,
     Resolution,
-    Ink
+    Ink,
+    // Copies of pages the models never saw, as scans come: turned further, lit unevenly, at 150 dpi.
+    Tilted,
+    Light,
+    Low
 };
 
 struct SampleSetOptions
@@ -29,6 +33,7 @@ struct SampleSetOptions
     // always do): pages for a few classes.
     QStringList labelPrefixes;
     int nJobs = 1;
+    bool bEngraved = false; // music as scores print it (see SamplePageComposer::Compose)
 };
 
 // One page of the set as planned: its name, its composition and how it is printed.
@@ -41,6 +46,7 @@ struct SamplePagePlan
     int nWidth = 0;
     int nHeight = 0;
     double dSpace = 0;
+    bool bEngraved = false;
     SampleVariant variant;
 };
 

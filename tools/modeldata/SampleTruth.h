@@ -10,7 +10,9 @@
 // measures recognition against the corpus reads it unchanged: the page's dpi and size, the staves with every
 // line as a segment along its middle (top line first) and the line distance, the number of systems, the
 // bar-line boxes, and the symbols with class, box and shape key. Each symbol also carries its "label", our
-// own name for the drawn form (see SampleLabels.h).
+// own name for the drawn form (see SampleLabels.h). As in the corpus truth, a bar line is boxed stroke by
+// stroke (a double or repeat sign is two, and a repeat's dots have boxes of their own) and each printed line
+// of a beamed group is a beam of its own.
 //
 // Coordinates are the page image's pixels, continuous: pixel column c covers c .. c + 1. A symbol's box is
 // the smallest box around the pixels its own drawing darkens to at least half black, which is what a

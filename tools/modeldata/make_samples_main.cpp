@@ -16,14 +16,17 @@ namespace {
 
 const char kUsage[] =
     "usage: cantivo-make-samples OUTPUT [--seed N] [--pages N] [--copies LIST] [--labels PREFIXES] [--jobs "
-    "N]\n"
+    "N] [--engraved]\n"
     "       cantivo-make-samples --list-labels\n"
     "  OUTPUT          folder for pages/ and truth/ (created; must be named, the working folder is refused)\n"
     "  --seed N        seed of the whole set (default 1)\n"
     "  --pages N       compositions (default 60); each is written once per copy\n"
-    "  --copies LIST   comma-separated copies: clean,rot,noise,dpi,ink (default all)\n"
+    "  --copies LIST   comma-separated copies: clean,rot,noise,dpi,ink (default all five), and tilt\n"
+    "                  (turned 1.6 to 3 degrees), light (lit unevenly), 150dpi\n"
     "  --labels LIST   comma-separated label prefixes; only those symbols are drawn (default all)\n"
-    "  --jobs N        pages rendered at once (default: all cores)\n";
+    "  --jobs N        pages rendered at once (default: all cores)\n"
+    "  --engraved      music as scores print it: bar lines aligned on a system's staves, time signatures\n"
+    "                  only at bar starts on all of them, clef changes only before notes\n";
 
 bool ParseCopies(const QString& text, QVector<SampleCopy>* pCopies)
 {
@@ -39,6 +42,12 @@ bool ParseCopies(const QString& text, QVector<SampleCopy>* pCopies)
             *pCopies << SampleCopy::Resolution;
         else if (name == QLatin1String("ink"))
             *pCopies << SampleCopy::Ink;
+        else if (name == QLatin1String("tilt"))
+            *pCopies << SampleCopy::Tilted;
+        else if (name == QLatin1String("light"))
+            *pCopies << SampleCopy::Light;
+        else if (name == QLatin1String("150dpi"))
+            *pCopies << SampleCopy::Low;
         else
             return false;
     }
@@ -75,6 +84,10 @@ int main(int argc, char** argv)
     options.nJobs = std::max(1u, std::thread::hardware_concurrency());
     while (!args.isEmpty()) {
         QString option = args.takeFirst();
+        if (option == QLatin1String("--engraved")) {
+            options.bEngraved = true;
+            continue;
+        }
         if (args.isEmpty()) {
             err << "missing value after " << option << "\n" << kUsage;
             return 2;

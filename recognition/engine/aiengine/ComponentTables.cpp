@@ -817,6 +817,27 @@ void FindSystemSpanningStrokes(const Component* pComps, int nCount, SystemStroke
     *pnCount = n;
 }
 
+namespace {
+
+// For each byte of ink bits (the leftmost pixel in the top bit), the staves' copy's eight bytes: 0 for ink,
+// 1 for paper.
+const uint8_t (*PaperBytesOfInk())[8]
+{
+    static const struct Table
+    {
+        uint8_t a[256][8];
+        Table()
+        {
+            for (int v = 0; v < 256; ++v)
+                for (int k = 0; k < 8; ++k)
+                    a[v][k] = static_cast<uint8_t>(((v >> (7 - k)) & 1) ? 0 : 1);
+        }
+    } table;
+    return table.a;
+}
+
+} // namespace
+
 void BuildSystemStrokes()
 {
     EngineFree(&gPieces.pSystemStrokes);
@@ -841,7 +862,15 @@ void BuildSystemStrokes()
         OcrAssert(r >= 0 && r < view.nHeight);
         const uint8_t* pRow = view.pBits + static_cast<size_t>(view.nHeight - 1 - r) * view.nRowBytes;
         const int nInk = view.bInkIsSetBit ? 1 : 0;
-        for (int x = area.left; x < area.right; ++x)
+        int x = area.left;
+        for (; x < area.right && (x & 7) != 0; ++x)
+            if (((pRow[x >> 3] >> (7 - (x & 7))) & 1) == nInk)
+                pTo[x - area.left] = 0;
+        // A byte of the image (eight pixels, the leftmost in its top bit) at a time from a table.
+        const uint8_t bFlip = view.bInkIsSetBit ? 0 : 0xFF;
+        for (; x + 8 <= area.right; x += 8)
+            std::memcpy(pTo + (x - area.left), PaperBytesOfInk()[pRow[x >> 3] ^ bFlip], 8);
+        for (; x < area.right; ++x)
             if (((pRow[x >> 3] >> (7 - (x & 7))) & 1) == nInk)
                 pTo[x - area.left] = 0;
     }
@@ -874,10 +903,27 @@ void BuildSystemStrokes()
             const int nFirstWord = copy.nLeft >> 6;
             std::fill(pnWords, pnWords + (((copy.nLeft + copy.nWidth - 1) >> 6) - nFirstWord + 1), uint64_t{0});
             const uint8_t* pRow = &copy.At(r, copy.nLeft);
-            for (int k = 0; k < copy.nWidth; ++k) {
+            int k = 0;
+            auto PackOne = [&](int nAt) {
+                const int x = copy.nLeft + nAt;
+                pnWords[(x >> 6) - nFirstWord] |= static_cast<uint64_t>(pRow[nAt] == 0) << (x & 63);
+            };
+            for (; k < copy.nWidth && ((copy.nLeft + k) & 7) != 0; ++k)
+                PackOne(k);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+            // Eight bytes at once: each zero byte gives its high bit, and one product gathers the eight bits
+            // in order. The columns start on a multiple of eight, so they stay within one word.
+            for (; k + 8 <= copy.nWidth; k += 8) {
+                uint64_t q;
+                std::memcpy(&q, pRow + k, 8);
+                const uint64_t qNonZero = ((q & 0x7F7F7F7F7F7F7F7Full) + 0x7F7F7F7F7F7F7F7Full) | q;
+                const uint64_t qZero = ~qNonZero & 0x8080808080808080ull;
                 const int x = copy.nLeft + k;
-                pnWords[(x >> 6) - nFirstWord] |= static_cast<uint64_t>(pRow[k] == 0) << (x & 63);
+                pnWords[(x >> 6) - nFirstWord] |= (((qZero >> 7) * 0x0102040810204080ull) >> 56) << (x & 63);
             }
+#endif
+            for (; k < copy.nWidth; ++k)
+                PackOne(k);
         },
         area.left, area.top, area.right, area.bottom, &pCopyRuns, &nCopyRuns);
     nRuns = FilterRuns(pCopyRuns, nCopyRuns, &pRuns, 100, false);

@@ -264,7 +264,57 @@ bool CropHeadBox(uint8_t* pGrid, int* pnWidth, int* pnHeight, int nCentreY, int 
     return true;
 }
 
-bool MeasureHeadBox(uint8_t* pFeatures, int nCentreY, int nLeft, int nRight, int nKind, int nSpacing)
+namespace {
+
+// A ledger printed heavier than the staff lines (common at coarse resolutions, where the staff lines
+// round down to a pixel and the ledgers up) fills most of an open head's hole, and the line templates
+// know heads crossed by a line of staff-line weight only. The line's rows are those black across both
+// margins the box leaves beside the head; the run of them nearest the centre row loses its excess
+// rows, each replaced by the row just beyond the line on its side, so the head's outline carries on.
+void ThinCrossingLine(BoxRow* pRows, int h, int w, int nCentreRow, int nHeadLeft, int nHeadRight, int nThickness)
+{
+    if (nThickness < 1 || nHeadLeft < 1 || nHeadRight >= w)
+        return;
+    auto isLineRow = [&](int r) {
+        return r >= 0 && r < h && CountBits(pRows[r], 0, nHeadLeft) == nHeadLeft &&
+               CountBits(pRows[r], nHeadRight, w) == w - nHeadRight;
+    };
+    const int nReach = nThickness + 2;
+    int nFound = -1;
+    for (int d = 0; d <= nReach && nFound < 0; ++d) {
+        if (isLineRow(nCentreRow - d))
+            nFound = nCentreRow - d;
+        else if (isLineRow(nCentreRow + d))
+            nFound = nCentreRow + d;
+    }
+    if (nFound < 0)
+        return;
+    int nTop = nFound;
+    while (isLineRow(nTop - 1))
+        --nTop;
+    int nEnd = nFound + 1;
+    while (isLineRow(nEnd))
+        ++nEnd;
+    // A line reaching the box's edge is not a ledger through a head (or not all of it is seen), nor is
+    // ink black across the margins for a fifth of the box's height (a quarter space): that is a beam or the
+    // head itself spilling past the columns found for it.
+    if (nTop == 0 || nEnd == h || 5 * (nEnd - nTop) > h)
+        return;
+    const int nExcess = nEnd - nTop - nThickness;
+    if (nExcess <= 0)
+        return;
+    const int nWords = (w + 63) / 64;
+    const int nFromTop = nExcess / 2;
+    for (int i = 0; i < nFromTop; ++i)
+        std::memcpy(pRows[nTop + i], pRows[nTop - 1], sizeof(uint64_t) * nWords);
+    for (int i = 0; i < nExcess - nFromTop; ++i)
+        std::memcpy(pRows[nEnd - 1 - i], pRows[nEnd], sizeof(uint64_t) * nWords);
+}
+
+} // namespace
+
+bool MeasureHeadBox(uint8_t* pFeatures, int nCentreY, int nLeft, int nRight, int nKind, int nSpacing,
+                    int nLineThickness)
 {
     HeadBoxRect box;
     if (!FindHeadBox(&box, nCentreY, nLeft, nRight, nKind, nSpacing))
@@ -277,6 +327,9 @@ bool MeasureHeadBox(uint8_t* pFeatures, int nCentreY, int nLeft, int nRight, int
     BoxRow* pRows = gBoxBits.aRows;
     for (int i = 0; i < h; ++i)
         ReadBoxRow(pRows[i], box.nTop + i, box.nLeft, w);
+    if (nLineThickness > 0)
+        ThinCrossingLine(pRows, h, w, FixToInt(nCentreY) - box.nTop, nLeft - box.nLeft, nRight - box.nLeft,
+                         nLineThickness);
     // A pinhole is a white pixel off the border with eight black neighbours. Filling one never makes or
     // spoils another (each of its neighbours is black), so all are found on the rows as read and added
     // afterwards, which is what filling them one by one gives. Columns past the box are 0 in the rows,
@@ -359,6 +412,15 @@ int BestHeadDistance(const uint8_t* pFeatures, int nKind, int nBound)
     return nBestDistance;
 }
 
+// The weight a ledger crossing the candidate is measured at: the staff's own line thickness for a head
+// centred on a ledger (an even step outside the five lines), else 0 (measured as printed).
+int LedgerThicknessFor(const HeadCandidate& c)
+{
+    if (c.nStep % 2 != 0 || (c.nStep > -6 && c.nStep < 6))
+        return 0;
+    return MaxInt(1, FixToInt(GetStaffLineThickness(c.nStaff)));
+}
+
 } // namespace
 
 int RateHeadCandidate(const HeadCandidate& candidate, int nKind, int* pnAcceptedKind)
@@ -366,7 +428,7 @@ int RateHeadCandidate(const HeadCandidate& candidate, int nKind, int* pnAccepted
     *pnAcceptedKind = -1;
     uint8_t features[kFeatureGridBytes];
     if (!MeasureHeadBox(features, candidate.nCentreY, candidate.nLeft, candidate.nRight, nKind,
-                        GetStaffLineSpacing(candidate.nStaff)))
+                        GetStaffLineSpacing(candidate.nStaff), LedgerThicknessFor(candidate)))
         return kHeadRejected;
     const int nBestDistance = BestHeadDistance(features, nKind, INT_MAX);
     if (GetHeadKindLimit(nKind) >= nBestDistance)
@@ -383,7 +445,8 @@ void RateHeadCandidates(HeadCandidateList* pList, int nKind)
         HeadCandidate& c = pList->pstRecords[i];
         uint8_t features[kFeatureGridBytes];
         int d = kHeadRejected;
-        if (MeasureHeadBox(features, c.nCentreY, c.nLeft, c.nRight, nKind, GetStaffLineSpacing(c.nStaff)))
+        if (MeasureHeadBox(features, c.nCentreY, c.nLeft, c.nRight, nKind, GetStaffLineSpacing(c.nStaff),
+                           LedgerThicknessFor(c)))
             d = BestHeadDistance(features, nKind, nLimit);
         c.nValidity = d <= nLimit ? d : kHeadRejected;
     }

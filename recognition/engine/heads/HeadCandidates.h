@@ -17,8 +17,10 @@ constexpr int kHeadGridPixels = 10000; // a larger candidate box is refused
 bool CropHeadBox(uint8_t* pGrid, int* pnWidth, int* pnHeight, int nCentreY, int nLeft, int nRight, int nKind,
                  int nSpacing);
 // The head features (ComputeHeadFeatures) of the box CropHeadBox would copy, read from the page directly;
-// false when CropHeadBox refuses the box.
-bool MeasureHeadBox(uint8_t* pFeatures, int nCentreY, int nLeft, int nRight, int nKind, int nSpacing);
+// false when CropHeadBox refuses the box. A positive nLineThickness thins a line crossing the head that is
+// heavier than that (a ledger) to it before measuring.
+bool MeasureHeadBox(uint8_t* pFeatures, int nCentreY, int nLeft, int nRight, int nKind, int nSpacing,
+                    int nLineThickness = 0);
 
 // True when every kind whose list holds candidates has a usable head template; otherwise logs the
 // kinds that have none and returns false.

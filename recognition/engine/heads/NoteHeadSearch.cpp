@@ -448,6 +448,45 @@ void CollectHorizontalRuns()
     OcrAssert(h.nRunNum == n);
 }
 
+namespace {
+
+// The row heads on a ledger are measured around: the middle of the line's ink, taken over the columns
+// where nothing crosses it. The ledger search keeps the row its edges lean to, which on a line two or three
+// pixels thick (or with a sign touching an end) can lie a pixel or two off the middle, and at a coarse
+// resolution that is a tenth of a space: enough to take an open head past its template.
+int LedgerHeadRow(int nRow, int nLeft, int nRight, int nStaff)
+{
+    const int nReach = MaxInt(1, ScaleByStaffSpaceOf(nStaff, 25));
+    const int nThickest = MaxInt(2, ScaleByStaffSpaceOf(nStaff, 30));
+    std::vector<int> middles;
+    for (int x = nLeft; x < nRight; ++x) {
+        int y = -1;
+        for (int d = 0; d <= nReach && y < 0; ++d) {
+            if (GetPagePixel(nRow - d, x))
+                y = nRow - d;
+            else if (GetPagePixel(nRow + d, x))
+                y = nRow + d;
+        }
+        if (y < 0)
+            continue;
+        int nTop = y;
+        while (nTop > y - nThickest && GetPagePixel(nTop - 1, x))
+            --nTop;
+        int nBottom = y;
+        while (nBottom < y + nThickest && GetPagePixel(nBottom + 1, x))
+            ++nBottom;
+        if (nBottom - nTop + 1 < nThickest)
+            middles.push_back(nTop + nBottom); // twice the middle
+    }
+    // Most of a ledger's columns carry nothing else; with fewer, the row found stands.
+    if (3 * static_cast<int>(middles.size()) < nRight - nLeft)
+        return nRow;
+    std::nth_element(middles.begin(), middles.begin() + middles.size() / 2, middles.end());
+    return (middles[middles.size() / 2] + 1) / 2;
+}
+
+} // namespace
+
 void BuildHeadPositionLines()
 {
     NoteHeadSearch& h = gHeadSearch;
@@ -475,13 +514,14 @@ void BuildHeadPositionLines()
         int nLeft = MaxInt(GetLedgerLeft(i), 1);
         int nRight = MinInt(GetLedgerRight(i), nPageWidth - 1);
         int nHalf = ScaleByStaffSpaceOf(info.nStaff, 50);
+        const int nRow = LedgerHeadRow(info.nRow, nLeft, nRight, info.nStaff);
         HeadPositionLine& on = h.pstLines[n++];
-        on = {nLeft, nRight, info.nStaff, info.nStep, 1, info.nRow};
+        on = {nLeft, nRight, info.nStaff, info.nStep, 1, nRow};
         HeadPositionLine& beyond = h.pstLines[n++];
         bool bAbove = info.nStep < 0;
         beyond = {nLeft,       nRight,
                   info.nStaff, info.nStep + (bAbove ? -1 : 1),
-                  1,           info.nRow + (bAbove ? -nHalf : nHalf)};
+                  1,           nRow + (bAbove ? -nHalf : nHalf)};
     }
     OcrAssert(n == nLines);
     h.nLineNum = n;

@@ -532,13 +532,39 @@ void UnpackPageRect(uint8_t* pBytes, int nTop, int nLeft, int nRows, int nColumn
     std::memset(pBytes, 0, static_cast<size_t>(nRows) * static_cast<size_t>(nColumns));
     int nFrom = MaxInt(nLeft, 0);
     int nTo = MinInt(nLeft + nColumns, gnPageWidth);
+    // Eight pixels a step from a table of their bytes, and a word of paper passed over at once: the staff
+    // line removal unpacks the whole page, a pixel at a time this was millions of steps.
+    static const struct ByteRows
+    {
+        uint8_t a[256][8];
+        ByteRows()
+        {
+            for (int v = 0; v < 256; ++v)
+                for (int k = 0; k < 8; ++k)
+                    a[v][k] = static_cast<uint8_t>((v >> k) & 1);
+        }
+    } kBytesOf;
     for (int i = 0; i < nRows; ++i) {
         int r = nTop + i;
         if (r < 0 || r >= gnPageHeight)
             continue;
         const uint32_t* pRow = GetPageRow(r);
         uint8_t* pOut = pBytes + static_cast<long>(i) * nColumns + (nFrom - nLeft);
-        for (int c = nFrom; c < nTo; ++c)
+        int c = nFrom;
+        for (; c < nTo && (c & 7) != 0; ++c)
+            *pOut++ = static_cast<uint8_t>(PixelOf(pRow, c));
+        while (c + 8 <= nTo) {
+            const uint32_t dwWord = pRow[c >> 5];
+            if ((c & 31) == 0 && c + 32 <= nTo && dwWord == 0) {
+                c += 32; // the bytes are cleared already
+                pOut += 32;
+                continue;
+            }
+            std::memcpy(pOut, kBytesOf.a[(dwWord >> (c & 31)) & 0xFFu], 8);
+            c += 8;
+            pOut += 8;
+        }
+        for (; c < nTo; ++c)
             *pOut++ = static_cast<uint8_t>(PixelOf(pRow, c));
     }
 }

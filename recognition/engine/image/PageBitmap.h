@@ -68,6 +68,32 @@ inline int GetPagePixel(int nRow, int nColumn)
     const uint32_t* pRow = gpdwPageRows + static_cast<long>(nRow) * gnPageRowWords;
     return static_cast<int>((pRow[nColumn >> 5] >> (nColumn & 31)) & 1u);
 }
+// CountBlackInRow(nRow, nFrom, nTo) > 0, without the count. Inline: the staff joins test a short band of
+// every row between two staves, hundreds of thousands of rows a page.
+inline bool HasBlackInRow(int nRow, int nFrom, int nTo)
+{
+    if (!gpPageBitmap || nRow < 0 || nRow >= gnPageHeight)
+        return false;
+    if (nFrom < 0)
+        nFrom = 0;
+    if (nTo > gnPageWidth)
+        nTo = gnPageWidth;
+    if (nFrom >= nTo)
+        return false;
+    const uint32_t* pRow = gpdwPageRows + static_cast<long>(nRow) * gnPageRowWords;
+    const int nFirst = nFrom >> 5;
+    const int nLast = (nTo - 1) >> 5;
+    const uint32_t dwFirst = ~0u << (nFrom & 31);
+    const uint32_t dwLast = ~0u >> (31 - ((nTo - 1) & 31));
+    if (nFirst == nLast)
+        return (pRow[nFirst] & dwFirst & dwLast) != 0;
+    if (pRow[nFirst] & dwFirst)
+        return true;
+    for (int w = nFirst + 1; w < nLast; ++w)
+        if (pRow[w])
+            return true;
+    return (pRow[nLast] & dwLast) != 0;
+}
 void SetPagePixel(int nRow, int nColumn, int bBlack);
 void ClearPagePixel(int nRow, int nColumn);
 void ClearPageRowRange(int nRow, int nFrom, int nTo);

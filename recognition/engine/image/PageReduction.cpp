@@ -6,6 +6,7 @@
 #include "recognition/engine/core/EngineTables.h"
 #include "recognition/engine/image/PageBitmap.h"
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -23,13 +24,16 @@ int EstimatePageStaffSpace()
     if (!gpPageBitmap || nWidth <= 0 || nHeight <= 0)
         return 0;
     // Distances between the centres of neighbouring thin runs of sampled columns: staff lines give
-    // four equal distances wherever a column crosses a staff, which outvotes everything else.
+    // four equal distances wherever a column crosses a staff, which outvotes everything else. A
+    // distance counts only where it repeats the one above it: a page of one-line staves has no such
+    // runs of lines, and the gaps between its lines, beams and texts must not pass for a staff space.
     int anVotes[kLongestDistance + 1];
     std::memset(anVotes, 0, sizeof anVotes);
     int nStep = nWidth > 800 ? 8 : 1;
     for (int x = 1; x < nWidth - 1; x += nStep) {
         int nPrevCentre2 = -1;
         int nPrevLength = 0;
+        int nPrevDistance = -1;
         int r = 0;
         while (r < nHeight) {
             if (!GetPagePixel(r, x)) {
@@ -43,8 +47,10 @@ int EstimatePageStaffSpace()
             int nCentre2 = r + nEnd;
             if (nPrevCentre2 >= 0) {
                 int d = (nCentre2 - nPrevCentre2) / 2;
-                if (d >= 4 && d <= kLongestDistance && 3 * nLength <= d && 3 * nPrevLength <= d)
+                bool bThin = d >= 4 && d <= kLongestDistance && 3 * nLength <= d && 3 * nPrevLength <= d;
+                if (bThin && nPrevDistance >= 0 && std::abs(d - nPrevDistance) <= 1)
                     ++anVotes[d];
+                nPrevDistance = bThin ? d : -1;
             }
             nPrevCentre2 = nCentre2;
             nPrevLength = nLength;

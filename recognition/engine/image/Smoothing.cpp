@@ -69,10 +69,53 @@ inline int32_t RoundDiv2048(int64_t b)
     return static_cast<int32_t>(b > 0 ? (b + 1024) / 2048 : (b - 1024) / 2048);
 }
 
+// The widest a value's influence spreads through Smooth's passes for this sigma: the strides of its
+// (1, 2, 1) passes plus the final kernel's reach.
+int SmoothReach(double dSigma)
+{
+    auto Reach = [](const int32_t* pnKernel, int nStride) {
+        int nTaps = 0;
+        while (nTaps < kGaussianKernelMaxTaps && pnKernel[nTaps] > 0)
+            ++nTaps;
+        return (nTaps - 1) * nStride;
+    };
+    if (dSigma <= 8.0)
+        return Reach(KernelForSigma(dSigma, nullptr), 1);
+    const int c = dSigma > 128 ? 32 : dSigma > 64 ? 16 : dSigma > 32 ? 8 : dSigma > 16 ? 4 : 2;
+    // The strides run from c / 2 down to 1.
+    return c - 1 + Reach(KernelForSigma(dSigma / c, nullptr), c);
+}
+
+void SmoothWhole(int32_t* pnValues, int nCount, double dSigma, bool bMirror);
+
 void Smooth(int32_t* pnValues, int nCount, double dSigma, bool bMirror)
 {
     OcrAssert(pnValues != nullptr && nCount >= 0);
     OcrAssert(dSigma < 256.0);
+    if (nCount == 0 || bMirror) {
+        SmoothWhole(pnValues, nCount, dSigma, bMirror);
+        return;
+    }
+    // With zero edges a run of zeros farther than the reach from any other value stays zero through every
+    // pass, and the values beside it read it as they read the zeros past the end; a column bar's path is
+    // mostly such zeros above and below its pieces, so only the span around the values is smoothed. The
+    // largest magnitude, and so the scaling, is that of the whole array.
+    int nFirst = 0;
+    while (nFirst < nCount && pnValues[nFirst] == 0)
+        ++nFirst;
+    if (nFirst == nCount)
+        return;
+    int nLast = nCount - 1;
+    while (pnValues[nLast] == 0)
+        --nLast;
+    const int nReach = SmoothReach(dSigma);
+    const int nFrom = nFirst > nReach ? nFirst - nReach : 0;
+    const int nTo = nCount - 1 - nLast > nReach ? nLast + 1 + nReach : nCount;
+    SmoothWhole(pnValues + nFrom, nTo - nFrom, dSigma, false);
+}
+
+void SmoothWhole(int32_t* pnValues, int nCount, double dSigma, bool bMirror)
+{
     if (nCount == 0)
         return;
     int32_t* pnScratch = nullptr;

@@ -123,6 +123,9 @@ struct BeamSearchState
     // height limit and divisor are worked out once.
     int nHeightLimit16 = 0;   // GetBeamHeightTolerance() * 16
     int nHeightDivisor16 = 1; // MaxInt(ScaleByStaffSpace(100) * 16, 1)
+    // The height cost of every height difference up to the limit, while the pieces are joined: most pairs
+    // weighed get that far, and a rounded division was most of what they cost.
+    int* pnHeightCosts = nullptr;
     int nFitNever = 0;        // BeamLineFitError's value for a pair that never fits
     int nFitDivisor = 1;      // and its divisor
 };
@@ -236,7 +239,7 @@ int BeamPieceDistance(BLLINK* pA, BLLINK* pB)
     // candidates in a beam's search rectangle fail on their heights or the line fit alone.
     const int64_t nBound = gnBLLinkDistanceBound;
     auto Capped = [](int64_t n) { return n >= INT_MAX ? INT_MAX - 1 : static_cast<int>(n); };
-    int64_t nHeightCost = RoundDiv(d * 4 * d, gBeamSearch.nHeightDivisor16);
+    int64_t nHeightCost = gBeamSearch.pnHeightCosts[d];
     if (nHeightCost >= nBound)
         return Capped(nHeightCost);
     const BeamPieceEnds& a2 = EndsOf(pA->pTail);
@@ -248,6 +251,17 @@ int BeamPieceDistance(BLLINK* pA, BLLINK* pB)
         return Capped(nFit + nHeightCost);
     // The gaps where the two chains hand over to each other in column order.
     int64_t nGapCost = 0;
+    if (a2.nFirstColumn <= b1.nFirstColumn) {
+        // A's chain ends before B's begins (a tie goes to A): the one hand-over is from A's last piece to
+        // B's first, as the walk below would find after stepping through both chains.
+        const int nLeast = BeamGapLeastCost(a2, b1);
+        if (nFit + nHeightCost + nLeast >= nBound)
+            return Capped(nFit + nHeightCost + nLeast);
+        const int64_t nLeft = nBound - (nFit + nHeightCost);
+        nGapCost = CachedGapCost(*PieceOf(pA->pTail), *PieceOf(pB),
+                                 nLeft < INT_MAX ? static_cast<int>(nLeft) : INT_MAX);
+        return Capped(nFit + nHeightCost + nGapCost);
+    }
     BLLINK* p = pA;
     BLLINK* q = pB;
     BLLINK* pPrevious = nullptr;
@@ -514,15 +528,35 @@ bool CountEdgeColumnsBySlope(int x1, int y1, int x2, int y2, int half, int r, in
         for (int i = iLo; i <= iHi; ++i) {
             const long nTopShift = static_cast<long>(i - iLo) * nRowWords;
             const long nBottomShift = static_cast<long>(i - iLo + 2 * half) * nRowWords;
+            // The top edge's bits in the low half of a 64-bit word and the bottom's in the high half are counted
+            // together into bytes, and the bytes are summed only every kBatch spans (8 bits a byte a span keep
+            // a byte below 256): the count per span was most of this loop's work.
+            constexpr int kBatch = 31;
             int nTopCount = 0, nBottomCount = 0;
+            uint64_t qBytes = 0;
+            int nInBatch = 0;
+            auto SumBytes = [&] {
+                uint64_t q = (qBytes & 0x00FF00FF00FF00FFull) + ((qBytes >> 8) & 0x00FF00FF00FF00FFull);
+                q += q >> 16;
+                nTopCount += static_cast<int>(q & 0xFFFFu);
+                nBottomCount += static_cast<int>((q >> 32) & 0xFFFFu);
+                qBytes = 0;
+                nInBatch = 0;
+            };
             for (const Span& span : spans) {
                 const uint32_t nTopOuter = gpdwPageRows[span.nOuter + nTopShift];
                 const uint32_t nTopInner = gpdwPageRows[span.nInner + nTopShift];
                 const uint32_t nBottomOuter = gpdwPageRows[span.nOuter + nBottomShift];
                 const uint32_t nBottomInner = gpdwPageRows[span.nInner + nBottomShift];
-                nTopCount += CountBits32(~nTopOuter & nTopInner & span.nMask);
-                nBottomCount += CountBits32(nBottomOuter & ~nBottomInner & span.nMask);
+                uint64_t q = static_cast<uint64_t>(~nTopOuter & nTopInner & span.nMask) |
+                             (static_cast<uint64_t>(nBottomOuter & ~nBottomInner & span.nMask) << 32);
+                q = q - ((q >> 1) & 0x5555555555555555ull);
+                q = (q & 0x3333333333333333ull) + ((q >> 2) & 0x3333333333333333ull);
+                qBytes += (q + (q >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+                if (++nInBatch == kBatch)
+                    SumBytes();
             }
+            SumBytes();
             nTop = MaxInt(nTop, nTopCount);
             nBottom = MaxInt(nBottom, nBottomCount);
         }
@@ -732,6 +766,9 @@ int RunBeamLineSearch()
     st.nHeightDivisor16 = MaxInt(ScaleByStaffSpace(100) * 16, 1);
     st.nFitNever = ScaleByStaffSpace(1500) + 1;
     st.nFitDivisor = MaxInt(ScaleByStaffSpace(100), 1);
+    EngineAllocOrThrow(&st.pnHeightCosts, (st.nHeightLimit16 + 1) * static_cast<int>(sizeof(int)));
+    for (int d = 0; d <= st.nHeightLimit16; ++d)
+        st.pnHeightCosts[d] = RoundDiv(d * 4 * d, st.nHeightDivisor16);
     EngineAllocOrThrow(&st.pstEnds, MaxInt(st.nPieceNum, 1) * static_cast<int>(sizeof(BeamPieceEnds)));
     for (int i = 0; i < st.nPieceNum; ++i) {
         const BeamPiece& piece = st.pstPieces[i];
@@ -783,6 +820,7 @@ void FreeBeamPieces()
             EngineFree(&st.pstPieces[i].pstRuns);
     EngineFree(&st.pstPieces);
     EngineFree(&st.pstEnds);
+    EngineFree(&st.pnHeightCosts);
     st.nPieceNum = 0;
     st.nPieceRoom = 0;
 }

@@ -11,8 +11,10 @@
 #include "recognition/engine/registry/SymbolLinkGraph.h"
 #include "recognition/engine/staff/StaffTable.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 ConflictState gConflicts;
 
@@ -78,7 +80,7 @@ bool IsPairAcross(int nBar, int nHeadA, int nHeadB)
 
 namespace {
 
-void AppendConflict(int nVictim, double dScore)
+void AppendConflict(int nVictim, double dScore, int nOther)
 {
     ConflictState& c = gConflicts;
     if (c.nConflictNum >= c.nConflictAlloc) {
@@ -90,7 +92,7 @@ void AppendConflict(int nVictim, double dScore)
                                    c.nConflictAlloc + kConflictGrowth, sizeof(ConflictEntry));
         c.nConflictAlloc += kConflictGrowth;
     }
-    c.pstConflict[c.nConflictNum++] = ConflictEntry{nVictim, dScore};
+    c.pstConflict[c.nConflictNum++] = ConflictEntry{nVictim, dScore, nOther};
 }
 
 // Pruning rules ---------------------------------------------------------------------------------
@@ -480,9 +482,10 @@ int TwoVoiceSplitRow(int nBar)
     int tx, ty, bx, by;
     BarEnds(nBar, &tx, &ty, &bx, &by);
     const int S = ScaleByNearestStaffSpace((ty + by) / 2, (tx + bx) / 2, 100);
-    // A third apart at least (a second across one stem is one chord's), and a stem's length on past
-    // the upper voice's heads above and the lower voice's below.
-    if (nHighRight - nLowLeft < 3 * S / 4)
+    // Every head on the right below every head on the left, by a step at least: one chord's second
+    // puts its upper head on the right, so a right head a second below a left one is the other
+    // voice's. And a stem's length on past the upper voice's heads above and the lower voice's below.
+    if (nHighRight - nLowLeft < S / 4)
         return -1;
     if (nTopLeft - ty < 3 * S / 2 || by - nLowRight < 3 * S / 2)
         return -1;
@@ -523,7 +526,8 @@ void AddConflict(int nNodeA, int nNodeB)
     auto clamp = [](double p) { return p < 0.0001 ? 0.0001 : p > 0.9999 ? 0.9999 : p; };
     pA = clamp(pA);
     pB = clamp(pB);
-    AppendConflict(nVictim, std::fabs(std::log(1.0 / pB - 1.0) - std::log(1.0 / pA - 1.0)));
+    AppendConflict(nVictim, std::fabs(std::log(1.0 / pB - 1.0) - std::log(1.0 / pA - 1.0)),
+                   nVictim == nNodeA ? nNodeB : nNodeA);
 }
 
 void PruneUnsupportedObjects(int bDeleteElements)
@@ -548,6 +552,7 @@ void ResolveConflicts(int bDeleteElements)
         MergeSort(gConflicts.pstConflict, gConflicts.nConflictNum, sizeof(ConflictEntry), CompareConflicts);
         double dThreshold = 0.9 * gConflicts.pstConflict[0].dScore - 0.1;
         ForEachDistinctObject(ClearMarkBVisit, nullptr);
+        std::vector<int> deleted; // this round's victims
         for (int k = 0; k < gConflicts.nConflictNum; ++k) {
             const ConflictEntry& entry = gConflicts.pstConflict[k];
             if (entry.dScore < dThreshold)
@@ -555,6 +560,11 @@ void ResolveConflicts(int bDeleteElements)
             int nVictim = entry.nVictimNode;
             if (IsMarkB(nVictim))
                 continue;
+            // Giving way to an object already gone this round would lose both: a head of one voice on a
+            // stem shared with another voice's heads loses to one of them and must not take the rest along.
+            if (std::find(deleted.begin(), deleted.end(), entry.nOtherNode) != deleted.end())
+                continue;
+            deleted.push_back(nVictim);
             // The victim's neighbours wait for the next round: their support changes with it.
             for (int i = 0; i < GetLinkCount(nVictim); ++i)
                 SetMarkB(GetLinkedObject(nVictim, i));

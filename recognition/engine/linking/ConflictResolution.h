@@ -25,6 +25,7 @@ struct ConflictEntry
 {
     int nVictimNode;
     double dScore;
+    int nOtherNode; // the object the victim gives way to
 };
 
 struct ConflictState

@@ -361,11 +361,15 @@ void CountBeamsAtStems(const EngineRect& area)
     EngineFree(&pnBeams);
 }
 
-int GetMusicStartColumn()
+int GetMusicStartColumn(int nStaff)
 {
+    // The zone is measured from the left end of the staff's own system: an indented first system starts
+    // spaces right of the others, and measured from theirs the zone would end inside its key signature, so
+    // a stray head there would drop the key and the time after it.
     int m = INT_MAX;
     for (int s = 0; s < GetStaffCount(); ++s)
-        m = MinInt(m, GetStaffLeft(s));
+        if (GetStaffSystem(s) == GetStaffSystem(nStaff))
+            m = MinInt(m, GetStaffLeft(s));
     int nLimit = INT_MAX;
     for (int k = 0; k < gChordWork.nChordWorkCount; ++k) {
         const CHORDWORK& group = gChordWork.aChordWork[k];
@@ -380,7 +384,7 @@ int GetMusicStartColumn()
 
 void PlaceBarSigns(int i, int j, const EngineRect& area)
 {
-    int nLimit = GetMusicStartColumn();
+    int nLimit = GetMusicStartColumn(GetSystemStaff(i, j));
     int* pnList = nullptr;
     int n = CollectFoundSymbols(FoundIsSignature, &pnList);
     MergeSort(pnList, n, sizeof(int), CompareSymbolsByColumn);

@@ -43,6 +43,8 @@ void MakeChordNotes(int nStaff);
 void CountBeamsAtStems(const EngineRect& area);
 void FitStemsToBeam(int nGroup);
 void PlaceBarSigns(int i, int j, const EngineRect& area);
-int GetMusicStartColumn();
+// The first head column of the bar's note groups past the signature zone at the start of the given staff
+// (its system's first 10.5 spaces); the largest int when there is none.
+int GetMusicStartColumn(int nStaff);
 
 void ResetBarContents();

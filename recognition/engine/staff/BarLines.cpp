@@ -53,6 +53,31 @@ int RoundDiv64(long long a, long long b)
     return static_cast<int>(bNegative ? -q : q);
 }
 
+bool IsOneLine(int nStaff)
+{
+    return nStaff >= 0 && nStaff < GetStaffCount() && gpstStaff[nStaff].bOneLine;
+}
+
+// A bar line runs from line BarTopLine to line BarBottomLine down through the spaces between: a five-line
+// staff's four. A one-line staff's bar line reaches a staff space above and below its line (line 2); there
+// the table's other lines lie close around the line, so BarLineRow places lines 1 and 3 a space from it.
+int BarTopLine(int nStaff)
+{
+    return IsOneLine(nStaff) ? 1 : 0;
+}
+
+int BarBottomLine(int nStaff)
+{
+    return IsOneLine(nStaff) ? 3 : 4;
+}
+
+int BarLineRow(int nStaff, int k, int x)
+{
+    if (!IsOneLine(nStaff))
+        return GetStaffLineY(nStaff, k, x);
+    return GetStaffLineY(nStaff, 2, x) + FixToInt((k - 2) * GetStaffLineSpacing(nStaff));
+}
+
 const BarInfo& Bar(int nIndex)
 {
     OcrAssert(nIndex >= 0 && nIndex < gnBarInfosCount);
@@ -75,8 +100,10 @@ void MeasureStaff(int s, int nRegionLeft, int nRegionRight)
     int nWidth = gnProfileColumns;
     std::memset(gpnProfile, 0, sizeof(int32_t) * kProfileFields * static_cast<size_t>(nWidth));
     long long nHeightSum = 0;
+    const int kFirst = BarTopLine(s);
+    const int kLast = BarBottomLine(s) - 1;
     for (int x = nRegionLeft; x < nRegionRight; ++x) {
-        for (int k = 0; k < 4; ++k) {
+        for (int k = kFirst; k <= kLast; ++k) {
             int nColumn, nTop, nBottom;
             GetSpaceSpan(s, k, x, &nColumn, &nTop, &nBottom);
             Column(x)[k] = CountBlackInColumn(nColumn, nTop, nBottom);
@@ -90,13 +117,14 @@ void MeasureStaff(int s, int nRegionLeft, int nRegionRight)
         int32_t* q = Column(x);
         q[kChange] = (p[0] - q[0]) + (p[1] - q[1]) + (p[2] - q[2]) + (p[3] - q[3]);
     }
-    int t = RoundDiv(25 * M, 400);
+    // Every space the bar line crosses must hold a quarter of a space's height of ink.
+    int t = RoundDiv(25 * M, 100 * (kLast - kFirst + 1));
     for (int x = 0; x < nWidth; ++x) {
         int32_t* q = Column(x);
-        if (q[0] < t || q[1] < t || q[2] < t || q[3] < t)
-            q[kFill] = 0;
-        else
-            q[kFill] = RoundDiv(100 * (q[0] + q[1] + q[2] + q[3]), M);
+        bool bAll = true;
+        for (int k = kFirst; k <= kLast; ++k)
+            bAll = bAll && q[k] >= t;
+        q[kFill] = bAll ? RoundDiv(100 * (q[0] + q[1] + q[2] + q[3]), M) : 0;
     }
 }
 
@@ -105,6 +133,31 @@ void MeasureStaff(int s, int nRegionLeft, int nRegionRight)
 int StrokeDrift(int nRows)
 {
     return FixToInt(GetGlobalSlant() * nRows);
+}
+
+// A one-line staff's bar line ends a space from the line; a stroke that runs on half a space past either
+// end is a stem or a sign's stroke standing on the line (a natural's, a sharp's, a flat's).
+bool RunsOnPastItsEnds(int nStaff, int l, int r)
+{
+    if (!IsOneLine(nStaff))
+        return false;
+    int t = MaxInt(1, (r - l) / 2 - 1);
+    int xm = (l + r) / 2;
+    int y0 = BarLineRow(nStaff, BarTopLine(nStaff), xm);
+    int y4 = BarLineRow(nStaff, BarBottomLine(nStaff), xm);
+    int nHalf = MaxInt(1, FixToInt(GetStaffLineSpacing(nStaff) / 2));
+    auto covered = [&](int y) {
+        int d = StrokeDrift(y - y0);
+        return y >= 0 && y < GetPageHeight() && CountBlackInRow(y, l - d, r - d) >= t;
+    };
+    auto runsOn = [&](int y, int nStep) {
+        for (int i = 1; i <= nHalf; ++i) {
+            if (!covered(y + nStep * i))
+                return false;
+        }
+        return true;
+    };
+    return runsOn(y0, -1) || runsOn(y4, 1);
 }
 
 int CompareBarInfos(const void* pA, const void* pB)
@@ -175,7 +228,7 @@ void FindBarlineCandidates()
             FindBarlineEdges(s, x, &l, &r);
             int nCost = GetBarlineEdgeCost(l, r) + GetBarlineGapCost(s, l, r);
             int nRoughness = GetBarlineRoughness(s, l, r);
-            if (nCost < 1536 && nRoughness < 400)
+            if (nCost < 1536 && nRoughness < 400 && !RunsOnPastItsEnds(s, l, r))
                 AddBarInfo(s, l, r, nCost);
         }
     }
@@ -191,8 +244,8 @@ void GetSpaceSpan(int nStaff, int k, int x, int* pnColumn, int* pnTop, int* pnBo
     // The column drifts with the page slant over the height from line 0 to the middle of space k.
     int nColumn = x - FixToInt(GetGlobalSlant() * ScaleByStaffSpaceOf(nStaff, 50) * (2 * k + 1));
     *pnColumn = nColumn;
-    *pnTop = GetStaffLineY(nStaff, k, nColumn) + e;
-    *pnBottom = GetStaffLineY(nStaff, k + 1, nColumn) - e;
+    *pnTop = BarLineRow(nStaff, k, nColumn) + e;
+    *pnBottom = BarLineRow(nStaff, k + 1, nColumn) - e;
 }
 
 bool IsRiseEdge(int h)
@@ -283,8 +336,8 @@ int GetBarlineGapCost(int nStaff, int l, int r)
     long long S = ScaleByStaffSpaceOf(nStaff, 100);
     int t = MaxInt(0, (r - l) / 2 - 1);
     int xm = (l + r) / 2;
-    int y0 = GetStaffLineY(nStaff, 0, xm);
-    int y4 = GetStaffLineY(nStaff, 4, xm);
+    int y0 = BarLineRow(nStaff, BarTopLine(nStaff), xm);
+    int y4 = BarLineRow(nStaff, BarBottomLine(nStaff), xm);
     // The columns l..r are the stroke's at the top line; on a turned page it leans by the page slant.
     auto covered = [&](int y) {
         int d = StrokeDrift(y - y0);
@@ -310,8 +363,8 @@ int GetBarlineRoughness(int nStaff, int l, int r)
 {
     // Read from the page bitmap: the same pixels as the run's page image, rows counted from the top.
     int xm = (l + r) >> 1;
-    int y0 = GetStaffLineY(nStaff, 0, xm);
-    int y4 = GetStaffLineY(nStaff, 4, xm);
+    int y0 = BarLineRow(nStaff, BarTopLine(nStaff), xm);
+    int y4 = BarLineRow(nStaff, BarBottomLine(nStaff), xm);
     long long nSum = 0;
     for (int y = y0; y <= y4; ++y) {
         // Measured along the stroke, which leans by the page slant from the top line down.
@@ -356,9 +409,9 @@ bool GetBarlineLinkCost(int i, int j, int* pnCost)
         GetStaffSystem(a.nStaff) != GetStaffSystem(b.nStaff))
         return false;
     int xi = (a.nLeft + a.nRight) / 2;
-    int y0 = GetStaffLineY(a.nStaff, 4, xi);
+    int y0 = BarLineRow(a.nStaff, BarBottomLine(a.nStaff), xi);
     int xj = (b.nLeft + b.nRight) / 2;
-    int y1 = GetStaffLineY(a.nStaff + 1, 0, xj);
+    int y1 = BarLineRow(a.nStaff + 1, BarTopLine(a.nStaff + 1), xj);
     int nGap = y1 - y0;
     // Without rows between the staves there is nothing to show a link.
     if (nGap <= 0)
@@ -441,14 +494,14 @@ EnginePoint GetBarlineTop(int nIndex)
 {
     const BarInfo& bar = Bar(nIndex);
     int x = (bar.nLeft + bar.nRight) / 2;
-    return {x, GetStaffLineY(bar.nStaff, 0, x)};
+    return {x, BarLineRow(bar.nStaff, BarTopLine(bar.nStaff), x)};
 }
 
 EnginePoint GetBarlineBottom(int nIndex)
 {
     const BarInfo& bar = Bar(nIndex);
     int x = (bar.nLeft + bar.nRight) / 2;
-    return {x, GetStaffLineY(bar.nStaff, 4, x)};
+    return {x, BarLineRow(bar.nStaff, BarBottomLine(bar.nStaff), x)};
 }
 
 int GetBarlineWidth(int nIndex)

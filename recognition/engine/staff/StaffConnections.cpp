@@ -84,7 +84,7 @@ bool EveryLineBreaks(int nTopRow, int jFrom, int jTo, int nBottomRow, int nBotto
     for (int y = nTopRow; y <= nBottomRow; ++y) {
         const int a = jFrom + RoundDiv((y - nTopRow) * (nBottomColumn - jFrom), nDepth);
         const int z = jLast + RoundDiv((y - nTopRow) * (nBottomColumn - jLast), nDepth);
-        if (CountBlackInRow(y, MinInt(a, z) - 2, MaxInt(a, z) + 2) > 0)
+        if (HasBlackInRow(y, MinInt(a, z) - 2, MaxInt(a, z) + 2))
             nConsecutive = 0;
         else if (++nConsecutive > nTolerance)
             return true;

@@ -15,7 +15,9 @@
 #include "recognition/engine/staff/StaveLineFlags.h"
 
 #include <cstdlib>
+#include <algorithm>
 #include <initializer_list>
+#include <vector>
 
 namespace {
 
@@ -566,6 +568,55 @@ void GapPass()
     }
 }
 
+// Width of the ink run through (y, x), at most nMax + 1.
+int InkRunWidth(int y, int x, int nMax)
+{
+    if (!GetPagePixel(y, x))
+        return 0;
+    int nWidth = 1;
+    for (int c = x - 1; c >= 0 && GetPagePixel(y, c) && nWidth <= nMax; --c)
+        ++nWidth;
+    for (int c = x + 1; c < gnPageWidth && GetPagePixel(y, c) && nWidth <= nMax; ++c)
+        ++nWidth;
+    return nWidth;
+}
+
+// Without a five-line staff the page has no staff space to lend its one-line staves, and the guess from
+// the line thickness is far off. A one-line staff's bar lines reach a space above and below its line:
+// the median length of the thin strokes crossing the line evenly on both sides gives the space. Heads on
+// the line are as wide as a space at half their height, stems go one way only.
+void SpaceOneLineStavesByTheirBarLines()
+{
+    std::vector<int> lengths;
+    int nThin = MaxInt(3 * g.T, 4);
+    for (int s = 0; s < gnStaffNum; ++s) {
+        const STAFF& staff = gpstStaff[s];
+        for (int x = staff.nLeft; x < staff.nRight; ++x) {
+            int y = FixToInt(staff.pnLineY[2][x]);
+            if (!HasInkNearRow(y, x, g.T))
+                continue;
+            int nUp = y - FollowStroke(y, x, -1, 16 * g.S);
+            int nDown = FollowStroke(y, x, 1, 16 * g.S) - y;
+            int nReach = (nUp + nDown) / 2;
+            if (nUp <= 2 * g.T || nDown <= 2 * g.T || std::abs(nUp - nDown) > MaxInt(2 * g.T, nReach / 5))
+                continue;
+            if (InkRunWidth(y - nUp / 2, x, nThin) > nThin || InkRunWidth(y + nDown / 2, x, nThin) > nThin)
+                continue;
+            lengths.push_back(nUp + nDown + 1);
+        }
+    }
+    if (lengths.empty())
+        return;
+    std::nth_element(lengths.begin(), lengths.begin() + static_cast<std::ptrdiff_t>(lengths.size() / 2),
+                     lengths.end());
+    // The stroke is two spaces and the line's thickness long.
+    int nSpacing = (lengths[lengths.size() / 2] * 1024 - g.nMeanThick) / 2;
+    if (nSpacing < 4 * 1024)
+        return;
+    for (int s = 0; s < gnStaffNum; ++s)
+        gpstStaff[s].nSpacing = nSpacing;
+}
+
 } // namespace
 
 void AddOneLineStaff(int x0, int x1, int y, int T, int nGap, int nSpacing, int nThickness)
@@ -611,9 +662,13 @@ const char* FinishStaffs()
     SortAndPruneStaves();
     if (CheckProgressStop(23))
         return kEngineUserStop;
+    // A percussion part has no five-line staff at all: its one-line staves are sought all the same,
+    // and only a page with neither kind is unreadable.
+    FindOneLineStaves();
     if (gnStaffNum <= 0)
         return kEngineError;
-    FindOneLineStaves();
+    if (!HasFiveLineStaves())
+        SpaceOneLineStavesByTheirBarLines();
     SetPageStaffSpacing(MeasurePageStaffSpacing());
     SetMaxStaffSpacing(MeasureMaxStaffSpacing());
     FindStaffExtents();

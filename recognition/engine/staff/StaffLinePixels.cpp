@@ -29,15 +29,6 @@ inline uint8_t& MapByte(int r, int c)
 constexpr int kMostPixelScore = 32;
 static_assert((kBlackByte & 63) == kMostPixelScore && (kWhiteByte & 63) == 0, "ink and paper in the low bits");
 
-void ScoreLinePixel(int nRow, int nColumn, int nRadius)
-{
-    int nScore = 0;
-    for (int d : {0, 1, -1})
-        nScore = MaxInt(nScore, MeasureStrokeThrough(nRow, nColumn, d, nRadius));
-    OcrAssert(nScore >= 0 && nScore <= kMostPixelScore);
-    MapByte(nRow, nColumn) = static_cast<uint8_t>(nScore);
-}
-
 // The kernel's entries heaviest first, with the weight of all that follow each one: a pixel is a symbol's
 // where its weighted score passes half of the most it could have, and on a noisy page, whose lines carry
 // more scored pixels, most are decided by their nearest neighbours long before the whole kernel is summed.
@@ -127,21 +118,55 @@ void MakeLinePixelMap()
         p[i] = p[i] ? kBlackByte : kWhiteByte;
 }
 
+namespace {
+
+// The black pixels in a row from (nRow, nColumn) a row at a time in the direction nStep (-1 up, +1 down), at
+// most nMost; a pixel off the page is white. Every black pixel of every staff line measures three strokes
+// through it, so the column is walked through its words.
+int CountBlackSteps(int nRow, int nColumn, int nStep, int nMost)
+{
+    if (!gpPageBitmap || nColumn < 0 || nColumn >= gnPageWidth || nRow < 0 || nRow >= gnPageHeight)
+        return 0;
+    const int n = MinInt(nMost, nStep < 0 ? nRow + 1 : gnPageHeight - nRow);
+    const uint32_t* pWord = gpdwPageRows + static_cast<long>(nRow) * gnPageRowWords + (nColumn >> 5);
+    const uint32_t dwBit = 1u << (nColumn & 31);
+    const long nWordStep = static_cast<long>(nStep) * gnPageRowWords;
+    int k = 0;
+    while (k < n && (*pWord & dwBit)) {
+        ++k;
+        pWord += nWordStep;
+    }
+    return k;
+}
+
+} // namespace
+
 int MeasureStrokeThrough(int nRow, int nColumn, int d, int r)
 {
     const int c0 = nColumn - d;
-    int k = 0;
-    for (int y = nRow - 1; y >= nRow - r && GetPagePixel(y, c0); --y)
-        ++k;
+    const int k = CountBlackSteps(nRow - 1, c0, -1, r);
     int nUp = RoundDiv((2 * (k + 1) - 1) * 32, 2 * r + 2);
     const int c1 = nColumn - k * d + d;
-    int m = 0;
-    for (int y = nRow + 1; y <= nRow + r && GetPagePixel(y, c1); ++y)
-        ++m;
+    const int m = CountBlackSteps(nRow + 1, c1, +1, r);
     int nDown = RoundDiv((2 * (m + 1) - 1) * 32, 2 * r + 2);
     return MinInt(32, RoundDiv(nUp * nDown, 32));
 }
 
+namespace {
+
+inline bool IsBlackAt(int nRow, int nColumn)
+{
+    if (nRow < 0 || nRow >= gnPageHeight || nColumn < 0 || nColumn >= gnPageWidth)
+        return false;
+    return (gpdwPageRows[static_cast<long>(nRow) * gnPageRowWords + (nColumn >> 5)] >> (nColumn & 31)) & 1u;
+}
+
+} // namespace
+
+// Every pixel of a band scores as MeasureStrokeThrough's best direction, worked out column by column: the
+// black runs above a pixel in its own and its two neighbouring columns, and the run below it in its own,
+// each follow from the row before (one more, up to the radius, where the row between is black), and the
+// score of each pair of run lengths is read from a table. Only the two slanted runs below are walked.
 void ScoreLinePixels(int nStaff, int k)
 {
     const STAFF& staff = gpstStaff[nStaff];
@@ -151,13 +176,52 @@ void ScoreLinePixels(int nStaff, int k)
     const int nLeft = MaxInt(staff.nLeft, 0);
     const int nRight = MinInt(staff.nRight, GetPageWidth());
     const int nHeight = GetPageHeight();
+    if (!gpPageBitmap || nLeft >= nRight)
+        return;
+    // A run is never counted past the radius, nor at all where the radius is not positive.
+    const int nMost = MaxInt(r, 0);
+    const int nSide = nMost + 1;
+    std::vector<int> score(static_cast<size_t>(nSide) * nSide);
+    for (int up = 0; up <= nMost; ++up)
+        for (int down = 0; down <= nMost; ++down) {
+            const int nUp = RoundDiv((2 * (up + 1) - 1) * 32, 2 * r + 2);
+            const int nDown = RoundDiv((2 * (down + 1) - 1) * 32, 2 * r + 2);
+            score[static_cast<size_t>(up) * nSide + down] = MinInt(32, RoundDiv(nUp * nDown, 32));
+        }
+    std::vector<int> below;
     for (int x = nLeft; x < nRight; ++x) {
         const int y = staff.pnLineY[k][x];
         const int nFrom = MaxInt(FixToInt(y - h - a), 0);
         const int nTo = MinInt(FixToInt(y + h + a), nHeight);
-        for (int row = nFrom; row < nTo; ++row)
-            if (GetPagePixel(row, x))
-                ScoreLinePixel(row, x, r);
+        if (nFrom >= nTo)
+            continue;
+        // below[i]: the black run from row nFrom + i + 1 down in column x.
+        below.resize(static_cast<size_t>(nTo - nFrom));
+        int nRun = CountBlackSteps(nTo, x, +1, nMost);
+        for (int row = nTo - 1; row >= nFrom; --row) {
+            below[static_cast<size_t>(row - nFrom)] = nRun;
+            nRun = IsBlackAt(row, x) ? MinInt(nMost, nRun + 1) : 0;
+        }
+        // The black runs from row - 1 up in columns x + 1, x and x - 1 (directions -1, 0, 1).
+        int nAboveRight = CountBlackSteps(nFrom - 1, x + 1, -1, nMost);
+        int nAbove = CountBlackSteps(nFrom - 1, x, -1, nMost);
+        int nAboveLeft = CountBlackSteps(nFrom - 1, x - 1, -1, nMost);
+        for (int row = nFrom; row < nTo; ++row) {
+            if (row > nFrom) {
+                nAboveRight = IsBlackAt(row - 1, x + 1) ? MinInt(nMost, nAboveRight + 1) : 0;
+                nAbove = IsBlackAt(row - 1, x) ? MinInt(nMost, nAbove + 1) : 0;
+                nAboveLeft = IsBlackAt(row - 1, x - 1) ? MinInt(nMost, nAboveLeft + 1) : 0;
+            }
+            if (!IsBlackAt(row, x))
+                continue;
+            int nScore = score[static_cast<size_t>(nAbove) * nSide + below[static_cast<size_t>(row - nFrom)]];
+            const int nDownLeft = CountBlackSteps(row + 1, x + 1 - nAboveLeft, +1, nMost);
+            nScore = MaxInt(nScore, score[static_cast<size_t>(nAboveLeft) * nSide + nDownLeft]);
+            const int nDownRight = CountBlackSteps(row + 1, x - 1 + nAboveRight, +1, nMost);
+            nScore = MaxInt(nScore, score[static_cast<size_t>(nAboveRight) * nSide + nDownRight]);
+            OcrAssert(nScore >= 0 && nScore <= kMostPixelScore);
+            MapByte(row, x) = static_cast<uint8_t>(nScore);
+        }
     }
 }
 

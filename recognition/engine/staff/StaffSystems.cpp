@@ -233,7 +233,7 @@ bool IsLineConnected(int y0, int x0, int y1, int x1, int nMaxGap)
     int nStreak = 0;
     for (int r = y0; r < y1; ++r) {
         int x = x0 + (r - y0) * (x1 - x0) / (y1 - y0);
-        if (CountBlackInRow(r, x - 1, x + 1) > 0) {
+        if (HasBlackInRow(r, x - 1, x + 1)) {
             nStreak = 0;
         } else {
             ++nWhite;

@@ -162,8 +162,8 @@ SymbolCandidates ReadBracketedSign(const uint8_t* pImage, const SymbolImageRect&
     SymbolCandidates best{};
     const int w = rect.nRight - rect.nLeft;
     const int h = rect.nBottom - rect.nTop;
-    const int nStaff = GetNearestStaff((rect.nTop + rect.nBottom) / 2, (rect.nLeft + rect.nRight) / 2);
-    if (nStaff < 0 || w <= 0 || h <= 0)
+    const int nStaff = NearestStaffOfRect(rect);
+    if (nStaff < 0)
         return best;
     auto s = [nStaff](int n) { return ScaleByStaffSpaceOf(nStaff, n); };
     // A sign with its brackets stands 1.8 to 3.8 spaces tall and 0.6 to 2.3 spaces wide;

@@ -60,10 +60,21 @@ EngineRect DrawSubset(const int* pnMembers, int nMask)
         if (!(nMask & (1 << i)))
             continue;
         const IMAGEPIECE& p = GetOtherSymbol(pnMembers[i]).piece;
-        for (int y = 0; y < p.nHeight; ++y)
-            for (int x = 0; x < p.nWidth; ++x)
-                if (GetPieceBit(&p, y, x))
-                    pMask[(p.nTop - u.top + y) * w + (p.nLeft - u.left + x)] = 1;
+        if (!p.pdwBits)
+            continue;
+        // The piece's rows are read 32 bits at a time and only its black pixels written: a cluster's subsets
+        // draw the same members again and again, and most of a member's box is paper.
+        for (int y = 0; y < p.nHeight; ++y) {
+            uint8_t* pRow = pMask + (p.nTop - u.top + y) * w + (p.nLeft - u.left);
+            const int nRowStart = y * p.nWidth;
+            for (int x = 0; x < p.nWidth; x += 32) {
+                uint32_t dw = GetBits(p.pdwBits, nRowStart + x, MinInt(32, p.nWidth - x));
+                while (dw) {
+                    pRow[x + __builtin_ctz(dw)] = 1;
+                    dw &= dw - 1;
+                }
+            }
+        }
     }
     return u;
 }

@@ -4,6 +4,7 @@
 #include "recognition/engine/staff/StaffTable.h"
 #include "recognition/engine/symbols/BracketedSigns.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -29,12 +30,12 @@ int LongestRun(const uint8_t* pImage, int w, int h, int x)
 } // namespace
 
 bool PreferCurveTouchedSign(SymbolCandidates* pReadings, int* pnAnchorRow, SymbolImageRect* pSignBox,
-                            const uint8_t* pImage, const SymbolImageRect& rect)
+                            const uint8_t* pImage, const SymbolImageRect& rect, std::vector<uint8_t>* pSignInk)
 {
     const int w = rect.nRight - rect.nLeft;
     const int h = rect.nBottom - rect.nTop;
-    const int nStaff = GetNearestStaff((rect.nTop + rect.nBottom) / 2, (rect.nLeft + rect.nRight) / 2);
-    if (nStaff < 0 || w <= 0 || h <= 0)
+    const int nStaff = NearestStaffOfRect(rect);
+    if (nStaff < 0)
         return false;
     auto s = [nStaff](int n) { return ScaleByStaffSpaceOf(nStaff, n); };
     // A sign is 1.8 to 3.8 spaces tall and 0.6 to 1.4 wide; a curve's stroke is at most a third of a space
@@ -125,5 +126,63 @@ bool PreferCurveTouchedSign(SymbolCandidates* pReadings, int* pnAnchorRow, Symbo
     *pReadings = signs;
     *pnAnchorRow = SymbolAnchorRow(signs, sign.data(), inner);
     *pSignBox = inner;
+    if (pSignInk)
+        *pSignInk = std::move(sign);
     return true;
+}
+
+std::vector<CutFreeSign> CutSignsFromLongCurve(const uint8_t* pImage, const SymbolImageRect& rect)
+{
+    std::vector<CutFreeSign> signs;
+    const int w = rect.nRight - rect.nLeft;
+    const int h = rect.nBottom - rect.nTop;
+    const int nStaff = NearestStaffOfRect(rect);
+    if (nStaff < 0)
+        return signs;
+    auto s = [nStaff](int n) { return ScaleByStaffSpaceOf(nStaff, n); };
+    if (h < s(180) || w <= s(600))
+        return signs;
+    // Only a stem or the side of a flat's bowl runs a space and a half down one column; a slur's stroke,
+    // even at its steep end, runs a good deal less. Columns that tall, close together, are one sign's.
+    const int nTall = s(150);
+    const int nCurveColumn = MaxInt(3, s(60));
+    std::vector<int> longest(static_cast<std::size_t>(w));
+    int nCurveColumns = 0;
+    for (int x = 0; x < w; ++x) {
+        longest[static_cast<std::size_t>(x)] = LongestRun(pImage, w, h, x);
+        nCurveColumns += longest[static_cast<std::size_t>(x)] <= nCurveColumn ? 1 : 0;
+    }
+    // A line of text holds thick, tall strokes all along; a curve is thin nearly everywhere.
+    if (nCurveColumns * 4 < w * 3)
+        return signs;
+    for (int x = 0; x < w;) {
+        if (longest[static_cast<std::size_t>(x)] < nTall) {
+            ++x;
+            continue;
+        }
+        // A sign's stems lie within a space of each other.
+        int x1 = x + 1;
+        for (int k = x + 1; k < w && k - x <= s(110); ++k) {
+            if (longest[static_cast<std::size_t>(k)] >= nTall)
+                x1 = k + 1;
+        }
+        // The window takes in a sharp's or natural's bars beside its stems and a flat's bowl right of its
+        // stem, and cuts the curve on either side, where PreferCurveTouchedSign finds it thin.
+        const int nLeft = MaxInt(0, x - s(60));
+        const int nRight = MinInt(w, x1 + s(90));
+        const int ww = nRight - nLeft;
+        std::vector<uint8_t> window(static_cast<std::size_t>(ww) * h);
+        for (int y = 0; y < h; ++y) {
+            const uint8_t* pRow = pImage + static_cast<std::size_t>(y) * w;
+            std::copy(pRow + nLeft, pRow + nRight, window.begin() + static_cast<std::ptrdiff_t>(y) * ww);
+        }
+        const SymbolImageRect windowRect{rect.nLeft + nLeft, rect.nTop, rect.nLeft + nRight, rect.nBottom};
+        SymbolCandidates readings{};
+        int nAnchorRow = 0;
+        CutFreeSign sign;
+        if (PreferCurveTouchedSign(&readings, &nAnchorRow, &sign.box, window.data(), windowRect, &sign.ink))
+            signs.push_back(std::move(sign));
+        x = nRight;
+    }
+    return signs;
 }

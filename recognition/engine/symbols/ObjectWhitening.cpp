@@ -16,6 +16,7 @@
 #include "recognition/engine/staff/LedgerLines.h"
 #include "recognition/engine/staff/StaffTable.h"
 #include "recognition/engine/symbols/OtherSymbols.h"
+#include "recognition/engine/symbols/SignStrokes.h"
 
 #include <climits>
 #include <cstdlib>
@@ -208,8 +209,16 @@ void ExtractMarkedObject(int nNode, void*)
         }
         break;
     }
+    case 6: {
+        // A sign's stroke stays on the page, so that the sign search reads the whole sign.
+        ShapeOp bounds = MakeShapeOp(kShapeBounds);
+        ShapeBounds(6, nIndex, &bounds);
+        if (IsSignStrokeCandidate(bounds.nMinColumn, bounds.nMinRow, bounds.nMaxColumn, bounds.nMaxRow))
+            break;
+        AddPieceAlone(CutObjectPiece(nType, nIndex), GetObjectMatchCost(nType, nIndex));
+        break;
+    }
     case 5:
-    case 6:
         AddPieceAlone(CutObjectPiece(nType, nIndex), GetObjectMatchCost(nType, nIndex));
         break;
     case 1:

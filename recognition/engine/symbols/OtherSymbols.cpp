@@ -6,7 +6,11 @@
 #include "recognition/engine/image/BitStrings.h"
 #include "recognition/engine/image/SeamSplit.h"
 #include "recognition/engine/staff/StaffTable.h"
+#include "recognition/engine/symbols/CurveTouchedSigns.h"
 #include "recognition/engine/symbols/TemplateReading.h"
+
+#include <cstddef>
+#include <vector>
 
 OtherSymbolState gOtherSymbols;
 
@@ -108,6 +112,40 @@ int AddOtherSymbol(const IMAGEPIECE& piece, int nCost, int nOrigin)
     return i;
 }
 
+namespace {
+
+// A piece too wide for the symbol search (a long slur or tie) may carry a sign it touches: the sign, cut free,
+// joins the search as a piece of its own; the curve stays as it is.
+void AddSignsCutFromLongCurve(const IMAGEPIECE& piece)
+{
+    // The search's own bounds (FindOtherSymbols): a piece within them is read there as it is.
+    if (piece.nWidth < ScaleByMaxStaffSpace(600) && piece.nHeight < ScaleByMaxStaffSpace(1000))
+        return;
+    std::vector<uint8_t> ink(static_cast<std::size_t>(piece.nWidth) * piece.nHeight);
+    for (int y = 0; y < piece.nHeight; ++y)
+        for (int x = 0; x < piece.nWidth; ++x)
+            ink[static_cast<std::size_t>(y) * piece.nWidth + x] = GetPieceBit(&piece, y, x) ? 1 : 0;
+    const SymbolImageRect rect{piece.nLeft, piece.nTop, piece.nLeft + piece.nWidth, piece.nTop + piece.nHeight};
+    for (const CutFreeSign& sign : CutSignsFromLongCurve(ink.data(), rect)) {
+        IMAGEPIECE cut{};
+        cut.nLeft = sign.box.nLeft;
+        cut.nTop = sign.box.nTop;
+        cut.nWidth = sign.box.nRight - sign.box.nLeft;
+        cut.nHeight = sign.box.nBottom - sign.box.nTop;
+        cut.nKind = piece.nKind;
+        cut.nSeq = piece.nSeq;
+        if (!AllocPieceBits(&cut))
+            ThrowEngineMemoryError();
+        for (int k = 0; k < cut.nWidth * cut.nHeight; ++k) {
+            if (sign.ink[static_cast<std::size_t>(k)])
+                cut.pdwBits[k / 32] |= 1u << (k % 32);
+        }
+        AddOtherSymbol(cut, -1, 0);
+    }
+}
+
+} // namespace
+
 void CollectOtherSymbols()
 {
     for (int i = 0; i < GetImagePieceCount(); ++i) {
@@ -115,6 +153,7 @@ void CollectOtherSymbols()
         GetImagePiece(i, &piece);
         AddOtherSymbol(piece, -1, 0);
         gpImagePieces[i].pdwBits = nullptr; // the list owns the bits now
+        AddSignsCutFromLongCurve(piece);
     }
     FreeImagePieces();
 }

@@ -112,8 +112,8 @@ bool ReadStackedSigns(const uint8_t* pImage, const SymbolImageRect& rect, Stacke
 {
     const int w = rect.nRight - rect.nLeft;
     const int h = rect.nBottom - rect.nTop;
-    const int nStaff = GetNearestStaff((rect.nTop + rect.nBottom) / 2, (rect.nLeft + rect.nRight) / 2);
-    if (nStaff < 0 || w <= 0 || h <= 0)
+    const int nStaff = NearestStaffOfRect(rect);
+    if (nStaff < 0)
         return false;
     auto s = [nStaff](int n) { return ScaleByStaffSpaceOf(nStaff, n); };
     // A sign is 1.8 to 3.8 spaces tall and at most 1.4 wide, 2.3 with its brackets; two of them a third or

@@ -370,6 +370,13 @@ int SymbolAnchorRow(const SymbolCandidates& readings, const uint8_t* pImage, con
     return nCentreRow;
 }
 
+int NearestStaffOfRect(const SymbolImageRect& rect)
+{
+    if (rect.nRight <= rect.nLeft || rect.nBottom <= rect.nTop)
+        return -1;
+    return GetNearestStaff((rect.nTop + rect.nBottom) / 2, (rect.nLeft + rect.nRight) / 2);
+}
+
 void FindSymbolCandidates(SymbolCandidates* pOut, const uint8_t* pImage, const SymbolImageRect& rect,
                           int* pnAnchorRow)
 {

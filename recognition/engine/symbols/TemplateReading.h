@@ -29,6 +29,8 @@ struct SymbolImageRect
     int nBottom;
 };
 
+// The staff nearest a symbol's middle; -1 for an empty rectangle or where no staff is near.
+int NearestStaffOfRect(const SymbolImageRect& rect);
 void FindSymbolCandidates(SymbolCandidates* pOut, const uint8_t* pImage, const SymbolImageRect& rect,
                           int* pnAnchorRow);
 bool LooksLikeTimeSig(const SymbolImageRect& rect, int nStaff);

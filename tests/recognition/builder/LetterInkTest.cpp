@@ -61,3 +61,20 @@ TEST(LetterInkTest, MidGreyIsPaperAndOtherPicturesGoToTheReader)
     EXPECT_TRUE(HoldsLetterSizedInk(Strip({}).convertToFormat(QImage::Format_RGB32), kSpace));
     EXPECT_TRUE(HoldsLetterSizedInk(Strip({}), 0));
 }
+
+TEST(LetterInkTest, OnlyAPartThatReachesTheGivenRowCounts)
+{
+    // Parts must reach row 200: a bar number ends higher over the staff, a name beside it lower.
+    constexpr int kReach = 200;
+    const InkCase cases[] = {
+        {"bar number above the row", {QRect(40, 150, 12, kSpace)}, false},
+        {"two digits above the row", {QRect(40, 150, 12, kSpace), QRect(56, 150, 12, kSpace)}, false},
+        {"letter ending on the row", {QRect(40, kReach - kSpace + 1, 12, kSpace)}, true},
+        {"letter across the row", {QRect(40, kReach - 10, 12, kSpace)}, true},
+        {"bar number above, name below", {QRect(40, 150, 12, kSpace), QRect(10, 260, 60, kSpace)}, true},
+        // A brace that reaches the row is still too tall to be a letter.
+        {"brace across the row", {QRect(100, 20, 6, 300)}, false},
+    };
+    for (const InkCase& c : cases)
+        EXPECT_EQ(HoldsLetterSizedInk(Strip(c.dark), kSpace, kReach), c.bLetter) << c.name;
+}

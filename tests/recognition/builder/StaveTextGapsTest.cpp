@@ -131,6 +131,72 @@ TEST(StaveTextGaps, AnAreaInsideThePictureMovesTheBoxesByItsCornerAndOtherFormat
     EXPECT_TRUE(NarrowWideGaps(picture, QRect(), 20, 4, &columns).isNull());
 }
 
+TEST(StaveTextGaps, TallPaperBetweenRowsShrinksToTheKeptRowsAndEveryInkPixelMapsBack)
+{
+    // Rows under 5 apart are one band; the columns are left alone (kept gap as wide as the picture).
+    constexpr int kBandGap = 5;
+    struct Case
+    {
+        const char* name;
+        QRect first;
+        QRect second;
+        int keptRows;
+        int height;    // of the narrowed picture
+        int secondTop; // the second block's first row there
+    };
+    const Case cases[] = {
+        // 10 rows above, 20 of ink, 250 between, 20 of ink, 100 below.
+        {"tall paper shortened between and below", QRect(30, 10, 50, 20), QRect(60, 280, 50, 20), 30,
+         10 + 20 + 30 + 20 + 30, 60},
+        {"paper lower than the kept rows stays", QRect(30, 10, 50, 20), QRect(60, 280, 50, 20), 300, 400, 280},
+        {"rows not shortened", QRect(30, 10, 50, 20), QRect(60, 280, 50, 20), 0, 400, 280},
+        // Two rows 3 apart are one band: the paper inside it is no paper between rows. 10 rows above
+        // shorten to 5 here.
+        {"paper inside a band stays", QRect(30, 10, 50, 20), QRect(60, 33, 50, 20), 5, 5 + 43 + 5, 28},
+    };
+    for (const Case& c : cases) {
+        QImage picture = BlankPicture(200, 400);
+        Fill(&picture, c.first);
+        Fill(&picture, c.second);
+        NarrowedColumns columns;
+        const QImage narrowed =
+            NarrowWideGaps(picture, picture.rect(), picture.width(), kBandGap, &columns, c.keptRows);
+        ASSERT_FALSE(narrowed.isNull()) << c.name;
+        EXPECT_EQ(narrowed.width(), picture.width()) << c.name;
+        EXPECT_EQ(narrowed.height(), c.height) << c.name;
+        int narrowedInk = 0;
+        for (int y = 0; y < narrowed.height(); ++y) {
+            for (int x = 0; x < narrowed.width(); ++x) {
+                if (narrowed.constScanLine(y)[x] != 1)
+                    continue;
+                ++narrowedInk;
+                // A one-pixel box on the ink widens back onto the same ink of the picture.
+                OcrReading reading;
+                reading.symbols.append({QStringLiteral("x"), 90.0f, x, y, x + 1, y + 1});
+                WidenReading(columns, &reading);
+                const OcrSymbol& back = reading.symbols[0];
+                ASSERT_EQ(back.bottom - back.top, 1) << c.name;
+                ASSERT_EQ(picture.constScanLine(back.top)[back.left], 1) << c.name << " at " << x << "," << y;
+            }
+        }
+        EXPECT_EQ(narrowedInk, c.first.width() * c.first.height() + c.second.width() * c.second.height())
+            << c.name;
+        // A word box over the second row lands on its printed rows.
+        OcrReading reading;
+        OcrElement word;
+        word.left = c.second.left();
+        word.right = c.second.right() + 1;
+        word.top = c.secondTop;
+        word.bottom = word.top + c.second.height();
+        EXPECT_EQ(InkFrom(narrowed, c.secondTop, c.second.left()), c.second.left()) << c.name;
+        EXPECT_EQ(InkFrom(narrowed, c.secondTop - 1, 0), -1) << c.name;
+        reading.elements.append(word);
+        WidenReading(columns, &reading);
+        EXPECT_EQ(reading.elements[0].top, c.second.top()) << c.name;
+        EXPECT_EQ(reading.elements[0].bottom, c.second.bottom() + 1) << c.name;
+    }
+}
+
 // Black words on white at (x, baseline) of a two-colour picture; the painted ink's box is returned.
 QRect PaintWord(QImage* picture, const QString& text, int x, int baseline)
 {
@@ -182,42 +248,50 @@ TEST(StaveTextGaps, WordsFarApartAreReadInTheNarrowedPictureWithTheirBoxesWhereP
         const QString text = QString::fromLatin1(word.text);
         printed.append({text, PaintWord(&picture, text, word.x, word.baseline)});
     }
-    NarrowedColumns columns;
-    const QImage narrowed = NarrowWideGaps(picture, picture.rect().adjusted(20, 20, -20, -20), 30, 10, &columns);
-    ASSERT_FALSE(narrowed.isNull());
-    // Each row loses the most of its wide paper.
-    EXPECT_LT(narrowed.width(), picture.width() - 20 - 250);
-    ASSERT_TRUE(reader.SetPicture(narrowed, narrowed.rect()));
-    ASSERT_TRUE(reader.Recognize());
-    OcrReading reading;
-    ASSERT_TRUE(reader.ReadElements(OcrTextReader::kLevelWord, &reading));
-    WidenReading(columns, &reading);
-    ASSERT_EQ(reading.elements.size(), printed.size());
-    for (const Printed& word : printed) {
-        // "auf" stands twice in the row: the reading of each is the one of its text nearest to it.
-        const OcrElement* nearest = nullptr;
-        for (const OcrElement& element : reading.elements) {
-            if (element.text == word.text &&
-                (!nearest || std::abs(element.left - word.box.left()) < std::abs(nearest->left - word.box.left())))
-                nearest = &element;
+    // Read with the rows where they stand, and with the paper between them shortened.
+    for (const int keptRows : {0, 40}) {
+        SCOPED_TRACE(keptRows);
+        NarrowedColumns columns;
+        const QImage narrowed =
+            NarrowWideGaps(picture, picture.rect().adjusted(20, 20, -20, -20), 30, 10, &columns, keptRows);
+        ASSERT_FALSE(narrowed.isNull());
+        // Each row loses the most of its wide paper, and the paper between the rows shrinks when asked.
+        EXPECT_LT(narrowed.width(), picture.width() - 20 - 250);
+        if (keptRows > 0) {
+            EXPECT_LT(narrowed.height(), picture.height() - 40 - 50);
         }
-        EXPECT_TRUE(nearest) << word.text.toStdString();
-        if (nearest) {
-            const OcrElement& element = *nearest;
-            // The reader's box hugs the ink it read, within a pixel or two.
-            EXPECT_NEAR(element.left, word.box.left(), 2) << word.text.toStdString();
-            EXPECT_NEAR(element.right, word.box.right() + 1, 2) << word.text.toStdString();
-            EXPECT_NEAR(element.top, word.box.top(), 2) << word.text.toStdString();
-            EXPECT_NEAR(element.bottom, word.box.bottom() + 1, 2) << word.text.toStdString();
+        ASSERT_TRUE(reader.SetPicture(narrowed, narrowed.rect()));
+        ASSERT_TRUE(reader.Recognize());
+        OcrReading reading;
+        ASSERT_TRUE(reader.ReadElements(OcrTextReader::kLevelWord, &reading));
+        WidenReading(columns, &reading);
+        ASSERT_EQ(reading.elements.size(), printed.size());
+        for (const Printed& word : printed) {
+            // "auf" stands twice in the row: the reading of each is the one of its text nearest to it.
+            const OcrElement* nearest = nullptr;
+            for (const OcrElement& element : reading.elements) {
+                if (element.text == word.text &&
+                    (!nearest || std::abs(element.left - word.box.left()) < std::abs(nearest->left - word.box.left())))
+                    nearest = &element;
+            }
+            EXPECT_TRUE(nearest) << word.text.toStdString();
+            if (nearest) {
+                const OcrElement& element = *nearest;
+                // The reader's box hugs the ink it read, within a pixel or two.
+                EXPECT_NEAR(element.left, word.box.left(), 2) << word.text.toStdString();
+                EXPECT_NEAR(element.right, word.box.right() + 1, 2) << word.text.toStdString();
+                EXPECT_NEAR(element.top, word.box.top(), 2) << word.text.toStdString();
+                EXPECT_NEAR(element.bottom, word.box.bottom() + 1, 2) << word.text.toStdString();
+            }
         }
-    }
-    // The letters too stand where they were printed.
-    for (const OcrSymbol& symbol : reading.symbols) {
-        bool bInside = false;
-        for (const Printed& word : printed)
-            bInside = bInside || word.box.adjusted(-2, -2, 2, 2).contains(QRect(QPoint(symbol.left, symbol.top),
-                                                                                QPoint(symbol.right - 1, symbol.bottom - 1)));
-        EXPECT_TRUE(bInside) << symbol.text.toStdString() << " at " << symbol.left;
+        // The letters too stand where they were printed.
+        for (const OcrSymbol& symbol : reading.symbols) {
+            bool bInside = false;
+            for (const Printed& word : printed)
+                bInside = bInside || word.box.adjusted(-2, -2, 2, 2).contains(QRect(QPoint(symbol.left, symbol.top),
+                                                                                    QPoint(symbol.right - 1, symbol.bottom - 1)));
+            EXPECT_TRUE(bInside) << symbol.text.toStdString() << " at " << symbol.left;
+        }
     }
 }
 

@@ -152,3 +152,103 @@ TEST_F(TempoChangesTest, AChangePlaysOnAtTheTempoBeforeItAndLeavesAMarkAlreadyTh
 }
 
 } // namespace
+
+namespace {
+
+// The tempo marks of the bar's column in child order (time order), as label and time.
+QList<QPair<QString, int>> MarksOf(CScBar* bar)
+{
+    QList<QPair<QString, int>> marks;
+    CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
+    for (CScObject* sub = column ? column->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+        if (auto* mark = qobject_cast<CScTempoMsg*>(sub))
+            marks.append(qMakePair(QString(mark->GetLabel()), sub->GetTimePosition()));
+    }
+    return marks;
+}
+
+// Two systems of one staff as TwoSystems(), the second system's bar holding the given messages.
+semkit::SemTree TwoSystemsWithSecondBar(std::vector<SEMMsg> msgs)
+{
+    semkit::SemTree tree(BuilderTest::kEngineHeight, BuilderTest::kImageHeight, kPageSpacing);
+    for (int top : {100, 400}) {
+        const int system = tree.AddSystem(top, 40, 400, 64);
+        const int staff = tree.AddStaff(system, top, BuilderTest::kStaffSize);
+        tree.AddBar(system, staff, top == 400 ? msgs : std::vector<SEMMsg>{});
+    }
+    return tree;
+}
+
+} // namespace
+
+TEST_F(TempoChangesTest, ChangesOverDifferentNotesOfABarAreMarksOfTheirOwnInTimeOrder)
+{
+    // Four quarters in the second system's bar; "accel." printed over the first, "rit." over the third
+    // (page-image x is engine x times 3500 / 889). The reader gives the higher "rit." first.
+    const std::vector<SEMMsg> quarters = {semkit::Chord(100, true, 3, {0}), semkit::Chord(180, true, 3, {0}),
+                                          semkit::Chord(260, true, 3, {0}), semkit::Chord(340, true, 3, {0}),
+                                          semkit::Barline(420)};
+    semkit::SemTree tree = TwoSystemsWithSecondBar(quarters);
+    MakeBuilder();
+    builder->Load(tree.Finish(), &widths, &heights);
+    ASSERT_TRUE(Bar(0, 1));
+    CLoadSem::LyricLines lines;
+    builder->ReadStaveTextReading(RowOfWords({{"rit.", 1010}}, 1500), &lines, 25, kPageSpacing, 0, 0, 0);
+    builder->ReadStaveTextReading(RowOfWords({{"accel.", 380}}, 1510), &lines, 25, kPageSpacing, 0, 0, 0);
+    builder->SettleTempoChanges();
+    const QList<QPair<QString, int>> marks = MarksOf(Bar(0, 1));
+    ASSERT_EQ(marks.size(), 2);
+    EXPECT_EQ(marks[0].first, QStringLiteral("accel."));
+    EXPECT_EQ(marks[1].first, QStringLiteral("rit."));
+    // At the bar's start, where its first note stands, and at the time of its third note.
+    const QList<CScBaseNote*> notes = Notes(Bar(0, 1));
+    ASSERT_EQ(notes.size(), 4);
+    EXPECT_EQ(marks[0].second, 0);
+    EXPECT_EQ(marks[1].second, notes[2]->GetTimePosition());
+    EXPECT_GT(notes[2]->GetTimePosition(), 0);
+    EXPECT_TRUE(WordsIn(Bar(0, 0)).isEmpty());
+
+    // A second change over the note that holds one already stays a word.
+    builder->ReadStaveTextReading(RowOfWords({{"a tempo", 1010}}, 1510), &lines, 25, kPageSpacing, 0, 0, 0);
+    EXPECT_EQ(MarksOf(Bar(0, 1)).size(), 2);
+    EXPECT_EQ(WordsIn(Bar(0, 0)), QStringList{"a tempo"});
+}
+
+TEST_F(TempoChangesTest, AChangeStandsWithinFiveSpacesOfTheMusicUnderItWhereTheNotesRiseOverTheLines)
+{
+    // The second system's staff: top line at page-image row 1575, a space of about 25 pixels. Its only chord
+    // stands four spaces over the top line with its stem up: the music rises some five spaces over the lines.
+    const int topLine = 400 * 3500 / 889;
+    const int space = 25;
+    struct Case
+    {
+        const char* name;
+        bool bRising;
+        int spacesOver; // from the word's foot to the top line
+        bool bMark;
+    };
+    const Case cases[] = {
+        {"just over the lines", false, 1, true},
+        {"just over the lines, high notes", true, 1, true},
+        {"seven spaces over the lines", false, 7, false},
+        {"seven spaces over the lines, over high notes", true, 7, true},
+        {"fourteen spaces over high notes", true, 14, false},
+    };
+    for (const Case& c : cases) {
+        score = std::make_unique<CScScore>();
+        std::vector<SEMMsg> msgs;
+        if (c.bRising)
+            msgs.push_back(semkit::Chord(200, true, 3, {-12}));
+        msgs.push_back(semkit::Barline(420));
+        semkit::SemTree tree = TwoSystemsWithSecondBar(msgs);
+        MakeBuilder();
+        builder->Load(tree.Finish(), &widths, &heights);
+        ASSERT_TRUE(Bar(0, 1)) << c.name;
+        CLoadSem::LyricLines lines;
+        const int foot = topLine - c.spacesOver * space;
+        builder->ReadStaveTextReading(RowOfWords({{"rit.", 700}}, foot - 30), &lines, 25, kPageSpacing, 0, 0, 0);
+        EXPECT_EQ(TempoOf(Bar(0, 1)) != nullptr, c.bMark) << c.name;
+        EXPECT_EQ(WordsIn(Bar(0, 0)).isEmpty(), c.bMark) << c.name;
+        builder.reset();
+    }
+}

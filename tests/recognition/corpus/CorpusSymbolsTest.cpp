@@ -271,6 +271,39 @@ TEST(CorpusSymbols, EachBeamBoxOfTheTruthIsOnePrintedLine)
     EXPECT_EQ(count.Extra(), 0);
 }
 
+// A one-line staff's bar line reaches a space above and below its line: two spaces high, not four, it is a
+// stroke all the same; a repeat sign's dots beside it are not.
+TEST(CorpusSymbols, ABarLineOfAOneLineStaffIsAStroke)
+{
+    kit::TempFolder folder;
+    const QString path = folder.path() + QStringLiteral("/page.json");
+    QJsonObject root;
+    root.insert(QStringLiteral("symbols"), QJsonArray());
+    root.insert(QStringLiteral("barlines"),
+                QJsonArray{QJsonArray{500, 291, 502, 309}, QJsonArray{505, 293, 509, 297},
+                           QJsonArray{505, 303, 509, 307}});
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QJsonDocument(root).toJson());
+    file.close();
+    PageTruth truth;
+    truth.nDpi = 300;
+    truth.nWidth = 1000;
+    truth.nHeight = 1000;
+    truth.nSystems = 1;
+    TruthStaff staff;
+    staff.dSpace = 10;
+    staff.lines.append(TruthLine{50, 300, 950, 300});
+    truth.staves.append(staff);
+
+    QVector<TruthSymbol> boxes;
+    QString error;
+    ASSERT_TRUE(CorpusCheck::ReadSymbolTruth(path, truth, &boxes, &error)) << error.toStdString();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes.first().cls, QStringLiteral("barline"));
+    EXPECT_EQ(boxes.first().x0, 500);
+}
+
 TEST(CorpusSymbols, TruthSignaturesAreGroupedAndOtherClassesLeftOut)
 {
     kit::TempFolder folder;

@@ -615,3 +615,86 @@ TEST(SamplePageRendererTest, AnElementsOwnWeightGrowsOrShrinksItsInk)
     EXPECT_NEAR(inkOf(0.1), 44 * 64, 44 + 64);
     EXPECT_NEAR(inkOf(-0.1), 36 * 56, 36 + 56);
 }
+
+// Bar lines are boxed stroke by stroke, as the corpus truth boxes them, so that a double, final or repeat
+// sign counts as the two lines a reader sees; the glyph stays one labelled symbol.
+TEST(SamplePageRendererTest, BarLinesAreBoxedStrokeByStroke)
+{
+    struct Case
+    {
+        const char* pszName;
+        QVector<QRectF> outlines; // the glyph's outlines, in page pixels
+        QVector<QRectF> expected; // the bar-line boxes of the truth, left to right
+    };
+    const QVector<Case> cases = {
+        {"single", {QRectF(50, 40, 3, 80)}, {QRectF(50, 40, 3, 80)}},
+        {"final, thick stroke drawn first",
+         {QRectF(60, 40, 10, 80), QRectF(50, 40, 3, 80)},
+         {QRectF(50, 40, 3, 80), QRectF(60, 40, 10, 80)}},
+        {"repeat with its dots",
+         {QRectF(50, 40, 10, 80), QRectF(64, 40, 3, 80), QRectF(72, 66, 6, 6), QRectF(72, 86, 6, 6)},
+         {QRectF(50, 40, 10, 80), QRectF(64, 40, 3, 80), QRectF(72, 66, 6, 6), QRectF(72, 86, 6, 6)}},
+        {"one stroke in overlapping outlines",
+         {QRectF(50, 40, 3, 50), QRectF(50, 80, 3, 40)},
+         {QRectF(50, 40, 3, 80)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        ComposedPage page;
+        page.nDpi = 300;
+        page.nWidth = 200;
+        page.nHeight = 200;
+        page.dSpace = 20;
+        SampleElement element;
+        element.label = QStringLiteral("bar.final");
+        element.cls = QStringLiteral("BarLine");
+        element.path.setFillRule(Qt::WindingFill);
+        for (const QRectF& outline : c.outlines)
+            element.path.addRect(outline);
+        element.dThinnest = 3;
+        page.elements << element;
+        const RenderedPage rendered = SamplePageRenderer::Render(page, SampleVariant());
+        EXPECT_EQ(rendered.truth.barlines, c.expected);
+        ASSERT_EQ(rendered.truth.symbols.size(), 1);
+        EXPECT_EQ(rendered.truth.symbols.first().box, c.expected.first() | c.expected.last());
+    }
+}
+
+// Each printed line of a beamed group is a beam of its own, as the corpus truth counts them: a group of N
+// lines is N boxes over the same stems, one above the other a line's pitch apart (the boxes of a sloping
+// group's lines may overlap).
+TEST_F(SampleSetTest, EachLineOfABeamedGroupIsABeam)
+{
+    int nGroupsOfMoreLines = 0;
+    for (const SamplePagePlan& plan : PlanOf(3, {SampleCopy::Clean})) {
+        SCOPED_TRACE(plan.name.toStdString());
+        const RenderedPage page = SampleSet::Make(m_glyphs, plan, {QStringLiteral("beam.")});
+        QVector<SampleSymbolTruth> beams;
+        for (const SampleSymbolTruth& symbol : page.truth.symbols) {
+            if (symbol.cls == QLatin1String("Beam"))
+                beams << symbol;
+        }
+        ASSERT_FALSE(beams.isEmpty());
+        const double dSpace = page.truth.staves.first().dSpace;
+        for (const SampleSymbolTruth& beam : beams) {
+            const int nLines = beam.label.mid(5).toInt();
+            ASSERT_GE(nLines, 1) << beam.label.toStdString();
+            QVector<QRectF> group;
+            for (const SampleSymbolTruth& other : beams) {
+                if (std::fabs(other.box.left() - beam.box.left()) <= 1 &&
+                    std::fabs(other.box.right() - beam.box.right()) <= 1 &&
+                    std::fabs(other.box.center().y() - beam.box.center().y()) < 2 * nLines * dSpace)
+                    group << other.box;
+            }
+            EXPECT_EQ(group.size(), nLines) << beam.label.toStdString();
+            for (const QRectF& other : group) {
+                if (other != beam.box) {
+                    EXPECT_GE(std::fabs(other.center().y() - beam.box.center().y()), 0.5 * dSpace)
+                        << beam.label.toStdString();
+                }
+            }
+            nGroupsOfMoreLines += nLines > 1 && group.size() == nLines;
+        }
+    }
+    EXPECT_GT(nGroupsOfMoreLines, 4);
+}

@@ -136,6 +136,53 @@ TEST_F(SymbolTemplatesTest, AWidthOrHeightAtATemplatesLimitFits)
     EXPECT_TRUE(SymbolTemplateSizeFits(300, 500, 200 << 10, 0));
 }
 
+TEST_F(SymbolTemplatesTest, TheDensityGridIsEachCellsShareOfInk)
+{
+    // A left half of ink: cells wholly left read 255, wholly right 0, and a cell astride the edge its share.
+    {
+        std::vector<uint8_t> image(20 * 18, 0);
+        for (int r = 0; r < 18; ++r)
+            for (int c = 0; c < 10; ++c)
+                image[r * 20 + c] = 1;
+        uint8_t aGrid[90];
+        ImageFeatureGrid(aGrid, image.data(), 20, 18);
+        for (int i = 0; i < kFeatureGridRows; ++i)
+            for (int j = 0; j < kFeatureGridColumns; ++j)
+                EXPECT_EQ(aGrid[i * kFeatureGridColumns + j], j < 5 ? 255 : 0) << i << "/" << j;
+        for (int r = 0; r < 18; ++r)
+            image[r * 20 + 10] = 7; // any value but 0 is ink: column 10 fills half of cell column 5
+        ImageFeatureGrid(aGrid, image.data(), 20, 18);
+        EXPECT_EQ(aGrid[5], 128);
+    }
+    // Sizes with cells of one pixel that overlap, with cells of uneven widths, and at the size limit, against
+    // each cell's ink counted on its own.
+    const int aSizes[][2] = {{1, 1}, {3, 2}, {9, 10}, {37, 51}, {499, 7}, {11, 499}};
+    unsigned nSeed = 6301;
+    for (const auto& size : aSizes) {
+        const int nWidth = size[0], nHeight = size[1];
+        std::vector<uint8_t> image(static_cast<size_t>(nWidth) * nHeight);
+        for (uint8_t& b : image) {
+            nSeed = nSeed * 1103515245u + 12345u;
+            b = (nSeed >> 16) % 3 == 0 ? static_cast<uint8_t>(1 + (nSeed >> 8) % 255) : 0;
+        }
+        uint8_t aGrid[90];
+        ImageFeatureGrid(aGrid, image.data(), nWidth, nHeight);
+        for (int i = 0; i < kFeatureGridRows; ++i)
+            for (int j = 0; j < kFeatureGridColumns; ++j) {
+                int nTop, nBottom, nLeft, nRight;
+                FeatureGridCell(i, kFeatureGridRows, nHeight, &nTop, &nBottom);
+                FeatureGridCell(j, kFeatureGridColumns, nWidth, &nLeft, &nRight);
+                int nInk = 0;
+                for (int r = nTop; r < nBottom; ++r)
+                    for (int c = nLeft; c < nRight; ++c)
+                        nInk += image[static_cast<size_t>(r) * nWidth + c] != 0;
+                const int nArea = (nBottom - nTop) * (nRight - nLeft);
+                EXPECT_EQ(aGrid[i * kFeatureGridColumns + j], (nInk * 255 + nArea / 2) / nArea)
+                    << nWidth << " x " << nHeight << ", cell " << i << "/" << j;
+            }
+    }
+}
+
 TEST_F(SymbolTemplatesTest, FeatureDistanceSumsTheTableOverWeightAndDifference)
 {
     std::vector<uint8_t> table(kWeightedDifferenceTableBytes);

@@ -9,6 +9,7 @@
 #include "recognition/engine/staff/StaffConnections.h"
 
 #include "foundation/draw/MusicFonts.h"
+#include "platform/imaging/CxImage.h"
 #include "recognition/engine/EngineModel.h"
 #include "recognition/engine/ModelWriter.h"
 #include "recognition/engine/TemplateFeatures.h"
@@ -122,6 +123,25 @@ private:
     QImage m_image;
     int m_nSpace;
 };
+
+// A drawn page as the engine's one-bit page image (rows stored bottom-up, a set bit white); the caller
+// owns it.
+inline CxImage* PageImageOf(const QImage& image)
+{
+    const int nWidth = image.width(), nHeight = image.height();
+    auto* pImage = new CxImage;
+    pImage->Create(nWidth, nHeight, 1);
+    pImage->SetPaletteColor(0, 0, 0, 0);
+    pImage->SetPaletteColor(1, 255, 255, 255);
+    for (int y = 0; y < nHeight; ++y) {
+        uint8_t* pRow = pImage->GetBits(nHeight - 1 - y);
+        std::memset(pRow, 0xFF, static_cast<size_t>(pImage->GetEffWidth()));
+        for (int x = 0; x < nWidth; ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                pRow[x >> 3] = static_cast<uint8_t>(pRow[x >> 3] & ~(0x80u >> (x & 7)));
+    }
+    return pImage;
+}
 
 inline void PutInt(std::vector<uint8_t>& record, int nOffset, int32_t v)
 {

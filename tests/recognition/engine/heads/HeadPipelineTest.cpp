@@ -9,6 +9,7 @@
 #include "recognition/engine/lines/ColumnBars.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 using namespace headtest;
@@ -48,19 +49,30 @@ protected:
             canvas.FillRect(y - 70, box.nRight - 3, y, box.nRight);
         }
         canvas.FillRect(299, 392, 302, 432); // C4's ledger line
-        const QImage& image = canvas.Image();
-        auto* pImage = new CxImage;
-        pImage->Create(nWidth, nHeight, 1);
-        pImage->SetPaletteColor(0, 0, 0, 0);
-        pImage->SetPaletteColor(1, 255, 255, 255);
-        for (int y = 0; y < nHeight; ++y) {
-            uint8_t* pRow = pImage->GetBits(nHeight - 1 - y);
-            std::memset(pRow, 0xFF, static_cast<size_t>(pImage->GetEffWidth()));
-            for (int x = 0; x < nWidth; ++x)
-                if (qGray(image.pixel(x, y)) < 128)
-                    pRow[x >> 3] = static_cast<uint8_t>(pRow[x >> 3] & ~(0x80u >> (x & 7)));
+        return PageImageOf(canvas.Image());
+    }
+
+    // A percussion part: three one-line staves (two-pixel lines at rows 200, 600 and 1000) and no
+    // five-line staff anywhere, each with bar lines reaching a space above and below its line and
+    // black heads on the line with stems up.
+    static constexpr int kOneLineRows[3] = {200, 600, 1000};
+    static constexpr int kHeadsPerStaff = 10;
+    static int OneLineHeadLeft(int i) { return 300 + 200 * i + (i / 5) * 100; }
+
+    static CxImage* PercussionPage()
+    {
+        const int nWidth = 2500, nHeight = 1200;
+        MusicCanvas canvas(nWidth, nHeight, 20);
+        for (int nRow : kOneLineRows) {
+            canvas.FillRect(nRow, 100, nRow + 2, 2400);
+            for (int x : {100, 1250, 2397})
+                canvas.FillRect(nRow - 20, x, nRow + 22, x + 3);
+            for (int i = 0; i < kHeadsPerStaff; ++i) {
+                InkBox box = canvas.DrawHead(kBlackHead, OneLineHeadLeft(i), nRow + 1);
+                canvas.FillRect(nRow + 1 - 70, box.nRight - 3, nRow + 1, box.nRight);
+            }
         }
-        return pImage;
+        return PageImageOf(canvas.Image());
     }
 
     static void InstallPage(CxImage* pImage)
@@ -94,6 +106,46 @@ TEST_F(HeadPipelineTest, AScaleWithStemsGivesItsHeadsAndStems)
         EXPECT_EQ(heads[i].second, 6 - i);
     }
     EXPECT_EQ(GetColBarCount(), 8);
+}
+
+TEST_F(HeadPipelineTest, APageOfOneLineStavesOnlyGivesItsStavesAndTheirHeads)
+{
+    InstallHeadModel(m_templates);
+    ResetRecognitionEngine();
+    InstallPage(PercussionPage());
+    ASSERT_EQ(RunRecognitionEngine(), 1) << (GetLastEngineResult() ? GetLastEngineResult() : "");
+    ASSERT_EQ(GetStaffCount(), 3);
+    for (int s = 0; s < 3; ++s) {
+        EXPECT_TRUE(gpstStaff[s].bOneLine) << s;
+        EXPECT_NEAR(gpstStaff[s].nSpacing / 1024.0, 20, 1.0) << s; // read from the bar lines
+        EXPECT_NEAR(GetStaffLineYFix(s, 2, 1000) / 1024.0, kOneLineRows[s] + 1, 1.0) << s;
+        EXPECT_NEAR(GetStaffLeft(s), 100, 3) << s;
+        EXPECT_NEAR(GetStaffRight(s), 2400, 3) << s;
+    }
+    std::vector<std::vector<int>> lefts(3); // the heads' left columns, by staff
+    for (int i = 0; i < GetNoteCount(); ++i) {
+        NoteHeadInfo info;
+        int nStaff = GetNoteInfo(&info, i)->nStaff;
+        ASSERT_GE(nStaff, 0);
+        ASSERT_LT(nStaff, 3);
+        EXPECT_NEAR(GetNoteRow(i), kOneLineRows[nStaff] + 1, 3) << "head " << i; // on the line
+        lefts[static_cast<size_t>(nStaff)].push_back(GetNoteLeft(i));
+    }
+    // Every drawn head is found on its staff, and nothing else is read as a head.
+    auto near = [](int a, int b) { return std::abs(a - b) <= 2; };
+    for (int s = 0; s < 3; ++s) {
+        const std::vector<int>& found = lefts[static_cast<size_t>(s)];
+        for (int i = 0; i < kHeadsPerStaff; ++i) {
+            EXPECT_TRUE(std::any_of(found.begin(), found.end(), [&](int x) { return near(x, OneLineHeadLeft(i)); }))
+                << "staff " << s << " head " << i;
+        }
+        for (int x : found) {
+            bool bDrawn = false;
+            for (int i = 0; i < kHeadsPerStaff; ++i)
+                bDrawn = bDrawn || near(x, OneLineHeadLeft(i));
+            EXPECT_TRUE(bDrawn) << "staff " << s << " column " << x;
+        }
+    }
 }
 
 TEST_F(HeadPipelineTest, AModelWithoutHeadTemplatesOfAKindEndsThePageWithAnError)

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 using namespace enginetest;
 
@@ -171,6 +172,30 @@ TEST_F(PageBitmap, PixelAccessOutsideThePageIsWhiteAndHarmless)
     EXPECT_EQ(GetPagePixel(6, 7), 1);
 }
 
+TEST_F(PageBitmap, HasBlackInRowFindsSinglePixelsAtWordEdges)
+{
+    ASSERT_EQ(Read(MakeBlackPage(100, 10)), nullptr);
+    ClearPageRowRange(5, 0, 100);
+    for (int c : {31, 32, 64, 98})
+        SetPagePixel(5, c, 1);
+    struct Case
+    {
+        int nRow, nFrom, nTo;
+        bool bBlack;
+    };
+    const Case aCases[] = {
+        {5, 0, 31, false},    {5, 0, 32, true},     {5, 31, 32, true},    {5, 32, 33, true},
+        {5, 33, 64, false},   {5, 33, 65, true},    {5, 1, 97, true},     {5, 65, 98, false},
+        {5, 65, 1000, true},  {5, 99, 1000, false}, {5, -100, 31, false}, {5, -100, 32, true},
+        {5, 40, 10, false},   {5, 64, 64, false},   {-1, 0, 100, false},  {10, 0, 100, false},
+        {4, 98, 99, true},    {4, 99, 100, false},
+    };
+    for (const Case& c : aCases) {
+        EXPECT_EQ(HasBlackInRow(c.nRow, c.nFrom, c.nTo), c.bBlack) << c.nRow << ": " << c.nFrom << " to " << c.nTo;
+        EXPECT_EQ(HasBlackInRow(c.nRow, c.nFrom, c.nTo), CountBlackInRow(c.nRow, c.nFrom, c.nTo) > 0);
+    }
+}
+
 TEST_F(PageBitmap, CountLineGapsCountsStepsWithAWhiteCrossSection)
 {
     CxImage* pImage = MakePageImage(120, 20);
@@ -257,6 +282,31 @@ TEST_F(PageBitmap, ByteGridUnpacksARectThatReachesOffThePage)
     FreeByteGrid(&grid);
     EXPECT_EQ(grid.ppRows, nullptr);
     EXPECT_EQ(grid.pBytes, nullptr);
+}
+
+TEST_F(PageBitmap, UnpackedRectsHoldEveryPixelAtAnyOffsetAndWidth)
+{
+    // Ink in stripes and specks, with a band of paper wider than a word in each row.
+    CxImage* pImage = MakePageImage(100, 12);
+    for (int r = 0; r < 12; ++r)
+        for (int c = 0; c < 100; ++c)
+            if ((c < 30 || c >= 70) && ((c * 7 + r * 3) % 5 == 0 || c % 13 == r))
+                SetBlack(pImage, r, c);
+    ASSERT_EQ(Read(pImage), nullptr);
+    struct Case
+    {
+        int nTop, nLeft, nRows, nColumns;
+    };
+    const Case aCases[] = {{0, 0, 12, 100}, {-2, -5, 16, 120}, {3, 3, 2, 1},   {1, 8, 3, 7}, {2, 31, 4, 9},
+                           {0, 33, 12, 40}, {5, 60, 3, 45},   {4, 96, 2, 8}, {0, 24, 12, 64}};
+    for (const Case& c : aCases) {
+        std::vector<uint8_t> bytes(static_cast<size_t>(c.nRows) * c.nColumns, 0xAA);
+        UnpackPageRect(bytes.data(), c.nTop, c.nLeft, c.nRows, c.nColumns);
+        for (int i = 0; i < c.nRows; ++i)
+            for (int j = 0; j < c.nColumns; ++j)
+                ASSERT_EQ(bytes[static_cast<size_t>(i) * c.nColumns + j], GetPagePixel(c.nTop + i, c.nLeft + j))
+                    << "rect from " << c.nTop << "/" << c.nLeft << ", pixel " << i << "/" << j;
+    }
 }
 
 TEST_F(PageBitmap, BitmapBlocksOfTheirOwn)

@@ -91,6 +91,49 @@ TEST_F(ProfileSmoothingTest, ShortArraysStayInsideTheirBounds)
     EXPECT_THROW(SmoothProfile(values.data(), 3, 256.0), OCRException);
 }
 
+// Zero-edged smoothing of values amid long runs of zeros equals the smoothing of the same values with a
+// value at each end of the array, far enough away to leave the middle alone: the spread of every pass
+// reaches into the zeros, and large values are scaled down and back as over the whole array.
+TEST_F(ProfileSmoothingTest, ZeroEdgedValuesAmidZerosSpreadAsOverTheWholeArray)
+{
+    // No sigma below 256 spreads a value farther than this.
+    constexpr int kFar = 2100;
+    constexpr int kRoom = 2 * kFar; // zeros before the values that leave room for a value at the start
+    struct Case
+    {
+        double dSigma;
+        int nScale;
+        int nBefore; // zeros before the values
+    };
+    const Case kCases[] = {{0.5, 1, kRoom},      {2.5, 1, kRoom},  {8.0, 1, kRoom}, {8.001, 1, kRoom},
+                           {20.0, 1, kRoom},     {40.0, 1, kRoom}, {70.0, 1, kRoom}, {200.0, 1, kRoom},
+                           {12.0, 50000, kRoom}, {3.0, 1, 2},      {30.0, 1, 5},    {30.0, 40000, 0}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << "sigma " << c.dSigma << ", scale " << c.nScale << ", zeros before "
+                                        << c.nBefore);
+        std::vector<int32_t> values(static_cast<size_t>(c.nBefore), 0);
+        for (int i = 0; i < 40; ++i)
+            values.push_back(i % 7 == 3 ? 0 : ((i * 7919) % 1000 - 300) * c.nScale);
+        values.resize(values.size() + 2 * kFar + 1, 0);
+        const int n = static_cast<int>(values.size());
+        std::vector<int32_t> framed = values;
+        framed.back() = 1;
+        if (c.nBefore >= kRoom)
+            framed.front() = 1;
+        SmoothProfileZeroEdges(values.data(), n, c.dSigma);
+        SmoothProfileZeroEdges(framed.data(), n, c.dSigma);
+        const int nFrom = c.nBefore >= kRoom ? kFar : 0;
+        bool bSpread = false;
+        for (int i = nFrom; i < n - kFar; ++i) {
+            ASSERT_EQ(values[static_cast<size_t>(i)], framed[static_cast<size_t>(i)]) << i;
+            bSpread = bSpread || (i >= c.nBefore + 40 && values[static_cast<size_t>(i)] != 0);
+        }
+        EXPECT_TRUE(bSpread);
+        for (int i = n - kFar; i < n; ++i)
+            ASSERT_EQ(values[static_cast<size_t>(i)], 0) << i;
+    }
+}
+
 TEST_F(ProfileSmoothingTest, GaussianBumpAddsHalfTheKernelTimesTheAmplitude)
 {
     std::vector<int32_t> values(10, 0);

@@ -2,6 +2,7 @@
 
 #include "recognition/engine/AnalysisPage.h"
 #include "recognition/engine/core/EngineChecks.h"
+#include "recognition/engine/staff/StaveLineFlags.h"
 
 #include <cstring>
 #include <random>
@@ -100,6 +101,50 @@ TEST_F(VerticalRunsTest, TableMatchesTheColumnWalkOnANoisyPage)
     }
     EXPECT_EQ(TableRuns(), walked);
     EXPECT_EQ(CollectVerticalRuns(nullptr), GetVerticalRunCount());
+}
+
+TEST_F(VerticalRunsTest, StaveLineFlagsFollowTheStaffWhoseBandHoldsEachRun)
+{
+    // Staffs of spacing 10 (bands reach half a space beyond the outer lines), in page order with bands that
+    // touch, then out of page order, then overlapping; specks everywhere so that runs start, end and lie in
+    // lines, between staffs and off every band.
+    struct Case
+    {
+        const char* name;
+        std::vector<int> topLines;
+    };
+    const Case cases[] = {
+        {"in page order, bands touching", {20, 70, 120, 200}},
+        {"out of page order", {120, 20, 200, 70}},
+        {"overlapping bands", {20, 60, 150}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetAnalysis();
+        MakePage(150, 260);
+        for (int nTop : c.topLines)
+            AddStaff(nTop, 10, 5, 145, 0);
+        std::mt19937 random(63);
+        for (int r = 1; r < 259; ++r)
+            for (int x = 1; x < 149; ++x)
+                if (random() % 4 == 0)
+                    SetBlack(r, x);
+        ASSERT_EQ(ScanVerticalRuns(), nullptr);
+        MarkRunsOnStaveLines();
+        int nOnLines = 0;
+        for (int i = 0; i < GetVerticalRunCount(); ++i) {
+            const VertRun* pRun = GetVerticalRun(i);
+            int s = -1, k = -1;
+            FindRunStaffLine(pRun, &s, &k);
+            const STAFF* pStaff = &gpstStaff[s];
+            const int y = pStaff->pnLineY[k][pRun->X];
+            ASSERT_EQ(IsRunPartOfStaveLine(i), RunIsOnLine(pRun, y, pStaff, 0)) << "run " << i;
+            ASSERT_EQ(IsRunStartsInStaveLine(i), RunStartsInLine(pRun, y, pStaff, 0)) << "run " << i;
+            ASSERT_EQ(GetVerticalRun(i)->EndsInStaveLineFlag != 0, RunEndsInLine(pRun, y, pStaff, 0)) << "run " << i;
+            nOnLines += IsRunPartOfStaveLine(i);
+        }
+        EXPECT_GT(nOnLines, 100);
+    }
 }
 
 TEST_F(VerticalRunsTest, FlagsAndIndexChecks)

@@ -81,6 +81,7 @@ TEST_F(BeamEdgeCountTest, CountsWhatEveryPairOfEndRowsCountsColumnByColumn)
         {40, 95, 50, 97, 3, 3},   // within one word
         {32, 85, 96, 90, 1, 0},   // on word boundaries, one pair of rows
         {63, 100, 65, 100, 2, 2}, // two columns astride a boundary
+        {10, 124, 290, 70, 1, 1}, // a row change every few columns: more spans than one batch of counts
     };
     for (int nSpacing : {20, 27, 46}) {
         gnPageStaffSpacing = nSpacing << 10;

@@ -127,8 +127,9 @@ TEST_F(Linking, AFlatKeyLinksToAnAltoAndATenorClef)
         int nKey = AddFoundSymbol(100, nKeyRow - 15, 110, nKeyRow + 16, c.nKind, 100, nKeyRow);
         LinkVerdict v = JudgeKeySigClef(nKey, nClef);
         EXPECT_EQ(v.nRoleA != 0, c.bLinked != 0) << c.nClefStep << " " << c.nKeyStep;
-        if (c.bLinked)
+        if (c.bLinked) {
             EXPECT_EQ(v.nCost, 400);
+        }
     }
 }
 
@@ -192,6 +193,43 @@ TEST_F(Linking, TheLessProbableOfTwoConflictingReadingsIsDeleted)
     EXPECT_EQ(GetLinkCount(FindDistinctObject(6, 0)), 0);
 }
 
+TEST_F(Linking, AHeadLosingOnlyToAHeadRemovedInTheSameRoundStays)
+{
+    // A stem with heads at both ends, which exclude each other (as heads of two voices sharing a stem do):
+    // the top head loses to the likelier foot head; the weaker foot head loses to the top head, by a
+    // smaller margin. Deleting both would leave the foot head alone only by luck of the order.
+    int nBar = AddBar(224, 100, 190);
+    gColBars.pstColBar[nBar].nMaxGap = 50;
+    auto addHead = [](int nRow, int nStep, int nCost) {
+        int i = AddHead(200, nRow, nStep);
+        gNoteHeads.pstNote[i].nValidity = nCost;
+        return i;
+    };
+    int nTop = addHead(100, -4, 2000);
+    int nFoot = addHead(190, 5, 0);
+    int nWeak = addHead(190, 5, 2550);
+    LinkObjects(2, nTop, 6, 1, nBar, 9, 100);
+    LinkObjects(2, nFoot, 6, 1, nBar, 10, 100);
+    LinkObjects(2, nWeak, 6, 1, nBar, 10, 100);
+    auto logit = [](int nHead) {
+        const double p = GetObjectProbability(2, nHead);
+        return std::log(p / (1 - p));
+    };
+    // Both conflicts are settled in one round (the smaller margin is within a tenth of the larger).
+    const double dTopLoses = logit(nFoot) - logit(nTop);
+    const double dWeakLoses = logit(nTop) - logit(nWeak);
+    ASSERT_GT(dWeakLoses, 0);
+    ASSERT_LT(dWeakLoses, dTopLoses);
+    ASSERT_GE(dWeakLoses, 0.9 * dTopLoses - 0.1);
+    ResolveConflicts(0);
+    auto alive = [](int nType, int nIndex) {
+        return gDistinct.pstDistincpt[FindDistinctObject(nType, nIndex)].nDeleted == 0;
+    };
+    EXPECT_FALSE(alive(2, nTop));
+    EXPECT_TRUE(alive(2, nFoot));
+    EXPECT_TRUE(alive(2, nWeak)) << "its only rival is gone";
+}
+
 TEST_F(Linking, PruningRemovesWhatLacksItsPartner)
 {
     int nStemless = AddHead(100, 150, 0, 0); // a black head with no stem
@@ -251,13 +289,23 @@ TEST_F(Linking, ALineTwoVoicesShareIsKeptAndSplitBetweenThem)
     LinkObjects(2, nLower, 4, 1, nBar, 11, 300);
     EXPECT_EQ(TwoVoiceSplitRow(nBar), 150);
 
-    // Lines that are no such pair of stems, each with a left head above a right head.
+    // Voices a second apart share the line too: one chord's second has its upper head on the
+    // right, so a right head one step below a left one belongs to the other voice.
+    int nSecondBar = AddBar(400, 60, 240);
+    int nSecondUpper = AddHead(376, 150, 0, 0);
+    int nSecondLower = AddHead(400, 160, 1, 1);
+    LinkObjects(2, nSecondUpper, 6, 1, nSecondBar, 11, 300);
+    LinkObjects(2, nSecondLower, 4, 1, nSecondBar, 11, 300);
+    EXPECT_EQ(TwoVoiceSplitRow(nSecondBar), 155);
+
+    // Lines that are no such pair of stems.
     struct Case
     {
         const char* pszWhat;
         int nTop, nBottom, nLeftRow, nRightRow, nLeftBarRole;
     };
-    const Case cases[] = {{"a second across one stem", 60, 240, 150, 160, 11},
+    const Case cases[] = {{"one chord's second across its stem", 60, 240, 160, 150, 11},
+                          {"two heads on one row", 60, 240, 150, 150, 11},
                           {"the left head below the right one", 60, 240, 170, 130, 11},
                           {"no stem's length above the upper head", 110, 240, 130, 170, 11},
                           {"no stem's length below the lower head", 60, 190, 130, 170, 11},
@@ -270,7 +318,7 @@ TEST_F(Linking, ALineTwoVoicesShareIsKeptAndSplitBetweenThem)
         LinkObjects(2, nLeft, 6, 1, nCaseBar, c.nLeftBarRole, 300);
         LinkObjects(2, nRight, 4, 1, nCaseBar, 11, 300);
         EXPECT_EQ(TwoVoiceSplitRow(nCaseBar), -1) << c.pszWhat;
-        nColumn += 80;
+        nColumn += 60;
     }
 
     auto alive = [](int nType, int nIndex) {
@@ -294,6 +342,8 @@ TEST_F(Linking, ALineTwoVoicesShareIsKeptAndSplitBetweenThem)
     EXPECT_EQ(y, 130) << "the up-stem ends at its head";
     GetColBarTop(nBefore + 1, &x, &y);
     EXPECT_EQ(y, 170) << "the down-stem starts at its head";
+    EXPECT_EQ(GetNoteStem(nSecondUpper, true), nBefore + 2) << "voices a second apart get a stem each";
+    EXPECT_EQ(GetNoteStem(nSecondLower, false), nBefore + 3);
 }
 
 } // namespace

@@ -51,19 +51,7 @@ protected:
         }
         canvas.FillRect(200, 800, 282, 803);
         canvas.FillRect(200, 1296, 282, 1300);
-        const QImage& image = canvas.Image();
-        auto* pImage = new CxImage;
-        pImage->Create(nWidth, nHeight, 1);
-        pImage->SetPaletteColor(0, 0, 0, 0);
-        pImage->SetPaletteColor(1, 255, 255, 255);
-        for (int y = 0; y < nHeight; ++y) {
-            uint8_t* pRow = pImage->GetBits(nHeight - 1 - y);
-            std::memset(pRow, 0xFF, static_cast<size_t>(pImage->GetEffWidth()));
-            for (int x = 0; x < nWidth; ++x)
-                if (qGray(image.pixel(x, y)) < 128)
-                    pRow[x >> 3] = static_cast<uint8_t>(pRow[x >> 3] & ~(0x80u >> (x & 7)));
-        }
-        return pImage;
+        return PageImageOf(canvas.Image());
     }
 
     std::vector<std::vector<uint8_t>> m_templates;
@@ -185,18 +173,7 @@ TEST_F(ScalePage, AScaleInFourFourOnATrebleStaffGivesItsClefTimeAndBars)
     }
     canvas.FillRect(200, 790, 282, 793);
     canvas.FillRect(200, 1296, 282, 1300);
-    const QImage& image = canvas.Image();
-    auto* pImage = new CxImage;
-    pImage->Create(nWidth, nHeight, 1);
-    pImage->SetPaletteColor(0, 0, 0, 0);
-    pImage->SetPaletteColor(1, 255, 255, 255);
-    for (int y = 0; y < nHeight; ++y) {
-        uint8_t* pRow = pImage->GetBits(nHeight - 1 - y);
-        std::memset(pRow, 0xFF, static_cast<size_t>(pImage->GetEffWidth()));
-        for (int x = 0; x < nWidth; ++x)
-            if (qGray(image.pixel(x, y)) < 128)
-                pRow[x >> 3] = static_cast<uint8_t>(pRow[x >> 3] & ~(0x80u >> (x & 7)));
-    }
+    CxImage* pImage = PageImageOf(canvas.Image());
     gPageWorkImage = pImage;
     gPageWorkImageCopy = new CxImage(*pImage);
     ASSERT_EQ(RunRecognitionEngine(), 1) << (GetLastEngineResult() ? GetLastEngineResult() : "");

@@ -170,4 +170,33 @@ TEST_F(BarLinesTest, InkAtTheLeftBorderDoesNotEndThePage)
     EXPECT_NO_THROW(FindBarlines());
 }
 
+// A one-line staff's bar lines reach a staff space above and below its line, not the four spaces of a
+// five-line staff, nor the lines the staff's table keeps close around the line. A stem standing on a head
+// on the line reaches out on one side only, a sign's stroke (a natural's) runs on past both ends: neither is
+// a bar line.
+TEST_F(BarLinesTest, BarLinesOfAOneLineStaffSpanASpaceAboveAndBelowTheLine)
+{
+    MakePage(400, 200);
+    // The printed line (line 2) on rows 100-101, the table's other lines twice its thickness apart around it,
+    // as the staff search keeps them; the staff space is 10.
+    const int s = AddStaff(80, 10, 30, 370, 0, 2, false);
+    gpstStaff[s].bOneLine = 1;
+    for (int k = 0; k < 5; ++k)
+        for (int x = 0; x < gnPageWidth; ++x)
+            gpstStaff[s].pnLineY[k][x] = (2 * (100 + 4 * (k - 2)) + 1) * 512;
+    FillRect(100, 30, 102, 370);
+    FillRect(91, 120, 111, 123); // bar lines from a space above the line to a space below
+    FillRect(91, 250, 111, 253);
+    FillRect(96, 180, 105, 192); // a head on the line, its stem up three and a half spaces
+    FillRect(66, 190, 100, 192);
+    FillRect(84, 300, 116, 302); // a natural's strokes, a space and a half above and below the line
+    FillRect(86, 308, 118, 310);
+    FillRect(94, 300, 98, 310);
+    FillRect(103, 300, 107, 310);
+    ASSERT_EQ(FindBarlines(), 0);
+    EXPECT_EQ(Bars(), (std::vector<BarTuple>{{0, 120, 123, 0, 0}, {0, 250, 253, 0, 0}}));
+    EXPECT_EQ(GetBarlineTop(0).y, 91);
+    EXPECT_EQ(GetBarlineBottom(0).y, 111);
+}
+
 } // namespace

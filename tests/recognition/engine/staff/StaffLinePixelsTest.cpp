@@ -6,6 +6,7 @@
 #include "recognition/engine/core/EngineChecks.h"
 #include "recognition/engine/staff/BlackLineLinks.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -72,6 +73,23 @@ TEST_F(StaffLinePixelsTest, LinesAreWhiteExceptWhereAStemOrHeadCrossesThem)
     EXPECT_EQ(gstLinePixelMap.pBytes, nullptr) << "the map is freed after the stage";
 }
 
+// A staff from edge to edge with its top line on the second row, and a stem down the first columns through
+// the four lower lines: the votes near the edges read only the page's own pixels.
+TEST_F(StaffLinePixelsTest, LinesAreWhitenedUpToThePageEdges)
+{
+    MakePage(120, 100);
+    FillRect(10, 0, 100, 3);
+    std::vector<uint8_t> expected = Snapshot();
+    ResetAnalysis();
+    gnAvgLinkHeight = 2 << 10;
+
+    MakePage(120, 100);
+    AddStaff(1, 20, 0, 120, 0);
+    FillRect(10, 0, 100, 3);
+    ASSERT_EQ(WhitenSymbolPoints(), 0);
+    EXPECT_EQ(Snapshot(), expected);
+}
+
 TEST_F(StaffLinePixelsTest, APageWithoutStavesIsLeftAlone)
 {
     MakePage(200, 100);
@@ -105,6 +123,70 @@ TEST_F(StaffLinePixelsTest, StrokeScoresGrowWithTheRunThroughThePixel)
     // Beside the stroke, direction 1 looks up the column to the left, which is the stroke's.
     EXPECT_EQ(MeasureStrokeThrough(50, 62, 0, 3), 2);
     EXPECT_GT(MeasureStrokeThrough(50, 62, 1, 3), 2);
+}
+
+TEST_F(StaffLinePixelsTest, StrokesEndAtThePageEdges)
+{
+    MakePage(100, 100);
+    FillRect(0, 80, 100, 82); // a stroke from the top row to the bottom one
+    struct Case
+    {
+        int nRow, nColumn, nDirection, nScore;
+    };
+    // Radius 3. One black row before the edge scores 12 that way, three 28: RoundDiv(12 * 28, 32) = 11.
+    const Case cases[] = {
+        {1, 80, 0, 11}, {98, 81, 0, 11}, {0, 80, 0, 4}, {99, 80, 0, 4}, // no row beyond the edge: 4 and 28
+        {50, 80, 0, 25}, {50, 99, 1, 1}, // from the last column, direction 1 looks down the column past the page
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MeasureStrokeThrough(c.nRow, c.nColumn, c.nDirection, 3), c.nScore)
+            << c.nRow << "/" << c.nColumn << " direction " << c.nDirection;
+}
+
+// On speckled staves, through the page's edges, each line pixel's score is its best stroke of the three
+// directions, and every black pixel of a line is scored.
+TEST_F(StaffLinePixelsTest, EachLinePixelScoresItsBestStroke)
+{
+    struct Case
+    {
+        int nTopLine, nSpacing, nThickness, nRadius; // the radius the staff's spacing and thickness spread give
+    };
+    const Case kCases[] = {{20, 20, 2, 3}, {1, 20, 3, 3}, {12, 40, 4, 5}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << "top line " << c.nTopLine << ", spacing " << c.nSpacing);
+        ResetAnalysis();
+        const int nWidth = 150;
+        const int nHeight = c.nTopLine + 4 * c.nSpacing + c.nThickness + 2;
+        MakePage(nWidth, nHeight);
+        AddStaff(c.nTopLine, c.nSpacing, 0, nWidth, 0, c.nThickness);
+        unsigned nSeed = 12345;
+        for (int r = 0; r < nHeight; ++r)
+            for (int x = 0; x < nWidth; ++x) {
+                nSeed = nSeed * 1103515245u + 12345u;
+                if ((nSeed >> 16) % 100 < 35 || x % 37 == 5 || (x % 29 == 3 && r % 11 < 8))
+                    SetBlack(r, x);
+            }
+        MakeLinePixelMap();
+        ScoreStaffLinePixels();
+        int nScored = 0;
+        for (int r = 0; r < nHeight; ++r)
+            for (int x = 0; x < nWidth; ++x) {
+                const int nByte = gstLinePixelMap.ppRows[r][x];
+                const bool bOnLine = (r - c.nTopLine) % c.nSpacing < c.nThickness && r >= c.nTopLine;
+                if (bOnLine) {
+                    ASSERT_LT(nByte, 64) << "row " << r << " column " << x;
+                }
+                if (nByte >= 64)
+                    continue;
+                int nBest = 0;
+                for (int d : {0, 1, -1})
+                    nBest = std::max(nBest, MeasureStrokeThrough(r, x, d, c.nRadius));
+                ASSERT_EQ(nByte, nBest) << "row " << r << " column " << x;
+                ++nScored;
+            }
+        EXPECT_GT(nScored, 5 * nWidth * c.nThickness);
+        FreeLinePixelMap();
+    }
 }
 
 } // namespace

@@ -283,4 +283,37 @@ TEST_F(StaffSearch, RunsOnStaffLinesAreFlaggedAfterTheSearch)
     EXPECT_FALSE(IsRunPartOfStaveLine(nBar));
 }
 
+TEST_F(StaffSearch, APageOfOneLineStavesUnderBeamsIsNotReduced)
+{
+    // Three one-line staves (space 30, lines 3 px) with bar lines a space above and below the line and,
+    // over each, a beam half a space thick three and a half spaces up, its stems down to the line. Every
+    // column crosses a beam and a line at one distance, but no column crosses lines at equal gaps: there
+    // is no staff space of more than 40 pixels to shrink the page for.
+    const int nSpace = 30;
+    DrawnPage page(3000, 2000);
+    const int x0 = 300, x1 = 2700;
+    std::vector<double> rows;
+    for (int s = 0; s < 3; ++s) {
+        double y = 400 + 550 * s;
+        rows.push_back(y + 1.5);
+        page.HorizontalLine(y, x0, x1, 3);
+        for (int x = x0; x < x1; x += (x1 - x0) / 4) {
+            int nBar = std::min(x, x1 - 4);
+            page.FillRect(static_cast<int>(y) - nSpace, nBar, static_cast<int>(y) + 3 + nSpace, nBar + 4);
+        }
+        const int nBeam = static_cast<int>(y - 3.5 * nSpace);
+        page.FillRect(nBeam, x0 + 60, nBeam + nSpace / 2, x1 - 60);
+        for (int x = x0 + 60; x < x1 - 60; x += 2 * nSpace)
+            page.FillRect(nBeam, x, static_cast<int>(y), x + 3);
+    }
+    ASSERT_EQ(Run(page), nullptr);
+    EXPECT_EQ(GetPageReduction(), 1);
+    ASSERT_EQ(GetStaffCount(), 3);
+    for (int s = 0; s < 3; ++s) {
+        EXPECT_TRUE(gpstStaff[s].bOneLine) << s;
+        EXPECT_NEAR(GetStaffLineYFix(s, 2, 1500) / 1024.0, rows[static_cast<size_t>(s)], 1.0) << s;
+        EXPECT_NEAR(gpstStaff[s].nSpacing / 1024.0, nSpace, 1.0) << s;
+    }
+}
+
 } // namespace

@@ -1,63 +1,18 @@
 // A sign that a slur or tie touches: the curve's end joined to it is cut off and the sign read alone, in
 // its own box.
 
-#include "recognition/engine/AnalysisPage.h"
+#include "SharpPageKit.h"
 
 #include "recognition/engine/symbols/CurveTouchedSigns.h"
-
-#include "recognition/engine/EngineModel.h"
-#include "recognition/engine/ModelWriter.h"
-#include "recognition/engine/TemplateFeatures.h"
-#include "recognition/engine/core/EngineTables.h"
-#include "recognition/engine/core/SymbolTemplates.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
-using namespace analysistest;
+using namespace sharppage;
 
 namespace {
-
-struct Image
-{
-    int w = 0;
-    int h = 0;
-    std::vector<uint8_t> ink;
-    Image(int nWidth, int nHeight) : w(nWidth), h(nHeight), ink(static_cast<size_t>(nWidth) * nHeight, 0) {}
-    void Set(int x, int y)
-    {
-        if (x >= 0 && y >= 0 && x < w && y < h)
-            ink[static_cast<size_t>(y) * w + x] = 1;
-    }
-};
-
-// A sharp of staff space sp with its box's top left corner at (x0, y0): two stems, three spaces tall, and
-// two bars rising to the right, each about half a space thick.
-void DrawSharp(Image* pImage, int x0, int y0, int sp)
-{
-    const int w = sp;
-    const int h = 3 * sp;
-    const int nStem = std::max(2, sp / 10);
-    for (int y = 0; y < h; ++y) {
-        for (int d = 0; d < nStem; ++d) {
-            if (y >= sp / 4)
-                pImage->Set(x0 + w / 4 + d, y0 + y); // the left stem starts lower
-            if (y < h - sp / 4)
-                pImage->Set(x0 + 3 * w / 4 - nStem + d + 1, y0 + y);
-        }
-    }
-    const int nBar = std::max(3, sp * 45 / 100);
-    for (int bar = 0; bar < 2; ++bar) {
-        const int nCentre = y0 + h / 2 + (bar == 0 ? -sp / 2 : sp / 2);
-        for (int x = 0; x < w; ++x) {
-            const int nTop = nCentre - nBar / 2 - (x - w / 2) * 3 / 10; // rising to the right
-            for (int y = nTop; y < nTop + nBar; ++y)
-                pImage->Set(x0 + x, y);
-        }
-    }
-}
 
 // A slur's stroke, nThick rows thick, along a flat arc from (xa, ya) to (xb, yb) that bows up by nBow.
 void DrawCurve(Image* pImage, int xa, int ya, int xb, int yb, int nBow, int nThick)
@@ -70,61 +25,8 @@ void DrawCurve(Image* pImage, int xa, int ya, int xb, int yb, int nBow, int nThi
     }
 }
 
-// A symbol template of a code whose feature bytes are the given ones at weight 64, for any size.
-std::vector<uint8_t> TemplateOf(int nCode, const uint8_t* pFeatures)
+class CurveTouchedSigns : public SharpPageTest
 {
-    std::vector<uint8_t> record(kSymbolTemplateBytes, 0);
-    const int32_t code = nCode, largest = kTemplateSizeLimitMax;
-    std::memcpy(record.data() + 40, &code, 4);
-    std::memcpy(record.data() + 248, &largest, 4);
-    std::memcpy(record.data() + 256, &largest, 4);
-    for (int i = 0; i < kSymbolFeatureBytes; ++i) {
-        record[static_cast<size_t>(56 + 2 * i)] = pFeatures[i];
-        record[static_cast<size_t>(57 + 2 * i)] = 64;
-    }
-    return record;
-}
-
-constexpr int kSpace[2] = {20, 14};
-
-class CurveTouchedSigns : public AnalysisTest
-{
-protected:
-    // Two staves: space 20 px (a 300 dpi page) with its top line at row 100, and space 14 px (the same
-    // page at 200 dpi) with its top line at row 300.
-    void SetUp() override
-    {
-        AnalysisTest::SetUp();
-        MakePage(600, 500);
-        AddStaff(100, kSpace[0], 50, 550, 0, 2, false);
-        AddStaff(300, kSpace[1], 50, 550, 1, 2, false);
-        PrepareSymbolFeatureTables();
-    }
-
-    void TearDown() override
-    {
-        FreeSymbolTemplates();
-        FreeOcrModel();
-        AnalysisTest::TearDown();
-    }
-
-    // The model knows the plain sharp at both spaces, by one template each.
-    void LoadSharpTemplates()
-    {
-        ModelWriter writer;
-        for (int s = 0; s < 2; ++s) {
-            const int sp = kSpace[s];
-            Image sharp(sp, 3 * sp + 2);
-            DrawSharp(&sharp, 0, 1, sp);
-            uint8_t features[kSymbolFeatureBytes];
-            MakeSymbolFeatures(features, sharp.ink.data(), sharp.w, sharp.h, GetStaffLineSpacing(s));
-            writer.AddSymbolTemplate(TemplateOf(46, features).data());
-        }
-        std::vector<uint8_t> model;
-        ASSERT_TRUE(writer.Build(&model));
-        ASSERT_TRUE(SetOcrModelData(model.data(), static_cast<int>(model.size())));
-        LoadSymbolTemplates();
-    }
 };
 
 TEST_F(CurveTouchedSigns, ASharpJoinedToASlurReadsAsTheSharpInItsOwnBox)
@@ -230,6 +132,70 @@ TEST_F(CurveTouchedSigns, ASharpTouchingALedgerLineReadsAsTheSharp)
         EXPECT_LE(std::abs(box.nLeft - (rect.nLeft + x0)), 1) << c.staff << c.left;
         EXPECT_LE(std::abs(box.nRight - (rect.nLeft + x0 + sp)), 1) << c.staff << c.left;
         EXPECT_LE(std::abs(nAnchor - (rect.nTop + 1 + 3 * sp / 2)), sp / 4) << c.staff << c.left;
+    }
+}
+
+TEST_F(CurveTouchedSigns, ASharpOnALongSlurIsCutFreeOfIt)
+{
+    // A slur many spaces long, too wide for the symbol search, runs under a chord's sharp and touches its
+    // stem's foot (or over it, touching its top): the sharp must come out of the slur's piece on its own.
+    LoadSharpTemplates();
+    struct Case
+    {
+        int staff;
+        int nSignAt; // the sharp's left edge, in spaces from the piece's left
+        bool sign;   // the sharp is drawn
+        bool under;  // the slur touches the left stem's foot, else the right stem's top
+        bool words;  // a row of letter strokes, thick and tall, lies along the slur's left part
+        int nWidth;  // the piece's width in spaces
+        bool read;   // one sharp is cut free
+    };
+    const Case cases[] = {
+        {0, 11, true, true, false, 14, true},   // near the slur's end, as a chord's lowest sign
+        {1, 11, true, true, false, 14, true},   // the same at 200 dpi proportions
+        {0, 6, true, false, false, 14, true},   // in the middle, the slur passing over
+        {0, 11, false, true, false, 14, false}, // the slur alone holds no sign
+        {0, 11, true, true, true, 14, false},   // ink tall all along is no curve: nothing is cut from it
+        {0, 2, true, true, false, 5, false},    // narrow enough for the search, which reads it as it is
+    };
+    for (const Case& c : cases) {
+        const int sp = kSpace[c.staff];
+        const int nThick = std::max(2, sp / 6);
+        const int w = c.nWidth * sp;
+        Image image(w, 6 * sp);
+        const int x0 = c.nSignAt * sp;
+        const int y0 = sp;
+        if (c.sign)
+            DrawSharp(&image, x0, y0, sp);
+        const int xTouch = c.under ? x0 + sp / 4 : x0 + 3 * sp / 4;
+        const int yTouch = c.under ? y0 + 3 * sp - 1 : y0 + sp / 4;
+        DrawCurve(&image, 0, y0 + 2 * sp, xTouch, yTouch, c.under ? -sp / 2 : sp / 2, nThick);
+        DrawCurve(&image, xTouch, yTouch, w - 1, y0 + 2 * sp + sp / 2, 0, nThick);
+        if (c.words) {
+            for (int x = 0; x < x0 - sp; x += sp / 2)
+                for (int d = 0; d < sp / 3; ++d)
+                    for (int y = y0; y < y0 + 2 * sp; ++y)
+                        image.Set(x + d, y);
+        }
+        const int nTop = GetStaffMiddleLineY(c.staff, 300) - 3 * sp;
+        const SymbolImageRect rect{200, nTop, 200 + w, nTop + image.h};
+        const std::vector<CutFreeSign> signs = CutSignsFromLongCurve(image.ink.data(), rect);
+        ASSERT_EQ(signs.size(), c.read ? 1u : 0u) << c.staff << c.nSignAt << c.sign << c.under << c.words;
+        if (!c.read)
+            continue;
+        const CutFreeSign& sign = signs[0];
+        // The box is the sharp's, the slur left out on both sides.
+        EXPECT_LE(std::abs(sign.box.nLeft - (rect.nLeft + x0)), 1) << c.staff << c.nSignAt;
+        EXPECT_LE(std::abs(sign.box.nRight - (rect.nLeft + x0 + sp)), 1) << c.staff << c.nSignAt;
+        EXPECT_LE(std::abs((sign.box.nTop + sign.box.nBottom) / 2 - (rect.nTop + y0 + 3 * sp / 2)), sp / 4);
+        ASSERT_EQ(sign.ink.size(), static_cast<size_t>(sign.box.nRight - sign.box.nLeft) *
+                                       (sign.box.nBottom - sign.box.nTop));
+        // The ink handed on reads as the sharp by itself.
+        SymbolCandidates readings{};
+        int nRow = 0;
+        FindSymbolCandidates(&readings, sign.ink.data(), sign.box, &nRow);
+        ASSERT_GT(readings.nCount, 0) << c.staff << c.nSignAt;
+        EXPECT_EQ(readings.anKind[0], 46) << c.staff << c.nSignAt;
     }
 }
 

@@ -1,0 +1,60 @@
+#include "BuilderFixture.h"
+
+namespace {
+
+using BarClefsTest = BuilderTest;
+
+// A treble staff whose second bar (bar line at 100, the next at 200) holds a bass clef printed close after its
+// bar line (8 staff heights are 48 engine units), then a third bar with no clef of its own. Where the clef
+// stands among the second bar's notes decides whether it is the bar's own clef or a change inside it.
+TEST_F(BarClefsTest, AClefCloseAfterABarLineOpensTheBarOnlyWithNoNoteBeforeIt)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<SEMMsg> secondBar;
+        int secondBarClef;      // the clef the second bar opens with (1 treble, 2 bass)
+        QVector<int> secondKeys; // the middle-line notes of the second bar
+    };
+    const Case cases[] = {
+        // The bar's own clef: every note of the bar and of the bar after reads the bass clef.
+        {"own clef",
+         {semkit::Clef(110, 1), semkit::Chord(130, false, 2, {0}), semkit::Chord(170, false, 2, {0}),
+          semkit::Barline(200)},
+         2,
+         {50, 50}},
+        // A short bar: the clef stands as close to the bar line, but after the bar's first note, which
+        // keeps the treble clef.
+        {"change after a note",
+         {semkit::Chord(108, false, 2, {0}), semkit::Clef(135, 1), semkit::Chord(160, false, 2, {0}),
+          semkit::Barline(200)},
+         1,
+         {71, 50}},
+    };
+    for (const Case& c : cases) {
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        const int system = tree.AddSystem(100, 40, 400, 64);
+        tree.AddStaff(system, 100, kStaffSize);
+        tree.AddBar(system, 0, {semkit::Clef(2, 0), semkit::Chord(50, false, 2, {0}), semkit::Barline(100)});
+        tree.AddBar(system, 0, c.secondBar);
+        tree.AddBar(system, 0, {semkit::Chord(240, false, 2, {0}), semkit::Barline(300)});
+        Build(tree);
+        auto keys = [this](int bar) {
+            QVector<int> result;
+            for (CScBaseNote* note : Notes(Bar(0, bar)))
+                if (auto* stem = qobject_cast<CScStem*>(note))
+                    result.append(stem->GetNoteHead(0)->GetMIDIKey());
+            return result;
+        };
+        EXPECT_EQ(Bar(0, 0)->GetClefType(), 1) << c.name;
+        EXPECT_EQ(keys(0), QVector<int>({71})) << c.name;
+        EXPECT_EQ(Bar(0, 1)->GetClefType(), c.secondBarClef) << c.name;
+        EXPECT_EQ(keys(1), c.secondKeys) << c.name;
+        // Either way the bass clef is in force from the change on, into the next bar.
+        EXPECT_EQ(Bar(0, 2)->GetClefType(), 2) << c.name;
+        EXPECT_EQ(keys(2), QVector<int>({50})) << c.name;
+    }
+}
+
+} // namespace
