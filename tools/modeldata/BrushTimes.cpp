@@ -3,6 +3,8 @@
 #include "SampleHandGlyphs.h"
 #include "SampleRandom.h"
 
+#include "recognition/builder/BrushTimeShape.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QPainterPathStroker>
@@ -69,13 +71,6 @@ QPainterPath Filled(const QPainterPath& path)
     return out;
 }
 
-brushmark::Nearest NearestOf(const QVector<BrushMarks::Template>& templates, const brushmark::Shape& shape)
-{
-    return brushmark::NearestOf(
-        templates.size(), [&](int i) { return brushmark::Distance(templates[i].shape, shape); },
-        [&](int i, int j) { return templates[i].word == templates[j].word; });
-}
-
 } // namespace
 
 namespace BrushTimes {
@@ -90,36 +85,48 @@ QPainterPath Drawn(const QString& kind, double dSpace, uint64_t nSeed)
 {
     SampleRandom random(nSeed);
     const double s = dSpace;
+    // A cut sign is told from other ink by its stroke, so its C may take every brush's shape. A plain C is
+    // told by its shape alone: one as even as a round brush writes it is a slur's end, and its hands keep to
+    // the C shaded on its back, which no slur is.
+    const bool bCut = kind == QLatin1String("cut");
     // The C fills the staff's two middle spaces or a little less or more; its breadth and how far its ends
     // reach round vary most between hands.
     const double ry = random.Uniform(0.8, 1.25) * s;
-    const double rx = ry * random.Uniform(0.7, 1.05);
-    const double a0 = -random.Uniform(0.15, 0.4) * kPi; // the upper end, right of the top
-    const double a1 = random.Uniform(0.15, 0.4) * kPi;  // the lower end
-    const double heavy = random.Uniform(0.3, 0.6) * s;
+    const double rx = ry * (bCut ? random.Uniform(0.6, 1.05) : random.Uniform(0.7, 1.05));
+    // The upper end, at the top or right of it, and the lower end, which may curl up as far as the middle.
+    const double a0 = -(bCut ? random.Uniform(0.15, 0.5) : random.Uniform(0.15, 0.4)) * kPi;
+    const double a1 = (bCut ? random.Uniform(0.05, 0.4) : random.Uniform(0.15, 0.4)) * kPi;
+    const double heavy = (bCut ? random.Uniform(0.25, 0.6) : random.Uniform(0.3, 0.6)) * s;
     const double thin = random.Uniform(0.08, 0.2) * s;
     const double sharp = random.Uniform(1.0, 2.5);
+    // How much of its broadest weight the brush keeps elsewhere: a pen shades the C to a hairline at its top
+    // and foot, a round brush writes it at nearly one weight all round, its ends as blunt as its back.
+    const double even = !bCut ? 0.0 : random.Chance(0.5) ? random.Uniform(0.0, 0.3) : random.Uniform(0.5, 1.0);
+    // Where the C is broadest: on its back for a brush held upright, turned down towards its foot or up
+    // towards its head as the hand holds the brush aslant.
+    const double broad = bCut ? random.Uniform(-0.4, 0.3) * kPi : 0.0;
     // From the lower end round through the left to the upper one.
     QPainterPath c = BrushArc(rx, ry, a1, 2 * kPi + a0, [&](double a) {
-        const double left = std::max(0.0, -std::cos(a));
-        return thin + (heavy - thin) * std::pow(left, 1.0 / sharp);
+        const double back = std::max(0.0, -std::cos(a - broad));
+        return thin + (heavy - thin) * (even + (1 - even) * std::pow(back, 1.0 / sharp));
     });
-    // Many brushes end the C with a flick: its lower end runs on out to the right and up, thinning, past
-    // the C's own breadth.
+    // Many brushes end the C with a flick: its lower end runs on out to the right and up, past the C's own
+    // breadth, thinning, or as heavy as an even C's foot.
     if (random.Chance(0.5)) {
         const QPointF end(rx * std::cos(a1), ry * std::sin(a1));
         const QPointF out = end + QPointF(random.Uniform(0.4, 1.1) * s, -random.Uniform(0.2, 0.8) * s);
         const QPointF mid = (end + out) / 2 + QPointF(0, random.Uniform(0.0, 0.2) * s);
-        c.addPath(Line(end, mid, thin * 1.4, Qt::RoundCap));
-        c.addPath(Line(mid, out, thin, Qt::RoundCap));
+        const double foot = thin + (heavy - thin) * even;
+        c.addPath(Line(end, mid, std::max(thin * 1.4, foot), Qt::RoundCap));
+        c.addPath(Line(mid, out, bCut ? std::max(thin, foot * random.Uniform(0.6, 1.0)) : thin, Qt::RoundCap));
     }
-    // Some brushes start the C with a drop at its upper end.
+    // Some brushes start the C with a drop at its upper end, some with a heavy press.
     if (random.Chance(0.5)) {
-        const double r = random.Uniform(0.15, 0.3) * s;
+        const double r = (bCut ? random.Uniform(0.15, 0.45) : random.Uniform(0.15, 0.3)) * s;
         c.addEllipse(QPointF(rx * std::cos(a0), ry * std::sin(a0) + r * 0.5), r, r * 1.1);
     }
-    if (kind == QLatin1String("cut")) {
-        const double x = random.Uniform(-0.15, 0.25) * rx;
+    if (bCut) {
+        const double x = random.Uniform(-0.3, 0.25) * rx;
         const double top = -ry - random.Uniform(0.4, 1.6) * s;
         const double bottom = ry + random.Uniform(0.4, 1.6) * s;
         c.addPath(Line(QPointF(x, top), QPointF(x + random.Uniform(-0.1, 0.1) * s, bottom),
@@ -214,7 +221,7 @@ QPainterPath Nothing(int nWhich, double dSpace, uint64_t nSeed)
     }
 }
 
-bool ShapeOfPath(const QPainterPath& path, brushmark::Shape* pShape)
+bool ShapesOfPath(const QPainterPath& path, brushmark::Shape* pWhole, brushmark::Shape* pCut, bool* pHasCut)
 {
     const QRectF box = path.boundingRect();
     if (box.isEmpty())
@@ -231,38 +238,55 @@ bool ShapeOfPath(const QPainterPath& path, brushmark::Shape* pShape)
         filled.setFillRule(Qt::WindingFill);
         painter.fillPath(filled, Qt::black);
     }
-    return brushmark::ShapeOf(
-        w, h, [&](int x, int y) { return image.constScanLine(y)[x] < 128; }, pShape, false);
+    const auto ink = [&](int x, int y) { return image.constScanLine(y)[x] < 128; };
+    if (!brushmark::ShapeOf(w, h, ink, pWhole, false))
+        return false;
+    *pHasCut = brushtime::CutShapeOf(w, h, ink, pCut);
+    return true;
 }
 
 TemplateSet Make(int nPerKind, uint64_t nSeed)
 {
     TemplateSet set;
     const QVector<QString>& kinds = Kinds();
+    // A common C is kept whole, a cut C by its C's rows, as the builder reads each. A cut drawing whose stroke
+    // does not run out of its C makes no template.
     for (int k = 0; k < kinds.size(); ++k) {
         for (int i = 0; i < nPerKind; ++i) {
-            brushmark::Shape shape;
+            brushmark::Shape whole, cut;
+            bool bCut = false;
             const uint64_t seed = SampleRandom::Derive(SampleRandom::Derive(nSeed, k), i);
-            if (ShapeOfPath(Drawn(kinds[k], SpaceOf(i), seed), &shape))
-                set.templates.append({kinds[k], shape});
+            if (!ShapesOfPath(Drawn(kinds[k], SpaceOf(i), seed), &whole, &cut, &bCut) || (k == 1 && !bCut))
+                continue;
+            set.templates.append({kinds[k], k == 1 ? cut : whole});
         }
     }
+    const auto read = [&](const QPainterPath& drawn, brushtime::Reading* pReading) {
+        brushmark::Shape whole, cut;
+        bool bCut = false;
+        if (!ShapesOfPath(drawn, &whole, &cut, &bCut))
+            return false;
+        *pReading = brushtime::Nearest(
+            whole, bCut ? &cut : nullptr, set.templates.size(),
+            [&](int i) { return static_cast<int>(kinds.indexOf(set.templates[i].word)); },
+            [&](int i) { return set.templates[i].shape; });
+        return pReading->nKind >= 0;
+    };
     // Each sign's limit: the distance within which 98 in 100 of its signs by hands the templates never saw
-    // find a template of their own kind, clear of the other. The hands vary the cut sign's stroke more than
-    // anything of the plain C, so its signs lie farther apart and it has a limit of its own.
-    std::vector<std::pair<int, brushmark::Nearest>> checks;
+    // find a template of their own kind, clear of the other. The hands vary the cut sign more than the plain
+    // C, so its signs lie farther apart and it has a limit of its own.
+    std::vector<std::pair<int, brushtime::Reading>> checks;
     set.limits.fill(0.0, kinds.size());
     for (int k = 0; k < kinds.size(); ++k) {
         std::vector<double> own;
         for (int i = 0; i < nPerKind; ++i) {
-            brushmark::Shape shape;
             const uint64_t seed = SampleRandom::Derive(SampleRandom::Derive(nSeed ^ 0x5bd1e995ULL, k), i);
-            if (!ShapeOfPath(Drawn(kinds[k], SpaceOf(i), seed), &shape))
+            brushtime::Reading reading;
+            if (!read(Drawn(kinds[k], SpaceOf(i), seed), &reading))
                 continue;
-            const brushmark::Nearest nearest = NearestOf(set.templates, shape);
-            checks.push_back({k, nearest});
-            if (nearest.bClear && set.templates[nearest.nIndex].word == kinds[k])
-                own.push_back(nearest.dDistance);
+            checks.push_back({k, reading});
+            if (reading.bClear && reading.nKind == k)
+                own.push_back(reading.dDistance);
         }
         if (own.empty())
             return TemplateSet();
@@ -273,22 +297,19 @@ TemplateSet Make(int nPerKind, uint64_t nSeed)
     // stays below the nearest drawing of it that comes nearest that sign.
     for (int n = 0; n < NothingCount(); ++n) {
         for (int i = 0; i < nPerKind; ++i) {
-            brushmark::Shape shape;
-            if (!ShapeOfPath(Nothing(n, SpaceOf(i), SampleRandom::Derive(nSeed ^ 0xC0DEULL, n * 1000 + i)), &shape))
+            brushtime::Reading reading;
+            if (!read(Nothing(n, SpaceOf(i), SampleRandom::Derive(nSeed ^ 0xC0DEULL, n * 1000 + i)), &reading))
                 continue;
-            const brushmark::Nearest nearest = NearestOf(set.templates, shape);
-            const int k = static_cast<int>(kinds.indexOf(set.templates[nearest.nIndex].word));
-            if (nearest.dDistance <= set.limits[k])
-                set.limits[k] = 0.9 * nearest.dDistance;
+            if (reading.dDistance <= set.limits[reading.nKind])
+                set.limits[reading.nKind] = 0.9 * reading.dDistance;
         }
     }
     set.dLimit = *std::max_element(set.limits.begin(), set.limits.end());
     int nOwn = 0, nWrong = 0;
-    for (const auto& [nKind, nearest] : checks) {
-        const int k = static_cast<int>(kinds.indexOf(set.templates[nearest.nIndex].word));
-        if (!nearest.bClear || nearest.dDistance > set.limits[k])
+    for (const auto& [nKind, reading] : checks) {
+        if (!reading.bClear || reading.dDistance > set.limits[reading.nKind])
             continue;
-        if (k == nKind)
+        if (reading.nKind == nKind)
             ++nOwn;
         else
             ++nWrong;

@@ -27,8 +27,9 @@ QPainterPath Drawn(const QString& kind, double dSpace, uint64_t nSeed);
 int NothingCount();
 QPainterPath Nothing(int nWhich, double dSpace, uint64_t nSeed);
 
-// The shape of a drawing as the builder measures a sign (no stroke under letters looked for).
-bool ShapeOfPath(const QPainterPath& path, brushmark::Shape* pShape);
+// The shapes of a drawing as the builder measures a sign: whole, and within its C's rows where a stroke runs
+// out of it above and below (*pHasCut). False when the drawing holds no ink.
+bool ShapesOfPath(const QPainterPath& path, brushmark::Shape* pWhole, brushmark::Shape* pCut, bool* pHasCut);
 
 struct TemplateSet : BrushMarks::TemplateSet
 {

@@ -23,6 +23,7 @@ enum class Ink
     None,
     BrushC,
     BrushCutC,
+    EvenBrushCutC,
     HalfNote,
 };
 
@@ -42,6 +43,30 @@ QPainterPath BrushC(QPointF centre)
     QPainterPath path;
     path.addPolygon(outer + inner);
     path.closeSubpath();
+    return path;
+}
+
+// A round brush's C about the point centre: narrow, at nearly one weight all round but broadest at its foot,
+// pressed heavy where it starts at its head, its lower end curling up to the middle; a stroke runs through it
+// left of its middle and well out above and below. Shaded only on its back, such a C lay nowhere near the
+// drawn hands the reader knew.
+QPainterPath EvenBrushCutC(QPointF centre)
+{
+    const double rx = 0.7 * kSpace, ry = 1.1 * kSpace;
+    QPolygonF outer, inner;
+    for (int i = 0; i <= 48; ++i) {
+        const double a = 0.05 * kPi + 1.45 * kPi * i / 48;
+        const double w = (0.27 + 0.1 * std::max(0.0, std::sin(a))) * kSpace / 2;
+        const QPointF p = centre + QPointF(rx * std::cos(a), ry * std::sin(a));
+        const QPointF n(std::cos(a), std::sin(a));
+        outer << p + n * w;
+        inner.prepend(p - n * w);
+    }
+    QPainterPath path;
+    path.addPolygon(outer + inner);
+    path.closeSubpath();
+    path.addEllipse(centre + QPointF(0.1 * kSpace, -0.75 * kSpace), 0.4 * kSpace, 0.35 * kSpace);
+    path.addRect(QRectF(centre.x() - 0.2 * kSpace, centre.y() - 2.3 * kSpace, 0.24 * kSpace, 4.6 * kSpace));
     return path;
 }
 
@@ -68,6 +93,9 @@ SemPageServices PageWith(Ink ink, int nTop = kTop)
     case Ink::BrushCutC:
         drawn = BrushC(centre);
         drawn.addRect(QRectF(centre.x() - 0.1 * kSpace, centre.y() - 2.2 * kSpace, 0.22 * kSpace, 4.4 * kSpace));
+        break;
+    case Ink::EvenBrushCutC:
+        drawn = EvenBrushCutC(centre);
         break;
     case Ink::HalfNote: {
         // On the bottom space, its stem up: as tall as a cut C and about the staff's middle as one is.
@@ -105,7 +133,8 @@ TEST_F(BrushTimeSignsTest, ABrushCOrCutCAtTheBarsStartIsItsTime)
         int up;
     };
     const Case cases[] = {
-        {Ink::BrushC, true, 4}, {Ink::BrushCutC, true, 2}, {Ink::None, false, 4}, {Ink::HalfNote, false, 4}};
+        {Ink::BrushC, true, 4},        {Ink::BrushCutC, true, 2}, {Ink::EvenBrushCutC, true, 2},
+        {Ink::None, false, 4},         {Ink::HalfNote, false, 4}};
     for (const Case& c : cases) {
         score = std::make_unique<CScScore>();
         score->GetHeadSize()->SetPrintPaperWidth(210);
