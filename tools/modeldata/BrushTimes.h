@@ -10,7 +10,7 @@
 
 // Common-time and cut-time signs as a copyist writes them with a broad brush: a C heavy on its left and thin
 // at its ends, the cut sign with a stroke down through it. The hands differ in the C's height and breadth,
-// its weight, how far it opens, the stroke's length, weight and place. The templates the builder reads an
+// its weight and where it is broadest, how far it opens, the stroke's length, weight and place. The templates the builder reads an
 // unread sign with are measured on these drawings; nothing of them comes from a printed page.
 namespace BrushTimes {
 

@@ -48,8 +48,8 @@ QPainterPath BrushC(QPointF centre)
 
 // A round brush's C about the point centre: narrow, at nearly one weight all round but broadest at its foot,
 // pressed heavy where it starts at its head, its lower end curling up to the middle; a stroke runs through it
-// left of its middle and well out above and below. Shaded only on its back, such a C lay nowhere near the
-// drawn hands the reader knew.
+// left of its middle and well out above and below. While every drawn hand shaded its C on the back alone and
+// the sign was compared with its whole stroke, such a sign lay far from all of them.
 QPainterPath EvenBrushCutC(QPointF centre)
 {
     const double rx = 0.7 * kSpace, ry = 1.1 * kSpace;
