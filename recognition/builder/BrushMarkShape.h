@@ -57,8 +57,9 @@ template <typename InkAt> int UnderlineTop(int left, int top, int right, int bot
 }
 
 // The shape of the ink inside a w x h picture; bInk(x, y) says whether that pixel is ink. False when the
-// picture holds no ink.
-template <typename InkAt> bool ShapeOf(int w, int h, InkAt bInk, Shape* pShape)
+// picture holds no ink. bStrokeUnder looks for a stroke under letters; a sign's own curve (the foot of a
+// brush C) spans its box as such a stroke does and is no underline.
+template <typename InkAt> bool ShapeOf(int w, int h, InkAt bInk, Shape* pShape, bool bStrokeUnder = true)
 {
     int left = w, right = -1, top = h, bottom = -1;
     for (int y = 0; y < h; ++y) {
@@ -73,7 +74,7 @@ template <typename InkAt> bool ShapeOf(int w, int h, InkAt bInk, Shape* pShape)
     }
     if (right < 0)
         return false;
-    const int band = UnderlineTop(left, top, right, bottom, bInk);
+    const int band = bStrokeUnder ? UnderlineTop(left, top, right, bottom, bInk) : -1;
     pShape->bUnderlined = band > top;
     if (pShape->bUnderlined) {
         // The letters' own box above the stroke.

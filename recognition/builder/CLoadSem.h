@@ -179,6 +179,9 @@ public:
 
     // System bars.
     void SetupSystemBars(CScSystem* system, SEMSystem* pSystem);
+    // A brush C or cut C the engine left unread at the start of the staff's bar, read by its shape and set as
+    // the bar's time (CLoadSem_BrushTimes.cpp); false when none stands there.
+    bool ReadBrushTimeSign(const SEMStaff& printed, const SEMBar& engineBar, CScBar* bar);
     const QList<CScBar*>& GetWholeNoteCheckBars() const { return m_wholeNoteCheckBars; }
 
     // Bar contents.

@@ -187,6 +187,11 @@ void CLoadSem::SetupSystemBars(CScSystem* system, SEMSystem* pSystem)
                     break;
                 }
             }
+            // The page's first bar may open with a brush C the engine does not know. Later systems print a
+            // time only where it changes, and other ink there (a tie's end, a brace's) read as one would
+            // change the bars' time on a guess.
+            if (!timeSeen && F + b == 0)
+                timeSeen = ReadBrushTimeSign(printed, engineBar, bar);
             if (!timeSeen) {
                 if (CScTimeSignMsg* time = TimeSignOf(bar))
                     time->SetStyleFlag0(false);

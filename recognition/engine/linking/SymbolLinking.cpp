@@ -175,6 +175,29 @@ void MakeKeyOfAll(const int* pnMembers, int n, bool bSharps)
     }
 }
 
+// A head read inside a sign of a key that opens its staff is that sign's bowl, as round as a hollow head in a
+// brush flat: the staff's first note stands after its key, and a note's own sign stands before its head.
+void DropHeadsInsideSigns(const int* pnMembers, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        const Box sign = SymbolBox(pnMembers[i]);
+        const int nNode = FindDistinctObject(KindOf(pnMembers[i]), pnMembers[i]);
+        int anHeads[16];
+        int nHeads = 0;
+        for (int l = 0; l < GetLinkCount(nNode) && nHeads < 16; ++l) {
+            const CMPoint partner = GetDistinctKey(GetLinkedObject(nNode, l));
+            if (partner.y() != 2)
+                continue;
+            const int h = partner.x();
+            const int cx = (GetNoteLeft(h) + GetNoteRight(h)) / 2, cy = GetNoteRow(h);
+            if (cx > sign.l && cx < sign.r && cy > sign.t && cy < sign.b)
+                anHeads[nHeads++] = h;
+        }
+        for (int k = 0; k < nHeads; ++k)
+            DeleteDistinctObject(2, anHeads[k], true);
+    }
+}
+
 void KeyClusterStep(BLLINK* pNode)
 {
     int anMembers[8];
@@ -200,6 +223,7 @@ void KeyClusterStep(BLLINK* pNode)
     // A first note at the step of the key's last sign reaches that sign too, and as a note's sign it would
     // cost the staff its key.
     if (OpensStaffKey(anMembers[0], bSharps) && !HugsItsHead(z)) {
+        DropHeadsInsideSigns(anMembers, n);
         MakeKeyOfAll(anMembers, n, bSharps);
         return;
     }

@@ -142,3 +142,69 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"treble flat hugging the first note's head", false, {{kFlat, 0, 100}}, 0, 114, 0, 2}));
 
 } // namespace
+
+namespace {
+
+// A brush flat's bowl is as round as a hollow head, and a head is read inside it, on the flat's own stem: the
+// key opening the staff keeps its sign, and the head inside it is no note. The staff's first note, after
+// the key, stays.
+TEST_F(StaffKey, AHeadReadInsideAKeysSignIsThatSignsBowl)
+{
+    // Brush signs match the flat's template loosely; the bowl matches a head's closely.
+    int anFlats[2];
+    for (int i = 0; i < 2; ++i) {
+        const int nLeft = i == 0 ? 100 : 122, nRow = RowOfStep(i == 0 ? 0 : -3);
+        anFlats[i] = AddFoundSymbol(nLeft, nRow - 15, nLeft + 10, nRow + 16, kFlat, 900, nRow);
+        AddDistinctObject(kFlat, anFlats[i]);
+    }
+    // The bowl, its stem up on its left, and the first note, its stem up on its right.
+    ASSERT_EQ(EngineAlloc(&gColBars.pstColBar, 4 * static_cast<int>(sizeof(ColBar))), 1);
+    gColBars.nColBarRoom = 4;
+    gColBars.nColBarNumTmp_2 = 2;
+    const struct
+    {
+        int nLeft, nStep, nStemX;
+    } heads[] = {{94, 0, 95}, {172, 2, 194}};
+    int anHeads[2];
+    for (int i = 0; i < 2; ++i) {
+        NoteHead head{};
+        head.nLeft = heads[i].nLeft;
+        head.nRight = heads[i].nLeft + 24;
+        head.nRow = RowOfStep(heads[i].nStep);
+        head.nStep = heads[i].nStep;
+        anHeads[i] = AppendNoteHead(head);
+        RegisterObjectPoint(4, anHeads[i], head.nRow, head.nLeft);
+        RegisterObjectPoint(5, anHeads[i], head.nRow, head.nRight);
+        AddDistinctObject(2, anHeads[i]);
+        const int x = heads[i].nStemX;
+        gColBars.pstColBar[i] = {head.nRow - 70, x, head.nRow, x, 2048, 0, 0};
+        RegisterObjectPoint(6, i, head.nRow - 70, x);
+        RegisterObjectPoint(7, i, head.nRow, x);
+        AddDistinctObject(1, i);
+        LinkObjects(2, anHeads[i], 6, 1, i, 10, 100);
+    }
+    // The bowl and the first flat are read from one blob of ink: they exclude each other.
+    LinkObjects(kFlat, anFlats[0], -1, 2, anHeads[0], -1, -1);
+
+    LinkFoundSymbolsToObjects();
+    GroupKeySignatures();
+    ResolveConflicts(1);
+    InitOcrMusicData("");
+    AddOcrMusicPage("");
+    FormatScoreSystems();
+
+    const SEMStaff* pStaff = GetOcrStaff(0, 0);
+    ASSERT_GE(pStaff->nBarCount, 1);
+    const SEMBar& bar = pStaff->pBars[0];
+    int nKey = 0, nNotes = 0;
+    for (int m = 0; m < bar.nMsgCount; ++m) {
+        if (bar.pMsgs[m].nType == kMsgKeySign)
+            nKey = bar.pMsgs[m].payload.keySign.nKey;
+        if (bar.pMsgs[m].nType == kMsgChord)
+            nNotes += bar.pMsgs[m].payload.chord.nNoteCount;
+    }
+    EXPECT_EQ(nKey, -2);
+    EXPECT_EQ(nNotes, 1);
+}
+
+} // namespace
