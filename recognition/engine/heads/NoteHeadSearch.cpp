@@ -478,8 +478,10 @@ int LedgerHeadRow(int nRow, int nLeft, int nRight, int nStaff)
         if (nBottom - nTop + 1 < nThickest)
             middles.push_back(nTop + nBottom); // twice the middle
     }
-    // Most of a ledger's columns carry nothing else; with fewer, the row found stands.
-    if (3 * static_cast<int>(middles.size()) < nRight - nLeft)
+    // The ledger's ends beside its heads are enough for the median: a ledger under a chord or a second is
+    // crossed by heads over most of its length. With less than a quarter space of free columns, the row
+    // found stands.
+    if (static_cast<int>(middles.size()) < MaxInt(2, ScaleByStaffSpaceOf(nStaff, 25)))
         return nRow;
     std::nth_element(middles.begin(), middles.begin() + middles.size() / 2, middles.end());
     return (middles[middles.size() / 2] + 1) / 2;

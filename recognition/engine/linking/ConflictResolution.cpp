@@ -347,6 +347,7 @@ void CollectBarConflicts(int nNode, void*)
     BarHeadEntry list[kBarHeadListMax];
     int n = GetBarHeadList(nBar, list);
     bool bAcross = gConflicts.bAfterStemSplit ? false : CarriesPairAcross(nBar);
+    const bool bVoicesByKind = SameSideVoicesSplitRow(nBar) >= 0;
     for (int i = 0; i < n; ++i) {
         for (int j = 0; j < i; ++j) {
             int a = list[i].nHead;
@@ -355,7 +356,7 @@ void CollectBarConflicts(int nNode, void*)
             int kb = GetNoteKind(b);
             bool bPair04 = (ka == 0 && kb == 4) || (ka == 4 && kb == 0);
             bool bKinds = ka != kb && !bPair04 && !bAcross && !HasStemsBothSides(a) && !HasStemsBothSides(b) &&
-                          TwoVoiceSplitRow(nBar) < 0;
+                          TwoVoiceSplitRow(nBar) < 0 && !bVoicesByKind;
             bool bEnds = (list[i].nBarRole == 9 && list[j].nBarRole == 10) ||
                          (list[i].nBarRole == 10 && list[j].nBarRole == 9);
             if (bKinds || bEnds)
@@ -490,6 +491,50 @@ int TwoVoiceSplitRow(int nBar)
     if (nTopLeft - ty < 3 * S / 2 || by - nLowRight < 3 * S / 2)
         return -1;
     return (nLowLeft + nHighRight) / 2;
+}
+
+int SameSideVoicesSplitRow(int nBar)
+{
+    BarHeadEntry list[kBarHeadListMax];
+    const int n = GetBarHeadList(nBar, list);
+    if (n < 2)
+        return -1;
+    const int nSide = list[0].nHeadRole;
+    for (int i = 0; i < n; ++i) {
+        const int nKind = GetNoteKind(list[i].nHead);
+        if (list[i].nHeadRole != nSide || (nKind != 0 && nKind != 1))
+            return -1;
+    }
+    // The list runs top down; a line on the heads' left is their stem down, on their right up. k counts
+    // from the line's head end.
+    const bool bDown = nSide == 4;
+    if (!bDown && nSide != 6)
+        return -1;
+    auto at = [&](int k) -> const BarHeadEntry& { return list[bDown ? k : n - 1 - k]; };
+    if (at(0).nBarRole != (bDown ? 9 : 10) || GetNoteKind(at(0).nHead) != 1)
+        return -1;
+    int nOpen = 1;
+    while (nOpen < n && GetNoteKind(at(nOpen).nHead) == 1)
+        ++nOpen;
+    if (nOpen == n)
+        return -1;
+    for (int k = nOpen; k < n; ++k) {
+        if (GetNoteKind(at(k).nHead) != 0 || at(k).nBarRole == 9 || at(k).nBarRole == 10)
+            return -1;
+    }
+    // A second would have put the heads on both sides of the line.
+    if (std::abs(HeadStep(at(nOpen).nHead) - HeadStep(at(nOpen - 1).nHead)) < 2)
+        return -1;
+    int tx, ty, bx, by;
+    BarEnds(nBar, &tx, &ty, &bx, &by);
+    const int S = ScaleByNearestStaffSpace((ty + by) / 2, (tx + bx) / 2, 100);
+    const int nLastBlack = GetNoteRow(at(n - 1).nHead);
+    if ((bDown ? by - nLastBlack : nLastBlack - ty) < 3 * S / 2)
+        return -1;
+    // The held voice's stem runs on behind the moving voice's: it is taken to end half a space short of
+    // the nearest black head, which leaves it a stem beside its own heads.
+    const int nFirstBlack = GetNoteRow(at(nOpen).nHead);
+    return bDown ? nFirstBlack - S / 2 : nFirstBlack + S / 2;
 }
 
 int GetBarHeadEnd(int nBar, int y)

@@ -54,6 +54,12 @@ bool IsPairAcross(int nBar, int nHeadA, int nHeadB);
 // third above those on its right side (the lower voice, stem down), no head is at an end and the line
 // runs a stem's length on past both. The row between the voices, or -1 when the bar is no such line.
 int TwoVoiceSplitRow(int nBar);
+// Two voices whose stems run the same way on one line, the line on the same side of all their heads:
+// the held voice's open heads at the line's head end, the moving voice's black heads further along, at
+// least a third from them and a stem's length from the line's free end. The row where the held voice's
+// stem ends, half a space short of the nearest black head, or -1 when the bar is no such line. Heads of
+// two kinds in any other order on one stem are one chord read wrongly.
+int SameSideVoicesSplitRow(int nBar);
 // 1 when the head at row y hangs from the bar's bottom end, 0 from its top.
 int GetBarHeadEnd(int nBar, int y);
 

@@ -174,6 +174,43 @@ void SplitBarOfTwoVoices(int nBar, int y)
     }
 }
 
+// A line two voices share on the same side of their heads: the part at the head end, to row y, is the held
+// voice's stem (the rest of it is hidden behind the other's); the rest is the moving voice's stem and
+// starts at its nearest head. Beams and flags go to the part they fit.
+void SplitBarOfSameSideVoices(int nBar, int y)
+{
+    BarHeadEntry list[kBarHeadListMax];
+    const int n = GetBarHeadList(nBar, list);
+    int nUpper = -1, nLower = -1;
+    SplitColBar(nBar, y, &nUpper, &nLower);
+    int nFirstBelow = -1, nLastAbove = -1;
+    for (int i = 0; i < n; ++i) {
+        const int nRow = GetNoteRow(list[i].nHead);
+        if (nRow <= y)
+            nLastAbove = nRow;
+        else if (nFirstBelow < 0)
+            nFirstBelow = nRow;
+    }
+    // Open heads at the top end: the stem runs down and the black voice's part starts at its top head.
+    if (list[0].nHeadRole == 4)
+        CutColBarTop(nLower, nFirstBelow);
+    else
+        CutColBarBottom(nUpper, nLastAbove);
+    int nOldNode = FindDistinctObject(1, nBar);
+    DeleteDistinctObject(1, nBar, false);
+    AddDistinctObject(1, nUpper);
+    AddDistinctObject(1, nLower);
+    for (int i = 0; i < n; ++i)
+        LinkHeadToBar(list[i].nHead, GetNoteRow(list[i].nHead) <= y ? nUpper : nLower);
+    for (int i = 0; i < GetLinkCount(nOldNode); ++i) {
+        CMPoint key = GetDistinctKey(GetLinkedObject(nOldNode, i));
+        if (key.y() == 3 || IsFlagKind(key.y())) {
+            LinkBarOwnerToBar(key.y(), key.x(), nLower);
+            LinkBarOwnerToBar(key.y(), key.x(), nUpper);
+        }
+    }
+}
+
 } // namespace
 
 void SplitSharedHead(int nHead)
@@ -257,6 +294,11 @@ void SplitSharedStems()
         const int nVoicesRow = TwoVoiceSplitRow(nBar);
         if (nVoicesRow >= 0) {
             SplitBarOfTwoVoices(nBar, nVoicesRow);
+            continue;
+        }
+        const int nSameSideRow = SameSideVoicesSplitRow(nBar);
+        if (nSameSideRow >= 0) {
+            SplitBarOfSameSideVoices(nBar, nSameSideRow);
             continue;
         }
         if (!CarriesPairAcross(nBar))

@@ -80,25 +80,26 @@ TEST_F(LedgerHeadTest, TheHeadLineOfALedgerLiesOnTheMiddleOfItsInk)
     {
         int nThickness;
         int nTableOffset; // table row minus the ink's top row
-        bool bCrossed;    // a tall block over most of the ledger's columns
+        int nCrossLeft, nCrossRight; // a tall block over these of the ledger's columns 150 .. 199, as heads
         int nExpectedOffset;
     };
     const Case cases[] = {
-        {3, 3, false, 1}, // a row just below the ink goes up to the middle
-        {3, -2, false, 1},
-        {1, 1, false, 0},
-        {2, 2, false, 1}, // two rows: the lower one
-        {3, 3, true, 3},  // too few clean columns to measure: the table's row stands
+        {3, 3, 0, 0, 1}, // a row just below the ink goes up to the middle
+        {3, -2, 0, 0, 1},
+        {1, 1, 0, 0, 0},
+        {2, 2, 0, 0, 1},     // two rows: the lower one
+        {3, 3, 155, 195, 1}, // the ends beside a chord's or a second's heads give the middle
+        {3, 3, 151, 199, 3}, // too few clean columns to measure: the table's row stands
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.nThickness << " px, table at " << c.nTableOffset
-                                        << (c.bCrossed ? ", crossed" : ""));
+        SCOPED_TRACE(testing::Message() << c.nThickness << " px, table at " << c.nTableOffset << ", crossed "
+                                        << c.nCrossLeft << ".." << c.nCrossRight);
         MakePage(400, 300);
         AddStaff(100, kSpace, 20, 380, 0, 1);
         const int nTop = 100 + 4 * kSpace + kSpace; // the first ledger below the staff
         FillRect(nTop, 150, nTop + c.nThickness, 200);
-        if (c.bCrossed)
-            FillRect(nTop - kSpace, 155, nTop + kSpace, 195);
+        if (c.nCrossRight > c.nCrossLeft)
+            FillRect(nTop - kSpace, c.nCrossLeft, nTop + kSpace, c.nCrossRight);
         EngineAllocOrThrow(&gLedger.pstLedgLine, static_cast<int>(sizeof(LedgerLine)));
         gLedger.pstLedgLine[0] = {nTop + c.nTableOffset, 150, 200, kLedgerCost, 0, 6};
         gLedger.nLedgNum = 1;

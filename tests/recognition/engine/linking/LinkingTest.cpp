@@ -15,6 +15,7 @@
 #include "recognition/engine/registry/SymbolLinkGraph.h"
 
 #include <cmath>
+#include <vector>
 
 using namespace analysistest;
 
@@ -344,6 +345,82 @@ TEST_F(Linking, ALineTwoVoicesShareIsKeptAndSplitBetweenThem)
     EXPECT_EQ(y, 170) << "the down-stem starts at its head";
     EXPECT_EQ(GetNoteStem(nSecondUpper, true), nBefore + 2) << "voices a second apart get a stem each";
     EXPECT_EQ(GetNoteStem(nSecondLower, false), nBefore + 3);
+}
+
+TEST_F(Linking, TwoVoicesOnOneSideOfALineKeepBothKindsAndGetAStemEach)
+{
+    // A held voice's open head at the top end of a line on the heads' left, the moving voice's black head
+    // two and a half spaces lower, the line running down to a beam far below: the two voices' stems
+    // printed as one. Before, the kinds excluded each other and one head was lost.
+    int nBar = AddBar(300, 90, 260);
+    int nOpen = AddHead(300, 90, -5, 1);
+    int nBlack = AddHead(300, 140, 0, 0);
+    LinkObjects(2, nOpen, 4, 1, nBar, 9, 300);
+    LinkObjects(2, nBlack, 4, 1, nBar, 11, 300);
+    EXPECT_EQ(SameSideVoicesSplitRow(nBar), 130) << "half a space above the black head";
+
+    // Held notes below a stem up: open heads at the bottom end of a line on their right, black above.
+    int nUpBar = AddBar(424, 20, 190);
+    int nUpOpen = AddHead(400, 190, 5, 1);
+    int nUpBlack = AddHead(400, 130, -1, 0);
+    LinkObjects(2, nUpOpen, 6, 1, nUpBar, 10, 300);
+    LinkObjects(2, nUpBlack, 6, 1, nUpBar, 11, 300);
+    EXPECT_EQ(SameSideVoicesSplitRow(nUpBar), 140);
+
+    // Heads of two kinds on one stem in any other order: one chord, one of its heads misread.
+    struct Head
+    {
+        int nRow, nKind, nBarRole;
+    };
+    struct Case
+    {
+        const char* pszWhat;
+        int nBottom;
+        std::vector<Head> heads; // top down, all right of a line running down from row 90
+    };
+    const Case cases[] = {
+        {"the black head at the end, the open one along", 260, {{90, 0, 9}, {140, 1, 11}}},
+        {"the kinds interleaved", 260, {{90, 1, 9}, {120, 0, 11}, {160, 1, 11}}},
+        {"a second apart", 260, {{90, 1, 9}, {100, 0, 11}}},
+        {"no stem's length past the black head", 160, {{90, 1, 9}, {140, 0, 11}}},
+        {"a small head", 260, {{90, 1, 9}, {140, 4, 11}}},
+        {"the black head at the other end", 140, {{90, 1, 9}, {140, 0, 10}}},
+    };
+    int nColumn = 500;
+    for (const Case& c : cases) {
+        int nCaseBar = AddBar(nColumn, 90, c.nBottom);
+        for (const Head& h : c.heads) {
+            int nHead = AddHead(nColumn, h.nRow, (h.nRow - 141) / 10, h.nKind);
+            LinkObjects(2, nHead, 4, 1, nCaseBar, h.nBarRole, 300);
+        }
+        EXPECT_EQ(SameSideVoicesSplitRow(nCaseBar), -1) << c.pszWhat;
+        nColumn += 60;
+    }
+
+    auto alive = [](int nType, int nIndex) {
+        return gDistinct.pstDistincpt[FindDistinctObject(nType, nIndex)].nDeleted == 0;
+    };
+    ResolveConflicts(0);
+    EXPECT_TRUE(alive(2, nOpen));
+    EXPECT_TRUE(alive(2, nBlack));
+    EXPECT_TRUE(alive(2, nUpOpen));
+    EXPECT_TRUE(alive(2, nUpBlack));
+
+    int nBefore = GetColBarCount();
+    SplitSharedStems();
+    ASSERT_GE(GetColBarCount(), nBefore + 4);
+    EXPECT_FALSE(alive(1, nBar));
+    EXPECT_EQ(GetNoteStem(nOpen, false), nBefore) << "the held voice's stem, down from its head";
+    EXPECT_EQ(GetNoteStem(nBlack, false), nBefore + 1) << "the moving voice's, down from its own";
+    EXPECT_EQ(GetNoteStem(nUpBlack, true), nBefore + 2);
+    EXPECT_EQ(GetNoteStem(nUpOpen, true), nBefore + 3);
+    int x, y;
+    GetColBarTop(nBefore + 1, &x, &y);
+    EXPECT_EQ(y, 140) << "the moving voice's stem starts at its head";
+    GetColBarBottom(nBefore + 2, &x, &y);
+    EXPECT_EQ(y, 130) << "and the stem up ends at its";
+    for (int nHead : {nOpen, nBlack, nUpOpen, nUpBlack})
+        EXPECT_TRUE(alive(2, nHead));
 }
 
 } // namespace
