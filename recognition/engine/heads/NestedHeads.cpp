@@ -17,11 +17,13 @@ bool IsHollow(int nKind)
     return nKind == 1 || nKind == 2 || nKind == 3;
 }
 
-// True when the small head lies within the open head's columns, at one of its edges, and at most a step
-// from its centre. A small head of a chord a second apart stands beside the open head, not inside it.
+// True when the small head lies within the open head's columns, at one of its edges, on the step beside
+// its centre. A small head of a chord a second apart stands beside the open head, not inside it. A rim read
+// on the head's own step marks the head's place rightly and stays: where a later pass refuses the open head
+// (a ledger through its hole), it is all that is left of the head.
 bool IsInside(const NoteHead& small, const NoteHead& open)
 {
-    if (small.nStaff != open.nStaff || std::abs(small.nStep - open.nStep) > 1)
+    if (small.nStaff != open.nStaff || std::abs(small.nStep - open.nStep) != 1)
         return false;
     const int nEdge = MaxInt(1, ScaleByStaffSpaceOf(open.nStaff, 10));
     if (small.nLeft < open.nLeft - nEdge || small.nRight > open.nRight + nEdge)

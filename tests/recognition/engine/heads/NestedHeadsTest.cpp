@@ -44,8 +44,9 @@ TEST_F(NestedHeadsTest, ASmallHeadOnTheRimOfAHollowHeadIsTheHollowHeadsInk)
         {"rim at the right edge, a step above", Head(225, 247, 2, 1, 2963), Head(239, 247, 1, 4, 2612), true},
         // Stem down: the rim on the left, a step below.
         {"rim at the left edge, a step below", Head(1016, 1037, -2, 1, 2894), Head(1015, 1023, -1, 4, 2472), true},
-        {"rim on the head's own step", Head(480, 507, 6, 1, 2818), Head(497, 507, 6, 4, 2524), true},
-        {"rim of a whole-note ring", Head(1399, 1425, -3, 2, 2446), Head(1417, 1425, -3, 4, 2355), true},
+        {"rim of a whole-note ring", Head(1399, 1425, -3, 2, 2446), Head(1417, 1425, -4, 4, 2355), true},
+        // On the head's own step the rim marks the head's place and stays.
+        {"rim on the head's own step", Head(480, 507, 6, 1, 2818), Head(497, 507, 6, 4, 2524), false},
         // Two steps off is a head of its own, a third away in the same column.
         {"two steps off", Head(225, 247, 2, 1, 2963), Head(239, 247, 0, 4, 2612), false},
         // A small head a second beside the open head stands beside its columns.
