@@ -108,7 +108,9 @@ void JoinPairs(const int* pnFirst, int nFirst, const int* pnSecond, int nSecond,
                     nBest = k;
                 }
             }
-            if (nBest < 0)
+            // A head's pieces lie about a head line: a pair half a space and more from the nearest one
+            // (letters of a chord name above the staff) would be a head on a step it does not touch.
+            if (nBest < 0 || nBestDistance > Sp(50))
                 continue;
             const HeadPositionLine& line = gHeadSearch.pstLines[nBest];
             if (line.nLeft > nLeft || line.nRight < nRight)

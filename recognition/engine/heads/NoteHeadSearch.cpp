@@ -5,6 +5,7 @@
 #include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/core/EngineNumeric.h"
 #include "recognition/engine/heads/HeadCandidates.h"
+#include "recognition/engine/heads/NestedHeads.h"
 #include "recognition/engine/heads/NoteHeads.h"
 #include "recognition/engine/image/PageBitmap.h"
 #include "recognition/engine/image/Smoothing.h"
@@ -656,6 +657,7 @@ int FindNoteHeads()
 
     for (int k = 0; k < 4; ++k)
         ExtractHeadCandidates(GetHeadCandidateList(kKinds[k]), kKinds[k]);
+    DropSmallHeadsInsideOpenHeads();
     return CheckProgressStop(39) ? -1 : 0;
 }
 

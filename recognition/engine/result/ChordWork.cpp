@@ -270,17 +270,24 @@ bool RingStandsAlone(int h)
     if (nLeft <= nCentre - nHalfWidth || nRight >= nCentre + nHalfWidth)
         return false;
     // Rows: from its middle up and down to the first row without ink in its columns, within two thirds
-    // of a space; a line crossing it is passed over.
+    // of a space; a line crossing it is passed over. A ring that fills its space reaches through the
+    // lines bounding it, and at a coarse resolution their far rows lie at the limit: the rows are sought a
+    // line's weight further, and lines at the ends are no part of the ring.
     auto ringRow = [&](int r) {
         return IsCrossingLineRow(r, nLeft, nRight, m, nFrameLeft, nFrameRight) ||
                CountBlackInRow(r, nLeft, nRight + 1) > 0;
     };
     int nTop = head.nRow, nBottom = head.nRow;
     const int nReach = 2 * S / 3;
-    while (nTop > head.nRow - nReach && ringRow(nTop - 1))
+    const int nLine = MaxInt(1, (GetStaffLineThickness(head.nStaff) + 1023) / 1024);
+    while (nTop > head.nRow - nReach - nLine && ringRow(nTop - 1))
         --nTop;
-    while (nBottom < head.nRow + nReach && ringRow(nBottom + 1))
+    while (nBottom < head.nRow + nReach + nLine && ringRow(nBottom + 1))
         ++nBottom;
+    while (nTop < head.nRow && IsCrossingLineRow(nTop, nLeft, nRight, m, nFrameLeft, nFrameRight))
+        ++nTop;
+    while (nBottom > head.nRow && IsCrossingLineRow(nBottom, nLeft, nRight, m, nFrameLeft, nFrameRight))
+        --nBottom;
     if (nTop <= head.nRow - nReach || nBottom >= head.nRow + nReach)
         return false;
     int nInk = 0;

@@ -105,6 +105,28 @@ TEST_F(HeadRecoveryTest, AHollowHeadCutByAStaffLineIsOneHeadOfTheWholeKind)
     EXPECT_EQ(GetNoteCount(), 0);
 }
 
+TEST_F(HeadRecoveryTest, APairFarFromEveryHeadLineIsNoHead)
+{
+    // Above the staff without ledgers the topmost head line is step -5, row 190. Two touching pieces whose
+    // first one's middle lies at the given row: within half a space (10 pixels) of that line they are a
+    // head there; further up (the letters of a chord name) they are none.
+    struct Case
+    {
+        int nMiddle;
+        bool bJoined;
+    };
+    const Case cases[] = {{192, true}, {181, true}, {178, false}, {150, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nMiddle);
+        FreeNoteHeads();
+        SetFragments({{300, c.nMiddle - 8, 309, c.nMiddle + 8}, {309, c.nMiddle - 8, 320, c.nMiddle + 8}});
+        RecoverHeadsFromFragments();
+        ASSERT_EQ(GetNoteCount(), c.bJoined ? 1 : 0);
+        if (c.bJoined)
+            EXPECT_EQ(gNoteHeads.pstNote[0].nStep, -5);
+    }
+}
+
 TEST_F(HeadRecoveryTest, AFragmentAndAStemLikePieceThatOverlapAreNeverJoined)
 {
     SetFragments({{300, 221, 309, 238}, {305, 221, 312, 300}}, 1);

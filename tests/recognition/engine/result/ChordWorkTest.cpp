@@ -271,6 +271,49 @@ TEST_F(ChordWork, PoorRingsTwoSpacesWideOnATurnedStaffMakeChords)
     EXPECT_EQ(gChordWork.aChordWork[1].heads[0], 1) << "the ring on a line stays";
 }
 
+TEST_F(ChordWork, APoorRingFillingItsSpaceToTheLinesOuterRowsMakesAChord)
+{
+    // A coarse scan: spacing 14, lines two rows thick. A brush whole note fills its space out to the far
+    // rows of both lines, and the search's centre row lies a row below the ring's middle, so the ring's
+    // top is the top line's first row, as far from the centre as a ring may reach. Beside it a loop as
+    // poor that rises two rows above the line, too tall for a whole note in that space.
+    ResetAnalysis();
+    MakePage(1000, 400);
+    AddStaff(100, 14, 50, 950, 0, 2);
+    struct Ring
+    {
+        int nCentreColumn;
+        int nTopRow; // the ring's ink runs from here to the lower line's last row, 129
+        bool bHead;
+    };
+    const Ring rings[] = {{200, 114, true}, {400, 112, false}};
+    const int nFloor = GetHeadValidityFloor(2);
+    const int nPoor = nFloor + (GetHeadValidityScale(2) - nFloor) / 2;
+    std::vector<NoteHead> heads;
+    for (const Ring& ring : rings) {
+        const double dMiddle = (ring.nTopRow + 129) / 2.0;
+        const double dHalf = (129 - ring.nTopRow) / 2.0 + 0.5;
+        for (int r = ring.nTopRow; r <= 129; ++r)
+            for (int c = -13; c <= 13; ++c) {
+                const double dy = (r - dMiddle) / dHalf;
+                const double dOuter = (c / 13.5) * (c / 13.5) + dy * dy;
+                const double dInner = (c / 7.0) * (c / 7.0) + ((r - dMiddle) / 4.0) * ((r - dMiddle) / 4.0);
+                if (dOuter <= 1.0 && dInner > 1.0)
+                    SetBlack(r, ring.nCentreColumn + c);
+            }
+        NoteHead head = Head(ring.nCentreColumn - 13, 123, 2);
+        head.nRight = ring.nCentreColumn + 13;
+        head.nValidity = nPoor;
+        heads.push_back(head);
+    }
+    SetHeads(heads);
+    for (int i = 0; i < static_cast<int>(heads.size()); ++i)
+        AddDistinctObject(2, i);
+    MakeStemlessChords(0);
+    ASSERT_EQ(gChordWork.nChordWorkCount, 1);
+    EXPECT_EQ(gChordWork.aChordWork[0].heads[0], 0) << "the whole note filling its space stays";
+}
+
 TEST_F(ChordWork, OddShapesLeaveTheChord)
 {
     SetRecords({Record({3, 3, 0}), Record({4, 4, 3}), Record({2, 1, 2, 1})});
