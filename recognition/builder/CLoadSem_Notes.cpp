@@ -147,7 +147,9 @@ CScBaseNote* CLoadSem::CreateNoteRest(CScSystem* /*system*/, CScBar* bar,
             head->SetDiatWithTranspose(CScNoteHead::CalcDiatAtPosY(bar, static_cast<short>(dx), y));
             head->UpdateMIDIKey();
             head->SetViewVarietyKind(-1);
-            if (accidental != 0) {
+            // A head two voices share sounds its sign in both chords; the page prints it once, with the
+            // other chord.
+            if (accidental != 0 && !record.bSignOnOtherVoice) {
                 head->SetVarietyShow(true);
                 m_printedSigns.insert(head);
                 const int gap =

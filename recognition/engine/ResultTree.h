@@ -42,7 +42,7 @@ struct SEMNote
     int32_t nPitchPos;    // staff row of the head's centre
     int32_t nAccid;       // accidental code; 0 = none
     int32_t nAccidPosOffset;
-    uint32_t unkMember_10;
+    uint32_t bSignOnOtherVoice; // 1: a head two voices share in unison, its sign printed with the other chord
     int32_t nShape; // head shape 0..4; 5..12 mark a rest
     uint8_t bNormalSide;
 };

@@ -55,6 +55,26 @@ int CountHits(int nGroup, const std::vector<int>& stems, int nSystem, int k, int
     return nHits;
 }
 
+// Whether a chord of the bar other than message nSkip has a head at the note's step and staff inside
+// the box.
+bool HeldByOtherChord(const SEMBar& bar, int nSkip, int nSystem, int k, const EngineRect& box,
+                      const SEMNote& note)
+{
+    for (int m = 0; m < bar.nMsgCount; ++m) {
+        const SEMMsg& msg = bar.pMsgs[m];
+        if (m == nSkip || msg.nType != kMsgChord || msg.payload.chord.notes[0].nShape >= 4)
+            continue;
+        const SEMChord& other = msg.payload.chord;
+        for (int e = 0; e < ChordNoteCount(other); ++e) {
+            const SEMNote& held = other.notes[e];
+            if (held.nPitchPos == note.nPitchPos && held.nStaffOffset == note.nStaffOffset &&
+                BoxesMeet(GetChordNoteRect(nSystem, k, other, e), box))
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 EngineRect ElementHeadBox(int nGroup, int nStem)
@@ -217,6 +237,10 @@ void MergeNoteGroupsIntoChords()
                     bool bHas = false;
                     for (int e = 0; e < ChordNoteCount(existing) && !bHas; ++e)
                         bHas = existing.notes[e].nPitchPos == chord.notes[n].nPitchPos;
+                    // The group's stem passes beside heads of the other voice in its column: a head
+                    // another chord there already holds is that chord's, not a note this one lost.
+                    bHas = bHas || HeldByOtherChord(*pBar, nOverlap, nSystem, k, ElementHeadBox(g, s),
+                                                    chord.notes[n]);
                     // A chord holds six notes: a seventh would be written past its end.
                     const int nUsed = ChordNoteCount(existing);
                     if (!bHas && nUsed < kChordNoteSlots) {

@@ -401,6 +401,13 @@ void CollectHeadConflicts(int nNode, void*)
                 bAll = bAll || anHeads[k] != nHead;
         }
     }
+    // A unison of two voices keeps both its stems, though each carries the other heads of its chord.
+    if (bAll && n == 2 && anRoles[0] != anRoles[1]) {
+        const int nUp = anRoles[0] == 6 ? anBars[0] : anBars[1];
+        const int nDown = anRoles[0] == 6 ? anBars[1] : anBars[0];
+        if (IsUnisonOfTwoStems(nHead, nUp, nDown))
+            bAll = false;
+    }
     for (int i = 0; i < n; ++i) {
         for (int j = i + 1; j < n; ++j) {
             bool bConflict = bAll;
@@ -559,6 +566,30 @@ int GetBarHeadEnd(int nBar, int y)
         return (ty + by) / 2 < y ? 1 : 0;
     }
     return nBottomCost < nTopCost ? 1 : 0;
+}
+
+bool IsUnisonOfTwoStems(int nHead, int nUpStem, int nDownStem)
+{
+    if (nUpStem < 0 || nDownStem < 0 || nUpStem == nDownStem)
+        return false;
+    BarHeadEntry up[kBarHeadListMax], down[kBarHeadListMax];
+    const int nUp = GetBarHeadList(nUpStem, up);
+    const int nDown = GetBarHeadList(nDownStem, down);
+    if (nUp == 0 || nDown == 0 || up[nUp - 1].nHead != nHead || down[0].nHead != nHead)
+        return false;
+    int tx, ty, bx, by, ux, uy, dx, dy;
+    GetColBarTop(nUpStem, &tx, &ty);
+    GetColBarBottom(nUpStem, &ux, &uy);
+    GetColBarTop(nDownStem, &dx, &dy);
+    GetColBarBottom(nDownStem, &bx, &by);
+    const int nRow = GetNoteRow(nHead);
+    const int nReach = ScaleByNearestStaffSpace(nRow, HeadCentreColumn(nHead), 150);
+    // Both stems end at this head's middle. A stem that stops at its own chord's head a step or more
+    // away only passes beside this one: the head is the other voice's alone.
+    const int nEnd = ScaleByNearestStaffSpace(nRow, HeadCentreColumn(nHead), 40);
+    if (std::abs(uy - nRow) > nEnd || std::abs(dy - nRow) > nEnd)
+        return false;
+    return nRow - ty >= nReach && by - nRow >= nReach;
 }
 
 void AddConflict(int nNodeA, int nNodeB)

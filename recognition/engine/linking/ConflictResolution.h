@@ -62,6 +62,10 @@ int TwoVoiceSplitRow(int nBar);
 int SameSideVoicesSplitRow(int nBar);
 // 1 when the head at row y hangs from the bar's bottom end, 0 from its top.
 int GetBarHeadEnd(int nBar, int y);
+// One printed head that two voices sound in unison: it is the lowest head of the up-stem on its right and
+// the highest of the down-stem on its left, both stems end in its middle, and each runs a stem's length
+// on beyond it.
+bool IsUnisonOfTwoStems(int nHead, int nUpStem, int nDownStem);
 
 void FreeConflicts();
 void ResetConflicts();

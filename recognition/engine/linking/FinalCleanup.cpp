@@ -249,6 +249,9 @@ void SplitSharedHead(int nHead)
         int j = FindInList(listL, nL, G);
         if (j < 0)
             continue;
+        // A head two voices sound in unison stays with each voice.
+        if (IsUnisonOfTwoStems(G, R, L))
+            continue;
         int wR = listR[i].nValue;
         int wL = listL[j].nValue;
         bool bDropL = bClean ? (i == 0 || (j != nL - 1 && wL >= wR)) : wL >= wR;

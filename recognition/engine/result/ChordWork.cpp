@@ -553,6 +553,28 @@ bool ResolveSharedHead()
     return false;
 }
 
+namespace {
+
+// A head that two voices' chords keep is one printed head with at most one printed sign: the later chord
+// takes the sign for its pitch and leaves the printing to the earlier one.
+void MarkSignsOfSharedHeads()
+{
+    for (int i = 0; i < gChordWork.nChordWorkCount; ++i) {
+        const CHORDWORK& a = gChordWork.aChordWork[i];
+        for (int k = i + 1; k < gChordWork.nChordWorkCount; ++k) {
+            CHORDWORK& b = gChordWork.aChordWork[k];
+            for (int j = 0; j < NoteCount(a); ++j) {
+                for (int l = 0; l < NoteCount(b); ++l) {
+                    if (a.heads[j] == b.heads[l])
+                        b.payload.notes[l].bSignOnOtherVoice = 1;
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+
 void TidyChordWork()
 {
     for (int i = 0; i < gChordWork.nChordWorkCount; ++i) {
@@ -592,6 +614,7 @@ void TidyChordWork()
 
     while (ResolveSharedHead())
         RemoveEmptyRecords();
+    MarkSignsOfSharedHeads();
 
     for (int i = 0; i < gChordWork.nChordWorkCount; ++i) {
         SEMChord& chord = gChordWork.aChordWork[i].payload;

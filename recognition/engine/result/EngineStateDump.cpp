@@ -172,8 +172,8 @@ void DumpChord(FILE* f, const SEMChord& c)
         std::fprintf(f, "            nStaffOffset: %d\n            nPitchPos: %d\n            nAccid: %d\n",
                      n.nStaffOffset, n.nPitchPos, n.nAccid);
         std::fprintf(
-            f, "            nAccidPosOffset: %d\n            unkMember_10: %u\n            nShape: %d\n",
-            n.nAccidPosOffset, n.unkMember_10, n.nShape);
+            f, "            nAccidPosOffset: %d\n            bSignOnOtherVoice: %u\n            nShape: %d\n",
+            n.nAccidPosOffset, n.bSignOnOtherVoice, n.nShape);
         std::fprintf(f, "            bNormalSide: %d\n", n.bNormalSide & 1);
     }
     std::fprintf(f, "%snFlagCount: %d\n%sbeam.nID: %d\n%sbeam.nNodeCount: %d\n%sbeam.nCountOfLeft: %d\n", p,

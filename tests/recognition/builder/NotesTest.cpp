@@ -153,6 +153,38 @@ TEST_F(NotesTest, APrintedSignTheBarAlreadyImpliesIsStillShown)
     EXPECT_TRUE(qobject_cast<CScStem*>(notes[1])->GetNoteHead(0)->IsForcedShowVariety());
 }
 
+TEST_F(NotesTest, AUnisonHeadOfTwoVoicesSoundsItsSignInBothAndShowsItOnce)
+{
+    // Treble clef, no key: one printed B flat on the middle line that a down chord (with a G below) and an
+    // up chord in the same column both sound; the engine leaves the sign's printing to the down chord.
+    semkit::SemTree tree = DefaultTree();
+    SEMMsg down = semkit::Chord(50, false, 2, {0, 4});
+    down.payload.chord.notes[0].nAccid = 2;
+    SEMMsg up = semkit::Chord(54 + 8, true, 2, {0});
+    up.payload.chord.notes[0].nAccid = 2;
+    up.payload.chord.notes[0].bSignOnOtherVoice = 1;
+    OneSystem(tree, {100}, {{semkit::Clef(2, 0), down, up, semkit::Barline(400)}});
+    Build(tree);
+    const QList<CScBaseNote*> notes = Notes(Bar(0, 0));
+    ASSERT_EQ(notes.size(), 2);
+    int nFlatsShown = 0;
+    int nBFlats = 0;
+    for (CScBaseNote* note : notes) {
+        auto* chord = qobject_cast<CScStem*>(note);
+        ASSERT_NE(chord, nullptr);
+        for (int i = 0; i < chord->GetNoteHeadCount(); ++i) {
+            CScNoteHead* head = chord->GetNoteHead(i);
+            if (head->GetMIDIKey() == 70)
+                ++nBFlats;
+            if (head->GetMIDIKey() == 70 && head->CalcVarietyKind(true) != 0 &&
+                !head->GetVarietyRect().IsRectEmpty())
+                ++nFlatsShown;
+        }
+    }
+    EXPECT_EQ(nBFlats, 2) << "both voices sound the flat";
+    EXPECT_EQ(nFlatsShown, 1);
+}
+
 TEST_F(NotesTest, ArticulationFlagsBecomeTheirMarks)
 {
     struct Case

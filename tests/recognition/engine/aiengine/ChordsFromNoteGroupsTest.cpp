@@ -178,6 +178,28 @@ TEST_F(ChordsFromNoteGroupsTest, AChordTakesMissingNotesOnlyUpToSix)
     EXPECT_EQ(steps, (std::vector<int>{4, 2, 0, -2, -4, 3}));
 }
 
+TEST_F(ChordsFromNoteGroupsTest, AStemBesideTheOtherVoicesHeadsLeavesThemToTheirChord)
+{
+    MakePageWithStaves({0});
+    AddBarAt(0, 0, 100, 1099);
+    // Two voices in one column: the group's chord holds step 0, the other voice's down-stem chord steps -4
+    // and -2 beside it, along the group's stem. The stem reads all three heads and a step 4 nobody holds.
+    AppendMsgCopy(GetCurrentOcrBar(0, 0), Chord(0, 0, 300, {0}));
+    AppendMsgCopy(GetCurrentOcrBar(0, 0), Chord(0, 0, 290, {-4, -2}, false));
+    MakeGroup(0, {{300, 0, {-4, -2, 0, 4}}});
+    MergeNoteGroupsIntoChords();
+    const SEMBar& bar = Bar(0, 0, 0);
+    ASSERT_EQ(bar.nMsgCount, 2);
+    auto steps = [](const SEMChord& chord) {
+        std::vector<int> out;
+        for (int n = 0; n < chord.nNoteCount; ++n)
+            out.push_back(chord.notes[n].nPitchPos);
+        return out;
+    };
+    EXPECT_EQ(steps(bar.pMsgs[0].payload.chord), (std::vector<int>{0, 4}));
+    EXPECT_EQ(steps(bar.pMsgs[1].payload.chord), (std::vector<int>{-4, -2}));
+}
+
 TEST_F(ChordsFromNoteGroupsTest, ABoxOverlapOfExactlyAThirdIsNoMatch)
 {
     MakePageWithStaves({0});

@@ -379,6 +379,40 @@ TEST_F(ChordWork, AHeadOnTwoStemsStaysWithTheStemItIsNormalTo)
     EXPECT_EQ(gChordWork.aChordWork[0].payload.nNoteCount, 2);
 }
 
+TEST_F(ChordWork, AUnisonHeadOfTwoVoicesPrintsItsSignWithOneChordOnly)
+{
+    SetHeads({Head(200, 150, 0), Head(200, 180, 0)});
+    CHORDWORK up = Record({3});
+    up.stem = 0;
+    up.payload.bVirtualStem = 0;
+    up.top = 80;
+    up.bottom = 150;
+    CHORDWORK down = Record({3, 3});
+    down.stem = 1;
+    down.payload.bVirtualStem = 0;
+    down.top = 150;
+    down.bottom = 250;
+    // Both heads stand right of the down stem, on its normal side once the stem is known to point down.
+    for (int k = 0; k < 2; ++k) {
+        down.payload.notes[k].bNormalSide = 0;
+        down.payload.notes[k].nAccid = k == 0 ? 2 : 0;
+    }
+    up.payload.notes[0].nAccid = 2;
+    SetRecords({up, down});
+    TidyChordWork();
+    ASSERT_EQ(gChordWork.nChordWorkCount, 2);
+    const bool bFirstUp = gChordWork.aChordWork[0].payload.bStemUp != 0;
+    const CHORDWORK& up2 = gChordWork.aChordWork[bFirstUp ? 0 : 1];
+    const CHORDWORK& down2 = gChordWork.aChordWork[bFirstUp ? 1 : 0];
+    ASSERT_EQ(up2.payload.nNoteCount, 1);
+    ASSERT_EQ(down2.payload.nNoteCount, 2) << "each voice keeps the head";
+    // The flat is printed once: one of the two chords leaves it to the other, and the down chord's own
+    // head below is untouched.
+    const int nSharedAt = down2.heads[0] == 0 ? 0 : 1;
+    EXPECT_EQ(up2.payload.notes[0].bSignOnOtherVoice + down2.payload.notes[nSharedAt].bSignOnOtherVoice, 1u);
+    EXPECT_EQ(down2.payload.notes[1 - nSharedAt].bSignOnOtherVoice, 0u);
+}
+
 TEST_F(ChordWork, RestsGoToTheNearestStaffAndATieToTheUpperOne)
 {
     const EngineRect box = {50, 0, 950, 600};
