@@ -488,6 +488,9 @@ int FindOddNote(const CHORDWORK& record)
             ThrowProgError("FindOddNote", __LINE__);
         anCount[s] += 1;
     }
+    // A chord of small heads only is a grace or cue chord printed small: nothing in it is odd.
+    if (anCount[4] == n)
+        return -1;
     int a = 0;
     for (int c : anCount)
         a = MaxInt(a, c);

@@ -273,12 +273,13 @@ TEST_F(ChordWork, PoorRingsTwoSpacesWideOnATurnedStaffMakeChords)
 
 TEST_F(ChordWork, OddShapesLeaveTheChord)
 {
-    SetRecords({Record({3, 3, 0}), Record({4, 4, 3}), Record({2, 1, 2, 1})});
+    SetRecords({Record({3, 3, 0}), Record({4, 4, 3}), Record({2, 1, 2, 1}), Record({4, 4, 4})});
     TidyChordWork();
-    ASSERT_EQ(gChordWork.nChordWorkCount, 3);
+    ASSERT_EQ(gChordWork.nChordWorkCount, 4);
     EXPECT_EQ(Shapes(0), (std::vector<int>{3, 3}));
     EXPECT_EQ(Shapes(1), std::vector<int>{3});
     EXPECT_EQ(Shapes(2), (std::vector<int>{2, 2})) << "a tie between shapes keeps the higher code";
+    EXPECT_EQ(Shapes(3), (std::vector<int>{4, 4, 4})) << "a chord of small heads only keeps them all";
 }
 
 TEST_F(ChordWork, DotsAreAveragedPerNoteRoundedUpToAtMostThree)
