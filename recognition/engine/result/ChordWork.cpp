@@ -488,8 +488,11 @@ int FindOddNote(const CHORDWORK& record)
             ThrowProgError("FindOddNote", __LINE__);
         anCount[s] += 1;
     }
-    // A chord of small heads only is a grace or cue chord printed small: nothing in it is odd.
-    if (anCount[4] == n)
+    // A beamed chord of small heads only is a chord of a grace group: nothing in it is odd. Unbeamed,
+    // such a chord is as often a sign read as heads (a rest's hooks, a clef's dots, a sharp's bars),
+    // and keeps one head as any other.
+    const SEMBeamInfo& beam = record.payload.beam;
+    if (anCount[4] == n && (beam.nCountOfLeft > 0 || beam.nCountOfRight > 0))
         return -1;
     int a = 0;
     for (int c : anCount)
