@@ -206,7 +206,9 @@ CScBaseNote* CLoadSem::CreateNoteRest(CScSystem* /*system*/, CScBar* bar,
         }
         stem->RemoveAllSubObjects();
         stem->ArrangeVarieties();
-        if (grace)
+        // A grace chord takes the score's grace stem, except under a beam: there the stem end was set
+        // from the page, and the grace length would move the beam off its print by a space or more.
+        if (grace && !(chord.beam.nNodeCount > 1 && !chord.bVirtualStem))
             stem->SetStemLength(static_cast<short>(stem->GetStemLength(false)), stem->GetAutoStemType());
     }
     return note;

@@ -193,8 +193,17 @@ void RemoveNotesInFlagZone()
             // Heads this close to the stem's free end are flags or beams read as heads.
             const int ys = StaffRowToPageY(i, j, chord.FlagPos.y, chord.FlagPos.x);
             const int b = MaxInt(chord.beam.nCountOfLeft, chord.beam.nCountOfRight);
-            const int nHalf = chord.nFlagCount > 0 ? ScaleByStaffSpace(150 + chord.nFlagCount * 40)
-                                                   : ScaleByStaffSpace(150 + b * 80);
+            int nHalf = chord.nFlagCount > 0 ? ScaleByStaffSpace(150 + chord.nFlagCount * 40)
+                                             : ScaleByStaffSpace(150 + b * 80);
+            // A beamed chord of small heads is a grace group printed at about two thirds of the full size,
+            // its stem and beams with it: its zone shrinks alike, or the short stems would count their
+            // upper heads as beams. An unbeamed one keeps the full zone: the bars of a sharp on its
+            // strokes read as such a chord, the upper bar a space from the strokes' end.
+            bool bSmallGroup = b > 0;
+            for (int k = 0; k < ChordNoteCount(chord); ++k)
+                bSmallGroup = bSmallGroup && chord.notes[k].nShape == 4;
+            if (bSmallGroup)
+                nHalf = nHalf * 2 / 3;
             const int nTop = MaxInt(0, ys - nHalf), nBottom = ys + nHalf;
             int n = 0;
             while (n < ChordNoteCount(chord)) {

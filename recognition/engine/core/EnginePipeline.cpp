@@ -18,6 +18,7 @@
 #include "recognition/engine/lines/Hairpins.h"
 #include "recognition/engine/linking/ConflictResolution.h"
 #include "recognition/engine/linking/FinalCleanup.h"
+#include "recognition/engine/linking/NeighbourStems.h"
 #include "recognition/engine/linking/ObjectLinking.h"
 #include "recognition/engine/linking/SymbolLinking.h"
 #include "recognition/engine/registry/BarInfoRegistration.h"
@@ -320,6 +321,8 @@ const char* RunStages()
         return kEngineUserStop;
     if (CheckProgressStop(79))
         return kEngineUserStop;
+    // A head set close against the last chord's stem is freed of it before the prune reads it as a second.
+    DropNeighbourStemLinks();
     PruneUnsupportedObjects(1);
     // Stages 80 to 82: the staff lines leave a copy of the page that the other-symbol stages read.
     if (CheckProgressStop(80))

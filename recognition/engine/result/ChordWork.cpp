@@ -495,6 +495,12 @@ int FindOddNote(const CHORDWORK& record)
             ThrowProgError("FindOddNote", __LINE__);
         anCount[s] += 1;
     }
+    // A beamed chord of small heads only is a chord of a grace group: nothing in it is odd. Unbeamed,
+    // such a chord is as often a sign read as heads (a rest's hooks, a clef's dots, a sharp's bars),
+    // and keeps one head as any other.
+    const SEMBeamInfo& beam = record.payload.beam;
+    if (anCount[4] == n && (beam.nCountOfLeft > 0 || beam.nCountOfRight > 0))
+        return -1;
     int a = 0;
     for (int c : anCount)
         a = MaxInt(a, c);

@@ -281,6 +281,33 @@ TEST_F(NotesTest, BeamedStemsEndAQuarterSpaceInsideTheBeamsOuterEdgeDownAsUp)
     }
 }
 
+TEST_F(NotesTest, BeamedGraceStemsEndWhereThePageShowsThemAndAFreeOneTakesTheGraceLength)
+{
+    // A pair of beamed grace chords whose beam the engine found well above the staff (y -30), and an
+    // unbeamed grace chord: the pair ends a quarter space inside the beam's outer edge, as plain beamed
+    // stems do; the lone one keeps the score's grace stem.
+    semkit::SemTree tree = DefaultTree();
+    SEMMsg left = semkit::Beamed(semkit::Chord(60, true, 4, {4, -1}), 1, 2, 0, 2);
+    SEMMsg right = semkit::Beamed(semkit::Chord(80, true, 4, {2, -3}), 1, 2, 2, 0);
+    SEMMsg lone = semkit::Chord(200, true, 4, {0}, 1);
+    left.payload.chord.FlagPos.y = right.payload.chord.FlagPos.y = -30;
+    lone.payload.chord.FlagPos.y = -30;
+    OneSystem(tree, {100}, {{left, right, lone, semkit::Barline(400)}});
+    Build(tree);
+    const QList<CScBaseNote*> notes = Notes(Bar(0, 0));
+    ASSERT_EQ(notes.size(), 3);
+    const int quarter = Bar(0, 0)->GetLineSpace() / 4;
+    const int engineEnd = builder->GetStemEndY(-30);
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(notes[i]->IsGrace()) << i;
+        ASSERT_NE(notes[i]->GetBeam(), nullptr) << i;
+        EXPECT_EQ(notes[i]->GetLinePosY() - engineEnd, quarter) << i;
+    }
+    auto* stem = qobject_cast<CScStem*>(notes[2]);
+    ASSERT_NE(stem, nullptr);
+    EXPECT_EQ(stem->GetStemLengthNow(), stem->GetStemLength(false));
+}
+
 TEST_F(NotesTest, ABeamLineTheNeighbourDoesNotShareIsAStub)
 {
     // The engine counts the lines at each side of a stem, stubs included. An eighth and a sixteenth (either

@@ -182,6 +182,40 @@ TEST_F(ChordCleanupTest, HeadsInTheFlagZoneOfAStemAreRemoved)
     EXPECT_EQ(bar.pMsgs[0].payload.chord.notes[1].nPitchPos, 0); // the freed slot is cleared
 }
 
+TEST_F(ChordCleanupTest, TheFlagZoneOfABeamedChordOfSmallHeadsShrinksWithThem)
+{
+    // The stem ends 1.75 spaces above the upper head: inside the zone of a full-size chord under one
+    // beam (2.3 spaces), outside that of a beamed chord printed small throughout (two thirds of it),
+    // inside again where one of its heads is full size, and inside the zone of an unbeamed small
+    // chord with its flag (1.9 spaces), which keeps the full size.
+    struct Case
+    {
+        std::vector<int> shapes;
+        bool bBeamed;
+        int nNotesLeft;
+    };
+    const Case cases[] = {{{3, 3}, true, 1}, {{4, 4}, true, 2}, {{4, 3}, true, 1}, {{4, 4}, false, 1}};
+    MakePageWithStaves({0});
+    AddBarAt(0, 0, 100, 699);
+    SEMBar* pBar = GetCurrentOcrBar(0, 0);
+    int x = 200;
+    for (const Case& c : cases) {
+        SEMMsg msg = Chord(0, 0, x, {4, 0});
+        for (size_t k = 0; k < c.shapes.size(); ++k)
+            msg.payload.chord.notes[k].nShape = c.shapes[k];
+        msg.payload.chord.beam.nCountOfRight = c.bBeamed ? 1 : 0;
+        msg.payload.chord.nFlagCount = c.bBeamed ? 0 : 1;
+        msg.payload.chord.FlagPos.y = StaffRowToResult(0, GetStaffMiddleLineY(0, x) - 35, x);
+        AppendMsgCopy(pBar, msg);
+        x += 120;
+    }
+    RemoveNotesInFlagZone();
+    const SEMBar& bar = Bar(0, 0, 0);
+    ASSERT_EQ(bar.nMsgCount, 4);
+    for (int m = 0; m < 4; ++m)
+        EXPECT_EQ(bar.pMsgs[m].payload.chord.nNoteCount, cases[m].nNotesLeft) << m;
+}
+
 TEST_F(ChordCleanupTest, ABeamSplitIntoTwoIdsIsJoinedUnderTheLargerPart)
 {
     MakePageWithStaves({0});

@@ -9,6 +9,7 @@
 #include "recognition/engine/linking/ConflictResolution.h"
 #include "recognition/engine/linking/FinalCleanup.h"
 #include "recognition/engine/linking/LinkRules.h"
+#include "recognition/engine/linking/NeighbourStems.h"
 #include "recognition/engine/linking/ObjectProbability.h"
 #include "recognition/engine/registry/FoundSymbols.h"
 #include "recognition/engine/registry/ObjectRegistry.h"
@@ -421,6 +422,61 @@ TEST_F(Linking, TwoVoicesOnOneSideOfALineKeepBothKindsAndGetAStemEach)
     EXPECT_EQ(y, 130) << "and the stem up ends at its";
     for (int nHead : {nOpen, nBlack, nUpOpen, nUpBlack})
         EXPECT_TRUE(alive(2, nHead));
+}
+
+TEST_F(Linking, AHeadAtItsOwnStemLetsGoOfTheNeighboursStemItTouches)
+{
+    auto alive = [](int nType, int nIndex) {
+        return gDistinct.pstDistincpt[FindDistinctObject(nType, nIndex)].nDeleted == 0;
+    };
+    // Up-stems: a chord's heads left of its stem (the lowest at its foot), and the next chord's head
+    // set against that stem at the foot of a stem of its own. Where the first chord has a head a step
+    // from it on the far side, the head is that chord's second and keeps the link.
+    struct Case
+    {
+        const char* pszWhat;
+        int nFootRow, nFootStep;
+        bool bDropped;
+    };
+    const Case cases[] = {{"a sixth below it", 200, 6, true}, {"a step below it", 180, 4, false}};
+    int nColumn = 200;
+    for (const Case& c : cases) {
+        int nFirst = AddBar(nColumn, 100, c.nFootRow);
+        int nFoot = AddHead(nColumn - 24, c.nFootRow, c.nFootStep);
+        int nUpper = AddHead(nColumn - 24, 140, 0);
+        LinkObjects(2, nFoot, 6, 1, nFirst, 10, 300);
+        LinkObjects(2, nUpper, 6, 1, nFirst, 11, 300);
+        int nSecond = AddBar(nColumn + 24, 90, 170);
+        int nHead = AddHead(nColumn, 170, 3);
+        LinkObjects(2, nHead, 4, 1, nFirst, 11, 300);
+        LinkObjects(2, nHead, 6, 1, nSecond, 10, 300);
+        EXPECT_EQ(DropNeighbourStemLink(nHead), c.bDropped) << c.pszWhat;
+        EXPECT_EQ(GetNoteStem(nHead, false), c.bDropped ? -1 : nFirst) << c.pszWhat;
+        EXPECT_EQ(GetNoteStem(nHead, true), nSecond) << c.pszWhat;
+        nColumn += 150;
+    }
+    // Down-stems, the mirror: a head right of its stem at its top, touching with its right side the
+    // upper half of the next chord's stem, whose heads stand right of it and no step from this one.
+    int nOwn = AddBar(600, 130, 230);
+    int nNext = AddBar(624, 110, 210);
+    int nHead = AddHead(600, 130, -1);
+    int nNextTop = AddHead(624, 110, -3);
+    int nNextLower = AddHead(624, 160, 2);
+    LinkObjects(2, nHead, 4, 1, nOwn, 9, 300);
+    LinkObjects(2, nHead, 6, 1, nNext, 11, 300);
+    LinkObjects(2, nNextTop, 4, 1, nNext, 9, 300);
+    LinkObjects(2, nNextLower, 4, 1, nNext, 11, 300);
+    DropNeighbourStemLinks();
+    EXPECT_EQ(GetNoteStem(nHead, true), -1);
+    EXPECT_EQ(GetNoteStem(nHead, false), nOwn);
+
+    // Left linked to both, the first case's head and the down-stem's would be read as seconds
+    // without a partner and pruned; now every head and stem stays.
+    PruneUnsupportedObjects(0);
+    for (int i = 0; i < GetNoteCount(); ++i)
+        EXPECT_TRUE(alive(2, i)) << "head " << i;
+    for (int i = 0; i < GetColBarCount(); ++i)
+        EXPECT_TRUE(alive(1, i)) << "stem " << i;
 }
 
 } // namespace

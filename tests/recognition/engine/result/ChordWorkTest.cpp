@@ -316,12 +316,16 @@ TEST_F(ChordWork, APoorRingFillingItsSpaceToTheLinesOuterRowsMakesAChord)
 
 TEST_F(ChordWork, OddShapesLeaveTheChord)
 {
-    SetRecords({Record({3, 3, 0}), Record({4, 4, 3}), Record({2, 1, 2, 1})});
+    CHORDWORK beamedSmall = Record({4, 4, 4});
+    beamedSmall.payload.beam.nCountOfRight = 2;
+    SetRecords({Record({3, 3, 0}), Record({4, 4, 3}), Record({2, 1, 2, 1}), beamedSmall, Record({4, 4})});
     TidyChordWork();
-    ASSERT_EQ(gChordWork.nChordWorkCount, 3);
+    ASSERT_EQ(gChordWork.nChordWorkCount, 5);
     EXPECT_EQ(Shapes(0), (std::vector<int>{3, 3}));
     EXPECT_EQ(Shapes(1), std::vector<int>{3});
     EXPECT_EQ(Shapes(2), (std::vector<int>{2, 2})) << "a tie between shapes keeps the higher code";
+    EXPECT_EQ(Shapes(3), (std::vector<int>{4, 4, 4})) << "a beamed chord of small heads only keeps them all";
+    EXPECT_EQ(Shapes(4), std::vector<int>{4}) << "an unbeamed one keeps one, as a sign read as heads does";
 }
 
 TEST_F(ChordWork, DotsAreAveragedPerNoteRoundedUpToAtMostThree)
