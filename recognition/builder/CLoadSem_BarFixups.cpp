@@ -1,6 +1,6 @@
 // Repairs of the loaded bars: before the staff symbols, stray whole notes, objects left of their bar and
-// breve rests go and the clef in force is carried from bar to bar; after the symbols, pick-up bars and the
-// short bars after repeats and double bar lines are shortened to what their notes fill.
+// breve rests beside other notes go and the clef in force is carried from bar to bar; after the symbols,
+// pick-up bars and the short bars after repeats and double bar lines are shortened to what their notes fill.
 
 #include "recognition/builder/CLoadSem.h"
 
@@ -119,10 +119,18 @@ void CLoadSem::FixPageBars()
             continue;
         column->SetBarTime(bar->GetTimeSignFraction(), true);
         for (CScBar* b = bar; b; b = b->GetBarInNextStaff()) {
+            // A breve rest alone in its bar is the printed rest of a whole long bar (a bar of 4/2, say) and
+            // stays. Beside other notes it is a block the staff lines cut out of something else, such as a
+            // thick bar line or a beam between two lines, which the engine also reads as a breve rest.
+            int notes = 0;
+            for (CScObject* sub = b->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+                if (sub->GetPosX() >= 0 && qobject_cast<CScBaseNote*>(sub))
+                    ++notes;
+            }
             QList<CScObject*> doomed;
             for (CScObject* sub = b->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
                 auto* rest = qobject_cast<CScRest*>(sub);
-                if (sub->GetPosX() < 0 || (rest && rest->GetNoteType() == 0))
+                if (sub->GetPosX() < 0 || (rest && rest->GetNoteType() == 0 && notes > 1))
                     doomed.append(sub);
             }
             for (CScObject* sub : doomed)

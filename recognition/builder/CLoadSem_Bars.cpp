@@ -199,8 +199,16 @@ void CLoadSem::LoadBarMessages(CScBar* bar, CScSystem* system, SEMStaff* pStaff,
         }
         return false;
     };
+    // A system's staves open with their clefs, some three spaces from the staff's left end, and nothing is
+    // printed before them: a rest there is the clef's ink read as a rest (an F clef's body and dots on a
+    // turned or coarse page). A one-line staff may open without a clef.
+    auto standsInOpeningClef = [&](int m) {
+        const SEMChord& chord = engineBar.pMsgs[m].payload.chord;
+        return nBar == 0 && !pStaff->bOneLine && restType(chord) >= 0 &&
+               chord.FlagPos.x < 3 * pStaff->nStaffSize / 4;
+    };
     for (int m = 0; m < SemMsgCount(engineBar); ++m) {
-        if (engineBar.pMsgs[m].nType == kMsgChord && !isStackedRest(m))
+        if (engineBar.pMsgs[m].nType == kMsgChord && !isStackedRest(m) && !standsInOpeningClef(m))
             LoadChord(bar, system, engineBar.pMsgs[m].payload.chord);
     }
     // Clef changes come after the bar's notes: the change re-pitches the notes right of it, which must

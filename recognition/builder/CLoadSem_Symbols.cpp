@@ -211,9 +211,24 @@ bool CLoadSem::LoadClassifiedSymbol(CMPoint point, const SemBitmapPiece& piece, 
         // A quarter rest and every shorter one reach over more than a staff space. A piece no taller than
         // one space is what the staff lines cut out of a slur, tie or stem between two lines, and a chain of
         // such pieces along a curve would each add an eighth to the bar.
-        if (row->nValue >= 3 &&
-            PixelToModel(SourceLengthToEngine(piece.image.GetHeight())) < staffHeight * 5 / 4)
+        const int height = PixelToModel(SourceLengthToEngine(piece.image.GetHeight()));
+        if (row->nValue >= 3 && height < staffHeight * 5 / 4)
             return false;
+        // The engine hands on the ink of a rest it read as a piece too: a piece that meets the glyph of a rest
+        // the bar already shows is that rest, read a second time. Its ink is taken as that rest's.
+        const int inkBottom = relative.y() + height;
+        const int inkRight = relative.x() + width;
+        for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            auto* other = qobject_cast<CScRest*>(sub);
+            if (!other)
+                continue;
+            const CMRect glyph = other->GetBoundRect();
+            const int left = other->GetPosX() + glyph.left();
+            const int top = other->GetPosY() + glyph.top();
+            if (left <= inkRight && relative.x() <= left + glyph.Width() - 1 && top <= inkBottom &&
+                relative.y() <= top + glyph.Height() - 1)
+                return true;
+        }
         auto* rest = new CScRest(bar);
         rest->SetNoteDuration(static_cast<unsigned char>(row->nValue),
                               static_cast<unsigned char>(row->nDots));
@@ -223,8 +238,11 @@ bool CLoadSem::LoadClassifiedSymbol(CMPoint point, const SemBitmapPiece& piece, 
             rest->SetDotPosX(static_cast<short>(staffHeight + staffHeight / 4 * gap));
         }
         rest->SetPosX(relative.x());
-        rest->SetPosY(relative.y());
         bar->AddSubObject(rest);
+        // The piece's place is its ink's top left corner, while the score hangs a rest's glyph from the rest's
+        // own place (an eighth rest's glyph ends a space above it): the rest stands where its glyph's middle
+        // meets the middle of the ink.
+        rest->SetPosY(relative.y() + height / 2 - rest->GetBoundRect().CenterPoint().y());
         return true;
     }
     case SemSymbolAction::NoteMarks:

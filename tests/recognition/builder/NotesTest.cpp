@@ -34,11 +34,6 @@ TEST_F(NotesTest, ShapesFlagsAndBeamCountsGiveNoteValues)
         OneSystem(tree, {100}, {{msg, semkit::Barline(400)}});
         Build(tree);
         const QList<CScBaseNote*> notes = Notes(Bar(0, 0));
-        // The bar fix-ups take breve rests out of the page again.
-        if (c.kind == ScKind::kRest && c.type == 0) {
-            EXPECT_TRUE(notes.isEmpty()) << c.shape;
-            continue;
-        }
         ASSERT_EQ(notes.size(), 1) << c.shape;
         EXPECT_TRUE(notes[0]->IsKindOf(c.kind)) << c.shape;
         EXPECT_EQ(notes[0]->GetNoteType(), c.type) << c.shape << " flags " << c.flags;
