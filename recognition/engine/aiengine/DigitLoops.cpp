@@ -127,13 +127,14 @@ int InnerGapMiddle2(int nRow, int nLeft, int nRight, int* pnWidth)
     return nMiddle2;
 }
 
-// Below this staff space (in pixels) a tenth of a space is about a pixel: the lean of a hole is lost in the
-// pixels of a coarse scan.
+// Below this staff space (in pixels) a hole spans too few pixels for its lean to be told from the steps of
+// its outline on a coarse scan.
 constexpr int kLeanMinSpace = 12;
 
-// A whole note's hole leans, as the pen's stress across the ring leaves it: the hole's top stands beside its
-// bottom by a tenth of a space or more (to the right in some faces, to the left in others). A digit's loop
-// (the loops of an 8, the bowl of a 6 or 9, a 0) stands upright, its hole's top straight over its bottom.
+// A whole note's hole leans, as the pen's stress across the ring leaves it: the hole's top stands beside
+// its bottom by a sixteenth of a space or more (to the right in some faces, to the left in others). A
+// digit's loop (the loops of an 8, the bowl of a 6 or 9, a 0) stands upright, its hole's top straight over
+// its bottom.
 // A digit loop that fills a space from line to line has no opening towards the next loop for the test
 // above, but its hole tells it. A hole of fewer rows than half a space, one a staff line crosses, or one on
 // a coarse scan is too short to show a lean and is left alone.
@@ -182,7 +183,7 @@ bool HasUprightHole(const NoteHead& head)
         nLower += middles[static_cast<size_t>(n - 1 - k)];
     }
     // Doubled middles summed over a third: the lean in columns is the difference over 2 * nThird.
-    return std::abs(nUpper - nLower) * 100 < 2 * nThird * 8 * S;
+    return std::abs(nUpper - nLower) * 100 < 2 * nThird * 5 * S;
 }
 
 } // namespace
