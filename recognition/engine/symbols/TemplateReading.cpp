@@ -59,6 +59,14 @@ int CropToInk(std::vector<uint8_t>* pOut, const uint8_t* pImage, int nFirstRow, 
     return w;
 }
 
+// The two-digit halves a signature shows ("12", "16"), from the digits they are printed with.
+int DigitPairKind(int nLeft, int nRight)
+{
+    if (nLeft != 401)
+        return 0;
+    return nRight == 402 ? 412 : nRight == 406 ? 416 : 0;
+}
+
 } // namespace
 
 int TemplateBase(int nKind)
@@ -177,6 +185,68 @@ SymbolCandidates MatchTemplates(const uint8_t* pImage, int nWidth, int nHeight, 
     return out;
 }
 
+// A half printed as two digits a face sets close ("1" and "2"), which the templates of the pair drawn as
+// one do not match, is read digit by digit. The rows next to the middle line are left out (the other
+// half's digit may reach into them); the digits part at the column of least ink in the middle of the
+// half, where a serif may touch the next digit by a few pixels. Each part must read best as a digit. The
+// pair's kind with the mean of their costs, or no reading.
+static SymbolCandidates ReadDigitPair(const std::vector<uint8_t>& half, int nWidth, int nRows, int nStaff,
+                                      bool bUpper)
+{
+    SymbolCandidates out{};
+    const int nMargin = ScaleByStaffSpaceOf(nStaff, 12);
+    const int nFirstRow = bUpper ? 0 : nMargin;
+    const int nLastRow = bUpper ? nRows - nMargin : nRows;
+    const int nPartRows = nLastRow - nFirstRow;
+    if (nPartRows <= 0 || nWidth < 4)
+        return out;
+    auto inkIn = [&](int x) {
+        int nInk = 0;
+        for (int y = nFirstRow; y < nLastRow; ++y)
+            nInk += half[static_cast<size_t>(y) * nWidth + x] ? 1 : 0;
+        return nInk;
+    };
+    int nSplit = -1;
+    int nLeast = 0;
+    for (int x = nWidth * 3 / 10; x <= nWidth * 7 / 10; ++x) {
+        const int nInk = inkIn(x);
+        if (nSplit < 0 || nInk < nLeast) {
+            nSplit = x;
+            nLeast = nInk;
+        }
+    }
+    if (nSplit < 0 || nLeast > 2 + nPartRows / 12)
+        return out;
+    int anKind[2] = {0, 0};
+    int anCost[2] = {0, 0};
+    std::vector<uint8_t> digit;
+    for (int k = 0; k < 2; ++k) {
+        const int x0 = k == 0 ? 0 : nSplit + 1;
+        const int x1 = k == 0 ? nSplit : nWidth;
+        digit.assign(static_cast<size_t>(x1 - x0) * nPartRows, 0);
+        for (int y = 0; y < nPartRows; ++y)
+            for (int x = x0; x < x1; ++x)
+                digit[static_cast<size_t>(y) * (x1 - x0) + x - x0] =
+                    half[static_cast<size_t>(y + nFirstRow) * nWidth + x];
+        std::vector<uint8_t> inked;
+        const int w = CropToInk(&inked, digit.data(), 0, nPartRows, x1 - x0);
+        if (w == 0)
+            return out;
+        const SymbolCandidates reading = MatchTemplates(inked.data(), w, nPartRows, nStaff, kTimeSigDigitSlack);
+        if (reading.nCount == 0)
+            return out;
+        anKind[k] = reading.anKind[0];
+        anCost[k] = reading.anCost[0];
+    }
+    const int nKind = DigitPairKind(anKind[0], anKind[1]);
+    if (nKind != 0) {
+        out.nCount = 1;
+        out.anKind[0] = nKind;
+        out.anCost[0] = (anCost[0] + anCost[1]) / 2;
+    }
+    return out;
+}
+
 SymbolCandidates TimeSigCandidates(const uint8_t* pImage, const SymbolImageRect& rect, int nStaff)
 {
     SymbolCandidates out{};
@@ -201,10 +271,23 @@ SymbolCandidates TimeSigCandidates(const uint8_t* pImage, const SymbolImageRect&
     // signature's shape (the whole staff's height, the width of a digit) and each half must read as a digit
     // a signature shows there, so the halves take a wider limit.
     SymbolCandidates upper = MatchTemplates(crop.data(), nUpperWidth, nUpperRows, nStaff, kTimeSigDigitSlack);
+    const SymbolCandidates upperPair = ReadDigitPair(crop, nUpperWidth, nUpperRows, nStaff, true);
     int nLowerWidth = CropToInk(&crop, pImage, nLowerFirst, nLowerRows, w);
     if (nLowerWidth == 0)
         return out;
     SymbolCandidates lower = MatchTemplates(crop.data(), nLowerWidth, nLowerRows, nStaff, kTimeSigDigitSlack);
+    const SymbolCandidates lowerPair = ReadDigitPair(crop, nLowerWidth, nLowerRows, nStaff, false);
+    // A half that reads as no digit of a signature, and as two digits that make one, is that pair.
+    auto readsAs = [](const SymbolCandidates& readings, bool (*pShown)(int)) {
+        for (int k = 0; k < readings.nCount; ++k)
+            if (pShown(readings.anKind[k]))
+                return true;
+        return false;
+    };
+    if (upperPair.nCount > 0 && !readsAs(upper, IsTimeSigNumerator))
+        upper = upperPair;
+    if (lowerPair.nCount > 0 && !readsAs(lower, IsTimeSigDenominator))
+        lower = lowerPair;
     // A half whose best reading is a digit no signature shows there takes its next digit reading: a clean
     // 8 below the middle line can read as 5 first and 8 second, and no signature has a 5 below. A best
     // reading of another symbol (a head, a sign) still rules the signature out.

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QPainter>
+#include <QPainterPath>
+
 #include <vector>
 
 using namespace analysistest;
@@ -84,6 +87,46 @@ TEST_F(DigitLoopsTest, SignatureDigitsMakeNoWholeNotesAndChordsKeepBothHeads)
         EXPECT_TRUE(WholeHeadsBetween(digit.nLeft, digit.nRight).empty()) << "digit at " << digit.nLeft;
     EXPECT_EQ(WholeHeadsBetween(middle.nLeft, middle.nRight), (std::vector<int>{-1, 1}));
     EXPECT_EQ(WholeHeadsBetween(high.nLeft, high.nRight), (std::vector<int>{-3, -1}));
+}
+
+// An 8 of a heavier face than ours: each loop fills its space from line to line and closes on its own
+// there, its small hole standing upright. Beside it, the same two spaces hold a chord of two of our whole
+// notes, whose holes lean: the chord keeps both heads, the 8 loses both of its rings.
+TEST_F(DigitLoopsTest, UprightLoopsFillingTheirSpacesAreNoWholeNotes)
+{
+    MusicCanvas canvas(1100, 500, kSpace);
+    const int nLeft = 560;
+    const int nWidth = 2 * kSpace - 2;
+    {
+        QPainter painter(&canvas.Image());
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::black);
+        for (int nSpaceBelow : {2, 3}) {
+            // The loop's outer edge meets the lines above and below its space; the hole is a third of the
+            // loop's width, upright, in its middle.
+            const int nTopLine = kTop + nSpaceBelow * kSpace;
+            QPainterPath loop;
+            loop.setFillRule(Qt::OddEvenFill);
+            loop.addEllipse(QRectF(nLeft, nTopLine + 1, nWidth, kSpace));
+            loop.addEllipse(QRectF(nLeft + nWidth / 3.0, nTopLine + kSpace * 0.22, nWidth / 3.0, kSpace * 0.6));
+            painter.drawPath(loop);
+        }
+    }
+    const InkBox digit{nLeft, kTop + 2 * kSpace, nLeft + nWidth, kTop + 4 * kSpace + 2};
+    canvas.FillRect(kTop, 520, kTop + 4 * kSpace + 2, 524);
+    const InkBox chord = canvas.DrawHead(kWholeHead, 760, Row(1));
+    canvas.DrawHead(kWholeHead, 760, Row(3));
+    canvas.CopyToPage();
+
+    FindWholeNotes();
+    ASSERT_EQ(WholeHeadsBetween(digit.nLeft, digit.nRight).size(), 2u)
+        << "the scan no longer takes the 8's loops for rings: the page shows nothing";
+    ASSERT_EQ(WholeHeadsBetween(chord.nLeft, chord.nRight), (std::vector<int>{1, 3}));
+
+    RemoveDigitLoopsReadAsWholeNotes();
+    EXPECT_TRUE(WholeHeadsBetween(digit.nLeft, digit.nRight).empty());
+    EXPECT_EQ(WholeHeadsBetween(chord.nLeft, chord.nRight), (std::vector<int>{1, 3}));
 }
 
 } // namespace

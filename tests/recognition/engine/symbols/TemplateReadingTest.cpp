@@ -390,4 +390,67 @@ TEST_F(TemplateReading, AnAccidentalUpToAThirdLargerThanItsTemplatesIsRead)
     }
 }
 
+// A "12" over an 8 in a face that sets the 1 and the 2 close, a serif pixel joining them: the model holds
+// templates of the single digits (as the reader cuts them from the half) and none of the pair drawn as one.
+// The upper half is read digit by digit as 12; a left digit that makes no pair with the 2 leaves no
+// signature.
+TEST_F(TemplateReading, ANumeratorOfTwoDigitsSetCloseIsReadDigitByDigit)
+{
+    const SymbolImageRect rect{300, 100, 324, 181};
+    ASSERT_TRUE(LooksLikeTimeSig(rect, 0));
+    const int w = rect.nRight - rect.nLeft, h = rect.nBottom - rect.nTop;
+    const int line0 = GetStaffLineY(0, 0, 312), line2 = GetStaffLineY(0, 2, 312), line4 = GetStaffLineY(0, 4, 312);
+    const int upperRows = std::min(line2 - line0, h);
+    const int lowerFirst = line2 - rect.nTop;
+    const int lowerRows = std::min(std::min(rect.nBottom, line4) - line2, h - lowerFirst);
+    const int foot = upperRows - 5; // the 1's foot row, clear of the rows next to the middle line
+    std::vector<uint8_t> image(static_cast<size_t>(w) * h, 0);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const bool one = y <= foot && x < 6;
+            const bool serif = y == foot && x >= 6 && x < 9;
+            const bool two = y <= foot && x >= 9 && (y < 4 || y > foot - 4 || x - 9 == 14 * (foot - y) / foot);
+            const bool eight = y >= lowerFirst && y < lowerFirst + lowerRows &&
+                               (x < 5 || x >= w - 5 || y < lowerFirst + 4 || y >= lowerFirst + lowerRows - 4 ||
+                                (y >= lowerFirst + lowerRows / 2 - 2 && y <= lowerFirst + lowerRows / 2 + 1));
+            image[static_cast<size_t>(y) * w + x] = one || serif || two || eight ? 1 : 0;
+        }
+    }
+    // The digits as the reader cuts them: the rows above the middle line's reach, parted at the first
+    // column of least ink, each cropped to its ink.
+    const int partRows = upperRows - ScaleByStaffSpaceOf(0, 12);
+    auto part = [&](int x0, int x1) {
+        std::vector<uint8_t> cut(static_cast<size_t>(x1 - x0) * partRows);
+        for (int y = 0; y < partRows; ++y)
+            for (int x = x0; x < x1; ++x)
+                cut[static_cast<size_t>(y) * (x1 - x0) + x - x0] = image[static_cast<size_t>(y) * w + x];
+        return cut;
+    };
+    PrepareSymbolFeatureTables();
+    const int spacing = GetStaffLineSpacing(0);
+    uint8_t oneFeatures[kSymbolFeatureBytes];
+    uint8_t twoFeatures[kSymbolFeatureBytes];
+    uint8_t eightFeatures[kSymbolFeatureBytes];
+    MakeSymbolFeatures(oneFeatures, part(0, 7).data(), 7, partRows, spacing);
+    MakeSymbolFeatures(twoFeatures, part(8, w).data(), w - 8, partRows, spacing);
+    MakeSymbolFeatures(eightFeatures, image.data() + static_cast<size_t>(lowerFirst) * w, w, lowerRows, spacing);
+
+    struct Case
+    {
+        int leftCode; // the code of the left digit's template
+        int expected; // the signature read, 0 for none
+    };
+    const Case cases[] = {{401, MakeTimeSigCode(412, 408)}, {407, 0}};
+    for (const Case& c : cases) {
+        LoadTemplates({TemplateOf(c.leftCode, oneFeatures, 0), TemplateOf(402, twoFeatures, 0),
+                       TemplateOf(408, eightFeatures, 0)});
+        const SymbolCandidates read = TimeSigCandidates(image.data(), rect, 0);
+        EXPECT_EQ(read.nCount, c.expected ? 1 : 0) << c.leftCode;
+        if (c.expected && read.nCount > 0) {
+            EXPECT_EQ(read.anKind[0], c.expected) << c.leftCode;
+        }
+        UnloadTemplates();
+    }
+}
+
 } // namespace
