@@ -193,7 +193,7 @@ int StaffStepOfRect(const EngineRect& rect, int* pnStaff, int* pnSystem)
     const int x = (rect.left + rect.right) / 2;
     int anLines[5];
     for (int k = 0; k < 5; ++k)
-        anLines[k] = GetStaffLineY(p, k, x);
+        anLines[k] = GetStaffStepLineY(p, k, x);
     const int nStep = StaffStepOfY((rect.top + rect.bottom) / 2, anLines);
     return std::abs(nStep) >= 31 ? 255 : nStep;
 }

@@ -99,7 +99,7 @@ int AccidentalStaffStep(const RecogSymbol& entry, const AccidentalRecord& record
     const int y = record.byKind == 2 ? entry.nY1 + (entry.nY2 - entry.nY1) * 3 / 4 : (entry.nY1 + entry.nY2) / 2;
     int anLines[5];
     for (int k = 0; k < 5; ++k)
-        anLines[k] = GetStaffLineY(p, k, x);
+        anLines[k] = GetStaffStepLineY(p, k, x);
     return StaffStepOfY(y, anLines);
 }
 

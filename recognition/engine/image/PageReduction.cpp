@@ -27,6 +27,9 @@ int EstimatePageStaffSpace()
     // four equal distances wherever a column crosses a staff, which outvotes everything else. A
     // distance counts only where it repeats the one above it: a page of one-line staves has no such
     // runs of lines, and the gaps between its lines, beams and texts must not pass for a staff space.
+    // Nor must the gaps between evenly spaced one-line staves: a space beyond what the analysis covers
+    // counts only between lines at least a 32nd of it thick, as every printed staff's are (a tenth to a
+    // fifth), while a coarse page's one-line staves stand a hundred times their thickness apart.
     int anVotes[kLongestDistance + 1];
     std::memset(anVotes, 0, sizeof anVotes);
     int nStep = nWidth > 800 ? 8 : 1;
@@ -48,6 +51,8 @@ int EstimatePageStaffSpace()
             if (nPrevCentre2 >= 0) {
                 int d = (nCentre2 - nPrevCentre2) / 2;
                 bool bThin = d >= 4 && d <= kLongestDistance && 3 * nLength <= d && 3 * nPrevLength <= d;
+                if (d > kLargestStaffSpace && (32 * nLength < d || 32 * nPrevLength < d))
+                    bThin = false;
                 if (bThin && nPrevDistance >= 0 && std::abs(d - nPrevDistance) <= 1)
                     ++anVotes[d];
                 nPrevDistance = bThin ? d : -1;
@@ -66,7 +71,11 @@ int EstimatePageStaffSpace()
             nBest = d;
         }
     }
-    return nBestVotes >= 8 ? nBest : 0;
+    // A staff's lines cross a good part of the page, and every sampled column through them votes three
+    // times; a handful of votes is what strokes standing evenly in a few columns give (the bar lines at
+    // the start of evenly spaced one-line staves).
+    const int nSampledColumns = (nWidth - 2 + nStep - 1) / nStep;
+    return nBestVotes >= MaxInt(8, nSampledColumns / 8) ? nBest : 0;
 }
 
 int ReducePageForStaffSpace()

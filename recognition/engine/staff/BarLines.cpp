@@ -60,7 +60,10 @@ bool IsOneLine(int nStaff)
 
 // A bar line runs from line BarTopLine to line BarBottomLine down through the spaces between: a five-line
 // staff's four. A one-line staff's bar line reaches a staff space above and below its line (line 2); there
-// the table's other lines lie close around the line, so BarLineRow places lines 1 and 3 a space from it.
+// the table's other lines lie close around the line, so BarEndRow places lines 1 and 3 a space from it.
+// The stroke ends a space from the line's middle or from its edges, and the staff's space is read halfway
+// between: BarLineRow, the rows its ink is measured over, lies a quarter of a line's thickness further in,
+// so that they stay inside the stroke either way.
 int BarTopLine(int nStaff)
 {
     return IsOneLine(nStaff) ? 1 : 0;
@@ -71,11 +74,19 @@ int BarBottomLine(int nStaff)
     return IsOneLine(nStaff) ? 3 : 4;
 }
 
-int BarLineRow(int nStaff, int k, int x)
+int BarEndRow(int nStaff, int k, int x)
 {
     if (!IsOneLine(nStaff))
         return GetStaffLineY(nStaff, k, x);
     return GetStaffLineY(nStaff, 2, x) + FixToInt((k - 2) * GetStaffLineSpacing(nStaff));
+}
+
+int BarLineRow(int nStaff, int k, int x)
+{
+    if (!IsOneLine(nStaff))
+        return GetStaffLineY(nStaff, k, x);
+    return GetStaffLineY(nStaff, 2, x) +
+           FixToInt((k - 2) * (GetStaffLineSpacing(nStaff) - GetStaffLineThickness(nStaff) / 4));
 }
 
 const BarInfo& Bar(int nIndex)
@@ -494,14 +505,14 @@ EnginePoint GetBarlineTop(int nIndex)
 {
     const BarInfo& bar = Bar(nIndex);
     int x = (bar.nLeft + bar.nRight) / 2;
-    return {x, BarLineRow(bar.nStaff, BarTopLine(bar.nStaff), x)};
+    return {x, BarEndRow(bar.nStaff, BarTopLine(bar.nStaff), x)};
 }
 
 EnginePoint GetBarlineBottom(int nIndex)
 {
     const BarInfo& bar = Bar(nIndex);
     int x = (bar.nLeft + bar.nRight) / 2;
-    return {x, BarLineRow(bar.nStaff, BarBottomLine(bar.nStaff), x)};
+    return {x, BarEndRow(bar.nStaff, BarBottomLine(bar.nStaff), x)};
 }
 
 int GetBarlineWidth(int nIndex)

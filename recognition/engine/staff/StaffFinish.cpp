@@ -14,6 +14,7 @@
 #include "recognition/engine/staff/StaffTable.h"
 #include "recognition/engine/staff/StaveLineFlags.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <algorithm>
 #include <initializer_list>
@@ -50,6 +51,8 @@ struct OneLineSearch
     int nGap;
     int nMeanSpacing; // 22.10
     int nMeanThick;   // 22.10
+    int nSlant;       // the page's lines' change of row per column, 22.10
+    int nOrigin;      // the column at which a line's row is given
 };
 
 OneLineSearch g;
@@ -76,6 +79,83 @@ int BottomLineAtCentre(int s)
 bool HasInkNearRow(int y, int x, int nTol)
 {
     return CountBlackInColumn(x, MaxInt(y - nTol, 0), MinInt(y + nTol + 1, gnPageHeight)) > 0;
+}
+
+// The course of the line under test, column by column, as its ink was followed: no page is turned by
+// exactly the slant measured, and a line drawn with a slant steps a row at a time.
+struct LineCourse
+{
+    bool bActive = false;
+    int y = 0; // the row at the origin column the course was traced for
+    int x0 = 0;
+    int x1 = -1;
+    std::vector<int> rows;    // by page column
+    std::vector<char> clean;  // whether the column holds only the line's ink there
+};
+
+LineCourse gCourse;
+
+// A line is sought and followed along the page's slant: on a page turned two degrees a line leaves a
+// row within fifty columns. Rows of lines are given at the origin column; this is the row at column x,
+// on the course of the line under test where one is traced (a row nearby keeps its distance from it).
+int LineRow(int y, int x)
+{
+    if (gCourse.bActive && x >= gCourse.x0 && x <= gCourse.x1)
+        return gCourse.rows[static_cast<size_t>(x)] + (y - gCourse.y);
+    return y + static_cast<int>((static_cast<int64_t>(g.nSlant) * (x - g.nOrigin) + 512) >> 10);
+}
+
+// The black run of column x nearest row y within nTol rows of it: its top and its end (the first white row
+// below). False when no ink lies that near.
+bool RunNearRow(int y, int x, int nTol, int* pnTop, int* pnEnd)
+{
+    int nBest = -1;
+    for (int d = 0; d <= nTol && nBest < 0; ++d) {
+        for (int r : {y - d, y + d}) {
+            if (r >= 0 && r < gnPageHeight && GetPagePixel(r, x)) {
+                nBest = r;
+                break;
+            }
+        }
+    }
+    if (nBest < 0)
+        return false;
+    int nTop = nBest;
+    while (nTop > 0 && GetPagePixel(nTop - 1, x))
+        --nTop;
+    *pnTop = nTop;
+    *pnEnd = FindBlackRunBottom(nBest, x, gnPageHeight);
+    return true;
+}
+
+// A run of the line itself in column x where a line's centre is expected at nCentre (22.10): no longer
+// than nMaxRun, and its centre within a row and a half of the expected one, so that the line may step a
+// row where it is drawn slanted, but a stroke that only touches it does not lead its course away.
+bool LineRunAt(int64_t nCentre, int x, int nTol, int nMaxRun, int* pnTop, int* pnEnd)
+{
+    int nTop;
+    int nEnd;
+    if (!RunNearRow(static_cast<int>(nCentre >> 10), x, nTol, &nTop, &nEnd) || nEnd - nTop > nMaxRun)
+        return false;
+    if (std::abs(static_cast<int64_t>(nTop + nEnd) * 512 - nCentre) > 1536)
+        return false;
+    *pnTop = nTop;
+    *pnEnd = nEnd;
+    return true;
+}
+
+// A line found: its ends, its row at the middle column and its slant (22.10).
+struct FoundLine
+{
+    int x0;
+    int x1;
+    int y;
+    int nSlant;
+};
+
+int FoundLineRow(const FoundLine& line, int x)
+{
+    return line.y + static_cast<int>((static_cast<int64_t>(line.nSlant) * (x - (line.x0 + line.x1) / 2) + 512) >> 10);
 }
 
 // The gaps between consecutive five-line staves (and above the first, below the last) in which
@@ -140,10 +220,11 @@ bool IsInStaffZone(int x, int y)
     return false;
 }
 
-bool IsClearOfStaves(int x0, int x1, int y)
+bool IsClearOfStaves(const FoundLine& line)
 {
     for (int i = 0; i <= 4; ++i) {
-        if (IsInStaffZone(x0 + (x1 - x0) * i / 4, y))
+        const int x = line.x0 + (line.x1 - line.x0) * i / 4;
+        if (IsInStaffZone(x, FoundLineRow(line, x)))
             return false;
     }
     return true;
@@ -166,38 +247,81 @@ void AddRowCluster(int c, int x)
         gpRowClusters[gnRowClusterNum++] = {c, 1, x, x, x};
 }
 
+// Traces the line through row y (at the origin column) from column xs both ways and makes its course the
+// one under test. Each column is looked for where the last column with only the line's ink in it puts it
+// along the slant; columns crossed by other ink keep that row. Only a run as thick as a line and near that
+// row leads the course on: a rest's or a slur's stroke that touches a thin line does not take it away.
 bool TraceHorizontalLine(int y, int xs, int* px0, int* px1)
 {
     int nWidth = gnPageWidth;
+    gCourse.bActive = false;
+    gCourse.rows.assign(static_cast<size_t>(nWidth), 0);
+    gCourse.clean.assign(static_cast<size_t>(nWidth), 0);
     // Walking outwards, a stretch of more than gapTol columns without ink ends the line; the end
     // is the last inked column before that stretch, or the page edge when none is met.
-    int x0 = 0;
-    int nLastInk = xs;
-    int nGapRun = 0;
-    for (int x = xs; x >= 0; --x) {
-        if (HasInkNearRow(y, x, g.nInkTol)) {
-            nGapRun = 0;
-            nLastInk = x;
-        } else if (++nGapRun > g.nGapTol) {
-            x0 = nLastInk;
-            break;
+    int anEnds[2] = {0, nWidth - 1};
+    for (int nDir : {-1, 1}) {
+        int64_t nLastY = static_cast<int64_t>(LineRow(y, xs)) * 1024 + 512;
+        int nLastX = xs;
+        int nLastInk = xs;
+        int nGapRun = 0;
+        for (int x = xs; x >= 0 && x < nWidth; x += nDir) {
+            const int64_t nCentre = nLastY + static_cast<int64_t>(g.nSlant) * (x - nLastX);
+            gCourse.rows[static_cast<size_t>(x)] = static_cast<int>(nCentre >> 10);
+            int nTop;
+            int nEnd;
+            if (HasInkNearRow(static_cast<int>(nCentre >> 10), x, g.nInkTol)) {
+                nGapRun = 0;
+                nLastInk = x;
+                if (LineRunAt(nCentre, x, g.nInkTol, g.T + 1, &nTop, &nEnd)) {
+                    gCourse.rows[static_cast<size_t>(x)] = (nTop + nEnd - 1) / 2;
+                    gCourse.clean[static_cast<size_t>(x)] = 1;
+                    nLastY = static_cast<int64_t>(nTop + nEnd) * 512;
+                    nLastX = x;
+                }
+            } else if (++nGapRun > g.nGapTol) {
+                anEnds[nDir < 0 ? 0 : 1] = nLastInk;
+                break;
+            }
         }
     }
-    int x1 = nWidth - 1;
-    nLastInk = xs;
-    nGapRun = 0;
-    for (int x = xs; x < nWidth; ++x) {
-        if (HasInkNearRow(y, x, g.nInkTol)) {
-            nGapRun = 0;
-            nLastInk = x;
-        } else if (++nGapRun > g.nGapTol) {
-            x1 = nLastInk;
-            break;
-        }
+    gCourse.y = y;
+    gCourse.x0 = anEnds[0];
+    gCourse.x1 = anEnds[1];
+    gCourse.bActive = true;
+    *px0 = anEnds[0];
+    *px1 = anEnds[1];
+    return anEnds[0] < anEnds[1];
+}
+
+// The straight line through the course under test over x0..x1, fitted to its clean columns (to all where
+// there are too few).
+FoundLine FitCourse(int x0, int x1)
+{
+    const int xm = (x0 + x1) / 2;
+    int nClean = 0;
+    for (int x = x0; x <= x1; ++x)
+        nClean += gCourse.clean[static_cast<size_t>(x)];
+    double dSx = 0;
+    double dSy = 0;
+    double dSxx = 0;
+    double dSxy = 0;
+    int n = 0;
+    for (int x = x0; x <= x1; ++x) {
+        if (nClean >= 2 && !gCourse.clean[static_cast<size_t>(x)])
+            continue;
+        ++n;
+        const double dx = x - xm;
+        const double dy = gCourse.rows[static_cast<size_t>(x)];
+        dSx += dx;
+        dSy += dy;
+        dSxx += dx * dx;
+        dSxy += dx * dy;
     }
-    *px0 = x0;
-    *px1 = x1;
-    return x0 < x1;
+    const double dDet = n * dSxx - dSx * dSx;
+    const double dSlope = dDet > 0 ? (n * dSxy - dSx * dSy) / dDet : 0;
+    const double dAtMiddle = (dSy - dSlope * dSx) / n;
+    return FoundLine{x0, x1, static_cast<int>(std::lround(dAtMiddle)), static_cast<int>(std::lround(dSlope * 1024))};
 }
 
 bool SpansLikeStaves(int x0, int x1)
@@ -234,7 +358,7 @@ bool IsMostlyInked(int y, int x0, int x1)
     int nLongest = 0;
     for (int x = x0; x <= x1; ++x) {
         ++nColumns;
-        if (HasInkNearRow(y, x, nTol)) {
+        if (HasInkNearRow(LineRow(y, x), x, nTol)) {
             ++nHits;
             nGapRun = 0;
         } else {
@@ -266,7 +390,7 @@ bool IsCrossedByStrokes(int y, int x0, int x1)
     bool bInner = false;
     bool bIn = false;
     for (int x = x0; x <= x1; ++x) {
-        bool bCrossed = IsCrossedAt(y, x);
+        bool bCrossed = IsCrossedAt(LineRow(y, x), x);
         if (bCrossed && !bIn) {
             ++nStretches;
             if (x >= x0 + e && x <= x1 - e)
@@ -301,7 +425,7 @@ bool RowIsInked(int y, int x0, int x1, int nTol)
     int nHits = 0;
     for (int x = x0; x <= x1; x += f) {
         ++nSamples;
-        if (HasInkNearRow(y, x, nTol))
+        if (HasInkNearRow(LineRow(y, x), x, nTol))
             ++nHits;
     }
     return 3 * nHits >= nSamples;
@@ -319,7 +443,8 @@ bool IsOnOneLineStaff(int n, int nTol)
         const STAFF& staff = gpstStaff[s];
         if (!staff.bOneLine)
             continue;
-        if (std::abs(FixToInt(staff.pnLineY[2][(staff.nLeft + staff.nRight) / 2]) - n) <= nTol)
+        const int x = MinInt(MaxInt(g.nOrigin, staff.nLeft), staff.nRight - 1);
+        if (std::abs(FixToInt(staff.pnLineY[2][x]) - LineRow(0, x) - n) <= nTol)
             return true;
     }
     return false;
@@ -331,7 +456,7 @@ bool RowHasInk(int n, int L, int R, int nTol, int nStep)
     int nHits = 0;
     for (int x = L; x < R; x += nStep) {
         ++nSamples;
-        if (HasInkNearRow(n, x, nTol))
+        if (HasInkNearRow(LineRow(n, x), x, nTol))
             ++nHits;
     }
     return nSamples > 0 && 3 * nHits >= nSamples;
@@ -420,7 +545,7 @@ bool IsMetByBarLines(int y, int x0, int x1)
     int nStrokes = 0;
     bool bIn = false;
     for (int x = x0; x <= x1; ++x) {
-        bool bStroke = IsBarLineStrokeAt(y, x);
+        bool bStroke = IsBarLineStrokeAt(LineRow(y, x), x);
         if (bStroke && !bIn)
             ++nStrokes;
         bIn = bStroke;
@@ -430,8 +555,7 @@ bool IsMetByBarLines(int y, int x0, int x1)
     return false;
 }
 
-// The line test of row y from a start column; the line's ends on success.
-bool TestOneLine(int y, int xs, int* px0, int* px1)
+bool TestTracedLine(int y, int xs, FoundLine* pLine)
 {
     int x0;
     int x1;
@@ -446,9 +570,16 @@ bool TestOneLine(int y, int xs, int* px0, int* px1)
         return false;
     if (HasParallelLines(x0, x1, y) || !IsMetByBarLines(y, x0, x1))
         return false;
-    *px0 = x0;
-    *px1 = x1;
+    *pLine = FitCourse(x0, x1);
     return true;
+}
+
+// The line test of row y (at the origin column) from a start column; the line found on success.
+bool TestOneLine(int y, int xs, FoundLine* pLine)
+{
+    const bool bFound = TestTracedLine(y, xs, pLine);
+    gCourse.bActive = false;
+    return bFound;
 }
 
 bool SetUpOneLineSearch()
@@ -481,6 +612,18 @@ bool SetUpOneLineSearch()
         g.nMeanThick = nThick;
     }
     g.W = g.R - g.L;
+    g.nOrigin = (g.L + g.R) / 2;
+    // The five-line staves' own slant where there are any, else the page's from its long strokes.
+    int64_t nSlantSum = 0;
+    int64_t nSlantWidth = 0;
+    for (int s = 0; s < gnStaffNum; ++s) {
+        const STAFF& staff = gpstStaff[s];
+        if (staff.bOneLine || staff.nRight <= staff.nLeft)
+            continue;
+        nSlantSum += static_cast<int64_t>(staff.nSlant) * (staff.nRight - staff.nLeft);
+        nSlantWidth += staff.nRight - staff.nLeft;
+    }
+    g.nSlant = nSlantWidth > 0 ? static_cast<int>(nSlantSum / nSlantWidth) : GetGlobalSlant();
     g.nStep = MaxInt(g.S / 2, 8);
     g.nCols = MaxInt(g.W / g.nStep, 1);
     g.nRunMax = MaxInt(3 * g.T, 2);
@@ -492,10 +635,10 @@ bool SetUpOneLineSearch()
     return g.S > 0 && g.T > 0 && g.L < g.R;
 }
 
-void AddIfClear(int y, int x0, int x1)
+void AddIfClear(const FoundLine& line)
 {
-    if (!IsInStaffZone((x0 + x1) / 2, y) && IsClearOfStaves(x0, x1, y))
-        AddOneLineStaff(x0, x1, y, g.T, g.nGap, g.nMeanSpacing, g.nMeanThick);
+    if (!IsInStaffZone((line.x0 + line.x1) / 2, line.y) && IsClearOfStaves(line))
+        AddOneLineStaff(line.x0, line.x1, line.y, g.T, g.nGap, g.nMeanSpacing, g.nMeanThick, line.nSlant);
 }
 
 void ColumnPass()
@@ -512,7 +655,7 @@ void ColumnPass()
                 if (nLength > 0 && nLength <= g.nRunMax) {
                     int c = (nTop + nEnd - 1) / 2;
                     if (IsBetweenStaves(c) && !IsInStaffZone(x, c))
-                        AddRowCluster(c, x);
+                        AddRowCluster(c - LineRow(0, x), x);
                 }
                 r = nEnd;
             } else {
@@ -530,18 +673,17 @@ void ColumnPass()
         int xs = cl.nLastColumn;
         if (xs < g.L || xs >= g.R)
             xs = (cl.nMinColumn + cl.nMaxColumn) / 2;
-        if (!HasInkNearRow(y, xs, g.nInkTol)) {
+        if (!HasInkNearRow(LineRow(y, xs), xs, g.nInkTol)) {
             int x = cl.nMinColumn;
-            while (x <= cl.nMaxColumn && !HasInkNearRow(y, x, g.nInkTol))
+            while (x <= cl.nMaxColumn && !HasInkNearRow(LineRow(y, x), x, g.nInkTol))
                 x += g.nStep;
             if (x > cl.nMaxColumn)
                 continue;
             xs = x;
         }
-        int x0;
-        int x1;
-        if (TestOneLine(y, xs, &x0, &x1))
-            AddIfClear(y, x0, x1);
+        FoundLine line;
+        if (TestOneLine(y, xs, &line))
+            AddIfClear(line);
     }
 }
 
@@ -558,11 +700,10 @@ void GapPass()
             if (IsOnOneLineStaff(row, g.nRowTol) || row - nLast <= g.nRowTol ||
                 !RowHasInk(row, g.L, g.R, g.nInkTol, g.nStep))
                 continue;
-            int x0;
-            int x1;
-            if (!TestOneLine(row, (g.L + g.R) / 2, &x0, &x1) || IsInStaffZone((x0 + x1) / 2, row))
+            FoundLine line;
+            if (!TestOneLine(row, (g.L + g.R) / 2, &line) || IsInStaffZone((line.x0 + line.x1) / 2, line.y))
                 continue;
-            AddOneLineStaff(x0, x1, row, g.T, g.nGap, g.nMeanSpacing, g.nMeanThick);
+            AddOneLineStaff(line.x0, line.x1, line.y, g.T, g.nGap, g.nMeanSpacing, g.nMeanThick, line.nSlant);
             nLast = row;
         }
     }
@@ -609,27 +750,126 @@ void SpaceOneLineStavesByTheirBarLines()
         return;
     std::nth_element(lengths.begin(), lengths.begin() + static_cast<std::ptrdiff_t>(lengths.size() / 2),
                      lengths.end());
-    // The stroke is two spaces and the line's thickness long.
-    int nSpacing = (lengths[lengths.size() / 2] * 1024 - g.nMeanThick) / 2;
+    // Engravers end the stroke a space from the line's middle (two spaces long) or a space past the line's
+    // edges (two spaces and the line's thickness); the space is taken halfway between, a quarter of a line
+    // off either. Reading every stroke as the longer kind made the space, and the heads sought with it, a
+    // tenth too small on a coarse page, where a line is a seventh of a space.
+    int nSpacing = (lengths[lengths.size() / 2] * 1024 - g.nMeanThick / 2) / 2;
     if (nSpacing < 4 * 1024)
         return;
     for (int s = 0; s < gnStaffNum; ++s)
         gpstStaff[s].nSpacing = nSpacing;
 }
 
+// The search finds a one-line staff as a straight course in whole rows, which heads and noise beside the
+// line pull a pixel or two aside, and which a line stepping a row at a time on a turned page leaves by half
+// a row. The line is stored column by column at the centre of its own run there, as the lines of a
+// five-line staff are. A column where something crosses the line (a head, a stem, a bar line) has a run
+// longer than the line is thick and is filled in from its neighbours; so are runs that a speck beside the
+// line lengthens, told by their length from the line's usual one.
+void FollowOneLineInk(STAFF* pStaff, int x0, int x1, int y, int T, int nSlant)
+{
+    const int nWidth = x1 - x0 + 1;
+    const int nMaxRun = MaxInt(3 * T, 2);
+    const int nTol = MaxInt(T, 2);
+    std::vector<int> tops(static_cast<size_t>(nWidth), -1);
+    std::vector<int> ends(static_cast<size_t>(nWidth), -1);
+    const int xm = (x0 + x1) / 2;
+    // The line is looked for along the straight line the search fitted to it: a column's run is measured
+    // only where it lies on that course, so that a slur or a tie running along a thin line for a stretch
+    // does not lead the measure away from it.
+    for (int x = x0; x <= x1; ++x) {
+        const int64_t nCentre = static_cast<int64_t>(y) * 1024 + 512 + static_cast<int64_t>(nSlant) * (x - xm);
+        int nTop;
+        int nEnd;
+        if (!LineRunAt(nCentre, x, nTol, nMaxRun, &nTop, &nEnd))
+            continue;
+        tops[static_cast<size_t>(x - x0)] = nTop;
+        ends[static_cast<size_t>(x - x0)] = nEnd;
+    }
+    std::vector<int> lengths;
+    for (int i = 0; i < nWidth; ++i) {
+        if (tops[static_cast<size_t>(i)] >= 0)
+            lengths.push_back(ends[static_cast<size_t>(i)] - tops[static_cast<size_t>(i)]);
+    }
+    // Too few clean columns to follow: the row the search found stands.
+    if (static_cast<int>(lengths.size()) < nWidth / 4)
+        return;
+    std::nth_element(lengths.begin(), lengths.begin() + static_cast<std::ptrdiff_t>(lengths.size() / 2),
+                     lengths.end());
+    const int nUsual = lengths[lengths.size() / 2];
+    int* line = pStaff->pnLineY[2];
+    double dSx = 0;
+    double dSy = 0;
+    double dSxx = 0;
+    double dSxy = 0;
+    int n = 0;
+    for (int x = x0; x <= x1; ++x) {
+        const int t = tops[static_cast<size_t>(x - x0)];
+        const int e = ends[static_cast<size_t>(x - x0)];
+        if (t < 0 || std::abs(e - t - nUsual) > 1) {
+            line[x] = -1;
+            pStaff->pnLineRun[2][2 * x] = -1;
+            pStaff->pnLineRun[2][2 * x + 1] = -1;
+            continue;
+        }
+        line[x] = (t + e) * 512;
+        pStaff->pnLineRun[2][2 * x] = t;
+        pStaff->pnLineRun[2][2 * x + 1] = e;
+        dSx += x;
+        dSy += line[x];
+        dSxx += static_cast<double>(x) * x;
+        dSxy += static_cast<double>(x) * line[x];
+        ++n;
+    }
+    const double dDet = n * dSxx - dSx * dSx;
+    if (dDet > 0)
+        pStaff->nSlant = static_cast<int>(std::lround((n * dSxy - dSx * dSy) / dDet));
+}
+
+// Columns of the line left unknown between two known ones take the straight course between them.
+void FillMiddleLineGaps(STAFF* pStaff)
+{
+    int* line = pStaff->pnLineY[2];
+    int nLast = -1;
+    for (int x = pStaff->nLeft; x < pStaff->nRight; ++x) {
+        if (line[x] < 0)
+            continue;
+        if (nLast >= 0 && x - nLast > 1) {
+            const int64_t a = line[nLast];
+            const int64_t b = line[x];
+            for (int c = nLast + 1; c < x; ++c)
+                line[c] = static_cast<int>(a + (b - a) * (c - nLast) / (x - nLast));
+        }
+        nLast = x;
+    }
+}
+
 } // namespace
 
-void AddOneLineStaff(int x0, int x1, int y, int T, int nGap, int nSpacing, int nThickness)
+void AddOneLineStaff(int x0, int x1, int y, int T, int nGap, int nSpacing, int nThickness, int nSlant)
 {
     STAFF* pStaff = AppendStaffRecord();
+    const int xm = (x0 + x1) / 2;
     for (int x = x0; x <= x1; ++x) {
-        for (int k = 0; k < 5; ++k)
-            pStaff->pnLineY[k][x] = MaxInt(0, y + nGap * (k - 2)) * 1024;
-        pStaff->pnLineRun[2][2 * x] = y - T / 2;
-        pStaff->pnLineRun[2][2 * x + 1] = y + T / 2;
+        const int nRow = y + static_cast<int>((static_cast<int64_t>(nSlant) * (x - xm) + 512) >> 10);
+        pStaff->pnLineY[2][x] = nRow * 1024;
+        pStaff->pnLineRun[2][2 * x] = nRow - T / 2;
+        pStaff->pnLineRun[2][2 * x + 1] = nRow + T / 2;
     }
+    pStaff->nSlant = nSlant;
+    FollowOneLineInk(pStaff, x0, x1, y, T, nSlant);
+    // Only the middle line is printed; the other four rows of the table follow it at a fixed gap.
     pStaff->nLeft = x0;
     pStaff->nRight = x1 + 1;
+    FillMiddleLineGaps(pStaff);
+    ExtendStaffLines(pStaff);
+    for (int x = x0; x <= x1; ++x) {
+        for (int k = 0; k < 5; ++k) {
+            if (k != 2)
+                pStaff->pnLineY[k][x] = MaxInt(0, pStaff->pnLineY[2][x] + nGap * (k - 2) * 1024);
+        }
+    }
     pStaff->nLineThick = nThickness;
     pStaff->nThickDev = gnLinkHeightDev + 512;
     pStaff->nSpacing = nSpacing;

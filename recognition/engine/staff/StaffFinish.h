@@ -8,4 +8,6 @@
 // Null, "UserStop" or "error" (no staff left).
 const char* FinishStaffs();
 void FindOneLineStaves();
-void AddOneLineStaff(int x0, int x1, int y, int T, int nGap, int nSpacing, int nThickness);
+// A one-line staff over columns x0..x1 whose line lies at row y in the middle column and changes its row by
+// nSlant (22.10) per column; the line is then followed along its ink.
+void AddOneLineStaff(int x0, int x1, int y, int T, int nGap, int nSpacing, int nThickness, int nSlant);

@@ -133,6 +133,11 @@ int GetStaffMiddleLineY(int nStaff, int x)
     return GetStaffLineY(nStaff, 2, x);
 }
 
+int GetStaffStepLineY(int nStaff, int nLine, int x)
+{
+    return FixToInt(GetStaffStepY(nStaff, 2 * nLine - 4, x));
+}
+
 int GetStaffStepY(int nStaff, int nStep, int x)
 {
     const STAFF& staff = CheckedStaff(nStaff);
@@ -140,6 +145,10 @@ int GetStaffStepY(int nStaff, int nStep, int x)
         x = staff.nLeft;
     if (x > staff.nRight - 1)
         x = staff.nRight - 1;
+    // A one-line staff prints only its middle line; the rows its table keeps for the other four lie a
+    // couple of line thicknesses off it, no staff space apart, and would squeeze its steps together.
+    if (staff.bOneLine)
+        return staff.pnLineY[2][x] + nStep * staff.nSpacing / 2;
     if (nStep < -4)
         return staff.pnLineY[0][x] - staff.nSpacing * (-nStep - 4) / 2;
     if (nStep > 4)
@@ -154,7 +163,7 @@ StaffStepPos GetStaffStepPos(int y, int x, int nStaff)
 {
     int L[5];
     for (int k = 0; k < 5; ++k)
-        L[k] = GetStaffLineY(nStaff, k, x);
+        L[k] = GetStaffStepLineY(nStaff, k, x);
     int h = ScaleByStaffSpaceOf(nStaff, 50);
     StaffStepPos pos{nStaff, 0, 0};
     if (y < L[0]) {

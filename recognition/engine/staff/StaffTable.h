@@ -54,6 +54,9 @@ int GetStaffLineY(int nStaff, int nLine, int x);
 // The 22.10 value behind GetStaffLineY.
 int GetStaffLineYFix(int nStaff, int nLine, int x);
 int GetStaffMiddleLineY(int nStaff, int x);
+// Row of line k's step at column x: the line itself on a five-line staff; on a one-line staff the row a
+// line would have there, whole staff spaces from the printed one.
+int GetStaffStepLineY(int nStaff, int nLine, int x);
 
 // Staff steps count half staff spaces from the middle line, downwards positive (-4 top line,
 // 0 middle line, 4 bottom line).

@@ -97,8 +97,8 @@ int TemplateCost(int nKind, int nDistance)
 bool LooksLikeTimeSig(const SymbolImageRect& rect, int nStaff)
 {
     int c = (rect.nLeft + rect.nRight) / 2;
-    int nLine0 = GetStaffLineY(nStaff, 0, c);
-    int nLine4 = GetStaffLineY(nStaff, 4, c);
+    int nLine0 = GetStaffStepLineY(nStaff, 0, c);
+    int nLine4 = GetStaffStepLineY(nStaff, 4, c);
     // Hand-copied digits are taller than engraved ones: a stacked pair reaches a third of a space over
     // the outer lines.
     int nReach = ScaleByStaffSpaceOf(nStaff, 40);
@@ -253,9 +253,9 @@ SymbolCandidates TimeSigCandidates(const uint8_t* pImage, const SymbolImageRect&
     int w = rect.nRight - rect.nLeft;
     int h = rect.nBottom - rect.nTop;
     int c = (rect.nLeft + rect.nRight) / 2;
-    int nLine0 = GetStaffLineY(nStaff, 0, c);
+    int nLine0 = GetStaffStepLineY(nStaff, 0, c);
     int nLine2 = GetStaffLineY(nStaff, 2, c);
-    int nLine4 = GetStaffLineY(nStaff, 4, c);
+    int nLine4 = GetStaffStepLineY(nStaff, 4, c);
     int nSkip = rect.nTop < nLine0 ? nLine0 - rect.nTop : 0;
     int nUpperRows = MinInt(nLine2 - nLine0 - nSkip, h - nSkip);
     int nLowerFirst = nLine2 - rect.nTop;

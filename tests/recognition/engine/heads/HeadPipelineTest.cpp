@@ -148,6 +148,47 @@ TEST_F(HeadPipelineTest, APageOfOneLineStavesOnlyGivesItsStavesAndTheirHeads)
     }
 }
 
+TEST_F(HeadPipelineTest, HeadsOnAndBesideAOneLineStaffsLineStandHalfASpaceApart)
+{
+    // Two one-line staves (space 20, two-pixel lines at rows 300 and 700) whose heads sit on the line,
+    // on it from above and on it from below, in turn: steps 0, -1 and 1, half a space from the line.
+    const int anRows[2] = {300, 700};
+    const int anSteps[3] = {0, -1, 1};
+    MusicCanvas canvas(2500, 1000, 20);
+    for (int nRow : anRows) {
+        canvas.FillRect(nRow, 100, nRow + 2, 2400);
+        for (int x : {100, 1250, 2397})
+            canvas.FillRect(nRow - 20, x, nRow + 22, x + 3);
+        for (int i = 0; i < 9; ++i) {
+            const int y = nRow + 1 + 10 * anSteps[i % 3];
+            InkBox box = canvas.DrawHead(kBlackHead, OneLineHeadLeft(i), y);
+            canvas.FillRect(y - 70, box.nRight - 3, y, box.nRight);
+        }
+    }
+    InstallHeadModel(m_templates);
+    ResetRecognitionEngine();
+    InstallPage(PageImageOf(canvas.Image()));
+    ASSERT_EQ(RunRecognitionEngine(), 1) << (GetLastEngineResult() ? GetLastEngineResult() : "");
+    ASSERT_EQ(GetStaffCount(), 2);
+    std::vector<std::vector<std::pair<int, int>>> heads(2); // (left column, step) by staff
+    for (int i = 0; i < GetNoteCount(); ++i) {
+        NoteHeadInfo info;
+        GetNoteInfo(&info, i);
+        ASSERT_GE(info.nStaff, 0);
+        ASSERT_LT(info.nStaff, 2);
+        heads[static_cast<size_t>(info.nStaff)].push_back({GetNoteLeft(i), info.nStep});
+    }
+    for (int s = 0; s < 2; ++s) {
+        std::vector<std::pair<int, int>>& found = heads[static_cast<size_t>(s)];
+        std::sort(found.begin(), found.end());
+        ASSERT_EQ(found.size(), 9u) << "staff " << s;
+        for (int i = 0; i < 9; ++i) {
+            EXPECT_NEAR(found[static_cast<size_t>(i)].first, OneLineHeadLeft(i), 2) << "staff " << s << " head " << i;
+            EXPECT_EQ(found[static_cast<size_t>(i)].second, anSteps[i % 3]) << "staff " << s << " head " << i;
+        }
+    }
+}
+
 TEST_F(HeadPipelineTest, AModelWithoutHeadTemplatesOfAKindEndsThePageWithAnError)
 {
     InstallHeadModel({m_templates[0], m_templates[4]}); // black heads only

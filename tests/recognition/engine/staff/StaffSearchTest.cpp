@@ -158,6 +158,70 @@ TEST_F(StaffSearch, FindsAOneLineStaffAndNumbersItIntoItsSystem)
     EXPECT_EQ(GetStaffIndexInSystem(3), 1);
 }
 
+TEST_F(StaffSearch, FollowsAOneLineStaffOfATurnedPageAlongItsInk)
+{
+    for (double dSlope : {0.021, -0.021}) {
+        SCOPED_TRACE(dSlope);
+        DrawnPage page(2480, 2200);
+        ScorePage score = DrawSystems(&page, 20, 2, dSlope, 3, true);
+        ASSERT_EQ(Run(page), nullptr);
+        ExpectStaves(score, 3);
+        ResetRecognitionEngine();
+    }
+}
+
+struct OneLinePageCase
+{
+    int nSpace;
+    int nThickness;
+    double dSlope;
+    int nGap; // rows from one line to the next
+    int nStaves;
+};
+
+TEST_F(StaffSearch, APageOfOneLineStavesOnlyIsReadTurnedOrCoarse)
+{
+    // One-line staves and nothing else: bar lines reaching a space above and below each line's middle,
+    // stems of notes on the line. Turned by two degrees the lines leave a row within 30 columns; on a
+    // coarse page thin lines stand evenly, a hundred times their thickness apart, and every column
+    // crosses them at one distance, which is no staff space to shrink the page for.
+    for (OneLinePageCase c : {OneLinePageCase{20, 2, 0.0, 400, 4}, OneLinePageCase{20, 2, -0.035, 400, 4},
+                              OneLinePageCase{8, 1, 0.0, 100, 12}, OneLinePageCase{8, 1, 0.02, 100, 12}}) {
+        SCOPED_TRACE(testing::Message() << c.nSpace << " " << c.dSlope);
+        const int x0 = 12 * c.nSpace + 40;
+        const int x1 = x0 + 120 * c.nSpace;
+        DrawnPage page(x1 + 12 * c.nSpace + 40, c.nGap * (c.nStaves + 1) + 80);
+        std::vector<double> tops;
+        for (int s = 0; s < c.nStaves; ++s) {
+            const double dTop = c.nGap * (s + 1) + (c.dSlope < 0 ? 80 : 0);
+            tops.push_back(dTop);
+            page.HorizontalLine(dTop, x0, x1, c.nThickness, c.dSlope);
+            auto centre = [&](int x) { return DrawnPage::LineCentre(dTop, c.nSpace, 0, c.nThickness, c.dSlope, x0, x); };
+            // Each system's bars fall at columns of their own.
+            for (int x = x0; x < x1; x += (x1 - x0) / 5) {
+                const int nBar = x == x0 ? x0 : std::min(x + (s % 4) * 7 * c.nSpace, x1 - 2);
+                page.FillRect(static_cast<int>(std::lround(centre(nBar) - c.nSpace)), nBar,
+                              static_cast<int>(std::lround(centre(nBar) + c.nSpace)), nBar + 2);
+            }
+            for (int x = x0 + 3 * c.nSpace; x < x1 - 2 * c.nSpace; x += 5 * c.nSpace)
+                page.FillRect(static_cast<int>(centre(x)) - 3 * c.nSpace, x, static_cast<int>(centre(x)) + 1, x + 1);
+        }
+        ASSERT_EQ(Run(page), nullptr);
+        EXPECT_EQ(GetPageReduction(), 1);
+        ASSERT_EQ(GetStaffCount(), c.nStaves);
+        for (int s = 0; s < c.nStaves; ++s) {
+            EXPECT_TRUE(gpstStaff[s].bOneLine) << s;
+            EXPECT_NEAR(gpstStaff[s].nSpacing / 1024.0, c.nSpace, 0.6) << s;
+            for (int x = x0 + 20; x < x1 - 20; x += (x1 - x0) / 7) {
+                const double dDrawn = DrawnPage::LineCentre(tops[static_cast<size_t>(s)], c.nSpace, 0,
+                                                            c.nThickness, c.dSlope, x0, x);
+                EXPECT_NEAR(GetStaffLineYFix(s, 2, x) / 1024.0, dDrawn, 1.0) << "staff " << s << " x " << x;
+            }
+        }
+        ResetRecognitionEngine();
+    }
+}
+
 TEST_F(StaffSearch, AThickPedalLineUnderTheLastSystemIsNoStaff)
 {
     // Darkened by the page gamma, a pedal line comes out three times as thick as the staff lines; its

@@ -55,6 +55,36 @@ TEST_F(StaffTableTest, StepsCountHalfSpacesFromTheMiddleLine)
     }
 }
 
+TEST_F(StaffTableTest, OnAOneLineStaffStepsCountHalfSpacesFromItsLine)
+{
+    // A one-line staff, space 20, its line's centre at row 200.5; its table keeps the other four rows
+    // twice the line's thickness around it, as the search leaves them.
+    MakePage(400, 400);
+    AddStaff(200, 20, 10, 300, 0, 2, false);
+    gpstStaff[0].bOneLine = 1;
+    for (int k = 0; k < 5; ++k) {
+        for (int x = 0; x < 400; ++x)
+            gpstStaff[0].pnLineY[k][x] = 401 * 512 + (k - 2) * 4 * 1024;
+    }
+    for (int nStep : {-5, -2, -1, 0, 1, 3, 6})
+        EXPECT_EQ(GetStaffStepY(0, nStep, 50), 401 * 512 + nStep * 10 * 1024) << nStep;
+    EXPECT_EQ(GetStaffStepLineY(0, 0, 50), 161);
+    EXPECT_EQ(GetStaffStepLineY(0, 2, 50), 201);
+    EXPECT_EQ(GetStaffStepLineY(0, 4, 50), 241);
+
+    struct Case
+    {
+        int y;
+        int nStep;
+    };
+    // A head sitting on the line from above or below stands half a space from it, whatever rows the table
+    // keeps near the line.
+    for (Case c : {Case{200, 0}, Case{203, 0}, Case{196, 0}, Case{190, -1}, Case{211, 1}, Case{180, -2},
+                   Case{230, 3}, Case{150, -5}}) {
+        EXPECT_EQ(GetStaffStep(c.y, 50, 0), c.nStep) << c.y;
+    }
+}
+
 TEST_F(StaffTableTest, NearestStaffAndLineYAtTheEnds)
 {
     MakePage(400, 600);

@@ -132,6 +132,21 @@ TEST_F(TemplateReading, OnlyASymbolSpanningTheStaffIsTriedAsATimeSignature)
     EXPECT_FALSE(LooksLikeTimeSig(SymbolImageRect{300, 90, 316, 190}, 0)) << "0.5 space over both lines";
 }
 
+TEST_F(TemplateReading, OnAOneLineStaffASignatureSpansTwoSpacesOnEitherSideOfTheLine)
+{
+    // The staff made a one-line staff at its middle line (about row 141), its table's other rows four and
+    // eight pixels around it as the staff search keeps them: the digits stand in the two spaces above and
+    // the two below the line, as on a five-line staff; a blob just around the line is no signature.
+    STAFF& staff = gpstStaff[0];
+    staff.bOneLine = 1;
+    for (int k = 0; k < 5; ++k) {
+        for (int x = 0; x < gnPageWidth; ++x)
+            staff.pnLineY[k][x] = staff.pnLineY[2][x] + (k - 2) * 4 * 1024;
+    }
+    EXPECT_TRUE(LooksLikeTimeSig(SymbolImageRect{300, 100, 316, 181}, 0));
+    EXPECT_FALSE(LooksLikeTimeSig(SymbolImageRect{300, 131, 316, 150}, 0));
+}
+
 // A symbol template of a code whose 94 pairs hold the feature bytes (moved by nShift) at weight 64, for
 // any size.
 std::vector<uint8_t> TemplateOf(int nCode, const uint8_t* pFeatures, int nShift)
