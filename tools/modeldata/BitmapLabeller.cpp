@@ -121,6 +121,26 @@ bool ReadLabelledBoxes(const QString& path, QVector<LabelledBox>* pBoxes, QStrin
     }
     for (const QJsonValue& value : symbols.toArray()) {
         const QJsonObject symbol = value.toObject();
+        // A mark boxed whole (a dynamic of several letters) labels its pieces glyph by glyph: a piece is one
+        // letter, and the models learn the letters.
+        const QJsonArray parts = symbol.value(QStringLiteral("parts")).toArray();
+        if (!parts.isEmpty()) {
+            for (const QJsonValue& partValue : parts) {
+                const QJsonObject part = partValue.toObject();
+                const QJsonArray box = part.value(QStringLiteral("box")).toArray();
+                const QString label = part.value(QStringLiteral("label")).toString();
+                if (box.size() != 4 || label.isEmpty()) {
+                    *pError = QStringLiteral("%1 holds a part without a label or without a box of four numbers")
+                                  .arg(path);
+                    return false;
+                }
+                const QRectF rect(QPointF(box[0].toDouble(), box[1].toDouble()),
+                                  QPointF(box[2].toDouble(), box[3].toDouble()));
+                if (rect.width() > 0 && rect.height() > 0)
+                    pBoxes->append(LabelledBox{label, rect, symbol.value(QStringLiteral("hand")).toBool()});
+            }
+            continue;
+        }
         const QJsonArray box = symbol.value(QStringLiteral("box")).toArray();
         // Truth of rendered pages made elsewhere has the role ("class") only; its pieces are labelled by it.
         QString label = symbol.value(QStringLiteral("label")).toString();

@@ -1057,7 +1057,10 @@ double Composer::Dynamic(StaffFrame& staff, double x, int nDynamic)
     double y = SnapY(staff.bOneLine ? Y(staff, 4) + 2.5 * m_dSpace : Y(staff, -5));
     double xc = SnapX(x);
     const SampleStyle& style = m_page.style;
-    for (QChar c : QString::fromLatin1(kDynamics[nDynamic])) {
+    const QString text = QString::fromLatin1(kDynamics[nDynamic]);
+    // The mark's outline is its letters' at their distances from the first.
+    QString letters;
+    for (QChar c : text) {
         const QPainterPath unit = LetterOutline(c);
         if (unit.isEmpty())
             continue;
@@ -1071,8 +1074,12 @@ double Composer::Dynamic(StaffFrame& staff, double x, int nDynamic)
                 .arg(style.dLetterAngle, 0, 'f', 2)
                 .arg(style.dLetterStroke, 0, 'f', 4));
         Thicken(style.dLetterStroke);
+        m_page.elements.last().nMark = m_page.marks.size();
+        letters += QStringLiteral("%1@%2;").arg(m_page.elements.last().shape).arg(xc - SnapX(x));
         xc = SnapX(xc + DesignBox(unit, style.dLetterScale, 1.0).right() + 0.06 * m_dSpace);
     }
+    if (!letters.isEmpty())
+        m_page.marks << SampleMark{QStringLiteral("dyn.") + text, ShapeKey(QStringLiteral("dyn|") + letters)};
     staff.dBelowFree = xc + m_dSpace;
     return xc;
 }

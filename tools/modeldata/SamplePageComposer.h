@@ -56,6 +56,15 @@ struct SampleElement
     double dThinnest = 0;  // its narrowest stroke, pixels: thinning never takes it below a pixel and a half
     double dOwnStrokeSpaces = 0; // grown (> 0) or shrunk by this much beyond the page's weight (growable only)
     bool bHand = false;          // drawn in the page's hand rather than the music font
+    int nMark = -1;              // the mark of several glyphs it is one of (ComposedPage::marks), or -1
+};
+
+// A mark printed as several glyphs, each an element of its own (the letters of a dynamic's "sfz"): scores'
+// truth boxes it once, so the page's truth does too, under the mark's label and shape key.
+struct SampleMark
+{
+    QString label;
+    QString shape;
 };
 
 struct ComposedStaff
@@ -76,6 +85,7 @@ struct ComposedPage
     int nSystems = 0;
     QVector<ComposedStaff> staves;
     QVector<SampleElement> elements;
+    QVector<SampleMark> marks;
 };
 
 // Composes pages of staves filled with every symbol the recognition's templates and classifier must know: at

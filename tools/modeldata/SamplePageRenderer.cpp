@@ -2,6 +2,7 @@
 
 #include "SampleRandom.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QPainterPathStroker>
 #include <QTransform>
@@ -190,6 +191,7 @@ RenderedPage SamplePageRenderer::Render(const ComposedPage& page, const SampleVa
     }
 
     double dStyleStroke = page.style.dStrokeSpaces * page.dSpace * k;
+    QHash<int, int> markSymbols; // mark -> its symbol in the truth, once a glyph of it left ink
     for (const SampleElement& element : page.elements) {
         QPainterPath devicePath = transform.map(element.path);
         devicePath.setFillRule(Qt::WindingFill);
@@ -206,7 +208,19 @@ RenderedPage SamplePageRenderer::Render(const ComposedPage& page, const SampleVa
             ++rendered.nDropped;
             continue;
         }
-        truth.symbols << SampleSymbolTruth{element.cls, element.label, box, element.shape, element.bHand};
+        if (element.nMark >= 0 && element.nMark < page.marks.size()) {
+            auto found = markSymbols.constFind(element.nMark);
+            if (found == markSymbols.constEnd()) {
+                const SampleMark& mark = page.marks[element.nMark];
+                found = markSymbols.insert(element.nMark, truth.symbols.size());
+                truth.symbols << SampleSymbolTruth{element.cls, mark.label, box, mark.shape, element.bHand, {}};
+            }
+            SampleSymbolTruth& symbol = truth.symbols[found.value()];
+            symbol.box = symbol.box.united(box);
+            symbol.parts << SampleSymbolPart{element.label, box, element.shape};
+            continue;
+        }
+        truth.symbols << SampleSymbolTruth{element.cls, element.label, box, element.shape, element.bHand, {}};
         if (element.cls == QLatin1String("BarLine"))
             truth.barlines << StrokeBoxes(buffer, devicePath, dStroke);
     }

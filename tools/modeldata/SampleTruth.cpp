@@ -97,6 +97,22 @@ QByteArray SampleTruth::ToJson() const
         AppendString(out, symbol.shape);
         if (symbol.bHand)
             out += ",\"hand\":true";
+        if (!symbol.parts.isEmpty()) {
+            out += ",\"parts\":[";
+            for (int j = 0; j < symbol.parts.size(); ++j) {
+                const SampleSymbolPart& part = symbol.parts[j];
+                if (j > 0)
+                    out += ',';
+                out += "{\"label\":";
+                AppendString(out, part.label);
+                out += ",\"box\":";
+                AppendBox(out, part.box);
+                out += ",\"shape\":";
+                AppendString(out, part.shape);
+                out += '}';
+            }
+            out += ']';
+        }
         out += '}';
     }
     out += "]}\n";

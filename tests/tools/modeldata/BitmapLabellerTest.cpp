@@ -230,6 +230,11 @@ TEST(PieceLabellerTest, ReadsLabelsOrClassesOfTruthFiles)
         {R"({"symbols":[{"class":"Rest","box":[1,2,11]}]})", false, nullptr},
         {R"({"symbols":[{"class":"Rest","box":[11,2,1,8]}]})", true, nullptr}, // no area: labels nothing
         {R"({"symbols":[{"box":[1,2,11,8]}]})", false, nullptr},
+        // A mark boxed whole labels by its parts: the pieces are its letters.
+        {R"({"symbols":[{"class":"Dynamic","label":"dyn.mf","box":[0,0,30,9],"parts":[{"label":"dyn.m","box":[1,2,11,8]}]}]})",
+         true, "dyn.m"},
+        {R"({"symbols":[{"class":"Dynamic","label":"dyn.mf","box":[0,0,30,9],"parts":[{"label":"dyn.m"}]}]})",
+         false, nullptr},
         {R"({"staves":[]})", false, nullptr},
         {R"(not json)", false, nullptr},
     };
