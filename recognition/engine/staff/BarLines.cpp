@@ -6,9 +6,11 @@
 #include "recognition/engine/image/PageBitmap.h"
 #include "recognition/engine/staff/StaffTable.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 BarInfo* gpBarInfos = nullptr;
 int gnBarInfosCount = 0;
@@ -376,15 +378,44 @@ int GetBarlineRoughness(int nStaff, int l, int r)
     int xm = (l + r) >> 1;
     int y0 = BarLineRow(nStaff, BarTopLine(nStaff), xm);
     int y4 = BarLineRow(nStaff, BarBottomLine(nStaff), xm);
+    if (y4 < y0)
+        return 0;
+    // White inside the band at each row's two ends, measured along the stroke, which leans by the page
+    // slant from the top line down.
+    std::vector<int> whiteLeft, whiteRight;
+    auto measure = [&](int nLeft, int nRight) {
+        whiteLeft.clear();
+        whiteRight.clear();
+        for (int y = y0; y <= y4; ++y) {
+            int d = StrokeDrift(y - y0);
+            int wl = 0, wr = 0;
+            for (int c = nLeft - d; c <= nRight - d && !GetPagePixel(y, c); ++c)
+                ++wl;
+            for (int c = nRight - d; c >= nLeft - d && !GetPagePixel(y, c); --c)
+                ++wr;
+            whiteLeft.push_back(wl);
+            whiteRight.push_back(wr);
+        }
+    };
+    auto median = [](std::vector<int> values) {
+        std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+        return values[values.size() / 2];
+    };
+    // The band is where the fill profile rose and fell. The profile is read one column per space, and
+    // within a space a stroke on a turned page leans by the page slant, so the profile spreads and the band
+    // can run past the ink at every row by up to that lean. Such a band edge is straight, not rough: it is
+    // moved in to where the stroke's edge lies in most rows, by no more than the lean over a space, so that
+    // only ink that comes and goes along the stroke counts. A wider margin is the stroke's own shape (a
+    // digit's serifs beside its stem) and stays in the measure; on an upright page nothing moves.
+    const int nSpread = std::abs(StrokeDrift(ScaleByStaffSpaceOf(nStaff, 100)));
+    measure(l, r);
+    int nLeft = l + MinInt(median(whiteLeft), nSpread);
+    int nRight = r - MinInt(median(whiteRight), nSpread);
+    if ((nLeft != l || nRight != r) && nLeft <= nRight)
+        measure(nLeft, nRight);
     long long nSum = 0;
-    for (int y = y0; y <= y4; ++y) {
-        // Measured along the stroke, which leans by the page slant from the top line down.
-        int d = StrokeDrift(y - y0);
-        long long wl = 0, wr = 0;
-        for (int c = l - d; c <= r - d && !GetPagePixel(y, c); ++c)
-            ++wl;
-        for (int c = r - d; c >= l - d && !GetPagePixel(y, c); --c)
-            ++wr;
+    for (size_t i = 0; i < whiteLeft.size(); ++i) {
+        long long wl = whiteLeft[i], wr = whiteRight[i];
         nSum += wl * wl * wl + wr * wr * wr;
         if (nSum > INT_MAX)
             return INT_MAX;

@@ -145,6 +145,60 @@ TEST_F(BarLinesTest, ABarLineOnATurnedPageIsReadAlongItsSlant)
     }
 }
 
+// A wide bar line on a finely scanned page turned by 1.8 or 2.5 degrees: within each space it leans by a
+// pixel or more, so the fill profile, read one column per space, spreads past the ink and the band found
+// runs a column or two beside the stroke at every row. That straight margin is no roughness; judged as
+// ragged, every such bar line of the page was lost and its two bars were read as one. A stroke whose ink
+// comes and goes along its edge (every third row holds only its left half) stays refused.
+TEST_F(BarLinesTest, AWideBarLineOnATurnedPageKeepsItsStraightEdges)
+{
+    struct Case
+    {
+        double dSlope; // rise of the staff lines per column
+        int nSpacing;
+        int nLineThickness;
+        double dWidth; // of the bar line's stroke, whose grey edges fall on either side of a column
+        bool bRagged;
+    };
+    for (const Case& c : {Case{0.0314, 30, 3, 7.5, false}, Case{-0.0314, 30, 3, 7.5, false},
+                          Case{0.0437, 37, 4, 8.5, false}, Case{-0.0437, 35, 4, 8.5, false},
+                          Case{0.0437, 37, 4, 8.5, true}, Case{-0.0314, 30, 3, 7.5, true}}) {
+        SCOPED_TRACE(c.dSlope);
+        SCOPED_TRACE(c.nSpacing);
+        SCOPED_TRACE(c.bRagged);
+        ResetAnalysis();
+        MakePage(900, 300);
+        const int s = AddStaff(60, c.nSpacing, 40, 860, 0, c.nLineThickness, false);
+        auto top = [&](int k, double x) { return 60 + c.nSpacing * k + c.dSlope * (x - 450); };
+        for (int k = 0; k < 5; ++k) {
+            for (int x = 0; x < gnPageWidth; ++x)
+                gpstStaff[s].pnLineY[k][x] =
+                    static_cast<int>(std::lround((top(k, x) + c.nLineThickness / 2.0) * 1024));
+            for (int x = 40; x < 860; ++x) {
+                const int r = static_cast<int>(std::floor(top(k, x)));
+                FillRect(r, x, r + c.nLineThickness, x + 1);
+            }
+        }
+        gnGlobalSlant = static_cast<int>(std::lround(c.dSlope * 1024));
+        const int nBar = 450;
+        const double dTop = top(0, nBar);
+        for (int y = static_cast<int>(dTop) - 1; y <= static_cast<int>(top(4, nBar)) + c.nLineThickness;
+             ++y) {
+            const double dLeft = nBar - c.dSlope * (y - dTop);
+            const double dInk = c.bRagged && y % 3 == 0 ? c.dWidth / 2 : c.dWidth;
+            FillRect(y, static_cast<int>(std::lround(dLeft)), y + 1,
+                     static_cast<int>(std::lround(dLeft + dInk)));
+        }
+        ASSERT_EQ(FindBarlines(), 0);
+        if (c.bRagged) {
+            EXPECT_EQ(gnBarInfosCount, 0);
+            continue;
+        }
+        ASSERT_EQ(gnBarInfosCount, 1);
+        EXPECT_NEAR((gpBarInfos[0].nLeft + gpBarInfos[0].nRight) / 2.0, nBar + c.dWidth / 2, 2);
+    }
+}
+
 int StopAt30(int n)
 {
     return n == 30 ? -1 : 0;
