@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr int kMaxChordHeads = 6;
-
 // Accidental kind of an engine code: 1 sharp, 2 flat, 3 natural, 4 double sharp, 5 double flat, 0 none.
 int AccidentalKind(int nAccid)
 {
@@ -124,9 +122,9 @@ CScBaseNote* CLoadSem::CreateNoteRest(CScSystem* /*system*/, CScBar* bar,
     if (!isRest) {
         auto* stem = static_cast<CScStem*>(note);
         int count = chord.nNoteCount;
-        if (count > kMaxChordHeads) {
-            qCDebug(lcRecognition) << "CreateNoteRest: note count" << count << "clamped to" << kMaxChordHeads;
-            count = kMaxChordHeads;
+        if (count > kChordNoteSlots) {
+            qCDebug(lcRecognition) << "CreateNoteRest: note count" << count << "clamped to" << kChordNoteSlots;
+            count = kChordNoteSlots;
         }
         for (int i = 0; i < count; ++i) {
             const SEMNote& record = chord.notes[i];

@@ -55,7 +55,10 @@ struct SEMBeamInfo
     int32_t nCountOfRight;
 };
 
-constexpr int kChordNoteSlots = 6;
+// Note places of one chord: every head one stem can carry on its staff. Heads a step apart reach
+// from the space beyond the sixth ledger line below (the deepest the ledger search follows) to the
+// same place above: the staff's nine steps plus thirteen on either side.
+constexpr int kChordNoteSlots = 35;
 
 // A chord or a rest (message kind 0).
 struct SEMChord
@@ -69,7 +72,7 @@ struct SEMChord
     uint8_t bPause;
     uint8_t bAccent;
     int32_t nDotCount;
-    int32_t nNoteCount; // used entries of notes; at most 6 are stored
+    int32_t nNoteCount; // used entries of notes; at most kChordNoteSlots are stored
     SEMNote notes[kChordNoteSlots];
     int32_t nFlagCount;
     SEMBeamInfo beam;
@@ -355,7 +358,7 @@ struct NoteGroup
     int32_t bottom;
     int32_t right;
     int32_t stem;     // column-bar index; -1 without stem
-    int32_t heads[6]; // note-head index of payload note k
+    int32_t heads[kChordNoteSlots]; // note-head index of payload note k
     SEMChord payload;
 };
 

@@ -130,7 +130,7 @@ SEMChord BuildChordFromElement(int nGroup, int nStem, int nPageStaff)
         chord.beam.nCountOfLeft = group.leftCounts[static_cast<size_t>(nStem)];
     if (nStem < static_cast<int>(group.rightCounts.size()))
         chord.beam.nCountOfRight = group.rightCounts[static_cast<size_t>(nStem)];
-    // A chord holds six notes; heads beyond the sixth are not read as notes.
+    // Heads past a chord's note places are not read as notes.
     const int nNotes = MinInt(static_cast<int>(stem.heads.size()), kChordNoteSlots);
     chord.nNoteCount = nNotes;
     int nHeadPos = chord.bStemUp ? INT32_MIN : INT32_MAX;
@@ -241,7 +241,7 @@ void MergeNoteGroupsIntoChords()
                     // another chord there already holds is that chord's, not a note this one lost.
                     bHas = bHas || HeldByOtherChord(*pBar, nOverlap, nSystem, k, ElementHeadBox(g, s),
                                                     chord.notes[n]);
-                    // A chord holds six notes: a seventh would be written past its end.
+                    // A full chord takes no more: the note would be written past its end.
                     const int nUsed = ChordNoteCount(existing);
                     if (!bHas && nUsed < kChordNoteSlots) {
                         existing.notes[nUsed] = chord.notes[n];

@@ -470,6 +470,14 @@ uint8_t* WorkBlock(int nCount, int nElementSize, uint8_t* pStack, int nStackByte
     return *ppHeap;
 }
 
+// Frees a heap work block however the pass ends: the caller's compare or predicate may throw (an
+// unknown record kind ends the page), and the block must not outlive it.
+struct HeapWorkBlock
+{
+    uint8_t* p = nullptr;
+    ~HeapWorkBlock() { EngineFree(&p); }
+};
+
 } // namespace
 
 void MergeSort(void* pBase, int nCount, int nElementSize, EngineCompareFn pfnCompare)
@@ -477,10 +485,9 @@ void MergeSort(void* pBase, int nCount, int nElementSize, EngineCompareFn pfnCom
     if (nCount < 2)
         return;
     uint8_t aStack[1024];
-    uint8_t* pHeap = nullptr;
-    uint8_t* pWork = WorkBlock(nCount, nElementSize, aStack, static_cast<int>(sizeof(aStack)) - 1, &pHeap);
+    HeapWorkBlock heap;
+    uint8_t* pWork = WorkBlock(nCount, nElementSize, aStack, static_cast<int>(sizeof(aStack)) - 1, &heap.p);
     SortWith(static_cast<uint8_t*>(pBase), nCount, nElementSize, pfnCompare, pWork);
-    EngineFree(&pHeap);
 }
 
 int CompactArray(void* pBase, int nCount, int nElementSize, EnginePredicateFn pfnPredicate)
@@ -495,8 +502,8 @@ int CompactArray(void* pBase, int nCount, int nElementSize, EnginePredicateFn pf
     if (nKept >= nCount - 1)
         return nKept;
     uint8_t aStack[1024];
-    uint8_t* pHeap = nullptr;
-    uint8_t* pWork = WorkBlock(nCount - nKept, nElementSize, aStack, static_cast<int>(sizeof(aStack)) - 1, &pHeap);
+    HeapWorkBlock heap;
+    uint8_t* pWork = WorkBlock(nCount - nKept, nElementSize, aStack, static_cast<int>(sizeof(aStack)) - 1, &heap.p);
     std::memcpy(pWork, p + nKept * nSize, nSize);
     int nMoved = 1;
     for (int i = nKept + 1; i < nCount; ++i) {
@@ -510,7 +517,6 @@ int CompactArray(void* pBase, int nCount, int nElementSize, EnginePredicateFn pf
         }
     }
     std::memcpy(p + nKept * nSize, pWork, nMoved * nSize);
-    EngineFree(&pHeap);
     return nKept;
 }
 

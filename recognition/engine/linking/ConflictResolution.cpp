@@ -1,5 +1,7 @@
 #include "recognition/engine/linking/ConflictResolution.h"
 
+#include "recognition/engine/ResultTree.h"
+
 #include "recognition/engine/core/EngineChecks.h"
 #include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/core/EngineNumeric.h"
@@ -395,7 +397,7 @@ void CollectHeadConflicts(int nNode, void*)
     bool bAll = false;
     if (gConflicts.bAfterStemSplit && n >= 2) {
         for (int i = 0; i < n && !bAll; ++i) {
-            int anHeads[6];
+            int anHeads[kChordNoteSlots];
             int m = GetStemNotes(anBars[i], anHeads);
             for (int k = 0; k < m; ++k)
                 bAll = bAll || anHeads[k] != nHead;

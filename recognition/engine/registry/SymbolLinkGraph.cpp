@@ -1,5 +1,7 @@
 #include "recognition/engine/registry/SymbolLinkGraph.h"
 
+#include "recognition/engine/ResultTree.h"
+
 #include "recognition/engine/registry/BarInfoRegistration.h"
 #include "recognition/engine/lines/BeamLineRecords.h"
 #include "recognition/engine/lines/ColumnBars.h"
@@ -381,7 +383,7 @@ int GetBeamStems(int nBeam, int* pnOut)
 
 int GetStemNotes(int nStem, int* pnOut)
 {
-    return ListLinked(1, nStem, 2, kAnyRole, pnOut, 6);
+    return ListLinked(1, nStem, 2, kAnyRole, pnOut, kChordNoteSlots);
 }
 
 int GetNoteStem(int nNote, bool bFlagged)

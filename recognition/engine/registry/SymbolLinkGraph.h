@@ -94,7 +94,7 @@ int64_t FindBestLinkedWhere(int nTypeA, int nIndexA, ObjectTypePredicate pfnPred
 
 int GetStemBeams(int nStem, int* pnOut);  // room for 10
 int GetBeamStems(int nBeam, int* pnOut);  // room for 40
-int GetStemNotes(int nStem, int* pnOut);  // room for 6
+int GetStemNotes(int nStem, int* pnOut);  // room for kChordNoteSlots
 int GetNoteStem(int nNote, bool bFlagged);
 int64_t GetStemFlag(int nStem);
 int64_t GetLinkedNoteLike(int nType, int nIndex);

@@ -138,7 +138,7 @@ void AddHeadToGroup(int nStem, int nSide, int o, int nHead)
         if (pGroup->stem != nStem)
             continue;
         int n = pGroup->payload.nNoteCount;
-        if (n <= 5) {
+        if (n < kChordNoteSlots) {
             FillNoteEntry(0, nSide, o, &pGroup->payload.notes[n], nHead);
             pGroup->heads[n] = nHead;
             pGroup->payload.nNoteCount = n + 1;
@@ -485,7 +485,7 @@ void FillBar(int i, int j, int x1, int x2)
             AddStem(anStems[q]);
     }
     for (int k = 0; k < gBarContents.nBarStemNum; ++k) {
-        int anNotes[6];
+        int anNotes[kChordNoteSlots];
         int n = GetStemNotes(gBarContents.aBarStems[k].nStem, anNotes);
         for (int q = 0; q < n; ++q)
             TakeHead(anNotes[q]);

@@ -370,8 +370,8 @@ void MakeStemlessChords(int nStaff)
         bool bNew = true;
         if (gChordWork.nChordWorkCount > 0 && nLeft < nPreviousRight && nKind == nPreviousKind) {
             CHORDWORK& last = gChordWork.aChordWork[gChordWork.nChordWorkCount - 1];
-            // A chord has six note places; a seventh overlapping head starts a chord of its own
-            // rather than being written past them or lost.
+            // A head past a full chord's note places starts a chord of its own rather than being
+            // written past them or lost.
             if (NoteCount(last) < kChordNoteSlots) {
                 pRecord = &last;
                 bNew = false;

@@ -76,8 +76,12 @@ TEST_F(NotesTest, ChordHeadsPitchesAccidentalsDotsAndVoices)
     chord.payload.chord.notes[1].nAccid = 6; // a sharp (under its other code) on the middle line
     chord.payload.chord.nDotCount = 1;
     chord.payload.chord.nVoice = 258;
-    SEMMsg many = semkit::Chord(120, false, 2, {0, 1, 2, 3, 4, 5});
-    many.payload.chord.nNoteCount = 9;
+    // A full chord whose count claims three notes more than it has places for.
+    std::vector<int> full;
+    for (int k = 0; k < kChordNoteSlots; ++k)
+        full.push_back(k - kChordNoteSlots / 2);
+    SEMMsg many = semkit::Chord(120, false, 2, full);
+    many.payload.chord.nNoteCount = kChordNoteSlots + 3;
     many.payload.chord.nDotCount = 4;
     OneSystem(tree, {100}, {{semkit::Clef(2, 0), chord, many, semkit::Barline(400)}});
     Build(tree);
@@ -106,7 +110,7 @@ TEST_F(NotesTest, ChordHeadsPitchesAccidentalsDotsAndVoices)
     }
     auto* clamped = qobject_cast<CScStem*>(notes[1]);
     ASSERT_NE(clamped, nullptr);
-    EXPECT_EQ(clamped->GetNoteHeadCount(), 6);
+    EXPECT_EQ(clamped->GetNoteHeadCount(), kChordNoteSlots);
     EXPECT_EQ(clamped->GetDotCount(), 0); // four dots are no dots
     EXPECT_EQ(clamped->GetVoice(), 1);
 }

@@ -161,21 +161,30 @@ TEST_F(ChordsFromNoteGroupsTest, AStemWithoutHeadsShiftsNoOtherStemsGeometry)
     }
 }
 
-TEST_F(ChordsFromNoteGroupsTest, AChordTakesMissingNotesOnlyUpToSix)
+TEST_F(ChordsFromNoteGroupsTest, AChordTakesMissingNotesOnlyUpToItsNotePlaces)
 {
     MakePageWithStaves({0});
     AddBarAt(0, 0, 100, 1099);
-    AppendMsgCopy(GetCurrentOcrBar(0, 0), Chord(0, 0, 300, {4, 2, 0, -2, -4}));
-    // Six heads, none of them among the chord's five: only the first fits.
-    MakeGroup(0, {{300, 0, {3, 1, -1, -3, -5, -6}}});
+    // A chord one note short of full on even steps, and a stem carrying a full chord of heads on odd
+    // steps, none of them among the chord's: only the first fits.
+    std::vector<int> held, carried;
+    for (int n = 0; n < kChordNoteSlots; ++n) {
+        if (n + 1 < kChordNoteSlots)
+            held.push_back(2 * (kChordNoteSlots / 2) - 2 * n);
+        carried.push_back(2 * (kChordNoteSlots / 2) + 1 - 2 * n);
+    }
+    AppendMsgCopy(GetCurrentOcrBar(0, 0), Chord(0, 0, 300, held));
+    MakeGroup(0, {{300, 0, carried}});
     MergeNoteGroupsIntoChords();
     const SEMChord& chord = Bar(0, 0, 0).pMsgs[0].payload.chord;
-    EXPECT_EQ(chord.nNoteCount, 6);
-    EXPECT_EQ(chord.nFlagCount, 0); // the field after the six notes is untouched
+    EXPECT_EQ(chord.nNoteCount, kChordNoteSlots);
+    EXPECT_EQ(chord.nFlagCount, 0); // the field after the notes is untouched
     std::vector<int> steps;
-    for (int n = 0; n < 6; ++n)
+    for (int n = 0; n < kChordNoteSlots; ++n)
         steps.push_back(chord.notes[n].nPitchPos);
-    EXPECT_EQ(steps, (std::vector<int>{4, 2, 0, -2, -4, 3}));
+    std::vector<int> expected = held;
+    expected.push_back(carried[0]);
+    EXPECT_EQ(steps, expected);
 }
 
 TEST_F(ChordsFromNoteGroupsTest, AStemBesideTheOtherVoicesHeadsLeavesThemToTheirChord)

@@ -1,5 +1,6 @@
 #include "recognition/engine/core/EngineNumeric.h"
 #include "recognition/engine/core/EngineChecks.h"
+#include "recognition/engine/core/EngineMemory.h"
 
 #include <gtest/gtest.h>
 
@@ -259,6 +260,31 @@ TEST_F(EngineNumeric, SortAndCompactKeepRecordsWholeAndInOrder)
             }
         }
     }
+}
+
+TEST_F(EngineNumeric, AThrowingCompareOrPredicateLeavesNoWorkBlockBehind)
+{
+    // Records too big for the stack block, as the result tree's bars are: the work block comes from
+    // the heap and must be freed when the caller's function throws, which ends a page.
+    struct Record
+    {
+        int nKey;
+        uint8_t padding[700];
+    };
+    std::vector<Record> records(3);
+    for (int i = 0; i < 3; ++i)
+        records[static_cast<size_t>(i)].nKey = 2 - i;
+    auto compare = [](const void*, const void*) -> int { throw OCRException(); };
+    auto predicate = [](const void* p) -> int {
+        if (static_cast<const Record*>(p)->nKey == 0)
+            throw OCRException();
+        return 1;
+    };
+    const int nBase = GetEngineBlockCount();
+    EXPECT_THROW(MergeSort(records.data(), 3, sizeof(Record), compare), OCRException);
+    EXPECT_EQ(GetEngineBlockCount(), nBase) << "sort";
+    EXPECT_THROW(CompactArray(records.data(), 3, sizeof(Record), predicate), OCRException);
+    EXPECT_EQ(GetEngineBlockCount(), nBase) << "compaction";
 }
 
 TEST_F(EngineNumeric, CompactArrayMovesMarkedEntriesBehind)

@@ -101,17 +101,18 @@ TEST_F(ChordWork, OverlappingWholeHeadsOfOneKindMakeOneChord)
     EXPECT_EQ(gChordWork.nBeamGroupCount, 3);
 }
 
-TEST_F(ChordWork, ASeventhHeadOfAChordStartsANewOneAndNoHeadIsLost)
+TEST_F(ChordWork, AHeadPastAFullChordStartsANewOneAndNoHeadIsLost)
 {
+    // Overlapping whole heads, one more than a chord has note places.
     std::vector<NoteHead> heads;
-    for (int k = 0; k < 7; ++k)
-        heads.push_back(Head(200 + k, 180 - 10 * k, 2));
+    for (int k = 0; k <= kChordNoteSlots; ++k)
+        heads.push_back(Head(200 + k, 560 - 14 * k, 2));
     SetHeads(heads);
     MakeStemlessChords(0);
     ASSERT_EQ(gChordWork.nChordWorkCount, 2);
-    EXPECT_EQ(gChordWork.aChordWork[0].payload.nNoteCount, 6);
+    EXPECT_EQ(gChordWork.aChordWork[0].payload.nNoteCount, kChordNoteSlots);
     EXPECT_EQ(gChordWork.aChordWork[1].payload.nNoteCount, 1);
-    EXPECT_EQ(gChordWork.aChordWork[1].heads[0], 6);
+    EXPECT_EQ(gChordWork.aChordWork[1].heads[0], kChordNoteSlots);
     EXPECT_EQ(gChordWork.aChordWork[1].payload.notes[1].nPitchPos, 100) << "the next place is untouched";
 }
 

@@ -355,7 +355,7 @@ TEST(ResultTreeChords, ANewPayloadHoldsOneDefaultNote)
     EXPECT_EQ(chord.notes[0].nShape, 3);
     EXPECT_EQ(chord.notes[0].bNormalSide, 1);
     EXPECT_EQ(chord.notes[0].nPitchPos, 0);
-    EXPECT_EQ(chord.notes[5].nShape, 0);
+    EXPECT_EQ(chord.notes[kChordNoteSlots - 1].nShape, 0);
     EXPECT_EQ(chord.bStemUp, 1);
     EXPECT_EQ(chord.nTupletTransform, 65537);
     EXPECT_EQ(chord.nTupleID, -1);
@@ -372,19 +372,25 @@ TEST(ResultTreeChords, AllShape4LooksAtTheUsedNotesOnly)
 {
     SEMChord chord;
     InitChordPayload(&chord);
+    // Shapes of the first places, and the shape every later place holds.
     struct Case
     {
         int nCount;
-        int shapes[6];
+        std::vector<int> shapes;
+        int nRest;
         bool bAll4;
     } cases[] = {
-        {0, {3, 3, 3, 3, 3, 3}, true}, {1, {4, 3, 3, 3, 3, 3}, true}, {2, {4, 3, 4, 4, 4, 4}, false},
-        {6, {4, 4, 4, 4, 4, 4}, true}, {9, {4, 4, 4, 4, 4, 4}, true}, {6, {4, 4, 4, 4, 4, 0}, false},
+        {0, {}, 3, true},
+        {1, {4}, 3, true},
+        {2, {4, 3}, 4, false},
+        {kChordNoteSlots, {}, 4, true},
+        {kChordNoteSlots + 3, {}, 4, true},
+        {kChordNoteSlots, std::vector<int>(static_cast<size_t>(kChordNoteSlots - 1), 4), 0, false},
     };
     for (const Case& c : cases) {
         chord.nNoteCount = c.nCount;
-        for (int k = 0; k < 6; ++k)
-            chord.notes[k].nShape = c.shapes[k];
+        for (int k = 0; k < kChordNoteSlots; ++k)
+            chord.notes[k].nShape = static_cast<size_t>(k) < c.shapes.size() ? c.shapes[static_cast<size_t>(k)] : c.nRest;
         EXPECT_EQ(IsChordAllShape4(chord), c.bAll4) << c.nCount;
     }
 }
