@@ -10,8 +10,9 @@ class CxImage;
 // threshold turns white, so whole staff lines vanish while their neighbours, falling within one row, stay.
 // Where a column holds two neighbouring rows both darker than the rows above and below them, neither black
 // on its own under the reduction's gamma and threshold, while their ink together (measured against the
-// paler of those two rows) would make one pixel black, that ink is gathered into the darker row of the two
-// (the upper on a tie) and the other becomes that paper. The one-bit page then differs only by that one black pixel; a line
-// within one row, a stroke's edge and flat paper are left as they are.
+// paler of those two rows) would make one pixel black, and such pairs go on along the rows for at least
+// four columns, that ink is gathered into the darker row of the two (the upper on a tie) and the other
+// becomes that paper. The one-bit page then differs only by those black pixels; a line within one row, a
+// stroke's edge, a speck and flat paper are left as they are.
 // True when the page was changed (it is then 8-bit gray).
 bool GatherSplitLineInk(CxImage* pImage, double dGamma);

@@ -30,6 +30,7 @@ struct ColumnCase
     const char* pszWhat;
     std::vector<int> grays; // top row first
     const char* pszExpected;
+    int nColumns = 8; // the column repeated side by side
 };
 
 class SplitLines : public stafftest::StaffSearchTest
@@ -60,12 +61,15 @@ TEST_F(SplitLines, ALineSplitBetweenTwoPaleRowsKeepsOneBlackRow)
         {"too faint together", {255, 240, 240, 255}, "WWWW"},
         {"a stroke's pale edge stays paper", {0, 191, 191, 255, 255}, "BWWWW"},
         {"a row already black keeps its neighbour", {255, 150, 200, 255}, "WBWW"},
+        {"a speck three columns wide is no line", {255, 255, 191, 191, 255, 255}, "WWWWWW", 3},
+        {"four columns are", {255, 255, 191, 191, 255, 255}, "WWBWWW", 4},
     };
     for (const ColumnCase& c : cases) {
         SCOPED_TRACE(c.pszWhat);
-        QImage image(1, static_cast<int>(c.grays.size()), QImage::Format_Grayscale8);
+        QImage image(c.nColumns, static_cast<int>(c.grays.size()), QImage::Format_Grayscale8);
         for (size_t y = 0; y < c.grays.size(); ++y)
-            image.scanLine(static_cast<int>(y))[0] = static_cast<uchar>(c.grays[y]);
+            for (int x = 0; x < c.nColumns; ++x)
+                image.scanLine(static_cast<int>(y))[x] = static_cast<uchar>(c.grays[y]);
         std::unique_ptr<CxImage> page = Load(image);
         ASSERT_NE(page, nullptr);
         ASSERT_EQ(page->GetBpp(), 1);
