@@ -6,6 +6,7 @@
 #include "platform/imaging/CxImage.h"
 #include "recognition/run/PaperLight.h"
 #include "recognition/run/RecognitionUtilities.h"
+#include "recognition/run/SplitLines.h"
 
 #include <QFile>
 #include <QSettings>
@@ -46,6 +47,10 @@ std::unique_ptr<CxImage> COCRMusic::LoadPageImage(const CMString& path)
     const QSettings settings(gSettingsOrganization, gSettingsApplication);
     double dGamma = ReadSettingsDouble(settings, QStringLiteral("OcrGamma"), 0.5);
     qCDebug(lcOcrRun) << "[Label] OCR tuning (image): gamma=" << dGamma;
+    // A small staff's lines at a low resolution are thinner than a pixel; where one lies across two rows,
+    // its ink is gathered into one of them, or the threshold would drop it.
+    if (GatherSplitLineInk(pImage.get(), dGamma))
+        qCDebug(lcOcrRun) << "[Label] thin lines split between rows gathered";
     // A gamma below 1 darkens the grays, so faint print stays black after the reduction.
     pImage->Gamma(dGamma);
     static const RGBQUAD kBlackWhite[2] = {{0, 0, 0, 0}, {255, 255, 255, 0}};

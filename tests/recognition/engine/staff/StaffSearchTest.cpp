@@ -111,10 +111,11 @@ struct SpaceCase
     int nReduction;
 };
 
-TEST_F(StaffSearch, FindsStavesAndSystemsForStaffSpacesFrom8To60Pixels)
+TEST_F(StaffSearch, FindsStavesAndSystemsForStaffSpacesFrom5To60Pixels)
 {
-    for (SpaceCase c : {SpaceCase{8, 1, 1}, SpaceCase{12, 2, 1}, SpaceCase{20, 2, 1}, SpaceCase{33, 3, 1},
-                        SpaceCase{45, 4, 2}, SpaceCase{60, 6, 2}}) {
+    for (SpaceCase c : {SpaceCase{5, 1, 1}, SpaceCase{6, 1, 1}, SpaceCase{7, 1, 1}, SpaceCase{8, 1, 1},
+                        SpaceCase{12, 2, 1}, SpaceCase{20, 2, 1}, SpaceCase{33, 3, 1}, SpaceCase{45, 4, 2},
+                        SpaceCase{60, 6, 2}}) {
         SCOPED_TRACE(c.nSpace);
         int nSystems = c.nSpace >= 45 ? 2 : 3;
         DrawnPage page(c.nSpace * 110, c.nSpace * (34 * nSystems + 12));
