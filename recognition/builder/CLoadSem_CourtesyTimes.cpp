@@ -11,11 +11,76 @@
 #include "score/structure/CScSystem.h"
 #include "score/structure/CScSystemStaff.h"
 
+#include <algorithm>
+
+namespace {
+
+// Whether the staff shows ink of a time's size after its last printed bar line: a piece the engine left
+// unread (the classifier's to name later) standing on the staff's lines between the line and the staff's
+// end, at least a space and a half tall as a time's digit is. A time the engine read there is the last
+// bar's own and changes nothing at the next system. Staff lines running on with nothing on them are the
+// staff measured long, not an announcement.
+bool StaffShowsSignAfterLastLine(const SEMPage& page, const SEMStaff& staff, const QVector<SemBitmapPiece>& pieces)
+{
+    const int count = SemBarCount(staff);
+    if (count <= 0 || !staff.pBars)
+        return false;
+    const SEMBar& last = staff.pBars[count - 1];
+    int lineAt = -1;
+    for (int m = SemMsgCount(last) - 1; m >= 0 && lineAt < 0; --m) {
+        const SEMMsg& msg = last.pMsgs[m];
+        if (msg.nType != kMsgBarline)
+            continue;
+        const SEMBarline& line = msg.payload.barline;
+        if (line.bInvented || line.nType == kBarlineStaffStart)
+            return false;
+        lineAt = m;
+    }
+    if (lineAt < 0)
+        return false;
+    const int space = std::max(1, staff.nStaffSize / 4);
+    const int left = staff.nLeft + last.pMsgs[lineAt].payload.barline.nRightPos + space / 4;
+    const int right = staff.nLeft + staff.nWidth;
+    const int top = staff.nTop - space / 2;
+    const int bottom = staff.nTop + staff.nStaffSize + space / 2;
+    for (const SemBitmapPiece& piece : pieces) {
+        if (!piece.image.IsValid())
+            continue;
+        int y0 = piece.y;
+        int x0 = piece.x;
+        int y1 = piece.y + piece.image.GetHeight();
+        int x1 = piece.x + piece.image.GetWidth();
+        MapFromSourceImage(&y0, &x0, page.nSkewAngle, page.nRowOffset, page.nColOffset, page.nSpacing);
+        MapFromSourceImage(&y1, &x1, page.nSkewAngle, page.nRowOffset, page.nColOffset, page.nSpacing);
+        if (x0 >= left && x1 <= right + space && y0 >= top && y1 <= bottom && 2 * (y1 - y0) >= 3 * space)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void CLoadSem::ReadCourtesyTimeSetting()
 {
     CScScoreHeadView* view = m_pScore ? m_pScore->GetHeadView() : nullptr;
     if (!view || !m_pPage)
         return;
+    const SEMPage* page = EnginePage();
+    // Each staff of the engine's system shows the sign's ink after its last line, or the sign is not there.
+    auto SystemShowsSignAfterLastLine = [&](int nSystem) {
+        if (!page || !page->pSystems || nSystem >= page->nSystemCount)
+            return false;
+        const SEMSystem& record = page->pSystems[nSystem];
+        int shown = 0;
+        for (int k = 0; k < record.nStaffCount && record.pStaves; ++k) {
+            if (SemBarCount(record.pStaves[k]) <= 0)
+                continue;
+            if (!StaffShowsSignAfterLastLine(*page, record.pStaves[k], m_pieces))
+                return false;
+            ++shown;
+        }
+        return shown > 0;
+    };
     int printed = 0;
     int omitted = 0;
     for (int s = 0; s + 1 < m_pPage->GetSystemCount(); ++s) {
@@ -39,8 +104,10 @@ void CLoadSem::ReadCourtesyTimeSetting()
             continue;
         // The builder ends a system's last bar at its printed line. A bar that reaches the staff's end shows
         // plainly that nothing was announced after it; a staff that runs on past the line by more than a
-        // space has room for the sign announcing the change (its lines may also just be measured long).
-        if (last->GetPosX() + lastColumn->GetViewWidth() + space <= system->GetWidth())
+        // space has room for the sign announcing the change, which is printed where every staff of the
+        // system shows a sign's ink there (the lines alone may just be measured long).
+        if (last->GetPosX() + lastColumn->GetViewWidth() + space <= system->GetWidth() &&
+            SystemShowsSignAfterLastLine(s))
             ++printed;
         else
             ++omitted;
