@@ -19,9 +19,9 @@ namespace {
 
 // Whether the staff shows ink of a time's size after its last printed bar line: a piece the engine left
 // unread (the classifier's to name later) standing on the staff's lines between the line and the staff's
-// end, at least a space and a half tall as a time's digit is, or else such ink on the page there. A time the engine read there is the last
-// bar's own and changes nothing at the next system. Staff lines running on with nothing on them are the
-// staff measured long, not an announcement.
+// end, at least a space and a half tall as a time's digit is, or else such ink on the page there. A time
+// the engine read there is the last bar's own and changes nothing at the next system. Staff lines running
+// on with nothing on them are the staff measured long, not an announcement.
 bool StaffShowsSignAfterLastLine(const SEMPage& page, const SEMStaff& staff, const QVector<SemBitmapPiece>& pieces,
                                  const QImage& bitmap)
 {
