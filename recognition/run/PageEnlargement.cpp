@@ -2,6 +2,7 @@
 
 #include "platform/imaging/CxImage.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -32,6 +33,9 @@ int EstimateImageStaffSpace(const CxImage& image)
             dark[static_cast<size_t>(c) * nHeight + top] = row[static_cast<size_t>(c * nStep)] < kDarkBelow;
     }
     std::vector<int> votes(kLongestDistance + 2, 0);
+    // The distances themselves, in half pixels, summed per vote: lines a fractional space apart give two
+    // neighbouring whole distances, and their mean is the space.
+    std::vector<long long> halfPixels(kLongestDistance + 2, 0);
     for (int c = 0; c < nColumns; ++c) {
         const uint8_t* column = dark.data() + static_cast<size_t>(c) * nHeight;
         int prevCentre2 = -1;
@@ -52,8 +56,10 @@ int EstimateImageStaffSpace(const CxImage& image)
                 const int d = (centre2 - prevCentre2 + 1) / 2;
                 // A run of lines: both runs thin beside the distance, and the distance the one above repeated.
                 const bool thin = d >= 3 && d <= kLongestDistance && 3 * length <= d && 3 * prevLength <= d;
-                if (thin && prevDistance >= 0 && std::abs(d - prevDistance) <= 1)
+                if (thin && prevDistance >= 0 && std::abs(d - prevDistance) <= 1) {
                     ++votes[static_cast<size_t>(d)];
+                    halfPixels[static_cast<size_t>(d)] += centre2 - prevCentre2;
+                }
                 prevDistance = thin ? d : -1;
             }
             prevCentre2 = centre2;
@@ -72,7 +78,12 @@ int EstimateImageStaffSpace(const CxImage& image)
             best = d;
         }
     }
-    return bestVotes >= 8 ? best : 0;
+    if (bestVotes < 8)
+        return 0;
+    long long sum = 0;
+    for (int d = best - 1; d <= best + 1; ++d)
+        sum += halfPixels[static_cast<size_t>(d)];
+    return static_cast<int>(std::lround(static_cast<double>(sum) / (2.0 * bestVotes)));
 }
 
 int PageEnlargementFor(int nSpace)

@@ -21,12 +21,15 @@
 
 namespace {
 
-// A page of nStaves staves of the given space and line weight, one above the other.
-std::unique_ptr<CxImage> StavesPage(int nWidth, int nHeight, int nSpace, int nThickness, int nStaves)
+// A page of nStaves staves of the given space (lines at fractional rows fall on the nearer pixel row) and
+// line weight, one above the other.
+std::unique_ptr<CxImage> StavesPage(int nWidth, int nHeight, double dSpace, int nThickness, int nStaves)
 {
     stafftest::DrawnPage page(nWidth, nHeight);
-    for (int s = 0; s < nStaves; ++s)
-        page.Staff(nHeight / 10 + s * 10 * nSpace, nSpace, nWidth / 10, nWidth * 9 / 10, nThickness);
+    for (int s = 0; s < nStaves; ++s) {
+        for (int k = 0; k < 5; ++k)
+            page.HorizontalLine(nHeight / 10 + (s * 10 + k) * dSpace, nWidth / 10, nWidth * 9 / 10, nThickness);
+    }
     return std::unique_ptr<CxImage>(page.MakeImage());
 }
 
@@ -40,13 +43,16 @@ TEST(PageEnlargementTest, TheStaffSpaceIsMeasuredBetweenTheLinesOfEveryStaff)
 {
     struct Case
     {
-        int nSpace;
+        double dSpace;
         int nThickness;
+        int nExpected;
     };
-    // Spaces of a coarse scan up to a fine one, hairlines and heavy lines.
-    for (const Case c : {Case{5, 1}, Case{7, 1}, Case{8, 2}, Case{9, 1}, Case{14, 2}, Case{21, 3}}) {
-        std::unique_ptr<CxImage> page = StavesPage(1000, 900, c.nSpace, c.nThickness, 3);
-        EXPECT_EQ(EstimateImageStaffSpace(*page), c.nSpace) << "space " << c.nSpace;
+    // Spaces of a coarse scan up to a fine one, hairlines and heavy lines; a space between two whole pixels
+    // (its lines some 9 and some 10 rows apart) is the nearer whole one.
+    for (const Case c : {Case{5, 1, 5}, Case{7, 1, 7}, Case{8, 2, 8}, Case{9, 1, 9}, Case{9.3, 2, 9},
+                         Case{7.7, 2, 8}, Case{14, 2, 14}, Case{21, 3, 21}}) {
+        std::unique_ptr<CxImage> page = StavesPage(1000, 900, c.dSpace, c.nThickness, 3);
+        EXPECT_EQ(EstimateImageStaffSpace(*page), c.nExpected) << "space " << c.dSpace;
     }
 }
 
