@@ -155,10 +155,9 @@ RecognizedStaffData ShrinkStaffData(const RecognizedStaffData& data, int nFactor
             if (line.empty())
                 continue;
             std::vector<int> columns;
-            for (int x = staff.nLeft; x < staff.nRight; ++x) {
-                const size_t i = static_cast<size_t>(std::min(x * nFactor - nLeft, static_cast<int>(line.size()) - 1));
-                columns.push_back(line[i] / nFactor);
-            }
+            const int nLast = static_cast<int>(line.size()) - 1;
+            for (int x = staff.nLeft; x < staff.nRight; ++x)
+                columns.push_back(line[static_cast<size_t>(std::min(x * nFactor - nLeft, nLast))] / nFactor);
             line = std::move(columns);
         }
     }

@@ -54,7 +54,8 @@ int EstimateImageStaffSpace(const CxImage& image)
             const int centre2 = r + end;
             if (prevCentre2 >= 0) {
                 const int d = (centre2 - prevCentre2 + 1) / 2;
-                // A run of lines: both runs thin beside the distance, and the distance the one above repeated.
+                // A run of lines: both runs thin beside the distance, and the distance the one above
+                // repeated.
                 const bool thin = d >= 3 && d <= kLongestDistance && 3 * length <= d && 3 * prevLength <= d;
                 if (thin && prevDistance >= 0 && std::abs(d - prevDistance) <= 1) {
                     ++votes[static_cast<size_t>(d)];
@@ -70,10 +71,12 @@ int EstimateImageStaffSpace(const CxImage& image)
     int best = 0;
     int bestVotes = 0;
     for (int d = 3; d <= kLongestDistance; ++d) {
-        const int n = votes[static_cast<size_t>(d - 1)] + votes[static_cast<size_t>(d)] + votes[static_cast<size_t>(d + 1)];
+        const int n = votes[static_cast<size_t>(d - 1)] + votes[static_cast<size_t>(d)] +
+                      votes[static_cast<size_t>(d + 1)];
         // Among equal windows the one centred on the most votes: the windows beside a staff space that
         // every line gives exactly hold all its votes too.
-        if (n > bestVotes || (n == bestVotes && best > 0 && votes[static_cast<size_t>(d)] > votes[static_cast<size_t>(best)])) {
+        if (n > bestVotes || (n == bestVotes && best > 0 &&
+                              votes[static_cast<size_t>(d)] > votes[static_cast<size_t>(best)])) {
             bestVotes = n;
             best = d;
         }

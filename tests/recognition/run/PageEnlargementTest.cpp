@@ -28,7 +28,8 @@ std::unique_ptr<CxImage> StavesPage(int nWidth, int nHeight, double dSpace, int 
     stafftest::DrawnPage page(nWidth, nHeight);
     for (int s = 0; s < nStaves; ++s) {
         for (int k = 0; k < 5; ++k)
-            page.HorizontalLine(nHeight / 10 + (s * 10 + k) * dSpace, nWidth / 10, nWidth * 9 / 10, nThickness);
+            page.HorizontalLine(nHeight / 10 + (s * 10 + k) * dSpace, nWidth / 10, nWidth * 9 / 10,
+                                nThickness);
     }
     return std::unique_ptr<CxImage>(page.MakeImage());
 }
