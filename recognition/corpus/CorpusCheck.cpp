@@ -140,6 +140,30 @@ double PairLineError(const TruthStaff& truth, const RecognizedStaff& staff, bool
     return dMax;
 }
 
+// The staff table of a page read enlarged by nFactor, in the pixels of the page as printed: every
+// nFactor-th column of each line, at its height divided by the factor.
+RecognizedStaffData ShrinkStaffData(const RecognizedStaffData& data, int nFactor)
+{
+    RecognizedStaffData shrunk = data;
+    shrunk.nPageStaffSpacing = data.nPageStaffSpacing / nFactor;
+    for (RecognizedStaff& staff : shrunk.staves) {
+        const int nLeft = staff.nLeft;
+        staff.nLeft = (nLeft + nFactor - 1) / nFactor;
+        staff.nRight = std::max(staff.nLeft, (staff.nRight + nFactor - 1) / nFactor);
+        staff.nSpacing /= nFactor;
+        for (std::vector<int>& line : staff.lineY) {
+            if (line.empty())
+                continue;
+            std::vector<int> columns;
+            const int nLast = static_cast<int>(line.size()) - 1;
+            for (int x = staff.nLeft; x < staff.nRight; ++x)
+                columns.push_back(line[static_cast<size_t>(std::min(x * nFactor - nLeft, nLast))] / nFactor);
+            line = std::move(columns);
+        }
+    }
+    return shrunk;
+}
+
 QString Ratio(int a, int b)
 {
     return QStringLiteral("%1/%2").arg(a).arg(b);
@@ -342,6 +366,18 @@ CorpusPageResult CorpusCheck::CheckPage(const QString& imagePath, const QString&
     const int nStartPage = g_nOcrStartPage.exchange(0);
     ocr.RecognizeFiles(nullptr);
     g_nOcrStartPage = nStartPage;
+    // A page read enlarged reports the enlarged page's pixels; the truth holds the file's.
+    const int nEnlargement = ocr.GetPageEnlargement();
+    if (nEnlargement > 1) {
+        if (pFound) {
+            for (BuiltSymbol& symbol : *pFound) {
+                symbol.x /= nEnlargement;
+                symbol.y /= nEnlargement;
+            }
+        }
+        for (RecognizePageResult& attempt : attempts)
+            attempt.staffData = ShrinkStaffData(attempt.staffData, nEnlargement);
+    }
     ocr.DeleteScore();
     if (attempts.empty()) {
         result.problem = QStringLiteral("cannot read %1").arg(imagePath);

@@ -123,6 +123,9 @@ public:
     // "OcrGamma" setting and reduces it to one bit (palette 0 black, 1 white). Null when the extension is
     // not an image type or the file cannot be read; the previous page images then stay.
     std::unique_ptr<CxImage> LoadPageImage(const CMString& path);
+    // The whole factor the last loaded page was enlarged by before it was reduced to one bit (1: none);
+    // the engine's pixels, and the built page's, are that many of the file's.
+    int GetPageEnlargement() const { return m_nPageEnlargement; }
 
     // ---- Recognition run (COCRMusic_Run.cpp) --------------------------------------------------------
     // Recognises the pages from g_nOcrStartPage on (worker thread; pWorker may be null). True when the
@@ -167,6 +170,7 @@ private:
     bool m_bScoreStarted = false;
     CMString m_strExternalSource;
     int m_nExternalDpi = 300;
+    int m_nPageEnlargement = 1;
     CMSize m_sizePaper{210, 297};
     int m_nPaperKind = 1;
     CMSize m_sizeUserPaper{-1, -1};

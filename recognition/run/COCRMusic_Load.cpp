@@ -4,6 +4,7 @@
 
 #include "foundation/util/SettingsValue.h"
 #include "platform/imaging/CxImage.h"
+#include "recognition/run/PageEnlargement.h"
 #include "recognition/run/PaperLight.h"
 #include "recognition/run/RecognitionUtilities.h"
 #include "recognition/run/SplitLines.h"
@@ -20,6 +21,7 @@ std::unique_ptr<CxImage> COCRMusic::GetPageImage(int i)
 
 std::unique_ptr<CxImage> COCRMusic::LoadPageImage(const CMString& path)
 {
+    m_nPageEnlargement = 1;
     CMString extension = GetFileExtension(path);
     if (extension.isEmpty())
         return nullptr;
@@ -56,9 +58,13 @@ std::unique_ptr<CxImage> COCRMusic::LoadPageImage(const CMString& path)
     static const RGBQUAD kBlackWhite[2] = {{0, 0, 0, 0}, {255, 255, 255, 0}};
     if (pImage->GetBpp() != 1 && !pImage->DecreaseBpp(1, false, kBlackWhite))
         return nullptr;
+    // A page of staff spaces too small for the models is read enlarged.
+    m_nPageEnlargement = PageEnlargementFor(EstimateImageStaffSpace(*pImage));
+    if (m_nPageEnlargement > 1 && !EnlargePage(pImage.get(), m_nPageEnlargement))
+        m_nPageEnlargement = 1;
     if (m_bExternalSource) {
-        pImage->SetXDPI(m_nExternalDpi);
-        pImage->SetYDPI(m_nExternalDpi);
+        pImage->SetXDPI(m_nExternalDpi * m_nPageEnlargement);
+        pImage->SetYDPI(m_nExternalDpi * m_nPageEnlargement);
     }
     return pImage;
 }

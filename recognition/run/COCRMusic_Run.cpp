@@ -201,6 +201,12 @@ bool COCRMusic::RecognizeFiles(CMThread* pWorker)
                 }
                 BuildPageScore(page, CDlgOcrPreference::GetState_UnrecogWithImage(), nXDpi, nYDpi,
                                pBinary.get());
+                // The scan beside the score is drawn from the page's file, whose pixels an enlarged page
+                // read a whole factor more of; a turned page saved for it keeps the enlarged ones.
+                if (a == 0 && m_nPageEnlargement > 1 && m_pScore && m_pScore->GetPageCount() > 0) {
+                    if (CScPage* built = m_pScore->GetPage(m_pScore->GetPageCount() - 1))
+                        built->SetSemDpi(built->GetSemDpi() / m_nPageEnlargement);
+                }
                 if (IsRunStopRequested(pWorker)) {
                     // The page is in the score; the run ends here.
                     bStopped = true;
