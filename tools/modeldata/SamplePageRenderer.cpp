@@ -87,26 +87,41 @@ QRectF DrawElement(PageBuffer& buffer, const QPainterPath& devicePath, double dS
 
 // A bar line's printed strokes, left to right, each boxed on its own as the corpus truth boxes them: a
 // double, final or repeat sign is two strokes (a repeat's dots get boxes too, which a reader of the truth
-// tells from strokes by their height). Outlines of the glyph that overlap are one stroke.
-QVector<QRectF> StrokeBoxes(PageBuffer& buffer, const QPainterPath& devicePath, double dStrokePixels,
-                            const QPainterPath* pClip = nullptr)
+// tells from strokes by their height). Outlines of the glyph that overlap are one stroke. They are told apart
+// on the upright page (pagePath; devicePath is the same outline as printed): on a turned page the boxes of
+// neighbouring strokes overlap, and pieces of one stroke drawn end to end (a line run on through the staves
+// of a system) may leave a row between them at a low resolution that neither darkens to half alone.
+QVector<QRectF> StrokeBoxes(PageBuffer& buffer, const QPainterPath& pagePath, const QPainterPath& devicePath,
+                            double dStrokePixels, const QPainterPath* pClip = nullptr)
 {
-    QVector<QRectF> boxes;
-    for (const QPolygonF& polygon : devicePath.toSubpathPolygons()) {
+    struct Stroke
+    {
+        QRectF outline; // on the upright page
+        QRectF box;     // its ink as printed
+    };
+    const QList<QPolygonF> outlines = pagePath.toSubpathPolygons();
+    const QList<QPolygonF> printed = devicePath.toSubpathPolygons();
+    QVector<Stroke> strokes;
+    for (int n = 0; n < outlines.size() && n < printed.size(); ++n) {
         QPainterPath outline;
-        outline.addPolygon(polygon);
+        outline.addPolygon(printed[n]);
         outline.closeSubpath();
-        QRectF box = DrawElement(buffer, outline, dStrokePixels, false, pClip);
-        if (box.isEmpty())
+        Stroke stroke{outlines[n].boundingRect(), DrawElement(buffer, outline, dStrokePixels, false, pClip)};
+        if (stroke.box.isEmpty())
             continue;
-        for (int i = 0; i < boxes.size(); ++i) {
-            if (boxes[i].intersects(box)) {
-                box |= boxes.takeAt(i);
-                i = -1; // the grown box may now meet one it did not before
+        for (int i = 0; i < strokes.size(); ++i) {
+            if (strokes[i].outline.intersects(stroke.outline)) {
+                const Stroke other = strokes.takeAt(i);
+                stroke.outline |= other.outline;
+                stroke.box |= other.box;
+                i = -1; // the grown stroke may now meet one it did not before
             }
         }
-        boxes << box;
+        strokes << stroke;
     }
+    QVector<QRectF> boxes;
+    for (const Stroke& stroke : strokes)
+        boxes << stroke.box;
     std::sort(boxes.begin(), boxes.end(),
               [](const QRectF& a, const QRectF& b) { return a.left() < b.left(); });
     return boxes;
@@ -262,12 +277,12 @@ RenderedPage SamplePageRenderer::Render(const ComposedPage& page, const SampleVa
             // Only the bar-line boxes are cut; the symbol, what the models learn from, stays whole.
             const QVector<QRectF> bands = StaffBands(page, element.path.boundingRect());
             if (bands.isEmpty())
-                truth.barlines << StrokeBoxes(buffer, devicePath, dStroke);
+                truth.barlines << StrokeBoxes(buffer, element.path, devicePath, dStroke);
             for (const QRectF& band : bands) {
                 QPainterPath clip;
                 clip.addRect(band);
                 clip = transform.map(clip);
-                truth.barlines << StrokeBoxes(buffer, devicePath, dStroke, &clip);
+                truth.barlines << StrokeBoxes(buffer, element.path, devicePath, dStroke, &clip);
             }
         }
     }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -81,31 +82,59 @@ double MiddleLineAt(const SampleStaffTruth& staff, double x)
     return line.y1() + t * line.dy();
 }
 
-// On composed pages, upright and turned, no bar-line box reaches over the middle lines of two staves, and
-// every staff a drawn bar line crosses holds a box of it there: the lines a reader finds staff by staff
-// each meet one box.
+// On composed pages, upright, turned and at a lower resolution, no bar-line box reaches over the middle
+// lines of two staves, a stroke's box (two spaces tall or more) crosses one, and every staff a drawn bar
+// line crosses holds a box of it there: the lines a reader finds staff by staff each meet one box. A turned
+// or smaller copy has as many boxes as the upright page it prints.
 TEST(SampleBarTruthTest, ComposedLinesThroughStavesHaveABoxOnEachStaff)
 {
     SampleGlyphs glyphs;
     QString error;
     ASSERT_TRUE(glyphs.Load(&error)) << error.toStdString();
+    struct Composition
+    {
+        uint64_t nSeed;
+        int nDpi;
+        double dSpace;
+        QVector<std::pair<double, int>> copies; // turn in degrees, printed dpi (0: the composition's)
+    };
+    // A page composed at 600 dpi and printed at 150 shrinks the overlap of a line's pieces to a quarter
+    // pixel; on a turned page of small spaces the boxes of a repeat sign's strokes and dots overlap.
+    const QVector<Composition> compositions = {
+        {5, 300, 20.0, {{1.8, 0}, {0.0, 150}}},
+        {6, 300, 20.0, {{-2.4, 0}}},
+        {8, 600, 31.37, {{0.0, 150}, {-2.4, 150}}},
+        {23, 240, 12.75, {{-2.4, 0}}},
+    };
     int nThrough = 0;
-    for (uint64_t nSeed : {5, 6}) {
-        const ComposedPage page =
-            SamplePageComposer::Compose(glyphs, nSeed, 300, 2480, 3508, 20.0, SampleHandChoice::Engraved, true);
-        for (double dAngle : {0.0, 1.8}) {
-            SCOPED_TRACE(testing::Message() << "seed " << nSeed << ", turned " << dAngle);
+    for (const Composition& composition : compositions) {
+        const ComposedPage page = SamplePageComposer::Compose(
+            glyphs, composition.nSeed, composition.nDpi, static_cast<int>(std::lround(8.27 * composition.nDpi)),
+            static_cast<int>(std::lround(11.69 * composition.nDpi)), composition.dSpace,
+            SampleHandChoice::Engraved, true);
+        QVector<std::pair<double, int>> prints = {{0.0, 0}};
+        prints += composition.copies;
+        int nUpright = -1;
+        for (const auto& [dAngle, nDpi] : prints) {
+            SCOPED_TRACE(testing::Message() << "seed " << composition.nSeed << ", turned " << dAngle << ", dpi "
+                                            << nDpi);
             SampleVariant variant;
             variant.dAngle = dAngle;
+            variant.nDpi = nDpi;
             const RenderedPage rendered = SamplePageRenderer::Render(page, variant);
             const SampleTruth& truth = rendered.truth;
+            if (nUpright < 0)
+                nUpright = truth.barlines.size();
+            EXPECT_EQ(truth.barlines.size(), nUpright);
             for (const QRectF& box : truth.barlines) {
                 int nMiddles = 0;
                 for (const SampleStaffTruth& staff : truth.staves) {
                     const double y = MiddleLineAt(staff, box.center().x());
                     nMiddles += box.top() < y && box.bottom() > y;
                 }
-                EXPECT_LE(nMiddles, 1) << box.x() << "," << box.y() << " " << box.width() << "x" << box.height();
+                const bool bStroke = box.height() >= 2 * truth.staves.first().dSpace;
+                EXPECT_EQ(nMiddles, bStroke ? 1 : 0)
+                    << box.x() << "," << box.y() << " " << box.width() << "x" << box.height();
             }
             for (const SampleSymbolTruth& symbol : truth.symbols) {
                 if (symbol.cls != QLatin1String("BarLine"))
