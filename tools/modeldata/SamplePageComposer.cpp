@@ -1653,6 +1653,7 @@ ComposedPage Composer::Run(int nDpi, int nWidth, int nHeight, double dSpace)
                 m_page.elements.append(line);
             }
             composed.dSpace = bOneLine ? dSpace : (Y(staff, 0) - Y(staff, 8)) / 4.0;
+            composed.dLineWidth = m_dLineWidth;
             m_page.staves.append(composed);
             staffTops << Y(staff, bOneLine ? 4 : 8);
 

@@ -72,6 +72,7 @@ struct ComposedStaff
     int nSystem = 0;
     QVector<QLineF> lines; // along the middle of each drawn line, top first
     double dSpace = 0;     // mean distance of neighbouring lines (for a one-line staff: the drawing space)
+    double dLineWidth = 0; // drawn thickness of its lines, pixels
 };
 
 // A page in page pixels: its size and resolution, its staves and everything drawn on it.

@@ -25,8 +25,9 @@ struct PageBuffer
 
 // Rasterises one element into the page (darkest value wins) and returns its ink box; an empty rectangle when
 // it leaves no pixel of half black. Unpainted, only the box is measured and the page stays as it is.
+// A clip (device pixels) keeps the ink outside it out of the box.
 QRectF DrawElement(PageBuffer& buffer, const QPainterPath& devicePath, double dStrokePixels,
-                   bool bPaint = true)
+                   bool bPaint = true, const QPainterPath* pClip = nullptr)
 {
     QRectF bounds =
         devicePath.boundingRect().adjusted(-std::fabs(dStrokePixels) - 2, -std::fabs(dStrokePixels) - 2,
@@ -43,6 +44,8 @@ QRectF DrawElement(PageBuffer& buffer, const QPainterPath& devicePath, double dS
         QPainter painter(&canvas);
         painter.setRenderHint(QPainter::Antialiasing, true);
         painter.translate(-x0, -y0);
+        if (pClip)
+            painter.setClipPath(*pClip);
         painter.setPen(Qt::NoPen);
         painter.setBrush(Qt::black);
         painter.drawPath(devicePath);
@@ -84,28 +87,77 @@ QRectF DrawElement(PageBuffer& buffer, const QPainterPath& devicePath, double dS
 
 // A bar line's printed strokes, left to right, each boxed on its own as the corpus truth boxes them: a
 // double, final or repeat sign is two strokes (a repeat's dots get boxes too, which a reader of the truth
-// tells from strokes by their height). Outlines of the glyph that overlap are one stroke.
-QVector<QRectF> StrokeBoxes(PageBuffer& buffer, const QPainterPath& devicePath, double dStrokePixels)
+// tells from strokes by their height). Outlines of the glyph that overlap are one stroke. They are told apart
+// on the upright page (pagePath; devicePath is the same outline as printed): on a turned page the boxes of
+// neighbouring strokes overlap, and pieces of one stroke drawn end to end (a line run on through the staves
+// of a system) may leave a row between them at a low resolution that neither darkens to half alone.
+QVector<QRectF> StrokeBoxes(PageBuffer& buffer, const QPainterPath& pagePath, const QPainterPath& devicePath,
+                            double dStrokePixels, const QPainterPath* pClip = nullptr)
 {
-    QVector<QRectF> boxes;
-    for (const QPolygonF& polygon : devicePath.toSubpathPolygons()) {
+    struct Stroke
+    {
+        QRectF outline; // on the upright page
+        QRectF box;     // its ink as printed
+    };
+    const QList<QPolygonF> outlines = pagePath.toSubpathPolygons();
+    const QList<QPolygonF> printed = devicePath.toSubpathPolygons();
+    QVector<Stroke> strokes;
+    for (int n = 0; n < outlines.size() && n < printed.size(); ++n) {
         QPainterPath outline;
-        outline.addPolygon(polygon);
+        outline.addPolygon(printed[n]);
         outline.closeSubpath();
-        QRectF box = DrawElement(buffer, outline, dStrokePixels, false);
-        if (box.isEmpty())
+        Stroke stroke{outlines[n].boundingRect(), DrawElement(buffer, outline, dStrokePixels, false, pClip)};
+        if (stroke.box.isEmpty())
             continue;
-        for (int i = 0; i < boxes.size(); ++i) {
-            if (boxes[i].intersects(box)) {
-                box |= boxes.takeAt(i);
-                i = -1; // the grown box may now meet one it did not before
+        for (int i = 0; i < strokes.size(); ++i) {
+            if (strokes[i].outline.intersects(stroke.outline)) {
+                const Stroke other = strokes.takeAt(i);
+                stroke.outline |= other.outline;
+                stroke.box |= other.box;
+                i = -1; // the grown stroke may now meet one it did not before
             }
         }
-        boxes << box;
+        strokes << stroke;
     }
+    QVector<QRectF> boxes;
+    for (const Stroke& stroke : strokes)
+        boxes << stroke.box;
     std::sort(boxes.begin(), boxes.end(),
               [](const QRectF& a, const QRectF& b) { return a.left() < b.left(); });
     return boxes;
+}
+
+// Scores' truth boxes a bar line staff by staff: one drawn on through the staves of a system is a box on
+// each staff it crosses, from that staff's top line down to the next staff's top line, the last down to its
+// own end, so that the line read on each staff has its own box. Returns the bands of the page (page pixels)
+// that cut the element so, top first; none when it stays on one staff.
+QVector<QRectF> StaffBands(const ComposedPage& page, const QRectF& bounds)
+{
+    QVector<const ComposedStaff*> crossed;
+    for (const ComposedStaff& staff : page.staves) {
+        if (staff.lines.isEmpty())
+            continue;
+        const QLineF& top = staff.lines.first();
+        const QLineF& bottom = staff.lines.last();
+        if (bounds.top() < bottom.y1() && bounds.bottom() > top.y1() &&
+            bounds.left() < std::max(top.x1(), top.x2()) && bounds.right() > std::min(top.x1(), top.x2()))
+            crossed << &staff;
+    }
+    std::sort(crossed.begin(), crossed.end(), [](const ComposedStaff* a, const ComposedStaff* b) {
+        return a->lines.first().y1() < b->lines.first().y1();
+    });
+    QVector<QRectF> bands;
+    if (crossed.size() < 2)
+        return bands;
+    // Far enough beyond the page that a turn brings no ink of the element past a band's open side.
+    const double dFar = 2.0 * std::max(page.nWidth, page.nHeight);
+    for (int i = 0; i < crossed.size(); ++i) {
+        const double dTop =
+            i == 0 ? -dFar : crossed[i]->lines.first().y1() - crossed[i]->dLineWidth / 2.0;
+        const double dBottom = i + 1 == crossed.size() ? dFar : crossed[i + 1]->lines.first().y1();
+        bands << QRectF(QPointF(-dFar, dTop), QPointF(dFar, dBottom));
+    }
+    return bands;
 }
 
 void Blur(PageBuffer& buffer)
@@ -221,8 +273,18 @@ RenderedPage SamplePageRenderer::Render(const ComposedPage& page, const SampleVa
             continue;
         }
         truth.symbols << SampleSymbolTruth{element.cls, element.label, box, element.shape, element.bHand, {}};
-        if (element.cls == QLatin1String("BarLine"))
-            truth.barlines << StrokeBoxes(buffer, devicePath, dStroke);
+        if (element.cls == QLatin1String("BarLine")) {
+            // Only the bar-line boxes are cut; the symbol, what the models learn from, stays whole.
+            const QVector<QRectF> bands = StaffBands(page, element.path.boundingRect());
+            if (bands.isEmpty())
+                truth.barlines << StrokeBoxes(buffer, element.path, devicePath, dStroke);
+            for (const QRectF& band : bands) {
+                QPainterPath clip;
+                clip.addRect(band);
+                clip = transform.map(clip);
+                truth.barlines << StrokeBoxes(buffer, element.path, devicePath, dStroke, &clip);
+            }
+        }
     }
 
     if (variant.bBlur)

@@ -13,7 +13,8 @@
 // own name for the drawn form (see SampleLabels.h). As in the corpus truth, a dynamic is one symbol however
 // many letters it prints (labelled "dyn." and its letters, each letter a part under its own label), a bar
 // line is boxed stroke by stroke (a double or repeat sign is two, and a repeat's dots have boxes of their
-// own) and each printed line of a beamed group is a beam of its own.
+// own) and staff by staff (a line through the staves of a system is a box on each; its symbol stays whole)
+// and each printed line of a beamed group is a beam of its own.
 //
 // Coordinates are the page image's pixels, continuous: pixel column c covers c .. c + 1. A symbol's box is
 // the smallest box around the pixels its own drawing darkens to at least half black, which is what a
