@@ -93,7 +93,6 @@ void CLoadSem::LoadBar(CScBar* bar, SEMBar* pBar, SEMStaff* pStaff, CScSystem* s
     const int index = static_cast<int>(pBar - pStaff->pBars);
     const int previousX = GetPrevBarLineRight(pStaff, index);
     LoadBarMessages(bar, system, pStaff, index, previousX);
-    MakeBarBeams(bar);
     KeepPrintedAccidentals(bar);
     bar->UpdateLayout(0, false);
     bar->UpdateAccidentalVisibility();
@@ -211,6 +210,9 @@ void CLoadSem::LoadBarMessages(CScBar* bar, CScSystem* system, SEMStaff* pStaff,
         if (engineBar.pMsgs[m].nType == kMsgChord && !isStackedRest(m) && !standsInOpeningClef(m))
             LoadChord(bar, system, engineBar.pMsgs[m].payload.chord);
     }
+    // The beams are joined before any clef change: the change lays the bar out, and a stem not yet under
+    // its beam would take the score's own direction and length there, losing the end the page showed.
+    MakeBarBeams(bar);
     // Clef changes come after the bar's notes: the change re-pitches the notes right of it, which must
     // exist by then (a clef change carries no pitch rule of its own for notes made after it).
     for (int m = 0; m < SemMsgCount(engineBar); ++m) {
