@@ -413,8 +413,22 @@ int GetBarlineRoughness(int nStaff, int l, int r)
     int nRight = r - MinInt(median(whiteRight), nSpread);
     if ((nLeft != l || nRight != r) && nLeft <= nRight)
         measure(nLeft, nRight);
+    // The rows y0 and y4 are the estimated middles of the outer lines. Where a line is a pixel or two
+    // thick (a low resolution) that estimate can fall a row past the line's ink, and where no staff
+    // follows, the stroke ends there too: such a row is wholly white, and counted as two edges it would
+    // cost the band's width cubed twice, which rejects a thick stroke (a final or repeat bar line's) for
+    // the rounding of a line. White rows at either end, within half a line's thickness, are the line's
+    // and not the stroke's; a stroke that truly stops short of the line still pays in the gap cost.
+    const size_t nBandWidth = static_cast<size_t>(MaxInt(0, nRight - nLeft + 1));
+    const size_t nEndRows = static_cast<size_t>(MaxInt(1, FixToInt(GetStaffLineThickness(nStaff) / 2)));
+    auto wholeWhite = [&](size_t i) { return static_cast<size_t>(whiteLeft[i]) >= nBandWidth; };
+    size_t nFirst = 0, nEnd = whiteLeft.size();
+    while (nFirst < nEnd && nFirst < nEndRows && wholeWhite(nFirst))
+        ++nFirst;
+    while (nEnd > nFirst && whiteLeft.size() - nEnd < nEndRows && wholeWhite(nEnd - 1))
+        --nEnd;
     long long nSum = 0;
-    for (size_t i = 0; i < whiteLeft.size(); ++i) {
+    for (size_t i = nFirst; i < nEnd; ++i) {
         long long wl = whiteLeft[i], wr = whiteRight[i];
         nSum += wl * wl * wl + wr * wr * wr;
         if (nSum > INT_MAX)

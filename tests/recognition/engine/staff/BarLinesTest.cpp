@@ -199,6 +199,40 @@ TEST_F(BarLinesTest, AWideBarLineOnATurnedPageKeepsItsStraightEdges)
     }
 }
 
+// A final bar line at the end of a two-staff system on a coarse page (a 10-pixel space, lines a pixel
+// thick): its thin and thick strokes run from the upper staff's top line to the lower staff's bottom line.
+// The staff search places that bottom line a row below its ink, as it does when a thin line falls between
+// two rows, and the strokes end a row above the bottom row measured. That row is the line's rounding, and the
+// thick stroke must stay on the lower staff; a thick stroke that stops three rows short is broken off and
+// stays refused.
+TEST_F(BarLinesTest, AThickStrokeEndingARowAboveTheEstimatedBottomLineIsKept)
+{
+    struct Case
+    {
+        int nShortRows; // rows by which both strokes stop above the lower staff's estimated bottom line
+        bool bThickKept;
+    };
+    for (const Case& c : {Case{1, true}, Case{3, false}}) {
+        SCOPED_TRACE(c.nShortRows);
+        ResetAnalysis();
+        MakePage(300, 200);
+        AddStaff(40, 10, 20, 270, 0, 1);
+        const int s = AddStaff(110, 10, 20, 270, 0, 1);
+        for (int x = 0; x < gnPageWidth; ++x)
+            gpstStaff[s].pnLineY[4][x] = 151 << 10;
+        const int nBottom = 152 - c.nShortRows; // one past the strokes' last row
+        FillRect(40, 240, nBottom, 242);        // thin stroke
+        FillRect(40, 246, nBottom, 251);        // thick stroke, a half space wide
+        ASSERT_EQ(FindBarlines(), 0);
+        std::vector<BarTuple> expected{{0, 240, 242, 0, 1}, {0, 246, 251, 0, 1}, {1, 240, 242, 1, 0}};
+        if (c.bThickKept)
+            expected.push_back({1, 246, 251, 1, 0});
+        else
+            expected[1] = {0, 246, 251, 0, 0};
+        EXPECT_EQ(Bars(), expected);
+    }
+}
+
 int StopAt30(int n)
 {
     return n == 30 ? -1 : 0;
