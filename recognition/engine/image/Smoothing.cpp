@@ -383,7 +383,16 @@ void MergeAdjacentDynamics(DynamicMarkRecord* pMarks, int nCount)
             if (MinInt(a.nRight - b.nLeft, b.nRight - a.nLeft) <= nGapLimit)
                 continue;
             int nCode = 0;
-            if (a.nCode == 3 && b.nCode == 4)
+            // An "f" with a "p" just after it on its baseline is the one mark "fp" (11), in that order
+            // only. The letters of the mark stand a quarter space apart or less, an "f" and a "p" printed
+            // as two marks (under neighbouring notes) eight tenths of a space or more: half a space parts
+            // them.
+            const DynamicMarkRecord& f = a.nLeft <= b.nLeft ? a : b;
+            const DynamicMarkRecord& p = a.nLeft <= b.nLeft ? b : a;
+            if (f.nCode == 7 && p.nCode == 4 && p.nLeft - f.nRight < ScaleByStaffSpace(50) &&
+                std::abs(p.nBottom - f.nBottom) < ScaleByStaffSpace(50))
+                nCode = 11;
+            else if (a.nCode == 3 && b.nCode == 4)
                 nCode = 2;
             else if (a.nCode == 4 && b.nCode == 4)
                 nCode = 3;

@@ -248,7 +248,10 @@ TEST_F(FinalResultPasses, ADynamicLetterWithinAWordIsALetterOfItAndKeepsItsInk)
         {"pp", {{0, 302}, {1, 302}}, {3}},
         {"fz", {{0, 305}}, {7}},
         {"sfz", {{1, 305}}, {7}},
-        {"fp", {{0, 305}, {1, 302}}, {7, 4}},
+        {"fp", {{0, 305}, {1, 302}}, {11}},
+        {"sfp", {{1, 305}, {2, 302}}, {11}},
+        // An "f" and a "p" printed apart, as under two neighbouring notes, are two marks.
+        {"f   p", {{0, 305}, {4, 302}}, {7, 4}},
     };
     for (const Case& c : cases) {
         ResetRecognitionEngine();
