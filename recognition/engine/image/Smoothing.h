@@ -50,6 +50,6 @@ struct DynamicMarkRecord
 };
 constexpr int32_t kDynamicMerged = -2147483647 - 1;
 
-// Joins neighbouring letters of one dynamic ("p" + "p" -> "pp", "f" + "p" -> "fp"); a joined record gets the code
-// kDynamicMerged. Run twice so that three letters can join.
+// Joins neighbouring letters of one dynamic ("p" + "p" -> "pp", "f" + "p" -> "fp"); a joined record gets
+// the code kDynamicMerged. Run twice so that three letters can join.
 void MergeAdjacentDynamics(DynamicMarkRecord* pMarks, int nCount);
