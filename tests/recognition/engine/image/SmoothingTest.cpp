@@ -274,10 +274,12 @@ TEST_F(DynamicsMergeTest, NeighbouringLettersJoin)
     };
     const Case kCases[] = {
         {4, 4, 5, 3}, {7, 7, 5, 8}, {8, 7, 5, 9}, {3, 3, 5, 3}, {4, 4, 10, 4}, {6, 4, 5, 6},
+        // Two marks eight tenths of a space apart stay two ("ff" then "f", "p" then "p").
+        {8, 7, 8, 8}, {7, 7, 6, 7}, {4, 4, 8, 4},
         // "fp" only a letter gap apart and in that order.
-        {7, 4, 0, 11}, {7, 4, -2, 11}, {7, 4, 4, 11}, {7, 4, 5, 7}, {7, 4, 8, 7},
+        {7, 4, 0, 11}, {7, 4, -2, 11}, {7, 4, 5, 11}, {7, 4, 6, 7}, {7, 4, 8, 7},
         // "pf" is no mark: a "p" a letter gap before an "f" is a letter of the f's mark ("rf").
-        {4, 7, 0, 7}, {4, 7, 4, 7}, {4, 7, 5, 4},
+        {4, 7, 0, 7}, {4, 7, 5, 7}, {4, 7, 6, 4},
     };
     for (const Case& c : kCases) {
         std::vector<DynamicMarkRecord> two = {Mark(100, c.nLeftCode), Mark(108 + c.nGap, c.nRightCode)};
