@@ -373,7 +373,10 @@ void FillSinglePixelHoles(uint8_t* pImage, int nRows, int nColumns)
 void MergeAdjacentDynamics(DynamicMarkRecord* pMarks, int nCount)
 {
     OcrAssert(pMarks != nullptr || nCount == 0);
-    int nGapLimit = -ScaleByStaffSpace(100);
+    // The letters of one mark stand a quarter space apart or less, two marks printed side by side (an "ff"
+    // and an "f", an "f" and a "p" under neighbouring notes) eight tenths of a space or more: six tenths
+    // part them.
+    int nGapLimit = -ScaleByStaffSpace(60);
     for (int i = 0; i < nCount; ++i) {
         for (int j = i + 1; j < nCount; ++j) {
             DynamicMarkRecord& a = pMarks[i];
@@ -383,7 +386,19 @@ void MergeAdjacentDynamics(DynamicMarkRecord* pMarks, int nCount)
             if (MinInt(a.nRight - b.nLeft, b.nRight - a.nLeft) <= nGapLimit)
                 continue;
             int nCode = 0;
-            if (a.nCode == 3 && b.nCode == 4)
+            const DynamicMarkRecord& left = a.nLeft <= b.nLeft ? a : b;
+            const DynamicMarkRecord& right = a.nLeft <= b.nLeft ? b : a;
+            // An "f" with a "p" just after it on its baseline is the one mark "fp" (11), in that order only.
+            if (left.nCode == 7 && right.nCode == 4 &&
+                std::abs(right.nBottom - left.nBottom) < ScaleByStaffSpace(50))
+                nCode = 11;
+            // No mark opens "pf": a "p" just before an "f", standing on the baseline above the f's tail,
+            // is the r of an "rf" or "rfz", which the letter search takes for a p. It is a letter of the
+            // f's mark.
+            else if (left.nCode == 4 && right.nCode == 7 &&
+                     left.nBottom <= right.nBottom + ScaleByStaffSpace(25))
+                nCode = 7;
+            else if (a.nCode == 3 && b.nCode == 4)
                 nCode = 2;
             else if (a.nCode == 4 && b.nCode == 4)
                 nCode = 3;

@@ -39,7 +39,7 @@ void InsertionSortPairs(void* pRecords, int nCount);
 // Closes white pixels (0) whose eight neighbours are black (1).
 void FillSinglePixelHoles(uint8_t* pImage, int nRows, int nColumns);
 
-// A dynamic mark: its rectangle and its code (2 ppp, 3 pp, 4 p, 5 mp, 6 mf, 7 f, 8 ff, 9 fff).
+// A dynamic mark: its rectangle and its code (2 ppp, 3 pp, 4 p, 5 mp, 6 mf, 7 f, 8 ff, 9 fff, 11 fp).
 struct DynamicMarkRecord
 {
     int32_t nLeft;
@@ -50,6 +50,6 @@ struct DynamicMarkRecord
 };
 constexpr int32_t kDynamicMerged = -2147483647 - 1;
 
-// Joins neighbouring letters of one dynamic ("p" + "p" -> "pp"); a joined record gets the code
-// kDynamicMerged. Run twice so that three letters can join.
+// Joins neighbouring letters of one dynamic ("p" + "p" -> "pp", "f" + "p" -> "fp"); a joined record gets
+// the code kDynamicMerged. Run twice so that three letters can join.
 void MergeAdjacentDynamics(DynamicMarkRecord* pMarks, int nCount);

@@ -274,6 +274,12 @@ TEST_F(DynamicsMergeTest, NeighbouringLettersJoin)
     };
     const Case kCases[] = {
         {4, 4, 5, 3}, {7, 7, 5, 8}, {8, 7, 5, 9}, {3, 3, 5, 3}, {4, 4, 10, 4}, {6, 4, 5, 6},
+        // Two marks eight tenths of a space apart stay two ("ff" then "f", "p" then "p").
+        {8, 7, 8, 8}, {7, 7, 6, 7}, {4, 4, 8, 4},
+        // "fp" only a letter gap apart and in that order.
+        {7, 4, 0, 11}, {7, 4, -2, 11}, {7, 4, 5, 11}, {7, 4, 6, 7}, {7, 4, 8, 7},
+        // "pf" is no mark: a "p" a letter gap before an "f" is a letter of the f's mark ("rf").
+        {4, 7, 0, 7}, {4, 7, 5, 7}, {4, 7, 6, 4},
     };
     for (const Case& c : kCases) {
         std::vector<DynamicMarkRecord> two = {Mark(100, c.nLeftCode), Mark(108 + c.nGap, c.nRightCode)};
@@ -283,6 +289,22 @@ TEST_F(DynamicsMergeTest, NeighbouringLettersJoin)
     std::vector<DynamicMarkRecord> apart = {Mark(100, 4), {109, 112, 117, 120, 4}};
     MergeAdjacentDynamics(apart.data(), 2);
     EXPECT_EQ(apart[0].nCode, 4); // touching rows only: no vertical overlap
+    // A "p" half a space below the f's baseline stands in another row, though the two overlap.
+    std::vector<DynamicMarkRecord> lower = {Mark(100, 7), {108, 105, 116, 117, 4}};
+    MergeAdjacentDynamics(lower.data(), 2);
+    EXPECT_EQ(lower[0].nCode, 7);
+    std::vector<DynamicMarkRecord> level = {Mark(100, 7), {108, 104, 116, 116, 4}};
+    MergeAdjacentDynamics(level.data(), 2);
+    EXPECT_EQ(level[0].nCode, 11);
+    // The r of an "rf" stands on the baseline above the f's tail; a "p" hanging below the tail is no r.
+    std::vector<DynamicMarkRecord> rf = {{92, 102, 100, 109, 4}, Mark(100, 7)};
+    MergeAdjacentDynamics(rf.data(), 2);
+    EXPECT_EQ(rf[0].nCode, 7);
+    EXPECT_EQ(rf[0].nLeft, 92);
+    EXPECT_EQ(rf[1].nCode, kDynamicMerged);
+    std::vector<DynamicMarkRecord> hanging = {{92, 106, 100, 118, 4}, Mark(100, 7)};
+    MergeAdjacentDynamics(hanging.data(), 2);
+    EXPECT_EQ(hanging[0].nCode, 4);
 }
 
 } // namespace

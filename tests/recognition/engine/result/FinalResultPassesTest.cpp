@@ -248,7 +248,13 @@ TEST_F(FinalResultPasses, ADynamicLetterWithinAWordIsALetterOfItAndKeepsItsInk)
         {"pp", {{0, 302}, {1, 302}}, {3}},
         {"fz", {{0, 305}}, {7}},
         {"sfz", {{1, 305}}, {7}},
-        {"fp", {{0, 305}, {1, 302}}, {7, 4}},
+        {"fp", {{0, 305}, {1, 302}}, {11}},
+        {"sfp", {{1, 305}, {2, 302}}, {11}},
+        // The r of an "rf" taken for a p is a letter of the mark, no "p" of its own.
+        {"rf", {{0, 302}, {1, 305}}, {7}},
+        // An "f" and a "p" printed apart, as under two neighbouring notes, are two marks.
+        {"f   p", {{0, 305}, {4, 302}}, {7, 4}},
+        {"p   f", {{0, 302}, {4, 305}}, {4, 7}},
     };
     for (const Case& c : cases) {
         ResetRecognitionEngine();
