@@ -116,11 +116,14 @@ TEST_F(SplitLines, FiveLineStavesOfASmallSpaceAtLowResolutionAreFound)
     gPageWorkImage = page.release();
     ASSERT_EQ(RunEnginePipeline(), nullptr);
     ASSERT_EQ(GetStaffCount(), nStaves);
+    // A page this coarse is read enlarged; its lines are compared in the file's own pixels.
+    const int nScale = m_ocr.GetPageEnlargement();
     for (int s = 0; s < nStaves; ++s) {
         EXPECT_FALSE(gpstStaff[s].bOneLine) << "staff " << s;
         for (int x = x0 + 40; x < x1 - 40; x += 100)
             for (int k = 0; k < 5; ++k)
-                EXPECT_NEAR(GetStaffLineYFix(s, k, x) / 1024.0, tops[static_cast<size_t>(s)] + k * dSpace, 1.0)
+                EXPECT_NEAR(GetStaffLineYFix(s, k, x * nScale) / 1024.0 / nScale,
+                            tops[static_cast<size_t>(s)] + k * dSpace, 1.0)
                     << "staff " << s << " line " << k << " x " << x;
     }
 }
