@@ -28,7 +28,7 @@ constexpr int kQuarterRest = 252;
 
 // One staff (engine row 100, 25 rows high) of one bar; with an engine rest, an eighth rest at column 150 on
 // the middle line.
-class RestPiecesTest : public BuilderTest
+class ClassifiedRestsTest : public BuilderTest
 {
 protected:
     void BuildPage(bool engineRest)
@@ -63,7 +63,7 @@ protected:
     std::unique_ptr<semkit::SemTree> tree;
 };
 
-TEST_F(RestPiecesTest, AClassifiedRestStandsOnItsInk)
+TEST_F(ClassifiedRestsTest, AClassifiedRestStandsOnItsInk)
 {
     // Pieces of rest height with their top at several rows over and around the staff.
     struct Case
@@ -91,7 +91,7 @@ TEST_F(RestPiecesTest, AClassifiedRestStandsOnItsInk)
     }
 }
 
-TEST_F(RestPiecesTest, APieceOverTheGlyphOfARestReadBeforeIsThatRest)
+TEST_F(ClassifiedRestsTest, APieceOverTheGlyphOfARestReadBeforeIsThatRest)
 {
     BuildPage(true);
     QPoint relative;
