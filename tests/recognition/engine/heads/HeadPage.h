@@ -13,6 +13,10 @@
 #include "recognition/engine/EngineModel.h"
 #include "recognition/engine/ModelWriter.h"
 #include "recognition/engine/TemplateFeatures.h"
+#include "recognition/engine/ResultTree.h"
+#include "recognition/engine/core/EngineMemory.h"
+#include "recognition/engine/core/EnginePipeline.h"
+#include "recognition/engine/core/EngineTables.h"
 #include "recognition/engine/core/SymbolTemplates.h"
 #include "recognition/engine/heads/HeadCandidates.h"
 #include "recognition/engine/heads/NoteHeadSearch.h"
@@ -23,6 +27,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
@@ -238,5 +243,56 @@ inline std::vector<std::vector<uint8_t>> MeasureHeadTemplates(int nSpace = 20)
     ResetAnalysis();
     return templates;
 }
+
+// The steps of every chord on the first staff of the engine's result that `keep` accepts, left to
+// right, each chord's steps sorted.
+template <class Keep>
+std::vector<std::vector<int>> FirstStaffChordSteps(Keep keep)
+{
+    std::vector<std::vector<int>> chords;
+    const SEMStaff& staff = gOcrMusicData.pPages[0].pSystems[0].pStaves[0];
+    for (int b = 0; b < staff.nBarCount; ++b)
+        for (int m = 0; m < staff.pBars[b].nMsgCount; ++m) {
+            const SEMMsg& msg = staff.pBars[b].pMsgs[m];
+            if (msg.nType != kMsgChord || !keep(msg.payload.chord))
+                continue;
+            std::vector<int> steps;
+            for (int k = 0; k < msg.payload.chord.nNoteCount; ++k)
+                steps.push_back(msg.payload.chord.notes[k].nPitchPos);
+            std::sort(steps.begin(), steps.end());
+            chords.push_back(steps);
+        }
+    return chords;
+}
+
+// A test that runs pages drawn with these heads through the whole engine: the music fonts registered,
+// the engine clean before and after, the head templates measured at the page's staff space, and no
+// engine heap block left behind.
+class EnginePageTest : public ::testing::Test
+{
+protected:
+    explicit EnginePageTest(int nSpace = 20) : m_nSpace(nSpace) {}
+    void SetUp() override
+    {
+        ASSERT_TRUE(RegisterMusicFonts());
+        ResetRecognitionEngine();
+        FreePageImages();
+        m_templates = MeasureHeadTemplates(m_nSpace);
+        m_nBaseBlocks = GetEngineBlockCount();
+    }
+    void TearDown() override
+    {
+        ResetRecognitionEngine();
+        FreePageImages();
+        FreeOcrModel();
+        EXPECT_EQ(GetEngineBlockCount(), m_nBaseBlocks);
+    }
+
+    std::vector<std::vector<uint8_t>> m_templates;
+    int m_nBaseBlocks = 0;
+
+private:
+    int m_nSpace;
+};
 
 } // namespace headtest

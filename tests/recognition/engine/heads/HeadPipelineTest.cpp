@@ -16,25 +16,9 @@ using namespace headtest;
 
 namespace {
 
-class HeadPipelineTest : public ::testing::Test
+class HeadPipelineTest : public EnginePageTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(RegisterMusicFonts());
-        ResetRecognitionEngine();
-        FreePageImages();
-        m_templates = MeasureHeadTemplates();
-        m_nBaseBlocks = GetEngineBlockCount();
-    }
-    void TearDown() override
-    {
-        ResetRecognitionEngine();
-        FreePageImages();
-        FreeOcrModel();
-        EXPECT_EQ(GetEngineBlockCount(), m_nBaseBlocks);
-    }
-
     // A staff of five two-pixel lines (space 20) at rows 200.. with a scale of quarters from C4.
     static CxImage* ScalePage()
     {
@@ -81,9 +65,6 @@ protected:
         gPageWorkImage = pImage;
         gPageWorkImageCopy = new CxImage(*pImage);
     }
-
-    std::vector<std::vector<uint8_t>> m_templates;
-    int m_nBaseBlocks = 0;
 };
 
 TEST_F(HeadPipelineTest, AScaleWithStemsGivesItsHeadsAndStems)

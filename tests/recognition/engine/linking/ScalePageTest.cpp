@@ -14,25 +14,9 @@ using namespace headtest;
 
 namespace {
 
-class ScalePage : public ::testing::Test
+class ScalePage : public EnginePageTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(RegisterMusicFonts());
-        ResetRecognitionEngine();
-        FreePageImages();
-        m_templates = MeasureHeadTemplates();
-        m_nBaseBlocks = GetEngineBlockCount();
-    }
-    void TearDown() override
-    {
-        ResetRecognitionEngine();
-        FreePageImages();
-        FreeOcrModel();
-        EXPECT_EQ(GetEngineBlockCount(), m_nBaseBlocks);
-    }
-
     // A staff of five two-pixel lines (space 20) at rows 200.. from column 100 to 1300, eight
     // quarters from C4 up with their stems, a barline after the fourth and one at the staff's end.
     static CxImage* DrawPage()
@@ -53,9 +37,6 @@ protected:
         canvas.FillRect(200, 1296, 282, 1300);
         return PageImageOf(canvas.Image());
     }
-
-    std::vector<std::vector<uint8_t>> m_templates;
-    int m_nBaseBlocks = 0;
 };
 
 constexpr ushort kGClef = 0xF026;

@@ -16,27 +16,10 @@ namespace {
 
 constexpr int kSpace = 24;
 
-class TallChordPage : public ::testing::Test
+class TallChordPage : public EnginePageTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(RegisterMusicFonts());
-        ResetRecognitionEngine();
-        FreePageImages();
-        m_templates = MeasureHeadTemplates(kSpace);
-        m_nBaseBlocks = GetEngineBlockCount();
-    }
-    void TearDown() override
-    {
-        ResetRecognitionEngine();
-        FreePageImages();
-        FreeOcrModel();
-        EXPECT_EQ(GetEngineBlockCount(), m_nBaseBlocks);
-    }
-
-    std::vector<std::vector<uint8_t>> m_templates;
-    int m_nBaseBlocks = 0;
+    TallChordPage() : EnginePageTest(kSpace) {}
 };
 
 // Row of a staff step on the staff drawn below (top line at row 200).
@@ -48,20 +31,7 @@ int StepRow(int nStep)
 // The steps of every chord of more than one head on the page, left to right, each sorted.
 std::vector<std::vector<int>> Chords()
 {
-    std::vector<std::vector<int>> chords;
-    const SEMStaff& staff = gOcrMusicData.pPages[0].pSystems[0].pStaves[0];
-    for (int b = 0; b < staff.nBarCount; ++b)
-        for (int m = 0; m < staff.pBars[b].nMsgCount; ++m) {
-            const SEMMsg& msg = staff.pBars[b].pMsgs[m];
-            if (msg.nType != kMsgChord || msg.payload.chord.nNoteCount < 2)
-                continue;
-            std::vector<int> steps;
-            for (int k = 0; k < msg.payload.chord.nNoteCount; ++k)
-                steps.push_back(msg.payload.chord.notes[k].nPitchPos);
-            std::sort(steps.begin(), steps.end());
-            chords.push_back(steps);
-        }
-    return chords;
+    return FirstStaffChordSteps([](const SEMChord& chord) { return chord.nNoteCount >= 2; });
 }
 
 TEST_F(TallChordPage, EightHeadsOnOneStemAreAllNotesOfTheChord)

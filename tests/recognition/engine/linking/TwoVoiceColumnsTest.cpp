@@ -15,27 +15,8 @@ using namespace headtest;
 
 namespace {
 
-class TwoVoiceColumns : public ::testing::Test
+class TwoVoiceColumns : public EnginePageTest
 {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(RegisterMusicFonts());
-        ResetRecognitionEngine();
-        FreePageImages();
-        m_templates = MeasureHeadTemplates();
-        m_nBaseBlocks = GetEngineBlockCount();
-    }
-    void TearDown() override
-    {
-        ResetRecognitionEngine();
-        FreePageImages();
-        FreeOcrModel();
-        EXPECT_EQ(GetEngineBlockCount(), m_nBaseBlocks);
-    }
-
-    std::vector<std::vector<uint8_t>> m_templates;
-    int m_nBaseBlocks = 0;
 };
 
 // One column: the up-stem chord's head rows and the down-stem chord's (page rows; a row in both is
