@@ -5,8 +5,9 @@
 #include "recognition/builder/SemPageServices.h"
 #include "recognition/classifier/AxANNRecogResults.h"
 
-// A solid block of ink w wide and h tall with its top-left corner at (x, y) in page pixels.
-inline SemBitmapPiece InkPiece(int x, int y, int w, int h)
+// A block of ink w wide and h tall with its top-left corner at (x, y) in page pixels, solid, or inside a
+// white frame nMargin pixels wide.
+inline SemBitmapPiece InkPiece(int x, int y, int w, int h, int nMargin = 0)
 {
     SemBitmapPiece piece;
     piece.x = x;
@@ -14,7 +15,8 @@ inline SemBitmapPiece InkPiece(int x, int y, int w, int h)
     piece.image.Create(w, h, 1);
     for (int row = 0; row < h; ++row)
         for (int col = 0; col < w; ++col)
-            piece.image.SetPixelIndex(col, row, 0);
+            piece.image.SetPixelIndex(
+                col, row, row >= nMargin && row < h - nMargin && col >= nMargin && col < w - nMargin ? 0 : 1);
     return piece;
 }
 
