@@ -1,4 +1,5 @@
 #include "BuilderFixture.h"
+#include "InkPieces.h"
 
 #include "score/barattributes/CScKeySignMsg.h"
 #include "score/barsymbols/CScCodaMsg.h"
@@ -15,17 +16,7 @@ namespace {
 
 SemBitmapPiece Piece(int w = 12, int h = 10)
 {
-    SemBitmapPiece piece;
-    piece.image.Create(w, h, 1);
-    for (int row = 0; row < h; ++row)
-        for (int col = 0; col < w; ++col)
-            piece.image.SetPixelIndex(col, row, 0);
-    return piece;
-}
-
-_AxANNRecogResults Class(int id)
-{
-    return _AxANNRecogResults{id, 1.0, -1};
+    return InkPiece(0, 0, w, h);
 }
 
 // A page of one staff (row 100) whose first bar holds a half note at column 80 and whose second bar a

@@ -1,4 +1,5 @@
 #include "BuilderFixture.h"
+#include "InkPieces.h"
 
 #include "recognition/builder/SemSymbolClassifier.h"
 #include "score/connectors/CScTuplet.h"
@@ -41,17 +42,10 @@ public:
     }
 };
 
-// A one-bit piece with a filled box of ink.
+// A one-bit piece with a filled box of ink inside a white frame two pixels wide.
 SemBitmapPiece Piece(int x, int y, int w = 12, int h = 10)
 {
-    SemBitmapPiece piece;
-    piece.x = x;
-    piece.y = y;
-    piece.image.Create(w, h, 1);
-    for (int row = 0; row < h; ++row)
-        for (int col = 0; col < w; ++col)
-            piece.image.SetPixelIndex(col, row, row > 1 && row < h - 2 && col > 1 && col < w - 2 ? 0 : 1);
-    return piece;
+    return InkPiece(x, y, w, h, 2);
 }
 
 class PiecesTest : public BuilderTest

@@ -2,6 +2,7 @@
 // the engine already read adds no second rest.
 
 #include "BuilderFixture.h"
+#include "InkPieces.h"
 
 #include <cstdlib>
 
@@ -9,17 +10,7 @@ namespace {
 
 SemBitmapPiece Piece(int w, int h)
 {
-    SemBitmapPiece piece;
-    piece.image.Create(w, h, 1);
-    for (int row = 0; row < h; ++row)
-        for (int col = 0; col < w; ++col)
-            piece.image.SetPixelIndex(col, row, 0);
-    return piece;
-}
-
-_AxANNRecogResults Class(int id)
-{
-    return _AxANNRecogResults{id, 1.0, -1};
+    return InkPiece(0, 0, w, h);
 }
 
 // Classifier classes: 250 an eighth rest, 252 a quarter rest.

@@ -1,4 +1,5 @@
 #include "BuilderFixture.h"
+#include "InkPieces.h"
 
 #include "score/settings/CScScoreHeadView.h"
 
@@ -11,19 +12,6 @@
 namespace {
 
 using CourtesyTimesTest = BuilderTest;
-
-// A solid block of ink, as an unread piece of the page (page pixels are engine units on this page).
-SemBitmapPiece InkPiece(int x, int y, int w, int h)
-{
-    SemBitmapPiece piece;
-    piece.x = x;
-    piece.y = y;
-    piece.image.Create(w, h, 1);
-    for (int row = 0; row < h; ++row)
-        for (int col = 0; col < w; ++col)
-            piece.image.SetPixelIndex(col, row, 0);
-    return piece;
-}
 
 // What stands on a staff between its last bar line and its end.
 enum class After

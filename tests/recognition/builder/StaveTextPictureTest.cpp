@@ -1,3 +1,5 @@
+#include "InkPieces.h"
+
 #include "recognition/builder/OcrTextReader.h"
 #include "recognition/builder/StaveTextPicture.h"
 
@@ -14,18 +16,6 @@ namespace {
 constexpr int kSpace = 24;
 constexpr int kSpacing = kSpace * 1024;
 
-SemBitmapPiece Ink(int x, int y, int w, int h)
-{
-    SemBitmapPiece piece;
-    piece.x = x;
-    piece.y = y;
-    piece.image.Create(w, h, 1);
-    for (int row = 0; row < h; ++row)
-        for (int col = 0; col < w; ++col)
-            piece.image.SetPixelIndex(col, row, 0);
-    return piece;
-}
-
 TEST(StaveTextPicture, SpecksAloneAreNoiseAndTheDotsAndStopsOfWordsStay)
 {
     // A letter 12 wide and 16 tall at (500, 500), the piece asked about, and which of them is noise.
@@ -36,16 +26,16 @@ TEST(StaveTextPicture, SpecksAloneAreNoiseAndTheDotsAndStopsOfWordsStay)
         bool noise;
     };
     const Case cases[] = {
-        {"a speck far from any text", Ink(900, 900, 3, 3), true},
-        {"a speck a space beside the letter", Ink(536, 505, 3, 3), true},
-        {"the dot of an i, two rows over its stem", Ink(504, 493, 4, 4), false},
-        {"a full stop after the letter", Ink(514, 512, 4, 4), false},
-        {"a speck touching the letter", Ink(511, 508, 3, 3), false},
-        {"a stroke taller than a third of a space", Ink(900, 900, 3, 9), false},
-        {"a blot wider than a third of a space", Ink(900, 900, 9, 3), false},
+        {"a speck far from any text", InkPiece(900, 900, 3, 3), true},
+        {"a speck a space beside the letter", InkPiece(536, 505, 3, 3), true},
+        {"the dot of an i, two rows over its stem", InkPiece(504, 493, 4, 4), false},
+        {"a full stop after the letter", InkPiece(514, 512, 4, 4), false},
+        {"a speck touching the letter", InkPiece(511, 508, 3, 3), false},
+        {"a stroke taller than a third of a space", InkPiece(900, 900, 3, 9), false},
+        {"a blot wider than a third of a space", InkPiece(900, 900, 9, 3), false},
     };
     for (const Case& c : cases) {
-        const QVector<SemBitmapPiece> pieces{Ink(500, 500, 12, 16), c.asked};
+        const QVector<SemBitmapPiece> pieces{InkPiece(500, 500, 12, 16), c.asked};
         const QVector<bool> lone = FindLoneTextSpecks(pieces, {true, true}, kSpacing);
         ASSERT_EQ(lone.size(), 2) << c.name;
         EXPECT_FALSE(lone[0]) << c.name;
@@ -57,8 +47,8 @@ TEST(StaveTextPicture, ASymbolInARowOfLettersIsALetterOfTheirWord)
 {
     // "più": the text pieces p (31 tall, its descender below the row) and i, then the piece asked about,
     // the u the symbol tree read as a pedal mark, 20 by 22, at (2173, 897) with a space of 24 pixels.
-    const SemBitmapPiece p = Ink(2133, 897, 27, 31);
-    const SemBitmapPiece i = Ink(2161, 897, 9, 22);
+    const SemBitmapPiece p = InkPiece(2133, 897, 27, 31);
+    const SemBitmapPiece i = InkPiece(2161, 897, 9, 22);
     struct Case
     {
         const char* name;
@@ -67,15 +57,20 @@ TEST(StaveTextPicture, ASymbolInARowOfLettersIsALetterOfTheirWord)
         bool letter;
     };
     const Case cases[] = {
-        {"the u after p and i", {p, i}, Ink(2173, 897, 20, 22), true},
-        {"the same, letters leaning over each other", {p, Ink(2159, 897, 11, 22)}, Ink(2166, 897, 20, 22), true},
-        {"the first letter of the word, the others to its right", {Ink(2195, 897, 9, 22), Ink(2207, 897, 20, 22)},
-         Ink(2173, 897, 20, 22), true},
+        {"the u after p and i", {p, i}, InkPiece(2173, 897, 20, 22), true},
+        {"the same, letters leaning over each other",
+         {p, InkPiece(2159, 897, 11, 22)},
+         InkPiece(2166, 897, 20, 22),
+         true},
+        {"the first letter of the word, the others to its right",
+         {InkPiece(2195, 897, 9, 22), InkPiece(2207, 897, 20, 22)},
+         InkPiece(2173, 897, 20, 22),
+         true},
         // One letter beside a mark may be chance: a dynamic's "s" before its "f", a digit by a sign.
-        {"one letter beside it", {i}, Ink(2173, 897, 20, 22), false},
-        {"a word space after the word", {p, i}, Ink(2185, 897, 20, 22), false},
-        {"a mark far taller than the letters", {p, i}, Ink(2173, 860, 20, 80), false},
-        {"a dot over the row", {p, i}, Ink(2173, 880, 6, 6), false},
+        {"one letter beside it", {i}, InkPiece(2173, 897, 20, 22), false},
+        {"a word space after the word", {p, i}, InkPiece(2185, 897, 20, 22), false},
+        {"a mark far taller than the letters", {p, i}, InkPiece(2173, 860, 20, 80), false},
+        {"a dot over the row", {p, i}, InkPiece(2173, 880, 6, 6), false},
     };
     for (const Case& c : cases) {
         QVector<SemBitmapPiece> pieces = c.text;
@@ -92,11 +87,13 @@ TEST(StaveTextPicture, ASymbolInARowOfLettersIsALetterOfTheirWord)
 TEST(StaveTextPicture, DotsOfAnEllipsisStandByEachOtherAndOnlyTextPiecesCount)
 {
     // "..." after no letter: each dot has the next beside it.
-    const QVector<SemBitmapPiece> dots{Ink(100, 100, 4, 4), Ink(108, 100, 4, 4), Ink(116, 100, 4, 4)};
+    const QVector<SemBitmapPiece> dots{InkPiece(100, 100, 4, 4), InkPiece(108, 100, 4, 4),
+                                       InkPiece(116, 100, 4, 4)};
     EXPECT_EQ(FindLoneTextSpecks(dots, {true, true, true}, kSpacing), QVector<bool>({false, false, false}));
     // A speck beside a piece that is no text (a note head) is noise of the text picture; a piece that is
     // no text is never marked.
-    const QVector<SemBitmapPiece> head{Ink(200, 200, 16, 12), Ink(218, 204, 3, 3), Ink(400, 400, 3, 3)};
+    const QVector<SemBitmapPiece> head{InkPiece(200, 200, 16, 12), InkPiece(218, 204, 3, 3),
+                                       InkPiece(400, 400, 3, 3)};
     EXPECT_EQ(FindLoneTextSpecks(head, {false, true, false}, kSpacing), QVector<bool>({false, true, false}));
     // Without a staff space nothing is judged.
     EXPECT_EQ(FindLoneTextSpecks(dots, {true, true, true}, 0), QVector<bool>({false, false, false}));
@@ -113,23 +110,23 @@ TEST(StaveTextPicture, PepperIsSpecksFromWhichNoChainOfSpecksLeadsToALetter)
         QVector<bool> pepper;
     };
     const Case cases[] = {
-        {"a speck far from anything", {Ink(900, 900, 3, 3)}, {true}},
+        {"a speck far from anything", {InkPiece(900, 900, 3, 3)}, {true}},
         {"two specks by each other, far from any letter",
-         {Ink(900, 900, 3, 3), Ink(906, 902, 2, 2)},
+         {InkPiece(900, 900, 3, 3), InkPiece(906, 902, 2, 2)},
          {true, true}},
-        {"a full stop after the letter", {Ink(514, 512, 4, 4)}, {false}},
+        {"a full stop after the letter", {InkPiece(514, 512, 4, 4)}, {false}},
         {"an ellipsis after the letter, its last dot out of the letter's reach",
-         {Ink(515, 512, 4, 4), Ink(523, 512, 4, 4), Ink(531, 512, 4, 4)},
+         {InkPiece(515, 512, 4, 4), InkPiece(523, 512, 4, 4), InkPiece(531, 512, 4, 4)},
          {false, false, false}},
         {"a chain of specks that ends out of reach of the letter",
-         {Ink(540, 500, 3, 3), Ink(552, 500, 3, 3), Ink(564, 500, 3, 3)},
+         {InkPiece(540, 500, 3, 3), InkPiece(552, 500, 3, 3), InkPiece(564, 500, 3, 3)},
          {true, true, true}},
         {"a speck beside a stroke too tall for a speck",
-         {Ink(900, 900, 3, 9), Ink(906, 900, 3, 3)},
+         {InkPiece(900, 900, 3, 9), InkPiece(906, 900, 3, 3)},
          {false, false}},
     };
     for (const Case& c : cases) {
-        QVector<SemBitmapPiece> pieces{Ink(500, 500, 12, 16)};
+        QVector<SemBitmapPiece> pieces{InkPiece(500, 500, 12, 16)};
         pieces += c.specks;
         const QVector<bool> pepper = FindStraySpecks(pieces, QVector<bool>(pieces.size(), true), kSpacing);
         ASSERT_EQ(pepper.size(), pieces.size()) << c.name;
@@ -137,7 +134,8 @@ TEST(StaveTextPicture, PepperIsSpecksFromWhichNoChainOfSpecksLeadsToALetter)
         EXPECT_EQ(pepper.mid(1), c.pepper) << c.name;
     }
     // Unmarked pieces take no part: a speck by an unmarked letter is pepper, and an unmarked speck is not.
-    const QVector<SemBitmapPiece> pieces{Ink(500, 500, 12, 16), Ink(514, 512, 4, 4), Ink(900, 900, 3, 3)};
+    const QVector<SemBitmapPiece> pieces{InkPiece(500, 500, 12, 16), InkPiece(514, 512, 4, 4),
+                                         InkPiece(900, 900, 3, 3)};
     EXPECT_EQ(FindStraySpecks(pieces, {false, true, false}, kSpacing), QVector<bool>({false, true, false}));
     // Without a staff space nothing is judged.
     EXPECT_EQ(FindStraySpecks(pieces, {true, true, true}, 0), QVector<bool>({false, false, false}));

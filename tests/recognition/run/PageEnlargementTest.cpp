@@ -1,6 +1,7 @@
 #include "recognition/run/PageEnlargement.h"
 
 #include "../engine/StaffSearchPage.h"
+#include "EmptyModelRun.h"
 #include "kit/TempFolder.h"
 #include "kit/score/ScoreBuilder.h"
 #include "platform/imaging/CxImage.h"
@@ -108,21 +109,9 @@ TEST(PageEnlargementTest, AnEnlargedPageHoldsEachPixelAsASquareAndAResolutionAsF
 // The run with the real engine and builder on one page drawn at two sizes: an A4 page at 150 dpi with a
 // staff space of seven pixels, and the same page at 300 dpi. The small one is read enlarged, and its score
 // must be the large one's: staves at the same places, and the scan beside it drawn at the file's resolution.
-class EnlargedRunTest : public kit::ScoreTest
+class EnlargedRunTest : public EmptyModelRunTest
 {
 protected:
-    void SetUp() override
-    {
-        kit::ScoreTest::SetUp();
-        std::vector<uint8_t> model;
-        ASSERT_TRUE(ModelWriter().Build(&model));
-        ASSERT_TRUE(SetOcrModelData(model.data(), static_cast<int>(model.size())));
-    }
-    void TearDown() override
-    {
-        FreeOcrModel();
-        kit::ScoreTest::TearDown();
-    }
     // The page at nScale times the 150 dpi size: two staves joined by bar lines into a system of four bars.
     QString SavePage(int nScale, const QString& name)
     {
@@ -174,7 +163,6 @@ protected:
         ocr.DeleteScore();
         return built;
     }
-    kit::TempFolder folder;
 };
 
 TEST_F(EnlargedRunTest, APageOfSmallStaffSpacesIsBuiltAsTheSamePageScannedTwiceAsFine)

@@ -1,6 +1,7 @@
 #include "recognition/run/COCRMusic.h"
 
 #include "../engine/StaffSearchPage.h"
+#include "EmptyModelRun.h"
 #include "kit/TempFolder.h"
 #include "kit/score/ScoreBuilder.h"
 #include "platform/imaging/CxImage.h"
@@ -22,23 +23,7 @@
 namespace {
 
 // The run with the real engine and the real builder: a recognised page becomes a score page.
-class RunBuildsScoreTest : public kit::ScoreTest
-{
-protected:
-    void SetUp() override
-    {
-        kit::ScoreTest::SetUp();
-        std::vector<uint8_t> model;
-        ASSERT_TRUE(ModelWriter().Build(&model));
-        ASSERT_TRUE(SetOcrModelData(model.data(), static_cast<int>(model.size())));
-    }
-    void TearDown() override
-    {
-        FreeOcrModel();
-        kit::ScoreTest::TearDown();
-    }
-    kit::TempFolder folder;
-};
+using RunBuildsScoreTest = EmptyModelRunTest;
 
 TEST_F(RunBuildsScoreTest, ARecognisedPageOfTwoStavesBecomesAScorePageWithTwoStavesAndItsSystem)
 {

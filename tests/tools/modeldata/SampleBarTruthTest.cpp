@@ -1,3 +1,5 @@
+#include "SampleTruthKit.h"
+
 #include "tools/modeldata/SamplePageComposer.h"
 #include "tools/modeldata/SamplePageRenderer.h"
 
@@ -57,14 +59,7 @@ TEST(SampleBarTruthTest, ALineThroughStavesIsBoxedStaffByStaff)
         page.nHeight = 300;
         page.dSpace = 10;
         page.staves = {StaffAt(40), StaffAt(140), StaffAt(240)};
-        SampleElement element;
-        element.label = QStringLiteral("bar.single");
-        element.cls = QStringLiteral("BarLine");
-        element.path.setFillRule(Qt::WindingFill);
-        for (const QRectF& outline : c.outlines)
-            element.path.addRect(outline);
-        element.dThinnest = 3;
-        page.elements << element;
+        page.elements << BarLineElement(QStringLiteral("bar.single"), c.outlines);
         const RenderedPage rendered = SamplePageRenderer::Render(page, SampleVariant());
         EXPECT_EQ(rendered.truth.barlines, c.expected);
         ASSERT_EQ(rendered.truth.symbols.size(), 1);

@@ -1,3 +1,5 @@
+#include "SampleTruthKit.h"
+
 #include "tools/modeldata/BitmapLabeller.h"
 #include "tools/modeldata/EngineModelMaker.h"
 #include "tools/modeldata/SampleHandGlyphs.h"
@@ -182,13 +184,8 @@ TEST(SampleHandGlyphsTest, HandPagesAreMarkedInTheirTruthAndMakeTemplatesOfTheir
     for (const ComposedPage& page : composed) {
         SCOPED_TRACE(page.style.bHand ? "hand" : "engraved");
         const RenderedPage rendered = SamplePageRenderer::Render(page, SampleVariant());
-        const QString path = folder.file(QStringLiteral("truth.json"));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(rendered.truth.ToJson());
-        file.close();
         QVector<LabelledBox> boxes;
-        ASSERT_TRUE(ReadLabelledBoxes(path, &boxes, &error)) << error.toStdString();
+        ASSERT_NO_FATAL_FAILURE(ReadBackTruth(rendered, folder.file(QStringLiteral("truth.json")), &boxes));
         int nHand = 0;
         for (const LabelledBox& box : boxes) {
             const bool bDrawnByHand =

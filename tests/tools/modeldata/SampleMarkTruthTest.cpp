@@ -1,3 +1,5 @@
+#include "SampleTruthKit.h"
+
 #include "tools/modeldata/BitmapLabeller.h"
 #include "tools/modeldata/SamplePageComposer.h"
 #include "tools/modeldata/SamplePageRenderer.h"
@@ -144,13 +146,9 @@ TEST(SampleMarkTruthTest, ComposedDynamicsAreWholeMarksWhoseLettersLabelThePiece
             nDrawn += element.cls == QLatin1String("Dynamic");
         EXPECT_EQ(letters.size(), nDrawn);
 
-        const QString path = folder.file(QStringLiteral("s%1.json").arg(nSeed));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(rendered.truth.ToJson());
-        file.close();
         QVector<LabelledBox> boxes;
-        ASSERT_TRUE(ReadLabelledBoxes(path, &boxes, &error)) << error.toStdString();
+        ASSERT_NO_FATAL_FAILURE(
+            ReadBackTruth(rendered, folder.file(QStringLiteral("s%1.json").arg(nSeed)), &boxes));
         QStringList labelled;
         for (const LabelledBox& box : boxes)
             if (box.label.startsWith(QLatin1String("dyn.")))

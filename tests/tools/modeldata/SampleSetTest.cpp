@@ -1,4 +1,5 @@
 #include "tools/modeldata/SampleSet.h"
+#include "SampleTruthKit.h"
 #include "tools/modeldata/SampleLabels.h"
 
 #include "kit/TempFolder.h"
@@ -645,14 +646,7 @@ TEST(SamplePageRendererTest, BarLinesAreBoxedStrokeByStroke)
         page.nWidth = 200;
         page.nHeight = 200;
         page.dSpace = 20;
-        SampleElement element;
-        element.label = QStringLiteral("bar.final");
-        element.cls = QStringLiteral("BarLine");
-        element.path.setFillRule(Qt::WindingFill);
-        for (const QRectF& outline : c.outlines)
-            element.path.addRect(outline);
-        element.dThinnest = 3;
-        page.elements << element;
+        page.elements << BarLineElement(QStringLiteral("bar.final"), c.outlines);
         const RenderedPage rendered = SamplePageRenderer::Render(page, SampleVariant());
         EXPECT_EQ(rendered.truth.barlines, c.expected);
         ASSERT_EQ(rendered.truth.symbols.size(), 1);

@@ -265,6 +265,15 @@ std::vector<std::vector<int>> FirstStaffChordSteps(Keep keep)
     return chords;
 }
 
+// Hands a drawn page to the engine as its work image and the copy it keeps (the engine frees both) and
+// runs the whole engine on it, which must succeed.
+inline void RunEngineOnPage(CxImage* pImage)
+{
+    gPageWorkImage = pImage;
+    gPageWorkImageCopy = new CxImage(*pImage);
+    ASSERT_EQ(RunRecognitionEngine(), 1) << (GetLastEngineResult() ? GetLastEngineResult() : "");
+}
+
 // A test that runs pages drawn with these heads through the whole engine: the music fonts registered,
 // the engine clean before and after, the head templates measured at the page's staff space, and no
 // engine heap block left behind.

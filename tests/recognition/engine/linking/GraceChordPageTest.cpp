@@ -68,10 +68,7 @@ TEST_F(GraceChordPage, CloseSetGraceChordsKeepAllTheirHeads)
         canvas.FillRect(y - 7 * kSpace / 2, box.nRight - 3, y, box.nRight);
     }
     canvas.FillRect(199, 1296, 201 + 4 * kSpace, 1300);
-    CxImage* pImage = PageImageOf(canvas.Image());
-    gPageWorkImage = pImage;
-    gPageWorkImageCopy = new CxImage(*pImage);
-    ASSERT_EQ(RunRecognitionEngine(), 1) << (GetLastEngineResult() ? GetLastEngineResult() : "");
+    ASSERT_NO_FATAL_FAILURE(RunEngineOnPage(PageImageOf(canvas.Image())));
 
     ASSERT_EQ(gOcrMusicData.m_nPageCount, 1);
     ASSERT_EQ(gOcrMusicData.pPages[0].nSystemCount, 1);

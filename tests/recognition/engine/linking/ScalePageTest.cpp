@@ -91,10 +91,7 @@ TEST_F(ScalePage, TwoBarsOfAScaleGiveTwoBarsOfFourChords)
 {
     InstallHeadModel(m_templates);
     ResetRecognitionEngine();
-    CxImage* pImage = DrawPage();
-    gPageWorkImage = pImage;
-    gPageWorkImageCopy = new CxImage(*pImage);
-    ASSERT_EQ(RunRecognitionEngine(), 1) << (GetLastEngineResult() ? GetLastEngineResult() : "");
+    ASSERT_NO_FATAL_FAILURE(RunEngineOnPage(DrawPage()));
     ASSERT_EQ(gOcrMusicData.m_nPageCount, 1);
     const SEMPage& page = gOcrMusicData.pPages[0];
     ASSERT_EQ(page.nSystemCount, 1);
@@ -154,10 +151,7 @@ TEST_F(ScalePage, AScaleInFourFourOnATrebleStaffGivesItsClefTimeAndBars)
     }
     canvas.FillRect(200, 790, 282, 793);
     canvas.FillRect(200, 1296, 282, 1300);
-    CxImage* pImage = PageImageOf(canvas.Image());
-    gPageWorkImage = pImage;
-    gPageWorkImageCopy = new CxImage(*pImage);
-    ASSERT_EQ(RunRecognitionEngine(), 1) << (GetLastEngineResult() ? GetLastEngineResult() : "");
+    ASSERT_NO_FATAL_FAILURE(RunEngineOnPage(PageImageOf(canvas.Image())));
 
     const SEMStaff& staff = gOcrMusicData.pPages[0].pSystems[0].pStaves[0];
     ASSERT_EQ(staff.nBarCount, 2);

@@ -83,10 +83,7 @@ TEST_F(TwoVoiceColumns, AHeadBothStemsEndInIsKeptByBothVoicesAndOnlyThat)
 {
     InstallHeadModel(m_templates);
     ResetRecognitionEngine();
-    CxImage* pImage = DrawColumns();
-    gPageWorkImage = pImage;
-    gPageWorkImageCopy = new CxImage(*pImage);
-    ASSERT_EQ(RunRecognitionEngine(), 1) << (GetLastEngineResult() ? GetLastEngineResult() : "");
+    ASSERT_NO_FATAL_FAILURE(RunEngineOnPage(DrawColumns()));
     ASSERT_EQ(gOcrMusicData.m_nPageCount, 1);
     const SEMPage& page = gOcrMusicData.pPages[0];
     ASSERT_EQ(page.nSystemCount, 1);
