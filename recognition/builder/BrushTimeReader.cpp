@@ -1,20 +1,13 @@
 #include "recognition/builder/BrushTimeReader.h"
 
-#include "recognition/builder/BrushMarkShape.h"
+#include "recognition/builder/BrushTemplate.h"
 #include "recognition/builder/BrushTimeShape.h"
 
-#include <algorithm>
 #include <cstring>
-#include <iterator>
 
 namespace {
 
-struct BrushTimeTemplate
-{
-    const char* pszKind;
-    float fLogAspect;
-    uint8_t cells[brushmark::kCells];
-};
+using BrushTimeTemplate = brushmark::Template;
 
 #include "recognition/builder/BrushTimeTemplates.inc"
 
@@ -24,13 +17,11 @@ namespace BrushTimeReader {
 
 Sign Read(const QImage& picture, const QRect& box)
 {
-    const QRect part = box.intersected(picture.rect());
-    if (part.isEmpty() || picture.format() != QImage::Format_Indexed8)
+    const QRect part = brushmark::InkPart(picture, box);
+    if (part.isEmpty())
         return Sign::None;
     brushmark::Shape shape, cut;
-    const auto ink = [&](int x, int y) {
-        return picture.constScanLine(part.top() + y)[part.left() + x] != 0;
-    };
+    const auto ink = brushmark::InkIn(picture, part);
     // The C's own foot spans its box as an underline would: no stroke under it is looked for.
     if (!brushmark::ShapeOf(part.width(), part.height(), ink, &shape, false))
         return Sign::None;
@@ -38,14 +29,8 @@ Sign Read(const QImage& picture, const QRect& box)
     const int n = static_cast<int>(sizeof kBrushTimeTemplates / sizeof kBrushTimeTemplates[0]);
     const brushtime::Reading reading = brushtime::Nearest(
         shape, bCutShape ? &cut : nullptr, n,
-        [](int i) { return std::strcmp(kBrushTimeTemplates[i].pszKind, "cut") == 0 ? 1 : 0; },
-        [](int i) {
-            const BrushTimeTemplate& t = kBrushTimeTemplates[i];
-            brushmark::Shape other;
-            std::copy(std::begin(t.cells), std::end(t.cells), other.cells);
-            other.fLogAspect = t.fLogAspect;
-            return other;
-        });
+        [](int i) { return std::strcmp(kBrushTimeTemplates[i].pszName, "cut") == 0 ? 1 : 0; },
+        [](int i) { return brushmark::TemplateShape(kBrushTimeTemplates[i]); });
     if (reading.nKind < 0 || !reading.bClear)
         return Sign::None;
     const bool bCut = reading.nKind == 1;

@@ -336,11 +336,11 @@ QPainterPath Drawn(const QString& word, double dXHeight, uint64_t nSeed)
     return mark;
 }
 
-bool ShapeOfPath(const QPainterPath& path, brushmark::Shape* pShape)
+QImage Painted(const QPainterPath& path)
 {
     const QRectF box = path.boundingRect();
     if (box.isEmpty())
-        return false;
+        return QImage();
     const int w = static_cast<int>(std::ceil(box.width())) + 4;
     const int h = static_cast<int>(std::ceil(box.height())) + 4;
     QImage image(w, h, QImage::Format_Grayscale8);
@@ -353,8 +353,16 @@ bool ShapeOfPath(const QPainterPath& path, brushmark::Shape* pShape)
         filled.setFillRule(Qt::WindingFill);
         painter.fillPath(filled, Qt::black);
     }
+    return image;
+}
+
+bool ShapeOfPath(const QPainterPath& path, brushmark::Shape* pShape)
+{
+    const QImage image = Painted(path);
+    if (image.isNull())
+        return false;
     return brushmark::ShapeOf(
-        w, h, [&](int x, int y) { return image.constScanLine(y)[x] < 128; }, pShape);
+        image.width(), image.height(), [&](int x, int y) { return image.constScanLine(y)[x] < 128; }, pShape);
 }
 
 // Only underlined marks are read by their shape: without the stroke, printed words of a text face ("rall.",

@@ -2,6 +2,7 @@
 
 #include "recognition/builder/BrushMarkShape.h"
 
+#include <QImage>
 #include <QPainterPath>
 #include <QString>
 #include <QVector>
@@ -20,6 +21,10 @@ const QVector<QString>& Words();
 
 // Mark word drawn by one hand (nSeed) at x-height dXHeight, baseline at y = 0.
 QPainterPath Drawn(const QString& word, double dXHeight, uint64_t nSeed);
+
+// A drawing rasterised as a page would hold it: black ink on white where the outline covers a pixel's
+// centre, two pixels of margin round the drawing's box. A null image for an empty drawing.
+QImage Painted(const QPainterPath& path);
 
 // The shape of a drawing, rasterised as a page would hold it (ink where the outline covers a pixel's
 // centre). False for an empty drawing.

@@ -223,21 +223,10 @@ QPainterPath Nothing(int nWhich, double dSpace, uint64_t nSeed)
 
 bool ShapesOfPath(const QPainterPath& path, brushmark::Shape* pWhole, brushmark::Shape* pCut, bool* pHasCut)
 {
-    const QRectF box = path.boundingRect();
-    if (box.isEmpty())
+    const QImage image = BrushMarks::Painted(path);
+    if (image.isNull())
         return false;
-    const int w = static_cast<int>(std::ceil(box.width())) + 4;
-    const int h = static_cast<int>(std::ceil(box.height())) + 4;
-    QImage image(w, h, QImage::Format_Grayscale8);
-    image.fill(255);
-    {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.translate(2 - box.left(), 2 - box.top());
-        QPainterPath filled = path;
-        filled.setFillRule(Qt::WindingFill);
-        painter.fillPath(filled, Qt::black);
-    }
+    const int w = image.width(), h = image.height();
     const auto ink = [&](int x, int y) { return image.constScanLine(y)[x] < 128; };
     if (!brushmark::ShapeOf(w, h, ink, pWhole, false))
         return false;

@@ -27,14 +27,15 @@ enum class Ink
     HalfNote,
 };
 
-// A brush C about the point centre: heavy on its left, thin at its ends, as a copyist's brush writes it.
-QPainterPath BrushC(QPointF centre)
+// A brush stroke along the arc of the ellipse (rx, ry) about the point centre from angle a0 on by span
+// (radians, y down), halfWidthAt(angle) out to each side of the arc; the outline is closed from both sides.
+template <typename HalfWidthAt>
+QPainterPath BrushArc(QPointF centre, double rx, double ry, double a0, double span, HalfWidthAt halfWidthAt)
 {
-    const double rx = 0.85 * kSpace, ry = 1.0 * kSpace;
     QPolygonF outer, inner;
     for (int i = 0; i <= 48; ++i) {
-        const double a = 0.3 * kPi + 1.4 * kPi * i / 48;
-        const double w = (0.15 + 0.35 * std::sqrt(std::max(0.0, -std::cos(a)))) * kSpace / 2;
+        const double a = a0 + span * i / 48;
+        const double w = halfWidthAt(a);
         const QPointF p = centre + QPointF(rx * std::cos(a), ry * std::sin(a));
         const QPointF n(std::cos(a), std::sin(a));
         outer << p + n * w;
@@ -46,25 +47,23 @@ QPainterPath BrushC(QPointF centre)
     return path;
 }
 
+// A brush C about the point centre: heavy on its left, thin at its ends, as a copyist's brush writes it.
+QPainterPath BrushC(QPointF centre)
+{
+    return BrushArc(centre, 0.85 * kSpace, 1.0 * kSpace, 0.3 * kPi, 1.4 * kPi, [](double a) {
+        return (0.15 + 0.35 * std::sqrt(std::max(0.0, -std::cos(a)))) * kSpace / 2;
+    });
+}
+
 // A round brush's C about the point centre: narrow, at nearly one weight all round but broadest at its foot,
 // pressed heavy where it starts at its head, its lower end curling up to the middle; a stroke runs through it
 // left of its middle and well out above and below. While every drawn hand shaded its C on the back alone and
 // the sign was compared with its whole stroke, such a sign lay far from all of them.
 QPainterPath EvenBrushCutC(QPointF centre)
 {
-    const double rx = 0.7 * kSpace, ry = 1.1 * kSpace;
-    QPolygonF outer, inner;
-    for (int i = 0; i <= 48; ++i) {
-        const double a = 0.05 * kPi + 1.45 * kPi * i / 48;
-        const double w = (0.27 + 0.1 * std::max(0.0, std::sin(a))) * kSpace / 2;
-        const QPointF p = centre + QPointF(rx * std::cos(a), ry * std::sin(a));
-        const QPointF n(std::cos(a), std::sin(a));
-        outer << p + n * w;
-        inner.prepend(p - n * w);
-    }
-    QPainterPath path;
-    path.addPolygon(outer + inner);
-    path.closeSubpath();
+    QPainterPath path = BrushArc(centre, 0.7 * kSpace, 1.1 * kSpace, 0.05 * kPi, 1.45 * kPi, [](double a) {
+        return (0.27 + 0.1 * std::max(0.0, std::sin(a))) * kSpace / 2;
+    });
     path.addEllipse(centre + QPointF(0.1 * kSpace, -0.75 * kSpace), 0.4 * kSpace, 0.35 * kSpace);
     path.addRect(QRectF(centre.x() - 0.2 * kSpace, centre.y() - 2.3 * kSpace, 0.24 * kSpace, 4.6 * kSpace));
     return path;
@@ -114,11 +113,6 @@ SemPageServices PageWith(Ink ink, int nTop = kTop)
     painter.end();
     services.pageBitmap = page;
     return services;
-}
-
-CScTimeSignMsg* TimeOf(CScBar* bar)
-{
-    return qobject_cast<CScTimeSignMsg*>(bar->GetTimeSign());
 }
 
 // The engine hands over the bar with no time sign; the builder reads a brush C or cut C after the clef by its

@@ -75,6 +75,11 @@ protected:
         CScStaff* s = score->GetStaffAt(staff);
         return s ? s->GetBarAt(bar) : nullptr;
     }
+    // The bar's time sign.
+    static CScTimeSignMsg* TimeOf(CScBar* bar)
+    {
+        return qobject_cast<CScTimeSignMsg*>(bar->GetTimeSign());
+    }
     // The chords and rests of a bar in child order.
     QList<CScBaseNote*> Notes(CScBar* bar)
     {

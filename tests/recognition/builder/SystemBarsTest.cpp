@@ -4,11 +4,6 @@ namespace {
 
 using SystemBarsTest = BuilderTest;
 
-CScTimeSignMsg* TimeOf(CScBar* bar)
-{
-    return qobject_cast<CScTimeSignMsg*>(bar->GetTimeSign());
-}
-
 TEST_F(SystemBarsTest, RecognisedTimeSignaturesShowTheCommonTimeSymbolOnlyFor4Over4And2Over2)
 {
     struct Case

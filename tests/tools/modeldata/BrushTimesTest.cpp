@@ -2,40 +2,17 @@
 
 #include "recognition/builder/BrushTimeReader.h"
 
+#include "InkPicture.h"
+
 #include <QImage>
-#include <QPainter>
 #include <gtest/gtest.h>
 
 namespace {
 
-// The drawing painted at a page's resolution into a two-colour picture (1 = ink), with the box of its ink.
+// A sign's drawing in a picture of a staff's height and more.
 QImage Picture(const QPainterPath& drawn, QRect* pBox)
 {
-    QImage page(300, 300, QImage::Format_Grayscale8);
-    page.fill(255);
-    {
-        QPainter painter(&page);
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        const QRectF box = drawn.boundingRect();
-        painter.translate(50 - box.left(), 50 - box.top());
-        QPainterPath filled = drawn;
-        filled.setFillRule(Qt::WindingFill);
-        painter.fillPath(filled, Qt::black);
-    }
-    QImage picture(page.size(), QImage::Format_Indexed8);
-    picture.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
-    picture.fill(0);
-    QRect box;
-    for (int y = 0; y < page.height(); ++y) {
-        for (int x = 0; x < page.width(); ++x) {
-            if (page.constScanLine(y)[x] >= 128)
-                continue;
-            picture.scanLine(y)[x] = 1;
-            box = box.united(QRect(x, y, 1, 1));
-        }
-    }
-    *pBox = box;
-    return picture;
+    return InkPicture(drawn, QSize(300, 300), pBox);
 }
 
 // Hands the templates were not made from, at staff spaces about those of pages read at 200 and 300 dpi: a
