@@ -1,5 +1,5 @@
 #include "BuilderFixture.h"
-#include "InkPieces.h"
+#include "InkBlocks.h"
 
 #include "score/barattributes/CScKeySignMsg.h"
 #include "score/barsymbols/CScCodaMsg.h"

@@ -1,5 +1,5 @@
 #include "BuilderFixture.h"
-#include "InkPieces.h"
+#include "InkBlocks.h"
 
 #include "recognition/builder/SemSymbolClassifier.h"
 #include "score/connectors/CScTuplet.h"

@@ -2,7 +2,7 @@
 // the engine already read adds no second rest.
 
 #include "BuilderFixture.h"
-#include "InkPieces.h"
+#include "InkBlocks.h"
 
 #include <cstdlib>
 

@@ -1,5 +1,5 @@
 #include "BuilderFixture.h"
-#include "InkPieces.h"
+#include "InkBlocks.h"
 
 #include "score/settings/CScScoreHeadView.h"
 

@@ -1,4 +1,4 @@
-#include "InkPieces.h"
+#include "InkBlocks.h"
 
 #include "recognition/builder/OcrTextReader.h"
 #include "recognition/builder/StaveTextPicture.h"
