@@ -16,9 +16,9 @@ bool IsLineRow(int nRow, int nLeft, int nRight)
     return 4 * CountBlackInRow(nRow, nLeft, nRight) >= 3 * (nRight - nLeft);
 }
 
-// The widest white run between ink in the row over columns nLeft .. nRight - 1; 0 when the ink is one
-// run or none.
-int InnerGap(int nRow, int nLeft, int nRight)
+// The middle of the widest white run between ink in the row over columns nLeft .. nRight - 1, doubled (so
+// that a run of even width keeps its half column); -1 when the ink is one run or none.
+int InnerGapMiddle2(int nRow, int nLeft, int nRight, int* pnWidth)
 {
     int nFirst = nLeft;
     while (nFirst < nRight && !GetPagePixel(nRow, nFirst))
@@ -26,12 +26,25 @@ int InnerGap(int nRow, int nLeft, int nRight)
     int nLast = nRight - 1;
     while (nLast > nFirst && !GetPagePixel(nRow, nLast))
         --nLast;
-    int nWidest = 0, nRun = 0;
+    int nWidest = 0, nRun = 0, nMiddle2 = -1;
     for (int c = nFirst; c <= nLast; ++c) {
         nRun = GetPagePixel(nRow, c) ? 0 : nRun + 1;
-        nWidest = MaxInt(nWidest, nRun);
+        if (nRun > nWidest) {
+            nWidest = nRun;
+            nMiddle2 = 2 * c - nRun + 1;
+        }
     }
-    return nWidest;
+    *pnWidth = nWidest;
+    return nMiddle2;
+}
+
+// The widest white run between ink in the row over columns nLeft .. nRight - 1; 0 when the ink is one
+// run or none.
+int InnerGap(int nRow, int nLeft, int nRight)
+{
+    int nWidth = 0;
+    InnerGapMiddle2(nRow, nLeft, nRight, &nWidth);
+    return nWidth;
 }
 
 struct LineRows
@@ -103,28 +116,6 @@ bool AreStackedLoops(const NoteHead& loop, const NoteHead& other)
     const int nShift = std::abs((other.nLeft + other.nRight) - (loop.nLeft + loop.nRight)) / 2;
     const int nApart = std::abs(other.nRow - loop.nRow);
     return nShift <= nWidth / 4 && 4 * nApart >= 3 * S && 4 * nApart <= 5 * S;
-}
-
-// The middle of the widest white run between ink in the row over columns nLeft .. nRight - 1, doubled (so
-// that a run of even width keeps its half column); -1 when the ink is one run or none.
-int InnerGapMiddle2(int nRow, int nLeft, int nRight, int* pnWidth)
-{
-    int nFirst = nLeft;
-    while (nFirst < nRight && !GetPagePixel(nRow, nFirst))
-        ++nFirst;
-    int nLast = nRight - 1;
-    while (nLast > nFirst && !GetPagePixel(nRow, nLast))
-        --nLast;
-    int nWidest = 0, nRun = 0, nMiddle2 = -1;
-    for (int c = nFirst; c <= nLast; ++c) {
-        nRun = GetPagePixel(nRow, c) ? 0 : nRun + 1;
-        if (nRun > nWidest) {
-            nWidest = nRun;
-            nMiddle2 = 2 * c - nRun + 1;
-        }
-    }
-    *pnWidth = nWidest;
-    return nMiddle2;
 }
 
 // Below this staff space (in pixels) a hole spans too few pixels for its lean to be told from the steps of
