@@ -621,6 +621,21 @@ bool CxImage::DecreaseBpp(int nBits, bool bErrorDiffusion, const RGBQUAD* pPalet
     return true;
 }
 
+void CxImage::GammaTable(double dGamma, uint8_t aTable[256])
+{
+    if (dGamma <= 0) {
+        for (int i = 0; i < 256; ++i)
+            aTable[i] = static_cast<uint8_t>(i);
+        return;
+    }
+    double dScale = std::pow(255.0, 1.0 / dGamma) / 255.0;
+    for (int i = 0; i < 256; ++i) {
+        double v = std::pow(static_cast<double>(i), 1.0 / dGamma) / dScale;
+        int n = static_cast<int>(v);
+        aTable[i] = static_cast<uint8_t>(n < 0 ? 0 : (n > 255 ? 255 : n));
+    }
+}
+
 bool CxImage::Gamma(double dGamma)
 {
     if (!IsValid())
@@ -628,12 +643,7 @@ bool CxImage::Gamma(double dGamma)
     if (dGamma <= 0)
         return true;
     uint8_t aTable[256];
-    double dScale = std::pow(255.0, 1.0 / dGamma) / 255.0;
-    for (int i = 0; i < 256; ++i) {
-        double v = std::pow(static_cast<double>(i), 1.0 / dGamma) / dScale;
-        int n = static_cast<int>(v);
-        aTable[i] = static_cast<uint8_t>(n < 0 ? 0 : (n > 255 ? 255 : n));
-    }
+    GammaTable(dGamma, aTable);
     if (m_nBpp <= 8) {
         for (RGBQUAD& c : m_palette) {
             c.rgbRed = aTable[c.rgbRed];

@@ -119,6 +119,8 @@ public:
     // the sum of squared differences; an image that already has one bit keeps its pixels.
     bool DecreaseBpp(int nBits, bool bErrorDiffusion, const RGBQUAD* pPalette = nullptr);
     bool Gamma(double dGamma);
+    // The value each gray level takes under Gamma (a gamma of 0 or below leaves every level as it is).
+    static void GammaTable(double dGamma, uint8_t aTable[256]);
 
     // Geometry ------------------------------------------------------------------------------
     bool Flip();                                       // rows in reverse order

@@ -13,11 +13,11 @@ namespace {
 // black and white.
 std::vector<bool> BlackGrays(double dGamma)
 {
+    uint8_t aGamma[256];
+    CxImage::GammaTable(dGamma, aGamma);
     std::vector<bool> black(256);
-    const double dExponent = dGamma > 0 ? 1.0 / dGamma : 1.0;
-    const double dScale = std::pow(255.0, dExponent) / 255.0;
     for (int i = 0; i < 256; ++i)
-        black[static_cast<size_t>(i)] = static_cast<int>(std::pow(static_cast<double>(i), dExponent) / dScale) < 128;
+        black[static_cast<size_t>(i)] = aGamma[i] < 128;
     return black;
 }
 
