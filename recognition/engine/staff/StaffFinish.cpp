@@ -302,25 +302,18 @@ FoundLine FitCourse(int x0, int x1)
     int nClean = 0;
     for (int x = x0; x <= x1; ++x)
         nClean += gCourse.clean[static_cast<size_t>(x)];
-    double dSx = 0;
-    double dSy = 0;
-    double dSxx = 0;
-    double dSxy = 0;
-    int n = 0;
+    std::vector<int> xs;
+    std::vector<int> ys;
     for (int x = x0; x <= x1; ++x) {
         if (nClean >= 2 && !gCourse.clean[static_cast<size_t>(x)])
             continue;
-        ++n;
-        const double dx = x - xm;
-        const double dy = gCourse.rows[static_cast<size_t>(x)];
-        dSx += dx;
-        dSy += dy;
-        dSxx += dx * dx;
-        dSxy += dx * dy;
+        xs.push_back(x - xm);
+        ys.push_back(gCourse.rows[static_cast<size_t>(x)]);
     }
-    const double dDet = n * dSxx - dSx * dSx;
-    const double dSlope = dDet > 0 ? (n * dSxy - dSx * dSy) / dDet : 0;
-    const double dAtMiddle = (dSy - dSlope * dSx) / n;
+    LineFitResult fit{};
+    LineFit(&fit, xs.data(), ys.data(), static_cast<int>(xs.size()));
+    const double dSlope = fit.dSlope;
+    const double dAtMiddle = fit.dIntercept;
     return FoundLine{x0, x1, static_cast<int>(std::lround(dAtMiddle)), static_cast<int>(std::lround(dSlope * 1024))};
 }
 
@@ -799,11 +792,8 @@ void FollowOneLineInk(STAFF* pStaff, int x0, int x1, int y, int T, int nSlant)
                      lengths.end());
     const int nUsual = lengths[lengths.size() / 2];
     int* line = pStaff->pnLineY[2];
-    double dSx = 0;
-    double dSy = 0;
-    double dSxx = 0;
-    double dSxy = 0;
-    int n = 0;
+    std::vector<int> xs;
+    std::vector<int> ys;
     for (int x = x0; x <= x1; ++x) {
         const int t = tops[static_cast<size_t>(x - x0)];
         const int e = ends[static_cast<size_t>(x - x0)];
@@ -816,15 +806,15 @@ void FollowOneLineInk(STAFF* pStaff, int x0, int x1, int y, int T, int nSlant)
         line[x] = (t + e) * 512;
         pStaff->pnLineRun[2][2 * x] = t;
         pStaff->pnLineRun[2][2 * x + 1] = e;
-        dSx += x;
-        dSy += line[x];
-        dSxx += static_cast<double>(x) * x;
-        dSxy += static_cast<double>(x) * line[x];
-        ++n;
+        xs.push_back(x);
+        ys.push_back(line[x]);
     }
-    const double dDet = n * dSxx - dSx * dSx;
-    if (dDet > 0)
-        pStaff->nSlant = static_cast<int>(std::lround((n * dSxy - dSx * dSy) / dDet));
+    // Two clean columns or more give the line its slant; with fewer the slant found before stands.
+    if (xs.size() >= 2) {
+        LineFitResult fit{};
+        LineFit(&fit, xs.data(), ys.data(), static_cast<int>(xs.size()));
+        pStaff->nSlant = static_cast<int>(std::lround(fit.dSlope));
+    }
 }
 
 // Columns of the line left unknown between two known ones take the straight course between them.
