@@ -1,9 +1,12 @@
 #include "score/effects/CScBaseEffect.h"
 
 #include "foundation/io/CMMemBuffer.h"
+#include "score/effects/CScCrescendoEffect.h"
 #include "score/effects/CScDynamicEffect.h"
 #include "score/effects/CScFeelEffect.h"
+#include "score/effects/CScNoteTransposeEffect.h"
 #include "score/effects/CScTremoloEffect.h"
+#include "score/effects/CScTrillEffect.h"
 
 #include <QBuffer>
 #include <memory>
@@ -19,6 +22,12 @@ CScBaseEffect* CreateEffectOfKind(unsigned char kind)
         return new CScTremoloEffect;
     case CScFeelEffect::kKind:
         return new CScFeelEffect;
+    case CScNoteTransposeEffect::kKind:
+        return new CScNoteTransposeEffect;
+    case CScCrescendoEffect::kKind:
+        return new CScCrescendoEffect;
+    case CScTrillEffect::kKind:
+        return new CScTrillEffect;
     default:
         // The other effect classes arrive with playback; their kinds yield no effect until then.
         return nullptr;

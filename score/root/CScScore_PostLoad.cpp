@@ -120,7 +120,25 @@ void CScScore::PostLoad(void* context)
         SetEditedInOCR(false);
     }
 
-    // Spanner aliases are not stored: every bar a spanner crosses gets one again, hidden until laid out.
+    // Spanner aliases are stored with their spanners' bar and id. An alias that found no spanner (its bar
+    // is missing, or the spanner never came) shows nothing and could never be written again: it goes. A
+    // spanner of an older stream, written without aliases, gets them now, visible as its spanner is.
+    for (CScPart* part : PartsOf(partList)) {
+        for (int s = 0; s < part->GetStaffCount(); ++s) {
+            CScStaff* staff = part->GetStaffAt(s);
+            for (int b = 0; staff && b < staff->GetBarCount(); ++b) {
+                CScBar* bar = staff->GetBarAt(b);
+                QVector<CScObject*> orphans;
+                for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+                    auto* alias = qobject_cast<CScMultiBarMsgAlias*>(sub);
+                    if (alias && !alias->GetOriginalMsg())
+                        orphans.append(alias);
+                }
+                for (CScObject* orphan : orphans)
+                    bar->RemoveSubObject(orphan, true);
+            }
+        }
+    }
     for (CScPart* part : PartsOf(partList)) {
         for (int s = 0; s < part->GetStaffCount(); ++s) {
             CScStaff* staff = part->GetStaffAt(s);
@@ -131,20 +149,12 @@ void CScScore::PostLoad(void* context)
                     auto* spanner = qobject_cast<CScMultiBarMsg*>(sub);
                     if (!spanner)
                         continue;
-                    CScBar* start = qobject_cast<CScBar*>(spanner->GetSuperObjectOfKind(ScKind::kBar));
-                    CScStaff* startStaff = start ? start->GetStaff() : nullptr;
-                    CScBar* end = startStaff
-                                      ? startStaff->GetBarAt(start->GetBarNo() + spanner->GetInterBarNum())
-                                      : nullptr;
-                    if (!end)
-                        continue;
-                    for (CScBar* crossed = start; crossed; crossed = crossed->GetNextBar()) {
-                        if (!CScMultiBarMsgAlias::FindAliasIn(crossed, spanner)) {
-                            if (CScObject* alias = spanner->CreateAliasInBar(crossed, false))
-                                alias->SetVisible(false);
-                        }
-                        if (crossed == end)
-                            break;
+                    spanner->ResolveLegacyEnd();
+                    if (spanner->GetAliasCount() == 0) {
+                        const bool quiet = spanner->IsNoUndoable();
+                        spanner->SetNoUndoable(true);
+                        spanner->CreateAliases(false);
+                        spanner->SetNoUndoable(quiet);
                     }
                 }
             }

@@ -1,17 +1,40 @@
 #include "score/spanners/CSc8VABMsg.h"
 
+#include "foundation/core/Colors.h"
+#include "foundation/draw/CMDC.h"
+#include "foundation/draw/CMFont.h"
+#include "foundation/draw/CMPen.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
+#include "score/core/SelectionFeedback.h"
+#include "score/effects/CScNoteTransposeEffect.h"
+#include "score/fonts/CScKayFontCode.h"
+#include "score/notes/NoteGlyphBoxes.h"
+#include "score/spanners/CScMultiBarMsgAlias.h"
+#include "score/structure/CScBar.h"
 #include "score/structure/TaggedValue.h"
+
+#include <algorithm>
+#include <cstdlib>
 
 CSc8VABMsg::CSc8VABMsg(CScObject* superObject) : CScMultiBarMsg(superObject)
 {
     SetObjectKind(ScKind::k8VAB);
+    const bool quiet = IsNoUndoable();
+    SetNoUndoable(true);
+    SetKind(0);
+    m_nStickHeight = static_cast<short>(1.5 * GetLineSpace());
+    SetFlags(static_cast<int>(GetFlag() | kFlagHorizoned | kFlagAliasLabel | kFlagOwnerLabel | kFlagBraceDraw),
+             false);
+    SetNoUndoable(quiet);
 }
 
-int CSc8VABMsg::GetTransposition() const
+int CSc8VABMsg::TranspositionOfKind(int kind)
 {
-    switch (m_nKind) {
+    switch (kind) {
+    case 0:
+    case 2:
+        return 12;
     case 1:
         return -12;
     case 3:
@@ -20,18 +43,40 @@ int CSc8VABMsg::GetTransposition() const
     case 5:
         return -24;
     default:
-        return 12;
+        return 0;
     }
 }
 
 void CSc8VABMsg::SetKind(unsigned char kind)
 {
+    if (GetEffect() && kind == m_nKind)
+        return;
     ChangeMember<unsigned char>(this, kPropKind, m_nKind, kind);
+    auto* effect = new CScNoteTransposeEffect;
+    effect->SetTranspose(static_cast<short>(TranspositionOfKind(kind)));
+    SetEffect(effect);
 }
 
 void CSc8VABMsg::SetStickHeight(short height)
 {
     ChangeMember<short>(this, kPropStickHeight, m_nStickHeight, height);
+}
+
+void CSc8VABMsg::SetLabelHeight(short height)
+{
+    ChangeMember<short>(this, kPropLabelHeight, m_nLabelHeight, height);
+}
+
+CMRect CSc8VABMsg::GetLabelGlyphRect(bool bracket)
+{
+    CScScoreFontCode* font = CScKayFontCode::GetInstance();
+    const QChar glyph = bracket ? font->GetParenthesisOpen() : font->GetOctaveLabel(m_nKind <= 5 ? m_nKind : 0);
+    const tagRECT box = NoteGlyphBoxes::GetGlyphBoxRect(glyph.unicode());
+    const float k = 4.0f * GetLineSpace() / 100.0f;
+    CMRect rect(static_cast<int>(box.left * k - 0.5f), static_cast<int>(box.top * k - 0.5f),
+                static_cast<int>(box.right * k + 0.5f), static_cast<int>(box.bottom * k + 0.5f));
+    rect.NormalizeRect();
+    return rect;
 }
 
 void CSc8VABMsg::CopyData(CScObject* other)
@@ -40,6 +85,7 @@ void CSc8VABMsg::CopyData(CScObject* other)
     if (auto* source = qobject_cast<CSc8VABMsg*>(other)) {
         m_nKind = source->m_nKind;
         m_nStickHeight = source->m_nStickHeight;
+        m_nLabelHeight = source->m_nLabelHeight;
     }
 }
 
@@ -52,6 +98,9 @@ void CSc8VABMsg::SetProperty(int id, const void* value)
     case kPropStickHeight:
         m_nStickHeight = *static_cast<const short*>(value);
         break;
+    case kPropLabelHeight:
+        m_nLabelHeight = *static_cast<const short*>(value);
+        break;
     default:
         CScMultiBarMsg::SetProperty(id, value);
     }
@@ -60,10 +109,21 @@ void CSc8VABMsg::SetProperty(int id, const void* value)
 bool CSc8VABMsg::ReadProperty(QIODevice* device, char tag, void* context)
 {
     switch (static_cast<unsigned char>(tag)) {
-    case kPropKind:
-        return ScStreamReadValue<quint8>(device, &m_nKind);
+    case kPropKind: {
+        quint8 kind = 0;
+        if (!ScStreamReadValue<quint8>(device, &kind))
+            return false;
+        // A fresh effect for the kind; a stored effect read later replaces it.
+        const bool quiet = IsNoUndoable();
+        SetNoUndoable(true);
+        SetKind(kind);
+        SetNoUndoable(quiet);
+        return true;
+    }
     case kPropStickHeight:
         return ScStreamReadValue<qint16>(device, &m_nStickHeight);
+    case kPropLabelHeight:
+        return ScStreamReadValue<qint16>(device, &m_nLabelHeight);
     default:
         return CScMultiBarMsg::ReadProperty(device, tag, context);
     }
@@ -71,8 +131,223 @@ bool CSc8VABMsg::ReadProperty(QIODevice* device, char tag, void* context)
 
 bool CSc8VABMsg::WriteProperties(QIODevice* device, void* context)
 {
-    if (!ScTagged::Write<quint8>(device, kPropKind, m_nKind) ||
-        (m_nStickHeight != 0 && !ScTagged::Write<qint16>(device, kPropStickHeight, m_nStickHeight)))
+    if (!ScTagged::Write<qint16>(device, kPropStickHeight, m_nStickHeight) ||
+        (m_nKind != 0 && !ScTagged::Write<quint8>(device, kPropKind, m_nKind)) ||
+        !ScTagged::Write<qint16>(device, kPropLabelHeight, m_nLabelHeight))
         return false;
     return CScMultiBarMsg::WriteProperties(device, context);
+}
+
+int CSc8VABMsg::SetAttribute(int code, int value, void* data)
+{
+    auto intOf = [&] { return data ? *static_cast<const int*>(data) : value; };
+    auto boolOf = [&] { return data ? *static_cast<const bool*>(data) : value != 0; };
+    switch (code) {
+    case MakeActionCode("8VKn"):
+        Invalidate();
+        SetKind(static_cast<unsigned char>(intOf() & 0xFF));
+        Invalidate();
+        return 0;
+    case MakeActionCode("8VSV"):
+        Invalidate();
+        SetOwnerLabel(boolOf());
+        Invalidate();
+        return 0;
+    case MakeActionCode("8VAV"):
+        Invalidate();
+        SetAliasLabel(boolOf());
+        Invalidate();
+        return 0;
+    case MakeActionCode("8VBV"):
+        Invalidate();
+        SetBraceDraw(boolOf());
+        Invalidate();
+        return 0;
+    case MakeActionCode("ChKn"): {
+        // The kinds in the order the sign button steps through them.
+        static const unsigned char kNext[6] = {1, 3, 0, 4, 5, 2};
+        Invalidate();
+        SetKind(m_nKind <= 5 ? kNext[m_nKind] : 0);
+        Invalidate();
+        return 0;
+    }
+    case MakeActionCode("ChSS"): {
+        short stick = m_nStickHeight;
+        short label = m_nLabelHeight;
+        if (ScaleBySizeChange(intOf(), &stick) && ScaleBySizeChange(intOf(), &label)) {
+            SetStickHeight(stick);
+            SetLabelHeight(label);
+        }
+        CScMultiBarMsg::SetAttribute(code, value, data);
+        return 0;
+    }
+    default:
+        return CScMultiBarMsg::SetAttribute(code, value, data);
+    }
+}
+
+void CSc8VABMsg::CompleteAction(int code, void* data)
+{
+    switch (code) {
+    case MakeActionCode("ChMA"):
+        if (auto* other = qobject_cast<CSc8VABMsg*>(static_cast<QObject*>(data))) {
+            Invalidate();
+            SetStickHeight(other->GetStickHeight());
+            Invalidate();
+        }
+        return;
+    case MakeActionCode("ChME"):
+        if (auto* other = qobject_cast<CSc8VABMsg*>(static_cast<QObject*>(data))) {
+            Invalidate();
+            SetOwnerLabel(other->IsOwnerLabel());
+            SetAliasLabel(other->IsAliasLabel());
+            SetBraceDraw(other->IsBraceDraw());
+            Invalidate();
+        }
+        return;
+    case MakeActionCode("ChMP"):
+        if (data) {
+            SetLabelHeight(*static_cast<const short*>(data));
+            Invalidate();
+        }
+        return;
+    default:
+        CScMultiBarMsg::CompleteAction(code, data);
+    }
+}
+
+void CSc8VABMsg::DrawSegment(CMDC* dc, CScScore* score, CScMultiBarMsgAlias* alias, int kind)
+{
+    if (!dc || !alias)
+        return;
+    CMPoint s;
+    CMPoint e;
+    GetSegmentPoints(alias, &s, &e, kind);
+    m_rectLabel = CMRect();
+    if (kind >= SegmentNone)
+        return;
+    const CMColorRef color = GetSegmentColor(dc, alias);
+    const int width = GetLineWidth(dc);
+    CMPen pen(1, width, color);
+    QPen* oldPen = dc->SelectPen(&pen);
+    const CMColorRef oldText = dc->SetTextColor(color);
+    const bool antialiasing = dc->SetAntialiasing(false);
+    CScScoreFontCode* fonts = CScKayFontCode::GetInstance();
+    CMFont font;
+    font.SetFontForDC(fonts->GetMusicFontName(), std::max(1, 4 * GetLineSpace()), dc, 0);
+    QFont* oldFont = dc->SelectFont(&font);
+    const QChar sign = fonts->GetOctaveLabel(m_nKind <= 5 ? m_nKind : 0);
+    const CMRect signRect = GetLabelGlyphRect(false);
+    const CMRect parenRect = GetLabelGlyphRect(true);
+    const int labelY = static_cast<int>(signRect.Height() * 0.8 + m_nLabelHeight);
+    const bool handles = IsShowHandles(dc, score, alias);
+    const int stick = m_nStickHeight;
+    CMPoint p0 = s;
+    auto drawSign = [&](bool bracketed) {
+        if (bracketed) {
+            CMString text;
+            text += fonts->GetParenthesisOpen();
+            text += sign;
+            text += fonts->GetParenthesisClose();
+            dc->TextOut(s.x(), s.y() + labelY, text);
+            m_rectLabel = parenRect;
+            m_rectLabel.setRight(parenRect.right() + signRect.right() + parenRect.right());
+        } else {
+            dc->DrawChar(s.x(), s.y() + labelY, sign, false);
+            m_rectLabel = signRect;
+        }
+        m_rectLabel.OffsetRect(0, labelY);
+        p0.setX(s.x() + m_rectLabel.right() + 4);
+    };
+    auto polyline = [dc](std::initializer_list<CMPoint> points) {
+        QVector<CMPoint> list(points);
+        dc->Polyline(list.data(), list.size());
+    };
+    const bool inversed = IsInversed();
+    const bool continuationSign = IsOwnerLabel() && IsAliasLabel();
+    int hookBottom = e.y();
+    if (inversed && (kind == SegmentWhole || kind == SegmentFirst)) {
+        const CMPoint hook(s.x(), s.y() + stick);
+        polyline({hook, s, e});
+        if (handles)
+            DrawCtrlPoint(dc, hook, gColorControlPoint);
+    } else if (inversed) {
+        polyline({s, e});
+    } else if (kind == SegmentWhole) {
+        const CMPoint hook(e.x(), e.y() + stick);
+        hookBottom = hook.y();
+        if (IsOwnerLabel()) {
+            drawSign(false);
+            // A sign wider than the way to the end leaves no room for a line.
+            if (p0.x() <= e.x()) {
+                polyline({p0, e, hook});
+                if (handles)
+                    DrawCtrlPoint(dc, hook, gColorControlPoint);
+            }
+        } else {
+            polyline({p0, e, hook});
+            if (handles)
+                DrawCtrlPoint(dc, hook, gColorControlPoint);
+        }
+    } else if (kind == SegmentFirst) {
+        if (IsOwnerLabel())
+            drawSign(false);
+        polyline({p0, e});
+    } else if (kind == SegmentMiddle) {
+        if (continuationSign)
+            drawSign(IsBraceDraw());
+        polyline({p0, e});
+    } else if (kind == SegmentLast) {
+        const CMPoint hook(e.x(), e.y() + stick);
+        hookBottom = hook.y();
+        if (continuationSign)
+            drawSign(IsBraceDraw());
+        polyline({p0, e, hook});
+        if (handles)
+            DrawCtrlPoint(dc, hook, gColorControlPoint);
+    }
+    dc->SelectFont(oldFont);
+    dc->SetAntialiasing(antialiasing);
+    dc->SetTextColor(oldText);
+    dc->SelectPen(oldPen);
+    CMRect rect(s.x(), s.y(), e.x(), hookBottom);
+    rect.NormalizeRect();
+    rect.InflateRect(4, 4);
+    const int margin = std::max(static_cast<int>(width / 2.0 + 0.5), GetHandleMargin());
+    rect.InflateRect(margin + 4, margin + 4);
+    if (!m_rectLabel.IsRectNull()) {
+        m_rectLabel.OffsetRect(s);
+        CMRect label = m_rectLabel;
+        label.InflateRect(4, 4);
+        CMRect united;
+        united.UnionRect(&rect, &label, true);
+        rect = united;
+    }
+    alias->SetCachedRect(rect);
+    CScMultiBarMsg::DrawSegment(dc, score, alias, kind);
+}
+
+short CSc8VABMsg::AliasHitPart(CMDC* dc, CMPoint* point, CScMultiBarMsgAlias* alias)
+{
+    if (!point || !alias || !IsDrawable() || !alias->IsDrawable())
+        return -1;
+    const int t = dc ? std::max(1, dc->DPtoLP(3)) : 3;
+    const int kind = GetSegmentKind(alias);
+    CScBar* start = GetStartBar();
+    CScBar* end = GetEndBar();
+    if (kind == SegmentWhole && start && end && GetEndAlias()) {
+        if (std::abs(point->x() - GetPosX()) <= t && std::abs(point->y() - GetPosY()) <= t)
+            return 1;
+        const CMPoint e = GetEndPoint();
+        if (std::abs(point->x() - e.x() - (end->GetPosX() - start->GetPosX())) <= t &&
+            std::abs(point->y() - e.y() - m_nStickHeight) <= t)
+            return kPartHook;
+    } else if (kind == SegmentLast) {
+        CMPoint p1;
+        CMPoint p2;
+        if (GetEndSegmentPoints(alias, &p1, &p2) && std::abs(point->x() - p2.x()) <= t &&
+            std::abs(point->y() - p2.y() - m_nStickHeight) <= t)
+            return kPartHook;
+    }
+    return CScMultiBarMsg::AliasHitPart(dc, point, alias);
 }

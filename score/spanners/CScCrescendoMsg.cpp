@@ -1,17 +1,45 @@
 #include "score/spanners/CScCrescendoMsg.h"
 
+#include "foundation/core/Colors.h"
+#include "foundation/draw/CMDC.h"
+#include "foundation/draw/CMPen.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
+#include "score/core/ObjectStream.h"
+#include "score/core/SelectionFeedback.h"
+#include "score/effects/CScCrescendoEffect.h"
+#include "score/spanners/CScMultiBarMsgAlias.h"
+#include "score/structure/CScBar.h"
 #include "score/structure/TaggedValue.h"
+#include "settings/prefs/CDlgPreference_General.h"
+
+#include <QIODevice>
+#include <algorithm>
+#include <cstdlib>
 
 CScCrescendoMsg::CScCrescendoMsg(CScObject* superObject) : CScMultiBarMsg(superObject)
 {
     SetObjectKind(ScKind::kCrescendo);
+    m_nGapWidth = DefaultGapWidth(GetLineSpace());
+    const bool quiet = IsNoUndoable();
+    SetNoUndoable(true);
+    SetScale(kDefaultScale);
+    SetNoUndoable(quiet);
 }
 
-void CScCrescendoMsg::SetClosed(bool closed)
+short CScCrescendoMsg::DefaultGapWidth(int lineSpace)
 {
-    ChangeMember<bool>(this, kPropClosed, m_bClosed, closed);
+    int opening = CDlgPreference_General::GetState_Edit_CresSpace();
+    if (opening < 1 || opening > 16)
+        opening = 4;
+    return static_cast<short>((opening * lineSpace / 4 + 1) / 2);
+}
+
+void CScCrescendoMsg::SetInversed(bool inversed)
+{
+    if (inversed != IsInversed())
+        SetScale(static_cast<short>(10000 / std::max<short>(1, GetScale())));
+    SetFlag(kFlagInversed, inversed, true);
 }
 
 void CScCrescendoMsg::SetGapWidth(short width)
@@ -19,41 +47,99 @@ void CScCrescendoMsg::SetGapWidth(short width)
     ChangeMember<short>(this, kPropGapWidth, m_nGapWidth, width);
 }
 
+void CScCrescendoMsg::SetLineStyle(unsigned char style)
+{
+    ChangeMember<unsigned char>(this, kPropLineStyle, m_nLineStyle, style);
+}
+
+short CScCrescendoMsg::GetScale() const
+{
+    auto* effect = dynamic_cast<CScCrescendoEffect*>(GetEffect());
+    return effect ? effect->GetScale() : 100;
+}
+
+void CScCrescendoMsg::SetScale(short percent)
+{
+    percent = std::clamp<short>(percent, 1, 999);
+    auto* current = dynamic_cast<CScCrescendoEffect*>(GetEffect());
+    if (current && current->GetScale() == percent)
+        return;
+    auto* effect = new CScCrescendoEffect;
+    effect->SetScale(percent);
+    SetEffect(effect);
+}
+
 void CScCrescendoMsg::CopyData(CScObject* other)
 {
     CScMultiBarMsg::CopyData(other);
     if (auto* source = qobject_cast<CScCrescendoMsg*>(other)) {
-        m_bClosed = source->m_bClosed;
         m_nGapWidth = source->m_nGapWidth;
+        m_nLineStyle = source->m_nLineStyle;
     }
 }
 
 void CScCrescendoMsg::SetProperty(int id, const void* value)
 {
     switch (id) {
-    case kPropClosed:
-        m_bClosed = *static_cast<const bool*>(value);
-        break;
     case kPropGapWidth:
         m_nGapWidth = *static_cast<const short*>(value);
+        break;
+    case kPropLineStyle:
+        m_nLineStyle = *static_cast<const unsigned char*>(value);
         break;
     default:
         CScMultiBarMsg::SetProperty(id, value);
     }
 }
 
+bool CScCrescendoMsg::ReadObject(QIODevice* device, int length, void* context)
+{
+    m_bEffectRead = false;
+    if (!CScMultiBarMsg::ReadObject(device, length, context))
+        return false;
+    auto* stream = static_cast<CScStreamContext*>(context);
+    const int version = stream ? stream->nVersion : CScStreamContext::kWriteVersion;
+    // Older streams kept the crescendo's scale for both directions, and the streams before aliases wrote no
+    // effect at all (their diminuendo holds the constructor's crescendo scale).
+    const bool crescendoScale =
+        version < kFirstVersionWithOwnScale || (version < kFirstVersionWithAliases && !m_bEffectRead);
+    if (IsInversed() && crescendoScale) {
+        const bool quiet = IsNoUndoable();
+        SetNoUndoable(true);
+        SetScale(static_cast<short>(10000 / std::max<short>(1, GetScale())));
+        SetNoUndoable(quiet);
+    }
+    return true;
+}
+
 bool CScCrescendoMsg::ReadProperty(QIODevice* device, char tag, void* context)
 {
     switch (static_cast<unsigned char>(tag)) {
-    case kPropClosed: {
+    case kPropOldClosed: {
         quint8 closed = 0;
         if (!ScStreamReadValue<quint8>(device, &closed))
             return false;
-        m_bClosed = closed != 0;
+        SetFlag(kFlagClosed, closed != 0, false);
         return true;
     }
     case kPropGapWidth:
         return ScStreamReadValue<qint16>(device, &m_nGapWidth);
+    case kPropLineStyle:
+        return ScStreamReadValue<quint8>(device, &m_nLineStyle);
+    case kPropOldBlock: {
+        qint16 count = 0;
+        if (!ScStreamReadValue<qint16>(device, &count) || count < 0 || count > ScStreamBytesLeft(device))
+            return false;
+        for (int i = 0; i < count; ++i) {
+            char skipped = 0;
+            if (!device->getChar(&skipped))
+                return false;
+        }
+        return true;
+    }
+    case kPropEffect:
+        m_bEffectRead = true;
+        return CScMultiBarMsg::ReadProperty(device, tag, context);
     default:
         return CScMultiBarMsg::ReadProperty(device, tag, context);
     }
@@ -61,8 +147,201 @@ bool CScCrescendoMsg::ReadProperty(QIODevice* device, char tag, void* context)
 
 bool CScCrescendoMsg::WriteProperties(QIODevice* device, void* context)
 {
-    if ((m_bClosed && !ScTagged::Write<quint8>(device, kPropClosed, 1)) ||
-        (m_nGapWidth != 0 && !ScTagged::Write<qint16>(device, kPropGapWidth, m_nGapWidth)))
+    if (!ScTagged::Write<qint16>(device, kPropGapWidth, m_nGapWidth) ||
+        (m_nLineStyle != 0 && !ScTagged::Write<quint8>(device, kPropLineStyle, m_nLineStyle)))
         return false;
     return CScMultiBarMsg::WriteProperties(device, context);
+}
+
+int CScCrescendoMsg::SetAttribute(int code, int value, void* data)
+{
+    auto intOf = [&] { return data ? *static_cast<const int*>(data) : value; };
+    switch (code) {
+    case MakeActionCode("BaPl"):
+        Invalidate();
+        SetInversed(!IsInversed());
+        Invalidate();
+        return 0;
+    case MakeActionCode("ChKn"):
+        Invalidate();
+        SetClosed(!IsClosed());
+        Invalidate();
+        return 0;
+    case MakeActionCode("CrKd"):
+        Invalidate();
+        SetClosed(intOf() == 1);
+        Invalidate();
+        return 0;
+    case MakeActionCode("CrSc"):
+        SetScale(static_cast<short>(intOf() & 0xFFFF));
+        return 0;
+    case MakeActionCode("LSty"):
+        SetLineStyle(static_cast<unsigned char>(intOf() & 0xFF));
+        return 0;
+    case MakeActionCode("ChSS"): {
+        short gap = m_nGapWidth;
+        if (ScaleBySizeChange(intOf(), &gap))
+            SetGapWidth(gap);
+        return CScMultiBarMsg::SetAttribute(code, value, data);
+    }
+    default:
+        return CScMultiBarMsg::SetAttribute(code, value, data);
+    }
+}
+
+void CScCrescendoMsg::CompleteAction(int code, void* data)
+{
+    if (code == MakeActionCode("ChMP") && data) {
+        SetGapWidth(*static_cast<const short*>(data));
+        Invalidate();
+        return;
+    }
+    CScMultiBarMsg::CompleteAction(code, data);
+}
+
+void CScCrescendoMsg::DrawSegment(CMDC* dc, CScScore* score, CScMultiBarMsgAlias* alias, int kind)
+{
+    if (!dc || !alias)
+        return;
+    CMPoint s;
+    CMPoint e;
+    GetSegmentPoints(alias, &s, &e, kind);
+    const int g = m_nGapWidth;
+    const int h = g / 2;
+    const CMColorRef color = GetSegmentColor(dc, alias);
+    CMPen pen(m_nLineStyle, GetLineWidth(dc), color);
+    QPen* old = dc->SelectPen(&pen);
+    const bool handles = IsShowHandles(dc, score, alias);
+    // The upper and the lower line of the piece, each from its start to its end.
+    CMPoint upper[2];
+    CMPoint lower[2];
+    CMPoint handle;
+    bool hasHandle = false;
+    auto polyline = [dc](std::initializer_list<CMPoint> points) {
+        QVector<CMPoint> list(points);
+        dc->Polyline(list.data(), list.size());
+    };
+    auto outline = [dc](std::initializer_list<CMPoint> points) {
+        QVector<CMPoint> list(points);
+        dc->FillPolygon(list.data(), list.size(), 0);
+    };
+    const bool inversed = IsInversed();
+    const bool closed = IsClosed();
+    bool drawn = true;
+    switch (kind) {
+    case SegmentWhole:
+        if (!inversed) {
+            upper[0] = s, upper[1] = CMPoint(e.x(), e.y() - g);
+            lower[0] = s, lower[1] = CMPoint(e.x(), e.y() + g);
+            handle = lower[1];
+        } else {
+            upper[0] = CMPoint(s.x(), s.y() - g), upper[1] = e;
+            lower[0] = CMPoint(s.x(), s.y() + g), lower[1] = e;
+            handle = lower[0];
+        }
+        hasHandle = true;
+        if (closed)
+            outline({inversed ? upper[0] : upper[1], inversed ? e : s, inversed ? lower[0] : lower[1]});
+        else
+            polyline({inversed ? upper[0] : upper[1], inversed ? e : s, inversed ? lower[0] : lower[1]});
+        break;
+    case SegmentFirst:
+        if (!inversed) {
+            upper[0] = s, upper[1] = CMPoint(e.x(), e.y() - g);
+            lower[0] = s, lower[1] = CMPoint(e.x(), e.y() + g);
+            polyline({upper[1], s, lower[1]});
+        } else {
+            upper[0] = CMPoint(s.x(), s.y() - g), upper[1] = CMPoint(e.x(), e.y() - h);
+            lower[0] = CMPoint(s.x(), s.y() + g), lower[1] = CMPoint(e.x(), e.y() + h);
+            if (closed) {
+                polyline({upper[1], upper[0], lower[0], lower[1]});
+            } else {
+                polyline({upper[0], upper[1]});
+                polyline({lower[0], lower[1]});
+            }
+            handle = lower[0];
+            hasHandle = true;
+        }
+        break;
+    case SegmentMiddle:
+        if (!inversed) {
+            upper[0] = CMPoint(s.x(), s.y() - h), upper[1] = CMPoint(e.x(), e.y() - g);
+            lower[0] = CMPoint(s.x(), s.y() + h), lower[1] = CMPoint(e.x(), e.y() + g);
+        } else {
+            upper[0] = CMPoint(s.x(), s.y() - g), upper[1] = CMPoint(e.x(), e.y() - h);
+            lower[0] = CMPoint(s.x(), s.y() + g), lower[1] = CMPoint(e.x(), e.y() + h);
+        }
+        polyline({upper[0], upper[1]});
+        polyline({lower[0], lower[1]});
+        break;
+    case SegmentLast:
+        if (!inversed) {
+            upper[0] = CMPoint(s.x(), s.y() - h), upper[1] = CMPoint(e.x(), e.y() - g);
+            lower[0] = CMPoint(s.x(), s.y() + h), lower[1] = CMPoint(e.x(), e.y() + g);
+            if (closed) {
+                polyline({upper[0], upper[1], lower[1], lower[0]});
+            } else {
+                polyline({upper[0], upper[1]});
+                polyline({lower[0], lower[1]});
+            }
+            handle = lower[1];
+            hasHandle = true;
+        } else {
+            upper[0] = CMPoint(s.x(), s.y() - g), upper[1] = e;
+            lower[0] = CMPoint(s.x(), s.y() + g), lower[1] = e;
+            polyline({upper[0], e, lower[0]});
+        }
+        break;
+    default:
+        drawn = false;
+        break;
+    }
+    if (hasHandle && handles)
+        DrawCtrlPoint(dc, handle, gColorControlPoint);
+    dc->SelectPen(old);
+    if (drawn) {
+        CMRect rect(upper[0], upper[1]);
+        rect.NormalizeRect();
+        CMRect low(lower[0], lower[1]);
+        low.NormalizeRect();
+        CMRect united;
+        united.UnionRect(&rect, &low, true);
+        const int margin = std::max(static_cast<int>(GetLineWidth(dc) / 2.0 + 0.5), GetHandleMargin());
+        united.InflateRect(margin, margin);
+        united.NormalizeRect();
+        alias->SetCachedRect(united);
+    }
+    CScMultiBarMsg::DrawSegment(dc, score, alias, kind);
+}
+
+short CScCrescendoMsg::AliasHitPart(CMDC* dc, CMPoint* point, CScMultiBarMsgAlias* alias)
+{
+    if (!point || !alias || !IsDrawable() || !alias->IsDrawable())
+        return -1;
+    const int tolerance = dc ? std::max(1, dc->DPtoLP(3)) : 3;
+    auto near = [&](CMPoint target) {
+        return std::abs(point->x() - target.x()) <= tolerance && std::abs(point->y() - target.y()) <= tolerance;
+    };
+    const int g = m_nGapWidth;
+    const int kind = GetSegmentKind(alias);
+    CScBar* start = GetStartBar();
+    CScBar* end = GetEndBar();
+    if (kind == SegmentWhole && GetEndAlias() && start && end) {
+        const CMPoint e = GetEndPoint();
+        const CMPoint gap = IsInversed() ? CMPoint(GetPosX(), GetPosY() + g)
+                                         : CMPoint(e.x() + end->GetPosX() - start->GetPosX(), e.y() + g);
+        if (near(gap))
+            return 500;
+    } else if (kind != SegmentWhole) {
+        if (IsInversed()) {
+            if (kind == SegmentFirst && near(CMPoint(GetPosX(), GetPosY() + g)))
+                return 500;
+        } else {
+            CMPoint p1;
+            CMPoint p2;
+            if (GetEndSegmentPoints(alias, &p1, &p2) && near(CMPoint(p2.x(), p2.y() + g)))
+                return 500;
+        }
+    }
+    return CScMultiBarMsg::AliasHitPart(dc, point, alias);
 }

@@ -2,11 +2,18 @@
 
 #include "score/spanners/CScMultiBarMsg.h"
 
-// A hairpin (kind "CRES"): a crescendo wedge, or with the inverse flag a diminuendo wedge, open or closed at
-// its narrow end, with the opening width at its wide end.
+class CScCrescendoEffect;
+
+// A hairpin (kind "CRES"): a crescendo wedge opening towards its end, or with the inversed flag a
+// diminuendo opening towards its start; a closed one also draws the vertical side of its wide end. Over a
+// system break each system draws its own piece: a crescendo reaches its full opening at the end of its first
+// system and starts every later one half open.
 //
-// Stream: tags 17 closed (byte, when set), 100 gap width (int16, when not 0); the inverse flag is object
-// flag 16.
+// Its playback effect (a CScCrescendoEffect) holds the scale in percent: 110 raises the expression by a
+// tenth; a direction change replaces it by 10000 / scale.
+//
+// Stream: tags 100 gap width (int16, always), 101 line style (byte, when not 0); flags 16 inversed,
+// 17 closed. Older streams held the closed mark as tag 17 (a byte) and tag 102 (a count and bytes, skipped).
 class CScCrescendoMsg : public CScMultiBarMsg
 {
     Q_OBJECT
@@ -14,27 +21,52 @@ class CScCrescendoMsg : public CScMultiBarMsg
 public:
     enum Property
     {
-        kPropClosed = 17,
+        kPropOldClosed = 17,
         kPropGapWidth = 100,
+        kPropLineStyle = 101,
+        kPropOldBlock = 102,
     };
     static constexpr unsigned int kFlagInversed = 1u << 16;
+    static constexpr unsigned int kFlagClosed = 1u << 17;
+    // The insertion drag has mirrored the hairpin; a session mark, never recorded.
+    static constexpr unsigned int kFlagDragFlipped = 1u << 18;
+    // Streams from this version on keep a diminuendo's own scale.
+    static constexpr unsigned short kFirstVersionWithOwnScale = 1024;
+    static constexpr short kDefaultScale = 110;
 
     Q_INVOKABLE explicit CScCrescendoMsg(CScObject* superObject = nullptr);
 
-    bool IsClosed() const { return m_bClosed; }
+    bool IsClosed() const { return GetFlag(kFlagClosed); }
     bool IsInversed() const { return GetFlag(kFlagInversed); }
     short GetGapWidth() const { return m_nGapWidth; }
-    void SetClosed(bool closed);
-    // True: the wedge closes towards its end (a diminuendo).
-    void SetInversed(bool inversed) { SetFlag(kFlagInversed, inversed, true); }
+    unsigned char GetLineStyleCode() const { return m_nLineStyle; }
+    int GetLineStyle() override { return m_nLineStyle; }
+    void SetClosed(bool closed) { SetFlag(kFlagClosed, closed, true); }
+    // A change of direction takes the scale along: 10000 / scale, so it belongs to the new direction.
+    void SetInversed(bool inversed);
+    void SetDragFlipped(bool on) { SetFlag(kFlagDragFlipped, on, false); }
+    bool IsDragFlipped() const { return GetFlag(kFlagDragFlipped); }
     void SetGapWidth(short width);
+    void SetLineStyle(unsigned char style);
+    // The effect's scale; 100 without an effect.
+    short GetScale() const;
+    // Kept inside 1..999; installs a new effect (recorded) unless the current one holds the value.
+    void SetScale(short percent);
+    // The opening a new hairpin takes from the hairpin-opening preference (quarters of a line space).
+    static short DefaultGapWidth(int lineSpace);
 
     void CopyData(CScObject* other) override;
     void SetProperty(int id, const void* value) override;
+    bool ReadObject(QIODevice* device, int length, void* context) override;
     bool ReadProperty(QIODevice* device, char tag, void* context) override;
     bool WriteProperties(QIODevice* device, void* context) override;
+    int SetAttribute(int code, int value, void* data) override;
+    void CompleteAction(int code, void* data) override;
+    void DrawSegment(CMDC* dc, CScScore* score, CScMultiBarMsgAlias* alias, int kind) override;
+    short AliasHitPart(CMDC* dc, CMPoint* point, CScMultiBarMsgAlias* alias) override;
 
 private:
-    bool m_bClosed = false;
-    short m_nGapWidth = 0;
+    short m_nGapWidth = 12;
+    unsigned char m_nLineStyle = 0;
+    bool m_bEffectRead = false;
 };

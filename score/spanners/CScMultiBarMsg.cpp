@@ -1,88 +1,122 @@
 #include "score/spanners/CScMultiBarMsg.h"
 
-#include "score/spanners/CScMultiBarMsgAlias.h"
+#include "foundation/core/Colors.h"
+#include "foundation/draw/CMDC.h"
+#include "foundation/draw/CMDCState.h"
+#include "foundation/draw/CMFont.h"
+#include "foundation/shortkeys/CShortKeyPress.h"
+#include "foundation/strings/CMStringList.h"
+#include "score/core/CScActionProcess.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
+#include "score/core/ObjectStream.h"
+#include "score/core/OffscreenMDC.h"
+#include "score/core/SelectionFeedback.h"
+#include "score/core/VRObjectClassTable.h"
+#include "score/fonts/CScKayFontCode.h"
 #include "score/notes/CScBaseNote.h"
+#include "score/notes/CScStem.h"
+#include "score/root/ActionData.h"
+#include "score/root/CScScore.h"
+#include "score/selection/CScSelect.h"
+#include "score/services/ScEditorHost.h"
+#include "score/settings/CScScoreHeadSize.h"
 #include "score/spacing/CScGuideBar.h"
+#include "score/spanners/CScMultiBarMsgAlias.h"
+#include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
 #include "score/structure/CScSystemStaff.h"
 #include "score/structure/TaggedValue.h"
+
+#include <QIODevice>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+// Version-768 streams kept class flags from bit 9 on; they moved to bit 16.
+constexpr unsigned short kVersionWithLowClassFlags = 768;
+// A tool drag shorter than this (device units across, and at most one less down) is a click.
+constexpr int kCreationThreshold = 8;
+
+int ColumnXAtTime(CScBar* bar, int time)
+{
+    CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
+    return column ? column->GetPosXAtTime(time, 0) : 0;
+}
+
+// Half the line space of a bar's system staff: the height of one staff step. 0 outside a system.
+int HalfSpaceOf(CScBar* bar)
+{
+    CScSystemStaff* systemStaff = bar ? bar->GetSuperSystemStaff() : nullptr;
+    return systemStaff ? systemStaff->GetStaffHeightPt() / 2 : 0;
+}
+
+// Splits a y into a staff step and its offset; without a step height (a bar in no system) the whole y is
+// the offset, so no division by zero is ever made.
+void SplitY(int y, int half, short* step, short* offset)
+{
+    if (half <= 0) {
+        *step = 0;
+        *offset = static_cast<short>(y);
+        return;
+    }
+    *step = static_cast<short>(y / half);
+    *offset = static_cast<short>(y - *step * half);
+}
+
+CScStaff* StaffOf(CScBar* bar)
+{
+    return bar ? bar->GetStaff() : nullptr;
+}
+
+CScSystem* SystemOf(CScBar* bar)
+{
+    CScSystemStaff* systemStaff = bar ? bar->GetSuperSystemStaff() : nullptr;
+    return systemStaff ? systemStaff->GetSystem() : nullptr;
+}
+
+} // namespace
 
 CScMultiBarMsg::CScMultiBarMsg(CScObject* superObject) : CScObject(superObject)
 {
     SetObjectKind(ScKind::kMultiBar);
 }
 
+// ---- end anchor
+// ----------------------------------------------------------------------------------------------
+
 CScBar* CScMultiBarMsg::GetStartBar() const
 {
     return qobject_cast<CScBar*>(GetSuperObject());
 }
 
-CScBar* CScMultiBarMsg::GetEndBar()
+CScBar* CScMultiBarMsg::GetEndBar() const
 {
-    CScBar* bar = GetStartBar();
+    CScBar* start = GetStartBar();
+    if (!start)
+        return nullptr;
+    if (m_nInterBarNum == 0)
+        return start;
+    if (CScStaff* staff = StaffOf(start))
+        return staff->GetBarAt(start->GetBarNo() + m_nInterBarNum);
+    // A bar outside a staff (a clipboard's or a drag's) counts its neighbours.
+    CScBar* bar = start;
     for (int i = 0; bar && i < m_nInterBarNum; ++i)
         bar = bar->GetNextBar();
     return bar;
 }
 
-void CScMultiBarMsg::SetInterBarNum(int count)
+void CScMultiBarMsg::SetEndTimeSlice(int ticks)
 {
-    ChangeMember<short>(this, kPropInterBarNum, m_nInterBarNum, static_cast<short>(qMax(0, count)));
+    ChangeMember<short>(this, kPropEndTimeSlice, m_nEndTimeSlice, static_cast<short>(ticks));
 }
 
-void CScMultiBarMsg::SetEndPoint(CScBar* endBar, CMPoint point)
+void CScMultiBarMsg::SetEndTimeSliceOffsetX(short offset)
 {
-    ChangeMember<short>(this, kPropEndX, m_nEndX, static_cast<short>(point.x()));
-    CScSystemStaff* systemStaff = endBar ? endBar->GetSuperSystemStaff() : nullptr;
-    const int half = systemStaff ? systemStaff->GetStaffHeight() / 2 : 0;
-    const int step = half > 0 ? point.y() / half : 0;
-    const int offset = half > 0 ? point.y() - step * half : point.y();
-    ChangeMember<short>(this, kPropEndStep, m_nEndStep, static_cast<short>(step));
-    ChangeMember<short>(this, kPropEndStepOffset, m_nEndStepOffset, static_cast<short>(offset));
-}
-
-void CScMultiBarMsg::CreateAliases(bool layout)
-{
-    // Every bar from the start to the end holds one, the start bar too: the bars a spanner covers are found
-    // by their aliases alone.
-    CScBar* bar = GetStartBar();
-    for (int i = 0; bar && i <= m_nInterBarNum; ++i) {
-        CreateAliasInBar(bar, layout);
-        bar = bar->GetNextBar();
-    }
-}
-
-CScObject* CScMultiBarMsg::CreateAliasInBar(CScObject* barObject, bool /*layout*/)
-{
-    auto* bar = qobject_cast<CScBar*>(barObject);
-    if (!bar)
-        return nullptr;
-    if (CScMultiBarMsgAlias* present = CScMultiBarMsgAlias::FindAliasIn(bar, this))
-        return present;
-    auto* alias = new CScMultiBarMsgAlias(bar);
-    alias->SetOriginalObject(this);
-    if (!IsVisible())
-        alias->SetFlag(kFlagVisible, false, false);
-    bar->AddSubObject(alias);
-    return alias;
-}
-
-void CScMultiBarMsg::DeleteAliases()
-{
-    CScBar* bar = GetStartBar();
-    for (int i = 0; bar && i <= m_nInterBarNum; ++i) {
-        if (CScMultiBarMsgAlias* alias = CScMultiBarMsgAlias::FindAliasIn(bar, this))
-            alias->Delete(true);
-        bar = bar->GetNextBar();
-    }
-}
-
-void CScMultiBarMsg::AttachToBar(int x, int y)
-{
-    SetPosX(x);
-    SetPosY(y);
+    ChangeMember<short>(this, kPropEndTimeSliceOffsetX, m_nEndTimeSliceOffsetX, offset);
 }
 
 void CScMultiBarMsg::SetEndStaffStep(short step)
@@ -95,9 +129,89 @@ void CScMultiBarMsg::SetEndStaffStepOffsetY(short offset)
     ChangeMember<short>(this, kPropEndStepOffset, m_nEndStepOffset, offset);
 }
 
+void CScMultiBarMsg::SetInterBarNum(int count)
+{
+    ChangeMember<short>(this, kPropInterBarNum, m_nInterBarNum, static_cast<short>(qMax(0, count)));
+}
+
+CMPoint CScMultiBarMsg::GetEndPoint()
+{
+    CScBar* end = GetEndBar();
+    if (!end)
+        return CMPoint(0, 0);
+    const int half = HalfSpaceOf(end);
+    return CMPoint(ColumnXAtTime(end, m_nEndTimeSlice) + m_nEndTimeSliceOffsetX, half * m_nEndStep + m_nEndStepOffset);
+}
+
+int CScMultiBarMsg::GetEndX()
+{
+    CScBar* end = GetEndBar();
+    return (end ? ColumnXAtTime(end, m_nEndTimeSlice) : 0) + m_nEndTimeSliceOffsetX;
+}
+
 void CScMultiBarMsg::SetEndAtPosX(int x)
 {
-    ChangeMember<short>(this, kPropEndX, m_nEndX, static_cast<short>(x));
+    CScBar* end = GetEndBar();
+    SetEndTimeSliceOffsetX(static_cast<short>(x - (end ? ColumnXAtTime(end, m_nEndTimeSlice) : 0)));
+}
+
+void CScMultiBarMsg::SetEndPoint(CScBar* bar, CMPoint point)
+{
+    if (!bar)
+        return;
+    CScGuideBar* column = bar->GetSuperGuideBar();
+    int remainder = point.x();
+    int time = 0;
+    if (column)
+        time = column->GetTimeFromPosX(point.x(), 1, &remainder);
+    SetEndTimeSlice(time);
+    SetEndTimeSliceOffsetX(static_cast<short>(remainder));
+    SetEndPosYInBar(bar, point.y());
+}
+
+void CScMultiBarMsg::SetEndTimeFromX(int x)
+{
+    CScBar* end = GetEndBar();
+    if (!end)
+        return;
+    CScGuideBar* column = end->GetSuperGuideBar();
+    int remainder = x;
+    const int time = column ? column->GetTimeFromPosX(x, 1, &remainder) : 0;
+    SetEndTimeSlice(time);
+    SetEndTimeSliceOffsetX(static_cast<short>(remainder));
+}
+
+void CScMultiBarMsg::SetEndPosYInBar(CScBar* bar, int y)
+{
+    if (!bar)
+        return;
+    short step = 0;
+    short offset = 0;
+    SplitY(y, HalfSpaceOf(bar), &step, &offset);
+    SetEndStaffStep(step);
+    SetEndStaffStepOffsetY(offset);
+}
+
+void CScMultiBarMsg::SetEndStepFromY(int y)
+{
+    CScBar* end = GetEndBar();
+    if (!end || !end->GetSuperSystemStaff())
+        return;
+    SetEndPosYInBar(end, y);
+}
+
+bool CScMultiBarMsg::AttachToBar(int x, int y)
+{
+    CScBar* bar = GetStartBar();
+    if (!bar)
+        return false;
+    SetPosX(x);
+    SetPosY(y);
+    if (GetStoredTimePosition() == -1) {
+        SetTimePosition(0);
+        SetTimeSliceOffsetX(static_cast<short>(x - ColumnXAtTime(bar, 0)));
+    }
+    return true;
 }
 
 void CScMultiBarMsg::SetEndAtNote(CScObject* noteObject)
@@ -119,9 +233,58 @@ void CScMultiBarMsg::SetEndAtNote(CScObject* noteObject)
     }
 }
 
-void CScMultiBarMsg::SetEndTimeSlice(int ticks)
+int CScMultiBarMsg::CalcInterDuration()
 {
-    ChangeMember<short>(this, kPropEndTimeSlice, m_nEndTimeSlice, static_cast<short>(ticks));
+    int sum = 0;
+    CScBar* bar = GetStartBar();
+    for (int i = 0; bar && i < m_nInterBarNum; ++i) {
+        sum += static_cast<short>(bar->GetGuideBarMaxDuration());
+        bar = bar->GetNextBar();
+    }
+    m_nInterDuration = sum - GetStoredTimePosition() + m_nEndTimeSlice;
+    m_nInterDurationOffsetX = m_nEndTimeSliceOffsetX - GetTimeSliceOffsetX();
+    return m_nInterDuration;
+}
+
+void CScMultiBarMsg::UpdateEndFromInterDuration()
+{
+    CScBar* start = GetStartBar();
+    if (!start)
+        return;
+    CScBar* bar = start;
+    int rest = m_nInterDuration + GetStoredTimePosition() - bar->GetGuideBarMaxDuration();
+    while (rest >= 1 && bar->GetNextBar()) {
+        bar = bar->GetNextBar();
+        rest -= bar->GetGuideBarMaxDuration();
+    }
+    const int duration = bar->GetGuideBarMaxDuration();
+    const int count = bar->GetBarNo() - start->GetBarNo();
+    SetEndTimeSlice(rest < 0 ? duration + rest : duration);
+    SetEndTimeSliceOffsetX(static_cast<short>(m_nInterDurationOffsetX + GetTimeSliceOffsetX()));
+    if (count < 0) {
+        SetInterBarNum(0);
+    } else {
+        SetInterBarNum(count);
+    }
+    if (count < 0 || (count == 0 && GetEndX() < GetPosX())) {
+        SetInterBarNum(0);
+        SetEndTimeSlice(GetStoredTimePosition());
+        SetEndTimeSliceOffsetX(GetTimeSliceOffsetX());
+    }
+}
+
+// ---- meter changes
+// -------------------------------------------------------------------------------------------
+
+void CScMultiBarMsg::StoreEndBarOldDuration()
+{
+    if (CScBar* end = GetEndBar())
+        m_nEndBarOldDuration = end->GetGuideBarMaxDuration();
+}
+
+void CScMultiBarMsg::StoreEndPosX()
+{
+    m_nEndPosX = GetEndPoint().x();
 }
 
 void CScMultiBarMsg::RescaleEnd(int newDuration)
@@ -129,28 +292,879 @@ void CScMultiBarMsg::RescaleEnd(int newDuration)
     const int old = m_nEndBarOldDuration;
     if (old == 0)
         return;
-    // 32-bit products of the 16-bit values, truncated toward zero.
+    // The end keeps its place in proportion to the bar: its time and its distance from that time's column.
     SetEndTimeSlice(static_cast<short>(static_cast<int>(m_nEndTimeSlice) * newDuration / old));
-    SetEndAtPosX(static_cast<short>(static_cast<int>(m_nEndX) * newDuration / old));
+    SetEndTimeSliceOffsetX(static_cast<short>(static_cast<int>(m_nEndTimeSliceOffsetX) * newDuration / old));
+}
+
+// ---- aliases
+// -------------------------------------------------------------------------------------------------
+
+int CScMultiBarMsg::GetAliasCount()
+{
+    int count = 0;
+    CScBar* bar = GetStartBar();
+    for (int i = 0; bar && i <= m_nInterBarNum; ++i) {
+        if (GetAliasInBar(bar))
+            ++count;
+        bar = bar->GetNextBar();
+    }
+    return count;
+}
+
+CScMultiBarMsgAlias* CScMultiBarMsg::GetAliasAt(int index)
+{
+    CScBar* bar = GetStartBar();
+    for (int i = 0; bar && i <= m_nInterBarNum; ++i) {
+        if (CScMultiBarMsgAlias* alias = GetAliasInBar(bar)) {
+            if (index-- == 0)
+                return alias;
+        }
+        bar = bar->GetNextBar();
+    }
+    return nullptr;
+}
+
+CScMultiBarMsgAlias* CScMultiBarMsg::GetAliasInBar(CScBar* bar)
+{
+    return CScMultiBarMsgAlias::FindAliasIn(bar, this);
+}
+
+CScMultiBarMsgAlias* CScMultiBarMsg::GetStartAlias()
+{
+    return GetAliasInBar(GetStartBar());
+}
+
+CScMultiBarMsgAlias* CScMultiBarMsg::GetEndAlias()
+{
+    return GetAliasInBar(GetEndBar());
+}
+
+void CScMultiBarMsg::CreateAliases(bool linkOnly)
+{
+    CScBar* start = GetStartBar();
+    if (!start)
+        return;
+    CScStaff* staff = StaffOf(start);
+    const int first = start->GetBarNo();
+    CScBar* previous = nullptr;
+    for (int i = 0; i <= m_nInterBarNum; ++i) {
+        CScBar* bar = i == 0 ? start : (staff ? staff->GetBarAt(first + i) : previous->GetNextBar());
+        if (!bar) {
+            // The staff ends before the spanner: it ends at the end of the last bar there is.
+            SetInterBarNum(i - 1);
+            SetEndTimeSlice(previous->GetGuideBarMaxDuration());
+            SetEndTimeSliceOffsetX(0);
+            return;
+        }
+        CScObject* alias = CreateAliasInBar(bar, linkOnly);
+        // The first and the last alias stand at the ends; the ones between keep clear of the notes.
+        if (alias && i != 0 && i != m_nInterBarNum)
+            PlaceAliasAtDefaultStep(alias);
+        previous = bar;
+    }
+}
+
+CScObject* CScMultiBarMsg::CreateAliasInBar(CScObject* barObject, bool linkOnly)
+{
+    auto* bar = qobject_cast<CScBar*>(barObject);
+    if (!bar)
+        return nullptr;
+    if (!linkOnly) {
+        if (CScMultiBarMsgAlias* present = GetAliasInBar(bar))
+            return present;
+    }
+    auto* alias = new CScMultiBarMsgAlias(bar);
+    alias->SetNoUndoable(IsNoUndoable());
+    alias->SetOriginalObject(this);
+    alias->SetTimePosition(-1);
+    alias->SetTimeSliceOffsetX(0);
+    // A new alias shows what its spanner shows: hidden with a hidden spanner.
+    if (!IsVisible())
+        alias->SetFlag(kFlagVisible, false, false);
+    if (!linkOnly)
+        bar->AddSubObject(alias);
+    return alias;
+}
+
+void CScMultiBarMsg::DeleteAliases()
+{
+    QVector<CScMultiBarMsgAlias*> aliases;
+    CScBar* bar = GetStartBar();
+    for (int i = 0; bar && i <= m_nInterBarNum; ++i) {
+        if (CScMultiBarMsgAlias* alias = GetAliasInBar(bar))
+            aliases.append(alias);
+        bar = bar->GetNextBar();
+    }
+    for (CScMultiBarMsgAlias* alias : aliases)
+        alias->Delete(true);
+}
+
+void CScMultiBarMsg::DeleteAliasInBar(CScBar* bar)
+{
+    if (CScMultiBarMsgAlias* alias = GetAliasInBar(bar))
+        alias->Delete(true);
+}
+
+void CScMultiBarMsg::PlaceAliasAtDefaultStep(CScObject* alias)
+{
+    if (!alias)
+        return;
+    const int step = GetDefaultStaffStep(nullptr, nullptr, alias);
+    const int space = alias->GetLineSpace();
+    alias->SetPosY(space * step / 2);
+    alias->SetStaffStep(static_cast<short>(step));
+    alias->SetStaffStepOffsetY(0);
+}
+
+// ---- segments
+// ------------------------------------------------------------------------------------------------
+
+int CScMultiBarMsg::GetSegmentKind(CScObject* aliasObject)
+{
+    CScBar* start = GetStartBar();
+    CScBar* end = GetEndBar();
+    auto* bar = aliasObject ? qobject_cast<CScBar*>(aliasObject->GetSuperObject()) : nullptr;
+    if (!start || !bar)
+        return SegmentNone;
+    CScSystemStaff* startStaff = start->GetSuperSystemStaff();
+    CScSystemStaff* endStaff = end ? end->GetSuperSystemStaff() : startStaff;
+    if (startStaff != endStaff) {
+        if (bar == start)
+            return SegmentFirst;
+        if (bar->GetBarIndexInSystem() == 0 && bar->GetSuperSystemStaff() != endStaff)
+            return SegmentMiddle;
+        if (bar == end)
+            return SegmentLast;
+        return SegmentNone;
+    }
+    return bar == start ? SegmentWhole : SegmentNone;
+}
+
+int CScMultiBarMsg::GetSystemStartX(CScGuideBar* column)
+{
+    if (!column || IsKindOf(ScKind::kHighlight))
+        return 4;
+    return column->GetPosNoteStart();
+}
+
+int CScMultiBarMsg::GetWidthToBar(int barNo)
+{
+    CScBar* start = GetStartBar();
+    if (!start)
+        return 0;
+    const int first = start->GetBarNo();
+    if (first >= barNo)
+        return 0;
+    int width = start->GetBarRealWidth();
+    CScBar* bar = start;
+    for (int n = first + 1; n < barNo; ++n) {
+        bar = bar->GetNextBar();
+        if (!bar)
+            break;
+        width += bar->GetBarRealWidth();
+        if (bar->GetBarIndexInSystem() == 0)
+            width -= GetSystemStartX(bar->GetSuperGuideBar());
+    }
+    return width;
+}
+
+float CScMultiBarMsg::GetSlope()
+{
+    CScBar* start = GetStartBar();
+    CScBar* end = GetEndBar();
+    if (!start || !end)
+        return 0.0f;
+    const CMPoint e = GetEndPoint();
+    int dx = GetWidthToBar(start->GetBarNo() + m_nInterBarNum) + e.x() - GetPosX();
+    if (end != start && end->GetBarIndexInSystem() == 0)
+        dx -= GetSystemStartX(end->GetSuperGuideBar());
+    const int dy = static_cast<short>(e.y() - GetPosY());
+    // An end straight above the start (or left of it) has no run to divide by: the line is taken as level.
+    if (dx <= 0)
+        return 0.0f;
+    return static_cast<float>(dy) / static_cast<float>(dx);
+}
+
+void CScMultiBarMsg::GetSegmentPoints(CScObject* aliasObject, CMPoint* p1, CMPoint* p2, int kind)
+{
+    if (!p1 || !p2)
+        return;
+    CScBar* start = GetStartBar();
+    auto* bar = aliasObject ? qobject_cast<CScBar*>(aliasObject->GetSuperObject()) : nullptr;
+    if (!start || !bar)
+        return;
+    switch (kind) {
+    case SegmentWhole: {
+        CScBar* end = GetEndBar();
+        if (!end || !GetEndAlias())
+            return;
+        const CMPoint e = GetEndPoint();
+        *p1 = CMPoint(GetPosX(), GetPosY());
+        *p2 = CMPoint(e.x() + end->GetPosX() - start->GetPosX(), e.y());
+        return;
+    }
+    case SegmentFirst: {
+        CScSystem* system = SystemOf(start);
+        const int width = static_cast<short>(system ? system->GetWidth() : start->GetBarRealWidth());
+        const int xs = start->GetPosX();
+        *p1 = CMPoint(GetPosX(), GetPosY());
+        *p2 = CMPoint(width - xs, static_cast<int>((width - xs - GetPosX()) * GetSlope()) + GetPosY());
+        return;
+    }
+    case SegmentMiddle: {
+        const int c = GetSystemStartX(bar->GetSuperGuideBar());
+        CScSystem* system = SystemOf(bar);
+        const int width = system ? system->GetWidth() : bar->GetBarRealWidth();
+        *p1 = CMPoint(c, aliasObject->GetPosY());
+        *p2 = CMPoint(width, static_cast<int>((width - c) * GetSlope()));
+        return;
+    }
+    case SegmentLast:
+        GetEndSegmentPoints(qobject_cast<CScMultiBarMsgAlias*>(aliasObject), p1, p2);
+        return;
+    default:
+        return;
+    }
+}
+
+bool CScMultiBarMsg::GetEndSegmentPoints(CScMultiBarMsgAlias* alias, CMPoint* p1, CMPoint* p2)
+{
+    if (!alias || !p1 || !p2 || GetSegmentKind(alias) != SegmentLast)
+        return false;
+    auto* bar = qobject_cast<CScBar*>(alias->GetSuperObject());
+    CScSystemStaff* systemStaff = bar ? bar->GetSuperSystemStaff() : nullptr;
+    CScBar* first = systemStaff ? systemStaff->GetFirstBar() : bar;
+    const int c = GetSystemStartX(first ? first->GetSuperGuideBar() : nullptr);
+    const int xa = bar ? bar->GetPosX() : 0;
+    const CMPoint e = GetEndPoint();
+    const float slope = GetSlope();
+    *p1 = CMPoint(c - xa, static_cast<int>((c - xa - e.x()) * slope) + e.y());
+    *p2 = e;
+    if (p1->x() > p2->x()) {
+        // The end lies left of the system's start margin: the last piece still shows a line space of line.
+        const int space = GetLineSpace();
+        const int run = e.x() - p1->x();
+        p2->setX(p1->x() + space);
+        p2->setY(p1->y() + (run != 0 ? (e.y() - p1->y()) * space / run : 0));
+    }
+    return true;
+}
+
+int CScMultiBarMsg::FindTopOfNotes(CScBar* runStart, CScBar* spannerStart, CScObject*)
+{
+    const int space = GetLineSpace();
+    const int half = space / 2;
+    if (!runStart || !spannerStart)
+        return -12;
+    CScSystemStaff* systemStaff = runStart->GetSuperSystemStaff();
+    const int left = systemStaff ? systemStaff->GetBarCount() - runStart->GetBarIndexInSystem() : 1;
+    const int toEnd = m_nInterBarNum + spannerStart->GetBarNo() - runStart->GetBarNo() + 1;
+    const int count = qMin(left, toEnd);
+    bool any = false;
+    int top = 0;
+    CScBar* bar = runStart;
+    for (int i = 0; bar && i < count; ++i, bar = bar->GetNextBar()) {
+        int value = 0;
+        bool first = true;
+        for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            auto* chord = qobject_cast<CScStem*>(sub);
+            if (!chord || !chord->IsSelected())
+                continue;
+            const int y = chord->GetTopPoint().y();
+            value = first ? y : qMin(value, y);
+            first = false;
+        }
+        top = any ? qMin(top, value) : value;
+        any = true;
+    }
+    if (half > 0 && std::abs(top) > half * 10)
+        return top / half - 2;
+    return -12;
+}
+
+int CScMultiBarMsg::GetDefaultStaffStep(CScBar* a, CScBar* b, CScObject* alias)
+{
+    int result = a ? FindTopOfNotes(a, a, nullptr) : 0;
+    if (b) {
+        CScBar* run = nullptr;
+        if (b->GetBarIndexInSystem() == 0) {
+            run = b;
+        } else if (a && a->GetSuperSystemStaff() == b->GetSuperSystemStaff()) {
+            run = a;
+        } else {
+            CScSystemStaff* systemStaff = b->GetSuperSystemStaff();
+            run = systemStaff ? systemStaff->GetFirstBar() : b;
+        }
+        return FindTopOfNotes(run, a, nullptr);
+    }
+    if (alias) {
+        CScBar* start = GetStartBar();
+        auto* bar = qobject_cast<CScBar*>(alias->GetSuperObject());
+        if (!bar)
+            return -12;
+        CScBar* run = nullptr;
+        if (start && bar->GetSuperSystemStaff() == start->GetSuperSystemStaff() && bar->GetBarIndexInSystem() != 0) {
+            run = start;
+        } else if (bar->GetBarIndexInSystem() == 0) {
+            run = bar;
+        } else {
+            CScSystemStaff* systemStaff = bar->GetSuperSystemStaff();
+            run = systemStaff ? systemStaff->GetFirstBar() : bar;
+        }
+        return FindTopOfNotes(run, start, alias);
+    }
+    return result;
+}
+
+// ---- drawing
+// -------------------------------------------------------------------------------------------------
+
+int CScMultiBarMsg::GetLineWidth(CMDC* dc)
+{
+    return dc && dc->IsPrinting() ? 3 : 2;
+}
+
+CMColorRef CScMultiBarMsg::GetSegmentColor(CMDC* dc, CScObject* alias)
+{
+    const bool selected = IsSelected() || (alias && alias->IsSelected());
+    if (selected && dc && !dc->IsPrinting() && !dc->GetHitDraw())
+        return gColorSelection;
+    return GetColor();
+}
+
+bool CScMultiBarMsg::IsShowHandles(CMDC* dc, CScScore* score, CScObject* alias)
+{
+    if (!dc || dc->IsPrinting() || dc->GetHitDraw())
+        return false;
+    if (!IsSelected() && !(alias && alias->IsSelected()))
+        return false;
+    CScSelect* select = score ? score->GetSelect() : nullptr;
+    return !(select && select->IsMultiSelected());
+}
+
+void CScMultiBarMsg::Draw(CMDC* dc, CScScore* score)
+{
+    // Unselected spanners are drawn by their aliases in their bars; a selected one is drawn whole here.
+    if (!dc || !IsSelected() || dc->IsPrinting())
+        return;
+    if (score && !score->IsEditStatus() && IsEditStarted())
+        return;
+    CScBar* start = GetStartBar();
+    if (!start)
+        return;
+    // The context's origin stands at the spanner; DrawAliases wants it where the bars' page positions
+    // start.
+    const CMPoint saved = dc->GetWindowOrg();
+    dc->SetWindowOrg(saved - start->GetPositionOnPages() - GetOffsetPoint());
+    DrawAliases(dc, score);
+    dc->SetWindowOrg(saved);
+}
+
+void CScMultiBarMsg::DrawAliases(CMDC* dc, CScScore* score)
+{
+    if (!dc)
+        return;
+    const CMPoint base = dc->GetWindowOrg();
+    CScBar* bar = GetStartBar();
+    for (int i = 0; bar && i <= m_nInterBarNum; ++i, bar = bar->GetNextBar()) {
+        CScMultiBarMsgAlias* alias = GetAliasInBar(bar);
+        if (!alias)
+            continue;
+        CScSystemStaff* systemStaff = bar->GetSuperSystemStaff();
+        if (systemStaff && !systemStaff->IsVisible())
+            continue;
+        dc->SetWindowOrg(base + bar->GetPositionOnPages() + CMPoint(0, alias->GetPosY()));
+        alias->DrawAlias(dc, score);
+    }
+    dc->SetWindowOrg(base);
+}
+
+void CScMultiBarMsg::DrawSegment(CMDC* dc, CScScore* score, CScMultiBarMsgAlias* alias, int kind)
+{
+    if (!alias)
+        return;
+    CMRect cached = alias->GetCachedRect();
+    cached.NormalizeRect();
+    SetCachedRect(cached);
+    CMPoint p1;
+    CMPoint p2;
+    GetSegmentPoints(alias, &p1, &p2, kind);
+    if (IsShowHandles(dc, score, alias)) {
+        switch (kind) {
+        case SegmentWhole:
+            m_nFirstAliasBasePosY = alias->GetPosY();
+            DrawCtrlPointAt(dc, p1);
+            DrawCtrlPointAt(dc, p2);
+            break;
+        case SegmentFirst:
+            m_nFirstAliasBasePosY = alias->GetPosY();
+            DrawCtrlPointAt(dc, p1);
+            break;
+        case SegmentLast:
+            DrawCtrlPointAt(dc, p2);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void CScMultiBarMsg::DrawCtrlPointAt(CMDC* dc, CMPoint point)
+{
+    DrawCtrlPoint(dc, point, gColorControlPoint);
+}
+
+bool CScMultiBarMsg::IsAliasInkedAt(CMDC* dc, CMPoint point, CScMultiBarMsgAlias* alias)
+{
+    if (!alias)
+        return false;
+    InitHitTestDC();
+    CScHitTestSurface* surface = GetHitTestSurface();
+    CMDC* context = CreateOffscreenMDC(&surface->image, dc);
+    if (!context)
+        return false;
+    const CMColorRef savedColor = GetColor();
+    const bool aliasSelected = alias->IsSelected();
+    const bool selected = IsSelected();
+    SetColor(gColorBlack, false);
+    alias->CScObject::SetSelected(false);
+    CScObject::SetSelected(false);
+    {
+        CMDCState state(context);
+        CScScore* score = GetScore();
+        const int staffHeight = score && score->GetHeadSize() ? score->GetHeadSize()->GetStaffHeightPt() : 24;
+        CMFont font;
+        font.SetFontForDC(CScKayFontCode::GetInstance()->GetMusicFontName(), std::max(1, 4 * staffHeight),
+                          context, 0);
+        context->SelectFont(&font);
+        context->SetWindowOrg(-point.x(), -point.y());
+        context->SetHitDraw(true);
+        alias->DrawAlias(context, score);
+        context->SetHitDraw(false);
+    }
+    DeleteOffscreenMDC(&surface->image, context);
+    CScObject::SetSelected(selected);
+    alias->CScObject::SetSelected(aliasSelected);
+    SetColor(savedColor, false);
+    return surface->image.valid(0, 0) && surface->image.pixel(0, 0) != qRgb(255, 255, 255);
+}
+
+short CScMultiBarMsg::AliasHitPart(CMDC* dc, CMPoint* point, CScMultiBarMsgAlias* alias)
+{
+    if (!point || !alias || !IsDrawable() || !alias->IsDrawable())
+        return -1;
+    const int tolerance = dc ? qMax(1, dc->DPtoLP(3)) : 3;
+    auto near = [&](CMPoint target) {
+        return std::abs(point->x() - target.x()) <= tolerance && std::abs(point->y() - target.y()) <= tolerance;
+    };
+    const int kind = GetSegmentKind(alias);
+    CScBar* start = GetStartBar();
+    if (kind == SegmentWhole) {
+        if (near(CMPoint(GetPosX(), GetPosY())))
+            return 1;
+        CScBar* end = GetEndBar();
+        if (!GetEndAlias() || !end || !start)
+            return -1;
+        const CMPoint e = GetEndPoint();
+        if (near(CMPoint(e.x() + end->GetPosX() - start->GetPosX(), e.y())))
+            return 2;
+    } else if (kind == SegmentFirst) {
+        if (near(CMPoint(GetPosX(), GetPosY())))
+            return 1;
+    } else if (kind == SegmentLast) {
+        CMPoint p1;
+        CMPoint p2;
+        if (GetEndSegmentPoints(alias, &p1, &p2) && near(p2))
+            return 2;
+    }
+    const CMRect box = alias->GetBoundRect();
+    if (!box.IsRectNull() && box.PtInRect(*point) && IsAliasInkedAt(dc, *point, alias))
+        return 0;
+    return -1;
+}
+
+bool CScMultiBarMsg::DragAliasPart(CScScore*, CMPoint*, CScMultiBarMsgAlias*, int)
+{
+    return true;
+}
+
+// ---- editing
+// -------------------------------------------------------------------------------------------------
+
+void CScMultiBarMsg::SetClickedAlias(CScMultiBarMsgAlias* alias)
+{
+    m_pClickedAlias = alias;
+}
+
+CScMultiBarMsgAlias* CScMultiBarMsg::GetClickedAlias() const
+{
+    return m_pClickedAlias.data();
+}
+
+CScBar* CScMultiBarMsg::FindBarAtPoint(CScPage* page, CMPoint* point, CMPoint* local)
+{
+    if (!page || !point || !local)
+        return nullptr;
+    CMPoint at = *point;
+    CScBar* bar = page->FindBarAtPoint(&at, local, false, false);
+    if (!bar)
+        return nullptr;
+    CScStaff* own = StaffOf(GetStartBar());
+    if (!own || bar->GetStaff() == own)
+        return bar;
+    // The bar of the spanner's own staff at the same number, the point taken into its frame.
+    CScBar* ownBar = own->GetBarAt(bar->GetBarNo());
+    if (!ownBar)
+        return nullptr;
+    *local = *local + bar->GetPositionOnPages() - ownBar->GetPositionOnPages();
+    return ownBar;
+}
+
+CMPoint CScMultiBarMsg::ClampXToBarRow(CMPoint point, CScBar* bar)
+{
+    if (!bar)
+        bar = GetStartBar();
+    CScStaff* staff = StaffOf(bar);
+    if (!bar || !staff || staff->GetBarCount() == 0)
+        return point;
+    const int y = bar->GetPositionOnPages().y();
+    CScBar* first = bar;
+    while (first->GetPrevBar() && first->GetPrevBar()->GetPositionOnPages().y() >= y)
+        first = first->GetPrevBar();
+    CScBar* last = bar;
+    while (last->GetNextBar() && last->GetNextBar()->GetPositionOnPages().y() <= y)
+        last = last->GetNextBar();
+    const int left = first->GetPositionOnPages().x();
+    const int right = last->GetPositionOnPages().x() + last->GetBarRealWidth();
+    point.setX(qBound(left, point.x(), right));
+    return point;
+}
+
+bool CScMultiBarMsg::SetMouseCursor(CMDC*, QPoint*, int)
+{
+    CScScore* score = GetScore();
+    if (!score || !score->IsEditStatus())
+        return false;
+    ScEditorHost::Get()->SetBusyCursor(Qt::CrossCursor);
+    return true;
+}
+
+bool CScMultiBarMsg::MouseDown(CMDC*, QPoint* point, int)
+{
+    // Outside a tool's placement the aliases receive the clicks.
+    CScScore* score = GetScore();
+    if (!point || !score || !score->IsEditStatus())
+        return false;
+    auto* page = qobject_cast<CScPage*>(GetSuperObject());
+    if (!page)
+        return false;
+    CMPoint onPage(point->x(), point->y());
+    CMPoint local;
+    CScBar* bar = page->FindBarAtPoint(&onPage, &local, false, false);
+    if (!bar) {
+        bar = page->GetAuxiSystemFirstBar();
+        local = onPage;
+    }
+    if (!bar)
+        return false;
+    if (CScSelect* select = score->GetSelect())
+        select->SetDragStartPos(onPage + page->GetOffsetPoint());
+    m_ptCreationStart = onPage + page->GetOffsetPoint();
+    SetEditStarted(true);
+    SetSuperObject(bar);
+    AttachToBar(ClampXToBarRow(local + bar->GetPositionOnPages(), bar).x() - bar->GetPositionOnPages().x(),
+                local.y());
+    SetInterBarNum(0);
+    SetEndTimeSlice(GetStoredTimePosition());
+    SetEndTimeSliceOffsetX(GetTimeSliceOffsetX());
+    CreateAliasInBar(bar, false);
+    return true;
+}
+
+bool CScMultiBarMsg::ExtendCreationTo(CScBar* bar, CMPoint p, int modifiers)
+{
+    CScBar* start = GetStartBar();
+    if (!bar || !start)
+        return false;
+    DeleteAliases();
+    const int count = bar->GetBarNo() - start->GetBarNo();
+    const bool level = CShortKeyPress::CheckModifierKind(modifiers, CShortKeyPress::kAxisLockDrag) || IsHorizoned();
+    SetInterBarNum(count < 0 ? 0 : count);
+    if (count < 0 || (count == 0 && p.x() < GetPosX())) {
+        SetInterBarNum(0);
+        SetEndTimeSlice(GetStoredTimePosition());
+        SetEndTimeSliceOffsetX(GetTimeSliceOffsetX());
+        SetEndPosYInBar(bar, p.y());
+        if (level) {
+            SetEndStaffStep(GetStaffStep());
+            SetEndStaffStepOffsetY(GetStaffStepOffsetY());
+        }
+        CreateAliases(false);
+        return true;
+    }
+    CreateAliases(false);
+    SetEndPoint(bar, p);
+    if (level) {
+        SetEndStaffStep(GetStaffStep());
+        SetEndStaffStepOffsetY(GetStaffStepOffsetY());
+    }
+    return true;
+}
+
+bool CScMultiBarMsg::MouseMove(CMDC* dc, QPoint* point, int modifiers)
+{
+    CScScore* score = GetScore();
+    if (!point || !score)
+        return false;
+    if (score->IsEditStatus()) {
+        if (!IsEditStarted())
+            return CScObject::MouseMove(dc, point, modifiers);
+        QPoint at = *point;
+        QPoint inPage;
+        CScPage* page = score->GetPageAtPoint(&at, &inPage);
+        if (!page)
+            return false;
+        CMPoint onPage(inPage.x(), inPage.y());
+        CMPoint local;
+        CScBar* bar = FindBarAtPoint(page, &onPage, &local);
+        if (!bar)
+            return false;
+        return ExtendCreationTo(bar, local, modifiers);
+    }
+    // A body drag of the whole spanner: the release puts a copy where the pointer is.
+    if (!IsEditStarted())
+        SetEditStarted(true);
+    return true;
+}
+
+CScMultiBarMsg* CScMultiBarMsg::FinishCreation(int deviceDx, int deviceDy)
+{
+    CScBar* bar = GetStartBar();
+    SetEditStarted(false);
+    DeleteAliases();
+    CScMultiBarMsg* made = nullptr;
+    const bool click = m_nInterBarNum < 1 && std::abs(deviceDx) < kCreationThreshold &&
+                       std::abs(deviceDy) <= kCreationThreshold - 1;
+    CScScore* score = bar ? qobject_cast<CScScore*>(bar->GetScore()) : nullptr;
+    if (bar && !click) {
+        CMString name = GetKindName() + LoadTableString(4, 1);
+        const bool opened = score && CScActionProcess::StartProcess(MakeActionCode("AdMl"), score, &name, true);
+        made = qobject_cast<CScMultiBarMsg*>(CreateScObject(metaObject(), bar));
+        if (made) {
+            made->SetNoUndoable(false);
+            made->CopyData(this);
+            made->SetNoUndoable(false);
+            bar->AddSubObject(made);
+            made->CreateAliases(false);
+            made->Invalidate();
+        }
+        static CScContainerActionData record;
+        record.pContainer = bar;
+        record.pTemplate = made;
+        if (opened)
+            CScActionProcess::EndProcess(true, score, &record, true);
+    }
+    // The tool's spanner starts the next drag afresh.
+    SetEndTimeSlice(0);
+    SetEndTimeSliceOffsetX(0);
+    SetEndStaffStep(0);
+    SetEndStaffStepOffsetY(0);
+    SetInterBarNum(0);
+    m_nInterDuration = 0;
+    m_nInterDurationOffsetX = 0;
+    return made;
+}
+
+bool CScMultiBarMsg::MouseUp(CMDC* dc, QPoint* point, int modifiers)
+{
+    CScScore* score = GetScore();
+    if (!point || !score)
+        return false;
+    if (score->IsEditStatus()) {
+        if (!IsEditStarted())
+            return false;
+        const int dx = dc ? dc->LPtoDP(point->x() - m_ptCreationStart.x()) : point->x() - m_ptCreationStart.x();
+        const int dy = dc ? dc->LPtoDP(point->y() - m_ptCreationStart.y()) : point->y() - m_ptCreationStart.y();
+        FinishCreation(dx, dy);
+        return true;
+    }
+    if (!IsEditStarted())
+        return true;
+    SetEditStarted(false);
+    CScBar* start = GetStartBar();
+    if (!start)
+        return true;
+    // The point is in the spanner's frame; the page frame is what pages and bars are found in.
+    const CMPoint absolute = CMPoint(point->x(), point->y()) + start->GetPositionOnPages() + GetOffsetPoint();
+    const short part = GetHitPartID();
+    CMPoint target = absolute;
+    if (part == 0) {
+        // The body moves by the pointer's way from the press: the start goes along with it.
+        CScSelect* select = score->GetSelect();
+        const CMPoint press = select ? select->GetDragStartPos() : absolute;
+        target = start->GetPositionOnPages() + GetOffsetPoint() + (absolute - press);
+    }
+    QPoint at(target.x(), target.y());
+    QPoint inPage;
+    CScPage* page = score->GetPageAtPoint(&at, &inPage);
+    if (!page)
+        return true;
+    CMPoint onPage(inPage.x(), inPage.y());
+    CMPoint local;
+    if (part == 2) {
+        if (CScBar* bar = FindBarAtPoint(page, &onPage, &local))
+            MoveEndTo(bar, local, modifiers);
+        return true;
+    }
+    CScBar* bar = page->FindBarAtPoint(&onPage, &local, false, false);
+    if (bar && part == 0)
+        MoveBodyTo(bar, local);
+    return true;
+}
+
+bool CScMultiBarMsg::MoveEndTo(CScBar* bar, CMPoint point, int modifiers)
+{
+    CScBar* start = GetStartBar();
+    CScScore* score = qobject_cast<CScScore*>(GetScore());
+    if (!bar || !start || !score)
+        return false;
+    CMString name = GetKindName() + LoadTableString(4, 2);
+    const bool opened = CScActionProcess::StartProcess(MakeActionCode("MvMl"), score, &name, true);
+    Invalidate();
+    if (score->IsPartScore()) {
+        const CMPoint end = GetEndPoint();
+        CScBar* endBar = GetEndBar();
+        const CMPoint target = point + bar->GetPositionOnPages() - (endBar ? endBar->GetPositionOnPages() : CMPoint());
+        SetEndTimeSliceOffsetX(static_cast<short>(m_nEndTimeSliceOffsetX + target.x() - end.x()));
+        SetEndStaffStepOffsetY(static_cast<short>(m_nEndStepOffset + target.y() - end.y()));
+    } else {
+        DeleteAliases();
+        const int count = bar->GetBarNo() - start->GetBarNo();
+        if (count < 0 || (count == 0 && point.x() < GetPosX())) {
+            // An end dragged before the start stops at the start.
+            SetInterBarNum(0);
+            SetEndTimeSlice(GetStoredTimePosition());
+            SetEndTimeSliceOffsetX(GetTimeSliceOffsetX());
+            SetEndPosYInBar(start, point.y());
+        } else {
+            SetInterBarNum(count);
+            SetEndPoint(bar, point);
+        }
+        if (CShortKeyPress::CheckModifierKind(modifiers, CShortKeyPress::kAxisLockDrag) || IsHorizoned()) {
+            SetEndStaffStep(GetStaffStep());
+            SetEndStaffStepOffsetY(GetStaffStepOffsetY());
+        }
+        CreateAliases(false);
+    }
+    Invalidate();
+    if (opened)
+        CScActionProcess::EndProcess(false, score, nullptr, false);
+    return true;
+}
+
+CScMultiBarMsg* CScMultiBarMsg::MoveBodyTo(CScBar* bar, CMPoint point)
+{
+    CScBar* start = GetStartBar();
+    CScScore* score = qobject_cast<CScScore*>(GetScore());
+    if (!bar || !start || !score)
+        return this;
+    CMString name = GetKindName() + LoadTableString(4, 3);
+    const bool opened = CScActionProcess::StartProcess(MakeActionCode("MvMl"), score, &name, true);
+    if (score->IsPartScore()) {
+        // A part score keeps the main score's bars: only the offsets follow the drag.
+        const CMPoint target = point + bar->GetPositionOnPages() - start->GetPositionOnPages();
+        const int dx = target.x() - GetPosX();
+        const int dy = target.y() - GetPosY();
+        SetTimeSliceOffsetX(static_cast<short>(GetTimeSliceOffsetX() + dx));
+        SetStaffStepOffsetY(static_cast<short>(GetStaffStepOffsetY() + dy));
+        SetEndTimeSliceOffsetX(static_cast<short>(m_nEndTimeSliceOffsetX + dx));
+        SetEndStaffStepOffsetY(static_cast<short>(m_nEndStepOffset + dy));
+        Invalidate();
+        if (opened)
+            CScActionProcess::EndProcess(false, score, nullptr, false);
+        return this;
+    }
+    CalcInterDuration();
+    const int stepDistance = m_nEndStep - GetStaffStep();
+    const int offsetDistance = m_nEndStepOffset - GetStaffStepOffsetY();
+    auto* moved = qobject_cast<CScMultiBarMsg*>(CreateScObject(metaObject(), bar));
+    if (!moved) {
+        if (opened)
+            CScActionProcess::EndProcess(false, score, nullptr, false);
+        return this;
+    }
+    moved->CopyData(this);
+    moved->m_nInterDuration = m_nInterDuration;
+    moved->m_nInterDurationOffsetX = m_nInterDurationOffsetX;
+    bar->AddSubObject(moved);
+    moved->AttachToBar(point.x(), point.y());
+    moved->UpdateEndFromInterDuration();
+    moved->SetEndStaffStep(static_cast<short>(moved->GetStaffStep() + stepDistance));
+    moved->SetEndStaffStepOffsetY(static_cast<short>(moved->GetStaffStepOffsetY() + offsetDistance));
+    moved->CreateAliases(false);
+    if (CScSelect* select = score->GetSelect())
+        select->ClearSelection(false);
+    Delete(true);
+    moved->Invalidate();
+    if (CScSelect* select = score->GetSelect())
+        select->SelectObject(moved, 0, false);
+    static CScContainerActionData record;
+    record.pContainer = bar;
+    record.pTemplate = moved;
+    if (opened)
+        CScActionProcess::EndProcess(true, score, &record, true);
+    return moved;
+}
+
+// ---- object protocol
+// ---------------------------------------------------------------------------------------------
+
+void CScMultiBarMsg::CopyMultiBarFields(CScMultiBarMsg* source)
+{
+    if (!source)
+        return;
+    m_nEndTimeSlice = source->m_nEndTimeSlice;
+    m_nEndTimeSliceOffsetX = source->m_nEndTimeSliceOffsetX;
+    m_nEndStep = source->m_nEndStep;
+    m_nEndStepOffset = source->m_nEndStepOffset;
+    m_nInterBarNum = source->m_nInterBarNum;
+    m_nInterDuration = source->m_nInterDuration;
+    m_nInterDurationOffsetX = source->m_nInterDurationOffsetX;
+    m_nFirstAliasBasePosY = source->m_nFirstAliasBasePosY;
+    m_bLegacyEndX = source->m_bLegacyEndX;
+    m_nLegacyEndX = source->m_nLegacyEndX;
 }
 
 void CScMultiBarMsg::CopyData(CScObject* other)
 {
     CScObject::CopyData(other);
-    if (auto* source = qobject_cast<CScMultiBarMsg*>(other)) {
-        m_nEndX = source->m_nEndX;
-        m_nEndStep = source->m_nEndStep;
-        m_nEndStepOffset = source->m_nEndStepOffset;
-        m_nInterBarNum = source->m_nInterBarNum;
-        m_nEndTimeSlice = source->m_nEndTimeSlice;
-    }
+    CopyMultiBarFields(qobject_cast<CScMultiBarMsg*>(other));
+}
+
+void CScMultiBarMsg::CopyFrom(CScObject* other)
+{
+    CopyData(other);
+}
+
+CScObject* CScMultiBarMsg::Clone(CScObject* super)
+{
+    // A paste marks its spanners with -1: they carry the inter duration they were copied with.
+    if (m_nMultiBarMsgID == -1)
+        m_nMultiBarMsgID = 0;
+    else
+        CalcInterDuration();
+    return CScObject::Clone(super);
 }
 
 void CScMultiBarMsg::SetProperty(int id, const void* value)
 {
     switch (id) {
-    case kPropEndX:
-        m_nEndX = *static_cast<const short*>(value);
+    case kPropEndTimeSlice:
+        m_nEndTimeSlice = *static_cast<const short*>(value);
+        break;
+    case kPropEndTimeSliceOffsetX:
+        m_nEndTimeSliceOffsetX = *static_cast<const short*>(value);
         break;
     case kPropEndStep:
         m_nEndStep = *static_cast<const short*>(value);
@@ -161,8 +1175,8 @@ void CScMultiBarMsg::SetProperty(int id, const void* value)
     case kPropInterBarNum:
         m_nInterBarNum = *static_cast<const short*>(value);
         break;
-    case kPropEndTimeSlice:
-        m_nEndTimeSlice = *static_cast<const short*>(value);
+    case kPropMultiBarMsgID:
+        m_nMultiBarMsgID = *static_cast<const short*>(value);
         break;
     default:
         CScObject::SetProperty(id, value);
@@ -171,32 +1185,163 @@ void CScMultiBarMsg::SetProperty(int id, const void* value)
 
 bool CScMultiBarMsg::ReadProperty(QIODevice* device, char tag, void* context)
 {
+    auto* stream = static_cast<CScStreamContext*>(context);
+    const bool legacy = stream && stream->nVersion < kFirstVersionWithAliases;
     switch (static_cast<unsigned char>(tag)) {
-    case kPropEndX:
-        return ScStreamReadValue<qint16>(device, &m_nEndX);
+    case kPropEndTimeSlice:
+        return ScStreamReadValue<qint16>(device, &m_nEndTimeSlice);
+    case kPropEndTimeSliceOffsetX:
+        if (legacy) {
+            // The old form kept the end's bar-relative x; the columns it is measured from come later.
+            m_bLegacyEndX = true;
+            return ScStreamReadValue<qint16>(device, &m_nLegacyEndX);
+        }
+        return ScStreamReadValue<qint16>(device, &m_nEndTimeSliceOffsetX);
     case kPropEndStep:
         return ScStreamReadValue<qint16>(device, &m_nEndStep);
     case kPropEndStepOffset:
         return ScStreamReadValue<qint16>(device, &m_nEndStepOffset);
-    case kPropEndTimeSlice:
-        return ScStreamReadValue<qint16>(device, &m_nEndTimeSlice);
     case kPropInterBarNum:
         if (!ScStreamReadValue<qint16>(device, &m_nInterBarNum))
             return false;
         return m_nInterBarNum >= 0;
+    case kPropMultiBarMsgID:
+        if (legacy)
+            return ScStreamReadValue<qint16>(device, &m_nEndTimeSlice);
+        return ScStreamReadValue<qint16>(device, &m_nMultiBarMsgID);
+    case kPropInterDuration:
+        return ScStreamReadValue<qint32>(device, &m_nInterDuration);
+    case kPropInterDurationOffsetX:
+        return ScStreamReadValue<qint32>(device, &m_nInterDurationOffsetX);
+    case kPropFirstAliasBasePosY:
+        return ScStreamReadValue<qint32>(device, &m_nFirstAliasBasePosY);
     default:
         return CScObject::ReadProperty(device, tag, context);
     }
 }
 
+bool CScMultiBarMsg::ReadObject(QIODevice* device, int length, void* context)
+{
+    if (!CScObject::ReadObject(device, length, context))
+        return false;
+    auto* stream = static_cast<CScStreamContext*>(context);
+    if (stream && stream->nVersion == kVersionWithLowClassFlags) {
+        const unsigned int flags = GetFlag();
+        SetFlags(static_cast<int>(((flags >> 9) << 16) | (flags & 0x1FF)), false);
+    }
+    // Aliases of the start bar written before the spanner parked its id: they are linked now.
+    CScBar* bar = GetStartBar();
+    bool linked = false;
+    for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+        auto* alias = qobject_cast<CScMultiBarMsgAlias*>(sub);
+        if (!alias || alias->GetOriginalMsg() || !alias->HasParkedSpannerID() ||
+            alias->GetParkedSpannerID() != m_nMultiBarMsgID)
+            continue;
+        if (linked)
+            return false;
+        alias->LinkParkedSpanner(this);
+        linked = true;
+    }
+    return true;
+}
+
 bool CScMultiBarMsg::WriteProperties(QIODevice* device, void* context)
 {
     using ScTagged::Write;
-    if ((m_nEndX != 0 && !Write<qint16>(device, kPropEndX, m_nEndX)) ||
+    if ((m_nEndTimeSlice != 0 && !Write<qint16>(device, kPropEndTimeSlice, m_nEndTimeSlice)) ||
+        (m_nEndTimeSliceOffsetX != 0 && !Write<qint16>(device, kPropEndTimeSliceOffsetX, m_nEndTimeSliceOffsetX)) ||
         (m_nEndStep != 0 && !Write<qint16>(device, kPropEndStep, m_nEndStep)) ||
         (m_nEndStepOffset != 0 && !Write<qint16>(device, kPropEndStepOffset, m_nEndStepOffset)) ||
         (m_nInterBarNum != 0 && !Write<qint16>(device, kPropInterBarNum, m_nInterBarNum)) ||
-        (m_nEndTimeSlice != 0 && !Write<qint16>(device, kPropEndTimeSlice, m_nEndTimeSlice)))
+        (m_nMultiBarMsgID != 0 && !Write<qint16>(device, kPropMultiBarMsgID, m_nMultiBarMsgID)) ||
+        !Write<qint32>(device, kPropInterDuration, m_nInterDuration) ||
+        !Write<qint32>(device, kPropInterDurationOffsetX, m_nInterDurationOffsetX) ||
+        !Write<qint32>(device, kPropFirstAliasBasePosY, m_nFirstAliasBasePosY))
         return false;
     return CScObject::WriteProperties(device, context);
+}
+
+void CScMultiBarMsg::ResolveLegacyEnd()
+{
+    if (!m_bLegacyEndX)
+        return;
+    m_bLegacyEndX = false;
+    CScBar* end = GetEndBar();
+    m_nEndTimeSliceOffsetX = static_cast<short>(m_nLegacyEndX - (end ? ColumnXAtTime(end, m_nEndTimeSlice) : 0));
+}
+
+void CScMultiBarMsg::SetSelected(bool on)
+{
+    CScObject::SetSelected(on);
+    CScBar* bar = GetStartBar();
+    for (int i = 0; bar && i <= m_nInterBarNum; ++i, bar = bar->GetNextBar()) {
+        if (CScMultiBarMsgAlias* alias = GetAliasInBar(bar))
+            alias->CScObject::SetSelected(on);
+    }
+}
+
+void CScMultiBarMsg::Delete(bool invalidate)
+{
+    if (IsDeleted())
+        return;
+    DeleteAliases();
+    CScObject::Delete(invalidate);
+}
+
+void CScMultiBarMsg::ResetCachedRect()
+{
+    CScBar* bar = GetStartBar();
+    for (int i = 0; bar && i <= m_nInterBarNum; ++i, bar = bar->GetNextBar()) {
+        if (CScMultiBarMsgAlias* alias = GetAliasInBar(bar))
+            alias->ResetCachedRect();
+    }
+    CScObject::ResetCachedRect();
+}
+
+void CScMultiBarMsg::Invalidate()
+{
+    // The aliases cover everything the spanner draws.
+    CScBar* bar = GetStartBar();
+    for (int i = 0; bar && i <= m_nInterBarNum; ++i, bar = bar->GetNextBar()) {
+        if (CScMultiBarMsgAlias* alias = GetAliasInBar(bar))
+            alias->Invalidate();
+    }
+}
+
+bool CScMultiBarMsg::ScaleBySizeChange(int value, short* target)
+{
+    const int oldSize = value / 1000;
+    const int newSize = value % 1000;
+    if (oldSize <= 0 || !target)
+        return false;
+    *target = static_cast<short>(*target * newSize / oldSize);
+    return true;
+}
+
+int CScMultiBarMsg::SetAttribute(int code, int value, void* data)
+{
+    switch (code) {
+    case MakeActionCode("ChSS"): {
+        const int sizes = data ? *static_cast<const int*>(data) : value;
+        short start = GetStaffStepOffsetY();
+        short end = m_nEndStepOffset;
+        if (ScaleBySizeChange(sizes, &start) && ScaleBySizeChange(sizes, &end)) {
+            SetStaffStepOffsetY(start);
+            SetEndStaffStepOffsetY(end);
+        }
+        return 0;
+    }
+    case MakeActionCode("SHOb"): {
+        const bool visible = data ? *static_cast<const bool*>(data) : value != 0;
+        SetVisible(visible);
+        CScBar* bar = GetStartBar();
+        for (int i = 0; bar && i <= m_nInterBarNum; ++i, bar = bar->GetNextBar()) {
+            if (CScMultiBarMsgAlias* alias = GetAliasInBar(bar))
+                alias->SetVisible(visible);
+        }
+        return 0;
+    }
+    default:
+        return CScObject::SetAttribute(code, value, data);
+    }
 }

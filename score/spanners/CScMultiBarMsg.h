@@ -3,14 +3,22 @@
 #include "score/core/CScObject.h"
 
 class CScBar;
+class CScGuideBar;
+class CScMultiBarMsgAlias;
+class CScPage;
 
-// The base of the symbols that start in one bar and reach into later ones (kind "MLBA"): hairpins, endings,
-// octave lines and the other line spanners. It keeps how many bars it crosses and where it ends in its last
-// bar; the bars it crosses hold aliases of it, so that each bar knows the spanner passing over it. The share
-// recognition needs; drawing and editing come with the line spanners' work.
+// The base of the symbols that start in one bar and reach into a later bar of the same staff (kind "MLBA"):
+// hairpins, octave lines, trill lines, endings and the other line spanners. The spanner lives in its start
+// bar and is anchored there like any bar symbol; its end is a time in the end bar, an x offset from that
+// time's column x and a staff step with its offset. Every bar from the start bar to the end bar, the start bar
+// included, holds one alias of it (CScMultiBarMsgAlias); the bars draw, hit-test and select the aliases, and
+// the spanner answers for each alias which piece (segment) of the line it shows. The aliases are found in the
+// bars themselves, so undo and redo, which restore bars' sub-objects, keep them in step.
 //
-// Stream: tags 51 end x, 52 end staff step, 53 end step offset (int16 each, when not 0), 54 bar count
-// (int16, when not 0), 55 end time slice (int16, when not 0).
+// Stream (before the object base's tags): 50 end time, 51 end x offset, 52 end staff step, 53 end step
+// offset, 54 inter bar count, 55 multi-bar id (int16 each, when not 0), then 56 inter duration, 57 its x
+// offset, 58 first alias base y (int32, always). Streams before kFirstVersionWithAliases held 51 as the end's
+// bar-relative x and 55 as the end time, and no aliases.
 class CScMultiBarMsg : public CScObject
 {
     Q_OBJECT
@@ -18,71 +26,213 @@ class CScMultiBarMsg : public CScObject
 public:
     enum Property
     {
-        kPropEndX = 51,
+        kPropEndTimeSlice = 50,
+        kPropEndTimeSliceOffsetX = 51,
         kPropEndStep = 52,
         kPropEndStepOffset = 53,
         kPropInterBarNum = 54,
-        kPropEndTimeSlice = 55,
+        kPropMultiBarMsgID = 55,
+        kPropInterDuration = 56,
+        kPropInterDurationOffsetX = 57,
+        kPropFirstAliasBasePosY = 58,
     };
+    // Segment kinds of an alias.
+    enum SegmentKind
+    {
+        SegmentWhole = 0,
+        SegmentFirst = 1,
+        SegmentMiddle = 2,
+        SegmentLast = 3,
+        SegmentNone = 4,
+    };
+    // The line stays horizontal while its ends are dragged.
+    static constexpr unsigned int kFlagHorizoned = 1u << 8;
+    // The first stream version that stores aliases and the end as a time with an x offset.
+    static constexpr unsigned short kFirstVersionWithAliases = 1042;
 
     Q_INVOKABLE explicit CScMultiBarMsg(CScObject* superObject = nullptr);
 
-    int GetInterBarNum() const { return m_nInterBarNum; }
-    int GetEndX() const { return m_nEndX; }
+    // ---- end anchor
+    int GetEndTimeSlice() const { return m_nEndTimeSlice; }
+    short GetEndTimeSliceOffsetX() const { return m_nEndTimeSliceOffsetX; }
+    short GetEndStaffStep() const { return m_nEndStep; }
+    short GetEndStaffStepOffsetY() const { return m_nEndStepOffset; }
     int GetEndStep() const { return m_nEndStep; }
     int GetEndStepOffset() const { return m_nEndStepOffset; }
-    // The end's time position in the end bar (ticks), kept with the end x so that a change of the end bar's
-    // length can move the end to the same relative place.
-    int GetEndTimeSlice() const { return m_nEndTimeSlice; }
-    void SetEndTimeSlice(int ticks);
-    // The end bar's duration as a meter change found it before changing it (transient, never stored).
-    int GetEndBarOldDuration() const { return m_nEndBarOldDuration; }
-    void SetEndBarOldDuration(int ticks) { m_nEndBarOldDuration = ticks; }
-    // Moves the end to the same relative place in an end bar now newDuration long; a remembered duration of
-    // 0 leaves it alone.
-    void RescaleEnd(int newDuration);
-    // The bar the spanner ends in: the start bar's staff neighbour the bar count further on (null when the
-    // spanner is in no bar or the staff ends before).
-    CScBar* GetEndBar();
+    int GetInterBarNum() const { return m_nInterBarNum; }
+    int GetMultiBarMsgID() const { return m_nMultiBarMsgID; }
+    void SetMultiBarMsgID(int id) { m_nMultiBarMsgID = static_cast<short>(id); }
+    int GetInterDuration() const { return m_nInterDuration; }
+    int GetInterDurationOffsetX() const { return m_nInterDurationOffsetX; }
+    int GetFirstAliasBasePosY() const { return m_nFirstAliasBasePosY; }
+    bool IsHorizoned() const { return GetFlag(kFlagHorizoned); }
+    void SetHorizoned(bool on) { SetFlag(kFlagHorizoned, on, true); }
 
     // Recorded setters.
-    void SetInterBarNum(int count);
-    // The end x relative to the end bar and the staff step of the point's y (half staff heights of the end
-    // bar's system staff, truncated) with its remainder.
-    void SetEndPoint(CScBar* endBar, CMPoint point);
-    // Puts an alias of the spanner into every bar from its start bar to its end bar (a bar that already
-    // holds one is left alone). The flag asks for the aliases to be laid out at once; no layout is kept here.
-    void CreateAliases(bool layout);
-    // An alias of the spanner in a bar (kind "MBAL"), hidden when the spanner is; the bar's existing one when
-    // it has one. Null without a bar.
-    CScObject* CreateAliasInBar(CScObject* bar, bool layout);
-    // Deletes the spanner's aliases in the bars it crosses (with invalidation).
-    void DeleteAliases();
-    // Places the spanner in its bar at x and y (recorded).
-    void AttachToBar(int x, int y);
-    // The end's staff step and step offset (recorded).
+    void SetEndTimeSlice(int ticks);
+    void SetEndTimeSliceOffsetX(short offset);
     void SetEndStaffStep(short step);
     void SetEndStaffStepOffsetY(short offset);
-    // The end x in the end bar (recorded).
+    void SetInterBarNum(int count);
+
+    CScBar* GetStartBar() const;
+    // The staff's bar with number start bar number + inter bar count; null outside a staff's bar or past the
+    // staff's last bar.
+    CScBar* GetEndBar() const;
+    // The end relative to the end bar: the column x of the end time plus the x offset, and the staff step's y
+    // plus its offset. (0, 0) without an end bar.
+    CMPoint GetEndPoint();
+    // The end's x relative to the end bar (the x of GetEndPoint).
+    int GetEndX();
+    // Puts the end at a bar-relative x of the end bar, keeping the end time: the offset becomes what x lies
+    // beyond the time's column x.
     void SetEndAtPosX(int x);
+    // The end at a point relative to a bar: time and x offset through the bar's column (snapped), step and
+    // offset by half the bar's line space. The bar does not change the inter bar count.
+    void SetEndPoint(CScBar* bar, CMPoint point);
+    void SetEndTimeFromX(int x);
+    void SetEndPosYInBar(CScBar* bar, int y);
+    void SetEndStepFromY(int y);
+    // Places the spanner in its bar at x and y; a time still unset (-1) becomes 0 with the x as its offset.
+    // False outside a bar.
+    bool AttachToBar(int x, int y);
     // For a note of the end bar: the end a line space before the note's next onset where that still lies
     // right of the note, else at the note's time, twice its staff size right of it. Other notes change
     // nothing.
     void SetEndAtNote(CScObject* note);
+    void AttachEndToNote(CScObject* note) { SetEndAtNote(note); }
+    // Ticks from the start to the end along the bars; stored with the end's x offset from the start's.
+    int CalcInterDuration();
+    // The end again from the start and the stored inter duration, after the start moved; an end that would
+    // fall before the start collapses onto it, one past the staff's end clings to its last bar's end.
+    void UpdateEndFromInterDuration();
 
+    // ---- meter changes
+    int GetEndBarOldDuration() const { return m_nEndBarOldDuration; }
+    void SetEndBarOldDuration(int ticks) { m_nEndBarOldDuration = ticks; }
+    void StoreEndBarOldDuration();
+    int GetEndPosX() const { return m_nEndPosX; }
+    void SetEndPosX(int x) { m_nEndPosX = x; }
+    void StoreEndPosX();
+    // Moves the end to the same relative place in an end bar now newDuration long; a remembered duration of
+    // 0 leaves it alone.
+    void RescaleEnd(int newDuration);
+
+    // ---- aliases
+    // The aliases in the bars from the start bar to the end bar, in bar order.
+    int GetAliasCount();
+    CScMultiBarMsgAlias* GetAliasAt(int index);
+    CScMultiBarMsgAlias* GetAliasInBar(CScBar* bar);
+    CScMultiBarMsgAlias* GetStartAlias();
+    CScMultiBarMsgAlias* GetEndAlias();
+    bool HasAliasInBar(CScBar* bar) { return GetAliasInBar(bar) != nullptr; }
+    // Puts an alias into every bar from the start bar to the end bar (a bar that already holds one keeps
+    // it). A range that runs past the staff's last bar is shortened to end at that bar's end. With link only
+    // the aliases are given their bars as super objects without joining their chains (a drag's image).
+    void CreateAliases(bool linkOnly);
+    // An alias in a bar, placed at the default step and hidden when the spanner is; a bar that holds one
+    // keeps it. Null without a bar.
+    CScObject* CreateAliasInBar(CScObject* bar, bool linkOnly);
+    // Deletes the aliases in the bars of the range (recorded).
+    void DeleteAliases();
+    void DeleteAliasInBar(CScBar* bar);
+    void PlaceAliasAtDefaultStep(CScObject* alias);
+
+    // ---- segments (relative to an alias's position)
+    int GetSegmentKind(CScObject* alias);
+    void GetSegmentPoints(CScObject* alias, CMPoint* p1, CMPoint* p2, int kind);
+    virtual bool GetEndSegmentPoints(CScMultiBarMsgAlias* alias, CMPoint* p1, CMPoint* p2);
+    // Rise per unit of x of the line over the bars; 0 for an end straight above the start.
+    float GetSlope();
+    int GetWidthToBar(int barNo);
+    int GetSystemStartX(CScGuideBar* column);
+    // The staff step that clears the selected chords of a run of bars: -12 unless selected chords reach
+    // higher than ten half spaces above the staff's top, then two steps beyond the highest of them.
+    virtual int GetDefaultStaffStep(CScBar* first, CScBar* second, CScObject* alias);
+    int FindTopOfNotes(CScBar* runStart, CScBar* spannerStart, CScObject* alias);
+
+    // ---- drawing and hit tests
+    void Draw(CMDC* dc, CScScore* score) override;
+    void DrawAliases(CMDC* dc, CScScore* score);
+    // Draws one alias's segment with the origin at the alias; the base draws the handles and anchor links.
+    virtual void DrawSegment(CMDC* dc, CScScore* score, CScMultiBarMsgAlias* alias, int kind);
+    bool IsShowHandles(CMDC* dc, CScScore* score, CScObject* alias);
+    int GetLineWidth(CMDC* dc);
+    virtual int GetLineStyle() { return 0; }
+    // The colour a segment draws in: the selection colour on screen for a selected spanner or alias.
+    CMColorRef GetSegmentColor(CMDC* dc, CScObject* alias);
+    // -1 none, 0 body, 1 start handle, 2 end handle; leaves add their own.
+    virtual short AliasHitPart(CMDC* dc, CMPoint* point, CScMultiBarMsgAlias* alias);
+    virtual void OnAliasDoubleClick() {}
+    // Whether the pixel at the point (alias coordinates) is inked by the alias's segment.
+    bool IsAliasInkedAt(CMDC* dc, CMPoint point, CScMultiBarMsgAlias* alias);
+    virtual bool SetHandleCursor() { return false; }
+    virtual bool DragAliasPart(CScScore* score, CMPoint* point, CScMultiBarMsgAlias* alias, int modifiers);
+
+    // ---- editing
+    bool SetMouseCursor(CMDC* dc, QPoint* point, int modifiers) override;
+    bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
+    bool MouseMove(CMDC* dc, QPoint* point, int modifiers) override;
+    bool MouseUp(CMDC* dc, QPoint* point, int modifiers) override;
+    // The creation drag of a tool's spanner: the spanner has its start placed in a bar; a point relative to
+    // a bar of its staff sets the end there (aliases made anew each time).
+    bool ExtendCreationTo(CScBar* bar, CMPoint point, int modifiers);
+    // The release of a creation drag: true when a spanner was made ("AdMl"), false for a click that moved
+    // less than the threshold (device units dx, dy). The tool spanner is reset either way.
+    CScMultiBarMsg* FinishCreation(int deviceDx, int deviceDy);
+    // Moves the whole spanner to a point relative to a bar of any staff, in one "MvMl" step: the old
+    // spanner is deleted (undo restores it with its aliases) and a copy takes its place. In a part score only
+    // the offsets change. Returns the spanner that stands there afterwards.
+    CScMultiBarMsg* MoveBodyTo(CScBar* bar, CMPoint point);
+    // Moves the end to a point relative to a bar of the spanner's staff, in one "MvMl" step; an end before
+    // the start stops at the start. In a part score only the end's offsets change.
+    bool MoveEndTo(CScBar* bar, CMPoint point, int modifiers);
+
+    CScBar* FindBarAtPoint(CScPage* page, CMPoint* point, CMPoint* local);
+    CMPoint ClampXToBarRow(CMPoint point, CScBar* bar);
+
+    void SetClickedAlias(CScMultiBarMsgAlias* alias);
+    CScMultiBarMsgAlias* GetClickedAlias() const;
+
+    // ---- object protocol
+    virtual void CopyMultiBarFields(CScMultiBarMsg* other);
     void CopyData(CScObject* other) override;
+    void CopyFrom(CScObject* other) override;
+    CScObject* Clone(CScObject* super) override;
     void SetProperty(int id, const void* value) override;
+    bool ReadObject(QIODevice* device, int length, void* context) override;
     bool ReadProperty(QIODevice* device, char tag, void* context) override;
     bool WriteProperties(QIODevice* device, void* context) override;
+    void SetSelected(bool on) override;
+    void Delete(bool invalidate) override;
+    void ResetCachedRect() override;
+    void Invalidate() override;
+    int SetAttribute(int code, int value, void* data) override;
+
+    // Finishes a spanner read from a stream of the old form (end x, no aliases), once the bars are linked to
+    // their columns: the stored end x becomes the offset from the end time's x.
+    void ResolveLegacyEnd();
 
 protected:
-    CScBar* GetStartBar() const;
+    void DrawCtrlPointAt(CMDC* dc, CMPoint point);
+    // Scales a value by the new / old size of a "ChSS" value (old × 1000 + new); false below 1000.
+    static bool ScaleBySizeChange(int value, short* target);
 
 private:
-    short m_nEndX = 0;
+    short m_nEndTimeSlice = 0;
+    short m_nEndTimeSliceOffsetX = 0;
     short m_nEndStep = 0;
     short m_nEndStepOffset = 0;
     short m_nInterBarNum = 0;
-    short m_nEndTimeSlice = 0;
+    short m_nMultiBarMsgID = 0;
+    int m_nInterDuration = 0;
+    int m_nInterDurationOffsetX = 0;
+    int m_nFirstAliasBasePosY = 0;
     int m_nEndBarOldDuration = 0;
+    int m_nEndPosX = 0;
+    // An end x read from an old stream, waiting for the bars' columns.
+    bool m_bLegacyEndX = false;
+    short m_nLegacyEndX = 0;
+    QPointer<CScMultiBarMsgAlias> m_pClickedAlias;
+    CMPoint m_ptCreationStart;
 };

@@ -1,8 +1,59 @@
 #include "score/spanners/CScMultiBarMsgAlias.h"
 
+#include "foundation/core/Colors.h"
+#include "foundation/draw/CMDC.h"
+#include "score/core/CScActionProcess.h"
+#include "score/core/CScObjectList.h"
+#include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
+#include "score/core/ObjectStream.h"
+#include "score/root/CScScore.h"
+#include "score/selection/CScSelect.h"
+#include "score/services/ScEditorHost.h"
+#include "score/services/ScPreferenceStates.h"
 #include "score/spanners/CScMultiBarMsg.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/TaggedValue.h"
+
+#include <QIODevice>
+#include <QImage>
+
+namespace {
+
+// The number a bar has among the bars of its list (a staff's bar list): what the stream pairs with the
+// spanner id. A bar outside a list is bar 0.
+int BarNumberInList(CScBar* bar)
+{
+    auto* list = bar ? qobject_cast<CScObjectList*>(bar->GetSuperObject()) : nullptr;
+    return list ? list->GetSubObjectIndex(bar) : 0;
+}
+
+// The spanner of a bar with a stored multi-bar id.
+CScMultiBarMsg* FindSpannerInBar(CScBar* bar, int id)
+{
+    for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+        auto* spanner = qobject_cast<CScMultiBarMsg*>(sub);
+        if (spanner && !spanner->IsDeleted() && spanner->GetMultiBarMsgID() == id)
+            return spanner;
+    }
+    return nullptr;
+}
+
+// The spanner's index among the spanners of its bar: the id it is written with.
+int SpannerIndexInBar(CScMultiBarMsg* spanner)
+{
+    int index = 0;
+    CScBar* bar = spanner ? spanner->GetStartBar() : nullptr;
+    for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+        if (sub == spanner)
+            return index;
+        if (qobject_cast<CScMultiBarMsg*>(sub))
+            ++index;
+    }
+    return 0;
+}
+
+} // namespace
 
 CScMultiBarMsgAlias::CScMultiBarMsgAlias(CScObject* superObject) : CScObjectAlias(superObject)
 {
@@ -14,18 +65,301 @@ CScMultiBarMsg* CScMultiBarMsgAlias::GetOriginalMsg() const
     return qobject_cast<CScMultiBarMsg*>(GetOriginalObject());
 }
 
+void CScMultiBarMsgAlias::SetOriginalMsg(CScMultiBarMsg* spanner)
+{
+    SetOriginalObject(spanner);
+}
+
+CScBar* CScMultiBarMsgAlias::GetSuperBar() const
+{
+    return qobject_cast<CScBar*>(GetSuperObject());
+}
+
+bool CScMultiBarMsgAlias::IsStartAlias()
+{
+    CScMultiBarMsg* spanner = GetOriginalMsg();
+    return spanner && spanner->GetStartAlias() == this;
+}
+
 bool CScMultiBarMsgAlias::IsEndAlias()
 {
     CScMultiBarMsg* spanner = GetOriginalMsg();
-    return spanner && spanner->GetInterBarNum() > 0 && spanner->GetEndBar() == GetSuperObject();
+    return spanner && spanner->GetEndBar() == GetSuperObject();
 }
 
 CScMultiBarMsgAlias* CScMultiBarMsgAlias::FindAliasIn(CScBar* bar, CScMultiBarMsg* spanner)
 {
+    if (!spanner)
+        return nullptr;
     for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
         auto* alias = qobject_cast<CScMultiBarMsgAlias*>(sub);
-        if (alias && alias->GetOriginalObject() == spanner)
+        if (alias && !alias->IsDeleted() && alias->GetOriginalObject() == spanner)
             return alias;
     }
     return nullptr;
+}
+
+void CScMultiBarMsgAlias::LinkParkedSpanner(CScMultiBarMsg* spanner)
+{
+    m_bParked = false;
+    SetProperty(kPropOriginalObject, &spanner);
+}
+
+int CScMultiBarMsgAlias::GetPosX()
+{
+    return 0;
+}
+
+CMString CScMultiBarMsgAlias::GetKindName()
+{
+    CScMultiBarMsg* spanner = GetOriginalMsg();
+    return spanner ? spanner->GetKindName() : CScObjectAlias::GetKindName();
+}
+
+void CScMultiBarMsgAlias::CopyData(CScObject* other)
+{
+    CScObject::CopyData(other);
+    if (auto* source = qobject_cast<CScMultiBarMsgAlias*>(other)) {
+        CScObject* spanner = source->GetOriginalObject();
+        SetProperty(kPropOriginalObject, &spanner);
+    }
+}
+
+bool CScMultiBarMsgAlias::ReadProperty(QIODevice* device, char tag, void* context)
+{
+    if (static_cast<unsigned char>(tag) != kPropSpanner)
+        return CScObjectAlias::ReadProperty(device, tag, context);
+    qint16 barNo = 0;
+    qint16 id = 0;
+    if (!ScStreamReadValue<qint16>(device, &barNo) || !ScStreamReadValue<qint16>(device, &id))
+        return false;
+    m_nParkedBarNo = barNo;
+    m_nParkedID = id;
+    // While a staff is read, its bar list holds the bars before the one being read; this alias's own bar
+    // joins it only once read whole.
+    CScBar* own = GetSuperBar();
+    auto* list = own ? qobject_cast<CScObjectList*>(own->GetSuperObject()) : nullptr;
+    CScBar* target = nullptr;
+    if (!list || list->GetSubObjectIndex(own) == barNo) {
+        target = own;
+    } else if (list->GetSubObjectIndex(own) < 0) {
+        const int read = list->GetSubObjectCount();
+        if (barNo == read)
+            target = own;
+        else if (barNo >= 0 && barNo < read)
+            target = qobject_cast<CScBar*>(list->GetSubObjectAt(barNo));
+    } else if (barNo >= 0 && barNo < list->GetSubObjectCount()) {
+        target = qobject_cast<CScBar*>(list->GetSubObjectAt(barNo));
+    }
+    if (!target) {
+        // A bar the staff does not have: the alias links nothing, and the load removes it.
+        return true;
+    }
+    CScMultiBarMsg* spanner = FindSpannerInBar(target, id);
+    if (!spanner) {
+        // Its spanner follows later in its own bar and links it when read.
+        m_bParked = target == own;
+        return true;
+    }
+    // Two aliases of one spanner in one bar: the stream is damaged.
+    if (FindAliasIn(own, spanner))
+        return false;
+    CScObject* original = spanner;
+    SetProperty(kPropOriginalObject, &original);
+    return true;
+}
+
+bool CScMultiBarMsgAlias::WriteProperties(QIODevice* device, void* context)
+{
+    CScMultiBarMsg* spanner = GetOriginalMsg();
+    if (!spanner || !spanner->GetStartBar())
+        return false;
+    const int id = SpannerIndexInBar(spanner);
+    spanner->SetMultiBarMsgID(id);
+    if (!device->putChar(static_cast<char>(kPropSpanner)) ||
+        !ScStreamWriteValue<qint16>(device, static_cast<qint16>(BarNumberInList(spanner->GetStartBar()))) ||
+        !ScStreamWriteValue<qint16>(device, static_cast<qint16>(id)))
+        return false;
+    return CScObjectAlias::WriteProperties(device, context);
+}
+
+void CScMultiBarMsgAlias::DrawAlias(CMDC* dc, CScScore* score)
+{
+    CScMultiBarMsg* spanner = GetOriginalMsg();
+    if (!spanner || spanner->IsDeleted())
+        return;
+    const int kind = spanner->GetSegmentKind(this);
+    ResetCachedRect();
+    if (kind == CScMultiBarMsg::SegmentNone)
+        return;
+    const bool printing = dc && dc->IsPrinting();
+    if (!IsVisible() && (printing || !ScPreferenceStates::Get()->GetState_HidenObjectVisible()))
+        return;
+    const CMColorRef saved = spanner->GetColor();
+    if (!IsVisible() && !printing)
+        spanner->SetColor(gColorHidden, false);
+    spanner->DrawSegment(dc, score, this, kind);
+    spanner->SetColor(saved, false);
+}
+
+void CScMultiBarMsgAlias::Draw(CMDC* dc, CScScore* score)
+{
+    CScMultiBarMsg* spanner = GetOriginalMsg();
+    if (!spanner || spanner->IsDeleted())
+        return;
+    if (score && (IsEditStarted() || spanner->IsEditStarted()))
+        return;
+    // A selected spanner is drawn whole by its own Draw.
+    if (spanner->IsSelected() && dc && !dc->IsPrinting() && !dc->GetHitDraw())
+        return;
+    DrawAlias(dc, score);
+}
+
+CMRect CScMultiBarMsgAlias::GetBoundRect()
+{
+    CScMultiBarMsg* spanner = GetOriginalMsg();
+    if (!spanner || spanner->GetSegmentKind(this) == CScMultiBarMsg::SegmentNone)
+        return CMRect();
+    CMRect cached = GetCachedRect();
+    if (cached.IsRectNull()) {
+        // Never drawn yet: draw it where nobody sees, to learn its rectangle.
+        QImage scratch(1, 1, QImage::Format_ARGB32);
+        CMDC dc(&scratch);
+        dc.SetHitDraw(true);
+        DrawAlias(&dc, GetScore());
+        cached = GetCachedRect();
+    }
+    return cached;
+}
+
+short CScMultiBarMsgAlias::HitPart(CMDC* dc, QPoint* point)
+{
+    CScMultiBarMsg* spanner = GetOriginalMsg();
+    if (!spanner || !point)
+        return -1;
+    CMPoint at(point->x(), point->y());
+    return spanner->AliasHitPart(dc, &at, this);
+}
+
+bool CScMultiBarMsgAlias::SetMouseCursor(CMDC* dc, QPoint* point, int)
+{
+    CScMultiBarMsg* spanner = GetOriginalMsg();
+    CScScore* score = GetScore();
+    if (!spanner || !score || score->IsEditStatus())
+        return false;
+    const short part = HitPart(dc, point);
+    SetHitPartID(part);
+    spanner->SetHitPartID(part);
+    if (part == -1)
+        return false;
+    if (part != 0 && part != 1 && part != 2)
+        return spanner->SetHandleCursor();
+    const int kind = spanner->GetSegmentKind(this);
+    const bool onlyVertical = part == 0 && kind >= CScMultiBarMsg::SegmentMiddle;
+    ScEditorHost::Get()->SetBusyCursor(onlyVertical ? Qt::SizeVerCursor : Qt::SizeAllCursor);
+    return true;
+}
+
+bool CScMultiBarMsgAlias::MouseDown(CMDC* dc, QPoint* point, int modifiers)
+{
+    CScMultiBarMsg* spanner = GetOriginalMsg();
+    CScScore* score = GetScore();
+    if (!spanner || !score || score->IsEditStatus())
+        return false;
+    const short part = HitPart(dc, point);
+    SetHitPartID(part);
+    spanner->SetHitPartID(part);
+    if (part == -1)
+        return false;
+    const int kind = spanner->GetSegmentKind(this);
+    if (part == 1 || part == 2 || part >= 500) {
+        spanner->SetClickedAlias(this);
+        SetCurrentEditObject(spanner);
+    } else if (part != 0 || kind >= CScMultiBarMsg::SegmentMiddle) {
+        // The body of a continuation moves only this piece, up or down.
+        SetCurrentEditObject(this);
+        if (CScSelect* select = score->GetSelect()) {
+            select->RemoveSelectObject(spanner, false);
+            select->SelectObject(this, modifiers, false);
+        }
+        return true;
+    } else {
+        SetCurrentEditObject(spanner);
+    }
+    // A click on any piece of the line selects the spanner itself.
+    if (CScSelect* select = score->GetSelect())
+        select->SelectObject(spanner, modifiers, false);
+    return true;
+}
+
+bool CScMultiBarMsgAlias::MouseMove(CMDC*, QPoint*, int)
+{
+    CScMultiBarMsg* spanner = GetOriginalMsg();
+    CScScore* score = GetScore();
+    if (!spanner || !score || score->IsEditStatus())
+        return false;
+    if (!IsEditStarted())
+        SetEditStarted(true);
+    return true;
+}
+
+bool CScMultiBarMsgAlias::MouseUp(CMDC*, QPoint* point, int)
+{
+    CScMultiBarMsg* spanner = GetOriginalMsg();
+    CScScore* score = GetScore();
+    if (!spanner || !score || score->IsEditStatus())
+        return false;
+    if (!IsEditStarted())
+        return true;
+    SetEditStarted(false);
+    if (point && GetHitPartID() == 0) {
+        // The point is in this alias's frame: the piece moves by the pointer's distance from the press.
+        CScSelect* select = score->GetSelect();
+        CScBar* bar = GetSuperBar();
+        if (select && bar) {
+            const int pressY = select->GetDragStartPos().y() - bar->GetPositionOnPages().y() - GetPosY();
+            const int dy = point->y() - pressY;
+            CMString name = GetKindName();
+            const bool opened = CScActionProcess::StartProcess(MakeActionCode("MvMA"), score, &name, true);
+            Invalidate();
+            SetPosY(GetPosY() + dy);
+            Invalidate();
+            if (opened)
+                CScActionProcess::EndProcess(false, score, nullptr, false);
+        }
+    }
+    return true;
+}
+
+void CScMultiBarMsgAlias::Invalidate()
+{
+    CScMultiBarMsg* spanner = GetOriginalMsg();
+    if (!spanner)
+        return;
+    CScObjectAlias::Invalidate();
+}
+
+int CScMultiBarMsgAlias::SetAttribute(int code, int value, void* data)
+{
+    CScMultiBarMsg* spanner = GetOriginalMsg();
+    auto intOf = [&] { return data ? *static_cast<const int*>(data) : value; };
+    switch (code) {
+    case MakeActionCode("ChSS"): {
+        const int sizes = intOf();
+        if (sizes / 1000 > 0)
+            SetStaffStepOffsetY(static_cast<short>(GetStaffStepOffsetY() * (sizes % 1000) / (sizes / 1000)));
+        return 0;
+    }
+    case MakeActionCode("OffY"):
+        SetPosY(GetPosY() + intOf());
+        return 0;
+    case MakeActionCode("SetC"):
+        if (spanner && data) {
+            spanner->SetColor(*static_cast<const CMColorRef*>(data), true);
+            spanner->Invalidate();
+        }
+        return 0;
+    default:
+        return CScObjectAlias::SetAttribute(code, value, data);
+    }
 }

@@ -5,20 +5,62 @@
 class CScBar;
 class CScMultiBarMsg;
 
-// The piece of a bar-spanning symbol in a later bar it crosses (kind "MBAL"), so that every bar knows the
-// spanners passing over it. A plain alias so far: it only stands for its spanner. Like every alias it is not
-// stored: loading makes the aliases again from the spanners.
+// The piece of a line spanner in one bar it covers (kind "MBAL"): every bar from the spanner's start bar to
+// its end bar holds one, the start bar too. Bars draw, hit-test and select the alias like any bar symbol; the
+// alias asks its spanner which segment of the line it shows and where. Its x is always 0; its y (staff step
+// and offset) moves the whole piece it shows up or down.
+//
+// Stream: tag 50 with two int16, the number of the spanner's bar in its staff and the spanner's multi-bar id
+// (its index among the spanners of that bar), then the object base's tags. An alias read before its spanner
+// (in the start bar) keeps the pair until the spanner is read and links it.
 class CScMultiBarMsgAlias : public CScObjectAlias
 {
     Q_OBJECT
 
 public:
+    enum Property
+    {
+        kPropSpanner = 50,
+    };
+
     Q_INVOKABLE explicit CScMultiBarMsgAlias(CScObject* superObject = nullptr);
 
     // The spanner it stands for, null when that is gone.
     CScMultiBarMsg* GetOriginalMsg() const;
-    // True for the alias in the spanner's last bar.
+    void SetOriginalMsg(CScMultiBarMsg* spanner);
+    CScBar* GetSuperBar() const;
+    bool IsStartAlias();
+    // True for the alias in the spanner's last bar (also the start alias of a spanner within one bar).
     bool IsEndAlias();
     // The alias in a bar that stands for the spanner, or null.
     static CScMultiBarMsgAlias* FindAliasIn(CScBar* bar, CScMultiBarMsg* spanner);
+
+    // While a stream is read: the spanner id this alias waits for, found only once its spanner is read.
+    bool HasParkedSpannerID() const { return m_bParked; }
+    int GetParkedSpannerID() const { return m_nParkedID; }
+    int GetParkedBarNo() const { return m_nParkedBarNo; }
+    void LinkParkedSpanner(CScMultiBarMsg* spanner);
+
+    // Draws the alias's segment through its spanner, the origin at the alias.
+    void DrawAlias(CMDC* dc, CScScore* score);
+
+    int GetPosX() override;
+    CMString GetKindName() override;
+    void CopyData(CScObject* other) override;
+    bool ReadProperty(QIODevice* device, char tag, void* context) override;
+    bool WriteProperties(QIODevice* device, void* context) override;
+    void Draw(CMDC* dc, CScScore* score) override;
+    CMRect GetBoundRect() override;
+    short HitPart(CMDC* dc, QPoint* point) override;
+    bool SetMouseCursor(CMDC* dc, QPoint* point, int modifiers) override;
+    bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
+    bool MouseMove(CMDC* dc, QPoint* point, int modifiers) override;
+    bool MouseUp(CMDC* dc, QPoint* point, int modifiers) override;
+    void Invalidate() override;
+    int SetAttribute(int code, int value, void* data) override;
+
+private:
+    bool m_bParked = false;
+    short m_nParkedBarNo = 0;
+    short m_nParkedID = 0;
 };

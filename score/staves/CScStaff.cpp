@@ -1,5 +1,7 @@
 #include "score/staves/CScStaff.h"
 
+#include "score/spanners/CScMultiBarMsg.h"
+
 #include "foundation/strings/CMStringList.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
@@ -268,6 +270,30 @@ void CScStaff::AddBars(int count)
     RebuildBarArray();
 }
 
+namespace {
+
+// A spanner of the staff with the numbers of its start and end bar, taken before bars move.
+struct SpannerRange
+{
+    CScMultiBarMsg* spanner;
+    int start;
+    int end;
+};
+
+QVector<SpannerRange> SpannerRangesOf(const QVector<CScBar*>& bars)
+{
+    QVector<SpannerRange> ranges;
+    for (int i = 0; i < bars.size(); ++i) {
+        for (CScObject* sub = bars[i]->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            if (auto* spanner = qobject_cast<CScMultiBarMsg*>(sub); spanner && !spanner->IsDeleted())
+                ranges.append({spanner, i, i + spanner->GetInterBarNum()});
+        }
+    }
+    return ranges;
+}
+
+} // namespace
+
 void CScStaff::InsertBars(int index, int count, bool afterPrevious)
 {
     const int before = GetBarCount();
@@ -278,6 +304,12 @@ void CScStaff::InsertBars(int index, int count, bool afterPrevious)
         return;
     }
     index = qMax(0, index);
+    // A spanner that runs on past the bar before the new ones grows by them, with an alias in each.
+    QVector<SpannerRange> growing;
+    for (const SpannerRange& range : SpannerRangesOf(m_arBars)) {
+        if (range.start < index && index <= range.end)
+            growing.append(range);
+    }
     CScBar* next = GetBarAt(index);
     CScBar* previous = GetBarAt(index - 1);
     CScBar* model = afterPrevious ? (previous ? previous : next) : (next ? next : previous);
@@ -295,6 +327,11 @@ void CScStaff::InsertBars(int index, int count, bool afterPrevious)
         if (CScGuideBar* column = ColumnOf(this, i))
             m_arBars[i]->SetGuideBar(column);
     }
+    for (const SpannerRange& range : growing) {
+        range.spanner->SetInterBarNum(range.end - range.start + count);
+        for (int k = 0; k < count; ++k)
+            range.spanner->PlaceAliasAtDefaultStep(range.spanner->CreateAliasInBar(GetBarAt(index + k), false));
+    }
 }
 
 void CScStaff::DeleteBars(int first, int count)
@@ -305,12 +342,40 @@ void CScStaff::DeleteBars(int first, int count)
     if (first >= end)
         return;
     const QVector<CScBar*> doomed = m_arBars.mid(first, end - first);
+    // A spanner that starts in a deleted bar goes with it, and so do its aliases in the bars that stay. One
+    // that only crosses deleted bars loses their aliases with them and shrinks by them; when its end bar
+    // goes, it ends at the end of the last bar of its range that stays.
+    struct Shrinking
+    {
+        CScMultiBarMsg* spanner;
+        int count;
+        bool endLost;
+    };
+    QVector<Shrinking> shrinking;
+    for (const SpannerRange& range : SpannerRangesOf(m_arBars)) {
+        if (range.start >= first && range.start < end) {
+            range.spanner->DeleteAliases();
+            continue;
+        }
+        const int lost = qMax(0, qMin(end, range.end + 1) - qMax(first, range.start + 1));
+        if (lost > 0)
+            shrinking.append({range.spanner, range.end - range.start - lost, range.end < end});
+    }
     for (CScBar* bar : doomed)
         m_pBarList->RemoveSubObject(bar, true);
     RebuildBarArray();
     for (int i = first; i < m_arBars.size(); ++i) {
         if (CScGuideBar* column = ColumnOf(this, i))
             m_arBars[i]->SetGuideBar(column);
+    }
+    for (const Shrinking& change : shrinking) {
+        change.spanner->SetInterBarNum(change.count);
+        if (!change.endLost)
+            continue;
+        if (CScBar* last = change.spanner->GetEndBar()) {
+            change.spanner->SetEndTimeSlice(last->GetGuideBarMaxDuration());
+            change.spanner->SetEndTimeSliceOffsetX(0);
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/services/ApplicationMode.h"
 #include "score/core/CScTypedChangeAction.h"
+#include "score/core/CScObjectAlias.h"
 #include "score/core/KindCode.h"
 #include "score/core/VRObjectClassTable.h"
 #include "score/notes/CScBaseNote.h"
@@ -566,10 +567,16 @@ bool CScBar::ReadProperty(QIODevice* device, char tag, void* context)
 
 bool CScBar::WriteSubObject(QIODevice* device, CScObject* sub, void* context)
 {
-    // Plain aliases show objects of other staves in a staff's bar and spanner aliases the spanners passing
-    // over it; loading makes both again from those objects. A bar outside a staff has nothing to make them from and keeps them.
-    if ((sub->IsKindOf(ScKind::kAlias) || sub->IsKindOf(ScKind::kMultiBarMsgAlias)) && GetStaff())
+    // Plain aliases show objects of other staves in a staff's bar; loading makes them again from those
+    // objects. A bar outside a staff has nothing to make them from and keeps them. A spanner alias is stored
+    // with the bar and id of its spanner; one whose spanner is gone shows nothing and is left out.
+    if (sub->IsKindOf(ScKind::kAlias) && GetStaff())
         return true;
+    if (auto* alias = qobject_cast<CScObjectAlias*>(sub); alias && sub->IsKindOf(ScKind::kMultiBarMsgAlias)) {
+        CScObject* spanner = alias->GetOriginalObject();
+        if (!spanner || spanner->IsDeleted())
+            return true;
+    }
     return CScObjectList::WriteSubObject(device, sub, context);
 }
 

@@ -112,6 +112,8 @@ TEST_F(BarEditsTest, AWholeScoreMeterChangeShortensTheColumnsMovesHairpinEndsAnd
     hairpin->SetEndAtPosX(600);
     hairpin->CreateAliases(false);
     ASSERT_EQ(hairpin->GetEndBar(), score->GetStaffAt(0)->GetBarAt(5));
+    // The end is kept as a time and a distance from that time's column: both scale with the bar.
+    const int offset = hairpin->GetEndTimeSliceOffsetX();
 
     CScTimeSignMsg time;
     ScTimeSignRecord record = ThreeFour(score.get(), &time, 4, 4, true);
@@ -130,7 +132,7 @@ TEST_F(BarEditsTest, AWholeScoreMeterChangeShortensTheColumnsMovesHairpinEndsAnd
     // The fourth quarter no longer fits a bar of three.
     EXPECT_EQ(score->GetStaffAt(0)->GetBarAt(5)->GetFilledDuration(), 1440);
     EXPECT_EQ(hairpin->GetEndTimeSlice(), 720);
-    EXPECT_EQ(hairpin->GetEndX(), 450);
+    EXPECT_EQ(hairpin->GetEndTimeSliceOffsetX(), offset * 1440 / 1920);
 
     score->Undo();
     for (int i = 4; i < 8; ++i) {

@@ -299,7 +299,7 @@ TEST_F(PostLoadTest, AChordSymbolWithoutADiagramTakesTheFretboardLibrarys)
     EXPECT_STREQ(kept->GetFretDiagram().m_szFingers, "x02210");
 }
 
-TEST_F(PostLoadTest, SpannersGetOneHiddenAliasInEveryBarTheyCrossAfterReading)
+TEST_F(PostLoadTest, SpannersKeepOneAliasInEveryBarTheyCrossThroughASave)
 {
     CScScore score;
     kit::BuildParts(&score, {1}, 4);
@@ -319,7 +319,7 @@ TEST_F(PostLoadTest, SpannersGetOneHiddenAliasInEveryBarTheyCrossAfterReading)
         EXPECT_EQ(CountKind(bar, ScKind::kMultiBarMsgAlias), 1) << b;
         CScMultiBarMsgAlias* alias = CScMultiBarMsgAlias::FindAliasIn(bar, read);
         ASSERT_NE(alias, nullptr) << b;
-        EXPECT_FALSE(alias->IsVisible());
+        EXPECT_EQ(alias->IsVisible(), read->IsVisible()) << b;
         EXPECT_EQ(alias->IsEndAlias(), b == 2);
     }
     EXPECT_EQ(CountKind(copied->GetBarAt(3), ScKind::kMultiBarMsgAlias), 0);
