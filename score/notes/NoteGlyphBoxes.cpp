@@ -68,8 +68,18 @@ constexpr CodeBox kCodeBoxes[] = {
     {0xF024, {0, -102, 67, -24}}, // F clef
     {0xF025, {0, -101, 68, 1}},   // C clef
     {0xF026, {0, -147, 64, 41}},  // G clef
+    {0xF028, {0, -55, 8, 5}},     // opening parenthesis
+    {0xF029, {0, -55, 8, 5}},     // closing parenthesis
+    {0xF073, {0, -27, 31, 0}},    // trill sign
+    {0xF074, {0, -50, 44, 0}},    // trill sign with a sharp
+    {0xF075, {0, -55, 42, 0}},    // trill sign with a flat
+    {0xF076, {0, -50, 40, 0}},    // trill sign with a natural
+    {0xF078, {0, -10, 39, 10}},   // thick trill wave
+    {0xF07A, {0, -6, 18, 6}},     // thin trill wave
     {0xF087, {-2, -30, 24, 0}},   // octave digit 8
     {0xF08A, {0, -147, 102, 41}}, // double G clef
+    {0xF08C, {0, -35, 71, 0}},    // octave sign "8va"
+    {0xF08D, {0, -35, 70, 1}},    // octave sign "8vb"
     {0xF0B3, {0, -25, 15, 0}},    // breve rest
     {0xF0B4, {0, -15, 38, 0}},    // whole and half rest
     {0xF0B5, {0, 0, 38, 15}},     // whole rest below the origin
@@ -80,6 +90,10 @@ constexpr CodeBox kCodeBoxes[] = {
     {0xF0BA, {0, -97, 42, 26}},   // 64th rest
     {0xF0BB, {0, -122, 44, 26}},  // 128th rest
     {0xF0DA, {-24, -50, 24, 0}},  // slash
+    {0xF0F7, {0, -35, 23, 0}},    // octave sign "8"
+    {0xF0F8, {0, -35, 47, 0}},    // octave sign "15"
+    {0xF0F9, {0, -35, 112, 0}},   // octave sign "15ma"
+    {0xF0FA, {0, -35, 111, 1}},   // octave sign "15mb"
     {0xF0FE, {0, -147, 115, 41}}, // G clef joined to a C bracket, wide
     {0xF0FF, {0, -147, 78, 41}},  // G clef joined to a C bracket, narrow
 };

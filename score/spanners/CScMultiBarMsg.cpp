@@ -67,6 +67,17 @@ void SplitY(int y, int half, short* step, short* offset)
     *offset = static_cast<short>(y - *step * half);
 }
 
+// How long a bar counts on the way from a spanner's start to its end: its longest filled duration, or its
+// meter's length while it is still empty (an empty bar is still crossed).
+int BarLength(CScBar* bar)
+{
+    const int filled = bar->GetGuideBarMaxDuration();
+    if (filled > 0)
+        return filled;
+    CScGuideBar* column = bar->GetSuperGuideBar();
+    return column ? column->GetBarDuration() : 0;
+}
+
 CScStaff* StaffOf(CScBar* bar)
 {
     return bar ? bar->GetStaff() : nullptr;
@@ -238,7 +249,7 @@ int CScMultiBarMsg::CalcInterDuration()
     int sum = 0;
     CScBar* bar = GetStartBar();
     for (int i = 0; bar && i < m_nInterBarNum; ++i) {
-        sum += static_cast<short>(bar->GetGuideBarMaxDuration());
+        sum += static_cast<short>(BarLength(bar));
         bar = bar->GetNextBar();
     }
     m_nInterDuration = sum - GetStoredTimePosition() + m_nEndTimeSlice;
@@ -252,12 +263,12 @@ void CScMultiBarMsg::UpdateEndFromInterDuration()
     if (!start)
         return;
     CScBar* bar = start;
-    int rest = m_nInterDuration + GetStoredTimePosition() - bar->GetGuideBarMaxDuration();
+    int rest = m_nInterDuration + GetStoredTimePosition() - BarLength(bar);
     while (rest >= 1 && bar->GetNextBar()) {
         bar = bar->GetNextBar();
-        rest -= bar->GetGuideBarMaxDuration();
+        rest -= BarLength(bar);
     }
-    const int duration = bar->GetGuideBarMaxDuration();
+    const int duration = BarLength(bar);
     const int count = bar->GetBarNo() - start->GetBarNo();
     SetEndTimeSlice(rest < 0 ? duration + rest : duration);
     SetEndTimeSliceOffsetX(static_cast<short>(m_nInterDurationOffsetX + GetTimeSliceOffsetX()));
@@ -1245,9 +1256,25 @@ bool CScMultiBarMsg::ReadObject(QIODevice* device, int length, void* context)
     return true;
 }
 
+int CScMultiBarMsg::GetIndexInBar() const
+{
+    int index = 0;
+    CScBar* bar = GetStartBar();
+    for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+        if (sub == this)
+            return index;
+        if (qobject_cast<CScMultiBarMsg*>(sub))
+            ++index;
+    }
+    return 0;
+}
+
 bool CScMultiBarMsg::WriteProperties(QIODevice* device, void* context)
 {
     using ScTagged::Write;
+    // The bar numbers its spanners each time it is written; the aliases name them by that number.
+    if (GetStartBar())
+        m_nMultiBarMsgID = static_cast<short>(GetIndexInBar());
     if ((m_nEndTimeSlice != 0 && !Write<qint16>(device, kPropEndTimeSlice, m_nEndTimeSlice)) ||
         (m_nEndTimeSliceOffsetX != 0 && !Write<qint16>(device, kPropEndTimeSliceOffsetX, m_nEndTimeSliceOffsetX)) ||
         (m_nEndStep != 0 && !Write<qint16>(device, kPropEndStep, m_nEndStep)) ||

@@ -62,6 +62,8 @@ public:
     int GetInterBarNum() const { return m_nInterBarNum; }
     int GetMultiBarMsgID() const { return m_nMultiBarMsgID; }
     void SetMultiBarMsgID(int id) { m_nMultiBarMsgID = static_cast<short>(id); }
+    // The spanner's index among the spanners of its bar: the id the stream pairs with the bar's number.
+    int GetIndexInBar() const;
     int GetInterDuration() const { return m_nInterDuration; }
     int GetInterDurationOffsetX() const { return m_nInterDurationOffsetX; }
     int GetFirstAliasBasePosY() const { return m_nFirstAliasBasePosY; }

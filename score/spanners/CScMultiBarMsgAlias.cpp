@@ -39,20 +39,6 @@ CScMultiBarMsg* FindSpannerInBar(CScBar* bar, int id)
     return nullptr;
 }
 
-// The spanner's index among the spanners of its bar: the id it is written with.
-int SpannerIndexInBar(CScMultiBarMsg* spanner)
-{
-    int index = 0;
-    CScBar* bar = spanner ? spanner->GetStartBar() : nullptr;
-    for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
-        if (sub == spanner)
-            return index;
-        if (qobject_cast<CScMultiBarMsg*>(sub))
-            ++index;
-    }
-    return 0;
-}
-
 } // namespace
 
 CScMultiBarMsgAlias::CScMultiBarMsgAlias(CScObject* superObject) : CScObjectAlias(superObject)
@@ -174,8 +160,7 @@ bool CScMultiBarMsgAlias::WriteProperties(QIODevice* device, void* context)
     CScMultiBarMsg* spanner = GetOriginalMsg();
     if (!spanner || !spanner->GetStartBar())
         return false;
-    const int id = SpannerIndexInBar(spanner);
-    spanner->SetMultiBarMsgID(id);
+    const int id = spanner->GetIndexInBar();
     if (!device->putChar(static_cast<char>(kPropSpanner)) ||
         !ScStreamWriteValue<qint16>(device, static_cast<qint16>(BarNumberInList(spanner->GetStartBar()))) ||
         !ScStreamWriteValue<qint16>(device, static_cast<qint16>(id)))

@@ -1,0 +1,533 @@
+// Line spanners over bars and systems: the aliases in the bars they cover, the pieces each system shows,
+// bar inserts and deletes, the stream form with old streams and damaged ones, the kinds' own values and their
+// drawing across a break, and the creation and move of a spanner by mouse.
+#include "kit/InkCanvas.h"
+#include "kit/Bytes.h"
+#include "kit/score/ScoreBuilder.h"
+#include "score/core/CScActionManager.h"
+#include "score/core/KindCode.h"
+#include "score/core/ObjectStream.h"
+#include "score/effects/CScCrescendoEffect.h"
+#include "score/effects/CScNoteTransposeEffect.h"
+#include "score/effects/CScTrillEffect.h"
+#include "score/root/CScScore.h"
+#include "score/spanners/CSc8VABMsg.h"
+#include "score/spanners/CScCrescendoMsg.h"
+#include "score/spanners/CScMultiBarMsgAlias.h"
+#include "score/spanners/CScTrillMsg.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
+
+#include <QBuffer>
+#include <functional>
+#include <memory>
+
+namespace {
+
+// A score of one staff and eight bars (numbers 0 to 7) on one page in two systems of four bars, unless the
+// test asks for other system sizes.
+class LineSpannersAcrossBarsTest : public kit::ScoreTest
+{
+protected:
+    void Build(const QVector<int>& systems, int staves = 1)
+    {
+        int bars = 0;
+        for (int count : systems)
+            bars += count;
+        kit::BuildParts(&score, {staves}, bars);
+        CScPage* page = kit::AppendPage(&score);
+        for (int count : systems)
+            kit::AppendSystem(page, count);
+    }
+    void SetUp() override
+    {
+        kit::ScoreTest::SetUp();
+        Build({4, 4});
+    }
+
+    CScStaff* Staff(int index = 0) { return score.GetStaffAt(index); }
+    CScBar* Bar(int number, int staff = 0) { return Staff(staff)->GetBarAt(number); }
+
+    // A spanner of a class from a time of one bar to a time of a later bar, with its aliases.
+    template <class T> T* Span(int from, int time, int to, int endTime, int staff = 0)
+    {
+        auto* spanner = new T(Bar(from, staff));
+        Bar(from, staff)->AddSubObject(spanner);
+        spanner->SetTimePosition(time);
+        spanner->SetInterBarNum(to - from);
+        spanner->SetEndTimeSlice(endTime);
+        spanner->CreateAliases(false);
+        return spanner;
+    }
+
+    static int AliasCount(CScBar* bar)
+    {
+        int count = 0;
+        for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject())
+            count += sub->IsKindOf(ScKind::kMultiBarMsgAlias) && !sub->IsDeleted() ? 1 : 0;
+        return count;
+    }
+
+    template <class T> static T* FirstIn(CScBar* bar)
+    {
+        for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            if (auto* found = qobject_cast<T*>(sub); found && !found->IsDeleted())
+                return found;
+        }
+        return nullptr;
+    }
+
+    static QByteArray Written(CScScore* source, bool* ok)
+    {
+        return kit::Written([&](QIODevice* device) { return source->WriteObject(device, nullptr); }, ok);
+    }
+
+    static std::unique_ptr<CScScore> Read(const QByteArray& bytes, bool* ok, CScStreamContext* context = nullptr)
+    {
+        kit::ReadDevice device(bytes);
+        qint32 kind = 0;
+        qint32 length = 0;
+        ScStreamReadValue<qint32>(device.get(), &kind);
+        ScStreamReadValue<qint32>(device.get(), &length);
+        auto copy = std::make_unique<CScScore>();
+        *ok = copy->ReadObject(device.get(), length, context);
+        return copy;
+    }
+
+    CScScore score;
+};
+
+TEST_F(LineSpannersAcrossBarsTest, EveryCoveredBarHoldsOneAliasAndBarEditsKeepThemInStep)
+{
+    auto* hairpin = Span<CScCrescendoMsg>(1, 960, 4, 0);
+    for (int b = 0; b < 8; ++b)
+        EXPECT_EQ(AliasCount(Bar(b)), b >= 1 && b <= 4 ? 1 : 0) << b;
+    EXPECT_EQ(hairpin->GetAliasCount(), 4);
+    EXPECT_TRUE(hairpin->GetStartAlias()->IsStartAlias());
+    EXPECT_TRUE(hairpin->GetEndAlias()->IsEndAlias());
+
+    // A bar after the third covered one: the spanner grows over it.
+    Staff()->InsertBars(3, 1, true);
+    EXPECT_EQ(hairpin->GetInterBarNum(), 4);
+    EXPECT_EQ(hairpin->GetAliasCount(), 5);
+    EXPECT_EQ(AliasCount(Bar(3)), 1);
+    EXPECT_EQ(hairpin->GetEndBar(), Bar(5));
+
+    // Deleting a covered bar takes its alias and one bar of the range.
+    Staff()->DeleteBars(3, 1);
+    EXPECT_EQ(hairpin->GetInterBarNum(), 3);
+    EXPECT_EQ(hairpin->GetAliasCount(), 4);
+    EXPECT_EQ(hairpin->GetEndTimeSlice(), 0);
+
+    // A bar inserted before the start or after the end leaves the range alone.
+    Staff()->InsertBars(0, 1, true);
+    Staff()->InsertBars(7, 1, true);
+    EXPECT_EQ(hairpin->GetInterBarNum(), 3);
+    EXPECT_EQ(hairpin->GetStartBar(), Bar(2));
+}
+
+TEST_F(LineSpannersAcrossBarsTest, DeletingTheEndBarEndsTheSpannerAtTheEndOfItsNewLastBar)
+{
+    auto* hairpin = Span<CScCrescendoMsg>(1, 0, 3, 480);
+    hairpin->SetEndTimeSliceOffsetX(20);
+    Staff()->DeleteBars(3, 2);
+    EXPECT_EQ(hairpin->GetInterBarNum(), 1);
+    EXPECT_EQ(hairpin->GetEndBar(), Bar(2));
+    EXPECT_EQ(hairpin->GetEndTimeSlice(), Bar(2)->GetGuideBarMaxDuration());
+    EXPECT_EQ(hairpin->GetEndTimeSliceOffsetX(), 0);
+
+    // A spanner whose start bar goes leaves no alias behind.
+    Span<CSc8VABMsg>(4, 0, 5, 0);
+    Staff()->DeleteBars(4, 1);
+    EXPECT_EQ(AliasCount(Bar(4)), 0);
+}
+
+TEST_F(LineSpannersAcrossBarsTest, SegmentKindsFollowTheSystems)
+{
+    struct Case
+    {
+        QVector<int> systems;
+        int from;
+        int to;
+        QVector<int> kinds; // for the bars from..to
+    } cases[] = {
+        {{4, 4}, 2, 5, {1, 4, 4, 3}},
+        {{4, 2, 2}, 2, 7, {1, 4, 2, 4, 4, 3}},
+        {{4, 4}, 1, 3, {0, 4, 4}},
+        {{4, 4}, 5, 5, {0}},
+    };
+    for (const Case& c : cases) {
+        CScScore own;
+        int bars = 0;
+        for (int count : c.systems)
+            bars += count;
+        kit::BuildParts(&own, {1}, bars);
+        CScPage* page = kit::AppendPage(&own);
+        for (int count : c.systems)
+            kit::AppendSystem(page, count);
+        CScStaff* staff = own.GetStaffAt(0);
+        auto* line = new CSc8VABMsg(staff->GetBarAt(c.from));
+        staff->GetBarAt(c.from)->AddSubObject(line);
+        line->SetInterBarNum(c.to - c.from);
+        line->CreateAliases(false);
+        for (int b = c.from; b <= c.to; ++b) {
+            CScMultiBarMsgAlias* alias = line->GetAliasInBar(staff->GetBarAt(b));
+            ASSERT_NE(alias, nullptr) << b;
+            EXPECT_EQ(line->GetSegmentKind(alias), c.kinds[b - c.from]) << "bars " << c.from << "-" << c.to
+                                                                          << ", bar " << b;
+        }
+    }
+}
+
+TEST_F(LineSpannersAcrossBarsTest, TheFirstPieceRunsToTheSystemEdgeAndTheLastStartsAtTheContent)
+{
+    auto* line = Span<CSc8VABMsg>(2, 0, 5, 0);
+    CMPoint p1;
+    CMPoint p2;
+    CScMultiBarMsgAlias* first = line->GetAliasInBar(Bar(2));
+    line->GetSegmentPoints(first, &p1, &p2, CScMultiBarMsg::SegmentFirst);
+    CScSystem* system = Bar(2)->GetSuperSystemStaff()->GetSystem();
+    EXPECT_EQ(p2.x(), system->GetWidth() - Bar(2)->GetPosX());
+
+    CScMultiBarMsgAlias* last = line->GetAliasInBar(Bar(5));
+    ASSERT_TRUE(line->GetEndSegmentPoints(last, &p1, &p2));
+    const int contentStart = line->GetSystemStartX(Bar(4)->GetSuperGuideBar());
+    EXPECT_EQ(p1.x(), contentStart - Bar(5)->GetPosX());
+    // Not an end piece: no points.
+    EXPECT_FALSE(line->GetEndSegmentPoints(first, &p1, &p2));
+}
+
+TEST_F(LineSpannersAcrossBarsTest, LinesStayClearOfNotesByDefaultAndAnEndAboveTheStartHasNoSlope)
+{
+    auto* line = Span<CSc8VABMsg>(2, 0, 5, 0);
+    EXPECT_EQ(line->GetDefaultStaffStep(Bar(2), nullptr, nullptr), -12);
+    EXPECT_EQ(line->GetDefaultStaffStep(nullptr, nullptr, line->GetAliasInBar(Bar(3))), -12);
+    EXPECT_EQ(line->GetAliasInBar(Bar(3))->GetStaffStep(), -12) << "a middle alias stands at the default step";
+
+    auto* upright = Span<CScCrescendoMsg>(6, 0, 6, 0);
+    upright->SetEndStaffStep(-8);
+    EXPECT_EQ(upright->GetSlope(), 0.0f);
+}
+
+TEST_F(LineSpannersAcrossBarsTest, AliasesRelinkByBarAndIdAfterASaveWhereverTheyStand)
+{
+    Span<CScCrescendoMsg>(1, 960, 4, 0);
+    auto* second = new CSc8VABMsg(Bar(1));
+    Bar(1)->AddSubObject(second);
+    second->SetInterBarNum(1);
+    second->SetVisible(false);
+    second->CreateAliases(false);
+    // The start bar's alias of the second spanner goes before both spanners.
+    CScMultiBarMsgAlias* early = second->GetStartAlias();
+    Bar(1)->RemoveSubObject(early, false);
+    Bar(1)->InsertSubObjectBefore(Bar(1)->GetFirstSubObject(), early);
+
+    bool ok = false;
+    const QByteArray bytes = Written(&score, &ok);
+    ASSERT_TRUE(ok);
+    auto copy = Read(bytes, &ok);
+    ASSERT_TRUE(ok);
+    CScBar* start = copy->GetStaffAt(0)->GetBarAt(1);
+    auto* hairpin = FirstIn<CScCrescendoMsg>(start);
+    auto* line = FirstIn<CSc8VABMsg>(start);
+    ASSERT_NE(hairpin, nullptr);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(hairpin->GetAliasCount(), 4);
+    EXPECT_EQ(line->GetAliasCount(), 2);
+    EXPECT_EQ(hairpin->GetEndTimeSlice(), 0);
+    EXPECT_EQ(hairpin->GetTimePosition(), 960);
+    for (int b = 1; b <= 4; ++b)
+        EXPECT_EQ(AliasCount(copy->GetStaffAt(0)->GetBarAt(b)), b <= 2 ? 2 : 1) << b;
+    EXPECT_FALSE(line->GetStartAlias()->IsVisible()) << "aliases keep their spanner's visibility";
+
+    // What was read saves and reads back the same way.
+    auto twice = Read(Written(copy.get(), &ok), &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(FirstIn<CScCrescendoMsg>(twice->GetStaffAt(0)->GetBarAt(1))->GetAliasCount(), 4);
+}
+
+TEST_F(LineSpannersAcrossBarsTest, DamagedAliasesAreRefusedOrDropped)
+{
+    auto* hairpin = Span<CScCrescendoMsg>(1, 0, 2, 0);
+    bool ok = false;
+    // An alias that names a bar the staff does not have is dropped on loading: the score still saves.
+    auto* stray = new CScMultiBarMsgAlias(Bar(6));
+    stray->SetOriginalMsg(hairpin);
+    Bar(6)->AddSubObject(stray);
+    QByteArray bytes = Written(&score, &ok);
+    ASSERT_TRUE(ok);
+    // The pair (1, 0) that stray wrote becomes (40, 0): a bar that is not there.
+    const QByteArray pair = QByteArray::fromHex("32" "0100" "0000");
+    const int last = bytes.lastIndexOf(pair);
+    ASSERT_GT(last, 0);
+    QByteArray missing = bytes;
+    missing.replace(last, pair.size(), QByteArray::fromHex("32" "2800" "0000"));
+    auto copy = Read(missing, &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(AliasCount(copy->GetStaffAt(0)->GetBarAt(6)), 0);
+    Written(copy.get(), &ok);
+    EXPECT_TRUE(ok);
+
+    // Two aliases of one spanner in one bar: the stream is damaged.
+    stray->Delete(false);
+    auto* twin = new CScMultiBarMsgAlias(Bar(2));
+    twin->SetOriginalMsg(hairpin);
+    Bar(2)->AddSubObject(twin);
+    bytes = Written(&score, &ok);
+    ASSERT_TRUE(ok);
+    Read(bytes, &ok);
+    EXPECT_FALSE(ok);
+}
+
+TEST_F(LineSpannersAcrossBarsTest, OldStreamsReadTheirEndsClassFlagsAndAliases)
+{
+    // A version-768 spanner kept its class flags from bit 9 on.
+    CScStreamContext old768;
+    old768.nVersion = 768;
+    kit::ReadDevice device(kit::FromHex("07 01 02 00 00"));
+    CSc8VABMsg line(Bar(0));
+    ASSERT_TRUE(line.ReadObject(device.get(), 5, &old768));
+    EXPECT_EQ(line.GetFlag() & 0xFFFFFF, (1u << 0) | (1u << 16));
+
+    // The form before aliases: 51 the end's bar-relative x, 55 the end time, no effect; the end becomes a
+    // time with its distance from the time's column once the bars have their columns.
+    CScStreamContext previous;
+    previous.nVersion = CScMultiBarMsg::kFirstVersionWithAliases - 1;
+    kit::ReadDevice oldForm(kit::FromHex("33 58 02 37 E0 01 07 01 00 01 00"));
+    CScCrescendoMsg hairpin(Bar(1));
+    ASSERT_TRUE(hairpin.ReadObject(oldForm.get(), 11, &previous));
+    hairpin.ResolveLegacyEnd();
+    EXPECT_EQ(hairpin.GetEndTimeSlice(), 480);
+    EXPECT_EQ(hairpin.GetEndX(), 600);
+    EXPECT_TRUE(hairpin.IsInversed());
+    EXPECT_EQ(hairpin.GetScale(), 90) << "a diminuendo of the old form held the crescendo's scale";
+}
+
+TEST_F(LineSpannersAcrossBarsTest, ADiminuendoScaleIsUpgradedOnlyForStreamsThatSharedIt)
+{
+    CScCrescendoMsg pattern;
+    pattern.SetFlag(CScCrescendoMsg::kFlagInversed, true, false);
+    pattern.SetScale(110);
+    bool ok = false;
+    const QByteArray body = kit::Written([&](QIODevice* d) { return pattern.WriteProperties(d, nullptr); }, &ok);
+    ASSERT_TRUE(ok);
+    struct Case
+    {
+        unsigned short version;
+        short scale;
+    } cases[] = {{1023, 90}, {1024, 110}, {CScStreamContext::kWriteVersion, 110}};
+    for (const Case& c : cases) {
+        CScStreamContext context;
+        context.nVersion = c.version;
+        kit::ReadDevice device(body);
+        CScCrescendoMsg read;
+        ASSERT_TRUE(read.ReadObject(device.get(), body.size(), &context)) << c.version;
+        EXPECT_EQ(read.GetScale(), c.scale) << c.version;
+    }
+}
+
+TEST_F(LineSpannersAcrossBarsTest, HairpinsOctaveAndTrillLinesStartWithTheirOwnValues)
+{
+    CScCrescendoMsg hairpin;
+    EXPECT_EQ(hairpin.GetGapWidth(), 12);
+    EXPECT_EQ(hairpin.GetScale(), 110);
+    EXPECT_FALSE(hairpin.IsClosed());
+    hairpin.SetInversed(true);
+    EXPECT_EQ(hairpin.GetScale(), 90);
+    hairpin.SetInversed(false);
+    EXPECT_EQ(hairpin.GetScale(), 111);
+    hairpin.SetScale(0);
+    EXPECT_EQ(hairpin.GetScale(), 1);
+    hairpin.SetScale(5000);
+    EXPECT_EQ(hairpin.GetScale(), 999);
+    hairpin.SetClosed(true);
+    EXPECT_TRUE(hairpin.GetFlag(1u << 17)) << "closed is flag 17";
+
+    CSc8VABMsg octave;
+    EXPECT_EQ(octave.GetStickHeight(), 36);
+    auto* transpose = dynamic_cast<CScNoteTransposeEffect*>(octave.GetEffect());
+    ASSERT_NE(transpose, nullptr);
+    EXPECT_EQ(transpose->GetTranspose(), 12);
+    octave.SetKind(5);
+    EXPECT_EQ(dynamic_cast<CScNoteTransposeEffect*>(octave.GetEffect())->GetTranspose(), -24);
+    QVector<int> kinds;
+    octave.SetKind(0);
+    for (int i = 0; i < 6; ++i) {
+        octave.SetAttribute(MakeActionCode("ChKn"), 0, nullptr);
+        kinds.append(octave.GetKind());
+    }
+    EXPECT_EQ(kinds, (QVector<int>{1, 3, 4, 5, 2, 0}));
+
+    CScTrillMsg trill;
+    trill.SetPlayMode(2);
+    auto* effect = dynamic_cast<CScTrillEffect*>(trill.GetEffect());
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->GetDeltaTranspose(), -1);
+    EXPECT_EQ(effect->GetPressMode(), 0);
+    EXPECT_EQ(effect->GetStep(), 1);
+    EXPECT_EQ(trill.GetPlayMode(), 2);
+}
+
+TEST_F(LineSpannersAcrossBarsTest, StaffSizeChangesScaleTheKindsSizes)
+{
+    struct Case
+    {
+        int value;
+        short stick;
+        short gap;
+    } cases[] = {{100075, 27, 9}, {75100, 48, 16}, {999, 36, 12}, {75, 36, 12}};
+    for (const Case& c : cases) {
+        CSc8VABMsg octave;
+        int value = c.value;
+        octave.SetAttribute(MakeActionCode("ChSS"), 0, &value);
+        EXPECT_EQ(octave.GetStickHeight(), c.stick) << c.value;
+        CScCrescendoMsg hairpin;
+        hairpin.SetAttribute(MakeActionCode("ChSS"), 0, &value);
+        EXPECT_EQ(hairpin.GetGapWidth(), c.gap) << c.value;
+    }
+}
+
+TEST_F(LineSpannersAcrossBarsTest, EachKindDrawsItsPiecesOnBothSidesOfABreak)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<CScMultiBarMsg*()> make;
+    } cases[] = {
+        {"hairpin", [&] { return Span<CScCrescendoMsg>(2, 0, 5, 960); }},
+        {"octave line", [&] { return Span<CSc8VABMsg>(2, 0, 5, 960); }},
+        {"trill line", [&] { return Span<CScTrillMsg>(2, 0, 5, 960); }},
+    };
+    for (const Case& c : cases) {
+        CScMultiBarMsg* spanner = c.make();
+        spanner->SetStaffStep(-12);
+        spanner->SetEndStaffStep(-12);
+        for (int b = 2; b <= 5; ++b) {
+            CScMultiBarMsgAlias* alias = spanner->GetAliasInBar(Bar(b));
+            ASSERT_NE(alias, nullptr) << c.name << " " << b;
+            kit::Canvas canvas(600, 120);
+            // The last piece starts left of its own bar, at the system's content start.
+            canvas.DC()->SetWindowOrg(CMPoint(40 + (b == 5 ? Bar(5)->GetPosX() : 0), 360));
+            alias->DrawAlias(canvas.DC(), &score);
+            const QImage& image = canvas.Finish();
+            const int ink = kit::InkCount(image);
+            if (b == 3 || b == 4) {
+                EXPECT_EQ(ink, 0) << c.name << ": bar " << b << " shows no piece";
+                continue;
+            }
+            EXPECT_GT(ink, 20) << c.name << ": bar " << b;
+            const QRect bounds = kit::InkBounds(image);
+            if (b == 2) {
+                // The first piece runs to the right edge of its system.
+                CScSystem* system = Bar(2)->GetSuperSystemStaff()->GetSystem();
+                const int edge = (system->GetWidth() - Bar(2)->GetPosX() + 40) / 4;
+                EXPECT_NEAR(bounds.right(), edge, 3) << c.name;
+            } else {
+                // The last starts at the content start of the next system.
+                const int start = (spanner->GetSystemStartX(Bar(4)->GetSuperGuideBar()) + 40) / 4;
+                EXPECT_NEAR(bounds.left(), start, 3) << c.name;
+            }
+            EXPECT_FALSE(alias->GetBoundRect().IsRectNull()) << c.name;
+        }
+        spanner->Delete(false);
+    }
+}
+
+TEST_F(LineSpannersAcrossBarsTest, ACrescendoOverThreeSystemsOpensFullyOnlyAtItsEnd)
+{
+    CScScore own;
+    kit::BuildParts(&own, {1}, 12);
+    CScPage* page = kit::AppendPage(&own);
+    for (int i = 0; i < 3; ++i)
+        kit::AppendSystem(page, 4);
+    CScBar* start = own.GetStaffAt(0)->GetBarAt(2);
+    auto* hairpin = new CScCrescendoMsg(start);
+    start->AddSubObject(hairpin);
+    hairpin->SetInterBarNum(8);
+    hairpin->SetEndTimeSlice(960);
+    hairpin->CreateAliases(false);
+    ASSERT_EQ(hairpin->GetGapWidth(), 12);
+    // The opening at each end of each piece: the upper line's y less the centre line's.
+    struct Piece
+    {
+        int bar;
+        int kind;
+        int open;
+        int wide;
+    } pieces[] = {{2, CScMultiBarMsg::SegmentFirst, 0, 12}, {4, CScMultiBarMsg::SegmentMiddle, 6, 12},
+                  {10, CScMultiBarMsg::SegmentLast, 6, 12}};
+    for (const Piece& piece : pieces) {
+        CScMultiBarMsgAlias* alias = hairpin->GetAliasInBar(own.GetStaffAt(0)->GetBarAt(piece.bar));
+        ASSERT_NE(alias, nullptr);
+        EXPECT_EQ(hairpin->GetSegmentKind(alias), piece.kind);
+        kit::Canvas canvas(600, 160);
+        const int barX = own.GetStaffAt(0)->GetBarAt(piece.bar)->GetPosX();
+        canvas.DC()->SetWindowOrg(CMPoint(40 + (piece.kind == CScMultiBarMsg::SegmentLast ? barX : 0), 320));
+        alias->DrawAlias(canvas.DC(), &own);
+        const QImage& image = canvas.Finish();
+        const QRect bounds = kit::InkBounds(image);
+        ASSERT_FALSE(bounds.isNull()) << piece.bar;
+        auto spread = [&](int x) {
+            int top = -1;
+            int bottom = -1;
+            for (int y = 0; y < image.height(); ++y) {
+                if (kit::IsInk(image.pixel(x, y))) {
+                    top = top < 0 ? y : top;
+                    bottom = y;
+                }
+            }
+            return bottom - top;
+        };
+        // Lines two units wide: a spread of 2g / 4 pixels at the wide end, 2h / 4 (or one line) at the other.
+        EXPECT_NEAR(spread(bounds.left() + 1), piece.open * 2 / 4, 2) << piece.bar;
+        EXPECT_NEAR(spread(bounds.right() - 1), piece.wide * 2 / 4, 2) << piece.bar;
+    }
+}
+
+TEST_F(LineSpannersAcrossBarsTest, AToolDragMakesASpannerOnlyBeyondTheClickThresholdInOneStep)
+{
+    CScCrescendoMsg tool(Bar(1));
+    tool.SetNoUndoable(true);
+    tool.SetTimePosition(0);
+    EXPECT_EQ(tool.FinishCreation(7, 7), nullptr);
+    EXPECT_EQ(FirstIn<CScCrescendoMsg>(Bar(1)), nullptr);
+    CScMultiBarMsg* made = tool.FinishCreation(8, 0);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(FirstIn<CScCrescendoMsg>(Bar(1)), made);
+    EXPECT_EQ(made->GetAliasCount(), 1);
+    score.Undo();
+    EXPECT_EQ(FirstIn<CScCrescendoMsg>(Bar(1)), nullptr) << "one undo step takes it away";
+}
+
+TEST_F(LineSpannersAcrossBarsTest, AMovedSpannerIsReplacedInOneStepAndUndoBringsTheOldOneBack)
+{
+    CScScore own;
+    kit::BuildParts(&own, {2}, 8);
+    CScPage* page = kit::AppendPage(&own);
+    kit::AppendSystem(page, 4);
+    kit::AppendSystem(page, 4);
+    CScBar* start = own.GetStaffAt(0)->GetBarAt(1);
+    auto* hairpin = new CScCrescendoMsg(start);
+    start->AddSubObject(hairpin);
+    hairpin->SetInterBarNum(3);
+    hairpin->SetEndTimeSlice(960);
+    hairpin->CreateAliases(false);
+    CScMultiBarMsg* moved = hairpin->MoveBodyTo(own.GetStaffAt(1)->GetBarAt(1), CMPoint(0, 0));
+    ASSERT_NE(moved, hairpin);
+    EXPECT_TRUE(hairpin->IsDeleted());
+    EXPECT_EQ(moved->GetStartBar(), own.GetStaffAt(1)->GetBarAt(1));
+    EXPECT_EQ(moved->GetInterBarNum(), 3);
+    EXPECT_EQ(moved->GetEndTimeSlice(), 960);
+    EXPECT_EQ(moved->GetAliasCount(), 4);
+    EXPECT_EQ(AliasCount(own.GetStaffAt(0)->GetBarAt(2)), 0);
+    own.Undo();
+    EXPECT_FALSE(hairpin->IsDeleted());
+    EXPECT_EQ(FirstIn<CScCrescendoMsg>(own.GetStaffAt(0)->GetBarAt(1)), hairpin);
+    EXPECT_EQ(hairpin->GetAliasCount(), 4);
+    EXPECT_EQ(FirstIn<CScCrescendoMsg>(own.GetStaffAt(1)->GetBarAt(1)), nullptr);
+}
+
+} // namespace
